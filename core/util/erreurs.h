@@ -1,0 +1,38 @@
+#pragma once
+// The program's error types. Each carries the message shown to the user.
+#include <QString>
+#include <exception>
+
+class EErreur : public std::exception {
+public:
+    explicit EErreur(QString message);
+    const QString& message() const noexcept { return message_; }
+    const char* what() const noexcept override;
+
+private:
+    QString message_;
+    QByteArray utf8_;
+};
+
+#define TAV_ERREUR(Nom)                                                                             \
+    class Nom : public EErreur {                                                                    \
+    public:                                                                                         \
+        using EErreur::EErreur;                                                                     \
+    };
+
+// Number fields that cannot be read.
+TAV_ERREUR(EGetFloatError)
+// Unit texts and unit checks ("Incorrect Unit").
+TAV_ERREUR(EUniteError)
+// The Gauss solver ("Linear system solution error").
+TAV_ERREUR(EsystemeLineaireError)
+// Complex arithmetic that has no complex answer ("Non integer power").
+TAV_ERREUR(EComplexe)
+// Sound files.
+TAV_ERREUR(EWavError)
+// Arithmetic failures of the evaluator, the fit and the differential-equation solver.
+TAV_ERREUR(EMathError)
+// The compiler of the expression language.
+TAV_ERREUR(ECompile)
+
+#undef TAV_ERREUR
