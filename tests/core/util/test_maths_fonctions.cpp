@@ -28,7 +28,7 @@ void Verifie(const Cas& c)
 }
 
 // Trigonometric built-ins follow the angle mode; each test leaves it in radians.
-class ModeAngle : public ::testing::Test {
+class MathsFonctionsAngle : public ::testing::Test {
 protected:
     void TearDown() override { angleEnDegre = false; }
 };
@@ -95,7 +95,7 @@ TEST(MathsFonctions, PartiesEntieresEtNonSansDebordement)
     }
 }
 
-TEST_F(ModeAngle, TrigonometrieSuitLeModeAngle)
+TEST_F(MathsFonctionsAngle, TrigonometrieSuitLeModeAngle)
 {
     angleEnDegre = true;
     const Cas cas[] = {
