@@ -1,0 +1,111 @@
+#include "util/maths_special.h"
+
+#include <boost/math/policies/policy.hpp>
+#include <boost/math/special_functions/beta.hpp>
+#include <boost/math/special_functions/erf.hpp>
+#include <boost/math/special_functions/gamma.hpp>
+
+#include <cmath>
+#include <limits>
+
+TerreurSpeciale erreurFonctionSpeciale = esAucune;
+
+namespace {
+
+namespace bp = boost::math::policies;
+
+// Boost's default throws; the program wants NaN and infinities instead, and reads the kind
+// of failure from the result itself (errno is unreliable: libm sets it on harmless underflows).
+using Politique = bp::policy<bp::domain_error<bp::ignore_error>, bp::pole_error<bp::ignore_error>,
+                             bp::overflow_error<bp::ignore_error>, bp::underflow_error<bp::ignore_error>,
+                             bp::evaluation_error<bp::ignore_error>, bp::rounding_error<bp::ignore_error>>;
+
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+
+bool argumentsLisibles(std::initializer_list<double> args)
+{
+    for (double a : args) {
+        if (std::isnan(a)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool argumentsFinis(std::initializer_list<double> args)
+{
+    for (double a : args) {
+        if (!std::isfinite(a)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A NaN from readable arguments is a domain error; an infinity from finite ones an overflow.
+double Verifie(double resultat, std::initializer_list<double> args)
+{
+    if (std::isnan(resultat)) {
+        if (argumentsLisibles(args)) {
+            erreurFonctionSpeciale = esDomaine;
+        }
+    } else if (std::isinf(resultat) && argumentsFinis(args)) {
+        erreurFonctionSpeciale = esDebordement;
+    }
+    return resultat;
+}
+
+} // namespace
+
+double FonctionGamma(double x)
+{
+    return Verifie(boost::math::tgamma(x, Politique()), {x});
+}
+
+double LnGamma(double x)
+{
+    return Verifie(boost::math::lgamma(x, Politique()), {x});
+}
+
+double GammaIncomplete(double a, double x)
+{
+    return Verifie(boost::math::gamma_p(a, x, Politique()), {a, x});
+}
+
+double GammaIncompleteComplement(double a, double x)
+{
+    return Verifie(boost::math::gamma_q(a, x, Politique()), {a, x});
+}
+
+double BetaIncomplete(double a, double b, double x)
+{
+    return Verifie(boost::math::ibeta(a, b, x, Politique()), {a, b, x});
+}
+
+double FonctionErreur(double x)
+{
+    return Verifie(boost::math::erf(x, Politique()), {x});
+}
+
+double FonctionErreurComplement(double x)
+{
+    return Verifie(boost::math::erfc(x, Politique()), {x});
+}
+
+double ProbaNormale(double z)
+{
+    return FonctionErreurComplement(std::abs(z) / std::sqrt(2.0));
+}
+
+double ProbaStudent(int nu, double t)
+{
+    if (nu < 1) {
+        erreurFonctionSpeciale = esDomaine;
+        return 0;
+    }
+    if (std::isnan(t)) {
+        return NaN;
+    }
+    const double n = nu;
+    return BetaIncomplete(n / 2, 0.5, n / (n + t * t));
+}

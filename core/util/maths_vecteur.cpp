@@ -1,0 +1,205 @@
+#include "util/maths_vecteur.h"
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <limits>
+#include <numbers>
+#include <utility>
+
+bool angleEnDegre = false;
+int nbrePointsDerivee = 5;
+int degreDerivee = 2;
+bool deriveeAuxBords = true;
+int ordreLissage = 2;
+double tolerancePeigne = 1.0;
+
+namespace {
+
+constexpr double valeurNaN = std::numeric_limits<double>::quiet_NaN();
+
+double puissanceNaturelle(double x, unsigned long long n)
+{
+    if (n == 0) {
+        return 1.0;
+    }
+    double y = puissanceNaturelle(x, n / 2);
+    y *= y;
+    if (n % 2 != 0) {
+        y *= x;
+    }
+    return y;
+}
+
+} // namespace
+
+void MinMaxVecteur(const TVecteur& v, double& max, double& min, int debut, int fin)
+{
+    const int taille = static_cast<int>(std::min<std::size_t>(v.size(), INT_MAX));
+    debut = std::max(debut, 0);
+    fin = std::min(fin, taille - 1);
+    if (debut > fin) {
+        max = valeurNaN;
+        min = valeurNaN;
+        return;
+    }
+    int i = debut;
+    while (i < fin && NombreInvalide(v[i])) {
+        ++i;
+    }
+    max = v[i];
+    min = v[i];
+    for (int j = i + 1; j <= fin; ++j) {
+        const double x = v[j];
+        if (NombreInvalide(x)) {
+            continue;
+        }
+        if (x > max) {
+            max = x;
+        } else if (x < min) {
+            min = x;
+        }
+    }
+}
+
+void MinMaxTableau(std::span<const double> valeurs, int nbre, double& min, double& max)
+{
+    min = 0;
+    max = 0;
+    const std::size_t n = std::min<std::size_t>(valeurs.size(), static_cast<std::size_t>(std::max(nbre, 0)));
+    bool trouve = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double x = valeurs[i];
+        if (std::isnan(x)) {
+            continue;
+        }
+        if (!trouve) {
+            min = x;
+            max = x;
+            trouve = true;
+        } else if (x > max) {
+            max = x;
+        } else if (x < min) {
+            min = x;
+        }
+    }
+}
+
+void CopieVecteur(TVecteur& dest, const TVecteur& source)
+{
+    dest = source;
+}
+
+void RecopieVecteur(TVecteur& dest, const TVecteur& source)
+{
+    if (dest.size() < source.size()) {
+        dest.resize(source.size());
+    }
+    std::copy(source.begin(), source.end(), dest.begin());
+}
+
+void AgranditVecteur(TVecteur& v, int n)
+{
+    if (n > 0 && v.size() < static_cast<std::size_t>(n)) {
+        v.resize(static_cast<std::size_t>(n));
+    }
+}
+
+void EchangeVecteurs(TVecteur& a, TVecteur& b)
+{
+    a.swap(b);
+}
+
+void EchangeReels(double& a, double& b)
+{
+    std::swap(a, b);
+}
+
+void EchangeEntiers(int& a, int& b)
+{
+    std::swap(a, b);
+}
+
+void OrdonneEntiers(int& a, int& b)
+{
+    if (b < a) {
+        std::swap(a, b);
+    }
+}
+
+void OrdonneReels(double& a, double& b)
+{
+    if (NombreValide(a) && NombreValide(b) && a > b) {
+        std::swap(a, b);
+    }
+}
+
+double PuissanceEntiere(double x, int n)
+{
+    // The magnitude is taken in 64 bits so that the most negative int has an opposite.
+    const long long m = n;
+    if (m < 0) {
+        return 1.0 / puissanceNaturelle(x, static_cast<unsigned long long>(-m));
+    }
+    return puissanceNaturelle(x, static_cast<unsigned long long>(m));
+}
+
+double Puissance10(int n)
+{
+    return PuissanceEntiere(10.0, n);
+}
+
+int PuissanceDeuxInf(int n)
+{
+    if (n < 1) {
+        return 0;
+    }
+    return static_cast<int>(std::bit_floor(static_cast<unsigned>(n)));
+}
+
+int PuissanceDeuxSup(int n)
+{
+    constexpr int plusGrande = 1 << 30;
+    if (n <= 1) {
+        return 1;
+    }
+    if (n >= plusGrande) {
+        return plusGrande;
+    }
+    return static_cast<int>(std::bit_ceil(static_cast<unsigned>(n)));
+}
+
+bool NombreEntier(double x, int& n)
+{
+    const double arrondi = std::nearbyint(x);
+    if (!(arrondi >= static_cast<double>(INT_MIN) && arrondi <= static_cast<double>(INT_MAX))) {
+        n = 0;
+        return false;
+    }
+    n = static_cast<int>(arrondi);
+    return std::fabs(x - arrondi) < 1e-6;
+}
+
+void AngleEnRadian(double& x)
+{
+    if (angleEnDegre) {
+        x *= 0.017453292519943295;
+    }
+}
+
+double RadianEnAngle(double x)
+{
+    return angleEnDegre ? x * 57.29577951308232 : x;
+}
+
+double ArcTan2Angle(double y, double x)
+{
+    // A missing ordinate stays missing rather than reading as a point above the origin.
+    if (std::isnan(y)) {
+        return valeurNaN;
+    }
+    if (x == 0) {
+        return RadianEnAngle(y < 0 ? -std::numbers::pi / 2 : std::numbers::pi / 2);
+    }
+    return RadianEnAngle(std::atan2(y, x));
+}

@@ -1,0 +1,377 @@
+#include "util/tavutil_fichier.h"
+
+#include <QFile>
+#include <QLocale>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string_view>
+
+TfichierTexte fichierTexte;
+bool finFichier = false;
+QString ligneCourante;
+
+namespace {
+
+// Documents written on other machines hold Windows-1252 text; bytes 128..159 differ from Latin-1.
+constexpr std::array<char16_t, 32> ansi80a9F = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// The program's own characters for bytes 123..188 of text lines; 0 keeps the Latin-1 character.
+// The superscripts four, five and nine use 165, 169 and 188, the bytes the writer has always
+// given them, so exponents read back as they were typed.
+constexpr char16_t tableOctets[188 - 123 + 1] = {
+    u'a', u'b', u'σ', u'c', u'd',                               // 123..127
+    u'α', u'β', u'χ', u'δ', u'ε', u'φ', u'γ', u'η', u'λ',       // 128..136
+    u'‰',                                                       // 137
+    u'ν', u'π', u'θ', u'ρ', u'σ', u'τ', u'ω',                   // 138..144
+    u'‘', u'’',                                                 // 145..146
+    u'ξ', u'ψ', u'ζ',                                           // 147..149
+    u'Δ', u'Φ', u'Γ', u'Λ', u'Π', u'Θ', u'Σ', u'Ω', u'Ξ', u'Ψ', // 150..159
+    0,    0,    0,    0,                                        // 160..163
+    u'³', u'⁴', 0,    0,    0,    u'⁵', u'⁻', 0,                // 164..171
+    u'⁶', u'⁷', u'⁸',                                           // 172..174
+    0,    0,    0,    0,    0,    0,                            // 175..180
+    u'μ', 0,    0,    u'⁺', 0,    u'⁰', 0,    u'⁹',             // 181..188
+};
+
+constexpr unsigned char octetIgnore = 194;
+
+QString DecodeAnsi(const QByteArray& octets)
+{
+    QString texte(octets.size(), Qt::Uninitialized);
+    QChar* sortie = texte.data();
+    for (const char c : octets) {
+        const auto o = static_cast<unsigned char>(c);
+        *sortie++ = (o >= 0x80 && o <= 0x9F) ? QChar(ansi80a9F[o - 0x80]) : QChar(o);
+    }
+    return texte;
+}
+
+QString DecodeOctets(const QByteArray& octets)
+{
+    QString texte;
+    texte.reserve(octets.size());
+    for (const char c : octets) {
+        const auto o = static_cast<unsigned char>(c);
+        if (o == octetIgnore)
+            continue;
+        const char16_t propre = (o >= 123 && o <= 188) ? tableOctets[o - 123] : 0;
+        texte.append(propre != 0 ? QChar(propre) : QChar(o));
+    }
+    return texte;
+}
+
+// Byte of a character above 255; 0 when it has none.
+unsigned char OctetPropre(char16_t c)
+{
+    static constexpr std::u16string_view grecs1 = u"αβχδεφγηλ";  // 128..136
+    static constexpr std::u16string_view grecs2 = u"νπθρστω";    // 138..144
+    static constexpr std::u16string_view grecs3 = u"ξψζ";        // 147..149
+    static constexpr std::u16string_view grecs4 = u"ΔΦΓΛΠΘΣΩΞΨ"; // 150..159
+    if (auto i = grecs1.find(c); i != std::u16string_view::npos)
+        return static_cast<unsigned char>(128 + i);
+    if (auto i = grecs2.find(c); i != std::u16string_view::npos)
+        return static_cast<unsigned char>(138 + i);
+    if (auto i = grecs3.find(c); i != std::u16string_view::npos)
+        return static_cast<unsigned char>(147 + i);
+    if (auto i = grecs4.find(c); i != std::u16string_view::npos)
+        return static_cast<unsigned char>(150 + i);
+    switch (c) {
+    case u'μ':
+        return 181;
+    case u'κ':
+        return 'k';
+    case u'⁰':
+        return 186;
+    case u'⁴':
+        return 165;
+    case u'⁵':
+        return 169;
+    case u'⁶':
+        return 172;
+    case u'⁷':
+        return 173;
+    case u'⁸':
+        return 174;
+    case u'⁹':
+        return 188;
+    case u'⁻':
+        return 170;
+    case u'⁺':
+        return 184;
+    case u'‰':
+        return 137;
+    case u'‘':
+        return 145;
+    case u'’':
+        return 146;
+    case u'\u2126': // the ohm sign, read back as the Greek capital omega
+        return 157;
+    case u'\u22C5': // product signs of units and expressions, read back as the middle dot
+    case u'\u2219':
+        return 183;
+    default:
+        return 0;
+    }
+}
+
+QByteArray CodeLigne(const QString& ligne)
+{
+    QByteArray octets;
+    octets.reserve(ligne.size());
+    for (const QChar qc : ligne) {
+        const char16_t c = qc.unicode();
+        if (const unsigned char o = OctetPropre(c); o != 0)
+            octets.append(static_cast<char>(o));
+        else if (c <= 0xFF)
+            octets.append(static_cast<char>(c));
+        else if (c == u'≤') // comparisons keep their meaning in expressions
+            octets.append("<=");
+        else if (c == u'≥')
+            octets.append(">=");
+        else
+            octets.append('?');
+    }
+    return octets;
+}
+
+QString ReelVersTexteFichier(double x)
+{
+    constexpr int largeur = 23;
+    if (std::isnan(x))
+        return QStringLiteral("Nan").rightJustified(largeur);
+    if (std::isinf(x))
+        return QString::fromLatin1(x > 0 ? "+Inf" : "-Inf").rightJustified(largeur);
+    char brut[40];
+    std::snprintf(brut, sizeof brut, "%.14E", std::abs(x));
+    const char* e = std::strchr(brut, 'E');
+    const int exposant = std::atoi(e + 1);
+    char texte[40];
+    std::snprintf(texte, sizeof texte, "%c%.*sE%c%04d", x < 0 ? '-' : ' ', static_cast<int>(e - brut), brut,
+                  exposant < 0 ? '-' : '+', std::abs(exposant));
+    return QString::fromLatin1(texte);
+}
+
+// A number written with the point; NaN when the text is not one. 1E-26 marked a missing value in
+// older documents.
+double TexteFichierVersReel(QByteArrayView texte)
+{
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    if (texte.startsWith('+'))
+        texte = texte.sliced(1);
+    if (texte.isEmpty() || texte.front() == '+')
+        return nan;
+    double x = nan;
+    const auto [fin, erreur] = std::from_chars(texte.begin(), texte.end(), x);
+    if (erreur != std::errc() || fin != texte.end())
+        return nan;
+    return x == 1e-26 ? nan : x;
+}
+
+QString LitLigneDecodee(QString (*decode)(const QByteArray&))
+{
+    if (!finFichier)
+        finFichier = fichierTexte.FinAtteinte();
+    if (finFichier) {
+        ligneCourante.clear();
+        return ligneCourante;
+    }
+    try {
+        ligneCourante = decode(fichierTexte.LitOctets());
+    } catch (const EInOutError&) {
+        finFichier = true;
+        ligneCourante.clear();
+    }
+    return ligneCourante;
+}
+
+} // namespace
+
+TfichierTexte::TfichierTexte() = default;
+TfichierTexte::~TfichierTexte() = default;
+
+bool TfichierTexte::OuvreLecture(const QString& nomFichier)
+{
+    fichier_.reset();
+    auto fichier = std::make_unique<QFile>(nomFichier);
+    if (!fichier->open(QIODevice::ReadOnly))
+        return false;
+    fichier_ = std::move(fichier);
+    ecriture_ = false;
+    return true;
+}
+
+void TfichierTexte::OuvreEcriture(const QString& nomFichier)
+{
+    fichier_.reset();
+    auto fichier = std::make_unique<QFile>(nomFichier);
+    if (!fichier->open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EInOutError(fichier->errorString());
+    fichier_ = std::move(fichier);
+    ecriture_ = true;
+}
+
+void TfichierTexte::Ferme()
+{
+    if (!fichier_)
+        return;
+    const std::unique_ptr<QFile> fichier = std::move(fichier_);
+    if (ecriture_ && !fichier->flush())
+        throw EInOutError(fichier->errorString());
+}
+
+bool TfichierTexte::EstOuvert() const
+{
+    return fichier_ != nullptr;
+}
+
+bool TfichierTexte::FinAtteinte() const
+{
+    return !fichier_ || ecriture_ || fichier_->atEnd();
+}
+
+QByteArray TfichierTexte::LitOctets()
+{
+    if (!fichier_ || ecriture_)
+        throw EInOutError(QStringLiteral("File not open for input"));
+    if (fichier_->atEnd())
+        return {};
+    fichier_->unsetError();
+    QByteArray ligne = fichier_->readLine();
+    if (fichier_->error() != QFileDevice::NoError)
+        throw EInOutError(fichier_->errorString());
+    if (ligne.endsWith('\n'))
+        ligne.chop(1);
+    if (ligne.endsWith('\r'))
+        ligne.chop(1);
+    return ligne;
+}
+
+void TfichierTexte::EcritOctets(const QByteArray& octets)
+{
+    if (!fichier_ || !ecriture_)
+        throw EInOutError(QStringLiteral("File not open for output"));
+    if (fichier_->write(octets) != octets.size() || fichier_->write("\r\n", 2) != 2)
+        throw EInOutError(fichier_->errorString());
+}
+
+void EcritLigne(const QString& ligne)
+{
+    fichierTexte.EcritOctets(CodeLigne(ligne));
+}
+
+void EcritReelLigne(double x)
+{
+    fichierTexte.EcritOctets(ReelVersTexteFichier(x).toLatin1());
+}
+
+void EcritEntierLigne(int n)
+{
+    fichierTexte.EcritOctets(QByteArray::number(n));
+}
+
+void EcritBooleenLigne(bool b)
+{
+    fichierTexte.EcritOctets(b ? "1" : "0");
+}
+
+QString LitLigne()
+{
+    LitLigneDecodee(DecodeAnsi);
+    // A document once re-saved as UTF-8 carries a stray "Â" before "£".
+    if (ligneCourante.size() > 1 && ligneCourante.front() == QChar(octetIgnore))
+        ligneCourante.remove(0, 1);
+    return ligneCourante;
+}
+
+QString LitLigneOctets()
+{
+    return LitLigneDecodee(DecodeOctets);
+}
+
+void LitReelLigne(double& x)
+{
+    if (fichierTexte.FinAtteinte()) {
+        x = 0;
+        return;
+    }
+    try {
+        const QByteArray ligne = fichierTexte.LitOctets().trimmed();
+        qsizetype fin = 0;
+        while (fin < ligne.size() && static_cast<unsigned char>(ligne[fin]) > ' ')
+            ++fin;
+        x = TexteFichierVersReel(QByteArrayView(ligne).first(fin));
+    } catch (const EInOutError&) {
+        x = std::numeric_limits<double>::quiet_NaN();
+    }
+}
+
+int LitEntierLigne()
+{
+    if (fichierTexte.FinAtteinte())
+        return 0;
+    const QByteArray ligne = fichierTexte.LitOctets().trimmed();
+    bool ok = false;
+    const int n = ligne.toInt(&ok, 10);
+    if (!ok)
+        throw EInOutError(QStringLiteral("Invalid numeric format"));
+    return n;
+}
+
+bool LitBooleenLigne()
+{
+    const QString ligne = LitLigne();
+    return !ligne.isEmpty() && ligne.front() != u'0';
+}
+
+TColor LitCouleurLigne(TColor defaut)
+{
+    if (fichierTexte.FinAtteinte())
+        return defaut;
+    try {
+        bool ok = false;
+        const double x = QLocale().toDouble(DecodeAnsi(fichierTexte.LitOctets()).trimmed(), &ok);
+        const double entier = std::nearbyint(x);
+        // Anything beyond 2^62 is no colour; the bound keeps the conversion to an integer exact.
+        if (!ok || !(std::abs(entier) < 0x1p62))
+            return defaut;
+        return static_cast<TColor>(static_cast<long long>(entier) & 0xFFFFFF);
+    } catch (const EInOutError&) {
+        return defaut;
+    }
+}
+
+int NombreEnTete(const QString& ligne)
+{
+    qsizetype fin = 1;
+    while (fin < ligne.size() && ligne[fin] >= u'0' && ligne[fin] <= u'9')
+        ++fin;
+    if (fin <= 1)
+        return 0;
+    bool ok = false;
+    const int n = ligne.mid(1, fin - 1).toInt(&ok);
+    if (!ok)
+        throw EInOutError(QStringLiteral("Invalid numeric format"));
+    return n;
+}
+
+bool LitEnTeteFichier()
+{
+    ligneCourante.clear();
+    try {
+        ligneCourante = DecodeAnsi(fichierTexte.LitOctets());
+    } catch (const EInOutError&) {
+        finFichier = true;
+        return false;
+    }
+    finFichier = fichierTexte.FinAtteinte();
+    return ligneCourante.contains(QStringLiteral("TAVINEXO WINDOWS"));
+}

@@ -1,0 +1,322 @@
+#include "util/tavutil_nombres.h"
+#include "util/tavutil_nombres_interne.h"
+
+#include <QLocale>
+#include <QtCore/qnamespace.h>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+int precisionGlobale = 4;
+bool modeLatex = false;
+
+namespace {
+
+struct EtatLocale {
+    QLocale locale;
+    QChar separateur;
+};
+
+QChar SeparateurDe(const QLocale& locale)
+{
+    const QString point = locale.decimalPoint();
+    return point.isEmpty() ? QChar(u'.') : point.at(0);
+}
+
+EtatLocale& Etat()
+{
+    static EtatLocale etat{QLocale::system(), SeparateurDe(QLocale::system())};
+    return etat;
+}
+
+bool EstChiffre(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// Decimal magnitude of a scanned number, to tell an overflow from an underflow.
+long MagnitudeDecimale(const std::string& texte)
+{
+    long magnitude = 0;
+    bool avantPoint = true;
+    bool significatif = false;
+    size_t i = 0;
+    for (; i < texte.size() && texte[i] != 'e' && texte[i] != 'E'; ++i) {
+        const char c = texte[i];
+        if (c == '.') {
+            avantPoint = false;
+        } else if (c >= '0' && c <= '9') {
+            if (avantPoint) {
+                if (significatif || c != '0') {
+                    significatif = true;
+                    ++magnitude;
+                }
+            } else if (!significatif) {
+                if (c != '0')
+                    significatif = true;
+                else
+                    --magnitude;
+            }
+        }
+    }
+    long exposant = 0;
+    bool negatif = false;
+    for (++i; i < texte.size(); ++i) {
+        const char c = texte[i];
+        if (c == '-')
+            negatif = true;
+        else if (c >= '0' && c <= '9' && exposant < 1'000'000)
+            exposant = exposant * 10 + (c - '0');
+    }
+    return magnitude + (negatif ? -exposant : exposant);
+}
+
+} // namespace
+
+namespace nombres_interne {
+
+bool LitReelLocale(QStringView texte, QChar separateur, double& x)
+{
+    const QStringView t = texte.trimmed();
+    std::string ascii;
+    ascii.reserve(static_cast<size_t>(t.size()));
+    qsizetype i = 0;
+    bool negatif = false;
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) {
+        negatif = t[i] == u'-';
+        ++i;
+    }
+    int chiffres = 0;
+    for (; i < t.size() && EstChiffre(t[i]); ++i, ++chiffres)
+        ascii += static_cast<char>(t[i].unicode());
+    if (i < t.size() && t[i] == separateur) {
+        ascii += '.';
+        for (++i; i < t.size() && EstChiffre(t[i]); ++i, ++chiffres)
+            ascii += static_cast<char>(t[i].unicode());
+    }
+    if (chiffres == 0)
+        return false;
+    if (i < t.size() && (t[i] == u'e' || t[i] == u'E')) {
+        ascii += 'e';
+        ++i;
+        if (i < t.size() && (t[i] == u'+' || t[i] == u'-'))
+            ascii += static_cast<char>(t[i++].unicode());
+        int chiffresExposant = 0;
+        for (; i < t.size() && EstChiffre(t[i]); ++i, ++chiffresExposant)
+            ascii += static_cast<char>(t[i].unicode());
+        if (chiffresExposant == 0)
+            return false;
+    }
+    if (i != t.size())
+        return false;
+    double valeur = 0;
+    const auto [fin, erreur] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), valeur);
+    if (erreur == std::errc::result_out_of_range) {
+        if (MagnitudeDecimale(ascii) > 0)
+            return false;
+        valeur = 0;
+    } else if (erreur != std::errc() || fin != ascii.data() + ascii.size()) {
+        return false;
+    }
+    x = negatif ? -valeur : valeur;
+    return true;
+}
+
+double ReelLocaleStrict(const QString& texte)
+{
+    double x = 0;
+    if (!LitReelLocale(texte, separateurDecimal(), x))
+        throw EConversionError(QStringLiteral("'%1' is not a valid floating point value").arg(texte));
+    return x;
+}
+
+int EntierStrict(const QString& texte)
+{
+    const QString t = texte.trimmed();
+    qsizetype i = 0;
+    bool negatif = false;
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) {
+        negatif = t[i] == u'-';
+        ++i;
+    }
+    long long valeur = 0;
+    const qsizetype debut = i;
+    for (; i < t.size() && EstChiffre(t[i]) && valeur <= std::numeric_limits<int>::max() + 1LL; ++i)
+        valeur = valeur * 10 + (t[i].unicode() - u'0');
+    if (i == debut || i != t.size())
+        throw EConversionError(QStringLiteral("'%1' is not a valid integer value").arg(texte));
+    if (negatif)
+        valeur = -valeur;
+    if (valeur < std::numeric_limits<int>::min() || valeur > std::numeric_limits<int>::max())
+        throw EConversionError(QStringLiteral("'%1' is not a valid integer value").arg(texte));
+    return static_cast<int>(valeur);
+}
+
+} // namespace nombres_interne
+
+const QLocale& localeUtilisateur()
+{
+    return Etat().locale;
+}
+
+void setLocaleUtilisateur(const QLocale& locale)
+{
+    Etat().locale = locale;
+    Etat().separateur = SeparateurDe(locale);
+}
+
+QChar separateurDecimal()
+{
+    return Etat().separateur;
+}
+
+double TexteVersReel(const QString& s)
+{
+    const QChar separateur = separateurDecimal();
+    QString t = s;
+    const QChar autre = separateur == u'.' ? QChar(u',') : QChar(u'.');
+    const qsizetype i = t.indexOf(autre);
+    if (i >= 0)
+        t[i] = separateur;
+    double x = 0;
+    if (!nombres_interne::LitReelLocale(t, separateur, x))
+        return std::numeric_limits<double>::quiet_NaN();
+    return x;
+}
+
+bool TexteNombreVersReel(QString s, double& x)
+{
+    x = std::numeric_limits<double>::quiet_NaN();
+    s.removeIf([](QChar c) { return c.unicode() <= 32; });
+    if (s.isEmpty())
+        return false;
+    const QChar premier = s.at(0);
+    if (premier == u',' || premier == u'.') {
+        s[0] = separateurDecimal();
+        s.prepend(u'0');
+    } else if (premier == u'E' || premier == u'e') {
+        s.prepend(u'1');
+    } else if (!(premier == u'+' || premier == u'-' || EstChiffre(premier))) {
+        return false;
+    }
+    PrefixeSIVersExposant(s);
+    double valeur = 0;
+    if (!nombres_interne::LitReelLocale(s, separateurDecimal(), valeur))
+        return false;
+    x = valeur;
+    return true;
+}
+
+void PrefixeSIVersExposant(QString& s)
+{
+    struct Prefixe {
+        char16_t lettre;
+        const char* exposant;
+    };
+    static constexpr Prefixe prefixes[] = {
+        {u'y', "E-24"}, {u'z', "E-21"},     {u'a', "E-18"},     {u'f', "E-15"}, {u'p', "E-12"},
+        {u'n', "E-9"},  {u'\u00B5', "E-6"}, {u'\u03BC', "E-6"}, {u'm', "E-3"},  {u'c', "E-2"},
+        {u'd', "E-1"},  {u'h', "E+2"},      {u'k', "E+3"},      {u'M', "E+6"},  {u'G', "E+9"},
+        {u'T', "E+12"}, {u'P', "E+15"},     {u'E', "E+18"},     {u'Z', "E+21"}, {u'Y', "E+24"}};
+    if (s.isEmpty())
+        return;
+    for (const Prefixe& p : prefixes) {
+        if (s.back() == p.lettre) {
+            s.chop(1);
+            s += QLatin1String(p.exposant);
+            return;
+        }
+    }
+}
+
+void PrefixeSIApresChiffre(QString& s)
+{
+    if (s.size() >= 2 && EstChiffre(s.at(s.size() - 2)))
+        PrefixeSIVersExposant(s);
+}
+
+int ValeurChiffre(QChar c)
+{
+    if (EstChiffre(c))
+        return c.unicode() - u'0';
+    for (int i = 0; i < 10; ++i)
+        if (tabExposants[i] == c)
+            return i;
+    return 0;
+}
+
+QString EntierEnExposant(int n)
+{
+    if (n == 0)
+        return QString();
+    QString s = QString::number(n);
+    ChiffresEnExposant(s);
+    return s;
+}
+
+void ChiffresEnExposant(QString& s)
+{
+    for (QChar& c : s) {
+        if (c == u'-')
+            c = QChar(nombres_interne::exposantMoins);
+        else if (c == u'+')
+            c = QChar(nombres_interne::exposantPlus);
+        else if (EstChiffre(c))
+            c = tabExposants[c.unicode() - u'0'];
+    }
+}
+
+QString LibelleAngle(bool enDegre)
+{
+    return enDegre ? QStringLiteral("Angles in degrees") : QStringLiteral("Angles in radian");
+}
+
+QString LibelleBasculeAngle(bool enDegre)
+{
+    return enDegre ? QStringLiteral("Click : transition to radian")
+                   : QStringLiteral("Click : transition to degree");
+}
+
+void FiltreToucheNombre(QChar& key)
+{
+    if (key == u',' || key == u'.') {
+        key = separateurDecimal();
+        return;
+    }
+    static const QString admis = QStringLiteral("\b\t\r()*+-/0123456789EGIMPT^cefikmnp\u00B5");
+    if (!admis.contains(key))
+        key = QChar();
+}
+
+void FiltreToucheChiffre(QChar& key)
+{
+    static const QString admis = QStringLiteral("\b\t\r%'.0123456789");
+    if (!admis.contains(key))
+        key = QChar();
+}
+
+bool IsToucheNavigation(int key)
+{
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        return true;
+    default:
+        return false;
+    }
+}
+
+double LitReelTexteIni(const QString& texte, double defaut)
+{
+    if (texte.isEmpty())
+        return defaut;
+    return TexteVersReel(texte);
+}

@@ -1,0 +1,492 @@
+#include "util/tavutil_texte.h"
+
+#include "util/erreurs.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QTime>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// ---- LaTeX
+
+struct TformeLatex {
+    char16_t caractere;
+    const char* math;
+    const char* texte;
+};
+
+// Math forms end with a blank so that a following letter does not join the command; text
+// forms are inline math or end with "{}" for the same reason.
+const TformeLatex formesLatex[] = {
+    {u'#', "\\#", "\\#"},
+    {u'%', "\\%", "\\%"},
+    {u'&', "\\&", "\\&"},
+    {u'§', "\\S ", "\\S{}"},
+    {u'±', "\\pm ", "$\\pm$"},
+    {u'·', "\\cdot ", "$\\cdot$"},
+    {u'⋅', "\\cdot ", "$\\cdot$"},
+    {u'‰', "\\textperthousand ", "\\textperthousand{}"},
+    {u'≤', "\\leq ", "$\\leq$"},
+    {u'≥', "\\geq ", "$\\geq$"},
+    {u'α', "\\alpha ", "$\\alpha$"},
+    {u'β', "\\beta ", "$\\beta$"},
+    {u'γ', "\\gamma ", "$\\gamma$"},
+    {u'δ', "\\delta ", "$\\delta$"},
+    {u'ε', "\\epsilon ", "$\\epsilon$"},
+    {u'ζ', "\\zeta ", "$\\zeta$"},
+    {u'η', "\\eta ", "$\\eta$"},
+    {u'θ', "\\theta ", "$\\theta$"},
+    {u'κ', "\\kappa ", "$\\kappa$"},
+    {u'λ', "\\lambda ", "$\\lambda$"},
+    {u'μ', "\\mu ", "$\\mu$"},
+    {u'ν', "\\nu ", "$\\nu$"},
+    {u'ξ', "\\xi ", "$\\xi$"},
+    {u'π', "\\pi ", "$\\pi$"},
+    {u'ρ', "\\rho ", "$\\rho$"},
+    {u'σ', "\\sigma ", "$\\sigma$"},
+    {u'τ', "\\tau ", "$\\tau$"},
+    {u'φ', "\\phi ", "$\\phi$"},
+    {u'χ', "\\chi ", "$\\chi$"},
+    {u'ψ', "\\psi ", "$\\psi$"},
+    {u'ω', "\\omega ", "$\\omega$"},
+    {u'Γ', "\\Gamma ", "$\\Gamma$"},
+    {u'Δ', "\\Delta ", "$\\Delta$"},
+    {u'Θ', "\\Theta ", "$\\Theta$"},
+    {u'Λ', "\\Lambda ", "$\\Lambda$"},
+    {u'Ξ', "\\Xi ", "$\\Xi$"},
+    {u'Π', "\\Pi ", "$\\Pi$"},
+    {u'Σ', "\\Sigma ", "$\\Sigma$"},
+    {u'Φ', "\\Phi ", "$\\Phi$"},
+    {u'Ψ', "\\Psi ", "$\\Psi$"},
+    {u'Ω', "\\Omega ", "$\\Omega$"},
+};
+
+const TformeLatex* formeLatex(QChar c)
+{
+    for (const auto& f : formesLatex) {
+        if (c.unicode() == f.caractere) {
+            return &f;
+        }
+    }
+    return nullptr;
+}
+
+// The ordinary character of a superscript digit or sign, or a null character.
+QChar exposantOrdinaire(QChar c)
+{
+    switch (c.unicode()) {
+    case u'⁰':
+        return u'0';
+    case u'¹':
+        return u'1';
+    case u'²':
+        return u'2';
+    case u'³':
+        return u'3';
+    case u'⁺':
+        return u'+';
+    case u'⁻':
+        return u'-';
+    default:
+        if (c.unicode() >= u'⁴' && c.unicode() <= u'⁹') {
+            return QChar(u'4' + (c.unicode() - u'⁴'));
+        }
+        return QChar();
+    }
+}
+
+// ---- Character classes
+
+const QString lettresGrecques = QStringLiteral("αβγΓδΔεχζηθΘκλΛμνξΞπΠρσΣτφΦχψΨωΩ");
+const QString caracteresUnite = QStringLiteral("ABCEFGHJKLMNPSTVWYZabcdefghjklmnopqrstyz123-/^°µΩ");
+const QString caracteresNombre = QStringLiteral("+,-./0123456789:Ee");
+const QString prefixesSI = QStringLiteral("EGMPTYZafkmnpyzµ");
+const QString separateursLigne = QStringLiteral("\t ,;");
+
+bool estChiffre(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool estBlanc(QChar c)
+{
+    return c.unicode() <= 32;
+}
+
+// ---- Colours by name, as documents have always stored them
+
+struct TnomCouleur {
+    TColor couleur;
+    const char* nom;
+};
+
+constexpr TColor couleurSysteme = static_cast<TColor>(0xFF000000u);
+
+const TnomCouleur nomsCouleurs[] = {
+    {0x000000, "clBlack"},
+    {0x000080, "clMaroon"},
+    {0x008000, "clGreen"},
+    {0x008080, "clOlive"},
+    {0x800000, "clNavy"},
+    {0x800080, "clPurple"},
+    {0x808000, "clTeal"},
+    {0x808080, "clGray"},
+    {0xC0C0C0, "clSilver"},
+    {0x0000FF, "clRed"},
+    {0x00FF00, "clLime"},
+    {0x00FFFF, "clYellow"},
+    {0xFF0000, "clBlue"},
+    {0xFF00FF, "clFuchsia"},
+    {0xFFFF00, "clAqua"},
+    {0xFFFFFF, "clWhite"},
+    {0xC0DCC0, "clMoneyGreen"},
+    {0xF0CAA6, "clSkyBlue"},
+    {0xF0FBFF, "clCream"},
+    {0xA4A0A0, "clMedGray"},
+    {couleurSysteme | 0, "clScrollBar"},
+    {couleurSysteme | 1, "clBackground"},
+    {couleurSysteme | 2, "clActiveCaption"},
+    {couleurSysteme | 3, "clInactiveCaption"},
+    {couleurSysteme | 4, "clMenu"},
+    {couleurSysteme | 5, "clWindow"},
+    {couleurSysteme | 6, "clWindowFrame"},
+    {couleurSysteme | 7, "clMenuText"},
+    {couleurSysteme | 8, "clWindowText"},
+    {couleurSysteme | 9, "clCaptionText"},
+    {couleurSysteme | 10, "clActiveBorder"},
+    {couleurSysteme | 11, "clInactiveBorder"},
+    {couleurSysteme | 12, "clAppWorkSpace"},
+    {couleurSysteme | 13, "clHighlight"},
+    {couleurSysteme | 14, "clHighlightText"},
+    {couleurSysteme | 15, "clBtnFace"},
+    {couleurSysteme | 16, "clBtnShadow"},
+    {couleurSysteme | 17, "clGrayText"},
+    {couleurSysteme | 18, "clBtnText"},
+    {couleurSysteme | 19, "clInactiveCaptionText"},
+    {couleurSysteme | 20, "clBtnHighlight"},
+    {couleurSysteme | 21, "cl3DDkShadow"},
+    {couleurSysteme | 22, "cl3DLight"},
+    {couleurSysteme | 23, "clInfoText"},
+    {couleurSysteme | 24, "clInfoBk"},
+    {couleurSysteme | 26, "clHotLight"},
+    {couleurSysteme | 27, "clGradientActiveCaption"},
+    {couleurSysteme | 28, "clGradientInactiveCaption"},
+    {couleurSysteme | 29, "clMenuHighlight"},
+    {couleurSysteme | 30, "clMenuBar"},
+    {0x1FFFFFFF, "clNone"},
+    {0x20000000, "clDefault"},
+};
+
+QString couleurVersTexte(TColor c)
+{
+    for (const auto& n : nomsCouleurs) {
+        if (n.couleur == c) {
+            return QString::fromLatin1(n.nom);
+        }
+    }
+    return QStringLiteral("$%1").arg(static_cast<std::uint32_t>(c), 8, 16, QChar(u'0')).toUpper();
+}
+
+TColor texteVersCouleur(const QString& texte)
+{
+    const QString t = texte.trimmed();
+    for (const auto& n : nomsCouleurs) {
+        if (t.compare(QLatin1String(n.nom), Qt::CaseInsensitive) == 0) {
+            return n.couleur;
+        }
+    }
+    bool ok = false;
+    TColor c = 0;
+    if (t.startsWith(u'$') || t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        // Hexadecimal texts cover the whole 32 bits, system colours included.
+        const uint valeur = t.mid(t.startsWith(u'$') ? 1 : 2).toUInt(&ok, 16);
+        c = static_cast<TColor>(valeur);
+    } else {
+        c = t.toInt(&ok, 10);
+    }
+    if (!ok) {
+        throw EErreur(QStringLiteral("'%1' is not a valid colour").arg(texte));
+    }
+    return c;
+}
+
+// ---- Numbers and dates of the XML texts
+
+double texteVersReel(QString s)
+{
+    const int virgule = s.indexOf(u',');
+    if (virgule >= 0) {
+        s[virgule] = u'.';
+    }
+    bool ok = false;
+    const double x = QLocale::c().toDouble(s.trimmed(), &ok);
+    return ok ? x : std::numeric_limits<double>::quiet_NaN();
+}
+
+QString reelVersTextePoint(double x)
+{
+    return QString::number(x, 'g', 15);
+}
+
+QLocale localeDates()
+{
+    return QLocale();
+}
+
+QString dateVersTexte(double valeur)
+{
+    // Day counts of the years 1 to 9999.
+    if (!(valeur >= -693593.0 && valeur < 2958466.0)) {
+        return {};
+    }
+    double jours = std::trunc(valeur);
+    long long ms = std::llround(std::fabs(valeur - jours) * 86400000.0);
+    if (ms >= 86400000) {
+        ms -= 86400000;
+        jours += 1;
+    }
+    const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(jours));
+    const QTime heure = QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms));
+    const QLocale locale = localeDates();
+    QString formatDate = locale.dateFormat(QLocale::ShortFormat);
+    if (!formatDate.contains(QLatin1String("yyyy"))) {
+        formatDate.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    }
+    QString texte = locale.toString(date, formatDate);
+    if (heure.msecsSinceStartOfDay() != 0) {
+        QString formatHeure = locale.timeFormat(QLocale::ShortFormat);
+        if (!formatHeure.contains(QLatin1String("ss"))) {
+            formatHeure.replace(QLatin1String("mm"), QLatin1String("mm:ss"));
+        }
+        texte += u' ' + locale.toString(heure, formatHeure);
+    }
+    return texte;
+}
+
+QString texteNoeud(QXmlStreamReader& noeud)
+{
+    return noeud.readElementText(QXmlStreamReader::SkipChildElements);
+}
+
+} // namespace
+
+QString CaractereVersLatexMath(QChar c)
+{
+    if (const auto* f = formeLatex(c)) {
+        return QString::fromLatin1(f->math);
+    }
+    if (const QChar o = exposantOrdinaire(c); !o.isNull()) {
+        return QString(o);
+    }
+    return QString(c);
+}
+
+QString CaractereVersLatexTexte(QChar c, bool& exposant)
+{
+    exposant = false;
+    if (const auto* f = formeLatex(c)) {
+        return QString::fromLatin1(f->texte);
+    }
+    if (const QChar o = exposantOrdinaire(c); !o.isNull()) {
+        exposant = true;
+        return QString(o);
+    }
+    return QString(c);
+}
+
+QString ChaineVersLatexMath(const QString& s)
+{
+    QString resultat;
+    for (const QChar c : s) {
+        resultat += CaractereVersLatexMath(c);
+    }
+    return resultat;
+}
+
+QString ChaineVersLatexTexte(const QString& s)
+{
+    QString resultat;
+    bool dansExposant = false;
+    for (const QChar c : s) {
+        bool exposant = false;
+        const QString forme = CaractereVersLatexTexte(c, exposant);
+        if (dansExposant && !exposant) {
+            resultat += QLatin1String("}$");
+            dansExposant = false;
+        } else if (!dansExposant && exposant) {
+            resultat += QLatin1String("$^{");
+            dansExposant = true;
+        }
+        resultat += forme;
+    }
+    if (dansExposant) {
+        resultat += QLatin1String("}$");
+    }
+    return resultat;
+}
+
+bool IsLettre(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || lettresGrecques.contains(c);
+}
+
+bool IsCaractereNom(QChar c)
+{
+    return IsLettre(c) || estChiffre(c) || c == u'\'' || c == u'"' || c == u'%';
+}
+
+bool IsCaractereUnite(QChar c)
+{
+    return caracteresUnite.contains(c);
+}
+
+bool IsLigneNombres(const QString& ligne)
+{
+    bool nombreVu = false;
+    for (qsizetype i = 0; i < ligne.size(); ++i) {
+        const QChar c = ligne[i];
+        if (caracteresNombre.contains(c) || (i > 0 && prefixesSI.contains(c) && estChiffre(ligne[i - 1]))) {
+            nombreVu = true;
+        } else if (!separateursLigne.contains(c)) {
+            return false;
+        }
+    }
+    return nombreVu;
+}
+
+bool IsLigneCommentaire(const QString& ligne)
+{
+    for (const QChar c : ligne) {
+        if (!estBlanc(c)) {
+            return c == u'\'' || c == u';';
+        }
+    }
+    return true;
+}
+
+void SupprimeEspaces(QString& s)
+{
+    s.removeIf(estBlanc);
+}
+
+void GardeAsciiImprimable(QString& s)
+{
+    s.removeIf([](QChar c) { return estBlanc(c) || c > u'z'; });
+}
+
+int CompteOccurrences(const QString& s, const QString& motif)
+{
+    if (motif.isEmpty()) {
+        return 0;
+    }
+    int n = 0;
+    for (qsizetype i = s.indexOf(motif); i >= 0; i = s.indexOf(motif, i + motif.size())) {
+        ++n;
+    }
+    return n;
+}
+
+QString CompleteCaracteres(const QString& s, int largeur, QChar c)
+{
+    if (largeur <= 0) {
+        return {};
+    }
+    if (s.size() >= largeur) {
+        return s.left(largeur);
+    }
+    return s + QString(largeur - s.size(), c);
+}
+
+QString CompleteEspaces(const QString& s, int largeur)
+{
+    return CompleteCaracteres(s, largeur, u' ');
+}
+
+QString SansPrefixeCte(const QString& s)
+{
+    return s.contains(prefixeCte) ? s.mid(prefixeCte.size()) : s;
+}
+
+int TstrListe::MyIndexOf(const QString& Item) const
+{
+    if (Item == separateurListe) {
+        const qsizetype i = indexOf(separateurListe);
+        return i < 0 ? -1 : static_cast<int>(i) - 1;
+    }
+    for (qsizetype i = 0; i < size(); ++i) {
+        if (SansPrefixeCte(at(i)) == Item) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void AjouteNoeudTexte(QXmlStreamWriter& parent, const QString& nom, const QString& valeur,
+                      const TattributsXml& attributs)
+{
+    parent.writeStartElement(nom);
+    for (const auto& [cle, texte] : attributs) {
+        parent.writeAttribute(cle, texte);
+    }
+    parent.writeCharacters(valeur);
+    parent.writeEndElement();
+}
+
+void AjouteNoeudEntier(QXmlStreamWriter& parent, const QString& nom, int valeur,
+                       const TattributsXml& attributs)
+{
+    AjouteNoeudTexte(parent, nom, QString::number(valeur), attributs);
+}
+
+void AjouteNoeudReel(QXmlStreamWriter& parent, const QString& nom, double valeur,
+                     const TattributsXml& attributs)
+{
+    AjouteNoeudTexte(parent, nom, reelVersTextePoint(valeur), attributs);
+}
+
+void AjouteNoeudDate(QXmlStreamWriter& parent, const QString& nom, double valeur,
+                     const TattributsXml& attributs)
+{
+    AjouteNoeudTexte(parent, nom, dateVersTexte(valeur), attributs);
+}
+
+void AjouteNoeudBooleen(QXmlStreamWriter& parent, const QString& nom, bool valeur,
+                        const TattributsXml& attributs)
+{
+    AjouteNoeudTexte(parent, nom, valeur ? QStringLiteral("1") : QStringLiteral("0"), attributs);
+}
+
+void AjouteNoeudCouleur(QXmlStreamWriter& parent, const QString& nom, TColor valeur,
+                        const TattributsXml& attributs)
+{
+    AjouteNoeudTexte(parent, nom, couleurVersTexte(valeur), attributs);
+}
+
+bool LitNoeudBooleen(QXmlStreamReader& noeud)
+{
+    return texteNoeud(noeud) != QLatin1String("0");
+}
+
+int LitNoeudEntier(QXmlStreamReader& noeud)
+{
+    bool ok = false;
+    const int n = texteNoeud(noeud).trimmed().toInt(&ok, 10);
+    return ok ? n : 0;
+}
+
+double LitNoeudReel(QXmlStreamReader& noeud)
+{
+    return texteVersReel(texteNoeud(noeud));
+}
+
+TColor LitNoeudCouleur(QXmlStreamReader& noeud)
+{
+    return texteVersCouleur(texteNoeud(noeud));
+}

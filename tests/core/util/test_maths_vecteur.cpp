@@ -1,0 +1,173 @@
+#include "util/maths_vecteur.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace {
+
+constexpr double valeurNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double infini = std::numeric_limits<double>::infinity();
+
+// Restores the angle mode that a test switches.
+class ModeAngle : public ::testing::Test {
+protected:
+    void TearDown() override { angleEnDegre = false; }
+};
+
+} // namespace
+
+TEST(MinMaxVecteur, IgnoreLesValeursManquantesEtInfinies)
+{
+    double max = 0, min = 0;
+    MinMaxVecteur({valeurNaN, 3, 1, infini, 2}, max, min, 0, 4);
+    EXPECT_EQ(max, 3);
+    EXPECT_EQ(min, 1);
+
+    MinMaxVecteur({5, 3, 1, -infini, 2, 9}, max, min, 1, 4);
+    EXPECT_EQ(max, 3);
+    EXPECT_EQ(min, 1);
+}
+
+TEST(MinMaxVecteur, SansValeurValideDonneLaDerniere)
+{
+    double max = 0, min = 0;
+    MinMaxVecteur({valeurNaN, valeurNaN}, max, min, 0, 1);
+    EXPECT_TRUE(std::isnan(max));
+    EXPECT_TRUE(std::isnan(min));
+
+    MinMaxVecteur({valeurNaN, infini}, max, min, 0, 1);
+    EXPECT_EQ(max, infini);
+    EXPECT_EQ(min, infini);
+}
+
+TEST(MinMaxVecteur, BornesHorsDuVecteur)
+{
+    double max = 0, min = 0;
+    MinMaxVecteur({4, 7}, max, min, -3, 10);
+    EXPECT_EQ(max, 7);
+    EXPECT_EQ(min, 4);
+
+    MinMaxVecteur({}, max, min, 0, 0);
+    EXPECT_TRUE(std::isnan(max));
+    EXPECT_TRUE(std::isnan(min));
+}
+
+TEST(MinMaxTableau, NeSauteQueNaN)
+{
+    double min = 1, max = 1;
+    const double tousNaN[] = {valeurNaN, valeurNaN, valeurNaN};
+    MinMaxTableau(tousNaN, 3, min, max);
+    EXPECT_EQ(min, 0);
+    EXPECT_EQ(max, 0);
+
+    const double valeurs[] = {valeurNaN, 2, -infini, 5, 100};
+    MinMaxTableau(valeurs, 4, min, max);
+    EXPECT_EQ(min, -infini);
+    EXPECT_EQ(max, 5);
+}
+
+TEST(Vecteurs, CopieRecopieEtAgrandissement)
+{
+    TVecteur dest{9, 9, 9};
+    RecopieVecteur(dest, {1, 2});
+    EXPECT_EQ(dest, (TVecteur{1, 2, 9}));
+
+    TVecteur court{9};
+    RecopieVecteur(court, {1, 2});
+    EXPECT_EQ(court, (TVecteur{1, 2}));
+
+    TVecteur source{1, 2};
+    TVecteur copie{7, 7, 7};
+    CopieVecteur(copie, source);
+    source[0] = 5;
+    EXPECT_EQ(copie, (TVecteur{1, 2}));
+
+    AgranditVecteur(copie, 1);
+    EXPECT_EQ(copie.size(), 2u);
+    AgranditVecteur(copie, 4);
+    EXPECT_EQ(copie, (TVecteur{1, 2, 0, 0}));
+}
+
+TEST(Vecteurs, OrdonneReelsLaisseLesValeursInvalides)
+{
+    double a = valeurNaN, b = 1;
+    OrdonneReels(a, b);
+    EXPECT_TRUE(std::isnan(a));
+    EXPECT_EQ(b, 1);
+
+    a = 2;
+    b = 1;
+    OrdonneReels(a, b);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 2);
+}
+
+TEST(Puissances, Entieres)
+{
+    EXPECT_EQ(PuissanceEntiere(2, 10), 1024);
+    EXPECT_EQ(PuissanceEntiere(2, -2), 0.25);
+    EXPECT_EQ(PuissanceEntiere(0, 0), 1);
+    EXPECT_EQ(PuissanceEntiere(-3, 3), -27);
+    EXPECT_EQ(Puissance10(-3), 0.001);
+    EXPECT_EQ(Puissance10(6), 1e6);
+    // The most negative exponent has no opposite in an int.
+    EXPECT_EQ(PuissanceEntiere(1, INT_MIN), 1);
+    EXPECT_EQ(PuissanceEntiere(2, INT_MIN), 0);
+}
+
+TEST(Puissances, DeDeux)
+{
+    struct Cas {
+        int n, infini, sup;
+    };
+    const Cas cas[] = {{1000, 512, 1024}, {1024, 1024, 1024}, {1, 1, 1}, {0, 0, 1}, {3, 2, 4}, {-5, 0, 1}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.n);
+        EXPECT_EQ(PuissanceDeuxInf(c.n), c.infini);
+        EXPECT_EQ(PuissanceDeuxSup(c.n), c.sup);
+    }
+    EXPECT_EQ(PuissanceDeuxInf(INT_MAX), 1 << 30);
+    EXPECT_EQ(PuissanceDeuxSup(INT_MAX), 1 << 30);
+}
+
+TEST(NombreEntier, ArrondiAuPairEtTolerance)
+{
+    struct Cas {
+        double x;
+        bool entier;
+        int n;
+    };
+    const Cas cas[] = {{2.0000004, true, 2}, {2.5, false, 2},       {3.5, false, 4},    {-2.5, false, -2},
+                       {-7, true, -7},       {valeurNaN, false, 0}, {infini, false, 0}, {1e20, false, 0}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.x);
+        int n = 99;
+        EXPECT_EQ(NombreEntier(c.x, n), c.entier);
+        EXPECT_EQ(n, c.n);
+    }
+}
+
+TEST_F(ModeAngle, ArcTan2SurLAxeVertical)
+{
+    EXPECT_DOUBLE_EQ(ArcTan2Angle(0, 0), std::numbers::pi / 2);
+    EXPECT_DOUBLE_EQ(ArcTan2Angle(-1, 0), -std::numbers::pi / 2);
+    EXPECT_DOUBLE_EQ(ArcTan2Angle(1, -1), 3 * std::numbers::pi / 4);
+    EXPECT_TRUE(std::isnan(ArcTan2Angle(valeurNaN, 0)));
+
+    angleEnDegre = true;
+    EXPECT_DOUBLE_EQ(ArcTan2Angle(0, 0), 90);
+    EXPECT_DOUBLE_EQ(ArcTan2Angle(1, 1), 45);
+    double x = 180;
+    AngleEnRadian(x);
+    EXPECT_DOUBLE_EQ(x, std::numbers::pi);
+    EXPECT_DOUBLE_EQ(RadianEnAngle(std::numbers::pi), 180);
+
+    angleEnDegre = false;
+    x = 1.5;
+    AngleEnRadian(x);
+    EXPECT_EQ(x, 1.5);
+}
