@@ -5,9 +5,9 @@
 // both leave a code in erreurFonctionSpeciale, which the caller clears before a series of calls.
 
 enum TerreurSpeciale {
-    esAucune,      // no error since the code was last cleared
-    esDomaine,     // argument outside the domain of the function
-    esDebordement  // result too large for a double
+    esAucune,     // no error since the code was last cleared
+    esDomaine,    // argument outside the domain of the function
+    esDebordement // result too large for a double
 };
 
 extern TerreurSpeciale erreurFonctionSpeciale;

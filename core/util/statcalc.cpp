@@ -1,0 +1,626 @@
+#include "util/statcalc.h"
+
+#include "util/maths_fonctions.h"
+
+#include <QDebug>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// Stands in for the program's error box until the message routines exist: the message goes
+// to Qt's message handler, which the application routes to the user.
+void AfficheErreur(const QString& message, int /*aide*/)
+{
+    qWarning().noquote() << message;
+}
+
+bool EstEntier(double x)
+{
+    return std::abs(x - std::nearbyint(x)) < 1e-6;
+}
+
+// A count held in a double, as an int for the Student tables; saturates instead of overflowing.
+int EntierBorne(double x)
+{
+    if (std::isnan(x)) {
+        return 0;
+    }
+    return static_cast<int>(std::clamp(x, static_cast<double>(std::numeric_limits<int>::min()),
+                                       static_cast<double>(std::numeric_limits<int>::max())));
+}
+
+std::int64_t Entier64Borne(double x)
+{
+    constexpr double limite = 9.0e18;
+    if (std::isnan(x)) {
+        return 0;
+    }
+    return static_cast<std::int64_t>(std::clamp(x, -limite, limite));
+}
+
+std::size_t Taille(int n)
+{
+    return static_cast<std::size_t>(std::max(n, 0));
+}
+
+// Rounds a class width w > 0 down to three significant digits below 4 and two from 4 on;
+// g is the scale of the kept digits. A width that is not positive is left alone, with g = 1.
+void ArrondiLargeur(double& w, double& g)
+{
+    g = 1;
+    if (!(w > 0) || !std::isfinite(w)) {
+        return;
+    }
+    const double e = std::floor(std::log10(w));
+    g = w * std::pow(10.0, e) < 4 ? std::pow(10.0, 2 - e) : std::pow(10.0, 1 - e);
+    w = std::floor(w * g) / g;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- TcalculStatistique
+
+TcalculStatistique::TcalculStatistique() : Effectif(2049, 0.0), Cible(NaN)
+{
+    setTaille(256);
+}
+
+void TcalculStatistique::FixeNbre(int valeur)
+{
+    FNbre = std::max(valeur, 0);
+    StatOK = false;
+}
+
+void TcalculStatistique::setNbreClasse(int anbre)
+{
+    if (ClasseStat != csNombreImpose) {
+        return;
+    }
+    NbreClasse = std::clamp(anbre, 2, 32);
+    StatOK = false;
+}
+
+void TcalculStatistique::SetValeur(const TVecteur& valeur, int nmes, bool withTri)
+{
+    FixeNbre(nmes);
+    Donnees = valeur;
+    StatOK = false;
+    avecTri = withTri;
+    Calcul();
+}
+
+void TcalculStatistique::SetValeurEffectif(const TVecteur& valeur, const TVecteur& valEff, int nmes)
+{
+    FixeNbre(nmes);
+    Donnees = valeur;
+    Effectif = valEff;
+    StatOK = false;
+    avecTri = true;
+    Calcul();
+}
+
+void TcalculStatistique::setTaille(int ataille)
+{
+    const std::size_t taille = std::max<std::size_t>(Taille(ataille) + 1, 257);
+    MoyDist.resize(taille);
+    NbreDist.resize(taille);
+    BornesDist.resize(taille);
+    DistPourCent.resize(taille);
+}
+
+void TcalculStatistique::TestDataEntier()
+{
+    DataInteger = true;
+    for (std::size_t i = 0; i < Taille(FNbre); ++i) {
+        if (!EstEntier(Donnees[i])) {
+            DataInteger = false;
+            return;
+        }
+    }
+}
+
+bool TcalculStatistique::TestEffectif() const
+{
+    const std::size_t n = Taille(FNbre);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!EstEntier(Effectif[i])) {
+            return false;
+        }
+    }
+    // A value given twice: sorted, equal values are neighbours (NaN equals nothing).
+    TVecteur valeurs;
+    valeurs.reserve(n);
+    std::copy_if(Donnees.begin(), Donnees.begin() + static_cast<std::ptrdiff_t>(n),
+                 std::back_inserter(valeurs), [](double v) { return !std::isnan(v); });
+    std::sort(valeurs.begin(), valeurs.end());
+    return std::adjacent_find(valeurs.begin(), valeurs.end()) == valeurs.end();
+}
+
+bool TcalculStatistique::TestFrequence()
+{
+    double somme = 0;
+    for (std::size_t i = 0; i < Taille(FNbre); ++i) {
+        somme += Effectif[i];
+    }
+    if (std::abs(somme - 1) < 0.01) {
+        FpourCent = false;
+        return true;
+    }
+    if (std::abs(somme - 100) < 1) {
+        FpourCent = true;
+        return true;
+    }
+    return false;
+}
+
+// Shell sort with the gaps 1, 4, 13, 40...: a definite order even when a datum is NaN.
+void TcalculStatistique::TrieDonnees(bool avecEffectif)
+{
+    const std::size_t n = Taille(FNbre);
+    std::size_t h = 1;
+    while (3 * h + 1 < n / 3) {
+        h = 3 * h + 1;
+    }
+    for (; h >= 1; h /= 3) {
+        for (std::size_t i = h; i < n; ++i) {
+            const double v = Donnees[i];
+            const double e = avecEffectif ? Effectif[i] : 0;
+            std::size_t j = i;
+            while (j >= h && Donnees[j - h] > v) {
+                Donnees[j] = Donnees[j - h];
+                if (avecEffectif) {
+                    Effectif[j] = Effectif[j - h];
+                }
+                j -= h;
+            }
+            Donnees[j] = v;
+            if (avecEffectif) {
+                Effectif[j] = e;
+            }
+        }
+    }
+}
+
+void TcalculStatistique::Calcul()
+{
+    if (StatOK) {
+        return;
+    }
+    const bool apparie = ClasseStat == csEffectifDonne || ClasseStat == csFrequenceDonnee;
+    // Never read past the data the caller gave.
+    std::size_t disponible = Donnees.size();
+    if (apparie) {
+        disponible = std::min(disponible, Effectif.size());
+    }
+    if (Taille(FNbre) > disponible) {
+        FNbre = static_cast<int>(disponible);
+    }
+    StatOK = FNbre > 2;
+    if (!StatOK) {
+        return;
+    }
+    if (ClasseStat == csNombreImpose && NbreClasse > 32) {
+        ClasseStat = csAuto;
+    }
+    TVecteur copieDonnees, copieEffectif;
+    if (!avecTri) {
+        copieDonnees = Donnees;
+        if (apparie) {
+            copieEffectif = Effectif;
+        }
+    }
+    try {
+        switch (ClasseStat) {
+        case csEffectifDonne:
+            StatOK = TestEffectif();
+            if (!StatOK) {
+                AfficheErreur(QStringLiteral("Effectif is not an integer !"), 0);
+                break;
+            }
+            TrieDonnees(true);
+            setTaille(FNbre);
+            StatistiquesEffectif();
+            ClassesDesValeurs(true);
+            break;
+        case csFrequenceDonnee:
+            StatOK = TestFrequence();
+            if (!StatOK) {
+                AfficheErreur(QStringLiteral("Sum of frequency different from 100 !"), 0);
+                break;
+            }
+            setTaille(FNbre);
+            TrieDonnees(true);
+            StatistiquesFrequence();
+            ClassesDesValeurs(false);
+            break;
+        default:
+            TestDataEntier();
+            setTaille(256);
+            TrieDonnees(false);
+            StatistiquesBrutes();
+            ClassesAutomatiques();
+            break;
+        }
+        if (!avecTri) {
+            Donnees = std::move(copieDonnees);
+            if (apparie) {
+                Effectif = std::move(copieEffectif);
+            }
+        }
+    } catch (const std::exception&) {
+        StatOK = false;
+        t95 = 1;
+        t99 = 1;
+    }
+}
+
+// The sums run about the mean: the same formulas as with the raw sums, without the
+// cancellation that ruins them for data far from zero (dates, times of a long record).
+void TcalculStatistique::StatistiquesBrutes()
+{
+    const std::size_t n = Taille(FNbre);
+    const double nd = static_cast<double>(n);
+    const TVecteur& x = Donnees;
+    Min = x[0];
+    Max = x[n - 1];
+    FNbreTotal = FNbre;
+    Mediane = n % 2 == 1 ? x[n / 2] : (x[n / 2 - 1] + x[n / 2]) / 2;
+    double s1 = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        s1 += x[i];
+    }
+    Moyenne = s1 / nd;
+    double d1 = 0, d2 = 0, ecarts = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double d = x[i] - Moyenne;
+        d1 += d;
+        d2 += d * d;
+        ecarts += std::abs(d);
+    }
+    Sigma = std::sqrt((d2 - d1 * d1 / nd) / (nd - 1));
+    SigmaMoyenne = Sigma / std::sqrt(nd);
+    t99 = Sigma * StudentT99(FNbre - 1) / std::sqrt(nd);
+    t95 = Sigma * StudentT95(FNbre - 1) / std::sqrt(nd);
+    ecartMoyen = ecarts / nd;
+    Zscore = std::isnan(Cible) ? NaN
+                               : std::abs(Cible - Moyenne) /
+                                     std::sqrt(EcartTypeCible * EcartTypeCible + SigmaMoyenne * SigmaMoyenne);
+}
+
+void TcalculStatistique::StatistiquesEffectif()
+{
+    const std::size_t n = Taille(FNbre);
+    const TVecteur& x = Donnees;
+    const TVecteur& c = Effectif;
+    Min = x[0];
+    Max = x[n - 1];
+    double total = 0, s1 = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        total += std::nearbyint(c[i]);
+        s1 += c[i] * x[i];
+    }
+    FNbreTotal = Entier64Borne(total);
+    const double demi = std::trunc(total / 2);
+    Mediane = x[n - 1];
+    double cumul = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        cumul += std::nearbyint(c[i]);
+        if (cumul >= demi) {
+            Mediane = x[i];
+            break;
+        }
+    }
+    Moyenne = s1 / total;
+    double d1 = 0, d2 = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double d = x[i] - Moyenne;
+        d1 += c[i] * d;
+        d2 += c[i] * d * d;
+    }
+    Sigma = std::sqrt((d2 - d1 * d1 / total) / (total - 1));
+    SigmaMoyenne = Sigma / std::sqrt(total);
+    t99 = Sigma * StudentT99(EntierBorne(total - 1)) / std::sqrt(total);
+    t95 = Sigma * StudentT95(EntierBorne(total - 1)) / std::sqrt(total);
+}
+
+void TcalculStatistique::StatistiquesFrequence()
+{
+    const std::size_t n = Taille(FNbre);
+    const TVecteur& x = Donnees;
+    const TVecteur& f = Effectif;
+    Min = x[0];
+    Max = x[n - 1];
+    FNbreTotal = 1;
+    double m1 = 0, m2 = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        m1 += f[i] * x[i];
+        m2 += f[i] * x[i] * x[i];
+    }
+    if (FpourCent) {
+        m1 /= 100;
+        m2 /= 100;
+        FNbreTotal = 100;
+    }
+    Moyenne = m1;
+    Sigma = std::sqrt(m2 - m1 * m1);
+    SigmaMoyenne = Sigma / std::sqrt(static_cast<double>(n));
+    t99 = 3 * Sigma;
+    t95 = 2 * Sigma;
+    Mediane = Moyenne;
+}
+
+// Each given value is a class of its own.
+void TcalculStatistique::ClassesDesValeurs(bool effectifs)
+{
+    const std::size_t n = Taille(FNbre);
+    const TVecteur& x = Donnees;
+    const TVecteur& c = Effectif;
+    NbreClasse = FNbre;
+    EcartDist = (Max - Min) / static_cast<double>(n - 1);
+    DebutDist = x[0];
+    maxDist = 0;
+    const double total = static_cast<double>(FNbreTotal);
+    for (std::size_t i = 0; i < n; ++i) {
+        NbreDist[i] = c[i];
+        BornesDist[i] = x[i];
+        MoyDist[i] = x[i];
+        DistPourCent[i] = c[i] * 100 / total;
+        if (c[i] > maxDist) {
+            maxDist = effectifs ? std::ceil(c[i]) : c[i];
+        }
+    }
+    for (std::size_t i = n; i < NbreDist.size(); ++i) {
+        NbreDist[i] = 0;
+        MoyDist[i] = 0;
+        DistPourCent[i] = 0;
+    }
+}
+
+void TcalculStatistique::ClassesAutomatiques()
+{
+    constexpr std::size_t derniere = 256;
+    const std::size_t n = Taille(FNbre);
+    double w = EcartDist;
+    double g = 1;
+    switch (ClasseStat) {
+    case csNombreImpose:
+        if (NbreClasse < 2) {
+            NbreClasse = 16;
+        } else if (NbreClasse > 32) {
+            NbreClasse = 32;
+        }
+        w = (Max - Min) / (NbreClasse - 1);
+        ArrondiLargeur(w, g);
+        DebutDist = std::nearbyint(Min * g) / g - w / NbreClasse / 2;
+        break;
+    case csAuto:
+        w = Sigma / 2;
+        if (w > 2) {
+            w = std::trunc(w);
+        }
+        ArrondiLargeur(w, g);
+        DebutDist = std::nearbyint(Moyenne * g) / g - w / 2 - 128 * w;
+        if (w >= 2) {
+            DebutDist = std::nearbyint(DebutDist);
+        }
+        break;
+    case csSigma:
+        w = Sigma;
+        DebutDist = Moyenne - w / 2 - 128 * w;
+        break;
+    default: // csEcartImpose: width and origin are the caller's
+        break;
+    }
+    EcartDist = w;
+    if (DataInteger) {
+        DebutDist = std::ceil(DebutDist) - 0.5;
+    }
+    for (std::size_t j = 0; j <= derniere; ++j) {
+        BornesDist[j] = DebutDist + w * static_cast<double>(j);
+        NbreDist[j] = 0;
+        MoyDist[j] = 0;
+        DistPourCent[j] = 0;
+    }
+    // Bin k ≥ 1 holds (BornesDist[k − 1], BornesDist[k]], bin 0 what is at or below DebutDist;
+    // data above the last boundary are counted nowhere.
+    std::size_t j = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double x = Donnees[i];
+        while (j < derniere && BornesDist[j] < x) {
+            ++j;
+        }
+        if (BornesDist[j] >= x) {
+            NbreDist[j] += 1;
+            MoyDist[j] += x;
+        }
+    }
+    if (ClasseStat != csNombreImpose) {
+        std::size_t premiere = 0, ultime = 0;
+        bool trouve = false;
+        for (std::size_t k = 0; k <= derniere; ++k) {
+            if (NbreDist[k] > 0) {
+                if (!trouve) {
+                    premiere = k;
+                    trouve = true;
+                }
+                ultime = k;
+            }
+        }
+        const std::size_t ecart = ultime - premiere;
+        NbreClasse = trouve && ecart >= 2 ? static_cast<int>(ecart + 1) : 3;
+    }
+    const double total = static_cast<double>(FNbreTotal);
+    for (std::size_t k = 0; k <= derniere; ++k) {
+        DistPourCent[k] = NbreDist[k] * 100 / total;
+    }
+    for (std::size_t k = 1; k <= derniere; ++k) {
+        MoyDist[k] = NbreDist[k] > 0 ? MoyDist[k] / NbreDist[k] : (BornesDist[k - 1] + BornesDist[k]) / 2;
+    }
+    maxDist = 0;
+    for (std::size_t k = 1; k <= derniere; ++k) {
+        maxDist = std::max(maxDist, NbreDist[k]);
+    }
+    const double minimum = 0.2 * static_cast<double>(n);
+    if (maxDist < minimum && ClasseStat != csEcartImpose) {
+        maxDist = std::ceil(minimum);
+    }
+}
+
+// ---------------------------------------------------------------- TcalculStatistiqueResidu
+
+TcalculStatistiqueResidu::TcalculStatistiqueResidu()
+    : Residus(2049, 0.0), ResidusX(2049, 0.0), ResidusNS(2049, 0.0), ResidusXNS(2049, 0.0), X(2049, 0.0),
+      incertitudesY(2049, 0.0), incertitudesX(2049, 0.0)
+{
+}
+
+void TcalculStatistiqueResidu::FixeNbre(int valeur)
+{
+    FNbre = std::max(valeur, 0);
+    StatOK = FNbre > 2;
+    for (TVecteur* v : {&Residus, &ResidusX, &ResidusNS, &ResidusXNS, &X, &incertitudesY, &incertitudesX}) {
+        AgranditVecteur(*v, FNbre + 1);
+    }
+}
+
+void TcalculStatistiqueResidu::Calcul()
+{
+    std::size_t n = std::min({Taille(FNbre), Residus.size(), X.size(), ResidusNS.size()});
+    if (avecIncertY) {
+        n = std::min(n, incertitudesY.size());
+    }
+    if (avecIncertX) {
+        n = std::min({n, incertitudesX.size(), ResidusX.size(), ResidusXNS.size()});
+    }
+    const double nd = static_cast<double>(n);
+    try {
+        if (n >= 2) {
+            if (!avecIncertY) {
+                double s1r = 0, s1x = 0;
+                for (std::size_t j = 0; j < n; ++j) {
+                    s1r += Residus[j];
+                    s1x += X[j];
+                }
+                const double moyenneR = s1r / nd;
+                const double xMoyen = s1x / nd;
+                double d1r = 0, d2r = 0, sxx = 0;
+                for (std::size_t j = 0; j < n; ++j) {
+                    const double dr = Residus[j] - moyenneR;
+                    const double dx = X[j] - xMoyen;
+                    d1r += dr;
+                    d2r += dr * dr;
+                    sxx += dx * dx;
+                }
+                sigma = std::sqrt((d2r - d1r * d1r / nd) / (nd - 1));
+                // Leverage h: residuals far from the mean abscissa are scaled up.
+                for (std::size_t j = 0; j < n; ++j) {
+                    const double dx = X[j] - xMoyen;
+                    const double h = 1 / nd + dx * dx / sxx;
+                    ResidusNS[j] = Residus[j] / sigma / std::sqrt(1 - h);
+                }
+            } else {
+                for (std::size_t j = 0; j < n; ++j) {
+                    ResidusNS[j] = Residus[j] / incertitudesY[j];
+                }
+            }
+            t95 = StudentT95(FNbre - FNbreParam - 1);
+            StatOK = true;
+        }
+        if (avecIncertX && avecIncertY) {
+            double sommeX = 0, sommeY = 0;
+            for (std::size_t j = 0; j < n; ++j) {
+                ResidusXNS[j] =
+                    std::abs(ResidusX[j]) < 10 * incertitudesX[j] ? ResidusX[j] / incertitudesX[j] : 1;
+                sommeX += ResidusXNS[j] * ResidusXNS[j];
+                sommeY += ResidusNS[j] * ResidusNS[j];
+            }
+            ResiduSignificatif = std::sqrt(sommeX / nd) < std::sqrt(sommeY / nd) / 2;
+        } else {
+            ResiduSignificatif = true;
+        }
+    } catch (const std::exception&) {
+        StatOK = false;
+    }
+}
+
+// ---------------------------------------------------------------- TStatistiqueDeuxVar
+
+void TStatistiqueDeuxVar::Init(const TVecteur& ax, const TVecteur& ay, int debut, int fin)
+{
+    X = &ax;
+    Y = &ay;
+    // Rows outside the columns are not read.
+    const int derniere = static_cast<int>(std::min(ax.size(), ay.size())) - 1;
+    debut = std::max(debut, 0);
+    fin = std::min(fin, derniere);
+    FNbre = fin - debut + 1;
+    const double n = FNbre;
+    Sx = Sy = Sx2 = Sy2 = 0;
+    for (int i = debut; i <= fin; ++i) {
+        const double x = ax[static_cast<std::size_t>(i)];
+        const double y = ay[static_cast<std::size_t>(i)];
+        Sx += x;
+        Sy += y;
+        Sx2 += x * x;
+        Sy2 += y * y;
+    }
+    xmoyen = Sx / n;
+    ymoyen = Sy / n;
+    // Sums of squares about the means: equal to Sx2 − Sx²/N and Sy2 − Sy²/N, without their
+    // cancellation when the data lie far from zero.
+    double sxy = 0;
+    Sxx = Syy = 0;
+    for (int i = debut; i <= fin; ++i) {
+        const double dx = ax[static_cast<std::size_t>(i)] - xmoyen;
+        const double dy = ay[static_cast<std::size_t>(i)] - ymoyen;
+        Sxx += dx * dx;
+        Syy += dy * dy;
+        sxy += dx * dy;
+    }
+    const double sx = std::sqrt(Sxx / (n - 1));
+    const double sy = std::sqrt(Syy / (n - 1));
+    covariance = sxy / (n - 1);
+    Fcorrelation = covariance / sx / sy;
+    // covariance/sx² is r·sy/sx, and stays defined (0) for points on a horizontal line.
+    pente = covariance / (sx * sx);
+    Y0 = ymoyen - pente * xmoyen;
+    SSR = pente * pente * Sxx;
+    // Rounding can leave a tiny negative remainder for points exactly on a line.
+    SSE = std::max(Syy - SSR, 0.0);
+    sigma = std::sqrt(SSE / (n - 2));
+    const double a = n * Sxx;
+    sigmaY0 = sigma * std::sqrt(Sx2 / a);
+    sigmaPente = sigma * std::sqrt(n / a);
+    covariancePenteY0 = -sigma * sigma * Sx / a;
+    const double t = StudentT95(FNbre - 2);
+    U95Y0 = t * sigmaY0;
+    U95Pente = t * sigmaPente;
+    covariance95PenteY0 = covariancePenteY0 * t * t;
+}
+
+void TStatistiqueDeuxVar::GenereBande(TVecteur& Xmin, TVecteur& Ymin, TVecteur& Xmax, TVecteur& Ymax, int fin,
+                                      bool confiance) const
+{
+    fin = std::min(fin, static_cast<int>(std::min(Xmax.size(), Ymax.size())) - 1);
+    if (fin < 0) {
+        return;
+    }
+    AgranditVecteur(Xmin, fin + 1);
+    AgranditVecteur(Ymin, fin + 1);
+    const double t = StudentT95(FNbre - 2);
+    const double n = FNbre;
+    for (std::size_t i = 0; i <= static_cast<std::size_t>(fin); ++i) {
+        Xmin[i] = Xmax[i];
+        const double dx = Xmax[i] - xmoyen;
+        const double c = 1 / n + dx * dx / Sxx;
+        const double b = t * sigma * std::sqrt(confiance ? c : c + 1);
+        Ymin[i] = Ymax[i] - b;
+        Ymax[i] += b;
+    }
+}

@@ -1,0 +1,382 @@
+#include "util/statcalc.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// Collects the error messages the calculators show to the user.
+class MessagesAffiches {
+public:
+    MessagesAffiches() { precedent_ = qInstallMessageHandler(&MessagesAffiches::recoit); }
+    ~MessagesAffiches()
+    {
+        qInstallMessageHandler(precedent_);
+        messages().clear();
+    }
+    static QStringList& messages()
+    {
+        static QStringList liste;
+        return liste;
+    }
+
+private:
+    static void recoit(QtMsgType, const QMessageLogContext&, const QString& message)
+    {
+        messages().append(message);
+    }
+    QtMessageHandler precedent_;
+};
+
+} // namespace
+
+TEST(StatCalc, DonneesBrutes)
+{
+    TcalculStatistique s;
+    s.Cible = 3;
+    s.EcartTypeCible = 0.5;
+    s.SetValeur({4, 1, 3, 2}, 4, false);
+    ASSERT_TRUE(s.StatOK);
+    EXPECT_EQ(s.Min, 1);
+    EXPECT_EQ(s.Max, 4);
+    EXPECT_DOUBLE_EQ(s.Moyenne, 2.5);
+    EXPECT_DOUBLE_EQ(s.Mediane, 2.5);
+    EXPECT_NEAR(s.Sigma, 1.29099, 1e-5);
+    EXPECT_NEAR(s.SigmaMoyenne, 0.645497, 1e-6);
+    EXPECT_DOUBLE_EQ(s.ecartMoyen, 1);
+    EXPECT_NEAR(s.t95, 2.05397, 1e-5);
+    EXPECT_NEAR(s.t99, 3.77035, 1e-5);
+    EXPECT_NEAR(s.Zscore, 0.612372, 1e-6);
+    EXPECT_EQ(s.Ntotal(), 4);
+    EXPECT_TRUE(s.DataInteger);
+    // Without sorting the caller's order is given back.
+    EXPECT_EQ(s.Donnees, (TVecteur{4, 1, 3, 2}));
+
+    s.Cible = NaN;
+    s.SetValeur({4, 1, 3, 2, 7}, 5, true);
+    EXPECT_TRUE(std::isnan(s.Zscore));
+    EXPECT_EQ(s.Mediane, 3);
+    EXPECT_EQ(s.Donnees, (TVecteur{1, 2, 3, 4, 7}));
+}
+
+TEST(StatCalc, DeuxDonneesNeCalculentRien)
+{
+    TcalculStatistique s;
+    s.SetValeur({1, 2, 3}, 3, true);
+    const double moyenne = s.Moyenne;
+    s.SetValeur({10, 20}, 2, true);
+    EXPECT_FALSE(s.StatOK);
+    EXPECT_EQ(s.Moyenne, moyenne);
+}
+
+// Every datum of a column counts, however long the column.
+TEST(StatCalc, ToutesLesDonneesDUneColonne)
+{
+    const int n = 1 << 20;
+    TVecteur x(n);
+    for (int i = 0; i < n; ++i) {
+        x[i] = i % 2 == 0 ? 1.0 : 3.0;
+    }
+    x[n - 1] = 3.0 + n;
+    TcalculStatistique s;
+    s.SetValeur(x, n, true);
+    ASSERT_TRUE(s.StatOK);
+    EXPECT_EQ(s.Nbre(), n);
+    EXPECT_EQ(s.Max, 3.0 + n);
+    EXPECT_DOUBLE_EQ(s.Moyenne, 3.0);
+
+    TVecteur valeurs(300), effectifs(300);
+    for (int i = 0; i < 300; ++i) {
+        valeurs[i] = i;
+        effectifs[i] = 2;
+    }
+    s.ClasseStat = csEffectifDonne;
+    s.SetValeurEffectif(valeurs, effectifs, 300);
+    ASSERT_TRUE(s.StatOK);
+    EXPECT_EQ(s.Ntotal(), 600);
+    EXPECT_EQ(s.Max, 299);
+    EXPECT_EQ(s.NbreDist[299], 2);
+}
+
+// Data far from zero (dates, long records) keep their spread.
+TEST(StatCalc, DonneesLoinDeZero)
+{
+    TcalculStatistique s;
+    s.SetValeur({1e9 + 1, 1e9 + 2, 1e9 + 3, 1e9 + 4}, 4, true);
+    EXPECT_NEAR(s.Sigma, 1.29099, 1e-5);
+}
+
+TEST(StatCalc, Effectifs)
+{
+    MessagesAffiches affiches;
+    TcalculStatistique s;
+    s.ClasseStat = csEffectifDonne;
+    s.SetValeurEffectif({30, 10, 20}, {1, 1, 2}, 3);
+    ASSERT_TRUE(s.StatOK);
+    EXPECT_EQ(s.Ntotal(), 4);
+    EXPECT_EQ(s.Mediane, 20);
+    EXPECT_DOUBLE_EQ(s.Moyenne, 20);
+    EXPECT_NEAR(s.Sigma, std::sqrt(200.0 / 3), 1e-12);
+    EXPECT_EQ(s.NbreClasse, 3);
+    EXPECT_EQ(s.EcartDist, 10);
+    EXPECT_EQ(s.DebutDist, 10);
+    EXPECT_EQ(s.maxDist, 2);
+    EXPECT_EQ(s.BornesDist[2], 30);
+    EXPECT_EQ(s.NbreDist[1], 2);
+    EXPECT_EQ(s.DistPourCent[1], 50);
+    EXPECT_EQ(s.NbreDist[3], 0);
+    EXPECT_TRUE(MessagesAffiches::messages().isEmpty());
+
+    struct Refus {
+        const char* nom;
+        TVecteur valeurs, effectifs;
+    };
+    const Refus refus[] = {{"count 1.5", {1, 2, 3}, {1, 1.5, 2}},
+                           {"value given twice", {1, 1, 2}, {2, 3, 1}}};
+    for (const auto& r : refus) {
+        SCOPED_TRACE(r.nom);
+        MessagesAffiches::messages().clear();
+        s.SetValeurEffectif(r.valeurs, r.effectifs, 3);
+        EXPECT_FALSE(s.StatOK);
+        EXPECT_EQ(MessagesAffiches::messages(), QStringList{"Effectif is not an integer !"});
+        EXPECT_EQ(s.Donnees, r.valeurs);
+    }
+}
+
+TEST(StatCalc, Frequences)
+{
+    MessagesAffiches affiches;
+    struct Cas {
+        TVecteur frequences;
+        bool accepte, pourCent;
+    };
+    const Cas cas[] = {
+        {{0.2, 0.3, 0.5}, true, false},   {{20, 30, 50}, true, true},   {{20, 30, 49.5}, true, true},
+        {{0.2, 0.3, 0.52}, false, false}, {{20, 30, 52}, false, false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.frequences[2]);
+        MessagesAffiches::messages().clear();
+        TcalculStatistique s;
+        s.ClasseStat = csFrequenceDonnee;
+        s.SetValeurEffectif({3, 1, 2}, c.frequences, 3);
+        EXPECT_EQ(s.StatOK, c.accepte);
+        if (!c.accepte) {
+            EXPECT_EQ(MessagesAffiches::messages(), QStringList{"Sum of frequency different from 100 !"});
+            continue;
+        }
+        EXPECT_EQ(s.FpourCent, c.pourCent);
+        EXPECT_EQ(s.Ntotal(), c.pourCent ? 100 : 1);
+        // Values 1, 2, 3 with weights 0.3, 0.5, 0.2 once sorted with their frequencies.
+        if (c.frequences[2] == 50 || c.frequences[2] == 0.5) {
+            EXPECT_NEAR(s.Moyenne, 1.9, 1e-12);
+            EXPECT_NEAR(s.Sigma, std::sqrt(0.49), 1e-12);
+            EXPECT_NEAR(s.t95, 2 * s.Sigma, 1e-12);
+            EXPECT_EQ(s.Mediane, s.Moyenne);
+            EXPECT_NEAR(s.DistPourCent[1], 50, 1e-12);
+        }
+    }
+}
+
+TEST(StatCalc, NombreDeClasses)
+{
+    TcalculStatistique s;
+    s.setNbreClasse(10);
+    EXPECT_EQ(s.NbreClasse, 0);
+    s.ClasseStat = csNombreImpose;
+    s.setNbreClasse(40);
+    EXPECT_EQ(s.NbreClasse, 32);
+    s.setNbreClasse(1);
+    EXPECT_EQ(s.NbreClasse, 2);
+
+    // A count above 32 set before the mode falls back to automatic classes.
+    TcalculStatistique t;
+    t.NbreClasse = 50;
+    t.ClasseStat = csNombreImpose;
+    t.SetValeur({1, 2, 3, 4}, 4, true);
+    EXPECT_EQ(t.ClasseStat, csAuto);
+}
+
+// Width rounding: three significant digits below 4, two from 4 on, cut towards zero.
+TEST(StatCalc, ArrondiDeLaLargeurDesClasses)
+{
+    struct Cas {
+        double ecart, largeur;
+    };
+    const Cas cas[] = {{1.5, 1.5}, {1.2345, 1.23}, {0.03674, 0.0367}, {5.78, 5.7}, {47.3, 47}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.ecart);
+        // csNombreImpose with 2 classes: the width is Max − Min.
+        TcalculStatistique s;
+        s.ClasseStat = csNombreImpose;
+        s.setNbreClasse(2);
+        s.SetValeur({0.5, 0.5 + c.ecart / 2, 0.5 + c.ecart}, 3, true);
+        EXPECT_NEAR(s.EcartDist, c.largeur, 1e-12);
+    }
+}
+
+TEST(StatCalc, ClassesAutomatiques)
+{
+    // Mean 100.04, Sigma 10 (about): width 5, origin round(1000.4)/10 − 642.5 = −542.5 → −542.
+    TVecteur x;
+    for (int i = -5; i <= 5; ++i) {
+        x.push_back(100.04 + i * 3.0151134457776365);
+    }
+    TcalculStatistique s;
+    s.SetValeur(x, static_cast<int>(x.size()), true);
+    ASSERT_NEAR(s.Sigma, 10, 1e-9);
+    EXPECT_EQ(s.EcartDist, 5);
+    EXPECT_EQ(s.DebutDist, -542);
+    EXPECT_FALSE(s.DataInteger);
+    // 11 data in 129 + k·5 bins; the 0.2·n floor of the scale applies.
+    EXPECT_EQ(s.maxDist, 3);
+    EXPECT_EQ(s.BornesDist[256], -542 + 256 * 5);
+    double compte = 0;
+    for (int k = 0; k <= 256; ++k) {
+        compte += s.NbreDist[k];
+    }
+    EXPECT_EQ(compte, 11);
+    EXPECT_EQ(s.BornesDist.size(), 257u);
+
+    // Integer data: boundaries on half-integers; empty classes are shown at their centre.
+    TcalculStatistique e;
+    e.ClasseStat = csNombreImpose;
+    e.setNbreClasse(5);
+    e.SetValeur({1, 2, 2, 3, 3, 3, 4, 4, 5}, 9, true);
+    EXPECT_EQ(e.EcartDist, 1);
+    EXPECT_EQ(e.DebutDist, 0.5);
+    EXPECT_EQ(e.NbreClasse, 5);
+    const double comptes[] = {0, 1, 2, 3, 2, 1, 0};
+    for (int k = 0; k < 7; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(e.BornesDist[k], 0.5 + k);
+        EXPECT_EQ(e.NbreDist[k], comptes[k]);
+        EXPECT_NEAR(e.DistPourCent[k], comptes[k] * 100 / 9, 1e-12);
+    }
+    EXPECT_EQ(e.MoyDist[3], 3);
+    EXPECT_EQ(e.MoyDist[6], 6);
+    EXPECT_EQ(e.maxDist, 3);
+
+    // Width and origin given by the caller; data beyond the last boundary are not counted.
+    TcalculStatistique g;
+    g.ClasseStat = csEcartImpose;
+    g.EcartDist = 1;
+    g.DebutDist = 0;
+    g.SetValeur({0.5, 1.5, 1.7, 300}, 4, true);
+    EXPECT_EQ(g.NbreDist[1], 1);
+    EXPECT_EQ(g.NbreDist[2], 2);
+    EXPECT_NEAR(g.MoyDist[2], 1.6, 1e-12);
+    EXPECT_EQ(g.maxDist, 2);
+    EXPECT_EQ(g.NbreClasse, 3);
+}
+
+TEST(StatCalc, Residus)
+{
+    TcalculStatistiqueResidu r;
+    r.FixeNbre(2);
+    EXPECT_FALSE(r.StatOK);
+    r.FixeNbre(5000);
+    EXPECT_TRUE(r.StatOK);
+    EXPECT_GE(r.Residus.size(), 5000u);
+
+    r.FixeNbre(5);
+    r.FixeNbreParam(2);
+    const double residus[] = {0.1, -0.2, 0.15, -0.05, 0.0};
+    for (int j = 0; j < 5; ++j) {
+        r.Residus[j] = residus[j];
+        r.X[j] = j;
+    }
+    r.Calcul();
+    ASSERT_TRUE(r.StatOK);
+    const double sigma = std::sqrt(0.075 / 4);
+    EXPECT_NEAR(r.sigma, sigma, 1e-12);
+    EXPECT_EQ(r.t95, 4.3); // 5 − 2 − 1 degrees of freedom
+    // h = 1/5 + (x − 2)²/10: 0.6 at the ends, 0.2 in the middle.
+    EXPECT_NEAR(r.ResidusNS[0], 0.1 / sigma / std::sqrt(0.4), 1e-12);
+    EXPECT_NEAR(r.ResidusNS[2], 0.15 / sigma / std::sqrt(0.8), 1e-12);
+    EXPECT_TRUE(r.ResiduSignificatif);
+
+    // With uncertainties: r/u; x residuals of 10 uncertainties or more count as 1.
+    r.avecIncertY = true;
+    r.avecIncertX = true;
+    for (int j = 0; j < 5; ++j) {
+        r.incertitudesY[j] = 0.1;
+        r.incertitudesX[j] = 0.01;
+        r.ResidusX[j] = 0.001;
+    }
+    r.ResidusX[4] = 0.5;
+    r.Calcul();
+    EXPECT_NEAR(r.ResidusNS[1], -2, 1e-12);
+    EXPECT_NEAR(r.ResidusXNS[0], 0.1, 1e-12);
+    EXPECT_EQ(r.ResidusXNS[4], 1);
+    // √((4·0.01 + 1)/5) = 0.456 against √(7.5/5)/2 = 0.612.
+    EXPECT_TRUE(r.ResiduSignificatif);
+    r.ResidusX[0] = r.ResidusX[1] = r.ResidusX[2] = 0.5;
+    r.Calcul();
+    EXPECT_FALSE(r.ResiduSignificatif);
+}
+
+TEST(StatCalc, DroiteDesMoindresCarres)
+{
+    const TVecteur x{0, 1, 2, 3};
+    const TVecteur y{0, 1, 1, 3};
+    TStatistiqueDeuxVar d;
+    d.Init(x, y, 0, 3);
+    EXPECT_EQ(d.Nbre(), 4);
+    EXPECT_NEAR(d.pente, 0.9, 1e-12);
+    EXPECT_NEAR(d.Y0, -0.1, 1e-12);
+    EXPECT_NEAR(d.Correlation(), 0.923381, 1e-6);
+    EXPECT_NEAR(d.SSE, 0.7, 1e-12);
+    EXPECT_NEAR(d.SSR, 4.05, 1e-12);
+    EXPECT_NEAR(d.sigma, 0.591608, 1e-6);
+    EXPECT_NEAR(d.sigmaPente, 0.264575, 1e-6);
+    EXPECT_NEAR(d.sigmaY0, 0.494975, 1e-6);
+    EXPECT_NEAR(d.covariancePenteY0, -0.105, 1e-12);
+    EXPECT_NEAR(d.U95Pente, 1.13767, 1e-5);
+    EXPECT_NEAR(d.U95Y0, 2.12839, 1e-5);
+    EXPECT_NEAR(d.covariance95PenteY0, -0.105 * 4.3 * 4.3, 1e-12);
+
+    for (bool confiance : {true, false}) {
+        SCOPED_TRACE(confiance);
+        TVecteur xmin, ymin, xmax{1.5, 0}, ymax{1.25, -0.1};
+        d.GenereBande(xmin, ymin, xmax, ymax, 1, confiance);
+        const double b = confiance ? 1.27196 : 2.84418;
+        EXPECT_EQ(xmin[0], 1.5);
+        EXPECT_NEAR(ymin[0], 1.25 - b, 1e-5);
+        EXPECT_NEAR(ymax[0], 1.25 + b, 1e-5);
+        EXPECT_GT(ymax[1] - ymin[1], 2 * b);
+    }
+}
+
+// Points exactly on a line, horizontal or far from zero, give exact zero uncertainties.
+TEST(StatCalc, PointsAlignes)
+{
+    struct Cas {
+        const char* nom;
+        TVecteur x, y;
+        double pente, y0;
+    };
+    const Cas cas[] = {
+        {"y = 0.1x + 0.3", {0.1, 0.2, 0.3, 0.7, 1.1}, {0.31, 0.32, 0.33, 0.37, 0.41}, 0.1, 0.3},
+        {"horizontal", {1, 2, 3, 4}, {5, 5, 5, 5}, 0, 5},
+        {"dates", {45000.1, 45000.2, 45000.3, 45000.4}, {1, 2, 3, 4}, 10, -450000},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TStatistiqueDeuxVar d;
+        d.Init(c.x, c.y, 0, static_cast<int>(c.x.size()) - 1);
+        EXPECT_NEAR(d.pente, c.pente, 1e-9);
+        EXPECT_NEAR(d.Y0, c.y0, 1e-4);
+        EXPECT_GE(d.SSE, 0);
+        EXPECT_FALSE(std::isnan(d.sigma));
+        EXPECT_NEAR(d.U95Pente, 0, 1e-5);
+    }
+}
