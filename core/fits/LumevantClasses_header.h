@@ -6,6 +6,7 @@
 #include "fits/LumevantClasses_fits.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 
