@@ -161,6 +161,11 @@ TEST_F(FichiersReglages, FoldersComeFromTheFilesWhenTheyExist)
     EXPECT_EQ(repertoireData, data);
     EXPECT_EQ(repertoireTemp, chemin("tmp/"));
     EXPECT_EQ(repertoireSon, chemin("Videos/"));
+
+    EXPECT_FALSE(FixeRepertoireTemp(chemin("absent/")));
+    EXPECT_EQ(repertoireTemp, chemin("tmp/"));
+    EXPECT_TRUE(FixeRepertoireTemp(chemin("Videos/")));
+    EXPECT_EQ(repertoireTemp, chemin("Videos/"));
 }
 
 TEST_F(FichiersReglages, ResetConfigReadsOneFileAgainUntilTheDialogIsAccepted)
