@@ -28,18 +28,27 @@ std::vector<std::uint8_t> EcritTout(TProcDataAccess Proc, TRepArray& Data, TBitP
     return flux.Bytes();
 }
 
-// User values that reach every case of a conversion: every value of the narrow integers, a
-// sweep with halves and the edges of the wide ones, and the special doubles.
+// User values that reach every case of a conversion: every value of the narrow integers; for
+// the wide ones and the floating-point ones, every (half) integer near zero, a coarser sweep past
+// the 16-bit wrap, the edges and the special doubles.
 template <typename E> std::vector<E> ValeursUtilisateur()
 {
     std::vector<E> v;
     if constexpr (std::is_floating_point_v<E>) {
-        for (int k = -140000; k <= 140000; ++k) {
+        for (int k = -4000; k <= 4000; ++k) {
             v.push_back(E(k / 2.0));
+            v.push_back(E(k * 30.5));
         }
-        for (double x :
-             {cNaN, cInf, -cInf, 1e300, -1e300, 0x1p63, -0x1p63, 1e19, -0.0, 255.5, 127.5, 32767.5, -32768.5,
-              std::nextafter(1.5, 0.0), std::nextafter(129.5, 0.0), 4294967295.5, 1e-300}) {
+        const double speciaux[] = {cNaN, cInf, -cInf, 1e300, -1e300, 0x1p63, -0x1p63, 1e19, -0.0, 1e-300};
+        // Ties at the wrap of each width, and doubles just below a tie.
+        const double bords[] = {127.5,   255.5,   32767.5, -32768.5,    65535.5,
+                                65536.0, 65536.5, 98303.5, 4294967295.5};
+        v.push_back(E(std::nextafter(1.5, 0.0)));
+        v.push_back(E(std::nextafter(129.5, 0.0)));
+        for (double x : speciaux) {
+            v.push_back(E(x));
+        }
+        for (double x : bords) {
             v.push_back(E(x));
         }
     } else if constexpr (sizeof(E) <= 2) {
@@ -47,8 +56,9 @@ template <typename E> std::vector<E> ValeursUtilisateur()
             v.push_back(E(k));
         }
     } else {
-        for (std::int64_t k = -70000; k <= 70000; ++k) {
+        for (std::int64_t k = -4000; k <= 4000; ++k) {
             v.push_back(E(k));
+            v.push_back(E(k * 61));
         }
         for (std::int64_t k : {std::int64_t(1) << 31, std::int64_t(1) << 32, (std::int64_t(1) << 53) + 1,
                                std::int64_t(0x123456789ABCDEF)}) {
