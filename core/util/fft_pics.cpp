@@ -1,4 +1,5 @@
 #include "util/fft.h"
+#include "util/tavutil_nombres.h"
 
 #include <QFile>
 #include <algorithm>
@@ -11,22 +12,6 @@ bool fftPeriodique = true;
 namespace {
 
 constexpr int nbreMaxPics = 128;
-
-// Stand-in for the shared writer of numbers with a point: general format, 15 significant digits.
-QString texteNombrePoint(double x)
-{
-    QString s = QString::number(x, 'g', 15);
-    const qsizetype e = s.indexOf(QLatin1Char('e'));
-    if (e < 0)
-        return s;
-    QString exposant = s.mid(e + 1);
-    const bool negatif = exposant.startsWith(QLatin1Char('-'));
-    if (negatif || exposant.startsWith(QLatin1Char('+')))
-        exposant.remove(0, 1);
-    while (exposant.size() > 1 && exposant.startsWith(QLatin1Char('0')))
-        exposant.remove(0, 1);
-    return s.left(e) + QLatin1Char('E') + (negatif ? QStringLiteral("-") : QString()) + exposant;
-}
 
 } // namespace
 
@@ -142,7 +127,7 @@ bool TlistePic::ecritCSV(const QString& nomFichier)
     trie(n, true);
     QByteArray texte = "f,a\r\nHz,\r\n";
     for (int i = 0; i < n; ++i) {
-        texte += (texteNombrePoint(picsF[i]) + QLatin1Char(',') + texteNombrePoint(picsH[i])).toLatin1();
+        texte += (ReelVersTextePoint(picsF[i]) + QLatin1Char(',') + ReelVersTextePoint(picsH[i])).toLatin1();
         texte += "\r\n";
     }
     QFile fichier(nomFichier);

@@ -1,4 +1,5 @@
 #include "util/fft.h"
+#include "util/maths_lissage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,56 +21,9 @@ namespace {
 // amplification, which an interpolated spectrum never had.
 bool dernierSpectreComplete = false;
 
-// Stand-ins for helpers of the numeric library that are not yet shared.
-int puissanceDeuxSuperieure(int n)
-{
-    int p = 1;
-    while (p < n && p < (1 << 30))
-        p *= 2;
-    return p;
-}
-
-double radianVersAngleCourant(double x)
-{
-    return x;
-}
-
-double angleDuPoint(double y, double x)
-{
-    if (x == 0)
-        return radianVersAngleCourant(y < 0 ? -std::numbers::pi / 2 : std::numbers::pi / 2);
-    return radianVersAngleCourant(std::atan2(y, x));
-}
-
-// n evenly spaced times from x[debut] to x[fin] with the interpolated y, plus one point beyond.
-void reechantillonneLineaire(const TVecteur& x, const TVecteur& y, int debut, int fin, int nbre, TVecteur& xr,
-                             TVecteur& yr)
-{
-    const double pas = (x[fin] - x[debut]) / (nbre - 1);
-    xr[0] = x[debut];
-    yr[0] = y[debut];
-    xr[nbre - 1] = x[fin];
-    yr[nbre - 1] = y[fin];
-    int i = debut;
-    for (int j = 1; j <= nbre - 2; ++j) {
-        xr[j] = x[debut] + j * pas;
-        while (i < fin - 1 && xr[j] > x[i + 1])
-            ++i;
-        yr[j] = y[i] + (y[i + 1] - y[i]) * (xr[j] - x[i]) / (x[i + 1] - x[i]);
-    }
-    xr[nbre] = x[fin] + pas;
-    yr[nbre] = y[fin] + pas * (y[fin - 1] - y[fin]) / (x[fin - 1] - x[fin]);
-}
-
 double sinc(double x)
 {
     return std::fabs(x) <= 1e-6 ? 1.0 : std::sin(x) / x;
-}
-
-void agrandit(TVecteur& v, int n)
-{
-    if (static_cast<int>(v.size()) < n)
-        v.resize(n);
 }
 
 bool estPuissanceDeux(int N)
@@ -196,14 +150,14 @@ void CalculSpectreFFT(int debut, int fin, int NmesMax, int& NbreFFT, double& Per
     const int n = fin - debut + 1;
     Periode = (temps[fin - 1] - temps[debut]) / (fin - 1 - debut) * n;
     const bool zeroPadding = calcul == c_correlation || (calcul == c_spectre && avecZeroPadding);
-    int N = puissanceDeuxSuperieure(n);
+    int N = PuissanceDeuxSup(n);
     if (zeroPadding) {
         if (calcul == c_correlation && NmesMax >= 2 * N)
             N *= 2;
         const double pas = Periode / n;
         Periode = N * pas;
-        agrandit(fenetre, N + 1);
-        agrandit(lisse, N + 1);
+        AgranditVecteur(fenetre, N + 1);
+        AgranditVecteur(lisse, N + 1);
         for (int i = 0; i < n; ++i) {
             fenetre[i] = signal[debut + i];
             lisse[i] = temps[debut + i];
@@ -214,18 +168,18 @@ void CalculSpectreFFT(int debut, int fin, int NmesMax, int& NbreFFT, double& Per
         }
         signalCompleteZeros = true;
     } else {
-        agrandit(fenetre, N + 1);
-        agrandit(lisse, N + 1);
-        reechantillonneLineaire(temps, signal, debut, fin, N, lisse, fenetre);
+        AgranditVecteur(fenetre, N + 1);
+        AgranditVecteur(lisse, N + 1);
+        ReechantillonneLineaire(temps, signal, debut, fin, N, lisse, fenetre);
         signalCompleteZeros = false;
         correctionAmplitudeFFT = 1;
     }
     dernierSpectreComplete = signalCompleteZeros;
     NbreFFT = N;
-    agrandit(reel, N);
-    agrandit(imag, N);
-    agrandit(frequence, N / 2 + 1);
-    agrandit(ampl, N / 2 + 1);
+    AgranditVecteur(reel, N);
+    AgranditVecteur(imag, N);
+    AgranditVecteur(frequence, N / 2 + 1);
+    AgranditVecteur(ampl, N / 2 + 1);
     PrepareTablesFFT(N);
     AppliqueFenetreFFT(fenetre, reel, imag, N);
     TransformeeFFT(N, reel, imag, true);
@@ -279,7 +233,7 @@ void CalculFFTinverse(int Nmes, int NbreFFT, int debut, double Periode, const TV
         for (int i = 0; i < N; ++i)
             re[i] = re[i] / tableFenetre[i] / correctionFenetre;
     }
-    agrandit(sortie, Nmes);
+    AgranditVecteur(sortie, Nmes);
     const double e = Periode / N;
     for (int i = 0; i < Nmes; ++i)
         sortie[i] = interpolePeriodique(re, N, temps[i] - temps[debut], e);
@@ -299,8 +253,8 @@ void CalculAmplitudeFFT(int Nmes, int NbreFFT, double Periode, const TVecteur& s
     AppliqueFenetreFFT(x, re, im, NbreFFT);
     TransformeeFFT(NbreFFT, re, im, true);
     signalCompleteZeros = true;
-    agrandit(frequence, NbreFFT / 2 + 1);
-    agrandit(amplitude, NbreFFT / 2 + 1);
+    AgranditVecteur(frequence, NbreFFT / 2 + 1);
+    AgranditVecteur(amplitude, NbreFFT / 2 + 1);
     const double facteur = double(NbreFFT) / Nmes * correctionAmplitudeFFT;
     for (int k = 0; k <= NbreFFT / 2; ++k) {
         frequence[k] = k * double(Nmes) / (double(NbreFFT) * Periode);
@@ -312,9 +266,9 @@ void CalculAmplitudeFFT(int Nmes, int NbreFFT, double Periode, const TVecteur& s
 void CalculPhaseSpectre(TVecteur& phase, const TVecteur& reel, const TVecteur& imag, int n)
 {
     n = std::min({n, static_cast<int>(reel.size()), static_cast<int>(imag.size())});
-    agrandit(phase, n);
+    AgranditVecteur(phase, n);
     for (int i = 1; i < n; ++i)
-        phase[i] = angleDuPoint(imag[i], reel[i]);
+        phase[i] = ArcTan2Angle(imag[i], reel[i]);
 }
 
 void CalculEnveloppeFFT(int Nmes, int NbreFFT, double Periode, const TVecteur& temps, TVecteur& sortie,
@@ -354,7 +308,7 @@ void CalculEnveloppeFFT(int Nmes, int NbreFFT, double Periode, const TVecteur& t
     } else {
         correctionAmplitudeFFT = 1;
     }
-    agrandit(sortie, Nmes);
+    AgranditVecteur(sortie, Nmes);
     const double e = Periode / N;
     for (int i = 0; i < Nmes; ++i) {
         const double dt = temps[i] - temps[0];

@@ -1,6 +1,8 @@
 #include "util/fft.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 std::uint8_t typeFenetreFFT = 0;
@@ -23,6 +25,25 @@ namespace {
 // says: the inverse tables reset tailleTables but are still valid for the transform.
 int tailleTrigo = 0;
 double signeTrigo = -1;
+
+// Stages up to this span run block by block while the block stays in cache.
+constexpr int tailleBloc = 4096;
+// Twiddles of those stages laid end to end: entry m/2 + j holds the table value j·N/m of span m.
+TVecteur cosEtages, sinEtages;
+
+using v2d = double __attribute__((vector_size(16)));
+
+v2d charge(const double* p)
+{
+    v2d v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void range(double* p, v2d v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
 
 bool estPuissanceDeux(int N)
 {
@@ -57,6 +78,15 @@ void construitTrigo(int N, double signe)
         }
         tableBitsInverses[k] = r;
     }
+    const int bloc = std::min(N, tailleBloc);
+    cosEtages.assign(bloc, 0.0);
+    sinEtages.assign(bloc, 0.0);
+    for (int m = 2; m <= bloc; m *= 2) {
+        for (int j = 0; j < m / 2; ++j) {
+            cosEtages[m / 2 + j] = tableCos[j * (N / m)];
+            sinEtages[m / 2 + j] = tableSin[j * (N / m)];
+        }
+    }
     tailleTrigo = N;
     signeTrigo = signe;
 }
@@ -87,6 +117,52 @@ double correctionDeFenetre(int type)
         return 2.381;
     default:
         return 1;
+    }
+}
+
+// One stage of span m over n values; the twiddle of index j is tc[j·s], ts[j·s]. Two butterflies
+// at a time, each lane computing exactly what the scalar butterfly does.
+void etage(double* re, double* im, int n, int m, const double* tc, const double* ts, int s)
+{
+    const int demi = m / 2;
+    if (demi == 1) {
+        const double c = tc[0];
+        const double sn = ts[0];
+        for (int a = 0; a < n; a += 2) {
+            const double u = re[a + 1] * c - im[a + 1] * sn;
+            const double v = re[a + 1] * sn + im[a + 1] * c;
+            re[a + 1] = re[a] - u;
+            im[a + 1] = im[a] - v;
+            re[a] += u;
+            im[a] += v;
+        }
+        return;
+    }
+    for (int debut = 0; debut < n; debut += m) {
+        double* ra = re + debut;
+        double* ia = im + debut;
+        double* rb = ra + demi;
+        double* ib = ia + demi;
+        for (int j = 0; j < demi; j += 2) {
+            v2d c, sn;
+            if (s == 1) {
+                c = charge(tc + j);
+                sn = charge(ts + j);
+            } else {
+                c = v2d{tc[j * s], tc[(j + 1) * s]};
+                sn = v2d{ts[j * s], ts[(j + 1) * s]};
+            }
+            const v2d xr = charge(rb + j);
+            const v2d xi = charge(ib + j);
+            const v2d u = xr * c - xi * sn;
+            const v2d v = xr * sn + xi * c;
+            const v2d ar = charge(ra + j);
+            const v2d ai = charge(ia + j);
+            range(rb + j, ar - u);
+            range(ib + j, ai - v);
+            range(ra + j, ar + u);
+            range(ia + j, ai + v);
+        }
     }
 }
 
@@ -126,26 +202,14 @@ void TransformeeFFT(int N, TVecteur& reel, TVecteur& imag, bool directe)
     }
     double* re = reel.data();
     double* im = imag.data();
-    const double* tc = tableCos.data();
-    const double* ts = tableSin.data();
-    for (int m = 2; m <= N; m *= 2) {
-        const int s = N / m;
-        const int demi = m / 2;
-        for (int debut = 0; debut < N; debut += m) {
-            for (int j = 0; j < demi; ++j) {
-                const int a = debut + j;
-                const int b = a + demi;
-                const double c = tc[j * s];
-                const double sn = ts[j * s];
-                const double u = re[b] * c - im[b] * sn;
-                const double v = re[b] * sn + im[b] * c;
-                re[b] = re[a] - u;
-                im[b] = im[a] - v;
-                re[a] += u;
-                im[a] += v;
-            }
-        }
-    }
+    // The stages up to the block length run block by block while the block is in cache; each
+    // butterfly sees the same values as in the stage-by-stage order, so the results are identical.
+    const int bloc = std::min(N, tailleBloc);
+    for (int debut = 0; debut < N; debut += bloc)
+        for (int m = 2; m <= bloc; m *= 2)
+            etage(re + debut, im + debut, bloc, m, cosEtages.data() + m / 2, sinEtages.data() + m / 2, 1);
+    for (int m = 2 * bloc; m <= N; m *= 2)
+        etage(re, im, N, m, tableCos.data(), tableSin.data(), N / m);
     if (directe) {
         re[0] /= 2;
         const double facteur = 2.0 / N;

@@ -17,6 +17,7 @@ protected:
         avecZeroPadding = false;
         tailleTables = 0;
         correctionAmplitudeFFT = 1;
+        angleEnDegre = false;
     }
 
     // The arrays a page hands to the transform, sized as a page does.
@@ -185,6 +186,11 @@ TEST_F(Spectres, PhaseDesRaies)
     CalculPhaseSpectre(axe, {0, 0, 0}, {0, -1, 0}, 3);
     EXPECT_EQ(axe[1], -pi / 2);
     EXPECT_EQ(axe[2], pi / 2);
+
+    angleEnDegre = true;
+    CalculPhaseSpectre(phase, reel, imag, 129);
+    angleEnDegre = false;
+    EXPECT_NEAR(phase[8], 0.5 * 180 / pi, 1e-7);
 }
 
 TEST_F(Spectres, EnveloppeDUnSignalModule)
