@@ -211,36 +211,24 @@ bool TexteNombreVersReel(QString s, double& x)
 
 void PrefixeSIVersExposant(QString& s)
 {
+    struct Prefixe {
+        char16_t lettre;
+        const char* exposant;
+    };
+    static constexpr Prefixe prefixes[] = {
+        {u'y', "E-24"}, {u'z', "E-21"},     {u'a', "E-18"},     {u'f', "E-15"}, {u'p', "E-12"},
+        {u'n', "E-9"},  {u'\u00B5', "E-6"}, {u'\u03BC', "E-6"}, {u'm', "E-3"},  {u'c', "E-2"},
+        {u'd', "E-1"},  {u'h', "E+2"},      {u'k', "E+3"},      {u'M', "E+6"},  {u'G', "E+9"},
+        {u'T', "E+12"}, {u'P', "E+15"},     {u'E', "E+18"},     {u'Z', "E+21"}, {u'Y', "E+24"}};
     if (s.isEmpty())
         return;
-    const char* exposant = nullptr;
-    switch (s.back().unicode()) {
-    case u'y': exposant = "E-24"; break;
-    case u'z': exposant = "E-21"; break;
-    case u'a': exposant = "E-18"; break;
-    case u'f': exposant = "E-15"; break;
-    case u'p': exposant = "E-12"; break;
-    case u'n': exposant = "E-9"; break;
-    case u'\u00B5': // micro sign
-    case u'\u03BC': // Greek mu
-        exposant = "E-6";
-        break;
-    case u'm': exposant = "E-3"; break;
-    case u'c': exposant = "E-2"; break;
-    case u'd': exposant = "E-1"; break;
-    case u'h': exposant = "E+2"; break;
-    case u'k': exposant = "E+3"; break;
-    case u'M': exposant = "E+6"; break;
-    case u'G': exposant = "E+9"; break;
-    case u'T': exposant = "E+12"; break;
-    case u'P': exposant = "E+15"; break;
-    case u'E': exposant = "E+18"; break;
-    case u'Z': exposant = "E+21"; break;
-    case u'Y': exposant = "E+24"; break;
-    default: return;
+    for (const Prefixe& p : prefixes) {
+        if (s.back() == p.lettre) {
+            s.chop(1);
+            s += QLatin1String(p.exposant);
+            return;
+        }
     }
-    s.chop(1);
-    s += QLatin1String(exposant);
 }
 
 void PrefixeSIApresChiffre(QString& s)
@@ -287,7 +275,8 @@ QString LibelleAngle(bool enDegre)
 
 QString LibelleBasculeAngle(bool enDegre)
 {
-    return enDegre ? QStringLiteral("Click : transition to radian") : QStringLiteral("Click : transition to degree");
+    return enDegre ? QStringLiteral("Click : transition to radian")
+                   : QStringLiteral("Click : transition to degree");
 }
 
 void FiltreToucheNombre(QChar& key)
