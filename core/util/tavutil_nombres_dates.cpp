@@ -237,11 +237,15 @@ double DMSTexteVersDegre(const QString& s)
     if (degre >= 0 && minute >= 0 && minute < degre)
         throw EConversionError(QStringLiteral("'%1' is not a valid angle").arg(s));
 
-    // A fraction of the seconds is dropped; one in the degrees or minutes is not a whole number.
+    // A fraction of the seconds, after a point or a comma, is dropped; one in the degrees or
+    // minutes is not a whole number.
     const qsizetype dernierSigne = std::max(degre, minute);
-    const qsizetype point = t.indexOf(u'.', dernierSigne + 1);
-    if (point >= 0)
-        t.truncate(point);
+    for (qsizetype i = dernierSigne + 1; i < t.size(); ++i) {
+        if (t[i] == u'.' || t[i] == u',') {
+            t.truncate(i);
+            break;
+        }
+    }
 
     QString texteDegres, texteMinutes, texteSecondes;
     if (degre >= 0) {

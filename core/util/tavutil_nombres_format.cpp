@@ -1,5 +1,6 @@
 // Writers of numbers: significant digits on screen, the point in files, percentages and the
 // labels of angle and time axes.
+#include "util/maths_vecteur.h"
 #include "util/tavutil_nombres.h"
 #include "util/tavutil_nombres_interne.h"
 
@@ -106,14 +107,14 @@ QString ReelVersTextePoint(double x)
 
 QString ReelVersTexteLatex(double x)
 {
-    if (!std::isfinite(x))
+    if (NombreInvalide(x))
         return QString();
     return FormatGeneral(x, 4, 2, u'.');
 }
 
 QString ReelFixeVersTextePoint(double x, int precision, int decimales)
 {
-    if (!std::isfinite(x))
+    if (NombreInvalide(x))
         return FormatGeneral(x, 15, 0, u'.');
     precision = std::clamp(precision, 1, 17);
     decimales = std::clamp(decimales, 0, 18);
@@ -139,7 +140,7 @@ QString ReelFixeVersTextePoint(double x, int precision, int decimales)
 
 QString FormatReelSignificatif(double x, int chiffres)
 {
-    if (!std::isfinite(x))
+    if (NombreInvalide(x))
         return QString();
     chiffres = std::clamp(chiffres, 1, 17);
     const QChar separateur = separateurDecimal();
@@ -188,9 +189,47 @@ QString FormatPourCentage(double x)
     return QStringLiteral(" <0,1%");
 }
 
+QString FormatAnglePi(double x)
+{
+    if (!NombreValide(x))
+        return QString();
+    const QString signe = x < 0 ? QStringLiteral("-") : QString();
+    double a = std::fabs(x);
+    if (angleEnDegre)
+        a *= 0.017453292519943295;
+    if (a < 0.2617993877991494)
+        return QStringLiteral("0");
+    // The angle in twelfths of π, then the fraction reduced.
+    a = std::nearbyint(a * 12 / 3.141592653589793);
+    double b = 12;
+    auto pair = [](double v) { return std::fmod(v, 2) == 0; };
+    if (pair(a)) {
+        a /= 2;
+        b = 6;
+        if (pair(a)) {
+            a /= 2;
+            b = 3;
+        }
+    }
+    if (std::fmod(a, 3) == 0) {
+        a /= 3;
+        b /= 3;
+    }
+    auto entier = [](double v) { return QString::number(v, 'f', 0); };
+    if (angleEnDegre)
+        return signe + entier(a * 180 / b);
+    QString texte = signe;
+    if (a != 1)
+        texte += entier(a);
+    texte += QChar(0x03C0);
+    if (b != 1)
+        texte += u'/' + entier(b);
+    return texte;
+}
+
 QString FormatDureeAxe(double secondes)
 {
-    if (!std::isfinite(secondes))
+    if (NombreInvalide(secondes))
         return QString();
     const double s = std::nearbyint(secondes);
     auto entier = [](double v) { return QString::number(v + 0.0, 'f', 0); };

@@ -1,3 +1,4 @@
+#include "util/maths_vecteur.h"
 #include "util/tavutil_nombres.h"
 
 #include <QLocale>
@@ -20,25 +21,29 @@ namespace {
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 const double Inf = std::numeric_limits<double>::infinity();
 
-// Every test starts in a point locale and leaves the locale and the precision as it found them.
+// Every test starts in a point locale and leaves the locale, the precision and the angle mode
+// as it found them.
 class Nombres : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ancienne_ = localeUtilisateur();
         anciennePrecision_ = precisionGlobale;
+        ancienAngle_ = angleEnDegre;
         setLocaleUtilisateur(QLocale(QLocale::English, QLocale::UnitedStates));
     }
     void TearDown() override
     {
         setLocaleUtilisateur(ancienne_);
         precisionGlobale = anciennePrecision_;
+        angleEnDegre = ancienAngle_;
     }
     static void Virgule() { setLocaleUtilisateur(QLocale(QLocale::French, QLocale::France)); }
 
 private:
     QLocale ancienne_;
     int anciennePrecision_ = 4;
+    bool ancienAngle_ = false;
 };
 
 QString Message(const std::function<void()>& f)
@@ -190,9 +195,18 @@ TEST_F(Nombres, AnglesEnDegresMinutesSecondes)
     };
     const double a = 12 + 30 / 60.0 + 15 / 3600.0;
     const Cas cas[] = {
-        {"12°30'15\"", a},  {"12°30'15''", a}, {"12 30 15", a},   {" 12° 30' 15.7\" ", a},
-        {"-12°30'", -12.5}, {"-0°30'", -0.5},  {"12°30", 12.5},   {"30'15", 30 / 60.0 + 15 / 3600.0},
-        {"12°", 12},        {"12.5", 12.5},    {"-12 30 15", -a},
+        {"12°30'15\"", a},
+        {"12°30'15''", a},
+        {"12 30 15", a},
+        {" 12° 30' 15.7\" ", a},
+        {"12°30'15,7''", a},
+        {"-12°30'", -12.5},
+        {"-0°30'", -0.5},
+        {"12°30", 12.5},
+        {"30'15", 30 / 60.0 + 15 / 3600.0},
+        {"12°", 12},
+        {"12.5", 12.5},
+        {"-12 30 15", -a},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.texte);
@@ -309,7 +323,7 @@ TEST_F(Nombres, TextesAvecLePoint)
     EXPECT_EQ(ReelFixeVersTextePoint(123456, 3, 1), QStringLiteral("1.23E5"));
 }
 
-TEST_F(Nombres, PourcentagesExposantsEtLibelles)
+TEST_F(Nombres, PourcentagesExposantsEtLibellesDAngle)
 {
     EXPECT_EQ(FormatPourCentage(0.0005), QStringLiteral(" <0,1%"));
     EXPECT_EQ(FormatPourCentage(2), QStringLiteral(" ???"));
@@ -331,16 +345,38 @@ TEST_F(Nombres, PourcentagesExposantsEtLibelles)
     EXPECT_EQ(ValeurChiffre(QChar(0x2070)), 0);
     EXPECT_EQ(ValeurChiffre(u'x'), 0);
 
+    EXPECT_EQ(LibelleAngle(true), QStringLiteral("Angles in degrees"));
+    EXPECT_EQ(LibelleAngle(false), QStringLiteral("Angles in radian"));
+    EXPECT_EQ(LibelleBasculeAngle(true), QStringLiteral("Click : transition to radian"));
+    EXPECT_EQ(LibelleBasculeAngle(false), QStringLiteral("Click : transition to degree"));
+}
+
+TEST_F(Nombres, LibellesDesAxes)
+{
+    struct Angle {
+        double x;
+        bool enDegre;
+        const char* texte;
+    };
+    const Angle angles[] = {
+        {M_PI / 2, false, "π/2"}, {-2 * M_PI / 3, false, "-2π/3"},
+        {0.1, false, "0"},        {5 * M_PI / 12, false, "5π/12"},
+        {M_PI, false, "π"},       {2 * M_PI, false, "2π"},
+        {M_PI / 4, false, "π/4"}, {90, true, "90"},
+        {-135, true, "-135"},     {10, true, "0"},
+        {NaN, false, ""},
+    };
+    for (const auto& c : angles) {
+        SCOPED_TRACE(c.texte);
+        angleEnDegre = c.enDegre;
+        EXPECT_EQ(FormatAnglePi(c.x), QString::fromUtf8(c.texte));
+    }
+
     EXPECT_EQ(FormatDureeAxe(3700), QStringLiteral("1h1"));
     EXPECT_EQ(FormatDureeAxe(90000), QStringLiteral("1j1h"));
     EXPECT_EQ(FormatDureeAxe(59), QStringLiteral("0"));
     EXPECT_EQ(FormatDureeAxe(172800), QStringLiteral("2j"));
     EXPECT_EQ(FormatDureeAxe(NaN), QString());
-
-    EXPECT_EQ(LibelleAngle(true), QStringLiteral("Angles in degrees"));
-    EXPECT_EQ(LibelleAngle(false), QStringLiteral("Angles in radian"));
-    EXPECT_EQ(LibelleBasculeAngle(true), QStringLiteral("Click : transition to radian"));
-    EXPECT_EQ(LibelleBasculeAngle(false), QStringLiteral("Click : transition to degree"));
 }
 
 TEST_F(Nombres, FiltresDeTouches)

@@ -1,0 +1,10 @@
+# The transform benchmark measures itself against FFTW, linked to this benchmark alone.
+if(TARGET fft)
+  pkg_check_modules(FFTW3 QUIET IMPORTED_TARGET fftw3)
+  if(FFTW3_FOUND)
+    target_link_libraries(fft PRIVATE PkgConfig::FFTW3)
+    target_compile_definitions(fft PRIVATE TAV_AVEC_FFTW)
+  else()
+    message(STATUS "FFTW not found: the transform benchmark runs without its reference")
+  endif()
+endif()

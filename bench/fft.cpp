@@ -1,0 +1,98 @@
+// Speed of the radix-2 transform of 2^16 and 2^20 points, beside FFTW on the same data in the same run.
+#include "util/fft.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#ifdef TAV_AVEC_FFTW
+#include <fftw3.h>
+#endif
+
+namespace {
+
+TVecteur signalDeTest(int N)
+{
+    TVecteur x(N);
+    for (int k = 0; k < N; ++k)
+        x[k] = std::sin(0.013 * k) + 0.25 * std::cos(0.77 * k) + 0.001 * (k % 17);
+    return x;
+}
+
+// Places the signal in bit-reversed order and transforms it: what every spectrum does.
+void transformeeTavinexo(const TVecteur& x, TVecteur& reel, TVecteur& imag)
+{
+    const int N = static_cast<int>(x.size());
+    for (int k = 0; k < N; ++k) {
+        reel[tableBitsInverses[k]] = x[k];
+        imag[k] = 0;
+    }
+    TransformeeFFT(N, reel, imag, true);
+}
+
+void BM_TransformeeFFT(benchmark::State& state)
+{
+    const int N = static_cast<int>(state.range(0));
+    typeFenetreFFT = 0;
+    PrepareTablesFFT(N);
+    const TVecteur x = signalDeTest(N);
+    TVecteur reel(N), imag(N);
+    for (auto _ : state) {
+        transformeeTavinexo(x, reel, imag);
+        benchmark::DoNotOptimize(reel.data());
+        benchmark::DoNotOptimize(imag.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * N);
+}
+BENCHMARK(BM_TransformeeFFT)->Arg(1 << 16)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+#ifdef TAV_AVEC_FFTW
+void BM_FFTW(benchmark::State& state)
+{
+    const int N = static_cast<int>(state.range(0));
+    double* ri = fftw_alloc_real(N);
+    double* ii = fftw_alloc_real(N);
+    double* ro = fftw_alloc_real(N);
+    double* io = fftw_alloc_real(N);
+    fftw_iodim dim{N, 1, 1};
+    fftw_plan plan = fftw_plan_guru_split_dft(1, &dim, 0, nullptr, ri, ii, ro, io, FFTW_MEASURE);
+    const TVecteur x = signalDeTest(N);
+    for (int k = 0; k < N; ++k) {
+        ri[k] = x[k];
+        ii[k] = 0;
+    }
+
+    // Both compute the same spectrum: ours is scaled to single-sided amplitudes.
+    fftw_execute_split_dft(plan, ri, ii, ro, io);
+    typeFenetreFFT = 0;
+    PrepareTablesFFT(N);
+    TVecteur reel(N), imag(N);
+    transformeeTavinexo(x, reel, imag);
+    double ecart = 0, echelle = 0;
+    for (int k = 1; k < N; ++k) {
+        ecart = std::max(ecart, std::hypot(reel[k] - 2.0 / N * ro[k], imag[k] - 2.0 / N * io[k]));
+        echelle = std::max(echelle, std::hypot(reel[k], imag[k]));
+    }
+    if (ecart > 1e-9 * echelle)
+        state.SkipWithError("the two transforms disagree");
+
+    for (auto _ : state) {
+        fftw_execute_split_dft(plan, ri, ii, ro, io);
+        benchmark::DoNotOptimize(ro);
+        benchmark::DoNotOptimize(io);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * N);
+    fftw_destroy_plan(plan);
+    fftw_free(ri);
+    fftw_free(ii);
+    fftw_free(ro);
+    fftw_free(io);
+}
+BENCHMARK(BM_FFTW)->Arg(1 << 16)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+#endif
+
+} // namespace
+
+BENCHMARK_MAIN();

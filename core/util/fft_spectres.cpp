@@ -1,0 +1,434 @@
+#include "util/fft.h"
+#include "util/maths_lissage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <numbers>
+
+std::vector<TligneSonagramme> tableSonagramme;
+double pasSonAff = 0.03;
+int pasSonCalcul = 1;
+double freqSonMax = 11000;
+double pasFreqSonagramme = 100;
+int pasTranche = 0;
+int nbreTranches = 0;
+int decimationSon = 1;
+
+namespace {
+
+// The last spectrum prepared by CalculSpectreFFT was zero-padded: its inverse must undo the N/n
+// amplification, which an interpolated spectrum never had.
+bool dernierSpectreComplete = false;
+
+double sinc(double x)
+{
+    return std::fabs(x) <= 1e-6 ? 1.0 : std::sin(x) / x;
+}
+
+bool estPuissanceDeux(int N)
+{
+    return N > 0 && (N & (N - 1)) == 0;
+}
+
+// trunc(x) when it is a usable index count, else false (NaN, infinities, far out of range).
+bool tronque(double x, long long& g)
+{
+    if (!std::isfinite(x) || std::fabs(x) > 4.0e18)
+        return false;
+    g = static_cast<long long>(std::trunc(x));
+    return true;
+}
+
+// Periodic linear interpolation of v (period N samples of width e) at the time offset dt.
+double interpolePeriodique(const TVecteur& v, int N, double dt, double e)
+{
+    long long g;
+    if (!tronque(dt / e, g))
+        return std::nan("");
+    long long q = g % N;
+    if (q < 0)
+        q += N;
+    const long long q1 = (q + 1) % N;
+    return v[q] + (v[q1] - v[q]) * (dt - g * e) / e;
+}
+
+// Correction of the leakage of the rectangular window: each peak between two bins becomes one line
+// of its true height at its interpolated frequency; the residue of its lobe stays around it.
+void corrigePics(int N, double& Periode, TVecteur& frequence, TVecteur& reel, TVecteur& imag, TVecteur& ampl)
+{
+    const int L = N / 2 - 2;
+    if (L < 3)
+        return;
+    const double df = frequence[1];
+    int i = 1;
+    while (i < L && !(ampl[i] > ampl[i - 1]))
+        ++i;
+    const double seuil = *std::max_element(ampl.begin() + i, ampl.begin() + L + 1) / 50;
+    int kmax = i;
+    double hmax = 0;
+    auto retient = [&](int m) {
+        if (ampl[m] > hmax) {
+            kmax = m;
+            hmax = ampl[m];
+        }
+    };
+    int k = i;
+    for (;;) {
+        while (k < L && !(ampl[k] > ampl[k + 1] && ampl[k] > seuil))
+            ++k;
+        if (k >= L)
+            break;
+        const int k2 = ampl[k - 1] > ampl[k + 1] ? k - 1 : k + 1;
+        const double delta = 1 - ampl[k] / (ampl[k2] + ampl[k]);
+        const double c = std::numbers::pi * delta;
+        const double E = ampl[k] / sinc(c);
+        double phi;
+        if (reel[k] == 0)
+            phi = imag[k] < 0 ? -std::numbers::pi / 2 : std::numbers::pi / 2;
+        else
+            phi = std::atan2(imag[k], reel[k]);
+        double p, g;
+        if (k2 < k) {
+            p = k - delta;
+            g = phi + c;
+        } else {
+            p = k + delta;
+            g = phi - c;
+        }
+        int j = k - 1;
+        while (j > 2 && ampl[j - 1] < ampl[j])
+            --j;
+        int r = k + 1;
+        while (r < L && ampl[r + 1] < ampl[r])
+            ++r;
+        for (int m = j; m <= r; ++m) {
+            const double h = (p - m) * std::numbers::pi;
+            reel[m] -= E * sinc(h) * std::cos(h + g);
+            imag[m] -= E * sinc(h) * std::sin(h + g);
+            ampl[m] = std::sqrt(reel[m] * reel[m] + imag[m] * imag[m]);
+            frequence[m] = (p + m - k) * df;
+            retient(m);
+        }
+        ampl[k] = E;
+        reel[k] = E * std::cos(g);
+        imag[k] = E * std::sin(g);
+        frequence[k] = p * df;
+        retient(k);
+        k = r;
+    }
+    if (frequence[kmax] != 0)
+        Periode = kmax / frequence[kmax];
+}
+
+// Amplitude at index i, 0 past either end of the spectrum.
+double amplitudeBornee(const TVecteur& ampl, long long i)
+{
+    return i >= 0 && i < static_cast<long long>(ampl.size()) ? ampl[i] : 0.0;
+}
+
+int maximumLocalProche(const TVecteur& ampl, int q)
+{
+    if (q <= 3)
+        return q;
+    int meilleur = q - 3;
+    for (int i = q - 2; i <= q + 3; ++i)
+        if (amplitudeBornee(ampl, i) > amplitudeBornee(ampl, meilleur))
+            meilleur = i;
+    return meilleur;
+}
+
+} // namespace
+
+void CalculSpectreFFT(int debut, int fin, int NmesMax, int& NbreFFT, double& Periode, const TVecteur& temps,
+                      const TVecteur& signal, TVecteur& frequence, TVecteur& lisse, TVecteur& fenetre,
+                      TVecteur& reel, TVecteur& imag, TVecteur& ampl, TcalculFFT calcul)
+{
+    const int dernier = static_cast<int>(std::min(temps.size(), signal.size())) - 1;
+    if (debut < 0 || fin > dernier || fin - debut < 2)
+        return;
+    const int n = fin - debut + 1;
+    Periode = (temps[fin - 1] - temps[debut]) / (fin - 1 - debut) * n;
+    const bool zeroPadding = calcul == c_correlation || (calcul == c_spectre && avecZeroPadding);
+    int N = PuissanceDeuxSup(n);
+    if (zeroPadding) {
+        if (calcul == c_correlation && NmesMax >= 2 * N)
+            N *= 2;
+        const double pas = Periode / n;
+        Periode = N * pas;
+        AgranditVecteur(fenetre, N + 1);
+        AgranditVecteur(lisse, N + 1);
+        for (int i = 0; i < n; ++i) {
+            fenetre[i] = signal[debut + i];
+            lisse[i] = temps[debut + i];
+        }
+        for (int i = n; i < N; ++i) {
+            fenetre[i] = 0;
+            lisse[i] = lisse[0] + i * pas;
+        }
+        signalCompleteZeros = true;
+    } else {
+        AgranditVecteur(fenetre, N + 1);
+        AgranditVecteur(lisse, N + 1);
+        ReechantillonneLineaire(temps, signal, debut, fin, N, lisse, fenetre);
+        signalCompleteZeros = false;
+        correctionAmplitudeFFT = 1;
+    }
+    dernierSpectreComplete = signalCompleteZeros;
+    NbreFFT = N;
+    AgranditVecteur(reel, N);
+    AgranditVecteur(imag, N);
+    AgranditVecteur(frequence, N / 2 + 1);
+    AgranditVecteur(ampl, N / 2 + 1);
+    PrepareTablesFFT(N);
+    AppliqueFenetreFFT(fenetre, reel, imag, N);
+    TransformeeFFT(N, reel, imag, true);
+    if (signalCompleteZeros) {
+        correctionAmplitudeFFT = double(N) / n;
+        for (int k = 0; k <= N / 2; ++k) {
+            reel[k] *= correctionAmplitudeFFT;
+            imag[k] *= correctionAmplitudeFFT;
+        }
+    }
+    for (int k = 0; k <= N / 2; ++k) {
+        frequence[k] = k / Periode;
+        ampl[k] = std::sqrt(reel[k] * reel[k] + imag[k] * imag[k]);
+    }
+    if (typeFenetreFFT == 4)
+        corrigePics(N, Periode, frequence, reel, imag, ampl);
+}
+
+void CalculFFTinverse(int Nmes, int NbreFFT, int debut, double Periode, const TVecteur& temps,
+                      TVecteur& sortie, const TVecteur& reel, const TVecteur& imag, TcalculFFT mode)
+{
+    const int N = NbreFFT;
+    if (!estPuissanceDeux(N) || N < 2 || Nmes < 1 || debut < 0 || debut >= static_cast<int>(temps.size()))
+        return;
+    Nmes = std::min(Nmes, static_cast<int>(temps.size()));
+    TVecteur re(N), im(N);
+    std::copy_n(reel.begin(), std::min<std::size_t>(N, reel.size()), re.begin());
+    std::copy_n(imag.begin(), std::min<std::size_t>(N, imag.size()), im.begin());
+    PrepareTablesInverse(N);
+    PrepareSpectreInverse(re, im, N);
+    TransformeeFFT(N, re, im, false);
+    switch (mode) {
+    case c_spectre:
+        signalCompleteZeros = dernierSpectreComplete;
+        break;
+    case c_correlation:
+        signalCompleteZeros = true;
+        break;
+    case c_enveloppe:
+        signalCompleteZeros = false;
+        break;
+    }
+    if (signalCompleteZeros) {
+        correctionAmplitudeFFT = double(Nmes) / N;
+        for (double& v : re)
+            v *= correctionAmplitudeFFT;
+    } else {
+        correctionAmplitudeFFT = 1;
+    }
+    if (typeFenetreFFT >= 1 && typeFenetreFFT <= 3) {
+        for (int i = 0; i < N; ++i)
+            re[i] = re[i] / tableFenetre[i] / correctionFenetre;
+    }
+    AgranditVecteur(sortie, Nmes);
+    const double e = Periode / N;
+    for (int i = 0; i < Nmes; ++i)
+        sortie[i] = interpolePeriodique(re, N, temps[i] - temps[debut], e);
+}
+
+void CalculAmplitudeFFT(int Nmes, int NbreFFT, double Periode, const TVecteur& signal, TVecteur& frequence,
+                        TVecteur& amplitude)
+{
+    if (!estPuissanceDeux(NbreFFT) || Nmes < 1)
+        return;
+    const std::uint8_t fenetreGardee = typeFenetreFFT;
+    typeFenetreFFT = 0;
+    TVecteur x(NbreFFT, 0.0), re(NbreFFT), im(NbreFFT);
+    std::copy_n(signal.begin(),
+                std::min<std::size_t>({std::size_t(Nmes), std::size_t(NbreFFT), signal.size()}), x.begin());
+    PrepareTablesFFT(NbreFFT);
+    AppliqueFenetreFFT(x, re, im, NbreFFT);
+    TransformeeFFT(NbreFFT, re, im, true);
+    signalCompleteZeros = true;
+    AgranditVecteur(frequence, NbreFFT / 2 + 1);
+    AgranditVecteur(amplitude, NbreFFT / 2 + 1);
+    const double facteur = double(NbreFFT) / Nmes * correctionAmplitudeFFT;
+    for (int k = 0; k <= NbreFFT / 2; ++k) {
+        frequence[k] = k * double(Nmes) / (double(NbreFFT) * Periode);
+        amplitude[k] = std::sqrt(re[k] * re[k] + im[k] * im[k]) * facteur;
+    }
+    typeFenetreFFT = fenetreGardee;
+}
+
+void CalculPhaseSpectre(TVecteur& phase, const TVecteur& reel, const TVecteur& imag, int n)
+{
+    n = std::min({n, static_cast<int>(reel.size()), static_cast<int>(imag.size())});
+    AgranditVecteur(phase, n);
+    for (int i = 1; i < n; ++i)
+        phase[i] = ArcTan2Angle(imag[i], reel[i]);
+}
+
+void CalculEnveloppeFFT(int Nmes, int NbreFFT, double Periode, const TVecteur& temps, TVecteur& sortie,
+                        const TVecteur& reel, const TVecteur& imag)
+{
+    const int N = NbreFFT;
+    if (!estPuissanceDeux(N) || N < 2 || Nmes < 1 || temps.empty())
+        return;
+    Nmes = std::min(Nmes, static_cast<int>(temps.size()));
+    TVecteur re(N), im(N);
+    std::copy_n(reel.begin(), std::min<std::size_t>(N, reel.size()), re.begin());
+    std::copy_n(imag.begin(), std::min<std::size_t>(N, imag.size()), im.begin());
+    const double b = re[0];
+    if (N > 31) {
+        // Keeping only the positive frequencies, doubled, makes the analytic signal; its modulus is
+        // the envelope. The upper bins are dropped to smooth it.
+        for (int i = 1; i < N / 16; ++i) {
+            re[i] *= 2;
+            im[i] *= 2;
+        }
+        for (int i = N / 16; i < N; ++i) {
+            re[i] = 0;
+            im[i] = 0;
+        }
+        re[0] = 0;
+        im[0] = 0;
+    }
+    PrepareTablesInverse(N);
+    PrepareSpectreInverse(re, im, N);
+    TransformeeFFT(N, re, im, false);
+    if (signalCompleteZeros) {
+        correctionAmplitudeFFT = double(Nmes) / N;
+        for (int i = 0; i < N / 2; ++i) {
+            re[i] *= correctionAmplitudeFFT;
+            im[i] *= correctionAmplitudeFFT;
+        }
+    } else {
+        correctionAmplitudeFFT = 1;
+    }
+    AgranditVecteur(sortie, Nmes);
+    const double e = Periode / N;
+    for (int i = 0; i < Nmes; ++i) {
+        const double dt = temps[i] - temps[0];
+        const double a = interpolePeriodique(re, N, dt, e);
+        const double c = interpolePeriodique(im, N, dt, e);
+        sortie[i] = std::sqrt(a * a + c * c) + b;
+    }
+}
+
+int ChercheFondamental(int N, const TVecteur& ampl)
+{
+    auto A = [&](long long i) { return amplitudeBornee(ampl, i); };
+    int c = 1;
+    double d = 0;
+    for (int i = N / 64; i <= N / 4; ++i) {
+        if (A(i) > d) {
+            c = i;
+            d = A(i);
+        }
+    }
+    if (c >= 2 && A(c / 2) + A(3LL * c / 2) + A(5LL * c / 2) > d / 2)
+        c = maximumLocalProche(ampl, c / 2);
+    if (c >= 3 && A(c / 3) + A(2LL * c / 3) + A(4LL * c / 3) > d / 2)
+        c = maximumLocalProche(ampl, c / 3);
+    if (c >= 4 && A(c / 4) + A(2LL * c / 4) + A(3LL * c / 4) > d / 2)
+        c = maximumLocalProche(ampl, c / 4);
+    return c < N / 4 ? c : 1;
+}
+
+double AmplitudePicPrincipal(int fin, const TVecteur& ampl)
+{
+    fin = std::min(fin, static_cast<int>(ampl.size()));
+    if (fin < 2)
+        return fin == 1 ? ampl[0] : 0.0;
+    auto A = [&](long long i) { return amplitudeBornee(ampl, i); };
+    int j = 1;
+    while (j < fin - 1 && !(ampl[j] > ampl[j - 1]))
+        ++j;
+    const double a = *std::max_element(ampl.begin() + j, ampl.begin() + fin);
+    const int tiers = fin / 3;
+    ++j;
+    while (j < tiers && !(A(j) > a / 2))
+        ++j;
+    int b = j;
+    int nonMontants = 0;
+    while (nonMontants < 2 && j <= tiers) {
+        ++j;
+        if (A(j) > A(j - 1)) {
+            nonMontants = 0;
+            if (A(j) > A(b))
+                b = j;
+        } else {
+            ++nonMontants;
+        }
+    }
+    return nonMontants >= 2 ? A(b) : A(1);
+}
+
+namespace {
+
+void calculeSonagramme(int Nmes, const TVecteur& signal, double frequenceEch)
+{
+    Nmes = std::min(Nmes, static_cast<int>(signal.size()));
+    if (Nmes < 2 || !std::isfinite(frequenceEch) || frequenceEch <= 0)
+        return;
+    const double pasEch = pasSonAff * frequenceEch;
+    if (!std::isfinite(pasEch) || pasEch <= 0 || pasEch > 1e8)
+        return;
+    if (tableSonagramme.empty())
+        tableSonagramme.resize(tailleSonagramme);
+    constexpr int N = 1024;
+    PrepareTablesFFT(N);
+    if (freqSonMax > frequenceEch / 2)
+        freqSonMax = frequenceEch / 2;
+    pasTranche = std::max(32, static_cast<int>(std::nearbyint(pasEch)));
+    decimationSon = std::clamp(N / pasTranche, 1, 8);
+    const long long L = static_cast<long long>(std::max(1, pasSonCalcul)) * pasTranche;
+    const long long q = L / N + 1;
+    const int largeur = static_cast<int>(L / q);
+    TVecteur fenetre(largeur);
+    for (int i = 0; i < largeur; ++i)
+        fenetre[i] = 0.54 - 0.46 * std::cos(2 * std::numbers::pi * i / largeur);
+    nbreTranches = std::min((Nmes - 1) / pasTranche, N);
+    TVecteur re(N), im(N);
+    double maximum = 0;
+    for (int s = 0; s < nbreTranches; ++s) {
+        std::fill(re.begin(), re.end(), 0.0);
+        std::fill(im.begin(), im.end(), 0.0);
+        const long long debut = static_cast<long long>(s) * pasTranche;
+        for (int i = 0; i < largeur; ++i) {
+            const long long echantillon = debut + i * q;
+            if (echantillon >= Nmes)
+                break;
+            re[tableBitsInverses[i]] = signal[echantillon] * fenetre[i];
+        }
+        TransformeeFFT(N, re, im, false);
+        TligneSonagramme& ligne = tableSonagramme[s];
+        for (int k = 0; k < N / 2; ++k) {
+            const double a = std::sqrt(re[k] * re[k] + im[k] * im[k]);
+            ligne[k] = static_cast<float>(a);
+            if (k >= 1 && a > maximum)
+                maximum = a;
+        }
+    }
+    pasFreqSonagramme = pasTranche / double(N) / pasSonAff / double(q);
+    if (maximum > 0) {
+        for (int s = 0; s < nbreTranches; ++s)
+            for (int k = 1; k < N / 2; ++k)
+                tableSonagramme[s][k] = static_cast<float>(tableSonagramme[s][k] / maximum);
+    }
+    tailleTables = 0;
+}
+
+} // namespace
+
+void CalculSonagramme(int Nmes, const TVecteur& signal, double frequenceEch)
+{
+    // A sonogram that cannot be computed leaves the former one: the window only draws it.
+    try {
+        calculeSonagramme(Nmes, signal, frequenceEch);
+    } catch (const std::bad_alloc&) {
+    }
+}

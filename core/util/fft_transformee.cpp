@@ -1,0 +1,263 @@
+#include "util/fft.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+std::uint8_t typeFenetreFFT = 0;
+bool avecZeroPadding = false;
+
+int tailleTables = 0;
+std::uint8_t fenetreTables = 0;
+TVecteurInt tableBitsInverses(2048);
+TVecteur tableCos(2048);
+TVecteur tableSin(2048);
+TVecteur tableFenetre(2048);
+
+bool signalCompleteZeros = false;
+double correctionAmplitudeFFT = 1;
+double correctionFenetre = 1;
+
+namespace {
+
+// Length and sign for which the trigonometric and bit-reversal tables hold, whatever tailleTables
+// says: the inverse tables reset tailleTables but are still valid for the transform.
+int tailleTrigo = 0;
+double signeTrigo = -1;
+
+// Stages up to this span run block by block while the block stays in cache.
+constexpr int tailleBloc = 4096;
+// Twiddles of those stages laid end to end: entry m/2 + j holds the table value j·N/m of span m.
+TVecteur cosEtages, sinEtages;
+
+using v2d = double __attribute__((vector_size(16)));
+
+v2d charge(const double* p)
+{
+    v2d v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void range(double* p, v2d v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+bool estPuissanceDeux(int N)
+{
+    return N > 0 && (N & (N - 1)) == 0;
+}
+
+void agrandit(TVecteur& v, int n)
+{
+    if (static_cast<int>(v.size()) < n)
+        v.resize(n);
+}
+
+void construitTrigo(int N, double signe)
+{
+    agrandit(tableCos, N);
+    agrandit(tableSin, N);
+    agrandit(tableFenetre, N);
+    if (static_cast<int>(tableBitsInverses.size()) < N)
+        tableBitsInverses.resize(N);
+    const double pas = signe * 2 * std::numbers::pi / N;
+    for (int k = 0; k < N; ++k) {
+        tableCos[k] = std::cos(pas * k);
+        tableSin[k] = std::sin(pas * k);
+    }
+    const int bits = static_cast<int>(std::lround(std::log(double(N)) / std::log(2.0)));
+    for (int k = 0; k < N; ++k) {
+        int r = 0;
+        int v = k;
+        for (int b = 0; b < bits; ++b) {
+            r = (r << 1) | (v & 1);
+            v >>= 1;
+        }
+        tableBitsInverses[k] = r;
+    }
+    const int bloc = std::min(N, tailleBloc);
+    cosEtages.assign(bloc, 0.0);
+    sinEtages.assign(bloc, 0.0);
+    for (int m = 2; m <= bloc; m *= 2) {
+        for (int j = 0; j < m / 2; ++j) {
+            cosEtages[m / 2 + j] = tableCos[j * (N / m)];
+            sinEtages[m / 2 + j] = tableSin[j * (N / m)];
+        }
+    }
+    tailleTrigo = N;
+    signeTrigo = signe;
+}
+
+double valeurFenetre(int type, double x)
+{
+    switch (type) {
+    case 1:
+        return 0.54 - 0.46 * std::cos(x);
+    case 2:
+        return 0.2156 - 0.416 * std::cos(x) + 0.2781 * std::cos(2 * x) - 0.0836 * std::cos(3 * x) +
+               0.0069 * std::cos(4 * x);
+    case 3:
+        return 0.42 - 0.5 * std::cos(x) + 0.08 * std::cos(2 * x);
+    default:
+        return 1;
+    }
+}
+
+double correctionDeFenetre(int type)
+{
+    switch (type) {
+    case 1:
+        return 1.852;
+    case 2:
+        return 4.638;
+    case 3:
+        return 2.381;
+    default:
+        return 1;
+    }
+}
+
+// One stage of span m over n values; the twiddle of index j is tc[j·s], ts[j·s]. Two butterflies
+// at a time, each lane computing exactly what the scalar butterfly does.
+void etage(double* re, double* im, int n, int m, const double* tc, const double* ts, int s)
+{
+    const int demi = m / 2;
+    if (demi == 1) {
+        const double c = tc[0];
+        const double sn = ts[0];
+        for (int a = 0; a < n; a += 2) {
+            const double u = re[a + 1] * c - im[a + 1] * sn;
+            const double v = re[a + 1] * sn + im[a + 1] * c;
+            re[a + 1] = re[a] - u;
+            im[a + 1] = im[a] - v;
+            re[a] += u;
+            im[a] += v;
+        }
+        return;
+    }
+    for (int debut = 0; debut < n; debut += m) {
+        double* ra = re + debut;
+        double* ia = im + debut;
+        double* rb = ra + demi;
+        double* ib = ia + demi;
+        for (int j = 0; j < demi; j += 2) {
+            v2d c, sn;
+            if (s == 1) {
+                c = charge(tc + j);
+                sn = charge(ts + j);
+            } else {
+                c = v2d{tc[j * s], tc[(j + 1) * s]};
+                sn = v2d{ts[j * s], ts[(j + 1) * s]};
+            }
+            const v2d xr = charge(rb + j);
+            const v2d xi = charge(ib + j);
+            const v2d u = xr * c - xi * sn;
+            const v2d v = xr * sn + xi * c;
+            const v2d ar = charge(ra + j);
+            const v2d ai = charge(ia + j);
+            range(rb + j, ar - u);
+            range(ib + j, ai - v);
+            range(ra + j, ar + u);
+            range(ia + j, ai + v);
+        }
+    }
+}
+
+} // namespace
+
+void PrepareTablesFFT(int N)
+{
+    if (!estPuissanceDeux(N))
+        return;
+    if (N == tailleTables && typeFenetreFFT == fenetreTables)
+        return;
+    if (tailleTrigo != N || signeTrigo != -1)
+        construitTrigo(N, -1);
+    const double pas = 2 * std::numbers::pi / N;
+    for (int k = 0; k < N; ++k)
+        tableFenetre[k] = valeurFenetre(typeFenetreFFT, pas * k);
+    tailleTables = N;
+    fenetreTables = typeFenetreFFT;
+}
+
+void PrepareTablesInverse(int N)
+{
+    if (!estPuissanceDeux(N))
+        return;
+    if (tailleTrigo != N || signeTrigo != 1)
+        construitTrigo(N, 1);
+    tailleTables = 0;
+}
+
+void TransformeeFFT(int N, TVecteur& reel, TVecteur& imag, bool directe)
+{
+    if (!estPuissanceDeux(N) || static_cast<int>(reel.size()) < N || static_cast<int>(imag.size()) < N)
+        return;
+    if (tailleTrigo != N) {
+        construitTrigo(N, signeTrigo);
+        tailleTables = 0;
+    }
+    double* re = reel.data();
+    double* im = imag.data();
+    // The stages up to the block length run block by block while the block is in cache; each
+    // butterfly sees the same values as in the stage-by-stage order, so the results are identical.
+    const int bloc = std::min(N, tailleBloc);
+    for (int debut = 0; debut < N; debut += bloc)
+        for (int m = 2; m <= bloc; m *= 2)
+            etage(re + debut, im + debut, bloc, m, cosEtages.data() + m / 2, sinEtages.data() + m / 2, 1);
+    for (int m = 2 * bloc; m <= N; m *= 2)
+        etage(re, im, N, m, tableCos.data(), tableSin.data(), N / m);
+    if (directe) {
+        re[0] /= 2;
+        const double facteur = 2.0 / N;
+        for (int k = 0; k < N; ++k) {
+            re[k] *= facteur;
+            im[k] *= facteur;
+        }
+    } else {
+        for (int k = 0; k < N; ++k) {
+            re[k] *= 0.5;
+            im[k] *= 0.5;
+        }
+    }
+}
+
+void AppliqueFenetreFFT(TVecteur& signal, TVecteur& reel, TVecteur& imag, int N)
+{
+    if (!estPuissanceDeux(N) || tailleTrigo != N)
+        return;
+    agrandit(signal, N);
+    agrandit(reel, N);
+    agrandit(imag, N);
+    for (int k = 0; k < N; ++k) {
+        signal[k] *= tableFenetre[k];
+        reel[tableBitsInverses[k]] = signal[k];
+        imag[k] = 0;
+    }
+    correctionFenetre = correctionDeFenetre(typeFenetreFFT);
+    if (correctionFenetre != 1) {
+        for (int k = 0; k < N; ++k) {
+            reel[k] *= correctionFenetre;
+            signal[k] *= correctionFenetre;
+        }
+    }
+}
+
+void PrepareSpectreInverse(TVecteur& reel, TVecteur& imag, int N)
+{
+    if (!estPuissanceDeux(N) || tailleTrigo != N || static_cast<int>(reel.size()) < N ||
+        static_cast<int>(imag.size()) < N)
+        return;
+    reel[0] *= 2;
+    imag[0] *= 2;
+    for (int k = 1; k < N; ++k) {
+        const int r = tableBitsInverses[k];
+        if (r > k) {
+            std::swap(reel[k], reel[r]);
+            std::swap(imag[k], imag[r]);
+        }
+    }
+}

@@ -1,0 +1,375 @@
+// Products, quotients, powers and roots of units, and the checks of units that must agree.
+#include "util/uniteker.h"
+#include "util/uniteker_interne.h"
+
+#include <utility>
+
+using namespace uniteker_interne;
+
+namespace {
+
+// Power and exponents of a result, computed wide and stored only when every one of them fits
+// the 8-bit fields: a result out of range is an incorrect unit, never a wrapped-around one.
+struct Exposants {
+    int p = 0;
+    std::array<int, 7> d{};
+    std::array<int, 7> part{};
+};
+
+Exposants exposantsDe(const Tunite& u)
+{
+    Exposants e;
+    e.p = u.puissance;
+    for (int k = 0; k < 7; ++k) {
+        e.d[k] = u.Dimension[k];
+        e.part[k] = u.DimensionPart[k];
+    }
+    return e;
+}
+
+bool stocke(Tunite& u, const Exposants& e)
+{
+    bool ok = dansPlage(e.p);
+    for (int k = 0; k < 7; ++k)
+        ok = ok && dansPlage(e.d[k]) && dansPlage(e.part[k]);
+    if (!ok) {
+        u.Correct = false;
+        return false;
+    }
+    u.puissance = static_cast<int8_t>(e.p);
+    for (int k = 0; k < 7; ++k) {
+        u.Dimension[k] = static_cast<int8_t>(e.d[k]);
+        u.DimensionPart[k] = static_cast<int8_t>(e.part[k]);
+    }
+    u.coeffSI = coeffPuissance(u.puissance);
+    return true;
+}
+
+Exposants combine(const Tunite& a, const Tunite& b, int signe)
+{
+    Exposants e;
+    e.p = a.puissance + signe * b.puissance;
+    for (int k = 0; k < 7; ++k) {
+        e.d[k] = a.Dimension[k] + signe * b.Dimension[k];
+        e.part[k] = a.DimensionPart[k] + signe * b.DimensionPart[k];
+    }
+    return e;
+}
+
+// With values held in SI, a power of ten goes to the nearest multiple of 3.
+int arrondiMultipleDe3(int p)
+{
+    const int reste = p % 3;
+    if (reste == 1 || reste == -1)
+        return p - reste;
+    if (reste == 2)
+        return p + 1;
+    if (reste == -2)
+        return p - 1;
+    return p;
+}
+
+bool egaleEntreeSI(const Tunite& u, bool sansBarre)
+{
+    for (const Tunite& e : tabUnitesSI)
+        if (u.UniteEgale(e) && !(sansBarre && e.FnomUnite.contains(u'/')))
+            return true;
+    return false;
+}
+
+bool estSymboleSpecial(const QString& texte)
+{
+    for (const Tunite& e : tabUnitesSpeciales)
+        if (e.FnomUnite == texte)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void Tunite::InverseUnite()
+{
+    if (!Correct)
+        return;
+    Exposants e = exposantsDe(*this);
+    e.p = -e.p;
+    for (int k = 0; k < 7; ++k) {
+        e.d[k] = -e.d[k];
+        e.part[k] = -e.part[k];
+    }
+    sansDim = tuVide;
+    stocke(*this, e);
+}
+
+void Tunite::PlusUnite(const Tunite& U0)
+{
+    Correct = Correct && U0.Correct;
+    if (!Correct)
+        return;
+    const Exposants e = combine(*this, U0, 1);
+    if (estPorte(U0.sansDim))
+        sansDim = sansDim == tuVide ? U0.sansDim : tuVide;
+    Adaptable = Adaptable || U0.Adaptable;
+    stocke(*this, e);
+}
+
+void Tunite::MoinsUnite(const Tunite& U0)
+{
+    Correct = Correct && U0.Correct;
+    if (!Correct)
+        return;
+    const Exposants e = combine(*this, U0, -1);
+    if (U0.sansDim != tuVide)
+        sansDim = tuVide;
+    Adaptable = Adaptable || U0.Adaptable;
+    stocke(*this, e);
+}
+
+void Tunite::AdUnite(char op, const Tunite& Ug, const Tunite& Ud)
+{
+    // Self may be one of the operands: everything is read before anything is written.
+    const bool correct = Ug.Correct && Ud.Correct;
+    const TuniteSansDim kg = Ug.sansDim;
+    const TuniteSansDim kd = Ud.sansDim;
+    const bool adaptable = Ug.Adaptable || Ud.Adaptable;
+    Exposants e = exposantsDe(*this);
+    if (op == '+')
+        e = combine(Ug, Ud, 1);
+    else if (op == '-')
+        e = combine(Ug, Ud, -1);
+
+    Correct = correct;
+    coeffSI = 1;
+    if (!correct)
+        return;
+    sansDim = tuVide;
+    if (op == '+') {
+        if (estPorte(kg) && kd == tuVide)
+            sansDim = kg;
+        if (estPorte(kd) && kg == tuVide)
+            sansDim = kd;
+    } else if (op == '-') {
+        if (kd == tuVide && estPorte(kg))
+            sansDim = kg;
+    }
+    Adaptable = adaptable;
+    UniteImposee = false;
+    if (uniteSIActive)
+        e.p = arrondiMultipleDe3(e.p);
+    stocke(*this, e);
+}
+
+void Tunite::PuissUnite(char op, int8_t puiss)
+{
+    if (!Correct)
+        return;
+    if (puiss != 1)
+        sansDim = tuVide;
+    Exposants e = exposantsDe(*this);
+    if (op == '*') {
+        e.p *= puiss;
+        for (int k = 0; k < 7; ++k) {
+            e.d[k] *= puiss;
+            e.part[k] *= puiss;
+        }
+    } else if (op == '/') {
+        if (puiss == 0 || e.p % puiss != 0)
+            setErreurUnite();
+        for (int d : e.d)
+            if (d % puiss != 0)
+                setErreurUnite();
+        // A part exponent that does not divide would silently vanish (the root of h/min).
+        for (int d : e.part)
+            if (d % puiss != 0)
+                setErreurUnite();
+        e.p /= puiss;
+        for (int k = 0; k < 7; ++k) {
+            e.d[k] /= puiss;
+            e.part[k] /= puiss;
+        }
+    }
+    stocke(*this, e);
+}
+
+void Tunite::MulUnite(char op, const Tunite& U0, int8_t puiss)
+{
+    Correct = Correct && U0.Correct;
+    if (!Correct)
+        return;
+    if (puiss != 1)
+        sansDim = tuVide;
+    Exposants e = exposantsDe(U0);
+    if (op == '*') {
+        e.p *= puiss;
+        for (int k = 0; k < 7; ++k) {
+            e.d[k] *= puiss;
+            e.part[k] *= puiss;
+        }
+    } else if (op == '/') {
+        if (puiss == 0 || e.p % puiss != 0)
+            setErreurUnite();
+        for (int d : e.d)
+            if (d % puiss != 0)
+                setErreurUnite();
+        for (int d : e.part)
+            if (d % puiss != 0)
+                setErreurUnite();
+        e.p /= puiss;
+        for (int k = 0; k < 7; ++k) {
+            e.d[k] /= puiss;
+            e.part[k] /= puiss;
+        }
+    } else {
+        e = exposantsDe(*this);
+    }
+    Adaptable = Adaptable || U0.Adaptable;
+    stocke(*this, e);
+}
+
+bool Tunite::UniteEgale(const Tunite& U) const
+{
+    return sansDim == U.sansDim && Dimension == U.Dimension;
+}
+
+bool Tunite::MemeDimension(const Tunite& U) const
+{
+    return Correct && U.Correct && puissance == U.puissance && Dimension == U.Dimension;
+}
+
+void Tunite::VerifUniteEgale(Tunite& u1, Tunite& u2)
+{
+    if (!u1.Correct || !u2.Correct)
+        setErreurUnite();
+    if (!u1.Adaptable && !u2.Adaptable) {
+        if (u1.puissance != u2.puissance && !uniteSIActive)
+            setErreurUnite();
+        for (int k = 0; k < 7; ++k)
+            if (u1.Dimension[k] != u2.Dimension[k])
+                setErreurUnite();
+        RecopieUnite(u1);
+        return;
+    }
+    // From here a names the adaptable operand and b the other one.
+    Tunite* a = &u1;
+    Tunite* b = &u2;
+    if (!u1.Adaptable)
+        std::swap(a, b);
+    RecopieUnite(*b);
+    if (!Adaptable)
+        a->RecopieUnite(*b);
+}
+
+void Tunite::VerifUniteDonnee(const Tunite& grandeurY)
+{
+    if (grandeurY.Correct && Correct && !uniteSIActive && grandeurY.UniteDonnee &&
+        Dimension == grandeurY.Dimension) {
+        const QString texte = grandeurY.FnomUnite;
+        AffecteNomUnite(texte);
+    }
+}
+
+void Tunite::VerifTaux(Tunite& grandeurY, const Tunite& grandeurX)
+{
+    if (!grandeurY.Correct || !grandeurX.Correct || !Correct || grandeurY.UniteEgale(grandeurX))
+        return;
+    if (UniteEgale(tabUnitesSI[18]) || UniteEgale(tabUnitesSI[10]) || grandeurY.FnomUnite.contains(u'/'))
+        return;
+
+    // x must be a single base dimension: length (to the power 1, 2 or 3) or exactly one of mass,
+    // time, temperature and amount; electric current is excluded.
+    const TexposantsUnite& dx = grandeurX.Dimension;
+    if (dx[3] != 0)
+        return;
+    int choisie = -1;
+    int a = 0;
+    if (dx[0] >= 1 && dx[0] <= 3) {
+        if (dx[1] != 0 || dx[2] != 0 || dx[4] != 0 || dx[5] != 0)
+            return;
+        choisie = 0;
+        a = dx[0];
+    } else {
+        int nbreUn = 0;
+        for (int k = 1; k <= 5; ++k) {
+            if (dx[k] == 1) {
+                ++nbreUn;
+                choisie = k;
+            } else if (dx[k] != 0) {
+                return;
+            }
+        }
+        if (nbreUn != 1)
+            return;
+        a = 1;
+    }
+    bool autreDimension = false;
+    for (int k = 0; k < 7; ++k) {
+        const int attendu = grandeurY.Dimension[k] - (k == choisie ? a : 0);
+        if (Dimension[k] != attendu)
+            return;
+        if (k != choisie && grandeurY.Dimension[k] != 0)
+            autreDimension = true;
+    }
+    if (!autreDimension || puissance == -128)
+        return;
+
+    QString denominateur;
+    if (!uniteSIActive && grandeurX.UniteDonnee) {
+        denominateur = grandeurX.FnomUnite;
+    } else {
+        denominateur = nomsBase[choisie];
+        if (a == 2 || a == 3)
+            denominateur += chiffreEnExposant(a);
+    }
+    const QString numerateur = !uniteSIActive && grandeurY.UniteDonnee
+                                   ? grandeurY.FnomUnite
+                                   : grandeurY.NomAff(static_cast<int8_t>(-puissance));
+    AffecteNomUnite(numerateur + u'/' + denominateur);
+}
+
+void Tunite::UniteDerivee(Tunite& ux, Tunite& uy, Tgraduation gx, Tgraduation gy)
+{
+    // Name of one side of the slope; the graduation changes the unit in place.
+    auto partie = [](Tunite& u, Tgraduation g) -> QString {
+        switch (g) {
+        case gLog:
+            u.RecopieUnite(uniteVide);
+            return QStringLiteral("dlog(") + u.nom + u')';
+        case gInv:
+            u.InverseUnite();
+            return QStringLiteral("d(1/") + u.nom + u')';
+        case gdB:
+            u.AffecteNomUnite(QStringLiteral("dB"));
+            return QStringLiteral("d(") + u.nom + u')';
+        case gLin:
+        case gBits: // a binary scale shows the quantity itself
+            break;
+        }
+        return QStringLiteral("d") + u.nom;
+    };
+    try {
+        nom.clear();
+        nom = partie(uy, gy);
+        nom += u'/';
+        nom += partie(ux, gx);
+        if (gx == gLog && gy == gdB) {
+            AffecteNomUnite(QStringLiteral("dB/decade"));
+            return;
+        }
+        AdUnite('-', uy, ux);
+        if (gx == gLin && gy == gLin) {
+            if (ux.puissance != 0) {
+                VerifTaux(uy, ux);
+            } else if ((egaleEntreeSI(ux, false) || estSymboleSpecial(ux.FnomUnite)) &&
+                       (egaleEntreeSI(uy, true) || estSymboleSpecial(uy.FnomUnite))) {
+                QString texte = uy.FnomUnite.isEmpty() ? QStringLiteral("1") : uy.FnomUnite;
+                if (!ux.FnomUnite.isEmpty() && ux.FnomUnite != QLatin1String("1"))
+                    texte += u'/' + ux.FnomUnite;
+                AffecteNomUnite(texte);
+                UniteImposee = true;
+            }
+        }
+    } catch (const std::exception&) {
+        RecopieUnite(uniteVide);
+        nom.clear();
+    }
+}

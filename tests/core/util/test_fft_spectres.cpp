@@ -1,0 +1,301 @@
+#include "util/fft.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+class Spectres : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        typeFenetreFFT = 0;
+        avecZeroPadding = false;
+        tailleTables = 0;
+        correctionAmplitudeFFT = 1;
+        angleEnDegre = false;
+    }
+
+    // The arrays a page hands to the transform, sized as a page does.
+    void spectre(const TVecteur& t, const TVecteur& y, TcalculFFT calcul = c_spectre, int NmesMax = 0)
+    {
+        const int n = static_cast<int>(t.size());
+        if (NmesMax == 0)
+            NmesMax = n;
+        CalculSpectreFFT(0, n - 1, NmesMax, N, periode, t, y, freq, lisse, fenetre, reel, imag, ampl, calcul);
+    }
+
+    int N = 0;
+    double periode = 0;
+    TVecteur freq, lisse, fenetre, reel, imag, ampl;
+};
+
+TVecteur temps(int n, double pas = 0.001)
+{
+    TVecteur t(n);
+    for (int i = 0; i < n; ++i)
+        t[i] = i * pas;
+    return t;
+}
+
+// 1.5 + a·cos(2π·periodes·i/n + phase)
+TVecteur sinusoide(int n, double periodes, double a = 3, double phase = 0, double moyenne = 1.5)
+{
+    TVecteur y(n);
+    for (int i = 0; i < n; ++i)
+        y[i] = moyenne + a * std::cos(2 * pi * periodes * i / n + phase);
+    return y;
+}
+
+} // namespace
+
+TEST_F(Spectres, FenetresDonnentLAmplitudeDuSinus)
+{
+    struct Cas {
+        int fenetre;
+        double pic, tolerance;
+    };
+    const Cas cas[] = {
+        {0, 3, 1e-12}, {1, 3.0002, 1e-4}, {2, 3 * 0.2156 * 4.638, 1e-9}, {3, 3 * 0.42 * 2.381, 1e-9}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.fenetre);
+        typeFenetreFFT = c.fenetre;
+        spectre(temps(256), sinusoide(256, 8));
+        ASSERT_EQ(N, 256);
+        EXPECT_NEAR(ampl[8], c.pic, c.tolerance);
+        EXPECT_NEAR(freq[8], 8 / 0.256, 1e-9);
+        EXPECT_NEAR(periode, 0.256, 1e-12);
+        if (c.fenetre == 0) {
+            EXPECT_NEAR(ampl[0], 1.5, 1e-12);
+        }
+    }
+}
+
+TEST_F(Spectres, CompletionParZerosOuInterpolation)
+{
+    const TVecteur t = temps(1000);
+    const TVecteur y(1000, 2.0);
+
+    avecZeroPadding = true;
+    spectre(t, y);
+    EXPECT_EQ(N, 1024);
+    EXPECT_NEAR(periode, 1.024, 1e-12);
+    EXPECT_NEAR(correctionAmplitudeFFT, 1.024, 1e-15);
+    EXPECT_TRUE(signalCompleteZeros);
+    EXPECT_NEAR(ampl[0], 2, 1e-12);
+    EXPECT_EQ(fenetre[1000], 0);
+    EXPECT_NEAR(lisse[1023], 1.023, 1e-12);
+
+    avecZeroPadding = false;
+    spectre(t, y);
+    EXPECT_EQ(N, 1024);
+    EXPECT_NEAR(periode, 1.0, 1e-12);
+    EXPECT_FALSE(signalCompleteZeros);
+    EXPECT_EQ(correctionAmplitudeFFT, 1);
+    EXPECT_NEAR(lisse[1023], t[999], 1e-12);
+    EXPECT_NEAR(ampl[0], 2, 1e-12);
+}
+
+TEST_F(Spectres, CorrelationDoubleLaLongueurSiLaPlaceLePermet)
+{
+    const struct {
+        int nmesMax, N;
+    } cas[] = {{2048, 2048}, {1500, 1024}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nmesMax);
+        spectre(temps(600), sinusoide(600, 10), c_correlation, c.nmesMax);
+        EXPECT_EQ(N, c.N);
+        EXPECT_TRUE(signalCompleteZeros);
+    }
+}
+
+// A filter that lets everything through gives the signal back, whether the spectrum was completed
+// with zeros or interpolated.
+TEST_F(Spectres, InverseRendLeSignalDansLesDeuxPreparations)
+{
+    const int n = 1000;
+    const TVecteur t = temps(n);
+    TVecteur y(n);
+    for (int i = 0; i < n; ++i)
+        y[i] = 0.5 + std::sin(2 * pi * 3 * i / n) * std::exp(-1.0 * i / n);
+    for (bool zeros : {true, false}) {
+        SCOPED_TRACE(zeros);
+        avecZeroPadding = zeros;
+        spectre(t, y);
+        for (int j = N / 2 + 1; j < N; ++j) {
+            reel[j] = reel[N - j];
+            imag[j] = -imag[N - j];
+        }
+        TVecteur sortie;
+        CalculFFTinverse(n, N, 0, periode, t, sortie, reel, imag, c_spectre);
+        ASSERT_EQ(sortie.size(), std::size_t(n));
+        const double tolerance = zeros ? 1e-12 : 2e-3;
+        for (int i = 0; i < n - 1; ++i)
+            ASSERT_NEAR(sortie[i], y[i], tolerance) << i;
+    }
+}
+
+TEST_F(Spectres, NaturelCorrigeRamenePicEntreDeuxRaies)
+{
+    typeFenetreFFT = 4;
+    const int n = 1024;
+    spectre(temps(n), sinusoide(n, 40.3, 2, 0.4, 0));
+    EXPECT_NEAR(ampl[40], 2, 0.01);
+    EXPECT_NEAR(freq[40], 40.3 / 1.024, 0.01);
+    EXPECT_LT(ampl[41], 0.05);
+    EXPECT_LT(ampl[39], 0.05);
+    EXPECT_NEAR(40 / periode, freq[40], 1e-12);
+}
+
+// The fine spectrum of the zero-padded page signal keeps the page's amplitude correction, and is
+// always taken through the natural window.
+TEST_F(Spectres, AmplitudeFineSuitLaCorrectionDuSpectre)
+{
+    avecZeroPadding = true;
+    spectre(temps(1000), sinusoide(1000, 10, 3, 0, 0));
+    ASSERT_EQ(N, 1024);
+    const TVecteur signal(fenetre.begin(), fenetre.begin() + N);
+    typeFenetreFFT = 3;
+    TVecteur f, a;
+    CalculAmplitudeFFT(N, 16 * N, periode, signal, f, a);
+    EXPECT_EQ(typeFenetreFFT, 3);
+    EXPECT_TRUE(signalCompleteZeros);
+    ASSERT_EQ(a.size(), std::size_t(8 * N + 1));
+    int k = 1;
+    for (int i = 1; i < 8 * N; ++i)
+        if (a[i] > a[k])
+            k = i;
+    EXPECT_NEAR(f[k], 10.0, 0.05);
+    EXPECT_NEAR(a[k], 3, 0.01);
+}
+
+TEST_F(Spectres, PhaseDesRaies)
+{
+    spectre(temps(256), sinusoide(256, 8, 3, 0.5));
+    TVecteur phase{42};
+    CalculPhaseSpectre(phase, reel, imag, 129);
+    ASSERT_EQ(phase.size(), std::size_t(129));
+    EXPECT_EQ(phase[0], 42);
+    EXPECT_NEAR(phase[8], 0.5, 1e-9);
+
+    TVecteur axe;
+    CalculPhaseSpectre(axe, {0, 0, 0}, {0, -1, 0}, 3);
+    EXPECT_EQ(axe[1], -pi / 2);
+    EXPECT_EQ(axe[2], pi / 2);
+
+    angleEnDegre = true;
+    CalculPhaseSpectre(phase, reel, imag, 129);
+    angleEnDegre = false;
+    EXPECT_NEAR(phase[8], 0.5 * 180 / pi, 1e-7);
+}
+
+TEST_F(Spectres, EnveloppeDUnSignalModule)
+{
+    const int n = 1024;
+    const TVecteur t = temps(n);
+    TVecteur y(n), enveloppe(n);
+    for (int i = 0; i < n; ++i) {
+        enveloppe[i] = 1 + 0.5 * std::cos(2 * pi * 2 * i / n);
+        y[i] = enveloppe[i] * std::cos(2 * pi * 40 * i / n);
+    }
+    spectre(t, y, c_enveloppe);
+    TVecteur sortie;
+    CalculEnveloppeFFT(n, N, periode, t, sortie, reel, imag);
+    ASSERT_EQ(sortie.size(), std::size_t(n));
+    for (int i = 0; i < n - 1; ++i)
+        ASSERT_NEAR(sortie[i], enveloppe[i], 0.02) << i;
+}
+
+TEST_F(Spectres, Fondamental)
+{
+    const int N = 1024;
+    struct Cas {
+        const char* nom;
+        std::vector<std::pair<int, double>> raies;
+        int attendu;
+    };
+    const Cas cas[] = {
+        {"raie seule", {{40, 1}}, 40},
+        {"sous-harmonique", {{50, 0.4}, {100, 1}, {150, 0.3}}, 50},
+        {"tiers", {{30, 0.3}, {60, 0.3}, {90, 1}}, 30},
+        {"au quart du spectre", {{256, 1}}, 1},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TVecteur a(N / 2 + 1, 0.0);
+        for (auto [i, h] : c.raies)
+            a[i] = h;
+        EXPECT_EQ(ChercheFondamental(N, a), c.attendu);
+    }
+}
+
+// The sub-harmonic test reaches 5/8 of the transform length; what lies past the spectrum counts 0.
+TEST_F(Spectres, FondamentalNeLitPasAuDelaDuSpectre)
+{
+    const int N = 1024;
+    TVecteur a(2 * N, 10.0);
+    a.resize(N / 2 + 1);
+    std::fill(a.begin(), a.end(), 0.0);
+    a[250] = 1;
+    a[125] = 0.3;
+    a[375] = 0.15;
+    EXPECT_EQ(ChercheFondamental(N, a), 250);
+}
+
+TEST_F(Spectres, PicPrincipal)
+{
+    TVecteur a(128, 0.0);
+    for (int i = 0; i < 5; ++i)
+        a[i] = 8 - i;
+    a[19] = 2;
+    a[20] = 3;
+    a[21] = 2;
+    a[34] = 4;
+    a[35] = 5;
+    a[36] = 4;
+    EXPECT_EQ(AmplitudePicPrincipal(128, a), 3);
+
+    TVecteur loin(128, 0.0);
+    loin[1] = 0.5;
+    loin[100] = 6;
+    EXPECT_EQ(AmplitudePicPrincipal(128, loin), 0.5);
+}
+
+TEST_F(Spectres, Sonagramme)
+{
+    const int n = 44100;
+    TVecteur y(n);
+    for (int i = 0; i < n; ++i)
+        y[i] = std::sin(2 * pi * 1000.0 * i / 44100);
+    freqSonMax = 11000;
+    pasSonAff = 0.03;
+    pasSonCalcul = 1;
+    CalculSonagramme(n, y, 44100);
+    EXPECT_EQ(pasTranche, 1323);
+    EXPECT_EQ(nbreTranches, 33);
+    EXPECT_EQ(decimationSon, 1);
+    EXPECT_EQ(freqSonMax, 11000);
+    EXPECT_EQ(tailleTables, 0);
+    const double pasFreq = 1323.0 / 1024 / 0.03 / 2;
+    EXPECT_NEAR(pasFreqSonagramme, pasFreq, 1e-12);
+    ASSERT_EQ(tableSonagramme.size(), std::size_t(1025));
+    float plusHaut = 0;
+    for (int s = 0; s < nbreTranches; ++s) {
+        int k = 1;
+        for (int i = 1; i < 512; ++i)
+            if (tableSonagramme[s][i] > tableSonagramme[s][k])
+                k = i;
+        EXPECT_EQ(k, std::lround(1000 / pasFreq)) << s;
+        plusHaut = std::max(plusHaut, tableSonagramme[s][k]);
+    }
+    EXPECT_FLOAT_EQ(plusHaut, 1);
+
+    CalculSonagramme(8000, y, 8000);
+    EXPECT_EQ(freqSonMax, 4000);
+    EXPECT_EQ(pasTranche, 240);
+    EXPECT_EQ(decimationSon, 4);
+}

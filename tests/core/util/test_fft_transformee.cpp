@@ -1,0 +1,102 @@
+#include "util/fft.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <numbers>
+
+namespace {
+
+class TransformeeFFT_ : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        typeFenetreFFT = 0;
+        tailleTables = 0;
+    }
+};
+
+// Input placed in bit-reversed order, as every caller does.
+void placeEnOrdreInverse(const TVecteur& x, const TVecteur& y, TVecteur& reel, TVecteur& imag, int N)
+{
+    reel.assign(N, 0);
+    imag.assign(N, 0);
+    for (int k = 0; k < N; ++k) {
+        reel[tableBitsInverses[k]] = x[k];
+        imag[tableBitsInverses[k]] = y[k];
+    }
+}
+
+} // namespace
+
+// Against a plain DFT: index k holds 2/N of the sum; lengths past the initial 2048-entry tables
+// included.
+TEST_F(TransformeeFFT_, DirecteDonneMoyenneEtAmplitudesSimples)
+{
+    for (int N : {2, 64, 4096}) {
+        SCOPED_TRACE(N);
+        TVecteur x(N), y(N);
+        for (int k = 0; k < N; ++k) {
+            x[k] = std::sin(0.37 * k) + 0.01 * k;
+            y[k] = std::cos(1.3 * k * k / N);
+        }
+        PrepareTablesFFT(N);
+        TVecteur reel, imag;
+        placeEnOrdreInverse(x, y, reel, imag, N);
+        TransformeeFFT(N, reel, imag, true);
+        for (int k : {0, 1, N / 2 - 1, N - 1}) {
+            std::complex<double> somme;
+            for (int n = 0; n < N; ++n)
+                somme +=
+                    std::complex<double>(x[n], y[n]) * std::polar(1.0, -2 * std::numbers::pi * k * n / N);
+            // Only the real part of index 0 is halved: for a real signal it is the mean.
+            const std::complex<double> attendu = somme * (2.0 / N);
+            EXPECT_NEAR(reel[k], k == 0 ? attendu.real() / 2 : attendu.real(), 1e-9 * N) << "k=" << k;
+            EXPECT_NEAR(imag[k], attendu.imag(), 1e-9 * N) << "k=" << k;
+        }
+    }
+}
+
+TEST_F(TransformeeFFT_, InverseRendLeSignal)
+{
+    const int N = 512;
+    TVecteur x(N), zero(N, 0.0);
+    for (int k = 0; k < N; ++k)
+        x[k] = 1.5 + std::cos(2 * std::numbers::pi * 5 * k / N) - 0.3 * std::sin(0.9 * k);
+    PrepareTablesFFT(N);
+    TVecteur reel, imag;
+    placeEnOrdreInverse(x, zero, reel, imag, N);
+    TransformeeFFT(N, reel, imag, true);
+    PrepareTablesInverse(N);
+    EXPECT_EQ(tailleTables, 0);
+    PrepareSpectreInverse(reel, imag, N);
+    TransformeeFFT(N, reel, imag, false);
+    for (int k = 0; k < N; ++k) {
+        ASSERT_NEAR(reel[k], x[k], 1e-12) << k;
+        ASSERT_NEAR(imag[k], 0, 1e-12) << k;
+    }
+}
+
+// The window is applied to the signal, which comes back corrected to keep amplitudes, and a change
+// of window rebuilds the window table for the same length.
+TEST_F(TransformeeFFT_, FenetreAppliqueeEtCorrigee)
+{
+    const int N = 256;
+    struct Cas {
+        int fenetre;
+        double w0, correction;
+    };
+    const Cas cas[] = {{0, 1, 1}, {1, 0.08, 1.852}, {2, 0.001, 4.638}, {3, 0, 2.381}, {4, 1, 1}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.fenetre);
+        typeFenetreFFT = c.fenetre;
+        PrepareTablesFFT(N);
+        TVecteur signal(N, 2.0), reel, imag(N, 7.0);
+        AppliqueFenetreFFT(signal, reel, imag, N);
+        EXPECT_EQ(correctionFenetre, c.correction);
+        EXPECT_NEAR(signal[0], 2 * c.w0 * c.correction, 1e-12);
+        EXPECT_NEAR(signal[N / 2], reel[1], 1e-15);
+        EXPECT_EQ(imag[5], 0);
+    }
+}

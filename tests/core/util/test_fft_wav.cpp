@@ -1,0 +1,238 @@
+#include "util/erreurs.h"
+#include "util/fft.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+void mot16(QByteArray& b, quint16 v)
+{
+    b.append(char(v & 0xFF));
+    b.append(char(v >> 8));
+}
+
+void mot32(QByteArray& b, quint32 v)
+{
+    mot16(b, quint16(v & 0xFFFF));
+    mot16(b, quint16(v >> 16));
+}
+
+struct Entete {
+    quint16 format = 1;
+    quint16 voies = 1;
+    quint32 frequence = 8000;
+    quint16 bits = 16;
+    quint32 tailleFmt = 16;
+    QByteArray avantDonnees; // chunks between the format and the data
+};
+
+QByteArray fichierWav(const Entete& e, const QByteArray& echantillons)
+{
+    QByteArray b("RIFF");
+    mot32(b, quint32(4 + 8 + e.tailleFmt + e.avantDonnees.size() + 8 + echantillons.size()));
+    b.append("WAVEfmt ");
+    mot32(b, e.tailleFmt);
+    mot16(b, e.format);
+    mot16(b, e.voies);
+    mot32(b, e.frequence);
+    mot32(b, e.frequence * e.voies * e.bits / 8);
+    mot16(b, quint16(e.voies * e.bits / 8));
+    mot16(b, e.bits);
+    b.append(QByteArray(int(e.tailleFmt) - 16, '\0'));
+    b.append(e.avantDonnees);
+    b.append("data");
+    mot32(b, quint32(echantillons.size()));
+    b.append(echantillons);
+    return b;
+}
+
+class Wav : public ::testing::Test {
+protected:
+    void SetUp() override { fftPeriodique = true; }
+
+    QString ecritFichier(const QByteArray& contenu, const QString& nom = QStringLiteral("son.wav"))
+    {
+        const QString chemin = dossier.filePath(nom);
+        QFile f(chemin);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contenu);
+        return chemin;
+    }
+
+    static QByteArray contenu(const QString& chemin)
+    {
+        QFile f(chemin);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QString erreurDeLecture(const QString& chemin)
+    {
+        try {
+            son.lit(chemin);
+        } catch (const EWavError& e) {
+            return e.message();
+        }
+        return {};
+    }
+
+    QTemporaryDir dossier;
+    TvecteurSon son;
+};
+
+} // namespace
+
+TEST_F(Wav, EcritUnFichierMono16BitsQuiSeRelit)
+{
+    son.freqAudio = 8000;
+    son.valeur = {0.5f, 1.0f, -1.0f};
+    son.FNbrePoints = 3;
+    const QString chemin = dossier.filePath(QStringLiteral("trois.wav"));
+    ecritFichier(QByteArray(4000, 'x'), QStringLiteral("trois.wav"));
+    ASSERT_TRUE(son.ecrit(chemin));
+
+    const QByteArray b = contenu(chemin);
+    ASSERT_EQ(b.size(), 50);
+    EXPECT_EQ(b.mid(4, 4), QByteArray("\x2a\0\0\0", 4));
+    EXPECT_EQ(b.mid(40, 4), QByteArray("\x06\0\0\0", 4));
+    // Full scale +1 is held at the largest sample rather than wrapping to -1.
+    EXPECT_EQ(b.mid(44), QByteArray("\x00\x40\xff\x7f\x00\x80", 6));
+
+    TvecteurSon relu;
+    relu.lit(chemin);
+    EXPECT_EQ(relu.FNbrePoints, 3);
+    EXPECT_EQ(relu.freqAudio, 8000u);
+    EXPECT_EQ(relu.formatWave, f16);
+    EXPECT_FALSE(relu.stereo);
+    EXPECT_EQ(relu.valeur, (TarraySon{0.5f, 32767 / 32768.0f, -1.0f}));
+
+    EXPECT_FALSE(son.ecrit(dossier.filePath(QStringLiteral("absent/son.wav"))));
+}
+
+TEST_F(Wav, LitChaqueTailleDEchantillon)
+{
+    struct Cas {
+        const char* nom;
+        quint16 format, bits;
+        QByteArray octets;
+        TformatWave attendu;
+        TarraySon valeurs;
+    };
+    const Cas cas[] = {
+        {"8 bits", 1, 8, QByteArray("\x00\xff\x80", 3), f8, {-1.0f, 127 / 128.0f, 0.0f}},
+        {"16 bits", 1, 16, QByteArray("\x00\x80\xff\x7f", 4), f16, {-1.0f, 32767 / 32768.0f}},
+        {"24 bits",
+         1,
+         24,
+         QByteArray("\xff\xff\xff\xff\xff\x7f", 6),
+         f24,
+         {-1 / 8388608.0f, 8388607 / 8388608.0f}},
+        {"32 bits flottants", 3, 32, QByteArray("\x00\x00\x40\xbf", 4), f32, {-0.75f}},
+        {"32 bits entiers", 1, 32, QByteArray("\x00\x00\x00\x40", 4), f32, {0.5f}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Entete e;
+        e.format = c.format;
+        e.bits = c.bits;
+        son.lit(ecritFichier(fichierWav(e, c.octets)));
+        EXPECT_EQ(son.formatWave, c.attendu);
+        EXPECT_EQ(son.FNbrePoints, int(c.valeurs.size()));
+        EXPECT_EQ(son.valeur, c.valeurs);
+        EXPECT_FALSE(son.fichierTronque);
+    }
+}
+
+TEST_F(Wav, StereoEtChunkIntercaleAvantLesDonnees)
+{
+    Entete e;
+    e.voies = 2;
+    e.frequence = 44100;
+    e.avantDonnees = QByteArray("LIST\x06\0\0\0abcdef", 14);
+    QByteArray donnees;
+    for (qint16 v : {qint16(16384), qint16(-16384), qint16(8192), qint16(0)})
+        mot16(donnees, quint16(v));
+    son.lit(ecritFichier(fichierWav(e, donnees)));
+    EXPECT_TRUE(son.stereo);
+    EXPECT_EQ(son.freqAudio, 44100u);
+    EXPECT_EQ(son.FNbrePoints, 2);
+    EXPECT_EQ(son.valeur, (TarraySon{0.5f, 0.25f}));
+    EXPECT_EQ(son.valeurBis, (TarraySon{-0.5f, 0.0f}));
+}
+
+TEST_F(Wav, FichiersRefusesLaissentLesEchantillonsVides)
+{
+    Entete pcm;
+    Entete fmt18;
+    fmt18.tailleFmt = 18;
+    Entete extensible;
+    extensible.tailleFmt = 40;
+    extensible.format = 0xFFFE;
+    Entete douzeBits;
+    douzeBits.bits = 12;
+    const QByteArray valide = fichierWav(pcm, QByteArray(20, '\0'));
+    QByteArray sansDonnees = valide;
+    sansDonnees.replace(36, 4, "junk");
+    QByteArray tailleRiffAberrante = sansDonnees;
+    tailleRiffAberrante.replace(4, 4, "\xff\xff\xff\xff");
+
+    const struct {
+        const char* nom;
+        QByteArray octets;
+        const char* message;
+    } cas[] = {
+        {"format de 18 octets", fichierWav(fmt18, QByteArray(4, '\0')), "Expected file format: PCM"},
+        {"format extensible", fichierWav(extensible, QByteArray(4, '\0')), "Expected file format: PCM"},
+        {"12 bits", fichierWav(douzeBits, QByteArray(4, '\0')), "Expected file format: PCM 8/16/24/32 bits"},
+        {"sans chunk de donnees", sansDonnees, "Problem reading the .wav file"},
+        {"taille RIFF aberrante", tailleRiffAberrante, "Problem reading the .wav file"},
+        {"entete coupee", valide.left(30), "Problem reading the .wav file"},
+        {"taille des donnees coupee", valide.left(42), "Problem reading the .wav file"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        son.valeur = {1, 2};
+        son.FNbrePoints = 2;
+        EXPECT_EQ(erreurDeLecture(ecritFichier(c.octets)), QString::fromUtf8(c.message));
+        EXPECT_TRUE(son.valeur.empty());
+        EXPECT_EQ(son.FNbrePoints, 0);
+    }
+    EXPECT_EQ(erreurDeLecture(dossier.filePath(QStringLiteral("absent.wav"))),
+              QStringLiteral("File not exists"));
+}
+
+TEST_F(Wav, DonneesCoupeesDonnentLesEchantillonsPresents)
+{
+    QByteArray b = fichierWav(Entete{}, QByteArray(200, '\0'));
+    son.lit(ecritFichier(b.left(44 + 21)));
+    EXPECT_EQ(son.FNbrePoints, 10);
+    EXPECT_FALSE(son.fichierTronque);
+}
+
+TEST_F(Wav, FichierTropLongLuJusquALaLimite)
+{
+    son.lit(ecritFichier(fichierWav(Entete{}, QByteArray(10000000, '\x01'))));
+    EXPECT_EQ(son.FNbrePoints, nbreMaxEchantillonsSon);
+    EXPECT_EQ(int(son.valeur.size()), 4194304);
+    EXPECT_TRUE(son.fichierTronque);
+    EXPECT_EQ(son.valeur.back(), 257 / 32768.0f);
+}
+
+// Above 96 kHz, mono 16-bit recordings come with the sign bit of every sample from the 1500th on
+// flipped; the corrected samples are kept beside the file.
+TEST_F(Wav, EnregistrementRapideCorrigeEtRecopie)
+{
+    Entete e;
+    e.frequence = 192000;
+    son.lit(ecritFichier(fichierWav(e, QByteArray(2 * 2000, '\0')), QStringLiteral("rapide.wav")));
+    EXPECT_FALSE(fftPeriodique);
+    ASSERT_EQ(son.FNbrePoints, 2000);
+    EXPECT_EQ(son.valeur[1499], 0.0f);
+    EXPECT_EQ(son.valeur[1500], -1.0f);
+
+    TvecteurSon corrige;
+    corrige.lit(dossier.filePath(QStringLiteral("rapide-cor.wav")));
+    EXPECT_EQ(corrige.valeur, son.valeur);
+    EXPECT_EQ(corrige.freqAudio, 192000u);
+}

@@ -1,0 +1,276 @@
+#include "util/maths_courbe.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double pi = std::numbers::pi;
+
+// The derivative settings are globals of the numeric library: each test starts from the
+// defaults and leaves them so.
+class MathsCourbe : public ::testing::Test {
+protected:
+    void SetUp() override { remetReglages(); }
+    void TearDown() override { remetReglages(); }
+    static void remetReglages()
+    {
+        nbrePointsDerivee = 5;
+        degreDerivee = 2;
+        deriveeAuxBords = true;
+    }
+};
+
+TVecteur echantillonne(int n, double x0, double pas)
+{
+    TVecteur x(n);
+    for (int i = 0; i < n; ++i)
+        x[i] = x0 + i * pas;
+    return x;
+}
+
+TVecteur applique(const TVecteur& x, double (*f)(double))
+{
+    TVecteur y(x.size());
+    for (std::size_t i = 0; i < x.size(); ++i)
+        y[i] = f(x[i]);
+    return y;
+}
+
+double carre(double x)
+{
+    return x * x;
+}
+
+double cube(double x)
+{
+    return x * x * x;
+}
+
+TEST_F(MathsCourbe, DeriveeDuCarreEst2xAuxLignesInterieuresEtAuxBordsSurDemande)
+{
+    const TVecteur x = echantillonne(10, 0, 1);
+    const TVecteur y = applique(x, carre);
+    TVecteur d;
+    DeriveeVecteur(x, y, 10, d, 2, 5);
+    ASSERT_EQ(d.size(), 10u);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_NEAR(d[i], 2 * x[i], 1e-9) << "row " << i;
+
+    deriveeAuxBords = false;
+    DeriveeVecteur(x, y, 10, d, 2, 5);
+    for (int i : {0, 1, 8, 9})
+        EXPECT_TRUE(std::isnan(d[i])) << "row " << i;
+    for (int i = 2; i <= 7; ++i)
+        EXPECT_NEAR(d[i], 2 * x[i], 1e-9) << "row " << i;
+}
+
+TEST_F(MathsCourbe, LaFenetreRetrecitPourLesColonnesCourtes)
+{
+    TVecteur d;
+    const TVecteur x3 = {1, 2, 4};
+    DeriveeVecteur(x3, applique(x3, carre), 3, d, 2, 5);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(d[i], 2 * x3[i], 1e-9);
+
+    const TVecteur x2 = {1, 2};
+    DeriveeVecteur(x2, applique(x2, carre), 2, d, 2, 5);
+    EXPECT_TRUE(std::isnan(d[0]) && std::isnan(d[1]));
+
+    // The second derivative never shrinks its window below five rows.
+    const TVecteur x4 = {0, 1, 2, 3};
+    DeriveeSecondeVecteur(x4, applique(x4, cube), 4, d, 3, 5);
+    for (double v : d)
+        EXPECT_TRUE(std::isnan(v));
+}
+
+TEST_F(MathsCourbe, UneFenetrePaireEstElargieDUneLigne)
+{
+    const TVecteur x = echantillonne(30, 0, 0.3);
+    const TVecteur y = applique(x, std::sin);
+    TVecteur paire, impaire;
+    DeriveeVecteur(x, y, 30, paire, 3, 6);
+    DeriveeVecteur(x, y, 30, impaire, 3, 7);
+    for (int i = 0; i < 30; ++i)
+        EXPECT_DOUBLE_EQ(paire[i], impaire[i]) << "row " << i;
+}
+
+TEST_F(MathsCourbe, UneValeurManquanteNeGateQueLesFenetresQuiLaContiennent)
+{
+    const TVecteur x = echantillonne(20, 0, 1);
+    TVecteur y = applique(x, carre);
+    y[4] = NaN;
+    TVecteur d;
+    DeriveeVecteur(x, y, 20, d, 2, 5);
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        if (i <= 6)
+            EXPECT_TRUE(std::isnan(d[i]));
+        else
+            EXPECT_NEAR(d[i], 2 * x[i], 1e-9);
+    }
+    // One row at a time, the missing row is left out of the window.
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        const double v = DeriveePoint(x, y, i, 20, 2, 5);
+        if (i == 4)
+            EXPECT_TRUE(std::isnan(v));
+        else
+            EXPECT_NEAR(v, 2 * x[i], 1e-9);
+    }
+}
+
+// A recording of 2^20 rows sampled every millisecond: the fit must stay exact at the far
+// end of the column, where the abscissae are a million times the spacing of the rows.
+TEST_F(MathsCourbe, LaDeriveeResteJusteSurUneLongueColonne)
+{
+    const int n = 1 << 20;
+    const double w = 2 * pi / 2.0;
+    TVecteur x = echantillonne(n, 0, 1e-3);
+    TVecteur y(n);
+    for (int i = 0; i < n; ++i)
+        y[i] = std::sin(w * x[i]);
+    TVecteur d, d2;
+    DeriveeVecteur(x, y, n, d, 2, 5);
+    DeriveeSecondeVecteur(x, y, n, d2, 3, 7);
+    double pireD = 0, pireD2 = 0;
+    for (int i = 0; i < n; i += 997) {
+        pireD = std::max(pireD, std::fabs(d[i] - w * std::cos(w * x[i])));
+        pireD2 = std::max(pireD2, std::fabs(d2[i] + w * w * std::sin(w * x[i])));
+    }
+    EXPECT_LT(pireD, 1e-4 * w);
+    EXPECT_LT(pireD2, 1e-3 * w * w);
+}
+
+TEST_F(MathsCourbe, DeriveesEnUnPoint)
+{
+    const TVecteur x = echantillonne(10, 0, 1);
+    const TVecteur y = applique(x, carre);
+    // The degree asked for wins over the setting: at row 0 the line fitted to rows 0..4
+    // has slope 4, where the parabola's tangent is flat.
+    degreDerivee = 3;
+    EXPECT_NEAR(DeriveePoint(x, y, 0, 10, 1, 4), 4, 1e-9);
+    EXPECT_NEAR(DeriveePoint(x, y, 0, 10, 2, 4), 0, 1e-9);
+    EXPECT_NEAR(DeriveePoint(x, y, 9, 10, 2, 4), 18, 1e-9);
+    EXPECT_TRUE(std::isnan(DeriveePoint(x, y, 0, 2, 2, 5)));
+
+    const TVecteur xc = echantillonne(8, -1, 1);
+    const TVecteur yc = applique(xc, cube);
+    EXPECT_NEAR(DeriveeSecondePoint(xc, yc, 3, 8, 3, 5), 12, 1e-9);
+    // A degree below 2 is raised to 2 for a second derivative.
+    EXPECT_NEAR(DeriveeSecondePoint(x, y, 5, 10, 1, 5), 2, 1e-9);
+
+    TVecteur d2;
+    DeriveeSecondeVecteur(xc, yc, 8, d2, 3, 5);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_NEAR(d2[i], 6 * xc[i], 1e-9) << "row " << i;
+}
+
+TEST_F(MathsCourbe, UnSystemeSingulierDonneNaN)
+{
+    const TVecteur x(10, 3.0);
+    const TVecteur y = echantillonne(10, 0, 1);
+    TVecteur d;
+    DeriveeVecteur(x, y, 10, d, 2, 5);
+    for (double v : d)
+        EXPECT_TRUE(std::isnan(v));
+    DeriveeSecondeVecteur(x, y, 10, d, 2, 5);
+    for (double v : d)
+        EXPECT_TRUE(std::isnan(v));
+    EXPECT_TRUE(std::isnan(DeriveePoint(x, y, 5, 10, 2, 5)));
+    EXPECT_TRUE(std::isnan(DeriveeSecondePoint(x, y, 5, 10, 2, 5)));
+    EXPECT_TRUE(std::isnan(PenteParabole(x, y, 5, 3)));
+}
+
+TEST_F(MathsCourbe, ParaboleLocaleEtPente)
+{
+    const TVecteur x = echantillonne(11, 0, 0.5);
+    TVecteur y(11);
+    for (int i = 0; i < 11; ++i)
+        y[i] = 3 * x[i] * x[i] - 2 * x[i] + 1;
+    TVecteur xp, yp, pente;
+    ParaboleLocale(x, y, 5, 4, xp, yp, pente);
+    ASSERT_EQ(xp.size(), 42u);
+    ASSERT_EQ(pente.size(), 42u);
+    EXPECT_DOUBLE_EQ(xp[0], x[2]);
+    EXPECT_DOUBLE_EQ(xp[20], x[4]);
+    EXPECT_DOUBLE_EQ(xp[40], x[6]);
+    for (int i = 0; i <= 40; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(yp[i], 3 * xp[i] * xp[i] - 2 * xp[i] + 1, 1e-9);
+        EXPECT_NEAR(pente[i], 6 * xp[i] - 2, 1e-9);
+    }
+    EXPECT_NEAR(PenteParabole(x, y, 3, 7.0), 40, 1e-9);
+}
+
+TEST_F(MathsCourbe, IncertitudeDeLaPente)
+{
+    const TVecteur x = {0, 1, 2, 3};
+    const TVecteur y = {0, 2, 4, 6};
+    const TVecteur ux(4, 0.0);
+    const TVecteur uy(4, 0.1);
+    TVecteur u;
+    IncertitudeDerivee(x, y, ux, uy, 4, u, 2);
+    // sqrt(2^2 (0.1^2 + 0.1^2)) / 2^2, divided by sqrt(2).
+    ASSERT_EQ(u.size(), 4u);
+    for (double v : u)
+        EXPECT_NEAR(v, 0.05, 1e-12);
+
+    TVecteur intact = {7, 7};
+    IncertitudeDerivee(x, y, ux, uy, 2, intact, 2);
+    EXPECT_EQ(intact, (TVecteur{7, 7}));
+}
+
+TEST_F(MathsCourbe, ExtremumsDUnSinus)
+{
+    const TVecteur x = echantillonne(200, 0, 4 * pi / 199);
+    const TVecteur y = applique(x, std::sin);
+    int nbre = -1;
+    TVecteur xe, ye;
+    ChercheExtremums(x, y, 200, true, nbre, xe, ye);
+    ASSERT_EQ(nbre, 2);
+    EXPECT_NEAR(xe[0], pi / 2, 1e-3);
+    EXPECT_NEAR(xe[1], 5 * pi / 2, 1e-3);
+    EXPECT_NEAR(ye[0], 1, 1e-3);
+    ChercheExtremums(x, y, 200, false, nbre, xe, ye);
+    ASSERT_EQ(nbre, 2);
+    EXPECT_NEAR(xe[0], 3 * pi / 2, 1e-3);
+    EXPECT_NEAR(ye[1], -1, 1e-3);
+}
+
+TEST_F(MathsCourbe, AireDUneCourbeFermee)
+{
+    struct Cas {
+        const char* nom;
+        int points;
+        double tours;
+        double aire;
+    };
+    // An n-gon inscribed in the unit circle has area n/2 sin(2 pi/n); counter-clockwise
+    // travel gives a negative sum. Only the first turn of a curve that goes round twice counts.
+    const Cas cas[] = {
+        {"100 points", 100, 1, -50 * std::sin(2 * pi / 100)},
+        {"two turns", 200, 2, -50 * std::sin(2 * pi / 100)},
+        {"12 points", 12, 1, -6 * std::sin(2 * pi / 12)},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TVecteur x(c.points), y(c.points);
+        for (int i = 0; i < c.points; ++i) {
+            const double t = 2 * pi * c.tours * i / c.points;
+            x[i] = std::cos(t);
+            y[i] = std::sin(t);
+        }
+        EXPECT_NEAR(AireCourbeFermee(x, y, c.points), c.aire, 1e-9);
+    }
+    // A polygon whose last vertex is not its first is closed all the same.
+    const TVecteur x = {0, 1, 2};
+    const TVecteur y = {1, 2, 1};
+    EXPECT_NEAR(AireCourbeFermee(x, y, 3), 1, 1e-12);
+}
+
+} // namespace

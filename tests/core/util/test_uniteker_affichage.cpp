@@ -1,0 +1,236 @@
+#include "util/tavutil_nombres.h"
+#include "util/uniteker.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// A unit as the unit inference leaves it: exponents and a power, no text of its own.
+Tunite calculee(std::array<int8_t, 7> dim, int8_t puissance, std::array<int8_t, 7> part = {})
+{
+    Tunite u;
+    u.Dimension = dim;
+    u.DimensionPart = part;
+    u.puissance = puissance;
+    u.coeffSI = std::pow(10.0, puissance);
+    return u;
+}
+
+Tunite lue(const char16_t* texte, const char* nom = "x")
+{
+    Tunite u;
+    u.AffecteNomUnite(QString::fromUtf16(texte));
+    u.nom = QString::fromUtf8(nom);
+    return u;
+}
+
+class UnitesAffichage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ancienne_ = localeUtilisateur();
+        setLocaleUtilisateur(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+    void TearDown() override
+    {
+        setLocaleUtilisateur(ancienne_);
+        modeLatex = false;
+        avecUnitePar = false;
+        precisionGlobale = 4;
+    }
+
+private:
+    QLocale ancienne_;
+};
+
+const std::array<int8_t, 7> newton{1, 1, -2, 0, 0, 0, 0};
+
+} // namespace
+
+TEST_F(UnitesAffichage, UnitesCalculeesEcritesAvecPrefixesEtNomsSI)
+{
+    struct Cas {
+        std::array<int8_t, 7> dim;
+        int8_t puissance;
+        const char16_t* attendu;
+    };
+    const Cas cas[] = {
+        {newton, 3, u"kN"},
+        {newton, 1, u"10 N"},
+        {newton, 4, u"10\u2074 N"},
+        {{2, 0, 0, 0, 0, 0, 0}, 6, u"km\u00B2"},
+        {{2, 0, 0, 0, 0, 0, 0}, 3, u"10\u00B3 m\u00B2"},
+        {{-1, 1, 0, 0, 0, 0, 0}, 0, u"kg\u22C5m\u207B\u00B9"},
+        {{3, 1, 0, 0, 0, 0, 0}, 0, u"m\u00B3\u22C5kg"},
+        {{1, 1, -3, 0, 0, 0, 0}, 0, u"N/s"},
+        {{0, 1, -3, 0, 0, 0, 0}, 0, u"N/m s\u207B\u00B9"},
+        {{0, 0, -2, 0, 0, 0, 0}, 0, u"1/s\u00B2"},
+        {{0, 0, -1, 0, 0, 0, 0}, 0, u"Hz"},
+        {{0, 1, 0, 0, 0, 0, 0}, 0, u"kg"},
+        // a table symbol that only looks prefixed keeps its letters
+        {{0, 0, 0, 0, 0, 0, 1}, 3, u"kcd"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(QString::fromUtf16(c.attendu).toStdString());
+        Tunite u = calculee(c.dim, c.puissance);
+        EXPECT_EQ(u.NomAff(0), QString::fromUtf16(c.attendu));
+    }
+
+    Tunite celsius = calculee({0, 0, 0, 0, 1, 0, 0}, 0);
+    celsius.isCelsius = true;
+    EXPECT_EQ(celsius.NomAff(0), QStringLiteral("\u00B0C"));
+}
+
+TEST_F(UnitesAffichage, UnitesPartiellesEtUnitesDonnees)
+{
+    Tunite kmh = lue(u"km/h");
+    EXPECT_EQ(kmh.NomAff(0), QStringLiteral("km/h"));
+    EXPECT_EQ(kmh.NomAff(3), QStringLiteral("Mm/h"));
+    EXPECT_TRUE(kmh.UnitePart);
+    EXPECT_EQ(kmh.nomUnite(), QStringLiteral("km/h"));
+
+    Tunite parHeureMinute = calculee({1, 0, -2, 0, 0, 0, 0}, 0, {0, -1, -1, 0, 0, 0, 0});
+    EXPECT_EQ(parHeureMinute.NomAff(0), QStringLiteral("m\u22C5h\u207B\u00B9\u22C5min\u207B\u00B9"));
+    EXPECT_EQ(parHeureMinute.nomUnite(), QStringLiteral("m\u22C5h\u207B\u00B9\u22C5min\u207B\u00B9"));
+
+    // An hour exponent that the time exponent does not carry is no unit.
+    Tunite incoherente = calculee({1, 0, 0, 0, 0, 0, 0}, 0, {0, -1, 0, 0, 0, 0, 0});
+    EXPECT_THROW(incoherente.NomAff(0), EUniteError);
+    EXPECT_FALSE(incoherente.Correct);
+    EXPECT_EQ(incoherente.formatValeurEtUnite(2), QStringLiteral("2"));
+}
+
+TEST_F(UnitesAffichage, ValeurEtUnite)
+{
+    struct Cas {
+        const char16_t* unite;
+        double valeur;
+        const char16_t* attendu;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Cas cas[] = {
+        {u"m", 1500, u"1.500 km"},
+        {u"s", 0.00235, u"2.350 ms"},
+        {u"m", -1500, u"-1.500 km"},
+        {u"m", 2, u"2 m"},
+        {u"m", 1e30, u"1\u00B710\u00B3\u2070 m"},
+        {u"m", 0, u"0 m"},
+        {u"m", nan, u""},
+        {u"", 1500, u"1.500\u00B710\u00B3 "},
+        {u"\u00B0C", 21.5, u"21.5000 \u00B0C"},
+        {u"km/h", 90, u"90 km/h"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(QString::fromUtf16(c.attendu).toStdString());
+        Tunite u = lue(c.unite);
+        EXPECT_EQ(u.formatValeurEtUnite(c.valeur), QString::fromUtf16(c.attendu));
+    }
+
+    Tunite force = calculee(newton, 0);
+    EXPECT_EQ(force.formatValeurEtUnite(2500), QStringLiteral("2.500 kN"));
+    Tunite x = lue(u"m");
+    EXPECT_EQ(x.formatNomEtUnite(2.5, true), QStringLiteral("\u03B4x=2.500 m"));
+}
+
+TEST_F(UnitesAffichage, Incertitudes)
+{
+    struct Cas {
+        double u;
+        const char16_t* attendu;
+    };
+    const Cas cas[] = {
+        {0, u"0"},
+        {0.0449, u"0.045"},
+        {0.01234, u"0.012"},
+        {1.234, u"1.2"},
+        {12.34, u"12"},
+        {150, u"1.5\u00B710\u00B2"},
+        {0.00001234, u"1.2\u00B710\u207B\u2075"},
+        {std::numeric_limits<double>::quiet_NaN(), u""},
+    };
+    const Tunite unite = lue(u"m");
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.u);
+        EXPECT_EQ(unite.formatIncert(c.u), QString::fromUtf16(c.attendu));
+    }
+
+    Tunite x = lue(u"m");
+    EXPECT_EQ(x.formatNomPrecisionUnite(1234.6, 12), QStringLiteral("x=(1.235 \u00B10.012)km"));
+    EXPECT_EQ(x.formatNomPrecisionUnite(1234.6, 40), QStringLiteral("x=(1.23 \u00B10.04)km"));
+    EXPECT_EQ(x.formatNomPrecisionUnite(0, 0.012), QStringLiteral("x=(0 \u00B112)mm"));
+    EXPECT_EQ(x.formatNomPrecisionUnite(1234.6, 0), QStringLiteral("x=(1234.600000 ?\?)m"));
+    EXPECT_EQ(x.nomIncertitude(), QStringLiteral("u(x)"));
+}
+
+TEST_F(UnitesAffichage, NombresParFormat)
+{
+    struct Cas {
+        double x;
+        TnombreFormat format;
+        int precision;
+        const char16_t* attendu;
+    };
+    const Cas cas[] = {
+        {3725, fLongueDuree, 4, u"01:02:05"},
+        {93725, fLongueDuree, 4, u"1j 02:02"},
+        {255, fHexa, 2, u"FF"},
+        {-1, fHexa, 4, u"FFFF"},
+        {5, fBinary, 4, u"0101"},
+        {12.5041667, fDegreMinute, 4, u"12\u00B030'15\""},
+        {12.9999999, fDegreMinute, 4, u"13\u00B00'"},
+        {-0.5, fDegreMinute, 4, u"-0\u00B030'"},
+        {1234.5, fExponent, 3, u"1.23\u00B710\u00B3"},
+        {1.5, fExponent, 3, u"1.50"},
+        {1.5, fFixed, 3, u"1.500"},
+        {2, fFixed, 2, u"2.00"},
+        {1.5, fDefaut, 4, u"1.500"},
+        {std::numeric_limits<double>::quiet_NaN(), fFixed, 2, u""},
+        {std::numeric_limits<double>::quiet_NaN(), fHexa, 2, u""},
+        {std::numeric_limits<double>::infinity(), fLongueDuree, 2, u""},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(QString::fromUtf16(c.attendu).toStdString());
+        EXPECT_EQ(FormatNombreU(c.x, c.format, c.precision), QString::fromUtf16(c.attendu));
+    }
+}
+
+TEST_F(UnitesAffichage, TitresDAxesEtPentes)
+{
+    EXPECT_EQ(lue(u"m/s").UniteAxe(1, 0), QStringLiteral("(m/s)"));
+    EXPECT_EQ(lue(u"m").UniteAxe(1, 0), QStringLiteral("/m"));
+    EXPECT_EQ(lue(u"m").UniteAxe(1000, 0), QStringLiteral("/km"));
+    EXPECT_EQ(lue(u"").UniteAxe(1, 0), QString());
+    Tunite duree = lue(u"s");
+    duree.FormatU = fLongueDuree;
+    EXPECT_EQ(duree.UniteAxe(1, 3600), QStringLiteral("/heure"));
+    avecUnitePar = true;
+    EXPECT_EQ(lue(u"m").UniteAxe(1, 0), QStringLiteral("(m)"));
+
+    Tunite pente = lue(u"m/s", "v");
+    EXPECT_EQ(pente.FormatValeurPente(1234), QStringLiteral("1.23 km/s"));
+    EXPECT_EQ(pente.FormatNomPenteUnite(0.0123), QStringLiteral("v=12.3 mm/s"));
+    EXPECT_EQ(pente.FormatValeurPente(0), QString());
+    EXPECT_EQ(pente.FormatNomPente(std::numeric_limits<double>::quiet_NaN()), QStringLiteral("v=?"));
+}
+
+TEST_F(UnitesAffichage, TextesLatex)
+{
+    modeLatex = true;
+    EXPECT_EQ(TexteExposant(2), QStringLiteral("^2"));
+    EXPECT_EQ(TexteExposant(-1), QStringLiteral("^{-1}"));
+    EXPECT_EQ(PrefixePuissance10(QStringLiteral("m"), 3), QStringLiteral("10^3\\cdot m"));
+    EXPECT_EQ(PrefixePuissance10(QStringLiteral("m"), 12), QStringLiteral("10^{12}\\cdot m"));
+
+    Tunite x = lue(u"m");
+    EXPECT_EQ(x.formatValeurEtUnite(1500), QStringLiteral("\\SI{1.500}{\\kilo m}"));
+    EXPECT_EQ(x.formatNomEtUnite(2.5, true), QStringLiteral("$\\delta x=\\SI{2.500}{\\meter}$"));
+    EXPECT_EQ(lue(u"N").formatValeurEtUnite(2), QStringLiteral("\\SI{2}{\\newton}"));
+    EXPECT_EQ(x.formatNomPrecisionUnite(1234.6, 12), QStringLiteral("$x=\\SI{1.235+-0.012}{\\kilo m}$"));
+    EXPECT_EQ(x.UniteAxe(1, 0), QStringLiteral("/\\si{\\meter}"));
+    Tunite lineique = calculee({-1, 1, 0, 0, 0, 0, 0}, 0);
+    EXPECT_EQ(lineique.NomAff(3), QStringLiteral("\\mega g\u22C5m^{-1}"));
+}

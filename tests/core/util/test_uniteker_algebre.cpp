@@ -1,0 +1,185 @@
+#include "util/uniteker.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace {
+
+using Dim = std::array<int, 7>;
+
+Dim dims(const TexposantsUnite& d)
+{
+    Dim r{};
+    for (int k = 0; k < 7; ++k)
+        r[k] = d[k];
+    return r;
+}
+
+Tunite lue(const char16_t* texte)
+{
+    Tunite u;
+    u.AffecteNomUnite(QString::fromUtf16(texte));
+    return u;
+}
+
+class UnitesAlgebre : public ::testing::Test {
+protected:
+    void TearDown() override { uniteSIActive = false; }
+};
+
+} // namespace
+
+TEST_F(UnitesAlgebre, ProduitsQuotientsEtPuissances)
+{
+    Tunite vitesse;
+    vitesse.AdUnite('-', lue(u"m"), lue(u"s"));
+    EXPECT_EQ(dims(vitesse.Dimension), (Dim{1, 0, -1, 0, 0, 0, 0}));
+
+    Tunite surface;
+    surface.AdUnite('+', lue(u"km"), lue(u"km"));
+    EXPECT_EQ(surface.puissance, 6);
+    EXPECT_DOUBLE_EQ(surface.coeffSI, 1e6);
+    EXPECT_EQ(dims(surface.Dimension), (Dim{2, 0, 0, 0, 0, 0, 0}));
+
+    Tunite racine;
+    racine.MulUnite('/', lue(u"m2"), 2);
+    EXPECT_TRUE(racine.Correct);
+    EXPECT_EQ(racine.NomAff(0), QStringLiteral("m"));
+
+    Tunite carre = lue(u"km");
+    carre.PuissUnite('*', 2);
+    EXPECT_EQ(carre.puissance, 6);
+    EXPECT_EQ(dims(carre.Dimension), (Dim{2, 0, 0, 0, 0, 0, 0}));
+
+    Tunite inverse = lue(u"km/h");
+    inverse.InverseUnite();
+    EXPECT_EQ(inverse.puissance, -3);
+    EXPECT_EQ(dims(inverse.DimensionPart), (Dim{0, 1, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(UnitesAlgebre, RacineImpossibleLeveIncorrectUnit)
+{
+    Tunite u = lue(u"m3");
+    try {
+        u.PuissUnite('/', 2);
+        FAIL() << "no error";
+    } catch (const EUniteError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Incorrect Unit"));
+    }
+    EXPECT_FALSE(u.Correct);
+
+    Tunite racineKm;
+    EXPECT_THROW(racineKm.MulUnite('/', lue(u"km"), 2), EUniteError);
+    Tunite heureParMinute = lue(u"h/min");
+    EXPECT_THROW(heureParMinute.PuissUnite('/', 2), EUniteError);
+    Tunite racineZero;
+    EXPECT_THROW(racineZero.MulUnite('/', lue(u"m"), 0), EUniteError);
+}
+
+// Results beyond the 8-bit exponents are incorrect units, never wrapped-around ones.
+TEST_F(UnitesAlgebre, ExposantsHorsPlageRendentLUniteIncorrecte)
+{
+    Tunite u = lue(u"km");
+    u.PuissUnite('*', 100);
+    EXPECT_FALSE(u.Correct);
+
+    Tunite produit;
+    Tunite grand = lue(u"Em");
+    grand.PuissUnite('*', 7);
+    ASSERT_TRUE(grand.Correct);
+    produit.AdUnite('+', grand, grand);
+    EXPECT_FALSE(produit.Correct);
+}
+
+TEST_F(UnitesAlgebre, GenresSansDimensionDansLesProduits)
+{
+    const Tunite parSeconde = lue(u"s-1");
+    Tunite u = lue(u"rad");
+    u.PlusUnite(parSeconde);
+    EXPECT_EQ(u.sansDim, tuRadian);
+
+    u = lue(u"rad");
+    u.PlusUnite(lue(u"rad"));
+    EXPECT_EQ(u.sansDim, tuVide);
+
+    u = lue(u"%");
+    u.PlusUnite(lue(u"m"));
+    EXPECT_EQ(u.sansDim, tuPourCent);
+
+    Tunite produit;
+    produit.AdUnite('+', lue(u"%"), lue(u"m"));
+    EXPECT_EQ(produit.sansDim, tuVide);
+    produit.AdUnite('-', lue(u"rad"), lue(u"s"));
+    EXPECT_EQ(produit.sansDim, tuRadian);
+
+    EXPECT_FALSE(lue(u"\u00B0").UniteEgale(lue(u"rad")));
+}
+
+TEST_F(UnitesAlgebre, UnitesSIActivesArrondissentLaPuissanceAuMultipleDe3)
+{
+    uniteSIActive = true;
+    Tunite u;
+    u.AdUnite('+', lue(u"cm"), lue(u"m"));
+    EXPECT_EQ(u.puissance, -3);
+    EXPECT_DOUBLE_EQ(u.coeffSI, 1e-3);
+    u.AdUnite('+', lue(u"hm"), lue(u"hm"));
+    EXPECT_EQ(u.puissance, 3);
+    u.AdUnite('+', lue(u"hm"), lue(u"km"));
+    EXPECT_EQ(u.puissance, 6);
+}
+
+TEST_F(UnitesAlgebre, OperandesQuiDoiventConcorder)
+{
+    Tunite m = lue(u"m");
+    Tunite parametre;
+    parametre.Adaptable = true;
+    Tunite somme;
+    somme.VerifUniteEgale(m, parametre);
+    EXPECT_EQ(somme.nomUnite(), QStringLiteral("m"));
+    EXPECT_EQ(parametre.nomUnite(), QStringLiteral("m"));
+    EXPECT_EQ(dims(parametre.Dimension), (Dim{1, 0, 0, 0, 0, 0, 0}));
+
+    Tunite s = lue(u"s");
+    try {
+        somme.VerifUniteEgale(m, s);
+        FAIL() << "no error";
+    } catch (const EUniteError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Incorrect Unit"));
+    }
+
+    Tunite km = lue(u"km");
+    EXPECT_THROW(somme.VerifUniteEgale(km, m), EUniteError);
+    uniteSIActive = true;
+    EXPECT_NO_THROW(somme.VerifUniteEgale(km, m));
+    EXPECT_TRUE(somme.Correct);
+}
+
+TEST_F(UnitesAlgebre, TauxEtPentes)
+{
+    // A velocity of a position typed in km against a time typed in h.
+    Tunite x = lue(u"km");
+    const Tunite t = lue(u"h");
+    Tunite v;
+    v.AdUnite('-', x, t);
+    v.VerifTaux(x, t);
+    EXPECT_EQ(v.nomUnite(), QStringLiteral("km/h"));
+
+    Tunite ux = lue(u"s");
+    Tunite uy = lue(u"V");
+    ux.nom = QStringLiteral("t");
+    uy.nom = QStringLiteral("U");
+    Tunite pente;
+    pente.UniteDerivee(ux, uy, gLin, gLin);
+    EXPECT_EQ(pente.nomUnite(), QStringLiteral("V/s"));
+    EXPECT_TRUE(pente.UniteImposee);
+    EXPECT_EQ(pente.nom, QStringLiteral("dU/dt"));
+
+    Tunite f = lue(u"Hz");
+    Tunite gain = lue(u"dB");
+    f.nom = QStringLiteral("f");
+    gain.nom = QStringLiteral("G");
+    pente.UniteDerivee(f, gain, gLog, gdB);
+    EXPECT_EQ(pente.nomUnite(), QStringLiteral("dB/decade"));
+    EXPECT_EQ(pente.nom, QStringLiteral("d(G)/dlog(f)"));
+}
