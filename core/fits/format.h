@@ -11,11 +11,8 @@
 namespace Lumevant {
 
 // A text that does not convert, a format that does not fit its arguments, a date that the
-// calendar does not have.
-class EConversionError : public EErreur {
-public:
-    using EErreur::EErreur;
-};
+// calendar does not have: the program's own conversion error.
+using ::EConversionError;
 
 // One argument of Format: an integer, a floating-point number or a text.
 class TFmtArg {

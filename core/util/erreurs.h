@@ -34,5 +34,9 @@ TAV_ERREUR(EWavError)
 TAV_ERREUR(EMathError)
 // The compiler of the expression language.
 TAV_ERREUR(ECompile)
+// A text that the strict conversions (integers, dates, times, angles) cannot read.
+TAV_ERREUR(EConversionError)
+// A failed read or write of a file.
+TAV_ERREUR(EInOutError)
 
 #undef TAV_ERREUR

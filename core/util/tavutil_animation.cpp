@@ -1,8 +1,8 @@
 #include "util/tavutil_animation.h"
+#include "util/tavutil_nombres.h"
 
 #include "util/tavutil_fichier.h"
 
-#include <QLocale>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -26,31 +26,6 @@ std::optional<int> EntierProche(double q)
     if (!(std::abs(r) <= std::numeric_limits<int>::max()))
         return std::nullopt;
     return static_cast<int>(r);
-}
-
-// A number typed or stored in the user's format, with a comma or a point; NaN when it is none.
-double TexteVersReel(QString s)
-{
-    const QLocale locale;
-    const QString separateur = locale.decimalPoint();
-    if (separateur == u".") {
-        if (const auto i = s.indexOf(u','); i >= 0)
-            s[i] = u'.';
-    } else if (const auto i = s.indexOf(u'.'); i >= 0) {
-        s.replace(i, 1, separateur);
-    }
-    bool ok = false;
-    const double x = locale.toDouble(s, &ok);
-    return ok ? x : valeurManquante;
-}
-
-QString ReelVersTextePoint(double x)
-{
-    if (std::isnan(x))
-        return QStringLiteral("NAN");
-    if (std::isinf(x))
-        return x > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
-    return QString::number(x, 'g', 15).toUpper();
 }
 
 // A number line of the block; an infinite or missing value there takes the field's default.

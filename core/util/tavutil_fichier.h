@@ -12,12 +12,6 @@
 
 class QFile;
 
-// A failed read or write of the document file.
-class EInOutError : public EErreur {
-public:
-    using EErreur::EErreur;
-};
-
 class TfichierTexte {
 public:
     TfichierTexte();

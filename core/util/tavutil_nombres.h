@@ -22,13 +22,6 @@ inline constexpr QChar tabExposants[10] = {QChar(0x2070), QChar(0x00B9), QChar(0
                                            QChar(0x2074), QChar(0x2075), QChar(0x2076), QChar(0x2077),
                                            QChar(0x2078), QChar(0x2079)};
 
-// A text that the strict conversions (integers, dates, times) cannot read. Raised by the
-// degree-minute-second, duration and date readers and passed on by TexteVersValeur.
-class EConversionError : public EErreur {
-public:
-    using EErreur::EErreur;
-};
-
 // The user's locale: its decimal separator and its date and time formats. It is the system's
 // until set otherwise; tests set a comma locale through it.
 const QLocale& localeUtilisateur();

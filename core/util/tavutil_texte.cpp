@@ -1,6 +1,7 @@
 #include "util/tavutil_texte.h"
 
 #include "util/erreurs.h"
+#include "util/tavutil_nombres.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -130,26 +131,26 @@ struct TnomCouleur {
 constexpr TColor couleurSysteme = static_cast<TColor>(0xFF000000u);
 
 const TnomCouleur nomsCouleurs[] = {
-    {0x000000, "clBlack"},
-    {0x000080, "clMaroon"},
-    {0x008000, "clGreen"},
-    {0x008080, "clOlive"},
-    {0x800000, "clNavy"},
-    {0x800080, "clPurple"},
-    {0x808000, "clTeal"},
-    {0x808080, "clGray"},
-    {0xC0C0C0, "clSilver"},
-    {0x0000FF, "clRed"},
-    {0x00FF00, "clLime"},
-    {0x00FFFF, "clYellow"},
-    {0xFF0000, "clBlue"},
-    {0xFF00FF, "clFuchsia"},
-    {0xFFFF00, "clAqua"},
-    {0xFFFFFF, "clWhite"},
-    {0xC0DCC0, "clMoneyGreen"},
-    {0xF0CAA6, "clSkyBlue"},
-    {0xF0FBFF, "clCream"},
-    {0xA4A0A0, "clMedGray"},
+    {clBlack, "clBlack"},
+    {clMaroon, "clMaroon"},
+    {clGreen, "clGreen"},
+    {clOlive, "clOlive"},
+    {clNavy, "clNavy"},
+    {clPurple, "clPurple"},
+    {clTeal, "clTeal"},
+    {clGray, "clGray"},
+    {clSilver, "clSilver"},
+    {clRed, "clRed"},
+    {clLime, "clLime"},
+    {clYellow, "clYellow"},
+    {clBlue, "clBlue"},
+    {clFuchsia, "clFuchsia"},
+    {clAqua, "clAqua"},
+    {clWhite, "clWhite"},
+    {clMoneyGreen, "clMoneyGreen"},
+    {clSkyBlue, "clSkyBlue"},
+    {clCream, "clCream"},
+    {clMedGray, "clMedGray"},
     {couleurSysteme | 0, "clScrollBar"},
     {couleurSysteme | 1, "clBackground"},
     {couleurSysteme | 2, "clActiveCaption"},
@@ -217,28 +218,7 @@ TColor texteVersCouleur(const QString& texte)
     return c;
 }
 
-// ---- Numbers and dates of the XML texts
-
-double texteVersReel(QString s)
-{
-    const int virgule = s.indexOf(u',');
-    if (virgule >= 0) {
-        s[virgule] = u'.';
-    }
-    bool ok = false;
-    const double x = QLocale::c().toDouble(s.trimmed(), &ok);
-    return ok ? x : std::numeric_limits<double>::quiet_NaN();
-}
-
-QString reelVersTextePoint(double x)
-{
-    return QString::number(x, 'g', 15);
-}
-
-QLocale localeDates()
-{
-    return QLocale();
-}
+// ---- Dates of the XML texts
 
 QString dateVersTexte(double valeur)
 {
@@ -254,7 +234,7 @@ QString dateVersTexte(double valeur)
     }
     const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(jours));
     const QTime heure = QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms));
-    const QLocale locale = localeDates();
+    const QLocale& locale = localeUtilisateur();
     QString formatDate = locale.dateFormat(QLocale::ShortFormat);
     if (!formatDate.contains(QLatin1String("yyyy"))) {
         formatDate.replace(QLatin1String("yy"), QLatin1String("yyyy"));
@@ -448,7 +428,7 @@ void AjouteNoeudEntier(QXmlStreamWriter& parent, const QString& nom, int valeur,
 void AjouteNoeudReel(QXmlStreamWriter& parent, const QString& nom, double valeur,
                      const TattributsXml& attributs)
 {
-    AjouteNoeudTexte(parent, nom, reelVersTextePoint(valeur), attributs);
+    AjouteNoeudTexte(parent, nom, ReelVersTextePoint(valeur), attributs);
 }
 
 void AjouteNoeudDate(QXmlStreamWriter& parent, const QString& nom, double valeur,
@@ -483,7 +463,7 @@ int LitNoeudEntier(QXmlStreamReader& noeud)
 
 double LitNoeudReel(QXmlStreamReader& noeud)
 {
-    return texteVersReel(texteNoeud(noeud));
+    return TexteVersReel(texteNoeud(noeud));
 }
 
 TColor LitNoeudCouleur(QXmlStreamReader& noeud)

@@ -8,14 +8,10 @@
 #include <QString>
 #include <QStringList>
 
-#include <cstdint>
+#include "util/tavutil_couleurs.h"
 
 class QXmlStreamReader;
 class QXmlStreamWriter;
-
-// Red in the low byte, green in the second, blue in the third; negative values are the
-// platform's system colours.
-using TColor = std::int32_t;
 
 // ---- LaTeX forms
 

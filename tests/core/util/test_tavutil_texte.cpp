@@ -1,6 +1,7 @@
 #include "util/tavutil_texte.h"
 
 #include "util/erreurs.h"
+#include "util/tavutil_nombres.h"
 
 #include <QLocale>
 #include <QXmlStreamReader>
@@ -193,13 +194,13 @@ TEST(Xml, TextesIllisibles)
 
 TEST(Xml, DatesAuFormatDeLUtilisateur)
 {
-    const QLocale avant;
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    const QLocale avant = localeUtilisateur();
+    setLocaleUtilisateur(QLocale(QLocale::French, QLocale::France));
     QString xml;
     QXmlStreamWriter w(&xml);
     AjouteNoeudDate(w, "Jour", 45000);
     AjouteNoeudDate(w, "Instant", 45000.5 + 1.0 / 86400);
     AjouteNoeudDate(w, "Rien", std::nan(""));
-    QLocale::setDefault(avant);
+    setLocaleUtilisateur(avant);
     EXPECT_EQ(xml, "<Jour>15/03/2023</Jour><Instant>15/03/2023 12:00:01</Instant><Rien></Rien>");
 }
