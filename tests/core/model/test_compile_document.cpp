@@ -1,6 +1,7 @@
 #include "compile_outils_test.h"
 
 #include "util/erreurs.h"
+#include "util/tavutil_messages.h"
 
 #include <cmath>
 
@@ -487,6 +488,7 @@ TEST_F(Document, LaRemiseAZeroVideLeDocument)
     nomTri = "t";
     indexTri = 1;
     ListeParamAffiches << "m";
+    texteModelisation << "y=a*t+b";
     Tpage* page0 = tabPages[0].get();
 
     RazDocument();
@@ -512,6 +514,7 @@ TEST_F(Document, LaRemiseAZeroVideLeDocument)
     EXPECT_TRUE(nomTri.isEmpty());
     EXPECT_EQ(indexTri, 0);
     EXPECT_TRUE(ListeParamAffiches.isEmpty());
+    EXPECT_TRUE(texteModelisation.isEmpty());
     EXPECT_EQ(tabGrandeurs[cNpoints]->nom, "Npoints");
     NbreModelesGlb = 0;
 }
@@ -550,4 +553,28 @@ TEST(DemarrageDocument, UnSecondDemarrageRepartDeZero)
     EXPECT_EQ(tabGrandeurs[cNpoints]->nom, "Npoints");
     EXPECT_EQ(NouveauNombre(0).get(), elementZero);
     EXPECT_EQ(NbreGrandeurs, 0);
+}
+
+TEST(TableFonctions, ChaqueCodeAppelleSaFonction)
+{
+    angleEnDegre = false;
+    struct Cas {
+        TCodeFonction code;
+        double x, attendu;
+    };
+    const Cas cas[] = {
+        {absolue, -2, 2},      {signe, -3, -1},     {echelon, 0, 1}, {oppose, 4, -4},
+        {inverse, 4, 0.25},    {entierSup, 1.2, 2}, {Carre, 3, 9},   {racine, 16, 4},
+        {exponentielle, 0, 1}, {logdec, 1000, 3},   {cosinus, 0, 1}, {CodeFact, 4, 24},
+        {CosHyper, 0, 1},      {NotFunction, 0, 1}, {reelle, 5, 5},  {argument, -1, 3.141592653589793},
+        {DateTime, 86400, 1},  {heure, 2.25, 0.25}, {angle, 1, 1},   {UtilisateurToRadian, 2, 2}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(static_cast<int>(c.code));
+        EXPECT_DOUBLE_EQ(tabFonctionsMath[c.code](c.x), c.attendu);
+    }
+    EXPECT_TRUE(std::isnan(tabFonctionsMath[imaginaire](1)));
+    EXPECT_TRUE(std::isnan(tabFonctionsMath[FonctInconnue](1)));
+    angleEnDegre = true;
+    EXPECT_NEAR(tabFonctionsMath[UtilisateurToRadian](1), 57.29577951308232, 1e-12);
+    angleEnDegre = false;
 }
