@@ -254,7 +254,12 @@ void Tpage::RecupereVarP(int indexOrig, int IndexDest)
 
 void Tpage::LibereLisseP(int index)
 {
+    if (!SlotValide(index) || ValeurLisse[index].empty())
+        return;
     ValeurLisse[index] = TVecteur();
+    // A quantity bound to the smoothed copy reads the value column it now shares.
+    if (Tgrandeur* g = tabGrandeurs[index]; g && g->valeur == &ValeurLisse[index])
+        g->valeur = &ValeurVar[index];
 }
 
 void Tpage::LibereFourierP(int index)

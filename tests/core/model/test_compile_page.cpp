@@ -43,7 +43,8 @@ TEST_F(Page, LaCroissanceDoubleLaCapaciteEtGardeLesColonnes)
         page.ValeurVar[0][r] = r;
         page.IncertVar[0][r] = 0.5 * r;
     }
-    page.AffecteVariableP(false);
+    page.ValeurLisse[0].assign(2049, -1.0); // a smoothed copy, dropped by the growth
+    page.AffecteVariableP(true);
 
     page.EcritNmes(2049);
     EXPECT_EQ(page.nmes(), 2049);
@@ -56,8 +57,9 @@ TEST_F(Page, LaCroissanceDoubleLaCapaciteEtGardeLesColonnes)
     EXPECT_EQ(page.incertNulle.size(), 4097u);
     EXPECT_EQ(page.incertNulle[4000], 0);
     EXPECT_EQ(page.ValeurTheorique[4].size(), 4097u);
-    // The quantity bound to the page reads the grown column.
-    EXPECT_EQ(x->valeur->size(), 4097u);
+    // The quantity bound to the page reads the grown value column.
+    EXPECT_TRUE(page.ValeurLisse[0].empty());
+    EXPECT_EQ(x->valeur, &page.ValeurVar[0]);
 
     page.EcritNmes(10);
     EXPECT_EQ(page.nmes(), 10);
