@@ -1,4 +1,6 @@
 #include "platform/affichage.h"
+#include "platform/messages.h"
+#include "util/tavutil_messages.h"
 #include "shell/tavmain.h"
 
 #include <QApplication>
@@ -13,7 +15,11 @@ int main(int argc, char* argv[])
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavinexo"));
+    InitialiseTavutil(QCoreApplication::applicationFilePath());
+    plateforme::InstalleMessages();
     auto fenetre = CreeFenetrePrincipale();
     fenetre->show();
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    FinaliseTavutil();
+    return code;
 }

@@ -1,8 +1,8 @@
 #include "util/statcalc.h"
 
 #include "util/maths_fonctions.h"
+#include "util/tavutil_messages.h"
 
-#include <QDebug>
 #include <QString>
 
 #include <algorithm>
@@ -12,13 +12,6 @@
 namespace {
 
 const double NaN = std::numeric_limits<double>::quiet_NaN();
-
-// Stands in for the program's error box until the message routines exist: the message goes
-// to Qt's message handler, which the application routes to the user.
-void AfficheErreur(const QString& message, int /*aide*/)
-{
-    qWarning().noquote() << message;
-}
 
 bool EstEntier(double x)
 {

@@ -1,10 +1,11 @@
 #include "util/statcalc.h"
 
+#include "../support/utilisateur_factice.h"
+
 #include <gtest/gtest.h>
 
 #include <QString>
 #include <QStringList>
-#include <QtGlobal>
 
 #include <cmath>
 #include <limits>
@@ -12,29 +13,6 @@
 namespace {
 
 const double NaN = std::numeric_limits<double>::quiet_NaN();
-
-// Collects the error messages the calculators show to the user.
-class MessagesAffiches {
-public:
-    MessagesAffiches() { precedent_ = qInstallMessageHandler(&MessagesAffiches::recoit); }
-    ~MessagesAffiches()
-    {
-        qInstallMessageHandler(precedent_);
-        messages().clear();
-    }
-    static QStringList& messages()
-    {
-        static QStringList liste;
-        return liste;
-    }
-
-private:
-    static void recoit(QtMsgType, const QMessageLogContext&, const QString& message)
-    {
-        messages().append(message);
-    }
-    QtMessageHandler precedent_;
-};
 
 } // namespace
 
@@ -116,7 +94,7 @@ TEST(StatCalc, DonneesLoinDeZero)
 
 TEST(StatCalc, Effectifs)
 {
-    MessagesAffiches affiches;
+    TutilisateurFactice utilisateur;
     TcalculStatistique s;
     s.ClasseStat = csEffectifDonne;
     s.SetValeurEffectif({30, 10, 20}, {1, 1, 2}, 3);
@@ -133,7 +111,7 @@ TEST(StatCalc, Effectifs)
     EXPECT_EQ(s.NbreDist[1], 2);
     EXPECT_EQ(s.DistPourCent[1], 50);
     EXPECT_EQ(s.NbreDist[3], 0);
-    EXPECT_TRUE(MessagesAffiches::messages().isEmpty());
+    EXPECT_TRUE(utilisateur.erreurs.empty());
 
     struct Refus {
         const char* nom;
@@ -143,17 +121,17 @@ TEST(StatCalc, Effectifs)
                            {"value given twice", {1, 1, 2}, {2, 3, 1}}};
     for (const auto& r : refus) {
         SCOPED_TRACE(r.nom);
-        MessagesAffiches::messages().clear();
+        utilisateur.erreurs.clear();
         s.SetValeurEffectif(r.valeurs, r.effectifs, 3);
         EXPECT_FALSE(s.StatOK);
-        EXPECT_EQ(MessagesAffiches::messages(), QStringList{"Effectif is not an integer !"});
+        EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Effectif is not an integer !"});
         EXPECT_EQ(s.Donnees, r.valeurs);
     }
 }
 
 TEST(StatCalc, Frequences)
 {
-    MessagesAffiches affiches;
+    TutilisateurFactice utilisateur;
     struct Cas {
         TVecteur frequences;
         bool accepte, pourCent;
@@ -164,13 +142,13 @@ TEST(StatCalc, Frequences)
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.frequences[2]);
-        MessagesAffiches::messages().clear();
+        utilisateur.erreurs.clear();
         TcalculStatistique s;
         s.ClasseStat = csFrequenceDonnee;
         s.SetValeurEffectif({3, 1, 2}, c.frequences, 3);
         EXPECT_EQ(s.StatOK, c.accepte);
         if (!c.accepte) {
-            EXPECT_EQ(MessagesAffiches::messages(), QStringList{"Sum of frequency different from 100 !"});
+            EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Sum of frequency different from 100 !"});
             continue;
         }
         EXPECT_EQ(s.FpourCent, c.pourCent);

@@ -1,0 +1,468 @@
+#include "util/tavutil_messages.h"
+
+#include "util/tavutil_nombres.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTime>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+QString repertoireExemples;
+QString fichierAide;
+QString fichierAideFit;
+QString repertoireAide;
+QString repertoireDocuments;
+QString repertoireData;
+QString fichierIni;
+QString repertoireVideo;
+QString repertoireImages;
+QString repertoireSon;
+QString repertoireProgrammes;
+QString repertoireTemp;
+QString repertoireTempDefaut;
+QString nomUtilisateur;
+
+bool incrementAuto = false;
+bool avecReticule = true;
+bool avecOptionsXY = true;
+bool avecGraduationPi = false;
+TligneRappel ligneRappelCourante = lrEquivalence;
+TligneRappel ligneRappelTangente = lrEquivalence;
+TlisteTriee listeAcquisition;
+QStringList texteModelisation;
+int echelleEcran = 1;
+int tailleMarqueEcran = 5;
+int tailleFonteMemo = 12;
+QString nomFonte = QStringLiteral("Segoe UI");
+bool grilleImpression = false;
+
+namespace {
+
+TinterfaceUtilisateur* interfaceInstallee = nullptr;
+bool reponseSansInterface = false;
+std::function<void()> pompeInstallee;
+bool pompeEnCours = false;
+
+// The program's folder with its final separator, kept for CheminVirtualStore.
+QString dossierProgramme;
+
+const QChar separateur = QDir::separator();
+
+void Ecrit(const QString& texte)
+{
+    std::fprintf(stderr, "%s\n", texte.toLocal8Bit().constData());
+}
+
+QString CheminProgrammeCourant()
+{
+    if (QCoreApplication::instance()) {
+        return QCoreApplication::applicationFilePath();
+    }
+    return QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+}
+
+// The program keeps two document backups in the temporary folder: emptying it must spare them.
+bool EstSauvegardeDocument(const QString& nom)
+{
+    return nom.compare(QLatin1String("Tavinexo.tw3"), Qt::CaseInsensitive) == 0 ||
+           nom.compare(QLatin1String("Grouper.TW3"), Qt::CaseInsensitive) == 0;
+}
+
+bool EstRepertoireTemporairePropre(const QString& dossier)
+{
+    QString chemin = QDir::cleanPath(dossier);
+    return !dossier.isEmpty() && QFileInfo(chemin).fileName() == NomRepertoireTemporairePropre();
+}
+
+} // namespace
+
+// ---- The user interface
+
+TinterfaceUtilisateur* FixeInterfaceUtilisateur(TinterfaceUtilisateur* interface)
+{
+    return std::exchange(interfaceInstallee, interface);
+}
+
+TinterfaceUtilisateur* InterfaceUtilisateur()
+{
+    return interfaceInstallee;
+}
+
+void FixeReponseSansInterface(bool reponse)
+{
+    reponseSansInterface = reponse;
+}
+
+void FixePompeMessages(std::function<void()> pompe)
+{
+    pompeInstallee = std::move(pompe);
+}
+
+void PompeMessages()
+{
+    if (!pompeInstallee || pompeEnCours) {
+        return;
+    }
+    pompeEnCours = true;
+    struct Fin {
+        ~Fin() { pompeEnCours = false; }
+    } fin;
+    pompeInstallee();
+}
+
+// ---- Message boxes and help
+
+void AfficheErreur(const QString& message, int aide)
+{
+    if (interfaceInstallee) {
+        interfaceInstallee->erreur(message, aide);
+    } else {
+        Ecrit(message);
+    }
+}
+
+namespace {
+bool Question(const QString& texte, int aide, bool curseurNormal)
+{
+    if (interfaceInstallee) {
+        return interfaceInstallee->question(texte, aide, curseurNormal);
+    }
+    Ecrit(texte + (reponseSansInterface ? QStringLiteral(" Yes") : QStringLiteral(" No")));
+    return reponseSansInterface;
+}
+} // namespace
+
+bool ConfirmeOuiNon(const QString& question, int aide)
+{
+    return Question(question, aide, true);
+}
+
+bool ConfirmeOuiNonTexte(const QString& texte)
+{
+    return Question(texte, 0, false);
+}
+
+void AfficheMessage(const QString& texte)
+{
+    if (interfaceInstallee) {
+        interfaceInstallee->message(texte);
+    } else {
+        Ecrit(texte);
+    }
+}
+
+QString PageAide(int contexte)
+{
+    if (repertoireAide.isEmpty()) {
+        return {};
+    }
+    const QDir dossier(repertoireAide);
+    const QString sommaire = dossier.filePath(QStringLiteral("index.html"));
+    if (!QFileInfo(sommaire).isFile()) {
+        return {};
+    }
+    if (contexte != 0) {
+        const QString page = dossier.filePath(QString::number(contexte) + QLatin1String(".html"));
+        if (QFileInfo(page).isFile()) {
+            return page;
+        }
+    }
+    return sommaire;
+}
+
+void AfficheAide(int contexte)
+{
+    const QString page = PageAide(contexte);
+    if (page.isEmpty()) {
+        AfficheMessage(texteAideAbsente);
+    } else if (interfaceInstallee) {
+        interfaceInstallee->ouvreDocument(page);
+    }
+}
+
+// ---- Folders
+
+QString DossierSpecial(int csidl)
+{
+    QString chemin;
+    switch (csidl) {
+    case dossierDocuments:
+        chemin = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        break;
+    case dossierMusique:
+        chemin = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+        break;
+    case dossierVideos:
+        chemin = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
+        break;
+    case dossierDonneesLocales:
+        chemin = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        break;
+    case dossierProgrammes:
+        chemin = QStringLiteral("/usr/bin");
+        break;
+    case dossierImages:
+        chemin = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        break;
+    default:
+        break;
+    }
+    if (chemin.isEmpty()) {
+        return {};
+    }
+    chemin = QDir::toNativeSeparators(chemin);
+    if (!chemin.endsWith(separateur)) {
+        chemin += separateur;
+    }
+    return chemin;
+}
+
+void AjouteBackslash(QString& chemin)
+{
+    if (chemin.size() > 1 && !chemin.endsWith(separateur)) {
+        chemin += separateur;
+    }
+}
+
+void SupprimeBackslash(QString& chemin)
+{
+    if (chemin.size() > 1 && chemin.endsWith(separateur)) {
+        chemin.chop(1);
+    }
+}
+
+QString CheminVirtualStore(const QString& nom)
+{
+    QString dossier = dossierProgramme;
+    // Without the root: the copy mirrors the program's folder under the redirection folder.
+    if (dossier.size() > 1 && dossier[1] == u':') {
+        dossier.remove(0, 3);
+    } else if (dossier.startsWith(separateur)) {
+        dossier.remove(0, 1);
+    }
+    const QString local = DossierSpecial(dossierDonneesLocales);
+    if (local.isEmpty()) {
+        return nom;
+    }
+    const QString copie = local + QLatin1String("VirtualStore") + separateur + dossier + nom;
+    return QFileInfo::exists(copie) ? copie : nom;
+}
+
+bool IsRepertoireInscriptible(const QString& dossier)
+{
+    if (dossier.isEmpty()) {
+        return false;
+    }
+    QFile essai(QDir(dossier).filePath(QStringLiteral("chk.tmp")));
+    // A file of that name left by someone else is neither emptied nor removed.
+    const bool existait = essai.exists();
+    if (!essai.open(QIODevice::ReadWrite)) {
+        return false;
+    }
+    essai.close();
+    if (!existait) {
+        essai.remove();
+    }
+    return true;
+}
+
+bool ChoisitRepertoire(QString& dossier)
+{
+    return interfaceInstallee && interfaceInstallee->choisitRepertoire(dossier);
+}
+
+QString NomRepertoireTemporairePropre()
+{
+    QString nom = NomUtilisateurWindows();
+    nom.replace(u'/', u'_');
+    return nom.isEmpty() ? QStringLiteral("Tavinexo") : QStringLiteral("Tavinexo-") + nom;
+}
+
+void VideRepertoireTemporaire()
+{
+    if (!EstRepertoireTemporairePropre(repertoireTemp)) {
+        return;
+    }
+    namespace fs = std::filesystem;
+    const fs::path dossier(QDir::cleanPath(repertoireTemp).toStdString());
+    std::error_code erreur;
+    if (!fs::exists(dossier, erreur)) {
+        return;
+    }
+    for (const char* extension : {".bmp", ".wav", ".tw3", ".avi"}) {
+        fs::directory_iterator fichier(dossier, erreur);
+        for (; !erreur && fichier != fs::directory_iterator(); fichier.increment(erreur)) {
+            const QString nom = QString::fromStdString(fichier->path().filename().string());
+            if (!nom.endsWith(QLatin1String(extension), Qt::CaseInsensitive) || EstSauvegardeDocument(nom)) {
+                continue;
+            }
+            std::error_code etat;
+            if (fs::is_directory(fichier->symlink_status(etat))) {
+                continue;
+            }
+            std::error_code suppression;
+            fs::remove(fichier->path(), suppression);
+        }
+        if (erreur) {
+            AfficheMessage(QStringLiteral("Changer le répertoire temporaire : ") + repertoireTemp +
+                           QStringLiteral(" protégé ?"));
+            return;
+        }
+    }
+}
+
+QString NomUtilisateurWindows()
+{
+    for (const char* variable : {"USER", "LOGNAME", "USERNAME"}) {
+        const QString nom = qEnvironmentVariable(variable);
+        if (!nom.isEmpty()) {
+            return nom;
+        }
+    }
+    return {};
+}
+
+// ---- Small helpers
+
+bool OptionLigneCommande(QChar lettre, bool defaut, const QStringList& arguments)
+{
+    for (const QString& argument : arguments) {
+        if (argument.size() >= 2 && argument[0] == u'/' && argument[1].toUpper() == lettre.toUpper()) {
+            return argument.size() == 2 || argument[2] == u'+';
+        }
+    }
+    return defaut;
+}
+
+bool OptionLigneCommande(QChar lettre, bool defaut)
+{
+    const QStringList arguments =
+        QCoreApplication::instance() ? QCoreApplication::arguments().mid(1) : QStringList();
+    return OptionLigneCommande(lettre, defaut, arguments);
+}
+
+double SecondesDepuis(const QTime& t0, const QTime& maintenant)
+{
+    constexpr int msParJour = 24 * 3600 * 1000;
+    int ms = t0.msecsTo(maintenant);
+    if (ms < 0) {
+        ms += msParJour;
+    }
+    return ms / 1000.0;
+}
+
+double SecondesDepuis(const QTime& t0)
+{
+    return SecondesDepuis(t0, QTime::currentTime());
+}
+
+void FixeEchelleEcran(int pixelsParPouce)
+{
+    echelleEcran = std::max(1, pixelsParPouce / 96);
+    tailleMarqueEcran = 5 * echelleEcran;
+}
+
+// ---- Start and end
+
+void InitialiseTavutil(const QString& cheminProgramme)
+{
+    const QFileInfo programme(cheminProgramme.isEmpty() ? CheminProgrammeCourant() : cheminProgramme);
+    dossierProgramme = QDir::toNativeSeparators(programme.absolutePath());
+    AjouteBackslash(dossierProgramme);
+    repertoireExemples = dossierProgramme + QLatin1String("Exemples") + separateur;
+    fichierAide = dossierProgramme + programme.completeBaseName() + QLatin1String(".pdf");
+    fichierAideFit = dossierProgramme + QLatin1String("Tavinexo-Fit.pdf");
+    repertoireAide = dossierProgramme + QLatin1String("Aide") + separateur;
+
+    repertoireDocuments = DossierSpecial(dossierDocuments) + QLatin1String("Tavinexo");
+    repertoireVideo = DossierSpecial(dossierVideos);
+    repertoireImages = DossierSpecial(dossierImages);
+    repertoireSon = DossierSpecial(dossierMusique);
+    repertoireProgrammes = DossierSpecial(dossierProgrammes);
+
+    QDir().mkpath(repertoireDocuments);
+    repertoireData = repertoireDocuments;
+    AjouteBackslash(repertoireDocuments);
+    fichierIni = repertoireDocuments + QLatin1String("Tavinexo.ini");
+
+    // Our own subfolder: the work files of this user never mix with other programs' files.
+    QString systeme = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    if (systeme.isEmpty()) {
+        systeme = QStringLiteral("/tmp");
+    }
+    const QString propre = QDir(systeme).filePath(NomRepertoireTemporairePropre());
+    if (!QFileInfo::exists(propre) && QDir().mkpath(propre)) {
+        QFile::setPermissions(propre, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    repertoireTemp = QDir::toNativeSeparators(QDir::cleanPath(propre));
+    AjouteBackslash(repertoireTemp);
+    repertoireTempDefaut = repertoireTemp;
+
+    nomUtilisateur = NomUtilisateurWindows();
+
+    precisionGlobale = 4;
+    incrementAuto = false;
+    avecReticule = true;
+    avecOptionsXY = true;
+    avecGraduationPi = false;
+    ligneRappelCourante = lrEquivalence;
+    ligneRappelTangente = lrEquivalence;
+    listeAcquisition.Clear();
+    texteModelisation.clear();
+    // The windowed program sets the scale from the screen once it knows it.
+    FixeEchelleEcran(96);
+}
+
+void FinaliseTavutil()
+{
+    listeAcquisition.Clear();
+    texteModelisation.clear();
+    for (QString* texte : {&repertoireExemples, &fichierAide, &fichierAideFit, &repertoireAide,
+                           &repertoireDocuments, &repertoireData, &fichierIni, &repertoireVideo,
+                           &repertoireImages, &repertoireSon, &repertoireProgrammes, &repertoireTemp,
+                           &repertoireTempDefaut, &nomUtilisateur, &dossierProgramme}) {
+        texte->clear();
+    }
+}
+
+// ---- Sorted list
+
+int TlisteTriee::Position(const QString& texte) const
+{
+    const auto it =
+        std::lower_bound(textes_.cbegin(), textes_.cend(), texte, [](const QString& a, const QString& b) {
+            return a.compare(b, Qt::CaseInsensitive) < 0;
+        });
+    return static_cast<int>(it - textes_.cbegin());
+}
+
+int TlisteTriee::Add(const QString& texte)
+{
+    const int i = Position(texte);
+    if (i < Count() && textes_[i].compare(texte, Qt::CaseInsensitive) == 0) {
+        return i;
+    }
+    textes_.insert(i, texte);
+    return i;
+}
+
+int TlisteTriee::IndexOf(const QString& texte) const
+{
+    const int i = Position(texte);
+    return i < Count() && textes_[i].compare(texte, Qt::CaseInsensitive) == 0 ? i : -1;
+}
+
+void TlisteTriee::Delete(int index)
+{
+    if (index >= 0 && index < Count()) {
+        textes_.removeAt(index);
+    }
+}

@@ -1,0 +1,84 @@
+#include "platform/controles.h"
+
+#include "util/tavutil_messages.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include <cstdlib>
+
+namespace plateforme {
+
+QLabel* Panneau(QStatusBar* barre, int index)
+{
+    QLabel* panneau = nullptr;
+    for (int i = 0; i <= index; ++i) {
+        const QString nom = QStringLiteral("panneau%1").arg(i);
+        panneau = barre->findChild<QLabel*>(nom);
+        if (!panneau) {
+            panneau = new QLabel(barre);
+            panneau->setObjectName(nom);
+            barre->addWidget(panneau);
+        }
+    }
+    return panneau;
+}
+
+} // namespace plateforme
+
+void AffichePanneau(QStatusBar* barre, int index, const QString& texte)
+{
+    QLabel* panneau = plateforme::Panneau(barre, index);
+    panneau->setText(QLatin1Char(' ') + texte + QLatin1Char(' '));
+    const int hauteur = std::abs(QFontInfo(panneau->font()).pixelSize());
+    panneau->setFixedWidth(static_cast<int>(texte.size()) * hauteur * 2 / 3);
+}
+
+void EffacePanneau(QStatusBar* barre, int index)
+{
+    QLabel* panneau = plateforme::Panneau(barre, index);
+    panneau->clear();
+    panneau->setFixedWidth(16);
+}
+
+void AppliqueTailleMemo(QTextEdit* memo)
+{
+    const int position = memo->textCursor().position();
+    QTextCharFormat format;
+    format.setFontPointSize(tailleFonteMemo);
+    format.setFontWeight(QFont::Normal);
+    format.setFontItalic(false);
+    format.setFontUnderline(false);
+    format.setFontStrikeOut(false);
+
+    QTextCursor tout(memo->document());
+    tout.select(QTextCursor::Document);
+    tout.mergeCharFormat(format);
+
+    QFont police = memo->font();
+    police.setPointSize(tailleFonteMemo);
+    memo->setFont(police);
+    memo->document()->setDefaultFont(police);
+
+    QTextCursor curseur(memo->document());
+    curseur.setPosition(position);
+    memo->setTextCursor(curseur);
+    memo->mergeCurrentCharFormat(format);
+}
+
+void SimuleTouche(int touche)
+{
+    QWidget* cible = QApplication::focusWidget();
+    if (!cible) {
+        return;
+    }
+    QKeyEvent appui(QEvent::KeyPress, touche, Qt::NoModifier);
+    QApplication::sendEvent(cible, &appui);
+    QKeyEvent relache(QEvent::KeyRelease, touche, Qt::NoModifier);
+    QApplication::sendEvent(cible, &relache);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Small helpers for status bar panels, expression memos and key strokes.
+#include <QString>
+
+class QLabel;
+class QStatusBar;
+class QTextEdit;
+
+namespace plateforme {
+
+// Panel `index` of a status bar: a label, made with the panels before it when missing.
+QLabel* Panneau(QStatusBar* barre, int index);
+
+} // namespace plateforme
+
+// Shows the text, with one blank before and after, in panel `index`, as wide as the text needs.
+void AffichePanneau(QStatusBar* barre, int index, const QString& texte);
+// Empties panel `index` and makes it 16 pixels wide.
+void EffacePanneau(QStatusBar* barre, int index);
+// Gives the whole memo, and what is typed next, the memo font size and no style; the caret
+// stays where it was, with no selection.
+void AppliqueTailleMemo(QTextEdit* memo);
+// Presses and releases a key (a Qt::Key) in the widget that has the focus.
+void SimuleTouche(int touche);

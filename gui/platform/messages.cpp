@@ -1,0 +1,133 @@
+#include "platform/messages.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QUrl>
+
+namespace plateforme {
+
+namespace {
+
+const QString titre = QStringLiteral("Tavinexo");
+
+// A message box that shows itself in the middle of the screen and whose Help button opens a
+// help topic instead of closing the box.
+class BoiteMessage : public QMessageBox {
+public:
+    BoiteMessage(Icon icone, const QString& texte, StandardButtons boutons, int aide)
+        : QMessageBox(icone, titre, texte, boutons, QApplication::activeWindow())
+    {
+        // The box's own handling closes it on any button, Help included: take the buttons over.
+        auto* rangee = findChild<QDialogButtonBox*>();
+        disconnect(rangee, &QDialogButtonBox::clicked, this, nullptr);
+        connect(rangee, &QDialogButtonBox::clicked, this, [this, aide](QAbstractButton* bouton) {
+            const StandardButton choix = standardButton(bouton);
+            if (choix == Help) {
+                AfficheAide(aide);
+                return;
+            }
+            reponse_ = choix;
+            done(choix);
+        });
+    }
+    // The button the user pressed; NoButton when the box was closed otherwise.
+    StandardButton reponse() const { return reponse_; }
+
+protected:
+    void showEvent(QShowEvent* evenement) override
+    {
+        QMessageBox::showEvent(evenement);
+        if (const QScreen* ecran = screen()) {
+            QRect cadre = frameGeometry();
+            cadre.moveCenter(ecran->availableGeometry().center());
+            move(cadre.topLeft());
+        }
+    }
+
+private:
+    StandardButton reponse_ = NoButton;
+};
+
+// The default arrow while a box is up, the previous cursor afterwards.
+class CurseurNormal {
+public:
+    explicit CurseurNormal(bool actif) : actif_(actif)
+    {
+        if (actif_) {
+            QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+        }
+    }
+    ~CurseurNormal()
+    {
+        if (actif_) {
+            QApplication::restoreOverrideCursor();
+        }
+    }
+    CurseurNormal(const CurseurNormal&) = delete;
+    CurseurNormal& operator=(const CurseurNormal&) = delete;
+
+private:
+    bool actif_;
+};
+
+} // namespace
+
+void MessagesFenetres::erreur(const QString& message, int aide)
+{
+    const CurseurNormal curseur(true);
+    BoiteMessage boite(QMessageBox::Critical, message,
+                       aide != 0 ? QMessageBox::Ok | QMessageBox::Help : QMessageBox::Ok, aide);
+    // Escape and the window's close button dismiss it as OK does.
+    boite.setEscapeButton(QMessageBox::Ok);
+    boite.exec();
+}
+
+bool MessagesFenetres::question(const QString& texte, int aide, bool curseurNormal)
+{
+    const CurseurNormal curseur(curseurNormal);
+    BoiteMessage boite(QMessageBox::Question, texte, QMessageBox::Yes | QMessageBox::No | QMessageBox::Help,
+                       aide);
+    boite.exec();
+    return boite.reponse() == QMessageBox::Yes;
+}
+
+void MessagesFenetres::message(const QString& texte)
+{
+    BoiteMessage boite(QMessageBox::NoIcon, texte, QMessageBox::Ok, 0);
+    boite.exec();
+}
+
+bool MessagesFenetres::ouvreDocument(const QString& chemin)
+{
+    const QUrl adresse = chemin.contains(QLatin1String("://")) ? QUrl(chemin) : QUrl::fromLocalFile(chemin);
+    return QDesktopServices::openUrl(adresse);
+}
+
+bool MessagesFenetres::choisitRepertoire(QString& dossier)
+{
+    const QString choix = QFileDialog::getExistingDirectory(QApplication::activeWindow(), QString(), dossier,
+                                                            QFileDialog::ShowDirsOnly);
+    if (choix.isEmpty()) {
+        return false;
+    }
+    dossier = choix;
+    return true;
+}
+
+void InstalleMessages()
+{
+    static MessagesFenetres messages;
+    FixeInterfaceUtilisateur(&messages);
+    FixePompeMessages([] { QCoreApplication::processEvents(); });
+    if (const QScreen* ecran = QGuiApplication::primaryScreen()) {
+        FixeEchelleEcran(qRound(ecran->logicalDotsPerInch()));
+    }
+}
+
+} // namespace plateforme

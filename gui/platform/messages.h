@@ -1,0 +1,24 @@
+#pragma once
+// The program's message boxes, help pages, documents and folder chooser: what core reaches the
+// user through once the window system is up.
+#include "util/tavutil_messages.h"
+
+namespace plateforme {
+
+// Boxes centred on the screen. Help opens the box's help topic and leaves the box up; the error
+// box shows Help only for a topic other than 0, the Yes/No box always.
+class MessagesFenetres : public TinterfaceUtilisateur {
+public:
+    void erreur(const QString& message, int aide) override;
+    bool question(const QString& texte, int aide, bool curseurNormal) override;
+    void message(const QString& texte) override;
+    // A local file or a web address, with the desktop's viewer.
+    bool ouvreDocument(const QString& chemin) override;
+    bool choisitRepertoire(QString& dossier) override;
+};
+
+// At start, once the application object exists: the boxes above become the way core reaches the
+// user, long loops let pending events run, and the picture windows take the screen's scale.
+void InstalleMessages();
+
+} // namespace plateforme

@@ -1,0 +1,317 @@
+#include "util/tavutil_messages.h"
+
+#include "../support/utilisateur_factice.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTime>
+
+#include <map>
+
+namespace {
+
+void Ecrit(const QString& chemin, const QByteArray& contenu = "x")
+{
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(contenu);
+}
+
+// A home, a data folder, a temporary folder and a user of our own, set in the environment for
+// the folder routines and put back afterwards.
+class DossiersTavinexo : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(racine.isValid());
+        for (const char* d : {"home", "data", "tmp"}) {
+            ASSERT_TRUE(QDir(racine.path()).mkdir(QString::fromLatin1(d)));
+        }
+        Fixe("HOME", chemin("home"));
+        Fixe("XDG_CONFIG_HOME", chemin("home/.config"));
+        Fixe("XDG_DATA_HOME", chemin("data"));
+        Fixe("TMPDIR", chemin("tmp"));
+        Fixe("USER", QStringLiteral("marie"));
+        InitialiseTavutil(QStringLiteral("/opt/tav/tavinexo"));
+    }
+    void TearDown() override
+    {
+        FinaliseTavutil();
+        for (const auto& [nom, valeur] : anciens) {
+            if (valeur.isNull()) {
+                qunsetenv(nom.c_str());
+            } else {
+                qputenv(nom.c_str(), valeur);
+            }
+        }
+    }
+    QString chemin(const char* relatif) const { return racine.filePath(QString::fromLatin1(relatif)); }
+    void Fixe(const char* nom, const QString& valeur)
+    {
+        anciens.emplace(nom, qEnvironmentVariableIsSet(nom) ? qgetenv(nom) : QByteArray());
+        qputenv(nom, valeur.toUtf8());
+    }
+
+    QTemporaryDir racine;
+    std::map<std::string, QByteArray> anciens;
+};
+
+} // namespace
+
+TEST(MessagesUtilisateur, PassentParLInterfaceInstallee)
+{
+    TutilisateurFactice utilisateur;
+    utilisateur.reponses = {true, false};
+
+    AfficheErreur(QStringLiteral("Incorrect Unit"), 12);
+    EXPECT_TRUE(ConfirmeOuiNon(QStringLiteral("Delete ?"), 7));
+    EXPECT_FALSE(ConfirmeOuiNon(QStringLiteral("Again ?"), 0));
+    EXPECT_FALSE(
+        ConfirmeOuiNonFormat(QStringLiteral("Delete %1 (%2 pages, %3 s) ?"), QStringLiteral("%2x"), 3, 0.5));
+    AfficheMessage(QStringLiteral("Done"));
+
+    ASSERT_EQ(utilisateur.erreurs.size(), 1u);
+    EXPECT_EQ(utilisateur.erreurs[0].texte, QStringLiteral("Incorrect Unit"));
+    EXPECT_EQ(utilisateur.erreurs[0].aide, 12);
+    ASSERT_EQ(utilisateur.questions.size(), 3u);
+    EXPECT_EQ(utilisateur.questions[0].aide, 7);
+    EXPECT_TRUE(utilisateur.questions[0].curseurNormal);
+    // A %2 inside an argument stays as typed; the formatted question has topic 0 and leaves the cursor.
+    EXPECT_EQ(utilisateur.questions[2].texte, QStringLiteral("Delete %2x (3 pages, 0.5 s) ?"));
+    EXPECT_EQ(utilisateur.questions[2].aide, 0);
+    EXPECT_FALSE(utilisateur.questions[2].curseurNormal);
+    EXPECT_EQ(utilisateur.messages, QStringList{QStringLiteral("Done")});
+}
+
+TEST(MessagesUtilisateur, SansInterfaceLesQuestionsOntLaReponseFixee)
+{
+    ASSERT_EQ(InterfaceUtilisateur(), nullptr);
+    EXPECT_FALSE(ConfirmeOuiNon(QStringLiteral("Save ?"), 0));
+    FixeReponseSansInterface(true);
+    EXPECT_TRUE(ConfirmeOuiNonFormat(QStringLiteral("Save %1 ?"), QStringLiteral("a.tw3")));
+    FixeReponseSansInterface(false);
+    QString dossier = QStringLiteral("/data");
+    EXPECT_FALSE(ChoisitRepertoire(dossier));
+    EXPECT_EQ(dossier, QStringLiteral("/data"));
+}
+
+TEST(MessagesUtilisateur, ChoixDUnRepertoire)
+{
+    TutilisateurFactice utilisateur;
+    utilisateur.dossiersChoisis = {QStringLiteral("/mesures"), QString()};
+    QString dossier = QStringLiteral("/data");
+    EXPECT_TRUE(ChoisitRepertoire(dossier));
+    EXPECT_EQ(dossier, QStringLiteral("/mesures"));
+    EXPECT_FALSE(ChoisitRepertoire(dossier));
+    EXPECT_EQ(dossier, QStringLiteral("/mesures"));
+}
+
+TEST(MessagesUtilisateur, LaPompeNeSAppellePasElleMeme)
+{
+    int appels = 0;
+    FixePompeMessages([&] {
+        ++appels;
+        PompeMessages();
+    });
+    PompeMessages();
+    PompeMessages();
+    EXPECT_EQ(appels, 2);
+    FixePompeMessages({});
+    PompeMessages();
+    EXPECT_EQ(appels, 2);
+}
+
+TEST_F(DossiersTavinexo, AideOuvreLaPageDuSujet)
+{
+    TutilisateurFactice utilisateur;
+    // No help folder beside the program.
+    AfficheAide(12);
+    EXPECT_EQ(utilisateur.messages, QStringList{texteAideAbsente});
+    EXPECT_TRUE(utilisateur.documents.isEmpty());
+
+    repertoireAide = chemin("aide") + u'/';
+    ASSERT_TRUE(QDir().mkpath(repertoireAide));
+    AfficheAide(12);
+    EXPECT_EQ(utilisateur.messages.size(), 2) << "help pages without a table of contents are no help";
+    Ecrit(repertoireAide + QStringLiteral("index.html"));
+    Ecrit(repertoireAide + QStringLiteral("12.html"));
+    for (int sujet : {12, 0, 99}) {
+        AfficheAide(sujet);
+    }
+    EXPECT_EQ(utilisateur.documents, (QStringList{repertoireAide + QStringLiteral("12.html"),
+                                                  repertoireAide + QStringLiteral("index.html"),
+                                                  repertoireAide + QStringLiteral("index.html")}));
+    EXPECT_EQ(utilisateur.messages.size(), 2);
+}
+
+TEST(SeparateursDeChemins, AjoutEtRetrait)
+{
+    struct Cas {
+        const char* chemin;
+        const char* avec;
+        const char* sans;
+    };
+    const Cas cas[] = {{"/home/marie", "/home/marie/", "/home/marie"},
+                       {"/home/marie/", "/home/marie/", "/home/marie"},
+                       {"/", "/", "/"},
+                       {"a", "a", "a"},
+                       {"", "", ""}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.chemin);
+        QString avec = QString::fromLatin1(c.chemin), sans = avec;
+        AjouteBackslash(avec);
+        SupprimeBackslash(sans);
+        EXPECT_EQ(avec, QString::fromLatin1(c.avec));
+        EXPECT_EQ(sans, QString::fromLatin1(c.sans));
+    }
+}
+
+TEST_F(DossiersTavinexo, DossiersDuProgrammeEtDeLUtilisateur)
+{
+    const QString documents = chemin("home/Documents/Tavinexo");
+    EXPECT_EQ(repertoireDocuments, documents + u'/');
+    EXPECT_TRUE(QDir(documents).exists());
+    EXPECT_EQ(repertoireData, documents);
+    EXPECT_EQ(fichierIni, documents + QStringLiteral("/Tavinexo.ini"));
+    EXPECT_EQ(repertoireExemples, QStringLiteral("/opt/tav/Exemples/"));
+    EXPECT_EQ(fichierAide, QStringLiteral("/opt/tav/tavinexo.pdf"));
+    EXPECT_EQ(fichierAideFit, QStringLiteral("/opt/tav/Tavinexo-Fit.pdf"));
+    EXPECT_EQ(repertoireAide, QStringLiteral("/opt/tav/Aide/"));
+    EXPECT_EQ(repertoireSon, chemin("home/Music/"));
+    EXPECT_EQ(repertoireVideo, chemin("home/Videos/"));
+    EXPECT_EQ(repertoireImages, chemin("home/Pictures/"));
+    EXPECT_EQ(DossierSpecial(dossierDonneesLocales), chemin("data/"));
+    EXPECT_EQ(DossierSpecial(1), QString());
+
+    EXPECT_EQ(nomUtilisateur, QStringLiteral("marie"));
+    EXPECT_EQ(repertoireTemp, chemin("tmp/Tavinexo-marie/"));
+    EXPECT_EQ(repertoireTempDefaut, repertoireTemp);
+    EXPECT_TRUE(IsRepertoireInscriptible(repertoireTemp));
+
+    EXPECT_EQ(echelleEcran, 1);
+    EXPECT_TRUE(avecReticule);
+    EXPECT_EQ(ligneRappelCourante, lrEquivalence);
+    EXPECT_EQ(listeAcquisition.Count(), 0);
+}
+
+TEST_F(DossiersTavinexo, CopieRedirigeeDUnFichierDuProgramme)
+{
+    const QString nom = QStringLiteral("~avitav~.tw3");
+    EXPECT_EQ(CheminVirtualStore(nom), nom);
+    const QString copie = chemin("data/VirtualStore/opt/tav/") + nom;
+    ASSERT_TRUE(QDir().mkpath(chemin("data/VirtualStore/opt/tav")));
+    Ecrit(copie);
+    EXPECT_EQ(CheminVirtualStore(nom), copie);
+}
+
+TEST_F(DossiersTavinexo, RepertoireInscriptible)
+{
+    EXPECT_FALSE(IsRepertoireInscriptible(chemin("absent")));
+    EXPECT_FALSE(IsRepertoireInscriptible(QString()));
+    const QString dossier = chemin("home");
+    EXPECT_TRUE(IsRepertoireInscriptible(dossier));
+    EXPECT_FALSE(QFile::exists(dossier + QStringLiteral("/chk.tmp")));
+    // Someone else's file of that name is left as it was.
+    Ecrit(dossier + QStringLiteral("/chk.tmp"), "garder");
+    EXPECT_TRUE(IsRepertoireInscriptible(dossier));
+    QFile f(dossier + QStringLiteral("/chk.tmp"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("garder"));
+}
+
+TEST_F(DossiersTavinexo, ViderLeRepertoireTemporaireNeToucheQueNosFichiersDeTravail)
+{
+    TutilisateurFactice utilisateur;
+    const QStringList travail = {"test001.bmp", "TAVINEXO1.WAV", "tavinexo.avi", "ancien.tw3"};
+    const QStringList gardes = {"Tavinexo.tw3", "Grouper.TW3", "notes.txt", "image.bmp.txt"};
+    for (const QString& nom : travail + gardes) {
+        Ecrit(repertoireTemp + nom);
+    }
+    ASSERT_TRUE(QDir().mkpath(repertoireTemp + QStringLiteral("cadres.bmp")));
+    Ecrit(repertoireTemp + QStringLiteral("cadres.bmp/test002.bmp"));
+    // The shared temporary folder holds files of other programs.
+    Ecrit(chemin("tmp/autre.bmp"));
+    Ecrit(chemin("tmp/Tavinexo.tw3"));
+
+    VideRepertoireTemporaire();
+    QStringList restants = QDir(repertoireTemp).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    restants.sort();
+    QStringList attendus = gardes + QStringList{"cadres.bmp"};
+    attendus.sort();
+    EXPECT_EQ(restants, attendus);
+    EXPECT_TRUE(QFile::exists(repertoireTemp + QStringLiteral("cadres.bmp/test002.bmp")));
+
+    // A temporary folder that is not ours is never emptied.
+    repertoireTemp = chemin("tmp/");
+    VideRepertoireTemporaire();
+    EXPECT_TRUE(QFile::exists(chemin("tmp/autre.bmp")));
+    EXPECT_TRUE(QFile::exists(chemin("tmp/Tavinexo.tw3")));
+    EXPECT_TRUE(utilisateur.messages.isEmpty());
+
+    // A folder that cannot be searched is reported.
+    repertoireTemp = chemin("home/") + NomRepertoireTemporairePropre() + u'/';
+    Ecrit(chemin("home/") + NomRepertoireTemporairePropre());
+    VideRepertoireTemporaire();
+    EXPECT_EQ(utilisateur.messages, QStringList{QStringLiteral("Changer le répertoire temporaire : ") +
+                                                repertoireTemp + " protégé ?"});
+}
+
+TEST(OutilsTavutil, OptionLigneCommande)
+{
+    struct Cas {
+        QStringList arguments;
+        bool defaut, attendu;
+    };
+    const Cas cas[] = {
+        {{"file.tw3", "/o-"}, true, false},
+        {{"/O"}, false, true},
+        {{"/o+"}, false, true},
+        {{"/Oui"}, true, false},
+        {{"file.tw3", "/N"}, true, true},
+        {{"/N", "/o"}, false, true},
+        {{"/O-", "/O"}, true, false},
+        {{}, false, false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        EXPECT_EQ(OptionLigneCommande(u'O', c.defaut, c.arguments), c.attendu);
+    }
+}
+
+TEST(OutilsTavutil, Chronometre)
+{
+    EXPECT_DOUBLE_EQ(SecondesDepuis(QTime(10, 0, 0), QTime(11, 2, 3, 250)), 3723.25);
+    EXPECT_DOUBLE_EQ(SecondesDepuis(QTime(23, 59, 59), QTime(0, 0, 1)), 2.0);
+}
+
+TEST(OutilsTavutil, EchelleEcran)
+{
+    struct Cas {
+        int ppp, echelle, marque;
+    };
+    for (const Cas& c : {Cas{144, 1, 5}, Cas{192, 2, 10}, Cas{72, 1, 5}, Cas{288, 3, 15}}) {
+        SCOPED_TRACE(c.ppp);
+        FixeEchelleEcran(c.ppp);
+        EXPECT_EQ(echelleEcran, c.echelle);
+        EXPECT_EQ(tailleMarqueEcran, c.marque);
+    }
+    FixeEchelleEcran(96);
+}
+
+TEST(OutilsTavutil, ListeTrieeSansDoublons)
+{
+    TlisteTriee liste;
+    for (const char* p : {"/USR/BIN/SONDE", "/OPT/A", "/usr/bin/sonde", "/OPT/B"}) {
+        liste.Add(QString::fromLatin1(p));
+    }
+    EXPECT_EQ(liste.Textes(), (QStringList{"/OPT/A", "/OPT/B", "/USR/BIN/SONDE"}));
+    EXPECT_EQ(liste.IndexOf(QStringLiteral("/opt/b")), 1);
+    EXPECT_EQ(liste.IndexOf(QStringLiteral("/OPT/C")), -1);
+    liste.Delete(0);
+    liste.Delete(7);
+    EXPECT_EQ(liste.Textes(), (QStringList{"/OPT/B", "/USR/BIN/SONDE"}));
+}
