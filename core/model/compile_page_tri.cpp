@@ -2,14 +2,12 @@
 #include "model/compile_document.h"
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
+#include "shell/options_reglages.h"
 
 #include <numeric>
 #include <vector>
 
 namespace {
-
-// Rows stay in the order they were entered while set; read from the settings of the document.
-constexpr bool sansTri = false;
 
 // UTF-16 code unit made comparable so that texts order by code point: the surrogates, which
 // stand for the code points above U+FFFF, go after U+E000..U+FFFF.

@@ -1,5 +1,7 @@
 #include "compile_outils_test.h"
 
+#include "shell/options_reglages.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -29,6 +31,7 @@ protected:
     void TearDown() override
     {
         AnnonceTriPage = nullptr;
+        sansTri = false;
         NomFichierData.clear();
         DocumentVide::TearDown();
     }
@@ -229,6 +232,11 @@ TEST_F(Page, UnTriQuiBougeLaPageCouranteEstAnnonce)
     tabPages[1]->Tri(); // not asked for: nothing happens
     EXPECT_EQ(tabPages[1]->ValeurVar[0][0], 2);
     tabPages[1]->TriAfaire = true;
+    sansTri = true; // rows keep the order they were entered in
+    tabPages[1]->Tri();
+    EXPECT_EQ(tabPages[1]->ValeurVar[0][0], 2);
+    EXPECT_TRUE(tabPages[1]->TriAfaire);
+    sansTri = false;
     tabPages[1]->Tri();
     EXPECT_EQ(annoncesTri, 1);
     tabPages[1]->TriAfaire = true;
