@@ -169,8 +169,8 @@ bool compileF(Tfonction& f, int& posErreur, int& LongErreur, bool Ajuste, Tgenre
             f.addrYp = DeriveeCreee(f.addrY, Ajuste);
             if (ordreEqua == 2)
                 f.addrYp2 = DeriveeCreee(f.addrYp, Ajuste);
+            f.isSysteme = true;
         }
-        f.isSysteme = true;
         texteErreurCompile.clear();
         return true;
     }

@@ -24,10 +24,6 @@ bool EstGardee(const Tgrandeur* g)
     return genreC == g_experimentale || genreC == g_texte;
 }
 
-// The inference of units over trees is not linked in yet: a quantity without a given unit keeps
-// the unit it has until it is.
-void InfereUnite(Tgrandeur&) {}
-
 // The propagated uncertainty of a calculated quantity is built by the uncertainty calculus,
 // which is not linked in yet.
 void PropageIncertitude(Tgrandeur&) {}
@@ -227,7 +223,7 @@ void FinCompilation()
             radian = radian || g.UniteEgale(uniteRadian);
             degre = degre || g.UniteEgale(uniteDegre);
         } else {
-            InfereUnite(g);
+            g.SetUnite();
         }
         if (g.genreG != Variable)
             for (int p = 1; p <= NbrePages; ++p)
