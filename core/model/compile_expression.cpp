@@ -9,6 +9,7 @@
 #include "util/erreurs.h"
 #include "util/tavutil_texte.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 

@@ -9,7 +9,9 @@
 #include "model/compile_parseur.h"
 #include "util/maths_vecteur.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -115,6 +117,8 @@ void DebutCompilation()
     for (int i = NbreGrandeurs - 1; i >= gardees; --i)
         RetireGrandeur(static_cast<TcodeGrandeur>(i));
     Tgrandeur* pas = tabGrandeurs[cDeltaT];
+    if (!pas)
+        return;
     if (simulationLog) {
         pas->nom = QStringLiteral("Coeff");
         pas->AffecteNomUnite(QString());
