@@ -2,6 +2,8 @@
 // The document model and its expression language.
 #include "model/compile_arbre.h"
 #include "model/compile_document.h"
+#include "model/compile_eval.h"
+#include "model/compile_glb.h"
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
 #include "model/compile_parseur.h"
