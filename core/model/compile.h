@@ -1,6 +1,7 @@
 #pragma once
 // The document model and its expression language.
 #include "model/compile_arbre.h"
+#include "model/compile_derivee.h"
 #include "model/compile_document.h"
 #include "model/compile_eval.h"
 #include "model/compile_glb.h"
