@@ -1,9 +1,11 @@
 #pragma once
 // The document model and its expression language.
 #include "model/compile_arbre.h"
+#include "model/compile_boucle.h"
 #include "model/compile_derivee.h"
 #include "model/compile_document.h"
 #include "model/compile_eval.h"
+#include "model/compile_expression.h"
 #include "model/compile_glb.h"
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
