@@ -243,7 +243,9 @@ QString TexteNomValeur(Tgrandeur& p, const TtexteParametre& t)
 void PropageIncertitude(Tfonction& f, Pelement& u)
 {
     LibereElement(u);
-    if (!f.calcul || f.depend.none() || !NommeGrandeur(f.calcul.get()))
+    // The dependencies of the function may not be known yet: whether it depends on a quantity
+    // is read from the tree.
+    if (!f.calcul || !NommeGrandeur(f.calcul.get()))
         return;
     TlisteDeriveeIncert L = ListeIncertitudes(f.calcul.get());
     Pelement somme = NouveauNombre(0);
