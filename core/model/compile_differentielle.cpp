@@ -118,11 +118,12 @@ bool Construit(Tpage& page, bool differentiel, Tsysteme& s)
         if (!s.Ajoute(g, static_cast<TcodeGrandeur>(i), ordre))
             return false;
         genreTrouve = genreTrouve || deGenre;
-        if ((ordre == premierOrdre || ordre == secondOrdre) && ValeurInitialeManquante(page, g))
-            return false;
     }
     if (!genreTrouve)
         return false;
+    for (const Tmembre& m : s.membres)
+        if ((m.ordre == premierOrdre || m.ordre == secondOrdre) && ValeurInitialeManquante(page, m.g))
+            return false;
     // The formulas coupled to the members are computed with them, row by row.
     for (bool ajout = true; ajout;) {
         ajout = false;
