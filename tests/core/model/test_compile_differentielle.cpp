@@ -12,7 +12,8 @@ protected:
         Donnee("t", "s");
         Pages(pages, n);
         for (int p = 1; p <= pages; ++p)
-            Genere("t", [pas](int i) { return i * pas; }, p);
+            Genere(
+                "t", [pas](int i) { return i * pas; }, p);
     }
     static void Initiale(const QString& nom, double v, int page = 1)
     {
@@ -63,7 +64,8 @@ TEST_F(Systemes, MissingInitialValueLeavesThePage)
     Memo({"y'=-y"});
     Initiale("y0", 1, 1);
     Initiale("y0", NaN, 2);
-    Genere("y", [](int) { return 5.0; }, 2);
+    Genere(
+        "y", [](int) { return 5.0; }, 2);
     RecalculGeneral();
     EXPECT_NEAR(Valeur("y", 10, 1), std::exp(-1.0), 1e-6);
     EXPECT_EQ(Colonne("y", 2), std::vector<double>(11, 5.0));
