@@ -3,6 +3,7 @@
 #include "model/compile_arbre.h"
 #include "model/compile_document.h"
 #include "model/compile_grandeur.h"
+#include "model/compile_impression.h"
 #include "model/compile_page.h"
 #include "model/compile_parseur.h"
 #include "model/compile_types.h"
