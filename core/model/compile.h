@@ -1,7 +1,9 @@
 #pragma once
 // The document model and its expression language.
 #include "model/compile_arbre.h"
+#include "model/compile_boucle.h"
 #include "model/compile_document.h"
+#include "model/compile_expression.h"
 #include "model/compile_grandeur.h"
 #include "model/compile_impression.h"
 #include "model/compile_page.h"
