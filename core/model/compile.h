@@ -2,6 +2,7 @@
 // The document model and its expression language.
 #include "model/compile_arbre.h"
 #include "model/compile_boucle.h"
+#include "model/compile_derivee.h"
 #include "model/compile_document.h"
 #include "model/compile_expression.h"
 #include "model/compile_grandeur.h"
