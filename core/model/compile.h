@@ -7,6 +7,7 @@
 #include "model/compile_expression.h"
 #include "model/compile_grandeur.h"
 #include "model/compile_impression.h"
+#include "model/compile_modele.h"
 #include "model/compile_page.h"
 #include "model/compile_parseur.h"
 #include "model/compile_types.h"
