@@ -82,8 +82,8 @@ Pelement DeriveeOperateur(const Telement& p, Tgrandeur* x)
         // v'·(ln(u)·u^v) + u'·v·u^(v−1)
         Pelement terme1 =
             Op(u'*', DeriveeElement(v, x), Op(u'*', Fn(lognep, Copie(u)), Op(u'^', Copie(u), Copie(v))));
-        Pelement terme2 = Op(u'*', Op(u'*', DeriveeElement(u, x), Copie(v)),
-                             Op(u'^', Copie(u), Op(u'-', Copie(v), Nb(1))));
+        Pelement terme2 =
+            Op(u'*', Op(u'*', DeriveeElement(u, x), Copie(v)), Op(u'^', Copie(u), Op(u'-', Copie(v), Nb(1))));
         return Op(u'+', std::move(terme1), std::move(terme2));
     }
     case u'&': {
@@ -126,7 +126,8 @@ Pelement DeriveeFonctionGlb(const Telement& p, Tgrandeur* x)
     case cPoisson:
         // d/dλ (λ^k·e^−λ / k!) = P·(k/λ − 1)
         if (EstGrandeurDe(p.OperandGlb.get(), x))
-            return Op(u'*', Copie(&p), Op(u'-', Op(u'/', NouvelleGrandeur(p.varx), NouvelleGrandeur(x)), Nb(1)));
+            return Op(u'*', Copie(&p),
+                      Op(u'-', Op(u'/', NouvelleGrandeur(p.varx), NouvelleGrandeur(x)), Nb(1)));
         return Nb(0);
     case cGauss: {
         const Telement* m = p.OperandGlb.get();
@@ -286,7 +287,8 @@ Pelement DeriveeElement(const Telement* p, Tgrandeur* x)
         return NouveauSiAlorsSinon(Copie(p->test.get()), DeriveeElement(p->positif.get(), x),
                                    DeriveeElement(p->negatif.get(), x));
     case PieceWise:
-        return NouveauPieceWise(Copie(p->PWtest.get()), p->PWthen ? DeriveeElement(p->PWthen.get(), x) : nullptr,
+        return NouveauPieceWise(Copie(p->PWtest.get()),
+                                p->PWthen ? DeriveeElement(p->PWthen.get(), x) : nullptr,
                                 DeriveeElement(p->PWtestElse.get(), x));
     case Nombre:
     case RacineMoinsUn:

@@ -97,11 +97,11 @@ TEST_F(DeriveeSymbolique, ArbresDesDerivees)
 // both angle units.
 TEST_F(DeriveeSymbolique, LaTableDesFonctionsSuitLaPente)
 {
-    const char* textes[] = {"ABS(x)",   "INV(x)",  "ATAN(x)", "SQR(x)",     "SQRT(x)",  "EXP(x)",
-                            "LN(x)",    "LOG(x)",  "SIN(x)",  "COS(x)",     "TAN(x)",   "SINC(x)",
-                            "ERF(x)",   "ASIN(x)", "ACOS(x)", "CH(x)",      "SH(x)",    "TH(x)",
-                            "ATH(x)",   "ASH(x)",  "FRAC(x)", "ACH(x+1)",   "x^2.5",    "2^x",
-                            "x^x",      "x/(1+x)", "-SIN(x)", "SQRT(1+x*x)", "EXP(-SQR(x))"};
+    const char* textes[] = {"ABS(x)", "INV(x)",  "ATAN(x)", "SQR(x)",      "SQRT(x)",     "EXP(x)",
+                            "LN(x)",  "LOG(x)",  "SIN(x)",  "COS(x)",      "TAN(x)",      "SINC(x)",
+                            "ERF(x)", "ASIN(x)", "ACOS(x)", "CH(x)",       "SH(x)",       "TH(x)",
+                            "ATH(x)", "ASH(x)",  "FRAC(x)", "ACH(x+1)",    "x^2.5",       "2^x",
+                            "x^x",    "x/(1+x)", "-SIN(x)", "SQRT(1+x*x)", "EXP(-SQR(x))"};
     for (bool degres : {false, true}) {
         angleEnDegre = degres;
         for (const char* texte : textes) {

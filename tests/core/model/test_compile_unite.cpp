@@ -106,6 +106,8 @@ TEST_F(UniteArbre, UniteDeChaqueNoeud)
         {"sin(z)", ""},
         {"2*z", "?"},
         {"atan(x/x)", "rad"},
+        {"ARG(x+j*x)", "rad"},
+        {"ARG(x+j*t)", erreur},
         {"x+RAND(1)", "m"},
         {"IF(x>0,x,2*x)", "m"},
         {"IF(x>0,x,t)", erreur},
@@ -205,8 +207,8 @@ TEST_F(UniteArbre, ImposerUneUniteFixeLesParametresOuverts)
     for (const char* nom : {"u", "p", "q"})
         Parametre(nom)->Adaptable = true;
     ImposeUnite(fonction.calcul.get(), volt);
-    EXPECT_EQ(T(Parametre("u")->NomAff(0)), "m³⋅kg⋅s⁻³⋅A⁻¹"); // V·m
-    EXPECT_EQ(T(Parametre("p")->NomAff(0)), "s⁴⋅A⋅m⁻²⋅kg⁻¹"); // s/V
+    EXPECT_EQ(T(Parametre("u")->NomAff(0)), "m³⋅kg⋅s⁻³⋅A⁻¹");  // V·m
+    EXPECT_EQ(T(Parametre("p")->NomAff(0)), "s⁴⋅A⋅m⁻²⋅kg⁻¹");  // s/V
     EXPECT_EQ(T(Parametre("q")->NomAff(0)), "m⁴⋅kg²⋅s⁻⁶⋅A⁻²"); // V²
 
     // A fixed unit that contradicts the one imposed raises.
