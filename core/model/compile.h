@@ -11,6 +11,7 @@
 #include "model/compile_fourier.h"
 #include "model/compile_glb.h"
 #include "model/compile_grandeur.h"
+#include "model/compile_courbe.h"
 #include "model/compile_impression.h"
 #include "model/compile_incertitude.h"
 #include "model/compile_modele.h"
