@@ -1,0 +1,45 @@
+// Quantities, compiled functions and model lines: creation, destruction, titles.
+#include "model/compile_grandeur.h"
+
+#include "model/compile_arbre.h"
+#include "util/statcalc.h"
+#include "util/tavutil_nombres.h"
+#include "util/tavutil_texte.h"
+
+#include <limits>
+
+Tfonction::Tfonction() = default;
+
+Tfonction::~Tfonction() = default;
+
+Tgrandeur::Tgrandeur()
+    : valeurCourante(std::numeric_limits<double>::quiet_NaN()), fonct(std::make_unique<Tfonction>()),
+      IncertCalcA(std::make_unique<Tfonction>()), IncertCalcB(std::make_unique<Tfonction>())
+{
+    fonct->genreC = g_experimentale;
+}
+
+Tgrandeur::~Tgrandeur() = default;
+
+void Tgrandeur::init(const QString& N, const QString& U, const QString& E, TgenreGrandeur Agenre)
+{
+    Tunite::Init();
+    nom = N;
+    fonct->expression = E;
+    fonct->addrY = this;
+    genreG = Agenre;
+    if (!U.isEmpty())
+        AffecteNomUnite(U);
+}
+
+QString Tgrandeur::TitreAff() const
+{
+    QString texte = AffSignif && !fonct->expression.isEmpty() ? fonct->expression : nom;
+    if (modeLatex)
+        texte = "$" + ChaineVersLatexMath(texte) + "$";
+    return texte;
+}
+
+Tmodele::Tmodele() : ResiduStat(std::make_unique<TcalculStatistiqueResidu>()) {}
+
+Tmodele::~Tmodele() = default;
