@@ -1,0 +1,397 @@
+// Recurrences and systems of differential equations of a page.
+#include "model/compile_differentielle.h"
+
+#include "model/compile_arbre.h"
+#include "model/compile_boucle.h"
+#include "model/compile_document.h"
+#include "model/compile_eval.h"
+#include "model/compile_grandeur.h"
+#include "model/compile_page.h"
+#include "model/compile_recalcul.h"
+#include "model/compile_recalcul_interne.h"
+#include "util/tavutil_messages.h"
+
+#include <QElapsedTimer>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+using recalcul::NaN;
+
+namespace {
+
+enum TordreMembre { algebrique = 0, premierOrdre = 1, secondOrdre = 2, recurrence = 3 };
+
+struct Tmembre {
+    Tgrandeur* g = nullptr;
+    TcodeGrandeur index = grandeurInconnue;
+    Tgrandeur* derivee = nullptr;
+    Tgrandeur* deriveeSeconde = nullptr;
+    Telement* arbre = nullptr;
+    TordreMembre ordre = algebrique;
+    int premiereLigne = 0;
+};
+
+class Tsysteme {
+public:
+    explicit Tsysteme(int& premier) : premier_(premier) {}
+
+    // Adds a member at its place in index order; false, after the error box, for a 17th.
+    bool Ajoute(Tgrandeur* g, TcodeGrandeur index, TordreMembre ordre)
+    {
+        if (static_cast<int>(membres.size()) >= NbreMaxEquations) {
+            AfficheErreur(QStringLiteral("Le nombre maxi d'équations dans un système est de ") +
+                              QString::number(NbreMaxEquations),
+                          0);
+            return false;
+        }
+        Tmembre m;
+        m.g = g;
+        m.index = index;
+        m.ordre = ordre;
+        m.arbre = g->fonct->calcul.get();
+        if ((ordre == premierOrdre || ordre == secondOrdre) && m.arbre != nullptr &&
+            m.arbre->TypeElement == FonctionGlb)
+            m.arbre = m.arbre->OperandGlb.get();
+        g->fonct->isSysteme = true;
+        const auto position = std::find_if(membres.begin(), membres.end(),
+                                           [index](const Tmembre& autre) { return autre.index > index; });
+        membres.insert(position, m);
+        ensemble.set(index);
+        dependances |= g->fonct->depend;
+        premier_ = std::min(premier_, static_cast<int>(index));
+        return true;
+    }
+
+    std::vector<Tmembre> membres;
+    TsetGrandeur ensemble;
+    TsetGrandeur dependances;
+
+private:
+    int& premier_;
+};
+
+bool EstMembreDejaMarque(const Tfonction& f)
+{
+    const TgenreCalcul c = f.genreC;
+    return f.isSysteme && c != g_derivee && c != g_deriveeSeconde && c != g_diff1 && c != g_diff2 && c != g_euler;
+}
+
+TordreMembre OrdreDe(TgenreCalcul c)
+{
+    switch (c) {
+    case g_euler:
+        return recurrence;
+    case g_diff1:
+        return premierOrdre;
+    case g_diff2:
+        return secondOrdre;
+    default:
+        return algebrique;
+    }
+}
+
+// The page holds no value for the initial-value constant of a differential-equation member.
+bool ValeurInitialeManquante(const Tpage& page, const Tgrandeur* g)
+{
+    const TcodeGrandeur k = IndexValeurInitiale(g);
+    if (k >= NbreGrandeurs || tabGrandeurs[k]->genreG != Constante)
+        return false;
+    return std::isnan(page.ValeurConst[k]);
+}
+
+// Gathers the members of the system of the given kind; false when there is nothing to solve on
+// this page (no member of the kind, too many members, a missing initial value).
+bool Construit(Tpage& page, bool differentiel, Tsysteme& s)
+{
+    bool genreTrouve = false;
+    for (int i = 0; i < NbreGrandeurs; ++i) {
+        Tgrandeur* g = tabGrandeurs[i];
+        if (g->genreG != Variable)
+            continue;
+        const TgenreCalcul c = g->fonct->genreC;
+        const bool deGenre = differentiel ? (c == g_diff1 || c == g_diff2) : c == g_euler;
+        if (!deGenre && !EstMembreDejaMarque(*g->fonct))
+            continue;
+        const TordreMembre ordre = OrdreDe(c);
+        if (!s.Ajoute(g, static_cast<TcodeGrandeur>(i), ordre))
+            return false;
+        genreTrouve = genreTrouve || deGenre;
+    }
+    if (!genreTrouve)
+        return false;
+    for (const Tmembre& m : s.membres)
+        if ((m.ordre == premierOrdre || m.ordre == secondOrdre) && ValeurInitialeManquante(page, m.g))
+            return false;
+    // The formulas coupled to the members are computed with them, row by row.
+    for (bool ajout = true; ajout;) {
+        ajout = false;
+        const int plusPetit = s.membres.front().index;
+        const int plusGrand = s.membres.back().index;
+        for (int i = 0; i < NbreGrandeurs; ++i) {
+            Tgrandeur* g = tabGrandeurs[i];
+            const Tfonction& f = *g->fonct;
+            if (g->genreG != Variable || f.genreC != g_fonction || f.isSysteme || !s.dependances.test(i))
+                continue;
+            const bool dependDunMembre = (f.depend & s.ensemble).any();
+            if (!dependDunMembre && !(i > plusPetit && i < plusGrand))
+                continue;
+            if (!s.Ajoute(g, static_cast<TcodeGrandeur>(i), algebrique))
+                return false;
+            ajout = true;
+        }
+    }
+    for (int i = 0; i < NbreGrandeurs; ++i)
+        if (s.dependances.test(i) && !s.ensemble.test(i))
+            CalculGrandeurRecalcul(page, static_cast<TcodeGrandeur>(i));
+    return std::all_of(s.membres.begin(), s.membres.end(), [](const Tmembre& m) { return m.g->valeur != nullptr; });
+}
+
+double& Cellule(Tgrandeur* g, int ligne)
+{
+    return (*g->valeur)[static_cast<std::size_t>(ligne)];
+}
+
+// Rows of the recurrences: those of the loop on the row index "i" when the memo has one.
+void LignesRecurrence(const Tpage& page, int& debut, int& fin)
+{
+    debut = 0;
+    fin = page.nmes() - 1;
+    const Tgrandeur* indiceLigne = tabGrandeurs[cIndiceLigne];
+    for (int k = 0; k < listeBoucle.Count(); ++k) {
+        Telement* boucle = listeBoucle.Get(k);
+        if (boucle == nullptr || boucle->PvariabI != indiceLigne)
+            continue;
+        int n;
+        if (recalcul::ArrondiOperande(boucle->Istart.get(), n))
+            debut = std::max(n, 0);
+        if (recalcul::ArrondiOperande(boucle->Iend.get(), n))
+            fin = std::min(n, page.nmes() - 1);
+        return;
+    }
+}
+
+void PasRecurrence(Tpage& page, Tsysteme& s)
+{
+    const int n = std::min(page.nmes(), static_cast<int>(s.membres.front().g->valeur->size()));
+    if (n < 1)
+        return;
+    for (Tmembre& m : s.membres) {
+        if (m.ordre != recurrence)
+            continue;
+        if (m.g->varInit != nullptr) {
+            Cellule(m.g, 0) = m.g->varInit->valeurCourante;
+            m.premiereLigne = 1;
+        } else {
+            Cellule(m.g, 0) = 0;
+            m.premiereLigne = 0;
+        }
+    }
+    AffecteLigne(0);
+    for (Tmembre& m : s.membres) {
+        if (m.ordre != algebrique)
+            continue;
+        const double v = recalcul::Evalue(m.arbre);
+        Cellule(m.g, 0) = v;
+        m.g->valeurCourante = v;
+    }
+    int debut, fin;
+    LignesRecurrence(page, debut, fin);
+    for (int r = debut; r <= fin; ++r) {
+        AffecteLigne(r);
+        for (Tmembre& m : s.membres) {
+            if (m.premiereLigne > r)
+                continue;
+            bool echec;
+            double v = recalcul::Evalue(m.arbre, echec);
+            if (echec)
+                break;
+            if (std::isnan(v))
+                v = 0;
+            m.g->valeurCourante = v;
+            Cellule(m.g, r) = v;
+        }
+    }
+}
+
+// Links every equation to the quantities holding its derivatives and puts its initial values in
+// row 0; false when a second-order equation has no first derivative to carry.
+bool LieDerivees(Tsysteme& s)
+{
+    Tgrandeur* t = tabGrandeurs[0];
+    for (Tmembre& m : s.membres) {
+        if (m.ordre != premierOrdre && m.ordre != secondOrdre)
+            continue;
+        const Tfonction& f = *m.g->fonct;
+        m.derivee = f.addrYp;
+        if (m.derivee == nullptr)
+            m.derivee = tabGrandeurs[IndexDerivee(m.g, t, false, false)];
+        if (m.ordre == secondOrdre && m.derivee != nullptr) {
+            m.deriveeSeconde = f.addrYp2;
+            if (m.deriveeSeconde == nullptr)
+                m.deriveeSeconde = tabGrandeurs[IndexDerivee(m.derivee, t, false, false)];
+        }
+        for (Tgrandeur* d : {m.derivee, m.deriveeSeconde})
+            if (d != nullptr && (d->valeur == nullptr || d->genreG != Variable))
+                return false;
+        if (m.ordre == secondOrdre && (m.derivee == nullptr || m.deriveeSeconde == nullptr))
+            return false;
+        const Telement* racine = f.calcul.get();
+        const Tgrandeur* initiale = racine != nullptr && racine->TypeElement == FonctionGlb ? racine->varx : nullptr;
+        Cellule(m.g, 0) = initiale != nullptr ? initiale->valeurCourante : NaN;
+        if (m.derivee != nullptr)
+            m.derivee->fonct->isSysteme = true;
+        if (m.ordre == secondOrdre) {
+            m.deriveeSeconde->fonct->isSysteme = true;
+            const Tgrandeur* initialeDerivee = racine != nullptr && racine->TypeElement == FonctionGlb ? racine->vary : nullptr;
+            Cellule(m.derivee, 0) = initialeDerivee != nullptr ? initialeDerivee->valeurCourante : NaN;
+        }
+    }
+    return true;
+}
+
+// The column that takes the value of a member's tree: the member itself, its derivative or its
+// second derivative by the order of its equation.
+Tgrandeur* Destination(const Tmembre& m)
+{
+    switch (m.ordre) {
+    case premierOrdre:
+        return m.derivee;
+    case secondOrdre:
+        return m.deriveeSeconde;
+    default:
+        return m.g;
+    }
+}
+
+// A failed evaluation: the member gets NaN from that row on and the integration stops.
+void Interrompt(const Tmembre& m, int ligne, int n)
+{
+    recalcul::Remplit(*m.g->valeur, ligne, n, NaN);
+}
+
+void Integre(Tpage& page, Tsysteme& s)
+{
+    if (!LieDerivees(s))
+        return;
+    Tgrandeur* t = tabGrandeurs[0];
+    if (t->valeur == nullptr)
+        return;
+    const TVecteur& abscisse = *t->valeur;
+    int n = std::min(page.nmes(), static_cast<int>(abscisse.size()));
+    for (const Tmembre& m : s.membres)
+        for (Tgrandeur* g : {m.g, m.derivee, m.deriveeSeconde})
+            if (g != nullptr)
+                n = std::min(n, static_cast<int>(g->valeur->size()));
+    if (n < 1)
+        return;
+    const double c = uniteSIActive ? t->coeffSI : 1.0;
+    AffecteLigne(0);
+    for (const Tmembre& m : s.membres) {
+        Tgrandeur* dest = Destination(m);
+        if (dest == nullptr)
+            continue;
+        bool echec;
+        const double v = recalcul::Evalue(m.arbre, echec);
+        if (echec) {
+            Interrompt(m, 0, n);
+            return;
+        }
+        Cellule(dest, 0) = v;
+        dest->valeurCourante = v;
+    }
+    const std::size_t nbre = s.membres.size();
+    std::array<double, NbreMaxEquations> y0{}, yp0{}, y{}, yp{};
+    std::array<std::array<double, 4>, NbreMaxEquations> k{}, d{};
+    // Stage times from t0 and the fraction of the step each stage advances by.
+    constexpr std::array<double, 4> decalage{0.0, 0.5, 0.5, 1.0};
+    constexpr std::array<double, 4> avance{0.5, 0.5, 1.0, 0.0};
+    QElapsedTimer chrono;
+    chrono.start();
+    for (int r = 1; r < n; ++r) {
+        if (r % 1024 == 0 && chrono.elapsed() > 2000)
+            PompeMessages();
+        const double t0 = c * abscisse[static_cast<std::size_t>(r - 1)];
+        const double h = c * abscisse[static_cast<std::size_t>(r)] - t0;
+        AffecteLigne(r);
+        for (std::size_t j = 0; j < nbre; ++j) {
+            const Tmembre& m = s.membres[j];
+            y0[j] = Cellule(m.g, r - 1);
+            yp0[j] = m.derivee != nullptr ? Cellule(m.derivee, r - 1) : NaN;
+            y[j] = y0[j];
+            yp[j] = yp0[j];
+        }
+        for (int etape = 0; etape < 4; ++etape) {
+            t->valeurCourante = t0 + decalage[static_cast<std::size_t>(etape)] * h;
+            const double a = avance[static_cast<std::size_t>(etape)] * h;
+            for (std::size_t j = 0; j < nbre; ++j) {
+                s.membres[j].g->valeurCourante = y[j];
+                if (s.membres[j].derivee != nullptr)
+                    s.membres[j].derivee->valeurCourante = yp[j];
+            }
+            for (std::size_t j = 0; j < nbre; ++j) {
+                bool echec;
+                k[j][static_cast<std::size_t>(etape)] = recalcul::Evalue(s.membres[j].arbre, echec);
+                if (echec) {
+                    Interrompt(s.membres[j], r, n);
+                    return;
+                }
+            }
+            for (std::size_t j = 0; j < nbre; ++j) {
+                const double kj = k[j][static_cast<std::size_t>(etape)];
+                switch (s.membres[j].ordre) {
+                case premierOrdre:
+                    y[j] = y0[j] + a * kj;
+                    break;
+                case secondOrdre:
+                    d[j][static_cast<std::size_t>(etape)] = yp[j];
+                    y[j] = y0[j] + a * yp[j];
+                    yp[j] = yp0[j] + a * kj;
+                    break;
+                default:
+                    y[j] = kj;
+                    break;
+                }
+            }
+        }
+        for (std::size_t j = 0; j < nbre; ++j) {
+            const Tmembre& m = s.membres[j];
+            const auto& kj = k[j];
+            const double moyenne = (kj[0] + 2 * kj[1] + 2 * kj[2] + kj[3]) / 6;
+            switch (m.ordre) {
+            case premierOrdre:
+                if (m.derivee != nullptr)
+                    Cellule(m.derivee, r) = moyenne;
+                Cellule(m.g, r) = y0[j] + h * moyenne;
+                break;
+            case secondOrdre: {
+                const auto& dj = d[j];
+                Cellule(m.deriveeSeconde, r) = moyenne;
+                Cellule(m.derivee, r) = yp0[j] + h * moyenne;
+                Cellule(m.g, r) = y0[j] + h * (dj[0] + 2 * dj[1] + 2 * dj[2] + dj[3]) / 6;
+                break;
+            }
+            default:
+                Cellule(m.g, r) = moyenne;
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
+
+void ResoutRecurrences(Tpage& page, int& premier)
+{
+    Tsysteme s(premier);
+    if (Construit(page, false, s))
+        PasRecurrence(page, s);
+}
+
+void ResoutEquationsDifferentielles(Tpage& page, int& premier)
+{
+    Tsysteme s(premier);
+    if (Construit(page, true, s))
+        Integre(page, s);
+}

@@ -1,0 +1,561 @@
+// Smoothed columns and Fourier data of a page, and the calculated columns computed through the
+// spectrum.
+#include "model/compile_fourier.h"
+
+#include "model/compile_arbre.h"
+#include "model/compile_document.h"
+#include "model/compile_eval.h"
+#include "model/compile_grandeur.h"
+#include "model/compile_page.h"
+#include "model/compile_recalcul.h"
+#include "model/compile_recalcul_interne.h"
+#include "util/maths_courbe.h"
+#include "util/maths_lineaire.h"
+#include "util/maths_lissage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <vector>
+
+using recalcul::NaN;
+
+namespace {
+
+bool EstVariable(TcodeGrandeur index)
+{
+    const Tgrandeur* g = index < NbreGrandeurs ? tabGrandeurs[index] : nullptr;
+    return g != nullptr && g->genreG == Variable;
+}
+
+// The frequency axis: the column of "f".
+TVecteur& Frequences()
+{
+    return tabGrandeurs[cFrequence]->valeurPropre;
+}
+
+// The natural window while a column is computed, whatever the spectrum window shows.
+class FenetreNaturelle {
+public:
+    FenetreNaturelle() : gardee(typeFenetreFFT) { typeFenetreFFT = 0; }
+    ~FenetreNaturelle() { typeFenetreFFT = gardee; }
+    FenetreNaturelle(const FenetreNaturelle&) = delete;
+    FenetreNaturelle& operator=(const FenetreNaturelle&) = delete;
+
+private:
+    std::uint8_t gardee;
+};
+
+// The spectrum range of the page set to every row until the end of the computation.
+class PlageComplete {
+public:
+    explicit PlageComplete(Tpage& p) : page(p), debut(p.debutFFT), fin(p.finFFT)
+    {
+        page.debutFFT = 0;
+        page.finFFT = page.nmes() - 1;
+    }
+    ~PlageComplete()
+    {
+        page.debutFFT = debut;
+        page.finFFT = fin;
+    }
+    PlageComplete(const PlageComplete&) = delete;
+    PlageComplete& operator=(const PlageComplete&) = delete;
+
+private:
+    Tpage& page;
+    int debut, fin;
+};
+
+// Time column of the spectra: the values of the sort variable.
+const TVecteur& ColonneTri(const Tpage& page)
+{
+    return page.ValeurVar[indexTri];
+}
+
+void SpectreLignes(Tpage& page, TcodeGrandeur index, int debut, int fin, TcalculFFT calcul)
+{
+    if (!GenereLisseP(page, indexTri))
+        return;
+    page.iRaie1[index] = 1;
+    CalculSpectreFFT(debut, fin, page.NmesMax, page.NbreFFT, page.PeriodeFFT, ColonneTri(page), page.ValeurVar[index],
+                     Frequences(), page.ValeurLisse[indexTri], page.FenetreFourier[index], page.FFTreel[index],
+                     page.FFTimag[index], page.FFTampl[index], calcul);
+}
+
+// Q[j] := conjugate of Q[N-j] for the upper half, so that the inverse transform is real.
+void Symetrise(TVecteur& reel, TVecteur& imag, int N)
+{
+    for (int j = N / 2 + 1; j < N; ++j) {
+        reel[static_cast<std::size_t>(j)] = reel[static_cast<std::size_t>(N - j)];
+        imag[static_cast<std::size_t>(j)] = -imag[static_cast<std::size_t>(N - j)];
+    }
+}
+
+// The inverse transform of q's spectrum resampled onto the rows of the sort variable.
+void InverseVersColonne(Tpage& page, Tgrandeur& q)
+{
+    const auto k = static_cast<std::size_t>(q.indexG);
+    CalculFFTinverse(page.nmes(), page.NbreFFT, 0, page.PeriodeFFT, ColonneTri(page), *q.valeur, page.FFTreel[k],
+                     page.FFTimag[k], c_spectre);
+}
+
+// The transfer function of a filter, or a filter definition, evaluated at every bin of the
+// spectrum: with the filter definitions placed before q at their own value of the bin. Each
+// value goes through `range`. False when an evaluation failed past bin 0.
+template <typename Rangement> bool ParcourtFrequences(Tpage& page, Tgrandeur& q, Telement* fonction, Rangement range)
+{
+    std::vector<TcodeGrandeur> filtres;
+    for (int j = 0; j < NbreVariabFiltre; ++j) {
+        const TcodeGrandeur k = indexVariabFiltre[static_cast<std::size_t>(j)];
+        if (k < q.indexG && !page.FFTreel[k].empty())
+            filtres.push_back(k);
+    }
+    Tgrandeur* f = tabGrandeurs[cFrequence];
+    Tgrandeur* i = tabGrandeurs[cIndiceLigne];
+    const TVecteur& frequences = Frequences();
+    const int N = page.NbreFFT;
+    for (int j = 0; j <= N / 2; ++j) {
+        const auto r = static_cast<std::size_t>(j);
+        f->valeurCourante = frequences[r];
+        i->valeurCourante = j;
+        for (TcodeGrandeur k : filtres) {
+            tabGrandeurs[k]->valeurCourante = page.FFTreel[k][r];
+            tabGrandeurs[k]->valeurCouranteIm = page.FFTimag[k][r];
+        }
+        Tcomplexe H{0, 0};
+        try {
+            ValeurElementComplexe(fonction, H);
+        } catch (...) {
+            if (j > 0) {
+                texteErreurCalcul = recalcul::MessageException(std::current_exception());
+                return false;
+            }
+            H = {0, 0};
+            range(r, H, true);
+            continue;
+        }
+        range(r, H, false);
+    }
+    return true;
+}
+
+void CalculFiltrage(Tpage& page, Tgrandeur& q, Telement* N)
+{
+    if (N->varx == nullptr)
+        return;
+    const TcodeGrandeur x = N->varx->indexG;
+    PlageComplete plage(page);
+    GenereSpectreFourierP(page, x);
+    page.NewFourierP(q.indexG);
+    const auto k = static_cast<std::size_t>(q.indexG);
+    TVecteur& Qr = page.FFTreel[k];
+    TVecteur& Qi = page.FFTimag[k];
+    const TVecteur& Xr = page.FFTreel[x];
+    const TVecteur& Xi = page.FFTimag[x];
+    const auto M = static_cast<std::size_t>(page.NbreFFT);
+    if (M < 2 || Qr.size() < M || Xr.size() < M)
+        return;
+    const bool complet = ParcourtFrequences(page, q, N->OperandGlb.get(), [&](std::size_t j, Tcomplexe H, bool echec) {
+        if (echec) {
+            Qr[j] = 0;
+            Qi[j] = 0;
+            return;
+        }
+        Tcomplexe z;
+        ProduitComplexe(H, Tcomplexe{Xr[j], Xi[j]}, z);
+        Qr[j] = z.re;
+        Qi[j] = z.im;
+    });
+    if (!complet)
+        return;
+    Symetrise(Qr, Qi, page.NbreFFT);
+    InverseVersColonne(page, q);
+}
+
+void CalculDefinitionFiltre(Tpage& page, Tgrandeur& q, Telement* N)
+{
+    PlageComplete plage(page);
+    GenereSpectreFourierP(page, q.indexG);
+    const auto k = static_cast<std::size_t>(q.indexG);
+    TVecteur& Qr = page.FFTreel[k];
+    TVecteur& Qi = page.FFTimag[k];
+    TVecteur& Qa = page.FFTampl[k];
+    if (page.NbreFFT < 2 || Qr.size() < static_cast<std::size_t>(page.NbreFFT))
+        return;
+    const bool complet = ParcourtFrequences(page, q, N->OperandGlb.get(), [&](std::size_t j, Tcomplexe H, bool) {
+        Qr[j] = H.re;
+        Qi[j] = H.im;
+        Qa[j] = ModuleComplexe(H);
+    });
+    if (!complet)
+        return;
+    Symetrise(Qr, Qi, page.NbreFFT);
+    InverseVersColonne(page, q);
+}
+
+void RetardCorrelation(Tpage& page, Tgrandeur& q)
+{
+    const TVecteur* t = recalcul::ColonneAbscisse();
+    if (t == nullptr || q.valeur == nullptr)
+        return;
+    TVecteur& retard = *q.valeur;
+    const int n = std::min({page.nmes(), static_cast<int>(t->size()), static_cast<int>(retard.size())});
+    if (n < 2) {
+        recalcul::Remplit(retard, 0, n, 0);
+        return;
+    }
+    const double duree = (*t)[static_cast<std::size_t>(n - 1)] - (*t)[0];
+    for (int j = 0; j < n; ++j)
+        retard[static_cast<std::size_t>(j)] = duree * j / (n - 1);
+}
+
+void CopieColonne(const TVecteur& source, TVecteur& dest, int n)
+{
+    std::copy_n(source.begin(), n, dest.begin());
+}
+
+void CalculEnveloppe(Tpage& page, Tgrandeur& q, Telement* N)
+{
+    const TVecteur* temps = recalcul::ColonneAbscisse();
+    if (N->varx == nullptr || N->varx->valeur == nullptr || temps == nullptr || q.valeur == nullptr)
+        return;
+    const TcodeGrandeur ix = N->varx->indexG;
+    const TVecteur& x = *N->varx->valeur;
+    const TVecteur& t = *temps;
+    TVecteur& resultat = *q.valeur;
+    const int n = std::min({page.nmes(), static_cast<int>(x.size()), static_cast<int>(t.size()),
+                            static_cast<int>(resultat.size())});
+    int methode = -1;
+    recalcul::Arrondi(N->valeurGlb, methode);
+    TVecteur xe, ye;
+    int nbre = 0;
+    switch (methode) {
+    case 0:
+    case 1:
+        ChercheExtremums(t, x, n, methode == 0, nbre, xe, ye);
+        break;
+    case 2: {
+        TVecteur v(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            AffecteLigne(i);
+            v[static_cast<std::size_t>(i)] = EvalueElement(N->OperandGlb.get());
+        }
+        AffecteLigne(0);
+        xe.reserve(static_cast<std::size_t>(n));
+        ye.reserve(static_cast<std::size_t>(n));
+        for (int i = 0; i + 1 < n; ++i) {
+            const auto r = static_cast<std::size_t>(i);
+            if (!(v[r] * v[r + 1] <= 0))
+                continue;
+            const double tc = t[r] - v[r] * (t[r + 1] - t[r]) / (v[r + 1] - v[r]);
+            const double xc = x[r] + (x[r + 1] - x[r]) * (tc - t[r]) / (t[r + 1] - t[r]);
+            // Two rows both at zero give no crossing time of their own.
+            if (!std::isfinite(tc) || !std::isfinite(xc))
+                continue;
+            xe.push_back(tc);
+            ye.push_back(xc);
+        }
+        nbre = static_cast<int>(xe.size());
+        break;
+    }
+    case 3:
+        CalculFourierP(page, ix, c_enveloppe);
+        CalculEnveloppeFFT(page.nmes(), page.NbreFFT, page.PeriodeFFT, t, resultat, page.FFTreel[ix],
+                           page.FFTimag[ix]);
+        GenereSpectreFourierP(page, ix);
+        return;
+    default:
+        break;
+    }
+    if (methode >= 0 && methode <= 2 && nbre > 3)
+        InterpoleAkima(t, n, xe, ye, nbre, resultat);
+    else
+        CopieColonne(x, resultat, n);
+}
+
+void CalculHarmoniques(Tpage& page, Tgrandeur& q, Telement* N)
+{
+    if (N->varx == nullptr)
+        return;
+    const TcodeGrandeur x = N->varx->indexG;
+    int a, b;
+    if (!recalcul::ArrondiOperande(N->OperandGlb.get(), a) || !recalcul::ArrondiOperande(N->OperandDebut.get(), b))
+        a = b = 1;
+    CalculFourierP(page, x, c_spectre);
+    page.NewFourierP(q.indexG);
+    const int M = page.NbreFFT;
+    const auto k = static_cast<std::size_t>(q.indexG);
+    TVecteur& Qr = page.FFTreel[k];
+    TVecteur& Qi = page.FFTimag[k];
+    const TVecteur& Xr = page.FFTreel[x];
+    const TVecteur& Xi = page.FFTimag[x];
+    if (M < 2 || Qr.size() < static_cast<std::size_t>(M))
+        return;
+    const int F = ChercheFondamental(M, page.FFTampl[x]);
+    page.iRaie1[k] = F;
+    const long long F64 = F;
+    long long bas = std::max(0LL, a * F64 - F64 / 16);
+    const long long haut = std::min(std::max(F64 / 16 + b * F64, bas), static_cast<long long>(M / 2));
+    bas = std::min(bas, haut);
+    for (int j = 0; j <= M / 2; ++j) {
+        const auto r = static_cast<std::size_t>(j);
+        const bool garde = j >= bas && j <= haut;
+        Qr[r] = garde ? Xr[r] : 0.0;
+        Qi[r] = garde ? Xi[r] : 0.0;
+    }
+    Symetrise(Qr, Qi, M);
+    InverseVersColonne(page, q);
+    GenereSpectreFourierP(page, x);
+}
+
+void CalculCorrelation(Tpage& page, Tgrandeur& q, Telement* N)
+{
+    if (N->varx == nullptr || N->vary == nullptr || q.valeur == nullptr)
+        return;
+    const TcodeGrandeur x = N->varx->indexG;
+    const TcodeGrandeur y = N->vary->indexG;
+    PlageComplete plage(page);
+    CalculFourierP(page, x, c_correlation);
+    CalculFourierP(page, y, c_correlation);
+    page.NewFourierP(q.indexG);
+    const int M = page.NbreFFT;
+    const auto k = static_cast<std::size_t>(q.indexG);
+    TVecteur& Qr = page.FFTreel[k];
+    TVecteur& Qi = page.FFTimag[k];
+    const TVecteur& Xr = page.FFTreel[x];
+    const TVecteur& Xi = page.FFTimag[x];
+    const TVecteur& Yr = page.FFTreel[y];
+    const TVecteur& Yi = page.FFTimag[y];
+    if (M < 2 || Qr.size() < static_cast<std::size_t>(M) || Xr.size() < Qr.size() || Yr.size() < Qr.size())
+        return;
+    Qr[0] = 2 * Xr[0] * Yr[0];
+    Qi[0] = 0;
+    for (int j = 1; j < M; ++j) {
+        const auto r = static_cast<std::size_t>(j);
+        Tcomplexe z;
+        ProduitComplexe(Tcomplexe{Xr[r], -Xi[r]}, Tcomplexe{Yr[r], Yi[r]}, z);
+        Qr[r] = z.re;
+        Qi[r] = z.im;
+    }
+    const int n = page.nmes();
+    TVecteur retards(static_cast<std::size_t>(n));
+    for (int j = 0; j < n; ++j)
+        retards[static_cast<std::size_t>(j)] = page.PeriodeFFT / M * j;
+    TVecteur& resultat = *q.valeur;
+    CalculFFTinverse(n, M, 0, page.PeriodeFFT, retards, resultat, Qr, Qi, c_correlation);
+    const int lignes = std::min(n, static_cast<int>(resultat.size()));
+    double facteur;
+    if (x == y) {
+        facteur = 1 / resultat[0];
+    } else {
+        const TVecteur& vx = page.ValeurVar[x];
+        const TVecteur& vy = page.ValeurVar[y];
+        double sx = 0, sy = 0;
+        for (int i = 0; i < lignes; ++i) {
+            sx += vx[static_cast<std::size_t>(i)] * vx[static_cast<std::size_t>(i)];
+            sy += vy[static_cast<std::size_t>(i)] * vy[static_cast<std::size_t>(i)];
+        }
+        facteur = n / (2 * std::sqrt(sx * sy));
+    }
+    for (int i = 0; i < lignes; ++i)
+        resultat[static_cast<std::size_t>(i)] *= facteur;
+}
+
+} // namespace
+
+bool GenereLisseP(Tpage& page, TcodeGrandeur index)
+{
+    if (!EstVariable(index))
+        return false;
+    TVecteur& lisse = page.ValeurLisse[index];
+    if (lisse.empty()) {
+        try {
+            lisse.assign(static_cast<std::size_t>(page.NmesMax) + 1, NaN);
+        } catch (const std::bad_alloc&) {
+            lisse = TVecteur();
+        }
+    }
+    return !lisse.empty();
+}
+
+void RemplitVarLisse(Tpage& page)
+{
+    AffecteConstParam(page, false);
+    TsetGrandeur S;
+    for (int i = 1; i <= NbreModeles; ++i) {
+        const Tmodele* m = tabModeles[i].get();
+        if (m == nullptr)
+            continue;
+        if (m->indexY < NbreGrandeurs)
+            S.set(m->indexY);
+        if (m->indexX < NbreGrandeurs)
+            page.LibereLisseP(m->indexX);
+    }
+    const int n = page.nmes();
+    for (int i = 1; i <= NbreModeles; ++i) {
+        const Tmodele* m = tabModeles[i].get();
+        if (m == nullptr || !EstVariable(m->indexY))
+            continue;
+        const TcodeGrandeur y = m->indexY;
+        const TVecteur& theorique = page.ValeurTheorique[i];
+        bool dejaVu = false;
+        for (int j = 1; j < i; ++j)
+            dejaVu = dejaVu || (tabModeles[j] && tabModeles[j]->indexY == y);
+        if (dejaVu) {
+            // Two models of the same quantity share its smoothed column: each draws from where
+            // the previous one stops, or from where the two curves meet.
+            int s = page.Debut[i];
+            if (EstVariable(m->indexX)) {
+                const TVecteur& x = page.ValeurVar[m->indexX];
+                const double xInter = page.X_inter[i];
+                while (s > 1 && s > page.Fin[i - 1] && s < static_cast<int>(x.size()) &&
+                       x[static_cast<std::size_t>(s)] > xInter)
+                    --s;
+            }
+            for (int j = 1; j < i; ++j)
+                s = std::max(s, page.Fin[j]);
+            TVecteur& colonne = page.colonneLisse(y);
+            const int fin = std::min({n, static_cast<int>(colonne.size()), static_cast<int>(theorique.size())});
+            for (int r = std::max(s, 0); r < fin; ++r)
+                colonne[static_cast<std::size_t>(r)] = theorique[static_cast<std::size_t>(r)];
+        } else if (GenereLisseP(page, y)) {
+            TVecteur& colonne = page.ValeurLisse[y];
+            std::copy_n(theorique.begin(), std::min(theorique.size(), colonne.size()), colonne.begin());
+        }
+    }
+    if (NbreModeles >= 1 && tabModeles[1] && tabModeles[1]->genreC == g_diff2)
+        for (int i = 1; i <= NbreModeles; ++i)
+            if (tabModeles[i] && tabModeles[i]->indexYp < NbreGrandeurs)
+                S.set(tabModeles[i]->indexYp);
+    for (int j = 0; j < NbreVariab; ++j) {
+        const TcodeGrandeur k = indexVariab[static_cast<std::size_t>(j)];
+        const Tgrandeur* g = tabGrandeurs[k];
+        if (S.test(k))
+            continue;
+        const TgenreCalcul genre = g->fonct->genreC;
+        if (genre != g_experimentale && genre != g_texte && (g->fonct->depend & S).any()) {
+            calcColonneP(page, k, true);
+            S.set(k);
+        } else {
+            page.LibereLisseP(k);
+        }
+    }
+}
+
+void AffecteNbreFFT(Tpage& page)
+{
+    const int n = page.nmes();
+    page.debutFFT = 0;
+    page.finFFT = n - 1;
+    page.NbreFFT = PuissanceDeuxInf(n);
+    if (n < 2 || !EstVariable(0))
+        return;
+    const TVecteur& t = page.ValeurVar[0];
+    if (static_cast<int>(t.size()) < n)
+        return;
+    page.PeriodeFFT = (t[static_cast<std::size_t>(n - 1)] - t[0]) / (n - 1) * n;
+    TVecteur& f = Frequences();
+    const int fin = std::min(page.NbreFFT, static_cast<int>(f.size()));
+    for (int i = 0; i < fin; ++i)
+        f[static_cast<std::size_t>(i)] = i / page.PeriodeFFT;
+}
+
+void GenereSpectreFourierP(Tpage& page, TcodeGrandeur index)
+{
+    if (!EstVariable(index))
+        return;
+    try {
+        AffecteVariableTri();
+        page.NewFourierP(index);
+        const int n = page.nmes();
+        page.finFFT = std::min(page.finFFT, n - 1);
+        if (page.finFFT - page.debutFFT < 8) {
+            page.debutFFT = 0;
+            page.finFFT = n - 1;
+        }
+        if (tabGrandeurs[index]->fonct->genreC != g_definitionFiltre) {
+            SpectreLignes(page, index, page.debutFFT, page.finFFT, c_spectre);
+            return;
+        }
+        const TVecteur& t = ColonneTri(page);
+        if (n < 2 || static_cast<int>(t.size()) < n)
+            return;
+        page.PeriodeFFT = (t[static_cast<std::size_t>(n - 1)] - t[0]) / (n - 1) * n;
+        page.NbreFFT = PuissanceDeuxSup(n);
+        TVecteur& f = Frequences();
+        const int fin = std::min(page.NbreFFT / 2, static_cast<int>(f.size()) - 1);
+        for (int i = 0; i <= fin; ++i)
+            f[static_cast<std::size_t>(i)] = i / page.PeriodeFFT;
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+void CalculFourierP(Tpage& page, TcodeGrandeur index, TcalculFFT calculFFT)
+{
+    if (!EstVariable(index))
+        return;
+    try {
+        AffecteVariableTri();
+        page.NewFourierP(index);
+        SpectreLignes(page, index, 0, page.nmes() - 1, calculFFT);
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+void CalculColonneFourier(Tpage& page, TcodeGrandeur index)
+{
+    if (!EstVariable(index))
+        return;
+    Tgrandeur& q = *tabGrandeurs[index];
+    Telement* N = q.fonct->calcul.get();
+    const TgenreCalcul genre = q.fonct->genreC;
+    if (genre == g_retardCorr) {
+        RetardCorrelation(page, q);
+        return;
+    }
+    if (N == nullptr || N->TypeElement != FonctionGlb || q.valeur == nullptr)
+        return;
+    FenetreNaturelle fenetre;
+    switch (genre) {
+    case g_filtrage:
+        CalculFiltrage(page, q, N);
+        break;
+    case g_definitionFiltre:
+        CalculDefinitionFiltre(page, q, N);
+        break;
+    case g_enveloppe:
+        CalculEnveloppe(page, q, N);
+        break;
+    case g_harmonique:
+        CalculHarmoniques(page, q, N);
+        break;
+    case g_correlation:
+        CalculCorrelation(page, q, N);
+        break;
+    default:
+        break;
+    }
+}
+
+void RecalculFourierP(Tpage& page)
+{
+    AffecteConstParam(page, false);
+    page.AffecteVariableP(false);
+    if (page.finFFT == -1)
+        AffecteNbreFFT(page);
+    TsetGrandeur calcules;
+    for (int i = 0; i < NbreGrandeurs; ++i) {
+        const Tgrandeur* g = tabGrandeurs[i];
+        const TgenreCalcul genre = g->fonct->genreC;
+        const bool fourier = g->genreG == Variable &&
+                             (genre == g_filtrage || genre == g_definitionFiltre || genre == g_retardCorr ||
+                              genre == g_enveloppe || genre == g_harmonique || genre == g_correlation ||
+                              genre == g_decalage);
+        if (fourier || (g->fonct->depend & calcules).any()) {
+            calcColonneP(page, static_cast<TcodeGrandeur>(i), false);
+            calcules.set(static_cast<std::size_t>(i));
+        }
+    }
+    page.ModifiedP = false;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Smoothed columns and Fourier data of a page: the page's own smoothed copies, the model-valued
+// columns of the graph windows, the spectrum of a quantity against the sort variable, and the
+// calculated columns that work through the spectrum (filters, filter definitions, the delay axis
+// of a correlation, envelopes, harmonics, correlations).
+//
+// Every spectrum is taken against the sort variable, over the page's spectrum range; the
+// frequency axis is the column of "f". The columns computed here leave the window of the
+// transform and the page's spectrum range as they found them.
+#include "model/compile_types.h"
+#include "util/fft.h"
+
+class Tpage;
+
+// Gives a Variable its own smoothed column when it still shares its value column. False when it
+// has none afterwards (the memory ran out, or slot index is not a Variable).
+bool GenereLisseP(Tpage& page, TcodeGrandeur index);
+// Fills the smoothed columns of the quantities drawn from the fitted models, and computes with
+// smoothed columns the Variables that depend on them; the others drop their smoothed copy.
+void RemplitVarLisse(Tpage& page);
+// Spectrum of quantity index over the page's spectrum range (widened to every row when shorter
+// than 8 rows); for a filter definition only the frequency axis.
+void GenereSpectreFourierP(Tpage& page, TcodeGrandeur index);
+// Spectrum of quantity index over every row, prepared for calculFFT; the range is not touched.
+void CalculFourierP(Tpage& page, TcodeGrandeur index, TcalculFFT calculFFT);
+// The spectrum range back to every row, with the frequency axis of the abscissa.
+void AffecteNbreFFT(Tpage& page);
+// Recomputes the Fourier-based columns of the page and whatever depends on them.
+void RecalculFourierP(Tpage& page);
+
+// Computes a Fourier-based column (filter, filter definition, delay axis, envelope, harmonics,
+// correlation) of the bound page; other kinds are left alone.
+void CalculColonneFourier(Tpage& page, TcodeGrandeur index);

@@ -1,0 +1,300 @@
+// Column functions of a signal: position of a crossing or an extremum, RMS value, frequency and
+// phase over whole periods, area of a closed curve; over the rows of a Variable or over pages.
+#include "model/compile_arbre.h"
+#include "model/compile_document.h"
+#include "model/compile_eval.h"
+#include "model/compile_eval_interne.h"
+#include "model/compile_grandeur.h"
+#include "util/maths_courbe.h"
+#include "util/maths_vecteur.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+using evaluation::NaN;
+
+namespace {
+
+enum ModeRecherche { rechercheAucune, rechercheMontee, rechercheDescente, rechercheMini, rechercheMaxi };
+
+// The crossings of a level by a sampled signal.
+class Croisements {
+public:
+    Croisements(const TVecteur& y, int n) : y_(y), n_(n) {}
+
+    // Extremes over all rows, the maximum tested only when a value is not a new minimum.
+    void Extremes(double& mini, double& maxi) const
+    {
+        mini = y(0);
+        maxi = y(0);
+        for (int k = 1; k < n_; ++k) {
+            if (y(k) < mini)
+                mini = y(k);
+            else if (y(k) > maxi)
+                maxi = y(k);
+        }
+    }
+
+    // The next crossing of the level from row k in the given direction: the half-wave k stands
+    // in is passed, then the other one. n when there is none; a row that compares with nothing
+    // (a missing value) also ends the search, which would otherwise stand still.
+    int Suivant(int k, double niveau, bool montant) const
+    {
+        const int depart = k;
+        if (montant) {
+            while (k < n_ && y(k) >= niveau)
+                ++k;
+            while (k < n_ && niveau > y(k))
+                ++k;
+        } else {
+            while (k < n_ && niveau >= y(k))
+                ++k;
+            while (k < n_ && y(k) > niveau)
+                ++k;
+        }
+        return k == depart ? n_ : k;
+    }
+
+    // The time at which the level is crossed between rows k - 1 and k.
+    double Instant(const TVecteur& t, int k, double niveau) const
+    {
+        const auto i = static_cast<std::size_t>(k);
+        if (k <= 0)
+            return t[i];
+        return t[i] - (t[i] - t[i - 1]) * (y(k) - niveau) / (y(k) - y(k - 1));
+    }
+
+    double y(int k) const { return y_[static_cast<std::size_t>(k)]; }
+
+private:
+    const TVecteur& y_;
+    int n_;
+};
+
+// Whole periods of a signal: the rows of its first and last crossings in one direction and the
+// number of periods between them.
+struct Periodes {
+    int debut = 0;
+    int fin = 0;
+    int nombre = 0;
+    double niveau = NaN;
+    bool montant = false;
+};
+
+Periodes CherchePeriodesEntieres(const Croisements& c, int n, double niveau, bool plusieurs)
+{
+    Periodes r;
+    double mini = 0;
+    double maxi = 0;
+    c.Extremes(mini, maxi);
+    r.niveau = std::isnan(niveau) ? (mini + maxi) / 2 : niveau;
+    r.montant = r.niveau > c.y(0);
+    int j = 0;
+    if (r.montant)
+        while (j < n && r.niveau > c.y(j))
+            ++j;
+    else
+        while (j < n && c.y(j) > r.niveau)
+            ++j;
+    if (j == 0)
+        r.montant = c.y(1) > r.niveau;
+    r.debut = j;
+    r.fin = c.Suivant(r.debut, r.niveau, r.montant);
+    r.nombre = 1;
+    const int longueur = r.fin - r.debut;
+    if (plusieurs)
+        while (r.fin < n - 2 * longueur) {
+            r.fin = c.Suivant(r.fin, r.niveau, r.montant);
+            ++r.nombre;
+        }
+    if (r.fin >= n) {
+        r.debut = 0;
+        r.fin = n - 1;
+    }
+    return r;
+}
+
+// POS over the rows: the value of varx at the row where the expression changes sign or is
+// extreme.
+void PositionSurLignes(Telement* p, int mode, int n)
+{
+    evaluation::RetourLigneZero retour;
+    auto Y = [p](int k) {
+        AffecteLigne(k);
+        return EvalueElement(p->OperandGlb);
+    };
+    int ligne = -1;
+    if (mode == rechercheMini || mode == rechercheMaxi) {
+        double extreme = mode == rechercheMini ? infiniReel : -infiniReel;
+        for (int k = 0; k < n; ++k) {
+            const double v = Y(k);
+            if (mode == rechercheMini ? v < extreme : v > extreme) {
+                extreme = v;
+                ligne = k;
+            }
+        }
+    } else {
+        // A missing value is stepped over, so that one gap does not hide the crossings after it.
+        double a = Y(0);
+        int ka = 0;
+        for (int k = 1; k < n; ++k) {
+            const double b = Y(k);
+            if (std::isnan(b))
+                continue;
+            if (!std::isnan(a) && a * b <= 0 &&
+                (mode == rechercheAucune || (mode == rechercheMontee && b > a) ||
+                 (mode == rechercheDescente && a > b))) {
+                ligne = mode == rechercheAucune && std::fabs(b) > std::fabs(a) ? ka : k;
+                break;
+            }
+            a = b;
+            ka = k;
+        }
+    }
+    if (ligne < 0) {
+        p->valeurGlb = NaN;
+        return;
+    }
+    AffecteLigne(ligne);
+    p->valeurGlb = p->varx->valeurCourante;
+}
+
+// Phase of vary against varx, whose periods have been found.
+double PhaseRelative(const Telement* p, const TVecteur& t, const Periodes& periodes, double t0, double t1,
+                     int n)
+{
+    if (p->vary == nullptr || p->vary->valeur == nullptr ||
+        p->vary->valeur->size() < static_cast<std::size_t>(n))
+        return NaN;
+    const Croisements z(*p->vary->valeur, n);
+    double mini = 0;
+    double maxi = 0;
+    z.Extremes(mini, maxi);
+    const double niveau = (mini + maxi) / 2;
+    const int k = z.Suivant(0, niveau, periodes.montant);
+    if (k >= n)
+        return NaN;
+    const double t2 = z.Instant(t, k, niveau);
+    double f = (t2 - t0) / (t1 - t0);
+    if (f > 0.5)
+        f -= 1;
+    if (f < -0.5)
+        f += 1;
+    return f * (angleEnDegre ? 360.0 : 2 * std::numbers::pi);
+}
+
+} // namespace
+
+void evaluation::SignalSurLignes(Telement* p)
+{
+    const int n = NbrePointsCourant;
+    if (n < 2)
+        return;
+    const TCodeFonctionGlb code = p->CodeFglb;
+    if (code == Position) {
+        PositionSurLignes(p, ModePosition(p), n);
+        return;
+    }
+    Tgrandeur& gx = *p->varx;
+    if (gx.valeur == nullptr || gx.valeur->size() < static_cast<std::size_t>(n))
+        ErreurArbre();
+    const TVecteur& y = *gx.valeur;
+    const Croisements c(y, n);
+    Periodes periodes;
+    periodes.fin = n - 1;
+    if (code == Efficace || code == Frequence || code == Phase) {
+        double niveau = NaN;
+        if (code != Efficace && p->OperandFin)
+            niveau = ValeurElement(p->OperandFin.get());
+        periodes = CherchePeriodesEntieres(c, n, niveau, code != Phase);
+    }
+    double q = 0;
+    for (int k = periodes.debut; k <= periodes.fin; ++k)
+        q += c.y(k) * c.y(k);
+    const double m = periodes.fin - periodes.debut + 1;
+    switch (code) {
+    case Efficace:
+        p->valeurGlb = std::sqrt(q / m) * (uniteSIActive ? gx.coeffSI : 1);
+        break;
+    case EfficaceAll:
+        p->valeurGlb = std::sqrt(q / m);
+        break;
+    case Frequence:
+    case Phase: {
+        const Tgrandeur* abscisse = tabGrandeurs[0];
+        const TVecteur* t = abscisse != nullptr && abscisse->genreG == Variable ? abscisse->valeur : nullptr;
+        if (t == nullptr || t->size() < static_cast<std::size_t>(n)) {
+            p->valeurGlb = NaN;
+            break;
+        }
+        const double t0 = c.Instant(*t, periodes.debut, periodes.niveau);
+        const double t1 = periodes.fin < n - 1 ? c.Instant(*t, periodes.fin, periodes.niveau)
+                                               : (*t)[static_cast<std::size_t>(periodes.fin)];
+        if (code == Frequence) {
+            p->valeurGlb = t1 > t0 ? periodes.nombre / (t1 - t0) : NaN;
+            break;
+        }
+        try {
+            p->valeurGlb = PhaseRelative(p, *t, periodes, t0, t1, n);
+        } catch (...) {
+            p->valeurGlb = NaN;
+        }
+        break;
+    }
+    case Surface: {
+        if (p->vary == nullptr || p->vary->valeur == nullptr) {
+            p->valeurGlb = NaN;
+            break;
+        }
+        double aire = AireCourbeFermee(y, *p->vary->valeur, static_cast<int>(m));
+        if (uniteSIActive)
+            aire *= gx.coeffSI * p->vary->coeffSI;
+        p->valeurGlb = aire;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void evaluation::SignalSurPages(Telement* p)
+{
+    p->valeurGlb = NaN;
+    const int nbre = std::min(NbrePages, NbreMaxPages);
+    if (nbre < 1)
+        return;
+    const Tgrandeur& gy = *p->varx;
+    const Tgrandeur* abscisse =
+        NbreConst > 0 && tabGrandeurs[indexConst[0]] ? tabGrandeurs[indexConst[0]] : &gy;
+    double mini = gy.valeurPage[1];
+    double maxi = mini;
+    double xMini = abscisse->valeurPage[1];
+    double xMaxi = xMini;
+    double q = mini * mini;
+    for (int page = 2; page <= nbre; ++page) {
+        const double y = gy.valeurPage[static_cast<std::size_t>(page)];
+        const double x = abscisse->valeurPage[static_cast<std::size_t>(page)];
+        if (y < mini) {
+            mini = y;
+            xMini = x;
+        } else if (y > maxi) {
+            maxi = y;
+            xMaxi = x;
+        }
+        q += y * y;
+    }
+    switch (p->CodeFglb) {
+    case Position: {
+        const int mode = ModePosition(p);
+        p->valeurGlb = mode == rechercheDescente || mode == rechercheMini ? xMini : xMaxi;
+        break;
+    }
+    case Efficace:
+    case EfficaceAll:
+        p->valeurGlb = std::sqrt(q / nbre);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,445 @@
+// Uncertainties: propagation through expression trees, the uncertainties of a page, and the
+// texts of parameters with their uncertainties.
+#include "model/compile_incertitude.h"
+
+#include "model/compile_arbre.h"
+#include "model/compile_derivee.h"
+#include "model/compile_document.h"
+#include "model/compile_eval.h"
+#include "model/compile_glb.h"
+#include "model/compile_grandeur.h"
+#include "model/compile_page.h"
+#include "model/compile_recalcul_interne.h"
+#include "shell/options_reglages.h"
+#include "util/maths_courbe.h"
+#include "util/tavutil_nombres.h"
+#include "util/tavutil_texte.h"
+#include "util/uniteker.h"
+
+#include <algorithm>
+#include <cmath>
+
+using recalcul::NaN;
+
+namespace {
+
+// ---- Propagation
+
+// Whether the tree names a quantity anywhere.
+bool NommeGrandeur(const Telement* p)
+{
+    if (p == nullptr)
+        return false;
+    switch (p->TypeElement) {
+    case Grandeur:
+    case Incert:
+    case GrandeurIndicee:
+    case IncertIndicee:
+    case grandeurEuler:
+        return true;
+    case Operateur:
+        return NommeGrandeur(p->OperG.get()) || NommeGrandeur(p->OperD.get());
+    case Fonction:
+        return NommeGrandeur(p->Operand.get());
+    case IfThenElse:
+        return NommeGrandeur(p->test.get()) || NommeGrandeur(p->positif.get()) || NommeGrandeur(p->negatif.get());
+    case PieceWise:
+        return NommeGrandeur(p->PWtest.get()) || NommeGrandeur(p->PWthen.get()) ||
+               NommeGrandeur(p->PWtestElse.get());
+    case FonctionGlb:
+        return p->varx != nullptr || p->vary != nullptr || NommeGrandeur(p->OperandGlb.get()) ||
+               NommeGrandeur(p->OperandDebut.get()) || NommeGrandeur(p->OperandFin.get());
+    default:
+        return false;
+    }
+}
+
+bool OperateurPropage(char16_t op)
+{
+    return op == u'#' || op == u'*' || op == u'+' || op == u'-' || op == u'/' || op == u'<' || op == u'=' ||
+           op == u'>' || op == u'@' || op == u'A' || op == u'O' || op == u'X' || op == u'^';
+}
+
+Pelement Copie(const Pelement& p)
+{
+    return CopieElement(p.get());
+}
+
+// The derivative of u op v from the derivatives du and dv of its operands.
+Pelement DeriveeOperateur(char16_t op, Pelement du, Pelement dv, const Pelement& u, const Pelement& v)
+{
+    switch (op) {
+    case u'*':
+        return OperateurSimplifie(u'+', OperateurSimplifie(u'*', Copie(v), std::move(du)),
+                                  OperateurSimplifie(u'*', Copie(u), std::move(dv)));
+    case u'/':
+        return OperateurSimplifie(u'/',
+                                  OperateurSimplifie(u'-', OperateurSimplifie(u'*', Copie(v), std::move(du)),
+                                                     OperateurSimplifie(u'*', Copie(u), std::move(dv))),
+                                  FonctionSimplifiee(Carre, Copie(v)));
+    case u'^': {
+        Pelement logPuissance = OperateurSimplifie(u'*', FonctionSimplifiee(lognep, Copie(u)),
+                                                   OperateurSimplifie(u'^', Copie(u), Copie(v)));
+        Pelement puissanceMoinsUn =
+            OperateurSimplifie(u'^', Copie(u), OperateurSimplifie(u'-', Copie(v), NouveauNombre(1)));
+        return OperateurSimplifie(
+            u'+', OperateurSimplifie(u'*', std::move(dv), std::move(logPuissance)),
+            OperateurSimplifie(u'*', OperateurSimplifie(u'*', std::move(du), Copie(v)), std::move(puissanceMoinsUn)));
+    }
+    default:
+        return OperateurSimplifie(op, std::move(du), std::move(dv));
+    }
+}
+
+bool MemeSource(const Telement* a, const Telement* b)
+{
+    return a != nullptr && b != nullptr && a->TypeElement == Incert && b->TypeElement == Incert && a->Pvar == b->Pvar;
+}
+
+TlisteDeriveeIncert ListeOperateur(const Telement* p)
+{
+    TlisteDeriveeIncert Lu = ListeIncertitudes(p->OperG.get());
+    TlisteDeriveeIncert Lv = ListeIncertitudes(p->OperD.get());
+    std::vector<bool> utilise(static_cast<std::size_t>(Lv.Count()), false);
+    TlisteDeriveeIncert resultat;
+    for (int n = 0; n < Lu.Count(); ++n) {
+        TderiveeIncert& tu = Lu.Get(n);
+        Pelement dv;
+        for (int m = 0; m < Lv.Count(); ++m) {
+            if (!utilise[static_cast<std::size_t>(m)] && MemeSource(tu.incertX.get(), Lv.Get(m).incertX.get())) {
+                utilise[static_cast<std::size_t>(m)] = true;
+                dv = std::move(Lv.Get(m).deriveX);
+                break;
+            }
+        }
+        if (!dv)
+            dv = NouveauNombre(0);
+        resultat.Add(DeriveeOperateur(p->CodeOp, std::move(tu.deriveX), std::move(dv), p->OperG, p->OperD),
+                     std::move(tu.incertX));
+    }
+    for (int m = 0; m < Lv.Count(); ++m) {
+        if (utilise[static_cast<std::size_t>(m)])
+            continue;
+        TderiveeIncert& tv = Lv.Get(m);
+        resultat.Add(DeriveeOperateur(p->CodeOp, NouveauNombre(0), std::move(tv.deriveX), p->OperG, p->OperD),
+                     std::move(tv.incertX));
+    }
+    return resultat;
+}
+
+TlisteDeriveeIncert ListeFonction(const Telement* p)
+{
+    const Telement* w = p->Operand.get();
+    if (p->CodeF == CodeBruit) {
+        // The amplitude of the noise is its own uncertainty.
+        TlisteDeriveeIncert L;
+        L.Add(NouveauNombre(1), CopieElement(w));
+        return L;
+    }
+    TlisteDeriveeIncert L = ListeIncertitudes(w);
+    if (L.Count() == 0)
+        return L;
+    Pelement g = DeriveeFonctionMath(p->CodeF, w);
+    for (int n = 0; n < L.Count(); ++n) {
+        TderiveeIncert& terme = L.Get(n);
+        if (!g || g.get() == elementZero)
+            terme.deriveX = NouveauNombre(0);
+        else
+            terme.deriveX = OperateurSimplifie(u'*', std::move(terme.deriveX), CopieElement(g.get()));
+    }
+    return L;
+}
+
+Pelement NouvelleIncertIndicee(const Telement* p)
+{
+    Pelement n(new Telement(IncertIndicee));
+    n->Pvariab = p->Pvariab;
+    n->IndexLigne = CopieElement(p->IndexLigne.get());
+    n->Numero = p->Numero;
+    return n;
+}
+
+// ---- Texts of parameters
+
+struct TtexteParametre {
+    QString valeur;
+    int E = 0;
+};
+
+double Logarithme(double x)
+{
+    return x > 0 ? std::log10(x) : NaN;
+}
+
+// The value with the decimals the uncertainty justifies, in engineering notation. avecIncert:
+// the uncertainty is shown (or "??" when there is none); controleRelatif: a negligible
+// uncertainty shows "?!".
+TtexteParametre TexteParametre(double v, double u, bool avecIncert, bool controleRelatif)
+{
+    TtexteParametre t;
+    const double lv = Logarithme(std::fabs(v));
+    int E = 0;
+    if (std::isfinite(lv))
+        recalcul::Arrondi(3 * std::floor(lv / 3), E);
+    int decimales = 6;
+    bool incertitude = false;
+    if (avecIncert && !std::isnan(u)) {
+        const double lu = Logarithme(u);
+        int dv, du;
+        if (std::isfinite(lv) && std::isfinite(lu) && recalcul::Arrondi(std::floor(lv), dv) &&
+            recalcul::Arrondi(std::floor(lu), du)) {
+            int n = dv - du;
+            const double chiffreTete = std::floor(u / Puissance10(du));
+            switch (modeChiffreSignif) {
+            case 0:
+                ++n;
+                break;
+            case 1:
+                if (chiffreTete < 4)
+                    ++n;
+                break;
+            default:
+                break;
+            }
+            n = std::min(n, 6);
+            decimales = std::max(n + E - dv, 0);
+            incertitude = true;
+        }
+    }
+    if (!incertitude)
+        E = 0;
+    const double echelle = Puissance10(-E);
+    t.E = E;
+    t.valeur = QString::number(v * echelle, 'f', decimales);
+    if (avecIncert) {
+        if (incertitude) {
+            const bool negligeable = controleRelatif && !(std::fabs(u / v) > 1e-7);
+            t.valeur += modeLatex ? QStringLiteral("+-") : QStringLiteral(" ±");
+            t.valeur += negligeable ? QStringLiteral(" ?!") : QString::number(u * echelle, 'f', decimales);
+        } else {
+            t.valeur += QStringLiteral(" ??");
+        }
+    }
+    return t;
+}
+
+QString TexteUnite(Tgrandeur& p, int E)
+{
+    if (p.Correct)
+        return p.NomAff(static_cast<int8_t>(E));
+    QString texte;
+    if (E != 0)
+        texte = QStringLiteral("10") + TexteExposant(E);
+    return texte + QStringLiteral(" S.I.");
+}
+
+QString TexteNomValeur(Tgrandeur& p, const TtexteParametre& t)
+{
+    return p.nom + "=(" + t.valeur + ")" + TexteUnite(p, t.E);
+}
+
+} // namespace
+
+void PropageIncertitude(Tfonction& f, Pelement& u)
+{
+    LibereElement(u);
+    // The dependencies of the function may not be known yet: whether it depends on a quantity
+    // is read from the tree.
+    if (!f.calcul || !NommeGrandeur(f.calcul.get()))
+        return;
+    TlisteDeriveeIncert L = ListeIncertitudes(f.calcul.get());
+    Pelement somme = NouveauNombre(0);
+    for (int n = 0; n < L.Count(); ++n) {
+        TderiveeIncert& terme = L.Get(n);
+        Pelement produit = OperateurSimplifie(u'*', std::move(terme.incertX), std::move(terme.deriveX));
+        somme = OperateurSimplifie(u'+', std::move(somme), FonctionSimplifiee(Carre, std::move(produit)));
+    }
+    u = FonctionSimplifiee(racine, std::move(somme));
+}
+
+TlisteDeriveeIncert ListeIncertitudes(const Telement* node)
+{
+    TlisteDeriveeIncert L;
+    if (node == nullptr)
+        return L;
+    switch (node->TypeElement) {
+    case Grandeur:
+        L.Add(NouveauNombre(1), NouvelleIncert(node->Pvar));
+        break;
+    case GrandeurIndicee:
+        L.Add(NouveauNombre(1), NouvelleIncertIndicee(node));
+        break;
+    case FonctionGlb:
+        if (node->CodeFglb == Moyenne || node->CodeFglb == MoyenneAll || node->CodeFglb == Somme)
+            return ListeIncertitudes(node->OperandGlb.get());
+        break;
+    case Operateur:
+        if (OperateurPropage(node->CodeOp))
+            return ListeOperateur(node);
+        break;
+    case Fonction:
+        return ListeFonction(node);
+    default:
+        break;
+    }
+    return L;
+}
+
+void CalculIncertitudeExp(Tgrandeur& g, double& Avaleur)
+{
+    Telement* a = g.IncertCalcA ? g.IncertCalcA->calcul.get() : nullptr;
+    Telement* b = g.IncertCalcB ? g.IncertCalcB->calcul.get() : nullptr;
+    if (a == nullptr && b == nullptr)
+        return;
+    const double A = a ? recalcul::Evalue(a) : 0.0;
+    const double B = b ? recalcul::Evalue(b) : 0.0;
+    Avaleur = std::sqrt(A * A + B * B);
+}
+
+void CalculIncertitudeFonct(Tgrandeur& g, double& Avaleur)
+{
+    Telement* arbre = g.IncertCalcA ? g.IncertCalcA->calcul.get() : nullptr;
+    if (arbre == nullptr) {
+        Avaleur = NaN;
+        return;
+    }
+    Avaleur = recalcul::Evalue(arbre);
+    if (uniteSIActive && g.UniteImposee)
+        Avaleur /= g.coeffSI;
+}
+
+void CalculIncertConstGlb(TcodeGrandeur index)
+{
+    Tgrandeur* g = tabGrandeurs[index];
+    if (g == nullptr)
+        return;
+    const TgenreCalcul genre = g->fonct->genreC;
+    if (genre == g_experimentale)
+        return;
+    Telement* arbre = g->IncertCalcA ? g->IncertCalcA->calcul.get() : nullptr;
+    g->IncertCourante = genre == g_fonction && arbre != nullptr ? recalcul::Evalue(arbre) : NaN;
+}
+
+void CalculIncertG(Tpage& page, TcodeGrandeur i)
+{
+    if (i >= NbreGrandeurs)
+        return;
+    Tgrandeur* g = tabGrandeurs[i];
+    if (g == nullptr)
+        return;
+    page.AffecteVariableP(false);
+    recalcul::ChargeConstParamPage(page);
+    const TgenreCalcul genre = g->fonct->genreC;
+    const bool avecExpression = (g->IncertCalcA && g->IncertCalcA->calcul) || (g->IncertCalcB && g->IncertCalcB->calcul);
+    switch (g->genreG) {
+    case Variable: {
+        if (g->valeur == nullptr || g->ValIncert == nullptr)
+            return;
+        TVecteur& valeurs = *g->valeur;
+        TVecteur& incertitudes = *g->ValIncert;
+        const int n = std::min({page.nmes(), static_cast<int>(valeurs.size()), static_cast<int>(incertitudes.size())});
+        switch (genre) {
+        case g_experimentale:
+            if (!avecExpression)
+                return;
+            for (int r = 0; r < n; ++r) {
+                AffecteLigne(r);
+                g->valeurCourante = valeurs[static_cast<std::size_t>(r)];
+                CalculIncertitudeExp(*g, incertitudes[static_cast<std::size_t>(r)]);
+            }
+            break;
+        case g_fonction:
+            for (int r = 0; r < n; ++r) {
+                AffecteLigne(r);
+                CalculIncertitudeFonct(*g, incertitudes[static_cast<std::size_t>(r)]);
+            }
+            break;
+        case g_derivee: {
+            const Telement* N = g->fonct->calcul.get();
+            if (N == nullptr || N->TypeElement != FonctionGlb || N->varx == nullptr || N->vary == nullptr)
+                return;
+            const Tgrandeur& x = *N->varx;
+            const Tgrandeur& y = *N->vary;
+            if (!x.valeur || !y.valeur || !x.ValIncert || !y.ValIncert)
+                return;
+            int fenetre;
+            if (recalcul::ArrondiOperande(N->OperandDebut.get(), fenetre)) {
+                if (fenetre % 2 == 0)
+                    ++fenetre;
+                if (fenetre < 3 || fenetre > 11)
+                    fenetre = nbrePointsDerivee;
+            } else {
+                fenetre = nbrePointsDerivee;
+            }
+            IncertitudeDerivee(*x.valeur, *y.valeur, *x.ValIncert, *y.ValIncert, n, incertitudes, fenetre);
+            break;
+        }
+        default:
+            recalcul::Remplit(incertitudes, 0, n, NaN);
+            break;
+        }
+        break;
+    }
+    case Constante: {
+        double& u = page.IncertConst[i];
+        switch (genre) {
+        case g_experimentale:
+            CalculIncertitudeExp(*g, u);
+            break;
+        case g_fonction: {
+            Telement* arbre = g->IncertCalcA ? g->IncertCalcA->calcul.get() : nullptr;
+            Telement* racineArbre = g->fonct->calcul.get();
+            if (arbre == nullptr)
+                u = NaN;
+            else if (racineArbre != nullptr && racineArbre->TypeElement == FonctionGlb)
+                u = IncertitudeFonctionGlb(racineArbre, arbre);
+            else
+                u = recalcul::Evalue(arbre);
+            break;
+        }
+        default:
+            u = NaN;
+            break;
+        }
+        g->IncertCourante = u;
+        break;
+    }
+    case ConstanteGlb:
+        CalculIncertConstGlb(i);
+        break;
+    default:
+        break;
+    }
+}
+
+QString ParamEtPrec(const Tpage& page, TcodeGrandeur k, bool incertType)
+{
+    if (k < 1 || k > NbreParametres[ParamNormal])
+        return QString();
+    Tgrandeur* p = tabParametres[ParamNormal][k];
+    if (p == nullptr)
+        return QString();
+    const double v = page.ValeurParam[ParamNormal][k];
+    const double u = incertType ? page.incertParam[k] : page.incert95Param[k];
+    const TtexteParametre t = TexteParametre(v, u, page.ParamAjustes, true);
+    if (!modeLatex)
+        return TexteNomValeur(*p, t);
+    QString valeur = t.valeur;
+    QString unite;
+    if (p->Correct)
+        unite = p->NomAff(static_cast<int8_t>(t.E));
+    else if (t.E != 0)
+        valeur += "e" + QString::number(t.E);
+    return "$" + ChaineVersLatexMath(p->nom) + "=\\SI{" + valeur + "}{" + unite + "}$";
+}
+
+QString ParamGlbEtPrec(TcodeGrandeur k, bool incertType)
+{
+    if (k < 1 || k > NbreParametres[ParamGlb])
+        return QString();
+    Tgrandeur* p = tabParametres[ParamGlb][k];
+    if (p == nullptr)
+        return QString();
+    const double u = incertType ? incertParamGlb[k] : incert95ParamGlb[k];
+    return TexteNomValeur(*p, TexteParametre(p->valeurCourante, u, true, false));
+}

@@ -1,0 +1,174 @@
+#include "test_compile_parseur_outils.h"
+
+#include "util/maths_vecteur.h"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+class DeriveeSymbolique : public Parseur {
+protected:
+    void SetUp() override
+    {
+        Parseur::SetUp();
+        angleSauve = angleEnDegre;
+        angleEnDegre = false;
+    }
+    void TearDown() override
+    {
+        LibereElement(d);
+        angleEnDegre = angleSauve;
+        Parseur::TearDown();
+    }
+
+    static Tgrandeur* Parametre(const char* nom)
+    {
+        for (int k = 1; k <= NbreMaxParam; ++k)
+            if (tabParametres[ParamNormal][k]->nom == QLatin1String(nom))
+                return tabParametres[ParamNormal][k];
+        return nullptr;
+    }
+
+    // The derivative of texte with respect to the quantity or parameter named par, as a tree
+    // text.
+    std::string Texte(const char* texte, const char* par = "x")
+    {
+        const Lu r = Lit(QString::fromUtf8(texte), true);
+        EXPECT_TRUE(r.ok) << r.message.toStdString();
+        Tgrandeur* g = Parametre(par);
+        if (!g)
+            g = tabGrandeurs[IndexGrandeur(QString::fromUtf8(par))];
+        EXPECT_NE(g, nullptr) << par;
+        fonction.DeriveePartielle(g, d, dep);
+        return Parseur::Texte(d.get()).toStdString();
+    }
+
+    Pelement d;
+    TsetGrandeur dep;
+    bool angleSauve = false;
+};
+
+TEST_F(DeriveeSymbolique, ArbresDesDerivees)
+{
+    struct Cas {
+        const char* texte;
+        const char* par;
+        const char* derivee;
+    };
+    const Cas cas[] = {
+        {"x", "x", "1"},
+        {"y", "x", "0"},
+        {"3", "x", "0"},
+        {"x*x", "x", "(x+x)"},
+        {"a*x+b", "a", "x"},
+        {"a*x+b", "b", "1"},
+        {"x^3", "x", "(3*(x^2))"},
+        {"x/y", "x", "(y/SQR(y))"},
+        {"exp(2*x)", "x", "(2*EXP((2*x)))"},
+        {"-x", "x", "OPP(1)"},
+        {"-y", "x", "0"},
+        {"INT(x)+x[i-1]+u(x)", "x", "(1+1)"},
+        {"sin(x)", "x", "COS(x)"},
+        {"erf(x)", "x", "(1.12837916709551*EXP(OPP(SQR(x))))"},
+        {"ath(x)", "x", "(1/(1-SQR(x)))"},
+        {"RAND(x)+GAMMA(x)", "x", "0"},
+        {"IF(x>1,x*y,y)", "x", "IF((x>1),y,0)"},
+        {"PIECEWISE(x<0,-x,x)", "x", "PW((x<0),OPP(1),PW(,,1))"},
+        {"GAUSS(t,m,s)", "m", "#46(x:t,g:m,d:s)"},
+        {"GAUSS(t,m,s)", "s", "#47(x:t,g:m,d:s)"},
+        {"GAUSS(t,m,s)", "x", "0"},
+        {"POISSON(t,l)", "l", "(#40(x:t,g:l)*((t/l)-1))"},
+        {"INTG(x*y,t)", "y", "(x*y)"},
+        {"MEAN(x)", "x", "0"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.texte);
+        EXPECT_EQ(Texte(c.texte, c.par), c.derivee) << "d/d" << c.par;
+    }
+
+    angleEnDegre = true;
+    EXPECT_EQ(Texte("sin(x)"), "(COS(x)/(1))");
+    ASSERT_EQ(d->OperD->CodeF, UtilisateurToRadian);
+    EXPECT_DOUBLE_EQ(Valeur(d->OperD.get()), 180 / std::numbers::pi);
+    EXPECT_EQ(Texte("atan(x)"), "((1/(1+SQR(x)))*(1))");
+}
+
+// Every built-in with a derivative, against a central difference of the function itself, in
+// both angle units.
+TEST_F(DeriveeSymbolique, LaTableDesFonctionsSuitLaPente)
+{
+    const char* textes[] = {"ABS(x)", "INV(x)",  "ATAN(x)", "SQR(x)",      "SQRT(x)",     "EXP(x)",
+                            "LN(x)",  "LOG(x)",  "SIN(x)",  "COS(x)",      "TAN(x)",      "SINC(x)",
+                            "ERF(x)", "ASIN(x)", "ACOS(x)", "CH(x)",       "SH(x)",       "TH(x)",
+                            "ATH(x)", "ASH(x)",  "FRAC(x)", "ACH(x+1)",    "x^2.5",       "2^x",
+                            "x^x",    "x/(1+x)", "-SIN(x)", "SQRT(1+x*x)", "EXP(-SQR(x))"};
+    for (bool degres : {false, true}) {
+        angleEnDegre = degres;
+        for (const char* texte : textes) {
+            SCOPED_TRACE(std::string(texte) + (degres ? " in degrees" : ""));
+            Texte(texte);
+            ASSERT_NE(d, nullptr);
+            const double x0 = 0.37;
+            const double h = 1e-6;
+            auto f = [&](double v) {
+                x->valeurCourante = v;
+                return Valeur(fonction.calcul.get());
+            };
+            const double attendu = (f(x0 + h) - f(x0 - h)) / (2 * h);
+            x->valeurCourante = x0;
+            EXPECT_NEAR(Valeur(d.get()), attendu, 1e-6 * std::max(1.0, std::fabs(attendu)));
+        }
+    }
+}
+
+TEST_F(DeriveeSymbolique, AngleDUnPoint)
+{
+    // The angle of the point (x, y): its derivative with respect to x is −y/(x² + y²).
+    for (bool degres : {false, true}) {
+        angleEnDegre = degres;
+        fonction.calcul = NouvelOperateur(u'&', NouvelleGrandeur(y), NouvelleGrandeur(x));
+        fonction.DeriveePartielle(x, d, dep);
+        x->valeurCourante = 0.6;
+        y->valeurCourante = 0.8;
+        const double facteur = degres ? 57.295780181884766 : 1;
+        EXPECT_NEAR(Valeur(d.get()), -0.8 * facteur, 1e-12) << degres;
+    }
+}
+
+TEST_F(DeriveeSymbolique, DependancesEtFonctionSansArbre)
+{
+    Texte("a*x+b*y", "a");
+    TsetGrandeur attendu;
+    attendu.set(IndexGrandeur("x"));
+    EXPECT_EQ(dep, attendu);
+
+    // No tree: no derivative, no dependency, and the previous derivative is freed.
+    Tfonction vide;
+    vide.DeriveePartielle(x, d, dep);
+    EXPECT_EQ(d, nullptr);
+    EXPECT_TRUE(dep.none());
+}
+
+TEST_F(DeriveeSymbolique, Sensibilites)
+{
+    tabParametres[ParamDiff1][2]->nom = "S";
+    tabParametres[ParamDiff2][2]->nom = "Sp";
+    const Pelement dFdy = NouvelleGrandeur(y);
+    const Pelement dFdyp = NouvelleGrandeur(t);
+
+    Pelement p = NouvelleGrandeur(x);
+    SensibiliteEquaDiff1(dFdy.get(), p, 2);
+    EXPECT_EQ(Parseur::Texte(p.get()).toStdString(), "#27(g:((y*S)+x))");
+
+    p = NouvelleGrandeur(x);
+    SensibiliteEquaDiff2(dFdy.get(), dFdyp.get(), p, 2);
+    EXPECT_EQ(Parseur::Texte(p.get()).toStdString(), "#28(g:(((y*S)+(t*Sp))+x))");
+
+    p = NouvelleGrandeur(x);
+    SensibiliteImplicite(dFdy.get(), p);
+    EXPECT_EQ(Parseur::Texte(p.get()).toStdString(), "OPP((x/y))");
+    // A zero sensitivity stays zero.
+    p = NouveauNombre(0);
+    SensibiliteImplicite(dFdy.get(), p);
+    EXPECT_EQ(p.get(), elementZero);
+}

@@ -1,0 +1,143 @@
+#include "test_compile_recalcul_outils.h"
+
+#include <cmath>
+
+namespace {
+
+TEST_F(Recalcul, SimulationStepAndRowCount)
+{
+    struct Cas {
+        const char* nom;
+        bool log;
+        double mini, maxi;
+        int nmes;
+        double pas;
+        int nmesFinal;
+        double maxiFinal;
+    };
+    const Cas cas[] = {
+        {"0 to 10 on 10 rows", false, 0, 10, 10, 1, 10, 10},
+        {"reversed ends are ordered", false, 10, 0, 10, 1, 10, 10},
+        {"3 rows become 8", false, 0, 10, 3, 1.25, 8, 10},
+        {"empty range", false, 5, 5, 10, 1, 10, 15},
+        {"logarithmic 1 to 1000", true, 1, 1000, 9, std::pow(10.0, 3.0 / 9), 9, 1000},
+        {"logarithmic 1 to 1", true, 1, 1, 10, 1.01, 10, std::pow(1.01, 10)},
+    };
+    Donnee("t", "s");
+    Pages(1, 0);
+    modeAcquisition = acqSimulation;
+    Tpage& page = *tabPages[1];
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        simulationLog = c.log;
+        page.miniSimulation = c.mini;
+        page.maxiSimulation = c.maxi;
+        page.EcritNmes(c.nmes);
+        EXPECT_NEAR(DeltaSimulation(page), c.pas, 1e-12);
+        EXPECT_EQ(page.nmes(), c.nmesFinal);
+        EXPECT_NEAR(page.maxiSimulation, c.maxiFinal, 1e-9);
+    }
+}
+
+TEST_F(Recalcul, SimulatedAbscissaFollowsTheStep)
+{
+    TutilisateurFactice utilisateur;
+    Donnee("t", "s");
+    Pages(1, 10);
+    modeAcquisition = acqSimulation;
+    tabPages[1]->miniSimulation = 0;
+    tabPages[1]->maxiSimulation = 10;
+    Memo({"y=2*t"});
+    EXPECT_EQ(Colonne("t"), (std::vector<double>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(Valeur("y", 9), 18);
+    EXPECT_EQ(tabGrandeurs[cDeltaT]->valeurCourante, 1);
+    EXPECT_EQ(tabPages[1]->PeriodeFFT, 10);
+    EXPECT_TRUE(utilisateur.erreurs.empty());
+
+    simulationLog = true;
+    tabPages[1]->miniSimulation = 0;
+    tabPages[1]->maxiSimulation = 10;
+    RecalculP(*tabPages[1]);
+    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Remplissage exponentiel avec valeur <= 0"});
+    EXPECT_EQ(Valeur("t", 0), 0.01);
+    EXPECT_NEAR(Valeur("t", 1), 0.01 * std::pow(1000, 0.1), 1e-12);
+}
+
+TEST_F(Recalcul, TextVariableNumbersItsRows)
+{
+    Donnee("x");
+    Ajoute("nom", Variable, g_texte);
+    Pages(1, 3);
+    tabPages[1]->setTexteVar(IndexGrandeur("nom"), 0, "rouge");
+    Memo({"y=x"});
+    EXPECT_EQ(Colonne("nom"), (std::vector<double>{0, 1, 2}));
+}
+
+TEST_F(Recalcul, FailureSpoilsOnlyItsRow)
+{
+    Donnee("x");
+    Pages(1, 3);
+    Remplit("x", {1, 0, 2});
+    Memo({"z=1/x", "w=sqrt(z-1)"});
+    const std::vector<double> z = Colonne("z");
+    EXPECT_EQ(z[0], 1);
+    EXPECT_TRUE(std::isinf(z[1]));
+    EXPECT_EQ(z[2], 0.5);
+    EXPECT_EQ(Valeur("w", 0), 0);
+    EXPECT_TRUE(std::isnan(Valeur("w", 1)));
+    EXPECT_TRUE(std::isnan(Valeur("w", 2)));
+}
+
+TEST_F(Recalcul, ConstantsOnPagesWithoutRows)
+{
+    Donnee("x");
+    Pages(2, 3);
+    tabPages[2]->EcritNmes(0);
+    Remplit("x", {1, 2, 3});
+    Memo({"m=MOY(x)", "k=2*3"});
+    tabPages[2]->ValeurConst[IndexGrandeur("m")] = 7;
+    RecalculGeneral();
+    EXPECT_EQ(ValeurPage("m", 1), 2);
+    EXPECT_EQ(ValeurPage("m", 2), 7);
+    EXPECT_EQ(tabGrandeurs[IndexGrandeur("k")]->genreG, ConstanteGlb);
+    EXPECT_EQ(tabGrandeurs[IndexGrandeur("k")]->valeurCourante, 6);
+}
+
+TEST_F(Recalcul, ConstantsAndParametersOfPages)
+{
+    Donnee("x");
+    Tgrandeur* L = Donnee("L", "km", Constante);
+    Pages(2, 2);
+    tabPages[1]->ValeurConst[L->indexG] = 2;
+    tabPages[1]->IncertConst[L->indexG] = 0.1;
+    tabPages[2]->ValeurConst[L->indexG] = 3;
+    NbreParametres[ParamNormal] = 1;
+    Tgrandeur* a = tabParametres[ParamNormal][1];
+    a->nom = "a";
+    tabPages[2]->ValeurParam[ParamNormal][1] = 4;
+    tabPages[2]->incertParam[1] = NaN;
+    Memo({"y=x*L"});
+
+    EXPECT_EQ(L->valeurPage[1] / L->coeffSI, 2);
+    EXPECT_EQ(L->valeurPage[2] / L->coeffSI, 3);
+    EXPECT_EQ(a->valeurPage[2], 4);
+    EXPECT_EQ(ValeurParametre(*tabPages[1], L->indexG), 2);
+    EXPECT_EQ(PrecisionParametre(*tabPages[1], L->indexG), 0.1);
+    const TcodeGrandeur slotA = CodeGrandeurDeParam(ParamNormal, 1);
+    EXPECT_EQ(ValeurParametre(*tabPages[2], slotA), 4);
+    EXPECT_TRUE(std::isnan(ValeurParametre(*tabPages[2], grandeurInconnue)));
+
+    uniteSIActive = true;
+    paramInverse[1] = true;
+    AffecteConstParam(*tabPages[2], true);
+    EXPECT_EQ(L->valeurCourante, 3000);
+    EXPECT_EQ(a->valeurCourante, 0.25);
+    EXPECT_EQ(a->IncertCourante, 0);
+    EXPECT_EQ(tabGrandeurs[cIndicePage]->valeurCourante, 2);
+    EXPECT_EQ(tabGrandeurs[cNpoints]->valeurCourante, 2);
+    AffecteConstParam(*tabPages[2], false);
+    EXPECT_EQ(a->valeurCourante, 4);
+    paramInverse[1] = false;
+}
+
+} // namespace
