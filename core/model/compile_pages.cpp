@@ -4,6 +4,7 @@
 #include "model/compile_document.h"
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
+#include "model/compile_recalcul.h"
 #include "model/compile_undo.h"
 #include "model/notification.h"
 
@@ -51,14 +52,6 @@ void LieePageCourante()
 {
     if (PageValide(pageCourante))
         tabPages[pageCourante]->AffecteVariableP(false);
-}
-
-// Recalculation of a page: its calculated columns are computed again before the page is next
-// used; the quantities read its columns meanwhile.
-void RecalculePage(Tpage& page)
-{
-    page.ModifiedP = true;
-    page.AffecteVariableP(false);
 }
 
 void PousseGroupement()
@@ -208,7 +201,8 @@ void GroupePages()
     pageCourante = cible;
     for (int p = 1; p <= NbrePages; ++p)
         tabPages[p]->Active = true;
-    RecalculePage(*tabPages[pageCourante]);
+    // The recalculation leaves the current page bound to the quantities.
+    RecalculP(*tabPages[pageCourante]);
     EnvoieMessageMaj(MajGroupePage, 0);
 }
 

@@ -7,6 +7,7 @@
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
 #include "model/compile_parseur.h"
+#include "model/compile_recalcul.h"
 #include "model/compile_undo.h"
 #include "util/tavutil_messages.h"
 #include "util/uniteker.h"
@@ -63,39 +64,6 @@ const Tmodele* ModeleDeLigne(TCodeIntervalle i)
 bool EstTexte(int index)
 {
     return tabGrandeurs[index]->fonct->genreC == g_texte;
-}
-
-// Loads the page's constants and fitted parameters into the quantities, so that expressions
-// evaluate on that page.
-void ChargeConstantes(Tpage& page)
-{
-    for (int j = 0; j < NbreConst; ++j) {
-        const int k = indexConst[j];
-        Tgrandeur* g = tabGrandeurs[k];
-        double valeur = page.ValeurConst[static_cast<std::size_t>(k)];
-        double incertitude = page.IncertConst[static_cast<std::size_t>(k)];
-        if (uniteSIActive && g->fonct->genreC == g_experimentale) {
-            valeur *= g->coeffSI;
-            incertitude *= g->coeffSI;
-        }
-        g->valeurCourante = valeur;
-        g->IncertCourante = incertitude;
-    }
-    for (int k = 1; k <= NbreParametres[ParamNormal]; ++k) {
-        Tgrandeur* p = tabParametres[ParamNormal][k];
-        if (!p)
-            continue;
-        const double coeff = uniteSIActive ? p->coeffSI : 1.0;
-        p->valeurCourante = page.ValeurParam[ParamNormal][k] * coeff;
-        const double incertitude = page.incertParam[k];
-        p->IncertCourante = std::isnan(incertitude) ? 0.0 : incertitude * coeff;
-    }
-    if (Tgrandeur* iPage = tabGrandeurs[cIndicePage])
-        iPage->valeurCourante = page.Numero;
-    if (Tgrandeur* npoints = tabGrandeurs[cNpoints])
-        npoints->valeurCourante = page.nmes();
-    page.ValeurConst[cNpoints] = page.nmes();
-    texteErreurCalcul.clear();
 }
 
 // The lines of a text column for rows 0..nmes-1 after the rows not kept are gone; a missing line
@@ -212,7 +180,7 @@ bool EffacePage(Tpage& page, double xdebut, double ydebut, double xfin, double y
 
 void calculGlb(Tpage& page)
 {
-    ChargeConstantes(page);
+    AffecteConstParam(page, false);
     page.AffecteVariableP(false);
     TsetGrandeur recalculees;
     for (int i = 0; i < NbreGrandeurs; ++i) {
@@ -222,7 +190,7 @@ void calculGlb(Tpage& page)
         const bool colonne = f.calcul && f.calcul->TypeElement == FonctionGlb;
         if (!colonne && !f.ContientCalculGlb && (f.depend & recalculees).none())
             continue;
-        page.calcColonneP(static_cast<TcodeGrandeur>(i), false);
+        calcColonneP(page, static_cast<TcodeGrandeur>(i), false);
         recalculees.set(static_cast<std::size_t>(i));
     }
 }

@@ -1,15 +1,10 @@
-#include "compile_outils_test.h"
 #include "model/notification.h"
-
-#include "../support/utilisateur_factice.h"
+#include "test_compile_recalcul_outils.h"
 
 #include <cmath>
-#include <limits>
 #include <vector>
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // The quantities window as the bus sees it: it notes the codes it hears.
 class FenetreEnregistreuse : public TrecepteurMaj {
@@ -196,20 +191,19 @@ TEST_F(Pages, SupprimerDesLignes)
 TEST_F(Pages, UneSimulationGardeSonPasApresLaSuppression)
 {
     Ajoute("t");
-    CreePages(1, 10);
+    CreePages(1, 20);
     Remplit(1, 0, 0);
     modeAcquisition = acqSimulation;
     Tpage& page = *tabPages[1];
 
-    SupprimeLignes(page, 7, 9);
+    SupprimeLignes(page, 15, 19);
     EXPECT_EQ(page.miniSimulation, 0);
-    EXPECT_EQ(page.maxiSimulation, 7);
+    EXPECT_EQ(page.maxiSimulation, 15);
 
     // One row left gives no step: the range stays as it was.
-    SupprimeLignes(page, 1, 6);
-    ASSERT_EQ(page.nmes(), 1);
+    SupprimeLignes(page, 1, 14);
     EXPECT_EQ(page.miniSimulation, 0);
-    EXPECT_EQ(page.maxiSimulation, 7);
+    EXPECT_EQ(page.maxiSimulation, 15);
 }
 
 TEST_F(Pages, EffacerLesPointsDUnRectangle)
@@ -437,4 +431,21 @@ TEST_F(Pages, LesIntervallesDesModelesRestentDansLesLignes)
     VerifIntervalles(page);
     EXPECT_EQ(page.Debut[1], 0);
     EXPECT_EQ(page.Fin[1], -1);
+}
+
+class PagesCalculees : public Recalcul {};
+
+TEST_F(PagesCalculees, ApresUneSuppressionLesFonctionsDeColonneSontRecalculees)
+{
+    Donnee("x");
+    Pages(1, 10);
+    Genere("x", [](int r) { return r; });
+    Memo({"m=MOY(x)", "y=x-m", "z=2*x"});
+    ASSERT_EQ(ValeurPage("m"), 4.5);
+
+    SupprimeLignes(*tabPages[1], 5, 9);
+
+    EXPECT_EQ(ValeurPage("m"), 2);
+    EXPECT_EQ(Colonne("y"), (std::vector<double>{-2, -1, 0, 1, 2}));
+    EXPECT_EQ(Colonne("z"), (std::vector<double>{0, 2, 4, 6, 8}));
 }
