@@ -33,6 +33,7 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QToolButton>
 
 #include <algorithm>
 #include <map>
@@ -293,8 +294,11 @@ void TFTavinexoMain::CreeMenus()
     const std::pair<QAction*, QAction*> doubles[] = {{ui->EnregistreBtn, ui->FileSaveItem},
                                                      {ui->OpenFileBtn, ui->FileOpenItem},
                                                      {ui->UndoBtn, ui->RestaurerItem}};
-    for (const auto& [bouton, item] : doubles)
+    for (const auto& [bouton, item] : doubles) {
         connect(bouton, &QAction::triggered, item, &QAction::trigger);
+        if (auto* outil = qobject_cast<QToolButton*>(ui->PanelStatut->widgetForAction(bouton)))
+            outil->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
     ui->EnregistreBtn->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     ui->OpenFileBtn->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     ui->UndoBtn->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
@@ -416,7 +420,6 @@ void TFTavinexoMain::UpdateMenuItems()
     for (QAction* commande : {ui->FileSaveItem, ui->FileSaveAsItem, ui->FileAddItem, ui->FilePrintItem,
                               ui->ExporterLatexItem, ui->FileCalcItem})
         AppliqueRegle(commande, grandeurs);
-    AppliqueRegle(ui->EnregistreBtn, grandeurs);
     ui->MenuPage->menuAction()->setEnabled(grandeurs);
     ui->MenuFenetre->menuAction()->setEnabled(graphe);
     AppliqueRegle(ui->ExporterPython, lignes <= 1024);
@@ -455,6 +458,9 @@ void TFTavinexoMain::UpdateMenuItems()
 
     for (QAction* item : acquisitions_)
         item->setEnabled(bool(services.FocusAcquisition));
+    ui->EnregistreBtn->setEnabled(ui->FileSaveItem->isEnabled());
+    ui->OpenFileBtn->setEnabled(ui->FileOpenItem->isEnabled());
+    ui->UndoBtn->setEnabled(ui->RestaurerItem->isEnabled());
     ui->PanelStatut->setVisible(NbrePages > 0);
 }
 

@@ -91,7 +91,8 @@ TEST_F(Cadre, SansDocumentLesCommandesDuDocumentSontInactives)
 
     CreePages(1, 4);
     cadre->UpdateMenuItems();
-    for (const char* nom : {"FileSaveItem", "FilePrintItem", "ExporterLatexItem", "GrandeursBtn"})
+    for (const char* nom :
+         {"FileSaveItem", "EnregistreBtn", "FilePrintItem", "ExporterLatexItem", "GrandeursBtn"})
         EXPECT_TRUE(Commande(nom)->isEnabled()) << nom;
     EXPECT_TRUE(pages->menuAction()->isEnabled());
     EXPECT_TRUE(barre->isVisibleTo(cadre.get()));
