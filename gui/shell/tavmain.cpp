@@ -918,8 +918,12 @@ void TFTavinexoMain::TransmetLigneCommande(const QStringList& arguments)
     QString texte = TexteLigneCommande(arguments);
     if (texte.isEmpty())
         return;
-    if (QFileInfo(texte).fileName() == QLatin1String("~avitav~.tw3"))
-        texte = CheminVirtualStore(texte);
+    const QString autosaveAncien = QStringLiteral("~avitav~.tw3");
+    if (arguments.contains(autosaveAncien) && texte == QDir::current().absoluteFilePath(autosaveAncien)) {
+        const QString copie = CheminVirtualStore(autosaveAncien);
+        if (copie != autosaveAncien)
+            texte = copie;
+    }
     QMetaObject::invokeMethod(
         this, [this, texte] { WMTavOuvreFichier(texte); }, Qt::QueuedConnection);
 }
