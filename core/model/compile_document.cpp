@@ -5,6 +5,7 @@
 #include "model/compile_undo.h"
 #include "util/fft.h"
 #include "util/maths_vecteur.h"
+#include "util/tavutil_messages.h"
 
 #include <limits>
 
@@ -278,6 +279,7 @@ void RazDocument()
         tabGrandeurs.retire(i).reset();
     NbreGrandeurs = 0;
     MajListesGrandeurs();
+    texteModelisation.clear();
     RazParametres();
     NbreModeles = 0;
     NbreModelesDefinis = 0;

@@ -1,4 +1,5 @@
-// The page: creation and the per-quantity storage that the registry of quantities uses.
+// The page: creation, reset, growth of its rows, per-quantity storage, row activity, text
+// columns, markers and the binding of its columns to the quantities.
 #include "model/compile_page.h"
 
 #include "model/compile_document.h"
@@ -6,38 +7,147 @@
 #include "model/compile_undo.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <new>
 #include <utility>
+
+void (*AnnonceTriPage)() = nullptr;
 
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
+// The titration stoichiometry a new page takes until the settings say otherwise.
+constexpr int stoechBecherDefaut = 1;
+constexpr int stoechBuretteDefaut = 1;
+
+bool SlotValide(int index)
+{
+    return index >= 0 && index < NbreMaxGrandeurs;
+}
+
+bool EstVariable(int index)
+{
+    const Tgrandeur* g = tabGrandeurs[index];
+    return g && g->genreG == Variable;
+}
+
+// Grows v to n values, keeping its contents; the new values are remplissage. An absent column
+// stays absent.
+void Agrandit(TVecteur& v, std::size_t n, double remplissage)
+{
+    if (!v.empty() && v.size() < n)
+        v.resize(n, remplissage);
+}
+
 } // namespace
+
+int TlisteRepere::Add(const Trepere& r)
+{
+    reperes.push_back(r);
+    return Count() - 1;
+}
 
 Tpage::Tpage()
 {
     iRaie1.fill(1);
-    for (auto& pool : ValeurParam)
-        pool.valeurs.fill(NaN);
     for (int i = 0; i < NbreGrandeurs; ++i)
         AjouteGrandeurP(i);
+    ResetPointActif();
+    StoechBecher = stoechBecherDefaut;
+    StoechBurette = stoechBuretteDefaut;
+    for (int i = 1; i <= NbreMaxModeles; ++i) {
+        PrecisionModele[i] = 0;
+        Chi2[i] = 0;
+        ValeurTheorique[i].assign(NmesMax + 1, NaN);
+        X_inter[i] = NaN;
+        Y_inter[i] = NaN;
+    }
+    incertNulle.assign(NmesMax + 1, 0.0);
+    razPage();
 }
 
 Tpage::~Tpage() = default;
 
+void Tpage::razPage()
+{
+    ParamAjustes = false;
+    Active = true;
+    Fnmes = 0;
+    finFFT = -1;
+    TriAfaire = false;
+    chi2Actif = false;
+    ModifiedP = false;
+    debutFFT = 0;
+    CommentaireP.clear();
+    ListeRepere.Clear();
+    for (auto& pool : ValeurParam)
+        pool.valeurs.fill(NaN);
+    for (int i = 1; i <= NbreMaxModeles; ++i) {
+        Debut[i] = 0;
+        Fin[i] = -1;
+    }
+    TexteResultatModele.clear();
+    TexteModeleP.clear();
+}
+
+void Tpage::EcritNmes(int Value)
+{
+    Value = std::max(Value, 0);
+    if (NmesMax >= Value) {
+        Fnmes = Value;
+        return;
+    }
+    Value = std::min(Value, NbreLignesMax);
+    const int ancienMax = NmesMax;
+    try {
+        const int nouveauMax = PuissanceDeuxSup(Value);
+        const auto taille = static_cast<std::size_t>(nouveauMax) + 1;
+        for (auto& v : ValeurTheorique)
+            v.resize(taille, NaN);
+        incertNulle.resize(taille, 0.0);
+        for (int k = 0; k < NbreGrandeurs; ++k) {
+            if (!EstVariable(k))
+                continue;
+            LibereLisseP(k);
+            Agrandit(ValeurVar[k], taille, NaN);
+            Agrandit(IncertVar[k], taille, NaN);
+            Agrandit(FFTreel[k], taille, 0.0);
+            Agrandit(FFTimag[k], taille, 0.0);
+            Agrandit(FFTampl[k], taille, 0.0);
+            Agrandit(FenetreFourier[k], taille, 0.0);
+        }
+        NmesMax = nouveauMax;
+    } catch (const std::bad_alloc&) {
+        // The columns already grown keep their extra room, which only the capacity tells of.
+        NmesMax = ancienMax;
+        return;
+    }
+    changeAdresse = true;
+    Fnmes = Value;
+}
+
+QString Tpage::TitrePage() const
+{
+    if (NbrePages == 1)
+        return CommentaireP;
+    return "N°" + QString::number(Numero) + " " + CommentaireP;
+}
+
 bool Tpage::AjouteGrandeurP(int index)
 {
+    if (!SlotValide(index))
+        return false;
     const Tgrandeur* g = tabGrandeurs[index];
     if (!g)
         return false;
     try {
         if (g->genreG == Variable) {
-            ValeurVar[index].assign(NmesMax + 1, NaN);
-            IncertVar[index].assign(NmesMax + 1, NaN);
             LibereFourierP(index);
             ValeurLisse[index] = TVecteur();
+            ValeurVar[index].assign(static_cast<std::size_t>(NmesMax) + 1, NaN);
+            IncertVar[index].assign(static_cast<std::size_t>(NmesMax) + 1, NaN);
         } else if (g->genreG == Constante) {
             ValeurConst[index] = NaN;
             IncertConst[index] = NaN;
@@ -56,9 +166,10 @@ bool Tpage::AjouteGrandeurP(int index)
 
 void Tpage::LibereGrandeurP(int index)
 {
+    if (!SlotValide(index))
+        return;
     FTexteVar[index].clear();
-    const Tgrandeur* g = tabGrandeurs[index];
-    if (g && g->genreG == Variable) {
+    if (EstVariable(index)) {
         LibereFourierP(index);
         LibereLisseP(index);
         ValeurVar[index] = TVecteur();
@@ -66,43 +177,26 @@ void Tpage::LibereGrandeurP(int index)
     }
 }
 
+void Tpage::VideSlot(int index)
+{
+    ValeurVar[index] = TVecteur();
+    ValeurLisse[index] = TVecteur();
+    IncertVar[index] = TVecteur();
+    LibereFourierP(index);
+    FTexteVar[index].clear();
+    TexteConst[index].clear();
+    ValeurConst[index] = NaN;
+    IncertConst[index] = NaN;
+    ValeurConstLisse[index] = NaN;
+    iRaie1[index] = 1;
+}
+
 void Tpage::SupprimeGrandeurP(int index, Tsauvegarde* S)
 {
-    const Tgrandeur* g = tabGrandeurs[index];
-    if (S && g) {
-        int p = 0;
-        for (int k = 1; k <= NbrePages; ++k)
-            if (tabPages[k].get() == this)
-                p = k;
-        switch (S->undo) {
-        case UsupprVariab:
-            S->ValeurVect[p].assign(ValeurVar[index].begin(),
-                                    ValeurVar[index].begin() +
-                                        std::min<std::size_t>(Fnmes, ValeurVar[index].size()));
-            S->IncertVect[p].assign(IncertVar[index].begin(),
-                                    IncertVar[index].begin() +
-                                        std::min<std::size_t>(Fnmes, IncertVar[index].size()));
-            break;
-        case UsupprConst:
-            S->ValeurUnique[p] = ValeurConst[index];
-            S->IncertUnique[p] = IncertConst[index];
-            break;
-        case UsupprVariabTexte:
-            S->SauveTexte[p] = FTexteVar[index];
-            while (S->SauveTexte[p].size() < Fnmes)
-                S->SauveTexte[p].append(QString());
-            while (S->SauveTexte[p].size() > Fnmes)
-                S->SauveTexte[p].removeLast();
-            break;
-        case UsupprConstTexte:
-            while (S->SauveTexteUnique.size() <= p)
-                S->SauveTexteUnique.append(QString());
-            S->SauveTexteUnique[p] = TexteConst[index];
-            break;
-        default:
-            break;
-        }
-    }
+    if (!SlotValide(index))
+        return;
+    if (S)
+        S->SauveGrandeurPage(*this, index);
     LibereGrandeurP(index);
     for (int k = index; k < NbreGrandeurs - 1; ++k) {
         ValeurVar[k] = std::move(ValeurVar[k + 1]);
@@ -118,24 +212,15 @@ void Tpage::SupprimeGrandeurP(int index, Tsauvegarde* S)
         ValeurConstLisse[k] = ValeurConstLisse[k + 1];
         TexteConst[k] = std::move(TexteConst[k + 1]);
     }
-    if (NbreGrandeurs >= 1) {
-        const int dernier = NbreGrandeurs - 1;
-        if (dernier != index) {
-            ValeurVar[dernier] = TVecteur();
-            ValeurLisse[dernier] = TVecteur();
-            IncertVar[dernier] = TVecteur();
-            FenetreFourier[dernier] = TVecteur();
-            FFTreel[dernier] = TVecteur();
-            FFTimag[dernier] = TVecteur();
-            FFTampl[dernier] = TVecteur();
-            FTexteVar[dernier].clear();
-            TexteConst[dernier].clear();
-        }
-    }
+    // The slot left free at the end holds nothing of the moved quantity.
+    if (NbreGrandeurs - 1 > index)
+        VideSlot(NbreGrandeurs - 1);
 }
 
 void Tpage::TransfereVariabP(int indexOrig, int IndexDest)
 {
+    if (!SlotValide(indexOrig) || !SlotValide(IndexDest) || indexOrig == IndexDest)
+        return;
     std::swap(ValeurVar[indexOrig], ValeurVar[IndexDest]);
     std::swap(IncertVar[indexOrig], IncertVar[IndexDest]);
     std::swap(ValeurLisse[indexOrig], ValeurLisse[IndexDest]);
@@ -152,13 +237,29 @@ void Tpage::TransfereVariabP(int indexOrig, int IndexDest)
 
 void Tpage::SauveVarP(int indexOrig, int IndexDest)
 {
-    OldValeurPython[IndexDest].assign(NmesMax + 1, NaN);
+    if (!SlotValide(indexOrig) || !SlotValide(IndexDest))
+        return;
+    OldValeurPython[IndexDest].assign(static_cast<std::size_t>(NmesMax) + 1, NaN);
     std::swap(OldValeurPython[IndexDest], ValeurVar[indexOrig]);
+}
+
+void Tpage::RecupereVarP(int indexOrig, int IndexDest)
+{
+    if (!SlotValide(indexOrig) || !SlotValide(IndexDest) || OldValeurPython[indexOrig].empty())
+        return;
+    std::swap(OldValeurPython[indexOrig], ValeurVar[IndexDest]);
+    // The page may have grown since the column was parked: every column keeps the capacity.
+    ValeurVar[IndexDest].resize(static_cast<std::size_t>(NmesMax) + 1, NaN);
 }
 
 void Tpage::LibereLisseP(int index)
 {
+    if (!SlotValide(index) || ValeurLisse[index].empty())
+        return;
     ValeurLisse[index] = TVecteur();
+    // A quantity bound to the smoothed copy reads the value column it now shares.
+    if (Tgrandeur* g = tabGrandeurs[index]; g && g->valeur == &ValeurLisse[index])
+        g->valeur = &ValeurVar[index];
 }
 
 void Tpage::LibereFourierP(int index)
@@ -167,6 +268,24 @@ void Tpage::LibereFourierP(int index)
     FFTimag[index] = TVecteur();
     FFTampl[index] = TVecteur();
     FenetreFourier[index] = TVecteur();
+}
+
+void Tpage::NewFourierP(int index)
+{
+    if (!SlotValide(index))
+        return;
+    if (FFTreel[index].empty()) {
+        const auto taille = static_cast<std::size_t>(NmesMax) + 1;
+        FFTreel[index].assign(taille, 0.0);
+        FFTimag[index].assign(taille, 0.0);
+        FFTampl[index].assign(taille, 0.0);
+        FenetreFourier[index].assign(taille, 0.0);
+    }
+    if (Tgrandeur* g = tabGrandeurs[index]) {
+        g->valeurR = &FFTreel[index];
+        g->valeurA = &FFTampl[index];
+        g->valeurI = &FFTimag[index];
+    }
 }
 
 TVecteur& Tpage::colonneLisse(int index)
@@ -187,11 +306,116 @@ void Tpage::AffecteVariableP(bool lisse)
     }
     NbrePointsCourant = Fnmes;
     NbreFFTCourant = NbreFFT;
-    tabGrandeurs[cNpoints]->valeurCourante = Fnmes;
+    if (Tgrandeur* npoints = tabGrandeurs[cNpoints])
+        npoints->valeurCourante = Fnmes;
 }
 
 void Tpage::calcColonneP(TcodeGrandeur, bool)
 {
     // The column is computed by the next recalculation of the page.
     ModifiedP = true;
+}
+
+bool Tpage::getPointActif(int index) const
+{
+    if (Numero == 0) {
+        if (index >= 0 && index < NbrePages && tabPages[index + 1])
+            return tabPages[index + 1]->Active;
+        return true;
+    }
+    if (Fnmes >= NbreLignesActivite || index < 0 || index >= NbreLignesActivite)
+        return true;
+    return FPointActif[static_cast<std::size_t>(index)];
+}
+
+void Tpage::setPointActif(int index, bool Value)
+{
+    if (index >= 0 && index < NbreLignesActivite)
+        FPointActif[static_cast<std::size_t>(index)] = Value;
+}
+
+void Tpage::ResetPointActif()
+{
+    FPointActif.reset();
+    for (std::size_t i = 0; i < NbreLignesActivite; ++i)
+        FPointActif[i] = true;
+}
+
+QString Tpage::getTexteVar(int indexV, int indexP) const
+{
+    if (indexV < 0 || indexV >= static_cast<int>(FTexteVar.size()))
+        return QString();
+    return FTexteVar[static_cast<std::size_t>(indexV)].value(indexP);
+}
+
+void Tpage::setTexteVar(int indexV, int indexP, const QString& Value)
+{
+    if (indexV < 0 || indexV >= static_cast<int>(FTexteVar.size()) || indexP < 0 || indexP >= NbreLignesMax)
+        return;
+    QStringList& colonne = FTexteVar[static_cast<std::size_t>(indexV)];
+    if (colonne.size() <= indexP)
+        colonne.resize(indexP + 1);
+    colonne[indexP] = Value;
+}
+
+void Tpage::AjouteRepere(double z, const QString& s)
+{
+    ListeRepere.Add(Trepere{z, s});
+}
+
+bool PointActifModele(const Tmodele& modele, int index)
+{
+    if (pageCourante < 1 || pageCourante > NbrePages || !tabPages[pageCourante])
+        return false;
+    const Tpage& page = *tabPages[pageCourante];
+    if (!page.getPointActif(index))
+        return false;
+    auto valeur = [&page, index](TcodeGrandeur slot) {
+        if (slot >= NbreMaxGrandeurs || index < 0)
+            return NaN;
+        const TVecteur& colonne = page.ValeurVar[slot];
+        return static_cast<std::size_t>(index) < colonne.size() ? colonne[static_cast<std::size_t>(index)]
+                                                                : NaN;
+    };
+    return !std::isnan(valeur(modele.indexX)) && !std::isnan(valeur(modele.indexY));
+}
+
+namespace {
+
+// Whether an experimental Variable has an uncertainty: an expression gives it, or the current
+// page has an uncertainty column for it without any NaN among its first 129 rows.
+bool IncertDefinieExperimentale(const Tgrandeur& g, int index)
+{
+    if (!g.IncertCalcA->expression.isEmpty() || !g.IncertCalcB->expression.isEmpty())
+        return true;
+    if (pageCourante < 1 || pageCourante > NbrePages || !tabPages[pageCourante])
+        return false;
+    const Tpage& page = *tabPages[pageCourante];
+    const TVecteur& incert = page.IncertVar[static_cast<std::size_t>(index)];
+    const int n = std::min(page.nmes(), 129);
+    if (incert.empty() || static_cast<int>(incert.size()) < n)
+        return false;
+    return std::none_of(incert.begin(), incert.begin() + n, [](double u) { return std::isnan(u); });
+}
+
+} // namespace
+
+bool Tpage::incertDefinie() const
+{
+    for (int j = 0; j < NbreVariabExp; ++j) {
+        const int k = indexVariabExp[j];
+        if (IncertDefinieExperimentale(*tabGrandeurs[k], k))
+            return true;
+    }
+    return false;
+}
+
+bool Tpage::IncertCalculee() const
+{
+    for (int j = 0; j < NbreVariabExp; ++j) {
+        const Tgrandeur& g = *tabGrandeurs[indexVariabExp[j]];
+        if (g.IncertCalcA->expression.isEmpty() && g.IncertCalcB->expression.isEmpty())
+            return false;
+    }
+    return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Undo records of deletions and the undo stack.
+// Undo records of deletions and the undo stack. Each deleting operation keeps what it removed
+// in a record and pushes it; the undo command pops the newest record and restores it.
 #include "model/compile_types.h"
 #include "util/maths_vecteur.h"
 
@@ -8,6 +9,7 @@
 #include <array>
 #include <deque>
 #include <memory>
+#include <vector>
 
 enum Tundo : std::uint8_t {
     UsupprVariab,
@@ -19,32 +21,62 @@ enum Tundo : std::uint8_t {
     Ugrouper
 };
 
+// Room of the saved columns: by page number (0..32) for a deleted quantity, by saved-quantity
+// number (1..100) for deleted rows.
+inline constexpr int NbreColonnesSauvees = NbreMaxGrandeurs + 1;
+
 // What one deletion removed. The deleted quantity or page is owned by the record until it is
 // restored.
 class Tsauvegarde {
 public:
+    // No row saved, room for 2048.
     Tsauvegarde();
     virtual ~Tsauvegarde();
     Tsauvegarde(const Tsauvegarde&) = delete;
     Tsauvegarde& operator=(const Tsauvegarde&) = delete;
 
+    int nbre() const { return Fnbre; }
+    // Sets the number of saved rows, growing the room of the saved columns as needed. Beyond
+    // 2^20 rows, or when memory runs out, the count stays as it was.
+    void EcritNbre(int a);
+
+    // Keeps what page numero holds of the quantity of slot index, before the slot is freed.
+    void SauveGrandeurPage(const Tpage& page, int index);
+    // Turns the record into the deletion of rows debutL..finL of page numero: every
+    // experimental and text Variable keeps its name, values, uncertainties and texts of those
+    // rows. Leaves nbre at 0 (no row may be deleted) when memory runs out.
+    void SauveLignes(TCodePage numero, int debutL, int finL);
+
+    // Puts the saved data back into the document; false when nothing could be restored.
+    bool Restaure();
     // Frees the saved page and quantity.
     void LibereS();
 
     int Fnbre = 0;
     int NbreMax = 2048;
-    std::array<TVecteur, NbreMaxPages + 1> ValeurVect; // by page number
-    std::array<TVecteur, NbreMaxPages + 1> IncertVect;
+    std::array<TVecteur, NbreColonnesSauvees> ValeurVect;
+    std::array<TVecteur, NbreColonnesSauvees> IncertVect;
     std::array<double, NbreMaxPages + 1> ValeurUnique{};
     std::array<double, NbreMaxPages + 1> IncertUnique{};
-    std::array<QStringList, NbreMaxPages + 1> SauveTexte;
+    std::array<QStringList, NbreColonnesSauvees> SauveTexte;
     QStringList SauveTexteUnique; // line p: the text value of page p
-    std::array<QString, NbreMaxPages + 1> nomData;
+    std::array<QString, NbreColonnesSauvees> nomData;
     std::unique_ptr<Tgrandeur> GrandeurSauvee;
     TCodePage NumeroPage = 0;
     Tundo undo = UsupprVariab;
     int NbreGrandeursSauvees = 0;
     std::unique_ptr<Tpage> PageSauvee;
+
+    // The quantities whose storage the saved page holds, slot by slot, so that it is put back
+    // in the right slots even when the table changed since.
+    struct TslotPage {
+        QString nom;
+        TgenreGrandeur genre;
+    };
+    std::vector<TslotPage> slotsPage;
+    bool slotsPageNotes = false;
+    // Notes the quantities of the table as the slots of the saved page.
+    void NoteSlotsPage();
 };
 
 // The undo stack keeps the nine newest records and owns them.
@@ -52,6 +84,7 @@ class TpileSauvegarde {
 public:
     static constexpr int NbreMaxRecords = 9;
 
+    // Puts a record on top, dropping the oldest one when nine are kept already.
     void Push(std::unique_ptr<Tsauvegarde> Asauvegarde);
     // The newest record, taken off the stack; nil when the stack is empty.
     std::unique_ptr<Tsauvegarde> Pop();

@@ -45,7 +45,7 @@ extern bool modifConfig;
 
 // Loads both files at start (the dialog's creation): the acquisition list, the user file, the
 // administrator file, the videos folder check, then the search of the known acquisition programs.
-// Clears modifConfig.
+// Clears modifConfig. The places of the files are taken from this program when not set before.
 void ChargeConfig();
 // Reads one file again before a document is opened or made; nothing once modifConfig is set.
 void ResetConfig();
@@ -64,6 +64,10 @@ void sauveOptions();
 void ValideOptions();
 
 // ---- Mappings of the dialog's controls
+
+// The temporary folder chosen in the dialog: taken only when a file can be created in it, else the
+// folder in force stays. False when refused.
+bool FixeRepertoireTemp(const QString& dossier);
 
 // "Size of ellipses": item 0 u, 1 2.u, 2 3.u.
 int ItemCoeffElargissement(double coeff);

@@ -264,6 +264,8 @@ void ChargeConfig()
 {
     modifConfig = false;
     configGeneraleChargee = false;
+    if (emplacementsOptions.fichierAdministrateur.isEmpty())
+        InitialiseEmplacementsOptions();
     const QString& admin = emplacementsOptions.fichierAdministrateur;
     const bool adminExiste = ExisteFichier(admin);
 
@@ -401,6 +403,14 @@ void ValideOptions()
     if (!ExisteRepertoire(repertoireTemp))
         repertoireTemp = repertoireTempDefaut;
     sauveOptions();
+}
+
+bool FixeRepertoireTemp(const QString& dossier)
+{
+    if (!ExisteRepertoire(dossier) || !IsRepertoireInscriptible(dossier))
+        return false;
+    repertoireTemp = dossier;
+    return true;
 }
 
 int ItemCoeffElargissement(double coeff)

@@ -1,6 +1,5 @@
 #include "shell/tavmain_etat.h"
 
-std::uint8_t modeAcquisition = acqClavier;
 bool modifDonnees = false;
 QString erreurFichier;
 bool lectureEnCours = false;

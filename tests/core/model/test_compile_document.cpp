@@ -1,6 +1,7 @@
 #include "compile_outils_test.h"
 
 #include "util/erreurs.h"
+#include "util/tavutil_messages.h"
 
 #include <cmath>
 
@@ -487,6 +488,7 @@ TEST_F(Document, LaRemiseAZeroVideLeDocument)
     nomTri = "t";
     indexTri = 1;
     ListeParamAffiches << "m";
+    texteModelisation << "y=a*t+b";
     Tpage* page0 = tabPages[0].get();
 
     RazDocument();
@@ -512,6 +514,7 @@ TEST_F(Document, LaRemiseAZeroVideLeDocument)
     EXPECT_TRUE(nomTri.isEmpty());
     EXPECT_EQ(indexTri, 0);
     EXPECT_TRUE(ListeParamAffiches.isEmpty());
+    EXPECT_TRUE(texteModelisation.isEmpty());
     EXPECT_EQ(tabGrandeurs[cNpoints]->nom, "Npoints");
     NbreModelesGlb = 0;
 }

@@ -161,6 +161,11 @@ TEST_F(FichiersReglages, FoldersComeFromTheFilesWhenTheyExist)
     EXPECT_EQ(repertoireData, data);
     EXPECT_EQ(repertoireTemp, chemin("tmp/"));
     EXPECT_EQ(repertoireSon, chemin("Videos/"));
+
+    EXPECT_FALSE(FixeRepertoireTemp(chemin("absent/")));
+    EXPECT_EQ(repertoireTemp, chemin("tmp/"));
+    EXPECT_TRUE(FixeRepertoireTemp(chemin("Videos/")));
+    EXPECT_EQ(repertoireTemp, chemin("Videos/"));
 }
 
 TEST_F(FichiersReglages, ResetConfigReadsOneFileAgainUntilTheDialogIsAccepted)
@@ -263,11 +268,25 @@ TEST_F(FichiersReglages, TheAcquisitionListKeepsOnlyUsablePrograms)
     LitListeAcquisition(TfichierIni(fichierIni));
     EXPECT_EQ(listeAcquisition.Textes(), QStringList({a, b}));
 
+    // A file listing more programs than the menu can hold keeps the first ones.
+    QByteArray section = "[Acquisition]\n";
+    for (int i = 0; i <= maxAcquisition; ++i)
+        section += QByteArray::number(i) + "=" +
+                   programme(QString("liste/p%1").arg(i, 2, 10, QChar('0'))).toUtf8() + "\n";
+    ecritUtilisateur(section);
+    LitListeAcquisition(TfichierIni(fichierIni));
+    EXPECT_EQ(listeAcquisition.Count(), maxAcquisition);
+    EXPECT_LT(listeAcquisition.IndexOf(chemin("liste/p13")), 0);
+    LitListeAcquisition(TfichierIni(chemin("absent.ini")));
+    EXPECT_EQ(listeAcquisition.Count(), 0);
+
     // A known program is not added when a listed program has its base name.
+    listeAcquisition.Clear();
+    listeAcquisition.Add(a);
     programme("programme/acqa");
     emplacementsOptions.programmesConnus = {"acqa"};
     ChercheProgrammesConnus();
-    EXPECT_EQ(listeAcquisition.Count(), 2);
+    EXPECT_EQ(listeAcquisition.Textes(), QStringList{a});
     EXPECT_EQ(NomBaseAcquisition(b), "ACQB");
 }
 

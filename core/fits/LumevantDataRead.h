@@ -1,0 +1,41 @@
+#pragma once
+// Reading regions of a data array into user arrays: one routine for every key (stored type,
+// user representation, variant, byte order) and the selector that hands out the routine of a key.
+#include "fits/LumevantCommon.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace Lumevant {
+
+// How BSCALE and BZERO are applied. Plain: BSCALE 1 and BZERO 0. Offset: BSCALE 1 and BZERO the
+// stored type's integer offset (-128 for bi08u, 32768 for bi16c, 2147483648 for bi32c). Scaled:
+// every other pair, NaN included.
+enum TVariante : std::uint8_t { varPlain, varOffset, varScaled };
+
+// The variant of a stored type for a BSCALE and BZERO pair, compared exactly (a NaN equals nothing).
+TVariante VarianteConversion(TBitPix BitPix, double BScale, double BZero);
+
+// x rounded to the nearest signed 64-bit integer, ties to even. NaN, infinities and values outside
+// the signed 64-bit range give the most negative 64-bit integer; no plain cast ever sees them.
+inline std::int64_t ArrondiEntier64(double x)
+{
+    if (x >= -0x1p63 && x < 0x1p63) {
+        // Every double of magnitude 2^52 or more is already whole, so the rounded value stays in
+        // range and the cast is exact.
+        return static_cast<std::int64_t>(std::nearbyint(x));
+    }
+    return std::numeric_limits<std::int64_t>::min();
+}
+
+// Proc := the read routine of the key, or nil when the key has none. Swapping (byte-reversing)
+// routines are chosen when HostOrderReversed answers True.
+void SelectProcRead(TBitPix BitPix, double BScale, double BZero, TRep Rep, TProcDataAccess& Proc);
+
+// The read routine of an explicit key; bi08u has one routine for both byte orders. Nil for a key
+// without a routine (biUnknown, repUnknown, an ordinal out of range, an offset variant of bi64f,
+// bi32f or bi64c).
+TProcDataAccess ProcReadDeCle(TBitPix BitPix, TVariante Variante, TRep Rep, bool Swapping);
+
+} // namespace Lumevant

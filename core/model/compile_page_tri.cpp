@@ -1,0 +1,144 @@
+// Sorting the rows of a page by the sort variable.
+#include "model/compile_document.h"
+#include "model/compile_grandeur.h"
+#include "model/compile_page.h"
+#include "shell/options_reglages.h"
+
+#include <numeric>
+#include <vector>
+
+namespace {
+
+// UTF-16 code unit made comparable so that texts order by code point: the surrogates, which
+// stand for the code points above U+FFFF, go after U+E000..U+FFFF.
+inline char16_t OrdreCodePoint(char16_t c)
+{
+    if (c >= 0xD800)
+        return c >= 0xE000 ? static_cast<char16_t>(c - 0x800) : static_cast<char16_t>(c + 0x2000);
+    return c;
+}
+
+// a > b, code point by code point.
+bool TexteApres(const QString& a, const QString& b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t ca = a.at(i).unicode();
+        const char16_t cb = b.at(i).unicode();
+        if (ca != cb)
+            return OrdreCodePoint(ca) > OrdreCodePoint(cb);
+    }
+    return a.size() > b.size();
+}
+
+// Shell sort of the rows 0..n-1 with the gaps 1, 4, 13, 40 ...: a row moves up while the row
+// h places before it has a greater key (apres). ordre[r] receives the former row now at r.
+// True when a row moved.
+template <typename Apres> bool TriShell(int n, std::vector<int>& ordre, Apres apres)
+{
+    ordre.resize(static_cast<std::size_t>(n));
+    std::iota(ordre.begin(), ordre.end(), 0);
+    int h = 1;
+    while (h < n / 3)
+        h = 3 * h + 1;
+    bool bouge = false;
+    for (; h >= 1; h /= 3) {
+        for (int i = h; i < n; ++i) {
+            const int ligne = ordre[static_cast<std::size_t>(i)];
+            int j = i;
+            while (j >= h && apres(ordre[static_cast<std::size_t>(j - h)], ligne)) {
+                ordre[static_cast<std::size_t>(j)] = ordre[static_cast<std::size_t>(j - h)];
+                j -= h;
+                bouge = true;
+            }
+            ordre[static_cast<std::size_t>(j)] = ligne;
+        }
+    }
+    return bouge;
+}
+
+// Rows 0..n-1 of v take their new places; tampon is scratch room.
+void Permute(TVecteur& v, const std::vector<int>& ordre, TVecteur& tampon)
+{
+    const std::size_t n = ordre.size();
+    if (v.size() < n)
+        return;
+    tampon.resize(n);
+    for (std::size_t r = 0; r < n; ++r)
+        tampon[r] = v[static_cast<std::size_t>(ordre[r])];
+    std::copy(tampon.begin(), tampon.end(), v.begin());
+}
+
+void PermuteTextes(QStringList& lignes, const std::vector<int>& ordre)
+{
+    if (lignes.isEmpty())
+        return;
+    const auto n = static_cast<qsizetype>(ordre.size());
+    if (lignes.size() < n)
+        lignes.resize(n);
+    QStringList triees;
+    triees.reserve(n);
+    for (qsizetype r = 0; r < n; ++r)
+        triees.append(lignes.at(ordre[static_cast<std::size_t>(r)]));
+    for (qsizetype r = 0; r < n; ++r)
+        lignes[r] = std::move(triees[r]);
+}
+
+} // namespace
+
+void Tpage::Tri()
+{
+    if (!TriAfaire || sansTri)
+        return;
+    AffecteVariableTri();
+    for (int k = 0; k < NbreGrandeurs; ++k) {
+        if (tabGrandeurs[k]->genreG == Variable) {
+            LibereLisseP(k);
+            LibereFourierP(k);
+        }
+    }
+    std::vector<int> ordre;
+    bool bouge = false;
+    const Tgrandeur* cle = NbreGrandeurs > 0 ? tabGrandeurs[indexTri] : nullptr;
+    if (cle && cle->genreG == Variable && Fnmes > 1) {
+        const int n = Fnmes;
+        switch (cle->fonct->genreC) {
+        case g_experimentale:
+        case g_fonction: {
+            const TVecteur& valeurs = ValeurVar[indexTri];
+            if (static_cast<int>(valeurs.size()) >= n)
+                bouge = TriShell(n, ordre, [&valeurs](int a, int b) {
+                    return valeurs[static_cast<std::size_t>(a)] > valeurs[static_cast<std::size_t>(b)];
+                });
+            break;
+        }
+        case g_texte: {
+            const QStringList& textes = FTexteVar[indexTri];
+            const QString vide;
+            auto texte = [&](int r) -> const QString& { return r < textes.size() ? textes.at(r) : vide; };
+            bouge = TriShell(n, ordre, [&](int a, int b) { return TexteApres(texte(a), texte(b)); });
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (bouge) {
+        TVecteur tampon;
+        for (int k = 0; k < NbreGrandeurs; ++k) {
+            const Tgrandeur* g = tabGrandeurs[k];
+            if (g->genreG != Variable)
+                continue;
+            if (g->fonct->genreC == g_texte)
+                PermuteTextes(FTexteVar[k], ordre);
+            else {
+                Permute(ValeurVar[k], ordre, tampon);
+                Permute(IncertVar[k], ordre, tampon);
+            }
+        }
+    }
+    TriAfaire = false;
+    if (bouge && pageCourante >= 1 && pageCourante <= NbrePages && tabPages[pageCourante].get() == this &&
+        AnnonceTriPage)
+        AnnonceTriPage();
+}
