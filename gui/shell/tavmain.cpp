@@ -454,7 +454,12 @@ void TFTavinexoMain::UpdateMenuItems()
 
     AppliqueRegle(ui->PageCopyItem, modeAcquisition != acqSimulation);
     AppliqueRegle(ui->PageSelectItem, NbrePages > 1);
-    AppliqueRegle(ui->PageCalculerItem, NbrePages > 1 && modeAcquisition != acqSimulation);
+    int experimentales = 0;
+    for (int p = 1; p <= NbrePages; ++p) {
+        if (tabPages[p] && tabPages[p]->Experimentale)
+            ++experimentales;
+    }
+    AppliqueRegle(ui->PageCalculerItem, experimentales >= 2 && modeAcquisition != acqSimulation);
 
     for (QAction* item : acquisitions_)
         item->setEnabled(bool(services.FocusAcquisition));
@@ -578,6 +583,10 @@ void TFTavinexoMain::SauveEtatCourant()
         services.EcritFichierTw3(nomFichierSauvegarde);
         HeureSauvegarde = QDateTime::currentDateTime();
         NbreGrandeursSauvees = NbreGrandeurs;
+        for (int p = 1; p <= NbrePages; ++p) {
+            if (tabPages[p])
+                tabPages[p]->NbrePointsSauves = tabPages[p]->nmes();
+        }
     } catch (...) {
     }
 }
@@ -868,6 +877,11 @@ void TFTavinexoMain::FinOuvertureFichier(bool LectureOK)
     lectureEnCours = false;
     modifDonnees = false;
     if (LectureOK) {
+        NbreGrandeursSauvees = NbreGrandeurs;
+        for (int p = 1; p <= NbrePages; ++p) {
+            if (tabPages[p])
+                tabPages[p]->NbrePointsSauves = tabPages[p]->nmes();
+        }
         AjouteFichierRecent(NomFichierData);
         setWindowTitle(QStringLiteral("Tavinexo Windows [") + NomFichierData + QLatin1Char(']'));
     } else {

@@ -126,6 +126,7 @@ TEST_F(Cadre, LesNotificationsPassentParLeCadrePuisParLesFenetresDansLeurOrdre)
     FixeFenetreGrandeurs(valeurs);
     cadre->EnvoieMaj(MajAjoutPage);
     EXPECT_EQ(journal.join(", "), "autosave Tavinexo.tw3, valeurs5, graphe5, spectre5");
+    EXPECT_EQ(tabPages[1]->NbrePointsSauves, 3);
 
     journal.clear();
     cadre->EnvoieMaj(MajFinFichier);
