@@ -521,18 +521,16 @@ void TFTavinexoMain::MajMenuEdition()
     }
 }
 
-QWidget* TFTavinexoMain::ChampEditionActif() const
+void TFTavinexoMain::ChampEditionActif()
 {
-    auto* moi = const_cast<TFTavinexoMain*>(this);
     QWidget* focus = QApplication::focusWidget();
-    moi->EditCtl = nullptr;
-    moi->ActiveGrid = nullptr;
+    EditCtl = nullptr;
+    ActiveGrid = nullptr;
     if (qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) ||
         qobject_cast<QPlainTextEdit*>(focus))
-        moi->EditCtl = focus;
+        EditCtl = focus;
     else if (auto* grille = qobject_cast<QTableWidget*>(focus))
-        moi->ActiveGrid = grille;
-    return focus;
+        ActiveGrid = grille;
 }
 
 void TFTavinexoMain::CopieGrille(bool couper)

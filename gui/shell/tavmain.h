@@ -138,7 +138,8 @@ private:
     void EcritConfigPrincipale();
     void EcritAssociationFichier();
     void CopieGrille(bool couper);
-    QWidget* ChampEditionActif() const;
+    // EditCtl or ActiveGrid from the focused control.
+    void ChampEditionActif();
 
     std::vector<QAction*> recents_;
     std::vector<QAction*> acquisitions_;
