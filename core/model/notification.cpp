@@ -6,6 +6,7 @@
 #include "util/uniteker.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -89,9 +90,13 @@ void AffecteConstParam(Tpage& page)
         if (p == nullptr)
             continue;
         double valeur = page.ValeurParam[ParamNormal][k];
-        if (uniteSIActive)
+        double incertitude = page.incertParam[k];
+        if (uniteSIActive) {
             valeur *= p->coeffSI;
+            incertitude *= p->coeffSI;
+        }
         p->valeurCourante = valeur;
+        p->IncertCourante = std::isnan(incertitude) ? 0 : incertitude;
     }
     if (Tgrandeur* iPage = tabGrandeurs[cIndicePage])
         iPage->valeurCourante = page.Numero;
