@@ -2,6 +2,7 @@
 #include "model/compile_document.h"
 
 #include "model/compile_arbre.h"
+#include "model/compile_boucle.h"
 #include "model/compile_undo.h"
 #include "util/fft.h"
 #include "util/maths_vecteur.h"
@@ -269,6 +270,8 @@ void RazDocument()
 {
     nomTri.clear();
     indexTri = 0;
+    // Loop nodes name the loop indices and the quantities of their bodies: they go first.
+    listeBoucle.Clear();
     for (int p = NbrePages; p >= 1; --p)
         tabPages[p].reset();
     NbrePages = 0;

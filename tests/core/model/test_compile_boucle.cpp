@@ -131,3 +131,12 @@ TEST_F(Boucles, CorpsDeLaBoucleEtRecompilation)
     EXPECT_EQ(Nom("v")->fonct->calcul->OperG->Pvar, tabGrandeurs[cIndiceLigne]);
     EXPECT_EQ(Nom("w")->fonct->calcul->OperG->Pvar, i);
 }
+
+// A new document must not keep loops whose index and body quantities are gone.
+TEST_F(Boucles, UnNouveauDocumentOublieLesBoucles)
+{
+    ASSERT_TRUE(Compile(QStringList{"for k:=0 to 3 do begin", "y=k*t", "end"}).ok);
+    ASSERT_EQ(listeBoucle.Count(), 1);
+    RazDocument();
+    EXPECT_EQ(listeBoucle.Count(), 0);
+}
