@@ -12,7 +12,6 @@
 #include <new>
 #include <utility>
 
-void (*AnnonceTriPage)() = nullptr;
 
 namespace {
 

@@ -198,6 +198,3 @@ public:
 // The row of the current page is active and neither the model's x nor its y is NaN there.
 bool PointActifModele(const Tmodele& modele, int index);
 
-// Announces that rows of the current page moved in a sort; set by whoever carries the change
-// notifications to the windows, nil until then.
-extern void (*AnnonceTriPage)();

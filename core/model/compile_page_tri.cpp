@@ -2,6 +2,7 @@
 #include "model/compile_document.h"
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
+#include "model/notification.h"
 #include "shell/options_reglages.h"
 
 #include <numeric>
@@ -138,7 +139,6 @@ void Tpage::Tri()
         }
     }
     TriAfaire = false;
-    if (bouge && pageCourante >= 1 && pageCourante <= NbrePages && tabPages[pageCourante].get() == this &&
-        AnnonceTriPage)
-        AnnonceTriPage();
+    if (bouge && pageCourante >= 1 && pageCourante <= NbrePages && tabPages[pageCourante].get() == this)
+        EnvoieMaj(MajTri);
 }

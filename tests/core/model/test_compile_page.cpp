@@ -1,3 +1,4 @@
+#include "model/notification.h"
 #include "compile_outils_test.h"
 
 #include "shell/options_reglages.h"
@@ -18,11 +19,15 @@ bool MemeValeur(double a, double b)
     return a == b || (std::isnan(a) && std::isnan(b));
 }
 
-int annoncesTri = 0;
-void CompteAnnonce()
-{
-    ++annoncesTri;
-}
+// Stands for the quantities window: counts the sort notifications it receives.
+struct FenetreTri : TrecepteurMaj {
+    int annoncesTri = 0;
+    void WMTavMaj(TWMTavMessage& message) override
+    {
+        if (message.code() == MajTri)
+            ++annoncesTri;
+    }
+};
 
 } // namespace
 
@@ -30,7 +35,7 @@ class Page : public DocumentVide {
 protected:
     void TearDown() override
     {
-        AnnonceTriPage = nullptr;
+        FixeFenetreGrandeurs(nullptr);
         sansTri = false;
         NomFichierData.clear();
         DocumentVide::TearDown();
@@ -219,8 +224,9 @@ TEST_F(Page, UnTriQuiBougeLaPageCouranteEstAnnonce)
 {
     Ajoute("x");
     CreePages(2, 3);
-    annoncesTri = 0;
-    AnnonceTriPage = CompteAnnonce;
+    FenetreTri fenetre;
+    FixeFenetreGrandeurs(&fenetre);
+    int& annoncesTri = fenetre.annoncesTri;
     for (int p = 1; p <= 2; ++p) {
         tabPages[p]->ValeurVar[0][0] = 2;
         tabPages[p]->ValeurVar[0][1] = 1;
