@@ -16,6 +16,7 @@
 #include "model/compile_incertitude.h"
 #include "model/compile_modele.h"
 #include "model/compile_page.h"
+#include "model/compile_pages.h"
 #include "model/compile_parseur.h"
 #include "model/compile_recalcul.h"
 #include "model/compile_types.h"

@@ -75,7 +75,8 @@ private:
 bool EstMembreDejaMarque(const Tfonction& f)
 {
     const TgenreCalcul c = f.genreC;
-    return f.isSysteme && c != g_derivee && c != g_deriveeSeconde && c != g_diff1 && c != g_diff2 && c != g_euler;
+    return f.isSysteme && c != g_derivee && c != g_deriveeSeconde && c != g_diff1 && c != g_diff2 &&
+           c != g_euler;
 }
 
 TordreMembre OrdreDe(TgenreCalcul c)
@@ -118,11 +119,12 @@ bool Construit(Tpage& page, bool differentiel, Tsysteme& s)
         if (!s.Ajoute(g, static_cast<TcodeGrandeur>(i), ordre))
             return false;
         genreTrouve = genreTrouve || deGenre;
-        if ((ordre == premierOrdre || ordre == secondOrdre) && ValeurInitialeManquante(page, g))
-            return false;
     }
     if (!genreTrouve)
         return false;
+    for (const Tmembre& m : s.membres)
+        if ((m.ordre == premierOrdre || m.ordre == secondOrdre) && ValeurInitialeManquante(page, m.g))
+            return false;
     // The formulas coupled to the members are computed with them, row by row.
     for (bool ajout = true; ajout;) {
         ajout = false;
@@ -144,7 +146,8 @@ bool Construit(Tpage& page, bool differentiel, Tsysteme& s)
     for (int i = 0; i < NbreGrandeurs; ++i)
         if (s.dependances.test(i) && !s.ensemble.test(i))
             CalculGrandeurRecalcul(page, static_cast<TcodeGrandeur>(i));
-    return std::all_of(s.membres.begin(), s.membres.end(), [](const Tmembre& m) { return m.g->valeur != nullptr; });
+    return std::all_of(s.membres.begin(), s.membres.end(),
+                       [](const Tmembre& m) { return m.g->valeur != nullptr; });
 }
 
 double& Cellule(Tgrandeur* g, int ligne)
@@ -237,13 +240,15 @@ bool LieDerivees(Tsysteme& s)
         if (m.ordre == secondOrdre && (m.derivee == nullptr || m.deriveeSeconde == nullptr))
             return false;
         const Telement* racine = f.calcul.get();
-        const Tgrandeur* initiale = racine != nullptr && racine->TypeElement == FonctionGlb ? racine->varx : nullptr;
+        const Tgrandeur* initiale =
+            racine != nullptr && racine->TypeElement == FonctionGlb ? racine->varx : nullptr;
         Cellule(m.g, 0) = initiale != nullptr ? initiale->valeurCourante : NaN;
         if (m.derivee != nullptr)
             m.derivee->fonct->isSysteme = true;
         if (m.ordre == secondOrdre) {
             m.deriveeSeconde->fonct->isSysteme = true;
-            const Tgrandeur* initialeDerivee = racine != nullptr && racine->TypeElement == FonctionGlb ? racine->vary : nullptr;
+            const Tgrandeur* initialeDerivee =
+                racine != nullptr && racine->TypeElement == FonctionGlb ? racine->vary : nullptr;
             Cellule(m.derivee, 0) = initialeDerivee != nullptr ? initialeDerivee->valeurCourante : NaN;
         }
     }

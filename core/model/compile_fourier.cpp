@@ -78,9 +78,10 @@ void SpectreLignes(Tpage& page, TcodeGrandeur index, int debut, int fin, Tcalcul
     if (!GenereLisseP(page, indexTri))
         return;
     page.iRaie1[index] = 1;
-    CalculSpectreFFT(debut, fin, page.NmesMax, page.NbreFFT, page.PeriodeFFT, ColonneTri(page), page.ValeurVar[index],
-                     Frequences(), page.ValeurLisse[indexTri], page.FenetreFourier[index], page.FFTreel[index],
-                     page.FFTimag[index], page.FFTampl[index], calcul);
+    CalculSpectreFFT(debut, fin, page.NmesMax, page.NbreFFT, page.PeriodeFFT, ColonneTri(page),
+                     page.ValeurVar[index], Frequences(), page.ValeurLisse[indexTri],
+                     page.FenetreFourier[index], page.FFTreel[index], page.FFTimag[index],
+                     page.FFTampl[index], calcul);
 }
 
 // Q[j] := conjugate of Q[N-j] for the upper half, so that the inverse transform is real.
@@ -96,14 +97,15 @@ void Symetrise(TVecteur& reel, TVecteur& imag, int N)
 void InverseVersColonne(Tpage& page, Tgrandeur& q)
 {
     const auto k = static_cast<std::size_t>(q.indexG);
-    CalculFFTinverse(page.nmes(), page.NbreFFT, 0, page.PeriodeFFT, ColonneTri(page), *q.valeur, page.FFTreel[k],
-                     page.FFTimag[k], c_spectre);
+    CalculFFTinverse(page.nmes(), page.NbreFFT, 0, page.PeriodeFFT, ColonneTri(page), *q.valeur,
+                     page.FFTreel[k], page.FFTimag[k], c_spectre);
 }
 
 // The transfer function of a filter, or a filter definition, evaluated at every bin of the
 // spectrum: with the filter definitions placed before q at their own value of the bin. Each
 // value goes through `range`. False when an evaluation failed past bin 0.
-template <typename Rangement> bool ParcourtFrequences(Tpage& page, Tgrandeur& q, Telement* fonction, Rangement range)
+template <typename Rangement>
+bool ParcourtFrequences(Tpage& page, Tgrandeur& q, Telement* fonction, Rangement range)
 {
     std::vector<TcodeGrandeur> filtres;
     for (int j = 0; j < NbreVariabFiltre; ++j) {
@@ -156,17 +158,18 @@ void CalculFiltrage(Tpage& page, Tgrandeur& q, Telement* N)
     const auto M = static_cast<std::size_t>(page.NbreFFT);
     if (M < 2 || Qr.size() < M || Xr.size() < M)
         return;
-    const bool complet = ParcourtFrequences(page, q, N->OperandGlb.get(), [&](std::size_t j, Tcomplexe H, bool echec) {
-        if (echec) {
-            Qr[j] = 0;
-            Qi[j] = 0;
-            return;
-        }
-        Tcomplexe z;
-        ProduitComplexe(H, Tcomplexe{Xr[j], Xi[j]}, z);
-        Qr[j] = z.re;
-        Qi[j] = z.im;
-    });
+    const bool complet =
+        ParcourtFrequences(page, q, N->OperandGlb.get(), [&](std::size_t j, Tcomplexe H, bool echec) {
+            if (echec) {
+                Qr[j] = 0;
+                Qi[j] = 0;
+                return;
+            }
+            Tcomplexe z;
+            ProduitComplexe(H, Tcomplexe{Xr[j], Xi[j]}, z);
+            Qr[j] = z.re;
+            Qi[j] = z.im;
+        });
     if (!complet)
         return;
     Symetrise(Qr, Qi, page.NbreFFT);
@@ -183,11 +186,12 @@ void CalculDefinitionFiltre(Tpage& page, Tgrandeur& q, Telement* N)
     TVecteur& Qa = page.FFTampl[k];
     if (page.NbreFFT < 2 || Qr.size() < static_cast<std::size_t>(page.NbreFFT))
         return;
-    const bool complet = ParcourtFrequences(page, q, N->OperandGlb.get(), [&](std::size_t j, Tcomplexe H, bool) {
-        Qr[j] = H.re;
-        Qi[j] = H.im;
-        Qa[j] = ModuleComplexe(H);
-    });
+    const bool complet =
+        ParcourtFrequences(page, q, N->OperandGlb.get(), [&](std::size_t j, Tcomplexe H, bool) {
+            Qr[j] = H.re;
+            Qi[j] = H.im;
+            Qa[j] = ModuleComplexe(H);
+        });
     if (!complet)
         return;
     Symetrise(Qr, Qi, page.NbreFFT);
@@ -280,7 +284,8 @@ void CalculHarmoniques(Tpage& page, Tgrandeur& q, Telement* N)
         return;
     const TcodeGrandeur x = N->varx->indexG;
     int a, b;
-    if (!recalcul::ArrondiOperande(N->OperandGlb.get(), a) || !recalcul::ArrondiOperande(N->OperandDebut.get(), b))
+    if (!recalcul::ArrondiOperande(N->OperandGlb.get(), a) ||
+        !recalcul::ArrondiOperande(N->OperandDebut.get(), b))
         a = b = 1;
     CalculFourierP(page, x, c_spectre);
     page.NewFourierP(q.indexG);
@@ -416,7 +421,8 @@ void RemplitVarLisse(Tpage& page)
             for (int j = 1; j < i; ++j)
                 s = std::max(s, page.Fin[j]);
             TVecteur& colonne = page.colonneLisse(y);
-            const int fin = std::min({n, static_cast<int>(colonne.size()), static_cast<int>(theorique.size())});
+            const int fin =
+                std::min({n, static_cast<int>(colonne.size()), static_cast<int>(theorique.size())});
             for (int r = std::max(s, 0); r < fin; ++r)
                 colonne[static_cast<std::size_t>(r)] = theorique[static_cast<std::size_t>(r)];
         } else if (GenereLisseP(page, y)) {
@@ -548,10 +554,10 @@ void RecalculFourierP(Tpage& page)
     for (int i = 0; i < NbreGrandeurs; ++i) {
         const Tgrandeur* g = tabGrandeurs[i];
         const TgenreCalcul genre = g->fonct->genreC;
-        const bool fourier = g->genreG == Variable &&
-                             (genre == g_filtrage || genre == g_definitionFiltre || genre == g_retardCorr ||
-                              genre == g_enveloppe || genre == g_harmonique || genre == g_correlation ||
-                              genre == g_decalage);
+        const bool fourier =
+            g->genreG == Variable &&
+            (genre == g_filtrage || genre == g_definitionFiltre || genre == g_retardCorr ||
+             genre == g_enveloppe || genre == g_harmonique || genre == g_correlation || genre == g_decalage);
         if (fourier || (g->fonct->depend & calcules).any()) {
             calcColonneP(page, static_cast<TcodeGrandeur>(i), false);
             calcules.set(static_cast<std::size_t>(i));

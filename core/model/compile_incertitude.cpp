@@ -42,7 +42,8 @@ bool NommeGrandeur(const Telement* p)
     case Fonction:
         return NommeGrandeur(p->Operand.get());
     case IfThenElse:
-        return NommeGrandeur(p->test.get()) || NommeGrandeur(p->positif.get()) || NommeGrandeur(p->negatif.get());
+        return NommeGrandeur(p->test.get()) || NommeGrandeur(p->positif.get()) ||
+               NommeGrandeur(p->negatif.get());
     case PieceWise:
         return NommeGrandeur(p->PWtest.get()) || NommeGrandeur(p->PWthen.get()) ||
                NommeGrandeur(p->PWtestElse.get());
@@ -82,9 +83,9 @@ Pelement DeriveeOperateur(char16_t op, Pelement du, Pelement dv, const Pelement&
                                                    OperateurSimplifie(u'^', Copie(u), Copie(v)));
         Pelement puissanceMoinsUn =
             OperateurSimplifie(u'^', Copie(u), OperateurSimplifie(u'-', Copie(v), NouveauNombre(1)));
-        return OperateurSimplifie(
-            u'+', OperateurSimplifie(u'*', std::move(dv), std::move(logPuissance)),
-            OperateurSimplifie(u'*', OperateurSimplifie(u'*', std::move(du), Copie(v)), std::move(puissanceMoinsUn)));
+        return OperateurSimplifie(u'+', OperateurSimplifie(u'*', std::move(dv), std::move(logPuissance)),
+                                  OperateurSimplifie(u'*', OperateurSimplifie(u'*', std::move(du), Copie(v)),
+                                                     std::move(puissanceMoinsUn)));
     }
     default:
         return OperateurSimplifie(op, std::move(du), std::move(dv));
@@ -93,7 +94,8 @@ Pelement DeriveeOperateur(char16_t op, Pelement du, Pelement dv, const Pelement&
 
 bool MemeSource(const Telement* a, const Telement* b)
 {
-    return a != nullptr && b != nullptr && a->TypeElement == Incert && b->TypeElement == Incert && a->Pvar == b->Pvar;
+    return a != nullptr && b != nullptr && a->TypeElement == Incert && b->TypeElement == Incert &&
+           a->Pvar == b->Pvar;
 }
 
 TlisteDeriveeIncert ListeOperateur(const Telement* p)
@@ -106,7 +108,8 @@ TlisteDeriveeIncert ListeOperateur(const Telement* p)
         TderiveeIncert& tu = Lu.Get(n);
         Pelement dv;
         for (int m = 0; m < Lv.Count(); ++m) {
-            if (!utilise[static_cast<std::size_t>(m)] && MemeSource(tu.incertX.get(), Lv.Get(m).incertX.get())) {
+            if (!utilise[static_cast<std::size_t>(m)] &&
+                MemeSource(tu.incertX.get(), Lv.Get(m).incertX.get())) {
                 utilise[static_cast<std::size_t>(m)] = true;
                 dv = std::move(Lv.Get(m).deriveX);
                 break;
@@ -243,7 +246,9 @@ QString TexteNomValeur(Tgrandeur& p, const TtexteParametre& t)
 void PropageIncertitude(Tfonction& f, Pelement& u)
 {
     LibereElement(u);
-    if (!f.calcul || f.depend.none() || !NommeGrandeur(f.calcul.get()))
+    // The dependencies of the function may not be known yet: whether it depends on a quantity
+    // is read from the tree.
+    if (!f.calcul || !NommeGrandeur(f.calcul.get()))
         return;
     TlisteDeriveeIncert L = ListeIncertitudes(f.calcul.get());
     Pelement somme = NouveauNombre(0);
@@ -328,14 +333,16 @@ void CalculIncertG(Tpage& page, TcodeGrandeur i)
     page.AffecteVariableP(false);
     recalcul::ChargeConstParamPage(page);
     const TgenreCalcul genre = g->fonct->genreC;
-    const bool avecExpression = (g->IncertCalcA && g->IncertCalcA->calcul) || (g->IncertCalcB && g->IncertCalcB->calcul);
+    const bool avecExpression =
+        (g->IncertCalcA && g->IncertCalcA->calcul) || (g->IncertCalcB && g->IncertCalcB->calcul);
     switch (g->genreG) {
     case Variable: {
         if (g->valeur == nullptr || g->ValIncert == nullptr)
             return;
         TVecteur& valeurs = *g->valeur;
         TVecteur& incertitudes = *g->ValIncert;
-        const int n = std::min({page.nmes(), static_cast<int>(valeurs.size()), static_cast<int>(incertitudes.size())});
+        const int n =
+            std::min({page.nmes(), static_cast<int>(valeurs.size()), static_cast<int>(incertitudes.size())});
         switch (genre) {
         case g_experimentale:
             if (!avecExpression)

@@ -17,7 +17,10 @@ struct TderiveeIncert {
 
 class TlisteDeriveeIncert {
 public:
-    void Add(Pelement deriveX, Pelement incertX) { termes.push_back({std::move(deriveX), std::move(incertX)}); }
+    void Add(Pelement deriveX, Pelement incertX)
+    {
+        termes.push_back({std::move(deriveX), std::move(incertX)});
+    }
     TderiveeIncert& Get(int i) { return termes.at(static_cast<std::size_t>(i)); }
     void Put(int i, TderiveeIncert terme) { termes.at(static_cast<std::size_t>(i)) = std::move(terme); }
     int Count() const { return static_cast<int>(termes.size()); }

@@ -245,7 +245,7 @@ TEST_F(Modeles, UnitesDesParametresGlobaux)
 
 // ---- Residuals and uncertainties
 
-class Incertitudes : public Modeles {
+class IncertitudesModele : public Modeles {
 protected:
     void SetUp() override
     {
@@ -264,7 +264,7 @@ protected:
     Tgrandeur* c = nullptr;
 };
 
-TEST_F(Incertitudes, QuantitesQuiOntUneIncertitude)
+TEST_F(IncertitudesModele, QuantitesQuiOntUneIncertitude)
 {
     EXPECT_FALSE(IncertDefinie(*x));
     std::fill(Incert(x).begin(), Incert(x).end(), 0.1);
@@ -311,7 +311,7 @@ TEST_F(Incertitudes, QuantitesQuiOntUneIncertitude)
     EXPECT_FALSE(IncertDefinie(*v));
 }
 
-TEST_F(Incertitudes, ResidusPonderesOuNon)
+TEST_F(IncertitudesModele, ResidusPonderesOuNon)
 {
     Tmodele& m = modele;
     ASSERT_TRUE(Compile("y=a*x+b").ok);
@@ -345,7 +345,7 @@ TEST_F(Incertitudes, ResidusPonderesOuNon)
     EXPECT_FALSE(m.ResiduStat->StatOK);
 }
 
-TEST_F(Incertitudes, Chi2DonneDesIncertitudesNullesAuxMesures)
+TEST_F(IncertitudesModele, Chi2DonneDesIncertitudesNullesAuxMesures)
 {
     ASSERT_TRUE(Compile("y=a*x+c").ok);
     EXPECT_FALSE(chi2Permis(modele)) << "y has no uncertainty";

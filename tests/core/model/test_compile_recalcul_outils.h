@@ -1,9 +1,9 @@
 #pragma once
 // A small document of experimental columns whose calculation memo is compiled and whose pages
 // are recalculated, for the tests of the page recalculation.
+#include "../support/utilisateur_factice.h"
 #include "compile_outils_test.h"
 #include "shell/options_reglages.h"
-#include "../support/utilisateur_factice.h"
 #include "util/fft.h"
 #include "util/tavutil_nombres.h"
 

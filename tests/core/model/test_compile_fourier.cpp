@@ -1,0 +1,154 @@
+#include "test_compile_recalcul_outils.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <numbers>
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+class Fourier : public Recalcul {
+protected:
+    // t over n rows of 1 ms and y = signal(t).
+    template <typename F> void Signal(int n, F signal)
+    {
+        Donnee("t", "s");
+        Donnee("y");
+        Pages(1, n);
+        Genere("t", [](int i) { return i * 0.001; });
+        Genere("y", [&signal](int i) { return signal(i * 0.001); });
+    }
+    static double Maximum(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+};
+
+TEST_F(Fourier, SpectrumRange)
+{
+    Signal(1000, [](double t) { return std::sin(2 * pi * 50 * t); });
+    Memo({"z=y"});
+    Tpage& page = *tabPages[1];
+    AffecteNbreFFT(page);
+    EXPECT_EQ(page.NbreFFT, 512);
+    EXPECT_EQ(page.debutFFT, 0);
+    EXPECT_EQ(page.finFFT, 999);
+    EXPECT_DOUBLE_EQ(tabGrandeurs[cFrequence]->valeurPropre[10], 10.0);
+
+    page.debutFFT = 10;
+    page.finFFT = 14;
+    GenereSpectreFourierP(page, static_cast<TcodeGrandeur>(IndexGrandeur("y")));
+    EXPECT_EQ(page.debutFFT, 0);
+    EXPECT_EQ(page.finFFT, 999);
+    EXPECT_NEAR(Maximum(std::vector<double>(page.FFTampl[IndexGrandeur("y")].begin(),
+                                            page.FFTampl[IndexGrandeur("y")].begin() + 512)),
+                1, 0.05);
+}
+
+TEST_F(Fourier, FiltersScaleTheSignal)
+{
+    struct Cas {
+        const char* transfert;
+        double gain;
+    };
+    const Cas cas[] = {{"1", 1}, {"2", 2}, {"0", 0}};
+    Signal(512, [](double t) { return std::sin(2 * pi * 31.25 * t); });
+    typeFenetreFFT = 1;
+    tabPages[1]->debutFFT = 3;
+    tabPages[1]->finFFT = 100;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.transfert);
+        Memo({QString("g=FILTRE(y,%1)").arg(c.transfert)});
+        for (int i = 0; i < 512; i += 17)
+            EXPECT_NEAR(Valeur("g", i), c.gain * Valeur("y", i), 1e-9) << i;
+        EXPECT_EQ(typeFenetreFFT, 1);
+        EXPECT_EQ(tabPages[1]->debutFFT, 3);
+        EXPECT_EQ(tabPages[1]->finFFT, 100);
+    }
+}
+
+TEST_F(Fourier, RecalculationOfTheFourierColumns)
+{
+    Signal(256, [](double t) { return std::sin(2 * pi * 125 * t); });
+    Memo({"g=FILTRE(y,2)", "k=g+1", "m=y+1"});
+    Genere("y", [](int i) { return std::cos(2 * pi * 125 * i * 0.001); });
+    Genere("m", [](int) { return 0.0; });
+    RecalculFourier();
+    EXPECT_NEAR(Valeur("g", 2), 2 * Valeur("y", 2), 1e-9);
+    EXPECT_NEAR(Valeur("k", 2), 2 * Valeur("y", 2) + 1, 1e-9);
+    EXPECT_EQ(Valeur("m", 2), 0);
+    EXPECT_FALSE(tabPages[1]->ModifiedP);
+}
+
+TEST_F(Fourier, LowPassFilter)
+{
+    // A line of the spectrum, 4 bins up, goes through 1/(1+jf/10) with its gain and its phase.
+    const double f1 = 1000.0 / 1024 * 4;
+    const std::complex<double> H = 1.0 / (1.0 + std::complex<double>(0, f1 / 10));
+    const QStringList memos[] = {{"g=FILTRE(y,1/(1+j*f/10))"}, {"H=FILTRE(1/(1+j*f/10))", "g=FILTRE(y,H)"}};
+    Signal(1024, [f1](double t) { return std::sin(2 * pi * f1 * t); });
+    for (const QStringList& memo : memos) {
+        SCOPED_TRACE(memo.join(", ").toStdString());
+        Memo(memo);
+        for (int i = 0; i < 1024; i += 41)
+            EXPECT_NEAR(Valeur("g", i), std::abs(H) * std::sin(2 * pi * f1 * i * 0.001 + std::arg(H)), 1e-9)
+                << i;
+    }
+}
+
+TEST_F(Fourier, CorrelationAndDelayAxis)
+{
+    Signal(256, [](double t) { return std::sin(2 * pi * 125 * t) + 0.3; });
+    Memo({"c=CORR(y,y)", "r=TCORR(y)"});
+    EXPECT_DOUBLE_EQ(Valeur("c", 0), 1);
+    EXPECT_LT(Valeur("c", 4), 0);
+    EXPECT_DOUBLE_EQ(Valeur("r", 255), 0.255);
+    EXPECT_DOUBLE_EQ(Valeur("r", 100), 0.1);
+}
+
+TEST_F(Fourier, Envelopes)
+{
+    Signal(1000, [](double t) { return (1 + t) * std::sin(2 * pi * 20 * t); });
+    Memo({"e=ENV(y)", "b=ENV(y,MIN)", "n=ENV(y, y=0)"});
+    EXPECT_NEAR(Valeur("e", 500), 1.5, 0.01);
+    EXPECT_NEAR(Valeur("b", 500), -1.5, 0.01);
+
+    Genere("y", [](int i) { return std::sin(2 * pi * 3 * i * 0.001); });
+    RecalculGeneral();
+    EXPECT_EQ(Colonne("e"), Colonne("y"));
+}
+
+TEST_F(Fourier, HarmonicsKeepTheirBand)
+{
+    Signal(1024, [](double t) { return std::sin(2 * pi * 1000.0 / 1024 * 16 * t) > 0 ? 1.0 : -1.0; });
+    Memo({"h=HARM(y,1,1)", "h3=HARM(y,1,3)"});
+    EXPECT_NEAR(Maximum(Colonne("h")), 4 / pi, 0.05);
+    EXPECT_GT(Maximum(Colonne("h3")), 1.05);
+    EXPECT_EQ(tabPages[1]->iRaie1[IndexGrandeur("h")], 16);
+}
+
+TEST_F(Fourier, ModelValuedColumns)
+{
+    Donnee("t");
+    Donnee("y");
+    Donnee("w");
+    Pages(1, 4);
+    Genere("t", [](int i) { return double(i); });
+    Memo({"z=2*y", "v=w+1"});
+    Tpage& page = *tabPages[1];
+    NbreModeles = 1;
+    tabModeles[1]->indexX = static_cast<TcodeGrandeur>(IndexGrandeur("t"));
+    tabModeles[1]->indexY = static_cast<TcodeGrandeur>(IndexGrandeur("y"));
+    for (int i = 0; i < 4; ++i)
+        page.ValeurTheorique[1][static_cast<std::size_t>(i)] = 10 + i;
+    GenereLisseP(page, static_cast<TcodeGrandeur>(IndexGrandeur("w")));
+    RemplitVarLisse(page);
+    const int y = IndexGrandeur("y");
+    const int z = IndexGrandeur("z");
+    EXPECT_EQ(page.colonneLisse(y)[3], 13);
+    EXPECT_EQ(page.colonneLisse(z)[3], 26);
+    EXPECT_TRUE(page.ValeurLisse[IndexGrandeur("w")].empty());
+    EXPECT_TRUE(page.ValeurLisse[IndexGrandeur("v")].empty());
+    NbreModeles = 0;
+}
+
+} // namespace

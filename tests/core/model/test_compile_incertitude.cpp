@@ -1,0 +1,172 @@
+#include "test_compile_recalcul_outils.h"
+
+#include "util/tavutil_nombres.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+class Incertitudes : public Recalcul {
+protected:
+    // x and y of three rows with their typed uncertainties.
+    void Donnees(std::vector<double> x, std::vector<double> ux, std::vector<double> y = {1, 1, 1},
+                 std::vector<double> uy = {0, 0, 0})
+    {
+        Donnee("x");
+        Donnee("y");
+        Pages(1, static_cast<int>(x.size()));
+        Remplit("x", x);
+        RemplitIncert("x", ux);
+        Remplit("y", y);
+        RemplitIncert("y", uy);
+    }
+};
+
+TEST_F(Incertitudes, PropagatedThroughFormulas)
+{
+    struct Cas {
+        const char* formule;
+        double attendue; // on the row x = 0.5, y = 2 with u(x) = 0.1, u(y) = 0.2
+    };
+    const Cas cas[] = {
+        {"x+x", 0.2},
+        {"x-x", 0},
+        {"x+y", std::sqrt(0.05)},
+        {"x*y", std::hypot(2 * 0.1, 0.5 * 0.2)},
+        {"x/y", std::hypot(0.1 / 2, 0.5 * 0.2 / 4)},
+        {"y^2", 2 * 2 * 0.2},
+        {"-x", 0.1},
+        {"ln(y)", 0.2 / 2},
+        {"asin(x)", 0.1 / std::sqrt(1 - 0.25)},
+        {"erf(x)", 0.1 * 2 / std::sqrt(std::numbers::pi) * std::exp(-0.25)},
+        {"ath(x)", 0.1 / (1 - 0.25)},
+        {"int(x)", 0.1},
+        {"x+NOISE(3)", std::sqrt(9.01)},
+        {"IF(x>0,x,y)", 0},
+    };
+    Donnees({0.5, 0.5}, {0.1, 0.1}, {2, 2}, {0.2, 0.2});
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.formule);
+        Memo({QString("z=") + c.formule});
+        EXPECT_NEAR(Incert("z", 1), c.attendue, 1e-12);
+    }
+}
+
+TEST_F(Incertitudes, FollowTheAngleMode)
+{
+    Donnees({30, 30}, {1, 1});
+    angleEnDegre = true;
+    Memo({"z=sin(x)"});
+    EXPECT_NEAR(Incert("z", 0), std::cos(std::numbers::pi / 6) * std::numbers::pi / 180, 1e-12);
+}
+
+TEST_F(Incertitudes, SourcesOfAFormula)
+{
+    struct Cas {
+        const char* formule;
+        int termes;
+    };
+    // The same quantity on both sides of an operator is one source; indexed rows are not.
+    const Cas cas[] = {{"x+x", 1}, {"x*y+x/y", 2}, {"x[i-1]+x[i]", 2}, {"3*sin(2)", 0}, {"NOISE(x)", 1}};
+    Donnees({1, 2, 3}, {0.1, 0.1, 0.1});
+    BoucleEnCours = true;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.formule);
+        Tfonction f;
+        f.expression = c.formule;
+        for (int i = 0; i < NbreGrandeurs; ++i)
+            f.depend.set(i);
+        int pos, lon;
+        ASSERT_TRUE(AnalyseExpression(f, pos, lon)) << texteErreurCompile.toStdString();
+        EXPECT_EQ(ListeIncertitudes(f.calcul.get()).Count(), c.termes);
+    }
+}
+
+TEST_F(Incertitudes, FormulaWithoutQuantityHasNone)
+{
+    Donnees({1, 2, 3}, {0.1, 0.1, 0.1});
+    Memo({"z=3", "w=x*0+3"});
+    EXPECT_TRUE(std::isnan(Incert("z", 0)));
+    EXPECT_EQ(Incert("w", 0), 0);
+}
+
+TEST_F(Incertitudes, TypeAAndTypeBExpressions)
+{
+    Donnees({1, 2, 3}, {NaN, NaN, NaN});
+    Tgrandeur* x = tabGrandeurs[IndexGrandeur("x")];
+    x->IncertCalcA->expression = "0.1";
+    x->IncertCalcB->expression = "0.2*x";
+    ASSERT_TRUE(CompileIncertitude(*x));
+    Memo({"z=2*x"});
+    EXPECT_NEAR(Incert("x", 0), std::sqrt(0.05), 1e-12);
+    EXPECT_NEAR(Incert("x", 2), std::hypot(0.1, 0.6), 1e-12);
+    EXPECT_NEAR(Incert("z", 2), 2 * std::hypot(0.1, 0.6), 1e-12);
+}
+
+TEST_F(Incertitudes, MeanOfAColumnAndDerivative)
+{
+    Donnees({0, 1, 2, 3, 4, 5, 6, 7}, {0, 0, 0, 0, 0, 0, 0, 0}, {0, 1, 2, 3, 4, 5, 6, 7},
+            {0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1});
+    Memo({"m=MOY(y)", "d=DIFF(y,x)"});
+    EXPECT_NEAR(tabPages[1]->IncertConst[IndexGrandeur("m")], std::sqrt(8 * 0.01) / 8, 1e-12);
+    EXPECT_NEAR(Incert("d", 3), std::sqrt(0.02) / 2 / std::sqrt(5.0), 1e-12);
+}
+
+TEST_F(Incertitudes, TextOfAFittedParameter)
+{
+    struct Cas {
+        const char* nom;
+        double v, u;
+        std::uint8_t mode;
+        bool ajuste;
+        const char* texte;
+    };
+    const Cas cas[] = {
+        {"two digits", 12.345, 0.023, 0, true, "a=(12.345 ±0.023)m"},
+        {"two digits for a leading 1", 12.345, 0.0123, 1, true, "a=(12.345 ±0.012)m"},
+        {"one digit for a leading 5", 12.345, 0.053, 1, true, "a=(12.35 ±0.05)m"},
+        {"one digit", 12.345, 0.023, 2, true, "a=(12.35 ±0.02)m"},
+        {"engineering power", 12345, 23, 0, true, "a=(12.345 ±0.023)km"},
+        {"no uncertainty", 12.345, NaN, 0, true, "a=(12.345000 ?\?)m"},
+        {"negligible uncertainty", 12.345, 1e-9, 0, true, "a=(12.34500 ± ?!)m"},
+        {"not fitted", 12.345, 0.023, 0, false, "a=(12.345000)m"},
+    };
+    Donnee("x");
+    Pages(1, 1);
+    NbreParametres[ParamNormal] = 1;
+    Tgrandeur* a = tabParametres[ParamNormal][1];
+    a->nom = "a";
+    a->AffecteNomUnite("m");
+    Tpage& page = *tabPages[1];
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        modeChiffreSignif = c.mode;
+        page.ParamAjustes = c.ajuste;
+        page.ValeurParam[ParamNormal][1] = c.v;
+        page.incertParam[1] = c.u;
+        EXPECT_EQ(ParamEtPrec(page, 1, true), QString::fromUtf8(c.texte));
+    }
+    EXPECT_EQ(ParamEtPrec(page, 2, true), QString());
+    page.incert95Param[1] = 0.05;
+    EXPECT_EQ(ParamEtPrec(page, 1, false), "a=(12.345000)m");
+    modeLatex = true;
+    page.ParamAjustes = true;
+    page.incertParam[1] = 0.023;
+    EXPECT_EQ(ParamEtPrec(page, 1, true), "$a=\\SI{12.345+-0.023}{\\meter}$");
+}
+
+TEST_F(Incertitudes, TextOfAGlobalParameter)
+{
+    NbreParametres[ParamGlb] = 1;
+    Tgrandeur* k = tabParametres[ParamGlb][1];
+    k->nom = "k";
+    k->AffecteNomUnite("s");
+    k->valeurCourante = 0.0123456;
+    incertParamGlb[1] = 0.00023;
+    EXPECT_EQ(ParamGlbEtPrec(1, true), "k=(12.35 ±0.23)ms");
+    incert95ParamGlb[1] = NaN;
+    EXPECT_EQ(ParamGlbEtPrec(1, false), "k=(0.012346 ?\?)s");
+}
+
+} // namespace
