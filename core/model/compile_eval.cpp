@@ -8,7 +8,6 @@
 #include "model/compile_glb.h"
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
-#include "model/compile_parseur.h"
 #include "shell/options_reglages.h"
 #include "util/erreurs.h"
 #include "util/maths_vecteur.h"
@@ -49,42 +48,6 @@ int LigneCourante()
     if (i == nullptr || !ArrondiEntier(i->valeurCourante, n))
         return -1;
     return n;
-}
-
-void ChargeConstParam(Tpage& page)
-{
-    for (int j = 0; j < NbreConst; ++j) {
-        const int slot = indexConst[j];
-        Tgrandeur* g = tabGrandeurs[slot];
-        if (g == nullptr)
-            continue;
-        double valeur = page.ValeurConst[slot];
-        double incertitude = page.IncertConst[slot];
-        if (uniteSIActive && g->fonct && g->fonct->genreC == g_experimentale) {
-            valeur *= g->coeffSI;
-            incertitude *= g->coeffSI;
-        }
-        g->valeurCourante = valeur;
-        g->IncertCourante = incertitude;
-    }
-    for (int k = 1; k <= std::min(NbreParametres[ParamNormal], NbreMaxParam); ++k) {
-        Tgrandeur* param = tabParametres[ParamNormal][k];
-        if (param == nullptr)
-            continue;
-        const double coeff = uniteSIActive ? param->coeffSI : 1;
-        param->valeurCourante = page.ValeurParam[ParamNormal][k] * coeff;
-        const double incertitude = page.incertParam[k] * coeff;
-        param->IncertCourante = std::isnan(incertitude) ? 0 : incertitude;
-    }
-    if (Tgrandeur* iPage = tabGrandeurs[cIndicePage])
-        iPage->valeurCourante = page.Numero;
-    if (Tgrandeur* npoints = tabGrandeurs[cNpoints])
-        npoints->valeurCourante = page.nmes();
-    if (modeAcquisition == acqSimulation)
-        if (Tgrandeur* pas = tabGrandeurs[cDeltaT])
-            pas->valeurCourante = page.FdeltaSimulation;
-    page.ValeurConst[cNpoints] = page.nmes();
-    texteErreurCalcul.clear();
 }
 
 void ErreurArbre()

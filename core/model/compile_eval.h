@@ -41,5 +41,5 @@ void ParametresDerivee(Telement* p, int& degre, int& nbrePoints);
 
 // Recomputes one row of a page: the calculated Variables evaluated in slot order, with their
 // uncertainties, and the uncertainties of the experimental ones; the page is then marked as
-// modified. The page is bound (raw columns) and its constants loaded first.
+// modified. The page's constants are loaded and the page bound (raw columns) first.
 void calculLigne(Tpage& page, int numeroLigne);

@@ -7,8 +7,6 @@
 #include <exception>
 #include <limits>
 
-class Tpage;
-
 namespace evaluation {
 
 inline constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
@@ -23,10 +21,6 @@ std::int64_t Arrondi64(double x);
 
 // The row index "i" rounded, or -1 when it is not a usable row number.
 int LigneCourante();
-
-// Loads a page's constants and fitted parameters into the quantities, with "iPage", "Npoints"
-// and the page's row count in slot 100.
-void ChargeConstParam(Tpage& page);
 
 // An operator of two real operands, NaN when either is NaN or infinite.
 double OperationReelle(char16_t op, double L, double R);

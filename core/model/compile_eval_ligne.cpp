@@ -4,49 +4,15 @@
 #include "model/compile_document.h"
 #include "model/compile_eval_interne.h"
 #include "model/compile_grandeur.h"
+#include "model/compile_incertitude.h"
 #include "model/compile_page.h"
+#include "model/compile_recalcul.h"
 
 #include <cmath>
 
 using evaluation::NaN;
 
 namespace {
-
-// The value of an uncertainty tree; NaN, with the message kept, when it fails.
-double ValeurIncertitude(Telement* arbre)
-{
-    try {
-        return ValeurElement(arbre);
-    } catch (...) {
-        texteErreurCalcul = evaluation::MessageException(std::current_exception());
-        return NaN;
-    }
-}
-
-// The uncertainty of an experimental quantity from its type-A and type-B expressions; u is left
-// alone when it has neither.
-void CalculIncertitudeExp(const Tgrandeur& g, double& u)
-{
-    Telement* a = g.IncertCalcA ? g.IncertCalcA->calcul.get() : nullptr;
-    Telement* b = g.IncertCalcB ? g.IncertCalcB->calcul.get() : nullptr;
-    if (a == nullptr && b == nullptr)
-        return;
-    const double ua = a ? ValeurIncertitude(a) : 0;
-    const double ub = b ? ValeurIncertitude(b) : 0;
-    u = std::sqrt(ua * ua + ub * ub);
-}
-
-// The propagated uncertainty of a calculated quantity, in its stored unit.
-double CalculIncertitudeFonct(const Tgrandeur& g)
-{
-    Telement* arbre = g.IncertCalcA ? g.IncertCalcA->calcul.get() : nullptr;
-    if (arbre == nullptr)
-        return NaN;
-    double u = ValeurIncertitude(arbre);
-    if (uniteSIActive && g.UniteImposee)
-        u /= g.coeffSI;
-    return u;
-}
 
 void Ecrit(TVecteur& colonne, std::size_t ligne, double v)
 {
@@ -58,8 +24,9 @@ void Ecrit(TVecteur& colonne, std::size_t ligne, double v)
 
 void calculLigne(Tpage& page, int numeroLigne)
 {
+    // The constants first: in a simulation, reading the step may resize the page's columns.
+    AffecteConstParam(page, false);
     page.AffecteVariableP(false);
-    evaluation::ChargeConstParam(page);
     if (numeroLigne < 0 || numeroLigne >= page.nmes())
         return;
     AffecteLigne(numeroLigne);
@@ -85,7 +52,9 @@ void calculLigne(Tpage& page, int numeroLigne)
             g->valeurCourante = v;
             const bool uniteStockee = uniteSIActive && g->UniteImposee;
             Ecrit(page.ValeurVar[static_cast<std::size_t>(i)], ligne, uniteStockee ? v / g->coeffSI : v);
-            const double u = arbre ? CalculIncertitudeFonct(*g) : NaN;
+            double u = NaN;
+            if (arbre != nullptr)
+                CalculIncertitudeFonct(*g, u);
             Ecrit(incertitudes, ligne, u);
             g->IncertCourante = u;
             break;

@@ -8,6 +8,7 @@
 #include "model/compile_eval_interne.h"
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
+#include "model/compile_recalcul.h"
 #include "util/maths_courbe.h"
 #include "util/maths_fonctions.h"
 #include "util/maths_vecteur.h"
@@ -137,7 +138,7 @@ public:
     {
         if (pageCourante >= 1 && pageCourante <= NbreMaxPages &&
             tabPages[static_cast<std::size_t>(pageCourante)])
-            evaluation::ChargeConstParam(*tabPages[static_cast<std::size_t>(pageCourante)]);
+            AffecteConstParam(*tabPages[static_cast<std::size_t>(pageCourante)], false);
     }
     RetourPageCourante(const RetourPageCourante&) = delete;
     RetourPageCourante& operator=(const RetourPageCourante&) = delete;
@@ -153,7 +154,7 @@ void ResumePages(Telement* p)
     for (int page = 1; page <= std::min(NbrePages, NbreMaxPages); ++page) {
         if (!tabPages[static_cast<std::size_t>(page)])
             evaluation::ErreurArbre();
-        evaluation::ChargeConstParam(*tabPages[static_cast<std::size_t>(page)]);
+        AffecteConstParam(*tabPages[static_cast<std::size_t>(page)], false);
         resume.Ajoute(ValeurElement(p->OperandGlb.get()));
     }
     p->valeurGlb = resume.Valeur(p->CodeFglb);

@@ -239,6 +239,11 @@ TEST_F(ColonneGlb, ResolutionDUneEquation)
     Pelement negative = Compile("SOLVE(x^2=2,-2,-1)", x);
     AffecteLigne(0);
     EXPECT_NEAR(EvalueElement(negative), -std::sqrt(2.0), 1e-5);
+    // A copy has no derivative tree: the slope is then taken from the equation itself.
+    Pelement copie = CopieElement(negative.get());
+    ASSERT_FALSE(copie->OperandDer);
+    AffecteLigne(0);
+    EXPECT_NEAR(EvalueElement(copie), -std::sqrt(2.0), 1e-5);
     Pelement dehors = Compile("SOLVE(x^2-2,0,1)", x);
     AffecteLigne(0);
     EXPECT_TRUE(std::isnan(EvalueElement(dehors)));
