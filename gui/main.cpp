@@ -1,10 +1,7 @@
 #include "platform/affichage.h"
-#include "platform/messages.h"
-#include "util/tavutil_messages.h"
-#include "shell/tavmain.h"
+#include "shell/demarrage.h"
 
 #include <QApplication>
-#include <QMainWindow>
 #include <cstdio>
 
 int main(int argc, char* argv[])
@@ -14,12 +11,5 @@ int main(int argc, char* argv[])
         return 2;
     }
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tavinexo"));
-    InitialiseTavutil(QCoreApplication::applicationFilePath());
-    plateforme::InstalleMessages();
-    auto fenetre = CreeFenetrePrincipale();
-    fenetre->show();
-    const int code = QApplication::exec();
-    FinaliseTavutil();
-    return code;
+    return Demarre(application);
 }

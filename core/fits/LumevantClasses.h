@@ -3,4 +3,5 @@
 // units, the header card list and the card builder.
 #include "fits/LumevantClasses_builder.h"
 #include "fits/LumevantClasses_fits.h"
+#include "fits/LumevantClasses_frame.h"
 #include "fits/LumevantClasses_header.h"

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <type_traits>
 
 using evaluation::NaN;
 
@@ -145,7 +146,7 @@ std::int32_t Bits32(double x)
 }
 
 // An operator over two valid operands.
-double Operation(char16_t op, double L, double R)
+[[gnu::noinline]] double Operation(char16_t op, double L, double R)
 {
     switch (op) {
     case u'+':
@@ -194,7 +195,7 @@ double Operation(char16_t op, double L, double R)
     }
 }
 
-double ValeurPieceWise(Telement* p)
+[[gnu::noinline]] double ValeurPieceWise(Telement* p)
 {
     while (p != nullptr && p->TypeElement == PieceWise) {
         if (!p->PWtest)
@@ -229,7 +230,7 @@ double ValeurVariableIndicee(Telement* p, const Tgrandeur& q, int n)
     return LitColonne(&page.ValeurVar[q.indexG], n);
 }
 
-double ValeurIndicee(Telement* p)
+[[gnu::noinline]] double ValeurIndicee(Telement* p)
 {
     const Tgrandeur* q = p->Pvariab;
     if (q == nullptr)
@@ -270,7 +271,7 @@ double ValeurIndicee(Telement* p)
     return resultat;
 }
 
-double ValeurEuler(Telement* p)
+[[gnu::noinline]] double ValeurEuler(Telement* p)
 {
     const Tgrandeur* q = p->PvariabE;
     if (q == nullptr)
@@ -289,6 +290,73 @@ double ValeurEuler(Telement* p)
     if (!ArrondiEntier(ValeurElement(p->IndexLigneE.get()), r))
         return NaN;
     return LitColonne(&tabModeles[p->indexMod]->valeurYEuler, r);
+}
+
+// The leaves (numbers and quantities) are most of a tree's nodes: they are read here without a
+// call.
+inline double ValeurRapide(Telement* p)
+{
+    if (p != nullptr) {
+        if (p->TypeElement == Grandeur && p->Pvar != nullptr)
+            return p->Pvar->valeurCourante;
+        if (p->TypeElement == Nombre)
+            return p->Valeur;
+    }
+    return ValeurElement(p);
+}
+
+inline double ValeurOperateur(const Telement* p, double L, double R)
+{
+    if (!std::isfinite(L) || !std::isfinite(R))
+        return NaN;
+    switch (p->CodeOp) {
+    case u'+':
+        return L + R;
+    case u'-':
+        return L - R;
+    case u'*':
+        return L * R;
+    case u'/':
+        return L / R;
+    default:
+        return Operation(p->CodeOp, L, R);
+    }
+}
+
+inline double ValeurFonction(const Telement* p, double v)
+{
+    if (!std::isfinite(v))
+        return NaN;
+    if (p->AdresseF == nullptr)
+        ErreurArbre();
+    return p->AdresseF(v);
+}
+
+// The operand of an operator or a function: the arithmetic nodes are walked one level further
+// without a call, which halves the calls of the usual trees.
+[[gnu::always_inline]] inline double ValeurOperande(Telement* p)
+{
+    if (p != nullptr) {
+        switch (p->TypeElement) {
+        case Nombre:
+            return p->Valeur;
+        case Grandeur:
+            if (p->Pvar != nullptr)
+                return p->Pvar->valeurCourante;
+            break;
+        case Operateur: {
+            // Both sides are evaluated even when the left one is already invalid, so that a
+            // column function on the right still computes its page-wide value on row 0.
+            const double L = ValeurRapide(p->OperG.get());
+            return ValeurOperateur(p, L, ValeurRapide(p->OperD.get()));
+        }
+        case Fonction:
+            return ValeurFonction(p, ValeurRapide(p->Operand.get()));
+        default:
+            break;
+        }
+    }
+    return ValeurElement(p);
 }
 
 } // namespace
@@ -322,22 +390,11 @@ double ValeurElement(Telement* p)
     case RacineMoinsUn:
         return 0;
     case Operateur: {
-        // Both sides are evaluated even when the left one is already invalid, so that a column
-        // function on the right still computes its page-wide value on row 0.
-        const double L = ValeurElement(p->OperG.get());
-        const double R = ValeurElement(p->OperD.get());
-        if (!std::isfinite(L) || !std::isfinite(R))
-            return NaN;
-        return Operation(p->CodeOp, L, R);
+        const double L = ValeurOperande(p->OperG.get());
+        return ValeurOperateur(p, L, ValeurOperande(p->OperD.get()));
     }
-    case Fonction: {
-        const double v = ValeurElement(p->Operand.get());
-        if (!std::isfinite(v))
-            return NaN;
-        if (p->AdresseF == nullptr)
-            ErreurArbre();
-        return p->AdresseF(v);
-    }
+    case Fonction:
+        return ValeurFonction(p, ValeurOperande(p->Operand.get()));
     case IfThenElse:
         return ValeurElement(ValeurElement(p->test.get()) > 0 ? p->positif.get() : p->negatif.get());
     case PieceWise:
@@ -365,16 +422,24 @@ double evaluation::OperationReelle(char16_t op, double L, double R)
 
 void AffecteLigne(int index)
 {
-    for (int j = 0; j < NbreVariab; ++j) {
-        Tgrandeur* g = tabGrandeurs[indexVariab[j]];
+    // A negative row becomes a huge one, beyond every column.
+    const auto ligne = static_cast<std::size_t>(static_cast<std::make_unsigned_t<int>>(index));
+    const bool si = uniteSIActive;
+    const int nbre = NbreVariab;
+    for (int j = 0; j < nbre; ++j) {
+        Tgrandeur* g = tabGrandeurs[indexVariab[static_cast<std::size_t>(j)]];
         if (g == nullptr)
             continue;
-        g->valeurCourante = LitColonne(g->valeur, index);
-        g->IncertCourante = LitColonne(g->ValIncert, index);
-        if (uniteSIActive && g->puissance != 0) {
-            g->valeurCourante *= g->coeffSI;
-            g->IncertCourante *= g->coeffSI;
+        const TVecteur* v = g->valeur;
+        const TVecteur* u = g->ValIncert;
+        double valeur = v != nullptr && ligne < v->size() ? (*v)[ligne] : NaN;
+        double incertitude = u != nullptr && ligne < u->size() ? (*u)[ligne] : NaN;
+        if (si && g->puissance != 0) {
+            valeur *= g->coeffSI;
+            incertitude *= g->coeffSI;
         }
+        g->valeurCourante = valeur;
+        g->IncertCourante = incertitude;
     }
     if (Tgrandeur* i = tabGrandeurs[cIndiceLigne]) {
         i->valeurCourante = index;

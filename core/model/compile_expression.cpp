@@ -9,6 +9,7 @@
 #include "util/erreurs.h"
 #include "util/tavutil_texte.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -169,8 +170,8 @@ bool compileF(Tfonction& f, int& posErreur, int& LongErreur, bool Ajuste, Tgenre
             f.addrYp = DeriveeCreee(f.addrY, Ajuste);
             if (ordreEqua == 2)
                 f.addrYp2 = DeriveeCreee(f.addrYp, Ajuste);
+            f.isSysteme = true;
         }
-        f.isSysteme = true;
         texteErreurCompile.clear();
         return true;
     }

@@ -9,7 +9,9 @@
 #include "model/compile_parseur.h"
 #include "util/maths_vecteur.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -23,10 +25,6 @@ bool EstGardee(const Tgrandeur* g)
     const TgenreCalcul genreC = g->fonct->genreC;
     return genreC == g_experimentale || genreC == g_texte;
 }
-
-// The inference of units over trees is not linked in yet: a quantity without a given unit keeps
-// the unit it has until it is.
-void InfereUnite(Tgrandeur&) {}
 
 // The propagated uncertainty of a calculated quantity is built by the uncertainty calculus,
 // which is not linked in yet.
@@ -119,6 +117,8 @@ void DebutCompilation()
     for (int i = NbreGrandeurs - 1; i >= gardees; --i)
         RetireGrandeur(static_cast<TcodeGrandeur>(i));
     Tgrandeur* pas = tabGrandeurs[cDeltaT];
+    if (!pas)
+        return;
     if (simulationLog) {
         pas->nom = QStringLiteral("Coeff");
         pas->AffecteNomUnite(QString());
@@ -227,7 +227,7 @@ void FinCompilation()
             radian = radian || g.UniteEgale(uniteRadian);
             degre = degre || g.UniteEgale(uniteDegre);
         } else {
-            InfereUnite(g);
+            g.SetUnite();
         }
         if (g.genreG != Variable)
             for (int p = 1; p <= NbrePages; ++p)

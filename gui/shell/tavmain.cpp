@@ -1,11 +1,1010 @@
 #include "shell/tavmain.h"
 
-#include <QMainWindow>
+#include "ui_tavmain.h"
 
-std::unique_ptr<QMainWindow> CreeFenetrePrincipale()
+#include "model/compile_document.h"
+#include "model/compile_undo.h"
+#include "platform/association.h"
+#include "platform/curseurs.h"
+#include "shell/demarrage.h"
+#include "shell/options.h"
+#include "shell/tavmain_etat.h"
+#include "util/inifile.h"
+#include "util/tavutil_messages.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QStatusTipEvent>
+#include <QStyle>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <algorithm>
+#include <map>
+
+TFTavinexoMain* FTavinexoMain = nullptr;
+int hauteurLigneGrille = 20;
+int largeurCaractereGrille = 13;
+int tailleIcone = 20;
+
+namespace {
+
+const QString titreProgramme = QStringLiteral("Tavinexo");
+const QString siteAuteur = QStringLiteral("https://www.tavinexo.org");
+constexpr int nbreRecents = nbreFichiersRecents;
+constexpr int nbreExemples = 10;
+constexpr const char* proprieteDisponible = "tavDisponible";
+
+// Greek letters of a..z; v and y stay as they are.
+const char16_t grecMinuscules[] = u"αβχδεφγηιψκλμνοπθρστυvωξyζ";
+const char16_t grecMajuscules[] = u"ΑΒΧΔΕΦΓΗΙΨΚΛΜΝΟΠΘΡΣΤΥVΩΞYΖ";
+
+// The Yes/No/Cancel box in the middle of the screen.
+class BoiteCentree : public QMessageBox {
+public:
+    BoiteCentree(const QString& texte, QWidget* parent)
+        : QMessageBox(QMessageBox::Question, titreProgramme, texte, Yes | No | Cancel, parent)
+    {
+    }
+
+protected:
+    void showEvent(QShowEvent* evenement) override
+    {
+        QMessageBox::showEvent(evenement);
+        if (const QScreen* ecran = screen()) {
+            QRect cadre = frameGeometry();
+            cadre.moveCenter(ecran->availableGeometry().center());
+            move(cadre.topLeft());
+        }
+    }
+};
+
+QString SansEsperluette(QString texte)
 {
-    auto fenetre = std::make_unique<QMainWindow>();
-    fenetre->setWindowTitle(QStringLiteral("Tavinexo"));
-    fenetre->resize(1024, 700);
-    return fenetre;
+    texte.replace(QLatin1String("&&"), QString(QChar(0xFFFF)));
+    texte.remove(QLatin1Char('&'));
+    texte.replace(QChar(0xFFFF), QLatin1Char('&'));
+    return texte;
+}
+
+} // namespace
+
+QChar LettreGrecque(QChar latine)
+{
+    const char16_t c = latine.unicode();
+    if (c >= u'a' && c <= u'z')
+        return QChar(grecMinuscules[c - u'a']);
+    if (c >= u'A' && c <= u'Z')
+        return QChar(grecMajuscules[c - u'A']);
+    return latine;
+}
+
+QString TexteVirgules(const QStringList& cellules)
+{
+    QStringList textes;
+    for (const QString& cellule : cellules) {
+        const bool aProteger = std::any_of(cellule.begin(), cellule.end(), [](QChar c) {
+            return c == QLatin1Char(',') || c == QLatin1Char('"') || c.unicode() <= u' ';
+        });
+        if (aProteger) {
+            QString protege = cellule;
+            protege.replace(QLatin1Char('"'), QLatin1String("\"\""));
+            textes << QLatin1Char('"') + protege + QLatin1Char('"');
+        } else {
+            textes << cellule;
+        }
+    }
+    return textes.join(QLatin1Char(','));
+}
+
+// ---- Creation
+
+TFTavinexoMain::TFTavinexoMain(const QStringList& arguments, QWidget* parent)
+    : QMainWindow(parent), ui(new Ui::TFTavinexoMain)
+{
+    ui->setupUi(this);
+    FTavinexoMain = this;
+    FixeCentreMaj(this);
+    CreeMenus();
+    FormCreate(arguments);
+}
+
+TFTavinexoMain::~TFTavinexoMain()
+{
+    qApp->removeEventFilter(this);
+    FixeCentreMaj(nullptr);
+    if (FTavinexoMain == this)
+        FTavinexoMain = nullptr;
+    delete ui;
+}
+
+QMdiArea* TFTavinexoMain::ZoneClient() const
+{
+    return ui->ClientArea;
+}
+
+void TFTavinexoMain::CreeMenus()
+{
+    // Every command starts disabled; what it does connects it (CableCommande), and a service of
+    // the exchange subsystem makes the commands that need it available once it is there.
+    for (QAction* commande : findChildren<QAction*>()) {
+        if (!commande->menu() && !commande->isSeparator() && !commande->objectName().isEmpty())
+            commande->setEnabled(false);
+    }
+    ui->SeparateurRecents->setSeparator(true);
+    ui->SeparateurUtilisateur->setSeparator(true);
+
+    // Recent files, just before Exit.
+    for (int i = 0; i < nbreRecents; ++i) {
+        auto* item = new QAction(this);
+        item->setObjectName(QStringLiteral("RecentItem%1").arg(i));
+        item->setVisible(false);
+        ui->MenuFile->insertAction(ui->FileExitItem, item);
+        CableCommande(item, [this, i] { OuvreRecent(i); });
+        recents_.push_back(item);
+    }
+    ui->MenuFile->insertSeparator(ui->FileExitItem);
+
+    // Outside acquisition programs, at the end of the New submenu.
+    acqSeparator_ = ui->FileNewItem->addSeparator();
+    acqSeparator_->setObjectName(QStringLiteral("AcqSeparator"));
+    acqSeparator_->setVisible(false);
+    for (int i = 0; i < maxAcquisition; ++i) {
+        auto* item = ui->FileNewItem->addAction(QString());
+        item->setObjectName(QStringLiteral("AcqItem%1").arg(i + 1));
+        item->setVisible(false);
+        connect(item, &QAction::triggered, this, [this, i] {
+            if (services.FocusAcquisition && i < listeAcquisition.Count())
+                services.FocusAcquisition(listeAcquisition[i]);
+        });
+        item->setProperty(proprieteDisponible, true);
+        acquisitions_.push_back(item);
+    }
+
+    // The examples, listed from the examples folder.
+    for (int i = 0; i < nbreExemples; ++i) {
+        auto* item = ui->ExemplesItem->addAction(QString());
+        item->setVisible(false);
+        item->setEnabled(false);
+        exemples_.push_back(item);
+    }
+    ui->ExemplesItem->menuAction()->setEnabled(false);
+
+    connect(ui->MenuFile, &QMenu::aboutToShow, this, &TFTavinexoMain::UpdateMenuItems);
+    connect(ui->MenuFenetre, &QMenu::aboutToShow, this, &TFTavinexoMain::UpdateMenuItems);
+    connect(ui->FileNewItem, &QMenu::aboutToShow, this, &TFTavinexoMain::MajMenuAcquisition);
+    connect(ui->MenuEdition, &QMenu::aboutToShow, this, &TFTavinexoMain::MajMenuEdition);
+
+    // Commands of the frame itself.
+    CableCommande(ui->FileExitItem, [this] { close(); });
+    CableCommande(ui->UtilisateurItem, [this] {
+        bool accepte = false;
+        const QString texte =
+            QInputDialog::getText(this, QStringLiteral("Impression"), QStringLiteral("Header"),
+                                  QLineEdit::Normal, nomUtilisateur, &accepte);
+        if (accepte)
+            nomUtilisateur = texte;
+    });
+    auto* dispositions = new QActionGroup(this);
+    dispositions->setExclusive(true);
+    const QList<QAction*> items = {ui->WindowMaxi, ui->WindowCascade, ui->WindowMosaiqueVert,
+                                   ui->WindowMosaiqueHoriz, ui->WindowManuelle};
+    for (int tag = 0; tag < items.size(); ++tag) {
+        items[tag]->setData(tag);
+        dispositions->addAction(items[tag]);
+        CableCommande(items[tag], [this, tag] { WindowClick(tag, true); });
+    }
+    CableCommande(ui->TOCitem, [] {
+        if (PageAide(0).isEmpty())
+            AfficheErreur(texteAideAbsente, 0);
+        else
+            AfficheAide(0);
+    });
+    CableCommande(ui->Documentationpdf, [this] { OuvreDocument(fichierAide); });
+    CableCommande(ui->DocModele, [this] { OuvreDocument(fichierAideFit); });
+    CableCommande(ui->WebItem, [this] { OuvreDocument(siteAuteur); });
+
+    // Edit commands on the focused edit field or grid.
+    CableCommande(ui->CutItem, [this] {
+        ChampEditionActif();
+        if (auto* ligne = qobject_cast<QLineEdit*>(EditCtl))
+            ligne->cut();
+        else if (auto* memo = qobject_cast<QTextEdit*>(EditCtl))
+            memo->cut();
+        else if (auto* texte = qobject_cast<QPlainTextEdit*>(EditCtl))
+            texte->cut();
+        else if (ActiveGrid)
+            CopieGrille(true);
+    });
+    CableCommande(ui->CopyItem, [this] {
+        ChampEditionActif();
+        if (auto* ligne = qobject_cast<QLineEdit*>(EditCtl))
+            ligne->copy();
+        else if (auto* memo = qobject_cast<QTextEdit*>(EditCtl))
+            memo->copy();
+        else if (auto* texte = qobject_cast<QPlainTextEdit*>(EditCtl))
+            texte->copy();
+        else if (ActiveGrid)
+            CopieGrille(false);
+        else if (QMdiSubWindow* active = ui->ClientArea->activeSubWindow()) {
+            if (auto* graphe = dynamic_cast<TfenetreGraphe*>(active->widget()))
+                graphe->CopierItemClick();
+        }
+    });
+    CableCommande(ui->PasteItem, [this] {
+        ChampEditionActif();
+        if (auto* ligne = qobject_cast<QLineEdit*>(EditCtl))
+            ligne->paste();
+        else if (auto* memo = qobject_cast<QTextEdit*>(EditCtl))
+            memo->paste();
+        else if (auto* texte = qobject_cast<QPlainTextEdit*>(EditCtl))
+            texte->paste();
+    });
+    CableCommande(ui->AnnulerItem, [this] {
+        ChampEditionActif();
+        if (auto* ligne = qobject_cast<QLineEdit*>(EditCtl))
+            ligne->undo();
+        else if (auto* memo = qobject_cast<QTextEdit*>(EditCtl))
+            memo->undo();
+        else if (auto* texte = qobject_cast<QPlainTextEdit*>(EditCtl))
+            texte->undo();
+    });
+    CableCommande(ui->DeleteItem, [this] {
+        ChampEditionActif();
+        if (auto* ligne = qobject_cast<QLineEdit*>(EditCtl)) {
+            if (ligne->hasSelectedText())
+                ligne->del();
+        } else if (auto* memo = qobject_cast<QTextEdit*>(EditCtl)) {
+            memo->textCursor().removeSelectedText();
+        } else if (auto* texte = qobject_cast<QPlainTextEdit*>(EditCtl)) {
+            texte->textCursor().removeSelectedText();
+        }
+    });
+
+    // Commands served by the exchange subsystem, available once it provides them.
+    auto service = [this](QAction* commande, auto membre) {
+        connect(commande, &QAction::triggered, this, [this, membre] {
+            if (services.*membre)
+                (services.*membre)();
+        });
+        commande->setProperty(proprieteDisponible, true);
+    };
+    service(ui->FilePrintItem, &TservicesEchange::Imprime);
+    service(ui->PrinterSetUpItem, &TservicesEchange::ReglageImprimante);
+    service(ui->ExporterLatexItem, &TservicesEchange::ExporteLatex);
+    service(ui->CollerPageItem, &TservicesEchange::AjoutePressePapier);
+
+    // The toolbar buttons do what their menu items do.
+    const std::pair<QAction*, QAction*> doubles[] = {{ui->EnregistreBtn, ui->FileSaveItem},
+                                                     {ui->OpenFileBtn, ui->FileOpenItem},
+                                                     {ui->UndoBtn, ui->RestaurerItem}};
+    for (const auto& [bouton, item] : doubles) {
+        connect(bouton, &QAction::triggered, item, &QAction::trigger);
+        if (auto* outil = qobject_cast<QToolButton*>(ui->PanelStatut->widgetForAction(bouton)))
+            outil->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
+    ui->EnregistreBtn->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    ui->OpenFileBtn->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    ui->UndoBtn->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    auto* fenetres = new QActionGroup(this);
+    for (QAction* bouton :
+         {ui->GrandeursBtn, ui->GrapheBtn, ui->FourierBtn, ui->StatistiqueBtn, ui->GrapheConstBtn})
+        fenetres->addAction(bouton);
+    for (QAction* bouton : ui->PanelStatut->actions())
+        bouton->setStatusTip(bouton->text());
+    ui->UndoBtn->setStatusTip(QStringLiteral("Annuler"));
+}
+
+void TFTavinexoMain::FormCreate(const QStringList& arguments)
+{
+    ui->Documentationpdf->setVisible(!fichierAide.isEmpty() && QFileInfo::exists(fichierAide));
+    plateforme::EnregistreCurseurs();
+    ui->WebItem->setVisible(true);
+    verifRepTempAFaire = true;
+
+    // The autosave file stays where the temporary folder was at start for the whole run.
+    nomFichierSauvegarde = repertoireTemp + QStringLiteral("Tavinexo.tw3");
+    if (!repertoireTemp.isEmpty())
+        QDir().mkpath(repertoireTemp);
+
+    modeAcquisition = acqClavier;
+    MruList.clear();
+    try {
+        TfichierIni ini(fichierIni);
+        LitConfigPrincipale(ini, MruList, [this](bool aRecuperer) {
+            if (aRecuperer && recuperationAutorisee)
+                AjouteFichierRecent(nomFichierSauvegarde);
+        });
+    } catch (...) {
+    }
+    while (MruList.size() < nbreRecents)
+        MruList << QString();
+
+    ui->OptionsItem->setVisible(OptionLigneCommande(QLatin1Char('O'), true, OptionsLigneCommande(arguments)));
+    MajMenuRecents();
+    MajMenuAcquisition();
+    qApp->installEventFilter(this);
+    modifDonnees = false;
+    NomFichierData.clear();
+    if (!arguments.isEmpty())
+        TransmetLigneCommande(arguments);
+    UpdateMenuItems();
+    HeureSauvegarde = QDateTime::currentDateTime();
+    indexFiltre = 1;
+
+    const QScreen* ecran = QGuiApplication::primaryScreen();
+    const int ppp = ecran ? qRound(ecran->logicalDotsPerInch()) : 96;
+    hauteurLigneGrille = ppp * 10 / 46;
+    largeurCaractereGrille = hauteurLigneGrille * 2 / 3;
+    const int k = ppp / 96;
+    tailleIcone = k < 2 ? 20 : k == 2 ? 40 : 60;
+    ui->PanelStatut->setIconSize(QSize(tailleIcone, tailleIcone));
+
+    if (dispositionFenetres <= 4)
+        ui->MenuFenetre->actions().at(dispositionFenetres)->setChecked(true);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState etat) {
+        if (etat == Qt::ApplicationActive)
+            FormActivate();
+    });
+    FormShowHint(QString());
+}
+
+// ---- Commands and their availability
+
+void TFTavinexoMain::CableCommande(QAction* commande, std::function<void()> action)
+{
+    connect(commande, &QAction::triggered, this, [action = std::move(action)] { action(); });
+    commande->setProperty(proprieteDisponible, true);
+    commande->setEnabled(true);
+    UpdateMenuItems();
+}
+
+bool TFTavinexoMain::EstCablee(const QAction* commande)
+{
+    return commande->property(proprieteDisponible).toBool();
+}
+
+void TFTavinexoMain::AppliqueRegle(QAction* commande, bool regle)
+{
+    bool disponible = EstCablee(commande);
+    if (commande == ui->FilePrintItem)
+        disponible = bool(services.Imprime);
+    else if (commande == ui->ExporterLatexItem)
+        disponible = bool(services.ExporteLatex);
+    else if (commande == ui->PrinterSetUpItem)
+        disponible = bool(services.ReglageImprimante);
+    else if (commande == ui->CollerPageItem)
+        disponible = bool(services.AjoutePressePapier);
+    commande->setEnabled(regle && disponible);
+}
+
+void TFTavinexoMain::UpdateMenuItems()
+{
+    if (ui == nullptr || ui->PanelStatut == nullptr)
+        return;
+    const Tpage* page =
+        pageCourante > 0 && pageCourante <= NbrePages ? tabPages[pageCourante].get() : nullptr;
+    const int lignes = page ? page->nmes() : 0;
+
+    ui->PrinterSetUpItem->setVisible(true);
+    AppliqueRegle(ui->PrinterSetUpItem, true);
+    const bool grandeurs = pageCourante > 0;
+    const bool graphe = grandeurs;
+    for (QAction* commande :
+         {ui->GrandeursBtn, ui->GrandeursItem, ui->GrapheBtn, ui->FourierBtn, ui->FourierItem})
+        AppliqueRegle(commande, grandeurs);
+    const bool parametres = NbrePages >= 3 && NbreConst + NbreParametres[ParamNormal] >= 1;
+    ui->GrapheConstBtn->setVisible(parametres);
+    ui->GrapheConstItem->setVisible(parametres);
+    AppliqueRegle(ui->GrapheConstBtn, true);
+    AppliqueRegle(ui->GrapheConstItem, true);
+    const bool statistique = graphe && lignes > 4;
+    AppliqueRegle(ui->StatistiqueBtn, statistique);
+    AppliqueRegle(ui->StatistiqueItem, statistique);
+    for (QAction* commande : {ui->FileSaveItem, ui->FileSaveAsItem, ui->FileAddItem, ui->FilePrintItem,
+                              ui->ExporterLatexItem, ui->FileCalcItem})
+        AppliqueRegle(commande, grandeurs);
+    ui->MenuPage->menuAction()->setEnabled(grandeurs);
+    ui->MenuFenetre->menuAction()->setEnabled(graphe);
+    AppliqueRegle(ui->ExporterPython, lignes <= 1024);
+
+    const bool acquisition = modeAcquisition == acqRS232 || modeAcquisition == acqVideo ||
+                             modeAcquisition == acqSon || modeAcquisition == acqChronophoto ||
+                             (modeAcquisition == acqExterne && ui->GrandeursBtn->isVisible());
+    ui->FocusAcquisitionBtn->setVisible(acquisition);
+    ui->AcquisitionItem->setVisible(acquisition);
+    switch (modeAcquisition) {
+    case acqRS232:
+        ui->AcquisitionItem->setText(QStringLiteral("&Image"));
+        break;
+    case acqVideo:
+        ui->AcquisitionItem->setText(QStringLiteral("&Video"));
+        break;
+    case acqSon:
+        ui->AcquisitionItem->setText(QStringLiteral("&Sound"));
+        break;
+    case acqChronophoto:
+        ui->AcquisitionItem->setText(QStringLiteral("&Chronophotography"));
+        break;
+    case acqCourbes:
+        ui->AcquisitionItem->setText(QStringLiteral("&Curves"));
+        break;
+    default:
+        ui->AcquisitionItem->setText(QStringLiteral("&Acquisition"));
+        break;
+    }
+    AppliqueRegle(ui->FocusAcquisitionBtn, true);
+    AppliqueRegle(ui->AcquisitionItem, true);
+
+    AppliqueRegle(ui->PageCopyItem, modeAcquisition != acqSimulation);
+    AppliqueRegle(ui->PageSelectItem, NbrePages > 1);
+    int experimentales = 0;
+    for (int p = 1; p <= NbrePages; ++p) {
+        if (tabPages[p] && tabPages[p]->Experimentale)
+            ++experimentales;
+    }
+    AppliqueRegle(ui->PageCalculerItem, experimentales >= 2 && modeAcquisition != acqSimulation);
+
+    for (QAction* item : acquisitions_)
+        item->setEnabled(bool(services.FocusAcquisition));
+    ui->EnregistreBtn->setEnabled(ui->FileSaveItem->isEnabled());
+    ui->OpenFileBtn->setEnabled(ui->FileOpenItem->isEnabled());
+    ui->UndoBtn->setEnabled(ui->RestaurerItem->isEnabled());
+    ui->PanelStatut->setVisible(NbrePages > 0);
+}
+
+void TFTavinexoMain::MajMenuEdition()
+{
+    ui->UtilisateurItem->setVisible(true);
+    ui->SeparateurUtilisateur->setVisible(true);
+    AppliqueRegle(ui->CollerPageItem, NbrePages > 0);
+    AppliqueRegle(ui->RazItem, NbrePages > 0);
+
+    const Tsauvegarde* dernier = pileSauvegarde.Peek();
+    ui->RestaurerItem->setVisible(dernier != nullptr);
+    ui->UndoBtn->setStatusTip(QStringLiteral("Annuler"));
+    ui->UndoBtn->setToolTip(QStringLiteral("Annuler"));
+    if (dernier != nullptr) {
+        const QString annule = QStringLiteral("&Cancel deletion of ");
+        switch (dernier->undo) {
+        case UsupprVariab:
+        case UsupprConst:
+            if (dernier->GrandeurSauvee)
+                ui->RestaurerItem->setText(annule + dernier->GrandeurSauvee->nom);
+            break;
+        case UsupprPage:
+            ui->RestaurerItem->setText(annule + QStringLiteral("Page"));
+            break;
+        case uSupprPoint:
+            ui->RestaurerItem->setText(annule + QStringLiteral("points"));
+            break;
+        case Ugrouper:
+            ui->RestaurerItem->setText(QStringLiteral("&Cancel group"));
+            break;
+        default:
+            break;
+        }
+        ui->UndoBtn->setStatusTip(SansEsperluette(ui->RestaurerItem->text()));
+        ui->UndoBtn->setToolTip(SansEsperluette(ui->RestaurerItem->text()));
+    }
+
+    ChampEditionActif();
+    if (EditCtl != nullptr || ActiveGrid != nullptr) {
+        ui->CutItem->setEnabled(true);
+        ui->CopyItem->setEnabled(true);
+        ui->DeleteItem->setEnabled(true);
+        const QMimeData* contenu = QGuiApplication::clipboard()->mimeData();
+        ui->PasteItem->setEnabled(contenu != nullptr && contenu->hasText());
+    } else {
+        ui->CutItem->setEnabled(false);
+        ui->PasteItem->setEnabled(false);
+        ui->DeleteItem->setEnabled(false);
+        const QMdiSubWindow* active = ui->ClientArea->activeSubWindow();
+        ui->CopyItem->setEnabled(active != nullptr &&
+                                 dynamic_cast<TfenetreGraphe*>(active->widget()) != nullptr);
+    }
+}
+
+void TFTavinexoMain::ChampEditionActif()
+{
+    QWidget* focus = QApplication::focusWidget();
+    EditCtl = nullptr;
+    ActiveGrid = nullptr;
+    if (qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) ||
+        qobject_cast<QPlainTextEdit*>(focus))
+        EditCtl = focus;
+    else if (auto* grille = qobject_cast<QTableWidget*>(focus))
+        ActiveGrid = grille;
+}
+
+void TFTavinexoMain::CopieGrille(bool couper)
+{
+    if (ActiveGrid == nullptr)
+        return;
+    const QList<QTableWidgetSelectionRange> zones = ActiveGrid->selectedRanges();
+    if (zones.isEmpty())
+        return;
+    const QTableWidgetSelectionRange& zone = zones.first();
+    QStringList lignes;
+    for (int ligne = zone.topRow(); ligne <= zone.bottomRow(); ++ligne) {
+        QStringList cellules;
+        for (int colonne = zone.leftColumn(); colonne <= zone.rightColumn(); ++colonne) {
+            QTableWidgetItem* cellule = ActiveGrid->item(ligne, colonne);
+            cellules << (cellule ? cellule->text() : QString());
+            if (couper && cellule)
+                cellule->setText(QString());
+        }
+        lignes << TexteVirgules(cellules);
+    }
+    QGuiApplication::clipboard()->setText(lignes.join(QLatin1Char('\n')));
+}
+
+// ---- The bus
+
+void TFTavinexoMain::MajPanelPage()
+{
+    lectureEnCours = false;
+    if (pageCourante > NbrePages)
+        pageCourante = NbrePages;
+    ui->PanelPage->setVisible(NbrePages > 1);
+    ui->CommPagePanel->setVisible(NbrePages == 1);
+    ui->FocusAcquisitionBtn->setVisible(modeAcquisition == acqExterne || modeAcquisition == acqRS232 ||
+                                        modeAcquisition == acqVideo || modeAcquisition == acqSon ||
+                                        modeAcquisition == acqChronophoto);
+    for (int p = 1; p <= NbrePages; ++p) {
+        if (tabPages[p])
+            tabPages[p]->Numero = static_cast<TCodePage>(p);
+    }
+}
+
+void TFTavinexoMain::SauveEtatCourant()
+{
+    if (pageCourante == 0 || lectureEnCours || !sauvegardeActive || !services.EcritFichierTw3)
+        return;
+    try {
+        services.EcritFichierTw3(nomFichierSauvegarde);
+        HeureSauvegarde = QDateTime::currentDateTime();
+        NbreGrandeursSauvees = NbreGrandeurs;
+        for (int p = 1; p <= NbrePages; ++p) {
+            if (tabPages[p])
+                tabPages[p]->NbrePointsSauves = tabPages[p]->nmes();
+        }
+    } catch (...) {
+    }
+}
+
+void TFTavinexoMain::EnvoieMaj(int code)
+{
+    ::EnvoieMaj(code);
+}
+
+QMdiSubWindow* TFTavinexoMain::AjouteFenetre(QWidget* fenetre)
+{
+    QMdiSubWindow* sousFenetre = ui->ClientArea->addSubWindow(fenetre);
+    if (auto* recepteur = dynamic_cast<TrecepteurMaj*>(fenetre)) {
+        AjouteFenetreEnfant(recepteur);
+        connect(fenetre, &QObject::destroyed, this, [recepteur] { RetireFenetreEnfant(recepteur); });
+    }
+    return sousFenetre;
+}
+
+// ---- Recent files and acquisition programs
+
+void TFTavinexoMain::AjouteFichierRecent(const QString& nom)
+{
+    if (nom.isEmpty())
+        return;
+    RetireFichierRecent(nom);
+    while (MruList.size() > nbreRecents - 1)
+        MruList.removeLast();
+    while (MruList.size() < nbreRecents - 1)
+        MruList << QString();
+    MruList.insert(0, nom);
+    MajMenuRecents();
+}
+
+void TFTavinexoMain::RetireFichierRecent(const QString& nom)
+{
+    MruList.removeIf([&nom](const QString& entree) { return entree.compare(nom, Qt::CaseInsensitive) == 0; });
+}
+
+void TFTavinexoMain::MajMenuRecents()
+{
+    for (int i = 0; i < nbreRecents; ++i) {
+        const QString entree = MruList.value(i);
+        if (!entree.isEmpty())
+            recents_[i]->setText(
+                QStringLiteral("&%1 %2: %3").arg(i + 1).arg(entree.at(0)).arg(QFileInfo(entree).fileName()));
+        recents_[i]->setVisible(!entree.isEmpty());
+    }
+    ui->SeparateurRecents->setVisible(!MruList.value(0).isEmpty());
+}
+
+void TFTavinexoMain::OuvreRecent(int index)
+{
+    const QString nom = MruList.value(index);
+    if (nom.isEmpty())
+        return;
+    if (QFileInfo(nom).isFile()) {
+        LitFichier(nom, true, false);
+        return;
+    }
+    AfficheErreur(SansEsperluette(recents_[index]->text()) + QStringLiteral(" no longer exists"), 0);
+    RetireFichierRecent(nom);
+    while (MruList.size() < nbreRecents)
+        MruList << QString();
+    MajMenuRecents();
+}
+
+void TFTavinexoMain::MajMenuAcquisition()
+{
+    const int nbre = std::min<int>(listeAcquisition.Count(), acquisitions_.size());
+    acqSeparator_->setVisible(nbre > 0);
+    for (int i = 0; i < static_cast<int>(acquisitions_.size()); ++i) {
+        if (i < nbre)
+            acquisitions_[i]->setText(QFileInfo(listeAcquisition[i]).completeBaseName());
+        acquisitions_[i]->setVisible(i < nbre);
+        acquisitions_[i]->setEnabled(bool(services.FocusAcquisition));
+    }
+}
+
+// ---- Activation, caption, temporary folder
+
+void TFTavinexoMain::FormActivate()
+{
+    VerifRepertoireTemporaire();
+    MajMenuRecents();
+}
+
+void TFTavinexoMain::VerifRepertoireTemporaire()
+{
+    static bool enCours = false;
+    if (!verifRepTempAFaire || enCours || IsRepertoireInscriptible(repertoireTemp))
+        return;
+    enCours = true;
+    BoiteCentree boite(QStringLiteral("Temporary directory is inaccessible. Change it?"), this);
+    const int reponse = boite.exec();
+    if (reponse == QMessageBox::Yes) {
+        verifRepTempAFaire = false;
+        if (OuvreOptions) {
+            OuvreOptions(true);
+        } else {
+            QString dossier = repertoireTemp;
+            if (ChoisitRepertoire(dossier)) {
+                AjouteBackslash(dossier);
+                repertoireTemp = dossier;
+            }
+        }
+    }
+    enCours = false;
+}
+
+void TFTavinexoMain::FormShowHint(const QString& hint)
+{
+    if (!hint.isEmpty()) {
+        setWindowTitle(hint);
+        return;
+    }
+    QString titre = titreProgramme;
+    if (!NomFichierData.isEmpty())
+        titre += QStringLiteral(" [") + QFileInfo(NomFichierData).fileName() + QLatin1Char(']');
+    setWindowTitle(titre);
+}
+
+bool TFTavinexoMain::event(QEvent* evenement)
+{
+    if (evenement->type() == QEvent::StatusTip) {
+        FormShowHint(static_cast<QStatusTipEvent*>(evenement)->tip());
+        return true;
+    }
+    return QMainWindow::event(evenement);
+}
+
+// ---- Greek letters
+
+bool TFTavinexoMain::eventFilter(QObject* objet, QEvent* evenement)
+{
+    if (evenement->type() == QEvent::KeyPress && objet->isWidgetType())
+        return AppMessage(objet, evenement);
+    return QMainWindow::eventFilter(objet, evenement);
+}
+
+bool TFTavinexoMain::AppMessage(QObject* objet, QEvent* evenement)
+{
+    auto* touche = static_cast<QKeyEvent*>(evenement);
+    const int cle = touche->key();
+    if (cle == Qt::Key_Enter || cle == Qt::Key_Return) {
+        KeypadReturn = cle == Qt::Key_Enter || touche->modifiers().testFlag(Qt::KeypadModifier);
+        return false;
+    }
+    const Qt::KeyboardModifiers modificateurs = touche->modifiers();
+    auto remplace = [objet](QChar lettre) {
+        QKeyEvent grec(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(lettre));
+        QCoreApplication::sendEvent(objet, &grec);
+        return true;
+    };
+    if (modificateurs.testFlag(Qt::ControlModifier)) {
+        if (modificateurs & (Qt::AltModifier | Qt::MetaModifier) || cle < Qt::Key_A || cle > Qt::Key_Z)
+            return false;
+        // A menu's shortcut keeps its key (Ctrl+C copies, Ctrl+Z undoes...).
+        const QKeySequence sequence(touche->keyCombination());
+        for (const QAction* commande : findChildren<QAction*>()) {
+            if (!commande->shortcut().isEmpty() && commande->shortcut() == sequence)
+                return false;
+        }
+        const int c = cle - Qt::Key_A + 1;
+        const bool minuscule = !modificateurs.testFlag(Qt::ShiftModifier);
+        if (c == 7 && minuscule) {
+            GrecActif = true;
+            return false;
+        }
+        if (c < 2)
+            return false;
+        const QChar latine(minuscule ? u'a' + (c - 1) : u'A' + (c - 1));
+        return remplace(LettreGrecque(latine));
+    }
+    if (GrecActif && !touche->text().isEmpty()) {
+        GrecActif = false;
+        const QChar c = touche->text().at(0);
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))
+            return remplace(LettreGrecque(c));
+    }
+    return false;
+}
+
+// ---- Window layouts
+
+void TFTavinexoMain::RestaureFenetre(QMdiSubWindow* fenetre)
+{
+    if (fenetre == nullptr || !fenetre->isMinimized())
+        return;
+    if (dispositionFenetres == 0)
+        fenetre->showMaximized();
+    else
+        fenetre->showNormal();
+}
+
+void TFTavinexoMain::RestaureFenetresEnfants()
+{
+    for (QMdiSubWindow* fenetre : ui->ClientArea->subWindowList()) {
+        if (fenetre->isMinimized())
+            fenetre->showNormal();
+    }
+}
+
+void TFTavinexoMain::WindowClick(int disposition, bool depuisMenu)
+{
+    if (depuisMenu)
+        dispositionFenetres = static_cast<std::uint8_t>(disposition);
+    RestaureFenetresEnfants();
+    QMdiArea* zone = ui->ClientArea;
+    const QList<QMdiSubWindow*> fenetres = zone->subWindowList(QMdiArea::CreationOrder);
+    switch (disposition) {
+    case 1:
+        zone->cascadeSubWindows();
+        break;
+    case 2:
+    case 3: {
+        if (fenetres.isEmpty())
+            break;
+        const QRect cadre = zone->viewport()->rect();
+        const int n = static_cast<int>(fenetres.size());
+        for (int i = 0; i < n; ++i) {
+            fenetres[i]->showNormal();
+            if (disposition == 2)
+                fenetres[i]->setGeometry(cadre.width() * i / n, 0,
+                                         cadre.width() * (i + 1) / n - cadre.width() * i / n, cadre.height());
+            else
+                fenetres[i]->setGeometry(0, cadre.height() * i / n, cadre.width(),
+                                         cadre.height() * (i + 1) / n - cadre.height() * i / n);
+        }
+        break;
+    }
+    case 0:
+        if (auto* valeurs = dynamic_cast<QWidget*>(FenetreGrandeurs())) {
+            for (QMdiSubWindow* fenetre : fenetres) {
+                if (fenetre->widget() == valeurs)
+                    fenetre->showMaximized();
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TFTavinexoMain::OuvreDocument(const QString& chemin)
+{
+    TinterfaceUtilisateur* utilisateur = InterfaceUtilisateur();
+    if (utilisateur == nullptr || !utilisateur->ouvreDocument(chemin))
+        AfficheMessage(QStringLiteral("Install Tavinexo to access to ") + chemin);
+}
+
+// ---- Opening documents
+
+bool TFTavinexoMain::LitFichier(const QString& FileName, bool verif, bool isPasco)
+{
+    if (!QFileInfo(FileName).isFile()) {
+        // The current document stays as it is, name included.
+        AfficheErreur(QStringLiteral("File not found : ") + FileName, 0);
+        return false;
+    }
+    if (!services.LitDocument)
+        return false;
+    if (verif) {
+        if (!VerifSauve())
+            return false;
+    } else {
+        PrepareNouveauDocument();
+    }
+    ResetConfig();
+    modeAcquisition = acqFichier;
+    NomFichierData = FileName;
+    erreurFichier.clear();
+    bool lu = false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        lu = services.LitDocument(FileName, isPasco);
+    } catch (...) {
+        erreurFichier.clear();
+        lu = false;
+    }
+    QApplication::restoreOverrideCursor();
+    FinOuvertureFichier(lu);
+    return lu;
+}
+
+void TFTavinexoMain::FinOuvertureFichier(bool LectureOK)
+{
+    lectureEnCours = false;
+    modifDonnees = false;
+    if (LectureOK) {
+        NbreGrandeursSauvees = NbreGrandeurs;
+        for (int p = 1; p <= NbrePages; ++p) {
+            if (tabPages[p])
+                tabPages[p]->NbrePointsSauves = tabPages[p]->nmes();
+        }
+        AjouteFichierRecent(NomFichierData);
+        setWindowTitle(QStringLiteral("Tavinexo Windows [") + NomFichierData + QLatin1Char(']'));
+    } else {
+        RetireFichierRecent(NomFichierData);
+        while (MruList.size() < nbreRecents)
+            MruList << QString();
+        MajMenuRecents();
+        NomFichierData.clear();
+        if (!erreurFichier.isEmpty())
+            AfficheErreur(erreurFichier, 0);
+    }
+    UpdateMenuItems();
+}
+
+bool TFTavinexoMain::VerifSauve()
+{
+    if (pageCourante > 0 && modifDonnees) {
+        const QString texte =
+            QStringLiteral("Save ") + (NomFichierData.isEmpty() ? QStringLiteral("data")
+                                                                : QStringLiteral("modifications de ") +
+                                                                      QFileInfo(NomFichierData).fileName());
+        BoiteCentree boite(texte, this);
+        const int reponse = boite.exec();
+        if (reponse != QMessageBox::Yes && reponse != QMessageBox::No)
+            return false;
+        if (reponse == QMessageBox::Yes) {
+            if (ui->FileSaveItem->isEnabled())
+                ui->FileSaveItem->trigger();
+        }
+    }
+    PrepareNouveauDocument();
+    return true;
+}
+
+void TFTavinexoMain::PrepareNouveauDocument()
+{
+    setWindowTitle(titreProgramme);
+    EnvoieMajDirect(FenetreGrandeurs(), MajDebutFichier);
+    ui->CommPagePanel->setVisible(false);
+    RazDocument();
+    QCoreApplication::processEvents();
+}
+
+// ---- The command line of this start and of later ones
+
+void TFTavinexoMain::TransmetLigneCommande(const QStringList& arguments)
+{
+    QString texte = TexteLigneCommande(arguments);
+    if (texte.isEmpty())
+        return;
+    const QString autosaveAncien = QStringLiteral("~avitav~.tw3");
+    if (arguments.contains(autosaveAncien) && texte == QDir::current().absoluteFilePath(autosaveAncien)) {
+        const QString copie = CheminVirtualStore(autosaveAncien);
+        if (copie != autosaveAncien)
+            texte = copie;
+    }
+    QMetaObject::invokeMethod(
+        this, [this, texte] { WMTavOuvreFichier(texte); }, Qt::QueuedConnection);
+}
+
+void TFTavinexoMain::WMTavOuvreFichier(const QString& texte)
+{
+    QString court = QFileInfo(texte).canonicalFilePath();
+    if (court.isEmpty())
+        court = QStringLiteral("clip");
+    QString courant = QFileInfo(NomFichierData).canonicalFilePath();
+    if (courant.isEmpty())
+        courant = QStringLiteral("fichier");
+    if (texte.compare(NomFichierData, Qt::CaseInsensitive) == 0 ||
+        court.compare(courant, Qt::CaseInsensitive) == 0)
+        return;
+    LitFichier(texte, true, false);
+}
+
+void TFTavinexoMain::RecoitLigneCommande(const QString& texte)
+{
+    if (isMinimized())
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+    if (!texte.isEmpty())
+        QMetaObject::invokeMethod(
+            this, [this, texte] { WMTavOuvreFichier(texte); }, Qt::QueuedConnection);
+}
+
+// ---- Close
+
+void TFTavinexoMain::closeEvent(QCloseEvent* evenement)
+{
+    if (!VerifSauve()) {
+        evenement->ignore();
+        return;
+    }
+    EcritConfigPrincipale();
+    EcritAssociationFichier();
+    evenement->accept();
+}
+
+void TFTavinexoMain::EcritConfigPrincipale()
+{
+    RetireFichierRecent(nomFichierSauvegarde);
+    while (MruList.size() < nbreRecents)
+        MruList << QString();
+    try {
+        TfichierIni ini(fichierIni);
+        ::EcritConfigPrincipale(ini, MruList, indexFiltre);
+    } catch (...) {
+    }
+}
+
+void TFTavinexoMain::EcritAssociationFichier()
+{
+    try {
+        plateforme::EcritAssociationFichier(
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+            QCoreApplication::applicationFilePath());
+    } catch (...) {
+    }
+    try {
+        QString dossier = QCoreApplication::applicationDirPath();
+        AjouteBackslash(dossier);
+        TfichierIni ini(fichierIni);
+        ini.WriteString(QStringLiteral("Tavinexo"), QStringLiteral("Path"), dossier);
+        ini.UpdateFile();
+    } catch (...) {
+    }
 }

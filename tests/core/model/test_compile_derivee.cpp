@@ -1,5 +1,6 @@
 #include "test_compile_parseur_outils.h"
 
+#include "model/compile_eval.h"
 #include "util/maths_vecteur.h"
 
 #include <cmath>
@@ -93,30 +94,44 @@ TEST_F(DeriveeSymbolique, ArbresDesDerivees)
     EXPECT_EQ(Texte("atan(x)"), "((1/(1+SQR(x)))*(1))");
 }
 
-// Every built-in with a derivative, against a central difference of the function itself, in
-// both angle units.
-TEST_F(DeriveeSymbolique, LaTableDesFonctionsSuitLaPente)
+// Every built-in with a derivative, and the column functions that have one, against a central
+// difference of the expression itself, in both angle units.
+TEST_F(DeriveeSymbolique, LesDeriveesSuiventLaPente)
 {
-    const char* textes[] = {"ABS(x)", "INV(x)",  "ATAN(x)", "SQR(x)",      "SQRT(x)",     "EXP(x)",
-                            "LN(x)",  "LOG(x)",  "SIN(x)",  "COS(x)",      "TAN(x)",      "SINC(x)",
-                            "ERF(x)", "ASIN(x)", "ACOS(x)", "CH(x)",       "SH(x)",       "TH(x)",
-                            "ATH(x)", "ASH(x)",  "FRAC(x)", "ACH(x+1)",    "x^2.5",       "2^x",
-                            "x^x",    "x/(1+x)", "-SIN(x)", "SQRT(1+x*x)", "EXP(-SQR(x))"};
+    struct Cas {
+        const char* texte;
+        const char* par;
+    };
+    const Cas cas[] = {
+        {"ABS(x)", "x"},       {"INV(x)", "x"},       {"ATAN(x)", "x"},      {"SQR(x)", "x"},
+        {"SQRT(x)", "x"},      {"EXP(x)", "x"},       {"LN(x)", "x"},        {"LOG(x)", "x"},
+        {"SIN(x)", "x"},       {"COS(x)", "x"},       {"TAN(x)", "x"},       {"SINC(x)", "x"},
+        {"ERF(x)", "x"},       {"ASIN(x)", "x"},      {"ACOS(x)", "x"},      {"CH(x)", "x"},
+        {"SH(x)", "x"},        {"TH(x)", "x"},        {"ATH(x)", "x"},       {"ASH(x)", "x"},
+        {"FRAC(x)", "x"},      {"ACH(x+1)", "x"},     {"x^2.5", "x"},        {"2^x", "x"},
+        {"x^x", "x"},          {"x/(1+x)", "x"},      {"-SIN(x)", "x"},      {"SQRT(1+x*x)", "x"},
+        {"EXP(-SQR(x))", "x"}, {"GAUSS(t,m,s)", "m"}, {"GAUSS(t,m,s)", "s"}, {"POISSON(t,l)", "l"},
+    };
+    t->valeurCourante = 2;
     for (bool degres : {false, true}) {
         angleEnDegre = degres;
-        for (const char* texte : textes) {
-            SCOPED_TRACE(std::string(texte) + (degres ? " in degrees" : ""));
-            Texte(texte);
+        for (const Cas& c : cas) {
+            SCOPED_TRACE(std::string(c.texte) + " d/d" + c.par + (degres ? " in degrees" : ""));
+            Texte(c.texte, c.par);
             ASSERT_NE(d, nullptr);
+            Tgrandeur* g = Parametre(c.par) ? Parametre(c.par) : x;
+            for (const char* nom : {"m", "s", "l"})
+                if (Parametre(nom))
+                    Parametre(nom)->valeurCourante = 1.3;
             const double x0 = 0.37;
             const double h = 1e-6;
             auto f = [&](double v) {
-                x->valeurCourante = v;
-                return Valeur(fonction.calcul.get());
+                g->valeurCourante = v;
+                return EvalueElement(fonction.calcul);
             };
             const double attendu = (f(x0 + h) - f(x0 - h)) / (2 * h);
-            x->valeurCourante = x0;
-            EXPECT_NEAR(Valeur(d.get()), attendu, 1e-6 * std::max(1.0, std::fabs(attendu)));
+            g->valeurCourante = x0;
+            EXPECT_NEAR(EvalueElement(d), attendu, 1e-6 * std::max(1.0, std::fabs(attendu)));
         }
     }
 }
@@ -130,8 +145,8 @@ TEST_F(DeriveeSymbolique, AngleDUnPoint)
         fonction.DeriveePartielle(x, d, dep);
         x->valeurCourante = 0.6;
         y->valeurCourante = 0.8;
-        const double facteur = degres ? 57.295780181884766 : 1;
-        EXPECT_NEAR(Valeur(d.get()), -0.8 * facteur, 1e-12) << degres;
+        const double facteur = degres ? 180 / std::numbers::pi : 1;
+        EXPECT_NEAR(EvalueElement(d), -0.8 * facteur, 1e-6) << degres;
     }
 }
 

@@ -36,13 +36,14 @@ TEST_F(Expressions, UniteApresSoulignementEtCommentaire)
 {
     struct Cas {
         const char* ligne;
-        const char* unite; // nullptr: no unit given
+        bool donnee;
+        const char* unite;
     };
     const Cas cas[] = {
-        {"v=d/t_m/s", "m/s"},
-        {"v=d/t_m/s ' speed", "m/s"},
-        {"v=d/t_km/h;rough", "km/h"},
-        {"v=d/t", nullptr},
+        {"v=d/t_m/s", true, "m/s"},
+        {"v=d/t_m/s ' speed", true, "m/s"},
+        {"v=d/t_km/h;rough", true, "km/h"},
+        {"v=d/t", false, "m/s"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.ligne);
@@ -54,11 +55,9 @@ TEST_F(Expressions, UniteApresSoulignementEtCommentaire)
         EXPECT_EQ(v->genreG, Variable);
         EXPECT_EQ(v->fonct->genreC, g_fonction);
         EXPECT_EQ(v->fonct->expression, QString(c.ligne).mid(2));
-        EXPECT_EQ(v->UniteDonnee, c.unite != nullptr);
-        if (c.unite) {
-            EXPECT_EQ(v->nomUnite(), QString(c.unite));
-            EXPECT_TRUE(UniteEst(v, c.unite));
-        }
+        EXPECT_EQ(v->UniteDonnee, c.donnee);
+        EXPECT_EQ(v->nomUnite(), QString(c.unite));
+        EXPECT_TRUE(UniteEst(v, c.unite));
     }
 }
 

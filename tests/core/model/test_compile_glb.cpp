@@ -187,6 +187,9 @@ TEST_F(ColonneGlb, PositionDUnPassageOuDUnExtremum)
         AffecteLigne(0);
         EXPECT_TRUE(MemeValeur(EvalueElement(copie), c.attendu, 1e-9));
     }
+    // A gap in the signal does not hide the crossing after it.
+    tabPages[1]->ValeurVar[x->indexG][20] = NaN;
+    EXPECT_NEAR(Valeur("POS(t,x,DOWN)"), 0.4, 1e-9);
 }
 
 TEST_F(ColonneGlb, PositionSurLesPages)

@@ -1,0 +1,121 @@
+// Recalculating one expression of ten nodes, x*t+2*x-sqrt(t), over 10^6 rows of a page through
+// the evaluator (row loaded, tree walked, value stored), against the same formula as a plain
+// loop over the columns. The evaluator should stay within five times the plain loop. The plain
+// loop is also timed with the compiler's vectorizer off, which treats one row at a time as the
+// evaluator does.
+#include "model/compile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr int nbreLignes = 1000000;
+
+struct Document {
+    Document()
+    {
+        InitialisationCompile();
+        RazDocument();
+        t = Ajoute("t", g_experimentale);
+        x = Ajoute("x", g_experimentale);
+        y = Ajoute("y", g_fonction);
+        tabPages[1] = std::make_unique<Tpage>();
+        NbrePages = 1;
+        pageCourante = 1;
+        page = tabPages[1].get();
+        page->EcritNmes(nbreLignes);
+        for (int k = 0; k < nbreLignes; ++k) {
+            page->ValeurVar[t->indexG][k] = k * 1e-3;
+            page->ValeurVar[x->indexG][k] = std::sin(k * 1e-3);
+        }
+        page->AffecteVariableP(false);
+        y->fonct->expression = "x*t+2*x-sqrt(t)";
+        for (int i = 0; i < NbreGrandeurs; ++i)
+            y->fonct->depend.set(i);
+        int pos = 0;
+        int lon = 0;
+        if (!AnalyseExpression(*y->fonct, pos, lon))
+            std::abort();
+    }
+    ~Document() { RazDocument(); }
+
+    static Tgrandeur* Ajoute(const QString& nom, TgenreCalcul genre)
+    {
+        auto g = std::make_unique<Tgrandeur>();
+        g->init(nom, QString(), QString(), Variable);
+        g->fonct->genreC = genre;
+        return tabGrandeurs[AjouteGrandeur(g)];
+    }
+
+    Tgrandeur* t = nullptr;
+    Tgrandeur* x = nullptr;
+    Tgrandeur* y = nullptr;
+    Tpage* page = nullptr;
+};
+
+Document& Doc()
+{
+    static Document document;
+    return document;
+}
+
+void BM_EvaluateurParLigne(benchmark::State& etat)
+{
+    Document& d = Doc();
+    Telement* arbre = d.y->fonct->calcul.get();
+    TVecteur& colonne = d.page->ValeurVar[d.y->indexG];
+    for (auto _ : etat) {
+        for (int k = 0; k < nbreLignes; ++k) {
+            AffecteLigne(k);
+            colonne[static_cast<std::size_t>(k)] = EvalueElement(arbre);
+        }
+        benchmark::DoNotOptimize(colonne.data());
+        benchmark::ClobberMemory();
+    }
+    etat.SetItemsProcessed(etat.iterations() * nbreLignes);
+}
+
+void BM_BouclePlaine(benchmark::State& etat)
+{
+    Document& d = Doc();
+    const TVecteur& t = d.page->ValeurVar[d.t->indexG];
+    const TVecteur& x = d.page->ValeurVar[d.x->indexG];
+    TVecteur& colonne = d.page->ValeurVar[d.y->indexG];
+    for (auto _ : etat) {
+        for (std::size_t k = 0; k < nbreLignes; ++k)
+            colonne[k] = x[k] * t[k] + 2 * x[k] - std::sqrt(t[k]);
+        benchmark::DoNotOptimize(colonne.data());
+        benchmark::ClobberMemory();
+    }
+    etat.SetItemsProcessed(etat.iterations() * nbreLignes);
+}
+
+[[gnu::optimize("no-tree-vectorize")]] void BouclePlaineScalaire(const TVecteur& t, const TVecteur& x,
+                                                                 TVecteur& colonne)
+{
+    for (std::size_t k = 0; k < nbreLignes; ++k)
+        colonne[k] = x[k] * t[k] + 2 * x[k] - std::sqrt(t[k]);
+}
+
+void BM_BouclePlaineScalaire(benchmark::State& etat)
+{
+    Document& d = Doc();
+    TVecteur& colonne = d.page->ValeurVar[d.y->indexG];
+    for (auto _ : etat) {
+        BouclePlaineScalaire(d.page->ValeurVar[d.t->indexG], d.page->ValeurVar[d.x->indexG], colonne);
+        benchmark::DoNotOptimize(colonne.data());
+        benchmark::ClobberMemory();
+    }
+    etat.SetItemsProcessed(etat.iterations() * nbreLignes);
+}
+
+} // namespace
+
+BENCHMARK(BM_EvaluateurParLigne)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BouclePlaine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BouclePlaineScalaire)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

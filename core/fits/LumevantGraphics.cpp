@@ -1,0 +1,204 @@
+#include "fits/LumevantGraphics.h"
+
+#include "fits/LumevantOrderByte.h"
+
+#include <QFile>
+#include <bit>
+#include <cstring>
+
+namespace Lumevant {
+
+namespace {
+
+template <std::size_t N> struct TMotBrut;
+template <> struct TMotBrut<1> {
+    using Type = std::uint8_t;
+    static Type Inverse(Type v) { return v; }
+};
+template <> struct TMotBrut<2> {
+    using Type = std::uint16_t;
+    static Type Inverse(Type v) { return SwapWord(v); }
+};
+template <> struct TMotBrut<4> {
+    using Type = std::uint32_t;
+    static Type Inverse(Type v) { return std::uint32_t(SwapInt32(std::int32_t(v))); }
+};
+template <> struct TMotBrut<8> {
+    using Type = std::uint64_t;
+    static Type Inverse(Type v) { return std::uint64_t(SwapInt64(std::int64_t(v))); }
+};
+
+// Sample i of a big-endian row, times BSCALE plus BZERO: the product rounded to double before
+// the sum.
+template <typename S, bool Inverse>
+void ConvertitLigne(const std::uint8_t* Octets, std::size_t n, double Echelle, double Zero, double* Sortie)
+{
+    using M = TMotBrut<sizeof(S)>;
+    for (std::size_t i = 0; i < n; ++i) {
+        typename M::Type mot;
+        std::memcpy(&mot, Octets + i * sizeof(S), sizeof mot);
+        if constexpr (Inverse) {
+            mot = M::Inverse(mot);
+        }
+        const double produit = double(std::bit_cast<S>(mot)) * Echelle;
+        Sortie[i] = produit + Zero;
+    }
+}
+
+template <typename S>
+void ConvertitLigne(const std::uint8_t* Octets, std::size_t n, bool Inverse, double Echelle, double Zero,
+                    double* Sortie)
+{
+    if (Inverse) {
+        ConvertitLigne<S, true>(Octets, n, Echelle, Zero, Sortie);
+    } else {
+        ConvertitLigne<S, false>(Octets, n, Echelle, Zero, Sortie);
+    }
+}
+
+// Lends the shared conversion buffer for the span of one read, also when it fails.
+class TEmpruntTampon {
+public:
+    using TPrete = void (*)(TA08u1*&, std::int32_t);
+    using TRend = void (*)(TA08u1*&);
+    TEmpruntTampon(TPrete Prete, TRend Rend, std::int32_t Taille) : FRend(Rend) { Prete(FTampon, Taille); }
+    ~TEmpruntTampon() { FRend(FTampon); }
+    TEmpruntTampon(const TEmpruntTampon&) = delete;
+    TEmpruntTampon& operator=(const TEmpruntTampon&) = delete;
+    TA08u1& operator*() { return *FTampon; }
+
+private:
+    TRend FRend;
+    TA08u1* FTampon = nullptr;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TFitsGraphic
+
+TFitsGraphic::TFitsGraphic(const TCreateStub* Stub) : TFitsFrame(Stub) {}
+
+TFitsGraphic::~TFitsGraphic()
+{
+    FGraphicColor.reset();
+}
+
+void TFitsGraphic::Init()
+{
+    TFitsFrame::Init();
+    FGraphicColor = std::make_unique<TGraphicColor>(this);
+}
+
+void TFitsGraphic::DataRead(TSpectre& Intensite)
+{
+    // The walk may stop on a header whose core was refused: such a unit has no row to read.
+    if (FHduCore.BitPix == biUnknown) {
+        throw EFitsFrameException(QStringLiteral("Data access: unknown BitPix"), 3300);
+    }
+    if ((FHduCore.NAxis != 1 && FHduCore.NAxis != 2) || FHduCore.NAxisn.size() < FHduCore.NAxis) {
+        throw EFitsHduCoreException(QStringLiteral("Invalid core: should be of two axis"), 3007);
+    }
+    const std::int64_t n = NAxis1();
+    const std::int64_t taille = BitPixSize(FHduCore.BitPix);
+    const std::int64_t ligne = FHduCore.NAxis == 2 ? NAxis2() / 2 : 0;
+
+    TEmpruntTampon tampon(&TFits::BufferAllocate, &TFits::BufferRelease, std::int32_t((n + 1) * taille));
+    StreamRead(FDataOffset + n * ligne * taille, n * taille, *tampon);
+
+    Intensite.resize(std::size_t(n));
+    const std::uint8_t* octets = (*tampon).data();
+    const bool inverse = HostOrderReversed();
+    const double echelle = FHduCore.BScale;
+    const double zero = FHduCore.BZero;
+    double* sortie = Intensite.data();
+    const auto compte = std::size_t(n);
+    switch (FHduCore.BitPix) {
+    case bi64f:
+        ConvertitLigne<double>(octets, compte, inverse, echelle, zero, sortie);
+        break;
+    case bi32f:
+        ConvertitLigne<float>(octets, compte, inverse, echelle, zero, sortie);
+        break;
+    case bi08u:
+        ConvertitLigne<std::uint8_t>(octets, compte, inverse, echelle, zero, sortie);
+        break;
+    case bi16c:
+        ConvertitLigne<std::int16_t>(octets, compte, inverse, echelle, zero, sortie);
+        break;
+    case bi32c:
+        ConvertitLigne<std::int32_t>(octets, compte, inverse, echelle, zero, sortie);
+        break;
+    case bi64c:
+        ConvertitLigne<std::int64_t>(octets, compte, inverse, echelle, zero, sortie);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// TFitsBitmap
+
+TFitsBitmap::TFitsBitmap(const TCreateStub* Stub) : TFitsGraphic(Stub) {}
+
+void TFitsBitmap::SpectreRead(TSpectre& lambda, TSpectre& intensite)
+{
+    DataRead(intensite);
+    lambda.resize(intensite.size());
+    const double origine = FHduCore.Lambda0;
+    const double pas = FHduCore.DeltaLambda;
+    for (std::size_t i = 0; i < lambda.size(); ++i) {
+        const double produit = double(i) * pas;
+        lambda[i] = origine + produit;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// TFitsFileBitmap
+
+TFitsFileBitmap::TFitsFileBitmap(const TCreateStub* Stub) : TFitsBitmap(Stub) {}
+
+TFitsFileBitmap::~TFitsFileBitmap()
+{
+    FStream = nullptr;
+    FFichier.reset();
+}
+
+std::unique_ptr<TFitsFileBitmap> TFitsFileBitmap::CreateJoin(const QString& AFileName,
+                                                             std::uint16_t AFileMode)
+{
+    if (!FichierExiste(AFileName)) {
+        throw EFitsException(QStringLiteral("File <%s> not found"), {AFileName}, 3400);
+    }
+    // Should the binding fail, the stream goes with this owner and the file is closed.
+    auto fichier = std::make_unique<TFileStream>(AFileName, AFileMode);
+    auto objet = Join<TFitsFileBitmap>(fichier.get());
+    objet->FFichier = std::move(fichier);
+    objet->FFileName = AFileName;
+    return objet;
+}
+
+std::unique_ptr<TFitsFileBitmap> TFitsFileBitmap::CreateMade(const QString& AFileName,
+                                                             const THduCore& AHduCore)
+{
+    const bool nouveau = !FichierExiste(AFileName);
+    if (nouveau) {
+        const TFileStream vide(AFileName, cCreeFichier);
+    }
+    try {
+        auto fichier =
+            std::make_unique<TFileStream>(AFileName, std::uint16_t(cOuvreLectureEcriture | cPartageTous));
+        auto objet = Made<TFitsFileBitmap>(fichier.get(), AHduCore);
+        objet->FFichier = std::move(fichier);
+        objet->FFileName = AFileName;
+        return objet;
+    } catch (...) {
+        if (nouveau) {
+            QFile::remove(AFileName);
+        }
+        throw;
+    }
+}
+
+} // namespace Lumevant

@@ -1,0 +1,384 @@
+// Expressions written back as text and as pgfmath.
+#include "model/compile_impression.h"
+
+#include "model/compile_arbre.h"
+#include "model/compile_document.h"
+#include "model/compile_grandeur.h"
+#include "model/compile_parseur.h"
+#include "util/maths_vecteur.h"
+#include "util/tavutil_nombres.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QChar pointMedian(0x00B7);
+
+// Binding strength of the arithmetic operators; 0 for every other node.
+int Priorite(const Telement* p)
+{
+    if (!p || p->TypeElement != Operateur)
+        return 0;
+    switch (p->CodeOp) {
+    case u'+':
+    case u'-':
+        return 1;
+    case u'*':
+    case u'/':
+        return 2;
+    case u'^':
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+// The left operand must be bracketed to keep its meaning under the operator op: a sum under a
+// product, a quotient or a power, and any arithmetic operator under a power.
+bool ParentheseGauche(char16_t op, const Telement* gauche)
+{
+    const int pg = Priorite(gauche);
+    if (pg == 0)
+        return false;
+    switch (op) {
+    case u'*':
+    case u'/':
+        return pg == 1;
+    case u'^':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The same for the right operand: a sum under a product, a difference or a quotient, and a
+// product or a quotient under a quotient. Exponents are grouped by the caller.
+bool ParentheseDroite(char16_t op, const Telement* droite)
+{
+    const int pd = Priorite(droite);
+    if (pd == 0)
+        return false;
+    switch (op) {
+    case u'*':
+    case u'-':
+        return pd == 1;
+    case u'/':
+        return pd <= 2;
+    default:
+        return false;
+    }
+}
+
+QString EntreParentheses(const QString& s)
+{
+    return u'(' + s + u')';
+}
+
+bool EstParametreAjuste(const Tgrandeur* g)
+{
+    return g && g->genreG == ParamNormal;
+}
+
+// A fitted parameter fitted through its inverse stands as the right operand of a product whose
+// printed form is a quotient.
+bool EstParametreInverse(const Telement* p)
+{
+    if (!p || p->TypeElement != Grandeur || !EstParametreAjuste(p->Pvar))
+        return false;
+    const TCodeParam k = CodeParamDeGrandeur(ParamNormal, p->Pvar->indexG);
+    return k >= 1 && k <= NbreMaxParam && paramInverse[k];
+}
+
+QString NomDe(const Tgrandeur* g)
+{
+    return g ? g->nom : QString();
+}
+
+QString TexteOperateur(const Telement* p)
+{
+    const char16_t op = p->CodeOp;
+    QString L = TexteElement(p->OperG.get());
+    if (ParentheseGauche(op, p->OperG.get()))
+        L = EntreParentheses(L);
+    QString R = TexteElement(p->OperD.get());
+    if (ParentheseDroite(op, p->OperD.get()))
+        R = EntreParentheses(R);
+    switch (op) {
+    case u'*':
+        return L + (EstParametreInverse(p->OperD.get()) ? QChar(u'/') : pointMedian) + R;
+    case u'/':
+        return L + u'/' + R;
+    case u'+':
+        return R.startsWith(u'-') ? L + u' ' + R : L + QStringLiteral(" + ") + R;
+    case u'-':
+        return R.startsWith(u'-') ? L + QStringLiteral(" + ") + R.mid(1) : L + QStringLiteral(" - ") + R;
+    case u'<':
+    case u'=':
+    case u'>':
+        return L + u' ' + QChar(op) + u' ' + R;
+    case u'^':
+        if (R.size() == 1) {
+            const QChar c = R.at(0);
+            if (c >= u'0' && c <= u'9')
+                return L + tabExposants[c.unicode() - u'0'];
+            return L + u'^' + R;
+        }
+        return L + QStringLiteral("^{") + R + u'}';
+    default:
+        return QString();
+    }
+}
+
+QString TexteFonction(const Telement* p)
+{
+    const QString P = EntreParentheses(TexteElement(p->Operand.get()));
+    switch (p->CodeF) {
+    case oppose:
+        return u'-' + P;
+    case inverse:
+        return QStringLiteral("1/") + P;
+    case Carre:
+        return P + QChar(0x00B2);
+    default:
+        return NomFonction(p->CodeF).toLower() + P;
+    }
+}
+
+// ---- pgfmath
+
+QString NomPgf(TCodeFonction code)
+{
+    switch (code) {
+    case absolue:
+        return QStringLiteral("abs");
+    case signe:
+        return QStringLiteral("sign");
+    case ArcTangente:
+        return QStringLiteral("atan");
+    case entier:
+        return QStringLiteral("int");
+    case entierSup:
+        return QStringLiteral("ceil");
+    case entierInf:
+        return QStringLiteral("floor");
+    case fractionnaire:
+        return QStringLiteral("frac");
+    case arrondi:
+        return QStringLiteral("round");
+    case racine:
+        return QStringLiteral("sqrt");
+    case exponentielle:
+        return QStringLiteral("exp");
+    case lognep:
+        return QStringLiteral("ln");
+    case logdec:
+        return QStringLiteral("log10");
+    case sinus:
+        return QStringLiteral("sin");
+    case cosinus:
+        return QStringLiteral("cos");
+    case tangente:
+        return QStringLiteral("tan");
+    case ArcSinus:
+        return QStringLiteral("asin");
+    case arcCosinus:
+        return QStringLiteral("acos");
+    case CosHyper:
+        return QStringLiteral("cosh");
+    case sinHyper:
+        return QStringLiteral("sinh");
+    case tanHyper:
+        return QStringLiteral("tanh");
+    default:
+        return QString();
+    }
+}
+
+class TecrivainPgf {
+public:
+    TecrivainPgf(const Tmodele& modele, const QString& exposantX)
+        : abscisse(tabGrandeurs[modele.indexX]), exposantX(exposantX)
+    {
+    }
+
+    QString Texte(const Telement* p) const
+    {
+        if (!p)
+            return QString();
+        switch (p->TypeElement) {
+        case Operateur:
+            return Operation(p);
+        case Fonction:
+            return Fonct(p);
+        case Nombre:
+            return p == elementPi ? QStringLiteral("pi") : ReelVersTexteLatex(p->Valeur);
+        case Grandeur:
+            if (EstParametreAjuste(p->Pvar))
+                return ValeurNum(*p->Pvar, true);
+            if (abscisse && p->Pvar == abscisse)
+                return u'x' + exposantX;
+            return QString();
+        case RacineMoinsUn:
+            return QStringLiteral("j");
+        default:
+            return QString();
+        }
+    }
+
+private:
+    QString Operation(const Telement* p) const
+    {
+        const char16_t op = p->CodeOp;
+        if (op != u'*' && op != u'+' && op != u'-' && op != u'/' && op != u'^')
+            return QString();
+        QString L = Texte(p->OperG.get());
+        QString R = Texte(p->OperD.get());
+        if (L.isEmpty() || R.isEmpty())
+            return QString();
+        if (ParentheseGauche(op, p->OperG.get()))
+            L = EntreParentheses(L);
+        if (op == u'^' || R.startsWith(u'-') || ParentheseDroite(op, p->OperD.get()))
+            R = EntreParentheses(R);
+        const QChar signe = op == u'*' && EstParametreInverse(p->OperD.get()) ? QChar(u'/') : QChar(op);
+        return L + signe + R;
+    }
+
+    QString Fonct(const Telement* p) const
+    {
+        const QString argument = Texte(p->Operand.get());
+        if (argument.isEmpty())
+            return QString();
+        const QString P = EntreParentheses(argument);
+        switch (p->CodeF) {
+        case oppose:
+            return u'-' + P;
+        case inverse:
+            return QStringLiteral("1/") + P;
+        case Carre:
+            return P + QStringLiteral("^2");
+        default:
+            break;
+        }
+        const QString nom = NomPgf(p->CodeF);
+        if (nom.isEmpty())
+            return QString();
+        // pgfmath takes its angles in degrees.
+        const bool trigo = p->CodeF == sinus || p->CodeF == cosinus || p->CodeF == tangente;
+        if (trigo && !angleEnDegre)
+            return nom + QStringLiteral("(deg") + P + u')';
+        return nom + P;
+    }
+
+    const Tgrandeur* abscisse;
+    QString exposantX;
+};
+
+} // namespace
+
+QString ValeurNum(const Tgrandeur& g, bool isLatex)
+{
+    const double v = g.valeurCourante;
+    const double u = g.IncertCourante;
+    const double absV = std::fabs(v);
+    int chiffres = 7;
+    if (!std::isnan(u) && absV > u && absV < u * 1e9) {
+        const double d = std::floor(std::log10(absV) - std::floor(std::log10(u)));
+        if (std::isfinite(d))
+            chiffres = static_cast<int>(std::clamp(d, 3.0, 15.0));
+    }
+    int exposant = 0;
+    if (std::isfinite(v) && v != 0)
+        exposant = 3 * static_cast<int>(std::floor(std::log10(absV) / 3));
+    const double mantisse = v * std::pow(10.0, -exposant);
+    // Digits before the point eat into the decimals, whatever the sign.
+    int decimales = chiffres - 1;
+    if (std::fabs(mantisse) >= 10)
+        --decimales;
+    if (std::fabs(mantisse) >= 100)
+        --decimales;
+    QString texte = ReelFixeVersTextePoint(mantisse, chiffres, decimales);
+    if (isLatex) {
+        if (exposant != 0)
+            texte += QStringLiteral("*10^(") + QString::number(exposant) + u')';
+        return texte;
+    }
+    texte.replace(u'.', separateurDecimal());
+    if (exposant != 0)
+        texte += pointMedian + QStringLiteral("10") + EntierEnExposant(exposant);
+    return texte;
+}
+
+QString TexteElement(const Telement* p)
+{
+    if (!p)
+        return QString();
+    switch (p->TypeElement) {
+    case Operateur:
+        return TexteOperateur(p);
+    case Fonction:
+        return TexteFonction(p);
+    case Nombre:
+        return p == elementPi ? QStringLiteral("π") : ReelVersTextePoint(p->Valeur);
+    case Grandeur:
+        if (EstParametreAjuste(p->Pvar))
+            return ValeurNum(*p->Pvar, false);
+        return NomDe(p->Pvar);
+    case RacineMoinsUn:
+        return QStringLiteral("j");
+    case FonctionGlb:
+        return TexteFonctionGlb(p);
+    case GrandeurIndicee:
+        return NomDe(p->Pvariab) + QStringLiteral("[i]");
+    case grandeurEuler:
+        return NomDe(p->PvariabE) + QStringLiteral("[i]");
+    case Incert:
+        if (EstParametreAjuste(p->Pvar))
+            return QString();
+        return QStringLiteral("u(") + NomDe(p->Pvar) + u')';
+    default:
+        return QString();
+    }
+}
+
+QString TexteFonctionGlb(const Telement* p)
+{
+    if (!p)
+        return QString();
+    const QString T1 = TexteElement(p->OperandGlb.get());
+    const QString T2 = TexteElement(p->OperandDebut.get());
+    const QString X = NomDe(p->varx);
+    const QString Y = NomDe(p->vary);
+    switch (p->CodeFglb) {
+    case cCreneau:
+        return QStringLiteral("Creneau(") + T1 + u',' + T2 + u')';
+    case cTriangle:
+        return QStringLiteral("Triangle(") + T1 + u',' + T2 + u')';
+    case cBitAlea:
+        return QStringLiteral("BitAleatoire(") + T1 + u')';
+    case Equation:
+        return T1;
+    case Derivee:
+        return QStringLiteral("d(") + Y + QStringLiteral(")/d(") + X + u')';
+    case cPoisson:
+        return QStringLiteral("Poisson(") + X + u',' + T1 + u')';
+    case cGauss:
+        return QStringLiteral("Gauss(") + T1 + u',' + T2 + u')';
+    case cBessel:
+        return QStringLiteral("BesselJ(") + T2 + u',' + T1 + u')';
+    case cPhaseModulo:
+        return QStringLiteral("PhaseModulo(") + X + u',' + T1 + u',' + T2 + u')';
+    default:
+        return QString();
+    }
+}
+
+QString expressionNumerique(const Tmodele& modele)
+{
+    return NomDe(tabGrandeurs[modele.indexY]) + u'=' + TexteElement(modele.calcul.get());
+}
+
+QString expressionLatex(const Tmodele& modele, const QString& exposantX)
+{
+    return TecrivainPgf(modele, exposantX).Texte(modele.calcul.get());
+}

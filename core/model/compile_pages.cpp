@@ -1,0 +1,258 @@
+// Operations on the set of pages: appending, deleting, merging, pages as columns, sorting.
+#include "model/compile_pages.h"
+
+#include "model/compile_document.h"
+#include "model/compile_grandeur.h"
+#include "model/compile_page.h"
+#include "model/compile_recalcul.h"
+#include "model/compile_undo.h"
+#include "model/notification.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <new>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+bool PageValide(int p)
+{
+    return p >= 1 && p <= NbrePages && tabPages[p];
+}
+
+template <typename T, std::size_t N> bool DansTableau(const T* adresse, const std::array<T, N>& tableau)
+{
+    const std::less<const T*> avant;
+    return adresse && !avant(adresse, tableau.data()) && avant(adresse, tableau.data() + N);
+}
+
+// Whether some Variable reads its columns from this page.
+bool PageLiee(const Tpage& page)
+{
+    for (int j = 0; j < NbreVariab; ++j) {
+        const Tgrandeur* g = tabGrandeurs[indexVariab[j]];
+        if (!g)
+            continue;
+        if (DansTableau(g->valeur, page.ValeurVar) || DansTableau(g->valeur, page.ValeurLisse) ||
+            DansTableau(g->ValIncert, page.IncertVar) || DansTableau(g->valeurR, page.FFTreel) ||
+            DansTableau(g->valeurI, page.FFTimag) || DansTableau(g->valeurA, page.FFTampl))
+            return true;
+    }
+    return false;
+}
+
+// The quantities read the columns of the current page.
+void LieePageCourante()
+{
+    if (PageValide(pageCourante))
+        tabPages[pageCourante]->AffecteVariableP(false);
+}
+
+void PousseGroupement()
+{
+    auto record = std::make_unique<Tsauvegarde>();
+    record->undo = Ugrouper;
+    pileSauvegarde.Push(std::move(record));
+}
+
+// A new page after the last one, numbered by its place; false when it cannot be made.
+bool AjouteNouvellePage()
+{
+    if (NbrePages >= NbreMaxPages)
+        return false;
+    std::unique_ptr<Tpage> page;
+    try {
+        page = std::make_unique<Tpage>();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    ++NbrePages;
+    page->Numero = static_cast<TCodePage>(NbrePages);
+    tabPages[NbrePages] = std::move(page);
+    return true;
+}
+
+// Appends the rows of source to cible; false when cible cannot grow by them.
+bool AjouteLignes(Tpage& cible, const Tpage& source)
+{
+    const int n0 = cible.nmes();
+    const int n = source.nmes();
+    if (n <= 0 || n0 + n >= NbreLignesMax)
+        return false;
+    cible.EcritNmes(n0 + n);
+    if (cible.nmes() != n0 + n)
+        return false;
+    for (int j = 0; j < NbreVariab; ++j) {
+        const int k = indexVariab[j];
+        for (auto colonne : {&Tpage::ValeurVar, &Tpage::IncertVar}) {
+            const TVecteur& src = (source.*colonne)[k];
+            TVecteur& dest = (cible.*colonne)[k];
+            if (dest.size() < static_cast<std::size_t>(n0 + n))
+                continue;
+            const auto copies = std::min(src.size(), static_cast<std::size_t>(n));
+            std::copy(src.begin(), src.begin() + static_cast<std::ptrdiff_t>(copies), dest.begin() + n0);
+            std::fill(dest.begin() + n0 + static_cast<std::ptrdiff_t>(copies), dest.begin() + n0 + n, NaN);
+        }
+    }
+    return true;
+}
+
+void TriPages(const std::function<double(const Tpage&)>& cle)
+{
+    for (int i = 2; i <= NbrePages; ++i) {
+        for (int j = i; j > 1 && cle(*tabPages[j - 1]) > cle(*tabPages[j]); --j)
+            std::swap(tabPages[j - 1], tabPages[j]);
+    }
+}
+
+bool PagesCompletes()
+{
+    for (int p = 1; p <= NbrePages; ++p)
+        if (!tabPages[p])
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool AjoutePage()
+{
+    if (NbrePages >= NbreMaxPages)
+        return false;
+    if (NbrePages == 0 || !tabPages[NbrePages] || tabPages[NbrePages]->nmes() > 0) {
+        if (!AjouteNouvellePage())
+            return false;
+    }
+    pageCourante = NbrePages;
+    return true;
+}
+
+bool NouvellePage()
+{
+    if (!AjouteNouvellePage())
+        return false;
+    pageCourante = NbrePages;
+    return true;
+}
+
+void SupprimePage(int index, bool sauve)
+{
+    if (index < 1 || index > NbrePages || !tabPages[index])
+        return;
+    if (NbrePages == 1) {
+        tabPages[1]->razPage();
+        return;
+    }
+    const bool liee = PageLiee(*tabPages[index]);
+    std::unique_ptr<Tpage> page = std::move(tabPages[index]);
+    for (int p = index; p < NbrePages; ++p)
+        tabPages[p] = std::move(tabPages[p + 1]);
+    --NbrePages;
+    if (pageCourante > NbrePages)
+        pageCourante = 1;
+    // No quantity may go on reading a page that left the document.
+    if (liee)
+        LieePageCourante();
+    if (sauve) {
+        auto record = std::make_unique<Tsauvegarde>();
+        record->undo = UsupprPage;
+        record->PageSauvee = std::move(page);
+        pileSauvegarde.Push(std::move(record));
+    }
+}
+
+void GroupePages()
+{
+    PousseGroupement();
+    if (!PagesCompletes())
+        return;
+    int cible = 1;
+    while (cible <= NbrePages && !tabPages[cible]->Active)
+        ++cible;
+    if (cible > NbrePages)
+        return;
+    std::vector<int> agrandies;
+    int j = cible + 1;
+    while (j <= NbrePages) {
+        if (!tabPages[j]->Active) {
+            ++j;
+            continue;
+        }
+        if (AjouteLignes(*tabPages[cible], *tabPages[j])) {
+            if (agrandies.empty() || agrandies.back() != cible)
+                agrandies.push_back(cible);
+            // The next page takes number j.
+            SupprimePage(j, false);
+        } else {
+            cible = j;
+            ++j;
+        }
+    }
+    // A page that took rows has them in the order of the pages, not in the order of the sort.
+    for (int p : agrandies)
+        tabPages[p]->TriAfaire = true;
+    tabPages[cible]->TriAfaire = true;
+    pageCourante = cible;
+    for (int p = 1; p <= NbrePages; ++p)
+        tabPages[p]->Active = true;
+    // The recalculation leaves the current page bound to the quantities.
+    RecalculP(*tabPages[pageCourante]);
+    EnvoieMessageMaj(MajGroupePage, 0);
+}
+
+void GroupeColonnes()
+{
+    if (NbrePages < 1 || !PagesCompletes())
+        return;
+    PousseGroupement();
+    // The columns made here are experimental too: only those that existed before are copied.
+    std::vector<Tgrandeur*> experimentales;
+    for (int j = 0; j < NbreVariabExp; ++j)
+        experimentales.push_back(tabGrandeurs[indexVariabExp[j]]);
+    for (int n = NbrePages; n >= 2; --n) {
+        const Tpage& source = *tabPages[n];
+        Tpage& premiere = *tabPages[1];
+        const int n1 = premiere.nmes();
+        const int m = std::min(n1, source.nmes());
+        for (Tgrandeur* v : experimentales) {
+            const TcodeGrandeur index = AjouteGrandeurExp(v->nom + QString::number(n), Variable);
+            // A full table, or a calculated quantity of that name, leaves the column out.
+            if (index == grandeurInconnue || tabGrandeurs[index] == v ||
+                tabGrandeurs[index]->fonct->genreC != g_experimentale)
+                continue;
+            const TVecteur& src = source.ValeurVar[v->indexG];
+            TVecteur& dest = premiere.ValeurVar[index];
+            if (dest.size() < static_cast<std::size_t>(n1))
+                continue;
+            const auto copies =
+                static_cast<std::ptrdiff_t>(std::min(src.size(), static_cast<std::size_t>(m)));
+            std::copy(src.begin(), src.begin() + copies, dest.begin());
+            std::fill(dest.begin() + copies, dest.begin() + n1, NaN);
+        }
+        SupprimePage(n, false);
+    }
+    pageCourante = 1;
+    LieePageCourante();
+    EnvoieMessageMaj(MajPage, 0);
+    EnvoieMessageMaj(MajGrandeur, 0);
+}
+
+void TriPagesConst(TcodeGrandeur index)
+{
+    if (index >= std::tuple_size_v<TableauGrandeur> || !PagesCompletes())
+        return;
+    TriPages([index](const Tpage& page) { return page.ValeurConst[index]; });
+}
+
+void TriPagesParam(TCodeParam k)
+{
+    if (k < 1 || k > NbreMaxParam || !PagesCompletes())
+        return;
+    TriPages([k](const Tpage& page) { return page.ValeurParam[ParamNormal][k]; });
+}

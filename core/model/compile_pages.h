@@ -1,0 +1,51 @@
+#pragma once
+// Operations that change the set of pages of the document or the rows of one page: appending,
+// deleting, merging and sorting pages, turning pages into columns of the first page, deleting
+// rows, recomputing the column functions after a deletion and keeping the model intervals
+// inside the rows. Deletions and groupings push their undo records; the groupings announce
+// themselves on the change-notification bus.
+#include "model/compile_types.h"
+#include "util/maths_vecteur.h"
+
+class Tpage;
+
+// ---- Pages of the document
+
+// Makes a page current for new data: the empty last page when there is one, else a new page
+// after the last. False when the document already has 32 pages or the page cannot be made.
+bool AjoutePage();
+// Always appends a new page and makes it current; false with 32 pages or when it cannot be made.
+bool NouvellePage();
+// Deletes page index (1..NbrePages), keeping it in an undo record when sauve. The only page of
+// the document is emptied instead.
+void SupprimePage(int index, bool sauve);
+// Appends the rows of the active pages to the first active page, as long as a page stays below
+// 2^20 rows; a page that cannot take the next one's rows gives way to it. Every page becomes
+// active again and the last page that took rows becomes current.
+void GroupePages();
+// Turns pages 2..NbrePages into columns of page 1: the experimental Variable x of page n becomes
+// the experimental Variable "x<n>" of page 1. Page 1 alone remains and becomes current.
+void GroupeColonnes();
+// Stable sort of the pages by the value of a constant, or of a fitted parameter; a page whose
+// value is NaN stays where it is and stops the pages after it from moving past it.
+void TriPagesConst(TcodeGrandeur index);
+void TriPagesParam(TCodeParam k);
+
+// ---- Rows of a page
+
+// Deletes rows debutL..finL (in either order, clipped to the rows of the page) with an undo
+// record, then recomputes the column functions of the page.
+void SupprimeLignes(Tpage& page, int debutL, int finL);
+// Asks whether to delete the points of the page that lie strictly inside the rectangle, x read
+// from quantity indexX and y from indexY; rows whose y is NaN go too. No undo record. True when
+// rows were deleted.
+bool EffacePage(Tpage& page, double xdebut, double ydebut, double xfin, double yfin, int indexX, int indexY);
+// Recomputes, after a row deletion, the quantities that rest on a whole column: the column
+// functions and everything computed from them.
+void calculGlb(Tpage& page);
+// Brings the row intervals of the four model lines back inside the rows of the page, past the
+// rows where the model's x or y is missing.
+void VerifIntervalles(Tpage& page);
+// The interval of model line i becomes every row of the page, less the rows at either end where
+// the model's x or y is missing.
+void ResetDebutFin(Tpage& page, TCodeIntervalle i);

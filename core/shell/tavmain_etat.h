@@ -1,0 +1,17 @@
+#pragma once
+// State that the main frame shares with the routines that open, build and save documents.
+// modeAcquisition, where the document came from, is kept with the expression reader, which
+// reads it too.
+#include "model/compile_parseur.h"
+
+#include <QString>
+
+// The document changed since it was read or saved.
+extern bool modifDonnees;
+// The message of the last failed read, shown at the end of the open.
+extern QString erreurFichier;
+// A native file is being read.
+extern bool lectureEnCours;
+// False for a run started beside a running one with "/N": that run does not offer the autosave
+// file for recovery.
+extern bool recuperationAutorisee;

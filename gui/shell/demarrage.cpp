@@ -1,0 +1,114 @@
+#include "shell/demarrage.h"
+
+#include "model/compile_document.h"
+#include "platform/instance.h"
+#include "platform/messages.h"
+#include "shell/options.h"
+#include "shell/tavmain.h"
+#include "shell/tavmain_etat.h"
+#include "util/tavutil_messages.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cfenv>
+#include <memory>
+
+bool EstOptionLigneCommande(const QString& argument)
+{
+    // Here absolute paths begin with "/" too.
+    return argument.startsWith(QLatin1Char('/')) && argument.indexOf(QLatin1Char('/'), 1) < 0 &&
+           !QFileInfo::exists(argument);
+}
+
+QStringList OptionsLigneCommande(const QStringList& arguments)
+{
+    QStringList options;
+    for (const QString& argument : arguments) {
+        if (EstOptionLigneCommande(argument))
+            options << argument;
+    }
+    return options;
+}
+
+QString TexteLigneCommande(const QStringList& arguments)
+{
+    QStringList morceaux;
+    for (const QString& argument : arguments) {
+        if (!argument.isEmpty() && !EstOptionLigneCommande(argument))
+            morceaux << argument;
+    }
+    const QString texte = morceaux.join(QLatin1Char(' '));
+    if (texte.isEmpty() || QFileInfo(texte).isAbsolute())
+        return texte;
+    // The running copy may have been started from another folder.
+    return QDir::current().absoluteFilePath(texte);
+}
+
+bool AutoriseNouvelleInstance(const QStringList& arguments)
+{
+    for (const QString& argument : OptionsLigneCommande(arguments)) {
+        if (argument.size() == 2 && argument[0] == QLatin1Char('/') &&
+            (argument[1] == QLatin1Char('N') || argument[1] == QLatin1Char('n'))) {
+            recuperationAutorisee = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool EnvoieLigneCommande(const QString& nomServeur, const QStringList& arguments)
+{
+    return plateforme::EnvoieAInstance(nomServeur, TexteLigneCommande(arguments));
+}
+
+TissueInstance VerifInstanceUnique(const QStringList& arguments, const QString& nomServeur,
+                                   plateforme::ServeurInstance& serveur)
+{
+    if (plateforme::InstanceEnCours(nomServeur)) {
+        if (AutoriseNouvelleInstance(arguments))
+            return TissueInstance::seconde;
+        if (EnvoieLigneCommande(nomServeur, arguments))
+            return TissueInstance::remise;
+    }
+    // No copy answers (or the one found went away meanwhile): this start is a normal one.
+    serveur.ecoute(nomServeur);
+    return TissueInstance::premiere;
+}
+
+int Demarre(QApplication& application)
+{
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+
+    // The shared units, in their fixed order.
+    plateforme::ServeurInstance serveur;
+    if (VerifInstanceUnique(arguments, plateforme::NomServeurInstance(), serveur) == TissueInstance::remise)
+        return 0;
+    InitialiseTavutil(QCoreApplication::applicationFilePath());
+    InitialiseEmplacementsOptions(QCoreApplication::applicationFilePath());
+    // Division by zero, overflow and invalid operations give infinities and NaN, never a trap:
+    // missing values and failed calculations rely on it.
+    std::feclearexcept(FE_ALL_EXCEPT);
+#if defined(__GLIBC__)
+    fedisableexcept(FE_ALL_EXCEPT);
+#endif
+    InitialisationCompile();
+
+    QApplication::setApplicationName(QStringLiteral("Tavinexo"));
+    plateforme::InstalleMessages();
+
+    // The start-up windows. The options load the settings files and the outside acquisition
+    // programs right after the frame has read its own part.
+    auto cadre = std::make_unique<TFTavinexoMain>(arguments);
+    ChargeConfig();
+    QObject::connect(&serveur, &plateforme::ServeurInstance::texteRecu, cadre.get(),
+                     &TFTavinexoMain::RecoitLigneCommande);
+    cadre->showMaximized();
+
+    const int code = application.exec();
+    cadre.reset();
+    FinalisationCompile();
+    FinaliseTavutil();
+    return code;
+}

@@ -1,0 +1,299 @@
+// Our FITS reader and writer checked against an independent general-purpose FITS library: files
+// it writes must read here with the same keys and bit-identical values, and files written here
+// must read there with the same keys and pixels.
+#include "fits/LumevantClasses_builder.h"
+#include "fits/LumevantGraphics.h"
+
+#include <QTemporaryDir>
+#include <fitsio.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+using namespace Lumevant;
+
+namespace {
+
+constexpr long cCols = 7;
+constexpr long cRows = 5;
+constexpr long cCount = cCols * cRows;
+
+struct Cas {
+    int bitpix;
+    double bscale;
+    double bzero;
+};
+
+const Cas cCas[] = {
+    {8, 1, 0},     {8, 1, -128},          {8, 2, -3},       {16, 1, 0}, {16, 1, 32768}, {16, 0.5, 10},
+    {32, 1, 0},    {32, 1, 2147483648.0}, {32, 0.001, -5},  {64, 1, 0}, {64, 3, 7},     {-32, 1, 0},
+    {-32, 2.5, 1}, {-64, 1, 0},           {-64, 1e-3, 1e5},
+};
+
+std::string Nom(const Cas& c)
+{
+    return "BITPIX " + std::to_string(c.bitpix) + " BSCALE " + std::to_string(c.bscale) + " BZERO " +
+           std::to_string(c.bzero);
+}
+
+// Stored values of every width, the extremes of the type among them. Scaled 64-bit values keep
+// an eighth of the range, so that BSCALE 3 leaves them inside the 64-bit integers.
+template <typename T> std::vector<T> Echantillons(unsigned Graine, bool Reduits = false)
+{
+    std::mt19937_64 gen(Graine);
+    std::vector<T> v(cCount);
+    for (auto& x : v) {
+        if constexpr (std::is_floating_point_v<T>) {
+            x = T(std::uniform_real_distribution<double>(-1e6, 1e6)(gen));
+        } else if constexpr (sizeof(T) == 8) {
+            x = T(std::int64_t(gen()) >> 3);
+        } else {
+            x = T(gen());
+        }
+    }
+    v[0] = Reduits ? T(std::numeric_limits<T>::lowest() / 8) : std::numeric_limits<T>::lowest();
+    v[1] = Reduits ? T(std::numeric_limits<T>::max() / 8) : std::numeric_limits<T>::max();
+    v[2] = T(0);
+    return v;
+}
+
+int TypeDe(int BitPix)
+{
+    switch (BitPix) {
+    case 8:
+        return TBYTE;
+    case 16:
+        return TSHORT;
+    case 32:
+        return TINT;
+    case 64:
+        return TLONGLONG;
+    case -32:
+        return TFLOAT;
+    default:
+        return TDOUBLE;
+    }
+}
+
+// The type of the independent reader that matches one of our representations.
+int TypeDeRep(TRep Rep)
+{
+    switch (Rep) {
+    case rep08u:
+        return TBYTE;
+    case rep08c:
+        return TSBYTE;
+    case rep16c:
+        return TSHORT;
+    case rep16u:
+        return TUSHORT;
+    case rep32c:
+        return TINT;
+    case rep32u:
+        return TUINT;
+    case rep64c:
+        return TLONGLONG;
+    case rep32f:
+        return TFLOAT;
+    default:
+        return TDOUBLE;
+    }
+}
+
+class FitsIndependant : public testing::Test {
+protected:
+    std::string Chemin(const char* Nom) const { return dossier.filePath(QLatin1String(Nom)).toStdString(); }
+
+    // Writes stored values as they are, with BSCALE and BZERO cards for the reader to apply.
+    void EcritAvecOracle(const std::string& Chemin, const Cas& c)
+    {
+        fitsfile* f = nullptr;
+        int status = 0;
+        long axes[2] = {cCols, cRows};
+        fits_create_file(&f, ("!" + Chemin).c_str(), &status);
+        fits_create_img(f, c.bitpix, 2, axes, &status);
+        double bscale = c.bscale, bzero = c.bzero;
+        fits_write_key(f, TDOUBLE, "BSCALE", &bscale, "", &status);
+        fits_write_key(f, TDOUBLE, "BZERO", &bzero, "", &status);
+        fits_set_bscale(f, 1.0, 0.0, &status);
+        const auto ecrit = [&](auto valeurs) {
+            fits_write_img(f, TypeDe(c.bitpix), 1, cCount, valeurs.data(), &status);
+        };
+        switch (c.bitpix) {
+        case 8:
+            ecrit(Echantillons<std::uint8_t>(1));
+            break;
+        case 16:
+            ecrit(Echantillons<std::int16_t>(2));
+            break;
+        case 32:
+            ecrit(Echantillons<std::int32_t>(3));
+            break;
+        case 64:
+            ecrit(Echantillons<long long>(4, c.bscale != 1));
+            break;
+        case -32:
+            ecrit(Echantillons<float>(5));
+            break;
+        default:
+            ecrit(Echantillons<double>(6));
+            break;
+        }
+        fits_close_file(f, &status);
+        ASSERT_EQ(status, 0);
+    }
+
+    // The physical values as the independent reader gives them, in the type Type.
+    template <typename T> std::vector<T> LitAvecOracle(const std::string& Chemin, int Type)
+    {
+        fitsfile* f = nullptr;
+        int status = 0;
+        int anynul = 0;
+        std::vector<T> v(cCount);
+        fits_open_file(&f, Chemin.c_str(), READONLY, &status);
+        fits_read_img(f, Type, 1, cCount, nullptr, v.data(), &anynul, &status);
+        fits_close_file(f, &status);
+        EXPECT_EQ(status, 0);
+        return v;
+    }
+
+    QTemporaryDir dossier;
+};
+
+template <typename T> std::vector<T> AplatitColonnes(const std::vector<std::vector<T>>& Colonnes)
+{
+    std::vector<T> v;
+    for (long y = 0; y < cRows; ++y) {
+        for (long x = 0; x < cCols; ++x) {
+            v.push_back(Colonnes[std::size_t(x)][std::size_t(y)]);
+        }
+    }
+    return v;
+}
+
+template <typename T> bool MemesBits(const std::vector<T>& A, const std::vector<T>& B)
+{
+    return A.size() == B.size() && std::memcmp(A.data(), B.data(), A.size() * sizeof(T)) == 0;
+}
+
+} // namespace
+
+TEST_F(FitsIndependant, NotreLecteurLitLesFichiersDeLOracle)
+{
+    for (const auto& c : cCas) {
+        SCOPED_TRACE(Nom(c));
+        const std::string chemin = Chemin("oracle.fits");
+        EcritAvecOracle(chemin, c);
+
+        const auto fits = TFitsFileBitmap::CreateJoin(QString::fromStdString(chemin), 64);
+        const THduCore& core = fits->HduCore();
+        EXPECT_EQ(BitPixToInt(core.BitPix), c.bitpix);
+        EXPECT_EQ(core.NAxisn, TA16u1({cCols, cRows}));
+        EXPECT_EQ(core.BScale, c.bscale);
+        EXPECT_EQ(core.BZero, c.bzero);
+
+        // Physical values as doubles: the whole image, a single pixel and the middle row.
+        const std::vector<double> attendu = LitAvecOracle<double>(chemin, TDOUBLE);
+        const TRgn tout{0, 0, cCols, cRows};
+        const TRep defaut = fits->DataRep();
+        fits->ChangeDataRep(rep64f);
+        TRepArray data;
+        fits->DataPrepare(data, tout);
+        fits->DataRead(data, tout);
+        EXPECT_TRUE(MemesBits(AplatitColonnes(std::get<rep64f>(data)), attendu));
+        EXPECT_EQ(fits->GetDataPixels(3, 4), attendu[4 * cCols + 3]);
+        TSpectre intensite;
+        fits->DataRead(intensite);
+        EXPECT_TRUE(MemesBits(intensite,
+                              std::vector<double>(attendu.begin() + 2 * cCols, attendu.begin() + 3 * cCols)));
+
+        // The default representation against the reader's own type for it.
+        fits->ChangeDataRep(defaut);
+        TRepArray natif;
+        fits->DataPrepare(natif, tout);
+        fits->DataRead(natif, tout);
+        std::visit(
+            [&](const auto& colonnes) {
+                using TCol = std::decay_t<decltype(colonnes)>;
+                if constexpr (!std::is_same_v<TCol, std::monostate>) {
+                    using T = typename TCol::value_type::value_type;
+                    const auto lu = LitAvecOracle<T>(chemin, TypeDeRep(defaut));
+                    EXPECT_TRUE(MemesBits(AplatitColonnes(colonnes), lu)) << "representation " << int(defaut);
+                }
+            },
+            natif);
+    }
+}
+
+TEST_F(FitsIndependant, LOracleLitNosFichiers)
+{
+    for (const auto& c : cCas) {
+        SCOPED_TRACE(Nom(c));
+        const std::string chemin = Chemin("notre.fits");
+        THduCore core;
+        core.Simple = true;
+        core.BitPix = IntToBitPix(c.bitpix);
+        core.NAxis = 2;
+        core.NAxisn = {cCols, cRows};
+        core.BScale = c.bscale;
+        core.BZero = c.bzero;
+
+        // Values written through the representation of doubles, read back here first: what the
+        // independent reader gives must be the same.
+        std::vector<double> ecrit;
+        {
+            const auto fits = TFitsFileBitmap::CreateMade(QString::fromStdString(chemin), core);
+            fits->LineBuilder()->Add(MakeLineItem("OBJECT", true, "M31", false, ""), cCastString);
+            TLineItem pose = MakeLineItem("EXPTIME", true, false, "");
+            pose.Value.Ext = 30.5;
+            fits->LineBuilder()->Add(pose, cCastFloat);
+
+            fits->ChangeDataRep(rep64f);
+            const TRgn tout{0, 0, cCols, cRows};
+            TRepArray data;
+            fits->DataPrepare(data, tout);
+            auto& colonnes = std::get<rep64f>(data);
+            std::mt19937 gen(7);
+            for (auto& colonne : colonnes) {
+                for (auto& v : colonne) {
+                    v = c.bzero + c.bscale * double(std::uniform_int_distribution<int>(0, 100)(gen));
+                }
+            }
+            fits->DataWrite(data, tout);
+            fits->SetDataPixels(6, 4, c.bzero + 2 * c.bscale);
+            fits->DataRead(data, tout);
+            ecrit = AplatitColonnes(colonnes);
+        }
+
+        fitsfile* f = nullptr;
+        int status = 0;
+        int bitpix = 0, naxis = 0;
+        long axes[2] = {};
+        double bscale = 0, bzero = 0, exptime = 0;
+        char objet[FLEN_VALUE] = {};
+        fits_open_file(&f, chemin.c_str(), READONLY, &status);
+        fits_get_img_param(f, 2, &bitpix, &naxis, axes, &status);
+        fits_read_key(f, TDOUBLE, "BSCALE", &bscale, nullptr, &status);
+        fits_read_key(f, TDOUBLE, "BZERO", &bzero, nullptr, &status);
+        fits_read_key(f, TSTRING, "OBJECT", objet, nullptr, &status);
+        fits_read_key(f, TDOUBLE, "EXPTIME", &exptime, nullptr, &status);
+        fits_close_file(f, &status);
+        ASSERT_EQ(status, 0);
+        EXPECT_EQ(bitpix, c.bitpix);
+        EXPECT_EQ(naxis, 2);
+        EXPECT_EQ(axes[0], cCols);
+        EXPECT_EQ(axes[1], cRows);
+        EXPECT_EQ(bscale, c.bscale);
+        EXPECT_EQ(bzero, c.bzero);
+        EXPECT_STREQ(objet, "M31");
+        EXPECT_EQ(exptime, 30.5);
+
+        const auto lu = LitAvecOracle<double>(chemin, TDOUBLE);
+        EXPECT_TRUE(MemesBits(lu, ecrit));
+        EXPECT_EQ(lu.back(), c.bzero + 2 * c.bscale);
+    }
+}

@@ -1,0 +1,222 @@
+#include "fits/LumevantGraphics.h"
+
+#include "unite_essai.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Lumevant;
+using namespace uniteessai;
+
+namespace {
+
+// Open descriptors of the process: a file left open shows here.
+int DescripteursOuverts()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
+}
+
+class FitsFichier : public testing::Test {
+protected:
+    QString Ecrit(const char* Nom, const TOctets& Octets)
+    {
+        const QString chemin = dossier.filePath(QLatin1String(Nom));
+        QFile f(chemin);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(Octets.data()), qint64(Octets.size()));
+        return chemin;
+    }
+    QByteArray Contenu(const QString& Chemin)
+    {
+        QFile f(Chemin);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
+
+    QTemporaryDir dossier;
+};
+
+} // namespace
+
+TEST_F(FitsFichier, SpectreDUnFichier)
+{
+    const QString chemin =
+        Ecrit("spectre.fits",
+              Bourre(EntetePrimaire(-32, {5},
+                                    {Valeur("CRVAL1", "4000"), Valeur("CDELT1", "2"),
+                                     Valeur("CUNIT1", "'Angstrom'"), Valeur("YUNITS", "'erg/um'")}) +
+                     GrosBout<float>({1.5f, -2.0f, 0.0f, 3.25f, 1e10f})));
+    const int avant = DescripteursOuverts();
+    {
+        const auto fits = TFitsFileBitmap::CreateJoin(chemin, 64);
+        EXPECT_EQ(DescripteursOuverts(), avant + 1);
+        EXPECT_EQ(fits->StreamFileName(), chemin);
+        EXPECT_NE(fits->Stream(), nullptr);
+        EXPECT_EQ(fits->GraphicColor()->Fits(), fits.get());
+        ASSERT_TRUE(fits->HduCore().isSpectre);
+        TSpectre lambda, intensite;
+        fits->SpectreRead(lambda, intensite);
+        EXPECT_EQ(lambda, TSpectre({4000, 4002, 4004, 4006, 4008}));
+        EXPECT_EQ(intensite, TSpectre({1.5, -2.0, 0.0, 3.25, 1e10}));
+        EXPECT_EQ(fits->HduCore().uniteX, "Angstrom");
+        EXPECT_EQ(fits->HduCore().uniteY, QStringLiteral("erg/\u03BCm"));
+    }
+    EXPECT_EQ(DescripteursOuverts(), avant);
+}
+
+TEST_F(FitsFichier, FichierAbsent)
+{
+    const QString chemin = dossier.filePath(QStringLiteral("x.fits"));
+    const auto [code, message] = Echec([&] { TFitsFileBitmap::CreateJoin(chemin, 64); });
+    EXPECT_EQ(code, 3400);
+    EXPECT_EQ(message, Message("EFitsException", "File <" + chemin + "> not found", 3400));
+}
+
+TEST_F(FitsFichier, UnEchecDeConstructionFermeLeFichier)
+{
+    struct Cas {
+        const char* nom;
+        TOctets octets;
+        int code;
+    };
+    const Cas cas[] = {
+        // 36 blank cards and no END anywhere.
+        {"sans END", TOctets(2880, ' '), 3003},
+        {"donnees courtes", EntetePrimaire(16, {100, 50}) + TOctets(9999, 0), 3008},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const QString chemin = Ecrit(c.nom, c.octets);
+        const int avant = DescripteursOuverts();
+        EXPECT_EQ(Echec([&] { TFitsFileBitmap::CreateJoin(chemin, 64); }).first, c.code);
+        EXPECT_EQ(DescripteursOuverts(), avant);
+    }
+}
+
+TEST_F(FitsFichier, LigneLueSelonLeNombreDeLignes)
+{
+    // Row y of a 64 x Rows image holds y in every sample.
+    for (const auto& [lignes, attendue] : {std::pair{3, 1}, std::pair{4, 2}, std::pair{1, 0}}) {
+        SCOPED_TRACE(lignes);
+        std::vector<std::int16_t> valeurs;
+        for (int y = 0; y < lignes; ++y) {
+            valeurs.insert(valeurs.end(), 64, std::int16_t(y));
+        }
+        TMemoryStream flux(EntetePrimaire(16, {64, lignes}) + GrosBout(valeurs));
+        const auto fits = TFitsBitmap::CreateJoin(&flux);
+        EXPECT_EQ(fits->HduCore().isSpectre, lignes < 4);
+        TSpectre lambda, intensite;
+        fits->SpectreRead(lambda, intensite);
+        EXPECT_EQ(intensite, TSpectre(64, attendue));
+        EXPECT_EQ(lambda.size(), 64u);
+        EXPECT_EQ(lambda[63], 63.0);
+    }
+}
+
+TEST_F(FitsFichier, ValeursPhysiquesDeChaqueTypeStocke)
+{
+    struct Cas {
+        int bitpix;
+        QStringList echelle;
+        TOctets echantillon;
+        double attendu;
+    };
+    const Cas cas[] = {
+        {16, {Valeur("BZERO", "32768")}, {0x80, 0x00}, 0.0},
+        {16, {Valeur("BSCALE", "2"), Valeur("BZERO", "1")}, {0xFF, 0xFE}, -3.0},
+        {8, {Valeur("BZERO", "-128")}, {0x00}, -128.0},
+        {32, {Valeur("BZERO", "2147483648")}, {0x80, 0, 0, 1}, 1.0},
+        {64, {}, {0x00, 0x20, 0, 0, 0, 0, 0, 1}, 9007199254740992.0},
+        {-64, {Valeur("BSCALE", "0.5")}, {0x3F, 0xF0, 0, 0, 0, 0, 0, 0}, 0.5},
+        {-32, {Valeur("BZERO", "1")}, {0x40, 0x49, 0x0F, 0xDB}, 4.1415927410125732},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.bitpix);
+        TMemoryStream flux(EntetePrimaire(c.bitpix, {1}, c.echelle) + c.echantillon);
+        const auto fits = TFitsGraphic::CreateJoin(&flux);
+        TSpectre intensite;
+        fits->DataRead(intensite);
+        EXPECT_EQ(intensite, TSpectre({c.attendu}));
+    }
+}
+
+TEST_F(FitsFichier, LongueursDOndeDeMinwaveEtMaxwave)
+{
+    TMemoryStream flux(EntetePrimaire(8, {100}, {Valeur("MINWAVE", "400"), Valeur("MAXWAVE", "500")}) +
+                       TOctets(100, 7));
+    const auto fits = TFitsBitmap::CreateJoin(&flux);
+    TSpectre lambda, intensite;
+    fits->SpectreRead(lambda, intensite);
+    ASSERT_EQ(lambda.size(), 100u);
+    EXPECT_EQ(lambda[0], 400.0);
+    EXPECT_EQ(lambda[99], 499.0);
+}
+
+TEST_F(FitsFichier, UniteSansSpectreLisible)
+{
+    // A first unit without axes followed by an extension without axes: the walk ends on the
+    // extension, whose core has no SIMPLE.
+    const TOctets extension =
+        Entete({Valeur("XTENSION", "'IMAGE   '"), Valeur("BITPIX", "16"), Valeur("NAXIS", "0")});
+    const TOctets sansBitpix =
+        Entete({Valeur("SIMPLE", "T"), Valeur("NAXIS", "1"), Valeur("NAXIS1", "4")}) + TOctets(2880, 0);
+    struct Cas {
+        const char* nom;
+        TOctets octets;
+        int code;
+    };
+    const Cas cas[] = {
+        {"sans axes puis extension", EntetePrimaire(16, {}) + extension, 3007},
+        {"sans BITPIX", sansBitpix, 3300},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const QString chemin = Ecrit(c.nom, c.octets);
+        const auto fits = TFitsFileBitmap::CreateJoin(chemin, 64);
+        EXPECT_FALSE(fits->HduCore().isSpectre);
+        TSpectre lambda, intensite;
+        EXPECT_EQ(Echec([&] { fits->SpectreRead(lambda, intensite); }).first, c.code);
+    }
+}
+
+TEST_F(FitsFichier, NouveauFichier)
+{
+    THduCore core;
+    core.Simple = true;
+    core.BitPix = bi16c;
+    core.NAxis = 2;
+    core.NAxisn = {100, 50};
+    core.BZero = 32768;
+
+    // An existing longer file is cut to header and data, its old bytes gone.
+    const QString chemin = Ecrit("nouveau.fits", TOctets(20000, 0xEE));
+    {
+        const auto fits = TFitsFileBitmap::CreateMade(chemin, core);
+        EXPECT_EQ(fits->StreamFileName(), chemin);
+        EXPECT_EQ(fits->DataRep(), rep16u);
+        fits->SetDataPixels(3, 25, 65535);
+    }
+    const QByteArray contenu = Contenu(chemin);
+    ASSERT_EQ(contenu.size(), 14400);
+    EXPECT_EQ(contenu.count(char(0xEE)), 0);
+    {
+        const auto fits = TFitsFileBitmap::CreateJoin(chemin, 64);
+        EXPECT_EQ(fits->HduCore().NAxisn, TA16u1({100, 50}));
+        EXPECT_EQ(fits->HduCore().BZero, 32768.0);
+        TSpectre intensite;
+        fits->DataRead(intensite);
+        EXPECT_EQ(intensite[3], 65535.0);
+        EXPECT_EQ(intensite[4], 32768.0);
+    }
+
+    // A refused core leaves an existing file as it was and makes no new one.
+    core.NAxis = 3;
+    core.NAxisn = {2, 2, 2};
+    EXPECT_EQ(Echec([&] { TFitsFileBitmap::CreateMade(chemin, core); }).first, 3007);
+    EXPECT_EQ(Contenu(chemin), contenu);
+    const QString absent = dossier.filePath(QStringLiteral("absent.fits"));
+    EXPECT_EQ(Echec([&] { TFitsFileBitmap::CreateMade(absent, core); }).first, 3007);
+    EXPECT_FALSE(QFile::exists(absent));
+}

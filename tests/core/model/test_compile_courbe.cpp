@@ -1,0 +1,214 @@
+// Sampled curves of models and crossings of two models.
+#include "compile_outils_test.h"
+#include "model/compile_courbe.h"
+#include "model/compile_expression.h"
+#include "model/compile_modele.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+class Courbes : public DocumentVide {
+protected:
+    void SetUp() override
+    {
+        DocumentVide::SetUp();
+        uniteSIActive = false;
+        angleEnDegre = false;
+        t = Ajoute("t");
+        x = Ajoute("x");
+        y = Ajoute("y");
+        u = Ajoute("u");
+        CreePages(1, 0);
+        NbreModeles = 0;
+    }
+    void TearDown() override
+    {
+        NbreModeles = 0;
+        for (int i = 1; i <= NbreMaxModeles; ++i)
+            tabModeles[i]->CoeffSI = 1;
+        DocumentVide::TearDown();
+    }
+
+    // Compiles the line into model i of the graph of variables.
+    Tmodele& Modele(const QString& ligne, int i = 1)
+    {
+        Tmodele& m = *tabModeles[i];
+        m.GenreParam = ParamNormal;
+        int pos = 0, lon = 0;
+        EXPECT_TRUE(compileM(m, ligne, pos, lon)) << texteErreurCompile.toStdString();
+        NbreModeles = std::max(NbreModeles, i);
+        return m;
+    }
+    static Tgrandeur* Param(const QString& nom, double valeur)
+    {
+        Tgrandeur* g = tabGrandeurs[IndexNom(nom)];
+        EXPECT_NE(g, nullptr);
+        if (g) {
+            g->valeurCourante = valeur;
+            tabPages[1]->ValeurParam[ParamNormal][CodeParamDeGrandeur(ParamNormal, g->indexG)] = valeur;
+        }
+        return g;
+    }
+    static void Colonne(Tgrandeur* g, const std::vector<double>& v)
+    {
+        Tpage& page = *tabPages[1];
+        page.EcritNmes(static_cast<int>(v.size()));
+        std::copy(v.begin(), v.end(), page.ValeurVar[g->indexG].begin());
+    }
+    static bool Croissant(const TVecteur& X, int dernier)
+    {
+        for (int i = 1; i <= dernier; ++i)
+            if (!(X[i] >= X[i - 1]))
+                return false;
+        return true;
+    }
+
+    Tgrandeur* t = nullptr;
+    Tgrandeur* x = nullptr;
+    Tgrandeur* y = nullptr;
+    Tgrandeur* u = nullptr;
+};
+
+TEST_F(Courbes, DroiteSur193PointsSansRaffinement)
+{
+    Tmodele& m = Modele("y=a*x+b");
+    Param("a", 2);
+    Param("b", 1);
+    m.CoeffSI = 2;
+    TVecteur X(1025), Y(1025);
+    int fin = 0;
+    GenereM(m, X, Y, -1, 3, false, fin);
+    ASSERT_EQ(fin, 192);
+    EXPECT_EQ(X[0], -1);
+    EXPECT_DOUBLE_EQ(X[192], 3);
+    for (int i = 0; i <= fin; ++i)
+        EXPECT_DOUBLE_EQ(Y[i], (2 * X[i] + 1) / 2);
+
+    GenereM(m, X, Y, 1, 1000, true, fin);
+    ASSERT_EQ(fin, 192);
+    EXPECT_NEAR(X[96], std::sqrt(1000.0), 1e-9);
+}
+
+TEST_F(Courbes, PointsAjoutesOuLaCourbePlie)
+{
+    Tmodele& m = Modele("y=a*abs(x)");
+    Param("a", 1);
+    TVecteur X(1025), Y(1025);
+    int fin = 0;
+    GenereM(m, X, Y, -1, 1, false, fin);
+    // The kink at 0 is refined with 8 points a 960th of the range apart, from the point before.
+    ASSERT_EQ(fin, 192 + 8);
+    ASSERT_TRUE(Croissant(X, fin));
+    for (int i = 0; i <= fin; ++i)
+        EXPECT_DOUBLE_EQ(Y[i], std::fabs(X[i]));
+    const double avant = -2.0 / 192;
+    for (int j = 1; j <= 8; ++j) {
+        const double attendu = avant + j * 2.0 / 960;
+        EXPECT_TRUE(std::any_of(X.begin(), X.begin() + fin + 1, [&](double v) {
+            return std::fabs(v - attendu) < 1e-12;
+        })) << attendu;
+    }
+}
+
+TEST_F(Courbes, PartieSansValeurLaisseeDeCote)
+{
+    Tmodele& m = Modele("y=a*sqrt(x)");
+    Param("a", 1);
+    TVecteur X(1025), Y(1025);
+    int fin = 0;
+    GenereM(m, X, Y, -1, 1, false, fin);
+    ASSERT_GT(fin, 90);
+    EXPECT_EQ(X[0], 0);
+    EXPECT_TRUE(Croissant(X, fin));
+    for (int i = 0; i <= fin; ++i)
+        EXPECT_FALSE(std::isnan(Y[i])) << i;
+
+    GenereMGlb(m, X, Y, -1, 1, false, fin);
+    EXPECT_EQ(fin, 256);
+    EXPECT_TRUE(std::isnan(Y[0]));
+    EXPECT_DOUBLE_EQ(Y[256], 1);
+    EXPECT_DOUBLE_EQ(X[128], 0);
+}
+
+TEST_F(Courbes, QuantitesDuModeleSuiventLesLignesDeLaPage)
+{
+    std::vector<double> colX(193), colU(193);
+    for (int i = 0; i <= 192; ++i) {
+        colX[i] = i / 192.0;
+        colU[i] = 10 * i;
+    }
+    Colonne(x, colX);
+    Colonne(u, colU);
+    Tmodele& m = Modele("y=a*x+u");
+    ASSERT_EQ(m.indexX, x->indexG);
+    Param("a", 1);
+    TVecteur X(193), Y(193);
+    int fin = 0;
+    GenereM(m, X, Y, 0, 1, false, fin);
+    ASSERT_GE(fin, 192);
+    for (int i = 0; i <= fin; ++i)
+        EXPECT_NEAR(Y[i], X[i] + 10 * std::nearbyint(X[i] * 192), 1e-9) << i;
+}
+
+TEST_F(Courbes, AxesCalculesLeLongDuModele)
+{
+    Colonne(x, {0, 3, 1, 2});
+    Tgrandeur* z = Ajoute("z", Variable, g_fonction);
+    z->fonct->expression = "2*y";
+    z->fonct->depend.set(y->indexG);
+    int pos = 0, lon = 0;
+    ASSERT_TRUE(compileF(*z->fonct, pos, lon, false, ParamNormal, 0));
+    z->fonct->genreFonction(z->genreG);
+    Tmodele& m = Modele("y=a*x");
+    Param("a", 5);
+    TVecteur X, Y;
+    int fin = 0;
+    GenereEquation(m, X, Y, *x, *z, 1, fin);
+    ASSERT_EQ(fin, 340);
+    for (int k = 0; k <= fin; ++k) {
+        EXPECT_DOUBLE_EQ(X[k], k * 3.0 / 341);
+        EXPECT_DOUBLE_EQ(Y[k], 10 * X[k]);
+    }
+}
+
+TEST_F(Courbes, CourbeParametree)
+{
+    Modele("x:=cos(t)", 1);
+    Modele("y:=sin(t)", 2);
+    TVecteur X, Y;
+    int fin = 0;
+    GenereParametrique(X, Y, 0, 2 * M_PI, fin);
+    ASSERT_EQ(fin, 200);
+    EXPECT_DOUBLE_EQ(X[0], std::cos(-M_PI / 100));
+    for (int k = 0; k <= fin; ++k)
+        EXPECT_NEAR(X[k] * X[k] + Y[k] * Y[k], 1, 1e-12);
+
+    // A corner of the curve is refined with 18 points, kept in the order of t.
+    Modele("x:=abs(t)", 1);
+    Modele("y:=t", 2);
+    GenereParametrique(X, Y, -1, 1, fin);
+    EXPECT_EQ(fin, 200 + 18);
+    EXPECT_TRUE(Croissant(Y, fin));
+}
+
+TEST_F(Courbes, IntersectionDeDeuxModeles)
+{
+    Colonne(x, {0, 1, 2, 3});
+    Tmodele& m1 = Modele("y=a*x", 1);
+    Tmodele& m2 = Modele("y:=1+0*x", 2);
+    Param("a", 2);
+    double yi = 0, xi = 0;
+    IntersectionModeles(1, x->indexG, m1.calcul.get(), m2.calcul.get(), 0, 4, yi, xi);
+    EXPECT_NEAR(xi, 0.5, 4.0 / (1 << 15));
+    EXPECT_NEAR(yi, 1, 8.0 / (1 << 15));
+
+    IntersectionModeles(1, x->indexG, m1.calcul.get(), m2.calcul.get(), 1, 4, yi, xi);
+    EXPECT_TRUE(std::isnan(xi)) << "no crossing between 1 and 4";
+
+    IntersectionModeles(1, x->indexG, m1.calcul.get(), m2.calcul.get(), 0.5, 4, yi, xi);
+    EXPECT_TRUE(std::isnan(xi)) << "curves that meet at an end";
+}
+
+} // namespace

@@ -1,0 +1,179 @@
+// Printing trees and fitted models as text and as pgfmath.
+#include "compile_outils_test.h"
+#include "model/compile_impression.h"
+#include "util/tavutil_nombres.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+
+class Impression : public DocumentVide {
+protected:
+    void SetUp() override
+    {
+        DocumentVide::SetUp();
+        localeAvant = localeUtilisateur();
+        setLocaleUtilisateur(QLocale(QLocale::English, QLocale::UnitedStates));
+        angleAvant = angleEnDegre;
+        angleEnDegre = false;
+        for (int k = 1; k <= NbreMaxParam; ++k)
+            paramInverse[k] = false;
+        x = Ajoute("x");
+        y = Ajoute("y");
+        z = Ajoute("z");
+    }
+    void TearDown() override
+    {
+        for (int k = 1; k <= NbreMaxParam; ++k)
+            paramInverse[k] = false;
+        angleEnDegre = angleAvant;
+        setLocaleUtilisateur(localeAvant);
+        DocumentVide::TearDown();
+    }
+
+    // Reads the right-hand side of a model of y against x; unknown names become parameters.
+    Tmodele& Modele(const QString& texte)
+    {
+        modele.expression = texte;
+        modele.addrY = y;
+        modele.indexY = y->indexG;
+        modele.indexX = x->indexG;
+        modele.depend.reset();
+        for (int i = 0; i < NbreGrandeurs; ++i)
+            modele.depend.set(i);
+        int pos = 0, lon = 0;
+        EXPECT_TRUE(AnalyseExpression(modele, pos, lon, true, ParamNormal, 0))
+            << texteErreurCompile.toStdString();
+        return modele;
+    }
+
+    static Tgrandeur* Parametre(const QString& nom, double valeur, double incert)
+    {
+        const TcodeGrandeur index = IndexNom(nom);
+        Tgrandeur* g = tabGrandeurs[index];
+        EXPECT_NE(g, nullptr);
+        g->valeurCourante = valeur;
+        g->IncertCourante = incert;
+        return g;
+    }
+
+    Tmodele modele;
+    Tgrandeur* x = nullptr;
+    Tgrandeur* y = nullptr;
+    Tgrandeur* z = nullptr;
+    QLocale localeAvant;
+    bool angleAvant = false;
+};
+
+TEST_F(Impression, ArbresEnTexteGardentLeurSens)
+{
+    struct Cas {
+        const char* expression;
+        const char* texte;
+    };
+    const Cas cas[] = {
+        {"z*(x+1)", "z·(x + 1)"},
+        {"(x+1)*z", "(x + 1)·z"},
+        {"x-(-2)", "x + 2"},
+        {"x+(-2)", "x -2"},
+        {"x/(y+z)", "x/(y + z)"},
+        {"x-(y+z)", "x - (y + z)"},
+        {"x-(y-z)", "x - (y - z)"},
+        {"x/(y*z)", "x/(y·z)"},
+        {"x/(y/z)", "x/(y/z)"},
+        {"(x+y)/z", "(x + y)/z"},
+        {"x-y-z", "x - y - z"},
+        {"x/y*z", "x/y·z"},
+        {"x*y/z", "x·y/z"},
+        {"x^3", "x³"},
+        {"x^10", "x^{10}"},
+        {"x^z", "x^z"},
+        {"x^2", "(x)²"},
+        {"(x*y)^3", "(x·y)³"},
+        {"pi*x", "π·x"},
+        {"sin(x)+exp(-x)", "sin(x) + exp(-(x))"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.expression);
+        EXPECT_EQ(TexteElement(Modele(c.expression).calcul.get()), QString::fromUtf8(c.texte));
+    }
+}
+
+TEST_F(Impression, ValeurAvecLesChiffresQueJustifieSonIncertitude)
+{
+    struct Cas {
+        double valeur, incert;
+        bool latex;
+        const char* texte;
+    };
+    const double nan = std::nan("");
+    const Cas cas[] = {
+        {1.23456, 0.01, false, "1.23"},   {1.23456, nan, false, "1.234560"},
+        {1.23456, 0, false, "1.234560"},  {2500, 10, false, "2.50·10³"},
+        {2500, 10, true, "2.50*10^(3)"},  {0.0123456, 1e-6, true, "12.35*10^(-3)"},
+        {-25000, 10, false, "-25.0·10³"}, {123456, 1, false, "123.46·10³"},
+    };
+    Tgrandeur g;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.texte);
+        g.valeurCourante = c.valeur;
+        g.IncertCourante = c.incert;
+        EXPECT_EQ(ValeurNum(g, c.latex), QString::fromUtf8(c.texte));
+    }
+    setLocaleUtilisateur(QLocale(QLocale::French, QLocale::France));
+    g.valeurCourante = 2500;
+    g.IncertCourante = 10;
+    EXPECT_EQ(ValeurNum(g, false), QString::fromUtf8("2,50·10³"));
+    EXPECT_EQ(ValeurNum(g, true), QString::fromUtf8("2.50*10^(3)"));
+}
+
+TEST_F(Impression, ModeleAvecLesValeursDesParametres)
+{
+    Tmodele& m = Modele("a*x+b");
+    Parametre("a", 1.5, 0.01);
+    Parametre("b", -0.25, 0.001);
+    EXPECT_EQ(expressionNumerique(m), QString::fromUtf8("y=1.50·x -250·10⁻³"));
+
+    Tmodele& inverse = Modele("x/tau+u(x)");
+    const Tgrandeur* tau = Parametre("tau", 2, 0.01);
+    paramInverse[CodeParamDeGrandeur(ParamNormal, tau->indexG)] = true;
+    inverse.calcul->OperG->CodeOp = u'*';
+    EXPECT_EQ(TexteElement(inverse.calcul.get()), QString::fromUtf8("x/2.00 + u(x)"));
+}
+
+TEST_F(Impression, ModeleEnPgfmath)
+{
+    Modele("a*sin(b*x)");
+    Parametre("a", 2, 0.01);
+    Parametre("b", 3, 0.01);
+    EXPECT_EQ(expressionLatex(modele, {}), "2.00*sin(deg(3.00*x))");
+    angleEnDegre = true;
+    EXPECT_EQ(expressionLatex(modele, {}), "2.00*sin(3.00*x)");
+
+    struct Cas {
+        const char* expression;
+        const char* pgf;
+    };
+    const Cas cas[] = {
+        {"a*x^3", "2.00*x2^(3)"},
+        {"a*(x+1)-(x-1)", "2.00*(x2+1)-(x2-1)"},
+        {"a/(x+1)", "2.00/(x2+1)"},
+        {"(x+1)/a", "(x2+1)/2.00"},
+        {"a*x-(-2)", "2.00*x2-(-2)"},
+        {"sqrt(x)+x^2+pi", "sqrt(x2)+(x2)^2+pi"},
+        {"a*x+0.123456", "2.00*x2+0.1235"},
+        {"a*x+z", ""},
+        {"a*erf(x)", ""},
+        {"abs(x)+u(x)", ""},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.expression);
+        Modele(c.expression);
+        Parametre("a", 2, 0.01);
+        EXPECT_EQ(expressionLatex(modele, "2"), QString::fromUtf8(c.pgf));
+    }
+}
+
+} // namespace

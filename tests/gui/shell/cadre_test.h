@@ -1,0 +1,81 @@
+#pragma once
+// A main frame made the way the program makes it, with its settings, temporary folder and
+// desktop data in a folder of the test, and a scripted user that records every box.
+#include "../../core/support/utilisateur_factice.h"
+
+#include "model/compile_document.h"
+#include "shell/tavmain.h"
+#include "shell/tavmain_etat.h"
+#include "util/tavutil_messages.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+class Cadre : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dossier.isValid());
+        InitialisationCompile();
+        RazDocument();
+        fichierIni = dossier.filePath(QStringLiteral("Tavinexo.ini"));
+        repertoireTemp = dossier.filePath(QStringLiteral("temp")) + u'/';
+        qputenv("XDG_DATA_HOME", dossier.filePath(QStringLiteral("donnees")).toUtf8());
+        listeAcquisition.Clear();
+        recuperationAutorisee = true;
+        modeAcquisition = acqClavier;
+    }
+    void TearDown() override
+    {
+        cadre.reset();
+        RazDocument();
+        FixeFenetreGrandeurs(nullptr);
+    }
+    void Cree(const QStringList& arguments = {}) { cadre = std::make_unique<TFTavinexoMain>(arguments); }
+
+    QAction* Commande(const char* nom) const
+    {
+        auto* commande = cadre->findChild<QAction*>(QString::fromLatin1(nom));
+        EXPECT_NE(commande, nullptr) << nom;
+        return commande;
+    }
+
+    // A document of n pages of `lignes` rows, page 1 current.
+    static void CreePages(int n, int lignes)
+    {
+        for (int p = 1; p <= n; ++p) {
+            tabPages[p] = std::make_unique<Tpage>();
+            tabPages[p]->Numero = static_cast<TCodePage>(p);
+            tabPages[p]->Fnmes = lignes;
+        }
+        NbrePages = n;
+        pageCourante = 1;
+    }
+
+    // Runs `action` on the next modal box as soon as it is up.
+    static void QuandBoite(std::function<void(QMessageBox*)> action)
+    {
+        auto* attente = new QTimer;
+        QObject::connect(attente, &QTimer::timeout, [attente, action] {
+            auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!boite || !boite->isVisible())
+                return;
+            attente->stop();
+            attente->deleteLater();
+            action(boite);
+        });
+        attente->start(5);
+    }
+
+    QTemporaryDir dossier;
+    TutilisateurFactice utilisateur;
+    std::unique_ptr<TFTavinexoMain> cadre;
+};
