@@ -388,7 +388,8 @@ void RemplitVarLisse(Tpage& page)
 {
     AffecteConstParam(page, false);
     TsetGrandeur S;
-    for (int i = 1; i <= NbreModeles; ++i) {
+    const int nbreModeles = std::min(NbreModeles, NbreMaxModeles);
+    for (int i = 1; i <= nbreModeles; ++i) {
         const Tmodele* m = tabModeles[i].get();
         if (m == nullptr)
             continue;
@@ -398,7 +399,7 @@ void RemplitVarLisse(Tpage& page)
             page.LibereLisseP(m->indexX);
     }
     const int n = page.nmes();
-    for (int i = 1; i <= NbreModeles; ++i) {
+    for (int i = 1; i <= nbreModeles; ++i) {
         const Tmodele* m = tabModeles[i].get();
         if (m == nullptr || !EstVariable(m->indexY))
             continue;
@@ -430,8 +431,8 @@ void RemplitVarLisse(Tpage& page)
             std::copy_n(theorique.begin(), std::min(theorique.size(), colonne.size()), colonne.begin());
         }
     }
-    if (NbreModeles >= 1 && tabModeles[1] && tabModeles[1]->genreC == g_diff2)
-        for (int i = 1; i <= NbreModeles; ++i)
+    if (nbreModeles >= 1 && tabModeles[1] && tabModeles[1]->genreC == g_diff2)
+        for (int i = 1; i <= nbreModeles; ++i)
             if (tabModeles[i] && tabModeles[i]->indexYp < NbreGrandeurs)
                 S.set(tabModeles[i]->indexYp);
     for (int j = 0; j < NbreVariab; ++j) {

@@ -304,6 +304,10 @@ void calcColonneP(Tpage& page, TcodeGrandeur index, bool lisse)
     Tgrandeur* g = tabGrandeurs[index];
     if (g == nullptr || (page.nmes() == 0 && g->genreG != ConstanteGlb))
         return;
+    // Data, texts and undefined quantities have nothing to compute: their values stay.
+    const TgenreCalcul genre = g->fonct->genreC;
+    if (g->genreG != Variable && (genre == g_experimentale || genre == g_texte || genre == g_forward))
+        return;
     page.LibereFourierP(index);
     if (lisse && !GenereLisseP(page, index))
         return;

@@ -297,6 +297,15 @@ TEST_F(IncertitudesModele, QuantitesQuiOntUneIncertitude)
     EXPECT_TRUE(IncertDefinie(*v));
     v->fonct->depend.set(t->indexG);
     EXPECT_FALSE(IncertDefinie(*v));
+    // Formulas that come back to themselves through others give no uncertainty, and end.
+    Tgrandeur* p = Ajoute("p", Variable, g_fonction);
+    Tgrandeur* q = Ajoute("q", Variable, g_fonction);
+    Tgrandeur* r = Ajoute("r", Variable, g_fonction);
+    p->fonct->depend.set(q->indexG);
+    q->fonct->depend.set(r->indexG);
+    r->fonct->depend.set(p->indexG);
+    EXPECT_FALSE(IncertDefinie(*p));
+
     v->fonct->genreC = g_integrale;
     v->fonct->depend.reset(t->indexG);
     EXPECT_FALSE(IncertDefinie(*v));

@@ -126,6 +126,8 @@ TEST_F(Recalcul, ConstantsAndParametersOfPages)
     const TcodeGrandeur slotA = CodeGrandeurDeParam(ParamNormal, 1);
     EXPECT_EQ(ValeurParametre(*tabPages[2], slotA), 4);
     EXPECT_TRUE(std::isnan(ValeurParametre(*tabPages[2], grandeurInconnue)));
+    calcColonneP(*tabPages[1], L->indexG, false);
+    EXPECT_EQ(ValeurParametre(*tabPages[1], L->indexG), 2);
 
     uniteSIActive = true;
     paramInverse[1] = true;
