@@ -141,11 +141,15 @@ TEST_F(FourierPage, ModelValuedColumns)
     for (int i = 0; i < 4; ++i)
         page.ValeurTheorique[1][static_cast<std::size_t>(i)] = 10 + i;
     GenereLisseP(page, static_cast<TcodeGrandeur>(IndexGrandeur("w")));
+    const std::vector<double> incertitudes = {0.1, 0.2, 0.3, 0.4};
+    std::copy(incertitudes.begin(), incertitudes.end(), page.IncertVar[IndexGrandeur("z")].begin());
     RemplitVarLisse(page);
     const int y = IndexGrandeur("y");
     const int z = IndexGrandeur("z");
     EXPECT_EQ(page.colonneLisse(y)[3], 13);
     EXPECT_EQ(page.colonneLisse(z)[3], 26);
+    EXPECT_TRUE(std::isnan(Colonne("z")[3]));
+    EXPECT_TRUE(std::equal(incertitudes.begin(), incertitudes.end(), page.IncertVar[z].begin()));
     EXPECT_TRUE(page.ValeurLisse[IndexGrandeur("w")].empty());
     EXPECT_TRUE(page.ValeurLisse[IndexGrandeur("v")].empty());
     NbreModeles = 0;
