@@ -117,6 +117,15 @@ TEST_F(FourierPage, Envelopes)
     EXPECT_EQ(Colonne("e"), Colonne("y"));
 }
 
+TEST_F(FourierPage, EnvelopeThroughCrossingsSkipsFlatRuns)
+{
+    // Rows 549..551 of the expression are exactly 0: two neighbouring zeros give no crossing time.
+    Signal(1000, [](double t) { return std::sin(2 * pi * 5 * t); });
+    Memo({"n=ENV(y, IF(ABS(t-0.55)<0.0015,0,y))"});
+    for (int i = 300; i <= 650; ++i)
+        ASSERT_TRUE(std::isfinite(Valeur("n", i))) << i;
+}
+
 TEST_F(FourierPage, HarmonicsKeepTheirBand)
 {
     Signal(1024, [](double t) { return std::sin(2 * pi * 1000.0 / 1024 * 16 * t) > 0 ? 1.0 : -1.0; });
