@@ -79,7 +79,7 @@ void CalculDerivee(Tpage& page, Tgrandeur& q, Telement* N, bool seconde)
     const TVecteur& y = *gy->valeur;
     TVecteur& resultat = *q.valeur;
     const int n = std::min(Lignes(page, x, y), static_cast<int>(resultat.size()));
-    if (q.ValIncert != nullptr)
+    if (q.ValIncert != nullptr && !recalcul::ColonneLissee(page, q))
         recalcul::Remplit(*q.ValIncert, 0, n, NaN);
     TcolonnesTravail& t = Travail();
     t.x.resize(static_cast<std::size_t>(n));

@@ -81,6 +81,12 @@ TVecteur* ColonneAbscisse()
     return t != nullptr && t->genreG == Variable ? t->valeur : nullptr;
 }
 
+bool ColonneLissee(const Tpage& page, const Tgrandeur& g)
+{
+    return g.indexG < NbreMaxGrandeurs && !page.ValeurLisse[g.indexG].empty() &&
+           g.valeur == &page.ValeurLisse[g.indexG];
+}
+
 void Remplit(TVecteur& v, int debut, int fin, double valeur)
 {
     fin = std::min(fin, static_cast<int>(v.size()));
@@ -105,13 +111,16 @@ int Lignes(const Tpage& page, const TVecteur* colonne)
     return std::min(page.nmes(), static_cast<int>(colonne->size()));
 }
 
-// Row by row: the value of the expression at each row, with its propagated uncertainty.
+// Row by row: the value of the expression at each row, with its propagated uncertainty. A
+// column computed into its smoothed copy (from the models' values) leaves the uncertainties of
+// the data alone.
 void CalculLigneParLigne(Tpage& page, Tgrandeur& g)
 {
     if (g.valeur == nullptr || g.ValIncert == nullptr)
         return;
     TVecteur& valeurs = *g.valeur;
     TVecteur& incertitudes = *g.ValIncert;
+    const bool avecIncert = !recalcul::ColonneLissee(page, g);
     const int n = std::min(Lignes(page, &valeurs), static_cast<int>(incertitudes.size()));
     Telement* arbre = g.fonct->calcul.get();
     const bool versUniteImposee = uniteSIActive && g.UniteImposee;
@@ -122,10 +131,12 @@ void CalculLigneParLigne(Tpage& page, Tgrandeur& g)
         double v = recalcul::Evalue(arbre, echec);
         if (echec) {
             valeurs[r] = NaN;
-            incertitudes[r] = NaN;
+            if (avecIncert)
+                incertitudes[r] = NaN;
             continue;
         }
-        CalculIncertitudeFonct(g, incertitudes[r]);
+        if (avecIncert)
+            CalculIncertitudeFonct(g, incertitudes[r]);
         if (versUniteImposee)
             v /= g.coeffSI;
         valeurs[r] = v;

@@ -37,6 +37,9 @@ TVecteur* ColonneAbscisse();
 // with the step last computed, keeping texteErreurCalcul.
 void ChargeConstParamPage(Tpage& page);
 
+// g is bound to its own smoothed copy on the page rather than to its values.
+bool ColonneLissee(const Tpage& page, const Tgrandeur& g);
+
 // Fills rows debut..fin-1 of v, cut to its length.
 void Remplit(TVecteur& v, int debut, int fin, double valeur);
 

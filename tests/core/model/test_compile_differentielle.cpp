@@ -4,7 +4,7 @@
 
 namespace {
 
-class Systemes : public Recalcul {
+class SystemesPage : public Recalcul {
 protected:
     // t from 0 by steps of pas on n rows of each page.
     void Temps(int pages, int n, double pas)
@@ -21,7 +21,7 @@ protected:
     }
 };
 
-TEST_F(Systemes, FirstOrderEquation)
+TEST_F(SystemesPage, FirstOrderEquation)
 {
     Temps(1, 11, 0.1);
     Memo({"y'=-y", "w=2*y"});
@@ -34,7 +34,7 @@ TEST_F(Systemes, FirstOrderEquation)
     EXPECT_EQ(Valeur("y", 0), 1);
 }
 
-TEST_F(Systemes, OscillatorsFollowASine)
+TEST_F(SystemesPage, OscillatorsFollowASine)
 {
     struct Cas {
         const char* nom;
@@ -58,7 +58,7 @@ TEST_F(Systemes, OscillatorsFollowASine)
     }
 }
 
-TEST_F(Systemes, MissingInitialValueLeavesThePage)
+TEST_F(SystemesPage, MissingInitialValueLeavesThePage)
 {
     Temps(2, 11, 0.1);
     Memo({"y'=-y"});
@@ -71,7 +71,7 @@ TEST_F(Systemes, MissingInitialValueLeavesThePage)
     EXPECT_EQ(Colonne("y", 2), std::vector<double>(11, 5.0));
 }
 
-TEST_F(Systemes, UndefinedQuantitySkipsTheSystems)
+TEST_F(SystemesPage, UndefinedQuantitySkipsTheSystems)
 {
     Temps(1, 11, 0.1);
     Memo({"v'=", "y'=-y", "w=2*t"});
@@ -81,7 +81,7 @@ TEST_F(Systemes, UndefinedQuantitySkipsTheSystems)
     EXPECT_EQ(Valeur("w", 10), 2);
 }
 
-TEST_F(Systemes, Recurrences)
+TEST_F(SystemesPage, Recurrences)
 {
     Temps(1, 4, 1);
     Memo({"u=u[i-1]+1"});
@@ -93,7 +93,7 @@ TEST_F(Systemes, Recurrences)
     EXPECT_EQ(Colonne("v"), (std::vector<double>{5, 10, 20, 40}));
 }
 
-TEST_F(Systemes, LoopLimitsTheRowsOfARecurrence)
+TEST_F(SystemesPage, LoopLimitsTheRowsOfARecurrence)
 {
     Temps(1, 15, 1);
     Memo({"for i=5 to 10 do", "u=u[i-1]+1", "end"});
@@ -104,7 +104,7 @@ TEST_F(Systemes, LoopLimitsTheRowsOfARecurrence)
               (std::vector<double>{-1, -1, -1, -1, 0, 1, 2, 3, 4, 5, -1, -1, -1, -1}));
 }
 
-TEST_F(Systemes, SeventeenEquationsAreTooMany)
+TEST_F(SystemesPage, SeventeenEquationsAreTooMany)
 {
     TutilisateurFactice utilisateur;
     Temps(2, 5, 0.1);

@@ -9,7 +9,7 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 
-class Fourier : public Recalcul {
+class FourierPage : public Recalcul {
 protected:
     // t over n rows of 1 ms and y = signal(t).
     template <typename F> void Signal(int n, F signal)
@@ -23,7 +23,7 @@ protected:
     static double Maximum(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 };
 
-TEST_F(Fourier, SpectrumRange)
+TEST_F(FourierPage, SpectrumRange)
 {
     Signal(1000, [](double t) { return std::sin(2 * pi * 50 * t); });
     Memo({"z=y"});
@@ -44,7 +44,7 @@ TEST_F(Fourier, SpectrumRange)
                 1, 0.05);
 }
 
-TEST_F(Fourier, FiltersScaleTheSignal)
+TEST_F(FourierPage, FiltersScaleTheSignal)
 {
     struct Cas {
         const char* transfert;
@@ -66,7 +66,7 @@ TEST_F(Fourier, FiltersScaleTheSignal)
     }
 }
 
-TEST_F(Fourier, RecalculationOfTheFourierColumns)
+TEST_F(FourierPage, RecalculationOfTheFourierColumns)
 {
     Signal(256, [](double t) { return std::sin(2 * pi * 125 * t); });
     Memo({"g=FILTRE(y,2)", "k=g+1", "m=y+1"});
@@ -79,7 +79,7 @@ TEST_F(Fourier, RecalculationOfTheFourierColumns)
     EXPECT_FALSE(tabPages[1]->ModifiedP);
 }
 
-TEST_F(Fourier, LowPassFilter)
+TEST_F(FourierPage, LowPassFilter)
 {
     // A line of the spectrum, 4 bins up, goes through 1/(1+jf/10) with its gain and its phase.
     const double f1 = 1000.0 / 1024 * 4;
@@ -95,7 +95,7 @@ TEST_F(Fourier, LowPassFilter)
     }
 }
 
-TEST_F(Fourier, CorrelationAndDelayAxis)
+TEST_F(FourierPage, CorrelationAndDelayAxis)
 {
     Signal(256, [](double t) { return std::sin(2 * pi * 125 * t) + 0.3; });
     Memo({"c=CORR(y,y)", "r=TCORR(y)"});
@@ -105,7 +105,7 @@ TEST_F(Fourier, CorrelationAndDelayAxis)
     EXPECT_DOUBLE_EQ(Valeur("r", 100), 0.1);
 }
 
-TEST_F(Fourier, Envelopes)
+TEST_F(FourierPage, Envelopes)
 {
     Signal(1000, [](double t) { return (1 + t) * std::sin(2 * pi * 20 * t); });
     Memo({"e=ENV(y)", "b=ENV(y,MIN)", "n=ENV(y, y=0)"});
@@ -117,7 +117,16 @@ TEST_F(Fourier, Envelopes)
     EXPECT_EQ(Colonne("e"), Colonne("y"));
 }
 
-TEST_F(Fourier, HarmonicsKeepTheirBand)
+TEST_F(FourierPage, EnvelopeThroughCrossingsSkipsFlatRuns)
+{
+    // Rows 549..551 of the expression are exactly 0: two neighbouring zeros give no crossing time.
+    Signal(1000, [](double t) { return std::sin(2 * pi * 5 * t); });
+    Memo({"n=ENV(y, IF(ABS(t-0.55)<0.0015,0,y))"});
+    for (int i = 300; i <= 650; ++i)
+        ASSERT_TRUE(std::isfinite(Valeur("n", i))) << i;
+}
+
+TEST_F(FourierPage, HarmonicsKeepTheirBand)
 {
     Signal(1024, [](double t) { return std::sin(2 * pi * 1000.0 / 1024 * 16 * t) > 0 ? 1.0 : -1.0; });
     Memo({"h=HARM(y,1,1)", "h3=HARM(y,1,3)"});
@@ -126,7 +135,7 @@ TEST_F(Fourier, HarmonicsKeepTheirBand)
     EXPECT_EQ(tabPages[1]->iRaie1[IndexGrandeur("h")], 16);
 }
 
-TEST_F(Fourier, ModelValuedColumns)
+TEST_F(FourierPage, ModelValuedColumns)
 {
     Donnee("t");
     Donnee("y");
@@ -141,11 +150,15 @@ TEST_F(Fourier, ModelValuedColumns)
     for (int i = 0; i < 4; ++i)
         page.ValeurTheorique[1][static_cast<std::size_t>(i)] = 10 + i;
     GenereLisseP(page, static_cast<TcodeGrandeur>(IndexGrandeur("w")));
+    const std::vector<double> incertitudes = {0.1, 0.2, 0.3, 0.4};
+    std::copy(incertitudes.begin(), incertitudes.end(), page.IncertVar[IndexGrandeur("z")].begin());
     RemplitVarLisse(page);
     const int y = IndexGrandeur("y");
     const int z = IndexGrandeur("z");
     EXPECT_EQ(page.colonneLisse(y)[3], 13);
     EXPECT_EQ(page.colonneLisse(z)[3], 26);
+    EXPECT_TRUE(std::isnan(Colonne("z")[3]));
+    EXPECT_TRUE(std::equal(incertitudes.begin(), incertitudes.end(), page.IncertVar[z].begin()));
     EXPECT_TRUE(page.ValeurLisse[IndexGrandeur("w")].empty());
     EXPECT_TRUE(page.ValeurLisse[IndexGrandeur("v")].empty());
     NbreModeles = 0;

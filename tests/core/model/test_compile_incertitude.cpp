@@ -7,7 +7,7 @@
 
 namespace {
 
-class Incertitudes : public Recalcul {
+class IncertitudesPage : public Recalcul {
 protected:
     // x and y of three rows with their typed uncertainties.
     void Donnees(std::vector<double> x, std::vector<double> ux, std::vector<double> y = {1, 1, 1},
@@ -23,7 +23,7 @@ protected:
     }
 };
 
-TEST_F(Incertitudes, PropagatedThroughFormulas)
+TEST_F(IncertitudesPage, PropagatedThroughFormulas)
 {
     struct Cas {
         const char* formule;
@@ -53,7 +53,7 @@ TEST_F(Incertitudes, PropagatedThroughFormulas)
     }
 }
 
-TEST_F(Incertitudes, FollowTheAngleMode)
+TEST_F(IncertitudesPage, FollowTheAngleMode)
 {
     Donnees({30, 30}, {1, 1});
     angleEnDegre = true;
@@ -61,7 +61,7 @@ TEST_F(Incertitudes, FollowTheAngleMode)
     EXPECT_NEAR(Incert("z", 0), std::cos(std::numbers::pi / 6) * std::numbers::pi / 180, 1e-12);
 }
 
-TEST_F(Incertitudes, SourcesOfAFormula)
+TEST_F(IncertitudesPage, SourcesOfAFormula)
 {
     struct Cas {
         const char* formule;
@@ -83,7 +83,7 @@ TEST_F(Incertitudes, SourcesOfAFormula)
     }
 }
 
-TEST_F(Incertitudes, FormulaWithoutQuantityHasNone)
+TEST_F(IncertitudesPage, FormulaWithoutQuantityHasNone)
 {
     Donnees({1, 2, 3}, {0.1, 0.1, 0.1});
     Memo({"z=3", "w=x*0+3"});
@@ -91,7 +91,7 @@ TEST_F(Incertitudes, FormulaWithoutQuantityHasNone)
     EXPECT_EQ(Incert("w", 0), 0);
 }
 
-TEST_F(Incertitudes, TypeAAndTypeBExpressions)
+TEST_F(IncertitudesPage, TypeAAndTypeBExpressions)
 {
     Donnees({1, 2, 3}, {NaN, NaN, NaN});
     Tgrandeur* x = tabGrandeurs[IndexGrandeur("x")];
@@ -104,7 +104,7 @@ TEST_F(Incertitudes, TypeAAndTypeBExpressions)
     EXPECT_NEAR(Incert("z", 2), 2 * std::hypot(0.1, 0.6), 1e-12);
 }
 
-TEST_F(Incertitudes, MeanOfAColumnAndDerivative)
+TEST_F(IncertitudesPage, MeanOfAColumnAndDerivative)
 {
     Donnees({0, 1, 2, 3, 4, 5, 6, 7}, {0, 0, 0, 0, 0, 0, 0, 0}, {0, 1, 2, 3, 4, 5, 6, 7},
             {0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1});
@@ -113,7 +113,7 @@ TEST_F(Incertitudes, MeanOfAColumnAndDerivative)
     EXPECT_NEAR(Incert("d", 3), std::sqrt(0.02) / 2 / std::sqrt(5.0), 1e-12);
 }
 
-TEST_F(Incertitudes, TextOfAFittedParameter)
+TEST_F(IncertitudesPage, TextOfAFittedParameter)
 {
     struct Cas {
         const char* nom;
@@ -156,7 +156,7 @@ TEST_F(Incertitudes, TextOfAFittedParameter)
     EXPECT_EQ(ParamEtPrec(page, 1, true), "$a=\\SI{12.345+-0.023}{\\meter}$");
 }
 
-TEST_F(Incertitudes, TextOfAGlobalParameter)
+TEST_F(IncertitudesPage, TextOfAGlobalParameter)
 {
     NbreParametres[ParamGlb] = 1;
     Tgrandeur* k = tabParametres[ParamGlb][1];

@@ -4,7 +4,9 @@
 
 namespace {
 
-TEST_F(Recalcul, SimulationStepAndRowCount)
+class RecalculPage : public Recalcul {};
+
+TEST_F(RecalculPage, SimulationStepAndRowCount)
 {
     struct Cas {
         const char* nom;
@@ -39,7 +41,7 @@ TEST_F(Recalcul, SimulationStepAndRowCount)
     }
 }
 
-TEST_F(Recalcul, SimulatedAbscissaFollowsTheStep)
+TEST_F(RecalculPage, SimulatedAbscissaFollowsTheStep)
 {
     TutilisateurFactice utilisateur;
     Donnee("t", "s");
@@ -63,7 +65,7 @@ TEST_F(Recalcul, SimulatedAbscissaFollowsTheStep)
     EXPECT_NEAR(Valeur("t", 1), 0.01 * std::pow(1000, 0.1), 1e-12);
 }
 
-TEST_F(Recalcul, TextVariableNumbersItsRows)
+TEST_F(RecalculPage, TextVariableNumbersItsRows)
 {
     Donnee("x");
     Ajoute("nom", Variable, g_texte);
@@ -73,7 +75,7 @@ TEST_F(Recalcul, TextVariableNumbersItsRows)
     EXPECT_EQ(Colonne("nom"), (std::vector<double>{0, 1, 2}));
 }
 
-TEST_F(Recalcul, FailureSpoilsOnlyItsRow)
+TEST_F(RecalculPage, FailureSpoilsOnlyItsRow)
 {
     Donnee("x");
     Pages(1, 3);
@@ -88,7 +90,7 @@ TEST_F(Recalcul, FailureSpoilsOnlyItsRow)
     EXPECT_TRUE(std::isnan(Valeur("w", 2)));
 }
 
-TEST_F(Recalcul, ConstantsOnPagesWithoutRows)
+TEST_F(RecalculPage, ConstantsOnPagesWithoutRows)
 {
     Donnee("x");
     Pages(2, 3);
@@ -103,7 +105,7 @@ TEST_F(Recalcul, ConstantsOnPagesWithoutRows)
     EXPECT_EQ(tabGrandeurs[IndexGrandeur("k")]->valeurCourante, 6);
 }
 
-TEST_F(Recalcul, ConstantsAndParametersOfPages)
+TEST_F(RecalculPage, ConstantsAndParametersOfPages)
 {
     Donnee("x");
     Tgrandeur* L = Donnee("L", "km", Constante);
