@@ -1,6 +1,8 @@
 // The frame of a memo compilation: what happens before the first statement, to each statement
 // and after the last one.
 #include "model/compile_expression.h"
+#include "model/compile_incertitude.h"
+#include "model/compile_recalcul.h"
 
 #include "model/compile_arbre.h"
 #include "model/compile_boucle.h"
@@ -24,18 +26,6 @@ bool EstGardee(const Tgrandeur* g)
 {
     const TgenreCalcul genreC = g->fonct->genreC;
     return genreC == g_experimentale || genreC == g_texte;
-}
-
-// The propagated uncertainty of a calculated quantity is built by the uncertainty calculus,
-// which is not linked in yet.
-void PropageIncertitude(Tgrandeur&) {}
-
-// Every page must be calculated again; the pages are recalculated when next used.
-void RecalculePages()
-{
-    for (int p = 1; p <= NbrePages; ++p)
-        if (PageValide(p))
-            tabPages[p]->ModifiedP = true;
 }
 
 // Where the argument list that opens at ouvre (just after its "(") closes: the matching ")",
@@ -259,7 +249,9 @@ void FinCompilation()
                     tabPages[p]->RecupereVarP(g.indexOld, k);
             break;
         case g_fonction:
-            PropageIncertitude(g);
+            // The propagated uncertainty of a calculated quantity lives in its type-A tree.
+            if (g.fonct && g.IncertCalcA)
+                PropageIncertitude(*g.fonct, g.IncertCalcA->calcul);
             break;
         default:
             break;
@@ -289,5 +281,5 @@ void FinCompilation()
         angleEnDegre = false;
     else if (degre && !radian)
         angleEnDegre = true;
-    RecalculePages();
+    RecalculGeneral();
 }

@@ -1,6 +1,7 @@
 // The page: creation, reset, growth of its rows, per-quantity storage, row activity, text
 // columns, markers and the binding of its columns to the quantities.
 #include "model/compile_page.h"
+#include "model/compile_recalcul.h"
 
 #include "model/compile_document.h"
 #include "model/compile_grandeur.h"
@@ -309,10 +310,9 @@ void Tpage::AffecteVariableP(bool lisse)
         npoints->valeurCourante = Fnmes;
 }
 
-void Tpage::calcColonneP(TcodeGrandeur, bool)
+void Tpage::calcColonneP(TcodeGrandeur index, bool lisse)
 {
-    // The column is computed by the next recalculation of the page.
-    ModifiedP = true;
+    ::calcColonneP(*this, index, lisse);
 }
 
 bool Tpage::getPointActif(int index) const

@@ -343,7 +343,8 @@ TEST_F(Expressions, FinCompilationReglesDUnitesEtDAngles)
     EXPECT_EQ(racine->OperG->Valeur, 3);
     EXPECT_EQ(racine->OperD->Valeur, 1000);
     EXPECT_EQ(NbreConstGlb, 1);
-    EXPECT_TRUE(tabPages[1]->ModifiedP);
+    // The end of a compilation recalculates every page.
+    EXPECT_FALSE(tabPages[1]->ModifiedP);
 }
 
 TEST_F(Expressions, CompileIncertitude)

@@ -83,13 +83,8 @@ protected:
                 ok = CompileLigneMemo(l, pos, lon);
             EXPECT_TRUE(ok) << l.toStdString() << ": " << texteErreurCompile.toStdString();
         }
+        // The end of a compilation propagates the uncertainties and recalculates every page.
         FinCompilation();
-        for (int i = 0; i < NbreGrandeurs; ++i) {
-            Tgrandeur* g = tabGrandeurs[i];
-            if (g->fonct->genreC == g_fonction)
-                PropageIncertitude(*g->fonct, g->IncertCalcA->calcul);
-        }
-        RecalculGeneral();
     }
 
     static double Valeur(const QString& nom, int ligne, int page = 1)
