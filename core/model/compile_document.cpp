@@ -109,16 +109,47 @@ bool modeleDemarre = false;
 
 constexpr int tailleVecteurFrequence = 1048576;
 
-Tgrandeur* CreeInterne(TcodeGrandeur slot, const QString& nom, const QString& unite,
-                       const QString& description, TgenreGrandeur genre)
+// What a built-in quantity is called and measured in when a document starts.
+struct IdentiteInterne {
+    TcodeGrandeur slot;
+    const char* nom;
+    const char* unite;
+    const char* description;
+    TgenreGrandeur genre;
+};
+
+constexpr IdentiteInterne identitesInternes[] = {
+    {cNpoints, "Npoints", "", "Nombre de points", indiceBoucle},
+    {cDeltaT, "Δt", "", "", Constante},
+    {cGrandeurAux, "", "", "", ConstanteGlb},
+    {cFrequence, "f", "Hz", "Fréquence", Variable},
+    {cIndiceLigne, "i", "", "Indice de ligne", Variable},
+    {cIndicePage, "iPage", "", "Indice de page", Constante},
+    {cMuette, "i", "", "muette", ConstanteGlb},
+};
+
+void DonneIdentite(Tgrandeur& g, const IdentiteInterne& id)
+{
+    g.init(QString::fromUtf8(id.nom), QString::fromUtf8(id.unite), QString::fromUtf8(id.description),
+           id.genre);
+}
+
+void CreeInterne(const IdentiteInterne& id)
 {
     auto g = std::make_unique<Tgrandeur>();
-    g->init(nom, unite, description, genre);
-    g->indexG = slot;
-    Tgrandeur* vue = g.get();
-    grandeursInternes[slot - NbreMaxGrandeurs] = std::move(g);
-    tabGrandeurs.reserveSlot(slot, vue);
-    return vue;
+    DonneIdentite(*g, id);
+    g->indexG = id.slot;
+    tabGrandeurs.reserveSlot(id.slot, g.get());
+    grandeursInternes[id.slot - NbreMaxGrandeurs] = std::move(g);
+}
+
+// The step of a simulation and the frequency take the name and the unit of the abscissa of a
+// document: the next document starts from their own again.
+void RemetGrandeursInternes()
+{
+    for (const IdentiteInterne& id : identitesInternes)
+        if (Tgrandeur* g = tabGrandeurs[id.slot])
+            DonneIdentite(*g, id);
 }
 
 int BaseParam(TgenreGrandeur genre)
@@ -232,17 +263,15 @@ TCodeParam CodeParamDeGrandeur(TgenreGrandeur genre, TcodeGrandeur slot)
 void CreeGrandeursInternes()
 {
     CreeElementsPartages();
-    CreeInterne(cNpoints, "Npoints", QString(), "Nombre de points", indiceBoucle);
-    CreeInterne(cDeltaT, "Δt", QString(), QString(), Constante);
-    grandeurAux = CreeInterne(cGrandeurAux, QString(), QString(), QString(), ConstanteGlb);
-    Tgrandeur* f = CreeInterne(cFrequence, "f", "Hz", "Fréquence", Variable);
+    for (const IdentiteInterne& id : identitesInternes)
+        CreeInterne(id);
+    grandeurAux = tabGrandeurs[cGrandeurAux];
+    Tgrandeur* f = tabGrandeurs[cFrequence];
     f->valeurPropre.assign(tailleVecteurFrequence, 0);
     f->valeur = &f->valeurPropre;
-    CreeInterne(cIndiceLigne, "i", QString(), "Indice de ligne", Variable);
-    Tgrandeur* iPage = CreeInterne(cIndicePage, "iPage", QString(), "Indice de page", Constante);
+    Tgrandeur* iPage = tabGrandeurs[cIndicePage];
     iPage->valeurPropre.assign(NbreMaxPages + 1, 0);
     iPage->valeur = &iPage->valeurPropre;
-    CreeInterne(cMuette, "i", QString(), "muette", ConstanteGlb);
 }
 
 void AffecteVariableTri()
@@ -278,6 +307,8 @@ void RazDocument()
     pageCourante = 0;
     for (auto& g : grandeursRetirees)
         g.reset();
+    posRetiree = 0;
+    posRetireeDebut = 0;
     for (int i = NbreGrandeurs - 1; i >= 0; --i)
         tabGrandeurs.retire(i).reset();
     NbreGrandeurs = 0;
@@ -287,8 +318,7 @@ void RazDocument()
     NbreModeles = 0;
     NbreModelesDefinis = 0;
     NbreModelesGlbDefinis = 0;
-    if (Tgrandeur* f = tabGrandeurs[cFrequence])
-        f->nom = "f";
+    RemetGrandeursInternes();
     while (std::unique_ptr<Tsauvegarde> s = pileSauvegarde.Pop())
         s->LibereS();
     ListeParamAffiches.clear();
@@ -303,10 +333,6 @@ Tpage* CreeDocumentInitial()
     nbreHarmAff = 0;
     ListeParamAffiches.clear();
     RazDocument();
-    posRetiree = 0;
-    posRetireeDebut = 0;
-    for (auto& g : grandeursRetirees)
-        g.reset();
     tabPages[0] = std::make_unique<Tpage>();
     tabPages[0]->Numero = 0;
     return tabPages[0].get();

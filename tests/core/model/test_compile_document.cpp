@@ -543,6 +543,46 @@ TEST_F(Document, LaFrequenceSuitLaVariableDeTri)
     EXPECT_EQ(tabGrandeurs[cFrequence]->Dimension[0], -1);
 }
 
+TEST_F(Document, UnNouveauDocumentRendLeursNomsAuxQuantitesInternes)
+{
+    // A document whose abscissa is x, in m: the step becomes Δx and the frequency is in m⁻¹.
+    CreePages(1, 3);
+    Ajoute("x", Variable, g_experimentale, "m");
+    DebutCompilation();
+    AffecteVariableTri();
+    Tgrandeur* pas = tabGrandeurs[cDeltaT];
+    Tgrandeur* f = tabGrandeurs[cFrequence];
+    ASSERT_EQ(pas->nom, "Δx");
+    ASSERT_EQ(pas->nomUnite(), "m");
+    ASSERT_NE(f->nomUnite(), "Hz");
+    for (int n = 0; n < 3; ++n) {
+        Ajoute(QString("r%1").arg(n));
+        RetireGrandeur(1);
+    }
+
+    RazDocument();
+    EXPECT_EQ(pas->nom, "Δt");
+    EXPECT_TRUE(pas->nomUnite().isEmpty());
+    EXPECT_TRUE(pas->fonct->expression.isEmpty());
+    EXPECT_EQ(IndexGrandeur("Δt"), cDeltaT);
+    EXPECT_EQ(f->nom, "f");
+    EXPECT_EQ(f->nomUnite(), "Hz");
+    EXPECT_EQ(f->Dimension[2], -1);
+    EXPECT_EQ(f->fonct->expression, "Fréquence");
+    EXPECT_EQ(posRetiree, 0);
+    EXPECT_EQ(posRetireeDebut, 0);
+
+    // In a logarithmic simulation the step is a ratio.
+    simulationLog = true;
+    Ajoute("x");
+    DebutCompilation();
+    simulationLog = false;
+    ASSERT_EQ(pas->nom, "Coeff");
+    RazDocument();
+    EXPECT_EQ(pas->nom, "Δt");
+    EXPECT_TRUE(pas->fonct->expression.isEmpty());
+}
+
 TEST(DemarrageDocument, UnSecondDemarrageRepartDeZero)
 {
     InitialisationCompile();
