@@ -119,9 +119,12 @@ TEST_F(InstanceUnique, LaLigneDeCommandeDuCadreArriveUneFoisLesFenetresCreees)
 {
     Cree({"/tmp/absent de partout.tw3", "/O-"});
     cadre->services.LitDocument = [](const QString&, bool) { return true; };
+    NomFichierData = "/mesures/pendule.tw3";
     EXPECT_TRUE(utilisateur.erreurs.empty());
     QTest::qWait(20);
     EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"File not found : /tmp/absent de partout.tw3"});
+    // The document open meanwhile keeps its name.
+    EXPECT_EQ(NomFichierData, "/mesures/pendule.tw3");
 }
 
 } // namespace
