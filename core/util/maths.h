@@ -6,4 +6,4 @@
 #include "util/maths_courbe.h"
 #include "util/maths_lissage.h"
 #include "util/maths_fonctions.h"
-#include "util/maths_special.h"
+#include "util/maths_gamma.h"

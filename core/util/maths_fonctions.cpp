@@ -1,6 +1,6 @@
 #include "util/maths_fonctions.h"
 
-#include "util/maths_special.h"
+#include "util/maths_gamma.h"
 #include "util/maths_vecteur.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "util/maths_special.h"
+#include "util/maths_gamma.h"
 
 #include <boost/math/policies/policy.hpp>
 #include <boost/math/special_functions/beta.hpp>

@@ -1,4 +1,4 @@
-#include "util/maths_special.h"
+#include "util/maths_gamma.h"
 
 #include <gtest/gtest.h>
 
