@@ -85,6 +85,32 @@ bool estSymboleSpecial(const QString& texte)
     return false;
 }
 
+// Raises the exponents to the power puiss ('*') or takes their root of index puiss ('/').
+// False when a root does not divide every exponent: a part exponent that does not divide would
+// otherwise silently vanish (the root of h/min).
+bool appliquePuissance(Exposants& e, char op, int8_t puiss)
+{
+    if (op == '*') {
+        e.p *= puiss;
+        for (int k = 0; k < 7; ++k) {
+            e.d[k] *= puiss;
+            e.part[k] *= puiss;
+        }
+        return true;
+    }
+    if (puiss == 0 || e.p % puiss != 0)
+        return false;
+    for (int k = 0; k < 7; ++k)
+        if (e.d[k] % puiss != 0 || e.part[k] % puiss != 0)
+            return false;
+    e.p /= puiss;
+    for (int k = 0; k < 7; ++k) {
+        e.d[k] /= puiss;
+        e.part[k] /= puiss;
+    }
+    return true;
+}
+
 } // namespace
 
 void Tunite::InverseUnite()
@@ -166,28 +192,8 @@ void Tunite::PuissUnite(char op, int8_t puiss)
     if (puiss != 1)
         sansDim = tuVide;
     Exposants e = exposantsDe(*this);
-    if (op == '*') {
-        e.p *= puiss;
-        for (int k = 0; k < 7; ++k) {
-            e.d[k] *= puiss;
-            e.part[k] *= puiss;
-        }
-    } else if (op == '/') {
-        if (puiss == 0 || e.p % puiss != 0)
-            setErreurUnite();
-        for (int d : e.d)
-            if (d % puiss != 0)
-                setErreurUnite();
-        // A part exponent that does not divide would silently vanish (the root of h/min).
-        for (int d : e.part)
-            if (d % puiss != 0)
-                setErreurUnite();
-        e.p /= puiss;
-        for (int k = 0; k < 7; ++k) {
-            e.d[k] /= puiss;
-            e.part[k] /= puiss;
-        }
-    }
+    if ((op == '*' || op == '/') && !appliquePuissance(e, op, puiss))
+        setErreurUnite();
     stocke(*this, e);
 }
 
@@ -199,26 +205,9 @@ void Tunite::MulUnite(char op, const Tunite& U0, int8_t puiss)
     if (puiss != 1)
         sansDim = tuVide;
     Exposants e = exposantsDe(U0);
-    if (op == '*') {
-        e.p *= puiss;
-        for (int k = 0; k < 7; ++k) {
-            e.d[k] *= puiss;
-            e.part[k] *= puiss;
-        }
-    } else if (op == '/') {
-        if (puiss == 0 || e.p % puiss != 0)
+    if (op == '*' || op == '/') {
+        if (!appliquePuissance(e, op, puiss))
             setErreurUnite();
-        for (int d : e.d)
-            if (d % puiss != 0)
-                setErreurUnite();
-        for (int d : e.part)
-            if (d % puiss != 0)
-                setErreurUnite();
-        e.p /= puiss;
-        for (int k = 0; k < 7; ++k) {
-            e.d[k] /= puiss;
-            e.part[k] /= puiss;
-        }
     } else {
         e = exposantsDe(*this);
     }
