@@ -52,6 +52,7 @@ int ordreSpline;
 bool avecRappel3;
 std::uint8_t zoneVirage;
 double largeurTangente;
+double echelleVecteur;
 
 TColor couleurNonExp;
 TColor couleurExp;
@@ -137,6 +138,7 @@ void ReglagesParDefaut()
     avecRappel3 = false;
     zoneVirage = 1;
     largeurTangente = 0.33;
+    echelleVecteur = 0.06;
 
     couleurNonExp = clGray;
     couleurExp = clBlack;

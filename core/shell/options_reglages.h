@@ -163,6 +163,7 @@ extern int ordreSpline;               // order of the smoothing of drawn curves,
 extern bool avecRappel3;
 extern std::uint8_t zoneVirage; // drawing of the colour-change zone of indicators
 extern double largeurTangente;  // tangent length factor
+extern double echelleVecteur;   // longest velocity or acceleration vector, share of the plot size
 
 // ---- Colours, pen styles and markers
 

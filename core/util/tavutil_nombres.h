@@ -67,6 +67,10 @@ int ValeurChiffre(QChar c);
 QString ReelVersTextePoint(double x);
 // General text with 4 significant digits and a point; empty for NaN and the infinities.
 QString ReelVersTexteLatex(double x);
+// General text (the shorter of fixed and scientific, trailing zeros dropped) with `precision`
+// significant digits, an exponent of at least `chiffresExposant` digits and the user's decimal
+// separator.
+QString FormatReelGeneral(double x, int precision, int chiffresExposant);
 // Fixed text with `decimales` digits after the point, rounded to `precision` significant digits.
 QString ReelFixeVersTextePoint(double x, int precision, int decimales);
 // Exactly `chiffres` significant digits, trailing zeros kept, exponent as "·10" and superscripts.
