@@ -31,10 +31,10 @@ TColor CouleurClaire(TColor c)
         TColor claire;
     };
     static constexpr Compagnon compagnons[] = {
-        {clBlack, clGray},   {clMaroon, clPurple},    {clRed, clFuchsia},   {clGreen, clTeal},
-        {clOlive, clYellow}, {clLime, clMoneyGreen},  {clYellow, clCream},  {clNavy, clBlue},
-        {clPurple, clRed},   {clTeal, clLime},        {clGray, clMedGray},  {clMedGray, clSilver},
-        {clBlue, clAqua},    {clAqua, clSkyBlue},     {clWhite, clWhite},
+        {clBlack, clGray},   {clMaroon, clPurple},   {clRed, clFuchsia},  {clGreen, clTeal},
+        {clOlive, clYellow}, {clLime, clMoneyGreen}, {clYellow, clCream}, {clNavy, clBlue},
+        {clPurple, clRed},   {clTeal, clLime},       {clGray, clMedGray}, {clMedGray, clSilver},
+        {clBlue, clAqua},    {clAqua, clSkyBlue},    {clWhite, clWhite},
     };
     for (const Compagnon& k : compagnons) {
         if (k.couleur == c) {
@@ -43,7 +43,8 @@ TColor CouleurClaire(TColor c)
     }
     const TColor rgb = plateforme::CouleurRGB(c);
     auto eclaircit = [](int v) { return v < 191 ? v + 64 : 255; };
-    return RGBVersCouleur(eclaircit(RougeCouleur(rgb)), eclaircit(VertCouleur(rgb)), eclaircit(BleuCouleur(rgb)));
+    return RGBVersCouleur(eclaircit(RougeCouleur(rgb)), eclaircit(VertCouleur(rgb)),
+                          eclaircit(BleuCouleur(rgb)));
 }
 
 TColor CouleurDegrade(double x)

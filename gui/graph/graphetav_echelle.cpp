@@ -347,7 +347,8 @@ void TgrapheTav::ChercheEchellesVecteurs()
         if (c.trace.contient(trAcceleration)) {
             const Tderivees d = ChercheDerivees(c, 2);
             const Tderivees dv = polaire ? ChercheDerivees(c, 1) : Tderivees{};
-            const bool vitesseManque = polaire && (dv.page == nullptr || !IndexValide(dv.gx) || !IndexValide(dv.gy));
+            const bool vitesseManque =
+                polaire && (dv.page == nullptr || !IndexValide(dv.gx) || !IndexValide(dv.gy));
             if (d.page == nullptr || !IndexValide(d.gx) || !IndexValide(d.gy) || vitesseManque) {
                 c.trace.fixe(trAcceleration, false);
                 continue;
@@ -361,8 +362,8 @@ void TgrapheTav::ChercheEchellesVecteurs()
                 // r'' − r·θ'² and tangential 2·r'·θ' + r·θ''.
                 ChargeColonnes(c, dv, c.valXder, c.valYder);
                 const TVecteur& r = Valeurs(c.valY);
-                const std::size_t taille =
-                    std::min({r.size(), c.valXder.size(), c.valYder.size(), c.valXder2.size(), c.valYder2.size()});
+                const std::size_t taille = std::min(
+                    {r.size(), c.valXder.size(), c.valYder.size(), c.valXder2.size(), c.valYder2.size()});
                 TVecteur tangentiel(taille);
                 TVecteur radial(taille);
                 for (std::size_t k = 0; k < taille; ++k) {
@@ -468,7 +469,8 @@ void TgrapheTav::AjusteOrthonorme(TindiceMonde indice)
         const bool unites = mx.Axe != nullptr && my.Axe != nullptr && !mx.Axe->nomUnite().isEmpty() &&
                             !my.Axe->nomUnite().isEmpty();
         // One length per unit on both axes only means something for one unit on linear scales.
-        if ((unites && mx.Axe->nomUnite() != my.Axe->nomUnite()) || mx.Graduation != gLin || my.Graduation != gLin) {
+        if ((unites && mx.Axe->nomUnite() != my.Axe->nomUnite()) || mx.Graduation != gLin ||
+            my.Graduation != gLin) {
             OptionGraphe.fixe(OgOrthonorme, false);
             verifOrthonorme = false;
             return;
@@ -588,7 +590,8 @@ bool TgrapheTav::AjusteMonde()
             const TCourbe& c = *courbes[i];
             const TVecteur& vx = Valeurs(c.valX);
             const TVecteur& vy = Valeurs(c.valY);
-            const int fin = std::min({c.finC, static_cast<int>(vx.size()) - 1, static_cast<int>(vy.size()) - 1});
+            const int fin =
+                std::min({c.finC, static_cast<int>(vx.size()) - 1, static_cast<int>(vy.size()) - 1});
             Tmonde& my = monde[static_cast<std::size_t>(c.iMondeC)];
             for (int k = std::max(c.DebutC, 0); k <= fin; ++k) {
                 double teta = vx[static_cast<std::size_t>(k)];

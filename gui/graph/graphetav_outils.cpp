@@ -68,7 +68,8 @@ void TgrapheTav::CreatePen(TPenStyle aStyle, int aWidth, TColor couleur)
 void TgrapheTav::CreatePenFin(TPenStyle aStyle, TColor couleur)
 {
     if (canvas != nullptr) {
-        canvas->setPen(QPen(CouleurPlume(couleur), 1, plateforme::StylePlume(aStyle), Qt::RoundCap, Qt::RoundJoin));
+        canvas->setPen(
+            QPen(CouleurPlume(couleur), 1, plateforme::StylePlume(aStyle), Qt::RoundCap, Qt::RoundJoin));
     }
 }
 

@@ -104,6 +104,8 @@ private:
     // the range gives no usable step, and the ordinary graduation then applies.
     bool graduationDuree();
     bool graduationDate();
+    // Labels of pattern `format` rounded to `arrondi`, every `pas` from a multiple of it.
+    bool AppliquePasCalendrier(double pas, const QString& format, double arrondi);
     // Steps of 15° multiples, and of π/12 multiples.
     void graduationDegre();
     void graduationRadian();

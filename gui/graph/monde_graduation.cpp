@@ -6,10 +6,8 @@
 #include "util/tavutil_nombres.h"
 #include "util/uniteker.h"
 
-#include <QDate>
 #include <QDateTime>
 #include <QLocale>
-#include <QTime>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -31,7 +29,8 @@ int TicksParPas(int genre)
 int IndexPas(double r, double limite)
 {
     int i = 0;
-    while (i < static_cast<int>(pasGraduation.size()) - 1 && !(r / pasGraduation[static_cast<std::size_t>(i)] < limite)) {
+    while (i < static_cast<int>(pasGraduation.size()) - 1 &&
+           !(r / pasGraduation[static_cast<std::size_t>(i)] < limite)) {
         ++i;
     }
     return i;
@@ -48,27 +47,6 @@ int ExposantDecimal(double x)
 double Frac(double x)
 {
     return x - std::trunc(x);
-}
-
-// Day counts from 30 December 1899 that a date can show (years 1 to 9999).
-constexpr double premierJour = -693593.0;
-constexpr double dernierJour = 2958466.0;
-
-// A day count (the time of day as fraction, whatever the sign) as a date and time; invalid when
-// beyond the calendar.
-QDateTime JoursVersDateHeure(double jours)
-{
-    if (!(jours >= premierJour && jours < dernierJour)) {
-        return {};
-    }
-    double entier = std::trunc(jours);
-    long long ms = std::llround(std::fabs(jours - entier) * 86400000.0);
-    if (ms >= 86400000) {
-        ms -= 86400000;
-        entier += 1;
-    }
-    const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(entier));
-    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
 }
 
 } // namespace
@@ -246,17 +224,7 @@ bool Tmonde::graduationDuree()
         format = QStringLiteral("HH:mm");
         arrondi = 60;
     }
-    // An empty or endless range has no step to walk by.
-    if (!(pas > 0 && std::isfinite(pas) && std::isfinite(mini))) {
-        return false;
-    }
-    formatDuree = format;
-    ArrondiAxe = arrondi;
-    deltaAxe = pas;
-    pointDebut = std::nearbyint(mini / pas) * pas;
-    Fexposant = 1;
-    NbreChiffres = static_cast<int>(formatDuree.size());
-    return true;
+    return AppliquePasCalendrier(pas, format, arrondi);
 }
 
 bool Tmonde::graduationDate()
@@ -299,6 +267,12 @@ bool Tmonde::graduationDate()
         format = QStringLiteral("mm:ss");
         arrondi = 1.0 / 86400;
     }
+    return AppliquePasCalendrier(pas, format, arrondi);
+}
+
+bool Tmonde::AppliquePasCalendrier(double pas, const QString& format, double arrondi)
+{
+    // An empty or endless range has no step to walk by.
     if (!(pas > 0 && std::isfinite(pas) && std::isfinite(mini))) {
         return false;
     }
@@ -306,8 +280,8 @@ bool Tmonde::graduationDate()
     ArrondiAxe = arrondi;
     deltaAxe = pas;
     pointDebut = std::nearbyint(mini / pas) * pas;
-    NbreChiffres = static_cast<int>(formatDuree.size());
     Fexposant = 1;
+    NbreChiffres = static_cast<int>(formatDuree.size());
     return true;
 }
 

@@ -48,7 +48,10 @@ protected:
         g.useDefaut = true;
         g.useDefautX = true;
     }
-    int ligne(TindiceMonde m, double v) const { return g.monde[static_cast<std::size_t>(m)].affecteEntier(v); }
+    int ligne(TindiceMonde m, double v) const
+    {
+        return g.monde[static_cast<std::size_t>(m)].affecteEntier(v);
+    }
 
     Tgrandeur x, y, t;
     TgrapheTav g;
@@ -162,7 +165,8 @@ TEST_F(Echelle, OrthonormalNeedsOneUnitOnBothAxes)
     const Tmonde& mx = h.monde[mondeX];
     EXPECT_NEAR(mx.a, -h.monde[mondeY].a, 1e-9);
     EXPECT_TRUE(mx.Orthonorme);
-    EXPECT_NEAR(mx.a * (mx.mini + mx.maxi) / 2 + mx.b, (Gauche(h.LimiteCourbe) + Droite(h.LimiteCourbe)) / 2.0, 1e-6);
+    EXPECT_NEAR(mx.a * (mx.mini + mx.maxi) / 2 + mx.b,
+                (Gauche(h.LimiteCourbe) + Droite(h.LimiteCourbe)) / 2.0, 1e-6);
     EXPECT_LT(mx.miniOrtho, mx.mini);
     EXPECT_GT(mx.maxiOrtho, mx.maxi);
     EXPECT_FALSE(verifOrthonorme);
@@ -311,8 +315,8 @@ TEST_F(EchelleVecteurs, VelocitiesScaleTheVectorsOrDropTheirPlotMode)
     TgrapheTav g;
     g.LimiteFenetre = RectBords(0, 0, 800, 600);
     g.OptionGraphe = {};
-    TCourbe* c = g.AjouteCourbe(VecteurEmprunte(p.ValeurVar[x->indexG]), VecteurEmprunte(p.ValeurVar[y->indexG]),
-                                mondeY, 4, x, y, 1);
+    TCourbe* c = g.AjouteCourbe(VecteurEmprunte(p.ValeurVar[x->indexG]),
+                                VecteurEmprunte(p.ValeurVar[y->indexG]), mondeY, 4, x, y, 1);
     c->trace.fixe(trVitesse, true);
     TCourbe* sansVitesse = g.AjouteCourbe(VecteurEmprunte(p.ValeurVar[x->indexG]),
                                           VecteurEmprunte(p.ValeurVar[z->indexG]), 2, 4, x, z, 1);

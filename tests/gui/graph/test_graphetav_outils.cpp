@@ -183,8 +183,8 @@ TEST_F(Outils, TextIsPlacedByTheAlignmentCode)
         g.MyTextOut(x, y, texte);
         const QRect e = encre();
         ASSERT_FALSE(e.isEmpty());
-        EXPECT_TRUE(c.zone.adjusted(-1, -1, 1, 1).contains(e)) << e.x() << "," << e.y() << " " << e.width() << "x"
-                                                              << e.height();
+        EXPECT_TRUE(c.zone.adjusted(-1, -1, 1, 1).contains(e))
+            << e.x() << "," << e.y() << " " << e.width() << "x" << e.height();
         // Most of the box is inked: the text is not placed elsewhere within it.
         EXPECT_GT(c.orientation == 0 ? e.width() : e.height(), w * 3 / 4);
     }
@@ -231,15 +231,9 @@ TEST(CouleursGraphe, FalseColourScale)
         TColor couleur;
     };
     const Cas cas[] = {
-        {-1, clBlue},
-        {0, clBlue},
-        {0.125, RGBVersCouleur(0, 128, 255)},
-        {0.25, clAqua},
-        {0.5, clLime},
-        {0.75, clYellow},
-        {1, clRed},
-        {2, clRed},
-        {std::numeric_limits<double>::quiet_NaN(), clBlue},
+        {-1, clBlue},   {0, clBlue},   {0.125, RGBVersCouleur(0, 128, 255)},
+        {0.25, clAqua}, {0.5, clLime}, {0.75, clYellow},
+        {1, clRed},     {2, clRed},    {std::numeric_limits<double>::quiet_NaN(), clBlue},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.x);

@@ -36,7 +36,10 @@ protected:
         ReglagesParDefaut();
         angleEnDegre = false;
     }
-    void place(TindiceMonde m = mondeY, double maxX = 10, double maxY = 10) { g.SetMonde(m, 0, 0, maxX, maxY); }
+    void place(TindiceMonde m = mondeY, double maxX = 10, double maxY = 10)
+    {
+        g.SetMonde(m, 0, 0, maxX, maxY);
+    }
     // Scale value under a column of world 0 and a row of world m.
     double valeurX(int xi) const { return (xi - g.monde[mondeX].b) / g.monde[mondeX].a; }
     double valeurY(int yi, TindiceMonde m = mondeY) const
@@ -131,10 +134,10 @@ TEST_F(Zoom, ZoomOutKeepsTheAngleGraduationWhileItSuits)
         bool garde;
     };
     const Cas cas[] = {
-        {true, 360, true},      // -180..540
-        {true, 500, false},     // -250..750
-        {false, 2 * pi, true},  // -π..3π
-        {false, 10, false},     // -5..15
+        {true, 360, true},     // -180..540
+        {true, 500, false},    // -250..750
+        {false, 2 * pi, true}, // -π..3π
+        {false, 10, false},    // -5..15
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.maxi);
@@ -156,7 +159,8 @@ TEST_F(Zoom, PinchGestureWithinItsLimitsRescalesAboutItsCentre)
         bool applique;
     };
     // Ignored below 12 pixels and beyond a quarter of W + H = 334.
-    const Cas cas[] = {{11, false}, {-11, false}, {12, true}, {-12, true}, {334, true}, {335, false}, {-335, false}};
+    const Cas cas[] = {{11, false}, {-11, false}, {12, true},   {-12, true},
+                       {334, true}, {335, false}, {-335, false}};
     const QPoint lieu(300, 200);
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.distance);

@@ -67,7 +67,14 @@ TEST_F(Graduation, AutomaticStepsTicksExponentAndLabels)
         {"0..7.3 long axis: step 1", 0, 7.3, true, 0.2, 5, 1, 0, {"0", "1", "2"}},
         {"0..25000 in thousands", 0, 25000, true, 1000, 5, 1000, 0, {"0", "5", "10"}},
         {"-0.5..0.5 without exponent", -0.5, 0.5, false, 0.1, 5, 1, -0.5, {"-0.5", "0", "0.5"}},
-        {"a tenth of the unit reads without exponent", -0.05, 0.05, false, 0.01, 5, 1, -0.05,
+        {"a tenth of the unit reads without exponent",
+         -0.05,
+         0.05,
+         false,
+         0.01,
+         5,
+         1,
+         -0.05,
          {"-0.05", "0", "0.05"}},
         {"thousandths get an exponent", 0, 0.002, false, 0.0001, 5, 0.001, 0, {"0", "0.5", "1"}},
     };
@@ -123,8 +130,16 @@ TEST_F(Graduation, LogLabelsAreWholePowersOfTenWithADecimalComma)
         const char* label;
     };
     const Cas cas[] = {
-        {0.001, "1\u00B710\u207B\u00B3"}, {0.005, "5\u00B710\u207B\u00B3"}, {0.01, "0,01"}, {0.05, "0,05"},
-        {0.1, "0,1"},  {1, "1"}, {3, "3"}, {10, "10"}, {200, "200"}, {1000, "1\u00B710\u00B3"},
+        {0.001, "1\u00B710\u207B\u00B3"},
+        {0.005, "5\u00B710\u207B\u00B3"},
+        {0.01, "0,01"},
+        {0.05, "0,05"},
+        {0.1, "0,1"},
+        {1, "1"},
+        {3, "3"},
+        {10, "10"},
+        {200, "200"},
+        {1000, "1\u00B710\u00B3"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.x);
