@@ -36,11 +36,16 @@ int IndexPas(double r, double limite)
     return i;
 }
 
-// The power of ten of x, held where Puissance10 stays finite: an empty range gives a useless
-// but harmless graduation.
+// Floor and Ceil of log10 x, held where Puissance10 stays finite and sums of them cannot
+// overflow: an empty range gives a useless but harmless graduation.
 int ExposantDecimal(double x)
 {
     return std::clamp(PlancherEntier(std::log10(x)), -300, 300);
+}
+
+int ExposantDecimalHaut(double x)
+{
+    return std::clamp(PlafondEntier(std::log10(x)), -300, 300);
 }
 
 // Fractional part with the sign of its argument.
@@ -131,8 +136,8 @@ void Tmonde::setDelta(bool grandAxe)
         deltaAxe = pasGraduation[static_cast<std::size_t>(i)] * Puissance10(p);
         genre = i % 3;
     }
-    NbreChiffres = PlafondEntier(std::log10(V)) - PlancherEntier(std::log10(deltaAxe));
-    NbreDecimal = std::max(0, NbreChiffres - PlafondEntier(std::log10(V)));
+    NbreChiffres = ExposantDecimalHaut(V) - ExposantDecimal(deltaAxe);
+    NbreDecimal = std::max(0, NbreChiffres - ExposantDecimalHaut(V));
     if (autoTick) {
         Nticks = TicksParPas(genre);
         deltaAxe /= Nticks;
@@ -147,7 +152,7 @@ void Tmonde::setDelta(bool grandAxe)
         NbreChiffres = 4;
         Fexposant = 1;
     } else {
-        NbreChiffres = std::clamp(std::max(NbreChiffres, PlafondEntier(std::log10(V / Fexposant))), 3, 6);
+        NbreChiffres = std::clamp(std::max(NbreChiffres, ExposantDecimalHaut(V / Fexposant)), 3, 6);
     }
     if (Polaire) {
         pointDebut = deltaAxe;
@@ -179,11 +184,11 @@ void Tmonde::setDeltaImpose()
     const double r = (maxi - mini) * Puissance10(-p);
     const int i = IndexPas(r, 10);
     deltaAxe = pasGraduation[static_cast<std::size_t>(i)] * Puissance10(p);
-    NbreChiffres = PlafondEntier(std::log10(V)) - PlancherEntier(std::log10(deltaAxe));
-    NbreDecimal = std::max(0, NbreChiffres - PlafondEntier(std::log10(V)));
+    NbreChiffres = ExposantDecimalHaut(V) - ExposantDecimal(deltaAxe);
+    NbreDecimal = std::max(0, NbreChiffres - ExposantDecimalHaut(V));
     Nticks = TicksParPas(i % 3);
     deltaAxe /= Nticks;
-    NbreChiffres = std::clamp(std::max(NbreChiffres, PlafondEntier(std::log10(V / Fexposant))), 3, 6);
+    NbreChiffres = std::clamp(std::max(NbreChiffres, ExposantDecimalHaut(V / Fexposant)), 3, 6);
     pointDebut = std::floor(mini / deltaAxe) * deltaAxe;
     TickDebut = ArrondiEntierBorne(Frac(pointDebut / (Nticks * deltaAxe)) * Nticks);
 }
@@ -287,7 +292,7 @@ bool Tmonde::AppliquePasCalendrier(double pas, const QString& format, double arr
 
 void Tmonde::graduationDegre()
 {
-    const int k = PlafondEntier((maxi - mini) / 9 / 15);
+    const int k = std::max(1, PlafondEntier((maxi - mini) / 9 / 15));
     const double pas = (k == 5 || k == 7) ? 90 : 15.0 * k;
     NbreChiffres = 3;
     deltaAxe = pas;
@@ -300,7 +305,7 @@ void Tmonde::graduationRadian()
 {
     using std::numbers::pi;
     const double x = (maxi - mini) / 9;
-    int a = PlafondEntier(12 * x / pi);
+    int a = std::max(1, PlafondEntier(12 * x / pi));
     const int b = a % 12;
     // Steps of 5 or 7 twelfths make awkward labels: halves or whole multiples of π instead.
     if (b == 5 || b == 7) {
