@@ -25,8 +25,8 @@ struct Entete {
     quint32 frequence = 8000;
     quint16 bits = 16;
     quint32 tailleFmt = 16;
-    QByteArray suiteFmt;     // the format chunk beyond its first 16 bytes (zeros when empty)
-    QByteArray avantDonnees; // chunks between the format and the data
+    QByteArray suiteFmt{};     // the format chunk beyond its first 16 bytes (zeros when empty)
+    QByteArray avantDonnees{}; // chunks between the format and the data
 };
 
 QByteArray fichierWav(const Entete& e, const QByteArray& echantillons)
@@ -164,17 +164,11 @@ TEST_F(Wav, StereoEtChunkIntercaleAvantLesDonnees)
 
 TEST_F(Wav, FichiersRefusesLaissentLesEchantillonsVides)
 {
-    Entete pcm;
-    Entete fmt18;
-    fmt18.tailleFmt = 18;
-    fmt18.format = 2;
-    Entete extensible;
-    extensible.tailleFmt = 40;
-    extensible.format = 0xFFFE;
-    Entete fmt20;
-    fmt20.tailleFmt = 20;
-    Entete douzeBits;
-    douzeBits.bits = 12;
+    const Entete pcm;
+    const Entete fmt18{.format = 2, .tailleFmt = 18};
+    const Entete extensible{.format = 0xFFFE, .tailleFmt = 40};
+    const Entete fmt20{.tailleFmt = 20};
+    const Entete douzeBits{.bits = 12};
     const QByteArray valide = fichierWav(pcm, QByteArray(20, '\0'));
     QByteArray sansDonnees = valide;
     sansDonnees.replace(36, 4, "junk");
@@ -253,23 +247,19 @@ TEST_F(Wav, DonneesCoupeesDonnentLesEchantillonsPresents)
 // the reader knows.
 TEST_F(Wav, FormatsDe18EtDe40Octets)
 {
-    Entete flottant18;
-    flottant18.format = 3;
-    flottant18.bits = 32;
-    flottant18.tailleFmt = 18;
-    Entete entier18;
-    entier18.tailleFmt = 18;
-    Entete extensible24;
-    extensible24.format = 0xFFFE;
-    extensible24.bits = 24;
-    extensible24.voies = 2;
-    extensible24.tailleFmt = 40;
     const QByteArray guid("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
-    extensible24.suiteFmt = QByteArray("\x16\x00\x18\x00\x03\x00\x00\x00\x01\x00", 10) + guid;
-    Entete extensibleFlottant = extensible24;
-    extensibleFlottant.bits = 32;
-    extensibleFlottant.voies = 1;
-    extensibleFlottant.suiteFmt = QByteArray("\x16\x00\x20\x00\x04\x00\x00\x00\x03\x00", 10) + guid;
+    const Entete flottant18{.format = 3, .bits = 32, .tailleFmt = 18};
+    const Entete entier18{.tailleFmt = 18};
+    const Entete extensible24{.format = 0xFFFE,
+                              .voies = 2,
+                              .bits = 24,
+                              .tailleFmt = 40,
+                              .suiteFmt = QByteArray("\x16\x00\x18\x00\x03\x00\x00\x00\x01\x00", 10) + guid};
+    const Entete extensibleFlottant{.format = 0xFFFE,
+                                    .bits = 32,
+                                    .tailleFmt = 40,
+                                    .suiteFmt =
+                                        QByteArray("\x16\x00\x20\x00\x04\x00\x00\x00\x03\x00", 10) + guid};
     const struct {
         const char* nom;
         Entete entete;
