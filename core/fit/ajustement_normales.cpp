@@ -209,13 +209,16 @@ bool Tajustement::PasLevenberg()
         }
         if (pire || fen.erreurCalcul) {
             AppliquePas(-1);
-            if (lambda < 10000) {
+            const bool amortit = lambda < 10000;
+            if (amortit)
                 lambda *= 10;
-                CalculModele(true);
-                converge = false;
-                // A rejected step counts twice.
-                ++compteur;
-            }
+            // The next step starts from the values kept, and is compared with them.
+            CalculModele(true);
+            converge = false;
+            if (amortit)
+                ++compteur; // a rejected step counts twice
+            else
+                pire = true;
         } else if (lambda > 0.0001) {
             lambda /= 10;
         }

@@ -8,6 +8,7 @@
 #include "shell/options_reglages.h"
 
 #include <array>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -26,6 +27,8 @@ public:
     std::vector<int> progres;
     // The parameter values of the page at each progress report.
     std::vector<TableauParam> valeursProgres;
+    // Runs at each progress report, as the events the engine lets run.
+    std::function<void()> pendantProgres;
 
     // What the window does before a fit: the text checked from empty counts, then set up.
     // Gives the error position and length of the check.
@@ -63,6 +66,8 @@ protected:
         progres.push_back(iteration);
         if (pageCourante >= 1 && tabPages[pageCourante])
             valeursProgres.push_back(tabPages[pageCourante]->ValeurParam[ParamNormal]);
+        if (pendantProgres)
+            pendantProgres();
     }
 };
 
