@@ -20,7 +20,6 @@ namespace {
 constexpr double seuilRecuit = 0.2;
 constexpr int compteurRecuitMaxi = 6; // at most 5 restarts
 
-const QString messageDomaine = QStringLiteral("Function outside its domain of definition");
 constexpr int aideDomaine = 20;
 
 // The pages on which a fit runs now.
@@ -119,10 +118,10 @@ void Tajustement::FixeValeursPage(const TableauParam& valeurs)
     normalesAJour = false;
 }
 
-void Tajustement::Perturbe()
+void Tajustement::Perturbe(std::mt19937& alea)
 {
     std::uniform_real_distribution<double> uniforme(0.0, 1.0);
-    auto r = [&] { return uniforme(fen.aleaRecuit); };
+    auto r = [&] { return uniforme(alea); };
     TableauParam& p = page.ValeurParam[ParamNormal];
     for (int k = premier; k <= dernier; ++k) {
         const Tmodele& m = *tabModeles[k];
@@ -148,10 +147,13 @@ void Tajustement::Recuit()
     // The result of the last run of the step rule, which a failed restart comes back to.
     TableauParam accepte = ValeursPage();
     bool convergeAccepte = converge;
+    std::mt19937 alea(fen.graineRecuit);
+    // The next restarts draw other values.
+    fen.graineRecuit = static_cast<std::uint32_t>(alea());
     int compteur = 1;
     do {
         FixeValeursPage(base);
-        Perturbe();
+        Perturbe(alea);
         CalculModele(ajuste);
         if (fen.erreurCalcul || fen.erreurParam) {
             FixeValeursPage(accepte);
@@ -179,7 +181,8 @@ void Tajustement::NormaliseSinusoides()
         if (!m.IsSinusoide || !ParametreValide(m.Phase))
             continue;
         const int T = ParametreValide(m.PeriodeOuFrequence) ? m.PeriodeOuFrequence : 0;
-        const bool amplitude = ParametreValide(m.Amplitude) && (seul == 0 || ParametreDuModele(m, m.Amplitude));
+        const bool amplitude =
+            ParametreValide(m.Amplitude) && (seul == 0 || ParametreDuModele(m, m.Amplitude));
         if (amplitude && p[m.Amplitude] < 0) {
             p[m.Amplitude] = -p[m.Amplitude];
             p[m.Phase] += pi;
@@ -214,50 +217,40 @@ void Tajustement::ResultatsFinaux()
     if (!page.chi2Actif)
         for (int a = 0; a < nbreActifs; ++a)
             for (int b = 0; b < nbreActifs; ++b)
-                page.CovarianceParam[actifs[static_cast<std::size_t>(a)]][actifs[static_cast<std::size_t>(b)]] = 0;
+                page.CovarianceParam[actifs[static_cast<std::size_t>(a)]]
+                                    [actifs[static_cast<std::size_t>(b)]] = 0;
 }
 
 void Tajustement::AjusteModeles(bool ajuste_)
 {
     ajuste = ajuste_;
+    Lance();
+}
+
+void Tajustement::AjusteModele()
+{
+    ajuste = true;
+    Lance();
+}
+
+void Tajustement::Lance()
+{
     page.ModeleCalcule = false;
     page.ModeleErrone = true;
     if (!VerifPointsActifs())
         return;
     CalculModele(ajuste);
     if (fen.erreurCalcul || fen.erreurParam) {
-        AfficheErreur(messageDomaine + QStringLiteral(" : ") + texteErreurCalcul, aideDomaine);
+        ErreurDomaine(aideDomaine);
         return;
     }
     base = repli = ValeursPage();
     page.ModeleErrone = ajuste && !RegleDePas();
     if (page.ModeleErrone)
         return;
-    if (avecRecuit && page.PrecisionModele[1] > seuilRecuit && ajuste) {
-        Recuit();
-        if (page.ModeleErrone)
-            return;
-    }
-    ResultatsFinaux();
-}
-
-void Tajustement::AjusteModele()
-{
-    ajuste = true;
-    page.ModeleCalcule = false;
-    page.ModeleErrone = true;
-    if (!VerifPointsActifs())
-        return;
-    CalculModele(true);
-    if (fen.erreurCalcul || fen.erreurParam) {
-        AfficheErreur(messageDomaine + QStringLiteral(" : ") + texteErreurCalcul, aideDomaine);
-        return;
-    }
-    base = repli = ValeursPage();
-    page.ModeleErrone = !RegleDePas();
-    if (page.ModeleErrone)
-        return;
-    if (avecRecuit && page.PrecisionModele[seul] > seuilRecuit && tabModeles[seul]->Ajuste) {
+    const int reference = seul == 0 ? 1 : seul;
+    const bool reprises = seul == 0 ? ajuste : tabModeles[seul]->Ajuste;
+    if (avecRecuit && reprises && page.PrecisionModele[reference] > seuilRecuit) {
         Recuit();
         if (page.ModeleErrone)
             return;

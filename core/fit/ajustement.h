@@ -12,6 +12,7 @@
 #include "model/compile_page.h"
 
 #include <array>
+#include <random>
 
 class Tajustement {
 public:
@@ -53,11 +54,16 @@ private:
     void ResolutionFinale();
     void Progres(int compteur);
     void ErreurDomaine(int aide);
+    // A failure of the sums: the values before the fit come back; false.
+    bool Abandon(int aide);
+    // The start of an iteration: the sums kept for comparison, the step solved.
+    void NouvelleIteration(int& compteur);
 
     // ---- Driver (ajustement.cpp)
 
+    void Lance();
     void Recuit();
-    void Perturbe();
+    void Perturbe(std::mt19937& alea);
     void NormaliseSinusoides();
     void ResultatsFinaux();
     TableauParam ValeursPage() const;

@@ -278,8 +278,8 @@ void Tajustement::CalculEquaDiff(int debutModele, int finModele, bool derivees)
             GenereLisseP(page, m.indexYp);
         std::fill(fen.ValeurDeriveeX[k].begin(), fen.ValeurDeriveeX[k].end(), 0.0);
     }
-    IntegreModelesDifferentiels(secondOrdre, derivees ? &fen.derf : nullptr, derivees ? &D : nullptr, debutModele,
-                                finModele);
+    IntegreModelesDifferentiels(secondOrdre, derivees ? &fen.derf : nullptr, derivees ? &D : nullptr,
+                                debutModele, finModele);
 }
 
 void Tajustement::AccumuleEcarts(bool derivees)

@@ -191,22 +191,31 @@ void Tajustement::ErreurDomaine(int aide)
     AfficheErreur(messageDomaine + QStringLiteral(" : ") + texteErreurCalcul, aide);
 }
 
+bool Tajustement::Abandon(int aide)
+{
+    ErreurDomaine(aide);
+    FixeValeursPage(repli);
+    return false;
+}
+
+void Tajustement::NouvelleIteration(int& compteur)
+{
+    ++compteur;
+    Sold = S;
+    chi2old = page.Chi2;
+    ResoutNormales();
+}
+
 bool Tajustement::PasLevenberg()
 {
     lambda = 0.001;
     int compteur = 0;
     do {
-        ++compteur;
-        Sold = S;
-        chi2old = page.Chi2;
-        ResoutNormales();
+        NouvelleIteration(compteur);
         AppliquePas(1);
         CalculModele(true);
-        if (fen.erreurParam) {
-            ErreurDomaine(aideDomaine);
-            FixeValeursPage(repli);
-            return false;
-        }
+        if (fen.erreurParam)
+            return Abandon(aideDomaine);
         if (pire || fen.erreurCalcul) {
             AppliquePas(-1);
             const bool amortit = lambda < 10000;
@@ -239,22 +248,13 @@ bool Tajustement::PasGaussNewton()
     lambda = 0;
     int compteur = 0;
     do {
-        ++compteur;
-        Sold = S;
-        chi2old = page.Chi2;
-        ResoutNormales();
-        if (fen.erreurCalcul) {
-            ErreurDomaine(aideDomaine);
-            FixeValeursPage(repli);
-            return false;
-        }
+        NouvelleIteration(compteur);
+        if (fen.erreurCalcul)
+            return Abandon(aideDomaine);
         AppliquePas(1);
         CalculModele(true);
-        if (fen.erreurParam) {
-            ErreurDomaine(aideDomaine);
-            FixeValeursPage(repli);
-            return false;
-        }
+        if (fen.erreurParam)
+            return Abandon(aideDomaine);
         double f = 1;
         int h = 0;
         while ((pire || fen.erreurCalcul) && h < 6) {

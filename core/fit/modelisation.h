@@ -13,7 +13,6 @@
 #include <QStringList>
 
 #include <cstdint>
-#include <random>
 #include <vector>
 
 class Tpage;
@@ -109,12 +108,12 @@ public:
 
     TsetEtatModele etatModele;
     TMatriceFonction derf;
-    bool IsModeleSysteme = true; // the fitted models are computed together as one system
-    bool verifGraphe = true;     // the set-up checks that the graph shows the model
-    bool erreurCalcul = false;   // the last evaluation or step failed
-    bool erreurParam = false;    // the sums of the last evaluation could not be formed
+    bool IsModeleSysteme = true;      // the fitted models are computed together as one system
+    bool verifGraphe = true;          // the set-up checks that the graph shows the model
+    bool erreurCalcul = false;        // the last evaluation or step failed
+    bool erreurParam = false;         // the sums of the last evaluation could not be formed
     TvecteurExtrapole ValeurDeriveeX; // dy/dx of each model at each row (x uncertainty weight)
-    std::mt19937 aleaRecuit;          // the draws of the random restarts
+    std::uint32_t graineRecuit;       // seed of the draws of the next random restarts
 
 protected:
     // ---- What the window supplies

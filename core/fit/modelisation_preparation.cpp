@@ -12,8 +12,9 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
-Tmodelisation::Tmodelisation() : aleaRecuit(std::random_device{}()) {}
+Tmodelisation::Tmodelisation() : graineRecuit(std::random_device{}()) {}
 
 Tmodelisation::~Tmodelisation()
 {

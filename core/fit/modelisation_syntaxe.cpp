@@ -105,7 +105,9 @@ void RetireBordsSansY(int n, TcodeGrandeur indexY)
     if (page == nullptr || indexY >= NbreMaxGrandeurs || page->nmes() < 1)
         return;
     const TVecteur& y = page->ValeurVar[indexY];
-    auto manque = [&y](int j) { return j < 0 || static_cast<std::size_t>(j) >= y.size() || std::isnan(y[j]); };
+    auto manque = [&y](int j) {
+        return j < 0 || static_cast<std::size_t>(j) >= y.size() || std::isnan(y[j]);
+    };
     const int dernier = page->nmes() - 1;
     if (page->Debut[n] == 0 && manque(0))
         page->Debut[n] = 1;

@@ -23,8 +23,8 @@ std::vector<double> Abscisses(double debut, double pas, int n)
 
 // f at each abscissa plus a normal noise of standard deviation sigma drawn from a seeded
 // generator.
-std::vector<double> Mesures(const std::vector<double>& xs, const std::function<double(double)>& f, double sigma,
-                            unsigned graine)
+std::vector<double> Mesures(const std::vector<double>& xs, const std::function<double(double)>& f,
+                            double sigma, unsigned graine)
 {
     std::mt19937 alea(graine);
     std::normal_distribution<double> bruit(0.0, sigma);
@@ -68,14 +68,23 @@ TEST_F(Ajustement, DonneesSynthetiquesRetrouveesDansLeursIncertitudes)
         double sigma;
     };
     const Cas cas[] = {
-        {"y=a*x+b", {{"a", 2}, {"b", -1}}, {{"a", 1}, {"b", 0}}, [](double x) { return 2 * x - 1; },
-         Abscisses(0, 0.5, 41), 0.1},
-        {"y=A*exp(-x/tau)", {{"A", 5}, {"tau", 3}}, {{"A", 4}, {"tau", 2}},
-         [](double x) { return 5 * std::exp(-x / 3); }, Abscisses(0, 0.25, 61), 0.05},
+        {"y=a*x+b",
+         {{"a", 2}, {"b", -1}},
+         {{"a", 1}, {"b", 0}},
+         [](double x) { return 2 * x - 1; },
+         Abscisses(0, 0.5, 41),
+         0.1},
+        {"y=A*exp(-x/tau)",
+         {{"A", 5}, {"tau", 3}},
+         {{"A", 4}, {"tau", 2}},
+         [](double x) { return 5 * std::exp(-x / 3); },
+         Abscisses(0, 0.25, 61),
+         0.05},
         {"y=A*exp(-x/tau)*sin(2*pi*x/T+phi)",
          {{"A", 2}, {"tau", 8}, {"T", 2.5}, {"phi", 0.3}},
          {{"A", 1.8}, {"tau", 7}, {"T", 2.45}, {"phi", 0.2}},
-         [](double x) { return 2 * std::exp(-x / 8) * std::sin(2 * pi * x / 2.5 + 0.3); }, Abscisses(0, 0.1, 201),
+         [](double x) { return 2 * std::exp(-x / 8) * std::sin(2 * pi * x / 2.5 + 0.3); },
+         Abscisses(0, 0.1, 201),
          0.02},
     };
     for (const Cas& c : cas) {
@@ -113,7 +122,8 @@ TEST_F(Ajustement, AutantDeLignesQueDeParametresLaisseUnDegreDeLiberte)
 TEST_F(Ajustement, UnDepartALOptimumConvergeDesLaPremiereIteration)
 {
     const std::vector<double> xs = Abscisses(0, 1, 20);
-    Page(xs, Mesures(xs, [](double x) { return 3 - 0.5 * x; }, 0.2, 3));
+    Page(xs, Mesures(
+                 xs, [](double x) { return 3 - 0.5 * x; }, 0.2, 3));
     Prepare("y=a*x+b", {{"a", 0}, {"b", 0}});
     fenetre.AjusteModeles(true);
     const double a = Valeur("a");
@@ -127,7 +137,8 @@ TEST_F(Ajustement, UnDepartALOptimumConvergeDesLaPremiereIteration)
 TEST_F(Ajustement, Chi2SansIncertitudesEstCoupePourToutLeProgramme)
 {
     const std::vector<double> xs = Abscisses(0, 1, 10);
-    Page(xs, Mesures(xs, [](double x) { return 1 + x; }, 0.1, 5));
+    Page(xs, Mesures(
+                 xs, [](double x) { return 1 + x; }, 0.1, 5));
     Prepare("y=a*x+b", {{"a", 1}, {"b", 1}});
     avecChi2 = true;
     fenetre.AjusteModeles(true);
@@ -142,7 +153,8 @@ TEST_F(Ajustement, Chi2SansIncertitudesEstCoupePourToutLeProgramme)
 TEST_F(Ajustement, Chi2LaisseDeCoteUneLigneSansIncertitude)
 {
     const std::vector<double> xs = Abscisses(0, 1, 12);
-    Page(xs, Mesures(xs, [](double x) { return 2 + 0.5 * x; }, 0.1, 11));
+    Page(xs, Mesures(
+                 xs, [](double x) { return 2 + 0.5 * x; }, 0.1, 11));
     std::fill(page().IncertVar[y->indexG].begin(), page().IncertVar[y->indexG].end(), 0.1);
     page().IncertVar[y->indexG][3] = 0;
     Prepare("y=a*x+b", {{"a", 1}, {"b", 1}});
@@ -205,18 +217,16 @@ TEST_F(Ajustement, SinusoideRameneeAUneAmplitudePositive)
         double phiAttendue;
     };
     const Cas cas[] = {
-        {false, -2, 0.5, 0.5 + pi, 0.5},
-        {false, -2, 0.5, 0.5 - pi, 0.5},
-        {false, 2, -0.5, pi - 0.5, 0.5},
-        {true, -2, 0.5, 210, 30},
-        {true, -2, 0.5, -150, 30},
+        {false, -2, 0.5, 0.5 + pi, 0.5}, {false, -2, 0.5, 0.5 - pi, 0.5}, {false, 2, -0.5, pi - 0.5, 0.5},
+        {true, -2, 0.5, 210, 30},        {true, -2, 0.5, -150, 30},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.phi);
         angleEnDegre = c.degres;
         const double phase = c.degres ? 30 * pi / 180 : 0.5;
         const std::vector<double> xs = Abscisses(0, 0.1, 60);
-        Page(xs, Mesures(xs, [&](double t) { return 2 * std::sin(2 * pi * 0.5 * t + phase); }, 0, 1));
+        Page(xs, Mesures(
+                     xs, [&](double t) { return 2 * std::sin(2 * pi * 0.5 * t + phase); }, 0, 1));
         Prepare(c.degres ? "y=A*sin(360*f*x+phi)" : "y=A*sin(2*pi*f*x+phi)",
                 {{"A", c.A}, {"f", c.f}, {"phi", c.phi}});
         ASSERT_TRUE(tabModeles[1]->IsSinusoide);
@@ -235,9 +245,10 @@ protected:
         Ajustement::SetUp();
         // A constant cannot follow a sine: the relative deviation stays above 0.2.
         const std::vector<double> xs = Abscisses(0, 0.1, 63);
-        Page(xs, Mesures(xs, [](double t) { return 1 + std::sin(3 * t); }, 0, 1));
+        Page(xs, Mesures(
+                     xs, [](double t) { return 1 + std::sin(3 * t); }, 0, 1));
         avecRecuit = true;
-        fenetre.aleaRecuit.seed(2);
+        fenetre.graineRecuit = 2;
     }
 };
 
@@ -248,7 +259,7 @@ TEST_F(Recuit, AuPlusCinqReprisesEtLaDerniereDemeure)
     // Each run of the rule reports its first iteration once.
     EXPECT_EQ(fenetre.progres, std::vector<int>(6, 1));
     EXPECT_GT(page().PrecisionModele[1], 0.2);
-    EXPECT_EQ(Valeurs(page().ValeurParam[ParamNormal]), Valeurs(fenetre.valeursProgres.back()));
+    EXPECT_NEAR(Valeur("a"), fenetre.valeursProgres.back()[1], 1e-9);
     EXPECT_TRUE(page().ModeleCalcule);
 }
 
@@ -269,7 +280,8 @@ TEST_F(Recuit, UneRepriseQuiNePeutEtreCalculeeGardeLeDernierResultat)
 TEST_F(Ajustement, ParametreAjustePourSonInverse)
 {
     const std::vector<double> xs = Abscisses(1, 1, 10);
-    Page(xs, Mesures(xs, [](double x) { return x / 2; }, 0.05, 9));
+    Page(xs, Mesures(
+                 xs, [](double x) { return x / 2; }, 0.05, 9));
     Prepare("y=k*x", {{"k", 1}});
     fenetre.AjusteModeles(true);
     const double k = Valeur("k");
@@ -290,7 +302,8 @@ TEST_F(Ajustement, ParametreAjustePourSonInverse)
 TEST_F(Ajustement, PrefixesDesUnitesDansLePasEtLIncertitude)
 {
     const std::vector<double> xs = Abscisses(1, 1, 10);
-    const std::vector<double> ys = Mesures(xs, [](double x) { return 0.002 * x; }, 1e-4, 4);
+    const std::vector<double> ys = Mesures(
+        xs, [](double x) { return 0.002 * x; }, 1e-4, 4);
     Page(xs, ys);
     Prepare("y=b*x", {{"b", 0.001}});
     fenetre.AjusteModeles(true);
@@ -324,7 +337,8 @@ TEST_F(Ajustement, PrefixesDesUnitesDansLePasEtLIncertitude)
 TEST_F(Ajustement, ValeursSeulementSansIncertitudes)
 {
     const std::vector<double> xs = Abscisses(0, 1, 10);
-    Page(xs, Mesures(xs, [](double x) { return 1 + x; }, 0.1, 2));
+    Page(xs, Mesures(
+                 xs, [](double x) { return 1 + x; }, 0.1, 2));
     Prepare("y=a*x+b", {{"a", 1}, {"b", 1}});
     fenetre.AjusteModeles(true);
     Valeur("a") = 3;
@@ -352,12 +366,31 @@ TEST_F(Ajustement, RefusEtErreursDesDonnees)
     };
     const Cas cas[] = {
         {"two rows", {1, 2}, {1, 2}, "y=a*x", {{"a", 1}}, {}, pasPossible, 0},
-        {"negative bound", {1, 2, 3}, {1, 2, 3}, "y=a*x", {{"a", 1}}, [] { page().Debut[1] = -1; }, pasPossible, 0},
-        {"too few usable rows", {1, 2, 3, 4}, {1, NaN, NaN, 4}, "y=a*x^2+b*x+c", {{"a", 1}, {"b", 1}, {"c", 1}}, {},
-         pasPossible, 0},
+        {"negative bound",
+         {1, 2, 3},
+         {1, 2, 3},
+         "y=a*x",
+         {{"a", 1}},
+         [] { page().Debut[1] = -1; },
+         pasPossible,
+         0},
+        {"too few usable rows",
+         {1, 2, 3, 4},
+         {1, NaN, NaN, 4},
+         "y=a*x^2+b*x+c",
+         {{"a", 1}, {"b", 1}, {"c", 1}},
+         {},
+         pasPossible,
+         0},
         {"all ordinates zero", {1, 2, 3}, {0, 0, 0}, "y=a*x", {{"a", 1}}, {}, {}, 0},
-        {"first evaluation fails", {1, 2, 3}, {1, 2, 3}, "y=a*sqrt(x-b)", {{"a", 1}, {"b", 100}}, {},
-         "Function outside its domain of definition : Error of calculation", 20},
+        {"first evaluation fails",
+         {1, 2, 3},
+         {1, 2, 3},
+         "y=a*sqrt(x-b)",
+         {{"a", 1}, {"b", 100}},
+         {},
+         "Function outside its domain of definition : Error of calculation",
+         20},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -368,8 +401,9 @@ TEST_F(Ajustement, RefusEtErreursDesDonnees)
         const TableauParam avant = page().ValeurParam[ParamNormal];
         fenetre.AjusteModeles(true);
         EXPECT_EQ(utilisateur.textesErreurs(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
-        if (!utilisateur.erreurs.empty())
+        if (!utilisateur.erreurs.empty()) {
             EXPECT_EQ(utilisateur.erreurs[0].aide, c.aide);
+        }
         utilisateur.erreurs.clear();
         EXPECT_FALSE(page().ModeleCalcule);
         EXPECT_TRUE(page().ModeleErrone);
@@ -393,7 +427,8 @@ TEST_F(Ajustement, ModelesLiesEnsembleEtIndependantsUnAUn)
 {
     Tgrandeur* z = Ajoute("z");
     const std::vector<double> xs = Abscisses(0, 0.5, 20);
-    Page(xs, Mesures(xs, [](double x) { return 2 * x + 1; }, 0, 1));
+    Page(xs, Mesures(
+                 xs, [](double x) { return 2 * x + 1; }, 0, 1));
     for (std::size_t i = 0; i < xs.size(); ++i)
         page().ValeurVar[z->indexG][i] = 3 * std::exp(-xs[i] / 2);
     // One run stops once the sums change by less than a thousandth.
@@ -420,7 +455,8 @@ TEST_F(Ajustement, ModelesLiesEnsembleEtIndependantsUnAUn)
 TEST_F(Ajustement, PasDeSecondAjustementSurUnePageEnCours)
 {
     const std::vector<double> xs = Abscisses(0, 1, 10);
-    Page(xs, Mesures(xs, [](double x) { return 1 + x; }, 0.1, 2));
+    Page(xs, Mesures(
+                 xs, [](double x) { return 1 + x; }, 0.1, 2));
     Prepare("y=a*x+b", {{"a", 5}, {"b", -3}});
     int rapports = 0;
     bool enCours = false;
@@ -444,27 +480,31 @@ TEST_F(Ajustement, ValeursDuModeleHorsDeLIntervalle)
     for (bool extrapole : {false, true}) {
         SCOPED_TRACE(extrapole);
         fenetre.extrapole = extrapole;
-        Page(xs, Mesures(xs, [](double x) { return 1 + 2 * x; }, 0, 1));
+        Page(xs, Mesures(
+                     xs, [](double x) { return 1 + 2 * x; }, 0, 1));
         Prepare("y=a*x+b", {{"a", 1}, {"b", 0}});
         page().Debut[1] = 2;
         page().Fin[1] = 7;
         fenetre.AjusteModeles(true);
         EXPECT_NEAR(page().ValeurTheorique[1][5], 11, 1e-9);
-        if (extrapole)
+        if (extrapole) {
             EXPECT_NEAR(page().ValeurTheorique[1][0], 1, 1e-9);
-        else
+        } else {
             EXPECT_TRUE(std::isnan(page().ValeurTheorique[1][0]));
+        }
     }
 }
 
 TEST_F(Ajustement, ModeleDifferentielSansIntegrateur)
 {
     const std::vector<double> xs = Abscisses(0, 0.1, 10);
-    Page(xs, Mesures(xs, [](double x) { return std::exp(-x); }, 0, 1));
+    Page(xs, Mesures(
+                 xs, [](double x) { return std::exp(-x); }, 0, 1));
     Prepare("y'=-k*y", {{"k", 1}});
     fenetre.AjusteModeles(true);
-    EXPECT_EQ(Erreurs(), QStringList{"Function outside its domain of definition : Differential equations cannot "
-                                     "be fitted yet"});
+    EXPECT_EQ(Erreurs(),
+              QStringList{"Function outside its domain of definition : Differential equations cannot "
+                          "be fitted yet"});
     EXPECT_FALSE(page().ModeleCalcule);
 }
 

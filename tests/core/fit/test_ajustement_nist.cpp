@@ -215,14 +215,16 @@ TEST_F(ProblemesReference, ParametresEtEcartsCertifies)
         // deviations, which rest on that sum, are not judged.
         const bool ecartsJuges = pb.nom != "Lanczos1";
         EXPECT_GE(r2.parametres, 6);
-        if (ecartsJuges)
+        if (ecartsJuges) {
             EXPECT_GE(r2.ecarts, 6);
+        }
         // From the far start, the hard problems may stop in another minimum; so does MGH17,
         // whose far start leads both rules to a local minimum of sum 8.06.
         if (pb.niveau != "Higher" && pb.nom != "MGH17") {
             EXPECT_GE(r1.parametres, 6);
-            if (ecartsJuges)
+            if (ecartsJuges) {
                 EXPECT_GE(r1.ecarts, 6);
+            }
         }
     }
 }

@@ -51,8 +51,9 @@ TEST_F(TexteModele, PremiereErreurAvecSaPositionDansLeTexte)
     const Cas cas[] = {
         {"y=a*x\nz a", "Function syntax : name= 'expression", 8, 0},
         {"y=a*x\nz=b*x\nt=c*x\ny=d\nz=e", "Number maxi of fits : 4", 27, 0},
-        {"y':=-2*y", "The models must be of the same type: either a function or a differential equation of "
-                     "order 1 or 2",
+        {"y':=-2*y",
+         "The models must be of the same type: either a function or a differential equation of "
+         "order 1 or 2",
          1, 0},
         // The line is compiled without its blanks, the position is given in the line as typed.
         {"'x\ny = a * x )", "syntax error", 15, 1},
@@ -97,11 +98,8 @@ TEST_F(TexteModele, OffreDesRadiansQuandLeModeleParleDAngles)
         bool offre;
     };
     const Cas cas[] = {
-        {"y=a*sin(2*pi*x)", true},
-        {"y=a*sin(2*\u03C0*x)", true},
-        {"y=a*cos(\u03C9*x)", true},
-        {"y=a*x+b", false},
-        {"'y=a*sin(pi*x)", false},
+        {"y=a*sin(2*pi*x)", true}, {"y=a*sin(2*\u03C0*x)", true}, {"y=a*cos(\u03C9*x)", true},
+        {"y=a*x+b", false},        {"'y=a*sin(pi*x)", false},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.texte);
