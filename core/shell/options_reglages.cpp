@@ -2,6 +2,7 @@
 
 bool avecLevenberg;
 bool avecChi2;
+bool avecRecuit = false;
 bool ajusteAutoLin;
 bool ajusteAutoGr;
 bool avecCosinus;

@@ -109,6 +109,7 @@ public:
 
 extern bool avecLevenberg;              // fit by the Levenberg-Marquardt algorithm
 extern bool avecChi2;                   // fit weighed by the uncertainties (χ²)
+extern bool avecRecuit;                 // fits restarted from random values (not kept in the settings)
 extern bool ajusteAutoLin;              // "Automatic adjustment of linear models"
 extern bool ajusteAutoGr;               // "Automatic adjustment of predefined models"
 extern bool avecCosinus;                // cosine form of the predefined oscillation models
