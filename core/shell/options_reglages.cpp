@@ -52,6 +52,8 @@ int ordreSpline;
 bool avecRappel3;
 std::uint8_t zoneVirage;
 double largeurTangente;
+int coeffStoechBecher;
+int coeffStoechBurette;
 
 TColor couleurNonExp;
 TColor couleurExp;
@@ -137,6 +139,8 @@ void ReglagesParDefaut()
     avecRappel3 = false;
     zoneVirage = 1;
     largeurTangente = 0.33;
+    coeffStoechBecher = 1;
+    coeffStoechBurette = 1;
 
     couleurNonExp = clGray;
     couleurExp = clBlack;
