@@ -17,7 +17,7 @@ namespace {
 constexpr double manquant = std::numeric_limits<double>::quiet_NaN();
 
 // Rows are gathered into pieces of about this size before they go to the file.
-constexpr qsizetype taillePaquet = 1 << 20;
+constexpr std::size_t taillePaquet = 1 << 20;
 
 void EnTeteSection(int n, const QString& motCle)
 {
@@ -43,26 +43,30 @@ void EcritLignes(const QString& motCle, const std::vector<const double*>& colonn
                  QByteArrayView absent)
 {
     EnTeteSection(lignes, motCle);
-    QByteArray paquet;
-    paquet.reserve(taillePaquet + static_cast<qsizetype>(colonnes.size()) * (largeurReelFichier + 1) + 2);
-    char nombre[largeurReelFichier];
+    const std::size_t largeurChamp =
+        std::max<std::size_t>(largeurReelFichier + 1, static_cast<std::size_t>(absent.size()));
+    const std::size_t largeurLigne = colonnes.size() * largeurChamp + 2;
+    std::vector<char> paquet(taillePaquet + largeurLigne);
+    std::size_t n = 0;
     for (int i = 0; i < lignes; ++i) {
         for (const double* colonne : colonnes) {
             if (colonne) {
-                FormatReelFichier(colonne[i], nombre);
-                paquet.append(nombre, largeurReelFichier);
-                paquet.append(' ');
+                FormatReelFichier(colonne[i], paquet.data() + n);
+                n += largeurReelFichier;
+                paquet[n++] = ' ';
             } else {
-                paquet.append(absent);
+                std::copy(absent.begin(), absent.end(), paquet.data() + n);
+                n += static_cast<std::size_t>(absent.size());
             }
         }
-        paquet.append("\r\n", 2);
-        if (paquet.size() >= taillePaquet) {
-            fichierTexte.EcritBrut(paquet);
-            paquet.clear();
+        paquet[n++] = '\r';
+        paquet[n++] = '\n';
+        if (n >= taillePaquet) {
+            fichierTexte.EcritBrut(QByteArrayView(paquet.data(), static_cast<qsizetype>(n)));
+            n = 0;
         }
     }
-    fichierTexte.EcritBrut(paquet);
+    fichierTexte.EcritBrut(QByteArrayView(paquet.data(), static_cast<qsizetype>(n)));
 }
 
 // Parameters 1..n.
