@@ -15,6 +15,7 @@
 #include "util/uniteker.h"
 
 #include <algorithm>
+#include <limits>
 #include <new>
 
 TetatEcritureTw3 etatEcritureTw3;
@@ -70,6 +71,12 @@ bool AvecIncertitudeExpression(const TtableauIndex& liste, int n)
             return true;
     }
     return false;
+}
+
+QString NomParametre(TgenreGrandeur genre, int k)
+{
+    const Tgrandeur* parametre = tabParametres[genre][k];
+    return parametre ? parametre->nom : QString();
 }
 
 // The meaning of a quantity, or the expression of a calculated one.
@@ -186,9 +193,9 @@ void SectionsParametres()
     if (p > 0) {
         QStringList noms, unites;
         for (int k = 1; k <= p; ++k) {
-            const Tgrandeur& parametre = *tabParametres[ParamNormal][k];
-            noms << parametre.nom;
-            unites << parametre.nomUnite();
+            noms << NomParametre(ParamNormal, k);
+            const Tgrandeur* parametre = tabParametres[ParamNormal][k];
+            unites << (parametre ? parametre->nomUnite() : QString());
         }
         Section(QStringLiteral("NOM PARAM"), noms);
         Section(QStringLiteral("UNITE PARAM"), unites);
@@ -197,11 +204,13 @@ void SectionsParametres()
     if (g > 0) {
         QStringList noms;
         for (int k = 1; k <= g; ++k)
-            noms << tabParametres[ParamGlb][k]->nom;
+            noms << NomParametre(ParamGlb, k);
         Section(QStringLiteral("NOM GLB"), noms);
         EnTete(g, QStringLiteral("VALEUR PARAM GLB"));
-        for (int k = 1; k <= g; ++k)
-            EcritReelLigne(tabParametres[ParamGlb][k]->valeurCourante);
+        for (int k = 1; k <= g; ++k) {
+            const Tgrandeur* parametre = tabParametres[ParamGlb][k];
+            EcritReelLigne(parametre ? parametre->valeurCourante : std::numeric_limits<double>::quiet_NaN());
+        }
     }
 }
 
@@ -269,7 +278,7 @@ int NbreParametresEcrits()
     int p = std::clamp(NbreParametres[ParamNormal], 0, NbreMaxParam);
     // Parameters named only in the models of other pages have values there too.
     if (p > 0 && ModelePagesIndependantes)
-        while (p < NbreMaxParam && !tabParametres[ParamNormal][p + 1]->nom.isEmpty())
+        while (p < NbreMaxParam && !NomParametre(ParamNormal, p + 1).isEmpty())
             ++p;
     return p;
 }
