@@ -102,6 +102,21 @@ void BM_LectureDocument(benchmark::State& etat)
     etat.SetBytesProcessed(etat.iterations() * TailleFichier());
 }
 
+// What making the pages costs the document model alone: 4 pages grown to 10^6 rows.
+void BM_PagesSeules(benchmark::State& etat)
+{
+    PrepareDocument();
+    for (auto _ : etat) {
+        for (int p = 1; p <= NbrePages; ++p)
+            tabPages[p].reset();
+        NbrePages = 0;
+        for (int p = 1; p <= nbrePages; ++p) {
+            NouvellePage();
+            tabPages[p]->EcritNmes(nbreLignes);
+        }
+    }
+}
+
 std::vector<char> Octets()
 {
     QFile f(Chemin("document.tw3"));
@@ -142,6 +157,7 @@ void BM_LectureBrute(benchmark::State& etat)
 
 BENCHMARK(BM_EcritureDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LectureDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PagesSeules)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EcritureBrute)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LectureBrute)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_MAIN();
