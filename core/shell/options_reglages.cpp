@@ -52,6 +52,7 @@ int ordreSpline;
 bool avecRappel3;
 std::uint8_t zoneVirage;
 double largeurTangente;
+double echelleVecteur;
 int coeffStoechBecher;
 int coeffStoechBurette;
 
@@ -139,6 +140,7 @@ void ReglagesParDefaut()
     avecRappel3 = false;
     zoneVirage = 1;
     largeurTangente = 0.33;
+    echelleVecteur = 0.06;
     coeffStoechBecher = 1;
     coeffStoechBurette = 1;
 
