@@ -1,5 +1,6 @@
 // Reading one page of the native document.
 #include "io/tw3_fenetres.h"
+#include "io/tw3_lecture_interne.h"
 #include "io/tw3_page.h"
 #include "model/compile_document.h"
 #include "model/compile_pages.h"
@@ -165,10 +166,9 @@ void Recupere(QByteArray ligne)
     FixeLigneCourante(ligne);
 }
 
-// Reads n rows into the columns (nullptr: a field not kept); row i of a column is stored when the
-// column holds it. Gives the number of rows read whole; at a row with too few fields, or a line
-// that begins a section, it stops and puts that line back through Recupere.
-int LitLignes(int n, const std::vector<TVecteur*>& colonnes, bool& complet)
+} // namespace
+
+int LitLignesValeurs(int n, const std::vector<TVecteur*>& colonnes, bool& complet)
 {
     std::vector<QByteArrayView> champs;
     champs.reserve(colonnes.size());
@@ -190,13 +190,15 @@ int LitLignes(int n, const std::vector<TVecteur*>& colonnes, bool& complet)
     return n;
 }
 
-// The columns of the slots of a list, or of positions 0..n-1 when the list is not given.
+namespace {
+
+// The columns of the first n slots of a list. The rows of a page hold the experimental variables
+// in the order of indexVariabExp, whatever kinds stand between them in the table.
 std::vector<TVecteur*> Colonnes(std::array<TVecteur, 128>& colonnes, const TtableauIndex* liste, int n)
 {
     std::vector<TVecteur*> resultat;
     for (int j = 0; j < n; ++j)
-        resultat.push_back(
-            &colonnes[liste ? (*liste)[static_cast<std::size_t>(j)] : static_cast<std::size_t>(j)]);
+        resultat.push_back(&colonnes[(*liste)[static_cast<std::size_t>(j)]]);
     return resultat;
 }
 
@@ -211,7 +213,7 @@ void FixeNmes(Tpage& page, int n)
 // them out; a row that holds one experimental value stays.
 void RetireLignesVides(Tpage& page)
 {
-    const std::vector<TVecteur*> colonnes = Colonnes(page.ValeurVar, nullptr, NbreVariabExp);
+    const std::vector<TVecteur*> colonnes = Colonnes(page.ValeurVar, &indexVariabExp, NbreVariabExp);
     int r = page.nmes();
     const auto vide = [&](int i) {
         for (const TVecteur* colonne : colonnes)
@@ -356,14 +358,14 @@ bool LitSection(Tpage& page, Tsection section, int n)
     switch (section) {
     case Tsection::valeurVar:
         FixeNmes(page, n);
-        FixeNmes(page, LitLignes(n, Colonnes(page.ValeurVar, nullptr, NbreVariabExp), complet));
+        FixeNmes(page, LitLignesValeurs(n, Colonnes(page.ValeurVar, &indexVariabExp, NbreVariabExp), complet));
         RetireLignesVides(page);
         return complet;
     case Tsection::valeurPython:
-        LitLignes(n, Colonnes(page.ValeurVar, &indexVariabPython, NbreVariabPython), complet);
+        LitLignesValeurs(n, Colonnes(page.ValeurVar, &indexVariabPython, NbreVariabPython), complet);
         return complet;
     case Tsection::incertVar:
-        LitLignes(n, Colonnes(page.IncertVar, nullptr, NbreVariabExp), complet);
+        LitLignesValeurs(n, Colonnes(page.IncertVar, &indexVariabExp, NbreVariabExp), complet);
         return complet;
     case Tsection::texteVar:
         // Each text variable wrote n lines, the first one's first.
@@ -458,14 +460,7 @@ bool LitSection(Tpage& page, Tsection section, int n)
         LitEquivalences(n);
         return true;
     case Tsection::repere:
-        for (int i = 0; i < n; ++i) {
-            const QString ligne = LitLigne();
-            const qsizetype tab = ligne.indexOf(u'\t');
-            if (tab < 0)
-                page.AjouteRepere(manquant, ligne);
-            else
-                page.AjouteRepere(TexteVersReel(ligne.left(tab)), ligne.mid(tab + 1));
-        }
+        LitReperes(page, n);
         return true;
     case Tsection::origineTemps:
         // Older documents: one line, whatever the count.
@@ -505,6 +500,20 @@ void BornesSimulation(Tpage& page)
     page.maxiSimulation = maxi;
 }
 
+} // namespace
+
+void LitReperes(Tpage& page, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        const QString ligne = LitLigne();
+        const qsizetype tab = ligne.indexOf(u'\t');
+        if (tab < 0)
+            page.AjouteRepere(manquant, ligne);
+        else
+            page.AjouteRepere(TexteVersReel(ligne.left(tab)), ligne.mid(tab + 1));
+    }
+}
+
 int CompteSection(const QString& ligne)
 {
     int n = 0;
@@ -513,13 +522,11 @@ int CompteSection(const QString& ligne)
     } catch (const EInOutError&) {
         throw EFichierIncorrect(texteIncorrect);
     }
-    // No section of a page holds more lines than a page holds rows.
+    // No section holds more lines than a page holds rows.
     if (n > NbreLignesMax)
         throw EFichierIncorrect(texteIncorrect);
     return n;
 }
-
-} // namespace
 
 void LitPage()
 {
