@@ -52,6 +52,13 @@ bool EstExperimentale(TcodeGrandeur index)
     return tabGrandeurs[index]->fonct->genreC == g_experimentale;
 }
 
+// Computed from an expression: a text variable is typed, not calculated.
+bool EstCalculee(TcodeGrandeur index)
+{
+    const TgenreCalcul genre = tabGrandeurs[index]->fonct->genreC;
+    return genre != g_experimentale && genre != g_texte;
+}
+
 // The expression lines of the file that define no quantity of the document (comments included),
 // in today's form.
 QStringList LignesNouvelles(int n)
@@ -225,7 +232,7 @@ void LitVariablesFusion(Tfusion& f, int n)
             } else if (!EstVariable(index)) {
                 // A constant, or a parameter, cannot take the column.
                 f.Arrete();
-            } else if (!EstExperimentale(index)) {
+            } else if (EstCalculee(index)) {
                 if (ConfirmeOuiNon(QStringLiteral("Transformer ") + nom + QStringLiteral(" en grandeur experimentale ?"),
                                    0))
                     DevientExperimentale(index);
@@ -252,7 +259,7 @@ void LitGenresFusion(Tfusion& f, int n)
         if (index == grandeurInconnue)
             continue;
         const Tgrandeur& g = *tabGrandeurs[index];
-        if (genre == g_experimentale && !EstExperimentale(index)) {
+        if (genre == g_experimentale && EstCalculee(index)) {
             if (ConfirmeOuiNon(QStringLiteral("Transformer ") + g.nom + QStringLiteral(" en grandeur experimentale ?"), 0))
                 DevientExperimentale(index);
         } else if (genre != g_experimentale && EstExperimentale(index)) {
