@@ -1,0 +1,11 @@
+#pragma once
+// The document view of the windowed program: the merge dialog asks the user, the hourglass is
+// the application's cursor, and what a document gives the windows that are not built yet is kept
+// until they are.
+#include "io/tw3_fenetres.h"
+
+class TvueDocumentProgramme : public TvueDocumentMemoire {
+public:
+    void Attente(bool active) override;
+    TreponseFusion DemandeFusion(const QString& nom, QString& remplacant) override;
+};
