@@ -35,6 +35,16 @@ bool LigneLue(QString& ligne, bool codec)
     return true;
 }
 
+// The lines of a section, through the program's byte table, as far as the file goes.
+QStringList LignesSection(int n)
+{
+    QStringList lignes;
+    QString ligne;
+    for (int i = 0; i < n && LigneLue(ligne, true); ++i)
+        lignes << ligne;
+    return lignes;
+}
+
 void SauteLignes(int n)
 {
     for (int i = 0; i < n; ++i)
@@ -61,11 +71,10 @@ bool EstCalculee(TcodeGrandeur index)
 
 // The expression lines of the file that define no quantity of the document (comments included),
 // in today's form.
-QStringList LignesNouvelles(int n)
+QStringList LignesNouvelles(const QStringList& lignesFichier)
 {
     QStringList lignes;
-    QString ligne;
-    for (int i = 0; i < n && LigneLue(ligne, true); ++i) {
+    for (const QString& ligne : lignesFichier) {
         const QString nom = NomDefini(ligne);
         if (nom.isEmpty() || IndexNom(nom) == grandeurInconnue)
             lignes << LigneMemoActuelle(ligne);
@@ -233,7 +242,8 @@ void LitVariablesFusion(Tfusion& f, int n)
                 // A constant, or a parameter, cannot take the column.
                 f.Arrete();
             } else if (EstCalculee(index)) {
-                if (ConfirmeOuiNon(QStringLiteral("Transformer ") + nom + QStringLiteral(" en grandeur experimentale ?"),
+                if (ConfirmeOuiNon(QStringLiteral("Transformer ") + nom +
+                                       QStringLiteral(" en grandeur experimentale ?"),
                                    0))
                     DevientExperimentale(index);
                 else
@@ -254,16 +264,20 @@ void LitGenresFusion(Tfusion& f, int n)
     for (int i = 0; i < n && LigneLue(ligne, false); ++i) {
         const int genre = EntierLu(ligne);
         f.genres.push_back(genre);
-        const TcodeGrandeur index =
-            i < static_cast<int>(f.variables.size()) ? f.variables[static_cast<std::size_t>(i)] : grandeurInconnue;
+        const TcodeGrandeur index = i < static_cast<int>(f.variables.size())
+                                        ? f.variables[static_cast<std::size_t>(i)]
+                                        : grandeurInconnue;
         if (index == grandeurInconnue)
             continue;
         const Tgrandeur& g = *tabGrandeurs[index];
         if (genre == g_experimentale && EstCalculee(index)) {
-            if (ConfirmeOuiNon(QStringLiteral("Transformer ") + g.nom + QStringLiteral(" en grandeur experimentale ?"), 0))
+            if (ConfirmeOuiNon(QStringLiteral("Transformer ") + g.nom +
+                                   QStringLiteral(" en grandeur experimentale ?"),
+                               0))
                 DevientExperimentale(index);
         } else if (genre != g_experimentale && EstExperimentale(index)) {
-            AfficheMessage(QStringLiteral("Valeurs de ") + g.nom + QStringLiteral(" non données dans le fichier importé"));
+            AfficheMessage(QStringLiteral("Valeurs de ") + g.nom +
+                           QStringLiteral(" non données dans le fichier importé"));
         }
     }
 }
@@ -321,9 +335,11 @@ void LitPageFusion(Tfusion& f)
             // Each text variable of the file wrote n lines; they fill the document's text
             // variables in order.
             const int textes = f.NbreTextes();
-            for (int t = 0; t < textes; ++t)
+            for (int t = 0; t < textes && !finFichier; ++t)
                 for (int i = 0; i < n; ++i) {
                     const QString texte = LitLigneOctets();
+                    if (finFichier)
+                        break;
                     if (t < NbreVariabTexte)
                         page.setTexteVar(indexVariabTexte[static_cast<std::size_t>(t)], i, texte);
                 }
@@ -345,22 +361,18 @@ void LitPageFusion(Tfusion& f)
 
 void AnnoncePagesPerdues()
 {
-    AfficheMessage(QStringLiteral("The document holds %1 pages: the pages of the file beyond them were not added.")
-                       .arg(NbreMaxPages));
+    AfficheMessage(
+        QStringLiteral("The document holds %1 pages: the pages of the file beyond them were not added.")
+            .arg(NbreMaxPages));
 }
 
 } // namespace
 
 void AjouteFichierTw3(const QString& NomFichier)
 {
-    if (!fichierTexte.OuvreLecture(NomFichier))
-        throw EInOutError(QStringLiteral("File not found : ") + NomFichier);
     const TfermeFichierLu fermeture;
-    finFichier = false;
-    if (!LitEnTeteFichier()) {
-        AfficheErreur(texteFormatIncorrect, 0);
+    if (!OuvreDocumentLu(NomFichier))
         return;
-    }
     Tfusion f;
     f.prefixe = NomSansDossier(NomFichier) + QStringLiteral(" : ");
     LitLigne();
@@ -377,17 +389,9 @@ void AjouteFichierTw3(const QString& NomFichier)
             LitGenresFusion(f, n);
             LitLigne();
         } else if (Contient(enTete, "MEMO GRANDEURS")) {
-            const qsizetype debut = f.memo.size();
-            QString ligne;
-            for (int i = 0; i < n && LigneLue(ligne, true); ++i)
-                f.memo << ligne;
-            QStringList lignes;
-            for (qsizetype i = debut; i < f.memo.size(); ++i) {
-                const QString nom = NomDefini(f.memo[i]);
-                if (nom.isEmpty() || IndexNom(nom) == grandeurInconnue)
-                    lignes << LigneMemoActuelle(f.memo[i]);
-            }
-            AjouteAuMemo(lignes);
+            const QStringList lignes = LignesSection(n);
+            f.memo << lignes;
+            AjouteAuMemo(LignesNouvelles(lignes));
             LitLigneOctets();
         } else if (MotCleEn4(enTete, QStringLiteral("PAGE"))) {
             LitPageFusion(f);
@@ -412,14 +416,9 @@ void ImporteCalculsTw3(const QString& NomFichier)
     const TsablierDocument sablier;
     bool resultat = false;
     try {
-        if (!fichierTexte.OuvreLecture(NomFichier))
-            throw EInOutError(QStringLiteral("File not found : ") + NomFichier);
         const TfermeFichierLu fermeture;
-        finFichier = false;
-        if (!LitEnTeteFichier()) {
-            AfficheErreur(texteFormatIncorrect, 0);
+        if (!OuvreDocumentLu(NomFichier))
             return;
-        }
         LitLigne();
         resultat = true;
         std::vector<TcodeGrandeur> constantes;
@@ -447,22 +446,15 @@ void ImporteCalculsTw3(const QString& NomFichier)
                     AfficheErreur(texteNomsIncompatibles, 0);
                 LitLigne();
             } else if (Contient(enTete, "MEMO GRANDEURS")) {
-                AjouteAuMemo(QStringList{QStringLiteral("'Ajout")} + LignesNouvelles(n) + QStringList{QString()});
+                AjouteAuMemo(QStringList{QStringLiteral("'Ajout")} + LignesNouvelles(LignesSection(n)) +
+                             QStringList{QString()});
                 LitLigne();
             } else if (Contient(enTete, "MODELISATION")) {
-                QStringList lignes;
-                QString ligne;
-                for (int i = 0; i < n && LigneLue(ligne, true); ++i)
-                    lignes << ligne;
-                texteModelisation = lignes;
-                VueDocument().FixeLignesModele(lignes);
+                texteModelisation = LignesSection(n);
+                VueDocument().FixeLignesModele(texteModelisation);
                 LitLigne();
             } else if (Contient(enTete, "MODELEGLB")) {
-                QStringList lignes;
-                QString ligne;
-                for (int i = 0; i < n && LigneLue(ligne, true); ++i)
-                    lignes << ligne;
-                VueDocument().FixeLignesModeleGlb(lignes);
+                VueDocument().FixeLignesModeleGlb(LignesSection(n));
                 LitLigne();
             } else if (MotCleEn4(enTete, QStringLiteral("PAGE"))) {
                 // The constants of the file's first page, for the document's current page.
@@ -472,7 +464,8 @@ void ImporteCalculsTw3(const QString& NomFichier)
                 while (ligneCourante.startsWith(MarqueurSection)) {
                     const QString section = ligneCourante;
                     const int m = CompteSection(section);
-                    if (Contient(section, "VALEUR") && Contient(section, "CONST") && !Contient(section, "PYCONST")) {
+                    if (Contient(section, "VALEUR") && Contient(section, "CONST") &&
+                        !Contient(section, "PYCONST")) {
                         Tpage* page = tabPages[pageCourante].get();
                         for (int i = 0; i < m; ++i) {
                             double x = 0;

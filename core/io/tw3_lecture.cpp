@@ -118,7 +118,8 @@ Tsection Reconnait(const QString& ligne)
         {"FORMAT", {{"CONST", Tsection::formatConst}, {"VAR", Tsection::formatVar}}},
         {"AFF", {{"CONST", Tsection::affConst}, {"VAR", Tsection::affVar}}},
         {"PRECISION", {{"CONST", Tsection::precisionConst}, {"VAR", Tsection::precisionVar}}},
-        {"SIGNIF", {{"CONST", Tsection::signifConst}, {"VAR", Tsection::signifVar}, {"TC", Tsection::signifTC}}},
+        {"SIGNIF",
+         {{"CONST", Tsection::signifConst}, {"VAR", Tsection::signifVar}, {"TC", Tsection::signifTC}}},
         {"INCERT",
          {{"CONST", Tsection::incertConst},
           {"TYPEB", Tsection::incertTypeB},
@@ -136,11 +137,14 @@ Tsection Reconnait(const QString& ligne)
         if (QLatin1String(famille.mot) != QLatin1String("MECA"))
             return Tsection::saute;
     }
-    static const std::pair<const char*, Tsection> contenus[] = {
-        {"MODELISATION", Tsection::modelisation}, {"TRIGO", Tsection::trigo},
-        {"CHI2", Tsection::chi2},                 {"ELLIPSE", Tsection::ellipse},
-        {"uniteSI", Tsection::uniteSI},           {"TRIDATA", Tsection::triData},
-        {"MODELEGLB", Tsection::modeleGlb},       {"ACQUISITION", Tsection::acquisition}};
+    static const std::pair<const char*, Tsection> contenus[] = {{"MODELISATION", Tsection::modelisation},
+                                                                {"TRIGO", Tsection::trigo},
+                                                                {"CHI2", Tsection::chi2},
+                                                                {"ELLIPSE", Tsection::ellipse},
+                                                                {"uniteSI", Tsection::uniteSI},
+                                                                {"TRIDATA", Tsection::triData},
+                                                                {"MODELEGLB", Tsection::modeleGlb},
+                                                                {"ACQUISITION", Tsection::acquisition}};
     for (const auto& [mot, section] : contenus)
         if (contient(mot))
             return section;
@@ -474,17 +478,20 @@ void LitSection(Tlecture& l, Tsection section, int n)
         LitNomsParametres(l, n, ParamGlb, true);
         break;
     case Tsection::uniteParam:
-        parLigne(true, [](int i) { return Parametre(ParamNormal, i); },
-                 [](Tgrandeur& p, const QString& ligne) { p.AffecteNomUnite(ligne); });
+        parLigne(
+            true, [](int i) { return Parametre(ParamNormal, i); },
+            [](Tgrandeur& p, const QString& ligne) { p.AffecteNomUnite(ligne); });
         break;
     case Tsection::valeurParamGlb:
-        parLigne(false, [](int i) { return Parametre(ParamGlb, i); },
-                 [](Tgrandeur& p, const QString& ligne) { p.valeurCourante = TexteVersReel(ligne); });
+        parLigne(
+            false, [](int i) { return Parametre(ParamGlb, i); },
+            [](Tgrandeur& p, const QString& ligne) { p.valeurCourante = TexteVersReel(ligne); });
         break;
     case Tsection::uniteVar:
     case Tsection::uniteConst:
-        parLigne(true, [&](int i) { return section == Tsection::uniteVar ? variable(i) : constante(i); },
-                 [](Tgrandeur& g, const QString& ligne) { g.AffecteNomUnite(ligne); });
+        parLigne(
+            true, [&](int i) { return section == Tsection::uniteVar ? variable(i) : constante(i); },
+            [](Tgrandeur& g, const QString& ligne) { g.AffecteNomUnite(ligne); });
         break;
     case Tsection::uniteGraphe:
         parLigne(true, variable, [](Tgrandeur& g, const QString& ligne) {
@@ -494,36 +501,40 @@ void LitSection(Tlecture& l, Tsection section, int n)
         break;
     case Tsection::formatVar:
     case Tsection::formatConst:
-        parLigne(false, [&](int i) { return section == Tsection::formatVar ? variable(i) : constante(i); },
-                 [](Tgrandeur& g, const QString& ligne) {
-                     g.FormatU = static_cast<TnombreFormat>(CodeLu(ligne, fHexa));
-                 });
+        parLigne(
+            false, [&](int i) { return section == Tsection::formatVar ? variable(i) : constante(i); },
+            [](Tgrandeur& g, const QString& ligne) {
+                g.FormatU = static_cast<TnombreFormat>(CodeLu(ligne, fHexa));
+            });
         break;
     case Tsection::precisionVar:
     case Tsection::precisionConst:
-        parLigne(false, [&](int i) { return section == Tsection::precisionVar ? variable(i) : constante(i); },
-                 [](Tgrandeur& g, const QString& ligne) {
-                     bool ok = false;
-                     const int precision = ligne.trimmed().toInt(&ok);
-                     if (ok)
-                         g.PrecisionU = precision;
-                 });
+        parLigne(
+            false, [&](int i) { return section == Tsection::precisionVar ? variable(i) : constante(i); },
+            [](Tgrandeur& g, const QString& ligne) {
+                bool ok = false;
+                const int precision = ligne.trimmed().toInt(&ok);
+                if (ok)
+                    g.PrecisionU = precision;
+            });
         break;
     case Tsection::affVar:
     case Tsection::affConst:
-        parLigne(false, [&](int i) { return section == Tsection::affVar ? variable(i) : constante(i); },
-                 [](Tgrandeur& g, const QString& ligne) { g.AffSignif = BooleenLu(ligne); });
+        parLigne(
+            false, [&](int i) { return section == Tsection::affVar ? variable(i) : constante(i); },
+            [](Tgrandeur& g, const QString& ligne) { g.AffSignif = BooleenLu(ligne); });
         break;
     case Tsection::signifVar:
     case Tsection::signifConst:
     case Tsection::signifTC:
-        parLigne(true,
-                 [&](int i) {
-                     if (section == Tsection::signifTC)
-                         return Quantite(l.constantesTexte, i);
-                     return section == Tsection::signifVar ? variable(i) : constante(i);
-                 },
-                 [](Tgrandeur& g, const QString& ligne) { g.fonct->expression = ligne; });
+        parLigne(
+            true,
+            [&](int i) {
+                if (section == Tsection::signifTC)
+                    return Quantite(l.constantesTexte, i);
+                return section == Tsection::signifVar ? variable(i) : constante(i);
+            },
+            [](Tgrandeur& g, const QString& ligne) { g.fonct->expression = ligne; });
         break;
     case Tsection::mecaVar:
         LitMecanique(l, n);
@@ -710,21 +721,26 @@ int EntierLu(const QString& ligne)
     return n;
 }
 
+bool OuvreDocumentLu(const QString& nom)
+{
+    if (!fichierTexte.OuvreLecture(nom))
+        throw EInOutError(QStringLiteral("File not found : ") + nom);
+    finFichier = false;
+    if (LitEnTeteFichier())
+        return true;
+    AfficheErreur(texteFormatIncorrect, 0);
+    return false;
+}
+
 bool LitFichierTw3()
 {
-    if (!fichierTexte.OuvreLecture(NomFichierData))
-        throw EInOutError(QStringLiteral("File not found : ") + NomFichierData);
     const TfermeFichierLu fermeture;
-    lectureEnCours = true;
     erreurFichier = texteDonneesIncorrectes;
     modeAcquisition = acqClavier;
     ModelePagesIndependantes = false;
-    finFichier = false;
-    if (!LitEnTeteFichier()) {
-        AfficheErreur(texteFormatIncorrect, 0);
-        lectureEnCours = false;
+    if (!OuvreDocumentLu(NomFichierData))
         return false;
-    }
+    lectureEnCours = true;
     Tlecture l;
     bool lu = false;
     VueDocument().FixeLignesMemo({});

@@ -23,6 +23,11 @@ public:
     TfermeFichierLu& operator=(const TfermeFichierLu&) = delete;
 };
 
+// Opens a document to read (the closer above closes it) and reads its first line: False, with
+// "Incorrect file format" shown, when that line is not the program's. EInOutError when the file
+// cannot be opened.
+bool OuvreDocumentLu(const QString& nom);
+
 // The count of a section's head line ("£3 NOM VAR", "&12 OPTIONS"); EFichierIncorrect when it is
 // beyond what any section of a document holds.
 int CompteSection(const QString& ligne);

@@ -358,7 +358,8 @@ bool LitSection(Tpage& page, Tsection section, int n)
     switch (section) {
     case Tsection::valeurVar:
         FixeNmes(page, n);
-        FixeNmes(page, LitLignesValeurs(n, Colonnes(page.ValeurVar, &indexVariabExp, NbreVariabExp), complet));
+        FixeNmes(page,
+                 LitLignesValeurs(n, Colonnes(page.ValeurVar, &indexVariabExp, NbreVariabExp), complet));
         RetireLignesVides(page);
         return complet;
     case Tsection::valeurPython:
@@ -368,10 +369,15 @@ bool LitSection(Tpage& page, Tsection section, int n)
         LitLignesValeurs(n, Colonnes(page.IncertVar, &indexVariabExp, NbreVariabExp), complet);
         return complet;
     case Tsection::texteVar:
-        // Each text variable wrote n lines, the first one's first.
+        // Each text variable wrote n lines, the first one's first. A file cut short makes up no
+        // empty texts.
         for (int t = 0; t < NbreVariabTexte; ++t)
-            for (int i = 0; i < n; ++i)
-                page.setTexteVar(indexVariabTexte[static_cast<std::size_t>(t)], i, LitLigneOctets());
+            for (int i = 0; i < n; ++i) {
+                const QString texte = LitLigneOctets();
+                if (finFichier)
+                    return true;
+                page.setTexteVar(indexVariabTexte[static_cast<std::size_t>(t)], i, texte);
+            }
         return true;
     case Tsection::valeurConst:
         LitParGrandeur(n, indexConstExp, NbreConstExp, page.ValeurConst);
@@ -506,6 +512,8 @@ void LitReperes(Tpage& page, int n)
 {
     for (int i = 0; i < n; ++i) {
         const QString ligne = LitLigne();
+        if (finFichier)
+            return;
         const qsizetype tab = ligne.indexOf(u'\t');
         if (tab < 0)
             page.AjouteRepere(manquant, ligne);

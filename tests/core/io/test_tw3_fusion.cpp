@@ -19,7 +19,8 @@ protected:
     }
 
     // A page of rows whose values are given column by column.
-    static Tpage& PageValeurs(const QString& commentaire, const std::vector<std::pair<int, std::vector<double>>>& colonnes)
+    static Tpage& PageValeurs(const QString& commentaire,
+                              const std::vector<std::pair<int, std::vector<double>>>& colonnes)
     {
         const int r = colonnes.empty() ? 0 : static_cast<int>(colonnes.front().second.size());
         Tpage& page = Page(r, commentaire);

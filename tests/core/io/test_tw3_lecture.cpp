@@ -223,9 +223,9 @@ TEST_F(LectureTw3, LesLignesDExpressionsAnciennesSontMisesAuGoutDuJour)
 TEST_F(LectureTw3, UneErreurDeLectureArreteLaLectureEtGardeCeQuiEstLu)
 {
     const char* sections[] = {
-        "£1 GENRE VAR\nexp\n",  "£1 GENRE VAR\n26\n",      "£1 FORMAT VAR\n10\n", "£1 FORMAT VAR\n-1\n",
-        "£1 MECA VAR\n4 x\n",   "£1 MECA VAR\nv x\n",      "£1 MECA VAR\n\n",     "£2 DOSAGE\n2\ndeux\n",
-        "£1 NOM CONST\nc\n£1 GENRE CONST\n99\n",
+        "£1 GENRE VAR\nexp\n", "£1 GENRE VAR\n26\n",   "£1 FORMAT VAR\n10\n",
+        "£1 FORMAT VAR\n-1\n", "£1 MECA VAR\n4 x\n",   "£1 MECA VAR\nv x\n",
+        "£1 MECA VAR\n\n",     "£2 DOSAGE\n2\ndeux\n", "£1 NOM CONST\nc\n£1 GENRE CONST\n99\n",
     };
     for (const char* section : sections) {
         SCOPED_TRACE(QString::fromUtf8(section).toStdString());
@@ -250,8 +250,9 @@ TEST_F(LectureTw3, LesComptesNeDepassentJamaisLesTables)
         globaux += QStringLiteral("g%1\n").arg(k);
         valeurs += QStringLiteral("%1\n").arg(k);
     }
-    ASSERT_TRUE(Lit(Document("£1 NOM VAR\nx\n£3 UNITE VAR\ns\nm\nkg\n£2 FORMAT VAR\n1\n2\n" + largeurs + noms +
-                             unites + globaux + valeurs + "£1 NOM TC\nlieu\n£3 SIGNIF TC\na\nb\nc\n" + page1)));
+    ASSERT_TRUE(
+        Lit(Document("£1 NOM VAR\nx\n£3 UNITE VAR\ns\nm\nkg\n£2 FORMAT VAR\n1\n2\n" + largeurs + noms +
+                     unites + globaux + valeurs + "£1 NOM TC\nlieu\n£3 SIGNIF TC\na\nb\nc\n" + page1)));
     EXPECT_EQ(largeurColVariab[100], 100);
     EXPECT_EQ(G("x").nomUnite(), "s");
     EXPECT_EQ(G("x").FormatU, fExponent);
@@ -282,7 +283,8 @@ TEST_F(LectureTw3, UnFichierTropLongOuTronqueSOuvreEtLeDit)
     EXPECT_EQ(utilisateur.messages.size(), 1);
 
     const char* tronques[] = {"£1 NOM CONST\nc\n£1 PAGE COMMENT\np\n&2 VALEUR CONST\n1\n",
-                              "£1 PAGE COMMENT\np\n£3 NOM VAR\nx\n"};
+                              "£1 PAGE COMMENT\np\n£3 NOM VAR\nx\n",
+                              "£1 NOM VAR\nt\n£1 GENRE VAR\n19\n£1 PAGE COMMENT\np\n&3 TEXTE VAR\nx\n"};
     for (const char* fin : tronques) {
         SCOPED_TRACE(QString::fromUtf8(fin).toStdString());
         utilisateur.messages.clear();
@@ -290,6 +292,7 @@ TEST_F(LectureTw3, UnFichierTropLongOuTronqueSOuvreEtLeDit)
         EXPECT_EQ(utilisateur.messages.size(), 1);
         EXPECT_EQ(IndexGrandeur(""), grandeurInconnue) << "no line is made up";
     }
+    EXPECT_EQ(tabPages[1]->FTexteVar[0], QStringList{"x"});
     utilisateur.messages.clear();
     ASSERT_TRUE(Lit(Document("£1 NOM VAR\nx\n" + page1 + "&1 VALEUR VAR\n1\n")));
     EXPECT_TRUE(utilisateur.messages.empty()) << "a document that ends where it should";

@@ -23,8 +23,8 @@ protected:
     {
         InitialisationCompile();
         RazDocument();
-        for (const auto& [nom, genre] : {std::pair{"x", g_experimentale}, std::pair{"v", g_fonction},
-                                         std::pair{"y", g_experimentale}}) {
+        for (const auto& [nom, genre] :
+             {std::pair{"x", g_experimentale}, std::pair{"v", g_fonction}, std::pair{"y", g_experimentale}}) {
             auto g = std::make_unique<Tgrandeur>();
             g->init(QString::fromUtf8(nom), {}, {}, Variable);
             g->fonct->genreC = genre;
@@ -89,7 +89,8 @@ TEST_F(Fusion, UtiliserAVecUnNomChoisiOuAnnulerSontLesAutresReponses)
     EXPECT_EQ(remplacant, "y");
 
     TFusionDlg* premier = FusionDlg;
-    QuandDialogue([](TFusionDlg* d) { QTest::mouseClick(d->findChild<QPushButton*>("HelpBtn"), Qt::LeftButton); });
+    QuandDialogue(
+        [](TFusionDlg* d) { QTest::mouseClick(d->findChild<QPushButton*>("HelpBtn"), Qt::LeftButton); });
     EXPECT_EQ(vue.DemandeFusion("z", remplacant), TreponseFusion::annule);
     EXPECT_EQ(FusionDlg, premier) << "created once and kept";
 
