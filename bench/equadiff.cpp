@@ -3,6 +3,7 @@
 // 2048 rows (one step per row) and on 200 rows (ten sub-steps per row), and the curve of 2048
 // points the graph draws.
 #include "fit/equadiff.h"
+#include "fenetre_modelisation.h"
 #include "fit/ajustement_differentiel.h"
 #include "model/compile.h"
 #include "model/compile_expression.h"
@@ -14,19 +15,8 @@
 
 namespace {
 
-class Fenetre : public Tmodelisation, public TinterfaceGrapheVariab {
-protected:
-    QStringList LignesModele() const override { return {QStringLiteral("y''=-k*y-f*y'")}; }
-    TgrapheModele GrapheModele(int) const override { return {}; }
-    void ChangeCourbes(int, const std::vector<TcourbeModele>&) override {}
-    void ModeleModifie() override {}
-    TcodeGrandeur AbscisseGraphe() const override { return 0; }
-    bool ExtrapoleModele() const override { return false; }
-    void DefinitUnitesParam() override {}
-    void PassageEnRadian(bool) override {}
-    void DecocheChi2() override {}
-    void ProgresAjustement(int) override {}
-
+// The graph option that fits the initial values of differential equations.
+class OrigineAjustee : public TinterfaceGrapheVariab {
 public:
     bool AjusteOrigine() const override { return true; }
 };
@@ -55,7 +45,9 @@ public:
             p.ValeurVar[0][static_cast<std::size_t>(i)] = t;
             p.ValeurVar[1][static_cast<std::size_t>(i)] = std::exp(-0.1 * t) * std::cos(2 * t);
         }
-        FixeInterfaceGrapheVariab(&fenetre);
+        OrigineAjustee origine;
+        FixeInterfaceGrapheVariab(&origine);
+        fenetre.lignes = QStringList{QStringLiteral("y''=-k*y-f*y'")};
         int pos = 0, lon = 0;
         fenetre.VerifSyntaxeModele(pos, lon);
         fenetre.verifGraphe = false;
@@ -74,7 +66,7 @@ public:
     }
     ~Document() { RazDocument(); }
 
-    Fenetre fenetre;
+    FenetreBench fenetre;
     TmatriceDerivees derivees;
 };
 

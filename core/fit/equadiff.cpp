@@ -204,14 +204,18 @@ private:
     Tetat etat_{}, depart_{}, temp_{}, K_{}, somme_{};
 };
 
-// The interval of model premier on the current page, checked against the page.
-void Intervalle(const Tpage& page, int premier, int& debut, int& fin)
+// The current page, with the inputs of the models and the interval of model premier checked
+// against the page.
+Tpage& PageAIntegrer(int premier, int dernier, int& debut, int& fin)
 {
+    Tpage& page = PageDe(static_cast<TCodePage>(pageCourante));
+    ListeEntreesEquaDiff(premier, dernier);
     debut = page.Debut[premier];
     fin = page.Fin[premier];
     const int n = std::min(page.nmes(), static_cast<int>(page.ValeurVar[0].size()));
     if (debut < 0 || fin < debut || fin >= n)
         throw EMathError(messageModele);
+    return page;
 }
 
 // Second-order integrators take their quantities from the model as compiled.
@@ -239,11 +243,9 @@ void FixeIndexSecondOrdre(int premier, int dernier)
 
 void IntegrePremierOrdre(const TMatriceFonction* derf, TmatriceDerivees* derivees, int premier, int dernier)
 {
-    Tpage& page = PageDe(static_cast<TCodePage>(pageCourante));
-    ListeEntreesEquaDiff(premier, dernier);
     int debut = 0;
     int fin = 0;
-    Intervalle(page, premier, debut, fin);
+    Tpage& page = PageAIntegrer(premier, dernier, debut, fin);
     TintegrateurEquaDiff rk(premier, dernier, false, derf, NbreParametres[ParamNormal],
                             static_cast<TCodePage>(pageCourante));
     const int np = rk.NbreParam();
@@ -286,11 +288,9 @@ void IntegrePremierOrdre(const TMatriceFonction* derf, TmatriceDerivees* derivee
 
 void IntegreSecondOrdre(const TMatriceFonction* derf, TmatriceDerivees* derivees, int premier, int dernier)
 {
-    Tpage& page = PageDe(static_cast<TCodePage>(pageCourante));
-    ListeEntreesEquaDiff(premier, dernier);
     int debut = 0;
     int fin = 0;
-    Intervalle(page, premier, debut, fin);
+    Tpage& page = PageAIntegrer(premier, dernier, debut, fin);
     int N = 0;
     int nsub = 1;
     NbrePasEquaDiff(debut, fin, page.NmesMax, N, nsub);

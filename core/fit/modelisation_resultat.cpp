@@ -14,6 +14,7 @@
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -51,6 +52,13 @@ double ProbaNulle(const Tpage& page, int i, int nu, bool& erreur)
 double Rapport(double incertitude, double valeur)
 {
     return std::fabs(incertitude / valeur);
+}
+
+// The standard (or 95 %) uncertainty of a parameter is below 1e-7 of its value.
+bool TropPrecis(const Tpage& page, int i, bool standard)
+{
+    const double u = standard ? page.incertParam[i] : page.incert95Param[i];
+    return Rapport(u, page.ValeurParam[ParamNormal][i]) < 1e-7;
 }
 
 // "name=value unit", or with the digits its uncertainty justifies when it has one.
@@ -92,6 +100,7 @@ private:
     void Deviations();
     void Modele(int k);
     void Intersections();
+    void Incertitudes(const QString& titre, bool standard, int np);
     void Parametres(int np);
     void TestResidus(bool residusAffiches);
 
@@ -177,19 +186,23 @@ void TecrivainResultat::Intersections()
     }
 }
 
-void TecrivainResultat::Parametres(int np)
+void TecrivainResultat::Incertitudes(const QString& titre, bool standard, int np)
 {
-    if (modeAffIncertParam == 1 || modeAffIncertParam == 2) {
-        couleur = noir;
-        AjouteLigneResultat(QStringLiteral("Confidence interval 95%"));
-        for (int i = 1; i <= np; ++i) {
-            AjouteLigneResultat(ParamEtPrec(page, static_cast<TcodeGrandeur>(i), false));
-            if (Rapport(page.incert95Param[i], page.ValeurParam[ParamNormal][i]) < 1e-7) {
-                couleur = rouge;
-                AjouteLigneResultat(texteFonctionne);
-            }
+    couleur = noir;
+    AjouteLigneResultat(titre);
+    for (int i = 1; i <= np; ++i) {
+        AjouteLigneResultat(ParamEtPrec(page, static_cast<TcodeGrandeur>(i), standard));
+        if (TropPrecis(page, i, standard)) {
+            couleur = rouge;
+            AjouteLigneResultat(texteFonctionne);
         }
     }
+}
+
+void TecrivainResultat::Parametres(int np)
+{
+    if (modeAffIncertParam == 1 || modeAffIncertParam == 2)
+        Incertitudes(QStringLiteral("Confidence interval 95%"), false, np);
     if (!afficheProbaP) {
         couleur = rouge;
         const int nu = tabModeles[1]->NbrePointsModele - 1;
@@ -208,17 +221,8 @@ void TecrivainResultat::Parametres(int np)
             }
         }
     }
-    if (modeAffIncertParam == 0 || modeAffIncertParam == 2) {
-        couleur = noir;
-        AjouteLigneResultat(QStringLiteral("Standard uncertainty"));
-        for (int i = 1; i <= np; ++i) {
-            AjouteLigneResultat(ParamEtPrec(page, static_cast<TcodeGrandeur>(i), true));
-            if (Rapport(page.incertParam[i], page.ValeurParam[ParamNormal][i]) < 1e-7) {
-                couleur = rouge;
-                AjouteLigneResultat(texteFonctionne);
-            }
-        }
-    }
+    if (modeAffIncertParam == 0 || modeAffIncertParam == 2)
+        Incertitudes(QStringLiteral("Standard uncertainty"), true, np);
 }
 
 void TecrivainResultat::TestResidus(bool residusAffiches)
@@ -324,23 +328,28 @@ private:
         else
             page.TexteResultatModele.append(s);
     }
+    void Incertitudes(const QString& titre, bool standard, int np);
     void Parametres(int np);
 
     Tpage& page;
 };
 
+void TecrivainLatex::Incertitudes(const QString& titre, bool standard, int np)
+{
+    AjouteLigneResultatLatex(titre, noir);
+    for (int i = 1; i <= np; ++i) {
+        const QString texte = ParamEtPrec(page, static_cast<TcodeGrandeur>(i), standard);
+        if (TropPrecis(page, i, standard))
+            AjouteLigneResultatLatex(texte + QStringLiteral(" ") + texteFonctionne, rouge);
+        else
+            AjouteLigneResultatLatex(texte, noir);
+    }
+}
+
 void TecrivainLatex::Parametres(int np)
 {
-    if (modeAffIncertParam == 1 || modeAffIncertParam == 2) {
-        AjouteLigneResultatLatex(QStringLiteral("The uncertainties are expanded to 95%"), noir);
-        for (int i = 1; i <= np; ++i) {
-            const QString texte = ParamEtPrec(page, static_cast<TcodeGrandeur>(i), false);
-            if (Rapport(page.incert95Param[i], page.ValeurParam[ParamNormal][i]) < 1e-7)
-                AjouteLigneResultatLatex(texte + QStringLiteral(" ") + texteFonctionne, rouge);
-            else
-                AjouteLigneResultatLatex(texte, noir);
-        }
-    }
+    if (modeAffIncertParam == 1 || modeAffIncertParam == 2)
+        Incertitudes(QStringLiteral("The uncertainties are expanded to 95%"), false, np);
     if (!afficheProbaP) {
         const Tmodele& m1 = *tabModeles[1];
         for (int i = 1; i <= np; ++i) {
@@ -360,16 +369,8 @@ void TecrivainLatex::Parametres(int np)
                                          rouge);
         }
     }
-    if (modeAffIncertParam == 0 || modeAffIncertParam == 2) {
-        AjouteLigneResultatLatex(QStringLiteral("Uncertainties are standard uncertainties"), noir);
-        for (int i = 1; i <= np; ++i) {
-            const QString texte = ParamEtPrec(page, static_cast<TcodeGrandeur>(i), true);
-            if (Rapport(page.incertParam[i], page.ValeurParam[ParamNormal][i]) < 1e-7)
-                AjouteLigneResultatLatex(texte + QStringLiteral(" ") + texteFonctionne, rouge);
-            else
-                AjouteLigneResultatLatex(texte, noir);
-        }
-    }
+    if (modeAffIncertParam == 0 || modeAffIncertParam == 2)
+        Incertitudes(QStringLiteral("Uncertainties are standard uncertainties"), true, np);
 }
 
 void TecrivainLatex::Ecrit()
