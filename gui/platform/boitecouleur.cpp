@@ -1,9 +1,9 @@
 #include "platform/boitecouleur.h"
 
-#include <QApplication>
+#include "platform/couleurs.h"
+
 #include <QColorDialog>
 #include <QPainter>
-#include <QPalette>
 #include <QPixmap>
 
 namespace {
@@ -39,7 +39,7 @@ const CouleurNommee couleursNommees[] = {
 QIcon Echantillon(TColor couleur)
 {
     QPixmap image(16, 16);
-    image.fill(VersQColor(couleur));
+    image.fill(plateforme::VersQColor(couleur));
     QPainter peintre(&image);
     peintre.setPen(Qt::black);
     peintre.drawRect(0, 0, 15, 15);
@@ -47,23 +47,6 @@ QIcon Echantillon(TColor couleur)
 }
 
 } // namespace
-
-QColor VersQColor(TColor couleur)
-{
-    const auto motif = static_cast<std::uint32_t>(couleur);
-    if ((motif >> 24) == 0xFF) {
-        const QPalette palette = QApplication::palette();
-        switch (motif & 0xFF) {
-        case 0x18:
-            return palette.color(QPalette::ToolTipBase);
-        case 0x0D:
-            return palette.color(QPalette::Highlight);
-        default:
-            return palette.color(QPalette::WindowText);
-        }
-    }
-    return QColor(RougeCouleur(couleur), VertCouleur(couleur), BleuCouleur(couleur));
-}
 
 TColor DepuisQColor(const QColor& couleur)
 {
@@ -122,7 +105,7 @@ void BoiteCouleur::Choix(int index)
 
 void BoiteCouleur::ChoixPersonnalise()
 {
-    const QColor choix = QColorDialog::getColor(VersQColor(itemData(precedent_).toInt()), this);
+    const QColor choix = QColorDialog::getColor(plateforme::VersQColor(itemData(precedent_).toInt()), this);
     programme_ = true;
     if (choix.isValid()) {
         FixePersonnalisee(DepuisQColor(choix));

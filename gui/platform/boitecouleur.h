@@ -6,9 +6,7 @@
 #include <QColor>
 #include <QComboBox>
 
-// The screen colour of a program colour, and back. Colours given by the desktop (high byte
-// 0xFF) take the desktop's current colour.
-QColor VersQColor(TColor couleur);
+// The program colour of a screen colour.
 TColor DepuisQColor(const QColor& couleur);
 
 class BoiteCouleur : public QComboBox {

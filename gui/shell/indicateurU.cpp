@@ -5,6 +5,7 @@
 #include "model/compile_document.h"
 #include "model/compile_page.h"
 #include "platform/boitecouleur.h"
+#include "platform/couleurs.h"
 #include "shell/options.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
@@ -179,7 +180,7 @@ bool TindicateurDlg::eventFilter(QObject* objet, QEvent* evenement)
         const int largeur = ui->PaintBox1->width();
         const int hauteur = ui->PaintBox1->height();
         for (int x = 0; x <= largeur; ++x) {
-            peintre.setPen(VersQColor(indicateur->couleurph(x * 14.0 / largeur)));
+            peintre.setPen(plateforme::VersQColor(indicateur->couleurph(x * 14.0 / largeur)));
             peintre.drawLine(x, 0, x, hauteur);
         }
         return true;

@@ -2,6 +2,7 @@
 
 #include "model/compile_page.h"
 #include "platform/boitecouleur.h"
+#include "platform/couleurs.h"
 #include "util/inifile.h"
 
 #include <QComboBox>
@@ -50,10 +51,10 @@ TEST_F(Indicateurs, LaBandeVaDePh0APh14)
     const int y = image.height() / 2;
     // Thymol Blue A: yellow in acid up to pH 1.2, orange-red in base from pH 2.8.
     EXPECT_EQ(image.pixelColor(0, y), QColor(255, 255, 0));
-    EXPECT_EQ(image.pixelColor(image.width() - 1, y), VersQColor(0x0F45FF));
+    EXPECT_EQ(image.pixelColor(image.width() - 1, y), plateforme::VersQColor(0x0F45FF));
     const QColor milieu = image.pixelColor(image.width() / 7, y); // pH 2
     EXPECT_NE(milieu, QColor(255, 255, 0));
-    EXPECT_NE(milieu, VersQColor(0x0F45FF));
+    EXPECT_NE(milieu, plateforme::VersQColor(0x0F45FF));
 }
 
 TEST_F(Indicateurs, LesDeuxFichiersLeProgrammeDAbord)
