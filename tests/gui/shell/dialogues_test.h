@@ -29,6 +29,8 @@ protected:
         documents_ = repertoireDocuments;
         repertoireDocuments = chemin("Documents/Tavinexo/");
         qputenv("XDG_DATA_HOME", chemin("donnees").toUtf8());
+        // The temporary folder found at start is the user's alone, else the frame asks to change it.
+        QFile::setPermissions(repertoireTemp, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     void TearDown() override
     {
