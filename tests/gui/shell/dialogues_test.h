@@ -54,13 +54,21 @@ protected:
         CableOptions(*cadre);
     }
 
-    // Runs `action` as soon as `dialogue` is up as the modal window.
+    // Runs `action` as soon as `dialogue` is up as the modal window. Any other modal window that
+    // stays up instead is a failure, and is closed so that the test ends.
     static void QuandModal(QWidget* dialogue, std::function<void()> action)
     {
         auto* attente = new QTimer;
-        QObject::connect(attente, &QTimer::timeout, [attente, dialogue, action] {
-            if (QApplication::activeModalWidget() != dialogue)
+        auto essais = std::make_shared<int>(0);
+        QObject::connect(attente, &QTimer::timeout, [attente, dialogue, action, essais] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal != dialogue) {
+                if (modal != nullptr && ++*essais > 400) {
+                    ADD_FAILURE() << "unexpected modal window: " << modal->windowTitle().toStdString();
+                    modal->close();
+                }
                 return;
+            }
             attente->stop();
             attente->deleteLater();
             action();
