@@ -47,8 +47,8 @@ void PrepareGraphe(TgrapheTav& g, bool points)
     TCourbe* c = g.AjouteCourbe(VecteurPropre(std::move(t)), VecteurPropre(std::move(y)), 1, nbreTrie,
                                 quantites[0], quantites[1], 1);
     c->trace = points ? TsetTrace{trLigne, trPoint} : TsetTrace{trLigne};
-    c = g.AjouteCourbe(VecteurPropre(std::move(x)), VecteurPropre(std::move(y2)), 1, nbreDesordre, quantites[2],
-                       quantites[1], 2);
+    c = g.AjouteCourbe(VecteurPropre(std::move(x)), VecteurPropre(std::move(y2)), 1, nbreDesordre,
+                       quantites[2], quantites[1], 2);
     c->trace = points ? TsetTrace{trLigne, trPoint} : TsetTrace{trLigne};
 }
 

@@ -66,7 +66,8 @@ double LogMineur(int i)
 class TraceurAxes {
 public:
     TraceurAxes(TgrapheTav& graphe, bool initialisation)
-        : g(graphe), initialisation(initialisation), analyseur(graphe.OptionGraphe.contient(OgAnalyseurLogique)),
+        : g(graphe), initialisation(initialisation),
+          analyseur(graphe.OptionGraphe.contient(OgAnalyseurLogique)),
           grille(initialisation && graphe.OptionGraphe.contient(OgQuadrillage))
     {
     }
@@ -145,8 +146,8 @@ private:
     const bool grille;
     int x0 = 0; // where the axes cross
     int y0 = 0;
-    int sens = 1;  // abscissa ticks go down
-    int p = -1;    // ordinate ticks and labels go left of the axis; right for world 2
+    int sens = 1; // abscissa ticks go down
+    int p = -1;   // ordinate ticks and labels go left of the axis; right for world 2
     TColor couleurAxeY = clBlack;
     int labelMin = 0; // columns where abscissa labels fit
     int labelMax = 0;
@@ -642,9 +643,10 @@ void TraceurAxes::cadrePolaire()
     const int sauveX[2] = {mx.miniInt, mx.maxiInt};
     const int sauveY[2] = {my.miniInt, my.maxiInt};
     for (Tmonde* w : {&mx, &my}) {
-        const int large = static_cast<int>(std::min<long long>(
-            3LL * std::max(std::abs(static_cast<long long>(w->miniInt)), std::abs(static_cast<long long>(w->maxiInt))),
-            INT_MAX / 2));
+        const int large =
+            static_cast<int>(std::min<long long>(3LL * std::max(std::abs(static_cast<long long>(w->miniInt)),
+                                                                std::abs(static_cast<long long>(w->maxiInt))),
+                                                 INT_MAX / 2));
         w->miniInt = -large;
         w->maxiInt = large;
     }
@@ -775,7 +777,8 @@ void TgrapheTav::TraceTitreAxe(Tgrandeur* g, TindiceMonde m, int indexCourbe)
         return;
     }
     canvas->setBrush(Qt::NoBrush);
-    const TCourbe* courbe = indexCourbe >= 0 && indexCourbe < courbes.Count() ? courbes[indexCourbe] : nullptr;
+    const TCourbe* courbe =
+        indexCourbe >= 0 && indexCourbe < courbes.Count() ? courbes[indexCourbe] : nullptr;
     const TColor couleur =
         (m == mondeX && UnAxeX) || superposePage || courbe == nullptr ? clBlack : courbe->Couleur;
     const bool analyseur = OptionGraphe.contient(OgAnalyseurLogique);
@@ -797,8 +800,9 @@ void TgrapheTav::TraceTitreAxe(Tgrandeur* g, TindiceMonde m, int indexCourbe)
     CreatePen(psSolid, 1, couleur);
     SetTextAlign(versGauche ? 2 : 0);
     const int xDebut = ancre->xTitre;
-    const bool avecMotif = courbes.Count() > 1 && (m == mondeY || m == 2) && !superposePage && courbe != nullptr &&
-                           courbe->trace.contient(trPoint) && !(avecEllipse && IncertDefinie(*g));
+    const bool avecMotif = courbes.Count() > 1 && (m == mondeY || m == 2) && !superposePage &&
+                           courbe != nullptr && courbe->trace.contient(trPoint) &&
+                           !(avecEllipse && IncertDefinie(*g));
     if (avecMotif) {
         const int y = ancre->yTitre + HautCarac / 2;
         if (m == 2) {
@@ -816,8 +820,8 @@ void TgrapheTav::TraceTitreAxe(Tgrandeur* g, TindiceMonde m, int indexCourbe)
     const int avance = LargeurTexte(texte) + LargCarac;
     ancre->xTitre += versGauche ? -avance : avance;
     if (m != mondeX) {
-        const QRect region = RectBords(std::min(xDebut, ancre->xTitre), ancre->yTitre, std::max(xDebut, ancre->xTitre),
-                                       ancre->yTitre + HautCarac);
+        const QRect region = RectBords(std::min(xDebut, ancre->xTitre), ancre->yTitre,
+                                       std::max(xDebut, ancre->xTitre), ancre->yTitre + HautCarac);
         for (int k = 1; k <= maxOrdonnee; ++k) {
             if (coordonnee[k].nomY == g->nom) {
                 coordonnee[k].regionTitre = region;

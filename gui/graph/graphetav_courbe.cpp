@@ -91,7 +91,8 @@ void TgrapheTav::TraceCourbe(int index)
 TtraceurCourbe::TtraceurCourbe(TgrapheTav& graphe, int index)
     : g(graphe), c(*graphe.courbes[index]), index(index), mx(graphe.monde[mondeX]),
       my(graphe.monde[static_cast<std::size_t>(std::clamp(c.iMondeC, mondeY, maxMonde))]),
-      polaire(graphe.OptionGraphe.contient(OgPolaire)), largeurFenetre(std::max(1, graphe.LimiteFenetre.width()))
+      polaire(graphe.OptionGraphe.contient(OgPolaire)),
+      largeurFenetre(std::max(1, graphe.LimiteFenetre.width()))
 {
 }
 
@@ -200,8 +201,9 @@ void TtraceurCourbe::Trace()
             couleur = CouleurPageDefaut(c.Page);
         }
     }
-    const TPenStyle style =
-        superpose && reperePage == 0 ? styleCourbe[static_cast<std::size_t>(IndexCouleurPage(c.Page))] : c.StyleT;
+    const TPenStyle style = superpose && reperePage == 0
+                                ? styleCourbe[static_cast<std::size_t>(IndexCouleurPage(c.Page))]
+                                : c.StyleT;
     g.CreatePen(style, penWidthEcran, couleur);
     if (c.trace.contient(trLigne)) {
         if (c.decalage != 0) {
@@ -230,10 +232,12 @@ void TtraceurCourbe::Trace()
         c.DebutC <= dernierPoint) {
         int x = 0;
         int y = 0;
-        g.WindowRT(X()[static_cast<std::size_t>(c.DebutC)], Y()[static_cast<std::size_t>(c.DebutC)], c.iMondeC, x, y);
+        g.WindowRT(X()[static_cast<std::size_t>(c.DebutC)], Y()[static_cast<std::size_t>(c.DebutC)],
+                   c.iMondeC, x, y);
         g.traceBorne(x, y, bsDebut, couleur, c.IndexModele);
         if (c.finC <= dernierPoint) {
-            g.WindowRT(X()[static_cast<std::size_t>(c.finC)], Y()[static_cast<std::size_t>(c.finC)], c.iMondeC, x, y);
+            g.WindowRT(X()[static_cast<std::size_t>(c.finC)], Y()[static_cast<std::size_t>(c.finC)],
+                       c.iMondeC, x, y);
             g.traceBorne(x, y, bsFin, couleur, c.IndexModele);
         }
     }

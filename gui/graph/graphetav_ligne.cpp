@@ -3,10 +3,10 @@
 // path recorded for the cursor tools, smoothing, and the offset line.
 #include "graph/graphetav_courbe.h"
 
-#include "model/compile_document.h"
-#include "model/compile_page.h"
 #include "graph/reglagesgraphe.h"
 #include "graph/sortiegraphe.h"
+#include "model/compile_document.h"
+#include "model/compile_page.h"
 #include "util/maths_courbe.h"
 #include "util/maths_lissage.h"
 
@@ -290,7 +290,8 @@ bool TtraceurCourbe::Lisse(bool spline, int& premier, int& dernier)
             colonneY = &page->ValeurVar[iy];
         }
     }
-    const int fin = std::min({dernier, static_cast<int>(colonneX->size()) - 1, static_cast<int>(colonneY->size()) - 1});
+    const int fin =
+        std::min({dernier, static_cast<int>(colonneX->size()) - 1, static_cast<int>(colonneY->size()) - 1});
     TVecteur x;
     TVecteur y;
     x.reserve(static_cast<std::size_t>(std::max(0, fin - premier + 1)));

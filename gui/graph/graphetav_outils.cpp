@@ -180,7 +180,8 @@ namespace {
 // empty when the pair spans no pixel.
 QRect RectangleCoins(int x1, int y1, int x2, int y2)
 {
-    return QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1));
+    return QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
+                 QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1));
 }
 
 } // namespace

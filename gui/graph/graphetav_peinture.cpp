@@ -51,8 +51,8 @@ void TgrapheTav::Draw()
     // Pixel bounds far outside the drawing, to which positions are clipped until the scaling
     // sets those of the plot.
     const int e = largeur / 16;
-    BorneFenetre = RectBords(Gauche(LimiteFenetre) - e, Haut(LimiteFenetre) - hauteur, Droite(LimiteFenetre) + e,
-                             Bas(LimiteFenetre) + hauteur);
+    BorneFenetre = RectBords(Gauche(LimiteFenetre) - e, Haut(LimiteFenetre) - hauteur,
+                             Droite(LimiteFenetre) + e, Bas(LimiteFenetre) + hauteur);
     monde[mondeX].miniInt = Gauche(BorneFenetre) - e;
     monde[mondeX].maxiInt = Droite(BorneFenetre) + e;
     for (TindiceMonde m = mondeY; m <= maxMonde; ++m) {

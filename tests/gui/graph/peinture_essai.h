@@ -149,8 +149,9 @@ private:
             for (int i = 0; i < n; ++i) {
                 p << points[i];
             }
-            d_->figures.push_back({mode == PolylineMode ? Tenregistrement::polyligne : Tenregistrement::rectangle, p,
-                                   couleur_});
+            d_->figures.push_back(
+                {mode == PolylineMode ? Tenregistrement::polyligne : Tenregistrement::rectangle, p,
+                 couleur_});
         }
         void drawPolygon(const QPointF* points, int n, PolygonDrawMode mode) override
         {
@@ -158,13 +159,15 @@ private:
             for (int i = 0; i < n; ++i) {
                 p << points[i].toPoint();
             }
-            d_->figures.push_back({mode == PolylineMode ? Tenregistrement::polyligne : Tenregistrement::rectangle, p,
-                                   couleur_});
+            d_->figures.push_back(
+                {mode == PolylineMode ? Tenregistrement::polyligne : Tenregistrement::rectangle, p,
+                 couleur_});
         }
         void drawLines(const QLine* lignes, int n) override
         {
             for (int i = 0; i < n; ++i) {
-                d_->figures.push_back({Tenregistrement::ligne, QPolygon({lignes[i].p1(), lignes[i].p2()}), couleur_});
+                d_->figures.push_back(
+                    {Tenregistrement::ligne, QPolygon({lignes[i].p1(), lignes[i].p2()}), couleur_});
             }
         }
         void drawLines(const QLineF* lignes, int n) override
@@ -176,7 +179,8 @@ private:
         }
         void drawEllipse(const QRect& r) override
         {
-            d_->figures.push_back({Tenregistrement::ellipse, QPolygon({r.topLeft(), r.bottomRight()}), couleur_});
+            d_->figures.push_back(
+                {Tenregistrement::ellipse, QPolygon({r.topLeft(), r.bottomRight()}), couleur_});
         }
         void drawEllipse(const QRectF& r) override { drawEllipse(r.toRect()); }
         void drawRects(const QRect* r, int n) override
@@ -190,7 +194,8 @@ private:
         {
             for (int i = 0; i < n; ++i) {
                 const QRect q = r[i].toRect();
-                d_->figures.push_back({Tenregistrement::rectangle, QPolygon({q.topLeft(), q.bottomRight()}), couleur_});
+                d_->figures.push_back(
+                    {Tenregistrement::rectangle, QPolygon({q.topLeft(), q.bottomRight()}), couleur_});
             }
         }
         void drawPoints(const QPoint* p, int n) override

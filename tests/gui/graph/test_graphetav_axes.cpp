@@ -16,8 +16,9 @@ protected:
     {
         std::vector<int> colonnes;
         for (const Tenregistrement& f : e.figures) {
-            if (f.genre == Tenregistrement::ligne && f.couleur == couleur && f.points[0].x() == f.points[1].x() &&
-                f.points[0].y() == Haut(courbe) && f.points[1].y() == Bas(courbe)) {
+            if (f.genre == Tenregistrement::ligne && f.couleur == couleur &&
+                f.points[0].x() == f.points[1].x() && f.points[0].y() == Haut(courbe) &&
+                f.points[1].y() == Bas(courbe)) {
                 colonnes.push_back(f.points[0].x());
             }
         }

@@ -145,7 +145,8 @@ TEST_F(Courbe, LineLeavingTheBandIsCutAtItsEdges)
             EXPECT_EQ(p[0], QPolygon({pixel(0, 5), pixel(1, 6)}));
             EXPECT_EQ(p[1], QPolygon({pixel(3, 7), pixel(4, 5)}));
         } else {
-            EXPECT_EQ(p[0], QPolygon({QPoint(pixel(1, 5).x(), w.maxiInt), QPoint(pixel(2, 5).x(), w.miniInt)}));
+            EXPECT_EQ(p[0],
+                      QPolygon({QPoint(pixel(1, 5).x(), w.maxiInt), QPoint(pixel(2, 5).x(), w.miniInt)}));
         }
     }
 }
@@ -212,10 +213,8 @@ TEST_F(Courbe, MarkersStandingOnABaseline)
     };
     // Ordinates 0..10: the baseline of samples and bars is the row of 0.
     const Cas cas[] = {
-        {"sample", mEchantillon, {0, 0}, 1, 1},
-        {"bar to the right", mBarreD, {-2, 0}, 1, 0},
-        {"bar to the left", mBarreG, {2, 0}, 1, 0},
-        {"guides to the minima", mReticule, {0, 0}, 2, 1},
+        {"sample", mEchantillon, {0, 0}, 1, 1},     {"bar to the right", mBarreD, {-2, 0}, 1, 0},
+        {"bar to the left", mBarreG, {2, 0}, 1, 0}, {"guides to the minima", mReticule, {0, 0}, 2, 1},
         {"horizontal dash", mLigneH, {0, 0}, 1, 0},
     };
     for (const Cas& c : cas) {
@@ -453,7 +452,8 @@ TEST_F(Courbe, TraceMotifDrawsOneMarkerAndRestoresThePen)
     g.penWidth = 1;
     g.dimPoint = 3;
     const QPen tiret(QColor(Qt::blue), 3, Qt::DashLine);
-    for (const Tmotif m : {mCroix, mCroixDiag, mCercle, mCerclePlein, mCarre, mCarrePlein, mLosange, mIncert, mHisto}) {
+    for (const Tmotif m :
+         {mCroix, mCroixDiag, mCercle, mCerclePlein, mCarre, mCarrePlein, mLosange, mIncert, mHisto}) {
         SCOPED_TRACE(static_cast<int>(m));
         image.fill(Qt::white);
         peintre.setPen(tiret);

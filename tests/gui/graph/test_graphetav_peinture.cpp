@@ -65,7 +65,8 @@ TEST_F(Peinture, SizesFollowTheOutput)
         // Margins, points and pens follow the screen, even on the printer.
         EXPECT_EQ(g.dimPoint, 3);
         EXPECT_EQ(g.penWidth, 1);
-        EXPECT_EQ(g.BorneFenetre, RectBords(-c.largeur / 16, -c.hauteur, c.largeur + c.largeur / 16, 2 * c.hauteur));
+        EXPECT_EQ(g.BorneFenetre,
+                  RectBords(-c.largeur / 16, -c.hauteur, c.largeur + c.largeur / 16, 2 * c.hauteur));
         g.canvas = nullptr;
     }
 }
