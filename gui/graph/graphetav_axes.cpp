@@ -57,6 +57,43 @@ QString TexteGraduation(const Tmonde& w, double v)
     return w.graduationPiActive ? FormatAnglePi(v) : w.FormatMonde(v);
 }
 
+// Walks the graduated values of world w from its first tick by its step: f(v, majeur) for each
+// value up to fin (included, to rounding) or, when finExclue, below it. Nothing for a broken step.
+template <typename F> void ParcourtTicks(const Tmonde& w, double fin, bool finExclue, F&& f)
+{
+    if (!(w.deltaAxe > 0) || !std::isfinite(w.pointDebut) || !std::isfinite(fin)) {
+        return;
+    }
+    const double limite = finExclue ? fin : fin + w.deltaAxe * 1e-9;
+    for (int k = 0; k < ticksMax; ++k) {
+        const double v = w.pointDebut + k * w.deltaAxe;
+        if (finExclue ? !(v < limite) : v > limite) {
+            break;
+        }
+        f(v, Multiple(w.TickDebut + k, w.Nticks));
+    }
+}
+
+// Walks the decades of a log world: f(d, 10^d) from Floor(mini) to Ceil(maxi). A decade that is no
+// number ends the walk (those drawn stay) and sets erreurEchelleLog.
+template <typename F> void ParcourtDecades(const Tmonde& w, F&& f)
+{
+    const double debut = std::floor(w.mini);
+    const double fin = std::ceil(w.maxi);
+    if (!std::isfinite(debut) || !std::isfinite(fin) || fin - debut > decadesMax) {
+        erreurEchelleLog = true;
+        return;
+    }
+    for (int d = static_cast<int>(debut); d <= static_cast<int>(fin); ++d) {
+        const double puissance = std::pow(10.0, d);
+        if (!(puissance > 0) || !std::isfinite(puissance)) {
+            erreurEchelleLog = true;
+            return;
+        }
+        f(d, puissance);
+    }
+}
+
 // log10 of 2..9 in single precision, where the minor ticks of a log scale stand.
 double LogMineur(int i)
 {
@@ -307,26 +344,16 @@ void TraceurAxes::Trace()
 void TraceurAxes::graduationLineaireX()
 {
     const Tmonde& mx = g.monde[mondeX];
-    const double fin = mx.Orthonorme ? mx.maxiOrtho : mx.maxi;
-    if (!(mx.deltaAxe > 0) || !std::isfinite(mx.pointDebut) || !std::isfinite(fin)) {
-        return;
-    }
-    const double tolerance = mx.deltaAxe * 1e-9;
-    for (int k = 0; k < ticksMax; ++k) {
-        const double v = mx.pointDebut + k * mx.deltaAxe;
-        if (v > fin + tolerance) {
-            break;
-        }
+    ParcourtTicks(mx, mx.Orthonorme ? mx.maxiOrtho : mx.maxi, false, [&](double v, bool majeur) {
         const int x = mx.affecteEntier(v);
         if (!colonneUtile(x)) {
-            continue;
+            return;
         }
-        const bool majeur = Multiple(mx.TickDebut + k, mx.Nticks);
         marqueVerticale(x, majeur, grille);
         if (majeur && x >= labelMin && x <= labelMax) {
             label(x, y0 + g.Marge, TexteGraduation(mx, v), g.GraduationZeroX);
         }
-    }
+    });
     axeAbscisse();
 }
 
@@ -334,20 +361,8 @@ void TraceurAxes::graduationLogX()
 {
     const Tmonde& mx = g.monde[mondeX];
     const double S = mx.maxi - mx.mini;
-    const double debut = std::floor(mx.mini);
-    const double fin = std::ceil(mx.maxi);
-    if (!std::isfinite(debut) || !std::isfinite(fin) || fin - debut > decadesMax) {
-        erreurEchelleLog = true;
-        return;
-    }
     const int W = 5 * g.LargCarac;
-    for (int d = static_cast<int>(debut); d <= static_cast<int>(fin); ++d) {
-        const double puissance = std::pow(10.0, d);
-        if (!(puissance > 0) || !std::isfinite(puissance)) {
-            // The decades drawn so far stay.
-            erreurEchelleLog = true;
-            return;
-        }
+    ParcourtDecades(mx, [&](int d, double puissance) {
         const int xd = PixelBrut(mx, d);
         if (colonneUtile(xd)) {
             marqueVerticale(xd, true, grille);
@@ -370,13 +385,13 @@ void TraceurAxes::graduationLogX()
                 const bool grilleMineure = grille && (S < 6 || (S < 9 && (i == 2 || i == 5)));
                 marqueVerticale(x, false, grilleMineure);
             }
-            const bool permis = N >= 6 || (N >= 3 && (i == 2 || i == 5)) || (N >= 1 && i == 3);
+            const bool permis = N >= 6 || (N >= 3 ? i == 2 || i == 5 : N >= 1 && i == 3);
             if (permis && x > L && x < R && x >= Gauche(courbe()) && x <= Droite(courbe())) {
                 label(x, y0 + g.Marge, mx.FormatMonde(i * puissance), false);
                 L = x + W;
             }
         }
-    }
+    });
 }
 
 // The decades of an inverse scale, and the values between them while the scale spans at most
@@ -540,24 +555,15 @@ void TraceurAxes::graduationLineaireY(TindiceMonde m)
     const Tmonde& w = g.monde[static_cast<std::size_t>(m)];
     const bool avecGrille = grille && (analyseur || !grilleHorizontaleFaite);
     grilleHorizontaleFaite = grilleHorizontaleFaite || avecGrille;
-    const double fin = w.Orthonorme ? w.maxiOrtho : w.maxi;
-    if (w.deltaAxe > 0 && std::isfinite(w.pointDebut) && std::isfinite(fin)) {
-        const double tolerance = w.deltaAxe * 1e-9;
-        for (int k = 0; k < ticksMax; ++k) {
-            const double v = w.pointDebut + k * w.deltaAxe;
-            if (v > fin + tolerance) {
-                break;
-            }
-            const int y = w.affecteEntier(v);
-            const bool majeur = Multiple(w.TickDebut + k, w.Nticks);
-            if (majeur && ligneUtile(w, y, true)) {
-                label(x0 + p * g.Marge, y + g.Marge, TexteGraduation(w, v), g.GraduationZeroY);
-            }
-            if (ligneUtile(w, y, false)) {
-                marqueHorizontale(y, majeur, avecGrille);
-            }
+    ParcourtTicks(w, w.Orthonorme ? w.maxiOrtho : w.maxi, false, [&](double v, bool majeur) {
+        const int y = w.affecteEntier(v);
+        if (majeur && ligneUtile(w, y, true)) {
+            label(x0 + p * g.Marge, y + g.Marge, TexteGraduation(w, v), g.GraduationZeroY);
         }
-    }
+        if (ligneUtile(w, y, false)) {
+            marqueHorizontale(y, majeur, avecGrille);
+        }
+    });
     axeOrdonnee(w);
 }
 
@@ -566,20 +572,8 @@ void TraceurAxes::graduationLogY(TindiceMonde m)
     const Tmonde& w = g.monde[static_cast<std::size_t>(m)];
     const bool avecGrille = grille && m == mondeY;
     const double S = w.maxi - w.mini;
-    const double debut = std::floor(w.mini);
-    const double fin = std::ceil(w.maxi);
-    if (!std::isfinite(debut) || !std::isfinite(fin) || fin - debut > decadesMax) {
-        erreurEchelleLog = true;
-        axeOrdonnee(w);
-        return;
-    }
     const int H = 2 * g.HautCarac;
-    for (int d = static_cast<int>(debut); d <= static_cast<int>(fin); ++d) {
-        const double puissance = std::pow(10.0, d);
-        if (!(puissance > 0) || !std::isfinite(puissance)) {
-            erreurEchelleLog = true;
-            break;
-        }
+    ParcourtDecades(w, [&](int d, double puissance) {
         const int y = PixelBrut(w, d);
         if (ligneUtile(w, y, false)) {
             marqueHorizontale(y, true, avecGrille);
@@ -607,7 +601,7 @@ void TraceurAxes::graduationLogY(TindiceMonde m)
                 B = yi - H;
             }
         }
-    }
+    });
     axeOrdonnee(w);
 }
 
@@ -652,50 +646,38 @@ void TraceurAxes::cadrePolaire()
     }
     const int xc = mx.affecteEntier(0);
     const int yc = my.affecteEntier(0);
-    const bool pasValide = !(wg.deltaAxe > 0) || !std::isfinite(wg.pointDebut) || !std::isfinite(R);
-
-    if (grille && !pasValide) {
+    if (grille) {
         g.canvas->setBrush(Qt::NoBrush);
-        for (int k = 0; k < ticksMax; ++k) {
-            const double v = wg.pointDebut + k * wg.deltaAxe;
-            if (!(v < R)) {
-                break;
-            }
+        ParcourtTicks(wg, R, true, [&](double v, bool majeur) {
             const int rx = std::abs(mx.affecteEntier(v) - xc);
             const int ry = std::abs(my.affecteEntier(v) - yc);
-            if (Multiple(wg.TickDebut + k, wg.Nticks)) {
+            if (majeur) {
                 g.CreatePen(psSolid, 1, couleurAxe);
             } else {
                 g.CreatePenFin(psDot, CouleurClaire(couleurAxe));
             }
             g.Ellipse(xc - rx, yc - ry, xc + rx, yc + ry);
-        }
+        });
     }
-    if (!pasValide) {
-        QString titre;
-        if (my.Axe != nullptr && !EstTexte(my.Axe)) {
-            titre = my.Axe->TitreAff();
-        }
-        const int limite = Droite(fenetre()) - g.LargeurTexte(titre) - g.LargCarac * wg.NbreChiffres;
-        g.SetTextAlign(alignCentre);
-        for (int k = 0; k < ticksMax; ++k) {
-            const double v = wg.pointDebut + k * wg.deltaAxe;
-            if (!(v < R)) {
-                break;
-            }
-            const int xv = mx.affecteEntier(v);
-            if (Multiple(wg.TickDebut + k, wg.Nticks) && xv < limite) {
-                g.MyTextOutFond(xv, yc + g.Marge, wg.FormatMonde(v + g.zeroPolaire), clWindow);
-            }
-            g.CreatePen(psSolid, 1, clBlack);
-            for (const double s : {v, -v}) {
-                const int x = mx.affecteEntier(s);
-                const int y = my.affecteEntier(s);
-                g.Segment(x, yc - g.Marge, x, yc + g.Marge);
-                g.Segment(xc - g.Marge, y, xc + g.Marge, y);
-            }
-        }
+    QString titre;
+    if (my.Axe != nullptr && !EstTexte(my.Axe)) {
+        titre = my.Axe->TitreAff();
     }
+    const int limite = Droite(fenetre()) - g.LargeurTexte(titre) - g.LargCarac * wg.NbreChiffres;
+    g.SetTextAlign(alignCentre);
+    ParcourtTicks(wg, R, true, [&](double v, bool majeur) {
+        const int xv = mx.affecteEntier(v);
+        if (majeur && xv < limite) {
+            g.MyTextOutFond(xv, yc + g.Marge, wg.FormatMonde(v + g.zeroPolaire), clWindow);
+        }
+        g.CreatePen(psSolid, 1, clBlack);
+        for (const double s : {v, -v}) {
+            const int x = mx.affecteEntier(s);
+            const int y = my.affecteEntier(s);
+            g.Segment(x, yc - g.Marge, x, yc + g.Marge);
+            g.Segment(xc - g.Marge, y, xc + g.Marge, y);
+        }
+    });
     g.CreatePen(psDashDot, 1, clBlack);
     g.Segment(Gauche(fenetre()), yc, Droite(fenetre()), yc);
     g.Segment(xc, Haut(fenetre()), xc, Bas(fenetre()));

@@ -6,6 +6,7 @@
 #include <QPaintEngine>
 #include <QPoint>
 #include <QPolygon>
+#include <QPolygonF>
 #include <QRect>
 #include <QRgb>
 #include <QString>
@@ -143,71 +144,58 @@ private:
         }
         Type type() const override { return QPaintEngine::User; }
         void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        // The painter hands over integer or real coordinates; both are recorded as pixels.
         void drawPolygon(const QPoint* points, int n, PolygonDrawMode mode) override
         {
-            QPolygon p;
-            for (int i = 0; i < n; ++i) {
-                p << points[i];
-            }
-            d_->figures.push_back(
-                {mode == PolylineMode ? Tenregistrement::polyligne : Tenregistrement::rectangle, p,
-                 couleur_});
+            ajoute(mode == PolylineMode ? Tenregistrement::polyligne : Tenregistrement::rectangle,
+                   QPolygon(QList<QPoint>(points, points + n)));
         }
         void drawPolygon(const QPointF* points, int n, PolygonDrawMode mode) override
         {
-            QPolygon p;
-            for (int i = 0; i < n; ++i) {
-                p << points[i].toPoint();
-            }
-            d_->figures.push_back(
-                {mode == PolylineMode ? Tenregistrement::polyligne : Tenregistrement::rectangle, p,
-                 couleur_});
+            drawPolygon(QPolygonF(QList<QPointF>(points, points + n)).toPolygon().constData(), n, mode);
         }
         void drawLines(const QLine* lignes, int n) override
         {
             for (int i = 0; i < n; ++i) {
-                d_->figures.push_back(
-                    {Tenregistrement::ligne, QPolygon({lignes[i].p1(), lignes[i].p2()}), couleur_});
+                ajoute(Tenregistrement::ligne, QPolygon({lignes[i].p1(), lignes[i].p2()}));
             }
         }
         void drawLines(const QLineF* lignes, int n) override
         {
             for (int i = 0; i < n; ++i) {
                 const QLine l = lignes[i].toLine();
-                d_->figures.push_back({Tenregistrement::ligne, QPolygon({l.p1(), l.p2()}), couleur_});
+                drawLines(&l, 1);
             }
         }
         void drawEllipse(const QRect& r) override
         {
-            d_->figures.push_back(
-                {Tenregistrement::ellipse, QPolygon({r.topLeft(), r.bottomRight()}), couleur_});
+            ajoute(Tenregistrement::ellipse, QPolygon({r.topLeft(), r.bottomRight()}));
         }
         void drawEllipse(const QRectF& r) override { drawEllipse(r.toRect()); }
         void drawRects(const QRect* r, int n) override
         {
             for (int i = 0; i < n; ++i) {
-                d_->figures.push_back(
-                    {Tenregistrement::rectangle, QPolygon({r[i].topLeft(), r[i].bottomRight()}), couleur_});
+                ajoute(Tenregistrement::rectangle, QPolygon({r[i].topLeft(), r[i].bottomRight()}));
             }
         }
         void drawRects(const QRectF* r, int n) override
         {
             for (int i = 0; i < n; ++i) {
                 const QRect q = r[i].toRect();
-                d_->figures.push_back(
-                    {Tenregistrement::rectangle, QPolygon({q.topLeft(), q.bottomRight()}), couleur_});
+                drawRects(&q, 1);
             }
         }
         void drawPoints(const QPoint* p, int n) override
         {
             for (int i = 0; i < n; ++i) {
-                d_->figures.push_back({Tenregistrement::point, QPolygon({p[i]}), couleur_});
+                ajoute(Tenregistrement::point, QPolygon({p[i]}));
             }
         }
         void drawPoints(const QPointF* p, int n) override
         {
             for (int i = 0; i < n; ++i) {
-                d_->figures.push_back({Tenregistrement::point, QPolygon({p[i].toPoint()}), couleur_});
+                const QPoint q = p[i].toPoint();
+                drawPoints(&q, 1);
             }
         }
         void drawTextItem(const QPointF& p, const QTextItem& t) override
@@ -217,6 +205,11 @@ private:
         void drawPath(const QPainterPath&) override {}
 
     private:
+        void ajoute(Tenregistrement::Tgenre genre, const QPolygon& points)
+        {
+            d_->figures.push_back({genre, points, couleur_});
+        }
+
         EnregistreurPeinture* d_;
         QRgb couleur_ = qRgb(0, 0, 0);
     };

@@ -103,6 +103,37 @@ TEST_F(Axes, LogAbscissaOverFiveDecadesCarriesGridOnEveryMinorTick)
     }
 }
 
+TEST_F(Axes, LabelsBetweenDecadesFollowTheRoomThere)
+{
+    struct Cas {
+        double xMax;
+        QStringList presents;
+        QStringList absents;
+    };
+    // On 800 pixels: five decades leave room for 3 only, three for 2 and 5, one for all of them
+    // as long as they keep apart.
+    const Cas cas[] = {
+        {1e5, {"30", "300"}, {"20", "50", "200", "500"}},
+        {1e3, {"20", "50", "200", "500"}, {"30", "300"}},
+        {10, {"2", "3", "4", "5"}, {}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.xMax);
+        g.raz();
+        g.monde[mondeX].Graduation = gLog;
+        courbe({1, c.xMax}, {0, 1});
+        EnregistreurPeinture e(800, 500);
+        peint(e, QRect(0, 0, 800, 500));
+        const std::vector<QString> t = chaines(e);
+        for (const QString& label : c.presents) {
+            EXPECT_NE(std::find(t.begin(), t.end(), label), t.end()) << label.toStdString();
+        }
+        for (const QString& label : c.absents) {
+            EXPECT_EQ(std::find(t.begin(), t.end(), label), t.end()) << label.toStdString();
+        }
+    }
+}
+
 TEST_F(Axes, PseudoThreeDimensionalViewHasAnObliqueAxis)
 {
     g.OptionGraphe = {OgPseudo3D};
