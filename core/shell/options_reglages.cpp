@@ -2,6 +2,7 @@
 
 bool avecLevenberg;
 bool avecChi2;
+bool avecRecuit = false;
 bool ajusteAutoLin;
 bool ajusteAutoGr;
 bool avecCosinus;
@@ -53,6 +54,8 @@ bool avecRappel3;
 std::uint8_t zoneVirage;
 double largeurTangente;
 double echelleVecteur;
+int coeffStoechBecher;
+int coeffStoechBurette;
 
 TColor couleurNonExp;
 TColor couleurExp;
@@ -139,6 +142,8 @@ void ReglagesParDefaut()
     zoneVirage = 1;
     largeurTangente = 0.33;
     echelleVecteur = 0.06;
+    coeffStoechBecher = 1;
+    coeffStoechBurette = 1;
 
     couleurNonExp = clGray;
     couleurExp = clBlack;
