@@ -19,3 +19,7 @@ TColor CouleurClaire(TColor c);
 // False colour of x on the scale 0..1 (clamped; a missing x counts as 0): blue, cyan, green,
 // yellow, red, with linear blends between.
 TColor CouleurDegrade(double x);
+
+// Colour of a wavelength in nanometres (a value below 1 is taken in micrometres): black outside
+// 380..800 nm, dimmed towards both ends of the visible range.
+TColor CouleurLambda(double lambda);

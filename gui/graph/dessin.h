@@ -20,6 +20,9 @@ public:
     Tdessin(const Tdessin&) = delete;
     Tdessin& operator=(const Tdessin&) = delete;
 
+    // Draws the annotation on its graph's canvas.
+    void Draw();
+
     TgrapheTav* Fgraphe; // not owned
     // First point (the anchor) and second point (end of a line, position of a text): physical
     // values on world 0 and world iMonde, or fractions of the drawing rectangle when isTitre.

@@ -59,6 +59,27 @@ void TgrapheTav::ResetEquivalence()
     }
 }
 
+void TgrapheTav::SupprimeDessin(Tdessin* d)
+{
+    if (d == nullptr || Dessins.IndexOf(d) < 0) {
+        return;
+    }
+    if (DessinCourant == d) {
+        DessinCourant = nullptr;
+        posDessinCourant = sdNone;
+    }
+    if (Tdessin* ligne = d->proprietaire) {
+        ligne->sousDessin = nullptr;
+        ligne->TexteLigne = tlNone;
+    }
+    Tdessin* legende = d->sousDessin;
+    Dessins.Remove(d);
+    if (legende != nullptr) {
+        legende->proprietaire = nullptr;
+        SupprimeDessin(legende);
+    }
+}
+
 TCourbe* TgrapheTav::AjouteCourbe(TVecteurPartage AX, TVecteurPartage AY, TindiceMonde Am, int Nbre,
                                   Tgrandeur* grandeurX, Tgrandeur* grandeurY, int Apage)
 {

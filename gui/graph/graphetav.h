@@ -26,6 +26,7 @@ class QPen;
 class QWidget;
 class Tgrandeur;
 class Tindicateur;
+enum TpenMode : std::uint8_t;
 
 // The settings of one curve of a graph (1..6), as the user chose them.
 struct TCoordonnee {
@@ -166,6 +167,9 @@ public:
     void raz();
     // Frees the markers of every page.
     void ResetEquivalence();
+    // Takes annotation d out of the list and frees it; a line loses its caption with it, and a
+    // caption's line is left without one.
+    void SupprimeDessin(Tdessin* d);
     // A curve of Nbre points on AX, AY, in the look of page Apage, on world Am; the list keeps
     // it. Worlds Am and 0 become undefined and show grandeurY and grandeurX.
     TCourbe* AjouteCourbe(TVecteurPartage AX, TVecteurPartage AY, TindiceMonde Am, int Nbre,
@@ -245,6 +249,75 @@ public:
     // Width of S and height of a line of text in the canvas's font (0 without canvas).
     int LargeurTexte(const QString& S) const;
     int HauteurTexte() const;
+    // How the pen combines with the picture; a paint starts in pmCopy.
+    void SetPenMode(TpenMode mode);
+    // Closed figures given by a corner pair whose second corner is excluded, as the drawing code
+    // reckons them: Rectangle(0, 0, 3, 3) covers the pixels 0..2. The brush fills them and the
+    // pen outlines them.
+    void Ellipse(int x1, int y1, int x2, int y2);
+    void Rectangle(int x1, int y1, int x2, int y2);
+    // Joins the points in order with the current pen.
+    void Polyline(const QPoint* points, int nombre);
+
+    // ---- Painting
+
+    // Paints the whole graph onto canvas inside LimiteFenetre. Every size comes from the output
+    // at each call (margins, handles, point size, font, pen width); then the worlds are scaled
+    // and the layers drawn in a fixed order: axes, curves, annotations, axes through zero,
+    // markers, cursor read-outs, wire frame, page legend. A rectangle narrower than 50 pixels,
+    // or a graph that cannot be scaled, draws nothing.
+    void Draw();
+    // The frame of the graph: axes with arrow heads, ticks, labels, grid and axis titles, for
+    // every scale kind, the polar frame, the oblique axis of the pseudo-3D view and the bands of
+    // the logic-analyser view. initialisation: the first drawing, grid included; otherwise the
+    // axes through zero drawn again over the curves.
+    void DrawAxis(bool initialisation);
+    // The title of quantity g (name or expression, and unit) at the title anchor of world m, in
+    // the colour of curve indexCourbe; the anchor moves past it and its name joins the world's
+    // TitreAxe. Nothing for a text quantity.
+    void TraceTitreAxe(Tgrandeur* g, TindiceMonde m, int indexCourbe);
+    // Draws curve courbes[index] in every plot mode of its trace set, then its fit-bound handles
+    // and its axis titles.
+    void TraceCourbe(int index);
+    // One marker centred on (xi, yi), dimPoint in size, with a solid one-pixel pen of the current
+    // pen colour; markers from mIncert on draw nothing.
+    void TraceMotif(int xi, int yi, Tmotif motif);
+
+    // ---- Layers of the paint that other drawings of the kernel provide; each does nothing
+    // until its drawing exists.
+
+    // The annotations that stand for the page markers of the document.
+    void SetRepere();
+    // A fit-bound handle of model indexM at pixel (xi, yi).
+    void traceBorne(int xi, int yi, TstyleBorne style, TColor couleur, int indexM);
+    // The Fourier interval of the current page.
+    void traceBorneFFT();
+    // The markers of page p with their value labels; the markers of a parameter graph.
+    void TraceMarquesPage(int p);
+    void TraceMarquesParam();
+    // The values read by the data cursors, and by the model crosshair.
+    void TraceCurseursData();
+    void TraceReticuleModele();
+    // The wire frame joining the points of superposed pages; may clear FilDeFer.
+    void TraceFilDeFer();
+    // The legend of superposed pages, right of the plot.
+    void TraceIdentPages();
+    // The special plot modes of curve c; couleur is the colour the curve is being drawn in.
+    // TraceBits answers whether the values could be drawn as bit traces.
+    bool TraceBits(TCourbe& c, TColor couleur);
+    void TraceIntensite(TCourbe& c);
+    void TraceIndicateur(TCourbe& c);
+    void TraceBandeSpectre(TCourbe& c);
+    void TraceSonagramme(TCourbe& c);
+    void TraceStat(TCourbe& c, TColor couleur);
+    void TraceTexte(TCourbe& c, TColor couleur);
+    void TraceResidus(TCourbe& c, TColor couleur);
+    // Velocity (genre 1) or acceleration (genre 2) vectors.
+    void TraceVecteurs(TCourbe& c, int genre, TColor couleur);
+    // The colour of the graph's indicator at that pH, and whether its acid or base form is
+    // colourless.
+    TColor CouleurIndicateur(double ph);
+    bool IndicateurIncolore() const;
 
 private:
     // Scaling steps of ChercheMonde.

@@ -166,3 +166,46 @@ void TgrapheTav::Segment(int x1, int y1, int x2, int y2)
         canvas->drawLine(x1, y1, x2, y2);
     }
 }
+
+void TgrapheTav::SetPenMode(TpenMode mode)
+{
+    if (canvas != nullptr) {
+        plateforme::AppliqueModePlume(*canvas, mode);
+    }
+}
+
+namespace {
+
+// The painter's rectangle of a corner pair whose second corner is excluded, in either order;
+// empty when the pair spans no pixel.
+QRect RectangleCoins(int x1, int y1, int x2, int y2)
+{
+    return QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
+                 QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1));
+}
+
+} // namespace
+
+void TgrapheTav::Ellipse(int x1, int y1, int x2, int y2)
+{
+    const QRect r = RectangleCoins(x1, y1, x2, y2);
+    if (canvas != nullptr && r.isValid()) {
+        // The painter outlines a rectangle one pixel wider and higher than the one it is given.
+        canvas->drawEllipse(r.adjusted(0, 0, -1, -1));
+    }
+}
+
+void TgrapheTav::Rectangle(int x1, int y1, int x2, int y2)
+{
+    const QRect r = RectangleCoins(x1, y1, x2, y2);
+    if (canvas != nullptr && r.isValid()) {
+        canvas->drawRect(r.adjusted(0, 0, -1, -1));
+    }
+}
+
+void TgrapheTav::Polyline(const QPoint* points, int nombre)
+{
+    if (canvas != nullptr && nombre > 1) {
+        canvas->drawPolyline(points, nombre);
+    }
+}

@@ -124,6 +124,10 @@ enum Tcurseur : std::uint8_t {
     curReticuleDataNew
 };
 
+// Look of a fit-bound handle: start or end of the fitted rows, as a point or a vertical bar, or
+// none.
+enum TstyleBorne : std::uint8_t { bsDebut, bsFin, bsDebutVert, bsFinVert, bsAucune };
+
 // ---- Annotations
 
 // The part of an annotation under the mouse.

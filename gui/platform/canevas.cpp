@@ -1,5 +1,8 @@
 #include "platform/canevas.h"
 
+#include <QPaintEngine>
+#include <QPainter>
+
 namespace plateforme {
 
 Qt::PenStyle StylePlume(TPenStyle style)
@@ -42,6 +45,18 @@ Qt::BrushStyle StyleBrosse(int code)
     default:
         return Qt::SolidPattern;
     }
+}
+
+void AppliqueModePlume(QPainter& peintre, TpenMode mode)
+{
+    const QPaintEngine* moteur = peintre.paintEngine();
+    const bool combine = moteur != nullptr && moteur->hasFeature(QPaintEngine::RasterOpModes);
+    if (mode == pmCopy || !combine) {
+        peintre.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        return;
+    }
+    peintre.setCompositionMode(mode == pmMerge ? QPainter::RasterOp_SourceOrDestination
+                                               : QPainter::RasterOp_NotSourceXorDestination);
 }
 
 } // namespace plateforme

@@ -18,9 +18,18 @@ enum TBrushStyle : std::uint8_t {
     bsDiagCross
 };
 
+// How a pen's pixels combine with those already drawn: replace them, merge them (bitwise or), or
+// invert them where the pen is black (not-xor: drawing the same figure twice restores the picture).
+enum TpenMode : std::uint8_t { pmCopy, pmMerge, pmNotXor };
+
+class QPainter;
+
 namespace plateforme {
 
 Qt::PenStyle StylePlume(TPenStyle style);
+// Sets the pen mode of the painter. Outputs that cannot combine pixels (printers, PDF and SVG
+// files) draw every mode as a copy.
+void AppliqueModePlume(QPainter& peintre, TpenMode mode);
 // A code outside the brush styles gives a solid brush.
 Qt::BrushStyle StyleBrosse(int code);
 

@@ -149,6 +149,38 @@ TEST_F(Outils, BrushesSolidAndHatched)
     EXPECT_EQ(peintre->brush().style(), Qt::NoBrush);
 }
 
+TEST_F(Outils, PenModesMergeOrInvert)
+{
+    peintre->fillRect(QRect(0, 0, 10, 10), QColor(0, 0, 255));
+    g.SetPenMode(pmMerge);
+    peintre->fillRect(QRect(0, 0, 20, 10), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixel(5, 5), qRgb(255, 0, 255));
+    EXPECT_EQ(image.pixel(15, 5), qRgb(255, 255, 255)); // white stays white
+
+    // A black figure drawn twice in not-xor leaves the picture as it was.
+    efface();
+    peintre->fillRect(QRect(0, 0, 10, 10), QColor(0, 128, 0));
+    const QImage avant = image.copy();
+    g.SetPenMode(pmNotXor);
+    for (int fois = 1; fois <= 2; ++fois) {
+        peintre->fillRect(QRect(5, 0, 10, 10), Qt::black);
+        EXPECT_EQ(image == avant, fois == 2);
+    }
+    EXPECT_EQ(image.pixel(12, 5), qRgb(255, 255, 255));
+    g.SetPenMode(pmCopy);
+    EXPECT_EQ(peintre->compositionMode(), QPainter::CompositionMode_SourceOver);
+}
+
+TEST_F(Outils, EllipseAndRectangleLeaveOutTheirSecondCorner)
+{
+    g.CreatePen(psSolid, 1, clBlack);
+    g.Rectangle(10, 10, 20, 15);
+    EXPECT_EQ(encre(), QRect(10, 10, 10, 5));
+    efface();
+    g.Ellipse(20, 30, 10, 50); // corners in either order
+    EXPECT_EQ(encre(), QRect(10, 30, 10, 20));
+}
+
 TEST_F(Outils, TextIsPlacedByTheAlignmentCode)
 {
     const QString texte = QStringLiteral("HH");
@@ -238,6 +270,28 @@ TEST(CouleursGraphe, FalseColourScale)
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.x);
         EXPECT_EQ(CouleurDegrade(c.x), c.couleur);
+    }
+}
+
+TEST(CouleursGraphe, WavelengthColours)
+{
+    struct Cas {
+        double lambda;
+        TColor couleur;
+    };
+    const Cas cas[] = {
+        {0.55, RGBVersCouleur(163, 255, 0)}, // micrometres
+        {379, clBlack},
+        {801, clBlack},
+        {700, RGBVersCouleur(255, 0, 0)},
+        {400, RGBVersCouleur(131, 0, 181)},
+        {780, RGBVersCouleur(97, 0, 0)},
+        {800, RGBVersCouleur(48, 0, 0)},
+        {std::numeric_limits<double>::quiet_NaN(), clBlack},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.lambda);
+        EXPECT_EQ(CouleurLambda(c.lambda), c.couleur);
     }
 }
 

@@ -1,0 +1,4 @@
+// The legend of superposed pages. Not drawn yet.
+#include "graph/graphetav.h"
+
+void TgrapheTav::TraceIdentPages() {}

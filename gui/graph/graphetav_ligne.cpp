@@ -1,0 +1,369 @@
+// The line of a curve: decimation of sorted abscissae, the band of the curve's world that the
+// line leaves and enters, batches of points drawn in one go with vertical runs compressed, the
+// path recorded for the cursor tools, smoothing, and the offset line.
+#include "graph/graphetav_courbe.h"
+
+#include "graph/reglagesgraphe.h"
+#include "graph/sortiegraphe.h"
+#include "model/compile_document.h"
+#include "model/compile_page.h"
+#include "util/maths_courbe.h"
+#include "util/maths_lissage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// Where a point lies against the band of its world.
+enum Tetat { dedans, dessus, dessous, rompu };
+
+// Growth of the recorded path.
+constexpr int pasCheminEnregistre = 256;
+
+bool OutilSurLaCourbe(Tcurseur outil)
+{
+    switch (outil) {
+    case curReticule:
+    case curReticuleData:
+    case curEquivalence:
+    case curReticuleModele:
+    case curReticuleDataNew:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void TtraceurCourbe::Ligne()
+{
+    c.finE = 0;
+    if (dernierPoint < c.DebutC) {
+        return;
+    }
+    int premier = c.DebutC;
+    int dernier = dernierPoint;
+    int n = dernier - premier + 1;
+    const bool triee = AbscisseTriee();
+    int pas = 1;
+    bool dense = false;
+    if (triee) {
+        pas = std::max(1, n / (2 * largeurFenetre));
+    } else {
+        dense = n > largeurFenetre;
+    }
+    if (pas > 1 && !polaire) {
+        Resserre(premier, dernier);
+        n = dernier - premier + 1;
+        pas = std::max(1, n / (2 * largeurFenetre));
+    }
+
+    const TVecteurPartage sauveX = c.valX;
+    const TVecteurPartage sauveY = c.valY;
+    bool lisse = false;
+    if (c.OptionLigne == LiSpline && n < largeurFenetre / 2) {
+        lisse = Lisse(true, premier, dernier);
+    } else if (c.OptionLigne == LiSinc && triee) {
+        lisse = Lisse(false, premier, dernier);
+    }
+
+    compresse = true;
+    enregistre = pas == 1 && OutilSurLaCourbe(g.CurseurActif);
+    if (dense && !lisse) {
+        CheminDense(premier, dernier);
+    } else {
+        Marche(premier, dernier, pas, 0);
+    }
+    if (lisse) {
+        c.valX = sauveX;
+        c.valY = sauveY;
+    }
+}
+
+void TtraceurCourbe::LigneDecalee()
+{
+    if (dernierPoint < c.DebutC) {
+        return;
+    }
+    const int o = c.decalage * facteurDecalage;
+    int premier = c.DebutC;
+    int dernier = dernierPoint;
+    int pas = std::max(1, (c.finC - c.DebutC) / largeurFenetre);
+    if (!polaire) {
+        Resserre(premier, dernier);
+        pas = std::max(1, (dernier - premier) / largeurFenetre);
+    }
+    compresse = false;
+    enregistre = false;
+    Marche(premier, dernier, pas, o);
+}
+
+void TtraceurCourbe::Marche(int premier, int dernier, int pas, int o)
+{
+    const TVecteur& x = X();
+    const TVecteur& y = Y();
+    const int limite = std::min({dernier, static_cast<int>(x.size()) - 1, static_cast<int>(y.size()) - 1});
+    const int rangHaut = my.miniInt;
+    const int rangBas = my.maxiInt;
+    Tetat precedent = rompu;
+    nombre = 0;
+    for (int i = premier; i <= limite; i += pas) {
+        int xi = 0;
+        int yi = 0;
+        g.WindowRT(x[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)], c.iMondeC, xi, yi);
+        if (xi < 0 || yi == pixelInvalide) {
+            Vide();
+            precedent = rompu;
+            continue;
+        }
+        const Tetat etat = yi == pixelEnDeca ? dessus : yi == pixelAuDela ? dessous : dedans;
+        switch (etat) {
+        case dedans:
+            if (precedent == dessus || precedent == dessous) {
+                // The way back into the band is not drawn.
+                nombre = 0;
+            }
+            Ajoute(xi + o, yi - o);
+            break;
+        case dessus:
+        case dessous: {
+            const int bord = etat == dessus ? rangHaut : rangBas;
+            const Tetat oppose = etat == dessus ? dessous : dessus;
+            if (precedent == dedans) {
+                Vide();
+            } else if (precedent == oppose) {
+                // Straight across the band: one segment from edge to edge.
+                Ajoute(xi + o, bord - o);
+                Vide();
+            }
+            nombre = 0;
+            Ajoute(xi + o, bord - o);
+            break;
+        }
+        case rompu:
+            break;
+        }
+        precedent = etat;
+    }
+    if (nombre > 1) {
+        Vide();
+    }
+    nombre = 0;
+}
+
+void TtraceurCourbe::CheminDense(int premier, int dernier)
+{
+    const TVecteur& x = X();
+    const TVecteur& y = Y();
+    nombre = 0;
+    for (int i = premier; i <= dernier; ++i) {
+        int xi = 0;
+        int yi = 0;
+        g.WindowRT(x[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)], c.iMondeC, xi, yi);
+        if (xi < 0 || yi < 0) {
+            Vide();
+            continue;
+        }
+        Ajoute(xi, yi);
+    }
+    if (nombre > 1) {
+        Vide();
+    }
+    nombre = 0;
+}
+
+void TtraceurCourbe::Ajoute(int x, int y)
+{
+    tampon[static_cast<std::size_t>(nombre++)] = QPoint(x, y);
+    if (nombre == tailleLot) {
+        const QPoint suite = tampon[tailleLot - 1];
+        Vide();
+        tampon[0] = suite;
+        nombre = 1;
+    }
+}
+
+void TtraceurCourbe::Vide()
+{
+    if (nombre >= 2) {
+        if (compresse) {
+            CompresseColonnes();
+        }
+        g.Polyline(tampon.data(), nombre);
+        if (enregistre) {
+            EnregistreChemin();
+        }
+    }
+    nombre = 0;
+}
+
+// A run of points in one pixel column shows only its two ends and its top and bottom: at most
+// four points. The last point of the buffer stays, since the next batch starts from it.
+void TtraceurCourbe::CompresseColonnes()
+{
+    const int n = nombre;
+    int ecrit = 0;
+    int k = 0;
+    while (k < n) {
+        const int colonne = tampon[static_cast<std::size_t>(k)].x();
+        int j = k;
+        while (j + 1 <= n - 2 && tampon[static_cast<std::size_t>(j + 1)].x() == colonne) {
+            ++j;
+        }
+        if (j == k) {
+            tampon[static_cast<std::size_t>(ecrit++)] = tampon[static_cast<std::size_t>(k++)];
+            continue;
+        }
+        const QPoint debut = tampon[static_cast<std::size_t>(k)];
+        const QPoint fin = tampon[static_cast<std::size_t>(j)];
+        int haut = debut.y();
+        int bas = debut.y();
+        for (int r = k + 1; r <= j; ++r) {
+            haut = std::min(haut, tampon[static_cast<std::size_t>(r)].y());
+            bas = std::max(bas, tampon[static_cast<std::size_t>(r)].y());
+        }
+        tampon[static_cast<std::size_t>(ecrit++)] = debut;
+        if (haut < std::min(debut.y(), fin.y())) {
+            tampon[static_cast<std::size_t>(ecrit++)] = QPoint(colonne, haut);
+        }
+        if (bas > std::max(debut.y(), fin.y())) {
+            tampon[static_cast<std::size_t>(ecrit++)] = QPoint(colonne, bas);
+        }
+        tampon[static_cast<std::size_t>(ecrit++)] = fin;
+        k = j + 1;
+    }
+    nombre = ecrit;
+}
+
+// Every pixel step of the drawn segments, along the axis on which each segment runs longest,
+// for the cursor tools to move along.
+void TtraceurCourbe::EnregistreChemin()
+{
+    auto ajoute = [this](int x, int y) {
+        if (c.finE >= c.lenvalXe || c.finE >= static_cast<int>(c.valXe.size())) {
+            c.lenvalXe = c.finE + pasCheminEnregistre;
+            c.valXe.resize(static_cast<std::size_t>(c.lenvalXe));
+            c.valYe.resize(static_cast<std::size_t>(c.lenvalXe));
+        }
+        c.valXe[static_cast<std::size_t>(c.finE)] = x;
+        c.valYe[static_cast<std::size_t>(c.finE)] = y;
+        ++c.finE;
+    };
+    for (int s = 0; s + 1 < nombre; ++s) {
+        const QPoint a = tampon[static_cast<std::size_t>(s)];
+        const QPoint b = tampon[static_cast<std::size_t>(s + 1)];
+        const int dx = b.x() - a.x();
+        const int dy = b.y() - a.y();
+        if (std::abs(dy) > std::abs(dx)) {
+            const float pente = static_cast<float>(dx) / static_cast<float>(dy);
+            const int sens = dy > 0 ? 1 : -1;
+            for (int j = 0; j != dy; j += sens) {
+                ajoute(a.x() + static_cast<int>(std::nearbyint(pente * static_cast<float>(j))), a.y() + j);
+            }
+        } else if (dx != 0) {
+            const float pente = static_cast<float>(dy) / static_cast<float>(dx);
+            const int sens = dx > 0 ? 1 : -1;
+            for (int j = 0; j != dx; j += sens) {
+                ajoute(a.x() + j, a.y() + static_cast<int>(std::nearbyint(pente * static_cast<float>(j))));
+            }
+        }
+    }
+}
+
+// Smooths the drawn rows of the page's columns into the curve's vectors: a B-spline, or a
+// band-limited oversampling. premier..dernier become the smoothed points. False when nothing
+// was smoothed.
+bool TtraceurCourbe::Lisse(bool spline, int& premier, int& dernier)
+{
+    const TVecteur* colonneX = &X();
+    const TVecteur* colonneY = &Y();
+    Tpage* page = Page();
+    if (page != nullptr && c.varX != nullptr && c.varY != nullptr) {
+        const auto ix = static_cast<std::size_t>(c.varX->indexG);
+        const auto iy = static_cast<std::size_t>(c.varY->indexG);
+        if (ix < page->ValeurVar.size() && iy < page->ValeurVar.size() && !page->ValeurVar[ix].empty() &&
+            !page->ValeurVar[iy].empty()) {
+            colonneX = &page->ValeurVar[ix];
+            colonneY = &page->ValeurVar[iy];
+        }
+    }
+    const int fin =
+        std::min({dernier, static_cast<int>(colonneX->size()) - 1, static_cast<int>(colonneY->size()) - 1});
+    TVecteur x;
+    TVecteur y;
+    x.reserve(static_cast<std::size_t>(std::max(0, fin - premier + 1)));
+    y.reserve(x.capacity());
+    for (int i = premier; i <= fin; ++i) {
+        const double xv = (*colonneX)[static_cast<std::size_t>(i)];
+        const double yv = (*colonneY)[static_cast<std::size_t>(i)];
+        if (!std::isnan(xv) && !std::isnan(yv)) {
+            x.push_back(xv);
+            y.push_back(yv);
+        }
+    }
+    int nbre = static_cast<int>(x.size());
+    if (nbre < 2) {
+        return false;
+    }
+    TVecteur xs;
+    TVecteur ys;
+    if (spline) {
+        CourbeBSpline(x, y, ordreBSpline, nbre, xs, ys);
+    } else {
+        const int facteur = largeurFenetre / nbre;
+        if (facteur <= 2) {
+            return false;
+        }
+        SurechantillonneSinc(x, y, facteur, nbre, xs, ys);
+    }
+    nbre = std::min({nbre, static_cast<int>(xs.size()), static_cast<int>(ys.size())});
+    if (nbre < 2) {
+        return false;
+    }
+    xs.resize(static_cast<std::size_t>(nbre));
+    ys.resize(static_cast<std::size_t>(nbre));
+    if (AbscisseTriee()) {
+        PentesLissees(xs, ys, nbre, c.DebutC, dernierPoint);
+    }
+    c.valX = VecteurPropre(std::move(xs));
+    c.valY = VecteurPropre(std::move(ys));
+    premier = 0;
+    dernier = nbre - 1;
+    return true;
+}
+
+// The slopes of the smoothed curve at the page's rows go into the page's column of dy/dx, which
+// is looked up or made. A curve that carries velocity vectors keeps them.
+void TtraceurCourbe::PentesLissees(const TVecteur& xs, const TVecteur& ys, int nbre, int premier, int dernier)
+{
+    Tpage* page = Page();
+    if (!c.valYder.empty() || page == nullptr || nbre < 3) {
+        return;
+    }
+    const TcodeGrandeur derivee = IndexDerivee(c.varY, c.varX, true, true);
+    const auto ix = static_cast<std::size_t>(c.varX->indexG);
+    if (derivee == grandeurInconnue || static_cast<std::size_t>(derivee) >= page->ValeurVar.size() ||
+        ix >= page->ValeurVar.size()) {
+        return;
+    }
+    TVecteur& colonne = page->ValeurVar[static_cast<std::size_t>(derivee)];
+    const TVecteur& abscisses = page->ValeurVar[ix];
+    const auto debut = xs.begin();
+    const auto finLisse = xs.begin() + nbre;
+    for (int i = premier + 1; i <= dernier - 1; ++i) {
+        const auto ligne = static_cast<std::size_t>(i);
+        if (ligne >= colonne.size() || ligne >= abscisses.size()) {
+            break;
+        }
+        const double xi = abscisses[ligne];
+        if (std::isnan(xi)) {
+            continue;
+        }
+        int k = static_cast<int>(std::lower_bound(debut, finLisse, xi) - debut);
+        k = std::clamp(k, 1, nbre - 2);
+        colonne[ligne] = PenteParabole(xs, ys, k, xi);
+    }
+}

@@ -1,0 +1,260 @@
+#include "graphe_essai.h"
+
+#include "graph/bordsrect.h"
+#include "graph/couleursgraphe.h"
+#include "platform/couleurs.h"
+
+#include <QColor>
+#include <algorithm>
+
+namespace {
+
+class Axes : public GrapheEssai {
+protected:
+    // The vertical lines from the top to the bottom of the plot, in that colour.
+    static std::vector<int> colonnesGrille(const EnregistreurPeinture& e, const QRect& courbe, QRgb couleur)
+    {
+        std::vector<int> colonnes;
+        for (const Tenregistrement& f : e.figures) {
+            if (f.genre == Tenregistrement::ligne && f.couleur == couleur &&
+                f.points[0].x() == f.points[1].x() && f.points[0].y() == Haut(courbe) &&
+                f.points[1].y() == Bas(courbe)) {
+                colonnes.push_back(f.points[0].x());
+            }
+        }
+        return colonnes;
+    }
+    static bool contientLigne(const EnregistreurPeinture& e, QPoint a, QPoint b)
+    {
+        return std::any_of(e.figures.begin(), e.figures.end(), [&](const Tenregistrement& f) {
+            return f.genre == Tenregistrement::ligne &&
+                   ((f.points[0] == a && f.points[1] == b) || (f.points[0] == b && f.points[1] == a));
+        });
+    }
+    // Every text written, end to end: a title may reach the painter in pieces, one per script.
+    static QString texteContinu(const EnregistreurPeinture& e)
+    {
+        QString t;
+        for (const Tenregistrement& f : e.textes()) {
+            t += f.chaine;
+        }
+        return t;
+    }
+    static std::vector<QString> chaines(const EnregistreurPeinture& e)
+    {
+        std::vector<QString> t;
+        for (const Tenregistrement& f : e.textes()) {
+            t.push_back(f.chaine);
+        }
+        return t;
+    }
+};
+
+TEST_F(Axes, OnlyCurveOnWorldTwoGetsTheRightAxis)
+{
+    courbe({0, 1, 2}, {1, 5, 3}, {trLigne}, 2);
+    // World 1 keeps a range from an earlier curve.
+    fixe(mondeX, 0, 2);
+    fixe(mondeY, 0, 10);
+    fixe(2, 0, 10);
+    g.coordonnee[1].nomY = "y";
+    EnregistreurPeinture e(600, 400);
+    peint(e, QRect(0, 0, 600, 400));
+    ASSERT_TRUE(g.grapheOK);
+    EXPECT_FALSE(g.monde[mondeY].defini);
+    const Tmonde& w = g.monde[2];
+    const int axe = Droite(g.LimiteCourbe);
+    EXPECT_TRUE(contientLigne(e, {axe, w.courbeBottom}, {axe, w.courbeTop}));
+    // Its graduation is written right of the axis; nothing is written left of it in the band.
+    int labels = 0;
+    for (const Tenregistrement& t : e.textes()) {
+        const int yt = t.points[0].y();
+        if (yt > w.courbeTop + g.HautCarac && yt < w.courbeBottom - g.HautCarac) {
+            EXPECT_GT(t.points[0].x(), axe) << t.chaine.toStdString();
+            ++labels;
+        }
+    }
+    EXPECT_GE(labels, 2);
+    // The title is on the right and marks where it can be clicked.
+    EXPECT_EQ(g.monde[2].TitreAxe, QStringList{"y"});
+    EXPECT_GT(g.coordonnee[1].regionTitre.left(), g.LimiteFenetre.width() / 2);
+    EXPECT_EQ(g.coordonnee[1].iCourbe, 0);
+}
+
+TEST_F(Axes, LogAbscissaOverFiveDecadesCarriesGridOnEveryMinorTick)
+{
+    g.monde[mondeX].Graduation = gLog;
+    g.OptionGraphe = {OgQuadrillage};
+    courbe({1, 10, 100, 1000, 10000, 100000}, {0, 1, 2, 3, 4, 5});
+    EnregistreurPeinture e(800, 500);
+    peint(e, QRect(0, 0, 800, 500));
+    ASSERT_EQ(g.monde[mondeX].Graduation, gLog);
+    ASSERT_DOUBLE_EQ(g.monde[mondeX].mini, 0);
+    ASSERT_DOUBLE_EQ(g.monde[mondeX].maxi, 5.05);
+    // 2..9 in each of the five decades; the decades but the first, which is the ordinate axis.
+    const QRgb claire = plateforme::VersQColor(CouleurClaire(couleurAxe)).rgb();
+    EXPECT_EQ(colonnesGrille(e, g.LimiteCourbe, claire).size(), 40U);
+    const QRgb axe = plateforme::VersQColor(couleurAxe).rgb();
+    EXPECT_EQ(colonnesGrille(e, g.LimiteCourbe, axe).size(), 5U);
+    const std::vector<QString> t = chaines(e);
+    for (const double decade : {10.0, 100.0, 1000.0, 1e4}) {
+        const QString label = g.monde[mondeX].FormatMonde(decade);
+        EXPECT_NE(std::find(t.begin(), t.end(), label), t.end()) << label.toStdString();
+    }
+}
+
+TEST_F(Axes, LabelsBetweenDecadesFollowTheRoomThere)
+{
+    struct Cas {
+        double xMax;
+        QStringList presents;
+        QStringList absents;
+    };
+    // On 800 pixels: five decades leave room for 3 only, three for 2 and 5, one for all of them
+    // as long as they keep apart.
+    const Cas cas[] = {
+        {1e5, {"30", "300"}, {"20", "50", "200", "500"}},
+        {1e3, {"20", "50", "200", "500"}, {"30", "300"}},
+        {10, {"2", "3", "4", "5"}, {}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.xMax);
+        g.raz();
+        g.monde[mondeX].Graduation = gLog;
+        courbe({1, c.xMax}, {0, 1});
+        EnregistreurPeinture e(800, 500);
+        peint(e, QRect(0, 0, 800, 500));
+        const std::vector<QString> t = chaines(e);
+        for (const QString& label : c.presents) {
+            EXPECT_NE(std::find(t.begin(), t.end(), label), t.end()) << label.toStdString();
+        }
+        for (const QString& label : c.absents) {
+            EXPECT_EQ(std::find(t.begin(), t.end(), label), t.end()) << label.toStdString();
+        }
+    }
+}
+
+TEST_F(Axes, PseudoThreeDimensionalViewHasAnObliqueAxis)
+{
+    g.OptionGraphe = {OgPseudo3D};
+    for (int k = 0; k < 5; ++k) {
+        courbe({0, 1, 2}, {0, 1, 2.0 + k});
+    }
+    EnregistreurPeinture e(600, 400);
+    peint(e, QRect(0, 0, 600, 400));
+    const QPoint zero = pixel(0, 0);
+    EXPECT_TRUE(contientLigne(e, zero, zero + QPoint(8, -8)));
+}
+
+TEST_F(Axes, TextQuantityOnAnOrdinateGetsNeitherTitleNorGraduation)
+{
+    Tgrandeur* texte = ajoute("nom", "", g_texte);
+    courbe({0, 1, 2}, {0, 1, 2}, {trPoint}, mondeY, x, texte);
+    EnregistreurPeinture e(600, 400);
+    peint(e, QRect(0, 0, 600, 400));
+    ASSERT_TRUE(g.grapheOK);
+    EXPECT_TRUE(g.monde[mondeY].TitreAxe.isEmpty());
+    EXPECT_EQ(g.monde[mondeX].TitreAxe, QStringList{"x"});
+    // No tick left of the ordinate axis, no label there.
+    const int x0 = Gauche(g.LimiteCourbe);
+    for (const Tenregistrement& f : e.figures) {
+        if (f.genre == Tenregistrement::ligne && f.points[0].y() == f.points[1].y()) {
+            EXPECT_FALSE(std::min(f.points[0].x(), f.points[1].x()) < x0 &&
+                         std::max(f.points[0].x(), f.points[1].x()) <= x0);
+        }
+        if (f.genre == Tenregistrement::texte && f.points[0].y() < Bas(g.LimiteCourbe)) {
+            EXPECT_GE(f.points[0].x(), x0) << f.chaine.toStdString();
+        }
+    }
+}
+
+TEST_F(Axes, ErrorInALogGraduationEndsItAndTheRestIsDrawn)
+{
+    courbe({1, 2}, {1, 2});
+    courbe({1, 2}, {1, 2}, {trLigne}, 2, x, u);
+    // Decades 300 to 310 of the abscissa: 10³⁰⁹ and beyond are no numbers.
+    Tmonde& mx = g.monde[mondeX];
+    mx.Graduation = gLog;
+    mx.mini = 300.5;
+    mx.maxi = 310;
+    mx.defini = true;
+    fixe(mondeY, 0, 10);
+    fixe(2, 0, 10);
+    g.useDefautX = true;
+    EnregistreurPeinture e(800, 500);
+    peint(e, QRect(0, 0, 800, 500));
+    ASSERT_TRUE(g.grapheOK);
+    EXPECT_TRUE(erreurEchelleLog);
+    // The decades up to 10³⁰⁸ were marked, and both ordinate axes drawn.
+    const std::vector<QString> t = chaines(e);
+    EXPECT_NE(std::find(t.begin(), t.end(), mx.FormatMonde(1e308)), t.end());
+    EXPECT_TRUE(contientLigne(e, {Gauche(g.LimiteCourbe), g.monde[1].courbeBottom},
+                              {Gauche(g.LimiteCourbe), g.monde[1].courbeTop}));
+    EXPECT_TRUE(contientLigne(e, {Droite(g.LimiteCourbe), g.monde[2].courbeBottom},
+                              {Droite(g.LimiteCourbe), g.monde[2].courbeTop}));
+    EXPECT_EQ(g.monde[2].TitreAxe, QStringList{"u"});
+}
+
+TEST_F(Axes, TitlesNameTheQuantityAndItsUnit)
+{
+    struct Cas {
+        const char* quoi;
+        bool residus;
+        bool normalise;
+        int genre;
+        Tgraduation graduation;
+        const char* titre;
+    };
+    const Cas cas[] = {
+        {"plain", false, false, 0, gLin, "y/m"},
+        {"decibels", false, false, 0, gdB, "y/dB"},
+        {"residuals", true, false, 0, gLin, "\u0394(y)/m"},
+        {"standardised residuals", true, true, 0, gLin, "\u0394(y) standardis\u00E9"},
+        {"residuals over their uncertainty", true, true, 1, gLin, "\u0394(y)/u(y)"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        g.raz();
+        g.monde[mondeY].Graduation = c.graduation;
+        courbe({1, 2, 3}, {1, 2, 3}, c.residus ? TsetTrace{trResidus} : TsetTrace{trLigne});
+        g.residuNormalise = c.normalise;
+        genreResiduNormalise = static_cast<std::uint8_t>(c.genre);
+        EnregistreurPeinture e(600, 400);
+        peint(e, QRect(0, 0, 600, 400));
+        const std::vector<QString> t = chaines(e);
+        EXPECT_TRUE(texteContinu(e).contains(c.titre)) << texteContinu(e).toStdString();
+    }
+}
+
+TEST_F(Axes, BitsOrdinateShowsOneLanePerBit)
+{
+    g.monde[mondeY].Graduation = gBits;
+    courbe({0, 1, 2, 3}, {0, 5, 2, 7});
+    fixe(mondeY, 0, 7);
+    fixe(mondeX, 0, 3);
+    EnregistreurPeinture e(600, 400);
+    peint(e, QRect(0, 0, 600, 400));
+    const std::vector<QString> t = chaines(e);
+    const int bits = g.monde[mondeY].nombreBits;
+    ASSERT_EQ(bits, 3);
+    for (int b = 0; b < bits; ++b) {
+        EXPECT_NE(std::find(t.begin(), t.end(), QStringLiteral("bit %1").arg(b)), t.end()) << b;
+    }
+}
+
+TEST_F(Axes, PolarFrameHasCirclesAndRays)
+{
+    g.OptionGraphe = {OgPolaire, OgQuadrillage};
+    courbe({0, 1, 2, 3}, {1, 2, 3, 2});
+    EnregistreurPeinture e(500, 500);
+    peint(e, QRect(0, 0, 500, 500));
+    ASSERT_TRUE(g.grapheOK);
+    EXPECT_GT(e.compte(Tenregistrement::ellipse), 1);
+    // Both axes through the centre across the drawing.
+    const QPoint centre = pixel(0, 0);
+    EXPECT_TRUE(contientLigne(e, {0, centre.y()}, {500, centre.y()}));
+    EXPECT_TRUE(contientLigne(e, {centre.x(), 0}, {centre.x(), 500}));
+    EXPECT_EQ(g.monde[mondeY].TitreAxe, QStringList{"y"});
+}
+
+} // namespace
