@@ -393,8 +393,8 @@ QString FormatNombreU(double x, TnombreFormat format, int precision)
 // ---- Texts of a unit
 
 // Text built from the part units, with the SI base units they do not stand for: "m/h",
-// "m⋅h⁻¹⋅min⁻¹". Always plain; raises EUniteError when the part exponents do not match the
-// length or the time exponent.
+// "m⋅h⁻¹⋅min⁻¹". Always plain. The product of a part unit and an SI one (km/h times m/s) keeps
+// the share of length or time that the part units do not carry as "m" or "s": "m²⋅h⁻¹⋅s⁻¹".
 QString Tunite::NomPartiel()
 {
     struct Facteur {
@@ -418,12 +418,9 @@ QString Tunite::NomPartiel()
         ajoute(nomsPart[k], DimensionPart[k]);
     const int ua = DimensionPart[5];
     const int temps = DimensionPart[0] + DimensionPart[1] + DimensionPart[2] + DimensionPart[6];
-    if ((ua != 0 && ua != Dimension[0]) || (temps != 0 && temps != Dimension[2]))
-        setErreurUnite();
     for (int k = 0; k < 7; ++k) {
-        if ((k == 0 && ua != 0) || (k == 2 && temps != 0))
-            continue;
-        ajoute(nomsBase[k], Dimension[k]);
+        const int reste = k == 0 ? Dimension[k] - ua : k == 2 ? Dimension[k] - temps : Dimension[k];
+        ajoute(nomsBase[k], reste);
     }
     if (denominateur.empty())
         return numerateur;

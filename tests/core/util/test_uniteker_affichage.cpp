@@ -97,11 +97,25 @@ TEST_F(UnitesAffichage, UnitesPartiellesEtUnitesDonnees)
     EXPECT_EQ(parHeureMinute.NomAff(0), QStringLiteral("m\u22C5h\u207B\u00B9\u22C5min\u207B\u00B9"));
     EXPECT_EQ(parHeureMinute.nomUnite(), QStringLiteral("m\u22C5h\u207B\u00B9\u22C5min\u207B\u00B9"));
 
-    // An hour exponent that the time exponent does not carry is no unit.
-    Tunite incoherente = calculee({1, 0, 0, 0, 0, 0, 0}, 0, {0, -1, 0, 0, 0, 0, 0});
-    EXPECT_THROW(incoherente.NomAff(0), EUniteError);
-    EXPECT_FALSE(incoherente.Correct);
-    EXPECT_EQ(incoherente.formatValeurEtUnite(2), QStringLiteral("2"));
+    // Part units times SI units (km/h times m/s, m/h times s): the length and time that the
+    // part units do not carry are written in metres and seconds, never refused.
+    struct Cas {
+        TexposantsUnite si;
+        TexposantsUnite part;
+        const char16_t* attendu;
+    };
+    const Cas melanges[] = {
+        {{2, 0, -2, 0, 0, 0, 0}, {0, -1, 0, 0, 0, 0, 0}, u"m\u00B2\u22C5h\u207B\u00B9\u22C5s\u207B\u00B9"},
+        {{1, 0, 0, 0, 0, 0, 0}, {0, -1, 0, 0, 0, 0, 0}, u"m\u22C5s/h"},
+        {{2, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 1, 0}, u"ua\u22C5m"},
+    };
+    for (const Cas& c : melanges) {
+        Tunite u = calculee(c.si, 0, c.part);
+        SCOPED_TRACE(QString::fromUtf16(c.attendu).toStdString());
+        EXPECT_EQ(u.NomAff(0), QString::fromUtf16(c.attendu));
+        EXPECT_TRUE(u.Correct);
+        EXPECT_EQ(u.formatValeurEtUnite(2), QStringLiteral("2 ") + QString::fromUtf16(c.attendu));
+    }
 }
 
 TEST_F(UnitesAffichage, ValeurEtUnite)
