@@ -107,7 +107,9 @@ void TvecteurSon::lit(const QString& NomFichier)
     if (fichierTronque)
         tailleDonnees = tailleMax;
 
-    // A recording cut short keeps the whole frames that reached the disk.
+    // A recording cut short keeps the whole frames that reached the disk; room is taken only for
+    // the bytes the file holds, whatever size its header claims.
+    tailleDonnees = std::min(tailleDonnees, std::max<qint64>(0, fichier.size() - fichier.pos()));
     const QByteArray brut = fichier.read(tailleDonnees);
     fichier.close();
     const int n = static_cast<int>(brut.size() / tailleTrame);

@@ -55,11 +55,14 @@ inline QStringList Lignes(const std::uint8_t* data, std::size_t size)
 }
 
 // A file of this process holding the input, for the readers that take a file name. The folder
-// is removed when the process ends.
+// is removed when the process ends; it lies in memory when the system offers a folder there, so
+// that writing and syncing thousands of files a second costs no disk.
 inline QString Fichier(const std::uint8_t* data, std::size_t size, const QString& nom)
 {
     static const QString dossier = [] {
-        const QString d = QDir::temp().filePath(QStringLiteral("tavinexo-fuzz-%1").arg(getpid()));
+        const QDir racine =
+            QDir(QStringLiteral("/dev/shm")).exists() ? QDir(QStringLiteral("/dev/shm")) : QDir::temp();
+        const QString d = racine.filePath(QStringLiteral("tavinexo-fuzz-%1").arg(getpid()));
         QDir().mkpath(d);
         static const QByteArray aEffacer = d.toLocal8Bit();
         std::atexit([] { QDir(QString::fromLocal8Bit(aEffacer)).removeRecursively(); });

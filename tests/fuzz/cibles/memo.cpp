@@ -22,6 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > tailleMax)
         return 0;
     fuzz::DocumentNeuf();
+    // The angle unit and the SI mode change how a memo compiles: taken from the input's length.
+    angleEnDegre = size & 1;
+    uniteSIActive = size & 2;
     QStringList lignes = fuzz::Lignes(data, size);
 
     fuzz::Appelle("memo compilation", [&] {

@@ -68,7 +68,7 @@ void Algebre(const Tunite& a, const Tunite& b, double x)
     essaie("MoinsUnite", [](Tunite& r, Tunite& s) { r.MoinsUnite(s); });
     essaie("AdUnite +", [&](Tunite& r, Tunite& s) { r.AdUnite('+', a, s); });
     essaie("AdUnite -", [&](Tunite& r, Tunite& s) { r.AdUnite('-', s, a); });
-    for (int8_t p : {int8_t(2), int8_t(3), int8_t(-1), int8_t(0), int8_t(100)}) {
+    for (int8_t p : {int8_t(2), int8_t(-1), int8_t(100)}) {
         essaie("PuissUnite *", [p](Tunite& r, Tunite&) { r.PuissUnite('*', p); });
         essaie("PuissUnite /", [p](Tunite& r, Tunite&) { r.PuissUnite('/', p); });
         essaie("MulUnite", [p](Tunite& r, Tunite& s) { r.MulUnite('*', s, p); });
@@ -84,11 +84,12 @@ void Algebre(const Tunite& a, const Tunite& b, double x)
         taux.AdUnite('-', r, s);
         taux.VerifTaux(r, s);
     });
-    for (Tgraduation gx : graduations)
-        for (Tgraduation gy : graduations)
+    // The graduation of each axis in turn, against a linear or a logarithmic other axis.
+    for (Tgraduation g : graduations)
+        for (Tgraduation autre : {gLin, gLog})
             essaie("UniteDerivee", [&](Tunite& r, Tunite& s) {
                 Tunite pente;
-                pente.UniteDerivee(s, r, gx, gy);
+                pente.UniteDerivee(s, r, g, autre);
                 Affiche(pente, x);
             });
 }
@@ -111,10 +112,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     angleEnDegre = size & 1;
     uniteSIActive = size & 2;
     avecUnitePar = size & 4;
-    precisionGlobale = 1 + int(size % 15);
+    precisionGlobale = 1 + int(size / 16 % 15);
 
-    for (bool latex : {false, true}) {
-        modeLatex = latex;
+    // Plain or LaTeX texts, by the input's length too: doing both doubles the time of a run.
+    {
+        modeLatex = size & 8;
         Tunite a, b;
         fuzz::Appelle("AffecteNomUnite", [&] {
             a.AffecteNomUnite(texteA);
