@@ -89,6 +89,8 @@ private:
 };
 
 // Colours given by the desktop rather than by value (high byte 0xFF, then the system index).
+inline constexpr TColor clActiveCaption = static_cast<TColor>(0xFF000002);
+inline constexpr TColor clWindow = static_cast<TColor>(0xFF000005);
 inline constexpr TColor clInfoBk = static_cast<TColor>(0xFF000018);
 inline constexpr TColor clHighlight = static_cast<TColor>(0xFF00000D);
 
