@@ -140,6 +140,13 @@ def wav(voies, bits, echantillons, frequence=8000, format_=1, chunk_avant=b"", t
     return b"RIFF" + struct.pack("<I", len(corps)) + corps
 
 
+def bloc_avant_fmt(fichier):
+    # A chunk of another kind between "WAVE" and "fmt ", as some recorders write.
+    corps = fichier[12:]
+    bloc = b"JUNK" + struct.pack("<I", 4) + b"\0\0\0\0"
+    return b"RIFF" + struct.pack("<I", 4 + len(bloc) + len(corps)) + b"WAVE" + bloc + corps
+
+
 SONS = [
     ("mono16", wav(1, 16, 200)),
     ("mono8", wav(1, 8, 150)),
@@ -156,6 +163,7 @@ SONS = [
     ("fmt-18", wav(1, 16, 20, taille_fmt=18)),
     ("entete-seule", wav(1, 16, 0)[:44]),
     ("sans-data", wav(1, 16, 10).replace(b"data", b"dat_")),
+    ("bloc-avant-fmt", bloc_avant_fmt(wav(2, 32, 16, format_=3))),
 ]
 
 

@@ -1,6 +1,6 @@
 // Sound files: the input is read as a WAV file. A file that cannot be read raises EWavError and
-// leaves no samples; one that can gives as many samples as it says, finite when they are integers
-// and within -1..1, and writes back to a file that reads again.
+// leaves no samples; one that can gives as many samples as it says, within -1..1 when they are
+// integers, and writes back to a file that reads again.
 #include "fuzz_outils.h"
 #include "util/fft.h"
 
@@ -35,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     .arg(son.valeurBis.size()));
     fuzz::Exige(n <= std::size_t(nbreMaxEchantillonsSon), "TvecteurSon::lit",
                 QStringLiteral("too many samples"));
-    const bool flottant = size > 20 && data[20] == 3;
-    if (!flottant)
+    // 8, 16 and 24-bit samples are integers; 32-bit ones may be floats of any value.
+    if (son.formatWave != f32)
         for (const TarraySon* voie : {&son.valeur, &son.valeurBis})
             for (float v : *voie)
                 fuzz::Exige(v >= -1 && v <= 1, "TvecteurSon::lit",
