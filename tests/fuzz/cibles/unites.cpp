@@ -55,12 +55,14 @@ void Relit(const Tunite& u)
 
 void Algebre(const Tunite& a, const Tunite& b, double x)
 {
-    auto essaie = [&](const char* lieu, auto operation) {
+    // Each result is shown; the second operand only where the operation may change it.
+    auto essaie = [&](const char* lieu, auto operation, bool afficheS = false) {
         Tunite r = a;
         Tunite s = b;
         if (fuzz::Appelle<EUniteError>(lieu, [&] { operation(r, s); })) {
             Affiche(r, x);
-            Affiche(s, x);
+            if (afficheS)
+                Affiche(s, x);
         }
     };
     essaie("InverseUnite", [](Tunite& r, Tunite&) { r.InverseUnite(); });
@@ -74,10 +76,13 @@ void Algebre(const Tunite& a, const Tunite& b, double x)
         essaie("MulUnite", [p](Tunite& r, Tunite& s) { r.MulUnite('*', s, p); });
     }
     essaie("UniteEgale", [](Tunite& r, Tunite& s) { r.UniteEgale(s) && r.MemeDimension(s); });
-    essaie("VerifUniteEgale", [](Tunite& r, Tunite& s) {
-        Tunite t;
-        t.VerifUniteEgale(r, s);
-    });
+    essaie(
+        "VerifUniteEgale",
+        [](Tunite& r, Tunite& s) {
+            Tunite t;
+            t.VerifUniteEgale(r, s);
+        },
+        true);
     essaie("VerifUniteDonnee", [](Tunite& r, Tunite& s) { r.VerifUniteDonnee(s); });
     essaie("VerifTaux", [](Tunite& r, Tunite& s) {
         Tunite taux;
@@ -87,9 +92,11 @@ void Algebre(const Tunite& a, const Tunite& b, double x)
     // The graduation of each axis in turn, against a linear or a logarithmic other axis.
     for (Tgraduation g : graduations)
         for (Tgraduation autre : {gLin, gLog})
-            essaie("UniteDerivee", [&](Tunite& r, Tunite& s) {
+            fuzz::Appelle("UniteDerivee", [&] {
+                Tunite ux = b;
+                Tunite uy = a;
                 Tunite pente;
-                pente.UniteDerivee(s, r, g, autre);
+                pente.UniteDerivee(ux, uy, g, autre);
                 Affiche(pente, x);
             });
 }
