@@ -2,6 +2,7 @@
 
 bool avecLevenberg;
 bool avecChi2;
+bool avecRecuit = false;
 bool ajusteAutoLin;
 bool ajusteAutoGr;
 bool avecCosinus;
@@ -52,6 +53,9 @@ int ordreSpline;
 bool avecRappel3;
 std::uint8_t zoneVirage;
 double largeurTangente;
+double echelleVecteur;
+int coeffStoechBecher;
+int coeffStoechBurette;
 
 TColor couleurNonExp;
 TColor couleurExp;
@@ -137,6 +141,9 @@ void ReglagesParDefaut()
     avecRappel3 = false;
     zoneVirage = 1;
     largeurTangente = 0.33;
+    echelleVecteur = 0.06;
+    coeffStoechBecher = 1;
+    coeffStoechBurette = 1;
 
     couleurNonExp = clGray;
     couleurExp = clBlack;

@@ -109,6 +109,7 @@ public:
 
 extern bool avecLevenberg;              // fit by the Levenberg-Marquardt algorithm
 extern bool avecChi2;                   // fit weighed by the uncertainties (χ²)
+extern bool avecRecuit;                 // fits restarted from random values (not kept in the settings)
 extern bool ajusteAutoLin;              // "Automatic adjustment of linear models"
 extern bool ajusteAutoGr;               // "Automatic adjustment of predefined models"
 extern bool avecCosinus;                // cosine form of the predefined oscillation models
@@ -163,6 +164,11 @@ extern int ordreSpline;               // order of the smoothing of drawn curves,
 extern bool avecRappel3;
 extern std::uint8_t zoneVirage; // drawing of the colour-change zone of indicators
 extern double largeurTangente;  // tangent length factor
+extern double echelleVecteur;   // longest velocity or acceleration vector, share of the plot size
+// Stoichiometric coefficients of the beaker's and the burette's species of a titration (1..6),
+// set by the tangent dialog and carried by the document rather than by the settings files.
+extern int coeffStoechBecher;
+extern int coeffStoechBurette;
 
 // ---- Colours, pen styles and markers
 

@@ -49,6 +49,10 @@ struct TCoordonnee {
 using TListeY = TtableauBorne<TCoordonnee, 1, maxOrdonnee>;
 
 // A cursor: 1..3 crosshairs, 4 and 5 the data cursors.
+// The orthonormal option gave one unit sizes on the two axes more than a hundredfold apart. The
+// owning window warns once after painting and clears it.
+extern bool verifOrthonorme;
+
 struct TcurseurOsc {
     int xi = 0; // pixel position
     int yi = 0;
@@ -150,6 +154,10 @@ public:
     bool identificationPages = false;
     double zeroPolaire = 0;       // radius origin of the polar plot
     std::unique_ptr<QPen> oldPen; // the last wide patterned pen made for the canvas
+    // What the canvas carries beside its pen and brush: the colour of its texts and the
+    // orientation of its font, in tenths of a degree (900: the text runs upwards).
+    TColor couleurFonte = clBlack;
+    int orientationFonte = 0;
 
     // ---- Curves and lists
 
@@ -181,4 +189,72 @@ public:
     // The resolution of the device ACanvas draws on (printer, image); resetEchelle: screen.
     void setEchelle(const QPainter* ACanvas);
     void resetEchelle();
+
+    // ---- Scaling and layout (the rectangles' edges as in bordsrect.h)
+
+    // Prepares the graph for drawing: the ranges of the worlds from the curves (unless they
+    // are kept), the vector scales, the plot rectangle, the band of each ordinate world, the
+    // maps and the graduations, and the options that couple worlds. grapheOK tells whether
+    // the graph can be drawn.
+    void ChercheMonde();
+    // Widens the present ranges to the data without rescaling; whether anything changed.
+    bool AjusteMonde();
+    // Widens world 0 and world m to hold the physical point (XX, YY).
+    void AjoutePoint(TindiceMonde m, double XX, double YY);
+    // Lays the graph out with world 0 over minX..maxX and world m over minY..maxY, without
+    // graduation.
+    void SetMonde(TindiceMonde m, double minX, double minY, double maxX, double maxY);
+
+    // ---- Zoom and axis drags (pixel arguments in the plot's frame)
+
+    // Narrows the abscissa, and with avecY the first defined ordinate world, to the pixel
+    // rectangle rect.
+    void AffecteZoomAvant(const QRect& rect, bool avecY);
+    // Doubles every range about its middle (the ordinates unless they share one scale).
+    void AffecteZoomArriere();
+    // Pinch zoom about Location by a gesture distance; false when the gesture is ignored.
+    bool affecteZoom(QPoint Location, int distance, bool avecY);
+    // Drags the right (ismaxi) or left end of the abscissa from column xold to xnew.
+    void changeEchelleX(int xnew, int xold, bool ismaxi);
+    // Drags the top (isMaxi) or bottom end of world 1 from row yold to ynew.
+    void changeEchelleY(int ynew, int yold, bool isMaxi);
+    // miniMod and maxiMod: the abscissa range over which model curves are computed.
+    void chercheMinMax();
+
+    // ---- Drawing helpers: every drawing of the graph sets the canvas through them
+
+    // The pen-width multiplier of an output of that many dots per inch: 1 up to 191 dpi.
+    static int PenWidthResolution(int pixelsParPouce);
+    void CreateSolidBrush(TColor couleur);
+    // Brush of a hatch style (TBrushStyle code) in couleur.
+    void createHatchBrush(int aCode, TColor couleur);
+    // Pen aWidth × penWidth wide; black while printing in black and white. A patterned pen
+    // wider than one pixel keeps its pattern, with square ends and mitred joins.
+    void CreatePen(TPenStyle aStyle, int aWidth, TColor couleur);
+    // One pixel wide whatever the output.
+    void CreatePenFin(TPenStyle aStyle, TColor couleur);
+    // Text alignment of MyTextOut: 0 left and top, +2 right, 6 centre, +8 bottom, 24 baseline.
+    void SetTextAlign(int aligne);
+    // Writes S at (x, y) taken with the current alignment, in the font colour.
+    void MyTextOut(int x, int y, const QString& S);
+    // The same on a background of colour couleur; without background while printing in black
+    // and white.
+    void MyTextOutFond(int x, int y, const QString& S, TColor couleur);
+    // A line from (x1, y1) to (x2, y2) with the current pen.
+    void Segment(int x1, int y1, int x2, int y2);
+    // Width of S and height of a line of text in the canvas's font (0 without canvas).
+    int LargeurTexte(const QString& S) const;
+    int HauteurTexte() const;
+
+private:
+    // Scaling steps of ChercheMonde.
+    void EtenduePolaire(TCourbe& c);
+    void ChercheEchellesVecteurs();
+    void DecideGraduationZero();
+    // The map of world 0 or of ordinate world m over the plot rectangle, then its graduation.
+    void AffecteMondeX(bool graduation);
+    void AffecteMondeY(TindiceMonde m, bool graduation);
+    void AjusteOrthonorme(TindiceMonde m);
+    void AffecteFacteursVecteurs();
+    void AffecteMemeZero();
 };

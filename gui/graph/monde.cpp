@@ -21,6 +21,33 @@ int ArrondiPixel(double x)
     return static_cast<int>(r);
 }
 
+namespace {
+
+int EntierBorne(double r)
+{
+    if (std::isnan(r)) {
+        return 0;
+    }
+    return static_cast<int>(std::clamp(r, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+}
+
+} // namespace
+
+int PlancherEntier(double x)
+{
+    return EntierBorne(std::floor(x));
+}
+
+int PlafondEntier(double x)
+{
+    return EntierBorne(std::ceil(x));
+}
+
+int ArrondiEntierBorne(double x)
+{
+    return EntierBorne(std::nearbyint(x));
+}
+
 // ---- Tmonde
 
 Tmonde::Tmonde()

@@ -86,9 +86,29 @@ public:
     int affecteEntier(double r) const;
     void SetZoom(int y0, int zoom);
 
+    // ---- Graduation, once the range and the map are known
+
+    // Chooses the tick step, the ticks per labelled step, the first tick, the power of ten
+    // taken out of the labels and the label width; grandAxe allows denser steps.
+    void setDelta(bool grandAxe);
+    // The graduation of a world without quantity, or whose quantity is shown in a unit of its
+    // own choosing.
+    void setDeltaImpose();
+    // The label of graduated value x (a physical value on a log scale).
+    QString FormatMonde(double x) const;
+
 private:
     // The fixed ranges of a log, dB or inverse scale whose conversion gave no finite value.
     void rangeFixe();
+    // Calendar-like steps of a duration axis (seconds) and of a date axis (days); false when
+    // the range gives no usable step, and the ordinary graduation then applies.
+    bool graduationDuree();
+    bool graduationDate();
+    // Labels of pattern `format` rounded to `arrondi`, every `pas` from a multiple of it.
+    bool AppliquePasCalendrier(double pas, const QString& format, double arrondi);
+    // Steps of 15° multiples, and of π/12 multiples.
+    void graduationDegre();
+    void graduationRadian();
 };
 
 // Scale of the velocity (vitesse) or acceleration vectors of a graph.
@@ -119,3 +139,9 @@ public:
 // Round(x), halves to even, as a pixel; pixelInvalide when x is not finite or beyond the
 // integers.
 int ArrondiPixel(double x);
+
+// Floor, Ceil and Round (halves to even) of a real as an integer, held within the integers; 0
+// for NaN. A degenerate range then gives a useless graduation rather than undefined behaviour.
+int PlancherEntier(double x);
+int PlafondEntier(double x);
+int ArrondiEntierBorne(double x);
