@@ -13,7 +13,6 @@
 
 #include <QFileInfo>
 
-#include <new>
 #include <vector>
 
 namespace {
@@ -288,11 +287,8 @@ bool LitValeursFusion(const Tfusion& f, Tpage& page, int n)
     std::vector<TVecteur*> colonnes;
     for (const TcodeGrandeur index : f.ChampsLignes())
         colonnes.push_back(EstVariable(index) ? &page.ValeurVar[index] : nullptr);
-    page.EcritNmes(n);
-    if (page.nmes() != n)
-        throw std::bad_alloc();
     bool complet = true;
-    page.EcritNmes(LitLignesValeurs(n, colonnes, complet));
+    LitLignesPage(page, n, colonnes, complet);
     return complet;
 }
 

@@ -10,7 +10,8 @@
 // is the file's name, " : " and the page's own comment. A name that cannot be matched shows
 // "Error reading the file" and stops the merge, what was added before staying. The file is closed
 // on every road out; a file that cannot be opened, and a kind that is no integer, raise
-// EInOutError. The caller recalculates the new pages.
+// EInOutError, a section count beyond what a document holds EFichierIncorrect, and memory that
+// runs out std::bad_alloc. The caller recalculates the new pages.
 void AjouteFichierTw3(const QString& NomFichier);
 
 // Takes from the file NomFichier its expression lines (those that define a quantity the document

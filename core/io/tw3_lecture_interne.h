@@ -32,11 +32,16 @@ bool OuvreDocumentLu(const QString& nom);
 // beyond what any section of a document holds.
 int CompteSection(const QString& ligne);
 
-// Reads n rows of numbers into the columns (nullptr: a field not kept); row i of a column is
-// stored when the column holds it. Gives the number of rows read whole. At a row with too few
-// fields, or a line that begins a section, it stops (complet false) and makes the first line that
-// begins a section, or the empty line or end of the file met before it, the current line.
-int LitLignesValeurs(int n, const std::vector<TVecteur*>& colonnes, bool& complet);
+// Reads n rows of numbers into the columns (nullptr: a field not kept), from row `debut` on; a
+// row of a column is stored when the column holds it. Gives the number of rows read whole. At a
+// row with too few fields, or a line that begins a section, it stops (complet false) and makes
+// the first line that begins a section, or the empty line or end of the file met before it, the
+// current line.
+int LitLignesValeurs(int n, const std::vector<TVecteur*>& colonnes, bool& complet, int debut = 0);
+
+// The same into the page's columns, which grow as the rows come in; the page's row count becomes
+// the number of rows read. std::bad_alloc when memory runs out.
+int LitLignesPage(Tpage& page, int n, const std::vector<TVecteur*>& colonnes, bool& complet);
 
 // The n labelled points of a "REPERE" section, each "value<tab>text", added to the page.
 void LitReperes(Tpage& page, int n);

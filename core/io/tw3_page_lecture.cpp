@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -163,12 +164,16 @@ void Recupere(QByteArray ligne)
 {
     while (!ligne.isEmpty() && !DebutSection(ligne))
         ligne = LitLigneBrute();
+    // A section cut by the end of the file: one more line asked for, as a complete section asks
+    // for the line after it, tells the reader the file was cut short (lecturesApresFin).
+    if (finFichier)
+        LitLigneBrute();
     FixeLigneCourante(ligne);
 }
 
 } // namespace
 
-int LitLignesValeurs(int n, const std::vector<TVecteur*>& colonnes, bool& complet)
+int LitLignesValeurs(int n, const std::vector<TVecteur*>& colonnes, bool& complet, int debut)
 {
     std::vector<QByteArrayView> champs;
     champs.reserve(colonnes.size());
@@ -180,14 +185,41 @@ int LitLignesValeurs(int n, const std::vector<TVecteur*>& colonnes, bool& comple
             Recupere(ligne);
             return i;
         }
+        const auto rang = static_cast<std::size_t>(debut + i);
         for (int j = 0; j < nombre; ++j) {
             TVecteur* colonne = colonnes[static_cast<std::size_t>(j)];
-            if (colonne && static_cast<std::size_t>(i) < colonne->size())
-                (*colonne)[static_cast<std::size_t>(i)] = ChampVersReel(champs[static_cast<std::size_t>(j)]);
+            if (colonne && rang < colonne->size())
+                (*colonne)[rang] = ChampVersReel(champs[static_cast<std::size_t>(j)]);
         }
     }
     complet = true;
     return n;
+}
+
+namespace {
+
+void FixeNmes(Tpage& page, int n)
+{
+    page.EcritNmes(n);
+    if (page.nmes() != n)
+        throw std::bad_alloc();
+}
+
+} // namespace
+
+int LitLignesPage(Tpage& page, int n, const std::vector<TVecteur*>& colonnes, bool& complet)
+{
+    // The page grows as its rows come in, doubling: a count that the rows do not back costs no
+    // memory.
+    int lues = 0;
+    complet = true;
+    while (lues < n && complet) {
+        const int cible = std::min(n, std::max(page.NmesMax, 2 * lues));
+        FixeNmes(page, cible);
+        lues += LitLignesValeurs(cible - lues, colonnes, complet, lues);
+    }
+    FixeNmes(page, lues);
+    return lues;
 }
 
 namespace {
@@ -200,13 +232,6 @@ std::vector<TVecteur*> Colonnes(std::array<TVecteur, 128>& colonnes, const Ttabl
     for (int j = 0; j < n; ++j)
         resultat.push_back(&colonnes[(*liste)[static_cast<std::size_t>(j)]]);
     return resultat;
-}
-
-void FixeNmes(Tpage& page, int n)
-{
-    page.EcritNmes(n);
-    if (page.nmes() != n)
-        throw std::bad_alloc();
 }
 
 // Trailing rows whose experimental values are all missing leave the page, as the writer leaves
@@ -357,9 +382,7 @@ bool LitSection(Tpage& page, Tsection section, int n)
     bool complet = true;
     switch (section) {
     case Tsection::valeurVar:
-        FixeNmes(page, n);
-        FixeNmes(page,
-                 LitLignesValeurs(n, Colonnes(page.ValeurVar, &indexVariabExp, NbreVariabExp), complet));
+        LitLignesPage(page, n, Colonnes(page.ValeurVar, &indexVariabExp, NbreVariabExp), complet);
         RetireLignesVides(page);
         return complet;
     case Tsection::valeurPython:

@@ -283,6 +283,7 @@ TEST_F(LectureTw3, UnFichierTropLongOuTronqueSOuvreEtLeDit)
     EXPECT_EQ(utilisateur.messages.size(), 1);
 
     const char* tronques[] = {"£1 NOM CONST\nc\n£1 PAGE COMMENT\np\n&2 VALEUR CONST\n1\n",
+                              "£1 NOM VAR\nx\n£1 PAGE COMMENT\np\n&1048576 VALEUR VAR\n1\n2\n",
                               "£1 PAGE COMMENT\np\n£3 NOM VAR\nx\n",
                               "£1 NOM VAR\nt\n£1 GENRE VAR\n19\n£1 PAGE COMMENT\np\n&3 TEXTE VAR\nx\n"};
     for (const char* fin : tronques) {
@@ -293,6 +294,9 @@ TEST_F(LectureTw3, UnFichierTropLongOuTronqueSOuvreEtLeDit)
         EXPECT_EQ(IndexGrandeur(""), grandeurInconnue) << "no line is made up";
     }
     EXPECT_EQ(tabPages[1]->FTexteVar[0], QStringList{"x"});
+    ASSERT_TRUE(Lit(Document(QString::fromUtf8(tronques[1]))));
+    EXPECT_EQ(tabPages[1]->nmes(), 2);
+    EXPECT_LT(tabPages[1]->NmesMax, 4096) << "room for the rows that came, not for the count";
     utilisateur.messages.clear();
     ASSERT_TRUE(Lit(Document("£1 NOM VAR\nx\n" + page1 + "&1 VALEUR VAR\n1\n")));
     EXPECT_TRUE(utilisateur.messages.empty()) << "a document that ends where it should";
