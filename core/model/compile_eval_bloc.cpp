@@ -20,6 +20,7 @@
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -61,6 +62,17 @@ enum class Tcode : std::uint8_t {
     // The value of a condition: a where the test is positive, else b.
     Choix
 };
+
+// The operators computed in the loop, by their code in the tree.
+constexpr std::pair<char16_t, Tcode> operateursEnLigne[] = {{u'+', Tcode::Plus},
+                                                            {u'-', Tcode::Moins},
+                                                            {u'*', Tcode::Fois},
+                                                            {u'/', Tcode::Divise},
+                                                            {u'<', Tcode::Inferieur},
+                                                            {u'>', Tcode::Superieur},
+                                                            {u'\u2264', Tcode::InferieurEgal},
+                                                            {u'\u2265', Tcode::SuperieurEgal},
+                                                            {u'=', Tcode::Egal}};
 
 struct Tinstruction {
     Tcode code;
@@ -263,43 +275,13 @@ private:
         if (b < 0)
             return -1;
         Tinstruction i{Tcode::OperationAppelee, p->CodeOp};
-        switch (p->CodeOp) {
-        case u'+':
-            i.code = Tcode::Plus;
-            break;
-        case u'-':
-            i.code = Tcode::Moins;
-            break;
-        case u'*':
-            i.code = Tcode::Fois;
-            break;
-        case u'/':
-            i.code = Tcode::Divise;
-            break;
-        case u'<':
-            i.code = Tcode::Inferieur;
-            break;
-        case u'>':
-            i.code = Tcode::Superieur;
-            break;
-        case u'\u2264':
-            i.code = Tcode::InferieurEgal;
-            break;
-        case u'\u2265':
-            i.code = Tcode::SuperieurEgal;
-            break;
-        case u'=':
-            i.code = Tcode::Egal;
-            break;
-        case u'M':
-            // The remainder raises on a zero divisor: the walk would skip it on the rows where
-            // the condition chooses the other branch.
-            if (conditionnel)
-                return -1;
-            break;
-        default:
-            break;
-        }
+        for (const auto& [op, code] : operateursEnLigne)
+            if (op == p->CodeOp)
+                i.code = code;
+        // The remainder raises on a zero divisor: the walk would skip it on the rows where the
+        // condition chooses the other branch.
+        if (p->CodeOp == u'M' && conditionnel)
+            return -1;
         i.a = a;
         i.b = b;
         return Emet(i, {a, b});
@@ -668,14 +650,31 @@ template <typename F> [[gnu::always_inline]] inline void ParLigne(int nombre, F 
 
 } // namespace
 
-void RangeBloc(double* __restrict destination, const double* __restrict valeurs, int nombre,
-               const double* diviseur)
+void RangeBloc(double* __restrict destination, const TevaluationBloc& programme,
+               const double* __restrict valeurs, int debut, int nombre, const double* diviseur,
+               TdernierEchec& echec, const std::uint8_t* exclus)
 {
-    if (diviseur != nullptr) {
-        const double d = *diviseur;
-        ParLigne(nombre, [&](int k) { destination[k] = valeurs[k] / d; });
-    } else {
-        ParLigne(nombre, [&](int k) { destination[k] = valeurs[k]; });
+    const std::uint8_t* echecs = programme.Echecs();
+    if (echecs == nullptr && exclus == nullptr) {
+        if (diviseur != nullptr) {
+            const double d = *diviseur;
+            ParLigne(nombre, [&](int k) { destination[k] = valeurs[k] / d; });
+        } else {
+            ParLigne(nombre, [&](int k) { destination[k] = valeurs[k]; });
+        }
+        return;
+    }
+    for (int k = 0; k < nombre; ++k) {
+        double v = valeurs[k];
+        if (exclus != nullptr && exclus[k] != 0) {
+            v = NaN;
+        } else if (echecs != nullptr && echecs[k] != 0) {
+            echec.Note(programme, echecs[k], debut + k);
+            v = NaN;
+        } else if (diviseur != nullptr) {
+            v /= *diviseur;
+        }
+        destination[k] = v;
     }
 }
 

@@ -54,20 +54,18 @@ private:
     bool ligneZero = false;
 };
 
-// Stores the nombre values of a block into a column, each divided by *diviseur when it is given
-// (a quantity kept in its imposed unit), as the walk stores them row by row.
-void RangeBloc(double* destination, const double* valeurs, int nombre, const double* diviseur);
-// Fills nombre rows of a column with one value.
-void RemplitBloc(double* destination, int nombre, double valeur);
-
 // The message left in texteErreurCalcul by the last failing row of a column computed by blocks:
-// the walk of the tree leaves the message of its last failure, so the blocks keep the latest.
+// the walk of the tree leaves the message of its last failure, so the blocks keep that of the
+// highest row.
 class TdernierEchec {
 public:
-    void Note(const TevaluationBloc& programme, std::uint8_t numero)
+    void Note(const TevaluationBloc& programme, std::uint8_t numero, int ligne)
     {
-        source = &programme;
-        message = numero;
+        if (ligne >= derniereLigne) {
+            source = &programme;
+            message = numero;
+            derniereLigne = ligne;
+        }
     }
     // Leaves the message in texteErreurCalcul when a row failed.
     void Publie() const;
@@ -75,4 +73,16 @@ public:
 private:
     const TevaluationBloc* source = nullptr;
     std::uint8_t message = 0;
+    int derniereLigne = -1;
 };
+
+// Stores the last block that programme evaluated (rows debut .. debut+nombre-1, values valeurs)
+// into a column, as the walk stores its rows: a row that failed gets NaN and its message is noted
+// in echec, the others are divided by *diviseur when it is given (a quantity kept in its imposed
+// unit). A row marked in exclus (the value of the same row failed) gets NaN without its own
+// failure being noted.
+void RangeBloc(double* destination, const TevaluationBloc& programme, const double* valeurs, int debut,
+               int nombre, const double* diviseur, TdernierEchec& echec,
+               const std::uint8_t* exclus = nullptr);
+// Fills nombre rows of a column with one value.
+void RemplitBloc(double* destination, int nombre, double valeur);

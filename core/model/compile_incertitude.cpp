@@ -321,23 +321,8 @@ bool IncertitudesParBlocs(Tgrandeur& g, TVecteur& incertitudes, int n)
     TdernierEchec dernierEchec;
     for (int b = debut; b < n; b += TevaluationBloc::tailleBloc) {
         const int nombre = std::min(TevaluationBloc::tailleBloc, n - b);
-        const double* u = programme.Evalue(b, nombre);
-        const std::uint8_t* echecs = programme.Echecs();
-        double* bloc = incertitudes.data() + b;
-        if (echecs == nullptr) {
-            RangeBloc(bloc, u, nombre, versUniteImposee ? &g.coeffSI : nullptr);
-            continue;
-        }
-        for (int k = 0; k < nombre; ++k) {
-            double a = u[k];
-            if (echecs != nullptr && echecs[k] != 0) {
-                dernierEchec.Note(programme, echecs[k]);
-                a = NaN;
-            }
-            if (versUniteImposee)
-                a /= g.coeffSI;
-            bloc[k] = a;
-        }
+        RangeBloc(incertitudes.data() + b, programme, programme.Evalue(b, nombre), b, nombre,
+                  versUniteImposee ? &g.coeffSI : nullptr, dernierEchec);
     }
     dernierEchec.Publie();
     // The quantities are left loaded with the last row, as the walk leaves them.

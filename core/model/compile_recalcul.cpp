@@ -160,50 +160,20 @@ void CalculLigneParLigne(Tpage& page, Tgrandeur& g)
     programme.Lie();
     if (arbreIncert != nullptr)
         programmeIncert.Lie();
+    const double* diviseur = versUniteImposee ? &g.coeffSI : nullptr;
     TdernierEchec dernierEchec;
     for (int b = debut; b < n; b += TevaluationBloc::tailleBloc) {
         const int nombre = std::min(TevaluationBloc::tailleBloc, n - b);
         const double* v = programme.Evalue(b, nombre);
-        const std::uint8_t* echecs = programme.Echecs();
-        const double* u = arbreIncert != nullptr ? programmeIncert.Evalue(b, nombre) : nullptr;
-        const std::uint8_t* echecsIncert = u != nullptr ? programmeIncert.Echecs() : nullptr;
-        double* valeursBloc = valeurs.data() + b;
-        double* incertBloc = incertitudes.data() + b;
-        if (echecs == nullptr && echecsIncert == nullptr) {
-            const double* diviseur = versUniteImposee ? &g.coeffSI : nullptr;
-            RangeBloc(valeursBloc, v, nombre, diviseur);
-            if (u != nullptr)
-                RangeBloc(incertBloc, u, nombre, diviseur);
-            else if (avecIncert)
-                RemplitBloc(incertBloc, nombre, NaN);
+        RangeBloc(valeurs.data() + b, programme, v, b, nombre, diviseur, dernierEchec);
+        if (!avecIncert)
             continue;
-        }
-        for (int k = 0; k < nombre; ++k) {
-            if (echecs != nullptr && echecs[k] != 0) {
-                dernierEchec.Note(programme, echecs[k]);
-                valeursBloc[k] = NaN;
-                if (avecIncert)
-                    incertBloc[k] = NaN;
-                continue;
-            }
-            if (avecIncert) {
-                double a = NaN;
-                if (u != nullptr) {
-                    a = u[k];
-                    if (echecsIncert != nullptr && echecsIncert[k] != 0) {
-                        dernierEchec.Note(programmeIncert, echecsIncert[k]);
-                        a = NaN;
-                    }
-                    if (versUniteImposee)
-                        a /= g.coeffSI;
-                }
-                incertBloc[k] = a;
-            }
-            double x = v[k];
-            if (versUniteImposee)
-                x /= g.coeffSI;
-            valeursBloc[k] = x;
-        }
+        // The uncertainty of a row whose value failed is not evaluated by the walk.
+        if (arbreIncert != nullptr)
+            RangeBloc(incertitudes.data() + b, programmeIncert, programmeIncert.Evalue(b, nombre), b, nombre,
+                      diviseur, dernierEchec, programme.Echecs());
+        else
+            RemplitBloc(incertitudes.data() + b, nombre, NaN);
     }
     dernierEchec.Publie();
     // The quantities are left loaded with the last row, as the walk leaves them.
