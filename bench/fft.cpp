@@ -49,6 +49,29 @@ void BM_TransformeeFFT(benchmark::State& state)
 }
 BENCHMARK(BM_TransformeeFFT)->Arg(1 << 16)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
+// A complex signal, as the inverse transforms of the filters and envelopes take: the full-length
+// transform.
+void BM_TransformeeFFTComplexe(benchmark::State& state)
+{
+    const int N = static_cast<int>(state.range(0));
+    typeFenetreFFT = 0;
+    PrepareTablesFFT(N);
+    const TVecteur x = signalDeTest(N);
+    TVecteur reel(N), imag(N), partieImaginaire(N);
+    for (int k = 0; k < N; ++k)
+        partieImaginaire[k] = x[N - 1 - k];
+    for (auto _ : state) {
+        PlaceBitsInverses(x, reel, N);
+        PlaceBitsInverses(partieImaginaire, imag, N);
+        TransformeeFFT(N, reel, imag, true);
+        benchmark::DoNotOptimize(reel.data());
+        benchmark::DoNotOptimize(imag.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * N);
+}
+BENCHMARK(BM_TransformeeFFTComplexe)->Arg(1 << 16)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
 #ifdef TAV_AVEC_FFTW
 void BM_FFTW(benchmark::State& state)
 {
@@ -101,5 +124,7 @@ int main(int argc, char** argv)
 {
     return ratios::Execute(argc, argv,
                            {{"BM_TransformeeFFT/65536", "BM_FFTW/65536", "goal: at most 2"},
-                            {"BM_TransformeeFFT/1048576", "BM_FFTW/1048576", "goal: at most 2"}});
+                            {"BM_TransformeeFFT/1048576", "BM_FFTW/1048576", "goal: at most 2"},
+                            {"BM_TransformeeFFTComplexe/65536", "BM_FFTW/65536", "complex signal"},
+                            {"BM_TransformeeFFTComplexe/1048576", "BM_FFTW/1048576", "complex signal"}});
 }

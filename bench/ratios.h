@@ -57,9 +57,21 @@ private:
 
 inline int Execute(int argc, char** argv, const std::vector<Ratio>& liste)
 {
+    // Another output format asked for on the command line gets the library's own reporter.
+    bool console = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument.rfind("--benchmark_format=", 0) == 0 && argument != "--benchmark_format=console")
+            console = false;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    if (!console) {
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        return 0;
+    }
     Rapport rapport;
     benchmark::RunSpecifiedBenchmarks(&rapport);
     rapport.Imprime(liste);

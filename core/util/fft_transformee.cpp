@@ -166,6 +166,51 @@ void etage(double* re, double* im, int n, int m, const double* tc, const double*
     }
 }
 
+// Stages m and 2m together, in one pass over memory: each group of four values p, p + m/2, p + m,
+// p + 3m/2 goes through its two butterflies of stage m, then its two of stage 2m. Every butterfly
+// sees the values it sees stage by stage, so the results are identical. s = tailleTrigo / m.
+void deuxEtages(double* re, double* im, int n, int m, const double* tc, const double* ts, int s)
+{
+    const int h = m / 2;
+    const auto papillon = [](v2d& ar, v2d& ai, v2d& br, v2d& bi, v2d c, v2d sn) {
+        const v2d u = br * c - bi * sn;
+        const v2d v = br * sn + bi * c;
+        br = ar - u;
+        bi = ai - v;
+        ar = ar + u;
+        ai = ai + v;
+    };
+    for (int debut = 0; debut < n; debut += 2 * m) {
+        double* r = re + debut;
+        double* i = im + debut;
+        for (int j = 0; j < h; j += 2) {
+            const v2d c1{tc[j * s], tc[(j + 1) * s]};
+            const v2d s1{ts[j * s], ts[(j + 1) * s]};
+            const int s2 = s / 2;
+            const v2d c2{tc[j * s2], tc[(j + 1) * s2]};
+            const v2d s2v{ts[j * s2], ts[(j + 1) * s2]};
+            const v2d c3{tc[(j + h) * s2], tc[(j + 1 + h) * s2]};
+            const v2d s3{ts[(j + h) * s2], ts[(j + 1 + h) * s2]};
+            v2d r0 = charge(r + j), i0 = charge(i + j);
+            v2d r1 = charge(r + j + h), i1 = charge(i + j + h);
+            v2d r2 = charge(r + j + m), i2 = charge(i + j + m);
+            v2d r3 = charge(r + j + m + h), i3 = charge(i + j + m + h);
+            papillon(r0, i0, r1, i1, c1, s1);
+            papillon(r2, i2, r3, i3, c1, s1);
+            papillon(r0, i0, r2, i2, c2, s2v);
+            papillon(r1, i1, r3, i3, c3, s3);
+            range(r + j, r0);
+            range(i + j, i0);
+            range(r + j + h, r1);
+            range(i + j + h, i1);
+            range(r + j + m, r2);
+            range(i + j + m, i2);
+            range(r + j + m + h, r3);
+            range(i + j + m + h, i3);
+        }
+    }
+}
+
 // The complex transform of n values in place, input in bit-reversed order, with the twiddles of
 // the tables (valid for any n up to their length). The stages up to the block length run block
 // by block while the block is in cache; each butterfly sees the same values as in the
@@ -176,7 +221,11 @@ void transformeComplexe(double* re, double* im, int n)
     for (int debut = 0; debut < n; debut += bloc)
         for (int m = 2; m <= bloc; m *= 2)
             etage(re + debut, im + debut, bloc, m, cosEtages.data() + m / 2, sinEtages.data() + m / 2, 1);
-    for (int m = 2 * bloc; m <= n; m *= 2)
+    // Beyond the cache, two stages share each pass over the values.
+    int m = 2 * bloc;
+    for (; 2 * m <= n; m *= 4)
+        deuxEtages(re, im, n, m, tableCos.data(), tableSin.data(), tailleTrigo / m);
+    if (m <= n)
         etage(re, im, n, m, tableCos.data(), tableSin.data(), tailleTrigo / m);
 }
 
