@@ -34,47 +34,6 @@ int Priorite(const Telement* p)
     }
 }
 
-// The left operand must be bracketed to keep its meaning under the operator op: a sum under a
-// product, a quotient or a power, and any arithmetic operator under a power.
-bool ParentheseGauche(char16_t op, const Telement* gauche)
-{
-    const int pg = Priorite(gauche);
-    if (pg == 0)
-        return false;
-    switch (op) {
-    case u'*':
-    case u'/':
-        return pg == 1;
-    case u'^':
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The same for the right operand: a sum under a product, a difference or a quotient, and a
-// product or a quotient under a quotient. Exponents are grouped by the caller.
-bool ParentheseDroite(char16_t op, const Telement* droite)
-{
-    const int pd = Priorite(droite);
-    if (pd == 0)
-        return false;
-    switch (op) {
-    case u'*':
-    case u'-':
-        return pd == 1;
-    case u'/':
-        return pd <= 2;
-    default:
-        return false;
-    }
-}
-
-QString EntreParentheses(const QString& s)
-{
-    return u'(' + s + u')';
-}
-
 bool EstParametreAjuste(const Tgrandeur* g)
 {
     return g && g->genreG == ParamNormal;
@@ -88,6 +47,79 @@ bool EstParametreInverse(const Telement* p)
         return false;
     const TCodeParam k = CodeParamDeGrandeur(ParamNormal, p->Pvar->indexG);
     return k >= 1 && k <= NbreMaxParam && paramInverse[k];
+}
+
+// Decimal exponent, a multiple of 3, of the engineering form of v; 0 for 0 and for values that
+// are not finite.
+int ExposantIngenieur(double v)
+{
+    if (!std::isfinite(v) || v == 0)
+        return 0;
+    return 3 * static_cast<int>(std::floor(std::log10(std::fabs(v)) / 3));
+}
+
+// A fitted value written in engineering form is a product, mantissa·10^e.
+bool ValeurEnProduit(const Telement* p)
+{
+    return p && p->TypeElement == Grandeur && EstParametreAjuste(p->Pvar) &&
+           ExposantIngenieur(p->Pvar->valeurCourante) != 0;
+}
+
+// A value that starts with a sign, or an opposite, would give its sign to the power.
+bool Negatif(const Telement* p)
+{
+    if (!p)
+        return false;
+    switch (p->TypeElement) {
+    case Nombre:
+        return p->Valeur < 0;
+    case Grandeur:
+        return EstParametreAjuste(p->Pvar) && p->Pvar->valeurCourante < 0;
+    case Fonction:
+        return p->CodeF == oppose;
+    default:
+        return false;
+    }
+}
+
+// The left operand must be bracketed to keep its meaning under the operator op: a sum under a
+// product, a quotient or a power, any arithmetic operator under a power, and a printed product
+// or a negative value as the base of a power.
+bool ParentheseGauche(char16_t op, const Telement* gauche)
+{
+    const int pg = Priorite(gauche);
+    switch (op) {
+    case u'*':
+    case u'/':
+        return pg == 1;
+    case u'^':
+        return pg != 0 || ValeurEnProduit(gauche) || Negatif(gauche);
+    default:
+        return false;
+    }
+}
+
+// The same for the right operand: a sum under a product, a difference or a quotient, a product
+// or a quotient under a quotient, and a printed product as a divisor (also that of a parameter
+// fitted through its inverse). Exponents are grouped by the caller.
+bool ParentheseDroite(char16_t op, const Telement* droite)
+{
+    const int pd = Priorite(droite);
+    switch (op) {
+    case u'*':
+        return pd == 1 || (EstParametreInverse(droite) && ValeurEnProduit(droite));
+    case u'-':
+        return pd == 1;
+    case u'/':
+        return (pd != 0 && pd <= 2) || ValeurEnProduit(droite);
+    default:
+        return false;
+    }
+}
+
+QString EntreParentheses(const QString& s)
+{
+    return u'(' + s + u')';
 }
 
 QString NomDe(const Tgrandeur* g)
@@ -287,9 +319,7 @@ QString ValeurNum(const Tgrandeur& g, bool isLatex)
         if (std::isfinite(d))
             chiffres = static_cast<int>(std::clamp(d, 3.0, 15.0));
     }
-    int exposant = 0;
-    if (std::isfinite(v) && v != 0)
-        exposant = 3 * static_cast<int>(std::floor(std::log10(absV) / 3));
+    const int exposant = ExposantIngenieur(v);
     const double mantisse = v * std::pow(10.0, -exposant);
     // Digits before the point eat into the decimals, whatever the sign.
     int decimales = chiffres - 1;

@@ -305,6 +305,10 @@ bool CompileDroite(Tmodele& m, int ordre, int& posErreur, int& LongErreur)
     const ErreurLigne erreurGenre{messageGenreModele, 1, static_cast<int>(m.expression.size())};
     TgenreGrandeur genreValeur = Variable;
     m.genreFonction(genreValeur);
+    // The recurrence form reads the earlier rows of the model's own values, which the tree
+    // analysis does not take for a recurrence: the writing name[i]=... decides.
+    if (ordre == -1)
+        m.genreC = g_euler;
     if (m.genreC == g_euler && ordre != -1)
         throw erreurGenre;
     const bool grapheParam = m.GenreParam == ParamGlb;
@@ -342,6 +346,12 @@ bool CompileDroite(Tmodele& m, int ordre, int& posErreur, int& LongErreur)
     if (grapheParam && m.genreC != g_fonction)
         throw ErreurLigne{QStringLiteral("Modeling by function only in parameter space"), 1,
                           static_cast<int>(m.expression.size())};
+    // Only functions are looked at for inverses and sinusoids; a line compiled earlier into the
+    // same model must not leave its sinusoid behind.
+    m.IsSinusoide = false;
+    m.Amplitude = grandeurInconnue;
+    m.Phase = grandeurInconnue;
+    m.PeriodeOuFrequence = grandeurInconnue;
     if (m.GenreParam == ParamNormal && m.genreC == g_fonction) {
         ParcoursInverse(m.calcul.get());
         ChercheSinusoide(m);

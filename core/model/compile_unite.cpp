@@ -398,31 +398,37 @@ void TuniteCalc::SetUnite()
     Correct = U.Correct;
     Adaptable = U.Adaptable;
     sansDim = U.sansDim;
-    if (uniteSIActive) {
-        puissance = 0;
-        coeffSI = 1;
-        UniteImposee = false;
-        UniteDonnee = false;
-        // The SI text is read back, which must not turn an inconsistent unit into a correct one.
-        const bool correct = Correct;
-        const bool adaptable = Adaptable;
-        AffecteNomUnite(NomAff(0));
-        Correct = Correct && correct;
-        Adaptable = adaptable;
-        puissance = 0;
-        coeffSI = 1;
-    } else {
-        UniteImposee = U.UniteImposee;
-        UniteDonnee = false;
-        // The LaTeX form goes with the text: an earlier one would be written for this unit.
-        if (U.UniteImposee) {
-            imposeNomUnite(U.FnomUnite);
-            FUniteLatex = U.FUniteLatex;
+    // Writing the text must not stop the end of a compilation: a unit that cannot be written
+    // stays marked incorrect on its quantity.
+    try {
+        if (uniteSIActive) {
+            puissance = 0;
+            coeffSI = 1;
+            UniteImposee = false;
+            UniteDonnee = false;
+            // The SI text is read back, which must not turn an inconsistent unit into a correct one.
+            const bool correct = Correct;
+            const bool adaptable = Adaptable;
+            AffecteNomUnite(NomAff(0));
+            Correct = Correct && correct;
+            Adaptable = adaptable;
+            puissance = 0;
+            coeffSI = 1;
         } else {
-            FUniteLatex.clear();
-            imposeNomUnite(U.NomAff(0));
+            UniteImposee = U.UniteImposee;
+            UniteDonnee = false;
+            // The LaTeX form goes with the text: an earlier one would be written for this unit.
+            if (U.UniteImposee) {
+                imposeNomUnite(U.FnomUnite);
+                FUniteLatex = U.FUniteLatex;
+            } else {
+                FUniteLatex.clear();
+                imposeNomUnite(U.NomAff(0));
+            }
+            Adaptable = false;
         }
-        Adaptable = false;
+    } catch (const EUniteError&) {
+        Correct = false;
     }
     UniteDonnee = false;
 }

@@ -2,6 +2,7 @@
 
 bool avecLevenberg;
 bool avecChi2;
+bool avecRecuit = false;
 bool ajusteAutoLin;
 bool ajusteAutoGr;
 bool avecCosinus;
@@ -52,6 +53,7 @@ int ordreSpline;
 bool avecRappel3;
 std::uint8_t zoneVirage;
 double largeurTangente;
+double echelleVecteur;
 
 TColor couleurNonExp;
 TColor couleurExp;
@@ -137,6 +139,7 @@ void ReglagesParDefaut()
     avecRappel3 = false;
     zoneVirage = 1;
     largeurTangente = 0.33;
+    echelleVecteur = 0.06;
 
     couleurNonExp = clGray;
     couleurExp = clBlack;

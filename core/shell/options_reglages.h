@@ -89,6 +89,8 @@ private:
 };
 
 // Colours given by the desktop rather than by value (high byte 0xFF, then the system index).
+inline constexpr TColor clActiveCaption = static_cast<TColor>(0xFF000002);
+inline constexpr TColor clWindow = static_cast<TColor>(0xFF000005);
 inline constexpr TColor clInfoBk = static_cast<TColor>(0xFF000018);
 inline constexpr TColor clHighlight = static_cast<TColor>(0xFF00000D);
 
@@ -107,6 +109,7 @@ public:
 
 extern bool avecLevenberg;              // fit by the Levenberg-Marquardt algorithm
 extern bool avecChi2;                   // fit weighed by the uncertainties (χ²)
+extern bool avecRecuit;                 // fits restarted from random values (not kept in the settings)
 extern bool ajusteAutoLin;              // "Automatic adjustment of linear models"
 extern bool ajusteAutoGr;               // "Automatic adjustment of predefined models"
 extern bool avecCosinus;                // cosine form of the predefined oscillation models
@@ -161,6 +164,7 @@ extern int ordreSpline;               // order of the smoothing of drawn curves,
 extern bool avecRappel3;
 extern std::uint8_t zoneVirage; // drawing of the colour-change zone of indicators
 extern double largeurTangente;  // tangent length factor
+extern double echelleVecteur;   // longest velocity or acceleration vector, share of the plot size
 
 // ---- Colours, pen styles and markers
 

@@ -142,9 +142,14 @@ public:
     bool stereo = false;
     TformatWave formatWave = f16;
     std::uint32_t freqAudio = 0;
-    TarraySon valeur;    // left (or only) channel, nominally -1..1
-    TarraySon valeurBis; // right channel
-    bool fichierTronque = false;
+    TarraySon valeur;            // left (or only) channel, nominally -1..1
+    TarraySon valeurBis;         // right channel
+    bool fichierTronque = false; // the file held more samples than the limit, which were dropped
+    // The data chunk of the last file read ends before the size it declares (a recording
+    // interrupted): the whole frames present were read. Counts are per channel.
+    bool fichierCoupe = false;
+    std::int64_t nbreEchantillonsDeclares = 0;
+    std::int64_t nbreEchantillonsLus = 0;
 
     // Raises EWavError; the samples are empty after an error.
     void lit(const QString& NomFichier);

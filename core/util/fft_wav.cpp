@@ -30,24 +30,47 @@ void ecritMot16(QByteArray& b, quint16 v)
     b.append(char(v >> 8));
 }
 
-// Offset of the "data" tag, searched from offset 36 within the RIFF size; -1 when absent.
-qint64 chercheDonnees(QFile& fichier, quint32 tailleRiff)
+quint16 litMot16(const char* p)
 {
-    const qint64 dernier = std::max<qint64>(36, qint64(tailleRiff) - 4);
-    constexpr qint64 bloc = 65536;
-    qint64 position = 36;
-    while (position <= dernier) {
+    const auto* o = reinterpret_cast<const unsigned char*>(p);
+    return quint16(o[0] | o[1] << 8);
+}
+
+// Where the content of a chunk starts in the file, and the size it declares.
+struct Chunk {
+    qint64 position = -1;
+    quint32 taille = 0;
+};
+
+// Walks the chunks from offset 12 by their sizes (a pad byte follows an odd size) up to the end
+// of the RIFF or of the file, and takes the first "fmt " and "data" chunks. Searching the bytes
+// for the tags would find them inside a comment chunk.
+void parcourtChunks(QFile& fichier, quint32 tailleRiff, Chunk& format, Chunk& donnees)
+{
+    const qint64 fin = std::min(fichier.size(), qint64(tailleRiff) + 8);
+    qint64 position = 12;
+    while (position + 8 <= fin && (format.position < 0 || donnees.position < 0)) {
         if (!fichier.seek(position))
-            return -1;
-        const QByteArray morceau = fichier.read(std::min(bloc, dernier + 4 - position));
-        if (morceau.size() < 4)
-            return -1;
-        const qsizetype trouve = morceau.indexOf("data");
-        if (trouve >= 0)
-            return position + trouve <= dernier ? position + trouve : -1;
-        position += morceau.size() - 3;
+            return;
+        const QByteArray entete = fichier.read(8);
+        if (entete.size() < 8)
+            return;
+        const quint32 taille = litMot32(entete.constData() + 4);
+        const qint64 contenu = position + 8;
+        if (entete.startsWith("fmt ") && format.position < 0)
+            format = {contenu, taille};
+        else if (entete.startsWith("data") && donnees.position < 0)
+            donnees = {contenu, taille};
+        position = contenu + qint64(taille) + (taille & 1);
     }
-    return -1;
+}
+
+// The subformat of the extensible header: the format code followed by the fixed tail of the
+// audio subformat identifiers.
+bool subformatAudio(const char* guid)
+{
+    static const char queue[] = "\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71";
+    return std::memcmp(guid + 2, queue, 14) == 0;
 }
 
 } // namespace
@@ -58,22 +81,43 @@ void TvecteurSon::lit(const QString& NomFichier)
     valeur.clear();
     valeurBis.clear();
     fichierTronque = false;
+    fichierCoupe = false;
+    nbreEchantillonsDeclares = 0;
+    nbreEchantillonsLus = 0;
     if (!QFileInfo::exists(NomFichier))
         throw EWavError(QStringLiteral("File not exists"));
     QFile fichier(NomFichier);
     if (!fichier.open(QIODevice::ReadOnly))
         throw EWavError(QStringLiteral("Problem opening the .wav file"));
 
-    const QByteArray entete = fichier.read(36);
-    if (entete.size() < 36)
+    const QByteArray riff = fichier.read(12);
+    if (riff.size() < 12)
+        throw EWavError(texteLecture);
+    Chunk chunkFormat, chunkDonnees;
+    parcourtChunks(fichier, litMot32(riff.constData() + 4), chunkFormat, chunkDonnees);
+
+    // The 16-byte format, its 18-byte form with an empty extension, and the 40-byte extensible
+    // form whose subformat stands for the format.
+    if (chunkFormat.position < 0 ||
+        (chunkFormat.taille != 16 && chunkFormat.taille != 18 && chunkFormat.taille != 40))
+        throw EWavError(texteFormatPCM);
+    if (!fichier.seek(chunkFormat.position))
+        throw EWavError(texteLecture);
+    const QByteArray entete = fichier.read(chunkFormat.taille);
+    if (entete.size() < qsizetype(chunkFormat.taille))
         throw EWavError(texteLecture);
     const auto octet = [&](int i) { return static_cast<unsigned char>(entete[i]); };
-    if (octet(16) != 16 || (octet(20) != 1 && octet(20) != 3))
+    quint16 codeFormat = litMot16(entete.constData());
+    if (codeFormat == 0xFFFE) {
+        if (chunkFormat.taille != 40 || !subformatAudio(entete.constData() + 24))
+            throw EWavError(texteFormatPCM);
+        codeFormat = litMot16(entete.constData() + 24);
+    }
+    if (codeFormat != 1 && codeFormat != 3)
         throw EWavError(texteFormatPCM);
-    const bool flottant = octet(20) == 3;
-    const quint32 tailleRiff = litMot32(entete.constData() + 4);
-    freqAudio = litMot32(entete.constData() + 24);
-    switch (octet(34)) {
+    const bool flottant = codeFormat == 3;
+    freqAudio = litMot32(entete.constData() + 4);
+    switch (octet(14)) {
     case 8:
         formatWave = f8;
         break;
@@ -89,28 +133,26 @@ void TvecteurSon::lit(const QString& NomFichier)
     default:
         throw EWavError(texteFormatPCM + QStringLiteral(" 8/16/24/32 bits"));
     }
-    stereo = octet(22) == 2;
+    stereo = octet(2) == 2;
 
-    const qint64 donnees = chercheDonnees(fichier, tailleRiff);
-    if (donnees < 0 || !fichier.seek(donnees + 4))
+    if (chunkDonnees.position < 0 || !fichier.seek(chunkDonnees.position))
         throw EWavError(texteLecture);
-    const QByteArray mot = fichier.read(4);
-    if (mot.size() < 4)
-        throw EWavError(texteLecture);
-    qint64 tailleDonnees = litMot32(mot.constData());
-
     const int octetsParEchantillon = int(formatWave) + 1;
     const int voies = stereo ? 2 : 1;
     const qint64 tailleTrame = qint64(octetsParEchantillon) * voies;
     const qint64 tailleMax = qint64(nbreMaxEchantillonsSon) * tailleTrame;
-    fichierTronque = tailleDonnees > tailleMax;
-    if (fichierTronque)
-        tailleDonnees = tailleMax;
+    // Only the bytes the file holds are asked for: a header may declare far more.
+    const qint64 declares = chunkDonnees.taille;
+    const qint64 presents = std::clamp<qint64>(fichier.size() - chunkDonnees.position, 0, declares);
+    fichierCoupe = presents < declares;
+    fichierTronque = presents > tailleMax;
+    nbreEchantillonsDeclares = declares / tailleTrame;
 
     // A recording cut short keeps the whole frames that reached the disk.
-    const QByteArray brut = fichier.read(tailleDonnees);
+    const QByteArray brut = fichier.read(std::min(presents, tailleMax));
     fichier.close();
     const int n = static_cast<int>(brut.size() / tailleTrame);
+    nbreEchantillonsLus = n;
 
     const bool mono16Rapide = !stereo && formatWave == f16 && freqAudio > 96000;
     if (mono16Rapide)

@@ -152,6 +152,45 @@ bool TcalculStatistique::TestFrequence()
     return false;
 }
 
+// A whole column may hold empty cells: the rows whose value (or count) is missing go after the
+// valid ones, in their order, and FNbre counts the valid rows only.
+void TcalculStatistique::RetireManquantes(bool avecEffectif)
+{
+    const std::size_t n = Taille(FNbre);
+    auto valide = [&](std::size_t i) {
+        return std::isfinite(Donnees[i]) && (!avecEffectif || std::isfinite(Effectif[i]));
+    };
+    std::size_t k = 0;
+    while (k < n && valide(k)) {
+        ++k;
+    }
+    if (k == n) {
+        return;
+    }
+    TVecteur donneesManquantes, effectifsManquants;
+    for (std::size_t i = k; i < n; ++i) {
+        if (valide(i)) {
+            Donnees[k] = Donnees[i];
+            if (avecEffectif) {
+                Effectif[k] = Effectif[i];
+            }
+            ++k;
+        } else {
+            donneesManquantes.push_back(Donnees[i]);
+            if (avecEffectif) {
+                effectifsManquants.push_back(Effectif[i]);
+            }
+        }
+    }
+    FNbre = static_cast<int>(k);
+    std::copy(donneesManquantes.begin(), donneesManquantes.end(),
+              Donnees.begin() + static_cast<std::ptrdiff_t>(k));
+    if (avecEffectif) {
+        std::copy(effectifsManquants.begin(), effectifsManquants.end(),
+                  Effectif.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+}
+
 // Shell sort with the gaps 1, 4, 13, 40...: a definite order even when a datum is NaN.
 void TcalculStatistique::TrieDonnees(bool avecEffectif)
 {
@@ -194,19 +233,29 @@ void TcalculStatistique::Calcul()
     if (Taille(FNbre) > disponible) {
         FNbre = static_cast<int>(disponible);
     }
-    StatOK = FNbre > 2;
-    if (!StatOK) {
-        return;
-    }
-    if (ClasseStat == csNombreImpose && NbreClasse > 32) {
-        ClasseStat = csAuto;
-    }
     TVecteur copieDonnees, copieEffectif;
     if (!avecTri) {
         copieDonnees = Donnees;
         if (apparie) {
             copieEffectif = Effectif;
         }
+    }
+    // Frequencies must sum to 1 or 100: a missing one is refused by TestFrequence instead.
+    if (ClasseStat != csFrequenceDonnee) {
+        RetireManquantes(apparie);
+    }
+    StatOK = FNbre > 2;
+    if (!StatOK) {
+        if (!avecTri) {
+            Donnees = std::move(copieDonnees);
+            if (apparie) {
+                Effectif = std::move(copieEffectif);
+            }
+        }
+        return;
+    }
+    if (ClasseStat == csNombreImpose && NbreClasse > 32) {
+        ClasseStat = csAuto;
     }
     try {
         switch (ClasseStat) {
@@ -330,18 +379,26 @@ void TcalculStatistique::StatistiquesFrequence()
     Min = x[0];
     Max = x[n - 1];
     FNbreTotal = 1;
-    double m1 = 0, m2 = 0;
+    double m1 = 0, poids = 0;
     for (std::size_t i = 0; i < n; ++i) {
         m1 += f[i] * x[i];
-        m2 += f[i] * x[i] * x[i];
+        poids += f[i];
     }
     if (FpourCent) {
         m1 /= 100;
-        m2 /= 100;
         FNbreTotal = 100;
     }
     Moyenne = m1;
-    Sigma = std::sqrt(m2 - m1 * m1);
+    // The weighted squared deviations about the mean, not M2 − M1², which loses every digit to
+    // cancellation for values far from zero. The first-order sum corrects for a mean that is not
+    // exactly the weighted one.
+    double d1 = 0, d2 = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double d = x[i] - Moyenne;
+        d1 += f[i] * d;
+        d2 += f[i] * d * d;
+    }
+    Sigma = std::sqrt((d2 - d1 * d1 / poids) / poids);
     SigmaMoyenne = Sigma / std::sqrt(static_cast<double>(n));
     t99 = 3 * Sigma;
     t95 = 2 * Sigma;
@@ -580,12 +637,19 @@ void TStatistiqueDeuxVar::Init(const TVecteur& ax, const TVecteur& ay, int debut
     const double sy = std::sqrt(Syy / (n - 1));
     covariance = sxy / (n - 1);
     Fcorrelation = covariance / sx / sy;
-    // covariance/sx² is r·sy/sx, and stays defined (0) for points on a horizontal line.
-    pente = covariance / (sx * sx);
+    // Sxy/Sxx is r·sy/sx without the rounding of the square roots, and stays defined (0) for
+    // points on a horizontal line.
+    pente = sxy / Sxx;
     Y0 = ymoyen - pente * xmoyen;
     SSR = pente * pente * Sxx;
-    // Rounding can leave a tiny negative remainder for points exactly on a line.
-    SSE = std::max(Syy - SSR, 0.0);
+    // The residual sum of squares from the residuals themselves: Syy − SSR would leave a
+    // rounding remainder for points exactly on a line, and a spread and uncertainties with it.
+    SSE = 0;
+    for (int i = debut; i <= fin; ++i) {
+        const double r =
+            (ay[static_cast<std::size_t>(i)] - ymoyen) - pente * (ax[static_cast<std::size_t>(i)] - xmoyen);
+        SSE += r * r;
+    }
     sigma = std::sqrt(SSE / (n - 2));
     const double a = n * Sxx;
     sigmaY0 = sigma * std::sqrt(Sx2 / a);

@@ -49,7 +49,8 @@ public:
     int NbreClasse = 0;
 
     int Nbre() const { return FNbre; }
-    // Sets the number of data (every datum of a column is used) and clears StatOK.
+    // Sets the number of data (every datum of a column is used) and clears StatOK. Calcul leaves
+    // the number of valid data: rows whose value or count is missing are skipped.
     void FixeNbre(int valeur);
     std::int64_t Ntotal() const { return FNbreTotal; }
     // Number of classes, brought into 2..32; only in csNombreImpose.
@@ -64,6 +65,7 @@ public:
     bool TestFrequence();
 
 private:
+    void RetireManquantes(bool avecEffectif);
     void TrieDonnees(bool avecEffectif);
     void StatistiquesBrutes();
     void StatistiquesEffectif();

@@ -10,10 +10,15 @@
 #include <QTime>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <utility>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 QString repertoireExemples;
 QString fichierAide;
@@ -53,6 +58,8 @@ bool pompeEnCours = false;
 
 // The program's folder with its final separator, kept for CheminVirtualStore.
 QString dossierProgramme;
+// The private folder made at start under another name when ours was not fit to use.
+QString temporaireDeRechange;
 
 const QChar separateur = QDir::separator();
 
@@ -79,7 +86,8 @@ bool EstSauvegardeDocument(const QString& nom)
 bool EstRepertoireTemporairePropre(const QString& dossier)
 {
     QString chemin = QDir::cleanPath(dossier);
-    return !dossier.isEmpty() && QFileInfo(chemin).fileName() == NomRepertoireTemporairePropre();
+    return !dossier.isEmpty() && (QFileInfo(chemin).fileName() == NomRepertoireTemporairePropre() ||
+                                  (!temporaireDeRechange.isEmpty() && chemin == temporaireDeRechange));
 }
 
 } // namespace
@@ -286,6 +294,43 @@ QString NomRepertoireTemporairePropre()
     return nom.isEmpty() ? QStringLiteral("Tavinexo") : QStringLiteral("Tavinexo-") + nom;
 }
 
+bool EstDossierPrive(const QString& dossier)
+{
+    if (dossier.isEmpty()) {
+        return false;
+    }
+    // lstat on the cleaned path: a link, even to a private folder of ours, could be turned to
+    // another place by whoever planted it.
+    struct stat etat {};
+    if (::lstat(QFile::encodeName(QDir::cleanPath(dossier)).constData(), &etat) != 0) {
+        return false;
+    }
+    return S_ISDIR(etat.st_mode) && etat.st_uid == ::geteuid() && (etat.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+bool PrepareDossierPrive(const QString& dossier)
+{
+    if (dossier.isEmpty()) {
+        return false;
+    }
+    const QString chemin = QDir::cleanPath(dossier);
+    QDir().mkpath(QFileInfo(chemin).absolutePath());
+    // Made owner-only from the start: there is no moment when others could enter it.
+    if (::mkdir(QFile::encodeName(chemin).constData(), S_IRWXU) != 0 && errno != EEXIST) {
+        return false;
+    }
+    return EstDossierPrive(chemin);
+}
+
+QString CreeDossierPriveUnique(const QString& prefixe)
+{
+    QByteArray modele = QFile::encodeName(prefixe) + QByteArrayLiteral("XXXXXX");
+    if (::mkdtemp(modele.data()) == nullptr) {
+        return {};
+    }
+    return QFile::decodeName(modele);
+}
+
 void VideRepertoireTemporaire()
 {
     if (!EstRepertoireTemporairePropre(repertoireTemp)) {
@@ -393,16 +438,23 @@ void InitialiseTavutil(const QString& cheminProgramme)
     AjouteBackslash(repertoireDocuments);
     fichierIni = repertoireDocuments + QLatin1String("Tavinexo.ini");
 
-    // Our own subfolder: the work files of this user never mix with other programs' files.
+    // Our own subfolder: the work files of this user never mix with other programs' files. It
+    // holds the autosave of the document, so it must be this user's alone; when the one of the
+    // usual name belongs to someone else or is open to others, a fresh one takes its place
+    // quietly. Should that fail too, the frame asks for another folder at its first activation.
     QString systeme = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
     if (systeme.isEmpty()) {
         systeme = QStringLiteral("/tmp");
     }
-    const QString propre = QDir(systeme).filePath(NomRepertoireTemporairePropre());
-    if (!QFileInfo::exists(propre) && QDir().mkpath(propre)) {
-        QFile::setPermissions(propre, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QString propre = QDir::cleanPath(QDir(systeme).filePath(NomRepertoireTemporairePropre()));
+    temporaireDeRechange.clear();
+    if (!PrepareDossierPrive(propre)) {
+        const QString rechange = CreeDossierPriveUnique(propre + u'-');
+        if (!rechange.isEmpty()) {
+            propre = temporaireDeRechange = QDir::cleanPath(rechange);
+        }
     }
-    repertoireTemp = QDir::toNativeSeparators(QDir::cleanPath(propre));
+    repertoireTemp = QDir::toNativeSeparators(propre);
     AjouteBackslash(repertoireTemp);
     repertoireTempDefaut = repertoireTemp;
 
@@ -425,10 +477,11 @@ void FinaliseTavutil()
 {
     listeAcquisition.Clear();
     texteModelisation.clear();
-    for (QString* texte : {&repertoireExemples, &fichierAide, &fichierAideFit, &repertoireAide,
-                           &repertoireDocuments, &repertoireData, &fichierIni, &repertoireVideo,
-                           &repertoireImages, &repertoireSon, &repertoireProgrammes, &repertoireTemp,
-                           &repertoireTempDefaut, &nomUtilisateur, &dossierProgramme}) {
+    for (QString* texte :
+         {&repertoireExemples, &fichierAide, &fichierAideFit, &repertoireAide, &repertoireDocuments,
+          &repertoireData, &fichierIni, &repertoireVideo, &repertoireImages, &repertoireSon,
+          &repertoireProgrammes, &repertoireTemp, &repertoireTempDefaut, &nomUtilisateur, &dossierProgramme,
+          &temporaireDeRechange}) {
         texte->clear();
     }
 }

@@ -94,6 +94,15 @@ bool ChoisitRepertoire(QString& dossier);
 void VideRepertoireTemporaire();
 // The name of our own subfolder inside the system's temporary folder.
 QString NomRepertoireTemporairePropre();
+// True when `dossier` is a folder (not a link to one) that belongs to the user running the program
+// and that nobody else may read, write or enter.
+bool EstDossierPrive(const QString& dossier);
+// Creates `dossier` for the user alone when it is missing (its parents as needed), then says
+// whether it is private: a folder that someone else made first does not count.
+bool PrepareDossierPrive(const QString& dossier);
+// A new private folder whose name is `prefixe` followed by a few random characters; empty when
+// none could be made.
+QString CreeDossierPriveUnique(const QString& prefixe);
 // The user name, from the environment; empty when unknown.
 QString NomUtilisateurWindows();
 

@@ -10,6 +10,7 @@
 #include <QChar>
 #include <QString>
 
+class QDateTime;
 class QLocale;
 
 // Significant digits of the values shown (FormatReelPrecision, unit displays); 4 at start.
@@ -61,12 +62,20 @@ double LitReelIni(const Ini& ini, const QString& section, const QString& cle, do
 // Value of a digit or of a superscript digit; 0 for any other character.
 int ValeurChiffre(QChar c);
 
+// A day count from 30 December 1899 (the time of day as fraction to the millisecond, whatever
+// the sign) as a date and time in UTC; invalid beyond the years 1 to 9999.
+QDateTime JoursVersDateHeure(double jours);
+
 // ---- Writing
 
 // General text with 15 significant digits and a point; "NAN", "INF" and "-INF" for the others.
 QString ReelVersTextePoint(double x);
 // General text with 4 significant digits and a point; empty for NaN and the infinities.
 QString ReelVersTexteLatex(double x);
+// General text (the shorter of fixed and scientific, trailing zeros dropped) with `precision`
+// significant digits, an exponent of at least `chiffresExposant` digits and the user's decimal
+// separator.
+QString FormatReelGeneral(double x, int precision, int chiffresExposant);
 // Fixed text with `decimales` digits after the point, rounded to `precision` significant digits.
 QString ReelFixeVersTextePoint(double x, int precision, int decimales);
 // Exactly `chiffres` significant digits, trailing zeros kept, exponent as "·10" and superscripts.

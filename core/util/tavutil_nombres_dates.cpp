@@ -3,8 +3,10 @@
 #include "util/tavutil_nombres_interne.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QLocale>
 #include <QStringList>
+#include <QTime>
 
 #include <algorithm>
 #include <array>
@@ -205,6 +207,22 @@ double LitDateHeure(const QString& texte)
 }
 
 } // namespace
+
+QDateTime JoursVersDateHeure(double jours)
+{
+    // Day counts of the years 1 to 9999.
+    if (!(jours >= -693593.0 && jours < 2958466.0)) {
+        return {};
+    }
+    double entier = std::trunc(jours);
+    long long ms = std::llround(std::fabs(jours - entier) * 86400000.0);
+    if (ms >= 86400000) {
+        ms -= 86400000;
+        entier += 1;
+    }
+    const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(entier));
+    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)), Qt::UTC);
+}
 
 double DMSVersDegre(const QString& degres, const QString& minutes, const QString& secondes)
 {

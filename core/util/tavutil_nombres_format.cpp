@@ -112,6 +112,11 @@ QString ReelVersTexteLatex(double x)
     return FormatGeneral(x, 4, 2, u'.');
 }
 
+QString FormatReelGeneral(double x, int precision, int chiffresExposant)
+{
+    return FormatGeneral(x, precision, std::clamp(chiffresExposant, 0, 4), separateurDecimal());
+}
+
 QString ReelFixeVersTextePoint(double x, int precision, int decimales)
 {
     if (NombreInvalide(x))

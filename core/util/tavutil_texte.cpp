@@ -222,18 +222,12 @@ TColor texteVersCouleur(const QString& texte)
 
 QString dateVersTexte(double valeur)
 {
-    // Day counts of the years 1 to 9999.
-    if (!(valeur >= -693593.0 && valeur < 2958466.0)) {
+    const QDateTime moment = JoursVersDateHeure(valeur);
+    if (!moment.isValid()) {
         return {};
     }
-    double jours = std::trunc(valeur);
-    long long ms = std::llround(std::fabs(valeur - jours) * 86400000.0);
-    if (ms >= 86400000) {
-        ms -= 86400000;
-        jours += 1;
-    }
-    const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(jours));
-    const QTime heure = QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms));
+    const QDate date = moment.date();
+    const QTime heure = moment.time();
     const QLocale& locale = localeUtilisateur();
     QString formatDate = locale.dateFormat(QLocale::ShortFormat);
     if (!formatDate.contains(QLatin1String("yyyy"))) {

@@ -392,9 +392,10 @@ QString FormatNombreU(double x, TnombreFormat format, int precision)
 
 // ---- Texts of a unit
 
-// Text built from the part units, with the SI base units they do not stand for: "m/h",
-// "m⋅h⁻¹⋅min⁻¹". Always plain; raises EUniteError when the part exponents do not match the
-// length or the time exponent.
+// Text built from the part units, with the SI units they do not stand for: "m/h",
+// "m⋅h⁻¹⋅min⁻¹". The length and time that the part units leave over are written in metres and
+// seconds ("km⋅h⁻¹⋅s⁻¹"), and a leftover that is a named SI unit goes first under its name so
+// that a prefix lands on it ("kW⋅h"). Always plain; never raises.
 QString Tunite::NomPartiel()
 {
     struct Facteur {
@@ -414,17 +415,27 @@ QString Tunite::NomPartiel()
             denominateur.push_back({nomFacteur, e});
         }
     };
+    TexposantsUnite reste = Dimension;
+    reste[0] = static_cast<int8_t>(reste[0] - DimensionPart[5]);
+    reste[2] = static_cast<int8_t>(
+        reste[2] - (DimensionPart[0] + DimensionPart[1] + DimensionPart[2] + DimensionPart[6]));
+    const Tunite* nomme = nullptr;
+    if (std::count_if(reste.begin(), reste.end(), [](int8_t e) { return e != 0; }) > 1) {
+        for (const Tunite& E : tabUnitesSI) {
+            if (E.Dimension == reste && E.puissance == 0 && E.sansDim == tuVide &&
+                !E.FnomUnite.contains(u'/') && !E.FnomUnite.contains(u'.')) {
+                nomme = &E;
+                break;
+            }
+        }
+    }
+    if (nomme)
+        ajoute(nomme->FnomUnite, 1);
     for (int k = 0; k < 7; ++k)
         ajoute(nomsPart[k], DimensionPart[k]);
-    const int ua = DimensionPart[5];
-    const int temps = DimensionPart[0] + DimensionPart[1] + DimensionPart[2] + DimensionPart[6];
-    if ((ua != 0 && ua != Dimension[0]) || (temps != 0 && temps != Dimension[2]))
-        setErreurUnite();
-    for (int k = 0; k < 7; ++k) {
-        if ((k == 0 && ua != 0) || (k == 2 && temps != 0))
-            continue;
-        ajoute(nomsBase[k], Dimension[k]);
-    }
+    if (!nomme)
+        for (int k = 0; k < 7; ++k)
+            ajoute(nomsBase[k], reste[k]);
     if (denominateur.empty())
         return numerateur;
     if (denominateur.size() == 1) {

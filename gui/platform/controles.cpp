@@ -29,6 +29,12 @@ QLabel* Panneau(QStatusBar* barre, int index)
     return panneau;
 }
 
+bool VerrouMajuscules(const QKeyEvent& touche)
+{
+    constexpr quint32 masqueVerrou = 0x2;
+    return (touche.nativeModifiers() & masqueVerrou) != 0;
+}
+
 } // namespace plateforme
 
 void AffichePanneau(QStatusBar* barre, int index, const QString& texte)

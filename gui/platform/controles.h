@@ -2,6 +2,7 @@
 // Small helpers for status bar panels, expression memos and key strokes.
 #include <QString>
 
+class QKeyEvent;
 class QLabel;
 class QStatusBar;
 class QTextEdit;
@@ -10,6 +11,10 @@ namespace plateforme {
 
 // Panel `index` of a status bar: a label, made with the panels before it when missing.
 QLabel* Panneau(QStatusBar* barre, int index);
+
+// True when Caps Lock was on as the key was struck. Qt's modifiers leave it out; the native
+// modifier mask of the X11 and Wayland keyboards carries it as the lock bit.
+bool VerrouMajuscules(const QKeyEvent& touche);
 
 } // namespace plateforme
 

@@ -2,8 +2,15 @@
 
 #include "util/tavutil_messages.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QEventLoop>
 #include <QLocalSocket>
-#include <QSharedPointer>
+#include <QLockFile>
+#include <QSignalBlocker>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -12,42 +19,88 @@ namespace plateforme {
 namespace {
 
 constexpr int attenteMs = 2000;
-// A hand-over begins with this line; a connection that brings nothing else (a start that only
-// looked whether we run) is ignored.
-const QByteArray enTete = QByteArrayLiteral("OUVRE\n");
+// A copy that lost sight of the running one looks again after this pause: a listener that hangs
+// up at once then costs a glance now and then, never a busy loop.
+constexpr int pauseRelaisMs = 100;
+// Longer than any file name; a longer line or text is no hand-over of ours.
+constexpr qsizetype longueurMax = 64 * 1024;
+
+// The running copy speaks first; a start checks this greeting before it says anything.
+const QByteArray salut = QByteArrayLiteral("TAVINEXO 1\n");
+// A hand-over: this word, the byte count of the text and a line end, then the text in UTF-8.
+const QByteArray demande = QByteArrayLiteral("OUVRE ");
+// The running copy has the whole text: the start may end.
+const QByteArray accuse = QByteArrayLiteral("RECU\n");
+
+// The file of socket `nom`: the local server puts a bare name in the temporary folder.
+QString CheminSocket(const QString& nom)
+{
+    return QDir::isAbsolutePath(nom) ? nom : QDir(QDir::tempPath()).filePath(nom);
+}
+
+// One whole line from `socket`, its end included; empty on time-out, hang-up or an endless line.
+// Events keep running meanwhile, so that a copy of this same process can answer.
+QByteArray AttendsLigne(QLocalSocket& socket)
+{
+    const QDeadlineTimer fin(attenteMs);
+    while (!socket.canReadLine()) {
+        if (socket.state() != QLocalSocket::ConnectedState || fin.hasExpired() ||
+            socket.bytesAvailable() > longueurMax)
+            return {};
+        QEventLoop boucle;
+        QObject::connect(&socket, &QLocalSocket::readyRead, &boucle, &QEventLoop::quit);
+        QObject::connect(&socket, &QLocalSocket::disconnected, &boucle, &QEventLoop::quit);
+        QTimer::singleShot(std::max<qint64>(fin.remainingTime(), 1), &boucle, &QEventLoop::quit);
+        boucle.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    return socket.readLine(longueurMax);
+}
+
+// Connects to `nom` and reads the greeting: true when a copy of ours answered.
+bool Rejoint(QLocalSocket& socket, const QString& nom)
+{
+    if (nom.isEmpty())
+        return false;
+    socket.connectToServer(nom);
+    return socket.waitForConnected(attenteMs) && AttendsLigne(socket) == salut;
+}
 
 } // namespace
 
 QString NomServeurInstance()
 {
-    // The user id keeps the name unique even when the user name is unknown or shared.
-    return QStringLiteral("Tavinexo-%1").arg(static_cast<qulonglong>(::getuid()));
+    const QString nom = QStringLiteral("Tavinexo-instance");
+    // Whoever may enter the folder may talk to the copy, or pose as it: the user alone.
+    const QString execution = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (QDir::isAbsolutePath(execution) && EstDossierPrive(execution))
+        return QDir(execution).filePath(nom);
+    const QString propre =
+        QDir(QDir::tempPath())
+            .filePath(QStringLiteral("Tavinexo-%1-run").arg(static_cast<qulonglong>(::geteuid())));
+    if (PrepareDossierPrive(propre))
+        return QDir(propre).filePath(nom);
+    return {};
 }
 
 bool EnvoieAInstance(const QString& nom, const QString& texte)
 {
     QLocalSocket socket;
-    socket.connectToServer(nom);
-    if (!socket.waitForConnected(attenteMs))
+    if (!Rejoint(socket, nom))
         return false;
-    socket.write(enTete + texte.toUtf8());
+    const QByteArray octets = texte.toUtf8();
+    socket.write(demande + QByteArray::number(octets.size()) + '\n' + octets);
     socket.flush();
-    while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(attenteMs)) {
-    }
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(attenteMs);
-    return true;
+    const bool recu = AttendsLigne(socket) == accuse;
+    socket.abort();
+    return recu;
 }
 
 bool InstanceEnCours(const QString& nom)
 {
     QLocalSocket socket;
-    socket.connectToServer(nom);
-    if (!socket.waitForConnected(attenteMs))
-        return false;
+    const bool notre = Rejoint(socket, nom);
     socket.abort();
-    return true;
+    return notre;
 }
 
 ServeurInstance::ServeurInstance(QObject* parent) : QObject(parent)
@@ -58,29 +111,111 @@ ServeurInstance::ServeurInstance(QObject* parent) : QObject(parent)
 
 bool ServeurInstance::ecoute(const QString& nom)
 {
-    QLocalServer::removeServer(nom);
-    return serveur_.listen(nom);
+    nom_ = nom;
+    switch (prendNom()) {
+    case Tprise::prise:
+        return true;
+    case Tprise::occupee:
+        veille();
+        return false;
+    case Tprise::impossible:
+        break;
+    }
+    return false;
+}
+
+ServeurInstance::Tprise ServeurInstance::prendNom()
+{
+    if (nom_.isEmpty())
+        return Tprise::impossible;
+    if (serveur_.isListening())
+        return Tprise::prise;
+    // The local server would put its socket over one already there: look first, one copy at a
+    // time, so that two copies finding the same socket left behind do not clear each other's.
+    const QString chemin = CheminSocket(nom_);
+    QLockFile verrou(chemin + QStringLiteral(".lock"));
+    if (!verrou.tryLock(attenteMs))
+        return Tprise::occupee;
+    QLocalSocket essai;
+    essai.connectToServer(nom_);
+    if (essai.waitForConnected(attenteMs)) {
+        essai.abort();
+        return Tprise::occupee;
+    }
+    switch (essai.error()) {
+    case QLocalSocket::ServerNotFoundError:
+        break;
+    case QLocalSocket::ConnectionRefusedError:
+        // Nobody listens any more: the socket of a run that ended without closing it.
+        QLocalServer::removeServer(nom_);
+        break;
+    default:
+        // Someone is there but slow to answer: never take the name from under a live copy.
+        return Tprise::occupee;
+    }
+    return serveur_.listen(nom_) ? Tprise::prise : Tprise::impossible;
+}
+
+void ServeurInstance::veille()
+{
+    if (!veille_) {
+        veille_ = new QLocalSocket(this);
+        connect(veille_, &QLocalSocket::disconnected, this, &ServeurInstance::relaie);
+        connect(veille_, &QLocalSocket::errorOccurred, this, &ServeurInstance::relaie);
+        // The greeting is all the running copy says on this line.
+        connect(veille_, &QLocalSocket::readyRead, veille_, [this] { veille_->readAll(); });
+    }
+    {
+        // Dropping the old line is no sign that the running copy went away.
+        const QSignalBlocker silence(veille_);
+        veille_->abort();
+    }
+    veille_->connectToServer(nom_);
+}
+
+void ServeurInstance::relaie()
+{
+    if (relaisPrevu_ || serveur_.isListening())
+        return;
+    relaisPrevu_ = true;
+    QTimer::singleShot(pauseRelaisMs, this, [this] {
+        relaisPrevu_ = false;
+        if (prendNom() == Tprise::occupee)
+            veille();
+    });
 }
 
 void ServeurInstance::nouvelleConnexion()
 {
     while (QLocalSocket* socket = serveur_.nextPendingConnection()) {
-        auto recu = QSharedPointer<QByteArray>::create();
-        auto fini = QSharedPointer<bool>::create(false);
-        auto termine = [this, socket, recu, fini] {
-            if (*fini)
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            QByteArray recu = socket->peek(socket->bytesAvailable());
+            const qsizetype finLigne = recu.indexOf('\n');
+            if (!demande.startsWith(recu.left(demande.size())) || (finLigne < 0 && recu.size() > 32)) {
+                socket->abort();
                 return;
-            *fini = true;
-            recu->append(socket->readAll());
-            socket->deleteLater();
-            if (recu->startsWith(enTete))
-                Q_EMIT texteRecu(QString::fromUtf8(recu->mid(enTete.size())));
-        };
-        connect(socket, &QLocalSocket::readyRead, this, [socket, recu] { recu->append(socket->readAll()); });
-        connect(socket, &QLocalSocket::disconnected, this, termine);
-        // A text from a start that hung up before we looked is complete already.
-        if (socket->state() != QLocalSocket::ConnectedState)
-            termine();
+            }
+            if (finLigne < 0)
+                return;
+            bool nombre = false;
+            const qsizetype taille = recu.mid(demande.size(), finLigne - demande.size()).toLongLong(&nombre);
+            if (!recu.startsWith(demande) || !nombre || taille < 0 || taille > longueurMax) {
+                socket->abort();
+                return;
+            }
+            if (recu.size() < finLigne + 1 + taille)
+                return;
+            const QString texte = QString::fromUtf8(recu.mid(finLigne + 1, taille));
+            socket->readAll();
+            // Acknowledged before anyone acts on it: opening the file may ask questions.
+            socket->write(accuse);
+            socket->flush();
+            socket->disconnectFromServer();
+            Q_EMIT texteRecu(texte);
+        });
+        socket->write(salut);
+        socket->flush();
     }
 }
 

@@ -67,12 +67,17 @@ TissueInstance VerifInstanceUnique(const QStringList& arguments, const QString& 
                                    plateforme::ServeurInstance& serveur)
 {
     if (plateforme::InstanceEnCours(nomServeur)) {
-        if (AutoriseNouvelleInstance(arguments))
+        if (AutoriseNouvelleInstance(arguments)) {
+            // Still a running copy: it takes the name once the first one ends, so that later
+            // starts hand over to it rather than open yet another copy.
+            serveur.ecoute(nomServeur);
             return TissueInstance::seconde;
+        }
         if (EnvoieLigneCommande(nomServeur, arguments))
             return TissueInstance::remise;
     }
-    // No copy answers (or the one found went away meanwhile): this start is a normal one.
+    // No copy of ours answers, or it did not take the command line: this start is a normal one
+    // and opens its file itself.
     serveur.ecoute(nomServeur);
     return TissueInstance::premiere;
 }

@@ -26,13 +26,14 @@ QString TexteLigneCommande(const QStringList& arguments);
 bool AutoriseNouvelleInstance(const QStringList& arguments);
 
 enum class TissueInstance {
-    premiere, // no copy runs: this one listens for the later starts
+    premiere, // no copy of ours runs, or it did not take the command line: a normal start
     seconde,  // a copy runs, and "/N" lets this one run beside it
     remise    // the running copy was raised and given the command line: this start ends
 };
 
 // The single-instance rule, run before the folders are known and before any window exists. A
-// first copy listens on `nomServeur` through `serveur`.
+// copy that runs on listens on `nomServeur` through `serveur`, or takes the name as soon as the
+// copy holding it ends. An empty name (no private place for it) makes every start a normal one.
 TissueInstance VerifInstanceUnique(const QStringList& arguments, const QString& nomServeur,
                                    plateforme::ServeurInstance& serveur);
 

@@ -5,6 +5,7 @@
 #include "model/compile_document.h"
 #include "model/compile_undo.h"
 #include "platform/association.h"
+#include "platform/controles.h"
 #include "platform/curseurs.h"
 #include "shell/demarrage.h"
 #include "shell/options.h"
@@ -81,6 +82,39 @@ QString SansEsperluette(QString texte)
     texte.remove(QLatin1Char('&'));
     texte.replace(QChar(0xFFFF), QLatin1Char('&'));
     return texte;
+}
+
+// A file name made absolute and clean. Two names that differ in letter case are two files here.
+QString NomComplet(const QString& nom)
+{
+    return nom.isEmpty() ? nom : QDir::cleanPath(QFileInfo(nom).absoluteFilePath());
+}
+
+// The caption of each recent file after its number: the name of its folder, then its own name.
+// Where two entries would read the same, their folders are shown whole.
+QStringList TitresRecents(const QStringList& noms)
+{
+    auto dossier = [](const QString& nom, bool entier) {
+        const QString chemin = QDir::toNativeSeparators(QFileInfo(nom).absolutePath());
+        const QString court = QFileInfo(chemin).fileName();
+        return entier || court.isEmpty() ? chemin : court;
+    };
+    QStringList courts;
+    for (const QString& nom : noms)
+        courts << (nom.isEmpty() ? QString()
+                                 : dossier(nom, false) + QLatin1Char('/') + QFileInfo(nom).fileName());
+    QStringList titres;
+    for (int i = 0; i < noms.size(); ++i) {
+        const QString& nom = noms[i];
+        QString titre;
+        if (!nom.isEmpty()) {
+            titre =
+                dossier(nom, courts.count(courts[i]) > 1) + QStringLiteral(": ") + QFileInfo(nom).fileName();
+            titre.replace(QLatin1Char('&'), QLatin1String("&&"));
+        }
+        titres << titre;
+    }
+    return titres;
 }
 
 } // namespace
@@ -621,17 +655,18 @@ void TFTavinexoMain::AjouteFichierRecent(const QString& nom)
 
 void TFTavinexoMain::RetireFichierRecent(const QString& nom)
 {
-    MruList.removeIf([&nom](const QString& entree) { return entree.compare(nom, Qt::CaseInsensitive) == 0; });
+    const QString complet = NomComplet(nom);
+    MruList.removeIf([&complet](const QString& entree) { return NomComplet(entree) == complet; });
 }
 
 void TFTavinexoMain::MajMenuRecents()
 {
+    const QStringList titres = TitresRecents(MruList.mid(0, nbreRecents));
     for (int i = 0; i < nbreRecents; ++i) {
-        const QString entree = MruList.value(i);
-        if (!entree.isEmpty())
-            recents_[i]->setText(
-                QStringLiteral("&%1 %2: %3").arg(i + 1).arg(entree.at(0)).arg(QFileInfo(entree).fileName()));
-        recents_[i]->setVisible(!entree.isEmpty());
+        const QString titre = titres.value(i);
+        if (!titre.isEmpty())
+            recents_[i]->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(titre));
+        recents_[i]->setVisible(!titre.isEmpty());
     }
     ui->SeparateurRecents->setVisible(!MruList.value(0).isEmpty());
 }
@@ -675,7 +710,11 @@ void TFTavinexoMain::FormActivate()
 void TFTavinexoMain::VerifRepertoireTemporaire()
 {
     static bool enCours = false;
-    if (!verifRepTempAFaire || enCours || IsRepertoireInscriptible(repertoireTemp))
+    // The folder found at start holds the autosave: it must be the user's alone as well. No
+    // private one could be made there when it is not (a folder the user chose is left to them).
+    if (!verifRepTempAFaire || enCours ||
+        (IsRepertoireInscriptible(repertoireTemp) &&
+         (repertoireTemp != repertoireTempDefaut || EstDossierPrive(repertoireTemp))))
         return;
     enCours = true;
     BoiteCentree boite(QStringLiteral("Temporary directory is inaccessible. Change it?"), this);
@@ -749,7 +788,8 @@ bool TFTavinexoMain::AppMessage(QObject* objet, QEvent* evenement)
                 return false;
         }
         const int c = cle - Qt::Key_A + 1;
-        const bool minuscule = !modificateurs.testFlag(Qt::ShiftModifier);
+        const bool minuscule =
+            !modificateurs.testFlag(Qt::ShiftModifier) && !plateforme::VerrouMajuscules(*touche);
         if (c == 7 && minuscule) {
             GrecActif = true;
             return false;
@@ -948,8 +988,7 @@ void TFTavinexoMain::WMTavOuvreFichier(const QString& texte)
     QString courant = QFileInfo(NomFichierData).canonicalFilePath();
     if (courant.isEmpty())
         courant = QStringLiteral("fichier");
-    if (texte.compare(NomFichierData, Qt::CaseInsensitive) == 0 ||
-        court.compare(courant, Qt::CaseInsensitive) == 0)
+    if (NomComplet(texte) == NomComplet(NomFichierData) || court == courant)
         return;
     LitFichier(texte, true, false);
 }

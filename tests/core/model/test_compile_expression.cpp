@@ -391,3 +391,44 @@ TEST_F(Expressions, OrdreDeGrandeur)
     tabPages[1]->ValeurConst[u->indexG] = -5;
     EXPECT_EQ(OrdreDeGrandeur(volts), 5);
 }
+
+TEST_F(Expressions, UniteAvecHeureCalculeeNArretePasLaCompilation)
+{
+    // Hours combined with seconds or with a named SI unit: the end of the compilation writes
+    // every unit, lists the quantities and recalculates the page.
+    const QString kmhs = QString::fromUtf16(u"km\u22C5h\u207B\u00B9\u22C5s\u207B\u00B9");
+    struct Cas {
+        QStringList memo;
+        QString nom1, unite1, nom2, unite2;
+    };
+    const Cas cas[] = {
+        {{"E=c_kWh", "P=E*2"}, "E", "kWh", "P", QString::fromUtf16(u"kW\u22C5h")},
+        {{"v=d_km/h", "a=v/t"}, "v", "km/h", "a", kmhs},
+        {{"x'=-x_km/h"}, "x", "km/h", "x'", kmhs},
+    };
+    auto Listee = [](TcodeGrandeur k) {
+        for (auto [liste, n] : {std::pair{&indexVariab, NbreVariab}, std::pair{&indexConst, NbreConst},
+                                std::pair{&indexConstGlb, NbreConstGlb}})
+            for (int i = 0; i < n; ++i)
+                if ((*liste)[i] == k)
+                    return true;
+        return false;
+    };
+    Ajoute("c", Constante);
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom2.toStdString());
+        tabPages[1]->ModifiedP = true;
+        QStringList memo = c.memo;
+        const Resultat r = Compile(memo);
+        ASSERT_TRUE(r.ok) << r.message.toStdString();
+        EXPECT_FALSE(tabPages[1]->ModifiedP);
+        for (const auto& [nom, unite] : {std::pair{c.nom1, c.unite1}, std::pair{c.nom2, c.unite2}}) {
+            const Tgrandeur* g = Nom(nom);
+            ASSERT_NE(g, nullptr);
+            EXPECT_TRUE(g->Correct);
+            EXPECT_EQ(g->nomUnite(), unite);
+            EXPECT_TRUE(UniteEst(g, unite));
+            EXPECT_TRUE(Listee(g->indexG));
+        }
+    }
+}

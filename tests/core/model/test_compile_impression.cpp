@@ -1,5 +1,6 @@
 // Printing trees and fitted models as text and as pgfmath.
 #include "compile_outils_test.h"
+#include "model/compile_eval.h"
 #include "model/compile_impression.h"
 #include "util/tavutil_nombres.h"
 
@@ -8,6 +9,99 @@
 #include <cmath>
 
 namespace {
+
+// Reads a pgfmath expression: numbers, x, pi, + - * / ^ and the few functions the tests print
+// (angles in degrees). A sign binds looser than a power, so an unbracketed negative base shows.
+class LecteurPgf {
+public:
+    LecteurPgf(const QString& texte, double x) : s(texte), x(x) {}
+
+    double Valeur()
+    {
+        const double v = Somme();
+        return i == s.size() ? v : std::nan("");
+    }
+
+private:
+    QChar Courant() const { return i < s.size() ? s[i] : QChar(); }
+
+    double Somme()
+    {
+        double v = Produit();
+        while (Courant() == u'+' || Courant() == u'-') {
+            const bool plus = s[i++] == u'+';
+            const double r = Produit();
+            v = plus ? v + r : v - r;
+        }
+        return v;
+    }
+
+    double Produit()
+    {
+        double v = Signe();
+        while (Courant() == u'*' || Courant() == u'/') {
+            const bool fois = s[i++] == u'*';
+            const double r = Signe();
+            v = fois ? v * r : v / r;
+        }
+        return v;
+    }
+
+    double Signe()
+    {
+        if (Courant() == u'-') {
+            ++i;
+            return -Signe();
+        }
+        return Puissance();
+    }
+
+    double Puissance()
+    {
+        const double base = Primaire();
+        if (Courant() != u'^')
+            return base;
+        ++i;
+        return std::pow(base, Signe());
+    }
+
+    double Primaire()
+    {
+        if (Courant() == u'(') {
+            ++i;
+            const double v = Somme();
+            if (Courant() != u')')
+                return std::nan("");
+            ++i;
+            return v;
+        }
+        const qsizetype debut = i;
+        if (Courant().isDigit()) {
+            while (Courant().isDigit() || Courant() == u'.')
+                ++i;
+            return s.mid(debut, i - debut).toDouble();
+        }
+        while (Courant().isLetter() || Courant().isDigit())
+            ++i;
+        const QString nom = s.mid(debut, i - debut);
+        if (nom == "x")
+            return x;
+        if (nom == "pi")
+            return M_PI;
+        const double a = Primaire();
+        if (nom == "sin")
+            return std::sin(a * M_PI / 180);
+        if (nom == "deg")
+            return a * 180 / M_PI;
+        if (nom == "exp")
+            return std::exp(a);
+        return std::nan("");
+    }
+
+    QString s;
+    qsizetype i = 0;
+    double x;
+};
 
 class Impression : public DocumentVide {
 protected:
@@ -174,6 +268,48 @@ TEST_F(Impression, ModeleEnPgfmath)
         Parametre("a", 2, 0.01);
         EXPECT_EQ(expressionLatex(modele, "2"), QString::fromUtf8(c.pgf));
     }
+}
+
+// A fitted value printed as mantissa·10^e is a product: as a divisor or as the base of a power
+// it is bracketed, and so is a negative base. pgfplots must compute the model's own values.
+TEST_F(Impression, ValeursEnNotationIngenieurEntreParentheses)
+{
+    struct Cas {
+        const char* expression;
+        double b;
+        const char* texte;
+        const char* pgf;
+    };
+    const Cas cas[] = {
+        {"x/b", 2500, "x/(2.50·10³)", "x/(2.50*10^(3))"},
+        {"b^x", -2, "(-2.00)^x", "(-2.00)^(x)"},
+        {"b^x", 2500, "(2.50·10³)^x", "(2.50*10^(3))^(x)"},
+        {"a*x/b", 2500, "1.25·10⁻³·x/(2.50·10³)", "1.25*10^(-3)*x/(2.50*10^(3))"},
+        {"sin(x/b)+(-x)^4", 0.004, "sin(x/(4.00·10⁻³)) + (-(x))⁴", "sin(deg(x/(4.00*10^(-3))))+(-(x))^(4)"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.expression);
+        Modele(c.expression);
+        if (IndexNom("a") != grandeurInconnue)
+            Parametre("a", 0.00125, 1e-5);
+        Parametre("b", c.b, std::fabs(c.b) / 250);
+        EXPECT_EQ(TexteElement(modele.calcul.get()), QString::fromUtf8(c.texte));
+        const QString pgf = expressionLatex(modele, {});
+        EXPECT_EQ(pgf, QString::fromUtf8(c.pgf));
+        for (double xv : {2.0, 3.0}) {
+            x->valeurCourante = xv;
+            const double attendu = EvalueElement(modele.calcul.get());
+            EXPECT_NEAR(LecteurPgf(pgf, xv).Valeur(), attendu, 1e-12 * std::fabs(attendu)) << xv;
+        }
+    }
+
+    // The divisor of a parameter fitted through its inverse.
+    Tmodele& inverse = Modele("x/tau");
+    const Tgrandeur* tau = Parametre("tau", 2500, 10);
+    paramInverse[CodeParamDeGrandeur(ParamNormal, tau->indexG)] = true;
+    inverse.calcul->CodeOp = u'*';
+    EXPECT_EQ(TexteElement(inverse.calcul.get()), QString::fromUtf8("x/(2.50·10³)"));
+    EXPECT_EQ(expressionLatex(inverse, {}), "x/(2.50*10^(3))");
 }
 
 } // namespace

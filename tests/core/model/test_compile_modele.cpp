@@ -191,6 +191,33 @@ TEST_F(Modeles, SinusoideEtRolesDeSesParametres)
     EXPECT_TRUE(inverseAnnule);
 }
 
+// A line written name[i]=... is a recurrence: no parameter through its inverse, no sinusoid.
+TEST_F(Modeles, RecurrenceEcriteAvecSonIndice)
+{
+    ASSERT_TRUE(Compile("y=A*sin(w*t+phi)").ok);
+    ASSERT_TRUE(modele.IsSinusoide);
+    for (const char* ligne : {"u[i]=u[i-1]/tau+a", "u[i]=A*sin(w*t+phi)+u[i-1]/tau"}) {
+        SCOPED_TRACE(ligne);
+        const Compilation r = Compile(ligne);
+        ASSERT_TRUE(r.ok) << r.message.toStdString();
+        EXPECT_EQ(modele.genreC, g_euler);
+        EXPECT_FALSE(modele.Implicite);
+        EXPECT_FALSE(modele.IsSinusoide);
+        EXPECT_FALSE(paramInverse[Param("tau")]);
+        EXPECT_FALSE(inverseAnnule);
+        EXPECT_EQ(tabGrandeurs[modele.indexY]->nom, "u");
+    }
+    // The division by tau stays in the tree.
+    const Telement* racine = modele.calcul.get();
+    ASSERT_EQ(racine->TypeElement, Operateur);
+    EXPECT_EQ(racine->OperD->CodeOp, u'/');
+
+    // Without "[i]" a model line is no recurrence, as before.
+    const Compilation r = Compile("u=u[i-1]/tau+a");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, "Unusable model: a recurrence is written name[i]=...");
+}
+
 TEST_F(Modeles, UnitesDesParametresTireesDesModeles)
 {
     NbreModeles = 1;

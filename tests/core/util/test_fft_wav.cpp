@@ -25,7 +25,8 @@ struct Entete {
     quint32 frequence = 8000;
     quint16 bits = 16;
     quint32 tailleFmt = 16;
-    QByteArray avantDonnees; // chunks between the format and the data
+    QByteArray suiteFmt{};     // the format chunk beyond its first 16 bytes (zeros when empty)
+    QByteArray avantDonnees{}; // chunks between the format and the data
 };
 
 QByteArray fichierWav(const Entete& e, const QByteArray& echantillons)
@@ -40,7 +41,7 @@ QByteArray fichierWav(const Entete& e, const QByteArray& echantillons)
     mot32(b, e.frequence * e.voies * e.bits / 8);
     mot16(b, quint16(e.voies * e.bits / 8));
     mot16(b, e.bits);
-    b.append(QByteArray(int(e.tailleFmt) - 16, '\0'));
+    b.append(e.suiteFmt.isEmpty() ? QByteArray(int(e.tailleFmt) - 16, '\0') : e.suiteFmt);
     b.append(e.avantDonnees);
     b.append("data");
     mot32(b, quint32(echantillons.size()));
@@ -163,14 +164,11 @@ TEST_F(Wav, StereoEtChunkIntercaleAvantLesDonnees)
 
 TEST_F(Wav, FichiersRefusesLaissentLesEchantillonsVides)
 {
-    Entete pcm;
-    Entete fmt18;
-    fmt18.tailleFmt = 18;
-    Entete extensible;
-    extensible.tailleFmt = 40;
-    extensible.format = 0xFFFE;
-    Entete douzeBits;
-    douzeBits.bits = 12;
+    const Entete pcm;
+    const Entete fmt18{.format = 2, .tailleFmt = 18};
+    const Entete extensible{.format = 0xFFFE, .tailleFmt = 40};
+    const Entete fmt20{.tailleFmt = 20};
+    const Entete douzeBits{.bits = 12};
     const QByteArray valide = fichierWav(pcm, QByteArray(20, '\0'));
     QByteArray sansDonnees = valide;
     sansDonnees.replace(36, 4, "junk");
@@ -182,8 +180,11 @@ TEST_F(Wav, FichiersRefusesLaissentLesEchantillonsVides)
         QByteArray octets;
         const char* message;
     } cas[] = {
-        {"format de 18 octets", fichierWav(fmt18, QByteArray(4, '\0')), "Expected file format: PCM"},
-        {"format extensible", fichierWav(extensible, QByteArray(4, '\0')), "Expected file format: PCM"},
+        {"format compresse de 18 octets", fichierWav(fmt18, QByteArray(4, '\0')),
+         "Expected file format: PCM"},
+        {"extensible sans sous-format audio", fichierWav(extensible, QByteArray(4, '\0')),
+         "Expected file format: PCM"},
+        {"format de 20 octets", fichierWav(fmt20, QByteArray(4, '\0')), "Expected file format: PCM"},
         {"12 bits", fichierWav(douzeBits, QByteArray(4, '\0')), "Expected file format: PCM 8/16/24/32 bits"},
         {"sans chunk de donnees", sansDonnees, "Problem reading the .wav file"},
         {"taille RIFF aberrante", tailleRiffAberrante, "Problem reading the .wav file"},
@@ -202,12 +203,109 @@ TEST_F(Wav, FichiersRefusesLaissentLesEchantillonsVides)
               QStringLiteral("File not exists"));
 }
 
+// A recording interrupted: the whole frames present are read and the cut is reported with the
+// declared and read counts, also when the header declares far more than the file holds.
 TEST_F(Wav, DonneesCoupeesDonnentLesEchantillonsPresents)
 {
-    QByteArray b = fichierWav(Entete{}, QByteArray(200, '\0'));
-    son.lit(ecritFichier(b.left(44 + 21)));
-    EXPECT_EQ(son.FNbrePoints, 10);
-    EXPECT_FALSE(son.fichierTronque);
+    QByteArray coupe = fichierWav(Entete{}, QByteArray(200, '\0')).left(44 + 21);
+    QByteArray enorme = fichierWav(Entete{}, QByteArray(1600, '\x01'));
+    enorme.replace(40, 4, QByteArray("\x80\x96\x98\x00", 4)); // 10,000,000 bytes declared
+    Entete stereo;
+    stereo.voies = 2;
+    QByteArray coupeStereo = fichierWav(stereo, QByteArray(400, '\0')).left(44 + 30);
+    const struct {
+        const char* nom;
+        QByteArray octets;
+        qint64 declares;
+        int lus;
+    } cas[] = {
+        {"21 octets sur 200", coupe, 100, 10},
+        {"1 644 octets pour 10 000 000 annonces", enorme, 5000000, 800},
+        {"stereo", coupeStereo, 100, 7},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        son.lit(ecritFichier(c.octets));
+        EXPECT_EQ(son.FNbrePoints, c.lus);
+        EXPECT_EQ(int(son.valeur.size()), c.lus);
+        EXPECT_TRUE(son.fichierCoupe);
+        EXPECT_EQ(son.nbreEchantillonsDeclares, c.declares);
+        EXPECT_EQ(son.nbreEchantillonsLus, c.lus);
+        EXPECT_FALSE(son.fichierTronque);
+    }
+    EXPECT_EQ(son.valeur.back(), 0.0f);
+
+    son.lit(ecritFichier(enorme.left(44) + QByteArray(1600, '\x01')));
+    EXPECT_EQ(son.valeur.back(), 257 / 32768.0f);
+    son.lit(ecritFichier(fichierWav(Entete{}, QByteArray(20, '\0'))));
+    EXPECT_FALSE(son.fichierCoupe);
+    EXPECT_EQ(son.nbreEchantillonsDeclares, 10);
+    EXPECT_EQ(son.nbreEchantillonsLus, 10);
+}
+
+// Format chunks of 18 bytes (empty extension) and of the 40-byte extensible form hold samples
+// the reader knows.
+TEST_F(Wav, FormatsDe18EtDe40Octets)
+{
+    const QByteArray guid("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+    const Entete flottant18{.format = 3, .bits = 32, .tailleFmt = 18};
+    const Entete entier18{.tailleFmt = 18};
+    const Entete extensible24{.format = 0xFFFE,
+                              .voies = 2,
+                              .bits = 24,
+                              .tailleFmt = 40,
+                              .suiteFmt = QByteArray("\x16\x00\x18\x00\x03\x00\x00\x00\x01\x00", 10) + guid};
+    const Entete extensibleFlottant{.format = 0xFFFE,
+                                    .bits = 32,
+                                    .tailleFmt = 40,
+                                    .suiteFmt =
+                                        QByteArray("\x16\x00\x20\x00\x04\x00\x00\x00\x03\x00", 10) + guid};
+    const struct {
+        const char* nom;
+        Entete entete;
+        QByteArray octets;
+        TformatWave attendu;
+        TarraySon gauche, droite;
+    } cas[] = {
+        {"flottant 18",
+         flottant18,
+         QByteArray("\x00\x00\x40\xbf\x00\x00\x00\x3f", 8),
+         f32,
+         {-0.75f, 0.5f},
+         {}},
+        {"entier 18", entier18, QByteArray("\x00\x40", 2), f16, {0.5f}, {}},
+        {"extensible 24 bits",
+         extensible24,
+         QByteArray("\xff\xff\x7f\x00\x00\x80\x00\x00\x40\xff\xff\xff", 12),
+         f24,
+         {8388607 / 8388608.0f, 0.5f},
+         {-1.0f, -1 / 8388608.0f}},
+        {"extensible flottant", extensibleFlottant, QByteArray("\x00\x00\x40\xbf", 4), f32, {-0.75f}, {}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        son.lit(ecritFichier(fichierWav(c.entete, c.octets)));
+        EXPECT_EQ(son.formatWave, c.attendu);
+        EXPECT_EQ(son.stereo, !c.droite.empty());
+        EXPECT_EQ(son.freqAudio, 8000u);
+        EXPECT_EQ(son.valeur, c.gauche);
+        EXPECT_EQ(son.valeurBis, c.droite);
+    }
+}
+
+// A comment chunk holding the text "data" (odd size, so followed by a pad byte) before the real
+// data chunk.
+TEST_F(Wav, CommentaireContenantDataAvantLesDonnees)
+{
+    Entete e;
+    e.avantDonnees = QByteArray("LIST\x0d\0\0\0INFOdata\x02\0\0\0\x11", 21) + QByteArray(1, '\0');
+    QByteArray donnees;
+    for (qint16 v : {qint16(16384), qint16(-8192)})
+        mot16(donnees, quint16(v));
+    son.lit(ecritFichier(fichierWav(e, donnees)));
+    EXPECT_EQ(son.FNbrePoints, 2);
+    EXPECT_EQ(son.valeur, (TarraySon{0.5f, -0.25f}));
+    EXPECT_FALSE(son.fichierCoupe);
 }
 
 TEST_F(Wav, FichierTropLongLuJusquALaLimite)
@@ -216,6 +314,7 @@ TEST_F(Wav, FichierTropLongLuJusquALaLimite)
     EXPECT_EQ(son.FNbrePoints, nbreMaxEchantillonsSon);
     EXPECT_EQ(int(son.valeur.size()), 4194304);
     EXPECT_TRUE(son.fichierTronque);
+    EXPECT_FALSE(son.fichierCoupe);
     EXPECT_EQ(son.valeur.back(), 257 / 32768.0f);
 }
 

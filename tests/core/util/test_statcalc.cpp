@@ -92,6 +92,65 @@ TEST(StatCalc, DonneesLoinDeZero)
     EXPECT_NEAR(s.Sigma, 1.29099, 1e-5);
 }
 
+// A whole column handed over with empty cells: the statistics are those of the valid rows.
+TEST(StatCalc, ValeursManquantes)
+{
+    TcalculStatistique s;
+    s.SetValeur({NaN, 4, 1, NaN, 3, 2}, 6, false);
+    ASSERT_TRUE(s.StatOK);
+    EXPECT_EQ(s.Nbre(), 4);
+    EXPECT_EQ(s.Ntotal(), 4);
+    EXPECT_EQ(s.Min, 1);
+    EXPECT_EQ(s.Max, 4);
+    EXPECT_DOUBLE_EQ(s.Moyenne, 2.5);
+    EXPECT_DOUBLE_EQ(s.Mediane, 2.5);
+    EXPECT_NEAR(s.Sigma, 1.29099, 1e-5);
+    EXPECT_DOUBLE_EQ(s.ecartMoyen, 1);
+    EXPECT_TRUE(s.DataInteger);
+    double compte = 0, pourCent = 0;
+    for (int k = 0; k <= 256; ++k) {
+        compte += s.NbreDist[k];
+        pourCent += s.DistPourCent[k];
+    }
+    EXPECT_EQ(compte, 4);
+    EXPECT_NEAR(pourCent, 100, 1e-12);
+    // The caller's order is given back, empty cells included.
+    ASSERT_EQ(s.Donnees.size(), 6u);
+    EXPECT_TRUE(std::isnan(s.Donnees[0]));
+    EXPECT_EQ(s.Donnees[1], 4);
+
+    // Sorted: the valid data first.
+    s.SetValeur({3, NaN, 1, 2}, 4, true);
+    ASSERT_TRUE(s.StatOK);
+    EXPECT_EQ(s.Nbre(), 3);
+    EXPECT_EQ(s.Donnees[0], 1);
+    EXPECT_EQ(s.Donnees[2], 3);
+    EXPECT_TRUE(std::isnan(s.Donnees[3]));
+
+    // Fewer than three valid rows: not valid, as for a short column.
+    const double moyenne = s.Moyenne;
+    s.SetValeur({1, NaN, 2, NaN}, 4, false);
+    EXPECT_FALSE(s.StatOK);
+    EXPECT_EQ(s.Moyenne, moyenne);
+    EXPECT_EQ(s.Donnees.size(), 4u);
+
+    // Counts: a row whose value or count is missing is skipped.
+    TutilisateurFactice utilisateur;
+    TcalculStatistique e;
+    e.ClasseStat = csEffectifDonne;
+    e.SetValeurEffectif({30, NaN, 10, 40, 20}, {1, 5, 1, NaN, 2}, 5);
+    ASSERT_TRUE(e.StatOK);
+    EXPECT_TRUE(utilisateur.erreurs.empty());
+    EXPECT_EQ(e.Nbre(), 3);
+    EXPECT_EQ(e.Ntotal(), 4);
+    EXPECT_EQ(e.Mediane, 20);
+    EXPECT_DOUBLE_EQ(e.Moyenne, 20);
+    EXPECT_NEAR(e.Sigma, std::sqrt(200.0 / 3), 1e-12);
+    EXPECT_EQ(e.NbreClasse, 3);
+    EXPECT_EQ(e.BornesDist[2], 30);
+    EXPECT_EQ(e.NbreDist[3], 0);
+}
+
 TEST(StatCalc, Effectifs)
 {
     TutilisateurFactice utilisateur;
@@ -161,6 +220,24 @@ TEST(StatCalc, Frequences)
             EXPECT_EQ(s.Mediane, s.Moyenne);
             EXPECT_NEAR(s.DistPourCent[1], 50, 1e-12);
         }
+    }
+}
+
+// Values far from zero keep their spread with frequencies too.
+TEST(StatCalc, FrequencesLoinDeZero)
+{
+    const TVecteur ecarts{0.5, -0.25, 1.125, 0, -1.375, 0.75, 0.25, -0.5, 1.5, -0.875};
+    TVecteur valeurs, frequences(ecarts.size(), 0.1), pourCent(ecarts.size(), 10);
+    for (double e : ecarts) {
+        valeurs.push_back(1e8 + e);
+    }
+    for (const TVecteur* f : {&frequences, &pourCent}) {
+        TcalculStatistique s;
+        s.ClasseStat = csFrequenceDonnee;
+        s.SetValeurEffectif(valeurs, *f, static_cast<int>(valeurs.size()));
+        ASSERT_TRUE(s.StatOK);
+        EXPECT_NEAR(s.Moyenne, 1e8 + 0.1125, 1e-7);
+        EXPECT_NEAR(s.Sigma, 0.8504594346587026, 1e-9);
     }
 }
 
@@ -357,4 +434,25 @@ TEST(StatCalc, PointsAlignes)
         EXPECT_FALSE(std::isnan(d.sigma));
         EXPECT_NEAR(d.U95Pente, 0, 1e-5);
     }
+}
+
+// Points exactly on a line give a spread, uncertainties and a band of exactly zero.
+TEST(StatCalc, DroiteExacte)
+{
+    const TVecteur x{1, 2, 3, 4, 5};
+    const TVecteur y{3, 5, 7, 9, 11};
+    TStatistiqueDeuxVar d;
+    d.Init(x, y, 0, 4);
+    EXPECT_EQ(d.pente, 2);
+    EXPECT_EQ(d.Y0, 1);
+    EXPECT_EQ(d.SSE, 0);
+    EXPECT_EQ(d.sigma, 0);
+    EXPECT_EQ(d.sigmaPente, 0);
+    EXPECT_EQ(d.sigmaY0, 0);
+    EXPECT_EQ(d.U95Pente, 0);
+    EXPECT_EQ(d.U95Y0, 0);
+    TVecteur xmin, ymin, xmax = x, ymax = y;
+    d.GenereBande(xmin, ymin, xmax, ymax, 4, true);
+    EXPECT_EQ(ymin, y);
+    EXPECT_EQ(ymax, y);
 }

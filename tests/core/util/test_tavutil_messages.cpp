@@ -10,7 +10,11 @@
 #include <QTemporaryDir>
 #include <QTime>
 
+#include <functional>
 #include <map>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -196,6 +200,76 @@ TEST_F(DossiersTavinexo, DossiersDuProgrammeEtDeLUtilisateur)
     EXPECT_TRUE(avecReticule);
     EXPECT_EQ(ligneRappelCourante, lrEquivalence);
     EXPECT_EQ(listeAcquisition.Count(), 0);
+}
+
+TEST_F(DossiersTavinexo, LeRepertoireTemporaireEstAuSeulUtilisateur)
+{
+    TutilisateurFactice utilisateur;
+    const QString usuel = chemin("tmp/Tavinexo-marie");
+    ASSERT_TRUE(EstDossierPrive(usuel));
+    struct stat etat {};
+    ASSERT_EQ(::stat(QFile::encodeName(usuel).constData(), &etat), 0);
+    EXPECT_EQ(etat.st_mode & 0777, 0700u);
+
+    // A folder of the usual name that is not this user's alone is left as it is, and a fresh
+    // private one holds the autosave instead, without a word to the user.
+    const QString ailleurs = chemin("home/prive");
+    ASSERT_TRUE(QDir().mkdir(ailleurs));
+    ASSERT_EQ(::chmod(QFile::encodeName(ailleurs).constData(), 0700), 0);
+    struct Cas {
+        const char* quoi;
+        std::function<bool(const QByteArray&)> plante;
+    };
+    const Cas cas[] = {
+        {"open to all",
+         [](const QByteArray& c) {
+             return ::mkdir(c.constData(), 0700) == 0 && ::chmod(c.constData(), 0777) == 0;
+         }},
+        {"readable by the group", [](const QByteArray& c) { return ::mkdir(c.constData(), 0750) == 0; }},
+        {"a link to a private folder",
+         [&](const QByteArray& c) {
+             return ::symlink(QFile::encodeName(ailleurs).constData(), c.constData()) == 0;
+         }},
+        // Only an administrator can give a folder away; other users skip this case.
+        {"another user's",
+         [](const QByteArray& c) {
+             return ::mkdir(c.constData(), 0700) == 0 && ::chown(c.constData(), 65534, 65534) == 0;
+         }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        FinaliseTavutil();
+        const QByteArray natif = QFile::encodeName(usuel);
+        ASSERT_TRUE(::unlink(natif.constData()) == 0 || ::rmdir(natif.constData()) == 0);
+        if (!c.plante(natif)) {
+            ASSERT_STREQ(c.quoi, "another user's") << "only giving the folder away may be refused";
+            ASSERT_NE(::geteuid(), 0u);
+            ASSERT_EQ(::rmdir(natif.constData()), 0);
+            ASSERT_EQ(::mkdir(natif.constData(), 0700), 0);
+            continue;
+        }
+        struct stat avant {};
+        ASSERT_EQ(::lstat(natif.constData(), &avant), 0);
+
+        InitialiseTavutil(QStringLiteral("/opt/tav/tavinexo"));
+        EXPECT_TRUE(repertoireTemp.startsWith(usuel + u'-')) << repertoireTemp.toStdString();
+        EXPECT_TRUE(repertoireTemp.endsWith(u'/'));
+        EXPECT_TRUE(EstDossierPrive(repertoireTemp));
+        EXPECT_EQ(repertoireTempDefaut, repertoireTemp);
+        struct stat apres {};
+        ASSERT_EQ(::lstat(natif.constData(), &apres), 0);
+        EXPECT_EQ(apres.st_mode, avant.st_mode);
+        EXPECT_EQ(apres.st_uid, avant.st_uid);
+        EXPECT_TRUE(QDir(ailleurs).isEmpty());
+
+        // Its work files are emptied like those of the usual folder.
+        Ecrit(repertoireTemp + QStringLiteral("test001.bmp"));
+        VideRepertoireTemporaire();
+        EXPECT_FALSE(QFile::exists(repertoireTemp + QStringLiteral("test001.bmp")));
+        ASSERT_TRUE(QDir(repertoireTemp).removeRecursively());
+    }
+    EXPECT_TRUE(utilisateur.messages.isEmpty());
+    EXPECT_TRUE(utilisateur.erreurs.empty());
 }
 
 TEST_F(DossiersTavinexo, CopieRedirigeeDUnFichierDuProgramme)

@@ -97,11 +97,33 @@ TEST_F(UnitesAffichage, UnitesPartiellesEtUnitesDonnees)
     EXPECT_EQ(parHeureMinute.NomAff(0), QStringLiteral("m\u22C5h\u207B\u00B9\u22C5min\u207B\u00B9"));
     EXPECT_EQ(parHeureMinute.nomUnite(), QStringLiteral("m\u22C5h\u207B\u00B9\u22C5min\u207B\u00B9"));
 
-    // An hour exponent that the time exponent does not carry is no unit.
-    Tunite incoherente = calculee({1, 0, 0, 0, 0, 0, 0}, 0, {0, -1, 0, 0, 0, 0, 0});
-    EXPECT_THROW(incoherente.NomAff(0), EUniteError);
-    EXPECT_FALSE(incoherente.Correct);
-    EXPECT_EQ(incoherente.formatValeurEtUnite(2), QStringLiteral("2"));
+    // Time or length that the part units leave over is written in seconds or metres, or under
+    // the name of the SI unit it makes; the text reads back as the same unit.
+    struct Cas {
+        std::array<int8_t, 7> dim;
+        int8_t puissance;
+        std::array<int8_t, 7> part;
+        const char16_t* attendu;
+    };
+    const Cas cas[] = {
+        {{2, 1, -2, 0, 0, 0, 0}, 3, {0, 1, 0, 0, 0, 0, 0}, u"kW\u22C5h"},
+        {{1, 0, -2, 0, 0, 0, 0}, 3, {0, -1, 0, 0, 0, 0, 0}, u"km\u22C5h\u207B\u00B9\u22C5s\u207B\u00B9"},
+        {{1, 0, 0, 0, 0, 0, 0}, 0, {0, -1, 0, 0, 0, 0, 0}, u"m\u22C5s/h"},
+        {{1, 1, -3, 0, 0, 0, 0}, 0, {0, -1, 0, 0, 0, 0, 0}, u"N/h"},
+        {{2, 0, 0, 0, 0, 0, 0}, 0, {0, 0, 0, 0, 0, 1, 0}, u"ua\u22C5m"},
+    };
+    for (const Cas& c : cas) {
+        Tunite u = calculee(c.dim, c.puissance, c.part);
+        const QString texte = u.NomAff(0);
+        SCOPED_TRACE(texte.toStdString());
+        EXPECT_EQ(texte, QString::fromUtf16(c.attendu));
+        EXPECT_TRUE(u.Correct);
+        const Tunite relue = lue(c.attendu);
+        EXPECT_TRUE(relue.Correct);
+        EXPECT_EQ(relue.Dimension, c.dim);
+        EXPECT_EQ(relue.DimensionPart, c.part);
+        EXPECT_EQ(relue.puissance, c.puissance);
+    }
 }
 
 TEST_F(UnitesAffichage, ValeurEtUnite)

@@ -4,8 +4,18 @@
 #include "shell/demarrage.h"
 
 #include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QSignalSpy>
 #include <QUuid>
+
+#include <map>
+#include <optional>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -13,6 +23,31 @@ QString NomServeurDeTest()
 {
     return "tavinexo-test-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
+
+// Environment variables set for one test and put back after it.
+class Environnement {
+public:
+    void Fixe(const char* nom, const QString& valeur)
+    {
+        anciens_.emplace(nom, qEnvironmentVariableIsSet(nom) ? std::optional(qgetenv(nom)) : std::nullopt);
+        if (valeur.isNull())
+            qunsetenv(nom);
+        else
+            qputenv(nom, valeur.toUtf8());
+    }
+    ~Environnement()
+    {
+        for (const auto& [nom, valeur] : anciens_) {
+            if (valeur)
+                qputenv(nom.c_str(), *valeur);
+            else
+                qunsetenv(nom.c_str());
+        }
+    }
+
+private:
+    std::map<std::string, std::optional<QByteArray>> anciens_;
+};
 
 TEST(LigneCommande, LeFichierEstFaitDesArgumentsSansBarre)
 {
@@ -108,11 +143,18 @@ TEST_F(InstanceUnique, LePremierLancementOuvreLeFichierRemis)
     EXPECT_FALSE(cadre->isMinimized());
     EXPECT_EQ(cadre->MruList.first(), fichier.fileName());
 
-    // The document already open, named in another letter case, is not read again.
+    // The document already open is not read again, however its name is written; a name that
+    // differs in letter case is another file.
     NomFichierData = fichier.fileName();
-    ASSERT_TRUE(EnvoieLigneCommande(nom, {fichier.fileName().toUpper()}));
-    QTest::qWait(100);
-    EXPECT_EQ(lus.size(), 1);
+    QFile majuscules(dossier.filePath("PENDULE.TW3"));
+    ASSERT_TRUE(majuscules.open(QIODevice::WriteOnly));
+    majuscules.close();
+    for (const QString& meme : {fichier.fileName(), dossier.path() + "/./pendule.tw3"})
+        ASSERT_TRUE(EnvoieLigneCommande(nom, {meme}));
+    ASSERT_TRUE(EnvoieLigneCommande(nom, {majuscules.fileName()}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lus.size() > 1; }, 3000));
+    QTest::qWait(50);
+    EXPECT_EQ(lus, QStringList({fichier.fileName(), majuscules.fileName()}));
 }
 
 TEST_F(InstanceUnique, LaLigneDeCommandeDuCadreArriveUneFoisLesFenetresCreees)
@@ -125,6 +167,131 @@ TEST_F(InstanceUnique, LaLigneDeCommandeDuCadreArriveUneFoisLesFenetresCreees)
     EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"File not found : /tmp/absent de partout.tw3"});
     // The document open meanwhile keeps its name.
     EXPECT_EQ(NomFichierData, "/mesures/pendule.tw3");
+}
+
+// A socket file with nobody listening, as a run that was killed leaves it.
+void LaisseSocketAbandonnee(const QString& chemin)
+{
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(s, 0);
+    sockaddr_un adresse{};
+    adresse.sun_family = AF_UNIX;
+    const QByteArray natif = QFile::encodeName(chemin);
+    ASSERT_LT(static_cast<size_t>(natif.size()), sizeof(adresse.sun_path));
+    std::copy(natif.begin(), natif.end(), adresse.sun_path);
+    ASSERT_EQ(::bind(s, reinterpret_cast<const sockaddr*>(&adresse), sizeof(adresse)), 0);
+    ::close(s);
+}
+
+TEST_F(InstanceUnique, LaSocketEstDansUnDossierAuSeulUtilisateur)
+{
+    Environnement environnement;
+    const QString execution = dossier.filePath("run"), temporaire = dossier.filePath("tmp");
+    ASSERT_TRUE(QDir().mkdir(execution));
+    ASSERT_TRUE(QDir().mkdir(temporaire));
+    ASSERT_EQ(::chmod(QFile::encodeName(temporaire).constData(), 0755), 0);
+    ASSERT_TRUE(QFile::setPermissions(execution, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                     QFileDevice::ExeOwner));
+    environnement.Fixe("TMPDIR", temporaire);
+    environnement.Fixe("XDG_RUNTIME_DIR", execution);
+    const QString nomUtilisateur = plateforme::NomServeurInstance();
+    EXPECT_EQ(QFileInfo(nomUtilisateur).absolutePath(), execution);
+
+    // A listener planted at the name the program used to take in the shared temporary folder
+    // hears nothing.
+    QLocalServer plante;
+    ASSERT_TRUE(plante.listen(QStringLiteral("Tavinexo-%1").arg(::getuid())));
+    QSignalSpy connexions(&plante, &QLocalServer::newConnection);
+    plateforme::ServeurInstance premier;
+    EXPECT_EQ(VerifInstanceUnique({"/mesures/pendule.tw3"}, nomUtilisateur, premier),
+              TissueInstance::premiere);
+    EXPECT_TRUE(premier.enEcoute());
+    QTest::qWait(20);
+    EXPECT_EQ(connexions.count(), 0);
+
+    // Without a runtime folder, or with one that others may enter, a folder of our own in the
+    // temporary folder serves, if it is ours alone.
+    for (const QString& runtime : {QString(), temporaire}) {
+        SCOPED_TRACE(runtime.toStdString());
+        environnement.Fixe("XDG_RUNTIME_DIR", runtime);
+        const QString nomSecours = plateforme::NomServeurInstance();
+        const QString dossierSecours = QFileInfo(nomSecours).absolutePath();
+        EXPECT_EQ(QFileInfo(dossierSecours).absolutePath(), temporaire);
+        EXPECT_TRUE(EstDossierPrive(dossierSecours));
+    }
+    ASSERT_EQ(
+        ::chmod(QFile::encodeName(QFileInfo(plateforme::NomServeurInstance()).absolutePath()).constData(),
+                0777),
+        0);
+    EXPECT_EQ(plateforme::NomServeurInstance(), QString());
+    // No private place: every start is a normal one.
+    plateforme::ServeurInstance seul;
+    EXPECT_EQ(VerifInstanceUnique({}, QString(), seul), TissueInstance::premiere);
+    EXPECT_FALSE(seul.enEcoute());
+}
+
+TEST_F(InstanceUnique, UnEcouteurQuiNEstPasDesNotresNeRecoitRienEtGardeSaSocket)
+{
+    const QString fichier = "/mesures/pendule.tw3";
+    // One greets in another tongue; the other never says a word, as a copy too busy to answer.
+    for (const QByteArray& salut : {QByteArray("HELLO\n"), QByteArray()}) {
+        SCOPED_TRACE(salut.toStdString());
+        auto autre = std::make_unique<QLocalServer>();
+        ASSERT_TRUE(autre->listen(nom));
+        QByteArray entendu;
+        int connexions = 0;
+        QObject::connect(autre.get(), &QLocalServer::newConnection, [&] {
+            while (QLocalSocket* socket = autre->nextPendingConnection()) {
+                ++connexions;
+                QObject::connect(socket, &QLocalSocket::readyRead,
+                                 [socket, &entendu] { entendu += socket->readAll(); });
+                socket->write(salut);
+            }
+        });
+        plateforme::ServeurInstance copie;
+        EXPECT_EQ(VerifInstanceUnique({fichier}, nom, copie), TissueInstance::premiere);
+        QTest::qWait(20);
+        EXPECT_FALSE(entendu.contains("pendule"));
+        // Its socket is left to it: a later connection still reaches it.
+        EXPECT_FALSE(copie.enEcoute());
+        const int avant = connexions;
+        QLocalSocket suivant;
+        suivant.connectToServer(nom);
+        ASSERT_TRUE(suivant.waitForConnected(1000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return connexions > avant; }, 1000));
+        // Once it has gone, the copy takes the name.
+        autre.reset();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return copie.enEcoute(); }, 3000));
+    }
+}
+
+TEST_F(InstanceUnique, LaSocketDUneCopieQuiNeRepondPlusEstReprise)
+{
+    const QString chemin = QDir(QDir::tempPath()).filePath(nom);
+    LaisseSocketAbandonnee(chemin);
+    ASSERT_TRUE(QFileInfo::exists(chemin));
+    plateforme::ServeurInstance copie;
+    EXPECT_EQ(VerifInstanceUnique({}, nom, copie), TissueInstance::premiere);
+    EXPECT_TRUE(copie.enEcoute());
+    plateforme::ServeurInstance inutile;
+    EXPECT_EQ(VerifInstanceUnique({}, nom, inutile), TissueInstance::remise);
+}
+
+TEST_F(InstanceUnique, UneCopieLanceeAvecNPrendLeRelaisDeLaPremiere)
+{
+    auto a = std::make_unique<plateforme::ServeurInstance>();
+    plateforme::ServeurInstance b, c;
+    ASSERT_EQ(VerifInstanceUnique({}, nom, *a), TissueInstance::premiere);
+    ASSERT_EQ(VerifInstanceUnique({"/N"}, nom, b), TissueInstance::seconde);
+    EXPECT_FALSE(b.enEcoute());
+
+    // The first copy ends: the next start hands over to the one started with "/N".
+    a.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b.enEcoute(); }, 3000));
+    QSignalSpy espion(&b, &plateforme::ServeurInstance::texteRecu);
+    EXPECT_EQ(VerifInstanceUnique({"/mesures/pendule.tw3"}, nom, c), TissueInstance::remise);
+    EXPECT_EQ(Recus(espion, 1), QStringList{"/mesures/pendule.tw3"});
+    EXPECT_FALSE(c.enEcoute());
 }
 
 } // namespace

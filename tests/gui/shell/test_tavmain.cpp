@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -155,25 +156,50 @@ TEST_F(Cadre, FichiersRecents)
         return true;
     };
 
-    for (const QString& nom : {essai, QString("/b.tw3"), disparu, QString("/d.tw3")})
+    const QString ici = QFileInfo(dossier.path()).fileName();
+    for (const QString& nom : {essai, QString("/x/mesures/b.tw3"), disparu, QString("/y/mesures/b.tw3")})
         cadre->AjouteFichierRecent(nom);
-    cadre->AjouteFichierRecent(QString("/B.TW3"));
-    EXPECT_EQ(cadre->MruList, QStringList({"/B.TW3", "/d.tw3", disparu, essai, "", ""}));
-    EXPECT_EQ(Commande("RecentItem0")->text(), "&1 /: B.TW3");
-    EXPECT_FALSE(Commande("RecentItem4")->isVisible());
+    // Names that differ only in letter case are two files.
+    cadre->AjouteFichierRecent(QString("/x/mesures/B.TW3"));
+    EXPECT_EQ(cadre->MruList,
+              QStringList({"/x/mesures/B.TW3", "/y/mesures/b.tw3", disparu, "/x/mesures/b.tw3", essai, ""}));
+    // Each caption names the file's folder, whole where two would read the same.
+    const std::pair<const char*, QString> titres[] = {{"RecentItem0", "&1 mesures: B.TW3"},
+                                                      {"RecentItem1", "&2 /y/mesures: b.tw3"},
+                                                      {"RecentItem3", "&4 /x/mesures: b.tw3"},
+                                                      {"RecentItem4", "&5 " + ici + ": essai.tw3"}};
+    for (const auto& [nom, titre] : titres)
+        EXPECT_EQ(Commande(nom)->text(), titre);
+    EXPECT_FALSE(Commande("RecentItem5")->isVisible());
 
     // Reopening a recent file brings it to the top, once.
-    Commande("RecentItem3")->trigger();
+    Commande("RecentItem4")->trigger();
     EXPECT_EQ(lus, QStringList{essai});
-    EXPECT_EQ(cadre->MruList, QStringList({essai, "/B.TW3", "/d.tw3", disparu, "", ""}));
+    EXPECT_EQ(cadre->MruList,
+              QStringList({essai, "/x/mesures/B.TW3", "/y/mesures/b.tw3", disparu, "/x/mesures/b.tw3", ""}));
     EXPECT_EQ(cadre->windowTitle(), "Tavinexo Windows [" + essai + "]");
 
     // A file that went away is reported under its menu caption and forgotten.
-    ASSERT_EQ(Commande("RecentItem3")->text(), "&4 " + disparu.left(1) + ": disparu.tw3");
+    ASSERT_EQ(Commande("RecentItem3")->text(), "&4 " + ici + ": disparu.tw3");
     Commande("RecentItem3")->trigger();
-    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"4 /: disparu.tw3 no longer exists"});
-    EXPECT_EQ(cadre->MruList, QStringList({essai, "/B.TW3", "/d.tw3", "", "", ""}));
+    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"4 " + ici + ": disparu.tw3 no longer exists"});
+    EXPECT_EQ(cadre->MruList,
+              QStringList({essai, "/x/mesures/B.TW3", "/y/mesures/b.tw3", "/x/mesures/b.tw3", "", ""}));
     EXPECT_EQ(lus.size(), 1);
+
+    // A folder name with "&" shows it rather than underlining the next letter.
+    cadre->AjouteFichierRecent("/labo/R&D/c.tw3");
+    EXPECT_EQ(Commande("RecentItem0")->text(), "&1 R&&D: c.tw3");
+}
+
+// A key struck with Caps Lock on, as the X11 or Wayland keyboard reports it.
+void FrappeVerrouMajuscules(QWidget* cible, Qt::Key cle, Qt::KeyboardModifiers modificateurs)
+{
+    constexpr quint32 verrou = 0x2;
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent touche(type, cle, modificateurs, 0, 0, verrou);
+        QApplication::sendEvent(cible, &touche);
+    }
 }
 
 TEST_F(Cadre, LettresGrecquesTapeesAvecCtrl)
@@ -191,6 +217,11 @@ TEST_F(Cadre, LettresGrecquesTapeesAvecCtrl)
         {[&] { QTest::keyClick(champ, Qt::Key_B, Qt::ControlModifier); }, "β"},
         {[&] { QTest::keyClick(champ, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier); }, "Β"},
         {[&] { QTest::keyClick(champ, Qt::Key_M, Qt::ControlModifier); }, "μ"},
+        // Caps Lock makes a capital like Shift does; the keyboard reports it among its own
+        // modifiers only.
+        {[&] { FrappeVerrouMajuscules(champ, Qt::Key_D, Qt::ControlModifier); }, "Δ"},
+        {[&] { FrappeVerrouMajuscules(champ, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier); }, "Δ"},
+        {[&] { QTest::keyClick(champ, Qt::Key_D, Qt::ControlModifier); }, "δ"},
         {[&] {
              QTest::keyClick(champ, Qt::Key_G, Qt::ControlModifier);
              QTest::keyClicks(champ, "w");
@@ -277,6 +308,37 @@ TEST_F(Cadre, LeRepertoireTemporaireInaccessibleEstSignaleJusquAuOui)
     // Answered once: no more questions.
     cadre->FormActivate();
     EXPECT_EQ(questions.size(), 3);
+}
+
+TEST_F(Cadre, LeRepertoireTemporaireDuDemarrageOuvertAuxAutresEstSignale)
+{
+    Cree();
+    const QString ouvert = dossier.filePath("ouvert");
+    ASSERT_TRUE(QDir().mkdir(ouvert));
+    ASSERT_TRUE(QFile::setPermissions(ouvert, QFileDevice::Permissions(0x7777)));
+    struct Remet {
+        ~Remet() { repertoireTempDefaut.clear(); }
+    } remet;
+    int questions = 0;
+    QTimer repond;
+    QObject::connect(&repond, &QTimer::timeout, [&questions] {
+        auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (boite && boite->isVisible()) {
+            ++questions;
+            boite->button(QMessageBox::No)->click();
+        }
+    });
+    repond.start(5);
+    auto active = [&] { cadre->FormActivate(); };
+
+    // No private folder could be made at start: the user is asked for another.
+    repertoireTemp = repertoireTempDefaut = ouvert + '/';
+    active();
+    EXPECT_EQ(questions, 1);
+    // A folder the user chose is theirs to choose.
+    repertoireTempDefaut = dossier.filePath("temp") + '/';
+    active();
+    EXPECT_EQ(questions, 1);
 }
 
 TEST_F(Cadre, ReglagesLusALaCreationEtEcritsALaFermeture)

@@ -1,0 +1,10 @@
+# The fit benchmark measures itself against GSL's lmsder, linked to this benchmark alone.
+if(TARGET ajustement)
+  pkg_check_modules(GSL QUIET IMPORTED_TARGET gsl)
+  if(GSL_FOUND)
+    target_link_libraries(ajustement PRIVATE PkgConfig::GSL)
+    target_compile_definitions(ajustement PRIVATE TAV_AVEC_GSL)
+  else()
+    message(STATUS "GSL not found: the fit benchmark runs without its reference")
+  endif()
+endif()

@@ -1,0 +1,401 @@
+// The evaluations of a fit: the rows each model may use, the model values with their derivative
+// columns, the sums of squared residuals and the normal equations, and the values outside the
+// fit interval.
+#include "fit/ajustement.h"
+
+#include "fit/ajustement_differentiel.h"
+#include "model/compile_document.h"
+#include "model/compile_eval.h"
+#include "model/compile_fourier.h"
+#include "model/compile_grandeur.h"
+#include "model/compile_modele.h"
+#include "model/compile_recalcul.h"
+#include "shell/options_reglages.h"
+#include "util/erreurs.h"
+#include "util/tavutil_messages.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+const QString messagePoints = QStringLiteral("Fit not possible: number of values < number of parameters");
+const QString messageCalcul = QStringLiteral("Error of calculation");
+
+double Lit(const TVecteur& v, int j)
+{
+    return j >= 0 && static_cast<std::size_t>(j) < v.size() ? v[static_cast<std::size_t>(j)] : NaN;
+}
+
+// The column grows to n values, the new ones set to `valeur`.
+void Agrandit(TVecteur& v, int n, double valeur)
+{
+    if (v.size() < static_cast<std::size_t>(n))
+        v.resize(static_cast<std::size_t>(n), valeur);
+}
+
+double CoeffSIGrandeur(TcodeGrandeur index)
+{
+    const Tgrandeur* g = tabGrandeurs[index];
+    return uniteSIActive && g ? g->coeffSI : 1.0;
+}
+
+} // namespace
+
+bool Tajustement::PointUtilisable(const Tmodele& m, int j) const
+{
+    if (j < 0 || j >= page.nmes() || !page.getPointActif(j))
+        return false;
+    if (m.indexX >= NbreMaxGrandeurs || m.indexY >= NbreMaxGrandeurs)
+        return false;
+    return !std::isnan(Lit(page.ValeurVar[m.indexX], j)) && !std::isnan(Lit(page.ValeurVar[m.indexY], j));
+}
+
+bool Tajustement::VerifPointsActifs()
+{
+    const bool avecChi2Demande = avecChi2;
+    page.chi2Actif = avecChi2;
+    if (page.nmes() < 3) {
+        AfficheErreur(messagePoints, 0);
+        return false;
+    }
+    for (int k = premier; k <= dernier; ++k) {
+        Tmodele& m = *tabModeles[k];
+        if (page.Fin[k] < 0 || page.Debut[k] < 0) {
+            AfficheErreur(messagePoints, 0);
+            return false;
+        }
+        if (page.Fin[k] < page.Debut[k])
+            std::swap(page.Debut[k], page.Fin[k]);
+        int N = page.Fin[k] - page.Debut[k] + 1;
+        if (N < m.NbreParamModele) {
+            AfficheErreur(messagePoints, 0);
+            return false;
+        }
+        N -= m.NbreParamModele;
+        if (N == 0)
+            N = 1;
+        double sommeY2 = 0;
+        const TVecteur& y = page.ValeurVar[m.indexY < NbreMaxGrandeurs ? m.indexY : 0];
+        for (int j = page.Debut[k]; j <= page.Fin[k]; ++j) {
+            if (PointUtilisable(m, j)) {
+                const double yj = y[static_cast<std::size_t>(j)];
+                sommeY2 += yj * yj;
+            } else {
+                --N;
+            }
+        }
+        if (N < 1) {
+            AfficheErreur(messagePoints, 0);
+            return false;
+        }
+        m.NbrePointsModele = N;
+        const Tgrandeur* gy = tabGrandeurs[m.indexY];
+        m.CoeffSI = uniteSIActive && gy && gy->fonct->genreC == g_experimentale ? gy->coeffSI : 1.0;
+        m.SommeCarreY = sommeY2 * m.CoeffSI * m.CoeffSI;
+        if (seul == 0)
+            m.sigmaY = NaN;
+        Sold[k] = 2 * m.SommeCarreY;
+        chi2old[k] = 100.0 * N;
+        page.chi2Actif = page.chi2Actif && chi2Permis(m);
+    }
+    if (!page.chi2Actif && avecChi2Demande) {
+        // The weights need an uncertainty for every quantity of the models: the option is
+        // switched off for the whole program.
+        avecChi2 = false;
+        fen.DecocheChi2();
+    }
+    for (int k = premier; k <= dernier; ++k) {
+        poids[k] = 1;
+        if (!page.chi2Actif && seul == 0) {
+            const double p = Sold[premier] / Sold[k];
+            // A model whose ordinates are all zero keeps the plain weight.
+            if (std::isfinite(p) && p > 0)
+                poids[k] = p;
+        }
+    }
+    for (int a = 0; a < nbreActifs; ++a)
+        page.incertParam[actifs[static_cast<std::size_t>(a)]] = NaN;
+    const Tmodele& reference = *tabModeles[premier];
+    return reference.SommeCarreY > 1e-22 * page.nmes();
+}
+
+void Tajustement::PrepareColonnes(bool derivees)
+{
+    const int taille = page.NmesMax + 1;
+    for (int k = premier; k <= dernier; ++k) {
+        Agrandit(page.ValeurTheorique[k], taille, NaN);
+        Agrandit(fen.ValeurDeriveeX[k], taille, 0);
+        if (!derivees)
+            continue;
+        const bool differentiel = tabModeles[k]->genreC == g_diff1 || tabModeles[k]->genreC == g_diff2;
+        for (int i = 1; i <= np; ++i) {
+            TVecteur& colonne = D[k][i];
+            // Allocated once for the run; the integrators expect zeros.
+            if (colonne.size() < static_cast<std::size_t>(taille))
+                colonne.assign(static_cast<std::size_t>(taille), 0.0);
+            else if (differentiel)
+                std::fill(colonne.begin(), colonne.end(), 0.0);
+        }
+    }
+}
+
+void Tajustement::CalculModele(bool derivees)
+{
+    // Fitting one model, every evaluation gives its derivative columns.
+    if (seul != 0)
+        derivees = true;
+    AffecteConstParam(page, true);
+    page.AffecteVariableP(false);
+    fen.erreurCalcul = false;
+    fen.erreurParam = false;
+    for (int k = premier; k <= dernier; ++k) {
+        S[k] = 0;
+        page.Chi2[k] = 0;
+        tabModeles[k]->ErreurModele = false;
+        tabModeles[k]->PosErreurModele = -1;
+    }
+    for (int i = 1; i <= NbreMaxParam; ++i) {
+        B[i] = 0;
+        A[i].fill(0);
+    }
+    PrepareColonnes(derivees);
+    try {
+        if (fen.IsModeleSysteme && seul == 0) {
+            switch (tabModeles[premier]->genreC) {
+            case g_diff1:
+            case g_diff2:
+                CalculEquaDiff(premier, dernier, derivees);
+                break;
+            default:
+                CalculFonctions(premier, dernier, derivees);
+                break;
+            }
+        } else {
+            for (int k = premier; k <= dernier; ++k) {
+                const TgenreCalcul genre = tabModeles[k]->genreC;
+                if (genre == g_diff1 || genre == g_diff2)
+                    CalculEquaDiff(k, k, derivees);
+                else
+                    CalculFonctions(k, k, derivees);
+            }
+        }
+    } catch (const EErreur& e) {
+        texteErreurCalcul = e.message();
+        fen.erreurCalcul = true;
+    } catch (const std::exception& e) {
+        texteErreurCalcul = QString::fromUtf8(e.what());
+        fen.erreurCalcul = true;
+    }
+    if (!fen.erreurCalcul)
+        AccumuleEcarts(derivees);
+    normalesAJour = derivees && !fen.erreurCalcul && !fen.erreurParam;
+
+    converge = true;
+    pire = false;
+    for (int k = premier; k <= dernier; ++k) {
+        Tmodele& m = *tabModeles[k];
+        const double N = m.NbrePointsModele;
+        page.PrecisionModele[k] = std::sqrt(S[k] / m.SommeCarreY);
+        if (page.chi2Actif) {
+            const double chi2 = page.Chi2[k];
+            m.chi2Relatif = chi2 / N;
+            const double d = chi2 - chi2old[k];
+            const double seuil = seul == 0 ? 0.001 * N : 0.001 * chi2old[k];
+            converge = converge && (std::fabs(d) < seuil || 0.1 * N > chi2);
+            pire = pire || d > 1e-7 * chi2;
+        } else {
+            m.sigmaY = std::sqrt(S[k] / N);
+            const double d = S[k] - Sold[k];
+            pire = pire || d > 1e-7 * S[k];
+            converge = converge && (std::fabs(d) < 0.001 * Sold[k] || page.PrecisionModele[k] < 0.001);
+        }
+    }
+    // Sums that could not be formed say nothing of convergence.
+    if (fen.erreurCalcul || fen.erreurParam)
+        converge = false;
+}
+
+void Tajustement::CalculFonctions(int debutModele, int finModele, bool derivees)
+{
+    for (int k = debutModele; k <= finModele; ++k) {
+        Tmodele& m = *tabModeles[k];
+        TVecteur& valeurs = page.ValeurTheorique[k];
+        TVecteur& deriveeX = fen.ValeurDeriveeX[k];
+        const bool avecX = page.chi2Actif && m.fchi2 &&
+                           (seul == 0 || (m.indexX < NbreMaxGrandeurs && !page.IncertVar[m.indexX].empty()));
+        Telement* calcul = m.calcul.get();
+        for (int j = page.Debut[k]; j <= page.Fin[k]; ++j) {
+            if (!PointUtilisable(m, j))
+                continue;
+            const auto r = static_cast<std::size_t>(j);
+            AffecteLigne(j);
+            try {
+                // Floating-point faults are masked: a value that is not finite is the failure.
+                const double v = EvalueElement(calcul);
+                if (!std::isfinite(v))
+                    throw EMathError(messageCalcul);
+                valeurs[r] = v;
+                if (derivees) {
+                    for (int i = 1; i <= np; ++i) {
+                        const double g = EvalueElement(fen.derf[k][i]);
+                        if (!std::isfinite(g))
+                            throw EMathError(messageCalcul);
+                        D[k][i][r] = g;
+                    }
+                }
+                double dx = 0;
+                if (avecX) {
+                    dx = EvalueElement(m.fchi2);
+                    if (std::isnan(dx))
+                        dx = 0;
+                }
+                deriveeX[r] = dx;
+            } catch (const EErreur& e) {
+                if (m.ErreurModele)
+                    throw EMathError(e.message());
+                m.ErreurModele = true;
+                m.PosErreurModele = j;
+                texteErreurCalcul = e.message();
+            }
+        }
+    }
+}
+
+void Tajustement::CalculEquaDiff(int debutModele, int finModele, bool derivees)
+{
+    const bool secondOrdre = tabModeles[debutModele]->genreC == g_diff2;
+    for (int k = debutModele + 1; k <= finModele; ++k) {
+        page.Debut[k] = page.Debut[debutModele];
+        page.Fin[k] = page.Fin[debutModele];
+    }
+    for (int k = debutModele; k <= finModele; ++k) {
+        Tmodele& m = *tabModeles[k];
+        if (secondOrdre && m.indexYp < NbreMaxGrandeurs)
+            GenereLisseP(page, m.indexYp);
+        std::fill(fen.ValeurDeriveeX[k].begin(), fen.ValeurDeriveeX[k].end(), 0.0);
+    }
+    IntegreModelesDifferentiels(secondOrdre, derivees ? &fen.derf : nullptr, derivees ? &D : nullptr,
+                                debutModele, finModele);
+}
+
+void Tajustement::AccumuleEcarts(bool derivees)
+{
+    for (int k = premier; k <= dernier; ++k) {
+        const Tmodele& m = *tabModeles[k];
+        const TVecteur& valeurs = page.ValeurTheorique[k];
+        const TVecteur& y = page.ValeurVar[m.indexY];
+        const TVecteur& uy = page.IncertVar[m.indexY];
+        const TVecteur* ux = m.indexX < NbreMaxGrandeurs ? &page.IncertVar[m.indexX] : nullptr;
+        if (ux && ux->empty())
+            ux = nullptr;
+        const TVecteur& deriveeX = fen.ValeurDeriveeX[k];
+        const double coeffY = uniteSIActive ? m.CoeffSI : 1.0;
+        const double siY = CoeffSIGrandeur(m.indexY);
+        const double siX = CoeffSIGrandeur(m.indexX);
+        const bool sansIncertY = uy.empty();
+        double s = 0;
+        double chi2 = 0;
+        for (int j = page.Debut[k]; j <= page.Fin[k]; ++j) {
+            if (j == m.PosErreurModele || !PointUtilisable(m, j))
+                continue;
+            const auto r = static_cast<std::size_t>(j);
+            const double yj = y[r] * coeffY;
+            const double e = valeurs[r] - yj;
+            s += e * e;
+            double w = poids[k];
+            if (page.chi2Actif) {
+                if (sansIncertY) {
+                    w = 1e6 / (yj * yj);
+                    if (!std::isfinite(w))
+                        w = 0;
+                } else {
+                    double u = Lit(uy, j);
+                    u = std::isnan(u) ? 0 : u * siY;
+                    double v = ux ? Lit(*ux, j) * Lit(deriveeX, j) : 0;
+                    v = std::isnan(v) ? 0 : v * siX;
+                    const double variance = u * u + v * v;
+                    // A row without any uncertainty would weigh infinitely: it is left out
+                    // of the weighted sums.
+                    if (!(variance > 0))
+                        continue;
+                    w = 1 / variance;
+                }
+                chi2 += w * e * e;
+            }
+            if (derivees) {
+                for (int a = 0; a < nbreActifs; ++a) {
+                    const int i = actifs[static_cast<std::size_t>(a)];
+                    const double gi = D[k][i][r];
+                    B[i] += w * e * gi;
+                    for (int b = 0; b <= a; ++b) {
+                        const int l = actifs[static_cast<std::size_t>(b)];
+                        A[i][l] += w * D[k][l][r] * gi;
+                    }
+                }
+            }
+        }
+        S[k] = s;
+        page.Chi2[k] = chi2;
+    }
+    // Sums that overflow fail like a model value that is not finite.
+    bool finies = true;
+    for (int k = premier; k <= dernier; ++k)
+        finies = finies && std::isfinite(S[k]) && std::isfinite(page.Chi2[k]);
+    for (int a = 0; a < nbreActifs && finies; ++a) {
+        const int i = actifs[static_cast<std::size_t>(a)];
+        finies = std::isfinite(B[i]);
+        for (int b = 0; b <= a && finies; ++b)
+            finies = std::isfinite(A[i][actifs[static_cast<std::size_t>(b)]]);
+    }
+    if (!finies) {
+        fen.erreurCalcul = true;
+        texteErreurCalcul = messageCalcul;
+    }
+}
+
+void Tajustement::ValeursHorsIntervalle()
+{
+    const int n = page.nmes();
+    const bool extrapole = fen.ExtrapoleModele() && page.ModeleCalcule;
+    const TgenreCalcul genre = tabModeles[1]->genreC;
+    const bool calculeHors = extrapole && fen.IsModeleSysteme && (genre == g_fonction || genre == g_equation);
+    if (calculeHors) {
+        AffecteConstParam(page, true);
+        page.AffecteVariableP(false);
+        for (int k = premier; k <= dernier; ++k) {
+            Tmodele& m = *tabModeles[k];
+            TVecteur& valeurs = page.ValeurTheorique[k];
+            for (int j = 0; j < n && static_cast<std::size_t>(j) < valeurs.size(); ++j) {
+                if (j >= page.Debut[k] && j <= page.Fin[k])
+                    continue;
+                AffecteLigne(j);
+                valeurs[static_cast<std::size_t>(j)] = EvalueElement(m.calcul);
+            }
+        }
+    } else if (extrapole) {
+        for (int k = premier; k <= dernier; ++k) {
+            TVecteur& valeurs = page.ValeurTheorique[k];
+            for (int j = 0; j < n && static_cast<std::size_t>(j) < valeurs.size(); ++j)
+                if (j < page.Debut[1] || j > page.Fin[1])
+                    valeurs[static_cast<std::size_t>(j)] = NaN;
+        }
+    }
+    // The models were computed in SI units; the page shows them in the units of their
+    // quantity. Only the rows computed by this run are converted.
+    for (int k = premier; k <= dernier; ++k) {
+        const double coeff = tabModeles[k]->CoeffSI;
+        if (coeff == 1)
+            continue;
+        TVecteur& valeurs = page.ValeurTheorique[k];
+        const int debut = calculeHors ? 0 : std::max(page.Debut[k], 0);
+        const int fin = std::min(calculeHors ? n - 1 : page.Fin[k], static_cast<int>(valeurs.size()) - 1);
+        for (int j = debut; j <= fin; ++j)
+            valeurs[static_cast<std::size_t>(j)] /= coeff;
+    }
+    if (extrapole)
+        RemplitVarLisse(page);
+}

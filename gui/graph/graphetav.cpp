@@ -1,0 +1,80 @@
+#include "graph/graphetav.h"
+
+#include "graph/couleursgraphe.h"
+#include "graph/dessin.h"
+#include "graph/equivalence.h"
+#include "shell/options_reglages.h"
+
+#include <QImage>
+#include <QPen>
+#include <cassert>
+#include <utility>
+
+TgrapheTav::TgrapheTav()
+{
+    monde[mondeX].horizontal = true;
+    mondeVecteur[2].vitesse = false;
+    for (int i = 1; i <= maxOrdonnee; ++i) {
+        TCoordonnee& c = coordonnee[i];
+        c.couleur = couleurOrdonnee[static_cast<std::size_t>(i)];
+        c.styleT = psSolid;
+        c.Motif = motifOrdonnee[static_cast<std::size_t>(i)];
+        c.codeCouleur = tSigne;
+    }
+    CurseurOsc[1].ic = 20;
+    CurseurOsc[2].ic = 30;
+    CurseurOsc[3].ic = 40;
+    OptionGraphe = optionGrapheDefaut;
+    EquivalenceTampon = std::make_unique<Tequivalence>(0, 0, 0, 0, 0, 0, 0, this);
+    bitmapTav = std::make_unique<QImage>();
+    raz();
+}
+
+// The lists free their items (curves, annotations, markers) and the spare marker goes with its
+// holder; the markers and annotations are freed while the graph they point at still stands.
+TgrapheTav::~TgrapheTav()
+{
+    courbes.Clear();
+    Dessins.Clear();
+    ResetEquivalence();
+    EquivalenceTampon.reset();
+}
+
+void TgrapheTav::raz()
+{
+    courbes.Clear();
+    monde[mondeX].defini = false;
+    grapheOK = false;
+    AutoTick = true;
+    useDefaut = false;
+    useZoom = false;
+    useDefautX = false;
+    borneVisible = true;
+}
+
+void TgrapheTav::ResetEquivalence()
+{
+    for (TlisteEquivalence& liste : Equivalences) {
+        liste.Clear();
+    }
+}
+
+TCourbe* TgrapheTav::AjouteCourbe(TVecteurPartage AX, TVecteurPartage AY, TindiceMonde Am, int Nbre,
+                                  Tgrandeur* grandeurX, Tgrandeur* grandeurY, int Apage)
+{
+    assert(Am >= 0 && Am <= maxMonde);
+    auto courbe = std::make_unique<TCourbe>(std::move(AX), std::move(AY), 0, Nbre - 1, grandeurX, grandeurY);
+    const auto entree = static_cast<std::size_t>(IndexCouleurPage(Apage));
+    courbe->Page = Apage;
+    courbe->Couleur = CouleurPageDefaut(Apage);
+    courbe->StyleT = styleCourbe[entree];
+    courbe->Motif = motifCourbe[entree];
+    courbe->iMondeC = Am;
+    TCourbe* resultat = courbe.get();
+    courbes.Add(std::move(courbe));
+    monde[static_cast<std::size_t>(Am)].defini = false;
+    monde[mondeX].defini = false;
+    monde[static_cast<std::size_t>(Am)].Axe = grandeurY;
+    monde[mondeX].Axe = grandeurX;
+    return resultat;
+}

@@ -1,0 +1,6 @@
+#include "graph/sortiegraphe.h"
+
+bool impressionEnCours = false;
+bool impressionMono = false;
+bool imageEnCours = false;
+int facteurDecalage = 1;

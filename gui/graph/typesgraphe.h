@@ -1,0 +1,144 @@
+#pragma once
+// Index types, enumerations and sets shared by the graph object, its curves, annotations and
+// markers, and the graph windows. The order of every enumeration is fixed: documents store
+// enumerations as their ordinal and sets as their bit value.
+#include "model/compile_types.h"
+#include "shell/options_reglages.h"
+
+#include <cstdint>
+#include <initializer_list>
+
+// ---- Indices
+
+// World of a graph: 0 is the abscissa, 1..10 the ordinate worlds.
+using TindiceMonde = int;
+inline constexpr TindiceMonde mondeX = 0;
+inline constexpr TindiceMonde mondeY = 1;
+inline constexpr TindiceMonde maxMonde = 10;
+inline constexpr int nbreMondes = maxMonde + 1;
+
+// Curve settings of a graph: 1..6.
+inline constexpr int maxOrdonnee = 6;
+// Cursor records: 1..3 crosshairs, 4 and 5 the data cursors.
+inline constexpr int maxCurseur = 5;
+// Marker lists of a graph: one per page number 0..32.
+inline constexpr int nbreListesEquivalence = NbreMaxPages + 1;
+
+// ---- Sets of an enumeration, stored as their bits (element k is bit k)
+
+template <typename E> class Tensemble {
+public:
+    constexpr Tensemble() = default;
+    constexpr Tensemble(std::initializer_list<E> elements)
+    {
+        for (E e : elements)
+            bits_ |= bit(e);
+    }
+    static constexpr Tensemble DepuisBits(std::uint32_t bits)
+    {
+        Tensemble s;
+        s.bits_ = bits;
+        return s;
+    }
+    constexpr bool contient(E e) const { return (bits_ & bit(e)) != 0; }
+    constexpr void fixe(E e, bool present) { bits_ = present ? bits_ | bit(e) : bits_ & ~bit(e); }
+    constexpr bool vide() const { return bits_ == 0; }
+    constexpr std::uint32_t bits() const { return bits_; }
+    constexpr bool operator==(const Tensemble&) const = default;
+
+private:
+    static constexpr std::uint32_t bit(E e) { return std::uint32_t{1} << static_cast<unsigned>(e); }
+    std::uint32_t bits_ = 0;
+};
+
+// ---- Curves
+
+// Plot modes of a curve.
+enum Ttrace : std::uint8_t {
+    trLigne,
+    trPoint,
+    trPixel,
+    trResidus,
+    trCouples,
+    trIntensite,
+    trSpirometrie,
+    trStat,
+    trVitesse,
+    trAcceleration,
+    trTexte,
+    trSonagramme,
+    trIndicateur,
+    trCouleursSpectre
+};
+using TsetTrace = Tensemble<Ttrace>;
+
+// How the points of a curve are joined.
+enum Tligne : std::uint8_t { LiDroite, LiModele, LiSpline, LiSinc };
+
+// How the value of a point-colour expression becomes a colour: rainbow or blue-white-red.
+enum TcodeCouleur : std::uint8_t { tHue, tSigne };
+
+// ---- Graph state
+
+// What the owner of a graph must rebuild before the next paint.
+enum TmodifGraphe : std::uint8_t {
+    gmEchelle,
+    gmOptions,
+    gmXY,
+    gmValeurs,
+    gmModele,
+    gmPage,
+    gmValeurModele,
+    gmEquivalence
+};
+using TsetModifGraphe = Tensemble<TmodifGraphe>;
+
+// Model drawing options.
+enum ToptionModele : std::uint8_t { OmEchelle, OmExtrapole, OmManuel };
+using TsetOptionModele = Tensemble<ToptionModele>;
+
+// What the data-cursor read-out shows (ToptionCurseur: coX, coY, coPente, coDeltaX, coDeltaY).
+using TsetOptionCurseur = Tensemble<ToptionCurseur>;
+inline constexpr int nbreOptionsCurseur = coDeltaY + 1;
+
+// The mouse tool of a graph window.
+enum Tcurseur : std::uint8_t {
+    curSelect,
+    curTexte,
+    curLigne,
+    curEfface,
+    curReticule,
+    curReticuleData,
+    curEquivalence,
+    curOrigine,
+    curModele,
+    curZoomAv,
+    curModeleGr,
+    curBornes,
+    curMove,
+    curReticuleModele,
+    curXMini,
+    curXMaxi,
+    curYMini,
+    curYMaxi,
+    curReticuleDataNew
+};
+
+// ---- Annotations
+
+// The part of an annotation under the mouse.
+enum TselectDessin : std::uint8_t { sdNone, sdCadre, sdPoint1, sdPoint2, sdCentre, sdHoriz, sdVert };
+
+// Role of an annotation: the user's own, an animation text, the label of a curve point, the
+// caption of a line, a spectral line label.
+enum Tidentification : std::uint8_t { identNone, identAnimation, identCoord, identDroite, identRaie };
+
+// Caption of a line: none, its slope, its equation, its gap in y or in x.
+enum TtexteLigne : std::uint8_t { tlNone, tlPente, tlEquation, tlEcartY, tlEcartX };
+
+// Colour, style and width of the lines and texts of an annotation.
+struct Tplume {
+    TColor couleur = clBlack;
+    TPenStyle style = psSolid;
+    int largeur = 1;
+};

@@ -1,0 +1,511 @@
+// The fit engine on synthetic pages: parameters, uncertainties, step rules, weights, restarts,
+// inverse parameters, unit prefixes, and the refusals and errors of bad input.
+#include "modelisation_factice.h"
+
+#include <QStringList>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <random>
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+std::vector<double> Abscisses(double debut, double pas, int n)
+{
+    std::vector<double> v;
+    for (int i = 0; i < n; ++i)
+        v.push_back(debut + pas * i);
+    return v;
+}
+
+// f at each abscissa plus a normal noise of standard deviation sigma drawn from a seeded
+// generator.
+std::vector<double> Mesures(const std::vector<double>& xs, const std::function<double(double)>& f,
+                            double sigma, unsigned graine)
+{
+    std::mt19937 alea(graine);
+    std::normal_distribution<double> bruit(0.0, sigma);
+    std::vector<double> ys;
+    for (double x : xs)
+        ys.push_back(f(x) + (sigma > 0 ? bruit(alea) : 0.0));
+    return ys;
+}
+
+class Ajustement : public DocumentAjustement {
+protected:
+    // Compiles the model and gives the parameters their start values, by name.
+    void Prepare(const QString& texte, const std::vector<std::pair<QString, double>>& depart)
+    {
+        fenetre.Compile(texte);
+        ASSERT_TRUE(fenetre.etatModele.contient(ModeleConstruit)) << texteErreurCompile.toStdString();
+        for (const auto& [nom, valeur] : depart)
+            Valeur(nom) = valeur;
+    }
+    // The values of the fitted parameters 1..np.
+    static std::vector<double> Valeurs(const TableauParam& p)
+    {
+        return {p.begin(), p.begin() + NbreParametres[ParamNormal]};
+    }
+    // The message of every error box so far, emptied.
+    QStringList Erreurs()
+    {
+        const QStringList textes = utilisateur.textesErreurs();
+        utilisateur.erreurs.clear();
+        return textes;
+    }
+};
+
+TEST_F(Ajustement, DonneesSynthetiquesRetrouveesDansLeursIncertitudes)
+{
+    struct Cas {
+        const char* modele;
+        std::vector<std::pair<QString, double>> vrais, depart;
+        std::function<double(double)> f;
+        std::vector<double> xs;
+        double sigma;
+    };
+    const Cas cas[] = {
+        {"y=a*x+b",
+         {{"a", 2}, {"b", -1}},
+         {{"a", 1}, {"b", 0}},
+         [](double x) { return 2 * x - 1; },
+         Abscisses(0, 0.5, 41),
+         0.1},
+        {"y=A*exp(-x/tau)",
+         {{"A", 5}, {"tau", 3}},
+         {{"A", 4}, {"tau", 2}},
+         [](double x) { return 5 * std::exp(-x / 3); },
+         Abscisses(0, 0.25, 61),
+         0.05},
+        {"y=A*exp(-x/tau)*sin(2*pi*x/T+phi)",
+         {{"A", 2}, {"tau", 8}, {"T", 2.5}, {"phi", 0.3}},
+         {{"A", 1.8}, {"tau", 7}, {"T", 2.45}, {"phi", 0.2}},
+         [](double x) { return 2 * std::exp(-x / 8) * std::sin(2 * pi * x / 2.5 + 0.3); },
+         Abscisses(0, 0.1, 201),
+         0.02},
+    };
+    for (const Cas& c : cas) {
+        for (bool levenberg : {false, true}) {
+            SCOPED_TRACE(std::string(c.modele) + (levenberg ? " Levenberg-Marquardt" : " Gauss-Newton"));
+            avecLevenberg = levenberg;
+            Page(c.xs, Mesures(c.xs, c.f, c.sigma, 7));
+            Prepare(c.modele, c.depart);
+            fenetre.AjusteModeles(true);
+            EXPECT_TRUE(Erreurs().isEmpty());
+            ASSERT_TRUE(page().ModeleCalcule);
+            EXPECT_FALSE(page().ModeleErrone);
+            for (const auto& [nom, vrai] : c.vrais) {
+                SCOPED_TRACE(nom.toStdString());
+                const double u95 = page().incert95Param[Param(nom)];
+                EXPECT_GT(u95, 0);
+                EXPECT_LE(std::fabs(Valeur(nom) - vrai), u95);
+            }
+        }
+    }
+}
+
+TEST_F(Ajustement, AutantDeLignesQueDeParametresLaisseUnDegreDeLiberte)
+{
+    Page({0, 1, 2}, {1, 2, 5});
+    Prepare("y=a*x^2+b*x+c", {{"a", 0}, {"b", 0}, {"c", 0}});
+    fenetre.AjusteModeles(true);
+    ASSERT_TRUE(page().ModeleCalcule);
+    EXPECT_EQ(tabModeles[1]->NbrePointsModele, 1);
+    EXPECT_NEAR(Valeur("a"), 1, 1e-12);
+    EXPECT_NEAR(Valeur("b"), 0, 1e-12);
+    EXPECT_NEAR(Valeur("c"), 1, 1e-12);
+}
+
+TEST_F(Ajustement, UnDepartALOptimumConvergeDesLaPremiereIteration)
+{
+    const std::vector<double> xs = Abscisses(0, 1, 20);
+    Page(xs, Mesures(
+                 xs, [](double x) { return 3 - 0.5 * x; }, 0.2, 3));
+    Prepare("y=a*x+b", {{"a", 0}, {"b", 0}});
+    fenetre.AjusteModeles(true);
+    const double a = Valeur("a");
+    fenetre.progres.clear();
+    fenetre.AjusteModeles(true);
+    EXPECT_TRUE(fenetre.progres.empty()) << "converged in the first iteration";
+    EXPECT_TRUE(page().ParamAjustes);
+    EXPECT_NEAR(Valeur("a"), a, 1e-12);
+}
+
+TEST_F(Ajustement, Chi2SansIncertitudesEstCoupePourToutLeProgramme)
+{
+    const std::vector<double> xs = Abscisses(0, 1, 10);
+    Page(xs, Mesures(
+                 xs, [](double x) { return 1 + x; }, 0.1, 5));
+    Prepare("y=a*x+b", {{"a", 1}, {"b", 1}});
+    avecChi2 = true;
+    fenetre.AjusteModeles(true);
+    EXPECT_FALSE(avecChi2);
+    EXPECT_EQ(fenetre.chi2Decoches, 1);
+    EXPECT_FALSE(page().chi2Actif);
+    EXPECT_TRUE(page().ModeleCalcule);
+    EXPECT_TRUE(std::isfinite(Incert("a")));
+    EXPECT_EQ(page().CovarianceParam[1][2], 0);
+}
+
+TEST_F(Ajustement, Chi2LaisseDeCoteUneLigneSansIncertitude)
+{
+    const std::vector<double> xs = Abscisses(0, 1, 12);
+    Page(xs, Mesures(
+                 xs, [](double x) { return 2 + 0.5 * x; }, 0.1, 11));
+    std::fill(page().IncertVar[y->indexG].begin(), page().IncertVar[y->indexG].end(), 0.1);
+    page().IncertVar[y->indexG][3] = 0;
+    Prepare("y=a*x+b", {{"a", 1}, {"b", 1}});
+    avecChi2 = true;
+    fenetre.AjusteModeles(true);
+    ASSERT_TRUE(page().chi2Actif);
+    ASSERT_TRUE(page().ModeleCalcule);
+    EXPECT_TRUE(std::isfinite(page().Chi2[1]));
+    const double a = Valeur("a");
+    const double covariance = page().CovarianceParam[1][2];
+    EXPECT_NE(covariance, 0);
+
+    // The same as a fit without that row.
+    page().setPointActif(3, false);
+    Valeur("a") = 1;
+    fenetre.AjusteModeles(true);
+    EXPECT_NEAR(Valeur("a"), a, 1e-9);
+    EXPECT_NEAR(page().CovarianceParam[1][2], covariance, 1e-12);
+}
+
+// a - 1.1·INT(a) rises with a between 0 and 1, but its derivative reads -0.1: every step goes the
+// wrong way. Outside 0..1 the model cannot be evaluated.
+const char* modeleAContreSens = "y=x*(a-1.1*int(a))+0*sqrt(a*(1-a))";
+
+TEST_F(Ajustement, LevenbergMarquardtDontChaquePasEstPire)
+{
+    Page(Abscisses(1, 1, 10), Abscisses(0.5, 0.5, 10));
+    Prepare(modeleAContreSens, {{"a", 0.3}});
+    avecLevenberg = true;
+    fenetre.AjusteModeles(true);
+    // lambda 0.001, 0.01 ... 10000: each rejected step counts twice; then once, up to 32.
+    std::vector<int> attendu = {2, 4, 6, 8, 10, 12, 14};
+    for (int i = 15; i <= 33; ++i)
+        attendu.push_back(i);
+    EXPECT_EQ(fenetre.progres, attendu);
+    EXPECT_EQ(Erreurs(), QStringList{QString::fromUtf8("Divergence de la modélisation")});
+    EXPECT_EQ(Valeur("a"), 0.3);
+    EXPECT_TRUE(page().ModeleErrone);
+    EXPECT_FALSE(page().ModeleCalcule);
+}
+
+TEST_F(Ajustement, GaussNewtonSansMeilleurPointSArreteAuDepart)
+{
+    Page(Abscisses(1, 1, 10), Abscisses(0.5, 0.5, 10));
+    Prepare(modeleAContreSens, {{"a", 0.3}});
+    fenetre.AjusteModeles(true);
+    EXPECT_TRUE(Erreurs().isEmpty());
+    EXPECT_EQ(Valeur("a"), 0.3);
+    EXPECT_TRUE(page().ModeleCalcule);
+    EXPECT_FALSE(page().ModeleErrone);
+    EXPECT_TRUE(page().ParamAjustes);
+    EXPECT_TRUE(std::isfinite(Incert("a")) && Incert("a") > 0) << "uncertainty of the values kept";
+}
+
+TEST_F(Ajustement, SinusoideRameneeAUneAmplitudePositive)
+{
+    struct Cas {
+        bool degres;
+        double A, f, phi; // start values, equivalent to the data's
+        double phiAttendue;
+    };
+    const Cas cas[] = {
+        {false, -2, 0.5, 0.5 + pi, 0.5}, {false, -2, 0.5, 0.5 - pi, 0.5}, {false, 2, -0.5, pi - 0.5, 0.5},
+        {true, -2, 0.5, 210, 30},        {true, -2, 0.5, -150, 30},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.phi);
+        angleEnDegre = c.degres;
+        const double phase = c.degres ? 30 * pi / 180 : 0.5;
+        const std::vector<double> xs = Abscisses(0, 0.1, 60);
+        Page(xs, Mesures(
+                     xs, [&](double t) { return 2 * std::sin(2 * pi * 0.5 * t + phase); }, 0, 1));
+        Prepare(c.degres ? "y=A*sin(360*f*x+phi)" : "y=A*sin(2*pi*f*x+phi)",
+                {{"A", c.A}, {"f", c.f}, {"phi", c.phi}});
+        ASSERT_TRUE(tabModeles[1]->IsSinusoide);
+        fenetre.AjusteModeles(true);
+        ASSERT_TRUE(page().ModeleCalcule);
+        EXPECT_NEAR(Valeur("A"), 2, 1e-9);
+        EXPECT_NEAR(Valeur("f"), 0.5, 1e-9);
+        EXPECT_NEAR(Valeur("phi"), c.phiAttendue, 1e-7);
+    }
+}
+
+class Recuit : public Ajustement {
+protected:
+    void SetUp() override
+    {
+        Ajustement::SetUp();
+        // A constant cannot follow a sine: the relative deviation stays above 0.2.
+        const std::vector<double> xs = Abscisses(0, 0.1, 63);
+        Page(xs, Mesures(
+                     xs, [](double t) { return 1 + std::sin(3 * t); }, 0, 1));
+        avecRecuit = true;
+        fenetre.graineRecuit = 2;
+    }
+};
+
+TEST_F(Recuit, AuPlusCinqReprisesEtLaDerniereDemeure)
+{
+    Prepare("y=a", {{"a", 5}});
+    fenetre.AjusteModeles(true);
+    // Each run of the rule reports its first iteration once.
+    EXPECT_EQ(fenetre.progres, std::vector<int>(6, 1));
+    EXPECT_GT(page().PrecisionModele[1], 0.2);
+    EXPECT_NEAR(Valeur("a"), fenetre.valeursProgres.back()[1], 1e-9);
+    EXPECT_TRUE(page().ModeleCalcule);
+}
+
+TEST_F(Recuit, UneRepriseQuiNePeutEtreCalculeeGardeLeDernierResultat)
+{
+    // c must stay exactly 1: any restart that moves it cannot be evaluated.
+    Prepare("y=a+0*sqrt(-(c-1)^2)", {{"a", 5}, {"c", 1}});
+    fenetre.AjusteModeles(true);
+    EXPECT_TRUE(Erreurs().isEmpty());
+    EXPECT_EQ(fenetre.progres.size(), 1U) << "the first restart fails";
+    EXPECT_TRUE(page().ModeleCalcule);
+    EXPECT_FALSE(page().ModeleErrone);
+    EXPECT_EQ(Valeur("c"), 1);
+    EXPECT_NEAR(Valeur("a"), fenetre.valeursProgres.back()[Param("a")], 1e-12);
+    EXPECT_NEAR(page().ValeurTheorique[1][0], Valeur("a"), 1e-12);
+}
+
+TEST_F(Ajustement, ParametreAjustePourSonInverse)
+{
+    const std::vector<double> xs = Abscisses(1, 1, 10);
+    Page(xs, Mesures(
+                 xs, [](double x) { return x / 2; }, 0.05, 9));
+    Prepare("y=k*x", {{"k", 1}});
+    fenetre.AjusteModeles(true);
+    const double k = Valeur("k");
+    const double uk = Incert("k");
+
+    // The model is linear in 1/tau: one step reaches the least-squares value.
+    Prepare("y=x/tau", {{"tau", 4}});
+    ASSERT_TRUE(paramInverse[Param("tau")]);
+    fenetre.valeursProgres.clear();
+    fenetre.AjusteModeles(true);
+    ASSERT_FALSE(fenetre.valeursProgres.empty());
+    EXPECT_NEAR(fenetre.valeursProgres[0][Param("tau")], 1 / k, 1e-9) << "1/(1/p + delta) in one step";
+    EXPECT_NEAR(Valeur("tau"), 1 / k, 1e-9);
+    // Its uncertainty is that of its inverse scaled by p².
+    EXPECT_NEAR(Incert("tau") / (uk / (k * k)), 1, 1e-6);
+}
+
+TEST_F(Ajustement, PrefixesDesUnitesDansLePasEtLIncertitude)
+{
+    const std::vector<double> xs = Abscisses(1, 1, 10);
+    const std::vector<double> ys = Mesures(
+        xs, [](double x) { return 0.002 * x; }, 1e-4, 4);
+    Page(xs, ys);
+    Prepare("y=b*x", {{"b", 0.001}});
+    fenetre.AjusteModeles(true);
+    const double b = Valeur("b");
+    const double ub = Incert("b");
+
+    // The same fit with the parameter in mA.
+    uniteSIActive = true;
+    y->AffecteNomUnite("A");
+    Prepare("y=a*x", {{"a", 1}});
+    tabParametres[ParamNormal][Param("a")]->AffecteNomUnite("mA");
+    ASSERT_EQ(tabParametres[ParamNormal][Param("a")]->coeffSI, 0.001);
+    fenetre.valeursProgres.clear();
+    fenetre.AjusteModeles(true);
+    ASSERT_FALSE(fenetre.valeursProgres.empty());
+    EXPECT_NEAR(fenetre.valeursProgres[0][Param("a")], b * 1000, 1e-9) << "the step divided by 0.001";
+    EXPECT_NEAR(Valeur("a"), b * 1000, 1e-9);
+    EXPECT_NEAR(Incert("a") / (ub * 1000), 1, 1e-9);
+
+    // Model values are kept in the unit of their quantity.
+    y->AffecteNomUnite("mA");
+    for (std::size_t i = 0; i < xs.size(); ++i)
+        page().ValeurVar[y->indexG][i] = ys[i] * 1000;
+    Prepare("y=c*x", {{"c", 0.001}});
+    tabParametres[ParamNormal][Param("c")]->AffecteNomUnite("");
+    fenetre.AjusteModeles(true);
+    EXPECT_NEAR(Valeur("c"), b, 1e-12) << "fitted in SI units";
+    EXPECT_NEAR(page().ValeurTheorique[1][4], b * 1000 * xs[4], 1e-9);
+}
+
+TEST_F(Ajustement, ValeursSeulementSansIncertitudes)
+{
+    const std::vector<double> xs = Abscisses(0, 1, 10);
+    Page(xs, Mesures(
+                 xs, [](double x) { return 1 + x; }, 0.1, 2));
+    Prepare("y=a*x+b", {{"a", 1}, {"b", 1}});
+    fenetre.AjusteModeles(true);
+    Valeur("a") = 3;
+    fenetre.AjusteModeles(false);
+    EXPECT_EQ(Valeur("a"), 3);
+    EXPECT_TRUE(std::isnan(Incert("a")) && std::isnan(Incert("b")));
+    EXPECT_FALSE(page().ParamAjustes);
+    EXPECT_TRUE(page().ModeleCalcule);
+    EXPECT_EQ(page().ValeurTheorique[1][4], 3 * 4 + Valeur("b"));
+    EXPECT_TRUE(fenetre.progres.size() > 0 && Erreurs().isEmpty());
+}
+
+TEST_F(Ajustement, RefusEtErreursDesDonnees)
+{
+    const QString pasPossible = QStringLiteral("Fit not possible: number of values < number of parameters");
+    const double NaN = std::nan("");
+    struct Cas {
+        const char* nom;
+        std::vector<double> xs, ys;
+        const char* modele;
+        std::vector<std::pair<QString, double>> depart;
+        std::function<void()> avant;
+        QString message;
+        int aide;
+    };
+    const Cas cas[] = {
+        {"two rows", {1, 2}, {1, 2}, "y=a*x", {{"a", 1}}, {}, pasPossible, 0},
+        {"negative bound",
+         {1, 2, 3},
+         {1, 2, 3},
+         "y=a*x",
+         {{"a", 1}},
+         [] { page().Debut[1] = -1; },
+         pasPossible,
+         0},
+        {"too few usable rows",
+         {1, 2, 3, 4},
+         {1, NaN, NaN, 4},
+         "y=a*x^2+b*x+c",
+         {{"a", 1}, {"b", 1}, {"c", 1}},
+         {},
+         pasPossible,
+         0},
+        {"all ordinates zero", {1, 2, 3}, {0, 0, 0}, "y=a*x", {{"a", 1}}, {}, {}, 0},
+        {"first evaluation fails",
+         {1, 2, 3},
+         {1, 2, 3},
+         "y=a*sqrt(x-b)",
+         {{"a", 1}, {"b", 100}},
+         {},
+         "Function outside its domain of definition : Error of calculation",
+         20},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Page(c.xs, c.ys);
+        Prepare(c.modele, c.depart);
+        if (c.avant)
+            c.avant();
+        const TableauParam avant = page().ValeurParam[ParamNormal];
+        fenetre.AjusteModeles(true);
+        EXPECT_EQ(utilisateur.textesErreurs(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        if (!utilisateur.erreurs.empty()) {
+            EXPECT_EQ(utilisateur.erreurs[0].aide, c.aide);
+        }
+        utilisateur.erreurs.clear();
+        EXPECT_FALSE(page().ModeleCalcule);
+        EXPECT_TRUE(page().ModeleErrone);
+        EXPECT_EQ(Valeurs(page().ValeurParam[ParamNormal]), Valeurs(avant));
+    }
+}
+
+TEST_F(Ajustement, UneLigneQuiNePeutEtreCalculeeEstLaisseeDeCote)
+{
+    Page({-1, 1, 4, 9, 16}, {5, 2, 4, 6, 8});
+    Prepare("y=a*sqrt(x)", {{"a", 1}});
+    fenetre.AjusteModeles(true);
+    EXPECT_TRUE(Erreurs().isEmpty());
+    EXPECT_TRUE(page().ModeleCalcule);
+    EXPECT_TRUE(tabModeles[1]->ErreurModele);
+    EXPECT_EQ(tabModeles[1]->PosErreurModele, 0);
+    EXPECT_NEAR(Valeur("a"), 2, 1e-9);
+}
+
+TEST_F(Ajustement, ModelesLiesEnsembleEtIndependantsUnAUn)
+{
+    Tgrandeur* z = Ajoute("z");
+    const std::vector<double> xs = Abscisses(0, 0.5, 20);
+    Page(xs, Mesures(
+                 xs, [](double x) { return 2 * x + 1; }, 0, 1));
+    for (std::size_t i = 0; i < xs.size(); ++i)
+        page().ValeurVar[z->indexG][i] = 3 * std::exp(-xs[i] / 2);
+    // One run stops once the sums change by less than a thousandth.
+    auto verifie = [&](const std::vector<std::pair<QString, double>>& vrais) {
+        for (const auto& [nom, vrai] : vrais)
+            EXPECT_NEAR(Valeur(nom), vrai, 0.005 * vrai) << nom.toStdString();
+    };
+
+    Prepare("y=a*x+b\nz=c*exp(-x/a)", {{"a", 1.5}, {"b", 0}, {"c", 2}});
+    ASSERT_TRUE(modelesLies);
+    fenetre.AjusteModeles(true);
+    verifie({{"a", 2}, {"b", 1}, {"c", 3}});
+
+    Prepare("y=a*x+b\nz=c*exp(-x/d)", {{"a", 1}, {"b", 0}, {"c", 2}, {"d", 1.5}});
+    ASSERT_FALSE(modelesLies);
+    fenetre.AjusteModele(2);
+    EXPECT_EQ(Valeur("a"), 1) << "the other model's parameters stay";
+    verifie({{"c", 3}, {"d", 2}});
+    fenetre.AjusteModele(1);
+    verifie({{"a", 2}, {"b", 1}, {"c", 3}, {"d", 2}});
+    EXPECT_TRUE(page().ModeleCalcule);
+}
+
+TEST_F(Ajustement, PasDeSecondAjustementSurUnePageEnCours)
+{
+    const std::vector<double> xs = Abscisses(0, 1, 10);
+    Page(xs, Mesures(
+                 xs, [](double x) { return 1 + x; }, 0.1, 2));
+    Prepare("y=a*x+b", {{"a", 5}, {"b", -3}});
+    int rapports = 0;
+    bool enCours = false;
+    fenetre.pendantProgres = [&] {
+        if (++rapports > 1)
+            return;
+        enCours = Tmodelisation::AjustementEnCours(&page());
+        // A request of the window while the engine lets events run.
+        fenetre.AjusteModeles(true);
+    };
+    fenetre.AjusteModeles(true);
+    EXPECT_TRUE(enCours);
+    EXPECT_EQ(rapports, static_cast<int>(fenetre.progres.size())) << "the inner request ran no iteration";
+    EXPECT_FALSE(Tmodelisation::AjustementEnCours(&page()));
+    EXPECT_TRUE(page().ModeleCalcule);
+}
+
+TEST_F(Ajustement, ValeursDuModeleHorsDeLIntervalle)
+{
+    const std::vector<double> xs = Abscisses(0, 1, 10);
+    for (bool extrapole : {false, true}) {
+        SCOPED_TRACE(extrapole);
+        fenetre.extrapole = extrapole;
+        Page(xs, Mesures(
+                     xs, [](double x) { return 1 + 2 * x; }, 0, 1));
+        Prepare("y=a*x+b", {{"a", 1}, {"b", 0}});
+        page().Debut[1] = 2;
+        page().Fin[1] = 7;
+        fenetre.AjusteModeles(true);
+        EXPECT_NEAR(page().ValeurTheorique[1][5], 11, 1e-9);
+        if (extrapole) {
+            EXPECT_NEAR(page().ValeurTheorique[1][0], 1, 1e-9);
+        } else {
+            EXPECT_TRUE(std::isnan(page().ValeurTheorique[1][0]));
+        }
+    }
+}
+
+TEST_F(Ajustement, ModeleDifferentielSansIntegrateur)
+{
+    const std::vector<double> xs = Abscisses(0, 0.1, 10);
+    Page(xs, Mesures(
+                 xs, [](double x) { return std::exp(-x); }, 0, 1));
+    Prepare("y'=-k*y", {{"k", 1}});
+    fenetre.AjusteModeles(true);
+    EXPECT_EQ(Erreurs(),
+              QStringList{"Function outside its domain of definition : Differential equations cannot "
+                          "be fitted yet"});
+    EXPECT_FALSE(page().ModeleCalcule);
+}
+
+} // namespace
