@@ -42,6 +42,7 @@ QString texteErreurCalcul;
 QString texteErreurCompile;
 QString NomFichierData;
 bool simulationLog = false;
+bool ModelePagesIndependantes = false;
 bool AvecBruit = false;
 bool modeCalculPage = false;
 bool RecupereParam = false;

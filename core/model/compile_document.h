@@ -115,6 +115,8 @@ extern QString texteErreurCalcul;
 extern QString texteErreurCompile;
 extern QString NomFichierData;
 extern bool simulationLog;
+// Each page keeps its own model text (TexteModeleP); the variables graph window shows it ticked.
+extern bool ModelePagesIndependantes;
 extern bool AvecBruit;
 extern bool modeCalculPage;
 extern bool RecupereParam;

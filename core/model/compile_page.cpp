@@ -381,15 +381,12 @@ bool PointActifModele(const Tmodele& modele, int index)
 
 namespace {
 
-// Whether an experimental Variable has an uncertainty: an expression gives it, or the current
+// Whether an experimental Variable has an uncertainty on a page: an expression gives it, or the
 // page has an uncertainty column for it without any NaN among its first 129 rows.
-bool IncertDefinieExperimentale(const Tgrandeur& g, int index)
+bool IncertDefinieExperimentale(const Tgrandeur& g, int index, const Tpage& page)
 {
     if (!g.IncertCalcA->expression.isEmpty() || !g.IncertCalcB->expression.isEmpty())
         return true;
-    if (pageCourante < 1 || pageCourante > NbrePages || !tabPages[pageCourante])
-        return false;
-    const Tpage& page = *tabPages[pageCourante];
     const TVecteur& incert = page.IncertVar[static_cast<std::size_t>(index)];
     const int n = std::min(page.nmes(), 129);
     if (incert.empty() || static_cast<int>(incert.size()) < n)
@@ -403,7 +400,7 @@ bool Tpage::incertDefinie() const
 {
     for (int j = 0; j < NbreVariabExp; ++j) {
         const int k = indexVariabExp[j];
-        if (IncertDefinieExperimentale(*tabGrandeurs[k], k))
+        if (IncertDefinieExperimentale(*tabGrandeurs[k], k, *this))
             return true;
     }
     return false;

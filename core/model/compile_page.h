@@ -126,7 +126,7 @@ public:
     // Copies the attached file beside the document when it is saved under a new name.
     void VerifNomBitmap(const QString& NouveauNomFichierData);
 
-    // Some experimental Variable has an uncertainty.
+    // Some experimental Variable has an uncertainty on this page.
     bool incertDefinie() const;
     // Every experimental Variable's uncertainty is given by an expression.
     bool IncertCalculee() const;

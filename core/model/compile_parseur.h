@@ -34,6 +34,12 @@ enum TmodeAcquisition : std::uint8_t {
     acqOscilloArduino
 };
 extern TmodeAcquisition modeAcquisition;
+// The text of each kind in documents; the kinds after the last are written as the last.
+inline const std::array<QString, acqOscilloArduino + 1> nomsAcquisition = {
+    QStringLiteral("CLAVIER"),       QStringLiteral("FICHIER"), QStringLiteral("EXTERNE"),
+    QStringLiteral("PRESSE-PAPIER"), QStringLiteral("RS232"),   QStringLiteral("SIMULATION"),
+    QStringLiteral("VIDEO"),         QStringLiteral("SON"),     QStringLiteral("CHRONOPHOTO"),
+    QStringLiteral("COURBES"),       QStringLiteral("ARDUINO"), QStringLiteral("OSCILLOARDUINO")};
 // A FOR loop of the calculation memo is open: the row index "i" may be used.
 extern bool BoucleEnCours;
 // An expression used a parameter outside its allowed set.

@@ -54,6 +54,8 @@ bool avecRappel3;
 std::uint8_t zoneVirage;
 double largeurTangente;
 double echelleVecteur;
+int coeffStoechBecher;
+int coeffStoechBurette;
 
 TColor couleurNonExp;
 TColor couleurExp;
@@ -140,6 +142,8 @@ void ReglagesParDefaut()
     zoneVirage = 1;
     largeurTangente = 0.33;
     echelleVecteur = 0.06;
+    coeffStoechBecher = 1;
+    coeffStoechBurette = 1;
 
     couleurNonExp = clGray;
     couleurExp = clBlack;

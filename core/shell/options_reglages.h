@@ -165,6 +165,10 @@ extern bool avecRappel3;
 extern std::uint8_t zoneVirage; // drawing of the colour-change zone of indicators
 extern double largeurTangente;  // tangent length factor
 extern double echelleVecteur;   // longest velocity or acceleration vector, share of the plot size
+// Stoichiometric coefficients of the beaker's and the burette's species of a titration (1..6),
+// set by the tangent dialog and carried by the document rather than by the settings files.
+extern int coeffStoechBecher;
+extern int coeffStoechBurette;
 
 // ---- Colours, pen styles and markers
 

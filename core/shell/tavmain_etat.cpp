@@ -3,4 +3,5 @@
 bool modifDonnees = false;
 QString erreurFichier;
 bool lectureEnCours = false;
+QString programmeAcquisition;
 bool recuperationAutorisee = true;

@@ -12,6 +12,8 @@ extern bool modifDonnees;
 extern QString erreurFichier;
 // A native file is being read.
 extern bool lectureEnCours;
+// The outside acquisition program the document came from: its full path; empty when none.
+extern QString programmeAcquisition;
 // False for a run started beside a running one with "/N": that run does not offer the autosave
 // file for recovery.
 extern bool recuperationAutorisee;

@@ -38,5 +38,7 @@ TAV_ERREUR(ECompile)
 TAV_ERREUR(EConversionError)
 // A failed read or write of a file.
 TAV_ERREUR(EInOutError)
+// A document whose contents cannot be right: a count beyond what a page can hold.
+TAV_ERREUR(EFichierIncorrect)
 
 #undef TAV_ERREUR

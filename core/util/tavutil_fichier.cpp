@@ -1,8 +1,13 @@
 #include "util/tavutil_fichier.h"
 
-#include <QFile>
-#include <QLocale>
+#include "util/tavutil_nombres.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -53,6 +58,28 @@ QString DecodeAnsi(const QByteArray& octets)
         *sortie++ = (o >= 0x80 && o <= 0x9F) ? QChar(ansi80a9F[o - 0x80]) : QChar(o);
     }
     return texte;
+}
+
+QByteArray CodeAnsi(const QString& ligne)
+{
+    QByteArray octets;
+    octets.reserve(ligne.size());
+    for (const QChar qc : ligne) {
+        const char16_t c = qc.unicode();
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            octets.append(static_cast<char>(c));
+            continue;
+        }
+        char octet = '?';
+        for (std::size_t i = 0; i < ansi80a9F.size(); ++i) {
+            if (ansi80a9F[i] == c) {
+                octet = static_cast<char>(0x80 + i);
+                break;
+            }
+        }
+        octets.append(octet);
+    }
+    return octets;
 }
 
 QString DecodeOctets(const QByteArray& octets)
@@ -143,23 +170,6 @@ QByteArray CodeLigne(const QString& ligne)
     return octets;
 }
 
-QString ReelVersTexteFichier(double x)
-{
-    constexpr int largeur = 23;
-    if (std::isnan(x))
-        return QStringLiteral("Nan").rightJustified(largeur);
-    if (std::isinf(x))
-        return QString::fromLatin1(x > 0 ? "+Inf" : "-Inf").rightJustified(largeur);
-    char brut[40];
-    std::snprintf(brut, sizeof brut, "%.14E", std::abs(x));
-    const char* e = std::strchr(brut, 'E');
-    const int exposant = std::atoi(e + 1);
-    char texte[40];
-    std::snprintf(texte, sizeof texte, "%c%.*sE%c%04d", x < 0 ? '-' : ' ', static_cast<int>(e - brut), brut,
-                  exposant < 0 ? '-' : '+', std::abs(exposant));
-    return QString::fromLatin1(texte);
-}
-
 // A number written with the point; NaN when the text is not one. 1E-26 marked a missing value in
 // older documents.
 double TexteFichierVersReel(QByteArrayView texte)
@@ -178,19 +188,14 @@ double TexteFichierVersReel(QByteArrayView texte)
 
 QString LitLigneDecodee(QString (*decode)(const QByteArray&))
 {
-    if (!finFichier)
-        finFichier = fichierTexte.FinAtteinte();
-    if (finFichier) {
-        ligneCourante.clear();
-        return ligneCourante;
-    }
-    try {
-        ligneCourante = decode(fichierTexte.LitOctets());
-    } catch (const EInOutError&) {
-        finFichier = true;
-        ligneCourante.clear();
-    }
+    ligneCourante = decode(LitLigneBrute());
     return ligneCourante;
+}
+
+// A decimal digit of a number field.
+bool EstChiffre(char c)
+{
+    return c >= '0' && c <= '9';
 }
 
 } // namespace
@@ -212,8 +217,18 @@ bool TfichierTexte::OuvreLecture(const QString& nomFichier)
 void TfichierTexte::OuvreEcriture(const QString& nomFichier)
 {
     fichier_.reset();
-    auto fichier = std::make_unique<QFile>(nomFichier);
-    if (!fichier->open(QIODevice::WriteOnly | QIODevice::Truncate))
+    const QFileInfo info(nomFichier);
+    std::unique_ptr<QFileDevice> fichier;
+    if (info.exists() && !info.isFile()) {
+        // A device or a pipe is written to as it is: putting a file in its place would remove it.
+        fichier = std::make_unique<QFile>(nomFichier);
+        remplacement_ = false;
+    } else {
+        // A link keeps pointing at the file, which is the one replaced.
+        fichier = std::make_unique<QSaveFile>(info.isSymLink() ? info.canonicalFilePath() : nomFichier);
+        remplacement_ = true;
+    }
+    if (!fichier->open(QIODevice::WriteOnly))
         throw EInOutError(fichier->errorString());
     fichier_ = std::move(fichier);
     ecriture_ = true;
@@ -223,9 +238,26 @@ void TfichierTexte::Ferme()
 {
     if (!fichier_)
         return;
-    const std::unique_ptr<QFile> fichier = std::move(fichier_);
-    if (ecriture_ && !fichier->flush())
-        throw EInOutError(fichier->errorString());
+    const std::unique_ptr<QFileDevice> fichier = std::move(fichier_);
+    if (!ecriture_)
+        return;
+    if (!remplacement_) {
+        if (!fichier->flush())
+            throw EInOutError(fichier->errorString());
+        return;
+    }
+    auto* sauvegarde = static_cast<QSaveFile*>(fichier.get());
+    if (!sauvegarde->commit())
+        throw EInOutError(sauvegarde->errorString());
+}
+
+void TfichierTexte::Abandonne()
+{
+    if (!fichier_)
+        return;
+    if (ecriture_ && remplacement_)
+        static_cast<QSaveFile*>(fichier_.get())->cancelWriting();
+    fichier_.reset();
 }
 
 bool TfichierTexte::EstOuvert() const
@@ -263,14 +295,60 @@ void TfichierTexte::EcritOctets(const QByteArray& octets)
         throw EInOutError(fichier_->errorString());
 }
 
+void TfichierTexte::EcritBrut(QByteArrayView octets)
+{
+    if (!fichier_ || !ecriture_)
+        throw EInOutError(QStringLiteral("File not open for output"));
+    if (fichier_->write(octets.data(), octets.size()) != octets.size())
+        throw EInOutError(fichier_->errorString());
+}
+
 void EcritLigne(const QString& ligne)
 {
     fichierTexte.EcritOctets(CodeLigne(ligne));
 }
 
+void EcritLigneAnsi(const QString& ligne)
+{
+    fichierTexte.EcritOctets(CodeAnsi(ligne));
+}
+
+void EcritEnTete(const QString& marqueur, int n, const QString& motCle)
+{
+    EcritLigneAnsi(marqueur + QString::number(n) + QLatin1Char(' ') + motCle);
+}
+
+void FormatReelFichier(double x, char* sortie)
+{
+    if (std::isnan(x) || std::isinf(x)) {
+        const char* mot = std::isnan(x) ? "Nan" : (x > 0 ? "+Inf" : "-Inf");
+        const auto n = static_cast<int>(std::strlen(mot));
+        std::memset(sortie, ' ', largeurReelFichier - n);
+        std::memcpy(sortie + largeurReelFichier - n, mot, n);
+        return;
+    }
+    // "1.23450000000000e+02": one digit, the point, 14 decimals, then the exponent, which is
+    // written here with its sign and four digits.
+    char brut[32];
+    const auto resultat =
+        std::to_chars(brut, brut + sizeof brut, std::abs(x), std::chars_format::scientific, 14);
+    const char* e = std::find(brut, resultat.ptr, 'e');
+    int exposant = 0;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), resultat.ptr, exposant);
+    sortie[0] = std::signbit(x) && x != 0 ? '-' : ' ';
+    std::memcpy(sortie + 1, brut, 16);
+    sortie[17] = 'E';
+    sortie[18] = exposant < 0 ? '-' : '+';
+    int a = std::abs(exposant);
+    for (int i = 22; i >= 19; --i, a /= 10)
+        sortie[i] = static_cast<char>('0' + a % 10);
+}
+
 void EcritReelLigne(double x)
 {
-    fichierTexte.EcritOctets(ReelVersTexteFichier(x).toLatin1());
+    char texte[largeurReelFichier];
+    FormatReelFichier(x, texte);
+    fichierTexte.EcritOctets(QByteArray(texte, largeurReelFichier));
 }
 
 void EcritEntierLigne(int n)
@@ -283,12 +361,75 @@ void EcritBooleenLigne(bool b)
     fichierTexte.EcritOctets(b ? "1" : "0");
 }
 
-QString LitLigne()
+QByteArray LitLigneBrute()
 {
-    LitLigneDecodee(DecodeAnsi);
+    if (!finFichier)
+        finFichier = fichierTexte.FinAtteinte();
+    if (finFichier)
+        return {};
+    try {
+        return fichierTexte.LitOctets();
+    } catch (const EInOutError&) {
+        finFichier = true;
+        return {};
+    }
+}
+
+void FixeLigneCourante(const QByteArray& octets)
+{
+    ligneCourante = DecodeAnsi(octets);
     // A document once re-saved as UTF-8 carries a stray "Â" before "£".
     if (ligneCourante.size() > 1 && ligneCourante.front() == QChar(octetIgnore))
         ligneCourante.remove(0, 1);
+}
+
+double ChampVersReel(QByteArrayView champ)
+{
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    // Exactly what TexteVersReel takes: a sign, digits with at most one separator, an exponent.
+    char ascii[64];
+    if (champ.size() >= static_cast<qsizetype>(sizeof ascii))
+        return TexteVersReel(QString::fromLatin1(champ));
+    qsizetype i = 0;
+    int n = 0;
+    bool negatif = false;
+    if (i < champ.size() && (champ[i] == '+' || champ[i] == '-'))
+        negatif = champ[i++] == '-';
+    int chiffres = 0;
+    for (; i < champ.size() && EstChiffre(champ[i]); ++i, ++chiffres)
+        ascii[n++] = champ[i];
+    if (i < champ.size() && (champ[i] == '.' || champ[i] == ',')) {
+        ascii[n++] = '.';
+        for (++i; i < champ.size() && EstChiffre(champ[i]); ++i, ++chiffres)
+            ascii[n++] = champ[i];
+    }
+    if (chiffres == 0)
+        return nan;
+    if (i < champ.size() && (champ[i] == 'e' || champ[i] == 'E')) {
+        ascii[n++] = 'e';
+        ++i;
+        if (i < champ.size() && (champ[i] == '+' || champ[i] == '-'))
+            ascii[n++] = champ[i++];
+        int chiffresExposant = 0;
+        for (; i < champ.size() && EstChiffre(champ[i]); ++i, ++chiffresExposant)
+            ascii[n++] = champ[i];
+        if (chiffresExposant == 0)
+            return nan;
+    }
+    if (i != champ.size())
+        return nan;
+    double x = nan;
+    const auto [fin, erreur] = std::from_chars(ascii, ascii + n, x);
+    if (erreur == std::errc::result_out_of_range)
+        return TexteVersReel(QString::fromLatin1(champ)); // an overflow or an underflow: its rule
+    if (erreur != std::errc() || fin != ascii + n)
+        return nan;
+    return negatif ? -x : x;
+}
+
+QString LitLigne()
+{
+    FixeLigneCourante(LitLigneBrute());
     return ligneCourante;
 }
 

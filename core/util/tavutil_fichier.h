@@ -10,7 +10,7 @@
 #include <QString>
 #include <memory>
 
-class QFile;
+class QFileDevice;
 
 class TfichierTexte {
 public:
@@ -21,10 +21,16 @@ public:
 
     // Opens an existing file for reading; False when it cannot be opened.
     bool OuvreLecture(const QString& nomFichier);
-    // Creates or replaces the file for writing; raises EInOutError when that fails.
+    // Opens the file for writing. The lines go to a temporary file in the same folder, which
+    // replaces the file only when Ferme succeeds: a write that fails halfway leaves the old file as
+    // it was. A device is written to directly. Raises EInOutError when the file cannot be
+    // created.
     void OuvreEcriture(const QString& nomFichier);
-    // Closes the file; raises EInOutError when the last lines of a written file could not be stored.
+    // Closes the file; for a written file, puts it in place of the old one, raising EInOutError
+    // when the lines could not all be stored (the old file then stays).
     void Ferme();
+    // Closes a file being written without putting it in place: the old file stays as it was.
+    void Abandonne();
     bool EstOuvert() const;
     // True when nothing is left to read (also when no file is open for reading).
     bool FinAtteinte() const;
@@ -34,10 +40,14 @@ public:
     QByteArray LitOctets();
     // Writes the bytes and a CR LF; raises EInOutError when the write fails.
     void EcritOctets(const QByteArray& octets);
+    // Writes the bytes as they are: whole lines, each already ended by CR LF (long runs of rows
+    // are written in one piece). Raises EInOutError when the write fails.
+    void EcritBrut(QByteArrayView octets);
 
 private:
-    std::unique_ptr<QFile> fichier_;
+    std::unique_ptr<QFileDevice> fichier_;
     bool ecriture_ = false;
+    bool remplacement_ = false; // the written file takes the old one's place when it is closed
 };
 
 extern TfichierTexte fichierTexte;
@@ -55,6 +65,16 @@ inline const QString MarqueurSection = QStringLiteral("&");
 // A text line, one byte per character, whole whatever its length; a character without a byte of
 // its own is written "?", except "≤" and "≥", written "<=" and ">=" as expressions read them.
 void EcritLigne(const QString& ligne);
+// A plain line in Windows-1252, as LitLigne reads it back; a character outside it is written "?".
+void EcritLigneAnsi(const QString& ligne);
+// The head line of a section: the marker ("£" for the document's sections and the windows'
+// blocks, "&" for the sections of a page or of a block), the count of lines that follow, a blank
+// and the keyword: "&2 OPTIONS".
+void EcritEnTete(const QString& marqueur, int n, const QString& motCle);
+// Width of a number written by EcritReelLigne.
+inline constexpr int largeurReelFichier = 23;
+// Puts x in the 23-character form of EcritReelLigne into sortie[0..22].
+void FormatReelFichier(double x, char* sortie);
 // A number in the 23-character exponent form " 1.50000000000000E+0002"; "Nan", "+Inf" and "-Inf"
 // right-aligned in 23 characters. The point is the separator whatever the locale.
 void EcritReelLigne(double x);
@@ -66,6 +86,14 @@ void EcritBooleenLigne(bool b);
 QString LitLigne();
 // A text line written by EcritLigne, through the program's byte table.
 QString LitLigneOctets();
+// The next line's bytes as they are (without CR LF); empty, with finFichier set, at the end of the
+// file or when the read fails. ligneCourante is left alone: the rows of a page are read this way.
+QByteArray LitLigneBrute();
+// Makes these bytes, read by LitLigneBrute, the current line as LitLigne would have given it.
+void FixeLigneCourante(const QByteArray& octets);
+// A field of a data row: a number with "." or "," as its decimal separator, as TexteVersReel
+// reads it; NaN when it is not one.
+double ChampVersReel(QByteArrayView champ);
 // One number line: NaN when it holds no number written with the point (an empty line included) or
 // the old missing-value mark 1E-26; 0 at the end of the file. finFichier is left alone.
 void LitReelLigne(double& x);

@@ -1,5 +1,6 @@
 #include "shell/demarrage.h"
 
+#include "io/tw3_ecriture.h"
 #include "model/compile_document.h"
 #include "platform/instance.h"
 #include "platform/messages.h"
@@ -106,6 +107,9 @@ int Demarre(QApplication& application)
     // The start-up windows. The options load the settings files and the outside acquisition
     // programs right after the frame has read its own part.
     auto cadre = std::make_unique<TFTavinexoMain>(arguments);
+    cadre->services.EcritFichierTw3 = [](const QString& nom, TmodeEcritureTw3 mode) {
+        return EcritFichierTw3(nom, mode);
+    };
     ChargeConfig();
     QObject::connect(&serveur, &plateforme::ServeurInstance::texteRecu, cadre.get(),
                      &TFTavinexoMain::RecoitLigneCommande);

@@ -612,7 +612,9 @@ void TFTavinexoMain::SauveEtatCourant()
     if (pageCourante == 0 || lectureEnCours || !sauvegardeActive || !services.EcritFichierTw3)
         return;
     try {
-        services.EcritFichierTw3(nomFichierSauvegarde);
+        // The autosave is a copy: the document still counts as modified until the user saves it.
+        if (!services.EcritFichierTw3(nomFichierSauvegarde, TmodeEcritureTw3::copie))
+            return;
         HeureSauvegarde = QDateTime::currentDateTime();
         NbreGrandeursSauvees = NbreGrandeurs;
         for (int p = 1; p <= NbrePages; ++p) {

@@ -2,6 +2,7 @@
 // The main frame: the multiple-document window whose menus and toolbar start every command,
 // whose child windows are the document windows, and which is the hub of the change
 // notifications.
+#include "io/tw3_ecriture.h"
 #include "model/notification.h"
 
 #include <QDateTime>
@@ -34,8 +35,9 @@ struct TservicesEchange {
     // Reads a file of any known kind as the new document; false on failure, with the message in
     // erreurFichier.
     std::function<bool(const QString& nom, bool isPasco)> LitDocument;
-    // Writes the whole document as a native file (the autosave uses it).
-    std::function<void(const QString& nom)> EcritFichierTw3;
+    // Writes the whole document as a native file: the user's save, or a copy that leaves the
+    // document as it is (the autosave). False, the user told, when it could not be written.
+    std::function<bool(const QString& nom, TmodeEcritureTw3 mode)> EcritFichierTw3;
     // Starts the outside acquisition program, or brings it forward, and links to it.
     std::function<void(const QString& programme)> FocusAcquisition;
     // The clipboard text as a new page of the document.

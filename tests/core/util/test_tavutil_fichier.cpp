@@ -1,6 +1,10 @@
 #include "util/tavutil_fichier.h"
 
+#include "util/tavutil_nombres.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -57,9 +61,16 @@ TEST_F(FichierTexte, LignesDeNombresEn23Caracteres)
     const struct {
         double x;
         const char* texte;
-    } cas[] = {{150, " 1.50000000000000E+0002"},    {-0.0025, "-2.50000000000000E-0003"},
-               {0, " 0.00000000000000E+0000"},      {1.7976931348623157e308, " 1.79769313486232E+0308"},
-               {manque, "                    Nan"}, {inf, "                   +Inf"},
+    } cas[] = {{150, " 1.50000000000000E+0002"},
+               {-0.0025, "-2.50000000000000E-0003"},
+               {123.45, " 1.23450000000000E+0002"},
+               {-0.0, " 0.00000000000000E+0000"},
+               {1234567890123455., " 1.23456789012346E+0015"},
+               {4.9e-324, " 4.94065645841247E-0324"},
+               {0, " 0.00000000000000E+0000"},
+               {1.7976931348623157e308, " 1.79769313486232E+0308"},
+               {manque, "                    Nan"},
+               {inf, "                   +Inf"},
                {-inf, "                   -Inf"}};
     for (const auto& c : cas) {
         SCOPED_TRACE(c.texte);
@@ -253,6 +264,67 @@ TEST_F(FichierTexte, BooleensEntiersEtCouleurs)
     EXPECT_EQ(LitCouleurLigne(clGreen), clGreen);
     EXPECT_EQ(ligneCourante, avant);
     EXPECT_EQ(LitEntierLigne(), 0);
+}
+
+TEST_F(FichierTexte, LignesSimplesEtTetesDeSection)
+{
+    EXPECT_EQ(Ecrit([] {
+                  EcritLigneAnsi(QStringLiteral("€ é\tœ π"));
+                  EcritEnTete(MarqueurFichier, 12, QStringLiteral("NOM VAR"));
+                  EcritEnTete(MarqueurSection, 0, QStringLiteral("OPTIONS"));
+              }),
+              "\x80 \xE9\t\x9C ?\r\n\xA3"
+              "12 NOM VAR\r\n&0 OPTIONS\r\n");
+    ASSERT_TRUE(fichierTexte.OuvreLecture(Chemin()));
+    EXPECT_EQ(LitLigne(), u"€ é\tœ ?");
+    const QByteArray brute = LitLigneBrute();
+    EXPECT_EQ(brute, "\xA3"
+                     "12 NOM VAR");
+    EXPECT_EQ(ligneCourante, u"€ é\tœ ?") << "a raw line is not the current one";
+    FixeLigneCourante(brute);
+    EXPECT_EQ(ligneCourante, u"£12 NOM VAR");
+}
+
+TEST_F(FichierTexte, ChampsDesLignesDeDonnees)
+{
+    const struct {
+        const char* champ;
+        double x;
+    } cas[] = {{"1.5", 1.5},     {"1,5", 1.5},      {"-2.5E-3", -0.0025}, {"+7", 7},       {".5", 0.5},
+               {"5.", 5},        {"1e-26", 1e-26},  {"1E400", manque},    {"1E-400", 0},   {"Nan", manque},
+               {"+Inf", manque}, {"1,5.3", manque}, {"1.2.3", manque},    {"e5", manque},  {"", manque},
+               {"-", manque},    {"1e", manque},    {"12abc", manque},    {"0x10", manque}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.champ);
+        const double x = ChampVersReel(QByteArrayView(c.champ));
+        if (std::isnan(c.x))
+            EXPECT_TRUE(std::isnan(x)) << x;
+        else
+            EXPECT_EQ(x, c.x);
+        // The same reading as the one of typed numbers.
+        const double t = TexteVersReel(QString::fromLatin1(c.champ));
+        EXPECT_TRUE(x == t || (std::isnan(x) && std::isnan(t))) << t;
+    }
+}
+
+TEST_F(FichierTexte, UneEcritureAbandonneeLaisseLAncienFichier)
+{
+    Ecrit([] { EcritLigne(QStringLiteral("ancien")); });
+    fichierTexte.OuvreEcriture(Chemin());
+    EcritLigne(QStringLiteral("nouveau"));
+    fichierTexte.Abandonne();
+    QFile f(Chemin());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "ancien\r\n");
+    EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files), QStringList{"essai.tw3"});
+
+    // A device is written to, never replaced by a file.
+    if (!QFileInfo(QStringLiteral("/dev/null")).exists())
+        GTEST_SKIP() << "no null device";
+    fichierTexte.OuvreEcriture(QStringLiteral("/dev/null"));
+    EcritLigne(QStringLiteral("perdu"));
+    fichierTexte.Ferme();
+    EXPECT_FALSE(QFileInfo(QStringLiteral("/dev/null")).isFile());
 }
 
 TEST_F(FichierTexte, EcritureImpossibleSignalee)

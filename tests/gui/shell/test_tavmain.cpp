@@ -109,8 +109,9 @@ TEST_F(Cadre, LesNotificationsPassentParLeCadrePuisParLesFenetresDansLeurOrdre)
 {
     Cree();
     CreePages(1, 3);
-    cadre->services.EcritFichierTw3 = [](const QString& nom) {
+    cadre->services.EcritFichierTw3 = [](const QString& nom, TmodeEcritureTw3 mode) {
         journal << "autosave " + QFileInfo(nom).fileName();
+        return mode == TmodeEcritureTw3::copie;
     };
     auto* graphe = new FenetreDocument("graphe");
     auto* spectre = new FenetreDocument("spectre");

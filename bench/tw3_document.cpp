@@ -1,0 +1,163 @@
+// Writing and reading a native document of 4 pages of 10^6 rows and 4 experimental variables,
+// beside one plain fwrite and one fread of the same bytes. The rate is in bytes of the file.
+#include "io/tw3.h"
+#include "model/compile.h"
+#include "util/tavutil_fichier.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int nbrePages = 4;
+constexpr int nbreLignes = 1000000;
+
+QTemporaryDir& Dossier()
+{
+    static QTemporaryDir dossier;
+    return dossier;
+}
+
+QString Chemin(const char* nom)
+{
+    return Dossier().filePath(QString::fromLatin1(nom));
+}
+
+void PrepareDocument()
+{
+    InitialisationCompile();
+    RazDocument();
+    for (const char* nom : {"t", "u", "v", "w"}) {
+        auto g = std::make_unique<Tgrandeur>();
+        g->init(nom, "V", QString(), Variable);
+        AjouteGrandeur(g);
+    }
+    for (int p = 1; p <= nbrePages; ++p) {
+        NouvellePage();
+        Tpage& page = *tabPages[p];
+        page.EcritNmes(nbreLignes);
+        for (int i = 0; i < nbreLignes; ++i) {
+            const double t = i * 1e-4;
+            page.ValeurVar[0][static_cast<std::size_t>(i)] = t;
+            page.ValeurVar[1][static_cast<std::size_t>(i)] = std::sin(2 * 3.141592653589793 * p * t);
+            page.ValeurVar[2][static_cast<std::size_t>(i)] = std::exp(-t) * 1e-3;
+            page.ValeurVar[3][static_cast<std::size_t>(i)] = i % 97 == 0 ? std::nan("") : i * 12.5;
+        }
+    }
+    pageCourante = 1;
+}
+
+// The pages of the file, read into a document whose quantities stay.
+void LitPages(const QString& nom)
+{
+    for (int p = 1; p <= NbrePages; ++p)
+        tabPages[p].reset();
+    NbrePages = 0;
+    pageCourante = 0;
+    fichierTexte.OuvreLecture(nom);
+    finFichier = false;
+    LitEnTeteFichier();
+    LitLigne();
+    while (!(finFichier && ligneCourante.isEmpty())) {
+        if (ligneCourante.startsWith(MarqueurFichier) &&
+            ligneCourante.mid(3).startsWith(QStringLiteral("PAGE"))) {
+            LitLigneOctets();
+            LitPage();
+        } else {
+            LitLigne();
+        }
+    }
+    fichierTexte.Ferme();
+}
+
+qint64 TailleFichier()
+{
+    return QFile(Chemin("document.tw3")).size();
+}
+
+void BM_EcritureDocument(benchmark::State& etat)
+{
+    PrepareDocument();
+    for (auto _ : etat)
+        EcritFichierTw3(Chemin("document.tw3"), TmodeEcritureTw3::copie);
+    etat.SetBytesProcessed(etat.iterations() * TailleFichier());
+}
+
+void BM_LectureDocument(benchmark::State& etat)
+{
+    PrepareDocument();
+    EcritFichierTw3(Chemin("document.tw3"), TmodeEcritureTw3::copie);
+    for (auto _ : etat) {
+        LitPages(Chemin("document.tw3"));
+        if (NbrePages != nbrePages || tabPages[nbrePages]->nmes() != nbreLignes)
+            etat.SkipWithError("the pages did not come back");
+    }
+    etat.SetBytesProcessed(etat.iterations() * TailleFichier());
+}
+
+// What making the pages costs the document model alone: 4 pages grown to 10^6 rows.
+void BM_PagesSeules(benchmark::State& etat)
+{
+    PrepareDocument();
+    for (auto _ : etat) {
+        for (int p = 1; p <= NbrePages; ++p)
+            tabPages[p].reset();
+        NbrePages = 0;
+        for (int p = 1; p <= nbrePages; ++p) {
+            NouvellePage();
+            tabPages[p]->EcritNmes(nbreLignes);
+        }
+    }
+}
+
+std::vector<char> Octets()
+{
+    QFile f(Chemin("document.tw3"));
+    f.open(QIODevice::ReadOnly);
+    const QByteArray octets = f.readAll();
+    return {octets.begin(), octets.end()};
+}
+
+void BM_EcritureBrute(benchmark::State& etat)
+{
+    PrepareDocument();
+    EcritFichierTw3(Chemin("document.tw3"), TmodeEcritureTw3::copie);
+    const std::vector<char> octets = Octets();
+    const QByteArray nom = Chemin("brut.tw3").toLocal8Bit();
+    for (auto _ : etat) {
+        std::FILE* f = std::fopen(nom.constData(), "wb");
+        std::fwrite(octets.data(), 1, octets.size(), f);
+        std::fclose(f);
+    }
+    etat.SetBytesProcessed(etat.iterations() * static_cast<int64_t>(octets.size()));
+}
+
+void BM_LectureBrute(benchmark::State& etat)
+{
+    PrepareDocument();
+    EcritFichierTw3(Chemin("document.tw3"), TmodeEcritureTw3::copie);
+    std::vector<char> octets(static_cast<std::size_t>(TailleFichier()));
+    const QByteArray nom = Chemin("document.tw3").toLocal8Bit();
+    for (auto _ : etat) {
+        std::FILE* f = std::fopen(nom.constData(), "rb");
+        benchmark::DoNotOptimize(std::fread(octets.data(), 1, octets.size(), f));
+        std::fclose(f);
+    }
+    etat.SetBytesProcessed(etat.iterations() * static_cast<int64_t>(octets.size()));
+}
+
+} // namespace
+
+BENCHMARK(BM_EcritureDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LectureDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PagesSeules)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EcritureBrute)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LectureBrute)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_MAIN();

@@ -1,0 +1,331 @@
+// The writer of the native document: the head line, the document's sections, the windows'
+// blocks and the pages.
+#include "io/tw3_ecriture.h"
+
+#include "io/tw3_fenetres.h"
+#include "io/tw3_interne.h"
+#include "io/tw3_page.h"
+#include "model/compile_document.h"
+#include "shell/options_reglages.h"
+#include "shell/tavmain_etat.h"
+#include "util/fft.h"
+#include "util/maths_vecteur.h"
+#include "util/tavutil_fichier.h"
+#include "util/tavutil_messages.h"
+#include "util/uniteker.h"
+
+#include <algorithm>
+#include <limits>
+#include <new>
+
+TetatEcritureTw3 etatEcritureTw3;
+
+namespace {
+
+const QString enTeteDocument = QStringLiteral("QUORVANE TAVINEXO WINDOWS 1.0");
+
+void EnTete(int n, const QString& motCle)
+{
+    EcritEnTete(MarqueurFichier, n, motCle);
+}
+
+// A section of text lines.
+void Section(const QString& motCle, const QStringList& lignes)
+{
+    EnTete(static_cast<int>(lignes.size()), motCle);
+    for (const QString& ligne : lignes)
+        EcritLigne(ligne);
+}
+
+// A section of one Boolean line.
+void SectionBooleen(const QString& motCle, bool b)
+{
+    EnTete(1, motCle);
+    EcritBooleenLigne(b);
+}
+
+Tgrandeur& Grandeur(TcodeGrandeur index)
+{
+    return *tabGrandeurs[index];
+}
+
+// The quantities of an index list, in table order.
+template <typename Fonction> void PourChaque(const TtableauIndex& liste, int n, Fonction f)
+{
+    for (int i = 0; i < n; ++i)
+        f(Grandeur(liste[static_cast<std::size_t>(i)]));
+}
+
+template <typename Texte> QStringList Textes(const TtableauIndex& liste, int n, Texte texte)
+{
+    QStringList lignes;
+    PourChaque(liste, n, [&](const Tgrandeur& g) { lignes << texte(g); });
+    return lignes;
+}
+
+bool AvecIncertitudeExpression(const TtableauIndex& liste, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        const Tgrandeur& g = Grandeur(liste[static_cast<std::size_t>(i)]);
+        if (!g.IncertCalcA->expression.isEmpty() || !g.IncertCalcB->expression.isEmpty())
+            return true;
+    }
+    return false;
+}
+
+QString NomParametre(TgenreGrandeur genre, int k)
+{
+    const Tgrandeur* parametre = tabParametres[genre][k];
+    return parametre ? parametre->nom : QString();
+}
+
+// The meaning of a quantity, or the expression of a calculated one.
+QString Signification(const Tgrandeur& g)
+{
+    return g.fonct->expression;
+}
+
+void SectionsVariables()
+{
+    const int nv = NbreVariab;
+    const int ne = NbreVariabExp;
+    Section(QStringLiteral("NOM VAR"), Textes(indexVariab, nv, [](const Tgrandeur& g) { return g.nom; }));
+    EnTete(nv, QStringLiteral("GENRE VAR"));
+    PourChaque(indexVariab, nv, [](const Tgrandeur& g) { EcritEntierLigne(g.fonct->genreC); });
+
+    // With the uncertainty columns shown, each variable has two columns after the row numbers.
+    const TvueDocument& vue = VueDocument();
+    const int k = vue.IncertitudesAffichees() ? 2 : 1;
+    EnTete(nv, QStringLiteral("LARGEUR VAR"));
+    for (int a = 0; a < nv; ++a)
+        EcritEntierLigne(vue.LargeurColonneVariab(a * k + 1));
+
+    Section(QStringLiteral("UNITE VAR"), Textes(indexVariab, nv, [](const Tgrandeur& g) {
+                return g.UniteDonnee ? g.nomUnite() : QString();
+            }));
+    bool uniteGraphe = false;
+    PourChaque(indexVariab, nv,
+               [&](const Tgrandeur& g) { uniteGraphe = uniteGraphe || g.UniteGrapheImposee; });
+    if (uniteGraphe)
+        Section(QStringLiteral("UNITE GRAPHE"), Textes(indexVariab, nv, [](const Tgrandeur& g) {
+                    return g.UniteGrapheImposee ? g.UniteGraphe : QString();
+                }));
+    if (indexTri != 0)
+        Section(QStringLiteral("GrandeurTri"), {nomTri});
+    EnTete(nv, QStringLiteral("FORMAT VAR"));
+    PourChaque(indexVariab, nv, [](const Tgrandeur& g) { EcritEntierLigne(g.FormatU); });
+    bool affSignif = false;
+    PourChaque(indexVariab, nv, [&](const Tgrandeur& g) { affSignif = affSignif || g.AffSignif; });
+    if (affSignif) {
+        EnTete(nv, QStringLiteral("AFF VAR"));
+        PourChaque(indexVariab, nv, [](const Tgrandeur& g) { EcritBooleenLigne(g.AffSignif); });
+    }
+    if (coeffStoechBecher > 1 || coeffStoechBurette > 1) {
+        EnTete(2, QStringLiteral("DOSAGE"));
+        EcritEntierLigne(coeffStoechBecher);
+        EcritEntierLigne(coeffStoechBurette);
+    }
+    EnTete(nv, QStringLiteral("PRECISION VAR"));
+    PourChaque(indexVariab, nv, [](const Tgrandeur& g) { EcritEntierLigne(g.PrecisionU); });
+    bool meca = false;
+    PourChaque(indexVariab, nv, [&](const Tgrandeur& g) { meca = meca || g.GenreMecanique != gm_position; });
+    if (meca) {
+        EnTete(nv, QStringLiteral("MECA VAR"));
+        PourChaque(indexVariab, nv, [](const Tgrandeur& g) {
+            EcritLigneAnsi(g.GenreMecanique == gm_position
+                               ? QStringLiteral("0")
+                               : QString::number(g.GenreMecanique) + QLatin1Char(' ') + g.nomVarPosition);
+        });
+    }
+    // The reader gives these meanings to the quantities it created first, the experimental ones.
+    Section(QStringLiteral("SIGNIF VAR"), Textes(indexVariab, ne, Signification));
+    if (AvecIncertitudeExpression(indexVariabExp, ne)) {
+        Section(QStringLiteral("INCERTITUDE"),
+                Textes(indexVariabExp, ne, [](const Tgrandeur& g) { return g.IncertCalcA->expression; }));
+        Section(QStringLiteral("INCERT_TYPEB"),
+                Textes(indexVariabExp, ne, [](const Tgrandeur& g) { return g.IncertCalcB->expression; }));
+    }
+}
+
+void SectionsConstantes()
+{
+    const int nc = NbreConstExp;
+    const int np = NbreConstPython;
+    if (nc + np > 0) {
+        const auto nom = [](const Tgrandeur& g) { return g.nom; };
+        Section(QStringLiteral("NOM CONST"),
+                Textes(indexConstExp, nc, nom) + Textes(indexConstPython, np, nom));
+        if (np > 0) {
+            EnTete(nc + np, QStringLiteral("GENRE CONST"));
+            const auto genre = [](const Tgrandeur& g) { EcritEntierLigne(g.fonct->genreC); };
+            PourChaque(indexConstExp, nc, genre);
+            PourChaque(indexConstPython, np, genre);
+        }
+        if (nc > 0) {
+            Section(QStringLiteral("UNITE CONST"),
+                    Textes(indexConstExp, nc, [](const Tgrandeur& g) { return g.nomUnite(); }));
+            Section(QStringLiteral("SIGNIF CONST"), Textes(indexConstExp, nc, Signification));
+            EnTete(nc, QStringLiteral("FORMAT CONST"));
+            PourChaque(indexConstExp, nc, [](const Tgrandeur& g) { EcritEntierLigne(g.FormatU); });
+            EnTete(nc, QStringLiteral("PRECISION CONST"));
+            PourChaque(indexConstExp, nc, [](const Tgrandeur& g) { EcritEntierLigne(g.PrecisionU); });
+            EnTete(nc, QStringLiteral("AFF CONST"));
+            PourChaque(indexConstExp, nc, [](const Tgrandeur& g) { EcritBooleenLigne(g.AffSignif); });
+            if (AvecIncertitudeExpression(indexConstExp, nc))
+                Section(QStringLiteral("INCERT CONST"), Textes(indexConstExp, nc, [](const Tgrandeur& g) {
+                            return g.IncertCalcA->expression;
+                        }));
+        }
+        if (!ListeParamAffiches.isEmpty())
+            Section(QStringLiteral("PANEL CONST"), ListeParamAffiches);
+    }
+    const int nt = NbreConstTexte;
+    if (nt > 0) {
+        Section(QStringLiteral("NOM TC"),
+                Textes(indexConstTexte, nt, [](const Tgrandeur& g) { return g.nom; }));
+        Section(QStringLiteral("SIGNIF TC"), Textes(indexConstTexte, nt, Signification));
+    }
+}
+
+void SectionsParametres()
+{
+    const int p = etatEcritureTw3.nbreParam;
+    if (p > 0) {
+        QStringList noms, unites;
+        for (int k = 1; k <= p; ++k) {
+            noms << NomParametre(ParamNormal, k);
+            const Tgrandeur* parametre = tabParametres[ParamNormal][k];
+            unites << (parametre ? parametre->nomUnite() : QString());
+        }
+        Section(QStringLiteral("NOM PARAM"), noms);
+        Section(QStringLiteral("UNITE PARAM"), unites);
+    }
+    const int g = std::clamp(NbreParametres[ParamGlb], 0, NbreMaxParam);
+    if (g > 0) {
+        QStringList noms;
+        for (int k = 1; k <= g; ++k)
+            noms << NomParametre(ParamGlb, k);
+        Section(QStringLiteral("NOM GLB"), noms);
+        EnTete(g, QStringLiteral("VALEUR PARAM GLB"));
+        for (int k = 1; k <= g; ++k) {
+            const Tgrandeur* parametre = tabParametres[ParamGlb][k];
+            EcritReelLigne(parametre ? parametre->valeurCourante : std::numeric_limits<double>::quiet_NaN());
+        }
+    }
+}
+
+// The expression lines; the blank lines at their end are left out, so that the empty line given
+// for typing after a read does not pile up at each save.
+QStringList LignesMemo()
+{
+    QStringList lignes = VueDocument().LignesMemo();
+    while (!lignes.isEmpty() && lignes.last().trimmed().isEmpty())
+        lignes.removeLast();
+    return lignes;
+}
+
+void SectionsOptions()
+{
+    SectionBooleen(QStringLiteral("TRIGO"), angleEnDegre);
+    if (!fftPeriodique)
+        SectionBooleen(QStringLiteral("FFTPERIODE"), false);
+    SectionBooleen(QStringLiteral("uniteSI"), uniteSIActive);
+    if (avecEllipse)
+        SectionBooleen(QStringLiteral("ELLIPSE"), true);
+    if (avecChi2)
+        SectionBooleen(QStringLiteral("CHI2"), true);
+    if (sansTri)
+        SectionBooleen(QStringLiteral("TRIDATA"), true);
+    if (modeAcquisition == acqSimulation) {
+        SectionBooleen(QStringLiteral("LOGBOX"), VueDocument().LogBox());
+        SectionBooleen(QStringLiteral("CBPAGESINDEP"), VueDocument().PagesIndependantes());
+    }
+    for (const auto& [motCle, lignes] :
+         {std::pair{QStringLiteral("MEMO GRANDEURS"), LignesMemo()},
+          std::pair{QStringLiteral("MODELISATION"), texteModelisation},
+          std::pair{QStringLiteral("MODELEGLB"), VueDocument().LignesModeleGlb()}})
+        if (!lignes.isEmpty())
+            Section(motCle, lignes);
+    EnTete(2, QStringLiteral("ACQUISITION"));
+    EcritLigneAnsi(nomsAcquisition[std::min<std::size_t>(modeAcquisition, nomsAcquisition.size() - 1)]);
+    EcritLigneAnsi(programmeAcquisition);
+}
+
+// The hourglass while the document is written, whatever happens.
+class Attente {
+public:
+    Attente() { VueDocument().Attente(true); }
+    ~Attente() { VueDocument().Attente(false); }
+    Attente(const Attente&) = delete;
+    Attente& operator=(const Attente&) = delete;
+};
+
+} // namespace
+
+QString NomFichierTw3(const QString& NomFichier)
+{
+    const QString extension = QStringLiteral(".tw3");
+    // Names differ by their letter case here: "A.TW3" stays the file the user chose.
+    if (NomFichier.endsWith(extension, Qt::CaseInsensitive))
+        return NomFichier;
+    const qsizetype dossier = std::max(NomFichier.lastIndexOf(u'/'), NomFichier.lastIndexOf(u'\\'));
+    const qsizetype point = NomFichier.lastIndexOf(u'.');
+    return (point > dossier ? NomFichier.left(point) : NomFichier) + extension;
+}
+
+int NbreParametresEcrits()
+{
+    int p = std::clamp(NbreParametres[ParamNormal], 0, NbreMaxParam);
+    // Parameters named only in the models of other pages have values there too.
+    if (p > 0 && ModelePagesIndependantes)
+        while (p < NbreMaxParam && !NomParametre(ParamNormal, p + 1).isEmpty())
+            ++p;
+    return p;
+}
+
+void EcritSectionsFichier()
+{
+    etatEcritureTw3.nbreParam = NbreParametresEcrits();
+    EcritLigneAnsi(enTeteDocument);
+    SectionsVariables();
+    SectionsConstantes();
+    SectionsParametres();
+    SectionsOptions();
+}
+
+void EcritFenetres()
+{
+    for (const QString& motCle : MotsClesBlocsFenetres()) {
+        const TblocFenetre* bloc = BlocFenetre(motCle);
+        if (!bloc || !bloc->existe || !bloc->EcritConfig || !bloc->existe())
+            continue;
+        // The quantities window keeps its place only when the user lays the windows out himself.
+        if (motCle == blocFenetreTxt && dispositionFenetres != 4)
+            continue;
+        EnTete(0, motCle);
+        bloc->EcritConfig();
+    }
+}
+
+bool EcritFichierTw3(const QString& NomFichier, TmodeEcritureTw3 mode)
+{
+    const Attente attente;
+    const QString nom = NomFichierTw3(NomFichier);
+    fichierTexte.OuvreEcriture(nom);
+    etatEcritureTw3 = {0, nom, mode == TmodeEcritureTw3::copie};
+    try {
+        EcritSectionsFichier();
+        EcritFenetres();
+        for (int p = 1; p <= NbrePages; ++p)
+            if (tabPages[p])
+                EcritPage(p);
+        fichierTexte.Ferme();
+    } catch (const std::exception&) {
+        fichierTexte.Abandonne();
+        AfficheErreur(QStringLiteral("File write error"), 0);
+        return false;
+    }
+    if (mode == TmodeEcritureTw3::sauvegarde)
+        modifDonnees = false;
+    return true;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The writer of the native document (.tw3): the whole document as lines of single bytes ended by
+// CR LF, the head line "QUORVANE TAVINEXO WINDOWS 1.0", the document's sections ("£n KEYWORD" and
+// n lines), the blocks of the windows that exist, then each page with its own sections.
+#include <QString>
+
+#include <cstdint>
+
+// What writing does to the document besides storing it.
+enum class TmodeEcritureTw3 : std::uint8_t {
+    // The user's save: trailing empty rows leave the pages, attached files are copied beside a
+    // new name, and the document counts as saved (modifDonnees cleared).
+    sauvegarde,
+    // A copy (the autosave, the backup before a grouping): the document stays exactly as it was,
+    // its modified flag included.
+    copie
+};
+
+// The name the document is written under: NomFichier with the extension ".tw3" in place of its
+// own (or added when it has none); a name that ends with ".tw3" in any letter case stays.
+QString NomFichierTw3(const QString& NomFichier);
+
+// Writes the whole current document under NomFichierTw3(NomFichier), replacing the file only
+// once every line is stored. When a line cannot be written, the old file stays, "File write
+// error" is shown, modifDonnees keeps its value and the result is False. A file that cannot be
+// created at all raises EInOutError, whose message says why.
+bool EcritFichierTw3(const QString& NomFichier, TmodeEcritureTw3 mode = TmodeEcritureTw3::sauvegarde);
+
+// The parts of the file, for the writer above (fichierTexte open for writing). The document's
+// head line and sections; fixes the count of fitted parameters that the pages write.
+void EcritSectionsFichier();
+// The blocks of the windows that exist, in their fixed order.
+void EcritFenetres();
+
+// The count of fitted parameters written: those in use, and with pages of their own models the
+// named ones that follow them, up to ten.
+int NbreParametresEcrits();

@@ -1,0 +1,20 @@
+#pragma once
+// The pages of the native document. A page is its head line "£1 PAGE COMMENT", its comment, and
+// its sections, each an "&n KEYWORD" line followed by n lines: the rows of the experimental
+// variables, of the variables from Python and of the text variables, the uncertainties, the
+// constants, the options, the statistics, the page's models and fitted parameters, the Fourier
+// bounds, the attached file, the indicator, the equivalence points and the labelled points.
+
+// Writes page `index` of tabPages (the file open for writing, the count of fitted parameters
+// fixed by EcritSectionsFichier). Trailing rows whose experimental values are all missing are
+// not written; a user's save also takes them off the page.
+void EcritPage(int index);
+
+// Reads one page into a new page of the document, which becomes the current page. Called with
+// the page's comment as ligneCourante (the line after its head line); returns with the first
+// line after the page's sections as ligneCourante. The experimental variables are expected at
+// positions 0 to NbreVariabExp - 1 of the table of quantities, as the reader of the document
+// puts them. With 32 pages already, the page is not read (one line is read past the comment).
+// Raises EInOutError where an integer is required and the line holds none, EFichierIncorrect for
+// a count beyond the rows a page can hold, and std::bad_alloc when memory runs out.
+void LitPage();

@@ -1,0 +1,540 @@
+// Reading one page of the native document.
+#include "io/tw3_fenetres.h"
+#include "io/tw3_page.h"
+#include "model/compile_document.h"
+#include "model/compile_pages.h"
+#include "model/compile_parseur.h"
+#include "util/tavutil_fichier.h"
+#include "util/tavutil_nombres.h"
+
+#include <QByteArray>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr double manquant = std::numeric_limits<double>::quiet_NaN();
+
+const QString texteIncorrect = QStringLiteral("Incorrect data in file");
+
+enum class Tsection {
+    valeurVar,
+    valeurPython,
+    incertVar,
+    texteVar,
+    valeurConst,
+    valeurPyConst,
+    incertConst,
+    incertGlb,
+    texteConst,
+    valeurParam,
+    incertParam,
+    stdevParam,
+    valeurStat,
+    optStat,
+    debut,
+    fin,
+    options,
+    bornesFFT,
+    bitmap,
+    indicateur,
+    modelePage,
+    equivalence,
+    repere,
+    origineTemps,
+    autre
+};
+
+// The section a head line starts, from the words it holds (letter case included), in this order.
+Tsection Reconnait(const QString& ligne, int n)
+{
+    const auto contient = [&ligne](const char* mot) { return ligne.contains(QLatin1String(mot)); };
+    if (contient("VALEUR")) {
+        if (contient("VAR"))
+            return Tsection::valeurVar;
+        if (contient("PYCONST"))
+            return Tsection::valeurPyConst;
+        if (contient("CONST"))
+            return Tsection::valeurConst;
+        if (contient("PARAM"))
+            return Tsection::valeurParam;
+        // Values of global constants, in older documents: nothing of them is kept.
+        if (contient("GLB"))
+            return Tsection::autre;
+        if (contient("STAT"))
+            return Tsection::valeurStat;
+        if (contient("PYTHON"))
+            return Tsection::valeurPython;
+        return Tsection::autre;
+    }
+    if (contient("DEBUT"))
+        return Tsection::debut;
+    if (contient("FIN"))
+        return Tsection::fin;
+    if (contient("OPTIONS"))
+        return Tsection::options;
+    if (contient("INCERT")) {
+        if (contient("VAR"))
+            return Tsection::incertVar;
+        if (contient("CONST"))
+            return Tsection::incertConst;
+        if (contient("GLB"))
+            return Tsection::incertGlb;
+        if (contient("PARAM"))
+            return Tsection::incertParam;
+        return Tsection::autre;
+    }
+    if (contient("STDEV") && contient("PARAM"))
+        return Tsection::stdevParam;
+    if (contient("ORIGINE TEMPS"))
+        return Tsection::origineTemps;
+    if (contient("TEXTE") && contient("VAR"))
+        return Tsection::texteVar;
+    if (contient("TEXTE") && contient("CONST"))
+        return Tsection::texteConst;
+    if (contient("EQUIVALENCE"))
+        return Tsection::equivalence;
+    if (contient("INDICATEUR"))
+        return Tsection::indicateur;
+    if (contient("MODELEPAGE"))
+        return Tsection::modelePage;
+    if (contient("BORNES FFT") && n == 2)
+        return Tsection::bornesFFT;
+    if (contient("BITMAP"))
+        return Tsection::bitmap;
+    if (contient("REPERE"))
+        return Tsection::repere;
+    if (contient("OPTSTAT"))
+        return Tsection::optStat;
+    return Tsection::autre;
+}
+
+bool EstBlanc(char c)
+{
+    return static_cast<unsigned char>(c) <= ' ';
+}
+
+// Cuts a row into at most `nombre` fields at blanks and control characters, runs of them counting
+// as one; double quotes hold a field together. Gives the count of fields found.
+int CoupeChamps(QByteArrayView ligne, std::vector<QByteArrayView>& champs, int nombre)
+{
+    champs.clear();
+    qsizetype i = 0;
+    const qsizetype n = ligne.size();
+    while (static_cast<int>(champs.size()) < nombre) {
+        while (i < n && EstBlanc(ligne[i]))
+            ++i;
+        if (i >= n)
+            break;
+        qsizetype debut = i;
+        qsizetype fin;
+        if (ligne[i] == '"') {
+            debut = ++i;
+            while (i < n && ligne[i] != '"')
+                ++i;
+            fin = i;
+            while (i < n && !EstBlanc(ligne[i]))
+                ++i;
+        } else {
+            while (i < n && !EstBlanc(ligne[i]))
+                ++i;
+            fin = i;
+        }
+        champs.push_back(ligne.sliced(debut, fin - debut).trimmed());
+    }
+    return static_cast<int>(champs.size());
+}
+
+// The line begins a section of the page or of the document ("&", or "£" in either of the forms
+// documents hold it).
+bool DebutSection(const QByteArray& ligne)
+{
+    return ligne.startsWith('&') || ligne.startsWith('\xA3') || ligne.startsWith("\xC2\xA3");
+}
+
+// After a row that cannot be right: the lines up to the end of the file, an empty line or a line
+// that begins a section are passed over, and that line becomes the current one.
+void Recupere(QByteArray ligne)
+{
+    while (!ligne.isEmpty() && !DebutSection(ligne))
+        ligne = LitLigneBrute();
+    FixeLigneCourante(ligne);
+}
+
+// Reads n rows into the columns (nullptr: a field not kept); row i of a column is stored when the
+// column holds it. Gives the number of rows read whole; at a row with too few fields, or a line
+// that begins a section, it stops and puts that line back through Recupere.
+int LitLignes(int n, const std::vector<TVecteur*>& colonnes, bool& complet)
+{
+    std::vector<QByteArrayView> champs;
+    champs.reserve(colonnes.size());
+    const int nombre = static_cast<int>(colonnes.size());
+    for (int i = 0; i < n; ++i) {
+        const QByteArray ligne = LitLigneBrute();
+        if (DebutSection(ligne) || CoupeChamps(ligne, champs, nombre) < nombre) {
+            complet = false;
+            Recupere(ligne);
+            return i;
+        }
+        for (int j = 0; j < nombre; ++j) {
+            TVecteur* colonne = colonnes[static_cast<std::size_t>(j)];
+            if (colonne && static_cast<std::size_t>(i) < colonne->size())
+                (*colonne)[static_cast<std::size_t>(i)] = ChampVersReel(champs[static_cast<std::size_t>(j)]);
+        }
+    }
+    complet = true;
+    return n;
+}
+
+// The columns of the slots of a list, or of positions 0..n-1 when the list is not given.
+std::vector<TVecteur*> Colonnes(std::array<TVecteur, 128>& colonnes, const TtableauIndex* liste, int n)
+{
+    std::vector<TVecteur*> resultat;
+    for (int j = 0; j < n; ++j)
+        resultat.push_back(
+            &colonnes[liste ? (*liste)[static_cast<std::size_t>(j)] : static_cast<std::size_t>(j)]);
+    return resultat;
+}
+
+void FixeNmes(Tpage& page, int n)
+{
+    page.EcritNmes(n);
+    if (page.nmes() != n)
+        throw std::bad_alloc();
+}
+
+// Trailing rows whose experimental values are all missing leave the page, as the writer leaves
+// them out; a row that holds one experimental value stays.
+void RetireLignesVides(Tpage& page)
+{
+    const std::vector<TVecteur*> colonnes = Colonnes(page.ValeurVar, nullptr, NbreVariabExp);
+    int r = page.nmes();
+    const auto vide = [&](int i) {
+        for (const TVecteur* colonne : colonnes)
+            if (static_cast<std::size_t>(i) < colonne->size() &&
+                !std::isnan((*colonne)[static_cast<std::size_t>(i)]))
+                return false;
+        return true;
+    };
+    while (r > 0 && vide(r - 1))
+        --r;
+    page.EcritNmes(r);
+}
+
+// One real per line into the slots of a list; lines past the list are passed over.
+void LitParGrandeur(int n, const TtableauIndex& liste, int nombre, TableauGrandeur& cible)
+{
+    for (int i = 0; i < n; ++i) {
+        double x = 0;
+        LitReelLigne(x);
+        if (i < nombre)
+            cible[liste[static_cast<std::size_t>(i)]] = x;
+    }
+}
+
+// One real per line into parameters 1..10; further lines are passed over.
+void LitParametres(int n, TableauParam& cible)
+{
+    for (int i = 0; i < n; ++i) {
+        double x = 0;
+        LitReelLigne(x);
+        if (i < NbreMaxParam)
+            cible[i + 1] = x;
+    }
+}
+
+void Saute(int n)
+{
+    for (int i = 0; i < n; ++i)
+        LitLigneBrute();
+}
+
+[[noreturn]] void FormatInvalide()
+{
+    throw EInOutError(QStringLiteral("Invalid numeric format"));
+}
+
+// A real of an equivalence line: a number, or the words a missing or infinite value is written
+// with.
+double ReelStrict(QByteArrayView champ)
+{
+    if (champ == "Nan" || champ == "NAN" || champ == "NaN")
+        return manquant;
+    if (champ == "+Inf" || champ == "Inf")
+        return std::numeric_limits<double>::infinity();
+    if (champ == "-Inf")
+        return -std::numeric_limits<double>::infinity();
+    const double x = ChampVersReel(champ);
+    if (std::isnan(x))
+        FormatInvalide();
+    return x;
+}
+
+int EntierStrict(QByteArrayView champ)
+{
+    if (champ.startsWith('+'))
+        champ = champ.sliced(1);
+    int n = 0;
+    const auto [fin, erreur] = std::from_chars(champ.begin(), champ.end(), n);
+    if (champ.isEmpty() || erreur != std::errc() || fin != champ.end())
+        FormatInvalide();
+    return n;
+}
+
+void LitEquivalences(int n)
+{
+    std::vector<QByteArrayView> champs;
+    for (int i = 0; i < n; ++i) {
+        const QByteArray ligne = LitLigneBrute();
+        if (CoupeChamps(ligne, champs, 11) < 11)
+            FormatInvalide();
+        TdonneesEquivalence e;
+        double* reels[] = {&e.pente, &e.ve, &e.phe, &e.x1, &e.y1, &e.x2, &e.y2};
+        for (std::size_t j = 0; j < 7; ++j)
+            *reels[j] = ReelStrict(champs[j]);
+        int* entiers[] = {&e.x1i, &e.y1i, &e.x2i, &e.y2i};
+        for (std::size_t j = 0; j < 4; ++j)
+            *entiers[j] = EntierStrict(champs[7 + j]);
+        // A point of slope 0 was never placed.
+        if (e.pente != 0)
+            VueDocument().AjouteEquivalence(pageCourante, e);
+    }
+}
+
+void LitStatistiques(Tpage& page, int n)
+{
+    TcalculStatistique& stat = page.Stat;
+    stat.FixeNbre(n);
+    stat.Donnees.assign(static_cast<std::size_t>(n) + 1, manquant);
+    for (int i = 0; i < n; ++i)
+        LitReelLigne(stat.Donnees[static_cast<std::size_t>(i)]);
+    stat.StatOK = true;
+}
+
+void LitOptionsStatistiques(Tpage& page, int n)
+{
+    TcalculStatistique& stat = page.Stat;
+    for (int i = 0; i < n; ++i) {
+        switch (i) {
+        case 0: {
+            const int classe = LitEntierLigne();
+            if (classe < csAuto || classe > csSigma)
+                FormatInvalide();
+            stat.ClasseStat = static_cast<TClasseStat>(classe);
+            break;
+        }
+        case 1:
+            LitReelLigne(stat.EcartDist);
+            break;
+        case 2:
+            LitReelLigne(stat.DebutDist);
+            break;
+        case 3:
+            LitReelLigne(stat.Cible);
+            break;
+        case 4: {
+            const int classes = LitEntierLigne();
+            if (stat.ClasseStat == csNombreImpose)
+                stat.NbreClasse = classes;
+            break;
+        }
+        default:
+            LitLigneBrute();
+        }
+    }
+}
+
+// Reads the section that ligneCourante begins. False when a faulty row ended it: the line to
+// examine next is then the current one already.
+bool LitSection(Tpage& page, Tsection section, int n)
+{
+    bool complet = true;
+    switch (section) {
+    case Tsection::valeurVar:
+        FixeNmes(page, n);
+        FixeNmes(page, LitLignes(n, Colonnes(page.ValeurVar, nullptr, NbreVariabExp), complet));
+        RetireLignesVides(page);
+        return complet;
+    case Tsection::valeurPython:
+        LitLignes(n, Colonnes(page.ValeurVar, &indexVariabPython, NbreVariabPython), complet);
+        return complet;
+    case Tsection::incertVar:
+        LitLignes(n, Colonnes(page.IncertVar, nullptr, NbreVariabExp), complet);
+        return complet;
+    case Tsection::texteVar:
+        // Each text variable wrote n lines, the first one's first.
+        for (int t = 0; t < NbreVariabTexte; ++t)
+            for (int i = 0; i < n; ++i)
+                page.setTexteVar(indexVariabTexte[static_cast<std::size_t>(t)], i, LitLigneOctets());
+        return true;
+    case Tsection::valeurConst:
+        LitParGrandeur(n, indexConstExp, NbreConstExp, page.ValeurConst);
+        return true;
+    case Tsection::valeurPyConst:
+        LitParGrandeur(n, indexConstPython, NbreConstPython, page.ValeurConst);
+        return true;
+    case Tsection::incertConst:
+        LitParGrandeur(n, indexConstExp, NbreConstExp, page.IncertConst);
+        return true;
+    case Tsection::incertGlb:
+        for (int i = 0; i < n; ++i) {
+            double x = 0;
+            LitReelLigne(x);
+            if (i < NbreConstGlb)
+                tabGrandeurs[indexConstGlb[static_cast<std::size_t>(i)]]->IncertCourante = x;
+        }
+        return true;
+    case Tsection::texteConst:
+        for (int i = 0; i < n; ++i) {
+            const QString texte = LitLigneOctets();
+            if (i < NbreConstTexte) {
+                const TcodeGrandeur k = indexConstTexte[static_cast<std::size_t>(i)];
+                page.TexteConst[k] = texte;
+                page.ValeurConst[k] = 0;
+            }
+        }
+        return true;
+    case Tsection::valeurParam:
+        LitParametres(n, page.ValeurParam[ParamNormal]);
+        return true;
+    case Tsection::incertParam:
+        LitParametres(n, page.incertParam);
+        return true;
+    case Tsection::stdevParam:
+        LitParametres(n, page.incert95Param);
+        return true;
+    case Tsection::valeurStat:
+        LitStatistiques(page, n);
+        return true;
+    case Tsection::optStat:
+        LitOptionsStatistiques(page, n);
+        return true;
+    case Tsection::debut:
+    case Tsection::fin:
+        for (int i = 0; i < n; ++i) {
+            const int ligne = LitEntierLigne();
+            if (i < NbreMaxModeles)
+                (section == Tsection::debut ? page.Debut : page.Fin)[i + 1] = ligne;
+        }
+        return true;
+    case Tsection::options:
+        for (int i = 0; i < n; ++i) {
+            if (i == 0)
+                page.Active = LitBooleenLigne();
+            else if (i == 1)
+                page.Experimentale = LitBooleenLigne();
+            else
+                LitLigneBrute();
+        }
+        return true;
+    case Tsection::bornesFFT:
+        page.debutFFT = LitEntierLigne();
+        page.finFFT = LitEntierLigne();
+        return true;
+    case Tsection::bitmap:
+        for (int i = 0; i < n; ++i)
+            if (i == 0)
+                page.setNomFichierBitMap(LitLigne());
+            else
+                LitLigneBrute();
+        return true;
+    case Tsection::indicateur:
+        for (int i = 0; i < n; ++i)
+            if (i == 0)
+                page.indicateurP = VueDocument().Indicateur(LitEntierLigne());
+            else
+                LitLigneBrute();
+        return true;
+    case Tsection::modelePage:
+        for (int i = 0; i < n; ++i)
+            page.TexteModeleP.append(LitLigneOctets());
+        ModelePagesIndependantes = true;
+        return true;
+    case Tsection::equivalence:
+        LitEquivalences(n);
+        return true;
+    case Tsection::repere:
+        for (int i = 0; i < n; ++i) {
+            const QString ligne = LitLigne();
+            const qsizetype tab = ligne.indexOf(u'\t');
+            if (tab < 0)
+                page.AjouteRepere(manquant, ligne);
+            else
+                page.AjouteRepere(TexteVersReel(ligne.left(tab)), ligne.mid(tab + 1));
+        }
+        return true;
+    case Tsection::origineTemps:
+        // Older documents: one line, whatever the count.
+        LitLigneBrute();
+        return true;
+    case Tsection::autre:
+        Saute(n);
+        return true;
+    }
+    return true;
+}
+
+// A simulated page: its first column runs between miniSimulation and maxiSimulation, which its
+// first and last rows take; maxiSimulation then reaches one step past the last row.
+void BornesSimulation(Tpage& page)
+{
+    const int r = page.nmes();
+    TVecteur& x = page.ValeurVar[0];
+    if (modeAcquisition != acqSimulation || r <= 0 || x.size() < static_cast<std::size_t>(r))
+        return;
+    const double a = x[0];
+    const double b = x[static_cast<std::size_t>(r) - 1];
+    double mini = a;
+    double maxi = b;
+    if (std::isfinite(a) && std::isfinite(b)) {
+        mini = std::min(a, b);
+        maxi = std::max(a, b);
+    }
+    if (mini == maxi)
+        maxi = mini + 1;
+    x[static_cast<std::size_t>(r) - 1] = maxi;
+    x[0] = mini;
+    // One row has no step.
+    if (r > 1)
+        maxi += (maxi - mini) / (r - 1);
+    page.miniSimulation = mini;
+    page.maxiSimulation = maxi;
+}
+
+int CompteSection(const QString& ligne)
+{
+    int n = 0;
+    try {
+        n = NombreEnTete(ligne);
+    } catch (const EInOutError&) {
+        throw EFichierIncorrect(texteIncorrect);
+    }
+    // No section of a page holds more lines than a page holds rows.
+    if (n > NbreLignesMax)
+        throw EFichierIncorrect(texteIncorrect);
+    return n;
+}
+
+} // namespace
+
+void LitPage()
+{
+    // Every page head makes a page, empty ones included.
+    if (!NouvellePage()) {
+        LitLigne();
+        return;
+    }
+    Tpage& page = *tabPages[pageCourante];
+    page.CommentaireP = ligneCourante;
+    LitLigne();
+    while (ligneCourante.startsWith(MarqueurSection)) {
+        const int n = CompteSection(ligneCourante);
+        if (LitSection(page, Reconnait(ligneCourante, n), n))
+            LitLigne();
+    }
+    BornesSimulation(page);
+}
