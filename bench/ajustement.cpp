@@ -2,6 +2,7 @@
 // 10^4 points, beside GSL's lmsder on the same data from the same start in the same run. GSL
 // also checks the parameters the engine finds on synthetic pages of a line, an exponential decay
 // and a damped sine.
+#include "fenetre_modelisation.h"
 #include "fit/modelisation.h"
 #include "model/compile.h"
 #include "shell/options_reglages.h"
@@ -129,24 +130,7 @@ Donnees Genere(const Cas& c)
     return d;
 }
 
-// The variables graph window reduced to what a fit needs.
-class Fenetre : public Tmodelisation {
-protected:
-    QStringList LignesModele() const override { return lignes; }
-    TgrapheModele GrapheModele(int) const override { return {}; }
-    void ChangeCourbes(int, const std::vector<TcourbeModele>&) override {}
-    void ModeleModifie() override {}
-    TcodeGrandeur AbscisseGraphe() const override { return 0; }
-    bool ExtrapoleModele() const override { return false; }
-    void DefinitUnitesParam() override { etatModele.ajoute(UniteParamDefinie); }
-    void PassageEnRadian(bool) override {}
-    void DecocheChi2() override {}
-    void ProgresAjustement(int iteration) override { iterations = iteration; }
-
-public:
-    QStringList lignes;
-    int iterations = 0;
-};
+using Fenetre = FenetreBench;
 
 // A document of one page holding the data, with the model compiled.
 class Document {

@@ -86,11 +86,6 @@ void Tmodelisation::AjusteModele(int k)
     Tajustement(*this, *page, k).AjusteModele();
 }
 
-void Tmodelisation::CalculIntersections()
-{
-    // The crossings of successive models are not computed yet: the page keeps what it had.
-}
-
 Tajustement::Tajustement(Tmodelisation& modelisation, Tpage& page_, int modeleSeul)
     : fen(modelisation), page(page_), seul(modeleSeul)
 {

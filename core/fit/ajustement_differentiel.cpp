@@ -1,10 +1,20 @@
 // The integration of differential-equation models for the fit engine.
 #include "fit/ajustement_differentiel.h"
 
-#include "util/erreurs.h"
+#include "fit/equadiff.h"
 
-void IntegreModelesDifferentiels(bool, const TMatriceFonction*, TmatriceDerivees*, int, int)
+void IntegreModelesDifferentiels(bool secondOrdre, const TMatriceFonction* derf, TmatriceDerivees* derivees,
+                                 int premier, int dernier)
 {
-    // No integrator of differential equations is available to the fit yet.
-    throw EMathError(QStringLiteral("Differential equations cannot be fitted yet"));
+    const bool sensibilites = derf != nullptr && derivees != nullptr;
+    if (secondOrdre) {
+        if (sensibilites)
+            IntegreEquaDiff2Sensibilite(*derf, *derivees, premier, dernier);
+        else
+            IntegreEquaDiff2(premier, dernier);
+    } else if (sensibilites) {
+        IntegreEquaDiff1Sensibilite(*derf, *derivees, premier, dernier);
+    } else {
+        IntegreEquaDiff1(premier, dernier);
+    }
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 class Tpage;
+struct TresultatModele; // fit/modelisation_resultat.h
 
 // ---- State of the model text
 
@@ -102,6 +103,14 @@ public:
     // Fits model k alone, with the parameters it uses.
     void AjusteModele(int k);
 
+    // Writes the results of the current page into resultat and into the page's
+    // TexteResultatModele, the residual graph being shown when residusAffiches; recalculates the
+    // page when calculated quantities use the fitted parameters. False, and nothing written,
+    // while a Monte-Carlo estimate runs.
+    bool AfficheResultatModele(TresultatModele& resultat, bool residusAffiches);
+    // Rewrites TexteResultatModele of page p in LaTeX form (modeLatex set by the caller).
+    void MajResultatLatex(TCodePage p);
+
     // A fit works on that page now. A fit lets pending events run after each iteration: the
     // requests they bring for a page being fitted are refused.
     static bool AjustementEnCours(const Tpage* page);
@@ -114,6 +123,8 @@ public:
     bool erreurParam = false;         // the sums of the last evaluation could not be formed
     TvecteurExtrapole ValeurDeriveeX; // dy/dx of each model at each row (x uncertainty weight)
     std::uint32_t graineRecuit;       // seed of the draws of the next random restarts
+    bool MonteCarloActif = false;     // fits are repeated on perturbed data: no results shown
+    bool InitiationAfaire = true;     // the warning about a very large deviation is still due
 
 protected:
     // ---- What the window supplies

@@ -13,6 +13,7 @@ namespace {
 
 TcentreMaj* centre = nullptr;
 TrecepteurMaj* fenetreGrandeurs = nullptr;
+TrecepteurMaj* fenetreGrapheVariab = nullptr;
 
 // The child windows in the frame's order. A window taken out while a notification is being
 // delivered leaves a hole, so that the loops under way keep their positions; the holes go once
@@ -121,6 +122,16 @@ void FixeFenetreGrandeurs(TrecepteurMaj* fenetre)
 TrecepteurMaj* FenetreGrandeurs()
 {
     return fenetreGrandeurs;
+}
+
+void FixeFenetreGrapheVariab(TrecepteurMaj* fenetre)
+{
+    fenetreGrapheVariab = fenetre;
+}
+
+TrecepteurMaj* FenetreGrapheVariab()
+{
+    return fenetreGrapheVariab;
 }
 
 void AjouteFenetreEnfant(TrecepteurMaj* fenetre)

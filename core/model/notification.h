@@ -93,6 +93,10 @@ void FixeCentreMaj(TcentreMaj* centre);
 // The quantities window (nullptr: none). While there is none, every notification is dropped.
 void FixeFenetreGrandeurs(TrecepteurMaj* fenetre);
 TrecepteurMaj* FenetreGrandeurs();
+// The variables graph window (nullptr: none), to which some notifications go straight
+// (EnvoieMajDirect): MajOptionsGraphe and MajDerivee after the options, MajDebutFichier...
+void FixeFenetreGrapheVariab(TrecepteurMaj* fenetre);
+TrecepteurMaj* FenetreGrapheVariab();
 // A child window of the frame, placed after those already there (the frame's child order). The
 // quantities window may be among them: it still hears each notification once.
 void AjouteFenetreEnfant(TrecepteurMaj* fenetre);

@@ -29,7 +29,8 @@ QString DecodeContenu(const QByteArray& octets)
 
 } // namespace
 
-TfichierIni::TfichierIni(const QString& nomFichier) : nomFichier_(nomFichier)
+TfichierIni::TfichierIni(const QString& nomFichier, Qt::CaseSensitivity casseSections)
+    : nomFichier_(nomFichier), casseSections_(casseSections)
 {
     QFile fichier(nomFichier);
     if (nomFichier.isEmpty() || !fichier.open(QIODevice::ReadOnly))
@@ -72,10 +73,15 @@ void TfichierIni::lit(const QByteArray& contenu)
     }
 }
 
+bool TfichierIni::MemeSection(const QString& a, const QString& b) const
+{
+    return a.compare(b, casseSections_) == 0;
+}
+
 const TfichierIni::Section* TfichierIni::trouve(const QString& section) const
 {
     for (const Section& s : sections_)
-        if (MemeNom(s.nom, section))
+        if (MemeSection(s.nom, section))
             return &s;
     return nullptr;
 }
@@ -83,7 +89,7 @@ const TfichierIni::Section* TfichierIni::trouve(const QString& section) const
 TfichierIni::Section* TfichierIni::trouve(const QString& section)
 {
     for (Section& s : sections_)
-        if (MemeNom(s.nom, section))
+        if (MemeSection(s.nom, section))
             return &s;
     return nullptr;
 }
@@ -236,7 +242,7 @@ void TfichierIni::DeleteKey(const QString& section, const QString& cle)
 
 void TfichierIni::EraseSection(const QString& section)
 {
-    std::erase_if(sections_, [&](const Section& s) { return MemeNom(s.nom, section); });
+    std::erase_if(sections_, [&](const Section& s) { return MemeSection(s.nom, section); });
 }
 
 bool TfichierIni::UpdateFile() const

@@ -23,8 +23,10 @@
 
 class TfichierIni {
 public:
-    // Reads the whole file; a missing or unreadable file gives an empty store.
-    explicit TfichierIni(const QString& nomFichier);
+    // Reads the whole file; a missing or unreadable file gives an empty store. Files whose
+    // section names are data rather than names of settings (titles of constants, where "g" and
+    // "G" are two constants) tell letter cases apart in section names.
+    explicit TfichierIni(const QString& nomFichier, Qt::CaseSensitivity casseSections = Qt::CaseInsensitive);
 
     const QString& NomFichier() const { return nomFichier_; }
     // The file existed and could be read when the object was made.
@@ -77,7 +79,10 @@ private:
     const Ligne* trouveCle(const QString& section, const QString& cle) const;
     void lit(const QByteArray& contenu);
 
+    bool MemeSection(const QString& a, const QString& b) const;
+
     QString nomFichier_;
+    Qt::CaseSensitivity casseSections_;
     bool fichierLu_ = false;
     std::vector<Section> sections_;
 };

@@ -4,9 +4,13 @@
 #include "model/compile_document.h"
 #include "platform/instance.h"
 #include "platform/messages.h"
+#include "shell/constante.h"
+#include "shell/indicateurU.h"
 #include "shell/options.h"
+#include "shell/optionsdlg.h"
 #include "shell/tavmain.h"
 #include "shell/tavmain_etat.h"
+#include "shell/tavmain_options.h"
 #include "util/tavutil_messages.h"
 
 #include <QApplication>
@@ -104,13 +108,17 @@ int Demarre(QApplication& application)
     QApplication::setApplicationName(QStringLiteral("Tavinexo"));
     plateforme::InstalleMessages();
 
-    // The start-up windows. The options load the settings files and the outside acquisition
-    // programs right after the frame has read its own part.
+    // The start-up windows, in their fixed order, kept by the frame for the whole run. The
+    // options load the settings files and the outside acquisition programs right after the frame
+    // has read its own part.
     auto cadre = std::make_unique<TFTavinexoMain>(arguments);
     cadre->services.EcritFichierTw3 = [](const QString& nom, TmodeEcritureTw3 mode) {
         return EcritFichierTw3(nom, mode);
     };
-    ChargeConfig();
+    new TOptionsDlg(cadre.get());
+    new TindicateurDlg(cadre.get());
+    new TConstanteUnivDlg(cadre.get());
+    CableOptions(*cadre);
     QObject::connect(&serveur, &plateforme::ServeurInstance::texteRecu, cadre.get(),
                      &TFTavinexoMain::RecoitLigneCommande);
     cadre->showMaximized();

@@ -495,17 +495,4 @@ TEST_F(Ajustement, ValeursDuModeleHorsDeLIntervalle)
     }
 }
 
-TEST_F(Ajustement, ModeleDifferentielSansIntegrateur)
-{
-    const std::vector<double> xs = Abscisses(0, 0.1, 10);
-    Page(xs, Mesures(
-                 xs, [](double x) { return std::exp(-x); }, 0, 1));
-    Prepare("y'=-k*y", {{"k", 1}});
-    fenetre.AjusteModeles(true);
-    EXPECT_EQ(Erreurs(),
-              QStringList{"Function outside its domain of definition : Differential equations cannot "
-                          "be fitted yet"});
-    EXPECT_FALSE(page().ModeleCalcule);
-}
-
 } // namespace

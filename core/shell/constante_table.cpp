@@ -1,0 +1,85 @@
+#include "shell/constante_table.h"
+
+#include "util/inifile.h"
+
+namespace {
+
+const QString cleHint = QStringLiteral("hint");
+const QString cleValeur = QStringLiteral("valeur");
+
+} // namespace
+
+void TlistesConstantes::vide()
+{
+    titreConstante.clear();
+    exprConstante.clear();
+    hintConstante.clear();
+}
+
+void TlistesConstantes::ajoute(const TconstanteUniv& constante)
+{
+    titreConstante << constante.titre;
+    exprConstante << constante.valeur;
+    hintConstante << constante.aide;
+}
+
+const std::vector<TconstanteUniv>& ConstantesDefaut()
+{
+    static const std::vector<TconstanteUniv> table = {
+        {QStringLiteral("g"), QStringLiteral("intensité de la pesanteur à Paris"),
+         QStringLiteral("g=9.809_m/s2")},
+        {QStringLiteral("G"), QStringLiteral("constante de gravitation"),
+         QStringLiteral("G=6.67e-11_Nm2kg-2")},
+        {QStringLiteral("c"), QStringLiteral("vitesse de la lumière dans le vide"),
+         QStringLiteral("c=299792458_m/s")},
+        {QStringLiteral("μ0"), QStringLiteral("perméabilité du vide"), QStringLiteral("μ0=4*π*1e-7_H/m")},
+        {QStringLiteral("ε0"), QStringLiteral("permittivité du vide"),
+         QStringLiteral("ε0=8.85418782e-12_F/m")},
+        {QStringLiteral("kB"), QStringLiteral("constante de Boltzmann"),
+         QStringLiteral("kB=1.38066e-23_J/K")},
+        {QStringLiteral("h"), QStringLiteral("constante de Planck"), QStringLiteral("h=6.62e-34_Js")},
+        {QStringLiteral("F"), QStringLiteral("constante de Faraday"), QStringLiteral("F=96485.309_C/mol")},
+        {QStringLiteral("e"), QStringLiteral("charge élémentaire"), QStringLiteral("e=1.60217733e-19_C")},
+        {QStringLiteral("Na"), QStringLiteral("constante d'Avogadro"),
+         QStringLiteral("Na=6.022137e23_mol-1")},
+        {QStringLiteral("R"), QStringLiteral("constante des gaz parfaits"),
+         QStringLiteral("R=8.314_J.mol-1.K-1")},
+        {QStringLiteral("jour"), QStringLiteral("jour exprimé en secondes"), QStringLiteral("jour=86400_s")},
+        {QStringLiteral("ua"), QStringLiteral("unité astronomique exprimé en mètres"),
+         QStringLiteral("ua=149597870700_m")},
+    };
+    return table;
+}
+
+// Titles are data: "g" and "G" are two constants, so section names keep their letter case.
+std::optional<std::vector<TconstanteUniv>> LitFichierConstantes(const QString& fichier)
+{
+    const TfichierIni ini(fichier, Qt::CaseSensitive);
+    if (!ini.FichierLu())
+        return std::nullopt;
+    std::vector<TconstanteUniv> constantes;
+    for (const QString& titre : ini.ReadSections())
+        constantes.push_back(
+            {titre, ini.ReadString(titre, cleHint, QString()), ini.ReadString(titre, cleValeur, QString())});
+    return constantes;
+}
+
+bool EcritFichierConstantes(const QString& fichier, const std::vector<TconstanteUniv>& lignes,
+                            TlistesConstantes& listes)
+{
+    TfichierIni ini(fichier, Qt::CaseSensitive);
+    for (const QString& section : ini.ReadSections())
+        ini.EraseSection(section);
+    TlistesConstantes nouvelles;
+    for (const TconstanteUniv& ligne : lignes) {
+        if (!ligne.complete())
+            continue;
+        ini.WriteString(ligne.titre, cleHint, ligne.aide);
+        ini.WriteString(ligne.titre, cleValeur, ligne.valeur);
+        nouvelles.ajoute(ligne);
+    }
+    if (!ini.UpdateFile())
+        return false;
+    listes = std::move(nouvelles);
+    return true;
+}

@@ -1,0 +1,189 @@
+#include "shell/indicateurU.h"
+
+#include "ui_indicateurU.h"
+
+#include "model/compile_document.h"
+#include "model/compile_page.h"
+#include "platform/boitecouleur.h"
+#include "platform/couleurs.h"
+#include "shell/options.h"
+#include "util/tavutil_messages.h"
+#include "util/tavutil_nombres.h"
+
+#include <QEvent>
+#include <QLocale>
+#include <QPainter>
+
+TindicateurDlg* indicateurDlg = nullptr;
+
+namespace {
+
+const QString fichierIndicateurs = QStringLiteral("indicateur.ini");
+
+QString TexteFixe(double x)
+{
+    return localeUtilisateur().toString(x, 'f', 1);
+}
+
+} // namespace
+
+TindicateurDlg::TindicateurDlg(QWidget* parent) : QDialog(parent), ui(new Ui::TindicateurDlg)
+{
+    ui->setupUi(this);
+    indicateurDlg = this;
+    ui->PaintBox1->installEventFilter(this);
+    connect(ui->IndicateurCB, &QComboBox::currentIndexChanged, this, &TindicateurDlg::IndicateurCBChange);
+    connect(ui->AddBtn, &QPushButton::clicked, this, &TindicateurDlg::AddBtnClick);
+    connect(ui->SaveBtn, &QPushButton::clicked, this, &TindicateurDlg::SaveBtnClick);
+    connect(ui->ResetBtn, &QPushButton::clicked, this, &TindicateurDlg::ResetBtnClick);
+    connect(ui->OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui->nomEdit, &QLineEdit::editingFinished, this, [this] {
+        if (indicateur != nullptr)
+            indicateur->nom = ui->nomEdit->text();
+    });
+    CableReel(ui->pkaEdit, &Tindicateur::pKa);
+    CableReel(ui->dpkaEdit, &Tindicateur::dpka);
+    connect(ui->acideCB, &BoiteCouleur::couleurChoisie, this, [this](TColor c) {
+        if (indicateur != nullptr)
+            indicateur->setCouleurAcide(c);
+        PeintBande();
+    });
+    connect(ui->baseCB, &BoiteCouleur::couleurChoisie, this, [this](TColor c) {
+        if (indicateur != nullptr)
+            indicateur->setCouleurBase(c);
+        PeintBande();
+    });
+    FormCreate();
+}
+
+TindicateurDlg::~TindicateurDlg()
+{
+    if (indicateurDlg == this)
+        indicateurDlg = nullptr;
+    delete ui;
+}
+
+void TindicateurDlg::FormCreate()
+{
+    nomIni = emplacementsOptions.repertoireProgramme + fichierIndicateurs;
+    nomIniBis = repertoireDocuments + fichierIndicateurs;
+    indicateurs.clear();
+    LitFichierIndic(nomIni, indicateurs);
+    LitFichierIndic(nomIniBis, indicateurs);
+    if (indicateurs.empty())
+        AjouteIndicateursDefaut(indicateurs);
+    for (const auto& ind : indicateurs)
+        AjouteAuChoix(ind.get());
+    ui->IndicateurCB->setCurrentIndex(0);
+    IndicateurCBChange();
+}
+
+void TindicateurDlg::AjouteAuChoix(Tindicateur* ind)
+{
+    ui->IndicateurCB->addItem(ind->nom, QVariant::fromValue(reinterpret_cast<quintptr>(ind)));
+}
+
+void TindicateurDlg::CableReel(QLineEdit* champ, double Tindicateur::*valeur)
+{
+    connect(champ, &QLineEdit::textEdited, this, [this, valeur](const QString& texte) {
+        const double x = TexteVersReel(texte);
+        if (indicateur == nullptr || !std::isfinite(x))
+            return;
+        indicateur->*valeur = x;
+        PeintBande();
+    });
+    connect(champ, &QLineEdit::editingFinished, this, [this, champ, valeur] {
+        if (indicateur != nullptr && !std::isfinite(TexteVersReel(champ->text())))
+            champ->setText(TexteFixe(indicateur->*valeur));
+    });
+}
+
+void TindicateurDlg::IndicateurCBChange()
+{
+    const int index = ui->IndicateurCB->currentIndex();
+    indicateur = index < 0
+                     ? nullptr
+                     : reinterpret_cast<Tindicateur*>(ui->IndicateurCB->itemData(index).value<quintptr>());
+    AfficheIndicateur();
+}
+
+void TindicateurDlg::AfficheIndicateur()
+{
+    if (indicateur != nullptr) {
+        ui->pkaEdit->setText(TexteFixe(indicateur->pKa));
+        ui->dpkaEdit->setText(TexteFixe(indicateur->dpka));
+        ui->acideCB->setCouleur(indicateur->couleurAcide());
+        ui->baseCB->setCouleur(indicateur->couleurBase());
+        ui->nomEdit->setText(indicateur->nom);
+    }
+    PeintBande();
+}
+
+void TindicateurDlg::AddBtnClick()
+{
+    indicateurs.push_back(std::make_unique<Tindicateur>());
+    indicateur = indicateurs.back().get();
+    const QSignalBlocker bloque(ui->IndicateurCB);
+    AjouteAuChoix(indicateur);
+    ui->IndicateurCB->setCurrentIndex(ui->IndicateurCB->count() - 1);
+    AfficheIndicateur();
+}
+
+bool TindicateurDlg::ecritFichierIndic(const QString& fichier) const
+{
+    return ::ecritFichierIndic(fichier, indicateurs);
+}
+
+void TindicateurDlg::SaveBtnClick()
+{
+    if (!ecritFichierIndic(nomIni))
+        ecritFichierIndic(nomIniBis);
+}
+
+void TindicateurDlg::ResetBtnClick()
+{
+    // Pages coloured by an indicator of the old table would keep a dangling indicator: they lose
+    // it instead.
+    for (int p = 1; p <= NbrePages; ++p) {
+        Tpage* page = tabPages[p].get();
+        if (page == nullptr || page->indicateurP == nullptr)
+            continue;
+        for (const auto& ind : indicateurs)
+            if (page->indicateurP == ind.get())
+                page->indicateurP = nullptr;
+    }
+    indicateur = nullptr;
+    {
+        const QSignalBlocker bloque(ui->IndicateurCB);
+        ui->IndicateurCB->clear();
+        indicateurs.clear();
+        AjouteIndicateursDefaut(indicateurs);
+        for (const auto& ind : indicateurs)
+            AjouteAuChoix(ind.get());
+        ui->IndicateurCB->setCurrentIndex(0);
+    }
+    IndicateurCBChange();
+    SaveBtnClick();
+}
+
+void TindicateurDlg::PeintBande()
+{
+    ui->PaintBox1->update();
+}
+
+bool TindicateurDlg::eventFilter(QObject* objet, QEvent* evenement)
+{
+    if (objet == ui->PaintBox1 && evenement->type() == QEvent::Paint) {
+        if (indicateur == nullptr)
+            return true;
+        QPainter peintre(ui->PaintBox1);
+        const int largeur = ui->PaintBox1->width();
+        const int hauteur = ui->PaintBox1->height();
+        for (int x = 0; x <= largeur; ++x) {
+            peintre.setPen(plateforme::VersQColor(indicateur->couleurph(x * 14.0 / largeur)));
+            peintre.drawLine(x, 0, x, hauteur);
+        }
+        return true;
+    }
+    return QDialog::eventFilter(objet, evenement);
+}

@@ -1,0 +1,84 @@
+#include "shell/tavmain_options.h"
+
+#include "ui_optionsdlg.h"
+#include "ui_tavmain.h"
+
+#include "model/compile_document.h"
+#include "model/compile_grandeur.h"
+#include "model/compile_recalcul.h"
+#include "model/notification.h"
+#include "shell/options_reglages.h"
+#include "shell/optionsdlg.h"
+#include "shell/tavmain.h"
+#include "util/tavutil_nombres.h"
+
+std::function<void()> FixeMajGridVariab;
+
+namespace {
+
+// WM_TAV_CALCUL posted to the quantities window: it is found again when the message is handled,
+// since it may have gone meanwhile.
+void PosteCalculGrandeurs(QObject& expediteur, int requete)
+{
+    QMetaObject::invokeMethod(
+        &expediteur,
+        [requete] {
+            if (TrecepteurMaj* grandeurs = FenetreGrandeurs()) {
+                TWMTavMessage message;
+                message.Msg = WM_TAV_CALCUL;
+                message.WParam = static_cast<std::uintptr_t>(requete);
+                grandeurs->WMTavMaj(message);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace
+
+void OptionsItemClick(TFTavinexoMain& cadre, bool pageRepertoires)
+{
+    TOptionsDlg* dialogue = OptionsDlg;
+    if (dialogue == nullptr)
+        return;
+    dialogue->ui->PageControl->setCurrentWidget(pageRepertoires ? dialogue->ui->directories
+                                                                : dialogue->ui->calculation);
+    if (dialogue->exec() != QDialog::Accepted)
+        return;
+
+    if (dialogue->modifPreferences)
+        cadre.MajMenuRecents();
+    if (FenetreGrandeurs() == nullptr)
+        return;
+    for (int i = 0; i < NbreGrandeurs; ++i)
+        if (Tgrandeur* g = tabGrandeurs[i]; g != nullptr && g->FormatU == fDefaut)
+            g->PrecisionU = precisionGlobale;
+    if (FixeMajGridVariab)
+        FixeMajGridVariab();
+    if (dialogue->modifUniteSI) {
+        PosteCalculGrandeurs(cadre, 1);
+    } else if (dialogue->modifDerivee) {
+        RecalculGeneral();
+        EnvoieMaj(MajValeur);
+    }
+    if (dialogue->modifPolice)
+        EnvoieMaj(MajPolice);
+    if (dialogue->modifGraphe)
+        EnvoieMajDirect(FenetreGrapheVariab(), MajOptionsGraphe);
+    if (dialogue->modifDerivee)
+        EnvoieMajDirect(FenetreGrapheVariab(), MajDerivee);
+    if (dialogue->modifPreferences) {
+        cadre.ui->StatistiqueBtn->setVisible(cadre.ui->GrapheBtn->isVisible());
+        if (dispositionFenetres <= 4)
+            cadre.ui->MenuFenetre->actions().at(dispositionFenetres)->setChecked(true);
+        EnvoieMaj(MajPreferences);
+    }
+}
+
+void CableOptions(TFTavinexoMain& cadre)
+{
+    cadre.OuvreOptions = [&cadre](bool pageRepertoires) { OptionsItemClick(cadre, pageRepertoires); };
+    cadre.CableCommande(cadre.ui->OptionsItem, [&cadre] { OptionsItemClick(cadre, false); });
+    // The frame checked its layout item before the settings files were read.
+    if (dispositionFenetres <= 4)
+        cadre.ui->MenuFenetre->actions().at(dispositionFenetres)->setChecked(true);
+}

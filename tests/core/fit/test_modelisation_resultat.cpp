@@ -1,0 +1,407 @@
+// The results text of a fit: its lines, colours and hints, the tests of nullity and of the
+// residuals, the intersections, the LaTeX form, and the recalculation that follows.
+#include "modelisation_factice.h"
+
+#include "fit/modelisation_resultat.h"
+#include "model/compile_expression.h"
+#include "model/compile_grandeur.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr TColor rouge = 255;
+constexpr TColor bleu = 16711680;
+constexpr TColor vert = 0x008000;
+
+class Resultats : public DocumentAjustement {
+protected:
+    void SetUp() override
+    {
+        DocumentAjustement::SetUp();
+        ReglagesParDefaut();
+    }
+    void TearDown() override
+    {
+        ReglagesParDefaut();
+        DocumentAjustement::TearDown();
+    }
+
+    // Rows x = 0..n-1 with y = f(x) and a small deterministic scatter.
+    void PageBruitee(int n, const std::function<double(double)>& f)
+    {
+        std::vector<double> xs, ys;
+        for (int i = 0; i < n; ++i) {
+            xs.push_back(i);
+            ys.push_back(f(i) + 0.1 * ((i * 37) % 7 - 3));
+        }
+        Page(xs, ys);
+    }
+    // y = a·x + b fitted on 12 rows.
+    void DroiteAjustee()
+    {
+        PageBruitee(12, [](double x) { return 2 * x + 1; });
+        fenetre.Compile("y=a*x+b");
+        Valeur("a") = 1;
+        Valeur("b") = 0;
+        fenetre.AjusteModeles(true);
+        ASSERT_TRUE(page().ParamAjustes);
+    }
+    // Two lines meeting at (10, 21), fitted together, weighted by the uncertainties when chi2.
+    void DeuxDroites(bool chi2)
+    {
+        PageBruitee(20, [](double x) { return x < 10 ? 2 * x + 1 : 31 - x; });
+        std::fill(page().IncertVar[y->indexG].begin(), page().IncertVar[y->indexG].end(), 0.1);
+        fenetre.Compile("y=a*x+b\ny=c*x+d");
+        page().Fin[1] = 9;
+        page().Debut[2] = 10;
+        Valeur("a") = 1;
+        Valeur("b") = 0;
+        Valeur("c") = -1;
+        Valeur("d") = 30;
+        tabModeles[1]->couleur = rouge;
+        tabModeles[2]->couleur = vert;
+        avecChi2 = chi2;
+        fenetre.AjusteModeles(true);
+        ASSERT_TRUE(page().ParamAjustes);
+        ASSERT_EQ(page().chi2Actif, chi2);
+    }
+    TresultatModele Affiche(bool residus = false)
+    {
+        TresultatModele r;
+        EXPECT_TRUE(fenetre.AfficheResultatModele(r, residus));
+        return r;
+    }
+    static QStringList Textes(const TresultatModele& r)
+    {
+        QStringList textes;
+        for (const TligneResultat& l : r.lignes)
+            textes.append(l.texte);
+        return textes;
+    }
+    // The line of that text; fails when there is none.
+    static TligneResultat Ligne(const TresultatModele& r, const QString& texte)
+    {
+        for (const TligneResultat& l : r.lignes)
+            if (l.texte == texte)
+                return l;
+        ADD_FAILURE() << "no line " << texte.toStdString();
+        return {};
+    }
+};
+
+TEST_F(Resultats, RienQuandLeModeleNEstPasCalcule)
+{
+    PageBruitee(12, [](double x) { return x; });
+    fenetre.Compile("y=a*x+b");
+    page().TexteResultatModele = QStringList{"old"};
+    const TresultatModele r = Affiche();
+    EXPECT_TRUE(r.lignes.empty());
+    EXPECT_TRUE(page().TexteResultatModele.isEmpty());
+    EXPECT_TRUE(r.valeursParam.isEmpty());
+    EXPECT_FALSE(r.majPermise);
+
+    // While Monte-Carlo runs repeat fits, nothing is touched.
+    page().TexteResultatModele = QStringList{"old"};
+    fenetre.MonteCarloActif = true;
+    TresultatModele avant;
+    avant.lignes.push_back({"kept", 0, {}});
+    EXPECT_FALSE(fenetre.AfficheResultatModele(avant, false));
+    EXPECT_EQ(avant.lignes.size(), 1U);
+    EXPECT_EQ(page().TexteResultatModele, QStringList{"old"});
+}
+
+TEST_F(Resultats, LignesDUneDroite)
+{
+    DroiteAjustee();
+    TresultatModele r = Affiche();
+    const QStringList attendu = {
+        "Standard deviation data/fit ",
+        "y=224.7·10⁻³ ",
+        "Correlation coef. r=0.99956",
+        "Determination coef. r²=0.99913",
+        "Standard uncertainty",
+        "a=(2.009 ±0.019)",
+        "b=(933 ±122)10⁻³ ",
+    };
+    EXPECT_EQ(Textes(r), attendu);
+    EXPECT_EQ(page().TexteResultatModele, attendu);
+    for (const TligneResultat& l : r.lignes) {
+        EXPECT_EQ(l.couleur, 0);
+        EXPECT_TRUE(l.bulle.isEmpty());
+    }
+    EXPECT_EQ(r.valeursParam, (QStringList{"2.01", "0.933"}));
+    EXPECT_FALSE(r.intersectionVisible);
+
+    // Every section the options ask for, rebuilt from scratch.
+    modelePourCent = true;
+    afficheProbaP = true;
+    modeAffIncertParam = 2;
+    r = Affiche();
+    const QStringList complet = {
+        "Relative deviation between data/model ",
+        "  y :  1 %",
+        "Standard deviation data/fit ",
+        "y=224.7·10⁻³ ",
+        "Correlation coef. r=0.99956",
+        "Determination coef. r²=0.99913",
+        "P-value(a) <0,1%",
+        "P-value(b) <0,1%",
+        "Confidence interval 95%",
+        "a=(2.009 ±0.042)",
+        "b=(933 ±272)10⁻³ ",
+        "Standard uncertainty",
+        "a=(2.009 ±0.019)",
+        "b=(933 ±122)10⁻³ ",
+    };
+    EXPECT_EQ(Textes(r), complet);
+    EXPECT_EQ(page().TexteResultatModele, complet);
+
+    // A p-value that cannot be computed is left out.
+    tabModeles[1]->NbrePointsModele = 1;
+    EXPECT_FALSE(Textes(Affiche()).join('|').contains("P-value"));
+}
+
+TEST_F(Resultats, Chi2EtIntersectionDeDeuxModeles)
+{
+    DeuxDroites(true);
+    const TresultatModele r = Affiche();
+    const QStringList textes = Textes(r);
+    EXPECT_FALSE(textes.contains("Standard deviation data/fit "));
+    int chi2 = 0;
+    for (const TligneResultat& l : r.lignes)
+        if (l.texte.startsWith("Chi2/(N-p)=")) {
+            EXPECT_EQ(l.couleur, chi2 == 0 ? rouge : vert);
+            EXPECT_EQ(l.bulle, "Devrait être proche de 1");
+            ++chi2;
+        }
+    EXPECT_EQ(chi2, 2);
+
+    const auto i = textes.indexOf("Intersection 1-2 : ");
+    ASSERT_GE(i, 0);
+    EXPECT_TRUE(textes[i + 1].startsWith("x=(10.") && textes[i + 1].contains("±"))
+        << textes[i + 1].toStdString();
+    EXPECT_TRUE(textes[i + 2].startsWith("y=(21.") && textes[i + 2].contains("±"))
+        << textes[i + 2].toStdString();
+    EXPECT_EQ(textes[i + 3], "");
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(r.lignes[static_cast<std::size_t>(i + k)].couleur, bleu);
+    EXPECT_TRUE(r.intersectionVisible);
+
+    // Without uncertainties, the plain values.
+    page().sigmaX_inter[2] = 0;
+    page().sigmaY_inter[2] = NAN;
+    const QStringList sans = Textes(Affiche());
+    EXPECT_FALSE(sans[i + 1].contains("±"));
+    EXPECT_TRUE(sans[i + 2].startsWith("y=21.")) << sans[i + 2].toStdString();
+
+    // No valid crossing, no lines.
+    page().X_inter[2] = NAN;
+    const TresultatModele aucun = Affiche();
+    EXPECT_FALSE(Textes(aucun).contains("Intersection 1-2 : "));
+    EXPECT_FALSE(aucun.intersectionVisible);
+}
+
+TEST_F(Resultats, ParametresNulsOuTropPrecis)
+{
+    DroiteAjustee();
+    // b's value over its uncertainty, and the points left for the model (N - p).
+    struct Cas {
+        double valeur, incertitude;
+        int points;
+        const char* bulle; // nullptr: no "=0 ?" line
+    };
+    const Cas cas[] = {
+        {0.1, 1, 10, "H0 : b=0\r\nProba(fit|H0) = "},
+        {1, 0.01, 10, nullptr},
+        // No degree of freedom: the tail is 0.
+        {0.5, 1, 1, "b : uncertainty>value !"},
+        {2, 1, 1, nullptr},
+        {1, NAN, 10, nullptr},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.valeur);
+        Valeur("b") = c.valeur;
+        page().incertParam[Param("b")] = c.incertitude;
+        tabModeles[1]->NbrePointsModele = c.points;
+        const TresultatModele r = Affiche();
+        const QStringList textes = Textes(r);
+        EXPECT_FALSE(textes.contains("a=0 ?"));
+        if (c.bulle == nullptr) {
+            EXPECT_FALSE(textes.contains("b=0 ?"));
+            continue;
+        }
+        const TligneResultat l = Ligne(r, "b=0 ?");
+        EXPECT_EQ(l.couleur, rouge);
+        EXPECT_TRUE(l.bulle.startsWith(c.bulle)) << l.bulle.toStdString();
+    }
+
+    // A relative uncertainty below 1e-7: the warning, and what follows in red.
+    tabModeles[1]->NbrePointsModele = 10;
+    Valeur("b") = 1;
+    page().incertParam[Param("b")] = 0.1;
+    page().incertParam[Param("a")] = 1e-9 * Valeur("a");
+    const TresultatModele r = Affiche();
+    const QStringList textes = Textes(r);
+    const auto i = textes.indexOf("Works to well ?");
+    ASSERT_GT(i, 0);
+    EXPECT_TRUE(textes[i - 1].startsWith("a="));
+    EXPECT_TRUE(textes[i + 1].startsWith("b="));
+    EXPECT_EQ(r.lignes[static_cast<std::size_t>(i - 1)].couleur, 0);
+    EXPECT_EQ(r.lignes[static_cast<std::size_t>(i)].couleur, rouge);
+    EXPECT_EQ(r.lignes[static_cast<std::size_t>(i + 1)].couleur, rouge);
+}
+
+TEST_F(Resultats, ValeursReglesALaMain)
+{
+    DroiteAjustee();
+    page().ParamAjustes = false;
+    const TresultatModele r = Affiche();
+    const QStringList attendu = {"Result of manually adjusting", "the parameters. To optimize,",
+                                 "click on adjust"};
+    EXPECT_EQ(Textes(r).mid(Textes(r).size() - 3), attendu);
+    for (std::size_t k = r.lignes.size() - 3; k < r.lignes.size(); ++k)
+        EXPECT_EQ(r.lignes[k].couleur, rouge);
+    EXPECT_TRUE(r.majPermise);
+    EXPECT_TRUE(r.valeursParam.isEmpty());
+    EXPECT_FALSE(Textes(r).contains("Standard uncertainty"));
+}
+
+TEST_F(Resultats, EcartTresGrandEtPointLaisseDeCote)
+{
+    DroiteAjustee();
+    page().PrecisionModele[1] = 0.6;
+    tabModeles[1]->ErreurModele = true;
+    tabModeles[1]->PosErreurModele = 5;
+    EXPECT_TRUE(Textes(Affiche()).contains("Un point non pris en compte : n°5"));
+    ASSERT_EQ(utilisateur.erreurs.size(), 1U);
+    EXPECT_EQ(utilisateur.erreurs[0].texte, "Ecart modèle-expérience très grand vérifier vos paramètres");
+    EXPECT_EQ(utilisateur.erreurs[0].aide, 17);
+    Affiche();
+    EXPECT_EQ(utilisateur.erreurs.size(), 1U) << "once until the window asks again";
+    fenetre.InitiationAfaire = true;
+    Affiche();
+    EXPECT_EQ(utilisateur.erreurs.size(), 2U);
+}
+
+TEST_F(Resultats, TestDesSuitesDeResidus)
+{
+    // Residual signs written through the model values: '+' data above the model.
+    auto residus = [&](int debut, const std::string& signes) {
+        page().Debut[1] = debut;
+        page().Fin[1] = debut + static_cast<int>(signes.size()) - 1;
+        for (std::size_t j = 0; j < signes.size(); ++j) {
+            const auto r = static_cast<std::size_t>(debut) + j;
+            page().ValeurTheorique[1][r] = page().ValeurVar[y->indexG][r] + (signes[j] == '+' ? -0.5 : 0.5);
+        }
+    };
+    PageBruitee(300, [](double x) { return 100 + x; });
+    fenetre.Compile("y=a*x+b");
+    page().ModeleCalcule = true;
+    page().ParamAjustes = true;
+    const std::string hasard = "+--+-++-+--+++-+--+-";
+    struct Cas {
+        int debut;
+        std::string signes;
+        bool signale;
+    };
+    const Cas cas[] = {
+        {0, std::string(9, '+'), false},   // 8 row intervals: too few
+        {0, std::string(10, '+'), true},   // residuals all of one sign
+        {3, std::string(256, '-'), true},  // 255 row intervals
+        {3, std::string(257, '-'), false}, // 256: too many
+        {5, hasard, false},
+        {5, "++++++++++----------", true}, // two runs only
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.signes);
+        residus(c.debut, c.signes);
+        const TresultatModele r = Affiche();
+        EXPECT_EQ(Textes(r).contains("Random residues?"), c.signale);
+        if (c.signale) {
+            EXPECT_EQ(Ligne(r, "Random residues?").bulle, "“Special” distribution of residuals");
+        }
+    }
+    residus(5, hasard);
+    Affiche();
+    EXPECT_GT(tabModeles[1]->pValueWald, 0.05);
+
+    // Model values are in the quantity's units whatever the SI option.
+    uniteSIActive = true;
+    tabModeles[1]->CoeffSI = 1e-3;
+    EXPECT_FALSE(Textes(Affiche()).contains("Random residues?"));
+    uniteSIActive = false;
+
+    // The residual graph's notes.
+    TcalculStatistiqueResidu& stat = *tabModeles[1]->ResiduStat;
+    stat.ResiduSignificatif = false;
+    EXPECT_TRUE(Affiche(false).noteGrapheResidus.isEmpty());
+    TresultatModele r = Affiche(true);
+    EXPECT_EQ(Ligne(r, "Non-significant residuals?").couleur, rouge);
+    EXPECT_EQ(Ligne(r, "Non-significant residuals?").bulle, "Uncertainties on the x-axis");
+    EXPECT_EQ(r.noteGrapheResidus, "Non-significant residuals: uncertainties on the x-axis");
+    stat.ResiduSignificatif = true;
+    stat.avecIncertX = stat.avecIncertY = true;
+    coeffElargissement = 1.96;
+    r = Affiche(true);
+    EXPECT_FALSE(Textes(r).contains("Non-significant residuals?"));
+    EXPECT_EQ(r.noteGrapheResidus, "The ellipses are 2 standard uncertainties in size");
+    coeffElargissement = 1;
+    EXPECT_TRUE(Affiche(true).noteGrapheResidus.isEmpty());
+}
+
+TEST_F(Resultats, GrandeurCalculeeAvecUnParametreSuitLAjustement)
+{
+    PageBruitee(12, [](double x) { return 2 * x + 1; });
+    fenetre.Compile("y=a*x+b");
+    Tgrandeur* w = Ajoute("w", Variable, g_fonction);
+    w->fonct->expression = "2*a";
+    w->fonct->depend.set(CodeGrandeurDeParam(ParamNormal, static_cast<TCodeParam>(Param("a"))));
+    int pos = 0;
+    int lon = 0;
+    ASSERT_TRUE(compileF(*w->fonct, pos, lon, false, ParamNormal, 0)) << texteErreurCompile.toStdString();
+    w->fonct->genreFonction(w->genreG);
+    page().AjouteGrandeurP(w->indexG);
+    Valeur("a") = 1;
+    Valeur("b") = 0;
+    fenetre.AjusteModeles(true);
+    Affiche();
+    ASSERT_EQ(w->genreG, Constante);
+    EXPECT_NEAR(page().ValeurConst[w->indexG], 2 * Valeur("a"), 1e-12);
+}
+
+TEST_F(Resultats, LignesLatexDUnePage)
+{
+    // One model: plain lines, even the red ones.
+    DroiteAjustee();
+    page().incertParam[Param("b")] = 10;
+    fenetre.MajResultatLatex(1);
+    QStringList latex = page().TexteResultatModele;
+    EXPECT_EQ(latex.first(), "Standard deviation data/fit  y=224.7·10⁻³ ");
+    EXPECT_TRUE(latex.contains("Correlation coef.=0.99956"));
+    const QString nul = latex.filter("b=0 ?").value(0);
+    EXPECT_TRUE(nul.startsWith("H0 : b=0 Proba(fit|H0) = ") && nul.endsWith(" ; b=0 ?")) << nul.toStdString();
+    EXPECT_EQ(latex.indexOf("Uncertainties are standard uncertainties"), latex.size() - 3);
+
+    // Several models: the lines in a colour are wrapped, those in black are not.
+    DeuxDroites(true);
+    tabPages[2] = std::make_unique<Tpage>();
+    tabPages[2]->Numero = 2;
+    NbrePages = 2;
+    Tpage& p2 = *tabPages[2];
+    p2.ModeleCalcule = true;
+    p2.chi2Actif = true;
+    p2.X_inter[2] = 10;
+    p2.Y_inter[2] = 21;
+    const QStringList avant = page().TexteResultatModele;
+    fenetre.MajResultatLatex(2);
+    latex = p2.TexteResultatModele;
+    ASSERT_EQ(latex.size(), 3);
+    EXPECT_TRUE(latex[0].startsWith("{\\color{red} Chi2/(N-p)=") && latex[0].endsWith("}"))
+        << latex[0].toStdString();
+    EXPECT_TRUE(latex[1].startsWith("{\\color{green} Chi2/(N-p)=")) << latex[1].toStdString();
+    EXPECT_EQ(latex[2], "Intersection 1-2 : x=10, y=21");
+    EXPECT_EQ(page().TexteResultatModele, avant) << "the current page keeps its own text";
+}
+
+} // namespace

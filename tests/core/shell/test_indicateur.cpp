@@ -1,0 +1,164 @@
+#include "shell/indicateur.h"
+
+#include "util/inifile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+void Ecrit(const QString& chemin, const QByteArray& contenu)
+{
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(contenu);
+}
+
+TEST(Indicateur, UnNouvelIndicateurEstLeBBT)
+{
+    Tindicateur bbt;
+    EXPECT_EQ(bbt.nom, "BBT");
+    EXPECT_EQ(bbt.pKa, 7);
+    EXPECT_EQ(bbt.dpka, 1);
+    EXPECT_EQ(bbt.couleurBase(), 0xFFFF);
+    EXPECT_EQ(bbt.couleurAcide(), 0xFF0000);
+    EXPECT_FALSE(bbt.AcideBaseIncolore());
+}
+
+TEST(Indicateur, CouleurSelonLePh)
+{
+    Tindicateur bbt; // blue acid (hue 160), yellow base (hue 40)
+    EXPECT_EQ(bbt.couleurph(5.99), bbt.couleurAcide());
+    EXPECT_EQ(bbt.couleurph(8.01), bbt.couleurBase());
+
+    // At the very edge of the zone the colour is already blended (w = 2.1/2.2), not pure acid.
+    const TColor bord = bbt.couleurph(6);
+    EXPECT_NE(bord, bbt.couleurAcide());
+    EXPECT_NE(bord, bbt.couleurBase());
+    EXPECT_NEAR(CouleurVersHLS(bord).teinte, 155, 1); // 160 × 2.1/2.2 + 40 × 0.1/2.2
+
+    // At the pKa, halfway between blue and yellow on the hue circle: a green-cyan.
+    const TColor milieu = bbt.couleurph(7);
+    EXPECT_EQ(RougeCouleur(milieu), 0);
+    EXPECT_EQ(VertCouleur(milieu), 255);
+    EXPECT_NEAR(BleuCouleur(milieu), 128, 1);
+    EXPECT_FALSE(bbt.incolore());
+}
+
+TEST(Indicateur, LeMelangeVaAuPlusCourtSurLeCercleDesTeintes)
+{
+    // Red (hue 0) and magenta (hue 200): the blend passes through pink, never through green.
+    Tindicateur ind(QStringLiteral("essai"), 7, 1, RGBVersCouleur(255, 0, 0), RGBVersCouleur(255, 0, 255));
+    const TColor milieu = ind.couleurph(7);
+    EXPECT_EQ(RougeCouleur(milieu), 255);
+    EXPECT_EQ(VertCouleur(milieu), 0);
+    EXPECT_GT(BleuCouleur(milieu), 0);
+
+    // A hue raised a turn by earlier colours does not make a later blend go the long way:
+    // hues 20 and 160 meet at 210 (through 240), not at 90.
+    auto teinte = [](int h) { return HLSVersCouleur(h, 120, 240); };
+    ind.setCouleurAcide(teinte(50));
+    ind.setCouleurBase(teinte(200));
+    ind.setCouleurBase(teinte(160));
+    ind.setCouleurAcide(teinte(20));
+    EXPECT_NEAR(CouleurVersHLS(ind.couleurph(7)).teinte, 210, 1);
+}
+
+TEST(Indicateur, UneFormeBlancheEstIncolore)
+{
+    Tindicateur ind;
+    ind.setCouleurAcide(clWhite);
+    EXPECT_TRUE(ind.FincoloreA);
+    EXPECT_FALSE(ind.FincoloreB);
+    EXPECT_TRUE(ind.AcideBaseIncolore());
+    ind.couleurph(0);
+    EXPECT_TRUE(ind.incolore());
+    ind.couleurph(14);
+    EXPECT_FALSE(ind.incolore());
+
+    Tindicateur phenolphtaleine(QStringLiteral("P"), 9.1, 0.9, 0xFF00FF, 0xFFFFFF);
+    EXPECT_TRUE(phenolphtaleine.FincoloreB);
+}
+
+TEST(Indicateur, UneZoneSansLargeurOuUnPhManquantDonneUneCouleur)
+{
+    Tindicateur ind;
+    ind.dpka = 0;
+    const TColor milieu = ind.couleurph(7);
+    EXPECT_NE(milieu, ind.couleurAcide());
+    EXPECT_NE(milieu, ind.couleurBase());
+    ind.dpka = 1;
+    ind.pKa = std::nan("");
+    ind.couleurph(7); // no crash, some colour
+    ind.couleurph(std::nan(""));
+}
+
+TEST(Indicateur, TableIntegree)
+{
+    TlisteIndicateurs liste;
+    AjouteIndicateursDefaut(liste);
+    ASSERT_EQ(liste.size(), 11u);
+    EXPECT_EQ(liste.front()->nom, "Thymol Blue A");
+    EXPECT_EQ(liste.back()->nom, "Alizarin Yellow");
+    EXPECT_DOUBLE_EQ(liste[7]->pKa, 7.6);
+    EXPECT_EQ(liste[7]->couleurAcide(), 0x4154FE);
+    EXPECT_EQ(IndexIndicateur(liste, "methyl red"), 5);
+    EXPECT_EQ(IndexIndicateur(liste, "absent"), -1);
+}
+
+class FichiersIndicateurs : public ::testing::Test {
+protected:
+    QTemporaryDir dossier;
+    QString programme() const { return dossier.filePath("programme.ini"); }
+    QString utilisateur() const { return dossier.filePath("utilisateur.ini"); }
+};
+
+TEST_F(FichiersIndicateurs, LeFichierDuProgrammeGagne)
+{
+    Ecrit(programme(), "[Rouge]\npka=3,5\ndpka=0.5\nCouleurBase=65535\nCouleurAcide=255\n[Vide]\n");
+    Ecrit(utilisateur(), "[rouge]\npka=9\n[Illisible]\npka=abc\n");
+    TlisteIndicateurs liste;
+    LitFichierIndic(programme(), liste);
+    LitFichierIndic(utilisateur(), liste);
+    LitFichierIndic(dossier.filePath("absent.ini"), liste);
+
+    ASSERT_EQ(liste.size(), 3u);
+    EXPECT_EQ(liste[0]->nom, "Rouge");
+    EXPECT_DOUBLE_EQ(liste[0]->pKa, 3.5);
+    EXPECT_DOUBLE_EQ(liste[0]->dpka, 0.5);
+    EXPECT_EQ(liste[0]->couleurBase(), 65535);
+    EXPECT_EQ(liste[0]->couleurAcide(), 255);
+    // Missing keys give the defaults; an unreadable real is missing.
+    EXPECT_EQ(liste[1]->nom, "Vide");
+    EXPECT_EQ(liste[1]->pKa, 7);
+    EXPECT_EQ(liste[1]->dpka, 1);
+    EXPECT_EQ(liste[1]->couleurBase(), 255);
+    EXPECT_EQ(liste[1]->couleurAcide(), 0xFF0000);
+    EXPECT_TRUE(std::isnan(liste[2]->pKa));
+}
+
+TEST_F(FichiersIndicateurs, EcrireGardeLesAutresSectionsEtRelitLesValeurs)
+{
+    Ecrit(programme(), "[Ancien]\npka=4\n");
+    TlisteIndicateurs liste;
+    liste.push_back(std::make_unique<Tindicateur>(QStringLiteral("Mien"), 8.25, 0.75, 0x123456, 0xFFFFFF));
+    ASSERT_TRUE(ecritFichierIndic(programme(), liste));
+
+    TlisteIndicateurs relus;
+    LitFichierIndic(programme(), relus);
+    ASSERT_EQ(relus.size(), 2u);
+    EXPECT_EQ(relus[0]->nom, "Ancien");
+    EXPECT_EQ(relus[1]->nom, "Mien");
+    EXPECT_DOUBLE_EQ(relus[1]->pKa, 8.25);
+    EXPECT_DOUBLE_EQ(relus[1]->dpka, 0.75);
+    EXPECT_EQ(relus[1]->couleurAcide(), 0x123456);
+    EXPECT_TRUE(relus[1]->FincoloreB);
+
+    EXPECT_FALSE(ecritFichierIndic(dossier.filePath("absent/indicateur.ini"), liste));
+}
+
+} // namespace
