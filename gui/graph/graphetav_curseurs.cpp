@@ -171,8 +171,8 @@ struct TecartCurseur {
 
 // The difference from the selected cursor's value cur to the other's oth, on a scale of
 // graduation gr showing quantity axe. A logarithmic scale shows a ratio: other over selected
-// for the ordinate, selected over other for the abscissa. An abscissa in decibels or bits has
-// neither row nor slope.
+// for the ordinate, selected over other for the abscissa. An abscissa in decibels or bits gives
+// an empty row and no slope.
 TecartCurseur Ecart(Tgraduation gr, Tgrandeur* axe, double cur, double oth, bool ordonnee)
 {
     const QString nom = Nom(axe);
