@@ -6,6 +6,7 @@
 #include "model/compile_document.h"
 #include "shell/tavmain.h"
 #include "shell/tavmain_etat.h"
+#include "shell/tavmain_formats.h"
 #include "util/tavutil_messages.h"
 
 #include <QApplication>
@@ -32,10 +33,14 @@ protected:
         listeAcquisition.Clear();
         recuperationAutorisee = true;
         modeAcquisition = acqClavier;
+        LecteursParDefaut();
     }
     void TearDown() override
     {
         cadre.reset();
+        LecteursParDefaut();
+        for (int k = 0; k < static_cast<int>(TfenetreCadre::nombre); ++k)
+            EnregistreFabriqueFenetre(static_cast<TfenetreCadre>(k), {});
         RazDocument();
         FixeFenetreGrandeurs(nullptr);
     }
