@@ -1125,7 +1125,6 @@ QFileDialog* TFTavinexoMain::DialogueFichier(const QString& titre, const QString
 {
     auto* dialogue = new QFileDialog(this, titre);
     dialogue->setObjectName(QStringLiteral("DialogueFichier"));
-    dialogue->setAttribute(Qt::WA_DeleteOnClose);
     dialogue->setOption(QFileDialog::DontUseNativeDialog);
     dialogue->setNameFilters(filtres);
     // The folder of the document, else the data folder.
@@ -1137,13 +1136,19 @@ QFileDialog* TFTavinexoMain::DialogueFichier(const QString& titre, const QString
 namespace {
 
 // The chosen files of a dialog run modally, and the 1-based index of its filter; no file when
-// cancelled.
+// cancelled. The dialog is freed.
 std::pair<QStringList, int> Choix(QFileDialog* dialogue)
 {
-    const bool accepte = dialogue->exec() == QDialog::Accepted;
-    const QStringList fichiers = accepte ? dialogue->selectedFiles() : QStringList();
-    const int filtre = static_cast<int>(dialogue->nameFilters().indexOf(dialogue->selectedNameFilter())) + 1;
-    dialogue->close();
+    const std::unique_ptr<QFileDialog> libere(dialogue);
+    // The choice as the dialog hands it over when accepted.
+    QStringList fichiers;
+    int filtre = 0;
+    QObject::connect(dialogue, &QFileDialog::filesSelected, dialogue, [&](const QStringList& choisis) {
+        fichiers = choisis;
+        filtre = static_cast<int>(dialogue->nameFilters().indexOf(dialogue->selectedNameFilter())) + 1;
+    });
+    if (dialogue->exec() != QDialog::Accepted)
+        fichiers.clear();
     return {fichiers, filtre};
 }
 
@@ -1213,8 +1218,9 @@ void TFTavinexoMain::FixeTitre(const QString& titre)
 
 void TFTavinexoMain::MinimiseFenetres()
 {
-    // The acquisition window that took the file stays up: it builds the document.
-    QList<QMdiSubWindow*> enfants = ui->ClientArea->subWindowList(QMdiArea::CreationOrder);
+    // The acquisition window that took the file stays up as it was shown: it builds the document.
+    std::vector<QMdiSubWindow*> maximisees;
+    const QList<QMdiSubWindow*> enfants = ui->ClientArea->subWindowList(QMdiArea::CreationOrder);
     for (auto it = enfants.rbegin(); it != enfants.rend(); ++it) {
         bool acquisition = false;
         for (std::size_t k = 0; k < fenetres_.size(); ++k)
@@ -1222,6 +1228,12 @@ void TFTavinexoMain::MinimiseFenetres()
                                           fenetres_[k]->parentWidget() == *it);
         if (!acquisition)
             (*it)->showMinimized();
+        else if ((*it)->isMaximized())
+            maximisees.push_back(*it);
+    }
+    for (QMdiSubWindow* fenetre : maximisees) {
+        fenetre->showMaximized();
+        ui->ClientArea->setActiveSubWindow(fenetre);
     }
 }
 
