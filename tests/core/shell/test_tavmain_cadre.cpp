@@ -458,3 +458,27 @@ TEST_F(CadreDocument, LaListeDesExemples)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CadreDocument, LesExemplesLivresSOuvrent)
+{
+    const QString repertoire = QStringLiteral(TAV_FIXTURES_DIR "/../../resources/Exemples/");
+    const std::vector<Texemple> exemples = LitExemples(repertoire);
+    ASSERT_EQ(exemples.size(), 10u);
+    int ouverts = 0;
+    for (const Texemple& exemple : exemples) {
+        if (exemple.nom.isEmpty())
+            continue;
+        SCOPED_TRACE(exemple.nom.toStdString());
+        EXPECT_FALSE(exemple.texte.isEmpty());
+        ASSERT_TRUE(cadre.LitFichier(repertoire + exemple.nom, false, false));
+        EXPECT_EQ(NbreVariab, 2);
+        EXPECT_GT(tabPages[1]->nmes(), 10);
+        ++ouverts;
+    }
+    EXPECT_EQ(ouverts, 3);
+    EXPECT_TRUE(utilisateur.erreurs.empty());
+}
+
+} // namespace
