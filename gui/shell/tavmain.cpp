@@ -42,6 +42,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 TFTavinexoMain* FTavinexoMain = nullptr;
 int hauteurLigneGrille = 20;
@@ -381,35 +382,21 @@ void TFTavinexoMain::CreeMenus()
                  [this] { NouvelleAcquisition(TfenetreCadre::chrono, acqChronophoto); });
     CableFenetre(ui->FileNewIntensite, TfenetreCadre::optique,
                  [this] { NouvelleAcquisition(TfenetreCadre::optique, acqRS232); });
-    auto montre = [this](TfenetreCadre fenetre) {
-        if (QWidget* w = Fenetre(fenetre))
-            MontreMaximise(w);
-    };
-    for (QAction* commande : {ui->GrandeursItem, ui->GrandeursBtn})
-        CableFenetre(commande, TfenetreCadre::grandeurs, [this, montre] {
-            GrandeursOpen();
-            montre(TfenetreCadre::grandeurs);
-        });
-    for (QAction* commande : {ui->GrapheItem, ui->GrapheBtn})
-        CableFenetre(commande, TfenetreCadre::grapheVariab, [this, montre] {
-            GrapheOpen();
-            montre(TfenetreCadre::grapheVariab);
-        });
-    for (QAction* commande : {ui->FourierItem, ui->FourierBtn})
-        CableFenetre(commande, TfenetreCadre::fourier, [this, montre] {
-            FourierOpen();
-            montre(TfenetreCadre::fourier);
-        });
-    for (QAction* commande : {ui->StatistiqueItem, ui->StatistiqueBtn})
-        CableFenetre(commande, TfenetreCadre::statistique, [this, montre] {
-            StatistiqueOpen();
-            montre(TfenetreCadre::statistique);
-        });
-    for (QAction* commande : {ui->GrapheConstItem, ui->GrapheConstBtn})
-        CableFenetre(commande, TfenetreCadre::grapheParam, [this, montre] {
-            GrapheConstOpen();
-            montre(TfenetreCadre::grapheParam);
-        });
+    // The document windows: made when missing (the item and its toolbar button), then shown.
+    const std::tuple<QAction*, QAction*, TfenetreCadre, void (TFTavinexoMain::*)()> vues[] = {
+        {ui->GrandeursItem, ui->GrandeursBtn, TfenetreCadre::grandeurs, &TFTavinexoMain::GrandeursOpen},
+        {ui->GrapheItem, ui->GrapheBtn, TfenetreCadre::grapheVariab, &TFTavinexoMain::GrapheOpen},
+        {ui->FourierItem, ui->FourierBtn, TfenetreCadre::fourier, &TFTavinexoMain::FourierOpen},
+        {ui->StatistiqueItem, ui->StatistiqueBtn, TfenetreCadre::statistique, &TFTavinexoMain::StatistiqueOpen},
+        {ui->GrapheConstItem, ui->GrapheConstBtn, TfenetreCadre::grapheParam, &TFTavinexoMain::GrapheConstOpen}};
+    for (const auto& [item, bouton, fenetre, ouvre] : vues) {
+        for (QAction* commande : {item, bouton})
+            CableFenetre(commande, fenetre, [this, fenetre, ouvre] {
+                (this->*ouvre)();
+                if (QWidget* vue = Fenetre(fenetre))
+                    MontreMaximise(vue);
+            });
+    }
 
     // The toolbar buttons do what their menu items do.
     const std::pair<QAction*, QAction*> doubles[] = {{ui->EnregistreBtn, ui->FileSaveItem},

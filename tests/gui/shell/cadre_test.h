@@ -65,20 +65,21 @@ protected:
         pageCourante = 1;
     }
 
-    // Runs `action` on the next modal box as soon as it is up.
-    static void QuandBoite(std::function<void(QMessageBox*)> action)
+    // Runs `action` on the next modal window of that class as soon as it is up.
+    template <class Fenetre> static void QuandModal(std::function<void(Fenetre*)> action)
     {
         auto* attente = new QTimer;
         QObject::connect(attente, &QTimer::timeout, [attente, action] {
-            auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!boite || !boite->isVisible())
+            auto* fenetre = qobject_cast<Fenetre*>(QApplication::activeModalWidget());
+            if (!fenetre || !fenetre->isVisible())
                 return;
             attente->stop();
             attente->deleteLater();
-            action(boite);
+            action(fenetre);
         });
         attente->start(5);
     }
+    static void QuandBoite(std::function<void(QMessageBox*)> action) { QuandModal<QMessageBox>(std::move(action)); }
 
     QTemporaryDir dossier;
     TutilisateurFactice utilisateur;

@@ -72,25 +72,11 @@ protected:
         });
     }
 
-    // Runs `action` on the next file dialog as soon as it is up.
-    static void QuandDialogue(std::function<void(QFileDialog*)> action)
-    {
-        auto* attente = new QTimer;
-        QObject::connect(attente, &QTimer::timeout, [attente, action] {
-            auto* dialogue = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialogue || !dialogue->isVisible())
-                return;
-            attente->stop();
-            attente->deleteLater();
-            action(dialogue);
-        });
-        attente->start(5);
-    }
     // The user picks `filtre` and types `nom` (several names quoted).
     static void Choisit(const QString& filtre, const QString& nom, QString* titre = nullptr,
                         QStringList* filtres = nullptr)
     {
-        QuandDialogue([=](QFileDialog* d) {
+        QuandModal<QFileDialog>([=](QFileDialog* d) {
             if (titre)
                 *titre = d->windowTitle();
             if (filtres)
