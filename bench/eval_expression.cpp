@@ -1,9 +1,11 @@
-// Recalculating one expression of ten nodes, x*t+2*x-sqrt(t), over 10^6 rows of a page through
-// the evaluator (row loaded, tree walked, value stored), against the same formula as a plain
-// loop over the columns. The evaluator should stay within five times the plain loop. The plain
-// loop is also timed with the compiler's vectorizer off, which treats one row at a time as the
-// evaluator does.
+// Recalculating one expression of ten nodes, x*t+2*x-sqrt(t), over 10^6 rows of a page: the
+// page's column computation (the tree compiled and run by blocks of rows, with the uncertainty
+// column beside), and the walk of the tree row by row (row loaded, tree walked, value stored),
+// against the same formula as a plain loop over the columns. The column computation should stay
+// within three times the plain loop. The plain loop is also timed with the compiler's vectorizer
+// off, which treats one row at a time as the walk does.
 #include "model/compile.h"
+#include "ratios.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,6 +41,8 @@ struct Document {
         int lon = 0;
         if (!AnalyseExpression(*y->fonct, pos, lon))
             std::abort();
+        // Reading the expression leaves the kind of computation to the memo's compiler.
+        y->fonct->genreC = g_fonction;
     }
     ~Document() { RazDocument(); }
 
@@ -73,6 +77,17 @@ void BM_EvaluateurParLigne(benchmark::State& etat)
             colonne[static_cast<std::size_t>(k)] = EvalueElement(arbre);
         }
         benchmark::DoNotOptimize(colonne.data());
+        benchmark::ClobberMemory();
+    }
+    etat.SetItemsProcessed(etat.iterations() * nbreLignes);
+}
+
+void BM_EvaluateurColonne(benchmark::State& etat)
+{
+    Document& d = Doc();
+    for (auto _ : etat) {
+        CalculGrandeurRecalcul(*d.page, d.y->indexG);
+        benchmark::DoNotOptimize(d.page->ValeurVar[d.y->indexG].data());
         benchmark::ClobberMemory();
     }
     etat.SetItemsProcessed(etat.iterations() * nbreLignes);
@@ -114,8 +129,15 @@ void BM_BouclePlaineScalaire(benchmark::State& etat)
 
 } // namespace
 
+BENCHMARK(BM_EvaluateurColonne)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EvaluateurParLigne)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BouclePlaine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BouclePlaineScalaire)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return ratios::Execute(
+        argc, argv,
+        {{"BM_EvaluateurColonne", "BM_BouclePlaine", "goal: at most 3"},
+         {"BM_EvaluateurParLigne", "BM_BouclePlaine", "the walk of the tree, for comparison"}});
+}

@@ -1,8 +1,12 @@
-// Speed of the radix-2 transform of 2^16 and 2^20 points, beside FFTW on the same data in the same run.
+// Speed of the transform of a real signal of 2^16 and 2^20 points, placed in bit-reversed order as
+// every spectrum does, beside FFTW's complex transform of the same data in the same run. Ours should
+// take at most twice FFTW's time.
 #include "util/fft.h"
+#include "ratios.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 
 #ifdef TAV_AVEC_FFTW
@@ -23,10 +27,8 @@ TVecteur signalDeTest(int N)
 void transformeeTavinexo(const TVecteur& x, TVecteur& reel, TVecteur& imag)
 {
     const int N = static_cast<int>(x.size());
-    for (int k = 0; k < N; ++k) {
-        reel[tableBitsInverses[k]] = x[k];
-        imag[k] = 0;
-    }
+    PlaceBitsInverses(x, reel, N);
+    std::fill_n(imag.begin(), N, 0.0);
     TransformeeFFT(N, reel, imag, true);
 }
 
@@ -46,6 +48,29 @@ void BM_TransformeeFFT(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * N);
 }
 BENCHMARK(BM_TransformeeFFT)->Arg(1 << 16)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+// A complex signal, as the inverse transforms of the filters and envelopes take: the full-length
+// transform.
+void BM_TransformeeFFTComplexe(benchmark::State& state)
+{
+    const int N = static_cast<int>(state.range(0));
+    typeFenetreFFT = 0;
+    PrepareTablesFFT(N);
+    const TVecteur x = signalDeTest(N);
+    TVecteur reel(N), imag(N), partieImaginaire(N);
+    for (int k = 0; k < N; ++k)
+        partieImaginaire[k] = x[N - 1 - k];
+    for (auto _ : state) {
+        PlaceBitsInverses(x, reel, N);
+        PlaceBitsInverses(partieImaginaire, imag, N);
+        TransformeeFFT(N, reel, imag, true);
+        benchmark::DoNotOptimize(reel.data());
+        benchmark::DoNotOptimize(imag.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * N);
+}
+BENCHMARK(BM_TransformeeFFTComplexe)->Arg(1 << 16)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 #ifdef TAV_AVEC_FFTW
 void BM_FFTW(benchmark::State& state)
@@ -95,4 +120,11 @@ BENCHMARK(BM_FFTW)->Arg(1 << 16)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return ratios::Execute(argc, argv,
+                           {{"BM_TransformeeFFT/65536", "BM_FFTW/65536", "goal: at most 2"},
+                            {"BM_TransformeeFFT/1048576", "BM_FFTW/1048576", "goal: at most 2"},
+                            {"BM_TransformeeFFTComplexe/65536", "BM_FFTW/65536", "complex signal"},
+                            {"BM_TransformeeFFTComplexe/1048576", "BM_FFTW/1048576", "complex signal"}});
+}

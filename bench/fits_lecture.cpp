@@ -1,7 +1,8 @@
 // Speed of a full read of a 4096 x 4096 FITS image into doubles: BITPIX 16 with BZERO 32768, and
 // BITPIX -32; beside an independent general-purpose FITS library reading the same files in the
-// same run.
+// same run. Ours should be at least as fast for BITPIX 16 and 1.2 times as fast for BITPIX -32.
 #include "fits/LumevantGraphics.h"
+#include "ratios.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,4 +115,10 @@ BENCHMARK(BM_LectureImageReference)->ArgName("bitpix")->Arg(16)->Arg(-32)->Unit(
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return ratios::Execute(
+        argc, argv,
+        {{"BM_LectureImageReference/bitpix:16", "BM_LectureImage/bitpix:16", "goal: at least 1"},
+         {"BM_LectureImageReference/bitpix:-32", "BM_LectureImage/bitpix:-32", "goal: at least 1.2"}});
+}

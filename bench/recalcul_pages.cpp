@@ -1,6 +1,7 @@
 // Recalculating every page of a large document: 32 pages of 10^5 rows, five calculated
 // quantities (a derivative, a smoothing and three formulas, with their propagated uncertainties).
-// The peak memory of the process is reported beside the time.
+// The peak memory of the process is reported beside the time, and beside the bytes of the value
+// and uncertainty columns the pages hold (as allocated, and at the rows in use).
 #include "model/compile.h"
 
 #include <benchmark/benchmark.h>
@@ -64,6 +65,16 @@ void BM_RecalculGeneral(benchmark::State& etat)
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     etat.counters["pic_memoire_Mio"] = static_cast<double>(usage.ru_maxrss) / 1024;
+    double alloue = 0;
+    double utile = 0;
+    for (int p = 1; p <= nbrePages; ++p)
+        for (int i = 0; i < NbreGrandeurs; ++i) {
+            const Tpage& page = *tabPages[p];
+            alloue += static_cast<double>(page.ValeurVar[i].capacity() + page.IncertVar[i].capacity());
+            utile += 2.0 * page.nmes();
+        }
+    etat.counters["colonnes_Mio"] = alloue * sizeof(double) / (1 << 20);
+    etat.counters["colonnes_utiles_Mio"] = utile * sizeof(double) / (1 << 20);
     RazDocument();
 }
 

@@ -106,52 +106,16 @@ void DoubleVersEchantillon(TBitPix BitPix, double r, std::uint8_t* Octets, bool 
     }
 }
 
-// A band of rows of a wide region as read, and one tile of it as converted on its way to the
-// caller's columns. Like the conversion buffer, shared by every object: they grow to the largest
-// request and stay.
+// A band of rows of a wide region as read. Like the conversion buffer, shared by every object: it
+// grows to the largest request and stays.
 TA08u1 gOctetsBande;
-TRepArray gTuile;
-
-// A stretch of the stream held in memory, at its place in the stream: the rows of one band.
-class TFluxBande : public TStream {
-public:
-    TFluxBande(const std::uint8_t* Octets, std::int64_t Debut, std::int64_t Taille)
-        : FOctets(Octets), FDebut(Debut), FTaille(Taille)
-    {
-    }
-    std::int32_t Read(void* Buffer, std::int32_t Count) override
-    {
-        const std::int64_t n = std::clamp<std::int64_t>(FTaille - FPosition, 0, Count);
-        if (n > 0 && FPosition >= 0) {
-            std::memcpy(Buffer, FOctets + FPosition, std::size_t(n));
-            FPosition += n;
-        }
-        return FPosition >= 0 ? std::int32_t(n) : 0;
-    }
-    std::int32_t Write(const void*, std::int32_t) override { return 0; }
-    std::int64_t Seek(std::int64_t Offset, TSeekOrigin Origin) override
-    {
-        const std::int64_t base = Origin == soBeginning ? 0
-                                  : Origin == soCurrent ? FDebut + FPosition
-                                                        : Size();
-        FPosition = base + Offset - FDebut;
-        return FDebut + FPosition;
-    }
-    std::int64_t Size() override { return FDebut + FTaille; }
-    void SetSize(std::int64_t) override {}
-
-private:
-    const std::uint8_t* FOctets;
-    std::int64_t FDebut;
-    std::int64_t FTaille;
-    std::int64_t FPosition = 0;
-};
 
 // Bytes of one element of a user representation.
 std::int64_t TailleElement(TRep Rep)
 {
     switch (Rep) {
     case rep80f:
+        return sizeof(Extended);
     case rep64f:
     case rep64c:
         return 8;
@@ -179,6 +143,7 @@ void TFitsFrame::Init()
     FDataRep = repUnknown;
     FProcRead = nullptr;
     FProcWrite = nullptr;
+    FProcReadBande = nullptr;
 }
 
 void TFitsFrame::CheckHduCore(const THduCore& AHduCore)
@@ -257,6 +222,7 @@ void TFitsFrame::ChangeDataRep(TRep Value)
     FDataRep = Value;
     SelectProcRead(FHduCore.BitPix, FHduCore.BScale, FHduCore.BZero, Value, FProcRead);
     SelectProcWrite(FHduCore.BitPix, FHduCore.BScale, FHduCore.BZero, Value, FProcWrite);
+    SelectProcReadBande(FHduCore.BitPix, FHduCore.BScale, FHduCore.BZero, Value, FProcReadBande);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -367,63 +333,41 @@ void TFitsFrame::DataPrepare(TRepArray& Data, const TRgn& Rgn)
 void TFitsFrame::DataRead(TRepArray& Data, const TRgn& Rgn)
 {
     CheckDataAccess(Data, Rgn);
-    const TTuile tuile = PlanTuiles(Rgn);
-    if (tuile.Lignes == 0) {
+    const std::int32_t lignesBande = FProcReadBande != nullptr ? LignesBande(Rgn) : 0;
+    if (lignesBande == 0) {
         FProcRead(Data, MakeDataHandle(Rgn));
         return;
     }
-    // Rows of the stream go to columns of the array: converted straight across a wide region,
-    // every sample would land on another page, and every row would cost the stream a seek and a
-    // read. A band of rows is read at once, converted tile by tile into a small array that stays
-    // in the cache, and each tile is copied into its columns.
-    AllocateRepArray(TRgn{0, 0, tuile.Colonnes, tuile.Lignes}, FDataRep, gTuile);
+    // Rows of the stream go to columns of the array: converted row by row, every row would cost
+    // the stream a seek and a read. A band of rows is read at once and converted in one pass
+    // straight into the columns. An array far larger than the caches is written past them.
+    static constexpr std::int64_t cOctetsSansCache = 16 * 1024 * 1024;
+    const bool sansCache =
+        std::int64_t(Rgn.ColsCount) * Rgn.RowsCount * TailleElement(FDataRep) >= cOctetsSansCache;
     const std::int64_t taille = BitPixSize(FHduCore.BitPix);
     const std::int64_t pas = NAxis1() * taille;
-    for (std::int32_t y = 0; y < Rgn.RowsCount; y += tuile.Lignes) {
-        const std::int32_t lignes = std::min(tuile.Lignes, Rgn.RowsCount - y);
+    for (std::int32_t y = 0; y < Rgn.RowsCount; y += lignesBande) {
+        const std::int32_t lignes = std::min(lignesBande, Rgn.RowsCount - y);
         const std::int64_t debut = FDataOffset + (NAxis1() * (Rgn.Y1 + y) + Rgn.X1) * taille;
         const std::int64_t longueur = (lignes - 1) * pas + Rgn.ColsCount * taille;
         StreamRead(debut, longueur, gOctetsBande);
-        TFluxBande flux(gOctetsBande.data(), debut, longueur);
-        for (std::int32_t x = 0; x < Rgn.ColsCount; x += tuile.Colonnes) {
-            const std::int32_t colonnes = std::min(tuile.Colonnes, Rgn.ColsCount - x);
-            TDataHandle handle = MakeDataHandle(TRgn{Rgn.X1 + x, Rgn.Y1 + y, colonnes, lignes});
-            handle.Stream = &flux;
-            FProcRead(gTuile, handle);
-            std::visit(
-                [&](auto& cible, const auto& bloc) {
-                    using TCible = std::decay_t<decltype(cible)>;
-                    if constexpr (std::is_same_v<TCible, std::decay_t<decltype(bloc)>> &&
-                                  !std::is_same_v<TCible, std::monostate>) {
-                        for (std::int32_t i = 0; i < colonnes; ++i) {
-                            std::copy_n(bloc[std::size_t(i)].begin(), lignes,
-                                        cible[std::size_t(x + i)].begin() + y);
-                        }
-                    }
-                },
-                Data, gTuile);
-        }
+        FProcReadBande(Data, gOctetsBande.data(), pas, Rgn.ColsCount, lignes, y, FHduCore.BScale,
+                       FHduCore.BZero, sansCache);
     }
 }
 
-TFitsFrame::TTuile TFitsFrame::PlanTuiles(const TRgn& Rgn) const
+std::int32_t TFitsFrame::LignesBande(const TRgn& Rgn) const
 {
-    static constexpr std::int64_t cOctetsTuile = 256 * 1024;
+    // A band of a few megabytes, an even number of rows so that the runs of the columns keep
+    // their alignment from band to band.
     static constexpr std::int64_t cOctetsBande = 4 * 1024 * 1024;
-    static constexpr std::int32_t cColonnesTuile = 512;
-    static constexpr std::int32_t cLignesMin = 8;
     // A narrow region would read the gaps between its rows for nothing.
-    if (Rgn.ColsCount < 64 || 2 * std::int64_t(Rgn.ColsCount) < NAxis1()) {
-        return {};
+    if (Rgn.RowsCount < 2 || Rgn.ColsCount < 64 || 2 * std::int64_t(Rgn.ColsCount) < NAxis1()) {
+        return 0;
     }
-    const std::int32_t colonnes = std::min(Rgn.ColsCount, cColonnesTuile);
     const std::int64_t pas = NAxis1() * BitPixSize(FHduCore.BitPix);
-    std::int64_t lignes = cOctetsTuile / (std::int64_t(colonnes) * TailleElement(FDataRep));
-    lignes = std::clamp<std::int64_t>(std::min(lignes, cOctetsBande / pas), cLignesMin, 256);
-    if (Rgn.RowsCount < 2 * lignes) {
-        return {};
-    }
-    return {colonnes, std::int32_t(lignes)};
+    const std::int64_t lignes = std::max<std::int64_t>(cOctetsBande / pas / 2 * 2, 2);
+    return std::int32_t(std::min<std::int64_t>(lignes, Rgn.RowsCount));
 }
 
 void TFitsFrame::DataWrite(TRepArray& Data, const TRgn& Rgn)

@@ -73,14 +73,11 @@ protected:
     TRep FDataRep = repUnknown;
     TProcDataAccess FProcRead = nullptr;
     TProcDataAccess FProcWrite = nullptr;
+    TProcBandeRead FProcReadBande = nullptr;
 
 private:
-    // The tiles in which a wide region is read; no rows to read it in one pass.
-    struct TTuile {
-        std::int32_t Colonnes = 0;
-        std::int32_t Lignes = 0;
-    };
-    TTuile PlanTuiles(const TRgn& Rgn) const;
+    // The rows of each band in which a wide region is read; 0 to read it row by row.
+    std::int32_t LignesBande(const TRgn& Rgn) const;
     void CheckRegion(const TRgn& Rgn) const;
     // Stream position of sample (X, Y), after checking that it lies in the data array.
     std::int64_t PixelPosition(int X, int Y) const;

@@ -211,6 +211,14 @@ struct TDataHandle {
 // A sample conversion routine: moves the region of Handle between the stream and Data, which
 // holds the array type of the routine's own representation.
 using TProcDataAccess = void (*)(TRepArray& Data, const TDataHandle& Handle);
+// A band of whole region rows in memory, converted straight into the user array: Lignes rows of
+// Colonnes samples, row r starting at Octets + r x Pas, into columns 0 .. Colonnes - 1 at rows
+// Y .. Y + Lignes - 1. The caller has checked the array against the region. Each element is the
+// one the read routine of the same key gives. SansCache: the elements are written past the
+// caches, for arrays much larger than they are.
+using TProcBandeRead = void (*)(TRepArray& Data, const std::uint8_t* Octets, std::int64_t Pas,
+                                std::int32_t Colonnes, std::int32_t Lignes, std::int32_t Y, double BScale,
+                                double BZero, bool SansCache);
 
 // ---------------------------------------------------------------------------------------------
 // Exceptions. The message has three lines separated by single carriage returns:

@@ -38,4 +38,10 @@ void SelectProcRead(TBitPix BitPix, double BScale, double BZero, TRep Rep, TProc
 // bi32f or bi64c).
 TProcDataAccess ProcReadDeCle(TBitPix BitPix, TVariante Variante, TRep Rep, bool Swapping);
 
+// Proc := the band routine of the key, or nil when the key has none, chosen as SelectProcRead
+// chooses.
+void SelectProcReadBande(TBitPix BitPix, double BScale, double BZero, TRep Rep, TProcBandeRead& Proc);
+// The band routine of an explicit key, as ProcReadDeCle.
+TProcBandeRead ProcReadBandeDeCle(TBitPix BitPix, TVariante Variante, TRep Rep, bool Swapping);
+
 } // namespace Lumevant

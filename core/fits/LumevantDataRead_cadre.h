@@ -204,8 +204,8 @@ constexpr bool CleValide(TBitPix B, TVariante V, TRep R)
     return V != varOffset || B == bi08u || B == bi16c || B == bi32c;
 }
 
-// Famille::Proc<B, V, R, Swapping> is the routine of a key.
-template <typename Famille, std::size_t I> constexpr TProcDataAccess Entree()
+// Famille::Proc<B, V, R, Swapping> is the routine of a key; TProc the type of the routines.
+template <typename Famille, typename TProc, std::size_t I> constexpr TProc Entree()
 {
     constexpr auto B = TBitPix(I / (2 * cNbRep * cNbVariantes));
     constexpr auto V = TVariante(I / (2 * cNbRep) % cNbVariantes);
@@ -221,19 +221,20 @@ template <typename Famille, std::size_t I> constexpr TProcDataAccess Entree()
     }
 }
 
-template <typename Famille, std::size_t... I>
-constexpr std::array<TProcDataAccess, sizeof...(I)> FaitTable(std::index_sequence<I...>)
+template <typename Famille, typename TProc, std::size_t... I>
+constexpr std::array<TProc, sizeof...(I)> FaitTable(std::index_sequence<I...>)
 {
-    return {Entree<Famille, I>()...};
+    return {Entree<Famille, TProc, I>()...};
 }
 
-template <typename Famille> constexpr auto FaitTable()
+template <typename Famille, typename TProc = TProcDataAccess> constexpr auto FaitTable()
 {
-    return FaitTable<Famille>(std::make_index_sequence<cTailleTable>{});
+    return FaitTable<Famille, TProc>(std::make_index_sequence<cTailleTable>{});
 }
 
-inline TProcDataAccess Cherche(const std::array<TProcDataAccess, cTailleTable>& Table, TBitPix BitPix,
-                               TVariante Variante, TRep Rep, bool Swapping)
+template <typename TProc>
+inline TProc Cherche(const std::array<TProc, cTailleTable>& Table, TBitPix BitPix, TVariante Variante,
+                     TRep Rep, bool Swapping)
 {
     if (BitPix >= cNbBitPix || Variante >= cNbVariantes || Rep >= cNbRep) {
         return nullptr;

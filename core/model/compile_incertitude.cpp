@@ -6,6 +6,7 @@
 #include "model/compile_derivee.h"
 #include "model/compile_document.h"
 #include "model/compile_eval.h"
+#include "model/compile_eval_bloc.h"
 #include "model/compile_glb.h"
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
@@ -299,6 +300,38 @@ void CalculIncertitudeExp(Tgrandeur& g, double& Avaleur)
     Avaleur = std::sqrt(A * A + B * B);
 }
 
+namespace {
+
+// Rows 0..n-1 of the propagated uncertainty of g computed by blocks of rows, as row by row
+// CalculIncertitudeFonct would; false, with nothing done, when its tree must be walked.
+bool IncertitudesParBlocs(Tgrandeur& g, TVecteur& incertitudes, int n)
+{
+    Telement* arbre = g.IncertCalcA ? g.IncertCalcA->calcul.get() : nullptr;
+    TevaluationBloc programme(arbre);
+    if (n <= 0 || !programme.Possible())
+        return false;
+    const bool versUniteImposee = uniteSIActive && g.UniteImposee;
+    int debut = 0;
+    if (programme.LigneZeroParArbre()) {
+        AffecteLigne(0);
+        CalculIncertitudeFonct(g, incertitudes[0]);
+        debut = 1;
+    }
+    programme.Lie();
+    TdernierEchec dernierEchec;
+    for (int b = debut; b < n; b += TevaluationBloc::tailleBloc) {
+        const int nombre = std::min(TevaluationBloc::tailleBloc, n - b);
+        RangeBloc(incertitudes.data() + b, programme, programme.Evalue(b, nombre), b, nombre,
+                  versUniteImposee ? &g.coeffSI : nullptr, dernierEchec);
+    }
+    dernierEchec.Publie();
+    // The quantities are left loaded with the last row, as the walk leaves them.
+    AffecteLigne(n - 1);
+    return true;
+}
+
+} // namespace
+
 void CalculIncertitudeFonct(Tgrandeur& g, double& Avaleur)
 {
     Telement* arbre = g.IncertCalcA ? g.IncertCalcA->calcul.get() : nullptr;
@@ -354,10 +387,11 @@ void CalculIncertG(Tpage& page, TcodeGrandeur i)
             }
             break;
         case g_fonction:
-            for (int r = 0; r < n; ++r) {
-                AffecteLigne(r);
-                CalculIncertitudeFonct(*g, incertitudes[static_cast<std::size_t>(r)]);
-            }
+            if (!IncertitudesParBlocs(*g, incertitudes, n))
+                for (int r = 0; r < n; ++r) {
+                    AffecteLigne(r);
+                    CalculIncertitudeFonct(*g, incertitudes[static_cast<std::size_t>(r)]);
+                }
             break;
         case g_derivee: {
             const Telement* N = g->fonct->calcul.get();

@@ -7,6 +7,7 @@
 #include "model/compile_differentielle.h"
 #include "model/compile_document.h"
 #include "model/compile_eval.h"
+#include "model/compile_eval_bloc.h"
 #include "model/compile_fourier.h"
 #include "model/compile_grandeur.h"
 #include "model/compile_incertitude.h"
@@ -111,9 +112,10 @@ int Lignes(const Tpage& page, const TVecteur* colonne)
     return std::min(page.nmes(), static_cast<int>(colonne->size()));
 }
 
-// Row by row: the value of the expression at each row, with its propagated uncertainty. A
-// column computed into its smoothed copy (from the models' values) leaves the uncertainties of
-// the data alone.
+// The value of the expression at each row, with its propagated uncertainty. A column computed
+// into its smoothed copy (from the models' values) leaves the uncertainties of the data alone.
+// The trees that allow it run by blocks of rows; the others, and row 0 when a column function
+// computes its page-wide value there, are walked row by row.
 void CalculLigneParLigne(Tpage& page, Tgrandeur& g)
 {
     if (g.valeur == nullptr || g.ValIncert == nullptr)
@@ -124,7 +126,7 @@ void CalculLigneParLigne(Tpage& page, Tgrandeur& g)
     const int n = std::min(Lignes(page, &valeurs), static_cast<int>(incertitudes.size()));
     Telement* arbre = g.fonct->calcul.get();
     const bool versUniteImposee = uniteSIActive && g.UniteImposee;
-    for (int i = 0; i < n; ++i) {
+    auto ligneParArbre = [&](int i) {
         const auto r = static_cast<std::size_t>(i);
         AffecteLigne(i);
         bool echec;
@@ -133,14 +135,49 @@ void CalculLigneParLigne(Tpage& page, Tgrandeur& g)
             valeurs[r] = NaN;
             if (avecIncert)
                 incertitudes[r] = NaN;
-            continue;
+            return;
         }
         if (avecIncert)
             CalculIncertitudeFonct(g, incertitudes[r]);
         if (versUniteImposee)
             v /= g.coeffSI;
         valeurs[r] = v;
+    };
+
+    Telement* arbreIncert = avecIncert && g.IncertCalcA ? g.IncertCalcA->calcul.get() : nullptr;
+    TevaluationBloc programme(arbre);
+    TevaluationBloc programmeIncert(arbreIncert);
+    if (n <= 0 || !programme.Possible() || (arbreIncert != nullptr && !programmeIncert.Possible())) {
+        for (int i = 0; i < n; ++i)
+            ligneParArbre(i);
+        return;
     }
+    int debut = 0;
+    if (programme.LigneZeroParArbre() || programmeIncert.LigneZeroParArbre()) {
+        ligneParArbre(0);
+        debut = 1;
+    }
+    programme.Lie();
+    if (arbreIncert != nullptr)
+        programmeIncert.Lie();
+    const double* diviseur = versUniteImposee ? &g.coeffSI : nullptr;
+    TdernierEchec dernierEchec;
+    for (int b = debut; b < n; b += TevaluationBloc::tailleBloc) {
+        const int nombre = std::min(TevaluationBloc::tailleBloc, n - b);
+        const double* v = programme.Evalue(b, nombre);
+        RangeBloc(valeurs.data() + b, programme, v, b, nombre, diviseur, dernierEchec);
+        if (!avecIncert)
+            continue;
+        // The uncertainty of a row whose value failed is not evaluated by the walk.
+        if (arbreIncert != nullptr)
+            RangeBloc(incertitudes.data() + b, programmeIncert, programmeIncert.Evalue(b, nombre), b, nombre,
+                      diviseur, dernierEchec, programme.Echecs());
+        else
+            RemplitBloc(incertitudes.data() + b, nombre, NaN);
+    }
+    dernierEchec.Publie();
+    // The quantities are left loaded with the last row, as the walk leaves them.
+    AffecteLigne(n - 1);
 }
 
 // The value of a constant, in SI when its unit is imposed and the SI option is on.

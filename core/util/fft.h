@@ -45,6 +45,9 @@ void PrepareTablesInverse(int N);
 // In place, input already in bit-reversed order. Direct: index 0 gets the mean, index k the
 // single-sided amplitude of frequency k. Inverse: values are halved.
 void TransformeeFFT(int N, TVecteur& reel, TVecteur& imag, bool directe);
+// reel[r] = signal[k] for k < N, r the bit reversal of k: the order TransformeeFFT takes. The tables
+// must be built for N.
+void PlaceBitsInverses(const TVecteur& signal, TVecteur& reel, int N);
 // Windows `signal` in place, puts it in bit-reversed order into `reel`, clears `imag`, then applies
 // the window's amplitude correction to both `reel` and `signal`.
 void AppliqueFenetreFFT(TVecteur& signal, TVecteur& reel, TVecteur& imag, int N);

@@ -55,16 +55,24 @@ double Verifie(double resultat, std::initializer_list<double> args)
     return resultat;
 }
 
+// Boost reflects a negative argument through an int holding its whole part: below the int range
+// that conversion is undefined, so the C library's own functions answer there (0 between the
+// poles, NaN on them, and the matching logarithms).
+bool HorsPorteeReflexion(double x)
+{
+    return x < double(std::numeric_limits<int>::min());
+}
+
 } // namespace
 
 double FonctionGamma(double x)
 {
-    return Verifie(boost::math::tgamma(x, Politique()), {x});
+    return Verifie(HorsPorteeReflexion(x) ? std::tgamma(x) : boost::math::tgamma(x, Politique()), {x});
 }
 
 double LnGamma(double x)
 {
-    return Verifie(boost::math::lgamma(x, Politique()), {x});
+    return Verifie(HorsPorteeReflexion(x) ? std::lgamma(x) : boost::math::lgamma(x, Politique()), {x});
 }
 
 double GammaIncomplete(double a, double x)

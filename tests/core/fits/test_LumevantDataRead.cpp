@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
+#include <utility>
 
 using namespace Lumevant;
 using namespace BancEchantillons;
@@ -392,6 +394,64 @@ TEST(LumevantDataRead, RoutinesInversantesEtDirectesConcordent)
                 const TRepArray a = LitTout(inverse, inverses, b, n, 1, rep, 0.25, -7.0);
                 const TRepArray d = LitTout(direct, directs, b, n, 1, rep, 0.25, -7.0);
                 EXPECT_TRUE(MemesTableaux(a, d));
+            }
+        }
+    }
+}
+
+// The band routine of every key gives each element the row routine of the key gives, over random
+// samples (NaN, infinities and subnormals among the floating-point ones), for a region off the
+// corner of the data, read in two bands, the second starting at an odd row, with and without
+// writing past the caches.
+TEST(LumevantDataRead, BandesLuesCommeLigneParLigne)
+{
+    constexpr std::uint16_t naxis1 = 45;
+    constexpr std::int32_t naxis2 = 300;
+    const TRgn rgn{3, 2, 37, 297};
+    constexpr std::int32_t premiereBande = 263;
+    std::mt19937 generateur(7);
+    std::vector<std::uint8_t> octets(std::size_t(naxis1) * naxis2 * 8);
+    for (auto& o : octets) {
+        o = std::uint8_t(generateur());
+    }
+    struct Variante {
+        TVariante v;
+        double BScale, BZero;
+    };
+    for (TBitPix b : {bi64f, bi32f, bi08u, bi16c, bi32c, bi64c}) {
+        const double decalage = b == bi08u ? -128.0 : b == bi16c ? 32768.0 : 2147483648.0;
+        for (const Variante var :
+             {Variante{varPlain, 1, 0}, Variante{varOffset, 1, decalage}, Variante{varScaled, 0.25, -7}}) {
+            for (TRep rep : cToutes) {
+                for (bool swapping : {true, false}) {
+                    const TProcDataAccess ligne = ProcReadDeCle(b, var.v, rep, swapping);
+                    const TProcBandeRead bande = ProcReadBandeDeCle(b, var.v, rep, swapping);
+                    EXPECT_EQ(ligne == nullptr, bande == nullptr);
+                    if (ligne == nullptr || bande == nullptr) {
+                        continue;
+                    }
+                    SCOPED_TRACE(testing::Message()
+                                 << "bitpix " << BitPixToInt(b) << ", variant " << int(var.v) << ", rep "
+                                 << int(rep) << ", swapping " << swapping);
+                    TRepArray attendu;
+                    AllocateRepArray(rgn, rep, attendu);
+                    TFluxTemoin flux(octets);
+                    TPreteur preteur;
+                    ligne(attendu, Poignee(flux, preteur, b, naxis1, rgn, var.BScale, var.BZero));
+                    const std::int64_t taille = BitPixSize(b);
+                    const std::int64_t pas = naxis1 * taille;
+                    for (bool sansCache : {false, true}) {
+                        TRepArray lu;
+                        AllocateRepArray(rgn, rep, lu);
+                        for (const auto& [y, lignes] :
+                             {std::pair{0, premiereBande},
+                              std::pair{premiereBande, rgn.RowsCount - premiereBande}}) {
+                            const std::uint8_t* debut = octets.data() + (rgn.Y1 + y) * pas + rgn.X1 * taille;
+                            bande(lu, debut, pas, rgn.ColsCount, lignes, y, var.BScale, var.BZero, sansCache);
+                        }
+                        EXPECT_TRUE(MemesTableaux(lu, attendu)) << "past the caches " << sansCache;
+                    }
+                }
             }
         }
     }

@@ -90,6 +90,29 @@ TEST_F(RecalculPage, FailureSpoilsOnlyItsRow)
     EXPECT_TRUE(std::isnan(Valeur("w", 2)));
 }
 
+TEST_F(RecalculPage, LongColumnFailsOnlyOnItsRowsAndKeepsTheMessage)
+{
+    constexpr int n = 600;
+    Donnee("x");
+    Pages(1, n);
+    tabPages[1]->EcritNmes(n);
+    auto x = [](int i) { return (i % 50) - 10.0; };
+    Genere("x", x);
+    RemplitIncert("x", std::vector<double>(n, 0.5));
+    Memo({"z=(7 MOD x)+x", "w=3*x", "v=x-MEAN(x)"});
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(i);
+        if (x(i) == 0)
+            EXPECT_TRUE(std::isnan(Valeur("z", i)));
+        else
+            EXPECT_EQ(Valeur("z", i), std::fmod(7, x(i)) + x(i));
+        EXPECT_EQ(Valeur("w", i), 3 * x(i));
+        EXPECT_EQ(Incert("w", i), 1.5);
+        EXPECT_EQ(Valeur("v", i), x(i) - 14.5);
+    }
+    EXPECT_EQ(texteErreurCalcul, "Division by zero");
+}
+
 TEST_F(RecalculPage, ConstantsOnPagesWithoutRows)
 {
     Donnee("x");

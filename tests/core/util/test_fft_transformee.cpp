@@ -58,6 +58,64 @@ TEST_F(TransformeeFFT_, DirecteDonneMoyenneEtAmplitudesSimples)
     }
 }
 
+// A real signal goes through a complex transform of half its length: by linearity, the transforms
+// of two real signals x and y must add up to the full-length transform of x + iy, in both
+// directions; lengths up to where the placement in bit-reversed order works by tiles.
+TEST_F(TransformeeFFT_, SignalReelCommeSignalComplexe)
+{
+    for (const bool directe : {true, false}) {
+        for (int N : {8, 16, 64, 4096, 16384}) {
+            SCOPED_TRACE(testing::Message() << N << (directe ? " direct" : " inverse"));
+            TVecteur x(N), y(N), zero(N, 0.0);
+            for (int k = 0; k < N; ++k) {
+                x[k] = std::sin(0.37 * k) + 0.01 * k + (k % 7 == 0 ? 3 : 0);
+                y[k] = std::cos(1.3 * k * k / N) - 0.5;
+            }
+            if (directe)
+                PrepareTablesFFT(N);
+            else
+                PrepareTablesInverse(N);
+            TVecteur reX, imX, reY, imY, re, im;
+            placeEnOrdreInverse(x, zero, reX, imX, N);
+            placeEnOrdreInverse(y, zero, reY, imY, N);
+            placeEnOrdreInverse(x, y, re, im, N);
+            TransformeeFFT(N, reX, imX, directe);
+            TransformeeFFT(N, reY, imY, directe);
+            TransformeeFFT(N, re, im, directe);
+            double echelle = 0;
+            for (int k = 0; k < N; ++k)
+                echelle = std::max(echelle, std::hypot(re[k], im[k]));
+            int fautes = 0;
+            for (int k = 0; k < N && fautes < 3; ++k) {
+                // Index 0 of the direct transform halves only the real part of the sum.
+                const double yRe = k == 0 && directe ? 2 * reY[k] : reY[k];
+                const double attenduRe = reX[k] - imY[k];
+                const double attenduIm = imX[k] + yRe;
+                if (std::hypot(re[k] - attenduRe, im[k] - attenduIm) > 1e-13 * echelle) {
+                    ++fautes;
+                    ADD_FAILURE() << "k=" << k << ": " << re[k] << "," << im[k] << " against " << attenduRe
+                                  << "," << attenduIm;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(TransformeeFFT_, PlacementEnOrdreInverseParTuiles)
+{
+    for (int N : {16, 4096, 32768}) {
+        SCOPED_TRACE(N);
+        PrepareTablesFFT(N);
+        TVecteur x(N), attendu(N), zero(N, 0.0), imag;
+        for (int k = 0; k < N; ++k)
+            x[k] = k;
+        placeEnOrdreInverse(x, zero, attendu, imag, N);
+        TVecteur reel(N, -1.0);
+        PlaceBitsInverses(x, reel, N);
+        EXPECT_EQ(reel, attendu);
+    }
+}
+
 TEST_F(TransformeeFFT_, InverseRendLeSignal)
 {
     const int N = 512;

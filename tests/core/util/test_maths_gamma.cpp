@@ -61,3 +61,17 @@ TEST(MathsSpecial, ErreursSansException)
     EXPECT_EQ(FonctionErreurComplement(40), 0);
     EXPECT_EQ(erreurFonctionSpeciale, esAucune);
 }
+
+// Far below zero, where the reflection of negative arguments leaves the int range: 0 between
+// the poles, NaN on them (every double that large is whole), and a finite logarithm.
+TEST(MathsSpecial, GammaTresNegatif)
+{
+    erreurFonctionSpeciale = esAucune;
+    EXPECT_EQ(FonctionGamma(-7777777777770.5), 0);
+    EXPECT_EQ(erreurFonctionSpeciale, esAucune);
+    EXPECT_TRUE(std::isnan(FonctionGamma(-1e20)));
+    EXPECT_EQ(erreurFonctionSpeciale, esDomaine);
+    const double ln = LnGamma(-7777777777770.5);
+    EXPECT_TRUE(std::isfinite(ln));
+    EXPECT_LT(ln, -1e13);
+}

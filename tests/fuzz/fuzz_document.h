@@ -1,0 +1,78 @@
+#pragma once
+// A small measured document, made anew for every input of the targets that compile expressions:
+// two pages of eight rows with the time t (s), the position x (m) and the mass m (kg, one value a
+// page). Messages meant for the user are swallowed.
+#include "model/compile.h"
+#include "util/maths_vecteur.h"
+#include "util/tavutil_messages.h"
+#include "util/tavutil_nombres.h"
+#include "util/uniteker.h"
+
+#include <cmath>
+#include <memory>
+
+namespace fuzz {
+
+class UtilisateurMuet : public TinterfaceUtilisateur {
+public:
+    void erreur(const QString&, int) override {}
+    bool question(const QString&, int, bool) override { return false; }
+    void message(const QString&) override {}
+    bool ouvreDocument(const QString&) override { return false; }
+    bool choisitRepertoire(QString&) override { return false; }
+};
+
+inline constexpr int lignesDocument = 8;
+inline constexpr int pagesDocument = 2;
+
+// Once per process: the document model and a silent user.
+inline void InitialiseDocument()
+{
+    static UtilisateurMuet muet;
+    FixeInterfaceUtilisateur(&muet);
+    FixePompeMessages({});
+    InitialisationCompile();
+}
+
+inline Tgrandeur* AjouteDonnee(const QString& nom, const QString& unite, TgenreGrandeur genre)
+{
+    auto g = std::make_unique<Tgrandeur>();
+    g->init(nom, unite, QString(), genre);
+    g->fonct->genreC = g_experimentale;
+    const TcodeGrandeur index = AjouteGrandeur(g);
+    return tabGrandeurs[index];
+}
+
+// The document as it stands before each input, with the settings an input may have changed.
+inline void DocumentNeuf()
+{
+    RazDocument();
+    modeAcquisition = acqClavier;
+    BoucleEnCours = false;
+    simulationLog = false;
+    uniteSIActive = false;
+    angleEnDegre = false;
+    modeLatex = false;
+    texteErreurCompile.clear();
+    texteErreurCalcul.clear();
+
+    const Tgrandeur* t = AjouteDonnee(QStringLiteral("t"), QStringLiteral("s"), Variable);
+    const Tgrandeur* x = AjouteDonnee(QStringLiteral("x"), QStringLiteral("m"), Variable);
+    const Tgrandeur* m = AjouteDonnee(QStringLiteral("m"), QStringLiteral("kg"), Constante);
+    for (int p = 1; p <= pagesDocument; ++p) {
+        tabPages[p] = std::make_unique<Tpage>();
+        Tpage& page = *tabPages[p];
+        page.Numero = static_cast<TCodePage>(p);
+        page.Fnmes = lignesDocument;
+        for (int i = 0; i < lignesDocument; ++i) {
+            page.ValeurVar[t->indexG][i] = 0.1 * i;
+            page.ValeurVar[x->indexG][i] = p * std::sin(0.7 * i) + 0.05 * i;
+        }
+        page.ValeurConst[m->indexG] = 0.25 * p;
+    }
+    NbrePages = pagesDocument;
+    pageCourante = 1;
+    tabPages[1]->AffecteVariableP(false);
+}
+
+} // namespace fuzz
