@@ -24,6 +24,7 @@ class QLabel;
 class QPainter;
 class QPen;
 class QWidget;
+class TgrilleCurseur;
 class Tgrandeur;
 class Tindicateur;
 enum TpenMode : std::uint8_t;
@@ -283,12 +284,85 @@ public:
     // pen colour; markers from mIncert on draw nothing.
     void TraceMotif(int xi, int yi, Tmotif motif);
 
+    // ---- Cursors. Crosshairs 1..3 stand anywhere and read the values under their pixel; data
+    // cursors 4 and 5 sit on data points of their curve. Crosshairs and fit-bound handles are
+    // drawn with the inverting pen: drawing one again at the same place erases it. Moving
+    // figures go on canvas while the graph paints, else over the cached picture bitmapTav, and
+    // paintBox is asked to show it again; the next full paint removes them all.
+
+    // Places crosshairs 1..3 at (x, y) on world 1 (else 2), selects the first and draws it.
+    void InitReticule(int x, int y);
+    // Draws or erases crosshair index across the paint box, reading its values at its pixel.
+    void TraceReticule(int index);
+    // Draws or erases the gap figure between crosshairs 1 and 2.
+    void TraceEcart();
+    // Draws or erases cursor i; a data cursor first goes back to the pixel of its point (but
+    // the one on point 0). Without crosshairs a data cursor is a filled square, which only a
+    // repaint removes.
+    void TraceCurseur(int i);
+    // The segment between the two data cursors of one curve, when the slope is read (the gap in
+    // y in a polar graph); only a repaint removes it.
+    void TracePente();
+    // cCourant := the data cursor within 4 pixels of (x, y), 5 before 4, else 0; with force,
+    // the nearer one when none is within reach.
+    void GetCurseurProche(int x, int y, bool force);
+    // (x, y) is within 4 pixels of crosshair 1.
+    bool GetReticuleModeleProche(int x, int y) const;
+    // Moves the selected data cursor to the point nearest to (x, y), on its curve or else on
+    // the nearest curve of the current page.
+    void SetSegmentInt(int x, int y);
+    // Moves the selected data cursor to point i of its curve.
+    void SetSegmentReal(int i);
+    // UnitePente: slopes of world iMonde against world 0, in their display factors.
+    void SetUnitePente(TindiceMonde iMonde);
+    // The read-out of the data cursors into StatusSegment and the grid: their values, the
+    // differences from the selected one to the other, the slope, speed and acceleration.
+    void SetStatusReticuleData(TgrilleCurseur& Agrid);
+
+    // ---- Hit tests, in Manhattan distances of pixels
+
+    // Row of curve indexCourbe nearest to (x, y), closer than 64 pixels (horizontally only with
+    // Xseul), among its drawn rows (limite) or all rows of the current page; x and y become its
+    // pixel. -1 when none.
+    int PointProche(int& x, int& y, int indexCourbe, bool limite, bool Xseul) const;
+    // Moves data cursor 4 to the nearest drawn point of its curve, or of the first line of the
+    // current page that has one near, and redraws its crosshair.
+    void PointProcheNew(int ax, int ay);
+    // Row of Acourbe whose abscissa (m = 0) or ordinate (world m) is nearest to x or y; -1 when
+    // none is within a quarter of the world's range.
+    int PointProcheReal(double x, double y, const TCourbe& Acourbe, TindiceMonde m) const;
+    // Curve of the current page with a point nearest to (x, y), within a sixth of the plot
+    // height; -1 when none.
+    int CourbeProche(int x, int y) const;
+    // The curve setting (1..NbreOrdonnee) of the nearest curve; 1 when none.
+    int CoordProche(int x, int y) const;
+    // The highest defined ordinate world whose band holds row y; 1 when none.
+    TindiceMonde MondeProche(int x, int y) const;
+    // Curve setting whose axis title holds (x, y); -1 when none.
+    int isAxe(int x, int y) const;
+    // (x, y) on the abscissa labels; adroite: on their right half, which drags the maximum.
+    bool isAxeX(int x, int y, bool& adroite) const;
+    // (x, y) on the ordinate labels; enhaut: on their upper half.
+    bool isAxeY(int x, int y, bool& enhaut) const;
+    // Draws (active) or removes the line along the top of the graph that marks it current.
+    void EncadreTitre(bool active);
+    // The fit-bound handle under (x, y) into Borne; false (style bsAucune) when none.
+    bool GetBorne(int x, int y, Tborne& Borne) const;
+    // Drags the bound to the data point nearest to (x, y): the curve's first or last fitted row
+    // moves there and the rows between become active.
+    void SetBorne(int x, int y, Tborne& Borne);
+    // The curve settings take the new name of quantity index.
+    void MajNomGr(TcodeGrandeur index);
+    // Sonogram cell (time slice it, frequency row ifreq) of time t and frequency f, and in freq
+    // the frequency of the strongest of rows ifreq - 3 .. ifreq + 3 of that slice.
+    void getIndexSonagramme(double t, double f, int& it, int& ifreq, double& freq) const;
+
     // ---- Layers of the paint that other drawings of the kernel provide; each does nothing
     // until its drawing exists.
 
     // The annotations that stand for the page markers of the document.
     void SetRepere();
-    // A fit-bound handle of model indexM at pixel (xi, yi).
+    // Draws or erases a fit-bound handle of model line indexM at pixel (xi, yi).
     void traceBorne(int xi, int yi, TstyleBorne style, TColor couleur, int indexM);
     // The Fourier interval of the current page.
     void traceBorneFFT();

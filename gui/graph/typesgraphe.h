@@ -128,6 +128,16 @@ enum Tcurseur : std::uint8_t {
 // none.
 enum TstyleBorne : std::uint8_t { bsDebut, bsFin, bsDebutVert, bsFinVert, bsAucune };
 
+// A fit-bound handle found under the mouse: its pixel, the model line whose interval it limits
+// (0 none), the curve whose rows it bounds (index in the graph's curves) and its look.
+struct Tborne {
+    int Xb = 0;
+    int Yb = 0;
+    int IndexModele = 0;
+    int IndexCourbe = 0;
+    TstyleBorne style = bsAucune;
+};
+
 // ---- Annotations
 
 // The part of an annotation under the mouse.
