@@ -2,9 +2,9 @@
 
 #include "graph/graphetav.h"
 #include "graph/reglagesgraphe.h"
+#include "io/tw3_fenetres.h"
 #include "model/compile_document.h"
 #include "model/compile_page.h"
-#include "shell/indicateurU.h"
 #include "util/erreurs.h"
 #include "util/tavutil_fichier.h"
 
@@ -96,26 +96,6 @@ bool EstVariable(const QString& nom)
     const TcodeGrandeur index = IndexNom(nom);
     const Tgrandeur* g = index != grandeurInconnue ? tabGrandeurs[index] : nullptr;
     return g != nullptr && g->genreG == Variable;
-}
-
-int PositionIndicateur(const Tindicateur* indicateur)
-{
-    if (indicateur == nullptr || indicateurDlg == nullptr) {
-        return -1;
-    }
-    const TlisteIndicateurs& liste = indicateurDlg->indicateurs;
-    const auto it = std::find_if(liste.cbegin(), liste.cend(),
-                                 [indicateur](const auto& i) { return i.get() == indicateur; });
-    return it != liste.cend() ? static_cast<int>(it - liste.cbegin()) : -1;
-}
-
-Tindicateur* IndicateurEn(int position)
-{
-    if (position < 0 || indicateurDlg == nullptr ||
-        position >= static_cast<int>(indicateurDlg->indicateurs.size())) {
-        return nullptr;
-    }
-    return indicateurDlg->indicateurs[static_cast<std::size_t>(position)].get();
 }
 
 } // namespace
@@ -265,7 +245,7 @@ void TtransfertGraphe::Ecrit(int numero)
     EcritBooleenLigne(UseDefautX);
     EcritBooleenLigne(SuperposePage);
     EcritBooleenLigne(avecEllipse);
-    EcritEntierLigne(PositionIndicateur(indicateur));
+    EcritEntierLigne(indicateur != nullptr ? VueDocument().PositionIndicateur(indicateur) : -1);
     EcritBooleenLigne(FilDeFer);
     EcritEntierLigne(0);
     EcritEntierLigne(PasPoint);
@@ -336,7 +316,7 @@ void TtransfertGraphe::Lit()
             UseDefautX = LitBooleenLigne();
             SuperposePage = LitBooleenLigne();
             avecEllipse = LitBooleenLigne();
-            indicateur = IndicateurEn(LitEntierLigne());
+            indicateur = VueDocument().Indicateur(LitEntierLigne());
             FilDeFer = LitBooleenLigne();
             LitLigne();
             // Every point is drawn rather than none when the step is not usable.

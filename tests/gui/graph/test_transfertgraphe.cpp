@@ -3,6 +3,7 @@
 #include "graph/graphetav.h"
 #include "graph/reglagesgraphe.h"
 #include "graph/transfertgraphe.h"
+#include "io/vuedocument.h"
 #include "model/compile_page.h"
 #include "shell/indicateur.h"
 #include "util/erreurs.h"
@@ -27,9 +28,12 @@ protected:
         NbrePages = 1;
         pageCourante = 1;
         finFichier = false;
+        // Pages and page blocks name indicators by their place in the indicator dialog's list.
+        vueAvant = FixeVueDocument(&vue);
     }
     void TearDown() override
     {
+        FixeVueDocument(vueAvant);
         fichierTexte.Ferme();
         finFichier = false;
         ligneCourante.clear();
@@ -78,6 +82,8 @@ protected:
     }
 
     QString fichier = chemin("bloc.tw3");
+    TvueDocumentProgramme vue;
+    TvueDocument* vueAvant = nullptr;
 };
 
 TEST_F(Transfert, BlockOfTheSlotsThatPlotTwoVariables)
