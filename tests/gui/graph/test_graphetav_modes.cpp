@@ -237,6 +237,38 @@ TEST_F(Modes, IntensityOnPaperIsNeverDarkerThanGrey16)
     EXPECT_GE(gris(image.pixel(g.LimiteCourbe.right() - 1, y)), 250);
 }
 
+TEST_F(Modes, IntensityThatCannotBeComputedIsBlackOrGrey16OnPaper)
+{
+    struct Cas {
+        const char* nom;
+        TVecteur x;
+        TVecteur y;
+        double mini;
+        double maxi;
+        bool papier;
+        int gris;
+    };
+    // A missing value spoils the columns it takes part in; a world whose top is zero leaves no
+    // reference to scale by.
+    const Cas cas[] = {
+        {"missing value", {0, 5, 10}, {10, NaN, 10}, 0, 10, false, 0},
+        {"missing value on paper", {0, 5, 10}, {10, NaN, 10}, 0, 10, true, 16},
+        {"world topped at zero", {0, 10}, {-10, -10}, -10, 0, false, 0},
+        {"world topped at zero on paper", {0, 10}, {-10, -10}, -10, 0, true, 16},
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.nom);
+        g.courbes.Clear();
+        courbe(k.x, k.y, {trIntensite});
+        fixe(mondeX, 0, 10);
+        fixe(mondeY, k.mini, k.maxi);
+        impressionEnCours = k.papier;
+        QImage image = ImageEssai(600, 400);
+        peint(image, QRect(0, 0, 600, 400));
+        EXPECT_EQ(gris(image.pixel(pixel(7.5, (k.mini + k.maxi) / 2))), k.gris);
+    }
+}
+
 TEST_F(Modes, StatisticsHistogramFillsTheNonEmptyClasses)
 {
     courbe({0, 1, 2, 3}, {0, 2, 0, 1}, {trStat, trPoint});
