@@ -267,6 +267,20 @@ void Tdessin::DrawTexte()
 
     // The block of lines is centred on the text's position; the position itself stays where the
     // user put it, so that storing it again does not move the text.
+    // A guide across the plot is drawn even through its own text (a page marker is written on its
+    // guide), and first, so that an opaque text sits on it.
+    const QRect& c = g.LimiteCourbe;
+    const int a = g.HautCarac;
+    if (MotifTexte == mtVert) {
+        LigneMin = Haut(c);
+        LigneMax = Bas(c);
+        g.Segment(x1i, Haut(c), x1i, Bas(c));
+    } else if (MotifTexte == mtHoriz) {
+        LigneMin = Gauche(c) + a;
+        LigneMax = Droite(c) - a;
+        g.Segment(Gauche(c) + a, y1i, Droite(c) - a, y1i);
+    }
+
     const int n = static_cast<int>(lignes.size());
     int xt = x2i;
     int yt = y2i;
@@ -275,8 +289,8 @@ void Tdessin::DrawTexte()
     int fd = x2i;
     int fb = y2i;
     if (centre && !vertical) {
-        const int a = g.HauteurTexte();
-        yt = std::max(yt - a * (n - 1) / 2, T + a);
+        const int hA = g.HauteurTexte();
+        yt = std::max(yt - hA * (n - 1) / 2, T + hA);
     }
     for (int k = 0; k < n; ++k) {
         QString ligne = lignes[k];
@@ -354,9 +368,7 @@ void Tdessin::DrawTexte()
     if (x1i > fg && x1i < fd && y1i > fh && y1i < fb) {
         return;
     }
-    const int a = g.HautCarac;
     const int q = s / 2;
-    const QRect& c = g.LimiteCourbe;
     const QPoint ancre(x1i, y1i);
     const QPoint position(x2i, y2i);
     switch (MotifTexte) {
@@ -367,16 +379,6 @@ void Tdessin::DrawTexte()
     case mtFleche:
         Fleche(g, pen.couleur, ancre, position, q);
         break;
-    case mtVert:
-        LigneMin = Haut(c);
-        LigneMax = Bas(c);
-        g.Segment(x1i, Haut(c), x1i, Bas(c));
-        break;
-    case mtHoriz:
-        LigneMin = Gauche(c) + a;
-        LigneMax = Droite(c) - a;
-        g.Segment(Gauche(c) + a, y1i, Droite(c) - a, y1i);
-        break;
     case mtLigneRappel:
         g.Segment(x1i, y1i, x1i, Bas(c));
         g.Segment(Gauche(c), y1i, x1i, y1i);
@@ -385,6 +387,8 @@ void Tdessin::DrawTexte()
         Fleche(g, pen.couleur, ancre, position, q);
         Fleche(g, pen.couleur, position, ancre, q);
         break;
+    case mtVert:
+    case mtHoriz:
     case mtNone:
         break;
     }

@@ -256,6 +256,7 @@ TEST_F(Dessin, TextDecorations)
         {"arrow", mtFleche, false, {100, 500}, {{100, 500, 400, 300}}, 1},
         {"double arrow", mtDoubleFleche, false, {100, 500}, {{100, 500, 400, 300}, {400, 300, 100, 500}}, 2},
         {"anchor inside the frame", mtCroix, false, {400, 300}, {}, 0},
+        {"a guide through its own text", mtVert, false, {400, 300}, {{400, Haut(c), 400, Bas(c)}}, 0},
         {"guide to the frame below", mtNone, true, {400, 600}, {}, 0},
     };
     for (const Cas& k : cas) {
