@@ -54,27 +54,12 @@ void PrepareDocument()
     pageCourante = 1;
 }
 
-// The pages of the file, read into a document whose quantities stay.
-void LitPages(const QString& nom)
+// The file read as the new document, the way the program opens one.
+void LitDocument(const QString& nom)
 {
-    for (int p = 1; p <= NbrePages; ++p)
-        tabPages[p].reset();
-    NbrePages = 0;
-    pageCourante = 0;
-    fichierTexte.OuvreLecture(nom);
-    finFichier = false;
-    LitEnTeteFichier();
-    LitLigne();
-    while (!(finFichier && ligneCourante.isEmpty())) {
-        if (ligneCourante.startsWith(MarqueurFichier) &&
-            ligneCourante.mid(3).startsWith(QStringLiteral("PAGE"))) {
-            LitLigneOctets();
-            LitPage();
-        } else {
-            LitLigne();
-        }
-    }
-    fichierTexte.Ferme();
+    RazDocument();
+    NomFichierData = nom;
+    LitFichierTw3();
 }
 
 qint64 TailleFichier()
@@ -95,7 +80,7 @@ void BM_LectureDocument(benchmark::State& etat)
     PrepareDocument();
     EcritFichierTw3(Chemin("document.tw3"), TmodeEcritureTw3::copie);
     for (auto _ : etat) {
-        LitPages(Chemin("document.tw3"));
+        LitDocument(Chemin("document.tw3"));
         if (NbrePages != nbrePages || tabPages[nbrePages]->nmes() != nbreLignes)
             etat.SkipWithError("the pages did not come back");
     }

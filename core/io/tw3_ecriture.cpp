@@ -132,13 +132,19 @@ void SectionsVariables()
     if (meca) {
         EnTete(nv, QStringLiteral("MECA VAR"));
         PourChaque(indexVariab, nv, [](const Tgrandeur& g) {
-            EcritLigneAnsi(g.GenreMecanique == gm_position
-                               ? QStringLiteral("0")
-                               : QString::number(g.GenreMecanique) + QLatin1Char(' ') + g.nomVarPosition);
+            // The name of the position keeps its Greek letters, as names do everywhere else.
+            EcritLigne(g.GenreMecanique == gm_position
+                           ? QStringLiteral("0")
+                           : QString::number(g.GenreMecanique) + QLatin1Char(' ') + g.nomVarPosition);
         });
     }
-    // The reader gives these meanings to the quantities it created first, the experimental ones.
-    Section(QStringLiteral("SIGNIF VAR"), Textes(indexVariab, ne, Signification));
+    // Line a is the meaning of variable a: enough lines to reach every experimental variable,
+    // whatever kinds stand between them.
+    int signifies = 0;
+    for (int a = 0; a < nv; ++a)
+        if (Grandeur(indexVariab[static_cast<std::size_t>(a)]).fonct->genreC == g_experimentale)
+            signifies = a + 1;
+    Section(QStringLiteral("SIGNIF VAR"), Textes(indexVariab, signifies, Signification));
     if (AvecIncertitudeExpression(indexVariabExp, ne)) {
         Section(QStringLiteral("INCERTITUDE"),
                 Textes(indexVariabExp, ne, [](const Tgrandeur& g) { return g.IncertCalcA->expression; }));
@@ -251,15 +257,6 @@ void SectionsOptions()
     EcritLigneAnsi(programmeAcquisition);
 }
 
-// The hourglass while the document is written, whatever happens.
-class Attente {
-public:
-    Attente() { VueDocument().Attente(true); }
-    ~Attente() { VueDocument().Attente(false); }
-    Attente(const Attente&) = delete;
-    Attente& operator=(const Attente&) = delete;
-};
-
 } // namespace
 
 QString NomFichierTw3(const QString& NomFichier)
@@ -309,7 +306,7 @@ void EcritFenetres()
 
 bool EcritFichierTw3(const QString& NomFichier, TmodeEcritureTw3 mode)
 {
-    const Attente attente;
+    const TsablierDocument sablier;
     const QString nom = NomFichierTw3(NomFichier);
     fichierTexte.OuvreEcriture(nom);
     etatEcritureTw3 = {0, nom, mode == TmodeEcritureTw3::copie};

@@ -2,6 +2,12 @@
 
 #include <array>
 
+std::array<int, 101> largeurColVariab = [] {
+    std::array<int, 101> largeurs{};
+    largeurs.fill(largeurColonneVariabDefaut);
+    return largeurs;
+}();
+
 namespace {
 
 TvueDocument vueSansFenetres;
@@ -39,6 +45,32 @@ Tindicateur* TvueDocument::Indicateur(int) const
 }
 
 void TvueDocument::Attente(bool) {}
+
+TreponseFusion TvueDocument::DemandeFusion(const QString&, QString&)
+{
+    return TreponseFusion::annule;
+}
+
+void TvueDocumentMemoire::Vide()
+{
+    memo.clear();
+    logBox = false;
+    pagesIndependantes = false;
+    modeleGlb.clear();
+    modele.clear();
+    equivalences.clear();
+}
+
+std::vector<TdonneesEquivalence> TvueDocumentMemoire::Equivalences(int page) const
+{
+    const auto it = equivalences.find(page);
+    return it == equivalences.end() ? std::vector<TdonneesEquivalence>{} : it->second;
+}
+
+void TvueDocumentMemoire::AjouteEquivalence(int page, const TdonneesEquivalence& equivalence)
+{
+    equivalences[page].push_back(equivalence);
+}
 
 TvueDocument* FixeVueDocument(TvueDocument* vue)
 {

@@ -1,9 +1,10 @@
 #pragma once
 // What the native document needs of the windows, which core does not see.
 //
-// Two doors. The document view answers the writer's and the page reader's questions about the
+// Two doors. The document view answers the writer's and the readers' questions about the
 // windows that always exist (the quantities window's grid, expression editor and check boxes,
-// the variables graph window's equivalence points, the indicator dialog); the windowed program
+// the variables graph window's equivalence points, the indicator dialog), takes what a read
+// gives back to them and asks the user the merge's questions; the windowed program
 // installs its own at start, tests install a fake, and without one the answers are those of a
 // program without windows. The registry of window blocks holds, for each window that keeps
 // settings in the document, how to write its block and how to read it back: each window records
@@ -11,7 +12,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
+#include <map>
 #include <vector>
 
 class Tindicateur;
@@ -29,6 +32,15 @@ struct TdonneesEquivalence {
 
 // The width of a column of values before the grid has been laid out.
 inline constexpr int largeurColonneVariabDefaut = 128;
+
+// The widths of the columns of the variables grid as the last document read gave them, one per
+// variable in table order (entries past the document's variables repeat entry 1); 128 each at
+// start. The quantities window lays its grid out with them when asked to (AppliqueLargeursVariab).
+extern std::array<int, 101> largeurColVariab;
+
+// What the user answers the merge dialog about a variable of the merged file that the document
+// does not have: create it, take one of the document's instead, or stop the merge.
+enum class TreponseFusion { cree, remplace, annule };
 
 class TvueDocument {
 public:
@@ -54,14 +66,70 @@ public:
     virtual int PositionIndicateur(const Tindicateur* indicateur) const;
     // The indicator at a position of that list; nullptr outside it.
     virtual Tindicateur* Indicateur(int position) const;
-    // The hourglass cursor, shown while a document is written.
+    // The hourglass cursor, shown while a document is written or calculations are imported.
     virtual void Attente(bool active);
+
+    // What a document read gives back to the windows. The expression editor's lines (the reader
+    // empties it, then appends; a merge appends and may take a line out).
+    virtual void FixeLignesMemo(const QStringList&) {}
+    virtual void FixeLogBox(bool) {}
+    virtual void FixePagesIndependantes(bool) {}
+    // Opens the parameter graph window when needed and puts these lines in its model editor, its
+    // own change handler kept quiet meanwhile.
+    virtual void FixeLignesModeleGlb(const QStringList&) {}
+    // The variables graph window's model editor.
+    virtual void FixeLignesModele(const QStringList&) {}
+    // The column widths of largeurColVariab are to be applied at the grid's next redraw.
+    virtual void AppliqueLargeursVariab() {}
+    // After an import of calculations: the quantities window's update (compile the expression
+    // lines, recalculate), then the end-of-document notice to the variables graph window.
+    virtual void MajCalculsImportes() {}
+    // The merge dialog: the file's variable `nom` names nothing in the document. With
+    // TreponseFusion::remplace, `remplacant` holds the name the user chose among the document's
+    // experimental variables. A program without windows cannot ask and stops the merge.
+    virtual TreponseFusion DemandeFusion(const QString& nom, QString& remplacant);
+};
+
+// A view that keeps what the document gives the windows while they do not exist yet, so that a
+// document read and written again loses none of it.
+class TvueDocumentMemoire : public TvueDocument {
+public:
+    QStringList memo;
+    bool logBox = false;
+    bool pagesIndependantes = false;
+    QStringList modeleGlb;
+    QStringList modele;
+    std::map<int, std::vector<TdonneesEquivalence>> equivalences;
+
+    // Forgets it all, as the windows do when the document is replaced.
+    void Vide();
+
+    QStringList LignesMemo() const override { return memo; }
+    bool LogBox() const override { return logBox; }
+    bool PagesIndependantes() const override { return pagesIndependantes; }
+    QStringList LignesModeleGlb() const override { return modeleGlb; }
+    std::vector<TdonneesEquivalence> Equivalences(int page) const override;
+    void AjouteEquivalence(int page, const TdonneesEquivalence& equivalence) override;
+    void FixeLignesMemo(const QStringList& lignes) override { memo = lignes; }
+    void FixeLogBox(bool b) override { logBox = b; }
+    void FixePagesIndependantes(bool b) override { pagesIndependantes = b; }
+    void FixeLignesModeleGlb(const QStringList& lignes) override { modeleGlb = lignes; }
+    void FixeLignesModele(const QStringList& lignes) override { modele = lignes; }
 };
 
 // Installs the document view (nullptr: the one of a program without windows). The caller keeps
 // ownership. Gives the view installed before.
 TvueDocument* FixeVueDocument(TvueDocument* vue);
 TvueDocument& VueDocument();
+
+// The hourglass of the document view for the time of a write or an import, whatever happens.
+class TsablierDocument {
+public:
+    TsablierDocument() { VueDocument().Attente(true); }
+    ~TsablierDocument() { VueDocument().Attente(false); }
+    TsablierDocument(const TsablierDocument&) = delete;
+    TsablierDocument& operator=(const TsablierDocument&) = delete;
+};
 
 // ---- Window blocks
 

@@ -92,11 +92,6 @@ int LignesUtiles(const Tpage& page)
     return r;
 }
 
-QString NomSansDossier(const QString& chemin)
-{
-    return chemin.mid(std::max(chemin.lastIndexOf(u'/'), chemin.lastIndexOf(u'\\')) + 1);
-}
-
 void EcritValeurs(Tpage& page, int r)
 {
     if (r <= 0)
@@ -256,4 +251,9 @@ void EcritPage(int index)
     EcritStatistiques(page);
     EcritModeles(page);
     EcritMarques(page, index);
+}
+
+QString NomSansDossier(const QString& chemin)
+{
+    return chemin.mid(std::max(chemin.lastIndexOf(u'/'), chemin.lastIndexOf(u'\\')) + 1);
 }

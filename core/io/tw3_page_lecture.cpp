@@ -1,5 +1,6 @@
 // Reading one page of the native document.
 #include "io/tw3_fenetres.h"
+#include "io/tw3_lecture_interne.h"
 #include "io/tw3_page.h"
 #include "model/compile_document.h"
 #include "model/compile_pages.h"
@@ -9,6 +10,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -162,13 +164,16 @@ void Recupere(QByteArray ligne)
 {
     while (!ligne.isEmpty() && !DebutSection(ligne))
         ligne = LitLigneBrute();
+    // A section cut by the end of the file: one more line asked for, as a complete section asks
+    // for the line after it, tells the reader the file was cut short (lecturesApresFin).
+    if (finFichier)
+        LitLigneBrute();
     FixeLigneCourante(ligne);
 }
 
-// Reads n rows into the columns (nullptr: a field not kept); row i of a column is stored when the
-// column holds it. Gives the number of rows read whole; at a row with too few fields, or a line
-// that begins a section, it stops and puts that line back through Recupere.
-int LitLignes(int n, const std::vector<TVecteur*>& colonnes, bool& complet)
+} // namespace
+
+int LitLignesValeurs(int n, const std::vector<TVecteur*>& colonnes, bool& complet, int debut)
 {
     std::vector<QByteArrayView> champs;
     champs.reserve(colonnes.size());
@@ -180,25 +185,18 @@ int LitLignes(int n, const std::vector<TVecteur*>& colonnes, bool& complet)
             Recupere(ligne);
             return i;
         }
+        const auto rang = static_cast<std::size_t>(debut + i);
         for (int j = 0; j < nombre; ++j) {
             TVecteur* colonne = colonnes[static_cast<std::size_t>(j)];
-            if (colonne && static_cast<std::size_t>(i) < colonne->size())
-                (*colonne)[static_cast<std::size_t>(i)] = ChampVersReel(champs[static_cast<std::size_t>(j)]);
+            if (colonne && rang < colonne->size())
+                (*colonne)[rang] = ChampVersReel(champs[static_cast<std::size_t>(j)]);
         }
     }
     complet = true;
     return n;
 }
 
-// The columns of the slots of a list, or of positions 0..n-1 when the list is not given.
-std::vector<TVecteur*> Colonnes(std::array<TVecteur, 128>& colonnes, const TtableauIndex* liste, int n)
-{
-    std::vector<TVecteur*> resultat;
-    for (int j = 0; j < n; ++j)
-        resultat.push_back(
-            &colonnes[liste ? (*liste)[static_cast<std::size_t>(j)] : static_cast<std::size_t>(j)]);
-    return resultat;
-}
+namespace {
 
 void FixeNmes(Tpage& page, int n)
 {
@@ -207,11 +205,40 @@ void FixeNmes(Tpage& page, int n)
         throw std::bad_alloc();
 }
 
+} // namespace
+
+int LitLignesPage(Tpage& page, int n, const std::vector<TVecteur*>& colonnes, bool& complet)
+{
+    // The page grows as its rows come in, doubling: a count that the rows do not back costs no
+    // memory.
+    int lues = 0;
+    complet = true;
+    while (lues < n && complet) {
+        const int cible = std::min(n, std::max(page.NmesMax, 2 * lues));
+        FixeNmes(page, cible);
+        lues += LitLignesValeurs(cible - lues, colonnes, complet, lues);
+    }
+    FixeNmes(page, lues);
+    return lues;
+}
+
+namespace {
+
+// The columns of the first n slots of a list. The rows of a page hold the experimental variables
+// in the order of indexVariabExp, whatever kinds stand between them in the table.
+std::vector<TVecteur*> Colonnes(std::array<TVecteur, 128>& colonnes, const TtableauIndex* liste, int n)
+{
+    std::vector<TVecteur*> resultat;
+    for (int j = 0; j < n; ++j)
+        resultat.push_back(&colonnes[(*liste)[static_cast<std::size_t>(j)]]);
+    return resultat;
+}
+
 // Trailing rows whose experimental values are all missing leave the page, as the writer leaves
 // them out; a row that holds one experimental value stays.
 void RetireLignesVides(Tpage& page)
 {
-    const std::vector<TVecteur*> colonnes = Colonnes(page.ValeurVar, nullptr, NbreVariabExp);
+    const std::vector<TVecteur*> colonnes = Colonnes(page.ValeurVar, &indexVariabExp, NbreVariabExp);
     int r = page.nmes();
     const auto vide = [&](int i) {
         for (const TVecteur* colonne : colonnes)
@@ -355,21 +382,25 @@ bool LitSection(Tpage& page, Tsection section, int n)
     bool complet = true;
     switch (section) {
     case Tsection::valeurVar:
-        FixeNmes(page, n);
-        FixeNmes(page, LitLignes(n, Colonnes(page.ValeurVar, nullptr, NbreVariabExp), complet));
+        LitLignesPage(page, n, Colonnes(page.ValeurVar, &indexVariabExp, NbreVariabExp), complet);
         RetireLignesVides(page);
         return complet;
     case Tsection::valeurPython:
-        LitLignes(n, Colonnes(page.ValeurVar, &indexVariabPython, NbreVariabPython), complet);
+        LitLignesValeurs(n, Colonnes(page.ValeurVar, &indexVariabPython, NbreVariabPython), complet);
         return complet;
     case Tsection::incertVar:
-        LitLignes(n, Colonnes(page.IncertVar, nullptr, NbreVariabExp), complet);
+        LitLignesValeurs(n, Colonnes(page.IncertVar, &indexVariabExp, NbreVariabExp), complet);
         return complet;
     case Tsection::texteVar:
-        // Each text variable wrote n lines, the first one's first.
+        // Each text variable wrote n lines, the first one's first. A file cut short makes up no
+        // empty texts.
         for (int t = 0; t < NbreVariabTexte; ++t)
-            for (int i = 0; i < n; ++i)
-                page.setTexteVar(indexVariabTexte[static_cast<std::size_t>(t)], i, LitLigneOctets());
+            for (int i = 0; i < n; ++i) {
+                const QString texte = LitLigneOctets();
+                if (finFichier)
+                    return true;
+                page.setTexteVar(indexVariabTexte[static_cast<std::size_t>(t)], i, texte);
+            }
         return true;
     case Tsection::valeurConst:
         LitParGrandeur(n, indexConstExp, NbreConstExp, page.ValeurConst);
@@ -458,14 +489,7 @@ bool LitSection(Tpage& page, Tsection section, int n)
         LitEquivalences(n);
         return true;
     case Tsection::repere:
-        for (int i = 0; i < n; ++i) {
-            const QString ligne = LitLigne();
-            const qsizetype tab = ligne.indexOf(u'\t');
-            if (tab < 0)
-                page.AjouteRepere(manquant, ligne);
-            else
-                page.AjouteRepere(TexteVersReel(ligne.left(tab)), ligne.mid(tab + 1));
-        }
+        LitReperes(page, n);
         return true;
     case Tsection::origineTemps:
         // Older documents: one line, whatever the count.
@@ -505,6 +529,22 @@ void BornesSimulation(Tpage& page)
     page.maxiSimulation = maxi;
 }
 
+} // namespace
+
+void LitReperes(Tpage& page, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        const QString ligne = LitLigne();
+        if (finFichier)
+            return;
+        const qsizetype tab = ligne.indexOf(u'\t');
+        if (tab < 0)
+            page.AjouteRepere(manquant, ligne);
+        else
+            page.AjouteRepere(TexteVersReel(ligne.left(tab)), ligne.mid(tab + 1));
+    }
+}
+
 int CompteSection(const QString& ligne)
 {
     int n = 0;
@@ -513,13 +553,11 @@ int CompteSection(const QString& ligne)
     } catch (const EInOutError&) {
         throw EFichierIncorrect(texteIncorrect);
     }
-    // No section of a page holds more lines than a page holds rows.
+    // No section holds more lines than a page holds rows.
     if (n > NbreLignesMax)
         throw EFichierIncorrect(texteIncorrect);
     return n;
 }
-
-} // namespace
 
 void LitPage()
 {

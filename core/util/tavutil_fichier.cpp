@@ -20,6 +20,7 @@
 TfichierTexte fichierTexte;
 bool finFichier = false;
 QString ligneCourante;
+int lecturesApresFin = 0;
 
 namespace {
 
@@ -211,6 +212,7 @@ bool TfichierTexte::OuvreLecture(const QString& nomFichier)
         return false;
     fichier_ = std::move(fichier);
     ecriture_ = false;
+    lecturesApresFin = 0;
     return true;
 }
 
@@ -365,12 +367,15 @@ QByteArray LitLigneBrute()
 {
     if (!finFichier)
         finFichier = fichierTexte.FinAtteinte();
-    if (finFichier)
+    if (finFichier) {
+        ++lecturesApresFin;
         return {};
+    }
     try {
         return fichierTexte.LitOctets();
     } catch (const EInOutError&) {
         finFichier = true;
+        ++lecturesApresFin;
         return {};
     }
 }
@@ -441,6 +446,7 @@ QString LitLigneOctets()
 void LitReelLigne(double& x)
 {
     if (fichierTexte.FinAtteinte()) {
+        ++lecturesApresFin;
         x = 0;
         return;
     }
@@ -457,8 +463,10 @@ void LitReelLigne(double& x)
 
 int LitEntierLigne()
 {
-    if (fichierTexte.FinAtteinte())
+    if (fichierTexte.FinAtteinte()) {
+        ++lecturesApresFin;
         return 0;
+    }
     const QByteArray ligne = fichierTexte.LitOctets().trimmed();
     bool ok = false;
     const int n = ligne.toInt(&ok, 10);
@@ -475,8 +483,10 @@ bool LitBooleenLigne()
 
 TColor LitCouleurLigne(TColor defaut)
 {
-    if (fichierTexte.FinAtteinte())
+    if (fichierTexte.FinAtteinte()) {
+        ++lecturesApresFin;
         return defaut;
+    }
     try {
         bool ok = false;
         const double x = QLocale().toDouble(DecodeAnsi(fichierTexte.LitOctets()).trimmed(), &ok);

@@ -56,6 +56,10 @@ extern TfichierTexte fichierTexte;
 extern bool finFichier;
 // The last line returned by LitLigne, LitLigneOctets or LitEnTeteFichier.
 extern QString ligneCourante;
+// Lines asked for after the end of fichierTexte since it was opened for reading. A document that
+// ends where it should is asked for one line past its end; one that ends inside a section, for
+// more.
+extern int lecturesApresFin;
 
 // Opens the block of a window ("£0 FOURIER") and a section of n lines ("&5 FENETRE").
 inline const QString MarqueurFichier = QStringLiteral("£");

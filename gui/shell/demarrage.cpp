@@ -1,6 +1,8 @@
 #include "shell/demarrage.h"
 
 #include "io/tw3_ecriture.h"
+#include "io/tw3_lecture.h"
+#include "io/vuedocument.h"
 #include "model/compile_document.h"
 #include "platform/instance.h"
 #include "platform/messages.h"
@@ -87,6 +89,19 @@ TissueInstance VerifInstanceUnique(const QStringList& arguments, const QString& 
     return TissueInstance::premiere;
 }
 
+bool LitDocumentNatif(const QString& nom, TvueDocumentMemoire& vue)
+{
+    // Until the other readers are wired, a name without extension is taken for a native one too.
+    const QString extension = QFileInfo(nom).suffix();
+    if (!extension.isEmpty() && extension.compare(QLatin1String("tw3"), Qt::CaseInsensitive) != 0) {
+        erreurFichier = QStringLiteral("Incorrect file format");
+        return false;
+    }
+    // What the windows held belongs to the document being replaced.
+    vue.Vide();
+    return LitFichierTw3();
+}
+
 int Demarre(QApplication& application)
 {
     const QStringList arguments = QCoreApplication::arguments().mid(1);
@@ -111,10 +126,13 @@ int Demarre(QApplication& application)
     // The start-up windows, in their fixed order, kept by the frame for the whole run. The
     // options load the settings files and the outside acquisition programs right after the frame
     // has read its own part.
+    TvueDocumentProgramme vue;
+    FixeVueDocument(&vue);
     auto cadre = std::make_unique<TFTavinexoMain>(arguments);
     cadre->services.EcritFichierTw3 = [](const QString& nom, TmodeEcritureTw3 mode) {
         return EcritFichierTw3(nom, mode);
     };
+    cadre->services.LitDocument = [&vue](const QString& nom, bool) { return LitDocumentNatif(nom, vue); };
     new TOptionsDlg(cadre.get());
     new TindicateurDlg(cadre.get());
     new TConstanteUnivDlg(cadre.get());
@@ -125,6 +143,7 @@ int Demarre(QApplication& application)
 
     const int code = application.exec();
     cadre.reset();
+    FixeVueDocument(nullptr);
     FinalisationCompile();
     FinaliseTavutil();
     return code;

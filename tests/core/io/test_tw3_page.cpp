@@ -179,6 +179,8 @@ TEST_F(PageTw3, UnDocumentRelutEtReecritDonneLesMemesValeursEtLesMemesOctets)
     EXPECT_FALSE(tabPages[3]->Experimentale);
     EXPECT_EQ(tabPages[3]->ValeurConst[c], 3);
 
+    // The models come back when the variables graph window compiles the model text.
+    NbreModeles = 2;
     pageCourante = 1;
     EXPECT_EQ(Ecrit(), premiere);
 }

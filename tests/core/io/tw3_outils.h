@@ -18,25 +18,27 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <deque>
 #include <limits>
 #include <map>
 #include <vector>
 
 inline constexpr double manque = std::numeric_limits<double>::quiet_NaN();
 
-// The windows as the tests set them.
-class VueFactice : public TvueDocument {
+// The windows as the tests set them; what a read gives them is kept by the base.
+class VueFactice : public TvueDocumentMemoire {
 public:
     std::map<int, int> largeurs; // by column of the grid; 128 for the others
     bool incertitudes = false;
-    QStringList memo;
-    bool logBox = false;
-    bool pagesIndependantes = false;
-    QStringList modeleGlb;
-    std::map<int, std::vector<TdonneesEquivalence>> equivalences;
     // Stand-ins for the indicator dialog's entries: only their addresses matter.
     std::array<char, 3> entrees{};
     int attentes = 0; // hourglass shown and not yet put back
+    int largeursAppliquees = 0;
+    int calculsImportes = 0;
+    // The merge dialog: the names it was shown for, and the user's answers in order (cancel once
+    // they are used up).
+    QStringList fusionsDemandees;
+    std::deque<std::pair<TreponseFusion, QString>> reponsesFusion;
 
     Tindicateur* entree(int i)
     {
@@ -49,19 +51,6 @@ public:
         return it == largeurs.end() ? TvueDocument::LargeurColonneVariab(colonne) : it->second;
     }
     bool IncertitudesAffichees() const override { return incertitudes; }
-    QStringList LignesMemo() const override { return memo; }
-    bool LogBox() const override { return logBox; }
-    bool PagesIndependantes() const override { return pagesIndependantes; }
-    QStringList LignesModeleGlb() const override { return modeleGlb; }
-    std::vector<TdonneesEquivalence> Equivalences(int page) const override
-    {
-        const auto it = equivalences.find(page);
-        return it == equivalences.end() ? std::vector<TdonneesEquivalence>{} : it->second;
-    }
-    void AjouteEquivalence(int page, const TdonneesEquivalence& e) override
-    {
-        equivalences[page].push_back(e);
-    }
     int PositionIndicateur(const Tindicateur* indicateur) const override
     {
         for (std::size_t i = 0; i < entrees.size(); ++i)
@@ -77,6 +66,18 @@ public:
             reinterpret_cast<const Tindicateur*>(&entrees[static_cast<std::size_t>(position)]));
     }
     void Attente(bool active) override { attentes += active ? 1 : -1; }
+    void AppliqueLargeursVariab() override { ++largeursAppliquees; }
+    void MajCalculsImportes() override { ++calculsImportes; }
+    TreponseFusion DemandeFusion(const QString& nom, QString& remplacant) override
+    {
+        fusionsDemandees << nom;
+        if (reponsesFusion.empty())
+            return TreponseFusion::annule;
+        const auto [reponse, choix] = reponsesFusion.front();
+        reponsesFusion.pop_front();
+        remplacant = choix;
+        return reponse;
+    }
 };
 
 class DocumentTw3 : public ::testing::Test {
@@ -118,6 +119,8 @@ protected:
         FixeVueDocument(vuePrecedente_);
         RazDocument();
         ReglagesParDefaut();
+        largeurColVariab.fill(largeurColonneVariabDefaut);
+        simulationLog = false;
         angleEnDegre = false;
         fftPeriodique = true;
         uniteSIActive = false;
@@ -198,29 +201,16 @@ protected:
         return {};
     }
 
-    // Reads the pages of a file back into the document, whose quantities stay: each page head
-    // gives a page, as the document reader does.
-    static void RelitPages(const QString& nom)
+    // Reads a file as the new document, the way the program opens one.
+    static bool Relit(const QString& nom)
     {
-        for (int p = 1; p <= NbrePages; ++p)
-            tabPages[p].reset();
-        NbrePages = 0;
-        pageCourante = 0;
-        ASSERT_TRUE(fichierTexte.OuvreLecture(nom));
-        finFichier = false;
-        ASSERT_TRUE(LitEnTeteFichier());
-        LitLigne();
-        while (!(finFichier && ligneCourante.isEmpty())) {
-            if (ligneCourante.startsWith(MarqueurFichier) &&
-                ligneCourante.mid(3).startsWith(QStringLiteral("PAGE"))) {
-                LitLigneOctets();
-                LitPage();
-            } else {
-                LitLigne();
-            }
-        }
-        fichierTexte.Ferme();
+        RazDocument();
+        NomFichierData = nom;
+        return LitFichierTw3();
     }
+
+    // Reads a file back as the document: its quantities come back in the order they were written.
+    static void RelitPages(const QString& nom) { ASSERT_TRUE(Relit(nom)); }
 
     // Reads one page from these bytes, given from its comment line on.
     void LitPageDe(const QByteArray& octets)

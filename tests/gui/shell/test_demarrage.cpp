@@ -1,5 +1,7 @@
 #include "cadre_test.h"
 
+#include "io/tw3.h"
+#include "model/compile_pages.h"
 #include "platform/instance.h"
 #include "shell/demarrage.h"
 
@@ -292,6 +294,42 @@ TEST_F(InstanceUnique, UneCopieLanceeAvecNPrendLeRelaisDeLaPremiere)
     EXPECT_EQ(VerifInstanceUnique({"/mesures/pendule.tw3"}, nom, c), TissueInstance::remise);
     EXPECT_EQ(Recus(espion, 1), QStringList{"/mesures/pendule.tw3"});
     EXPECT_FALSE(c.enEcoute());
+}
+
+TEST_F(Cadre, LeCadreOuvreUnDocumentNatifEtRefuseLesAutres)
+{
+    auto g = std::make_unique<Tgrandeur>();
+    g->init("x", "m", {}, Variable);
+    AjouteGrandeur(g);
+    for (int p = 0; p < 2; ++p) {
+        ASSERT_TRUE(NouvellePage());
+        tabPages[pageCourante]->EcritNmes(1);
+        tabPages[pageCourante]->ValeurVar[0][0] = p;
+    }
+    TvueDocumentMemoire vue;
+    TvueDocument* avant = FixeVueDocument(&vue);
+    vue.memo = {"y=2*x"};
+    const QString nom = dossier.filePath("pendule.tw3");
+    ASSERT_TRUE(EcritFichierTw3(nom));
+    RazDocument();
+    vue.Vide();
+    Cree();
+    cadre->services.LitDocument = [&vue](const QString& n, bool) { return LitDocumentNatif(n, vue); };
+
+    EXPECT_TRUE(cadre->LitFichier(nom, false, false));
+    EXPECT_EQ(NbrePages, 2);
+    EXPECT_EQ(cadre->windowTitle(), "Tavinexo Windows [" + nom + "]");
+    EXPECT_EQ(vue.memo, (QStringList{"y=2*x", ""}));
+    EXPECT_FALSE(lectureEnCours);
+
+    const QString texte = dossier.filePath("mesures.txt");
+    QFile f(texte);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("1 2\n");
+    f.close();
+    EXPECT_FALSE(cadre->LitFichier(texte, false, false));
+    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Incorrect file format"});
+    FixeVueDocument(avant);
 }
 
 } // namespace

@@ -1,0 +1,495 @@
+// Merging another native document into the open one, and importing its calculations.
+#include "io/tw3_fusion.h"
+
+#include "io/tw3_fenetres.h"
+#include "io/tw3_interne.h"
+#include "io/tw3_lecture.h"
+#include "io/tw3_lecture_interne.h"
+#include "model/compile_document.h"
+#include "model/compile_pages.h"
+#include "model/compile_recalcul.h"
+#include "util/tavutil_fichier.h"
+#include "util/tavutil_messages.h"
+
+#include <QFileInfo>
+
+#include <vector>
+
+namespace {
+
+const QString texteErreurFusion = QStringLiteral("Error reading the file");
+const QString texteNomsIncompatibles = QStringLiteral("Incompatible variable names");
+
+bool Contient(const QString& ligne, const char* mot)
+{
+    return ligne.contains(QLatin1String(mot));
+}
+
+// The next line of a section; false when the file ends before it.
+bool LigneLue(QString& ligne, bool codec)
+{
+    if (fichierTexte.FinAtteinte())
+        return false;
+    ligne = codec ? LitLigneOctets() : LitLigne();
+    return true;
+}
+
+// The lines of a section, through the program's byte table, as far as the file goes.
+QStringList LignesSection(int n)
+{
+    QStringList lignes;
+    QString ligne;
+    for (int i = 0; i < n && LigneLue(ligne, true); ++i)
+        lignes << ligne;
+    return lignes;
+}
+
+void SauteLignes(int n)
+{
+    for (int i = 0; i < n; ++i)
+        LitLigneBrute();
+}
+
+bool EstVariable(TcodeGrandeur index)
+{
+    const Tgrandeur* g = index < NbreMaxGrandeurs ? tabGrandeurs[index] : nullptr;
+    return g && g->genreG == Variable;
+}
+
+bool EstExperimentale(TcodeGrandeur index)
+{
+    return tabGrandeurs[index]->fonct->genreC == g_experimentale;
+}
+
+// Computed from an expression: a text variable is typed, not calculated.
+bool EstCalculee(TcodeGrandeur index)
+{
+    const TgenreCalcul genre = tabGrandeurs[index]->fonct->genreC;
+    return genre != g_experimentale && genre != g_texte;
+}
+
+// The expression lines of the file that define no quantity of the document (comments included),
+// in today's form.
+QStringList LignesNouvelles(const QStringList& lignesFichier)
+{
+    QStringList lignes;
+    for (const QString& ligne : lignesFichier) {
+        const QString nom = NomDefini(ligne);
+        if (nom.isEmpty() || IndexNom(nom) == grandeurInconnue)
+            lignes << LigneMemoActuelle(ligne);
+    }
+    return lignes;
+}
+
+void AjouteAuMemo(const QStringList& lignes)
+{
+    TvueDocument& vue = VueDocument();
+    vue.FixeLignesMemo(vue.LignesMemo() + lignes);
+}
+
+// A calculated quantity of the document becomes experimental: its values stay as data and the
+// expression line that defined it leaves the expression editor.
+void DevientExperimentale(TcodeGrandeur index)
+{
+    Tgrandeur& g = *tabGrandeurs[index];
+    g.fonct->genreC = g_experimentale;
+    MajListesGrandeurs();
+    QStringList memo = VueDocument().LignesMemo();
+    for (qsizetype i = 0; i < memo.size(); ++i)
+        if (NomDefini(memo[i]) == g.nom) {
+            memo.removeAt(i);
+            VueDocument().FixeLignesMemo(memo);
+            return;
+        }
+}
+
+// The constants of the file, matched by name with the document's experimental constants; a name
+// the document lacks makes one. The file's positions that the document's experimental constants
+// hold must be such constants: otherwise the message and False. Further names that are no
+// experimental constant of the document are dropped.
+bool LitConstantes(int n, std::vector<TcodeGrandeur>& constantes, const QString& message)
+{
+    constantes.clear();
+    QString ligne;
+    for (int i = 0; i < n && LigneLue(ligne, true); ++i) {
+        const QString nom = NomGrandeurLu(ligne);
+        TcodeGrandeur index = IndexNom(nom);
+        if (index == grandeurInconnue)
+            index = AjouteGrandeurExp(nom, Constante);
+        const Tgrandeur* g = tabGrandeurs[index];
+        if (!g || g->genreG != Constante || g->fonct->genreC != g_experimentale) {
+            if (i < NbreConstExp) {
+                AfficheErreur(message, 0);
+                return false;
+            }
+            index = grandeurInconnue;
+        }
+        constantes.push_back(index);
+    }
+    return true;
+}
+
+// ---- The merge
+
+struct Tfusion {
+    bool continuer = true;
+    QString prefixe; // the file's name and " : ", before the comment of each merged page
+    // By variable position of the file: its name, the document's quantity it goes to
+    // (grandeurInconnue: none) and its kind in the file (none known without "GENRE VAR").
+    QStringList noms;
+    std::vector<TcodeGrandeur> variables;
+    std::vector<int> genres;
+    std::vector<TcodeGrandeur> constantes;
+    QStringList memo; // the file's expression lines
+    bool pagesPerdues = false;
+
+    void Arrete()
+    {
+        AfficheErreur(texteErreurFusion, 0);
+        continuer = false;
+    }
+
+    // The fields of a row: the file's experimental variables, in its table order.
+    std::vector<TcodeGrandeur> ChampsLignes() const
+    {
+        std::vector<TcodeGrandeur> champs;
+        for (std::size_t p = 0; p < variables.size(); ++p)
+            if (genres.empty() || (p < genres.size() && genres[p] == g_experimentale))
+                champs.push_back(variables[p]);
+        return champs;
+    }
+
+    // The text variables of the file. Kinds 18 and 20 held texts in older documents; today they
+    // are quantities that an expression line defines.
+    int NbreTextes() const
+    {
+        if (genres.empty())
+            return NbreVariabTexte;
+        QStringList definis;
+        for (const QString& ligne : memo)
+            definis << NomDefini(ligne);
+        int textes = 0;
+        for (std::size_t p = 0; p < genres.size(); ++p) {
+            const bool ancien = genres[p] == g_forward || genres[p] == g_euler;
+            if (genres[p] == g_texte || (ancien && !definis.contains(noms.value(static_cast<qsizetype>(p)))))
+                ++textes;
+        }
+        return textes;
+    }
+};
+
+// The first variable of the document that no earlier position of the file took.
+TcodeGrandeur PremiereVariableLibre(const Tfusion& f)
+{
+    int j = 0;
+    const auto libre = [](int k) { return EstVariable(static_cast<TcodeGrandeur>(k)); };
+    for (const TcodeGrandeur pris : f.variables)
+        if (pris == j)
+            for (++j; j < NbreGrandeurs && !libre(j); ++j) {
+            }
+    return j < NbreGrandeurs && libre(j) ? static_cast<TcodeGrandeur>(j) : grandeurInconnue;
+}
+
+// A variable of the file that the document lacks: the user creates it or names one of the
+// document's instead.
+TcodeGrandeur VariableAbsente(Tfusion& f, const QString& nom)
+{
+    QString remplacant;
+    switch (VueDocument().DemandeFusion(nom, remplacant)) {
+    case TreponseFusion::cree: {
+        const TcodeGrandeur index = AjouteGrandeurExp(nom, Variable);
+        if (index == grandeurInconnue) {
+            f.Arrete();
+            return index;
+        }
+        // The pages already there did not measure it.
+        for (int p = 1; p <= pageCourante; ++p)
+            if (Tpage* page = tabPages[p].get()) {
+                TVecteur& colonne = page->ValeurVar[index];
+                for (int i = 0; i < page->nmes() && static_cast<std::size_t>(i) < colonne.size(); ++i)
+                    colonne[static_cast<std::size_t>(i)] = 1;
+            }
+        return index;
+    }
+    case TreponseFusion::remplace: {
+        TcodeGrandeur index = IndexNom(remplacant);
+        if (index == grandeurInconnue)
+            index = PremiereVariableLibre(f);
+        if (!EstVariable(index))
+            f.Arrete();
+        return index;
+    }
+    case TreponseFusion::annule:
+        break;
+    }
+    f.Arrete();
+    return grandeurInconnue;
+}
+
+void LitVariablesFusion(Tfusion& f, int n)
+{
+    f.noms.clear();
+    f.variables.clear();
+    QString ligne;
+    for (int i = 0; i < n && f.continuer && LigneLue(ligne, true); ++i) {
+        const QString nom = NomGrandeurLu(ligne);
+        TcodeGrandeur index = IndexNom(nom);
+        if (i < NbreVariabExp) {
+            if (index == grandeurInconnue) {
+                index = VariableAbsente(f, nom);
+            } else if (!EstVariable(index)) {
+                // A constant, or a parameter, cannot take the column.
+                f.Arrete();
+            } else if (EstCalculee(index)) {
+                if (ConfirmeOuiNon(QStringLiteral("Transformer ") + nom +
+                                       QStringLiteral(" en grandeur experimentale ?"),
+                                   0))
+                    DevientExperimentale(index);
+                else
+                    f.Arrete();
+            }
+        } else if (!EstVariable(index)) {
+            index = grandeurInconnue;
+        }
+        f.noms << nom;
+        f.variables.push_back(index);
+    }
+}
+
+void LitGenresFusion(Tfusion& f, int n)
+{
+    f.genres.clear();
+    QString ligne;
+    for (int i = 0; i < n && LigneLue(ligne, false); ++i) {
+        const int genre = EntierLu(ligne);
+        f.genres.push_back(genre);
+        const TcodeGrandeur index = i < static_cast<int>(f.variables.size())
+                                        ? f.variables[static_cast<std::size_t>(i)]
+                                        : grandeurInconnue;
+        if (index == grandeurInconnue)
+            continue;
+        const Tgrandeur& g = *tabGrandeurs[index];
+        if (genre == g_experimentale && EstCalculee(index)) {
+            if (ConfirmeOuiNon(QStringLiteral("Transformer ") + g.nom +
+                                   QStringLiteral(" en grandeur experimentale ?"),
+                               0))
+                DevientExperimentale(index);
+        } else if (genre != g_experimentale && EstExperimentale(index)) {
+            AfficheMessage(QStringLiteral("Valeurs de ") + g.nom +
+                           QStringLiteral(" non données dans le fichier importé"));
+        }
+    }
+}
+
+// Returns False when a short row ended the section: the line to examine next is then current.
+bool LitValeursFusion(const Tfusion& f, Tpage& page, int n)
+{
+    std::vector<TVecteur*> colonnes;
+    for (const TcodeGrandeur index : f.ChampsLignes())
+        colonnes.push_back(EstVariable(index) ? &page.ValeurVar[index] : nullptr);
+    bool complet = true;
+    LitLignesPage(page, n, colonnes, complet);
+    return complet;
+}
+
+void LitPageFusion(Tfusion& f)
+{
+    const QString commentaire = LitLigneOctets();
+    if (!AjoutePage()) {
+        f.pagesPerdues = true;
+        LitLigne();
+        return;
+    }
+    Tpage& page = *tabPages[pageCourante];
+    page.CommentaireP = f.prefixe + commentaire;
+    LitLigne();
+    while (ligneCourante.startsWith(MarqueurSection)) {
+        const QString enTete = ligneCourante;
+        const int n = CompteSection(enTete);
+        const auto contient = [&enTete](const char* mot) { return Contient(enTete, mot); };
+        bool suite = true;
+        if (contient("VALEUR") && contient("VAR")) {
+            suite = LitValeursFusion(f, page, n);
+        } else if (contient("VALEUR") && contient("PYCONST")) {
+            SauteLignes(n);
+        } else if (contient("VALEUR") && contient("CONST")) {
+            for (int i = 0; i < n; ++i) {
+                double x = 0;
+                LitReelLigne(x);
+                if (i < static_cast<int>(f.constantes.size()) &&
+                    f.constantes[static_cast<std::size_t>(i)] != grandeurInconnue)
+                    page.ValeurConst[f.constantes[static_cast<std::size_t>(i)]] = x;
+            }
+        } else if (contient("VALEUR") && contient("PARAM")) {
+            for (int i = 0; i < n; ++i) {
+                double x = 0;
+                LitReelLigne(x);
+                if (i < NbreMaxParam)
+                    page.ValeurParam[ParamNormal][i + 1] = x;
+            }
+        } else if (contient("TEXTE") && contient("VAR")) {
+            // Each text variable of the file wrote n lines; they fill the document's text
+            // variables in order.
+            const int textes = f.NbreTextes();
+            for (int t = 0; t < textes && !finFichier; ++t)
+                for (int i = 0; i < n; ++i) {
+                    const QString texte = LitLigneOctets();
+                    if (finFichier)
+                        break;
+                    if (t < NbreVariabTexte)
+                        page.setTexteVar(indexVariabTexte[static_cast<std::size_t>(t)], i, texte);
+                }
+        } else if (contient("TEXTE") && contient("CONST")) {
+            for (int i = 0; i < n; ++i) {
+                const QString texte = LitLigneOctets();
+                if (i < NbreConstTexte)
+                    page.TexteConst[indexConstTexte[static_cast<std::size_t>(i)]] = texte;
+            }
+        } else if (contient("REPERE")) {
+            LitReperes(page, n);
+        } else {
+            SauteLignes(n);
+        }
+        if (suite)
+            LitLigne();
+    }
+}
+
+void AnnoncePagesPerdues()
+{
+    AfficheMessage(
+        QStringLiteral("The document holds %1 pages: the pages of the file beyond them were not added.")
+            .arg(NbreMaxPages));
+}
+
+} // namespace
+
+void AjouteFichierTw3(const QString& NomFichier)
+{
+    const TfermeFichierLu fermeture;
+    if (!OuvreDocumentLu(NomFichier))
+        return;
+    Tfusion f;
+    f.prefixe = NomSansDossier(NomFichier) + QStringLiteral(" : ");
+    LitLigne();
+    while (f.continuer && ligneCourante.startsWith(MarqueurFichier)) {
+        const QString enTete = ligneCourante;
+        const int n = CompteSection(enTete);
+        if (Contient(enTete, "NOM CONST")) {
+            f.continuer = LitConstantes(n, f.constantes, texteErreurFusion);
+            LitLigneOctets();
+        } else if (Contient(enTete, "NOM VAR")) {
+            LitVariablesFusion(f, n);
+            LitLigneOctets();
+        } else if (Contient(enTete, "GENRE VAR")) {
+            LitGenresFusion(f, n);
+            LitLigne();
+        } else if (Contient(enTete, "MEMO GRANDEURS")) {
+            const QStringList lignes = LignesSection(n);
+            f.memo << lignes;
+            AjouteAuMemo(LignesNouvelles(lignes));
+            LitLigneOctets();
+        } else if (MotCleEn4(enTete, QStringLiteral("PAGE"))) {
+            LitPageFusion(f);
+        } else {
+            SauteSectionEtSousSections(n);
+        }
+    }
+    if (f.pagesPerdues)
+        AnnoncePagesPerdues();
+    if (Tpage* page = pageCourante > 0 ? tabPages[pageCourante].get() : nullptr) {
+        AffecteConstParam(*page, false);
+        page->AffecteVariableP(false);
+    }
+}
+
+void ImporteCalculsTw3(const QString& NomFichier)
+{
+    if (!QFileInfo::exists(NomFichier)) {
+        AfficheErreur(QStringLiteral("File not found : ") + NomFichier, 0);
+        return;
+    }
+    const TsablierDocument sablier;
+    bool resultat = false;
+    try {
+        const TfermeFichierLu fermeture;
+        if (!OuvreDocumentLu(NomFichier))
+            return;
+        LitLigne();
+        resultat = true;
+        std::vector<TcodeGrandeur> constantes;
+        bool premierePage = false;
+        while (resultat && !premierePage && !ligneCourante.isEmpty()) {
+            if (!ligneCourante.startsWith(MarqueurFichier)) {
+                LitLigne();
+                continue;
+            }
+            const QString enTete = ligneCourante;
+            const int n = CompteSection(enTete);
+            if (Contient(enTete, "NOM CONST")) {
+                resultat = LitConstantes(n, constantes, texteNomsIncompatibles);
+                LitLigne();
+            } else if (Contient(enTete, "NOM VAR")) {
+                // The file's experimental variables must be the document's.
+                const int ne = NbreVariabExp;
+                QString ligne;
+                for (int i = 0; i < n && resultat && LigneLue(ligne, true); ++i) {
+                    const TcodeGrandeur index = IndexNom(NomGrandeurLu(ligne));
+                    resultat = i >= ne || (EstVariable(index) && EstExperimentale(index));
+                }
+                resultat = resultat && n >= ne;
+                if (!resultat)
+                    AfficheErreur(texteNomsIncompatibles, 0);
+                LitLigne();
+            } else if (Contient(enTete, "MEMO GRANDEURS")) {
+                AjouteAuMemo(QStringList{QStringLiteral("'Ajout")} + LignesNouvelles(LignesSection(n)) +
+                             QStringList{QString()});
+                LitLigne();
+            } else if (Contient(enTete, "MODELISATION")) {
+                texteModelisation = LignesSection(n);
+                VueDocument().FixeLignesModele(texteModelisation);
+                LitLigne();
+            } else if (Contient(enTete, "MODELEGLB")) {
+                VueDocument().FixeLignesModeleGlb(LignesSection(n));
+                LitLigne();
+            } else if (MotCleEn4(enTete, QStringLiteral("PAGE"))) {
+                // The constants of the file's first page, for the document's current page.
+                premierePage = true;
+                LitLigneOctets();
+                LitLigne();
+                while (ligneCourante.startsWith(MarqueurSection)) {
+                    const QString section = ligneCourante;
+                    const int m = CompteSection(section);
+                    if (Contient(section, "VALEUR") && Contient(section, "CONST") &&
+                        !Contient(section, "PYCONST")) {
+                        Tpage* page = tabPages[pageCourante].get();
+                        for (int i = 0; i < m; ++i) {
+                            double x = 0;
+                            LitReelLigne(x);
+                            if (page && i < static_cast<int>(constantes.size()) &&
+                                constantes[static_cast<std::size_t>(i)] != grandeurInconnue)
+                                page->ValeurConst[constantes[static_cast<std::size_t>(i)]] = x;
+                        }
+                        if (page)
+                            AffecteConstParam(*page, false);
+                        break;
+                    }
+                    SauteLignes(m);
+                    LitLigne();
+                }
+            } else {
+                SauteSectionEtSousSections(n);
+            }
+        }
+    } catch (const EInOutError&) {
+        AfficheErreur(texteErreurLecture, 0);
+        resultat = false;
+    } catch (const EFichierIncorrect&) {
+        AfficheErreur(texteErreurLecture, 0);
+        resultat = false;
+    } catch (const std::exception&) {
+        resultat = false;
+    }
+    if (resultat)
+        VueDocument().MajCalculsImportes();
+}

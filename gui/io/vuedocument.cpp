@@ -1,0 +1,54 @@
+#include "io/vuedocument.h"
+
+#include "io/fusiondlg.h"
+#include "shell/indicateurU.h"
+#include "ui_fusiondlg.h"
+
+#include <QApplication>
+#include <QComboBox>
+
+void TvueDocumentProgramme::Attente(bool active)
+{
+    if (active)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+int TvueDocumentProgramme::PositionIndicateur(const Tindicateur* indicateur) const
+{
+    if (!indicateurDlg)
+        return -1;
+    const TlisteIndicateurs& liste = indicateurDlg->indicateurs;
+    for (std::size_t i = 0; i < liste.size(); ++i)
+        if (liste[i].get() == indicateur)
+            return static_cast<int>(i);
+    return -1;
+}
+
+Tindicateur* TvueDocumentProgramme::Indicateur(int position) const
+{
+    if (!indicateurDlg || position < 0 || position >= static_cast<int>(indicateurDlg->indicateurs.size()))
+        return nullptr;
+    return indicateurDlg->indicateurs[static_cast<std::size_t>(position)].get();
+}
+
+TreponseFusion TvueDocumentProgramme::DemandeFusion(const QString& nom, QString& remplacant)
+{
+    if (!FusionDlg)
+        FusionDlg = new TFusionDlg(QApplication::activeWindow());
+    FusionDlg->nom = nom;
+    // The question waits for the user's own cursor.
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int resultat = FusionDlg->exec();
+    QApplication::restoreOverrideCursor();
+    switch (resultat) {
+    case TFusionDlg::resultatCree:
+        return TreponseFusion::cree;
+    case TFusionDlg::resultatRemplace:
+        remplacant = FusionDlg->ui->NomCB->currentText();
+        return TreponseFusion::remplace;
+    default:
+        return TreponseFusion::annule;
+    }
+}

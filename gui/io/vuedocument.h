@@ -1,0 +1,13 @@
+#pragma once
+// The document view of the windowed program: the merge dialog asks the user, the hourglass is
+// the application's cursor, pages name their indicators by their place in the indicator dialog's
+// list, and what a document gives the windows that are not built yet is kept until they are.
+#include "io/tw3_fenetres.h"
+
+class TvueDocumentProgramme : public TvueDocumentMemoire {
+public:
+    void Attente(bool active) override;
+    int PositionIndicateur(const Tindicateur* indicateur) const override;
+    Tindicateur* Indicateur(int position) const override;
+    TreponseFusion DemandeFusion(const QString& nom, QString& remplacant) override;
+};

@@ -1,0 +1,219 @@
+#include "tw3_outils.h"
+
+#include <cmath>
+
+namespace {
+
+class FusionTw3 : public DocumentTw3 {
+protected:
+    // The other document: written under "autre.tw3", then the document is emptied for the one
+    // the test builds.
+    QString Autre()
+    {
+        const QString nom = chemin(QStringLiteral("autre.tw3"));
+        EXPECT_TRUE(EcritFichierTw3(nom));
+        RazDocument();
+        vue.Vide();
+        modeAcquisition = acqClavier;
+        return nom;
+    }
+
+    // A page of rows whose values are given column by column.
+    static Tpage& PageValeurs(const QString& commentaire,
+                              const std::vector<std::pair<int, std::vector<double>>>& colonnes)
+    {
+        const int r = colonnes.empty() ? 0 : static_cast<int>(colonnes.front().second.size());
+        Tpage& page = Page(r, commentaire);
+        for (const auto& [index, valeurs] : colonnes)
+            for (int i = 0; i < r; ++i)
+                page.ValeurVar[index][i] = valeurs[static_cast<std::size_t>(i)];
+        return page;
+    }
+
+    static std::vector<double> Colonne(int page, const QString& nom)
+    {
+        const Tpage& p = *tabPages[page];
+        const TcodeGrandeur index = IndexGrandeur(nom);
+        EXPECT_NE(index, grandeurInconnue) << qPrintable(nom);
+        return std::vector<double>(p.ValeurVar[index].begin(), p.ValeurVar[index].begin() + p.nmes());
+    }
+};
+
+} // namespace
+
+TEST_F(FusionTw3, UneVariableInconnueSeCreeRempliDeUnEtLesPagesSAjoutent)
+{
+    const int x = Ajoute("x").indexG, y = Ajoute("y").indexG;
+    PageValeurs("p1", {{x, {1, 2}}, {y, {10, 20}}});
+    PageValeurs("p2", {{x, {3}}, {y, {30}}});
+    // A simulation writes its check boxes, which the merge must not take for pages.
+    modeAcquisition = acqSimulation;
+    const QString autre = Autre();
+
+    const int yd = Ajoute("y").indexG;
+    PageValeurs("mesures", {{yd, {5, 6, 7}}});
+    vue.reponsesFusion = {{TreponseFusion::cree, {}}};
+    AjouteFichierTw3(autre);
+
+    EXPECT_EQ(vue.fusionsDemandees, QStringList{"x"});
+    ASSERT_EQ(NbrePages, 3);
+    EXPECT_EQ(Colonne(1, "x"), (std::vector<double>{1, 1, 1})) << "the page already there did not measure it";
+    EXPECT_EQ(Colonne(1, "y"), (std::vector<double>{5, 6, 7}));
+    EXPECT_EQ(tabPages[2]->CommentaireP, "autre.tw3 : p1");
+    EXPECT_EQ(Colonne(2, "x"), (std::vector<double>{1, 2}));
+    EXPECT_EQ(Colonne(2, "y"), (std::vector<double>{10, 20}));
+    EXPECT_EQ(Colonne(3, "y"), (std::vector<double>{30}));
+    EXPECT_EQ(pageCourante, 3);
+    EXPECT_FALSE(fichierTexte.EstOuvert());
+    EXPECT_TRUE(utilisateur.erreurs.empty());
+}
+
+TEST_F(FusionTw3, UnAutreNomChoisiPrendLaColonneEtAnnulerArreteLaFusion)
+{
+    const int x = Ajoute("x").indexG, y = Ajoute("y").indexG;
+    PageValeurs("p1", {{x, {1, 2}}, {y, {10, 20}}});
+    const QString autre = Autre();
+
+    const int u = Ajoute("u").indexG;
+    Ajoute("y");
+    PageValeurs("mesures", {{u, {0}}});
+    vue.reponsesFusion = {{TreponseFusion::remplace, "u"}};
+    AjouteFichierTw3(autre);
+    ASSERT_EQ(NbrePages, 2);
+    EXPECT_EQ(Colonne(2, "u"), (std::vector<double>{1, 2}));
+    EXPECT_EQ(Colonne(2, "y"), (std::vector<double>{10, 20}));
+    EXPECT_EQ(IndexGrandeur("x"), grandeurInconnue);
+
+    // Closing the dialog stops the merge before any page.
+    AjouteFichierTw3(autre);
+    EXPECT_EQ(NbrePages, 2);
+    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Error reading the file"});
+    EXPECT_FALSE(fichierTexte.EstOuvert());
+}
+
+TEST_F(FusionTw3, LesTextesEtLesValeursVontAuxGrandeursDeMemeSorte)
+{
+    // The file has a text variable between its experimental ones; the document another order.
+    const int t = Ajoute("t").indexG;
+    const int n1 = Ajoute("note1", Variable, g_texte).indexG;
+    const int x = Ajoute("x").indexG;
+    const int n2 = Ajoute("note2", Variable, g_texte).indexG;
+    const int c = Ajoute("c", Constante).indexG;
+    Tpage& page = PageValeurs("p", {{t, {0, 1}}, {x, {5, 6}}});
+    for (int i = 0; i < 2; ++i) {
+        page.setTexteVar(n1, i, QStringLiteral("a%1").arg(i));
+        page.setTexteVar(n2, i, QStringLiteral("b%1").arg(i));
+    }
+    page.ValeurConst[c] = 2.5;
+    page.AjouteRepere(1, "pic");
+    const QString autre = Autre();
+
+    Ajoute("t");
+    Ajoute("x");
+    const int d1 = Ajoute("note1", Variable, g_texte).indexG;
+    const int d2 = Ajoute("note2", Variable, g_texte).indexG;
+    Page(0);
+    AjouteFichierTw3(autre);
+
+    ASSERT_EQ(NbrePages, 1) << "the empty page takes the rows";
+    EXPECT_EQ(Colonne(1, "t"), (std::vector<double>{0, 1}));
+    EXPECT_EQ(Colonne(1, "x"), (std::vector<double>{5, 6}));
+    EXPECT_EQ(tabPages[1]->getTexteVar(d1, 1), "a1");
+    EXPECT_EQ(tabPages[1]->getTexteVar(d2, 0), "b0");
+    EXPECT_EQ(tabPages[1]->ValeurConst[IndexGrandeur("c")], 2.5) << "a constant the document lacked";
+    EXPECT_EQ(tabPages[1]->ListeRepere.Count(), 1);
+    EXPECT_TRUE(utilisateur.questions.empty());
+}
+
+TEST_F(FusionTw3, UneGrandeurCalculeeDevientExperimentaleQuandLUtilisateurLeVeut)
+{
+    const int x = Ajoute("x").indexG, v = Ajoute("v").indexG;
+    Ajoute("z", Variable, g_fonction);
+    PageValeurs("p", {{x, {1}}, {v, {4}}});
+    vue.memo = {"z=3*x", "w=x+1", "' mesures"};
+    const QString autre = Autre();
+
+    Ajoute("x");
+    Ajoute("v", Variable, g_fonction);
+    Ajoute("z");
+    vue.memo = {"vx=x*x", "v = 2*x", "' document"};
+    Page(1);
+    utilisateur.reponses = {true};
+    AjouteFichierTw3(autre);
+
+    ASSERT_EQ(utilisateur.questions.size(), 1U);
+    EXPECT_EQ(utilisateur.questions[0].texte, "Transformer v en grandeur experimentale ?");
+    EXPECT_EQ(tabGrandeurs[IndexGrandeur("v")]->fonct->genreC, g_experimentale);
+    EXPECT_EQ(utilisateur.messages, QStringList{"Valeurs de z non données dans le fichier importé"});
+    // Its defining line goes; the file's lines that define nothing of the document come.
+    EXPECT_EQ(vue.memo, (QStringList{"vx=x*x", "' document", "w=x+1", "' mesures"}));
+    EXPECT_EQ(Colonne(2, "v"), std::vector<double>{4});
+}
+
+TEST_F(FusionTw3, UneLectureQuiEchoueRendLeFichier)
+{
+    QFile f(chemin(QStringLiteral("mauvais.tw3")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("QUORVANE TAVINEXO WINDOWS 1.0\r\n\xA3"
+            "1 NOM VAR\r\nx\r\n\xA3"
+            "1 GENRE VAR\r\nexperimentale\r\n");
+    f.close();
+    Ajoute("x");
+    Page(0);
+    EXPECT_THROW(AjouteFichierTw3(f.fileName()), EInOutError);
+    EXPECT_FALSE(fichierTexte.EstOuvert());
+    EXPECT_THROW(AjouteFichierTw3(chemin(QStringLiteral("absent.tw3"))), EInOutError);
+}
+
+TEST_F(FusionTw3, LImportDesCalculsPrendLesExpressionsLesModelesEtLesConstantes)
+{
+    const int x = Ajoute("x").indexG;
+    const int c = Ajoute("c", Constante).indexG;
+    PageValeurs("p1", {{x, {1}}}).ValeurConst[c] = 5;
+    PageValeurs("p2", {{x, {2}}}).ValeurConst[c] = 9;
+    vue.memo = {"y=3*x", "' note", "z=x+c"};
+    texteModelisation = QStringList{"y=a*x"};
+    modeAcquisition = acqSimulation;
+    const QString autre = Autre();
+
+    Ajoute("x");
+    Ajoute("c", Constante);
+    Ajoute("y", Variable, g_fonction);
+    Page(1);
+    vue.memo = {"y=2*x"};
+    ImporteCalculsTw3(autre);
+
+    EXPECT_TRUE(utilisateur.erreurs.empty());
+    EXPECT_EQ(vue.memo, (QStringList{"y=2*x", "'Ajout", "' note", "z=x+c", ""}));
+    EXPECT_EQ(texteModelisation, QStringList{"y=a*x"});
+    EXPECT_EQ(vue.modele, QStringList{"y=a*x"});
+    EXPECT_EQ(tabPages[1]->ValeurConst[IndexGrandeur("c")], 5) << "the first page's constants";
+    EXPECT_EQ(NbrePages, 1);
+    EXPECT_EQ(vue.calculsImportes, 1);
+    EXPECT_EQ(vue.attentes, 0);
+    EXPECT_FALSE(fichierTexte.EstOuvert());
+}
+
+TEST_F(FusionTw3, LImportRefuseDesVariablesQuiNeSontPasCellesDuDocument)
+{
+    Ajoute("x");
+    Ajoute("c", Constante);
+    Page(0);
+    vue.memo = {"y=3*x"};
+    const QString autre = Autre();
+
+    Ajoute("x");
+    Ajoute("v");
+    Page(0);
+    vue.memo = {"w=v"};
+    ImporteCalculsTw3(autre);
+    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Incompatible variable names"});
+    EXPECT_EQ(vue.memo, QStringList{"w=v"});
+    EXPECT_EQ(IndexGrandeur("c"), grandeurInconnue);
+    EXPECT_EQ(vue.calculsImportes, 0);
+
+    utilisateur.erreurs.clear();
+    const QString absent = chemin(QStringLiteral("absent.tw3"));
+    ImporteCalculsTw3(absent);
+    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"File not found : " + absent});
+}

@@ -1,0 +1,303 @@
+#include "tw3_outils.h"
+
+#include "util/tavutil_animation.h"
+
+#include <cmath>
+
+namespace {
+
+class LectureTw3 : public DocumentTw3 {
+protected:
+    // A document written by hand: the head line, then the lines given with "\n" for CR LF. "£"
+    // becomes its byte, as on the disk.
+    static QByteArray Document(const QString& lignes)
+    {
+        return (QStringLiteral("QUORVANE TAVINEXO WINDOWS 1.0\n") + lignes).toLatin1().replace("\n", "\r\n");
+    }
+
+    // Reads these bytes as the new document.
+    bool Lit(const QByteArray& octets)
+    {
+        QFile f(chemin(QStringLiteral("lu.tw3")));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(octets);
+        f.close();
+        return Relit(f.fileName());
+    }
+
+    static const Tgrandeur& G(const QString& nom)
+    {
+        const TcodeGrandeur index = IndexGrandeur(nom);
+        EXPECT_NE(index, grandeurInconnue) << qPrintable(nom);
+        return *tabGrandeurs[index];
+    }
+};
+
+const QString page1 = QStringLiteral("£1 PAGE COMMENT\np1\n");
+
+} // namespace
+
+TEST_F(LectureTw3, UnDocumentRelutSeReecritALIdentiqueEtChaqueLigneRetrouveSaGrandeur)
+{
+    // A text variable before experimental ones, a recurrence beside it, positions with Greek names.
+    Tgrandeur& t = Ajoute("t", Variable, g_experimentale, "s");
+    Ajoute("note", Variable, g_texte, {}, "remarque");
+    Tgrandeur& x = Ajoute("θ", Variable, g_experimentale, "rad", "angle");
+    Tgrandeur& y = Ajoute("y", Variable, g_experimentale, "m", "hauteur");
+    Tgrandeur& v = Ajoute("vθ", Variable, g_euler, {}, "vθ=vθ[i-1]+θ");
+    Ajoute("c", Constante, g_experimentale, "kg");
+    x.FormatU = fExponent;
+    x.PrecisionU = 6;
+    y.IncertCalcA->expression = "0.01";
+    y.AffSignif = true;
+    v.GenreMecanique = gm_vitesse;
+    v.nomVarPosition = "θ";
+    vue.memo = {"vθ=vθ[i-1]+θ"};
+    vue.largeurs = {{1, 40}, {2, 50}, {3, 60}, {4, 70}, {5, 80}};
+    for (int p = 1; p <= 2; ++p) {
+        Tpage& page = Page(2, QStringLiteral("essai %1").arg(p));
+        for (int i = 0; i < 2; ++i) {
+            page.ValeurVar[t.indexG][i] = i;
+            page.ValeurVar[x.indexG][i] = 10 * p + i;
+            page.ValeurVar[y.indexG][i] = 100 * p + i;
+            page.setTexteVar(indexVariabTexte[0], i, QStringLiteral("n%1").arg(i));
+        }
+        page.ValeurConst[indexConstExp[0]] = p / 4.0;
+    }
+    pageCourante = 1;
+    const QByteArray premiere = Ecrit();
+
+    ASSERT_TRUE(Relit(chemin()));
+    EXPECT_EQ(NbreGrandeurs, 6);
+    EXPECT_EQ(G("θ").nomUnite(), "rad");
+    EXPECT_EQ(G("θ").FormatU, fExponent);
+    EXPECT_EQ(G("θ").PrecisionU, 6);
+    EXPECT_EQ(G("θ").fonct->expression, "angle");
+    EXPECT_EQ(G("y").nomUnite(), "m");
+    EXPECT_EQ(G("y").fonct->expression, "hauteur");
+    EXPECT_EQ(G("y").IncertCalcA->expression, "0.01");
+    EXPECT_TRUE(G("y").AffSignif);
+    EXPECT_EQ(G("note").fonct->genreC, g_texte);
+    EXPECT_EQ(G("vθ").fonct->genreC, g_euler) << "a recurrence stays one";
+    EXPECT_EQ(G("vθ").nomVarPosition, "θ");
+    EXPECT_EQ(NbreVariabTexte, 1);
+    EXPECT_EQ(largeurColVariab[2], 60);
+    EXPECT_EQ(largeurColTexte, 50);
+    EXPECT_EQ(vue.largeursAppliquees, 1);
+    EXPECT_EQ(vue.memo, (QStringList{"vθ=vθ[i-1]+θ", ""}));
+    ASSERT_EQ(NbrePages, 2);
+    EXPECT_EQ(pageCourante, 2);
+    for (int p = 1; p <= 2; ++p) {
+        SCOPED_TRACE(p);
+        const Tpage& page = *tabPages[p];
+        EXPECT_EQ(page.ValeurVar[G("θ").indexG][1], 10 * p + 1);
+        EXPECT_EQ(page.ValeurVar[G("y").indexG][1], 100 * p + 1);
+        EXPECT_EQ(page.getTexteVar(G("note").indexG, 1), "n1");
+        EXPECT_EQ(page.ValeurConst[G("c").indexG], p / 4.0) << "every page keeps its constants";
+    }
+    EXPECT_EQ(G("c").valeurCourante, 0.5) << "the last page is bound";
+
+    pageCourante = 1;
+    EXPECT_EQ(Ecrit(), premiere);
+    EXPECT_TRUE(utilisateur.erreurs.empty());
+    EXPECT_TRUE(utilisateur.messages.empty());
+}
+
+TEST_F(LectureTw3, UnFichierQuiNEstPasUnDocumentOuSansPageEstRefuse)
+{
+    const struct {
+        QByteArray octets;
+        QStringList boites;
+    } cas[] = {
+        {"QUORVANE TABLEUR 1.0\r\n\xA3"
+         "1 PAGE COMMENT\r\np\r\n",
+         {"Incorrect file format"}},
+        {Document("£1 NOM VAR\nx\n£1 TRIGO\n1\n"), {}},
+        {Document("£1 NOM VAR\nx\nune ligne qui arrête tout\n" + page1), {}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.octets.left(40).toStdString());
+        utilisateur.erreurs.clear();
+        EXPECT_FALSE(Lit(c.octets));
+        EXPECT_EQ(erreurFichier, "Incorrect data in file");
+        EXPECT_EQ(utilisateur.textesErreurs(), c.boites);
+        EXPECT_FALSE(lectureEnCours);
+        EXPECT_FALSE(fichierTexte.EstOuvert());
+    }
+    EXPECT_EQ(NbreGrandeurs, 1) << "what was read stays";
+}
+
+TEST_F(LectureTw3, LesSectionsSeReconnaissentAuxMotsDeLeurEnTeteAvecLaCasse)
+{
+    QStringList blocLu;
+    EnregistreBlocFenetre(blocGrapheVar, {{}, {}, [&] {
+                                              blocLu << ligneCourante << LitLigne();
+                                              LitLigne();
+                                          }});
+    tabParamAnimation[0].Active = true;
+    ASSERT_TRUE(Lit(Document("£2 NOM VAR\nx\n%\n"
+                             "£1 GRANDEURTRI\ny\n"
+                             "£1 GrandeurTri\nx\n"
+                             "£2 PANEL CONST\na\nb\n"
+                             "£1 DATETIME\n1\n2\n"
+                             "£1 NOM SAUVE\np\n"
+                             "£1 uniteSI\n1\n"
+                             "£1 ACQUISITION\nsimulation\n"
+                             "£1 LOGBOX\n1\n"
+                             "£1 CBPAGESINDEP\n1\n"
+                             "£0 INCONNU\n&2 A\n1\n2\n&1 B\n3\n"
+                             "£1 TRIGO\n1\n"
+                             "£0 GRAPHE VAR\n&1 AXE\nt\n"
+                             "£0 FOURIER\n&1 SPECTRE\n1\n"
+                             "£2 MODELEGLB\ny=a\n' fin\n"
+                             "£2 MODELISATION\ny=a*x\n\n" +
+                             page1)));
+    EXPECT_EQ(nomTri, "x") << "only the keyword written with its letter case";
+    EXPECT_TRUE(ListeParamAffiches.isEmpty());
+    EXPECT_EQ(tabParametres[ParamNormal][1]->nom, "p");
+    EXPECT_EQ(NbreParametres[ParamNormal], 0) << "older names do not count parameters";
+    EXPECT_TRUE(uniteSIActive);
+    EXPECT_EQ(modeAcquisition, acqSimulation);
+    EXPECT_TRUE(simulationLog);
+    EXPECT_TRUE(vue.logBox);
+    EXPECT_TRUE(vue.pagesIndependantes);
+    EXPECT_TRUE(angleEnDegre) << "after a block no window reads";
+    EXPECT_EQ(blocLu, (QStringList{"&1 AXE", "t"}));
+    EXPECT_EQ(vue.modeleGlb, (QStringList{"y=a", "' fin"}));
+    EXPECT_EQ(texteModelisation, (QStringList{"y=a*x", ""}));
+    EXPECT_EQ(G("T").genreG, Variable) << "older names come in today's";
+    EXPECT_FALSE(tabParamAnimation[0].Active);
+    EXPECT_EQ(tabPages[1]->CommentaireP, "p1");
+}
+
+TEST_F(LectureTw3, LeGenreDesVariablesEtLeModeDAcquisitionSontLus)
+{
+    // 20 was a text variable in older documents, when no expression line defines it.
+    ASSERT_TRUE(Lit(Document("£3 NOM VAR\nt\nnote\nv\n£3 GENRE VAR\n0\n20\n20\n"
+                             "£1 MEMO GRANDEURS\nv = v[i-1]+1\n"
+                             "£2 ACQUISITION\nSON\n/opt/acq\n" +
+                             page1 + "&2 TEXTE VAR\na\nb\n")));
+    EXPECT_EQ(G("note").fonct->genreC, g_texte);
+    EXPECT_EQ(G("v").fonct->genreC, g_euler);
+    EXPECT_EQ(tabPages[1]->getTexteVar(G("note").indexG, 1), "b");
+    EXPECT_EQ(modeAcquisition, acqSon);
+    EXPECT_EQ(programmeAcquisition, "/opt/acq");
+
+    ASSERT_TRUE(Lit(Document("£1 ACQUISITION\nTABLEUR\n" + page1)));
+    EXPECT_EQ(modeAcquisition, acqExterne) << "a kind the program does not know";
+    ASSERT_TRUE(Lit(Document(page1)));
+    EXPECT_EQ(modeAcquisition, acqClavier);
+}
+
+TEST_F(LectureTw3, UneVariableTexteSansAucunTexteNEstPlusQueDeclaree)
+{
+    ASSERT_TRUE(Lit(Document("£2 NOM VAR\nt\na\n£2 GENRE VAR\n0\n19\n" + page1 + "&1 VALEUR VAR\n1\n")));
+    EXPECT_EQ(G("a").fonct->genreC, g_forward);
+    EXPECT_EQ(NbreVariabTexte, 0);
+    EXPECT_EQ(indexVariabTexte[0], grandeurInconnue);
+}
+
+TEST_F(LectureTw3, LesLignesDExpressionsAnciennesSontMisesAuGoutDuJour)
+{
+    const QString n = tabGrandeurs[cNpoints]->nom;
+    const struct {
+        QString ancienne, actuelle;
+    } cas[] = {
+        {"FOR i=1 TO NBRE", "FOR i=1 TO " + n},
+        {"FOR i=1 TO N", "FOR i=1 TO " + n},
+        {"for i=2 to nombre-1", "for i=2 to " + n + "-1"},
+        {"y=NBRE*2", "y=NBRE*2"},
+        {"FOR N=1 TO 5", "FOR N=1 TO 5"},
+        {"FOR i=1 TO Nb", "FOR i=1 TO Nb"},
+        {"e=ENVNEG(u)", "e=ENV(u,min)"},
+        {"e=envneg(sin(t)*(1+t))+ENVNEG(u)", "e=env(sin(t)*(1+t),min)+ENV(u,min)"},
+        {"e=ENVNEG(u", "e=ENVNEG(u"},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(LigneMemoActuelle(c.ancienne), c.actuelle) << qPrintable(c.ancienne);
+
+    ASSERT_TRUE(Lit(Document("£2 MEMO GRANDEURS\nFOR i=1 TO NBRE\nENDFOR\n" + page1)));
+    EXPECT_EQ(vue.memo, (QStringList{"FOR i=1 TO " + n, "ENDFOR", ""}));
+}
+
+TEST_F(LectureTw3, UneErreurDeLectureArreteLaLectureEtGardeCeQuiEstLu)
+{
+    const char* sections[] = {
+        "£1 GENRE VAR\nexp\n", "£1 GENRE VAR\n26\n",   "£1 FORMAT VAR\n10\n",
+        "£1 FORMAT VAR\n-1\n", "£1 MECA VAR\n4 x\n",   "£1 MECA VAR\nv x\n",
+        "£1 MECA VAR\n\n",     "£2 DOSAGE\n2\ndeux\n", "£1 NOM CONST\nc\n£1 GENRE CONST\n99\n",
+    };
+    for (const char* section : sections) {
+        SCOPED_TRACE(QString::fromUtf8(section).toStdString());
+        EXPECT_FALSE(Lit(Document("£1 NOM VAR\nx\n" + QString::fromUtf8(section) + page1)));
+        EXPECT_EQ(erreurFichier, "File read error");
+        EXPECT_EQ(NbrePages, 0);
+        EXPECT_EQ(IndexGrandeur("x"), 0) << "what was read stays";
+        EXPECT_FALSE(fichierTexte.EstOuvert());
+    }
+}
+
+TEST_F(LectureTw3, LesComptesNeDepassentJamaisLesTables)
+{
+    QString largeurs = QStringLiteral("£150 LARGEUR VAR\n");
+    for (int i = 0; i < 150; ++i)
+        largeurs += QString::number(i) + u'\n';
+    QString noms = QStringLiteral("£12 NOM PARAM\n"), unites = QStringLiteral("£12 UNITE PARAM\n"),
+            globaux = QStringLiteral("£12 NOM GLB\n"), valeurs = QStringLiteral("£12 VALEUR PARAM GLB\n");
+    for (int k = 1; k <= 12; ++k) {
+        noms += QStringLiteral("p%1\n").arg(k);
+        unites += QStringLiteral("m\n");
+        globaux += QStringLiteral("g%1\n").arg(k);
+        valeurs += QStringLiteral("%1\n").arg(k);
+    }
+    ASSERT_TRUE(
+        Lit(Document("£1 NOM VAR\nx\n£3 UNITE VAR\ns\nm\nkg\n£2 FORMAT VAR\n1\n2\n" + largeurs + noms +
+                     unites + globaux + valeurs + "£1 NOM TC\nlieu\n£3 SIGNIF TC\na\nb\nc\n" + page1)));
+    EXPECT_EQ(largeurColVariab[100], 100);
+    EXPECT_EQ(G("x").nomUnite(), "s");
+    EXPECT_EQ(G("x").FormatU, fExponent);
+    EXPECT_EQ(G("lieu").fonct->expression, "a");
+    EXPECT_EQ(NbreParametres[ParamNormal], NbreMaxParam);
+    EXPECT_EQ(tabParametres[ParamNormal][NbreMaxParam]->nom, "p10");
+    EXPECT_EQ(tabParametres[ParamNormal][NbreMaxParam]->nomUnite(), "m");
+    EXPECT_EQ(NbreParametres[ParamGlb], NbreMaxParam);
+    EXPECT_EQ(tabParametres[ParamGlb][NbreMaxParam]->valeurCourante, 10);
+
+    // A short width section ends at its first line that is no width, which is read next.
+    ASSERT_TRUE(Lit(Document("£1 NOM VAR\nx\n£3 LARGEUR VAR\n50\n60\n£1 TRIGO\n1\n" + page1)));
+    EXPECT_EQ(largeurColVariab[1], 60);
+    EXPECT_TRUE(angleEnDegre);
+
+    EXPECT_FALSE(Lit(Document("£99999999999 NOM VAR\nx\n" + page1)));
+    EXPECT_EQ(erreurFichier, "Incorrect data in file");
+}
+
+TEST_F(LectureTw3, UnFichierTropLongOuTronqueSOuvreEtLeDit)
+{
+    QString pages;
+    for (int p = 1; p <= 40; ++p)
+        pages += QStringLiteral("£1 PAGE COMMENT\npage %1\n&2 OPTIONS\n1\n1\n").arg(p);
+    ASSERT_TRUE(Lit(Document(pages)));
+    EXPECT_EQ(NbrePages, NbreMaxPages);
+    EXPECT_EQ(tabPages[NbreMaxPages]->CommentaireP, "page 32");
+    EXPECT_EQ(utilisateur.messages.size(), 1);
+
+    const char* tronques[] = {"£1 NOM CONST\nc\n£1 PAGE COMMENT\np\n&2 VALEUR CONST\n1\n",
+                              "£1 NOM VAR\nx\n£1 PAGE COMMENT\np\n&1048576 VALEUR VAR\n1\n2\n",
+                              "£1 PAGE COMMENT\np\n£3 NOM VAR\nx\n",
+                              "£1 NOM VAR\nt\n£1 GENRE VAR\n19\n£1 PAGE COMMENT\np\n&3 TEXTE VAR\nx\n"};
+    for (const char* fin : tronques) {
+        SCOPED_TRACE(QString::fromUtf8(fin).toStdString());
+        utilisateur.messages.clear();
+        EXPECT_TRUE(Lit(Document(QString::fromUtf8(fin))));
+        EXPECT_EQ(utilisateur.messages.size(), 1);
+        EXPECT_EQ(IndexGrandeur(""), grandeurInconnue) << "no line is made up";
+    }
+    EXPECT_EQ(tabPages[1]->FTexteVar[0], QStringList{"x"});
+    ASSERT_TRUE(Lit(Document(QString::fromUtf8(tronques[1]))));
+    EXPECT_EQ(tabPages[1]->nmes(), 2);
+    EXPECT_LT(tabPages[1]->NmesMax, 4096) << "room for the rows that came, not for the count";
+    utilisateur.messages.clear();
+    ASSERT_TRUE(Lit(Document("£1 NOM VAR\nx\n" + page1 + "&1 VALEUR VAR\n1\n")));
+    EXPECT_TRUE(utilisateur.messages.empty()) << "a document that ends where it should";
+}

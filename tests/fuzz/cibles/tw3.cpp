@@ -1,0 +1,87 @@
+// The native document: the input is a .tw3 file, read as the program opens one into an emptied
+// document. A document read is written back, reads again, and is then written to the same bytes.
+// The same file is also merged into a small measured document and its calculations imported
+// there: only the exceptions their headers announce may leave them, and the file is closed
+// whatever happens.
+#include "io/tw3.h"
+#include "fuzz_document.h"
+#include "fuzz_outils.h"
+#include "shell/tavmain_etat.h"
+#include "util/tavutil_fichier.h"
+
+#include <new>
+
+namespace {
+
+constexpr std::size_t tailleMax = 1 << 14;
+
+TvueDocumentMemoire vue;
+
+void ExigeFerme(const char* lieu)
+{
+    fuzz::Exige(!fichierTexte.EstOuvert(), lieu, QStringLiteral("the file is left open"));
+}
+
+bool Lit(const QString& chemin)
+{
+    RazDocument();
+    vue.Vide();
+    NomFichierData = chemin;
+    bool lu = false;
+    fuzz::Appelle("LitFichierTw3", [&] { lu = LitFichierTw3(); });
+    ExigeFerme("LitFichierTw3");
+    fuzz::Exige(!lectureEnCours, "LitFichierTw3", QStringLiteral("lectureEnCours is left set"));
+    fuzz::Exige(lu || !erreurFichier.isEmpty(), "LitFichierTw3",
+                QStringLiteral("a failure without a message"));
+    fuzz::Exige(!lu || (pageCourante >= 1 && pageCourante <= NbrePages), "LitFichierTw3",
+                QStringLiteral("a document read without a current page"));
+    return lu;
+}
+
+// The document written into the copy file; its bytes.
+QByteArray Ecrit(const QString& chemin)
+{
+    fuzz::Exige(EcritFichierTw3(chemin, TmodeEcritureTw3::copie), "EcritFichierTw3",
+                QStringLiteral("a document read cannot be written"));
+    QFile f(chemin);
+    fuzz::Exige(f.open(QIODevice::ReadOnly), "EcritFichierTw3", chemin);
+    return f.readAll();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::InitialiseDocument();
+    FixeVueDocument(&vue);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size > tailleMax)
+        return 0;
+    const QString chemin = fuzz::Fichier(data, size, QStringLiteral("document.tw3"));
+    if (Lit(chemin)) {
+        static const QString copie = fuzz::Fichier(nullptr, 0, QStringLiteral("copie.tw3"));
+        const QByteArray premiere = Ecrit(copie);
+        fuzz::Exige(Lit(copie), "LitFichierTw3",
+                    QStringLiteral("a document written back does not read again: ") + erreurFichier);
+        fuzz::Exige(Ecrit(copie) == premiere, "EcritFichierTw3",
+                    QStringLiteral("a document read again is not written to the same bytes"));
+    }
+
+    fuzz::DocumentNeuf();
+    vue.Vide();
+    fuzz::Appelle<EInOutError, EFichierIncorrect, std::bad_alloc>("AjouteFichierTw3",
+                                                                  [&] { AjouteFichierTw3(chemin); });
+    ExigeFerme("AjouteFichierTw3");
+
+    fuzz::DocumentNeuf();
+    vue.Vide();
+    fuzz::Appelle("ImporteCalculsTw3", [&] { ImporteCalculsTw3(chemin); });
+    ExigeFerme("ImporteCalculsTw3");
+    finFichier = false;
+    ligneCourante.clear();
+    return 0;
+}
