@@ -122,7 +122,7 @@ TEST(Textes, TexteDelimiteAllerRetour)
     };
     const Cas cas[] = {
         {{"a", "b"}, "a\rb"},
-        {{"x = 2", "say \"hi\""}, "\"x = 2\"\r\"say \"\"hi\"\"\"\""},
+        {{"x = 2", "say \"hi\""}, "\"x = 2\"\r\"say \"\"hi\"\"\""},
         {{"a\rb"}, "\"a\rb\""},
         {{""}, "\"\""},
         {{}, ""},
