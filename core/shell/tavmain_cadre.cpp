@@ -34,6 +34,8 @@ void NotePointsSauves()
     }
 }
 
+TcadreDocument* cadreDocument = nullptr;
+
 // What the windows kept of the document being replaced.
 void VideVueDocument()
 {
@@ -42,6 +44,23 @@ void VideVueDocument()
 }
 
 } // namespace
+
+TcadreDocument::TcadreDocument()
+{
+    if (cadreDocument == nullptr)
+        cadreDocument = this;
+}
+
+TcadreDocument::~TcadreDocument()
+{
+    if (cadreDocument == this)
+        cadreDocument = nullptr;
+}
+
+TcadreDocument* CadreDocument()
+{
+    return cadreDocument;
+}
 
 // ---- Replacing the document
 

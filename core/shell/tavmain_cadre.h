@@ -28,7 +28,11 @@ inline constexpr const char* nomSauvegardeAuto = "Tavinexo.tw3";
 
 class TcadreDocument : public TcentreMaj {
 public:
-    ~TcadreDocument() override = default;
+    // The first frame made is the one CadreDocument gives, until it is destroyed.
+    TcadreDocument();
+    ~TcadreDocument() override;
+    TcadreDocument(const TcadreDocument&) = delete;
+    TcadreDocument& operator=(const TcadreDocument&) = delete;
 
     // ---- Autosave state
 
@@ -114,6 +118,10 @@ private:
     // A file to open is missing: said, and forgotten by the recent files.
     void FichierAbsent(const QString& nom);
 };
+
+// The main frame, for the readers and windows that call back into it (the save question before
+// a new document, the end of their open, the autosave after it); nullptr while there is none.
+TcadreDocument* CadreDocument();
 
 // An item of the examples menu: the file, relative to the examples folder, and the caption.
 struct Texemple {

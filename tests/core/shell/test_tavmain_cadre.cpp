@@ -70,7 +70,7 @@ public:
     }
 };
 
-class CadreDocument : public DocumentTw3 {
+class RoutesDocument : public DocumentTw3 {
 protected:
     CadreFactice cadre;
     GrandeursFactices grandeurs;
@@ -184,8 +184,9 @@ TEST(FormatsFichier, ChoixDuNomEtDuFormatALEnregistrement)
               (TchoixEcriture{TformatEcriture::tw3, "/d/a.b.tw3"}));
 }
 
-TEST_F(CadreDocument, OuvrirUnDocumentNatifPuisUnFichierAbsent)
+TEST_F(RoutesDocument, OuvrirUnDocumentNatifPuisUnFichierAbsent)
 {
+    ASSERT_EQ(CadreDocument(), &cadre) << "the readers reach the frame";
     const QString nom = Document("pendule.TW3", 2);
     modifDonnees = true;
     ASSERT_TRUE(cadre.LitFichier(nom, false, false));
@@ -210,7 +211,7 @@ TEST_F(CadreDocument, OuvrirUnDocumentNatifPuisUnFichierAbsent)
     EXPECT_TRUE(cadre.questions.isEmpty());
 }
 
-TEST_F(CadreDocument, UnLecteurQuiEchoueLaisseUnDocumentVide)
+TEST_F(RoutesDocument, UnLecteurQuiEchoueLaisseUnDocumentVide)
 {
     Lecteur(TformatFichier::tableur, TusageLecteur::ouverture, false);
     EnregistreLecteur(TformatFichier::csv, TusageLecteur::ouverture, [](const QString&, bool) -> bool {
@@ -242,7 +243,7 @@ TEST_F(CadreDocument, UnLecteurQuiEchoueLaisseUnDocumentVide)
     EXPECT_EQ(utilisateur.textesErreurs().last(), "Incorrect file format");
 }
 
-TEST_F(CadreDocument, LeFiltrePascoEnvoieUnTexteAuLecteurDelimite)
+TEST_F(RoutesDocument, LeFiltrePascoEnvoieUnTexteAuLecteurDelimite)
 {
     Lecteur(TformatFichier::csv, TusageLecteur::ouverture);
     Lecteur(TformatFichier::tableur, TusageLecteur::ouverture);
@@ -253,7 +254,7 @@ TEST_F(CadreDocument, LeFiltrePascoEnvoieUnTexteAuLecteurDelimite)
     EXPECT_EQ(modeAcquisition, acqFichier);
 }
 
-TEST_F(CadreDocument, LaQuestionDeSauvegarde)
+TEST_F(RoutesDocument, LaQuestionDeSauvegarde)
 {
     const QString nom = Document("a.tw3");
     const QString autre = Document("b.tw3");
@@ -290,7 +291,7 @@ TEST_F(CadreDocument, LaQuestionDeSauvegarde)
     EXPECT_EQ(NbrePages, 1);
 }
 
-TEST_F(CadreDocument, FusionnerTroisFichiers)
+TEST_F(RoutesDocument, FusionnerTroisFichiers)
 {
     Lecteur(TformatFichier::tableur, TusageLecteur::fusion, true, 4);
     const QString natif = Document("sans_extension");
@@ -311,7 +312,7 @@ TEST_F(CadreDocument, FusionnerTroisFichiers)
     EXPECT_EQ(NbrePages, 4);
 }
 
-TEST_F(CadreDocument, EnregistrerSelonLeNomEtLeFiltre)
+TEST_F(RoutesDocument, EnregistrerSelonLeNomEtLeFiltre)
 {
     QStringList ecrits;
     auto ecrivain = [&ecrits](const char* format) {
@@ -361,7 +362,7 @@ TEST_F(CadreDocument, EnregistrerSelonLeNomEtLeFiltre)
     EXPECT_TRUE(modifDonnees);
 }
 
-TEST_F(CadreDocument, SauvegardeAutomatique)
+TEST_F(RoutesDocument, SauvegardeAutomatique)
 {
     const QString autosave = cadre.nomFichierSauvegarde;
     // No page: nothing written.
@@ -428,7 +429,7 @@ TEST_F(CadreDocument, SauvegardeAutomatique)
     EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"File not found : " + autosave});
 }
 
-TEST_F(CadreDocument, NouvelleSimulation)
+TEST_F(RoutesDocument, NouvelleSimulation)
 {
     ASSERT_TRUE(cadre.VerifSauve());
     cadre.NouvelleSimulation();
@@ -440,7 +441,7 @@ TEST_F(CadreDocument, NouvelleSimulation)
     EXPECT_EQ(grandeurs.finsFichier, 1);
 }
 
-TEST_F(CadreDocument, LaListeDesExemples)
+TEST_F(RoutesDocument, LaListeDesExemples)
 {
     EXPECT_TRUE(LitExemples(dossier.path()).empty());
     Fichier("Exemples.ini", "[0]\nName=pendule.tw3\nTexte=Pendulum\n"
@@ -461,7 +462,7 @@ TEST_F(CadreDocument, LaListeDesExemples)
 
 namespace {
 
-TEST_F(CadreDocument, LesExemplesLivresSOuvrent)
+TEST_F(RoutesDocument, LesExemplesLivresSOuvrent)
 {
     const QString repertoire = QStringLiteral(TAV_FIXTURES_DIR "/../../resources/Exemples/");
     const std::vector<Texemple> exemples = LitExemples(repertoire);
