@@ -8,6 +8,7 @@
 #include "model/compile_parseur.h"
 #include "util/tavutil_texte.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -32,6 +33,20 @@ void CreeGrandeursPredefinies(const QString& nom)
     AjouteGrandeur(g);
 }
 
+// The faulty text was found in the line without its blanks: it is placed in the line as the
+// memo shows it, blanks inside it included.
+void PlaceErreurDansLigne(const std::vector<int>& origines, int& posErreur, int& longErreur)
+{
+    const int n = static_cast<int>(origines.size());
+    if (n == 0 || posErreur < 1 || posErreur > n)
+        return;
+    const int debut = origines[static_cast<std::size_t>(posErreur - 1)];
+    const int dernier = std::clamp(posErreur + std::max(longErreur, 1) - 2, posErreur - 1, n - 1);
+    const int fin = origines[static_cast<std::size_t>(dernier)];
+    posErreur = debut + 1;
+    longErreur = fin - debut + 1;
+}
+
 bool FinitParIndiceInitial(const QString& nom)
 {
     return nom.size() > 3 && (nom.endsWith(QLatin1String("[0]")) || nom.endsWith(QLatin1String("[1]")) ||
@@ -53,24 +68,34 @@ TgenreLigneMemo GenreLigneMemo(const QString& ligne)
     return sansBlancs.indexOf(u'=') <= 0 ? TgenreLigneMemo::expression : TgenreLigneMemo::definition;
 }
 
-QString LigneCompilable(const QString& ligne)
+QString LigneCompilable(const QString& ligne, std::vector<int>* origines)
 {
     static const QString mots[] = {QStringLiteral(" XOR "), QStringLiteral(" AND "), QStringLiteral(" OR "),
                                    QStringLiteral(" NAND "), QStringLiteral(" MOD ")};
-    QString resultat = ligne;
+    QString protegee = ligne;
     for (const QString& mot : mots) {
         // Every occurrence: the blanks of a word operator left unprotected would glue it to its
         // operands.
-        QString majuscules = resultat.toUpper();
+        QString majuscules = protegee.toUpper();
         for (qsizetype p = majuscules.indexOf(mot); p >= 0; p = majuscules.indexOf(mot, p + mot.size() - 1)) {
             const qsizetype fin = p + mot.size() - 1;
-            resultat[p] = u'$';
-            resultat[fin] = u'$';
+            protegee[p] = u'$';
+            protegee[fin] = u'$';
             majuscules[p] = u'$';
             majuscules[fin] = u'$';
         }
     }
-    SupprimeEspaces(resultat);
+    QString resultat;
+    resultat.reserve(protegee.size());
+    if (origines)
+        origines->clear();
+    for (qsizetype k = 0; k < protegee.size(); ++k) {
+        if (protegee.at(k).unicode() <= 32)
+            continue;
+        resultat += protegee.at(k);
+        if (origines)
+            origines->push_back(static_cast<int>(k));
+    }
     return resultat;
 }
 
@@ -99,7 +124,8 @@ bool CompileLigne(QStringList& lignes, int i, int& posErreur, int& longErreur, i
     const QString origine = lignes.at(i);
     if (IsLigneCommentaire(origine))
         return true;
-    QString ligne = LigneCompilable(origine);
+    std::vector<int> origines;
+    QString ligne = LigneCompilable(origine, &origines);
     bool ok = false;
     const qsizetype egal = ligne.indexOf(u'=');
     if (egal <= 0) {
@@ -118,11 +144,14 @@ bool CompileLigne(QStringList& lignes, int i, int& posErreur, int& longErreur, i
             QString reecrite = origine;
             MajSyntaxe(reecrite);
             lignes[i] = reecrite;
+            // Positions in the rewritten line no longer match the memo's: it is shown as it is.
+            origines.clear();
         }
         if (ordre == 0 && nom.endsWith(QLatin1String("[i+1]"))) {
             texteErreurCompile = texteSyntaxeIndice;
             aide = aideSyntaxeIndice;
             longErreur = static_cast<int>(nom.size());
+            PlaceErreurDansLigne(origines, posErreur, longErreur);
             return false;
         }
         const bool indiceCourant = ordre == 0 && nom.endsWith(QLatin1String("[i]"));
@@ -134,6 +163,8 @@ bool CompileLigne(QStringList& lignes, int i, int& posErreur, int& longErreur, i
         if (ok && FinitParIndiceInitial(nom))
             CreeGrandeursPredefinies(nom.chopped(3));
     }
+    if (!ok)
+        PlaceErreurDansLigne(origines, posErreur, longErreur);
     if (ParamModeleUtilise && !(i + 1 < lignes.size() && lignes.at(i + 1).contains(texteParametreModele)))
         lignes.insert(i + 1, QStringLiteral("'") + texteParametreModele);
     return ok;

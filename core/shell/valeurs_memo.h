@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 // What a memo line is to the compilation.
 enum class TgenreLigneMemo {
     commentaire, // empty, blank, or first non-blank character "'" or ";"
@@ -20,8 +22,8 @@ TgenreLigneMemo GenreLigneMemo(const QString& ligne);
 
 // The line as the parser reads it: each blank-delimited word operator (XOR, AND, OR, NAND, MOD,
 // in any letter case) has its two blanks turned into "$", then every blank and control
-// character goes.
-QString LigneCompilable(const QString& ligne);
+// character goes. origines, when given, receives for each character kept its index in the line.
+QString LigneCompilable(const QString& ligne, std::vector<int>* origines = nullptr);
 
 // Empty first lines go (a line of blanks is not empty); then, while the memo has at least three
 // lines and its last two are empty, the last one goes.
@@ -38,8 +40,8 @@ inline const QString texteSyntaxeIndice = QStringLiteral("Syntax : x[i]= ; not x
 inline constexpr int aideSyntaxeIndice = 22;
 
 // Compiles memo line i into its quantity (comments succeed at once). On failure: False, the
-// message in texteErreurCompile, posErreur (1-based, within the line) and longErreur on the
-// faulty text, and aide the help topic of the error. The line may be rewritten (old syntax), and
+// message in texteErreurCompile, posErreur (1-based, within the line as the memo holds it, blanks
+// counted) and longErreur on the faulty text, and aide the help topic of the error. The line may be rewritten (old syntax), and
 // a comment may be inserted after it (a modelling parameter used).
 bool CompileLigne(QStringList& lignes, int i, int& posErreur, int& longErreur, int& aide);
 

@@ -146,6 +146,9 @@ TEST_F(MemoFenetre, ErreursSelectionnentLeTexteFautif)
         {{"y = 2*t", "x[i+1] = y"}, 1, "x[i+1]", "Syntax : x[i]= ; not x[i+1]= ", 22},
         {{"end"}, 0, "e", "end allowed en fin de boucle", 0},
         {{"2t = 3"}, 0, "2t", nullptr, 0},
+        // Blanks of the memo count where the faulty text is.
+        {{"y = 2*t", "", "z = 3 * zz + 1"}, 2, "zz", nullptr, 0},
+        {{"  y [i+1] = t"}, 0, "y [i+1]", nullptr, 22},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.lignes.join('|').toStdString());
