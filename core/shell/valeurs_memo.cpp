@@ -38,8 +38,10 @@ void CreeGrandeursPredefinies(const QString& nom)
 void PlaceErreurDansLigne(const std::vector<int>& origines, int& posErreur, int& longErreur)
 {
     const int n = static_cast<int>(origines.size());
-    if (n == 0 || posErreur < 1 || posErreur > n)
+    if (n == 0)
         return;
+    // A failure met at the end of the text is shown on its last character.
+    posErreur = std::clamp(posErreur, 1, n);
     const int debut = origines[static_cast<std::size_t>(posErreur - 1)];
     const int dernier = std::clamp(posErreur + std::max(longErreur, 1) - 2, posErreur - 1, n - 1);
     const int fin = origines[static_cast<std::size_t>(dernier)];
@@ -200,7 +202,7 @@ TresultatCompileMemo CompileLignesMemo(QStringList& lignes)
             r.ok = false;
             r.ligne = i;
             r.debut = DebutErreurMemo(lignes, i, posErreur);
-            r.longueur = longErreur;
+            r.longueur = std::max(longErreur, 1);
             r.aide = aide;
             r.message = texteErreurCompile;
             break;

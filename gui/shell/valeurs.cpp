@@ -70,8 +70,19 @@ void EnregistreBlocValeurs()
 TFValeurs::TFValeurs(QWidget* parent) : QWidget(parent), ui(new Ui::TFValeurs)
 {
     ui->setupUi(this);
+    // What the reader gave the memo before the window existed: asked before the document view
+    // turns to this window for it.
+    const TvueDocument& vue = VueDocument();
+    const QStringList memo = vue.LignesMemo();
+    const bool logBox = vue.LogBox();
+    const bool independantes = vue.PagesIndependantes();
     FValeurs = this;
     FormCreate();
+    memoMuet_ = true;
+    FixeLignesMemo(memo);
+    FixeLogBoxCochee(logBox);
+    ui->PagesIndependantesCB->setChecked(independantes);
+    memoMuet_ = false;
 }
 
 TFValeurs::~TFValeurs()
@@ -177,14 +188,6 @@ void TFValeurs::FormCreate()
     ui->Feuillets->setCurrentIndex(ongletExp);
     ongletCourant_ = ongletExp;
     ui->GrandeursPC->setCurrentWidget(ui->GrandeursTS);
-
-    // What the reader gave the memo before the window existed.
-    const TvueDocument& vue = VueDocument();
-    memoMuet_ = true;
-    FixeLignesMemo(vue.LignesMemo());
-    ui->LogBox->setChecked(vue.LogBox());
-    ui->PagesIndependantesCB->setChecked(vue.PagesIndependantes());
-    memoMuet_ = false;
 
     FixeFenetreGrandeurs(this);
     FixeMajGridVariab = [] {

@@ -149,6 +149,8 @@ TEST_F(MemoFenetre, ErreursSelectionnentLeTexteFautif)
         // Blanks of the memo count where the faulty text is.
         {{"y = 2*t", "", "z = 3 * zz + 1"}, 2, "zz", nullptr, 0},
         {{"  y [i+1] = t"}, 0, "y [i+1]", nullptr, 22},
+        // A failure at the end of the line still shows a character.
+        {{"a = 2 +* 3"}, 0, "3", nullptr, 0},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.lignes.join('|').toStdString());
