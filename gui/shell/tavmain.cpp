@@ -393,8 +393,7 @@ void TFTavinexoMain::CreeMenus()
         for (QAction* commande : {item, bouton})
             CableFenetre(commande, fenetre, [this, fenetre, ouvre] {
                 (this->*ouvre)();
-                if (QWidget* vue = Fenetre(fenetre))
-                    MontreMaximise(vue);
+                MontreFenetre(Fenetre(fenetre));
             });
     }
 
@@ -984,7 +983,9 @@ QWidget* TFTavinexoMain::OuvreFenetre(TfenetreCadre fenetre)
     if (nouvelle == nullptr)
         return nullptr;
     place = nouvelle;
-    AjouteFenetre(nouvelle)->setAttribute(Qt::WA_DeleteOnClose);
+    // A factory may place its window among the children itself.
+    if (!qobject_cast<QMdiSubWindow*>(nouvelle->parentWidget()))
+        AjouteFenetre(nouvelle)->setAttribute(Qt::WA_DeleteOnClose);
     auto* recepteur = dynamic_cast<TrecepteurMaj*>(nouvelle);
     if (recepteur && fenetre == TfenetreCadre::grandeurs) {
         FixeFenetreGrandeurs(recepteur);
@@ -1224,18 +1225,22 @@ void TFTavinexoMain::MinimiseFenetres()
     }
 }
 
+void TFTavinexoMain::MontreFenetre(QWidget* fenetre)
+{
+    if (fenetre == nullptr)
+        return;
+    if (auto* sousFenetre = qobject_cast<QMdiSubWindow*>(fenetre->parentWidget())) {
+        RestaureFenetre(sousFenetre);
+        sousFenetre->show();
+        ui->ClientArea->setActiveSubWindow(sousFenetre);
+    }
+    fenetre->show();
+}
+
 void TFTavinexoMain::MontreFenetreDocument(bool grandeurs)
 {
     QWidget* fenetre = grandeurs ? nullptr : Fenetre(TfenetreCadre::grapheVariab);
-    if (fenetre == nullptr)
-        fenetre = Fenetre(TfenetreCadre::grandeurs);
-    if (fenetre != nullptr) {
-        if (auto* sousFenetre = qobject_cast<QMdiSubWindow*>(fenetre->parentWidget())) {
-            sousFenetre->show();
-            ui->ClientArea->setActiveSubWindow(sousFenetre);
-        }
-        fenetre->show();
-    }
+    MontreFenetre(fenetre ? fenetre : Fenetre(TfenetreCadre::grandeurs));
     WindowClick(dispositionFenetres, false);
 }
 

@@ -239,6 +239,8 @@ private:
     // The open dialog (non-native, so that every desktop shows the same filters).
     QFileDialog* DialogueFichier(const QString& titre, const QStringList& filtres);
     void MontreMaximise(QWidget* fenetre);
+    // Shows a child window as the layout has it, restored when it was minimised, and active.
+    void MontreFenetre(QWidget* fenetre);
     bool OuvreAcquisition(TfenetreCadre fenetre, const QString& nom);
     void CableFenetre(QAction* commande, TfenetreCadre fenetre, std::function<void()> action);
 };

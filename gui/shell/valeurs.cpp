@@ -723,8 +723,8 @@ TFValeurs* GrandeursOpen(TFTavinexoMain& cadre)
     return fenetre;
 }
 
-void CableGrandeurs(TFTavinexoMain& cadre)
+void CableGrandeurs(TFTavinexoMain&)
 {
-    for (QAction* commande : {cadre.ui->GrandeursItem, cadre.ui->GrandeursBtn})
-        cadre.CableCommande(commande, [&cadre] { GrandeursOpen(cadre); });
+    // The frame makes the window through its factory, on its commands and on every document.
+    EnregistreFabriqueFenetre(TfenetreCadre::grandeurs, [](TFTavinexoMain& cadre) { return GrandeursOpen(cadre); });
 }

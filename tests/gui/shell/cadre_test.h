@@ -7,6 +7,7 @@
 #include "shell/tavmain.h"
 #include "shell/tavmain_etat.h"
 #include "shell/tavmain_formats.h"
+#include "util/tavutil_fichier.h"
 #include "util/tavutil_messages.h"
 
 #include <QApplication>
@@ -38,6 +39,8 @@ protected:
     void TearDown() override
     {
         cadre.reset();
+        // A document read leaves the line reader at its end.
+        finFichier = false;
         LecteursParDefaut();
         for (int k = 0; k < static_cast<int>(TfenetreCadre::nombre); ++k)
             EnregistreFabriqueFenetre(static_cast<TfenetreCadre>(k), {});
