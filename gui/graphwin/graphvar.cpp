@@ -344,32 +344,39 @@ void TFgrapheVariab::RepaintGraphe(int index)
 }
 
 // Until the paint step of the window is built, a graph is rebuilt when its settings or the
-// document ask for it and drawn through a picture of its own, so that the figures that move over
-// it have something to restore.
+// document ask for it and drawn into its cached picture, which each paint shows, so that the
+// figures that move over it have something to restore.
 void TFgrapheVariab::PaintBoxPaint(int index)
 {
     QWidget* boite = PaintBox(index);
     TgrapheTav& G = *Graphes[static_cast<std::size_t>(index)];
     QPainter ecran(boite);
-    if (majFichierEnCours || pageCourante < 1 || NbreVariab < 2 || (index == 3 && !ui->DeuxGraphesHoriz->isChecked())) {
+    if (majFichierEnCours || pageCourante < 1 || NbreVariab < 2 ||
+        (index == 3 && !ui->DeuxGraphesHoriz->isChecked())) {
         ecran.fillRect(boite->rect(), palette().color(QPalette::Window));
         return;
     }
+    const bool nouvelleImage = !G.bitmapTav || G.bitmapTav->size() != boite->size();
     if (G.modif.contient(gmXY) || G.modif.contient(gmValeurs) || G.modif.contient(gmPage) ||
         G.modif.contient(gmModele) || G.courbes.Count() == 0) {
         G.courbes.Clear();
         SetCoordonnee(index);
-        G.modif = {};
     }
-    if (!G.bitmapTav || G.bitmapTav->size() != boite->size())
-        G.bitmapTav = std::make_unique<QImage>(boite->size(), QImage::Format_RGB32);
-    G.bitmapTav->fill(Qt::white);
-    {
+    if (nouvelleImage || !G.modif.vide()) {
+        if (nouvelleImage)
+            G.bitmapTav = std::make_unique<QImage>(boite->size(), QImage::Format_RGB32);
+        G.bitmapTav->fill(Qt::white);
         QPainter peintre(G.bitmapTav.get());
         G.canvas = &peintre;
         G.LimiteFenetre = boite->rect();
         G.Draw();
         G.canvas = nullptr;
+        G.modif = {};
+        // The labels of the first drawing on a new picture may be clipped: a second one follows.
+        if (nouvelleImage) {
+            G.modif.fixe(gmEchelle, true);
+            boite->update();
+        }
     }
     ecran.drawImage(0, 0, *G.bitmapTav);
 }
