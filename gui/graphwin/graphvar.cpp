@@ -33,6 +33,8 @@ TFgrapheVariab* FgrapheVariab = nullptr;
 namespace {
 
 constexpr const char* proprieteTag = "Tag";
+// The desktop's colour of hot-tracked items.
+constexpr TColor clHotLight = static_cast<TColor>(0xFF00001A);
 
 int Tag(const QObject* objet)
 {
@@ -45,7 +47,7 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent), ui(new Ui::TF
 {
     ui->setupUi(this);
     SplitterModele()->setAssociate(ui->PanelModele);
-    SplitterModele()->setColor(palette().color(QPalette::Link));
+    SplitterModele()->setColor(plateforme::VersQColor(clHotLight));
     SplitterModele()->OnResize = [this](QObject*) { FormResize(); };
     ui->PanelPrinc->installEventFilter(this);
     CreeMenus();
@@ -372,6 +374,11 @@ void TFgrapheVariab::PaintBoxPaint(int index)
         G.Draw();
         G.canvas = nullptr;
         G.modif = {};
+        if (index == 1) {
+            // The abscissa's choice stands beside the abscissa title.
+            const Tmonde& abscisse = G.monde[mondeX];
+            ui->AbscisseCB->move(boite->x() + abscisse.xTitre - ui->AbscisseCB->width(), boite->y() + abscisse.yTitre);
+        }
         // The labels of the first drawing on a new picture may be clipped: a second one follows.
         if (nouvelleImage) {
             G.modif.fixe(gmEchelle, true);

@@ -503,7 +503,9 @@ void TGripSplitter::paintEvent(QPaintEvent*)
     fonte.setBold(false);
     fonte.setItalic(false);
     if (vertical) {
+        // A line of text as high as the bar is wide.
         fonte.setPixelSize(std::max(width(), 1));
+        fonte.setPixelSize(std::max(width() * width() / std::max(QFontMetrics(fonte).height(), 1), 1));
         peintre.setFont(fonte);
         QString texte = Fcaption;
         const QFontMetrics mesure(fonte);
@@ -512,7 +514,7 @@ void TGripSplitter::paintEvent(QPaintEvent*)
         texte = u' ' + texte + u' ';
         const int largeur = mesure.horizontalAdvance(texte);
         // The text reads upward, centred along the bar.
-        peintre.translate(-2, (height() + largeur) / 2);
+        peintre.translate((width() - mesure.height()) / 2, (height() + largeur) / 2);
         peintre.rotate(-90);
         peintre.drawText(QRect(0, 0, largeur, mesure.height()), Qt::AlignLeft | Qt::AlignTop, texte);
     } else {
