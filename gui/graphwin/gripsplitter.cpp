@@ -490,11 +490,13 @@ void TGripSplitter::paintEvent(QPaintEvent*)
         fleche = FSnapped ? QStyle::PE_IndicatorArrowLeft : QStyle::PE_IndicatorArrowRight;
         break;
     }
+    // The arrow at both ends of the grip, clear of the caption in its middle.
     QStyleOption optionFleche = option;
     const int cote = std::min(grip.width(), grip.height());
-    optionFleche.rect = QRect(0, 0, cote, cote);
-    optionFleche.rect.moveCenter(grip.center());
-    style()->drawPrimitive(fleche, &optionFleche, &peintre, this);
+    for (const QPoint& coin : {grip.topLeft(), grip.bottomRight() - QPoint(cote - 1, cote - 1)}) {
+        optionFleche.rect = QRect(coin, QSize(cote, cote));
+        style()->drawPrimitive(fleche, &optionFleche, &peintre, this);
+    }
 
     if (Fcaption.isEmpty())
         return;

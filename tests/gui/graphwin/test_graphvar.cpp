@@ -152,8 +152,9 @@ TEST_F(FenetreGraphe, TheSecondGraphTakesAThirdBesideTheResidualsElseAHalf)
         const int centrale = Enfant<QWidget>("PanelCentral")->width();
         EXPECT_EQ(Enfant<QWidget>("PanelBis")->maximumWidth(), residus ? centrale / 3 : centrale / 2);
         EXPECT_EQ(Enfant<QWidget>("PaintBox3")->isVisible(), residus);
-        if (residus)
+        if (residus) {
             EXPECT_EQ(Enfant<QWidget>("PaintBox3")->height(), Enfant<QWidget>("PanelPrinc")->height() / 3);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "fit/modelegr.h"
 #include "graph/dessin.h"
 #include "graph/graphetav.h"
+#include "graph/reglagesgraphe.h"
 #include "graphwin/graphvar_courbes.h"
 
 #include <vector>
@@ -252,7 +253,7 @@ TEST_F(Courbes, TwoModelsOfOneOrdinateEachGetAnIntervalCurve)
 TEST_F(Courbes, ModelRowsAreShownOnceWhenNoSettingPlotsTheModel)
 {
     Tgrandeur* x = Grandeur("x", "s");
-    Tgrandeur* y = Grandeur("y", "m");
+    Grandeur("y", "m");
     Tgrandeur* z = Grandeur("z", "m");
     Pages(1, 10);
     Modele(1, x, z);
@@ -312,6 +313,118 @@ TEST_F(Courbes, UncertaintiesAreTakenWhereTheFirstRowHasOne)
     ASSERT_TRUE(c.incertY && c.incertX);
     EXPECT_EQ(c.incertY->data(), P.IncertVar[y->indexG].data());
     EXPECT_EQ(c.incertX->data(), P.incertNulle.data());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Courbes, LongitudeAndDistanceMakeTheMainGraphPolar)
+{
+    for (const bool avecDistance : {true, false}) {
+        SCOPED_TRACE(avecDistance);
+        RazDocument();
+        Grandeur("Longitude", "°");
+        Grandeur(avecDistance ? "Distance" : "r", "km");
+        Pages(1, 5);
+        TgrapheTav principal;
+        contexte.graphe1 = &principal;
+        for (int i = 1; i <= maxOrdonnee; ++i)
+            G.coordonnee[i] = {};
+        dimPointBase = 3;
+
+        const TbilanVerif bilan = VerifCoordonnee(principal, contexte);
+
+        EXPECT_EQ(principal.OptionGraphe.contient(OgPolaire), avecDistance);
+        EXPECT_EQ(principal.NbreOrdonnee, 1);
+        EXPECT_EQ(principal.coordonnee[1].nomX, "Longitude");
+        EXPECT_EQ(bilan.defaut, !avecDistance);
+        EXPECT_EQ(dimPointBase, avecDistance ? 4 : 3);
+        if (avecDistance) {
+            EXPECT_EQ(principal.coordonnee[1].Trace, (TsetTrace{trPoint}));
+        }
+    }
+}
+
+TEST_F(Courbes, LinearFitsGetTheBandsTheOptionsAskFor)
+{
+    Tgrandeur* x = Grandeur("x", "s");
+    Tgrandeur* y = Grandeur("y", "m");
+    Pages(1, 10);
+    Modele(1, x, y).Lineaire = true;
+    tabPages[1]->Debut[1] = 0;
+    tabPages[1]->Fin[1] = 9;
+    tabPages[1]->ModeleCalcule = true;
+    Reglage(1, "x", "y");
+    contexte.etatModele = {ModeleDefini};
+    contexte.modeleOuvert = true;
+
+    struct Cas {
+        bool confiance;
+        bool prediction;
+        std::vector<int> bandes;
+    };
+    const Cas cas[] = {{false, false, {}}, {true, false, {1, 2}}, {true, true, {1, 2, 3, 4}}, {false, true, {3, 4}}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(testing::Message() << c.confiance << c.prediction);
+        avecBandeConfiance = c.confiance;
+        avecBandePrediction = c.prediction;
+        Construit();
+        std::vector<int> bandes;
+        for (const TCourbe* courbe : Liste()) {
+            if (courbe->IndexBande == 0)
+                continue;
+            bandes.push_back(courbe->IndexBande);
+            EXPECT_EQ(courbe->valX->size(), 256U);
+            EXPECT_EQ(courbe->StyleT, courbe->IndexBande <= 2 ? psDot : psDash);
+        }
+        EXPECT_EQ(bandes, c.bandes);
+    }
+}
+
+TEST_F(Courbes, ModelsOfTwoOrdinatesOrOfADerivativeDrawOneCurveOfTheirPair)
+{
+    Tgrandeur* t = Grandeur("t", "s");
+    Tgrandeur* x = Grandeur("x", "m");
+    Tgrandeur* y = Grandeur("y", "m");
+    Tgrandeur* v = Grandeur("v", "m/s", Variable, g_derivee);
+    Pages(1, 8);
+    tabPages[1]->ModeleCalcule = true;
+    contexte.etatModele = {ModeleDefini};
+    contexte.modeleOuvert = true;
+
+    const auto modele = [this]() -> const TCourbe* {
+        for (const TCourbe* c : Liste())
+            if (c->ModeleParametrique || c->PortraitDePhase)
+                return c;
+        return nullptr;
+    };
+    // x(t) and y(t) plotted as y against x.
+    Modele(1, t, x);
+    Modele(2, t, y);
+    Reglage(1, "x", "y");
+    Construit();
+    const TCourbe* parametrique = modele();
+    ASSERT_NE(parametrique, nullptr);
+    EXPECT_TRUE(parametrique->ModeleParametrique);
+    EXPECT_TRUE(parametrique->ModeleParamX1);
+    EXPECT_EQ(parametrique->IndexModele, 0);
+
+    // x(t) with its derivative v plotted as v against x.
+    NouveauxModeles();
+    Modele(1, t, x).indexYp = v->indexG;
+    Reglage(1, "x", "v");
+    Construit();
+    const TCourbe* phase = modele();
+    ASSERT_NE(phase, nullptr);
+    EXPECT_TRUE(phase->PortraitDePhase);
+    EXPECT_TRUE(phase->ModeleParamX1);
+    EXPECT_TRUE(phase->Adetruire);
+
+    // Neither when the pair is not the setting's.
+    Reglage(1, "t", "v");
+    Construit();
+    EXPECT_EQ(modele(), nullptr);
 }
 
 } // namespace
