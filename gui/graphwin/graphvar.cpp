@@ -52,6 +52,10 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent), ui(new Ui::TF
     ui->PanelPrinc->installEventFilter(this);
     CreeMenus();
     FormCreate();
+    // The commands of the tool bar stay disabled until their actions are connected.
+    for (QAction* commande : {ui->CoordonneesBtn, ui->ZoomAutoBtn, ui->ZoomManuelBtn, ui->ModeleBtn, ui->CopierBtn})
+        commande->setEnabled(false);
+    ui->RandomBtn->setVisible(AvecBruit);
 }
 
 TFgrapheVariab::~TFgrapheVariab()
@@ -401,11 +405,11 @@ TcontexteCourbes TFgrapheVariab::Contexte() const
     return contexte;
 }
 
-void TFgrapheVariab::VerifCoordonnee(int indexGr)
+void TFgrapheVariab::AppliqueVerif(const TbilanVerif& bilan)
 {
-    const TbilanVerif bilan = ::VerifCoordonnee(*Graphes[static_cast<std::size_t>(indexGr)], Contexte());
     if (bilan.defaut)
         Curseur = curSelect;
+    // The uncertainty commands are offered only when a plotted quantity has uncertainties.
     ui->IncertBtn->setEnabled(bilan.incertitudes);
     ui->AffIncert->setEnabled(bilan.incertitudes);
     if (!bilan.incertitudes) {
@@ -414,17 +418,15 @@ void TFgrapheVariab::VerifCoordonnee(int indexGr)
     }
 }
 
+void TFgrapheVariab::VerifCoordonnee(int indexGr)
+{
+    AppliqueVerif(::VerifCoordonnee(*Graphes[static_cast<std::size_t>(indexGr)], Contexte()));
+}
+
 void TFgrapheVariab::SetCoordonnee(int indexGr)
 {
     const TbilanCourbes bilan = ::SetCoordonnee(*Graphes[static_cast<std::size_t>(indexGr)], indexGr, Contexte());
-    if (bilan.verif.defaut)
-        Curseur = curSelect;
-    ui->IncertBtn->setEnabled(bilan.verif.incertitudes);
-    ui->AffIncert->setEnabled(bilan.verif.incertitudes);
-    if (!bilan.verif.incertitudes) {
-        ui->IncertBtn->setChecked(false);
-        ui->AffIncert->setChecked(false);
-    }
+    AppliqueVerif(bilan.verif);
     if (indexGr == 1)
         ui->AbscisseCB->setCurrentIndex(bilan.abscisse);
 }

@@ -22,6 +22,7 @@ class QTimer;
 class TgrapheTav;
 class TGripSplitter;
 struct TcontexteCourbes;
+struct TbilanVerif;
 
 namespace Ui {
 class TFgrapheVariab;
@@ -144,6 +145,7 @@ private:
     void FormCreate();
     void CreeMenus();
     TcontexteCourbes Contexte() const;
+    void AppliqueVerif(const TbilanVerif& bilan);
     // The main panel's children: the first paint box fills it, the bottom ones under it.
     void DisposePanelPrinc();
     // Paints graph index onto its paint box.

@@ -924,12 +924,10 @@ bool TFTavinexoMain::LitFichier(const QString& FileName, bool verif, bool isPasc
     } else {
         PrepareNouveauDocument();
     }
+    // The graph window hears of the read straight from the frame: it paints nothing from the
+    // start of the read until its end.
     OuvreFenetresDocument();
-    // Without the quantities window, which passes them on, the graph window hears of the read
-    // from the frame.
-    const bool direct = FenetreGrandeurs() == nullptr;
-    if (direct)
-        EnvoieMajDirect(FenetreGrapheVariab(), MajDebutFichier);
+    EnvoieMajDirect(FenetreGrapheVariab(), MajDebutFichier);
     ResetConfig();
     modeAcquisition = acqFichier;
     NomFichierData = FileName;
@@ -944,7 +942,7 @@ bool TFTavinexoMain::LitFichier(const QString& FileName, bool verif, bool isPasc
     }
     QApplication::restoreOverrideCursor();
     FinOuvertureFichier(lu);
-    if (lu && direct)
+    if (lu)
         EnvoieMajDirect(FenetreGrapheVariab(), MajFinFichier);
     return lu;
 }

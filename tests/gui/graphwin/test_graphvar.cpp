@@ -110,6 +110,9 @@ TEST_F(FenetreGraphe, ADocumentReadIsPlottedOnTheMainGraph)
     ASSERT_EQ(g.courbes.Count(), 1);
     EXPECT_EQ(g.coordonnee[1].nomY, "x");
     EXPECT_EQ(Enfant<QComboBox>("AbscisseCB")->currentText(), "t");
+    // Nothing plotted has uncertainties: their commands are not offered.
+    EXPECT_FALSE(Enfant<QAction>("IncertBtn")->isEnabled());
+    EXPECT_FALSE(Enfant<QAction>("AffIncert")->isEnabled());
     const QImage image = Boite(1)->grab().toImage();
     int sombres = 0;
     for (int y = 0; y < image.height(); y += 2)
