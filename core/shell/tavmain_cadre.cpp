@@ -133,6 +133,9 @@ bool TcadreDocument::Ouvre(const QString& FileName, bool verif, TformatFichier f
     }
     ResetConfig();
     OuvreFenetresDocument();
+    // The graph window hears of the read straight from the frame: it paints nothing from the
+    // start of the read until its end.
+    EnvoieMajDirect(FenetreGrapheVariab(), MajDebutFichier);
     modeAcquisition = acqFichier;
     Attente(true);
     NomFichierData = FileName;
@@ -145,6 +148,8 @@ bool TcadreDocument::Ouvre(const QString& FileName, bool verif, TformatFichier f
         VideVueDocument();
     }
     FinOuvertureFichier(lu);
+    if (lu)
+        EnvoieMajDirect(FenetreGrapheVariab(), MajFinFichier);
     Attente(false);
     return lu;
 }

@@ -2,6 +2,7 @@
 
 #include "ui_tavmain.h"
 
+#include "graphwin/graphvar.h"
 #include "model/compile_document.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
@@ -455,6 +456,13 @@ void TFTavinexoMain::FormCreate(const QStringList& arguments)
     HeureSauvegarde = Maintenant();
     indexFiltre = 1;
     LitExemples();
+
+    // The variables graph window belongs to the frame: made with the first document.
+    if (!FabriqueFenetreDisponible(TfenetreCadre::grapheVariab))
+        EnregistreFabriqueFenetre(TfenetreCadre::grapheVariab, [](TFTavinexoMain&) {
+            FgrapheVariab = new TFgrapheVariab;
+            return FgrapheVariab;
+        });
 
     // The acquisition windows open their files as the new document or beside it.
     EnregistreLecteur(TformatFichier::video, TusageLecteur::ouverture,
@@ -984,8 +992,14 @@ QWidget* TFTavinexoMain::OuvreFenetre(TfenetreCadre fenetre)
         return nullptr;
     place = nouvelle;
     // A factory may place its window among the children itself.
-    if (!qobject_cast<QMdiSubWindow*>(nouvelle->parentWidget()))
-        AjouteFenetre(nouvelle)->setAttribute(Qt::WA_DeleteOnClose);
+    if (!qobject_cast<QMdiSubWindow*>(nouvelle->parentWidget())) {
+        QMdiSubWindow* sousFenetre = AjouteFenetre(nouvelle);
+        sousFenetre->setAttribute(Qt::WA_DeleteOnClose);
+        if (dispositionFenetres == 0)
+            sousFenetre->showMaximized();
+        else
+            sousFenetre->show();
+    }
     auto* recepteur = dynamic_cast<TrecepteurMaj*>(nouvelle);
     if (recepteur && fenetre == TfenetreCadre::grandeurs) {
         FixeFenetreGrandeurs(recepteur);
@@ -1207,21 +1221,27 @@ void TFTavinexoMain::FixeTitre(const QString& titre)
 void TFTavinexoMain::MinimiseFenetres()
 {
     // The acquisition window that took the file stays up as it was shown: it builds the document.
+    // It is put back to normal first: beside a maximised window the others would not minimise.
+    auto estAcquisition = [this](const QMdiSubWindow* sousFenetre) {
+        for (std::size_t k = 0; k < fenetres_.size(); ++k)
+            if (EstAcquisition(static_cast<TfenetreCadre>(k)) && fenetres_[k] &&
+                fenetres_[k]->parentWidget() == sousFenetre)
+                return true;
+        return false;
+    };
     std::vector<QMdiSubWindow*> maximisees;
     const QList<QMdiSubWindow*> enfants = ui->ClientArea->subWindowList(QMdiArea::CreationOrder);
-    for (auto it = enfants.rbegin(); it != enfants.rend(); ++it) {
-        bool acquisition = false;
-        for (std::size_t k = 0; k < fenetres_.size(); ++k)
-            acquisition = acquisition || (EstAcquisition(static_cast<TfenetreCadre>(k)) && fenetres_[k] &&
-                                          fenetres_[k]->parentWidget() == *it);
-        if (!acquisition)
+    for (QMdiSubWindow* sousFenetre : enfants)
+        if (estAcquisition(sousFenetre) && sousFenetre->isMaximized()) {
+            maximisees.push_back(sousFenetre);
+            sousFenetre->showNormal();
+        }
+    for (auto it = enfants.rbegin(); it != enfants.rend(); ++it)
+        if (!estAcquisition(*it))
             (*it)->showMinimized();
-        else if ((*it)->isMaximized())
-            maximisees.push_back(*it);
-    }
-    for (QMdiSubWindow* fenetre : maximisees) {
-        fenetre->showMaximized();
-        ui->ClientArea->setActiveSubWindow(fenetre);
+    for (QMdiSubWindow* sousFenetre : maximisees) {
+        sousFenetre->showMaximized();
+        ui->ClientArea->setActiveSubWindow(sousFenetre);
     }
 }
 
