@@ -131,9 +131,11 @@ void TgrapheTav::resetCourbeDerivee()
 
 bool TgrapheTav::ChercheVpH(int i, int& iApres, double& penteTg, TconstructionTangentes& resultat)
 {
+    // The derivative was made with the marker curve: a search run while painting leaves the
+    // document alone.
     const TdonneesMarque v = Donnees(
         monde[mondeX].Axe, monde[mondeY].Axe,
-        IndexDerivee(monde[static_cast<std::size_t>(mondeDerivee)].Axe, monde[mondeX].Axe, true, true));
+        IndexDerivee(monde[static_cast<std::size_t>(mondeDerivee)].Axe, monde[mondeX].Axe, false, false));
     if (!v.valides() || i < 0 || i >= v.n) {
         return false;
     }
