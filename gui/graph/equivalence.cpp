@@ -7,6 +7,7 @@
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
 #include "shell/options_reglages.h"
+#include "shell/valeurs.h"
 #include "util/erreurs.h"
 #include "util/tavutil_fichier.h"
 #include "util/tavutil_texte.h"
@@ -17,7 +18,22 @@
 #include <cstdlib>
 
 double facteurPente = 1;
-std::function<void(const QString& ligne)> ajouteLigneExpressions;
+std::function<bool(const QString& ligne)> ajouteLigneExpressions = AjouteLigneFValeurs;
+
+bool AjouteLigneFValeurs(const QString& ligne)
+{
+    if (FValeurs == nullptr) {
+        return false;
+    }
+    QStringList lignes = FValeurs->LignesMemo();
+    if (!lignes.isEmpty() && lignes.last().trimmed().isEmpty()) {
+        lignes.removeLast();
+    }
+    lignes.append(ligne);
+    FValeurs->FixeLignesMemo(lignes);
+    FValeurs->MajBtnClick();
+    return true;
+}
 
 namespace {
 

@@ -17,9 +17,11 @@ class Tgrandeur;
 extern double facteurPente;
 
 // Defines a quantity by the line given ("derpH=d(pH)/d(V)"): the quantities window appends it to
-// its expressions and compiles them, keeping the fitted models of the graph windows. Set by the
-// quantities window; while it is empty the derivative quantity is made by the document itself.
-extern std::function<void(const QString& ligne)> ajouteLigneExpressions;
+// its expressions and compiles them. False when there is no quantities window to take it; the
+// derivative quantity is then made by the document itself. Tests put a recorder in its place.
+extern std::function<bool(const QString& ligne)> ajouteLigneExpressions;
+// What ajouteLigneExpressions does in the program.
+bool AjouteLigneFValeurs(const QString& ligne);
 
 class Tequivalence : public Tdessin {
 public:

@@ -104,19 +104,19 @@ void TgrapheTav::resetCourbeDerivee()
         return;
     }
     if (IndexDerivee(uy, ux, false, false) == grandeurInconnue) {
-        if (ajouteLigneExpressions) {
-            // The user's own quantity keeps its name: a name that cannot start another one only
-            // gives way in the derivative's name.
-            const QString base = VerifNom(uy->nom, uy->indexG) ? uy->nom : QStringLiteral("aze");
-            QString nom = QStringLiteral("der") + base;
-            for (int k = 0; !VerifNom(nom, grandeurInconnue) && k < 1000; ++k) {
-                nom = QStringLiteral("der") + base + QString::number(k);
-            }
-            const Tgrandeur* axeY = monde[static_cast<std::size_t>(mondeDerivee)].Axe;
-            const QString nomY = axeY != nullptr ? axeY->nom : uy->nom;
-            const int index = indexCourbeEquivalence;
-            ajouteLigneExpressions(nom + QStringLiteral("=d(") + nomY + QStringLiteral(")/d(") + ux->nom +
-                                   QStringLiteral(")"));
+        // The user's own quantity keeps its name: a name that cannot start another one only
+        // gives way in the derivative's name.
+        const QString base = VerifNom(uy->nom, uy->indexG) ? uy->nom : QStringLiteral("aze");
+        QString nom = QStringLiteral("der") + base;
+        for (int k = 0; !VerifNom(nom, grandeurInconnue) && k < 1000; ++k) {
+            nom = QStringLiteral("der") + base + QString::number(k);
+        }
+        const Tgrandeur* axeY = monde[static_cast<std::size_t>(mondeDerivee)].Axe;
+        const QString nomY = axeY != nullptr ? axeY->nom : uy->nom;
+        const int index = indexCourbeEquivalence;
+        const QString ligne =
+            nom + QStringLiteral("=d(") + nomY + QStringLiteral(")/d(") + ux->nom + QStringLiteral(")");
+        if (ajouteLigneExpressions && ajouteLigneExpressions(ligne)) {
             QCoreApplication::processEvents();
             indexCourbeEquivalence = index;
         } else {

@@ -28,7 +28,7 @@ protected:
         }
         g.EquivalenceCourante = nullptr;
         ligneRappelCourante = lrEquivalence;
-        ajouteLigneExpressions = nullptr;
+        ajouteLigneExpressions = AjouteLigneFValeurs;
         GraphePlace::TearDown();
     }
 

@@ -232,7 +232,10 @@ TEST_F(Marques, FillsTheMarkerTableWithSlopesOrComments)
 TEST_F(Marques, NamesTheDerivativeWithoutRenamingTheQuantity)
 {
     QStringList lignes;
-    ajouteLigneExpressions = [&lignes](const QString& l) { lignes.append(l); };
+    ajouteLigneExpressions = [&lignes](const QString& l) {
+        lignes.append(l);
+        return true;
+    };
     titrage();
     EXPECT_EQ(lignes, QStringList{"derpH=d(pH)/d(V)"});
     // A quantity whose name could not start another one keeps it.
