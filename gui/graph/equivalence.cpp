@@ -56,6 +56,20 @@ void PointStoechiometrique(double x1, double y1, double x2, double y2, double& v
     phe = (coeffStoechBecher * y1 + coeffStoechBurette * y2) / total;
 }
 
+bool CoupeSegment(const TVecteur& X, const TVecteur& Y, int k, double pente, double ve0, double phe0,
+                  double& ve, double& phe)
+{
+    const double xk = X[static_cast<std::size_t>(k)];
+    const double yk = Y[static_cast<std::size_t>(k)];
+    const double xs = X[static_cast<std::size_t>(k + 1)];
+    const double ys = Y[static_cast<std::size_t>(k + 1)];
+    const double c = (ys - yk) / (xs - xk);
+    ve = (yk - c * xk - phe0 + pente * ve0) / (pente - c);
+    phe = yk + c * (ve - xk);
+    return ((ve >= xk && ve <= xs) || (ve >= xs && ve <= xk)) &&
+           ((phe >= yk && phe <= ys) || (phe >= ys && phe <= yk));
+}
+
 Tequivalence::Tequivalence(double x1, double y1, double x2, double y2, double ve, double phe, double pente,
                            TgrapheTav* graphe)
     : Tdessin(graphe), pente(pente), ve(ve), phe(phe)

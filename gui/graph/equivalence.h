@@ -3,6 +3,7 @@
 // a single tangent, a value read with guide lines, a gap or a slope. Each page's marker list of
 // the graph owns its markers; the graph owns one spare marker besides.
 #include "graph/dessin.h"
+#include "util/maths_vecteur.h"
 #include "util/tavutil_messages.h"
 
 #include <QString>
@@ -82,6 +83,11 @@ private:
 
 // Ordering of a marker list by abscissa.
 int ComparerEquivalences(const Tequivalence& item1, const Tequivalence& item2);
+
+// Where the line of slope pente through (ve0, phe0) meets the line of the data segment from row k
+// to row k + 1 of X and Y: (ve, phe). True when that point lies on the segment, ends included.
+bool CoupeSegment(const TVecteur& X, const TVecteur& Y, int k, double pente, double ve0, double phe0,
+                  double& ve, double& phe);
 
 // The point between (x1, y1) and (x2, y2) weighted by the stoichiometric coefficients of the
 // beaker and of the burette.

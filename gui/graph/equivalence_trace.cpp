@@ -45,15 +45,9 @@ bool AccrocheDonnees(const TVecteur& X, const TVecteur& Y, int debut, int fin, d
                      double& phe)
 {
     for (int r = debut; r < fin; ++r) {
-        const double xk = X[static_cast<std::size_t>(r)];
-        const double yk = Y[static_cast<std::size_t>(r)];
-        const double xs = X[static_cast<std::size_t>(r + 1)];
-        const double ys = Y[static_cast<std::size_t>(r + 1)];
-        const double c = (ys - yk) / (xs - xk);
-        const double v = (yk - c * xk - phe + pente * ve) / (pente - c);
-        const double p = yk + c * (v - xk);
-        if (((v >= xk && v <= xs) || (v >= xs && v <= xk)) &&
-            ((p >= yk && p <= ys) || (p >= ys && p <= yk))) {
+        double v = 0;
+        double p = 0;
+        if (CoupeSegment(X, Y, r, pente, ve, phe, v, p)) {
             ve = v;
             phe = p;
             return true;

@@ -45,12 +45,6 @@ TdonneesMarque Donnees(Tgrandeur* gx, Tgrandeur* gy, TcodeGrandeur derivee)
     return r;
 }
 
-// Whether v lies between a and b, ends included.
-bool Entre(double v, double a, double b)
-{
-    return (v >= a && v <= b) || (v >= b && v <= a);
-}
-
 } // namespace
 
 // ---- The marker curve and its derivative
@@ -194,14 +188,12 @@ bool TgrapheTav::ChercheVpH(int i, int& iApres, double& penteTg, TconstructionTa
     const int essais = std::min(std::abs(k - j), 16) + 1;
     bool accepte = false;
     for (int essai = 0; essai < essais && k >= i && k <= j && k + 1 < n; ++essai) {
-        const double c = (v.y(k + 1) - v.y(k)) / (v.x(k + 1) - v.x(k));
-        ve = (v.y(k) - c * v.x(k) - phe0 + penteTg * ve0) / (penteTg - c);
-        phe = v.y(k) + c * (ve - v.x(k));
+        const bool coupe = CoupeSegment(*v.X, *v.Y, k, penteTg, ve0, phe0, ve, phe);
         if (essai == 0) {
             veMilieu = ve;
             pheMilieu = phe;
         }
-        if (Entre(ve, v.x(k), v.x(k + 1)) && Entre(phe, v.y(k), v.y(k + 1))) {
+        if (coupe) {
             accepte = true;
             break;
         }

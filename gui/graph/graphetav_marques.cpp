@@ -38,6 +38,16 @@ QString ValeurEtUnite(Tgrandeur* g, double v)
     return g != nullptr ? g->formatValeurEtUnite(v) : FormatReelPrecision(v);
 }
 
+// The ordinate read by a cursor: in decibels on a decibel world, else with its unit.
+QString TexteOrdonnee(const Tmonde& m, Tgrandeur* g, double y)
+{
+    if (m.Graduation == gdB) {
+        return (g != nullptr ? g->nom : QString()) + QStringLiteral("=") +
+               FormatReelSignificatif(20 * std::log10(y), 3) + QStringLiteral(" dB");
+    }
+    return ValeurEtUnite(g, y);
+}
+
 // A marker's pixel compared with those of the labels already placed: the candidate's own kind
 // chooses the field, read on every marker of the list.
 bool Eloigne(const std::vector<Tequivalence*>& liste, int Tequivalence::*champ, const Tequivalence& e,
@@ -392,11 +402,7 @@ void TgrapheTav::TraceCurseursData()
             WindowRT(0, 0, c.monde, xo, yo);
         }
         if (optionCurseur.contient(coY)) {
-            const QString texte =
-                monde[static_cast<std::size_t>(c.monde)].Graduation == gdB
-                    ? (c.grandeur != nullptr ? c.grandeur->nom : QString()) + QStringLiteral("=") +
-                          FormatReelSignificatif(20 * std::log10(c.y), 3) + QStringLiteral(" dB")
-                    : ValeurEtUnite(c.grandeur, c.y);
+            const QString texte = TexteOrdonnee(monde[static_cast<std::size_t>(c.monde)], c.grandeur, c.y);
             if (polaire) {
                 MyTextOutFond((xo + c.xi) / 2, (yo + c.yi) / 2, texte, couleurFondReticule);
             } else {
@@ -454,11 +460,7 @@ void TgrapheTav::TraceReticuleModele()
     SetTextAlign(alignGauche);
     couleurFonte = couleurReticule;
     TraceCurseur(1);
-    const QString ordonnee = monde[static_cast<std::size_t>(c.monde)].Graduation == gdB
-                                 ? (c.grandeur != nullptr ? c.grandeur->nom : QString()) +
-                                       QStringLiteral("=") + FormatReelSignificatif(20 * std::log10(c.y), 3) +
-                                       QStringLiteral(" dB")
-                                 : ValeurEtUnite(c.grandeur, c.y);
+    const QString ordonnee = TexteOrdonnee(monde[static_cast<std::size_t>(c.monde)], c.grandeur, c.y);
     MyTextOutFond(Gauche(LimiteCourbe) + Marge, c.yi + margeCaracY / 2, ordonnee, couleurFondReticule);
     valeurCurseur[coY] = c.y;
     const QString abscisse = ValeurEtUnite(monde[mondeX].Axe, c.x);

@@ -92,16 +92,7 @@ protected:
         surCanevas(*r, [&e] { e.Draw(); });
         return r;
     }
-    static std::vector<QLine> segments(const EnregistreurPeinture& e)
-    {
-        std::vector<QLine> s;
-        for (const Tenregistrement& f : e.figures) {
-            if (f.genre == Tenregistrement::ligne) {
-                s.emplace_back(f.points[0], f.points[1]);
-            }
-        }
-        return s;
-    }
+    static std::vector<QLine> segments(const EnregistreurPeinture& e) { return e.lignes(); }
 
     Tgrandeur* v = nullptr;
     Tgrandeur* ph = nullptr;
