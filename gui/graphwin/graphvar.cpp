@@ -8,6 +8,7 @@
 #include "graph/transfertgraphe.h"
 #include "graphwin/graphvar_courbes.h"
 #include "graphwin/gripsplitter.h"
+#include "graphwin/zoommanuel.h"
 #include "model/compile_document.h"
 #include "model/compile_modele.h"
 #include "platform/controles.h"
@@ -54,9 +55,44 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent), ui(new Ui::TF
     CreeMenus();
     FormCreate();
     // The commands of the tool bar stay disabled until their actions are connected.
-    for (QAction* commande : {ui->CoordonneesBtn, ui->ZoomAutoBtn, ui->ZoomManuelBtn, ui->ModeleBtn, ui->CopierBtn})
+    for (QAction* commande : {ui->CoordonneesBtn, ui->ModeleBtn, ui->CopierBtn})
         commande->setEnabled(false);
     ui->RandomBtn->setVisible(AvecBruit);
+    connect(ui->ZoomManuelBtn, &QAction::triggered, this, [this] { ZoomManuelItemClick(); });
+    connect(ui->ZoomAutoBtn, &QAction::triggered, this, [this] { ZoomAutoItemClick(); });
+}
+
+// ---- Scale commands
+
+void TFgrapheVariab::ZoomAutoItemClick()
+{
+    TgrapheTav& G = *GrapheCourant;
+    if (!G.grapheOK)
+        return;
+    G.modif.fixe(gmEchelle, true);
+    G.monde[mondeX].defini = false;
+    G.useDefaut = false;
+    G.useDefautX = false;
+    G.useZoom = false;
+    G.AutoTick = true;
+    RepaintGraphe(indexGrCourant);
+}
+
+void TFgrapheVariab::ZoomManuelItemClick()
+{
+    TgrapheTav& G = *GrapheCourant;
+    if (!G.grapheOK)
+        return;
+    TZoomManuelDlg& dialogue = ZoomManuelDlgCree();
+    dialogue.Echelle = &G;
+    const int resultat = dialogue.exec();
+    // The button stays down exactly while the scale is locked.
+    ui->ZoomManuelBtn->setChecked(G.useDefaut);
+    if (resultat != QDialog::Accepted && resultat != TZoomManuelDlg::resultatAuto)
+        return;
+    G.modif.fixe(gmEchelle, true);
+    G.monde[mondeX].defini = resultat == QDialog::Accepted;
+    RepaintGraphe(indexGrCourant);
 }
 
 TFgrapheVariab::~TFgrapheVariab()

@@ -123,6 +123,9 @@ public:
     // Asks for graph index to be painted again; nothing during a document read or while its paint
     // box is hidden.
     void RepaintGraphe(int index);
+    // The automatic scale of the current graph, and the manual scale dialog for it.
+    void ZoomAutoItemClick();
+    void ZoomManuelItemClick();
     // Opens or folds the modelling panel.
     void AffichePanelModele(bool visible);
     void MajPanelModele();
