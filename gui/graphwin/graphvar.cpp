@@ -14,6 +14,7 @@
 #include "platform/controles.h"
 #include "platform/couleurs.h"
 #include "shell/tavmain.h"
+#include "shell/valeurs.h"
 #include "util/tavutil_animation.h"
 
 #include <QActionGroup>
@@ -421,6 +422,9 @@ void TFgrapheVariab::SetCoordonnee(int indexGr)
 {
     const TbilanCourbes bilan = ::SetCoordonnee(*Graphes[static_cast<std::size_t>(indexGr)], indexGr, Contexte());
     AppliqueVerif(bilan.verif);
+    // The quantities window shows the rows in their new order at its next refresh.
+    if (bilan.grilleATrier && FValeurs != nullptr)
+        FValeurs->MajGridVariab = true;
     if (indexGr == 1)
         ui->AbscisseCB->setCurrentIndex(bilan.abscisse);
 }
