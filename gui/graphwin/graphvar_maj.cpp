@@ -9,11 +9,13 @@
 #include "graph/dessin.h"
 #include "graph/equivalence.h"
 #include "graph/graphetav.h"
+#include "fit/modelegr.h"
 #include "graph/transfertgraphe.h"
 #include "graphwin/gripsplitter.h"
 #include "model/compile_document.h"
 #include "model/compile_page.h"
 #include "shell/options_reglages.h"
+#include "shell/valeurs.h"
 #include "util/tavutil_animation.h"
 #include "util/tavutil_messages.h"
 
@@ -124,6 +126,9 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
     case MajUnite:
         etatModele.retire(UniteParamDefinie);
         break;
+    case MajUniteParam:
+        AfficheResultats();
+        break;
     case MajSupprPoint:
         G1.modif = {gmValeurs};
         break;
@@ -185,11 +190,18 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
             page->ModeleCalcule = false;
             page->ModeleErrone = false;
         }
-        if ((code == MajAjustement || code == MajSupprPage || code == MajGroupePage) && PanelModeleOuvert())
+        if ((code == MajAjustement || code == MajSupprPage || code == MajGroupePage) && PanelModeleOuvert()) {
+            AfficheParametres();
+            AfficheResultats();
             G1.modif.fixe(gmValeurModele, true);
+        }
         if (MonteCarloActif)
             G1.modif = {};
         if (!G1.modif.vide() && !majFichierEnCours) {
+            // The handles of the graphical models stand on the page's fitted values.
+            if (Curseur == curModeleGr && page != nullptr)
+                for (int k = 1; k <= NbreMaxModeles; ++k)
+                    modelesGraphiques[k].SetParametres(page->ValeurParam[ParamNormal]);
             for (int i = 2; i <= 3; ++i)
                 Graphes[static_cast<std::size_t>(i)]->modif = G1.modif;
             for (int i = 1; i <= 3; ++i)
@@ -350,6 +362,8 @@ void TFgrapheVariab::RazFenetre()
 
     ui->IntersectionItem->setVisible(false);
     ui->intersectionTer->setVisible(false);
+    if (FValeurs != nullptr)
+        FValeurs->prevenirPi = true;
     prevenirTri = true;
     ui->UngrapheItem->setChecked(true);
     MajModelePermis = false;
@@ -389,6 +403,8 @@ void TFgrapheVariab::AppliqueConfig()
     etatModele.vide();
     Curseur = curSelect;
     ui->SelectItem->setChecked(true);
+    if (FValeurs != nullptr)
+        FValeurs->prevenirPi = true;
     prevenirTri = true;
     InitManuelleAfaire = true;
 

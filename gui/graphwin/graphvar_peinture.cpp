@@ -252,6 +252,19 @@ void TFgrapheVariab::DessineGraphe(int g, QImage& image)
         indexPointCourant = -1;
         courbePointCourant = 0;
     }
+    if (G.CurseurActif == curReticuleDataNew) {
+        // The data cursor follows the first line of the current page; else the curve it had.
+        for (int i = 0; i < G.courbes.Count(); ++i) {
+            const TCourbe& c = *G.courbes[i];
+            if (c.trace.contient(trLigne) && c.Page == pageCourante) {
+                TcurseurOsc& curseur = G.CurseurOsc[4];
+                curseur.courbe = i;
+                curseur.monde = c.iMondeC;
+                curseur.grandeur = c.varY;
+                break;
+            }
+        }
+    }
 }
 
 void TFgrapheVariab::AvertitEchelle(TgrapheTav& G)
