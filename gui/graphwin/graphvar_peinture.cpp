@@ -97,6 +97,27 @@ void PlageCourbe(const TCourbe& c, double& mini, double& maxi)
     }
 }
 
+// Samples model M for curve C of G: over the model range of G when C's abscissa is the model's
+// own, else over the manual time range when tempsManuel, else over C's current abscissae.
+void EchantillonneModele(TgrapheTav& G, TCourbe& C, Tmodele& M, bool tempsManuel)
+{
+    int fin = -1;
+    C.DebutC = 0;
+    if (C.varX != nullptr && C.varX->indexG == M.indexX) {
+        GenereM(M, Vecteur(C.valX), Vecteur(C.valY), G.miniMod, G.maxiMod, G.monde[mondeX].Graduation == gLog, fin);
+    } else {
+        double mini = 0, maxi = 1;
+        if (tempsManuel) {
+            mini = G.MiniTemps;
+            maxi = G.MaxiTemps;
+        } else {
+            PlageCourbe(C, mini, maxi);
+        }
+        GenereM(M, Vecteur(C.valX), Vecteur(C.valY), mini, maxi, false, fin);
+    }
+    C.finC = fin;
+}
+
 } // namespace
 
 int TFgrapheVariab::SlotPage(int p)
@@ -385,7 +406,6 @@ void TFgrapheVariab::ExtrapoleModeles(int g)
         return;
     TgrapheTav& G = *Graphes[static_cast<std::size_t>(g)];
     G.chercheMinMax();
-    const bool logX = G.monde[mondeX].Graduation == gLog;
     for (int i = 0; i < G.courbes.Count(); ++i) {
         TCourbe& C = *G.courbes[i];
         Tpage* P = PageDe(C.Page);
@@ -397,20 +417,7 @@ void TFgrapheVariab::ExtrapoleModeles(int g)
             Tmodele& M = *tabModeles[k];
             int fin = -1;
             if (M.genreC == g_fonction) {
-                C.DebutC = 0;
-                if (C.varX != nullptr && C.varX->indexG == M.indexX) {
-                    GenereM(M, Vecteur(C.valX), Vecteur(C.valY), G.miniMod, G.maxiMod, logX, fin);
-                } else {
-                    double mini = 0, maxi = 1;
-                    if (M.indexX == 0 && G.useDefaut) {
-                        mini = G.MiniTemps;
-                        maxi = G.MaxiTemps;
-                    } else {
-                        PlageCourbe(C, mini, maxi);
-                    }
-                    GenereM(M, Vecteur(C.valX), Vecteur(C.valY), mini, maxi, false, fin);
-                }
-                C.finC = fin;
+                EchantillonneModele(G, C, M, M.indexX == 0 && G.useDefaut);
             } else if (M.genreC == g_equation) {
                 if (G.monde[mondeX].Axe && G.monde[mondeY].Axe) {
                     GenereEquation(M, Vecteur(C.valX), Vecteur(C.valY), *G.monde[mondeX].Axe, *G.monde[mondeY].Axe,
@@ -489,25 +496,16 @@ void TFgrapheVariab::MajCourbesSimulation(int g)
             continue;
         Tmodele& M = *tabModelesDefinis[k];
         ChargePage(*P);
-        C.DebutC = 0;
-        int fin = -1;
         if (M.genreC == g_equation) {
+            int fin = -1;
             if (G.monde[mondeX].Axe && G.monde[mondeY].Axe)
                 GenereEquation(M, Vecteur(C.valX), Vecteur(C.valY), *G.monde[mondeX].Axe, *G.monde[mondeY].Axe,
                                static_cast<TCodePage>(C.Page), fin);
-        } else if (C.varX != nullptr && C.varX->indexG == M.indexX) {
-            GenereM(M, Vecteur(C.valX), Vecteur(C.valY), G.miniMod, G.maxiMod, G.monde[mondeX].Graduation == gLog, fin);
+            C.DebutC = 0;
+            C.finC = fin;
         } else {
-            double mini = 0, maxi = 1;
-            if (C.varX != nullptr && C.varX->indexG == 0 && G.useDefaut) {
-                mini = G.MiniTemps;
-                maxi = G.MaxiTemps;
-            } else {
-                PlageCourbe(C, mini, maxi);
-            }
-            GenereM(M, Vecteur(C.valX), Vecteur(C.valY), mini, maxi, false, fin);
+            EchantillonneModele(G, C, M, C.varX != nullptr && C.varX->indexG == 0 && G.useDefaut);
         }
-        C.finC = fin;
     }
     if (Tpage* courante = PageCourante())
         ChargePage(*courante);
