@@ -363,7 +363,7 @@ void TFgrapheVariab::MajCourbesModele(int g)
                 if (G.monde[mondeX].Axe && G.monde[mondeY].Axe)
                     GenereEquation(M, Vecteur(C.valX), Vecteur(C.valY), *G.monde[mondeX].Axe, *G.monde[mondeY].Axe,
                                    static_cast<TCodePage>(C.Page), fin);
-            } else if (M.indexX >= 0 && P->nmes() > 0) {
+            } else if (M.indexX < NbreGrandeurs && P->nmes() > 0) {
                 const TVecteur& x = P->ValeurVar[static_cast<std::size_t>(M.indexX)];
                 GenereM(M, Vecteur(C.valX), Vecteur(C.valY), x[0], x[static_cast<std::size_t>(P->nmes() - 1)],
                         G.monde[mondeX].Graduation == gLog, fin);
@@ -389,7 +389,7 @@ void TFgrapheVariab::MajCourbesModele(int g)
             C.DebutC = P->Debut[1];
             C.finC = P->Fin[1];
             const TVecteur& y = P->ModeleCalcule ? P->ValeurTheorique[1] : P->ValeurVar[static_cast<std::size_t>(M.indexY)];
-            const TVecteur& yp = M.indexYp >= 0 ? (P->ModeleCalcule ? P->colonneLisse(M.indexYp)
+            const TVecteur& yp = M.indexYp < NbreGrandeurs ? (P->ModeleCalcule ? P->colonneLisse(M.indexYp)
                                                                     : P->ValeurVar[static_cast<std::size_t>(M.indexYp)])
                                                 : y;
             Vecteur(C.valX) = C.ModeleParamX1 ? y : yp;
@@ -642,7 +642,7 @@ void TFgrapheVariab::CourbeResidus(TgrapheTav& R, int k, TcodeGrandeur X, TcodeG
     const bool normalise = ui->ResidusNormalisesCB->isChecked();
     const int debut = P.Debut[k];
     const int j = std::min({P.Fin[k] - debut + 1, maxiPointsResidus, stat.Nbre()});
-    if (j < 1 || X < 0 || Y < 0)
+    if (j < 1 || X >= NbreGrandeurs || Y >= NbreGrandeurs)
         return;
     const TVecteur& source = normalise ? stat.ResidusNS : stat.Residus;
     TVecteur x(static_cast<std::size_t>(j)), y(static_cast<std::size_t>(j));
