@@ -79,10 +79,10 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
     case MajGrandeur:
         if (majFichierEnCours)
             AppliqueConfig();
-        else if (!etatModele.estVide())
+        else if (!etatModele.estVide() && !modeleConserve)
             EffaceResultats();
         if (NbreVariab > 0) {
-            const Tgrandeur* tri = indexTri >= 0 && indexTri < NbreGrandeurs ? tabGrandeurs[indexTri] : nullptr;
+            const Tgrandeur* tri = indexTri < NbreGrandeurs ? tabGrandeurs[indexTri] : nullptr;
             ui->AnimationTemps->setText(QStringLiteral("Animation") + QStringLiteral("=f(") +
                                         (tri != nullptr ? tri->nom : QString()) + QStringLiteral(")"));
             InitManuelleAfaire = true;

@@ -330,7 +330,8 @@ void TFgrapheVariab::Reconstruit(int g)
         if (!m.contient(gmPage) && !m.contient(gmValeurs) && !configCharge)
             G.ResetEquivalence();
     }
-    if (g != 1 && ui->ResidusItem->isChecked())
+    // Only the bottom graph shows the residuals; the second graph keeps its own curves.
+    if (g == 3 && ui->ResidusItem->isChecked())
         MajGrapheResidus();
     else
         SetCoordonnee(g);
@@ -605,9 +606,7 @@ void TFgrapheVariab::MajIntersections(TgrapheTav& G)
 
 void TFgrapheVariab::MajGrapheResidus()
 {
-    ui->PanelBis->hide();
-    ui->PaintBox2->hide();
-    ui->PaintBox3->hide();
+    // Which boxes are shown is the layout's business: it follows the view commands.
     ui->ResidusNormalisesCB->hide();
     const Tmodele* M1 = NbreModeles >= 1 ? tabModeles[1].get() : nullptr;
     if (M1 == nullptr || !M1->ResiduStat || !M1->ResiduStat->StatOK)
@@ -618,8 +617,7 @@ void TFgrapheVariab::MajGrapheResidus()
                  etatModele.contient(ModeleDefini) && etatModele.contient(ModeleConstruit);
     if (!R.grapheOK)
         return;
-    ui->ResidusNormalisesCB->show();
-    ui->PaintBox3->show();
+    ui->ResidusNormalisesCB->setVisible(ui->PaintBox3->isVisibleTo(this));
     R.OptionGraphe = {};
     R.superposePage = false;
     R.raz();

@@ -24,6 +24,12 @@ namespace {
 class CompteurPeintures : public QObject {
 public:
     int peintures = 0;
+    // Lets the paints still pending go by, then counts from zero.
+    void Calme()
+    {
+        QTest::qWait(150);
+        peintures = 0;
+    }
 
 protected:
     bool eventFilter(QObject*, QEvent* evenement) override
@@ -341,6 +347,7 @@ TEST_F(FenetreMaj, EndOfReadOutsideAReadDoesNothing)
     CompteurPeintures compteur;
     for (int i = 1; i <= 3; ++i)
         fenetre->PaintBox(i)->installEventFilter(&compteur);
+    compteur.Calme();
     G().modif = {};
     fenetre->etatModele = {ModeleDefini};
     Notifie(MajFinFichier);
@@ -353,6 +360,7 @@ TEST_F(FenetreMaj, SortRepaintsAndDropsTheFitOnlyWhenTheWindowIsNotActive)
     Lu();
     CompteurPeintures compteur;
     fenetre->PaintBox(1)->installEventFilter(&compteur);
+    compteur.Calme();
     tabPages[1]->ModeleCalcule = true;
     fenetre->etatModele = {ModeleDefini};
     active = true;
@@ -375,6 +383,7 @@ TEST_F(FenetreMaj, NothingIsRepaintedDuringAMonteCarloRun)
     Lu();
     CompteurPeintures compteur;
     fenetre->PaintBox(1)->installEventFilter(&compteur);
+    compteur.Calme();
     fenetre->MonteCarloActif = true;
     for (int code : {MajValeur, MajPage, MajConstante})
         Notifie(code);
