@@ -28,7 +28,8 @@ struct TformatsDate {
     Tordre ordre = jourMoisAnnee;
 };
 
-// The whole text of a file and a reading position in it.
+// The whole text of a file and a reading position in it. Text in one byte a character (ASCII,
+// Latin-1) is kept as bytes and widened line by line; other text is decoded whole.
 class TfichierCSV {
 public:
     // Reads the file; raises EInOutError when it cannot be read.
@@ -37,16 +38,26 @@ public:
     void ouvreTexte(QString texte);
     // Back to the first line.
     void reouvre() { pos_ = 0; }
-    bool fin() const { return pos_ >= texte_.size(); }
-    // The next line without its break; empty at the end.
+    bool fin() const { return pos_ >= taille(); }
+    // The next line without its break; empty at the end. The view holds until the next line.
     QStringView litLigne();
+    // The lines left to read, at most `plafond`.
+    int lignesRestantes(int plafond) const;
 
 private:
+    qsizetype taille() const { return octetParOctet_ ? octets_.size() : texte_.size(); }
+    template <class C> void chercheFinDeLigne(const C* d);
+    template <class C> qsizetype finDeLigne(const C* d, qsizetype& suivante) const;
+    void ouvreOctets(QByteArray octets);
+
+    bool octetParOctet_ = false;
+    QByteArray octets_;
     QString texte_;
+    QString ligne_; // the current line widened from octets_
     qsizetype pos_ = 0;
     // The break of the file: CR LF, LF CR, or one character.
-    QChar breakPremier_ = u'\n';
-    QChar breakSecond_ = QChar(0);
+    char16_t breakPremier_ = u'\n';
+    char16_t breakSecond_ = 0;
 };
 
 // The fields of one line. A field is a view into the line or into a text of the list's own

@@ -99,19 +99,39 @@ QString NormaliseDateISO(EtatImportCSV& e, QStringView s)
 // One field of a data row into quantity g; counts the missing values.
 double LitValeurCSV(EtatImportCSV& e, QStringView s, int g, int& nmanque)
 {
-    if (s.isEmpty() || s.compare(u"NAN", Qt::CaseInsensitive) == 0 || s.compare(u"INF", Qt::CaseInsensitive) == 0) {
+    if (s.isEmpty() || (s.size() == 3 && (s.compare(u"NAN", Qt::CaseInsensitive) == 0 || s.compare(u"INF", Qt::CaseInsensitive) == 0))) {
         ++nmanque;
         return NaN;
     }
-    const qsizetype c = s.indexOf(u':');
-    qsizetype b = s.indexOf(u'/');
-    qsizetype d = s.indexOf(u'\u00B0');
-    if (d < 0)
-        d = s.indexOf(u' ');
-    QString iso;
-    if (s.contains(u'T')) {
-        iso = NormaliseDateISO(e, s);
-        s = iso;
+    // One pass for the marks of times, dates, angles and ISO dates.
+    qsizetype c = -1, b = -1, degre = -1, blanc = -1;
+    bool iso = false;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        switch (s[i].unicode()) {
+        case u':':
+            c = c < 0 ? i : c;
+            break;
+        case u'/':
+            b = b < 0 ? i : b;
+            break;
+        case u'\u00B0':
+            degre = degre < 0 ? i : degre;
+            break;
+        case u' ':
+            blanc = blanc < 0 ? i : blanc;
+            break;
+        case u'T':
+            iso = true;
+            break;
+        default:
+            break;
+        }
+    }
+    const qsizetype d = degre >= 0 ? degre : blanc;
+    QString texteISO;
+    if (iso) {
+        texteISO = NormaliseDateISO(e, s);
+        s = texteISO;
         b = s.indexOf(u'/');
     }
     if (c < 0 && b < 0 && d < 0) {
@@ -162,10 +182,19 @@ void CreeColonnesV(EtatImportCSV& e)
     }
 }
 
+// Room for the rows the file may still hold, made at once: a long table does not grow the page
+// row after row.
+void ReserveLignes(EtatImportCSV& e, Tpage& page)
+{
+    const int lignes = e.fichier.lignesRestantes(NbreLignesMax - page.nmes() - 1);
+    AssureLigne(page, page.nmes() + lignes);
+}
+
 void ChargeLignes(EtatImportCSV& e)
 {
     e.colonneDateHeure = e.colonneHeure = e.colonneDate = grandeurInconnue;
     Tpage& page = *tabPages[pageCourante];
+    ReserveLignes(e, page);
     while (!e.finDonnees && e.ligneValide) {
         const int r = page.nmes();
         if (!AssureLigne(page, r))
@@ -217,6 +246,7 @@ void ChargeLignes(EtatImportCSV& e)
 void ChargeLignesVirgule(EtatImportCSV& e, int colonnes)
 {
     Tpage& page = *tabPages[pageCourante];
+    ReserveLignes(e, page);
     QString nombre;
     while (!e.finDonnees && e.ligneValide && e.nbreColonnes >= 2 * colonnes) {
         const int r = page.nmes();

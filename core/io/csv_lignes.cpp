@@ -10,6 +10,8 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <limits>
 
@@ -75,7 +77,9 @@ Tclasse ClasseChamp(QStringView s)
     return {nombre, chiffre};
 }
 
-QString Decode(const QByteArray& octets)
+// Text of several bytes a character, decoded whole: UTF-16 (marked, or ASCII with its NUL
+// bytes) and valid UTF-8 with non-ASCII characters. A null text for text of one byte a character.
+QString DecodeLarge(const QByteArray& octets)
 {
     const auto* u = reinterpret_cast<const unsigned char*>(octets.constData());
     const qsizetype n = octets.size();
@@ -84,7 +88,8 @@ QString Decode(const QByteArray& octets)
     auto utf16 = [&](qsizetype debut, bool bigEndian) {
         QStringDecoder d(bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE,
                          QStringConverter::Flag::Stateless);
-        return QString(d(QByteArrayView(octets).sliced(debut)));
+        QString t = d(QByteArrayView(octets).sliced(debut));
+        return t.isNull() ? QString(QLatin1String("")) : t;
     };
     if (n >= 2 && u[0] == 0xFF && u[1] == 0xFE)
         return utf16(2, false);
@@ -95,10 +100,22 @@ QString Decode(const QByteArray& octets)
         return utf16(0, false);
     if (n >= 4 && u[0] == 0 && u[1] != 0 && u[2] == 0 && u[3] != 0)
         return utf16(0, true);
+    // Plain ASCII, the common case of long tables, needs no decoder.
+    std::uint64_t hauts = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t mot;
+        std::memcpy(&mot, u + i, 8);
+        hauts |= mot;
+    }
+    for (; i < n; ++i)
+        hauts |= u[i];
+    if ((hauts & 0x8080808080808080ULL) == 0)
+        return {};
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QString texte = utf8(octets);
     if (utf8.hasError())
-        return QString::fromLatin1(octets);
+        return {};
     return texte;
 }
 
@@ -125,45 +142,101 @@ void TfichierCSV::ouvre(const QString& nom)
     QFile f(nom);
     if (!f.open(QIODevice::ReadOnly))
         throw EInOutError(QStringLiteral("Cannot open file \"%1\". %2").arg(nom, f.errorString()));
-    const QByteArray octets = f.readAll();
+    QByteArray octets = f.readAll();
     if (f.error() != QFileDevice::NoError)
         throw EInOutError(QStringLiteral("Cannot read file \"%1\". %2").arg(nom, f.errorString()));
-    ouvreTexte(Decode(octets));
+    QString texte = DecodeLarge(octets);
+    if (texte.isNull())
+        ouvreOctets(std::move(octets));
+    else
+        ouvreTexte(std::move(texte));
 }
 
 void TfichierCSV::ouvreTexte(QString texte)
 {
+    octetParOctet_ = false;
+    octets_.clear();
     texte_ = std::move(texte);
     pos_ = 0;
+    chercheFinDeLigne(reinterpret_cast<const char16_t*>(texte_.constData()));
+}
+
+void TfichierCSV::ouvreOctets(QByteArray octets)
+{
+    octetParOctet_ = true;
+    texte_.clear();
+    octets_ = std::move(octets);
+    pos_ = 0;
+    chercheFinDeLigne(reinterpret_cast<const unsigned char*>(octets_.constData()));
+}
+
+template <class C> void TfichierCSV::chercheFinDeLigne(const C* d)
+{
     breakPremier_ = u'\n';
-    breakSecond_ = QChar(0);
-    for (qsizetype i = 0; i < texte_.size(); ++i) {
-        const QChar c = texte_[i];
+    breakSecond_ = 0;
+    const qsizetype n = taille();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = d[i];
         if (c == u'\r' || c == u'\n') {
             breakPremier_ = c;
-            const QChar autre = c == u'\r' ? QChar(u'\n') : QChar(u'\r');
-            if (i + 1 < texte_.size() && texte_[i + 1] == autre)
+            const char16_t autre = c == u'\r' ? u'\n' : u'\r';
+            if (i + 1 < n && d[i + 1] == autre)
                 breakSecond_ = autre;
             break;
         }
     }
 }
 
-QStringView TfichierCSV::litLigne()
+// The end of the line that starts at pos_, and where the next one starts.
+template <class C> qsizetype TfichierCSV::finDeLigne(const C* d, qsizetype& suivante) const
 {
-    const qsizetype n = texte_.size();
-    if (pos_ >= n)
-        return {};
-    const QChar* d = texte_.constData();
+    const qsizetype n = taille();
     qsizetype i = pos_;
     while (i < n && d[i] != u'\n' && d[i] != u'\r')
         ++i;
-    const QStringView ligne(d + pos_, i - pos_);
-    if (i < n && d[i] == breakPremier_ && breakSecond_ != QChar(0) && i + 1 < n && d[i + 1] == breakSecond_)
-        pos_ = i + 2;
+    if (i < n && d[i] == breakPremier_ && breakSecond_ != 0 && i + 1 < n && d[i + 1] == breakSecond_)
+        suivante = i + 2;
     else
-        pos_ = i + 1;
-    return ligne;
+        suivante = i + 1;
+    return i;
+}
+
+QStringView TfichierCSV::litLigne()
+{
+    if (pos_ >= taille())
+        return {};
+    qsizetype suivante = 0;
+    if (!octetParOctet_) {
+        const QChar* d = texte_.constData();
+        const qsizetype fin = finDeLigne(reinterpret_cast<const char16_t*>(d), suivante);
+        const QStringView ligne(d + pos_, fin - pos_);
+        pos_ = suivante;
+        return ligne;
+    }
+    const auto* d = reinterpret_cast<const unsigned char*>(octets_.constData());
+    const qsizetype fin = finDeLigne(d, suivante);
+    ligne_.resize(fin - pos_);
+    char16_t* l = reinterpret_cast<char16_t*>(ligne_.data());
+    for (qsizetype i = pos_; i < fin; ++i)
+        *l++ = d[i];
+    pos_ = suivante;
+    return ligne_;
+}
+
+int TfichierCSV::lignesRestantes(int plafond) const
+{
+    auto compte = [&](const auto* d) {
+        int n = 0;
+        const qsizetype t = taille();
+        for (qsizetype i = pos_; i < t && n < plafond; ++i)
+            n += d[i] == breakPremier_;
+        if (n < plafond && pos_ < t && d[t - 1] != breakPremier_ && (breakSecond_ == 0 || d[t - 1] != breakSecond_))
+            ++n;
+        return n;
+    };
+    if (octetParOctet_)
+        return compte(reinterpret_cast<const unsigned char*>(octets_.constData()));
+    return compte(reinterpret_cast<const char16_t*>(texte_.constData()));
 }
 
 // ---- The fields
