@@ -104,41 +104,25 @@ void FinLecteur(EtatImportCSV& e)
 
 } // namespace
 
-void ImporteOscilloMemoire(EtatImportCSV& e)
-{
-    e.fichier.reouvre();
-    std::vector<int> g;
-    if (!GrandeursLecteur(e, {{QStringLiteral("t"), QStringLiteral("s")}, {QStringLiteral("V"), QStringLiteral("V")}}, g) ||
-        !AjoutePage())
-        return;
-    double dt = 1E-6, vs = 0.001, vo = 0;
-    while (!e.fichier.fin()) {
-        QString l = e.fichier.litLigne().toString();
-        const bool fin = l.contains(QLatin1String("Waveform Data"));
-        if (l.contains(QLatin1String("Vertical Scale")))
-            vs = SecondChamp(l) / 25;
-        else if (l.contains(QLatin1String("Sample Period")) || l.contains(QLatin1String("Sampling Period")))
-            dt = SecondChamp(l);
-        else if (l.contains(QLatin1String("Vertical Position")))
-            vo = SecondChamp(l);
-        else if (l.contains(QLatin1String("Source")))
-            RenommeVoie(e, g[1], l);
-        if (fin)
-            break;
-    }
-    std::vector<int> comptes;
-    while (!e.fichier.fin() && static_cast<int>(comptes.size()) < maxEchantillons) {
-        const QString l = e.fichier.litLigne().toString();
-        if (l.trimmed().isEmpty())
-            continue;
-        const qsizetype v = l.indexOf(u',');
-        comptes.push_back(LitEntier(v < 0 ? l : l.left(v)));
-    }
-    ChargeEchantillons(e, g, comptes, dt, vs, vo);
-    FinLecteur(e);
-}
+namespace {
 
-void ImporteOscilloDescription(EtatImportCSV& e)
+// What a header line of the memory and description formats sets, by the first keyword it holds.
+enum class Treglage { echelle, periode, position, voie };
+
+struct TmotOscillo {
+    const char* mot;
+    Treglage reglage;
+    double diviseur;
+};
+
+struct TformatOscillo {
+    std::vector<TmotOscillo> mots;
+    const char* finEntete; // the header ends after the line that holds it
+    bool compteSecondChamp; // the count is the second field of a sample line, else the first
+};
+
+// The header, then one count per non-empty line: t = row × period, V = count × scale + offset.
+void ImporteOscilloEchantillons(EtatImportCSV& e, const TformatOscillo& format)
 {
     e.fichier.reouvre();
     std::vector<int> g;
@@ -148,15 +132,26 @@ void ImporteOscilloDescription(EtatImportCSV& e)
     double dt = 1E-6, vs = 0.001, vo = 0;
     while (!e.fichier.fin()) {
         QString l = e.fichier.litLigne().toString();
-        const bool fin = l.contains(QLatin1String("POINT,VALUE"));
-        if (l.contains(QLatin1String("VERTICAL SCALE")))
-            vs = SecondChamp(l) / 25;
-        else if (l.contains(QLatin1String("TIME BASE SCALE")))
-            dt = SecondChamp(l) / 256;
-        else if (l.contains(QLatin1String("Vertical Position")))
-            vo = SecondChamp(l);
-        else if (l.contains(QLatin1String("Channel")))
-            RenommeVoie(e, g[1], l);
+        const bool fin = l.contains(QLatin1String(format.finEntete));
+        for (const TmotOscillo& m : format.mots) {
+            if (!l.contains(QLatin1String(m.mot)))
+                continue;
+            switch (m.reglage) {
+            case Treglage::echelle:
+                vs = SecondChamp(l) / m.diviseur;
+                break;
+            case Treglage::periode:
+                dt = SecondChamp(l) / m.diviseur;
+                break;
+            case Treglage::position:
+                vo = SecondChamp(l);
+                break;
+            case Treglage::voie:
+                RenommeVoie(e, g[1], l);
+                break;
+            }
+            break;
+        }
         if (fin)
             break;
     }
@@ -166,16 +161,43 @@ void ImporteOscilloDescription(EtatImportCSV& e)
         if (l.trimmed().isEmpty())
             continue;
         const qsizetype v1 = l.indexOf(u',');
-        if (v1 >= 0) {
+        if (format.compteSecondChamp && v1 >= 0) {
             l = l.mid(v1 + 1);
             const qsizetype v2 = l.indexOf(u',');
             if (v2 >= 0)
                 l.truncate(v2);
+        } else if (!format.compteSecondChamp && v1 >= 0) {
+            l.truncate(v1);
         }
         comptes.push_back(LitEntier(l));
     }
     ChargeEchantillons(e, g, comptes, dt, vs, vo);
     FinLecteur(e);
+}
+
+} // namespace
+
+void ImporteOscilloMemoire(EtatImportCSV& e)
+{
+    static const TformatOscillo memoire{{{"Vertical Scale", Treglage::echelle, 25},
+                                         {"Sample Period", Treglage::periode, 1},
+                                         {"Sampling Period", Treglage::periode, 1},
+                                         {"Vertical Position", Treglage::position, 1},
+                                         {"Source", Treglage::voie, 1}},
+                                        "Waveform Data",
+                                        false};
+    ImporteOscilloEchantillons(e, memoire);
+}
+
+void ImporteOscilloDescription(EtatImportCSV& e)
+{
+    static const TformatOscillo description{{{"VERTICAL SCALE", Treglage::echelle, 25},
+                                             {"TIME BASE SCALE", Treglage::periode, 256},
+                                             {"Vertical Position", Treglage::position, 1},
+                                             {"Channel", Treglage::voie, 1}},
+                                            "POINT,VALUE",
+                                            true};
+    ImporteOscilloEchantillons(e, description);
 }
 
 void ImporteOscilloRecord(EtatImportCSV& e)
