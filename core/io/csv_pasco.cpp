@@ -12,6 +12,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -106,8 +107,9 @@ void GrandeursPasco(EtatImportCSV& e, Tpasco& p)
             if (g >= NbreGrandeurs || tabGrandeurs[g]->genreG != Variable)
                 continue;
             e.colonneGrandeur[uc] = g;
-            if (essai == 1) {
-                // A name repeated within run 1: the file holds several runs under one label.
+            if (essai == 1 && p.nomsEssai[1].contains(nom)) {
+                // A name repeated within run 1: the file holds several runs under one label. (A
+                // name the document already had is no repeat: the file may be added as pages.)
                 int b = 2;
                 while (b < maxEssais && p.nomsEssai[static_cast<std::size_t>(b)].contains(nom))
                     ++b;
@@ -190,7 +192,7 @@ void ImportePasco(EtatImportCSV& e)
     LitEssais(e, p);
     LitChampsCSV(e);
     GrandeursPasco(e, p);
-    if (NbreGrandeurs == e.grandeursAvant)
+    if (std::all_of(e.colonneGrandeur.begin(), e.colonneGrandeur.end(), [](int g) { return g == grandeurInconnue; }))
         return;
     if (p.tropEssais)
         AfficheMessage(QStringLiteral("Only the first %1 runs of the file are read").arg(maxEssais));
@@ -283,7 +285,7 @@ void ImportePasco(EtatImportCSV& e)
 
     pageCourante = premierePage <= NbrePages ? premierePage : NbrePages;
     e.resultat = pagesLues() > 0 && pageCourante >= 1 && tabPages[pageCourante]->nmes() > 0 &&
-                 NbreGrandeurs - e.grandeursAvant > 1;
+                 NbreGrandeurs > 1;
     if (pageCourante >= 1)
         tabPages[pageCourante]->AffecteVariableP(false);
 }

@@ -90,3 +90,20 @@ TEST_F(ImportPasco, DeuxColonnesNeGardentAucuneLigne)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ImportPasco, AjouteeAuDocumentSesEssaisDeviennentDesPagesDePlus)
+{
+    const QByteArray texte = Export({"A", "A", "A", "B", "B", "B"}, {temps, position, vitesse, temps, position, vitesse},
+                                    {10, 10, 10, 4, 4, 4});
+    ASSERT_TRUE(Importe(texte, true, true));
+    ASSERT_EQ(NbrePages, 1);
+    ASSERT_TRUE(Importe(texte, false, true));
+    EXPECT_EQ(Noms(), (QStringList{"t", "d", "v"}));
+    ASSERT_EQ(NbrePages, 2);
+    EXPECT_EQ(tabPages[2]->CommentaireP, "A");
+    EXPECT_EQ(pageCourante, 2);
+}
+
+} // namespace
