@@ -31,6 +31,10 @@ TEST_F(ImportInstrument, OscilloscopeFormatMemoire)
     RazDocument();
     EXPECT_FALSE(Importe(Memoire(128)));
     EXPECT_EQ(erreurFichier, "Incorrect data in file");
+
+    RazDocument();
+    EXPECT_FALSE(Importe(Memoire(200).replace("50,\r\n\r\n50", "50,\r\n\r\ncinquante")));
+    EXPECT_EQ(erreurFichier, "File read error");
 }
 
 TEST_F(ImportInstrument, OscilloscopeFormatDescription)

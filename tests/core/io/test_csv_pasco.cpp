@@ -107,3 +107,23 @@ TEST_F(ImportPasco, AjouteeAuDocumentSesEssaisDeviennentDesPagesDePlus)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ImportPasco, AuDelaDeSeizeEssaisLesSuivantsSontLaissesEtLUtilisateurLeSait)
+{
+    QStringList essais, titres;
+    for (int k = 1; k <= 17; ++k) {
+        essais << QString(3, QChar(u'a' + k - 1));
+        titres << temps << position << vitesse;
+    }
+    QStringList ligne1;
+    for (const QString& e : essais)
+        ligne1 << e << e << e;
+    ASSERT_TRUE(Importe(Export(ligne1, titres, std::vector<int>(51, 10)), true, true));
+    EXPECT_EQ(NbrePages, 16);
+    EXPECT_EQ(tabPages[16]->CommentaireP, "ppp");
+    EXPECT_EQ(utilisateur.messages, QStringList{"Only the first 16 runs of the file are read"});
+}
+
+} // namespace
