@@ -83,6 +83,7 @@ void TModifDlg::FormActivate()
     ui->UniteGrapheCB->setChecked(g.UniteGrapheImposee);
     ui->UniteGrapheEdit->setText(g.UniteGraphe);
     ui->UniteGrapheEdit->setVisible(g.UniteGrapheImposee);
+    adjustSize();
 }
 
 void TModifDlg::FormatListChange(int item)

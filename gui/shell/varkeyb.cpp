@@ -74,6 +74,7 @@ private:
 void PrepareGrille(QTableWidget* grille, const QStringList& titres)
 {
     grille->setHorizontalHeaderLabels(titres);
+    grille->horizontalHeader()->setStretchLastSection(true);
     grille->setItemDelegate(new TdelegueClavier(grille));
     for (int ligne = 0; ligne < grille->rowCount(); ++ligne)
         for (int colonne = 0; colonne < grille->columnCount(); ++colonne)
