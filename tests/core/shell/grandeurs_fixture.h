@@ -4,6 +4,7 @@
 #include "../model/compile_outils_test.h"
 #include "../support/utilisateur_factice.h"
 
+#include "model/compile_expression.h"
 #include "model/compile_parseur.h"
 #include "model/notification.h"
 #include "shell/options_reglages.h"
@@ -11,6 +12,18 @@
 #include "util/maths_vecteur.h"
 
 #include <QStringList>
+
+// Compiles the memo lines as the quantities window does, then recalculates the pages.
+inline void CompileLignes(QStringList lignes)
+{
+    DebutCompilation();
+    for (QString& l : lignes) {
+        int pos = 0;
+        int lon = 0;
+        EXPECT_TRUE(CompileLigneMemo(l, pos, lon)) << l.toStdString();
+    }
+    FinCompilation();
+}
 
 // Writes "<code>" or "<code>:<argument>" for each notification it hears.
 class JournalMaj : public TrecepteurMaj {

@@ -2,26 +2,12 @@
 
 #include "grandeurs_fixture.h"
 
-#include "model/compile_expression.h"
-
 #include <cmath>
 
 namespace {
 
 class Modif : public DocumentGrandeurs {
 protected:
-    // Compiles the memo as the quantities window does.
-    static void Compile(QStringList lignes)
-    {
-        DebutCompilation();
-        for (QString& l : lignes) {
-            int pos = 0;
-            int lon = 0;
-            EXPECT_TRUE(CompileLigneMemo(l, pos, lon)) << l.toStdString();
-        }
-        FinCompilation();
-    }
-
     // The fields as the dialog shows them for quantity g.
     static TsaisieModif Saisie(const Tgrandeur& g, int index)
     {
@@ -77,7 +63,7 @@ TEST_F(Modif, CeQueMontreLaFenetreSelonLaGrandeur)
     Ajoute("x", Variable, g_experimentale, "m");
     Ajoute("c", Constante);
     Page(3);
-    Compile({"v=2*x"});
+    CompileLignes({"v=2*x"});
     Tgrandeur* v = tabGrandeurs[IndexGrandeur("v")];
     Tgrandeur param;
     param.init("a", "", "", ParamNormal);
@@ -226,7 +212,7 @@ TEST_F(Modif, VerrouillerUneVariableCalculee)
 {
     Ajoute("x", Variable, g_experimentale, "m");
     Page(2);
-    Compile({"v=2*x"});
+    CompileLignes({"v=2*x"});
     Tgrandeur* v = tabGrandeurs[IndexGrandeur("v")];
 
     memo = {"'comment", "v =2*x"};

@@ -2,23 +2,9 @@
 
 #include "grandeurs_fixture.h"
 
-#include "model/compile_expression.h"
-
 namespace {
 
-class Operation : public DocumentGrandeurs {
-protected:
-    static void Compile(QStringList lignes)
-    {
-        DebutCompilation();
-        for (QString& l : lignes) {
-            int pos = 0;
-            int lon = 0;
-            EXPECT_TRUE(CompileLigneMemo(l, pos, lon)) << l.toStdString();
-        }
-        FinCompilation();
-    }
-};
+using Operation = DocumentGrandeurs;
 
 TEST(PhaseContinue, TourEnleveEtDemiTourVersLePair)
 {
@@ -56,7 +42,7 @@ TEST_F(Operation, ListesSelonLaCommande)
     Ajoute("c", Constante);
     Ajoute("nom", Variable, g_texte);
     Page(2);
-    Compile({"v=2*t", "phi=2*a"});
+    CompileLignes({"v=2*t", "phi=2*a"});
     NbreParametres[ParamNormal] = 1;
     auto p = std::make_unique<Tgrandeur>();
     p->init("k", "", "", ParamNormal);
@@ -76,7 +62,7 @@ TEST_F(Operation, SuppressionEnCascade)
     Ajoute("x", Variable, g_experimentale, "m");
     Ajoute("y", Variable, g_experimentale, "m");
     Page(2);
-    Compile({"v=2*x", "w=3*y"});
+    CompileLignes({"v=2*x", "w=3*y"});
     utilisateur.reponses = {true};
 
     EXPECT_TRUE(ExecuteOperation(oSuppression, "x").fait);
@@ -123,7 +109,7 @@ TEST_F(Operation, PhaseContinueDesDonneesEtDUnCalcul)
     Ajoute("a", Variable, g_experimentale, "°");
     Page(3);
     Remplit("a", {170, -170, 175});
-    Compile({"b=a"});
+    CompileLignes({"b=a"});
 
     EXPECT_TRUE(ExecuteOperation(oPhase, "a").fait);
     EXPECT_EQ(Colonne("a"), (std::vector<double>{170, 190, 175}));

@@ -60,20 +60,22 @@ protected:
         pageCourante = 1;
     }
 
-    // Runs `action` on the next modal box as soon as it is up.
-    static void QuandBoite(std::function<void(QMessageBox*)> action)
+    // Runs `action` on the next modal window of type T as soon as it is up.
+    template <class T> static void QuandModalDe(std::function<void(T*)> action)
     {
         auto* attente = new QTimer;
         QObject::connect(attente, &QTimer::timeout, [attente, action] {
-            auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!boite || !boite->isVisible())
+            auto* fenetre = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (!fenetre || !fenetre->isVisible())
                 return;
             attente->stop();
             attente->deleteLater();
-            action(boite);
+            action(fenetre);
         });
         attente->start(5);
     }
+    // Runs `action` on the next modal box as soon as it is up.
+    static void QuandBoite(std::function<void(QMessageBox*)> action) { QuandModalDe<QMessageBox>(std::move(action)); }
 
     QTemporaryDir dossier;
     TutilisateurFactice utilisateur;

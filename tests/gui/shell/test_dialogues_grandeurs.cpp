@@ -1,3 +1,4 @@
+#include "../../core/shell/grandeurs_fixture.h"
 #include "cadre_test.h"
 
 #include "model/compile_expression.h"
@@ -49,35 +50,11 @@ protected:
         g->fonct->genreC = g_experimentale;
         return tabGrandeurs[AjouteGrandeur(g)];
     }
-    static void Compile(QStringList lignes)
-    {
-        DebutCompilation();
-        for (QString& l : lignes) {
-            int pos = 0;
-            int lon = 0;
-            EXPECT_TRUE(CompileLigneMemo(l, pos, lon)) << l.toStdString();
-        }
-        FinCompilation();
-    }
     template <class T = QWidget> static T* Controle(const QObject* fenetre, const char* nom)
     {
         auto* controle = fenetre->findChild<T*>(QString::fromLatin1(nom));
         EXPECT_NE(controle, nullptr) << nom;
         return controle;
-    }
-    // Runs `action` on the dialog as soon as it is the modal window.
-    template <class T> static void QuandModal(std::function<void(T*)> action)
-    {
-        auto* attente = new QTimer;
-        QObject::connect(attente, &QTimer::timeout, [attente, action] {
-            auto* dialogue = qobject_cast<T*>(QApplication::activeModalWidget());
-            if (!dialogue || !dialogue->isVisible())
-                return;
-            attente->stop();
-            attente->deleteLater();
-            action(dialogue);
-        });
-        attente->start(5);
     }
 
     QStringList memo;
@@ -89,7 +66,7 @@ TEST_F(DialoguesGrandeurs, ProprietesDUneGrandeurCalculeeEtRenommage)
 {
     Donnee("x", "m");
     CreePages(1, 2);
-    Compile({"v=2*x+1"});
+    CompileLignes({"v=2*x+1"});
     memo = {"v=2*x+1", "w=max(x)"};
 
     TModifDlg calcul;
@@ -152,7 +129,7 @@ TEST_F(DialoguesGrandeurs, NouvelleGrandeurEulerVaAuMemo)
     Donnee("x", "m");
     CreePages(1, 2);
     memo = {"'début"};
-    QuandModal<TNewVarDlg>([](TNewVarDlg* dlg) {
+    QuandModalDe<TNewVarDlg>([](TNewVarDlg* dlg) {
         auto* nom = Controle<QLineEdit>(dlg, "NomEdit");
         QTest::keyClicks(nom, "v");
         EXPECT_EQ(Controle<QLabel>(dlg, "FonctionLabel")->text(), "v=");
@@ -200,7 +177,7 @@ TEST_F(DialoguesGrandeurs, ClavierAnnuleALaQuestionDeSauvegarde)
     Donnee("ancien", "m");
     CreePages(1, 2);
     modifDonnees = true;
-    QuandModal<TNewClavierDlg>([this](TNewClavierDlg* dlg) {
+    QuandModalDe<TNewClavierDlg>([this](TNewClavierDlg* dlg) {
         Controle<QTableWidget>(dlg, "GridVariab")->item(0, 0)->setText("x");
         QuandBoite([](QMessageBox* boite) { boite->button(QMessageBox::Cancel)->click(); });
         Controle<QPushButton>(dlg, "OKBtn")->click();
@@ -215,7 +192,7 @@ TEST_F(DialoguesGrandeurs, ClavierAnnuleALaQuestionDeSauvegarde)
 
 TEST_F(DialoguesGrandeurs, ClavierConstruitLeDocument)
 {
-    QuandModal<TNewClavierDlg>([](TNewClavierDlg* dlg) {
+    QuandModalDe<TNewClavierDlg>([](TNewClavierDlg* dlg) {
         auto* variables = Controle<QTableWidget>(dlg, "GridVariab");
         EXPECT_EQ(variables->horizontalHeaderItem(3)->text(), "Minimum");
         EXPECT_EQ(variables->item(1, 3)->text(), "0");
@@ -254,7 +231,7 @@ TEST_F(DialoguesGrandeurs, ChoixDUneGrandeurASupprimerOuTrier)
     Donnee("x", "m");
     Donnee("y", "m");
     CreePages(1, 2);
-    QuandModal<TSuppressionDlg>([](TSuppressionDlg* dlg) {
+    QuandModalDe<TSuppressionDlg>([](TSuppressionDlg* dlg) {
         EXPECT_EQ(dlg->windowTitle(), "Deletion of a variable");
         auto* liste = Controle<QListWidget>(dlg, "ListeVariableBox");
         ASSERT_EQ(liste->count(), 2);
@@ -267,7 +244,7 @@ TEST_F(DialoguesGrandeurs, ChoixDUneGrandeurASupprimerOuTrier)
     EXPECT_TRUE(ChoisitGrandeur(nullptr, oSuppression, "y"));
     EXPECT_EQ(IndexGrandeur("x"), grandeurInconnue);
 
-    QuandModal<TSuppressionDlg>([](TSuppressionDlg* dlg) {
+    QuandModalDe<TSuppressionDlg>([](TSuppressionDlg* dlg) {
         EXPECT_EQ(dlg->windowTitle(), "Sort data by a variable");
         auto* sansTriCB = Controle<QCheckBox>(dlg, "SansTriCB");
         EXPECT_FALSE(sansTriCB->isHidden());
@@ -278,7 +255,7 @@ TEST_F(DialoguesGrandeurs, ChoixDUneGrandeurASupprimerOuTrier)
     EXPECT_EQ(tri, IndexGrandeur("y"));
     EXPECT_TRUE(sansTri);
 
-    QuandModal<TSuppressionDlg>([](TSuppressionDlg* dlg) {
+    QuandModalDe<TSuppressionDlg>([](TSuppressionDlg* dlg) {
         EXPECT_EQ(Controle<QListWidget>(dlg, "ListeVariableBox")->count(), 0);
         Controle<QPushButton>(dlg, "OKBtn")->click();
         EXPECT_TRUE(dlg->isVisible()) << "OK on an empty list does nothing";
