@@ -13,7 +13,6 @@ TSuppressionDlg::TSuppressionDlg(QWidget* parent) : QDialog(parent), ui(new Ui::
     SuppressionDlg = this;
     connect(ui->OKBtn, &QPushButton::clicked, this, &TSuppressionDlg::OKBtnClick);
     connect(ui->CancelBtn, &QPushButton::clicked, this, &TSuppressionDlg::CancelBtnClick);
-    connect(ui->ListeVariableBox, &QListWidget::itemDoubleClicked, this, &TSuppressionDlg::OKBtnClick);
 }
 
 TSuppressionDlg::~TSuppressionDlg()

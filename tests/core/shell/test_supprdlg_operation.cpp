@@ -124,6 +124,11 @@ TEST_F(Operation, PhaseContinueDesDonneesEtDUnCalcul)
     EXPECT_EQ(Colonne("bC"), (std::vector<double>{170, 190, 175}));
     EXPECT_EQ(bus.lignes, QStringList({"1"}));
     EXPECT_TRUE(modifDonnees);
+
+    const int avant = NbreGrandeurs;
+    EXPECT_TRUE(ExecuteOperation(oPhase, "b").ligneMemo.isEmpty()) << "bC exists already";
+    EXPECT_EQ(NbreGrandeurs, avant);
+    EXPECT_EQ(utilisateur.textesErreurs(), QStringList({"Prohibited name (already exists)"}));
 }
 
 } // namespace
