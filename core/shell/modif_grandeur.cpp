@@ -8,6 +8,7 @@
 #include "model/compile_parseur.h"
 #include "model/compile_recalcul.h"
 #include "model/notification.h"
+#include "shell/valeurs_memo.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
 #include "util/tavutil_texte.h"
@@ -19,66 +20,6 @@ namespace {
 
 constexpr int aideUniteInconnue = 67;
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
-QString LibelleGenreGrandeur(TgenreGrandeur genre)
-{
-    switch (genre) {
-    case Variable:
-        return QStringLiteral("variable");
-    case Constante:
-    case ParamNormal:
-        return QStringLiteral("paramètre");
-    case ConstanteGlb:
-        return QStringLiteral("constante");
-    default:
-        return {};
-    }
-}
-
-QString LibelleGenreCalcul(TgenreCalcul genre)
-{
-    switch (genre) {
-    case g_experimentale:
-        return QStringLiteral("expérimentale");
-    case g_fonction:
-        return QStringLiteral("fonction");
-    case g_derivee:
-        return QStringLiteral("dérivée");
-    case g_deriveeSeconde:
-        return QStringLiteral("dérivée seconde");
-    case g_lissageCentre:
-        return QStringLiteral("lissage centré");
-    case g_lissageGlissant:
-        return QStringLiteral("lissage glissant");
-    case g_equation:
-        return QStringLiteral("équation");
-    case g_diff1:
-        return QStringLiteral("équa. diff 1");
-    case g_diff2:
-        return QStringLiteral("équa diff. 2");
-    case g_filtrage:
-        return QStringLiteral("filtrage");
-    case g_definitionFiltre:
-        return QStringLiteral("filtre");
-    case g_enveloppe:
-        return QStringLiteral("enveloppe");
-    case g_harmonique:
-        return QStringLiteral("harmonique");
-    case g_integrale:
-        return QStringLiteral("intégrale");
-    case g_texte:
-        return QStringLiteral("texte");
-    case g_euler:
-        return QStringLiteral("Euler");
-    case g_decalage:
-        return QStringLiteral("décalage");
-    case g_PythonVar:
-    case g_PythonConst:
-        return QStringLiteral("Python");
-    default:
-        return {};
-    }
-}
 
 bool EstParametre(int index)
 {

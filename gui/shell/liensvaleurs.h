@@ -25,3 +25,11 @@ void FixeLignesMemoValeurs(const QStringList& lignes);
 // Appends lines at the end of the memo.
 void AjouteLignesMemoValeurs(const QStringList& lignes);
 void RecompileValeurs();
+
+class TFValeurs;
+
+// Gives the quantities window's memo to the dialogs, and connects its "Add", "Delete",
+// "Continuity" and "Sort" buttons and menu items to the new-quantity dialog and the chooser.
+void CableDialoguesGrandeurs(TFValeurs& fenetre);
+// The window goes: the dialogs act on the document alone again.
+void DecableDialoguesGrandeurs(const TFValeurs& fenetre);

@@ -8,6 +8,7 @@
 #include "shell/newvar_creation.h"
 #include "shell/options_reglages.h"
 #include "shell/supprdlg.h"
+#include "shell/valeurs.h"
 #include "shell/varkeyb.h"
 
 #include <QCheckBox>
@@ -18,7 +19,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -262,6 +265,47 @@ TEST_F(DialoguesGrandeurs, ChoixDUneGrandeurASupprimerOuTrier)
         Controle<QPushButton>(dlg, "CancelBtn")->click();
     });
     EXPECT_FALSE(ChoisitGrandeur(nullptr, oTriPage, ""));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DialoguesGrandeurs, LaFenetreDesGrandeursOuvreLesDialogues)
+{
+    Cree();
+    CableGrandeurs(*cadre);
+    Donnee("t", "s");
+    Donnee("x", "m");
+    CreePages(1, 3);
+    tabPages[1]->AffecteVariableP(false);
+    cadre->show();
+    TFValeurs* f = GrandeursOpen(*cadre);
+    ASSERT_NE(f, nullptr);
+    f->FixeLignesMemo({"'mesures"});
+
+    Controle<QTabWidget>(f, "Feuillets")->setCurrentIndex(2);
+    QuandModalDe<TNewVarDlg>([](TNewVarDlg* dlg) {
+        EXPECT_TRUE(Controle<QAbstractButton>(dlg, "CalculRB")->isChecked()) << "the kind of the Expressions tab";
+        Controle<QLineEdit>(dlg, "NomEdit")->setText("v");
+        Controle<QLineEdit>(dlg, "FonctionEdit")->setText("x/t");
+        Controle<QPushButton>(dlg, "OKBtn")->click();
+    });
+    Controle<QToolButton>(f, "AddBtn")->click();
+    EXPECT_EQ(f->LignesMemo(), QStringList({"'mesures", "v=x/t"}));
+    EXPECT_NE(IndexGrandeur("v"), grandeurInconnue) << "the memo was compiled";
+
+    QuandModalDe<TSuppressionDlg>([](TSuppressionDlg* dlg) {
+        auto* liste = Controle<QListWidget>(dlg, "ListeVariableBox");
+        liste->setCurrentItem(liste->findItems("x", Qt::MatchExactly).value(0));
+        Controle<QPushButton>(dlg, "OKBtn")->click();
+    });
+    utilisateur.reponses = {true};
+    f->DelGrandeurItem->trigger();
+    EXPECT_EQ(IndexGrandeur("x"), grandeurInconnue);
+    EXPECT_FALSE(utilisateur.erreurs.empty()) << "the recompilation reports v, which used x";
+    cadre.reset();
+    EXPECT_FALSE(bool(liensValeurs.LignesMemo)) << "the window took its memo away";
 }
 
 } // namespace
