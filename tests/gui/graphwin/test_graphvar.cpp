@@ -93,6 +93,8 @@ TEST_F(FenetreGraphe, IsMadeWithTheNamedControlsAndDrawsNothingBeforeADocument)
 
     Enfant<QAction>("DeuxGraphesVert")->setChecked(true);
     Enfant<QAction>("ResidusItem")->setChecked(true);
+    // The second graph gets its width from a layout pass that follows the window's paint.
+    QTRY_VERIFY(!Boite(2)->size().isEmpty());
     Attend();
     for (int i = 1; i <= 3; ++i) {
         SCOPED_TRACE(i);
