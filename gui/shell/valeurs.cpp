@@ -7,6 +7,7 @@
 #include "io/tw3_fenetres.h"
 #include "model/compile_document.h"
 #include "platform/controles.h"
+#include "shell/liensvaleurs.h"
 #include "shell/options_reglages.h"
 #include "shell/tavmain.h"
 #include "shell/tavmain_etat.h"
@@ -78,6 +79,7 @@ TFValeurs::TFValeurs(QWidget* parent) : QWidget(parent), ui(new Ui::TFValeurs)
     const bool independantes = vue.PagesIndependantes();
     FValeurs = this;
     FormCreate();
+    CableDialoguesGrandeurs(*this);
     memoMuet_ = true;
     FixeLignesMemo(memo);
     FixeLogBoxCochee(logBox);
@@ -87,6 +89,7 @@ TFValeurs::TFValeurs(QWidget* parent) : QWidget(parent), ui(new Ui::TFValeurs)
 
 TFValeurs::~TFValeurs()
 {
+    DecableDialoguesGrandeurs(*this);
     if (FValeurs == this) {
         FValeurs = nullptr;
         EnregistreBlocFenetre(blocFenetreTxt, {});
