@@ -1,5 +1,6 @@
 #include "shell/tavmain_formats.h"
 
+#include "io/csv.h"
 #include "io/tw3.h"
 #include "model/compile_document.h"
 #include "shell/tavmain_etat.h"
@@ -169,6 +170,12 @@ void LecteursParDefaut()
         }
         return true;
     });
+    EnregistreLecteur(TformatFichier::csv, TusageLecteur::ouverture,
+                      [](const QString& nom, bool isPasco) { return ImporteFichierCSV(nom, true, isPasco); });
+    EnregistreLecteur(TformatFichier::csv, TusageLecteur::fusion,
+                      [](const QString& nom, bool) { return ImporteFichierCSV(nom, false, false); });
+    EnregistreLecteur(TformatFichier::csvHorizontal, TusageLecteur::ouverture,
+                      [](const QString& nom, bool) { return ImporteCSVhorizontal(nom); });
     EnregistreEcrivain(TformatEcriture::tw3,
                        [](const QString& nom) { return EcritFichierTw3(nom, TmodeEcritureTw3::sauvegarde); });
 }

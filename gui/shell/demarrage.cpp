@@ -15,6 +15,7 @@
 #include "shell/tavmain_formats.h"
 #include "shell/tavmain_options.h"
 #include "shell/valeurs.h"
+#include "shell/varkeyb.h"
 #include "util/tavutil_messages.h"
 
 #include <QApplication>
@@ -121,6 +122,10 @@ int Demarre(QApplication& application)
     auto cadre = std::make_unique<TFTavinexoMain>(arguments);
     cadre->services.EcritFichierTw3 = [](const QString& nom, TmodeEcritureTw3 mode) {
         return EcritFichierTw3(nom, mode);
+    };
+    // The frame makes the page only when the set-up made at least one variable.
+    cadre->services.DialogueClavier = [c = cadre.get()](QString& commentaire, bool& grapheMinMax) {
+        return DialogueClavier(c, commentaire, grapheMinMax) && NbreGrandeurs > 0;
     };
     new TOptionsDlg(cadre.get());
     new TindicateurDlg(cadre.get());

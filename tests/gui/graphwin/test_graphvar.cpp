@@ -133,14 +133,22 @@ TEST_F(FenetreGraphe, AClickChoosesTheCurrentGraphOnlyWhenTwoAreShown)
     EXPECT_EQ(*fenetre->Graphes[1]->bitmapTav, avant);
 
     Enfant<QAction>("DeuxGraphesVert")->setChecked(true);
-    Attend();
-    ASSERT_TRUE(Boite(2)->isVisible());
-    ASSERT_TRUE(fenetre->Graphes[2]->bitmapTav);
+    // On a busy machine the layout and the first paint of the second graph can take a while.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return Boite(2)->isVisible() && Boite(2)->width() > 0 && fenetre->Graphes[2]->bitmapTav &&
+                   !fenetre->Graphes[2]->bitmapTav->isNull();
+        },
+        5000));
     QTest::mouseClick(Boite(2), Qt::LeftButton, {}, Boite(2)->rect().center());
     EXPECT_EQ(fenetre->GrapheCourant, fenetre->Graphes[2].get());
     EXPECT_EQ(fenetre->indexGrCourant, 2);
-    const QImage& titre = *fenetre->Graphes[2]->bitmapTav;
-    EXPECT_EQ(QColor(titre.pixel(titre.width() / 2, 0)), plateforme::VersQColor(clActiveCaption));
+    const auto titreActif = [&] {
+        const QImage& titre = *fenetre->Graphes[2]->bitmapTav;
+        return !titre.isNull() &&
+               QColor(titre.pixel(titre.width() / 2, 0)) == plateforme::VersQColor(clActiveCaption);
+    };
+    EXPECT_TRUE(QTest::qWaitFor(titreActif, 5000));
 }
 
 TEST_F(FenetreGraphe, TheSecondGraphTakesAThirdBesideTheResidualsElseAHalf)
