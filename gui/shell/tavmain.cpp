@@ -10,6 +10,7 @@
 #include "shell/demarrage.h"
 #include "shell/options.h"
 #include "shell/tavmain_etat.h"
+#include "shell/tavmain_pages.h"
 #include "util/inifile.h"
 #include "util/tavutil_messages.h"
 
@@ -156,6 +157,7 @@ TFTavinexoMain::TFTavinexoMain(const QStringList& arguments, QWidget* parent)
     FTavinexoMain = this;
     FixeCentreMaj(this);
     CreeMenus();
+    PanneauPages = new TpanneauPages(*this);
     FormCreate(arguments);
 }
 
@@ -605,6 +607,8 @@ void TFTavinexoMain::MajPanelPage()
         if (tabPages[p])
             tabPages[p]->Numero = static_cast<TCodePage>(p);
     }
+    if (PanneauPages)
+        PanneauPages->MajPanelPage();
 }
 
 void TFTavinexoMain::SauveEtatCourant()
