@@ -12,6 +12,10 @@ extern bool modifDonnees;
 extern QString erreurFichier;
 // A native file is being read.
 extern bool lectureEnCours;
+// Files are being merged into the document (cleared by the next end of an open).
+extern bool ajoutEnCours;
+// The expressions of the document just read did not compile.
+extern bool erreurCompilation;
 // The outside acquisition program the document came from: its full path; empty when none.
 extern QString programmeAcquisition;
 // False for a run started beside a running one with "/N": that run does not offer the autosave
