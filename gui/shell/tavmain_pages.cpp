@@ -2,6 +2,7 @@
 
 #include "ui_selpage.h"
 #include "ui_tavmain.h"
+#include "ui_valeurs.h"
 
 #include "graph/couleursgraphe.h"
 #include "io/tw3_ecriture.h"
@@ -21,6 +22,7 @@
 #include "shell/selparam.h"
 #include "shell/tavmain.h"
 #include "shell/tavmain_etat.h"
+#include "shell/valeurs.h"
 #include "util/erreurs.h"
 #include "util/tavutil_messages.h"
 
@@ -28,11 +30,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTabWidget>
 #include <QToolButton>
 
 #include <algorithm>
@@ -233,23 +232,13 @@ void TpanneauPages::MajMenuNouveau()
 
 void TpanneauPages::MontreParametres(bool montrer)
 {
-    auto* grandeurs = dynamic_cast<QWidget*>(FenetreGrandeurs());
-    if (grandeurs == nullptr)
-        return;
-    if (auto* feuillets = grandeurs->findChild<QTabWidget*>(QStringLiteral("Feuillets"))) {
-        if (auto* parametres = feuillets->findChild<QWidget*>(QStringLiteral("ParamSheet")))
-            feuillets->setCurrentWidget(parametres);
+    if (FValeurs)
+        FValeurs->ui->Feuillets->setCurrentWidget(FValeurs->ui->ParamSheet);
+    if (montrer) {
+        TFValeurs* valeurs = GrandeursOpen(cadre_);
+        valeurs->ui->Feuillets->setCurrentWidget(valeurs->ui->ParamSheet);
+        valeurs->setFocus();
     }
-    if (!montrer)
-        return;
-    if (auto* sousFenetre = qobject_cast<QMdiSubWindow*>(grandeurs->parentWidget())) {
-        sousFenetre->show();
-        if (sousFenetre->isMinimized())
-            sousFenetre->showNormal();
-        cadre_.ZoneClient()->setActiveSubWindow(sousFenetre);
-    }
-    grandeurs->show();
-    grandeurs->setFocus();
 }
 
 void TpanneauPages::PageAddClick()
@@ -322,13 +311,8 @@ void TpanneauPages::PageTrierItemClick()
     if (!TriePages(tabGrandeurs[indexConst[0]]->nom))
         return;
     cadre_.EnvoieMaj(MajPage);
-    if (TraceGridParam) {
-        auto* grandeurs = dynamic_cast<QWidget*>(FenetreGrandeurs());
-        auto* feuillets = grandeurs ? grandeurs->findChild<QTabWidget*>(QStringLiteral("Feuillets")) : nullptr;
-        if (feuillets && feuillets->currentWidget() &&
-            feuillets->currentWidget()->objectName() == QLatin1String("ParamSheet"))
-            TraceGridParam();
-    }
+    if (FValeurs && FValeurs->ui->Feuillets->currentWidget() == FValeurs->ui->ParamSheet)
+        FValeurs->TraceGridParam();
 }
 
 TSelectPageDlg* TpanneauPages::DialogueSelection()

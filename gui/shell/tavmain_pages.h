@@ -37,8 +37,6 @@ public:
     std::function<void(std::uint8_t modeAcquisition)> OuvreAcquisition;
     // The sort dialog on pages, its default the constant named; true on OK.
     std::function<bool(const QString& nomDefaut)> TriePages;
-    // The quantities window's parameter grid redrawn.
-    std::function<void()> TraceGridParam;
 
     // The panel brought up to date (the frame has shown or hidden it).
     void MajPanelPage();
@@ -65,7 +63,7 @@ protected:
 
 private:
     TFTavinexoMain& cadre_;
-    // The quantities window on its "Parameters" sheet, shown when asked.
+    // The quantities window on its "Parameters" sheet (when it exists), shown and made when asked.
     void MontreParametres(bool montrer);
     // The document written to "Grouper.TW3" of the temporary folder before a grouping; false,
     // the user told, when it could not be.

@@ -1,8 +1,10 @@
 #include "cadre_test.h"
 
 #include "model/compile_undo.h"
+#include "util/tavutil_fichier.h"
 #include "shell/selpage.h"
 #include "shell/tavmain_pages.h"
+#include "shell/valeurs.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -16,23 +18,10 @@
 
 namespace {
 
-// The quantities window as the bus and the page commands see it: it writes down the codes it
-// hears and has its sheets.
-class Grandeurs : public QWidget, public TrecepteurMaj {
+// A child window of the frame that writes down the codes it hears.
+class Ecoute : public QWidget, public TrecepteurMaj {
 public:
-    Grandeurs()
-    {
-        Feuillets = new QTabWidget(this);
-        Feuillets->setObjectName("Feuillets");
-        auto* variables = new QWidget;
-        variables->setObjectName("VariabSheet");
-        auto* parametres = new QWidget;
-        parametres->setObjectName("ParamSheet");
-        Feuillets->addTab(variables, "Variables");
-        Feuillets->addTab(parametres, "Parameters");
-    }
     void WMTavMaj(TWMTavMessage& message) override { codes.push_back(message.code()); }
-    QTabWidget* Feuillets;
     std::vector<int> codes;
 };
 
@@ -47,15 +36,17 @@ protected:
     {
         ListeParamAffiches.clear();
         delete SelectPageDlg;
+        // The undo of a grouping reads a document to its end; later readers start afresh.
+        finFichier = false;
         Cadre::TearDown();
     }
 
     void CreeAvecGrandeurs()
     {
         Cree();
-        grandeurs = new Grandeurs;
+        GrandeursOpen(*cadre);
+        grandeurs = new Ecoute;
         cadre->AjouteFenetre(grandeurs);
-        FixeFenetreGrandeurs(grandeurs);
     }
 
     static Tgrandeur* Ajoute(const QString& nom, TgenreGrandeur genre = Variable, const QString& unite = {})
@@ -107,7 +98,7 @@ protected:
         attente->start(5);
     }
 
-    Grandeurs* grandeurs = nullptr;
+    Ecoute* grandeurs = nullptr;
 };
 
 TEST_F(PanneauPages, UnePagePuisPlusieurs)
@@ -219,7 +210,9 @@ TEST_F(PanneauPages, NouvellePageClavierSurLesParametres)
     Commande("PageAddItem")->trigger();
     ASSERT_EQ(NbrePages, 2);
     EXPECT_EQ(tabPages[2]->ValeurConst[2], 1.5);
-    EXPECT_EQ(grandeurs->Feuillets->currentWidget()->objectName(), "ParamSheet");
+    ASSERT_NE(FValeurs, nullptr);
+    EXPECT_EQ(FValeurs->findChild<QTabWidget*>("Feuillets")->currentWidget()->objectName(), "ParamSheet");
+    EXPECT_TRUE(FValeurs->isVisibleTo(cadre.get()));
     EXPECT_EQ(grandeurs->codes, std::vector<int>{MajAjoutPage});
     EXPECT_TRUE(modifDonnees);
 }
