@@ -11,8 +11,8 @@
 #include "util/tavutil_messages.h"
 
 #include <algorithm>
-#include <limits>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -73,7 +73,8 @@ QString NormaliseExpressionPage(const QString& expression)
     return texte;
 }
 
-TresultatCalculPage CalculePage(TcalculPage calcul, const QString& expression, int& posErreur, int& LongErreur)
+TresultatCalculPage CalculePage(TcalculPage calcul, const QString& expression, int& posErreur,
+                                int& LongErreur)
 {
     ModeCalculPage mode;
     TdependPage dependPage{};
@@ -224,10 +225,10 @@ TresultatCalculPage CalculePage(TcalculPage calcul, const QString& expression, i
     if (iPage)
         iPage->valeur = ancienneColonne;
 
-    nouvelle.CommentaireP =
-        calcul == TcalculPage::autre
-            ? texte
-            : legendesCalculPage[static_cast<std::size_t>(calcul)] + QStringLiteral("(1..") + QString::number(L) + u')';
+    nouvelle.CommentaireP = calcul == TcalculPage::autre
+                                ? texte
+                                : legendesCalculPage[static_cast<std::size_t>(calcul)] +
+                                      QStringLiteral("(1..") + QString::number(L) + u')';
     pageCourante = NbrePages;
     RecalculP(nouvelle);
     LiePageCourante();

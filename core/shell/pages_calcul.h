@@ -9,16 +9,18 @@
 enum class TcalculPage { somme, moyenne, maximum, minimum, ecartType, autre };
 
 // The captions of the kinds of calculation, which also begin the comment of the new page.
-inline const std::array<QString, 6> legendesCalculPage = {
-    QStringLiteral("&Sum"),    QStringLiteral("&Mean"),
-    QStringLiteral("Ma&ximum"), QStringLiteral("Mi&nimum"),
-    QStringLiteral("&Standard deviation"), QStringLiteral("&Others...")};
+inline const std::array<QString, 6> legendesCalculPage = {QStringLiteral("&Sum"),
+                                                          QStringLiteral("&Mean"),
+                                                          QStringLiteral("Ma&ximum"),
+                                                          QStringLiteral("Mi&nimum"),
+                                                          QStringLiteral("&Standard deviation"),
+                                                          QStringLiteral("&Others...")};
 
 enum class TresultatCalculPage {
-    fait,          // the page was appended
-    erreurCompile, // the expression does not compile: texteErreurCompile, position and length
+    fait,             // the page was appended
+    erreurCompile,    // the expression does not compile: texteErreurCompile, position and length
     sansRecouvrement, // the pages used share no range of quantity 0 (the user was told)
-    documentPlein  // no page can be appended
+    documentPlein     // no page can be appended
 };
 
 // The expression as it is compiled: lower case, without blanks or control characters, with
@@ -28,4 +30,5 @@ QString NormaliseExpressionPage(const QString& expression);
 // Appends the calculated page (a page that is not experimental): makes it current, recalculates
 // it, sends MajAjoutPage and flags the document as changed. modeCalculPage is on while it works
 // and stays on after a compilation error, the dialog being still open.
-TresultatCalculPage CalculePage(TcalculPage calcul, const QString& expression, int& posErreur, int& LongErreur);
+TresultatCalculPage CalculePage(TcalculPage calcul, const QString& expression, int& posErreur,
+                                int& LongErreur);

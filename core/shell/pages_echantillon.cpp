@@ -9,8 +9,8 @@
 #include "shell/tavmain_etat.h"
 
 #include <algorithm>
-#include <limits>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -247,8 +247,9 @@ int CopiePages(Tgrandeur& gx, Tgrandeur& gy, const TreglageCopie& reglage)
             T.ValeurConst[indexConst[i]] = S.ValeurConst[indexConst[i]];
         ChangeNmesPage(T, reglage.newNmes, reglage.unSurN, reglage.facteur, false);
         RecalculP(T);
-        T.CommentaireP = QStringLiteral("Copy of the page") + QString::number(pageCopiee) + QStringLiteral(" : ") +
-                         reglage.labelX + gx.fonct->expression + u' ' + reglage.labelY + gy.fonct->expression;
+        T.CommentaireP = QStringLiteral("Copy of the page") + QString::number(pageCopiee) +
+                         QStringLiteral(" : ") + reglage.labelX + gx.fonct->expression + u' ' +
+                         reglage.labelY + gy.fonct->expression;
     }
     if (faites > 0) {
         // Copies made before the page limit stopped the rest are kept, shown and to be saved.

@@ -13,7 +13,8 @@ TPageCalcDlg::TPageCalcDlg(QWidget* parent) : QDialog(parent), ui(new Ui::TPageC
 {
     ui->setupUi(this);
     for (QRadioButton* bouton : ui->CalculRG->findChildren<QRadioButton*>())
-        connect(bouton, &QRadioButton::toggled, this, [this] { ui->ExpGB->setVisible(CalculRGIndex() == 5); });
+        connect(bouton, &QRadioButton::toggled, this,
+                [this] { ui->ExpGB->setVisible(CalculRGIndex() == 5); });
     connect(ui->OKBtn, &QPushButton::clicked, this, [this] {
         if (OKBtnClick())
             accept();

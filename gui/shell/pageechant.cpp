@@ -44,7 +44,8 @@ void TPageEchantillonDlg::FormActivate()
 {
     const Tgrandeur* x = tabGrandeurs[indexVariab[0]];
     ui->EditX->setText(x ? x->nom : QString());
-    const Tpage* page = pageCourante >= 1 && pageCourante <= NbrePages ? tabPages[pageCourante].get() : nullptr;
+    const Tpage* page =
+        pageCourante >= 1 && pageCourante <= NbrePages ? tabPages[pageCourante].get() : nullptr;
     ui->EditComment->setText(page ? page->TitrePage() : QString());
     ui->EditComment->setVisible(NbrePages > 1);
     ui->LabelPage->setVisible(NbrePages > 1);

@@ -61,10 +61,14 @@ TpanneauPages::TpanneauPages(TFTavinexoMain& cadre) : QObject(&cadre), cadre_(ca
     Ui::TFTavinexoMain& ui = *cadre.ui;
     QWidget* panneau = ui.PanelPage;
     auto* disposition = qobject_cast<QHBoxLayout*>(panneau->layout());
-    PageDebutBtn = Bouton(panneau, "PageDebutBtn", QStringLiteral("First page"), QStyle::SP_MediaSkipBackward);
-    PagePrecBtn = Bouton(panneau, "PagePrecBtn", QStringLiteral("Previous page (F7)"), QStyle::SP_MediaSeekBackward);
-    PagesBtn = Bouton(panneau, "PagesBtn", QStringLiteral("Choice of active pages"), QStyle::SP_FileDialogListView);
-    PageSuivBtn = Bouton(panneau, "PageSuivBtn", QStringLiteral("Next page (F8)"), QStyle::SP_MediaSeekForward);
+    PageDebutBtn =
+        Bouton(panneau, "PageDebutBtn", QStringLiteral("First page"), QStyle::SP_MediaSkipBackward);
+    PagePrecBtn =
+        Bouton(panneau, "PagePrecBtn", QStringLiteral("Previous page (F7)"), QStyle::SP_MediaSeekBackward);
+    PagesBtn =
+        Bouton(panneau, "PagesBtn", QStringLiteral("Choice of active pages"), QStyle::SP_FileDialogListView);
+    PageSuivBtn =
+        Bouton(panneau, "PageSuivBtn", QStringLiteral("Next page (F8)"), QStyle::SP_MediaSeekForward);
     PageFinBtn = Bouton(panneau, "PageFinBtn", QStringLiteral("Last page"), QStyle::SP_MediaSkipForward);
     PageAddBtn = Bouton(panneau, "PageAddBtn", QStringLiteral("New page"), QStyle::SP_FileDialogNewFolder);
     PanelNumPage = new QLabel(panneau);
@@ -82,8 +86,8 @@ TpanneauPages::TpanneauPages(TFTavinexoMain& cadre) : QObject(&cadre), cadre_(ca
     ConstHeader->setSizeGripEnabled(false);
     ConstHeader->setToolTip(QStringLiteral("Parameters to display"));
     ConstHeader->installEventFilter(this);
-    for (QWidget* w : std::initializer_list<QWidget*>{PageDebutBtn, PagePrecBtn, PagesBtn, PageSuivBtn, PageFinBtn,
-                                                      PageAddBtn, PanelNumPage})
+    for (QWidget* w : std::initializer_list<QWidget*>{PageDebutBtn, PagePrecBtn, PagesBtn, PageSuivBtn,
+                                                      PageFinBtn, PageAddBtn, PanelNumPage})
         disposition->addWidget(w);
     disposition->addWidget(CommentaireEdit, 1);
     disposition->addWidget(ConstHeader);
@@ -159,7 +163,8 @@ void TpanneauPages::MajPanelPage()
     if (NbrePages == 1 && tabPages[1] && ui.CommPageEdit->text() != tabPages[1]->CommentaireP)
         ui.CommPageEdit->setText(tabPages[1]->CommentaireP);
     PanelNumPage->setText(QString::number(pageCourante) + u'/' + QString::number(NbrePages));
-    const QColor couleur = plateforme::VersQColor(couleurCourbe[static_cast<std::size_t>(IndexCouleurPage(pageCourante))]);
+    const QColor couleur =
+        plateforme::VersQColor(couleurCourbe[static_cast<std::size_t>(IndexCouleurPage(pageCourante))]);
     const QString style = QStringLiteral("color: %1").arg(couleur.name());
     PanelNumPage->setStyleSheet(style);
     CommentaireEdit->setStyleSheet(style);

@@ -18,10 +18,14 @@ TEST_F(CommandesPages, DeplacementsEntrePages)
         int arrivee; // 0: nothing sent
     };
     const Cas cas[] = {
-        {"next", PageSuivante, 1, 2},    {"next from the last", PageSuivante, 3, 1},
-        {"previous", PagePrecedente, 3, 2}, {"previous from 1", PagePrecedente, 1, 3},
-        {"first", PageDebut, 3, 1},      {"first from 1", PageDebut, 1, 0},
-        {"last", PageFin, 1, 3},         {"last from the last", PageFin, 3, 0},
+        {"next", PageSuivante, 1, 2},
+        {"next from the last", PageSuivante, 3, 1},
+        {"previous", PagePrecedente, 3, 2},
+        {"previous from 1", PagePrecedente, 1, 3},
+        {"first", PageDebut, 3, 1},
+        {"first from 1", PageDebut, 1, 0},
+        {"last", PageFin, 1, 3},
+        {"last from the last", PageFin, 3, 0},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);

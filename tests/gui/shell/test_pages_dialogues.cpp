@@ -228,7 +228,8 @@ TEST_F(DialoguesPages, PagesActives)
         ASSERT_EQ(liste->count(), 4);
         EXPECT_EQ(liste->item(2)->text(), "3 : c3");
         for (int i = 0; i < 4; ++i)
-            liste->item(i)->setCheckState(c.coches[static_cast<std::size_t>(i)] ? Qt::Checked : Qt::Unchecked);
+            liste->item(i)->setCheckState(c.coches[static_cast<std::size_t>(i)] ? Qt::Checked
+                                                                                : Qt::Unchecked);
         bus.messages.clear();
         Clic(&dialogue, "OKBtn");
         EXPECT_EQ(pageCourante, c.courantePuis);

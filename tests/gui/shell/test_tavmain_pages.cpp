@@ -1,10 +1,10 @@
 #include "cadre_test.h"
 
 #include "model/compile_undo.h"
-#include "util/tavutil_fichier.h"
 #include "shell/selpage.h"
 #include "shell/tavmain_pages.h"
 #include "shell/valeurs.h"
+#include "util/tavutil_fichier.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -133,7 +133,7 @@ TEST_F(PanneauPages, UnePagePuisPlusieurs)
         int depart;
         int arrivee; // 0: nothing sent
     };
-    const Cas cas[] = {{"PageSuivBtn", 1, 2}, {"PageSuivBtn", 3, 1}, {"PagePrecBtn", 1, 3},
+    const Cas cas[] = {{"PageSuivBtn", 1, 2}, {"PageSuivBtn", 3, 1},  {"PagePrecBtn", 1, 3},
                        {"PageFinBtn", 3, 0},  {"PageDebutBtn", 1, 0}, {"PageFinBtn", 1, 3}};
     for (const Cas& c : cas) {
         SCOPED_TRACE(std::string(c.bouton) + " from " + std::to_string(c.depart));
