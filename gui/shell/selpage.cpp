@@ -2,6 +2,8 @@
 
 #include "ui_selpage.h"
 
+#include "graph/graphetav.h"
+#include "graphwin/graphvar.h"
 #include "model/compile_document.h"
 #include "model/notification.h"
 #include "shell/pages_commandes.h"
@@ -15,7 +17,6 @@
 #include <vector>
 
 TSelectPageDlg* SelectPageDlg = nullptr;
-std::function<void()> arretSuperpositionPages;
 
 TSelectPageDlg::TSelectPageDlg(QWidget* parent) : QDialog(parent), ui(new Ui::TSelectPageDlg)
 {
@@ -96,7 +97,11 @@ void TSelectPageDlg::AllOKBtnClick()
 
 void TSelectPageDlg::OneOKBtnClick()
 {
-    if (arretSuperpositionPages)
-        arretSuperpositionPages();
+    if (FgrapheVariab) {
+        for (int k = 1; k <= 3; ++k) {
+            if (FgrapheVariab->Graphes[static_cast<std::size_t>(k)])
+                FgrapheVariab->Graphes[static_cast<std::size_t>(k)]->superposePage = false;
+        }
+    }
     EnvoieMessageMaj(MajPagesActives, 1);
 }

@@ -3,8 +3,6 @@
 // comment. Graphs, printing, export and grouping work on the active pages.
 #include <QDialog>
 
-#include <functional>
-
 namespace Ui {
 class TSelectPageDlg;
 }
@@ -33,6 +31,3 @@ protected:
 
 // The one dialog, created on first use and kept; null until then.
 extern TSelectPageDlg* SelectPageDlg;
-// The variables graph window's graphs stop superposing pages ("OK for one"); empty while that
-// window's code does not provide it.
-extern std::function<void()> arretSuperpositionPages;

@@ -1,6 +1,8 @@
 // The page dialogs driven through their named controls, on documents built here.
 #include "../../core/support/utilisateur_factice.h"
 
+#include "graph/graphetav.h"
+#include "graphwin/graphvar.h"
 #include "model/compile_document.h"
 #include "model/notification.h"
 #include "shell/pageDistrib.h"
@@ -248,6 +250,21 @@ TEST_F(DialoguesPages, PagesActives)
     for (int p = 1; p <= 4; ++p)
         EXPECT_TRUE(tabPages[p]->Active);
     EXPECT_EQ(bus.messages.at(0), std::make_pair(int(MajPagesActives), std::intptr_t(4)));
+
+    // "OK for one": the graphs stop superposing the pages, whose flags stay as they are.
+    tabPages[3]->Active = false;
+    auto graphe = std::make_unique<TFgrapheVariab>();
+    FgrapheVariab = graphe.get();
+    for (int k = 1; k <= 3; ++k)
+        graphe->Graphes[static_cast<std::size_t>(k)]->superposePage = true;
+    dialogue.show();
+    bus.messages.clear();
+    Clic(&dialogue, "OneOKBtn");
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_FALSE(graphe->Graphes[static_cast<std::size_t>(k)]->superposePage) << k;
+    EXPECT_FALSE(tabPages[3]->Active);
+    EXPECT_EQ(bus.messages.at(0), std::make_pair(int(MajPagesActives), std::intptr_t(1)));
+    FgrapheVariab = nullptr;
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "shell/selpage.h"
 #include "shell/tavmain_pages.h"
 #include "shell/valeurs.h"
-#include "util/tavutil_fichier.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -36,8 +35,6 @@ protected:
     {
         ListeParamAffiches.clear();
         delete SelectPageDlg;
-        // The undo of a grouping reads a document to its end; later readers start afresh.
-        finFichier = false;
         Cadre::TearDown();
     }
 
