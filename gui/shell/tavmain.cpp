@@ -14,6 +14,7 @@
 #include "shell/options.h"
 #include "shell/tavmain_etat.h"
 #include "shell/tavmain_formats.h"
+#include "shell/tavmain_pages.h"
 #include "util/inifile.h"
 #include "util/tavutil_messages.h"
 
@@ -189,6 +190,7 @@ TFTavinexoMain::TFTavinexoMain(const QStringList& arguments, QWidget* parent)
     FTavinexoMain = this;
     FixeCentreMaj(this);
     CreeMenus();
+    PanneauPages = new TpanneauPages(*this);
     FormCreate(arguments);
 }
 
@@ -708,6 +710,8 @@ void TFTavinexoMain::MajPanelPage()
         if (tabPages[p])
             tabPages[p]->Numero = static_cast<TCodePage>(p);
     }
+    if (PanneauPages)
+        PanneauPages->MajPanelPage();
 }
 
 void TFTavinexoMain::EnvoieMaj(int code)

@@ -53,6 +53,7 @@ public:
     virtual ~TfenetreAcquisition() = default;
     virtual void OuvreFichier(const QString& nom) = 0;
 };
+class TpanneauPages;
 
 namespace Ui {
 class TFTavinexoMain;
@@ -208,6 +209,11 @@ public:
     // What the options command shows; `pageRepertoires` opens it on its folders page. Until the
     // options dialog exists, the folders page stands for a choice of the temporary folder.
     std::function<void(bool pageRepertoires)> OuvreOptions;
+
+    // The page panel and the page commands.
+    TpanneauPages* PanneauPages = nullptr;
+    // Rebuilds the header of the constants shown with the current page.
+    void AffValeurParametre();
 
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;

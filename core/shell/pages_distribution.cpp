@@ -1,0 +1,93 @@
+#include "shell/pages_distribution.h"
+
+#include "model/compile_document.h"
+#include "model/compile_pages.h"
+#include "model/notification.h"
+#include "shell/pages_echantillon.h"
+#include "shell/tavmain_etat.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// Rows 0..n-1 of a column of S into the same slot, or slot `vers`, of T.
+void CopieColonne(const Tpage& S, Tpage& T, int slot, int vers)
+{
+    const TVecteur& source = S.ValeurVar[static_cast<std::size_t>(slot)];
+    TVecteur& dest = T.ValeurVar[static_cast<std::size_t>(vers)];
+    const auto n = std::min(static_cast<std::size_t>(S.nmes()), source.size());
+    if (dest.size() < static_cast<std::size_t>(T.NmesMax) + 1)
+        dest.resize(static_cast<std::size_t>(T.NmesMax) + 1, NaN);
+    std::copy(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(n), dest.begin());
+}
+
+} // namespace
+
+bool DistribuePages(const QStringList& noms, std::vector<bool> gardees)
+{
+    gardees.resize(static_cast<std::size_t>(noms.size()), false);
+    if (noms.isEmpty())
+        return false;
+    if (std::none_of(gardees.begin(), gardees.end(), [](bool g) { return g; }))
+        gardees[0] = true;
+    std::vector<int> slots;
+    for (const QString& nom : noms)
+        slots.push_back(IndexNom(nom));
+    const auto distribuees = std::count(gardees.begin(), gardees.end(), false);
+    // Nothing to distribute: the source pages must not go.
+    if (distribuees == 0)
+        return false;
+    const TcodeGrandeur C = AjouteGrandeurExp(QString::fromLatin1(nomGrandeurDistribuee), Variable);
+    if (C == grandeurInconnue)
+        return false;
+
+    const int n = NbrePages;
+    bool complet = true;
+    int faites = 0;
+    for (int repetition = 0; repetition < n && complet; ++repetition) {
+        for (std::size_t v = 0; v < gardees.size(); ++v) {
+            if (gardees[v])
+                continue;
+            // Always a new page: an empty last page may be a source page still to be processed.
+            if (!NouvellePage()) {
+                complet = false;
+                break;
+            }
+            ++faites;
+            const Tpage& S = *tabPages[1];
+            Tpage& T = *tabPages[NbrePages];
+            T.EcritNmes(S.nmes());
+            for (std::size_t i = 0; i < gardees.size(); ++i) {
+                if (slots[i] == grandeurInconnue || slots[i] >= NbreGrandeurs)
+                    continue;
+                if (gardees[i])
+                    CopieColonne(S, T, slots[i], slots[i]);
+                else if (i == v)
+                    CopieColonne(S, T, slots[i], C);
+            }
+            T.CommentaireP = S.CommentaireP + QStringLiteral(" grandeur=") + noms[static_cast<qsizetype>(v)];
+            for (int c = 0; c < NbreConst; ++c)
+                T.ValeurConst[indexConst[c]] = S.ValeurConst[indexConst[c]];
+        }
+        if (complet)
+            SupprimePage(1, false);
+    }
+    if (complet) {
+        for (std::size_t i = 0; i < gardees.size(); ++i) {
+            if (!gardees[i])
+                SupprimeGrandeur(IndexNom(noms[static_cast<qsizetype>(i)]));
+        }
+    }
+    if (faites > 0) {
+        // Also after a stop at the page limit: the pages made are shown and to be saved.
+        if (pageCourante < 1 || pageCourante > NbrePages)
+            pageCourante = 1;
+        LiePageCourante();
+        EnvoieMaj(MajAjoutPage);
+        modifDonnees = true;
+    }
+    return complet;
+}

@@ -1,0 +1,95 @@
+#include "pages_test.h"
+
+#include "shell/pages_distribution.h"
+
+namespace {
+
+class Distribution : public DocumentPages {
+protected:
+    // Variables t, v1..vn; on page p, column k row i holds 100p + 10k + i.
+    void Document(int pages, int variables)
+    {
+        Variables({"t"});
+        for (int k = 1; k <= variables; ++k)
+            Ajoute(QStringLiteral("u%1").arg(k));
+        for (int p = 1; p <= pages; ++p) {
+            PageDe(3, [p](int k, int i) { return 100.0 * p + 10 * k + i; });
+            tabPages[p]->CommentaireP = QStringLiteral("old comment");
+        }
+        for (int k = 0; k <= variables; ++k)
+            noms << tabGrandeurs[k]->nom;
+    }
+    QStringList noms;
+};
+
+TEST_F(Distribution, ChaqueVariableDevientUnePage)
+{
+    // t ticked, or nothing ticked: the first variable is kept either way.
+    for (bool tCoche : {true, false}) {
+        SCOPED_TRACE(tCoche);
+        RazDocument();
+        noms.clear();
+        bus.codes.clear();
+        Document(2, 3);
+        ASSERT_TRUE(DistribuePages(noms, {tCoche, false, false, false}));
+        ASSERT_EQ(NbrePages, 6);
+        const TcodeGrandeur t = IndexNom("t");
+        const TcodeGrandeur xxx = IndexNom("XXX");
+        ASSERT_NE(xxx, grandeurInconnue);
+        for (const char* nom : {"u1", "u2", "u3"})
+            EXPECT_EQ(IndexNom(nom), grandeurInconnue) << nom;
+        for (int p = 1; p <= 6; ++p) {
+            SCOPED_TRACE(p);
+            const int source = p <= 3 ? 1 : 2;
+            const int variable = (p - 1) % 3 + 1;
+            EXPECT_EQ(tabPages[p]->CommentaireP, QStringLiteral("old comment grandeur=u%1").arg(variable));
+            EXPECT_EQ(tabPages[p]->nmes(), 3);
+            EXPECT_EQ(V(p, t, 2), 100.0 * source + 2);
+            EXPECT_EQ(V(p, xxx, 1), 100.0 * source + 10 * variable + 1);
+        }
+        EXPECT_EQ(bus.codes.back(), MajAjoutPage);
+        EXPECT_TRUE(modifDonnees);
+    }
+}
+
+TEST_F(Distribution, CommentaireVide)
+{
+    Document(1, 1);
+    tabPages[1]->CommentaireP.clear();
+    ASSERT_TRUE(DistribuePages(noms, {true, false}));
+    ASSERT_EQ(NbrePages, 1);
+    EXPECT_EQ(tabPages[1]->CommentaireP, " grandeur=u1");
+}
+
+TEST_F(Distribution, LimiteDesPages)
+{
+    Document(3, 10);
+    ASSERT_TRUE(DistribuePages(noms, {true}));
+    EXPECT_EQ(NbrePages, 30);
+
+    // A 33rd page would be needed in the fourth repetition: what was made stays and is shown,
+    // the source page left and every quantity stay.
+    RazDocument();
+    noms.clear();
+    bus.codes.clear();
+    modifDonnees = false;
+    Document(4, 10);
+    EXPECT_FALSE(DistribuePages(noms, {true}));
+    EXPECT_EQ(NbrePages, NbreMaxPages);
+    EXPECT_EQ(tabPages[1]->CommentaireP, "old comment");
+    EXPECT_NE(IndexNom("u10"), grandeurInconnue);
+    EXPECT_EQ(bus.codes, std::vector<int>{MajAjoutPage});
+    EXPECT_TRUE(modifDonnees);
+}
+
+TEST_F(Distribution, RienADistribuer)
+{
+    Document(2, 2);
+    EXPECT_FALSE(DistribuePages(noms, {true, true, true}));
+    EXPECT_EQ(NbrePages, 2);
+    EXPECT_EQ(IndexNom("XXX"), grandeurInconnue);
+    EXPECT_TRUE(bus.codes.empty());
+    EXPECT_FALSE(modifDonnees);
+}
+
+} // namespace

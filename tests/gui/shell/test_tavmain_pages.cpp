@@ -1,0 +1,317 @@
+#include "cadre_test.h"
+
+#include "model/compile_undo.h"
+#include "shell/selpage.h"
+#include "shell/tavmain_pages.h"
+#include "shell/valeurs.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace {
+
+// A child window of the frame that writes down the codes it hears.
+class Ecoute : public QWidget, public TrecepteurMaj {
+public:
+    void WMTavMaj(TWMTavMessage& message) override { codes.push_back(message.code()); }
+    std::vector<int> codes;
+};
+
+class PanneauPages : public Cadre {
+protected:
+    void SetUp() override
+    {
+        Cadre::SetUp();
+        ListeParamAffiches.clear();
+    }
+    void TearDown() override
+    {
+        ListeParamAffiches.clear();
+        delete SelectPageDlg;
+        Cadre::TearDown();
+    }
+
+    void CreeAvecGrandeurs()
+    {
+        Cree();
+        GrandeursOpen(*cadre);
+        grandeurs = new Ecoute;
+        cadre->AjouteFenetre(grandeurs);
+    }
+
+    static Tgrandeur* Ajoute(const QString& nom, TgenreGrandeur genre = Variable, const QString& unite = {})
+    {
+        auto g = std::make_unique<Tgrandeur>();
+        g->init(nom, unite, QString(), genre);
+        g->fonct->genreC = g_experimentale;
+        return tabGrandeurs[AjouteGrandeur(g)];
+    }
+
+    // Quantities t and u, then n pages of `lignes` rows: t = i, u = 10p + i.
+    static void Document(int n, int lignes)
+    {
+        Ajoute("t");
+        Ajoute("u");
+        for (int p = 1; p <= n; ++p) {
+            tabPages[p] = std::make_unique<Tpage>();
+            tabPages[p]->Numero = static_cast<TCodePage>(p);
+            tabPages[p]->EcritNmes(lignes);
+            tabPages[p]->CommentaireP = QStringLiteral("run %1").arg(p);
+            for (int i = 0; i < lignes; ++i) {
+                tabPages[p]->ValeurVar[0][i] = i;
+                tabPages[p]->ValeurVar[1][i] = 10.0 * p + i;
+            }
+        }
+        NbrePages = n;
+        pageCourante = 1;
+    }
+
+    template <typename T> T* Controle(const char* nom) const
+    {
+        auto* controle = cadre->findChild<T*>(QString::fromLatin1(nom));
+        EXPECT_NE(controle, nullptr) << nom;
+        return controle;
+    }
+
+    // Runs `action` on the next modal dialog of type T as soon as it is up.
+    template <typename T> static void QuandDialogue(std::function<void(T*)> action)
+    {
+        auto* attente = new QTimer;
+        QObject::connect(attente, &QTimer::timeout, [attente, action] {
+            auto* dialogue = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (!dialogue || !dialogue->isVisible())
+                return;
+            attente->stop();
+            attente->deleteLater();
+            action(dialogue);
+        });
+        attente->start(5);
+    }
+
+    Ecoute* grandeurs = nullptr;
+};
+
+TEST_F(PanneauPages, UnePagePuisPlusieurs)
+{
+    Document(1, 3);
+    CreeAvecGrandeurs();
+    cadre->EnvoieMaj(MajFinFichier);
+    auto* commPage = Controle<QLineEdit>("CommPageEdit");
+    EXPECT_FALSE(Controle<QWidget>("PanelPage")->isVisibleTo(cadre.get()));
+    EXPECT_TRUE(Controle<QWidget>("CommPagePanel")->isVisibleTo(cadre.get()));
+    EXPECT_EQ(commPage->text(), "run 1");
+    commPage->setFocus();
+    commPage->selectAll();
+    QTest::keyClicks(commPage, "first");
+    EXPECT_EQ(tabPages[1]->CommentaireP, "first");
+
+    // Two more pages: the panel with the moves.
+    for (int p = 2; p <= 3; ++p) {
+        tabPages[p] = std::make_unique<Tpage>();
+        tabPages[p]->CommentaireP = QStringLiteral("run %1").arg(p);
+    }
+    NbrePages = 3;
+    cadre->EnvoieMaj(MajAjoutPage);
+    EXPECT_TRUE(Controle<QWidget>("PanelPage")->isVisibleTo(cadre.get()));
+    EXPECT_FALSE(Controle<QWidget>("CommPagePanel")->isVisibleTo(cadre.get()));
+    auto* numero = Controle<QLabel>("PanelNumPage");
+    auto* commentaire = Controle<QLineEdit>("CommentaireEdit");
+    EXPECT_EQ(numero->text(), "1/3");
+
+    struct Cas {
+        const char* bouton;
+        int depart;
+        int arrivee; // 0: nothing sent
+    };
+    const Cas cas[] = {{"PageSuivBtn", 1, 2}, {"PageSuivBtn", 3, 1},  {"PagePrecBtn", 1, 3},
+                       {"PageFinBtn", 3, 0},  {"PageDebutBtn", 1, 0}, {"PageFinBtn", 1, 3}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(c.bouton) + " from " + std::to_string(c.depart));
+        pageCourante = c.depart;
+        grandeurs->codes.clear();
+        QTest::mouseClick(Controle<QToolButton>(c.bouton), Qt::LeftButton);
+        if (c.arrivee == 0) {
+            EXPECT_TRUE(grandeurs->codes.empty());
+            continue;
+        }
+        EXPECT_EQ(grandeurs->codes, (std::vector<int>{MajAvantPage, MajPage}));
+        EXPECT_EQ(numero->text(), QStringLiteral("%1/3").arg(c.arrivee));
+        EXPECT_EQ(commentaire->text(), tabPages[c.arrivee]->CommentaireP);
+    }
+    // F8 is Next as well; the comment typed goes to the current page.
+    pageCourante = 1;
+    Commande("PageSuivItem")->trigger();
+    EXPECT_EQ(pageCourante, 2);
+    commentaire->setFocus();
+    commentaire->selectAll();
+    QTest::keyClicks(commentaire, "second");
+    EXPECT_EQ(tabPages[2]->CommentaireP, "second");
+}
+
+TEST_F(PanneauPages, MenuPagesEtSousMenuNouveau)
+{
+    Document(1, 3);
+    CreeAvecGrandeurs();
+    auto* menuPages = Controle<QMenu>("MenuPage");
+    auto* nouveau = Controle<QMenu>("PageNewItem");
+    Q_EMIT menuPages->aboutToShow();
+    EXPECT_FALSE(Commande("PageSuivItem")->isEnabled());
+    EXPECT_FALSE(Commande("PageDelItem")->isEnabled());
+    EXPECT_TRUE(nouveau->menuAction()->isEnabled());
+
+    for (int p = 2; p <= NbreMaxPages; ++p)
+        tabPages[p] = std::make_unique<Tpage>();
+    NbrePages = NbreMaxPages;
+    Q_EMIT menuPages->aboutToShow();
+    EXPECT_TRUE(Commande("PageSuivItem")->isEnabled());
+    EXPECT_TRUE(Commande("PageGrouperItem")->isEnabled());
+    EXPECT_FALSE(nouveau->menuAction()->isEnabled());
+
+    struct Cas {
+        TmodeAcquisition mode;
+        const char* legende;
+        bool visible;
+    };
+    const Cas cas[] = {{acqClavier, "Create &new page", true},
+                       {acqSimulation, "Create &simulated page", true},
+                       {acqFichier, "&Merge", true},
+                       {acqChronophoto, "Chrono (image)", true},
+                       {acqOscilloArduino, "Chrono (image)", false}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.legende);
+        modeAcquisition = c.mode;
+        Q_EMIT nouveau->aboutToShow();
+        EXPECT_EQ(Commande("PageAddItem")->text(), c.legende);
+        EXPECT_EQ(Commande("PageAddItem")->isVisible(), c.visible);
+    }
+    modeAcquisition = acqPressePapier;
+    Q_EMIT menuPages->aboutToShow();
+    EXPECT_TRUE(Commande("PageClipItem")->isVisible());
+}
+
+TEST_F(PanneauPages, NouvellePageClavierSurLesParametres)
+{
+    Document(1, 3);
+    Ajoute("m", Constante);
+    tabPages[1]->ValeurConst[2] = 1.5;
+    CreeAvecGrandeurs();
+    modeAcquisition = acqClavier;
+    modifDonnees = false;
+    Commande("PageAddItem")->trigger();
+    ASSERT_EQ(NbrePages, 2);
+    EXPECT_EQ(tabPages[2]->ValeurConst[2], 1.5);
+    ASSERT_NE(FValeurs, nullptr);
+    EXPECT_EQ(FValeurs->findChild<QTabWidget*>("Feuillets")->currentWidget()->objectName(), "ParamSheet");
+    EXPECT_TRUE(FValeurs->isVisibleTo(cadre.get()));
+    EXPECT_EQ(grandeurs->codes, std::vector<int>{MajAjoutPage});
+    EXPECT_TRUE(modifDonnees);
+}
+
+TEST_F(PanneauPages, ConstantesDuBandeau)
+{
+    Document(1, 3);
+    for (const char* nom : {"a", "b", "c", "d"})
+        Ajoute(nom, Constante, "V");
+    tabPages[1]->ValeurConst[3] = 2;
+    CreeAvecGrandeurs();
+    cadre->EnvoieMaj(MajFinFichier);
+    auto* bandeau = Controle<QStatusBar>("ConstHeader");
+    auto textes = [bandeau] {
+        QStringList t;
+        for (int i = 0;; ++i) {
+            auto* panneau = bandeau->findChild<QLabel*>(QStringLiteral("panneau%1").arg(i));
+            if (!panneau)
+                return t;
+            t << panneau->text();
+        }
+    };
+    ASSERT_EQ(textes().size(), 3);
+    EXPECT_EQ(textes()[1], " b=2 V ");
+
+    // Unticking every item empties the list; the first three come back.
+    QuandDialogue<QDialog>([](QDialog* dialogue) {
+        EXPECT_EQ(dialogue->windowTitle(), "Parameters to display");
+        auto* liste = dialogue->findChild<QListWidget*>("ParamListBox");
+        EXPECT_EQ(liste->count(), 4);
+        for (int i = 0; i < liste->count(); ++i)
+            liste->item(i)->setCheckState(Qt::Unchecked);
+        liste->item(3)->setCheckState(Qt::Checked);
+        QTest::mouseClick(dialogue->findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
+    });
+    QTest::mouseClick(bandeau, Qt::LeftButton);
+    EXPECT_EQ(ListeParamAffiches, QStringList{"d"});
+    ASSERT_EQ(textes().size(), 1);
+    QuandDialogue<QDialog>([](QDialog* dialogue) {
+        auto* liste = dialogue->findChild<QListWidget*>("ParamListBox");
+        liste->item(3)->setCheckState(Qt::Unchecked);
+        QTest::mouseClick(dialogue->findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
+    });
+    QTest::mouseClick(bandeau, Qt::LeftButton);
+    EXPECT_EQ(ListeParamAffiches, (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(textes().size(), 3);
+}
+
+TEST_F(PanneauPages, SuppressionPuisAnnulation)
+{
+    Document(3, 3);
+    CreeAvecGrandeurs();
+    pageCourante = 2;
+    utilisateur.reponses = {false, true};
+    Commande("PageDelItem")->trigger();
+    EXPECT_EQ(NbrePages, 3);
+    Commande("PageDelItem")->trigger();
+    ASSERT_EQ(utilisateur.questions.size(), 2u);
+    EXPECT_EQ(utilisateur.questions[1].texte, "Deletion of page n°2");
+    ASSERT_EQ(NbrePages, 2);
+    EXPECT_EQ(tabPages[2]->CommentaireP, "run 3");
+    EXPECT_EQ(grandeurs->codes, std::vector<int>{MajSupprPage});
+
+    grandeurs->codes.clear();
+    Q_EMIT Controle<QMenu>("MenuEdition")->aboutToShow();
+    Commande("RestaurerItem")->trigger();
+    // The page comes back as the last one, current.
+    ASSERT_EQ(NbrePages, 3);
+    EXPECT_EQ(tabPages[3]->CommentaireP, "run 2");
+    EXPECT_EQ(Controle<QLabel>("PanelNumPage")->text(), "3/3");
+    EXPECT_EQ(grandeurs->codes, std::vector<int>{MajAjoutPage});
+}
+
+TEST_F(PanneauPages, GroupementPuisAnnulationGardeLeNom)
+{
+    Document(3, 4);
+    CreeAvecGrandeurs();
+    NomFichierData = dossier.filePath("mesures.tw3");
+    QuandDialogue<QDialog>([](QDialog* dialogue) {
+        EXPECT_EQ(dialogue->windowTitle(), "Choice of pages to group in just one");
+        auto* barre = dialogue->findChild<QStatusBar*>("StatusBar");
+        EXPECT_TRUE(barre->isVisible());
+        EXPECT_EQ(barre->currentMessage(), "Attention : group do not overlap");
+        QTest::mouseClick(dialogue->findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
+    });
+    Commande("PageGrouperItem")->trigger();
+    ASSERT_EQ(NbrePages, 1);
+    EXPECT_EQ(tabPages[1]->nmes(), 12);
+    EXPECT_TRUE(QFile::exists(repertoireTemp + "Grouper.TW3"));
+    EXPECT_TRUE(modifDonnees);
+
+    Q_EMIT Controle<QMenu>("MenuEdition")->aboutToShow();
+    EXPECT_EQ(Commande("RestaurerItem")->text(), "&Cancel group");
+    Commande("RestaurerItem")->trigger();
+    ASSERT_EQ(NbrePages, 3);
+    for (int p = 1; p <= 3; ++p) {
+        EXPECT_EQ(tabPages[p]->nmes(), 4) << p;
+        EXPECT_EQ(tabPages[p]->ValeurVar[1][3], 10.0 * p + 3) << p;
+    }
+    EXPECT_EQ(NomFichierData, dossier.filePath("mesures.tw3"));
+    EXPECT_FALSE(cadre->MruList.join(' ').contains("Grouper"));
+    EXPECT_TRUE(cadre->windowTitle().contains("mesures.tw3"));
+}
+
+} // namespace
