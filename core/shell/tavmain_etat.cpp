@@ -3,5 +3,6 @@
 bool modifDonnees = false;
 QString erreurFichier;
 bool lectureEnCours = false;
+bool ajoutEnCours = false;
 QString programmeAcquisition;
 bool recuperationAutorisee = true;

@@ -12,6 +12,8 @@ extern bool modifDonnees;
 extern QString erreurFichier;
 // A native file is being read.
 extern bool lectureEnCours;
+// A table is being added as a new page: the graph windows skip their painting meanwhile.
+extern bool ajoutEnCours;
 // The outside acquisition program the document came from: its full path; empty when none.
 extern QString programmeAcquisition;
 // False for a run started beside a running one with "/N": that run does not offer the autosave
