@@ -1,5 +1,6 @@
 #include "shell/demarrage.h"
 
+#include "io/formdde.h"
 #include "io/tw3_ecriture.h"
 #include "io/tw3_lecture.h"
 #include "io/vuedocument.h"
@@ -134,6 +135,7 @@ int Demarre(QApplication& application)
     };
     cadre->services.LitDocument = [&vue](const QString& nom, bool) { return LitDocumentNatif(nom, vue); };
     new TOptionsDlg(cadre.get());
+    FormDDE = new TFormDDE(cadre.get());
     new TindicateurDlg(cadre.get());
     new TConstanteUnivDlg(cadre.get());
     CableOptions(*cadre);
