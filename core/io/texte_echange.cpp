@@ -255,7 +255,10 @@ void TechangeTexte::LitUnites(const QString& s, bool constantes)
         return;
     // The units follow the columns, so that an uncertainty column does not shift them onto the
     // quantities after it.
-    const QStringList champs = s.split(separateurCSV);
+    // A blank-separated table may keep the comma as its separator character when its rows hold
+    // decimal points: its units are still separated by blanks.
+    const QStringList champs =
+        avecTab == sBlanc ? s.simplified().split(u' ', Qt::SkipEmptyParts) : s.split(separateurCSV);
     const auto& decode = constantes ? DecodeConst : DecodeVariab;
     const TgenreGrandeur genre = constantes ? Constante : Variable;
     for (int k = 0; k < champs.size() && k < 128; ++k)

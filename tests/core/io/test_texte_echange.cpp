@@ -49,6 +49,7 @@ TEST_F(TexteNouveau, LesTextesBlancsPointVirguleEtVirguleSeLisent)
     const double sans = std::numeric_limits<double>::quiet_NaN();
     const Cas cas[] = {
         {{"t(s) x(m)", "0 1.5", "1 2.5"}, sans},
+        {{"t x", "s  m", "0 1.5", "1 2.5"}, sans},
         // The uncertainty column's unit neither shifts nor erases the others, and the section
         // after the rows is read as a section.
         {{"t;sigma_t;x", "s;;m", "0;0,1;1,5", "1;0,2;2,5", "&2 REPERE", "1,5\tdebut", "2\tfin"}, 0.2},
