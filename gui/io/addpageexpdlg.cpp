@@ -38,10 +38,15 @@ void TAddPageExpDlg::Remplit(const QStringList& grandeurs, const QStringList& co
             grille->setItem(ligne, c, new QTableWidgetItem(noms[c]));
     }
     grille->resizeColumnsToContents();
-    const QHeaderView* colonnesGrille = grille->horizontalHeader();
+    QHeaderView* colonnesGrille = grille->horizontalHeader();
+    // Every name in a column of its own, short names too; the last column takes what is left.
+    constexpr int largeurMinimale = 64;
     int largeur = 2 * grille->frameWidth();
-    for (int c = 0; c < nbre; ++c)
+    for (int c = 0; c < nbre; ++c) {
+        colonnesGrille->resizeSection(c, std::max(colonnesGrille->sectionSize(c), largeurMinimale));
         largeur += colonnesGrille->sectionSize(c);
+    }
+    colonnesGrille->setStretchLastSection(true);
     const int hauteur = 2 * grille->frameWidth() + grille->rowHeight(0) + grille->rowHeight(1);
     // The grid shows every column up to a reasonable width, and scrolls beyond it.
     grille->setMinimumWidth(std::clamp(largeur, 200, 640));

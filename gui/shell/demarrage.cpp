@@ -136,6 +136,7 @@ int Demarre(QApplication& application)
     cadre->services.LitDocument = [&vue](const QString& nom, bool) { return LitDocumentNatif(nom, vue); };
     new TOptionsDlg(cadre.get());
     FormDDE = new TFormDDE(cadre.get());
+    cadre->services.AjoutePressePapier = [] { FormDDE->AjoutePressePapier(); };
     new TindicateurDlg(cadre.get());
     new TConstanteUnivDlg(cadre.get());
     CableOptions(*cadre);
