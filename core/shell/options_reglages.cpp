@@ -41,6 +41,7 @@ TgrapheClipBoard formatCopieGraphe;
 bool avecClavierGraphe;
 TsetOptionGraphe optionGrapheDefaut;
 double coeffElargissement;
+bool modeleNumerique;
 bool avecEllipse;
 std::uint8_t avecIncertRect;
 std::uint8_t traceDefaut;
@@ -129,6 +130,7 @@ void ReglagesParDefaut()
     avecClavierGraphe = true;
     optionGrapheDefaut = {OgQuadrillage, OgMemeZero};
     coeffElargissement = 1;
+    modeleNumerique = false;
     avecEllipse = false;
     avecIncertRect = 0;
     traceDefaut = 1;

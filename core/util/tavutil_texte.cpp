@@ -10,6 +10,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -400,6 +401,74 @@ int TstrListe::MyIndexOf(const QString& Item) const
         }
     }
     return -1;
+}
+
+QString TexteDelimite(const QStringList& items, QChar delimiteur)
+{
+    if (items.size() == 1 && items.front().isEmpty()) {
+        return QStringLiteral("\"\"");
+    }
+    QStringList parties;
+    parties.reserve(items.size());
+    for (const QString& item : items) {
+        const bool entreGuillemets = std::any_of(item.cbegin(), item.cend(), [delimiteur](QChar c) {
+            return c.unicode() <= u' ' || c == u'"' || c == delimiteur;
+        });
+        if (entreGuillemets) {
+            QString double_ = item;
+            double_.replace(u'"', QStringLiteral("\"\""));
+            parties.append(u'"' + double_ + u'"');
+        } else {
+            parties.append(item);
+        }
+    }
+    return parties.join(delimiteur);
+}
+
+QStringList DecoupeTexteDelimite(const QString& texte, QChar delimiteur)
+{
+    QStringList items;
+    const qsizetype n = texte.size();
+    qsizetype p = 0;
+    auto sauteBlancs = [&texte, n, &p] {
+        while (p < n && texte[p].unicode() <= u' ') {
+            ++p;
+        }
+    };
+    sauteBlancs();
+    while (p < n) {
+        QString item;
+        if (texte[p] == u'"') {
+            ++p;
+            while (p < n) {
+                if (texte[p] != u'"') {
+                    item += texte[p++];
+                } else if (p + 1 < n && texte[p + 1] == u'"') {
+                    item += u'"';
+                    p += 2;
+                } else {
+                    ++p;
+                    break;
+                }
+            }
+        } else {
+            const qsizetype debut = p;
+            while (p < n && texte[p].unicode() > u' ' && texte[p] != delimiteur) {
+                ++p;
+            }
+            item = texte.mid(debut, p - debut);
+        }
+        items.append(item);
+        sauteBlancs();
+        if (p < n && texte[p] == delimiteur) {
+            if (p + 1 == n) {
+                items.append(QString());
+            }
+            ++p;
+            sauteBlancs();
+        }
+    }
+    return items;
 }
 
 void AjouteNoeudTexte(QXmlStreamWriter& parent, const QString& nom, const QString& valeur,

@@ -319,6 +319,18 @@ public:
     // differences from the selected one to the other, the slope, speed and acceleration.
     void SetStatusReticuleData(TgrilleCurseur& Agrid);
 
+    // ---- Annotations under the mouse
+
+    // DessinCourant and posDessinCourant: the first movable annotation with a part under pixel
+    // (x, y), in list order; none when no part is near.
+    void SetDessinCourant(int x, int y);
+    // Moves r, keeping its size, so that it is centred on (x, y) and stays inside LimiteFenetre.
+    void AffecteCentreRect(int x, int y, QRect& r) const;
+    // The outline of Arect, and the segment from its top-left to its bottom-right edge, with the
+    // inverting pen of moving figures: drawn twice, each leaves the picture as it was.
+    void RectangleGr(const QRect& Arect);
+    void LineGr(const QRect& Arect);
+
     // ---- Hit tests, in Manhattan distances of pixels
 
     // Row of curve indexCourbe nearest to (x, y), closer than 64 pixels (horizontally only with

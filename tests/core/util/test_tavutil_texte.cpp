@@ -113,6 +113,34 @@ TEST(Textes, ListeDeNomsSansPrefixeCte)
     EXPECT_EQ(TstrListe({"x"}).MyIndexOf(separateurListe), -1);
 }
 
+TEST(Textes, TexteDelimiteAllerRetour)
+{
+    const QChar cr(u'\r');
+    struct Cas {
+        QStringList items;
+        QString texte;
+    };
+    const Cas cas[] = {
+        {{"a", "b"}, "a\rb"},
+        {{"x = 2", "say \"hi\""}, "\"x = 2\"\r\"say \"\"hi\"\"\""},
+        {{"a\rb"}, "\"a\rb\""},
+        {{""}, "\"\""},
+        {{}, ""},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.texte.toStdString());
+        EXPECT_EQ(TexteDelimite(c.items, cr), c.texte);
+        EXPECT_EQ(DecoupeTexteDelimite(c.texte, cr), c.items);
+    }
+    // A parser that turned the delimiter into a line feed, blanks around items, a comma list
+    // with an empty item before the last and one at the end.
+    EXPECT_EQ(DecoupeTexteDelimite("a\n\"b c\"", cr), QStringList({"a", "b c"}));
+    EXPECT_EQ(DecoupeTexteDelimite("  a \r\r b  ", cr), QStringList({"a", "b"}));
+    EXPECT_EQ(DecoupeTexteDelimite("a,,b,", u','), QStringList({"a", "", "b", ""}));
+    // An unclosed quote ends with the text.
+    EXPECT_EQ(DecoupeTexteDelimite("\"ab", cr), QStringList({"ab"}));
+}
+
 TEST(Xml, ElementsEcritsPuisRelus)
 {
     QString xml;

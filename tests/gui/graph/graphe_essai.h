@@ -46,9 +46,7 @@ protected:
         facteurDecalage = 1;
         erreurEchelleLog = false;
         verifOrthonorme = false;
-        decalage3D = 2;
-        genreResiduNormalise = 0;
-        optionsIndicateur = 0;
+        ReglagesGrapheParDefaut();
     }
 
     static Tgrandeur* ajoute(const QString& nom, const QString& unite, TgenreCalcul genreC = g_experimentale)

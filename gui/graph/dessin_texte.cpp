@@ -1,0 +1,177 @@
+// The texts an annotation shows: the values that its placeholders stand for, and its TikZ lines
+// in a pgfplots picture of the graph.
+#include "graph/dessin.h"
+#include "graph/graphetav.h"
+#include "model/compile_document.h"
+#include "model/compile_impression.h"
+#include "model/compile_incertitude.h"
+#include "util/tavutil_nombres.h"
+
+#include <algorithm>
+
+namespace {
+
+// Placeholders carry one digit.
+constexpr int indexPlaceholderMax = 9;
+
+// Replaces the first occurrence of code, in any letter case; whether there was one.
+bool Remplace(QString& ligne, const QString& code, const QString& par)
+{
+    const qsizetype pos = ligne.indexOf(code, 0, Qt::CaseInsensitive);
+    if (pos < 0) {
+        return false;
+    }
+    ligne.replace(pos, code.size(), par);
+    return true;
+}
+
+// A model as "y(t)=expression", or with the values of its parameters.
+QString TexteModele(const Tmodele& modele, bool& symbolique)
+{
+    if (modeleNumerique) {
+        return expressionNumerique(modele);
+    }
+    symbolique = true;
+    const Tgrandeur* y = tabGrandeurs[modele.indexY];
+    const Tgrandeur* x = tabGrandeurs[modele.indexX];
+    return (y != nullptr ? y->nom : QString()) + u'(' + (x != nullptr ? x->nom : QString()) + QStringLiteral(")=") +
+           modele.expression;
+}
+
+} // namespace
+
+void Tdessin::SetPourCent(int& i, QStringList& TexteLoc)
+{
+    if (i < 0 || i >= TexteLoc.size() || !TexteLoc[i].contains(u'%')) {
+        return;
+    }
+    QString ligne = TexteLoc[i];
+    if (Fgraphe != nullptr) {
+        if (Tgrandeur* axe = Fgraphe->monde[mondeX].Axe) {
+            if (ligne.contains(QStringLiteral("%X"), Qt::CaseInsensitive)) {
+                Remplace(ligne, QStringLiteral("%X"), axe->formatNomEtUnite(x1, false));
+            }
+        }
+        if (iMonde >= mondeY && iMonde <= maxMonde) {
+            if (Tgrandeur* axe = Fgraphe->monde[static_cast<std::size_t>(iMonde)].Axe) {
+                if (ligne.contains(QStringLiteral("%Y"), Qt::CaseInsensitive)) {
+                    Remplace(ligne, QStringLiteral("%Y"), axe->formatNomEtUnite(y1, false));
+                }
+            }
+        }
+    }
+    const Tpage* page = NumeroPage >= 1 && NumeroPage <= NbreMaxPages ? tabPages[NumeroPage].get() : nullptr;
+    if (page != nullptr) {
+        Remplace(ligne, QStringLiteral("%S"), page->CommentaireP);
+        for (int k = 1; k <= std::min(NbreParametres[ParamNormal], indexPlaceholderMax); ++k) {
+            const QString code = QStringLiteral("%P") + QString::number(k);
+            if (ligne.contains(code, Qt::CaseInsensitive)) {
+                Remplace(ligne, code, ParamEtPrec(*page, static_cast<TcodeGrandeur>(k), true));
+            }
+        }
+    }
+    bool symbolique = false;
+    auto modeles = [&ligne, &symbolique](const TtabModeles& tab, int nombre, int decalage) {
+        for (int k = 1; k <= std::min(nombre, NbreMaxModeles); ++k) {
+            const QString code = QStringLiteral("%M") + QString::number(k + decalage);
+            if (tab[k] != nullptr && ligne.contains(code, Qt::CaseInsensitive)) {
+                Remplace(ligne, code, TexteModele(*tab[k], symbolique));
+            }
+        }
+    };
+    modeles(tabModeles, NbreModeles, 0);
+    modeles(tabModelesGlb, NbreModelesGlb, 5);
+    if (symbolique) {
+        ligne.replace(u'*', QChar(0x00B7));
+        ligne.replace(u'+', QStringLiteral(" + "));
+    }
+    if (page != nullptr) {
+        for (int k = 1; k <= std::min(NbreConst, indexPlaceholderMax); ++k) {
+            const QString code = QStringLiteral("%C") + QString::number(k);
+            const TcodeGrandeur index = indexConst[static_cast<std::size_t>(k - 1)];
+            Tgrandeur* constante = tabGrandeurs[index];
+            if (constante != nullptr && ligne.contains(code, Qt::CaseInsensitive)) {
+                Remplace(ligne, code, constante->formatNomEtUnite(page->ValeurConst[index], false));
+            }
+        }
+    }
+    // A placeholder nothing stands for goes with its digit.
+    const qsizetype pourCent = ligne.indexOf(u'%');
+    if (pourCent >= 0 && pourCent + 1 < ligne.size()) {
+        const QChar lettre = ligne[pourCent + 1].toUpper();
+        if (lettre == u'C' || lettre == u'M' || lettre == u'P') {
+            ligne.remove(pourCent, 3);
+        }
+    }
+    TexteLoc[i] = ligne;
+}
+
+void Tdessin::DrawLatex(QStringList& latexStr)
+{
+    if (Fgraphe == nullptr) {
+        return;
+    }
+    // A line writes its own caption.
+    if (Identification == identDroite && proprietaire != nullptr) {
+        return;
+    }
+    const TgrapheTav& g = *Fgraphe;
+    const Tmonde& mx = g.monde[mondeX];
+    const Tmonde& my = g.monde[mondeY];
+    const double fx = mx.Fexposant;
+    const double fy = my.Fexposant;
+    const QString couleur = CouleurLatex(pen.couleur);
+    auto point = [fx, fy](double x, double y) {
+        return QStringLiteral("(axis cs:") + ReelVersTexteLatex(x / fx) + u',' + ReelVersTexteLatex(y / fy) + u')';
+    };
+    if (isTexte) {
+        double x = x1;
+        double y = y1;
+        // A text placed in screen coordinates goes where it stands on the graph.
+        if (isTitre && iMonde >= mondeY && iMonde <= maxMonde) {
+            g.MondeRT(x1i, y1i, iMonde, x, y);
+        }
+        QStringList lignes = Texte;
+        for (int i = 0; i < lignes.size(); ++i) {
+            SetPourCent(i, lignes);
+        }
+        lignes.removeIf([](const QString& l) { return l.isEmpty(); });
+        const double a = (my.maxi - my.mini) / 20;
+        for (int k = 0; k < lignes.size(); ++k) {
+            latexStr.append(QStringLiteral("\\draw[") + couleur + QStringLiteral("] ") + point(x, y - k * a - a / 2) +
+                            QStringLiteral(" node {") + lignes[k] + QStringLiteral("} ;"));
+        }
+        return;
+    }
+    QString style;
+    switch (pen.style) {
+    case psDash:
+        style = QStringLiteral(",dashed");
+        break;
+    case psDot:
+        style = QStringLiteral(",dotted");
+        break;
+    case psDashDot:
+        style = QStringLiteral(",dash dot");
+        break;
+    case psDashDotDot:
+        style = QStringLiteral(",dash dot dot");
+        break;
+    default:
+        break;
+    }
+    const QString fleche = MotifTexte == mtFleche         ? QStringLiteral(",->")
+                           : MotifTexte == mtDoubleFleche ? QStringLiteral(",<->")
+                                                          : QString();
+    latexStr.append(QStringLiteral("\\draw[") + couleur + style + fleche + QStringLiteral(",thick]") + point(x1, y1) +
+                    QStringLiteral(" -- ") + point(x2, y2) + u';');
+    const QString legende = TexteLegende();
+    if (legende.isEmpty()) {
+        return;
+    }
+    const double mxl = (x1 + x2) / 2;
+    const double myl = (y1 + y2) / 2;
+    const QString ancre = mxl > (mx.mini + mx.maxi) / 2 ? QStringLiteral("[left]") : QStringLiteral("[right]");
+    latexStr.append(QStringLiteral("\\draw[") + couleur + QStringLiteral("] ") + point(mxl, myl) +
+                    QStringLiteral(" node") + ancre + QStringLiteral(" {") + legende + QStringLiteral("} ;"));
+}
