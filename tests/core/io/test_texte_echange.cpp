@@ -275,6 +275,20 @@ TEST_F(TexteAjout, UneColonneSigmaDonneLesIncertitudes)
     EXPECT_EQ(G("x").nomUnite(), "m");
 }
 
+TEST_F(TexteAjout, UneColonneSansPlaceDansLaTableEstLaissee)
+{
+    for (int i = NbreGrandeurs; i < NbreMaxGrandeurs; ++i)
+        Ajoute(QStringLiteral("c%1").arg(i), Constante);
+    Texte({"t\tx\ty", "0\t1\t2", "1\t2\t3"});
+    echange.reponses = {resultatAjoutPage};
+    EXPECT_EQ(echange.LitDonneesAjout(), resultatAjoutPage);
+    EXPECT_EQ(NbreGrandeurs, NbreMaxGrandeurs);
+    EXPECT_DOUBLE_EQ(V("x", 1, 2), 2);
+    for (int i = 0; i < NbreGrandeurs; ++i)
+        if (tabGrandeurs[i]->genreG == Constante)
+            EXPECT_TRUE(std::isnan(tabPages[2]->ValeurConst[i])) << i;
+}
+
 TEST_F(TexteAjout, UnTexteSansLigneOuSansPlaceNAjouteRien)
 {
     Texte({"t\tx", "s\tm"});
