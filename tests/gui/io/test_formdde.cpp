@@ -132,6 +132,13 @@ TEST_F(Echange, LePressePapierSansTexteLaisseLeDocument)
     EXPECT_EQ(modeAcquisition, acqPressePapier);
     EXPECT_TRUE(modifDonnees);
 
+    // Without a page, a page to add makes a new document.
+    RazDocument();
+    QApplication::clipboard()->setText(QStringLiteral("u v\n1 2\n"));
+    forme->AjoutePressePapier();
+    EXPECT_EQ(tabGrandeurs[0]->nom, "u");
+    EXPECT_EQ(NbrePages, 1);
+
     // No text any table kind takes: the reason is shown.
     QApplication::clipboard()->setText(QStringLiteral("\r\n \r\n"));
     EXPECT_FALSE(forme->ImportePressePapier());
