@@ -36,6 +36,13 @@ public:
     // user chose to make a new document of the text instead, 2 when nothing was added.
     int LitDonneesAjout();
 
+    // A text table file of an extension no other reader claims, read through the hand-over
+    // text: as the new document's data (the caller has emptied the document), or as a new page.
+    // False with the reason in erreurFichier. Ephemeris listings, index listings and spectrum
+    // dumps are not told apart yet: they are read as plain tables.
+    bool ImporteFichierTableur(const QString& NomFichier);
+    bool AjouteFichierTableur(const QString& NomFichier);
+
     // The line index of the reader.
     int ligne = 0;
 
@@ -45,6 +52,9 @@ protected:
     virtual int ChoisitAjoutPage(const QStringList& grandeurs, const QStringList& colonnes);
     // The names dialog, shown for tables whose quantities got names of the program's making.
     virtual void AffecteNoms() {}
+    // The user chose to make a new document of the file rather than a page: opens it as the new
+    // document through the frame's open. Without a frame nothing is opened.
+    virtual bool OuvreNouveauDocument(const QString&) { return false; }
 
 private:
     // ---- Table kinds of a new document
@@ -85,6 +95,11 @@ private:
     // The lines of the expression editor, appended.
     void AjouteMemo(const QString& s) const;
 };
+
+// The lines of a text file: a byte-order signature chooses its encoding; without one the text is
+// UTF-8 when it reads as such, else 8-bit text. False, with the system's message in
+// erreurFichier, when the file cannot be read.
+bool ChargeLignesTexte(const QString& nom, QStringList& lignes);
 
 // A line of more than four characters, without a tab, ending with ".EXE" in any letter case.
 bool EstProgrammeAcquisition(const QString& ligne);

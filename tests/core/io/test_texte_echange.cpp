@@ -311,3 +311,62 @@ TEST_F(TexteAjout, UnTexteSansLigneOuSansPlaceNAjouteRien)
 }
 
 } // namespace
+
+namespace {
+
+class TexteFichier : public DocumentTexte {
+protected:
+    QString Ecrit(const QByteArray& octets)
+    {
+        const QString nom = chemin(QStringLiteral("table.txt"));
+        QFile f(nom);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(octets);
+        return nom;
+    }
+};
+
+TEST_F(TexteFichier, LesLignesSeLisentDansLeCodageDuFichier)
+{
+    const QString texte = QStringLiteral("θ\tµ\r\n1\t2\r\n");
+    const std::pair<const char*, QByteArray> cas[] = {
+        {"utf-8", texte.toUtf8()},
+        {"utf-8 signed", QByteArray("\xEF\xBB\xBF") + texte.toUtf8()},
+        {"utf-16 signed", QByteArray("\xFF\xFE") +
+                              QByteArray(reinterpret_cast<const char*>(texte.utf16()), texte.size() * 2)},
+        {"8-bit", QByteArray("T\t\xB5\r\n1\t2\r\n")},
+    };
+    for (const auto& [nom, octets] : cas) {
+        SCOPED_TRACE(nom);
+        QStringList lignes;
+        ASSERT_TRUE(ChargeLignesTexte(Ecrit(octets), lignes));
+        ASSERT_EQ(lignes.size(), 2);
+        EXPECT_EQ(lignes[0].section(u'\t', 1), QStringLiteral("µ"));
+        EXPECT_EQ(lignes[1], "1\t2");
+    }
+    QStringList lignes;
+    EXPECT_FALSE(ChargeLignesTexte(chemin(QStringLiteral("absent.txt")), lignes));
+    EXPECT_FALSE(erreurFichier.isEmpty());
+}
+
+TEST_F(TexteFichier, UnFichierTableurDevientDocumentOuPage)
+{
+    EXPECT_TRUE(echange.ImporteFichierTableur(Ecrit("t\tx\r\n0\t1\r\n1\t2\r\n")));
+    EXPECT_EQ(modeAcquisition, acqFichier);
+    EXPECT_EQ(tabPages[1]->nmes(), 2);
+    EXPECT_TRUE(echange.donnees.isEmpty());
+
+    EXPECT_TRUE(echange.AjouteFichierTableur(Ecrit("t\tx\r\n5\t6\r\n")));
+    EXPECT_EQ(NbrePages, 2);
+    EXPECT_FALSE(ajoutEnCours);
+    // A new document of the file needs the frame's open, which a program without windows lacks.
+    echange.reponses = {resultatNouveauFichier};
+    EXPECT_FALSE(echange.AjouteFichierTableur(Ecrit("t\tx\ty\r\n5\t6\t7\r\n")));
+    EXPECT_EQ(NbrePages, 2);
+
+    RazDocument();
+    EXPECT_FALSE(echange.ImporteFichierTableur(Ecrit("\r\n\r\n")));
+    EXPECT_EQ(erreurFichier, "Incorrect file format");
+}
+
+} // namespace
