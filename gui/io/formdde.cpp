@@ -127,3 +127,9 @@ int TFormDDE::ChoisitAjoutPage(const QStringList& grandeurs, const QStringList& 
     AddPageExpDlg = nullptr;
     return resultat == resultatAjoutPage || resultat == resultatNouveauFichier ? resultat : resultatAnnule;
 }
+
+bool TFormDDE::OuvreNouveauDocument(const QString& nom)
+{
+    // The frame's open asks the save question, then reads the file by its kind.
+    return FTavinexoMain && FTavinexoMain->LitFichier(nom, true, false);
+}

@@ -25,6 +25,7 @@ public:
 
 protected:
     int ChoisitAjoutPage(const QStringList& grandeurs, const QStringList& colonnes) override;
+    bool OuvreNouveauDocument(const QString& nom) override;
 
 private:
     bool PrendPressePapier();
