@@ -14,6 +14,7 @@
 #include "util/tavutil_texte.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
 
 namespace {
@@ -422,6 +423,7 @@ int TechangeTexte::LitDonneesAjout()
                 if (noms[j] != tabGrandeurs[indexVariabExp[j]]->nom)
                     egaux = false;
             int nbreColonnes = static_cast<int>(noms.size());
+            std::array<bool, nbreMaxNomsLigne> creees{};
             if (!egaux) {
                 AssocieColonnes(noms);
                 nbreColonnes = static_cast<int>(noms.size()) - NbrePrecVariab;
@@ -454,7 +456,10 @@ int TechangeTexte::LitDonneesAjout()
                             continue;
                         }
                     }
+                    const int avant = NbreGrandeurs;
                     DecodeVariab[j] = AjouteGrandeurExp(nom, Variable);
+                    if (NbreGrandeurs > avant)
+                        creees[static_cast<std::size_t>(j)] = true;
                     if (Tgrandeur* g = GrandeurDeGenre(DecodeVariab[j], Variable))
                         if (!unites[j].isEmpty() && g->nomUnite().isEmpty())
                             g->AffecteNomUnite(unites[j]);
@@ -465,6 +470,16 @@ int TechangeTexte::LitDonneesAjout()
                 if (DecodeVariab[j] == colonneSansGrandeur)
                     DecodeVariab[j] = indexVariabExp[j];
             ligne = ligneNoms + 1;
+            // The units line gives the quantities this page made their units, column by column,
+            // so that an uncertainty column shifts none of them.
+            if (ligne < donnees.size() && !IsLigneNombres(donnees[ligne])) {
+                const QStringList champs = avecTab == sBlanc ? donnees[ligne].simplified().split(u' ', Qt::SkipEmptyParts)
+                                                             : donnees[ligne].split(separateurCSV);
+                for (int j = 0; j < champs.size() && j < noms.size(); ++j)
+                    if (creees[static_cast<std::size_t>(j)] && !isPrecVariab[j])
+                        if (Tgrandeur* g = GrandeurDeGenre(DecodeVariab[j], Variable))
+                            DonneUnite(*g, champs[j].trimmed());
+            }
         }
         while (ligne < donnees.size() && !IsLigneNombres(donnees[ligne]))
             ++ligne;

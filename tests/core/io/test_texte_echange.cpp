@@ -258,9 +258,13 @@ TEST_F(TexteAjout, UneColonneDePlusPoseLaQuestion)
     EXPECT_EQ(NbrePages, 1);
     EXPECT_EQ(Noms(), QStringList({"t", "x"}));
 
+    Texte({"t\tx\tsigma_x\ty", "h\tkm\tkm\tV", "0\t1\t0.1\t2"});
     EXPECT_EQ(echange.LitDonneesAjout(), resultatAjoutPage);
     EXPECT_EQ(Noms(), QStringList({"t", "x", "y"}));
     EXPECT_DOUBLE_EQ(V("y", 0, 2), 2);
+    // The new quantity takes its unit from its own column; the others keep theirs.
+    EXPECT_EQ(G("y").nomUnite(), "V");
+    EXPECT_EQ(G("x").nomUnite(), "m");
 }
 
 TEST_F(TexteAjout, UneColonneSigmaDonneLesIncertitudes)
