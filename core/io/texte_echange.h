@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+
 // Results of the add-page reader and of its dialog.
 inline constexpr int resultatAjoutPage = 1;
 inline constexpr int resultatAnnule = 2;
@@ -92,6 +94,8 @@ private:
     void LitLignes(int nbre);
     // Line i of the text; empty past its end.
     QString Ligne(int i) const;
+    // The lines of the text from line i on.
+    int LignesPresentes(int i) const { return std::max(0, static_cast<int>(donnees.size()) - i); }
     // The lines of the expression editor, appended.
     void AjouteMemo(const QString& s) const;
 };

@@ -75,8 +75,10 @@ bool TechangeTexte::LitIncertitudes(int& i)
     Tpage* page = PageCourante();
     if (!page)
         return true;
-    // Rows past those of the page have no uncertainty to receive.
-    for (int r = 0; r < n && r < page->nmes(); ++r) {
+    // Rows past those of the page have no uncertainty to receive, and lines past the end of the
+    // text give none.
+    const int lignes = std::min(n, LignesPresentes(premiere));
+    for (int r = 0; r < lignes && r < page->nmes(); ++r) {
         const QString l = Ligne(premiere + r);
         const qsizetype dernier = l.size() - 1;
         qsizetype pos = 0;
@@ -129,7 +131,8 @@ bool TechangeTexte::LitReperes(int& i)
         return false;
     const int n = Compte(s);
     Tpage* page = PageCourante();
-    for (int k = 1; k <= n && page; ++k) {
+    const int lignes = std::min(n, LignesPresentes(i + 1));
+    for (int k = 1; k <= lignes && page; ++k) {
         const QString l = Ligne(i + k);
         const qsizetype tab = l.indexOf(u'\t');
         if (tab >= 2)
@@ -168,6 +171,8 @@ bool TechangeTexte::LitOptionsGraphe(int& i)
     const int n = Compte(s);
     const int premiere = i + 1;
     auto ligneK = [&](int k) { return Ligne(premiere + k - 1); };
+    // A count beyond the end of the text reads the lines there are.
+    const int lignes = std::min(n, LignesPresentes(premiere));
     // The graph settings of a text belong to the first page of a document.
     if (pageCourante > 1) {
         i = premiere + n;
@@ -193,7 +198,7 @@ bool TechangeTexte::LitOptionsGraphe(int& i)
     i = uneValeur ? i + 2 : premiere + n;
     TreglagesGrapheTexte& graphe = VueDocument().GrapheVariab();
     constexpr int nbreCourbes = TreglagesGrapheTexte::nbreCourbes;
-    const int courbes = std::min(n, nbreCourbes);
+    const int courbes = std::min(lignes, nbreCourbes);
     auto charge = [&graphe] {
         graphe.configCharge = true;
         graphe.majFichierEnCours = true;
@@ -228,11 +233,11 @@ bool TechangeTexte::LitOptionsGraphe(int& i)
         charge();
     } else if (motCle == QLatin1String("LOGY")) {
         // Worlds past the tenth do not exist.
-        for (int k = 1; k <= n && k <= TreglagesGrapheTexte::maxMonde; ++k)
+        for (int k = 1; k <= lignes && k <= TreglagesGrapheTexte::maxMonde; ++k)
             if (Oui(ligneK(k)))
                 graphe.monde[static_cast<std::size_t>(k)].Graduation = gLog;
     } else if (motCle == QLatin1String("AnalLogique")) {
-        for (int k = 1; k <= n; ++k)
+        for (int k = 1; k <= lignes; ++k)
             if (Oui(ligneK(k)))
                 graphe.OptionGraphe.fixe(OgAnalyseurLogique, true);
     } else if (motCle == QLatin1String("DIMPOINT")) {
@@ -276,7 +281,7 @@ bool TechangeTexte::LitOptionsGraphe(int& i)
         if (n >= 1)
             graphe.monde[0].zeroInclus = Oui(ligneK(1));
     } else if (motCle == QLatin1String("ZEROY")) {
-        for (int k = 1; k <= n; ++k)
+        for (int k = 1; k <= lignes; ++k)
             graphe.monde[static_cast<std::size_t>(std::min(k, 7))].zeroInclus = Oui(ligneK(k));
     }
     return true;
