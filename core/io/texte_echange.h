@@ -96,6 +96,9 @@ private:
     QString Ligne(int i) const;
     // The lines of the text from line i on.
     int LignesPresentes(int i) const { return std::max(0, static_cast<int>(donnees.size()) - i); }
+    // The line after a section of n lines that begins at line premiere; the end of the text at
+    // the latest.
+    int Apres(int premiere, int n) const { return premiere + std::min(n, LignesPresentes(premiere)); }
     // The lines of the expression editor, appended.
     void AjouteMemo(const QString& s) const;
 };

@@ -60,7 +60,7 @@ bool TechangeTexte::LitIncertitudes(int& i)
         return false;
     const int n = Compte(s);
     const int premiere = i + 1;
-    i = premiere + n;
+    i = Apres(premiere, n);
     if (s.contains(QLatin1String("FONCT"))) {
         // Line k is the type-A uncertainty of quantity k; lines past the quantities are passed over.
         for (int k = 0; k < n && k < NbreGrandeurs; ++k) {
@@ -120,7 +120,7 @@ bool TechangeTexte::LitVariableTexte(int& i)
             page->setTexteVar(index, r, Ligne(i + 2 + r));
         MajListesGrandeurs();
     }
-    i += n + 1;
+    i = Apres(i + 1, n);
     return true;
 }
 
@@ -138,7 +138,7 @@ bool TechangeTexte::LitReperes(int& i)
         if (tab >= 2)
             page->AjouteRepere(TexteVersReel(l.left(tab)), l.mid(tab + 1));
     }
-    i += n + 1;
+    i = Apres(i + 1, n);
     return true;
 }
 
@@ -175,7 +175,7 @@ bool TechangeTexte::LitOptionsGraphe(int& i)
     const int lignes = std::min(n, LignesPresentes(premiere));
     // The graph settings of a text belong to the first page of a document.
     if (pageCourante > 1) {
-        i = premiere + n;
+        i = Apres(premiere, n);
         return true;
     }
     static const QString motsCles[] = {
@@ -195,7 +195,7 @@ bool TechangeTexte::LitOptionsGraphe(int& i)
                            motCle == QLatin1String("Grille") || motCle == QLatin1String("ORTHO") ||
                            motCle == QLatin1String("POLAIRE");
     // The index moves on first: an integer that does not convert ends the import past the section.
-    i = uneValeur ? i + 2 : premiere + n;
+    i = uneValeur ? i + 2 : Apres(premiere, n);
     TreglagesGrapheTexte& graphe = VueDocument().GrapheVariab();
     constexpr int nbreCourbes = TreglagesGrapheTexte::nbreCourbes;
     const int courbes = std::min(lignes, nbreCourbes);
