@@ -296,9 +296,6 @@ void EcritFenetres()
         const TblocFenetre* bloc = BlocFenetre(motCle);
         if (!bloc || !bloc->existe || !bloc->EcritConfig || !bloc->existe())
             continue;
-        // The quantities window keeps its place only when the user lays the windows out himself.
-        if (motCle == blocFenetreTxt && dispositionFenetres != 4)
-            continue;
         EnTete(0, motCle);
         bloc->EcritConfig();
     }

@@ -64,6 +64,15 @@ bool MajSyntaxe(QString& ligne);
 // memo. On failure the quantities the line added are removed again, and posErreur counts from
 // the start of the line.
 bool CompileLigneMemo(QString& ligne, int& posErreur, int& LongErreur);
+// The name part of a statement: the primes that end nom are taken off, and the order of the
+// differential equation they make is given (0, 1 for "'", 2 for "''" or a double quote).
+int RetirePrimes(QString& nom);
+// Defines (or, for a quantity declared before, completes) the calculated quantity nom with the
+// expression. On failure of the name check: posErreur 1 and the length of the name; on failure
+// of the expression, posErreur comes back shifted by decalage (where the expression starts in
+// its line), and the quantities added are removed again.
+bool CompileDefinitionMemo(const QString& nom, const QString& expression, int ordre, int decalage,
+                           int& posErreur, int& LongErreur);
 void FinCompilation();
 
 // Typical magnitude of values in the unit of g, read from the first quantity of the same unit

@@ -146,36 +146,16 @@ bool MajSyntaxe(QString& ligne)
     return RetireSecondArgument(ligne) || change;
 }
 
-bool CompileLigneMemo(QString& ligne, int& posErreur, int& LongErreur)
+bool CompileDefinitionMemo(const QString& nom, const QString& expression, int ordre, int decalage,
+                           int& posErreur, int& LongErreur)
 {
     posErreur = 1;
     LongErreur = 1;
     const int nbreAvant = NbreGrandeurs;
-    MajSyntaxe(ligne);
-    const qsizetype egal = ligne.indexOf(u'=');
-    QString nom = egal < 0 ? QString() : ligne.left(egal).trimmed();
-    int ordre = 0;
-    if (nom.endsWith(u'\'')) {
-        nom.chop(1);
-        ordre = 1;
-        if (nom.endsWith(u'\'')) {
-            nom.chop(1);
-            ordre = 2;
-        }
-    }
-    if (nom.endsWith(u'"')) {
-        nom.chop(1);
-        ordre = 2;
-    }
-    if (nom.isEmpty()) {
-        texteErreurCompile = QStringLiteral("No variable name to assign");
-        return false;
-    }
     if (!VerifNom(nom, grandeurInconnue)) {
         LongErreur = static_cast<int>(nom.size());
         return false;
     }
-    const QString expression = ligne.mid(egal + 1);
     Tgrandeur* g = nullptr;
     const TcodeGrandeur existante = IndexGrandeur(nom);
     if (existante < NbreGrandeurs && tabGrandeurs[existante]->fonct->genreC == g_forward) {
@@ -198,10 +178,44 @@ bool CompileLigneMemo(QString& ligne, int& posErreur, int& LongErreur)
     }
     if (CompileG(*g, posErreur, LongErreur, ordre))
         return true;
-    posErreur += static_cast<int>(egal) + 1;
+    posErreur += decalage;
     for (int i = NbreGrandeurs - 1; i >= nbreAvant; --i)
         RetireGrandeur(static_cast<TcodeGrandeur>(i));
     return false;
+}
+
+bool CompileLigneMemo(QString& ligne, int& posErreur, int& LongErreur)
+{
+    posErreur = 1;
+    LongErreur = 1;
+    MajSyntaxe(ligne);
+    const qsizetype egal = ligne.indexOf(u'=');
+    QString nom = egal < 0 ? QString() : ligne.left(egal).trimmed();
+    const int ordre = RetirePrimes(nom);
+    if (nom.isEmpty()) {
+        texteErreurCompile = QStringLiteral("No variable name to assign");
+        return false;
+    }
+    return CompileDefinitionMemo(nom, ligne.mid(egal + 1), ordre, static_cast<int>(egal) + 1, posErreur,
+                                 LongErreur);
+}
+
+int RetirePrimes(QString& nom)
+{
+    int ordre = 0;
+    if (nom.endsWith(u'\'')) {
+        nom.chop(1);
+        ordre = 1;
+        if (nom.endsWith(u'\'')) {
+            nom.chop(1);
+            ordre = 2;
+        }
+    }
+    if (nom.endsWith(u'"')) {
+        nom.chop(1);
+        ordre = 2;
+    }
+    return ordre;
 }
 
 void FinCompilation()

@@ -12,8 +12,11 @@ extern bool modifDonnees;
 extern QString erreurFichier;
 // A native file is being read.
 extern bool lectureEnCours;
-// A table is being added as a new page: the graph windows skip their painting meanwhile.
+// Files or a table are being added to the document (cleared by the next end of an open, or
+// when the table's page is announced): the graph windows skip their painting meanwhile.
 extern bool ajoutEnCours;
+// The expressions of the document just read did not compile.
+extern bool erreurCompilation;
 // The outside acquisition program the document came from: its full path; empty when none.
 extern QString programmeAcquisition;
 // False for a run started beside a running one with "/N": that run does not offer the autosave

@@ -2,6 +2,7 @@
 
 #include "io/fusiondlg.h"
 #include "shell/indicateurU.h"
+#include "shell/valeurs.h"
 #include "ui_fusiondlg.h"
 
 #include <QApplication>
@@ -51,4 +52,40 @@ TreponseFusion TvueDocumentProgramme::DemandeFusion(const QString& nom, QString&
     default:
         return TreponseFusion::annule;
     }
+}
+
+QStringList TvueDocumentProgramme::LignesMemo() const
+{
+    return FValeurs ? FValeurs->LignesMemo() : TvueDocumentMemoire::LignesMemo();
+}
+
+bool TvueDocumentProgramme::LogBox() const
+{
+    return FValeurs ? FValeurs->LogBoxCochee() : TvueDocumentMemoire::LogBox();
+}
+
+bool TvueDocumentProgramme::PagesIndependantes() const
+{
+    return FValeurs ? FValeurs->PagesIndependantesCochees() : TvueDocumentMemoire::PagesIndependantes();
+}
+
+void TvueDocumentProgramme::FixeLignesMemo(const QStringList& lignes)
+{
+    TvueDocumentMemoire::FixeLignesMemo(lignes);
+    if (FValeurs)
+        FValeurs->FixeLignesMemo(lignes);
+}
+
+void TvueDocumentProgramme::FixeLogBox(bool b)
+{
+    TvueDocumentMemoire::FixeLogBox(b);
+    if (FValeurs)
+        FValeurs->FixeLogBoxCochee(b);
+}
+
+void TvueDocumentProgramme::FixePagesIndependantes(bool b)
+{
+    TvueDocumentMemoire::FixePagesIndependantes(b);
+    if (FValeurs)
+        FValeurs->FixePagesIndependantesCochees(b);
 }

@@ -10,4 +10,12 @@ public:
     int PositionIndicateur(const Tindicateur* indicateur) const override;
     Tindicateur* Indicateur(int position) const override;
     TreponseFusion DemandeFusion(const QString& nom, QString& remplacant) override;
+
+    // Once the quantities window exists, its memo and check boxes are what the document holds.
+    QStringList LignesMemo() const override;
+    bool LogBox() const override;
+    bool PagesIndependantes() const override;
+    void FixeLignesMemo(const QStringList& lignes) override;
+    void FixeLogBox(bool b) override;
+    void FixePagesIndependantes(bool b) override;
 };

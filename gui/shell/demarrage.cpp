@@ -14,6 +14,7 @@
 #include "shell/tavmain.h"
 #include "shell/tavmain_etat.h"
 #include "shell/tavmain_options.h"
+#include "shell/valeurs.h"
 #include "util/tavutil_messages.h"
 
 #include <QApplication>
@@ -140,6 +141,7 @@ int Demarre(QApplication& application)
     new TindicateurDlg(cadre.get());
     new TConstanteUnivDlg(cadre.get());
     CableOptions(*cadre);
+    CableGrandeurs(*cadre);
     QObject::connect(&serveur, &plateforme::ServeurInstance::texteRecu, cadre.get(),
                      &TFTavinexoMain::RecoitLigneCommande);
     cadre->showMaximized();

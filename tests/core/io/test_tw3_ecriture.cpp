@@ -310,10 +310,11 @@ TEST_F(EcritureTw3, LesBlocsDesFenetresOuvertesSuiventLesSectionsDansLeurOrdre)
                                           "0 FOURIER",
                                           "&1 ESSAI", "spectre",
                                           "\xA3"
+                                          "0 FenetreTxt",
+                                          "&1 ESSAI", "valeurs",
+                                          "\xA3"
                                           "0 GRAPHE VAR",
                                           "&1 ESSAI", "graphe"}));
-    // The quantities window keeps its place only in the manual layout.
-    dispositionFenetres = 4;
     statistiquesOuvertes = true;
     EXPECT_EQ(blocs(), (QList<QByteArray>{"\xA3"
                                           "0 FOURIER",

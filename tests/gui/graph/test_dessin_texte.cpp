@@ -15,9 +15,9 @@ protected:
         DessinEssai::SetUp();
         page = tabPages[1].get();
         page->CommentaireP = QStringLiteral("run A");
-        auto a = std::make_unique<Tgrandeur>();
-        a->init(QStringLiteral("a"), QString(), QString(), ParamNormal);
-        tabParametres[ParamNormal].cree(1, std::move(a));
+        // The parameter slots always exist: name the first one rather than replace it, so
+        // that no other table is left pointing at a freed quantity.
+        tabParametres[ParamNormal][1]->nom = QStringLiteral("a");
         NbreParametres[ParamNormal] = 1;
         page->ValeurParam[ParamNormal][1] = 2;
         page->incertParam[1] = 0.1;
@@ -40,7 +40,7 @@ protected:
     void TearDown() override
     {
         NbreParametres[ParamNormal] = 0;
-        tabParametres[ParamNormal].libere();
+        tabParametres[ParamNormal][1]->nom.clear();
         tabModeles[1].reset();
         tabModeles[2].reset();
         tabModelesGlb[1].reset();

@@ -1,0 +1,333 @@
+#include "shell/valeurs_memo.h"
+
+#include "model/compile_boucle.h"
+#include "model/compile_document.h"
+#include "model/compile_eval.h"
+#include "model/compile_expression.h"
+#include "model/compile_grandeur.h"
+#include "model/compile_parseur.h"
+#include "util/tavutil_texte.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool EstLigneFinBoucle(const QString& ligne)
+{
+    return ligne.startsWith(QLatin1String("end")) &&
+           (ligne.size() == 3 || ligne.at(3) == u';' || ligne.mid(3, 3) == QLatin1String("for"));
+}
+
+// The quantity declared by an "x[0]=" line for the x that a later line defines.
+void CreeGrandeursPredefinies(const QString& nom)
+{
+    const TcodeGrandeur existante = IndexGrandeur(nom);
+    if (existante < NbreGrandeurs && tabGrandeurs[existante]->fonct->genreC == g_forward)
+        return;
+    if (!VerifNom(nom, grandeurInconnue))
+        return;
+    auto g = std::make_unique<Tgrandeur>();
+    g->init(nom, QString(), QString(), Variable);
+    g->fonct->genreC = g_forward;
+    AjouteGrandeur(g);
+}
+
+// The faulty text was found in the line without its blanks: it is placed in the line as the
+// memo shows it, blanks inside it included.
+void PlaceErreurDansLigne(const std::vector<int>& origines, int& posErreur, int& longErreur)
+{
+    const int n = static_cast<int>(origines.size());
+    if (n == 0)
+        return;
+    // A failure met at the end of the text is shown on its last character.
+    posErreur = std::clamp(posErreur, 1, n);
+    const int debut = origines[static_cast<std::size_t>(posErreur - 1)];
+    const int dernier = std::clamp(posErreur + std::max(longErreur, 1) - 2, posErreur - 1, n - 1);
+    const int fin = origines[static_cast<std::size_t>(dernier)];
+    posErreur = debut + 1;
+    longErreur = fin - debut + 1;
+}
+
+bool FinitParIndiceInitial(const QString& nom)
+{
+    return nom.size() > 3 && (nom.endsWith(QLatin1String("[0]")) || nom.endsWith(QLatin1String("[1]")) ||
+                              nom.endsWith(QLatin1String("[2]")));
+}
+
+} // namespace
+
+TgenreLigneMemo GenreLigneMemo(const QString& ligne)
+{
+    if (IsLigneCommentaire(ligne))
+        return TgenreLigneMemo::commentaire;
+    if (ligne.startsWith(QLatin1String("for ")))
+        return TgenreLigneMemo::debutBoucle;
+    if (EstLigneFinBoucle(ligne))
+        return TgenreLigneMemo::finBoucle;
+    QString sansBlancs = ligne;
+    SupprimeEspaces(sansBlancs);
+    return sansBlancs.indexOf(u'=') <= 0 ? TgenreLigneMemo::expression : TgenreLigneMemo::definition;
+}
+
+QString LigneCompilable(const QString& ligne, std::vector<int>* origines)
+{
+    static const QString mots[] = {QStringLiteral(" XOR "), QStringLiteral(" AND "), QStringLiteral(" OR "),
+                                   QStringLiteral(" NAND "), QStringLiteral(" MOD ")};
+    QString protegee = ligne;
+    for (const QString& mot : mots) {
+        // Every occurrence: the blanks of a word operator left unprotected would glue it to its
+        // operands.
+        QString majuscules = protegee.toUpper();
+        for (qsizetype p = majuscules.indexOf(mot); p >= 0; p = majuscules.indexOf(mot, p + mot.size() - 1)) {
+            const qsizetype fin = p + mot.size() - 1;
+            protegee[p] = u'$';
+            protegee[fin] = u'$';
+            majuscules[p] = u'$';
+            majuscules[fin] = u'$';
+        }
+    }
+    QString resultat;
+    resultat.reserve(protegee.size());
+    if (origines)
+        origines->clear();
+    for (qsizetype k = 0; k < protegee.size(); ++k) {
+        if (protegee.at(k).unicode() <= 32)
+            continue;
+        resultat += protegee.at(k);
+        if (origines)
+            origines->push_back(static_cast<int>(k));
+    }
+    return resultat;
+}
+
+void RangeMemo(QStringList& lignes)
+{
+    while (!lignes.isEmpty() && lignes.first().isEmpty())
+        lignes.removeFirst();
+    while (lignes.size() >= 3 && lignes.last().isEmpty() && lignes.at(lignes.size() - 2).isEmpty())
+        lignes.removeLast();
+}
+
+int DebutErreurMemo(const QStringList& lignes, int ligneErreur, int posErreur)
+{
+    int s = 0;
+    for (int i = 0; i < ligneErreur && i < lignes.size(); ++i)
+        s += static_cast<int>(lignes.at(i).size()) + 1;
+    return std::max(0, s + posErreur - 1);
+}
+
+bool CompileLigne(QStringList& lignes, int i, int& posErreur, int& longErreur, int& aide)
+{
+    ParamModeleUtilise = false;
+    posErreur = 1;
+    longErreur = 1;
+    aide = 0;
+    const QString origine = lignes.at(i);
+    if (IsLigneCommentaire(origine))
+        return true;
+    std::vector<int> origines;
+    QString ligne = LigneCompilable(origine, &origines);
+    bool ok = false;
+    const qsizetype egal = ligne.indexOf(u'=');
+    if (egal <= 0) {
+        texteErreurCompile = QStringLiteral("No variable name to assign");
+        grandeurAux->fonct->expression = ligne;
+        ok = CompileG(*grandeurAux, posErreur, longErreur, 0);
+    } else {
+        QString nom = ligne.left(egal);
+        const int ordre = RetirePrimes(nom);
+        if (nom.isEmpty()) {
+            texteErreurCompile = QStringLiteral("No variable name to assign");
+            return false;
+        }
+        // The memo keeps the user's blanks: the rewrite is made on its own text too.
+        if (MajSyntaxe(ligne)) {
+            QString reecrite = origine;
+            MajSyntaxe(reecrite);
+            lignes[i] = reecrite;
+            // Positions in the rewritten line no longer match the memo's: it is shown as it is.
+            origines.clear();
+        }
+        if (ordre == 0 && nom.endsWith(QLatin1String("[i+1]"))) {
+            texteErreurCompile = texteSyntaxeIndice;
+            aide = aideSyntaxeIndice;
+            longErreur = static_cast<int>(nom.size());
+            PlaceErreurDansLigne(origines, posErreur, longErreur);
+            return false;
+        }
+        const bool indiceCourant = ordre == 0 && nom.endsWith(QLatin1String("[i]"));
+        if (indiceCourant)
+            nom.chop(3);
+        const qsizetype debutExpression = ligne.indexOf(u'=') + 1;
+        ok = CompileDefinitionMemo(nom, ligne.mid(debutExpression), ordre, static_cast<int>(debutExpression),
+                                   posErreur, longErreur);
+        if (ok && FinitParIndiceInitial(nom))
+            CreeGrandeursPredefinies(nom.chopped(3));
+    }
+    if (!ok)
+        PlaceErreurDansLigne(origines, posErreur, longErreur);
+    if (ParamModeleUtilise && !(i + 1 < lignes.size() && lignes.at(i + 1).contains(texteParametreModele)))
+        lignes.insert(i + 1, QStringLiteral("'") + texteParametreModele);
+    return ok;
+}
+
+TresultatCompileMemo CompileLignesMemo(QStringList& lignes)
+{
+    TresultatCompileMemo r;
+    DebutCompilation();
+    RangeMemo(lignes);
+    for (int i = 0; i < lignes.size(); ++i) {
+        int posErreur = 1;
+        int longErreur = 1;
+        int aide = 0;
+        bool ok = true;
+        switch (GenreLigneMemo(lignes.at(i))) {
+        case TgenreLigneMemo::debutBoucle:
+            ok = CompileBoucle(lignes.at(i), posErreur, longErreur);
+            break;
+        case TgenreLigneMemo::finBoucle:
+            if (BoucleEnCours) {
+                ok = FinBoucle();
+            } else {
+                texteErreurCompile = QStringLiteral("end allowed en fin de boucle");
+                ok = false;
+            }
+            break;
+        default:
+            ok = CompileLigne(lignes, i, posErreur, longErreur, aide);
+            break;
+        }
+        if (!ok) {
+            r.ok = false;
+            r.ligne = i;
+            r.debut = DebutErreurMemo(lignes, i, posErreur);
+            r.longueur = std::max(longErreur, 1);
+            r.aide = aide;
+            r.message = texteErreurCompile;
+            break;
+        }
+    }
+    FinCompilation();
+    return r;
+}
+
+bool TexteValeurLigne(const QString& ligne, QString& texte)
+{
+    if (IsLigneCommentaire(ligne))
+        return false;
+    if (!ligne.contains(u'=')) {
+        Tgrandeur& aux = *grandeurAux;
+        aux.fonct->expression = LigneCompilable(ligne);
+        int posErreur = 0;
+        int longErreur = 0;
+        if (!CompileG(aux, posErreur, longErreur, 0) || !aux.fonct->calcul)
+            return false;
+        if (!aux.UniteDonnee)
+            aux.SetUnite();
+        if (Tgrandeur* indice = tabGrandeurs[cIndiceLigne])
+            indice->valeurCourante = 0;
+        texte = aux.formatValeurEtUnite(EvalueElement(aux.fonct->calcul));
+        return true;
+    }
+    QString nom = LigneCompilable(ligne);
+    nom.truncate(nom.indexOf(u'='));
+    RetirePrimes(nom);
+    const TcodeGrandeur index = IndexGrandeur(nom);
+    if (index >= NbreGrandeurs || tabGrandeurs[index]->genreG != ConstanteGlb)
+        return false;
+    Tgrandeur& g = *tabGrandeurs[index];
+    texte = g.formatNomEtUnite(g.valeurCourante, false);
+    return true;
+}
+
+QString ParametreExpManquant()
+{
+    if (pageCourante < 1 || pageCourante > NbrePages || !tabPages[pageCourante])
+        return {};
+    const Tpage& page = *tabPages[pageCourante];
+    for (int c = 0; c < NbreConstExp; ++c) {
+        const TcodeGrandeur k = indexConstExp[static_cast<std::size_t>(c)];
+        if (k >= NbreGrandeurs || !std::isnan(page.ValeurConst[k]))
+            continue;
+        for (int j = 0; j < NbreGrandeurs; ++j) {
+            const Tfonction& f = *tabGrandeurs[j]->fonct;
+            if (j == k || !f.depend.test(k))
+                continue;
+            if (f.genreC == g_diff1 || f.genreC == g_diff2 || f.genreC == g_euler)
+                return QStringLiteral("Enter an initial value in the Parameters tab");
+            return QStringLiteral("Value of experimental parameter is missing");
+        }
+    }
+    return {};
+}
+
+bool GrandeurPredefinieIndefinie()
+{
+    if (modeAcquisition != acqSimulation)
+        return false;
+    for (int i = 0; i < NbreGrandeurs; ++i)
+        if (tabGrandeurs[i]->fonct->genreC == g_forward)
+            return true;
+    return false;
+}
+
+QString LibelleGenreGrandeur(TgenreGrandeur genre)
+{
+    switch (genre) {
+    case Variable:
+        return QStringLiteral("variable");
+    case Constante:
+    case ParamNormal:
+        return QStringLiteral("paramètre");
+    case ConstanteGlb:
+        return QStringLiteral("constante");
+    default:
+        return {};
+    }
+}
+
+QString LibelleGenreCalcul(TgenreCalcul genre)
+{
+    switch (genre) {
+    case g_experimentale:
+        return QStringLiteral("expérimentale");
+    case g_fonction:
+        return QStringLiteral("fonction");
+    case g_derivee:
+        return QStringLiteral("dérivée");
+    case g_deriveeSeconde:
+        return QStringLiteral("dérivée seconde");
+    case g_lissageCentre:
+        return QStringLiteral("lissage centré");
+    case g_lissageGlissant:
+        return QStringLiteral("lissage glissant");
+    case g_equation:
+        return QStringLiteral("équation");
+    case g_diff1:
+        return QStringLiteral("équa. diff 1");
+    case g_diff2:
+        return QStringLiteral("équa diff. 2");
+    case g_filtrage:
+        return QStringLiteral("filtrage");
+    case g_definitionFiltre:
+        return QStringLiteral("filtre");
+    case g_enveloppe:
+        return QStringLiteral("enveloppe");
+    case g_harmonique:
+        return QStringLiteral("harmonique");
+    case g_integrale:
+        return QStringLiteral("intégrale");
+    case g_texte:
+        return QStringLiteral("texte");
+    case g_euler:
+        return QStringLiteral("Euler");
+    case g_decalage:
+        return QStringLiteral("décalage");
+    case g_PythonVar:
+    case g_PythonConst:
+        return QStringLiteral("Python");
+    default:
+        return {};
+    }
+}

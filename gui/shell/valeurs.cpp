@@ -1,0 +1,730 @@
+#include "shell/valeurs.h"
+
+#include "ui_tavmain.h"
+#include "ui_valeurs.h"
+
+#include "fit/modelegr.h"
+#include "io/tw3_fenetres.h"
+#include "model/compile_document.h"
+#include "platform/controles.h"
+#include "shell/options_reglages.h"
+#include "shell/tavmain.h"
+#include "shell/tavmain_etat.h"
+#include "shell/tavmain_options.h"
+#include "util/tavutil_fichier.h"
+#include "util/tavutil_messages.h"
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QShortcut>
+#include <QTimer>
+
+TFValeurs* FValeurs = nullptr;
+
+namespace {
+
+enum : int { ongletParam = 0, ongletVariab = 1, ongletExp = 2, ongletMath = 3 };
+
+bool PageCouranteExiste()
+{
+    return pageCourante >= 1 && pageCourante <= NbrePages && tabPages[pageCourante];
+}
+
+// The block "£0 FenetreTxt" belongs to the window: written while it exists, read by it (made
+// first when the frame is there to hold it).
+void EnregistreBlocValeurs()
+{
+    EnregistreBlocFenetre(blocFenetreTxt,
+                          TblocFenetre{[] { return FValeurs != nullptr; },
+                                       [] {
+                                           if (FValeurs)
+                                               FValeurs->EcritConfig();
+                                       },
+                                       [] {
+                                           if (!FValeurs && FTavinexoMain)
+                                               GrandeursOpen(*FTavinexoMain);
+                                           if (FValeurs) {
+                                               FValeurs->LitConfig();
+                                               return;
+                                           }
+                                           while (!ligneCourante.isEmpty() &&
+                                                  ligneCourante.startsWith(MarqueurSection)) {
+                                               for (int i = NombreEnTete(ligneCourante); i > 0; --i)
+                                                   LitLigneBrute();
+                                               LitLigne();
+                                           }
+                                       }});
+}
+
+} // namespace
+
+TFValeurs::TFValeurs(QWidget* parent) : QWidget(parent), ui(new Ui::TFValeurs)
+{
+    ui->setupUi(this);
+    // What the reader gave the memo before the window existed: asked before the document view
+    // turns to this window for it.
+    const TvueDocument& vue = VueDocument();
+    const QStringList memo = vue.LignesMemo();
+    const bool logBox = vue.LogBox();
+    const bool independantes = vue.PagesIndependantes();
+    FValeurs = this;
+    FormCreate();
+    memoMuet_ = true;
+    FixeLignesMemo(memo);
+    FixeLogBoxCochee(logBox);
+    ui->PagesIndependantesCB->setChecked(independantes);
+    memoMuet_ = false;
+}
+
+TFValeurs::~TFValeurs()
+{
+    if (FValeurs == this) {
+        FValeurs = nullptr;
+        EnregistreBlocFenetre(blocFenetreTxt, {});
+        FixeMajGridVariab = {};
+        FixePassageEnRadianModeleGr({});
+    }
+    if (FenetreGrandeurs() == this)
+        FixeFenetreGrandeurs(nullptr);
+    delete ui;
+}
+
+void TFValeurs::FormCreate()
+{
+    SauveLigne.clear();
+    SauveLigneCourante = false;
+    CompilationEnCours = false;
+    MajGridVariab = false;
+    Recompiler = false;
+    MajSimulation = false;
+    oldNmes = 0;
+    MesureCourante = 0;
+    prevenirPi = true;
+    setFocusPolicy(Qt::StrongFocus);
+
+    MajTimer = new QTimer(this);
+    MajTimer->setInterval(440);
+    connect(MajTimer, &QTimer::timeout, this, [this] {
+        imageMajBtn = imageMajBtn == 0 ? -1 : 0;
+        AfficheImageMajBtn();
+    });
+    AfficheImageMajBtn();
+
+    CreeMenus();
+    CreePanneaux();
+    CableSimulation();
+
+    connect(ui->MajBtn, &QToolButton::clicked, this, [this] { MajBtnClick(ui->MajBtn); });
+    connect(ui->HelpBtn, &QToolButton::clicked, this, [] { AfficheAide(602); });
+    connect(ui->TrigoBtn, &QToolButton::clicked, this, &TFValeurs::TrigoBtnClick);
+    connect(ui->TrigoBtnBis, &QToolButton::clicked, this, &TFValeurs::TrigoBtnClick);
+    connect(ui->UniteSIBtn, &QToolButton::clicked, this, &TFValeurs::UniteSIBtnClick);
+    connect(ui->UniteSIBtnBis, &QToolButton::clicked, this, &TFValeurs::UniteSIBtnClick);
+    connect(ui->CopierBtn, &QToolButton::clicked, this, [this] {
+        // The whole memo, as rich text and as text.
+        auto* donnees = new QMimeData;
+        donnees->setHtml(ui->Memo->toHtml());
+        donnees->setText(ui->Memo->toPlainText());
+        QGuiApplication::clipboard()->setMimeData(donnees);
+    });
+    connect(ui->ImprimeBtn, &QToolButton::clicked, this, [this] {
+        if (ImprimeBtnClick)
+            ImprimeBtnClick();
+    });
+    connect(ui->RandomBtnBis, &QToolButton::clicked, this, [this] {
+        if (RandomBtnClick)
+            RandomBtnClick(ui->RandomBtnBis);
+    });
+    connect(ui->AddPageBtn, &QToolButton::clicked, this, [] {
+        if (FTavinexoMain)
+            if (QAction* ajout = FTavinexoMain->findChild<QAction*>(QStringLiteral("PageAddItem")))
+                ajout->trigger();
+    });
+
+    ui->Memo->installEventFilter(this);
+    connect(ui->Memo, &QTextEdit::textChanged, this, &TFValeurs::MemoChange);
+    ui->Memo->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->Memo, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupMenuExpr->popup(ui->Memo->mapToGlobal(p)); });
+    for (QWidget* grille : {static_cast<QWidget*>(ui->gridVariab), static_cast<QWidget*>(ui->GridParam)}) {
+        grille->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(grille, &QWidget::customContextMenuRequested, this,
+                [this, grille](const QPoint& p) { PopupMenuGrid->popup(grille->mapToGlobal(p)); });
+    }
+    connect(ui->Feuillets, &QTabWidget::currentChanged, this, &TFValeurs::FeuilletsChange);
+
+    // F2 applies the pending edits of the expressions, F4 draws the random values again, Alt+I
+    // prints: anywhere in the window.
+    auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(f2, &QShortcut::activated, this, [this] {
+        if (ui->Feuillets->currentIndex() == ongletExp && MajTimer->isActive())
+            MajBtnClick(this);
+    });
+    auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(f4, &QShortcut::activated, this, [this] {
+        if (RandomBtnClick)
+            RandomBtnClick(nullptr);
+    });
+    auto* altI = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_I), this, nullptr, nullptr,
+                               Qt::WidgetWithChildrenShortcut);
+    connect(altI, &QShortcut::activated, this, [this] {
+        if (ImprimeBtnClick)
+            ImprimeBtnClick();
+    });
+
+    ui->gridVariab->setRowCount(2);
+    for (QTableWidget* grille : {ui->gridVariab, ui->GridParam, ui->GridParamGlb})
+        grille->horizontalHeader()->setDefaultSectionSize(8 * std::max(largeurCaractereGrille, 8));
+    ui->Feuillets->setTabVisible(ongletMath, avecMathPlayer);
+    ui->Feuillets->setCurrentIndex(ongletExp);
+    ongletCourant_ = ongletExp;
+    ui->GrandeursPC->setCurrentWidget(ui->GrandeursTS);
+
+    FixeFenetreGrandeurs(this);
+    FixeMajGridVariab = [] {
+        if (FValeurs)
+            FValeurs->MajGridVariab = true;
+    };
+    FixePassageEnRadianModeleGr([](bool force) {
+        if (FValeurs)
+            FValeurs->PassageEnRadian(force);
+    });
+    EnregistreBlocValeurs();
+    EnvoieMajDirect(this, MajPolice);
+    AffAngle();
+    AffUniteSI();
+}
+
+void TFValeurs::CreeMenus()
+{
+    PopupMenuExpr = new QMenu(this);
+    PopupMenuExpr->setObjectName(QStringLiteral("PopupMenuExpr"));
+    const auto item = [this](QMenu* menu, QAction*& action, const char* nom, const QString& texte) {
+        action = menu->addAction(texte);
+        action->setObjectName(QString::fromLatin1(nom));
+    };
+    item(PopupMenuExpr, CompileItem, "CompileItem", QStringLiteral("Update"));
+    CompileItem->setShortcut(QKeySequence(Qt::Key_F2));
+    CompileItem->setShortcutContext(Qt::WidgetShortcut);
+    item(PopupMenuExpr, CreerGrandeurItem, "CreerGrandeurItem", QStringLiteral("Create variable"));
+    item(PopupMenuExpr, CopierItem, "CopierItem", QStringLiteral("Copy"));
+    item(PopupMenuExpr, CollerItem, "CollerItem", QStringLiteral("Paste"));
+    item(PopupMenuExpr, ImporterTraitements, "ImporterTraitements", QStringLiteral("Import processing"));
+    item(PopupMenuExpr, RazItem, "RazItem", QStringLiteral("Reset"));
+    item(PopupMenuExpr, Phase, "Phase", QStringLiteral("Phase"));
+    connect(CompileItem, &QAction::triggered, this, &TFValeurs::CompileMemo);
+    connect(RazItem, &QAction::triggered, this, [this] { MajBtnClick(RazItem); });
+    connect(CopierItem, &QAction::triggered, ui->Memo, &QTextEdit::copy);
+    connect(CollerItem, &QAction::triggered, ui->Memo, &QTextEdit::paste);
+    connect(ImporterTraitements, &QAction::triggered, this, [] {
+        if (FTavinexoMain && FTavinexoMain->ui->FileCalcItem->isEnabled())
+            FTavinexoMain->ui->FileCalcItem->trigger();
+    });
+
+    PopupMenuGrid = new QMenu(this);
+    PopupMenuGrid->setObjectName(QStringLiteral("PopupMenuGrid"));
+    item(PopupMenuGrid, TrierItem, "TrierItem", QStringLiteral("&Sort"));
+    item(PopupMenuGrid, CreerGrandeurGrid, "CreerGrandeurGrid", QStringLiteral("&Create variable"));
+    CreerGrandeurGrid->setVisible(false);
+    item(PopupMenuGrid, DelGrandeurItem, "DelGrandeurItem", QStringLiteral("&Delete phys. quantity"));
+    item(PopupMenuGrid, DelSelectItem, "DelSelectItem", QStringLiteral("Delete &lines"));
+    item(PopupMenuGrid, DeltaItem, "DeltaItem", QStringLiteral("Display uncertainties"));
+    item(PopupMenuGrid, PrintGridItem, "PrintGridItem", QStringLiteral("Print table"));
+    item(PopupMenuGrid, CopierTableauItem, "CopierTableauItem", QStringLiteral("Copy table"));
+    item(PopupMenuGrid, PhaseItem, "PhaseItem", QStringLiteral("Phase continue"));
+    item(PopupMenuGrid, TrigoItem, "TrigoItem", QStringLiteral("Angles"));
+    item(PopupMenuGrid, RandomItemBis, "RandomItemBis", QStringLiteral("Recalculate"));
+    RandomItemBis->setShortcut(QKeySequence(Qt::Key_F4));
+    RandomItemBis->setShortcutContext(Qt::WidgetShortcut);
+    connect(TrigoItem, &QAction::triggered, this, &TFValeurs::TrigoBtnClick);
+    connect(PrintGridItem, &QAction::triggered, this, [this] {
+        if (ImprimeBtnClick)
+            ImprimeBtnClick();
+    });
+    connect(RandomItemBis, &QAction::triggered, this, [this] {
+        if (RandomBtnClick)
+            RandomBtnClick(RandomItemBis);
+    });
+}
+
+// ---- Notifications
+
+void TFValeurs::WMTavMaj(TWMTavMessage& message)
+{
+    if (message.Msg == WM_TAV_CALCUL) {
+        WMTavCalcul(static_cast<int>(message.TypeMaJ()));
+        return;
+    }
+    const int onglet = ui->Feuillets->currentIndex();
+    const auto rebuild = [this] {
+        MajGridVariab = true;
+        TraceGrid();
+    };
+    const auto choisitOnglet = [this](int index) {
+        const QSignalBlocker silence(ui->Feuillets);
+        ui->Feuillets->setCurrentIndex(index);
+        ongletCourant_ = index;
+    };
+    const auto initSimulation = [this] {
+        if (modeAcquisition == acqSimulation)
+            InitSimulation();
+        else
+            ui->SimulationBox->hide();
+    };
+    switch (message.code()) {
+    case MajAjustement:
+        if (onglet == ongletParam)
+            TraceGridParam();
+        break;
+    case MajValeur:
+    case MajConstante:
+        MajGridVariab = true;
+        AffSimulation();
+        break;
+    case MajFinFichier: {
+        choisitOnglet(ongletExp);
+        auto* sousFenetre = qobject_cast<QMdiSubWindow*>(parentWidget());
+        QWidget* fenetre = sousFenetre ? static_cast<QWidget*>(sousFenetre) : this;
+        if (fenetre->isMinimized() && PageCouranteExiste() && dispositionFenetres != 4)
+            fenetre->showNormal();
+        AffAngle();
+        initSimulation();
+        MajSimulation = false;
+        Recompiler = false;
+        ArreteRappel();
+        if (NbrePages >= 1)
+            MajBtnClick(nullptr);
+        MajGridVariab = true;
+        AffSimulation();
+        AffUniteSI();
+        modifDonnees = false;
+        break;
+    }
+    case MajPage:
+    case MajAjoutPage:
+    case MajSupprPage:
+    case MajGroupePage:
+        ajoutEnCours = false;
+        if (PageCouranteExiste())
+            tabPages[pageCourante]->AffecteVariableP(false);
+        MajGridVariab = true;
+        initSimulation();
+        AffSimulation();
+        TraceGrid();
+        break;
+    case MajDebutFichier: {
+        choisitOnglet(ongletExp);
+        MajGridVariab = true;
+        MesureCourante = 0;
+        {
+            const QSignalBlocker silence(ui->LogBox);
+            ui->LogBox->setChecked(false);
+        }
+        ArreteRappel();
+        memoMuet_ = true;
+        ui->Memo->clear();
+        memoMuet_ = false;
+        ui->DeltaBtn->setChecked(false);
+        break;
+    }
+    case MajTri:
+        MajGridVariab = true;
+        if (NbreGrandeurs > 0 && tabGrandeurs[cDeltaT])
+            tabGrandeurs[cDeltaT]->nom = QStringLiteral("\u0394") + tabGrandeurs[0]->nom;
+        if (EstActive() && onglet == ongletVariab) {
+            TraceGridVariab();
+            ui->gridVariab->setFocus();
+        }
+        break;
+    case MajPolice:
+        AppliqueTailleMemo(ui->Memo);
+        AppliqueTailleMemo(ui->ConstGlbEdit);
+        break;
+    case MajIncertitude:
+    case MajLigne:
+        break;
+    case ::MajPointCourant:
+        MajPointCourant(static_cast<int>(message.CodeMaj()));
+        break;
+    case MajUnite:
+    case 16:
+        MajGridVariab = true;
+        break;
+    case MajUniteParam:
+        if (onglet == ongletParam) {
+            TraceGridParam();
+            if (EstActive())
+                ui->GridParam->setFocus();
+        }
+        break;
+    case MajSupprPoint:
+    case MajOrigine:
+        rebuild();
+        break;
+    case MajPreferences:
+        ui->ImprimeBtn->show();
+        if (onglet == ongletVariab) {
+            MajGridVariab = true;
+            TraceGridVariab();
+        } else if (onglet == ongletParam) {
+            TraceGridParam();
+        }
+        ui->Feuillets->setTabVisible(ongletMath, avecMathPlayer);
+        AffUniteSI();
+        break;
+    default:
+        MesureCourante = 0;
+        rebuild();
+        break;
+    }
+}
+
+void TFValeurs::WMTavCalcul(int requete)
+{
+    if (requete == 1)
+        CompileMemo();
+    else if (requete == 2)
+        CalculSimulation();
+}
+
+void TFValeurs::MajPointCourant(int ligne)
+{
+    if (!ui->gridVariab->isVisible() || ui->Feuillets->currentIndex() != ongletVariab || !PageCouranteExiste() ||
+        ligne < 0 || ligne >= tabPages[pageCourante]->nmes())
+        return;
+    QTableWidget* grille = ui->gridVariab;
+    MesureCourante = ligne;
+    const int x = grille->columnViewportPosition(0) + grille->columnWidth(0) + 1;
+    const int colonne = std::max(0, grille->columnAt(x));
+    const int rang = ligne + 2;
+    if (rang >= grille->rowCount())
+        return;
+    grille->setCurrentCell(rang, colonne);
+    grille->setRangeSelected(QTableWidgetSelectionRange(rang, 0, rang, grille->columnCount() - 1), true);
+}
+
+// ---- "Update" and its reminder
+
+void TFValeurs::MajBtnClick(QObject* Sender)
+{
+    ui->Memo->show();
+    if (Sender == nullptr || Sender == RazItem || Sender == ui->MajBtn) {
+        CompileMemo();
+        return;
+    }
+    if (MajSimulation) {
+        CalculSimulation();
+        return;
+    }
+    if (Recompiler) {
+        CompileMemo();
+        return;
+    }
+    if (AvecBruit && RandomBtnClick)
+        RandomBtnClick(Sender);
+    ArreteRappel();
+}
+
+void TFValeurs::DemarreRappel()
+{
+    imageMajBtn = 0;
+    AfficheImageMajBtn();
+    MajTimer->start();
+}
+
+void TFValeurs::ArreteRappel()
+{
+    MajTimer->stop();
+    imageMajBtn = 16;
+    AfficheImageMajBtn();
+}
+
+void TFValeurs::AfficheImageMajBtn()
+{
+    switch (imageMajBtn) {
+    case 0:
+        ui->MajBtn->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+        break;
+    case 16:
+        ui->MajBtn->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+        break;
+    default:
+        ui->MajBtn->setIcon(QIcon());
+        break;
+    }
+    ui->MajBtn->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+}
+
+// ---- Grids
+
+void TFValeurs::TraceGrid()
+{
+    switch (ui->Feuillets->currentIndex()) {
+    case ongletVariab:
+        TraceGridVariab();
+        break;
+    case ongletParam:
+        TraceGridParam();
+        break;
+    default:
+        break;
+    }
+}
+
+void TFValeurs::TraceGridVariab()
+{
+    MajGridVariab = false;
+    if (traceGridVariab) {
+        traceGridVariab(*this);
+        return;
+    }
+    // Plain until the table of values is installed: titles, units, then the rows of the page.
+    QTableWidget* grille = ui->gridVariab;
+    grille->clear();
+    grille->horizontalHeader()->hide();
+    grille->verticalHeader()->hide();
+    if (!PageCouranteExiste()) {
+        grille->setRowCount(2);
+        grille->setColumnCount(1);
+        return;
+    }
+    const Tpage& page = *tabPages[pageCourante];
+    constexpr int lignesAffichees = 4096;
+    const int n = std::min(page.nmes(), lignesAffichees);
+    grille->setColumnCount(NbreVariab + 1);
+    grille->setRowCount(n + 2);
+    for (int c = 0; c < NbreVariab; ++c) {
+        Tgrandeur* g = tabGrandeurs[indexVariab[static_cast<std::size_t>(c)]];
+        grille->setItem(0, c + 1, new QTableWidgetItem(g->nom));
+        grille->setItem(1, c + 1, new QTableWidgetItem(g->nomUnite()));
+        const TVecteur& x = page.ValeurVar[indexVariab[static_cast<std::size_t>(c)]];
+        for (int r = 0; r < n && static_cast<std::size_t>(r) < x.size(); ++r)
+            grille->setItem(r + 2, c + 1, new QTableWidgetItem(g->formatNombre(x[static_cast<std::size_t>(r)])));
+    }
+    for (int r = 0; r < n; ++r)
+        grille->setItem(r + 2, 0, new QTableWidgetItem(QString::number(r)));
+}
+
+void TFValeurs::TraceGridParam()
+{
+    if (traceGridParam)
+        traceGridParam(*this);
+}
+
+// ---- Tabs, activation, keys, close
+
+void TFValeurs::FeuilletsChange(int index)
+{
+    const int ancien = ongletCourant_;
+    if (!PageCouranteExiste()) {
+        const QSignalBlocker silence(ui->Feuillets);
+        ui->Feuillets->setCurrentIndex(ancien);
+        return;
+    }
+    ongletCourant_ = index;
+    if (ancien == ongletExp && MajTimer->isActive() && !CompilationEnCours)
+        MajBtnClick(this);
+    if (ui->Feuillets->currentIndex() != index)
+        return; // the compilation showed another tab
+    if (index == ongletParam || index == ongletVariab)
+        TraceGrid();
+}
+
+bool TFValeurs::EstActive() const
+{
+    if (auto* sousFenetre = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        return sousFenetre->mdiArea() && sousFenetre->mdiArea()->activeSubWindow() == sousFenetre;
+    return isActiveWindow();
+}
+
+void TFValeurs::FormActivate()
+{
+    ui->ImprimeBtn->show();
+    if (FTavinexoMain)
+        FTavinexoMain->ui->GrandeursBtn->setChecked(true);
+    ui->Feuillets->setTabVisible(ongletMath, avecMathPlayer);
+    ui->GrandeursPC->setFixedWidth(14 * std::max(largeurCaractereGrille, 10));
+    AffUniteSI();
+    if (NbrePages >= 1 && MajGridVariab && ui->Feuillets->currentIndex() == ongletVariab) {
+        TraceGridVariab();
+        ui->gridVariab->setFocus();
+    }
+}
+
+void TFValeurs::FormDeactivate()
+{
+    if (!MajTimer->isActive() || CompilationEnCours || !PageCouranteExiste())
+        return;
+    // The cell being typed is validated as on leaving the grid.
+    if (ui->Feuillets->currentIndex() == ongletVariab && ui->gridVariab->currentItem())
+        ui->gridVariab->closePersistentEditor(ui->gridVariab->currentItem());
+    MajBtnClick(this);
+}
+
+bool TFValeurs::event(QEvent* evenement)
+{
+    if (isWindow()) {
+        if (evenement->type() == QEvent::WindowActivate)
+            FormActivate();
+        else if (evenement->type() == QEvent::WindowDeactivate)
+            FormDeactivate();
+    }
+    return QWidget::event(evenement);
+}
+
+void TFValeurs::showEvent(QShowEvent* evenement)
+{
+    QWidget::showEvent(evenement);
+    if (NbrePages >= 1 && MajGridVariab && ui->Feuillets->currentIndex() == ongletVariab) {
+        TraceGridVariab();
+        ui->gridVariab->setFocus();
+    }
+}
+
+void TFValeurs::closeEvent(QCloseEvent* evenement)
+{
+    // The window lives as long as the program: closing it puts it aside.
+    evenement->ignore();
+    if (auto* sousFenetre = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sousFenetre->showMinimized();
+    else
+        showMinimized();
+}
+
+bool TFValeurs::eventFilter(QObject* objet, QEvent* evenement)
+{
+    if (evenement->type() == QEvent::KeyPress) {
+        auto* touche = static_cast<QKeyEvent*>(evenement);
+        if (objet == ui->Memo)
+            return MemoKeyPress(touche);
+        if (objet == ui->NomEdit)
+            return NomEditKeyPress(touche);
+        if (objet == ui->MiniEdit || objet == ui->MaxiEdit || objet == ui->NmesEdit || objet == ui->DeltaEdit)
+            return EditSimulationKeyPress(objet, touche);
+    } else if (evenement->type() == QEvent::FocusIn && objet == ui->NmesEdit) {
+        NmesEditEnter();
+    } else if (evenement->type() == QEvent::FocusOut) {
+        // Only a move within the window validates: not a box or another window coming up.
+        const Qt::FocusReason raison = static_cast<QFocusEvent*>(evenement)->reason();
+        if (raison == Qt::ActiveWindowFocusReason || raison == Qt::PopupFocusReason)
+            return QWidget::eventFilter(objet, evenement);
+        if (objet == ui->NomEdit)
+            NomEditExit();
+        else if (objet == ui->UniteEdit)
+            UniteEditExit();
+        else if (objet == ui->NmesEdit)
+            NmesEditExit();
+        else if (objet == ui->MiniEdit || objet == ui->MaxiEdit || objet == ui->DeltaEdit)
+            EditMinMaxExit(objet);
+    } else if (evenement->type() == QEvent::MouseMove && objet == ui->ListeGrandeur->viewport()) {
+        const auto* souris = static_cast<QMouseEvent*>(evenement);
+        const QModelIndex index = ui->ListeGrandeur->indexAt(souris->position().toPoint());
+        ui->StatusBar->showMessage(TexteListeGrandeur(index.isValid() ? index.row() : -1));
+    } else if (evenement->type() == QEvent::MouseMove && objet == ui->ListConstanteUniv->viewport()) {
+        const auto* souris = static_cast<QMouseEvent*>(evenement);
+        const QModelIndex index = ui->ListConstanteUniv->indexAt(souris->position().toPoint());
+        const QString texte = TexteListeConstante(index.isValid() ? index.row() : -1);
+        if (!texte.isEmpty())
+            ui->StatusBar->showMessage(texte);
+    } else if (evenement->type() == QEvent::Enter && objet->property("texteStatut").isValid()) {
+        ui->StatusBar->showMessage(objet->property("texteStatut").toString());
+    }
+    return QWidget::eventFilter(objet, evenement);
+}
+
+// ---- The window's block of the native document
+
+void TFValeurs::EcritConfig()
+{
+    // The place of the window is kept only when the user lays the windows out himself.
+    if (dispositionFenetres != 4)
+        return;
+    auto* sousFenetre = qobject_cast<QMdiSubWindow*>(parentWidget());
+    const QWidget* fenetre = sousFenetre ? static_cast<QWidget*>(sousFenetre) : this;
+    EcritEnTete(MarqueurSection, 5, QStringLiteral("FENETRE"));
+    EcritEntierLigne(fenetre->isMinimized() ? 1 : fenetre->isMaximized() ? 2 : 0);
+    const QRect cadre = fenetre->geometry();
+    EcritEntierLigne(cadre.top());
+    EcritEntierLigne(cadre.left());
+    EcritEntierLigne(cadre.width());
+    EcritEntierLigne(cadre.height());
+}
+
+void TFValeurs::LitConfig()
+{
+    while (!ligneCourante.isEmpty() && ligneCourante.startsWith(MarqueurSection)) {
+        const int n = NombreEnTete(ligneCourante);
+        if (ligneCourante.contains(QLatin1String("FENETRE"))) {
+            const int etat = LitEntierLigne();
+            const int haut = LitEntierLigne();
+            const int gauche = LitEntierLigne();
+            const int largeur = LitEntierLigne();
+            const int hauteur = LitEntierLigne();
+            auto* sousFenetre = qobject_cast<QMdiSubWindow*>(parentWidget());
+            QWidget* fenetre = sousFenetre ? static_cast<QWidget*>(sousFenetre) : this;
+            if (etat == 1)
+                fenetre->showMinimized();
+            else if (etat == 2)
+                fenetre->showMaximized();
+            else
+                fenetre->showNormal();
+            if (largeur > 0 && hauteur > 0)
+                fenetre->setGeometry(gauche, haut, largeur, hauteur);
+            dispositionFenetres = 4;
+        } else {
+            for (int i = 0; i < n; ++i)
+                LitLigneBrute();
+        }
+        LitLigne();
+    }
+}
+
+// ---- The frame's side
+
+TFValeurs* GrandeursOpen(TFTavinexoMain& cadre)
+{
+    if (FValeurs) {
+        if (auto* sousFenetre = qobject_cast<QMdiSubWindow*>(FValeurs->parentWidget())) {
+            if (sousFenetre->isMinimized())
+                cadre.RestaureFenetre(sousFenetre);
+            sousFenetre->show();
+            cadre.ZoneClient()->setActiveSubWindow(sousFenetre);
+        }
+        return FValeurs;
+    }
+    auto* fenetre = new TFValeurs;
+    QMdiSubWindow* sousFenetre = cadre.AjouteFenetre(fenetre);
+    FixeFenetreGrandeurs(fenetre);
+    QObject::connect(cadre.ZoneClient(), &QMdiArea::subWindowActivated, fenetre,
+                     [fenetre, sousFenetre, active = false](QMdiSubWindow* activee) mutable {
+                         const bool maintenant = activee == sousFenetre;
+                         if (maintenant && !active)
+                             fenetre->FormActivate();
+                         else if (!maintenant && active)
+                             fenetre->FormDeactivate();
+                         active = maintenant;
+                     });
+    sousFenetre->show();
+    if (dispositionFenetres == 0)
+        sousFenetre->showMaximized();
+    cadre.ZoneClient()->setActiveSubWindow(sousFenetre);
+    // A document read before the window existed is shown and compiled now.
+    if (PageCouranteExiste())
+        EnvoieMajDirect(fenetre, MajFinFichier);
+    return fenetre;
+}
+
+void CableGrandeurs(TFTavinexoMain& cadre)
+{
+    for (QAction* commande : {cadre.ui->GrandeursItem, cadre.ui->GrandeursBtn})
+        cadre.CableCommande(commande, [&cadre] { GrandeursOpen(cadre); });
+}

@@ -1,0 +1,188 @@
+#pragma once
+// The quantities window: the expressions memo and its compilation, the table of values and the
+// parameter tables of the pages, the control variable of a simulation, the angle and unit
+// coefficient modes, and the panels that insert names, functions and constants into the memo.
+// It hears every change notification first after the main frame.
+#include "model/notification.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <functional>
+
+class QAction;
+class QMenu;
+class QTimer;
+class QToolButton;
+class TFTavinexoMain;
+enum class TchampSimulation;
+
+namespace Ui {
+class TFValeurs;
+}
+
+class TFValeurs : public QWidget, public TrecepteurMaj {
+    Q_OBJECT
+public:
+    explicit TFValeurs(QWidget* parent = nullptr);
+    ~TFValeurs() override;
+
+    Ui::TFValeurs* ui;
+
+    // The pop-up menus of the memo and of the grids, and their items.
+    QMenu* PopupMenuExpr = nullptr;
+    QAction* CompileItem = nullptr;
+    QAction* CreerGrandeurItem = nullptr;
+    QAction* CopierItem = nullptr;
+    QAction* CollerItem = nullptr;
+    QAction* ImporterTraitements = nullptr;
+    QAction* RazItem = nullptr;
+    QAction* Phase = nullptr;
+    QMenu* PopupMenuGrid = nullptr;
+    QAction* TrierItem = nullptr;
+    QAction* CreerGrandeurGrid = nullptr;
+    QAction* DelGrandeurItem = nullptr;
+    QAction* DelSelectItem = nullptr;
+    QAction* DeltaItem = nullptr;
+    QAction* PrintGridItem = nullptr;
+    QAction* CopierTableauItem = nullptr;
+    QAction* PhaseItem = nullptr;
+    QAction* TrigoItem = nullptr;
+    QAction* RandomItemBis = nullptr;
+    // Makes MajBtn blink while edits wait to be applied.
+    QTimer* MajTimer = nullptr;
+
+    // ---- State of the window
+    bool triTexte = false;
+    std::array<std::bitset<256>, 2> ColPermise{}; // editable columns of GridParam and gridVariab
+    int DerniereColVariab = 0;
+    int MesureCourante = 0;
+    bool CompilationEnCours = false;
+    bool Recompiler = false;
+    bool MajSimulation = false;
+    bool MajNmes = false;
+    int colClick = 0;
+    int rowClick = 0;
+    int oldNmes = 0;
+    bool ErreurCompile = false;
+    QStringList SauveLigne;
+    bool SauveLigneCourante = false;
+    std::uint16_t oldSelStart = 0;
+    bool isCaracDecimal = false;
+    bool MajGridVariab = false;
+    bool MajWidthsVariab = false;
+    bool prevenirPi = true;
+    // The image MajBtn shows: 0 edits pending, -1 the blink's dark phase, 16 at rest.
+    int imageMajBtn = 16;
+
+    // ---- Notifications
+    void WMTavMaj(TWMTavMessage& message) override;
+    // WM_TAV_CALCUL: 1 compiles the memo, 2 runs the simulation.
+    void WMTavCalcul(int requete);
+
+    // "Update": compile (Sender RazItem, MajBtn or none), else the pending simulation or memo
+    // change, else a new random draw. Other windows call it after appending lines to the memo.
+    void MajBtnClick(QObject* Sender = nullptr);
+    void DemarreRappel();
+    void ArreteRappel();
+
+    // ---- Grids. The table of values and the parameter tables are drawn by the routines that
+    // the table windows install; until then they are plain.
+    void TraceGrid();
+    void TraceGridVariab();
+    void TraceGridParam();
+    std::function<void(TFValeurs&)> traceGridVariab;
+    std::function<void(TFValeurs&)> traceGridParam;
+    // The "Recalculate" command of the table (F4) and the print command (Alt+I).
+    std::function<void(QObject* Sender)> RandomBtnClick;
+    std::function<void()> ImprimeBtnClick;
+
+    // ---- The memo
+    QStringList LignesMemo() const;
+    void FixeLignesMemo(const QStringList& lignes);
+    void CompileMemo();
+    bool CompileLigne(int i, int& posErreur, int& longErreur);
+    void AfficheValeurLigne(int i);
+    bool VerifParametresExp();
+    bool VerifGrandeursPredefinies();
+    void MemoChange();
+
+    // ---- Simulation, angles, unit coefficients
+    void InitSimulation();
+    void AffSimulation();
+    bool ValideSimulation(QObject* Sender);
+    void CalculSimulation();
+    void ChangeNmesSpin(bool moins);
+    void SimulationChange();
+    void NomEditExit();
+    void UniteEditExit();
+    void EditMinMaxExit(QObject* Sender);
+    void NmesEditEnter();
+    void NmesEditExit();
+    // The check boxes "Exponential filling" and "Independent pages", as the document keeps them.
+    bool LogBoxCochee() const;
+    void FixeLogBoxCochee(bool coche);
+    bool PagesIndependantesCochees() const;
+    void FixePagesIndependantesCochees(bool coche);
+    void ChangeAngle(bool isDegre);
+    void PassageEnRadian(bool force);
+    void TrigoBtnClick();
+    void AffAngle();
+    void UniteSIBtnClick();
+    void AffUniteSI();
+
+    // ---- Insertion panels
+    void RemplitListeGrandeurs();
+    // Puts the text on the clipboard and pastes it into the memo at the caret.
+    void InsereTexte(const QString& texte);
+    void FonctionBtnClick(QToolButton* bouton);
+    void ListeGrandeurClick();
+    void ConstanteTabSheetShow();
+    void ListConstanteUnivClick();
+    // The status text of the quantity list's item `index` (-1: none under the mouse).
+    QString TexteListeGrandeur(int index) const;
+    // The status text of the constant list's item `index`.
+    QString TexteListeConstante(int index) const;
+
+    // ---- The window's block of the native document
+    void EcritConfig();
+    void LitConfig();
+
+    // ---- Life
+    void FormActivate();
+    void FormDeactivate();
+    // The window is the frame's active child (or, alone, the active window).
+    bool EstActive() const;
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+    void closeEvent(QCloseEvent* evenement) override;
+    void showEvent(QShowEvent* evenement) override;
+    bool event(QEvent* evenement) override;
+
+private:
+    void FormCreate();
+    void CreeMenus();
+    void CreePanneaux();
+    void CableSimulation();
+    void AfficheImageMajBtn();
+    bool MemoKeyPress(QKeyEvent* touche);
+    bool EditSimulationKeyPress(QObject* edit, QKeyEvent* touche);
+    bool NomEditKeyPress(QKeyEvent* touche);
+    void FeuilletsChange(int index);
+    void MajPointCourant(int ligne);
+    bool memoMuet_ = false;      // MemoChange ignores the memo's changes meanwhile
+    bool simulationMuette_ = false; // the edits are being filled, not typed in
+    int ongletCourant_ = 2;
+};
+
+// The one quantities window; null until created.
+extern TFValeurs* FValeurs;
+
+// Creates the quantities window as a child of the frame when missing, and shows it.
+TFValeurs* GrandeursOpen(TFTavinexoMain& cadre);
+// Connects the frame's "Physical quantities" command and button to the window.
+void CableGrandeurs(TFTavinexoMain& cadre);

@@ -1,0 +1,260 @@
+// The expressions memo of the quantities window: its compilation, the faulty text shown in it,
+// the values shown beside it, its keys and the reminder of its pending changes.
+#include "shell/valeurs.h"
+
+#include "ui_valeurs.h"
+
+#include "model/compile_document.h"
+#include "model/compile_parseur.h"
+#include "platform/controles.h"
+#include "shell/tavmain.h"
+#include "shell/tavmain_etat.h"
+#include "shell/valeurs_memo.h"
+#include "util/tavutil_messages.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+
+namespace {
+
+enum : int { ongletParam = 0, ongletExp = 2 };
+
+bool PageCouranteExiste()
+{
+    return pageCourante >= 1 && pageCourante <= NbrePages && tabPages[pageCourante];
+}
+
+// The whole text without style, in black, at the memo font size.
+void StyleSimple(QTextEdit* memo)
+{
+    QTextCursor tout(memo->document());
+    tout.select(QTextCursor::Document);
+    tout.setCharFormat(QTextCharFormat());
+    AppliqueTailleMemo(memo);
+}
+
+} // namespace
+
+QStringList TFValeurs::LignesMemo() const
+{
+    return ui->Memo->toPlainText().split(u'\n');
+}
+
+void TFValeurs::FixeLignesMemo(const QStringList& lignes)
+{
+    const bool muet = memoMuet_;
+    memoMuet_ = true;
+    ui->Memo->setPlainText(lignes.join(u'\n'));
+    memoMuet_ = muet;
+}
+
+void TFValeurs::MemoChange()
+{
+    if (memoMuet_ || !PageCouranteExiste() || lectureEnCours || ajoutEnCours)
+        return;
+    if (ui->Memo->alignment() != Qt::AlignLeft) {
+        const bool muet = memoMuet_;
+        memoMuet_ = true;
+        ui->Memo->setAlignment(Qt::AlignLeft);
+        memoMuet_ = muet;
+    }
+    DemarreRappel();
+    Recompiler = true;
+}
+
+void TFValeurs::CompileMemo()
+{
+    QTextEdit* memo = ui->Memo;
+    memoMuet_ = true;
+    StyleSimple(memo);
+    memo->moveCursor(QTextCursor::Start);
+    memoMuet_ = false;
+
+    erreurCompilation = false;
+    const int nbreAvant = NbreGrandeurs;
+    const bool memoActif = EstActive() && memo->hasFocus();
+    CompilationEnCours = true;
+    if (MajSimulation) {
+        // The change of the control variable is still to be applied.
+        DemarreRappel();
+    } else {
+        ArreteRappel();
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setEnabled(false);
+
+    QStringList lignes = LignesMemo();
+    const TresultatCompileMemo resultat = CompileLignesMemo(lignes);
+    if (lignes != LignesMemo())
+        FixeLignesMemo(lignes);
+
+    AffAngle();
+    RemplitListeGrandeurs();
+    QApplication::restoreOverrideCursor();
+    MajGridVariab = true;
+    setEnabled(true);
+    Recompiler = false;
+    CompilationEnCours = false;
+
+    const auto fin = [this] {
+        Recompiler = false;
+        ui->RandomBtnBis->setVisible(AvecBruit);
+        RandomItemBis->setVisible(AvecBruit);
+    };
+
+    if (!resultat.ok) {
+        setFocus();
+        AfficheErreur(resultat.message, resultat.aide);
+        erreurCompilation = true;
+        memo->show();
+        memo->setFocus();
+        memoMuet_ = true;
+        QTextCursor curseur(memo->document());
+        const int longueurTexte = memo->document()->characterCount() - 1;
+        const int debut = std::clamp(resultat.debut, 0, longueurTexte);
+        curseur.setPosition(debut);
+        curseur.setPosition(std::clamp(debut + resultat.longueur, debut, longueurTexte), QTextCursor::KeepAnchor);
+        QTextCharFormat erreur;
+        erreur.setForeground(Qt::red);
+        erreur.setFontWeight(QFont::Bold);
+        erreur.setFontUnderline(true);
+        curseur.mergeCharFormat(erreur);
+        memo->setTextCursor(curseur);
+        memoMuet_ = false;
+        ErreurCompile = true;
+        fin();
+        return;
+    }
+
+    ErreurCompile = false;
+    if (FTavinexoMain && NbreGrandeurs > FTavinexoMain->NbreGrandeursSauvees)
+        FTavinexoMain->SauveEtatCourant();
+    if (uniteSIActive) {
+        for (int i = 0; i < NbreGrandeurs; ++i)
+            if (tabGrandeurs[i]->PbUnite()) {
+                uniteSIActive = false;
+                AffUniteSI();
+                break;
+            }
+    }
+
+    // The values beside the lines.
+    memo->setUpdatesEnabled(false);
+    ui->ConstGlbEdit->setUpdatesEnabled(false);
+    ui->ConstGlbEdit->clear();
+    ui->ConstGlbEdit->hide();
+    memoMuet_ = true;
+    StyleSimple(memo);
+    for (int i = 0; i < lignes.size(); ++i)
+        AfficheValeurLigne(i);
+    memo->setUpdatesEnabled(true);
+    ui->ConstGlbEdit->setUpdatesEnabled(true);
+    if (memoActif) {
+        memo->setFocus();
+        memo->moveCursor(QTextCursor::End);
+        memo->ensureCursorVisible();
+    }
+    QTextCursor curseur = memo->textCursor();
+    curseur.clearSelection();
+    memo->setTextCursor(curseur);
+    memo->setTextColor(Qt::black);
+    memoMuet_ = false;
+    ArreteRappel();
+
+    if (VerifParametresExp())
+        return;
+    if (VerifGrandeursPredefinies())
+        return;
+    TraceGrid();
+    if (ui->Feuillets->currentIndex() == ongletExp)
+        memo->setFocus();
+    modifDonnees = modifDonnees || NbreGrandeurs != nbreAvant;
+    EnvoieMessageMaj(MajGrandeur);
+    AffSimulation();
+    fin();
+}
+
+bool TFValeurs::CompileLigne(int i, int& posErreur, int& longErreur)
+{
+    QStringList lignes = LignesMemo();
+    int aide = 0;
+    const bool ok = ::CompileLigne(lignes, i, posErreur, longErreur, aide);
+    if (lignes != LignesMemo())
+        FixeLignesMemo(lignes);
+    return ok;
+}
+
+void TFValeurs::AfficheValeurLigne(int i)
+{
+    const QStringList lignes = LignesMemo();
+    if (i < 0 || i >= lignes.size() || GenreLigneMemo(lignes.at(i)) == TgenreLigneMemo::commentaire)
+        return;
+    QTextEdit* valeurs = ui->ConstGlbEdit;
+    QTextDocument* document = valeurs->document();
+    QTextCursor fin(document);
+    fin.movePosition(QTextCursor::End);
+    while (document->blockCount() < i + 1)
+        fin.insertBlock();
+    QString texte;
+    if (!TexteValeurLigne(lignes.at(i), texte))
+        return;
+    QTextCursor ligne(document->findBlockByNumber(i));
+    ligne.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    ligne.insertText(texte);
+    valeurs->show();
+}
+
+bool TFValeurs::VerifParametresExp()
+{
+    const QString message = ParametreExpManquant();
+    if (message.isEmpty())
+        return false;
+    erreurCompilation = true;
+    AfficheErreur(message, 0);
+    {
+        const QSignalBlocker silence(ui->Feuillets);
+        ui->Feuillets->setCurrentIndex(ongletParam);
+    }
+    ongletCourant_ = ongletParam;
+    TraceGridParam();
+    ui->GridParam->setFocus();
+    return true;
+}
+
+bool TFValeurs::VerifGrandeursPredefinies()
+{
+    if (!GrandeurPredefinieIndefinie())
+        return false;
+    AfficheErreur(texteGrandeurPredefinie, 0);
+    erreurCompilation = true;
+    return true;
+}
+
+bool TFValeurs::MemoKeyPress(QKeyEvent* touche)
+{
+    QTextEdit* memo = ui->Memo;
+    const bool pave = touche->modifiers().testFlag(Qt::KeypadModifier);
+    oldSelStart = static_cast<std::uint16_t>(std::min(memo->textCursor().position(), 65535));
+    isCaracDecimal = pave && (touche->text() == QLatin1String(",") || touche->text() == QLatin1String("."));
+    const int cle = touche->key();
+    if (cle == Qt::Key_Enter || cle == Qt::Key_Return) {
+        const bool entreePave = FTavinexoMain ? FTavinexoMain->KeypadReturn : (cle == Qt::Key_Enter || pave);
+        if (entreePave) {
+            MajBtnClick(nullptr);
+            return true;
+        }
+        // A calculator line shows its value once it is finished.
+        const int ligne = memo->textCursor().blockNumber();
+        const QString texte = LignesMemo().value(ligne);
+        if (GenreLigneMemo(texte) != TgenreLigneMemo::commentaire && !texte.contains(u'='))
+            AfficheValeurLigne(ligne);
+        return false;
+    }
+    if (isCaracDecimal && touche->text() == QLatin1String(",")) {
+        memo->insertPlainText(QStringLiteral("."));
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,460 @@
+#include "cadre_test.h"
+
+#include "io/tw3_ecriture.h"
+#include "io/tw3_fenetres.h"
+#include "shell/constante.h"
+#include "shell/options_reglages.h"
+#include "shell/valeurs.h"
+#include "util/tavutil_fichier.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTimer>
+#include <QToolButton>
+
+#include <vector>
+
+namespace {
+
+// A control of the window by its name.
+template <class T> T* W(const QObject& fenetre, const char* nom)
+{
+    auto* controle = fenetre.findChild<T*>(QString::fromLatin1(nom));
+    EXPECT_NE(controle, nullptr) << nom;
+    return controle;
+}
+
+// Records the notifications that reach the frame's children.
+struct Ecoute : TrecepteurMaj {
+    std::vector<std::pair<int, std::intptr_t>> recus;
+    void WMTavMaj(TWMTavMessage& message) override { recus.emplace_back(message.code(), message.CodeMaj()); }
+    bool Recu(int code) const
+    {
+        for (const auto& r : recus)
+            if (r.first == code)
+                return true;
+        return false;
+    }
+};
+
+class Valeurs : public Cadre {
+protected:
+    void SetUp() override
+    {
+        Cadre::SetUp();
+        angleEnDegre = false;
+        uniteSIActive = false;
+        simulationLog = false;
+        dispositionFenetres = 1;
+        Cree();
+        CableGrandeurs(*cadre);
+    }
+    void TearDown() override
+    {
+        RetireFenetreEnfant(&ecoute);
+        angleEnDegre = false;
+        modeAcquisition = acqClavier;
+        Cadre::TearDown();
+    }
+
+    // A document of one page of three rows with the time t in s, and the window on it.
+    TFValeurs& Ouvre(TmodeAcquisition mode = acqClavier)
+    {
+        modeAcquisition = mode;
+        auto g = std::make_unique<Tgrandeur>();
+        g->init(QStringLiteral("t"), QStringLiteral("s"), QString(), Variable);
+        g->fonct->genreC = g_experimentale;
+        AjouteGrandeur(g);
+        CreePages(1, 3);
+        for (int r = 0; r < 3; ++r)
+            tabPages[1]->ValeurVar[0][r] = r;
+        tabPages[1]->AffecteVariableP(false);
+        cadre->show();
+        TFValeurs* fenetre = GrandeursOpen(*cadre);
+        AjouteFenetreEnfant(&ecoute);
+        return *fenetre;
+    }
+    void Memo(TFValeurs& f, const QString& texte)
+    {
+        W<QTextEdit>(f, "Memo")->setPlainText(texte);
+        f.MemoChange();
+    }
+    static QTextCharFormat FormatA(const TFValeurs& f, int position)
+    {
+        QTextCursor c(W<QTextEdit>(f, "Memo")->document());
+        c.setPosition(position + 1);
+        return c.charFormat();
+    }
+
+    Ecoute ecoute;
+};
+
+} // namespace
+
+TEST_F(Valeurs, FenetreAtteinteDepuisLeCadreEtFermeeEnIcone)
+{
+    CreePages(1, 3);
+    cadre->UpdateMenuItems();
+    cadre->show();
+    Commande("GrandeursItem")->trigger();
+    ASSERT_NE(FValeurs, nullptr);
+    TFValeurs& f = *FValeurs;
+    EXPECT_EQ(f.windowTitle(), "Physical quantities");
+    const QStringList onglets = {"Parameters", "Table", "Expressions", "MathPlayer"};
+    for (int i = 0; i < onglets.size(); ++i)
+        EXPECT_EQ(W<QTabWidget>(f, "Feuillets")->tabText(i), onglets[i]);
+    EXPECT_EQ(W<QTabWidget>(f, "Feuillets")->currentWidget(), W<QWidget>(f, "ExpSheet"));
+    for (const char* nom : {"AddBtn", "HelpBtn", "MajBtn", "ImprimeBtn", "CopierBtn", "TrigoBtn", "UniteSIBtn", "Memo",
+                            "ConstGlbEdit", "StatusBar", "SimulationBox", "GrandeursPC", "gridVariab", "GridParam"})
+        EXPECT_NE(f.findChild<QWidget*>(QString::fromLatin1(nom)), nullptr) << nom;
+    for (const char* nom : {"PopupMenuExpr", "PopupMenuGrid"})
+        EXPECT_NE(f.findChild<QMenu*>(QString::fromLatin1(nom)), nullptr) << nom;
+    EXPECT_EQ(W<QTabWidget>(f, "GrandeursPC")->currentWidget(), W<QWidget>(f, "GrandeursTS"));
+    EXPECT_EQ(f.MajTimer->interval(), 440);
+
+    auto* sousFenetre = qobject_cast<QMdiSubWindow*>(f.parentWidget());
+    ASSERT_NE(sousFenetre, nullptr);
+    sousFenetre->close();
+    EXPECT_EQ(FValeurs, &f);
+    EXPECT_TRUE(sousFenetre->isMinimized());
+    Commande("GrandeursBtn")->trigger();
+    EXPECT_FALSE(sousFenetre->isMinimized());
+}
+
+TEST_F(Valeurs, UneErreurEstMontreeEnRougeJusquALaCompilationSuivante)
+{
+    TFValeurs& f = Ouvre();
+    Memo(f, "y = 2*t\n\nz = 3*zz\n");
+    EXPECT_TRUE(f.MajTimer->isActive());
+    W<QToolButton>(f, "MajBtn")->click();
+    ASSERT_EQ(utilisateur.erreurs.size(), 1u);
+    EXPECT_TRUE(f.ErreurCompile);
+    EXPECT_TRUE(erreurCompilation);
+    EXPECT_FALSE(f.MajTimer->isActive());
+    EXPECT_EQ(f.imageMajBtn, 16);
+    const QTextCursor selection = W<QTextEdit>(f, "Memo")->textCursor();
+    EXPECT_EQ(selection.selectedText(), "zz");
+    const QTextCharFormat format = FormatA(f, selection.selectionStart());
+    EXPECT_EQ(format.foreground().color(), QColor(Qt::red));
+    EXPECT_EQ(format.fontWeight(), QFont::Bold);
+    EXPECT_TRUE(format.fontUnderline());
+    EXPECT_FALSE(ecoute.Recu(MajGrandeur));
+    // The lines before the faulty one are in place.
+    EXPECT_NE(IndexGrandeur("y"), grandeurInconnue);
+
+    // Another edit leaves the red text; the next compilation removes it.
+    QTest::keyClick(W<QTextEdit>(f, "Memo"), Qt::Key_End);
+    EXPECT_EQ(FormatA(f, selection.selectionStart()).foreground().color(), QColor(Qt::red));
+    W<QTextEdit>(f, "Memo")->setPlainText("y = 2*t\nz = 3*y");
+    W<QToolButton>(f, "MajBtn")->click();
+    EXPECT_FALSE(f.ErreurCompile);
+    EXPECT_NE(FormatA(f, 10).foreground().color(), QColor(Qt::red));
+    EXPECT_TRUE(ecoute.Recu(MajGrandeur));
+}
+
+TEST_F(Valeurs, IndiceSuivantRefuseAvecSonAide)
+{
+    TFValeurs& f = Ouvre();
+    Memo(f, "y[i+1] = 2*t");
+    f.CompileMemo();
+    ASSERT_EQ(utilisateur.erreurs.size(), 1u);
+    EXPECT_EQ(utilisateur.erreurs[0].texte, "Syntax : x[i]= ; not x[i+1]= ");
+    EXPECT_EQ(utilisateur.erreurs[0].aide, 22);
+    EXPECT_EQ(W<QTextEdit>(f, "Memo")->textCursor().selectedText(), "y[i+1]");
+}
+
+TEST_F(Valeurs, ExpressionNueAfficheeACote)
+{
+    TFValeurs& f = Ouvre();
+    Memo(f, "y = 2*t\n2*3");
+    const int avant = NbreGrandeurs;
+    f.CompileMemo();
+    EXPECT_TRUE(utilisateur.erreurs.empty());
+    EXPECT_EQ(NbreGrandeurs, avant + 1);
+    EXPECT_FALSE(W<QTextEdit>(f, "ConstGlbEdit")->isHidden());
+    const QStringList cote = W<QTextEdit>(f, "ConstGlbEdit")->toPlainText().split('\n');
+    ASSERT_EQ(cote.size(), 2);
+    EXPECT_TRUE(cote[1].startsWith("6")) << cote[1].toStdString();
+}
+
+TEST_F(Valeurs, ParametreExperimentalManquantMontreLesParametres)
+{
+    TFValeurs& f = Ouvre();
+    auto k = std::make_unique<Tgrandeur>();
+    k->init(QStringLiteral("k"), QString(), QString(), Constante);
+    k->fonct->genreC = g_experimentale;
+    const TcodeGrandeur indexK = AjouteGrandeur(k);
+    tabPages[1]->ValeurConst[indexK] = std::nan("");
+    Memo(f, "y = k*t");
+    f.CompileMemo();
+    ASSERT_EQ(utilisateur.erreurs.size(), 1u);
+    EXPECT_EQ(utilisateur.erreurs[0].texte, "Value of experimental parameter is missing");
+    EXPECT_EQ(W<QTabWidget>(f, "Feuillets")->currentWidget(), W<QWidget>(f, "ParamSheet"));
+    EXPECT_TRUE(erreurCompilation);
+    EXPECT_FALSE(ecoute.Recu(MajGrandeur));
+}
+
+TEST_F(Valeurs, PredefinieNonDefinieEnSimulation)
+{
+    TFValeurs& f = Ouvre(acqSimulation);
+    Memo(f, "x[0] = 1");
+    f.CompileMemo();
+    ASSERT_EQ(utilisateur.erreurs.size(), 1u);
+    EXPECT_EQ(utilisateur.erreurs[0].texte, "Définir la grandeur prédéfinie par x= ou x[0]=a");
+}
+
+TEST_F(Valeurs, OngletsEtPointCourant)
+{
+    TFValeurs& f = Ouvre();
+    Memo(f, "y = 2*t");
+    // Leaving the expressions applies the pending edit first.
+    W<QTabWidget>(f, "Feuillets")->setCurrentWidget(W<QWidget>(f, "VariabSheet"));
+    EXPECT_FALSE(f.Recompiler);
+    EXPECT_NE(IndexGrandeur("y"), grandeurInconnue);
+    EXPECT_EQ(W<QTableWidget>(f, "gridVariab")->rowCount(), 5);
+
+    QTableWidget* grille = W<QTableWidget>(f, "gridVariab");
+    for (int hors : {-1, 3, 40}) {
+        grille->setCurrentCell(0, 0);
+        EnvoieMessageMaj(MajPointCourant, hors);
+        EXPECT_EQ(grille->currentRow(), 0) << hors;
+    }
+    EnvoieMessageMaj(MajPointCourant, 2);
+    EXPECT_EQ(f.MesureCourante, 2);
+    EXPECT_EQ(grille->currentRow(), 4);
+
+    // Sorting redraws the table only while the window is the active one.
+    int traces = 0;
+    f.traceGridVariab = [&traces](TFValeurs&) { ++traces; };
+    cadre->ZoneClient()->setActiveSubWindow(nullptr);
+    EnvoieMessageMaj(MajTri);
+    EXPECT_EQ(traces, 0);
+    EXPECT_TRUE(f.MajGridVariab);
+    EnvoieMessageMaj(MajSupprPoint);
+    EXPECT_EQ(traces, 1);
+
+    // Without a current page the tab stays.
+    pageCourante = 0;
+    W<QTabWidget>(f, "Feuillets")->setCurrentWidget(W<QWidget>(f, "ExpSheet"));
+    EXPECT_EQ(W<QTabWidget>(f, "Feuillets")->currentWidget(), W<QWidget>(f, "VariabSheet"));
+    pageCourante = 1;
+}
+
+TEST_F(Valeurs, BlocDuDocument)
+{
+    TFValeurs& f = Ouvre();
+    const QString nom = dossier.filePath("doc.tw3");
+    ASSERT_TRUE(EcritFichierTw3(nom, TmodeEcritureTw3::copie));
+    QFile fichier(nom);
+    ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lignes = fichier.readAll().split('\n');
+    fichier.close();
+    qsizetype bloc = -1;
+    for (qsizetype i = 0; i < lignes.size(); ++i)
+        if (lignes[i].trimmed() == "\xA3"
+                                   "0 FenetreTxt")
+            bloc = i;
+    ASSERT_GE(bloc, 0);
+    EXPECT_FALSE(lignes.value(bloc + 1).startsWith('&'));
+
+    // A section that is not the window's is passed over by its count.
+    const QString lu = dossier.filePath("bloc.txt");
+    QFile entree(lu);
+    ASSERT_TRUE(entree.open(QIODevice::WriteOnly));
+    entree.write("&2 AUTRE\r\n&5 FENETRE\r\nx\r\n&5 FENETRE\r\n0\r\n10\r\n20\r\n300\r\n200\r\n\xA3"
+                 "1 PAGE\r\n");
+    entree.close();
+    ASSERT_TRUE(fichierTexte.OuvreLecture(lu));
+    LitLigne();
+    f.LitConfig();
+    EXPECT_EQ(ligneCourante, QStringLiteral("£1 PAGE"));
+    EXPECT_EQ(dispositionFenetres, 4);
+    EXPECT_EQ(f.parentWidget()->geometry(), QRect(20, 10, 300, 200));
+    fichierTexte.Abandonne();
+}
+
+TEST_F(Valeurs, NombreDePointsDeLaSimulation)
+{
+    TFValeurs& f = Ouvre(acqSimulation);
+    EXPECT_TRUE(W<QGroupBox>(f, "SimulationBox")->isVisible());
+    // Fewer than 8 rows are raised to 8.
+    EXPECT_EQ(W<QLineEdit>(f, "NmesEdit")->text(), "8");
+
+    W<QLineEdit>(f, "NmesEdit")->setFocus();
+    W<QLineEdit>(f, "NmesEdit")->clear();
+    QTest::keyClicks(W<QLineEdit>(f, "NmesEdit"), "10");
+    QTest::keyClick(W<QLineEdit>(f, "NmesEdit"), Qt::Key_Return);
+    EXPECT_EQ(tabPages[1]->nmes(), 16);
+    EXPECT_EQ(W<QLineEdit>(f, "NmesEdit")->text(), "16");
+    EXPECT_FALSE(f.MajSimulation);
+
+    W<QLineEdit>(f, "NmesEdit")->setFocus();
+    f.NmesEditEnter();
+    W<QLineEdit>(f, "NmesEdit")->clear();
+    QTest::keyClicks(W<QLineEdit>(f, "NmesEdit"), "10");
+    f.NmesEditExit();
+    EXPECT_EQ(tabPages[1]->nmes(), 10);
+
+    W<QLineEdit>(f, "NmesEdit")->setText("16");
+    f.ChangeNmesSpin(true);
+    EXPECT_EQ(W<QLineEdit>(f, "NmesEdit")->text(), "16");
+    W<QLineEdit>(f, "NmesEdit")->setText(QString::number(NbreLignesMax));
+    f.ChangeNmesSpin(false);
+    EXPECT_EQ(W<QLineEdit>(f, "NmesEdit")->text(), QString::number(NbreLignesMax));
+}
+
+TEST_F(Valeurs, BornesEtRemplissageDeLaSimulation)
+{
+    TFValeurs& f = Ouvre(acqSimulation);
+    W<QLineEdit>(f, "MiniEdit")->setText("0");
+    W<QLineEdit>(f, "MaxiEdit")->setText("1");
+    ASSERT_TRUE(f.ValideSimulation(W<QLineEdit>(f, "MaxiEdit")));
+    W<QLineEdit>(f, "DeltaEdit")->setText("0.1");
+    ASSERT_TRUE(f.ValideSimulation(W<QLineEdit>(f, "DeltaEdit")));
+    EXPECT_EQ(tabPages[1]->nmes(), 16);
+    EXPECT_DOUBLE_EQ(tabPages[1]->maxiSimulation, 1.6);
+
+    W<QLineEdit>(f, "MiniEdit")->setText("pas un nombre");
+    EXPECT_FALSE(f.ValideSimulation(W<QLineEdit>(f, "MiniEdit")));
+
+    W<QCheckBox>(f, "LogBox")->click();
+    EXPECT_FALSE(W<QLineEdit>(f, "DeltaEdit")->isEnabled());
+    EXPECT_TRUE(f.MajSimulation);
+    W<QLineEdit>(f, "MiniEdit")->setText("1");
+    W<QLineEdit>(f, "MaxiEdit")->setText("100");
+    f.MajBtnClick(W<QCheckBox>(f, "LogBox"));
+    EXPECT_TRUE(simulationLog);
+    EXPECT_EQ(tabGrandeurs[cDeltaT]->nom, "Coeff");
+    EXPECT_EQ(W<QLabel>(f, "DeltaLabel")->text(), "Coeff");
+}
+
+TEST_F(Valeurs, NomEtUniteDeLaVariableDeControle)
+{
+    TFValeurs& f = Ouvre(acqSimulation);
+    W<QLineEdit>(f, "NomEdit")->setText("2x");
+    f.NomEditExit();
+    ASSERT_EQ(utilisateur.erreurs.size(), 1u);
+    EXPECT_EQ(tabGrandeurs[0]->nom, "t");
+    W<QLineEdit>(f, "NomEdit")->setText("x");
+    f.NomEditExit();
+    EXPECT_EQ(tabGrandeurs[0]->nom, "x");
+    EXPECT_EQ(W<QLabel>(f, "DeltaLabel")->text(), "\u0394x");
+
+    angleEnDegre = true;
+    W<QLineEdit>(f, "UniteEdit")->setText("rad");
+    f.UniteEditExit();
+    EXPECT_FALSE(angleEnDegre);
+    EXPECT_TRUE(utilisateur.questions.empty());
+    utilisateur.reponses = {true};
+    W<QLineEdit>(f, "UniteEdit")->setText("zorglub");
+    f.UniteEditExit();
+    ASSERT_EQ(utilisateur.questions.size(), 1u);
+    EXPECT_EQ(utilisateur.questions[0].texte, "Not recognized unit, confirm?");
+    EXPECT_EQ(tabGrandeurs[0]->nomUnite(), "zorglub");
+}
+
+TEST_F(Valeurs, AnglesEtCoefficientsDUnites)
+{
+    TFValeurs& f = Ouvre();
+    angleEnDegre = true;
+    f.ChangeAngle(true);
+    EXPECT_FALSE(ecoute.Recu(MajValeur));
+    f.ChangeAngle(false);
+    ASSERT_TRUE(ecoute.Recu(MajValeur));
+    EXPECT_EQ(ecoute.recus.back(), std::make_pair(int(MajValeur), std::intptr_t(805)));
+
+    angleEnDegre = true;
+    f.PassageEnRadian(false); // asked once; No keeps degrees
+    EXPECT_TRUE(angleEnDegre);
+    f.PassageEnRadian(false);
+    EXPECT_EQ(utilisateur.questions.size(), 1u);
+    f.PassageEnRadian(true);
+    EXPECT_FALSE(angleEnDegre);
+
+    utilisateur.reponses = {true};
+    f.UniteSIBtnClick();
+    EXPECT_TRUE(uniteSIActive);
+    EXPECT_EQ(utilisateur.questions.back().texte, "Include unit coefficients");
+    EXPECT_TRUE(W<QToolButton>(f, "UniteSIBtn")->toolTip().startsWith("calcul WITH "));
+    uniteSIActive = false;
+}
+
+TEST_F(Valeurs, PanneauxDInsertion)
+{
+    TFValeurs& f = Ouvre();
+    QTextEdit* memo = W<QTextEdit>(f, "Memo");
+    const auto bouton = [&f](QWidget* panneau, const char* texte) {
+        for (QToolButton* b : panneau->findChildren<QToolButton*>())
+            if (b->text() == QString::fromUtf8(texte))
+                return b;
+        ADD_FAILURE() << texte;
+        return static_cast<QToolButton*>(nullptr);
+    };
+    struct Cas {
+        QWidget* panneau;
+        const char* bouton;
+        const char* insere;
+        int caret; // from the start of the memo
+    };
+    const Cas cas[] = {
+        {W<QWidget>(f, "ToolBarProgram"), "IF", "IF(,,)", 3},
+        {W<QWidget>(f, "ToolBarProgram"), "[i]", "[i]", 3},
+        {W<QWidget>(f, "ToolBarFonctions"), "SIN", "SIN()", 4},
+        {W<QWidget>(f, "ToolBarStat"), "PENTE", "PENTE(,)", 6},
+        {W<QWidget>(f, "PanelOperateurs"), "x", "*", 1},
+        {W<QWidget>(f, "PanelGrec"), "\u03c0", "\u03c0", 1},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.bouton);
+        memo->clear();
+        QGuiApplication::clipboard()->setText("avant");
+        bouton(c.panneau, c.bouton)->click();
+        EXPECT_EQ(memo->toPlainText(), QString::fromUtf8(c.insere));
+        EXPECT_EQ(memo->textCursor().position(), c.caret);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(c.insere));
+    }
+
+    // A quantity of the list steps over the operator that follows it.
+    memo->setPlainText("y = *2");
+    QTextCursor c = memo->textCursor();
+    c.setPosition(4);
+    memo->setTextCursor(c);
+    f.RemplitListeGrandeurs();
+    const auto items = W<QListWidget>(f, "ListeGrandeur")->findItems("t", Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    W<QListWidget>(f, "ListeGrandeur")->setCurrentItem(items[0]);
+    f.ListeGrandeurClick();
+    EXPECT_EQ(memo->toPlainText(), "y = t*2");
+    EXPECT_EQ(memo->textCursor().position(), 6);
+    EXPECT_EQ(f.TexteListeGrandeur(0), "i va de 0 à Npoints-1");
+    EXPECT_TRUE(f.TexteListeGrandeur(W<QListWidget>(f, "ListeGrandeur")->row(items[0])).startsWith("t (s) variable"));
+}
+
+TEST_F(Valeurs, ConstantePhysiqueEnTeteDuMemo)
+{
+    new TConstanteUnivDlg(cadre.get());
+    TFValeurs& f = Ouvre();
+    W<QTextEdit>(f, "Memo")->setPlainText("y = 2*t");
+    W<QTabWidget>(f, "GrandeursPC")->setCurrentWidget(W<QWidget>(f, "ConstanteTabSheet"));
+    ASSERT_GT(W<QListWidget>(f, "ListConstanteUniv")->count(), 0);
+    EXPECT_EQ(W<QListWidget>(f, "ListConstanteUniv")->item(0)->text(), ConstanteUnivDlg->titreConstante.value(0));
+    W<QListWidget>(f, "ListConstanteUniv")->setCurrentRow(0);
+    f.ListConstanteUnivClick();
+    const QStringList lignes = f.LignesMemo();
+    ASSERT_GE(lignes.size(), 3);
+    EXPECT_EQ(lignes[0], "'" + ConstanteUnivDlg->hintConstante.value(0));
+    EXPECT_EQ(lignes[1], ConstanteUnivDlg->exprConstante.value(0));
+    EXPECT_EQ(lignes[2], "y = 2*t");
+    EXPECT_NE(IndexGrandeur(ConstanteUnivDlg->titreConstante.value(0)), grandeurInconnue);
+}
