@@ -290,7 +290,8 @@ void TechangeTexte::FinEntete(const QString& commentaire)
     pageCourante = 1;
     LitLignes(NbreVariab + NbrePrecVariab);
 
-    if (colHeure != colonneSansGrandeur && colDate != colonneSansGrandeur && colDateHeure == colonneSansGrandeur) {
+    if (colHeure != colonneSansGrandeur && colDate != colonneSansGrandeur &&
+        colDateHeure == colonneSansGrandeur) {
         AjouteMemo(QStringLiteral("t=") + tabGrandeurs[colDate]->nom + u'+' + tabGrandeurs[colHeure]->nom);
         AjouteMemo(QStringLiteral("'t=date et heure"));
         TreglagesGrapheTexte& graphe = VueDocument().GrapheVariab();
@@ -358,8 +359,8 @@ bool TechangeTexte::CreeVariablesAnonymes()
     for (qsizetype i = 0; i < s.size(); ++i) {
         const QChar c = s[i];
         const bool chiffreAvant = i > 0 && s[i - 1].isDigit();
-        const bool caractereNombre = QStringLiteral("+,-./0123456789:Ee").contains(c) ||
-                                     (chiffreAvant && prefixesSI.contains(c));
+        const bool caractereNombre =
+            QStringLiteral("+,-./0123456789:Ee").contains(c) || (chiffreAvant && prefixesSI.contains(c));
         if (caractereNombre) {
             if (!dansNombre)
                 ++nombre;
@@ -473,8 +474,9 @@ int TechangeTexte::LitDonneesAjout()
             // The units line gives the quantities this page made their units, column by column,
             // so that an uncertainty column shifts none of them.
             if (ligne < donnees.size() && !IsLigneNombres(donnees[ligne])) {
-                const QStringList champs = avecTab == sBlanc ? donnees[ligne].simplified().split(u' ', Qt::SkipEmptyParts)
-                                                             : donnees[ligne].split(separateurCSV);
+                const QStringList champs = avecTab == sBlanc
+                                               ? donnees[ligne].simplified().split(u' ', Qt::SkipEmptyParts)
+                                               : donnees[ligne].split(separateurCSV);
                 for (int j = 0; j < champs.size() && j < noms.size(); ++j)
                     if (creees[static_cast<std::size_t>(j)] && !isPrecVariab[j])
                         if (Tgrandeur* g = GrandeurDeGenre(DecodeVariab[j], Variable))

@@ -83,7 +83,8 @@ bool TechangeTexte::AjouteFichierTableur(const QString& NomFichier)
             ajoute = OuvreNouveauDocument(NomFichier);
             if (ajoute && pageCourante >= 1 && pageCourante <= NbrePages) {
                 Tpage& page = *tabPages[pageCourante];
-                page.CommentaireP = QFileInfo(NomFichier).fileName() + QStringLiteral(" : ") + page.CommentaireP;
+                page.CommentaireP =
+                    QFileInfo(NomFichier).fileName() + QStringLiteral(" : ") + page.CommentaireP;
                 modeAcquisition = mode;
             }
         }

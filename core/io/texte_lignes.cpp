@@ -157,7 +157,8 @@ void TtableTexte::ChoisitSeparateur()
     }
 }
 
-void TtableTexte::DecoupeNoms(const QString& ligne, QStringList& noms, QStringList& unites, bool nomsGeneres) const
+void TtableTexte::DecoupeNoms(const QString& ligne, QStringList& noms, QStringList& unites,
+                              bool nomsGeneres) const
 {
     noms.clear();
     unites.clear();

@@ -44,8 +44,8 @@ Tpage* PageCourante()
 bool TechangeTexte::LitSection(bool ajout)
 {
     int i = ligne;
-    const bool lue = ajout ? LitIncertitudes(i) || LitVariableTexte(i) || LitReperes(i) || LitOrigineTemps(i) ||
-                                 LitFichierAssocie(i) || LitOptionsGraphe(i)
+    const bool lue = ajout ? LitIncertitudes(i) || LitVariableTexte(i) || LitReperes(i) ||
+                                 LitOrigineTemps(i) || LitFichierAssocie(i) || LitOptionsGraphe(i)
                            : LitIncertitudes(i) || LitVariableTexte(i) || LitFichierAssocie(i) ||
                                  LitOrigineTemps(i) || LitReperes(i) || LitOptionsGraphe(i);
     if (lue)
@@ -179,11 +179,12 @@ bool TechangeTexte::LitOptionsGraphe(int& i)
         return true;
     }
     static const QString motsCles[] = {
-        QStringLiteral("NOMX"),    QStringLiteral("NOMY"),   QStringLiteral("LOGY"),    QStringLiteral("AnalLogique"),
-        QStringLiteral("DIMPOINT"), QStringLiteral("DIMLIGNE"), QStringLiteral("Grille"), QStringLiteral("ORTHO"),
-        QStringLiteral("POLAIRE"), QStringLiteral("Couleur"), QStringLiteral("MOTIF"),   QStringLiteral("LIGNE"),
-        QStringLiteral("LOGX"),    QStringLiteral("Decibel"), QStringLiteral("ANALOG"),  QStringLiteral("ZEROX"),
-        QStringLiteral("ZEROY")};
+        QStringLiteral("NOMX"),        QStringLiteral("NOMY"),     QStringLiteral("LOGY"),
+        QStringLiteral("AnalLogique"), QStringLiteral("DIMPOINT"), QStringLiteral("DIMLIGNE"),
+        QStringLiteral("Grille"),      QStringLiteral("ORTHO"),    QStringLiteral("POLAIRE"),
+        QStringLiteral("Couleur"),     QStringLiteral("MOTIF"),    QStringLiteral("LIGNE"),
+        QStringLiteral("LOGX"),        QStringLiteral("Decibel"),  QStringLiteral("ANALOG"),
+        QStringLiteral("ZEROX"),       QStringLiteral("ZEROY")};
     QString motCle;
     for (const QString& m : motsCles) {
         if (s.contains(m)) {

@@ -50,7 +50,8 @@ void TAddPageExpDlg::Remplit(const QStringList& grandeurs, const QStringList& co
     const int hauteur = 2 * grille->frameWidth() + grille->rowHeight(0) + grille->rowHeight(1);
     // The grid shows every column up to a reasonable width, and scrolls beyond it.
     grille->setMinimumWidth(std::clamp(largeur, 200, 640));
-    grille->setFixedHeight(hauteur + (largeur > 640 ? grille->horizontalScrollBar()->sizeHint().height() : 0));
+    grille->setFixedHeight(hauteur +
+                           (largeur > 640 ? grille->horizontalScrollBar()->sizeHint().height() : 0));
     adjustSize();
 }
 

@@ -11,8 +11,8 @@ class TexteNouveau : public DocumentTexte {};
 TEST_F(TexteNouveau, UnTexteTabuleDonneGrandeursUnitesSignificationsLignesEtConstantes)
 {
     Texte({"C:\\Acq\\Pointeur.exe", "A", "B", "t(s)\tx\tx", "\tm\t\u00B0", "temps\tposition\ta", "0\t1,5\t10",
-           "0.1\t2\t20", "", "k\tg", "N/m\t(m/s2)", "raideur\tpesanteur", "12\t9,81", "&2 REPERE", "0,05\tlancer",
-           "1\tcourt"});
+           "0.1\t2\t20", "", "k\tg", "N/m\t(m/s2)", "raideur\tpesanteur", "12\t9,81", "&2 REPERE",
+           "0,05\tlancer", "1\tcourt"});
     ASSERT_TRUE(echange.LitDonneesNouveau());
     EXPECT_TRUE(erreurFichier.isEmpty());
     EXPECT_EQ(Noms(), QStringList({"t", "x", "x2", "k", "g"}));
@@ -22,8 +22,8 @@ TEST_F(TexteNouveau, UnTexteTabuleDonneGrandeursUnitesSignificationsLignesEtCons
     EXPECT_TRUE(angleEnDegre);
     EXPECT_EQ(G("x").fonct->expression, "position");
     EXPECT_EQ(G("x2").fonct->expression, "a");
-    EXPECT_EQ(vue.memo, QStringList({"'A", "'B", "'t=temps", "'x=position", "'x2=a", "'k=raideur",
-                                     "'g=pesanteur"}));
+    EXPECT_EQ(vue.memo,
+              QStringList({"'A", "'B", "'t=temps", "'x=position", "'x2=a", "'k=raideur", "'g=pesanteur"}));
     EXPECT_EQ(programmeAcquisition, "C:\\ACQ\\POINTEUR.EXE");
     ASSERT_EQ(NbrePages, 1);
     EXPECT_EQ(pageCourante, 1);
@@ -114,8 +114,8 @@ TEST_F(TexteNouveau, LaListeDesProgrammesGardeTreizeEntrees)
 {
     for (int i = 0; i < 15; ++i) {
         RazDocument();
-        echange.donnees = QStringList{QStringLiteral("/opt/p%1.Exe").arg(i, 2, 10, QLatin1Char('0')), "t\tx",
-                                      "1\t2"};
+        echange.donnees =
+            QStringList{QStringLiteral("/opt/p%1.Exe").arg(i, 2, 10, QLatin1Char('0')), "t\tx", "1\t2"};
         ASSERT_TRUE(echange.LitDonneesNouveau());
     }
     EXPECT_EQ(programmeAcquisition, "/OPT/P14.EXE");
@@ -153,9 +153,10 @@ TEST_F(TexteSections, NOMYChangeDeMondeQuandLUniteChange)
 TEST_F(TexteSections, LesReglagesDeGrapheSuiventLeurOrdre)
 {
     const Tmotif motif2 = motifOrdonnee[2];
-    ASSERT_TRUE(Lit({"&1 LOGX", "1", "&1 NOMX", "t", "&3 ZEROY", "0", "1", "1", "&2 LIGNE", "1", "3", "&1 DIMLIGNE",
-                     "2", "&12 LOGY", "1", "0", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "&2 Grille", "1",
-                     "0", "&2 MOTIF", "2", "99"}));
+    ASSERT_TRUE(
+        Lit({"&1 LOGX",     "1", "&1 NOMX",  "t", "&3 ZEROY",  "0", "1", "1",        "&2 LIGNE", "1", "3",
+             "&1 DIMLIGNE", "2", "&12 LOGY", "1", "0",         "1", "1", "1",        "1",        "1", "1",
+             "1",           "1", "1",        "1", "&2 Grille", "1", "0", "&2 MOTIF", "2",        "99"}));
     EXPECT_EQ(graphe().monde[0].Graduation, gLin); // NOMX put the abscissa back to linear
     EXPECT_FALSE(graphe().monde[1].zeroInclus);
     EXPECT_TRUE(graphe().monde[2].zeroInclus);
@@ -180,10 +181,44 @@ TEST_F(TexteSections, LesReglagesDeGrapheSuiventLeurOrdre)
 TEST_F(TexteSections, LesAutresSectionsEcriventDansLaPageEtLesGrandeurs)
 {
     // An unknown keyword of count 2 skips three lines: "&1 ORIGINE" would otherwise be read.
-    ASSERT_TRUE(Lit({"&2 INCONNU", "&1 REPERE", "10\ta", "&4 VARIAB_TEXTE", "y", "un", "deux", "trois", "&3 INCERT",
-                     "0,1 0,2", "0.3\t0.4", "0,5 0,6", "&9 INCERT", "1", "1", "1", "1", "1", "1", "1", "1", "1",
-                     "&7 INCERT FONCT", "0.01", "0.02*x", "", "", "", "", "", "&3 NOMY", "x", "y", "U",
-                     "&1 FICHIER", "video.avi", "&1 REPERE", "2,5\tlu"}));
+    ASSERT_TRUE(Lit({"&2 INCONNU",
+                     "&1 REPERE",
+                     "10\ta",
+                     "&4 VARIAB_TEXTE",
+                     "y",
+                     "un",
+                     "deux",
+                     "trois",
+                     "&3 INCERT",
+                     "0,1 0,2",
+                     "0.3\t0.4",
+                     "0,5 0,6",
+                     "&9 INCERT",
+                     "1",
+                     "1",
+                     "1",
+                     "1",
+                     "1",
+                     "1",
+                     "1",
+                     "1",
+                     "1",
+                     "&7 INCERT FONCT",
+                     "0.01",
+                     "0.02*x",
+                     "",
+                     "",
+                     "",
+                     "",
+                     "",
+                     "&3 NOMY",
+                     "x",
+                     "y",
+                     "U",
+                     "&1 FICHIER",
+                     "video.avi",
+                     "&1 REPERE",
+                     "2,5\tlu"}));
     const Tpage& page = *tabPages[1];
     ASSERT_EQ(page.ListeRepere.Count(), 1);
     EXPECT_EQ(page.ListeRepere.Get(0).Texte, "lu");
@@ -336,8 +371,8 @@ TEST_F(TexteFichier, LesLignesSeLisentDansLeCodageDuFichier)
     const std::pair<const char*, QByteArray> cas[] = {
         {"utf-8", texte.toUtf8()},
         {"utf-8 signed", QByteArray("\xEF\xBB\xBF") + texte.toUtf8()},
-        {"utf-16 signed", QByteArray("\xFF\xFE") +
-                              QByteArray(reinterpret_cast<const char*>(texte.utf16()), texte.size() * 2)},
+        {"utf-16 signed",
+         QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(texte.utf16()), texte.size() * 2)},
         {"8-bit", QByteArray("T\t\xB5\r\n1\t2\r\n")},
     };
     for (const auto& [nom, octets] : cas) {

@@ -27,7 +27,8 @@ void ExigeDocumentSain(const char* lieu)
                 QStringLiteral("no current page"));
     for (int p = 1; p <= NbrePages; ++p) {
         const Tpage& page = *tabPages[p];
-        fuzz::Exige(page.nmes() >= 0 && page.nmes() <= page.NmesMax, lieu, QStringLiteral("rows past the columns"));
+        fuzz::Exige(page.nmes() >= 0 && page.nmes() <= page.NmesMax, lieu,
+                    QStringLiteral("rows past the columns"));
         for (int i = 0; i < NbreGrandeurs; ++i)
             if (tabGrandeurs[i]->genreG == Variable)
                 fuzz::Exige(page.ValeurVar[i].size() > static_cast<std::size_t>(page.nmes()), lieu,
@@ -56,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     echange.donnees = lignes;
     bool lu = false;
     fuzz::Appelle("LitDonneesNouveau", [&] { lu = echange.LitDonneesNouveau(); });
-    fuzz::Exige(lu || !erreurFichier.isEmpty(), "LitDonneesNouveau", QStringLiteral("a failure without a message"));
+    fuzz::Exige(lu || !erreurFichier.isEmpty(), "LitDonneesNouveau",
+                QStringLiteral("a failure without a message"));
     fuzz::Exige(!lu || NbrePages >= 1, "LitDonneesNouveau", QStringLiteral("a document read without a page"));
     ExigeDocumentSain("LitDonneesNouveau");
 
@@ -70,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Appelle("LitDonneesAjout", [&] { resultat = echange.LitDonneesAjout(); });
         ExigeDocumentSain("LitDonneesAjout");
         if (NbrePages > pagesAvant)
-            fuzz::Exige(tabPages[NbrePages]->nmes() > 0, "LitDonneesAjout", QStringLiteral("an added page without a row"));
+            fuzz::Exige(tabPages[NbrePages]->nmes() > 0, "LitDonneesAjout",
+                        QStringLiteral("an added page without a row"));
         else
             fuzz::Exige(resultat != resultatAjoutPage || NbrePages == pagesAvant, "LitDonneesAjout",
                         QStringLiteral("a page announced but not added"));
