@@ -121,10 +121,15 @@ bool TechangeTexte::LitDonneesNouveau()
     colHeure = colDate = colDateHeure = colonneSansGrandeur;
     ligne = 0;
     erreurFichier.clear();
+    // A document without a page cannot be made.
+    auto PageImpossible = [] {
+        erreurFichier = texteDonneesIncorrectes;
+        return false;
+    };
     try {
         if (TestVellman()) {
             if (!AjoutePage())
-                return false;
+                return PageImpossible();
             for (const auto& [nom, unite] : {std::pair{QStringLiteral("t"), QStringLiteral("s")},
                                              std::pair{QStringLiteral("V1"), QStringLiteral("V")},
                                              std::pair{QStringLiteral("V2"), QStringLiteral("V")}}) {
@@ -139,7 +144,7 @@ bool TechangeTexte::LitDonneesNouveau()
         const bool pointages = !vernier && TestPointages();
         if (vernier || pointages) {
             if (!AjoutePage())
-                return false;
+                return PageImpossible();
             LitLignes(NbreVariab);
             if (pointages)
                 tabPages[pageCourante]->CommentaireP = Ligne(0);
@@ -149,14 +154,14 @@ bool TechangeTexte::LitDonneesNouveau()
         const int debut = ligne;
         if (LitEntete(commentaire)) {
             if (!AjoutePage())
-                return false;
+                return PageImpossible();
             FinEntete(commentaire);
             return true;
         }
         ligne = debut;
         if (CreeVariablesAnonymes()) {
             if (!AjoutePage())
-                return false;
+                return PageImpossible();
             pageCourante = 1;
             LitLignes(NbreVariab + NbrePrecVariab);
             return true;
