@@ -212,6 +212,9 @@ bool TfichierTexte::OuvreLecture(const QString& nomFichier)
         return false;
     fichier_ = std::move(fichier);
     ecriture_ = false;
+    // The end met by the previous file must not end this one before its first line: not every
+    // reader starts with the document header, which resets it too.
+    finFichier = false;
     lecturesApresFin = 0;
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "ui_tavmain.h"
 
+#include "graphwin/graphvar.h"
 #include "model/compile_document.h"
 #include "model/compile_undo.h"
 #include "platform/association.h"
@@ -227,6 +228,8 @@ void TFTavinexoMain::CreeMenus()
 
     // Commands of the frame itself.
     CableCommande(ui->FileExitItem, [this] { close(); });
+    CableCommande(ui->GrapheBtn, [this] { MontreFenetreGraphe(); });
+    CableCommande(ui->GrapheItem, [this] { MontreFenetreGraphe(); });
     CableCommande(ui->UtilisateurItem, [this] {
         bool accepte = false;
         const QString texte =
@@ -880,6 +883,32 @@ void TFTavinexoMain::OuvreDocument(const QString& chemin)
 
 // ---- Opening documents
 
+void TFTavinexoMain::OuvreFenetresDocument()
+{
+    if (FgrapheVariab != nullptr)
+        return;
+    FgrapheVariab = new TFgrapheVariab;
+    FixeFenetreGrapheVariab(FgrapheVariab);
+    QMdiSubWindow* cadre = AjouteFenetre(FgrapheVariab);
+    if (dispositionFenetres == 0)
+        cadre->showMaximized();
+    else
+        cadre->show();
+}
+
+void TFTavinexoMain::MontreFenetreGraphe()
+{
+    if (FgrapheVariab == nullptr)
+        return;
+    auto* cadre = qobject_cast<QMdiSubWindow*>(FgrapheVariab->parentWidget());
+    if (cadre == nullptr)
+        return;
+    if (cadre->isMinimized())
+        cadre->showNormal();
+    cadre->show();
+    ui->ClientArea->setActiveSubWindow(cadre);
+}
+
 bool TFTavinexoMain::LitFichier(const QString& FileName, bool verif, bool isPasco)
 {
     if (!QFileInfo(FileName).isFile()) {
@@ -895,6 +924,10 @@ bool TFTavinexoMain::LitFichier(const QString& FileName, bool verif, bool isPasc
     } else {
         PrepareNouveauDocument();
     }
+    // The graph window hears of the read straight from the frame: it paints nothing from the
+    // start of the read until its end.
+    OuvreFenetresDocument();
+    EnvoieMajDirect(FenetreGrapheVariab(), MajDebutFichier);
     ResetConfig();
     modeAcquisition = acqFichier;
     NomFichierData = FileName;
@@ -909,6 +942,8 @@ bool TFTavinexoMain::LitFichier(const QString& FileName, bool verif, bool isPasc
     }
     QApplication::restoreOverrideCursor();
     FinOuvertureFichier(lu);
+    if (lu)
+        EnvoieMajDirect(FenetreGrapheVariab(), MajFinFichier);
     return lu;
 }
 

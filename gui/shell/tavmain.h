@@ -107,6 +107,11 @@ public:
     // Opens a document or a web address with the desktop's viewer.
     void OuvreDocument(const QString& chemin);
 
+    // Creates the variables graph window when the first document is opened.
+    void OuvreFenetresDocument();
+    // Brings the variables graph window forward, restored when it was put aside.
+    void MontreFenetreGraphe();
+
     // Opens one file as the new document.
     bool LitFichier(const QString& FileName, bool verif, bool isPasco);
     void FinOuvertureFichier(bool LectureOK);

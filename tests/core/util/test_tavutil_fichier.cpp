@@ -213,6 +213,12 @@ TEST_F(FichierTexte, FinDuFichierEtEnTete)
     }
     fichierTexte.Ferme();
 
+    // The next file is read from its first line, even by a reader that reads no header.
+    OuvreAvec("a\r\nb\r\n");
+    EXPECT_FALSE(finFichier);
+    EXPECT_EQ(LitLigne(), "a");
+    fichierTexte.Ferme();
+
     // A new document starts afresh; an empty one, or one of another program, is refused.
     OuvreAvec("");
     EXPECT_FALSE(LitEnTeteFichier());

@@ -1,0 +1,578 @@
+#include "graphwin/graphvar.h"
+
+#include "ui_graphvar.h"
+
+#include "fit/modelegr.h"
+#include "graph/dessin.h"
+#include "graph/graphetav.h"
+#include "graphwin/graphvar_courbes.h"
+#include "graphwin/gripsplitter.h"
+#include "model/compile_document.h"
+#include "model/compile_modele.h"
+#include "platform/controles.h"
+#include "platform/couleurs.h"
+#include "shell/tavmain.h"
+#include "util/tavutil_animation.h"
+
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QImage>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPainter>
+#include <QTableWidget>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+#include <QToolButton>
+
+TFgrapheVariab* FgrapheVariab = nullptr;
+
+namespace {
+
+constexpr const char* proprieteTag = "Tag";
+// The desktop's colour of hot-tracked items.
+constexpr TColor clHotLight = static_cast<TColor>(0xFF00001A);
+
+int Tag(const QObject* objet)
+{
+    return objet != nullptr ? objet->property(proprieteTag).toInt() : 0;
+}
+
+} // namespace
+
+TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent), ui(new Ui::TFgrapheVariab)
+{
+    ui->setupUi(this);
+    SplitterModele()->setAssociate(ui->PanelModele);
+    SplitterModele()->setColor(plateforme::VersQColor(clHotLight));
+    SplitterModele()->OnResize = [this](QObject*) { FormResize(); };
+    ui->PanelPrinc->installEventFilter(this);
+    CreeMenus();
+    FormCreate();
+    // The commands of the tool bar stay disabled until their actions are connected.
+    for (QAction* commande : {ui->CoordonneesBtn, ui->ZoomAutoBtn, ui->ZoomManuelBtn, ui->ModeleBtn, ui->CopierBtn})
+        commande->setEnabled(false);
+    ui->RandomBtn->setVisible(AvecBruit);
+}
+
+TFgrapheVariab::~TFgrapheVariab()
+{
+    // The graphs draw on the paint boxes: they go first.
+    for (auto& graphe : Graphes)
+        graphe.reset();
+    if (FgrapheVariab == this)
+        FgrapheVariab = nullptr;
+    if (FenetreGrapheVariab() == this)
+        FixeFenetreGrapheVariab(nullptr);
+    delete ui;
+}
+
+TGripSplitter* TFgrapheVariab::SplitterModele() const
+{
+    return ui->SplitterModele;
+}
+
+QWidget* TFgrapheVariab::PaintBox(int index) const
+{
+    switch (index) {
+    case 1:
+        return ui->PaintBox1;
+    case 2:
+        return ui->PaintBox2;
+    case 3:
+        return ui->PaintBox3;
+    default:
+        return nullptr;
+    }
+}
+
+bool TFgrapheVariab::PanelModeleOuvert() const
+{
+    return !SplitterModele()->Snapped();
+}
+
+void TFgrapheVariab::CreeMenus()
+{
+    const auto menu = [this](const char* nom, std::initializer_list<QAction*> items) {
+        auto* m = new QMenu(this);
+        m->setObjectName(QString::fromLatin1(nom));
+        for (QAction* item : items)
+            m->addAction(item);
+        return m;
+    };
+    NgraphesMenu = menu("NgraphesMenu", {ui->UngrapheItem, ui->DeuxGraphesVert, ui->DeuxGraphesHoriz,
+                                         ui->ResidusItemBis, ui->IdentifierPagesItemN});
+    PopupMenuModele = menu("PopupMenuModele", {ui->ResidusItem, ui->ModelePagesIndependantesMenu});
+    AnimationMenu = menu("AnimationMenu", {ui->AnimationNone, ui->AnimationTemps, ui->AnimationParam});
+    MenuAxes = menu("MenuAxes", {ui->ModeleItem, ui->AffIncert});
+    CurseurMenu = menu("CurseurMenu", {ui->SelectItem});
+    BornesMenu = menu("BornesMenu", {});
+    MenuDessin = menu("MenuDessin", {});
+    MenuIndicateur = menu("MenuIndicateur", {});
+    VecteursMenu = menu("VecteursMenu", {});
+    MenuReticule = menu("MenuReticule", {});
+    CopyMenu = menu("CopyMenu", {});
+    ModeleMenu = menu("ModeleMenu", {});
+
+    auto* nombre = new QActionGroup(this);
+    for (QAction* item : {ui->UngrapheItem, ui->DeuxGraphesVert, ui->DeuxGraphesHoriz})
+        nombre->addAction(item);
+    ui->UngrapheItem->setChecked(true);
+    auto* animation = new QActionGroup(this);
+    for (QAction* item : {ui->AnimationNone, ui->AnimationTemps, ui->AnimationParam})
+        animation->addAction(item);
+    ui->AnimationNone->setChecked(true);
+    // Showing or hiding a graph lays the window out again at its next paint.
+    for (QAction* item : {ui->UngrapheItem, ui->DeuxGraphesVert, ui->DeuxGraphesHoriz, ui->ResidusItem})
+        connect(item, &QAction::toggled, this, [this] { update(); });
+
+    const auto minuterie = [this](const char* nom) {
+        auto* t = new QTimer(this);
+        t->setObjectName(QString::fromLatin1(nom));
+        return t;
+    };
+    TimerAnim = minuterie("TimerAnim");
+    RepeatTimer = minuterie("RepeatTimer");
+    TimerModele = minuterie("TimerModele");
+}
+
+void TFgrapheVariab::FormCreate()
+{
+    majFichierEnCours = true;
+    ui->PanelAjuste->setEnabled(true);
+
+    auto* grille = new QTableWidget(0, 2, this);
+    grille->setObjectName(QStringLiteral("CurseurGrid"));
+    grille->setColumnWidth(0, 6 * largeurCaractereGrille);
+    grille->setColumnWidth(1, 12 * largeurCaractereGrille);
+    grille->resize(19 * largeurCaractereGrille, grille->height());
+    grille->horizontalHeader()->hide();
+    grille->verticalHeader()->hide();
+    grille->hide();
+
+    InitiationAfaire = true;
+    QWidget* const panneaux[] = {nullptr, ui->PanelPrinc, ui->PanelBis, ui->PanelPrinc};
+    for (int i = 1; i <= 3; ++i) {
+        auto graphe = std::make_unique<TgrapheTav>();
+        QWidget* boite = PaintBox(i);
+        boite->setProperty(proprieteTag, i);
+        boite->installEventFilter(this);
+        boite->setAttribute(Qt::WA_OpaquePaintEvent);
+        graphe->paintBox = boite;
+        graphe->panel = panneaux[i];
+        graphe->labelYcurseur = ui->LabelY;
+        Graphes[static_cast<std::size_t>(i)] = std::move(graphe);
+    }
+
+    indexGrCourant = 1;
+    GrapheCourant = Graphes[1].get();
+    GrapheResidu = Graphes[3].get();
+    Curseur = curSelect;
+    ui->SelectItem->setChecked(true);
+    EntreeValidee = false;
+    for (int k = 1; k <= 4; ++k)
+        ValeurDeriveeX[k].clear();
+    verifGraphe = true;
+
+    for (QObject* enfant : ui->ParamScrollBoxContenu->children()) {
+        auto* panneau = qobject_cast<QWidget*>(enfant);
+        const int k = Tag(enfant);
+        if (panneau == nullptr || k < 1 || k > NbreMaxParam)
+            continue;
+        panelParam[static_cast<std::size_t>(k)] = panneau;
+        editValeur[static_cast<std::size_t>(k)] = panneau->findChild<QLineEdit*>();
+    }
+
+    AppliquePolice();
+    hintMemoResultat.clear();
+    LigneMemoResultat.clear();
+    ui->ToolBarGraphe->setIconSize(QSize(tailleIcone, tailleIcone));
+
+    InitManuelleAfaire = true;
+    ActiverTimerAnim = false;
+    for (TparamAnimation& parametre : tabParamAnimation)
+        parametre = TparamAnimation();
+    nbrePasAnim = 100;
+    ParamAnimCourant = 0;
+    ClearGrapheAnim = true;
+}
+
+void TFgrapheVariab::AppliquePolice()
+{
+    MajModelePermis = false;
+    AppliqueTailleMemo(ui->memoModele);
+    MajModelePermis = true;
+    AppliqueTailleMemo(ui->memoResultat);
+    const QFontMetrics mesure(font());
+    const int largeur = 18 * mesure.height();
+    ui->PanelModele->setFixedWidth(largeur);
+}
+
+// ---- Layout
+
+void TFgrapheVariab::FormResize()
+{
+    const int largeurCentrale = ui->PanelCentral->width();
+    if (ui->PanelBis->isVisibleTo(this))
+        ui->PanelBis->setFixedWidth(ui->ResidusItem->isChecked() ? largeurCentrale / 3 : largeurCentrale / 2);
+    else
+        ui->PanelBis->setFixedWidth(0);
+    const int hauteurPrinc = ui->PanelPrinc->height();
+    if (ui->PaintBox3->isVisibleTo(this)) {
+        const bool residus = PanelModeleOuvert() && ui->ResidusItem->isChecked();
+        ui->PaintBox3->resize(ui->PaintBox3->width(), residus ? hauteurPrinc / 3 : hauteurPrinc / 2);
+    } else {
+        ui->PaintBox3->resize(ui->PaintBox3->width(), 0);
+    }
+    DisposePanelPrinc();
+
+    if (!ui->AnimationNone->isChecked() && !majFichierEnCours) {
+        ClearGrapheAnim = true;
+        for (int i = 1; i <= 3; ++i)
+            RepaintGraphe(i);
+    }
+
+    // Captions beside the images while the whole bar fits.
+    QAction* derniere = nullptr;
+    if (ui->RandomBtn->isVisible())
+        derniere = ui->RandomBtn;
+    else if (ui->CopierBtn->isVisible())
+        derniere = ui->CopierBtn;
+    if (derniere != nullptr) {
+        if (const QWidget* bouton = ui->ToolBarGraphe->widgetForAction(derniere)) {
+            const bool tient = bouton->geometry().right() < largeurCentrale;
+            ui->ToolBarGraphe->setToolButtonStyle(tient ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+        }
+    }
+}
+
+void TFgrapheVariab::FormPaint()
+{
+    const bool bis = ui->DeuxGraphesVert->isChecked();
+    const bool trois = ui->DeuxGraphesHoriz->isChecked() || (ui->ResidusItem->isChecked() && PanelModeleOuvert());
+    const bool change = ui->PanelBis->isVisibleTo(this) != bis || ui->PaintBox3->isVisibleTo(this) != trois;
+    ui->PanelBis->setVisible(bis);
+    ui->PaintBox2->setVisible(bis);
+    ui->PaintBox3->setVisible(trois);
+    if (change)
+        QMetaObject::invokeMethod(this, &TFgrapheVariab::FormResize, Qt::QueuedConnection);
+}
+
+void TFgrapheVariab::DisposePanelPrinc()
+{
+    const int W = ui->PanelPrinc->width();
+    int bas = ui->PanelPrinc->height();
+    if (ui->PaintBox3->isVisibleTo(this)) {
+        const int h = ui->PaintBox3->height();
+        ui->PaintBox3->setGeometry(0, bas - h, W, h);
+        bas -= h;
+        ui->Bevel->setGeometry(0, bas - 2, W, 2);
+        ui->Bevel->show();
+        bas -= 2;
+    } else {
+        ui->Bevel->hide();
+    }
+    if (ui->VideoTrackBar->isVisibleTo(this)) {
+        const int h = ui->VideoTrackBar->sizeHint().height();
+        ui->VideoTrackBar->setGeometry(0, bas - h, W, h);
+        bas -= h;
+    }
+    ui->PaintBox1->setGeometry(0, 0, W, std::max(bas, 0));
+}
+
+void TFgrapheVariab::resizeEvent(QResizeEvent* evenement)
+{
+    QWidget::resizeEvent(evenement);
+    FormResize();
+}
+
+void TFgrapheVariab::paintEvent(QPaintEvent* evenement)
+{
+    QWidget::paintEvent(evenement);
+    FormPaint();
+}
+
+void TFgrapheVariab::closeEvent(QCloseEvent* evenement)
+{
+    // The window lives as long as the program: closing it only puts it aside.
+    evenement->ignore();
+    if (auto* cadre = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        cadre->showMinimized();
+    else
+        showMinimized();
+}
+
+bool TFgrapheVariab::eventFilter(QObject* objet, QEvent* evenement)
+{
+    if (objet == ui->PanelPrinc && evenement->type() == QEvent::Resize) {
+        FormResize();
+        return false;
+    }
+    const int index = Tag(objet);
+    if (index >= 1 && index <= 3 && objet == PaintBox(index)) {
+        if (evenement->type() == QEvent::Paint) {
+            PaintBoxPaint(index);
+            return true;
+        }
+        if (evenement->type() == QEvent::MouseButtonRelease) {
+            auto* souris = static_cast<QMouseEvent*>(evenement);
+            if (souris->button() == Qt::LeftButton && PaintBox(index)->rect().contains(souris->position().toPoint()))
+                PaintBoxClick(PaintBox(index));
+        }
+    }
+    return QWidget::eventFilter(objet, evenement);
+}
+
+void TFgrapheVariab::PaintBoxClick(QWidget* Sender)
+{
+    if (!ui->DeuxGraphesVert->isChecked() && !ui->DeuxGraphesHoriz->isChecked())
+        return;
+    const int index = Tag(Sender);
+    if (index < 1 || index > 3)
+        return;
+    indexGrCourant = index;
+    GrapheCourant = Graphes[static_cast<std::size_t>(index)].get();
+    for (int i = 1; i <= 3; ++i) {
+        if (PaintBox(i)->isVisibleTo(this))
+            Graphes[static_cast<std::size_t>(i)]->EncadreTitre(i == indexGrCourant);
+    }
+}
+
+void TFgrapheVariab::RepaintGraphe(int index)
+{
+    QWidget* boite = PaintBox(index);
+    if (majFichierEnCours || boite == nullptr || !boite->isVisibleTo(this))
+        return;
+    boite->update();
+}
+
+// Until the paint step of the window is built, a graph is rebuilt when its settings or the
+// document ask for it and drawn into its cached picture, which each paint shows, so that the
+// figures that move over it have something to restore.
+void TFgrapheVariab::PaintBoxPaint(int index)
+{
+    QWidget* boite = PaintBox(index);
+    TgrapheTav& G = *Graphes[static_cast<std::size_t>(index)];
+    QPainter ecran(boite);
+    if (majFichierEnCours || pageCourante < 1 || NbreVariab < 2 ||
+        (index == 3 && !ui->DeuxGraphesHoriz->isChecked())) {
+        ecran.fillRect(boite->rect(), palette().color(QPalette::Window));
+        return;
+    }
+    const bool nouvelleImage = !G.bitmapTav || G.bitmapTav->size() != boite->size();
+    if (G.modif.contient(gmXY) || G.modif.contient(gmValeurs) || G.modif.contient(gmPage) ||
+        G.modif.contient(gmModele) || G.courbes.Count() == 0) {
+        G.courbes.Clear();
+        SetCoordonnee(index);
+    }
+    if (nouvelleImage || !G.modif.vide()) {
+        if (nouvelleImage)
+            G.bitmapTav = std::make_unique<QImage>(boite->size(), QImage::Format_RGB32);
+        G.bitmapTav->fill(Qt::white);
+        QPainter peintre(G.bitmapTav.get());
+        G.canvas = &peintre;
+        G.LimiteFenetre = boite->rect();
+        G.Draw();
+        G.canvas = nullptr;
+        G.modif = {};
+        if (index == 1) {
+            // The abscissa's choice stands beside the abscissa title.
+            const Tmonde& abscisse = G.monde[mondeX];
+            ui->AbscisseCB->move(boite->x() + abscisse.xTitre - ui->AbscisseCB->width(), boite->y() + abscisse.yTitre);
+        }
+        // The labels of the first drawing on a new picture may be clipped: a second one follows.
+        if (nouvelleImage) {
+            G.modif.fixe(gmEchelle, true);
+            boite->update();
+        }
+    }
+    ecran.drawImage(0, 0, *G.bitmapTav);
+}
+
+// ---- Curves
+
+TcontexteCourbes TFgrapheVariab::Contexte() const
+{
+    TcontexteCourbes contexte;
+    contexte.graphe1 = Graphes[1].get();
+    contexte.etatModele = etatModele;
+    contexte.modeleOuvert = PanelModeleOuvert();
+    auto* fenetre = const_cast<TFgrapheVariab*>(this);
+    contexte.coloreModele = [fenetre](int k, TColor couleur) { fenetre->ColoreModeleMemo(k, couleur); };
+    return contexte;
+}
+
+void TFgrapheVariab::AppliqueVerif(const TbilanVerif& bilan)
+{
+    if (bilan.defaut)
+        Curseur = curSelect;
+    // The uncertainty commands are offered only when a plotted quantity has uncertainties.
+    ui->IncertBtn->setEnabled(bilan.incertitudes);
+    ui->AffIncert->setEnabled(bilan.incertitudes);
+    if (!bilan.incertitudes) {
+        ui->IncertBtn->setChecked(false);
+        ui->AffIncert->setChecked(false);
+    }
+}
+
+void TFgrapheVariab::VerifCoordonnee(int indexGr)
+{
+    AppliqueVerif(::VerifCoordonnee(*Graphes[static_cast<std::size_t>(indexGr)], Contexte()));
+}
+
+void TFgrapheVariab::SetCoordonnee(int indexGr)
+{
+    const TbilanCourbes bilan = ::SetCoordonnee(*Graphes[static_cast<std::size_t>(indexGr)], indexGr, Contexte());
+    AppliqueVerif(bilan.verif);
+    if (indexGr == 1)
+        ui->AbscisseCB->setCurrentIndex(bilan.abscisse);
+}
+
+void TFgrapheVariab::ColoreModeleMemo(int k, TColor couleur)
+{
+    const Tmodele* modele = k >= 1 && k <= NbreMaxModeles ? tabModeles[k].get() : nullptr;
+    if (modele == nullptr)
+        return;
+    MajModelePermis = false;
+    QTextDocument* texte = ui->memoModele->document();
+    QTextCursor trouve = texte->find(modele->expression);
+    if (!modele->expression.isEmpty() && !trouve.isNull()) {
+        QTextCharFormat format;
+        format.setForeground(plateforme::VersQColor(couleur));
+        trouve.mergeCharFormat(format);
+        QTextCursor curseur = ui->memoModele->textCursor();
+        curseur.clearSelection();
+        ui->memoModele->setTextCursor(curseur);
+        QTextCharFormat noir;
+        noir.setForeground(Qt::black);
+        ui->memoModele->setCurrentCharFormat(noir);
+    }
+    MajModelePermis = true;
+}
+
+void TFgrapheVariab::MajListeAbscisse()
+{
+    ui->AbscisseCB->clear();
+    for (int i = 0; i < NbreVariab; ++i)
+        if (const Tgrandeur* g = tabGrandeurs[indexVariab[static_cast<std::size_t>(i)]])
+            ui->AbscisseCB->addItem(g->nom);
+}
+
+// ---- Modelling panel
+
+void TFgrapheVariab::AffichePanelModele(bool visible)
+{
+    if (!SplitterModele()->isEnabled() || !Graphes[1]->grapheOK)
+        visible = false;
+    SplitterModele()->setSnapped(!visible);
+    MajPanelModele();
+}
+
+void TFgrapheVariab::MajPanelModele()
+{
+    ui->ModeleItem->setChecked(PanelModeleOuvert());
+    FormResize();
+}
+
+// ---- Notifications
+
+// The least the window needs to follow the document until its notification handling is built:
+// nothing is drawn while a document is replaced, and every graph is rebuilt after a change.
+void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
+{
+    const int code = message.code();
+    if (code == MajDebutFichier) {
+        majFichierEnCours = true;
+        configCharge = false;
+        AffichePanelModele(false);
+        for (int i = 1; i <= 3; ++i) {
+            TgrapheTav& G = *Graphes[static_cast<std::size_t>(i)];
+            G.modif.fixe(gmXY, true);
+            G.Dessins.Clear();
+            G.grapheOK = false;
+            G.raz();
+        }
+        return;
+    }
+    if (code == MajFinFichier || code == MajGrandeur)
+        majFichierEnCours = false;
+    if (majFichierEnCours)
+        return;
+    if (code == MajFinFichier || code == MajGrandeur || code == MajRenomme)
+        MajListeAbscisse();
+    for (int i = 1; i <= 3; ++i) {
+        Graphes[static_cast<std::size_t>(i)]->modif.fixe(gmXY, true);
+        RepaintGraphe(i);
+    }
+}
+
+// ---- What the fit engine asks of the window
+
+QStringList TFgrapheVariab::LignesModele() const
+{
+    return ui->memoModele->toPlainText().split(u'\n');
+}
+
+TgrapheModele TFgrapheVariab::GrapheModele(int i) const
+{
+    TgrapheModele resultat;
+    const TgrapheTav* G = i >= 1 && i <= 3 ? Graphes[static_cast<std::size_t>(i)].get() : nullptr;
+    if (G == nullptr)
+        return resultat;
+    resultat.visible = i == 1 || PaintBox(i)->isVisibleTo(this);
+    for (int j = 1; j <= G->NbreOrdonnee && j <= maxOrdonnee; ++j)
+        resultat.courbes.push_back({G->coordonnee[j].nomX, G->coordonnee[j].nomY});
+    return resultat;
+}
+
+void TFgrapheVariab::ChangeCourbes(int i, const std::vector<TcourbeModele>& courbes)
+{
+    if (i < 1 || i > 3)
+        return;
+    TgrapheTav& G = *Graphes[static_cast<std::size_t>(i)];
+    int j = 0;
+    for (const TcourbeModele& courbe : courbes) {
+        if (++j > maxOrdonnee)
+            break;
+        G.coordonnee[j].nomX = courbe.nomX;
+        G.coordonnee[j].nomY = courbe.nomY;
+    }
+    G.NbreOrdonnee = std::min(j, maxOrdonnee);
+    for (int k = G.NbreOrdonnee + 1; k <= maxOrdonnee; ++k) {
+        G.coordonnee[k].nomX.clear();
+        G.coordonnee[k].nomY.clear();
+    }
+    G.modif.fixe(gmXY, true);
+}
+
+void TFgrapheVariab::ModeleModifie()
+{
+    for (int i = 1; i <= 3; ++i)
+        Graphes[static_cast<std::size_t>(i)]->modif.fixe(gmModele, true);
+}
+
+TcodeGrandeur TFgrapheVariab::AbscisseGraphe() const
+{
+    const Tgrandeur* axe = Graphes[1]->monde[mondeX].Axe;
+    return axe != nullptr ? axe->indexG : grandeurInconnue;
+}
+
+bool TFgrapheVariab::ExtrapoleModele() const
+{
+    return Graphes[1]->OptionModele.contient(OmExtrapole);
+}
+
+void TFgrapheVariab::DefinitUnitesParam()
+{
+    CalculUnitesParam();
+    etatModele.ajoute(UniteParamDefinie);
+}
+
+void TFgrapheVariab::PassageEnRadian(bool) {}
+
+void TFgrapheVariab::DecocheChi2() {}
+
+void TFgrapheVariab::ProgresAjustement(int) {}

@@ -1,0 +1,157 @@
+#pragma once
+// The variables graph window "Graph": the main graph window of the document, a child of the main
+// frame. It owns three graphs: the main one, a second one beside it, and a third one under the
+// main one for the residuals of a fit or a second graph above. It builds their curves from the
+// document and lays its panels out; the modelling panel on its left opens and folds with the
+// grip splitter beside it.
+#include "fit/modelisation.h"
+#include "graph/typesgraphe.h"
+#include "model/notification.h"
+#include "util/maths_vecteur.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class QAction;
+class QActionGroup;
+class QMenu;
+class QTimer;
+class TgrapheTav;
+class TGripSplitter;
+struct TcontexteCourbes;
+struct TbilanVerif;
+
+namespace Ui {
+class TFgrapheVariab;
+}
+
+class QLineEdit;
+
+enum TnbreGraphe : std::uint8_t { UnGr, DeuxGrVert, DeuxGrHoriz };
+
+class TFgrapheVariab : public QWidget, public Tmodelisation, public TrecepteurMaj {
+    Q_OBJECT
+public:
+    explicit TFgrapheVariab(QWidget* parent = nullptr);
+    ~TFgrapheVariab() override;
+
+    Ui::TFgrapheVariab* ui;
+
+    // The three graphs, 1..3; owned.
+    std::array<std::unique_ptr<TgrapheTav>, 4> Graphes;
+    TgrapheTav* GrapheCourant = nullptr;
+    int indexGrCourant = 1;
+    TgrapheTav* GrapheResidu = nullptr; // always graph 3
+
+    Tcurseur Curseur = curSelect;
+    TnbreGraphe nbreGraphe = UnGr;
+    // A document is being replaced: nothing is painted or rebuilt until its settings are applied.
+    bool majFichierEnCours = true;
+    bool configCharge = false;
+    std::array<bool, NbreMaxPages + 1> ModeleCalc{};
+    bool InitManuelleAfaire = true;
+    // Changes of the model text are handled (false while the program itself fills it).
+    bool MajModelePermis = true;
+    bool prevenirTri = true;
+    bool IsModeleQuibex = false;
+    bool EntreeValidee = false;
+    // Animation state.
+    bool ClearGrapheAnim = true;
+    bool ActiverTimerAnim = false;
+    bool Avance = true;
+    bool ModifMonde = false;
+    double tempsCourant = 0;
+    int nbrePasAnim = 100;
+    int ParamAnimCourant = 0;
+    // The parameter panels of the modelling panel and their edit boxes, 1..10.
+    std::array<QWidget*, NbreMaxParam + 1> panelParam{};
+    std::array<QLineEdit*, NbreMaxParam + 1> editValeur{};
+    // Explanations of lines of the results text, and the lines they explain.
+    QStringList hintMemoResultat;
+    std::vector<int> LigneMemoResultat;
+    TVecteur dXresidu, dYresidu;
+    int iPropCourbe = 1;
+    int indexPointCourant = -1;
+    int courbePointCourant = -1;
+    Tborne BorneSelect;
+
+    // Menus and timers of the window, by their names.
+    QMenu* NgraphesMenu = nullptr;
+    QMenu* PopupMenuModele = nullptr;
+    QMenu* AnimationMenu = nullptr;
+    QMenu* MenuAxes = nullptr;
+    QMenu* CurseurMenu = nullptr;
+    QMenu* BornesMenu = nullptr;
+    QMenu* MenuDessin = nullptr;
+    QMenu* MenuIndicateur = nullptr;
+    QMenu* VecteursMenu = nullptr;
+    QMenu* MenuReticule = nullptr;
+    QMenu* CopyMenu = nullptr;
+    QMenu* ModeleMenu = nullptr;
+    QTimer* TimerAnim = nullptr;
+    QTimer* RepeatTimer = nullptr;
+    QTimer* TimerModele = nullptr;
+
+    // The modelling panel is open: the splitter is not folded.
+    bool PanelModeleOuvert() const;
+    TGripSplitter* SplitterModele() const;
+    // The paint box of graph index (1..3).
+    QWidget* PaintBox(int index) const;
+
+    // The memo font size and the width of the modelling panel.
+    void AppliquePolice();
+    // Layout rules on resize and on the window's paint.
+    void FormResize();
+    void FormPaint();
+    // A click on a paint box: with two graphs shown, it becomes the current graph.
+    void PaintBoxClick(QWidget* Sender);
+    // Asks for graph index to be painted again; nothing during a document read or while its paint
+    // box is hidden.
+    void RepaintGraphe(int index);
+    // Opens or folds the modelling panel.
+    void AffichePanelModele(bool visible);
+    void MajPanelModele();
+    // Checks the settings of graph indexGr, and builds its curves from the document.
+    void VerifCoordonnee(int indexGr);
+    void SetCoordonnee(int indexGr);
+    // Colours the line of fitted model k in the model text.
+    void ColoreModeleMemo(int k, TColor couleur);
+
+    // The notifications that reach the window.
+    void WMTavMaj(TWMTavMessage& message) override;
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+    void resizeEvent(QResizeEvent* evenement) override;
+    void paintEvent(QPaintEvent* evenement) override;
+    void closeEvent(QCloseEvent* evenement) override;
+
+    // What the fit engine asks of the window.
+    QStringList LignesModele() const override;
+    TgrapheModele GrapheModele(int i) const override;
+    void ChangeCourbes(int i, const std::vector<TcourbeModele>& courbes) override;
+    void ModeleModifie() override;
+    TcodeGrandeur AbscisseGraphe() const override;
+    bool ExtrapoleModele() const override;
+    void DefinitUnitesParam() override;
+    void PassageEnRadian(bool force) override;
+    void DecocheChi2() override;
+    void ProgresAjustement(int iteration) override;
+
+private:
+    void FormCreate();
+    void CreeMenus();
+    TcontexteCourbes Contexte() const;
+    void AppliqueVerif(const TbilanVerif& bilan);
+    // The main panel's children: the first paint box fills it, the bottom ones under it.
+    void DisposePanelPrinc();
+    // Paints graph index onto its paint box.
+    void PaintBoxPaint(int index);
+    void MajListeAbscisse();
+};
+
+// The one variables graph window; null until the first document is opened or made.
+extern TFgrapheVariab* FgrapheVariab;
