@@ -114,6 +114,11 @@ void TechangeTexte::LitLignes(int nbre)
 bool TechangeTexte::LitDonneesNouveau()
 {
     TsablierDocument sablier;
+    DebutLecture();
+    struct Fin {
+        TechangeTexte& echange;
+        ~Fin() { echange.FinLecture(); }
+    } fin{*this};
     sansTri = triDonnees;
     ResetConfig();
     PrepareColonnes(false);
@@ -388,6 +393,11 @@ bool TechangeTexte::CreeVariablesAnonymes()
 int TechangeTexte::LitDonneesAjout()
 {
     TsablierDocument sablier;
+    DebutLecture();
+    struct Fin {
+        TechangeTexte& echange;
+        ~Fin() { echange.FinLecture(); }
+    } fin{*this};
     int resultat = resultatAnnule;
     PrepareColonnes(true);
     ligne = 0;

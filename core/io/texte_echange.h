@@ -54,6 +54,10 @@ protected:
     virtual int ChoisitAjoutPage(const QStringList& grandeurs, const QStringList& colonnes);
     // The names dialog, shown for tables whose quantities got names of the program's making.
     virtual void AffecteNoms() {}
+    // Around each reading: the graph settings the sections change are taken from the variables
+    // graph window into the document view's, and given back to it after.
+    virtual void DebutLecture() {}
+    virtual void FinLecture() {}
     // The user chose to make a new document of the file rather than a page: opens it as the new
     // document through the frame's open. Without a frame nothing is opened.
     virtual bool OuvreNouveauDocument(const QString&) { return false; }

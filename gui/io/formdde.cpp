@@ -1,5 +1,7 @@
 #include "io/formdde.h"
 
+#include "graph/graphetav.h"
+#include "graphwin/graphvar.h"
 #include "io/addpageexpdlg.h"
 #include "io/tw3_fenetres.h"
 #include "model/compile_document.h"
@@ -132,4 +134,62 @@ bool TFormDDE::OuvreNouveauDocument(const QString& nom)
 {
     // The frame's open asks the save question, then reads the file by its kind.
     return FTavinexoMain && FTavinexoMain->LitFichier(nom, true, false);
+}
+
+// The sections of a text change some settings of the variables graph window's first graph and
+// leave the others: the document view's copy starts from the graph and goes back to it whole.
+void TFormDDE::DebutLecture()
+{
+    if (!FgrapheVariab)
+        return;
+    TreglagesGrapheTexte& reglages = VueDocument().GrapheVariab();
+    const TgrapheTav& G = *FgrapheVariab->Graphes[1];
+    for (int c = 1; c <= TreglagesGrapheTexte::nbreCourbes; ++c) {
+        const TCoordonnee& coordonnee = G.coordonnee[c];
+        TcourbeTexte& courbe = reglages.coordonnee[static_cast<std::size_t>(c)];
+        courbe.nomX = coordonnee.nomX;
+        courbe.nomY = coordonnee.nomY;
+        courbe.iMondeC = coordonnee.iMondeC;
+        courbe.tracePoint = coordonnee.Trace.contient(trPoint);
+        courbe.traceLigne = coordonnee.Trace.contient(trLigne);
+        courbe.ligneDroite = coordonnee.Ligne == LiDroite;
+    }
+    for (int m = 0; m <= TreglagesGrapheTexte::maxMonde; ++m) {
+        reglages.monde[static_cast<std::size_t>(m)].Graduation =
+            G.monde[static_cast<std::size_t>(m)].Graduation;
+        reglages.monde[static_cast<std::size_t>(m)].zeroInclus =
+            G.monde[static_cast<std::size_t>(m)].zeroInclus;
+    }
+    reglages.OptionGraphe = G.OptionGraphe;
+    reglages.configCharge = FgrapheVariab->configCharge;
+    reglages.majFichierEnCours = FgrapheVariab->majFichierEnCours;
+}
+
+void TFormDDE::FinLecture()
+{
+    if (!FgrapheVariab)
+        return;
+    const TreglagesGrapheTexte& reglages = VueDocument().GrapheVariab();
+    TgrapheTav& G = *FgrapheVariab->Graphes[1];
+    for (int c = 1; c <= TreglagesGrapheTexte::nbreCourbes; ++c) {
+        TCoordonnee& coordonnee = G.coordonnee[c];
+        const TcourbeTexte& courbe = reglages.coordonnee[static_cast<std::size_t>(c)];
+        coordonnee.nomX = courbe.nomX;
+        coordonnee.nomY = courbe.nomY;
+        coordonnee.iMondeC = courbe.iMondeC;
+        coordonnee.Trace.fixe(trPoint, courbe.tracePoint);
+        coordonnee.Trace.fixe(trLigne, courbe.traceLigne);
+        if (courbe.ligneDroite)
+            coordonnee.Ligne = LiDroite;
+    }
+    for (int m = 0; m <= TreglagesGrapheTexte::maxMonde; ++m) {
+        G.monde[static_cast<std::size_t>(m)].Graduation =
+            reglages.monde[static_cast<std::size_t>(m)].Graduation;
+        G.monde[static_cast<std::size_t>(m)].zeroInclus =
+            reglages.monde[static_cast<std::size_t>(m)].zeroInclus;
+    }
+    G.OptionGraphe = reglages.OptionGraphe;
+    G.modif.fixe(gmXY, true);
+    FgrapheVariab->configCharge = reglages.configCharge;
+    FgrapheVariab->majFichierEnCours = reglages.majFichierEnCours;
 }

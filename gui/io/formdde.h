@@ -26,6 +26,8 @@ public:
 protected:
     int ChoisitAjoutPage(const QStringList& grandeurs, const QStringList& colonnes) override;
     bool OuvreNouveauDocument(const QString& nom) override;
+    void DebutLecture() override;
+    void FinLecture() override;
 
 private:
     bool PrendPressePapier();

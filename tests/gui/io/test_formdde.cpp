@@ -1,5 +1,7 @@
 #include "../../core/support/utilisateur_factice.h"
 
+#include "graph/graphetav.h"
+#include "graphwin/graphvar.h"
 #include "io/addpageexpdlg.h"
 #include "io/formdde.h"
 #include "io/tw3_fenetres.h"
@@ -143,6 +145,29 @@ TEST_F(Echange, LePressePapierSansTexteLaisseLeDocument)
     QApplication::clipboard()->setText(QStringLiteral("\r\n \r\n"));
     EXPECT_FALSE(forme->ImportePressePapier());
     EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Incorrect data in file"});
+}
+
+TEST_F(Echange, LesSectionsDeGrapheVontAuPremierGrapheDeLaFenetre)
+{
+    TFgrapheVariab fenetre;
+    FgrapheVariab = &fenetre;
+    TgrapheTav& G = *fenetre.Graphes[1];
+    // What no section names stays as it was.
+    G.coordonnee[1].Trace.fixe(trResidus, true);
+    G.monde[3].Graduation = gdB;
+    forme->donnees = {"t\tx\ty", "s\tm\tV", "0\t1\t2", "1\t2\t3", "&1 NOMX",  "t", "&2 NOMY",
+                      "x",       "y",       "&1 LOGX", "1",       "&1 LIGNE", "1"};
+    ASSERT_TRUE(forme->ImporteDonnees());
+    EXPECT_EQ(G.coordonnee[1].nomX, "t");
+    EXPECT_EQ(G.coordonnee[1].nomY, "x");
+    EXPECT_EQ(G.coordonnee[2].nomY, "y");
+    EXPECT_EQ(G.coordonnee[2].iMondeC, 2);
+    EXPECT_EQ(G.monde[0].Graduation, gLog);
+    EXPECT_EQ(G.monde[3].Graduation, gdB);
+    EXPECT_TRUE(G.coordonnee[1].Trace.contient(trPoint));
+    EXPECT_FALSE(G.coordonnee[1].Trace.contient(trLigne));
+    EXPECT_TRUE(G.coordonnee[1].Trace.contient(trResidus));
+    EXPECT_TRUE(fenetre.configCharge);
 }
 
 } // namespace
