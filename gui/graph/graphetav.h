@@ -50,6 +50,18 @@ struct TCoordonnee {
 };
 using TListeY = TtableauBorne<TCoordonnee, 1, maxOrdonnee>;
 
+// What the parallel-tangent search found: the first row, the two points of contact and the
+// equivalence point.
+struct TconstructionTangentes {
+    int i1 = 0;
+    double x1 = 0;
+    double y1 = 0;
+    double x2 = 0;
+    double y2 = 0;
+    double ve = 0;
+    double phe = 0;
+};
+
 // A cursor: 1..3 crosshairs, 4 and 5 the data cursors.
 // The orthonormal option gave one unit sizes on the two axes more than a hundredfold apart. The
 // owning window warns once after painting and clears it.
@@ -65,6 +77,9 @@ struct TcurseurOsc {
     int courbe = 0;                // curve a data cursor follows; -1 to be found again
     TindiceMonde monde = mondeY;   // 0 when the cursor is not shown
 };
+
+// Colours of the cursors: red for crosshairs 1..3, blue for data cursors 4 and 5.
+extern const TtableauBorne<TColor, 1, maxCurseur> couleurCurseur;
 
 class TgrapheTav {
 public:
@@ -368,6 +383,41 @@ public:
     // Sonogram cell (time slice it, frequency row ifreq) of time t and frequency f, and in freq
     // the frequency of the strongest of rows ifreq - 3 .. ifreq + 3 of that slice.
     void getIndexSonagramme(double t, double f, int& it, int& ifreq, double& freq) const;
+
+    // ---- Equivalence and tangent markers, on the marker curve courbes[indexCourbeEquivalence]
+    // (world mondeDerivee); X, Y and D are the values, on the current page, of world 0's axis
+    // quantity, of world 1's and of the derivative dY/dX.
+
+    // The marker curve: the first curve of the current page on world 1; then resetCourbeDerivee.
+    // In the tangent modes the spare marker becomes the current one.
+    void setCourbeDerivee();
+    // Takes a smoothed or fitted curve of the same quantity instead of the data when there is
+    // one, makes sure the derivative quantity exists, and sets UnitePente and facteurPente.
+    void resetCourbeDerivee();
+    // The parallel-tangent search from row i: the far side of the jump where the slope comes
+    // back to D[i] (scanning backward when there is none forward), the two points of contact and
+    // the equivalence point on the data. False when no far side is found, or the point lies
+    // outside world 0 or more than 8 % from the weighted point of the two points of contact.
+    bool ChercheVpH(int i, int& iApres, double& penteTg, TconstructionTangentes& resultat);
+    // Adds a marker of the current mode at row i of the current page; a second one at the same
+    // place removes the first (effaceDouble) or does nothing.
+    void AjouteEquivalence(int i, bool effaceDouble);
+    // The first marker of the current page with a part under pixel (x, y), in the movable
+    // tangent mode only; none and seNone otherwise.
+    void GetEquivalence(int x, int y, Tequivalence*& AEquivalence, TselectEquivalence& selectEq) const;
+    // Deletes the marker of the current page nearest to (x, y), within 15 pixels; always true.
+    bool SupprReticule(int x, int y);
+    // Adds or takes away the indicator colouring of the curves of quantity nom.
+    void affecteIndicateur(bool AvecIndicateur, const QString& nom);
+    // The marker table of the current page: names, units, then the abscissa, the ordinate and
+    // the slope or the comment of each marker.
+    void RemplitTableauEquivalence(TgrilleCurseur& Tableau);
+    // The line of slope pente through (x, y), cut to the box and to the worlds, with the present
+    // pen; nothing when an end has no pixel.
+    void TraceDroite(double x, double y, double pente, double xMin, double yMin, double xMax, double Ymax,
+                     TindiceMonde mondePH);
+    // A construction curve of N samples on world 1, with a red disc at sample N0.
+    void TraceCourbeEquivalence(const TVecteur& xvecteur, const TVecteur& yvecteur, int N, int N0);
 
     // ---- Layers of the paint that other drawings of the kernel provide; each does nothing
     // until its drawing exists.

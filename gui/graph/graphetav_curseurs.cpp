@@ -107,6 +107,18 @@ Tpage* PageDe(int numero)
     return numero >= 1 && numero <= NbreMaxPages ? tabPages[static_cast<std::size_t>(numero)].get() : nullptr;
 }
 
+const TVecteur* ValeursPageCourante(const Tgrandeur* g, int& nombre)
+{
+    nombre = 0;
+    const Tpage* page = PageDe(pageCourante);
+    if (page == nullptr || g == nullptr || g->indexG >= grandeurInconnue) {
+        return nullptr;
+    }
+    const TVecteur& v = page->ValeurVar[static_cast<std::size_t>(g->indexG)];
+    nombre = std::min(page->nmes(), static_cast<int>(v.size()));
+    return &v;
+}
+
 namespace {
 
 bool MondeValide(TindiceMonde m)

@@ -45,3 +45,7 @@ int LigneProche(const TgrapheTav& g, const TCourbe& c, int premier, int dernier,
 
 // Page numero of the document; none outside 1..NbreMaxPages.
 Tpage* PageDe(int numero);
+
+// Values of quantity g on the current page, and the page's row count (at most the column's
+// length); none when there is no such page or quantity.
+const TVecteur* ValeursPageCourante(const Tgrandeur* g, int& nombre);

@@ -4,12 +4,21 @@
 
 void TgrilleCurseur::SetRowCount(int n)
 {
-    lignes_.resize(static_cast<std::size_t>(std::max(0, n)));
+    lignes_.resize(static_cast<std::size_t>(std::max(0, n)),
+                   std::vector<QString>(static_cast<std::size_t>(colonnes_)));
+}
+
+void TgrilleCurseur::SetColCount(int n)
+{
+    colonnes_ = std::max(1, n);
+    for (auto& ligne : lignes_) {
+        ligne.resize(static_cast<std::size_t>(colonnes_));
+    }
 }
 
 QString TgrilleCurseur::Cells(int colonne, int ligne) const
 {
-    if (colonne < 0 || colonne > 1 || ligne < 0 || ligne >= RowCount()) {
+    if (colonne < 0 || colonne >= colonnes_ || ligne < 0 || ligne >= RowCount()) {
         return {};
     }
     return lignes_[static_cast<std::size_t>(ligne)][static_cast<std::size_t>(colonne)];
@@ -17,7 +26,7 @@ QString TgrilleCurseur::Cells(int colonne, int ligne) const
 
 void TgrilleCurseur::SetCells(int colonne, int ligne, const QString& texte)
 {
-    if (colonne < 0 || colonne > 1 || ligne < 0 || ligne >= RowCount()) {
+    if (colonne < 0 || colonne >= colonnes_ || ligne < 0 || ligne >= RowCount()) {
         return;
     }
     lignes_[static_cast<std::size_t>(ligne)][static_cast<std::size_t>(colonne)] = texte;

@@ -1,9 +1,9 @@
 #pragma once
-// What the read-out grid of the data cursors shows: two columns, names (0) and values (1), one
-// row per text. The graph fills it; the graph window shows it in a grid control of that many
-// rows and that height. Nothing here needs a screen.
+// What a grid of texts filled by the graph shows: the read-out of the data cursors (two columns,
+// names (0) and values (1), one row per text), or the marker table (three columns). The graph
+// fills it; the graph window shows it in a grid control of that many rows and that height.
+// Nothing here needs a screen.
 #include <QString>
-#include <array>
 #include <vector>
 
 class TgrilleCurseur {
@@ -12,6 +12,9 @@ public:
     int RowCount() const { return static_cast<int>(lignes_.size()); }
     // Empty rows are added or the last ones dropped.
     void SetRowCount(int n);
+    int ColCount() const { return colonnes_; }
+    // Every row gets that many cells (at least one); cells beyond are dropped.
+    void SetColCount(int n);
     // Text of a cell; empty outside the grid.
     QString Cells(int colonne, int ligne) const;
     // Writes a cell; ignored outside the grid.
@@ -21,5 +24,6 @@ public:
     int Height = 0;            // pixels, as the window must size the control
 
 private:
-    std::vector<std::array<QString, 2>> lignes_;
+    int colonnes_ = 2;
+    std::vector<std::vector<QString>> lignes_;
 };

@@ -143,6 +143,17 @@ struct Tborne {
 // The part of an annotation under the mouse.
 enum TselectDessin : std::uint8_t { sdNone, sdCadre, sdPoint1, sdPoint2, sdCentre, sdHoriz, sdVert };
 
+// The part of a marker under the mouse.
+enum TselectEquivalence : std::uint8_t {
+    seNone,
+    sePente1,
+    sePoint1,
+    sePoint2,
+    sePointEq,
+    sePente2,
+    sePenteEq
+};
+
 // Role of an annotation: the user's own, an animation text, the label of a curve point, the
 // caption of a line, a spectral line label.
 enum Tidentification : std::uint8_t { identNone, identAnimation, identCoord, identDroite, identRaie };

@@ -71,16 +71,7 @@ protected:
         dessine(d, *e);
         return e;
     }
-    static std::vector<QLine> segments(const EnregistreurPeinture& e)
-    {
-        std::vector<QLine> s;
-        for (const Tenregistrement& f : e.figures) {
-            if (f.genre == Tenregistrement::ligne) {
-                s.emplace_back(f.points[0], f.points[1]);
-            }
-        }
-        return s;
-    }
+    static std::vector<QLine> segments(const EnregistreurPeinture& e) { return e.lignes(); }
     // The filled triangles (arrow heads).
     static std::vector<QPolygon> triangles(const EnregistreurPeinture& e)
     {

@@ -82,6 +82,16 @@ public:
         }
         return p;
     }
+    std::vector<QLine> lignes() const
+    {
+        std::vector<QLine> s;
+        for (const Tenregistrement& f : figures) {
+            if (f.genre == Tenregistrement::ligne) {
+                s.emplace_back(f.points[0], f.points[1]);
+            }
+        }
+        return s;
+    }
     std::vector<Tenregistrement> textes() const
     {
         std::vector<Tenregistrement> t;

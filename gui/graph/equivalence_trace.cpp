@@ -1,0 +1,536 @@
+// Drawing the markers: the automatic construction of an equivalence point (local parabolas, the
+// titration models on a pH curve, the local cubic), the tangents and guide lines of every kind,
+// the moving tangent, and the TikZ lines.
+#include "graph/bordsrect.h"
+#include "graph/equivalence.h"
+#include "graph/graphetav.h"
+#include "graph/graphetav_curseurs.h"
+#include "model/compile_document.h"
+#include "model/compile_grandeur.h"
+#include "model/modeleequivalence.h"
+#include "platform/canevas.h"
+#include "shell/options_reglages.h"
+#include "util/maths_courbe.h"
+#include "util/tavutil_couleurs.h"
+#include "util/tavutil_nombres.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Samples of a construction curve.
+constexpr int nbreEchantillons = 41;
+
+// The sample of v (0..40) nearest to cible, the first of equal ones, and its distance.
+int EchantillonProche(const TVecteur& v, double cible, double& ecart)
+{
+    int k = 0;
+    ecart = std::abs(v[0] - cible);
+    for (int i = 1; i < nbreEchantillons; ++i) {
+        const double e = std::abs(v[static_cast<std::size_t>(i)] - cible);
+        if (e < ecart) {
+            ecart = e;
+            k = i;
+        }
+    }
+    return k;
+}
+
+// Meets the line of slope pente through (ve, phe) with the data segments from row debut up to
+// row fin, in rising order; the first segment that holds the intersection moves (ve, phe) there.
+bool AccrocheDonnees(const TVecteur& X, const TVecteur& Y, int debut, int fin, double pente, double& ve,
+                     double& phe)
+{
+    for (int r = debut; r < fin; ++r) {
+        double v = 0;
+        double p = 0;
+        if (CoupeSegment(X, Y, r, pente, ve, phe, v, p)) {
+            ve = v;
+            phe = p;
+            return true;
+        }
+    }
+    return false;
+}
+
+// N of the local parabolas for rows i1 and i2: two thirds of their distance, odd, within 3..7.
+int PointsParabole(int i1, int i2)
+{
+    int n = (i2 - i1) * 2 / 3;
+    if (n % 2 == 0) {
+        n += 1;
+    }
+    return std::clamp(n, 3, 7);
+}
+
+QString SuffixeStyle(TPenStyle style)
+{
+    switch (style) {
+    case psDash:
+        return QStringLiteral(",dashed");
+    case psDot:
+        return QStringLiteral(",dotted");
+    case psDashDot:
+        return QStringLiteral(",dash dot");
+    case psDashDotDot:
+        return QStringLiteral(",dash dot dot");
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+// ---- Lines of the graph
+
+void TgrapheTav::TraceDroite(double x, double y, double pente, double xMin, double yMin, double xMax,
+                             double Ymax, TindiceMonde mondePH)
+{
+    if (mondePH < mondeY || mondePH > maxMonde) {
+        return;
+    }
+    const Tmonde& m0 = monde[mondeX];
+    const Tmonde& mp = monde[static_cast<std::size_t>(mondePH)];
+    xMin = std::max(xMin, m0.mini);
+    xMax = std::min(xMax, m0.maxi);
+    yMin = std::max(yMin, mp.mini);
+    Ymax = std::min(Ymax, mp.maxi);
+    double xa = xMin;
+    double xb = xMax;
+    if (pente != 0) {
+        xa = std::clamp(x + (yMin - y) / pente, std::min(xMin, xMax), std::max(xMin, xMax));
+        xb = std::clamp(x + (Ymax - y) / pente, std::min(xMin, xMax), std::max(xMin, xMax));
+    }
+    int xai = 0;
+    int yai = 0;
+    int xbi = 0;
+    int ybi = 0;
+    WindowXY(xa, y + pente * (xa - x), mondePH, xai, yai);
+    WindowXY(xb, y + pente * (xb - x), mondePH, xbi, ybi);
+    if (xai < 0 || yai < 0 || xbi < 0 || ybi < 0) {
+        return;
+    }
+    Segment(xai, yai, xbi, ybi);
+}
+
+void TgrapheTav::TraceCourbeEquivalence(const TVecteur& xvecteur, const TVecteur& yvecteur, int N, int N0)
+{
+    if (canvas == nullptr) {
+        return;
+    }
+    N = std::min({N, static_cast<int>(xvecteur.size()), static_cast<int>(yvecteur.size())});
+    CreatePen(psSolid, 1, couleurMethodeTangente);
+    std::vector<QPoint> points;
+    points.reserve(static_cast<std::size_t>(std::max(N, 0)));
+    for (int i = 0; i < N; ++i) {
+        int xi = 0;
+        int yi = 0;
+        WindowXY(xvecteur[static_cast<std::size_t>(i)], yvecteur[static_cast<std::size_t>(i)], mondeY, xi,
+                 yi);
+        if (xi > 0 && yi > 0) {
+            points.emplace_back(xi, yi);
+        }
+    }
+    Polyline(points.data(), static_cast<int>(points.size()));
+    if (N0 < 0 || N0 >= N) {
+        return;
+    }
+    int x = 0;
+    int y = 0;
+    WindowXY(xvecteur[static_cast<std::size_t>(N0)], yvecteur[static_cast<std::size_t>(N0)], mondeY, x, y);
+    CreateSolidBrush(clRed);
+    Ellipse(x - 3, y - 3, x + 4, y + 4);
+    canvas->setBrush(Qt::NoBrush);
+}
+
+// ---- Markers
+
+bool Tequivalence::Construit()
+{
+    TgrapheTav& g = *Fgraphe;
+    if (g.courbes.Count() == 0) {
+        return false;
+    }
+    const TCourbe& courbe = *g.courbes[g.indexCourbeEquivalence];
+    Tgrandeur* ux = g.monde[mondeX].Axe;
+    Tgrandeur* uy = g.monde[static_cast<std::size_t>(mondepH)].Axe;
+    Tgrandeur* u1 = g.monde[mondeY].Axe;
+    int nx = 0;
+    int ny = 0;
+    int n1 = 0;
+    const TVecteur* px = ValeursPageCourante(ux, nx);
+    const TVecteur* py = ValeursPageCourante(uy, ny);
+    const TVecteur* p1 = ValeursPageCourante(u1, n1);
+    if (px == nullptr || py == nullptr || p1 == nullptr) {
+        return false;
+    }
+    const TVecteur& X = *px;
+    const TVecteur& Y = *py;
+    const TVecteur& Y1 = *p1;
+    const int fin = std::min({courbe.finC, nx - 1, ny - 1, n1 - 1});
+
+    // A marker read from a document has lost its second row: the search finds both again, from
+    // the row kept or else from the row before the point whose slope is nearest to the marker's.
+    if (index2 <= index1) {
+        int depart = index1;
+        if (depart <= 0) {
+            int n = 0;
+            const TVecteur* D = ValeursPageCourante(tabGrandeurs[IndexDerivee(uy, ux, false, false)], n);
+            if (D == nullptr) {
+                return false;
+            }
+            const double cible = uniteSIActive ? pente / facteurPente : pente;
+            double ecart = INFINITY;
+            for (int r = 0; r < n && r <= fin && X[static_cast<std::size_t>(r)] < ve; ++r) {
+                const double e = std::abs((*D)[static_cast<std::size_t>(r)] - cible);
+                if (e < ecart) {
+                    ecart = e;
+                    depart = r;
+                }
+            }
+        }
+        int iApres = 0;
+        double penteTg = 0;
+        TconstructionTangentes r;
+        if (!g.ChercheVpH(depart, iApres, penteTg, r)) {
+            return false;
+        }
+        index1 = r.i1;
+        index2 = iApres;
+    }
+
+    const int i1 = index1;
+    const int i2 = index2;
+    const int N = PointsParabole(i1, i2);
+    const int h = N / 2;
+    if (i1 - h < 0 || i2 + h > fin) {
+        return false;
+    }
+
+    TVecteur xp1;
+    TVecteur yp1;
+    TVecteur pp1;
+    ParaboleLocale(X, Y, N, i1, xp1, yp1, pp1);
+    pente = pp1[20];
+    x1 = xp1[20];
+    y1 = yp1[20];
+    if (!std::isfinite(pente) || pente == 0) {
+        return false;
+    }
+
+    TVecteur xp2;
+    TVecteur yp2;
+    TVecteur pp2;
+    double ecart = 0;
+    auto parabole2 = [&](int r) {
+        ParaboleLocale(X, Y, N, r, xp2, yp2, pp2);
+        return EchantillonProche(pp2, pente, ecart);
+    };
+    int k = parabole2(i2);
+    if (k == 0 && i2 > (i1 + i2 + 1) / 2) {
+        k = parabole2(i2 - 1);
+    }
+    if (k == nbreEchantillons - 1 && i2 + 1 + h <= fin) {
+        k = parabole2(i2 + 1);
+    }
+    const bool loin = ecart / std::abs(pente) > 0.1;
+    if ((k == 0 || k == nbreEchantillons - 1) && loin) {
+        return false;
+    }
+    x2 = xp2[static_cast<std::size_t>(k)];
+    y2 = yp2[static_cast<std::size_t>(k)];
+    PointPondere();
+    AccrocheDonnees(X, Y1, std::min(i1, i2), std::max(i1, i2), pente, ve, phe);
+
+    bool modeles = false;
+    if (u1 != nullptr && u1->nom == QStringLiteral("pH") && ux != nullptr && uy != nullptr) {
+        auto prepare = [&](tModeleEquivalence& m, int ligne) {
+            m.debut = ligne - h;
+            m.fin = ligne + h;
+            m.signe = pente < 0 ? -1 : 1;
+            m.valeurParamE[0] = Y[static_cast<std::size_t>(ligne)];
+            m.valeurParamE[1] = m.positionEquivalence == pAvant ? X[static_cast<std::size_t>(ligne + h + 1)]
+                                                                : X[static_cast<std::size_t>(ligne - h - 1)];
+            m.valeurParamE[2] = 1;
+            m.indexX = IndexNom(ux->nom);
+            m.indexY = IndexNom(uy->nom);
+            return m.EffectueModeleNum();
+        };
+        // The sample of the after-model whose slope is nearest to the before-model's.
+        double ecartModele = 0;
+        auto accord = [&](int& kp) {
+            kp = EchantillonProche(modeleApres.Yder, modeleAvant.Yder[20], ecartModele);
+            return ecartModele / std::abs(pente) < 0.1;
+        };
+        const bool avant = prepare(modeleAvant, i1);
+        const bool apres = prepare(modeleApres, i2);
+        int kp = 0;
+        const bool accorde = accord(kp);
+        if (avant && apres && accorde) {
+            modeles = true;
+            x1 = modeleAvant.Xl[20];
+            y1 = modeleAvant.Yl[20];
+            x2 = modeleApres.Xl[static_cast<std::size_t>(kp)];
+            y2 = modeleApres.Yl[static_cast<std::size_t>(kp)];
+            pente = modeleAvant.Yder[20];
+            PointPondere();
+            // The window one row earlier, when it exists and its first row lies past the point.
+            if (i2 - h - 2 >= 0 && X[static_cast<std::size_t>(i2 - 1 - h)] > ve &&
+                prepare(modeleApres, i2 - 1)) {
+                if (accord(kp)) {
+                    x2 = modeleApres.Xl[static_cast<std::size_t>(kp)];
+                    y2 = modeleApres.Yl[static_cast<std::size_t>(kp)];
+                    PointPondere();
+                }
+            }
+            g.TraceCourbeEquivalence(modeleAvant.Xl, modeleAvant.Yl, nbreEchantillons, 20);
+            g.TraceCourbeEquivalence(modeleApres.Xl, modeleApres.Yl, nbreEchantillons, kp);
+        }
+    }
+    if (!modeles) {
+        g.TraceCourbeEquivalence(xp1, yp1, nbreEchantillons, 20);
+        g.TraceCourbeEquivalence(xp2, yp2, nbreEchantillons, k);
+    }
+
+    // The row nearest to the point carries the cubic, which must stay within the curve.
+    int b = (i1 + i2) / 2;
+    double meilleur = std::abs(ve - X[static_cast<std::size_t>(i1)]);
+    for (int r = i1 + 1; r <= i2; ++r) {
+        const double d = std::abs(ve - X[static_cast<std::size_t>(r)]);
+        if (d < meilleur) {
+            meilleur = d;
+            b = r;
+        }
+    }
+    TVecteur tY;
+    TVecteur tX;
+    if (b - 2 >= 0 && b + 2 <= fin && CubiqueLocale(Y, X, b, tY, tX, ve, phe, pente)) {
+        double e = 0;
+        g.TraceCourbeEquivalence(tX, tY, nbreEchantillons, EchantillonProche(tY, phe, e));
+    } else if (AccrocheDonnees(X, Y1, std::min(i1, i2), std::max(i1, i2), pente, ve, phe)) {
+        int x = 0;
+        int y = 0;
+        g.WindowXY(ve, phe, mondeY, x, y);
+        g.CreateSolidBrush(clRed);
+        g.Ellipse(x - 3, y - 3, x + 4, y + 4);
+        g.canvas->setBrush(Qt::NoBrush);
+    }
+    return true;
+}
+
+void Tequivalence::DrawTangentes()
+{
+    TgrapheTav& g = *Fgraphe;
+    const Tmonde& m0 = g.monde[mondeX];
+    const Tmonde& mp = g.monde[static_cast<std::size_t>(mondepH)];
+    const double xMin = std::max(x1 - std::abs(x2 - x1) / 2, m0.mini);
+    const double xMax = std::min(x2 + std::abs(x2 - x1) / 2, m0.maxi);
+    const double yMin = std::max((y1 + y2) / 2 - std::abs(y2 - y1), mp.mini);
+    const double Ymax = std::min((y1 + y2) / 2 + std::abs(y2 - y1), mp.maxi);
+    g.WindowRT(ve, phe, mondepH, vei, phei);
+    g.CreatePen(styleTangente, 1, pen.couleur);
+    g.Segment(vei, Bas(g.LimiteCourbe), vei, phei);
+    g.Segment(Gauche(g.LimiteCourbe), phei, vei, phei);
+    // The normal to the tangents as seen on the screen.
+    if (pente != 0) {
+        g.TraceDroite(ve, phe, -m0.a * m0.a / (pente * mp.a * mp.a), xMin, yMin, xMax, Ymax, mondepH);
+    }
+    g.TraceDroite(x2, y2, pente, xMin, yMin, xMax, Ymax, mondepH);
+    g.TraceDroite(x1, y1, pente, xMin, yMin, xMax, Ymax, mondepH);
+    g.TraceDroite(ve, phe, pente, xMin, yMin, xMax, Ymax, mondepH);
+    if (ligneRappel != lrEquivalenceManuelle) {
+        return;
+    }
+    g.CreateSolidBrush(pen.couleur);
+    g.WindowRT(x1, y1, mondepH, x1i, y1i);
+    g.WindowRT(x2, y2, mondepH, x2i, y2i);
+    g.Rectangle(x1i - 3, y1i - 3, x1i + 3, y1i + 3);
+    g.Rectangle(x2i - 3, y2i - 3, x2i + 3, y2i + 3);
+    g.Rectangle(vei - 3, phei - 3, vei + 3, phei + 3);
+    g.canvas->setBrush(Qt::NoBrush);
+}
+
+void Tequivalence::Draw()
+{
+    correcte = false;
+    if (Fgraphe == nullptr || Fgraphe->canvas == nullptr || mondepH < mondeY || mondepH > maxMonde) {
+        return;
+    }
+    TgrapheTav& g = *Fgraphe;
+    const bool reticule =
+        ligneRappel == lrXdeY || ligneRappel == lrReticule || ligneRappel == lrX || ligneRappel == lrY;
+    pen.couleur = reticule ? couleurReticule : couleurTangente;
+    g.CreatePen(styleTangente, 1, pen.couleur);
+    if (g.indexCourbeEquivalence < 0 || g.indexCourbeEquivalence >= g.courbes.Count()) {
+        g.indexCourbeEquivalence = 0;
+    }
+    const Tmonde& m0 = g.monde[mondeX];
+    const Tmonde& mp = g.monde[static_cast<std::size_t>(mondepH)];
+    const QRect& cadre = g.LimiteCourbe;
+    switch (ligneRappel) {
+    case lrTangente: {
+        g.WindowRT(ve, phe, mondepH, vei, phei);
+        const double sx = (m0.maxi - m0.mini) * largeurTangente;
+        const double sy = (mp.maxi - mp.mini) * largeurTangente;
+        g.TraceDroite(ve, phe, pente, std::max(ve - sx, m0.mini), std::max(phe - sy, mp.mini),
+                      std::min(ve + sx, m0.maxi), std::min(phe + sy, mp.maxi), mondepH);
+        break;
+    }
+    case lrXdeY:
+    case lrReticule:
+        g.WindowRT(ve, phe, mondepH, vei, phei);
+        g.Segment(vei, phei, vei, Bas(cadre));
+        if (mondepH == mondeY) {
+            g.Segment(Gauche(cadre), phei, vei, phei);
+        } else if (mondepH == 2) {
+            g.Segment(Droite(cadre), phei, vei, phei);
+        }
+        break;
+    case lrX: {
+        g.WindowRT(x1, y1, mondepH, x1i, y1i);
+        g.WindowRT(x2, y2, mondepH, x2i, y2i);
+        g.CreatePen(psSolid, 1, clHighlight);
+        const int y0 = Haut(cadre) + g.HautCarac / 2;
+        const int m = g.Marge;
+        g.Segment(x1i, y0, x2i, y0);
+        const int d = x1i < x2i ? 1 : -1;
+        g.Segment(x1i + 3 * d * m, y0 + m, x1i, y0);
+        g.Segment(x1i + 3 * d * m, y0 - m, x1i, y0);
+        g.Segment(x2i - 3 * d * m, y0 + m, x2i, y0);
+        g.Segment(x2i - 3 * d * m, y0 - m, x2i, y0);
+        g.CreatePenFin(psSolid, clHighlight);
+        g.Segment(x1i, Bas(cadre), x1i, y0);
+        g.Segment(x2i, Bas(cadre), x2i, y0);
+        break;
+    }
+    case lrY: {
+        g.WindowRT(x1, y1, mondepH, x1i, y1i);
+        g.WindowRT(x2, y2, mondepH, x2i, y2i);
+        g.CreatePen(psSolid, 1, clHighlight);
+        const int xa = Droite(cadre) - 4 * g.LargCarac;
+        const int m = g.Marge;
+        g.Segment(xa, y1i, xa, y2i);
+        const int d = y1i < y2i ? 1 : -1;
+        g.Segment(xa - m, y1i + 3 * d * m, xa, y1i);
+        g.Segment(xa + m, y1i + 3 * d * m, xa, y1i);
+        g.Segment(xa - m, y2i - 3 * d * m, xa, y2i);
+        g.Segment(xa + m, y2i - 3 * d * m, xa, y2i);
+        g.CreatePen(psDash, 1, clHighlight);
+        g.Segment(Gauche(cadre), y1i, xa, y1i);
+        g.Segment(Gauche(cadre), y2i, xa, y2i);
+        break;
+    }
+    case lrEquivalence:
+        if (!Construit()) {
+            return;
+        }
+        DrawTangentes();
+        break;
+    case lrEquivalenceManuelle:
+        DrawTangentes();
+        break;
+    case lrPente:
+        break;
+    }
+    correcte = true;
+}
+
+void Tequivalence::DrawFugitif()
+{
+    if (Fgraphe == nullptr || mondepH < mondeY || mondepH > maxMonde) {
+        return;
+    }
+    TgrapheTav& g = *Fgraphe;
+    TsurfaceFugitive surface(g);
+    if (!surface.active()) {
+        return;
+    }
+    g.SetPenMode(pmNotXor);
+    g.CreatePen(styleTangente, 1, couleurTangente);
+    const Tmonde& m0 = g.monde[mondeX];
+    const Tmonde& mp = g.monde[static_cast<std::size_t>(mondepH)];
+    const double sx = (m0.maxi - m0.mini) * largeurTangente;
+    const double sy = (mp.maxi - mp.mini) * largeurTangente;
+    g.TraceDroite(ve, phe, pente, ve - sx, phe - sy, ve + sx, phe + sy, mondepH);
+    g.SetPenMode(pmCopy);
+}
+
+void Tequivalence::DrawLatex(QStringList& latexStr)
+{
+    if (Fgraphe == nullptr || mondepH < mondeY || mondepH > maxMonde) {
+        return;
+    }
+    TgrapheTav& g = *Fgraphe;
+    const Tmonde& m0 = g.monde[mondeX];
+    const Tmonde& mp = g.monde[static_cast<std::size_t>(mondepH)];
+    auto X = [&m0](double v) { return ReelVersTexteLatex(v / m0.Fexposant); };
+    auto Y = [&mp](double v) { return ReelVersTexteLatex(v / mp.Fexposant); };
+    auto nombre = [](const Tmonde& m, double v) {
+        return (m.Axe != nullptr ? m.Axe->formatNombre(v / m.Fexposant)
+                                 : FormatReelPrecision(v / m.Fexposant)) +
+               QStringLiteral(" ");
+    };
+    const QString style = SuffixeStyle(styleTangente);
+    const QString couleur = CouleurLatex(pen.couleur);
+    auto tangente = [&](double a, double b, double c, double xMin, double yMin, double xMax, double Ymax) {
+        double xa = xMin;
+        double xb = xMax;
+        if (c != 0) {
+            xa = a + (yMin - b) / c;
+            xb = a + (Ymax - b) / c;
+            if (c < 0) {
+                std::swap(xa, xb);
+            }
+            xa = std::max(xa, xMin);
+            xb = std::min(xb, xMax);
+        }
+        const double ya = b + c * (xa - a);
+        const double yb = b + c * (xb - a);
+        latexStr.append(QStringLiteral("\\draw[") + couleur + style + QStringLiteral(",thick] (axis cs:") +
+                        X(xa) + u',' + Y(ya) + QStringLiteral(") -- (axis cs:") + X(xb) + u',' + Y(yb) +
+                        QStringLiteral(");"));
+    };
+    auto rappel = [&](const QString& debut) {
+        const double A = mondepH == 2 ? m0.maxi : m0.mini;
+        latexStr.append(debut + X(A) + u',' + Y(phe) + QStringLiteral(") node[above right] {") +
+                        nombre(mp, phe) + QStringLiteral("} -- (axis cs:") + X(ve) + u',' + Y(phe) +
+                        QStringLiteral(") -- (axis cs:") + X(ve) + u',' + Y(mp.mini) +
+                        QStringLiteral(") node[above right] {") + nombre(m0, ve) + QStringLiteral("} ;"));
+    };
+    switch (ligneRappel) {
+    case lrTangente: {
+        const double sx = (m0.maxi - m0.mini) * largeurTangente;
+        const double sy = (mp.maxi - mp.mini) * largeurTangente;
+        tangente(ve, phe, pente, std::max(ve - sx, m0.mini), std::max(phe - sy, mp.mini),
+                 std::min(ve + sx, m0.maxi), std::min(phe + sy, mp.maxi));
+        g.SetUnitePente(mondepH);
+        latexStr.append(QStringLiteral("\\draw (axis cs:") + X(ve) + u',' + Y(phe) +
+                        QStringLiteral(") node[above right] {") + g.UnitePente.FormatNomPenteUnite(pente) +
+                        QStringLiteral("} ;"));
+        break;
+    }
+    case lrXdeY:
+    case lrReticule:
+        rappel(QStringLiteral("\\draw[dash dot,thick] (axis cs:"));
+        break;
+    case lrEquivalence:
+    case lrEquivalenceManuelle: {
+        rappel(QStringLiteral("\\draw[dotted,thick] (axis cs:"));
+        const double xMin = x1 - (x2 - x1) / 2;
+        const double xMax = x2 + (x2 - x1) / 2;
+        const double yMin = (y1 + y2) / 2 - std::abs(y2 - y1);
+        const double Ymax = (y1 + y2) / 2 + std::abs(y2 - y1);
+        tangente(x1, y1, pente, xMin, yMin, xMax, Ymax);
+        tangente(x2, y2, pente, xMin, yMin, xMax, Ymax);
+        tangente(ve, phe, pente, xMin, yMin, xMax, Ymax);
+        break;
+    }
+    case lrX:
+    case lrY:
+    case lrPente:
+        break;
+    }
+}

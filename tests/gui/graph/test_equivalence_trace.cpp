@@ -1,0 +1,190 @@
+#include "equivalence_essai.h"
+
+#include "model/modeleequivalence.h"
+#include "shell/options_reglages.h"
+#include "util/tavutil_couleurs.h"
+#include "util/tavutil_nombres.h"
+
+namespace {
+
+using TraceMarques = EquivalenceEssai;
+
+// The straight line y = 2x + 1 over rows 0..40 of quantity y, on world 0 over 0..40 and world 1
+// over 0..100: the parabolas of every row have the same slope.
+class TraceDroiteDonnees : public EquivalenceEssai {
+protected:
+    void SetUp() override
+    {
+        EquivalenceEssai::SetUp();
+        TVecteur vx;
+        TVecteur vy;
+        for (int i = 0; i <= 40; ++i) {
+            vx.push_back(i);
+            vy.push_back(2 * i + 1);
+        }
+        marque(vx, vy, x, y, 0, 40, 0, 100);
+    }
+    Tequivalence* equivalence(int i1, int i2)
+    {
+        Tequivalence* e = ajouteMarque(lrEquivalence, 0, 0, 0);
+        e->index1 = i1;
+        e->index2 = i2;
+        return e;
+    }
+};
+
+TEST_F(TraceDroiteDonnees, BuildsTheEquivalenceOnlyWhenItsWindowsFitTheCurve)
+{
+    // The parabolas take two thirds of the rows between the two points, odd, within 3..7:
+    // 10 rows give 7 points (3 on each side), 30 rows 7, 3 rows 3 (1 on each side), 12 rows 7
+    // and 8 rows 5 (2 on each side).
+    struct Cas {
+        int i1;
+        int i2;
+        bool construit;
+    };
+    const Cas cas[] = {
+        {3, 13, true}, {2, 12, false}, {3, 33, true},   {2, 32, false}, {1, 4, true},
+        {0, 3, false}, {30, 38, true}, {30, 39, false}, {28, 37, true}, {28, 40, false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(testing::Message() << c.i1 << ".." << c.i2);
+        marques().Clear();
+        Tequivalence* e = equivalence(c.i1, c.i2);
+        const auto r = trace(*e);
+        EXPECT_EQ(e->correcte, c.construit);
+        if (c.construit) {
+            // The two points of contact on the line, the slope of the line.
+            EXPECT_NEAR(e->pente, 2, 1e-9);
+            EXPECT_NEAR(e->x1, c.i1, 1e-9);
+            EXPECT_NEAR(e->y2, 2 * e->x2 + 1, 1e-9);
+            EXPECT_NEAR(e->phe, 2 * e->ve + 1, 1e-9);
+        } else {
+            EXPECT_TRUE(r->figures.empty());
+        }
+    }
+}
+
+TEST_F(TraceMarques, BuildsATitrationWithTheLogarithmicModelsOnAPhCurve)
+{
+    for (bool estPh : {true, false}) {
+        SCOPED_TRACE(estPh);
+        g.courbes.Clear();
+        marques().Clear();
+        titrage(0.5, estPh ? ph : u);
+        int iApres = 0;
+        double penteTg = 0;
+        TconstructionTangentes r;
+        ASSERT_TRUE(g.ChercheVpH(16, iApres, penteTg, r));
+        Tequivalence* e = ajouteMarque(lrEquivalence, r.ve, r.phe, penteTg);
+        e->index1 = r.i1;
+        e->index2 = iApres;
+        const auto dessin = trace(*e);
+        ASSERT_TRUE(e->correcte);
+        EXPECT_NEAR(e->ve, 10, 0.1);
+        EXPECT_NEAR(e->phe, 7, 1.5);
+        EXPECT_LT(e->x1, 10);
+        EXPECT_GT(e->x2, 10);
+        // The construction curves come first: the two models on a pH curve, the parabolas
+        // around the two rows otherwise, each with its red disc.
+        const std::vector<QPolygon> courbes = dessin->polylignes();
+        ASSERT_GE(courbes.size(), 2u);
+        int xi = 0;
+        int yi = 0;
+        if (estPh) {
+            g.WindowXY(modeleAvant.Xl[0], modeleAvant.Yl[0], mondeY, xi, yi);
+            EXPECT_EQ(modeleAvant.debut, r.i1 - 2);
+        } else {
+            g.WindowXY(vt[static_cast<std::size_t>(r.i1 - 2)], 0, mondeY, xi, yi);
+            yi = courbes[0].first().y();
+        }
+        EXPECT_EQ(courbes[0].first(), QPoint(xi, yi));
+        EXPECT_EQ(courbes[0].size(), 41);
+        EXPECT_EQ(courbes[1].size(), 41);
+        EXPECT_GE(dessin->compte(Tenregistrement::ellipse), 2);
+    }
+}
+
+TEST_F(TraceMarques, CutsTheTangentsToTheirBox)
+{
+    titrage();
+    EnregistreurPeinture r(800, 656);
+    surCanevas(r, [this] {
+        // Horizontal: from one side of the box to the other.
+        g.TraceDroite(5, 7, 0, 2, 6, 8, 8, mondeY);
+        // Beyond the worlds, the box is cut to them.
+        g.TraceDroite(10, 7, 1, -50, -50, 50, 50, mondeY);
+    });
+    const std::vector<QLine> s = segments(r);
+    ASSERT_EQ(s.size(), 2u);
+    int xa = 0;
+    int ya = 0;
+    int xb = 0;
+    int yb = 0;
+    g.WindowXY(2, 7, mondeY, xa, ya);
+    g.WindowXY(8, 7, mondeY, xb, yb);
+    EXPECT_EQ(s[0], QLine(xa, ya, xb, yb));
+    g.WindowXY(3, 0, mondeY, xa, ya);
+    g.WindowXY(17, 14, mondeY, xb, yb);
+    EXPECT_EQ(s[1], QLine(xa, ya, xb, yb));
+}
+
+TEST_F(TraceMarques, DrawsTheGuidesOfAValueReadOnEachWorld)
+{
+    place(2);
+    place(3);
+    struct Cas {
+        TindiceMonde monde;
+        std::vector<QLine> lignes;
+    };
+    const Cas cas[] = {
+        {mondeY, {QLine(104, 320, 104, 620), QLine(4, 320, 104, 320)}},
+        {2, {QLine(104, 320, 104, 620), QLine(796, 320, 104, 320)}},
+        {3, {QLine(104, 320, 104, 620)}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.monde);
+        marques().Clear();
+        Tequivalence* e = ajouteMarque(lrXdeY, 100, 300);
+        e->mondepH = c.monde;
+        const auto r = trace(*e);
+        EXPECT_TRUE(e->correcte);
+        EXPECT_EQ(segments(*r), c.lignes);
+        EXPECT_EQ(QPoint(e->vei, e->phei), QPoint(104, 320));
+        EXPECT_EQ(e->pen.couleur, couleurReticule);
+    }
+}
+
+TEST_F(TraceMarques, WritesTheTangentsAndGuidesAsTikz)
+{
+    styleTangente = psDashDot;
+    for (TligneRappel genre : {lrX, lrY, lrPente}) {
+        SCOPED_TRACE(genre);
+        QStringList latex;
+        ajouteMarque(genre, 100, 300)->DrawLatex(latex);
+        EXPECT_TRUE(latex.isEmpty());
+    }
+    Tequivalence* e = ajouteMarque(lrEquivalenceManuelle, 200, 200, 1);
+    e->x1 = 100;
+    e->y1 = 100;
+    e->x2 = 300;
+    e->y2 = 300;
+    e->pen.couleur = clRed;
+    QStringList latex;
+    e->DrawLatex(latex);
+    ASSERT_EQ(latex.size(), 4);
+    EXPECT_TRUE(latex[0].startsWith("\\draw[dotted,thick] (axis cs:0,200) node[above right] {"));
+    auto point = [](double a, double b) {
+        return QStringLiteral("(axis cs:") + ReelVersTexteLatex(a) + u',' + ReelVersTexteLatex(b) + u')';
+    };
+    // Through point 1, point 2 and the marker point, in the box around the two points.
+    const QString debut =
+        QStringLiteral("\\draw[") + CouleurLatex(clRed) + QStringLiteral(",dash dot,thick] ");
+    EXPECT_EQ(latex[1], debut + point(0, 0) + " -- " + point(400, 400) + ";");
+    EXPECT_EQ(latex[2], debut + point(0, 0) + " -- " + point(400, 400) + ";");
+    for (int k = 1; k < 4; ++k) {
+        EXPECT_TRUE(latex[k].contains(",dash dot,thick]"));
+    }
+}
+
+} // namespace
