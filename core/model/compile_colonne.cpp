@@ -257,21 +257,7 @@ void CalculPhaseContinue(Tpage& page, Tgrandeur& q, Telement* N)
         return;
     const TVecteur& x = *N->varx->valeur;
     TVecteur& phase = *q.valeur;
-    const int n = Lignes(page, x, phase);
-    const double tour = angleEnDegre ? 360.0 : 2 * std::numbers::pi;
-    double precedent = NaN;
-    for (int i = 0; i < n; ++i) {
-        const auto r = static_cast<std::size_t>(i);
-        double v = x[r];
-        if (std::isfinite(v) && std::isfinite(precedent)) {
-            const double k = std::nearbyint((v - precedent) / tour);
-            if (std::isfinite(k))
-                v -= tour * k;
-        }
-        phase[r] = v;
-        if (std::isfinite(v))
-            precedent = v;
-    }
+    PhaseContinueAngle(x.data(), phase.data(), Lignes(page, x, phase));
 }
 
 void CalculIntegrale(Tpage& page, Tgrandeur& q, Telement* N)

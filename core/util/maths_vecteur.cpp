@@ -203,3 +203,20 @@ double ArcTan2Angle(double y, double x)
     }
     return RadianEnAngle(std::atan2(y, x));
 }
+
+void PhaseContinueAngle(const double* x, double* phase, int n)
+{
+    const double tour = angleEnDegre ? 360.0 : 2 * std::numbers::pi;
+    double precedent = valeurNaN;
+    for (int i = 0; i < n; ++i) {
+        double v = x[i];
+        if (std::isfinite(v) && std::isfinite(precedent)) {
+            const double k = std::nearbyint((v - precedent) / tour);
+            if (std::isfinite(k))
+                v -= tour * k;
+        }
+        phase[i] = v;
+        if (std::isfinite(v))
+            precedent = v;
+    }
+}

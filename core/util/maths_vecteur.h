@@ -104,3 +104,8 @@ double RadianEnAngle(double x);
 // The angle of the point (x, y) in the angle mode; on the y axis (x = 0) it is -pi/2 below
 // the origin and +pi/2 otherwise, the origin included.
 double ArcTan2Angle(double y, double x);
+// phase[0..n-1] := x[0..n-1] with whole turns (360 in degrees, 2π in radians) taken out, so that
+// no step between neighbouring rows exceeds half a turn; a jump of exactly half a turn rounds to
+// an even number of turns. A missing row is stepped over: the next row is compared with the last
+// valid one. x and phase may be the same array.
+void PhaseContinueAngle(const double* x, double* phase, int n);

@@ -5,13 +5,16 @@
 #include "fit/modelegr.h"
 #include "graph/dessin.h"
 #include "graph/graphetav.h"
+#include "graph/transfertgraphe.h"
 #include "graphwin/graphvar_courbes.h"
 #include "graphwin/gripsplitter.h"
+#include "graphwin/zoommanuel.h"
 #include "model/compile_document.h"
 #include "model/compile_modele.h"
 #include "platform/controles.h"
 #include "platform/couleurs.h"
 #include "shell/tavmain.h"
+#include "shell/valeurs.h"
 #include "util/tavutil_animation.h"
 
 #include <QActionGroup>
@@ -53,9 +56,44 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent), ui(new Ui::TF
     CreeMenus();
     FormCreate();
     // The commands of the tool bar stay disabled until their actions are connected.
-    for (QAction* commande : {ui->CoordonneesBtn, ui->ZoomAutoBtn, ui->ZoomManuelBtn, ui->ModeleBtn, ui->CopierBtn})
+    for (QAction* commande : {ui->CoordonneesBtn, ui->ModeleBtn, ui->CopierBtn})
         commande->setEnabled(false);
     ui->RandomBtn->setVisible(AvecBruit);
+    connect(ui->ZoomManuelBtn, &QAction::triggered, this, [this] { ZoomManuelItemClick(); });
+    connect(ui->ZoomAutoBtn, &QAction::triggered, this, [this] { ZoomAutoItemClick(); });
+}
+
+// ---- Scale commands
+
+void TFgrapheVariab::ZoomAutoItemClick()
+{
+    TgrapheTav& G = *GrapheCourant;
+    if (!G.grapheOK)
+        return;
+    G.modif.fixe(gmEchelle, true);
+    G.monde[mondeX].defini = false;
+    G.useDefaut = false;
+    G.useDefautX = false;
+    G.useZoom = false;
+    G.AutoTick = true;
+    RepaintGraphe(indexGrCourant);
+}
+
+void TFgrapheVariab::ZoomManuelItemClick()
+{
+    TgrapheTav& G = *GrapheCourant;
+    if (!G.grapheOK)
+        return;
+    TZoomManuelDlg& dialogue = ZoomManuelDlgCree();
+    dialogue.Echelle = &G;
+    const int resultat = dialogue.exec();
+    // The button stays down exactly while the scale is locked.
+    ui->ZoomManuelBtn->setChecked(G.useDefaut);
+    if (resultat != QDialog::Accepted && resultat != TZoomManuelDlg::resultatAuto)
+        return;
+    G.modif.fixe(gmEchelle, true);
+    G.monde[mondeX].defini = resultat == QDialog::Accepted;
+    RepaintGraphe(indexGrCourant);
 }
 
 TFgrapheVariab::~TFgrapheVariab()
@@ -349,49 +387,6 @@ void TFgrapheVariab::RepaintGraphe(int index)
     boite->update();
 }
 
-// Until the paint step of the window is built, a graph is rebuilt when its settings or the
-// document ask for it and drawn into its cached picture, which each paint shows, so that the
-// figures that move over it have something to restore.
-void TFgrapheVariab::PaintBoxPaint(int index)
-{
-    QWidget* boite = PaintBox(index);
-    TgrapheTav& G = *Graphes[static_cast<std::size_t>(index)];
-    QPainter ecran(boite);
-    if (majFichierEnCours || pageCourante < 1 || NbreVariab < 2 ||
-        (index == 3 && !ui->DeuxGraphesHoriz->isChecked())) {
-        ecran.fillRect(boite->rect(), palette().color(QPalette::Window));
-        return;
-    }
-    const bool nouvelleImage = !G.bitmapTav || G.bitmapTav->size() != boite->size();
-    if (G.modif.contient(gmXY) || G.modif.contient(gmValeurs) || G.modif.contient(gmPage) ||
-        G.modif.contient(gmModele) || G.courbes.Count() == 0) {
-        G.courbes.Clear();
-        SetCoordonnee(index);
-    }
-    if (nouvelleImage || !G.modif.vide()) {
-        if (nouvelleImage)
-            G.bitmapTav = std::make_unique<QImage>(boite->size(), QImage::Format_RGB32);
-        G.bitmapTav->fill(Qt::white);
-        QPainter peintre(G.bitmapTav.get());
-        G.canvas = &peintre;
-        G.LimiteFenetre = boite->rect();
-        G.Draw();
-        G.canvas = nullptr;
-        G.modif = {};
-        if (index == 1) {
-            // The abscissa's choice stands beside the abscissa title.
-            const Tmonde& abscisse = G.monde[mondeX];
-            ui->AbscisseCB->move(boite->x() + abscisse.xTitre - ui->AbscisseCB->width(), boite->y() + abscisse.yTitre);
-        }
-        // The labels of the first drawing on a new picture may be clipped: a second one follows.
-        if (nouvelleImage) {
-            G.modif.fixe(gmEchelle, true);
-            boite->update();
-        }
-    }
-    ecran.drawImage(0, 0, *G.bitmapTav);
-}
-
 // ---- Curves
 
 TcontexteCourbes TFgrapheVariab::Contexte() const
@@ -427,6 +422,9 @@ void TFgrapheVariab::SetCoordonnee(int indexGr)
 {
     const TbilanCourbes bilan = ::SetCoordonnee(*Graphes[static_cast<std::size_t>(indexGr)], indexGr, Contexte());
     AppliqueVerif(bilan.verif);
+    // The quantities window shows the rows in their new order at its next refresh.
+    if (bilan.grilleATrier && FValeurs != nullptr)
+        FValeurs->MajGridVariab = true;
     if (indexGr == 1)
         ui->AbscisseCB->setCurrentIndex(bilan.abscisse);
 }
@@ -475,38 +473,6 @@ void TFgrapheVariab::MajPanelModele()
 {
     ui->ModeleItem->setChecked(PanelModeleOuvert());
     FormResize();
-}
-
-// ---- Notifications
-
-// The least the window needs to follow the document until its notification handling is built:
-// nothing is drawn while a document is replaced, and every graph is rebuilt after a change.
-void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
-{
-    const int code = message.code();
-    if (code == MajDebutFichier) {
-        majFichierEnCours = true;
-        configCharge = false;
-        AffichePanelModele(false);
-        for (int i = 1; i <= 3; ++i) {
-            TgrapheTav& G = *Graphes[static_cast<std::size_t>(i)];
-            G.modif.fixe(gmXY, true);
-            G.Dessins.Clear();
-            G.grapheOK = false;
-            G.raz();
-        }
-        return;
-    }
-    if (code == MajFinFichier || code == MajGrandeur)
-        majFichierEnCours = false;
-    if (majFichierEnCours)
-        return;
-    if (code == MajFinFichier || code == MajGrandeur || code == MajRenomme)
-        MajListeAbscisse();
-    for (int i = 1; i <= 3; ++i) {
-        Graphes[static_cast<std::size_t>(i)]->modif.fixe(gmXY, true);
-        RepaintGraphe(i);
-    }
 }
 
 // ---- What the fit engine asks of the window

@@ -13,14 +13,17 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAction;
+class QImage;
 class QActionGroup;
 class QMenu;
 class QTimer;
 class TgrapheTav;
 class TGripSplitter;
+class TtransfertGraphe;
 struct TcontexteCourbes;
 struct TbilanVerif;
 
@@ -73,6 +76,15 @@ public:
     QStringList hintMemoResultat;
     std::vector<int> LigneMemoResultat;
     TVecteur dXresidu, dYresidu;
+    // Settings of graph 1 kept per page while they follow the page: page p uses slot
+    // (p - 1) mod 13 + 1; slot 0 is never used.
+    std::array<std::unique_ptr<TtransfertGraphe>, 14> transfertPages;
+    bool configParPage = false;
+    // Differential models integrated over the visible abscissa range.
+    TVecteur ValeurXDiff;
+    TvecteurExtrapole ValeurYDiff, ValeurYpDiff;
+    // The window is the one the user works in; by default, the frame's active child.
+    std::function<bool()> estActive;
     int iPropCourbe = 1;
     int indexPointCourant = -1;
     int courbePointCourant = -1;
@@ -111,6 +123,9 @@ public:
     // Asks for graph index to be painted again; nothing during a document read or while its paint
     // box is hidden.
     void RepaintGraphe(int index);
+    // The automatic scale of the current graph, and the manual scale dialog for it.
+    void ZoomAutoItemClick();
+    void ZoomManuelItemClick();
     // Opens or folds the modelling panel.
     void AffichePanelModele(bool visible);
     void MajPanelModele();
@@ -120,8 +135,24 @@ public:
     // Colours the line of fitted model k in the model text.
     void ColoreModeleMemo(int k, TColor couleur);
 
-    // The notifications that reach the window.
+    // The notifications that reach the window. They never draw: they mark what each graph must
+    // rebuild and ask for repaints.
     void WMTavMaj(TWMTavMessage& message) override;
+    // The residual graph of the fit (graph 3).
+    void MajGrapheResidus();
+    // The values of the model curves of graph indexGr: from the fit results, extrapolated over
+    // the visible range, and the models defined by ":=".
+    void MajCourbesModele(int indexGr);
+    void ExtrapoleModeles(int indexGr);
+    void MajCourbesSimulation(int indexGr);
+    // Drops every fit result of the document's pages.
+    void EffaceResultats();
+    // The fit results are kept when the data change (the document's model is frozen).
+    bool modeleConserve = false;
+    // Messages the window posted to itself, in order: (message, WParam).
+    std::vector<std::pair<std::uint32_t, int>> messagesPostes;
+    // The slot of transfertPages that page p uses.
+    static int SlotPage(int p);
 
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
@@ -148,8 +179,29 @@ private:
     void AppliqueVerif(const TbilanVerif& bilan);
     // The main panel's children: the first paint box fills it, the bottom ones under it.
     void DisposePanelPrinc();
-    // Paints graph index onto its paint box.
+    // Paints graph index onto its paint box: rebuilds what its modif asks, draws it into its
+    // cached picture and shows that.
     void PaintBoxPaint(int index);
+    // Draws graph index into its cached picture; false when there is nothing to show.
+    void DessineGraphe(int index, QImage& image);
+    void Reconstruit(int index);
+    void MajBandes(int index);
+    void MajIntersections(TgrapheTav& G);
+    void CourbeResidus(TgrapheTav& R, int k, TcodeGrandeur X, TcodeGrandeur Y);
+    void AvertitEchelle(TgrapheTav& G);
+    // Steps of the notifications.
+    void RazFenetre();
+    void AppliqueConfig();
+    void ConfigDefaut();
+    void MajBoutonsGrandeurs();
+    void EtapePage(int code);
+    bool EstActive() const;
+    // Posts a message to the window itself; TraiteMessage handles it once the sender is done.
+    void PosteMessage(std::uint32_t message, int parametre);
+    void TraiteMessage(std::uint32_t message, int parametre);
+    // The parameters and the fit results of the current page, shown in the modelling panel.
+    void AfficheParametres();
+    void AfficheResultats();
     void MajListeAbscisse();
 };
 

@@ -13,6 +13,7 @@
 #include "shell/optionsdlg.h"
 #include "shell/tavmain.h"
 #include "shell/tavmain_etat.h"
+#include "shell/tavmain_formats.h"
 #include "shell/tavmain_options.h"
 #include "shell/valeurs.h"
 #include "util/tavutil_messages.h"
@@ -91,19 +92,6 @@ TissueInstance VerifInstanceUnique(const QStringList& arguments, const QString& 
     return TissueInstance::premiere;
 }
 
-bool LitDocumentNatif(const QString& nom, TvueDocumentMemoire& vue)
-{
-    // Until the other readers are wired, a name without extension is taken for a native one too.
-    const QString extension = QFileInfo(nom).suffix();
-    if (!extension.isEmpty() && extension.compare(QLatin1String("tw3"), Qt::CaseInsensitive) != 0) {
-        erreurFichier = QStringLiteral("Incorrect file format");
-        return false;
-    }
-    // What the windows held belongs to the document being replaced.
-    vue.Vide();
-    return LitFichierTw3();
-}
-
 int Demarre(QApplication& application)
 {
     const QStringList arguments = QCoreApplication::arguments().mid(1);
@@ -130,11 +118,11 @@ int Demarre(QApplication& application)
     // has read its own part.
     TvueDocumentProgramme vue;
     FixeVueDocument(&vue);
+    LecteursParDefaut();
     auto cadre = std::make_unique<TFTavinexoMain>(arguments);
     cadre->services.EcritFichierTw3 = [](const QString& nom, TmodeEcritureTw3 mode) {
         return EcritFichierTw3(nom, mode);
     };
-    cadre->services.LitDocument = [&vue](const QString& nom, bool) { return LitDocumentNatif(nom, vue); };
     new TOptionsDlg(cadre.get());
     FormDDE = new TFormDDE(cadre.get());
     cadre->services.AjoutePressePapier = [] { FormDDE->AjoutePressePapier(); };

@@ -5,7 +5,6 @@
 #include <QStringList>
 
 class QApplication;
-class TvueDocumentMemoire;
 
 namespace plateforme {
 class ServeurInstance;
@@ -41,11 +40,6 @@ TissueInstance VerifInstanceUnique(const QStringList& arguments, const QString& 
 // Hands the command line to the copy listening on `nomServeur`, which comes forward and opens the
 // file it names (nothing is opened when no argument names one). False when none answers.
 bool EnvoieLigneCommande(const QString& nomServeur, const QStringList& arguments);
-
-// The frame's reading of a document while the native reader is the only one wired: a ".tw3"
-// file (or one without extension) read as the new document, the windows' part of the former
-// one forgotten first. Any other file fails with "Incorrect file format".
-bool LitDocumentNatif(const QString& nom, TvueDocumentMemoire& vue);
 
 // The whole run of the program, from the single-instance rule to the end of the event loop; the
 // process's exit code.

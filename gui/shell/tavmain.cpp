@@ -4,6 +4,8 @@
 
 #include "graphwin/graphvar.h"
 #include "model/compile_document.h"
+#include "model/compile_page.h"
+#include "model/compile_pages.h"
 #include "model/compile_undo.h"
 #include "platform/association.h"
 #include "platform/controles.h"
@@ -11,6 +13,7 @@
 #include "shell/demarrage.h"
 #include "shell/options.h"
 #include "shell/tavmain_etat.h"
+#include "shell/tavmain_formats.h"
 #include "util/inifile.h"
 #include "util/tavutil_messages.h"
 
@@ -19,6 +22,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -39,6 +43,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 TFTavinexoMain* FTavinexoMain = nullptr;
 int hauteurLigneGrille = 20;
@@ -50,7 +55,6 @@ namespace {
 const QString titreProgramme = QStringLiteral("Tavinexo");
 const QString siteAuteur = QStringLiteral("https://www.tavinexo.org");
 constexpr int nbreRecents = nbreFichiersRecents;
-constexpr int nbreExemples = 10;
 constexpr const char* proprieteDisponible = "tavDisponible";
 
 // Greek letters of a..z; v and y stay as they are.
@@ -120,6 +124,34 @@ QStringList TitresRecents(const QStringList& noms)
 
 } // namespace
 
+namespace {
+
+std::array<TfabriqueFenetre, static_cast<std::size_t>(TfenetreCadre::nombre)> fabriques;
+
+TfabriqueFenetre& Fabrique(TfenetreCadre fenetre)
+{
+    return fabriques[static_cast<std::size_t>(fenetre)];
+}
+
+// Hears the bus in place of the quantities window until that window's code makes one: the
+// notifications then have their receiver, and nothing is lost on the way to the other windows.
+class TgrandeursProvisoires : public TrecepteurMaj {
+public:
+    void WMTavMaj(TWMTavMessage&) override {}
+};
+
+} // namespace
+
+void EnregistreFabriqueFenetre(TfenetreCadre fenetre, TfabriqueFenetre fabrique)
+{
+    Fabrique(fenetre) = std::move(fabrique);
+}
+
+bool FabriqueFenetreDisponible(TfenetreCadre fenetre)
+{
+    return bool(Fabrique(fenetre));
+}
+
 QChar LettreGrecque(QChar latine)
 {
     const char16_t c = latine.unicode();
@@ -163,6 +195,11 @@ TFTavinexoMain::TFTavinexoMain(const QStringList& arguments, QWidget* parent)
 TFTavinexoMain::~TFTavinexoMain()
 {
     qApp->removeEventFilter(this);
+    for (TformatFichier format : {TformatFichier::video, TformatFichier::son, TformatFichier::image})
+        for (TusageLecteur usage : {TusageLecteur::ouverture, TusageLecteur::fusion})
+            EnregistreLecteur(format, usage, {});
+    if (grandeursProvisoires_ && FenetreGrandeurs() == grandeursProvisoires_.get())
+        FixeFenetreGrandeurs(nullptr);
     FixeCentreMaj(nullptr);
     if (FTavinexoMain == this)
         FTavinexoMain = nullptr;
@@ -215,11 +252,12 @@ void TFTavinexoMain::CreeMenus()
     // The examples, listed from the examples folder.
     for (int i = 0; i < nbreExemples; ++i) {
         auto* item = ui->ExemplesItem->addAction(QString());
+        item->setObjectName(QStringLiteral("ExempleItem%1").arg(i));
+        item->setData(i);
         item->setVisible(false);
-        item->setEnabled(false);
+        CableCommande(item, [this, i] { ExemplesClick(i); });
         exemples_.push_back(item);
     }
-    ui->ExemplesItem->menuAction()->setEnabled(false);
 
     connect(ui->MenuFile, &QMenu::aboutToShow, this, &TFTavinexoMain::UpdateMenuItems);
     connect(ui->MenuFenetre, &QMenu::aboutToShow, this, &TFTavinexoMain::UpdateMenuItems);
@@ -228,8 +266,6 @@ void TFTavinexoMain::CreeMenus()
 
     // Commands of the frame itself.
     CableCommande(ui->FileExitItem, [this] { close(); });
-    CableCommande(ui->GrapheBtn, [this] { MontreFenetreGraphe(); });
-    CableCommande(ui->GrapheItem, [this] { MontreFenetreGraphe(); });
     CableCommande(ui->UtilisateurItem, [this] {
         bool accepte = false;
         const QString texte =
@@ -327,6 +363,41 @@ void TFTavinexoMain::CreeMenus()
     service(ui->ExporterLatexItem, &TservicesEchange::ExporteLatex);
     service(ui->CollerPageItem, &TservicesEchange::AjoutePressePapier);
 
+    // The roads of the document.
+    CableCommande(ui->FileOpenItem, [this] { FileOpenClick(); });
+    CableCommande(ui->FileSaveItem, [this] { Enregistre(); });
+    CableCommande(ui->FileSaveAsItem, [this] { EnregistreSous(); });
+    CableCommande(ui->FileAddItem, [this] { FusionClick(); });
+    CableCommande(ui->FileCalcItem, [this] { ImportCalculsClick(); });
+    CableCommande(ui->CSVhorizontal1, [this] { CSVhorizontalClick(); });
+    CableCommande(ui->RecupItem, [this] { RecupItemClick(); });
+    CableCommande(ui->NewSimulationItem, [this] { NouveauSimulation(); });
+    CableCommande(ui->NewClavierItem, [this] { NouveauClavier(); });
+    CableCommande(ui->FileNewClipItem, [this] { NouveauPressePapier(); });
+    CableCommande(ui->CollerNewDocItem, [this] { NouveauPressePapier(); });
+    CableFenetre(ui->VideoItem, TfenetreCadre::video, [this] { NouveauVideo(); });
+    CableFenetre(ui->SonItem, TfenetreCadre::son, [this] { NouvelleAcquisition(TfenetreCadre::son, acqSon); });
+    CableFenetre(ui->CourbesItem, TfenetreCadre::courbes,
+                 [this] { NouvelleAcquisition(TfenetreCadre::courbes, acqCourbes); });
+    CableFenetre(ui->FileNewChronophoto, TfenetreCadre::chrono,
+                 [this] { NouvelleAcquisition(TfenetreCadre::chrono, acqChronophoto); });
+    CableFenetre(ui->FileNewIntensite, TfenetreCadre::optique,
+                 [this] { NouvelleAcquisition(TfenetreCadre::optique, acqRS232); });
+    // The document windows: made when missing (the item and its toolbar button), then shown.
+    const std::tuple<QAction*, QAction*, TfenetreCadre, void (TFTavinexoMain::*)()> vues[] = {
+        {ui->GrandeursItem, ui->GrandeursBtn, TfenetreCadre::grandeurs, &TFTavinexoMain::GrandeursOpen},
+        {ui->GrapheItem, ui->GrapheBtn, TfenetreCadre::grapheVariab, &TFTavinexoMain::GrapheOpen},
+        {ui->FourierItem, ui->FourierBtn, TfenetreCadre::fourier, &TFTavinexoMain::FourierOpen},
+        {ui->StatistiqueItem, ui->StatistiqueBtn, TfenetreCadre::statistique, &TFTavinexoMain::StatistiqueOpen},
+        {ui->GrapheConstItem, ui->GrapheConstBtn, TfenetreCadre::grapheParam, &TFTavinexoMain::GrapheConstOpen}};
+    for (const auto& [item, bouton, fenetre, ouvre] : vues) {
+        for (QAction* commande : {item, bouton})
+            CableFenetre(commande, fenetre, [this, fenetre, ouvre] {
+                (this->*ouvre)();
+                MontreFenetre(Fenetre(fenetre));
+            });
+    }
+
     // The toolbar buttons do what their menu items do.
     const std::pair<QAction*, QAction*> doubles[] = {{ui->EnregistreBtn, ui->FileSaveItem},
                                                      {ui->OpenFileBtn, ui->FileOpenItem},
@@ -382,8 +453,28 @@ void TFTavinexoMain::FormCreate(const QStringList& arguments)
     if (!arguments.isEmpty())
         TransmetLigneCommande(arguments);
     UpdateMenuItems();
-    HeureSauvegarde = QDateTime::currentDateTime();
+    HeureSauvegarde = Maintenant();
     indexFiltre = 1;
+    LitExemples();
+
+    // The variables graph window belongs to the frame: made with the first document.
+    if (!FabriqueFenetreDisponible(TfenetreCadre::grapheVariab))
+        EnregistreFabriqueFenetre(TfenetreCadre::grapheVariab, [](TFTavinexoMain&) {
+            FgrapheVariab = new TFgrapheVariab;
+            return FgrapheVariab;
+        });
+
+    // The acquisition windows open their files as the new document or beside it.
+    EnregistreLecteur(TformatFichier::video, TusageLecteur::ouverture,
+                      [this](const QString& nom, bool) { return OuvreVideo(nom); });
+    EnregistreLecteur(TformatFichier::video, TusageLecteur::fusion,
+                      [this](const QString& nom, bool) { return OuvreVideo(nom); });
+    EnregistreLecteur(TformatFichier::son, TusageLecteur::ouverture,
+                      [this](const QString& nom, bool) { return OuvreSon(nom); });
+    EnregistreLecteur(TformatFichier::son, TusageLecteur::fusion,
+                      [this](const QString& nom, bool) { return OuvreSon(nom); });
+    EnregistreLecteur(TformatFichier::image, TusageLecteur::ouverture,
+                      [this](const QString& nom, bool) { return OuvreImage(nom); });
 
     const QScreen* ecran = QGuiApplication::primaryScreen();
     const int ppp = ecran ? qRound(ecran->logicalDotsPerInch()) : 96;
@@ -420,6 +511,8 @@ bool TFTavinexoMain::EstCablee(const QAction* commande)
 void TFTavinexoMain::AppliqueRegle(QAction* commande, bool regle)
 {
     bool disponible = EstCablee(commande);
+    if (const auto it = fenetresRequises_.find(commande); it != fenetresRequises_.end())
+        disponible = disponible && FabriqueFenetreDisponible(it->second);
     if (commande == ui->FilePrintItem)
         disponible = bool(services.Imprime);
     else if (commande == ui->ExporterLatexItem)
@@ -428,6 +521,10 @@ void TFTavinexoMain::AppliqueRegle(QAction* commande, bool regle)
         disponible = bool(services.ReglageImprimante);
     else if (commande == ui->CollerPageItem)
         disponible = bool(services.AjoutePressePapier);
+    else if (commande == ui->FileNewClipItem || commande == ui->CollerNewDocItem)
+        disponible = bool(services.ImportePressePapier);
+    else if (commande == ui->NewClavierItem)
+        disponible = bool(services.DialogueClavier);
     commande->setEnabled(regle && disponible);
 }
 
@@ -443,9 +540,12 @@ void TFTavinexoMain::UpdateMenuItems()
     AppliqueRegle(ui->PrinterSetUpItem, true);
     const bool grandeurs = pageCourante > 0;
     const bool graphe = grandeurs;
-    for (QAction* commande :
-         {ui->GrandeursBtn, ui->GrandeursItem, ui->GrapheBtn, ui->FourierBtn, ui->FourierItem})
+    for (QAction* commande : {ui->GrandeursBtn, ui->GrandeursItem, ui->GrapheBtn, ui->GrapheItem,
+                              ui->FourierBtn, ui->FourierItem})
         AppliqueRegle(commande, grandeurs);
+    for (QAction* commande : {ui->FileNewClipItem, ui->CollerNewDocItem, ui->NewClavierItem, ui->VideoItem,
+                              ui->SonItem, ui->CourbesItem, ui->FileNewChronophoto, ui->FileNewIntensite})
+        AppliqueRegle(commande, true);
     const bool parametres = NbrePages >= 3 && NbreConst + NbreParametres[ParamNormal] >= 1;
     ui->GrapheConstBtn->setVisible(parametres);
     ui->GrapheConstItem->setVisible(parametres);
@@ -610,24 +710,6 @@ void TFTavinexoMain::MajPanelPage()
     }
 }
 
-void TFTavinexoMain::SauveEtatCourant()
-{
-    if (pageCourante == 0 || lectureEnCours || !sauvegardeActive || !services.EcritFichierTw3)
-        return;
-    try {
-        // The autosave is a copy: the document still counts as modified until the user saves it.
-        if (!services.EcritFichierTw3(nomFichierSauvegarde, TmodeEcritureTw3::copie))
-            return;
-        HeureSauvegarde = QDateTime::currentDateTime();
-        NbreGrandeursSauvees = NbreGrandeurs;
-        for (int p = 1; p <= NbrePages; ++p) {
-            if (tabPages[p])
-                tabPages[p]->NbrePointsSauves = tabPages[p]->nmes();
-        }
-    } catch (...) {
-    }
-}
-
 void TFTavinexoMain::EnvoieMaj(int code)
 {
     ::EnvoieMaj(code);
@@ -660,8 +742,13 @@ void TFTavinexoMain::AjouteFichierRecent(const QString& nom)
 
 void TFTavinexoMain::RetireFichierRecent(const QString& nom)
 {
+    if (nom.isEmpty())
+        return;
     const QString complet = NomComplet(nom);
     MruList.removeIf([&complet](const QString& entree) { return NomComplet(entree) == complet; });
+    while (MruList.size() < nbreRecents)
+        MruList << QString();
+    MajMenuRecents();
 }
 
 void TFTavinexoMain::MajMenuRecents()
@@ -881,123 +968,451 @@ void TFTavinexoMain::OuvreDocument(const QString& chemin)
         AfficheMessage(QStringLiteral("Install Tavinexo to access to ") + chemin);
 }
 
-// ---- Opening documents
+// ---- The windows of the document
+
+void TFTavinexoMain::CableFenetre(QAction* commande, TfenetreCadre fenetre, std::function<void()> action)
+{
+    fenetresRequises_[commande] = fenetre;
+    CableCommande(commande, std::move(action));
+}
+
+QWidget* TFTavinexoMain::Fenetre(TfenetreCadre fenetre) const
+{
+    return fenetres_[static_cast<std::size_t>(fenetre)].data();
+}
+
+QWidget* TFTavinexoMain::OuvreFenetre(TfenetreCadre fenetre)
+{
+    QPointer<QWidget>& place = fenetres_[static_cast<std::size_t>(fenetre)];
+    if (place)
+        return place.data();
+    const TfabriqueFenetre fabrique = Fabrique(fenetre);
+    QWidget* nouvelle = fabrique ? fabrique(*this) : nullptr;
+    if (nouvelle == nullptr)
+        return nullptr;
+    place = nouvelle;
+    // A factory may place its window among the children itself.
+    if (!qobject_cast<QMdiSubWindow*>(nouvelle->parentWidget())) {
+        QMdiSubWindow* sousFenetre = AjouteFenetre(nouvelle);
+        sousFenetre->setAttribute(Qt::WA_DeleteOnClose);
+        if (dispositionFenetres == 0)
+            sousFenetre->showMaximized();
+        else
+            sousFenetre->show();
+    }
+    auto* recepteur = dynamic_cast<TrecepteurMaj*>(nouvelle);
+    if (recepteur && fenetre == TfenetreCadre::grandeurs) {
+        FixeFenetreGrandeurs(recepteur);
+        grandeursProvisoires_.reset();
+        connect(nouvelle, &QObject::destroyed, this, [recepteur] {
+            if (FenetreGrandeurs() == recepteur)
+                FixeFenetreGrandeurs(nullptr);
+        });
+    } else if (recepteur && fenetre == TfenetreCadre::grapheVariab) {
+        FixeFenetreGrapheVariab(recepteur);
+        connect(nouvelle, &QObject::destroyed, this, [recepteur] {
+            if (FenetreGrapheVariab() == recepteur)
+                FixeFenetreGrapheVariab(nullptr);
+        });
+    }
+    return nouvelle;
+}
+
+void TFTavinexoMain::GrandeursOpen()
+{
+    if (Fenetre(TfenetreCadre::grandeurs) || OuvreFenetre(TfenetreCadre::grandeurs))
+        return;
+    if (!grandeursProvisoires_) {
+        grandeursProvisoires_ = std::make_unique<TgrandeursProvisoires>();
+        FixeFenetreGrandeurs(grandeursProvisoires_.get());
+    }
+}
+
+void TFTavinexoMain::GrapheOpen()
+{
+    OuvreFenetre(TfenetreCadre::grapheVariab);
+}
+
+namespace {
+
+// The windows that cost a calculation: the document is saved before one is made.
+void OuvreApresSauvegarde(TFTavinexoMain& cadre, TfenetreCadre fenetre)
+{
+    if (cadre.Fenetre(fenetre) || !FabriqueFenetreDisponible(fenetre))
+        return;
+    cadre.SauveEtatCourant();
+    cadre.OuvreFenetre(fenetre);
+}
+
+bool EstAcquisition(TfenetreCadre fenetre)
+{
+    return fenetre == TfenetreCadre::video || fenetre == TfenetreCadre::son || fenetre == TfenetreCadre::optique ||
+           fenetre == TfenetreCadre::courbes || fenetre == TfenetreCadre::chrono;
+}
+
+} // namespace
+
+void TFTavinexoMain::FourierOpen()
+{
+    OuvreApresSauvegarde(*this, TfenetreCadre::fourier);
+}
+
+void TFTavinexoMain::StatistiqueOpen()
+{
+    OuvreApresSauvegarde(*this, TfenetreCadre::statistique);
+}
+
+void TFTavinexoMain::GrapheConstOpen()
+{
+    OuvreApresSauvegarde(*this, TfenetreCadre::grapheParam);
+}
+
+void TFTavinexoMain::MontreMaximise(QWidget* fenetre)
+{
+    auto* sousFenetre = qobject_cast<QMdiSubWindow*>(fenetre->parentWidget());
+    if (sousFenetre == nullptr) {
+        fenetre->show();
+        return;
+    }
+    sousFenetre->showMaximized();
+    ui->ClientArea->setActiveSubWindow(sousFenetre);
+    fenetre->setFocus();
+}
+
+bool TFTavinexoMain::OuvreAcquisition(TfenetreCadre fenetre, const QString& nom)
+{
+    QWidget* acquisition = OuvreFenetre(fenetre);
+    if (acquisition == nullptr) {
+        erreurFichier = QStringLiteral("Incorrect file format");
+        return false;
+    }
+    MontreMaximise(acquisition);
+    if (auto* ouvre = dynamic_cast<TfenetreAcquisition*>(acquisition))
+        ouvre->OuvreFichier(nom);
+    return pageCourante > 0;
+}
+
+bool TFTavinexoMain::OuvreVideo(const QString& nom)
+{
+    modeAcquisition = acqVideo;
+    return OuvreAcquisition(TfenetreCadre::video, nom);
+}
+
+bool TFTavinexoMain::OuvreSon(const QString& nom)
+{
+    return OuvreAcquisition(TfenetreCadre::son, nom);
+}
+
+bool TFTavinexoMain::OuvreImage(const QString& nom)
+{
+    return OuvreAcquisition(TfenetreCadre::optique, nom);
+}
+
+// ---- What the document's roads ask of the windows
+
+TreponseSauve TFTavinexoMain::QuestionSauve(const QString& texte)
+{
+    BoiteCentree boite(texte, this);
+    switch (boite.exec()) {
+    case QMessageBox::Yes:
+        return TreponseSauve::oui;
+    case QMessageBox::No:
+        return TreponseSauve::non;
+    default:
+        return TreponseSauve::annule;
+    }
+}
+
+QFileDialog* TFTavinexoMain::DialogueFichier(const QString& titre, const QStringList& filtres)
+{
+    auto* dialogue = new QFileDialog(this, titre);
+    dialogue->setObjectName(QStringLiteral("DialogueFichier"));
+    dialogue->setOption(QFileDialog::DontUseNativeDialog);
+    dialogue->setNameFilters(filtres);
+    // The folder of the document, else the data folder.
+    const QString dossier = NomFichierData.isEmpty() ? QString() : QFileInfo(NomFichierData).absolutePath();
+    dialogue->setDirectory(dossier.isEmpty() ? repertoireData : dossier);
+    return dialogue;
+}
+
+namespace {
+
+// The chosen files of a dialog run modally, and the 1-based index of its filter; no file when
+// cancelled. The dialog is freed.
+std::pair<QStringList, int> Choix(QFileDialog* dialogue)
+{
+    const std::unique_ptr<QFileDialog> libere(dialogue);
+    // The choice as the dialog hands it over when accepted.
+    QStringList fichiers;
+    int filtre = 0;
+    QObject::connect(dialogue, &QFileDialog::filesSelected, dialogue, [&](const QStringList& choisis) {
+        fichiers = choisis;
+        filtre = static_cast<int>(dialogue->nameFilters().indexOf(dialogue->selectedNameFilter())) + 1;
+    });
+    if (dialogue->exec() != QDialog::Accepted)
+        fichiers.clear();
+    return {fichiers, filtre};
+}
+
+const QStringList filtresOuverture = {
+    QStringLiteral("Tavinexo (*.tw3 *.txml)"),    QStringLiteral("Tableur txt ou csv (*.txt *.csv)"),
+    QStringLiteral("Audio (*.wav *.mp3)"),        QStringLiteral("Video (*.avi *.mpg)"),
+    QStringLiteral("Pasco capstone (*.csv *.txt)"), QStringLiteral("Logger (*.?mbl)"),
+    QStringLiteral("Spectre FITS (*.fit *.fits)"), QStringLiteral("Votable IMCE (*.xml)"),
+    QStringLiteral("Keysight HDF (*.h5)")};
+constexpr int filtrePasco = 5;
+
+} // namespace
+
+bool TFTavinexoMain::EnregistreSous()
+{
+    const QStringList filtres = {QStringLiteral("Tavinexo (*.tw3)"), QStringLiteral("Text with tab (*.txt)"),
+                                 QStringLiteral("OpenOffice, CSV (*.csv)"),
+                                 QStringLiteral("Tavinexo XML (*.txml)"), QStringLiteral("Python (*.py)")};
+    QFileDialog* dialogue = DialogueFichier(QStringLiteral("Save as"), filtres);
+    dialogue->setAcceptMode(QFileDialog::AcceptSave);
+    dialogue->setFileMode(QFileDialog::AnyFile);
+    dialogue->setDefaultSuffix(QStringLiteral("tw3"));
+    const auto [fichiers, filtre] = Choix(dialogue);
+    if (fichiers.isEmpty() || filtre < 1)
+        return false;
+    return EnregistreFichier(static_cast<TformatEcriture>(filtre - 1), fichiers.first());
+}
 
 void TFTavinexoMain::OuvreFenetresDocument()
 {
-    if (FgrapheVariab != nullptr)
-        return;
-    FgrapheVariab = new TFgrapheVariab;
-    FixeFenetreGrapheVariab(FgrapheVariab);
-    QMdiSubWindow* cadre = AjouteFenetre(FgrapheVariab);
-    if (dispositionFenetres == 0)
-        cadre->showMaximized();
-    else
-        cadre->show();
+    GrandeursOpen();
+    GrapheOpen();
 }
 
-void TFTavinexoMain::MontreFenetreGraphe()
+void TFTavinexoMain::FermeFenetresDependantes()
 {
-    if (FgrapheVariab == nullptr)
-        return;
-    auto* cadre = qobject_cast<QMdiSubWindow*>(FgrapheVariab->parentWidget());
-    if (cadre == nullptr)
-        return;
-    if (cadre->isMinimized())
-        cadre->showNormal();
-    cadre->show();
-    ui->ClientArea->setActiveSubWindow(cadre);
-}
-
-bool TFTavinexoMain::LitFichier(const QString& FileName, bool verif, bool isPasco)
-{
-    if (!QFileInfo(FileName).isFile()) {
-        // The current document stays as it is, name included.
-        AfficheErreur(QStringLiteral("File not found : ") + FileName, 0);
-        return false;
+    for (TfenetreCadre fenetre : {TfenetreCadre::fourier, TfenetreCadre::statistique, TfenetreCadre::grapheParam,
+                                  TfenetreCadre::son, TfenetreCadre::optique, TfenetreCadre::video}) {
+        QPointer<QWidget>& place = fenetres_[static_cast<std::size_t>(fenetre)];
+        if (!place)
+            continue;
+        QWidget* ferme = place.data();
+        place.clear();
+        // Freed once control is back in the event loop (the window may be the caller); it hears
+        // nothing more meanwhile.
+        if (auto* recepteur = dynamic_cast<TrecepteurMaj*>(ferme))
+            RetireFenetreEnfant(recepteur);
+        QWidget* cadre = qobject_cast<QMdiSubWindow*>(ferme->parentWidget()) ? ferme->parentWidget() : ferme;
+        cadre->setAttribute(Qt::WA_DeleteOnClose);
+        cadre->close();
     }
-    if (!services.LitDocument)
-        return false;
-    if (verif) {
-        if (!VerifSauve())
-            return false;
-    } else {
-        PrepareNouveauDocument();
-    }
-    // The graph window hears of the read straight from the frame: it paints nothing from the
-    // start of the read until its end.
-    OuvreFenetresDocument();
-    EnvoieMajDirect(FenetreGrapheVariab(), MajDebutFichier);
-    ResetConfig();
-    modeAcquisition = acqFichier;
-    NomFichierData = FileName;
-    erreurFichier.clear();
-    bool lu = false;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        lu = services.LitDocument(FileName, isPasco);
-    } catch (...) {
-        erreurFichier.clear();
-        lu = false;
-    }
-    QApplication::restoreOverrideCursor();
-    FinOuvertureFichier(lu);
-    if (lu)
-        EnvoieMajDirect(FenetreGrapheVariab(), MajFinFichier);
-    return lu;
-}
-
-void TFTavinexoMain::FinOuvertureFichier(bool LectureOK)
-{
-    lectureEnCours = false;
-    modifDonnees = false;
-    if (LectureOK) {
-        NbreGrandeursSauvees = NbreGrandeurs;
-        for (int p = 1; p <= NbrePages; ++p) {
-            if (tabPages[p])
-                tabPages[p]->NbrePointsSauves = tabPages[p]->nmes();
-        }
-        AjouteFichierRecent(NomFichierData);
-        setWindowTitle(QStringLiteral("Tavinexo Windows [") + NomFichierData + QLatin1Char(']'));
-    } else {
-        RetireFichierRecent(NomFichierData);
-        while (MruList.size() < nbreRecents)
-            MruList << QString();
-        MajMenuRecents();
-        NomFichierData.clear();
-        if (!erreurFichier.isEmpty())
-            AfficheErreur(erreurFichier, 0);
-    }
-    UpdateMenuItems();
-}
-
-bool TFTavinexoMain::VerifSauve()
-{
-    if (pageCourante > 0 && modifDonnees) {
-        const QString texte =
-            QStringLiteral("Save ") + (NomFichierData.isEmpty() ? QStringLiteral("data")
-                                                                : QStringLiteral("modifications de ") +
-                                                                      QFileInfo(NomFichierData).fileName());
-        BoiteCentree boite(texte, this);
-        const int reponse = boite.exec();
-        if (reponse != QMessageBox::Yes && reponse != QMessageBox::No)
-            return false;
-        if (reponse == QMessageBox::Yes) {
-            if (ui->FileSaveItem->isEnabled())
-                ui->FileSaveItem->trigger();
-        }
-    }
-    PrepareNouveauDocument();
-    return true;
-}
-
-void TFTavinexoMain::PrepareNouveauDocument()
-{
-    setWindowTitle(titreProgramme);
-    EnvoieMajDirect(FenetreGrandeurs(), MajDebutFichier);
     ui->CommPagePanel->setVisible(false);
-    RazDocument();
-    QCoreApplication::processEvents();
+}
+
+void TFTavinexoMain::Attente(bool active)
+{
+    if (active)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void TFTavinexoMain::FixeTitre(const QString& titre)
+{
+    setWindowTitle(titre);
+}
+
+void TFTavinexoMain::MinimiseFenetres()
+{
+    // The acquisition window that took the file stays up as it was shown: it builds the document.
+    // It is put back to normal first: beside a maximised window the others would not minimise.
+    auto estAcquisition = [this](const QMdiSubWindow* sousFenetre) {
+        for (std::size_t k = 0; k < fenetres_.size(); ++k)
+            if (EstAcquisition(static_cast<TfenetreCadre>(k)) && fenetres_[k] &&
+                fenetres_[k]->parentWidget() == sousFenetre)
+                return true;
+        return false;
+    };
+    std::vector<QMdiSubWindow*> maximisees;
+    const QList<QMdiSubWindow*> enfants = ui->ClientArea->subWindowList(QMdiArea::CreationOrder);
+    for (QMdiSubWindow* sousFenetre : enfants)
+        if (estAcquisition(sousFenetre) && sousFenetre->isMaximized()) {
+            maximisees.push_back(sousFenetre);
+            sousFenetre->showNormal();
+        }
+    for (auto it = enfants.rbegin(); it != enfants.rend(); ++it)
+        if (!estAcquisition(*it))
+            (*it)->showMinimized();
+    for (QMdiSubWindow* sousFenetre : maximisees) {
+        sousFenetre->showMaximized();
+        ui->ClientArea->setActiveSubWindow(sousFenetre);
+    }
+}
+
+void TFTavinexoMain::MontreFenetre(QWidget* fenetre)
+{
+    if (fenetre == nullptr)
+        return;
+    if (auto* sousFenetre = qobject_cast<QMdiSubWindow*>(fenetre->parentWidget())) {
+        RestaureFenetre(sousFenetre);
+        sousFenetre->show();
+        ui->ClientArea->setActiveSubWindow(sousFenetre);
+    }
+    fenetre->show();
+}
+
+void TFTavinexoMain::MontreFenetreDocument(bool grandeurs)
+{
+    QWidget* fenetre = grandeurs ? nullptr : Fenetre(TfenetreCadre::grapheVariab);
+    MontreFenetre(fenetre ? fenetre : Fenetre(TfenetreCadre::grandeurs));
+    WindowClick(dispositionFenetres, false);
+}
+
+bool TFTavinexoMain::EcritCopie(const QString& nom)
+{
+    return services.EcritFichierTw3 ? services.EcritFichierTw3(nom, TmodeEcritureTw3::copie)
+                                    : TcadreDocument::EcritCopie(nom);
+}
+
+// ---- Commands of the document
+
+void TFTavinexoMain::FileOpenClick()
+{
+    QFileDialog* dialogue = DialogueFichier(QStringLiteral("Open"), filtresOuverture);
+    dialogue->setFileMode(QFileDialog::ExistingFile);
+    dialogue->selectNameFilter(filtresOuverture.value(indexFiltre - 1, filtresOuverture.first()));
+    const auto [fichiers, filtre] = Choix(dialogue);
+    if (fichiers.isEmpty())
+        return;
+    indexFiltre = filtre;
+    LitFichier(fichiers.first(), true, filtre == filtrePasco);
+}
+
+void TFTavinexoMain::CSVhorizontalClick()
+{
+    QFileDialog* dialogue = DialogueFichier(QStringLiteral("Open"), filtresOuverture);
+    dialogue->setFileMode(QFileDialog::ExistingFile);
+    dialogue->selectNameFilter(filtresOuverture.value(1));
+    const auto [fichiers, filtre] = Choix(dialogue);
+    if (!fichiers.isEmpty())
+        LitFichierFormat(fichiers.first(), TformatFichier::csvHorizontal);
+}
+
+void TFTavinexoMain::FusionClick()
+{
+    QFileDialog* dialogue = DialogueFichier(
+        QStringLiteral("Fusionner"),
+        {QStringLiteral("Tavinexo Windows (*.tw3 *.txml)"), QStringLiteral("Table txt ou csv (*.txt *.csv)"),
+         QStringLiteral("Spectrum FITS (*.fit *.fits)"), QStringLiteral("Votable IMCE (*.xml)")});
+    dialogue->setFileMode(QFileDialog::ExistingFiles);
+    FusionneFichiers(Choix(dialogue).first);
+}
+
+void TFTavinexoMain::ImportCalculsClick()
+{
+    QFileDialog* dialogue = DialogueFichier(QStringLiteral("Import processing"), {QStringLiteral("Tavinexo  (*.tw3)")});
+    dialogue->setFileMode(QFileDialog::ExistingFile);
+    const QStringList fichiers = Choix(dialogue).first;
+    if (!fichiers.isEmpty())
+        ImporteCalculs(fichiers.first());
+}
+
+void TFTavinexoMain::NouveauSimulation()
+{
+    if (VerifSauve())
+        NouvelleSimulation();
+}
+
+void TFTavinexoMain::NouveauClavier()
+{
+    // The dialog's OK asks the save question itself.
+    QString commentaire;
+    bool grapheMinMax = true;
+    if (!services.DialogueClavier || !services.DialogueClavier(commentaire, grapheMinMax))
+        return;
+    sansTri = triDonnees;
+    AjoutePage();
+    if (NbrePages > 0 && tabPages[1])
+        tabPages[1]->CommentaireP = commentaire;
+    modifDonnees = true;
+    ResetConfig();
+    avecClavierGraphe = false;
+    EnvoieMajDirect(FenetreGrapheVariab(), MajDebutFichier);
+    EnvoieMajDirect(FenetreGrapheVariab(), MajFinFichier);
+    dispositionFenetres = avecClavierGraphe ? 2 : 0;
+    UpdateMenuItems();
+    if (pageCourante > 0 && tabPages[pageCourante])
+        tabPages[pageCourante]->AffecteVariableP(false);
+    EnvoieMajDirect(FenetreGrandeurs(), MajFinFichier);
+    MontreFenetreDocument(true);
+}
+
+void TFTavinexoMain::NouveauPressePapier()
+{
+    if (!services.ImportePressePapier)
+        return;
+    modifDonnees = true;
+    EnvoieMajDirect(FenetreGrapheVariab(), MajDebutFichier);
+    services.ImportePressePapier();
+    UpdateMenuItems();
+    dispositionFenetres = 2;
+    WindowClick(dispositionFenetres, false);
+    EnvoieMajDirect(FenetreGrapheVariab(), MajFinFichier);
+}
+
+void TFTavinexoMain::NouveauVideo()
+{
+    if (!VerifSauve())
+        return;
+    // The video window decodes through the ffmpeg program.
+    if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty()) {
+        AfficheMessage(QStringLiteral("Effectuer l'installation complète de Tavinexo"));
+        return;
+    }
+    if (QWidget* video = OuvreFenetre(TfenetreCadre::video))
+        MontreMaximise(video);
+    modeAcquisition = acqVideo;
+    NomFichierData.clear();
+}
+
+void TFTavinexoMain::NouvelleAcquisition(TfenetreCadre fenetre, TmodeAcquisition mode)
+{
+    if (!VerifSauve())
+        return;
+    try {
+        if (QWidget* acquisition = OuvreFenetre(fenetre))
+            MontreMaximise(acquisition);
+        NomFichierData.clear();
+        modeAcquisition = mode;
+    } catch (...) {
+    }
+}
+
+void TFTavinexoMain::RecupItemClick()
+{
+    RecupereSauvegarde();
+}
+
+void TFTavinexoMain::LitExemples()
+{
+    ui->ExemplesItem->menuAction()->setVisible(false);
+    ExemplesList.clear();
+    const std::vector<Texemple> exemples = ::LitExemples(repertoireExemples);
+    for (int i = 0; i < nbreExemples; ++i) {
+        exemples_[i]->setVisible(false);
+        if (exemples.empty())
+            continue;
+        const Texemple& exemple = exemples[static_cast<std::size_t>(i)];
+        ExemplesList << exemple.nom;
+        if (!exemple.nom.isEmpty()) {
+            exemples_[i]->setText(exemple.texte);
+            exemples_[i]->setVisible(true);
+            ui->ExemplesItem->menuAction()->setVisible(true);
+        }
+    }
+}
+
+void TFTavinexoMain::ExemplesClick(int tag)
+{
+    const QString nom = ExemplesList.value(tag);
+    if (!nom.isEmpty())
+        LitFichier(repertoireExemples + nom, true, false);
 }
 
 // ---- The command line of this start and of later ones

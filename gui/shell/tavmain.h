@@ -4,18 +4,55 @@
 // notifications.
 #include "io/tw3_ecriture.h"
 #include "model/notification.h"
+#include "shell/tavmain_cadre.h"
 
-#include <QDateTime>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
+#include <array>
 #include <functional>
+#include <map>
 #include <memory>
 
 class QAction;
+class QFileDialog;
 class QMdiArea;
 class QMdiSubWindow;
 class QTableWidget;
+class TFTavinexoMain;
+enum TmodeAcquisition : std::uint8_t;
+
+// ---- The windows the frame makes on demand
+
+// Each kind is made by the factory that its own code registers (EnregistreFabriqueFenetre); the
+// frame keeps the one window of each kind, shows it as a child and forgets it when it is
+// destroyed. The commands that open a kind nobody registered yet stay disabled.
+enum class TfenetreCadre : std::uint8_t {
+    grandeurs,    // quantities window (a receiver of the bus)
+    grapheVariab, // variables graph window (a receiver of the bus)
+    fourier,      // spectrum
+    statistique,  // statistics
+    grapheParam,  // parameter graph
+    video,        // video pointing (a TfenetreAcquisition)
+    son,          // sound (a TfenetreAcquisition)
+    optique,      // light intensity (a TfenetreAcquisition)
+    courbes,      // curves
+    chrono,       // chronophotography
+    nombre
+};
+// Makes the window; the frame takes it as its child. nullptr: it could not be made.
+using TfabriqueFenetre = std::function<QWidget*(TFTavinexoMain& cadre)>;
+// Registers the factory of a kind (an empty one takes it out), for every frame.
+void EnregistreFabriqueFenetre(TfenetreCadre fenetre, TfabriqueFenetre fabrique);
+bool FabriqueFenetreDisponible(TfenetreCadre fenetre);
+
+// An acquisition window that opens a file the user chose (a video, a sound, an image).
+class TfenetreAcquisition {
+public:
+    virtual ~TfenetreAcquisition() = default;
+    virtual void OuvreFichier(const QString& nom) = 0;
+};
 
 namespace Ui {
 class TFTavinexoMain;
@@ -32,9 +69,6 @@ public:
 // What the frame asks of the document files, exchange and reports. Each service stays empty
 // until that part of the program provides it, and the commands that need it stay disabled.
 struct TservicesEchange {
-    // Reads a file of any known kind as the new document; false on failure, with the message in
-    // erreurFichier.
-    std::function<bool(const QString& nom, bool isPasco)> LitDocument;
     // Writes the whole document as a native file: the user's save, or a copy that leaves the
     // document as it is (the autosave). False, the user told, when it could not be written.
     std::function<bool(const QString& nom, TmodeEcritureTw3 mode)> EcritFichierTw3;
@@ -42,13 +76,20 @@ struct TservicesEchange {
     std::function<void(const QString& programme)> FocusAcquisition;
     // The clipboard text as a new page of the document.
     std::function<void()> AjoutePressePapier;
+    // The clipboard text as a new document: asks the save question itself; false when nothing
+    // was made.
+    std::function<bool()> ImportePressePapier;
+    // The keyboard-entry dialog, modal: true on OK with at least one variable made; the first
+    // line of its text, which becomes page 1's comment, in `commentaire`, and whether the graph
+    // keeps its default scales in `grapheMinMax`.
+    std::function<bool(QString& commentaire, bool& grapheMinMax)> DialogueClavier;
     // The print dialog, its printer set-up, and the LaTeX export dialog, each modal.
     std::function<void()> Imprime;
     std::function<void()> ReglageImprimante;
     std::function<void()> ExporteLatex;
 };
 
-class TFTavinexoMain : public QMainWindow, public TcentreMaj {
+class TFTavinexoMain : public QMainWindow, public TcadreDocument {
     Q_OBJECT
 public:
     // Creates the frame the way the program starts: `arguments` are the command line's, without
@@ -64,10 +105,7 @@ public:
     QWidget* EditCtl = nullptr;
     QTableWidget* ActiveGrid = nullptr;
     bool GrecActif = false;
-    QDateTime HeureSauvegarde;
-    QString nomFichierSauvegarde;
     bool verifRepTempAFaire = true;
-    int NbreGrandeursSauvees = 0;
     bool KeypadReturn = false;
     int indexFiltre = 1; // the filter last chosen in the open dialog
 
@@ -81,15 +119,14 @@ public:
 
     // The hub's own steps.
     void MajPanelPage() override;
-    void SauveEtatCourant() override;
     void UpdateMenuItems() override;
     // Notifies as the frame (argument 0); MajPage loads the new current page first.
     void EnvoieMaj(int code);
 
     // The Edit menu brought up to date as it opens.
     void MajMenuEdition();
-    void AjouteFichierRecent(const QString& nom);
-    void RetireFichierRecent(const QString& nom);
+    void AjouteFichierRecent(const QString& nom) override;
+    void RetireFichierRecent(const QString& nom) override;
     void MajMenuRecents();
     void MajMenuAcquisition();
     // Opens recent file `index` when it still exists; otherwise says so and forgets it.
@@ -107,17 +144,58 @@ public:
     // Opens a document or a web address with the desktop's viewer.
     void OuvreDocument(const QString& chemin);
 
-    // Creates the variables graph window when the first document is opened.
-    void OuvreFenetresDocument();
-    // Brings the variables graph window forward, restored when it was put aside.
-    void MontreFenetreGraphe();
+    // ---- The windows of the document
 
-    // Opens one file as the new document.
-    bool LitFichier(const QString& FileName, bool verif, bool isPasco);
-    void FinOuvertureFichier(bool LectureOK);
-    // The save question; false when the user cancels.
-    bool VerifSauve();
-    void PrepareNouveauDocument();
+    // The window of a kind when it exists.
+    QWidget* Fenetre(TfenetreCadre fenetre) const;
+    // Makes the window of a kind when missing (nullptr when nobody makes it).
+    QWidget* OuvreFenetre(TfenetreCadre fenetre);
+    // The quantities window: until its code registers it, a stand-in hears the bus in its place.
+    void GrandeursOpen();
+    void GrapheOpen();
+    // The spectrum, statistics and parameter graph windows; the autosave comes first when the
+    // window is to be made.
+    void FourierOpen();
+    void StatistiqueOpen();
+    void GrapheConstOpen();
+    void Graphe3DOpen() {}
+    void GrapheEulerOpen() {}
+    // The acquisition window made when missing, maximised, shown and focused, and handed the
+    // file; True when the document then has a current page.
+    bool OuvreVideo(const QString& nom);
+    bool OuvreSon(const QString& nom);
+    bool OuvreImage(const QString& nom);
+
+    // ---- Commands of the document
+
+    // File/Open with its dialog, which shows first the filter chosen last.
+    void FileOpenClick();
+    void FusionClick();
+    void ImportCalculsClick();
+    void CSVhorizontalClick();
+    void NouveauClavier();
+    void NouveauSimulation();
+    void NouveauPressePapier();
+    void NouveauVideo();
+    // Sound, light intensity, curves and chronophotography: the window, and where the document
+    // will come from.
+    void NouvelleAcquisition(TfenetreCadre fenetre, TmodeAcquisition mode);
+    void RecupItemClick();
+    // The examples menu from "Exemples.ini" of the examples folder.
+    void LitExemples();
+    void ExemplesClick(int tag);
+
+    // ---- What the document's roads ask of the windows
+
+    TreponseSauve QuestionSauve(const QString& texte) override;
+    bool EnregistreSous() override;
+    void OuvreFenetresDocument() override;
+    void FermeFenetresDependantes() override;
+    void Attente(bool active) override;
+    void FixeTitre(const QString& titre) override;
+    void MinimiseFenetres() override;
+    void MontreFenetreDocument(bool grandeurs) override;
+    bool EcritCopie(const QString& nom) override;
 
     // The frame's own command line, handed to itself once the start-up windows exist.
     void TransmetLigneCommande(const QStringList& arguments);
@@ -152,6 +230,19 @@ private:
     std::vector<QAction*> acquisitions_;
     QAction* acqSeparator_ = nullptr;
     std::vector<QAction*> exemples_;
+    std::array<QPointer<QWidget>, static_cast<std::size_t>(TfenetreCadre::nombre)> fenetres_;
+    // The stand-in of the quantities window while none is made.
+    std::unique_ptr<TrecepteurMaj> grandeursProvisoires_;
+    // The commands that need a kind of window made.
+    std::map<QAction*, TfenetreCadre> fenetresRequises_;
+
+    // The open dialog (non-native, so that every desktop shows the same filters).
+    QFileDialog* DialogueFichier(const QString& titre, const QStringList& filtres);
+    void MontreMaximise(QWidget* fenetre);
+    // Shows a child window as the layout has it, restored when it was minimised, and active.
+    void MontreFenetre(QWidget* fenetre);
+    bool OuvreAcquisition(TfenetreCadre fenetre, const QString& nom);
+    void CableFenetre(QAction* commande, TfenetreCadre fenetre, std::function<void()> action);
 };
 
 // The one main frame; null until created.

@@ -7,6 +7,7 @@
 #include "io/tw3_fenetres.h"
 #include "model/compile_document.h"
 #include "platform/controles.h"
+#include "shell/liensvaleurs.h"
 #include "shell/options_reglages.h"
 #include "shell/tavmain.h"
 #include "shell/tavmain_etat.h"
@@ -78,6 +79,7 @@ TFValeurs::TFValeurs(QWidget* parent) : QWidget(parent), ui(new Ui::TFValeurs)
     const bool independantes = vue.PagesIndependantes();
     FValeurs = this;
     FormCreate();
+    CableDialoguesGrandeurs(*this);
     memoMuet_ = true;
     FixeLignesMemo(memo);
     FixeLogBoxCochee(logBox);
@@ -87,6 +89,7 @@ TFValeurs::TFValeurs(QWidget* parent) : QWidget(parent), ui(new Ui::TFValeurs)
 
 TFValeurs::~TFValeurs()
 {
+    DecableDialoguesGrandeurs(*this);
     if (FValeurs == this) {
         FValeurs = nullptr;
         EnregistreBlocFenetre(blocFenetreTxt, {});
@@ -723,8 +726,8 @@ TFValeurs* GrandeursOpen(TFTavinexoMain& cadre)
     return fenetre;
 }
 
-void CableGrandeurs(TFTavinexoMain& cadre)
+void CableGrandeurs(TFTavinexoMain&)
 {
-    for (QAction* commande : {cadre.ui->GrandeursItem, cadre.ui->GrandeursBtn})
-        cadre.CableCommande(commande, [&cadre] { GrandeursOpen(cadre); });
+    // The frame makes the window through its factory, on its commands and on every document.
+    EnregistreFabriqueFenetre(TfenetreCadre::grandeurs, [](TFTavinexoMain& cadre) { return GrandeursOpen(cadre); });
 }

@@ -184,5 +184,6 @@ extern TFValeurs* FValeurs;
 
 // Creates the quantities window as a child of the frame when missing, and shows it.
 TFValeurs* GrandeursOpen(TFTavinexoMain& cadre);
-// Connects the frame's "Physical quantities" command and button to the window.
+// Registers the window as the frame's quantities window: its "Physical quantities" command and
+// button, and every document opened or made, make it through GrandeursOpen.
 void CableGrandeurs(TFTavinexoMain& cadre);

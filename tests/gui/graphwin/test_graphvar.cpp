@@ -93,6 +93,8 @@ TEST_F(FenetreGraphe, IsMadeWithTheNamedControlsAndDrawsNothingBeforeADocument)
 
     Enfant<QAction>("DeuxGraphesVert")->setChecked(true);
     Enfant<QAction>("ResidusItem")->setChecked(true);
+    // The second graph gets its width from a layout pass that follows the window's paint.
+    QTRY_VERIFY(!Boite(2)->size().isEmpty());
     Attend();
     for (int i = 1; i <= 3; ++i) {
         SCOPED_TRACE(i);
@@ -217,7 +219,7 @@ TEST_F(FenetreGrapheCadre, TheFirstDocumentOpenedMakesTheGraphWindowOnce)
     Cree();
     cadre->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(cadre.get()));
-    cadre->services.LitDocument = [](const QString&, bool) {
+    EnregistreLecteur(TformatFichier::tw3, TusageLecteur::ouverture, [](const QString&, bool) {
         for (const char* n : {"t", "x"}) {
             auto q = std::make_unique<Tgrandeur>();
             q->init(QString::fromLatin1(n), QStringLiteral("s"), QString(), Variable);
@@ -233,7 +235,7 @@ TEST_F(FenetreGrapheCadre, TheFirstDocumentOpenedMakesTheGraphWindowOnce)
         NbrePages = 1;
         pageCourante = 1;
         return true;
-    };
+    });
     EXPECT_EQ(FgrapheVariab, nullptr);
 
     ASSERT_TRUE(cadre->LitFichier(nom, false, false));

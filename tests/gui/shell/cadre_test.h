@@ -6,6 +6,8 @@
 #include "model/compile_document.h"
 #include "shell/tavmain.h"
 #include "shell/tavmain_etat.h"
+#include "shell/tavmain_formats.h"
+#include "util/tavutil_fichier.h"
 #include "util/tavutil_messages.h"
 
 #include <QApplication>
@@ -32,10 +34,16 @@ protected:
         listeAcquisition.Clear();
         recuperationAutorisee = true;
         modeAcquisition = acqClavier;
+        LecteursParDefaut();
     }
     void TearDown() override
     {
         cadre.reset();
+        // A document read leaves the line reader at its end.
+        finFichier = false;
+        LecteursParDefaut();
+        for (int k = 0; k < static_cast<int>(TfenetreCadre::nombre); ++k)
+            EnregistreFabriqueFenetre(static_cast<TfenetreCadre>(k), {});
         RazDocument();
         FixeFenetreGrandeurs(nullptr);
     }
@@ -60,20 +68,21 @@ protected:
         pageCourante = 1;
     }
 
-    // Runs `action` on the next modal box as soon as it is up.
-    static void QuandBoite(std::function<void(QMessageBox*)> action)
+    // Runs `action` on the next modal window of that class as soon as it is up.
+    template <class Fenetre> static void QuandModal(std::function<void(Fenetre*)> action)
     {
         auto* attente = new QTimer;
         QObject::connect(attente, &QTimer::timeout, [attente, action] {
-            auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!boite || !boite->isVisible())
+            auto* fenetre = qobject_cast<Fenetre*>(QApplication::activeModalWidget());
+            if (!fenetre || !fenetre->isVisible())
                 return;
             attente->stop();
             attente->deleteLater();
-            action(boite);
+            action(fenetre);
         });
         attente->start(5);
     }
+    static void QuandBoite(std::function<void(QMessageBox*)> action) { QuandModal<QMessageBox>(std::move(action)); }
 
     QTemporaryDir dossier;
     TutilisateurFactice utilisateur;

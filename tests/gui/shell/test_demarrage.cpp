@@ -132,11 +132,11 @@ TEST_F(InstanceUnique, LePremierLancementOuvreLeFichierRemis)
     QObject::connect(&serveur, &plateforme::ServeurInstance::texteRecu, cadre.get(),
                      &TFTavinexoMain::RecoitLigneCommande);
     QStringList lus;
-    cadre->services.LitDocument = [&](const QString& fichierLu, bool) {
+    EnregistreLecteur(TformatFichier::tw3, TusageLecteur::ouverture, [&](const QString& fichierLu, bool) {
         lus << fichierLu;
         CreePages(1, 3);
         return true;
-    };
+    });
     cadre->showMinimized();
 
     ASSERT_TRUE(EnvoieLigneCommande(nom, {fichier.fileName()}));
@@ -162,7 +162,7 @@ TEST_F(InstanceUnique, LePremierLancementOuvreLeFichierRemis)
 TEST_F(InstanceUnique, LaLigneDeCommandeDuCadreArriveUneFoisLesFenetresCreees)
 {
     Cree({"/tmp/absent de partout.tw3", "/O-"});
-    cadre->services.LitDocument = [](const QString&, bool) { return true; };
+    EnregistreLecteur(TformatFichier::tw3, TusageLecteur::ouverture, [](const QString&, bool) { return true; });
     NomFichierData = "/mesures/pendule.tw3";
     EXPECT_TRUE(utilisateur.erreurs.empty());
     QTest::qWait(20);
@@ -314,7 +314,6 @@ TEST_F(Cadre, LeCadreOuvreUnDocumentNatifEtRefuseLesAutres)
     RazDocument();
     vue.Vide();
     Cree();
-    cadre->services.LitDocument = [&vue](const QString& n, bool) { return LitDocumentNatif(n, vue); };
 
     EXPECT_TRUE(cadre->LitFichier(nom, false, false));
     EXPECT_EQ(NbrePages, 2);

@@ -1,6 +1,7 @@
 #include "dialogues_test.h"
 
 #include "model/compile_grandeur.h"
+#include "shell/tavmain_formats.h"
 #include "util/inifile.h"
 
 #include <QAction>
@@ -131,9 +132,10 @@ TEST_F(Options, LesReglagesAcceptesResistentAuFichierAdministrateur)
     EXPECT_EQ(LuDansLeFichier("Format", "Chiffres"), 5);
 
     const QString document = ecrit("donnees.tw3", "document");
-    cadre->services.LitDocument = [](const QString&, bool) { return true; };
-    ASSERT_TRUE(cadre->LitFichier(document, false, false));
+    EnregistreLecteur(TformatFichier::tw3, TusageLecteur::ouverture, [](const QString&, bool) { return true; });
+    EXPECT_TRUE(cadre->LitFichier(document, false, false));
     EXPECT_EQ(precisionGlobale, 5);
+    LecteursParDefaut();
 }
 
 TEST_F(Options, LaCommandeOptionsOuvreLaBonnePage)

@@ -78,8 +78,8 @@ TEST_F(Cadre, SansDocumentLesCommandesDuDocumentSontInactives)
     // Every service there: only the document is missing.
     cadre->services.Imprime = [] {};
     cadre->services.ExporteLatex = [] {};
-    for (const char* nom : {"FileSaveItem", "StatistiqueBtn", "GrandeursBtn"})
-        cadre->CableCommande(Commande(nom), [] {});
+    for (TfenetreCadre fenetre : {TfenetreCadre::grandeurs, TfenetreCadre::statistique})
+        EnregistreFabriqueFenetre(fenetre, [](TFTavinexoMain&) { return new QWidget; });
     auto* pages = cadre->findChild<QMenu*>("MenuPage");
     auto* barre = cadre->findChild<QToolBar*>("PanelStatut");
 
@@ -99,7 +99,7 @@ TEST_F(Cadre, SansDocumentLesCommandesDuDocumentSontInactives)
     EXPECT_TRUE(barre->isVisibleTo(cadre.get()));
     // Statistics need more than four rows; a command nothing does yet stays off.
     EXPECT_FALSE(Commande("StatistiqueBtn")->isEnabled());
-    EXPECT_FALSE(Commande("FileOpenItem")->isEnabled());
+    EXPECT_FALSE(Commande("RandomItem")->isEnabled());
     tabPages[1]->Fnmes = 5;
     cadre->UpdateMenuItems();
     EXPECT_TRUE(Commande("StatistiqueBtn")->isEnabled());
@@ -151,11 +151,11 @@ TEST_F(Cadre, FichiersRecents)
     const QString disparu = dossier.filePath("disparu.tw3");
     Cree();
     QStringList lus;
-    cadre->services.LitDocument = [&](const QString& nom, bool) {
+    EnregistreLecteur(TformatFichier::tw3, TusageLecteur::ouverture, [&](const QString& nom, bool) {
         lus << nom;
         CreePages(1, 2);
         return true;
-    };
+    });
 
     const QString ici = QFileInfo(dossier.path()).fileName();
     for (const QString& nom : {essai, QString("/x/mesures/b.tw3"), disparu, QString("/y/mesures/b.tw3")})
@@ -377,6 +377,10 @@ TEST_F(Cadre, UnLancementAvecNNeProposePasLaSauvegarde)
     recuperationAutorisee = false;
     Cree({"/N"});
     EXPECT_FALSE(cadre->MruList.contains(repertoireTemp + "Tavinexo.tw3"));
+    // The flag is still set for this run, and cleared by its normal close.
+    EXPECT_TRUE(TfichierIni(fichierIni).ReadBool("Sauvegarde", "Arecuperer", false));
+    EXPECT_TRUE(cadre->close());
+    EXPECT_FALSE(TfichierIni(fichierIni).ReadBool("Sauvegarde", "Arecuperer", true));
     // "/O-" hides the options; without it they stay, also for a path that begins with "/o".
     EXPECT_TRUE(Commande("OptionsItem")->isVisible());
     cadre.reset();

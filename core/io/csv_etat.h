@@ -1,0 +1,182 @@
+#pragma once
+// The state of one import of a delimited text table and the line machinery that the generic
+// table reader and the dialect readers (runs of an acquisition interface, oscilloscopes, infrared
+// camera, spectrophotometer, conductimeter) share: the file held in memory with its line breaks
+// repaired, the separator, the fields of the current line cleaned and classified, the analysis
+// of a header field into a name and a unit, and the folding of titles to plain letters.
+//
+// The file is read once, whole, and never written: its line breaks (CR LF, LF CR, LF or CR) are
+// understood in memory. It is decoded as UTF-16 when it says so (a byte-order mark, or the NUL
+// bytes of ASCII text in UTF-16), as UTF-8 when it is valid UTF-8 (a signature is skipped), and
+// byte by byte (Latin-1) otherwise. The cleaning of the fields still folds back the accented
+// letters of UTF-8 text that another program had already read as 8-bit text.
+#include "model/compile_types.h"
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <vector>
+
+// How the dates of a table are written: explicit, never the process locale. The time of day is
+// always "hh:nn:ss", a fraction of the seconds allowed.
+struct TformatsDate {
+    enum Tordre : std::uint8_t { jourMoisAnnee, moisJourAnnee, anneeMoisJour };
+    Tordre ordre = jourMoisAnnee;
+};
+
+// The whole text of a file and a reading position in it. Text in one byte a character (ASCII,
+// Latin-1) is kept as bytes and widened line by line; other text is decoded whole.
+class TfichierCSV {
+public:
+    // Reads the file; raises EInOutError when it cannot be read.
+    void ouvre(const QString& nom);
+    // The text as given (tests and fuzzing).
+    void ouvreTexte(QString texte);
+    // Back to the first line.
+    void reouvre() { pos_ = 0; }
+    bool fin() const { return pos_ >= taille(); }
+    // The next line without its break; empty at the end. The view holds until the next line.
+    QStringView litLigne();
+    // The lines left to read, at most `plafond`.
+    int lignesRestantes(int plafond) const;
+
+private:
+    qsizetype taille() const { return octetParOctet_ ? octets_.size() : texte_.size(); }
+    template <class C> void chercheFinDeLigne(const C* d);
+    template <class C> qsizetype finDeLigne(const C* d, qsizetype& suivante) const;
+    void ouvreOctets(QByteArray octets);
+
+    bool octetParOctet_ = false;
+    QByteArray octets_;
+    QString texte_;
+    QString ligne_; // the current line widened from octets_
+    qsizetype pos_ = 0;
+    // The break of the file: CR LF, LF CR, or one character.
+    char16_t breakPremier_ = u'\n';
+    char16_t breakSecond_ = 0;
+};
+
+// The fields of one line. A field is a view into the line or into a text of the list's own
+// (a quoted field with a doubled quote, a field that cleaning changed): it stays valid until
+// the next line is split.
+class TlisteChampsCSV {
+public:
+    static constexpr int maxChamps = 101;
+
+    // Splits at the separator only; with guillemets, a field that begins with a double quote
+    // runs to the closing one (a doubled quote standing for one) and loses its quotes. An empty
+    // line has no field. Fields past the 101st are ignored.
+    void decoupe(QStringView ligne, QChar separateur, bool guillemets);
+    int count() const { return static_cast<int>(champs_.size()); }
+    QStringView operator[](int j) const
+    {
+        return j >= 0 && j < count() ? champs_[static_cast<std::size_t>(j)] : QStringView();
+    }
+    QString texte(int j) const { return operator[](j).toString(); }
+    void remplace(int j, QStringView s);
+    void remplace(int j, QString s);
+
+private:
+    std::vector<QStringView> champs_;
+    std::array<QString, maxChamps> propres_;
+};
+
+// Columns, names and units of a table: 0..100.
+inline constexpr int maxColonnesCSV = 101;
+
+struct EtatImportCSV {
+    QString nomFichier;
+    bool nouveau = true;
+    bool isPasco = false;
+    bool resultat = false;
+    TfichierCSV fichier;
+    QString ligne; // the current line while the dialect is being recognised
+    QChar separateur = u',';
+    TlisteChampsCSV liste;
+    bool guillemets = true; // the field list honours double quotes
+    bool finDonnees = false;
+    bool ligneValide = false;
+    int nbreColonnes = 0;
+    std::array<QString, maxColonnesCSV> noms;
+    std::array<QString, maxColonnesCSV> unites;
+    std::array<int, maxColonnesCSV> colonneGrandeur{};
+    // Fields of the current line found to be text.
+    std::bitset<256> colonnesTexte;
+    // Names of quantities to delete once the rows are loaded (letter case counts: "T" is not "t").
+    QStringList aSupprimer;
+    bool uniteTrouvee = false;
+    bool entetesNoms = false;
+    // No line of the file has a separator: the file is one column.
+    bool uneColonne = false;
+    int colonneDateHeure = grandeurInconnue;
+    int colonneHeure = grandeurInconnue;
+    int colonneDate = grandeurInconnue;
+    TformatsDate formatsDate;
+    // The ISO rule switched the dates of the rest of the file to year/month/day.
+    bool dateISO = false;
+    QString commentaire;
+    // Quantities and pages the document had before the call: an added page never deletes them.
+    int grandeursAvant = 0;
+    int pagesAvant = 0;
+};
+
+// ---- The shared line machinery
+
+// Reads the next line into `liste`, cleans and classifies it (finDonnees, ligneValide,
+// nbreColonnes, colonnesTexte). A line is a data line when it has no text field, or when at
+// least one field is a number and the text does not stand in its first field of a table of
+// fewer than five columns (such a line closes the table).
+void LitChampsCSV(EtatImportCSV& e);
+// One field trimmed, with the primes, accented letters, degree and superscript two of UTF-8
+// text read as 8-bit text folded back.
+QString NettoieChamp(QStringView s);
+// The current line can name the columns. Empty fields among the first seven get default names.
+bool EstLigneNoms(EtatImportCSV& e);
+// Splits header field j into noms[j] and unites[j]: "name (unit)", "name en unit".
+void AnalyseEntete(EtatImportCSV& e, int j);
+// Keeps letters and digits, folding the common accented letters; drops the rest.
+QString NomSansAccent(QStringView s);
+// A number of a table field: the first "," or "." is the decimal separator; NaN when the text
+// is not a number.
+double ChampVersReel(QStringView s);
+// A line without the characters U+0000 and U+0001 (UTF-16 text read as 8-bit text).
+QString LitLigneSansNul(EtatImportCSV& e);
+// A time of day "h:m" or "h:m:s[.f]" as a fraction of a day; NaN when unreadable.
+double LitHeureCSV(QStringView s);
+// A date in the order of `formats` (a first field of four digits is a year), optionally followed
+// by a blank and a time of day, as a day count from 30 December 1899; NaN when unreadable.
+double LitDateCSV(QStringView s, const TformatsDate& formats);
+
+// ---- What the readers do to the document
+
+class Tpage;
+
+// The experimental Variable of that name, made when missing, with that unit and meaning when
+// made; grandeurInconnue when the document holds 100 quantities.
+int CreeGrandeurCSV(const QString& nom, const QString& unite, const QString& sens);
+// The page has room for row r (it grows when needed); false past the rows a page can hold.
+bool AssureLigne(Tpage& page, int r);
+// Quantity k (from 0) of the document's experimental Variables; grandeurInconnue when there are
+// fewer.
+int VariableExp(int k);
+inline void AjouteASupprimer(EtatImportCSV& e, const QString& nom)
+{
+    if (!e.aSupprimer.contains(nom))
+        e.aSupprimer << nom;
+}
+// Deletes the quantities named in aSupprimer that this import made.
+void SupprimeGrandeursCSV(EtatImportCSV& e);
+
+// ---- The dialect readers, called by ImporteFichierCSV on its state
+
+void ImportePasco(EtatImportCSV& e);
+void ImporteOscilloRecord(EtatImportCSV& e);
+void ImporteOscilloMemoire(EtatImportCSV& e);
+void ImporteOscilloDescription(EtatImportCSV& e);
+void ImporteCameraIR(EtatImportCSV& e);
+void ImporteUviLine(EtatImportCSV& e);
+void ImporteConductimetre(EtatImportCSV& e);

@@ -1,0 +1,618 @@
+// The importer of delimited text tables: recognition of the dialects by the first lines, and the
+// generic table reader (header analysis, units and meanings lines, rows with numbers, angles,
+// dates and times, decimal commas that are also the separator).
+#include "io/csv.h"
+
+#include "io/tw3_fenetres.h"
+#include "model/compile_document.h"
+#include "model/compile_grandeur.h"
+#include "model/compile_page.h"
+#include "model/compile_pages.h"
+#include "shell/tavmain_etat.h"
+#include "util/erreurs.h"
+#include "util/tavutil_messages.h"
+#include "util/tavutil_nombres.h"
+#include "util/tavutil_texte.h"
+
+#include <QDate>
+#include <QLocale>
+
+#include <cmath>
+#include <limits>
+#include <set>
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+const QString texteDonneesIncorrectes = QStringLiteral("Incorrect data in file");
+const QString texteErreurLecture = QStringLiteral("File read error");
+
+bool ContientSeparateur(const QString& ligne)
+{
+    return ligne.contains(u';') || ligne.contains(u',') || ligne.contains(u'\t');
+}
+
+// ";" before "," before TAB; unchanged when the line holds none.
+void ChoisitSeparateurCSV(EtatImportCSV& e, const QString& ligne)
+{
+    if (ligne.contains(u';'))
+        e.separateur = u';';
+    else if (ligne.contains(u','))
+        e.separateur = u',';
+    else if (ligne.contains(u'\t'))
+        e.separateur = u'\t';
+}
+
+bool EstVariableExp(int g)
+{
+    const Tgrandeur* q = g >= 0 && g < NbreGrandeurs ? tabGrandeurs[g] : nullptr;
+    return q && q->genreG == Variable && q->fonct->genreC == g_experimentale;
+}
+
+// An experimental Variable of the document bearing the name; grandeurInconnue otherwise.
+int VariableNommee(const QString& nom)
+{
+    const int g = nom.isEmpty() ? grandeurInconnue : IndexNom(nom);
+    return EstVariableExp(g) ? g : grandeurInconnue;
+}
+
+bool SansValeur(const Tpage& page, int g)
+{
+    const TVecteur& v = page.ValeurVar[static_cast<std::size_t>(g)];
+    const auto n = std::min<std::size_t>(static_cast<std::size_t>(page.nmes()), v.size());
+    for (std::size_t i = 0; i < n; ++i)
+        if (!std::isnan(v[i]))
+            return false;
+    return true;
+}
+
+void EcritCellule(Tpage& page, int g, int r, double x)
+{
+    TVecteur& v = page.ValeurVar[static_cast<std::size_t>(g)];
+    if (static_cast<std::size_t>(r) < v.size())
+        v[static_cast<std::size_t>(r)] = x;
+}
+
+// An ISO date and time "yyyy-mm-ddThh:nn:ss.fff" as "yyyy/mm/dd hh:nn:ss"; the dates of the
+// rest of the file are then read year first.
+QString NormaliseDateISO(EtatImportCSV& e, QStringView s)
+{
+    QString t = s.toString();
+    const qsizetype iT = t.indexOf(u'T');
+    if (iT >= 0)
+        t[iT] = u' ';
+    const qsizetype point = t.indexOf(u'.');
+    if (point >= 0)
+        t.truncate(point);
+    if (t.endsWith(u'Z'))
+        t.chop(1);
+    for (int k = 0; k < 2; ++k) {
+        const qsizetype tiret = t.indexOf(u'-');
+        if (tiret >= 0)
+            t[tiret] = u'/';
+    }
+    e.dateISO = true;
+    return t;
+}
+
+// One field of a data row into quantity g; counts the missing values.
+double LitValeurCSV(EtatImportCSV& e, QStringView s, int g, int& nmanque)
+{
+    if (s.isEmpty() || (s.size() == 3 && (s.compare(u"NAN", Qt::CaseInsensitive) == 0 || s.compare(u"INF", Qt::CaseInsensitive) == 0))) {
+        ++nmanque;
+        return NaN;
+    }
+    // One pass for the marks of times, dates, angles and ISO dates.
+    qsizetype c = -1, b = -1, degre = -1, blanc = -1;
+    bool iso = false;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        switch (s[i].unicode()) {
+        case u':':
+            c = c < 0 ? i : c;
+            break;
+        case u'/':
+            b = b < 0 ? i : b;
+            break;
+        case u'\u00B0':
+            degre = degre < 0 ? i : degre;
+            break;
+        case u' ':
+            blanc = blanc < 0 ? i : blanc;
+            break;
+        case u'T':
+            iso = true;
+            break;
+        default:
+            break;
+        }
+    }
+    const qsizetype d = degre >= 0 ? degre : blanc;
+    QString texteISO;
+    if (iso) {
+        texteISO = NormaliseDateISO(e, s);
+        s = texteISO;
+        b = s.indexOf(u'/');
+    }
+    if (c < 0 && b < 0 && d < 0) {
+        const double x = ChampVersReel(s);
+        if (std::isnan(x))
+            ++nmanque;
+        return x;
+    }
+    TformatsDate formats = e.formatsDate;
+    if (e.dateISO)
+        formats.ordre = TformatsDate::anneeMoisJour;
+    double x = NaN;
+    Tgrandeur* q = tabGrandeurs[g];
+    if (c >= 0 && b >= 0) {
+        x = LitDateCSV(s, formats);
+        e.colonneDateHeure = g;
+        q->FormatU = fDateTime;
+    } else if (c >= 0) {
+        x = LitHeureCSV(s);
+        e.colonneHeure = g;
+        q->FormatU = fTime;
+    } else if (b >= 0) {
+        x = LitDateCSV(s, formats);
+        e.colonneDate = g;
+        q->FormatU = fDate;
+    } else {
+        try {
+            x = DMSTexteVersDegre(s.toString());
+        } catch (const EErreur&) {
+            x = NaN;
+        }
+    }
+    if (std::isnan(x))
+        ++nmanque;
+    return x;
+}
+
+// Columns past the document's variables get the quantities "V" followed by their number; without
+// a names line they receive those columns.
+void CreeColonnesV(EtatImportCSV& e)
+{
+    for (int k = NbreVariab + 1; k <= e.nbreColonnes; ++k) {
+        const int g = CreeGrandeurCSV(QStringLiteral("V%1").arg(k), QStringLiteral("V"), QString());
+        if (g == grandeurInconnue)
+            return;
+        if (!e.entetesNoms && e.colonneGrandeur[static_cast<std::size_t>(k - 1)] == grandeurInconnue)
+            e.colonneGrandeur[static_cast<std::size_t>(k - 1)] = g;
+    }
+}
+
+// Room for the rows the file may still hold, made at once: a long table does not grow the page
+// row after row.
+void ReserveLignes(EtatImportCSV& e, Tpage& page)
+{
+    const int lignes = e.fichier.lignesRestantes(NbreLignesMax - page.nmes() - 1);
+    AssureLigne(page, page.nmes() + lignes);
+}
+
+void ChargeLignes(EtatImportCSV& e)
+{
+    e.colonneDateHeure = e.colonneHeure = e.colonneDate = grandeurInconnue;
+    Tpage& page = *tabPages[pageCourante];
+    ReserveLignes(e, page);
+    while (!e.finDonnees && e.ligneValide) {
+        const int r = page.nmes();
+        if (!AssureLigne(page, r))
+            break;
+        if (e.nbreColonnes > NbreVariab)
+            CreeColonnesV(e);
+        int nmanque = 0;
+        for (int j = 0; j < e.nbreColonnes; ++j) {
+            const int g = e.colonneGrandeur[static_cast<std::size_t>(j)];
+            if (g == grandeurInconnue)
+                continue;
+            double x = NaN;
+            if (e.colonnesTexte.test(static_cast<std::size_t>(j)))
+                ++nmanque;
+            else
+                x = LitValeurCSV(e, e.liste[j], g, nmanque);
+            EcritCellule(page, g, r, x);
+        }
+        if (nmanque < 2) {
+            page.EcritNmes(r + 1);
+        } else {
+            // The row is dropped: the next line must not inherit its values.
+            for (int j = 0; j < e.nbreColonnes; ++j) {
+                const int g = e.colonneGrandeur[static_cast<std::size_t>(j)];
+                if (g != grandeurInconnue)
+                    EcritCellule(page, g, r, NaN);
+            }
+        }
+        LitChampsCSV(e);
+    }
+
+    if (e.colonneHeure != grandeurInconnue && e.colonneDate != grandeurInconnue &&
+        e.colonneDateHeure == grandeurInconnue) {
+        QStringList memo = VueDocument().LignesMemo();
+        memo << QStringLiteral("t=") + tabGrandeurs[e.colonneDate]->nom + u'+' + tabGrandeurs[e.colonneHeure]->nom
+             << QStringLiteral("'t=date et heure");
+        VueDocument().FixeLignesMemo(memo);
+    }
+    SupprimeGrandeursCSV(e);
+    // Columns that received no value at all; an added page deletes none of the document's own.
+    for (int k = NbreVariab - 1; k >= 0; --k) {
+        const int g = indexVariab[static_cast<std::size_t>(k)];
+        if (g >= e.grandeursAvant && EstVariableExp(g) && SansValeur(*tabPages[pageCourante], g))
+            SupprimeGrandeur(static_cast<TcodeGrandeur>(g));
+    }
+}
+
+// Rows whose decimal comma is also the separator: fields 2c and 2c+1 make the value of column c.
+void ChargeLignesVirgule(EtatImportCSV& e, int colonnes)
+{
+    Tpage& page = *tabPages[pageCourante];
+    ReserveLignes(e, page);
+    QString nombre;
+    while (!e.finDonnees && e.ligneValide && e.nbreColonnes >= 2 * colonnes) {
+        const int r = page.nmes();
+        if (!AssureLigne(page, r))
+            break;
+        page.EcritNmes(r + 1);
+        for (int c = 0; c < colonnes; ++c) {
+            const int g = e.colonneGrandeur[static_cast<std::size_t>(c)];
+            if (g == grandeurInconnue)
+                continue;
+            nombre.clear();
+            nombre += e.liste[2 * c];
+            nombre += u',';
+            nombre += e.liste[2 * c + 1];
+            EcritCellule(page, g, r, ChampVersReel(nombre));
+        }
+        LitChampsCSV(e);
+    }
+}
+
+void ChargeTableNouvelle(EtatImportCSV& e)
+{
+    int colonnesEntete = 0;
+    if (e.entetesNoms) {
+        e.colonneGrandeur.fill(grandeurInconnue);
+        e.aSupprimer.clear();
+        do {
+            LitChampsCSV(e);
+        } while (!e.finDonnees && !EstLigneNoms(e));
+        e.uniteTrouvee = false;
+        colonnesEntete = e.nbreColonnes;
+        for (int j = 0; j < e.nbreColonnes; ++j) {
+            const QString sens = e.liste.texte(j);
+            AnalyseEntete(e, j);
+            QString nom = e.noms[static_cast<std::size_t>(j)];
+            if (nom.isEmpty())
+                continue;
+            if (nom == QLatin1String("xaxis"))
+                nom = QStringLiteral("t");
+            if (IndexNom(nom) != grandeurInconnue)
+                nom += QString::number(j);
+            if (IndexNom(nom) != grandeurInconnue)
+                continue;
+            if (nom[0].isDigit()) {
+                nom.prepend(u'V');
+                if (IndexNom(nom) != grandeurInconnue)
+                    nom += QString::number(j);
+                if (IndexNom(nom) != grandeurInconnue)
+                    continue;
+            }
+            const int g = CreeGrandeurCSV(nom, e.unites[static_cast<std::size_t>(j)], sens);
+            if (g == grandeurInconnue)
+                break; // the document is full: the further columns are not read
+            e.colonneGrandeur[static_cast<std::size_t>(j)] = g;
+        }
+        e.colonnesTexte.reset();
+        e.aSupprimer.clear();
+        LitChampsCSV(e);
+        if (!e.uniteTrouvee && !e.ligneValide && !e.finDonnees) {
+            // The units line.
+            e.aSupprimer.clear();
+            for (int j = 0; j < e.nbreColonnes; ++j) {
+                QString u = e.liste.texte(j);
+                if (u == QStringLiteral("Volt\u00B2"))
+                    u = QStringLiteral("V2");
+                else if (u == QStringLiteral("Ampere\u00B2"))
+                    u = QStringLiteral("A2");
+                else if (u == QLatin1String("Volt"))
+                    u = QStringLiteral("V");
+                else if (u == QLatin1String("second"))
+                    u = QStringLiteral("s");
+                const int g = e.colonneGrandeur[static_cast<std::size_t>(j)];
+                if (u.contains(QLatin1String("_Time"))) {
+                    if (u.contains(u'1')) {
+                        u = QStringLiteral("s");
+                        if (g != grandeurInconnue && IndexNom(QStringLiteral("t")) == grandeurInconnue) {
+                            tabGrandeurs[g]->nom = QStringLiteral("t");
+                            e.noms[static_cast<std::size_t>(j)] = QStringLiteral("t");
+                        }
+                    } else if (g != grandeurInconnue) {
+                        AjouteASupprimer(e, tabGrandeurs[g]->nom);
+                    }
+                }
+                if (g != grandeurInconnue)
+                    tabGrandeurs[g]->AffecteNomUnite(u);
+            }
+            LitChampsCSV(e);
+        }
+        if (!e.ligneValide && !e.finDonnees) {
+            // The meanings line.
+            for (int j = 0; j < e.nbreColonnes; ++j) {
+                const int g = e.colonneGrandeur[static_cast<std::size_t>(j)];
+                if (g != grandeurInconnue)
+                    tabGrandeurs[g]->fonct->expression = e.liste.texte(j);
+            }
+            e.colonnesTexte.reset();
+            e.aSupprimer.clear();
+            LitChampsCSV(e);
+        }
+    } else {
+        e.colonneGrandeur.fill(grandeurInconnue);
+        LitChampsCSV(e);
+        for (int j = 0; j < e.nbreColonnes; ++j) {
+            const int g = j == 0 ? CreeGrandeurCSV(QStringLiteral("t"), QStringLiteral("s"), QString())
+                                 : CreeGrandeurCSV(QStringLiteral("V%1").arg(j + 1), QStringLiteral("V"), QString());
+            if (g == grandeurInconnue)
+                break;
+            e.colonneGrandeur[static_cast<std::size_t>(j)] = g;
+        }
+    }
+
+    if (!AjoutePage())
+        return;
+    if (e.separateur == u',' && e.entetesNoms && colonnesEntete > 0 && e.nbreColonnes >= 2 * colonnesEntete)
+        ChargeLignesVirgule(e, colonnesEntete);
+    else
+        ChargeLignes(e);
+    if (NbreGrandeurs > 0 && tabPages[pageCourante]->nmes() > 0) {
+        e.resultat = true;
+        MajListesGrandeurs();
+    }
+}
+
+void ChargeTablePage(EtatImportCSV& e)
+{
+    e.colonneGrandeur.fill(grandeurInconnue);
+    for (int j = 0; j < NbreVariabExp && j < maxColonnesCSV; ++j)
+        e.colonneGrandeur[static_cast<std::size_t>(j)] = VariableExp(j);
+    if (e.entetesNoms) {
+        LitChampsCSV(e);
+        if (e.nbreColonnes > NbreVariabExp) {
+            AfficheErreur(QStringLiteral("Pas le même nombre de variables"), 0);
+            return;
+        }
+        std::set<int> prises;
+        for (int j = 0; j < e.nbreColonnes; ++j) {
+            AnalyseEntete(e, j);
+            QString& nom = e.noms[static_cast<std::size_t>(j)];
+            int g = VariableNommee(nom);
+            if (g != grandeurInconnue && prises.count(g)) {
+                nom += QString::number(j);
+                g = VariableNommee(nom);
+            }
+            if (g == grandeurInconnue || prises.count(g)) {
+                g = grandeurInconnue;
+                for (int k = 0; k < NbreVariabExp; ++k) {
+                    if (!prises.count(VariableExp(k))) {
+                        g = VariableExp(k);
+                        break;
+                    }
+                }
+            }
+            if (g == grandeurInconnue) {
+                AfficheErreur(QStringLiteral("Fichiers incompatibles"), 0);
+                return;
+            }
+            prises.insert(g);
+            e.colonneGrandeur[static_cast<std::size_t>(j)] = g;
+        }
+        // The units and meanings lines, when there are.
+        for (int k = 0; k < 3; ++k) {
+            LitChampsCSV(e);
+            if (e.ligneValide || e.finDonnees)
+                break;
+        }
+    } else {
+        LitChampsCSV(e);
+    }
+    e.colonnesTexte.reset();
+    e.aSupprimer.clear();
+    if (!AjoutePage())
+        return;
+    ChargeLignes(e);
+    e.resultat = tabPages[pageCourante]->nmes() > 0;
+}
+
+// A first column "Date" of a new document becomes t in days from the first row, with a text
+// column "Date" that shows each day.
+void AppliqueColonneDate()
+{
+    if (NbreGrandeurs == 0 || tabGrandeurs[0]->nom != QLatin1String("Date"))
+        return;
+    Tgrandeur* t = tabGrandeurs[0];
+    t->nom = QStringLiteral("t");
+    t->AffecteNomUnite(QStringLiteral("jour"));
+    t->FormatU = fDefaut;
+    const int d = CreeGrandeurCSV(QStringLiteral("Date"), QString(), QString());
+    if (d == grandeurInconnue)
+        return;
+    tabGrandeurs[d]->fonct->genreC = g_texte;
+    MajListesGrandeurs();
+    Tpage& page = *tabPages[pageCourante];
+    TVecteur& v = page.ValeurVar[0];
+    const double t0 = page.nmes() > 0 ? v[0] : NaN;
+    const QLocale c = QLocale::c();
+    for (int i = 0; i < page.nmes(); ++i) {
+        const double x = v[static_cast<std::size_t>(i)];
+        const QDateTime jour = JoursVersDateHeure(x);
+        page.setTexteVar(d, i, jour.isValid() ? c.toString(jour.date(), QStringLiteral("dd MMM yyyy")) : QString());
+        v[static_cast<std::size_t>(i)] = x - t0;
+    }
+}
+
+// An import that fails leaves the document as it found it: the pages and quantities it added
+// go.
+void Annule(const EtatImportCSV& e)
+{
+    for (int p = NbrePages; p > e.pagesAvant && p >= 1; --p)
+        SupprimePage(p, false);
+    for (int g = NbreGrandeurs - 1; g >= e.grandeursAvant; --g)
+        RetireGrandeur(static_cast<TcodeGrandeur>(g));
+    if (pageCourante > NbrePages)
+        pageCourante = NbrePages;
+    if (pageCourante >= 1 && pageCourante <= NbrePages && tabPages[pageCourante])
+        tabPages[pageCourante]->AffecteVariableP(false);
+}
+
+// The generic table: from the first line with a separator, after the title and "#" lines.
+void ImporteTable(EtatImportCSV& e)
+{
+    int nlignes = 0;
+    while (!ContientSeparateur(e.ligne) && !e.fichier.fin()) {
+        ++nlignes;
+        e.ligne = e.fichier.litLigne().toString();
+        ChoisitSeparateurCSV(e, e.ligne);
+    }
+    if (!ContientSeparateur(e.ligne)) {
+        // No line has a separator: one column, from the first line.
+        e.uneColonne = true;
+        nlignes = 0;
+        e.fichier.reouvre();
+        e.ligne = e.fichier.litLigne().toString();
+    }
+    while (e.ligne.startsWith(u'#') && !e.fichier.fin()) {
+        ++nlignes;
+        e.ligne = e.fichier.litLigne().toString();
+    }
+    QString sansGuillemets = e.ligne;
+    sansGuillemets.remove(u'"');
+    e.entetesNoms = !IsLigneNombres(sansGuillemets);
+
+    for (int k = 0; k < 4 && !e.fichier.fin(); ++k) {
+        if (LitLigneSansNul(e).contains(QLatin1String("UviLine"))) {
+            ImporteUviLine(e);
+            return;
+        }
+    }
+
+    e.fichier.reouvre();
+    e.finDonnees = false;
+    e.nbreColonnes = 0;
+    e.commentaire.clear();
+    for (int i = 0; i < nlignes; ++i) {
+        const QStringView l = e.fichier.litLigne();
+        if (l.startsWith(u'#'))
+            e.commentaire += l.sliced(1);
+        else if (i == 0)
+            e.commentaire = l.toString();
+    }
+    if (e.nouveau)
+        ChargeTableNouvelle(e);
+    else
+        ChargeTablePage(e);
+    if (!e.resultat)
+        return;
+    if (e.nouveau) {
+        AppliqueColonneDate();
+        tabPages[pageCourante]->CommentaireP = e.commentaire;
+    }
+    tabPages[pageCourante]->AffecteVariableP(false);
+}
+
+void Reconnait(EtatImportCSV& e)
+{
+    e.fichier.reouvre();
+    const QString ligne1 = e.fichier.litLigne().toString();
+    const QString ligne2 = e.fichier.litLigne().toString();
+    e.fichier.reouvre();
+    e.ligne = e.fichier.litLigne().toString();
+    ChoisitSeparateurCSV(e, e.ligne);
+    if (!e.isPasco) {
+        static const QStringList motsEssais{QStringLiteral("Set"), QStringLiteral("Calibrate"),
+                                            QStringLiteral("Run #"), QStringLiteral("Monitor Run"),
+                                            QStringLiteral("Ex\u00C3\u00A9cuter"), QStringLiteral("Ex\u00E9cuter")};
+        for (const QString& mot : motsEssais)
+            if (CompteOccurrences(ligne1, mot) > 5)
+                e.isPasco = true;
+    }
+    if (e.isPasco)
+        ImportePasco(e);
+    else if (ligne1.contains(QLatin1String("Record Length")))
+        ImporteOscilloRecord(e);
+    else if (ligne1.contains(QLatin1String("IR Camera")))
+        ImporteCameraIR(e);
+    else if (ligne1.contains(QLatin1String("Memory Length")))
+        ImporteOscilloMemoire(e);
+    else if (ligne1.contains(QLatin1String("DESCRIPTION")) && ligne2.contains(QLatin1String("MANUFACTURE")))
+        ImporteOscilloDescription(e);
+    else if (ligne1.contains(QLatin1String("SOMMAIRE")) && ligne2.contains(QLatin1String("BUTER")) &&
+             ligne2.contains(QLatin1String("ARR")))
+        ImporteConductimetre(e);
+    else
+        ImporteTable(e);
+}
+
+} // namespace
+
+int CreeGrandeurCSV(const QString& nom, const QString& unite, const QString& sens)
+{
+    const int avant = NbreGrandeurs;
+    const int g = AjouteGrandeurExp(nom, Variable);
+    if (g == grandeurInconnue)
+        return grandeurInconnue;
+    if (g >= avant) {
+        tabGrandeurs[g]->AffecteNomUnite(unite);
+        tabGrandeurs[g]->fonct->expression = sens;
+    }
+    return g;
+}
+
+bool AssureLigne(Tpage& page, int r)
+{
+    if (r < 0 || r >= NbreLignesMax)
+        return false;
+    if (r <= page.NmesMax)
+        return true;
+    const int n = page.nmes();
+    page.EcritNmes(r + 1);
+    page.EcritNmes(n);
+    return r <= page.NmesMax;
+}
+
+int VariableExp(int k)
+{
+    return k >= 0 && k < NbreVariabExp ? indexVariabExp[static_cast<std::size_t>(k)] : grandeurInconnue;
+}
+
+void SupprimeGrandeursCSV(EtatImportCSV& e)
+{
+    for (const QString& nom : std::as_const(e.aSupprimer)) {
+        const int g = IndexGrandeur(nom);
+        if (g >= e.grandeursAvant && g < NbreGrandeurs)
+            SupprimeGrandeur(static_cast<TcodeGrandeur>(g));
+    }
+    e.aSupprimer.clear();
+}
+
+bool ImporteFichierCSV(const QString& NomFichier, bool nouveau, bool isPasco, const TformatsDate& formats)
+{
+    EtatImportCSV e;
+    e.nomFichier = NomFichier;
+    e.nouveau = nouveau;
+    e.isPasco = isPasco;
+    e.formatsDate = formats;
+    e.grandeursAvant = NbreGrandeurs;
+    e.pagesAvant = NbrePages;
+    erreurFichier = texteDonneesIncorrectes;
+    modeAcquisition = acqFichier;
+    e.fichier.ouvre(NomFichier);
+    try {
+        Reconnait(e);
+    } catch (const std::exception&) {
+        erreurFichier = texteErreurLecture;
+        e.resultat = false;
+    }
+    if (!e.resultat && !nouveau)
+        Annule(e);
+    return e.resultat;
+}

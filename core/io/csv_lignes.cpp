@@ -1,0 +1,654 @@
+// The line machinery of the table importers: the file in memory, the fields of a line, their
+// cleaning and classification, the analysis of header fields and the folding of titles.
+#include "io/csv_etat.h"
+
+#include "util/erreurs.h"
+#include "util/tavutil_nombres_interne.h"
+
+#include <QDate>
+#include <QFile>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// "Ã": the first byte of the accented letters of UTF-8 text read as 8-bit text; "â": that of
+// the primes.
+constexpr char16_t aTilde = u'\u00C3';
+constexpr char16_t aCirconflexe = u'\u00E2';
+
+bool EstCaractereNombreCSV(QChar c)
+{
+    switch (c.unicode()) {
+    case u' ':
+    case u'"':
+    case u'\'':
+    case u'+':
+    case u',':
+    case u'-':
+    case u'.':
+    case u'/':
+    case u':':
+    case u'E':
+    case u'T':
+    case u'e':
+    case u'\u00B0':
+        return true;
+    default:
+        return c >= u'0' && c <= u'9';
+    }
+}
+
+bool EstCaractereUniteCSV(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'1' && u <= u'3') || u == u'%' ||
+           u == u'-' || u == u'.' || u == u'/' || u == u'\u00B0';
+}
+
+// Classification of one cleaned field: a number field (every character a number character, or
+// "NAN", "INF"), and whether it holds a digit.
+struct Tclasse {
+    bool nombre;
+    bool chiffre;
+};
+
+Tclasse ClasseChamp(QStringView s)
+{
+    bool chiffre = false;
+    bool nombre = true;
+    for (const QChar c : s) {
+        if (!EstCaractereNombreCSV(c)) {
+            nombre = false;
+            break;
+        }
+        chiffre = chiffre || (c >= u'0' && c <= u'9');
+    }
+    if (!nombre && s.size() == 3 &&
+        (s.compare(u"NAN", Qt::CaseInsensitive) == 0 || s.compare(u"INF", Qt::CaseInsensitive) == 0))
+        nombre = true;
+    return {nombre, chiffre};
+}
+
+// Text of several bytes a character, decoded whole: UTF-16 (marked, or ASCII with its NUL
+// bytes) and valid UTF-8 with non-ASCII characters. A null text for text of one byte a character.
+QString DecodeLarge(const QByteArray& octets)
+{
+    const auto* u = reinterpret_cast<const unsigned char*>(octets.constData());
+    const qsizetype n = octets.size();
+    if (n >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF)
+        return QString::fromUtf8(octets.constData() + 3, n - 3);
+    auto utf16 = [&](qsizetype debut, bool bigEndian) {
+        QStringDecoder d(bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE,
+                         QStringConverter::Flag::Stateless);
+        QString t = d(QByteArrayView(octets).sliced(debut));
+        return t.isNull() ? QString(QLatin1String("")) : t;
+    };
+    if (n >= 2 && u[0] == 0xFF && u[1] == 0xFE)
+        return utf16(2, false);
+    if (n >= 2 && u[0] == 0xFE && u[1] == 0xFF)
+        return utf16(2, true);
+    // ASCII text in UTF-16 without a mark: every other byte is NUL.
+    if (n >= 4 && u[0] != 0 && u[1] == 0 && u[2] != 0 && u[3] == 0)
+        return utf16(0, false);
+    if (n >= 4 && u[0] == 0 && u[1] != 0 && u[2] == 0 && u[3] != 0)
+        return utf16(0, true);
+    // Plain ASCII, the common case of long tables, needs no decoder.
+    std::uint64_t hauts = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t mot;
+        std::memcpy(&mot, u + i, 8);
+        hauts |= mot;
+    }
+    for (; i < n; ++i)
+        hauts |= u[i];
+    if ((hauts & 0x8080808080808080ULL) == 0)
+        return {};
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString texte = utf8(octets);
+    if (utf8.hasError())
+        return {};
+    return texte;
+}
+
+// Reads an unsigned decimal integer of 1 to `max` digits; -1 when it is not one.
+int Entier(QStringView s, int max)
+{
+    if (s.isEmpty() || s.size() > max)
+        return -1;
+    int v = 0;
+    for (const QChar c : s) {
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    return v;
+}
+
+} // namespace
+
+// ---- The file
+
+void TfichierCSV::ouvre(const QString& nom)
+{
+    QFile f(nom);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EInOutError(QStringLiteral("Cannot open file \"%1\". %2").arg(nom, f.errorString()));
+    QByteArray octets = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw EInOutError(QStringLiteral("Cannot read file \"%1\". %2").arg(nom, f.errorString()));
+    QString texte = DecodeLarge(octets);
+    if (texte.isNull())
+        ouvreOctets(std::move(octets));
+    else
+        ouvreTexte(std::move(texte));
+}
+
+void TfichierCSV::ouvreTexte(QString texte)
+{
+    octetParOctet_ = false;
+    octets_.clear();
+    texte_ = std::move(texte);
+    pos_ = 0;
+    chercheFinDeLigne(reinterpret_cast<const char16_t*>(texte_.constData()));
+}
+
+void TfichierCSV::ouvreOctets(QByteArray octets)
+{
+    octetParOctet_ = true;
+    texte_.clear();
+    octets_ = std::move(octets);
+    pos_ = 0;
+    chercheFinDeLigne(reinterpret_cast<const unsigned char*>(octets_.constData()));
+}
+
+template <class C> void TfichierCSV::chercheFinDeLigne(const C* d)
+{
+    breakPremier_ = u'\n';
+    breakSecond_ = 0;
+    const qsizetype n = taille();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = d[i];
+        if (c == u'\r' || c == u'\n') {
+            breakPremier_ = c;
+            const char16_t autre = c == u'\r' ? u'\n' : u'\r';
+            if (i + 1 < n && d[i + 1] == autre)
+                breakSecond_ = autre;
+            break;
+        }
+    }
+}
+
+// The end of the line that starts at pos_, and where the next one starts.
+template <class C> qsizetype TfichierCSV::finDeLigne(const C* d, qsizetype& suivante) const
+{
+    const qsizetype n = taille();
+    qsizetype i = pos_;
+    while (i < n && d[i] != u'\n' && d[i] != u'\r')
+        ++i;
+    if (i < n && d[i] == breakPremier_ && breakSecond_ != 0 && i + 1 < n && d[i + 1] == breakSecond_)
+        suivante = i + 2;
+    else
+        suivante = i + 1;
+    return i;
+}
+
+QStringView TfichierCSV::litLigne()
+{
+    if (pos_ >= taille())
+        return {};
+    qsizetype suivante = 0;
+    if (!octetParOctet_) {
+        const QChar* d = texte_.constData();
+        const qsizetype fin = finDeLigne(reinterpret_cast<const char16_t*>(d), suivante);
+        const QStringView ligne(d + pos_, fin - pos_);
+        pos_ = suivante;
+        return ligne;
+    }
+    const auto* d = reinterpret_cast<const unsigned char*>(octets_.constData());
+    const qsizetype fin = finDeLigne(d, suivante);
+    ligne_.resize(fin - pos_);
+    char16_t* l = reinterpret_cast<char16_t*>(ligne_.data());
+    for (qsizetype i = pos_; i < fin; ++i)
+        *l++ = d[i];
+    pos_ = suivante;
+    return ligne_;
+}
+
+int TfichierCSV::lignesRestantes(int plafond) const
+{
+    auto compte = [&](const auto* d) {
+        int n = 0;
+        const qsizetype t = taille();
+        for (qsizetype i = pos_; i < t && n < plafond; ++i)
+            n += d[i] == breakPremier_;
+        if (n < plafond && pos_ < t && d[t - 1] != breakPremier_ && (breakSecond_ == 0 || d[t - 1] != breakSecond_))
+            ++n;
+        return n;
+    };
+    if (octetParOctet_)
+        return compte(reinterpret_cast<const unsigned char*>(octets_.constData()));
+    return compte(reinterpret_cast<const char16_t*>(texte_.constData()));
+}
+
+// ---- The fields
+
+void TlisteChampsCSV::decoupe(QStringView ligne, QChar separateur, bool guillemets)
+{
+    champs_.clear();
+    const qsizetype n = ligne.size();
+    qsizetype p = 0;
+    while (p < n && count() < maxChamps) {
+        const int k = count();
+        if (guillemets && ligne[p] == u'"') {
+            // A quoted field, then whatever stands before the separator.
+            QString propre;
+            bool simple = true;
+            qsizetype i = p + 1;
+            qsizetype finGuillemets = n;
+            while (i < n) {
+                if (ligne[i] == u'"') {
+                    if (i + 1 < n && ligne[i + 1] == u'"') {
+                        simple = false;
+                        propre += u'"';
+                        i += 2;
+                        continue;
+                    }
+                    finGuillemets = i;
+                    break;
+                }
+                propre += ligne[i];
+                ++i;
+            }
+            qsizetype fin = finGuillemets < n ? finGuillemets + 1 : n;
+            qsizetype sep = fin;
+            while (sep < n && ligne[sep] != separateur)
+                ++sep;
+            if (sep > fin) {
+                simple = false;
+                propre += ligne.sliced(fin, sep - fin);
+            }
+            if (simple) {
+                champs_.push_back(ligne.sliced(p + 1, std::min(finGuillemets, n) - p - 1));
+            } else {
+                propres_[static_cast<std::size_t>(k)] = std::move(propre);
+                champs_.push_back(propres_[static_cast<std::size_t>(k)]);
+            }
+            p = sep;
+        } else {
+            qsizetype sep = p;
+            while (sep < n && ligne[sep] != separateur)
+                ++sep;
+            champs_.push_back(ligne.sliced(p, sep - p));
+            p = sep;
+        }
+        if (p < n) {
+            // On the separator: a final one leaves an empty last field.
+            ++p;
+            if (p == n && count() < maxChamps)
+                champs_.push_back(QStringView());
+        }
+    }
+}
+
+void TlisteChampsCSV::remplace(int j, QStringView s)
+{
+    if (j >= 0 && j < count())
+        champs_[static_cast<std::size_t>(j)] = s;
+}
+
+void TlisteChampsCSV::remplace(int j, QString s)
+{
+    if (j < 0 || j >= count())
+        return;
+    propres_[static_cast<std::size_t>(j)] = std::move(s);
+    champs_[static_cast<std::size_t>(j)] = propres_[static_cast<std::size_t>(j)];
+}
+
+// ---- Cleaning and classification
+
+QString NettoieChamp(QStringView s)
+{
+    const QStringView t = s.trimmed();
+    QString r;
+    r.reserve(t.size());
+    bool prime = false, seconde = false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c == aCirconflexe && i + 2 < t.size() && (t[i + 1] == u'\u20AC' || t[i + 1] == u'\u0080')) {
+            // "â€²" and "â€³": the prime and double prime (the first of each).
+            if (!prime && t[i + 2] == u'\u00B2') {
+                r += u'\'';
+                prime = true;
+                i += 2;
+                continue;
+            }
+            if (!seconde && t[i + 2] == u'\u00B3') {
+                r += u'"';
+                seconde = true;
+                i += 2;
+                continue;
+            }
+        }
+        if (c != aTilde) {
+            r += c;
+            continue;
+        }
+        if (++i >= t.size())
+            break;
+        switch (t[i].unicode()) {
+        case u'\u00A7':
+            r += u'c';
+            break;
+        case u'\u00A8':
+        case u'\u00A9':
+        case u'\u00AA':
+        case u'\u00AB':
+            r += u'e';
+            break;
+        case u'\u00B0':
+            r += u'\u00B0';
+            break;
+        case u'\u00B2':
+            r += u'2';
+            break;
+        case u'\u00B4':
+            r += u'o';
+            break;
+        case u'\u00BB':
+        case u'\u00BC':
+            r += u'u';
+            break;
+        default:
+            break;
+        }
+    }
+    return r;
+}
+
+void LitChampsCSV(EtatImportCSV& e)
+{
+    e.nbreColonnes = 0;
+    e.ligneValide = false;
+    e.colonnesTexte.reset();
+    e.finDonnees = e.finDonnees || e.fichier.fin();
+    if (e.finDonnees) {
+        e.liste.decoupe({}, e.separateur, e.guillemets);
+        return;
+    }
+    e.liste.decoupe(e.fichier.litLigne(), e.separateur, e.guillemets);
+    e.nbreColonnes = std::min(e.liste.count(), maxColonnesCSV - 1);
+    if (e.nbreColonnes == 0) {
+        e.finDonnees = true;
+        return;
+    }
+    int ntexte = 0;
+    bool chiffre = false;
+    for (int j = 0; j < e.nbreColonnes; ++j) {
+        const QStringView brut = e.liste[j];
+        const QStringView t = brut.trimmed();
+        if (t.contains(aTilde) || t.contains(aCirconflexe))
+            e.liste.remplace(j, NettoieChamp(t));
+        else if (t.size() != brut.size())
+            e.liste.remplace(j, t);
+        const Tclasse classe = ClasseChamp(e.liste[j]);
+        if (!classe.nombre) {
+            e.colonnesTexte.set(static_cast<std::size_t>(j));
+            ++ntexte;
+        } else {
+            chiffre = chiffre || classe.chiffre;
+        }
+    }
+    if (e.liste[e.nbreColonnes - 1].isEmpty())
+        --e.nbreColonnes;
+    // A word in the first field of a narrow table closes it; elsewhere, or in a wide table, a
+    // text field is one missing value of a data row.
+    const bool fermeture = e.colonnesTexte.test(0) && e.nbreColonnes < 5;
+    e.ligneValide = e.nbreColonnes > 0 && (ntexte == 0 || (chiffre && !fermeture));
+}
+
+bool EstLigneNoms(EtatImportCSV& e)
+{
+    const int minimum = e.uneColonne ? 1 : 2;
+    bool unNom = false;
+    bool vide = false;
+    for (int j = 0; j < e.nbreColonnes; ++j) {
+        if (e.liste[j].isEmpty())
+            vide = true;
+        else
+            unNom = true;
+    }
+    const QStringView premier = e.liste[0];
+    const bool noms = e.nbreColonnes >= minimum && unNom && !premier.isEmpty() && !premier.startsWith(u'#');
+    if (vide) {
+        for (int j = 0; j <= std::min(e.nbreColonnes - 1, 6); ++j) {
+            if (!e.liste[j].isEmpty())
+                continue;
+            if (j == 0)
+                e.liste.remplace(j, QStringLiteral("t"));
+            else if (j <= 2)
+                e.liste.remplace(j, QStringLiteral("V%1").arg(j));
+            else
+                e.liste.remplace(j, QStringLiteral("Var%1").arg(j));
+        }
+    }
+    return noms;
+}
+
+QString NomSansAccent(QStringView s)
+{
+    QString r;
+    r.reserve(s.size());
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        if ((u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9')) {
+            r += c;
+            continue;
+        }
+        switch (u) {
+        case u'é':
+        case u'è':
+        case u'ê':
+        case u'ë':
+            r += u'e';
+            break;
+        case u'à':
+        case u'â':
+            r += u'a';
+            break;
+        case u'ù':
+        case u'ü':
+            r += u'u';
+            break;
+        case u'ï':
+            r += u'i';
+            break;
+        case u'ô':
+            r += u'o';
+            break;
+        default:
+            break;
+        }
+    }
+    return r;
+}
+
+void AnalyseEntete(EtatImportCSV& e, int j)
+{
+    QString h = e.liste.texte(j);
+    e.noms[j] = h;
+    // "x en m": only the word "en" standing alone after the name.
+    qsizetype p = h.indexOf(QLatin1String("en "));
+    while (p >= 0 && !(p > 1 && h[p - 1] == u' '))
+        p = h.indexOf(QLatin1String("en "), p + 1);
+    if (p > 1) {
+        QString unite;
+        for (const QChar c : QStringView(h).sliced(p + 3).left(4))
+            if (EstCaractereUniteCSV(c))
+                unite += c;
+        e.noms[j] = NomSansAccent(QStringView(h).left(p));
+        e.uniteTrouvee = true;
+        if (unite == QLatin1String("Second"))
+            unite = QStringLiteral("s");
+        else if (unite == QLatin1String("Volt"))
+            unite = QStringLiteral("V");
+        e.unites[j] = unite;
+        return;
+    }
+    const qsizetype serie = h.indexOf(QLatin1String("Serie #"));
+    if (serie == 0)
+        h.clear();
+    else if (serie > 0)
+        h.truncate(serie);
+    if (serie >= 0)
+        e.liste.remplace(j, h);
+    const qsizetype p1 = h.indexOf(u'(');
+    const qsizetype p2 = h.indexOf(u')');
+    if (p1 > 0 && p2 > p1) {
+        QString unite = h.mid(p1 + 1, p2 - p1 - 1);
+        e.noms[j] = NomSansAccent(QStringView(h).left(p1));
+        e.uniteTrouvee = true;
+        static const std::array<std::pair<const char*, const char*>, 8> remplacements{{{"Second", "s"},
+                                                                                      {"degrees", "\u00B0"},
+                                                                                      {"Volt", "V"},
+                                                                                      {"undefined", ""},
+                                                                                      {"deg", "\u00B0"},
+                                                                                      {"au", "ua"},
+                                                                                      {"au/d", "ua/j "},
+                                                                                      {"n", "N"}}};
+        for (const auto& [de, vers] : remplacements) {
+            if (unite == QString::fromUtf8(de)) {
+                unite = QString::fromUtf8(vers);
+                break;
+            }
+        }
+        const qsizetype a = unite.indexOf(u'\u00C2');
+        if (a >= 0)
+            unite.remove(a, 1);
+        if (unite == QLatin1String("max") || unite == QLatin1String("min")) {
+            unite.clear();
+            e.uniteTrouvee = false;
+        }
+        e.unites[j] = unite;
+    } else {
+        e.noms[j] = NomSansAccent(h);
+    }
+}
+
+// ---- Numbers, dates and times
+
+double ChampVersReel(QStringView s)
+{
+    QChar separateur = u'.';
+    for (const QChar c : s) {
+        if (c == u',' || c == u'.') {
+            separateur = c;
+            break;
+        }
+    }
+    double x = 0;
+    if (!nombres_interne::LitReelLocale(s, separateur, x))
+        return NaN;
+    return x;
+}
+
+QString LitLigneSansNul(EtatImportCSV& e)
+{
+    QString l = e.fichier.litLigne().toString();
+    l.removeIf([](QChar c) { return c.unicode() <= 1; });
+    return l;
+}
+
+double LitHeureCSV(QStringView s)
+{
+    s = s.trimmed();
+    const qsizetype c1 = s.indexOf(u':');
+    if (c1 < 0)
+        return NaN;
+    const qsizetype c2 = s.indexOf(u':', c1 + 1);
+    const int h = Entier(s.left(c1), 2);
+    const int m = Entier(c2 < 0 ? s.sliced(c1 + 1) : s.sliced(c1 + 1, c2 - c1 - 1), 2);
+    double sec = 0;
+    if (c2 >= 0) {
+        QStringView reste = s.sliced(c2 + 1);
+        qsizetype virgule = reste.indexOf(u'.');
+        if (virgule < 0)
+            virgule = reste.indexOf(u',');
+        const int entiere = Entier(virgule < 0 ? reste : reste.left(virgule), 2);
+        if (entiere < 0)
+            return NaN;
+        sec = entiere;
+        if (virgule >= 0) {
+            const QStringView fraction = reste.sliced(virgule + 1);
+            double f = 0, poids = 0.1;
+            for (const QChar c : fraction) {
+                if (c < u'0' || c > u'9')
+                    return NaN;
+                f += (c.unicode() - u'0') * poids;
+                poids /= 10;
+            }
+            sec += f;
+        }
+    }
+    if (h < 0 || m < 0 || h > 23 || m > 59 || sec >= 60)
+        return NaN;
+    return (h * 3600.0 + m * 60.0 + sec) / 86400.0;
+}
+
+double LitDateCSV(QStringView s, const TformatsDate& formats)
+{
+    s = s.trimmed();
+    const qsizetype blanc = s.indexOf(u' ');
+    const QStringView date = blanc < 0 ? s : s.left(blanc);
+    double heure = 0;
+    if (blanc >= 0) {
+        heure = LitHeureCSV(s.sliced(blanc + 1));
+        if (std::isnan(heure))
+            return NaN;
+    }
+    std::array<QStringView, 3> champs;
+    int n = 0;
+    qsizetype debut = 0;
+    for (qsizetype i = 0; i <= date.size(); ++i) {
+        if (i == date.size() || date[i] == u'/' || date[i] == u'-' || date[i] == u'.') {
+            if (n == 3)
+                return NaN;
+            champs[static_cast<std::size_t>(n++)] = date.sliced(debut, i - debut);
+            debut = i + 1;
+        }
+    }
+    if (n != 3)
+        return NaN;
+    int jour = 0, mois = 0, annee = 0;
+    auto anneeComplete = [](QStringView t) {
+        const int a = Entier(t, 4);
+        if (a < 0 || t.size() > 2)
+            return a;
+        return a < 50 ? 2000 + a : 1900 + a;
+    };
+    if (champs[0].size() == 4 || formats.ordre == TformatsDate::anneeMoisJour) {
+        annee = anneeComplete(champs[0]);
+        mois = Entier(champs[1], 2);
+        jour = Entier(champs[2], 2);
+    } else if (formats.ordre == TformatsDate::moisJourAnnee) {
+        mois = Entier(champs[0], 2);
+        jour = Entier(champs[1], 2);
+        annee = anneeComplete(champs[2]);
+    } else {
+        jour = Entier(champs[0], 2);
+        mois = Entier(champs[1], 2);
+        annee = anneeComplete(champs[2]);
+    }
+    const QDate d(annee, mois, jour);
+    if (annee < 1 || !d.isValid())
+        return NaN;
+    return static_cast<double>(QDate(1899, 12, 30).daysTo(d)) + heure;
+}

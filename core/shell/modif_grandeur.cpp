@@ -1,0 +1,311 @@
+#include "shell/modif_grandeur.h"
+
+#include "model/compile_arbre.h"
+#include "model/compile_document.h"
+#include "model/compile_eval.h"
+#include "model/compile_expression.h"
+#include "model/compile_incertitude.h"
+#include "model/compile_parseur.h"
+#include "model/compile_recalcul.h"
+#include "model/notification.h"
+#include "shell/valeurs_memo.h"
+#include "util/tavutil_messages.h"
+#include "util/tavutil_nombres.h"
+#include "util/tavutil_texte.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr int aideUniteInconnue = 67;
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+bool EstParametre(int index)
+{
+    return index > NbreMaxGrandeurs && index <= 120;
+}
+
+bool DebutNom(QChar c)
+{
+    return QStringView(u" '(*+-/=").contains(c);
+}
+
+bool FinNom(QChar c)
+{
+    return QStringView(u")*+,-/:^").contains(c);
+}
+
+void RenommeFonction(Tfonction* f, const QString& ancien, const QString& nouveau)
+{
+    if (f)
+        f->expression = RenommeTexte(f->expression, ancien, nouveau);
+}
+
+// The uncertainties of quantity `index` and of those after it, on every page, from their new
+// expressions.
+void RecalculeIncertitudes(int index)
+{
+    for (int p = 1; p <= NbrePages; ++p) {
+        if (!tabPages[p])
+            continue;
+        Tpage& page = *tabPages[p];
+        page.AffecteVariableP(false);
+        AffecteConstParam(page, false);
+        for (int i = index; i < NbreGrandeurs; ++i)
+            CalculIncertG(page, static_cast<TcodeGrandeur>(i));
+    }
+    if (pageCourante >= 1 && pageCourante <= NbrePages && tabPages[pageCourante]) {
+        tabPages[pageCourante]->AffecteVariableP(false);
+        AffecteConstParam(*tabPages[pageCourante], false);
+    }
+}
+
+bool AppliqueIncertitudes(Tgrandeur& g, int index, const TsaisieModif& saisie)
+{
+    if (index >= NbreMaxGrandeurs)
+        return true;
+    if (saisie.incertA == g.IncertCalcA->expression && saisie.incertB == g.IncertCalcB->expression)
+        return true;
+    g.IncertCalcA->expression = TexteIncertitude(saisie.incertA);
+    g.IncertCalcB->expression = TexteIncertitude(saisie.incertB);
+    if (!CompileIncertitude(g)) {
+        AfficheErreur(texteErreurCompile + QStringLiteral(" in uncertainties"), 0);
+        return false;
+    }
+    if (g.genreG == ConstanteGlb) {
+        CalculIncertitudeExp(g, g.IncertCourante);
+        return true;
+    }
+    RecalculeIncertitudes(index);
+    EnvoieMessageMaj(MajIncertitude);
+    return true;
+}
+
+bool AppliqueUnite(Tgrandeur& g, int index, const QString& texte, bool& modification)
+{
+    if (texte == g.nomUnite())
+        return true;
+    Tunite essai;
+    essai.AffecteNomUnite(texte);
+    if (!essai.Correct && !ConfirmeOuiNon(QStringLiteral("Not recognized unit, confirm?"), aideUniteInconnue))
+        return false;
+    modification = true;
+    g.AffecteNomUnite(texte);
+    if (index != cFrequence)
+        for (int i = 0; i < NbreGrandeurs; ++i) {
+            Tgrandeur* autre = tabGrandeurs[i];
+            if (autre && (autre->nomUnite().isEmpty() || !autre->UniteDonnee))
+                autre->SetUnite();
+        }
+    EnvoieMessageMaj(index <= NbreMaxGrandeurs ? MajUnite : MajUniteParam);
+    return true;
+}
+
+// Fills the quantity's column of the current page from the expression, row by row.
+void CalculAutomatique(int index, const QString& expression)
+{
+    if (expression.isEmpty() ||
+        !ConfirmeOuiNon(QStringLiteral("Calculate an experimental quantity?!"), 0))
+        return;
+    if (index >= NbreMaxGrandeurs || pageCourante < 1 || pageCourante > NbrePages || !tabPages[pageCourante])
+        return;
+    grandeurAux->fonct->expression = expression;
+    int posErreur = 0;
+    int longErreur = 0;
+    if (!CompileG(*grandeurAux, posErreur, longErreur, 0) || !grandeurAux->fonct->calcul) {
+        AfficheErreur(QStringLiteral("Error in expression"), 0);
+        return;
+    }
+    Tpage& page = *tabPages[pageCourante];
+    AffecteConstParam(page, false);
+    page.AffecteVariableP(false);
+    TVecteur& colonne = page.ValeurVar[static_cast<std::size_t>(index)];
+    const int n = std::min(page.nmes(), static_cast<int>(colonne.size()));
+    for (int i = 0; i < n; ++i) {
+        AffecteLigne(i);
+        colonne[static_cast<std::size_t>(i)] = EvalueElement(grandeurAux->fonct->calcul);
+    }
+    LibereElement(grandeurAux->fonct->calcul);
+}
+
+void Verrouille(Tgrandeur& g, QStringList& memo)
+{
+    if (!ConfirmeOuiNon(QStringLiteral("Converting a calculated quantity to an experimental quantity?!"), 0))
+        return;
+    LibereElement(g.fonct->calcul);
+    g.fonct->genreC = g_experimentale;
+    SupprimeLigneDefinition(memo, g.nom);
+}
+
+} // namespace
+
+QStringList LibellesFormats()
+{
+    return {QStringLiteral("Default"),       QStringLiteral("Exponential"),   QStringLiteral("Fixed"),
+            QStringLiteral("s -> hh:mm:ss"), QStringLiteral("Date et heure"), QStringLiteral("Date"),
+            QStringLiteral("Heure"),         QStringLiteral("Degrees and minutes"), QStringLiteral("Binary"),
+            QStringLiteral("Hexa")};
+}
+
+TchiffresFormat ChiffresFormat(TnombreFormat format)
+{
+    const QString nombre = QStringLiteral("Number of ");
+    switch (format) {
+    case fDefaut:
+    case fFixed:
+        return {true, nombre + QStringLiteral("chiffres"), 2, 12};
+    case fExponent:
+        return {true, nombre + QStringLiteral("décimales"), 0, 12};
+    case fBinary:
+        return {true, nombre + QStringLiteral("bits"), 1, 8};
+    case fHexa:
+        return {true, nombre + QStringLiteral("symboles"), 1, 4};
+    default:
+        return {};
+    }
+}
+
+TpresentationModif PresentationModif(const Tgrandeur& g, int index)
+{
+    TpresentationModif p;
+    const TgenreCalcul calcul = g.fonct->genreC;
+    const bool experimentale = calcul == g_experimentale;
+    p.symboleActif = experimentale;
+    p.uniteVisible = calcul != g_texte;
+    p.calculAutoVisible = g.genreG == Variable && experimentale;
+    if (modeAcquisition == acqSimulation && index == 0) {
+        p.calculAutoVisible = false;
+        p.genre = texteVariableControle;
+    } else if (EstParametre(index)) {
+        p.genre = LibelleGenreGrandeur(g.genreG) + QStringLiteral(" of fit");
+    } else {
+        p.genre = LibelleGenreGrandeur(g.genreG) + u'/' + LibelleGenreCalcul(calcul);
+    }
+    p.verrouVisible = g.genreG == Variable && calcul == g_fonction;
+    p.incertVisible = (index < NbreMaxGrandeurs && experimentale) ||
+                      (g.genreG == ConstanteGlb && g.fonct->depend.none());
+    return p;
+}
+
+QString RenommeTexte(const QString& texte, const QString& ancien, const QString& nouveau)
+{
+    if (ancien.isEmpty())
+        return texte;
+    QString resultat = texte;
+    qsizetype debut = 0;
+    while ((debut = resultat.indexOf(ancien, debut)) >= 0) {
+        const qsizetype fin = debut + ancien.size();
+        const bool avant = debut == 0 || DebutNom(resultat.at(debut - 1));
+        const bool apres = fin == resultat.size() || FinNom(resultat.at(fin));
+        if (avant && apres) {
+            resultat.replace(debut, ancien.size(), nouveau);
+            debut += nouveau.size();
+        } else {
+            ++debut;
+        }
+    }
+    return resultat;
+}
+
+void RenommeExpressions(QStringList& memo, const QString& ancien, const QString& nouveau)
+{
+    for (QString& ligne : memo)
+        ligne = RenommeTexte(ligne, ancien, nouveau);
+    for (int i = 0; i < NbreGrandeurs; ++i)
+        if (Tgrandeur* g = tabGrandeurs[i]) {
+            RenommeFonction(g->IncertCalcA.get(), ancien, nouveau);
+            RenommeFonction(g->IncertCalcB.get(), ancien, nouveau);
+        }
+}
+
+bool SupprimeLigneDefinition(QStringList& memo, const QString& nom)
+{
+    const QString debut = nom + u'=';
+    for (qsizetype i = 0; i < memo.size(); ++i)
+        if (memo.at(i).startsWith(debut)) {
+            memo.removeAt(i);
+            return true;
+        }
+    return false;
+}
+
+QString TexteIncertitude(QString texte)
+{
+    SupprimeEspaces(texte);
+    PrefixeSIApresChiffre(texte);
+    return texte;
+}
+
+void RazIncertitude(int index)
+{
+    if (index < 0 || index >= NbreGrandeurs)
+        return;
+    Tgrandeur& g = *tabGrandeurs[index];
+    g.IncertCalcA->expression.clear();
+    g.IncertCalcB->expression.clear();
+    LibereElement(g.IncertCalcA->calcul);
+    LibereElement(g.IncertCalcB->calcul);
+    const auto slot = static_cast<std::size_t>(index);
+    switch (g.genreG) {
+    case Variable:
+        for (int p = 1; p <= NbrePages; ++p)
+            if (tabPages[p])
+                for (double& u : tabPages[p]->IncertVar[slot])
+                    u = NaN;
+        break;
+    case Constante:
+        for (int p = 1; p <= NbrePages; ++p)
+            if (tabPages[p])
+                tabPages[p]->IncertConst[slot] = NaN;
+        break;
+    case ConstanteGlb:
+        g.IncertCourante = NaN;
+        break;
+    default:
+        break;
+    }
+}
+
+TresultatModif AccepteModif(Tgrandeur& g, int index, TnombreFormat& oldFormatU, const TsaisieModif& saisie,
+                            QStringList& memo)
+{
+    TresultatModif r;
+    if (!AppliqueIncertitudes(g, index, saisie)) {
+        r.focus = TchampModif::incertitude;
+        return r;
+    }
+    if (!AppliqueUnite(g, index, saisie.unite, r.modification)) {
+        r.focus = TchampModif::unite;
+        return r;
+    }
+    CalculAutomatique(index, saisie.calculAuto);
+    if (saisie.verrou)
+        Verrouille(g, memo);
+    g.FormatU = saisie.format;
+    if (saisie.symboleActif && saisie.symbole != g.nom) {
+        RenommeExpressions(memo, g.nom, saisie.symbole);
+        r.modification = true;
+        g.nom = saisie.symbole;
+        if (index < NbreMaxGrandeurs) {
+            EnvoieMessageMaj(MajRenomme, index);
+            oldFormatU = g.FormatU;
+        }
+    }
+    g.nom = saisie.symbole;
+    g.fonct->expression = saisie.commentaire;
+    g.PrecisionU = saisie.precision;
+    g.AffSignif = saisie.affSignif;
+    if (g.FormatU != oldFormatU)
+        EnvoieMajDirect(FenetreGrapheVariab(), MajRenomme, 0);
+    g.UniteGrapheImposee = saisie.uniteGrapheImposee;
+    if (saisie.uniteGrapheImposee) {
+        QString unite = saisie.uniteGraphe;
+        ChiffresEnExposant(unite);
+        g.UniteGraphe = unite;
+    } else {
+        g.UniteGraphe.clear();
+    }
+    r.accepte = true;
+    return r;
+}

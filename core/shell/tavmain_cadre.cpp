@@ -1,0 +1,370 @@
+#include "shell/tavmain_cadre.h"
+
+#include "io/tw3.h"
+#include "model/compile_document.h"
+#include "model/compile_grandeur.h"
+#include "model/compile_page.h"
+#include "model/compile_pages.h"
+#include "model/compile_recalcul.h"
+#include "shell/options.h"
+#include "shell/tavmain_etat.h"
+#include "util/erreurs.h"
+#include "util/inifile.h"
+#include "util/tavutil_messages.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString titreCadre = QStringLiteral("Tavinexo Windows");
+
+QString TexteFichierAbsent(const QString& nom)
+{
+    return QStringLiteral("File not found") + QStringLiteral(" : ") + nom;
+}
+
+// Every page's row count as the last saved state.
+void NotePointsSauves()
+{
+    for (int p = 1; p <= NbrePages; ++p) {
+        if (tabPages[p])
+            tabPages[p]->NbrePointsSauves = tabPages[p]->nmes();
+    }
+}
+
+TcadreDocument* cadreDocument = nullptr;
+
+// What the windows kept of the document being replaced.
+void VideVueDocument()
+{
+    if (auto* memoire = dynamic_cast<TvueDocumentMemoire*>(&VueDocument()))
+        memoire->Vide();
+}
+
+} // namespace
+
+TcadreDocument::TcadreDocument()
+{
+    if (cadreDocument == nullptr)
+        cadreDocument = this;
+}
+
+TcadreDocument::~TcadreDocument()
+{
+    if (cadreDocument == this)
+        cadreDocument = nullptr;
+}
+
+TcadreDocument* CadreDocument()
+{
+    return cadreDocument;
+}
+
+// ---- Replacing the document
+
+bool TcadreDocument::VerifSauve()
+{
+    OuvreFenetresDocument();
+    if (pageCourante > 0 && modifDonnees) {
+        const QString texte =
+            QStringLiteral("Save ") + (NomFichierData.isEmpty() ? QStringLiteral("data")
+                                                                : QStringLiteral("modifications de ") +
+                                                                      QFileInfo(NomFichierData).fileName());
+        switch (QuestionSauve(texte)) {
+        case TreponseSauve::annule:
+            return false;
+        case TreponseSauve::oui:
+            // A save that did not happen (its dialog cancelled, the file not written) keeps the
+            // document: replacing it would lose what the user asked to keep.
+            if (!(NomFichierData.isEmpty() ? EnregistreSous() : Enregistre()))
+                return false;
+            break;
+        case TreponseSauve::non:
+            break;
+        }
+    }
+    PrepareNouveauDocument();
+    return true;
+}
+
+void TcadreDocument::PrepareNouveauDocument()
+{
+    FixeTitre(QStringLiteral("Tavinexo"));
+    EnvoieMajDirect(FenetreGrandeurs(), MajDebutFichier);
+    EnvoieMajDirect(FenetreGrapheVariab(), MajDebutFichier);
+    FermeFenetresDependantes();
+    RazDocument();
+    VideVueDocument();
+    PompeMessages();
+}
+
+void TcadreDocument::FichierAbsent(const QString& nom)
+{
+    // The document open meanwhile stays as it is, its name and its place among the recent files
+    // included: only the missing name goes.
+    erreurFichier = TexteFichierAbsent(nom);
+    RetireFichierRecent(nom);
+    AfficheErreur(erreurFichier, 0);
+}
+
+bool TcadreDocument::LitFichier(const QString& FileName, bool verif, bool isPasco)
+{
+    return Ouvre(FileName, verif, FormatOuverture(FileName, isPasco), isPasco);
+}
+
+bool TcadreDocument::LitFichierFormat(const QString& FileName, TformatFichier format)
+{
+    return Ouvre(FileName, true, format, false);
+}
+
+bool TcadreDocument::Ouvre(const QString& FileName, bool verif, TformatFichier format, bool isPasco)
+{
+    if (!QFileInfo(FileName).isFile()) {
+        FichierAbsent(FileName);
+        return false;
+    }
+    if (verif) {
+        if (!VerifSauve())
+            return false;
+    } else {
+        PrepareNouveauDocument();
+    }
+    ResetConfig();
+    OuvreFenetresDocument();
+    // The graph window hears of the read straight from the frame: it paints nothing from the
+    // start of the read until its end.
+    EnvoieMajDirect(FenetreGrapheVariab(), MajDebutFichier);
+    modeAcquisition = acqFichier;
+    Attente(true);
+    NomFichierData = FileName;
+    erreurCompilation = false;
+    erreurFichier.clear();
+    const bool lu = LitSelonFormat(format, TusageLecteur::ouverture, FileName, isPasco);
+    if (!lu && NbrePages > 0) {
+        // What a reader left before it failed is no document: the open ends on an empty one.
+        RazDocument();
+        VideVueDocument();
+    }
+    FinOuvertureFichier(lu);
+    if (lu)
+        EnvoieMajDirect(FenetreGrapheVariab(), MajFinFichier);
+    Attente(false);
+    return lu;
+}
+
+void TcadreDocument::FinOuvertureFichier(bool LectureOK)
+{
+    lectureEnCours = false;
+    ajoutEnCours = false;
+    modifDonnees = false;
+    if (LectureOK) {
+        bool actives = false;
+        for (int p = 1; p <= NbrePages; ++p)
+            actives = actives || (tabPages[p] && tabPages[p]->Active);
+        if (!actives && NbrePages > 0 && tabPages[1])
+            tabPages[1]->Active = true;
+        AjouteFichierRecent(NomFichierData);
+        FixeTitre(titreCadre + QStringLiteral(" [") + NomFichierData + QLatin1Char(']'));
+        NotePointsSauves();
+    } else {
+        RetireFichierRecent(NomFichierData);
+        NomFichierData.clear();
+        if (!erreurFichier.isEmpty())
+            AfficheErreur(erreurFichier, 0);
+        FixeTitre(titreCadre);
+        MinimiseFenetres();
+    }
+    pageCourante = NbrePages == 0 ? 0 : 1;
+    if (NbrePages > 0 && ModelePagesIndependantes && tabPages[1] && !tabPages[1]->TexteModeleP.isEmpty()) {
+        RecupereParam = true;
+        texteModelisation = tabPages[1]->TexteModeleP;
+    }
+    EnvoieMaj(MajFinFichier);
+    NbreGrandeursSauvees = NbreGrandeurs;
+    UpdateMenuItems();
+    if (LectureOK)
+        MontreFenetreDocument(erreurCompilation || NbreVariab < 2);
+}
+
+// ---- Extending the document
+
+void TcadreDocument::FusionneFichier(const QString& NomFichier)
+{
+    const int courante = pageCourante;
+    erreurFichier.clear();
+    // A name without extension is merged as the native document it most likely is, under the
+    // name chosen (the file exists under that name, not with ".TW3" added).
+    if (!LitSelonFormat(FormatFusion(NomFichier), TusageLecteur::fusion, NomFichier, false) &&
+        !erreurFichier.isEmpty())
+        AfficheErreur(erreurFichier, 0);
+    for (int p = courante + 1; p <= NbrePages; ++p) {
+        if (tabPages[p])
+            RecalculP(*tabPages[p]);
+    }
+}
+
+void TcadreDocument::FusionneFichiers(const QStringList& noms)
+{
+    Attente(true);
+    ajoutEnCours = true;
+    for (const QString& nom : noms)
+        FusionneFichier(nom);
+    EnvoieMaj(MajFinFichier);
+    Attente(false);
+    modifDonnees = true;
+}
+
+void TcadreDocument::ImporteCalculs(const QString& nom)
+{
+    if (pageCourante > 0) {
+        try {
+            ImporteCalculsTw3(nom);
+        } catch (const EErreur& e) {
+            AfficheErreur(e.message(), 0);
+        } catch (const std::bad_alloc&) {
+            AfficheErreur(QStringLiteral("File read error"), 0);
+        }
+        return;
+    }
+    if (!QFileInfo(nom).isFile()) {
+        FichierAbsent(nom);
+        return;
+    }
+    NomFichierData = nom;
+    erreurFichier.clear();
+    FinOuvertureFichier(LitSelonFormat(TformatFichier::tw3, TusageLecteur::ouverture, nom, false));
+}
+
+// ---- Storing the document
+
+bool TcadreDocument::Enregistre()
+{
+    if (pageCourante == 0)
+        return false;
+    if (NomFichierData.isEmpty())
+        return EnregistreSous();
+    const TchoixEcriture choix = ChoixEnregistrement(NomFichierData);
+    if (!EcritFichierFormat(choix.format, choix.nom))
+        // Not written: the document keeps its name and still counts as modified.
+        return false;
+    NomFichierData = choix.nom;
+    AjouteFichierRecent(NomFichierData);
+    modifDonnees = false;
+    return true;
+}
+
+bool TcadreDocument::EnregistreFichier(TformatEcriture filtre, const QString& nom)
+{
+    const TchoixEcriture choix = ChoixEnregistrementSous(filtre, nom);
+    if (!EcritFichierFormat(choix.format, choix.nom))
+        return false;
+    if (choix.format == TformatEcriture::tw3) {
+        AjouteFichierRecent(choix.nom);
+        NomFichierData = choix.nom;
+    }
+    return true;
+}
+
+void TcadreDocument::RecupereSauvegarde()
+{
+    OuvreFenetresDocument();
+    PrepareNouveauDocument();
+    NomFichierData = nomFichierSauvegarde;
+    erreurFichier.clear();
+    bool lu = false;
+    if (QFileInfo(nomFichierSauvegarde).isFile())
+        lu = LitSelonFormat(TformatFichier::tw3, TusageLecteur::ouverture, nomFichierSauvegarde, false);
+    else
+        erreurFichier = TexteFichierAbsent(nomFichierSauvegarde);
+    FinOuvertureFichier(lu);
+    // The document read back has no name: a save asks for one.
+    NomFichierData.clear();
+    modifDonnees = true;
+}
+
+void TcadreDocument::NouvelleSimulation()
+{
+    NomFichierData.clear();
+    modeAcquisition = acqSimulation;
+    ordreSpline = 3;
+    ordreLissage = 2;
+    AjoutePage();
+    ResetConfig();
+    const TcodeGrandeur t = AjouteGrandeurExp(QStringLiteral("t"), Variable);
+    if (t != grandeurInconnue)
+        tabGrandeurs[t]->AffecteNomUnite(QStringLiteral("s"));
+    OuvreFenetresDocument();
+    MontreFenetreDocument(true);
+    UpdateMenuItems();
+    EnvoieMajDirect(FenetreGrandeurs(), MajFinFichier);
+}
+
+// ---- Autosave
+
+double TcadreDocument::Maintenant() const
+{
+    return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 86'400'000.0;
+}
+
+bool TcadreDocument::EcritCopie(const QString& nom)
+{
+    return EcritFichierTw3(nom, TmodeEcritureTw3::copie);
+}
+
+void TcadreDocument::SauveEtatCourant()
+{
+    if (pageCourante == 0 || lectureEnCours || !sauvegardeActive || nomFichierSauvegarde.isEmpty())
+        return;
+    try {
+        // A copy: the document still counts as modified until the user saves it, so that the
+        // close still offers to save what otherwise would live only in the temporary folder.
+        if (!EcritCopie(nomFichierSauvegarde))
+            return;
+        HeureSauvegarde = Maintenant();
+        NbreGrandeursSauvees = NbreGrandeurs;
+        NotePointsSauves();
+    } catch (...) {
+        // The bookkeeping stays: the rules fire again at the next occasion.
+    }
+}
+
+void TcadreDocument::VerifSauvegarde()
+{
+    if (Maintenant() - HeureSauvegarde > dixMinutes)
+        SauveEtatCourant();
+}
+
+void TcadreDocument::VerifSauvegardeGrandeurs()
+{
+    if (NbreGrandeurs > NbreGrandeursSauvees)
+        SauveEtatCourant();
+}
+
+void TcadreDocument::VerifSauvegardeLignes(const Tpage& page)
+{
+    if (page.nmes() > page.NbrePointsSauves + 8)
+        SauveEtatCourant();
+}
+
+// ---- Examples
+
+std::vector<Texemple> LitExemples(const QString& repertoire)
+{
+    const QString fichier = QDir(repertoire).filePath(QStringLiteral("Exemples.ini"));
+    if (!QFileInfo(fichier).isFile())
+        return {};
+    std::vector<Texemple> exemples;
+    try {
+        const TfichierIni ini(fichier);
+        for (int i = 0; i < nbreExemples; ++i) {
+            const QString section = QString::number(i);
+            exemples.push_back({ini.ReadString(section, QStringLiteral("Name"), QString()),
+                                ini.ReadString(section, QStringLiteral("Texte"), QString())});
+        }
+    } catch (...) {
+        return {};
+    }
+    return exemples;
+}

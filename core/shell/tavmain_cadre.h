@@ -1,0 +1,138 @@
+#pragma once
+// The main frame's side of the document: every road by which a document is replaced, extended
+// or stored (the save question, the emptying of the document, the open by the file's kind, the
+// end of an open, the merge, Save and Save as, the new simulated document), and the autosave with
+// its recovery.
+//
+// The steps and their order live here; what they need of the windows (the save question box,
+// the save dialog, the caption, the recent files, the child windows) is asked through the pure
+// virtual members, which the windowed frame fills in and tests fake.
+#include "model/notification.h"
+#include "shell/tavmain_formats.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class Tpage;
+
+// The answers to the save question.
+enum class TreponseSauve : std::uint8_t { oui, non, annule };
+
+// Ten minutes in days, the unit of the autosave clock.
+inline constexpr double dixMinutes = 1.0 / 144;
+
+// The file name of the autosave in the temporary folder.
+inline constexpr const char* nomSauvegardeAuto = "Tavinexo.tw3";
+
+class TcadreDocument : public TcentreMaj {
+public:
+    // The first frame made is the one CadreDocument gives, until it is destroyed.
+    TcadreDocument();
+    ~TcadreDocument() override;
+    TcadreDocument(const TcadreDocument&) = delete;
+    TcadreDocument& operator=(const TcadreDocument&) = delete;
+
+    // ---- Autosave state
+
+    // The autosave file: the temporary folder found at start, fixed for the run.
+    QString nomFichierSauvegarde;
+    // Time of the last autosave, in days (the frame sets it to the start time).
+    double HeureSauvegarde = 0;
+    // NbreGrandeurs at the last autosave or end of an open.
+    int NbreGrandeursSauvees = 0;
+
+    // ---- Roads of the document
+
+    // The save question; False when the user cancels, or when he asked to save and the document
+    // could not be written. Otherwise the document has been emptied.
+    bool VerifSauve();
+    // Empties the document and closes the windows that depend on it.
+    void PrepareNouveauDocument();
+    // Opens one file as the new document: with verif the save question comes first, else the
+    // document is emptied at once. A file that does not exist is reported ("File not found : "
+    // and the name) and leaves the recent files; the document stays as it was.
+    bool LitFichier(const QString& FileName, bool verif, bool isPasco);
+    // The same with the reader forced, after the save question (the horizontal CSV command).
+    bool LitFichierFormat(const QString& FileName, TformatFichier format);
+    // The end of every open.
+    void FinOuvertureFichier(bool LectureOK);
+    // Merges one file into the document, then recalculates the pages after the current one.
+    void FusionneFichier(const QString& NomFichier);
+    // The Merge command once its files are chosen (none: cancelled).
+    void FusionneFichiers(const QStringList& noms);
+    // "Import processing" once its file is chosen: the calculations of another native document.
+    void ImporteCalculs(const QString& nom);
+    // Save: a named document under its name (native with ".tw3", or XML), else Save as. True when
+    // the document was written.
+    bool Enregistre();
+    // Save as once its file and filter are chosen. True when written.
+    bool EnregistreFichier(TformatEcriture filtre, const QString& nom);
+    // "Automatic backup recovery": the autosave file as a document without a name.
+    void RecupereSauvegarde();
+    // File/New/Simulation, after the save question.
+    void NouvelleSimulation();
+
+    // ---- Autosave
+
+    // Writes the autosave file when there is a current page, no native file is being read and
+    // autosave is on. The document keeps its modified flag: only the user's save clears it.
+    void SauveEtatCourant() override;
+    // The ten-minute rule.
+    void VerifSauvegarde();
+    // After a compilation of the expressions: a save when it left more quantities than the last.
+    void VerifSauvegardeGrandeurs();
+    // After a typed row: a save when the page has grown by more than eight rows since the last.
+    void VerifSauvegardeLignes(const Tpage& page);
+
+    // ---- What the steps ask of the windows
+
+    // The save question, Yes, No and Cancel.
+    virtual TreponseSauve QuestionSauve(const QString& texte) = 0;
+    // Save as with its dialog; True when the document was written.
+    virtual bool EnregistreSous() = 0;
+    // Creates the quantities window and the variables graph window when missing.
+    virtual void OuvreFenetresDocument() = 0;
+    // Closes the spectrum, statistics, parameter graph and acquisition windows and hides the
+    // single-page comment panel.
+    virtual void FermeFenetresDependantes() = 0;
+    // The hourglass cursor on, or the previous cursor back.
+    virtual void Attente(bool active) = 0;
+    virtual void AjouteFichierRecent(const QString& nom) = 0;
+    virtual void RetireFichierRecent(const QString& nom) = 0;
+    virtual void FixeTitre(const QString& titre) = 0;
+    // Every child window but the acquisition windows minimised, from the last to the first.
+    virtual void MinimiseFenetres() = 0;
+    // Shows the quantities window (grandeurs) or the variables graph window, then applies the
+    // window layout.
+    virtual void MontreFenetreDocument(bool grandeurs) = 0;
+    // The clock of the autosave, in days.
+    virtual double Maintenant() const;
+    // Writes the document as a copy under `nom` (the autosave): the native writer, which leaves
+    // the document and its modified flag as they are.
+    virtual bool EcritCopie(const QString& nom);
+
+private:
+    bool Ouvre(const QString& FileName, bool verif, TformatFichier format, bool isPasco);
+    // A file to open is missing: said, and forgotten by the recent files.
+    void FichierAbsent(const QString& nom);
+};
+
+// The main frame, for the readers and windows that call back into it (the save question before
+// a new document, the end of their open, the autosave after it); nullptr while there is none.
+TcadreDocument* CadreDocument();
+
+// An item of the examples menu: the file, relative to the examples folder, and the caption.
+struct Texemple {
+    QString nom;
+    QString texte;
+    bool operator==(const Texemple&) const = default;
+};
+
+// Number of items of the examples menu.
+inline constexpr int nbreExemples = 10;
+
+// The examples listed in "Exemples.ini" of the folder: one entry per item, sections "0" to "9"
+// (an empty name where the item shows nothing); no entry at all when the file is missing.
+std::vector<Texemple> LitExemples(const QString& repertoire);

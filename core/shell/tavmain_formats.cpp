@@ -1,0 +1,203 @@
+#include "shell/tavmain_formats.h"
+
+#include "io/tw3.h"
+#include "model/compile_document.h"
+#include "shell/tavmain_etat.h"
+#include "util/erreurs.h"
+#include "util/tavutil_messages.h"
+
+#include <QFileInfo>
+
+#include <array>
+#include <new>
+
+namespace {
+
+constexpr auto nbreFormats = static_cast<std::size_t>(TformatFichier::nombre);
+constexpr auto nbreEcritures = static_cast<std::size_t>(TformatEcriture::nombre);
+
+std::array<std::array<TlecteurFichier, 2>, nbreFormats> lecteurs;
+std::array<TecrivainFichier, nbreEcritures> ecrivains;
+
+const QString formatIncorrect = QStringLiteral("Incorrect file format");
+
+TlecteurFichier& Lecteur(TformatFichier format, TusageLecteur usage)
+{
+    return lecteurs[static_cast<std::size_t>(format)][static_cast<std::size_t>(usage)];
+}
+
+// The extension with its dot, in upper case; empty when the name has none.
+QString Extension(const QString& nom)
+{
+    const QString suffixe = QFileInfo(nom).suffix();
+    return suffixe.isEmpty() ? QString() : QLatin1Char('.') + suffixe.toUpper();
+}
+
+bool Parmi(const QString& extension, std::initializer_list<const char*> liste)
+{
+    for (const char* e : liste)
+        if (extension == QLatin1String(e))
+            return true;
+    return false;
+}
+
+} // namespace
+
+TformatFichier FormatOuverture(const QString& nom, bool isPasco)
+{
+    const QString e = Extension(nom);
+    // A name without extension reads as the native document it most likely is; the text-table
+    // reader would take any file for a table.
+    if (e.isEmpty() || e == QLatin1String(".TW3"))
+        return TformatFichier::tw3;
+    if (e == QLatin1String(".CSV"))
+        return TformatFichier::csv;
+    if (e == QLatin1String(".TXML"))
+        return TformatFichier::txml;
+    if (Parmi(e, {".XMBL", ".CMBL", ".QMBL"}))
+        return TformatFichier::loggerPro;
+    if (Parmi(e, {".AVI", ".MP4", ".MPG", ".ASF", ".WMV", ".MOV", ".MPEG"}))
+        return TformatFichier::video;
+    if (Parmi(e, {".WAV", ".MP3"}))
+        return TformatFichier::son;
+    if (e == QLatin1String(".XML"))
+        return TformatFichier::votable;
+    if (Parmi(e, {".BMP", ".JPG", ".PNG", ".JPEG"}))
+        return TformatFichier::image;
+    if (Parmi(e, {".FIT", ".FITS"}))
+        return TformatFichier::fits;
+    if (e == QLatin1String(".TXT") && isPasco)
+        return TformatFichier::csv;
+    if (e == QLatin1String(".H5"))
+        return TformatFichier::hdf5;
+    return TformatFichier::tableur;
+}
+
+TformatFichier FormatFusion(const QString& nom)
+{
+    const QString e = Extension(nom);
+    if (e.isEmpty() || e == QLatin1String(".TW3"))
+        return TformatFichier::tw3;
+    if (e == QLatin1String(".CSV"))
+        return TformatFichier::csv;
+    if (Parmi(e, {".XMBL", ".CMBL", ".QMBL"}))
+        return TformatFichier::loggerPro;
+    if (Parmi(e, {".AVI", ".MP4", ".MPG", ".ASF", ".WMV", ".MOV", ".M4V", ".MPEG"}))
+        return TformatFichier::video;
+    if (Parmi(e, {".WAV", ".MP3"}))
+        return TformatFichier::son;
+    if (Parmi(e, {".FIT", ".FITS"}))
+        return TformatFichier::fits;
+    if (e == QLatin1String(".XML"))
+        return TformatFichier::votable;
+    return TformatFichier::tableur;
+}
+
+void EnregistreLecteur(TformatFichier format, TusageLecteur usage, TlecteurFichier lecteur)
+{
+    Lecteur(format, usage) = std::move(lecteur);
+}
+
+bool LecteurDisponible(TformatFichier format, TusageLecteur usage)
+{
+    return bool(Lecteur(format, usage));
+}
+
+bool LitSelonFormat(TformatFichier format, TusageLecteur usage, const QString& nom, bool isPasco)
+{
+    // A copy: a reader may register readers again while it runs (a window created on the way).
+    const TlecteurFichier lecteur = Lecteur(format, usage);
+    if (!lecteur) {
+        erreurFichier = formatIncorrect;
+        return false;
+    }
+    try {
+        return lecteur(nom, isPasco);
+    } catch (...) {
+        erreurFichier.clear();
+        return false;
+    }
+}
+
+void EnregistreEcrivain(TformatEcriture format, TecrivainFichier ecrivain)
+{
+    ecrivains[static_cast<std::size_t>(format)] = std::move(ecrivain);
+}
+
+bool EcrivainDisponible(TformatEcriture format)
+{
+    return bool(ecrivains[static_cast<std::size_t>(format)]);
+}
+
+bool EcritFichierFormat(TformatEcriture format, const QString& nom)
+{
+    const TecrivainFichier ecrivain = ecrivains[static_cast<std::size_t>(format)];
+    if (!ecrivain) {
+        AfficheErreur(formatIncorrect, 0);
+        return false;
+    }
+    try {
+        return ecrivain(nom);
+    } catch (const EErreur& e) {
+        AfficheErreur(e.message(), 0);
+    } catch (const std::bad_alloc&) {
+        AfficheErreur(QStringLiteral("File write error"), 0);
+    }
+    return false;
+}
+
+void LecteursParDefaut()
+{
+    for (auto& paire : lecteurs)
+        paire = {};
+    for (auto& ecrivain : ecrivains)
+        ecrivain = {};
+    EnregistreLecteur(TformatFichier::tw3, TusageLecteur::ouverture, [](const QString& nom, bool) {
+        // The native reader reads the document's own name.
+        NomFichierData = nom;
+        return LitFichierTw3();
+    });
+    EnregistreLecteur(TformatFichier::tw3, TusageLecteur::fusion, [](const QString& nom, bool) {
+        try {
+            AjouteFichierTw3(nom);
+        } catch (const EErreur& e) {
+            erreurFichier = e.message();
+            return false;
+        } catch (const std::bad_alloc&) {
+            erreurFichier = QStringLiteral("Error reading the file");
+            return false;
+        }
+        return true;
+    });
+    EnregistreEcrivain(TformatEcriture::tw3,
+                       [](const QString& nom) { return EcritFichierTw3(nom, TmodeEcritureTw3::sauvegarde); });
+}
+
+TchoixEcriture ChoixEnregistrement(const QString& nom)
+{
+    if (Extension(nom) == QLatin1String(".TXML"))
+        return {TformatEcriture::txml, nom};
+    return {TformatEcriture::tw3, NomFichierTw3(nom)};
+}
+
+TchoixEcriture ChoixEnregistrementSous(TformatEcriture filtre, const QString& nom)
+{
+    switch (filtre) {
+    case TformatEcriture::tw3:
+        return {filtre, NomFichierTw3(nom)};
+    case TformatEcriture::texte:
+        return {filtre, ChangeExtension(nom, QStringLiteral(".TXT"))};
+    case TformatEcriture::python:
+        return {filtre, ChangeExtension(nom, QStringLiteral(".py"))};
+    default:
+        return {filtre, nom};
+    }
+}
+
+QString ChangeExtension(const QString& nom, const QString& extension)
+{
+    const QFileInfo info(nom);
+    const QString suffixe = info.suffix();
+    const QString base = suffixe.isEmpty() ? nom : nom.left(nom.size() - suffixe.size() - 1);
+    return base + extension;
+}

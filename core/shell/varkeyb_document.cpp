@@ -1,0 +1,131 @@
+#include "shell/varkeyb_document.h"
+
+#include "model/compile_document.h"
+#include "model/compile_expression.h"
+#include "model/compile_parseur.h"
+#include "shell/options_reglages.h"
+#include "util/erreurs.h"
+#include "util/maths_vecteur.h"
+#include "util/tavutil_messages.h"
+#include "util/tavutil_nombres.h"
+#include "util/tavutil_texte.h"
+
+#include <optional>
+
+namespace {
+
+constexpr int aideUniteInconnue = 67;
+
+std::optional<double> LitBorne(const QString& texte)
+{
+    try {
+        return GetFloatExpression(texte);
+    } catch (const EErreur&) {
+        return std::nullopt;
+    }
+}
+
+// The symbol and unit checks of a row; False when the row is refused (the document is then
+// emptied).
+bool VerifieLigne(TligneClavier& ligne, bool parametres, int numero, TresultatClavier& r)
+{
+    SupprimeEspaces(ligne.symbole);
+    if (!VerifNom(ligne.symbole, grandeurInconnue)) {
+        RazDocument();
+        AfficheErreur(texteErreurCompile, 0);
+        r.refus = {parametres, numero, 0};
+        return false;
+    }
+    if (ligne.unite.contains(u'°'))
+        angleEnDegre = true;
+    if (ligne.unite.contains(QLatin1String("rad")))
+        angleEnDegre = false;
+    Tunite essai;
+    essai.AffecteNomUnite(ligne.unite);
+    if (!essai.Correct && !ConfirmeOuiNon(QStringLiteral("Not recognized unit, confirm?"), aideUniteInconnue)) {
+        r.refus = {parametres, numero, 1};
+        RazDocument();
+        return false;
+    }
+    return true;
+}
+
+void FixeUnite(TcodeGrandeur index, const QString& unite)
+{
+    tabGrandeurs[index]->AffecteNomUnite(unite);
+    if (unite == QStringLiteral("°"))
+        angleEnDegre = true;
+    else if (unite == QLatin1String("rad"))
+        angleEnDegre = false;
+}
+
+} // namespace
+
+TresultatClavier ConstruitDocumentClavier(const std::array<TligneClavier, nbreLignesVariables>& variables,
+                                          const std::array<TligneClavier, nbreLignesParametres>& parametres,
+                                          const QStringList& commentaire, bool triCoche)
+{
+    TresultatClavier r;
+    TgrapheClavier& graphe = r.graphe;
+    sansTri = !triCoche;
+    NomFichierData.clear();
+    modeAcquisition = acqClavier;
+    // The axis of each variable row, to be shared by a later row of the same unit text.
+    std::array<int, nbreLignesVariables + 1> axeDeLigne{};
+    for (int numero = 1; numero <= nbreLignesVariables; ++numero) {
+        TligneClavier ligne = variables[numero - 1];
+        if (ligne.symbole.isEmpty())
+            continue;
+        if (!VerifieLigne(ligne, false, numero, r))
+            return r;
+        int axe = -1;
+        if (numero >= 3)
+            for (int avant = 2; avant < numero; ++avant)
+                if (!variables[avant - 1].symbole.isEmpty() && variables[avant - 1].unite == ligne.unite)
+                    axe = axeDeLigne[avant];
+        if (axe < 0) {
+            axe = static_cast<int>(graphe.axes.size());
+            graphe.axes.emplace_back();
+        }
+        axeDeLigne[numero] = axe;
+        TaxeClavier& a = graphe.axes[axe];
+        const std::optional<double> minimum = LitBorne(ligne.minimum);
+        const std::optional<double> maximum = LitBorne(ligne.maximum);
+        if (minimum && maximum) {
+            a.avecBornes = true;
+            a.minimum = *minimum;
+            a.maximum = *maximum;
+        } else if (numero <= 2) {
+            graphe.grapheMinMax = false;
+        }
+        const TcodeGrandeur index = AjouteGrandeurExp(ligne.symbole, Variable);
+        if (index == grandeurInconnue)
+            return r;
+        tabGrandeurs[index]->fonct->expression = ligne.signification;
+        a.grandeur = index;
+        if (numero == 1) {
+            graphe.nomX = ligne.symbole;
+            graphe.codeX = index;
+        } else {
+            graphe.courbes.push_back({ligne.symbole, index, axe});
+        }
+        FixeUnite(index, ligne.unite);
+    }
+    for (int numero = 1; numero <= nbreLignesParametres; ++numero) {
+        TligneClavier ligne = parametres[numero - 1];
+        if (ligne.symbole.isEmpty())
+            continue;
+        if (!VerifieLigne(ligne, true, numero, r))
+            return r;
+        const TcodeGrandeur index = AjouteGrandeurExp(ligne.symbole, Constante);
+        if (index == grandeurInconnue)
+            return r;
+        tabGrandeurs[index]->fonct->expression = ligne.signification;
+        FixeUnite(index, ligne.unite);
+    }
+    for (const QString& texte : commentaire)
+        if (!texte.isEmpty())
+            r.lignesMemo << u'\'' + texte;
+    r.accepte = true;
+    return r;
+}

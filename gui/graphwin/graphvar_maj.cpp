@@ -1,0 +1,530 @@
+// The change notifications of the variables graph window. The handler never draws: it marks what
+// each graph must rebuild, applies settings, drops stale fit results and asks for repaints; the
+// paint does the rest. It also holds both ends of a document replacement: the reset when a
+// document is about to be read, and the settings read with it once the read is over.
+#include "graphwin/graphvar.h"
+
+#include "ui_graphvar.h"
+
+#include "graph/dessin.h"
+#include "graph/equivalence.h"
+#include "graph/graphetav.h"
+#include "fit/modelegr.h"
+#include "graph/transfertgraphe.h"
+#include "graphwin/gripsplitter.h"
+#include "model/compile_document.h"
+#include "model/compile_page.h"
+#include "shell/options_reglages.h"
+#include "shell/valeurs.h"
+#include "util/tavutil_animation.h"
+#include "util/tavutil_messages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+Tpage* PageCourante()
+{
+    return pageCourante >= 1 && pageCourante <= NbrePages ? tabPages[pageCourante].get() : nullptr;
+}
+
+// The codes after which the fit results no longer match the document.
+bool ResultatsPerimes(int code)
+{
+    switch (code) {
+    case MajAjustement:
+    case MajPage:
+    case MajAjoutPage:
+    case MajAvantPage:
+    case MajSupprPoint:
+    case MajDebutFichier:
+    case MajPolice:
+    case MajPointCourant:
+        return false;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+bool TFgrapheVariab::EstActive() const
+{
+    if (estActive)
+        return estActive();
+    if (auto* cadre = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        if (QMdiArea* zone = cadre->mdiArea())
+            return zone->activeSubWindow() == cadre;
+    return isActiveWindow();
+}
+
+void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
+{
+    const int code = message.code();
+    TgrapheTav& G1 = *Graphes[1];
+    G1.modif.fixe(gmXY, true);
+    Tpage* page = PageCourante();
+    bool queue = true;
+
+    switch (code) {
+    case MajAjustement:
+        if (PanelModeleOuvert() && ui->ResidusItem->isChecked() && ui->UngrapheItem->isChecked())
+            MajGrapheResidus();
+        break;
+    case MajGrandeur:
+        if (majFichierEnCours)
+            AppliqueConfig();
+        else if (!etatModele.estVide() && !modeleConserve)
+            EffaceResultats();
+        if (NbreVariab > 0) {
+            const Tgrandeur* tri = indexTri < NbreGrandeurs ? tabGrandeurs[indexTri] : nullptr;
+            ui->AnimationTemps->setText(QStringLiteral("Animation") + QStringLiteral("=f(") +
+                                        (tri != nullptr ? tri->nom : QString()) + QStringLiteral(")"));
+            InitManuelleAfaire = true;
+        }
+        MajBoutonsGrandeurs();
+        ui->LabelToolBar->show();
+        break;
+    case MajValeur:
+    case MajIncertitude:
+    case 16:
+    case MajOrigine:
+        G1.modif.fixe(gmValeurs, true);
+        break;
+    case MajFinFichier:
+        if (!majFichierEnCours)
+            return;
+        AppliqueConfig();
+        break;
+    case MajPage:
+    case MajSupprPage:
+        EtapePage(code);
+        break;
+    case MajAjoutPage: {
+        EtapePage(code);
+        break;
+    }
+    case MajDebutFichier:
+        RazFenetre();
+        return;
+    case MajTri:
+        MajBoutonsGrandeurs();
+        if (EstActive())
+            return;
+        break;
+    case MajPolice:
+        AppliquePolice();
+        G1.modif = {};
+        return;
+    case MajPointCourant:
+        return;
+    case MajUnite:
+        etatModele.retire(UniteParamDefinie);
+        break;
+    case MajUniteParam:
+        AfficheResultats();
+        break;
+    case MajSupprPoint:
+        G1.modif = {gmValeurs};
+        break;
+    case MajRenomme:
+        for (int i = 1; i <= 3; ++i)
+            Graphes[static_cast<std::size_t>(i)]->MajNomGr(static_cast<TcodeGrandeur>(message.CodeMaj()));
+        MajListeAbscisse();
+        break;
+    case MajLigne:
+        G1.modif = {gmValeurs};
+        if (page != nullptr) {
+            // A row appended after the last one joins a model interval that ended there.
+            const int n = page->nmes();
+            for (int k = 1; k <= NbreModeles; ++k)
+                if (page->Debut[k] == 0 && (page->Fin[k] == -1 || page->Fin[k] == n - 2))
+                    page->Fin[k] = n - 1;
+        }
+        break;
+    case MajPagesActives:
+        G1.modif.fixe(gmXY, true);
+        G1.modif.fixe(gmOptions, true);
+        if (message.CodeMaj() != 0)
+            G1.superposePage = message.CodeMaj() > 1;
+        break;
+    case MajPreferences:
+        InitiationAfaire = true;
+        G1.modif = {};
+        break;
+    case MajGroupePage:
+        G1.modif.fixe(gmOptions, true);
+        break;
+    case MajOptionsGraphe:
+        for (int i = 1; i <= 3; ++i) {
+            TgrapheTav& G = *Graphes[static_cast<std::size_t>(i)];
+            for (ToptionGraphe option : {OgQuadrillage, OgZeroGradue})
+                G.OptionGraphe.fixe(option, optionGrapheDefaut.contient(option));
+        }
+        break;
+    case MajAvantPage:
+        if (PanelModeleOuvert() && ui->ModelePagesIndependantesMenu->isChecked() && page != nullptr) {
+            RecupereParam = true;
+            page->TexteModeleP = texteModelisation;
+        }
+        G1.modif = {};
+        break;
+    case MajConstante:
+        G1.modif.fixe(gmValeurs, true);
+        InitManuelleAfaire = true;
+        break;
+    case MajDerivee:
+        G1.modif = {gmEquivalence};
+        break;
+    default:
+        break;
+    }
+
+    if (queue) {
+        if ((code == MajValeur || code == MajIncertitude || code == 16) && page != nullptr) {
+            page->ModeleCalcule = false;
+            page->ModeleErrone = false;
+        }
+        if ((code == MajAjustement || code == MajSupprPage || code == MajGroupePage) && PanelModeleOuvert()) {
+            AfficheParametres();
+            AfficheResultats();
+            G1.modif.fixe(gmValeurModele, true);
+        }
+        if (MonteCarloActif)
+            G1.modif = {};
+        if (!G1.modif.vide() && !majFichierEnCours) {
+            // The handles of the graphical models stand on the page's fitted values.
+            if (Curseur == curModeleGr && page != nullptr)
+                for (int k = 1; k <= NbreMaxModeles; ++k)
+                    modelesGraphiques[k].SetParametres(page->ValeurParam[ParamNormal]);
+            for (int i = 2; i <= 3; ++i)
+                Graphes[static_cast<std::size_t>(i)]->modif = G1.modif;
+            for (int i = 1; i <= 3; ++i)
+                RepaintGraphe(i);
+        }
+        if (!ui->AnimationNone->isChecked() &&
+            (code == MajPage || code == MajAjoutPage || code == MajSupprPage || code == MajGroupePage ||
+             code == MajOptionsGraphe)) {
+            for (int i = 1; i <= 3; ++i) {
+                if (!PaintBox(i)->isVisibleTo(this))
+                    continue;
+                TgrapheTav& G = *Graphes[static_cast<std::size_t>(i)];
+                G.modif.fixe(gmPage, true);
+                G.grapheOK = false;
+            }
+            InitManuelleAfaire = true;
+        }
+    }
+
+    if (code == MajSupprPoint) {
+        if (etatModele.contient(ModeleConstruit) && etatModele.contient(ModeleLineaire))
+            PosteMessage(WM_TAV_CALCUL, 3);
+        return;
+    }
+    if (ResultatsPerimes(code) && !modeleConserve) {
+        if (page != nullptr)
+            page->ModeleCalcule = false;
+        EffaceResultats();
+    }
+}
+
+void TFgrapheVariab::EtapePage(int code)
+{
+    TgrapheTav& G1 = *Graphes[1];
+    Tpage* page = PageCourante();
+    if (Curseur == curReticuleData || Curseur == curReticuleDataNew || !G1.superposePage)
+        G1.modif.fixe(gmPage, true);
+    else
+        G1.modif = {};
+
+    if (code == MajAjoutPage) {
+        if (page != nullptr && NbrePages >= 1)
+            page->ModeleErrone = tabPages[1]->ModeleErrone;
+        if (PanelModeleOuvert()) {
+            AfficheParametres();
+            G1.modif.fixe(gmValeurModele, true);
+        }
+        if (RecupereParam)
+            etatModele.vide();
+        if (etatModele.contient(ModeleConstruit) && etatModele.contient(ModeleDefini) && NbrePages >= 1 &&
+            !tabPages[1]->ModeleErrone && PanelModeleOuvert()) {
+            if (IsModeleQuibex)
+                PosteMessage(WM_TAV_INITMODELE, 0);
+            else if (tabPages[1]->ModeleCalcule)
+                PosteMessage(WM_TAV_CALCUL, 3);
+        }
+        return;
+    }
+
+    if (configParPage && pageCourante >= 1) {
+        // Without settings of its own, the page keeps those of the graph.
+        if (TtransfertGraphe* slot = transfertPages[static_cast<std::size_t>(SlotPage(pageCourante))].get()) {
+            slot->AssignSortie(G1);
+            G1.modif.fixe(gmXY, true);
+            G1.modif.fixe(gmOptions, true);
+        }
+    }
+    if (PanelModeleOuvert()) {
+        AfficheParametres();
+        G1.modif.fixe(gmValeurModele, true);
+        if (etatModele.contient(ModeleConstruit) && etatModele.contient(ModeleDefini) && page != nullptr &&
+            page->ModeleCalcule)
+            AfficheResultats();
+    }
+    if (PanelModeleOuvert() && ui->ModelePagesIndependantesMenu->isChecked() && page != nullptr &&
+        !page->TexteModeleP.isEmpty()) {
+        MajModelePermis = false;
+        RecupereParam = true;
+        ui->memoModele->setPlainText(page->TexteModeleP.join(u'\n'));
+        MajModelePermis = true;
+        etatModele.vide();
+        PosteMessage(WM_TAV_CALCUL, 3);
+    }
+    if (etatModele.contient(ModeleConstruit) && etatModele.contient(ModeleDefini) && page != nullptr &&
+        !page->ModeleCalcule && !page->ModeleErrone && !RecupereParam && PanelModeleOuvert()) {
+        if (IsModeleQuibex)
+            PosteMessage(WM_TAV_INITMODELE, 0);
+        else if (NbrePages >= 1 && tabPages[1]->ModeleCalcule)
+            PosteMessage(WM_TAV_CALCUL, 3);
+    }
+}
+
+void TFgrapheVariab::EffaceResultats()
+{
+    if (etatModele.estVide())
+        return;
+    etatModele.vide();
+    hintMemoResultat.clear();
+    LigneMemoResultat.clear();
+    ui->hintResultatLabel->hide();
+    for (int p = 1; p <= NbrePages; ++p) {
+        if (Tpage* page = tabPages[p].get()) {
+            page->ModeleCalcule = false;
+            page->ModeleErrone = false;
+            page->ParamAjustes = false;
+        }
+    }
+    AfficheResultats();
+}
+
+void TFgrapheVariab::MajBoutonsGrandeurs()
+{
+    const QList<QToolButton*> boutons = ui->ToolBarGrandeurs->findChildren<QToolButton*>();
+    for (int n = 0; n + 1 < boutons.size(); ++n) {
+        QToolButton* bouton = boutons[n];
+        const bool visible = n < NbreVariab;
+        bouton->setVisible(visible);
+        if (!visible)
+            continue;
+        const TcodeGrandeur index = indexVariab[static_cast<std::size_t>(n)];
+        const Tgrandeur* g = tabGrandeurs[index];
+        const QString nom = g != nullptr ? g->nom : QString();
+        bouton->setText(nom);
+        bouton->setProperty("Tag", index);
+        bouton->setToolTip(QStringLiteral("Click ") + nom + QStringLiteral("=y-coordinate ; right-click : right"));
+    }
+    if (NbreVariab > 0)
+        MajListeAbscisse();
+}
+
+void TFgrapheVariab::RazFenetre()
+{
+    for (QWidget* panneau : panelParam)
+        if (panneau != nullptr)
+            panneau->hide();
+    majFichierEnCours = true;
+    configCharge = false;
+    ui->AnimationNone->setChecked(true);
+    Curseur = curSelect;
+    ui->SelectItem->setChecked(true);
+    ui->ResidusItem->setChecked(false);
+    ui->ResidusItemBis->setChecked(false);
+
+    for (int i = 1; i <= 3; ++i) {
+        if (!PaintBox(i)->isVisibleTo(this))
+            continue;
+        TgrapheTav& G = *Graphes[static_cast<std::size_t>(i)];
+        G.modif.fixe(gmXY, true);
+        G.Dessins.Clear();
+        G.grapheOK = false;
+        G.CurseurActif = curSelect;
+        for (int m = 0; m <= 3; ++m)
+            G.monde[static_cast<std::size_t>(m)].Axe = nullptr;
+        G.ResetEquivalence();
+        G.OptionGraphe = optionGrapheDefaut;
+        G.raz();
+    }
+
+    ui->IntersectionItem->setVisible(false);
+    ui->intersectionTer->setVisible(false);
+    if (FValeurs != nullptr)
+        FValeurs->prevenirPi = true;
+    prevenirTri = true;
+    ui->UngrapheItem->setChecked(true);
+    MajModelePermis = false;
+    ui->memoModele->clear();
+    ui->memoResultat->clear();
+    MajModelePermis = true;
+    etatModele.vide();
+    verifGraphe = true;
+    MonteCarloActif = false;
+
+    if (PanelModeleOuvert())
+        AffichePanelModele(false);
+    ui->PanelAnimation->hide();
+    ui->VideoTrackBar->hide();
+    for (TparamAnimation& parametre : tabParamAnimation)
+        parametre.init();
+    InitManuelleAfaire = true;
+    nbreGraphe = UnGr;
+
+    ui->PanelBis->hide();
+    ui->PaintBox2->hide();
+    ui->PaintBox3->hide();
+    ui->ResidusNormalisesCB->hide();
+    ui->ResidusNormalisesCB->setChecked(false);
+    ui->ModelePagesIndependantesMenu->setChecked(false);
+    RecupereParam = false;
+    RepeatTimer->stop();
+    TimerAnim->stop();
+    IsModeleQuibex = false;
+
+    for (int p = 1; p <= 13; ++p)
+        transfertPages[static_cast<std::size_t>(p)].reset();
+}
+
+void TFgrapheVariab::AppliqueConfig()
+{
+    etatModele.vide();
+    Curseur = curSelect;
+    ui->SelectItem->setChecked(true);
+    if (FValeurs != nullptr)
+        FValeurs->prevenirPi = true;
+    prevenirTri = true;
+    InitManuelleAfaire = true;
+
+    if (auto* cadre = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (dispositionFenetres == 0)
+            cadre->showMaximized();
+        else
+            cadre->showNormal();
+    }
+    majFichierEnCours = false;
+    MonteCarloActif = false;
+
+    MajModelePermis = false;
+    ui->memoModele->clear();
+    for (const QString& ligne : texteModelisation)
+        ui->memoModele->append(ligne);
+    MajModelePermis = true;
+    bool texte = false;
+    for (const QString& ligne : texteModelisation)
+        texte = texte || !ligne.trimmed().isEmpty();
+
+    if (configCharge) {
+        for (int p = 1; p <= NbrePages; ++p) {
+            if (Tpage* page = tabPages[p].get()) {
+                page->ModeleCalcule = ModeleCalc[static_cast<std::size_t>(p)];
+                page->ModeleErrone = false;
+            }
+        }
+    } else {
+        ConfigDefaut();
+    }
+
+    switch (nbreGraphe) {
+    case DeuxGrVert:
+        ui->DeuxGraphesVert->setChecked(true);
+        break;
+    case DeuxGrHoriz:
+        ui->DeuxGraphesHoriz->setChecked(true);
+        break;
+    default:
+        ui->UngrapheItem->setChecked(true);
+        break;
+    }
+    if ((texte || ModeleCalc[1]) && SplitterModele()->isEnabled()) {
+        // The panel opens on a valid main graph: the document's settings make it so.
+        Graphes[1]->grapheOK = NbreVariab >= 2 && NbrePages >= 1;
+        AffichePanelModele(true);
+    }
+    if (ModeleCalc[1])
+        PosteMessage(WM_TAV_CALCUL, 3);
+    if (ui->AnimationNone->isChecked())
+        ui->VideoTrackBar->hide();
+    MajListeAbscisse();
+}
+
+void TFgrapheVariab::ConfigDefaut()
+{
+    Curseur = curSelect;
+    IsModeleQuibex = false;
+    ui->IntersectionItem->setVisible(false);
+    ui->intersectionTer->setVisible(false);
+    ui->ResidusItem->setChecked(false);
+    ui->ResidusItemBis->setChecked(false);
+
+    TgrapheTav& G = *Graphes[1];
+    for (int i = 1; i <= maxOrdonnee; ++i) {
+        G.coordonnee[i].nomX.clear();
+        G.coordonnee[i].nomY.clear();
+    }
+    int i = 1;
+    int j = 1;
+    QString unitePrecedente;
+    const Tgrandeur* premiere = NbreVariab > 0 ? tabGrandeurs[indexVariab[0]] : nullptr;
+    for (int n = 1; n < NbreVariab && i <= maxOrdonnee && j <= 3; ++n) {
+        const Tgrandeur* g = tabGrandeurs[indexVariab[static_cast<std::size_t>(n)]];
+        if (g == nullptr || premiere == nullptr)
+            continue;
+        TCoordonnee& s = G.coordonnee[i];
+        s.codeY = g->indexG;
+        s.Ligne = LiDroite;
+        s.Trace = {trLigne};
+        if (g->fonct->genreC != g_experimentale)
+            continue;
+        const QString unite = g->nomUnite();
+        if (i > 1 && unite != unitePrecedente)
+            ++j;
+        if (j > 3)
+            break;
+        s.codeX = premiere->indexG;
+        s.nomX = premiere->nom;
+        s.nomY = g->nom;
+        s.iMondeC = j;
+        G.monde[static_cast<std::size_t>(j)].Graduation = gLin;
+        unitePrecedente = unite;
+        ++i;
+    }
+    G.NbreOrdonnee = i - 1;
+
+    for (int k = 1; k <= 3; ++k) {
+        if (!PaintBox(k)->isVisibleTo(this))
+            continue;
+        TgrapheTav& Gk = *Graphes[static_cast<std::size_t>(k)];
+        Gk.useDefaut = false;
+        Gk.useZoom = false;
+        Gk.useDefautX = false;
+        Gk.Dessins.Clear();
+    }
+    ModeleCalc.fill(false);
+}
+
+void TFgrapheVariab::PosteMessage(std::uint32_t message, int parametre)
+{
+    messagesPostes.push_back({message, parametre});
+    QMetaObject::invokeMethod(
+        this, [this, message, parametre] { TraiteMessage(message, parametre); }, Qt::QueuedConnection);
+}
+
+// The fit commands come with the modelling panel's own handling.
+void TFgrapheVariab::TraiteMessage(std::uint32_t, int) {}
+
+void TFgrapheVariab::AfficheParametres() {}
+
+void TFgrapheVariab::AfficheResultats() {}

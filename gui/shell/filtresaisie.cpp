@@ -1,0 +1,36 @@
+#include "shell/filtresaisie.h"
+
+#include "util/tavutil_texte.h"
+
+#include <QKeyEvent>
+#include <QWidget>
+
+TfiltreSaisie::TfiltreSaisie(QWidget* champ, std::function<bool(QChar)> accepte)
+    : QObject(champ), accepte_(std::move(accepte))
+{
+    champ->installEventFilter(this);
+}
+
+bool TfiltreSaisie::eventFilter(QObject* objet, QEvent* evenement)
+{
+    if (evenement->type() != QEvent::KeyPress)
+        return QObject::eventFilter(objet, evenement);
+    const auto* touche = static_cast<QKeyEvent*>(evenement);
+    const QString texte = touche->text();
+    if (texte.isEmpty() || (touche->modifiers() & Qt::ControlModifier))
+        return false;
+    const QChar c = texte.at(0);
+    if (c == u'\b' || c == u'\t' || c == u'\r' || c == u'\n' || c.unicode() == 127)
+        return false;
+    return !accepte_(c);
+}
+
+void FiltreSymbole(QWidget* champ)
+{
+    new TfiltreSaisie(champ, [](QChar c) { return c == u'%' || c == u'\'' || c == u'.' || IsCaractereNom(c); });
+}
+
+void FiltreUnite(QWidget* champ)
+{
+    new TfiltreSaisie(champ, [](QChar c) { return c == u'%' || c == u'\'' || c == u'.' || IsCaractereUnite(c); });
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Key filters of the symbol and unit fields of the quantity dialogs: the editing keys
+// (backspace, tab, return) and the characters the field accepts pass, every other typed
+// character is dropped. Keys that type nothing (arrows, function keys) are left alone.
+#include <QObject>
+
+#include <functional>
+
+class QWidget;
+
+class TfiltreSaisie : public QObject {
+public:
+    // Filters the keys typed in `champ`, which becomes the filter's parent.
+    TfiltreSaisie(QWidget* champ, std::function<bool(QChar)> accepte);
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+private:
+    std::function<bool(QChar)> accepte_;
+};
+
+// The symbol field of a quantity: the characters of a name and "%", "'", ".".
+void FiltreSymbole(QWidget* champ);
+// A unit field: the characters of a unit and "%", "'", ".".
+void FiltreUnite(QWidget* champ);

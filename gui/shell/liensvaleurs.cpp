@@ -1,0 +1,114 @@
+#include "shell/liensvaleurs.h"
+
+#include "ui_valeurs.h"
+
+#include "shell/newvar.h"
+#include "shell/newvar_creation.h"
+#include "shell/supprdlg.h"
+#include "shell/tavmain_etat.h"
+#include "shell/valeurs.h"
+
+#include <QAction>
+#include <QToolButton>
+
+TliensValeurs liensValeurs;
+
+QStringList LignesMemoValeurs()
+{
+    return liensValeurs.LignesMemo ? liensValeurs.LignesMemo() : QStringList();
+}
+
+void FixeLignesMemoValeurs(const QStringList& lignes)
+{
+    if (liensValeurs.FixeLignesMemo)
+        liensValeurs.FixeLignesMemo(lignes);
+}
+
+void AjouteLignesMemoValeurs(const QStringList& lignes)
+{
+    if (lignes.isEmpty() || !liensValeurs.LignesMemo)
+        return;
+    FixeLignesMemoValeurs(LignesMemoValeurs() + lignes);
+}
+
+void RecompileValeurs()
+{
+    if (liensValeurs.Recompile)
+        liensValeurs.Recompile();
+}
+
+namespace {
+
+const TFValeurs* fenetreLiee = nullptr;
+
+// The kind of new quantity that suits the active tab: a parameter, a data column, an expression.
+int GenreSelonOnglet(const TFValeurs& f)
+{
+    switch (f.ui->Feuillets->currentIndex()) {
+    case 0:
+        return nvParametre;
+    case 1:
+        return nvVariable;
+    default:
+        return nvCalcul;
+    }
+}
+
+} // namespace
+
+void CableDialoguesGrandeurs(TFValeurs& f)
+{
+    fenetreLiee = &f;
+    liensValeurs.LignesMemo = [&f] { return f.LignesMemo(); };
+    liensValeurs.FixeLignesMemo = [&f](const QStringList& lignes) { f.FixeLignesMemo(lignes); };
+    liensValeurs.Recompile = [&f] { f.WMTavCalcul(1); };
+    liensValeurs.AjouteListeGrandeurs = [&f](const QString&) { f.RemplitListeGrandeurs(); };
+
+    const auto ajoute = [&f] {
+        if (AjouteGrandeurDlg(&f, GenreSelonOnglet(f))) {
+            f.ArreteRappel();
+            modifDonnees = true;
+        }
+    };
+    const auto supprime = [&f] {
+        f.MajBtnClick();
+        if (ChoisitGrandeur(&f, oSuppression, QString())) {
+            f.Recompiler = true;
+            f.MajGridVariab = true;
+            f.WMTavCalcul(1);
+        }
+    };
+    const auto phase = [&f] {
+        if (ChoisitGrandeur(&f, oPhase, QString())) {
+            f.MajGridVariab = true;
+            f.TraceGridVariab();
+        }
+    };
+    const auto trie = [&f] {
+        const bool pages = f.ui->Feuillets->currentIndex() == 0;
+        if (ChoisitGrandeur(&f, pages ? oTriPage : oTriVariable, QString()))
+            f.TraceGrid();
+    };
+    for (QAbstractButton* bouton : {static_cast<QAbstractButton*>(f.ui->AddVarBtn), static_cast<QAbstractButton*>(f.ui->AddBtn),
+                                    static_cast<QAbstractButton*>(f.ui->AddParamBtn)})
+        QObject::connect(bouton, &QAbstractButton::clicked, &f, ajoute);
+    for (QAction* item : {f.CreerGrandeurItem, f.CreerGrandeurGrid})
+        QObject::connect(item, &QAction::triggered, &f, ajoute);
+    QObject::connect(f.ui->DeleteVarBtn, &QAbstractButton::clicked, &f, supprime);
+    QObject::connect(f.ui->DeleteParamBtn, &QAbstractButton::clicked, &f, supprime);
+    QObject::connect(f.DelGrandeurItem, &QAction::triggered, &f, supprime);
+    QObject::connect(f.ui->PhaseBtn, &QAbstractButton::clicked, &f, phase);
+    QObject::connect(f.Phase, &QAction::triggered, &f, phase);
+    QObject::connect(f.PhaseItem, &QAction::triggered, &f, phase);
+    QObject::connect(f.ui->TriBtn, &QAbstractButton::clicked, &f, trie);
+    QObject::connect(f.ui->TriPageBtn, &QAbstractButton::clicked, &f, trie);
+    QObject::connect(f.TrierItem, &QAction::triggered, &f, trie);
+}
+
+void DecableDialoguesGrandeurs(const TFValeurs& f)
+{
+    if (fenetreLiee != &f)
+        return;
+    fenetreLiee = nullptr;
+    liensValeurs = {};
+}

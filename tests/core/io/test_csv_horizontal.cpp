@@ -1,0 +1,44 @@
+#include "csv_outils.h"
+
+namespace {
+
+class ImportHorizontal : public ImportCSV {
+protected:
+    bool ImporteLignes(const QByteArray& contenu)
+    {
+        const QString chemin = Ecrit(contenu);
+        return ImporteCSVhorizontal(chemin);
+    }
+};
+
+TEST_F(ImportHorizontal, UneVariableParLigne)
+{
+    ASSERT_TRUE(ImporteLignes("Mesures du jour\r\nx (m);1;2;3\r\ny (s);4,5;5\r\n2b;7;;9\r\nx;0;0;0\r\n"));
+    EXPECT_EQ(Noms(), (QStringList{"x", "y", "V2b", "x3"}));
+    EXPECT_EQ(Grandeur("x").nomUnite(), "m");
+    EXPECT_EQ(Grandeur("y").nomUnite(), "s");
+    EXPECT_EQ(Grandeur("y").fonct->expression, "y (s)");
+    EXPECT_EQ(tabPages[pageCourante]->nmes(), 3);
+    EXPECT_TRUE(MemesValeurs(Valeurs("y"), {4.5, 5, manqueCSV}));
+    EXPECT_TRUE(MemesValeurs(Valeurs("V2b"), {7, manqueCSV, 9}));
+}
+
+TEST_F(ImportHorizontal, TabulationsEtLignesDeCentCinquanteChamps)
+{
+    QByteArray ligne = "a";
+    for (int i = 1; i < 150; ++i)
+        ligne += '\t' + QByteArray::number(i);
+    ASSERT_TRUE(ImporteLignes(ligne + "\r\nb\t1\t2\r\n"));
+    EXPECT_EQ(tabPages[pageCourante]->nmes(), 99);
+    EXPECT_EQ(Valeurs("a").back(), 99);
+    const std::vector<double> b = Valeurs("b");
+    EXPECT_TRUE(MemesValeurs({b[0], b[1], b[2]}, {1, 2, manqueCSV}));
+}
+
+TEST_F(ImportHorizontal, SansValeurRienNEstLu)
+{
+    EXPECT_FALSE(ImporteLignes("x;\r\n"));
+    EXPECT_EQ(erreurFichier, "Incorrect data in file");
+}
+
+} // namespace

@@ -1,0 +1,207 @@
+#include "csv_outils.h"
+
+#include "util/enumerations.h"
+#include "util/erreurs.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace {
+
+double Jours(int annee, int mois, int jour, int h = 0, int m = 0, int s = 0)
+{
+    return QDate(1899, 12, 30).daysTo(QDate(annee, mois, jour)) + (h * 3600.0 + m * 60 + s) / 86400;
+}
+
+TEST_F(ImportCSV, NomsUnitesEtSensDesLignesDEnteteOuEntreParentheses)
+{
+    ASSERT_TRUE(Importe("t;x;y\r\ns;m;m\r\ntemps;position;hauteur\r\n0;1,5;2\r\n1;2,5;3\r\n"));
+    EXPECT_EQ(Noms(), (QStringList{"t", "x", "y"}));
+    EXPECT_EQ(Grandeur("x").nomUnite(), "m");
+    EXPECT_EQ(Grandeur("t").nomUnite(), "s");
+    EXPECT_EQ(Grandeur("y").fonct->expression, "hauteur");
+    EXPECT_TRUE(MemesValeurs(Valeurs("x"), {1.5, 2.5}));
+    EXPECT_EQ(NbrePages, 1);
+
+    RazDocument();
+    // Units in the names: the next line is already data, not a units line.
+    ASSERT_TRUE(Importe("t (s);U en V;E (\u00C2\u00B0C)\r\n0;1;20\r\n1;2;21\r\n"));
+    EXPECT_EQ(Noms(), (QStringList{"t", "U", "E"}));
+    EXPECT_EQ(Grandeur("U").nomUnite(), "V");
+    EXPECT_EQ(Grandeur("t").fonct->expression, "t (s)");
+    EXPECT_EQ(Grandeur("E").nomUnite(), QStringLiteral("\u00B0C"));
+    EXPECT_TRUE(MemesValeurs(Valeurs("t"), {0, 1}));
+}
+
+// Every way a table may be laid out: separators, decimal separators, line breaks, encodings.
+TEST_F(ImportCSV, SeparateursFinsDeLigneEtCodages)
+{
+    struct Cas {
+        const char* quoi;
+        QByteArray contenu;
+        QStringList noms;
+        std::vector<double> derniere;
+    };
+    const Cas cas[] = {
+        {"semicolon, decimal commas", "a;b\r\n1,5;2\r\n3;4,25\r\n", {"a", "b"}, {2, 4.25}},
+        {"comma, points", "a,b\r\n1.5,2\r\n3,4.25\r\n", {"a", "b"}, {2, 4.25}},
+        {"tabs", "a\tb\r\n1.5\t2\r\n3\t4.25\r\n", {"a", "b"}, {2, 4.25}},
+        {"LF only", "a;b\n1;2\n3;4,25\n", {"a", "b"}, {2, 4.25}},
+        {"CR only", "a;b\r1;2\r3;4,25\r", {"a", "b"}, {2, 4.25}},
+        {"quoted numbers", "\"a\",\"b\"\r\n\"1,5\",\"2\"\r\n\"3\",\"4,25\"\r\n", {"a", "b"}, {2, 4.25}},
+        {"UTF-8 with a signature", "\xEF\xBB\xBFTemps;Vitesse\r\n1;2\r\n3;4,25\r\n", {"Temps", "Vitesse"}, {2, 4.25}},
+        {"8-bit accents", "Dur\xE9\x65;b\r\n1;2\r\n3;4,25\r\n", {"Duree", "b"}, {2, 4.25}},
+        {"UTF-8 accents", "Dur\xC3\xA9\x65;\xC3\xA9tat (m\xC2\xB2)\r\n1;2\r\n3;4,25\r\n", {"Duree", "etat"}, {2, 4.25}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        RazDocument();
+        ASSERT_TRUE(Importe(c.contenu));
+        EXPECT_EQ(Noms(), c.noms);
+        EXPECT_TRUE(MemesValeurs(Valeurs(c.noms[1]), c.derniere));
+    }
+    // The last case: "m²" without a stray character.
+    EXPECT_EQ(Grandeur("etat").nomUnite(), QStringLiteral("m\u00B2"));
+}
+
+TEST_F(ImportCSV, CellulesManquantesEtMotsSousLaTable)
+{
+    // A missing middle field and a stray word leave a missing value; a word in the first field
+    // closes a narrow table, and column 0 stays.
+    ASSERT_TRUE(Importe("t;x;y\r\n0;1;2\r\n1;;3\r\n2;n/a;4\r\nFin;5;6\r\n7;8;9\r\n"));
+    EXPECT_EQ(Noms(), (QStringList{"t", "x", "y"}));
+    EXPECT_TRUE(MemesValeurs(Valeurs("t"), {0, 1, 2}));
+    EXPECT_TRUE(MemesValeurs(Valeurs("x"), {1, manqueCSV, manqueCSV}));
+
+    RazDocument();
+    // In a wide table such a line is a row without its first value.
+    ASSERT_TRUE(Importe("a;b;c;d;e\r\n1;2;3;4;5\r\nmoyenne;3;4;5;6\r\n"));
+    EXPECT_EQ(Noms(), (QStringList{"a", "b", "c", "d", "e"}));
+    EXPECT_TRUE(MemesValeurs(Valeurs("a"), {1, manqueCSV}));
+    EXPECT_TRUE(MemesValeurs(Valeurs("e"), {5, 6}));
+}
+
+TEST_F(ImportCSV, LignesSauteesEtColonnesVides)
+{
+    // A row missing two values is dropped; the short line after it does not inherit its last
+    // value. A column empty throughout goes; one whose values start late stays.
+    ASSERT_TRUE(Importe("a;b;c;d;e\r\n1;;;;\r\n2;;;4;\r\n5;6;7\r\n8;9;10;;\r\n9;9;9;;12\r\n"));
+    EXPECT_EQ(Noms(), (QStringList{"a", "b", "c", "e"}));
+    EXPECT_TRUE(MemesValeurs(Valeurs("a"), {5, 8, 9}));
+    EXPECT_TRUE(MemesValeurs(Valeurs("e"), {manqueCSV, manqueCSV, 12}));
+}
+
+TEST_F(ImportCSV, NomsParDefautEtNomsRepetes)
+{
+    ASSERT_TRUE(Importe("0;1;2\r\n1;2;3\r\n"));
+    EXPECT_EQ(Noms(), (QStringList{"t", "V2", "V3"}));
+    EXPECT_EQ(Grandeur("t").nomUnite(), "s");
+    EXPECT_EQ(Grandeur("V3").nomUnite(), "V");
+    EXPECT_TRUE(MemesValeurs(Valeurs("t"), {0, 1}));
+
+    RazDocument();
+    ASSERT_TRUE(Importe("x;x;2a;xaxis\r\n1;2;3;4\r\n"));
+    EXPECT_EQ(Noms(), (QStringList{"x", "x1", "V2a", "t"}));
+    EXPECT_TRUE(MemesValeurs(Valeurs("x1"), {2}));
+}
+
+TEST_F(ImportCSV, VirgulesDecimalesQuiSontAussiLeSeparateur)
+{
+    ASSERT_TRUE(Importe("x,y\r\n0,5,1,25\r\n2,0,3,5\r\n"));
+    EXPECT_TRUE(MemesValeurs(Valeurs("x"), {0.5, 2}));
+    EXPECT_TRUE(MemesValeurs(Valeurs("y"), {1.25, 3.5}));
+
+    RazDocument();
+    // A title that folds to nothing makes no quantity, not a table of pairs.
+    ASSERT_TRUE(Importe("x,%\r\n1.5,2\r\n2.5,3\r\n"));
+    EXPECT_EQ(Noms(), QStringList{"x"});
+    EXPECT_TRUE(MemesValeurs(Valeurs("x"), {1.5, 2.5}));
+}
+
+TEST_F(ImportCSV, DatesEtHeures)
+{
+    ASSERT_TRUE(Importe("instant;T\r\n2024-03-05T10:20:30.75;1\r\n2024-03-05T10:20:31.25;2\r\n"));
+    EXPECT_EQ(Grandeur("instant").FormatU, fDateTime);
+    EXPECT_TRUE(MemesValeurs(Valeurs("instant"), {Jours(2024, 3, 5, 10, 20, 30), Jours(2024, 3, 5, 10, 20, 31)}));
+
+    // Day first unless said otherwise; a time column and a date column make t from both.
+    RazDocument();
+    vue.memo.clear();
+    ASSERT_TRUE(Importe("jour;heure;T\r\n05/03/2024;10:00:00;1\r\n06/03/2024;10:00:30;2\r\n"));
+    EXPECT_TRUE(MemesValeurs(Valeurs("jour"), {Jours(2024, 3, 5), Jours(2024, 3, 6)}));
+    EXPECT_TRUE(MemesValeurs(Valeurs("heure"), {10 / 24.0, (36000 + 30) / 86400.0}));
+    EXPECT_EQ(vue.memo, (QStringList{"t=jour+heure", "'t=date et heure"}));
+
+    RazDocument();
+    TformatsDate moisDabord;
+    moisDabord.ordre = TformatsDate::moisJourAnnee;
+    ASSERT_TRUE(Importe("jour;T\r\n03/05/2024;1\r\n03/06/2024;2\r\n", true, false, moisDabord));
+    EXPECT_TRUE(MemesValeurs(Valeurs("jour"), {Jours(2024, 3, 5), Jours(2024, 3, 6)}));
+}
+
+TEST_F(ImportCSV, PremiereColonneDateEtCommentaires)
+{
+    ASSERT_TRUE(Importe("# Station \r\n#nord\r\nDate;T\r\n05/03/2024;1\r\n07/03/2024;2\r\n"));
+    EXPECT_EQ(Noms(), (QStringList{"t", "T", "Date"}));
+    EXPECT_EQ(Grandeur("t").nomUnite(), "jour");
+    EXPECT_EQ(Grandeur("t").FormatU, fDefaut);
+    EXPECT_TRUE(MemesValeurs(Valeurs("t"), {0, 2}));
+    const Tpage& page = *tabPages[1];
+    EXPECT_EQ(Grandeur("Date").fonct->genreC, g_texte);
+    EXPECT_EQ(page.TexteVar(IndexGrandeur("Date"), 1), "07 Mar 2024");
+    EXPECT_EQ(page.CommentaireP, " Station nord");
+}
+
+TEST_F(ImportCSV, UneColonneSansSeparateur)
+{
+    ASSERT_TRUE(Importe("x\r\n1.5\r\n2\r\n3\r\n"));
+    EXPECT_EQ(Noms(), QStringList{"x"});
+    EXPECT_TRUE(MemesValeurs(Valeurs("x"), {1.5, 2, 3}));
+}
+
+TEST_F(ImportCSV, LesLignesAuDelaDe2048NontQueLeursValeurs)
+{
+    QByteArray contenu = "a;b;c\r\n";
+    for (int i = 0; i < 3000; ++i)
+        contenu += QByteArray::number(i) + (i < 10 ? ';' + QByteArray::number(2 * i) + ";1" : QByteArray()) + "\r\n";
+    ASSERT_TRUE(Importe(contenu));
+    const std::vector<double> b = Valeurs("b");
+    ASSERT_EQ(b.size(), 3000u);
+    EXPECT_EQ(b[9], 18);
+    EXPECT_TRUE(std::isnan(b[2500])) << b[2500];
+    EXPECT_EQ(Valeurs("a")[2999], 2999);
+}
+
+TEST_F(ImportCSV, AjoutDePage)
+{
+    ASSERT_TRUE(Importe("x;y;z\r\n1;2;3\r\n"));
+    // Too many columns: refused at once, nothing added.
+    EXPECT_FALSE(Importe("x;y;z;w\r\n1;2;3;4\r\n", false));
+    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Pas le même nombre de variables"});
+    EXPECT_EQ(NbrePages, 1);
+    EXPECT_EQ(NbreGrandeurs, 3);
+
+    // A file without z: z stays, with its values on the page already there.
+    ASSERT_TRUE(Importe("y;x\r\nm;s\r\n20;10\r\n21;11\r\n", false));
+    EXPECT_EQ(Noms(), (QStringList{"x", "y", "z"}));
+    EXPECT_EQ(NbrePages, 2);
+    EXPECT_TRUE(MemesValeurs(Valeurs("x", 2), {10, 11}));
+    EXPECT_TRUE(MemesValeurs(Valeurs("z", 2), {manqueCSV, manqueCSV}));
+    EXPECT_TRUE(MemesValeurs(Valeurs("z", 1), {3}));
+    EXPECT_TRUE(Grandeur("x").nomUnite().isEmpty()) << "an added page does not change the units";
+
+    // A failed page leaves the document as it was.
+    EXPECT_FALSE(Importe("x;y\r\n", false));
+    EXPECT_EQ(NbrePages, 2);
+}
+
+TEST_F(ImportCSV, DonneesIncorrectes)
+{
+    EXPECT_FALSE(Importe(""));
+    EXPECT_EQ(erreurFichier, "Incorrect data in file");
+    EXPECT_FALSE(Importe("t;x\r\ns;m\r\n"));
+    EXPECT_EQ(erreurFichier, "Incorrect data in file");
+    EXPECT_THROW(ImporteFichierCSV(dossier.filePath("absent.csv"), true, false), EInOutError);
+}
+
+} // namespace

@@ -1,0 +1,79 @@
+#include "io/csv_etat.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(LignesCSV, NettoieChampReplieLUtf8LuOctetParOctet)
+{
+    struct Cas {
+        QString brut;
+        QString propre;
+    };
+    const Cas cas[] = {
+        {QStringLiteral("  Temp\u00C3\u00A9rature "), QStringLiteral("Temperature")},
+        {QStringLiteral("Ca\u00C3\u00A7a \u00C3\u00B4 \u00C3\u00BB"), QStringLiteral("Caca o u")},
+        {QStringLiteral("m\u00C3\u00B2 \u00C3\u00B0C"), QStringLiteral("m2 \u00B0C")},
+        {QStringLiteral("12\u00C2\u00B034\u00E2\u20AC\u00B256\u00E2\u20AC\u00B3"), QStringLiteral("12\u00C2\u00B034'56\"")},
+        {QStringLiteral("x\u00C3"), QStringLiteral("x")},
+        {QStringLiteral("sans accent"), QStringLiteral("sans accent")},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.brut.toStdString());
+        EXPECT_EQ(NettoieChamp(c.brut), c.propre);
+    }
+    EXPECT_EQ(NomSansAccent(u"Vitesse angulaire_1 (éèàôïüç)"), "Vitesseangulaire1eeaoiu");
+}
+
+TEST(LignesCSV, AnalyseEntete)
+{
+    struct Cas {
+        QString champ;
+        QString nom;
+        QString unite;
+        bool uniteTrouvee;
+    };
+    const Cas cas[] = {
+        {"x en m", "x", "m", true},
+        {"tension en Volt", "tension", "V", true},
+        {"Dissolved oxygen (mg/L)", "Dissolvedoxygen", "mg/L", true},
+        {"Temps (Second)", "Temps", "s", true},
+        {"angle (deg)", "angle", "\u00B0", true},
+        {"F (n)", "F", "N", true},
+        {"pic (max)", "pic", "", false},
+        {"Serie #2 (V)", "", "", false},
+        {"Courant Serie #2", "Courant", "", false},
+        {"(s)", "s", "", false},
+        {"Vitesse", "Vitesse", "", false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.champ.toStdString());
+        EtatImportCSV e;
+        e.fichier.ouvreTexte(c.champ);
+        e.separateur = u';';
+        LitChampsCSV(e);
+        AnalyseEntete(e, 0);
+        EXPECT_EQ(e.noms[0], c.nom);
+        EXPECT_EQ(e.unites[0], c.unite);
+        EXPECT_EQ(e.uniteTrouvee, c.uniteTrouvee);
+    }
+}
+
+TEST(LignesCSV, ChampsEntreGuillemetsEtSeparateurFinal)
+{
+    EtatImportCSV e;
+    e.fichier.ouvreTexte(QStringLiteral("\"a;b\";\"dit \"\"oui\"\"\";3;\r\n\r\n4"));
+    e.separateur = u';';
+    LitChampsCSV(e);
+    ASSERT_EQ(e.liste.count(), 4);
+    EXPECT_EQ(e.liste.texte(0), "a;b");
+    EXPECT_EQ(e.liste.texte(1), "dit \"oui\"");
+    EXPECT_EQ(e.nbreColonnes, 3);
+    EXPECT_FALSE(e.ligneValide);
+    // An empty line ends the data.
+    LitChampsCSV(e);
+    EXPECT_TRUE(e.finDonnees);
+    EXPECT_EQ(e.nbreColonnes, 0);
+}
+
+} // namespace

@@ -1,0 +1,311 @@
+#include "../../core/shell/grandeurs_fixture.h"
+#include "cadre_test.h"
+
+#include "model/compile_expression.h"
+#include "shell/liensvaleurs.h"
+#include "shell/modif.h"
+#include "shell/newvar.h"
+#include "shell/newvar_creation.h"
+#include "shell/options_reglages.h"
+#include "shell/supprdlg.h"
+#include "shell/valeurs.h"
+#include "shell/varkeyb.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace {
+
+class DialoguesGrandeurs : public Cadre {
+protected:
+    void SetUp() override
+    {
+        Cadre::SetUp();
+        // The quantities window's memo, as the dialogs see it.
+        liensValeurs.LignesMemo = [this] { return memo; };
+        liensValeurs.FixeLignesMemo = [this](const QStringList& lignes) { memo = lignes; };
+        liensValeurs.Recompile = [this] { ++recompilations; };
+        liensValeurs.TrierVariables = [this](int index) { tri = index; };
+    }
+    void TearDown() override
+    {
+        liensValeurs = {};
+        delete NewClavierDlg;
+        delete SuppressionDlg;
+        avecDataModif = false;
+        sansTri = false;
+        Cadre::TearDown();
+    }
+
+    static Tgrandeur* Donnee(const QString& nom, const QString& unite, TgenreGrandeur genre = Variable)
+    {
+        auto g = std::make_unique<Tgrandeur>();
+        g->init(nom, unite, QString(), genre);
+        g->fonct->genreC = g_experimentale;
+        return tabGrandeurs[AjouteGrandeur(g)];
+    }
+    template <class T = QWidget> static T* Controle(const QObject* fenetre, const char* nom)
+    {
+        auto* controle = fenetre->findChild<T*>(QString::fromLatin1(nom));
+        EXPECT_NE(controle, nullptr) << nom;
+        return controle;
+    }
+
+    QStringList memo;
+    int recompilations = 0;
+    int tri = -1;
+};
+
+TEST_F(DialoguesGrandeurs, ProprietesDUneGrandeurCalculeeEtRenommage)
+{
+    Donnee("x", "m");
+    CreePages(1, 2);
+    CompileLignes({"v=2*x+1"});
+    memo = {"v=2*x+1", "w=max(x)"};
+
+    TModifDlg calcul;
+    calcul.index = IndexGrandeur("v");
+    calcul.show();
+    EXPECT_EQ(Controle<QLabel>(&calcul, "GenreLabel")->text(), "variable/fonction");
+    EXPECT_FALSE(Controle(&calcul, "NomEdit")->isEnabled());
+    EXPECT_FALSE(Controle(&calcul, "VerrouCB")->isHidden());
+    EXPECT_TRUE(Controle(&calcul, "IncertPanel")->isHidden());
+    EXPECT_TRUE(Controle(&calcul, "CalculAutoGB")->isHidden());
+    calcul.close();
+
+    TModifDlg dlg;
+    EXPECT_EQ(ModifDlg, &dlg);
+    dlg.index = 0;
+    dlg.show();
+    auto* nom = Controle<QLineEdit>(&dlg, "NomEdit");
+    EXPECT_TRUE(nom->isEnabled());
+    EXPECT_EQ(nom->maxLength(), 8);
+    EXPECT_EQ(Controle<QLineEdit>(&dlg, "UniteEdit")->maxLength(), 20);
+    nom->clear();
+    QTest::keyClicks(nom, "t $1");
+    EXPECT_EQ(nom->text(), "t1") << "a blank and a character of no name are dropped";
+    auto* format = Controle<QComboBox>(&dlg, "FormatList");
+    format->setCurrentIndex(fHexa);
+    EXPECT_EQ(Controle<QLabel>(&dlg, "PrecisionLabel")->text(), "Number of symboles");
+    EXPECT_EQ(Controle<QSpinBox>(&dlg, "PrecisionSpin")->maximum(), 4);
+    format->setCurrentIndex(fTime);
+    EXPECT_TRUE(Controle(&dlg, "PrecisionSpin")->isHidden());
+
+    Controle<QPushButton>(&dlg, "OKBtn")->click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_TRUE(dlg.modification);
+    EXPECT_EQ(tabGrandeurs[0]->nom, "t1");
+    EXPECT_EQ(tabGrandeurs[0]->FormatU, fTime);
+    EXPECT_EQ(memo, QStringList({"v=2*t1+1", "w=max(t1)"}));
+}
+
+TEST_F(DialoguesGrandeurs, UniteRefuseeGardeLaFenetre)
+{
+    Donnee("x", "m");
+    CreePages(1, 2);
+    TModifDlg dlg;
+    dlg.index = 0;
+    dlg.show();
+    Controle<QLineEdit>(&dlg, "UniteEdit")->setText("zorglub");
+    utilisateur.reponses = {false};
+    Controle<QPushButton>(&dlg, "OKBtn")->click();
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(tabGrandeurs[0]->nomUnite(), "m");
+
+    Controle<QPushButton>(&dlg, "CancelBtn")->click();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_FALSE(dlg.modification);
+}
+
+TEST_F(DialoguesGrandeurs, NouvelleGrandeurEulerVaAuMemo)
+{
+    Donnee("t", "s");
+    Donnee("x", "m");
+    CreePages(1, 2);
+    memo = {"'début"};
+    QuandModal<TNewVarDlg>([](TNewVarDlg* dlg) {
+        auto* nom = Controle<QLineEdit>(dlg, "NomEdit");
+        QTest::keyClicks(nom, "v");
+        EXPECT_EQ(Controle<QLabel>(dlg, "FonctionLabel")->text(), "v=");
+        Controle<QCheckBox>(dlg, "EulerCB")->click();
+        auto* fonction = Controle<QLineEdit>(dlg, "FonctionEdit");
+        EXPECT_EQ(fonction->text(), "v[i-1]+()*(t[i]-t[i-1])");
+        EXPECT_EQ(Controle<QLabel>(dlg, "FonctionLabel")->text(), "v[i]=");
+        fonction->setText("v[i-1]+(a)*(t[i]-t[i-1])");
+        Controle<QLineEdit>(dlg, "InitEdit")->setText("0");
+        Controle<QLineEdit>(dlg, "UniteEdit")->setText("m");
+        Controle<QPushButton>(dlg, "OKBtn")->click();
+    });
+    EXPECT_TRUE(AjouteGrandeurDlg(nullptr, nvCalcul));
+    EXPECT_EQ(memo, QStringList({"'début", "v[0]=0_m", "v[i]=v[i-1]+(a)*(t[i]-t[i-1])_m"}));
+    EXPECT_EQ(recompilations, 1);
+    EXPECT_EQ(NewVarDlg, nullptr) << "the caller frees the dialog";
+}
+
+TEST_F(DialoguesGrandeurs, NouvelleGrandeurRefuseeOuSansListe)
+{
+    Donnee("t", "s");
+    CreePages(1, 2);
+    TNewVarDlg dlg;
+    dlg.Initialise(nvDerivee);
+    dlg.show();
+    EXPECT_FALSE(Controle(&dlg, "OKBtn")->isEnabled()) << "one variable: no y to differentiate";
+    Controle<QAbstractButton>(&dlg, "IntegraleRB")->click();
+    EXPECT_TRUE(Controle(&dlg, "OKBtn")->isEnabled());
+
+    Controle<QAbstractButton>(&dlg, "VariableRB")->click();
+    Controle<QLineEdit>(&dlg, "NomEdit")->setText("t");
+    Controle<QPushButton>(&dlg, "OKBtn")->click();
+    EXPECT_TRUE(dlg.isVisible()) << "a name already taken keeps the dialog open";
+    EXPECT_EQ(utilisateur.textesErreurs(), QStringList({"Prohibited name (already exists)"}));
+    Controle<QLineEdit>(&dlg, "NomEdit")->setText(" U ");
+    Controle<QPushButton>(&dlg, "OKBtn")->click();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(Controle<QLineEdit>(&dlg, "NomEdit")->text(), "U");
+    EXPECT_NE(IndexGrandeur("U"), grandeurInconnue);
+}
+
+TEST_F(DialoguesGrandeurs, ClavierAnnuleALaQuestionDeSauvegarde)
+{
+    Cree();
+    Donnee("ancien", "m");
+    CreePages(1, 2);
+    modifDonnees = true;
+    QuandModal<TNewClavierDlg>([this](TNewClavierDlg* dlg) {
+        Controle<QTableWidget>(dlg, "GridVariab")->item(0, 0)->setText("x");
+        QuandBoite([](QMessageBox* boite) { boite->button(QMessageBox::Cancel)->click(); });
+        Controle<QPushButton>(dlg, "OKBtn")->click();
+    });
+    QString commentaire;
+    bool grapheMinMax = true;
+    EXPECT_FALSE(DialogueClavier(cadre.get(), commentaire, grapheMinMax));
+    EXPECT_EQ(NbreGrandeurs, 1);
+    EXPECT_EQ(tabGrandeurs[0]->nom, "ancien");
+    EXPECT_NE(NewClavierDlg, nullptr) << "the dialog is kept";
+}
+
+TEST_F(DialoguesGrandeurs, ClavierConstruitLeDocument)
+{
+    QuandModal<TNewClavierDlg>([](TNewClavierDlg* dlg) {
+        auto* variables = Controle<QTableWidget>(dlg, "GridVariab");
+        EXPECT_EQ(variables->horizontalHeaderItem(3)->text(), "Minimum");
+        EXPECT_EQ(variables->item(1, 3)->text(), "0");
+        const QStringList lignes[] = {{"t", "s", "temps", "0", "10"}, {"y", "m", "", "-1", "1"}};
+        for (int l = 0; l < 2; ++l)
+            for (int c = 0; c < 5; ++c)
+                variables->item(l, c)->setText(lignes[l][c]);
+        auto* parametres = Controle<QTableWidget>(dlg, "GridConst");
+        parametres->setCurrentCell(0, 2);
+        QTest::keyClick(parametres, Qt::Key_Return);
+        EXPECT_EQ(parametres->currentRow(), 1);
+        EXPECT_EQ(parametres->currentColumn(), 0);
+        parametres->setCurrentCell(1, 2);
+        QTest::keyClick(parametres, Qt::Key_Return);
+        EXPECT_EQ(parametres->currentRow(), 1) << "the last row stays";
+        EXPECT_EQ(parametres->currentColumn(), 2);
+        parametres->item(0, 0)->setText("m");
+        parametres->item(0, 1)->setText("kg");
+        Controle<QPlainTextEdit>(dlg, "MemoClavier")->setPlainText("chute libre\nà Lyon");
+        Controle<QPushButton>(dlg, "OKBtn")->click();
+    });
+    QString commentaire;
+    bool grapheMinMax = false;
+    EXPECT_TRUE(DialogueClavier(nullptr, commentaire, grapheMinMax));
+    EXPECT_EQ(commentaire, "chute libre");
+    EXPECT_TRUE(grapheMinMax);
+    EXPECT_EQ(NbreGrandeurs, 3);
+    EXPECT_EQ(tabGrandeurs[IndexGrandeur("m")]->genreG, Constante);
+    EXPECT_EQ(memo, QStringList({"'chute libre", "'à Lyon"}));
+    ASSERT_EQ(NewClavierDlg->grapheClavier.courbes.size(), 1u);
+    EXPECT_EQ(NewClavierDlg->grapheClavier.courbes[0].nomY, "y");
+}
+
+TEST_F(DialoguesGrandeurs, ChoixDUneGrandeurASupprimerOuTrier)
+{
+    Donnee("x", "m");
+    Donnee("y", "m");
+    CreePages(1, 2);
+    QuandModal<TSuppressionDlg>([](TSuppressionDlg* dlg) {
+        EXPECT_EQ(dlg->windowTitle(), "Deletion of a variable");
+        auto* liste = Controle<QListWidget>(dlg, "ListeVariableBox");
+        ASSERT_EQ(liste->count(), 2);
+        EXPECT_EQ(liste->currentItem()->text(), "y");
+        EXPECT_TRUE(Controle(dlg, "SansTriCB")->isHidden());
+        liste->setCurrentRow(0);
+        Controle<QPushButton>(dlg, "OKBtn")->click();
+    });
+    utilisateur.reponses = {true};
+    EXPECT_TRUE(ChoisitGrandeur(nullptr, oSuppression, "y"));
+    EXPECT_EQ(IndexGrandeur("x"), grandeurInconnue);
+
+    QuandModal<TSuppressionDlg>([](TSuppressionDlg* dlg) {
+        EXPECT_EQ(dlg->windowTitle(), "Sort data by a variable");
+        auto* sansTriCB = Controle<QCheckBox>(dlg, "SansTriCB");
+        EXPECT_FALSE(sansTriCB->isHidden());
+        sansTriCB->setChecked(true);
+        Controle<QPushButton>(dlg, "OKBtn")->click();
+    });
+    EXPECT_TRUE(ChoisitGrandeur(nullptr, oTriVariable, "y"));
+    EXPECT_EQ(tri, IndexGrandeur("y"));
+    EXPECT_TRUE(sansTri);
+
+    QuandModal<TSuppressionDlg>([](TSuppressionDlg* dlg) {
+        EXPECT_EQ(Controle<QListWidget>(dlg, "ListeVariableBox")->count(), 0);
+        Controle<QPushButton>(dlg, "OKBtn")->click();
+        EXPECT_TRUE(dlg->isVisible()) << "OK on an empty list does nothing";
+        Controle<QPushButton>(dlg, "CancelBtn")->click();
+    });
+    EXPECT_FALSE(ChoisitGrandeur(nullptr, oTriPage, ""));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DialoguesGrandeurs, LaFenetreDesGrandeursOuvreLesDialogues)
+{
+    Cree();
+    CableGrandeurs(*cadre);
+    Donnee("t", "s");
+    Donnee("x", "m");
+    CreePages(1, 3);
+    tabPages[1]->AffecteVariableP(false);
+    cadre->show();
+    TFValeurs* f = GrandeursOpen(*cadre);
+    ASSERT_NE(f, nullptr);
+    f->FixeLignesMemo({"'mesures"});
+
+    Controle<QTabWidget>(f, "Feuillets")->setCurrentIndex(2);
+    QuandModal<TNewVarDlg>([](TNewVarDlg* dlg) {
+        EXPECT_TRUE(Controle<QAbstractButton>(dlg, "CalculRB")->isChecked()) << "the kind of the Expressions tab";
+        Controle<QLineEdit>(dlg, "NomEdit")->setText("v");
+        Controle<QLineEdit>(dlg, "FonctionEdit")->setText("x/t");
+        Controle<QPushButton>(dlg, "OKBtn")->click();
+    });
+    Controle<QToolButton>(f, "AddBtn")->click();
+    EXPECT_EQ(f->LignesMemo(), QStringList({"'mesures", "v=x/t"}));
+    EXPECT_NE(IndexGrandeur("v"), grandeurInconnue) << "the memo was compiled";
+
+    QuandModal<TSuppressionDlg>([](TSuppressionDlg* dlg) {
+        auto* liste = Controle<QListWidget>(dlg, "ListeVariableBox");
+        liste->setCurrentItem(liste->findItems("x", Qt::MatchExactly).value(0));
+        Controle<QPushButton>(dlg, "OKBtn")->click();
+    });
+    utilisateur.reponses = {true};
+    f->DelGrandeurItem->trigger();
+    EXPECT_EQ(IndexGrandeur("x"), grandeurInconnue);
+    EXPECT_FALSE(utilisateur.erreurs.empty()) << "the recompilation reports v, which used x";
+    cadre.reset();
+    EXPECT_FALSE(bool(liensValeurs.LignesMemo)) << "the window took its memo away";
+}
+
+} // namespace

@@ -1,0 +1,268 @@
+// The frame's document commands driven as the user drives them: the file dialogs, the save
+// question, the windows the open makes, the examples menu.
+#include "cadre_test.h"
+
+#include "io/tw3.h"
+#include "model/compile_pages.h"
+#include "shell/options.h"
+
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+
+namespace {
+
+// A window of the document that counts the ends of file it hears.
+class FenetreComptee : public QWidget, public TrecepteurMaj {
+public:
+    int finsFichier = 0;
+    void WMTavMaj(TWMTavMessage& message) override
+    {
+        if (message.code() == MajFinFichier)
+            ++finsFichier;
+    }
+};
+
+// An acquisition window that keeps the file it was handed.
+class FenetreSon : public QWidget, public TfenetreAcquisition {
+public:
+    QString fichier;
+    void OuvreFichier(const QString& nom) override { fichier = nom; }
+};
+
+class Documents : public Cadre {
+protected:
+    void SetUp() override
+    {
+        Cadre::SetUp();
+        repertoireData = dossier.path();
+        modifConfig = true; // the settings stay those of the test
+        EnregistreFabriqueFenetre(TfenetreCadre::grandeurs, [this](TFTavinexoMain&) {
+            grandeurs = new FenetreComptee;
+            return grandeurs;
+        });
+    }
+    void TearDown() override
+    {
+        Cadre::TearDown();
+        modifConfig = false;
+        modifDonnees = false;
+        NomFichierData.clear();
+    }
+
+    QString Fichier(const QString& nom, const QByteArray& contenu = "1 2\n")
+    {
+        QFile f(dossier.filePath(nom));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contenu);
+        return f.fileName();
+    }
+
+    // A fake reader that records the call and builds a page of 3 rows.
+    QStringList lus;
+    void Lecteur(TformatFichier format, TusageLecteur usage)
+    {
+        EnregistreLecteur(format, usage, [this](const QString& nom, bool isPasco) {
+            lus << QFileInfo(nom).fileName() + (isPasco ? " pasco" : "");
+            CreePages(NbrePages + 1, 3);
+            return true;
+        });
+    }
+
+    // The user picks `filtre` and types `nom` (several names quoted).
+    static void Choisit(const QString& filtre, const QString& nom, QString* titre = nullptr,
+                        QStringList* filtres = nullptr)
+    {
+        QuandModal<QFileDialog>([=](QFileDialog* d) {
+            if (titre)
+                *titre = d->windowTitle();
+            if (filtres)
+                *filtres = d->nameFilters();
+            d->selectNameFilter(filtre);
+            d->findChild<QLineEdit*>("fileNameEdit")->setText(nom);
+            QMetaObject::invokeMethod(d, "accept");
+        });
+    }
+
+    FenetreComptee* grandeurs = nullptr;
+};
+
+TEST_F(Documents, OuvrirAvecLeFiltrePascoOuUnAutre)
+{
+    Cree();
+    Lecteur(TformatFichier::csv, TusageLecteur::ouverture);
+    Lecteur(TformatFichier::tableur, TusageLecteur::ouverture);
+    const QString texte = Fichier("capteur.txt");
+    QString titre;
+    QStringList filtres;
+    Choisit("Pasco capstone (*.csv *.txt)", "capteur.txt", &titre, &filtres);
+    Commande("FileOpenItem")->trigger();
+    EXPECT_EQ(titre, "Open");
+    EXPECT_EQ(filtres, QStringList({"Tavinexo (*.tw3 *.txml)", "Tableur txt ou csv (*.txt *.csv)",
+                                    "Audio (*.wav *.mp3)", "Video (*.avi *.mpg)", "Pasco capstone (*.csv *.txt)",
+                                    "Logger (*.?mbl)", "Spectre FITS (*.fit *.fits)", "Votable IMCE (*.xml)",
+                                    "Keysight HDF (*.h5)"}));
+    EXPECT_EQ(cadre->indexFiltre, 5);
+    EXPECT_EQ(cadre->windowTitle(), "Tavinexo Windows [" + texte + "]");
+    ASSERT_NE(grandeurs, nullptr);
+    EXPECT_EQ(grandeurs->finsFichier, 1);
+
+    Choisit("Tableur txt ou csv (*.txt *.csv)", "capteur.txt");
+    Commande("FileOpenItem")->trigger();
+    EXPECT_EQ(lus, QStringList({"capteur.txt pasco", "capteur.txt"}));
+    EXPECT_EQ(cadre->indexFiltre, 2);
+}
+
+TEST_F(Documents, UnSonOuvreSaFenetreSansDocumentNiMessage)
+{
+    FenetreSon* son = nullptr;
+    EnregistreFabriqueFenetre(TfenetreCadre::son, [&son](TFTavinexoMain&) {
+        son = new FenetreSon;
+        return son;
+    });
+    Cree();
+    cadre->resize(800, 600);
+    cadre->show();
+    const QString wav = Fichier("la.WAV", "RIFF");
+    EXPECT_FALSE(cadre->LitFichier(wav, true, false));
+    ASSERT_NE(son, nullptr);
+    EXPECT_EQ(son->fichier, wav);
+    EXPECT_EQ(NbrePages, 0);
+    EXPECT_TRUE(utilisateur.erreurs.empty());
+    EXPECT_EQ(cadre->windowTitle(), "Tavinexo Windows");
+    auto* sousSon = qobject_cast<QMdiSubWindow*>(son->parentWidget());
+    auto* sousGrandeurs = qobject_cast<QMdiSubWindow*>(grandeurs->parentWidget());
+    ASSERT_TRUE(sousSon && sousGrandeurs);
+    EXPECT_TRUE(sousSon->isMaximized());
+    EXPECT_TRUE(sousGrandeurs->isMinimized());
+
+    // The next document closes the sound window.
+    EXPECT_TRUE(cadre->VerifSauve());
+    QTest::qWait(10);
+    EXPECT_EQ(cadre->Fenetre(TfenetreCadre::son), nullptr);
+}
+
+TEST_F(Documents, EnregistrerSousSelonLeFiltre)
+{
+    Cree();
+    QStringList ecrits;
+    for (TformatEcriture format : {TformatEcriture::texte, TformatEcriture::txml})
+        EnregistreEcrivain(format, [&ecrits](const QString& nom) {
+            ecrits << QFileInfo(nom).fileName();
+            return true;
+        });
+    CreePages(1, 3);
+    cadre->UpdateMenuItems();
+    NomFichierData = dossier.filePath("mesures.tw3");
+    cadre->AjouteFichierRecent(NomFichierData);
+    const QStringList recents = cadre->MruList;
+
+    Choisit("Text with tab (*.txt)", "export.csv");
+    Commande("FileSaveAsItem")->trigger();
+    Choisit("Tavinexo XML (*.txml)", "doc.txml");
+    Commande("FileSaveAsItem")->trigger();
+    EXPECT_EQ(ecrits, QStringList({"export.TXT", "doc.txml"}));
+    EXPECT_EQ(NomFichierData, dossier.filePath("mesures.tw3"));
+    EXPECT_EQ(cadre->MruList, recents);
+
+    // The native filter: written beside, and the document takes the name.
+    Choisit("Tavinexo (*.tw3)", "copie");
+    Commande("FileSaveAsItem")->trigger();
+    EXPECT_EQ(NomFichierData, dossier.filePath("copie.tw3"));
+    EXPECT_TRUE(QFile::exists(NomFichierData));
+    EXPECT_EQ(cadre->MruList.first(), NomFichierData);
+}
+
+TEST_F(Documents, FusionnerPlusieursFichiers)
+{
+    Cree();
+    Lecteur(TformatFichier::tableur, TusageLecteur::fusion);
+    Lecteur(TformatFichier::tableur, TusageLecteur::ouverture);
+    ASSERT_TRUE(cadre->LitFichier(Fichier("base.dat"), false, false));
+    for (const char* nom : {"t1.dat", "t2.dat", "t3.dat"})
+        Fichier(nom);
+    QString titre;
+    Choisit("Table txt ou csv (*.txt *.csv)", "\"t1.dat\" \"t2.dat\" \"t3.dat\"", &titre);
+    Commande("FileAddItem")->trigger();
+    EXPECT_EQ(titre, "Fusionner");
+    EXPECT_EQ(lus, QStringList({"base.dat", "t1.dat", "t2.dat", "t3.dat"}));
+    EXPECT_EQ(NbrePages, 4);
+    EXPECT_EQ(grandeurs->finsFichier, 2);
+    EXPECT_TRUE(modifDonnees);
+}
+
+TEST_F(Documents, LaQuestionDeSauvegardeALaFermeture)
+{
+    Cree();
+    CreePages(1, 3);
+    modifDonnees = true;
+    QString question;
+    QuandBoite([&question](QMessageBox* boite) {
+        question = boite->text();
+        boite->button(QMessageBox::Cancel)->click();
+    });
+    EXPECT_FALSE(cadre->close());
+    EXPECT_EQ(question, "Save data");
+    EXPECT_EQ(NbrePages, 1);
+
+    // After an autosave the document still counts as modified: the close still asks.
+    cadre->SauveEtatCourant();
+    EXPECT_TRUE(QFile::exists(cadre->nomFichierSauvegarde));
+    EXPECT_TRUE(modifDonnees);
+    question.clear();
+    QuandBoite([&question](QMessageBox* boite) {
+        question = boite->text();
+        boite->button(QMessageBox::No)->click();
+    });
+    EXPECT_TRUE(cadre->close());
+    EXPECT_EQ(question, "Save data");
+    EXPECT_TRUE(QFile::exists(cadre->nomFichierSauvegarde));
+}
+
+TEST_F(Documents, LeMenuDesExemples)
+{
+    const QString exemples = dossier.filePath("Exemples") + '/';
+    QDir().mkpath(exemples);
+    repertoireExemples = exemples;
+    Cree();
+    EXPECT_FALSE(cadre->findChild<QMenu*>("ExemplesItem")->menuAction()->isVisible());
+    cadre.reset();
+
+    Fichier("Exemples/Exemples.ini", "[0]\nName=pendule.tw3\nTexte=Pendulum\n"
+                                     "[2]\nName=absent.tw3\n"
+                                     "[10]\nName=trop.tw3\nTexte=Too far\n");
+    Fichier("Exemples/pendule.tw3");
+    Lecteur(TformatFichier::tw3, TusageLecteur::ouverture);
+    Cree();
+    EXPECT_TRUE(cadre->findChild<QMenu*>("ExemplesItem")->menuAction()->isVisible());
+    const std::tuple<const char*, bool, const char*> items[] = {
+        {"ExempleItem0", true, "Pendulum"}, {"ExempleItem1", false, ""}, {"ExempleItem2", true, ""}};
+    for (const auto& [nom, visible, texte] : items) {
+        EXPECT_EQ(Commande(nom)->isVisible(), visible) << nom;
+        EXPECT_EQ(Commande(nom)->text(), texte) << nom;
+    }
+    EXPECT_EQ(cadre->ExemplesList.size(), nbreExemples);
+
+    Commande("ExempleItem0")->trigger();
+    EXPECT_EQ(lus, QStringList{"pendule.tw3"});
+    Commande("ExempleItem2")->trigger();
+    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"File not found : " + exemples + "absent.tw3"});
+    repertoireExemples.clear();
+}
+
+TEST_F(Documents, LaVideoDemandeLeProgrammeFfmpeg)
+{
+    EnregistreFabriqueFenetre(TfenetreCadre::video, [](TFTavinexoMain&) { return new QWidget; });
+    Cree();
+    const QByteArray chemin = qgetenv("PATH");
+    qputenv("PATH", dossier.path().toUtf8());
+    Commande("VideoItem")->trigger();
+    qputenv("PATH", chemin);
+    EXPECT_EQ(utilisateur.messages, QStringList{"Effectuer l'installation complète de Tavinexo"});
+    EXPECT_EQ(cadre->Fenetre(TfenetreCadre::video), nullptr);
+}
+
+} // namespace
