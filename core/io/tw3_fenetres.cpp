@@ -59,6 +59,7 @@ void TvueDocumentMemoire::Vide()
     modeleGlb.clear();
     modele.clear();
     equivalences.clear();
+    grapheVariab_ = TreglagesGrapheTexte();
 }
 
 std::vector<TdonneesEquivalence> TvueDocumentMemoire::Equivalences(int page) const

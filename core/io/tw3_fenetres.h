@@ -9,6 +9,8 @@
 // program without windows. The registry of window blocks holds, for each window that keeps
 // settings in the document, how to write its block and how to read it back: each window records
 // its own when its code starts, and a block is written only while its window exists.
+#include "io/texte_graphe.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -88,6 +90,12 @@ public:
     // TreponseFusion::remplace, `remplacant` holds the name the user chose among the document's
     // experimental variables. A program without windows cannot ask and stops the merge.
     virtual TreponseFusion DemandeFusion(const QString& nom, QString& remplacant);
+    // The first graph of the variables graph window as the hand-over text's graph sections set
+    // it. Until that window exists the view keeps the settings for it.
+    virtual TreglagesGrapheTexte& GrapheVariab() { return grapheVariab_; }
+
+protected:
+    TreglagesGrapheTexte grapheVariab_;
 };
 
 // A view that keeps what the document gives the windows while they do not exist yet, so that a

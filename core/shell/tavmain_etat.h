@@ -12,7 +12,8 @@ extern bool modifDonnees;
 extern QString erreurFichier;
 // A native file is being read.
 extern bool lectureEnCours;
-// Files are being merged into the document (cleared by the next end of an open).
+// Files or a table are being added to the document (cleared by the next end of an open, or
+// when the table's page is announced): the graph windows skip their painting meanwhile.
 extern bool ajoutEnCours;
 // The expressions of the document just read did not compile.
 extern bool erreurCompilation;

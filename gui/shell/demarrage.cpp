@@ -1,5 +1,6 @@
 #include "shell/demarrage.h"
 
+#include "io/formdde.h"
 #include "io/tw3_ecriture.h"
 #include "io/tw3_lecture.h"
 #include "io/vuedocument.h"
@@ -128,6 +129,14 @@ int Demarre(QApplication& application)
         return DialogueClavier(c, commentaire, grapheMinMax) && NbreGrandeurs > 0;
     };
     new TOptionsDlg(cadre.get());
+    FormDDE = new TFormDDE(cadre.get());
+    cadre->services.AjoutePressePapier = [] { FormDDE->AjoutePressePapier(); };
+    cadre->services.ImportePressePapier = [] { return FormDDE->ImportePressePapier(); };
+    // Text tables of any extension no other reader claims go through the hand-over text.
+    EnregistreLecteur(TformatFichier::tableur, TusageLecteur::ouverture,
+                      [](const QString& nom, bool) { return FormDDE->ImporteFichierTableur(nom); });
+    EnregistreLecteur(TformatFichier::tableur, TusageLecteur::fusion,
+                      [](const QString& nom, bool) { return FormDDE->AjouteFichierTableur(nom); });
     new TindicateurDlg(cadre.get());
     new TConstanteUnivDlg(cadre.get());
     CableOptions(*cadre);

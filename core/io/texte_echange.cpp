@@ -1,0 +1,648 @@
+#include "io/texte_echange.h"
+
+#include "io/tw3_fenetres.h"
+#include "io/tw3_lecture_interne.h"
+#include "model/compile_document.h"
+#include "model/compile_pages.h"
+#include "model/compile_recalcul.h"
+#include "model/notification.h"
+#include "shell/options.h"
+#include "shell/tavmain_etat.h"
+#include "util/erreurs.h"
+#include "util/maths_vecteur.h"
+#include "util/tavutil_messages.h"
+#include "util/tavutil_texte.h"
+
+#include <algorithm>
+#include <array>
+#include <new>
+
+namespace {
+
+const QString prefixeIncertitude = QStringLiteral("sigma_");
+
+// A user quantity of that kind.
+Tgrandeur* GrandeurDeGenre(int index, TgenreGrandeur genre)
+{
+    if (index < 0 || index >= NbreGrandeurs)
+        return nullptr;
+    Tgrandeur* g = tabGrandeurs[index];
+    return g && g->genreG == genre ? g : nullptr;
+}
+
+// The unit of a units line: a field in parentheses loses them; "°" and "rad" choose the unit of
+// angles.
+void DonneUnite(Tgrandeur& g, QString unite)
+{
+    if (unite.size() >= 2 && unite.startsWith(u'(') && unite.endsWith(u')'))
+        unite = unite.mid(1, unite.size() - 2);
+    if (unite.isEmpty())
+        return;
+    g.AffecteNomUnite(unite);
+    if (unite == QStringLiteral("\u00B0"))
+        angleEnDegre = true;
+    else if (unite == QLatin1String("rad"))
+        angleEnDegre = false;
+}
+
+bool EstExperimentale(int index)
+{
+    const Tgrandeur* g = GrandeurDeGenre(index, Variable);
+    return g && g->fonct && g->fonct->genreC == g_experimentale;
+}
+
+} // namespace
+
+bool EstProgrammeAcquisition(const QString& ligne)
+{
+    return ligne.size() > 4 && !ligne.contains(u'\t') && ligne.right(4).toUpper() == QLatin1String(".EXE");
+}
+
+void NoteProgrammeAcquisition(const QString& ligne)
+{
+    programmeAcquisition = ligne.toUpper();
+    if (listeAcquisition.IndexOf(programmeAcquisition) >= 0)
+        return;
+    while (listeAcquisition.Count() >= nbreMaxProgrammesAcquisition)
+        listeAcquisition.Delete(nbreMaxProgrammesAcquisition - 1);
+    listeAcquisition.Add(programmeAcquisition);
+}
+
+int TechangeTexte::ChoisitAjoutPage(const QStringList&, const QStringList&)
+{
+    return resultatAnnule;
+}
+
+QString TechangeTexte::Ligne(int i) const
+{
+    return i >= 0 && i < donnees.size() ? donnees[i] : QString();
+}
+
+void TechangeTexte::AjouteMemo(const QString& s) const
+{
+    TvueDocument& vue = VueDocument();
+    QStringList memo = vue.LignesMemo();
+    memo << s;
+    vue.FixeLignesMemo(memo);
+}
+
+void TechangeTexte::PrepareColonnes(bool ajout)
+{
+    for (int j = 0; j < 128; ++j) {
+        if (j <= 100) {
+            DecodeVariab[j] = ajout ? indexVariabExp[j] : j;
+            DecodeConst[j] = indexConstExp[j];
+        } else {
+            DecodeVariab[j] = colonneSansGrandeur;
+            DecodeConst[j] = colonneSansGrandeur;
+        }
+        isPrecVariab[j] = false;
+        isPrecConst[j] = false;
+    }
+    NbrePrecVariab = 0;
+    NbrePrecConst = 0;
+}
+
+void TechangeTexte::LitLignes(int nbre)
+{
+    while (ligne < donnees.size() && LitLigneValeurs(false, donnees[ligne], nbre))
+        ++ligne;
+}
+
+// ---- New document
+
+bool TechangeTexte::LitDonneesNouveau()
+{
+    TsablierDocument sablier;
+    DebutLecture();
+    struct Fin {
+        TechangeTexte& echange;
+        ~Fin() { echange.FinLecture(); }
+    } fin{*this};
+    sansTri = triDonnees;
+    ResetConfig();
+    PrepareColonnes(false);
+    ChoisitSeparateur();
+    colHeure = colDate = colDateHeure = colonneSansGrandeur;
+    ligne = 0;
+    erreurFichier.clear();
+    // A document without a page cannot be made.
+    auto PageImpossible = [] {
+        erreurFichier = texteDonneesIncorrectes;
+        return false;
+    };
+    try {
+        if (TestVellman()) {
+            if (!AjoutePage())
+                return PageImpossible();
+            for (const auto& [nom, unite] : {std::pair{QStringLiteral("t"), QStringLiteral("s")},
+                                             std::pair{QStringLiteral("V1"), QStringLiteral("V")},
+                                             std::pair{QStringLiteral("V2"), QStringLiteral("V")}}) {
+                if (Tgrandeur* g = GrandeurDeGenre(AjouteGrandeurExp(nom, Variable), Variable))
+                    g->AffecteNomUnite(unite);
+            }
+            pageCourante = 1;
+            ChargeVellman();
+            return true;
+        }
+        const bool vernier = TestVernier();
+        const bool pointages = !vernier && TestPointages();
+        if (vernier || pointages) {
+            if (!AjoutePage())
+                return PageImpossible();
+            LitLignes(NbreVariab);
+            if (pointages)
+                tabPages[pageCourante]->CommentaireP = Ligne(0);
+            return true;
+        }
+        QString commentaire;
+        const int debut = ligne;
+        if (LitEntete(commentaire)) {
+            if (!AjoutePage())
+                return PageImpossible();
+            FinEntete(commentaire);
+            return true;
+        }
+        ligne = debut;
+        if (CreeVariablesAnonymes()) {
+            if (!AjoutePage())
+                return PageImpossible();
+            pageCourante = 1;
+            LitLignes(NbreVariab + NbrePrecVariab);
+            return true;
+        }
+    } catch (const std::bad_alloc&) {
+        erreurFichier = texteErreurLecture;
+        return NbrePages >= 1;
+    } catch (const EErreur&) {
+        erreurFichier = texteErreurLecture;
+        return NbrePages >= 1;
+    }
+    erreurFichier = texteDonneesIncorrectes;
+    return false;
+}
+
+bool TechangeTexte::LitEntete(QString& commentaire)
+{
+    int n = 0;
+    while (ligne < donnees.size()) {
+        const QString& s = donnees[ligne];
+        if (IsLigneNombres(s))
+            break;
+        if (s.contains(QLatin1String("Pointages")) && separateurCSV == u';') {
+            AjouteCommentaire(s);
+            commentaire = s;
+        } else if (!s.contains(u'\t') && avecTab == sTab) {
+            if (EstProgrammeAcquisition(s)) {
+                NoteProgrammeAcquisition(s);
+            } else {
+                AjouteCommentaire(s);
+                commentaire = s;
+            }
+        } else if (!s.contains(u'\t') && LigneVide(s)) {
+            // An empty line between header lines.
+        } else if (EstProgrammeAcquisition(s)) {
+            NoteProgrammeAcquisition(s);
+        } else {
+            ++n;
+            if (n == 1) {
+                if (NbreVariab == 0) {
+                    LitNoms(s, Variable);
+                    for (int k = 0; k < NbreVariab; ++k)
+                        if (tabGrandeurs[indexVariab[k]]->nom.isEmpty())
+                            n = 0;
+                } else {
+                    LitNomsMeteo(s);
+                }
+            } else if (n == 2) {
+                LitUnites(s, false);
+            } else if (n == 3) {
+                LitSignifications(s, false);
+            }
+        }
+        ++ligne;
+    }
+    return NbreGrandeurs > 0;
+}
+
+void TechangeTexte::LitNoms(const QString& s, TgenreGrandeur genre)
+{
+    QStringList noms, unites;
+    DecoupeNoms(s, noms, unites, true);
+    const bool constantes = genre == Constante;
+    auto& decode = constantes ? DecodeConst : DecodeVariab;
+    auto& precision = constantes ? isPrecConst : isPrecVariab;
+    int& nbrePrec = constantes ? NbrePrecConst : NbrePrecVariab;
+    for (int j = 0; j < noms.size(); ++j) {
+        QString nom = noms[j];
+        int index = colonneSansGrandeur;
+        bool incertitude = false;
+        if (nom.startsWith(prefixeIncertitude)) {
+            const int cible = IndexNom(nom.mid(prefixeIncertitude.size()));
+            if (GrandeurDeGenre(cible, genre)) {
+                index = cible;
+                incertitude = true;
+            }
+        }
+        if (!incertitude) {
+            if (IndexNom(nom) != grandeurInconnue)
+                nom += QString::number(j);
+            index = AjouteGrandeurExp(nom, genre);
+        }
+        decode[j] = index;
+        precision[j] = incertitude;
+        if (incertitude)
+            ++nbrePrec;
+        // An uncertainty column without a unit leaves its quantity's unit alone.
+        if (Tgrandeur* g = GrandeurDeGenre(index, genre))
+            if (!unites[j].isEmpty())
+                g->AffecteNomUnite(unites[j]);
+    }
+}
+
+void TechangeTexte::LitUnites(const QString& s, bool constantes)
+{
+    if (s.startsWith(QLatin1String("dt=0")))
+        return;
+    // The units follow the columns, so that an uncertainty column does not shift them onto the
+    // quantities after it.
+    // A blank-separated table may keep the comma as its separator character when its rows hold
+    // decimal points: its units are still separated by blanks.
+    const QStringList champs =
+        avecTab == sBlanc ? s.simplified().split(u' ', Qt::SkipEmptyParts) : s.split(separateurCSV);
+    const auto& decode = constantes ? DecodeConst : DecodeVariab;
+    const TgenreGrandeur genre = constantes ? Constante : Variable;
+    for (int k = 0; k < champs.size() && k < 128; ++k)
+        if (Tgrandeur* g = GrandeurDeGenre(decode[k], genre))
+            DonneUnite(*g, champs[k].trimmed());
+}
+
+void TechangeTexte::LitSignifications(const QString& s, bool constantes)
+{
+    const QStringList champs = s.split(u'\t');
+    const auto& decode = constantes ? DecodeConst : DecodeVariab;
+    const auto& precision = constantes ? isPrecConst : isPrecVariab;
+    const TgenreGrandeur genre = constantes ? Constante : Variable;
+    for (int k = 0; k < champs.size() && k < 128; ++k) {
+        const QString& champ = champs[k];
+        Tgrandeur* g = GrandeurDeGenre(decode[k], genre);
+        if (champ.isEmpty() || !g || precision[k])
+            continue;
+        AjouteMemo(QStringLiteral("'") + g->nom + u'=' + champ);
+        g->fonct->expression = champ;
+    }
+}
+
+void TechangeTexte::FinEntete(const QString& commentaire)
+{
+    Tpage& page = *tabPages[pageCourante];
+    page.CommentaireP = commentaire;
+    pageCourante = 1;
+    LitLignes(NbreVariab + NbrePrecVariab);
+
+    if (colHeure != colonneSansGrandeur && colDate != colonneSansGrandeur &&
+        colDateHeure == colonneSansGrandeur) {
+        AjouteMemo(QStringLiteral("t=") + tabGrandeurs[colDate]->nom + u'+' + tabGrandeurs[colHeure]->nom);
+        AjouteMemo(QStringLiteral("'t=date et heure"));
+        TreglagesGrapheTexte& graphe = VueDocument().GrapheVariab();
+        int suivante = 0;
+        for (int c = 1; c <= TreglagesGrapheTexte::nbreCourbes; ++c) {
+            TcourbeTexte& courbe = graphe.coordonnee[c];
+            courbe.nomX = QStringLiteral("t");
+            while (suivante < NbreGrandeurs && (suivante == colDate || suivante == colHeure ||
+                                                tabGrandeurs[suivante]->genreG != Variable))
+                ++suivante;
+            if (suivante < NbreGrandeurs)
+                courbe.nomY = tabGrandeurs[suivante++]->nom;
+        }
+        graphe.monde[0].Graduation = gLin;
+        graphe.monde[0].zeroInclus = false;
+        graphe.configCharge = true;
+    }
+
+    if (ligne < donnees.size() - 2 && LitConstantesNouveau() && ligne < donnees.size() &&
+        IsLigneNombres(donnees[ligne])) {
+        LitLigneValeurs(true, donnees[ligne], NbreConst + NbrePrecConst);
+        ++ligne;
+    }
+    while (ligne < donnees.size())
+        if (!LitSection(false))
+            ++ligne;
+}
+
+bool TechangeTexte::LitConstantesNouveau()
+{
+    const int avant = NbreGrandeurs;
+    while (ligne < donnees.size() && LigneVide(donnees[ligne]))
+        ++ligne;
+    if (ligne >= donnees.size() || donnees[ligne].startsWith(u'&'))
+        return false;
+    LitNoms(donnees[ligne], Constante);
+    ++ligne;
+    if (NbreGrandeurs == avant)
+        return false;
+    if (ligne < donnees.size()) {
+        LitUnites(donnees[ligne], true);
+        ++ligne;
+    }
+    if (ligne < donnees.size() && !IsLigneNombres(donnees[ligne])) {
+        LitSignifications(donnees[ligne], true);
+        ++ligne;
+    }
+    return true;
+}
+
+bool TechangeTexte::CreeVariablesAnonymes()
+{
+    while (ligne < donnees.size() && LigneVide(donnees[ligne]))
+        ++ligne;
+    if (ligne >= donnees.size())
+        return false;
+    const QString& s = donnees[ligne];
+    avecTab = s.contains(u'\t') ? sTab : sBlanc;
+    separateurCSV = avecTab == sTab ? QChar(u'\t') : QChar(u' ');
+    if (!IsLigneNombres(s))
+        return false;
+    static const QString prefixesSI = QStringLiteral("EGMPTYZafkmnpyz\u00B5");
+    int nombre = 0;
+    bool dansNombre = false;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        const bool chiffreAvant = i > 0 && s[i - 1].isDigit();
+        const bool caractereNombre =
+            QStringLiteral("+,-./0123456789:Ee").contains(c) || (chiffreAvant && prefixesSI.contains(c));
+        if (caractereNombre) {
+            if (!dansNombre)
+                ++nombre;
+            dansNombre = true;
+        } else if (c == u'\t' || c == u' ' || c == u';') {
+            dansNombre = false;
+        } else {
+            return false;
+        }
+    }
+    for (int k = 1; k <= nombre && k <= nbreMaxNomsLigne; ++k)
+        AjouteGrandeurExp(QStringLiteral("var") + QString::number(k), Variable);
+    if (nombre >= 1)
+        AffecteNoms();
+    return nombre >= 1;
+}
+
+// ---- Added page
+
+int TechangeTexte::LitDonneesAjout()
+{
+    TsablierDocument sablier;
+    DebutLecture();
+    struct Fin {
+        TechangeTexte& echange;
+        ~Fin() { echange.FinLecture(); }
+    } fin{*this};
+    int resultat = resultatAnnule;
+    PrepareColonnes(true);
+    ligne = 0;
+    ChoisitSeparateur();
+    erreurFichier.clear();
+    const int pageAvant = pageCourante;
+    bool pageAjoutee = false;
+    try {
+        if (TestVellman()) {
+            if (!AjoutePage())
+                return resultatAnnule;
+            ChargeVellman();
+            return resultatAjoutPage;
+        }
+        QString commentaire;
+        if (avecTab == sTab) {
+            while (ligne < donnees.size() && !donnees[ligne].contains(u'\t')) {
+                const QString& s = donnees[ligne];
+                if (EstProgrammeAcquisition(s))
+                    programmeAcquisition = s;
+                else
+                    commentaire += s;
+                ++ligne;
+            }
+        }
+        NbreVariabAlire = NbreVariabExp + NbreVariabTexte;
+        int ligneNoms = -1;
+        for (int i = ligne; i < donnees.size() && !IsLigneNombres(donnees[i]); ++i) {
+            if (donnees[i].size() > 2) {
+                ligneNoms = i;
+                break;
+            }
+        }
+        if (ligneNoms >= 0) {
+            QStringList noms, unites;
+            DecoupeNoms(donnees[ligneNoms], noms, unites, false);
+            bool egaux = true;
+            for (int j = 0; j < noms.size() && j < NbreVariabExp; ++j)
+                if (noms[j] != tabGrandeurs[indexVariabExp[j]]->nom)
+                    egaux = false;
+            int nbreColonnes = static_cast<int>(noms.size());
+            std::array<bool, nbreMaxNomsLigne> creees{};
+            if (!egaux) {
+                AssocieColonnes(noms);
+                nbreColonnes = static_cast<int>(noms.size()) - NbrePrecVariab;
+            }
+            resultat = resultatAjoutPage;
+            if (nbreColonnes != NbreVariabAlire) {
+                QStringList grandeurs, colonnes;
+                for (int k = 0; k < NbreVariabExp; ++k)
+                    grandeurs << tabGrandeurs[indexVariabExp[k]]->nom;
+                for (int k = 0; k < NbreVariabTexte; ++k)
+                    grandeurs << tabGrandeurs[indexVariabTexte[k]]->nom;
+                for (int j = 0; j < noms.size(); ++j)
+                    if (!isPrecVariab[j])
+                        colonnes << noms[j];
+                resultat = ChoisitAjoutPage(grandeurs, colonnes);
+            }
+            if (resultat != resultatAjoutPage)
+                return resultat;
+            if (nbreColonnes > NbreVariabAlire) {
+                for (int j = 0; j < noms.size(); ++j) {
+                    if (DecodeVariab[j] != colonneSansGrandeur)
+                        continue;
+                    const QString& nom = noms[j];
+                    if (nom.startsWith(prefixeIncertitude)) {
+                        const int cible = IndexNom(nom.mid(prefixeIncertitude.size()));
+                        if (GrandeurDeGenre(cible, Variable)) {
+                            DecodeVariab[j] = cible;
+                            isPrecVariab[j] = true;
+                            ++NbrePrecVariab;
+                            continue;
+                        }
+                    }
+                    const int avant = NbreGrandeurs;
+                    DecodeVariab[j] = AjouteGrandeurExp(nom, Variable);
+                    if (NbreGrandeurs > avant)
+                        creees[static_cast<std::size_t>(j)] = true;
+                    if (Tgrandeur* g = GrandeurDeGenre(DecodeVariab[j], Variable))
+                        if (!unites[j].isEmpty() && g->nomUnite().isEmpty())
+                            g->AffecteNomUnite(unites[j]);
+                }
+                NbreVariabAlire = NbreVariabExp + NbreVariabTexte;
+            }
+            for (int j = 0; j < NbreVariabExp && j < 128; ++j)
+                if (DecodeVariab[j] == colonneSansGrandeur)
+                    DecodeVariab[j] = indexVariabExp[j];
+            ligne = ligneNoms + 1;
+            // The units line gives the quantities this page made their units, column by column,
+            // so that an uncertainty column shifts none of them.
+            if (ligne < donnees.size() && !IsLigneNombres(donnees[ligne])) {
+                const QStringList champs = avecTab == sBlanc
+                                               ? donnees[ligne].simplified().split(u' ', Qt::SkipEmptyParts)
+                                               : donnees[ligne].split(separateurCSV);
+                for (int j = 0; j < champs.size() && j < noms.size(); ++j)
+                    if (creees[static_cast<std::size_t>(j)] && !isPrecVariab[j])
+                        if (Tgrandeur* g = GrandeurDeGenre(DecodeVariab[j], Variable))
+                            DonneUnite(*g, champs[j].trimmed());
+            }
+        }
+        while (ligne < donnees.size() && !IsLigneNombres(donnees[ligne]))
+            ++ligne;
+        if (ligne >= donnees.size()) {
+            ligne = 0;
+            while (ligne < donnees.size() && !IsLigneNombres(donnees[ligne]))
+                ++ligne;
+            if (ligne >= donnees.size())
+                return resultat;
+        }
+        if (!AjoutePage())
+            return resultatAnnule;
+        pageAjoutee = true;
+        tabPages[pageCourante]->CommentaireP = commentaire;
+        LitLignesAjout();
+    } catch (const std::bad_alloc&) {
+        erreurFichier = texteErreurLecture;
+    } catch (const EErreur&) {
+        erreurFichier = texteErreurLecture;
+    }
+    if (!pageAjoutee || pageCourante < 1 || pageCourante > NbrePages)
+        return resultatAnnule;
+    Tpage& page = *tabPages[pageCourante];
+    if (page.nmes() == 0) {
+        SupprimePage(pageCourante, false);
+        if (pageAvant >= 1 && pageAvant <= NbrePages)
+            pageCourante = pageAvant;
+        return resultatAnnule;
+    }
+    RecalculP(page);
+    ajoutEnCours = false;
+    EnvoieMaj(MajAjoutPage);
+    modifDonnees = true;
+    return resultatAjoutPage;
+}
+
+void TechangeTexte::AssocieColonnes(const QStringList& noms)
+{
+    NbreVariabAlire = NbreVariabExp + NbreVariabTexte;
+    for (int j = 0; j <= 100; ++j)
+        DecodeVariab[j] = colonneSansGrandeur;
+    const int nbreNoms = std::min(static_cast<int>(noms.size()), 128);
+    int nbreColonnes = 0;
+    for (int j = 0; j < nbreNoms; ++j) {
+        const int index = IndexNom(noms[j]);
+        if (index != grandeurInconnue) {
+            DecodeVariab[j] = index;
+            ++nbreColonnes;
+        } else if (!noms[j].startsWith(prefixeIncertitude)) {
+            ++nbreColonnes;
+        }
+    }
+    auto cible = [&](int candidat) {
+        for (int k = 0; k < nbreColonnes && k < nbreNoms; ++k)
+            if (DecodeVariab[k] == candidat)
+                return true;
+        return false;
+    };
+    for (int j = 0; j < nbreNoms; ++j) {
+        if (IndexNom(noms[j]) != grandeurInconnue)
+            continue;
+        if (noms[j].startsWith(prefixeIncertitude)) {
+            const int index = IndexNom(noms[j].mid(prefixeIncertitude.size()));
+            if (GrandeurDeGenre(index, Variable)) {
+                DecodeVariab[j] = index;
+                isPrecVariab[j] = true;
+                ++NbrePrecVariab;
+                continue;
+            }
+        }
+        int candidat = 0;
+        while (cible(candidat)) {
+            ++candidat;
+            while (candidat < NbreGrandeurs && !EstExperimentale(candidat))
+                ++candidat;
+            if (candidat >= NbreGrandeurs)
+                break;
+        }
+        if (candidat < NbreGrandeurs && !cible(candidat) && EstExperimentale(candidat))
+            DecodeVariab[j] = candidat;
+    }
+}
+
+void TechangeTexte::LitLignesAjout()
+{
+    LitLignes(NbreVariabAlire + NbrePrecVariab);
+    LitConstantesAjout();
+    while (ligne < donnees.size()) {
+        const QString& s = donnees[ligne];
+        if (!(s.size() >= 2 && s.startsWith(u'&') && LitSection(true)))
+            ++ligne;
+    }
+    if (pageCourante >= 1 && pageCourante <= NbrePages)
+        tabPages[pageCourante]->ModifiedP = true;
+}
+
+void TechangeTexte::LitConstantesAjout()
+{
+    while (ligne < donnees.size() && LigneVide(donnees[ligne]))
+        ++ligne;
+    auto reste = [this] { return ligne < donnees.size() && !donnees[ligne].startsWith(u'&'); };
+    if (!reste())
+        return;
+    QStringList noms, unites;
+    DecoupeNoms(donnees[ligne], noms, unites, true);
+    const int nbreColonnes = std::min(static_cast<int>(noms.size()), 128);
+    const int parNom = std::min(NbreConstExp, nbreColonnes);
+    for (int j = 0; j < nbreColonnes; ++j) {
+        if (j < parNom) {
+            DecodeConst[j] = IndexNom(noms[j]);
+        } else {
+            DecodeConst[j] = AjouteGrandeurExp(noms[j], Constante);
+            if (Tgrandeur* g = GrandeurDeGenre(DecodeConst[j], Constante))
+                if (!unites[j].isEmpty())
+                    g->AffecteNomUnite(unites[j]);
+        }
+    }
+    ++ligne;
+    if (!reste())
+        return;
+    const QStringList champsUnites = donnees[ligne].split(separateurCSV);
+    for (int k = 0; k < champsUnites.size() && k < nbreColonnes; ++k) {
+        const QString& unite = champsUnites[k];
+        Tgrandeur* g = GrandeurDeGenre(DecodeConst[k], Constante);
+        if (unite.isEmpty() || !g)
+            continue;
+        g->AffecteNomUnite(unite);
+        if (unite.contains(QStringLiteral("\u00B0")))
+            angleEnDegre = true;
+        else if (unite.contains(QLatin1String("rad")))
+            angleEnDegre = false;
+    }
+    ++ligne;
+    if (reste() && !IsLigneNombres(donnees[ligne])) {
+        const QStringList champs = donnees[ligne].split(separateurCSV);
+        for (int k = 0; k < champs.size() && k < nbreColonnes; ++k) {
+            Tgrandeur* g = GrandeurDeGenre(DecodeConst[k], Constante);
+            if (champs[k].isEmpty() || !g)
+                continue;
+            AjouteMemo(QStringLiteral("'") + g->nom + u'=' + champs[k]);
+            g->fonct->expression = champs[k];
+        }
+        ++ligne;
+    }
+    if (reste()) {
+        LitLigneValeurs(true, donnees[ligne], NbreConstExp);
+        ++ligne;
+    }
+}

@@ -1,0 +1,119 @@
+#pragma once
+// The readers of the hand-over text: the one small text document through which tables reach the
+// document from the clipboard, the text-table files and the acquisition windows. The producer
+// fills donnees, one entry per line: an optional program line (a path ending with ".EXE"),
+// comment lines, the names, units and meanings lines, the rows, an optional constants block and
+// "&" sections. LitDonneesNouveau reads it into the emptied document, LitDonneesAjout as a new
+// page of the current one; the exchange form of the windowed program wraps both with what the
+// main frame does around them.
+//
+// What the user is asked goes through the virtual steps below, which the exchange form answers
+// with its dialogs; without them the add-page question is answered Cancel.
+#include "io/texte_lignes.h"
+#include "model/compile_types.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+
+// Results of the add-page reader and of its dialog.
+inline constexpr int resultatAjoutPage = 1;
+inline constexpr int resultatAnnule = 2;
+inline constexpr int resultatNouveauFichier = 6;
+
+// The most outside acquisition programs the list keeps.
+inline constexpr int nbreMaxProgrammesAcquisition = 13;
+
+class TechangeTexte : public TtableTexte {
+public:
+    virtual ~TechangeTexte() = default;
+
+    // Reads donnees into the emptied document. False when no table kind accepts the text
+    // ("Incorrect data in file" in erreurFichier) or the first page cannot be made. An error
+    // met while the sections are read ends the reading with "File read error" in erreurFichier;
+    // what was read stays and the result is true.
+    bool LitDonneesNouveau();
+    // Reads donnees as a new page of the current document: 1 when a page was added, 6 when the
+    // user chose to make a new document of the text instead, 2 when nothing was added.
+    int LitDonneesAjout();
+
+    // A text table file of an extension no other reader claims, read through the hand-over
+    // text: as the new document's data (the caller has emptied the document), or as a new page.
+    // False with the reason in erreurFichier. Ephemeris listings, index listings and spectrum
+    // dumps are not told apart yet: they are read as plain tables.
+    bool ImporteFichierTableur(const QString& NomFichier);
+    bool AjouteFichierTableur(const QString& NomFichier);
+
+    // The line index of the reader.
+    int ligne = 0;
+
+protected:
+    // The add-page question: the document's experimental then text variables against the
+    // text's columns; 1 adds the page, 6 makes a new document, 2 cancels.
+    virtual int ChoisitAjoutPage(const QStringList& grandeurs, const QStringList& colonnes);
+    // The names dialog, shown for tables whose quantities got names of the program's making.
+    virtual void AffecteNoms() {}
+    // Around each reading: the graph settings the sections change are taken from the variables
+    // graph window into the document view's, and given back to it after.
+    virtual void DebutLecture() {}
+    virtual void FinLecture() {}
+    // The user chose to make a new document of the file rather than a page: opens it as the new
+    // document through the frame's open. Without a frame nothing is opened.
+    virtual bool OuvreNouveauDocument(const QString&) { return false; }
+
+private:
+    // ---- Table kinds of a new document
+    bool LitEntete(QString& commentaire);
+    bool CreeVariablesAnonymes();
+    void LitNoms(const QString& s, TgenreGrandeur genre);
+    void LitUnites(const QString& s, bool constantes);
+    void LitSignifications(const QString& s, bool constantes);
+    bool LitConstantesNouveau();
+    void FinEntete(const QString& commentaire);
+    // The instrument dialects: the oscilloscope listing, the export of "Vernier Format 2", the
+    // pointing table and the weather station's second header line. Each answers "not this kind"
+    // until its reader is written.
+    bool TestVellman();
+    void ChargeVellman();
+    bool TestVernier();
+    bool TestPointages();
+    void LitNomsMeteo(const QString& s);
+
+    // ---- Added page
+    void AssocieColonnes(const QStringList& noms);
+    void LitLignesAjout();
+    void LitConstantesAjout();
+
+    // ---- Sections
+    bool LitSection(bool ajout);
+    bool LitIncertitudes(int& i);
+    bool LitVariableTexte(int& i);
+    bool LitReperes(int& i);
+    bool LitOrigineTemps(int& i);
+    bool LitFichierAssocie(int& i);
+    bool LitOptionsGraphe(int& i);
+
+    void PrepareColonnes(bool ajout);
+    void LitLignes(int nbre);
+    // Line i of the text; empty past its end.
+    QString Ligne(int i) const;
+    // The lines of the text from line i on.
+    int LignesPresentes(int i) const { return std::max(0, static_cast<int>(donnees.size()) - i); }
+    // The line after a section of n lines that begins at line premiere; the end of the text at
+    // the latest.
+    int Apres(int premiere, int n) const { return premiere + std::min(n, LignesPresentes(premiere)); }
+    // The lines of the expression editor, appended.
+    void AjouteMemo(const QString& s) const;
+};
+
+// The lines of a text file: a byte-order signature chooses its encoding; without one the text is
+// UTF-8 when it reads as such, else 8-bit text. False, with the system's message in
+// erreurFichier, when the file cannot be read.
+bool ChargeLignesTexte(const QString& nom, QStringList& lignes);
+
+// A line of more than four characters, without a tab, ending with ".EXE" in any letter case.
+bool EstProgrammeAcquisition(const QString& ligne);
+// The document came from this outside acquisition program: it is kept in upper case in
+// programmeAcquisition and in the list of programs, which keeps at most 13.
+void NoteProgrammeAcquisition(const QString& ligne);

@@ -1,0 +1,391 @@
+#include "io/texte_lignes.h"
+
+#include "io/tw3_fenetres.h"
+#include "model/compile_document.h"
+#include "util/erreurs.h"
+#include "util/tavutil_nombres.h"
+#include "util/tavutil_texte.h"
+
+#include <cmath>
+#include <limits>
+#include <new>
+
+int colHeure = colonneSansGrandeur;
+int colDate = colonneSansGrandeur;
+int colDateHeure = colonneSansGrandeur;
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+bool EstDebutNombre(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || c == u'+' || c == u',' || c == u'-' || c == u'.' || c == u'E' ||
+           c == u'e';
+}
+
+bool EstCorpsNombre(QChar c)
+{
+    return EstDebutNombre(c) || c == u'/' || c == u':';
+}
+
+bool EstSeparateur(QChar c)
+{
+    return c == u'\t' || c == u' ' || c == u',' || c == u';';
+}
+
+// A prefix letter that no number character can be: E and e read as exponents.
+bool EstPrefixeSI(QChar c)
+{
+    static const QString prefixes = QStringLiteral("GMPTYZafkmnpyz\u00B5");
+    return prefixes.contains(c);
+}
+
+// Only number and separator characters, at least one number character.
+bool EstLigneNombresSepares(const QString& ligne)
+{
+    bool nombre = false;
+    for (const QChar c : ligne) {
+        if (EstCorpsNombre(c))
+            nombre = true;
+        else if (!EstSeparateur(c))
+            return false;
+    }
+    return nombre;
+}
+
+void SupprimeBlancs(QString& s)
+{
+    s.removeIf([](QChar c) { return c.unicode() <= u' '; });
+}
+
+// The first "[" and the first "]" become parentheses.
+void CrochetsEnParentheses(QString& s)
+{
+    const qsizetype ouvrant = s.indexOf(u'[');
+    if (ouvrant >= 0)
+        s[ouvrant] = u'(';
+    const qsizetype fermant = s.indexOf(u']');
+    if (fermant >= 0)
+        s[fermant] = u')';
+}
+
+// name(unit) with at least one character of unit; otherwise the whole field is the name.
+void SepareNomUnite(const QString& champ, QString& nom, QString& unite)
+{
+    const qsizetype ouvrant = champ.indexOf(u'(');
+    const qsizetype fermant = champ.indexOf(u')');
+    if (ouvrant >= 0 && fermant >= ouvrant + 2) {
+        nom = champ.left(ouvrant);
+        unite = champ.mid(ouvrant + 1, fermant - ouvrant - 1);
+    } else {
+        nom = champ;
+        unite.clear();
+    }
+}
+
+// The field of a tab-mode row as a number text: the number characters, "/" and ":" stay, a final
+// SI prefix becomes its power of ten, the rest goes. A date with a time keeps one blank between
+// them, or it could not be read back.
+QString NettoieChampTab(QString champ)
+{
+    if (!champ.isEmpty() && EstPrefixeSI(champ.back()))
+        PrefixeSIVersExposant(champ);
+    const bool dateEtHeure = champ.contains(u'/') && champ.contains(u':');
+    QString propre;
+    propre.reserve(champ.size());
+    for (const QChar c : champ) {
+        if (EstCorpsNombre(c))
+            propre += c;
+        else if (dateEtHeure && c == u' ' && !propre.isEmpty() && !propre.endsWith(u' '))
+            propre += c;
+    }
+    return propre.trimmed();
+}
+
+QString NettoieChampCSV(const QString& champ)
+{
+    QString propre;
+    propre.reserve(champ.size());
+    for (const QChar c : champ)
+        if (EstCorpsNombre(c))
+            propre += c;
+    return propre;
+}
+
+// The quantity of a slot that a column may write into: a user quantity of that kind.
+Tgrandeur* GrandeurColonne(int index, TgenreGrandeur genre)
+{
+    if (index < 0 || index >= NbreGrandeurs)
+        return nullptr;
+    Tgrandeur* g = tabGrandeurs[index];
+    return g && g->genreG == genre ? g : nullptr;
+}
+
+} // namespace
+
+void TtableTexte::ChoisitSeparateur()
+{
+    avecTab = sBlanc;
+    separateurCSV = u'\t';
+    if (donnees.size() < 3)
+        return;
+    for (qsizetype i = 0; i <= 4 && i < donnees.size() && avecTab == sBlanc; ++i) {
+        if (donnees[i].contains(u'\t')) {
+            avecTab = sTab;
+            separateurCSV = u'\t';
+        }
+    }
+    if (avecTab != sBlanc)
+        return;
+    separateurCSV = u' ';
+    for (qsizetype i = 1; i <= 3 && i < donnees.size(); ++i) {
+        const QString& ligne = donnees[i];
+        if (!EstLigneNombresSepares(ligne))
+            continue;
+        if (ligne.contains(u';')) {
+            separateurCSV = u';';
+            if (ligne.contains(u','))
+                avecTab = sSemiColon;
+        }
+        if (ligne.contains(u'.')) {
+            separateurCSV = u',';
+            if (ligne.contains(u','))
+                avecTab = sComma;
+        }
+        break;
+    }
+}
+
+void TtableTexte::DecoupeNoms(const QString& ligne, QStringList& noms, QStringList& unites,
+                              bool nomsGeneres) const
+{
+    noms.clear();
+    unites.clear();
+    const qsizetype longueur = ligne.size();
+    QString nom, unite;
+    auto ajoute = [&] {
+        if (nomsGeneres && nom.isEmpty())
+            nom = QStringLiteral("x") + QString::number(noms.size());
+        noms << nom;
+        unites << unite;
+    };
+
+    if (avecTab == sBlanc) {
+        qsizetype pos = 0;
+        while (pos < longueur - 1 && noms.size() < nbreMaxNomsLigne) {
+            while (pos < longueur - 1 && !IsLettre(ligne[pos]))
+                ++pos;
+            const qsizetype debut = pos;
+            while (pos < longueur && IsCaractereNom(ligne[pos]))
+                ++pos;
+            if (pos == debut)
+                break;
+            nom = ligne.mid(debut, pos - debut).left(nbreMaxNomsLigne);
+            QString reste = ligne.mid(pos);
+            if (reste.startsWith(u'/')) {
+                reste[0] = u'(';
+                reste += u')';
+            }
+            CrochetsEnParentheses(reste);
+            const qsizetype ouvrant = reste.indexOf(u'(');
+            const qsizetype fermant = reste.indexOf(u')');
+            if (ouvrant >= 0 && ouvrant <= 1 && fermant > ouvrant) {
+                unite = reste.mid(ouvrant + 1, fermant - ouvrant - 1);
+                pos += fermant + 1;
+            } else {
+                unite.clear();
+            }
+            noms << nom;
+            unites << unite;
+        }
+        return;
+    }
+
+    const QChar separateur = avecTab == sTab ? QChar(u'\t') : separateurCSV;
+    qsizetype pos = 0;
+    while (pos < longueur && noms.size() < nbreMaxNomsLigne) {
+        qsizetype fin = ligne.indexOf(separateur, pos);
+        if (fin < 0)
+            fin = longueur;
+        QString champ = ligne.mid(pos, fin - pos);
+        if (avecTab == sTab) {
+            const qsizetype in = champ.indexOf(QLatin1String(" in "));
+            if (in >= 0) {
+                champ[in] = u'(';
+                champ.remove(in + 1, 3);
+                champ += u')';
+            }
+        }
+        SupprimeBlancs(champ);
+        if (avecTab == sTab && champ == QLatin1String("Quibex"))
+            champ = QStringLiteral("x");
+        CrochetsEnParentheses(champ);
+        SepareNomUnite(champ, nom, unite);
+        ajoute();
+        pos = fin + 1;
+    }
+    // A names line that ends on an empty name counts one more column.
+    if (avecTab == sTab && !noms.isEmpty() && noms.back().isEmpty() && noms.size() < nbreMaxNomsLigne) {
+        noms << QString();
+        unites << QString();
+    }
+}
+
+double TtableTexte::ConvertitChamp(const QString& champ, int colonne, bool constantes, bool& dateRatee) const
+{
+    const bool heure = champ.contains(u':');
+    const bool date = champ.contains(u'/');
+    if (!heure && !date)
+        return TexteVersReel(champ);
+    const TnombreFormat format = heure && date ? fDateTime : (heure ? fTime : fDate);
+    double valeur = NaN;
+    try {
+        valeur = TexteVersValeur(champ, format);
+    } catch (const EErreur&) {
+        dateRatee = true;
+        return NaN;
+    }
+    const int index = colonne < nbreMaxValeursLigne ? (constantes ? DecodeConst : DecodeVariab)[colonne]
+                                                    : colonneSansGrandeur;
+    if (Tgrandeur* g = GrandeurColonne(index, constantes ? Constante : Variable)) {
+        g->FormatU = format;
+        if (format == fTime)
+            colHeure = index;
+        else if (format == fDate)
+            colDate = index;
+        else if (avecTab == sBlanc)
+            colDateHeure = index;
+    }
+    return valeur;
+}
+
+bool TtableTexte::RangeLigne(bool constantes, const double* valeurs, int n) const
+{
+    if (pageCourante < 1 || pageCourante > NbrePages || !tabPages[pageCourante])
+        return false;
+    Tpage& page = *tabPages[pageCourante];
+    if (constantes) {
+        for (int j = 0; j < n; ++j) {
+            const int index = DecodeConst[j];
+            if (!GrandeurColonne(index, Constante))
+                continue;
+            (isPrecConst[j] ? page.IncertConst : page.ValeurConst)[index] = valeurs[j];
+        }
+        return true;
+    }
+    const int ligne = page.nmes();
+    page.EcritNmes(ligne + 1);
+    if (page.nmes() != ligne + 1)
+        return false;
+    for (int j = 0; j < n; ++j) {
+        const int index = DecodeVariab[j];
+        if (!GrandeurColonne(index, Variable))
+            continue;
+        TVecteur& colonne = (isPrecVariab[j] ? page.IncertVar : page.ValeurVar)[index];
+        if (static_cast<std::size_t>(ligne) < colonne.size())
+            colonne[static_cast<std::size_t>(ligne)] = valeurs[j];
+    }
+    return true;
+}
+
+bool TtableTexte::LitLigneValeurs(bool constantes, const QString& ligne, int Nbre)
+{
+    // A section line ends the rows in every mode: a comma or semicolon table would otherwise take
+    // the sections that follow its rows for rows of NaN.
+    if (ligne.isEmpty() || ligne.startsWith(u'&'))
+        return false;
+    std::array<double, nbreMaxValeursLigne> valeurs;
+    int n = 0;
+    const qsizetype longueur = ligne.size();
+    auto garde = [&](double v) {
+        // Values past the 128th have no column to go to.
+        if (n < nbreMaxValeursLigne)
+            valeurs[static_cast<std::size_t>(n)] = v;
+        ++n;
+    };
+    auto compte = [&] { return std::min(n, nbreMaxValeursLigne); };
+
+    if (avecTab == sBlanc) {
+        qsizetype pos = 0;
+        for (;;) {
+            while (pos < longueur - 1 && !EstDebutNombre(ligne[pos]))
+                ++pos;
+            const qsizetype debut = pos;
+            while (pos < longueur && EstCorpsNombre(ligne[pos]))
+                ++pos;
+            bool dateRatee = false;
+            garde(ConvertitChamp(ligne.mid(debut, pos - debut), n, constantes, dateRatee));
+            if (pos >= longueur - 1 || (Nbre > 0 && n >= Nbre))
+                break;
+        }
+        try {
+            return RangeLigne(constantes, valeurs.data(), compte());
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    }
+
+    const bool modeTab = avecTab == sTab;
+    const QChar separateur = modeTab ? QChar(u'\t') : separateurCSV;
+    bool ligneRatee = false; // a date or time of the row did not convert
+    bool unConverti = false;
+    qsizetype pos = 0;
+    while (pos < longueur) {
+        qsizetype fin = ligne.indexOf(separateur, pos);
+        if (fin < 0)
+            fin = longueur;
+        const QString brut = ligne.mid(pos, fin - pos);
+        const QString champ = modeTab ? NettoieChampTab(brut) : NettoieChampCSV(brut);
+        bool dateRatee = false;
+        const double v = ConvertitChamp(champ, n, constantes, dateRatee);
+        garde(v);
+        if (dateRatee)
+            ligneRatee = true;
+        else
+            unConverti = true;
+        pos = fin + 1;
+        // A date that did not convert would push the fields after it out of the row: its NaN
+        // makes room for the next field.
+        if (ligneRatee && Nbre > 0 && n == Nbre && pos < longueur - 1) {
+            for (int j = 0; j < compte(); ++j) {
+                if (std::isnan(valeurs[static_cast<std::size_t>(j)])) {
+                    for (int k = j; k + 1 < compte(); ++k)
+                        valeurs[static_cast<std::size_t>(k)] = valeurs[static_cast<std::size_t>(k) + 1];
+                    --n;
+                    break;
+                }
+            }
+        }
+        if (Nbre > 0 && n >= Nbre)
+            break;
+    }
+    const int nombre = compte();
+    const bool range = modeTab ? nombre >= 1 && !std::isnan(valeurs[0]) : nombre >= 1;
+    if (range) {
+        try {
+            RangeLigne(constantes, valeurs.data(), nombre);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    }
+    return unConverti;
+}
+
+bool TtableTexte::LigneVide(const QString& ligne)
+{
+    for (const QChar c : ligne)
+        if (c.unicode() > u' ')
+            return false;
+    return true;
+}
+
+void TtableTexte::AjouteCommentaire(const QString& ligne)
+{
+    if (ligne.isEmpty())
+        return;
+    TvueDocument& vue = VueDocument();
+    QStringList memo = vue.LignesMemo();
+    memo << QStringLiteral("'") + ligne;
+    vue.FixeLignesMemo(memo);
+}

@@ -1,0 +1,195 @@
+#include "io/formdde.h"
+
+#include "graph/graphetav.h"
+#include "graphwin/graphvar.h"
+#include "io/addpageexpdlg.h"
+#include "io/tw3_fenetres.h"
+#include "model/compile_document.h"
+#include "model/compile_parseur.h"
+#include "shell/tavmain.h"
+#include "shell/tavmain_etat.h"
+#include "util/tavutil_messages.h"
+
+#include <QApplication>
+#include <QClipboard>
+
+TFormDDE* FormDDE = nullptr;
+
+TFormDDE::TFormDDE(QObject* parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("FormDDE"));
+}
+
+TFormDDE::~TFormDDE()
+{
+    if (FormDDE == this)
+        FormDDE = nullptr;
+}
+
+bool TFormDDE::ImporteDonnees()
+{
+    if (FTavinexoMain) {
+        if (!FTavinexoMain->VerifSauve())
+            return false;
+    } else {
+        RazDocument();
+    }
+    // What the windows held belongs to the document being replaced.
+    if (auto* vue = dynamic_cast<TvueDocumentMemoire*>(&VueDocument()))
+        vue->Vide();
+    NomFichierData.clear();
+    const bool lu = LitDonneesNouveau();
+    donnees.clear();
+    const QString erreur = erreurFichier;
+    if (lu) {
+        modeAcquisition = acqPressePapier;
+        if (FTavinexoMain) {
+            FTavinexoMain->FinOuvertureFichier(true);
+            if (FTavinexoMain->isMinimized())
+                FTavinexoMain->showNormal();
+            FTavinexoMain->SauveEtatCourant();
+        }
+        modifDonnees = true;
+        // A section that could not be read ended the reading: what came before it is there.
+        if (!erreur.isEmpty())
+            AfficheErreur(erreur, 0);
+    } else if (FTavinexoMain) {
+        FTavinexoMain->FinOuvertureFichier(false);
+    } else if (!erreur.isEmpty()) {
+        AfficheErreur(erreur, 0);
+    }
+    return lu;
+}
+
+void TFormDDE::AjouteDonnees()
+{
+    ajoutEnCours = true;
+    const int resultat = LitDonneesAjout();
+    if (resultat == resultatAjoutPage) {
+        if (FTavinexoMain && FTavinexoMain->isMinimized())
+            FTavinexoMain->showNormal();
+        if (!erreurFichier.isEmpty())
+            AfficheErreur(erreurFichier, 0);
+    } else if (resultat == resultatNouveauFichier) {
+        const TmodeAcquisition mode = modeAcquisition;
+        const QStringList texte = donnees;
+        ajoutEnCours = false;
+        donnees = texte;
+        if (ImporteDonnees())
+            modeAcquisition = mode;
+    }
+    donnees.clear();
+    ajoutEnCours = false;
+}
+
+bool TFormDDE::PrendPressePapier()
+{
+    const QString texte = QApplication::clipboard()->text();
+    if (texte.isEmpty())
+        return false;
+    donnees = texte.split(u'\n');
+    for (QString& ligne : donnees)
+        if (ligne.endsWith(u'\r'))
+            ligne.chop(1);
+    // A final line break ends the last line rather than opening an empty one.
+    if (!donnees.isEmpty() && donnees.back().isEmpty())
+        donnees.removeLast();
+    return true;
+}
+
+bool TFormDDE::ImportePressePapier()
+{
+    donnees.clear();
+    if (!PrendPressePapier())
+        return false;
+    return ImporteDonnees();
+}
+
+void TFormDDE::AjoutePressePapier()
+{
+    if (pageCourante == 0) {
+        ImportePressePapier();
+        return;
+    }
+    donnees.clear();
+    if (!PrendPressePapier())
+        return;
+    AjouteDonnees();
+}
+
+int TFormDDE::ChoisitAjoutPage(const QStringList& grandeurs, const QStringList& colonnes)
+{
+    TAddPageExpDlg dialogue(QApplication::activeWindow());
+    AddPageExpDlg = &dialogue;
+    dialogue.Remplit(grandeurs, colonnes);
+    // The question waits for the user's own cursor.
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int resultat = dialogue.exec();
+    QApplication::restoreOverrideCursor();
+    AddPageExpDlg = nullptr;
+    return resultat == resultatAjoutPage || resultat == resultatNouveauFichier ? resultat : resultatAnnule;
+}
+
+bool TFormDDE::OuvreNouveauDocument(const QString& nom)
+{
+    // The frame's open asks the save question, then reads the file by its kind.
+    return FTavinexoMain && FTavinexoMain->LitFichier(nom, true, false);
+}
+
+// The sections of a text change some settings of the variables graph window's first graph and
+// leave the others: the document view's copy starts from the graph and goes back to it whole.
+void TFormDDE::DebutLecture()
+{
+    if (!FgrapheVariab)
+        return;
+    TreglagesGrapheTexte& reglages = VueDocument().GrapheVariab();
+    const TgrapheTav& G = *FgrapheVariab->Graphes[1];
+    for (int c = 1; c <= TreglagesGrapheTexte::nbreCourbes; ++c) {
+        const TCoordonnee& coordonnee = G.coordonnee[c];
+        TcourbeTexte& courbe = reglages.coordonnee[static_cast<std::size_t>(c)];
+        courbe.nomX = coordonnee.nomX;
+        courbe.nomY = coordonnee.nomY;
+        courbe.iMondeC = coordonnee.iMondeC;
+        courbe.tracePoint = coordonnee.Trace.contient(trPoint);
+        courbe.traceLigne = coordonnee.Trace.contient(trLigne);
+        courbe.ligneDroite = coordonnee.Ligne == LiDroite;
+    }
+    for (int m = 0; m <= TreglagesGrapheTexte::maxMonde; ++m) {
+        reglages.monde[static_cast<std::size_t>(m)].Graduation =
+            G.monde[static_cast<std::size_t>(m)].Graduation;
+        reglages.monde[static_cast<std::size_t>(m)].zeroInclus =
+            G.monde[static_cast<std::size_t>(m)].zeroInclus;
+    }
+    reglages.OptionGraphe = G.OptionGraphe;
+    reglages.configCharge = FgrapheVariab->configCharge;
+    reglages.majFichierEnCours = FgrapheVariab->majFichierEnCours;
+}
+
+void TFormDDE::FinLecture()
+{
+    if (!FgrapheVariab)
+        return;
+    const TreglagesGrapheTexte& reglages = VueDocument().GrapheVariab();
+    TgrapheTav& G = *FgrapheVariab->Graphes[1];
+    for (int c = 1; c <= TreglagesGrapheTexte::nbreCourbes; ++c) {
+        TCoordonnee& coordonnee = G.coordonnee[c];
+        const TcourbeTexte& courbe = reglages.coordonnee[static_cast<std::size_t>(c)];
+        coordonnee.nomX = courbe.nomX;
+        coordonnee.nomY = courbe.nomY;
+        coordonnee.iMondeC = courbe.iMondeC;
+        coordonnee.Trace.fixe(trPoint, courbe.tracePoint);
+        coordonnee.Trace.fixe(trLigne, courbe.traceLigne);
+        if (courbe.ligneDroite)
+            coordonnee.Ligne = LiDroite;
+    }
+    for (int m = 0; m <= TreglagesGrapheTexte::maxMonde; ++m) {
+        G.monde[static_cast<std::size_t>(m)].Graduation =
+            reglages.monde[static_cast<std::size_t>(m)].Graduation;
+        G.monde[static_cast<std::size_t>(m)].zeroInclus =
+            reglages.monde[static_cast<std::size_t>(m)].zeroInclus;
+    }
+    G.OptionGraphe = reglages.OptionGraphe;
+    G.modif.fixe(gmXY, true);
+    FgrapheVariab->configCharge = reglages.configCharge;
+    FgrapheVariab->majFichierEnCours = reglages.majFichierEnCours;
+}

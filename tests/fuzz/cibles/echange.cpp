@@ -1,0 +1,85 @@
+// The hand-over text: the input, cut into lines, is read as a new document and as a new page of a
+// small measured document, the add-page question answered in turn by each of its answers. The
+// readers raise nothing; they leave a current page within the document, no page of more rows than
+// its columns hold, no added page without a row, and no failed new document without its message.
+#include "fuzz_document.h"
+#include "fuzz_outils.h"
+#include "io/texte_echange.h"
+#include "io/tw3_fenetres.h"
+#include "shell/tavmain_etat.h"
+
+namespace {
+
+constexpr std::size_t tailleMax = 1 << 13;
+
+TvueDocumentMemoire vue;
+
+class EchangeFuzz : public TechangeTexte {
+public:
+    int reponse = resultatAjoutPage;
+    int ChoisitAjoutPage(const QStringList&, const QStringList&) override { return reponse; }
+};
+
+void ExigeDocumentSain(const char* lieu)
+{
+    fuzz::Exige(NbrePages >= 0 && NbrePages <= NbreMaxPages, lieu, QStringLiteral("page count"));
+    fuzz::Exige(NbrePages == 0 || (pageCourante >= 1 && pageCourante <= NbrePages), lieu,
+                QStringLiteral("no current page"));
+    for (int p = 1; p <= NbrePages; ++p) {
+        const Tpage& page = *tabPages[p];
+        fuzz::Exige(page.nmes() >= 0 && page.nmes() <= page.NmesMax, lieu,
+                    QStringLiteral("rows past the columns"));
+        for (int i = 0; i < NbreGrandeurs; ++i)
+            if (tabGrandeurs[i]->genreG == Variable)
+                fuzz::Exige(page.ValeurVar[i].size() > static_cast<std::size_t>(page.nmes()), lieu,
+                            QStringLiteral("a column shorter than the page"));
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::InitialiseDocument();
+    FixeVueDocument(&vue);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size > tailleMax)
+        return 0;
+    const QStringList lignes = fuzz::Lignes(data, size);
+    EchangeFuzz echange;
+
+    RazDocument();
+    vue.Vide();
+    echange.donnees = lignes;
+    bool lu = false;
+    fuzz::Appelle("LitDonneesNouveau", [&] { lu = echange.LitDonneesNouveau(); });
+    fuzz::Exige(lu || !erreurFichier.isEmpty(), "LitDonneesNouveau",
+                QStringLiteral("a failure without a message"));
+    fuzz::Exige(!lu || NbrePages >= 1, "LitDonneesNouveau", QStringLiteral("a document read without a page"));
+    ExigeDocumentSain("LitDonneesNouveau");
+
+    for (const int reponse : {resultatAjoutPage, resultatAnnule}) {
+        fuzz::DocumentNeuf();
+        vue.Vide();
+        echange.donnees = lignes;
+        echange.reponse = reponse;
+        const int pagesAvant = NbrePages;
+        int resultat = 0;
+        fuzz::Appelle("LitDonneesAjout", [&] { resultat = echange.LitDonneesAjout(); });
+        ExigeDocumentSain("LitDonneesAjout");
+        if (NbrePages > pagesAvant)
+            fuzz::Exige(tabPages[NbrePages]->nmes() > 0, "LitDonneesAjout",
+                        QStringLiteral("an added page without a row"));
+        else
+            fuzz::Exige(resultat != resultatAjoutPage || NbrePages == pagesAvant, "LitDonneesAjout",
+                        QStringLiteral("a page announced but not added"));
+    }
+    erreurFichier.clear();
+    programmeAcquisition.clear();
+    angleEnDegre = false;
+    return 0;
+}
