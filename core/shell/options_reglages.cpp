@@ -21,6 +21,7 @@ bool afficheCoeffCorrel;
 int chiffresCoeffCorrel;
 bool uniteParamAuto;
 bool avecModeleManuel;
+bool ajusteOrigine;
 
 bool avecDataModif;
 bool sauveConfigAcquisition;
@@ -110,6 +111,7 @@ void ReglagesParDefaut()
     chiffresCoeffCorrel = 5;
     uniteParamAuto = true;
     avecModeleManuel = true;
+    ajusteOrigine = false;
 
     avecDataModif = false;
     sauveConfigAcquisition = true;
