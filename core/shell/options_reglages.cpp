@@ -43,6 +43,7 @@ bool avecClavierGraphe;
 TsetOptionGraphe optionGrapheDefaut;
 double coeffElargissement;
 bool modeleNumerique;
+bool affCoeffElargissement;
 bool avecEllipse;
 std::uint8_t avecIncertRect;
 std::uint8_t traceDefaut;
@@ -133,6 +134,7 @@ void ReglagesParDefaut()
     optionGrapheDefaut = {OgQuadrillage, OgMemeZero};
     coeffElargissement = 1;
     modeleNumerique = false;
+    affCoeffElargissement = false;
     avecEllipse = false;
     avecIncertRect = 0;
     traceDefaut = 1;

@@ -154,6 +154,7 @@ extern bool avecClavierGraphe; // "Enter data via keyboard with graph"
 extern TsetOptionGraphe optionGrapheDefaut;
 extern double coeffElargissement;     // coverage factor of uncertainty marks: 1, 1.96 or 2.58
 extern bool modeleNumerique;          // models are shown with the values of their parameters
+extern bool affCoeffElargissement;    // fit captions show the coverage factor
 extern bool avecEllipse;              // uncertainties drawn
 extern std::uint8_t avecIncertRect;   // 0 ellipse, 1 error bar, 2 rectangle
 extern std::uint8_t traceDefaut;      // 0 segments, 1 points, 2 points and smoothing

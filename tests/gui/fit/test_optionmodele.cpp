@@ -1,5 +1,6 @@
 // The fit options dialog driven through its controls.
 #include "../../core/fit/modelisation_factice.h"
+#include "controle_essai.h"
 
 #include "fit/optionmodele.h"
 #include "graph/graphetav.h"
@@ -16,14 +17,6 @@
 #include <QTest>
 
 namespace {
-
-// The control of that name in a dialog; fails the test when there is none.
-template <class T> T* Controle(const QWidget& dialogue, const char* nom)
-{
-    T* c = dialogue.findChild<T*>(QString::fromLatin1(nom));
-    EXPECT_NE(c, nullptr) << nom;
-    return c;
-}
 
 class OptionsModele : public DocumentAjustement {
 protected:

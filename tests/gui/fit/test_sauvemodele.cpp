@@ -1,5 +1,6 @@
 // The dialogs that save fitted parameters and modelled values, driven through their controls.
 #include "../../core/fit/modelisation_factice.h"
+#include "controle_essai.h"
 
 #include "fit/sauvemodele.h"
 #include "fit/sauveparam.h"
@@ -15,14 +16,6 @@
 #include <cmath>
 
 namespace {
-
-// The control of that name in a dialog; fails the test when there is none.
-template <class T> T* Controle(const QWidget& dialogue, const char* nom)
-{
-    T* c = dialogue.findChild<T*>(QString::fromLatin1(nom));
-    EXPECT_NE(c, nullptr) << nom;
-    return c;
-}
 
 // A document with a fitted straight line y = a·x + b, and a stand-in for the expressions of the
 // quantities window.

@@ -1,0 +1,17 @@
+#pragma once
+// The fit caption of a graph: a framed text annotation whose lines are the placeholders of the
+// fitted models and parameters chosen ("%M" + model, "%P" + parameter), expanded each time it is
+// drawn.
+#include <vector>
+
+class TgrapheTav;
+class Tdessin;
+
+// Writes the caption on G: the first text annotation whose first line holds "%M" is emptied and
+// reused, else a new one is made. It shows models (1-based) and then parameters (1-based),
+// placed at the middle of the abscissa range and 1/32 of the first ordinate range below its top.
+// With nothing to show, the caption is removed (nullptr).
+Tdessin* EcritLegendeModele(TgrapheTav& G, const std::vector<int>& modeles,
+                            const std::vector<int>& parametres);
+// Removes every text annotation of G whose first line holds "%M".
+void SupprimeLegendeModele(TgrapheTav& G);
