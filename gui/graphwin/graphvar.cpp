@@ -279,6 +279,7 @@ void TFgrapheVariab::FormResize()
         ui->PaintBox3->resize(ui->PaintBox3->width(), 0);
     }
     DisposePanelPrinc();
+    RedimensionnePanelModele();
 
     if (!ui->AnimationNone->isChecked() && !majFichierEnCours) {
         ClearGrapheAnim = true;

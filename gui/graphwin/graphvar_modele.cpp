@@ -8,6 +8,8 @@
 #include "graph/graphetav.h"
 #include "graphwin/gripsplitter.h"
 #include "model/compile_document.h"
+#include "model/compile_expression.h"
+#include "shell/options_reglages.h"
 #include "shell/valeurs.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
@@ -15,6 +17,7 @@
 #include <QAction>
 #include <QFontInfo>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -29,6 +32,14 @@ constexpr int hauteurPanelParamConception = 54;
 constexpr int resolutionConception = 192;
 // The least room left to the parameter list before the text and the list share the panel.
 constexpr int placeMiniParametres = 76;
+
+// The fit option that also fits the initial value of first-order differential models, as the
+// model compiler asks the window for it.
+class TorigineEquaDiff : public TinterfaceGrapheVariab {
+public:
+    bool AjusteOrigine() const override { return avecOrigineEquaDiff; }
+};
+TorigineEquaDiff origineEquaDiff;
 
 QIcon IconeAngle(bool enDegre)
 {
@@ -48,6 +59,7 @@ QIcon IconeAngle(bool enDegre)
 
 void TFgrapheVariab::CreePanelModele()
 {
+    FixeInterfaceGrapheVariab(&origineEquaDiff);
     const int P = logicalDpiY();
     for (QWidget* panneau : panelParam)
         if (panneau != nullptr)
@@ -81,6 +93,9 @@ void TFgrapheVariab::CreePanelModele()
         connect(zone, &QWidget::customContextMenuRequested, this,
                 [this, zone](const QPoint& position) { PopupMenuModele->popup(zone->mapToGlobal(position)); });
     }
+    // The panel's own heights follow the window: they never hold it taller than it is.
+    ui->PanelModele->layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    ui->PanelModele->setMinimumHeight(1);
     ui->memoResultat->setMinimumHeight(0);
     ui->ResultatGB->setMinimumHeight(0);
     ui->memoModele->setMinimumHeight(0);
@@ -169,6 +184,8 @@ void TFgrapheVariab::MajPanelModele()
 
 void TFgrapheVariab::RedimensionnePanelModele()
 {
+    if (panelParam[1] == nullptr)
+        return;
     const int P = logicalDpiY();
     const int hauteurPanel1 = ui->TrigoLabel->isVisibleTo(ui->Panel1) ? P / 2 : (2 * P) / 7;
     ui->Panel1->setFixedHeight(hauteurPanel1);

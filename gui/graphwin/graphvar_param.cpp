@@ -167,7 +167,8 @@ void TFgrapheVariab::FocusParamCourant()
 
 void TFgrapheVariab::ValideParam(int paramCourant, bool maj)
 {
-    if (!ValeursParamChange || paramCourant < 1 || paramCourant > NbreMaxParam)
+    // Only the edit typed into holds a value to take; the others show the page's values.
+    if (!ValeursParamChange || paramCourant != ParamSaisi || paramCourant < 1 || paramCourant > NbreMaxParam)
         return;
     QLineEdit* edit = editValeur[static_cast<std::size_t>(paramCourant)];
     Tpage* page = PageEnCours();
@@ -238,6 +239,9 @@ bool TFgrapheVariab::FiltreParametre(QObject* objet, QEvent* evenement)
 void TFgrapheVariab::EditValeurKeyDown(int k, int touche)
 {
     ValideParam(k, true);
+    // An unreadable value keeps the focus in its edit.
+    if (ValeursParamChange && ParamSaisi == k)
+        return;
     const int np = NbreParametres[ParamNormal];
     switch (touche) {
     case Qt::Key_Tab:
@@ -267,7 +271,7 @@ void TFgrapheVariab::ModifParam(int paramCourant, double coeff)
     // The value being typed is taken from the edit it was typed into, which may be another
     // parameter's: the buttons take no focus.
     if (ValeursParamChange)
-        ValideParam(ParamSaisi >= 1 ? ParamSaisi : paramCourant, true);
+        ValideParam(ParamSaisi, true);
     page->ValeurParam[ParamNormal][paramCourant] *= coeff;
     if (ui->TraceAutoCB->isChecked())
         PosteMessage(WM_TAV_CALCUL, 4);
