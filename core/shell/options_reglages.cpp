@@ -21,7 +21,7 @@ bool afficheCoeffCorrel;
 int chiffresCoeffCorrel;
 bool uniteParamAuto;
 bool avecModeleManuel;
-bool ajusteOrigine;
+bool avecOrigineEquaDiff;
 
 bool avecDataModif;
 bool sauveConfigAcquisition;
@@ -112,7 +112,7 @@ void ReglagesParDefaut()
     chiffresCoeffCorrel = 5;
     uniteParamAuto = true;
     avecModeleManuel = true;
-    ajusteOrigine = false;
+    avecOrigineEquaDiff = false;
 
     avecDataModif = false;
     sauveConfigAcquisition = true;

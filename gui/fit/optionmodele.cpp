@@ -76,7 +76,7 @@ void TOptionModeleDlg::FormActivate()
     ui->LevenbergCB->setChecked(avecLevenberg);
     ui->RecuitCB->setChecked(avecRecuit);
     ui->UnitParamCB->setChecked(uniteParamAuto);
-    ui->AjusteOrigineCB->setChecked(ajusteOrigine);
+    ui->AjusteOrigineCB->setChecked(avecOrigineEquaDiff);
     ui->ModeleManuelCB->setChecked(avecModeleManuel);
     ui->NbreMCSE->setValue(nbreMonteCarlo);
     ui->UniteSICB->setChecked(uniteSIActive);
@@ -129,7 +129,7 @@ void TOptionModeleDlg::OKBtnClick()
     avecRecuit = ui->RecuitCB->isChecked();
     uniteParamAuto = ui->UnitParamCB->isChecked();
     modelePourCent = ui->ModelePourCentCB->isChecked();
-    ajusteOrigine = ui->AjusteOrigineCB->isChecked();
+    avecOrigineEquaDiff = ui->AjusteOrigineCB->isChecked();
     avecModeleManuel = ui->ModeleManuelCB->isChecked();
     if (ui->IncertParamRG->itemIndex() >= 0)
         modeAffIncertParam = static_cast<std::uint8_t>(ui->IncertParamRG->itemIndex());

@@ -149,7 +149,7 @@ TEST_F(OptionsModele, OptionsDuGrapheEtReglagesAuRetour)
     EXPECT_FALSE(afficheCoeffCorrel);
     EXPECT_TRUE(modelePourCent);
     EXPECT_EQ(modeAffIncertParam, 2);
-    EXPECT_TRUE(ajusteOrigine);
+    EXPECT_TRUE(avecOrigineEquaDiff);
     EXPECT_EQ(nbreMonteCarlo, 4096);
 }
 
