@@ -157,3 +157,16 @@ void RetrouveBornes(Tpage& p, const TbornesAbscisse& b)
         }
     }
 }
+
+void TriePageSelon(Tpage& p, TcodeGrandeur x)
+{
+    const Tgrandeur* g = tabGrandeurs[x];
+    if (g == nullptr)
+        return;
+    nomTri = g->nom;
+    indexTri = x;
+    for (int k = 1; k <= NbrePages; ++k)
+        if (tabPages[k])
+            tabPages[k]->TriAfaire = true;
+    p.Tri();
+}

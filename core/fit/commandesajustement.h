@@ -41,3 +41,6 @@ TbornesAbscisse BornesAbscisse(const Tpage& p, TcodeGrandeur x);
 // After the sort: each of those models starts and ends on the last row of the value it started
 // and ended at (a bound whose value is no longer found stays).
 void RetrouveBornes(Tpage& p, const TbornesAbscisse& bornes);
+
+// Makes x the sort key of the rows: every page is to be sorted, page p at once.
+void TriePageSelon(Tpage& p, TcodeGrandeur x);

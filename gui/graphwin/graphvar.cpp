@@ -66,6 +66,7 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent), ui(new Ui::TF
     CreeMenus();
     FormCreate();
     CreePanelModele();
+    CreeCommandesAjustement();
     CreePanelsParametres();
     // The commands of the tool bar stay disabled until their actions are connected.
     for (QAction* commande : {ui->CoordonneesBtn, ui->CopierBtn})
@@ -538,4 +539,7 @@ void TFgrapheVariab::PassageEnRadian(bool force)
     AffAngle();
 }
 
-void TFgrapheVariab::DecocheChi2() {}
+void TFgrapheVariab::DecocheChi2()
+{
+    ui->IncertChi2Item->setChecked(false);
+}

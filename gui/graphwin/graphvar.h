@@ -23,6 +23,7 @@ class QActionGroup;
 class QMenu;
 class QTimer;
 class TgrapheTav;
+class TgrapheModeleGr;
 class TGripSplitter;
 class TtransfertGraphe;
 struct TcontexteCourbes;
@@ -35,6 +36,7 @@ class TFgrapheVariab;
 class QLineEdit;
 
 enum TnbreGraphe : std::uint8_t { UnGr, DeuxGrVert, DeuxGrHoriz };
+enum TgenreModeleGr : std::uint8_t;
 
 class TFgrapheVariab : public QWidget, public Tmodelisation, public TrecepteurMaj {
     Q_OBJECT
@@ -179,6 +181,39 @@ public:
     // A fit of this window is running (its iterations let events run).
     bool AjustementFenetreEnCours() const { return ajustementsEnCours > 0; }
 
+    // ---- Fit commands (graphvar_ajuste.cpp)
+
+    // The quick models of the "Fits" menu: model 1 over the whole page, in place of the text.
+    void ModeleRapide(TgenreModeleGr genre);
+    // "Others": a model of the catalogue added (the fourth replaced when there are four).
+    void ModelGrClick();
+    // Puts predefined model NbreModeles of the kind chosen in the catalogue on ordinate
+    // indiceCoord of the main graph, estimated from the data, then fits it.
+    void AjouteModeleGr(int indiceCoord, bool razBornes);
+    // The parameters of predefined model m into the current page, then the model values.
+    void AppliqueModeleGr(int m);
+    // States of the items of the fit menu.
+    void PopupMenuModelePopup();
+    // "Reset": parameters back to their magnitudes, then the model text deleted, each on a Yes.
+    void RaZModeleClick();
+    // "Display fit": the fit caption on the main graph, or its removal.
+    void addModeleItemClick();
+    // The fit options dialog.
+    void OptionsModeleBtnClick();
+    // The uncertainty switches: drawn uncertainties, and fits weighed by them.
+    void IncertBtnClick();
+    void AffIncertClick(bool coche);
+    void IncertChi2ItemClick();
+    // The dialogs that save the fit and the parameters.
+    void SauverModeleItemClick();
+    void SaveParamItemClick();
+    // The initial values of differential models from the data.
+    void InitEquaDiffBtnClick();
+    // New draws of the random functions of the document.
+    void RandomBtnClick();
+    // The graph of the predefined models: the main graph.
+    std::shared_ptr<TgrapheModeleGr> vueModeleGr;
+
     // ---- Parameter panels (graphvar_param.cpp)
 
     // The parameter panels of the current page.
@@ -275,6 +310,7 @@ private:
     void MajListeAbscisse();
     // Wiring of the modelling panel and of the parameter panels, at creation.
     void CreePanelModele();
+    void CreeCommandesAjustement();
     void CreePanelsParametres();
     // Events of the model text, the results text and the parameter edits and buttons.
     bool FiltreModele(QObject* objet, QEvent* evenement);

@@ -328,10 +328,6 @@ void TFgrapheVariab::WMTavProgres(int)
                 PaintBox(i)->update();
 }
 
-void TFgrapheVariab::WMTavInitModele() {}
-
-void TFgrapheVariab::VerifTriAbscisse() {}
-
 void TFgrapheVariab::ProgresAjustement(int iteration)
 {
     // Not recorded with the other posted messages: a fit posts one per iteration.
