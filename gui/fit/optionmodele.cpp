@@ -144,3 +144,13 @@ void TOptionModeleDlg::OKBtnClick()
     if (item >= 0)
         coeffElargissement = coeffsElargissement[item];
 }
+
+bool TOptionModeleDlg::PagesIndependantes() const
+{
+    return ui->ModelePagesIndependantesCB->isChecked();
+}
+
+void TOptionModeleDlg::FixePagesIndependantes(bool independantes)
+{
+    ui->ModelePagesIndependantesCB->setChecked(independantes);
+}

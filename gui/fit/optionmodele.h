@@ -36,6 +36,9 @@ public:
     void OKBtnClick();
     // The number of digits of the correlation coefficient shows while it is displayed.
     void AfficheCorrelClick();
+    // "Each page its own model", set and read by the caller.
+    bool PagesIndependantes() const;
+    void FixePagesIndependantes(bool independantes);
 
 protected:
     void showEvent(QShowEvent* evenement) override;

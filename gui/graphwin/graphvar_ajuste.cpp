@@ -84,10 +84,10 @@ void TFgrapheVariab::CreeCommandesAjustement()
     vueModeleGr = std::make_shared<TgrapheModeleGrTav>(*Graphes[1]);
 
     PopupMenuModele->clear();
-    for (QAction* item : {ui->OptionsModeleItem, ui->FermerItem, ui->ResidusItem, ui->ImprimeModeleItem,
-                          ui->RaZModele, ui->SauverModeleItem, ui->SaveParamItem, ui->TitreModeleItem,
-                          ui->ModelePagesIndependantesMenu, ui->intersectionTer, ui->IncertChi2Item, ui->AffIncert,
-                          ui->MonteCarloItem})
+    for (QAction* item :
+         {ui->OptionsModeleItem, ui->FermerItem, ui->ResidusItem, ui->ImprimeModeleItem, ui->RaZModele,
+          ui->SauverModeleItem, ui->SaveParamItem, ui->TitreModeleItem, ui->ModelePagesIndependantesMenu,
+          ui->intersectionTer, ui->IncertChi2Item, ui->AffIncert, ui->MonteCarloItem})
         PopupMenuModele->addAction(item);
     connect(PopupMenuModele, &QMenu::aboutToShow, this, &TFgrapheVariab::PopupMenuModelePopup);
     // The Monte-Carlo estimate is not offered yet: its item only shows when it would be allowed.
@@ -155,14 +155,11 @@ void TFgrapheVariab::ModelGrClick()
     dlg->AppelQuibex = true;
     dlg->coordonnee = GrapheCourant->coordonnee;
     dlg->PageDepart(true);
-    const int nombreAvant = NbreModeles;
-    if (dlg->exec() != QDialog::Accepted) {
+    if (dlg->exec() != QDialog::Accepted || NbreModeles < 1) {
         if (ligneRemplacee >= 0)
             NbreModeles = NbreMaxModeles;
         return;
     }
-    if (NbreModeles <= nombreAvant)
-        return;
     for (int p = 1; p <= NbrePages; ++p)
         if (tabPages[p])
             ResetDebutFin(*tabPages[p], static_cast<TCodeIntervalle>(NbreModeles));
@@ -177,7 +174,8 @@ void TFgrapheVariab::ModelGrClick()
         }
     }
     if (dlg->ModeleChoisi != mgManuel) {
-        AjouteModeleGr(dlg->ui->CoordRG->itemIndex() + 1, true);
+        const auto* ordonnees = dlg->findChild<GroupeRadio*>(QStringLiteral("CoordRG"));
+        AjouteModeleGr(ordonnees != nullptr ? ordonnees->itemIndex() + 1 : 1, true);
         return;
     }
     IsModeleQuibex = false;
@@ -289,8 +287,9 @@ void TFgrapheVariab::PopupMenuModelePopup()
     ui->TitreModeleItem->setEnabled(etatModele.contient(ModeleDefini));
     ui->IncertChi2Item->setChecked(avecChi2);
     ui->AffIncert->setChecked(avecEllipse);
-    ui->MonteCarloItem->setVisible(etatModele.contient(ModeleDefini) && etatModele.contient(ModeleConstruit) &&
-                                   page != nullptr && MonteCarloPermis(*page));
+    ui->MonteCarloItem->setVisible(etatModele.contient(ModeleDefini) &&
+                                   etatModele.contient(ModeleConstruit) && page != nullptr &&
+                                   MonteCarloPermis(*page));
 }
 
 void TFgrapheVariab::RaZModeleClick()
@@ -333,13 +332,13 @@ void TFgrapheVariab::OptionsModeleBtnClick()
     TOptionModeleDlg dlg(this);
     OptionModeleDlg = &dlg;
     dlg.DlgGraphique = GrapheCourant;
-    dlg.ui->ModelePagesIndependantesCB->setChecked(ui->ModelePagesIndependantesMenu->isChecked());
+    dlg.FixePagesIndependantes(ui->ModelePagesIndependantesMenu->isChecked());
     const int resultat = dlg.exec();
     OptionModeleDlg = nullptr;
     if (resultat != QDialog::Accepted)
         return;
     GrapheCourant->modif.fixe(gmOptions, true);
-    const bool independantes = dlg.ui->ModelePagesIndependantesCB->isChecked();
+    const bool independantes = dlg.PagesIndependantes();
     ui->ModelePagesIndependantesMenu->setChecked(independantes);
     RecupereParam = independantes;
     RepaintGraphe(indexGrCourant);

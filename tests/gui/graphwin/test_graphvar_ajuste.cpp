@@ -2,11 +2,13 @@
 // the uncertainty switches, the sort check and the predefined models.
 #include "modele_essai.h"
 
+#include "fit/choixmodele.h"
 #include "fit/modelegr.h"
 #include "graph/dessin.h"
 #include "model/compile_expression.h"
 #include "model/compile_grandeur.h"
 #include "shell/options_reglages.h"
+#include "util/tavutil_nombres.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -25,6 +27,7 @@ protected:
     {
         ReglagesParDefaut();
         RecupereParam = false;
+        nomTri.clear();
         FenetreModele::TearDown();
     }
     QAction* Action(const char* nom) const { return Enfant<QAction>(QString::fromLatin1(nom)); }
@@ -32,7 +35,8 @@ protected:
     static void Repond(std::function<void(QDialog&)> reponse)
     {
         QTimer::singleShot(0, [reponse] {
-            QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 2000);
+            if (!QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 2000))
+                return;
             if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
                 reponse(*dlg);
         });
@@ -153,6 +157,7 @@ TEST_F(CommandesFenetre, InterrupteursDesIncertitudes)
     avecEllipse = false;
     QAction* bouton = Action("IncertBtn");
     bouton->setEnabled(true);
+    Action("AffIncert")->setEnabled(true);
     bouton->trigger();
     EXPECT_TRUE(avecEllipse);
     EXPECT_TRUE(avecChi2) << "drawn uncertainties weigh the fit";
@@ -171,29 +176,123 @@ TEST_F(CommandesFenetre, InterrupteursDesIncertitudes)
 
 TEST_F(CommandesFenetre, LeTriEstProposeUneFoisEtSuitLesBornes)
 {
-    // t runs backwards in the middle of the page.
-    for (int i = 5; i <= 9; ++i)
-        Page().ValeurVar[t->indexG][i] = 14 - i;
+    // Row 7 lies beyond the last row of the model's interval.
+    Page().ValeurVar[t->indexG][7] = 40;
     Ouvre();
-    nomTri.clear();
+    // The rows follow x, not t.
+    nomTri = QStringLiteral("x");
     indexTri = x->indexG;
+    ASSERT_TRUE(fenetre->prevenirTri);
     Texte(QStringLiteral("x=a*t+b"));
     Page().Debut[1] = 2;
     Page().Fin[1] = 12;
+    // The check comes with the compilation of the model text.
     utilisateur->reponses = {false};
-    fenetre->VerifTriAbscisse();
+    fenetre->CompileModeles();
     ASSERT_EQ(utilisateur->questions.size(), 1U);
     EXPECT_EQ(utilisateur->questions[0].texte, "Sort data by t ?");
     EXPECT_FALSE(fenetre->prevenirTri);
+    fenetre->CompileModeles();
+    EXPECT_EQ(utilisateur->questions.size(), 1U) << "asked once";
 
+    fenetre->prevenirTri = true;
     utilisateur->reponses = {true};
-    fenetre->VerifTriAbscisse();
+    fenetre->CompileModeles();
     ASSERT_EQ(utilisateur->questions.size(), 2U);
     for (int i = 1; i < Page().nmes(); ++i)
         EXPECT_LE(Page().ValeurVar[t->indexG][i - 1], Page().ValeurVar[t->indexG][i]);
     EXPECT_EQ(Page().Debut[1], 2);
-    EXPECT_EQ(Page().Fin[1], 12);
+    EXPECT_EQ(Page().Fin[1], 11) << "t = 12 moved up a row";
     EXPECT_TRUE(Page().ModeleCalcule) << "the sorted page is fitted";
+}
+
+} // namespace
+
+namespace {
+
+// A page of 10 rows for the predefined models.
+class ModelesPredefinis : public CommandesFenetre {
+protected:
+    void Document() override
+    {
+        Pages(1, 10);
+        Droite(*tabPages[1], 3, 1);
+    }
+    QStringList Lignes() const { return Memo()->toPlainText().split(u'\n'); }
+};
+
+TEST_F(ModelesPredefinis, LineaireRemplaceLeTexteSurToutLaPage)
+{
+    Ouvre();
+    Texte(QStringLiteral("x=c*t^2\nx=d*t"));
+    Page().Debut[1] = 3;
+    Page().Fin[1] = 6;
+    Action("LineaireItem")->trigger();
+    EXPECT_EQ(NbreModeles, 1);
+    EXPECT_EQ(Page().Debut[1], 0);
+    EXPECT_EQ(Page().Fin[1], 9);
+    EXPECT_EQ(Lignes(), modelesGraphiques[1].Expression);
+    EXPECT_TRUE(fenetre->IsModeleQuibex);
+    EXPECT_TRUE(utilisateur->erreurs.empty());
+    EXPECT_TRUE(Page().ModeleCalcule) << "predefined models are fitted at once";
+}
+
+TEST_F(ModelesPredefinis, DesDonneesIncoherentesArretentLeModele)
+{
+    Ouvre();
+    Texte(QStringLiteral("x=c*t"));
+    for (int i = 0; i < 10; ++i)
+        Page().ValeurVar[x->indexG][i] = std::nan("");
+    journal.codes.clear();
+    Action("AffineItem")->trigger();
+    EXPECT_EQ(utilisateur->textesErreurs(), QStringList{"Data inconsistent with the model"});
+    EXPECT_EQ(NbreModeles, 0);
+    EXPECT_EQ(journal.Compte(MajAjustement), 0) << "no fit runs";
+    EXPECT_EQ(Memo()->toPlainText(), "x=c*t");
+}
+
+TEST_F(ModelesPredefinis, AutresRemplaceLeQuatriemeModele)
+{
+    Ouvre();
+    const QStringList avant{"x=a*t+b", "x=c*t^2", "x=d*exp(t/e)", "x=f*t"};
+    Texte(avant.join(u'\n'));
+    fenetre->CompileModeles();
+    ASSERT_EQ(NbreModeles, 4);
+    Repond([](QDialog& dlg) {
+        ChoixModeleDlg->ModeleChoisi = mgLineaire;
+        Clique(dlg, "AjouteBtn");
+    });
+    Action("ModelesAutresItem")->trigger();
+    EXPECT_EQ(NbreModeles, 4);
+    const QStringList apres = Lignes();
+    ASSERT_EQ(apres.size(), 3 + modelesGraphiques[4].Expression.size());
+    EXPECT_EQ(apres.mid(0, 3), avant.mid(0, 3));
+    EXPECT_EQ(apres.mid(3), modelesGraphiques[4].Expression);
+
+    // A dialog cancelled changes nothing.
+    Repond([](QDialog& dlg) { Clique(dlg, "CancelBtn"); });
+    Action("ModelesAutresItem")->trigger();
+    EXPECT_EQ(NbreModeles, 4);
+    EXPECT_EQ(Lignes(), apres);
+}
+
+TEST_F(ModelesPredefinis, ValeursInitialesDuSecondOrdreDansLesCases)
+{
+    avecOrigineEquaDiff = true;
+    Ouvre();
+    Texte(QStringLiteral("x''=-k*x"));
+    fenetre->CompileModeles();
+    QAction* bouton = Action("InitEquaDiffBtn");
+    ASSERT_TRUE(bouton->isVisible());
+    const TcodeGrandeur xp = tabModeles[1]->indexYp;
+    ASSERT_LT(xp, NbreMaxGrandeurs);
+    for (int i = 0; i < 10; ++i)
+        Page().ValeurVar[xp][i] = i;
+    Page().Debut[1] = 1;
+    bouton->trigger();
+    const int pente = Param(QStringLiteral("x'0"));
+    EXPECT_EQ(Valeur(pente), (0 + 1 + 2 + 3) / 4.0);
+    EXPECT_EQ(fenetre->editValeur[static_cast<std::size_t>(pente)]->text(), FormatReel3(1.5));
 }
 
 } // namespace
