@@ -156,8 +156,8 @@ void TFgrapheVariab::CreeMenus()
     };
     NgraphesMenu = menu("NgraphesMenu", {ui->UngrapheItem, ui->DeuxGraphesVert, ui->DeuxGraphesHoriz,
                                          ui->ResidusItemBis, ui->IdentifierPagesItemN});
-    PopupMenuModele = menu("PopupMenuModele", {ui->ResidusItem, ui->ImprimeModeleItem,
-                                               ui->ModelePagesIndependantesMenu, ui->intersectionTer});
+    PopupMenuModele = menu("PopupMenuModele", {ui->ResidusItem, ui->ImprimeModeleItem, ui->ModelePagesIndependantesMenu,
+                                               ui->intersectionTer});
     AnimationMenu = menu("AnimationMenu", {ui->AnimationNone, ui->AnimationTemps, ui->AnimationParam});
     MenuAxes = menu("MenuAxes", {ui->ModeleItem, ui->AffIncert});
     CurseurMenu = menu("CurseurMenu", {ui->SelectItem});
@@ -297,8 +297,7 @@ void TFgrapheVariab::FormResize()
     if (derniere != nullptr) {
         if (const QWidget* bouton = ui->ToolBarGraphe->widgetForAction(derniere)) {
             const bool tient = bouton->geometry().right() < largeurCentrale;
-            ui->ToolBarGraphe->setToolButtonStyle(tient ? Qt::ToolButtonTextBesideIcon
-                                                        : Qt::ToolButtonIconOnly);
+            ui->ToolBarGraphe->setToolButtonStyle(tient ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
         }
     }
 }
@@ -306,8 +305,7 @@ void TFgrapheVariab::FormResize()
 void TFgrapheVariab::FormPaint()
 {
     const bool bis = ui->DeuxGraphesVert->isChecked();
-    const bool trois =
-        ui->DeuxGraphesHoriz->isChecked() || (ui->ResidusItem->isChecked() && PanelModeleOuvert());
+    const bool trois = ui->DeuxGraphesHoriz->isChecked() || (ui->ResidusItem->isChecked() && PanelModeleOuvert());
     const bool change = ui->PanelBis->isVisibleTo(this) != bis || ui->PaintBox3->isVisibleTo(this) != trois;
     ui->PanelBis->setVisible(bis);
     ui->PaintBox2->setVisible(bis);
@@ -376,8 +374,7 @@ bool TFgrapheVariab::eventFilter(QObject* objet, QEvent* evenement)
         }
         if (evenement->type() == QEvent::MouseButtonRelease) {
             auto* souris = static_cast<QMouseEvent*>(evenement);
-            if (souris->button() == Qt::LeftButton &&
-                PaintBox(index)->rect().contains(souris->position().toPoint()))
+            if (souris->button() == Qt::LeftButton && PaintBox(index)->rect().contains(souris->position().toPoint()))
                 PaintBoxClick(PaintBox(index));
         }
     }
@@ -440,8 +437,7 @@ void TFgrapheVariab::VerifCoordonnee(int indexGr)
 
 void TFgrapheVariab::SetCoordonnee(int indexGr)
 {
-    const TbilanCourbes bilan =
-        ::SetCoordonnee(*Graphes[static_cast<std::size_t>(indexGr)], indexGr, Contexte());
+    const TbilanCourbes bilan = ::SetCoordonnee(*Graphes[static_cast<std::size_t>(indexGr)], indexGr, Contexte());
     AppliqueVerif(bilan.verif);
     // The quantities window shows the rows in their new order at its next refresh.
     if (bilan.grilleATrier && FValeurs != nullptr)
