@@ -15,6 +15,7 @@
 #include "shell/tavmain_etat.h"
 #include "shell/tavmain_formats.h"
 #include "shell/tavmain_pages.h"
+#include "shell/valeurs.h"
 #include "util/inifile.h"
 #include "util/tavutil_messages.h"
 
@@ -350,6 +351,14 @@ void TFTavinexoMain::CreeMenus()
         } else if (auto* texte = qobject_cast<QPlainTextEdit*>(EditCtl)) {
             texte->textCursor().removeSelectedText();
         }
+    });
+
+    // The reset: the expressions compiled again, then the fit's own reset with its questions.
+    CableCommande(ui->RazItem, [] {
+        if (FValeurs != nullptr)
+            FValeurs->MajBtnClick(FValeurs->RazItem);
+        if (FgrapheVariab != nullptr)
+            FgrapheVariab->RaZModeleClick();
     });
 
     // Commands served by the exchange subsystem, available once it provides them.
