@@ -89,7 +89,9 @@ void TFgrapheVariab::CreeCommandesAjustement()
           ui->SauverModeleItem, ui->SaveParamItem, ui->TitreModeleItem, ui->ModelePagesIndependantesMenu,
           ui->intersectionTer, ui->IncertChi2Item, ui->AffIncert, ui->MonteCarloItem})
         PopupMenuModele->addAction(item);
-    connect(PopupMenuModele, &QMenu::aboutToShow, this, &TFgrapheVariab::PopupMenuModelePopup);
+    // The graphs menu shows the residuals item under the same rule.
+    for (QMenu* menu : {PopupMenuModele, NgraphesMenu})
+        connect(menu, &QMenu::aboutToShow, this, &TFgrapheVariab::PopupMenuModelePopup);
     // The Monte-Carlo estimate is not offered yet: its item only shows when it would be allowed.
     ui->MonteCarloItem->setEnabled(false);
 
