@@ -72,21 +72,27 @@ void CableDialoguesGrandeurs(TFValeurs& f)
     };
     const auto supprime = [&f] {
         f.MajBtnClick();
-        if (ChoisitGrandeur(&f, oSuppression, QString())) {
+        f.ValideCelluleCourante();
+        if (ChoisitGrandeur(&f, oSuppression, f.NomGrandeurColonne())) {
             f.Recompiler = true;
             f.MajGridVariab = true;
             f.WMTavCalcul(1);
         }
     };
     const auto phase = [&f] {
-        if (ChoisitGrandeur(&f, oPhase, QString())) {
+        f.ValideCelluleCourante();
+        if (ChoisitGrandeur(&f, oPhase, f.NomGrandeurColonne())) {
             f.MajGridVariab = true;
             f.TraceGridVariab();
         }
     };
     const auto trie = [&f] {
         const bool pages = f.ui->Feuillets->currentIndex() == 0;
-        if (ChoisitGrandeur(&f, pages ? oTriPage : oTriVariable, QString()))
+        f.ValideCelluleCourante();
+        const QString nom = f.NomGrandeurColonne();
+        if (pages && nom.isEmpty())
+            return;
+        if (ChoisitGrandeur(&f, pages ? oTriPage : oTriVariable, nom))
             f.TraceGrid();
     };
     for (QAbstractButton* bouton : {static_cast<QAbstractButton*>(f.ui->AddVarBtn), static_cast<QAbstractButton*>(f.ui->AddBtn),

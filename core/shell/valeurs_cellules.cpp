@@ -1,4 +1,4 @@
-#include "shell/valeurs_grille.h"
+#include "shell/valeurs_cellules.h"
 
 #include "model/compile_document.h"
 #include "model/compile_parseur.h"
@@ -146,8 +146,8 @@ void PrepareColonnesParamGlb()
 
 bool LigneEntreeAutorisee()
 {
-    return modeAcquisition == acqClavier || modeAcquisition == acqFichier || modeAcquisition == acqPressePapier ||
-           avecDataModif;
+    return modeAcquisition == acqClavier || modeAcquisition == acqFichier ||
+           modeAcquisition == acqPressePapier || avecDataModif;
 }
 
 TstockageCellule StockeCelluleVariab(Tpage& page, TcodeGrandeur index, int ligne, bool incertitude,
@@ -200,7 +200,8 @@ double IncrementAuto(const QString& texteDernier, double x1, double x2, double x
     const double tolerance = TexteVersReel(TexteIncrementAuto(texteDernier)) / 2;
     const double d1 = x3 - x2;
     const double d2 = x2 - x1;
-    if (!std::isfinite(tolerance) || !std::isfinite(d1) || !std::isfinite(d2) || !(std::abs(d1 - d2) < tolerance))
+    if (!std::isfinite(tolerance) || !std::isfinite(d1) || !std::isfinite(d2) ||
+        !(std::abs(d1 - d2) < tolerance))
         return NaN;
     return x3 + d1;
 }

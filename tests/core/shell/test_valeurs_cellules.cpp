@@ -1,4 +1,4 @@
-#include "shell/valeurs_grille.h"
+#include "shell/valeurs_cellules.h"
 
 #include "../model/compile_outils_test.h"
 
@@ -21,10 +21,10 @@ TEST(ValeursGrille, PrefixeParPasDeTroisPuissancesCorrigeParLUnite)
         int attendu;
     };
     const Cas cas[] = {
-        {0, 0, 0},         {0.5, 0, -3},   {999.5, 0, 3}, // 1.001 × 999.5 passes 1000
-        {999, 0, 0},       {12e6, 0, 6},   {0.05, -3, -3}, // milli unit: -3 - 3 = -6
-        {0.5, -2, -4},                                   // centi unit: -4 - 2 = -6
-        {2500, -3, 3},     {5, -3, 0},     {NAN, 0, 0},
+        {0, 0, 0},     {0.5, 0, -3}, {999.5, 0, 3},  // 1.001 × 999.5 passes 1000
+        {999, 0, 0},   {12e6, 0, 6}, {0.05, -3, -3}, // milli unit: -3 - 3 = -6
+        {0.5, -2, -4},                               // centi unit: -4 - 2 = -6
+        {2500, -3, 3}, {5, -3, 0},   {NAN, 0, 0},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.maxi);
@@ -78,9 +78,9 @@ protected:
 
 TEST_F(StockageGrille, LigneDEntreeSelonLOrigineDuDocument)
 {
-    const std::pair<TmodeAcquisition, bool> cas[] = {{acqClavier, true}, {acqFichier, true}, {acqPressePapier, true},
-                                                     {acqExterne, false}, {acqSon, false},    {acqVideo, false},
-                                                     {acqSimulation, false}};
+    const std::pair<TmodeAcquisition, bool> cas[] = {
+        {acqClavier, true}, {acqFichier, true}, {acqPressePapier, true}, {acqExterne, false},
+        {acqSon, false},    {acqVideo, false},  {acqSimulation, false}};
     for (const auto& [mode, attendu] : cas) {
         modeAcquisition = mode;
         avecDataModif = false;
@@ -140,7 +140,7 @@ TEST_F(StockageGrille, PrefixeDesColonnesCalculees)
     PrepareColonnesVariab(tabPages[1].get());
     EXPECT_EQ(i->PuissAff, -3);
     EXPECT_DOUBLE_EQ(i->CoeffAff, 1e3);
-    EXPECT_EQ(d->PuissAff, 0); // default format: shown as it is
+    EXPECT_EQ(d->PuissAff, 0);               // default format: shown as it is
     EXPECT_EQ(tabGrandeurs[0]->PuissAff, 0); // typed data keep the unit they were typed in
     PrepareColonnesVariab(nullptr);
     EXPECT_EQ(i->PuissAff, 0);
