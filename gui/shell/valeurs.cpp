@@ -169,9 +169,9 @@ void TFValeurs::FormCreate()
     }
     connect(ui->Feuillets, &QTabWidget::currentChanged, this, &TFValeurs::FeuilletsChange);
 
-    // F2 applies the pending edits of the expressions, F4 draws the random values again, Alt+I
-    // prints: anywhere in the window.
-    auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    // F2 applies the pending edits of the expressions (in the grids it edits the current cell),
+    // F4 draws the random values again, Alt+I prints: anywhere in the window.
+    auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), ui->ExpSheet, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(f2, &QShortcut::activated, this, [this] {
         if (ui->Feuillets->currentIndex() == ongletExp && MajTimer->isActive())
             MajBtnClick(this);

@@ -131,7 +131,8 @@ void TmodeleVariab::Reconstruit()
             permises.set(static_cast<std::size_t>(c));
         if (genre == g_experimentale && entree_)
             f_.DerniereColVariab = c;
-        if (largeur_ == 2 && g && !g->IncertCalcA)
+        if (largeur_ == 2 && g && genre != g_texte &&
+            (!g->IncertCalcA || g->IncertCalcA->expression.isEmpty()))
             permises.set(static_cast<std::size_t>(c + 1));
     }
     f_.triTexte = actif_ && GenreCalcul(tabGrandeurs[indexTri]) == g_texte && tabGrandeurs[indexTri] &&

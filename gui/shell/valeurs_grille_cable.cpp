@@ -226,6 +226,14 @@ protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override
     {
         switch (evenement->type()) {
+        case QEvent::ShortcutOverride:
+            // F2 edits the current cell of a focused grid, before any command of the frame.
+            if (qobject_cast<QTableView*>(objet) && static_cast<QKeyEvent*>(evenement)->key() == Qt::Key_F2 &&
+                static_cast<QKeyEvent*>(evenement)->modifiers() == Qt::NoModifier) {
+                evenement->accept();
+                return true;
+            }
+            break;
         case QEvent::KeyPress:
             return Touche(objet, static_cast<QKeyEvent*>(evenement));
         case QEvent::MouseButtonPress:
