@@ -65,6 +65,7 @@ void CableDialoguesGrandeurs(TFValeurs& f)
     liensValeurs.AjouteListeGrandeurs = [&f](const QString&) { f.RemplitListeGrandeurs(); };
 
     const auto ajoute = [&f] {
+        f.ValideCelluleCourante();
         if (AjouteGrandeurDlg(&f, GenreSelonOnglet(f))) {
             f.ArreteRappel();
             modifDonnees = true;

@@ -262,6 +262,11 @@ TEST_F(Grilles, EditionDesCellules)
 
     Tape(grille, 0, 2, "bleu");
     EXPECT_EQ(tabPages[1]->getTexteVar(2, 0), "bleu");
+
+    // "Recalculate" tells the other windows.
+    ecoute.recus.clear();
+    W<QToolButton>(f, "RandomBtnBis")->click();
+    EXPECT_TRUE(ecoute.recus.contains(MajValeur));
 }
 
 TEST_F(Grilles, PagePleineNAjouteRien)
