@@ -96,9 +96,56 @@ QChar FiltreToucheCellule(QChar c, const Tgrandeur* g, Tpage* page)
     return touche;
 }
 
-// ---- The model
+// ---- What the grids share
 
-TmodeleVariab::TmodeleVariab(TFValeurs& fenetre) : QAbstractTableModel(&fenetre), f_(fenetre) {}
+QVariant TmodeleGrille::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return TexteCellule(index.column(), index.row(), role);
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant TmodeleGrille::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical)
+        return role == Qt::DisplayRole ? QVariant(TexteLigne(section)) : QVariant();
+    switch (role) {
+    case Qt::DisplayRole:
+        return Titre(section) + QLatin1Char('\n') + Unite(section);
+    case roleTitre:
+        return Titre(section);
+    case roleUnite:
+        return Unite(section);
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags TmodeleGrille::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && CelluleEditable(index.row(), index.column()))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool TmodeleGrille::setData(const QModelIndex& index, const QVariant& valeur, int role)
+{
+    return index.isValid() && role == Qt::EditRole &&
+           ValideCellule(index.column(), index.row(), valeur.toString());
+}
+
+// ---- The table of values
+
+TmodeleVariab::TmodeleVariab(TFValeurs& fenetre) : TmodeleGrille(&fenetre), f_(fenetre) {}
 
 void TmodeleVariab::Reconstruit()
 {
@@ -178,7 +225,7 @@ int TmodeleVariab::ColonneTri() const
     return -1;
 }
 
-QString TmodeleVariab::TexteCellule(int colonne, int ligne) const
+QString TmodeleVariab::TexteCellule(int colonne, int ligne, int) const
 {
     const Tpage* page = PageGrille();
     Tgrandeur* g = GrandeurColonne(colonne);
@@ -232,57 +279,11 @@ QString TmodeleVariab::TitreLignes() const
     return g ? g->nom : QString();
 }
 
-QVariant TmodeleVariab::data(const QModelIndex& index, int role) const
+bool TmodeleVariab::CelluleEditable(int, int colonne) const
 {
-    if (!index.isValid())
-        return {};
-    switch (role) {
-    case Qt::DisplayRole:
-    case Qt::EditRole:
-        return TexteCellule(index.column(), index.row());
-    case Qt::TextAlignmentRole:
-        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-    default:
-        return {};
-    }
-}
-
-QVariant TmodeleVariab::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Vertical) {
-        if (role == Qt::DisplayRole)
-            return TexteLigne(section);
-        return {};
-    }
-    switch (role) {
-    case Qt::DisplayRole: {
-        const QString unite = Unite(section);
-        return unite.isEmpty() ? Titre(section) + QLatin1Char('\n')
-                               : Titre(section) + QLatin1Char('\n') + unite;
-    }
-    case roleTitre:
-        return Titre(section);
-    case roleUnite:
-        return Unite(section);
-    default:
-        return {};
-    }
-}
-
-Qt::ItemFlags TmodeleVariab::flags(const QModelIndex& index) const
-{
-    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    // Typing goes into the pages of experiments, not into simulated ones.
     const Tpage* page = PageGrille();
-    if (index.isValid() && page && page->Experimentale && ColonnePermise(index.column()))
-        f |= Qt::ItemIsEditable;
-    return f;
-}
-
-bool TmodeleVariab::setData(const QModelIndex& index, const QVariant& valeur, int role)
-{
-    if (!index.isValid() || role != Qt::EditRole)
-        return false;
-    return ValideCellule(index.column(), index.row(), valeur.toString());
+    return page && page->Experimentale && ColonnePermise(colonne);
 }
 
 bool TmodeleVariab::ValideCellule(int colonne, int ligne, const QString& texte)

@@ -5,11 +5,11 @@
 #include "ui_valeurs.h"
 
 #include "model/compile_document.h"
-#include "model/compile_incertitude.h"
 #include "model/compile_pages.h"
 #include "model/compile_parseur.h"
 #include "model/compile_recalcul.h"
 #include "model/notification.h"
+#include "shell/modif_grandeur.h"
 #include "shell/options_reglages.h"
 #include "shell/tavmain_etat.h"
 #include "shell/valeurs.h"
@@ -62,7 +62,7 @@ void LieePageCourante()
 
 // ---- Page constants and fitted parameters
 
-TmodeleParam::TmodeleParam(TFValeurs& fenetre) : QAbstractTableModel(&fenetre), f_(fenetre) {}
+TmodeleParam::TmodeleParam(TFValeurs& fenetre) : TmodeleGrille(&fenetre), f_(fenetre) {}
 
 void TmodeleParam::Reconstruit()
 {
@@ -129,7 +129,7 @@ bool TmodeleParam::ColonnePermise(int colonne) const
            f_.ColPermise[0][static_cast<std::size_t>(c)];
 }
 
-QString TmodeleParam::TexteCellule(int colonne, int ligne) const
+QString TmodeleParam::TexteCellule(int colonne, int ligne, int) const
 {
     const int p = ligne + 1;
     int j = 0;
@@ -158,47 +158,6 @@ QString TmodeleParam::Unite(int colonne) const
 {
     Tgrandeur* g = GrandeurColonne(colonne);
     return g ? g->NomAff(g->PuissAff) : QString();
-}
-
-QVariant TmodeleParam::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid())
-        return {};
-    if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return TexteCellule(index.column(), index.row());
-    if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-    return {};
-}
-
-QVariant TmodeleParam::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Vertical)
-        return role == Qt::DisplayRole ? QVariant(QString::number(section + 1)) : QVariant();
-    switch (role) {
-    case Qt::DisplayRole:
-        return Titre(section) + QLatin1Char('\n') + Unite(section);
-    case roleTitre:
-        return Titre(section);
-    case roleUnite:
-        return Unite(section);
-    default:
-        return {};
-    }
-}
-
-Qt::ItemFlags TmodeleParam::flags(const QModelIndex& index) const
-{
-    Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (index.isValid() && ColonnePermise(index.column()))
-        f |= Qt::ItemIsEditable;
-    return f;
-}
-
-bool TmodeleParam::setData(const QModelIndex& index, const QVariant& valeur, int role)
-{
-    return index.isValid() && role == Qt::EditRole &&
-           ValideCellule(index.column(), index.row(), valeur.toString());
 }
 
 bool TmodeleParam::ValideCellule(int colonne, int ligne, const QString& texte)
@@ -281,7 +240,7 @@ bool TmodeleParam::ValideCellule(int colonne, int ligne, const QString& texte)
 
 // ---- Global constants and parameters
 
-TmodeleParamGlb::TmodeleParamGlb(TFValeurs& fenetre) : QAbstractTableModel(&fenetre), f_(fenetre) {}
+TmodeleParamGlb::TmodeleParamGlb(TFValeurs& fenetre) : TmodeleGrille(&fenetre), f_(fenetre) {}
 
 void TmodeleParamGlb::Reconstruit()
 {
@@ -325,12 +284,14 @@ bool TmodeleParamGlb::ColonnePermise(int colonne) const
     return ColonneIncertitude(colonne) && colonne < 2 * nbreConst_;
 }
 
-QString TmodeleParamGlb::TexteCellule(int colonne) const
+QString TmodeleParamGlb::TexteCellule(int colonne, int, int role) const
 {
     const Tgrandeur* g = GrandeurColonne(colonne);
     if (!g)
         return {};
-    return Formate(*g, ColonneIncertitude(colonne) ? g->IncertCourante : g->valeurCourante, false);
+    const bool incertitude = ColonneIncertitude(colonne);
+    return Formate(*g, incertitude ? g->IncertCourante : g->valeurCourante,
+                   incertitude && role == Qt::EditRole);
 }
 
 QString TmodeleParamGlb::Titre(int colonne) const
@@ -347,59 +308,12 @@ QString TmodeleParamGlb::Unite(int colonne) const
     return g ? g->NomAff(g->PuissAff) : QString();
 }
 
-QVariant TmodeleParamGlb::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid())
-        return {};
-    if (role == Qt::DisplayRole)
-        return TexteCellule(index.column());
-    if (role == Qt::EditRole) {
-        // The editor offers an uncertainty with its own two digits.
-        const Tgrandeur* g = GrandeurColonne(index.column());
-        if (g && ColonneIncertitude(index.column()))
-            return Formate(*g, g->IncertCourante, true);
-        return TexteCellule(index.column());
-    }
-    if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-    return {};
-}
-
-QVariant TmodeleParamGlb::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Vertical)
-        return {};
-    switch (role) {
-    case Qt::DisplayRole:
-        return Titre(section) + QLatin1Char('\n') + Unite(section);
-    case roleTitre:
-        return Titre(section);
-    case roleUnite:
-        return Unite(section);
-    default:
-        return {};
-    }
-}
-
-Qt::ItemFlags TmodeleParamGlb::flags(const QModelIndex& index) const
-{
-    Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (index.isValid() && ColonnePermise(index.column()))
-        f |= Qt::ItemIsEditable;
-    return f;
-}
-
-bool TmodeleParamGlb::setData(const QModelIndex& index, const QVariant& valeur, int role)
-{
-    return index.isValid() && role == Qt::EditRole && ValideCellule(index.column(), valeur.toString());
-}
-
-bool TmodeleParamGlb::ValideCellule(int colonne, const QString& texte)
+bool TmodeleParamGlb::ValideCellule(int colonne, int, const QString& texte)
 {
     Tgrandeur* g = GrandeurColonne(colonne);
     if (!g || !ColonnePermise(colonne))
         return false;
-    if (texte == TexteCellule(colonne) || texte == data(index(0, colonne), Qt::EditRole).toString())
+    if (texte == TexteCellule(colonne, 0) || texte == TexteCellule(colonne, 0, Qt::EditRole))
         return true;
     double x;
     try {
@@ -413,17 +327,7 @@ bool TmodeleParamGlb::ValideCellule(int colonne, const QString& texte)
     modifDonnees = true;
     f_.MajGridVariab = true;
     // The uncertainties of every page follow from this quantity on.
-    const TcodeGrandeur debut = g->indexG;
-    for (int p = 1; p <= NbrePages; ++p) {
-        if (!tabPages[p])
-            continue;
-        Tpage& page = *tabPages[p];
-        page.AffecteVariableP(false);
-        AffecteConstParam(page, false);
-        for (int i = debut; i < NbreGrandeurs; ++i)
-            CalculIncertG(page, static_cast<TcodeGrandeur>(i));
-    }
-    LieePageCourante();
+    RecalculeIncertitudes(g->indexG);
     g->IncertCourante = x;
     Q_EMIT dataChanged(createIndex(0, colonne), createIndex(0, colonne));
     EnvoieMaj(MajIncertitude);
