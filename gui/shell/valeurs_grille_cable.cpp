@@ -24,6 +24,7 @@
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
@@ -34,6 +35,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStatusBar>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTextEdit>
@@ -147,6 +149,37 @@ protected:
 
 private:
     TFValeurs& f_;
+};
+
+// The corner of a grid shows the title of its row numbers, as a header does.
+class TcoinGrille : public QObject {
+public:
+    TcoinGrille(QTableView* grille, std::function<QString()> texte)
+        : QObject(grille), texte_(std::move(texte))
+    {
+        if ((coin_ = grille->findChild<QAbstractButton*>()))
+            coin_->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override
+    {
+        if (objet != coin_ || evenement->type() != QEvent::Paint)
+            return false;
+        QStyleOptionHeader option;
+        option.initFrom(coin_);
+        option.rect = coin_->rect();
+        option.position = QStyleOptionHeader::OnlyOneSection;
+        option.textAlignment = Qt::AlignCenter;
+        option.text = texte_();
+        QPainter peintre(coin_);
+        coin_->style()->drawControl(QStyle::CE_Header, &option, &peintre, coin_);
+        return true;
+    }
+
+private:
+    QAbstractButton* coin_ = nullptr;
+    std::function<QString()> texte_;
 };
 
 bool Editable(const QAbstractItemModel& modele, int ligne, int colonne)
@@ -528,6 +561,8 @@ void CableGrilles(TFValeurs& f)
                              EntreeParam(f);
                      });
     new TecouteGrilles(f);
+    new TcoinGrille(variab, [&f] { return f.modeleVariab->TitreLignes() + QLatin1Char('\n'); });
+    new TcoinGrille(f.ui->GridParam, [] { return QStringLiteral("Page\nn°"); });
 
     QObject::connect(variab->horizontalHeader(), &QHeaderView::sectionDoubleClicked, &f,
                      [&f](int colonne) { ProprietesVariab(f, colonne); });
