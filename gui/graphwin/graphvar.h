@@ -140,9 +140,10 @@ public:
     void EffaceStatut();
     // The mouse on the paint boxes and on the panels that hold them; the graph is the Tag of
     // Sender. Double: the press is the second of a double click.
-    void PaintBoxMouseDown(QWidget* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, bool Double, int X,
+    void PaintBoxMouseDown(QWidget* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, bool Double,
+                           int X, int Y);
+    void PaintBoxMouseMove(QWidget* Sender, Qt::MouseButtons Boutons, Qt::KeyboardModifiers Shift, int X,
                            int Y);
-    void PaintBoxMouseMove(QWidget* Sender, Qt::MouseButtons Boutons, Qt::KeyboardModifiers Shift, int X, int Y);
     void PaintBoxMouseUp(QWidget* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
     // Ends the drag of a fit bound: the model interval of the page takes the curve's rows.
     void FinDeplaceBorne();

@@ -153,12 +153,14 @@ QCursor PointeurOutil(Tcurseur outil)
 
 void TFgrapheVariab::CreeMenuOutils()
 {
-    QAction* const outils[] = {ui->SelectItem,     ui->CurTexteItem,    ui->CurLigneItem,   ui->CurGommesItem,
-                               ui->CurReticuleItem, ui->curDataItem,     ui->CurTangenteItem, ui->CurOrigineItem};
+    QAction* const outils[] = {ui->SelectItem,      ui->CurTexteItem,    ui->CurLigneItem,
+                               ui->CurGommesItem,   ui->CurReticuleItem, ui->curDataItem,
+                               ui->CurTangenteItem, ui->CurOrigineItem};
     for (QAction* item : outils)
         CurseurMenu->addAction(item);
     CurseurMenu->addSeparator()->setObjectName(QStringLiteral("SeparateurModele"));
-    for (QAction* item : {ui->CurModeleItem, ui->addModeleItem, ui->CurReticuleModeleItem, ui->CurReticuleDataNewItem})
+    for (QAction* item :
+         {ui->CurModeleItem, ui->addModeleItem, ui->CurReticuleModeleItem, ui->CurReticuleDataNewItem})
         CurseurMenu->addAction(item);
     auto* groupe = new QActionGroup(this);
     for (QAction* item : outils)
@@ -424,7 +426,8 @@ void TFgrapheVariab::PlaceTangentesMobiles()
     const int ie = G1.indexCourbeEquivalence;
     const TCourbe* courbeEq = ie >= 0 && ie < G1.courbes.Count() ? G1.courbes[ie] : nullptr;
     if (courbeEq != nullptr && courbeEq->IndexModele > 0 && !courbeEq->CourbeExp && courbeEq->valX) {
-        m = static_cast<int>(std::nearbyint(static_cast<double>(m) * (courbeEq->finC - courbeEq->DebutC) / n));
+        m = static_cast<int>(
+            std::nearbyint(static_cast<double>(m) * (courbeEq->finC - courbeEq->DebutC) / n));
         const TVecteur& xm = *courbeEq->valX;
         m = std::min(m, static_cast<int>(xm.size()) - 1);
         while (m > 0 && c < xm[static_cast<std::size_t>(m)])
@@ -484,8 +487,9 @@ void TFgrapheVariab::CurseurMenuPopup()
     for (int i = 0; i < G.courbes.Count() && !ligne; ++i)
         ligne = G.courbes[i]->trace.contient(trLigne);
     ui->CurReticuleDataNewItem->setVisible(calcule || ligne);
-    ui->CurReticuleDataNewItem->setText(calcule && indexCourbeModele >= 0 ? QStringLiteral("fit crosshairs")
-                                                                          : QStringLiteral("smoothing crosshairs"));
+    ui->CurReticuleDataNewItem->setText(calcule && indexCourbeModele >= 0
+                                            ? QStringLiteral("fit crosshairs")
+                                            : QStringLiteral("smoothing crosshairs"));
 }
 
 void TFgrapheVariab::ZoomAvantItemClick()
@@ -597,7 +601,8 @@ void TFgrapheVariab::RetraceCurseur(int i)
 
 void TFgrapheVariab::EffaceStatut()
 {
-    const int panneaux = static_cast<int>(ui->HeaderXY->findChildren<QLabel*>(Qt::FindDirectChildrenOnly).size());
+    const int panneaux =
+        static_cast<int>(ui->HeaderXY->findChildren<QLabel*>(Qt::FindDirectChildrenOnly).size());
     for (int k = 0; k < std::max(panneaux, 4); ++k)
         EffacePanneau(ui->HeaderXY, k);
 }

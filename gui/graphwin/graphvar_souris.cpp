@@ -28,7 +28,8 @@
 namespace {
 
 const QString hintSupprimeActif = QStringLiteral("|Suppr : Delete the clicked point; bar: Disable the point");
-const QString hintSupprimeInactif = QStringLiteral("|Suppr : Delete the clicked point; bar: Activate the point");
+const QString hintSupprimeInactif =
+    QStringLiteral("|Suppr : Delete the clicked point; bar: Activate the point");
 
 Tpage* PageCouranteDoc()
 {
@@ -100,8 +101,8 @@ void DessineMarqueurFugitif(TgrapheTav& G, Tequivalence& marqueur)
 bool TFgrapheVariab::SourisFiltre(QObject* objet, QEvent* evenement)
 {
     const QEvent::Type type = evenement->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove &&
-        type != QEvent::MouseButtonRelease)
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+        type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
         return false;
     auto* Sender = qobject_cast<QWidget*>(objet);
     const bool boite = Sender == PaintBox(1) || Sender == PaintBox(2) || Sender == PaintBox(3);
@@ -135,8 +136,8 @@ bool TFgrapheVariab::SourisFiltre(QObject* objet, QEvent* evenement)
 
 // ---- Press
 
-void TFgrapheVariab::PaintBoxMouseDown(QWidget* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers, bool Double,
-                                       int X, int Y)
+void TFgrapheVariab::PaintBoxMouseDown(QWidget* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers,
+                                       bool Double, int X, int Y)
 {
     indexGrCourant = IndexGraphe(Sender);
     GrapheCourant = Graphes[static_cast<std::size_t>(indexGrCourant)].get();
@@ -179,7 +180,8 @@ void TFgrapheVariab::PaintBoxMouseDown(QWidget* Sender, Qt::MouseButton Button, 
             for (int k = 1; k <= maxOrdonnee; ++k) {
                 TCoordonnee& o = G.coordonnee[k];
                 const Tgrandeur* q = GrandeurOrdonnee(o);
-                const bool meme = q == nullptr || k == g || (reference != nullptr && q->UniteEgale(*reference));
+                const bool meme =
+                    q == nullptr || k == g || (reference != nullptr && q->UniteEgale(*reference));
                 o.iMondeC = meme ? mondeY : 3;
             }
             G.modif.fixe(gmXY, true);
@@ -309,8 +311,8 @@ void TFgrapheVariab::AppuiSelect(QWidget* Sender, TgrapheTav& G, int X, int Y)
 
 // ---- Move
 
-void TFgrapheVariab::PaintBoxMouseMove(QWidget* Sender, Qt::MouseButtons Boutons, Qt::KeyboardModifiers Shift, int X,
-                                       int Y)
+void TFgrapheVariab::PaintBoxMouseMove(QWidget* Sender, Qt::MouseButtons Boutons, Qt::KeyboardModifiers Shift,
+                                       int X, int Y)
 {
     indexGrCourant = IndexGraphe(Sender);
     GrapheCourant = Graphes[static_cast<std::size_t>(indexGrCourant)].get();
@@ -376,8 +378,9 @@ QString TFgrapheVariab::SurvolSelect(QWidget* Sender, TgrapheTav& G, int X, int 
                         ? QStringLiteral("Right click to edit the text or delete it")
                         : QStringLiteral("Right click droit for choice of color/style of line or deletion");
         } else if (surBorne) {
-            hint += borne.style == bsDebut || borne.style == bsDebutVert ? QStringLiteral(" the beginning of ")
-                                                                          : QStringLiteral(" the end of ");
+            hint += borne.style == bsDebut || borne.style == bsDebutVert
+                        ? QStringLiteral(" the beginning of ")
+                        : QStringLiteral(" the end of ");
             const int k = borne.IndexModele;
             if (k >= 1 && k <= NbreMaxModeles && tabModeles[k])
                 hint += tabModeles[k]->expression;
@@ -429,7 +432,8 @@ void TFgrapheVariab::GlisseSelect(QWidget* Sender, TgrapheTav& G, Qt::KeyboardMo
 
 // ---- Release
 
-void TFgrapheVariab::PaintBoxMouseUp(QWidget* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)
+void TFgrapheVariab::PaintBoxMouseUp(QWidget* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
+                                     int X, int Y)
 {
     indexGrCourant = IndexGraphe(Sender);
     GrapheCourant = Graphes[static_cast<std::size_t>(indexGrCourant)].get();
