@@ -6,8 +6,8 @@
 #include "graphwin/gripsplitter.h"
 #include "platform/couleurs.h"
 
-#include <QComboBox>
 #include <QFile>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QMdiArea>
@@ -34,35 +34,12 @@ protected:
 TEST_F(FenetreGraphe, IsMadeWithTheNamedControlsAndDrawsNothingBeforeADocument)
 {
     EXPECT_EQ(fenetre->windowTitle(), "Graph");
-    for (const char* nom : {"PanelCentral",
-                            "PanelPrinc",
-                            "PaintBox1",
-                            "PanelBis",
-                            "PaintBox2",
-                            "PaintBox3",
-                            "PanelModele",
-                            "SplitterModele",
-                            "ToolBarGraphe",
-                            "ToolBarGrandeurs",
-                            "LabelToolBar",
-                            "VideoTrackBar",
-                            "LabelX",
-                            "LabelY",
-                            "LabelDeltaX",
-                            "LabelDeltaY",
-                            "hintResultatLabel",
-                            "AbscisseCB",
-                            "ResidusNormalisesCB",
-                            "HeaderXY",
-                            "PanelAnimation",
-                            "CurseurGrid",
-                            "memoModele",
-                            "memoResultat",
-                            "ParamScrollBox",
-                            "NgraphesMenu",
-                            "PopupMenuModele",
-                            "AnimationMenu",
-                            "TimerAnim"})
+    for (const char* nom :
+         {"PanelCentral", "PanelPrinc", "PaintBox1", "PanelBis", "PaintBox2", "PaintBox3", "PanelModele",
+          "SplitterModele", "ToolBarGraphe", "ToolBarGrandeurs", "LabelToolBar", "VideoTrackBar", "LabelX", "LabelY",
+          "LabelDeltaX", "LabelDeltaY", "hintResultatLabel", "AbscisseCB", "ResidusNormalisesCB", "HeaderXY",
+          "PanelAnimation", "CurseurGrid", "memoModele", "memoResultat", "ParamScrollBox", "NgraphesMenu",
+          "PopupMenuModele", "AnimationMenu", "TimerAnim"})
         EXPECT_NE(fenetre->findChild<QObject*>(QString::fromLatin1(nom)), nullptr) << nom;
     EXPECT_EQ(fenetre->SplitterModele()->caption(), "Fit");
     EXPECT_EQ(fenetre->SplitterModele()->MinSplitSize(), 350);
