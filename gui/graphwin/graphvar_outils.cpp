@@ -176,6 +176,8 @@ void TFgrapheVariab::CreeMenuOutils()
     }
     connect(CurseurMenu, &QMenu::aboutToShow, this, [this] { CurseurMenuPopup(); });
     connect(ui->ZoomAvantBtn, &QAction::triggered, this, [this] { ZoomAvantItemClick(); });
+    MenuReticule->addAction(ui->FinReticuleItem);
+    connect(ui->FinReticuleItem, &QAction::triggered, this, [this] { FinReticuleItemClick(); });
 
     // The Tools button drops its menu down.
     ui->CurseurBtn->setMenu(CurseurMenu);
