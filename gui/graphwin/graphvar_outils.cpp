@@ -119,11 +119,6 @@ TreglageTrace Reglage(Tcurseur outil)
     return r;
 }
 
-Tpage* PageCouranteDoc()
-{
-    return pageCourante >= 1 && pageCourante <= NbrePages ? tabPages[pageCourante].get() : nullptr;
-}
-
 const TVecteur* Colonne(const Tpage& page, const Tgrandeur* g)
 {
     if (g == nullptr || g->indexG >= grandeurInconnue)
@@ -255,7 +250,7 @@ void TFgrapheVariab::AffecteCurseur(Tcurseur a)
         TgrapheTav& G = *Graphes[static_cast<std::size_t>(i)];
         if (a == curEquivalence) {
             if (ligneRappelCourante == lrEquivalence) {
-                const Tpage* page = PageCouranteDoc();
+                const Tpage* page = PageDe(pageCourante);
                 int n = page != nullptr ? page->nmes() / 10 : 0;
                 if (n % 2 == 0)
                     ++n;
@@ -344,7 +339,7 @@ void TFgrapheVariab::ChoixCurseurClick(QObject* Sender)
         case curReticule: {
             const QPoint p = boite->mapFromGlobal(QCursor::pos());
             G.InitReticule(p.x(), p.y());
-            if (Tpage* page = PageCouranteDoc())
+            if (Tpage* page = PageDe(pageCourante))
                 AffecteConstParam(*page, true);
             ligneRappelCourante = lrReticule;
             break;
@@ -401,7 +396,7 @@ bool TFgrapheVariab::DemarreTangente()
 void TFgrapheVariab::PlaceTangentesMobiles()
 {
     TgrapheTav& G1 = *Graphes[1];
-    Tpage* page = PageCouranteDoc();
+    Tpage* page = PageDe(pageCourante);
     if (page == nullptr)
         return;
     const TcodeGrandeur iDerivee = IndexDerivee(G1.monde[mondeY].Axe, G1.monde[mondeX].Axe, false, false);
@@ -477,7 +472,7 @@ void TFgrapheVariab::PlaceTangentesMobiles()
 
 void TFgrapheVariab::CurseurMenuPopup()
 {
-    const Tpage* page = PageCouranteDoc();
+    const Tpage* page = PageDe(pageCourante);
     const bool calcule = page != nullptr && page->ModeleCalcule;
     if (QAction* separateur = CurseurMenu->findChild<QAction*>(QStringLiteral("SeparateurModele")))
         separateur->setVisible(true);

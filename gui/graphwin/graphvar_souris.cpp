@@ -31,11 +31,6 @@ const QString hintSupprimeActif = QStringLiteral("|Suppr : Delete the clicked po
 const QString hintSupprimeInactif =
     QStringLiteral("|Suppr : Delete the clicked point; bar: Activate the point");
 
-Tpage* PageCouranteDoc()
-{
-    return pageCourante >= 1 && pageCourante <= NbrePages ? tabPages[pageCourante].get() : nullptr;
-}
-
 // The graph a control stands for: its Tag, 1 below 1.
 int IndexGraphe(const QObject* Sender)
 {
@@ -68,7 +63,7 @@ void AffecteHint(QWidget* Sender, const QString& hint)
 
 bool EstPointActif(int i)
 {
-    const Tpage* page = PageCouranteDoc();
+    const Tpage* page = PageDe(pageCourante);
     return page == nullptr || page->PointActif(i);
 }
 
@@ -272,7 +267,7 @@ void TFgrapheVariab::AppuiSelect(QWidget* Sender, TgrapheTav& G, int X, int Y)
             } else {
                 const int proche = IsModeleQuibex ? G.CourbeProche(X, Y) : -1;
                 if (proche >= 0 && G.courbes[proche]->IndexModele > 0 && !G.courbes[proche]->CourbeExp) {
-                    if (const Tpage* page = PageCouranteDoc())
+                    if (const Tpage* page = PageDe(pageCourante))
                         modelesGraphiques[1].SetParametres(page->ValeurParam[ParamNormal]);
                     AffecteCurseur(curModeleGr);
                     InvalideGraphe(indexGrCourant);
@@ -535,7 +530,7 @@ void TFgrapheVariab::FinDeplaceBorne()
     const TCourbe& c = *G.courbes[ic];
     if (c.DebutC >= c.finC)
         return;
-    Tpage* page = PageCouranteDoc();
+    Tpage* page = PageDe(pageCourante);
     const int k = BorneSelect.IndexModele;
     if (page == nullptr || k < 1 || k > NbreMaxModeles)
         return;
