@@ -391,24 +391,13 @@ bool TFgrapheVariab::DemarreTangente()
     return true;
 }
 
-// Movable tangents placed by themselves on the current page: one at the steepest point, one
-// before it and one after it where the slope comes back up.
-void TFgrapheVariab::PlaceTangentesMobiles()
+TtangentesMobiles PlaceTangentes(const TVecteur& x, const TVecteur& d, int n, const TVecteur* xModele,
+                                 int etendueModele)
 {
-    TgrapheTav& G1 = *Graphes[1];
-    Tpage* page = PageDe(pageCourante);
-    if (page == nullptr)
-        return;
-    const TcodeGrandeur iDerivee = IndexDerivee(G1.monde[mondeY].Axe, G1.monde[mondeX].Axe, false, false);
-    const TVecteur* colD = iDerivee != grandeurInconnue ? Colonne(*page, tabGrandeurs[iDerivee]) : nullptr;
-    const TVecteur* colX = Colonne(*page, G1.monde[mondeX].Axe);
-    if (colD == nullptr || colX == nullptr)
-        return;
-    const int n = std::min({page->nmes(), static_cast<int>(colD->size()), static_cast<int>(colX->size())});
+    TtangentesMobiles rangs;
+    n = std::min({n, static_cast<int>(x.size()), static_cast<int>(d.size())});
     if (n <= 0)
-        return;
-    const TVecteur& d = *colD;
-    const TVecteur& x = *colX;
+        return rangs;
     const auto D_ = [&d](int i) { return std::abs(d[static_cast<std::size_t>(i)]); };
     const auto X_ = [&x](int i) { return x[static_cast<std::size_t>(i)]; };
 
@@ -418,22 +407,16 @@ void TFgrapheVariab::PlaceTangentesMobiles()
             m = i;
     const double D = D_(m);
     const double c = 0.9 * X_(m);
-    G1.Equivalences[static_cast<std::size_t>(pageCourante)].Clear();
-
-    const int ie = G1.indexCourbeEquivalence;
-    const TCourbe* courbeEq = ie >= 0 && ie < G1.courbes.Count() ? G1.courbes[ie] : nullptr;
-    if (courbeEq != nullptr && courbeEq->IndexModele > 0 && !courbeEq->CourbeExp && courbeEq->valX) {
-        m = static_cast<int>(
-            std::nearbyint(static_cast<double>(m) * (courbeEq->finC - courbeEq->DebutC) / n));
-        const TVecteur& xm = *courbeEq->valX;
-        m = std::min(m, static_cast<int>(xm.size()) - 1);
-        while (m > 0 && c < xm[static_cast<std::size_t>(m)])
+    if (xModele != nullptr && !xModele->empty()) {
+        m = static_cast<int>(std::nearbyint(static_cast<double>(m) * etendueModele / n));
+        m = std::clamp(m, 0, static_cast<int>(xModele->size()) - 1);
+        while (m > 0 && c < (*xModele)[static_cast<std::size_t>(m)])
             --m;
     } else {
         while (m > 0 && c < X_(m))
             --m;
     }
-    G1.AjouteEquivalence(m, false);
+    rangs.centre = m;
 
     const int cinquieme = n / 5;
     int i = 0;
@@ -449,7 +432,7 @@ void TFgrapheVariab::PlaceTangentesMobiles()
         while (i > 0 && ci < X_(i))
             --i;
         if (i > 0)
-            G1.AjouteEquivalence(i, false);
+            rangs.avant = i;
     }
 
     m += cinquieme;
@@ -466,8 +449,33 @@ void TFgrapheVariab::PlaceTangentesMobiles()
         while (j > m && cj < X_(j))
             --j;
         if (j > m)
-            G1.AjouteEquivalence(j, false);
+            rangs.apres = j;
     }
+    return rangs;
+}
+
+void TFgrapheVariab::PlaceTangentesMobiles()
+{
+    TgrapheTav& G1 = *Graphes[1];
+    Tpage* page = PageDe(pageCourante);
+    if (page == nullptr)
+        return;
+    const TcodeGrandeur iDerivee = IndexDerivee(G1.monde[mondeY].Axe, G1.monde[mondeX].Axe, false, false);
+    const TVecteur* colD = iDerivee != grandeurInconnue ? Colonne(*page, tabGrandeurs[iDerivee]) : nullptr;
+    const TVecteur* colX = Colonne(*page, G1.monde[mondeX].Axe);
+    if (colD == nullptr || colX == nullptr)
+        return;
+    const int ie = G1.indexCourbeEquivalence;
+    const TCourbe* courbeEq = ie >= 0 && ie < G1.courbes.Count() ? G1.courbes[ie] : nullptr;
+    const bool surModele =
+        courbeEq != nullptr && courbeEq->IndexModele > 0 && !courbeEq->CourbeExp && courbeEq->valX;
+    const TtangentesMobiles rangs =
+        PlaceTangentes(*colX, *colD, page->nmes(), surModele ? courbeEq->valX.get() : nullptr,
+                       surModele ? courbeEq->finC - courbeEq->DebutC : 0);
+    G1.Equivalences[static_cast<std::size_t>(pageCourante)].Clear();
+    for (int rang : {rangs.centre, rangs.avant, rangs.apres})
+        if (rang >= 0)
+            G1.AjouteEquivalence(rang, false);
 }
 
 void TFgrapheVariab::CurseurMenuPopup()

@@ -3,6 +3,7 @@
 // rubber shapes of the active tool are drawn, and the dialogs and commands a tool opens that
 // belong to other parts of the window. Each hook left empty behaves as that dialog cancelled.
 #include "graph/typesgraphe.h"
+#include "util/maths_vecteur.h"
 
 #include <functional>
 
@@ -33,3 +34,16 @@ struct TcrochetsOutils {
     // Fits again after a fit bound moved; empty: the window posts itself a fit request.
     std::function<void()> ajustement;
 };
+
+// Rows of the movable tangents placed by themselves on a page of n rows, from the abscissae x and
+// the slope column d: the steepest row stepped back to 0.9 of its abscissa (on the model curve
+// whose abscissae are xModele and whose last index is etendueModele past its first, when the
+// markers go on one), a row before it and a row after it where the slope rises again; -1 for a
+// tangent not placed.
+struct TtangentesMobiles {
+    int centre = -1;
+    int avant = -1;
+    int apres = -1;
+};
+TtangentesMobiles PlaceTangentes(const TVecteur& x, const TVecteur& d, int n,
+                                 const TVecteur* xModele = nullptr, int etendueModele = 0);

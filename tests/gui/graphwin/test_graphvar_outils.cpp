@@ -156,7 +156,7 @@ TEST_F(OutilsGraphe, LeavingTheDataCursorToolsRedrawsTheMainGraph)
     Document();
     // A graph with something to redo is drawn again at its next paint, which removes the cursors.
     const auto redessine = [&](Tcurseur outil) {
-        Attend();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return G1().modif.vide(); }));
         fenetre->AffecteCurseur(outil);
         return !G1().modif.vide();
     };
@@ -262,6 +262,37 @@ TEST_F(OutilsGraphe, TheSmoothingCrosshairsFollowTheFirstCurveWithoutTable)
     EXPECT_EQ(ligneRappelCourante, lrXdeY);
     EXPECT_EQ(G1().optionCurseur, (TsetOptionCurseur{coX, coY}));
     EXPECT_EQ(G1().CurseurOsc[4].grandeur, G1().courbes[0]->varY);
+}
+
+} // namespace
+
+namespace {
+
+TEST(TangentesMobiles, ThreeTangentsGoAtTheSteepestRowAndWhereTheSlopeRisesBeforeAndAfter)
+{
+    struct Cas {
+        const char* nom;
+        std::vector<std::pair<int, double>> pentes; // rows whose |slope| differs from 1
+        TtangentesMobiles attendu;
+    };
+    const Cas cas[] = {
+        {"peak and two bumps", {{25, -10}, {5, 6}, {45, 4}}, {22, 4, 40}},
+        {"first of two equal peaks", {{25, 10}, {30, 10}, {5, 6}, {45, 4}}, {22, 4, 40}},
+        {"peak alone", {{25, 10}}, {22, -1, -1}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TVecteur x(50);
+        TVecteur d(50, 1.0);
+        for (int i = 0; i < 50; ++i)
+            x[static_cast<std::size_t>(i)] = i;
+        for (const auto& [ligne, pente] : c.pentes)
+            d[static_cast<std::size_t>(ligne)] = pente;
+        const TtangentesMobiles rangs = PlaceTangentes(x, d, 50);
+        EXPECT_EQ(rangs.centre, c.attendu.centre);
+        EXPECT_EQ(rangs.avant, c.attendu.avant);
+        EXPECT_EQ(rangs.apres, c.attendu.apres);
+    }
 }
 
 } // namespace
