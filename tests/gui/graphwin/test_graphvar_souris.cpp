@@ -2,6 +2,7 @@
 
 #include "graph/bordsrect.h"
 #include "graph/dessin.h"
+#include "graph/equivalence.h"
 #include "graph/graphetav.h"
 #include "graph/graphetav_curseurs.h"
 #include "graph/reglagesgraphe.h"
@@ -19,6 +20,7 @@ protected:
     void TearDown() override
     {
         vecteurPointSelectionne = false;
+        ligneRappelCourante = lrEquivalence;
         FenetreGrapheEssai::TearDown();
     }
     TgrapheTav& G1() const { return *fenetre->Graphes[1]; }
@@ -301,6 +303,34 @@ TEST_F(SourisGraphe, TheHintOfTheEmptyPlotFollowsTheZoomAndShowsInTheStatusBar)
     EXPECT_EQ(Boite(1)->statusTip(), "Click and drag to change the zoom position");
     EXPECT_EQ(plateforme::Panneau(Enfant<QStatusBar>("HeaderXY"), 3)->text().trimmed(),
               "Click and drag to change the zoom position");
+}
+
+TEST_F(SourisGraphe, AMovableTangentDraggedThenRefusedAtTheReleaseIsStillRedrawn)
+{
+    Grandeur("t", "s");
+    Grandeur("x", "m");
+    Pages(1, 20);
+    Montre();
+    ligneRappelCourante = lrEquivalenceManuelle;
+    auto marqueur = std::make_unique<Tequivalence>(4, 8, 14, 18, 9, 13, 2, &G1());
+    marqueur->ligneRappel = lrEquivalenceManuelle;
+    Tequivalence& e = *marqueur;
+    G1().Equivalences[1].Add(std::move(marqueur));
+    Redessine();
+    const QPoint point1(e.x1i, e.y1i);
+    const QPoint point2(e.x2i, e.y2i);
+
+    Appui(point1);
+    EXPECT_EQ(G1().EquivalenceCourante, &e);
+    EXPECT_EQ(fenetre->selectEqCourant, sePoint1);
+    Glisse(point1 + QPoint(0, -40));
+    EXPECT_EQ(QPoint(e.x1i, e.y1i), point1 + QPoint(0, -40));
+    ASSERT_TRUE(G1().modif.vide());
+    // Too near the other point: the marker stays where the drag left it, and the inverted
+    // drawings of the drag are painted over.
+    Relache(point2 + QPoint(10, 0));
+    EXPECT_EQ(QPoint(e.x1i, e.y1i), point1 + QPoint(0, -40));
+    EXPECT_FALSE(G1().modif.vide());
 }
 
 } // namespace
