@@ -21,6 +21,7 @@ bool afficheCoeffCorrel;
 int chiffresCoeffCorrel;
 bool uniteParamAuto;
 bool avecModeleManuel;
+bool avecOrigineEquaDiff;
 
 bool avecDataModif;
 bool sauveConfigAcquisition;
@@ -110,6 +111,7 @@ void ReglagesParDefaut()
     chiffresCoeffCorrel = 5;
     uniteParamAuto = true;
     avecModeleManuel = true;
+    avecOrigineEquaDiff = false;
 
     avecDataModif = false;
     sauveConfigAcquisition = true;

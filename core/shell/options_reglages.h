@@ -128,6 +128,7 @@ extern bool afficheCoeffCorrel;         // correlation coefficient shown
 extern int chiffresCoeffCorrel;         // its digits
 extern bool uniteParamAuto;             // parameter units derived from the models
 extern bool avecModeleManuel;           // manual fitting offered
+extern bool avecOrigineEquaDiff;        // the initial value of first-order differential models is fitted too
 
 // ---- Data, tables and printing
 

@@ -51,12 +51,24 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent), ui(new Ui::TF
     ui->setupUi(this);
     SplitterModele()->setAssociate(ui->PanelModele);
     SplitterModele()->setColor(plateforme::VersQColor(clHotLight));
-    SplitterModele()->OnResize = [this](QObject*) { FormResize(); };
+    SplitterModele()->OnResize = [this](QObject*) {
+        FormResize();
+        // A click on the grip folds or opens the panel right after this call.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (ui->ModeleItem->isChecked() != PanelModeleOuvert())
+                    MajPanelModele();
+            },
+            Qt::QueuedConnection);
+    };
     ui->PanelPrinc->installEventFilter(this);
     CreeMenus();
     FormCreate();
+    CreePanelModele();
+    CreePanelsParametres();
     // The commands of the tool bar stay disabled until their actions are connected.
-    for (QAction* commande : {ui->CoordonneesBtn, ui->ModeleBtn, ui->CopierBtn})
+    for (QAction* commande : {ui->CoordonneesBtn, ui->CopierBtn})
         commande->setEnabled(false);
     ui->RandomBtn->setVisible(AvecBruit);
     connect(ui->ZoomManuelBtn, &QAction::triggered, this, [this] { ZoomManuelItemClick(); });
@@ -144,7 +156,8 @@ void TFgrapheVariab::CreeMenus()
     };
     NgraphesMenu = menu("NgraphesMenu", {ui->UngrapheItem, ui->DeuxGraphesVert, ui->DeuxGraphesHoriz,
                                          ui->ResidusItemBis, ui->IdentifierPagesItemN});
-    PopupMenuModele = menu("PopupMenuModele", {ui->ResidusItem, ui->ModelePagesIndependantesMenu});
+    PopupMenuModele = menu("PopupMenuModele", {ui->ResidusItem, ui->ImprimeModeleItem, ui->ModelePagesIndependantesMenu,
+                                               ui->intersectionTer});
     AnimationMenu = menu("AnimationMenu", {ui->AnimationNone, ui->AnimationTemps, ui->AnimationParam});
     MenuAxes = menu("MenuAxes", {ui->ModeleItem, ui->AffIncert});
     CurseurMenu = menu("CurseurMenu", {});
@@ -268,6 +281,7 @@ void TFgrapheVariab::FormResize()
         ui->PaintBox3->resize(ui->PaintBox3->width(), 0);
     }
     DisposePanelPrinc();
+    RedimensionnePanelModele();
 
     if (!ui->AnimationNone->isChecked() && !majFichierEnCours) {
         ClearGrapheAnim = true;
@@ -347,7 +361,7 @@ void TFgrapheVariab::closeEvent(QCloseEvent* evenement)
 
 bool TFgrapheVariab::eventFilter(QObject* objet, QEvent* evenement)
 {
-    if (SourisFiltre(objet, evenement))
+    if (FiltreModele(objet, evenement) || FiltreParametre(objet, evenement) || SourisFiltre(objet, evenement))
         return true;
     if (objet == ui->PanelPrinc && evenement->type() == QEvent::Resize) {
         FormResize();
@@ -458,22 +472,6 @@ void TFgrapheVariab::MajListeAbscisse()
             ui->AbscisseCB->addItem(g->nom);
 }
 
-// ---- Modelling panel
-
-void TFgrapheVariab::AffichePanelModele(bool visible)
-{
-    if (!SplitterModele()->isEnabled() || !Graphes[1]->grapheOK)
-        visible = false;
-    SplitterModele()->setSnapped(!visible);
-    MajPanelModele();
-}
-
-void TFgrapheVariab::MajPanelModele()
-{
-    ui->ModeleItem->setChecked(PanelModeleOuvert());
-    FormResize();
-}
-
 // ---- What the fit engine asks of the window
 
 QStringList TFgrapheVariab::LignesModele() const
@@ -530,14 +528,11 @@ bool TFgrapheVariab::ExtrapoleModele() const
     return Graphes[1]->OptionModele.contient(OmExtrapole);
 }
 
-void TFgrapheVariab::DefinitUnitesParam()
+void TFgrapheVariab::PassageEnRadian(bool force)
 {
-    CalculUnitesParam();
-    etatModele.ajoute(UniteParamDefinie);
+    if (FValeurs != nullptr)
+        FValeurs->PassageEnRadian(force);
+    AffAngle();
 }
 
-void TFgrapheVariab::PassageEnRadian(bool) {}
-
 void TFgrapheVariab::DecocheChi2() {}
-
-void TFgrapheVariab::ProgresAjustement(int) {}

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+class QAbstractButton;
 class QAction;
 class QImage;
 class QActionGroup;
@@ -186,9 +187,82 @@ public:
     // The automatic scale of the current graph, and the manual scale dialog for it.
     void ZoomAutoItemClick();
     void ZoomManuelItemClick();
-    // Opens or folds the modelling panel.
+    // ---- Modelling panel (graphvar_modele.cpp)
+
+    // Opens (true) or folds the modelling panel; it stays folded while the splitter is disabled
+    // or the main graph is not valid. MajPanelModele brings the window in line with the panel.
     void AffichePanelModele(bool visible);
     void MajPanelModele();
+    // Shares the panel's height between the model text and the parameter list.
+    void RedimensionnePanelModele();
+    // The "Fit" tool button toggles the panel; the "Fit" menu item (F9) asks for `coche`.
+    void ModeleBtnClick();
+    void ModeleItemClick(bool coche);
+    void MemoModeleClick();
+    // Posts the update request (WM_TAV_CALCUL 1).
+    void MajBtnClick();
+    // "Auto. plotting": the model follows parameter and data changes by itself.
+    void TraceAutoBtnClick();
+    // Offers the other angle unit.
+    void TrigoBtnClick();
+    // The angle unit shown by the "Angles" button and the label under the fit buttons.
+    void AffAngle();
+    // The explanation of the results line under the pointer (position in the results text).
+    void memoResultatMouseMove(QPoint position);
+    // Prints the main graph, the model text and the results.
+    void ImprModeleBtnClick();
+
+    // ---- Fit orchestration (graphvar_modele_ajuste.cpp)
+
+    // Runs the modelling of the current page: a fit (ajuste) or the model values of the present
+    // parameters. Refused while this window fits.
+    void EffectueAjustement(bool ajuste);
+    // Compiles and checks the model text; the outcome is in etatModele.
+    void CompileModeles();
+    // "Adjust" and F3: a value being typed is taken first.
+    void AjusteBtnClick();
+    // Any edit of the model text.
+    void MemoModeleChange();
+    // The update (WM_TAV_CALCUL 1): compile, then refit linear models or announce the change.
+    void MajModele();
+    // The handlers of the messages the window posts itself. WM_TAV_CALCUL: 1 update, 3 fit,
+    // 4 recompute from the present parameters, other codes ignored.
+    void WMTavCalcul(int code);
+    void WMTavProgres(int iteration);
+    // Starting values of catalogue models, then a fit.
+    void WMTavInitModele();
+    // Offers to sort the page by the abscissa of a model whose interval is not in order.
+    void VerifTriAbscisse();
+    // The results of the current page into the results text (nothing during Monte-Carlo).
+    using Tmodelisation::AfficheResultatModele;
+    void AfficheResultatModele();
+    // A fit of this window is running (its iterations let events run).
+    bool AjustementFenetreEnCours() const { return ajustementsEnCours > 0; }
+
+    // ---- Parameter panels (graphvar_param.cpp)
+
+    // The parameter panels of the current page.
+    void AfficheParametres();
+    // Takes the typed value of parameter paramCourant; with maj, asks for a recompute.
+    void ValideParam(int paramCourant, bool maj);
+    // Multiplies parameter paramCourant of the current page by coeff.
+    void ModifParam(int paramCourant, double coeff);
+    void MoinsRapideBtnClick(QObject* Sender);
+    void MoinsBtnClick(QObject* Sender);
+    void PlusBtnClick(QObject* Sender);
+    void PlusRapideBtnClick(QObject* Sender);
+    void SigneBtnClick(QObject* Sender);
+    void RepeatTimerTimer();
+    // The focus to the parameter last worked on.
+    void FocusParamCourant();
+    // Every missing parameter value of the current page gets a starting value.
+    void CompleteValeursParam();
+    // The units of the fitted parameters (adds UniteParamDefinie).
+    void DefinitUnitesParam() override;
+    // An edit was typed into since its value was last taken.
+    bool ValeursParamChange = false;
+    int ParamEditCourant = 1;
+    QAbstractButton* TimerButton = nullptr;
     // Checks the settings of graph indexGr, and builds its curves from the document.
     void VerifCoordonnee(int indexGr);
     void SetCoordonnee(int indexGr);
@@ -227,7 +301,6 @@ protected:
     void ModeleModifie() override;
     TcodeGrandeur AbscisseGraphe() const override;
     bool ExtrapoleModele() const override;
-    void DefinitUnitesParam() override;
     void PassageEnRadian(bool force) override;
     void DecocheChi2() override;
     void ProgresAjustement(int iteration) override;
@@ -259,9 +332,6 @@ private:
     // Posts a message to the window itself; TraiteMessage handles it once the sender is done.
     void PosteMessage(std::uint32_t message, int parametre);
     void TraiteMessage(std::uint32_t message, int parametre);
-    // The parameters and the fit results of the current page, shown in the modelling panel.
-    void AfficheParametres();
-    void AfficheResultats();
     void MajListeAbscisse();
     // Mouse tools.
     void CreeMenuOutils();
@@ -277,6 +347,18 @@ private:
     void OuvreMenuLocal(QWidget* Sender, TgrapheTav& G, int X, int Y);
     Tcurseur outilAvantAppui = curSelect;
     bool equivalenceDeplacee = false;
+    // Wiring of the modelling panel and of the parameter panels, at creation.
+    void CreePanelModele();
+    void CreePanelsParametres();
+    // Events of the model text, the results text and the parameter edits and buttons.
+    bool FiltreModele(QObject* objet, QEvent* evenement);
+    bool FiltreParametre(QObject* objet, QEvent* evenement);
+    void EditValeurKeyDown(int k, int touche);
+    // Requests posted while this window fits wait for the end of the fit.
+    int ajustementsEnCours = 0;
+    // The parameter whose edit was typed into last.
+    int ParamSaisi = 0;
+    std::vector<std::pair<std::uint32_t, int>> messagesDifferes;
 };
 
 // The one variables graph window; null until the first document is opened or made.

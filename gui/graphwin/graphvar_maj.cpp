@@ -127,7 +127,7 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
         etatModele.retire(UniteParamDefinie);
         break;
     case MajUniteParam:
-        AfficheResultats();
+        AfficheResultatModele();
         break;
     case MajSupprPoint:
         G1.modif = {gmValeurs};
@@ -192,7 +192,7 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
         }
         if ((code == MajAjustement || code == MajSupprPage || code == MajGroupePage) && PanelModeleOuvert()) {
             AfficheParametres();
-            AfficheResultats();
+            AfficheResultatModele();
             G1.modif.fixe(gmValeurModele, true);
         }
         if (MonteCarloActif)
@@ -274,7 +274,7 @@ void TFgrapheVariab::EtapePage(int code)
         G1.modif.fixe(gmValeurModele, true);
         if (etatModele.contient(ModeleConstruit) && etatModele.contient(ModeleDefini) && page != nullptr &&
             page->ModeleCalcule)
-            AfficheResultats();
+            AfficheResultatModele();
     }
     if (PanelModeleOuvert() && ui->ModelePagesIndependantesMenu->isChecked() && page != nullptr &&
         !page->TexteModeleP.isEmpty()) {
@@ -309,7 +309,7 @@ void TFgrapheVariab::EffaceResultats()
             page->ParamAjustes = false;
         }
     }
-    AfficheResultats();
+    AfficheResultatModele();
 }
 
 void TFgrapheVariab::MajBoutonsGrandeurs()
@@ -522,9 +522,3 @@ void TFgrapheVariab::PosteMessage(std::uint32_t message, int parametre)
         this, [this, message, parametre] { TraiteMessage(message, parametre); }, Qt::QueuedConnection);
 }
 
-// The fit commands come with the modelling panel's own handling.
-void TFgrapheVariab::TraiteMessage(std::uint32_t, int) {}
-
-void TFgrapheVariab::AfficheParametres() {}
-
-void TFgrapheVariab::AfficheResultats() {}

@@ -31,8 +31,6 @@ struct TcrochetsOutils {
     std::function<void()> coordonnees;
     // The marker table of the fitted model curve, opened by the fit crosshairs.
     std::function<void()> curseurModele;
-    // Fits again after a fit bound moved; empty: the window posts itself a fit request.
-    std::function<void()> ajustement;
 };
 
 // Rows of the movable tangents placed by themselves on a page of n rows, from the abscissae x and

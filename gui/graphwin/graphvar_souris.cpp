@@ -538,12 +538,8 @@ void TFgrapheVariab::FinDeplaceBorne()
         page->Debut[k] = c.DebutC;
     else if (BorneSelect.style == bsFin || BorneSelect.style == bsFinVert)
         page->Fin[k] = c.finC;
-    if (etatModele.contient(ModeleConstruit) && etatModele.contient(ModeleLineaire)) {
-        if (crochets.ajustement)
-            crochets.ajustement();
-        else
-            PosteMessage(WM_TAV_CALCUL, 3);
-    }
+    if (etatModele.contient(ModeleConstruit) && etatModele.contient(ModeleLineaire))
+        EffectueAjustement(true);
 }
 
 void TFgrapheVariab::DeplaceGraphe(int x, int y)

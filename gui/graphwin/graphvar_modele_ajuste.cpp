@@ -1,0 +1,369 @@
+// The control layer of model fitting in the variables graph window: the state of the model
+// text, its compilation, the choice of the fit driver, the messages the window posts itself
+// around a fit, and the results text of the current page.
+#include "graphwin/graphvar.h"
+
+#include "ui_graphvar.h"
+
+#include "fit/modelisation_resultat.h"
+#include "graph/graphetav.h"
+#include "graphwin/gripsplitter.h"
+#include "model/compile_document.h"
+#include "model/compile_grandeur.h"
+#include "model/compile_modele.h"
+#include "model/compile_page.h"
+#include "model/compile_pages.h"
+#include "platform/couleurs.h"
+#include "shell/options_reglages.h"
+#include "shell/tavmain_etat.h"
+#include "util/erreurs.h"
+#include "util/tavutil_messages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+constexpr TColor rouge = 255;
+// A model text this short cannot hold a model: no reminder to fit it.
+constexpr int longueurMiniModele = 5;
+
+Tpage* PageEnCours()
+{
+    return pageCourante >= 1 && pageCourante <= NbrePages ? tabPages[pageCourante].get() : nullptr;
+}
+
+// Appends a line to a rich text in the colour given.
+void AjouteLigne(QTextEdit* memo, const QString& texte, TColor couleur)
+{
+    QTextCursor curseur(memo->document());
+    curseur.movePosition(QTextCursor::End);
+    if (!memo->document()->isEmpty())
+        curseur.insertBlock();
+    QTextCharFormat format = curseur.charFormat();
+    format.setForeground(plateforme::VersQColor(couleur));
+    curseur.insertText(texte, format);
+}
+
+// The model checker counts two characters per line end; the text widget counts one.
+int PositionDansTexte(const QStringList& lignes, int positionFichier)
+{
+    int fichier = 0;
+    int texte = 0;
+    for (const QString& ligne : lignes) {
+        const int longueur = static_cast<int>(ligne.size());
+        if (positionFichier < fichier + longueur + 2)
+            return texte + std::min(positionFichier - fichier, longueur);
+        fichier += longueur + 2;
+        texte += longueur + 1;
+    }
+    return std::max(texte - 1, 0);
+}
+
+} // namespace
+
+// ---- Compiling the model text
+
+void TFgrapheVariab::CompileModeles()
+{
+    // The models a running fit works on must not be replaced under it.
+    if (AjustementFenetreEnCours())
+        return;
+    MajModelePermis = false;
+    etatModele.vide();
+    NbreModeles = 0;
+    NbreModelesDefinis = 0;
+    NbreParametres[ParamNormal] = 0;
+    int posErreur = 0;
+    int longErreur = 0;
+
+    QTextDocument* texte = ui->memoModele->document();
+    while (texte->blockCount() > 1 && texte->firstBlock().length() <= 1) {
+        QTextCursor curseur(texte);
+        curseur.deleteChar();
+    }
+    while (texte->blockCount() > 2 && texte->lastBlock().length() <= 1 &&
+           texte->lastBlock().previous().length() <= 1) {
+        QTextCursor curseur(texte);
+        curseur.movePosition(QTextCursor::End);
+        curseur.deletePreviousChar();
+    }
+
+    VerifSyntaxeModele(posErreur, longErreur);
+    const Tmodele* premier = NbreModeles >= 1 ? tabModeles[1].get() : nullptr;
+    if (etatModele.contient(ModeleDefini)) {
+        PrepareModele();
+        const bool ordre2 = premier != nullptr && premier->genreC == g_diff2;
+        const bool ordre1 = premier != nullptr && premier->genreC == g_diff1 && avecOrigineEquaDiff;
+        ui->InitEquaDiffBtn->setVisible(ordre2 || ordre1);
+        if (ordre2 || ordre1) {
+            const QString derivee = premier->addrYp != nullptr ? premier->addrYp->nom : QString();
+            ui->InitEquaDiffBtn->setStatusTip(QStringLiteral("Initialize") + derivee + QStringLiteral("0 "));
+        }
+        ui->MajBtn->setEnabled(false);
+        if (Tpage* page = PageEnCours()) {
+            const int np = NbreParametres[ParamNormal];
+            for (int i = 1; i <= NbreMaxParam; ++i) {
+                const Tgrandeur* g = tabParametres[ParamNormal][i];
+                page->nomParam[i] = i <= np && g != nullptr ? g->nom : QString();
+            }
+        }
+    } else if (!etatModele.contient(PasDeModele)) {
+        const int debut = PositionDansTexte(LignesModele(), std::max(posErreur - 1, 0));
+        QTextCursor selection(texte);
+        selection.setPosition(std::min(debut, texte->characterCount() - 1));
+        selection.setPosition(std::min(debut + longErreur, texte->characterCount() - 1), QTextCursor::KeepAnchor);
+        ui->memoModele->setTextCursor(selection);
+        ui->InitEquaDiffBtn->setVisible(false);
+        ui->MajBtn->setEnabled(true);
+        if (ui->memoModele->isVisible())
+            ui->memoModele->setFocus();
+    }
+
+    MajModelePermis = true;
+    ui->TrigoLabel->setVisible(premier != nullptr && premier->IsSinusoide);
+    if (prevenirTri && etatModele.contient(ModeleDefini))
+        VerifTriAbscisse();
+    RedimensionnePanelModele();
+}
+
+void TFgrapheVariab::MemoModeleChange()
+{
+    if (MonteCarloActif || !MajModelePermis)
+        return;
+    MajModelePermis = false;
+    etatModele.vide();
+    if (NbrePages < 1) {
+        ui->memoModele->clear();
+        MajModelePermis = true;
+        return;
+    }
+    ui->memoResultat->clear();
+    hintMemoResultat.clear();
+    LigneMemoResultat.clear();
+    ui->hintResultatLabel->hide();
+    const bool modele = ui->memoModele->toPlainText().size() > longueurMiniModele;
+    if (modele) {
+        AjouteLigne(ui->memoResultat, QStringLiteral("Parameter optimization"), rouge);
+        AjouteLigne(ui->memoResultat, QStringLiteral(" to be performed"), rouge);
+        AjouteLigne(ui->memoResultat, QStringLiteral("click on button \"red check mark\""), rouge);
+    }
+    ui->MajBtn->setEnabled(modele);
+    for (int p = 1; p <= NbrePages; ++p) {
+        if (Tpage* page = tabPages[p].get()) {
+            page->ModeleCalcule = false;
+            page->ModeleErrone = false;
+        }
+    }
+    if (Curseur == curModeleGr)
+        MemoModeleClick();
+    MajModelePermis = true;
+}
+
+// ---- Running the modelling
+
+void TFgrapheVariab::EffectueAjustement(bool ajuste)
+{
+    // A fit lets events run between its iterations; a second one never starts on top of it.
+    if (AjustementFenetreEnCours())
+        return;
+    if (!ajuste && (Graphes[1]->OptionModele.contient(OmManuel) || !PanelModeleOuvert()))
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ui->PanelAjuste->setEnabled(true);
+
+    const auto focusModele = [this] {
+        if (ui->memoModele->isVisible())
+            ui->memoModele->setFocus();
+    };
+    const auto modelise = [&] {
+        if (!etatModele.contient(ModeleDefini)) {
+            CompileModeles();
+            if (!etatModele.contient(ModeleDefini)) {
+                focusModele();
+                return;
+            }
+        }
+        if (!etatModele.contient(ModeleConstruit)) {
+            PrepareModele();
+            if (!etatModele.contient(ModeleConstruit)) {
+                focusModele();
+                return;
+            }
+        }
+        if (!etatModele.contient(UniteParamDefinie))
+            DefinitUnitesParam();
+        Tpage* page = PageEnCours();
+        if (page == nullptr)
+            return;
+        VerifIntervalles(*page);
+        CompleteValeursParam();
+        modeleConserve = false;
+
+        ++ajustementsEnCours;
+        try {
+            if (modelesLies || !ajuste) {
+                AjusteModeles(ajuste);
+            } else {
+                for (int k = 1; k <= NbreModeles; ++k)
+                    AjusteModele(k);
+                CalculIntersections();
+            }
+            if (ajuste && Graphes[1]->OptionModele.contient(OmManuel) && !page->ModeleCalcule)
+                AjusteModeles(false);
+        } catch (const EErreur& erreur) {
+            // The engine reports what it can itself; anything that escapes it still ends the fit.
+            --ajustementsEnCours;
+            AfficheErreur(erreur.message(), 0);
+            return;
+        }
+        --ajustementsEnCours;
+        ui->MajBtn->setEnabled(false);
+        if (Graphes[1]->OptionModele.contient(OmEchelle))
+            Graphes[1]->monde[mondeX].defini = false;
+    };
+    modelise();
+
+    ui->PanelAjuste->setEnabled(true);
+    if (ajuste)
+        modifDonnees = true;
+    QApplication::restoreOverrideCursor();
+    if (PanelModeleOuvert())
+        FocusParamCourant();
+    for (int p = 1; p <= NbrePages && p <= NbreMaxPages; ++p)
+        ModeleCalc[static_cast<std::size_t>(p)] = false;
+    if (!MonteCarloActif)
+        EnvoieMessageMaj(MajAjustement, 0);
+
+    // What was asked for during the fit runs now, in order.
+    std::vector<std::pair<std::uint32_t, int>> differes;
+    differes.swap(messagesDifferes);
+    for (const auto& [message, parametre] : differes)
+        QMetaObject::invokeMethod(
+            this, [this, message, parametre] { TraiteMessage(message, parametre); }, Qt::QueuedConnection);
+}
+
+void TFgrapheVariab::AjusteBtnClick()
+{
+    const QWidget* actif = focusWidget();
+    const int k = actif != nullptr ? actif->property("Tag").toInt() : 0;
+    if (k >= 1 && k <= NbreMaxParam && actif == editValeur[static_cast<std::size_t>(k)])
+        ValideParam(k, false);
+    EffectueAjustement(true);
+}
+
+// ---- Messages the window posts itself
+
+void TFgrapheVariab::TraiteMessage(std::uint32_t message, int parametre)
+{
+    if (message == WM_TAV_PROGRES) {
+        WMTavProgres(parametre);
+        return;
+    }
+    if (AjustementFenetreEnCours()) {
+        messagesDifferes.emplace_back(message, parametre);
+        return;
+    }
+    if (message == WM_TAV_CALCUL)
+        WMTavCalcul(parametre);
+    else if (message == WM_TAV_INITMODELE)
+        WMTavInitModele();
+}
+
+void TFgrapheVariab::WMTavCalcul(int code)
+{
+    switch (code) {
+    case 1:
+        MajModele();
+        break;
+    case 3:
+        EffectueAjustement(true);
+        break;
+    case 4:
+        EffectueAjustement(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void TFgrapheVariab::MajModele()
+{
+    const bool memoActif = focusWidget() == ui->memoModele;
+    CompileModeles();
+    if (etatModele.contient(ModeleDefini)) {
+        if (ajusteAutoLin && etatModele.contient(ModeleLineaire)) {
+            EffectueAjustement(true);
+            return;
+        }
+        EnvoieMessageMaj(MajAjustement, 0);
+        if (memoActif) {
+            QTextCursor fin(ui->memoModele->document());
+            fin.movePosition(QTextCursor::End);
+            ui->memoModele->setTextCursor(fin);
+            ui->memoModele->setFocus();
+        } else if (PanelModeleOuvert()) {
+            FocusParamCourant();
+        }
+    } else if (etatModele.contient(PasDeModele)) {
+        EnvoieMessageMaj(MajAjustement, 0);
+    }
+}
+
+void TFgrapheVariab::WMTavProgres(int)
+{
+    if (!PanelModeleOuvert() || !visuAjustement)
+        return;
+    AfficheParametres();
+    AfficheResultatModele();
+    Graphes[1]->modif.fixe(gmModele, true);
+    Graphes[1]->modif.fixe(gmValeurModele, true);
+    PaintBox(1)->update();
+    if (ui->ResidusItem->isChecked())
+        for (int i : {3, 2})
+            if (PaintBox(i)->isVisible())
+                PaintBox(i)->update();
+}
+
+void TFgrapheVariab::WMTavInitModele() {}
+
+void TFgrapheVariab::VerifTriAbscisse() {}
+
+void TFgrapheVariab::ProgresAjustement(int iteration)
+{
+    // Not recorded with the other posted messages: a fit posts one per iteration.
+    QMetaObject::invokeMethod(
+        this, [this, iteration] { TraiteMessage(WM_TAV_PROGRES, iteration); }, Qt::QueuedConnection);
+}
+
+// ---- Results text
+
+void TFgrapheVariab::AfficheResultatModele()
+{
+    TresultatModele resultat;
+    if (!AfficheResultatModele(resultat, ui->ResidusItem->isChecked()))
+        return;
+    ui->memoResultat->clear();
+    hintMemoResultat.clear();
+    LigneMemoResultat.clear();
+    ui->hintResultatLabel->hide();
+    int ligne = 0;
+    for (const TligneResultat& l : resultat.lignes) {
+        AjouteLigne(ui->memoResultat, l.texte, l.couleur);
+        if (!l.bulle.isEmpty()) {
+            hintMemoResultat.append(l.bulle);
+            LigneMemoResultat.push_back(ligne);
+        }
+        ++ligne;
+    }
+    for (int i = 1; i <= NbreMaxParam && i <= resultat.valeursParam.size(); ++i)
+        if (QLineEdit* edit = editValeur[static_cast<std::size_t>(i)])
+            edit->setText(resultat.valeursParam.at(i - 1));
+    ui->IntersectionItem->setVisible(resultat.intersectionVisible);
+    ui->intersectionTer->setVisible(resultat.intersectionVisible);
+    if (resultat.majPermise)
+        ui->MajBtn->setEnabled(true);
+}
