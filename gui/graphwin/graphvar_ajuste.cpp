@@ -109,7 +109,6 @@ void TFgrapheVariab::CreeCommandesAjustement()
     ModeleMenu->addAction(ui->ModelesAutresItem);
     connect(ui->ModelesAutresItem, &QAction::triggered, this, &TFgrapheVariab::ModelGrClick);
 
-    CurseurMenu->addAction(ui->addModeleItem);
     for (QAction* item : {ui->addModeleItem, ui->TitreModeleItem})
         connect(item, &QAction::triggered, this, &TFgrapheVariab::addModeleItemClick);
     connect(ui->OptionsModeleItem, &QAction::triggered, this, &TFgrapheVariab::OptionsModeleBtnClick);
