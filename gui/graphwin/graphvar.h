@@ -229,6 +229,7 @@ public:
     static int SlotPage(int p);
 
 protected:
+    bool event(QEvent* evenement) override;
     bool eventFilter(QObject* objet, QEvent* evenement) override;
     void resizeEvent(QResizeEvent* evenement) override;
     void paintEvent(QPaintEvent* evenement) override;
