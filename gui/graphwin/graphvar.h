@@ -126,6 +126,8 @@ public:
     void RepaintGraphe(int index);
     // The automatic scale of the current graph, and the manual scale dialog for it.
     void ZoomAutoItemClick();
+    // Zooms the current graph out by two about the centre of each range.
+    void ZoomArriereItemClick();
     void ZoomManuelItemClick();
     // ---- Modelling panel (graphvar_modele.cpp)
 

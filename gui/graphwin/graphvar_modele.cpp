@@ -81,6 +81,11 @@ void TFgrapheVariab::CreePanelModele()
     QPalette rouge = ui->TrigoLabel->palette();
     rouge.setColor(QPalette::WindowText, Qt::red);
     ui->TrigoLabel->setPalette(rouge);
+    // The explanation of a results line looks like a tip.
+    ui->hintResultatLabel->setAutoFillBackground(true);
+    ui->hintResultatLabel->setBackgroundRole(QPalette::ToolTipBase);
+    ui->hintResultatLabel->setForegroundRole(QPalette::ToolTipText);
+    ui->hintResultatLabel->setFrameShape(QFrame::Box);
     QPalette coche = ui->MajBtn->palette();
     coche.setColor(QPalette::ButtonText, Qt::red);
     ui->MajBtn->setPalette(coche);
