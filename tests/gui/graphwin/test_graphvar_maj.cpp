@@ -81,7 +81,10 @@ protected:
     void Peint(TsetModifGraphe modif, int i = 1)
     {
         G(i).modif = modif;
-        fenetre->PaintBox(i)->update();
+        // Paint now rather than waiting for the event loop to get round to it: a fixed wait
+        // loses on a loaded machine. The warnings the paint posts run on the next turn.
+        fenetre->PaintBox(i)->repaint();
+        QCoreApplication::processEvents();
         Attend();
     }
     void Page(int p)
