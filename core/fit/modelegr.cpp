@@ -141,6 +141,7 @@ TmodeleGr::~TmodeleGr() = default;
 void TmodeleGr::Init(TgenreModeleGr Agenre, TgrapheModeleGr* Agraphe, int Numero, int indiceCoord)
 {
     Graphe = Agraphe;
+    echelonDecale = false;
     // A caller with no ordinate chosen passes 0; the first ordinate always exists.
     if (Agraphe == nullptr || indiceCoord > Agraphe->NbreOrdonnee() || indiceCoord < 1)
         indiceCoord = 1;
@@ -274,9 +275,14 @@ QString TmodeleGr::Texte(const QString& modele) const
 
 // ---- Transfers
 
+int TmodeleGr::NbreParam() const
+{
+    return Genre == mgEchelon && echelonDecale ? 3 : NbreParamGr[Genre];
+}
+
 void TmodeleGr::GetParametres(TtableauBorne<double, 1, NbreMaxParam>& p) const
 {
-    for (int i = 1; i <= NbreParamGr[Genre]; ++i) {
+    for (int i = 1; i <= NbreParam(); ++i) {
         const TCodeParam k = CodeParamDeGrandeur(ParamNormal, IndexNom(nomParam[i]));
         if (k != grandeurInconnue)
             p[k] = parametreGr[i];
@@ -285,7 +291,7 @@ void TmodeleGr::GetParametres(TtableauBorne<double, 1, NbreMaxParam>& p) const
 
 void TmodeleGr::SetParametres(const TtableauBorne<double, 1, NbreMaxParam>& p)
 {
-    for (int i = 1; i <= NbreParamGr[Genre]; ++i) {
+    for (int i = 1; i <= NbreParam(); ++i) {
         const TCodeParam k = CodeParamDeGrandeur(ParamNormal, IndexNom(nomParam[i]));
         if (k != grandeurInconnue)
             parametreGr[i] = p[k];
@@ -295,7 +301,7 @@ void TmodeleGr::SetParametres(const TtableauBorne<double, 1, NbreMaxParam>& p)
 
 void TmodeleGr::GetParamGlb() const
 {
-    for (int i = 1; i <= NbreParamGr[Genre]; ++i) {
+    for (int i = 1; i <= NbreParam(); ++i) {
         const TCodeParam k = CodeParamDeGrandeur(ParamGlb, IndexNom(nomParam[i]));
         if (k != grandeurInconnue)
             tabParametres[ParamGlb][k]->valeurCourante = parametreGr[i];
@@ -304,7 +310,7 @@ void TmodeleGr::GetParamGlb() const
 
 void TmodeleGr::SetParamGlb()
 {
-    for (int i = 1; i <= NbreParamGr[Genre]; ++i) {
+    for (int i = 1; i <= NbreParam(); ++i) {
         const TCodeParam k = CodeParamDeGrandeur(ParamGlb, IndexNom(nomParam[i]));
         if (k != grandeurInconnue)
             parametreGr[i] = tabParametres[ParamGlb][k]->valeurCourante;

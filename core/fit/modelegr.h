@@ -105,11 +105,22 @@ public:
     TtableauBorne<QString, 1, 5> nomParam;
     TColor couleur = clBlack; // colour of the handle points, that of the model line
     double tOrigine = 0;
+    // The step response took its offset form y = a + b·exp(-x/τ): its time constant is in
+    // slot 3, so three values go to the page and the handle point reads τ from slot 3.
+    bool echelonDecale = false;
 
     // Sets the kind, the graph, the model number (1 when Numero is outside 1..4), the
     // quantity names from ordinate indiceCoord of the graph (ordinate 1 when there is no such
     // ordinate), the parameter names and the model text. The values and handle points stay.
     void Init(TgenreModeleGr Agenre, TgrapheModeleGr* Agraphe, int Numero, int indiceCoord);
+
+    // Estimates the parameters from the data of the current page over rows debut..fin, moving
+    // the bounds past the rows where the abscissa or the ordinate is missing at either end, and
+    // places the handle points. modeleOK tells whether the data can be described by the kind.
+    void InitialiseParametre(int& debut, int& fin);
+
+    // The number of parameter slots transferred to and from the document.
+    int NbreParam() const;
 
     // ---- Handle points
 

@@ -97,6 +97,9 @@ void TmodeleGr::AffecteTout()
         Ys[3] = P[1] + P[2] / e;
         break;
     case mgEchelon:
+        Xs[1] = echelonDecale ? P[3] : P[2];
+        Ys[1] = P[1];
+        break;
     case mgRadio:
     case mgPasseBas1:
     case mgPasseHaut1:
@@ -252,6 +255,9 @@ void TmodeleGr::ParametresDesPoints(int index)
         P[2] = P[2] * std::exp(Xs[2] * P[4] * P[3]);
         break;
     case mgEchelon:
+        P[1] = Ys[1];
+        P[echelonDecale ? 3 : 2] = Xs[1];
+        break;
     case mgRadio:
         P[1] = Ys[1];
         P[2] = Xs[1];
