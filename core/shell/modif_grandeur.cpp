@@ -42,25 +42,6 @@ void RenommeFonction(Tfonction* f, const QString& ancien, const QString& nouveau
         f->expression = RenommeTexte(f->expression, ancien, nouveau);
 }
 
-// The uncertainties of quantity `index` and of those after it, on every page, from their new
-// expressions.
-void RecalculeIncertitudes(int index)
-{
-    for (int p = 1; p <= NbrePages; ++p) {
-        if (!tabPages[p])
-            continue;
-        Tpage& page = *tabPages[p];
-        page.AffecteVariableP(false);
-        AffecteConstParam(page, false);
-        for (int i = index; i < NbreGrandeurs; ++i)
-            CalculIncertG(page, static_cast<TcodeGrandeur>(i));
-    }
-    if (pageCourante >= 1 && pageCourante <= NbrePages && tabPages[pageCourante]) {
-        tabPages[pageCourante]->AffecteVariableP(false);
-        AffecteConstParam(*tabPages[pageCourante], false);
-    }
-}
-
 bool AppliqueIncertitudes(Tgrandeur& g, int index, const TsaisieModif& saisie)
 {
     if (index >= NbreMaxGrandeurs)
@@ -105,8 +86,7 @@ bool AppliqueUnite(Tgrandeur& g, int index, const QString& texte, bool& modifica
 // Fills the quantity's column of the current page from the expression, row by row.
 void CalculAutomatique(int index, const QString& expression)
 {
-    if (expression.isEmpty() ||
-        !ConfirmeOuiNon(QStringLiteral("Calculate an experimental quantity?!"), 0))
+    if (expression.isEmpty() || !ConfirmeOuiNon(QStringLiteral("Calculate an experimental quantity?!"), 0))
         return;
     if (index >= NbreMaxGrandeurs || pageCourante < 1 || pageCourante > NbrePages || !tabPages[pageCourante])
         return;
@@ -140,10 +120,27 @@ void Verrouille(Tgrandeur& g, QStringList& memo)
 
 } // namespace
 
+void RecalculeIncertitudes(int index)
+{
+    for (int p = 1; p <= NbrePages; ++p) {
+        if (!tabPages[p])
+            continue;
+        Tpage& page = *tabPages[p];
+        page.AffecteVariableP(false);
+        AffecteConstParam(page, false);
+        for (int i = index; i < NbreGrandeurs; ++i)
+            CalculIncertG(page, static_cast<TcodeGrandeur>(i));
+    }
+    if (pageCourante >= 1 && pageCourante <= NbrePages && tabPages[pageCourante]) {
+        tabPages[pageCourante]->AffecteVariableP(false);
+        AffecteConstParam(*tabPages[pageCourante], false);
+    }
+}
+
 QStringList LibellesFormats()
 {
-    return {QStringLiteral("Default"),       QStringLiteral("Exponential"),   QStringLiteral("Fixed"),
-            QStringLiteral("s -> hh:mm:ss"), QStringLiteral("Date et heure"), QStringLiteral("Date"),
+    return {QStringLiteral("Default"),       QStringLiteral("Exponential"),         QStringLiteral("Fixed"),
+            QStringLiteral("s -> hh:mm:ss"), QStringLiteral("Date et heure"),       QStringLiteral("Date"),
             QStringLiteral("Heure"),         QStringLiteral("Degrees and minutes"), QStringLiteral("Binary"),
             QStringLiteral("Hexa")};
 }
@@ -183,8 +180,8 @@ TpresentationModif PresentationModif(const Tgrandeur& g, int index)
         p.genre = LibelleGenreGrandeur(g.genreG) + u'/' + LibelleGenreCalcul(calcul);
     }
     p.verrouVisible = g.genreG == Variable && calcul == g_fonction;
-    p.incertVisible = (index < NbreMaxGrandeurs && experimentale) ||
-                      (g.genreG == ConstanteGlb && g.fonct->depend.none());
+    p.incertVisible =
+        (index < NbreMaxGrandeurs && experimentale) || (g.genreG == ConstanteGlb && g.fonct->depend.none());
     return p;
 }
 

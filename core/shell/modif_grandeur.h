@@ -11,6 +11,10 @@
 
 class Tgrandeur;
 
+// The uncertainties of quantity `index` and of those after it, on every page, from their new
+// expressions or values; the current page is bound again after.
+void RecalculeIncertitudes(int index);
+
 // ---- Display formats
 
 // The items of the format box, in TnombreFormat order.
@@ -30,12 +34,12 @@ TchiffresFormat ChiffresFormat(TnombreFormat format);
 inline const QString texteVariableControle = QStringLiteral("Simulation control variable");
 
 struct TpresentationModif {
-    bool symboleActif = false;     // symbol and comment may be changed
-    bool uniteVisible = true;      // a text quantity has no unit
+    bool symboleActif = false; // symbol and comment may be changed
+    bool uniteVisible = true;  // a text quantity has no unit
     bool calculAutoVisible = false;
-    bool verrouVisible = false;    // "Lock the calculated value"
-    bool incertVisible = false;    // the two uncertainty fields and their reset
-    QString genre;                 // the kind line
+    bool verrouVisible = false; // "Lock the calculated value"
+    bool incertVisible = false; // the two uncertainty fields and their reset
+    QString genre;              // the kind line
 };
 TpresentationModif PresentationModif(const Tgrandeur& g, int index);
 

@@ -37,6 +37,7 @@ QString nomUtilisateur;
 
 bool incrementAuto = false;
 bool avecReticule = true;
+bool avecTableauValeurs = true;
 bool avecOptionsXY = true;
 bool avecGraduationPi = false;
 TligneRappel ligneRappelCourante = lrEquivalence;
@@ -463,6 +464,7 @@ void InitialiseTavutil(const QString& cheminProgramme)
     precisionGlobale = 4;
     incrementAuto = false;
     avecReticule = true;
+    avecTableauValeurs = true;
     avecOptionsXY = true;
     avecGraduationPi = false;
     ligneRappelCourante = lrEquivalence;

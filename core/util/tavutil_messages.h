@@ -176,6 +176,7 @@ extern QString nomUtilisateur;
 
 extern bool incrementAuto;
 extern bool avecReticule;
+extern bool avecTableauValeurs; // the table of cursor values is shown beside the graph
 extern bool avecOptionsXY;
 extern bool avecGraduationPi;
 extern TligneRappel ligneRappelCourante;

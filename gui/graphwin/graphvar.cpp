@@ -80,6 +80,7 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent), ui(new Ui::TF
 
 void TFgrapheVariab::ZoomAutoItemClick()
 {
+    CurMovePermis = false;
     TgrapheTav& G = *GrapheCourant;
     if (!G.grapheOK)
         return;
@@ -170,7 +171,7 @@ void TFgrapheVariab::CreeMenus()
                                                ui->intersectionTer});
     AnimationMenu = menu("AnimationMenu", {ui->AnimationNone, ui->AnimationTemps, ui->AnimationParam});
     MenuAxes = menu("MenuAxes", {ui->ModeleItem, ui->AffIncert});
-    CurseurMenu = menu("CurseurMenu", {ui->SelectItem});
+    CurseurMenu = menu("CurseurMenu", {});
     BornesMenu = menu("BornesMenu", {});
     MenuDessin = menu("MenuDessin", {});
     MenuIndicateur = menu("MenuIndicateur", {});
@@ -178,6 +179,7 @@ void TFgrapheVariab::CreeMenus()
     MenuReticule = menu("MenuReticule", {});
     CopyMenu = menu("CopyMenu", {});
     ModeleMenu = menu("ModeleMenu", {});
+    CreeMenuOutils();
 
     auto* nombre = new QActionGroup(this);
     for (QAction* item : {ui->UngrapheItem, ui->DeuxGraphesVert, ui->DeuxGraphesHoriz})
@@ -371,7 +373,7 @@ void TFgrapheVariab::closeEvent(QCloseEvent* evenement)
 
 bool TFgrapheVariab::eventFilter(QObject* objet, QEvent* evenement)
 {
-    if (FiltreModele(objet, evenement) || FiltreParametre(objet, evenement))
+    if (FiltreModele(objet, evenement) || FiltreParametre(objet, evenement) || SourisFiltre(objet, evenement))
         return true;
     if (objet == ui->PanelPrinc && evenement->type() == QEvent::Resize) {
         FormResize();
@@ -382,11 +384,6 @@ bool TFgrapheVariab::eventFilter(QObject* objet, QEvent* evenement)
         if (evenement->type() == QEvent::Paint) {
             PaintBoxPaint(index);
             return true;
-        }
-        if (evenement->type() == QEvent::MouseButtonRelease) {
-            auto* souris = static_cast<QMouseEvent*>(evenement);
-            if (souris->button() == Qt::LeftButton && PaintBox(index)->rect().contains(souris->position().toPoint()))
-                PaintBoxClick(PaintBox(index));
         }
     }
     return QWidget::eventFilter(objet, evenement);

@@ -6,9 +6,11 @@
 // grip splitter beside it.
 #include "fit/modelisation.h"
 #include "graph/typesgraphe.h"
+#include "graphwin/graphvar_outils.h"
 #include "model/notification.h"
 #include "util/maths_vecteur.h"
 
+#include <QRect>
 #include <QStringList>
 #include <QWidget>
 
@@ -22,6 +24,7 @@ class QImage;
 class QActionGroup;
 class QMenu;
 class QTimer;
+class Tdessin;
 class TgrapheTav;
 class TGripSplitter;
 class TtransfertGraphe;
@@ -90,6 +93,63 @@ public:
     int indexPointCourant = -1;
     int courbePointCourant = -1;
     Tborne BorneSelect;
+
+    // ---- Mouse tools: the active tool and what a press leaves for the drag and the release.
+    // The eraser stays the tool after a use.
+    bool Effaces = false;
+    // Rubber rectangle or dragged outline, in pixels of the current paint box; the reference point
+    // of a pan.
+    QRect zoneZoom;
+    // Pixel column of the origin line of the origin tool.
+    int XorigineInt = 0;
+    // Part of the movable tangent marker under the press.
+    TselectEquivalence selectEqCourant = seNone;
+    // Offset from the pointer to the grabbed point of the dragged annotation or marker.
+    int DeltaXcadre = 0;
+    int DeltaYcadre = 0;
+    // Last pointer column or row of an axis drag.
+    int xCurseur = 0;
+    int yCurseur = 0;
+    // A zoom-in was applied: a press on the plot pans.
+    bool CurMovePermis = false;
+    // A graphical model handle is being dragged.
+    bool mouseMoving = false;
+    // How the rubber shapes of the active tool are drawn.
+    TreglageTrace reglageTrace;
+    // Dialogs and commands of the tools that live elsewhere.
+    TcrochetsOutils crochets;
+    // The annotation the text or line tool is making, until it is placed on the graph.
+    std::unique_ptr<Tdessin> dessinEnCours;
+    // The local menu the last right click opened; none yet.
+    QMenu* menuLocal = nullptr;
+
+    // Makes a the active tool: its preconditions, pointer, read-out controls and start set-up.
+    void AffecteCurseur(Tcurseur a);
+    // The tool items of CurseurMenu: the item's Tag is the tool.
+    void ChoixCurseurClick(QObject* Sender);
+    void CurseurMenuPopup();
+    // The "Zoom in" button, and the end of a crosshair tool.
+    void ZoomAvantItemClick();
+    void FinReticuleItemClick();
+    // The origin tool, from its item of the tools menu.
+    void OrigineBtnClick();
+    // Row index of curve courbe of graph 1 becomes the current data point.
+    void SetPointCourant(int index, int courbe);
+    // Draws again, with the inverting pen, the trace of the active tool on graph i.
+    void RetraceCurseur(int i);
+    // Empties the panels of the status bar.
+    void EffaceStatut();
+    // The mouse on the paint boxes and on the panels that hold them; the graph is the Tag of
+    // Sender. Double: the press is the second of a double click.
+    void PaintBoxMouseDown(QWidget* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, bool Double,
+                           int X, int Y);
+    void PaintBoxMouseMove(QWidget* Sender, Qt::MouseButtons Boutons, Qt::KeyboardModifiers Shift, int X,
+                           int Y);
+    void PaintBoxMouseUp(QWidget* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    // Ends the drag of a fit bound: the model interval of the page takes the curve's rows.
+    void FinDeplaceBorne();
+    // One step of a pan towards (x, y).
+    void DeplaceGraphe(int x, int y);
 
     // Menus and timers of the window, by their names.
     QMenu* NgraphesMenu = nullptr;
@@ -276,6 +336,20 @@ private:
     void PosteMessage(std::uint32_t message, int parametre);
     void TraiteMessage(std::uint32_t message, int parametre);
     void MajListeAbscisse();
+    // Mouse tools.
+    void CreeMenuOutils();
+    bool SourisFiltre(QObject* objet, QEvent* evenement);
+    void InvalideGraphe(int index);
+    bool DemarreTangente();
+    void PlaceTangentesMobiles();
+    void AppuiSelect(QWidget* Sender, TgrapheTav& G, int X, int Y);
+    QString SurvolSelect(QWidget* Sender, TgrapheTav& G, int X, int Y);
+    void GlisseSelect(QWidget* Sender, TgrapheTav& G, Qt::KeyboardModifiers Shift, int X, int Y);
+    void RelacheSelect(QWidget* Sender, TgrapheTav& G, Qt::KeyboardModifiers Shift, int X, int Y);
+    void ContourDessin(const TgrapheTav& G);
+    void OuvreMenuLocal(QWidget* Sender, TgrapheTav& G, int X, int Y);
+    Tcurseur outilAvantAppui = curSelect;
+    bool equivalenceDeplacee = false;
     // Wiring of the modelling panel and of the parameter panels, at creation.
     void CreePanelModele();
     void CreePanelsParametres();

@@ -89,3 +89,24 @@ void TvueDocumentProgramme::FixePagesIndependantes(bool b)
     if (FValeurs)
         FValeurs->FixePagesIndependantesCochees(b);
 }
+
+int TvueDocumentProgramme::LargeurColonneVariab(int colonne) const
+{
+    if (!FValeurs || colonne < 1)
+        return TvueDocumentMemoire::LargeurColonneVariab(colonne);
+    const int largeur = FValeurs->LargeurColonneTable(colonne);
+    return largeur > 0 ? largeur : TvueDocumentMemoire::LargeurColonneVariab(colonne);
+}
+
+bool TvueDocumentProgramme::IncertitudesAffichees() const
+{
+    return FValeurs && FValeurs->AvecIncertitudes();
+}
+
+void TvueDocumentProgramme::AppliqueLargeursVariab()
+{
+    if (FValeurs) {
+        FValeurs->MajWidthsVariab = true;
+        FValeurs->MajGridVariab = true;
+    }
+}

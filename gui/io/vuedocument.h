@@ -11,6 +11,11 @@ public:
     Tindicateur* Indicateur(int position) const override;
     TreponseFusion DemandeFusion(const QString& nom, QString& remplacant) override;
 
+    // The quantities window's table of values: its column widths and uncertainty columns.
+    int LargeurColonneVariab(int colonne) const override;
+    bool IncertitudesAffichees() const override;
+    void AppliqueLargeursVariab() override;
+
     // Once the quantities window exists, its memo and check boxes are what the document holds.
     QStringList LignesMemo() const override;
     bool LogBox() const override;

@@ -65,6 +65,7 @@ void CableDialoguesGrandeurs(TFValeurs& f)
     liensValeurs.AjouteListeGrandeurs = [&f](const QString&) { f.RemplitListeGrandeurs(); };
 
     const auto ajoute = [&f] {
+        f.ValideCelluleCourante();
         if (AjouteGrandeurDlg(&f, GenreSelonOnglet(f))) {
             f.ArreteRappel();
             modifDonnees = true;
@@ -72,21 +73,27 @@ void CableDialoguesGrandeurs(TFValeurs& f)
     };
     const auto supprime = [&f] {
         f.MajBtnClick();
-        if (ChoisitGrandeur(&f, oSuppression, QString())) {
+        f.ValideCelluleCourante();
+        if (ChoisitGrandeur(&f, oSuppression, f.NomGrandeurColonne())) {
             f.Recompiler = true;
             f.MajGridVariab = true;
             f.WMTavCalcul(1);
         }
     };
     const auto phase = [&f] {
-        if (ChoisitGrandeur(&f, oPhase, QString())) {
+        f.ValideCelluleCourante();
+        if (ChoisitGrandeur(&f, oPhase, f.NomGrandeurColonne())) {
             f.MajGridVariab = true;
             f.TraceGridVariab();
         }
     };
     const auto trie = [&f] {
         const bool pages = f.ui->Feuillets->currentIndex() == 0;
-        if (ChoisitGrandeur(&f, pages ? oTriPage : oTriVariable, QString()))
+        f.ValideCelluleCourante();
+        const QString nom = f.NomGrandeurColonne();
+        if (pages && nom.isEmpty())
+            return;
+        if (ChoisitGrandeur(&f, pages ? oTriPage : oTriVariable, nom))
             f.TraceGrid();
     };
     for (QAbstractButton* bouton : {static_cast<QAbstractButton*>(f.ui->AddVarBtn), static_cast<QAbstractButton*>(f.ui->AddBtn),

@@ -1,6 +1,7 @@
 #include "shell/tavmain.h"
 
 #include "ui_tavmain.h"
+#include "ui_valeurs.h"
 
 #include "graphwin/graphvar.h"
 #include "model/compile_document.h"
@@ -15,6 +16,7 @@
 #include "shell/tavmain_etat.h"
 #include "shell/tavmain_formats.h"
 #include "shell/tavmain_pages.h"
+#include "shell/valeurs.h"
 #include "util/inifile.h"
 #include "util/tavutil_messages.h"
 
@@ -38,7 +40,8 @@
 #include <QStandardPaths>
 #include <QStatusTipEvent>
 #include <QStyle>
-#include <QTableWidget>
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -330,6 +333,8 @@ void TFTavinexoMain::CreeMenus()
             memo->paste();
         else if (auto* texte = qobject_cast<QPlainTextEdit*>(EditCtl))
             texte->paste();
+        else if (ActiveGrid && FValeurs && ActiveGrid == FValeurs->ui->gridVariab)
+            FValeurs->PasteRange();
     });
     CableCommande(ui->AnnulerItem, [this] {
         ChampEditionActif();
@@ -668,26 +673,27 @@ void TFTavinexoMain::ChampEditionActif()
     if (qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) ||
         qobject_cast<QPlainTextEdit*>(focus))
         EditCtl = focus;
-    else if (auto* grille = qobject_cast<QTableWidget*>(focus))
+    else if (auto* grille = qobject_cast<QTableView*>(focus))
         ActiveGrid = grille;
 }
 
 void TFTavinexoMain::CopieGrille(bool couper)
 {
-    if (ActiveGrid == nullptr)
+    if (ActiveGrid == nullptr || ActiveGrid->selectionModel() == nullptr)
         return;
-    const QList<QTableWidgetSelectionRange> zones = ActiveGrid->selectedRanges();
+    const QItemSelection zones = ActiveGrid->selectionModel()->selection();
     if (zones.isEmpty())
         return;
-    const QTableWidgetSelectionRange& zone = zones.first();
+    const QItemSelectionRange& zone = zones.first();
+    QAbstractItemModel* modele = ActiveGrid->model();
     QStringList lignes;
-    for (int ligne = zone.topRow(); ligne <= zone.bottomRow(); ++ligne) {
+    for (int ligne = zone.top(); ligne <= zone.bottom(); ++ligne) {
         QStringList cellules;
-        for (int colonne = zone.leftColumn(); colonne <= zone.rightColumn(); ++colonne) {
-            QTableWidgetItem* cellule = ActiveGrid->item(ligne, colonne);
-            cellules << (cellule ? cellule->text() : QString());
-            if (couper && cellule)
-                cellule->setText(QString());
+        for (int colonne = zone.left(); colonne <= zone.right(); ++colonne) {
+            const QModelIndex cellule = modele->index(ligne, colonne);
+            cellules << cellule.data(Qt::DisplayRole).toString();
+            if (couper && cellule.flags().testFlag(Qt::ItemIsEditable))
+                modele->setData(cellule, QString(), Qt::EditRole);
         }
         lignes << TexteVirgules(cellules);
     }

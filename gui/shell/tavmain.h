@@ -19,7 +19,7 @@ class QAction;
 class QFileDialog;
 class QMdiArea;
 class QMdiSubWindow;
-class QTableWidget;
+class QTableView;
 class TFTavinexoMain;
 enum TmodeAcquisition : std::uint8_t;
 
@@ -104,7 +104,7 @@ public:
     QStringList MruList;      // the recent files, six entries, index 0 the most recent
     QStringList ExemplesList; // the example files, one per Examples item
     QWidget* EditCtl = nullptr;
-    QTableWidget* ActiveGrid = nullptr;
+    QTableView* ActiveGrid = nullptr;
     bool GrecActif = false;
     bool verifRepTempAFaire = true;
     bool KeypadReturn = false;

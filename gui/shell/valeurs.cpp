@@ -1,4 +1,5 @@
 #include "shell/valeurs.h"
+#include "shell/valeurs_grille.h"
 
 #include "ui_tavmain.h"
 #include "ui_valeurs.h"
@@ -22,7 +23,9 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QHeaderView>
 #include <QStyle>
+#include <QTableView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -80,6 +83,7 @@ TFValeurs::TFValeurs(QWidget* parent) : QWidget(parent), ui(new Ui::TFValeurs)
     FValeurs = this;
     FormCreate();
     CableDialoguesGrandeurs(*this);
+    CableGrilles(*this);
     memoMuet_ = true;
     FixeLignesMemo(memo);
     FixeLogBoxCochee(logBox);
@@ -165,9 +169,9 @@ void TFValeurs::FormCreate()
     }
     connect(ui->Feuillets, &QTabWidget::currentChanged, this, &TFValeurs::FeuilletsChange);
 
-    // F2 applies the pending edits of the expressions, F4 draws the random values again, Alt+I
-    // prints: anywhere in the window.
-    auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    // F2 applies the pending edits of the expressions (in the grids it edits the current cell),
+    // F4 draws the random values again, Alt+I prints: anywhere in the window.
+    auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), ui->ExpSheet, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(f2, &QShortcut::activated, this, [this] {
         if (ui->Feuillets->currentIndex() == ongletExp && MajTimer->isActive())
             MajBtnClick(this);
@@ -184,9 +188,6 @@ void TFValeurs::FormCreate()
             ImprimeBtnClick();
     });
 
-    ui->gridVariab->setRowCount(2);
-    for (QTableWidget* grille : {ui->gridVariab, ui->GridParam, ui->GridParamGlb})
-        grille->horizontalHeader()->setDefaultSectionSize(8 * std::max(largeurCaractereGrille, 8));
     ui->Feuillets->setTabVisible(ongletMath, avecMathPlayer);
     ui->Feuillets->setCurrentIndex(ongletExp);
     ongletCourant_ = ongletExp;
@@ -402,17 +403,13 @@ void TFValeurs::WMTavCalcul(int requete)
 void TFValeurs::MajPointCourant(int ligne)
 {
     if (!ui->gridVariab->isVisible() || ui->Feuillets->currentIndex() != ongletVariab || !PageCouranteExiste() ||
-        ligne < 0 || ligne >= tabPages[pageCourante]->nmes())
+        ligne < 0 || ligne >= tabPages[pageCourante]->nmes() || ligne >= modeleVariab->rowCount())
         return;
-    QTableWidget* grille = ui->gridVariab;
+    QTableView* grille = ui->gridVariab;
     MesureCourante = ligne;
-    const int x = grille->columnViewportPosition(0) + grille->columnWidth(0) + 1;
-    const int colonne = std::max(0, grille->columnAt(x));
-    const int rang = ligne + 2;
-    if (rang >= grille->rowCount())
-        return;
-    grille->setCurrentCell(rang, colonne);
-    grille->setRangeSelected(QTableWidgetSelectionRange(rang, 0, rang, grille->columnCount() - 1), true);
+    const int colonne = std::max(0, grille->columnAt(0));
+    grille->setCurrentIndex(modeleVariab->index(ligne, colonne));
+    grille->selectRow(ligne);
 }
 
 // ---- "Update" and its reminder
@@ -485,36 +482,9 @@ void TFValeurs::TraceGrid()
 
 void TFValeurs::TraceGridVariab()
 {
-    MajGridVariab = false;
-    if (traceGridVariab) {
+    if (traceGridVariab)
         traceGridVariab(*this);
-        return;
-    }
-    // Plain until the table of values is installed: titles, units, then the rows of the page.
-    QTableWidget* grille = ui->gridVariab;
-    grille->clear();
-    grille->horizontalHeader()->hide();
-    grille->verticalHeader()->hide();
-    if (!PageCouranteExiste()) {
-        grille->setRowCount(2);
-        grille->setColumnCount(1);
-        return;
-    }
-    const Tpage& page = *tabPages[pageCourante];
-    constexpr int lignesAffichees = 4096;
-    const int n = std::min(page.nmes(), lignesAffichees);
-    grille->setColumnCount(NbreVariab + 1);
-    grille->setRowCount(n + 2);
-    for (int c = 0; c < NbreVariab; ++c) {
-        Tgrandeur* g = tabGrandeurs[indexVariab[static_cast<std::size_t>(c)]];
-        grille->setItem(0, c + 1, new QTableWidgetItem(g->nom));
-        grille->setItem(1, c + 1, new QTableWidgetItem(g->nomUnite()));
-        const TVecteur& x = page.ValeurVar[indexVariab[static_cast<std::size_t>(c)]];
-        for (int r = 0; r < n && static_cast<std::size_t>(r) < x.size(); ++r)
-            grille->setItem(r + 2, c + 1, new QTableWidgetItem(g->formatNombre(x[static_cast<std::size_t>(r)])));
-    }
-    for (int r = 0; r < n; ++r)
-        grille->setItem(r + 2, 0, new QTableWidgetItem(QString::number(r)));
+    MajGridVariab = false;
 }
 
 void TFValeurs::TraceGridParam()
@@ -568,8 +538,7 @@ void TFValeurs::FormDeactivate()
     if (!MajTimer->isActive() || CompilationEnCours || !PageCouranteExiste())
         return;
     // The cell being typed is validated as on leaving the grid.
-    if (ui->Feuillets->currentIndex() == ongletVariab && ui->gridVariab->currentItem())
-        ui->gridVariab->closePersistentEditor(ui->gridVariab->currentItem());
+    ValideCelluleCourante();
     MajBtnClick(this);
 }
 

@@ -18,6 +18,9 @@ class QMenu;
 class QTimer;
 class QToolButton;
 class TFTavinexoMain;
+class TmodeleParam;
+class TmodeleParamGlb;
+class TmodeleVariab;
 enum class TchampSimulation;
 
 namespace Ui {
@@ -99,6 +102,32 @@ public:
     // The "Recalculate" command of the table (F4) and the print command (Alt+I).
     std::function<void(QObject* Sender)> RandomBtnClick;
     std::function<void()> ImprimeBtnClick;
+
+    // The models of gridVariab, GridParam and GridParamGlb (valeurs_grille.h).
+    TmodeleVariab* modeleVariab = nullptr;
+    TmodeleParam* modeleParam = nullptr;
+    TmodeleParamGlb* modeleParamGlb = nullptr;
+    // DeltaBtn down: each quantity has a second column, its uncertainty.
+    bool AvecIncertitudes() const;
+    // Makes quantity `index` the sort key of the rows and sorts every page.
+    void TrierVariables(int index);
+    // Pastes the clipboard's text into the table from the current cell.
+    void PasteRange();
+    void DelSelectItemClick();
+    void RazBtnClick();
+    // Shows or hides the uncertainty columns; Sender is the button clicked (none: the menu's
+    // item, which toggles).
+    void DeltaBtnClick(QObject* Sender);
+    void CopyGridBtnClick();
+    void CopyParamBtnClick();
+    // Commits the text being typed in a cell of the active grid.
+    void ValideCelluleCourante();
+    // The quantity of the current column of the active grid, proposed by the choosers.
+    QString NomGrandeurColonne() const;
+    // The width of column `colonne` of the table of values, 1 for the first variable's.
+    int LargeurColonneTable(int colonne) const;
+    // Sends the rows of the grids to the printer: the memo, the parameter grid and the table.
+    void ImprimeGrilles();
 
     // ---- The memo
     QStringList LignesMemo() const;

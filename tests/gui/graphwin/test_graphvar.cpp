@@ -1,4 +1,4 @@
-#include "document_essai.h"
+#include "fenetre_graphe_essai.h"
 
 #include "../shell/cadre_test.h"
 #include "graph/graphetav.h"
@@ -19,57 +19,16 @@
 
 namespace {
 
-// Counts the paints of the graphs' paint boxes.
-class CompteurPeintures : public QObject {
-public:
-    std::map<QObject*, int> peintures;
-
-protected:
-    bool eventFilter(QObject* objet, QEvent* evenement) override
-    {
-        if (evenement->type() == QEvent::Paint)
-            ++peintures[objet];
-        return false;
-    }
-};
-
-class FenetreGraphe : public DocumentEssai {
+class FenetreGraphe : public FenetreGrapheEssai {
 protected:
     void SetUp() override
     {
-        DocumentEssai::SetUp();
+        FenetreGrapheEssai::SetUp();
         Grandeur("t", "s");
         Grandeur("x", "m");
         Pages(1, 20);
-        fenetre = std::make_unique<TFgrapheVariab>();
-        fenetre->resize(1000, 650);
-        fenetre->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(fenetre.get()));
+        CreeFenetre();
     }
-    void TearDown() override
-    {
-        fenetre.reset();
-        DocumentEssai::TearDown();
-    }
-    // The end of a document read, as the frame tells it.
-    void Lu()
-    {
-        EnvoieMajDirect(fenetre.get(), MajFinFichier);
-        Attend();
-    }
-    static void Attend()
-    {
-        QTest::qWait(30);
-    }
-    QWidget* Boite(int i) const { return fenetre->PaintBox(i); }
-    template <typename T> T* Enfant(const char* nom) const
-    {
-        T* enfant = fenetre->findChild<T*>(QString::fromLatin1(nom));
-        EXPECT_NE(enfant, nullptr) << nom;
-        return enfant;
-    }
-
-    std::unique_ptr<TFgrapheVariab> fenetre;
 };
 
 TEST_F(FenetreGraphe, IsMadeWithTheNamedControlsAndDrawsNothingBeforeADocument)

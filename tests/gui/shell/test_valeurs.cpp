@@ -14,7 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTextEdit>
 #include <QFile>
 #include <QMdiArea>
@@ -222,17 +222,17 @@ TEST_F(Valeurs, OngletsEtPointCourant)
     W<QTabWidget>(f, "Feuillets")->setCurrentWidget(W<QWidget>(f, "VariabSheet"));
     EXPECT_FALSE(f.Recompiler);
     EXPECT_NE(IndexGrandeur("y"), grandeurInconnue);
-    EXPECT_EQ(W<QTableWidget>(f, "gridVariab")->rowCount(), 5);
-
-    QTableWidget* grille = W<QTableWidget>(f, "gridVariab");
+    QTableView* grille = W<QTableView>(f, "gridVariab");
+    // The three rows of the page and the entry row.
+    EXPECT_EQ(grille->model()->rowCount(), 4);
     for (int hors : {-1, 3, 40}) {
-        grille->setCurrentCell(0, 0);
+        grille->setCurrentIndex(grille->model()->index(0, 0));
         EnvoieMessageMaj(MajPointCourant, hors);
-        EXPECT_EQ(grille->currentRow(), 0) << hors;
+        EXPECT_EQ(grille->currentIndex().row(), 0) << hors;
     }
     EnvoieMessageMaj(MajPointCourant, 2);
     EXPECT_EQ(f.MesureCourante, 2);
-    EXPECT_EQ(grille->currentRow(), 4);
+    EXPECT_EQ(grille->currentIndex().row(), 2);
 
     // Sorting redraws the table only while the window is the active one.
     int traces = 0;

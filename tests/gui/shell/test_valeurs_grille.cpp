@@ -1,0 +1,469 @@
+#include "cadre_test.h"
+
+#include "model/compile_parseur.h"
+#include "platform/impression.h"
+#include "shell/modif.h"
+#include "shell/options_reglages.h"
+#include "shell/valeurs.h"
+#include "shell/valeurs_grille.h"
+
+#include <QClipboard>
+#include <QDate>
+#include <QHeaderView>
+#include <QLocale>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace {
+
+template <class T> T* W(const QObject& fenetre, const char* nom)
+{
+    auto* controle = fenetre.findChild<T*>(QString::fromLatin1(nom));
+    EXPECT_NE(controle, nullptr) << nom;
+    return controle;
+}
+
+// Records the notifications that reach the frame's children.
+struct Ecoute : TrecepteurMaj {
+    QList<int> recus;
+    void WMTavMaj(TWMTavMessage& message) override { recus << message.code(); }
+};
+
+class Grilles : public Cadre {
+protected:
+    void SetUp() override
+    {
+        Cadre::SetUp();
+        dispositionFenetres = 1;
+        incrementAuto = false;
+        avecDataModif = false;
+        Cree();
+        CableGrandeurs(*cadre);
+    }
+    void TearDown() override
+    {
+        RetireFenetreEnfant(&ecoute);
+        DirigeImpressionVersPdf({});
+        modeAcquisition = acqClavier;
+        incrementAuto = false;
+        avecDataModif = false;
+        sansTri = false;
+        NbreParametres[ParamNormal] = 0;
+        NbreParametres[ParamGlb] = 0;
+        Cadre::TearDown();
+    }
+
+    static Tgrandeur* Ajoute(const QString& nom, TgenreGrandeur genre, TgenreCalcul genreC,
+                             const QString& unite = {})
+    {
+        auto g = std::make_unique<Tgrandeur>();
+        g->init(nom, unite, QString(), genre);
+        g->fonct->genreC = genreC;
+        return tabGrandeurs[AjouteGrandeur(g)];
+    }
+
+    // The window on the document made so far, showing `onglet`.
+    TFValeurs& Ouvre(const char* onglet = "VariabSheet")
+    {
+        tabPages[pageCourante]->AffecteVariableP(false);
+        cadre->show();
+        QApplication::setActiveWindow(cadre.get());
+        TFValeurs* f = GrandeursOpen(*cadre);
+        AjouteFenetreEnfant(&ecoute);
+        W<QTabWidget>(*f, "Feuillets")->setCurrentWidget(W<QWidget>(*f, onglet));
+        if (avecEquation)
+            Ajoute("y", Variable, g_equation, "m");
+        f->MajGridVariab = true;
+        f->TraceGrid();
+        ecoute.recus.clear();
+        return *f;
+    }
+
+    // Types a text into a cell of the grid as the user does, then Enter.
+    static void Tape(QTableView* grille, int ligne, int colonne, const QString& texte)
+    {
+        grille->setFocus();
+        grille->setCurrentIndex(grille->model()->index(ligne, colonne));
+        QTest::keyClick(grille, Qt::Key_F2);
+        QWidget* editeur = grille->indexWidget(grille->currentIndex());
+        ASSERT_NE(editeur, nullptr) << ligne << "," << colonne;
+        QTest::keyClick(editeur, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editeur, Qt::Key_Delete);
+        QTest::keyClicks(editeur, texte);
+        QTest::keyClick(editeur, Qt::Key_Return);
+        // The editor hands its text over once the key has gone through.
+        QCoreApplication::processEvents();
+    }
+    static QString Cellule(QTableView* grille, int ligne, int colonne)
+    {
+        return grille->model()->index(ligne, colonne).data().toString();
+    }
+    static bool Editable(QTableView* grille, int ligne, int colonne)
+    {
+        return grille->model()->flags(grille->model()->index(ligne, colonne)).testFlag(Qt::ItemIsEditable);
+    }
+
+    // A keyboard document: t and x typed, a text column, and y solved from an equation (added
+    // once the window has compiled its memo, which keeps only what the memo defines).
+    static void DocumentClavier(int lignes)
+    {
+        Ajoute("t", Variable, g_experimentale, "s");
+        Ajoute("x", Variable, g_experimentale, "m");
+        Ajoute("note", Variable, g_texte);
+        CreePages(1, lignes);
+        for (int r = 0; r < lignes; ++r) {
+            tabPages[1]->ValeurVar[0][r] = r * 0.5;
+            tabPages[1]->ValeurVar[1][r] = 10 - r;
+        }
+    }
+
+    Ecoute ecoute;
+    bool avecEquation = false;
+};
+
+TEST_F(Grilles, TableMontreTitresUnitesEtColonnesDIncertitude)
+{
+    DocumentClavier(3);
+    avecEquation = true;
+    TFValeurs& f = Ouvre();
+    QTableView* grille = W<QTableView>(f, "gridVariab");
+    QAbstractItemModel& m = *grille->model();
+    EXPECT_EQ(m.columnCount(), 4);
+    EXPECT_EQ(m.rowCount(), 4); // three rows and the entry row
+    EXPECT_EQ(m.headerData(0, Qt::Horizontal, roleTitre).toString(), "t");
+    EXPECT_EQ(m.headerData(1, Qt::Horizontal, roleUnite).toString(), "m");
+    EXPECT_EQ(m.headerData(3, Qt::Vertical).toString(), "3");
+    EXPECT_EQ(Cellule(grille, 1, 1), tabGrandeurs[1]->formatNombre(9));
+    EXPECT_EQ(Cellule(grille, 3, 1), "");
+    for (int c = 0; c < 4; ++c)
+        EXPECT_TRUE(Editable(grille, 0, c)) << c;
+
+    W<QToolButton>(f, "DeltaBtn")->click();
+    EXPECT_TRUE(W<QToolButton>(f, "DeltaParamBtn")->isChecked());
+    EXPECT_TRUE(avecEllipse);
+    EXPECT_EQ(m.columnCount(), 8);
+    EXPECT_EQ(m.headerData(3, Qt::Horizontal, roleTitre).toString(), "u(x)");
+    EXPECT_EQ(m.headerData(6, Qt::Horizontal, roleTitre).toString(), "y");
+    // Column 2k + 2 of the grid (k·2 + 1 here, the row numbers being headers) is variable k's
+    // uncertainty.
+    Tape(grille, 1, 3, "0.2");
+    EXPECT_DOUBLE_EQ(tabPages[1]->IncertVar[1][1], 0.2);
+    EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[1][1], 9);
+    EXPECT_TRUE(ecoute.recus.contains(MajIncertitude));
+    EXPECT_FALSE(Editable(grille, 0, 5)); // a text has no uncertainty
+
+    // Copy gives the grid as tab-separated lines, titles and units first, no entry row.
+    W<QToolButton>(f, "DeltaBtn")->click();
+    W<QToolButton>(f, "CopyGridBtn")->click();
+    const QStringList lignes = QGuiApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lignes.size(), 5);
+    EXPECT_EQ(lignes[0], "i\tt\tx\tnote\ty");
+    EXPECT_EQ(lignes[1], "\ts\tm\t\tm");
+    EXPECT_TRUE(lignes[2].startsWith("0\t"));
+}
+
+TEST_F(Grilles, DocumentDUneAcquisitionExterieureSansLigneDEntree)
+{
+    for (TmodeAcquisition mode : {acqExterne, acqSon, acqVideo}) {
+        SCOPED_TRACE(int(mode));
+        RazDocument();
+        DocumentClavier(3);
+        avecEquation = true;
+        modeAcquisition = mode;
+        avecDataModif = false;
+        TFValeurs& f = Ouvre();
+        QTableView* grille = W<QTableView>(f, "gridVariab");
+        EXPECT_EQ(grille->model()->rowCount(), 3);
+        EXPECT_FALSE(Editable(grille, 0, 0));
+        EXPECT_FALSE(Editable(grille, 0, 1));
+        EXPECT_TRUE(Editable(grille, 0, 2));
+        EXPECT_TRUE(Editable(grille, 0, 3));
+        EXPECT_FALSE(W<QToolButton>(f, "RazBtn")->isVisibleTo(&f));
+
+        avecDataModif = true;
+        f.MajGridVariab = true;
+        f.TraceGridVariab();
+        EXPECT_EQ(grille->model()->rowCount(), 4);
+        EXPECT_TRUE(Editable(grille, 0, 0));
+    }
+}
+
+TEST_F(Grilles, LaLigneDEntreeAjouteUneLigneParLaDerniereColonneExperimentale)
+{
+    DocumentClavier(2);
+    TFValeurs& f = Ouvre();
+    QTableView* grille = W<QTableView>(f, "gridVariab");
+    Tape(grille, 2, 0, "7");
+    EXPECT_EQ(tabPages[1]->nmes(), 2);
+    EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[0][2], 7);
+    EXPECT_EQ(Cellule(grille, 2, 0), tabGrandeurs[0]->formatNombre(7));
+    // Enter went on to the next editable column of the row.
+    EXPECT_EQ(grille->currentIndex(), grille->model()->index(2, 1));
+    EXPECT_FALSE(ecoute.recus.contains(MajLigne));
+
+    Tape(grille, 2, 1, "3");
+    EXPECT_EQ(tabPages[1]->nmes(), 3);
+    EXPECT_TRUE(modifDonnees);
+    EXPECT_TRUE(ecoute.recus.contains(MajLigne));
+    EXPECT_EQ(grille->model()->rowCount(), 4);
+    EXPECT_EQ(Cellule(grille, 3, 0), "");
+    EXPECT_EQ(grille->model()->headerData(3, Qt::Vertical).toString(), "3");
+    // The new row's first column is next.
+    EXPECT_EQ(grille->currentIndex(), grille->model()->index(3, 0));
+}
+
+TEST_F(Grilles, IncrementAutomatiqueProposeLaValeurSuivante)
+{
+    Ajoute("t", Variable, g_experimentale, "s");
+    CreePages(1, 0);
+    incrementAuto = true;
+    TFValeurs& f = Ouvre();
+    QTableView* grille = W<QTableView>(f, "gridVariab");
+    for (int r = 0; r < 3; ++r)
+        Tape(grille, r, 0, QStringLiteral("0.%1").arg(r + 1) + '0');
+    ASSERT_EQ(tabPages[1]->nmes(), 3);
+    EXPECT_EQ(Cellule(grille, 3, 0), tabGrandeurs[0]->formatNombre(0.4));
+    EXPECT_NEAR(tabPages[1]->ValeurVar[0][3], 0.4, 1e-12);
+    // The proposed value is typed on with Enter.
+    Tape(grille, 3, 0, Cellule(grille, 3, 0) + "1");
+    EXPECT_EQ(tabPages[1]->nmes(), 4);
+}
+
+TEST_F(Grilles, EditionDesCellules)
+{
+    DocumentClavier(3);
+    TFValeurs& f = Ouvre();
+    QTableView* grille = W<QTableView>(f, "gridVariab");
+
+    // The text shown, typed again: nothing stored, nothing sent.
+    tabPages[1]->ValeurVar[1][0] = 1.0 / 3;
+    grille->viewport()->update();
+    Tape(grille, 0, 1, Cellule(grille, 0, 1));
+    EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[1][0], 1.0 / 3);
+    EXPECT_TRUE(ecoute.recus.isEmpty());
+
+    // Text that is no number: the stored value stays, no message.
+    Tape(grille, 1, 1, "douze");
+    EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[1][1], 9);
+    EXPECT_EQ(Cellule(grille, 1, 1), tabGrandeurs[1]->formatNombre(9));
+    EXPECT_TRUE(utilisateur.erreurs.empty());
+    EXPECT_TRUE(ecoute.recus.isEmpty());
+
+    // An emptied cell holds no value.
+    Tape(grille, 1, 1, "");
+    EXPECT_TRUE(std::isnan(tabPages[1]->ValeurVar[1][1]));
+    EXPECT_TRUE(ecoute.recus.contains(MajValeur));
+
+    Tape(grille, 0, 2, "bleu");
+    EXPECT_EQ(tabPages[1]->getTexteVar(2, 0), "bleu");
+
+    // "Recalculate" tells the other windows.
+    ecoute.recus.clear();
+    W<QToolButton>(f, "RandomBtnBis")->click();
+    EXPECT_TRUE(ecoute.recus.contains(MajValeur));
+}
+
+TEST_F(Grilles, PagePleineNAjouteRien)
+{
+    Ajoute("t", Variable, g_experimentale, "s");
+    CreePages(1, 0);
+    tabPages[1]->EcritNmes(NbreLignesMax);
+    ASSERT_EQ(tabPages[1]->nmes(), NbreLignesMax);
+    TFValeurs& f = Ouvre();
+    QTableView* grille = W<QTableView>(f, "gridVariab");
+    EXPECT_EQ(grille->model()->rowCount(), NbreLignesMax + 1);
+    Tape(grille, NbreLignesMax, 0, "5");
+    EXPECT_EQ(tabPages[1]->nmes(), NbreLignesMax);
+    EXPECT_EQ(grille->model()->rowCount(), NbreLignesMax + 1);
+    EXPECT_FALSE(ecoute.recus.contains(MajLigne));
+}
+
+TEST_F(Grilles, SupprimerDesLignesGardeLaLigneEnCours)
+{
+    DocumentClavier(4);
+    TFValeurs& f = Ouvre();
+    QTableView* grille = W<QTableView>(f, "gridVariab");
+    Tape(grille, 4, 0, "8");
+    grille->selectionModel()->select(
+        QItemSelection(grille->model()->index(1, 0), grille->model()->index(2, 1)),
+        QItemSelectionModel::ClearAndSelect);
+    utilisateur.reponses = {true};
+    grille->setFocus();
+    QTest::keyClick(grille, Qt::Key_Delete);
+    ASSERT_EQ(utilisateur.questions.size(), 1u);
+    EXPECT_EQ(utilisateur.questions[0].texte, "Deletion of selected data");
+    EXPECT_EQ(tabPages[1]->nmes(), 2);
+    EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[1][1], 7);
+    EXPECT_EQ(Cellule(grille, 2, 0), tabGrandeurs[0]->formatNombre(8));
+    EXPECT_TRUE(ecoute.recus.contains(MajLigne));
+
+    utilisateur.reponses = {true};
+    W<QToolButton>(f, "RazBtn")->click();
+    EXPECT_EQ(utilisateur.questions.back().texte, "Clearing the current page");
+    EXPECT_EQ(tabPages[1]->nmes(), 0);
+}
+
+TEST_F(Grilles, TriParUneVariableEtCollage)
+{
+    DocumentClavier(3);
+    TFValeurs& f = Ouvre();
+    // x decreases: sorting by it brings it first and orders the rows.
+    f.TrierVariables(1);
+    EXPECT_EQ(tabGrandeurs[0]->nom, "x");
+    EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[0][0], 8);
+    EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[1][0], 1);
+    EXPECT_TRUE(ecoute.recus.contains(MajTri));
+    QTableView* grille = W<QTableView>(f, "gridVariab");
+    EXPECT_EQ(grille->model()->headerData(0, Qt::Horizontal, roleTitre).toString(), "x");
+
+    grille->setCurrentIndex(grille->model()->index(0, 0));
+    QGuiApplication::clipboard()->setText("1.5\t2.5\n2,abc\n");
+    ecoute.recus.clear();
+    f.PasteRange();
+    EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[0][0], 1.5);
+    EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[1][0], 2.5);
+    EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[0][1], 2);
+    EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[1][1], 0.5); // "abc" left out
+    EXPECT_TRUE(ecoute.recus.isEmpty());
+}
+
+// ---- Parameter tables
+
+TEST_F(Grilles, ParametresDesPagesEtParametresGlobaux)
+{
+    Ajoute("t", Variable, g_experimentale, "s");
+    Tgrandeur* a = Ajoute("a", Constante, g_experimentale, "m");
+    CreePages(2, 2);
+    for (int p = 1; p <= 2; ++p)
+        tabPages[p]->ValeurConst[a->indexG] = p;
+    Tgrandeur* k = tabParametres[ParamNormal][1];
+    k->init("k", "s", QString(), ParamNormal);
+    NbreParametres[ParamNormal] = 1;
+    tabPages[1]->ValeurParam[ParamNormal][1] = 2.5;
+    TFValeurs& f = Ouvre("ParamSheet");
+    f.FixeLignesMemo({"g0 = 9.81"});
+    f.CompileMemo();
+    Tgrandeur* g0 = tabGrandeurs[IndexGrandeur("g0")];
+    ASSERT_NE(g0, nullptr);
+    ASSERT_EQ(g0->genreG, ConstanteGlb);
+    f.TraceGridParam();
+    ecoute.recus.clear();
+    QTableView* grille = W<QTableView>(f, "GridParam");
+    QTableView* glb = W<QTableView>(f, "GridParamGlb");
+    EXPECT_EQ(grille->model()->rowCount(), 2);
+    EXPECT_EQ(grille->model()->columnCount(), 2);
+    EXPECT_EQ(grille->model()->headerData(1, Qt::Horizontal, roleTitre).toString(), "k");
+    EXPECT_EQ(Cellule(grille, 0, 1), k->formatNombre(2.5));
+    EXPECT_TRUE(Editable(grille, 0, 0));
+    EXPECT_FALSE(Editable(grille, 0, 1));
+    EXPECT_FALSE(W<QToolButton>(f, "TriPageBtn")->isVisibleTo(&f));
+    EXPECT_TRUE(W<QToolButton>(f, "DeleteParamBtn")->isVisibleTo(&f));
+    EXPECT_TRUE(glb->isVisibleTo(&f));
+
+    Tape(grille, 1, 0, "4");
+    EXPECT_DOUBLE_EQ(tabPages[2]->ValeurConst[a->indexG], 4);
+    EXPECT_TRUE(ecoute.recus.contains(MajConstante));
+    Tape(grille, 1, 0, "quatre");
+    EXPECT_DOUBLE_EQ(tabPages[2]->ValeurConst[a->indexG], 4);
+    Tape(grille, 1, 0, "");
+    EXPECT_TRUE(std::isnan(tabPages[2]->ValeurConst[a->indexG]));
+
+    W<QToolButton>(f, "DeltaParamBtn")->click();
+    EXPECT_TRUE(W<QToolButton>(f, "DeltaBtn")->isChecked());
+    // The uncertainty of the page constant, then of the global constant.
+    Tape(grille, 0, 1, "0.1");
+    EXPECT_DOUBLE_EQ(tabPages[1]->IncertConst[a->indexG], 0.1);
+    EXPECT_FALSE(Editable(glb, 0, 0));
+    ecoute.recus.clear();
+    Tape(glb, 0, 1, "0.02");
+    EXPECT_DOUBLE_EQ(g0->IncertCourante, 0.02);
+    EXPECT_TRUE(ecoute.recus.contains(MajIncertitude));
+
+    // The fitted parameter's title opens its properties.
+    bool ouvert = false;
+    QuandModal<TModifDlg>([&ouvert](TModifDlg* dlg) {
+        ouvert = true;
+        dlg->reject();
+    });
+    Q_EMIT grille->horizontalHeader()->sectionDoubleClicked(2);
+    EXPECT_TRUE(ouvert);
+
+    W<QToolButton>(f, "CopyParamBtn")->click();
+    const QStringList lignes = QGuiApplication::clipboard()->text().split('\n');
+    EXPECT_EQ(lignes[0], "Page\ta\tu(a)\tk\tu(k)");
+    EXPECT_TRUE(lignes[1].startsWith("n°\tm\tm\ts"));
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("g0\tu(g0)"));
+}
+
+TEST_F(Grilles, LigneSupplementaireDUneSimulation)
+{
+    Ajoute("x", Variable, g_experimentale);
+    Tgrandeur* a = Ajoute("a", Constante, g_experimentale);
+    CreePages(31, 20);
+    for (int p = 1; p <= 31; ++p)
+        tabPages[p]->ValeurConst[a->indexG] = p;
+    modeAcquisition = acqSimulation;
+    TFValeurs& f = Ouvre("ParamSheet");
+    QTableView* grille = W<QTableView>(f, "GridParam");
+    EXPECT_TRUE(W<QToolButton>(f, "TriPageBtn")->isVisibleTo(&f));
+    ASSERT_EQ(grille->model()->rowCount(), 32);
+    EXPECT_EQ(grille->model()->headerData(31, Qt::Vertical).toString(), "32");
+    Tape(grille, 31, 0, "40");
+    ASSERT_EQ(NbrePages, 32);
+    EXPECT_DOUBLE_EQ(tabPages[32]->ValeurConst[a->indexG], 40);
+    EXPECT_EQ(tabPages[32]->nmes(), tabPages[1]->nmes());
+    EXPECT_EQ(grille->model()->rowCount(), 32);
+    EXPECT_TRUE(ecoute.recus.contains(MajAjoutPage));
+}
+
+TEST_F(Grilles, ImpressionDuMemoDesParametresEtDeLaTable)
+{
+    QTemporaryDir sortie;
+    const QString pdf = sortie.filePath("table.pdf");
+    DirigeImpressionVersPdf(pdf);
+    Ajoute("t", Variable, g_experimentale, "s");
+    Tgrandeur* a = Ajoute("a", Constante, g_experimentale);
+    CreePages(2, 60);
+    for (int p = 1; p <= 2; ++p)
+        tabPages[p]->ValeurConst[a->indexG] = 10 * p;
+    NomFichierData = "/tmp/essai.tw3";
+    TFValeurs& f = Ouvre();
+    f.FixeLignesMemo({"y = 2*t"});
+    W<QToolButton>(f, "PrintVarBtn")->click();
+    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{texteTableauTropGrand});
+    QProcess texte;
+    texte.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(texte.waitForFinished(20000));
+    const QStringList lignes =
+        QString::fromUtf8(texte.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const QString date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    ASSERT_GE(lignes.size(), 4);
+    int i = 0;
+    // Two blanks after the date (the text extraction may show them as one).
+    const QRegularExpression premiere("^\\s*" + QRegularExpression::escape(date) + " {1,2}/tmp/essai\\.tw3$");
+    while (i < lignes.size() && !premiere.match(lignes[i]).hasMatch())
+        ++i;
+    ASSERT_LT(i, lignes.size()) << lignes.join('\n').toStdString();
+    EXPECT_EQ(lignes[i + 1].trimmed(), "y = 2*t");
+    EXPECT_TRUE(lignes.join('\n').contains(QRegularExpression("Page\\s+a")));
+    EXPECT_TRUE(f.isEnabled());
+
+    // Below 60 rows the table is printed on Yes.
+    tabPages[1]->EcritNmes(3);
+    utilisateur.erreurs.clear();
+    utilisateur.reponses = {true};
+    W<QToolButton>(f, "PrintVarBtn")->click();
+    EXPECT_TRUE(utilisateur.erreurs.empty());
+    EXPECT_EQ(utilisateur.questions.back().texte, "Print table of variables");
+    texte.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(texte.waitForFinished(20000));
+    EXPECT_TRUE(QString::fromUtf8(texte.readAllStandardOutput()).contains(QRegularExpression("i\\s+t\\n")));
+}
+
+} // namespace
