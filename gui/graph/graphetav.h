@@ -283,6 +283,10 @@ public:
     // markers, cursor read-outs, wire frame, page legend. A rectangle narrower than 50 pixels,
     // or a graph that cannot be scaled, draws nothing.
     void Draw();
+    // Draws the graph on the page of the print job in progress, from the position bas (printer
+    // pixels) down, HauteurGr of the page high in portrait; bas receives the position below it.
+    // Errors of the printer reach the caller.
+    void VersImprimante(double HauteurGr, int& bas);
     // The frame of the graph: axes with arrow heads, ticks, labels, grid and axis titles, for
     // every scale kind, the polar frame, the oblique axis of the pseudo-3D view and the bands of
     // the logic-analyser view. initialisation: the first drawing, grid included; otherwise the

@@ -74,6 +74,7 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent), ui(new Ui::TF
     ui->RandomBtn->setVisible(AvecBruit);
     connect(ui->ZoomManuelBtn, &QAction::triggered, this, [this] { ZoomManuelItemClick(); });
     connect(ui->ZoomAutoBtn, &QAction::triggered, this, [this] { ZoomAutoItemClick(); });
+    connect(ui->ZoomArBtn, &QAction::triggered, this, [this] { ZoomArriereItemClick(); });
 }
 
 // ---- Scale commands
@@ -90,6 +91,16 @@ void TFgrapheVariab::ZoomAutoItemClick()
     G.useDefautX = false;
     G.useZoom = false;
     G.AutoTick = true;
+    RepaintGraphe(indexGrCourant);
+}
+
+void TFgrapheVariab::ZoomArriereItemClick()
+{
+    TgrapheTav& G = *GrapheCourant;
+    if (!G.grapheOK)
+        return;
+    G.AffecteZoomArriere();
+    G.modif.fixe(gmEchelle, true);
     RepaintGraphe(indexGrCourant);
 }
 
@@ -263,6 +274,7 @@ void TFgrapheVariab::AppliquePolice()
     const QFontMetrics mesure(font());
     const int largeur = 18 * mesure.height();
     ui->PanelModele->setFixedWidth(largeur);
+    RedimensionnePanelModele();
 }
 
 // ---- Layout

@@ -188,6 +188,8 @@ public:
     void RepaintGraphe(int index);
     // The automatic scale of the current graph, and the manual scale dialog for it.
     void ZoomAutoItemClick();
+    // Zooms the current graph out by two about the centre of each range.
+    void ZoomArriereItemClick();
     void ZoomManuelItemClick();
     // ---- Modelling panel (graphvar_modele.cpp)
 
@@ -324,6 +326,7 @@ public:
     static int SlotPage(int p);
 
 protected:
+    bool event(QEvent* evenement) override;
     bool eventFilter(QObject* objet, QEvent* evenement) override;
     void resizeEvent(QResizeEvent* evenement) override;
     void paintEvent(QPaintEvent* evenement) override;

@@ -95,6 +95,9 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
     case 16:
     case MajOrigine:
         G1.modif.fixe(gmValeurs, true);
+        // A change of the angle unit comes as new values.
+        if (code == MajValeur)
+            AffAngle();
         break;
     case MajFinFichier:
         if (!majFichierEnCours)

@@ -21,7 +21,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
-#include <QShortcut>
 #include <QTextBlock>
 #include <QToolButton>
 
@@ -48,7 +47,7 @@ QIcon IconeAngle(bool enDegre)
     QPainter peintre(&image);
     QFont police = peintre.font();
     police.setBold(true);
-    police.setPixelSize(enDegre ? 18 : 11);
+    police.setPixelSize(enDegre ? 16 : 11);
     peintre.setFont(police);
     peintre.setPen(Qt::darkBlue);
     peintre.drawText(image.rect(), Qt::AlignCenter, enDegre ? QStringLiteral("°") : QStringLiteral("rad"));
@@ -82,6 +81,11 @@ void TFgrapheVariab::CreePanelModele()
     QPalette rouge = ui->TrigoLabel->palette();
     rouge.setColor(QPalette::WindowText, Qt::red);
     ui->TrigoLabel->setPalette(rouge);
+    // The explanation of a results line looks like a tip.
+    ui->hintResultatLabel->setAutoFillBackground(true);
+    ui->hintResultatLabel->setBackgroundRole(QPalette::ToolTipBase);
+    ui->hintResultatLabel->setForegroundRole(QPalette::ToolTipText);
+    ui->hintResultatLabel->setFrameShape(QFrame::Box);
     QPalette coche = ui->MajBtn->palette();
     coche.setColor(QPalette::ButtonText, Qt::red);
     ui->MajBtn->setPalette(coche);
@@ -115,17 +119,33 @@ void TFgrapheVariab::CreePanelModele()
     connect(ui->ModeleItem, &QAction::triggered, this, &TFgrapheVariab::ModeleItemClick);
     connect(ui->ImprimeModeleItem, &QAction::triggered, this, &TFgrapheVariab::ImprModeleBtnClick);
 
-    // The keys of the panel work wherever the focus is in the window.
+    // The keys of the panel work wherever the focus is in the window; a click on a graph gives
+    // the window the focus.
+    setFocusPolicy(Qt::StrongFocus);
     ui->ModeleItem->setShortcut(Qt::Key_F9);
     ui->ModeleItem->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(ui->ModeleItem);
-    auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this, this, &TFgrapheVariab::MajBtnClick);
-    f2->setContext(Qt::WidgetWithChildrenShortcut);
-    auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this, this, [this] {
-        if (PanelModeleOuvert())
-            AjusteBtnClick();
-    });
-    f3->setContext(Qt::WidgetWithChildrenShortcut);
+}
+
+bool TFgrapheVariab::event(QEvent* evenement)
+{
+    // F2 and F3 update and fit while the focus is in this window; elsewhere they stay the
+    // frame's keys.
+    if (evenement->type() == QEvent::ShortcutOverride || evenement->type() == QEvent::KeyPress) {
+        auto* touche = static_cast<QKeyEvent*>(evenement);
+        const int cle = touche->key();
+        if ((cle == Qt::Key_F2 || cle == Qt::Key_F3) && touche->modifiers() == Qt::NoModifier) {
+            evenement->accept();
+            if (evenement->type() == QEvent::KeyPress) {
+                if (cle == Qt::Key_F2)
+                    MajBtnClick();
+                else if (PanelModeleOuvert())
+                    AjusteBtnClick();
+            }
+            return true;
+        }
+    }
+    return QWidget::event(evenement);
 }
 
 // ---- Opening and folding

@@ -301,9 +301,12 @@ void TFgrapheVariab::MajModele()
         }
         EnvoieMessageMaj(MajAjustement, 0);
         if (memoActif) {
+            // Moving the caret is no edit of the model.
+            MajModelePermis = false;
             QTextCursor fin(ui->memoModele->document());
             fin.movePosition(QTextCursor::End);
             ui->memoModele->setTextCursor(fin);
+            MajModelePermis = true;
             ui->memoModele->setFocus();
         } else if (PanelModeleOuvert()) {
             FocusParamCourant();

@@ -6,6 +6,7 @@
 
 #include "../../core/support/utilisateur_factice.h"
 #include "graph/graphetav.h"
+#include "graph/monde.h"
 #include "graphwin/graphvar.h"
 #include "model/compile_page.h"
 #include "model/notification.h"

@@ -151,4 +151,13 @@ TEST_F(PanneauModele, TheAnglesButtonOffersTheOtherUnit)
     EXPECT_EQ(Enfant<QLabel>("TrigoLabel")->text(), "Angles in radian");
 }
 
+TEST_F(PanneauModele, ZoomOutWidensTheCurrentGraph)
+{
+    const Tmonde& abscisse = fenetre->Graphes[1]->monde[mondeX];
+    const double avant = abscisse.maxi - abscisse.mini;
+    Enfant<QAction>("ZoomArBtn")->trigger();
+    EXPECT_GT(abscisse.maxi - abscisse.mini, 1.5 * avant);
+    EXPECT_TRUE(fenetre->Graphes[1]->useZoom);
+}
+
 } // namespace
