@@ -3,6 +3,7 @@
 #include "util/tavutil_nombres.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -26,7 +27,18 @@ protected:
         Valeur(a, Page()) = 2;
         Valeur(b, Page()) = 5;
         fenetre->AfficheParametres();
-        // The panels just shown are laid out before the user can press their buttons.
+        // The panels just shown are laid out before the user can press their buttons: a click
+        // on a button the layout has not sized yet falls outside it and is lost.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] {
+                for (int k : {a, b})
+                    for (const char* nom : {"MoinsRapideBtn", "MoinsBtn", "PlusBtn", "PlusRapideBtn", "SigneBtn"})
+                        if (!Bouton(nom, k)->isVisible() || Bouton(nom, k)->size().isEmpty())
+                            return false;
+                return true;
+            },
+            5000));
         Attend();
         fenetre->messagesPostes.clear();
     }
