@@ -397,6 +397,11 @@ void TFgrapheVariab::LitConfigXML(QXmlStreamReader& ANode)
     TlectureXML l(*this, G);
     LitEnfants(ANode, l);
 
+    // The curves in use until the graph checks them against the document.
+    G.NbreOrdonnee = 0;
+    for (int i = 1; i <= maxOrdonnee; ++i)
+        if (!G.coordonnee[i].nomY.isEmpty())
+            G.NbreOrdonnee = i;
     LieAxesConfig(G);
     if (l.bornes) {
         G.useDefaut = true;
