@@ -2,8 +2,8 @@
 // each curve of its graphs plots and how, the scales and options, the annotations, the markers,
 // the data cursors, the animation, the window's placement, the per-page settings and which pages
 // had a fitted model. The sections of graph 2 and graph 3 end their keyword with "Bis" and "Ter".
-#include "graphwin/graphvar.h"
 #include "graphwin/graphvar_config.h"
+#include "graphwin/graphvar.h"
 
 #include "ui_graphvar.h"
 
@@ -114,8 +114,8 @@ void LitCurseur(TcurseurOsc& c)
 // Annotations that the window or the graph makes again by itself are not kept.
 bool DessinRefait(const Tdessin& d)
 {
-    return d.Identification == identAnimation || d.Identification == identDroite || d.Identification == identRaie ||
-           d.repere != nullptr;
+    return d.Identification == identAnimation || d.Identification == identDroite ||
+           d.Identification == identRaie || d.repere != nullptr;
 }
 
 // The page number a marker's head ends with; 0 when there is none.
@@ -187,8 +187,8 @@ Tsection SectionDe(const QString& entete)
     if (a("ANIMATION") && (a("temporelle") || a("manuelle") || a("valeurs")))
         return a("temporelle") ? Tsection::animationTemps : Tsection::animationParam;
     static const std::pair<const char*, Tsection> suivants[] = {
-        {"COULEUR", Tsection::couleur}, {"Couleur", Tsection::couleur},   {"LIGNE", Tsection::ligne},
-        {"MOTIF", Tsection::motif},     {"FENETRE", Tsection::fenetre},   {"TANGENTE", Tsection::tangente},
+        {"COULEUR", Tsection::couleur},   {"Couleur", Tsection::couleur}, {"LIGNE", Tsection::ligne},
+        {"MOTIF", Tsection::motif},       {"FENETRE", Tsection::fenetre}, {"TANGENTE", Tsection::tangente},
         {"Tangente", Tsection::tangente}, {"INVERSE", Tsection::inverse}, {"RetModele", Tsection::retModele},
         {"DEFAUT", Tsection::defaut},
     };
@@ -311,7 +311,8 @@ void EcritGraphe(const TFgrapheVariab& fenetre, int index)
     parCourbe("MOTIF", [](const TCoordonnee& c) { EcritEntierLigne(c.Motif); });
     parCourbe("X", [](const TCoordonnee& c) { EcritLigne(c.nomX); });
     parCourbe("Y", [](const TCoordonnee& c) { EcritLigne(c.nomY); });
-    parCourbe("TRACE", [](const TCoordonnee& c) { EcritEntierLigne(static_cast<int>(c.Trace.bits() & 0xFFFFU)); });
+    parCourbe("TRACE",
+              [](const TCoordonnee& c) { EcritEntierLigne(static_cast<int>(c.Trace.bits() & 0xFFFFU)); });
     bool couleurPoint = false;
     for (int i = 1; i <= n; ++i)
         couleurPoint = couleurPoint || !G.coordonnee[i].couleurPoint.isEmpty();
@@ -463,8 +464,10 @@ template <typename Affecte> bool LitJusquEnTete(int nombre, Affecte affecte)
 
 void LitOptions(TFgrapheVariab& fenetre, TgrapheTav& G, int nombre)
 {
-    G.OptionGraphe = TsetOptionGraphe::DepuisBits(static_cast<std::uint8_t>(LitEnumerationLigne(maxOptionGraphe)));
-    G.OptionModele = TsetOptionModele::DepuisBits(static_cast<std::uint32_t>(LitEnumerationLigne(maxOptionModele)));
+    G.OptionGraphe =
+        TsetOptionGraphe::DepuisBits(static_cast<std::uint8_t>(LitEnumerationLigne(maxOptionGraphe)));
+    G.OptionModele =
+        TsetOptionModele::DepuisBits(static_cast<std::uint32_t>(LitEnumerationLigne(maxOptionModele)));
     bool ok = false;
     const int trace = LitLigne().trimmed().toInt(&ok);
     traceDefaut = static_cast<std::uint8_t>(ok && trace >= 0 && trace <= 2 ? trace : 1);
@@ -724,15 +727,15 @@ void TFgrapheVariab::LitConfig()
             curseursDonneesLus = true;
             LitCurseur(G1.CurseurOsc[curseurDonnees1]);
             LitCurseur(G1.CurseurOsc[curseurDonnees2]);
-            G1.optionCurseur =
-                TsetOptionCurseur::DepuisBits(static_cast<std::uint32_t>(LitEnumerationLigne(maxOptionCurseur)));
+            G1.optionCurseur = TsetOptionCurseur::DepuisBits(
+                static_cast<std::uint32_t>(LitEnumerationLigne(maxOptionCurseur)));
             break;
         case Tsection::retModele:
             Curseur = curSelect;
             curseursDonneesLus = false;
             LitCurseur(G1.CurseurOsc[curseurDonnees2]);
-            G1.optionCurseur =
-                TsetOptionCurseur::DepuisBits(static_cast<std::uint32_t>(LitEnumerationLigne(maxOptionCurseur)));
+            G1.optionCurseur = TsetOptionCurseur::DepuisBits(
+                static_cast<std::uint32_t>(LitEnumerationLigne(maxOptionCurseur)));
             break;
         case Tsection::trace:
             ParCourbe(G, nombre, [](TCoordonnee& c) {
@@ -745,8 +748,9 @@ void TFgrapheVariab::LitConfig()
             ParCourbe(G, nombre, [](TCoordonnee& c) { c.couleurPoint = LitLigneOctets(); });
             break;
         case Tsection::pointCodeCl:
-            ParCourbe(G, nombre,
-                      [](TCoordonnee& c) { c.codeCouleur = static_cast<TcodeCouleur>(LitEnumerationLigne(tSigne)); });
+            ParCourbe(G, nombre, [](TCoordonnee& c) {
+                c.codeCouleur = static_cast<TcodeCouleur>(LitEnumerationLigne(tSigne));
+            });
             break;
         case Tsection::animationTemps:
             ui->AnimationTemps->setChecked(true);
@@ -767,10 +771,12 @@ void TFgrapheVariab::LitConfig()
             break;
         }
         case Tsection::ligne:
-            ParCourbe(G, nombre, [](TCoordonnee& c) { c.Ligne = static_cast<Tligne>(LitEnumerationLigne(LiSinc)); });
+            ParCourbe(G, nombre,
+                      [](TCoordonnee& c) { c.Ligne = static_cast<Tligne>(LitEnumerationLigne(LiSinc)); });
             break;
         case Tsection::motif:
-            ParCourbe(G, nombre, [](TCoordonnee& c) { c.Motif = static_cast<Tmotif>(LitEnumerationLigne(motifMax)); });
+            ParCourbe(G, nombre,
+                      [](TCoordonnee& c) { c.Motif = static_cast<Tmotif>(LitEnumerationLigne(motifMax)); });
             break;
         case Tsection::fenetre:
             LitFenetre(*this);

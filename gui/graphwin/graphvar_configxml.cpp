@@ -77,7 +77,10 @@ struct TlectureXML {
     std::optional<bool> inverse;
 
     TCoordonnee* Courbe() const { return c >= 1 && c <= maxOrdonnee ? &G.coordonnee[c] : nullptr; }
-    Tmonde* Monde(int m) const { return m >= 0 && m <= maxMonde ? &G.monde[static_cast<std::size_t>(m)] : nullptr; }
+    Tmonde* Monde(int m) const
+    {
+        return m >= 0 && m <= maxMonde ? &G.monde[static_cast<std::size_t>(m)] : nullptr;
+    }
 };
 
 void LitElement(QXmlStreamReader& ANode, TlectureXML& l);
@@ -218,9 +221,11 @@ void LitElement(QXmlStreamReader& ANode, TlectureXML& l)
     } else if (nom == u"MAXIT" || nom == u"MINIT") {
         (nom == u"MAXIT" ? G.MaxiTemps : G.MiniTemps) = LitNoeudReel(ANode);
     } else if (nom == u"OptGraphe") {
-        G.OptionGraphe = TsetOptionGraphe::DepuisBits(static_cast<std::uint8_t>(LitNoeudEntier(ANode) & 0xFF));
+        G.OptionGraphe =
+            TsetOptionGraphe::DepuisBits(static_cast<std::uint8_t>(LitNoeudEntier(ANode) & 0xFF));
     } else if (nom == u"OptModele") {
-        G.OptionModele = TsetOptionModele::DepuisBits(static_cast<std::uint32_t>(LitNoeudEntier(ANode)) & 0x7U);
+        G.OptionModele =
+            TsetOptionModele::DepuisBits(static_cast<std::uint32_t>(LitNoeudEntier(ANode)) & 0x7U);
     } else if (nom == u"TEXTE" || nom == u"SHAPE") {
         auto dessin = std::make_unique<Tdessin>(&G);
         dessin->LoadXML(ANode);

@@ -72,7 +72,8 @@ void TvueDocumentProgramme::AjouteEquivalence(int page, const TdonneesEquivalenc
     // completes it rather than adding it a second time.
     for (int k = 0; k < marqueurs.Count(); ++k) {
         Tequivalence& e = *marqueurs[k];
-        if (MemeReel(e.pente, d.pente) && MemeReel(e.ve, d.ve) && MemeReel(e.phe, d.phe) && SansConstruction(e)) {
+        if (MemeReel(e.pente, d.pente) && MemeReel(e.ve, d.ve) && MemeReel(e.phe, d.phe) &&
+            SansConstruction(e)) {
             Construction(e, d);
             return;
         }

@@ -81,7 +81,9 @@ protected:
     {
         QFile f(Chemin("lu.tw3"));
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write((lignes.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") + suite + QStringLiteral("\r\n")).toLatin1());
+        f.write(
+            (lignes.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") + suite + QStringLiteral("\r\n"))
+                .toLatin1());
         f.close();
         EXPECT_TRUE(fichierTexte.OuvreLecture(f.fileName()));
         finFichier = false;

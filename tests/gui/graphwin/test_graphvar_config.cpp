@@ -149,11 +149,12 @@ TEST_F(ConfigGraphe, UnBlocRelutDonneLesMemesLignes)
     }
 
     const QStringList lignes = Ecrit();
-    for (const char* entete : {"&2 LIGNE", "&2 PointCl", "&2 LIGNEBis", "&3 ZEROBis", "&26 OPTIONSBis", "&10 TANGENTE2",
-                               "&17 CURSEUR", "&13 DEFAUT", "&17 ANIMATION valeurs", "&5 FENETRE", "&1 DEBUT PAGE1",
-                               "&1 DEBUT PAGE3"})
+    for (const char* entete : {"&2 LIGNE", "&2 PointCl", "&2 LIGNEBis", "&3 ZEROBis", "&26 OPTIONSBis",
+                               "&10 TANGENTE2", "&17 CURSEUR", "&13 DEFAUT", "&17 ANIMATION valeurs",
+                               "&5 FENETRE", "&1 DEBUT PAGE1", "&1 DEBUT PAGE3"})
         EXPECT_TRUE(lignes.contains(QString::fromLatin1(entete))) << entete;
-    EXPECT_EQ(lignes.filter(QRegularExpression("^&1[4-9] DESSIN$")).size(), 2) << "the value band is left out";
+    EXPECT_EQ(lignes.filter(QRegularExpression("^&1[4-9] DESSIN$")).size(), 2)
+        << "the value band is left out";
     EXPECT_EQ(lignes.filter("TANGENTE").size(), 1) << "markers are written for graph 1 alone";
     EXPECT_EQ(lignes.indexOf("&2 LIGNEBis") > lignes.indexOf("&13 DEFAUT"), true);
 
@@ -275,12 +276,17 @@ TEST_F(ConfigGraphe, LAnimationSeRelitCommeElleFutEcrite)
     // fill the thirteen the window has, and the speed and value band after them are still read.
     QStringList animation = {QStringLiteral("&%1 ANIMATION manuelle").arg(7 * 15 + 3), "7"};
     for (int j = 0; j < 15; ++j)
-        animation << "0.5" << QStringLiteral("c%1").arg(j) << "1" << "3" << "1" << "0" << "2";
-    animation << "14" << "1";
+        animation << "0.5" << QStringLiteral("c%1").arg(j) << "1"
+                  << "3"
+                  << "1"
+                  << "0"
+                  << "2";
+    animation << "14"
+              << "1";
     NouvelleFenetre();
     G(1).useDefaut = true;
-    EXPECT_EQ(Lit(QStringList{"&13 DEFAUT", "0", "1", "0", "0", "0", "1", "0", "0", "0", "1", "0", "0", "1"} + animation +
-                  QStringList{"&1 LIGNE", "3"}),
+    EXPECT_EQ(Lit(QStringList{"&13 DEFAUT", "0", "1", "0", "0", "0", "1", "0", "0", "0", "1", "0", "0", "1"} +
+                  animation + QStringList{"&1 LIGNE", "3"}),
               suite);
     EXPECT_TRUE(Action("AnimationParam")->isChecked());
     EXPECT_EQ(nbreParamAnimation, MaxParamAnimation);

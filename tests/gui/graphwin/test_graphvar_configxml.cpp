@@ -108,8 +108,9 @@ TEST_F(ConfigGrapheXML, LElementRelutDonneLeMemeTexte)
     EXPECT_EQ(EcritXML(*fenetre), ecrit);
 
     // A parameter animation under way starts on automatic scales.
-    LitXML(*fenetre, QStringLiteral("<Graphe><DEFAUT Index=\"1\"><MinD>2</MinD><MaxD>5</MaxD></DEFAUT>"
-                                    "<ANIMATION><AnimationManuelle>1</AnimationManuelle></ANIMATION></Graphe>"));
+    LitXML(*fenetre,
+           QStringLiteral("<Graphe><DEFAUT Index=\"1\"><MinD>2</MinD><MaxD>5</MaxD></DEFAUT>"
+                          "<ANIMATION><AnimationManuelle>1</AnimationManuelle></ANIMATION></Graphe>"));
     EXPECT_TRUE(Action("AnimationParam")->isChecked());
     EXPECT_FALSE(G(1).useDefaut);
 }
