@@ -413,9 +413,11 @@ void TFgrapheVariab::AppliqueConfig()
     InitManuelleAfaire = true;
 
     if (auto* cadre = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        if (dispositionFenetres == 0 || etatFenetreLu == 2)
+        // The placement a document keeps is the one it was read with.
+        const int etatLu = configCharge ? etatFenetreLu : -1;
+        if (dispositionFenetres == 0 || etatLu == 2)
             cadre->showMaximized();
-        else if (etatFenetreLu == 1)
+        else if (etatLu == 1)
             cadre->showMinimized();
         else
             cadre->showNormal();

@@ -156,6 +156,7 @@ TEST_F(ConfigGraphe, UnBlocRelutDonneLesMemesLignes)
     EXPECT_EQ(lignes.filter(QRegularExpression("^&1[4-9] DESSIN$")).size(), 2)
         << "the value band is left out";
     EXPECT_EQ(lignes.filter("TANGENTE").size(), 1) << "markers are written for graph 1 alone";
+    EXPECT_EQ(lignes.filter("CURSEUR").size(), 1) << "so are the data cursors";
     EXPECT_EQ(lignes.indexOf("&2 LIGNEBis") > lignes.indexOf("&13 DEFAUT"), true);
 
     NouvelleFenetre();
@@ -179,9 +180,10 @@ TEST_F(ConfigGraphe, UnBlocRelutDonneLesMemesLignes)
     EXPECT_DOUBLE_EQ(echelleVecteur, 0.07);
     EXPECT_TRUE(avecOrigineEquaDiff);
 
-    // What the end of the read applies, then the same block again.
-    Action("DeuxGraphesVert")->setChecked(true);
-    fenetre->Curseur = curReticuleData;
+    // The end of the read applies what was read: the second graph and the data cursors' tool.
+    EnvoieMajDirect(fenetre.get(), MajFinFichier);
+    EXPECT_TRUE(Action("DeuxGraphesVert")->isChecked());
+    EXPECT_EQ(fenetre->Curseur, curReticuleData);
     EXPECT_EQ(Ecrit(), lignes);
 }
 
