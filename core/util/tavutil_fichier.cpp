@@ -449,8 +449,9 @@ QString LitLigneOctets()
 void LitReelLigne(double& x)
 {
     if (fichierTexte.FinAtteinte()) {
+        // A file cut short lacks the value: missing, not a made-up zero.
         ++lecturesApresFin;
-        x = 0;
+        x = std::numeric_limits<double>::quiet_NaN();
         return;
     }
     try {
