@@ -310,6 +310,12 @@ TEST_F(RoutesDocument, FusionnerTroisFichiers)
     cadre.FusionneFichiers({Fichier("spectre.fits")});
     EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Incorrect file format"});
     EXPECT_EQ(NbrePages, 4);
+
+    // A table with another number of variables: its reader's one message, no second box.
+    utilisateur.erreurs.clear();
+    cadre.FusionneFichiers({Fichier("large.csv", "x;y;z\r\n1;2;3\r\n")});
+    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Pas le même nombre de variables"});
+    EXPECT_EQ(NbrePages, 4);
 }
 
 TEST_F(RoutesDocument, EnregistrerSelonLeNomEtLeFiltre)
