@@ -428,6 +428,26 @@ TEST_F(RoutesDocument, SauvegardeAutomatique)
     EXPECT_TRUE(NomFichierData.isEmpty());
     EXPECT_TRUE(modifDonnees);
 
+    // The autosave file opened as any file (recent list, Open, command line) has no name either:
+    // Save asks for one rather than write into the temporary file.
+    for (const bool parImport : {false, true}) {
+        SCOPED_TRACE(parImport);
+        RazDocument();
+        NomFichierData = chemin("ancien.tw3");
+        modifDonnees = false;
+        if (parImport)
+            cadre.ImporteCalculs(autosave);
+        else
+            ASSERT_TRUE(cadre.LitFichier(autosave, false, false));
+        EXPECT_EQ(tabPages[1]->nmes(), 20);
+        EXPECT_TRUE(NomFichierData.isEmpty());
+        EXPECT_TRUE(modifDonnees);
+        const QByteArray avant = Contenu(autosave);
+        cadre.enregistreSous = false;
+        EXPECT_FALSE(cadre.Enregistre()) << "Save goes to Save as, which the user cancels";
+        EXPECT_EQ(Contenu(autosave), avant);
+    }
+
     // A missing autosave file ends in the failure of the open.
     QFile::remove(autosave);
     cadre.RecupereSauvegarde();
