@@ -1275,6 +1275,22 @@ void TFTavinexoMain::MontreFenetre(QWidget* fenetre)
     fenetre->show();
 }
 
+void TFTavinexoMain::MontreGrapheVariab()
+{
+    QWidget* graphe = Fenetre(TfenetreCadre::grapheVariab);
+    if (graphe == nullptr)
+        return;
+    if (auto* sousFenetre = qobject_cast<QMdiSubWindow*>(graphe->parentWidget())) {
+        if (sousFenetre->isMinimized())
+            sousFenetre->showMaximized();
+        else
+            sousFenetre->show();
+        ui->ClientArea->setActiveSubWindow(sousFenetre);
+    }
+    graphe->show();
+    graphe->setFocus();
+}
+
 void TFTavinexoMain::MontreFenetreDocument(bool grandeurs)
 {
     QWidget* fenetre = grandeurs ? nullptr : Fenetre(TfenetreCadre::grapheVariab);
