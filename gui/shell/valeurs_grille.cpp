@@ -311,9 +311,18 @@ bool TmodeleVariab::ValideCellule(int colonne, int ligne, const QString& texte)
     if (stockage != TstockageCellule::texte && !incertitude && ligne == LigneEntree() &&
         colonne + 1 >= f_.DerniereColVariab)
         AjouteLigne(*page, colonne, texte);
-    if (ligne < page->nmes())
-        calculLigne(*page, ligne);
-    Q_EMIT dataChanged(createIndex(ligne, colonne), createIndex(ligne, columnCount() - 1));
+    if (ligne < page->nmes() && CalculDependDesAutresLignes()) {
+        // Columns worked out from other rows change beyond the edited one: the whole page, so
+        // that no stale value shows.
+        RecalculP(*page);
+        AffecteConstParam(*page, false);
+        page->AffecteVariableP(false);
+        Q_EMIT dataChanged(createIndex(0, 0), createIndex(rowCount() - 1, columnCount() - 1));
+    } else {
+        if (ligne < page->nmes())
+            calculLigne(*page, ligne);
+        Q_EMIT dataChanged(createIndex(ligne, colonne), createIndex(ligne, columnCount() - 1));
+    }
     if (stockage == TstockageCellule::texte)
         EnvoieMaj(MajValeur);
     else

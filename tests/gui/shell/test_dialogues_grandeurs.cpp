@@ -12,6 +12,7 @@
 #include "shell/varkeyb.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -124,6 +125,43 @@ TEST_F(DialoguesGrandeurs, UniteRefuseeGardeLaFenetre)
     Controle<QPushButton>(&dlg, "CancelBtn")->click();
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_FALSE(dlg.modification);
+}
+
+TEST_F(DialoguesGrandeurs, UnNomPrisOuVideOuColleEstRefuse)
+{
+    Donnee("t", "s");
+    Donnee("y", "m");
+    CreePages(1, 2);
+    TModifDlg dlg;
+    dlg.index = 1;
+    dlg.show();
+    auto* nom = Controle<QLineEdit>(&dlg, "NomEdit");
+
+    // A name in use, or none: said, the dialog stays and the quantity keeps its name.
+    for (const char* refuse : {"t", ""}) {
+        SCOPED_TRACE(refuse);
+        utilisateur.erreurs.clear();
+        nom->setText(refuse);
+        Controle<QPushButton>(&dlg, "OKBtn")->click();
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_EQ(tabGrandeurs[1]->nom, "y");
+        EXPECT_EQ(utilisateur.erreurs.size(), 1U);
+        EXPECT_TRUE(nom->hasFocus() || !QApplication::focusWidget());
+    }
+
+    // Pasted text goes through the same filter as typed text, in both fields.
+    nom->clear();
+    QApplication::clipboard()->setText("q r$#");
+    nom->setFocus();
+    QTest::keyClick(nom, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(nom->text(), "qr");
+    auto* unite = Controle<QLineEdit>(&dlg, "UniteEdit");
+    unite->clear();
+    QApplication::clipboard()->setText("m/s $");
+    unite->setFocus();
+    QTest::keyClick(unite, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(unite->text(), "m/s");
+    Controle<QPushButton>(&dlg, "CancelBtn")->click();
 }
 
 TEST_F(DialoguesGrandeurs, NouvelleGrandeurEulerVaAuMemo)
