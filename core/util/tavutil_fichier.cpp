@@ -518,6 +518,12 @@ int NombreEnTete(const QString& ligne)
     return n;
 }
 
+void ExigeLigne()
+{
+    if (fichierTexte.FinAtteinte())
+        throw EInOutError(QStringLiteral("File read error"));
+}
+
 bool LitEnTeteFichier()
 {
     ligneCourante.clear();

@@ -111,5 +111,8 @@ TColor LitCouleurLigne(TColor defaut);
 // The count of a section line ("&12 OPTIONS" gives 12); 0 without digits. Raises EInOutError
 // when the count is too large for an integer.
 int NombreEnTete(const QString& ligne);
+// A section whose count comes from the file needs one more line: raises EInOutError ("File read
+// error") when fichierTexte has none left, so that a count larger than the file stops at its end.
+void ExigeLigne();
 // Reads the first line of a newly opened file: True when it is the program's document.
 bool LitEnTeteFichier();
