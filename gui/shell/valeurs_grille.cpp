@@ -3,6 +3,7 @@
 
 #include "ui_valeurs.h"
 
+#include "io/tw3_fenetres.h"
 #include "model/compile_document.h"
 #include "model/compile_eval.h"
 #include "model/compile_pages.h"
@@ -588,8 +589,15 @@ void TFValeurs::ValideCelluleCourante()
 
 int TFValeurs::LargeurColonneTable(int colonne) const
 {
-    return colonne >= 1 && colonne <= modeleVariab->columnCount() ? ui->gridVariab->columnWidth(colonne - 1)
-                                                                  : 0;
+    if (colonne < 1)
+        return 0;
+    // Widths read with the document and not laid out yet (the table not shown since): they are
+    // still the document's, and a save writes them back unchanged.
+    if (MajWidthsVariab) {
+        const int variable = (colonne - 1) / (AvecIncertitudes() ? 2 : 1);
+        return largeurColVariab[static_cast<std::size_t>(std::min(variable, 100))];
+    }
+    return colonne <= modeleVariab->columnCount() ? ui->gridVariab->columnWidth(colonne - 1) : 0;
 }
 
 QString TFValeurs::NomGrandeurColonne() const

@@ -315,6 +315,31 @@ TEST_F(Valeurs, LesCalculsImportesSontCompilesEtLeModeleVaAuGraphe)
     EXPECT_TRUE(utilisateur.erreurs.empty());
 }
 
+TEST_F(Valeurs, LesLargeursLuesSontReecritesTellesQuelles)
+{
+    TvueDocumentProgramme vue;
+    const struct Remise {
+        TvueDocument* avant;
+        ~Remise()
+        {
+            FixeVueDocument(avant);
+            largeurColVariab.fill(largeurColonneVariabDefaut);
+        }
+    } remise{FixeVueDocument(&vue)};
+    TFValeurs& f = Ouvre();
+    W<QTabWidget>(f, "Feuillets")->setCurrentWidget(W<QWidget>(f, "ExpSheet"));
+    // A document read with its widths, its table not shown since: a save writes them back.
+    largeurColVariab.fill(104);
+    vue.AppliqueLargeursVariab();
+    EXPECT_EQ(vue.LargeurColonneVariab(1), 104);
+    // Once laid out, the table's own widths are written.
+    W<QTabWidget>(f, "Feuillets")->setCurrentWidget(W<QWidget>(f, "VariabSheet"));
+    f.TraceGrid();
+    EXPECT_EQ(W<QTableView>(f, "gridVariab")->columnWidth(0), 104);
+    W<QTableView>(f, "gridVariab")->setColumnWidth(0, 90);
+    EXPECT_EQ(vue.LargeurColonneVariab(1), 90);
+}
+
 TEST_F(Valeurs, NombreDePointsDeLaSimulation)
 {
     TFValeurs& f = Ouvre(acqSimulation);
