@@ -2,15 +2,10 @@
 // ("&n DESSIN" and the lines after it) by the loader the graph windows call. Only the read errors
 // its header announces may leave it, and a line count that the input does not back ends at the
 // end of the input rather than filling memory.
-#include "fuzz_document.h"
-#include "fuzz_outils.h"
+#include "fuzz_fenetres.h"
 #include "graph/dessin.h"
 #include "graph/graphetav.h"
-#include "util/tavutil_fichier.h"
 
-#include <QGuiApplication>
-
-#include <memory>
 #include <new>
 
 namespace {
@@ -21,9 +16,7 @@ constexpr std::size_t tailleMax = 1 << 14;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication application(*argc, *argv);
-    fuzz::InitialiseDocument();
+    fuzz::InitialiseFenetres(argc, argv);
     return 0;
 }
 
@@ -31,18 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size > tailleMax)
         return 0;
-    const QString chemin = fuzz::Fichier(data, size, QStringLiteral("dessin.tw3"));
-    fuzz::DocumentNeuf();
     static TgrapheTav graphe;
-    fuzz::Exige(fichierTexte.OuvreLecture(chemin), "OuvreLecture", chemin);
-    finFichier = false;
-    LitLigne();
+    fuzz::OuvreBloc(data, size, QStringLiteral("dessin.tw3"));
     Tdessin dessin(&graphe);
     fuzz::Appelle<EInOutError, EFichierIncorrect, std::bad_alloc>("Tdessin::Load", [&] { dessin.Load(); });
     fuzz::Exige(dessin.Texte.size() <= static_cast<qsizetype>(size), "Tdessin::Load",
                 QStringLiteral("more text lines than the input holds"));
-    fichierTexte.Abandonne();
-    finFichier = false;
-    ligneCourante.clear();
+    fuzz::FermeBloc();
     return 0;
 }

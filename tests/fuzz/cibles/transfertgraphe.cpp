@@ -1,16 +1,11 @@
 // The graph settings block of a page in the native document: the input is read as the lines
 // after the block's head and its page number, by the reader the variables graph window calls.
-// Only the read errors its header announces may leave it, it returns at once whatever count a
-// section head claims, and the file is left as the document reader expects it.
-#include "fuzz_document.h"
-#include "fuzz_outils.h"
+// Only the read errors its header announces may leave it, and it returns at once whatever count
+// a section head claims.
+#include "fuzz_fenetres.h"
 #include "graph/transfertgraphe.h"
 #include "io/tw3_fenetres.h"
-#include "util/tavutil_fichier.h"
 
-#include <QGuiApplication>
-
-#include <memory>
 #include <new>
 
 namespace {
@@ -23,9 +18,7 @@ TvueDocumentMemoire vue;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication application(*argc, *argv);
-    fuzz::InitialiseDocument();
+    fuzz::InitialiseFenetres(argc, argv);
     FixeVueDocument(&vue);
     return 0;
 }
@@ -34,16 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size > tailleMax)
         return 0;
-    const QString chemin = fuzz::Fichier(data, size, QStringLiteral("bloc.tw3"));
-    fuzz::DocumentNeuf();
-    fuzz::Exige(fichierTexte.OuvreLecture(chemin), "OuvreLecture", chemin);
-    finFichier = false;
-    LitLigne();
+    fuzz::OuvreBloc(data, size, QStringLiteral("bloc.tw3"));
     TtransfertGraphe transfert;
     fuzz::Appelle<EInOutError, EFichierIncorrect, std::bad_alloc>("TtransfertGraphe::Lit",
                                                                   [&] { transfert.Lit(); });
-    fichierTexte.Abandonne();
-    finFichier = false;
-    ligneCourante.clear();
+    fuzz::FermeBloc();
     return 0;
 }

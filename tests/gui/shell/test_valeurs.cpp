@@ -2,7 +2,6 @@
 
 #include "io/tw3_ecriture.h"
 #include "io/tw3_fenetres.h"
-#include "io/vuedocument.h"
 #include "graphwin/graphvar.h"
 #include "shell/constante.h"
 #include "shell/options_reglages.h"
@@ -288,11 +287,7 @@ TEST_F(Valeurs, BlocDuDocument)
 
 TEST_F(Valeurs, LesCalculsImportesSontCompilesEtLeModeleVaAuGraphe)
 {
-    TvueDocumentProgramme vue;
-    const struct Remise {
-        TvueDocument* avant;
-        ~Remise() { FixeVueDocument(avant); }
-    } remise{FixeVueDocument(&vue)};
+    const VueProgrammeEssai programme;
     TFValeurs& f = Ouvre();
     cadre->GrapheOpen();
     ASSERT_NE(FgrapheVariab, nullptr);
@@ -317,15 +312,8 @@ TEST_F(Valeurs, LesCalculsImportesSontCompilesEtLeModeleVaAuGraphe)
 
 TEST_F(Valeurs, LesLargeursLuesSontReecritesTellesQuelles)
 {
-    TvueDocumentProgramme vue;
-    const struct Remise {
-        TvueDocument* avant;
-        ~Remise()
-        {
-            FixeVueDocument(avant);
-            largeurColVariab.fill(largeurColonneVariabDefaut);
-        }
-    } remise{FixeVueDocument(&vue)};
+    VueProgrammeEssai programme;
+    TvueDocumentProgramme& vue = programme.vue;
     TFValeurs& f = Ouvre();
     W<QTabWidget>(f, "Feuillets")->setCurrentWidget(W<QWidget>(f, "ExpSheet"));
     // A document read with its widths, its table not shown since: a save writes them back.
@@ -338,6 +326,7 @@ TEST_F(Valeurs, LesLargeursLuesSontReecritesTellesQuelles)
     EXPECT_EQ(W<QTableView>(f, "gridVariab")->columnWidth(0), 104);
     W<QTableView>(f, "gridVariab")->setColumnWidth(0, 90);
     EXPECT_EQ(vue.LargeurColonneVariab(1), 90);
+    largeurColVariab.fill(largeurColonneVariabDefaut);
 }
 
 TEST_F(Valeurs, NombreDePointsDeLaSimulation)

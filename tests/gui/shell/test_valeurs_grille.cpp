@@ -1,6 +1,5 @@
 #include "cadre_test.h"
 
-#include "io/vuedocument.h"
 #include "model/compile_parseur.h"
 #include "model/compile_recalcul.h"
 #include "platform/impression.h"
@@ -301,11 +300,7 @@ TEST_F(Grilles, UneValeurTapeeRecalculeLesColonnesTireesDesLignesVoisines)
 
 TEST_F(Grilles, LesLignesTapeesEtLeMemoCompileAtteignentLaSauvegardeAutomatique)
 {
-    TvueDocumentProgramme vue;
-    const struct Remise {
-        TvueDocument* avant;
-        ~Remise() { FixeVueDocument(avant); }
-    } remise{FixeVueDocument(&vue)};
+    const VueProgrammeEssai programme;
     Ajoute("t", Variable, g_experimentale, "s");
     Ajoute("x", Variable, g_experimentale, "m");
     CreePages(1, 0);
