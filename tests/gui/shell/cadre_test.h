@@ -5,8 +5,9 @@
 
 #include "io/vuedocument.h"
 #include "model/compile_document.h"
+#include "model/compile_parseur.h"
+#include "reglages/tavmain_etat.h"
 #include "shell/tavmain.h"
-#include "shell/tavmain_etat.h"
 #include "shell/tavmain_formats.h"
 #include "util/tavutil_fichier.h"
 #include "util/tavutil_messages.h"
