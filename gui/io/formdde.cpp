@@ -3,15 +3,23 @@
 #include "graph/graphetav.h"
 #include "graphwin/graphvar.h"
 #include "io/addpageexpdlg.h"
+#include "io/affectenomdlg.h"
+#include "io/selColonne.h"
+#include "io/texte_export.h"
+#include "ui_selColonne.h"
 #include "io/tw3_fenetres.h"
 #include "model/compile_document.h"
 #include "model/compile_parseur.h"
 #include "reglages/tavmain_etat.h"
 #include "shell/tavmain.h"
+#include "shell/valeurs.h"
+#include "util/erreurs.h"
 #include "util/tavutil_messages.h"
 
 #include <QApplication>
 #include <QClipboard>
+
+#include <new>
 
 TFormDDE* FormDDE = nullptr;
 
@@ -123,6 +131,71 @@ void TFormDDE::AjoutePressePapier()
     if (!PrendPressePapier())
         return;
     AjouteDonnees();
+}
+
+// The values table of the quantities window shows the rows the clipboard brought.
+static void RetraceGrilleValeurs()
+{
+    if (!FValeurs)
+        return;
+    FValeurs->MajGridVariab = true;
+    FValeurs->TraceGridVariab();
+}
+
+void TFormDDE::AjouteLignesPressePapier()
+{
+    donnees.clear();
+    if (PrendPressePapier())
+        AjouteLignesDonnees();
+    donnees.clear();
+    RetraceGrilleValeurs();
+}
+
+void TFormDDE::AjouteColonnesPressePapier()
+{
+    donnees.clear();
+    if (PrendPressePapier())
+        AjouteColonnesDonnees();
+    donnees.clear();
+    RetraceGrilleValeurs();
+}
+
+bool TFormDDE::ExporteFichierTableur(const QString& NomFichier)
+{
+    TexportTableur choix;
+    choix.csv = EstNomCSV(NomFichier);
+    {
+        TSelectColonneDlg dialogue(choix.csv, QApplication::activeWindow());
+        SelectColonneDlg = &dialogue;
+        const bool accepte = dialogue.exec() == QDialog::Accepted;
+        SelectColonneDlg = nullptr;
+        if (!accepte || dialogue.SelVariab.empty())
+            return false;
+        choix.variables = dialogue.SelVariab;
+        choix.vraiCSV = dialogue.ui->CSVCB->isChecked();
+        choix.valeursSeules = dialogue.ui->ValeursSeulesCB->isChecked();
+    }
+    try {
+        EcritFichierTableur(NomFichier, choix);
+    } catch (const EErreur& e) {
+        AfficheErreur(e.message(), 0);
+        return false;
+    } catch (const std::bad_alloc&) {
+        AfficheErreur(QStringLiteral("File write error"), 0);
+        return false;
+    }
+    return true;
+}
+
+void TFormDDE::AffecteNoms()
+{
+    TAffecteNomDlg dialogue(QApplication::activeWindow());
+    AffecteNomDlg = &dialogue;
+    // The names wait for the user's own cursor.
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    dialogue.exec();
+    QApplication::restoreOverrideCursor();
+    AffecteNomDlg = nullptr;
 }
 
 int TFormDDE::ChoisitAjoutPage(const QStringList& grandeurs, const QStringList& colonnes)
