@@ -77,7 +77,7 @@ void TAffecteNomDlg::StringGridSelectCell(int ligne, int colonne)
     QTableWidgetItem* cellule = ui->StringGrid->item(ligne, colonne);
     if (cellule && (cellule->flags() & Qt::ItemIsEditable))
         QTimer::singleShot(0, this, [this, cellule] {
-            if (ui->StringGrid->currentItem() == cellule)
+            if (isVisible() && ui->StringGrid->currentItem() == cellule)
                 ui->StringGrid->editItem(cellule);
         });
 }

@@ -6,15 +6,16 @@
 #include "io/affectenomdlg.h"
 #include "io/selColonne.h"
 #include "io/texte_export.h"
-#include "ui_selColonne.h"
 #include "io/tw3_fenetres.h"
 #include "model/compile_document.h"
 #include "model/compile_parseur.h"
 #include "reglages/tavmain_etat.h"
 #include "shell/tavmain.h"
+#include "shell/tavmain_formats.h"
 #include "shell/valeurs.h"
 #include "util/erreurs.h"
 #include "util/tavutil_messages.h"
+#include "ui_selColonne.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -273,4 +274,21 @@ void TFormDDE::FinLecture()
     G.modif.fixe(gmXY, true);
     FgrapheVariab->configCharge = reglages.configCharge;
     FgrapheVariab->majFichierEnCours = reglages.majFichierEnCours;
+}
+
+void CableEchange(TFTavinexoMain& cadre)
+{
+    FormDDE = new TFormDDE(&cadre);
+    cadre.services.AjoutePressePapier = [] { FormDDE->AjoutePressePapier(); };
+    cadre.services.ImportePressePapier = [] { return FormDDE->ImportePressePapier(); };
+    cadre.services.AjouteLignesPressePapier = [] { FormDDE->AjouteLignesPressePapier(); };
+    cadre.services.AjouteColonnesPressePapier = [] { FormDDE->AjouteColonnesPressePapier(); };
+    // Text tables of any extension no other reader claims go through the hand-over text.
+    EnregistreLecteur(TformatFichier::tableur, TusageLecteur::ouverture,
+                      [](const QString& nom, bool) { return FormDDE->ImporteFichierTableur(nom); });
+    EnregistreLecteur(TformatFichier::tableur, TusageLecteur::fusion,
+                      [](const QString& nom, bool) { return FormDDE->AjouteFichierTableur(nom); });
+    // Save as writes the current page as a text table, after the columns dialog.
+    for (TformatEcriture format : {TformatEcriture::texte, TformatEcriture::csv})
+        EnregistreEcrivain(format, [](const QString& nom) { return FormDDE->ExporteFichierTableur(nom); });
 }

@@ -43,3 +43,8 @@ private:
 
 // The one exchange form; null until created.
 extern TFormDDE* FormDDE;
+
+class TFTavinexoMain;
+// Makes the exchange form, owned by the frame, and gives the frame its clipboard commands, the
+// text-table readers of open and merge, and the text and CSV writers of Save as.
+void CableEchange(TFTavinexoMain& cadre);

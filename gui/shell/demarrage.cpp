@@ -129,19 +129,7 @@ int Demarre(QApplication& application)
         return DialogueClavier(c, commentaire, grapheMinMax) && NbreGrandeurs > 0;
     };
     new TOptionsDlg(cadre.get());
-    FormDDE = new TFormDDE(cadre.get());
-    cadre->services.AjoutePressePapier = [] { FormDDE->AjoutePressePapier(); };
-    cadre->services.ImportePressePapier = [] { return FormDDE->ImportePressePapier(); };
-    cadre->services.AjouteLignesPressePapier = [] { FormDDE->AjouteLignesPressePapier(); };
-    cadre->services.AjouteColonnesPressePapier = [] { FormDDE->AjouteColonnesPressePapier(); };
-    // Text tables of any extension no other reader claims go through the hand-over text.
-    EnregistreLecteur(TformatFichier::tableur, TusageLecteur::ouverture,
-                      [](const QString& nom, bool) { return FormDDE->ImporteFichierTableur(nom); });
-    EnregistreLecteur(TformatFichier::tableur, TusageLecteur::fusion,
-                      [](const QString& nom, bool) { return FormDDE->AjouteFichierTableur(nom); });
-    // Save as writes the current page as a text table, after the columns dialog.
-    for (TformatEcriture format : {TformatEcriture::texte, TformatEcriture::csv})
-        EnregistreEcrivain(format, [](const QString& nom) { return FormDDE->ExporteFichierTableur(nom); });
+    CableEchange(*cadre);
     new TindicateurDlg(cadre.get());
     new TConstanteUnivDlg(cadre.get());
     CableOptions(*cadre);
