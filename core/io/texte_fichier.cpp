@@ -128,18 +128,21 @@ bool TechangeTexte::ImporteFichierTableur(const QString& NomFichier)
     QByteArray octets;
     if (!LitOctets(NomFichier, octets))
         return false;
+    // A reader's fault is the file's: its format was not what the reader took it for.
+    auto SansErreur = [](auto&& lit) {
+        try {
+            return lit();
+        } catch (const EErreur&) {
+        } catch (const std::bad_alloc&) {
+        }
+        erreurFichier = texteFormatIncorrect;
+        return false;
+    };
     // The ephemeris listings and index listings have readers of their own.
-    auto Lecteur = [this](auto&& lit) {
+    auto Lecteur = [this, &SansErreur](auto&& lit) {
         modeAcquisition = acqFichier;
         erreurFichier.clear();
-        bool lu = false;
-        try {
-            lu = lit();
-        } catch (const EErreur&) {
-            erreurFichier = texteFormatIncorrect;
-        } catch (const std::bad_alloc&) {
-            erreurFichier = texteFormatIncorrect;
-        }
+        const bool lu = SansErreur(lit);
         donnees.clear();
         return lu;
     };
@@ -157,17 +160,13 @@ bool TechangeTexte::ImporteFichierTableur(const QString& NomFichier)
     }
     QByteArray table;
     donnees = CopieSpectreTexte(octets, table) ? DecoupeLignes(table) : std::move(lignes);
-    bool lu = false;
-    try {
-        lu = LitDonneesNouveau();
-        if (!lu)
+    const bool lu = SansErreur([this] {
+        const bool nouveau = LitDonneesNouveau();
+        if (!nouveau)
             erreurFichier = texteFormatIncorrect;
         modeAcquisition = acqFichier;
-    } catch (const EErreur&) {
-        erreurFichier = texteFormatIncorrect;
-    } catch (const std::bad_alloc&) {
-        erreurFichier = texteFormatIncorrect;
-    }
+        return nouveau;
+    });
     donnees.clear();
     return lu;
 }

@@ -91,18 +91,30 @@ TEST_F(TableurFichier, LesFichiersIllisiblesDisentPourquoi)
     EXPECT_EQ(Noms(), QStringList({"t", "x"}));
 }
 
+// t (s) and x (m) on one page of the rows given.
+class DocumentTX : public DocumentTexte {
+protected:
+    void Lignes(std::initializer_list<std::pair<double, double>> lignes)
+    {
+        Ajoute(QStringLiteral("t"), Variable, g_experimentale, QStringLiteral("s"));
+        Ajoute(QStringLiteral("x"), Variable, g_experimentale, QStringLiteral("m"));
+        Tpage& page = Page(static_cast<int>(lignes.size()));
+        std::size_t r = 0;
+        for (const auto& [t, x] : lignes) {
+            page.ValeurVar[0][r] = t;
+            page.ValeurVar[1][r++] = x;
+        }
+    }
+};
+
 // ---- Export
 
-class ExportTableur : public DocumentTexte {
+class ExportTableur : public DocumentTX {
 protected:
     void SetUp() override
     {
-        DocumentTexte::SetUp();
-        Ajoute(QStringLiteral("t"), Variable, g_experimentale, QStringLiteral("s"));
-        Ajoute(QStringLiteral("x"), Variable, g_experimentale, QStringLiteral("m"));
-        Tpage& page = Page(1);
-        page.ValeurVar[0][0] = 0;
-        page.ValeurVar[1][0] = 1.5;
+        DocumentTX::SetUp();
+        Lignes({{0, 1.5}});
     }
     QByteArray Exporte(const char* nom, bool csv, bool vraiCSV = false, bool valeursSeules = false)
     {
@@ -169,18 +181,12 @@ TEST(EcritReelTableur, EcritCommeLeFormatGeneralA15Chiffres)
 
 // ---- Rows and columns added to the current page
 
-class AjoutPage : public DocumentTexte {
+class AjoutPage : public DocumentTX {
 protected:
     void SetUp() override
     {
-        DocumentTexte::SetUp();
-        Ajoute(QStringLiteral("t"), Variable, g_experimentale, QStringLiteral("s"));
-        Ajoute(QStringLiteral("x"), Variable, g_experimentale, QStringLiteral("m"));
-        Tpage& page = Page(2);
-        page.ValeurVar[0][0] = 0;
-        page.ValeurVar[1][0] = 6;
-        page.ValeurVar[0][1] = 0.5;
-        page.ValeurVar[1][1] = 7;
+        DocumentTX::SetUp();
+        Lignes({{0, 6}, {0.5, 7}});
     }
 };
 
