@@ -7,7 +7,7 @@
 #include "util/tavutil_messages.h"
 
 #include <QHeaderView>
-#include <QTimer>
+#include <QScrollBar>
 
 TAffecteNomDlg* AffecteNomDlg = nullptr;
 
@@ -28,11 +28,13 @@ TAffecteNomDlg::TAffecteNomDlg(QWidget* parent) : QDialog(parent), ui(new Ui::TA
     ui->StringGrid->setColumnWidth(colonneNom, 8 * caractere);
     ui->StringGrid->setColumnWidth(colonneUnite, 8 * caractere);
     ui->StringGrid->horizontalHeader()->setStretchLastSection(true);
+    // The grid's edit triggers open a cell's editor as soon as the cell becomes current, so that
+    // the editor is always up. The three columns whole, without a scroll bar under them.
+    ui->StringGrid->setMinimumWidth(30 * caractere + 2 * ui->StringGrid->frameWidth() +
+                                    ui->StringGrid->verticalScrollBar()->sizeHint().width());
     connect(ui->OKBtn, &QPushButton::clicked, this, &TAffecteNomDlg::OKBtnClick);
     connect(ui->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->HelpBtn, &QPushButton::clicked, this, &TAffecteNomDlg::HelpBtnClick);
-    connect(ui->StringGrid, &QTableWidget::currentCellChanged, this,
-            [this](int ligne, int colonne) { StringGridSelectCell(ligne, colonne); });
 }
 
 TAffecteNomDlg::~TAffecteNomDlg()
@@ -69,17 +71,6 @@ void TAffecteNomDlg::FormActivate()
     }
     if (!lignes.empty())
         grille->setCurrentCell(0, meteo.significationModifiable ? colonneSignification : colonneNom);
-}
-
-void TAffecteNomDlg::StringGridSelectCell(int ligne, int colonne)
-{
-    // The cell's editor is always up, as though F2 had been pressed.
-    QTableWidgetItem* cellule = ui->StringGrid->item(ligne, colonne);
-    if (cellule && (cellule->flags() & Qt::ItemIsEditable))
-        QTimer::singleShot(0, this, [this, cellule] {
-            if (isVisible() && ui->StringGrid->currentItem() == cellule)
-                ui->StringGrid->editItem(cellule);
-        });
 }
 
 void TAffecteNomDlg::OKBtnClick()

@@ -22,7 +22,6 @@ public:
 
     void FormActivate();
     void OKBtnClick();
-    void StringGridSelectCell(int ligne, int colonne);
     void HelpBtnClick();
 
 protected:
