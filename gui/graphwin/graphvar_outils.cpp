@@ -12,7 +12,9 @@
 #include "graph/graphetav.h"
 #include "graph/graphetav_curseurs.h"
 #include "graph/grillecurseur.h"
+#include "graphwin/choixtangente.h"
 #include "graphwin/graphvar_courbes.h"
+#include "ui_choixtangente.h"
 #include "model/compile_document.h"
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
@@ -187,6 +189,24 @@ void TFgrapheVariab::CreeMenuOutils()
                        static_cast<QWidget*>(ui->PaintBox1), static_cast<QWidget*>(ui->PaintBox2),
                        static_cast<QWidget*>(ui->PaintBox3)})
         w->setMouseTracking(true);
+    // The floating read-out labels hand the pointer's moves to the graph under them.
+    for (QLabel* label : {ui->LabelX, ui->LabelY, ui->LabelDeltaX, ui->LabelDeltaY, ui->LabelDistance,
+                          ui->hintResultatLabel}) {
+        label->setMouseTracking(true);
+        label->installEventFilter(this);
+    }
+    for (QWidget* boite : {static_cast<QWidget*>(ui->PaintBox1), static_cast<QWidget*>(ui->PaintBox2)}) {
+        boite->grabGesture(Qt::PinchGesture);
+        boite->grabGesture(Qt::PanGesture);
+    }
+    CreeMenuBornes();
+
+    crochets.choixTangente = [this](bool& suppression) {
+        TChoixTangenteDlg& dialogue = ChoixTangenteDlgCree(this);
+        const bool ok = dialogue.exec() == QDialog::Accepted;
+        suppression = dialogue.ui->SupprCB->isChecked();
+        return ok;
+    };
 }
 
 void TFgrapheVariab::InvalideGraphe(int index)
@@ -258,7 +278,7 @@ void TFgrapheVariab::AffecteCurseur(Tcurseur a)
                 degreDerivee = nbrePointsDerivee == 3 ? 1 : 2;
             }
             if (G.indexCourbeEquivalence < 0 || G.indexCourbeEquivalence >= G.courbes.Count())
-                G.setCourbeDerivee();
+                AvecDeriveeConservee([&G] { G.setCourbeDerivee(); });
         }
         boite->setCursor(pointeur);
     }
@@ -376,7 +396,7 @@ bool TFgrapheVariab::DemarreTangente()
     TgrapheTav& G1 = *Graphes[1];
     if (suppression && pageCourante >= 0 && pageCourante < nbreListesEquivalence)
         G1.Equivalences[static_cast<std::size_t>(pageCourante)].Clear();
-    G1.setCourbeDerivee();
+    AvecDeriveeConservee([&G1] { G1.setCourbeDerivee(); });
     if (IndexDerivee(G1.monde[mondeY].Axe, G1.monde[mondeX].Axe, false, false) == grandeurInconnue) {
         AffecteCurseur(curSelect);
         return true;
@@ -561,6 +581,12 @@ void TFgrapheVariab::SetPointCourant(int index, int courbe)
     anneau();
 }
 
+void TFgrapheVariab::MontreGrille(const TgrilleCurseur& contenu)
+{
+    if (auto* grille = findChild<QTableWidget*>(QStringLiteral("CurseurGrid")))
+        CopieGrille(contenu, *grille);
+}
+
 void TFgrapheVariab::RetraceCurseur(int i)
 {
     if (i < 1 || i > 3)
@@ -578,7 +604,7 @@ void TFgrapheVariab::RetraceCurseur(int i)
         if (grille != nullptr && grille->isVisible()) {
             TgrilleCurseur contenu;
             G.SetStatusReticuleData(contenu);
-            CopieGrille(contenu, *grille);
+            MontreGrille(contenu);
         }
         break;
     }
