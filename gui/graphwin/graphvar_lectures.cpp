@@ -298,9 +298,21 @@ void TFgrapheVariab::LectureResidu(TgrapheTav& G, int X, int Y)
     const Tpage* page = pageCourante >= 1 && pageCourante <= NbrePages ? tabPages[pageCourante].get() : nullptr;
     if (page == nullptr)
         return;
+    // The row is that of the data point under the pointer: the model curve, sampled over the
+    // visible range when it is extrapolated, has no rows.
+    int courbe = indexCourbeModele;
+    bool limite = true;
+    for (int k = 0; k < G.courbes.Count(); ++k) {
+        const TCourbe& c = *G.courbes[k];
+        if (c.CourbeExp && c.IndexModele == 1 && c.Page == pageCourante) {
+            courbe = k;
+            limite = false;
+            break;
+        }
+    }
     int px = X;
     int py = Y;
-    const int r = G.PointProche(px, py, indexCourbeModele, true, false);
+    const int r = G.PointProche(px, py, courbe, limite, false);
     if (r < 0 || r < page->Debut[1] || r > page->Fin[1])
         return;
     QString t1;

@@ -611,9 +611,8 @@ void TFgrapheVariab::DefinitBornes(int x, int y)
         dlg->AppelQuibex = false;
         dlg->coordonnee = G.coordonnee;
         dlg->PageDepart(false);
-        if (dlg->exec() != QDialog::Accepted)
-            return;
-        if (dlg->ModeleChoisi == mgManuel) {
+        const bool ok = dlg->exec() == QDialog::Accepted;
+        if (ok && dlg->ModeleChoisi == mgManuel) {
             if (dlg->EffaceModele)
                 ui->memoModele->clear();
             const Tmodele* dernier = NbreModeles >= 1 ? tabModeles[NbreModeles].get() : nullptr;
@@ -623,7 +622,7 @@ void TFgrapheVariab::DefinitBornes(int x, int y)
                 InvalideGraphe(indexGrCourant);
                 return;
             }
-        } else {
+        } else if (ok) {
             const auto* ordonnees = dlg->findChild<GroupeRadio*>(QStringLiteral("CoordRG"));
             AjouteModeleGr(ordonnees != nullptr ? ordonnees->itemIndex() + 1 : 1, false);
         }
