@@ -351,11 +351,10 @@ void TFgrapheVariab::LectureGrapheResidus(TgrapheTav& R, int X, int Y)
     const bool normalise = ui->ResidusNormalisesCB->isChecked();
     const double v = Element(normalise ? stat->ResidusNS : stat->Residus, r);
     const double L = stat->t95;
-    const QString nom = normalise ? NomResidus(*stat) : QStringLiteral("Résidu ");
+    const QString nom = normalise ? NomResidus(*stat) + QStringLiteral(" = ") : QStringLiteral("Résidu = ");
     const QString signe = std::abs(v) <= L ? QStringLiteral("<") : QStringLiteral(">");
     AffichePanneau(ui->HeaderXY, 1,
-                   nom + QStringLiteral(" = ") + Trois(v) + u' ' + signe + QStringLiteral(" (Student's limit à 95% : ") +
-                       Trois(L) + u')');
+                   nom + Trois(v) + u' ' + signe + QStringLiteral(" (Student's limit à 95% : ") + Trois(L) + u')');
     AffichePanneau(ui->HeaderXY, 0, QStringLiteral("gap = ") + Trois(Element(stat->Residus, r)));
 }
 

@@ -5,6 +5,9 @@
 #include "graph/graphetav_curseurs.h"
 #include "graphwin/graphvar_courbes.h"
 #include "platform/controles.h"
+#include "model/compile_grandeur.h"
+#include "util/statcalc.h"
+#include "util/tavutil_nombres.h"
 
 #include <QAction>
 #include <QLabel>
@@ -131,6 +134,28 @@ TEST_F(Lectures, APointOutsideTheFirstModelIntervalShowsNoResidual)
         Survole(Pixel(c.ligne, k));
         EXPECT_EQ(Panneau(1).startsWith("Résidu = "), c.residu) << Panneau(1).toStdString();
     }
+}
+
+TEST_F(Lectures, ThePointsOfTheResidualGraphReadTheirResidualAgainstTheStudentLimit)
+{
+    Ouvre();
+    Texte(QStringLiteral("x=a*t+b"));
+    fenetre->EffectueAjustement(true);
+    Enfant<QAction>(QStringLiteral("ResidusItem"))->setChecked(true);
+    fenetre->MajGrapheResidus();
+    TgrapheTav& R = *fenetre->Graphes[3];
+    QWidget* boite = fenetre->PaintBox(3);
+    QTRY_VERIFY(boite->isVisible() && R.grapheOK && R.courbes.Count() > 0);
+    R.modif.fixe(gmEchelle, true);
+    fenetre->RepaintGraphe(3);
+    QTRY_VERIFY(R.modif.vide());
+    QPoint p;
+    ASSERT_TRUE(PixelLigne(R, *R.courbes[0], 6, p.rx(), p.ry()));
+    fenetre->PaintBoxMouseMove(boite, Qt::NoButton, {}, p.x(), p.y());
+    const TcalculStatistiqueResidu& stat = *tabModeles[1]->ResiduStat;
+    EXPECT_EQ(Panneau(0), "gap = " + FormatReelGeneral(stat.Residus[6], 3, 2));
+    EXPECT_TRUE(Panneau(1).startsWith("Résidu = ")) << Panneau(1).toStdString();
+    EXPECT_TRUE(Panneau(1).contains(std::abs(stat.Residus[6]) <= stat.t95 ? " < " : " > "));
 }
 
 TEST_F(Lectures, MovingOverTheAbscissaLabelReadsAsOverTheGraph)

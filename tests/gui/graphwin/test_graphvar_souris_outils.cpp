@@ -396,6 +396,38 @@ TEST_F(OutilsSouris, ALineIsDrawnByDraggingAndRefusedWhenShorterThanThreePixels)
     EXPECT_EQ(QPoint(ligne.x2i, ligne.y2i), p + QPoint(60, 30));
 }
 
+TEST_F(OutilsSouris, ATextIsPlacedWhenItsEditorIsAcceptedAndDroppedWhenCancelled)
+{
+    const QPoint p = Pixel(8) + QPoint(0, -60);
+    for (const char* bouton : {"CancelBtn", "OKBtn"}) {
+        SCOPED_TRACE(bouton);
+        Action("CurTexteItem")->trigger();
+        ASSERT_EQ(fenetre->Curseur, curTexte);
+        Repond([bouton](QDialog& dlg) { dlg.findChild<QPushButton*>(QString::fromLatin1(bouton))->click(); });
+        Trace(p, p + QPoint(30, 10));
+        EXPECT_EQ(fenetre->Curseur, curSelect);
+    }
+    ASSERT_EQ(G1().Dessins.Count(), 1);
+    EXPECT_TRUE(G1().Dessins[0]->isTexte);
+    EXPECT_EQ(QPoint(G1().Dessins[0]->x1i, G1().Dessins[0]->y1i), p);
+}
+
+TEST_F(OutilsSouris, ADataCursorGoesToThePointPressedNearAndMakesItCurrent)
+{
+    for (int k = 4; k <= 5; ++k) {
+        G1().CurseurOsc[k].courbe = 0;
+        G1().CurseurOsc[k].monde = mondeY;
+    }
+    fenetre->AffecteCurseur(curReticuleData);
+    Appui(Pixel(7) + QPoint(3, -2));
+    ASSERT_GE(G1().cCourant, 4);
+    EXPECT_EQ(G1().CurseurOsc[G1().cCourant].ic, 7);
+    EXPECT_EQ(fenetre->indexPointCourant, 7);
+    EXPECT_EQ(journal.codes.back(), MajPointCourant);
+    fenetre->PaintBoxMouseMove(Boite(), Qt::LeftButton, {}, Pixel(12).x(), Pixel(12).y());
+    EXPECT_EQ(G1().CurseurOsc[G1().cCourant].ic, 12);
+}
+
 TEST_F(OutilsSouris, ATangentThatMakesTheDerivativeKeepsTheFit)
 {
     Ajuste();
