@@ -478,6 +478,7 @@ private:
     // The read-out grid shows what the graph filled in; the marker values the graph read last.
     void MontreGrille(const TgrilleCurseur& contenu);
     void MontreGrilleTangente(const TgrapheTav& G);
+    void PlaceGrille(QWidget& grille);
     // The items of the bounds menu, one per model interval.
     void CreeMenuBornes();
     // Gestures reach the window as events of the paint boxes.

@@ -10,7 +10,7 @@
 #include "model/compile_recalcul.h"
 #include "model/notification.h"
 #include "shell/tavmain_etat.h"
-#include "shell/valeurs.h"
+#include "shell/liensvaleurs.h"
 #include "util/tavutil_messages.h"
 
 void TFgrapheVariab::RelacheOrigine(TgrapheTav& G, int X, int Y)
@@ -43,13 +43,7 @@ void TFgrapheVariab::WMTavOrigine()
             return;
         }
         if (copie.grandeurCreee) {
-            if (FValeurs != nullptr) {
-                QStringList lignes = FValeurs->LignesMemo();
-                while (!lignes.isEmpty() && lignes.last().trimmed().isEmpty())
-                    lignes.removeLast();
-                lignes << dialogue.LigneCompile;
-                FValeurs->FixeLignesMemo(lignes);
-            }
+            AjouteLignesMemoValeurs({dialogue.LigneCompile});
             EnvoieMessageMaj(MajGrandeur);
         }
     } else {

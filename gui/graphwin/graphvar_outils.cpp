@@ -29,6 +29,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -245,8 +246,11 @@ void TFgrapheVariab::AffecteCurseur(Tcurseur a)
 
     // Read-out controls.
     auto* grille = findChild<QTableWidget*>(QStringLiteral("CurseurGrid"));
-    if (grille != nullptr)
+    if (grille != nullptr) {
         grille->setVisible((a == curReticuleData || a == curEquivalence) && avecTableauValeurs);
+        if (grille->isVisible())
+            PlaceGrille(*grille);
+    }
     ui->HeaderXY->setVisible(a == curSelect || a == curTexte || a == curLigne || a == curOrigine ||
                              a == curReticuleDataNew);
     ui->LabelX->setVisible(a == curReticule || a == curReticuleDataNew);
@@ -583,8 +587,19 @@ void TFgrapheVariab::SetPointCourant(int index, int courbe)
 
 void TFgrapheVariab::MontreGrille(const TgrilleCurseur& contenu)
 {
-    if (auto* grille = findChild<QTableWidget*>(QStringLiteral("CurseurGrid")))
+    if (auto* grille = findChild<QTableWidget*>(QStringLiteral("CurseurGrid"))) {
+        grille->verticalHeader()->setDefaultSectionSize(contenu.DefaultRowHeight);
         CopieGrille(contenu, *grille);
+        PlaceGrille(*grille);
+    }
+}
+
+void TFgrapheVariab::PlaceGrille(QWidget& grille)
+{
+    // The grid floats over the top right corner of the main graph, clear of the tool bar.
+    QWidget* boite = PaintBox(1);
+    grille.move(boite->mapTo(this, QPoint(boite->width() - grille.width(), 0)));
+    grille.raise();
 }
 
 void TFgrapheVariab::RetraceCurseur(int i)

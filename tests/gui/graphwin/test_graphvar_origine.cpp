@@ -117,3 +117,70 @@ TEST_F(Origine, AFullTableOfQuantitiesStopsWithItsMessage)
 }
 
 } // namespace
+
+#include "../shell/cadre_test.h"
+
+#include "io/tw3_ecriture.h"
+#include "io/vuedocument.h"
+#include "shell/valeurs.h"
+
+#include <QFile>
+
+namespace {
+
+// The change of origin made in the running program is saved with the document and read back.
+class OrigineDocument : public Cadre {
+protected:
+    void SetUp() override
+    {
+        Cadre::SetUp();
+        vueAvant = FixeVueDocument(&vue);
+    }
+    void TearDown() override
+    {
+        modifDonnees = false;
+        Cadre::TearDown();
+        FixeVueDocument(vueAvant);
+    }
+    TvueDocumentProgramme vue;
+    TvueDocument* vueAvant = nullptr;
+};
+
+TEST_F(OrigineDocument, TheShiftedCopyIsSavedAndReadBack)
+{
+    Cree();
+    CableGrandeurs(*cadre);
+    cadre->show();
+    const QString exemple = dossier.filePath(QStringLiteral("chute.tw3"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TAV_FIXTURES_DIR "/../../resources/Exemples/chute.tw3"), exemple));
+    ASSERT_TRUE(cadre->LitFichier(exemple, false, false));
+    ASSERT_NE(FgrapheVariab, nullptr);
+    ASSERT_NE(FValeurs, nullptr);
+    const TcodeGrandeur t = IndexNom(QStringLiteral("t"));
+    ASSERT_EQ(t, 0);
+    const std::vector<double> avant(tabPages[1]->ValeurVar[t].begin(),
+                                    tabPages[1]->ValeurVar[t].begin() + tabPages[1]->nmes());
+    QuandModal<TOrigineDlg>([](TOrigineDlg* dlg) { dlg->findChild<QPushButton*>("NouveauTempsBtn")->click(); });
+    FgrapheVariab->xOrigine = 0.2;
+    FgrapheVariab->WMTavOrigine();
+    EXPECT_TRUE(FValeurs->LignesMemo().contains(QStringLiteral("t0=t-Δt")));
+
+    const QString copie = dossier.filePath(QStringLiteral("copie.tw3"));
+    ASSERT_TRUE(EcritFichierTw3(copie));
+    RazDocument();
+    ASSERT_TRUE(cadre->LitFichier(copie, false, false));
+    EXPECT_TRUE(FValeurs->LignesMemo().contains(QStringLiteral("t0=t-Δt")));
+    // The quantities window compiles the expressions of the document read once it can.
+    QTRY_VERIFY(IndexNom(QStringLiteral("t0")) < NbreGrandeurs);
+    const TcodeGrandeur delta = IndexNom(QStringLiteral("Δt"));
+    const TcodeGrandeur decalee = IndexNom(QStringLiteral("t0"));
+    ASSERT_LT(delta, NbreGrandeurs);
+    ASSERT_LT(decalee, NbreGrandeurs);
+    EXPECT_DOUBLE_EQ(tabPages[1]->ValeurConst[delta], 0.2);
+    for (int i = 0; i < tabPages[1]->nmes(); ++i) {
+        EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[t][i], avant[static_cast<std::size_t>(i)]);
+        EXPECT_NEAR(tabPages[1]->ValeurVar[decalee][i], avant[static_cast<std::size_t>(i)] - 0.2, 1e-12);
+    }
+}
+
+} // namespace
