@@ -55,6 +55,13 @@ int Arrondi(double v)
     return std::isfinite(v) ? static_cast<int>(std::nearbyint(v)) : 0;
 }
 
+// A read-out label: name=value and a blank, as wide as its text.
+void EcritLabel(QLabel* label, const QString& nom, const QString& valeur)
+{
+    label->setText(nom + u'=' + valeur + u' ');
+    label->adjustSize();
+}
+
 // A floating label shows its text on its own background, at (left, top) of the paint box.
 void PlaceLabel(QLabel* label, const QWidget* boite, int left, int top)
 {
@@ -151,10 +158,8 @@ void TFgrapheVariab::LectureValeurs(QWidget* Sender, TgrapheTav& G, int X, int Y
     if (Curseur == curReticule || Curseur == curReticuleDataNew) {
         QLabel* labelX = ui->LabelX;
         QLabel* labelY = ui->LabelY;
-        labelX->setText(nomX + u'=' + texteX + u' ');
-        labelY->setText(nomY + u'=' + texteY + u' ');
-        labelX->adjustSize();
-        labelY->adjustSize();
+        EcritLabel(labelX, nomX, texteX);
+        EcritLabel(labelY, nomY, texteY);
         if (G.OptionGraphe.contient(OgPolaire)) {
             int x0 = 0;
             int y0 = 0;
@@ -234,12 +239,10 @@ void TFgrapheVariab::LectureEcarts(QWidget* Sender, TgrapheTav& G)
     if (Curseur == curReticule) {
         QLabel* deltaX = ui->LabelDeltaX;
         QLabel* deltaY = ui->LabelDeltaY;
-        deltaX->setText(nomX + u'=' + valeurX + u' ');
-        deltaY->setText(nomY + u'=' + valeurY + u' ');
+        EcritLabel(deltaX, nomX, valeurX);
+        EcritLabel(deltaY, nomY, valeurY);
         deltaX->show();
         deltaY->show();
-        deltaX->adjustSize();
-        deltaY->adjustSize();
         const int hautDeltaX = Haut(G.LimiteFenetre) + 5;
         if (G.OptionGraphe.contient(OgPolaire)) {
             const TcurseurOsc& c4 = G.CurseurOsc[4];

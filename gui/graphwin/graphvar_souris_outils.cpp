@@ -31,8 +31,6 @@
 #include <QPainter>
 #include <QStatusBar>
 #include <QTableWidget>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QTimer>
 
 #include <cstdlib>
@@ -78,16 +76,6 @@ const TVecteur* ColonnePage(const Tpage& page, TcodeGrandeur index)
         return nullptr;
     const TVecteur& v = page.ValeurVar[static_cast<std::size_t>(index)];
     return static_cast<int>(v.size()) >= page.nmes() ? &v : nullptr;
-}
-
-// Appends a line of plain text at the end of a text editor.
-void AjouteLigneTexte(QTextEdit* memo, const QString& ligne)
-{
-    QTextCursor curseur(memo->document());
-    curseur.movePosition(QTextCursor::End);
-    if (!memo->document()->isEmpty())
-        curseur.insertBlock();
-    curseur.insertText(ligne);
 }
 
 } // namespace
@@ -617,7 +605,7 @@ void TFgrapheVariab::DefinitBornes(int x, int y)
                 ui->memoModele->clear();
             const Tmodele* dernier = NbreModeles >= 1 ? tabModeles[NbreModeles].get() : nullptr;
             if (dernier != nullptr && !dernier->enTete.isEmpty()) {
-                AjouteLigneTexte(ui->memoModele, dernier->enTete + u'=' + dernier->expression);
+                AjouteLigneMemo(ui->memoModele, dernier->enTete + u'=' + dernier->expression);
                 EffectueAjustement(dernier->genreC == g_fonction);
                 InvalideGraphe(indexGrCourant);
                 return;

@@ -1,5 +1,5 @@
 // What the graph window shows of the point under the pointer.
-#include "modele_essai.h"
+#include "souris_essai.h"
 
 #include "graph/bordsrect.h"
 #include "graph/graphetav_curseurs.h"
@@ -18,23 +18,9 @@
 
 namespace {
 
-class Lectures : public FenetreModele {
+class Lectures : public SourisEssai {
 protected:
-    TgrapheTav& G1() const { return *fenetre->Graphes[1]; }
-    QWidget* Boite() const { return fenetre->PaintBox(1); }
-    QPoint Pixel(int i, int k = 0) const
-    {
-        QPoint p;
-        EXPECT_TRUE(PixelLigne(G1(), *G1().courbes[k], i, p.rx(), p.ry()));
-        return p;
-    }
-    void Appui(QPoint p) { fenetre->PaintBoxMouseDown(Boite(), Qt::LeftButton, {}, false, p.x(), p.y()); }
-    void Survole(QPoint p) { fenetre->PaintBoxMouseMove(Boite(), Qt::NoButton, {}, p.x(), p.y()); }
     QLabel* Label(const char* nom) const { return Enfant<QLabel>(QString::fromLatin1(nom)); }
-    QString Panneau(int k) const
-    {
-        return plateforme::Panneau(Enfant<QStatusBar>(QStringLiteral("HeaderXY")), k)->text().trimmed();
-    }
     // Graph 1 drawn again with these graduations (world 0, world 1).
     void Graduations(Tgraduation gx, Tgraduation gy)
     {

@@ -1,6 +1,6 @@
 // The mouse tools of the graph window other than the standard one, and its touch gestures, on a
 // straight line x = 3·t + 1.
-#include "modele_essai.h"
+#include "souris_essai.h"
 
 #include "fit/modelegr.h"
 #include "graph/bordsrect.h"
@@ -26,27 +26,14 @@
 
 namespace {
 
-class OutilsSouris : public FenetreModele {
+class OutilsSouris : public SourisEssai {
 protected:
     void TearDown() override
     {
         ligneRappelCourante = lrEquivalence;
         ajouteLigneExpressions = AjouteLigneFValeurs;
-        FenetreModele::TearDown();
+        SourisEssai::TearDown();
     }
-    TgrapheTav& G1() const { return *fenetre->Graphes[1]; }
-    QWidget* Boite() const { return fenetre->PaintBox(1); }
-    // Pixel of row i of curve k of graph 1.
-    QPoint Pixel(int i, int k = 0) const
-    {
-        QPoint p;
-        EXPECT_TRUE(PixelLigne(G1(), *G1().courbes[k], i, p.rx(), p.ry()));
-        return p;
-    }
-    void Appui(QPoint p) { fenetre->PaintBoxMouseDown(Boite(), Qt::LeftButton, {}, false, p.x(), p.y()); }
-    void Glisse(QPoint p) { fenetre->PaintBoxMouseMove(Boite(), Qt::LeftButton, {}, p.x(), p.y()); }
-    void Survole(QPoint p) { fenetre->PaintBoxMouseMove(Boite(), Qt::NoButton, {}, p.x(), p.y()); }
-    void Relache(QPoint p) { fenetre->PaintBoxMouseUp(Boite(), Qt::LeftButton, {}, p.x(), p.y()); }
     void Trace(QPoint debut, QPoint fin)
     {
         Appui(debut);
@@ -55,26 +42,12 @@ protected:
     }
     QAction* Action(const char* nom) const { return Enfant<QAction>(QString::fromLatin1(nom)); }
     QString Hint() const { return Boite()->property("Hint").toString(); }
-    QString Panneau(int k) const
-    {
-        return plateforme::Panneau(Enfant<QStatusBar>(QStringLiteral("HeaderXY")), k)->text().trimmed();
-    }
     // Redraws graph 1 from the document and waits for it.
     void Redessine(TmodifGraphe m = gmXY)
     {
         G1().modif.fixe(m, true);
         fenetre->RepaintGraphe(1);
         QTRY_VERIFY(G1().modif.vide());
-    }
-    // The next modal dialog is answered by `reponse` once it shows.
-    static void Repond(std::function<void(QDialog&)> reponse)
-    {
-        QTimer::singleShot(0, [reponse] {
-            if (!QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 2000))
-                return;
-            if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                reponse(*dlg);
-        });
     }
     // Fits x = a·t + b (a linear model) with the modelling panel open.
     void Ajuste()
