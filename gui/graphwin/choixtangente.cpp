@@ -4,8 +4,8 @@
 
 #include "model/compile_document.h"
 #include "model/compile_page.h"
-#include "shell/options.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
+#include "shell/options_dialogue.h"
 #include "util/maths_vecteur.h"
 #include "util/tavutil_messages.h"
 
@@ -67,7 +67,7 @@ void TChoixTangenteDlg::FormActivate()
     const QSignalBlocker blocage(ui->TangenteCB);
     ui->TangenteCB->setCurrentIndex(ligneRappelTangente == lrTangente              ? itemTangenteSimple
                                     : ligneRappelTangente == lrEquivalenceManuelle ? 1
-                                                                                    : 0);
+                                                                                   : 0);
     if (coeffStoechBecher > 1 || coeffStoechBurette > 1) {
         const QSignalBlocker blocageOptions(ui->OptionsBtn);
         ui->OptionsBtn->setChecked(true);

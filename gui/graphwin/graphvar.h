@@ -195,7 +195,8 @@ public:
     // drags a fit bound or moves the view.
     void PaintBox1Gesture(QWidget* Sender, const TinfoGeste& EventInfo, bool& Handled);
     // Pointer moves over the floating labels, read as moves over paint box 1.
-    void LabelYMouseMove(QWidget* Sender, Qt::MouseButtons Boutons, Qt::KeyboardModifiers Shift, int X, int Y);
+    void LabelYMouseMove(QWidget* Sender, Qt::MouseButtons Boutons, Qt::KeyboardModifiers Shift, int X,
+                         int Y);
     // The bounds menu: the model intervals the bounds tool can define.
     void BornesMenuPopup();
     void BornesClick(QObject* Sender);

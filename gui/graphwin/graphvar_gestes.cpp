@@ -117,8 +117,8 @@ void TFgrapheVariab::PaintBox1Gesture(QWidget* Sender, const TinfoGeste& EventIn
         effaceRectangle();
         zoneZoom = RectBords(P0.x(), P0.y(), P.x(), P.y());
         if (Gauche(zoneZoom) != Droite(zoneZoom) && Haut(zoneZoom) != Bas(zoneZoom))
-            G.AffecteZoomAvant(RectBords(std::min(P0.x(), P.x()), std::min(P0.y(), P.y()), std::max(P0.x(), P.x()),
-                                         std::max(P0.y(), P.y())),
+            G.AffecteZoomAvant(RectBords(std::min(P0.x(), P.x()), std::min(P0.y(), P.y()),
+                                         std::max(P0.x(), P.x()), std::max(P0.y(), P.y())),
                                true);
         break;
     case panBornes:

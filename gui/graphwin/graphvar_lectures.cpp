@@ -165,7 +165,8 @@ void TFgrapheVariab::LectureValeurs(QWidget* Sender, TgrapheTav& G, int X, int Y
             int y0 = 0;
             G.WindowRT(0, 0, m, x0, y0);
             const double demiAngle = EnRadians(x) / 2;
-            PlaceLabel(labelX, Sender, x0 + Arrondi(60 * std::cos(demiAngle)), y0 - Arrondi(60 * std::sin(demiAngle)));
+            PlaceLabel(labelX, Sender, x0 + Arrondi(60 * std::cos(demiAngle)),
+                       y0 - Arrondi(60 * std::sin(demiAngle)));
             PlaceLabel(labelY, Sender, (px + x0) / 2, (py + y0) / 2);
         } else {
             PlaceLabel(labelX, Sender, px - labelX->width() / 2, Haut(G.LimiteFenetre) + G.HautCarac + 5);
@@ -249,8 +250,8 @@ void TFgrapheVariab::LectureEcarts(QWidget* Sender, TgrapheTav& G)
             Tgrandeur* axeDistance = c4.monde >= mondeY && c4.monde <= maxMonde
                                          ? G.monde[static_cast<std::size_t>(c4.monde)].Axe
                                          : nullptr;
-            const double distance = std::sqrt(c1.y * c1.y + c2.y * c2.y -
-                                              2 * c1.y * c2.y * std::cos(EnRadians(c1.x - c2.x)));
+            const double distance =
+                std::sqrt(c1.y * c1.y + c2.y * c2.y - 2 * c1.y * c2.y * std::cos(EnRadians(c1.x - c2.x)));
             QLabel* labelDistance = ui->LabelDistance;
             labelDistance->setText(ValeurEtUnite(axeDistance, distance));
             labelDistance->show();
@@ -298,7 +299,8 @@ void TFgrapheVariab::LectureResidu(TgrapheTav& G, int X, int Y)
 {
     if (indexCourbeModele >= G.courbes.Count())
         return;
-    const Tpage* page = pageCourante >= 1 && pageCourante <= NbrePages ? tabPages[pageCourante].get() : nullptr;
+    const Tpage* page =
+        pageCourante >= 1 && pageCourante <= NbrePages ? tabPages[pageCourante].get() : nullptr;
     if (page == nullptr)
         return;
     // The row is that of the data point under the pointer: the model curve, sampled over the
@@ -328,8 +330,10 @@ void TFgrapheVariab::LectureResidu(TgrapheTav& G, int X, int Y)
             if (!stat->avecIncertY)
                 t2 = QStringLiteral(" (Student's limit à 95% : ") + Trois(stat->t95) + u')';
         } else {
-            Tgrandeur* y = tabModeles[1]->indexY < NbreGrandeurs ? tabGrandeurs[tabModeles[1]->indexY] : nullptr;
-            t1 = QStringLiteral("Résidu ") + QStringLiteral("= ") + ValeurEtUnite(y, Element(stat->Residus, i));
+            Tgrandeur* y =
+                tabModeles[1]->indexY < NbreGrandeurs ? tabGrandeurs[tabModeles[1]->indexY] : nullptr;
+            t1 = QStringLiteral("Résidu ") + QStringLiteral("= ") +
+                 ValeurEtUnite(y, Element(stat->Residus, i));
             if (stat->avecIncertY)
                 t2 = QStringLiteral("Uncertainty") + QStringLiteral(" = ") +
                      ValeurEtUnite(y, Element(stat->incertitudesY, i));
@@ -357,12 +361,13 @@ void TFgrapheVariab::LectureGrapheResidus(TgrapheTav& R, int X, int Y)
     const QString nom = normalise ? NomResidus(*stat) + QStringLiteral(" = ") : QStringLiteral("Résidu = ");
     const QString signe = std::abs(v) <= L ? QStringLiteral("<") : QStringLiteral(">");
     AffichePanneau(ui->HeaderXY, 1,
-                   nom + Trois(v) + u' ' + signe + QStringLiteral(" (Student's limit à 95% : ") + Trois(L) + u')');
+                   nom + Trois(v) + u' ' + signe + QStringLiteral(" (Student's limit à 95% : ") + Trois(L) +
+                       u')');
     AffichePanneau(ui->HeaderXY, 0, QStringLiteral("gap = ") + Trois(Element(stat->Residus, r)));
 }
 
-void TFgrapheVariab::LabelYMouseMove(QWidget* Sender, Qt::MouseButtons Boutons, Qt::KeyboardModifiers Shift, int X,
-                                     int Y)
+void TFgrapheVariab::LabelYMouseMove(QWidget* Sender, Qt::MouseButtons Boutons, Qt::KeyboardModifiers Shift,
+                                     int X, int Y)
 {
     QWidget* boite = PaintBox(1);
     const QPoint p = boite->mapFromGlobal(Sender->mapToGlobal(QPoint(X, Y)));

@@ -9,7 +9,7 @@
 #include "model/compile_page.h"
 #include "model/compile_recalcul.h"
 #include "model/notification.h"
-#include "shell/tavmain_etat.h"
+#include "reglages/tavmain_etat.h"
 #include "shell/liensvaleurs.h"
 #include "util/tavutil_messages.h"
 

@@ -3,6 +3,7 @@
 // current data point and the redraw of a tool's own inverted trace.
 #include "graphwin/graphvar.h"
 
+#include "ui_choixtangente.h"
 #include "ui_graphvar.h"
 
 #include "fit/modelegr.h"
@@ -14,7 +15,6 @@
 #include "graph/grillecurseur.h"
 #include "graphwin/choixtangente.h"
 #include "graphwin/graphvar_courbes.h"
-#include "ui_choixtangente.h"
 #include "model/compile_document.h"
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"

@@ -99,7 +99,8 @@ bool TFgrapheVariab::SourisFiltre(QObject* objet, QEvent* evenement)
     const QEvent::Type type = evenement->type();
     if (type == QEvent::Gesture)
         return FiltreGeste(objet, evenement);
-    if (type == QEvent::MouseMove && objet->parent() == ui->PanelPrinc && qobject_cast<QLabel*>(objet) != nullptr) {
+    if (type == QEvent::MouseMove && objet->parent() == ui->PanelPrinc &&
+        qobject_cast<QLabel*>(objet) != nullptr) {
         const auto* souris = static_cast<QMouseEvent*>(evenement);
         const QPoint p = souris->position().toPoint();
         LabelYMouseMove(static_cast<QWidget*>(objet), souris->buttons(), souris->modifiers(), p.x(), p.y());

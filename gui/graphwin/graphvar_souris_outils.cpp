@@ -23,7 +23,7 @@
 #include "platform/canevas.h"
 #include "platform/controles.h"
 #include "platform/grouperadio.h"
-#include "shell/tavmain_etat.h"
+#include "reglages/tavmain_etat.h"
 #include "util/tavutil_messages.h"
 
 #include <QAction>
@@ -39,8 +39,8 @@ namespace {
 
 const QString hintRectangleDebut =
     QStringLiteral("|Click to set the first point of the rectangle defining the area in question");
-const QString hintRectangleFin =
-    QStringLiteral("|Drag and then release to set the second point of the rectangle defining the area in question");
+const QString hintRectangleFin = QStringLiteral(
+    "|Drag and then release to set the second point of the rectangle defining the area in question");
 const QString hintF10 = QStringLiteral("F10:save current position ; ESC=end");
 const QString hintTrace = QStringLiteral("Space bar:leaves a trace (cf. right-click on table)");
 
@@ -57,8 +57,8 @@ bool EstVide(const QRect& coins)
 }
 
 // Physical values of the top-right and bottom-left corners of a pixel rectangle on world m.
-void CoinsPhysiques(const TgrapheTav& G, const QRect& coins, TindiceMonde m, double& x1, double& y1, double& x2,
-                    double& y2)
+void CoinsPhysiques(const TgrapheTav& G, const QRect& coins, TindiceMonde m, double& x1, double& y1,
+                    double& x2, double& y2)
 {
     const QRect r = Normalise(coins);
     G.MondeRT(Droite(r), Haut(r), m, x1, y1);
@@ -143,8 +143,8 @@ void TFgrapheVariab::MontreGrilleTangente(const TgrapheTav& G)
 
 // ---- Press
 
-void TFgrapheVariab::AppuiOutil(QWidget* Sender, TgrapheTav& G, Qt::KeyboardModifiers Shift, bool Double, int X,
-                                int Y)
+void TFgrapheVariab::AppuiOutil(QWidget* Sender, TgrapheTav& G, Qt::KeyboardModifiers Shift, bool Double,
+                                int X, int Y)
 {
     switch (Curseur) {
     case curTexte:
@@ -328,7 +328,8 @@ bool TFgrapheVariab::DeplaceOutil(QWidget* Sender, TgrapheTav& G, Qt::MouseButto
             G.TraceEcart();
         switch (c) {
         case 1:
-            hint = hintF10 + QStringLiteral("\r\n") + hintTrace + QStringLiteral("\r\nclick:deviation measure");
+            hint =
+                hintF10 + QStringLiteral("\r\n") + hintTrace + QStringLiteral("\r\nclick:deviation measure");
             break;
         case 2:
             hint = hintF10 + QStringLiteral("\r\nclick:fixe l'écart");
@@ -363,7 +364,8 @@ bool TFgrapheVariab::DeplaceOutil(QWidget* Sender, TgrapheTav& G, Qt::MouseButto
         e->mondepH = G.mondeDerivee;
         int px = X;
         int py = Y;
-        const int r = G.PointProche(px, py, G.indexCourbeEquivalence, true, ligneRappelCourante == lrTangente);
+        const int r =
+            G.PointProche(px, py, G.indexCourbeEquivalence, true, ligneRappelCourante == lrTangente);
         if (r >= 0) {
             e->SetValeurEquivalence(r);
             EffaceStatut();
@@ -646,7 +648,8 @@ void TFgrapheVariab::BornesMenuPopup()
             item->setVisible(true);
         } else if (k == NbreModeles + 1) {
             item->setText(QStringLiteral("Bounds and new fit"));
-            item->setStatusTip(QStringLiteral("Défine new fit par un rectangle (bounds) THEN enter the function"));
+            item->setStatusTip(
+                QStringLiteral("Défine new fit par un rectangle (bounds) THEN enter the function"));
             item->setToolTip(QStringLiteral("Bounds THEN expression"));
             item->setVisible(true);
         } else {

@@ -41,7 +41,8 @@ void TOrigineDlg::showEvent(QShowEvent* evenement)
 
 void TOrigineDlg::FormActivate()
 {
-    const QString nom = index < NbreGrandeurs && tabGrandeurs[index] != nullptr ? tabGrandeurs[index]->nom : QString();
+    const QString nom =
+        index < NbreGrandeurs && tabGrandeurs[index] != nullptr ? tabGrandeurs[index]->nom : QString();
     ui->TempsCourantBtn->setText(QStringLiteral("Change l'origine de ") + nom);
     LigneCompile = LigneOrigine(nom);
     ui->NouveauTempsBtn->setText(QStringLiteral("Crée ") + LigneCompile);

@@ -4,9 +4,9 @@
 #include "graph/equivalence.h"
 #include "graph/graphetav.h"
 #include "graphwin/choixtangente.h"
-#include "platform/boitecouleur.h"
 #include "model/compile_page.h"
-#include "shell/options_reglages.h"
+#include "platform/boitecouleur.h"
+#include "reglages/options_reglages.h"
 #include "util/maths_vecteur.h"
 #include "util/tavutil_messages.h"
 
@@ -18,8 +18,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include <memory>
 
@@ -96,7 +96,9 @@ TEST_F(ChoixTangente, TheKindChosenDecidesWhereTheStoichiometricCoefficientsGo)
         EXPECT_TRUE(C<QTabWidget>("OptionsPC")->isVisible());
         C<QComboBox>("TangenteCB")->setCurrentIndex(c.item);
         const bool simple = c.item == 2;
-        EXPECT_EQ(C<QTabWidget>("OptionsPC")->isTabVisible(C<QTabWidget>("OptionsPC")->indexOf(C<QWidget>("StoechTS"))), !simple);
+        EXPECT_EQ(C<QTabWidget>("OptionsPC")
+                      ->isTabVisible(C<QTabWidget>("OptionsPC")->indexOf(C<QWidget>("StoechTS"))),
+                  !simple);
         EXPECT_EQ(!C<QComboBox>("LargeurCB")->isHidden(), simple);
         EXPECT_EQ(!C<QLabel>("LabelLargeur")->isHidden(), simple);
         C<QSpinBox>("Becher")->setValue(2);
@@ -185,7 +187,8 @@ TEST_F(TangenteFenetre, TheTangentItemOpensTheDialogWhoseDeletionBoxEmptiesThePa
     (void)t;
     (void)x;
     QTimer::singleShot(0, [] {
-        if (!QTest::qWaitFor([] { return ChoixTangenteDlg != nullptr && ChoixTangenteDlg->isVisible(); }, 2000))
+        if (!QTest::qWaitFor([] { return ChoixTangenteDlg != nullptr && ChoixTangenteDlg->isVisible(); },
+                             2000))
             return;
         ChoixTangenteDlg->findChild<QComboBox*>("TangenteCB")->setCurrentIndex(2);
         ChoixTangenteDlg->findChild<QCheckBox*>("SupprCB")->setChecked(true);

@@ -4,8 +4,8 @@
 #include "graph/bordsrect.h"
 #include "graph/graphetav_curseurs.h"
 #include "graphwin/graphvar_courbes.h"
-#include "platform/controles.h"
 #include "model/compile_grandeur.h"
+#include "platform/controles.h"
 #include "util/statcalc.h"
 #include "util/tavutil_nombres.h"
 

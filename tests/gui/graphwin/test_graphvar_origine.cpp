@@ -4,7 +4,7 @@
 #include "graph/graphetav_curseurs.h"
 #include "graphwin/origine.h"
 #include "model/compile_grandeur.h"
-#include "shell/tavmain_etat.h"
+#include "reglages/tavmain_etat.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -160,7 +160,8 @@ TEST_F(OrigineDocument, TheShiftedCopyIsSavedAndReadBack)
     ASSERT_EQ(t, 0);
     const std::vector<double> avant(tabPages[1]->ValeurVar[t].begin(),
                                     tabPages[1]->ValeurVar[t].begin() + tabPages[1]->nmes());
-    QuandModal<TOrigineDlg>([](TOrigineDlg* dlg) { dlg->findChild<QPushButton*>("NouveauTempsBtn")->click(); });
+    QuandModal<TOrigineDlg>(
+        [](TOrigineDlg* dlg) { dlg->findChild<QPushButton*>("NouveauTempsBtn")->click(); });
     FgrapheVariab->xOrigine = 0.2;
     FgrapheVariab->WMTavOrigine();
     EXPECT_TRUE(FValeurs->LignesMemo().contains(QStringLiteral("t0=t-Δt")));

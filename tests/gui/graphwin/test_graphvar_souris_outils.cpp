@@ -10,8 +10,8 @@
 #include "graphwin/graphvar_courbes.h"
 #include "model/compile_grandeur.h"
 #include "platform/controles.h"
-#include "shell/options_reglages.h"
-#include "shell/tavmain_etat.h"
+#include "reglages/options_reglages.h"
+#include "reglages/tavmain_etat.h"
 
 #include <QAction>
 #include <QDialog>
@@ -85,7 +85,9 @@ TEST_F(OutilsSouris, AfterZoomInADragShowsTheRubberRectangleAndTheReleaseZoomsTo
     Appui(cadre.topLeft());
     Glisse(QPoint(::Droite(cadre), Bas(cadre)));
     EXPECT_NE(G1().bitmapTav->pixel(milieu), avant) << "the rectangle is shown";
-    EXPECT_EQ(Hint(), "|Drag and then release to set the second point of the rectangle defining the area in question");
+    EXPECT_EQ(
+        Hint(),
+        "|Drag and then release to set the second point of the rectangle defining the area in question");
 
     double tMini = 0;
     double tMaxi = 0;
