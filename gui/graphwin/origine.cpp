@@ -6,8 +6,6 @@
 #include "model/compile_grandeur.h"
 #include "model/compile_origine.h"
 
-#include <QShowEvent>
-
 TOrigineDlg* OrigineDlg = nullptr;
 
 TOrigineDlg& OrigineDlgCree(QWidget* proprietaire)
@@ -32,11 +30,11 @@ TOrigineDlg::~TOrigineDlg()
     delete ui;
 }
 
-void TOrigineDlg::showEvent(QShowEvent* evenement)
+void TOrigineDlg::setVisible(bool visible)
 {
-    if (!evenement->spontaneous())
+    if (visible && !isVisible())
         FormActivate();
-    QDialog::showEvent(evenement);
+    QDialog::setVisible(visible);
 }
 
 void TOrigineDlg::FormActivate()

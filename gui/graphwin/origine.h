@@ -31,8 +31,8 @@ public:
     // The captions and LigneCompile from the quantity's name.
     void FormActivate();
 
-protected:
-    void showEvent(QShowEvent* evenement) override;
+    // The captions are filled before the dialog sizes and places itself, so that it fits them.
+    void setVisible(bool visible) override;
 };
 
 // The one origin dialog; null until the origin tool first needs it.
