@@ -164,7 +164,8 @@ TEST_F(OrigineDocument, TheShiftedCopyIsSavedAndReadBack)
         [](TOrigineDlg* dlg) { dlg->findChild<QPushButton*>("NouveauTempsBtn")->click(); });
     FgrapheVariab->xOrigine = 0.2;
     FgrapheVariab->WMTavOrigine();
-    EXPECT_TRUE(FValeurs->LignesMemo().contains(QStringLiteral("t0=t-Δt")));
+    // The example's memo is empty: the copy's line starts it, with no blank line above.
+    EXPECT_EQ(FValeurs->LignesMemo(), QStringList{QStringLiteral("t0=t-Δt")});
 
     const QString copie = dossier.filePath(QStringLiteral("copie.tw3"));
     ASSERT_TRUE(EcritFichierTw3(copie));
