@@ -91,8 +91,8 @@ void BM_ToCharsFwrite(benchmark::State& etat)
             for (int c = 0; c < nbreColonnes; ++c) {
                 if (c > 0)
                     *p++ = '\t';
-                p = std::to_chars(p, fin, page.ValeurVar[c][static_cast<std::size_t>(i)], std::chars_format::general,
-                                  15)
+                p = std::to_chars(p, fin, page.ValeurVar[c][static_cast<std::size_t>(i)],
+                                  std::chars_format::general, 15)
                         .ptr;
             }
             *p++ = '\r';

@@ -145,7 +145,8 @@ void TechangeTexte::ChargeVellman()
     page.CommentaireP = Ligne(0);
     // The columns the rows were read into: time, then the two channels from their raw zero.
     const std::array<double, 3> coefficients = {CoeffTempsVellman, CoeffCH1Vellman, CoeffCH2Vellman};
-    const std::array<double, 3> zeros = {0.0, static_cast<double>(ZeroVellman), static_cast<double>(ZeroVellman)};
+    const std::array<double, 3> zeros = {0.0, static_cast<double>(ZeroVellman),
+                                         static_cast<double>(ZeroVellman)};
     for (std::size_t c = 0; c < coefficients.size(); ++c) {
         const int index = DecodeVariab[c];
         if (index < 0 || index >= NbreGrandeurs || tabGrandeurs[index]->genreG != Variable)
@@ -197,7 +198,8 @@ void TechangeTexte::LitNomsMeteo(const QString& s)
 {
     QStringList seconds, unites;
     DecoupeNoms(s, seconds, unites, false);
-    const int n = std::min({static_cast<int>(seconds.size()), NbreVariab, static_cast<int>(nomsEntete.size())});
+    const int n =
+        std::min({static_cast<int>(seconds.size()), NbreVariab, static_cast<int>(nomsEntete.size())});
     for (int k = 0; k < n; ++k) {
         Tgrandeur& g = *tabGrandeurs[indexVariab[k]];
         g.fonct->expression = nomsEntete[k] + u' ' + seconds[k];

@@ -65,7 +65,8 @@ public:
 private:
     void Vide()
     {
-        if (fin_ > 0 && fichier_.write(tampon_.data(), static_cast<qint64>(fin_)) != static_cast<qint64>(fin_)) {
+        if (fin_ > 0 &&
+            fichier_.write(tampon_.data(), static_cast<qint64>(fin_)) != static_cast<qint64>(fin_)) {
             fichier_.cancelWriting();
             throw EInOutError(texteErreurEcriture);
         }

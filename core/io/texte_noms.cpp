@@ -99,7 +99,8 @@ int TnomsMeteo::Accepte(const std::vector<Tligne>& lignes, const QString& fichie
 {
     TfichierIni ini(fichier);
     int refuse = -1;
-    const int n = std::min({NbreVariab, static_cast<int>(lignes.size()), static_cast<int>(IndexMeteo.size())});
+    const int n =
+        std::min({NbreVariab, static_cast<int>(lignes.size()), static_cast<int>(IndexMeteo.size())});
     for (int k = 0; k < n; ++k) {
         const Tligne& l = lignes[static_cast<std::size_t>(k)];
         QString nom = l.nom;

@@ -23,7 +23,8 @@ TAffecteNomDlg::TAffecteNomDlg(QWidget* parent) : QDialog(parent), ui(new Ui::TA
 {
     ui->setupUi(this);
     meteo.Lit(fichierIni);
-    const int caractere = largeurCaractereGrille > 0 ? largeurCaractereGrille : fontMetrics().averageCharWidth();
+    const int caractere =
+        largeurCaractereGrille > 0 ? largeurCaractereGrille : fontMetrics().averageCharWidth();
     ui->StringGrid->setColumnWidth(colonneSignification, 14 * caractere);
     ui->StringGrid->setColumnWidth(colonneNom, 8 * caractere);
     ui->StringGrid->setColumnWidth(colonneUnite, 8 * caractere);

@@ -13,9 +13,9 @@
 #include "shell/tavmain.h"
 #include "shell/tavmain_formats.h"
 #include "shell/valeurs.h"
+#include "ui_selColonne.h"
 #include "util/erreurs.h"
 #include "util/tavutil_messages.h"
-#include "ui_selColonne.h"
 
 #include <QApplication>
 #include <QClipboard>

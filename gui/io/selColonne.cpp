@@ -7,7 +7,8 @@
 
 TSelectColonneDlg* SelectColonneDlg = nullptr;
 
-TSelectColonneDlg::TSelectColonneDlg(bool csv, QWidget* parent) : QDialog(parent), ui(new Ui::TSelectColonneDlg)
+TSelectColonneDlg::TSelectColonneDlg(bool csv, QWidget* parent)
+    : QDialog(parent), ui(new Ui::TSelectColonneDlg)
 {
     ui->setupUi(this);
     ui->CSVCB->setVisible(csv);

@@ -1209,9 +1209,11 @@ bool TFTavinexoMain::EnregistreSous()
     // A name typed without extension takes the chosen filter's, not the native document's.
     const QStringList suffixes = {QStringLiteral("tw3"), QStringLiteral("txt"), QStringLiteral("csv"),
                                   QStringLiteral("txml"), QStringLiteral("py")};
-    connect(dialogue, &QFileDialog::filterSelected, dialogue, [dialogue, filtres, suffixes](const QString& filtre) {
-        dialogue->setDefaultSuffix(suffixes.value(static_cast<int>(filtres.indexOf(filtre)), suffixes.first()));
-    });
+    connect(dialogue, &QFileDialog::filterSelected, dialogue,
+            [dialogue, filtres, suffixes](const QString& filtre) {
+                dialogue->setDefaultSuffix(
+                    suffixes.value(static_cast<int>(filtres.indexOf(filtre)), suffixes.first()));
+            });
     const auto [fichiers, filtre] = Choix(dialogue);
     if (fichiers.isEmpty() || filtre < 1)
         return false;

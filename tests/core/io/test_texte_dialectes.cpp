@@ -82,8 +82,8 @@ TEST_F(TexteDialecte, LesTextesTropCourtsNeLisentPasAuDelaDeLeurFin)
 
 TEST_F(TexteDialecte, LExportVernierPrendUnitesEtSignificationsDeSesLignes)
 {
-    Texte({"Vernier Format 2", "Run 1", "Essai", "t\tx", "Time\tPosition", "s\tm", "7\t8", "0\t1,5",
-           "0,1\t2"});
+    Texte(
+        {"Vernier Format 2", "Run 1", "Essai", "t\tx", "Time\tPosition", "s\tm", "7\t8", "0\t1,5", "0,1\t2"});
     ASSERT_TRUE(echange.LitDonneesNouveau());
     EXPECT_EQ(Noms(), QStringList({"t", "x"}));
     EXPECT_EQ(G("x").nomUnite(), "m");
@@ -100,7 +100,8 @@ TEST_F(TexteDialecte, LaTableDePointagesDonneSesUnitesOuLesLit)
     Texte({"Pointages de la chute", "t;x;y;", "0;0,1;0,2", "0,04;0,15;0,25"});
     ASSERT_TRUE(echange.LitDonneesNouveau());
     EXPECT_EQ(Noms(), QStringList({"t", "x", "y"}));
-    EXPECT_EQ(QStringList({G("t").nomUnite(), G("x").nomUnite(), G("y").nomUnite()}), QStringList({"s", "m", "m"}));
+    EXPECT_EQ(QStringList({G("t").nomUnite(), G("x").nomUnite(), G("y").nomUnite()}),
+              QStringList({"s", "m", "m"}));
     EXPECT_EQ(tabPages[1]->CommentaireP, "Pointages de la chute");
     ASSERT_EQ(tabPages[1]->nmes(), 2);
     EXPECT_DOUBLE_EQ(V("y", 1), 0.25);

@@ -162,9 +162,24 @@ TEST_F(ExportTableur, SansVariableRienNEstEcritEtUneEcritureRateeLeDit)
 // The export writes its numbers as the program writes numbers with a point everywhere else.
 TEST(EcritReelTableur, EcritCommeLeFormatGeneralA15Chiffres)
 {
-    std::vector<double> valeurs = {0,     1.5,   -2,     0.1,     1e-5,    1.25e-5, 1e-4,     123456789012345,
-                                   1e15,  1e16,  1.0 / 3, -6.02e23, 2.5e-300, 1e300,  0.999999999999999949,
-                                   INFINITY, -INFINITY, std::nan("")};
+    std::vector<double> valeurs = {0,
+                                   1.5,
+                                   -2,
+                                   0.1,
+                                   1e-5,
+                                   1.25e-5,
+                                   1e-4,
+                                   123456789012345,
+                                   1e15,
+                                   1e16,
+                                   1.0 / 3,
+                                   -6.02e23,
+                                   2.5e-300,
+                                   1e300,
+                                   0.999999999999999949,
+                                   INFINITY,
+                                   -INFINITY,
+                                   std::nan("")};
     std::mt19937_64 hasard(12);
     std::uniform_real_distribution<double> mantisse(-10, 10);
     std::uniform_int_distribution<int> exposant(-30, 30);
@@ -269,7 +284,8 @@ TEST_F(NomsMeteo, UnNomRetenuRevientAvecSonUniteEtSaSignification)
     auto lignes = premier.Prepare();
     ASSERT_EQ(lignes.size(), 2u);
     EXPECT_TRUE(premier.significationModifiable);
-    lignes[0] = {QStringLiteral("temp\u00E9rature"), QStringLiteral("T\u00E9ta 1"), QStringLiteral("\u00B0C")};
+    lignes[0] = {QStringLiteral("temp\u00E9rature"), QStringLiteral("T\u00E9ta 1"),
+                 QStringLiteral("\u00B0C")};
     lignes[1] = {QStringLiteral("pression"), QStringLiteral("P"), QStringLiteral("h Pa")};
     EXPECT_EQ(premier.Accepte(lignes, ini()), -1);
     EXPECT_EQ(tabGrandeurs[0]->nom, "Tta1");
@@ -317,7 +333,8 @@ TEST_F(NomsMeteo, PlusDe255NomsRetenusGardentChacunSaCle)
     {
         TfichierIni fichier(ini());
         for (int j = 0; j < 300; ++j)
-            fichier.WriteString(sectionNomMeteo, QStringLiteral("ref%1").arg(j), QStringLiteral("n%1").arg(j));
+            fichier.WriteString(sectionNomMeteo, QStringLiteral("ref%1").arg(j),
+                                QStringLiteral("n%1").arg(j));
         fichier.UpdateFile();
     }
     Ajoute(QStringLiteral("nouveau"));

@@ -62,7 +62,8 @@ protected:
     }
 
     // Save as with the filter and the name given; the columns dialog then gets `colonnes`.
-    void EnregistreSous(const QString& filtre, const QString& nom, std::function<void(TSelectColonneDlg*)> colonnes)
+    void EnregistreSous(const QString& filtre, const QString& nom,
+                        std::function<void(TSelectColonneDlg*)> colonnes)
     {
         QuandModal<QFileDialog>([this, filtre, nom](QFileDialog* d) {
             d->selectNameFilter(filtre);
@@ -114,7 +115,8 @@ TEST_F(Tableur, LeDialogueDesNomsRetientCeQueLUtilisateurChoisit)
     EXPECT_EQ(tabGrandeurs[0]->fonct->expression, QStringLiteral("temp\u00E9rature"));
     EXPECT_EQ(tabGrandeurs[1]->nom, "P");
     EXPECT_TRUE(sansTri);
-    EXPECT_EQ(TfichierIni(fichierIni).ReadString(QStringLiteral("NomMeteo"), QStringLiteral("var1"), {}), "Tta");
+    EXPECT_EQ(TfichierIni(fichierIni).ReadString(QStringLiteral("NomMeteo"), QStringLiteral("var1"), {}),
+              "Tta");
 
     // The next headerless table shows the remembered names as it opens; Cancel keeps them.
     modifDonnees = false;
