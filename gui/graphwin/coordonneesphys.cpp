@@ -194,17 +194,19 @@ void TFcoordonneesPhys::FormCreate()
     for (int style = psSolid; style < ui->LigneCombo->count(); ++style)
         ui->LigneCombo->setItemIcon(style, IconeStyle(static_cast<TPenStyle>(style), taille));
     ui->HueImage->setPixmap(ImageTeinte(QSize(120, 12)));
-    ui->ReperePageRG->setObjectName(QStringLiteral("ReperePageRG"));
+    // The keys the hints of the page buttons name.
+    ui->PagePrecBtn->setShortcut(QKeySequence(Qt::Key_F7));
+    ui->PageSuivBtn->setShortcut(QKeySequence(Qt::Key_F8));
     // The tabs are made at each showing.
     while (ui->VariableLB->count() > 0)
         ui->VariableLB->removeTab(0);
     ui->VariableLB->setDrawBase(false);
+    ui->VariableLB->setExpanding(false);
     // The selected tab in the button face, the others in the shadow colour.
-    ui->VariableLB->setStyleSheet(QStringLiteral("QTabBar::tab { background: palette(mid); padding: 2px 8px 2px 2px; }"
-                                                 "QTabBar::tab:selected { background: palette(button); "
-                                                 "padding-left: 6px; }"));
-    const QString hintListe = QStringLiteral("|Click on arrow yo select the coordinates");
-    FixeHint(ui->ListeX, hintListe);
+    ui->VariableLB->setStyleSheet(
+        QStringLiteral("QTabBar::tab { background: palette(mid); padding: 3px 10px 3px 2px; margin-right: 2px; }"
+                       "QTabBar::tab:selected { background: palette(button); padding-left: 6px; }"));
+    FixeHint(ui->ListeX, QStringLiteral("|Click on arrow yo select the coordinates"));
     FixeHint(ui->ListeY, QStringLiteral("|Click on arrow to select the coordinate"));
     FixeHint(ui->VariableLB, QStringLiteral("|Select graph to edit"));
 }
