@@ -364,38 +364,29 @@ QStringList LignesVecteurs(const QString& nomX, const QString& nomY, bool accele
     const QString temps = Nom(tabGrandeurs[0]);
     const QString suffixe = nomX.mid(1);
     const std::array<QString, 2> positions{nomX, nomY};
-
-    std::array<QString, 2> vitesse;
-    int vitessesCreees = 0;
-    for (std::size_t k = 0; k < 2; ++k) {
-        const TcodeGrandeur index = IndexVitesse(positions[k]);
-        if (index != grandeurInconnue) {
-            vitesse[k] = Nom(tabGrandeurs[index]);
-        } else {
-            vitesse[k] = QLatin1Char('v') + positions[k];
-            AjouteLigne(lignes, vitesse[k], Diff(positions[k], temps));
-            ++vitessesCreees;
+    // The components of one vector: the quantity that exists for each position, else the line
+    // that derives it from `sources`; the magnitude when both are new.
+    const auto composantes = [&](QChar lettre, TcodeGrandeur (*existante)(const QString&),
+                                 const std::array<QString, 2>& sources) {
+        std::array<QString, 2> noms;
+        int creees = 0;
+        for (std::size_t k = 0; k < 2; ++k) {
+            const TcodeGrandeur index = existante(positions[k]);
+            if (index != grandeurInconnue) {
+                noms[k] = Nom(tabGrandeurs[index]);
+            } else {
+                noms[k] = lettre + positions[k];
+                AjouteLigne(lignes, noms[k], Diff(sources[k], temps));
+                ++creees;
+            }
         }
-    }
-    if (vitessesCreees == 2)
-        AjouteLigne(lignes, QLatin1Char('v') + suffixe, Norme(vitesse[0], vitesse[1]));
-    if (!acceleration)
-        return lignes;
-
-    std::array<QString, 2> acc;
-    int accelerationsCreees = 0;
-    for (std::size_t k = 0; k < 2; ++k) {
-        const TcodeGrandeur index = IndexAcceleration(positions[k]);
-        if (index != grandeurInconnue) {
-            acc[k] = Nom(tabGrandeurs[index]);
-        } else {
-            acc[k] = QLatin1Char('a') + positions[k];
-            AjouteLigne(lignes, acc[k], Diff(vitesse[k], temps));
-            ++accelerationsCreees;
-        }
-    }
-    if (accelerationsCreees == 2)
-        AjouteLigne(lignes, QLatin1Char('a') + suffixe, Norme(acc[0], acc[1]));
+        if (creees == 2)
+            AjouteLigne(lignes, lettre + suffixe, Norme(noms[0], noms[1]));
+        return noms;
+    };
+    const std::array<QString, 2> vitesses = composantes(u'v', IndexVitesse, positions);
+    if (acceleration)
+        composantes(u'a', IndexAcceleration, vitesses);
     return lignes;
 }
 
