@@ -599,6 +599,7 @@ void TFcoordonneesPhys::AfficheOptionsCourbe()
     AfficheLigne(t.Ligne[n]);
     Coche(ui->LigneCB, t.Trace[n].contient(trLigne));
     ui->LigneRG->setVisible(ui->LigneCB->isChecked());
+    ui->OrdreLissageSE->setVisible(ui->LigneCB->isChecked() && ui->LigneRG->currentIndex() == LiSpline);
     Coche(ui->PointCB, t.Trace[n].contient(trPoint));
 
     ActiveOnglet(ui->MecaniqueTS);

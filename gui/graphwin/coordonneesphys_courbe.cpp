@@ -39,6 +39,7 @@ void TFcoordonneesPhys::LigneCBClick()
     const bool coche = ui->LigneCB->isChecked();
     Transfert->Trace[CourbeCourante].fixe(trLigne, coche);
     ui->LigneRG->setVisible(coche);
+    ui->OrdreLissageSE->setVisible(coche && ui->LigneRG->currentIndex() == LiSpline);
     if (coche && ui->LigneRG->currentIndex() != LiDroite)
         Coche(ui->PointCB, true);
 }
