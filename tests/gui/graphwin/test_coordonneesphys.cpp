@@ -1,3 +1,4 @@
+#include "config_essai.h"
 #include "fenetre_graphe_essai.h"
 
 #include "../shell/cadre_test.h"
@@ -7,6 +8,8 @@
 #include "graph/reglagesgraphe.h"
 #include "graph/transfertgraphe.h"
 #include "graphwin/coordonneesphys.h"
+#include "io/tw3_ecriture.h"
+#include "io/tw3_lecture.h"
 #include "platform/boitecouleur.h"
 #include "platform/grouperadio.h"
 #include "shell/indicateurU.h"
@@ -549,6 +552,50 @@ TEST_F(CoordonneesFenetre, ADoubleClickOnAnOrdinateTitleAndAltCOpenIt)
     QuandDialogue(annule);
     QTest::keyClick(Boite(1), Qt::Key_C, Qt::AltModifier);
     QTRY_COMPARE(ouvertures, 2);
+}
+
+// What the dialog sets goes with the document and comes back with it.
+using CoordonneesDocument = ConfigEssai;
+
+TEST_F(CoordonneesDocument, TheChoicesOfTheDialogAreSavedAndReadBack)
+{
+    TFcoordonneesPhys dialogue;
+    fenetre->resize(1000, 650);
+    fenetre->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fenetre.get()));
+    EnvoieMajDirect(fenetre.get(), MajFinFichier);
+    TgrapheTav& G1 = G(1);
+    QTRY_VERIFY(G1.grapheOK);
+
+    // The graph plots x and y against t: x goes, y is drawn in teal with axes through zero.
+    QuandDialogue([](TFcoordonneesPhys& d) {
+        auto* onglets = C<QTabBar>(d, "VariableLB");
+        ASSERT_EQ(onglets->count(), 2);
+        EXPECT_EQ(onglets->tabText(0), "x=f(t)");
+        Clique(C<QPushButton>(d, "DeleteBtn"));
+        EXPECT_EQ(onglets->tabText(0), "y=f(t)");
+        Choisit(C<BoiteCouleur>(d, "CouleurCombo"), "Teal");
+        ASSERT_FALSE(C<QCheckBox>(d, "GraduationZeroCB")->isChecked());
+        Clique(C<QCheckBox>(d, "GraduationZeroCB"));
+        Clique(C<QPushButton>(d, "OKBtn"));
+    });
+    Action("CoordonneesBtn")->trigger();
+    ASSERT_EQ(G1.coordonnee[1].nomY, "y");
+    QTRY_COMPARE(G1.NbreOrdonnee, 1);
+
+    const QString nom = Chemin("coordonnees.tw3");
+    ASSERT_TRUE(EcritFichierTw3(nom));
+    EnvoieMajDirect(fenetre.get(), MajDebutFichier);
+    RazDocument();
+    vue.Vide();
+    NomFichierData = nom;
+    ASSERT_TRUE(LitFichierTw3());
+    lectureEnCours = false;
+    EnvoieMajDirect(fenetre.get(), MajFinFichier);
+    EXPECT_EQ(G1.coordonnee[1].nomY, "y");
+    EXPECT_TRUE(G1.coordonnee[2].nomY.isEmpty());
+    EXPECT_EQ(G1.coordonnee[1].couleur, clTeal);
+    EXPECT_TRUE(G1.OptionGraphe.contient(OgZeroGradue));
 }
 
 // Alt+C on the main frame, the graph window being its active child.
