@@ -3,7 +3,7 @@
 // how each axis world is scaled, and the graph options, as plain values that the axes dialog's
 // rules read and change without a graph or a window. The carrier of the graph kernel adds the
 // copies to and from a graph and the page block of the document.
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 #include "shell/typescourbe.h"
 #include "util/enumerations.h"
 #include "util/maths_vecteur.h"

@@ -4,7 +4,7 @@
 // order of every enumeration is fixed: documents store enumerations as their ordinal and sets as
 // their bit value.
 #include "model/compile_types.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 #include "shell/typescourbe.h"
 
 #include <cstdint>

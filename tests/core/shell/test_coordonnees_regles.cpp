@@ -2,8 +2,8 @@
 
 #include "model/compile_document.h"
 #include "model/compile_parseur.h"
+#include "reglages/options_reglages.h"
 #include "shell/coordonnees_regles.h"
-#include "shell/options_reglages.h"
 
 #include <gtest/gtest.h>
 
