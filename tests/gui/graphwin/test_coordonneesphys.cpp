@@ -39,12 +39,12 @@
 
 namespace {
 
-// Runs `action` on the axes dialog as soon as it is up, modal.
-void QuandDialogue(std::function<void(TFcoordonneesPhys&)> action)
+// Runs `action` on the next modal dialog of class D as soon as it is up.
+template <class D> void QuandModale(std::function<void(D&)> action)
 {
     auto* attente = new QTimer;
     QObject::connect(attente, &QTimer::timeout, [attente, action] {
-        auto* dialogue = qobject_cast<TFcoordonneesPhys*>(QApplication::activeModalWidget());
+        auto* dialogue = qobject_cast<D*>(QApplication::activeModalWidget());
         if (dialogue == nullptr || !dialogue->isVisible())
             return;
         attente->stop();
@@ -52,6 +52,11 @@ void QuandDialogue(std::function<void(TFcoordonneesPhys&)> action)
         action(*dialogue);
     });
     attente->start(5);
+}
+
+void QuandDialogue(std::function<void(TFcoordonneesPhys&)> action)
+{
+    QuandModale<TFcoordonneesPhys>(std::move(action));
 }
 
 // Control `nom` of the dialog.
@@ -464,6 +469,18 @@ TEST_F(DialogueCoordonnees, TheIndicatorAppliesToTheGraphAtOnceAndStaysAfterCanc
     EXPECT_EQ(tabPages[1]->indicateurP, indicateurs.indicateurs[1].get());
     C<QListWidget>(*dialogue, "OptionsIndicateurLB")->item(2)->setCheckState(Qt::Checked);
     EXPECT_EQ(optionsIndicateur, oiNom);
+
+    // "Indicators settings" opens the indicator dialog kept since the start; after OK the list
+    // is filled again, with no indicator chosen.
+    bool vu = false;
+    QuandModale<TindicateurDlg>([&vu, &indicateurs](TindicateurDlg& d) {
+        vu = &d == &indicateurs;
+        Clique(C<QPushButton>(d, "OKBtn"));
+    });
+    Clique(C<QToolButton>(*dialogue, "IndicateurBtn"));
+    EXPECT_TRUE(vu);
+    EXPECT_EQ(C<QComboBox>(*dialogue, "IndicateurCombo")->count(), static_cast<int>(indicateurs.indicateurs.size()));
+    EXPECT_EQ(C<QComboBox>(*dialogue, "IndicateurCombo")->currentIndex(), -1);
     Clique(C<QPushButton>(*dialogue, "CancelBtn"));
     EXPECT_EQ(graphe.indicateur, indicateurs.indicateurs[1].get());
     EXPECT_EQ(optionsIndicateur, oiNom);
