@@ -165,6 +165,8 @@ private:
     void AfficheTeinte();
     void AfficheLigne(Tligne ligne);
     void AfficheMinidB();
+    // A vector box clicked: its mode follows it, the vector quantities made when missing.
+    void CocheVecteur(bool acceleration);
     void RemplitListe(class QComboBox* liste, const QString& nom);
     bool ongletProgramme_ = false;
     bool remplissage_ = false;

@@ -156,24 +156,25 @@ void TFcoordonneesPhys::OptionsBtnClick()
 
 void TFcoordonneesPhys::VitesseCBClick()
 {
-    TsetTrace& trace = Transfert->Trace[CourbeCourante];
-    if (!ui->VitesseCB->isChecked())
-        trace.fixe(trVitesse, false);
-    else if (VitesseCalculee)
-        trace.fixe(trVitesse, true);
-    else
-        AjouteVitesse(false);
+    CocheVecteur(false);
 }
 
 void TFcoordonneesPhys::AccelerationCBClick()
 {
+    CocheVecteur(true);
+}
+
+void TFcoordonneesPhys::CocheVecteur(bool acceleration)
+{
+    const QCheckBox* boite = acceleration ? ui->AccelerationCB : ui->VitesseCB;
+    const Ttrace mode = acceleration ? trAcceleration : trVitesse;
     TsetTrace& trace = Transfert->Trace[CourbeCourante];
-    if (!ui->AccelerationCB->isChecked())
-        trace.fixe(trAcceleration, false);
-    else if (AccelerationCalculee)
-        trace.fixe(trAcceleration, true);
+    if (!boite->isChecked())
+        trace.fixe(mode, false);
+    else if (acceleration ? AccelerationCalculee : VitesseCalculee)
+        trace.fixe(mode, true);
     else
-        AjouteVitesse(true);
+        AjouteVitesse(acceleration);
 }
 
 void TFcoordonneesPhys::AjouteVitesse(bool acceleration)
