@@ -20,13 +20,16 @@ constexpr int echecsMaxi = 32;
 constexpr int iterationsParParametre = 100; // the whole run: 100 × (parameters + 1) trials
 constexpr int demiPasMaxi = 6;
 // A step settles the parameters when no component moves by more than this part of its value
-// (or, for a value near 0, of the scaled norm of all values).
+// (or, for a value near 0, of a thousandth of the others' scale).
 constexpr double tolerancePas = 1e-10;
+constexpr double partValeurProche = 1e-3;
 // A run that could lower nothing still stands at a minimum when the residuals are this close to
 // orthogonal to every derivative column.
 constexpr double toleranceImmobile = 1e-4;
 // Gauss-Newton accepts a step that raises the sum by less than this part of it (rounding).
 constexpr double toleranceHausse = 1e-7;
+// The relative change of the sum that rounding hides.
+constexpr double toleranceSomme = 1e-14;
 constexpr double facteurRayon = 100; // first radius: this times the scaled norm of the values
 // A derivative column this small beside the largest seen has vanished: the model no longer
 // depends on the parameter (an exponential that underflowed, a plateau).
@@ -230,12 +233,22 @@ void Tajustement::PasVersPage(const Vecteur& pas)
 
 bool Tajustement::PasNegligeable(const Vecteur& pas) const
 {
+    // A value near 0 is judged against the scale of the others: its part in the model (its
+    // value times the norm of its derivative column) beside theirs.
     const Vecteur q = ValeursInternes();
-    const double norme = NormeEchelle(q);
+    Vecteur norme{};
+    double total = 0;
+    for (int a = 0; a < nbreActifs; ++a) {
+        const int i = actifs[Rang(a)];
+        norme[i] = A[i][i] > 0 ? std::sqrt(A[i][i]) : 0;
+        total += (norme[i] * q[i]) * (norme[i] * q[i]);
+    }
+    total = std::sqrt(total);
     for (int a = 0; a < nbreActifs; ++a) {
         const int i = actifs[Rang(a)];
         const double p = std::fabs(pas[i]);
-        if (!(p <= tolerancePas * std::fabs(q[i]) || echelle[i] * p <= tolerancePas * norme))
+        const double echelleValeur = std::max(std::fabs(q[i]) * norme[i], partValeurProche * total);
+        if (!(p <= tolerancePas * std::fabs(q[i]) || p * norme[i] <= tolerancePas * echelleValeur))
             return false;
     }
     return true;
@@ -416,7 +429,13 @@ Tajustement::Fin Tajustement::RegionDeConfiance()
             const bool tresPire = !(0.01 * nouveau < objectif);
             const double obtenu = tresPire ? -1 : 1 - nouveau / objectif;
             const double ratio = promis != 0 ? obtenu / promis : 0;
-            if (ratio <= 0.25) {
+            // Near the minimum the sum no longer resolves what the step changes: the step,
+            // which rests on the gradient, is taken as it is.
+            const bool indiscernable =
+                !rejete && promis >= 0 && promis <= toleranceSomme && std::fabs(obtenu) <= toleranceSomme;
+            if (indiscernable) {
+                // The region and the damping stay as they are.
+            } else if (ratio <= 0.25) {
                 double t = obtenu >= 0 ? 0.5 : 0.5 * derivee / (derivee + 0.5 * obtenu);
                 if (tresPire || !(t >= 0.1))
                     t = 0.1;
@@ -426,11 +445,13 @@ Tajustement::Fin Tajustement::RegionDeConfiance()
                 rayon = normePas / 0.5;
                 mu *= 0.5;
             }
-            const bool reussi = ratio >= 1e-4;
+            const bool reussi = ratio >= 1e-4 || indiscernable;
             if (reussi) {
                 premierPas = false;
                 Garde();
-                if (PasNegligeable(pas))
+                // A damped step may be small while the minimum is still further on: only an
+                // undamped one tells that the values settled.
+                if (mu == 0 && PasNegligeable(pas))
                     return Fin::Converge;
             } else {
                 Restaure();
