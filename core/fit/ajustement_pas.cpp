@@ -332,7 +332,7 @@ Tajustement::Fin Tajustement::GaussNewton()
         const bool fini = ResoutPas(0, pas);
         if (fini && PasNegligeable(pas))
             return Fin::Converge;
-        bool accepteur = false;
+        bool retenu = false;
         double f = 1;
         if (fini) {
             PasVersPage(pas);
@@ -342,8 +342,8 @@ Tajustement::Fin Tajustement::GaussNewton()
                 if (fen.erreurParam)
                     return Fin::Abandon;
                 const double objectif = Objectif();
-                accepteur = !fen.erreurCalcul && objectif - accepte.objectif <= toleranceHausse * objectif;
-                if (accepteur || h == demiPasMaxi)
+                retenu = !fen.erreurCalcul && objectif - accepte.objectif <= toleranceHausse * objectif;
+                if (retenu || h == demiPasMaxi)
                     break;
                 f /= 2;
                 FixeValeursPage(repli);
@@ -352,11 +352,11 @@ Tajustement::Fin Tajustement::GaussNewton()
             }
         }
         // The next step starts from the derivatives of the point reached.
-        if (accepteur && !normalesAJour)
+        if (retenu && !normalesAJour)
             CalculModele(true);
         // No halving lowers the sum, or the step fell where the model no longer depends on a
         // parameter: the trust region goes on from the values kept.
-        if (!accepteur || fen.erreurCalcul || Sature()) {
+        if (!retenu || fen.erreurCalcul || Sature()) {
             Restaure();
             const Fin fin = Compte(false);
             return fin == Fin::EnCours ? RegionDeConfiance() : fin;
