@@ -201,8 +201,11 @@ private:
             if (courante_ >= NbreGrandeurs) {
                 xml_.skipCurrentElement();
             } else if (!incert && g->fonct->genreC == g_texte) {
+                // The page takes as many rows as the column has cells, as for numbers.
                 const QStringList cellules = LignesListe(TexteListeLu());
                 const int n = std::min(static_cast<int>(cellules.size()), NbreLignesMax);
+                if (page.nmes() < n)
+                    page.EcritNmes(n);
                 for (int r = 0; r < n; ++r)
                     page.setTexteVar(courante_, r, cellules[r]);
             } else {
