@@ -5,7 +5,7 @@
 #include "io/tw3.h"
 #include "io/txml.h"
 #include "model/compile_document.h"
-#include "shell/tavmain_etat.h"
+#include "reglages/tavmain_etat.h"
 #include "util/erreurs.h"
 #include "util/tavutil_messages.h"
 
