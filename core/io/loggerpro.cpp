@@ -5,7 +5,7 @@
 #include "model/compile_document.h"
 #include "model/compile_pages.h"
 #include "model/compile_parseur.h"
-#include "shell/tavmain_etat.h"
+#include "reglages/tavmain_etat.h"
 #include "util/erreurs.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"

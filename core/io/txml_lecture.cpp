@@ -11,7 +11,7 @@
 #include "model/compile_pages.h"
 #include "model/compile_parseur.h"
 #include "model/compile_recalcul.h"
-#include "shell/tavmain_etat.h"
+#include "reglages/tavmain_etat.h"
 #include "util/erreurs.h"
 #include "util/maths_vecteur.h"
 #include "util/tavutil_messages.h"

@@ -6,7 +6,7 @@
 #include "fuzz_document.h"
 #include "fuzz_outils.h"
 #include "io/tw3_fenetres.h"
-#include "shell/tavmain_etat.h"
+#include "reglages/tavmain_etat.h"
 
 namespace {
 

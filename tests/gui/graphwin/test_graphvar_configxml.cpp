@@ -6,7 +6,7 @@
 #include "graphwin/graphvar_config.h"
 #include "io/txml.h"
 #include "model/notification.h"
-#include "shell/tavmain_etat.h"
+#include "reglages/tavmain_etat.h"
 #include "model/compile_page.h"
 
 #include <QFile>
