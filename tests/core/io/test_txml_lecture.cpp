@@ -152,7 +152,6 @@ TEST_F(LectureXML, LesElementsHorsDesTablesSontPasses)
 
 TEST_F(LectureXML, LesParametresEtLesIntervallesHorsLimitesSontPasses)
 {
-    tabParametres[ParamNormal][2]->AffecteNomUnite(QStringLiteral("kg"));
     ASSERT_TRUE(LitElements("<VARIABLE Name=\"x\"><Valeur>1 2 3</Valeur></VARIABLE>"
                             "<PARAMETRE Index=\"11\" Name=\"z\"><Valeur Page=\"1\">7</Valeur></PARAMETRE>"
                             "<PARAMETRE Index=\"2\" Name=\"b\"><Unit>m</Unit><Valeur Page=\"1\">7</Valeur>"
@@ -162,7 +161,7 @@ TEST_F(LectureXML, LesParametresEtLesIntervallesHorsLimitesSontPasses)
     EXPECT_EQ(NbreParametres[ParamNormal], 2);
     EXPECT_EQ(tabParametres[ParamNormal][2]->nom, "b");
     // Parameter units come from the model.
-    EXPECT_NE(tabParametres[ParamNormal][2]->nomUnite(), "m");
+    EXPECT_EQ(tabParametres[ParamNormal][2]->nomUnite(), "");
     EXPECT_EQ(tabPages[1]->ValeurParam[ParamNormal][2], 7);
     EXPECT_TRUE(std::isnan(tabPages[1]->incertParam[2]));
     EXPECT_EQ(NbrePages, 1);

@@ -79,13 +79,6 @@ protected:
         for (const QString& nom : NomsElementsFenetres())
             EnregistreElementFenetre(nom, {});
         nbrePointsDerivee = 5;
-        // The parameters outlive the document: what a test gave them goes with it.
-        for (TgenreGrandeur pool : {ParamNormal, ParamGlb})
-            for (int k = 1; k <= NbreMaxParam; ++k)
-                if (Tgrandeur* p = tabParametres[pool][k]) {
-                    p->AffecteNomUnite(QString());
-                    p->nom.clear();
-                }
         DocumentTw3::TearDown();
     }
 
