@@ -165,6 +165,9 @@ TEST_F(ConfigGrapheXML, LesElementsSeLisentParLeurNom)
 // its element, and the document read is written again the same but for the date of writing.
 TEST_F(ConfigGrapheXML, UnDocumentXMLRouvertGardeLesReglagesDuGraphe)
 {
+    // A document typed at the keyboard reads back as one from a file: this one comes from a file.
+    const TmodeAcquisition acquisitionAvant = modeAcquisition;
+    modeAcquisition = acqFichier;
     TgrapheTav& G1 = G(1);
     G1.NbreOrdonnee = 1;
     G1.coordonnee[1].nomX = "t";
@@ -203,14 +206,25 @@ TEST_F(ConfigGrapheXML, UnDocumentXMLRouvertGardeLesReglagesDuGraphe)
     ASSERT_NO_THROW(EcritDocumentXML(second));
     EXPECT_EQ(sansDate(premier), sansDate(second));
 
-    // Without the window's element, the document's "Graphe" is written empty and read by no one.
+    // Without the window's element, the document's "Graphe" is written empty; with no window to
+    // read it, the element is passed over and the rest of the document is read.
     RetireBlocGrapheVar(fenetre.get());
     ASSERT_NO_THROW(EcritDocumentXML(premier));
     EXPECT_TRUE(sansDate(premier).contains(QStringLiteral("<Graphe/>")));
+    NouvelleFenetre();
+    RetireBlocGrapheVar(fenetre.get());
+    relit(premier);
     EnregistreBlocGrapheVar(fenetre.get());
+    EXPECT_FALSE(fenetre->configCharge);
+    EXPECT_EQ(NbrePages, 3);
+    EXPECT_NE(IndexNom("x"), grandeurInconnue);
+
+    // An empty element read by the window names no curve, which leaves the graph to choose its own.
     NouvelleFenetre();
     relit(premier);
-    EXPECT_FALSE(fenetre->configCharge);
+    EXPECT_TRUE(fenetre->configCharge);
+    EXPECT_TRUE(G(1).coordonnee[1].nomY.isEmpty());
+    modeAcquisition = acquisitionAvant;
 }
 
 } // namespace
