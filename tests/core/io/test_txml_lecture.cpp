@@ -105,6 +105,18 @@ TEST_F(LectureXML, SeulesLesAcquisitionsDeFichierSontRelues)
     }
 }
 
+TEST_F(LectureXML, LaFenetreDeDeriveeLueEstImpaireDe3A15)
+{
+    const std::pair<const char*, int> cas[] = {{"3", 3}, {"15", 15}, {"9", 9}, {"1", 5}, {"17", 5},
+                                               {"8", 5}, {"-7", 5}, {"sept", 5}};
+    for (const auto& [texte, points] : cas) {
+        SCOPED_TRACE(texte);
+        nbrePointsDerivee = 5;
+        ASSERT_TRUE(LitElements(QByteArray("<OPTIONS><NbreDerivee>") + texte + "</NbreDerivee></OPTIONS>"));
+        EXPECT_EQ(nbrePointsDerivee, points);
+    }
+}
+
 TEST_F(LectureXML, LesElementsHorsDesTablesSontPasses)
 {
     struct Cas {
