@@ -209,7 +209,7 @@ void TspectresFFT::GenereSpectres()
                 const TColor couleur =
                     CouleurPage ? CouleurPage(j) : couleurOrdonnee[static_cast<std::size_t>(i)];
                 const std::size_t avant = courbesFrequence.size();
-                AjouteSpectre(q, couleur, j, i - 1, Am);
+                AjouteSpectre(q, couleur, j, i - 1, std::min(Am, mondesFFT));
                 const bool ajoute = courbesFrequence.size() > avant;
                 if (j == pageCourante && ajoute)
                     CourbeCourante = static_cast<int>(courbesFrequence.size()) - 1;
@@ -218,12 +218,13 @@ void TspectresFFT::GenereSpectres()
             }
         } else {
             const std::size_t avant = courbesFrequence.size();
-            AjouteSpectre(q, couleurOrdonnee[static_cast<std::size_t>(i)], pageCourante, i - 1, Am);
+            AjouteSpectre(q, couleurOrdonnee[static_cast<std::size_t>(i)], pageCourante, i - 1,
+                          std::min(Am, mondesFFT));
             if (separeCourbes && courbesFrequence.size() > avant)
                 ++Am;
         }
     }
-    nbreMondes = std::max(1, separeCourbes ? Am - 1 : 1);
+    nbreMondes = std::clamp(separeCourbes ? Am - 1 : 1, 1, mondesFFT);
 }
 
 void TspectresFFT::EtendJusquaFmax()

@@ -35,6 +35,8 @@ inline constexpr int enveloppeMin = 4096;
 inline constexpr int enveloppeMax = 1048576;
 inline constexpr int enveloppeSansSpectreFin = 524288;
 
+// Ordinate worlds of a graph: separate curves beyond the last one share it.
+inline constexpr int mondesFFT = 10;
 // Pixels added between successive spectra when they are offset.
 extern int decalageFFT;
 

@@ -1,5 +1,7 @@
 #include "shell/demarrage.h"
 
+#include "analysis/graphfft.h"
+
 #include "io/formdde.h"
 #include "io/tw3_ecriture.h"
 #include "io/tw3_lecture.h"
@@ -120,6 +122,7 @@ int Demarre(QApplication& application)
     TvueDocumentProgramme vue;
     FixeVueDocument(&vue);
     LecteursParDefaut();
+    EnregistreFenetreFourier();
     auto cadre = std::make_unique<TFTavinexoMain>(arguments);
     cadre->services.EcritFichierTw3 = [](const QString& nom, TmodeEcritureTw3 mode) {
         return EcritFichierTw3(nom, mode);
