@@ -115,6 +115,7 @@ TFGrapheFFT::TFGrapheFFT(QWidget* parent) : QWidget(parent), ui(new Ui::TFGraphe
     ui->FreqMaxSonUD->setValue(static_cast<int>(std::lround(freqSonMax)));
     ui->FreqMaxSonUD->setSingleStep(std::max(1, static_cast<int>(std::lround(freqSonMax / 10))));
     ui->ValeursGrid->verticalHeader()->setDefaultSectionSize(hauteurLigneGrille);
+    ui->ValeursGrid->horizontalHeader()->setDefaultSectionSize(8 * largeurCaractereGrille);
     ui->CurseurGrid->verticalHeader()->setDefaultSectionSize(hauteurLigneGrille);
     ui->FFTToolBar->setIconSize(QSize(tailleIcone, tailleIcone));
 
@@ -309,7 +310,16 @@ void TFGrapheFFT::TempsItemClick()
 void TFGrapheFFT::TableauItemClick()
 {
     GrapheFrequence->monde[mondeX].defini = false;
-    ui->ValeursGrid->setVisible(ui->TableauBtn->isChecked());
+    QTableWidget* grille = ui->ValeursGrid;
+    grille->setVisible(ui->TableauBtn->isChecked());
+    if (grille->isVisible()) {
+        // The table takes the width of its columns, the graphs the rest.
+        int largeur = 2 * grille->frameWidth() + 2;
+        for (int c = 0; c < grille->columnCount(); ++c)
+            largeur += grille->columnWidth(c);
+        const int total = ui->SplitterGrid->width();
+        ui->SplitterGrid->setSizes({std::max(total - largeur, total / 3), std::min(largeur, 2 * total / 3)});
+    }
     update();
     ui->PaintBoxFrequence->update();
 }

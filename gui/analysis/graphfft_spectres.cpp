@@ -35,9 +35,11 @@ bool Reconstruire(const TsetModifGraphe& modif)
 
 bool TFGrapheFFT::RebuildEnAttente() const
 {
+    // A page without spectrum is tried again at each paint, but only while a rebuild can give
+    // one: with fewer than two variables it would only show its error box at every paint.
     const Tpage* page = PageCourante();
     return Reconstruire(GrapheFrequence->modif) || Reconstruire(GrapheTemps->modif) ||
-           (page != nullptr && page->PeriodeFFT == 0);
+           (page != nullptr && page->PeriodeFFT == 0 && NbreVariab >= 2);
 }
 
 void TFGrapheFFT::CalculSpectres()
@@ -140,6 +142,8 @@ void TFGrapheFFT::GenereSpectres()
     else
         AffichePanneau(ui->ValeurCouranteH, 0, texteContinu);
     MontreTableau();
+    if (const Tpage* page = PageCourante(); page != nullptr)
+        ui->PeriodeFFTEdit->setText(tabGrandeurs[indexTri]->formatValeurEtUnite(page->PeriodeFFT));
 
     G.modif = {};
     ui->ValeursGrid->setCurrentCell(2, 0);

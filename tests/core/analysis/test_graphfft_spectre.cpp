@@ -381,4 +381,27 @@ TEST_F(SpectresFFT, WholePeriodsWithTheNaturalWindowTakeEveryBin)
     EXPECT_GT(s.listePic[1].nbre(), 2);
 }
 
+TEST_F(SpectresFFT, SonogramOverTheWholePage)
+{
+    Document(1, 8000);
+    Signal("y", 1, 8000, [](double t) { return std::sin(2 * pi * (500 + 1000 * t) * t); });
+    tabPages[1]->debutFFT = 100;
+    tabPages[1]->finFFT = 2000;
+    TspectresFFT s;
+    s.ListeY = {"y"};
+    ASSERT_TRUE(s.PrepareSpectres({}));
+    ASSERT_TRUE(s.GenereSonagramme());
+    EXPECT_EQ(tabPages[1]->debutFFT, 0);
+    EXPECT_EQ(tabPages[1]->finFFT, 7999);
+    EXPECT_EQ(s.indexSonagramme, IndexGrandeur("y"));
+    ASSERT_EQ(s.courbesFrequence.size(), 1u);
+    const TcourbeFFT& c = s.courbesFrequence[0];
+    EXPECT_TRUE(c.sonagramme);
+    EXPECT_EQ(c.nbre, 8000);
+    EXPECT_DOUBLE_EQ((*c.Y)[1], pasFreqSonagramme);
+    EXPECT_GT(nbreTranches, 0);
+    ASSERT_EQ(s.courbesTemps.size(), 1u);
+    EXPECT_EQ(s.courbesTemps[0].nbre, 8000);
+}
+
 } // namespace

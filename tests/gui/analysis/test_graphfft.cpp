@@ -164,6 +164,24 @@ TEST_F(FenetreFourier, TimeGraphAndPlayButton)
     EXPECT_TRUE(lecture->isEnabled());
 }
 
+TEST_F(FenetreFourier, SonogramMode)
+{
+    AttendReconstruction();
+    fenetre->findChild<QAction*>("SonagrammeBtn")->trigger();
+    AttendReconstruction();
+    EXPECT_TRUE(fenetre->GrapheFrequence->courbes[0]->trace.contient(trSonagramme));
+    EXPECT_TRUE(Enfant<QWidget>("OptionsSonagramme")->isVisible());
+    EXPECT_TRUE(fenetre->findChild<QAction*>("TempsBtn")->isChecked());
+    EXPECT_FALSE(fenetre->findChild<QAction*>("OptionsBtn")->isEnabled());
+    EXPECT_EQ(Enfant<QSpinBox>("NbreHarmAffSpin")->toolTip(), "Not available for the sonogram");
+
+    fenetre->findChild<QAction*>("SonagrammeBtn")->trigger();
+    AttendReconstruction();
+    EXPECT_TRUE(fenetre->GrapheFrequence->courbes[0]->trace.contient(trPoint));
+    EXPECT_FALSE(Enfant<QWidget>("OptionsSonagramme")->isVisible());
+    EXPECT_TRUE(fenetre->findChild<QAction*>("OptionsBtn")->isEnabled());
+}
+
 class FourierCadre : public Cadre {};
 
 TEST_F(FourierCadre, TheFourierButtonOpensTheWindowOnTheDocument)
