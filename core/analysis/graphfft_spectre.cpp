@@ -40,6 +40,21 @@ std::shared_ptr<TVecteur> Emprunte(TVecteur& colonne)
     return std::shared_ptr<TVecteur>(&colonne, [](TVecteur*) {});
 }
 
+// A curve of nbre points of Y against X, drawn whole.
+TcourbeFFT NouvelleCourbe(std::shared_ptr<TVecteur> X, std::shared_ptr<TVecteur> Y, int nbre,
+                          TcodeGrandeur grandeurX, TcodeGrandeur grandeurY, int page)
+{
+    TcourbeFFT courbe;
+    courbe.X = std::move(X);
+    courbe.Y = std::move(Y);
+    courbe.nbre = nbre;
+    courbe.finC = nbre - 1;
+    courbe.grandeurX = grandeurX;
+    courbe.grandeurY = grandeurY;
+    courbe.page = page;
+    return courbe;
+}
+
 double Valeur(const TVecteur& v, int i)
 {
     return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)]
@@ -305,21 +320,14 @@ void TspectresFFT::AjouteCourbeSpectre(TcodeGrandeur q, int p, std::shared_ptr<T
         for (int k = 0; k < n; ++k)
             a[static_cast<std::size_t>(k)] *= a[static_cast<std::size_t>(k)];
     }
-    TcourbeFFT courbe;
-    courbe.X = std::move(F);
-    courbe.Y = std::move(A);
-    courbe.nbre = n;
+    TcourbeFFT courbe = NouvelleCourbe(std::move(F), std::move(A), n, cFrequence, q, p);
     courbe.monde = Am;
     courbe.couleur = couleur;
     courbe.DebutC = ContinuInclus ? 0 : 1;
-    courbe.finC = n - 1;
     courbe.decalage = decalageCourant_;
     courbe.vecteursPropres = true;
     courbe.ligne = filtre || ordonneeDB;
     courbe.motif = courbe.ligne ? mCroix : mSpectre;
-    courbe.grandeurX = cFrequence;
-    courbe.grandeurY = q;
-    courbe.page = p;
     courbesFrequence.push_back(std::move(courbe));
 }
 
@@ -329,17 +337,11 @@ void TspectresFFT::AjouteCourbesTemps(TcodeGrandeur q, Tpage& page, int p, TColo
         return;
     const auto kq = static_cast<std::size_t>(q);
     auto courbeTemps = [&](TVecteur& x, TVecteur& y, int nbre, TColor c) {
-        TcourbeFFT courbe;
-        courbe.X = Emprunte(x);
-        courbe.Y = Emprunte(y);
-        courbe.nbre = std::min({nbre, static_cast<int>(x.size()), static_cast<int>(y.size())});
-        courbe.finC = courbe.nbre - 1;
+        nbre = std::min({nbre, static_cast<int>(x.size()), static_cast<int>(y.size())});
+        TcourbeFFT courbe = NouvelleCourbe(Emprunte(x), Emprunte(y), nbre, indexTri, q, p);
         courbe.monde = Am;
         courbe.couleur = c;
         courbe.ligne = true;
-        courbe.grandeurX = indexTri;
-        courbe.grandeurY = q;
-        courbe.page = p;
         courbesTemps.push_back(std::move(courbe));
     };
     if (typeFenetreFFT >= 1 && typeFenetreFFT <= 3)
@@ -383,12 +385,8 @@ void TspectresFFT::AjouteEnveloppe(TcodeGrandeur q, Tpage& page, int p, double A
         pics.index = q;
         pics.CherchePicEnv(a, *Fe, fmax);
     }
-    TcourbeFFT courbe;
-    courbe.X = std::move(Fe);
-    courbe.Y = std::move(Ae);
-    courbe.nbre = nbre;
+    TcourbeFFT courbe = NouvelleCourbe(std::move(Fe), std::move(Ae), nbre, cFrequence, q, p);
     courbe.DebutC = debut;
-    courbe.finC = nbre - 1;
     courbe.monde = Am;
     courbe.couleur = couleur;
     courbe.motif = mLosange;
@@ -396,9 +394,6 @@ void TspectresFFT::AjouteEnveloppe(TcodeGrandeur q, Tpage& page, int p, double A
     courbe.enveloppe = true;
     courbe.vecteursPropres = true;
     courbe.decalage = decalageCourant_;
-    courbe.grandeurX = cFrequence;
-    courbe.grandeurY = q;
-    courbe.page = p;
     courbesFrequence.push_back(std::move(courbe));
 }
 
@@ -486,27 +481,15 @@ bool TspectresFFT::GenereSonagramme()
     const int lignes = std::min(n - 1, tailleSonagramme / 2 - 1);
     for (int i = 0; i <= lignes; ++i)
         (*frequences)[static_cast<std::size_t>(i)] = i * pasFreqSonagramme;
-    TcourbeFFT courbe;
-    courbe.X = Emprunte(t);
-    courbe.Y = std::move(frequences);
-    courbe.nbre = n;
-    courbe.finC = n - 1;
+    TcourbeFFT courbe =
+        NouvelleCourbe(Emprunte(t), std::move(frequences), n, indexTri, cFrequence, pageCourante);
     courbe.sonagramme = true;
-    courbe.grandeurX = indexTri;
-    courbe.grandeurY = cFrequence;
-    courbe.page = pageCourante;
     courbesFrequence.push_back(std::move(courbe));
 
-    TcourbeFFT signal;
-    signal.X = Emprunte(t);
-    signal.Y = Emprunte(page->ValeurVar[static_cast<std::size_t>(q)]);
-    signal.nbre = n;
-    signal.finC = n - 1;
+    TcourbeFFT signal = NouvelleCourbe(Emprunte(t), Emprunte(page->ValeurVar[static_cast<std::size_t>(q)]), n,
+                                       indexTri, q, pageCourante);
     signal.couleur = couleurOrdonnee[1];
     signal.ligne = true;
-    signal.grandeurX = indexTri;
-    signal.grandeurY = q;
-    signal.page = pageCourante;
     courbesTemps.push_back(std::move(signal));
     return true;
 }

@@ -88,6 +88,9 @@ private:
     // The graph's curves from the curves the build described.
     void TransfereCourbes(TgrapheTav& graphe, const std::vector<TcourbeFFT>& courbes);
     void MontreTableau();
+    // The end of a rebuild: the time graph ready, the peak labels to redo, and the commands and
+    // controls of the spectra or of the sonogram.
+    void FinReconstruction(bool sonagramme);
     // Paints a graph into its box, rebuilding first when something is pending.
     void PaintBoxPaint(QWidget* boite, TgrapheTav& graphe);
     bool RebuildEnAttente() const;

@@ -147,15 +147,21 @@ void TFGrapheFFT::GenereSpectres()
 
     G.modif = {};
     ui->ValeursGrid->setCurrentCell(2, 0);
+    ui->NbreHarmAffSpin->setEnabled(true);
+    FinReconstruction(false);
+}
+
+void TFGrapheFFT::FinReconstruction(bool sonagramme)
+{
     GrapheTemps->grapheOK = true;
     GrapheTemps->modif = {};
     majRaiesAfaire = true;
-    ui->OptionsSonagramme->hide();
+    ui->OptionsSonagramme->setVisible(sonagramme);
     for (QAction* a :
          {ui->OptionsBtn, ui->FenetrageBtn, ui->TableauBtn, ui->limitesBtn, ui->ZoomBtn, ui->ZoomAutoBtn})
-        a->setEnabled(true);
-    ui->NbreHarmAffSpin->setEnabled(true);
-    ui->NbreHarmAffSpin->setToolTip(QStringLiteral("Number of harmonic values displayed"));
+        a->setEnabled(!sonagramme);
+    ui->NbreHarmAffSpin->setToolTip(sonagramme ? QStringLiteral("Not available for the sonogram")
+                                               : QStringLiteral("Number of harmonic values displayed"));
 }
 
 void TFGrapheFFT::GenereSonagramme()
@@ -175,14 +181,7 @@ void TFGrapheFFT::GenereSonagramme()
     G.grapheOK = true;
     G.modif = {};
     TransfereCourbes(*GrapheTemps, courbesTemps);
-    GrapheTemps->grapheOK = true;
-    GrapheTemps->modif = {};
-    majRaiesAfaire = true;
-    ui->OptionsSonagramme->show();
-    for (QAction* a :
-         {ui->OptionsBtn, ui->FenetrageBtn, ui->TableauBtn, ui->limitesBtn, ui->ZoomBtn, ui->ZoomAutoBtn})
-        a->setEnabled(false);
-    ui->NbreHarmAffSpin->setToolTip(QStringLiteral("Not available for the sonogram"));
+    FinReconstruction(true);
 }
 
 void TFGrapheFFT::PaintBoxPaint(QWidget* boite, TgrapheTav& graphe)
