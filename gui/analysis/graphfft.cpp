@@ -175,9 +175,12 @@ void TFGrapheFFT::WMTavMaj(TWMTavMessage& message)
             FinChargement();
         break;
     case MajPage:
-    case MajSupprPage:
         if (!GrapheFrequence->superposePage)
             demande = {gmValeurs};
+        break;
+    case MajSupprPage:
+        // Superposed spectra read the columns of every page: those of a deleted page go too.
+        demande = {gmValeurs};
         break;
     case MajGroupePage:
         demande = {gmValeurs};

@@ -201,6 +201,23 @@ TEST_F(SpectresFFT, SuperposedPagesOnSeparateWorlds)
     EXPECT_EQ(s.CourbeCourante, 5);
 }
 
+TEST_F(SpectresFFT, SeparateCurvesBeyondTheLastWorldShareIt)
+{
+    Document(12, 64);
+    for (int p = 1; p <= 12; ++p)
+        Signal("y", p, 8000, Canonique);
+    TspectresFFT s;
+    s.ListeY = {"y"};
+    s.superposePage = true;
+    s.separeCourbes = true;
+    Construit(s);
+    ASSERT_EQ(s.courbesFrequence.size(), 12u);
+    EXPECT_EQ(s.courbesFrequence[8].monde, 9);
+    EXPECT_EQ(s.courbesFrequence[9].monde, mondesFFT);
+    EXPECT_EQ(s.courbesFrequence[11].monde, mondesFFT);
+    EXPECT_EQ(s.nbreMondes, mondesFFT);
+}
+
 TEST_F(SpectresFFT, PageWithoutSpectrumAddsNothing)
 {
     Document(3, 256);
@@ -333,6 +350,10 @@ TEST_F(SpectresFFT, ReducedOrdinateOfLinesAndOfEnvelopes)
     EXPECT_TRUE(s.courbesFrequence[1].ligne);
     EXPECT_EQ(s.courbesFrequence[1].nbre, 8192); // 16 × 1024 points, half of them drawn
     EXPECT_TRUE(PicPres(s.listePic[1], 440, 8000.0 / 16384 * 2));
+    // A second rebuild finds the same peaks, not twice as many.
+    const int pics = s.listePic[1].nbre();
+    Construit(s);
+    EXPECT_EQ(s.listePic[1].nbre(), pics);
     s.ordonneeFFTgr = oReduite;
     Construit(s);
     EXPECT_DOUBLE_EQ((*s.courbesFrequence[1].Y)[0], enveloppe[0] / Amax);

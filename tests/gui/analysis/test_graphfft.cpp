@@ -138,6 +138,16 @@ TEST_F(FenetreFourier, NotificationsOnlyMarkTheRebuild)
     EXPECT_TRUE(fenetre->GrapheFrequence->modif.contient(gmXY));
     AttendReconstruction();
 
+    // Superposed pages: a change of page keeps the spectra, a deleted page takes its own away.
+    fenetre->GrapheFrequence->superposePage = true;
+    m.WParam = MajPage;
+    fenetre->WMTavMaj(m);
+    EXPECT_TRUE(fenetre->GrapheFrequence->modif.vide());
+    m.WParam = MajSupprPage;
+    fenetre->WMTavMaj(m);
+    EXPECT_TRUE(fenetre->GrapheFrequence->modif.contient(gmValeurs));
+    AttendReconstruction();
+
     // Names that no longer denote a variable are dropped at the next rebuild.
     fenetre->ListeY = {"w", "y"};
     m.WParam = MajGroupePage;
