@@ -12,6 +12,7 @@
 #include "model/compile_page.h"
 #include "platform/controles.h"
 #include "reglages/tavmain_etat.h"
+#include "util/tavutil_messages.h"
 
 #include <QImage>
 #include <QPainter>
@@ -59,12 +60,18 @@ void TFGrapheFFT::CalculSpectres()
         GrapheFrequence->courbes.Clear();
         GrapheTemps->courbes.Clear();
     }
-    if (!PrepareSpectres(DefautListeY())) {
-        // Shown once: the graphs wait, empty, for the next change of the document.
+    if (NbreVariab < 2) {
+        // Shown once, after the paint that found it: the graphs wait, empty, for the next change
+        // of the document.
+        VideSpectres();
         GrapheFrequence->modif = {};
         GrapheTemps->modif = {};
+        QMetaObject::invokeMethod(
+            this, [] { AfficheErreur(QStringLiteral("Il faut au moins deux variables"), 0); },
+            Qt::QueuedConnection);
         return;
     }
+    PrepareSpectres(DefautListeY());
     VerifieListeY();
     if (sonagramme)
         GenereSonagramme();

@@ -192,6 +192,26 @@ TEST_F(FenetreFourier, SonogramMode)
     EXPECT_TRUE(fenetre->findChild<QAction*>("OptionsBtn")->isEnabled());
 }
 
+TEST_F(FenetreFourier, FewerThanTwoVariablesSaySoOnceAndDrawNothing)
+{
+    AttendReconstruction();
+    TutilisateurFactice utilisateur;
+    tabGrandeurs[1]->genreG = Constante;
+    MajListesGrandeurs();
+    TWMTavMessage m;
+    m.WParam = MajGrandeur;
+    fenetre->WMTavMaj(m);
+    fenetre->findChild<QWidget*>("PaintBoxFrequence")->repaint();
+    QTRY_COMPARE(utilisateur.erreurs.size(), std::size_t{1});
+    EXPECT_EQ(utilisateur.erreurs[0].texte, "Il faut au moins deux variables");
+    EXPECT_EQ(fenetre->GrapheFrequence->courbes.Count(), 0);
+    fenetre->findChild<QWidget*>("PaintBoxFrequence")->repaint();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(utilisateur.erreurs.size(), 1u);
+    tabGrandeurs[1]->genreG = Variable;
+    MajListesGrandeurs();
+}
+
 class FourierCadre : public Cadre {};
 
 TEST_F(FourierCadre, TheFourierButtonOpensTheWindowOnTheDocument)
