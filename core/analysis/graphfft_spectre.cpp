@@ -55,6 +55,19 @@ TcourbeFFT NouvelleCourbe(std::shared_ptr<TVecteur> X, std::shared_ptr<TVecteur>
     return courbe;
 }
 
+// The ordinate of a spectrum over bins 0..n-1: the amplitudes from bin `debutReduit` on divided
+// by the main peak's (reduced), or every amplitude squared (power).
+void AppliqueOrdonnee(TVecteur& a, TordonneeFFT ordonnee, double Amax, int debutReduit, int n)
+{
+    if (ordonnee == oReduite && Amax > 0 && std::isfinite(Amax)) {
+        for (int k = debutReduit; k < n; ++k)
+            a[static_cast<std::size_t>(k)] /= Amax;
+    } else if (ordonnee == oPuissance) {
+        for (int k = 0; k < n; ++k)
+            a[static_cast<std::size_t>(k)] *= a[static_cast<std::size_t>(k)];
+    }
+}
+
 double Valeur(const TVecteur& v, int i)
 {
     return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)]
@@ -313,13 +326,8 @@ void TspectresFFT::AjouteCourbeSpectre(TcodeGrandeur q, int p, std::shared_ptr<T
         if (fin > fmax)
             fmax = fin;
     }
-    if (ordonneeFFTgr == oReduite && Amax > 0 && std::isfinite(Amax)) {
-        for (int k = 1; k < n; ++k)
-            a[static_cast<std::size_t>(k)] /= Amax;
-    } else if (ordonneeFFTgr == oPuissance) {
-        for (int k = 0; k < n; ++k)
-            a[static_cast<std::size_t>(k)] *= a[static_cast<std::size_t>(k)];
-    }
+    // The DC bin of a line spectrum keeps its amplitude in the reduced ordinate.
+    AppliqueOrdonnee(a, ordonneeFFTgr, Amax, 1, n);
     TcourbeFFT courbe = NouvelleCourbe(std::move(F), std::move(A), n, cFrequence, q, p);
     courbe.monde = Am;
     courbe.couleur = couleur;
@@ -362,13 +370,7 @@ void TspectresFFT::AjouteEnveloppe(TcodeGrandeur q, Tpage& page, int p, double A
     if (static_cast<int>(Ae->size()) < nbre || static_cast<int>(Fe->size()) < nbre)
         return;
     TVecteur& a = *Ae;
-    if (ordonneeFFTgr == oReduite && Amax > 0 && std::isfinite(Amax)) {
-        for (int k = 0; k < nbre; ++k)
-            a[static_cast<std::size_t>(k)] /= Amax;
-    } else if (ordonneeFFTgr == oPuissance) {
-        for (int k = 0; k < nbre; ++k)
-            a[static_cast<std::size_t>(k)] *= a[static_cast<std::size_t>(k)];
-    }
+    AppliqueOrdonnee(a, ordonneeFFTgr, Amax, 0, nbre);
     int debut = 0;
     if (!ContinuInclus) {
         // The falling flank of the DC lobe is not drawn.
