@@ -1,5 +1,6 @@
 #include "shell/demarrage.h"
 
+#include "analysis/graphfft.h"
 #include "graphwin/coordonneesphys.h"
 #include "io/formdde.h"
 #include "io/tw3_ecriture.h"
@@ -121,6 +122,7 @@ int Demarre(QApplication& application)
     TvueDocumentProgramme vue;
     FixeVueDocument(&vue);
     LecteursParDefaut();
+    EnregistreFenetreFourier();
     auto cadre = std::make_unique<TFTavinexoMain>(arguments);
     cadre->services.EcritFichierTw3 = [](const QString& nom, TmodeEcritureTw3 mode) {
         return EcritFichierTw3(nom, mode);
