@@ -234,8 +234,8 @@ bool Conversion::Termine()
 
 bool Conversion::Execute(const QString& source)
 {
-    // Damaged frames are skipped without a word on the console: the user sees the result.
-    av_log_set_level(AV_LOG_ERROR);
+    // Damaged input is told to the user by the result, not on the console.
+    av_log_set_level(AV_LOG_FATAL);
     if (!Ouvre(source))
         return false;
     if (!fichier_.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -1,5 +1,6 @@
 #include "shell/demarrage.h"
 
+#include "acquisition/WavMain.h"
 #include "io/formdde.h"
 #include "io/tw3_ecriture.h"
 #include "io/tw3_lecture.h"
@@ -141,6 +142,7 @@ int Demarre(QApplication& application)
     new TConstanteUnivDlg(cadre.get());
     CableOptions(*cadre);
     CableGrandeurs(*cadre);
+    CableSon(*cadre);
     QObject::connect(&serveur, &plateforme::ServeurInstance::texteRecu, cadre.get(),
                      &TFTavinexoMain::RecoitLigneCommande);
     cadre->showMaximized();
