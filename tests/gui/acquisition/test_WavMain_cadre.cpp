@@ -100,6 +100,9 @@ TEST_F(SonCadre, DocumentPuisNouvellePageEnregistresEtRelus)
     EXPECT_EQ(G.coordonnee[1].nomY, "sG");
     EXPECT_EQ(G.coordonnee[2].nomY, "sD");
     EXPECT_TRUE(G.coordonnee[2].Trace.contient(trLigne));
+    // The sound is shown in the variables graph.
+    ASSERT_NE(cadre->ZoneClient()->activeSubWindow(), nullptr);
+    EXPECT_EQ(cadre->ZoneClient()->activeSubWindow()->widget(), FgrapheVariab);
 
     // "New page" of a sound document brings the sound window back.
     cadre->PanneauPages->PageAddBtn->click();
