@@ -404,3 +404,13 @@ TsetTrace EntierVersTrace(std::uint16_t n)
     }
     return t;
 }
+
+int EntierLigneTexte(const QString& ligne)
+{
+    return EntierTexte(ligne);
+}
+
+int ValeurEnumeration(int valeur, int maximum)
+{
+    return Enumeration<int>(valeur, maximum);
+}

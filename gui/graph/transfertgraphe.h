@@ -66,3 +66,9 @@ public:
 // A curve's plot modes packed for the XML document, and back: only the modes it stores.
 std::uint16_t TraceVersEntier(TsetTrace t);
 TsetTrace EntierVersTrace(std::uint16_t n);
+
+// The readers of the page block, for the graph windows' own sections: the integer a line read as
+// text holds, and a value of an enumeration 0..maximum (which indexes fixed tables). Each raises
+// EInOutError otherwise.
+int EntierLigneTexte(const QString& ligne);
+int ValeurEnumeration(int valeur, int maximum);

@@ -383,6 +383,7 @@ void TFgrapheVariab::RazFenetre()
     ui->VideoTrackBar->hide();
     for (TparamAnimation& parametre : tabParamAnimation)
         parametre.init();
+    nbreParamAnimation = 0;
     InitManuelleAfaire = true;
     nbreGraphe = UnGr;
 
@@ -412,8 +413,12 @@ void TFgrapheVariab::AppliqueConfig()
     InitManuelleAfaire = true;
 
     if (auto* cadre = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        if (dispositionFenetres == 0)
+        // The placement a document keeps is the one it was read with.
+        const int etatLu = configCharge ? etatFenetreLu : -1;
+        if (dispositionFenetres == 0 || etatLu == 2)
             cadre->showMaximized();
+        else if (etatLu == 1)
+            cadre->showMinimized();
         else
             cadre->showNormal();
     }
@@ -461,6 +466,8 @@ void TFgrapheVariab::AppliqueConfig()
     if (ui->AnimationNone->isChecked())
         ui->VideoTrackBar->hide();
     MajListeAbscisse();
+    if (configCharge && curseursDonneesLus)
+        AffecteCurseur(curReticuleData);
 }
 
 void TFgrapheVariab::ConfigDefaut()

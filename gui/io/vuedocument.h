@@ -9,6 +9,10 @@ public:
     void Attente(bool active) override;
     int PositionIndicateur(const Tindicateur* indicateur) const override;
     Tindicateur* Indicateur(int position) const override;
+    // Once the variables graph window exists, the equivalence points of the pages are the
+    // markers of its first graph.
+    std::vector<TdonneesEquivalence> Equivalences(int page) const override;
+    void AjouteEquivalence(int page, const TdonneesEquivalence& equivalence) override;
     TreponseFusion DemandeFusion(const QString& nom, QString& remplacant) override;
 
     // The quantities window's table of values: its column widths and uncertainty columns.
