@@ -146,6 +146,15 @@ void TWaveForm::OuvreFichier(const QString& Nom)
     // A file asked for while another one converts waits for the user to ask again.
     if (conversionEnCours_)
         return;
+    // A file opened while recording ends the recording unsaved.
+    if (enregistreur) {
+        Timer->stop();
+        stopEnCours = false;
+        FermeEnregistreur();
+        ui->AttenteLabel->setVisible(false);
+        ui->StopBtn->setEnabled(false);
+        ui->RecordBtn->setEnabled(true);
+    }
     ui->TavinexoBtn->setEnabled(false);
     ui->PlayBtn->setEnabled(false);
     QPointer<TWaveForm> garde(this);

@@ -95,13 +95,12 @@ TEST_F(FenetreSon, FichiersQuiNeSeLisentPas)
         QByteArray contenu;
         const char* message;
     };
-    QByteArray vide;
-    {
-        const QString chemin = Wav(QStringLiteral("vide.wav"), 0);
-        vide = Contenu(chemin);
-    }
+    const QByteArray vide = Contenu(Wav(QStringLiteral("vide.wav"), 0));
+    // A rate of 0 would give the samples no time.
+    const QByteArray sansFrequence = Contenu(Wav(QStringLiteral("zero.wav"), 50000, false, 0));
     const Cas cas[] = {
         {"vide.wav", vide, "Problem reading the .wav file"},
+        {"zero.wav", sansFrequence, "Problem reading the .wav file"},
         {"faux.mp3", "ID3 but nothing else", "File not exists"},
         {"texte.ogg", "OggS", "File not exists"},
         {"pas.wav", "RIFF", "Problem reading the .wav file"},
@@ -405,6 +404,38 @@ TEST_F(FenetreSon, ReglagesGardes)
     f = Cree();
     EXPECT_EQ(f->FreqEch, 48000u);
     EXPECT_FALSE(f->stereo);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FenetreSon, ToucheDeplaceLePointeur)
+{
+    TWaveForm* f = Cree();
+    f->activateWindow();
+    const QPoint origine = f->mapToGlobal(QPoint(300, 300));
+    QCursor::setPos(origine);
+    if (QCursor::pos() != origine)
+        GTEST_SKIP() << "this display does not let the program move the pointer";
+    struct Cas {
+        Qt::Key touche;
+        Qt::KeyboardModifiers modificateurs;
+        QPoint pas;
+    };
+    const Cas cas[] = {
+        {Qt::Key_Left, {}, {-1, 0}},           {Qt::Key_Right, {}, {1, 0}},
+        {Qt::Key_Up, {}, {0, -1}},             {Qt::Key_Down, {}, {0, 1}},
+        {Qt::Key_PageUp, {}, {0, -10}},        {Qt::Key_PageDown, {}, {0, 10}},
+        {Qt::Key_PageUp, Qt::ShiftModifier, {-10, 0}}, {Qt::Key_PageDown, Qt::ShiftModifier, {10, 0}},
+        {Qt::Key_Backspace, {}, {0, 0}},       {Qt::Key_Delete, {}, {0, 0}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.touche);
+        const QPoint avant = QCursor::pos();
+        QTest::keyClick(f, c.touche, c.modificateurs);
+        EXPECT_EQ(QCursor::pos() - avant, c.pas);
+    }
 }
 
 } // namespace
