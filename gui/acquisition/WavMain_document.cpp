@@ -7,6 +7,7 @@
 #include "graph/graphetav.h"
 #include "graphwin/graphvar.h"
 #include "model/compile_document.h"
+#include "shell/tavmain_etat.h"
 #include "util/tavutil_messages.h"
 
 #include <QApplication>
@@ -49,6 +50,8 @@ void MontreGrapheVariab()
     }
     FgrapheVariab->show();
     FgrapheVariab->setFocus();
+    if (FTavinexoMain)
+        FTavinexoMain->activateWindow();
 }
 
 } // namespace
@@ -66,9 +69,13 @@ void TWaveForm::TavinexoBtnClick()
     const bool deuxVoies = vecteurSon.stereo;
     const TresultatTransfert resultat =
         TransfereSon(vecteurSon, debut, fin, pasTav, FreqEch, [deuxVoies] { CourbesSon(deuxVoies); });
-    if (resultat == TresultatTransfert::nouvellePage)
-        MontreGrapheVariab();
     QApplication::restoreOverrideCursor();
-    if (resultat != TresultatTransfert::refuse)
-        close();
+    if (resultat == TresultatTransfert::refuse)
+        return;
+    close();
+    // The frame comes back active with the child it last had active: the sound is shown in the
+    // variables graph once this window is gone (for a new document, unless the end of the open
+    // chose the quantities window).
+    if (resultat == TresultatTransfert::nouvellePage || (!erreurCompilation && NbreVariab >= 2))
+        MontreGrapheVariab();
 }

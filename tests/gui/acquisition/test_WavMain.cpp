@@ -406,9 +406,6 @@ TEST_F(FenetreSon, ReglagesGardes)
     EXPECT_FALSE(f->stereo);
 }
 
-} // namespace
-
-namespace {
 
 TEST_F(FenetreSon, ToucheDeplaceLePointeur)
 {

@@ -10,6 +10,7 @@
 #include "io/tw3_ecriture.h"
 #include "shell/options.h"
 #include "shell/tavmain_pages.h"
+#include "shell/valeurs.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -128,6 +129,20 @@ TEST_F(SonCadre, DocumentPuisNouvellePageEnregistresEtRelus)
     EXPECT_NEAR(tabPages[2]->ValeurVar[1][100], valeur, 1e-6);
     EXPECT_TRUE(std::isnan(tabPages[2]->ValeurVar[2][100]));
     EXPECT_EQ(tabPages[1]->CommentaireP, "Acquisition à fech=44100 Hz");
+}
+
+
+TEST_F(SonCadre, LeGrapheMontreLeSonAvecLaFenetreDesGrandeurs)
+{
+    // The quantities window of the program, which compiles the new document.
+    CableGrandeurs(*cadre);
+    EXPECT_FALSE(cadre->LitFichier(Wav(QStringLiteral("stereo.wav"), 100000, true), true, false));
+    ASSERT_NE(WaveForm, nullptr);
+    QTest::mouseClick(Controle<QAbstractButton>(WaveForm, "TavinexoBtn"), Qt::LeftButton);
+    ASSERT_EQ(NbrePages, 1);
+    QCoreApplication::processEvents();
+    ASSERT_NE(cadre->ZoneClient()->activeSubWindow(), nullptr);
+    EXPECT_EQ(cadre->ZoneClient()->activeSubWindow()->widget(), FgrapheVariab);
 }
 
 } // namespace
