@@ -6,15 +6,15 @@
 
 #include "ui_graphvar.h"
 
+#include "fit/modelegr.h"
 #include "graph/dessin.h"
 #include "graph/equivalence.h"
 #include "graph/graphetav.h"
-#include "fit/modelegr.h"
 #include "graph/transfertgraphe.h"
 #include "graphwin/gripsplitter.h"
 #include "model/compile_document.h"
 #include "model/compile_page.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 #include "shell/valeurs.h"
 #include "util/tavutil_animation.h"
 #include "util/tavutil_messages.h"

@@ -6,8 +6,8 @@
 #include "io/tw3_fenetres.h"
 #include "model/compile_document.h"
 #include "model/compile_parseur.h"
+#include "reglages/tavmain_etat.h"
 #include "shell/tavmain.h"
-#include "shell/tavmain_etat.h"
 #include "util/tavutil_messages.h"
 
 #include <QApplication>

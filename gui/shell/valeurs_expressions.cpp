@@ -7,8 +7,8 @@
 #include "model/compile_document.h"
 #include "model/compile_parseur.h"
 #include "platform/controles.h"
+#include "reglages/tavmain_etat.h"
 #include "shell/tavmain.h"
-#include "shell/tavmain_etat.h"
 #include "shell/valeurs_memo.h"
 #include "util/tavutil_messages.h"
 

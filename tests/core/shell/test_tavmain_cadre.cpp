@@ -4,7 +4,7 @@
 #include "../io/tw3_outils.h"
 
 #include "model/notification.h"
-#include "shell/options.h"
+#include "reglages/options.h"
 #include "shell/tavmain_cadre.h"
 
 #include <QDir>

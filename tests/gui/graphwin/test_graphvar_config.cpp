@@ -9,7 +9,7 @@
 #include "io/tw3_lecture.h"
 #include "model/compile_page.h"
 #include "model/notification.h"
-#include "shell/tavmain_etat.h"
+#include "reglages/tavmain_etat.h"
 #include "util/erreurs.h"
 
 #include <QCheckBox>

@@ -4,8 +4,9 @@
 #include "../../core/support/utilisateur_factice.h"
 
 #include "model/compile_document.h"
+#include "model/compile_parseur.h"
+#include "reglages/tavmain_etat.h"
 #include "shell/tavmain.h"
-#include "shell/tavmain_etat.h"
 #include "shell/tavmain_formats.h"
 #include "util/tavutil_fichier.h"
 #include "util/tavutil_messages.h"

@@ -2,11 +2,11 @@
 #include "cadre_test.h"
 
 #include "model/compile_expression.h"
+#include "reglages/options_reglages.h"
 #include "shell/liensvaleurs.h"
 #include "shell/modif.h"
 #include "shell/newvar.h"
 #include "shell/newvar_creation.h"
-#include "shell/options_reglages.h"
 #include "shell/supprdlg.h"
 #include "shell/valeurs.h"
 #include "shell/varkeyb.h"

@@ -1,6 +1,6 @@
 #include "cadre_test.h"
 
-#include "shell/options.h"
+#include "reglages/options.h"
 #include "util/inifile.h"
 
 #include <QAbstractButton>

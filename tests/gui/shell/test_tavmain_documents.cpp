@@ -4,7 +4,7 @@
 
 #include "io/tw3.h"
 #include "model/compile_pages.h"
-#include "shell/options.h"
+#include "reglages/options.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>

@@ -2,8 +2,8 @@
 
 #include "io/tw3_ecriture.h"
 #include "io/tw3_fenetres.h"
+#include "reglages/options_reglages.h"
 #include "shell/constante.h"
-#include "shell/options_reglages.h"
 #include "shell/valeurs.h"
 #include "util/tavutil_fichier.h"
 

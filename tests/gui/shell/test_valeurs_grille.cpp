@@ -2,8 +2,8 @@
 
 #include "model/compile_parseur.h"
 #include "platform/impression.h"
+#include "reglages/options_reglages.h"
 #include "shell/modif.h"
-#include "shell/options_reglages.h"
 #include "shell/valeurs.h"
 #include "shell/valeurs_grille.h"
 
