@@ -7,7 +7,7 @@
 #include "graph/graphetav.h"
 #include "graphwin/graphvar.h"
 #include "model/compile_document.h"
-#include "shell/tavmain_etat.h"
+#include "reglages/tavmain_etat.h"
 #include "util/tavutil_messages.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "acquisition/WavMain_transfert.h"
 #include "model/compile_document.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 #include "shell/tavmain_cadre.h"
 #include "util/fft.h"
 

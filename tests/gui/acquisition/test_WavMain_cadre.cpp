@@ -8,7 +8,7 @@
 #include "graph/graphetav.h"
 #include "graphwin/graphvar.h"
 #include "io/tw3_ecriture.h"
-#include "shell/options.h"
+#include "reglages/options.h"
 #include "shell/tavmain_pages.h"
 #include "shell/valeurs.h"
 
