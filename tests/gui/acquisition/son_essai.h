@@ -7,6 +7,7 @@
 
 #include "acquisition/WavMain.h"
 #include "model/compile_document.h"
+#include "model/compile_parseur.h"
 #include "reglages/tavmain_etat.h"
 #include "util/fft.h"
 #include "util/tavutil_messages.h"
