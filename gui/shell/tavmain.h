@@ -172,6 +172,9 @@ public:
     // missing (the video window only when it exists), maximised and focused: a new page comes
     // from it.
     void OuvreFenetreAcquisition(std::uint8_t mode);
+    // The variables graph window brought forward: maximised when it was minimised, shown, active
+    // and focused.
+    void MontreGrapheVariab();
 
     // ---- Commands of the document
 
