@@ -52,7 +52,12 @@ protected:
     TutilisateurFactice utilisateur;
 };
 
-TEST_F(Peripheriques, SansServeurAucuneEntree)
+// Qt Multimedia meets the sound server once per process, and ctest runs each suite in a process of
+// its own: the test without a server and the one with it are in two suites so that both run.
+using SansPeripherique = Peripheriques;
+using PeripheriquesReels = Peripheriques;
+
+TEST_F(SansPeripherique, AucuneEntreeSansServeur)
 {
     if (!serveurSon::SansServeur())
         GTEST_SKIP() << "this process already uses a sound server: run this test alone";
@@ -64,7 +69,7 @@ TEST_F(Peripheriques, SansServeurAucuneEntree)
     EXPECT_EQ(utilisateur.messages, QStringList({"Pas d'entrée son", "Pas d'entrée son"}));
 }
 
-TEST_F(Peripheriques, EnregistrementReelPuisLecture)
+TEST_F(PeripheriquesReels, EnregistrementPuisLecture)
 {
     QString raison;
     if (!serveurSon::Demarre(raison))
