@@ -2,6 +2,7 @@
 // The sound window on made-up devices, with its settings and working file in a folder of the
 // test, a scripted user, and WAV files written by the test.
 #include "../../core/support/utilisateur_factice.h"
+#include "../quand_modal.h"
 #include "audio_factice.h"
 #include "controles_son.h"
 
@@ -81,20 +82,6 @@ protected:
         return chemin;
     }
 
-    // Runs `action` on the next modal window of that class as soon as it is up.
-    template <class Fenetre> static void QuandModal(std::function<void(Fenetre*)> action)
-    {
-        auto* attente = new QTimer;
-        QObject::connect(attente, &QTimer::timeout, [attente, action] {
-            auto* fenetre = qobject_cast<Fenetre*>(QApplication::activeModalWidget());
-            if (!fenetre || !fenetre->isVisible())
-                return;
-            attente->stop();
-            attente->deleteLater();
-            action(fenetre);
-        });
-        attente->start(5);
-    }
     // The user types `nom` in the next file dialog and accepts it.
     static void Choisit(const QString& nom, QStringList* filtres = nullptr)
     {
