@@ -326,12 +326,15 @@ void TWaveForm::closeEvent(QCloseEvent* evenement)
     Timer->stop();
     stopEnCours = false;
     FermeEnregistreur();
-    if (!NomFichier.isEmpty()) {
+    if (!NomFichier.isEmpty())
         ArreteLecture();
-        FermeLecteur();
-        MediaPlayer->fixeFichier(QString());
-    }
-    NomFichier.clear();
+    // Shown again (a new page of a sound document), the window is empty: a sound kept in memory
+    // but no longer drawn must not be played or transferred unseen.
+    VideFenetre();
+    // A recording cut by the closing is dropped: the input is free again.
+    ui->StopBtn->setEnabled(false);
+    ui->RecordBtn->setEnabled(true);
+    ui->AttenteLabel->setVisible(false);
     EcritReglages();
     evenement->accept();
 }

@@ -366,6 +366,33 @@ TEST_F(FenetreSon, TraitementEnNouvellePage)
     EXPECT_NEAR(tabPages[2]->ValeurVar[1][1], 0.5 * std::sin(2 * M_PI * 441 * 50001 / 44100), 1 / 32768.0);
 }
 
+TEST_F(FenetreSon, FermeePuisMontreeElleEstVide)
+{
+    // A sound shown: closed, the window comes back empty (nothing to play or transfer unseen).
+    TWaveForm* f = Cree();
+    f->OuvreFichier(Wav(QStringLiteral("son.wav"), 50000));
+    Clique(Controle<QAbstractButton>(f, "PlayBtn"));
+    f->close();
+    f->show();
+    EXPECT_TRUE(f->NomFichier.isEmpty());
+    EXPECT_EQ(f->windowTitle(), "Tavinexo : audio file");
+    EXPECT_TRUE(systeme.lecteur->fichier().isEmpty());
+    EXPECT_FALSE(systeme.lecteur->enCours);
+    VerifieEtat(f, {false, false, true, false, false});
+
+    // A recording under way: closing drops it and frees the input for the next one.
+    systeme.entrees = {{QStringLiteral("Micro"), 0xFFF}};
+    Clique(Controle<QAbstractButton>(f, "RecordBtn"));
+    ASSERT_NE(systeme.derniere, nullptr);
+    f->close();
+    EXPECT_EQ(systeme.derniere, nullptr);
+    f->show();
+    VerifieEtat(f, {false, false, true, false, false});
+    Clique(Controle<QAbstractButton>(f, "RecordBtn"));
+    EXPECT_NE(systeme.derniere, nullptr);
+    EXPECT_TRUE(utilisateur.messages.isEmpty()) << utilisateur.messages.join('\n').toStdString();
+}
+
 TEST_F(FenetreSon, Mp3ConvertiPuisMontre)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
