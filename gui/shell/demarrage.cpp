@@ -1,6 +1,7 @@
 #include "shell/demarrage.h"
 
 #include "acquisition/WavMain.h"
+#include "graphwin/coordonneesphys.h"
 #include "io/formdde.h"
 #include "io/tw3_ecriture.h"
 #include "io/tw3_lecture.h"
@@ -140,6 +141,7 @@ int Demarre(QApplication& application)
                       [](const QString& nom, bool) { return FormDDE->AjouteFichierTableur(nom); });
     new TindicateurDlg(cadre.get());
     new TConstanteUnivDlg(cadre.get());
+    new TFcoordonneesPhys(cadre.get());
     CableOptions(*cadre);
     CableGrandeurs(*cadre);
     CableSon(*cadre);
