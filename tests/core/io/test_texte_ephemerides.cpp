@@ -130,8 +130,9 @@ TEST_F(Ephemerides, EntreesRefusees)
         utilisateur.messages.clear();
         EXPECT_FALSE(Importe(c.contenu));
         EXPECT_EQ(NbrePages, 0);
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(utilisateur.messages, QStringList(QString::fromUtf8(c.message)));
+        }
     }
 }
 
