@@ -32,8 +32,9 @@ public:
     // written when there is none.
     void Ecrit(int numero);
     // Reads a page block; ligneCourante holds its first section head. Returns with ligneCourante
-    // holding the line after the block. A line that should hold an integer and does not, or a
-    // value outside its enumeration, raises EInOutError.
+    // holding the line after the block. A line that should hold an integer and does not, a value
+    // outside its enumeration, or the end of the file inside a section raises EInOutError; a
+    // section count beyond any page's rows raises EFichierIncorrect.
     void Lit();
 
     std::array<Tgraduation, nbreMondes> Grad{};

@@ -404,6 +404,8 @@ void TFgrapheVariab::RazFenetre()
 
 void TFgrapheVariab::AppliqueConfig()
 {
+    // A document with models per page ticks the item.
+    ui->ModelePagesIndependantesMenu->setChecked(ModelePagesIndependantes);
     etatModele.vide();
     Curseur = curSelect;
     ui->SelectItem->setChecked(true);

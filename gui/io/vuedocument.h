@@ -27,4 +27,10 @@ public:
     void FixeLignesMemo(const QStringList& lignes) override;
     void FixeLogBox(bool b) override;
     void FixePagesIndependantes(bool b) override;
+
+    // An import of calculations: the quantities window compiles and recalculates, then the
+    // variables graph window takes the document's end notice, keeping its own settings.
+    void MajCalculsImportes() override;
+    // The variables graph window's model editor shows the model lines.
+    void FixeLignesModele(const QStringList& lignes) override;
 };

@@ -172,6 +172,9 @@ void TFValeurs::CompileMemo()
         memo->setFocus();
     modifDonnees = modifDonnees || NbreGrandeurs != nbreAvant;
     EnvoieMessageMaj(MajGrandeur);
+    // The ten-minute autosave: a crash loses at most the work since the last one.
+    if (FTavinexoMain)
+        FTavinexoMain->VerifSauvegarde();
     AffSimulation();
     fin();
 }
