@@ -55,6 +55,18 @@ protected:
         c->Couleur = clBlue;
         return c;
     }
+    // An annotation "texte" at (1, 10) and a marker at (2, 4) with its reticle on page 1.
+    void marques(const QString& texte)
+    {
+        auto d = std::make_unique<Tdessin>(&g);
+        d->Texte = {texte};
+        d->x1 = d->x2 = 1;
+        d->y1 = d->y2 = 10;
+        g.Dessins.Add(std::move(d));
+        auto e = std::make_unique<Tequivalence>(2, 4, 2, 4, 2, 4, 0, &g);
+        e->ligneRappel = lrReticule;
+        g.Equivalences[1].Add(std::move(e));
+    }
     QStringList Lignes(const QString& debut) const
     {
         QStringList l;
@@ -95,14 +107,7 @@ TEST_F(LatexGraphe, OneAxisPerUsedWorldWithMarkersAndAnnotationsInEach)
         vy.push_back(100 - i);
     }
     courbe(vx, vy, {trLigne}, 2, x, u);
-    auto d = std::make_unique<Tdessin>(&g);
-    d->Texte = {QStringLiteral("note")};
-    d->x1 = d->x2 = 1;
-    d->y1 = d->y2 = 10;
-    g.Dessins.Add(std::move(d));
-    auto e = std::make_unique<Tequivalence>(2, 4, 2, 4, 2, 4, 0, &g);
-    e->ligneRappel = lrReticule;
-    g.Equivalences[1].Add(std::move(e));
+    marques(QStringLiteral("note"));
     echelle();
     g.VersLatex(tex, u'2');
     EXPECT_EQ(Lignes("\\begin{axis}[").size(), 2);
@@ -137,7 +142,8 @@ TEST_F(LatexGraphe, ModelsArePlottedAsFunctionsSampledLikeTheirCurve)
         EXPECT_TRUE(fonction[0].contains(QString::fromLatin1(c.samples))) << fonction[0].toStdString();
         EXPECT_TRUE(fonction[0].endsWith("]{2.00*x+(-1.00)};")) << fonction[0].toStdString();
         const qsizetype i = listeLatex.indexOf(fonction[0]);
-        EXPECT_EQ(listeLatex[i + 1], "% En cas de problème avec la ligne précédente décommenter la ligne suivante");
+        EXPECT_EQ(listeLatex[i + 1],
+                  "% En cas de problème avec la ligne précédente décommenter la ligne suivante");
         EXPECT_EQ(listeLatex[i + 2], "%\\addplot[draw=blue,mark=none,smooth] file {Mongraphe11.txt};");
         if (c.rangees > 0)
             EXPECT_EQ(Rangees("Mongraphe11.txt"), c.rangees);
@@ -167,9 +173,10 @@ TEST_F(LatexGraphe, PointMarkersAndThePagesToldApartByMarker)
     donnees->Motif = mCarrePlein;
     echelle();
     g.VersLatex(tex, u'1');
-    EXPECT_EQ(Lignes("\\addplot[draw=red,only marks,mark=square*,mark options={fill=red}] file {Mongraphe10.txt};")
-                  .size(),
-              1)
+    EXPECT_EQ(
+        Lignes("\\addplot[draw=red,only marks,mark=square*,mark options={fill=red}] file {Mongraphe10.txt};")
+            .size(),
+        1)
         << listeLatex.join('\n').toStdString();
 
     listeLatex.clear();
@@ -202,14 +209,7 @@ TEST_F(LatexGraphe, TheExportedDocumentCompiles)
         vy.push_back(1000 * std::exp(-i * 0.1));
     }
     courbe(vx, vy, {trLigne, trPoint}, 2, x, u)->Motif = mCerclePlein;
-    auto d = std::make_unique<Tdessin>(&g);
-    d->Texte = {QStringLiteral("équivalence")};
-    d->x1 = d->x2 = 1;
-    d->y1 = d->y2 = 10;
-    g.Dessins.Add(std::move(d));
-    auto e = std::make_unique<Tequivalence>(2, 4, 2, 4, 2, 4, 0, &g);
-    e->ligneRappel = lrReticule;
-    g.Equivalences[1].Add(std::move(e));
+    marques(QStringLiteral("équivalence"));
     g.OptionGraphe.fixe(OgQuadrillage, true);
     echelle();
 
@@ -222,7 +222,8 @@ TEST_F(LatexGraphe, TheExportedDocumentCompiles)
     EcritFichierLatex(document);
 
     outil(QStringLiteral("pdflatex"),
-          {QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-halt-on-error"), document}, dossier.path());
+          {QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-halt-on-error"), document},
+          dossier.path());
     EXPECT_TRUE(QFile::exists(chemin(QStringLiteral("Rapport de TP.pdf"))));
 }
 
