@@ -10,6 +10,7 @@
 #include "model/notification.h"
 #include "util/maths_vecteur.h"
 
+#include <QPoint>
 #include <QRect>
 #include <QStringList>
 #include <QWidget>
@@ -27,6 +28,8 @@ class QTimer;
 class Tdessin;
 class TgrapheTav;
 class TgrapheModeleGr;
+class TgrilleCurseur;
+class Tgrandeur;
 class TGripSplitter;
 class TtransfertGraphe;
 struct TcontexteCourbes;
@@ -41,6 +44,20 @@ class QXmlStreamReader;
 class QXmlStreamWriter;
 
 enum TnbreGraphe : std::uint8_t { UnGr, DeuxGrVert, DeuxGrHoriz };
+// What a pan gesture on a graph does, chosen when it starts.
+enum TpanEffect : std::uint8_t { panZoom, panBornes, panEfface, panDragBorne, panDeplace };
+
+// A touch gesture of a paint box as the window handles it: a pinch (the distance between the
+// fingers, in pixels) or a pan, at its start, in between or at its end; Location in screen
+// coordinates.
+struct TinfoGeste {
+    enum Tgenre : std::uint8_t { zoom, pan, autre };
+    Tgenre genre = autre;
+    bool debut = false;
+    bool fin = false;
+    QPoint Location;
+    int Distance = 0;
+};
 enum TgenreModeleGr : std::uint8_t;
 
 class TFgrapheVariab : public QWidget, public Tmodelisation, public TrecepteurMaj {
@@ -126,6 +143,23 @@ public:
     std::unique_ptr<Tdessin> dessinEnCours;
     // The local menu the last right click opened; none yet.
     QMenu* menuLocal = nullptr;
+    // The model interval (1..4) the bounds tool defines.
+    TCodeIntervalle BorneActive = 1;
+    // The graphical model (1..4) and its handle (1..3) being dragged; 0 when none.
+    int IndexModeleGr = 0;
+    int IndexPointModeleGr = 0;
+    // State of a pan or pinch gesture.
+    TpanEffect panEffect = panZoom;
+    bool panEnCours = false;
+    QPoint debutZoom;
+    int FLastDistance = 0;
+    // The origin clicked with the origin tool, in physical units of the abscissa.
+    double xOrigine = 0;
+    // The quantities of the curve under the pointer at the last move.
+    Tgrandeur* varXPos = nullptr;
+    Tgrandeur* varYPos = nullptr;
+    // Gaps between crosshairs were shown during the last move.
+    bool mesureDelta = false;
 
     // Makes a the active tool: its preconditions, pointer, read-out controls and start set-up.
     void AffecteCurseur(Tcurseur a);
@@ -154,6 +188,20 @@ public:
     void FinDeplaceBorne();
     // One step of a pan towards (x, y).
     void DeplaceGraphe(int x, int y);
+    // The end of an eraser drag and of a bounds drag at (x, y).
+    void EffaceZone(int x, int y);
+    void DefinitBornes(int x, int y);
+    // Touch gestures of paint boxes 1 and 2: pinch zoom, and a pan that zooms, draws the bounds,
+    // drags a fit bound or moves the view.
+    void PaintBox1Gesture(QWidget* Sender, const TinfoGeste& EventInfo, bool& Handled);
+    // Pointer moves over the floating labels, read as moves over paint box 1.
+    void LabelYMouseMove(QWidget* Sender, Qt::MouseButtons Boutons, Qt::KeyboardModifiers Shift, int X,
+                         int Y);
+    // The bounds menu: the model intervals the bounds tool can define.
+    void BornesMenuPopup();
+    void BornesClick(QObject* Sender);
+    // The change of origin, once the click of the origin tool has been handled.
+    void WMTavOrigine();
 
     // Menus and timers of the window, by their names.
     QMenu* NgraphesMenu = nullptr;
@@ -400,12 +448,48 @@ private:
     bool DemarreTangente();
     void PlaceTangentesMobiles();
     void AppuiSelect(QWidget* Sender, TgrapheTav& G, int X, int Y);
+    // The annotation grab of a press and its placing at the release; false when there is none.
+    bool SaisitDessin(TgrapheTav& G, int X, int Y);
+    bool PlaceDessin(TgrapheTav& G, Qt::KeyboardModifiers Shift, int X, int Y);
     QString SurvolSelect(QWidget* Sender, TgrapheTav& G, int X, int Y);
     void GlisseSelect(QWidget* Sender, TgrapheTav& G, Qt::KeyboardModifiers Shift, int X, int Y);
     void RelacheSelect(QWidget* Sender, TgrapheTav& G, Qt::KeyboardModifiers Shift, int X, int Y);
     void ContourDessin(const TgrapheTav& G);
     void OuvreMenuLocal(QWidget* Sender, TgrapheTav& G, int X, int Y);
+    // The handlers of the tools other than the standard one.
+    void AppuiOutil(QWidget* Sender, TgrapheTav& G, Qt::KeyboardModifiers Shift, bool Double, int X, int Y);
+    // False when the move must end at once (a graphical model handle is dragged).
+    bool DeplaceOutil(QWidget* Sender, TgrapheTav& G, Qt::MouseButtons Boutons, Qt::KeyboardModifiers Shift,
+                      int X, int Y, QString& hint);
+    void RelacheOutil(QWidget* Sender, TgrapheTav& G, Qt::KeyboardModifiers Shift, int X, int Y);
+    void RelacheOrigine(TgrapheTav& G, int X, int Y);
+    // The rubber rectangle zoneZoom with the pen and brush of the active tool; drawn twice it
+    // goes away.
+    void TraceRectangle(TgrapheTav& G);
+    // The corner of the rubber rectangle that follows the pointer; true when it is not empty.
+    bool FinRectangle(TgrapheTav& G, int x, int y);
+    void TraceSegmentDessin(TgrapheTav& G);
+    // The read-outs under the pointer (graphvar_lectures.cpp).
+    void LecturesSouris(QWidget* Sender, TgrapheTav& G, int X, int Y);
+    void LectureValeurs(QWidget* Sender, TgrapheTav& G, int X, int Y);
+    void LectureEcarts(QWidget* Sender, TgrapheTav& G);
+    void CacheEcarts();
+    void LectureResidu(TgrapheTav& G, int X, int Y);
+    void LectureGrapheResidus(TgrapheTav& R, int X, int Y);
+    // The read-out grid shows what the graph filled in; the marker values the graph read last.
+    void MontreGrille(const TgrilleCurseur& contenu);
+    void MontreGrilleTangente(const TgrapheTav& G);
+    void PlaceGrille(QWidget& grille);
+    // The items of the bounds menu, one per model interval.
+    void CreeMenuBornes();
+    // Gestures reach the window as events of the paint boxes.
+    bool FiltreGeste(QObject* objet, QEvent* evenement);
+    // The kernel's tangent routines may add the derivative quantity to the expressions: the fit
+    // results must survive the recompilation that follows.
+    void AvecDeriveeConservee(const std::function<void()>& action);
     Tcurseur outilAvantAppui = curSelect;
+    // The rubber rectangle of a pan gesture is on the picture.
+    bool rectangleGeste = false;
     bool equivalenceDeplacee = false;
     // Wiring of the modelling panel and of the parameter panels, at creation.
     void CreePanelModele();

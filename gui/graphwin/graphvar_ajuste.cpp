@@ -22,6 +22,7 @@
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
 #include "model/notification.h"
+#include "platform/controles.h"
 #include "platform/grouperadio.h"
 #include "reglages/options_reglages.h"
 #include "shell/liensvaleurs.h"
@@ -32,8 +33,6 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTextBlock>
-#include <QTextCursor>
 
 namespace {
 
@@ -65,16 +64,6 @@ void AxesDuModele(const TgrapheTav& G, int k)
             break;
         }
     }
-}
-
-// Appends a line of plain text at the end of a text editor.
-void AjouteLigneTexte(QTextEdit* memo, const QString& ligne)
-{
-    QTextCursor curseur(memo->document());
-    curseur.movePosition(QTextCursor::End);
-    if (!memo->document()->isEmpty())
-        curseur.insertBlock();
-    curseur.insertText(ligne);
 }
 
 } // namespace
@@ -188,7 +177,7 @@ void TFgrapheVariab::ModelGrClick()
     if (dlg->EffaceModele)
         ui->memoModele->clear();
     if (!m.enTete.isEmpty())
-        AjouteLigneTexte(ui->memoModele, m.enTete + u'=' + m.expression);
+        AjouteLigneMemo(ui->memoModele, m.enTete + u'=' + m.expression);
     etatModele.vide();
     EffectueAjustement(m.genreC == g_fonction);
 }
@@ -213,7 +202,7 @@ void TFgrapheVariab::AjouteModeleGr(int indiceCoord, bool razBornes)
     if (dlg->EffaceModele)
         ui->memoModele->clear();
     for (const QString& ligne : modele.Expression)
-        AjouteLigneTexte(ui->memoModele, ligne);
+        AjouteLigneMemo(ui->memoModele, ligne);
     MajModelePermis = true;
     MemoModeleChange();
 

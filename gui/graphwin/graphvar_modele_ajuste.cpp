@@ -271,6 +271,8 @@ void TFgrapheVariab::TraiteMessage(std::uint32_t message, int parametre)
         WMTavCalcul(parametre);
     else if (message == WM_TAV_INITMODELE)
         WMTavInitModele();
+    else if (message == WM_TAV_ORIGINE)
+        WMTavOrigine();
 }
 
 void TFgrapheVariab::WMTavCalcul(int code)

@@ -3,6 +3,7 @@
 // current data point and the redraw of a tool's own inverted trace.
 #include "graphwin/graphvar.h"
 
+#include "ui_choixtangente.h"
 #include "ui_graphvar.h"
 
 #include "fit/modelegr.h"
@@ -12,6 +13,7 @@
 #include "graph/graphetav.h"
 #include "graph/graphetav_curseurs.h"
 #include "graph/grillecurseur.h"
+#include "graphwin/choixtangente.h"
 #include "graphwin/graphvar_courbes.h"
 #include "model/compile_document.h"
 #include "model/compile_grandeur.h"
@@ -27,6 +29,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -187,6 +190,24 @@ void TFgrapheVariab::CreeMenuOutils()
                        static_cast<QWidget*>(ui->PaintBox1), static_cast<QWidget*>(ui->PaintBox2),
                        static_cast<QWidget*>(ui->PaintBox3)})
         w->setMouseTracking(true);
+    // The floating read-out labels hand the pointer's moves to the graph under them.
+    for (QLabel* label : {ui->LabelX, ui->LabelY, ui->LabelDeltaX, ui->LabelDeltaY, ui->LabelDistance,
+                          ui->hintResultatLabel}) {
+        label->setMouseTracking(true);
+        label->installEventFilter(this);
+    }
+    for (QWidget* boite : {static_cast<QWidget*>(ui->PaintBox1), static_cast<QWidget*>(ui->PaintBox2)}) {
+        boite->grabGesture(Qt::PinchGesture);
+        boite->grabGesture(Qt::PanGesture);
+    }
+    CreeMenuBornes();
+
+    crochets.choixTangente = [this](bool& suppression) {
+        TChoixTangenteDlg& dialogue = ChoixTangenteDlgCree(this);
+        const bool ok = dialogue.exec() == QDialog::Accepted;
+        suppression = dialogue.ui->SupprCB->isChecked();
+        return ok;
+    };
 }
 
 void TFgrapheVariab::InvalideGraphe(int index)
@@ -225,8 +246,11 @@ void TFgrapheVariab::AffecteCurseur(Tcurseur a)
 
     // Read-out controls.
     auto* grille = findChild<QTableWidget*>(QStringLiteral("CurseurGrid"));
-    if (grille != nullptr)
+    if (grille != nullptr) {
         grille->setVisible((a == curReticuleData || a == curEquivalence) && avecTableauValeurs);
+        if (grille->isVisible())
+            PlaceGrille(*grille);
+    }
     ui->HeaderXY->setVisible(a == curSelect || a == curTexte || a == curLigne || a == curOrigine ||
                              a == curReticuleDataNew);
     ui->LabelX->setVisible(a == curReticule || a == curReticuleDataNew);
@@ -258,7 +282,7 @@ void TFgrapheVariab::AffecteCurseur(Tcurseur a)
                 degreDerivee = nbrePointsDerivee == 3 ? 1 : 2;
             }
             if (G.indexCourbeEquivalence < 0 || G.indexCourbeEquivalence >= G.courbes.Count())
-                G.setCourbeDerivee();
+                AvecDeriveeConservee([&G] { G.setCourbeDerivee(); });
         }
         boite->setCursor(pointeur);
     }
@@ -376,7 +400,7 @@ bool TFgrapheVariab::DemarreTangente()
     TgrapheTav& G1 = *Graphes[1];
     if (suppression && pageCourante >= 0 && pageCourante < nbreListesEquivalence)
         G1.Equivalences[static_cast<std::size_t>(pageCourante)].Clear();
-    G1.setCourbeDerivee();
+    AvecDeriveeConservee([&G1] { G1.setCourbeDerivee(); });
     if (IndexDerivee(G1.monde[mondeY].Axe, G1.monde[mondeX].Axe, false, false) == grandeurInconnue) {
         AffecteCurseur(curSelect);
         return true;
@@ -561,6 +585,23 @@ void TFgrapheVariab::SetPointCourant(int index, int courbe)
     anneau();
 }
 
+void TFgrapheVariab::MontreGrille(const TgrilleCurseur& contenu)
+{
+    if (auto* grille = findChild<QTableWidget*>(QStringLiteral("CurseurGrid"))) {
+        grille->verticalHeader()->setDefaultSectionSize(contenu.DefaultRowHeight);
+        CopieGrille(contenu, *grille);
+        PlaceGrille(*grille);
+    }
+}
+
+void TFgrapheVariab::PlaceGrille(QWidget& grille)
+{
+    // The grid floats over the top right corner of the main graph, clear of the tool bar.
+    QWidget* boite = PaintBox(1);
+    grille.move(boite->mapTo(this, QPoint(boite->width() - grille.width(), 0)));
+    grille.raise();
+}
+
 void TFgrapheVariab::RetraceCurseur(int i)
 {
     if (i < 1 || i > 3)
@@ -578,7 +619,7 @@ void TFgrapheVariab::RetraceCurseur(int i)
         if (grille != nullptr && grille->isVisible()) {
             TgrilleCurseur contenu;
             G.SetStatusReticuleData(contenu);
-            CopieGrille(contenu, *grille);
+            MontreGrille(contenu);
         }
         break;
     }

@@ -6,6 +6,7 @@
 #include "ui_graphvar.h"
 
 #include "fit/equadiff.h"
+#include "fit/modelegr.h"
 #include "graph/dessin.h"
 #include "graph/equivalence.h"
 #include "graph/graphetav.h"
@@ -229,6 +230,14 @@ void TFgrapheVariab::DessineGraphe(int g, QImage& image)
     if (dessine) {
         if (Curseur == curModeleGr && NbreModeles > 2)
             Curseur = curSelect;
+        // The handles of the graphical models stay inside the graph.
+        if (Curseur == curModeleGr && g == 1)
+            for (int k = 1; k <= NbreModeles; ++k) {
+                const TmodeleGr& modele = modelesGraphiques[k];
+                for (int p = 1; p <= NbrePointsGr[modele.Genre]; ++p)
+                    if (std::isfinite(modele.Xs[p]) && std::isfinite(modele.Ys[p]))
+                        G.AjoutePoint(mondeY, modele.Xs[p], modele.Ys[p]);
+            }
         if ((G.modif.contient(gmEchelle) || (page != nullptr && page->nmes() < 128)) &&
             G.OptionModele.contient(OmExtrapole)) {
             ExtrapoleModeles(g);
@@ -240,6 +249,24 @@ void TFgrapheVariab::DessineGraphe(int g, QImage& image)
         G.avecBorne = PanelModeleOuvert();
         MajIntersections(G);
         G.Draw();
+        // What the active tool showed on the graph comes back over the new picture.
+        if (EstActive()) {
+            if (Curseur == curModeleGr) {
+                if (g == 1)
+                    for (int k = 1; k <= NbreModeles; ++k)
+                        modelesGraphiques[k].dessineTout();
+            } else {
+                RetraceCurseur(g);
+            }
+            const Tcurseur outil = Curseur;
+            QMetaObject::invokeMethod(
+                this,
+                [this, outil] {
+                    if (Curseur == outil)
+                        AffecteCurseur(outil);
+                },
+                Qt::QueuedConnection);
+        }
         G.resetEchelle();
         G.canvas = nullptr;
         if (Curseur == curEquivalence &&

@@ -19,6 +19,7 @@
 #include "platform/canevas.h"
 #include "platform/controles.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStatusBar>
@@ -96,6 +97,15 @@ void DessineMarqueurFugitif(TgrapheTav& G, Tequivalence& marqueur)
 bool TFgrapheVariab::SourisFiltre(QObject* objet, QEvent* evenement)
 {
     const QEvent::Type type = evenement->type();
+    if (type == QEvent::Gesture)
+        return FiltreGeste(objet, evenement);
+    if (type == QEvent::MouseMove && objet->parent() == ui->PanelPrinc &&
+        qobject_cast<QLabel*>(objet) != nullptr) {
+        const auto* souris = static_cast<QMouseEvent*>(evenement);
+        const QPoint p = souris->position().toPoint();
+        LabelYMouseMove(static_cast<QWidget*>(objet), souris->buttons(), souris->modifiers(), p.x(), p.y());
+        return true;
+    }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
         type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
         return false;
@@ -131,7 +141,7 @@ bool TFgrapheVariab::SourisFiltre(QObject* objet, QEvent* evenement)
 
 // ---- Press
 
-void TFgrapheVariab::PaintBoxMouseDown(QWidget* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers,
+void TFgrapheVariab::PaintBoxMouseDown(QWidget* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
                                        bool Double, int X, int Y)
 {
     indexGrCourant = IndexGraphe(Sender);
@@ -188,13 +198,12 @@ void TFgrapheVariab::PaintBoxMouseDown(QWidget* Sender, Qt::MouseButton Button, 
         const int g = G.isAxe(X, Y);
         if (g > 0 && G.coordonnee[g].iCourbe != G.indexCourbeEquivalence) {
             G.indexCourbeEquivalence = G.coordonnee[g].iCourbe;
-            G.resetCourbeDerivee();
+            AvecDeriveeConservee([&G] { G.resetCourbeDerivee(); });
             return;
         }
     }
 
-    // The tools with handlers of their own come later; until then they act as the standard tool.
-    AppuiSelect(Sender, G, X, Y);
+    AppuiOutil(Sender, G, Shift, Double, X, Y);
 }
 
 void TFgrapheVariab::ContourDessin(const TgrapheTav& G)
@@ -216,38 +225,45 @@ void TFgrapheVariab::ContourDessin(const TgrapheTav& G)
     }
 }
 
-void TFgrapheVariab::AppuiSelect(QWidget* Sender, TgrapheTav& G, int X, int Y)
+bool TFgrapheVariab::SaisitDessin(TgrapheTav& G, int X, int Y)
 {
     G.SetDessinCourant(X, Y);
-    if (const Tdessin* d = G.DessinCourant) {
-        ContourDessin(G);
-        switch (G.posDessinCourant) {
-        case sdCadre:
-            DeltaXcadre = zoneZoom.center().x() - X;
-            DeltaYcadre = zoneZoom.center().y() - Y;
-            break;
-        case sdPoint1:
-            DeltaXcadre = d->x1i - X;
-            DeltaYcadre = d->y1i - Y;
-            break;
-        case sdPoint2:
-            DeltaXcadre = d->x2i - X;
-            DeltaYcadre = d->y2i - Y;
-            break;
-        case sdCentre:
-            DeltaXcadre = (d->x1i + d->x2i) / 2 - X;
-            DeltaYcadre = (d->y1i + d->y2i) / 2 - Y;
-            break;
-        default:
-            DeltaXcadre = 0;
-            DeltaYcadre = 0;
-            break;
-        }
-        if (G.posDessinCourant == sdCadre)
-            G.RectangleGr(zoneZoom);
-        else
-            G.LineGr(zoneZoom);
-    } else {
+    const Tdessin* d = G.DessinCourant;
+    if (d == nullptr)
+        return false;
+    ContourDessin(G);
+    switch (G.posDessinCourant) {
+    case sdCadre:
+        DeltaXcadre = zoneZoom.center().x() - X;
+        DeltaYcadre = zoneZoom.center().y() - Y;
+        break;
+    case sdPoint1:
+        DeltaXcadre = d->x1i - X;
+        DeltaYcadre = d->y1i - Y;
+        break;
+    case sdPoint2:
+        DeltaXcadre = d->x2i - X;
+        DeltaYcadre = d->y2i - Y;
+        break;
+    case sdCentre:
+        DeltaXcadre = (d->x1i + d->x2i) / 2 - X;
+        DeltaYcadre = (d->y1i + d->y2i) / 2 - Y;
+        break;
+    default:
+        DeltaXcadre = 0;
+        DeltaYcadre = 0;
+        break;
+    }
+    if (G.posDessinCourant == sdCadre)
+        G.RectangleGr(zoneZoom);
+    else
+        G.LineGr(zoneZoom);
+    return true;
+}
+
+void TFgrapheVariab::AppuiSelect(QWidget* Sender, TgrapheTav& G, int X, int Y)
+{
+    if (!SaisitDessin(G, X, Y)) {
         G.GetBorne(X, Y, BorneSelect);
         if (BorneSelect.style == bsAucune) {
             if (AvecMarqueursMobiles()) {
@@ -341,11 +357,15 @@ void TFgrapheVariab::PaintBoxMouseMove(QWidget* Sender, Qt::MouseButtons Boutons
             RepaintGraphe(indexGrCourant);
         }
         break;
-    default:
+    case curSelect:
         if (gauche)
             GlisseSelect(Sender, G, Shift, X, Y);
         else
             hint = SurvolSelect(Sender, G, X, Y);
+        break;
+    default:
+        if (!DeplaceOutil(Sender, G, Boutons, Shift, X, Y, hint))
+            return;
         break;
     }
     AffecteHint(Sender, hint.isEmpty() ? QStringLiteral("|Use right-click to open local menu") : hint);
@@ -353,6 +373,7 @@ void TFgrapheVariab::PaintBoxMouseMove(QWidget* Sender, Qt::MouseButtons Boutons
     if (Curseur == curSelect || Curseur == curBornes)
         for (int k = 0; k <= 2; ++k)
             EffacePanneau(ui->HeaderXY, k);
+    LecturesSouris(Sender, G, X, Y);
 }
 
 QString TFgrapheVariab::SurvolSelect(QWidget* Sender, TgrapheTav& G, int X, int Y)
@@ -460,22 +481,32 @@ void TFgrapheVariab::PaintBoxMouseUp(QWidget* Sender, Qt::MouseButton Button, Qt
         G.modif.fixe(gmEchelle, true);
         RepaintGraphe(indexGrCourant);
         break;
-    default:
+    case curSelect:
         RelacheSelect(Sender, G, Shift, X, Y);
+        break;
+    default:
+        RelacheOutil(Sender, G, Shift, X, Y);
         break;
     }
 }
 
+bool TFgrapheVariab::PlaceDessin(TgrapheTav& G, Qt::KeyboardModifiers Shift, int X, int Y)
+{
+    Tdessin* d = G.DessinCourant;
+    if (d == nullptr)
+        return false;
+    if (G.posDessinCourant == sdCadre)
+        G.RectangleGr(zoneZoom);
+    d->AffectePosition(X + DeltaXcadre, Y + DeltaYcadre, G.posDessinCourant, Shift);
+    InvalideGraphe(indexGrCourant);
+    G.DessinCourant = nullptr;
+    return true;
+}
+
 void TFgrapheVariab::RelacheSelect(QWidget*, TgrapheTav& G, Qt::KeyboardModifiers Shift, int X, int Y)
 {
-    if (Tdessin* d = G.DessinCourant) {
-        if (G.posDessinCourant == sdCadre)
-            G.RectangleGr(zoneZoom);
-        d->AffectePosition(X + DeltaXcadre, Y + DeltaYcadre, G.posDessinCourant, Shift);
-        InvalideGraphe(indexGrCourant);
-        G.DessinCourant = nullptr;
+    if (PlaceDessin(G, Shift, X, Y))
         return;
-    }
     if (AvecMarqueursMobiles() && G.EquivalenceCourante != nullptr) {
         const bool change = G.EquivalenceCourante->Modif(X + DeltaXcadre, Y + DeltaYcadre, selectEqCourant);
         // The drag left inverted drawings of the marker on the picture: a repaint clears them.

@@ -52,6 +52,15 @@ void EffacePanneau(QStatusBar* barre, int index)
     panneau->setFixedWidth(16);
 }
 
+void AjouteLigneMemo(QTextEdit* memo, const QString& ligne)
+{
+    QTextCursor curseur(memo->document());
+    curseur.movePosition(QTextCursor::End);
+    if (!memo->document()->isEmpty())
+        curseur.insertBlock();
+    curseur.insertText(ligne);
+}
+
 void AppliqueTailleMemo(QTextEdit* memo)
 {
     const int position = memo->textCursor().position();

@@ -25,5 +25,7 @@ void EffacePanneau(QStatusBar* barre, int index);
 // Gives the whole memo, and what is typed next, the memo font size and no style; the caret
 // stays where it was, with no selection.
 void AppliqueTailleMemo(QTextEdit* memo);
+// Appends a line of plain text at the end of a memo.
+void AjouteLigneMemo(QTextEdit* memo, const QString& ligne);
 // Presses and releases a key (a Qt::Key) in the widget that has the focus.
 void SimuleTouche(int touche);

@@ -28,7 +28,11 @@ void AjouteLignesMemoValeurs(const QStringList& lignes)
 {
     if (lignes.isEmpty() || !liensValeurs.LignesMemo)
         return;
-    FixeLignesMemoValeurs(LignesMemoValeurs() + lignes);
+    QStringList memo = LignesMemoValeurs();
+    // An empty memo reads as one empty line: the new lines start it rather than follow a blank.
+    if (memo.size() == 1 && memo.front().isEmpty())
+        memo.clear();
+    FixeLignesMemoValeurs(memo + lignes);
 }
 
 void RecompileValeurs()

@@ -12,9 +12,12 @@
 #include "model/notification.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -84,6 +87,16 @@ protected:
         ASSERT_TRUE(fenetre->PanelModeleOuvert());
     }
     static void Attend() { QTest::qWait(30); }
+    // The next modal dialog is answered by `reponse` once it shows.
+    static void Repond(std::function<void(QDialog&)> reponse)
+    {
+        QTimer::singleShot(0, [reponse] {
+            if (!QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 2000))
+                return;
+            if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                reponse(*dlg);
+        });
+    }
     static Tpage& Page() { return *tabPages[pageCourante]; }
     static double Valeur(int k) { return Page().ValeurParam[ParamNormal][k]; }
     static double& Valeur(int k, Tpage& page) { return page.ValeurParam[ParamNormal][k]; }

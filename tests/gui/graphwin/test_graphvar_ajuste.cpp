@@ -31,16 +31,6 @@ protected:
         FenetreModele::TearDown();
     }
     QAction* Action(const char* nom) const { return Enfant<QAction>(QString::fromLatin1(nom)); }
-    // The next modal dialog is answered by `reponse` once it shows.
-    static void Repond(std::function<void(QDialog&)> reponse)
-    {
-        QTimer::singleShot(0, [reponse] {
-            if (!QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 2000))
-                return;
-            if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                reponse(*dlg);
-        });
-    }
     static void Clique(QDialog& dlg, const char* bouton)
     {
         auto* b = dlg.findChild<QPushButton*>(QString::fromLatin1(bouton));

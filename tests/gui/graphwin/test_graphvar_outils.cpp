@@ -106,6 +106,7 @@ TEST_F(OutilsGraphe, TheTangentToolNeedsItsDialogAndLinearAxes)
     ligneRappelCourante = lrTangente;
 
     // Cancelled: back to the standard tool, nothing said.
+    fenetre->crochets.choixTangente = [](bool&) { return false; };
     {
         TutilisateurFactice utilisateur;
         Choisit("CurTangenteItem");

@@ -1,0 +1,47 @@
+#include "graphwin/origine.h"
+
+#include "ui_origine.h"
+
+#include "model/compile_document.h"
+#include "model/compile_grandeur.h"
+#include "model/compile_origine.h"
+
+TOrigineDlg* OrigineDlg = nullptr;
+
+TOrigineDlg& OrigineDlgCree(QWidget* proprietaire)
+{
+    if (OrigineDlg == nullptr)
+        OrigineDlg = new TOrigineDlg(proprietaire);
+    return *OrigineDlg;
+}
+
+TOrigineDlg::TOrigineDlg(QWidget* parent) : QDialog(parent), ui(new Ui::TOrigineDlg)
+{
+    ui->setupUi(this);
+    connect(ui->TempsCourantBtn, &QPushButton::clicked, this, [this] { done(resultatOui); });
+    connect(ui->NouveauTempsBtn, &QPushButton::clicked, this, [this] { done(resultatNon); });
+    connect(ui->escapeBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TOrigineDlg::~TOrigineDlg()
+{
+    if (OrigineDlg == this)
+        OrigineDlg = nullptr;
+    delete ui;
+}
+
+void TOrigineDlg::setVisible(bool visible)
+{
+    if (visible && !isVisible())
+        FormActivate();
+    QDialog::setVisible(visible);
+}
+
+void TOrigineDlg::FormActivate()
+{
+    const QString nom =
+        index < NbreGrandeurs && tabGrandeurs[index] != nullptr ? tabGrandeurs[index]->nom : QString();
+    ui->TempsCourantBtn->setText(QStringLiteral("Change l'origine de ") + nom);
+    LigneCompile = LigneOrigine(nom);
+    ui->NouveauTempsBtn->setText(QStringLiteral("Crée ") + LigneCompile);
+}

@@ -1,0 +1,165 @@
+// What the graph window shows of the point under the pointer.
+#include "souris_essai.h"
+
+#include "graph/bordsrect.h"
+#include "graph/graphetav_curseurs.h"
+#include "graphwin/graphvar_courbes.h"
+#include "model/compile_grandeur.h"
+#include "platform/controles.h"
+#include "util/statcalc.h"
+#include "util/tavutil_nombres.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QStatusBar>
+
+#include <cmath>
+
+namespace {
+
+class Lectures : public SourisEssai {
+protected:
+    QLabel* Label(const char* nom) const { return Enfant<QLabel>(QString::fromLatin1(nom)); }
+    // Graph 1 drawn again with these graduations (world 0, world 1).
+    void Graduations(Tgraduation gx, Tgraduation gy)
+    {
+        G1().monde[mondeX].Graduation = gx;
+        G1().monde[mondeY].Graduation = gy;
+        G1().modif.fixe(gmEchelle, true);
+        fenetre->RepaintGraphe(1);
+        QTRY_VERIFY(G1().modif.vide());
+    }
+    void Reticules()
+    {
+        Enfant<QAction>(QStringLiteral("CurReticuleItem"))->trigger();
+        ASSERT_EQ(fenetre->Curseur, curReticule);
+    }
+};
+
+// The abscissa starts at 1, for logarithmic scales.
+class LecturesPositives : public Lectures {
+protected:
+    void Document() override
+    {
+        Pages(1, 20);
+        for (int i = 0; i < 20; ++i) {
+            tabPages[1]->ValeurVar[t->indexG][i] = i + 1;
+            tabPages[1]->ValeurVar[x->indexG][i] = 3 * (i + 1);
+        }
+    }
+};
+
+TEST_F(LecturesPositives, ADecibelOrdinateReadsTwentyDecibelsForTen)
+{
+    Graduations(gLin, gdB);
+    Reticules();
+    int px = 0;
+    int py = 0;
+    G1().WindowRT(5, 10, mondeY, px, py);
+    Survole({px, py});
+    EXPECT_EQ(Label("LabelY")->text(), "x=20 dB ");
+    EXPECT_TRUE(Label("LabelY")->isVisible());
+    EXPECT_TRUE(Label("LabelY")->autoFillBackground());
+}
+
+TEST_F(LecturesPositives, OnLogarithmicAxesTheCrosshairGapsAreRatios)
+{
+    Graduations(gLog, gLog);
+    Reticules();
+    Survole(Pixel(1));
+    Appui(Pixel(1));
+    Survole(Pixel(9));
+    EXPECT_TRUE(Label("LabelDeltaX")->text().startsWith("÷t=")) << Label("LabelDeltaX")->text().toStdString();
+    EXPECT_TRUE(Label("LabelDeltaY")->text().startsWith("÷x=")) << Label("LabelDeltaY")->text().toStdString();
+    // From t = 2 to t = 10 the ratio is five on both axes.
+    EXPECT_NEAR(G1().valeurCurseur[coDeltaX], 5, 0.5);
+    EXPECT_NEAR(G1().valeurCurseur[coDeltaY], 5, 0.5);
+}
+
+TEST_F(Lectures, InAPolarGraphTheAbscissaLabelSitsOnTheBisectorSixtyPixelsFromTheOrigin)
+{
+    G1().OptionGraphe.fixe(OgPolaire, true);
+    G1().modif.fixe(gmEchelle, true);
+    fenetre->RepaintGraphe(1);
+    QTRY_VERIFY(G1().modif.vide());
+    Reticules();
+    int x0 = 0;
+    int y0 = 0;
+    G1().WindowRT(0, 0, mondeY, x0, y0);
+    const QPoint p = Pixel(3);
+    Survole(p);
+    const double angle = std::atan2(y0 - p.y(), p.x() - x0);
+    const QPoint label = Boite()->mapFromGlobal(Label("LabelX")->mapToGlobal(QPoint(0, 0)));
+    EXPECT_NEAR(label.x(), x0 + 60 * std::cos(angle / 2), 1.5);
+    EXPECT_NEAR(label.y(), y0 - 60 * std::sin(angle / 2), 1.5);
+}
+
+TEST_F(Lectures, APointOutsideTheFirstModelIntervalShowsNoResidual)
+{
+    Ouvre();
+    Texte(QStringLiteral("x=a*t+b"));
+    Page().Debut[1] = 5;
+    Page().Fin[1] = 15;
+    fenetre->EffectueAjustement(true);
+    ASSERT_TRUE(Page().ModeleCalcule);
+    G1().modif.fixe(gmModele, true);
+    fenetre->RepaintGraphe(1);
+    QTRY_VERIFY(G1().modif.vide());
+    ASSERT_GE(indexCourbeModele, 0);
+    int k = -1;
+    for (int i = 0; i < G1().courbes.Count() && k < 0; ++i)
+        if (G1().courbes[i]->CourbeExp)
+            k = i;
+    struct Cas {
+        int ligne;
+        bool residu;
+    };
+    for (const Cas c : {Cas{2, false}, Cas{8, true}}) {
+        SCOPED_TRACE(c.ligne);
+        Survole(Pixel(c.ligne, k));
+        EXPECT_EQ(Panneau(1).startsWith("Résidu = "), c.residu) << Panneau(1).toStdString();
+    }
+}
+
+TEST_F(Lectures, ThePointsOfTheResidualGraphReadTheirResidualAgainstTheStudentLimit)
+{
+    Ouvre();
+    Texte(QStringLiteral("x=a*t+b"));
+    fenetre->EffectueAjustement(true);
+    Enfant<QAction>(QStringLiteral("ResidusItem"))->setChecked(true);
+    fenetre->MajGrapheResidus();
+    TgrapheTav& R = *fenetre->Graphes[3];
+    QWidget* boite = fenetre->PaintBox(3);
+    QTRY_VERIFY(boite->isVisible() && R.grapheOK && R.courbes.Count() > 0);
+    R.modif.fixe(gmEchelle, true);
+    fenetre->RepaintGraphe(3);
+    QTRY_VERIFY(R.modif.vide());
+    QPoint p;
+    ASSERT_TRUE(PixelLigne(R, *R.courbes[0], 6, p.rx(), p.ry()));
+    fenetre->PaintBoxMouseMove(boite, Qt::NoButton, {}, p.x(), p.y());
+    const TcalculStatistiqueResidu& stat = *tabModeles[1]->ResiduStat;
+    EXPECT_EQ(Panneau(0), "gap = " + FormatReelGeneral(stat.Residus[6], 3, 2));
+    EXPECT_TRUE(Panneau(1).startsWith("Résidu = ")) << Panneau(1).toStdString();
+    EXPECT_TRUE(Panneau(1).contains(std::abs(stat.Residus[6]) <= stat.t95 ? " < " : " > "));
+}
+
+TEST_F(Lectures, MovingOverTheAbscissaLabelReadsAsOverTheGraph)
+{
+    Reticules();
+    Survole(Pixel(10));
+    QLabel* labelX = Label("LabelX");
+    ASSERT_TRUE(labelX->isVisible());
+    const QString avant = labelX->text();
+    // The label is centred on the pointer: its left end reads another abscissa.
+    const QPoint dansLabel(1, labelX->height() / 2);
+    const QPoint dansBoite = Boite()->mapFromGlobal(labelX->mapToGlobal(dansLabel));
+    QMouseEvent deplacement(QEvent::MouseMove, dansLabel, labelX->mapToGlobal(dansLabel), Qt::NoButton,
+                            Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(labelX, &deplacement);
+    EXPECT_EQ(G1().CurseurOsc[1].xi, dansBoite.x());
+    EXPECT_EQ(G1().CurseurOsc[1].yi, dansBoite.y());
+    EXPECT_NE(labelX->text(), avant);
+}
+
+} // namespace
