@@ -4,6 +4,7 @@
 #include "io/latex.h"
 #include "model/compile_document.h"
 #include "model/compile_parseur.h"
+#include "util/tavutil_couleurs.h"
 
 #include <QDir>
 #include <QFile>
@@ -188,6 +189,55 @@ TEST_F(LatexGraphe, PointMarkersAndThePagesToldApartByMarker)
     g.VersLatex(tex, u'1');
     EXPECT_EQ(Lignes("\\addplot[draw=red,only marks,mark=diamond] file").size(), 1)
         << listeLatex.join('\n').toStdString();
+}
+
+// Velocities (1, 0) and accelerations (0, 2): each kind is scaled by its own largest component,
+// and a kind whose vectors are all zero has no quiver.
+TEST_F(LatexGraphe, VectorsAsQuiversScaledByTheirOwnLargestVector)
+{
+    Tpage& p = *tabPages[1];
+    const auto n = static_cast<std::size_t>(p.nmes());
+    const auto colonne = [&p](const char* nom, TgenreMecanique genre, const char* position) -> TVecteur& {
+        Tgrandeur* q = ajoute(QString::fromLatin1(nom), QStringLiteral("m/s"));
+        q->GenreMecanique = genre;
+        q->nomVarPosition = QString::fromLatin1(position);
+        return p.ValeurVar[static_cast<std::size_t>(q->indexG)];
+    };
+    colonne("vx", gm_vitesse, "x") = TVecteur(n, 1.0);
+    colonne("vy", gm_vitesse, "y") = TVecteur(n, 0.0);
+    colonne("ax", gm_acceleration, "x") = TVecteur(n, 0.0);
+    TVecteur& ay = colonne("ay", gm_acceleration, "y");
+    ay = TVecteur(n, 2.0);
+    donnees->trace = {trLigne, trVitesse, trAcceleration};
+    echelle();
+    ASSERT_EQ(g.mondeVecteur[2].maxi, 2);
+    g.VersLatex(tex, u'1');
+    const QString quiver =
+        QStringLiteral(",line width=1.5,quiver={u=\\thisrow{u},v=\\thisrow{v}},-stealth] table {");
+    const qsizetype v = listeLatex.indexOf(QStringLiteral("\\addplot[") + CouleurLatex(couleurVitesse) +
+                                           quiver + QStringLiteral("Mongraphe1V.txt};"));
+    ASSERT_GE(v, 0) << listeLatex.join('\n').toStdString();
+    EXPECT_EQ(listeLatex[v + 1], "% ajouter éventuellement \",scale arrows=...\" avant l'accolade fermante");
+    EXPECT_EQ(listeLatex[v + 2], QStringLiteral("\\addplot[") + CouleurLatex(couleurAcceleration) + quiver +
+                                     "Mongraphe1A.txt};");
+    // The longest arrow spans echelleVecteur of twice the abscissa range, as on the screen.
+    QFile a(chemin("Mongraphe1A.txt"));
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readLine(), "x\ty\tu\tv\n");
+    const QList<QByteArray> rangee = a.readLine().trimmed().split('\t');
+    ASSERT_EQ(rangee.size(), 4);
+    const Tmonde& m0 = g.monde[mondeX];
+    EXPECT_NEAR(rangee[3].toDouble(), (m0.maxi - m0.mini) * 2 * echelleVecteur, 1e-3 * (m0.maxi - m0.mini));
+    a.close();
+
+    QFile::remove(chemin("Mongraphe1A.txt"));
+    listeLatex.clear();
+    ay = TVecteur(n, 0.0);
+    echelle();
+    g.VersLatex(tex, u'1');
+    EXPECT_EQ(Lignes(QStringLiteral("\\addplot[") + CouleurLatex(couleurVitesse) + quiver).size(), 1);
+    EXPECT_EQ(Lignes(QStringLiteral("\\addplot[") + CouleurLatex(couleurAcceleration) + quiver).size(), 0);
+    EXPECT_FALSE(QFile::exists(chemin("Mongraphe1A.txt")));
 }
 
 TEST_F(LatexGraphe, NothingForAGraphThatCannotBeDrawnAndDataFileErrorsReachTheCaller)
