@@ -2,24 +2,17 @@
 // A snapshot of the settings of one graph that the user can set: what each of its six curves
 // plots and how, how each axis world is scaled, and the graph options. It carries them between a
 // graph and its axes dialog, between a graph and the per-page settings of the graph window, and
-// between those and the native document, where one carrier is one page block.
+// between those and the native document, where one carrier is one page block. Its values, and
+// their defaults, are those of TdonneesTransfert.
 #include "graph/typesgraphe.h"
-#include "util/enumerations.h"
-#include "util/maths_vecteur.h"
+#include "shell/donneestransfert.h"
 
-#include <QString>
-#include <array>
 #include <cstdint>
 
 class TgrapheTav;
-class Tindicateur;
 
-class TtransfertGraphe {
+class TtransfertGraphe : public TdonneesTransfert {
 public:
-    // The defaults of a new graph: each curve plots Y against X as a line on world 1, in the
-    // colour and marker of its rank; every world linear, from zero, not reversed.
-    TtransfertGraphe();
-
     // Every field from the graph: all six curves and all eleven worlds.
     void AssignEntree(const TgrapheTav& Agraphe);
     // Every field onto the graph. Zero stays in a range only on a linear scale, in the carrier
@@ -36,32 +29,6 @@ public:
     // outside its enumeration, or the end of the file inside a section raises EInOutError; a
     // section count beyond any page's rows raises EFichierIncorrect.
     void Lit();
-
-    std::array<Tgraduation, nbreMondes> Grad{};
-    std::array<bool, nbreMondes> Zero{};
-    std::array<double, nbreMondes> MinidB{};
-    std::array<bool, nbreMondes> AxeInverse{};
-    TtableauBorne<TsetTrace, 1, maxOrdonnee> Trace;
-    TtableauBorne<Tligne, 1, maxOrdonnee> Ligne;
-    TtableauBorne<QString, 1, maxOrdonnee> nomX;
-    TtableauBorne<QString, 1, maxOrdonnee> nomY;
-    TtableauBorne<TindiceMonde, 1, maxOrdonnee> iMonde;
-    TtableauBorne<TColor, 1, maxOrdonnee> Couleur;
-    TtableauBorne<TPenStyle, 1, maxOrdonnee> Style;
-    TtableauBorne<Tmotif, 1, maxOrdonnee> Motif;
-    TtableauBorne<QString, 1, maxOrdonnee> couleurPoint; // expression colouring each point; empty for none
-    TtableauBorne<TcodeCouleur, 1, maxOrdonnee> codeCouleur;
-    TsetOptionGraphe optionGr;
-    TsetOptionModele optionModele;
-    bool SuperposePage = false;
-    double ZeroPolaire = 0;
-    bool FilDeFer = false;
-    bool UseDefaut = false;
-    bool UseDefautX = false;
-    bool useZoom = false;
-    int PasPoint = 1;
-    bool AutoTick = true;
-    Tindicateur* indicateur = nullptr; // an entry of the indicator dialog's list; never owned
 };
 
 // A curve's plot modes packed for the XML document, and back: only the modes it stores.

@@ -8,6 +8,7 @@
 #include "graph/transfertgraphe.h"
 #include "graphwin/graphvar_config.h"
 #include "graphwin/graphvar_courbes.h"
+#include "graphwin/coordonneesphys.h"
 #include "graphwin/gripsplitter.h"
 #include "graphwin/zoommanuel.h"
 #include "model/compile_document.h"
@@ -70,8 +71,13 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent), ui(new Ui::TF
     CreeCommandesAjustement();
     CreePanelsParametres();
     // The commands of the tool bar stay disabled until their actions are connected.
-    for (QAction* commande : {ui->CoordonneesBtn, ui->CopierBtn})
-        commande->setEnabled(false);
+    ui->CopierBtn->setEnabled(false);
+    // Alt+C reaches the axes dialog wherever the focus is in the window.
+    ui->CoordonneesBtn->setShortcut(QKeySequence(Qt::ALT | Qt::Key_C));
+    ui->CoordonneesBtn->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(ui->CoordonneesBtn);
+    connect(ui->CoordonneesBtn, &QAction::triggered, this, [this] { CoordonneesItemClick(); });
+    crochets.coordonnees = [this] { CoordonneesItemClick(); };
     ui->RandomBtn->setVisible(AvecBruit);
     connect(ui->ZoomManuelBtn, &QAction::triggered, this, [this] { ZoomManuelItemClick(); });
     connect(ui->ZoomAutoBtn, &QAction::triggered, this, [this] { ZoomAutoItemClick(); });
@@ -121,6 +127,49 @@ void TFgrapheVariab::ZoomManuelItemClick()
     G.modif.fixe(gmEchelle, true);
     G.monde[mondeX].defini = resultat == QDialog::Accepted;
     RepaintGraphe(indexGrCourant);
+}
+
+void TFgrapheVariab::CoordonneesItemClick()
+{
+    GrapheCourant = Graphes[static_cast<std::size_t>(indexGrCourant)].get();
+    TgrapheTav& G = *GrapheCourant;
+    if (!G.grapheOK)
+        return;
+    TFcoordonneesPhys& dialogue = FcoordonneesPhysCree();
+    dialogue.Agraphe = &G;
+    dialogue.ListeConst = false;
+    dialogue.configParPage = configParPage;
+    const QString ancienX = G.coordonnee[1].nomX;
+    const QString ancienY = G.coordonnee[1].nomY;
+    const bool modele = PanelModeleOuvert() && NbreModeles > 0;
+    dialogue.modeleEnCours = modele;
+    dialogue.modelePermis = NbreModeles > 0;
+    dialogue.Transfert->AssignEntree(G);
+    if (dialogue.exec() != QDialog::Accepted)
+        return;
+
+    if (Curseur != curSelect)
+        AffecteCurseur(curSelect);
+    verifOrthonorme = true;
+    dialogue.Transfert->AssignSortie(G);
+    configParPage = dialogue.configParPage;
+    G.modif.fixe(gmXY, true);
+    // Other quantities on the first curve: the annotations of the old ones go, unless the scale
+    // is locked.
+    if ((G.coordonnee[1].nomX != ancienX || G.coordonnee[1].nomY != ancienY) && !G.useDefaut)
+        G.Dessins.Clear();
+    RepaintGraphe(indexGrCourant);
+    if (indexGrCourant != 1) {
+        Graphes[1]->PasPoint = G.PasPoint;
+        optionGrapheDefaut = G.OptionGraphe;
+    }
+    if (ui->PanelAnimation->isVisibleTo(this))
+        ZoomAutoItemClick();
+    if (modele && !dialogue.modeleEnCours) {
+        NbreModeles = 0;
+        etatModele.vide();
+        AffichePanelModele(false);
+    }
 }
 
 TFgrapheVariab::~TFgrapheVariab()

@@ -241,6 +241,9 @@ public:
     // Zooms the current graph out by two about the centre of each range.
     void ZoomArriereItemClick();
     void ZoomManuelItemClick();
+    // The axes and curves dialog for the current graph ("Coord.", Alt+C, a double click on an
+    // ordinate title).
+    void CoordonneesItemClick();
     // ---- Modelling panel (graphvar_modele.cpp)
 
     // Opens (true) or folds the modelling panel; it stays folded while the splitter is disabled

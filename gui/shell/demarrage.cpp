@@ -1,5 +1,6 @@
 #include "shell/demarrage.h"
 
+#include "graphwin/coordonneesphys.h"
 #include "io/formdde.h"
 #include "io/tw3_ecriture.h"
 #include "io/tw3_lecture.h"
@@ -139,6 +140,7 @@ int Demarre(QApplication& application)
                       [](const QString& nom, bool) { return FormDDE->AjouteFichierTableur(nom); });
     new TindicateurDlg(cadre.get());
     new TConstanteUnivDlg(cadre.get());
+    new TFcoordonneesPhys(cadre.get());
     CableOptions(*cadre);
     CableGrandeurs(*cadre);
     QObject::connect(&serveur, &plateforme::ServeurInstance::texteRecu, cadre.get(),
