@@ -372,6 +372,7 @@ void TFgrapheVariab::AffIncertClick(bool coche)
 void TFgrapheVariab::IncertChi2ItemClick()
 {
     avecChi2 = ui->IncertChi2Item->isChecked();
+    raisonSansChi2.clear();
     PosteMessage(WM_TAV_CALCUL, 1);
 }
 
