@@ -1479,7 +1479,7 @@ void TFTavinexoMain::RecoitLigneCommande(const QString& texte)
 
 void TFTavinexoMain::closeEvent(QCloseEvent* evenement)
 {
-    if (!VerifSauve()) {
+    if (!VerifSauveFermeture()) {
         evenement->ignore();
         return;
     }
@@ -1503,7 +1503,7 @@ void TFTavinexoMain::EcritConfigPrincipale()
 void TFTavinexoMain::EcritAssociationFichier()
 {
     try {
-        plateforme::EcritAssociationFichier(
+        plateforme::MetAJourAssociationFichier(
             QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
             QCoreApplication::applicationFilePath());
     } catch (...) {

@@ -1,5 +1,6 @@
 #include "cadre_test.h"
 
+#include "graphwin/graphvar.h"
 #include "shell/options.h"
 #include "util/inifile.h"
 
@@ -358,6 +359,9 @@ TEST_F(Cadre, ReglagesLusALaCreationEtEcritsALaFermeture)
 
     cadre->AjouteFichierRecent("/x/nouveau.tw3");
     EXPECT_TRUE(cadre->close());
+    // The close makes no window for the document that ends.
+    EXPECT_EQ(FgrapheVariab, nullptr);
+    EXPECT_TRUE(cadre->ZoneClient()->subWindowList().isEmpty());
     const TfichierIni ini(fichierIni);
     EXPECT_FALSE(ini.ReadBool("Sauvegarde", "Arecuperer", true));
     EXPECT_EQ(ini.ReadString("Fichier", "MRU0", ""), "/x/nouveau.tw3");
