@@ -129,12 +129,13 @@ void TFgrapheVariab::CreePanelModele()
 
 bool TFgrapheVariab::event(QEvent* evenement)
 {
-    // F2 and F3 update and fit while the focus is in this window; elsewhere they stay the
-    // frame's keys.
+    // F3 fits while the focus is in this window, and F2 updates while there is an update to
+    // make; otherwise F2 stays the frame's Save, and F3 never opens a file from here.
     if (evenement->type() == QEvent::ShortcutOverride || evenement->type() == QEvent::KeyPress) {
         auto* touche = static_cast<QKeyEvent*>(evenement);
         const int cle = touche->key();
-        if ((cle == Qt::Key_F2 || cle == Qt::Key_F3) && touche->modifiers() == Qt::NoModifier) {
+        const bool maj = cle == Qt::Key_F2 && PanelModeleOuvert() && ui->MajBtn->isEnabled();
+        if ((maj || cle == Qt::Key_F3) && touche->modifiers() == Qt::NoModifier) {
             evenement->accept();
             if (evenement->type() == QEvent::KeyPress) {
                 if (cle == Qt::Key_F2)

@@ -1278,8 +1278,10 @@ void TFTavinexoMain::MontreFenetre(QWidget* fenetre)
 void TFTavinexoMain::MontreFenetreDocument(bool grandeurs)
 {
     QWidget* fenetre = grandeurs ? nullptr : Fenetre(TfenetreCadre::grapheVariab);
-    MontreFenetre(fenetre ? fenetre : Fenetre(TfenetreCadre::grandeurs));
+    // The layout first: it maximises the quantities window, which must not stay in front of
+    // the window chosen.
     WindowClick(dispositionFenetres, false);
+    MontreFenetre(fenetre ? fenetre : Fenetre(TfenetreCadre::grandeurs));
 }
 
 bool TFTavinexoMain::EcritCopie(const QString& nom)
