@@ -199,11 +199,11 @@ void TFgrapheVariab::DessineGraphe(int g, QImage& image)
         ui->ZoomManuelBtn->setCheckable(true);
         ui->ZoomManuelBtn->setChecked(G.useDefaut);
         if (G.useDefaut) {
-            ui->ZoomManuelBtn->setToolTip(QStringLiteral("Scale locked | Change the scale or unlock it"));
-            ui->ZoomAutoBtn->setToolTip(QStringLiteral("Locked scale => Return to automatic scaling"));
+            AffecteHintAction(ui->ZoomManuelBtn, QStringLiteral("Scale locked | Change the scale or unlock it"));
+            AffecteHintAction(ui->ZoomAutoBtn, QStringLiteral("Locked scale => Return to automatic scaling"));
         } else {
-            ui->ZoomManuelBtn->setToolTip(QStringLiteral("Manual scaling|Manually set and lock the scale"));
-            ui->ZoomAutoBtn->setToolTip(QStringLiteral("Echelle automatique"));
+            AffecteHintAction(ui->ZoomManuelBtn, QStringLiteral("Manual scaling|Manually set and lock the scale"));
+            AffecteHintAction(ui->ZoomAutoBtn, QStringLiteral("Echelle automatique"));
         }
         G.CurseurActif = Curseur;
         ui->PanelAjuste->setEnabled(false);
