@@ -242,9 +242,19 @@ void TFgrapheVariab::DessineGraphe(int g, QImage& image)
         G.Draw();
         G.resetEchelle();
         G.canvas = nullptr;
+        // The tangent tool lost its curve: it is chosen again, with the page and the derivative
+        // quantity that go with it, once the paint is over (that may add an expression).
         if (Curseur == curEquivalence &&
             (G.indexCourbeEquivalence < 0 || G.indexCourbeEquivalence >= G.courbes.Count()))
-            G.indexCourbeEquivalence = 0;
+            QMetaObject::invokeMethod(
+                this,
+                [this, g] {
+                    TgrapheTav& graphe = *Graphes[static_cast<std::size_t>(g)];
+                    if (Curseur == curEquivalence && (graphe.indexCourbeEquivalence < 0 ||
+                                                      graphe.indexCourbeEquivalence >= graphe.courbes.Count()))
+                        graphe.setCourbeDerivee();
+                },
+                Qt::QueuedConnection);
     }
 
     if (G.grapheOK) {
