@@ -3,6 +3,7 @@
 #include "../shell/cadre_ouvert_test.h"
 
 #include "graph/courbe.h"
+#include "util/statcalc.h"
 #include "platform/controles.h"
 
 #include <QCheckBox>
@@ -122,6 +123,21 @@ TEST_F(GrapheCadre, TheGraphsButtonShowsTheResidualsOfAFit)
     Choisit("NgraphesBtn", "ResidusItemBis");
     EXPECT_FALSE(Item("ResidusItem")->isChecked());
     QTRY_VERIFY(!Boite(3)->isVisible());
+}
+
+TEST_F(GrapheCadre, TheResidualGraphWritesTheNoteOfTheFit)
+{
+    Ajuste(QStringLiteral("x=a*t+b"));
+    Item("ResidusItem")->trigger();
+    QTRY_VERIFY(Boite(3)->isVisible() && CourbesResidus() == 1);
+    EXPECT_TRUE(G(3).noteGrapheResidus.isEmpty());
+    // Residuals no larger than the uncertainties on the abscissa make them meaningless.
+    tabModeles[1]->ResiduStat->ResiduSignificatif = false;
+    PeintureEntiere peinture;
+    Boite(3)->installEventFilter(&peinture);
+    FgrapheVariab->AfficheResultatModele();
+    EXPECT_EQ(G(3).noteGrapheResidus, "Non-significant residuals: uncertainties on the x-axis");
+    QTRY_VERIFY(peinture.entiere);
 }
 
 TEST_F(GrapheCadre, TheResidualGraphFollowsTheNumberOfModels)
