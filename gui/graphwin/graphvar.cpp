@@ -377,10 +377,7 @@ void TFgrapheVariab::closeEvent(QCloseEvent* evenement)
 {
     // The window lives as long as the program: closing it only puts it aside.
     evenement->ignore();
-    if (auto* cadre = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        cadre->showMinimized();
-    else
-        showMinimized();
+    MetDeCote(this);
 }
 
 bool TFgrapheVariab::eventFilter(QObject* objet, QEvent* evenement)

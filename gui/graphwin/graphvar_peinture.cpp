@@ -138,14 +138,8 @@ void TFgrapheVariab::PaintBoxPaint(int index)
         G.modif.fixe(gmEchelle, true);
     }
     const bool enAttente = pageCourante < 1 || majFichierEnCours || ajoutEnCours;
-    if (!enAttente && !G.modif.vide()) {
+    if (!enAttente && !G.modif.vide())
         DessineGraphe(index, *G.bitmapTav);
-        // The labels of the first drawing on a new picture may be clipped: a second one follows.
-        if (nouvelleImage && G.grapheOK) {
-            G.modif.fixe(gmEchelle, true);
-            boite->update();
-        }
-    }
     QPainter ecran(boite);
     ecran.drawImage(0, 0, *G.bitmapTav);
 }

@@ -166,6 +166,29 @@ QChar LettreGrecque(QChar latine)
     return latine;
 }
 
+void MetDeCote(QWidget* fenetre)
+{
+    auto* sousFenetre = qobject_cast<QMdiSubWindow*>(fenetre->parentWidget());
+    if (sousFenetre == nullptr) {
+        fenetre->showMinimized();
+        return;
+    }
+    const bool maximisee = sousFenetre->isMaximized();
+    sousFenetre->showMinimized();
+    QMdiArea* zone = sousFenetre->mdiArea();
+    if (zone == nullptr || !maximisee || dispositionFenetres != 0)
+        return;
+    // The one in front now is the last of the stack that is not minimised.
+    const QList<QMdiSubWindow*> pile = zone->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = pile.rbegin(); it != pile.rend(); ++it) {
+        if (*it != sousFenetre && (*it)->isVisible() && !(*it)->isMinimized()) {
+            (*it)->showMaximized();
+            zone->setActiveSubWindow(*it);
+            break;
+        }
+    }
+}
+
 QString TexteVirgules(const QStringList& cellules)
 {
     QStringList textes;

@@ -562,10 +562,7 @@ void TFValeurs::closeEvent(QCloseEvent* evenement)
 {
     // The window lives as long as the program: closing it puts it aside.
     evenement->ignore();
-    if (auto* sousFenetre = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sousFenetre->showMinimized();
-    else
-        showMinimized();
+    MetDeCote(this);
 }
 
 bool TFValeurs::eventFilter(QObject* objet, QEvent* evenement)

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPaintEvent>
 #include <QStatusBar>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -169,6 +170,26 @@ TEST_F(GrapheCadre, AScaleButtonShowsTheShortHintAsTooltipAndTheLongOneInTheStat
     QCoreApplication::sendEvent(manuel, &entree);
     auto* barre = Dans<QStatusBar>(FgrapheVariab, "HeaderXY");
     EXPECT_EQ(plateforme::Panneau(barre, 3)->text().trimmed(), "Manually set and lock the scale");
+}
+
+TEST_F(GrapheCadre, ClosingTheGraphOnlyPutsItAsideAndLeavesTheOtherWindowsAsTheyWere)
+{
+    QMdiSubWindow* grandeurs = SousFenetre(FValeurs);
+    QMdiSubWindow* graphe = SousFenetre(FgrapheVariab);
+    // Maximised, the window that comes to the front fills the frame as the graph did.
+    ASSERT_EQ(dispositionFenetres, 0);
+    ASSERT_TRUE(graphe->isMaximized());
+    graphe->close();
+    QTRY_VERIFY(graphe->isMinimized());
+    EXPECT_TRUE(grandeurs->isMaximized());
+    EXPECT_NE(FgrapheVariab, nullptr);
+
+    // Side by side, every window keeps its place.
+    cadre->WindowClick(2, true);
+    const QRect place = grandeurs->geometry();
+    graphe->close();
+    QTRY_VERIFY(graphe->isMinimized());
+    EXPECT_EQ(grandeurs->geometry(), place);
 }
 
 } // namespace
