@@ -42,6 +42,7 @@
 #include <QStyle>
 #include <QItemSelectionModel>
 #include <QTableView>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -317,8 +318,15 @@ void TFTavinexoMain::CreeMenus()
         else
             AfficheAide(0);
     });
-    CableCommande(ui->Documentationpdf, [this] { OuvreDocument(fichierAide); });
-    CableCommande(ui->DocModele, [this] { OuvreDocument(fichierAideFit); });
+    // This version ships neither PDF: say so rather than ask for an installation that lacks them too.
+    const auto documentation = [this](const QString& chemin) {
+        if (QFileInfo::exists(chemin))
+            OuvreDocument(chemin);
+        else
+            AfficheMessage(texteDocumentationAbsente);
+    };
+    CableCommande(ui->Documentationpdf, [documentation] { documentation(fichierAide); });
+    CableCommande(ui->DocModele, [documentation] { documentation(fichierAideFit); });
     CableCommande(ui->WebItem, [this] { OuvreDocument(siteAuteur); });
 
     // Edit commands on the focused edit field or grid.
@@ -359,15 +367,7 @@ void TFTavinexoMain::CreeMenus()
         else if (ActiveGrid && FValeurs && ActiveGrid == FValeurs->ui->gridVariab)
             FValeurs->PasteRange();
     });
-    CableCommande(ui->AnnulerItem, [this] {
-        ChampEditionActif();
-        if (auto* ligne = qobject_cast<QLineEdit*>(EditCtl))
-            ligne->undo();
-        else if (auto* memo = qobject_cast<QTextEdit*>(EditCtl))
-            memo->undo();
-        else if (auto* texte = qobject_cast<QPlainTextEdit*>(EditCtl))
-            texte->undo();
-    });
+    CableCommande(ui->AnnulerItem, [this] { AnnulerItemClick(); });
     CableCommande(ui->DeleteItem, [this] {
         ChampEditionActif();
         if (auto* ligne = qobject_cast<QLineEdit*>(EditCtl)) {
@@ -680,6 +680,15 @@ void TFTavinexoMain::MajMenuEdition()
     }
 
     ChampEditionActif();
+    // "Cancel" undoes the focused field's last edit: offered only when there is one.
+    bool annulable = false;
+    if (auto* ligne = qobject_cast<QLineEdit*>(EditCtl))
+        annulable = ligne->isUndoAvailable();
+    else if (auto* memo = qobject_cast<QTextEdit*>(EditCtl))
+        annulable = memo->document()->isUndoAvailable();
+    else if (auto* texte = qobject_cast<QPlainTextEdit*>(EditCtl))
+        annulable = texte->document()->isUndoAvailable();
+    AppliqueRegle(ui->AnnulerItem, annulable);
     if (EditCtl != nullptr || ActiveGrid != nullptr) {
         ui->CutItem->setEnabled(true);
         ui->CopyItem->setEnabled(true);
@@ -694,6 +703,17 @@ void TFTavinexoMain::MajMenuEdition()
         ui->CopyItem->setEnabled(active != nullptr &&
                                  dynamic_cast<TfenetreGraphe*>(active->widget()) != nullptr);
     }
+}
+
+void TFTavinexoMain::AnnulerItemClick()
+{
+    ChampEditionActif();
+    if (auto* ligne = qobject_cast<QLineEdit*>(EditCtl))
+        ligne->undo();
+    else if (auto* memo = qobject_cast<QTextEdit*>(EditCtl))
+        memo->undo();
+    else if (auto* texte = qobject_cast<QPlainTextEdit*>(EditCtl))
+        texte->undo();
 }
 
 void TFTavinexoMain::ChampEditionActif()

@@ -126,6 +126,8 @@ public:
 
     // The Edit menu brought up to date as it opens.
     void MajMenuEdition();
+    // Edit/"Cancel": the focused edit field undoes its last edit.
+    void AnnulerItemClick();
     void AjouteFichierRecent(const QString& nom) override;
     void RetireFichierRecent(const QString& nom) override;
     void MajMenuRecents();
