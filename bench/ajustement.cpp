@@ -5,7 +5,7 @@
 #include "fenetre_modelisation.h"
 #include "fit/modelisation.h"
 #include "model/compile.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 
 #include <benchmark/benchmark.h>
 

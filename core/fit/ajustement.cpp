@@ -5,7 +5,7 @@
 #include "model/compile_document.h"
 #include "model/compile_grandeur.h"
 #include "model/compile_modele.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 #include "util/maths_fonctions.h"
 #include "util/tavutil_messages.h"
 

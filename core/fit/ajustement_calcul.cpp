@@ -10,7 +10,7 @@
 #include "model/compile_grandeur.h"
 #include "model/compile_modele.h"
 #include "model/compile_recalcul.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 #include "util/erreurs.h"
 #include "util/tavutil_messages.h"
 

@@ -1,7 +1,7 @@
 #include "fit/modelegr.h"
 
 #include "model/compile_document.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 
 #include <utility>
 

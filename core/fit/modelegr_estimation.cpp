@@ -6,7 +6,7 @@
 #include "fit/modelegr.h"
 
 #include "model/compile_document.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 #include "util/fft.h"
 #include "util/maths_courbe.h"
 #include "util/maths_lineaire.h"

@@ -2,7 +2,7 @@
 // the parameters computed back when the user drags one.
 #include "fit/modelegr.h"
 
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 #include "util/maths_lineaire.h"
 
 #include <algorithm>

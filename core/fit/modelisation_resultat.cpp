@@ -8,7 +8,7 @@
 #include "model/compile_incertitude.h"
 #include "model/compile_page.h"
 #include "model/compile_recalcul.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 #include "util/maths_fonctions.h"
 #include "util/maths_gamma.h"
 #include "util/tavutil_messages.h"

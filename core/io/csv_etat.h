@@ -122,6 +122,9 @@ struct EtatImportCSV {
     // Quantities and pages the document had before the call: an added page never deletes them.
     int grandeursAvant = 0;
     int pagesAvant = 0;
+    // Data lines that held fewer fields than the header: their rows were kept with the missing
+    // cells empty, and the user is told how many there were.
+    int lignesCourtes = 0;
 };
 
 // ---- The shared line machinery

@@ -6,7 +6,8 @@
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
-#include "shell/tavmain_etat.h"
+#include "model/compile_parseur.h"
+#include "reglages/tavmain_etat.h"
 
 #include <limits>
 

@@ -8,7 +8,8 @@
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
-#include "shell/tavmain_etat.h"
+#include "model/compile_parseur.h"
+#include "reglages/tavmain_etat.h"
 #include "util/erreurs.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
@@ -206,10 +207,10 @@ void ChargeLignes(EtatImportCSV& e)
             const int g = e.colonneGrandeur[static_cast<std::size_t>(j)];
             if (g == grandeurInconnue)
                 continue;
+            // A text column holds no number and misses none: only the numbers decide whether
+            // the row stays.
             double x = NaN;
-            if (e.colonnesTexte.test(static_cast<std::size_t>(j)))
-                ++nmanque;
-            else
+            if (!e.colonnesTexte.test(static_cast<std::size_t>(j)))
                 x = LitValeurCSV(e, e.liste[j], g, nmanque);
             EcritCellule(page, g, r, x);
         }
@@ -243,20 +244,27 @@ void ChargeLignes(EtatImportCSV& e)
 }
 
 // Rows whose decimal comma is also the separator: fields 2c and 2c+1 make the value of column c.
+// A line with fewer fields keeps its row, the columns it cannot fill missing, and is counted.
 void ChargeLignesVirgule(EtatImportCSV& e, int colonnes)
 {
     Tpage& page = *tabPages[pageCourante];
     ReserveLignes(e, page);
     QString nombre;
-    while (!e.finDonnees && e.ligneValide && e.nbreColonnes >= 2 * colonnes) {
+    while (!e.finDonnees && e.ligneValide) {
         const int r = page.nmes();
         if (!AssureLigne(page, r))
             break;
         page.EcritNmes(r + 1);
+        if (e.nbreColonnes < 2 * colonnes)
+            ++e.lignesCourtes;
         for (int c = 0; c < colonnes; ++c) {
             const int g = e.colonneGrandeur[static_cast<std::size_t>(c)];
             if (g == grandeurInconnue)
                 continue;
+            if (2 * c + 1 >= e.nbreColonnes) {
+                EcritCellule(page, g, r, NaN);
+                continue;
+            }
             nombre.clear();
             nombre += e.liste[2 * c];
             nombre += u',';
@@ -379,6 +387,8 @@ void ChargeTablePage(EtatImportCSV& e)
         LitChampsCSV(e);
         if (e.nbreColonnes > NbreVariabExp) {
             AfficheErreur(QStringLiteral("Pas le même nombre de variables"), 0);
+            // Said already: the caller has nothing to add.
+            erreurFichier.clear();
             return;
         }
         std::set<int> prises;
@@ -401,6 +411,8 @@ void ChargeTablePage(EtatImportCSV& e)
             }
             if (g == grandeurInconnue) {
                 AfficheErreur(QStringLiteral("Fichiers incompatibles"), 0);
+                // Said already: the caller has nothing to add.
+                erreurFichier.clear();
                 return;
             }
             prises.insert(g);
@@ -614,5 +626,9 @@ bool ImporteFichierCSV(const QString& NomFichier, bool nouveau, bool isPasco, co
     }
     if (!e.resultat && !nouveau)
         Annule(e);
+    if (e.resultat && e.lignesCourtes > 0)
+        AfficheMessage(QStringLiteral("%1 line(s) of the file hold fewer fields than its header: their "
+                                      "missing values are left empty.")
+                           .arg(e.lignesCourtes));
     return e.resultat;
 }

@@ -8,7 +8,7 @@
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
-#include "shell/tavmain_etat.h"
+#include "reglages/tavmain_etat.h"
 #include "util/enumerations.h"
 #include "util/erreurs.h"
 #include "util/tavutil_nombres_interne.h"

@@ -6,8 +6,8 @@
 #include "model/compile_pages.h"
 #include "model/compile_recalcul.h"
 #include "model/notification.h"
-#include "shell/options.h"
-#include "shell/tavmain_etat.h"
+#include "reglages/options.h"
+#include "reglages/tavmain_etat.h"
 #include "util/erreurs.h"
 #include "util/maths_vecteur.h"
 #include "util/tavutil_messages.h"
@@ -390,6 +390,38 @@ bool TechangeTexte::CreeVariablesAnonymes()
 
 // ---- Added page
 
+TechangeTexte::TetatAvantAjout TechangeTexte::EtatAvantAjout()
+{
+    TetatAvantAjout etat;
+    etat.grandeurs = NbreGrandeurs;
+    etat.memo = VueDocument().LignesMemo();
+    etat.angleEnDegre = angleEnDegre;
+    etat.programmeAcquisition = programmeAcquisition;
+    for (int g = 0; g < NbreGrandeurs; ++g)
+        etat.unites << tabGrandeurs[g]->nomUnite();
+    for (int g = 0; g < NbreGrandeurs; ++g)
+        etat.sens << tabGrandeurs[g]->fonct->expression;
+    return etat;
+}
+
+void TechangeTexte::RetablitAvantAjout(const TetatAvantAjout& etat)
+{
+    for (int g = NbreGrandeurs - 1; g >= etat.grandeurs; --g)
+        RetireGrandeur(static_cast<TcodeGrandeur>(g));
+    for (int g = 0; g < std::min<int>(NbreGrandeurs, static_cast<int>(etat.unites.size())); ++g) {
+        Tgrandeur& q = *tabGrandeurs[g];
+        if (q.nomUnite() != etat.unites[g])
+            q.AffecteNomUnite(etat.unites[g]);
+        q.fonct->expression = etat.sens[g];
+    }
+    if (VueDocument().LignesMemo() != etat.memo)
+        VueDocument().FixeLignesMemo(etat.memo);
+    angleEnDegre = etat.angleEnDegre;
+    programmeAcquisition = etat.programmeAcquisition;
+    if (pageCourante >= 1 && pageCourante <= NbrePages && tabPages[pageCourante])
+        tabPages[pageCourante]->AffecteVariableP(false);
+}
+
 int TechangeTexte::LitDonneesAjout()
 {
     TsablierDocument sablier;
@@ -405,6 +437,9 @@ int TechangeTexte::LitDonneesAjout()
     erreurFichier.clear();
     const int pageAvant = pageCourante;
     bool pageAjoutee = false;
+    // What the text may change besides its page: an add that ends without a page takes it all
+    // back, so that the document is as it was.
+    const TetatAvantAjout avant = EtatAvantAjout();
     try {
         if (TestVellman()) {
             if (!AjoutePage())
@@ -504,8 +539,12 @@ int TechangeTexte::LitDonneesAjout()
             ligne = 0;
             while (ligne < donnees.size() && !IsLigneNombres(donnees[ligne]))
                 ++ligne;
-            if (ligne >= donnees.size())
-                return resultat;
+            if (ligne >= donnees.size()) {
+                // Names and no row: nothing to add, and nothing the names made stays.
+                RetablitAvantAjout(avant);
+                erreurFichier = texteAucuneLigne;
+                return resultatAnnule;
+            }
         }
         if (!AjoutePage())
             return resultatAnnule;
@@ -517,13 +556,18 @@ int TechangeTexte::LitDonneesAjout()
     } catch (const EErreur&) {
         erreurFichier = texteErreurLecture;
     }
-    if (!pageAjoutee || pageCourante < 1 || pageCourante > NbrePages)
+    if (!pageAjoutee || pageCourante < 1 || pageCourante > NbrePages) {
+        RetablitAvantAjout(avant);
         return resultatAnnule;
+    }
     Tpage& page = *tabPages[pageCourante];
     if (page.nmes() == 0) {
         SupprimePage(pageCourante, false);
         if (pageAvant >= 1 && pageAvant <= NbrePages)
             pageCourante = pageAvant;
+        RetablitAvantAjout(avant);
+        if (erreurFichier.isEmpty())
+            erreurFichier = texteAucuneLigne;
         return resultatAnnule;
     }
     RecalculP(page);

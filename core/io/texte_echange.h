@@ -35,8 +35,12 @@ public:
     // what was read stays and the result is true.
     bool LitDonneesNouveau();
     // Reads donnees as a new page of the current document: 1 when a page was added, 6 when the
-    // user chose to make a new document of the text instead, 2 when nothing was added.
+    // user chose to make a new document of the text instead, 2 when nothing was added; then the
+    // document is as it was before, and erreurFichier tells why when the text held no row.
     int LitDonneesAjout();
+
+    // Why an add ended without a page when the text holds no row.
+    static inline const QString texteAucuneLigne = QStringLiteral("No row of values to add as a page");
 
     // A text table file of an extension no other reader claims, read through the hand-over
     // text: as the new document's data (the caller has emptied the document), or as a new page.
@@ -49,6 +53,17 @@ public:
     int ligne = 0;
 
 protected:
+    // What an add may change besides its page, kept to be put back when it adds none.
+    struct TetatAvantAjout {
+        int grandeurs = 0;
+        QStringList memo;
+        bool angleEnDegre = false;
+        QString programmeAcquisition;
+        QStringList unites, sens; // of the quantities there were
+    };
+    static TetatAvantAjout EtatAvantAjout();
+    static void RetablitAvantAjout(const TetatAvantAjout& etat);
+
     // The add-page question: the document's experimental then text variables against the
     // text's columns; 1 adds the page, 6 makes a new document, 2 cancels.
     virtual int ChoisitAjoutPage(const QStringList& grandeurs, const QStringList& colonnes);

@@ -3,7 +3,8 @@
 
 #include "io/tw3_lecture_interne.h"
 #include "model/compile_document.h"
-#include "shell/tavmain_etat.h"
+#include "model/compile_parseur.h"
+#include "reglages/tavmain_etat.h"
 #include "util/erreurs.h"
 
 #include <QFile>

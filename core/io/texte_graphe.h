@@ -3,7 +3,7 @@
 // six curve settings, the graduation and forced zero of the eleven axis worlds (0 the abscissa,
 // 1..10 the ordinates) and the graph options. The document view keeps them; the graph window
 // takes them over when it applies its settings after configCharge was set.
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 #include "util/enumerations.h"
 
 #include <QString>

@@ -8,7 +8,7 @@
 #include "io/tw3_lecture_interne.h"
 #include "model/compile_document.h"
 #include "model/compile_expression.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 #include "util/tavutil_fichier.h"
 #include "util/tavutil_nombres.h"
 

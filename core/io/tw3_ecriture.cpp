@@ -6,8 +6,9 @@
 #include "io/tw3_interne.h"
 #include "io/tw3_page.h"
 #include "model/compile_document.h"
-#include "shell/options_reglages.h"
-#include "shell/tavmain_etat.h"
+#include "model/compile_parseur.h"
+#include "reglages/options_reglages.h"
+#include "reglages/tavmain_etat.h"
 #include "util/fft.h"
 #include "util/maths_vecteur.h"
 #include "util/tavutil_fichier.h"
@@ -220,12 +221,13 @@ void SectionsParametres()
     }
 }
 
-// The expression lines; the blank lines at their end are left out, so that the empty line given
-// for typing after a read does not pile up at each save.
+// The expression lines. The reader gives the editor one empty line after the document's own, to
+// type the next expression into: that one line is left out, so that it does not pile up at each
+// save, while the blank lines the document itself ends with are kept.
 QStringList LignesMemo()
 {
     QStringList lignes = VueDocument().LignesMemo();
-    while (!lignes.isEmpty() && lignes.last().trimmed().isEmpty())
+    if (!lignes.isEmpty() && lignes.last().trimmed().isEmpty())
         lignes.removeLast();
     return lignes;
 }

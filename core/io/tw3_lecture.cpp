@@ -9,8 +9,8 @@
 #include "model/compile_expression.h"
 #include "model/compile_parseur.h"
 #include "model/compile_recalcul.h"
-#include "shell/options_reglages.h"
-#include "shell/tavmain_etat.h"
+#include "reglages/options_reglages.h"
+#include "reglages/tavmain_etat.h"
 #include "util/fft.h"
 #include "util/maths_vecteur.h"
 #include "util/tavutil_animation.h"
@@ -173,6 +173,9 @@ struct Tlecture {
     // Variables whose kind 18 or 20 meant a text variable in older documents, a declared or a
     // recurrent quantity today: the expression lines tell which.
     std::vector<std::pair<TcodeGrandeur, TgenreCalcul>> genresIncertains;
+    // The same variables, kept after their kinds are settled: those that stay text variables
+    // without any text were only declared.
+    std::vector<TcodeGrandeur> textesAnciens;
     // The widths of "LARGEUR VAR", by position, until the kinds are settled.
     std::vector<int> largeurs;
     QStringList memo;
@@ -265,6 +268,7 @@ void LitGenresVariables(Tlecture& l, int n)
         auto genre = static_cast<TgenreCalcul>(CodeLu(ligne, g_RmsInst));
         if (genre == g_forward || genre == g_euler) {
             l.genresIncertains.emplace_back(g->indexG, genre);
+            l.textesAnciens.push_back(g->indexG);
             genre = g_texte;
         }
         g->fonct->genreC = genre;
@@ -613,17 +617,21 @@ void LitSection(Tlecture& l, Tsection section, int n)
     LitLigne();
 }
 
-// Text variables that no page gave a text are only declared.
-void OublieTextesVides()
+// Variables of the older kinds 18 and 20 that stayed text variables but that no page gave a
+// text were only declared. A variable the file gives as a text variable stays one, texts or not:
+// a document saved and read again keeps every quantity's kind.
+void OublieTextesVides(const Tlecture& l)
 {
     bool change = false;
-    for (int t = NbreVariabTexte - 1; t >= 0; --t) {
-        const TcodeGrandeur index = indexVariabTexte[static_cast<std::size_t>(t)];
+    for (const TcodeGrandeur index : l.textesAnciens) {
+        Tgrandeur* g = tabGrandeurs[index];
+        if (!g || g->fonct->genreC != g_texte)
+            continue;
         bool texte = false;
         for (int p = 1; p <= NbrePages && !texte; ++p)
             texte = tabPages[p] && !tabPages[p]->FTexteVar[index].isEmpty();
         if (!texte) {
-            tabGrandeurs[index]->fonct->genreC = g_forward;
+            g->fonct->genreC = g_forward;
             change = true;
         }
     }
@@ -769,7 +777,7 @@ bool LitFichierTw3()
     ResoutGenres(l);
     const bool tronque = l.tronque || lecturesApresFin > 1;
     fichierTexte.Abandonne();
-    OublieTextesVides();
+    OublieTextesVides(l);
     lectureEnCours = false;
     if (lu && l.pagesPerdues)
         AfficheMessage(QStringLiteral("The file holds more than %1 pages: only the first %1 were read.")

@@ -29,7 +29,7 @@ public:
 bool OuvreDocumentLu(const QString& nom);
 
 // The count of a section's head line ("£3 NOM VAR", "&12 OPTIONS"); EFichierIncorrect when it is
-// beyond what any section of a document holds.
+// beyond what any section of a document holds, EInOutError when it is too large to be read.
 int CompteSection(const QString& ligne);
 
 // Reads n rows of numbers into the columns (nullptr: a field not kept), from row `debut` on; a

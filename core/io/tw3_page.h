@@ -18,3 +18,7 @@ void EcritPage(int index);
 // Raises EInOutError where an integer is required and the line holds none, EFichierIncorrect for
 // a count beyond the rows a page can hold, and std::bad_alloc when memory runs out.
 void LitPage();
+
+// A fit interval of a page of n rows as documents keep it: within the rows, the interval of a
+// new page (0, -1) when the page has no rows or the end lies before the first row.
+void BornesDansLignes(int n, int& debut, int& fin);

@@ -24,22 +24,28 @@ void EnTeteSection(int n, const QString& motCle)
     EcritEnTete(MarqueurSection, n, motCle);
 }
 
-// The columns of the quantities of an index list on the page; nullptr where a column is too short
-// for the rows written, whose values are then written as missing.
-std::vector<const double*> Colonnes(const std::array<TVecteur, 128>& colonnes, const TtableauIndex& liste,
-                                    int n, int lignes)
+// A column of values as far as it goes: a column shorter than the page's rows (memory refused
+// while it grew) holds its first `taille` rows, and the others are missing.
+struct TcolonneEcrite {
+    const double* valeurs = nullptr;
+    int taille = 0;
+    double operator[](int i) const { return i < taille ? valeurs[i] : manquant; }
+};
+
+// The columns of the quantities of an index list on the page.
+std::vector<TcolonneEcrite> Colonnes(const std::array<TVecteur, 128>& colonnes, const TtableauIndex& liste, int n)
 {
-    std::vector<const double*> resultat;
+    std::vector<TcolonneEcrite> resultat;
     for (int j = 0; j < n; ++j) {
         const TVecteur& colonne = colonnes[liste[static_cast<std::size_t>(j)]];
-        resultat.push_back(static_cast<int>(colonne.size()) >= lignes ? colonne.data() : nullptr);
+        resultat.push_back({colonne.data(), static_cast<int>(colonne.size())});
     }
     return resultat;
 }
 
-// The rows 0..lignes-1: on each, every column's value followed by a blank. A column given as
-// nullptr writes `absent` on each row instead.
-void EcritLignes(const QString& motCle, const std::vector<const double*>& colonnes, int lignes,
+// The rows 0..lignes-1: on each, every column's value followed by a blank. A column shorter than
+// the rows writes `absent` on each row when it is given, else "Nan" past its end.
+void EcritLignes(const QString& motCle, const std::vector<TcolonneEcrite>& colonnes, int lignes,
                  QByteArrayView absent)
 {
     EnTeteSection(lignes, motCle);
@@ -49,14 +55,14 @@ void EcritLignes(const QString& motCle, const std::vector<const double*>& colonn
     std::vector<char> paquet(taillePaquet + largeurLigne);
     std::size_t n = 0;
     for (int i = 0; i < lignes; ++i) {
-        for (const double* colonne : colonnes) {
-            if (colonne) {
+        for (const TcolonneEcrite& colonne : colonnes) {
+            if (colonne.taille < lignes && !absent.isEmpty()) {
+                std::copy(absent.begin(), absent.end(), paquet.data() + n);
+                n += static_cast<std::size_t>(absent.size());
+            } else {
                 FormatReelFichier(colonne[i], paquet.data() + n);
                 n += largeurReelFichier;
                 paquet[n++] = ' ';
-            } else {
-                std::copy(absent.begin(), absent.end(), paquet.data() + n);
-                n += static_cast<std::size_t>(absent.size());
             }
         }
         paquet[n++] = '\r';
@@ -80,12 +86,11 @@ void EcritParametres(const QString& motCle, const TableauParam& valeurs, int n)
 // The rows up to the last one that holds an experimental value.
 int LignesUtiles(const Tpage& page)
 {
-    const std::vector<const double*> colonnes =
-        Colonnes(page.ValeurVar, indexVariabExp, NbreVariabExp, page.nmes());
+    const std::vector<TcolonneEcrite> colonnes = Colonnes(page.ValeurVar, indexVariabExp, NbreVariabExp);
     int r = page.nmes();
     const auto vide = [&](int i) {
         return std::all_of(colonnes.begin(), colonnes.end(),
-                           [i](const double* colonne) { return !colonne || std::isnan(colonne[i]); });
+                           [i](const TcolonneEcrite& colonne) { return std::isnan(colonne[i]); });
     };
     while (r > 0 && vide(r - 1))
         --r;
@@ -96,11 +101,10 @@ void EcritValeurs(Tpage& page, int r)
 {
     if (r <= 0)
         return;
-    EcritLignes(QStringLiteral("VALEUR VAR"), Colonnes(page.ValeurVar, indexVariabExp, NbreVariabExp, r), r,
-                {});
+    EcritLignes(QStringLiteral("VALEUR VAR"), Colonnes(page.ValeurVar, indexVariabExp, NbreVariabExp), r, {});
     if (NbreVariabPython > 0)
         EcritLignes(QStringLiteral("VALEUR PYTHON"),
-                    Colonnes(page.ValeurVar, indexVariabPython, NbreVariabPython, r), r, {});
+                    Colonnes(page.ValeurVar, indexVariabPython, NbreVariabPython), r, {});
     if (NbreVariabTexte > 0) {
         EnTeteSection(r, QStringLiteral("TEXTE VAR"));
         for (int t = 0; t < NbreVariabTexte; ++t)
@@ -109,12 +113,7 @@ void EcritValeurs(Tpage& page, int r)
     }
     if (page.incertDefinie() && !page.IncertCalculee()) {
         // A variable without an uncertainty column on the page writes 0 on each row.
-        std::vector<const double*> incertitudes;
-        for (int j = 0; j < NbreVariabExp; ++j) {
-            const TVecteur& colonne = page.IncertVar[indexVariabExp[static_cast<std::size_t>(j)]];
-            incertitudes.push_back(static_cast<int>(colonne.size()) >= r ? colonne.data() : nullptr);
-        }
-        EcritLignes(QStringLiteral("INCERT VAR"), incertitudes, r, "0 ");
+        EcritLignes(QStringLiteral("INCERT VAR"), Colonnes(page.IncertVar, indexVariabExp, NbreVariabExp), r, "0 ");
     }
 }
 
@@ -159,7 +158,7 @@ void EcritStatistiques(const Tpage& page)
     }
 }
 
-void EcritModeles(const Tpage& page)
+void EcritModeles(const Tpage& page, int r)
 {
     if (ModelePagesIndependantes && !page.TexteModeleP.isEmpty()) {
         EnTeteSection(static_cast<int>(page.TexteModeleP.size()), QStringLiteral("MODELEPAGE"));
@@ -179,12 +178,17 @@ void EcritModeles(const Tpage& page)
     }
     const int k = std::clamp(NbreModeles, 0, NbreMaxModeles);
     if (k > 0) {
+        // The intervals as the rows written hold them, as they are read back.
+        TableauBornes debut = page.Debut;
+        TableauBornes fin = page.Fin;
+        for (int m = 1; m <= k; ++m)
+            BornesDansLignes(r, debut[m], fin[m]);
         EnTeteSection(k, QStringLiteral("DEBUT"));
         for (int m = 1; m <= k; ++m)
-            EcritEntierLigne(page.Debut[m]);
+            EcritEntierLigne(debut[m]);
         EnTeteSection(k, QStringLiteral("FIN"));
         for (int m = 1; m <= k; ++m)
-            EcritEntierLigne(page.Fin[m]);
+            EcritEntierLigne(fin[m]);
     }
 }
 
@@ -249,7 +253,7 @@ void EcritPage(int index)
     EcritBooleenLigne(page.Active);
     EcritBooleenLigne(page.Experimentale);
     EcritStatistiques(page);
-    EcritModeles(page);
+    EcritModeles(page, r);
     EcritMarques(page, index);
 }
 

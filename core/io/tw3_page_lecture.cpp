@@ -171,6 +171,16 @@ void Recupere(QByteArray ligne)
     FixeLigneCourante(ligne);
 }
 
+// A field of a row of values: a number, or one of the words the writer gives the infinities.
+double ReelChamp(QByteArrayView champ)
+{
+    if (champ == "+Inf" || champ == "Inf")
+        return std::numeric_limits<double>::infinity();
+    if (champ == "-Inf")
+        return -std::numeric_limits<double>::infinity();
+    return ChampVersReel(champ);
+}
+
 } // namespace
 
 int LitLignesValeurs(int n, const std::vector<TVecteur*>& colonnes, bool& complet, int debut)
@@ -189,7 +199,7 @@ int LitLignesValeurs(int n, const std::vector<TVecteur*>& colonnes, bool& comple
         for (int j = 0; j < nombre; ++j) {
             TVecteur* colonne = colonnes[static_cast<std::size_t>(j)];
             if (colonne && rang < colonne->size())
-                (*colonne)[rang] = ChampVersReel(champs[static_cast<std::size_t>(j)]);
+                (*colonne)[rang] = ReelChamp(champs[static_cast<std::size_t>(j)]);
         }
     }
     complet = true;
@@ -291,11 +301,7 @@ double ReelStrict(QByteArrayView champ)
 {
     if (champ == "Nan" || champ == "NAN" || champ == "NaN")
         return manquant;
-    if (champ == "+Inf" || champ == "Inf")
-        return std::numeric_limits<double>::infinity();
-    if (champ == "-Inf")
-        return -std::numeric_limits<double>::infinity();
-    const double x = ChampVersReel(champ);
+    const double x = ReelChamp(champ);
     if (std::isnan(x))
         FormatInvalide();
     return x;
@@ -529,7 +535,26 @@ void BornesSimulation(Tpage& page)
     page.maxiSimulation = maxi;
 }
 
+// The fit bounds read lie within the page's rows: a bound past them (a hand-edited or damaged
+// file) would have the fit run past the rows.
+void BornesAjustement(Tpage& page)
+{
+    for (int i = 1; i <= NbreMaxModeles; ++i)
+        BornesDansLignes(page.nmes(), page.Debut[i], page.Fin[i]);
+}
+
 } // namespace
+
+void BornesDansLignes(int n, int& debut, int& fin)
+{
+    if (n <= 0 || fin < 0) {
+        debut = 0;
+        fin = -1;
+        return;
+    }
+    debut = std::clamp(debut, 0, n - 1);
+    fin = std::min(fin, n - 1);
+}
 
 void LitReperes(Tpage& page, int n)
 {
@@ -547,12 +572,8 @@ void LitReperes(Tpage& page, int n)
 
 int CompteSection(const QString& ligne)
 {
-    int n = 0;
-    try {
-        n = NombreEnTete(ligne);
-    } catch (const EInOutError&) {
-        throw EFichierIncorrect(texteIncorrect);
-    }
+    // A count that is no integer at all is a read error of the file (EInOutError).
+    const int n = NombreEnTete(ligne);
     // No section holds more lines than a page holds rows.
     if (n > NbreLignesMax)
         throw EFichierIncorrect(texteIncorrect);
@@ -574,5 +595,6 @@ void LitPage()
         if (LitSection(page, Reconnait(ligneCourante, n), n))
             LitLigne();
     }
+    BornesAjustement(page);
     BornesSimulation(page);
 }

@@ -8,7 +8,7 @@
 #include "model/compile_glb.h"
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 #include "util/erreurs.h"
 #include "util/maths_vecteur.h"
 

@@ -11,7 +11,7 @@
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
 #include "model/compile_recalcul_interne.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 #include "util/maths_courbe.h"
 #include "util/tavutil_nombres.h"
 #include "util/tavutil_texte.h"

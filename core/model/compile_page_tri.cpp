@@ -3,7 +3,7 @@
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
 #include "model/notification.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 
 #include <numeric>
 #include <vector>

@@ -268,6 +268,14 @@ TresultatModif AccepteModif(Tgrandeur& g, int index, TnombreFormat& oldFormatU, 
                             QStringList& memo)
 {
     TresultatModif r;
+    // A new symbol must be a name free for this quantity, as for a new quantity: two columns of
+    // one name, or a column without any, could no longer be told apart.
+    if (saisie.symboleActif && saisie.symbole != g.nom &&
+        !VerifNom(saisie.symbole, index < NbreMaxGrandeurs ? static_cast<TcodeGrandeur>(index) : grandeurInconnue)) {
+        AfficheErreur(texteErreurCompile, 0);
+        r.focus = TchampModif::symbole;
+        return r;
+    }
     if (!AppliqueIncertitudes(g, index, saisie)) {
         r.focus = TchampModif::incertitude;
         return r;

@@ -81,7 +81,7 @@ struct TsaisieModif {
 };
 
 // Where the dialog puts the focus when it stays open.
-enum class TchampModif { aucun, incertitude, unite };
+enum class TchampModif { aucun, incertitude, unite, symbole };
 
 struct TresultatModif {
     bool accepte = false;

@@ -1,6 +1,6 @@
 #include "shell/options_principale.h"
-#include "shell/options_interne.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_interne.h"
+#include "reglages/options_reglages.h"
 #include "util/fft.h"
 #include "util/inifile.h"
 #include "util/tavutil_messages.h"

@@ -6,8 +6,8 @@
 #include "model/compile_pages.h"
 #include "model/compile_recalcul.h"
 #include "model/notification.h"
+#include "reglages/tavmain_etat.h"
 #include "shell/pages_echantillon.h"
-#include "shell/tavmain_etat.h"
 #include "util/tavutil_messages.h"
 
 #include <algorithm>

@@ -2,10 +2,11 @@
 
 #include "model/compile_document.h"
 #include "model/compile_pages.h"
+#include "model/compile_parseur.h"
 #include "model/compile_recalcul.h"
 #include "model/compile_undo.h"
 #include "model/notification.h"
-#include "shell/tavmain_etat.h"
+#include "reglages/tavmain_etat.h"
 
 #include <QFileInfo>
 

@@ -3,8 +3,8 @@
 #include "model/compile_document.h"
 #include "model/compile_pages.h"
 #include "model/notification.h"
+#include "reglages/tavmain_etat.h"
 #include "shell/pages_echantillon.h"
-#include "shell/tavmain_etat.h"
 
 #include <algorithm>
 #include <limits>

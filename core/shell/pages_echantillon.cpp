@@ -6,7 +6,7 @@
 #include "model/compile_pages.h"
 #include "model/compile_recalcul.h"
 #include "model/notification.h"
-#include "shell/tavmain_etat.h"
+#include "reglages/tavmain_etat.h"
 
 #include <algorithm>
 #include <cmath>

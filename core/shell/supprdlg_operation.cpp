@@ -6,8 +6,8 @@
 #include "model/compile_parseur.h"
 #include "model/compile_recalcul.h"
 #include "model/notification.h"
-#include "shell/options_reglages.h"
-#include "shell/tavmain_etat.h"
+#include "reglages/options_reglages.h"
+#include "reglages/tavmain_etat.h"
 #include "util/tavutil_messages.h"
 
 #include <memory>

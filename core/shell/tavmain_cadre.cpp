@@ -5,9 +5,10 @@
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
+#include "model/compile_parseur.h"
 #include "model/compile_recalcul.h"
-#include "shell/options.h"
-#include "shell/tavmain_etat.h"
+#include "reglages/options.h"
+#include "reglages/tavmain_etat.h"
 #include "util/erreurs.h"
 #include "util/inifile.h"
 #include "util/tavutil_messages.h"
@@ -153,10 +154,24 @@ bool TcadreDocument::Ouvre(const QString& FileName, bool verif, TformatFichier f
         VideVueDocument();
     }
     FinOuvertureFichier(lu);
-    if (lu)
+    if (lu) {
+        SansNomSiSauvegarde(FileName);
         EnvoieMajDirect(FenetreGrapheVariab(), MajFinFichier);
+    }
     Attente(false);
     return lu;
+}
+
+void TcadreDocument::SansNomSiSauvegarde(const QString& nom)
+{
+    const QFileInfo lu(nom);
+    const QFileInfo sauvegarde(nomFichierSauvegarde);
+    if (nomFichierSauvegarde.isEmpty() || !lu.exists() || lu.canonicalFilePath() != sauvegarde.canonicalFilePath())
+        return;
+    // The autosave file, whatever road opened it, is no document of the user's: a save asks for
+    // a name rather than write into the file the next autosave overwrites.
+    NomFichierData.clear();
+    modifDonnees = true;
 }
 
 void TcadreDocument::FinOuvertureFichier(bool LectureOK)
@@ -239,7 +254,10 @@ void TcadreDocument::ImporteCalculs(const QString& nom)
     }
     NomFichierData = nom;
     erreurFichier.clear();
-    FinOuvertureFichier(LitSelonFormat(TformatFichier::tw3, TusageLecteur::ouverture, nom, false));
+    const bool lu = LitSelonFormat(TformatFichier::tw3, TusageLecteur::ouverture, nom, false);
+    FinOuvertureFichier(lu);
+    if (lu)
+        SansNomSiSauvegarde(nom);
 }
 
 // ---- Storing the document

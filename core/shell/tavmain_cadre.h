@@ -119,6 +119,9 @@ private:
     bool Ouvre(const QString& FileName, bool verif, TformatFichier format, bool isPasco);
     // A file to open is missing: said, and forgotten by the recent files.
     void FichierAbsent(const QString& nom);
+    // After an open: the document read from the autosave file has no name and counts as
+    // modified, as after the recovery command.
+    void SansNomSiSauvegarde(const QString& nom);
 };
 
 // The main frame, for the readers and windows that call back into it (the save question before

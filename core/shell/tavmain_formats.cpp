@@ -3,7 +3,7 @@
 #include "io/csv.h"
 #include "io/tw3.h"
 #include "model/compile_document.h"
-#include "shell/tavmain_etat.h"
+#include "reglages/tavmain_etat.h"
 #include "util/erreurs.h"
 #include "util/tavutil_messages.h"
 

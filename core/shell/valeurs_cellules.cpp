@@ -1,8 +1,10 @@
 #include "shell/valeurs_cellules.h"
 
+#include "model/compile_arbre.h"
 #include "model/compile_document.h"
+#include "model/compile_grandeur.h"
 #include "model/compile_parseur.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 #include "util/tavutil_nombres.h"
 
 #include <cmath>
@@ -246,4 +248,61 @@ QStringList ChampsVirgules(const QString& ligne)
         }
     }
     return champs;
+}
+
+namespace {
+
+// The tree reads something else than the values of its own row.
+bool LitAutresLignes(const Telement* p)
+{
+    if (p == nullptr)
+        return false;
+    switch (p->TypeElement) {
+    case FonctionGlb:
+    case GrandeurIndicee:
+    case IncertIndicee:
+    case grandeurEuler:
+    case BoucleFor:
+        return true;
+    case Operateur:
+        return LitAutresLignes(p->OperG.get()) || LitAutresLignes(p->OperD.get());
+    case Fonction:
+        return LitAutresLignes(p->Operand.get());
+    case IfThenElse:
+        return LitAutresLignes(p->test.get()) || LitAutresLignes(p->positif.get()) ||
+               LitAutresLignes(p->negatif.get());
+    case PieceWise:
+        return LitAutresLignes(p->PWtest.get()) || LitAutresLignes(p->PWthen.get()) ||
+               LitAutresLignes(p->PWtestElse.get());
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool CalculDependDesAutresLignes()
+{
+    for (int i = 0; i < NbreGrandeurs; ++i) {
+        const Tgrandeur* g = tabGrandeurs[i];
+        if (g == nullptr || g->fonct == nullptr)
+            continue;
+        switch (g->fonct->genreC) {
+        case g_experimentale:
+        case g_texte:
+        case g_forward:
+        case g_PythonVar:
+        case g_PythonConst:
+            break;
+        case g_fonction:
+        case g_equation:
+            // A constant calculated from the rows reads them through a function of a column.
+            if (LitAutresLignes(g->fonct->calcul.get()))
+                return true;
+            break;
+        default:
+            return true;
+        }
+    }
+    return false;
 }

@@ -39,6 +39,12 @@ enum class TstockageCellule { rien, texte, valeur, incertitude };
 TstockageCellule StockeCelluleVariab(Tpage& page, TcodeGrandeur index, int ligne, bool incertitude,
                                      const QString& texte);
 
+// A value typed into a row reaches other rows: some calculated quantity is not worked out row by
+// row from its own row alone (derivatives, integrals, smoothing, filters, recurrences, values of
+// other rows or pages, functions of whole columns, constants calculated from the columns). The
+// table then recalculates the whole page after an edit, not the edited row only.
+bool CalculDependDesAutresLignes();
+
 // The step of the automatic increment from the text of the last value typed: one unit of the
 // last digit shown ("0.30" gives "0.01", "2.5E-3" gives "0.1E-3").
 QString TexteIncrementAuto(const QString& texte);

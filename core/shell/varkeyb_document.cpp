@@ -3,7 +3,7 @@
 #include "model/compile_document.h"
 #include "model/compile_expression.h"
 #include "model/compile_parseur.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 #include "util/erreurs.h"
 #include "util/maths_vecteur.h"
 #include "util/tavutil_messages.h"

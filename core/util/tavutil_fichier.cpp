@@ -449,8 +449,9 @@ QString LitLigneOctets()
 void LitReelLigne(double& x)
 {
     if (fichierTexte.FinAtteinte()) {
+        // A file cut short lacks the value: missing, not a made-up zero.
         ++lecturesApresFin;
-        x = 0;
+        x = std::numeric_limits<double>::quiet_NaN();
         return;
     }
     try {
@@ -515,6 +516,12 @@ int NombreEnTete(const QString& ligne)
     if (!ok)
         throw EInOutError(QStringLiteral("Invalid numeric format"));
     return n;
+}
+
+void ExigeLigne()
+{
+    if (fichierTexte.FinAtteinte())
+        throw EInOutError(QStringLiteral("File read error"));
 }
 
 bool LitEnTeteFichier()

@@ -99,7 +99,8 @@ void FixeLigneCourante(const QByteArray& octets);
 // reads it; NaN when it is not one.
 double ChampVersReel(QByteArrayView champ);
 // One number line: NaN when it holds no number written with the point (an empty line included) or
-// the old missing-value mark 1E-26; 0 at the end of the file. finFichier is left alone.
+// the old missing-value mark 1E-26, and at the end of the file. "+Inf" and "-Inf" are the
+// infinities. finFichier is left alone.
 void LitReelLigne(double& x);
 // One integer line; 0 at the end of the file; raises EInOutError when the line is not an integer.
 int LitEntierLigne();
@@ -110,5 +111,8 @@ TColor LitCouleurLigne(TColor defaut);
 // The count of a section line ("&12 OPTIONS" gives 12); 0 without digits. Raises EInOutError
 // when the count is too large for an integer.
 int NombreEnTete(const QString& ligne);
+// A section whose count comes from the file needs one more line: raises EInOutError ("File read
+// error") when fichierTexte has none left, so that a count larger than the file stops at its end.
+void ExigeLigne();
 // Reads the first line of a newly opened file: True when it is the program's document.
 bool LitEnTeteFichier();

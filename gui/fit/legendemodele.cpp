@@ -3,7 +3,7 @@
 #include "graph/dessin.h"
 #include "graph/graphetav.h"
 #include "graph/monde.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 
 #include <memory>
 

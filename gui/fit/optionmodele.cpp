@@ -5,7 +5,7 @@
 #include "graph/graphetav.h"
 #include "model/compile_modele.h"
 #include "platform/boitecouleur.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 #include "shell/optionsdlg.h"
 #include "util/tavutil_messages.h"
 #include "util/uniteker.h"

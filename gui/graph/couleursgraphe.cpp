@@ -2,7 +2,7 @@
 
 #include "graph/sortiegraphe.h"
 #include "platform/couleurs.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 
 #include <algorithm>
 #include <cmath>

@@ -62,7 +62,8 @@ public:
     // Writes the annotation to the document's text file at the current position.
     void Store() const;
     // Reads it back, the section head line (whose count is NbreData) being the current line.
-    // Raises EInOutError when a line cannot be read as what it must hold.
+    // Raises EInOutError when a line cannot be read as what it must hold or the file ends before
+    // the lines its count claims, EFichierIncorrect for a count beyond any page's rows.
     void Load();
     // Adds the annotation's child elements to the element open in ANode.
     void StoreXML(QXmlStreamWriter& ANode) const;

@@ -2,6 +2,7 @@
 // elements in the XML document.
 #include "graph/dessin.h"
 #include "graph/graphetav.h"
+#include "io/tw3_lecture_interne.h"
 #include "model/compile_document.h"
 #include "util/erreurs.h"
 #include "util/tavutil_fichier.h"
@@ -113,7 +114,8 @@ void Tdessin::Store() const
 
 void Tdessin::Load()
 {
-    const int nombre = NombreEnTete(ligneCourante) - lignesFixes;
+    // The count comes from the file: bounded, and the end of the file stops the text.
+    const int nombre = CompteSection(ligneCourante) - lignesFixes;
     LitReelLigne(x1);
     LitReelLigne(y1);
     LitReelLigne(x2);
@@ -165,6 +167,7 @@ void Tdessin::Load()
     avecLigneRappel = LitBooleenLigne();
     MotifTexte = Enumeration(LitEntierLigne(), motifTexteMax, mtNone);
     for (int k = 0; k < nombre; ++k) {
+        ExigeLigne();
         Texte.append(LitLigneOctets());
     }
     if (Identification == identCoord && Fgraphe != nullptr) {

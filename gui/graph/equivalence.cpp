@@ -6,7 +6,7 @@
 #include "model/compile_document.h"
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 #include "shell/valeurs.h"
 #include "util/erreurs.h"
 #include "util/tavutil_fichier.h"

@@ -9,7 +9,7 @@
 #include "model/compile_grandeur.h"
 #include "model/modeleequivalence.h"
 #include "platform/canevas.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 #include "util/maths_courbe.h"
 #include "util/tavutil_couleurs.h"
 #include "util/tavutil_nombres.h"

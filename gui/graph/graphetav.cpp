@@ -3,7 +3,7 @@
 #include "graph/couleursgraphe.h"
 #include "graph/dessin.h"
 #include "graph/equivalence.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 
 #include <QImage>
 #include <QPen>

@@ -10,7 +10,7 @@
 #include "model/compile_page.h"
 #include "platform/canevas.h"
 #include "platform/couleurs.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
 

@@ -8,7 +8,7 @@
 #include "model/compile_document.h"
 #include "model/compile_expression.h"
 #include "model/compile_grandeur.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 #include "util/tavutil_nombres.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 
 #include "graph/sortiegraphe.h"
 #include "platform/impression.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 
 #include <QPainter>
 #include <QPrinter>

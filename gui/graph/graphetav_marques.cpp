@@ -6,7 +6,7 @@
 #include "graph/graphetav_curseurs.h"
 #include "model/compile_document.h"
 #include "model/compile_grandeur.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 #include "util/tavutil_couleurs.h"
 #include "util/tavutil_nombres.h"
 

@@ -9,7 +9,7 @@
 #include "model/compile_page.h"
 #include "platform/canevas.h"
 #include "platform/couleurs.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 #include "util/fft.h"
 
 #include <QPainter>

@@ -1,8 +1,8 @@
 #pragma once
-// Settings of the graph kernel. Some are settings the options keep (shell/options_reglages.h)
+// Settings of the graph kernel. Some are settings the options keep (reglages/options_reglages.h)
 // under the name the drawing code gives them: each such name refers to the options' own value,
 // so that the options dialog and the drawing read and write one setting.
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 
 #include <QString>
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include "graph/graphetav.h"
 #include "graph/reglagesgraphe.h"
 #include "io/tw3_fenetres.h"
+#include "io/tw3_lecture_interne.h"
 #include "model/compile_document.h"
 #include "model/compile_page.h"
 #include "util/erreurs.h"
@@ -257,11 +258,13 @@ void TtransfertGraphe::Lit()
 {
     bool finBloc = false;
     while (!finBloc && !ligneCourante.isEmpty() && ligneCourante.startsWith(MarqueurSection)) {
-        const int nombre = NombreEnTete(ligneCourante);
+        // The count comes from the file: bounded, and the end of the file stops the block.
+        const int nombre = CompteSection(ligneCourante);
         bool suivante = true;
         // Lines past the slots the carrier has are read and left.
         auto pourChaque = [nombre](auto lit) {
             for (int i = 1; i <= nombre; ++i) {
+                ExigeLigne();
                 lit(i);
             }
         };
@@ -281,6 +284,7 @@ void TtransfertGraphe::Lit()
         case Tsection::graduation: {
             const bool mondes = SectionDe(ligneCourante) == Tsection::monde;
             for (int i = 1; i <= nombre; ++i) {
+                ExigeLigne();
                 const QString ligne = LitLigne();
                 // A section cut short: this head opens the next one.
                 if (EstEnTete(ligne)) {
@@ -322,6 +326,7 @@ void TtransfertGraphe::Lit()
             // Every point is drawn rather than none when the step is not usable.
             PasPoint = std::max(LitEntierLigne(), 1);
             for (int i = 14; i <= nombre; ++i) {
+                ExigeLigne();
                 LitLigne();
             }
             break;
@@ -403,4 +408,14 @@ TsetTrace EntierVersTrace(std::uint16_t n)
         }
     }
     return t;
+}
+
+int EntierLigneTexte(const QString& ligne)
+{
+    return EntierTexte(ligne);
+}
+
+int ValeurEnumeration(int valeur, int maximum)
+{
+    return Enumeration<int>(valeur, maximum);
 }

@@ -32,8 +32,9 @@ public:
     // written when there is none.
     void Ecrit(int numero);
     // Reads a page block; ligneCourante holds its first section head. Returns with ligneCourante
-    // holding the line after the block. A line that should hold an integer and does not, or a
-    // value outside its enumeration, raises EInOutError.
+    // holding the line after the block. A line that should hold an integer and does not, a value
+    // outside its enumeration, or the end of the file inside a section raises EInOutError; a
+    // section count beyond any page's rows raises EFichierIncorrect.
     void Lit();
 
     std::array<Tgraduation, nbreMondes> Grad{};
@@ -66,3 +67,9 @@ public:
 // A curve's plot modes packed for the XML document, and back: only the modes it stores.
 std::uint16_t TraceVersEntier(TsetTrace t);
 TsetTrace EntierVersTrace(std::uint16_t n);
+
+// The readers of the page block, for the graph windows' own sections: the integer a line read as
+// text holds, and a value of an enumeration 0..maximum (which indexes fixed tables). Each raises
+// EInOutError otherwise.
+int EntierLigneTexte(const QString& ligne);
+int ValeurEnumeration(int valeur, int maximum);

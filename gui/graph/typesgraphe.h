@@ -3,7 +3,7 @@
 // markers, and the graph windows. The order of every enumeration is fixed: documents store
 // enumerations as their ordinal and sets as their bit value.
 #include "model/compile_types.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 
 #include <cstdint>
 #include <initializer_list>

@@ -6,6 +6,7 @@
 #include "graph/dessin.h"
 #include "graph/graphetav.h"
 #include "graph/transfertgraphe.h"
+#include "graphwin/graphvar_config.h"
 #include "graphwin/graphvar_courbes.h"
 #include "graphwin/gripsplitter.h"
 #include "graphwin/zoommanuel.h"
@@ -77,6 +78,7 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent), ui(new Ui::TF
     connect(ui->ZoomManuelBtn, &QAction::triggered, this, [this] { ZoomManuelItemClick(); });
     connect(ui->ZoomAutoBtn, &QAction::triggered, this, [this] { ZoomAutoItemClick(); });
     connect(ui->ZoomArBtn, &QAction::triggered, this, [this] { ZoomArriereItemClick(); });
+    EnregistreBlocGrapheVar(this);
 }
 
 // ---- Scale commands
@@ -128,6 +130,7 @@ TFgrapheVariab::~TFgrapheVariab()
     // The graphs draw on the paint boxes: they go first.
     for (auto& graphe : Graphes)
         graphe.reset();
+    RetireBlocGrapheVar(this);
     if (FgrapheVariab == this)
         FgrapheVariab = nullptr;
     if (FenetreGrapheVariab() == this)

@@ -37,6 +37,8 @@ class TFgrapheVariab;
 }
 
 class QLineEdit;
+class QXmlStreamReader;
+class QXmlStreamWriter;
 
 enum TnbreGraphe : std::uint8_t { UnGr, DeuxGrVert, DeuxGrHoriz };
 enum TgenreModeleGr : std::uint8_t;
@@ -330,6 +332,26 @@ public:
     std::vector<std::pair<std::uint32_t, int>> messagesPostes;
     // The slot of transfertPages that page p uses.
     static int SlotPage(int p);
+
+    // ---- The window's block of the native document (graphvar_config.cpp) and its element of the
+    // XML document (graphvar_configxml.cpp). Both only store what they read: the end-of-read
+    // notification applies it.
+
+    // Appends the block's sections to the document file being written; its head is written.
+    void EcritConfig();
+    // Reads the block's sections, the first head being ligneCourante; returns with the first line
+    // after the block current. A line that must hold a number and does not, or a value outside
+    // its enumeration, raises EInOutError.
+    void LitConfig();
+    // Fills the element "Graphe" that is open in the writer.
+    void EcritConfigXML(QXmlStreamWriter& ANode);
+    // Reads the element "Graphe" on whose start the reader stands, up to its end.
+    void LitConfigXML(QXmlStreamReader& ANode);
+    // The state WindowState of the placement read with the document (0 normal, 1 minimised,
+    // 2 maximised); -1 when the document stored none.
+    int etatFenetreLu = -1;
+    // The document holds the data cursors: their tool is taken again once it is read.
+    bool curseursDonneesLus = false;
 
 protected:
     bool event(QEvent* evenement) override;

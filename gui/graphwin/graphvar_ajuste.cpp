@@ -23,8 +23,8 @@
 #include "model/compile_pages.h"
 #include "model/notification.h"
 #include "platform/grouperadio.h"
+#include "reglages/options_reglages.h"
 #include "shell/liensvaleurs.h"
-#include "shell/options_reglages.h"
 #include "shell/valeurs.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
@@ -121,6 +121,10 @@ void TFgrapheVariab::CreeCommandesAjustement()
     for (QAction* item : {ui->AffIncert, ui->AffIncertBis})
         connect(item, &QAction::triggered, this, &TFgrapheVariab::AffIncertClick);
     connect(ui->IncertChi2Item, &QAction::triggered, this, &TFgrapheVariab::IncertChi2ItemClick);
+    // The item is the document's choice of models per page: what the one says, the other does,
+    // so that the page models are written and read back.
+    connect(ui->ModelePagesIndependantesMenu, &QAction::toggled, this,
+            [](bool independantes) { ModelePagesIndependantes = independantes; });
     ui->InitEquaDiffBtn->setEnabled(true);
     connect(ui->InitEquaDiffBtn, &QAction::triggered, this, &TFgrapheVariab::InitEquaDiffBtnClick);
     connect(ui->RandomBtn, &QAction::triggered, this, &TFgrapheVariab::RandomBtnClick);

@@ -6,15 +6,15 @@
 
 #include "ui_graphvar.h"
 
+#include "fit/modelegr.h"
 #include "graph/dessin.h"
 #include "graph/equivalence.h"
 #include "graph/graphetav.h"
-#include "fit/modelegr.h"
 #include "graph/transfertgraphe.h"
 #include "graphwin/gripsplitter.h"
 #include "model/compile_document.h"
 #include "model/compile_page.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 #include "shell/valeurs.h"
 #include "util/tavutil_animation.h"
 #include "util/tavutil_messages.h"
@@ -383,6 +383,7 @@ void TFgrapheVariab::RazFenetre()
     ui->VideoTrackBar->hide();
     for (TparamAnimation& parametre : tabParamAnimation)
         parametre.init();
+    nbreParamAnimation = 0;
     InitManuelleAfaire = true;
     nbreGraphe = UnGr;
 
@@ -403,6 +404,8 @@ void TFgrapheVariab::RazFenetre()
 
 void TFgrapheVariab::AppliqueConfig()
 {
+    // A document with models per page ticks the item.
+    ui->ModelePagesIndependantesMenu->setChecked(ModelePagesIndependantes);
     etatModele.vide();
     Curseur = curSelect;
     ui->SelectItem->setChecked(true);
@@ -412,8 +415,12 @@ void TFgrapheVariab::AppliqueConfig()
     InitManuelleAfaire = true;
 
     if (auto* cadre = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        if (dispositionFenetres == 0)
+        // The placement a document keeps is the one it was read with.
+        const int etatLu = configCharge ? etatFenetreLu : -1;
+        if (dispositionFenetres == 0 || etatLu == 2)
             cadre->showMaximized();
+        else if (etatLu == 1)
+            cadre->showMinimized();
         else
             cadre->showNormal();
     }
@@ -461,6 +468,8 @@ void TFgrapheVariab::AppliqueConfig()
     if (ui->AnimationNone->isChecked())
         ui->VideoTrackBar->hide();
     MajListeAbscisse();
+    if (configCharge && curseursDonneesLus)
+        AffecteCurseur(curReticuleData);
 }
 
 void TFgrapheVariab::ConfigDefaut()

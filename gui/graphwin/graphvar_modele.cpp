@@ -10,7 +10,7 @@
 #include "model/compile_document.h"
 #include "model/compile_expression.h"
 #include "platform/controles.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 #include "shell/valeurs.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"

@@ -14,8 +14,8 @@
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
 #include "platform/couleurs.h"
-#include "shell/options_reglages.h"
-#include "shell/tavmain_etat.h"
+#include "reglages/options_reglages.h"
+#include "reglages/tavmain_etat.h"
 #include "util/erreurs.h"
 #include "util/tavutil_messages.h"
 

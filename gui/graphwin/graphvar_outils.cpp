@@ -21,7 +21,7 @@
 #include "platform/controles.h"
 #include "platform/couleurs.h"
 #include "platform/curseurs.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 #include "util/maths_vecteur.h"
 #include "util/tavutil_messages.h"
 

@@ -11,7 +11,7 @@
 #include "model/compile_modele.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 #include "util/erreurs.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"

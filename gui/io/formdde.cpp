@@ -6,8 +6,8 @@
 #include "io/tw3_fenetres.h"
 #include "model/compile_document.h"
 #include "model/compile_parseur.h"
+#include "reglages/tavmain_etat.h"
 #include "shell/tavmain.h"
-#include "shell/tavmain_etat.h"
 #include "util/tavutil_messages.h"
 
 #include <QApplication>
@@ -68,6 +68,9 @@ void TFormDDE::AjouteDonnees()
     if (resultat == resultatAjoutPage) {
         if (FTavinexoMain && FTavinexoMain->isMinimized())
             FTavinexoMain->showNormal();
+        // The new page is seen at once on the graph.
+        if (FTavinexoMain)
+            FTavinexoMain->MontreGrapheVariab();
         if (!erreurFichier.isEmpty())
             AfficheErreur(erreurFichier, 0);
     } else if (resultat == resultatNouveauFichier) {
@@ -77,6 +80,11 @@ void TFormDDE::AjouteDonnees()
         donnees = texte;
         if (ImporteDonnees())
             modeAcquisition = mode;
+        if (FTavinexoMain)
+            FTavinexoMain->MontreGrapheVariab();
+    } else if (!erreurFichier.isEmpty()) {
+        // Nothing was added, and not by the user's choice: he hears why.
+        AfficheErreur(erreurFichier, 0);
     }
     donnees.clear();
     ajoutEnCours = false;

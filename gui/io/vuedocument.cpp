@@ -1,12 +1,15 @@
 #include "io/vuedocument.h"
 
+#include "graphwin/graphvar.h"
 #include "io/fusiondlg.h"
+#include "model/notification.h"
 #include "shell/indicateurU.h"
 #include "shell/valeurs.h"
 #include "ui_fusiondlg.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QTextEdit>
 
 void TvueDocumentProgramme::Attente(bool active)
 {
@@ -109,4 +112,30 @@ void TvueDocumentProgramme::AppliqueLargeursVariab()
         FValeurs->MajWidthsVariab = true;
         FValeurs->MajGridVariab = true;
     }
+}
+
+void TvueDocumentProgramme::MajCalculsImportes()
+{
+    if (FValeurs)
+        FValeurs->MajBtnClick(nullptr);
+    if (FgrapheVariab) {
+        // The window's curves and settings stay those of the document: only the calculations
+        // and the model came from the file.
+        FgrapheVariab->majFichierEnCours = true;
+        FgrapheVariab->configCharge = true;
+        EnvoieMajDirect(FgrapheVariab, MajFinFichier);
+    }
+}
+
+void TvueDocumentProgramme::FixeLignesModele(const QStringList& lignes)
+{
+    TvueDocumentMemoire::FixeLignesModele(lignes);
+    auto* memo = FgrapheVariab ? FgrapheVariab->findChild<QTextEdit*>(QStringLiteral("memoModele")) : nullptr;
+    if (memo == nullptr)
+        return;
+    // The program fills the editor: its change handler stays quiet.
+    const bool permis = FgrapheVariab->MajModelePermis;
+    FgrapheVariab->MajModelePermis = false;
+    memo->setPlainText(lignes.join(u'\n'));
+    FgrapheVariab->MajModelePermis = permis;
 }

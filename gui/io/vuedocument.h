@@ -9,6 +9,10 @@ public:
     void Attente(bool active) override;
     int PositionIndicateur(const Tindicateur* indicateur) const override;
     Tindicateur* Indicateur(int position) const override;
+    // Once the variables graph window exists, the equivalence points of the pages are the
+    // markers of its first graph.
+    std::vector<TdonneesEquivalence> Equivalences(int page) const override;
+    void AjouteEquivalence(int page, const TdonneesEquivalence& equivalence) override;
     TreponseFusion DemandeFusion(const QString& nom, QString& remplacant) override;
 
     // The quantities window's table of values: its column widths and uncertainty columns.
@@ -23,4 +27,10 @@ public:
     void FixeLignesMemo(const QStringList& lignes) override;
     void FixeLogBox(bool b) override;
     void FixePagesIndependantes(bool b) override;
+
+    // An import of calculations: the quantities window compiles and recalculates, then the
+    // variables graph window takes the document's end notice, keeping its own settings.
+    void MajCalculsImportes() override;
+    // The variables graph window's model editor shows the model lines.
+    void FixeLignesModele(const QStringList& lignes) override;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The canvas of the drawing code is a QPainter; these give it the pen and brush styles that
 // settings and documents store by number.
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 
 #include <Qt>
 #include <cstdint>

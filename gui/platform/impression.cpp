@@ -1,6 +1,6 @@
 #include "platform/impression.h"
 
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 #include "util/erreurs.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"

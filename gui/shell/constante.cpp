@@ -2,7 +2,7 @@
 
 #include "ui_constante.h"
 
-#include "shell/options.h"
+#include "reglages/options.h"
 #include "shell/tavmain.h"
 #include "util/tavutil_messages.h"
 

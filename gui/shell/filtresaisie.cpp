@@ -3,12 +3,32 @@
 #include "util/tavutil_texte.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWidget>
+
+#include <algorithm>
 
 TfiltreSaisie::TfiltreSaisie(QWidget* champ, std::function<bool(QChar)> accepte)
     : QObject(champ), accepte_(std::move(accepte))
 {
     champ->installEventFilter(this);
+    // Text that arrives whole (pasted with the keys or the context menu, dropped) passes the same
+    // rules: the characters the field does not take are dropped from it.
+    if (auto* ligne = qobject_cast<QLineEdit*>(champ))
+        connect(ligne, &QLineEdit::textEdited, this, [this, ligne](const QString& texte) {
+            QString garde;
+            int curseur = ligne->cursorPosition();
+            for (int i = 0; i < texte.size(); ++i) {
+                if (accepte_(texte.at(i)))
+                    garde += texte.at(i);
+                else if (i < ligne->cursorPosition())
+                    --curseur;
+            }
+            if (garde == texte)
+                return;
+            ligne->setText(garde);
+            ligne->setCursorPosition(std::max(curseur, 0));
+        });
 }
 
 bool TfiltreSaisie::eventFilter(QObject* objet, QEvent* evenement)

@@ -1,7 +1,8 @@
 #pragma once
 // Key filters of the symbol and unit fields of the quantity dialogs: the editing keys
 // (backspace, tab, return) and the characters the field accepts pass, every other typed
-// character is dropped. Keys that type nothing (arrows, function keys) are left alone.
+// character is dropped. Keys that type nothing (arrows, function keys) are left alone. In a line
+// field, pasted text loses the characters the field does not accept.
 #include <QObject>
 
 #include <functional>

@@ -6,7 +6,7 @@
 #include "model/compile_page.h"
 #include "platform/boitecouleur.h"
 #include "platform/couleurs.h"
-#include "shell/options.h"
+#include "reglages/options.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
 

@@ -2,10 +2,10 @@
 
 #include "ui_valeurs.h"
 
+#include "reglages/tavmain_etat.h"
 #include "shell/newvar.h"
 #include "shell/newvar_creation.h"
 #include "shell/supprdlg.h"
-#include "shell/tavmain_etat.h"
 #include "shell/valeurs.h"
 
 #include <QAction>

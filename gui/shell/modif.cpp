@@ -142,6 +142,10 @@ void TModifDlg::OKBtnClick()
     case TchampModif::unite:
         ui->UniteEdit->setFocus();
         break;
+    case TchampModif::symbole:
+        ui->NomEdit->setFocus();
+        ui->NomEdit->selectAll();
+        break;
     case TchampModif::aucun:
         break;
     }

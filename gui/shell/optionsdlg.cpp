@@ -3,8 +3,9 @@
 #include "ui_optionsdlg.h"
 
 #include "model/compile_modele.h"
+#include "reglages/options.h"
 #include "shell/constante.h"
-#include "shell/options.h"
+#include "shell/options_dialogue.h"
 #include "util/maths_vecteur.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"

@@ -2,8 +2,8 @@
 
 #include "ui_supprdlg.h"
 
+#include "reglages/options_reglages.h"
 #include "shell/liensvaleurs.h"
-#include "shell/options_reglages.h"
 
 TSuppressionDlg* SuppressionDlg = nullptr;
 

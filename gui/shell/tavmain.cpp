@@ -3,20 +3,24 @@
 #include "ui_tavmain.h"
 #include "ui_valeurs.h"
 
+#include "graph/graphetav.h"
 #include "graphwin/graphvar.h"
 #include "model/compile_document.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
+#include "model/compile_parseur.h"
 #include "model/compile_undo.h"
 #include "platform/association.h"
 #include "platform/controles.h"
 #include "platform/curseurs.h"
+#include "reglages/options.h"
+#include "reglages/tavmain_etat.h"
 #include "shell/demarrage.h"
-#include "shell/options.h"
-#include "shell/tavmain_etat.h"
+#include "shell/options_principale.h"
 #include "shell/tavmain_formats.h"
 #include "shell/tavmain_pages.h"
 #include "shell/valeurs.h"
+#include "shell/varkeyb.h"
 #include "util/inifile.h"
 #include "util/tavutil_messages.h"
 
@@ -1318,6 +1322,22 @@ void TFTavinexoMain::MontreFenetre(QWidget* fenetre)
     fenetre->show();
 }
 
+void TFTavinexoMain::MontreGrapheVariab()
+{
+    QWidget* graphe = Fenetre(TfenetreCadre::grapheVariab);
+    if (graphe == nullptr)
+        return;
+    if (auto* sousFenetre = qobject_cast<QMdiSubWindow*>(graphe->parentWidget())) {
+        if (sousFenetre->isMinimized())
+            sousFenetre->showMaximized();
+        else
+            sousFenetre->show();
+        ui->ClientArea->setActiveSubWindow(sousFenetre);
+    }
+    graphe->show();
+    graphe->setFocus();
+}
+
 void TFTavinexoMain::MontreFenetreDocument(bool grandeurs)
 {
     QWidget* fenetre = grandeurs ? nullptr : Fenetre(TfenetreCadre::grapheVariab);
@@ -1397,12 +1417,26 @@ void TFTavinexoMain::NouveauClavier()
     ResetConfig();
     avecClavierGraphe = false;
     EnvoieMajDirect(FenetreGrapheVariab(), MajDebutFichier);
+    if (auto* graphe = qobject_cast<TFgrapheVariab*>(Fenetre(TfenetreCadre::grapheVariab))) {
+        // The axes and ranges of the set-up dialog are the graph's settings.
+        if (NewClavierDlg && graphe->Graphes[1])
+            AppliqueGrapheClavier(*graphe->Graphes[1], NewClavierDlg->grapheClavier);
+        graphe->configCharge = true;
+        if (graphe->Graphes[1])
+            graphe->Graphes[1]->useDefaut = grapheMinMax;
+    }
     EnvoieMajDirect(FenetreGrapheVariab(), MajFinFichier);
     dispositionFenetres = avecClavierGraphe ? 2 : 0;
     UpdateMenuItems();
     if (pageCourante > 0 && tabPages[pageCourante])
         tabPages[pageCourante]->AffecteVariableP(false);
     EnvoieMajDirect(FenetreGrandeurs(), MajFinFichier);
+    if (FValeurs) {
+        // The values are typed next: the window opens on its table.
+        FValeurs->ui->Feuillets->setCurrentWidget(FValeurs->ui->VariabSheet);
+        FValeurs->MajGridVariab = true;
+        FValeurs->TraceGrid();
+    }
     MontreFenetreDocument(true);
 }
 

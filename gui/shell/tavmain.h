@@ -168,6 +168,9 @@ public:
     bool OuvreVideo(const QString& nom);
     bool OuvreSon(const QString& nom);
     bool OuvreImage(const QString& nom);
+    // The variables graph window brought forward: maximised when it was minimised, shown, active
+    // and focused.
+    void MontreGrapheVariab();
 
     // ---- Commands of the document
 

@@ -7,7 +7,7 @@
 #include "model/compile_grandeur.h"
 #include "model/compile_recalcul.h"
 #include "model/notification.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 #include "shell/optionsdlg.h"
 #include "shell/tavmain.h"
 #include "util/tavutil_nombres.h"

@@ -7,8 +7,8 @@
 #include "model/compile_document.h"
 #include "model/compile_parseur.h"
 #include "platform/controles.h"
+#include "reglages/tavmain_etat.h"
 #include "shell/tavmain.h"
-#include "shell/tavmain_etat.h"
 #include "shell/valeurs_memo.h"
 #include "util/tavutil_messages.h"
 
@@ -172,6 +172,9 @@ void TFValeurs::CompileMemo()
         memo->setFocus();
     modifDonnees = modifDonnees || NbreGrandeurs != nbreAvant;
     EnvoieMessageMaj(MajGrandeur);
+    // The ten-minute autosave: a crash loses at most the work since the last one.
+    if (FTavinexoMain)
+        FTavinexoMain->VerifSauvegarde();
     AffSimulation();
     fin();
 }

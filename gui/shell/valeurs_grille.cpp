@@ -3,15 +3,16 @@
 
 #include "ui_valeurs.h"
 
+#include "io/tw3_fenetres.h"
 #include "model/compile_document.h"
 #include "model/compile_eval.h"
 #include "model/compile_pages.h"
 #include "model/compile_parseur.h"
 #include "model/compile_recalcul.h"
 #include "model/notification.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
+#include "reglages/tavmain_etat.h"
 #include "shell/tavmain.h"
-#include "shell/tavmain_etat.h"
 #include "shell/valeurs.h"
 #include "shell/valeurs_cellules.h"
 #include "shell/valeurs_grille_interne.h"
@@ -311,9 +312,18 @@ bool TmodeleVariab::ValideCellule(int colonne, int ligne, const QString& texte)
     if (stockage != TstockageCellule::texte && !incertitude && ligne == LigneEntree() &&
         colonne + 1 >= f_.DerniereColVariab)
         AjouteLigne(*page, colonne, texte);
-    if (ligne < page->nmes())
-        calculLigne(*page, ligne);
-    Q_EMIT dataChanged(createIndex(ligne, colonne), createIndex(ligne, columnCount() - 1));
+    if (ligne < page->nmes() && CalculDependDesAutresLignes()) {
+        // Columns worked out from other rows change beyond the edited one: the whole page, so
+        // that no stale value shows.
+        RecalculP(*page);
+        AffecteConstParam(*page, false);
+        page->AffecteVariableP(false);
+        Q_EMIT dataChanged(createIndex(0, 0), createIndex(rowCount() - 1, columnCount() - 1));
+    } else {
+        if (ligne < page->nmes())
+            calculLigne(*page, ligne);
+        Q_EMIT dataChanged(createIndex(ligne, colonne), createIndex(ligne, columnCount() - 1));
+    }
     if (stockage == TstockageCellule::texte)
         EnvoieMaj(MajValeur);
     else
@@ -579,8 +589,15 @@ void TFValeurs::ValideCelluleCourante()
 
 int TFValeurs::LargeurColonneTable(int colonne) const
 {
-    return colonne >= 1 && colonne <= modeleVariab->columnCount() ? ui->gridVariab->columnWidth(colonne - 1)
-                                                                  : 0;
+    if (colonne < 1)
+        return 0;
+    // Widths read with the document and not laid out yet (the table not shown since): they are
+    // still the document's, and a save writes them back unchanged.
+    if (MajWidthsVariab) {
+        const int variable = (colonne - 1) / (AvecIncertitudes() ? 2 : 1);
+        return largeurColVariab[static_cast<std::size_t>(std::min(variable, 100))];
+    }
+    return colonne <= modeleVariab->columnCount() ? ui->gridVariab->columnWidth(colonne - 1) : 0;
 }
 
 QString TFValeurs::NomGrandeurColonne() const

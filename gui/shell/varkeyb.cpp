@@ -4,9 +4,9 @@
 
 #include "graph/graphetav.h"
 #include "model/compile_document.h"
+#include "reglages/options_reglages.h"
 #include "shell/filtresaisie.h"
 #include "shell/liensvaleurs.h"
-#include "shell/options_reglages.h"
 #include "shell/tavmain.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_texte.h"

@@ -4,7 +4,7 @@
 // invert, the settings the models read, and a document with a model on that graph.
 #include "../model/compile_outils_test.h"
 #include "fit/modelegr.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 #include "util/maths_vecteur.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "../model/compile_outils_test.h"
 #include "../support/utilisateur_factice.h"
 #include "fit/modelisation.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 
 #include <array>
 #include <functional>

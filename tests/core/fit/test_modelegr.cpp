@@ -3,7 +3,7 @@
 #include "modelisation_factice.h"
 
 #include "fit/modelegr.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 
 #include "fit/modelegr.h"
 #include "model/compile.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 
 #include <cmath>
 #include <functional>

@@ -2,7 +2,7 @@
 #include "graphe_modelegr_factice.h"
 
 #include "fit/modelegr.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 
 #include <cmath>
 #include <numbers>

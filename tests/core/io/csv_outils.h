@@ -4,7 +4,8 @@
 #include "io/csv.h"
 #include "io/tw3_fenetres.h"
 #include "model/compile.h"
-#include "shell/tavmain_etat.h"
+#include "model/compile_parseur.h"
+#include "reglages/tavmain_etat.h"
 #include "util/tavutil_messages.h"
 
 #include "../support/utilisateur_factice.h"

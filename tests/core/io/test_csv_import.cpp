@@ -79,6 +79,13 @@ TEST_F(ImportCSV, CellulesManquantesEtMotsSousLaTable)
     EXPECT_EQ(Noms(), (QStringList{"a", "b", "c", "d", "e"}));
     EXPECT_TRUE(MemesValeurs(Valeurs("a"), {1, manqueCSV}));
     EXPECT_TRUE(MemesValeurs(Valeurs("e"), {5, 6}));
+
+    RazDocument();
+    // A text column is skipped, not counted as missing: the row with one unreadable number stays.
+    ASSERT_TRUE(Importe("n;T;h;p;note\r\n1;20;5;20,1;\"ok\"\r\n3;20;n/a;20,6;\"C \"\"quoted\"\"\"\r\n"));
+    EXPECT_TRUE(MemesValeurs(Valeurs("n"), {1, 3}));
+    EXPECT_TRUE(MemesValeurs(Valeurs("h"), {5, manqueCSV}));
+    EXPECT_TRUE(MemesValeurs(Valeurs("p"), {20.1, 20.6}));
 }
 
 TEST_F(ImportCSV, LignesSauteesEtColonnesVides)
@@ -110,6 +117,16 @@ TEST_F(ImportCSV, VirgulesDecimalesQuiSontAussiLeSeparateur)
     ASSERT_TRUE(Importe("x,y\r\n0,5,1,25\r\n2,0,3,5\r\n"));
     EXPECT_TRUE(MemesValeurs(Valeurs("x"), {0.5, 2}));
     EXPECT_TRUE(MemesValeurs(Valeurs("y"), {1.25, 3.5}));
+    EXPECT_TRUE(utilisateur.messages.isEmpty());
+
+    RazDocument();
+    // A line with fewer fields keeps its row, the cell it cannot fill missing, and the user hears
+    // of it: no row is cut off silently.
+    ASSERT_TRUE(Importe("t,x\r\n0,0,0,5\r\n0,1,1,25\r\n0,2,2\r\n0,3,3,5\r\n"));
+    EXPECT_TRUE(MemesValeurs(Valeurs("t"), {0, 0.1, 0.2, 0.3}));
+    EXPECT_TRUE(MemesValeurs(Valeurs("x"), {0.5, 1.25, manqueCSV, 3.5}));
+    EXPECT_EQ(utilisateur.messages, QStringList{"1 line(s) of the file hold fewer fields than its header: "
+                                                "their missing values are left empty."});
 
     RazDocument();
     // A title that folds to nothing makes no quantity, not a table of pairs.

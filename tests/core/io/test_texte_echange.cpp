@@ -331,8 +331,28 @@ TEST_F(TexteAjout, UneColonneSansPlaceDansLaTableEstLaissee)
 TEST_F(TexteAjout, UnTexteSansLigneOuSansPlaceNAjouteRien)
 {
     Texte({"t\tx", "s\tm"});
-    echange.LitDonneesAjout();
+    EXPECT_EQ(echange.LitDonneesAjout(), resultatAnnule);
     EXPECT_EQ(NbrePages, 1);
+
+    // Names of the document, one more column and no row: reported as nothing added, and the
+    // column it declared does not stay.
+    Texte({"t\tx\ty", "s\tm\tV"});
+    echange.reponses = {resultatAjoutPage};
+    EXPECT_EQ(echange.LitDonneesAjout(), resultatAnnule);
+    EXPECT_EQ(erreurFichier, TechangeTexte::texteAucuneLigne);
+    EXPECT_EQ(Noms(), QStringList({"t", "x"}));
+
+    // A page that received no row goes, and so do the constants, units, meanings and memo lines
+    // its constants block brought: the document is as it was.
+    Ajoute("m", Constante, g_experimentale, "kg");
+    const QStringList memo = vue.memo;
+    Texte({"t\tx", "\t1", "", "m\tk", "g\tN/m", "masse\traideur", "0.5\t20"});
+    EXPECT_EQ(echange.LitDonneesAjout(), resultatAnnule);
+    EXPECT_EQ(NbrePages, 1);
+    EXPECT_EQ(Noms(), QStringList({"t", "x", "m"}));
+    EXPECT_EQ(G("m").nomUnite(), "kg");
+    EXPECT_TRUE(G("m").fonct->expression.isEmpty());
+    EXPECT_EQ(vue.memo, memo);
 
     // Rows that all lack their first value leave no page behind.
     Texte({"t\tx", "\t1", "\t2"});

@@ -330,16 +330,23 @@ TEST_F(EcritureTw3, LesBlocsDesFenetresOuvertesSuiventLesSectionsDansLeurOrdre)
                                           "&1 ESSAI", "stat"}));
 }
 
-TEST_F(EcritureTw3, LesLignesDExpressionsSontEcritesEntieresSansLesLignesVidesDeLaFin)
+TEST_F(EcritureTw3, LesLignesDExpressionsSontEcritesEntieresSansLaLigneDeSaisieDeLaFin)
 {
     const QString longue = "y=" + QString(300, u'x');
     Page(0).CommentaireP = QString(400, u'c');
+    // The line to type into, which a read appends, is left out; the document's own blank lines
+    // at its end stay, read after read.
     vue.memo = {"' essai", "", longue, "", "  "};
     texteModelisation = QStringList{longue};
     const QByteArray octets = Ecrit();
     EXPECT_EQ(Section(octets, "MEMO GRANDEURS"), (QList<QByteArray>{"\xA3"
-                                                                    "3 MEMO GRANDEURS",
-                                                                    "' essai", "", longue.toLatin1()}));
+                                                                    "4 MEMO GRANDEURS",
+                                                                    "' essai", "", longue.toLatin1(), ""}));
+    for (int fois = 0; fois < 2; ++fois) {
+        ASSERT_TRUE(Relit(chemin()));
+        EXPECT_EQ(vue.memo, (QStringList{"' essai", "", longue, "", ""}));
+        EXPECT_EQ(Ecrit(), octets);
+    }
     EXPECT_EQ(Section(octets, "MODELISATION").value(1), longue.toLatin1());
     EXPECT_EQ(Section(octets, "PAGE COMMENT").value(1), QByteArray(400, 'c'));
 }

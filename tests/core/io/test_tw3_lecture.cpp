@@ -191,10 +191,30 @@ TEST_F(LectureTw3, LeGenreDesVariablesEtLeModeDAcquisitionSontLus)
 
 TEST_F(LectureTw3, UneVariableTexteSansAucunTexteNEstPlusQueDeclaree)
 {
-    ASSERT_TRUE(Lit(Document("£2 NOM VAR\nt\na\n£2 GENRE VAR\n0\n19\n" + page1 + "&1 VALEUR VAR\n1\n")));
+    // The older kind 18 without any text: only declared.
+    ASSERT_TRUE(Lit(Document("£2 NOM VAR\nt\na\n£2 GENRE VAR\n0\n18\n" + page1 + "&1 VALEUR VAR\n1\n")));
     EXPECT_EQ(G("a").fonct->genreC, g_forward);
     EXPECT_EQ(NbreVariabTexte, 0);
     EXPECT_EQ(indexVariabTexte[0], grandeurInconnue);
+}
+
+TEST_F(LectureTw3, UneGrandeurGardeSonGenreDUneEcritureALAutre)
+{
+    // A text variable whose only texts stand on a page without rows, and one without any text:
+    // written, read, written again, each stays a text variable and the bytes do not move.
+    const char* documents[] = {
+        "£2 NOM VAR\nt\na\n£2 GENRE VAR\n0\n18\n£1 PAGE COMMENT\np1\n&1 TEXTE VAR\nmot\n",
+        "£2 NOM VAR\nt\na\n£2 GENRE VAR\n0\n19\n£1 PAGE COMMENT\np1\n",
+    };
+    for (const char* document : documents) {
+        SCOPED_TRACE(document);
+        ASSERT_TRUE(Lit(Document(QString::fromUtf8(document))));
+        EXPECT_EQ(G("a").fonct->genreC, g_texte);
+        const QByteArray premiere = Ecrit();
+        ASSERT_TRUE(Relit(chemin()));
+        EXPECT_EQ(G("a").fonct->genreC, g_texte);
+        EXPECT_EQ(Ecrit(), premiere);
+    }
 }
 
 TEST_F(LectureTw3, LesLignesDExpressionsAnciennesSontMisesAuGoutDuJour)
@@ -268,7 +288,10 @@ TEST_F(LectureTw3, LesComptesNeDepassentJamaisLesTables)
     EXPECT_EQ(largeurColVariab[1], 60);
     EXPECT_TRUE(angleEnDegre);
 
+    // A count too large to read is a read error; one beyond any section, incorrect data.
     EXPECT_FALSE(Lit(Document("£99999999999 NOM VAR\nx\n" + page1)));
+    EXPECT_EQ(erreurFichier, "File read error");
+    EXPECT_FALSE(Lit(Document("£99999999 NOM VAR\nx\n" + page1)));
     EXPECT_EQ(erreurFichier, "Incorrect data in file");
 }
 

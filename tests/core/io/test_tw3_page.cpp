@@ -287,14 +287,62 @@ TEST_F(PageTw3, UnEntierIllisibleFaitEchouerLaLecture)
 TEST_F(PageTw3, UnComptePlusGrandQuUnePageEstRefuse)
 {
     DeuxVariables();
-    const char* sections[] = {"&1048577 VALEUR VAR\r\n", "&1048577 VALEUR STAT\r\n", "&1048577 INCONNUE\r\n",
-                              "&99999999999 VALEUR VAR\r\n"};
+    const char* sections[] = {"&1048577 VALEUR VAR\r\n", "&1048577 VALEUR STAT\r\n", "&1048577 INCONNUE\r\n"};
     for (const char* section : sections) {
         SCOPED_TRACE(section);
         EXPECT_THROW(LitPageDe(QByteArray("page\r\n") + section), EFichierIncorrect);
         fichierTexte.Ferme();
         EXPECT_LT(tabPages[pageCourante]->NmesMax, 4096);
     }
+    // A count too large to be read is a read error of the file.
+    EXPECT_THROW(LitPageDe("page\r\n&99999999999 VALEUR VAR\r\n"), EInOutError);
+}
+
+TEST_F(PageTw3, LesInfinisEtLesColonnesCourtesSeRelisentTelsQuels)
+{
+    DeuxVariables();
+    const int c = Ajoute("c", Constante).indexG;
+    Tpage& page = Page(3);
+    const double inf = std::numeric_limits<double>::infinity();
+    page.ValeurVar[0] = {1, inf, -inf};
+    page.ValeurVar[1] = {10}; // a column that could not grow with its page
+    page.ValeurConst[c] = -inf;
+    const QByteArray premiere = Ecrit();
+    EXPECT_EQ(Section(premiere, "VALEUR VAR"),
+              (QList<QByteArray>{"&3 VALEUR VAR", " 1.00000000000000E+0000  1.00000000000000E+0001 ",
+                                 "                   +Inf                     Nan ",
+                                 "                   -Inf                     Nan "}));
+    RelitPages(chemin());
+    ASSERT_EQ(tabPages[1]->nmes(), 3);
+    EXPECT_EQ(Valeur(1, 0, 1), inf);
+    EXPECT_EQ(Valeur(1, 0, 2), -inf);
+    EXPECT_EQ(Valeur(1, 1, 0), 10);
+    EXPECT_TRUE(std::isnan(Valeur(1, 1, 2)));
+    EXPECT_EQ(tabPages[1]->ValeurConst[c], -inf);
+    EXPECT_EQ(Ecrit(), premiere);
+}
+
+TEST_F(PageTw3, UneConstanteCoupeeParLaFinDuFichierManque)
+{
+    Ajoute("a", Constante);
+    Ajoute("b", Constante);
+    LitPageDe("page\r\n&2 VALEUR CONST\r\n 2.5\r\n");
+    EXPECT_EQ(tabPages[pageCourante]->ValeurConst[indexConstExp[0]], 2.5);
+    EXPECT_TRUE(std::isnan(tabPages[pageCourante]->ValeurConst[indexConstExp[1]]));
+}
+
+TEST_F(PageTw3, LesBornesDAjustementLuesRestentDansLesLignesDeLaPage)
+{
+    DeuxVariables();
+    LitPageDe("page\r\n&3 VALEUR VAR\r\n0 0\r\n1 1\r\n2 2\r\n"
+              "&3 DEBUT\r\n1\r\n-5\r\n2147483647\r\n&3 FIN\r\n2147483647\r\n2\r\n-1\r\n");
+    const Tpage& page = *tabPages[pageCourante];
+    EXPECT_EQ(page.Debut[1], 1);
+    EXPECT_EQ(page.Fin[1], 2);
+    EXPECT_EQ(page.Debut[2], 0);
+    EXPECT_EQ(page.Fin[2], 2);
+    EXPECT_EQ(page.Debut[3], 0) << "an end before the rows: the interval of a new page";
+    EXPECT_EQ(page.Fin[3], -1);
 }
 
 TEST_F(PageTw3, UneSimulationPrendSesBornesDesLignesExtremes)

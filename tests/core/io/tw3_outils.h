@@ -3,8 +3,9 @@
 // side and a scripted user; every setting a document carries is put back after each test.
 #include "io/tw3.h"
 #include "model/compile.h"
-#include "shell/options_reglages.h"
-#include "shell/tavmain_etat.h"
+#include "model/compile_parseur.h"
+#include "reglages/options_reglages.h"
+#include "reglages/tavmain_etat.h"
 #include "util/fft.h"
 #include "util/maths_vecteur.h"
 #include "util/tavutil_fichier.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A small document whose expressions are read by the parser and evaluated on its pages.
 #include "compile_outils_test.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 
 #include <cmath>
 #include <limits>

@@ -1,7 +1,7 @@
-#include "model/notification.h"
 #include "compile_outils_test.h"
+#include "model/notification.h"
 
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 
 #include <QDir>
 #include <QFile>

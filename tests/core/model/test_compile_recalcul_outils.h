@@ -3,7 +3,7 @@
 // are recalculated, for the tests of the page recalculation.
 #include "../support/utilisateur_factice.h"
 #include "compile_outils_test.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 #include "util/fft.h"
 #include "util/tavutil_nombres.h"
 

@@ -7,8 +7,8 @@
 #include "model/compile_expression.h"
 #include "model/compile_parseur.h"
 #include "model/notification.h"
-#include "shell/options_reglages.h"
-#include "shell/tavmain_etat.h"
+#include "reglages/options_reglages.h"
+#include "reglages/tavmain_etat.h"
 #include "util/maths_vecteur.h"
 
 #include <QStringList>

@@ -5,7 +5,7 @@
 #include "../support/utilisateur_factice.h"
 
 #include "model/notification.h"
-#include "shell/tavmain_etat.h"
+#include "reglages/tavmain_etat.h"
 
 #include <cmath>
 #include <functional>

@@ -1,4 +1,5 @@
-#include "options_fixture.h"
+#include "../reglages/options_fixture.h"
+#include "shell/options_principale.h"
 
 #include "util/inifile.h"
 

@@ -4,7 +4,7 @@
 #include "../io/tw3_outils.h"
 
 #include "model/notification.h"
-#include "shell/options.h"
+#include "reglages/options.h"
 #include "shell/tavmain_cadre.h"
 
 #include <QDir>
@@ -310,6 +310,12 @@ TEST_F(RoutesDocument, FusionnerTroisFichiers)
     cadre.FusionneFichiers({Fichier("spectre.fits")});
     EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Incorrect file format"});
     EXPECT_EQ(NbrePages, 4);
+
+    // A table with another number of variables: its reader's one message, no second box.
+    utilisateur.erreurs.clear();
+    cadre.FusionneFichiers({Fichier("large.csv", "x;y;z\r\n1;2;3\r\n")});
+    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Pas le même nombre de variables"});
+    EXPECT_EQ(NbrePages, 4);
 }
 
 TEST_F(RoutesDocument, EnregistrerSelonLeNomEtLeFiltre)
@@ -421,6 +427,26 @@ TEST_F(RoutesDocument, SauvegardeAutomatique)
     EXPECT_EQ(tabPages[1]->nmes(), 20);
     EXPECT_TRUE(NomFichierData.isEmpty());
     EXPECT_TRUE(modifDonnees);
+
+    // The autosave file opened as any file (recent list, Open, command line) has no name either:
+    // Save asks for one rather than write into the temporary file.
+    for (const bool parImport : {false, true}) {
+        SCOPED_TRACE(parImport);
+        RazDocument();
+        NomFichierData = chemin("ancien.tw3");
+        modifDonnees = false;
+        if (parImport)
+            cadre.ImporteCalculs(autosave);
+        else
+            ASSERT_TRUE(cadre.LitFichier(autosave, false, false));
+        EXPECT_EQ(tabPages[1]->nmes(), 20);
+        EXPECT_TRUE(NomFichierData.isEmpty());
+        EXPECT_TRUE(modifDonnees);
+        const QByteArray avant = Contenu(autosave);
+        cadre.enregistreSous = false;
+        EXPECT_FALSE(cadre.Enregistre()) << "Save goes to Save as, which the user cancels";
+        EXPECT_EQ(Contenu(autosave), avant);
+    }
 
     // A missing autosave file ends in the failure of the open.
     QFile::remove(autosave);

@@ -4,7 +4,7 @@
 
 #include "model/compile_document.h"
 #include "model/compile_parseur.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 #include "util/erreurs.h"
 
 #include <gtest/gtest.h>

@@ -117,9 +117,10 @@ TEST_F(FichierTexte, LectureDesNombres)
     }
     // Each number took exactly its own line, the empty one included.
     EXPECT_EQ(LitLigne(), "fin");
+    // Past the end of a file cut short, the value is missing.
     double x = 99;
     LitReelLigne(x);
-    EXPECT_EQ(x, 0);
+    EXPECT_TRUE(std::isnan(x)) << x;
 }
 
 TEST_F(FichierTexte, NombresRelusTelsQuEcrits)

@@ -6,7 +6,7 @@
 #include "fuzz_outils.h"
 #include "io/texte_echange.h"
 #include "io/tw3_fenetres.h"
-#include "shell/tavmain_etat.h"
+#include "reglages/tavmain_etat.h"
 
 namespace {
 

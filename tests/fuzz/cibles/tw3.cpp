@@ -6,7 +6,7 @@
 #include "io/tw3.h"
 #include "fuzz_document.h"
 #include "fuzz_outils.h"
-#include "shell/tavmain_etat.h"
+#include "reglages/tavmain_etat.h"
 #include "util/tavutil_fichier.h"
 
 #include <new>

@@ -4,7 +4,7 @@
 #include "../../core/model/compile_outils_test.h"
 #include "graph/bordsrect.h"
 #include "graph/graphetav.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 
 #include <QColor>
 #include <QImage>

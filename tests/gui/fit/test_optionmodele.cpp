@@ -6,7 +6,7 @@
 #include "graph/graphetav.h"
 #include "platform/boitecouleur.h"
 #include "platform/grouperadio.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -7,7 +7,7 @@
 #include "peinture_essai.h"
 
 #include "model/compile.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 
 #include <gtest/gtest.h>
 

@@ -184,6 +184,16 @@ TEST_F(FichierDessin, OldAndDamagedTextDocuments)
         EXPECT_THROW(lit(abime), EInOutError);
         ferme();
     }
+
+    // A line count that the file does not back stops at its end with the read error, at once
+    // and without taking memory for the count.
+    for (const char* compte : {"&10000000 DESSIN", "&2147483647 DESSIN", "&17 DESSIN"}) {
+        SCOPED_TRACE(compte);
+        QStringList coupe = ancien;
+        coupe[0] = compte;
+        EXPECT_ANY_THROW(lit(coupe));
+        ferme();
+    }
 }
 
 TEST_F(FichierDessin, APointLabelTakesTheColourOfItsCurveSetting)

@@ -2,7 +2,7 @@
 
 #include "model/compile_impression.h"
 #include "model/compile_incertitude.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 
 namespace {
 

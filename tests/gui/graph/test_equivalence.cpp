@@ -2,7 +2,7 @@
 
 #include "graph/grillecurseur.h"
 #include "model/compile_expression.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 #include "util/erreurs.h"
 #include "util/tavutil_fichier.h"
 #include "util/tavutil_nombres.h"

@@ -1,7 +1,7 @@
 #include "equivalence_essai.h"
 
 #include "model/modeleequivalence.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 #include "util/tavutil_couleurs.h"
 #include "util/tavutil_nombres.h"
 

@@ -5,7 +5,7 @@
 #include "graph/equivalence.h"
 #include "graph/sortiegraphe.h"
 #include "model/compile_grandeur.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 #include "util/maths_vecteur.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "../../core/model/compile_outils_test.h"
 #include "model/compile_grandeur.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 
 #include <gtest/gtest.h>
 

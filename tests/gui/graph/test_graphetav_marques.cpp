@@ -1,6 +1,6 @@
 #include "equivalence_essai.h"
 
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 #include "util/tavutil_nombres.h"
 
 #include <QFontMetrics>

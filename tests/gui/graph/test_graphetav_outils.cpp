@@ -3,7 +3,7 @@
 #include "graph/couleursgraphe.h"
 #include "graph/sortiegraphe.h"
 #include "platform/canevas.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "graph/bordsrect.h"
 #include "graph/graphetav.h"
 
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 #include "util/maths_vecteur.h"
 
 #include <gtest/gtest.h>

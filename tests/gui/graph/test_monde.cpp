@@ -1,7 +1,7 @@
 #include "graph/monde.h"
 
 #include "model/compile_grandeur.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "../../core/support/utilisateur_factice.h"
 #include "model/compile_grandeur.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 #include "util/maths_vecteur.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"

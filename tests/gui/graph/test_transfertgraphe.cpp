@@ -328,10 +328,19 @@ TEST_F(Transfert, BadLinesRaiseAndTheEndOfTheFileStops)
         }
         fichierTexte.Ferme();
     }
-    // A file that ends inside the block.
-    TtransfertGraphe t;
-    EXPECT_EQ(lit(t, {"&1 DEBUT PAGE1", "1", "&2 X", "u"}), "");
-    EXPECT_EQ(t.nomX[1], "u");
+    // A file that ends inside the block, or a count no file holds: the read error at the end of
+    // the file, at once and without memory taken for the count.
+    const QStringList tronques[] = {{"&1 DEBUT PAGE1", "1", "&2 X", "u"},
+                                    {"&1 DEBUT PAGE1", "1", "&2147483647 X", ""},
+                                    {"&1 DEBUT PAGE1", "1", "&2147483647 MONDE", ""},
+                                    {"&1 DEBUT PAGE1", "1", "&1000000 OPTIONS", "0"},
+                                    {"&1 DEBUT PAGE1", "1", "&1000000 INCONNUE"}};
+    for (const QStringList& lignes : tronques) {
+        SCOPED_TRACE(lignes[2].toStdString());
+        TtransfertGraphe t;
+        EXPECT_ANY_THROW(lit(t, lignes));
+        fichierTexte.Ferme();
+    }
 }
 
 TEST_F(Transfert, BetweenTheGraphAndTheCarrier)

@@ -3,7 +3,7 @@
 // number (times a factor per quantity), and fitted models.
 #include "model/compile.h"
 #include "model/compile_document.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 
 #include <gtest/gtest.h>
 

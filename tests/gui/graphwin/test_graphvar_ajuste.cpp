@@ -7,7 +7,7 @@
 #include "graph/dessin.h"
 #include "model/compile_expression.h"
 #include "model/compile_grandeur.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 #include "util/tavutil_nombres.h"
 
 #include <QAction>

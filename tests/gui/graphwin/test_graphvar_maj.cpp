@@ -7,12 +7,14 @@
 #include "graph/monde.h"
 #include "graph/reglagesgraphe.h"
 #include "graphwin/graphvar.h"
+#include "io/tw3.h"
 #include "model/compile_page.h"
 #include "util/statcalc.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -369,6 +371,39 @@ TEST_F(FenetreMaj, EndOfReadOutsideAReadDoesNothing)
     Notifie(MajFinFichier);
     EXPECT_EQ(compteur.peintures, 0);
     EXPECT_EQ(fenetre->etatModele, (TsetEtatModele{ModeleDefini}));
+}
+
+TEST_F(FenetreMaj, TheIndependentPagesItemAndTheDocumentFollowEachOther)
+{
+    Lu();
+    auto* item = Enfant<QAction>("ModelePagesIndependantesMenu");
+    ModelePagesIndependantes = false;
+    // Ticked by the user: the page models are written.
+    item->trigger();
+    EXPECT_TRUE(ModelePagesIndependantes);
+    tabPages[1]->TexteModeleP = QStringList{"x=a*t"};
+    QTemporaryDir dossier;
+    const QString nom = dossier.filePath("pages.tw3");
+    ASSERT_TRUE(EcritFichierTw3(nom, TmodeEcritureTw3::copie));
+    QFile fichier(nom);
+    ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(fichier.readAll().contains("&1 MODELEPAGE\r\nx=a*t\r\n"));
+
+    // A new document unticks it, and the flag goes with it.
+    Notifie(MajDebutFichier);
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_FALSE(ModelePagesIndependantes);
+
+    // The document read back ticks it.
+    RazDocument();
+    NomFichierData = nom;
+    ASSERT_TRUE(LitFichierTw3());
+    NomFichierData.clear();
+    Lu();
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_TRUE(ModelePagesIndependantes);
+    EXPECT_EQ(tabPages[1]->TexteModeleP, QStringList{"x=a*t"});
+    ModelePagesIndependantes = false;
 }
 
 TEST_F(FenetreMaj, SortRepaintsAndDropsTheFitOnlyWhenTheWindowIsNotActive)

@@ -1,7 +1,7 @@
 #include "modele_essai.h"
 
 #include "graphwin/gripsplitter.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 
 #include <QAbstractButton>
 #include <QAction>

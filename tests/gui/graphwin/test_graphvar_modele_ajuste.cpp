@@ -1,8 +1,8 @@
 #include "modele_essai.h"
 
 #include "model/compile_modele.h"
-#include "shell/options_reglages.h"
-#include "shell/tavmain_etat.h"
+#include "reglages/options_reglages.h"
+#include "reglages/tavmain_etat.h"
 #include "util/tavutil_nombres.h"
 
 #include <QAbstractButton>

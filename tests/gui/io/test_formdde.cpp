@@ -7,7 +7,8 @@
 #include "io/tw3_fenetres.h"
 #include "model/compile_document.h"
 #include "model/compile_pages.h"
-#include "shell/tavmain_etat.h"
+#include "model/compile_parseur.h"
+#include "reglages/tavmain_etat.h"
 
 #include <QApplication>
 #include <QClipboard>

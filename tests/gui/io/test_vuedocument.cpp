@@ -1,5 +1,8 @@
 #include "../shell/dialogues_test.h"
 
+#include "graph/equivalence.h"
+#include "graph/graphetav.h"
+#include "graphwin/graphvar.h"
 #include "io/vuedocument.h"
 #include "shell/indicateur.h"
 
@@ -18,6 +21,24 @@ TEST_F(VueDocumentProgramme, LesPagesNommentLeurIndicateurParSaPlaceDansLeDialog
     EXPECT_EQ(vue.Indicateur(static_cast<int>(dlg.indicateurs.size())), nullptr);
     EXPECT_EQ(vue.Indicateur(-1), nullptr);
     EXPECT_EQ(vue.PositionIndicateur(nullptr), -1);
+}
+
+TEST_F(VueDocumentProgramme, LesPointsDEquivalenceDesPagesSontLesMarqueursDuPremierGraphe)
+{
+    TvueDocumentProgramme vue;
+    const TdonneesEquivalence point{1.5, 2, 7, 1, 2, 3, 4, 10, 20, 30, 40};
+    vue.AjouteEquivalence(2, point);
+    EXPECT_EQ(vue.Equivalences(2), std::vector<TdonneesEquivalence>{point}) << "kept until the window exists";
+
+    TFgrapheVariab fenetre;
+    FgrapheVariab = &fenetre;
+    EXPECT_TRUE(vue.Equivalences(2).empty());
+    vue.AjouteEquivalence(2, point);
+    vue.AjouteEquivalence(NbreMaxPages + 1, point);
+    ASSERT_EQ(fenetre.Graphes[1]->Equivalences[2].Count(), 1);
+    EXPECT_EQ(fenetre.Graphes[1]->Equivalences[2][0]->y2i, 40);
+    EXPECT_EQ(vue.Equivalences(2), std::vector<TdonneesEquivalence>{point});
+    FgrapheVariab = nullptr;
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "platform/couleurs.h"
 
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 
 #include <gtest/gtest.h>
 

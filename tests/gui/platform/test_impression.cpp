@@ -1,7 +1,7 @@
 #include "platform/impression.h"
 
 #include "../../core/support/utilisateur_factice.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 #include "util/erreurs.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"

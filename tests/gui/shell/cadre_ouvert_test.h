@@ -8,7 +8,7 @@
 #include "io/tw3_ecriture.h"
 #include "graphwin/graphvar.h"
 #include "model/compile_page.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 #include "shell/valeurs.h"
 
 #include <QAction>

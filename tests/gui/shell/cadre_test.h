@@ -3,9 +3,11 @@
 // desktop data in a folder of the test, and a scripted user that records every box.
 #include "../../core/support/utilisateur_factice.h"
 
+#include "io/vuedocument.h"
 #include "model/compile_document.h"
+#include "model/compile_parseur.h"
+#include "reglages/tavmain_etat.h"
 #include "shell/tavmain.h"
-#include "shell/tavmain_etat.h"
 #include "shell/tavmain_formats.h"
 #include "util/tavutil_fichier.h"
 #include "util/tavutil_messages.h"
@@ -20,6 +22,20 @@
 
 #include <functional>
 #include <memory>
+
+// The document view of the windowed program, installed for the time of a test.
+class VueProgrammeEssai {
+public:
+    VueProgrammeEssai() : avant_(FixeVueDocument(&vue)) {}
+    ~VueProgrammeEssai() { FixeVueDocument(avant_); }
+    VueProgrammeEssai(const VueProgrammeEssai&) = delete;
+    VueProgrammeEssai& operator=(const VueProgrammeEssai&) = delete;
+
+    TvueDocumentProgramme vue;
+
+private:
+    TvueDocument* avant_;
+};
 
 class Cadre : public ::testing::Test {
 protected:

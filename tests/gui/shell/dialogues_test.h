@@ -1,7 +1,7 @@
 #pragma once
 // The main frame with its start-up dialogs, made the way the program makes them, on settings,
 // program folder and user folder kept in a folder of the test.
-#include "../../core/shell/options_fixture.h"
+#include "../../core/reglages/options_fixture.h"
 
 #include "model/compile_document.h"
 #include "model/notification.h"

@@ -1,17 +1,20 @@
 #include "../../core/shell/grandeurs_fixture.h"
 #include "cadre_test.h"
 
+#include "graphwin/graphvar.h"
+#include "graph/graphetav.h"
 #include "model/compile_expression.h"
+#include "reglages/options_reglages.h"
 #include "shell/liensvaleurs.h"
 #include "shell/modif.h"
 #include "shell/newvar.h"
 #include "shell/newvar_creation.h"
-#include "shell/options_reglages.h"
 #include "shell/supprdlg.h"
 #include "shell/valeurs.h"
 #include "shell/varkeyb.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -126,6 +129,43 @@ TEST_F(DialoguesGrandeurs, UniteRefuseeGardeLaFenetre)
     EXPECT_FALSE(dlg.modification);
 }
 
+TEST_F(DialoguesGrandeurs, UnNomPrisOuVideOuColleEstRefuse)
+{
+    Donnee("t", "s");
+    Donnee("y", "m");
+    CreePages(1, 2);
+    TModifDlg dlg;
+    dlg.index = 1;
+    dlg.show();
+    auto* nom = Controle<QLineEdit>(&dlg, "NomEdit");
+
+    // A name in use, or none: said, the dialog stays and the quantity keeps its name.
+    for (const char* refuse : {"t", ""}) {
+        SCOPED_TRACE(refuse);
+        utilisateur.erreurs.clear();
+        nom->setText(refuse);
+        Controle<QPushButton>(&dlg, "OKBtn")->click();
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_EQ(tabGrandeurs[1]->nom, "y");
+        EXPECT_EQ(utilisateur.erreurs.size(), 1U);
+        EXPECT_TRUE(nom->hasFocus() || !QApplication::focusWidget());
+    }
+
+    // Pasted text goes through the same filter as typed text, in both fields.
+    nom->clear();
+    QApplication::clipboard()->setText("q r$#");
+    nom->setFocus();
+    QTest::keyClick(nom, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(nom->text(), "qr");
+    auto* unite = Controle<QLineEdit>(&dlg, "UniteEdit");
+    unite->clear();
+    QApplication::clipboard()->setText("m/s $");
+    unite->setFocus();
+    QTest::keyClick(unite, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(unite->text(), "m/s");
+    Controle<QPushButton>(&dlg, "CancelBtn")->click();
+}
+
 TEST_F(DialoguesGrandeurs, NouvelleGrandeurEulerVaAuMemo)
 {
     Donnee("t", "s");
@@ -227,6 +267,39 @@ TEST_F(DialoguesGrandeurs, ClavierConstruitLeDocument)
     EXPECT_EQ(memo, QStringList({"'chute libre", "'à Lyon"}));
     ASSERT_EQ(NewClavierDlg->grapheClavier.courbes.size(), 1u);
     EXPECT_EQ(NewClavierDlg->grapheClavier.courbes[0].nomY, "y");
+}
+
+TEST_F(DialoguesGrandeurs, NouveauClavierDonneSesAxesAuGrapheEtOuvreLaTable)
+{
+    Cree();
+    CableGrandeurs(*cadre);
+    cadre->services.DialogueClavier = [this](QString& commentaire, bool& grapheMinMax) {
+        return DialogueClavier(cadre.get(), commentaire, grapheMinMax) && NbreGrandeurs > 0;
+    };
+    cadre->UpdateMenuItems();
+    cadre->show();
+    QuandModal<TNewClavierDlg>([](TNewClavierDlg* dlg) {
+        auto* variables = Controle<QTableWidget>(dlg, "GridVariab");
+        const QStringList lignes[] = {{"t", "s", "", "0", "10"}, {"y", "m", "", "-1", "1"}};
+        for (int l = 0; l < 2; ++l)
+            for (int c = 0; c < 5; ++c)
+                variables->item(l, c)->setText(lignes[l][c]);
+        Controle<QPushButton>(dlg, "OKBtn")->click();
+    });
+    Commande("NewClavierItem")->trigger();
+    ASSERT_EQ(NbrePages, 1);
+    ASSERT_NE(FgrapheVariab, nullptr);
+    const TgrapheTav& G = *FgrapheVariab->Graphes[1];
+    EXPECT_EQ(G.coordonnee[1].nomX, "t");
+    EXPECT_EQ(G.coordonnee[1].nomY, "y");
+    EXPECT_TRUE(G.useDefaut);
+    EXPECT_TRUE(FgrapheVariab->configCharge);
+    bool axeY = false;
+    for (const Tmonde& monde : G.monde)
+        axeY = axeY || (monde.minDefaut == -1 && monde.maxDefaut == 1);
+    EXPECT_TRUE(axeY) << "the range typed for y";
+    ASSERT_NE(FValeurs, nullptr);
+    EXPECT_EQ(Controle<QTabWidget>(FValeurs, "Feuillets")->currentWidget(), Controle(FValeurs, "VariabSheet"));
 }
 
 TEST_F(DialoguesGrandeurs, ChoixDUneGrandeurASupprimerOuTrier)

@@ -5,12 +5,12 @@
 #include "graphwin/graphvar.h"
 #include "model/compile_document.h"
 #include "model/notification.h"
+#include "reglages/tavmain_etat.h"
 #include "shell/pageDistrib.h"
 #include "shell/pagecalc.h"
 #include "shell/pagecopy.h"
 #include "shell/pageechant.h"
 #include "shell/selpage.h"
-#include "shell/tavmain_etat.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #include "cadre_test.h"
 
 #include "graphwin/graphvar.h"
-#include "shell/options.h"
+#include "reglages/options.h"
 #include "util/inifile.h"
 
 #include <QAbstractButton>

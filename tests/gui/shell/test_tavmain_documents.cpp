@@ -2,9 +2,10 @@
 // question, the windows the open makes, the examples menu.
 #include "cadre_test.h"
 
+#include "io/formdde.h"
 #include "io/tw3.h"
 #include "model/compile_pages.h"
-#include "shell/options.h"
+#include "reglages/options.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>
@@ -220,6 +221,41 @@ TEST_F(Documents, LaQuestionDeSauvegardeALaFermeture)
     EXPECT_TRUE(cadre->close());
     EXPECT_EQ(question, "Save data");
     EXPECT_TRUE(QFile::exists(cadre->nomFichierSauvegarde));
+}
+
+TEST_F(Documents, UnePageAjouteeParLeTexteEchangeMontreLeGraphe)
+{
+    Cree();
+    cadre->resize(800, 600);
+    cadre->show();
+    for (const char* nom : {"t", "x"}) {
+        auto g = std::make_unique<Tgrandeur>();
+        g->init(QString::fromUtf8(nom), {}, {}, Variable);
+        g->fonct->genreC = g_experimentale;
+        AjouteGrandeur(g);
+    }
+    CreePages(1, 1);
+    cadre->GrapheOpen();
+    QWidget* graphe = cadre->Fenetre(TfenetreCadre::grapheVariab);
+    ASSERT_NE(graphe, nullptr);
+    auto* sousGraphe = qobject_cast<QMdiSubWindow*>(graphe->parentWidget());
+    ASSERT_NE(sousGraphe, nullptr);
+    sousGraphe->showMinimized();
+    TFormDDE forme;
+    FormDDE = &forme;
+
+    forme.donnees = {"t\tx", "0\t1", "1\t2"};
+    forme.AjouteDonnees();
+    EXPECT_EQ(NbrePages, 2);
+    EXPECT_FALSE(sousGraphe->isMinimized());
+    EXPECT_EQ(cadre->findChild<QMdiArea*>()->activeSubWindow(), sousGraphe);
+
+    // A text that adds nothing says so, and leaves the document as it was.
+    forme.donnees = {"t\tx", "s\tm"};
+    forme.AjouteDonnees();
+    EXPECT_EQ(NbrePages, 2);
+    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"No row of values to add as a page"});
+    FormDDE = nullptr;
 }
 
 TEST_F(Documents, LeMenuDesExemples)

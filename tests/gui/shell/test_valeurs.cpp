@@ -2,8 +2,9 @@
 
 #include "io/tw3_ecriture.h"
 #include "io/tw3_fenetres.h"
+#include "graphwin/graphvar.h"
+#include "reglages/options_reglages.h"
 #include "shell/constante.h"
-#include "shell/options_reglages.h"
 #include "shell/valeurs.h"
 #include "util/tavutil_fichier.h"
 
@@ -282,6 +283,50 @@ TEST_F(Valeurs, BlocDuDocument)
     EXPECT_EQ(dispositionFenetres, 4);
     EXPECT_EQ(f.parentWidget()->geometry(), QRect(20, 10, 300, 200));
     fichierTexte.Abandonne();
+}
+
+TEST_F(Valeurs, LesCalculsImportesSontCompilesEtLeModeleVaAuGraphe)
+{
+    const VueProgrammeEssai programme;
+    TFValeurs& f = Ouvre();
+    cadre->GrapheOpen();
+    ASSERT_NE(FgrapheVariab, nullptr);
+    // Another document of the same variable, with a calculation and a model.
+    Memo(f, "v=2*t");
+    f.CompileMemo();
+    texteModelisation = QStringList{"v=a*t"};
+    const QString nom = dossier.filePath("calculs.tw3");
+    ASSERT_TRUE(EcritFichierTw3(nom, TmodeEcritureTw3::copie));
+    Memo(f, "");
+    f.CompileMemo();
+    texteModelisation.clear();
+    ASSERT_EQ(IndexNom("v"), grandeurInconnue);
+
+    cadre->ImporteCalculs(nom);
+    const TcodeGrandeur v = IndexNom("v");
+    ASSERT_NE(v, grandeurInconnue) << "the imported line is compiled";
+    EXPECT_EQ(tabPages[1]->ValeurVar[v][2], 4) << "and the page recalculated";
+    EXPECT_EQ(W<QTextEdit>(*FgrapheVariab, "memoModele")->toPlainText(), "v=a*t");
+    EXPECT_TRUE(utilisateur.erreurs.empty());
+}
+
+TEST_F(Valeurs, LesLargeursLuesSontReecritesTellesQuelles)
+{
+    VueProgrammeEssai programme;
+    TvueDocumentProgramme& vue = programme.vue;
+    TFValeurs& f = Ouvre();
+    W<QTabWidget>(f, "Feuillets")->setCurrentWidget(W<QWidget>(f, "ExpSheet"));
+    // A document read with its widths, its table not shown since: a save writes them back.
+    largeurColVariab.fill(104);
+    vue.AppliqueLargeursVariab();
+    EXPECT_EQ(vue.LargeurColonneVariab(1), 104);
+    // Once laid out, the table's own widths are written.
+    W<QTabWidget>(f, "Feuillets")->setCurrentWidget(W<QWidget>(f, "VariabSheet"));
+    f.TraceGrid();
+    EXPECT_EQ(W<QTableView>(f, "gridVariab")->columnWidth(0), 104);
+    W<QTableView>(f, "gridVariab")->setColumnWidth(0, 90);
+    EXPECT_EQ(vue.LargeurColonneVariab(1), 90);
+    largeurColVariab.fill(largeurColonneVariabDefaut);
 }
 
 TEST_F(Valeurs, NombreDePointsDeLaSimulation)

@@ -1,9 +1,10 @@
 #include "cadre_test.h"
 
 #include "model/compile_parseur.h"
+#include "model/compile_recalcul.h"
 #include "platform/impression.h"
+#include "reglages/options_reglages.h"
 #include "shell/modif.h"
-#include "shell/options_reglages.h"
 #include "shell/valeurs.h"
 #include "shell/valeurs_grille.h"
 
@@ -267,6 +268,74 @@ TEST_F(Grilles, EditionDesCellules)
     ecoute.recus.clear();
     W<QToolButton>(f, "RandomBtnBis")->click();
     EXPECT_TRUE(ecoute.recus.contains(MajValeur));
+}
+
+TEST_F(Grilles, UneValeurTapeeRecalculeLesColonnesTireesDesLignesVoisines)
+{
+    Ajoute("t", Variable, g_experimentale, "s");
+    Ajoute("x", Variable, g_experimentale, "m");
+    CreePages(1, 6);
+    for (int r = 0; r < 6; ++r) {
+        tabPages[1]->ValeurVar[0][r] = r;
+        tabPages[1]->ValeurVar[1][r] = r * r;
+    }
+    TFValeurs& f = Ouvre();
+    W<QTextEdit>(f, "Memo")->setPlainText("v=diff(x,t)");
+    f.CompileMemo();
+    const TcodeGrandeur v = IndexNom("v");
+    ASSERT_NE(v, grandeurInconnue);
+    W<QTabWidget>(f, "Feuillets")->setCurrentWidget(W<QWidget>(f, "VariabSheet"));
+    QTableView* grille = W<QTableView>(f, "gridVariab");
+    ecoute.recus.clear();
+
+    Tape(grille, 3, 1, "20");
+    ASSERT_EQ(tabPages[1]->ValeurVar[1][3], 20);
+    const TVecteur apresEdition = tabPages[1]->ValeurVar[v];
+    RecalculP(*tabPages[1]);
+    for (int r = 2; r <= 4; ++r)
+        EXPECT_DOUBLE_EQ(apresEdition[r], tabPages[1]->ValeurVar[v][r]) << r;
+    EXPECT_EQ(Cellule(grille, 2, 2), tabGrandeurs[v]->formatNombre(tabPages[1]->ValeurVar[v][2] * tabGrandeurs[v]->CoeffAff));
+    EXPECT_TRUE(ecoute.recus.contains(MajValeur));
+}
+
+TEST_F(Grilles, LesLignesTapeesEtLeMemoCompileAtteignentLaSauvegardeAutomatique)
+{
+    const VueProgrammeEssai programme;
+    Ajoute("t", Variable, g_experimentale, "s");
+    Ajoute("x", Variable, g_experimentale, "m");
+    CreePages(1, 0);
+    TFValeurs& f = Ouvre();
+    auto* memo = W<QTextEdit>(f, "Memo");
+    memo->setPlainText("v=2*x");
+    f.CompileMemo();
+    W<QTabWidget>(f, "Feuillets")->setCurrentWidget(W<QWidget>(f, "VariabSheet"));
+    QTableView* grille = W<QTableView>(f, "gridVariab");
+    const QString sauvegarde = cadre->nomFichierSauvegarde;
+    QFile::remove(sauvegarde);
+
+    // Nine rows typed: the autosave writes them.
+    for (int r = 0; r < 9; ++r) {
+        Tape(grille, r, 0, QString::number(r));
+        Tape(grille, r, 1, QString::number(10 + r));
+    }
+    ASSERT_EQ(tabPages[1]->nmes(), 9);
+    ASSERT_TRUE(QFile::exists(sauvegarde));
+    QFile::remove(sauvegarde);
+
+    // A compilation that adds no quantity writes nothing within ten minutes, and the document
+    // again, memo included, after them.
+    memo->setPlainText("v=3*x");
+    f.CompileMemo();
+    EXPECT_FALSE(QFile::exists(sauvegarde));
+    cadre->HeureSauvegarde -= 1.01 / 144;
+    memo->setPlainText("v=4*x");
+    f.CompileMemo();
+    QFile fichier(sauvegarde);
+    ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+    const QByteArray contenu = fichier.readAll();
+    EXPECT_TRUE(contenu.contains("v=4*x"));
+    EXPECT_TRUE(contenu.contains("&9 VALEUR VAR"));
+    EXPECT_TRUE(modifDonnees) << "the autosave is no save of the user's";
 }
 
 TEST_F(Grilles, PagePleineNAjouteRien)

@@ -2,8 +2,6 @@
 // State that the main frame shares with the routines that open, build and save documents.
 // modeAcquisition, where the document came from, is kept with the expression reader, which
 // reads it too.
-#include "model/compile_parseur.h"
-
 #include <QString>
 
 // The document changed since it was read or saved.

@@ -1,7 +1,7 @@
 #pragma once
 // A settings fixture: the user folder, the program's folder and the program-files folder live in a
 // temporary folder, and every setting the files touch is put back as it was after each test.
-#include "shell/options.h"
+#include "reglages/options.h"
 #include "util/fft.h"
 #include "util/maths_vecteur.h"
 #include "util/tavutil_messages.h"

@@ -1,4 +1,4 @@
-#include "shell/tavmain_etat.h"
+#include "reglages/tavmain_etat.h"
 
 bool modifDonnees = false;
 QString erreurFichier;

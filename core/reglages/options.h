@@ -8,8 +8,7 @@
 // is opened or made, ResetConfig reads one file again (the administrator file when it existed at
 // its last reading, else the user file), unless the user has accepted the options dialog during
 // this run: the accepted values then stay in force until the program ends.
-#include "shell/options_principale.h"
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 
 #include <QString>
 #include <QStringList>
@@ -63,26 +62,16 @@ void sauveOptions();
 // file.
 void ValideOptions();
 
-// ---- Mappings of the dialog's controls
+// ---- Choices of the dialog checked before they are taken
 
 // The temporary folder chosen in the dialog: taken only when a file can be created in it, else the
 // folder in force stays. False when refused.
 bool FixeRepertoireTemp(const QString& dossier);
 
-// "Size of ellipses": item 0 u, 1 2.u, 2 3.u.
+// The coverage factor as the files store it, the item of the dialog's "Size of ellipses":
+// item 0 u, 1 2.u, 2 3.u.
 int ItemCoeffElargissement(double coeff);
 double CoeffElargissementItem(int item);
-// "Font size for calculation areas": items 10, 12, 14.
-int ItemTailleFonteMemo(int taille);
-int TailleFonteMemoItem(int item);
-// Printer "Font size": items 10, 12.
-int ItemTailleFonteImpression(int taille);
-int TailleFonteImpressionItem(int item);
-// The arrows of the number of derivative points (odd, 3..15); False when nothing changed.
-bool DiminuePointsDerivee();
-bool AugmentePointsDerivee();
-// The derivative method item (0 affine, 1 parabolic, 2 cubic); a cubic needs at least 5 points.
-void ChoisitDegreDerivee(int item);
 
 // ---- Outside acquisition programs (listeAcquisition)
 

@@ -1,5 +1,6 @@
 #include "options_fixture.h"
 
+#include "shell/options_dialogue.h"
 #include "util/inifile.h"
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "shell/options.h"
+#include "reglages/options.h"
 #include "util/inifile.h"
 #include "util/tavutil_messages.h"
 

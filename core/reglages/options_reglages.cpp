@@ -1,4 +1,4 @@
-#include "shell/options_reglages.h"
+#include "reglages/options_reglages.h"
 
 bool avecLevenberg;
 bool avecChi2;

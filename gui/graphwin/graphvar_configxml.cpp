@@ -1,0 +1,431 @@
+// The variables graph window's element "Graphe" of the XML document: a reduced form of its block of
+// the native document. It keeps the curve settings, options and manual ranges of graph 1, its
+// annotations and markers, the pages' model flags and the animation; the other graphs, the data
+// cursors, the placement and the per-page settings are not stored there.
+#include "graphwin/graphvar.h"
+#include "graphwin/graphvar_config.h"
+
+#include "ui_graphvar.h"
+
+#include "graph/dessin.h"
+#include "graph/equivalence.h"
+#include "graph/graphetav.h"
+#include "graph/monde.h"
+#include "graph/reglagesgraphe.h"
+#include "graph/transfertgraphe.h"
+#include "model/compile_document.h"
+#include "model/compile_page.h"
+#include "util/tavutil_animation.h"
+#include "util/tavutil_texte.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace {
+
+TattributsXml Attribut(const QString& nom, int valeur)
+{
+    return {{nom, QString::number(valeur)}};
+}
+
+void DebutElement(QXmlStreamWriter& ANode, const QString& nom, const QString& attribut, int valeur)
+{
+    ANode.writeStartElement(nom);
+    ANode.writeAttribute(attribut, QString::number(valeur));
+}
+
+// An integer attribute of the element the reader stands on; -1 when it has none.
+int AttributEntier(const QXmlStreamReader& ANode, const QString& nom)
+{
+    bool ok = false;
+    const int valeur = ANode.attributes().value(nom).toInt(&ok);
+    return ok ? valeur : -1;
+}
+
+// An enumeration read from an element: the value it had stays when the text is none of its own.
+template <typename E> void Enumeration(QXmlStreamReader& ANode, int maximum, E& valeur)
+{
+    const int n = LitNoeudEntier(ANode);
+    if (n >= 0 && n <= maximum)
+        valeur = static_cast<E>(n);
+}
+
+// Where the reading of the children stands.
+struct TlectureXML {
+    TlectureXML(TFgrapheVariab& f, TgrapheTav& g) : fenetre(f), G(g)
+    {
+        minimum.fill(0);
+        maximum.fill(1);
+    }
+    TFgrapheVariab& fenetre;
+    TgrapheTav& G;
+    int c = 0; // curve setting of the current COORD element
+    int w = 0; // world of the current DEFAUT element
+    bool dansCoord = false;
+    bool bornes = false; // a manual range was read
+    std::array<double, nbreMondes> minimum{};
+    std::array<double, nbreMondes> maximum{};
+    // The scale of the curve's world, applied once the whole COORD element is read.
+    std::optional<Tgraduation> graduation;
+    std::optional<bool> zero;
+    std::optional<bool> inverse;
+
+    TCoordonnee* Courbe() const { return c >= 1 && c <= maxOrdonnee ? &G.coordonnee[c] : nullptr; }
+    Tmonde* Monde(int m) const
+    {
+        return m >= 0 && m <= maxMonde ? &G.monde[static_cast<std::size_t>(m)] : nullptr;
+    }
+};
+
+void LitElement(QXmlStreamReader& ANode, TlectureXML& l);
+
+void LitEnfants(QXmlStreamReader& ANode, TlectureXML& l)
+{
+    while (ANode.readNextStartElement())
+        LitElement(ANode, l);
+}
+
+// A COORD element: a curve setting whose children come in any order; the scale it carries is
+// the one of the world the curve is drawn on.
+void LitCoord(QXmlStreamReader& ANode, TlectureXML& l)
+{
+    l.c = AttributEntier(ANode, QStringLiteral("Index"));
+    l.dansCoord = true;
+    l.graduation.reset();
+    l.zero.reset();
+    l.inverse.reset();
+    LitEnfants(ANode, l);
+    l.dansCoord = false;
+    const TCoordonnee* courbe = l.Courbe();
+    Tmonde* monde = courbe != nullptr ? l.Monde(courbe->iMondeC) : nullptr;
+    if (monde == nullptr)
+        return;
+    if (l.graduation)
+        monde->Graduation = *l.graduation;
+    if (l.zero)
+        monde->zeroInclus = *l.zero;
+    if (l.inverse)
+        monde->axeInverse = *l.inverse;
+}
+
+// The scale children of a curve: kept for its world inside a COORD element, else for the world
+// of the curve's index.
+void LitEchelle(QXmlStreamReader& ANode, TlectureXML& l, QStringView nom)
+{
+    if (nom == u"GRADUATION") {
+        const int n = LitNoeudEntier(ANode);
+        if (n < gLin || n > gBits)
+            return;
+        const auto graduation = static_cast<Tgraduation>(n);
+        if (l.dansCoord)
+            l.graduation = graduation;
+        else if (Tmonde* monde = l.Monde(l.c))
+            monde->Graduation = graduation;
+        return;
+    }
+    const bool b = LitNoeudBooleen(ANode);
+    std::optional<bool>& attente = nom == u"ZERO" ? l.zero : l.inverse;
+    if (l.dansCoord)
+        attente = b;
+    else if (Tmonde* monde = l.Monde(l.c))
+        (nom == u"ZERO" ? monde->zeroInclus : monde->axeInverse) = b;
+}
+
+void LitElement(QXmlStreamReader& ANode, TlectureXML& l)
+{
+    Ui::TFgrapheVariab& ui = *l.fenetre.ui;
+    TgrapheTav& G = l.G;
+    const QString nom = ANode.name().toString();
+    TCoordonnee* courbe = l.Courbe();
+    Tmonde* mondeW = l.Monde(l.w);
+
+    // Booleans of the program, of graph 1 and of the window's controls.
+    const std::pair<const char*, bool*> booleens[] = {
+        {"CouleurVitesseImposee", &couleurVitesseImposee},
+        {"SuperPage", &G.superposePage},
+        {"AutoTick", &G.AutoTick},
+        {"UseDefaut", &G.useDefaut},
+        {"ProjeteVecteur", &projeteVitesse},
+        {"ProjeteVect", &projeteVitesse},
+        {"FilDeFer", &G.FilDeFer},
+        {"Ellipse", &avecEllipse},
+        {"ProlongeVect", &prolongeAcceleration},
+    };
+    for (const auto& [cle, valeur] : booleens)
+        if (nom == QLatin1String(cle)) {
+            *valeur = LitNoeudBooleen(ANode);
+            return;
+        }
+    const std::pair<const char*, QAction*> actions[] = {
+        {"AnimationTemporelle", ui.AnimationTemps},
+        {"AnimationManuelle", ui.AnimationParam},
+    };
+    for (const auto& [cle, action] : actions)
+        if (nom == QLatin1String(cle)) {
+            action->setChecked(LitNoeudBooleen(ANode));
+            return;
+        }
+    const std::pair<const char*, QCheckBox*> cases[] = {
+        {"TitreAnimation", ui.TitreAnimCB},
+        {"LignePoint", ui.LignePointCB},
+    };
+    for (const auto& [cle, boite] : cases)
+        if (nom == QLatin1String(cle)) {
+            boite->setChecked(LitNoeudBooleen(ANode));
+            return;
+        }
+    const std::pair<const char*, int*> entiers[] = {
+        {"NvecteurMax", &nbreVecteurs},
+        {"NtexteMax", &nbreTexteMax},
+    };
+    for (const auto& [cle, valeur] : entiers)
+        if (nom == QLatin1String(cle)) {
+            *valeur = LitNoeudEntier(ANode);
+            return;
+        }
+
+    if (nom == u"COORD") {
+        LitCoord(ANode, l);
+    } else if (nom == u"ANIMATION" || nom == u"OPTIONS") {
+        LitEnfants(ANode, l);
+    } else if (nom == u"DEFAUT") {
+        l.w = AttributEntier(ANode, QStringLiteral("Index"));
+        LitEnfants(ANode, l);
+    } else if (nom == u"NbreTick") {
+        ui.NbreTickBar->setValue(LitNoeudEntier(ANode));
+    } else if (nom == u"NbreParamAnim") {
+        nbreParamAnimation = std::clamp(LitNoeudEntier(ANode), 0, MaxParamAnimation);
+    } else if (nom == u"ParamAnim") {
+        const int j = AttributEntier(ANode, QStringLiteral("Index"));
+        if (j >= 0 && j < MaxParamAnimation)
+            tabParamAnimation[static_cast<std::size_t>(j)].loadXML(ANode);
+        else
+            ANode.skipCurrentElement();
+    } else if (nom == u"X" || nom == u"Y") {
+        const QString texte = ANode.readElementText(QXmlStreamReader::SkipChildElements);
+        if (courbe != nullptr)
+            (nom == u"X" ? courbe->nomX : courbe->nomY) = texte;
+    } else if (nom == u"MONDE") {
+        if (courbe != nullptr)
+            Enumeration(ANode, maxMonde, courbe->iMondeC);
+        else
+            ANode.skipCurrentElement();
+    } else if (nom == u"GRADUATION" || nom == u"ZERO" || nom == u"INVERSE") {
+        LitEchelle(ANode, l, nom);
+    } else if (nom == u"MAXIT" || nom == u"MINIT") {
+        (nom == u"MAXIT" ? G.MaxiTemps : G.MiniTemps) = LitNoeudReel(ANode);
+    } else if (nom == u"OptGraphe") {
+        G.OptionGraphe =
+            TsetOptionGraphe::DepuisBits(static_cast<std::uint8_t>(LitNoeudEntier(ANode) & 0xFF));
+    } else if (nom == u"OptModele") {
+        G.OptionModele =
+            TsetOptionModele::DepuisBits(static_cast<std::uint32_t>(LitNoeudEntier(ANode)) & 0x7U);
+    } else if (nom == u"TEXTE" || nom == u"SHAPE") {
+        auto dessin = std::make_unique<Tdessin>(&G);
+        dessin->LoadXML(ANode);
+        G.Dessins.Add(std::move(dessin));
+    } else if (nom == u"MODELECALC") {
+        const int p = AttributEntier(ANode, QStringLiteral("Page"));
+        const bool calcule = LitNoeudBooleen(ANode);
+        if (p >= 1 && p <= NbreMaxPages)
+            l.fenetre.ModeleCalc[static_cast<std::size_t>(p)] = calcule;
+    } else if (nom == u"TRACE") {
+        const int n = LitNoeudEntier(ANode);
+        if (courbe != nullptr) {
+            courbe->Trace = EntierVersTrace(static_cast<std::uint16_t>(n));
+            courbe->Trace.fixe(trSonagramme, false);
+        }
+    } else if (nom == u"Couleur") {
+        const int n = LitNoeudEntier(ANode);
+        if (courbe != nullptr)
+            courbe->couleur = n & 0xFFFFFF;
+    } else if (nom == u"ReperePage") {
+        const int n = LitNoeudEntier(ANode);
+        if (n >= 0 && n <= 2)
+            reperePage = static_cast<std::uint8_t>(n);
+    } else if (nom == u"NTicks") {
+        const int n = LitNoeudEntier(ANode);
+        if (mondeW != nullptr)
+            mondeW->Nticks = n;
+    } else if (nom == u"MinD" || nom == u"MaxD") {
+        const double x = LitNoeudReel(ANode);
+        if (mondeW != nullptr)
+            (nom == u"MinD" ? l.minimum : l.maximum)[static_cast<std::size_t>(l.w)] = x;
+        l.bornes = l.bornes || nom == u"MinD";
+    } else if (nom == u"Delta") {
+        const double x = LitNoeudReel(ANode);
+        if (mondeW != nullptr)
+            mondeW->deltaAxe = x;
+    } else if (nom == u"LIGNE") {
+        if (courbe != nullptr)
+            Enumeration(ANode, LiSinc, courbe->Ligne);
+        else
+            ANode.skipCurrentElement();
+    } else if (nom == u"MOTIF") {
+        if (courbe != nullptr)
+            Enumeration(ANode, motifMax, courbe->Motif);
+        else
+            ANode.skipCurrentElement();
+    } else if (nom == u"OrdreLissage") {
+        ordreBSpline = std::clamp(LitNoeudEntier(ANode), 3, 7);
+    } else if (nom == u"Tangente") {
+        G.modif.fixe(gmEquivalence, true);
+        const int p = AttributEntier(ANode, QStringLiteral("Page"));
+        std::unique_ptr<Tequivalence> marqueur = Tequivalence::CreateVide(&G);
+        marqueur->LoadXML(ANode);
+        if (p >= 1 && p <= NbreMaxPages)
+            G.Equivalences[static_cast<std::size_t>(p)].Add(std::move(marqueur));
+    } else {
+        ANode.skipCurrentElement();
+    }
+}
+
+void EcritCoord(QXmlStreamWriter& ANode, const TgrapheTav& G, int i)
+{
+    const TCoordonnee& c = G.coordonnee[i];
+    // The scale of the world the curve is drawn on, which the reader gives back to that world.
+    const Tmonde& monde = G.monde[static_cast<std::size_t>(std::clamp(c.iMondeC, 0, maxMonde))];
+    DebutElement(ANode, QStringLiteral("COORD"), QStringLiteral("Index"), i);
+    AjouteNoeudEntier(ANode, QStringLiteral("LIGNE"), c.Ligne);
+    AjouteNoeudEntier(ANode, QStringLiteral("Couleur"), c.couleur);
+    AjouteNoeudEntier(ANode, QStringLiteral("MOTIF"), c.Motif);
+    AjouteNoeudTexte(ANode, QStringLiteral("X"), c.nomX);
+    AjouteNoeudTexte(ANode, QStringLiteral("Y"), c.nomY);
+    AjouteNoeudEntier(ANode, QStringLiteral("TRACE"), TraceVersEntier(c.Trace));
+    AjouteNoeudEntier(ANode, QStringLiteral("MONDE"), c.iMondeC);
+    AjouteNoeudEntier(ANode, QStringLiteral("GRADUATION"), monde.Graduation);
+    AjouteNoeudEntier(ANode, QStringLiteral("ZERO"), monde.zeroInclus ? 1 : 0);
+    AjouteNoeudEntier(ANode, QStringLiteral("INVERSE"), monde.axeInverse ? 1 : 0);
+    ANode.writeEndElement();
+}
+
+void EcritOptionsXML(QXmlStreamWriter& ANode, const TgrapheTav& G)
+{
+    ANode.writeStartElement(QStringLiteral("OPTIONS"));
+    AjouteNoeudEntier(ANode, QStringLiteral("OptGraphe"), G.OptionGraphe.bits());
+    AjouteNoeudEntier(ANode, QStringLiteral("OptModele"), static_cast<int>(G.OptionModele.bits()));
+    AjouteNoeudBooleen(ANode, QStringLiteral("SuperPage"), G.superposePage);
+    AjouteNoeudBooleen(ANode, QStringLiteral("Ellipse"), avecEllipse);
+    AjouteNoeudBooleen(ANode, QStringLiteral("ProjeteVecteur"), projeteVitesse);
+    AjouteNoeudBooleen(ANode, QStringLiteral("FilDeFer"), G.FilDeFer);
+    AjouteNoeudBooleen(ANode, QStringLiteral("ProlongeVect"), prolongeAcceleration);
+    AjouteNoeudBooleen(ANode, QStringLiteral("CouleurVitesseImposee"), couleurVitesseImposee);
+    AjouteNoeudEntier(ANode, QStringLiteral("ReperePage"), reperePage);
+    AjouteNoeudEntier(ANode, QStringLiteral("OrdreLissage"), ordreBSpline);
+    AjouteNoeudEntier(ANode, QStringLiteral("NvecteurMax"), nbreVecteurs);
+    AjouteNoeudEntier(ANode, QStringLiteral("NtexteMax"), nbreTexteMax);
+    AjouteNoeudBooleen(ANode, QStringLiteral("AutoTick"), G.AutoTick);
+    ANode.writeEndElement();
+}
+
+} // namespace
+
+void TFgrapheVariab::EcritConfigXML(QXmlStreamWriter& ANode)
+{
+    TgrapheTav& G = *Graphes[1];
+    const int n = std::clamp(G.NbreOrdonnee, 0, maxOrdonnee);
+    for (int i = 1; i <= n; ++i)
+        EcritCoord(ANode, G, i);
+    EcritOptionsXML(ANode, G);
+    if (G.useDefaut || G.useDefautX || G.useZoom) {
+        for (int m = 0; m < 3; ++m) {
+            Tmonde& monde = G.monde[static_cast<std::size_t>(m)];
+            if (G.useZoom)
+                monde.GetMinMaxDefaut();
+            DebutElement(ANode, QStringLiteral("DEFAUT"), QStringLiteral("Index"), m);
+            AjouteNoeudReel(ANode, QStringLiteral("MinD"), monde.minDefaut);
+            AjouteNoeudReel(ANode, QStringLiteral("MaxD"), monde.maxDefaut);
+            AjouteNoeudReel(ANode, QStringLiteral("Delta"), monde.deltaAxe);
+            AjouteNoeudEntier(ANode, QStringLiteral("NTicks"), monde.Nticks);
+            ANode.writeEndElement();
+        }
+    }
+    for (int k = 0; k < G.Dessins.Count(); ++k) {
+        const Tdessin& d = *G.Dessins[k];
+        // A page marker is made again from its page at each paint: kept, it would come back once
+        // more at each save.
+        if (d.repere != nullptr)
+            continue;
+        ANode.writeStartElement(d.isTexte ? QStringLiteral("TEXTE") : QStringLiteral("SHAPE"));
+        d.StoreXML(ANode);
+        ANode.writeEndElement();
+    }
+    for (int p = 1; p <= NbrePages && p <= NbreMaxPages; ++p) {
+        const TlisteEquivalence& marqueurs = G.Equivalences[static_cast<std::size_t>(p)];
+        for (int k = 0; k < marqueurs.Count(); ++k) {
+            DebutElement(ANode, QStringLiteral("Tangente"), QStringLiteral("Page"), p);
+            marqueurs[k]->StoreXML(ANode);
+            ANode.writeEndElement();
+        }
+        AjouteNoeudBooleen(ANode, QStringLiteral("MODELECALC"), tabPages[p] && tabPages[p]->ModeleCalcule,
+                           Attribut(QStringLiteral("Page"), p));
+    }
+    const int parametres = std::clamp(nbreParamAnimation, 0, MaxParamAnimation);
+    if (ui->AnimationNone->isChecked() && parametres == 0)
+        return;
+    ANode.writeStartElement(QStringLiteral("ANIMATION"));
+    AjouteNoeudBooleen(ANode, QStringLiteral("AnimationTemporelle"), ui->AnimationTemps->isChecked());
+    AjouteNoeudBooleen(ANode, QStringLiteral("AnimationManuelle"), ui->AnimationParam->isChecked());
+    AjouteNoeudBooleen(ANode, QStringLiteral("TitreAnimation"), ui->TitreAnimCB->isChecked());
+    AjouteNoeudEntier(ANode, QStringLiteral("NbreTick"), ui->NbreTickBar->value());
+    AjouteNoeudBooleen(ANode, QStringLiteral("LignePoint"), ui->LignePointCB->isChecked());
+    AjouteNoeudEntier(ANode, QStringLiteral("NbreParamAnim"), parametres);
+    for (int j = 0; j < parametres; ++j) {
+        DebutElement(ANode, QStringLiteral("ParamAnim"), QStringLiteral("Index"), j);
+        tabParamAnimation[static_cast<std::size_t>(j)].storeXML(ANode);
+        ANode.writeEndElement();
+    }
+    ANode.writeEndElement();
+}
+
+void TFgrapheVariab::LitConfigXML(QXmlStreamReader& ANode)
+{
+    EtatAvantLectureConfig(*this);
+    for (int g = 1; g <= 3; ++g) {
+        TgrapheTav& Gg = *Graphes[static_cast<std::size_t>(g)];
+        for (int i = 1; i <= maxOrdonnee; ++i) {
+            TCoordonnee& c = Gg.coordonnee[i];
+            c.nomX.clear();
+            c.nomY.clear();
+            c.couleurPoint.clear();
+            c.Trace.fixe(trSonagramme, false);
+        }
+    }
+    configCharge = true;
+    TgrapheTav& G = *Graphes[1];
+    TlectureXML l(*this, G);
+    LitEnfants(ANode, l);
+
+    // The curves in use until the graph checks them against the document.
+    G.NbreOrdonnee = 0;
+    for (int i = 1; i <= maxOrdonnee; ++i)
+        if (!G.coordonnee[i].nomY.isEmpty())
+            G.NbreOrdonnee = i;
+    LieAxesConfig(G);
+    if (l.bornes) {
+        G.useDefaut = true;
+        G.useDefautX = true;
+        G.useZoom = false;
+        G.monde[mondeX].defini = true;
+        for (std::size_t m = 0; m < 3; ++m) {
+            const bool zero = G.monde[m].zeroInclus;
+            G.monde[m].SetMinMaxDefaut(l.minimum[m], l.maximum[m]);
+            G.monde[m].zeroInclus = zero;
+        }
+    }
+    if (ui->AnimationTemps->isChecked() || ui->AnimationParam->isChecked()) {
+        BornesCurseursAnimation(nbreParamAnimation);
+        G.modif.fixe(gmEchelle, true);
+        G.useDefaut = false;
+        G.useDefautX = false;
+        G.useZoom = false;
+        G.AutoTick = true;
+        InitManuelleAfaire = true;
+    }
+}
