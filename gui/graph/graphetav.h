@@ -168,6 +168,9 @@ public:
     std::array<double, nbreOptionsCurseur> valeurCurseur{}; // by ToptionCurseur
     bool borneVisible = true;
     bool residuNormalise = false;
+    // A note written at the bottom left of the graph when not empty (the residual graph's note
+    // on the fit).
+    QString noteGrapheResidus;
     bool identificationPages = false;
     double zeroPolaire = 0;       // radius origin of the polar plot
     std::unique_ptr<QPen> oldPen; // the last wide patterned pen made for the canvas
