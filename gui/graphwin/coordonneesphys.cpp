@@ -123,17 +123,6 @@ QIcon IconeMotif(Tmotif motif, int taille)
     return QIcon(image);
 }
 
-QIcon IconeStyle(TPenStyle style, QSize taille)
-{
-    QPixmap image(taille);
-    image.fill(Qt::transparent);
-    QPainter peintre(&image);
-    peintre.setPen(QPen(Qt::black, 2, plateforme::StylePlume(style), Qt::FlatCap));
-    peintre.drawLine(1, taille.height() / 2, taille.width() - 2, taille.height() / 2);
-    peintre.end();
-    return QIcon(image);
-}
-
 // The scale of hues by which an expression of value 0..1 colours the points.
 QPixmap ImageTeinte(QSize taille)
 {
@@ -153,6 +142,17 @@ bool Visible(const QWidget* controle, const QWidget* dialogue)
 }
 
 } // namespace
+
+QIcon IconeStyle(TPenStyle style, QSize taille)
+{
+    QPixmap image(taille);
+    image.fill(Qt::transparent);
+    QPainter peintre(&image);
+    peintre.setPen(QPen(Qt::black, 2, plateforme::StylePlume(style), Qt::FlatCap));
+    peintre.drawLine(1, taille.height() / 2, taille.width() - 2, taille.height() / 2);
+    peintre.end();
+    return QIcon(image);
+}
 
 TFcoordonneesPhys& FcoordonneesPhysCree()
 {

@@ -18,6 +18,7 @@
 #include "util/tavutil_texte.h"
 
 #include <QDialog>
+#include <QIcon>
 
 #include <functional>
 #include <memory>
@@ -171,6 +172,9 @@ private:
     bool ongletProgramme_ = false;
     bool remplissage_ = false;
 };
+
+// The image of a pen style in the line-style lists of the dialogs.
+QIcon IconeStyle(TPenStyle style, QSize taille);
 
 // The one axes dialog, created at start; null until then.
 extern TFcoordonneesPhys* FcoordonneesPhys;
