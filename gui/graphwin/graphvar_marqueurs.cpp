@@ -165,7 +165,7 @@ void TFgrapheVariab::CalculCurseurModele()
         // On the data curve, through the pixels of its points as last drawn.
         int k = -1;
         if (Curseur == curReticuleDataNew) {
-            const int c = G1.CurseurOsc[5].courbe;
+            const int c = G1.CurseurOsc[4].courbe;
             k = c >= 0 && c < G1.courbes.Count() ? c : -1;
         } else {
             for (int i = 0; i < G1.courbes.Count() && k < 0; ++i)
