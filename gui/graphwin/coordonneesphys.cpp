@@ -123,6 +123,17 @@ QIcon IconeMotif(Tmotif motif, int taille)
     return QIcon(image);
 }
 
+QIcon IconeStyle(TPenStyle style, QSize taille)
+{
+    QPixmap image(taille);
+    image.fill(Qt::transparent);
+    QPainter peintre(&image);
+    peintre.setPen(QPen(Qt::black, 2, plateforme::StylePlume(style), Qt::FlatCap));
+    peintre.drawLine(1, taille.height() / 2, taille.width() - 2, taille.height() / 2);
+    peintre.end();
+    return QIcon(image);
+}
+
 // The scale of hues by which an expression of value 0..1 colours the points.
 QPixmap ImageTeinte(QSize taille)
 {
@@ -143,15 +154,13 @@ bool Visible(const QWidget* controle, const QWidget* dialogue)
 
 } // namespace
 
-QIcon IconeStyle(TPenStyle style, QSize taille)
+void IconesStyles(QComboBox& liste)
 {
-    QPixmap image(taille);
-    image.fill(Qt::transparent);
-    QPainter peintre(&image);
-    peintre.setPen(QPen(Qt::black, 2, plateforme::StylePlume(style), Qt::FlatCap));
-    peintre.drawLine(1, taille.height() / 2, taille.width() - 2, taille.height() / 2);
-    peintre.end();
-    return QIcon(image);
+    const int icone = std::max(12, tailleIcone);
+    const QSize taille(2 * icone, icone);
+    liste.setIconSize(taille);
+    for (int style = psSolid; style < liste.count(); ++style)
+        liste.setItemIcon(style, IconeStyle(static_cast<TPenStyle>(style), taille));
 }
 
 TFcoordonneesPhys& FcoordonneesPhysCree()
@@ -189,10 +198,7 @@ void TFcoordonneesPhys::FormCreate()
     ui->PointCombo->setIconSize(QSize(icone, icone));
     for (int m = 0; m < ui->PointCombo->count(); ++m)
         ui->PointCombo->setItemIcon(m, IconeMotif(static_cast<Tmotif>(m), icone));
-    const QSize taille(2 * icone, icone);
-    ui->LigneCombo->setIconSize(taille);
-    for (int style = psSolid; style < ui->LigneCombo->count(); ++style)
-        ui->LigneCombo->setItemIcon(style, IconeStyle(static_cast<TPenStyle>(style), taille));
+    IconesStyles(*ui->LigneCombo);
     ui->HueImage->setPixmap(ImageTeinte(QSize(120, 12)));
     // The keys the hints of the page buttons name.
     ui->PagePrecBtn->setShortcut(QKeySequence(Qt::Key_F7));

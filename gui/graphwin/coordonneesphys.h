@@ -18,7 +18,6 @@
 #include "util/tavutil_texte.h"
 
 #include <QDialog>
-#include <QIcon>
 
 #include <functional>
 #include <memory>
@@ -173,8 +172,9 @@ private:
     bool remplissage_ = false;
 };
 
-// The image of a pen style in the line-style lists of the dialogs.
-QIcon IconeStyle(TPenStyle style, QSize taille);
+// Gives each item of a line-style list (item i is pen style i) the image of its style, at the
+// program's icon size.
+void IconesStyles(class QComboBox& liste);
 
 // The one axes dialog, created at start; null until then.
 extern TFcoordonneesPhys* FcoordonneesPhys;

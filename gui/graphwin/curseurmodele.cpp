@@ -105,11 +105,7 @@ TCurseurModeleDlg::TCurseurModeleDlg(TFgrapheVariab* fenetre)
     ui->Tableau->installEventFilter(this);
     auto* entete = ui->Tableau->horizontalHeader();
     entete->setSectionResizeMode(QHeaderView::Stretch);
-    const int icone = std::max(12, tailleIcone);
-    const QSize taille(2 * icone, icone);
-    ui->LigneCombo->setIconSize(taille);
-    for (int style = psSolid; style < ui->LigneCombo->count(); ++style)
-        ui->LigneCombo->setItemIcon(style, IconeStyle(static_cast<TPenStyle>(style), taille));
+    IconesStyles(*ui->LigneCombo);
     connect(ui->FermeBtn, &QPushButton::clicked, this, &TCurseurModeleDlg::FermeBtnClick);
     connect(ui->RazBtn, &QPushButton::clicked, this, &TCurseurModeleDlg::RazBtnClick);
     connect(ui->RaztangenteBtn, &QPushButton::clicked, this, &TCurseurModeleDlg::RaztangenteBtnClick);

@@ -105,6 +105,23 @@ double AbscisseCourbe(const TgrapheTav& G, const TCourbe& c, double y)
     return X[i] + (X[j] - X[i]) * (y - Y[i]) / (Y[j] - Y[i]);
 }
 
+// Among the first n drawn points, the first whose pixel coordinate in `suivie` lies nearest to
+// cible, closer than ecartMaxPixels; its other coordinate goes into autre. False when none does.
+bool PixelProche(const TVecteurInt& suivie, const TVecteurInt& lue, int n, int cible, int& autre)
+{
+    int meilleur = ecartMaxPixels;
+    bool proche = false;
+    for (int i = 0; i < n; ++i) {
+        const int d = std::abs(suivie[static_cast<std::size_t>(i)] - cible);
+        if (d < meilleur) {
+            meilleur = d;
+            autre = lue[static_cast<std::size_t>(i)];
+            proche = true;
+        }
+    }
+    return proche;
+}
+
 } // namespace
 
 void TFgrapheVariab::CreeDialoguesMarqueurs()
@@ -185,17 +202,7 @@ void TFgrapheVariab::CalculCurseurModele()
             int xi = 0;
             int yi = 0;
             G1.WindowRT(1, y, c.iMondeC, xi, yi);
-            int meilleur = ecartMaxPixels;
-            bool proche = false;
-            for (int i = 0; i < n; ++i) {
-                const int d = std::abs(c.valYe[static_cast<std::size_t>(i)] - yi);
-                if (d < meilleur) {
-                    meilleur = d;
-                    xi = c.valXe[static_cast<std::size_t>(i)];
-                    proche = true;
-                }
-            }
-            if (proche) {
+            if (PixelProche(c.valYe, c.valXe, n, yi, xi)) {
                 double yLu = 0;
                 G1.MondeRT(xi, yi, c.iMondeC, x, yLu);
                 EcritCellule(T, 0, r, FormatReelPrecision(x));
@@ -209,17 +216,7 @@ void TFgrapheVariab::CalculCurseurModele()
             int xi = 0;
             int yi = 0;
             G1.WindowRT(x, 1, c.iMondeC, xi, yi);
-            int meilleur = ecartMaxPixels;
-            bool proche = false;
-            for (int i = 0; i < n; ++i) {
-                const int d = std::abs(c.valXe[static_cast<std::size_t>(i)] - xi);
-                if (d < meilleur) {
-                    meilleur = d;
-                    yi = c.valYe[static_cast<std::size_t>(i)];
-                    proche = true;
-                }
-            }
-            if (proche) {
+            if (PixelProche(c.valXe, c.valYe, n, xi, yi)) {
                 double xLu = 0;
                 G1.MondeRT(xi, yi, c.iMondeC, xLu, y);
                 EcritCellule(T, 1, r, FormatReelPrecision(y));

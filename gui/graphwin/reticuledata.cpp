@@ -7,7 +7,6 @@
 #include "model/compile_document.h"
 #include "model/compile_grandeur.h"
 #include "reglages/options_reglages.h"
-#include "shell/tavmain.h"
 #include "util/tavutil_messages.h"
 
 #include <QShowEvent>
@@ -27,11 +26,7 @@ Tgrandeur* GrandeurNommee(const QString& nom)
 TReticuleDataDlg::TReticuleDataDlg(QWidget* parent) : QDialog(parent), ui(new Ui::TReticuleDataDlg)
 {
     ui->setupUi(this);
-    const int icone = std::max(12, tailleIcone);
-    const QSize taille(2 * icone, icone);
-    ui->LigneCombo->setIconSize(taille);
-    for (int style = psSolid; style < ui->LigneCombo->count(); ++style)
-        ui->LigneCombo->setItemIcon(style, IconeStyle(static_cast<TPenStyle>(style), taille));
+    IconesStyles(*ui->LigneCombo);
     connect(ui->DeuxCurseursCB, &QCheckBox::toggled, this, &TReticuleDataDlg::DeuxCurseursCBClick);
     connect(ui->OKBtn, &QPushButton::clicked, this, [this] { done(OKBtnClick() ? Accepted : Rejected); });
     connect(ui->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
