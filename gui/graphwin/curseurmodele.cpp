@@ -17,6 +17,7 @@
 #include "shell/tavmain.h"
 #include "util/inifile.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
@@ -239,11 +240,39 @@ bool TCurseurModeleDlg::eventFilter(QObject* objet, QEvent* evenement)
     return QDialog::eventFilter(objet, evenement);
 }
 
+void TCurseurModeleDlg::keyPressEvent(QKeyEvent* evenement)
+{
+    if (evenement->key() == Qt::Key_Escape && evenement->modifiers() == Qt::NoModifier) {
+        FermeBtnClick();
+        return;
+    }
+    if (FormShortCut(*evenement))
+        return;
+    QDialog::keyPressEvent(evenement);
+}
+
+bool TCurseurModeleDlg::FormShortCut(const QKeyEvent& touche)
+{
+    const QKeySequence sequence(touche.keyCombination());
+    for (QAction* action : fenetre_->findChildren<QAction*>()) {
+        if (!action->isEnabled() || !action->shortcuts().contains(sequence))
+            continue;
+        action->trigger();
+        fenetre_->activateWindow();
+        fenetre_->setFocus();
+        return true;
+    }
+    return false;
+}
+
 void TCurseurModeleDlg::FormClose()
 {
     TgrapheTav& G1 = *fenetre_->Graphes[1];
     const int page = pageCourante >= 1 && pageCourante < nbreListesEquivalence ? pageCourante : 0;
     TlisteEquivalence& liste = G1.Equivalences[static_cast<std::size_t>(page)];
+    // A grid filled before the markers changed (another page, another document) is no longer theirs.
+    if (ui->Tableau->rowCount() != liste.Count() + lignesFixes + 1)
+        return;
     for (int k = 0; k < liste.Count(); ++k) {
         Tequivalence& e = *liste[k];
         const bool lecture = e.ligneRappel == lrXdeY || e.ligneRappel == lrReticule || e.ligneRappel == lrX ||

@@ -48,6 +48,8 @@ public:
     void ColorBox1Change();
     // The line settings into the user settings file; errors are ignored.
     void EcritIni();
+    // A key that is a shortcut of the graph window runs it there; true when one ran.
+    bool FormShortCut(const QKeyEvent& touche);
     // Removes the markers of these kinds from every page of graph 1, then fills the grid again.
     void SupprimeMarqueurs(std::initializer_list<TligneRappel> genres);
 
@@ -55,6 +57,8 @@ protected:
     void showEvent(QShowEvent* evenement) override;
     void hideEvent(QHideEvent* evenement) override;
     bool eventFilter(QObject* objet, QEvent* evenement) override;
+    // Escape is the "Close" button; the other keys reach the shortcuts of the graph window.
+    void keyPressEvent(QKeyEvent* evenement) override;
 
 private:
     bool modeTangente() const;

@@ -282,6 +282,22 @@ TEST_F(TableMarqueurs, TheLineSettingsFollowTheModeAndCloseWritesThemToTheSettin
     fichierIni = ancien;
 }
 
+TEST_F(TableMarqueurs, EscapeClosesLikeTheCloseButtonAndTheGraphShortcutsWorkFromTheTable)
+{
+    OuvreTable();
+    const bool ouvert = fenetre->PanelModeleOuvert();
+    QTest::keyClick(&T(), Qt::Key_F9);
+    EXPECT_NE(fenetre->PanelModeleOuvert(), ouvert);
+
+    QTemporaryDir dossier;
+    const QString ancien = fichierIni;
+    fichierIni = dossier.filePath(QStringLiteral("tav.ini"));
+    QTest::keyClick(CurseurModeleDlg, Qt::Key_Escape);
+    EXPECT_FALSE(CurseurModeleDlg->isVisible());
+    EXPECT_TRUE(QFile::exists(fichierIni));
+    fichierIni = ancien;
+}
+
 TEST_F(TableMarqueurs, ACommentIsKeptForAReadValueAndLostForATangent)
 {
     AjouteMarqueur(lrReticule, 1, 4);
