@@ -80,6 +80,7 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent), ui(new Ui::TF
     addAction(ui->CoordonneesBtn);
     connect(ui->CoordonneesBtn, &QAction::triggered, this, [this] { CoordonneesItemClick(); });
     crochets.coordonnees = [this] { CoordonneesItemClick(); };
+    CreeDialoguesMarqueurs();
     ui->RandomBtn->setVisible(AvecBruit);
     connect(ui->ZoomManuelBtn, &QAction::triggered, this, [this] { ZoomManuelItemClick(); });
     connect(ui->ZoomAutoBtn, &QAction::triggered, this, [this] { ZoomAutoItemClick(); });

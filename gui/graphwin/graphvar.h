@@ -203,6 +203,24 @@ public:
     // The change of origin, once the click of the origin tool has been handled.
     void WMTavOrigine();
 
+    // ---- Marker table, cursor dialogs, save position (graphvar_marqueurs.cpp) and labels
+    // (graphvar_identification.cpp)
+
+    // The cursor dialogs into the hooks of the tools, and the commands that open them.
+    void CreeDialoguesMarqueurs();
+    // The marker table in the mode "values", on the constants and parameters of the page.
+    void AfficheCurseurModele();
+    // The other coordinate of the row the user typed in the marker table, and its marker.
+    void CalculCurseurModele();
+    // The save position dialog on what the active tool reads.
+    void SavePosItemClick();
+    // "Ident curves": page labels of superposed pages, or one label per curve.
+    void identifierPages();
+    void IdentifiePagesSuperposees();
+    void IdentifieCourbes(int indexGr);
+    // The page identification dialog, made when missing, reads the document again.
+    void InitIdentPages();
+
     // Menus and timers of the window, by their names.
     QMenu* NgraphesMenu = nullptr;
     QMenu* PopupMenuModele = nullptr;
