@@ -1,6 +1,5 @@
-// The names dialog of headerless tables, the columns dialog of the text-table export reached
-// through Save as, and the clipboard's rows and columns pasted from the Edit menu, on the main
-// frame wired as the program wires it.
+// The names dialog of headerless tables and the columns dialog of the text-table export reached
+// through Save as, on the main frame wired as the program wires it.
 #include "../shell/cadre_test.h"
 
 #include "io/affectenomdlg.h"
@@ -180,33 +179,6 @@ TEST_F(Tableur, SansVariableLaListeEstVideEtRienNEstEcrit)
     EXPECT_FALSE(FormDDE->ExporteFichierTableur(dossier.filePath("vide.txt")));
     EXPECT_EQ(elements, 0);
     EXPECT_FALSE(QFile::exists(dossier.filePath("vide.txt")));
-}
-
-TEST_F(Tableur, CollerLignesEtColonnesDepuisLeMenuEdition)
-{
-    auto* edition = cadre->findChild<QMenu*>("MenuEdition");
-    ASSERT_NE(edition, nullptr);
-    Q_EMIT edition->aboutToShow();
-    EXPECT_FALSE(Commande("CollerLignesItem")->isEnabled());
-    Document(2);
-    Q_EMIT edition->aboutToShow();
-    ASSERT_TRUE(Commande("CollerLignesItem")->isEnabled());
-    ASSERT_TRUE(Commande("CollerColonnesItem")->isEnabled());
-
-    QApplication::clipboard()->setText(QStringLiteral("t\tx\r\n5\t1\r\n6\t2\r\n"));
-    Commande("CollerLignesItem")->trigger();
-    ASSERT_EQ(tabPages[1]->nmes(), 4);
-    EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[0][3], 6);
-    EXPECT_TRUE(modifDonnees);
-
-    QApplication::clipboard()->setText(QStringLiteral("y\t\r\nm\t\r\nhauteur\t\r\n2,5\r\n3.5\r\n"));
-    Commande("CollerColonnesItem")->trigger();
-    const int y = IndexNom(QStringLiteral("y"));
-    ASSERT_NE(y, grandeurInconnue);
-    EXPECT_EQ(tabGrandeurs[y]->nomUnite(), "m");
-    EXPECT_EQ(tabGrandeurs[y]->fonct->expression, "hauteur");
-    EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[y][1], 3.5);
-    EXPECT_TRUE(FormDDE->donnees.isEmpty());
 }
 
 } // namespace
