@@ -1,5 +1,7 @@
 #include "shell/demarrage.h"
 
+#include "acquisition/WavMain.h"
+#include "analysis/graphfft.h"
 #include "graphwin/coordonneesphys.h"
 #include "io/formdde.h"
 #include "io/tw3_ecriture.h"
@@ -137,6 +139,7 @@ int Demarre(QApplication& application)
     TvueDocumentProgramme vue;
     FixeVueDocument(&vue);
     LecteursParDefaut();
+    EnregistreFenetreFourier();
     auto cadre = std::make_unique<TFTavinexoMain>(arguments);
     cadre->services.EcritFichierTw3 = [](const QString& nom, TmodeEcritureTw3 mode) {
         return EcritFichierTw3(nom, mode);
@@ -153,6 +156,7 @@ int Demarre(QApplication& application)
     new TFcoordonneesPhys(cadre.get());
     CableOptions(*cadre);
     CableGrandeurs(*cadre);
+    CableSon(*cadre);
     QObject::connect(&serveur, &plateforme::ServeurInstance::texteRecu, cadre.get(),
                      &TFTavinexoMain::RecoitLigneCommande);
     cadre->showMaximized();
