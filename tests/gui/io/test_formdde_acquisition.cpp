@@ -1,8 +1,7 @@
 // The link to outside acquisition programs, with a stand-in program that holds its lock, listens
 // on its macro service and writes down what it hears.
-#include "../shell/cadre_test.h"
+#include "cadre_echange.h"
 
-#include "io/formdde.h"
 #include "platform/instance.h"
 
 #include <QFile>
@@ -10,16 +9,11 @@
 
 namespace {
 
-class LienAcquisition : public Cadre {
+class LienAcquisition : public CadreEchange {
 protected:
     void SetUp() override
     {
-        Cadre::SetUp();
-        ancienExecution_ = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", dossier.path().toUtf8());
-        programmeAcquisition.clear();
-        Cree();
-        CableEchange(*cadre);
+        CadreEchange::SetUp();
         dossierDepart_ = QDir::currentPath();
     }
     void TearDown() override
@@ -30,9 +24,7 @@ protected:
                 plateforme::NomServiceDDE(QStringLiteral("SPECTRO"), QStringLiteral("ServeurDDE")),
                 QStringLiteral("Quit"));
         EXPECT_EQ(QDir::currentPath(), dossierDepart_);
-        programmeAcquisition.clear();
-        Cadre::TearDown();
-        qputenv("XDG_RUNTIME_DIR", ancienExecution_);
+        CadreEchange::TearDown();
     }
 
     // A program at `nom` in the test folder: the stand-in, or a file of that content.
@@ -59,7 +51,6 @@ protected:
     }
 
 private:
-    QByteArray ancienExecution_;
     QString dossierDepart_;
 };
 

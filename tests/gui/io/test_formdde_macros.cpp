@@ -1,9 +1,7 @@
 // The macros that outside programs send to the running program, through its macro socket, on
 // the main frame wired as the program wires it.
-#include "../shell/cadre_test.h"
+#include "cadre_echange.h"
 
-#include "io/formdde.h"
-#include "model/compile_pages.h"
 #include "platform/instance.h"
 #include "reglages/options.h"
 #include "shell/demarrage.h"
@@ -15,28 +13,13 @@
 
 namespace {
 
-class Macros : public Cadre {
+class Macros : public CadreEchange {
 protected:
     void SetUp() override
     {
-        Cadre::SetUp();
-        // Sockets and locks in the test's own private folder: tests running side by side never
-        // meet.
-        ancienExecution_ = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", dossier.path().toUtf8());
-        programmeAcquisition.clear();
-        Cree();
-        CableEchange(*cadre);
+        CadreEchange::SetUp();
         service = plateforme::NomServiceDDE(QStringLiteral("ESSAI"), QStringLiteral("ServeurDDE"));
         ASSERT_TRUE(FormDDE->EcouteMacros(service));
-    }
-    void TearDown() override
-    {
-        QApplication::clipboard()->clear();
-        modifDonnees = false;
-        programmeAcquisition.clear();
-        Cadre::TearDown();
-        qputenv("XDG_RUNTIME_DIR", ancienExecution_);
     }
 
     bool Envoie(const QString& macro) { return plateforme::ExecuteMacroDDE(service, macro); }
@@ -58,25 +41,7 @@ protected:
         return chemin;
     }
 
-    // t (s) and x (m) on one page of `lignes` rows: t = r, x = 1.5 r.
-    static void Document(int lignes)
-    {
-        for (const auto& [nom, unite] : {std::pair{"t", "s"}, std::pair{"x", "m"}})
-            tabGrandeurs[AjouteGrandeurExp(QString::fromLatin1(nom), Variable)]->AffecteNomUnite(
-                QString::fromLatin1(unite));
-        ASSERT_TRUE(NouvellePage());
-        Tpage& page = *tabPages[1];
-        page.EcritNmes(lignes);
-        for (int r = 0; r < lignes; ++r) {
-            page.ValeurVar[0][static_cast<std::size_t>(r)] = r;
-            page.ValeurVar[1][static_cast<std::size_t>(r)] = 1.5 * r;
-        }
-    }
-
     QString service;
-
-private:
-    QByteArray ancienExecution_;
 };
 
 TEST_F(Macros, LeServeurDesMacrosEtCeluiDesCopiesNeSeRepondentPas)

@@ -1,6 +1,6 @@
 // The names dialog of headerless tables and the columns dialog of the text-table export reached
 // through Save as, on the main frame wired as the program wires it.
-#include "../shell/cadre_test.h"
+#include "cadre_echange.h"
 
 #include "io/affectenomdlg.h"
 #include "io/formdde.h"
@@ -13,42 +13,13 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 
 namespace {
 
-class Tableur : public Cadre {
+class Tableur : public CadreEchange {
 protected:
-    void SetUp() override
-    {
-        Cadre::SetUp();
-        Cree();
-        CableEchange(*cadre);
-    }
-    void TearDown() override
-    {
-        QApplication::clipboard()->clear();
-        modifDonnees = false;
-        Cadre::TearDown();
-    }
-
-    // t (s) and x (m) on one page of `lignes` rows: t = r, x = 1.5 r.
-    static void Document(int lignes)
-    {
-        for (const auto& [nom, unite] : {std::pair{"t", "s"}, std::pair{"x", "m"}})
-            tabGrandeurs[AjouteGrandeurExp(QString::fromLatin1(nom), Variable)]->AffecteNomUnite(
-                QString::fromLatin1(unite));
-        ASSERT_TRUE(NouvellePage());
-        Tpage& page = *tabPages[1];
-        page.EcritNmes(lignes);
-        for (int r = 0; r < lignes; ++r) {
-            page.ValeurVar[0][static_cast<std::size_t>(r)] = r;
-            page.ValeurVar[1][static_cast<std::size_t>(r)] = 1.5 * r;
-        }
-    }
-
     static QString Cellule(QTableWidget* grille, int ligne, int colonne)
     {
         const QTableWidgetItem* c = grille->item(ligne, colonne);
