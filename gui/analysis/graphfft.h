@@ -31,6 +31,7 @@ enum TcurseurFrequence : std::uint8_t {
     curFmaxiSon,
     curLigneF
 };
+// The time graph's tools (`TcurseurTemps`) are the graph kernel's.
 
 // Images of the window menu items, indexed by typeFenetreFFT.
 extern const std::array<int, 5> imageFenetreFFT;
