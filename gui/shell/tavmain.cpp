@@ -405,8 +405,6 @@ void TFTavinexoMain::CreeMenus()
     service(ui->PrinterSetUpItem, &TservicesEchange::ReglageImprimante);
     service(ui->ExporterLatexItem, &TservicesEchange::ExporteLatex);
     service(ui->CollerPageItem, &TservicesEchange::AjoutePressePapier);
-    service(ui->CollerLignesItem, &TservicesEchange::AjouteLignesPressePapier);
-    service(ui->CollerColonnesItem, &TservicesEchange::AjouteColonnesPressePapier);
 
     // The roads of the document.
     CableCommande(ui->FileOpenItem, [this] { FileOpenClick(); });
@@ -566,10 +564,6 @@ void TFTavinexoMain::AppliqueRegle(QAction* commande, bool regle)
         disponible = bool(services.ReglageImprimante);
     else if (commande == ui->CollerPageItem)
         disponible = bool(services.AjoutePressePapier);
-    else if (commande == ui->CollerLignesItem)
-        disponible = bool(services.AjouteLignesPressePapier);
-    else if (commande == ui->CollerColonnesItem)
-        disponible = bool(services.AjouteColonnesPressePapier);
     else if (commande == ui->FileNewClipItem || commande == ui->CollerNewDocItem)
         disponible = bool(services.ImportePressePapier);
     else if (commande == ui->NewClavierItem)
@@ -661,10 +655,6 @@ void TFTavinexoMain::MajMenuEdition()
     ui->SeparateurUtilisateur->setVisible(true);
     AppliqueRegle(ui->CollerPageItem, NbrePages > 0);
     // Rows and columns go to a current page that has rows.
-    const bool lignes = pageCourante > 0 && pageCourante <= NbrePages && tabPages[pageCourante] &&
-                        tabPages[pageCourante]->nmes() > 0;
-    AppliqueRegle(ui->CollerLignesItem, lignes);
-    AppliqueRegle(ui->CollerColonnesItem, lignes);
     AppliqueRegle(ui->RazItem, NbrePages > 0);
 
     const Tsauvegarde* dernier = pileSauvegarde.Peek();
