@@ -169,6 +169,9 @@ void TFValeurs::FormCreate()
                 [this, grille](const QPoint& p) { PopupMenuGrid->popup(grille->mapToGlobal(p)); });
     }
     connect(ui->Feuillets, &QTabWidget::currentChanged, this, &TFValeurs::FeuilletsChange);
+    connect(ui->BitBtn1, &QPushButton::clicked, this, &TFValeurs::BitBtn1Click);
+    connect(ui->Button1, &QPushButton::clicked, this, &TFValeurs::Button1Click);
+    ui->WebBrowser1->setOpenExternalLinks(true);
 
     // F2 applies the pending edits of the expressions (in the grids it edits the current cell),
     // F4 draws the random values again, Alt+I prints: anywhere in the window.
@@ -511,6 +514,8 @@ void TFValeurs::FeuilletsChange(int index)
         return; // the compilation showed another tab
     if (index == ongletParam || index == ongletVariab)
         TraceGrid();
+    else if (index == ongletMath)
+        AfficheMathML();
 }
 
 bool TFValeurs::EstActive() const
