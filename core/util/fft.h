@@ -155,4 +155,7 @@ public:
     void lit(const QString& NomFichier);
     // Mono 16-bit PCM from `valeur`; an existing file is replaced. False when it cannot be written.
     bool ecrit(const QString& NomFichier) const;
+    // PCM in 8 bits (format f8) or 16 bits (any other), of one channel or, with `deuxVoies`, of
+    // `valeur` and `valeurBis` interleaved: a recording kept in the format it was made in.
+    bool ecrit(const QString& NomFichier, bool deuxVoies, TformatWave format) const;
 };

@@ -204,26 +204,48 @@ void TvecteurSon::lit(const QString& NomFichier)
 
 bool TvecteurSon::ecrit(const QString& NomFichier) const
 {
-    const quint32 n = quint32(std::clamp<qint64>(FNbrePoints, 0, qint64(valeur.size())));
+    return ecrit(NomFichier, false, f16);
+}
+
+bool TvecteurSon::ecrit(const QString& NomFichier, bool deuxVoies, TformatWave format) const
+{
+    qint64 nbre = std::clamp<qint64>(FNbrePoints, 0, qint64(valeur.size()));
+    if (deuxVoies)
+        nbre = std::min(nbre, qint64(valeurBis.size()));
+    const quint32 n = quint32(nbre);
+    const quint16 voies = deuxVoies ? 2 : 1;
+    const quint16 octets = format == f8 ? 1 : 2;
+    const quint16 bloc = voies * octets;
+    const quint32 tailleDonnees = n * bloc;
     QByteArray b;
-    b.reserve(44 + 2 * n);
+    b.reserve(44 + qsizetype(tailleDonnees));
     b.append("RIFF");
-    ecritMot32(b, 2 * n + 36);
+    ecritMot32(b, tailleDonnees + 36);
     b.append("WAVEfmt ");
     ecritMot32(b, 16);
     ecritMot16(b, 1);
-    ecritMot16(b, 1);
+    ecritMot16(b, voies);
     ecritMot32(b, freqAudio);
-    ecritMot32(b, 2 * freqAudio);
-    ecritMot16(b, 2);
-    ecritMot16(b, 16);
+    ecritMot32(b, freqAudio * bloc);
+    ecritMot16(b, bloc);
+    ecritMot16(b, 8 * octets);
     b.append("data");
-    ecritMot32(b, 2 * n);
-    for (quint32 i = 0; i < n; ++i) {
+    ecritMot32(b, tailleDonnees);
+    auto ecritEchantillon = [&](float x) {
+        if (octets == 1) {
+            const double v = std::nearbyint(double(x) * 128.0) + 128.0;
+            b.append(char(std::isnan(v) ? 128 : int(std::clamp(v, 0.0, 255.0))));
+            return;
+        }
         // Full scale +1 would wrap to -32768: it is held at the largest sample instead.
-        const double v = std::nearbyint(double(valeur[i]) * 32768.0);
+        const double v = std::nearbyint(double(x) * 32768.0);
         const qint16 s = std::isnan(v) ? 0 : qint16(std::clamp(v, -32768.0, 32767.0));
         ecritMot16(b, quint16(s));
+    };
+    for (quint32 i = 0; i < n; ++i) {
+        ecritEchantillon(valeur[i]);
+        if (deuxVoies)
+            ecritEchantillon(valeurBis[i]);
     }
     QFile fichier(NomFichier);
     if (!fichier.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -95,6 +95,9 @@ enum Tidentification : std::uint8_t { identNone, identAnimation, identCoord, ide
 // Caption of a line: none, its slope, its equation, its gap in y or in x.
 enum TtexteLigne : std::uint8_t { tlNone, tlPente, tlEquation, tlEcartY, tlEcartX };
 
+// Drag in progress on a time interval: none, its start edge, its end edge, the whole interval.
+enum TcurseurTemps : std::uint8_t { curNormal, curDebut, curFin, curDeplace };
+
 // Colour, style and width of the lines and texts of an annotation.
 struct Tplume {
     TColor couleur = clBlack;

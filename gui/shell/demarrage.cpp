@@ -1,5 +1,6 @@
 #include "shell/demarrage.h"
 
+#include "acquisition/WavMain.h"
 #include "analysis/graphfft.h"
 #include "graphwin/coordonneesphys.h"
 #include "io/formdde.h"
@@ -138,6 +139,7 @@ int Demarre(QApplication& application)
     new TFcoordonneesPhys(cadre.get());
     CableOptions(*cadre);
     CableGrandeurs(*cadre);
+    CableSon(*cadre);
     QObject::connect(&serveur, &plateforme::ServeurInstance::texteRecu, cadre.get(),
                      &TFTavinexoMain::RecoitLigneCommande);
     cadre->showMaximized();

@@ -208,6 +208,7 @@ TFTavinexoMain::TFTavinexoMain(const QStringList& arguments, QWidget* parent)
     FixeCentreMaj(this);
     CreeMenus();
     PanneauPages = new TpanneauPages(*this);
+    PanneauPages->OuvreAcquisition = [this](std::uint8_t mode) { OuvreFenetreAcquisition(mode); };
     FormCreate(arguments);
 }
 
@@ -1037,8 +1038,10 @@ QWidget* TFTavinexoMain::OuvreFenetre(TfenetreCadre fenetre)
     if (nouvelle == nullptr)
         return nullptr;
     place = nouvelle;
-    // A factory may place its window among the children itself.
-    if (!qobject_cast<QMdiSubWindow*>(nouvelle->parentWidget())) {
+    // A factory may place its window among the children itself, or make a window of its own
+    // (owned by the frame, outside the children).
+    const bool propre = nouvelle->isWindow() && nouvelle->parentWidget() != nullptr;
+    if (!propre && !qobject_cast<QMdiSubWindow*>(nouvelle->parentWidget())) {
         QMdiSubWindow* sousFenetre = AjouteFenetre(nouvelle);
         sousFenetre->setAttribute(Qt::WA_DeleteOnClose);
         if (dispositionFenetres == 0)
@@ -1117,7 +1120,14 @@ void TFTavinexoMain::MontreMaximise(QWidget* fenetre)
 {
     auto* sousFenetre = qobject_cast<QMdiSubWindow*>(fenetre->parentWidget());
     if (sousFenetre == nullptr) {
-        fenetre->show();
+        if (fenetre->isWindow()) {
+            fenetre->showMaximized();
+            fenetre->raise();
+            fenetre->activateWindow();
+            fenetre->setFocus();
+        } else {
+            fenetre->show();
+        }
         return;
     }
     sousFenetre->showMaximized();
@@ -1136,6 +1146,34 @@ bool TFTavinexoMain::OuvreAcquisition(TfenetreCadre fenetre, const QString& nom)
     if (auto* ouvre = dynamic_cast<TfenetreAcquisition*>(acquisition))
         ouvre->OuvreFichier(nom);
     return pageCourante > 0;
+}
+
+void TFTavinexoMain::OuvreFenetreAcquisition(std::uint8_t mode)
+{
+    TfenetreCadre fenetre;
+    switch (mode) {
+    case acqRS232:
+        fenetre = TfenetreCadre::optique;
+        break;
+    case acqVideo:
+        fenetre = TfenetreCadre::video;
+        break;
+    case acqSon:
+        fenetre = TfenetreCadre::son;
+        break;
+    case acqChronophoto:
+        fenetre = TfenetreCadre::chrono;
+        break;
+    case acqCourbes:
+        fenetre = TfenetreCadre::courbes;
+        break;
+    default:
+        return;
+    }
+    // The video window is shown only when it is there: it holds the video being pointed.
+    QWidget* acquisition = fenetre == TfenetreCadre::video ? Fenetre(fenetre) : OuvreFenetre(fenetre);
+    if (acquisition)
+        MontreMaximise(acquisition);
 }
 
 bool TFTavinexoMain::OuvreVideo(const QString& nom)
@@ -1270,7 +1308,12 @@ void TFTavinexoMain::FermeFenetresDependantes()
             RetireFenetreEnfant(recepteur);
         QWidget* cadre = qobject_cast<QMdiSubWindow*>(ferme->parentWidget()) ? ferme->parentWidget() : ferme;
         cadre->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<QWidget> garde(cadre);
         cadre->close();
+        // A window of its own that the user had hidden gets no close from the window system:
+        // it goes all the same.
+        if (garde && !garde->isVisible())
+            garde->deleteLater();
     }
     ui->CommPagePanel->setVisible(false);
 }

@@ -41,7 +41,9 @@ enum class TfenetreCadre : std::uint8_t {
     chrono,       // chronophotography
     nombre
 };
-// Makes the window; the frame takes it as its child. nullptr: it could not be made.
+// Makes the window; the frame takes it as its child, unless the factory placed it among the
+// children itself or made it a window of its own owned by the frame (a widget with the frame as
+// parent and the Qt::Window flag), which the frame leaves outside. nullptr: it could not be made.
 using TfabriqueFenetre = std::function<QWidget*(TFTavinexoMain& cadre)>;
 // Registers the factory of a kind (an empty one takes it out), for every frame.
 void EnregistreFabriqueFenetre(TfenetreCadre fenetre, TfabriqueFenetre fabrique);
@@ -169,6 +171,10 @@ public:
     bool OuvreVideo(const QString& nom);
     bool OuvreSon(const QString& nom);
     bool OuvreImage(const QString& nom);
+    // The acquisition window a document of that origin comes from (TmodeAcquisition), made when
+    // missing (the video window only when it exists), maximised and focused: a new page comes
+    // from it.
+    void OuvreFenetreAcquisition(std::uint8_t mode);
     // The variables graph window brought forward: maximised when it was minimised, shown, active
     // and focused.
     void MontreGrapheVariab();

@@ -111,6 +111,46 @@ TEST_F(Wav, EcritUnFichierMono16BitsQuiSeRelit)
     EXPECT_FALSE(son.ecrit(dossier.filePath(QStringLiteral("absent/son.wav"))));
 }
 
+TEST_F(Wav, EcritUnEnregistrementStereoOu8BitsDansSonFormat)
+{
+    son.freqAudio = 11025;
+    son.valeur = {0.5f, -1.0f};
+    son.valeurBis = {1.0f, 0.0f};
+    son.FNbrePoints = 2;
+    struct Cas {
+        bool stereo;
+        TformatWave format;
+        QByteArray entete; // channels, rate, byte rate, block, bits
+        QByteArray donnees;
+    };
+    const Cas cas[] = {
+        {true, f16, QByteArray("\x02\0\x11\x2b\0\0\x44\xac\0\0\x04\0\x10\0", 14),
+         QByteArray("\x00\x40\xff\x7f\x00\x80\x00\x00", 8)},
+        {true, f8, QByteArray("\x02\0\x11\x2b\0\0\x22\x56\0\0\x02\0\x08\0", 14),
+         QByteArray("\xc0\xff\x00\x80", 4)},
+        {false, f8, QByteArray("\x01\0\x11\x2b\0\0\x11\x2b\0\0\x01\0\x08\0", 14), QByteArray("\xc0\x00", 2)},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(testing::Message() << c.stereo << " " << int(c.format));
+        const QString chemin = dossier.filePath(QStringLiteral("enregistrement.wav"));
+        ASSERT_TRUE(son.ecrit(chemin, c.stereo, c.format));
+        const QByteArray b = contenu(chemin);
+        EXPECT_EQ(b.mid(22, 14), c.entete);
+        EXPECT_EQ(b.mid(40, 4), QByteArray(1, char(c.donnees.size())) + QByteArray(3, 0));
+        EXPECT_EQ(b.mid(44), c.donnees);
+
+        TvecteurSon relu;
+        relu.lit(chemin);
+        EXPECT_EQ(relu.stereo, c.stereo);
+        EXPECT_EQ(relu.formatWave, c.format);
+        EXPECT_EQ(relu.FNbrePoints, 2);
+        EXPECT_FLOAT_EQ(relu.valeur[0], 0.5f);
+        if (c.stereo) {
+            EXPECT_NEAR(relu.valeurBis[0], 1.0f, 1.0 / 64);
+        }
+    }
+}
+
 TEST_F(Wav, LitChaqueTailleDEchantillon)
 {
     struct Cas {

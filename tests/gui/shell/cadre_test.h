@@ -2,6 +2,7 @@
 // A main frame made the way the program makes it, with its settings, temporary folder and
 // desktop data in a folder of the test, and a scripted user that records every box.
 #include "../../core/support/utilisateur_factice.h"
+#include "../quand_modal.h"
 
 #include "io/vuedocument.h"
 #include "model/compile_document.h"
@@ -84,20 +85,6 @@ protected:
         pageCourante = 1;
     }
 
-    // Runs `action` on the next modal window of that class as soon as it is up.
-    template <class Fenetre> static void QuandModal(std::function<void(Fenetre*)> action)
-    {
-        auto* attente = new QTimer;
-        QObject::connect(attente, &QTimer::timeout, [attente, action] {
-            auto* fenetre = qobject_cast<Fenetre*>(QApplication::activeModalWidget());
-            if (!fenetre || !fenetre->isVisible())
-                return;
-            attente->stop();
-            attente->deleteLater();
-            action(fenetre);
-        });
-        attente->start(5);
-    }
     static void QuandBoite(std::function<void(QMessageBox*)> action) { QuandModal<QMessageBox>(std::move(action)); }
 
     QTemporaryDir dossier;

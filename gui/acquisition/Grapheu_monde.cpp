@@ -1,0 +1,26 @@
+#include "acquisition/Grapheu_monde.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace grapheu {
+
+int ArrondiPixel(double x)
+{
+    constexpr double limite = 1e7;
+    if (std::isnan(x))
+        return 0;
+    return static_cast<int>(std::nearbyint(std::clamp(x, -limite, limite)));
+}
+
+void Tmonde::ToScreen(float xr, int& xi) const
+{
+    xi = ArrondiPixel(a * xr + b);
+}
+
+void Tmonde::ToReal(int xi, float& xr) const
+{
+    xr = float((xi - b) / a);
+}
+
+} // namespace grapheu
