@@ -9,7 +9,6 @@
 #include "util/tavutil_nombres.h"
 
 #include <QDir>
-#include <QFileDevice>
 
 #include <cmath>
 
@@ -455,13 +454,7 @@ void SauvePageMathML(const QString& nomFichier)
     QByteArray octets = QByteArrayLiteral("\xEF\xBB\xBF");
     for (const QString& ligne : std::as_const(pageMathML))
         octets += ligne.toUtf8() + '\n';
-    const std::unique_ptr<QFileDevice> fichier = OuvreFichierEcriture(nomFichier);
-    if (fichier->write(octets) != octets.size()) {
-        const QString raison = fichier->errorString();
-        AbandonneFichierEcrit(*fichier);
-        throw EInOutError(raison);
-    }
-    ValideFichierEcrit(*fichier);
+    EcritFichierEntier(nomFichier, octets);
 }
 
 void ConstruitPageMathML()

@@ -7,8 +7,6 @@
 #include "util/tavutil_fichier.h"
 #include "util/tavutil_nombres.h"
 
-#include <QFileDevice>
-
 #include <cmath>
 
 namespace {
@@ -101,12 +99,5 @@ QByteArray TextePython()
 
 void ExportePython(const QString& NomFichier)
 {
-    const QByteArray script = TextePython();
-    const std::unique_ptr<QFileDevice> fichier = OuvreFichierEcriture(NomFichier);
-    if (fichier->write(script) != script.size()) {
-        const QString raison = fichier->errorString();
-        AbandonneFichierEcrit(*fichier);
-        throw EInOutError(raison);
-    }
-    ValideFichierEcrit(*fichier);
+    EcritFichierEntier(NomFichier, TextePython());
 }
