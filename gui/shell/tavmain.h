@@ -203,6 +203,8 @@ public:
 
     TreponseSauve QuestionSauve(const QString& texte) override;
     bool EnregistreSous() override;
+    // File/Export Python: the current page as a script, under a name chosen in the save dialog.
+    void ExporterPythonClick();
     void OuvreFenetresDocument() override;
     void FermeFenetresDependantes() override;
     void Attente(bool active) override;
