@@ -1,6 +1,7 @@
 #include "shell/demarrage.h"
 
 #include "graphwin/coordonneesphys.h"
+#include "graphwin/dialoguesgraphe.h"
 #include "io/formdde.h"
 #include "io/tw3_ecriture.h"
 #include "io/tw3_lecture.h"
@@ -141,6 +142,7 @@ int Demarre(QApplication& application)
     new TindicateurDlg(cadre.get());
     new TConstanteUnivDlg(cadre.get());
     new TFcoordonneesPhys(cadre.get());
+    CableDialoguesGraphe(FcoordonneesPhys, OptionsDlg);
     CableOptions(*cadre);
     CableGrandeurs(*cadre);
     QObject::connect(&serveur, &plateforme::ServeurInstance::texteRecu, cadre.get(),
