@@ -1,17 +1,15 @@
 // Writing and reading a native document of 4 pages of 10^6 rows and 4 experimental variables,
 // beside one plain fwrite and one fread of the same bytes. The rate is in bytes of the file.
+#include "document_essai.h"
 #include "io/tw3.h"
 #include "model/compile.h"
 #include "util/tavutil_fichier.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdio>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -19,39 +17,11 @@ namespace {
 constexpr int nbrePages = 4;
 constexpr int nbreLignes = 1000000;
 
-QTemporaryDir& Dossier()
-{
-    static QTemporaryDir dossier;
-    return dossier;
-}
-
-QString Chemin(const char* nom)
-{
-    return Dossier().filePath(QString::fromLatin1(nom));
-}
+using essai::Chemin;
 
 void PrepareDocument()
 {
-    InitialisationCompile();
-    RazDocument();
-    for (const char* nom : {"t", "u", "v", "w"}) {
-        auto g = std::make_unique<Tgrandeur>();
-        g->init(nom, "V", QString(), Variable);
-        AjouteGrandeur(g);
-    }
-    for (int p = 1; p <= nbrePages; ++p) {
-        NouvellePage();
-        Tpage& page = *tabPages[p];
-        page.EcritNmes(nbreLignes);
-        for (int i = 0; i < nbreLignes; ++i) {
-            const double t = i * 1e-4;
-            page.ValeurVar[0][static_cast<std::size_t>(i)] = t;
-            page.ValeurVar[1][static_cast<std::size_t>(i)] = std::sin(2 * 3.141592653589793 * p * t);
-            page.ValeurVar[2][static_cast<std::size_t>(i)] = std::exp(-t) * 1e-3;
-            page.ValeurVar[3][static_cast<std::size_t>(i)] = i % 97 == 0 ? std::nan("") : i * 12.5;
-        }
-    }
-    pageCourante = 1;
+    essai::PrepareDocument(nbrePages, nbreLignes);
 }
 
 // The file read as the new document, the way the program opens one.

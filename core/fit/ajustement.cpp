@@ -21,6 +21,7 @@ constexpr double seuilRecuit = 0.2;
 constexpr int compteurRecuitMaxi = 6; // at most 5 restarts
 
 constexpr int aideDomaine = 20;
+constexpr int aideArret = 65;
 
 // The pages on which a fit runs now.
 std::vector<const Tpage*>& PagesEnAjustement()
@@ -251,4 +252,7 @@ void Tajustement::Lance()
             return;
     }
     ResultatsFinaux();
+    // The values reached stand; the user may press "Adjust" again to go on.
+    if (arretIterations > 0)
+        AfficheErreur(QStringLiteral("Modeling stopped after %1 iterations").arg(arretIterations), aideArret);
 }

@@ -40,24 +40,68 @@ private:
     bool PointUtilisable(const Tmodele& m, int j) const;
     void PrepareColonnes(bool derivees);
 
-    // ---- Normal equations and step rules (ajustement_normales.cpp)
+    // ---- Normal equations and uncertainties (ajustement_normales.cpp)
 
     void ResoutNormales();
     void FactoriseCholesky();
     void ColonneInverse(int i);
     // p := p + f·delta, through 1/p for the parameters fitted through their inverse.
     void AppliquePas(double f);
-    bool PasLevenberg();
-    bool PasGaussNewton();
-    bool RegleDePas();
     // The normal equations of the final values, undamped, for the uncertainties.
     void ResolutionFinale();
     void Progres(int compteur);
     void ErreurDomaine(int aide);
     // A failure of the sums: the values before the fit come back; false.
     bool Abandon(int aide);
-    // The start of an iteration: the sums kept for comparison, the step solved.
-    void NouvelleIteration(int& compteur);
+
+    // ---- Step rules (ajustement_pas.cpp)
+
+    // How a run of the step rule ended.
+    enum class Fin { EnCours, Converge, Plafond, Borne, Bloque, Abandon };
+
+    // The sums and normal equations of the values accepted last, kept while a step is tried.
+    struct EtatAccepte {
+        Matrice A{};
+        Vecteur B{};
+        TableauReal S{}, chi2{};
+        double objectif = 0;
+    };
+
+    double Objectif() const;
+    bool RegleDePas();
+    // Gauss-Newton steps, halved up to six times; when no halving lowers the sum, the trust
+    // region takes over.
+    Fin GaussNewton();
+    // The Levenberg-Marquardt trust region from the values accepted last, until the run ends.
+    Fin RegionDeConfiance();
+    // The step of (A + mu·diag(echelle²))·pas = -B over the fitted parameters, in the units of
+    // the derivatives; false when a component is not finite.
+    bool ResoutPas(double mu, Vecteur& pas) const;
+    // The Levenberg-Marquardt parameter whose step fills the region of the given radius.
+    double ParametreLevenberg(double rayon, double mu, Vecteur& pas) const;
+    // The step, from the units of the derivatives to the page's, into delta.
+    void PasVersPage(const Vecteur& pas);
+    // The parameter values in the units of the derivatives (1/p for an inverse, SI units).
+    Vecteur ValeursInternes() const;
+    double NormeEchelle(const Vecteur& v) const;
+    // Every component of the step is negligible beside its parameter.
+    bool PasNegligeable(const Vecteur& pas) const;
+    // The residuals are orthogonal to every derivative column, to the cosine given.
+    bool GradientNul(double tolerance) const;
+    // The factor from a step in the units of the derivatives to one in the page's units.
+    double FacteurPage(int i) const;
+    // A derivative column of the present values vanished beside the largest seen.
+    bool Sature() const;
+    // No parameter moves the model, and it does not fit.
+    bool Plat() const;
+    void MajEchelle();
+    void Garde();
+    void Restaure();
+    // One more trial of a step, the last of its iteration with finIteration; an iteration that
+    // ends without lowering the sum counts toward the limit. The run ends at its limits.
+    Fin Compte(bool baisse, bool finIteration = true);
+    // The end of a run: the message, the values and the result of the rule.
+    bool Termine(Fin fin);
 
     // ---- Driver (ajustement.cpp)
 
@@ -81,11 +125,21 @@ private:
     int nbreActifs = 0;
     bool ajuste = true;
 
-    TableauParam base{}, repli{};
-    TableauReal S{}, Sold{}, chi2old{}, poids{};
-    bool pire = false;
+    // base: the values when the driver started; repli: the values accepted last; depart: the
+    // values at the start of the run of the step rule.
+    TableauParam base{}, repli{}, depart{};
+    TableauReal S{}, poids{};
     bool converge = false;
-    double lambda = 0;
+    double lambda = 0; // damping of the uncertainties' normal matrix (always 0 at the end)
+    // The run of the step rule: every trial, the trials that did not lower the sum, and
+    // whether any step lowered it.
+    int iterations = 0;
+    int echecs = 0;
+    bool abaisse = false;
+    // The run ended at one of its iteration limits after that many iterations (0: it did not).
+    int arretIterations = 0;
+    Vecteur echelle{}; // largest norm of each derivative column seen in the run
+    EtatAccepte accepte;
     Matrice A{}, U{}, C{};
     Vecteur B{}, delta{};
     TmatriceDerivees D;

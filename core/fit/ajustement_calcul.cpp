@@ -98,8 +98,6 @@ bool Tajustement::VerifPointsActifs()
         m.SommeCarreY = sommeY2 * m.CoeffSI * m.CoeffSI;
         if (seul == 0)
             m.sigmaY = NaN;
-        Sold[k] = 2 * m.SommeCarreY;
-        chi2old[k] = 100.0 * N;
         page.chi2Actif = page.chi2Actif && chi2Permis(m);
     }
     if (!page.chi2Actif && avecChi2Demande) {
@@ -111,7 +109,7 @@ bool Tajustement::VerifPointsActifs()
     for (int k = premier; k <= dernier; ++k) {
         poids[k] = 1;
         if (!page.chi2Actif && seul == 0) {
-            const double p = Sold[premier] / Sold[k];
+            const double p = tabModeles[premier]->SommeCarreY / tabModeles[k]->SommeCarreY;
             // A model whose ordinates are all zero keeps the plain weight.
             if (std::isfinite(p) && p > 0)
                 poids[k] = p;
@@ -194,29 +192,24 @@ void Tajustement::CalculModele(bool derivees)
         AccumuleEcarts(derivees);
     normalesAJour = derivees && !fen.erreurCalcul && !fen.erreurParam;
 
-    converge = true;
-    pire = false;
     for (int k = premier; k <= dernier; ++k) {
         Tmodele& m = *tabModeles[k];
         const double N = m.NbrePointsModele;
         page.PrecisionModele[k] = std::sqrt(S[k] / m.SommeCarreY);
-        if (page.chi2Actif) {
-            const double chi2 = page.Chi2[k];
-            m.chi2Relatif = chi2 / N;
-            const double d = chi2 - chi2old[k];
-            const double seuil = seul == 0 ? 0.001 * N : 0.001 * chi2old[k];
-            converge = converge && (std::fabs(d) < seuil || 0.1 * N > chi2);
-            pire = pire || d > 1e-7 * chi2;
-        } else {
+        if (page.chi2Actif)
+            m.chi2Relatif = page.Chi2[k] / N;
+        else
             m.sigmaY = std::sqrt(S[k] / N);
-            const double d = S[k] - Sold[k];
-            pire = pire || d > 1e-7 * S[k];
-            converge = converge && (std::fabs(d) < 0.001 * Sold[k] || page.PrecisionModele[k] < 0.001);
-        }
     }
-    // Sums that could not be formed say nothing of convergence.
-    if (fen.erreurCalcul || fen.erreurParam)
-        converge = false;
+}
+
+double Tajustement::Objectif() const
+{
+    // The sum the normal equations minimise: each residual with the weight it has in them.
+    double f = 0;
+    for (int k = premier; k <= dernier; ++k)
+        f += page.chi2Actif ? page.Chi2[k] : poids[k] * S[k];
+    return f;
 }
 
 void Tajustement::CalculFonctions(int debutModele, int finModele, bool derivees)

@@ -1,5 +1,5 @@
-// The normal equations of a fit (Cholesky factor of the damped normal matrix, its inverse, the
-// step and the parameter uncertainties) and the two step rules.
+// The normal equations of a fit: the Cholesky factor of the normal matrix, its inverse, the
+// step and the parameter uncertainties.
 #include "fit/ajustement.h"
 
 #include "model/compile_document.h"
@@ -14,14 +14,7 @@
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr int iterationsMaxi = 32;
-
 const QString messageDomaine = QStringLiteral("Function outside its domain of definition");
-const QString messageDivergence = QStringLiteral("Divergence de la modélisation");
-
-constexpr int aideDomaine = 20;
-constexpr int aideDomaineDemiPas = 17;
-constexpr int aideDivergence = 13;
 
 } // namespace
 
@@ -156,15 +149,20 @@ void Tajustement::ResoutNormales()
                 page.CovarianceParam[i][j] = C[i][j];
             }
     }
-    if (uniteSIActive) {
-        for (int a = 0; a < nbreActifs; ++a) {
-            const int i = actifs[static_cast<std::size_t>(a)];
-            const double coeff = tabParametres[ParamNormal][i]->coeffSI;
-            // The step of an inverse is a step of 1/p in SI units: p in the page's unit has
-            // an inverse coeff times larger.
-            delta[i] = paramInverse[i] ? delta[i] * coeff : delta[i] / coeff;
-        }
+    for (int a = 0; a < nbreActifs; ++a) {
+        const int i = actifs[static_cast<std::size_t>(a)];
+        delta[i] *= FacteurPage(i);
     }
+}
+
+double Tajustement::FacteurPage(int i) const
+{
+    if (!uniteSIActive)
+        return 1;
+    // The step of an inverse is a step of 1/p in SI units: p in the page's unit has an inverse
+    // coeff times larger.
+    const double coeff = tabParametres[ParamNormal][i]->coeffSI;
+    return paramInverse[i] ? coeff : 1 / coeff;
 }
 
 void Tajustement::AppliquePas(double f)
@@ -198,116 +196,11 @@ bool Tajustement::Abandon(int aide)
     return false;
 }
 
-void Tajustement::NouvelleIteration(int& compteur)
-{
-    ++compteur;
-    Sold = S;
-    chi2old = page.Chi2;
-    ResoutNormales();
-}
-
-bool Tajustement::PasLevenberg()
-{
-    lambda = 0.001;
-    int compteur = 0;
-    do {
-        NouvelleIteration(compteur);
-        AppliquePas(1);
-        CalculModele(true);
-        if (fen.erreurParam)
-            return Abandon(aideDomaine);
-        if (pire || fen.erreurCalcul) {
-            AppliquePas(-1);
-            const bool amortit = lambda < 10000;
-            if (amortit)
-                lambda *= 10;
-            // The next step starts from the values kept, and is compared with them.
-            CalculModele(true);
-            converge = false;
-            if (amortit)
-                ++compteur; // a rejected step counts twice
-            else
-                pire = true;
-        } else if (lambda > 0.0001) {
-            lambda /= 10;
-        }
-        Progres(compteur);
-    } while (!(compteur > iterationsMaxi || converge));
-    if (pire) {
-        FixeValeursPage(repli);
-        if (!converge)
-            AfficheErreur(messageDivergence, aideDivergence);
-        return false;
-    }
-    ResolutionFinale();
-    return true;
-}
-
-bool Tajustement::PasGaussNewton()
-{
-    lambda = 0;
-    int compteur = 0;
-    do {
-        NouvelleIteration(compteur);
-        if (fen.erreurCalcul)
-            return Abandon(aideDomaine);
-        AppliquePas(1);
-        CalculModele(true);
-        if (fen.erreurParam)
-            return Abandon(aideDomaine);
-        double f = 1;
-        int h = 0;
-        while ((pire || fen.erreurCalcul) && h < 6) {
-            ++h;
-            f /= 2;
-            AppliquePas(-f);
-            CalculModele(false);
-        }
-        if (pire && (converge || compteur <= 1)) {
-            // No better point: the fit stops at the last accepted values.
-            FixeValeursPage(repli);
-            CalculModele(!converge);
-            pire = false;
-            converge = true;
-            h = 0;
-        }
-        if (fen.erreurCalcul || fen.erreurParam || pire) {
-            FixeValeursPage(repli);
-            if (fen.erreurCalcul || fen.erreurParam)
-                ErreurDomaine(aideDomaineDemiPas);
-            else
-                AfficheErreur(messageDivergence, aideDivergence);
-            return false;
-        }
-        repli = ValeursPage();
-        if (h > 0 && !converge && seul == 0) {
-            // A halved step counts twice, and the next step starts from the derivatives of the
-            // point it reached.
-            ++compteur;
-            CalculModele(true);
-        }
-        if (!converge)
-            Progres(compteur);
-    } while (!(compteur > iterationsMaxi || converge));
-    ResolutionFinale();
-    return true;
-}
-
-bool Tajustement::RegleDePas()
-{
-    return avecLevenberg ? PasLevenberg() : PasGaussNewton();
-}
-
 void Tajustement::ResolutionFinale()
 {
     // The uncertainties belong to the undamped normal matrix of the final values.
     lambda = 0;
-    if (!normalesAJour) {
-        const bool pireFinal = pire;
-        const bool convergeFinal = converge;
+    if (!normalesAJour)
         CalculModele(true);
-        pire = pireFinal;
-        converge = convergeFinal;
-    }
     ResoutNormales();
 }

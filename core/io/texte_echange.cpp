@@ -230,6 +230,8 @@ void TechangeTexte::LitNoms(const QString& s, TgenreGrandeur genre)
     QStringList noms, unites;
     DecoupeNoms(s, noms, unites, true);
     const bool constantes = genre == Constante;
+    if (!constantes)
+        nomsEntete = noms;
     auto& decode = constantes ? DecodeConst : DecodeVariab;
     auto& precision = constantes ? isPrecConst : isPrecVariab;
     int& nbrePrec = constantes ? NbrePrecConst : NbrePrecVariab;
@@ -444,8 +446,9 @@ int TechangeTexte::LitDonneesAjout()
         if (TestVellman()) {
             if (!AjoutePage())
                 return resultatAnnule;
+            pageAjoutee = true;
             ChargeVellman();
-            return resultatAjoutPage;
+            return FinAjout(pageAvant, avant, true);
         }
         QString commentaire;
         if (avecTab == sTab) {
@@ -556,6 +559,13 @@ int TechangeTexte::LitDonneesAjout()
     } catch (const EErreur&) {
         erreurFichier = texteErreurLecture;
     }
+    return FinAjout(pageAvant, avant, pageAjoutee);
+}
+
+// An added page with rows is recalculated and announced; one without rows goes again, and with
+// it all the text changed.
+int TechangeTexte::FinAjout(int pageAvant, const TetatAvantAjout& avant, bool pageAjoutee)
+{
     if (!pageAjoutee || pageCourante < 1 || pageCourante > NbrePages) {
         RetablitAvantAjout(avant);
         return resultatAnnule;

@@ -42,12 +42,28 @@ public:
     // Why an add ended without a page when the text holds no row.
     static inline const QString texteAucuneLigne = QStringLiteral("No row of values to add as a page");
 
-    // A text table file of an extension no other reader claims, read through the hand-over
-    // text: as the new document's data (the caller has emptied the document), or as a new page.
-    // False with the reason in erreurFichier. Ephemeris listings, index listings and spectrum
-    // dumps are not told apart yet: they are read as plain tables.
+    // A text table file of an extension no other reader claims: as the new document's data (the
+    // caller has emptied the document), or as a new page. False with the reason in erreurFichier.
+    // A new document is first tried as an ephemeris listing (".txt" only) and as an index
+    // listing (a dashed line, then a names line holding "Index"), read by their own readers; a
+    // spectrum dump (non-text bytes, then a line ending with ".spc") is read from the line after
+    // it; any other file goes through the hand-over text.
     bool ImporteFichierTableur(const QString& NomFichier);
     bool AjouteFichierTableur(const QString& NomFichier);
+
+    // The rows of donnees appended to the current page: from the first numbers line that holds a
+    // tab, until a line the row reader refuses; the columns are the document's experimental
+    // variables in their order. The page is recalculated and the change announced. donnees is
+    // emptied.
+    void AjouteLignesDonnees();
+    // The columns of donnees added to the current page: the header's tab lines give names, units
+    // and meanings (a name the document does not know makes an experimental variable), its other
+    // lines memo comments; the rows fill the columns from row 0 when a variable was made. At most
+    // 16 columns and as many rows as the page's columns hold are taken: what is left over is
+    // dropped and the user is told. donnees is emptied.
+    void AjouteColonnesDonnees();
+    // The most columns AjouteColonnesDonnees maps.
+    static constexpr int nbreMaxColonnesAjout = 16;
 
     // The line index of the reader.
     int ligne = 0;
@@ -67,7 +83,8 @@ protected:
     // The add-page question: the document's experimental then text variables against the
     // text's columns; 1 adds the page, 6 makes a new document, 2 cancels.
     virtual int ChoisitAjoutPage(const QStringList& grandeurs, const QStringList& colonnes);
-    // The names dialog, shown for tables whose quantities got names of the program's making.
+    // The names dialog, shown for tables whose quantities got names of the program's making
+    // (TnomsMeteo holds what it does).
     virtual void AffecteNoms() {}
     // Around each reading: the graph settings the sections change are taken from the variables
     // graph window into the document view's, and given back to it after.
@@ -77,26 +94,40 @@ protected:
     // document through the frame's open. Without a frame nothing is opened.
     virtual bool OuvreNouveauDocument(const QString&) { return false; }
 
+    // A names line read as the first header line (quantities of that kind made for its columns),
+    // and the weather station's second header line, which completes the names of the first.
+    void LitNoms(const QString& s, TgenreGrandeur genre);
+    void LitNomsMeteo(const QString& s);
+
 private:
     // ---- Table kinds of a new document
     bool LitEntete(QString& commentaire);
     bool CreeVariablesAnonymes();
-    void LitNoms(const QString& s, TgenreGrandeur genre);
     void LitUnites(const QString& s, bool constantes);
     void LitSignifications(const QString& s, bool constantes);
     bool LitConstantesNouveau();
     void FinEntete(const QString& commentaire);
-    // The instrument dialects: the oscilloscope listing, the export of "Vernier Format 2", the
-    // pointing table and the weather station's second header line. Each answers "not this kind"
-    // until its reader is written.
+    // The instrument dialects: the oscilloscope listing (its scale factors, then its rows), the
+    // export of "Vernier Format 2", the pointing table and the weather station's second header
+    // line. Each test reads only the lines the text has.
     bool TestVellman();
+    double PasVellman(const QString& s, bool voie1);
     void ChargeVellman();
     bool TestVernier();
     bool TestPointages();
-    void LitNomsMeteo(const QString& s);
+    // The names of the last header line LitNoms read for variables, as cut.
+    QStringList nomsEntete;
+
+    // ---- Text table files
+    // The ephemeris listings: whether the file is one (and names "Miriade"), and its reader of
+    // donnees.
+    bool EstEphemerides(const QString& NomFichier, bool& miriade);
+    bool ImporteEphemerides(bool miriade);
+    bool ImporteListeIndex();
 
     // ---- Added page
     void AssocieColonnes(const QStringList& noms);
+    int FinAjout(int pageAvant, const TetatAvantAjout& avant, bool pageAjoutee);
     void LitLignesAjout();
     void LitConstantesAjout();
 

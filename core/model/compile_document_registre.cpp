@@ -251,8 +251,11 @@ void RazParametres()
     for (TgenreGrandeur genre : {ParamGlb, ParamNormal}) {
         NbreParametres[genre] = 0;
         for (int k = 1; k <= NbreMaxParam; ++k)
-            if (Tgrandeur* p = tabParametres[genre][k])
+            if (Tgrandeur* p = tabParametres[genre][k]) {
+                // The units came from the document's models: the next document's give their own.
                 p->nom.clear();
+                p->AffecteNomUnite(QString());
+            }
     }
 }
 

@@ -1,7 +1,9 @@
 #include "shell/tavmain_formats.h"
 
 #include "io/csv.h"
+#include "io/loggerpro.h"
 #include "io/tw3.h"
+#include "io/txml.h"
 #include "model/compile_document.h"
 #include "reglages/tavmain_etat.h"
 #include "util/erreurs.h"
@@ -176,8 +178,18 @@ void LecteursParDefaut()
                       [](const QString& nom, bool) { return ImporteFichierCSV(nom, false, false); });
     EnregistreLecteur(TformatFichier::csvHorizontal, TusageLecteur::ouverture,
                       [](const QString& nom, bool) { return ImporteCSVhorizontal(nom); });
+    EnregistreLecteur(TformatFichier::txml, TusageLecteur::ouverture,
+                      [](const QString& nom, bool) { return LitDocumentXML(nom); });
+    // A data set added to a document with pages is matched to its variables by their names.
+    for (TusageLecteur usage : {TusageLecteur::ouverture, TusageLecteur::fusion})
+        EnregistreLecteur(TformatFichier::loggerPro, usage,
+                          [](const QString& nom, bool) { return ImporteLoggerPro(nom); });
     EnregistreEcrivain(TformatEcriture::tw3,
                        [](const QString& nom) { return EcritFichierTw3(nom, TmodeEcritureTw3::sauvegarde); });
+    EnregistreEcrivain(TformatEcriture::txml, [](const QString& nom) {
+        EcritDocumentXML(nom);
+        return true;
+    });
 }
 
 TchoixEcriture ChoixEnregistrement(const QString& nom)

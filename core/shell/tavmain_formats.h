@@ -81,8 +81,8 @@ bool EcrivainDisponible(TformatEcriture format);
 // that raises a file error has its message shown and gives False.
 bool EcritFichierFormat(TformatEcriture format, const QString& nom);
 
-// The readers and writers of the program itself: the native document's. Every other kind is
-// left without one until its code registers it.
+// The readers and writers of the program itself: the native and XML documents', the delimited
+// tables' and Logger Pro files'. Every other kind is left without one until its code registers it.
 void LecteursParDefaut();
 
 // What a save writes: the format and the file name.

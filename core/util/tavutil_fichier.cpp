@@ -219,23 +219,43 @@ bool TfichierTexte::OuvreLecture(const QString& nomFichier)
     return true;
 }
 
+std::unique_ptr<QFileDevice> OuvreFichierEcriture(const QString& nomFichier)
+{
+    const QFileInfo info(nomFichier);
+    std::unique_ptr<QFileDevice> fichier;
+    if (info.exists() && !info.isFile())
+        // A device or a pipe is written to as it is: putting a file in its place would remove it.
+        fichier = std::make_unique<QFile>(nomFichier);
+    else
+        // A link keeps pointing at the file, which is the one replaced.
+        fichier = std::make_unique<QSaveFile>(info.isSymLink() ? info.canonicalFilePath() : nomFichier);
+    if (!fichier->open(QIODevice::WriteOnly))
+        throw EInOutError(fichier->errorString());
+    return fichier;
+}
+
+void ValideFichierEcrit(QFileDevice& fichier)
+{
+    auto* sauvegarde = qobject_cast<QSaveFile*>(&fichier);
+    if (sauvegarde == nullptr) {
+        if (!fichier.flush())
+            throw EInOutError(fichier.errorString());
+        return;
+    }
+    if (!sauvegarde->commit())
+        throw EInOutError(sauvegarde->errorString());
+}
+
+void AbandonneFichierEcrit(QFileDevice& fichier)
+{
+    if (auto* sauvegarde = qobject_cast<QSaveFile*>(&fichier))
+        sauvegarde->cancelWriting();
+}
+
 void TfichierTexte::OuvreEcriture(const QString& nomFichier)
 {
     fichier_.reset();
-    const QFileInfo info(nomFichier);
-    std::unique_ptr<QFileDevice> fichier;
-    if (info.exists() && !info.isFile()) {
-        // A device or a pipe is written to as it is: putting a file in its place would remove it.
-        fichier = std::make_unique<QFile>(nomFichier);
-        remplacement_ = false;
-    } else {
-        // A link keeps pointing at the file, which is the one replaced.
-        fichier = std::make_unique<QSaveFile>(info.isSymLink() ? info.canonicalFilePath() : nomFichier);
-        remplacement_ = true;
-    }
-    if (!fichier->open(QIODevice::WriteOnly))
-        throw EInOutError(fichier->errorString());
-    fichier_ = std::move(fichier);
+    fichier_ = OuvreFichierEcriture(nomFichier);
     ecriture_ = true;
 }
 
@@ -244,24 +264,16 @@ void TfichierTexte::Ferme()
     if (!fichier_)
         return;
     const std::unique_ptr<QFileDevice> fichier = std::move(fichier_);
-    if (!ecriture_)
-        return;
-    if (!remplacement_) {
-        if (!fichier->flush())
-            throw EInOutError(fichier->errorString());
-        return;
-    }
-    auto* sauvegarde = static_cast<QSaveFile*>(fichier.get());
-    if (!sauvegarde->commit())
-        throw EInOutError(sauvegarde->errorString());
+    if (ecriture_)
+        ValideFichierEcrit(*fichier);
 }
 
 void TfichierTexte::Abandonne()
 {
     if (!fichier_)
         return;
-    if (ecriture_ && remplacement_)
-        static_cast<QSaveFile*>(fichier_.get())->cancelWriting();
+    if (ecriture_)
+        AbandonneFichierEcrit(*fichier_);
     fichier_.reset();
 }
 

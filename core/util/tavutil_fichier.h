@@ -47,8 +47,18 @@ public:
 private:
     std::unique_ptr<QFileDevice> fichier_;
     bool ecriture_ = false;
-    bool remplacement_ = false; // the written file takes the old one's place when it is closed
 };
+
+// A file opened to be written in place of nomFichier: the bytes go to a temporary file in the same
+// folder, which takes the file's place only once ValideFichierEcrit succeeds, so that a write that
+// fails halfway leaves the old file as it was; a link keeps pointing at the file replaced, and a
+// device or a pipe is written to directly. Raises EInOutError when it cannot be created.
+std::unique_ptr<QFileDevice> OuvreFichierEcriture(const QString& nomFichier);
+// Puts the written file in place (a device is flushed); raises EInOutError when the bytes could not
+// all be stored, the old file then staying.
+void ValideFichierEcrit(QFileDevice& fichier);
+// Drops what was written: the old file stays as it was.
+void AbandonneFichierEcrit(QFileDevice& fichier);
 
 extern TfichierTexte fichierTexte;
 // The end of fichierTexte was met or a read failed: every line read gives "" until

@@ -471,14 +471,46 @@ QStringList DecoupeTexteDelimite(const QString& texte, QChar delimiteur)
     return items;
 }
 
+QString TexteXmlValide(const QString& texte)
+{
+    const auto valide = [](char32_t c) {
+        return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+               (c >= 0x10000 && c <= 0x10FFFF);
+    };
+    // Most texts are clean: they are given back without a copy.
+    bool propre = true;
+    for (qsizetype i = 0; i < texte.size() && propre; ++i) {
+        const QChar c = texte[i];
+        if (c.isHighSurrogate() && i + 1 < texte.size() && texte[i + 1].isLowSurrogate())
+            ++i;
+        else
+            propre = valide(c.unicode()) && !c.isSurrogate();
+    }
+    if (propre) {
+        return texte;
+    }
+    QString resultat;
+    resultat.reserve(texte.size());
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        const QChar c = texte[i];
+        if (c.isHighSurrogate() && i + 1 < texte.size() && texte[i + 1].isLowSurrogate()) {
+            resultat.append(c).append(texte[i + 1]);
+            ++i;
+        } else if (valide(c.unicode()) && !c.isSurrogate()) {
+            resultat.append(c);
+        }
+    }
+    return resultat;
+}
+
 void AjouteNoeudTexte(QXmlStreamWriter& parent, const QString& nom, const QString& valeur,
                       const TattributsXml& attributs)
 {
     parent.writeStartElement(nom);
     for (const auto& [cle, texte] : attributs) {
-        parent.writeAttribute(cle, texte);
+        parent.writeAttribute(cle, TexteXmlValide(texte));
     }
-    parent.writeCharacters(valeur);
+    parent.writeCharacters(TexteXmlValide(valeur));
     parent.writeEndElement();
 }
 

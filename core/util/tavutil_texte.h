@@ -85,6 +85,11 @@ QStringList DecoupeTexteDelimite(const QString& texte, QChar delimiteur);
 
 using TattributsXml = QList<QPair<QString, QString>>;
 
+// The text without the characters an XML document cannot hold (control characters other than the
+// tab and the line ends, unpaired surrogates, U+FFFE and U+FFFF): a writer given one of them would
+// leave a file that no reader opens. The helpers below pass their texts and attributes through it.
+QString TexteXmlValide(const QString& texte);
+
 void AjouteNoeudTexte(QXmlStreamWriter& parent, const QString& nom, const QString& valeur,
                       const TattributsXml& attributs = {});
 void AjouteNoeudEntier(QXmlStreamWriter& parent, const QString& nom, int valeur,

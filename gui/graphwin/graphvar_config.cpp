@@ -15,6 +15,7 @@
 #include "graph/transfertgraphe.h"
 #include "graphwin/gripsplitter.h"
 #include "io/tw3_fenetres.h"
+#include "io/txml_fenetres.h"
 #include "model/compile_document.h"
 #include "model/compile_page.h"
 #include "util/erreurs.h"
@@ -25,6 +26,7 @@
 #include <QCheckBox>
 #include <QMdiSubWindow>
 #include <QSlider>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cmath>
@@ -813,10 +815,23 @@ void EnregistreBlocGrapheVar(TFgrapheVariab* fenetre)
 {
     if (fenetre == nullptr) {
         EnregistreBlocFenetre(blocGrapheVar, {});
+        EnregistreElementFenetre(elementGraphe, {});
         fenetreBloc = nullptr;
         return;
     }
     fenetreBloc = fenetre;
+    EnregistreElementFenetre(elementGraphe,
+                             TelementFenetreXML{[] { return fenetreBloc != nullptr; },
+                                                [](QXmlStreamWriter& ANode) {
+                                                    if (fenetreBloc != nullptr)
+                                                        fenetreBloc->EcritConfigXML(ANode);
+                                                },
+                                                [](QXmlStreamReader& ANode) {
+                                                    if (fenetreBloc != nullptr)
+                                                        fenetreBloc->LitConfigXML(ANode);
+                                                    else
+                                                        ANode.skipCurrentElement();
+                                                }});
     EnregistreBlocFenetre(blocGrapheVar, TblocFenetre{[] { return fenetreBloc != nullptr; },
                                                       [] {
                                                           if (fenetreBloc != nullptr)

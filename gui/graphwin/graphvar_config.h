@@ -15,7 +15,8 @@ void LieAxesConfig(TgrapheTav& G);
 // The slider of each animation parameter 0..n-1 spans the steps of its parameter.
 void BornesCurseursAnimation(int n);
 
-// Records the window's block with the native document: written while the window exists, read by
-// it. The last window made holds it until it is destroyed.
+// Records the window's block with the native document and its element with the XML document:
+// written while the window exists, read by it. The last window made holds them until it is
+// destroyed.
 void EnregistreBlocGrapheVar(TFgrapheVariab* fenetre);
 void RetireBlocGrapheVar(const TFgrapheVariab* fenetre);

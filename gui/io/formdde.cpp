@@ -3,15 +3,24 @@
 #include "graph/graphetav.h"
 #include "graphwin/graphvar.h"
 #include "io/addpageexpdlg.h"
+#include "io/affectenomdlg.h"
+#include "io/selColonne.h"
+#include "io/texte_export.h"
 #include "io/tw3_fenetres.h"
 #include "model/compile_document.h"
 #include "model/compile_parseur.h"
 #include "reglages/tavmain_etat.h"
 #include "shell/tavmain.h"
+#include "shell/tavmain_formats.h"
+#include "shell/valeurs.h"
+#include "ui_selColonne.h"
+#include "util/erreurs.h"
 #include "util/tavutil_messages.h"
 
 #include <QApplication>
 #include <QClipboard>
+
+#include <new>
 
 TFormDDE* FormDDE = nullptr;
 
@@ -125,6 +134,71 @@ void TFormDDE::AjoutePressePapier()
     AjouteDonnees();
 }
 
+// The values table of the quantities window shows the rows the clipboard brought.
+static void RetraceGrilleValeurs()
+{
+    if (!FValeurs)
+        return;
+    FValeurs->MajGridVariab = true;
+    FValeurs->TraceGridVariab();
+}
+
+void TFormDDE::AjouteLignesPressePapier()
+{
+    donnees.clear();
+    if (PrendPressePapier())
+        AjouteLignesDonnees();
+    donnees.clear();
+    RetraceGrilleValeurs();
+}
+
+void TFormDDE::AjouteColonnesPressePapier()
+{
+    donnees.clear();
+    if (PrendPressePapier())
+        AjouteColonnesDonnees();
+    donnees.clear();
+    RetraceGrilleValeurs();
+}
+
+bool TFormDDE::ExporteFichierTableur(const QString& NomFichier)
+{
+    TexportTableur choix;
+    choix.csv = EstNomCSV(NomFichier);
+    {
+        TSelectColonneDlg dialogue(choix.csv, QApplication::activeWindow());
+        SelectColonneDlg = &dialogue;
+        const bool accepte = dialogue.exec() == QDialog::Accepted;
+        SelectColonneDlg = nullptr;
+        if (!accepte || dialogue.SelVariab.empty())
+            return false;
+        choix.variables = dialogue.SelVariab;
+        choix.vraiCSV = dialogue.ui->CSVCB->isChecked();
+        choix.valeursSeules = dialogue.ui->ValeursSeulesCB->isChecked();
+    }
+    try {
+        EcritFichierTableur(NomFichier, choix);
+    } catch (const EErreur& e) {
+        AfficheErreur(e.message(), 0);
+        return false;
+    } catch (const std::bad_alloc&) {
+        AfficheErreur(QStringLiteral("File write error"), 0);
+        return false;
+    }
+    return true;
+}
+
+void TFormDDE::AffecteNoms()
+{
+    TAffecteNomDlg dialogue(QApplication::activeWindow());
+    AffecteNomDlg = &dialogue;
+    // The names wait for the user's own cursor.
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    dialogue.exec();
+    QApplication::restoreOverrideCursor();
+    AffecteNomDlg = nullptr;
+}
+
 int TFormDDE::ChoisitAjoutPage(const QStringList& grandeurs, const QStringList& colonnes)
 {
     TAddPageExpDlg dialogue(QApplication::activeWindow());
@@ -200,4 +274,21 @@ void TFormDDE::FinLecture()
     G.modif.fixe(gmXY, true);
     FgrapheVariab->configCharge = reglages.configCharge;
     FgrapheVariab->majFichierEnCours = reglages.majFichierEnCours;
+}
+
+void CableEchange(TFTavinexoMain& cadre)
+{
+    FormDDE = new TFormDDE(&cadre);
+    cadre.services.AjoutePressePapier = [] { FormDDE->AjoutePressePapier(); };
+    cadre.services.ImportePressePapier = [] { return FormDDE->ImportePressePapier(); };
+    cadre.services.AjouteLignesPressePapier = [] { FormDDE->AjouteLignesPressePapier(); };
+    cadre.services.AjouteColonnesPressePapier = [] { FormDDE->AjouteColonnesPressePapier(); };
+    // Text tables of any extension no other reader claims go through the hand-over text.
+    EnregistreLecteur(TformatFichier::tableur, TusageLecteur::ouverture,
+                      [](const QString& nom, bool) { return FormDDE->ImporteFichierTableur(nom); });
+    EnregistreLecteur(TformatFichier::tableur, TusageLecteur::fusion,
+                      [](const QString& nom, bool) { return FormDDE->AjouteFichierTableur(nom); });
+    // Save as writes the current page as a text table, after the columns dialog.
+    for (TformatEcriture format : {TformatEcriture::texte, TformatEcriture::csv})
+        EnregistreEcrivain(format, [](const QString& nom) { return FormDDE->ExporteFichierTableur(nom); });
 }

@@ -22,10 +22,18 @@ public:
     bool ImportePressePapier();
     // The clipboard's text as a new page, or as a new document when there is no page.
     void AjoutePressePapier();
+    // The clipboard's rows appended to the current page, its columns added to it.
+    void AjouteLignesPressePapier();
+    void AjouteColonnesPressePapier();
+    // The current page written as a text table after the columns dialog: ".csv" gives a CSV file,
+    // any other name a tab-separated text. False when nothing was written (the user cancelled or
+    // ticked nothing, or the write failed, which he was told).
+    bool ExporteFichierTableur(const QString& NomFichier);
 
 protected:
     int ChoisitAjoutPage(const QStringList& grandeurs, const QStringList& colonnes) override;
     bool OuvreNouveauDocument(const QString& nom) override;
+    void AffecteNoms() override;
     void DebutLecture() override;
     void FinLecture() override;
 
@@ -35,3 +43,8 @@ private:
 
 // The one exchange form; null until created.
 extern TFormDDE* FormDDE;
+
+class TFTavinexoMain;
+// Makes the exchange form, owned by the frame, and gives the frame its clipboard commands, the
+// text-table readers of open and merge, and the text and CSV writers of Save as.
+void CableEchange(TFTavinexoMain& cadre);

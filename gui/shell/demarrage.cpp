@@ -1,5 +1,6 @@
 #include "shell/demarrage.h"
 
+#include "analysis/graphfft.h"
 #include "graphwin/coordonneesphys.h"
 #include "graphwin/dialoguesgraphe.h"
 #include "io/formdde.h"
@@ -122,6 +123,7 @@ int Demarre(QApplication& application)
     TvueDocumentProgramme vue;
     FixeVueDocument(&vue);
     LecteursParDefaut();
+    EnregistreFenetreFourier();
     auto cadre = std::make_unique<TFTavinexoMain>(arguments);
     cadre->services.EcritFichierTw3 = [](const QString& nom, TmodeEcritureTw3 mode) {
         return EcritFichierTw3(nom, mode);
@@ -131,14 +133,7 @@ int Demarre(QApplication& application)
         return DialogueClavier(c, commentaire, grapheMinMax) && NbreGrandeurs > 0;
     };
     new TOptionsDlg(cadre.get());
-    FormDDE = new TFormDDE(cadre.get());
-    cadre->services.AjoutePressePapier = [] { FormDDE->AjoutePressePapier(); };
-    cadre->services.ImportePressePapier = [] { return FormDDE->ImportePressePapier(); };
-    // Text tables of any extension no other reader claims go through the hand-over text.
-    EnregistreLecteur(TformatFichier::tableur, TusageLecteur::ouverture,
-                      [](const QString& nom, bool) { return FormDDE->ImporteFichierTableur(nom); });
-    EnregistreLecteur(TformatFichier::tableur, TusageLecteur::fusion,
-                      [](const QString& nom, bool) { return FormDDE->AjouteFichierTableur(nom); });
+    CableEchange(*cadre);
     new TindicateurDlg(cadre.get());
     new TConstanteUnivDlg(cadre.get());
     new TFcoordonneesPhys(cadre.get());

@@ -381,6 +381,8 @@ void TFTavinexoMain::CreeMenus()
     service(ui->PrinterSetUpItem, &TservicesEchange::ReglageImprimante);
     service(ui->ExporterLatexItem, &TservicesEchange::ExporteLatex);
     service(ui->CollerPageItem, &TservicesEchange::AjoutePressePapier);
+    service(ui->CollerLignesItem, &TservicesEchange::AjouteLignesPressePapier);
+    service(ui->CollerColonnesItem, &TservicesEchange::AjouteColonnesPressePapier);
 
     // The roads of the document.
     CableCommande(ui->FileOpenItem, [this] { FileOpenClick(); });
@@ -540,6 +542,10 @@ void TFTavinexoMain::AppliqueRegle(QAction* commande, bool regle)
         disponible = bool(services.ReglageImprimante);
     else if (commande == ui->CollerPageItem)
         disponible = bool(services.AjoutePressePapier);
+    else if (commande == ui->CollerLignesItem)
+        disponible = bool(services.AjouteLignesPressePapier);
+    else if (commande == ui->CollerColonnesItem)
+        disponible = bool(services.AjouteColonnesPressePapier);
     else if (commande == ui->FileNewClipItem || commande == ui->CollerNewDocItem)
         disponible = bool(services.ImportePressePapier);
     else if (commande == ui->NewClavierItem)
@@ -630,6 +636,11 @@ void TFTavinexoMain::MajMenuEdition()
     ui->UtilisateurItem->setVisible(true);
     ui->SeparateurUtilisateur->setVisible(true);
     AppliqueRegle(ui->CollerPageItem, NbrePages > 0);
+    // Rows and columns go to a current page that has rows.
+    const bool lignes = pageCourante > 0 && pageCourante <= NbrePages && tabPages[pageCourante] &&
+                        tabPages[pageCourante]->nmes() > 0;
+    AppliqueRegle(ui->CollerLignesItem, lignes);
+    AppliqueRegle(ui->CollerColonnesItem, lignes);
     AppliqueRegle(ui->RazItem, NbrePages > 0);
 
     const Tsauvegarde* dernier = pileSauvegarde.Peek();
@@ -1195,6 +1206,14 @@ bool TFTavinexoMain::EnregistreSous()
     dialogue->setAcceptMode(QFileDialog::AcceptSave);
     dialogue->setFileMode(QFileDialog::AnyFile);
     dialogue->setDefaultSuffix(QStringLiteral("tw3"));
+    // A name typed without extension takes the chosen filter's, not the native document's.
+    const QStringList suffixes = {QStringLiteral("tw3"), QStringLiteral("txt"), QStringLiteral("csv"),
+                                  QStringLiteral("txml"), QStringLiteral("py")};
+    connect(dialogue, &QFileDialog::filterSelected, dialogue,
+            [dialogue, filtres, suffixes](const QString& filtre) {
+                dialogue->setDefaultSuffix(
+                    suffixes.value(static_cast<int>(filtres.indexOf(filtre)), suffixes.first()));
+            });
     const auto [fichiers, filtre] = Choix(dialogue);
     if (fichiers.isEmpty() || filtre < 1)
         return false;

@@ -77,6 +77,9 @@ struct TservicesEchange {
     std::function<void(const QString& programme)> FocusAcquisition;
     // The clipboard text as a new page of the document.
     std::function<void()> AjoutePressePapier;
+    // The clipboard's rows appended to the current page, its columns added to it.
+    std::function<void()> AjouteLignesPressePapier;
+    std::function<void()> AjouteColonnesPressePapier;
     // The clipboard text as a new document: asks the save question itself; false when nothing
     // was made.
     std::function<bool()> ImportePressePapier;

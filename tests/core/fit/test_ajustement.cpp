@@ -179,34 +179,59 @@ TEST_F(Ajustement, Chi2LaisseDeCoteUneLigneSansIncertitude)
 // wrong way. Outside 0..1 the model cannot be evaluated.
 const char* modeleAContreSens = "y=x*(a-1.1*int(a))+0*sqrt(a*(1-a))";
 
-TEST_F(Ajustement, LevenbergMarquardtDontChaquePasEstPire)
+TEST_F(Ajustement, AucuneRegleNAbaisseLaSommeEtLeDit)
 {
-    Page(Abscisses(1, 1, 10), Abscisses(0.5, 0.5, 10));
-    Prepare(modeleAContreSens, {{"a", 0.3}});
-    avecLevenberg = true;
-    fenetre.AjusteModeles(true);
-    // lambda 0.001, 0.01 ... 10000: each rejected step counts twice; then once, up to 32.
-    std::vector<int> attendu = {2, 4, 6, 8, 10, 12, 14};
-    for (int i = 15; i <= 33; ++i)
-        attendu.push_back(i);
-    EXPECT_EQ(fenetre.progres, attendu);
-    EXPECT_EQ(Erreurs(), QStringList{QString::fromUtf8("Divergence de la modélisation")});
-    EXPECT_EQ(Valeur("a"), 0.3);
-    EXPECT_TRUE(page().ModeleErrone);
-    EXPECT_FALSE(page().ModeleCalcule);
+    // Gauss-Newton hands over to Levenberg-Marquardt, whose region shrinks to nothing: the press
+    // says so and keeps the start values.
+    for (bool levenberg : {false, true}) {
+        SCOPED_TRACE(levenberg ? "Levenberg-Marquardt" : "Gauss-Newton");
+        avecLevenberg = levenberg;
+        Page(Abscisses(1, 1, 10), Abscisses(0.5, 0.5, 10));
+        Prepare(modeleAContreSens, {{"a", 0.3}});
+        fenetre.progres.clear();
+        fenetre.AjusteModeles(true);
+        EXPECT_EQ(Erreurs(), QStringList{QString::fromUtf8("Divergence de la modélisation")});
+        EXPECT_EQ(Valeur("a"), 0.3);
+        EXPECT_TRUE(page().ModeleErrone);
+        EXPECT_FALSE(page().ModeleCalcule);
+        EXPECT_GT(fenetre.progres.size(), 3U) << "the region shrank step after step";
+    }
 }
 
-TEST_F(Ajustement, GaussNewtonSansMeilleurPointSArreteAuDepart)
+TEST_F(Ajustement, UnPasQuiDepasseLeDomaineEstRefuseSansFinirLAjustement)
 {
+    // The full Gauss-Newton step of the first iteration takes tau below 0, where sqrt cannot be
+    // computed: the step is halved, or the region shrinks, and the fit goes on.
+    const std::vector<double> xs = Abscisses(0, 0.5, 21);
+    Page(xs, Mesures(
+                 xs, [](double x) { return 4 * std::exp(-x / 0.5); }, 0, 1));
+    for (bool levenberg : {false, true}) {
+        SCOPED_TRACE(levenberg ? "Levenberg-Marquardt" : "Gauss-Newton");
+        avecLevenberg = levenberg;
+        Prepare("y=A*exp(-x/sqrt(tau))", {{"A", 1}, {"tau", 9}});
+        fenetre.AjusteModeles(true);
+        EXPECT_TRUE(Erreurs().isEmpty());
+        EXPECT_TRUE(page().ParamAjustes);
+        EXPECT_NEAR(Valeur("A"), 4, 1e-9);
+        EXPECT_NEAR(Valeur("tau"), 0.25, 1e-9);
+    }
+}
+
+TEST_F(Ajustement, UnAjustementQuiNeSeStabilisePasSArreteALaBorneEtLeDit)
+{
+    // Between 0 and 1 the model is x·a, but its derivative reads 0.51·x: each Gauss-Newton step
+    // overshoots the minimum a = 0.5 and lowers the sum a little, without ever settling.
     Page(Abscisses(1, 1, 10), Abscisses(0.5, 0.5, 10));
-    Prepare(modeleAContreSens, {{"a", 0.3}});
+    Prepare("y=x*(a-0.49*int(a))", {{"a", 0.3}});
     fenetre.AjusteModeles(true);
-    EXPECT_TRUE(Erreurs().isEmpty());
-    EXPECT_EQ(Valeur("a"), 0.3);
-    EXPECT_TRUE(page().ModeleCalcule);
+    // 100 × (1 parameter + 1) iterations.
+    EXPECT_EQ(Erreurs(), QStringList{QStringLiteral("Modeling stopped after 200 iterations")});
+    EXPECT_EQ(utilisateur.erreurs.size(), 0U);
+    EXPECT_EQ(fenetre.progres.size(), 200U);
+    EXPECT_LT(std::fabs(Valeur("a") - 0.5), 0.01) << "the values reached stand";
     EXPECT_FALSE(page().ModeleErrone);
-    EXPECT_TRUE(page().ParamAjustes);
-    EXPECT_TRUE(std::isfinite(Incert("a")) && Incert("a") > 0) << "uncertainty of the values kept";
+    EXPECT_TRUE(page().ModeleCalcule);
+    EXPECT_FALSE(page().ParamAjustes);
 }
 
 TEST_F(Ajustement, SinusoideRameneeAUneAmplitudePositive)

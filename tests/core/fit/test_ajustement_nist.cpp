@@ -1,8 +1,10 @@
 // The fit engine on the reference problems of nonlinear least squares, whose parameters,
-// standard deviations and residual sums are certified. The problems are read where they are
-// kept, beside the repository; without them the test says so and skips.
+// standard deviations and residual sums are certified: one press of "Adjust" from each of the two
+// start points must reach the minimum. The problems are read where they are kept, beside the
+// repository; without them the test says so and skips.
 #include "modelisation_factice.h"
 
+#include "model/compile_eval.h"
 #include "model/compile_pages.h"
 
 #include <QFile>
@@ -20,6 +22,7 @@ struct Probleme {
     QString nom, niveau, modele;
     QStringList colonnes; // the predictors, as named in the data file
     std::vector<double> depart1, depart2, certifie, ecartCertifie;
+    double sommeCertifiee = 0;
 };
 
 std::vector<double> Nombres(const QString& cellule, QChar separateur)
@@ -84,6 +87,7 @@ std::vector<Probleme> LitProblemes()
         pb.depart2 = Nombres(c[col("start2")], u',');
         pb.certifie = Nombres(c[col("certified")], u',');
         pb.ecartCertifie = Nombres(c[col("certified_sd")], u',');
+        pb.sommeCertifiee = c[col("certified_rss")].toDouble();
         pb.colonnes = c[col("x_columns")].split(u',');
         const auto m = modeles.find(pb.nom);
         EXPECT_NE(m, modeles.end()) << pb.nom.toStdString();
@@ -119,9 +123,10 @@ protected:
         DocumentVide::TearDown();
     }
 
+    // The digits reached: the worst parameter, the residual sum, the worst standard deviation.
     struct Resultat {
-        double parametres = 11, ecarts = 11;
-        int clics = 0;
+        double parametres = 11, somme = 11, ecarts = 11;
+        bool atteint(bool sommeJugee) const { return parametres >= 6 && (!sommeJugee || somme >= 6); }
     };
 
     void ChargeProbleme(const Probleme& pb)
@@ -130,7 +135,7 @@ protected:
         std::vector<Tgrandeur*> colonnes;
         for (const QString& nom : pb.colonnes)
             colonnes.push_back(Ajoute(nom));
-        const Tgrandeur* y = Ajoute("y");
+        y = Ajoute("y");
         QFile f(dossierNist + "/tsv/" + pb.nom + ".tsv");
         ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
         QTextStream in(&f);
@@ -157,76 +162,81 @@ protected:
     // The certified number of parameter k of the model (b1, b2 ...).
     static std::size_t Rang(int k) { return tabParametres[ParamNormal][k]->nom.mid(1).toUInt() - 1; }
 
-    // The user presses "Adjust" until the values settle, with the default Gauss-Newton rule.
-    // When that rule cannot leave the start values, the user turns to Levenberg-Marquardt until
-    // the values settle, then back to Gauss-Newton.
-    Resultat Ajuste(const Probleme& pb, const std::vector<double>& depart)
+    // One press of "Adjust" from the start given, as the window runs it for a lone model.
+    Resultat Ajuste(const Probleme& pb, const std::vector<double>& depart, bool levenberg)
     {
         ChargeProbleme(pb);
         Tpage& page = *tabPages[1];
         for (int k = 1; k <= NbreParametres[ParamNormal]; ++k)
             page.ValeurParam[ParamNormal][k] = depart[Rang(k)];
+        avecLevenberg = levenberg;
+        fenetre.AjusteModele(1);
+        utilisateur.erreurs.clear();
         Resultat r;
-        auto clics = [&](bool levenberg) {
-            avecLevenberg = levenberg;
-            for (int clic = 1; clic <= 60; ++clic) {
-                ++r.clics;
-                const TableauParam avant = page.ValeurParam[ParamNormal];
-                fenetre.AjusteModeles(true);
-                double change = 0;
-                for (int k = 1; k <= NbreParametres[ParamNormal]; ++k)
-                    change = std::max(change, std::fabs(page.ValeurParam[ParamNormal][k] / avant[k] - 1));
-                if (page.ModeleErrone || !std::isfinite(change) || change < 1e-10)
-                    return clic > 1 && !page.ModeleErrone;
-            }
-            return true;
-        };
-        if (!clics(false)) {
-            clics(true);
-            clics(false);
-        }
         for (int k = 1; k <= NbreParametres[ParamNormal]; ++k) {
             const std::size_t i = Rang(k);
             r.parametres = std::min(r.parametres, Chiffres(page.ValeurParam[ParamNormal][k], pb.certifie[i]));
             r.ecarts = std::min(r.ecarts, Chiffres(page.incertParam[k], pb.ecartCertifie[i]));
         }
+        // The sum of the parameters the page holds, whatever the engine kept of it.
+        AffecteConstParam(page, true);
+        page.AffecteVariableP(false);
+        double somme = 0;
+        for (int j = 0; j < page.nmes(); ++j) {
+            AffecteLigne(j);
+            const double e = EvalueElement(tabModeles[1]->calcul) - page.ValeurVar[y->indexG][static_cast<std::size_t>(j)];
+            somme += e * e;
+        }
+        r.somme = Chiffres(somme, pb.sommeCertifiee);
         return r;
     }
 
     TutilisateurFactice utilisateur;
     TmodelisationFactice fenetre;
+    const Tgrandeur* y = nullptr;
 };
 
-TEST_F(ProblemesReference, ParametresEtEcartsCertifies)
+TEST_F(ProblemesReference, UnClicAtteintLeMinimumCertifie)
 {
     const std::vector<Probleme> problemes = LitProblemes();
     if (problemes.empty())
         GTEST_SKIP() << "the reference problems are not in " << dossierNist.toStdString();
     EXPECT_EQ(problemes.size(), 27U);
-    std::printf("problem   level    start 1: parameters sd (clicks)   start 2: parameters sd (clicks)\n");
+    // Problems reaching 6 digits, by start (1, 2) and rule (Gauss-Newton, Levenberg-Marquardt).
+    int atteints[2][2] = {};
+    std::printf("digits of the worst parameter / residual sum / worst standard deviation\n");
+    std::printf("problem   level    start 1 G-N         start 1 L-M         start 2 G-N         start 2 L-M\n");
     for (const Probleme& pb : problemes) {
         SCOPED_TRACE(pb.nom.toStdString());
-        const Resultat r1 = Ajuste(pb, pb.depart1);
-        const Resultat r2 = Ajuste(pb, pb.depart2);
-        std::printf("%-9s %-8s %5.1f %5.1f (%2d)   %5.1f %5.1f (%2d)\n", pb.nom.toLatin1().constData(),
-                    pb.niveau.toLatin1().constData(), r1.parametres, r1.ecarts, r1.clics, r2.parametres,
-                    r2.ecarts, r2.clics);
-        // Lanczos1's residual sum lies below what double precision resolves: its standard
-        // deviations, which rest on that sum, are not judged.
-        const bool ecartsJuges = pb.nom != "Lanczos1";
-        EXPECT_GE(r2.parametres, 6);
-        if (ecartsJuges) {
-            EXPECT_GE(r2.ecarts, 6);
-        }
-        // From the far start, the hard problems may stop in another minimum; so does MGH17,
-        // whose far start leads both rules to a local minimum of sum 8.06.
-        if (pb.niveau != "Higher" && pb.nom != "MGH17") {
-            EXPECT_GE(r1.parametres, 6);
-            if (ecartsJuges) {
-                EXPECT_GE(r1.ecarts, 6);
+        // Lanczos1's residual sum lies below what double precision resolves: neither it nor the
+        // standard deviations, which rest on it, are judged.
+        const bool sommeJugee = pb.nom != "Lanczos1";
+        std::printf("%-9s %-8s", pb.nom.toLatin1().constData(), pb.niveau.toLatin1().constData());
+        Resultat r[2][2];
+        for (int depart = 0; depart < 2; ++depart)
+            for (int levenberg = 0; levenberg < 2; ++levenberg) {
+                r[depart][levenberg] = Ajuste(pb, depart == 0 ? pb.depart1 : pb.depart2, levenberg == 1);
+                const Resultat& ri = r[depart][levenberg];
+                std::printf(" %4.1f %4.1f %4.1f    ", ri.parametres, ri.somme, ri.ecarts);
+                if (ri.atteint(sommeJugee))
+                    ++atteints[depart][levenberg];
+            }
+        std::printf("\n");
+        std::fflush(stdout);
+        for (int levenberg = 0; levenberg < 2; ++levenberg) {
+            SCOPED_TRACE(levenberg ? "start 2, Levenberg-Marquardt" : "start 2, Gauss-Newton");
+            EXPECT_GE(r[1][levenberg].parametres, 6);
+            if (sommeJugee) {
+                EXPECT_GE(r[1][levenberg].somme, 6);
+                EXPECT_GE(r[1][levenberg].ecarts, 6);
             }
         }
     }
+    std::printf("reaching 6 digits: start 1 %d / %d, start 2 %d / %d (Gauss-Newton / Levenberg-Marquardt)\n",
+                atteints[0][0], atteints[0][1], atteints[1][0], atteints[1][1]);
+    EXPECT_GE(atteints[0][0], 25);
+    EXPECT_GE(atteints[0][1], atteints[0][0]);
+    EXPECT_GE(atteints[1][1], atteints[1][0]);
 }
 
 } // namespace

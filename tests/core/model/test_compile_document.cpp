@@ -483,6 +483,8 @@ TEST_F(Document, LaRemiseAZeroVideLeDocument)
     NbreParametres[ParamNormal] = 3;
     NbreParametres[ParamGlb] = 2;
     tabParametres[ParamNormal][2]->nom = "b";
+    tabParametres[ParamNormal][2]->AffecteNomUnite("m/s");
+    tabParametres[ParamGlb][1]->AffecteNomUnite("kg");
     tabGrandeurs[cFrequence]->nom = "ν";
     NbreModeles = NbreModelesDefinis = NbreModelesGlb = NbreModelesGlbDefinis = 2;
     nomTri = "t";
@@ -504,6 +506,9 @@ TEST_F(Document, LaRemiseAZeroVideLeDocument)
     EXPECT_EQ(NbreParametres[ParamNormal], 0);
     EXPECT_EQ(NbreParametres[ParamGlb], 0);
     EXPECT_TRUE(tabParametres[ParamNormal][2]->nom.isEmpty());
+    EXPECT_TRUE(tabParametres[ParamNormal][2]->nomUnite().isEmpty());
+    EXPECT_FALSE(tabParametres[ParamNormal][2]->UniteDonnee);
+    EXPECT_TRUE(tabParametres[ParamGlb][1]->nomUnite().isEmpty());
     EXPECT_EQ(pileSauvegarde.Count(), 0);
     EXPECT_EQ(grandeursRetirees[0], nullptr);
     EXPECT_EQ(tabGrandeurs[cFrequence]->nom, "f");

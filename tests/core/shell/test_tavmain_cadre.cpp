@@ -239,7 +239,7 @@ TEST_F(RoutesDocument, UnLecteurQuiEchoueLaisseUnDocumentVide)
     EXPECT_EQ(utilisateur.erreurs.size(), 1u);
 
     // A kind nobody reads yet.
-    EXPECT_FALSE(cadre.LitFichier(Fichier("c.txml"), false, false));
+    EXPECT_FALSE(cadre.LitFichier(Fichier("c.h5"), false, false));
     EXPECT_EQ(utilisateur.textesErreurs().last(), "Incorrect file format");
 }
 
@@ -366,6 +366,39 @@ TEST_F(RoutesDocument, EnregistrerSelonLeNomEtLeFiltre)
     EXPECT_FALSE(cadre.EnregistreFichier(TformatEcriture::python, chemin("script")));
     EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Incorrect file format"});
     EXPECT_TRUE(modifDonnees);
+}
+
+// The XML document and Logger Pro files through the frame's own readers and writer.
+TEST_F(RoutesDocument, DocumentsXMLEtFichiersLoggerPro)
+{
+    const int x = Ajoute("x").indexG;
+    Page(3).ValeurVar[x][2] = 7;
+    vue.memo = {"y=2*x"};
+    const QString xml = chemin("mesures.txml");
+    EXPECT_TRUE(cadre.EnregistreFichier(TformatEcriture::txml, xml));
+    EXPECT_TRUE(Contenu(xml).startsWith("<?xml"));
+    RazDocument();
+    vue.Vide();
+
+    ASSERT_TRUE(cadre.LitFichier(xml, false, false));
+    EXPECT_EQ(NbreGrandeurs, 1);
+    EXPECT_EQ(tabPages[1]->ValeurVar[x][2], 7);
+    EXPECT_EQ(vue.memo, QStringList{"y=2*x"});
+    // Saved under its name, it stays an XML document.
+    tabPages[1]->ValeurVar[x][2] = 8;
+    ASSERT_TRUE(cadre.Enregistre());
+    EXPECT_EQ(NomFichierData, xml);
+    ASSERT_TRUE(cadre.LitFichier(xml, false, false));
+    EXPECT_EQ(tabPages[1]->ValeurVar[x][2], 8);
+
+    const QString logger = Fichier("run.cmbl", "<Document><DataSet><DataColumn><DataObjectShortName>x</DataObjectShortName>"
+                                               "<ColumnCells>1 2 3 4</ColumnCells></DataColumn></DataSet></Document>");
+    cadre.FusionneFichiers({logger});
+    ASSERT_EQ(NbrePages, 2);
+    EXPECT_EQ(tabPages[2]->nmes(), 4);
+    ASSERT_TRUE(cadre.LitFichier(logger, false, false));
+    EXPECT_EQ(NbrePages, 1);
+    EXPECT_TRUE(utilisateur.erreurs.empty());
 }
 
 TEST_F(RoutesDocument, SauvegardeAutomatique)

@@ -3,8 +3,14 @@
 #include "graph/dessin.h"
 #include "graph/equivalence.h"
 #include "graph/graphetav.h"
+#include "graphwin/graphvar_config.h"
+#include "io/txml.h"
+#include "model/notification.h"
+#include "reglages/tavmain_etat.h"
 #include "model/compile_page.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -153,6 +159,72 @@ TEST_F(ConfigGrapheXML, LesElementsSeLisentParLeurNom)
     EXPECT_EQ(marqueurs, 1);
     EXPECT_TRUE(Action("AnimationNone")->isChecked()) << "no ANIMATION element: no animation";
     EXPECT_EQ(nbreParamAnimation, 0);
+}
+
+// The whole XML document through the program's writer and reader: the window fills and reads
+// its element, and the document read is written again the same but for the date of writing.
+TEST_F(ConfigGrapheXML, UnDocumentXMLRouvertGardeLesReglagesDuGraphe)
+{
+    // A document typed at the keyboard reads back as one from a file: this one comes from a file.
+    const TmodeAcquisition acquisitionAvant = modeAcquisition;
+    modeAcquisition = acqFichier;
+    TgrapheTav& G1 = G(1);
+    G1.NbreOrdonnee = 1;
+    G1.coordonnee[1].nomX = "t";
+    G1.coordonnee[1].nomY = "x";
+    G1.coordonnee[1].Motif = mCarre;
+    G1.useDefaut = true;
+    G1.monde[1].SetMinMaxDefaut(-2, 8);
+    std::unique_ptr<Tequivalence> marqueur = Tequivalence::CreateVide(&G1);
+    marqueur->commentaire = "Ve";
+    G1.Equivalences[2].Add(std::move(marqueur));
+
+    const auto relit = [this](const QString& nom) {
+        EnvoieMajDirect(fenetre.get(), MajDebutFichier);
+        RazDocument();
+        vue.Vide();
+        EXPECT_TRUE(LitDocumentXML(nom)) << qPrintable(erreurFichier);
+        EnvoieMajDirect(fenetre.get(), MajFinFichier);
+    };
+    const auto sansDate = [](const QString& nom) {
+        QFile f(nom);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(f.readAll()).remove(QRegularExpression(QStringLiteral("<Date>[^<]*</Date>")));
+    };
+    const QString premier = Chemin("premier.txml");
+    const QString second = Chemin("second.txml");
+    ASSERT_NO_THROW(EcritDocumentXML(premier));
+    NouvelleFenetre();
+    relit(premier);
+    EXPECT_TRUE(fenetre->configCharge);
+    EXPECT_EQ(G(1).coordonnee[1].nomY, "x");
+    EXPECT_EQ(G(1).coordonnee[1].Motif, mCarre);
+    EXPECT_TRUE(G(1).useDefaut);
+    EXPECT_DOUBLE_EQ(G(1).monde[1].maxDefaut, 8);
+    ASSERT_EQ(G(1).Equivalences[2].Count(), 1);
+    EXPECT_EQ(G(1).Equivalences[2][0]->commentaire, "Ve");
+    ASSERT_NO_THROW(EcritDocumentXML(second));
+    EXPECT_EQ(sansDate(premier), sansDate(second));
+
+    // Without the window's element, the document's "Graphe" is written empty; with no window to
+    // read it, the element is passed over and the rest of the document is read.
+    RetireBlocGrapheVar(fenetre.get());
+    ASSERT_NO_THROW(EcritDocumentXML(premier));
+    EXPECT_TRUE(sansDate(premier).contains(QStringLiteral("<Graphe/>")));
+    NouvelleFenetre();
+    RetireBlocGrapheVar(fenetre.get());
+    relit(premier);
+    EnregistreBlocGrapheVar(fenetre.get());
+    EXPECT_FALSE(fenetre->configCharge);
+    EXPECT_EQ(NbrePages, 3);
+    EXPECT_NE(IndexNom("x"), grandeurInconnue);
+
+    // An empty element read by the window names no curve, which leaves the graph to choose its own.
+    NouvelleFenetre();
+    relit(premier);
+    EXPECT_TRUE(fenetre->configCharge);
+    EXPECT_TRUE(G(1).coordonnee[1].nomY.isEmpty());
+    modeAcquisition = acquisitionAvant;
 }
 
 } // namespace

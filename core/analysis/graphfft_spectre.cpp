@@ -1,0 +1,497 @@
+// The spectra of the spectrum window: the rebuild over the listed quantities and the pages, the
+// curves of one spectrum, its peaks and its column pair of the harmonics table.
+#include "analysis/graphfft_spectre.h"
+
+#include "model/compile_document.h"
+#include "model/compile_fourier.h"
+#include "model/compile_grandeur.h"
+#include "model/compile_page.h"
+#include "util/tavutil_messages.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+int decalageFFT = 2;
+
+namespace {
+
+Tpage* PageDe(int p)
+{
+    return p >= 1 && p <= NbrePages ? tabPages[static_cast<std::size_t>(p)].get() : nullptr;
+}
+
+bool EstVariableDocument(TcodeGrandeur k)
+{
+    if (k == 0 || k == grandeurInconnue)
+        return false;
+    const Tgrandeur* g = tabGrandeurs[k];
+    return g != nullptr && g->genreG == Variable;
+}
+
+bool EstDefinitionFiltre(const Tgrandeur& g)
+{
+    return g.fonct && g.fonct->genreC == g_definitionFiltre;
+}
+
+// A column of the page that a curve reads without owning it.
+std::shared_ptr<TVecteur> Emprunte(TVecteur& colonne)
+{
+    return std::shared_ptr<TVecteur>(&colonne, [](TVecteur*) {});
+}
+
+// A curve of nbre points of Y against X, drawn whole.
+TcourbeFFT NouvelleCourbe(std::shared_ptr<TVecteur> X, std::shared_ptr<TVecteur> Y, int nbre,
+                          TcodeGrandeur grandeurX, TcodeGrandeur grandeurY, int page)
+{
+    TcourbeFFT courbe;
+    courbe.X = std::move(X);
+    courbe.Y = std::move(Y);
+    courbe.nbre = nbre;
+    courbe.finC = nbre - 1;
+    courbe.grandeurX = grandeurX;
+    courbe.grandeurY = grandeurY;
+    courbe.page = page;
+    return courbe;
+}
+
+// The ordinate of a spectrum over bins 0..n-1: the amplitudes from bin `debutReduit` on divided
+// by the main peak's (reduced), or every amplitude squared (power).
+void AppliqueOrdonnee(TVecteur& a, TordonneeFFT ordonnee, double Amax, int debutReduit, int n)
+{
+    if (ordonnee == oReduite && Amax > 0 && std::isfinite(Amax)) {
+        for (int k = debutReduit; k < n; ++k)
+            a[static_cast<std::size_t>(k)] /= Amax;
+    } else if (ordonnee == oPuissance) {
+        for (int k = 0; k < n; ++k)
+            a[static_cast<std::size_t>(k)] *= a[static_cast<std::size_t>(k)];
+    }
+}
+
+double Valeur(const TVecteur& v, int i)
+{
+    return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)]
+                                                            : std::numeric_limits<double>::quiet_NaN();
+}
+
+} // namespace
+
+// ---- Harmonics table
+
+void TtableauHarmoniques::dimensionne(int colonnes, int lignes)
+{
+    cellules_.resize(static_cast<std::size_t>(std::max(colonnes, 0)));
+    lignes_ = std::max(lignes, 0);
+    for (auto& colonne : cellules_)
+        colonne.resize(static_cast<std::size_t>(lignes_));
+}
+
+void TtableauHarmoniques::lignesMin(int lignes)
+{
+    if (lignes > lignes_)
+        dimensionne(colonnes(), lignes);
+}
+
+QString TtableauHarmoniques::cellule(int colonne, int ligne) const
+{
+    if (colonne < 0 || colonne >= colonnes() || ligne < 0 || ligne >= lignes_)
+        return {};
+    return cellules_[static_cast<std::size_t>(colonne)][static_cast<std::size_t>(ligne)];
+}
+
+void TtableauHarmoniques::fixe(int colonne, int ligne, const QString& texte)
+{
+    if (colonne < 0 || colonne >= colonnes() || ligne < 0)
+        return;
+    lignesMin(ligne + 1);
+    cellules_[static_cast<std::size_t>(colonne)][static_cast<std::size_t>(ligne)] = texte;
+}
+
+void TtableauHarmoniques::vide()
+{
+    for (auto& colonne : cellules_)
+        std::fill(colonne.begin(), colonne.end(), QString());
+}
+
+// ---- Services of the window
+
+TdisponibiliteSon DisponibiliteSon(const Tpage& page)
+{
+    TdisponibiliteSon d;
+    const int debut = page.debutFFT;
+    const int fin = page.finFFT;
+    const int intervalles = fin - debut;
+    const TVecteur& t = page.ValeurVar[static_cast<std::size_t>(indexTri)];
+    if (intervalles > 2048 && debut >= 0 && fin < page.nmes()) {
+        const double duree = Valeur(t, fin) - Valeur(t, debut);
+        d.frequence = duree != 0 && std::isfinite(duree) ? intervalles / duree : 0;
+    }
+    d.permis = d.frequence > 2000 && d.frequence < 100000;
+    if (d.frequence > 100000)
+        d.conseil = QStringLiteral("Indisponible : sampling frequency > 100 kHz");
+    else if (d.frequence == 0)
+        d.conseil = QStringLiteral("Indisponible : trop peu de points");
+    else if (d.frequence < 2000)
+        d.conseil = QStringLiteral("Indisponible : sampiing frequency < 2 kHz");
+    else
+        d.conseil = QStringLiteral("Play");
+    return d;
+}
+
+void NommeFrequence()
+{
+    Tgrandeur* f = tabGrandeurs[cFrequence];
+    if (NbreGrandeurs == 0 || !nomTri.isEmpty() || f == nullptr || f->nom != QLatin1String("f"))
+        return;
+    const Tgrandeur* tri = tabGrandeurs[0];
+    if (tri == nullptr)
+        return;
+    if (tri->nom == QLatin1String("f"))
+        f->nom = QStringLiteral("t");
+    else if (tri->nom == QStringLiteral("\u03BB"))
+        f->nom = QStringLiteral("\u03C3");
+}
+
+int FinAutomatique(const TcourbeFFT& courbe)
+{
+    const int dernier = courbe.nbre - 1;
+    if (courbe.ligne || !courbe.Y)
+        return dernier;
+    const TVecteur& y = *courbe.Y;
+    for (int k = 1; k <= dernier && static_cast<std::size_t>(k) < y.size(); ++k)
+        if (y[static_cast<std::size_t>(k)] == 0)
+            return k - 1;
+    return dernier;
+}
+
+QString TexteContinu(Tgrandeur& g, double A0, double Amax)
+{
+    return A0 > Amax / 128 ? QStringLiteral("DC ") + g.formatNomEtUnite(A0, false) : QString();
+}
+
+// ---- The build
+
+TspectresFFT::TspectresFFT() = default;
+TspectresFFT::~TspectresFFT() = default;
+
+void TspectresFFT::VideSpectres()
+{
+    courbesFrequence.clear();
+    courbesTemps.clear();
+    for (TlistePic& l : listePic)
+        l.Clear();
+}
+
+bool TspectresFFT::PrepareSpectres(const QString& defaut)
+{
+    AffecteVariableTri();
+    if (NbreVariab < 2) {
+        VideSpectres();
+        AfficheErreur(QStringLiteral("Il faut au moins deux variables"), 0);
+        return false;
+    }
+    VerifieListeY(defaut);
+    return true;
+}
+
+void TspectresFFT::VerifieListeY(const QString& defaut)
+{
+    for (int i = static_cast<int>(ListeY.size()) - 1; i >= 0; --i)
+        if (!EstVariableDocument(IndexNom(ListeY[i])))
+            ListeY.removeAt(i);
+    if (!ListeY.isEmpty())
+        return;
+    if (!defaut.isEmpty() && EstVariableDocument(IndexNom(defaut)))
+        ListeY.append(defaut);
+    else if (NbreVariab >= 2 && tabGrandeurs[indexVariab[1]] != nullptr)
+        ListeY.append(tabGrandeurs[indexVariab[1]]->nom);
+}
+
+void TspectresFFT::GenereSpectres()
+{
+    VideSpectres();
+    tableau.dimensionne(2 * static_cast<int>(ListeY.size()), 3);
+    tableau.vide();
+    texteContinu.clear();
+    CourbeCourante = 0;
+    decalageCourant_ = 0;
+    fmax = 0;
+    int Am = 1;
+    NbreOrdonnee = std::min(static_cast<int>(ListeY.size()), maxSpectres);
+    for (QString& nom : nomY)
+        nom.clear();
+    for (int i = 1; i <= NbreOrdonnee; ++i) {
+        ordonnee_ = i;
+        const QString& nom = ListeY[i - 1];
+        const TcodeGrandeur q = IndexNom(nom);
+        nomY[static_cast<std::size_t>(i)] = nom;
+        if (i == 1)
+            indexFonction = q;
+        if (!EstVariableDocument(q))
+            continue;
+        if (superposePage && NbrePages > 1) {
+            for (int j = 1; j <= NbrePages; ++j) {
+                const Tpage* page = PageDe(j);
+                if (page == nullptr || !page->Active)
+                    continue;
+                const TColor couleur =
+                    CouleurPage ? CouleurPage(j) : couleurOrdonnee[static_cast<std::size_t>(i)];
+                const std::size_t avant = courbesFrequence.size();
+                AjouteSpectre(q, couleur, j, i - 1, std::min(Am, mondesFFT));
+                const bool ajoute = courbesFrequence.size() > avant;
+                if (j == pageCourante && ajoute)
+                    CourbeCourante = static_cast<int>(courbesFrequence.size()) - 1;
+                if (separeCourbes && ajoute)
+                    ++Am;
+            }
+        } else {
+            const std::size_t avant = courbesFrequence.size();
+            AjouteSpectre(q, couleurOrdonnee[static_cast<std::size_t>(i)], pageCourante, i - 1,
+                          std::min(Am, mondesFFT));
+            if (separeCourbes && courbesFrequence.size() > avant)
+                ++Am;
+        }
+    }
+    nbreMondes = std::clamp(separeCourbes ? Am - 1 : 1, 1, mondesFFT);
+}
+
+void TspectresFFT::EtendJusquaFmax()
+{
+    if (!(fmax > 0))
+        return;
+    for (TcourbeFFT& c : courbesFrequence) {
+        if (!c.X || c.nbre < 1)
+            continue;
+        const double f = Valeur(*c.X, c.finC);
+        if (!(f > 0) || !std::isfinite(f))
+            continue;
+        const double fin = std::nearbyint(c.finC * fmax / f);
+        // A spectrum reaching a lower frequency than the others stops at its last point.
+        c.finC = fin >= c.nbre - 1 ? c.nbre - 1 : std::max(0, static_cast<int>(fin));
+    }
+}
+
+void TspectresFFT::AjouteSpectre(TcodeGrandeur q, TColor couleur, int p, int c, int Am)
+{
+    Tpage* page = PageDe(p);
+    if (page == nullptr)
+        return;
+    const bool courante = p == pageCourante;
+    if (courante && page->TriAfaire && SignaleTri)
+        SignaleTri();
+    page->Tri();
+    GenereSpectreFourierP(*page, q);
+    const int N = page->NbreFFT;
+    const auto kq = static_cast<std::size_t>(q);
+    if (page->FFTreel[kq].empty() || page->nmes() < 3 || N < 2 ||
+        static_cast<int>(page->FFTampl[kq].size()) < N / 2)
+        return;
+
+    auto A = std::make_shared<TVecteur>(static_cast<std::size_t>(N / 2 + 1), 0.0);
+    std::copy_n(page->FFTampl[kq].begin(), N / 2, A->begin());
+    const TVecteur& frequences = tabGrandeurs[cFrequence]->valeurPropre;
+    auto F = std::make_shared<TVecteur>(static_cast<std::size_t>(N / 2 + 1), 0.0);
+    std::copy_n(frequences.begin(), std::min(frequences.size(), F->size()), F->begin());
+    const double Amax = AmplitudePicPrincipal(N / 2, *A);
+
+    Tgrandeur& g = *tabGrandeurs[q];
+    if (c == 0 && courante)
+        texteContinu = TexteContinu(g, (*A)[0], Amax);
+
+    const bool enveloppe = enveloppeSpectre && N < enveloppeSansSpectreFin;
+    int n = N / 2;
+    AjouteCourbeSpectre(q, p, A, F, Amax, n, couleur, Am);
+    AjouteCourbesTemps(q, *page, p, couleur, Am);
+    if (enveloppe)
+        AjouteEnveloppe(q, *page, p, Amax, couleur, Am, courante);
+    else if (courante)
+        ChercheRaies(q, *A, *F, n, c);
+    decalageCourant_ += decalageFFT;
+}
+
+void TspectresFFT::AjouteCourbeSpectre(TcodeGrandeur q, int p, std::shared_ptr<TVecteur> A,
+                                       std::shared_ptr<TVecteur> F, double Amax, int& n, TColor couleur,
+                                       int Am)
+{
+    TVecteur& a = *A;
+    const bool filtre = EstDefinitionFiltre(*tabGrandeurs[q]);
+    if (!filtre) {
+        if (optimiseFFT) {
+            // Down to the last bin that still counts, never below the first one.
+            while (n > 1 && a[static_cast<std::size_t>(n)] < precisionFFT * Amax)
+                --n;
+            n = std::min(PuissanceDeuxSup(n), static_cast<int>(a.size()) - 1);
+        }
+        const double fin = (*F)[static_cast<std::size_t>(n - 1)];
+        if (fin > fmax)
+            fmax = fin;
+    }
+    // The DC bin of a line spectrum keeps its amplitude in the reduced ordinate.
+    AppliqueOrdonnee(a, ordonneeFFTgr, Amax, 1, n);
+    TcourbeFFT courbe = NouvelleCourbe(std::move(F), std::move(A), n, cFrequence, q, p);
+    courbe.monde = Am;
+    courbe.couleur = couleur;
+    courbe.DebutC = ContinuInclus ? 0 : 1;
+    courbe.decalage = decalageCourant_;
+    courbe.vecteursPropres = true;
+    courbe.ligne = filtre || ordonneeDB;
+    courbe.motif = courbe.ligne ? mCroix : mSpectre;
+    courbesFrequence.push_back(std::move(courbe));
+}
+
+void TspectresFFT::AjouteCourbesTemps(TcodeGrandeur q, Tpage& page, int p, TColor couleur, int Am)
+{
+    if (EstDefinitionFiltre(*tabGrandeurs[q]))
+        return;
+    const auto kq = static_cast<std::size_t>(q);
+    auto courbeTemps = [&](TVecteur& x, TVecteur& y, int nbre, TColor c) {
+        nbre = std::min({nbre, static_cast<int>(x.size()), static_cast<int>(y.size())});
+        TcourbeFFT courbe = NouvelleCourbe(Emprunte(x), Emprunte(y), nbre, indexTri, q, p);
+        courbe.monde = Am;
+        courbe.couleur = c;
+        courbe.ligne = true;
+        courbesTemps.push_back(std::move(courbe));
+    };
+    if (typeFenetreFFT >= 1 && typeFenetreFFT <= 3)
+        courbeTemps(page.colonneLisse(indexTri), page.FenetreFourier[kq], page.NbreFFT,
+                    CouleurClaire ? CouleurClaire(couleur) : couleur);
+    courbeTemps(page.ValeurVar[static_cast<std::size_t>(indexTri)], page.ValeurVar[kq], page.nmes(), couleur);
+}
+
+void TspectresFFT::AjouteEnveloppe(TcodeGrandeur q, Tpage& page, int p, double Amax, TColor couleur, int Am,
+                                   bool courante)
+{
+    const int N = page.NbreFFT;
+    const int M = std::clamp(16 * N, enveloppeMin, enveloppeMax);
+    auto Fe = std::make_shared<TVecteur>();
+    auto Ae = std::make_shared<TVecteur>();
+    CalculAmplitudeFFT(N, M, page.PeriodeFFT, page.FenetreFourier[static_cast<std::size_t>(q)], *Fe, *Ae);
+    const int nbre = M / 2;
+    if (static_cast<int>(Ae->size()) < nbre || static_cast<int>(Fe->size()) < nbre)
+        return;
+    TVecteur& a = *Ae;
+    AppliqueOrdonnee(a, ordonneeFFTgr, Amax, 0, nbre);
+    int debut = 0;
+    if (!ContinuInclus) {
+        // The falling flank of the DC lobe is not drawn.
+        debut = 1;
+        while (debut < nbre - 1 &&
+               !(debut > nbre / 64 ||
+                 a[static_cast<std::size_t>(debut)] > a[static_cast<std::size_t>(debut - 1)] ||
+                 a[static_cast<std::size_t>(debut)] < Amax))
+            ++debut;
+    }
+    if (courante) {
+        TlistePic& pics = listePic[static_cast<std::size_t>(ordonnee_)];
+        pics.Clear();
+        pics.index = q;
+        pics.CherchePicEnv(a, *Fe, fmax);
+    }
+    TcourbeFFT courbe = NouvelleCourbe(std::move(Fe), std::move(Ae), nbre, cFrequence, q, p);
+    courbe.DebutC = debut;
+    courbe.monde = Am;
+    courbe.couleur = couleur;
+    courbe.motif = mLosange;
+    courbe.ligne = true;
+    courbe.enveloppe = true;
+    courbe.vecteursPropres = true;
+    courbe.decalage = decalageCourant_;
+    courbesFrequence.push_back(std::move(courbe));
+}
+
+void TspectresFFT::PrepareTableauRaies(TcodeGrandeur q, const TVecteur& F, int n, int c)
+{
+    tableau.dimensionne(2 * static_cast<int>(ListeY.size()), std::max(tableau.lignes(), 3));
+    Tgrandeur& f = *tabGrandeurs[cFrequence];
+    Tgrandeur& g = *tabGrandeurs[q];
+    const double haut = Valeur(F, n - 1);
+    int puissance = 0;
+    if (haut > 0 && std::isfinite(haut))
+        puissance = 3 * static_cast<int>(std::floor(std::log10(haut) / 3));
+    f.PuissAff = static_cast<int8_t>(std::clamp(puissance, -24, 24));
+    f.CoeffAff = std::pow(10.0, -f.PuissAff);
+    tableau.fixe(2 * c, 0, f.nom);
+    tableau.fixe(2 * c, 1, f.NomAff(f.PuissAff));
+    tableau.fixe(2 * c + 1, 0, g.nom);
+    tableau.fixe(2 * c + 1, 1, g.NomAff(g.PuissAff));
+    listePic[static_cast<std::size_t>(ordonnee_)].Clear();
+}
+
+void TspectresFFT::ChercheRaies(TcodeGrandeur q, const TVecteur& A, const TVecteur& F, int n, int c)
+{
+    PrepareTableauRaies(q, F, n, c);
+    TlistePic& pics = listePic[static_cast<std::size_t>(ordonnee_)];
+    const int k0 = ChercheFondamental(n, A);
+    const double seuil = Valeur(A, k0) * precisionFFT;
+    const int debut = std::max(k0 / 8, 1);
+    pics.index = q;
+    // Over whole periods with the natural window the harmonics fall on bins: every bin above
+    // the threshold counts.
+    const bool chaqueRaie = analyseSurPeriode && typeFenetreFFT == 0;
+    for (int k = debut + 1; k <= n - 2; ++k) {
+        const double a = A[static_cast<std::size_t>(k)];
+        if (a > seuil && (chaqueRaie ||
+                          (a > A[static_cast<std::size_t>(k - 1)] && a > A[static_cast<std::size_t>(k + 1)])))
+            pics.Add(F[static_cast<std::size_t>(k)], a);
+    }
+    pics.Nettoie(fmax);
+    if (pics.nbre() > maxRaies) {
+        pics.TriValeurDecroissante();
+        pics.TriFrequenceCroissante();
+    }
+    tableau.lignesMin(pics.nbre() + 3);
+    const Tgrandeur& f = *tabGrandeurs[cFrequence];
+    const Tgrandeur& g = *tabGrandeurs[q];
+    tableau.fixe(2 * c, 2, QStringLiteral("DC"));
+    tableau.fixe(2 * c + 1, 2, g.formatNombre(A[0] * g.CoeffAff));
+    for (int k = 0; k < pics.nbre(); ++k) {
+        tableau.fixe(2 * c, 3 + k, f.formatNombre(pics.picsF[static_cast<std::size_t>(k)] * f.CoeffAff));
+        tableau.fixe(2 * c + 1, 3 + k, g.formatNombre(pics.picsH[static_cast<std::size_t>(k)] * g.CoeffAff));
+    }
+    // The labels on the graph take the highest peaks first.
+    pics.TriValeurDecroissante();
+}
+
+// ---- Sonogram
+
+bool TspectresFFT::GenereSonagramme()
+{
+    VideSpectres();
+    NbreOrdonnee = ListeY.isEmpty() ? 0 : 1;
+    if (NbreOrdonnee == 0)
+        return false;
+    nomY[1] = ListeY[0];
+    const TcodeGrandeur q = IndexNom(ListeY[0]);
+    Tpage* page = PageDe(pageCourante);
+    if (page == nullptr || !EstVariableDocument(q) || page->nmes() < 3)
+        return false;
+    page->Tri();
+    page->debutFFT = 0;
+    page->finFFT = page->nmes() - 1;
+    indexSonagramme = q;
+    indexFonction = q;
+    const auto kt = static_cast<std::size_t>(indexTri);
+    TVecteur& t = page->ValeurVar[kt];
+    const int n = page->nmes();
+    const double duree = Valeur(t, n - 1) - Valeur(t, 0);
+    if (!(duree > 0) || !std::isfinite(duree))
+        return false;
+    CalculSonagramme(n, page->ValeurVar[static_cast<std::size_t>(q)], (n - 1) / duree);
+
+    // The rows of the sonogram's frequency axis, ended by a zero.
+    auto frequences = std::make_shared<TVecteur>(static_cast<std::size_t>(n), 0.0);
+    const int lignes = std::min(n - 1, tailleSonagramme / 2 - 1);
+    for (int i = 0; i <= lignes; ++i)
+        (*frequences)[static_cast<std::size_t>(i)] = i * pasFreqSonagramme;
+    TcourbeFFT courbe =
+        NouvelleCourbe(Emprunte(t), std::move(frequences), n, indexTri, cFrequence, pageCourante);
+    courbe.sonagramme = true;
+    courbesFrequence.push_back(std::move(courbe));
+
+    TcourbeFFT signal = NouvelleCourbe(Emprunte(t), Emprunte(page->ValeurVar[static_cast<std::size_t>(q)]), n,
+                                       indexTri, q, pageCourante);
+    signal.couleur = couleurOrdonnee[1];
+    signal.ligne = true;
+    courbesTemps.push_back(std::move(signal));
+    return true;
+}

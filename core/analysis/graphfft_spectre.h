@@ -1,0 +1,184 @@
+#pragma once
+// The spectra of the spectrum window without a screen: for the listed quantities on the current
+// page (or on every active page when pages are superposed), the curves of the frequency graph
+// (line spectra or envelopes) and of the time graph (the analysed signals), the peak lists of
+// the current page, the harmonics table, the DC read-out, the automatic frequency scale, the
+// sonogram set-up and the playback availability. The window turns the curves described here
+// into curves of its two graphs.
+#include "model/compile_types.h"
+#include "reglages/options_reglages.h"
+#include "util/fft.h"
+#include "util/maths_vecteur.h"
+#include "util/tavutil_couleurs.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class Tgrandeur;
+class Tpage;
+
+// Ordinate of the spectra: amplitude, power (amplitude squared), or amplitude divided by the
+// main peak's.
+enum TordonneeFFT : std::uint8_t { oAmplitude, oPuissance, oReduite };
+
+// Quantities shown at once, and peak lists kept.
+inline constexpr int maxSpectres = 6;
+// Peaks kept in a list: the highest ones.
+inline constexpr int maxRaies = 128;
+// Envelope transform sizes, and the line count from which the envelope is skipped.
+inline constexpr int enveloppeMin = 4096;
+inline constexpr int enveloppeMax = 1048576;
+inline constexpr int enveloppeSansSpectreFin = 524288;
+
+// Ordinate worlds of a graph: separate curves beyond the last one share it.
+inline constexpr int mondesFFT = 10;
+// Pixels added between successive spectra when they are offset.
+extern int decalageFFT;
+
+// One curve the build asks a graph to draw. Its vectors are shared: those made for the curve
+// die with its last holder; the page's columns that a time curve reads are lent (their share
+// frees nothing) and the page outlives the curve until the next rebuild.
+struct TcourbeFFT {
+    std::shared_ptr<TVecteur> X;
+    std::shared_ptr<TVecteur> Y;
+    int nbre = 0;   // points
+    int DebutC = 0; // first and last point drawn
+    int finC = 0;
+    int monde = 1;
+    TColor couleur = clBlack;
+    Tmotif motif = mCroix;
+    bool ligne = false;           // a line; otherwise vertical bars from the axis (line spectrum)
+    bool sonagramme = false;      // the cells of the sonogram
+    bool enveloppe = false;       // a fine spectrum of a zero-padded transform
+    bool vecteursPropres = false; // X and Y were made for this curve
+    int decalage = 0;             // pixel offset of superposed spectra
+    TcodeGrandeur grandeurX = 0;
+    TcodeGrandeur grandeurY = 0;
+    int page = 0;
+};
+
+// The harmonics table: columns × rows of texts, two columns per listed quantity (frequency and
+// amplitude); row 0 the names, row 1 the units, row 2 the DC component, then one row per peak.
+class TtableauHarmoniques {
+public:
+    int colonnes() const { return static_cast<int>(cellules_.size()); }
+    int lignes() const { return lignes_; }
+    // Resizes, keeping what fits.
+    void dimensionne(int colonnes, int lignes);
+    // At least that many rows.
+    void lignesMin(int lignes);
+    QString cellule(int colonne, int ligne) const;
+    void fixe(int colonne, int ligne, const QString& texte);
+    void vide();
+
+private:
+    std::vector<std::vector<QString>> cellules_; // [colonne][ligne]
+    int lignes_ = 0;
+};
+
+// Whether the analysis interval can be played as sound, and why not.
+struct TdisponibiliteSon {
+    double frequence = 0; // samples per second of the interval; 0 with too few rows
+    bool permis = false;
+    QString conseil; // the play button's hint
+};
+
+// Playback needs more than 2048 intervals in the analysis interval of the page and a sampling
+// rate strictly between 2 kHz and 100 kHz.
+TdisponibiliteSon DisponibiliteSon(const Tpage& page);
+
+// In a fresh window, with no sort variable named in the document: the frequency quantity takes
+// a name that cannot clash with the first variable ("t" when that is "f", "σ" for "λ").
+void NommeFrequence();
+
+// The last point of an automatically scaled curve: before the first zero amplitude after the
+// first point; a line is drawn to its last point.
+int FinAutomatique(const TcourbeFFT& courbe);
+
+// The DC read-out of quantity g: "DC " with its name, value and unit when the DC amplitude A0
+// passes 1/128 of the main peak's Amax; empty otherwise.
+QString TexteContinu(Tgrandeur& g, double A0, double Amax);
+
+class TspectresFFT {
+public:
+    TspectresFFT();
+    virtual ~TspectresFFT();
+    TspectresFFT(const TspectresFFT&) = delete;
+    TspectresFFT& operator=(const TspectresFFT&) = delete;
+
+    // ---- The window's state that the build reads
+
+    QStringList ListeY; // names of the quantities shown, in order; the first is the main one
+    TordonneeFFT ordonneeFFTgr = oAmplitude;
+    bool ContinuInclus = false;    // the DC bin is drawn
+    bool enveloppeSpectre = false; // envelopes instead of line spectra
+    // Options of the frequency graph: pages superposed, each spectrum on its own world
+    // ("Separate curves"), the first world graduated in decibels.
+    bool superposePage = false;
+    bool separeCourbes = false;
+    bool ordonneeDB = false;
+
+    // How the window colours the spectra of a page (superposed pages) and the windowed signals;
+    // until it says, the ordinate colours and the colour itself.
+    std::function<TColor(int page)> CouleurPage;
+    std::function<TColor(TColor)> CouleurClaire;
+    // The current page had to be sorted: the quantities window redraws its grid.
+    std::function<void()> SignaleTri;
+
+    // ---- What the build gives
+
+    std::vector<TcourbeFFT> courbesFrequence;
+    std::vector<TcourbeFFT> courbesTemps;
+    std::array<TlistePic, maxSpectres + 1> listePic; // 1..6: the peaks of ordinate i
+    TtableauHarmoniques tableau;
+    QString texteContinu;                      // the DC read-out of the main quantity; empty when negligible
+    std::array<QString, maxSpectres + 1> nomY; // 1..NbreOrdonnee
+    int NbreOrdonnee = 0;
+    int indexFonction = 0;  // the main quantity
+    int CourbeCourante = 0; // the curve the read-out follows
+    int nbreMondes = 1;     // ordinate worlds in use
+    double fmax = 0;        // the highest frequency reached by the spectra
+    int indexSonagramme = 0;
+
+    // ---- The build
+
+    // The start of every rebuild: the sort variable resolved, then with fewer than two
+    // variables the error box and false, else the list checked (VerifieListeY).
+    bool PrepareSpectres(const QString& defaut);
+    // Drops the names that no longer denote a Variable; an empty list then takes `defaut` (the
+    // first ordinate of the variables graph) when it is a Variable, else the second variable.
+    void VerifieListeY(const QString& defaut);
+    // The spectra of the listed quantities: the curves, peaks, table and DC read-out. The sort
+    // variable must be resolved and the list checked.
+    void GenereSpectres();
+    // Every curve of the frequency graph made to run to fmax (the highest frequency of all of
+    // them), each stopping at its own last point.
+    void EtendJusquaFmax();
+    // The sonogram of the main quantity over the whole current page: its cells, and the curve
+    // that shows them. False when there is nothing to show.
+    bool GenereSonagramme();
+    // Forgets every curve and peak.
+    void VideSpectres();
+
+private:
+    // One rebuild's running state: the pixel offset of the next spectrum and the ordinate
+    // (1..6) whose spectra are being added.
+    int decalageCourant_ = 0;
+    int ordonnee_ = 1;
+
+    // The spectrum of the current ordinate's quantity q on page p, with colour, column pair c of
+    // the table and world Am.
+    void AjouteSpectre(TcodeGrandeur q, TColor couleur, int p, int c, int Am);
+    void AjouteCourbeSpectre(TcodeGrandeur q, int p, std::shared_ptr<TVecteur> A, std::shared_ptr<TVecteur> F,
+                             double Amax, int& n, TColor couleur, int Am);
+    void AjouteCourbesTemps(TcodeGrandeur q, Tpage& page, int p, TColor couleur, int Am);
+    void AjouteEnveloppe(TcodeGrandeur q, Tpage& page, int p, double Amax, TColor couleur, int Am,
+                         bool courante);
+    void ChercheRaies(TcodeGrandeur q, const TVecteur& A, const TVecteur& F, int n, int c);
+    void PrepareTableauRaies(TcodeGrandeur q, const TVecteur& F, int n, int c);
+};

@@ -1,0 +1,427 @@
+#include "io/loggerpro.h"
+
+#include "io/tw3_fenetres.h"
+#include "io/txml_listes.h"
+#include "model/compile_document.h"
+#include "model/compile_pages.h"
+#include "model/compile_parseur.h"
+#include "reglages/tavmain_etat.h"
+#include "util/erreurs.h"
+#include "util/tavutil_messages.h"
+#include "util/tavutil_nombres.h"
+#include "util/tavutil_texte.h"
+
+#include <QFile>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <limits>
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr double manque = std::numeric_limits<double>::quiet_NaN();
+// The columns of a data set that are read; those after them are passed over.
+constexpr int nbreColonnesMax = 101;
+constexpr int nbreConstantesMax = 3;
+// Elements nested deeper are not kept: the file's own go three levels down.
+constexpr int profondeurMax = 64;
+
+const QString texteErreurLecture = QStringLiteral("File read error");
+
+// An element of the file with its text and its child elements, in order.
+struct Tnoeud {
+    QString nom;
+    QString texte;
+    std::vector<Tnoeud> enfants;
+
+    // Its own text and its children's, as a document tree gives an element's text content.
+    QString TexteComplet() const
+    {
+        QString t = texte;
+        for (const Tnoeud& e : enfants)
+            t += e.TexteComplet();
+        return t;
+    }
+};
+
+// The tree of the file's root element; raises EInOutError when the file cannot be read or is not
+// well-formed XML.
+Tnoeud Charge(const QString& nom)
+{
+    QFile fichier(nom);
+    if (!fichier.open(QIODevice::ReadOnly))
+        throw EInOutError(texteErreurLecture);
+    QXmlStreamReader xml(&fichier);
+    Tnoeud racine;
+    std::vector<Tnoeud*> pile;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            if (pile.empty() && !racine.nom.isEmpty())
+                break;
+            if (static_cast<int>(pile.size()) >= profondeurMax) {
+                xml.skipCurrentElement();
+                continue;
+            }
+            Tnoeud* noeud = &racine;
+            if (!pile.empty()) {
+                pile.back()->enfants.emplace_back();
+                noeud = &pile.back()->enfants.back();
+            }
+            noeud->nom = xml.name().toString();
+            pile.push_back(noeud);
+        } else if (xml.isEndElement()) {
+            if (!pile.empty())
+                pile.pop_back();
+        } else if (xml.isCharacters() && !pile.empty()) {
+            pile.back()->texte += xml.text();
+        }
+    }
+    if (xml.hasError() || racine.nom.isEmpty())
+        throw EInOutError(texteErreurLecture);
+    return racine;
+}
+
+struct Tcolonne {
+    int id = 0;
+    QString nomCourt;
+    QString nomLong;
+    QString nomLongBrut; // the long name as the file gives it, which the formulas use
+    QString unite;
+    bool donnees = false;
+    TcodeGrandeur index = grandeurInconnue;
+    int lignes = 0; // values of its last cells
+};
+
+struct Tconstante {
+    QString nom;
+    double valeur;
+    QString unite;
+};
+
+// The integer of a text, its blanks and control characters removed; raises EInOutError when it is
+// not one.
+int Identifiant(QString texte)
+{
+    SupprimeEspaces(texte);
+    bool ok = false;
+    const int n = texte.toInt(&ok);
+    if (!ok)
+        throw EInOutError(texteErreurLecture);
+    return n;
+}
+
+QString NomLong(QString texte)
+{
+    texte.replace(u'²', u'2');
+    texte.removeIf([](QChar c) {
+        const bool chiffre = c >= u'0' && c <= u'9';
+        return !(chiffre || IsLettre(c) || QStringView(u"+,-./:").contains(c));
+    });
+    return texte;
+}
+
+QString NomCourt(QString texte)
+{
+    SupprimeEspaces(texte);
+    if (texte.contains(QLatin1String("1/")))
+        texte = QStringLiteral("inv") + texte.mid(2);
+    if (const qsizetype point = texte.indexOf(u'.'); point >= 0)
+        texte.remove(point, 1);
+    SupprimeEspaces(texte);
+    return texte;
+}
+
+QString Unite(QString texte)
+{
+    GardeAsciiImprimable(texte);
+    static const std::pair<const char*, const char*> symboles[] = {
+        {"second", "s"}, {"Ampere", "A"},  {"Watt", "W"},    {"Volt", "V"},
+        {"Volts", "V"},  {"Amperes", "A"}, {"Hertz", "Hz"},
+    };
+    for (const auto& [nom, symbole] : symboles)
+        if (texte == QLatin1String(nom))
+            return QString::fromLatin1(symbole);
+    return texte;
+}
+
+// A user variable that can take a column, else grandeurInconnue.
+TcodeGrandeur VariableColonne(TcodeGrandeur index)
+{
+    const Tgrandeur* g = tabGrandeurs[index];
+    return index < NbreGrandeurs && g && g->genreG == Variable ? index : grandeurInconnue;
+}
+
+// What the document was before the import: an import that fails takes back what it added.
+class TetatAvant {
+public:
+    TetatAvant()
+        : pages_(NbrePages), grandeurs_(NbreGrandeurs), courante_(pageCourante), memo_(VueDocument().LignesMemo())
+    {
+        if (NbrePages > 0 && tabPages[NbrePages]) {
+            lignesDernierePage_ = tabPages[NbrePages]->nmes();
+            commentaireDernierePage_ = tabPages[NbrePages]->CommentaireP;
+        }
+    }
+
+    void Restaure() const
+    {
+        if (pages_ == 0) {
+            RazDocument();
+        } else {
+            while (NbrePages > pages_)
+                SupprimePage(NbrePages, false);
+            for (int i = NbreGrandeurs - 1; i >= grandeurs_; --i)
+                RetireGrandeur(static_cast<TcodeGrandeur>(i));
+            if (Tpage* derniere = tabPages[pages_].get()) {
+                derniere->EcritNmes(lignesDernierePage_);
+                derniere->CommentaireP = commentaireDernierePage_;
+            }
+            MajListesGrandeurs();
+        }
+        pageCourante = std::min(courante_, NbrePages);
+        VueDocument().FixeLignesMemo(memo_);
+    }
+
+private:
+    int pages_;
+    int grandeurs_;
+    int courante_;
+    QStringList memo_;
+    int lignesDernierePage_ = 0;
+    QString commentaireDernierePage_;
+};
+
+class Timport {
+public:
+    explicit Timport(const Tnoeud& racine) : racine_(racine) {}
+
+    bool Parcourt()
+    {
+        for (const Tnoeud& e : racine_.enfants) {
+            if (e.nom == u"MathConstantValue") {
+                valeurEnAttente_ = e.TexteComplet();
+            } else if (e.nom == u"MathConstantUnits") {
+                uniteEnAttente_ = e.TexteComplet();
+            } else if (e.nom == u"MathConstantEditable") {
+                editable_ = e.TexteComplet().trimmed() == u"1";
+            } else if (e.nom == u"MathConstantName") {
+                const QString nom = e.TexteComplet().trimmed();
+                if (!nom.isEmpty() && nom != u"pi" && editable_ &&
+                    static_cast<int>(constantes_.size()) < nbreConstantesMax)
+                    constantes_.push_back({nom, TexteVersReel(valeurEnAttente_), uniteEnAttente_});
+            } else if (e.nom == u"DataSet") {
+                JeuDeDonnees(e);
+            }
+        }
+        return resultat_;
+    }
+
+private:
+    void JeuDeDonnees(const Tnoeud& jeu)
+    {
+        colonnes_.clear();
+        nbreColonnes_ = 0;
+        cree_ = false;
+        for (const Tnoeud& e : jeu.enfants)
+            if (e.nom == u"DataColumn" && static_cast<int>(colonnes_.size()) < nbreColonnesMax)
+                DecritColonne(e, colonnes_.emplace_back());
+        if (cree_)
+            ColonnesCalculees();
+        const bool accepte = cree_ || (pageCourante > 0 && NbreVariabExp == nbreColonnes_);
+        if (!accepte || !AjoutePage())
+            return;
+        MajListesGrandeurs();
+        Tpage& page = *tabPages[pageCourante];
+        std::size_t c = 0;
+        for (const Tnoeud& e : jeu.enfants) {
+            if (e.nom == u"DataSetComments" || e.nom == u"DataSetName") {
+                page.CommentaireP = e.TexteComplet().trimmed();
+            } else if (e.nom == u"DataColumn") {
+                Tcolonne* colonne = c < colonnes_.size() ? &colonnes_[c] : nullptr;
+                ++c;
+                if (!colonne || !colonne->donnees)
+                    continue;
+                for (const Tnoeud& cellules : e.enfants)
+                    if (cellules.nom == u"ColumnCells")
+                        LitCellules(cellules.TexteComplet(), *colonne, page);
+                if (page.nmes() > 2) {
+                    resultat_ = true;
+                } else if (pageCourante != 1) {
+                    // The page goes, and with it what is left of the data set.
+                    SupprimePage(pageCourante, false);
+                    return;
+                }
+            }
+        }
+        // A column shorter than the data set's longest is missing in the rows past its values.
+        for (const Tcolonne& colonne : colonnes_) {
+            if (!colonne.donnees || VariableColonne(colonne.index) == grandeurInconnue)
+                continue;
+            TVecteur& valeurs = page.ValeurVar[colonne.index];
+            const int fin = std::min(page.nmes(), static_cast<int>(valeurs.size()));
+            if (colonne.lignes < fin)
+                std::fill(valeurs.begin() + colonne.lignes, valeurs.begin() + fin, manque);
+        }
+        AppliqueConstantes(page);
+    }
+
+    void DecritColonne(const Tnoeud& description, Tcolonne& colonne)
+    {
+        for (const Tnoeud& e : description.enfants) {
+            if (e.nom == u"DataObjectName") {
+                colonne.nomLongBrut = e.TexteComplet();
+                colonne.nomLong = NomLong(colonne.nomLongBrut);
+            } else if (e.nom == u"DataObjectShortName") {
+                colonne.nomCourt = NomCourt(e.TexteComplet());
+            } else if (e.nom == u"ID") {
+                colonne.id = Identifiant(e.TexteComplet());
+            } else if (e.nom == u"ColumnUnits") {
+                colonne.unite = Unite(e.TexteComplet());
+            } else if (e.nom == u"ColumnCells") {
+                // The blanks around the values are the file's layout, not values.
+                const QString cellules = e.TexteComplet().trimmed();
+                colonne.donnees = !cellules.isEmpty() && !cellules.left(16).contains(u'Z');
+            }
+        }
+        if (!colonne.donnees)
+            return;
+        if (colonne.nomCourt.isEmpty()) {
+            QString nom = colonne.nomLong;
+            if (const qsizetype point = nom.indexOf(u'.'); point >= 0)
+                nom.remove(point, 1);
+            SupprimeEspaces(nom);
+            colonne.nomCourt = nom;
+            colonne.nomLong.clear();
+        }
+        // A column without any name could name no quantity.
+        if (colonne.nomCourt.isEmpty()) {
+            colonne.donnees = false;
+            return;
+        }
+        if (pageCourante == 0) {
+            colonne.index = AjouteGrandeurExp(colonne.nomCourt, Variable);
+            if (Tgrandeur* g = tabGrandeurs[VariableColonne(colonne.index)]) {
+                g->AffecteNomUnite(colonne.unite);
+                g->fonct->expression = colonne.nomLong;
+                cree_ = true;
+            }
+        } else {
+            colonne.index = VariableColonne(IndexNom(colonne.nomCourt));
+        }
+        ++nbreColonnes_;
+    }
+
+    void LitCellules(const QString& texte, Tcolonne& colonne, Tpage& page)
+    {
+        valeurs_.clear();
+        LitListeNombres(QStringView(texte), valeurs_);
+        const int n = std::min(static_cast<int>(valeurs_.size()), NbreLignesMax);
+        if (page.nmes() < n)
+            page.EcritNmes(n);
+        colonne.lignes = 0;
+        if (VariableColonne(colonne.index) == grandeurInconnue)
+            return;
+        TVecteur& valeurs = page.ValeurVar[colonne.index];
+        colonne.lignes = std::min({n, page.nmes(), static_cast<int>(valeurs.size())});
+        std::copy_n(valeurs_.begin(), colonne.lignes, valeurs.begin());
+    }
+
+    // The formulas of the calculated columns as expression lines of the created variables.
+    void ColonnesCalculees()
+    {
+        static const std::pair<const char*, const char*> fonctions[] = {
+            {"secondDerivative", "diff2"}, {"derivative", "diff"}, {"diff2SG", "diff2"}, {"diffSG", "diff"},
+            {"sinh", "sh"},                {"cosh", "ch"},         {"tanh", "th"},       {"smoothAve", "lisse"},
+            {"integral", "intg"},          {"smoothSG", "lisse"},  {"ceiling", "ceil"},
+        };
+        QStringList lignes;
+        for (const Tnoeud& serveur : racine_.enfants) {
+            if (serveur.nom != u"DataSourceServer")
+                continue;
+            for (const Tnoeud& source : serveur.enfants) {
+                if (source.nom != u"CalcColumnSource2")
+                    continue;
+                int sortie = -1;
+                QString formule;
+                for (const Tnoeud& e : source.enfants) {
+                    if (e.nom == u"CalcEquation")
+                        formule = e.TexteComplet();
+                    else if (e.nom == u"CalcOutColumnID")
+                        sortie = Identifiant(e.TexteComplet());
+                }
+                formule.remove(u'"');
+                formule.remove(QLatin1String("Latest:"));
+                // Every call of a function the expressions name otherwise, not only the first.
+                for (const auto& [nom, remplacant] : fonctions)
+                    formule.replace(QLatin1String(nom), QLatin1String(remplacant));
+                for (const Tcolonne& colonne : colonnes_)
+                    if (!colonne.nomCourt.isEmpty() && colonne.nomLongBrut.size() > colonne.nomCourt.size() + 3)
+                        formule.replace(colonne.nomLongBrut, colonne.nomCourt);
+                const auto cible = std::find_if(colonnes_.begin(), colonnes_.end(),
+                                                [sortie](const Tcolonne& c) { return c.id == sortie; });
+                if (cible == colonnes_.end() || cible->nomCourt.isEmpty())
+                    continue;
+                SupprimeEspaces(formule);
+                lignes << cible->nomCourt + u'=' + formule;
+            }
+        }
+        if (!lignes.isEmpty()) {
+            TvueDocument& vue = VueDocument();
+            vue.FixeLignesMemo(vue.LignesMemo() + lignes);
+        }
+    }
+
+    void AppliqueConstantes(Tpage& page)
+    {
+        for (const Tconstante& constante : constantes_) {
+            TcodeGrandeur index = IndexNom(constante.nom);
+            if (index == grandeurInconnue) {
+                index = AjouteGrandeurExp(constante.nom, Constante);
+                if (Tgrandeur* g = tabGrandeurs[index])
+                    g->AffecteNomUnite(constante.unite);
+            }
+            // A name that is a variable's, a parameter's or a built-in quantity's is left alone.
+            const Tgrandeur* g = tabGrandeurs[index];
+            if (index < NbreGrandeurs && g && g->genreG == Constante)
+                page.ValeurConst[index] = constante.valeur;
+        }
+    }
+
+    const Tnoeud& racine_;
+    std::vector<Tcolonne> colonnes_;
+    int nbreColonnes_ = 0;
+    bool cree_ = false;
+    bool resultat_ = false;
+    std::vector<Tconstante> constantes_;
+    QString valeurEnAttente_;
+    QString uniteEnAttente_;
+    bool editable_ = false;
+    std::vector<double> valeurs_;
+};
+
+} // namespace
+
+bool ImporteLoggerPro(const QString& NomFichier)
+{
+    erreurFichier = QStringLiteral("Incorrect data in file");
+    modeAcquisition = acqFichier;
+    const TetatAvant avant;
+    try {
+        const Tnoeud racine = Charge(NomFichier);
+        const bool lu = Timport(racine).Parcourt();
+        MajListesGrandeurs();
+        if (lu && pageCourante > 0)
+            tabPages[pageCourante]->AffecteVariableP(false);
+        return lu;
+    } catch (const std::exception&) {
+        // Input and conversion errors, and memory that ran out.
+    }
+    avant.Restaure();
+    // Told at once: the end of the open has nothing more to say.
+    erreurFichier.clear();
+    AfficheErreur(texteErreurLecture, 0);
+    return false;
+}

@@ -1,0 +1,181 @@
+// Rows and columns of the clipboard's text added to the current page, rather than making a new
+// document or page of it.
+#include "io/texte_echange.h"
+
+#include "io/tw3_fenetres.h"
+#include "model/compile_document.h"
+#include "model/compile_expression.h"
+#include "model/compile_recalcul.h"
+#include "model/notification.h"
+#include "reglages/tavmain_etat.h"
+#include "util/tavutil_messages.h"
+#include "util/tavutil_nombres.h"
+#include "util/tavutil_texte.h"
+
+#include <array>
+
+namespace {
+
+Tpage* PageCouranteOuNul()
+{
+    return pageCourante >= 1 && pageCourante <= NbrePages ? tabPages[pageCourante].get() : nullptr;
+}
+
+// The number characters of a field; the rest (blanks, units, letters) goes.
+QString ChampNombre(const QString& champ)
+{
+    QString s;
+    s.reserve(champ.size());
+    for (const QChar c : champ)
+        if ((c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u',' || c == u'.' || c == u'E' ||
+            c == u'e')
+            s += c;
+    return s;
+}
+
+// The fields of a tab-separated line; a tab that ends the line opens no field.
+QStringList ChampsTab(const QString& ligne)
+{
+    QStringList champs = ligne.split(u'\t');
+    if (champs.size() > 1 && champs.back().isEmpty())
+        champs.removeLast();
+    return champs;
+}
+
+} // namespace
+
+void TechangeTexte::AjouteLignesDonnees()
+{
+    TsablierDocument sablier;
+    for (int j = 0; j < 128; ++j) {
+        DecodeVariab[j] = j <= 100 ? indexVariabExp[j] : colonneSansGrandeur;
+        DecodeConst[j] = j <= 100 ? indexConstExp[j] : colonneSansGrandeur;
+        isPrecVariab[j] = false;
+        isPrecConst[j] = false;
+    }
+    NbrePrecVariab = 0;
+    NbrePrecConst = 0;
+    // The rows are tab-separated whatever the text read before them was.
+    avecTab = sTab;
+    separateurCSV = u'\t';
+    Tpage* page = PageCouranteOuNul();
+    int i = 0;
+    while (i < donnees.size() && !(donnees[i].contains(u'\t') && IsLigneNombres(donnees[i])))
+        ++i;
+    if (page && NbreVariabExp > 0 && i < donnees.size()) {
+        for (; i < donnees.size(); ++i)
+            if (!LitLigneValeurs(false, donnees[i], NbreVariabExp))
+                break;
+        page->ModifiedP = true;
+        RecalculP(*page);
+        EnvoieMaj(MajValeur);
+        modifDonnees = true;
+    }
+    donnees.clear();
+}
+
+void TechangeTexte::AjouteColonnesDonnees()
+{
+    TsablierDocument sablier;
+    int i = 0;
+    QStringList entete; // the names, units and meanings lines
+    for (; i < donnees.size(); ++i) {
+        const QString& s = donnees[i];
+        if (IsLigneNombres(s))
+            break;
+        if (!s.contains(u'\t'))
+            AjouteCommentaire(s);
+        else if (entete.size() < 3)
+            entete << s;
+    }
+    std::array<int, nbreMaxColonnesAjout> colonnes;
+    colonnes.fill(colonneSansGrandeur);
+    int nbreColonnes = 0;
+    int colonnesLaissees = 0;
+    bool cree = false;
+    bool change = false;
+    if (!entete.isEmpty()) {
+        avecTab = sTab;
+        separateurCSV = u'\t';
+        QStringList noms, unites;
+        DecoupeNoms(entete[0], noms, unites, false);
+        nbreColonnes = std::min(static_cast<int>(noms.size()), nbreMaxColonnesAjout);
+        colonnesLaissees = std::max(0, static_cast<int>(ChampsTab(entete[0]).size()) - nbreMaxColonnesAjout);
+        for (int c = 0; c < nbreColonnes; ++c) {
+            const QString& nom = noms[c];
+            int index = IndexNom(nom);
+            // Only the user's own quantities take units, meanings and values.
+            if (index >= NbreGrandeurs)
+                index = colonneSansGrandeur;
+            if (index == grandeurInconnue && VerifNom(nom, grandeurInconnue)) {
+                index = AjouteGrandeurExp(nom, Variable);
+                if (index != grandeurInconnue) {
+                    tabGrandeurs[index]->AffecteNomUnite(unites[c]);
+                    cree = true;
+                }
+            }
+            colonnes[static_cast<std::size_t>(c)] = index == grandeurInconnue ? colonneSansGrandeur : index;
+        }
+        auto grandeur = [&](int c) -> Tgrandeur* {
+            const int index = colonnes[static_cast<std::size_t>(c)];
+            return index < NbreGrandeurs ? tabGrandeurs[index] : nullptr;
+        };
+        if (entete.size() >= 2) {
+            const QStringList champs = entete[1].split(u'\t');
+            for (int c = 0; c < champs.size() && c < nbreColonnes; ++c)
+                if (Tgrandeur* g = grandeur(c); g && !champs[c].isEmpty()) {
+                    g->AffecteNomUnite(champs[c]);
+                    change = true;
+                }
+        }
+        if (entete.size() >= 3) {
+            const QStringList champs = entete[2].split(u'\t');
+            for (int c = 0; c < champs.size() && c < nbreColonnes; ++c) {
+                Tgrandeur* g = grandeur(c);
+                // A calculated quantity's expression is its formula, not a meaning.
+                if (!g || champs[c].isEmpty() ||
+                    (g->fonct->genreC != g_experimentale && g->fonct->genreC != g_texte))
+                    continue;
+                g->fonct->expression = champs[c];
+                AjouteMemo(QStringLiteral("'") + g->nom + u'=' + champs[c]);
+                change = true;
+            }
+        }
+    }
+    int lignesLaissees = 0;
+    Tpage* page = PageCouranteOuNul();
+    if (cree && page) {
+        for (int rang = 0; i < donnees.size(); ++i, ++rang) {
+            const QString& s = donnees[i];
+            if (s.isEmpty() || s.startsWith(u'&'))
+                break;
+            const QStringList champs = s.split(u'\t');
+            bool laissee = false;
+            for (int c = 0; c < champs.size() && c < nbreColonnes; ++c) {
+                const int index = colonnes[static_cast<std::size_t>(c)];
+                if (index >= NbreGrandeurs || tabGrandeurs[index]->genreG != Variable)
+                    continue;
+                TVecteur& colonne = page->ValeurVar[index];
+                if (static_cast<std::size_t>(rang) >= colonne.size()) {
+                    laissee = true;
+                    continue;
+                }
+                colonne[static_cast<std::size_t>(rang)] = TexteVersReel(ChampNombre(champs[c]));
+            }
+            if (laissee)
+                ++lignesLaissees;
+        }
+    }
+    if (cree || change)
+        modifDonnees = true;
+    donnees.clear();
+    QStringList laisses;
+    if (colonnesLaissees > 0)
+        laisses << QStringLiteral("%1 columns past the first %2 were not added")
+                       .arg(colonnesLaissees)
+                       .arg(nbreMaxColonnesAjout);
+    if (lignesLaissees > 0)
+        laisses << QStringLiteral("%1 rows past the capacity of the page were not added").arg(lignesLaissees);
+    if (!laisses.isEmpty())
+        AfficheMessage(laisses.join(u'\n'));
+}

@@ -1,0 +1,244 @@
+// The writer of the XML document: the source and options, the expression lines, the quantities
+// with their values page by page, the parameters, the model intervals and the windows' elements.
+#include "io/txml.h"
+
+#include "io/tw3_fenetres.h"
+#include "io/txml_listes.h"
+#include "model/compile_document.h"
+#include "model/compile_parseur.h"
+#include "util/erreurs.h"
+#include "util/maths_vecteur.h"
+#include "util/tavutil_fichier.h"
+#include "util/tavutil_messages.h"
+#include "util/tavutil_texte.h"
+
+#include <QDateTime>
+#include <QFileDevice>
+#include <QXmlStreamWriter>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace {
+
+constexpr double manque = std::numeric_limits<double>::quiet_NaN();
+
+TattributsXml Page(int j)
+{
+    return {{QStringLiteral("Page"), QString::number(j)}};
+}
+
+// The date and time of writing as a day count from 30 December 1899, the time of day as fraction.
+double JoursMaintenant()
+{
+    const QDateTime maintenant = QDateTime::currentDateTime();
+    return static_cast<double>(QDate(1899, 12, 30).daysTo(maintenant.date())) +
+           maintenant.time().msecsSinceStartOfDay() / 86'400'000.0;
+}
+
+[[noreturn]] void ErreurEcriture(const QIODevice& fichier)
+{
+    const QString raison = fichier.errorString();
+    throw EInOutError(raison.isEmpty() ? QStringLiteral("File write error")
+                                       : QStringLiteral("File write error (%1)").arg(raison));
+}
+
+class Tecriture {
+public:
+    Tecriture(QXmlStreamWriter& xml, QIODevice& sortie) : xml_(xml), sortie_(sortie) {}
+
+    void Source()
+    {
+        xml_.writeStartElement(QStringLiteral("SOURCE"));
+        AjouteNoeudTexte(xml_, QStringLiteral("Logiciel"), QStringLiteral("Tavinexo"));
+        AjouteNoeudTexte(xml_, QStringLiteral("Version"), QStringLiteral("3.05"));
+        AjouteNoeudTexte(xml_, QStringLiteral("Acquisition"),
+                         nomsAcquisition[std::min<std::size_t>(modeAcquisition, nomsAcquisition.size() - 1)]);
+        AjouteNoeudDate(xml_, QStringLiteral("Date"), JoursMaintenant());
+        AjouteNoeudTexte(xml_, QStringLiteral("Auteur"), QStringLiteral("The Tavinexo project"));
+        xml_.writeEndElement();
+        xml_.writeStartElement(QStringLiteral("OPTIONS"));
+        AjouteNoeudBooleen(xml_, QStringLiteral("Trigo"), angleEnDegre);
+        AjouteNoeudEntier(xml_, QStringLiteral("NbreDerivee"), nbrePointsDerivee);
+        xml_.writeEndElement();
+        // The empty line the editor keeps for typing the next expression is not part of them.
+        QStringList memo = VueDocument().LignesMemo();
+        while (!memo.isEmpty() && memo.last().isEmpty())
+            memo.removeLast();
+        AjouteNoeudTexte(xml_, QStringLiteral("Memo"), TexteListe(memo));
+    }
+
+    void Grandeurs()
+    {
+        for (int i = 0; i < NbreGrandeurs; ++i) {
+            const Tgrandeur* g = tabGrandeurs[i];
+            if (!g || (g->genreG != Variable && g->genreG != Constante))
+                continue;
+            const TgenreCalcul genreC = g->fonct->genreC;
+            if (genreC != g_experimentale && genreC != g_texte)
+                continue;
+            xml_.writeStartElement(g->genreG == Variable ? QStringLiteral("VARIABLE") : QStringLiteral("CONSTANTE"));
+            xml_.writeAttribute(QStringLiteral("Name"), TexteXmlValide(g->nom));
+            AjouteNoeudTexte(xml_, QStringLiteral("Unite"), g->nomUnite());
+            AjouteNoeudEntier(xml_, QStringLiteral("Precision"), g->PrecisionU);
+            AjouteNoeudEntier(xml_, QStringLiteral("GenreCalcul"), genreC);
+            AjouteNoeudTexte(xml_, QStringLiteral("Description"), g->fonct->expression);
+            AjouteNoeudTexte(xml_, QStringLiteral("Incertitude"), g->IncertCalcA->expression);
+            AjouteNoeudTexte(xml_, QStringLiteral("IncertB"), g->IncertCalcB->expression);
+            if (i == indexTri)
+                AjouteNoeudBooleen(xml_, QStringLiteral("Controle"), true);
+            for (int j = 1; j <= NbrePages; ++j)
+                if (const Tpage* page = tabPages[j].get())
+                    ValeursPage(*g, i, j, *page);
+            xml_.writeEndElement();
+        }
+    }
+
+    void Parametres()
+    {
+        const int n = std::clamp(NbreParametres[ParamNormal], 0, NbreMaxParam);
+        for (int k = 1; k <= n; ++k) {
+            const Tgrandeur* p = tabParametres[ParamNormal][k];
+            DebutParametre(QStringLiteral("PARAMETRE"), k, p);
+            for (int j = 1; j <= NbrePages; ++j)
+                if (const Tpage* page = tabPages[j].get())
+                    AjouteNoeudReel(xml_, QStringLiteral("Valeur"), page->ValeurParam[ParamNormal][k], Page(j));
+            for (int j = 1; j <= NbrePages; ++j)
+                if (const Tpage* page = tabPages[j].get())
+                    AjouteNoeudReel(xml_, QStringLiteral("ValIncert"), page->incertParam[k], Page(j));
+            xml_.writeEndElement();
+        }
+        const int g = std::clamp(NbreParametres[ParamGlb], 0, NbreMaxParam);
+        for (int k = 1; k <= g; ++k) {
+            const Tgrandeur* p = tabParametres[ParamGlb][k];
+            DebutParametre(QStringLiteral("PARAMGLB"), k, p);
+            AjouteNoeudReel(xml_, QStringLiteral("Valeur"), p ? p->valeurCourante : manque, Page(1));
+            AjouteNoeudReel(xml_, QStringLiteral("ValIncert"), p ? p->IncertCourante : manque, Page(1));
+            xml_.writeEndElement();
+        }
+    }
+
+    void Modele()
+    {
+        const int modeles = std::clamp(NbreModeles, 0, NbreMaxModeles);
+        if (modeles == 0 && texteModelisation.isEmpty())
+            return;
+        xml_.writeStartElement(QStringLiteral("MODELE"));
+        AjouteNoeudTexte(xml_, QStringLiteral("Modelisation"), TexteListe(texteModelisation));
+        for (int m = 1; m <= modeles; ++m)
+            for (int j = 1; j <= NbrePages; ++j) {
+                const Tpage* page = tabPages[j].get();
+                if (!page)
+                    continue;
+                const TattributsXml attributs = {{QStringLiteral("Index"), QString::number(m)},
+                                                 {QStringLiteral("Page"), QString::number(j)}};
+                AjouteNoeudEntier(xml_, QStringLiteral("DEBUT"), page->Debut[m], attributs);
+                AjouteNoeudEntier(xml_, QStringLiteral("FIN"), page->Fin[m], attributs);
+            }
+        xml_.writeEndElement();
+    }
+
+    // The variables graph window's element always, the others while their window exists.
+    void Fenetres()
+    {
+        for (const QString& nom : NomsElementsFenetres()) {
+            const TelementFenetreXML* element = ElementFenetre(nom);
+            const bool existe = element && element->existe && element->existe();
+            if (!existe && nom != elementGraphe)
+                continue;
+            xml_.writeStartElement(nom);
+            if (existe && element->EcritConfigXML)
+                element->EcritConfigXML(xml_);
+            xml_.writeEndElement();
+        }
+    }
+
+private:
+    void ValeursPage(const Tgrandeur& g, int i, int j, const Tpage& page)
+    {
+        const bool texte = g.fonct->genreC == g_texte;
+        if (g.genreG == Constante) {
+            if (texte) {
+                AjouteNoeudTexte(xml_, QStringLiteral("Valeur"), page.TexteConst[i], Page(j));
+                return;
+            }
+            AjouteNoeudReel(xml_, QStringLiteral("Valeur"), page.ValeurConst[i], Page(j));
+            // The uncertainty typed for the constant, also on a page whose variables have none.
+            if ((page.incertDefinie() && !page.IncertCalculee()) || !std::isnan(page.IncertConst[i]))
+                AjouteNoeudReel(xml_, QStringLiteral("ValIncert"), page.IncertConst[i], Page(j));
+            return;
+        }
+        const int n = page.nmes();
+        if (texte) {
+            QStringList cellules;
+            cellules.reserve(n);
+            for (int r = 0; r < n; ++r)
+                cellules.append(page.TexteVar(i, r));
+            AjouteNoeudTexte(xml_, QStringLiteral("Valeur"), TexteListeCellules(cellules), Page(j));
+            return;
+        }
+        Liste(QStringLiteral("Valeur"), j, page.ValeurVar[i], n);
+        if (page.incertDefinie() && !page.IncertCalculee())
+            Liste(QStringLiteral("ValIncert"), j, page.IncertVar[i], n);
+    }
+
+    // An element whose text is the number list of rows 0..n-1 of the column. Its bytes go to the
+    // file as they are, right after the start tag, which the empty text closes: a column of 2^20
+    // numbers is written without a text object per number.
+    void Liste(const QString& nom, int j, const TVecteur& colonne, int n)
+    {
+        n = std::clamp(n, 0, static_cast<int>(colonne.size()));
+        xml_.writeStartElement(nom);
+        xml_.writeAttribute(QStringLiteral("Page"), QString::number(j));
+        if (n > 0) {
+            xml_.writeCharacters(QString());
+            tampon_.clear();
+            AjouteListeNombres(tampon_, colonne.data(), n);
+            if (sortie_.write(tampon_) != tampon_.size())
+                ErreurEcriture(sortie_);
+        }
+        xml_.writeEndElement();
+    }
+
+    void DebutParametre(const QString& nom, int k, const Tgrandeur* p)
+    {
+        xml_.writeStartElement(nom);
+        xml_.writeAttribute(QStringLiteral("Index"), QString::number(k));
+        xml_.writeAttribute(QStringLiteral("Name"), p ? TexteXmlValide(p->nom) : QString());
+        AjouteNoeudTexte(xml_, QStringLiteral("Unit"), p ? p->nomUnite() : QString());
+    }
+
+    QXmlStreamWriter& xml_;
+    QIODevice& sortie_;
+    QByteArray tampon_;
+};
+
+} // namespace
+
+void EcritDocumentXML(const QString& NomFichier)
+{
+    const TsablierDocument sablier;
+    const std::unique_ptr<QFileDevice> fichier = OuvreFichierEcriture(NomFichier);
+    try {
+        QXmlStreamWriter xml(fichier.get());
+        xml.setAutoFormatting(true);
+        xml.writeStartDocument();
+        xml.writeStartElement(QStringLiteral("Tavinexo"));
+        Tecriture ecriture(xml, *fichier);
+        ecriture.Source();
+        ecriture.Grandeurs();
+        ecriture.Parametres();
+        ecriture.Modele();
+        ecriture.Fenetres();
+        xml.writeEndElement();
+        xml.writeEndDocument();
+        if (xml.hasError())
+            ErreurEcriture(*fichier);
+        ValideFichierEcrit(*fichier);
+    } catch (...) {
+        AbandonneFichierEcrit(*fichier);
+        throw;
+    }
+}

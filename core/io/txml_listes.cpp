@@ -1,0 +1,173 @@
+#include "io/txml_listes.h"
+
+#include "util/tavutil_nombres.h"
+#include "util/tavutil_texte.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr int chiffresReelPoint = 15;
+
+// A token of a number list in the plain form the writer gives: read without going through a text
+// object. False for any other form, which TexteVersReel then reads.
+template <typename Caractere> bool LitReelSimple(const Caractere* debut, qsizetype n, double& x)
+{
+    if (n <= 0 || n > 64)
+        return false;
+    char ascii[64];
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto c = static_cast<char32_t>(debut[i]);
+        const bool permis = (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+';
+        if (!permis)
+            return false;
+        ascii[i] = static_cast<char>(c);
+    }
+    // A leading "+" and the words "inf" and "nan" are read by TexteVersReel as it reads them.
+    if (ascii[0] == '+')
+        return false;
+    const auto [fin, erreur] = std::from_chars(ascii, ascii + n, x);
+    return erreur == std::errc() && fin == ascii + n;
+}
+
+template <typename Caractere> double ReelDe(const Caractere* debut, qsizetype n)
+{
+    double x = 0;
+    if (LitReelSimple(debut, n, x))
+        return x;
+    if constexpr (sizeof(Caractere) == 1)
+        return ReelListe(QString::fromLatin1(reinterpret_cast<const char*>(debut), n));
+    else
+        return ReelListe(QStringView(debut, n));
+}
+
+template <typename Caractere> void Decoupe(const Caractere* texte, qsizetype n, std::vector<double>& valeurs)
+{
+    qsizetype p = 0;
+    while (p < n) {
+        while (p < n && static_cast<char32_t>(texte[p]) <= U' ')
+            ++p;
+        const qsizetype debut = p;
+        while (p < n && static_cast<char32_t>(texte[p]) > U' ')
+            ++p;
+        if (p > debut)
+            valeurs.push_back(ReelDe(texte + debut, p - debut));
+    }
+}
+
+} // namespace
+
+int FormeReelPoint(double x, char* sortie)
+{
+    const auto copie = [sortie](const char* mot) {
+        const auto n = static_cast<int>(std::strlen(mot));
+        std::memcpy(sortie, mot, static_cast<std::size_t>(n));
+        return n;
+    };
+    if (std::isnan(x))
+        return copie("NAN");
+    if (std::isinf(x))
+        return copie(x > 0 ? "INF" : "-INF");
+    if (x == 0)
+        return copie("0");
+    // "d.dddddddddddddde±x": the 15 significant digits, then the power of ten of the first.
+    char brut[40];
+    const auto resultat = std::to_chars(brut, brut + sizeof brut, std::fabs(x), std::chars_format::scientific,
+                                        chiffresReelPoint - 1);
+    const char* e = std::find(brut, resultat.ptr, 'e');
+    int exposant = 0;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), resultat.ptr, exposant);
+    char chiffres[chiffresReelPoint];
+    int nc = 0;
+    for (const char* c = brut; c < e; ++c)
+        if (*c != '.')
+            chiffres[nc++] = *c;
+    while (nc > 1 && chiffres[nc - 1] == '0')
+        --nc;
+    int n = 0;
+    if (x < 0)
+        sortie[n++] = '-';
+    if (exposant >= -5 && exposant < chiffresReelPoint) {
+        if (exposant >= 0) {
+            for (int i = 0; i <= exposant; ++i)
+                sortie[n++] = i < nc ? chiffres[i] : '0';
+            if (nc > exposant + 1) {
+                sortie[n++] = '.';
+                for (int i = exposant + 1; i < nc; ++i)
+                    sortie[n++] = chiffres[i];
+            }
+        } else {
+            sortie[n++] = '0';
+            sortie[n++] = '.';
+            for (int i = 0; i < -exposant - 1; ++i)
+                sortie[n++] = '0';
+            for (int i = 0; i < nc; ++i)
+                sortie[n++] = chiffres[i];
+        }
+        return n;
+    }
+    sortie[n++] = chiffres[0];
+    if (nc > 1) {
+        sortie[n++] = '.';
+        for (int i = 1; i < nc; ++i)
+            sortie[n++] = chiffres[i];
+    }
+    sortie[n++] = 'E';
+    if (exposant < 0)
+        sortie[n++] = '-';
+    const auto fin = std::to_chars(sortie + n, sortie + largeurReelPoint, std::abs(exposant));
+    return static_cast<int>(fin.ptr - sortie);
+}
+
+void AjouteListeNombres(QByteArray& texte, const double* valeurs, int n)
+{
+    char nombre[largeurReelPoint];
+    texte.reserve(texte.size() + static_cast<qsizetype>(n) * 20);
+    for (int i = 0; i < n; ++i) {
+        if (i > 0)
+            texte.append(' ');
+        texte.append(nombre, FormeReelPoint(valeurs[i], nombre));
+    }
+}
+
+double ReelListe(QStringView item)
+{
+    if (item == u"INF" || item == u"+INF")
+        return std::numeric_limits<double>::infinity();
+    if (item == u"-INF")
+        return -std::numeric_limits<double>::infinity();
+    return TexteVersReel(item.toString());
+}
+
+void LitListeNombres(QByteArrayView texte, std::vector<double>& valeurs)
+{
+    Decoupe(texte.data(), texte.size(), valeurs);
+}
+
+void LitListeNombres(QStringView texte, std::vector<double>& valeurs)
+{
+    Decoupe(texte.utf16(), texte.size(), valeurs);
+}
+
+QString TexteListe(const QStringList& lignes)
+{
+    return TexteDelimite(lignes, u'\r');
+}
+
+QString TexteListeCellules(const QStringList& cellules)
+{
+    QStringList items;
+    items.reserve(cellules.size());
+    for (const QString& cellule : cellules)
+        items.append(TexteDelimite({cellule}, u'\r'));
+    return items.join(u'\r');
+}
+
+QStringList LignesListe(const QString& texte)
+{
+    return DecoupeTexteDelimite(texte, u'\r');
+}

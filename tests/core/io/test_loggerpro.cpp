@@ -1,0 +1,182 @@
+#include "io/loggerpro.h"
+
+#include "txml_outils.h"
+
+namespace {
+
+// A column as the files describe it; a null name or unit leaves its element out.
+QByteArray Col(int id, const char* court, const char* cellules, const char* unite = nullptr,
+                   const char* nomLong = nullptr)
+{
+    QByteArray c = "<DataColumn><ID>" + QByteArray::number(id) + "</ID>";
+    if (nomLong)
+        c += QByteArray("<DataObjectName>") + nomLong + "</DataObjectName>";
+    if (court)
+        c += QByteArray("<DataObjectShortName>") + court + "</DataObjectShortName>";
+    if (unite)
+        c += QByteArray("<ColumnUnits>") + unite + "</ColumnUnits>";
+    return c + "<ColumnCells>\n" + cellules + "\n</ColumnCells></DataColumn>";
+}
+
+QByteArray Jeu(const QByteArrayList& colonnes, const char* nom = "Run 1")
+{
+    return QByteArray("<DataSet><DataSetName>") + nom + "</DataSetName>" + colonnes.join() + "</DataSet>";
+}
+
+QByteArray Cte(const char* nom, const char* valeur, const char* unite, bool editable = true)
+{
+    return QByteArray("<MathConstantValue>") + valeur + "</MathConstantValue><MathConstantUnits>" + unite +
+           "</MathConstantUnits><MathConstantEditable>" + (editable ? "1" : "0") +
+           "</MathConstantEditable><MathConstantName>" + nom + "</MathConstantName>";
+}
+
+QByteArray Calcul(int sortie, const char* formule)
+{
+    return QByteArray("<CalcColumnSource2><CalcEquation>") + formule + "</CalcEquation><CalcOutColumnID>" +
+           QByteArray::number(sortie) + "</CalcOutColumnID></CalcColumnSource2>";
+}
+
+class ImportLogger : public DocumentXML {
+protected:
+    bool Importe(const QByteArray& contenu, const QString& nom = QStringLiteral("mesures.cmbl"))
+    {
+        QFile f(chemin(nom));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Document>" + contenu + "</Document>");
+        f.close();
+        return ImporteLoggerPro(f.fileName());
+    }
+};
+
+TEST_F(ImportLogger, UnJeuDeDonneesDevientUnePageEtSesColonnesDesVariables)
+{
+    ASSERT_TRUE(Importe(Jeu({Col(1, " t ", "0 0.1 0.2 0.3", "second", "Time"),
+                             Col(2, "U", "1,5 2 2.5", "Volts", "Tension"),
+                             Col(3, nullptr, "10 20 30 40", "m\xc2\xb2", "Aire. totale (m)"),
+                             Col(4, "1/t", "1 2 3 4", "Hertz")})));
+    EXPECT_EQ(erreurFichier, "Incorrect data in file"); // left as the reader found it, unused
+    ASSERT_EQ(NbrePages, 1);
+    EXPECT_EQ(tabPages[1]->CommentaireP, "Run 1");
+    EXPECT_EQ(tabPages[1]->nmes(), 4);
+    ASSERT_EQ(NbreGrandeurs, 4);
+    EXPECT_EQ(Nomme("t")->nomUnite(), "s");
+    EXPECT_EQ(Nomme("t")->fonct->expression, "Time");
+    EXPECT_EQ(Nomme("U")->nomUnite(), "V");
+    // Without a short name, the long one cleaned of what no name holds, its first point removed.
+    ASSERT_NE(Nomme("Airetotalem"), nullptr);
+    EXPECT_EQ(Nomme("Airetotalem")->fonct->expression, "");
+    EXPECT_EQ(Nomme("Airetotalem")->nomUnite(), "m");
+    EXPECT_EQ(Nomme("invt")->nomUnite(), "Hz");
+    EXPECT_TRUE(MemesValeurs(Colonne(1, "t"), {0, 0.1, 0.2, 0.3}));
+    // A shorter column is missing past its own values.
+    EXPECT_TRUE(MemesValeurs(Colonne(1, "U"), {1.5, 2, 2.5, manque}));
+    EXPECT_EQ(modeAcquisition, acqFichier);
+}
+
+TEST_F(ImportLogger, LesColonnesSansNombresNeCreentRien)
+{
+    EXPECT_FALSE(Importe(Jeu({Col(1, "t", ""), Col(2, "x", "")})));
+    EXPECT_EQ(erreurFichier, "Incorrect data in file");
+    EXPECT_EQ(NbreGrandeurs, 0);
+    EXPECT_EQ(NbrePages, 0);
+    // A "Z" among the first 16 characters marks a column without values.
+    ASSERT_TRUE(Importe(Jeu({Col(1, "t", "1 2 3"), Col(2, "x", "Z Z Z 4 5 6")})));
+    EXPECT_EQ(NbreGrandeurs, 1);
+}
+
+TEST_F(ImportLogger, LesColonnesCalculeesDeviennentDesLignesDExpression)
+{
+    vue.memo = {"'mesures"};
+    const QByteArray serveur =
+        "<DataSourceServer>" +
+        Calcul(3, "derivative(\"x\", \"t\") + derivative(Latest:\"x\",\"t\")") +
+        Calcul(4, "\"Position du mobile\" * 2") + Calcul(9, "x") + "</DataSourceServer>";
+    ASSERT_TRUE(Importe(Jeu({Col(1, "t", "0 1 2"), Col(2, "x", "0 1 4", nullptr, "Position du mobile"),
+                             Col(3, "v", "1 2 3"), Col(4, "y", "0 2 8")}) +
+                        serveur));
+    EXPECT_EQ(vue.memo, QStringList({"'mesures", "v=diff(x,t)+diff(x,t)", "y=x*2"}));
+}
+
+TEST_F(ImportLogger, SeulesTroisConstantesModifiablesSontPrises)
+{
+    ASSERT_TRUE(Importe(Cte("pi", "3.14", "") + Cte("g", "9,81", "m/s2") +
+                        Cte("fixe", "1", "", false) + Cte("k", "2", "N/m") + Cte("L", "0.5", "m") +
+                        Cte("q", "7", "") + Jeu({Col(1, "t", "0 1 2")})));
+    EXPECT_EQ(Nomme("pi"), nullptr);
+    EXPECT_EQ(Nomme("fixe"), nullptr);
+    EXPECT_EQ(Nomme("q"), nullptr);
+    ASSERT_NE(Nomme("g"), nullptr);
+    EXPECT_EQ(Nomme("g")->genreG, Constante);
+    EXPECT_EQ(Nomme("g")->nomUnite(), "m/s²");
+    EXPECT_EQ(tabPages[1]->ValeurConst[Nomme("g")->indexG], 9.81);
+    EXPECT_EQ(tabPages[1]->ValeurConst[Nomme("L")->indexG], 0.5);
+}
+
+TEST_F(ImportLogger, LesJeuxSemblablesDonnentUnePageChacun)
+{
+    ASSERT_TRUE(Importe(Jeu({Col(1, "t", "0 1 2"), Col(2, "x", "5 6 7"), Col(3, "y", "1 1 1")}) +
+                        Jeu({Col(1, "t", "0 1 2 3"), Col(2, "x", "8 9 10 11"), Col(3, "y", "2 2 2 2")},
+                            "Run 2") +
+                        Jeu({Col(1, "t", "0 1 2"), Col(2, "x", "0 0 0")}, "Run 3") +
+                        // A page of two rows goes, and the rest of its data set with it.
+                        Jeu({Col(1, "t", "0 1"), Col(2, "x", "1 2 3"), Col(3, "y", "3 3 3")},
+                            "Run 4")));
+    ASSERT_EQ(NbrePages, 2);
+    EXPECT_EQ(tabPages[2]->CommentaireP, "Run 2");
+    EXPECT_TRUE(MemesValeurs(Colonne(2, "x"), {8, 9, 10, 11}));
+    EXPECT_EQ(NbreGrandeurs, 3);
+}
+
+TEST_F(ImportLogger, UneFusionAssocieLesColonnesParLeurNom)
+{
+    Ajoute("x");
+    Ajoute("t");
+    Ajoute("v", Variable, g_fonction);
+    Page(3);
+    vue.memo = {"v=diff(x,t)"};
+    ASSERT_TRUE(Importe(Jeu({Col(1, "t", "0 1 2 3"), Col(2, "x", "4 5 6 7")}) + "<DataSourceServer>" +
+                        Calcul(2, "t*2") + "</DataSourceServer>"));
+    ASSERT_EQ(NbrePages, 2);
+    EXPECT_EQ(NbreGrandeurs, 3);
+    EXPECT_TRUE(MemesValeurs(Colonne(2, "x"), {4, 5, 6, 7}));
+    EXPECT_TRUE(MemesValeurs(Colonne(2, "t"), {0, 1, 2, 3}));
+    EXPECT_EQ(vue.memo, QStringList({"v=diff(x,t)"}));
+    // Another count of columns is no page of this document.
+    EXPECT_FALSE(Importe(Jeu({Col(1, "t", "0 1 2 3")})));
+    EXPECT_EQ(NbrePages, 2);
+}
+
+TEST_F(ImportLogger, UnFichierIlliblePrevientEtLaisseLeDocument)
+{
+    Ajoute("t");
+    Ajoute("x");
+    Page(3);
+    vue.memo = {"a=1"};
+    const QByteArray illisibles[] = {
+        Jeu({Col(1, "t", "0 1 2 3"), Col(2, "x", "4 5 6 7")}) + "<DataSet>",
+        Jeu({Col(1, "t", "0 1 2 3"), Col(2, "x", "4 5 6 7")}) + Cte("k", "2", "") +
+            Jeu({Col(1, "t", "0 1 2 3"), "<DataColumn><ID>deux</ID></DataColumn>"}),
+    };
+    for (const QByteArray& contenu : illisibles) {
+        utilisateur.erreurs.clear();
+        EXPECT_FALSE(Importe(contenu));
+        EXPECT_EQ(utilisateur.textesErreurs(), QStringList({"File read error"}));
+        EXPECT_EQ(erreurFichier, "");
+        EXPECT_EQ(NbrePages, 1);
+        EXPECT_EQ(NbreGrandeurs, 2);
+        EXPECT_EQ(tabPages[1]->nmes(), 3);
+        EXPECT_EQ(vue.memo, QStringList({"a=1"}));
+    }
+}
+
+TEST_F(ImportLogger, UnJeuDeTropDeColonnesGardeLesPremieres)
+{
+    QByteArrayList colonnes;
+    for (int i = 0; i < 105; ++i)
+        colonnes << Col(i, QByteArray("c" + QByteArray::number(i)).constData(), "1 2 3");
+    ASSERT_TRUE(Importe(Jeu(colonnes)));
+    EXPECT_EQ(NbreGrandeurs, NbreMaxGrandeurs);
+    EXPECT_TRUE(MemesValeurs(Colonne(1, "c99"), {1, 2, 3}));
+}
+
+} // namespace

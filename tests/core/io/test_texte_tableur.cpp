@@ -1,0 +1,353 @@
+// Text table files (the index listings, the spectrum dumps and the tables the hand-over text
+// reads), the export of the current page as a text table, the rows and columns added to the
+// current page, and the names remembered for the names dialog.
+#include "io/texte_echange.h"
+#include "io/texte_export.h"
+#include "io/texte_noms.h"
+#include "texte_outils.h"
+
+#include "model/compile_pages.h"
+#include "util/erreurs.h"
+#include "util/inifile.h"
+#include "util/tavutil_nombres.h"
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace {
+
+class TableurFichier : public DocumentTexte {
+protected:
+    QString Fichier(const QString& nom, const QByteArray& contenu)
+    {
+        const QString c = chemin(nom);
+        QFile f(c);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contenu);
+        return c;
+    }
+};
+
+TEST_F(TableurFichier, LaListeIndexeePerdSonIndexEtSesEnTetesRepetes)
+{
+    const QByteArray listing = "Circuit: essai\n"
+                               "------------------------------------------\n"
+                               "Index   time      v(out)    i(in)\n"
+                               "------------------------------------------\n"
+                               "0       0         1         0.5\n"
+                               "1       0.001     2         0.25\n"
+                               "\n"
+                               "Circuit: essai\n"
+                               "------------------------------------------\n"
+                               "Index   time      v(out)    i(in)\n"
+                               "------------------------------------------\n"
+                               "2       0.002     3         0.125\n";
+    ASSERT_TRUE(echange.ImporteFichierTableur(Fichier("liste.out", listing)));
+    EXPECT_EQ(Noms(), QStringList({"time", "vout", "iin"}));
+    EXPECT_EQ(G("vout").nomUnite(), "V");
+    EXPECT_EQ(G("iin").nomUnite(), "A");
+    EXPECT_EQ(G("time").nomUnite(), "");
+    EXPECT_EQ(modeAcquisition, acqFichier);
+    ASSERT_EQ(tabPages[1]->nmes(), 3);
+    EXPECT_DOUBLE_EQ(V("vout", 2), 3);
+    EXPECT_DOUBLE_EQ(V("iin", 1), 0.25);
+
+    // The dashes on line 0 pass the test of the kind, but the reader looks from line 1.
+    RazDocument();
+    erreurFichier.clear();
+    EXPECT_FALSE(
+        echange.ImporteFichierTableur(Fichier("zero.out", "------------------\nIndex time v(out)\n0 0 1\n")));
+    EXPECT_TRUE(erreurFichier.isEmpty());
+    EXPECT_EQ(NbrePages, 0);
+}
+
+TEST_F(TableurFichier, LeVidageDeSpectreSeLitApresSonNomDeFichier)
+{
+    QByteArray dump("\x01\x02\x00\x00", 4);
+    dump += "Spectro C:\\mesures\\lampe.spc\r\nlambda\tI\r\r\nnm\t\r\r\n400\t1,5\r\r\n500\t2\r\r\n";
+    ASSERT_TRUE(echange.ImporteFichierTableur(Fichier("lampe.dat", dump)));
+    EXPECT_EQ(Noms(), QStringList({"lambda", "I"}));
+    EXPECT_EQ(G("lambda").nomUnite(), "nm");
+    ASSERT_EQ(tabPages[1]->nmes(), 2);
+    EXPECT_DOUBLE_EQ(V("I", 0), 1.5);
+    EXPECT_TRUE(echange.donnees.isEmpty());
+}
+
+TEST_F(TableurFichier, LesFichiersIllisiblesDisentPourquoi)
+{
+    EXPECT_FALSE(echange.ImporteFichierTableur(chemin("absent.dat")));
+    EXPECT_FALSE(erreurFichier.isEmpty());
+    EXPECT_EQ(NbrePages, 0);
+
+    erreurFichier.clear();
+    EXPECT_FALSE(echange.ImporteFichierTableur(Fichier("vide.dat", "\r\n\r\n")));
+    EXPECT_EQ(erreurFichier, "Incorrect file format");
+
+    // A table saved as ".dat" is not taken for an ephemeris listing.
+    erreurFichier.clear();
+    RazDocument();
+    ASSERT_TRUE(echange.ImporteFichierTableur(Fichier("table.dat", "t\tx\r\n0\t1\r\n")));
+    EXPECT_EQ(Noms(), QStringList({"t", "x"}));
+}
+
+// t (s) and x (m) on one page of the rows given.
+class DocumentTX : public DocumentTexte {
+protected:
+    void Lignes(std::initializer_list<std::pair<double, double>> lignes)
+    {
+        Ajoute(QStringLiteral("t"), Variable, g_experimentale, QStringLiteral("s"));
+        Ajoute(QStringLiteral("x"), Variable, g_experimentale, QStringLiteral("m"));
+        Tpage& page = Page(static_cast<int>(lignes.size()));
+        std::size_t r = 0;
+        for (const auto& [t, x] : lignes) {
+            page.ValeurVar[0][r] = t;
+            page.ValeurVar[1][r++] = x;
+        }
+    }
+};
+
+// ---- Export
+
+class ExportTableur : public DocumentTX {
+protected:
+    void SetUp() override
+    {
+        DocumentTX::SetUp();
+        Lignes({{0, 1.5}});
+    }
+    QByteArray Exporte(const char* nom, bool csv, bool vraiCSV = false, bool valeursSeules = false)
+    {
+        TexportTableur choix;
+        choix.variables = {0, 1};
+        choix.csv = csv;
+        choix.vraiCSV = vraiCSV;
+        choix.valeursSeules = valeursSeules;
+        EcritFichierTableur(chemin(QString::fromUtf8(nom)), choix);
+        return Contenu(chemin(QString::fromUtf8(nom)));
+    }
+};
+
+TEST_F(ExportTableur, LesLignesSuiventLeGenreDeFichier)
+{
+    EXPECT_EQ(Exporte("a.txt", false), "t\tx\r\ns\tm\r\n0\t1.5\r\n");
+    // The user's locale (French) writes decimal commas.
+    EXPECT_EQ(Exporte("a.csv", true), "t;x\ns;m\n0;1,5\n");
+    EXPECT_EQ(Exporte("b.csv", true, true), "t,x\ns,m\n0,1.5\n");
+    EXPECT_EQ(Exporte("c.txt", false, false, true), "0\t1.5\r\n");
+    setLocaleUtilisateur(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(Exporte("d.csv", true), "t,x\ns,m\n0,1.5\n");
+
+    // A missing value, and a unit that is empty keeps its separator.
+    tabPages[1]->ValeurVar[1][0] = std::nan("");
+    tabGrandeurs[0]->AffecteNomUnite(QString());
+    EXPECT_EQ(Exporte("e.txt", false), "t\tx\r\n\tm\r\n0\tNAN\r\n");
+}
+
+TEST_F(ExportTableur, SansVariableRienNEstEcritEtUneEcritureRateeLeDit)
+{
+    TexportTableur choix;
+    EcritFichierTableur(chemin("vide.txt"), choix);
+    EXPECT_FALSE(QFile::exists(chemin("vide.txt")));
+
+    choix.variables = {0};
+    try {
+        EcritFichierTableur(chemin("absent/dossier.txt"), choix);
+        FAIL() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.message(), "File write error");
+    }
+}
+
+// The export writes its numbers as the program writes numbers with a point everywhere else.
+TEST(EcritReelTableur, EcritCommeLeFormatGeneralA15Chiffres)
+{
+    std::vector<double> valeurs = {0,
+                                   1.5,
+                                   -2,
+                                   0.1,
+                                   1e-5,
+                                   1.25e-5,
+                                   1e-4,
+                                   123456789012345,
+                                   1e15,
+                                   1e16,
+                                   1.0 / 3,
+                                   -6.02e23,
+                                   2.5e-300,
+                                   1e300,
+                                   0.999999999999999949,
+                                   INFINITY,
+                                   -INFINITY,
+                                   std::nan("")};
+    std::mt19937_64 hasard(12);
+    std::uniform_real_distribution<double> mantisse(-10, 10);
+    std::uniform_int_distribution<int> exposant(-30, 30);
+    for (int i = 0; i < 2000; ++i)
+        valeurs.push_back(std::ldexp(mantisse(hasard), exposant(hasard)));
+    for (const double x : valeurs) {
+        char tampon[32];
+        char* fin = EcritReelTableur(tampon, x, '.');
+        EXPECT_EQ(QString::fromLatin1(tampon, fin - tampon), ReelVersTextePoint(x)) << x;
+    }
+    char tampon[32];
+    EXPECT_EQ(std::string(tampon, EcritReelTableur(tampon, -1.5, ',')), "-1,5");
+}
+
+// ---- Rows and columns added to the current page
+
+class AjoutPage : public DocumentTX {
+protected:
+    void SetUp() override
+    {
+        DocumentTX::SetUp();
+        Lignes({{0, 6}, {0.5, 7}});
+    }
+};
+
+TEST_F(AjoutPage, LesLignesTabuleesSAjoutentALaPage)
+{
+    Texte({"t\tx", "0\t1", "1\t2"});
+    echange.AjouteLignesDonnees();
+    ASSERT_EQ(tabPages[1]->nmes(), 4);
+    EXPECT_DOUBLE_EQ(V("x", 2), 1);
+    EXPECT_DOUBLE_EQ(V("t", 3), 1);
+    EXPECT_TRUE(modifDonnees);
+    EXPECT_TRUE(echange.donnees.isEmpty());
+
+    Texte({"0 1", "1 2"});
+    echange.AjouteLignesDonnees();
+    EXPECT_EQ(tabPages[1]->nmes(), 4);
+}
+
+TEST_F(AjoutPage, LesColonnesCreentLeursGrandeursEtRemplissentLaPage)
+{
+    Texte({"Mesures", "y\t", "m\t", "hauteur\t", "2,5", "3.5 cm"});
+    echange.AjouteColonnesDonnees();
+    EXPECT_EQ(Noms(), QStringList({"t", "x", "y"}));
+    EXPECT_EQ(G("y").nomUnite(), "m");
+    EXPECT_EQ(G("y").fonct->expression, "hauteur");
+    EXPECT_EQ(vue.memo, QStringList({"'Mesures", "'y=hauteur"}));
+    EXPECT_EQ(tabPages[1]->nmes(), 2);
+    EXPECT_DOUBLE_EQ(V("y", 0), 2.5);
+    EXPECT_DOUBLE_EQ(V("y", 1), 3.5);
+
+    // Names that all exist take units and meanings, no values.
+    Texte({"x\ty", "mm\tcm", "position\tZ", "9\t9"});
+    echange.AjouteColonnesDonnees();
+    EXPECT_EQ(G("x").nomUnite(), "mm");
+    EXPECT_EQ(G("y").fonct->expression, "Z");
+    EXPECT_DOUBLE_EQ(V("x", 0), 6);
+
+    // Letters and blanks leave a field; a field of letters is missing; "&" ends the rows.
+    Texte({"z\tw", "1\t2", "12 s\tabc", "&1 REPERE", "4\t4"});
+    echange.AjouteColonnesDonnees();
+    EXPECT_DOUBLE_EQ(V("z", 1), 12);
+    EXPECT_TRUE(std::isnan(V("w", 1)));
+    EXPECT_TRUE(std::isnan(V("z", 2)));
+    EXPECT_EQ(tabPages[1]->nmes(), 2);
+}
+
+TEST_F(AjoutPage, LesColonnesEtLesLignesDeTropSontLaisseesEtDites)
+{
+    QStringList noms, valeurs;
+    for (int c = 0; c < 20; ++c) {
+        noms << QStringLiteral("c%1").arg(c);
+        valeurs << QString::number(c);
+    }
+    echange.donnees = {noms.join(u'\t')};
+    const auto capacite = tabPages[1]->ValeurVar[0].size();
+    for (std::size_t r = 0; r < capacite + 3; ++r)
+        echange.donnees << valeurs.join(u'\t');
+    echange.AjouteColonnesDonnees();
+    EXPECT_EQ(NbreGrandeurs, 2 + TechangeTexte::nbreMaxColonnesAjout);
+    EXPECT_EQ(IndexNom(QStringLiteral("c16")), grandeurInconnue);
+    EXPECT_DOUBLE_EQ(V("c15", static_cast<int>(capacite) - 1), 15);
+    ASSERT_EQ(utilisateur.messages.size(), 1);
+    EXPECT_TRUE(utilisateur.messages[0].contains(QLatin1String("4 columns")));
+    EXPECT_TRUE(utilisateur.messages[0].contains(QLatin1String("3 rows")));
+}
+
+// ---- Names remembered for the names dialog
+
+class NomsMeteo : public DocumentTexte {
+protected:
+    QString ini() const { return chemin(QStringLiteral("Tavinexo.ini")); }
+};
+
+TEST_F(NomsMeteo, UnNomRetenuRevientAvecSonUniteEtSaSignification)
+{
+    for (const char* nom : {"var1", "var2"})
+        Ajoute(QString::fromUtf8(nom));
+    TnomsMeteo premier;
+    premier.Lit(ini());
+    auto lignes = premier.Prepare();
+    ASSERT_EQ(lignes.size(), 2u);
+    EXPECT_TRUE(premier.significationModifiable);
+    lignes[0] = {QStringLiteral("temp\u00E9rature"), QStringLiteral("T\u00E9ta 1"),
+                 QStringLiteral("\u00B0C")};
+    lignes[1] = {QStringLiteral("pression"), QStringLiteral("P"), QStringLiteral("h Pa")};
+    EXPECT_EQ(premier.Accepte(lignes, ini()), -1);
+    EXPECT_EQ(tabGrandeurs[0]->nom, "Tta1");
+    EXPECT_EQ(tabGrandeurs[0]->nomUnite(), "\u00B0C");
+    EXPECT_EQ(tabGrandeurs[1]->nomUnite(), "hPa");
+    EXPECT_EQ(TfichierIni(ini()).ReadString(sectionNomMeteo, QStringLiteral("var2"), {}), "P");
+
+    // The next headerless table takes them as the dialog opens.
+    RazDocument();
+    for (const char* nom : {"var1", "var2", "var3"})
+        Ajoute(QString::fromUtf8(nom));
+    TnomsMeteo second;
+    second.Lit(ini());
+    const auto ouvertes = second.Prepare();
+    ASSERT_EQ(ouvertes.size(), 3u);
+    EXPECT_EQ(ouvertes[0], (TnomsMeteo::Tligne{QStringLiteral("temp\u00E9rature"), "Tta1", "\u00B0C"}));
+    EXPECT_EQ(tabGrandeurs[1]->nom, "P");
+    EXPECT_EQ(tabGrandeurs[1]->fonct->expression, "pression");
+    EXPECT_EQ(ouvertes[2].nom, "var3");
+}
+
+TEST_F(NomsMeteo, UnNomRefuseArreteLaPriseDesLignes)
+{
+    Ajoute(QStringLiteral("Text"), Variable, g_experimentale, {}, QStringLiteral("TEMPERATURE EXTERIEURE"));
+    Ajoute(QStringLiteral("Hext"));
+    TnomsMeteo noms;
+    noms.Lit(ini());
+    auto lignes = noms.Prepare();
+    EXPECT_FALSE(noms.significationModifiable);
+    lignes[0] = {QStringLiteral("autre"), QStringLiteral("Hext"), {}};
+    lignes[1].nom = QStringLiteral("H");
+    EXPECT_EQ(noms.Accepte(lignes, ini()), 0);
+    EXPECT_EQ(tabGrandeurs[0]->nom, "Text");
+    EXPECT_EQ(tabGrandeurs[1]->nom, "Hext");
+    EXPECT_FALSE(texteErreurCompile.isEmpty());
+    lignes[0].nom = QStringLiteral("Te");
+    EXPECT_EQ(noms.Accepte(lignes, ini()), -1);
+    // A weather station's meaning is its own header words.
+    EXPECT_EQ(tabGrandeurs[0]->fonct->expression, "TEMPERATURE EXTERIEURE");
+    EXPECT_EQ(tabGrandeurs[1]->nom, "H");
+}
+
+TEST_F(NomsMeteo, PlusDe255NomsRetenusGardentChacunSaCle)
+{
+    {
+        TfichierIni fichier(ini());
+        for (int j = 0; j < 300; ++j)
+            fichier.WriteString(sectionNomMeteo, QStringLiteral("ref%1").arg(j),
+                                QStringLiteral("n%1").arg(j));
+        fichier.UpdateFile();
+    }
+    Ajoute(QStringLiteral("nouveau"));
+    TnomsMeteo noms;
+    noms.Lit(ini());
+    auto lignes = noms.Prepare();
+    ASSERT_EQ(noms.IndexMeteo.size(), 1u);
+    EXPECT_EQ(noms.IndexMeteo[0], 300);
+    lignes[0].unite = QStringLiteral("kg");
+    EXPECT_EQ(noms.Accepte(lignes, ini()), -1);
+    const TfichierIni relu(ini());
+    EXPECT_EQ(relu.ReadString(sectionUniteMeteo, QStringLiteral("nouveau"), {}), "kg");
+    EXPECT_EQ(relu.ReadString(sectionUniteMeteo, QStringLiteral("ref44"), {}), "");
+}
+
+} // namespace

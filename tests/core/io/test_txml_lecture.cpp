@@ -1,0 +1,266 @@
+#include "txml_outils.h"
+
+#include "io/txml_listes.h"
+
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace {
+
+using LectureXML = DocumentXML;
+
+TEST_F(LectureXML, UnDocumentEcritSeRelitALIdentique)
+{
+    Tgrandeur& t = Ajoute("t", Variable, g_experimentale, "s", "temps");
+    Tgrandeur& x = Ajoute("x", Variable, g_experimentale, "m");
+    Ajoute("v", Variable, g_fonction);
+    Tgrandeur& m = Ajoute("m", Constante, g_experimentale, "kg", "masse");
+    Tgrandeur& date = Ajoute("Date", Variable, g_texte);
+    t.IncertCalcB->expression = "0.01";
+    for (int p = 1; p <= 2; ++p) {
+        Tpage& page = Page(300 * p);
+        for (int i = 0; i < page.nmes(); ++i) {
+            page.ValeurVar[t.indexG][i] = i * 0.01;
+            page.ValeurVar[x.indexG][i] = p * std::sin(i * 0.1) * 1e-3;
+            page.IncertVar[x.indexG][i] = 1e-5;
+            page.setTexteVar(date.indexG, i, i % 3 == 0 ? QString() : QStringLiteral("j %1").arg(i));
+        }
+        page.ValeurVar[x.indexG][7] = manque;
+        page.ValeurConst[m.indexG] = 0.1 * p;
+        page.IncertConst[m.indexG] = 0.001;
+        page.ValeurParam[ParamNormal][1] = 2.0 * p;
+        page.incertParam[1] = 0.5;
+        page.Debut[1] = p;
+        page.Fin[1] = 250;
+    }
+    NbreParametres[ParamNormal] = 1;
+    tabParametres[ParamNormal][1]->nom = "k";
+    NbreParametres[ParamGlb] = 1;
+    tabParametres[ParamGlb][1]->nom = "g";
+    tabParametres[ParamGlb][1]->valeurCourante = 9.81;
+    tabParametres[ParamGlb][1]->IncertCourante = 0.02;
+    NbreModeles = 1;
+    texteModelisation = QStringList{"x = k*t", "y=2"};
+    vue.memo = {"v=diff(x,t)", "'calcul de la vitesse"};
+    angleEnDegre = true;
+    nbrePointsDerivee = 9;
+    modeAcquisition = acqExterne;
+    std::map<QString, std::vector<double>> colonnes;
+    for (int p = 1; p <= 2; ++p)
+        for (const char* nom : {"t", "x"})
+            colonnes[QString::number(p) + nom] = Colonne(p, nom);
+    const QStringList textes = tabPages[2]->FTexteVar[date.indexG];
+    const std::vector<double> incertitudes = Colonne(2, "x", true);
+
+    EcritXML();
+    vue.memo.clear();
+    angleEnDegre = false;
+    nbrePointsDerivee = 5;
+    ASSERT_TRUE(RelitXML(cheminXML())) << qPrintable(erreurFichier);
+
+    ASSERT_EQ(NbrePages, 2);
+    ASSERT_EQ(NbreGrandeurs, 4); // the calculated quantity comes back from the memo
+    EXPECT_EQ(Nomme("t")->nomUnite(), "s");
+    EXPECT_EQ(Nomme("t")->fonct->expression, "temps");
+    EXPECT_EQ(Nomme("t")->IncertCalcB->expression, "0.01");
+    EXPECT_EQ(Nomme("m")->genreG, Constante);
+    EXPECT_EQ(Nomme("Date")->fonct->genreC, g_texte);
+    for (int p = 1; p <= 2; ++p) {
+        SCOPED_TRACE(p);
+        for (const char* nom : {"t", "x"})
+            EXPECT_TRUE(MemesValeurs(Colonne(p, nom), colonnes[QString::number(p) + nom])) << nom;
+        EXPECT_DOUBLE_EQ(tabPages[p]->ValeurConst[Nomme("m")->indexG], 0.1 * p);
+        EXPECT_EQ(tabPages[p]->IncertConst[Nomme("m")->indexG], 0.001);
+        EXPECT_EQ(tabPages[p]->ValeurParam[ParamNormal][1], 2.0 * p);
+        EXPECT_EQ(tabPages[p]->incertParam[1], 0.5);
+        EXPECT_EQ(tabPages[p]->Debut[1], p);
+        EXPECT_EQ(tabPages[p]->Fin[1], 250);
+    }
+    EXPECT_TRUE(MemesValeurs(Colonne(2, "x", true), incertitudes));
+    EXPECT_EQ(tabPages[2]->FTexteVar[Nomme("Date")->indexG].mid(0, 300), textes.mid(0, 300));
+    EXPECT_EQ(NbreParametres[ParamNormal], 1);
+    EXPECT_EQ(tabParametres[ParamNormal][1]->nom, "k");
+    EXPECT_EQ(tabParametres[ParamGlb][1]->nom, "g");
+    EXPECT_EQ(tabParametres[ParamGlb][1]->valeurCourante, 9.81);
+    EXPECT_EQ(tabParametres[ParamGlb][1]->IncertCourante, 0.02);
+    EXPECT_EQ(texteModelisation, QStringList({"x = k*t", "y=2"}));
+    EXPECT_EQ(vue.memo, QStringList({"v=diff(x,t)", "'calcul de la vitesse"}));
+    EXPECT_TRUE(angleEnDegre);
+    EXPECT_EQ(nbrePointsDerivee, 9);
+    EXPECT_EQ(modeAcquisition, acqExterne);
+    EXPECT_EQ(pageCourante, 2);
+}
+
+TEST_F(LectureXML, SeulesLesAcquisitionsDeFichierSontRelues)
+{
+    const std::pair<const char*, TmodeAcquisition> cas[] = {
+        {"FICHIER", acqFichier}, {"EXTERNE", acqExterne}, {"PRESSE-PAPIER", acqPressePapier},
+        {"RS232", acqRS232},     {"SIMULATION", acqSimulation}, {"VIDEO", acqFichier},
+        {"CLAVIER", acqFichier}, {"simulation", acqFichier}};
+    for (const auto& [nom, mode] : cas) {
+        SCOPED_TRACE(nom);
+        modeAcquisition = acqSon;
+        ASSERT_TRUE(LitElements(QByteArray("<SOURCE><Acquisition>") + nom + "</Acquisition></SOURCE>"));
+        EXPECT_EQ(modeAcquisition, mode);
+    }
+}
+
+TEST_F(LectureXML, LaFenetreDeDeriveeLueEstImpaireDe3A15)
+{
+    const std::pair<const char*, int> cas[] = {{"3", 3}, {"15", 15}, {"9", 9}, {"1", 5}, {"17", 5},
+                                               {"8", 5}, {"-7", 5}, {"sept", 5}};
+    for (const auto& [texte, points] : cas) {
+        SCOPED_TRACE(texte);
+        nbrePointsDerivee = 5;
+        ASSERT_TRUE(LitElements(QByteArray("<OPTIONS><NbreDerivee>") + texte + "</NbreDerivee></OPTIONS>"));
+        EXPECT_EQ(nbrePointsDerivee, points);
+    }
+}
+
+TEST_F(LectureXML, LesElementsHorsDesTablesSontPasses)
+{
+    struct Cas {
+        const char* nom;
+        const char* elements;
+        int pages;
+        int grandeurs;
+        const char* colonne; // the values of x on page 1, as a list; empty: not looked at
+    };
+    const Cas cas[] = {
+        {"sans page: page 1", "<VARIABLE Name=\"x\"><Valeur>1 2</Valeur></VARIABLE>", 1, 1, "1 2"},
+        {"page 0 ignoree", "<VARIABLE Name=\"x\"><Valeur Page=\"0\">1 2</Valeur></VARIABLE>", 0, 1, ""},
+        {"page negative", "<VARIABLE Name=\"x\"><Valeur Page=\"-3\">1 2</Valeur></VARIABLE>", 0, 1, ""},
+        {"page 33", "<VARIABLE Name=\"x\"><Valeur Page=\"33\">1 2</Valeur></VARIABLE>", 0, 1, ""},
+        {"pages jusqu'a celle nommee", "<VARIABLE Name=\"x\"><Valeur Page=\"3\">1 2</Valeur></VARIABLE>", 3, 1, ""},
+        {"page vide non reprise",
+         "<VARIABLE Name=\"x\"><Valeur Page=\"1\"/><Valeur Page=\"2\">5</Valeur></VARIABLE>", 2, 1, ""},
+        {"deuxieme variable du meme nom",
+         "<VARIABLE Name=\"x\"><Valeur>1 2</Valeur></VARIABLE><VARIABLE Name=\"x\"><Valeur Page=\"2\">3</Valeur>"
+         "</VARIABLE>",
+         2, 1, "1 2"},
+        {"EULER passe", "<EULER><VARIABLE Name=\"y\"><Valeur>9</Valeur></VARIABLE></EULER>"
+                        "<VARIABLE Name=\"x\"><Valeur>4</Valeur></VARIABLE>",
+         1, 1, "4"},
+        {"nombre illisible", "<VARIABLE Name=\"x\"><Valeur>1 deux 3,5</Valeur></VARIABLE>", 1, 1, "1 NAN 3.5"},
+        {"colonne plus courte", "<VARIABLE Name=\"x\"><Valeur>1 2 3</Valeur></VARIABLE>"
+                                "<VARIABLE Name=\"y\"><Valeur>4</Valeur></VARIABLE>",
+         1, 2, "1 2 3"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ASSERT_TRUE(LitElements(c.elements));
+        EXPECT_EQ(NbrePages, c.pages);
+        EXPECT_EQ(NbreGrandeurs, c.grandeurs);
+        std::vector<double> attendu;
+        LitListeNombres(QByteArrayView(c.colonne), attendu);
+        if (QByteArray(c.colonne).size() > 0)
+            EXPECT_TRUE(MemesValeurs(Colonne(1, "x"), attendu));
+    }
+    // A shorter column leaves the page its rows and is missing past its own values.
+    ASSERT_TRUE(LitElements("<VARIABLE Name=\"x\"><Valeur>1 2 3</Valeur></VARIABLE>"
+                            "<VARIABLE Name=\"y\"><Valeur>4</Valeur></VARIABLE>"));
+    EXPECT_TRUE(MemesValeurs(Colonne(1, "y"), {4, manque, manque}));
+}
+
+TEST_F(LectureXML, LesParametresEtLesIntervallesHorsLimitesSontPasses)
+{
+    ASSERT_TRUE(LitElements("<VARIABLE Name=\"x\"><Valeur>1 2 3</Valeur></VARIABLE>"
+                            "<PARAMETRE Index=\"11\" Name=\"z\"><Valeur Page=\"1\">7</Valeur></PARAMETRE>"
+                            "<PARAMETRE Index=\"2\" Name=\"b\"><Unit>m</Unit><Valeur Page=\"1\">7</Valeur>"
+                            "<ValIncert Page=\"1\">x</ValIncert></PARAMETRE>"
+                            "<MODELE><DEBUT Index=\"1\" Page=\"1\">7</DEBUT><DEBUT Index=\"5\" Page=\"1\">1</DEBUT><DEBUT Index=\"1\" Page=\"2\">1</DEBUT>"
+                            "<FIN Index=\"1\" Page=\"1\">deux</FIN></MODELE>"));
+    EXPECT_EQ(NbreParametres[ParamNormal], 2);
+    EXPECT_EQ(tabParametres[ParamNormal][2]->nom, "b");
+    // Parameter units come from the model.
+    EXPECT_EQ(tabParametres[ParamNormal][2]->nomUnite(), "");
+    EXPECT_EQ(tabPages[1]->ValeurParam[ParamNormal][2], 7);
+    EXPECT_TRUE(std::isnan(tabPages[1]->incertParam[2]));
+    EXPECT_EQ(NbrePages, 1);
+    EXPECT_EQ(tabPages[1]->Debut[1], 7);
+    EXPECT_EQ(tabPages[1]->Fin[1], 0);
+}
+
+TEST_F(LectureXML, LesQuantitesAuDelaDeLaTableSontPassees)
+{
+    QByteArray elements;
+    for (int i = 0; i < 102; ++i)
+        elements += "<VARIABLE Name=\"x" + QByteArray::number(i) + "\"><Unite>m</Unite><Valeur>" +
+                    QByteArray::number(i) + "</Valeur></VARIABLE>";
+    ASSERT_TRUE(LitElements(elements));
+    EXPECT_EQ(NbreGrandeurs, NbreMaxGrandeurs);
+    EXPECT_TRUE(MemesValeurs(Colonne(1, "x99"), {99}));
+}
+
+TEST_F(LectureXML, UnMauvaisFichierNeLaissePasDeDocument)
+{
+    EXPECT_FALSE(LitTexte("<?xml version=\"1.0\"?><Document><VARIABLE Name=\"x\"/></Document>"));
+    EXPECT_EQ(erreurFichier, "is not a Tavinexo XML file");
+    EXPECT_EQ(NbreGrandeurs, 0);
+    const QByteArray mauvais[] = {
+        "<Tavinexo><Memo>a</Memo><VARIABLE Name=\"x\"><Valeur>1 2</Valeur></VARIABLE><Tavinexo>",
+        "<Tavinexo><VARIABLE Name=\"x\"><Valeur>1 2</Valeur></VARIABLE></Tavinexo><autre/>",
+        "<Tavinexo><VARIABLE Name=\"x\"><Valeur>1 \x01 2</Valeur></VARIABLE></Tavinexo>",
+        "",
+    };
+    for (const QByteArray& texte : mauvais) {
+        SCOPED_TRACE(texte.toStdString());
+        vue.memo = {"ancien"};
+        EXPECT_FALSE(LitTexte(texte));
+        EXPECT_EQ(erreurFichier, "File read error");
+        EXPECT_EQ(NbreGrandeurs, 0);
+        EXPECT_EQ(NbrePages, 0);
+        EXPECT_TRUE(vue.memo.isEmpty());
+    }
+    EXPECT_FALSE(RelitXML(chemin("absent.txml")));
+    EXPECT_EQ(erreurFichier, "File read error");
+}
+
+TEST_F(LectureXML, LesColonnesSeLisentPartoutOuLeXMLLesMet)
+{
+    // Comments, CDATA sections, references and characters beyond ASCII around and inside the
+    // columns: each reads as the XML says.
+    ASSERT_TRUE(LitTexte("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                         "<!-- <Tavinexo><VARIABLE Name=\"x\"><Valeur>9 9</Valeur></VARIABLE></Tavinexo> -->\n"
+                         "<Tavinexo><VARIABLE Name=\"x\">"
+                         "<Description><![CDATA[<Valeur>5</Valeur>]]></Description>"
+                         "<Valeur Page=\"1\">1 <!-- 2 --> 3</Valeur>"
+                         "<Valeur Page=\"2\"><![CDATA[4 5]]></Valeur>"
+                         "<Valeur Page=\"3\">6&#32;7</Valeur>"
+                         "<Valeur Page=\"4\" Note='a>b'>8 9</Valeur>"
+                         "</VARIABLE><VARIABLE Name=\"D\"><GenreCalcul>19</GenreCalcul>"
+                         "<Valeur Page=\"1\">\"l\xc3\xa0\" b \"\"</Valeur></VARIABLE></Tavinexo>"));
+    EXPECT_EQ(Nomme("x")->fonct->expression, "<Valeur>5</Valeur>");
+    // The text column gives page 1 its third row.
+    EXPECT_TRUE(MemesValeurs(Colonne(1, "x"), {1, 3, manque}));
+    EXPECT_TRUE(MemesValeurs(Colonne(2, "x"), {4, 5}));
+    EXPECT_TRUE(MemesValeurs(Colonne(3, "x"), {6, 7}));
+    EXPECT_TRUE(MemesValeurs(Colonne(4, "x"), {8, 9}));
+    EXPECT_EQ(tabPages[1]->FTexteVar[Nomme("D")->indexG], QStringList({"là", "b", ""}));
+    // A document type may declare entities: the file is read as the XML reader reads it.
+    if (LitTexte("<!DOCTYPE Tavinexo [<!ENTITY e \"2\">]><Tavinexo><VARIABLE Name=\"x\">"
+                 "<Valeur>1 &e;</Valeur></VARIABLE></Tavinexo>"))
+        EXPECT_TRUE(MemesValeurs(Colonne(1, "x"), {1, 2}));
+}
+
+TEST_F(LectureXML, LesFenetresLisentLeurElement)
+{
+    QStringList lus;
+    const auto element = [&lus](const QString& nom) {
+        return TelementFenetreXML{{}, {}, [&lus, nom](QXmlStreamReader& xml) {
+                                      lus << nom + ":" + xml.readElementText(QXmlStreamReader::SkipChildElements);
+                                  }};
+    };
+    EnregistreElementFenetre(elementGraphe, element("G"));
+    EnregistreElementFenetre(elementGrapheP, element("P"));
+    ASSERT_TRUE(LitElements("<Graphe>1</Graphe><FOURIER><x>2</x></FOURIER><GrapheP>3</GrapheP>"
+                            "<VARIABLE Name=\"x\"><Valeur>1</Valeur></VARIABLE>"));
+    EXPECT_EQ(lus, QStringList({"G:1", "P:3"}));
+    EXPECT_EQ(NbreGrandeurs, 1);
+    // A window that leaves its element unread spoils the file's reading.
+    EnregistreElementFenetre(elementGraphe, {{}, {}, [](QXmlStreamReader&) {}});
+    EXPECT_FALSE(LitElements("<Graphe><x/></Graphe>"));
+    EXPECT_EQ(erreurFichier, "File read error");
+}
+
+} // namespace

@@ -1,0 +1,245 @@
+// The spectrum window on a document built by the test: its controls, the rebuild at the next
+// paint after notifications, the harmonics table, the play button, and its opening from the frame.
+#include "analysis/graphfft.h"
+
+#include "../graphwin/document_essai.h"
+#include "../shell/cadre_test.h"
+
+#include "graph/graphetav.h"
+#include "model/compile_page.h"
+#include "platform/controles.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+// t = i / 8000 and y = 0.5 + sin(2π·440t) + 0.3 sin(2π·880t) over n rows.
+void Signal(Tpage& page, int n)
+{
+    page.EcritNmes(n);
+    for (int i = 0; i < n; ++i) {
+        const double t = i / 8000.0;
+        page.ValeurVar[0][static_cast<std::size_t>(i)] = t;
+        page.ValeurVar[1][static_cast<std::size_t>(i)] =
+            0.5 + std::sin(2 * pi * 440 * t) + 0.3 * std::sin(2 * pi * 880 * t);
+    }
+}
+
+class FenetreFourier : public DocumentEssai {
+protected:
+    void SetUp() override
+    {
+        DocumentEssai::SetUp();
+        Grandeur("t", "s");
+        Grandeur("y", "V");
+        Pages(1, 16);
+        Signal(*tabPages[1], 4096);
+        fenetre = std::make_unique<TFGrapheFFT>();
+        fenetre->majFichierEnCours = false;
+        fenetre->resize(900, 600);
+        fenetre->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fenetre.get()));
+    }
+    void TearDown() override
+    {
+        fenetre.reset();
+        DocumentEssai::TearDown();
+    }
+    template <typename T> T* Enfant(const char* nom) const
+    {
+        return fenetre->findChild<T*>(QString::fromLatin1(nom));
+    }
+    // Waits for the paint that rebuilds the spectra.
+    void AttendReconstruction()
+    {
+        fenetre->findChild<QWidget*>("PaintBoxFrequence")->update();
+        QTRY_VERIFY(fenetre->GrapheFrequence->modif.vide() && fenetre->GrapheFrequence->courbes.Count() > 0);
+    }
+    std::unique_ptr<TFGrapheFFT> fenetre;
+};
+
+TEST_F(FenetreFourier, ControlsAndTheGlobalInstance)
+{
+    EXPECT_EQ(FGrapheFFT, fenetre.get());
+    EXPECT_EQ(fenetre->windowTitle(), "Fourier");
+    for (const char* nom :
+         {"PaintBoxFrequence", "PaintBoxTemps", "FFTToolBar", "NbreHarmAffSpin", "PeriodeFFTEdit",
+          "ToolBarGrandeurs", "PanelCourbe", "SplitterTemps", "LabelX", "LabelY", "CurseurGrid",
+          "ValeursGrid", "SplitterGrid", "DecibelCB", "PasSonAffEdit", "FreqmaxEdit", "FaussesCouleursCB"})
+        EXPECT_NE(Enfant<QWidget>(nom), nullptr) << nom;
+    for (const char* nom : {"SelectBtn", "OptionsBtn", "limitesBtn", "FenetrageBtn", "SonagrammeBtn",
+                            "ZoomBtn", "ZoomAutoBtn", "TableauBtn", "TempsBtn", "PlayBtn", "ImprimeBtn"})
+        EXPECT_NE(Enfant<QAction>(nom), nullptr) << nom;
+    // One button per variable other than the sort variable.
+    ASSERT_EQ(fenetre->boutonsGrandeurs.size(), 1u);
+    EXPECT_EQ(fenetre->boutonsGrandeurs[0]->text(), "y");
+    fenetre.reset();
+    EXPECT_EQ(FGrapheFFT, nullptr);
+}
+
+TEST_F(FenetreFourier, FirstPaintShowsTheSpectrumOfTheSecondVariable)
+{
+    AttendReconstruction();
+    EXPECT_EQ(fenetre->ListeY, QStringList{"y"});
+    EXPECT_TRUE(fenetre->boutonsGrandeurs[0]->isChecked());
+    EXPECT_EQ(fenetre->GrapheFrequence->courbes.Count(), 1);
+    EXPECT_TRUE(fenetre->GrapheFrequence->courbes[0]->trace.contient(trPoint));
+    auto* statut = Enfant<QStatusBar>("ValeurCouranteH");
+    EXPECT_TRUE(plateforme::Panneau(statut, 0)->text().contains("DC y="))
+        << plateforme::Panneau(statut, 0)->text().toStdString();
+
+    fenetre->findChild<QAction*>("TableauBtn")->trigger();
+    auto* table = Enfant<QTableWidget>("ValeursGrid");
+    EXPECT_TRUE(table->isVisible());
+    ASSERT_GE(table->rowCount(), 5);
+    EXPECT_EQ(table->item(0, 0)->text(), "f");
+    EXPECT_EQ(table->item(0, 1)->text(), "y");
+    EXPECT_EQ(table->item(2, 0)->text(), "DC");
+    EXPECT_NEAR(table->item(3, 0)->text().replace(',', '.').toDouble(), 0.44, 0.002);
+}
+
+TEST_F(FenetreFourier, NotificationsOnlyMarkTheRebuild)
+{
+    AttendReconstruction();
+    TCourbe* avant = fenetre->GrapheFrequence->courbes[0];
+    TWMTavMessage m;
+    m.WParam = MajValeur;
+    fenetre->WMTavMaj(m);
+    m.WParam = MajRedessine;
+    fenetre->WMTavMaj(m);
+    // Nothing is rebuilt before the paint, and a later notification keeps the mark.
+    EXPECT_TRUE(fenetre->GrapheFrequence->modif.contient(gmValeurs));
+    EXPECT_TRUE(fenetre->GrapheTemps->modif.contient(gmValeurs));
+    EXPECT_EQ(fenetre->GrapheFrequence->courbes[0], avant);
+    AttendReconstruction();
+
+    m.WParam = MajDebutFichier;
+    fenetre->WMTavMaj(m);
+    EXPECT_TRUE(fenetre->majFichierEnCours);
+    EXPECT_TRUE(fenetre->GrapheFrequence->modif.vide());
+    m.WParam = MajFinFichier;
+    analyseSurPeriode = true;
+    fenetre->WMTavMaj(m);
+    EXPECT_FALSE(fenetre->majFichierEnCours);
+    EXPECT_FALSE(analyseSurPeriode);
+    EXPECT_TRUE(fenetre->GrapheFrequence->modif.contient(gmXY));
+    AttendReconstruction();
+
+    // Superposed pages: a change of page keeps the spectra, a deleted page takes its own away.
+    fenetre->GrapheFrequence->superposePage = true;
+    m.WParam = MajPage;
+    fenetre->WMTavMaj(m);
+    EXPECT_TRUE(fenetre->GrapheFrequence->modif.vide());
+    m.WParam = MajSupprPage;
+    fenetre->WMTavMaj(m);
+    EXPECT_TRUE(fenetre->GrapheFrequence->modif.contient(gmValeurs));
+    AttendReconstruction();
+
+    // Names that no longer denote a variable are dropped at the next rebuild.
+    fenetre->ListeY = {"w", "y"};
+    m.WParam = MajGroupePage;
+    fenetre->WMTavMaj(m);
+    AttendReconstruction();
+    EXPECT_EQ(fenetre->ListeY, QStringList{"y"});
+}
+
+TEST_F(FenetreFourier, TimeGraphAndPlayButton)
+{
+    AttendReconstruction();
+    auto* temps = fenetre->findChild<QAction*>("TempsBtn");
+    auto* lecture = fenetre->findChild<QAction*>("PlayBtn");
+    EXPECT_FALSE(lecture->isVisible());
+    tabPages[1]->debutFFT = 0;
+    tabPages[1]->finFFT = 2048;
+    temps->trigger();
+    EXPECT_TRUE(Enfant<QWidget>("PaintBoxTemps")->isVisible());
+    EXPECT_TRUE(lecture->isVisible());
+    EXPECT_FALSE(lecture->isEnabled());
+    EXPECT_EQ(lecture->toolTip(), "Indisponible : trop peu de points");
+    tabPages[1]->finFFT = 4000;
+    fenetre->TempsItemClick();
+    EXPECT_TRUE(lecture->isEnabled());
+}
+
+TEST_F(FenetreFourier, SonogramMode)
+{
+    AttendReconstruction();
+    fenetre->findChild<QAction*>("SonagrammeBtn")->trigger();
+    AttendReconstruction();
+    EXPECT_TRUE(fenetre->GrapheFrequence->courbes[0]->trace.contient(trSonagramme));
+    EXPECT_TRUE(Enfant<QWidget>("OptionsSonagramme")->isVisible());
+    EXPECT_TRUE(fenetre->findChild<QAction*>("TempsBtn")->isChecked());
+    EXPECT_FALSE(fenetre->findChild<QAction*>("OptionsBtn")->isEnabled());
+    EXPECT_EQ(Enfant<QSpinBox>("NbreHarmAffSpin")->toolTip(), "Not available for the sonogram");
+
+    fenetre->findChild<QAction*>("SonagrammeBtn")->trigger();
+    AttendReconstruction();
+    EXPECT_TRUE(fenetre->GrapheFrequence->courbes[0]->trace.contient(trPoint));
+    EXPECT_FALSE(Enfant<QWidget>("OptionsSonagramme")->isVisible());
+    EXPECT_TRUE(fenetre->findChild<QAction*>("OptionsBtn")->isEnabled());
+}
+
+TEST_F(FenetreFourier, FewerThanTwoVariablesSaySoOnceAndDrawNothing)
+{
+    AttendReconstruction();
+    TutilisateurFactice utilisateur;
+    tabGrandeurs[1]->genreG = Constante;
+    MajListesGrandeurs();
+    TWMTavMessage m;
+    m.WParam = MajGrandeur;
+    fenetre->WMTavMaj(m);
+    fenetre->findChild<QWidget*>("PaintBoxFrequence")->repaint();
+    QTRY_COMPARE(utilisateur.erreurs.size(), std::size_t{1});
+    EXPECT_EQ(utilisateur.erreurs[0].texte, "Il faut au moins deux variables");
+    EXPECT_EQ(fenetre->GrapheFrequence->courbes.Count(), 0);
+    fenetre->findChild<QWidget*>("PaintBoxFrequence")->repaint();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(utilisateur.erreurs.size(), 1u);
+    tabGrandeurs[1]->genreG = Variable;
+    MajListesGrandeurs();
+}
+
+class FourierCadre : public Cadre {};
+
+TEST_F(FourierCadre, TheFourierButtonOpensTheWindowOnTheDocument)
+{
+    for (const char* nom : {"t", "y"}) {
+        auto g = std::make_unique<Tgrandeur>();
+        g->init(nom, QString(), QString(), Variable);
+        AjouteGrandeur(g);
+    }
+    MajListesGrandeurs();
+    tabPages[1] = std::make_unique<Tpage>();
+    NbrePages = 1;
+    pageCourante = 1;
+    Signal(*tabPages[1], 1024);
+    EnregistreFenetreFourier();
+    cadre = std::make_unique<TFTavinexoMain>();
+    cadre->show();
+    auto* bouton = cadre->findChild<QAction*>("FourierBtn");
+    ASSERT_NE(bouton, nullptr);
+    cadre->UpdateMenuItems();
+    EXPECT_TRUE(bouton->isEnabled());
+    bouton->trigger();
+    ASSERT_NE(FGrapheFFT, nullptr);
+    EXPECT_FALSE(FGrapheFFT->majFichierEnCours);
+    EXPECT_EQ(cadre->Fenetre(TfenetreCadre::fourier), FGrapheFFT);
+    cadre.reset();
+    EXPECT_EQ(FGrapheFFT, nullptr);
+    EnregistreFabriqueFenetre(TfenetreCadre::fourier, {});
+}
+
+} // namespace

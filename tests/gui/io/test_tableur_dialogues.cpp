@@ -1,0 +1,212 @@
+// The names dialog of headerless tables, the columns dialog of the text-table export reached
+// through Save as, and the clipboard's rows and columns pasted from the Edit menu, on the main
+// frame wired as the program wires it.
+#include "../shell/cadre_test.h"
+
+#include "io/affectenomdlg.h"
+#include "io/formdde.h"
+#include "io/selColonne.h"
+#include "model/compile_pages.h"
+#include "util/inifile.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+class Tableur : public Cadre {
+protected:
+    void SetUp() override
+    {
+        Cadre::SetUp();
+        Cree();
+        CableEchange(*cadre);
+    }
+    void TearDown() override
+    {
+        QApplication::clipboard()->clear();
+        modifDonnees = false;
+        Cadre::TearDown();
+    }
+
+    // t (s) and x (m) on one page of `lignes` rows: t = r, x = 1.5 r.
+    static void Document(int lignes)
+    {
+        for (const auto& [nom, unite] : {std::pair{"t", "s"}, std::pair{"x", "m"}})
+            tabGrandeurs[AjouteGrandeurExp(QString::fromLatin1(nom), Variable)]->AffecteNomUnite(
+                QString::fromLatin1(unite));
+        ASSERT_TRUE(NouvellePage());
+        Tpage& page = *tabPages[1];
+        page.EcritNmes(lignes);
+        for (int r = 0; r < lignes; ++r) {
+            page.ValeurVar[0][static_cast<std::size_t>(r)] = r;
+            page.ValeurVar[1][static_cast<std::size_t>(r)] = 1.5 * r;
+        }
+    }
+
+    static QString Cellule(QTableWidget* grille, int ligne, int colonne)
+    {
+        const QTableWidgetItem* c = grille->item(ligne, colonne);
+        return c ? c->text() : QString();
+    }
+
+    static void Clique(QWidget* fenetre, const char* bouton)
+    {
+        QTest::mouseClick(fenetre->findChild<QPushButton*>(QString::fromLatin1(bouton)), Qt::LeftButton);
+    }
+
+    // Save as with the filter and the name given; the columns dialog then gets `colonnes`.
+    void EnregistreSous(const QString& filtre, const QString& nom,
+                        std::function<void(TSelectColonneDlg*)> colonnes)
+    {
+        QuandModal<QFileDialog>([this, filtre, nom](QFileDialog* d) {
+            d->selectNameFilter(filtre);
+            d->findChild<QLineEdit*>("fileNameEdit")->setText(dossier.filePath(nom));
+            QMetaObject::invokeMethod(d, "accept");
+        });
+        QuandModal<TSelectColonneDlg>(colonnes);
+        Commande("FileSaveAsItem")->trigger();
+    }
+
+    QByteArray Contenu(const QString& nom) const
+    {
+        QFile f(dossier.filePath(nom));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(absent)");
+    }
+};
+
+TEST_F(Tableur, LeDialogueDesNomsRetientCeQueLUtilisateurChoisit)
+{
+    QString titre;
+    int lignes = 0;
+    bool significationModifiable = false;
+    QuandModal<TAffecteNomDlg>([&](TAffecteNomDlg* d) {
+        titre = d->windowTitle();
+        EXPECT_EQ(AffecteNomDlg, d);
+        auto* grille = d->findChild<QTableWidget*>("StringGrid");
+        lignes = grille->rowCount();
+        significationModifiable = grille->item(0, 0)->flags() & Qt::ItemIsEditable;
+        grille->item(0, 0)->setText(QStringLiteral("temp\u00E9rature"));
+        grille->item(0, 1)->setText(QStringLiteral("T\u00E9ta"));
+        grille->item(0, 2)->setText(QStringLiteral("\u00B0C"));
+        // Two quantities of one name: refused, the dialog stays up with the reason.
+        grille->item(1, 1)->setText(QStringLiteral("Tta"));
+        Clique(d, "OKBtn");
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(utilisateur.erreurs.size(), 1u);
+        grille->item(1, 1)->setText(QStringLiteral("P"));
+        d->findChild<QCheckBox*>("TriCB")->setChecked(true);
+        Clique(d, "OKBtn");
+    });
+    FormDDE->donnees = {"1 2", "3 4"};
+    ASSERT_TRUE(FormDDE->ImporteDonnees());
+    EXPECT_EQ(titre, "Definition of names");
+    EXPECT_EQ(lignes, 2);
+    EXPECT_TRUE(significationModifiable);
+    EXPECT_EQ(AffecteNomDlg, nullptr);
+    EXPECT_EQ(tabGrandeurs[0]->nom, "Tta");
+    EXPECT_EQ(tabGrandeurs[0]->nomUnite(), "\u00B0C");
+    EXPECT_EQ(tabGrandeurs[0]->fonct->expression, QStringLiteral("temp\u00E9rature"));
+    EXPECT_EQ(tabGrandeurs[1]->nom, "P");
+    EXPECT_TRUE(sansTri);
+    EXPECT_EQ(TfichierIni(fichierIni).ReadString(QStringLiteral("NomMeteo"), QStringLiteral("var1"), {}),
+              "Tta");
+
+    // The next headerless table shows the remembered names as it opens; Cancel keeps them.
+    modifDonnees = false;
+    QStringList ligne0;
+    QuandModal<TAffecteNomDlg>([&](TAffecteNomDlg* d) {
+        auto* grille = d->findChild<QTableWidget*>("StringGrid");
+        for (int c = 0; c < 3; ++c)
+            ligne0 << Cellule(grille, 0, c);
+        Clique(d, "CancelBtn");
+    });
+    FormDDE->donnees = {"5 6 7"};
+    ASSERT_TRUE(FormDDE->ImporteDonnees());
+    EXPECT_EQ(ligne0, QStringList({QStringLiteral("temp\u00E9rature"), "Tta", "\u00B0C"}));
+    EXPECT_EQ(tabGrandeurs[1]->nom, "P");
+    EXPECT_EQ(tabGrandeurs[2]->nom, "var3");
+    EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[0][0], 5);
+}
+
+TEST_F(Tableur, EnregistrerSousEcritLesColonnesChoisies)
+{
+    Document(1);
+    cadre->UpdateMenuItems();
+    QStringList liste;
+    bool csvVisible = false;
+    EnregistreSous("OpenOffice, CSV (*.csv)", "mesures.csv", [&](TSelectColonneDlg* d) {
+        EXPECT_EQ(d->windowTitle(), "selection of variables to be exported");
+        EXPECT_EQ(SelectColonneDlg, d);
+        auto* l = d->findChild<QListWidget*>("GrandeursListBox");
+        for (int i = 0; i < l->count(); ++i)
+            liste << l->item(i)->text() + (l->item(i)->checkState() == Qt::Checked ? " [x]" : "");
+        csvVisible = d->findChild<QCheckBox*>("CSVCB")->isVisible();
+        d->findChild<QCheckBox*>("CSVCB")->setChecked(true);
+        Clique(d, "OKBtn");
+    });
+    EXPECT_EQ(liste, QStringList({"t :  [x]", "x :  [x]"}));
+    EXPECT_TRUE(csvVisible);
+    EXPECT_EQ(Contenu("mesures.csv"), "t,x\ns,m\n0,0\n");
+    EXPECT_EQ(SelectColonneDlg, nullptr);
+
+    // Tab text of the ticked column only; Cancel writes nothing.
+    tabPages[1]->ValeurVar[0][0] = 2.5;
+    EnregistreSous("Text with tab (*.txt)", "colonne", [&](TSelectColonneDlg* d) {
+        csvVisible = d->findChild<QCheckBox*>("CSVCB")->isVisible();
+        d->findChild<QListWidget*>("GrandeursListBox")->item(1)->setCheckState(Qt::Unchecked);
+        Clique(d, "OKBtn");
+    });
+    EXPECT_FALSE(csvVisible);
+    EXPECT_EQ(Contenu("colonne.TXT"), "t\r\ns\r\n2.5\r\n");
+    EnregistreSous("Text with tab (*.txt)", "annule", [&](TSelectColonneDlg* d) { Clique(d, "CancelBtn"); });
+    EXPECT_FALSE(QFile::exists(dossier.filePath("annule.TXT")));
+    EXPECT_TRUE(utilisateur.erreurs.empty());
+}
+
+TEST_F(Tableur, SansVariableLaListeEstVideEtRienNEstEcrit)
+{
+    int elements = -1;
+    QuandModal<TSelectColonneDlg>([&](TSelectColonneDlg* d) {
+        elements = d->findChild<QListWidget*>("GrandeursListBox")->count();
+        Clique(d, "OKBtn");
+    });
+    EXPECT_FALSE(FormDDE->ExporteFichierTableur(dossier.filePath("vide.txt")));
+    EXPECT_EQ(elements, 0);
+    EXPECT_FALSE(QFile::exists(dossier.filePath("vide.txt")));
+}
+
+TEST_F(Tableur, CollerLignesEtColonnesDepuisLeMenuEdition)
+{
+    auto* edition = cadre->findChild<QMenu*>("MenuEdition");
+    ASSERT_NE(edition, nullptr);
+    Q_EMIT edition->aboutToShow();
+    EXPECT_FALSE(Commande("CollerLignesItem")->isEnabled());
+    Document(2);
+    Q_EMIT edition->aboutToShow();
+    ASSERT_TRUE(Commande("CollerLignesItem")->isEnabled());
+    ASSERT_TRUE(Commande("CollerColonnesItem")->isEnabled());
+
+    QApplication::clipboard()->setText(QStringLiteral("t\tx\r\n5\t1\r\n6\t2\r\n"));
+    Commande("CollerLignesItem")->trigger();
+    ASSERT_EQ(tabPages[1]->nmes(), 4);
+    EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[0][3], 6);
+    EXPECT_TRUE(modifDonnees);
+
+    QApplication::clipboard()->setText(QStringLiteral("y\t\r\nm\t\r\nhauteur\t\r\n2,5\r\n3.5\r\n"));
+    Commande("CollerColonnesItem")->trigger();
+    const int y = IndexNom(QStringLiteral("y"));
+    ASSERT_NE(y, grandeurInconnue);
+    EXPECT_EQ(tabGrandeurs[y]->nomUnite(), "m");
+    EXPECT_EQ(tabGrandeurs[y]->fonct->expression, "hauteur");
+    EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[y][1], 3.5);
+    EXPECT_TRUE(FormDDE->donnees.isEmpty());
+}
+
+} // namespace
