@@ -226,13 +226,15 @@ void TFgrapheVariab::CreeMenus()
     PopupMenuModele = menu("PopupMenuModele", {ui->ResidusItem, ui->ImprimeModeleItem, ui->ModelePagesIndependantesMenu,
                                                ui->intersectionTer});
     AnimationMenu = menu("AnimationMenu", {ui->AnimationNone, ui->AnimationTemps, ui->AnimationParam});
-    MenuAxes = menu("MenuAxes", {ui->ModeleItem, ui->AffIncert});
+    MenuAxes = menu("MenuAxes", {ui->ModeleItem, ui->AffIncert, ui->ProprieteCourbe});
     CurseurMenu = menu("CurseurMenu", {});
     BornesMenu = menu("BornesMenu", {});
     MenuDessin = menu("MenuDessin", {});
     MenuIndicateur = menu("MenuIndicateur", {});
     VecteursMenu = menu("VecteursMenu", {});
-    MenuReticule = menu("MenuReticule", {});
+    MenuReticule = menu("MenuReticule", {ui->ProprieteCourbeBis});
+    for (QAction* item : {ui->ProprieteCourbe, ui->ProprieteCourbeBis})
+        connect(item, &QAction::triggered, this, &TFgrapheVariab::ProprieteCourbeClick);
     CopyMenu = menu("CopyMenu", {});
     ModeleMenu = menu("ModeleMenu", {});
     CreeMenuOutils();

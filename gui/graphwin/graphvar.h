@@ -483,6 +483,12 @@ private:
     void RelacheSelect(QWidget* Sender, TgrapheTav& G, Qt::KeyboardModifiers Shift, int X, int Y);
     void ContourDessin(const TgrapheTav& G);
     void OuvreMenuLocal(QWidget* Sender, TgrapheTav& G, int X, int Y);
+    // "Characteristics": the curve properties form for ordinate iPropCourbe of the current graph.
+    void ProprieteCourbeClick();
+    // The "Characteristics" items name the ordinate nearest (X, Y) of G, which iPropCourbe takes.
+    void NommeProprieteCourbe(const TgrapheTav& G, int X, int Y);
+    // The curve properties form, when visible, follows G after a paint.
+    void MajPropCourbe(const TgrapheTav& G);
     // The handlers of the tools other than the standard one.
     void AppuiOutil(QWidget* Sender, TgrapheTav& G, Qt::KeyboardModifiers Shift, bool Double, int X, int Y);
     // False when the move must end at once (a graphical model handle is dragged).

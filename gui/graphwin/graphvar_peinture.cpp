@@ -308,6 +308,7 @@ void TFgrapheVariab::DessineGraphe(int g, QImage& image)
         indexPointCourant = -1;
         courbePointCourant = 0;
     }
+    MajPropCourbe(G);
     if (G.CurseurActif == curReticuleDataNew) {
         // The data cursor follows the first line of the current page; else the curve it had.
         for (int i = 0; i < G.courbes.Count(); ++i) {

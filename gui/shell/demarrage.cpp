@@ -3,6 +3,7 @@
 #include "acquisition/WavMain.h"
 #include "analysis/graphfft.h"
 #include "graphwin/coordonneesphys.h"
+#include "graphwin/dialoguesgraphe.h"
 #include "io/formdde.h"
 #include "io/tw3_ecriture.h"
 #include "io/tw3_lecture.h"
@@ -154,6 +155,7 @@ int Demarre(QApplication& application)
     new TindicateurDlg(cadre.get());
     new TConstanteUnivDlg(cadre.get());
     new TFcoordonneesPhys(cadre.get());
+    CableDialoguesGraphe(FcoordonneesPhys, OptionsDlg);
     CableOptions(*cadre);
     CableGrandeurs(*cadre);
     CableSon(*cadre);
