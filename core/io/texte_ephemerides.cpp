@@ -4,6 +4,7 @@
 // dates and one column per recognised coordinate, with the graph of the body's positions.
 #include "io/texte_echange.h"
 
+#include "io/ephemerides_dates.h"
 #include "io/texte_graphe.h"
 #include "io/tw3_fenetres.h"
 #include "io/tw3_lecture_interne.h"
@@ -18,7 +19,6 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
-#include <QTime>
 
 #include <array>
 #include <new>
@@ -92,20 +92,6 @@ QStringList DecoupeLigne(const QString& ligne, QChar delimiteur)
     return champs;
 }
 
-[[noreturn]] void ErreurEphemerides(const QString& champ)
-{
-    throw EConversionError(QStringLiteral("'%1' is not a valid value").arg(champ));
-}
-
-int EntierEph(const QString& s)
-{
-    bool ok = false;
-    const int n = s.trimmed().toInt(&ok);
-    if (!ok)
-        ErreurEphemerides(s);
-    return n;
-}
-
 // Degrees and minutes as integers, seconds as a decimal number; the sign is the text's, so that
 // minus zero degrees stays negative. Rounded to 12 significant digits.
 double DegresDecimaux(QString degres, const QString& minutes, const QString& secondes)
@@ -119,8 +105,8 @@ double DegresDecimaux(QString degres, const QString& minutes, const QString& sec
     bool ok = false;
     const double sec = s.toDouble(&ok);
     if (!ok)
-        ErreurEphemerides(secondes);
-    double valeur = EntierEph(degres) + EntierEph(minutes) / 60.0 + sec / 3600.0;
+        ErreurChampEphemeride(secondes);
+    double valeur = EntierEphemeride(degres) + EntierEphemeride(minutes) / 60.0 + sec / 3600.0;
     if (negatif)
         valeur = -valeur;
     return QString::number(valeur, 'g', 12).toDouble();
@@ -149,44 +135,6 @@ double AngleEnDegres(const QString& champ)
         return DegresDecimaux(parties.value(0), parties.value(1), parties.value(2, QStringLiteral("0")));
     }
     return TexteVersReel(champ.trimmed());
-}
-
-// "12 30 45.25" gives "12:30:45", "12  5 30" "12:05:30" and "5 30" "0:5:30".
-QString NormaliseHeure(const QString& champ)
-{
-    QString s = champ;
-    if (const qsizetype point = s.indexOf(u'.'); point >= 0)
-        s.truncate(point);
-    s = s.trimmed();
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        if (s[i] != u' ')
-            continue;
-        s[i] = u':';
-        if (i + 1 < s.size() && s[i + 1] == u' ')
-            s[i + 1] = u'0';
-    }
-    if (s.count(u':') < 2)
-        s.prepend(QStringLiteral("0:"));
-    return s;
-}
-
-// A time of day h:m:s as a fraction of a day.
-double FractionJour(const QString& heure)
-{
-    const QStringList parties = heure.split(u':');
-    if (parties.size() != 3)
-        ErreurEphemerides(heure);
-    const int h = EntierEph(parties[0]);
-    const int m = EntierEph(parties[1]);
-    const int s = EntierEph(parties[2]);
-    if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59)
-        ErreurEphemerides(heure);
-    return (h * 3600.0 + m * 60.0 + s) / 86400.0;
-}
-
-double JoursDepuisOrigine(const QDate& date)
-{
-    return static_cast<double>(QDate(1899, 12, 30).daysTo(date));
 }
 
 class TlisteEphemerides {
@@ -221,7 +169,8 @@ private:
     int ligne_ = 0;
     bool voiesDepassees_ = false;
     double origine_ = std::numeric_limits<double>::quiet_NaN();
-    QString date_, heure_;
+    QDate jourLu_;
+    double fractionLue_ = 0;
 
     void Depasse()
     {
@@ -410,33 +359,6 @@ private:
         }
     }
 
-    // The date and time parts of a date field; a field without "T" keeps those of the row
-    // before.
-    void SepareDateHeure(const QString& champ)
-    {
-        const qsizetype t = champ.indexOf(u'T');
-        if (t < 0)
-            return;
-        date_ = champ.left(t).trimmed();
-        heure_ = champ.mid(t + 1);
-        if (const qsizetype point = heure_.indexOf(u'.'); point >= 0)
-            heure_.truncate(point);
-        const QStringList ymd = date_.split(u'-');
-        if (ymd.size() == 3)
-            date_ = ymd[2] + u'/' + ymd[1] + u'/' + ymd[0];
-    }
-
-    QDate DateLue() const
-    {
-        const QStringList jma = date_.split(u'/');
-        if (jma.size() != 3)
-            ErreurEphemerides(date_);
-        const QDate date(EntierEph(jma[2]), EntierEph(jma[1]), EntierEph(jma[0]));
-        if (!date.isValid())
-            ErreurEphemerides(date_);
-        return date;
-    }
-
     void LitLignes()
     {
         nbreLignes_ = 0;
@@ -457,7 +379,7 @@ private:
             const bool valeurs = !champs.isEmpty() && (champs[0][0].isDigit() || champs[0][0] == u' ');
             if (valeurs) {
                 if (champs.size() < nbreVoies_)
-                    ErreurEphemerides(lignes_[ligne_]);
+                    ErreurChampEphemeride(lignes_[ligne_]);
                 for (int j = 0; j < nbreVoies_; ++j)
                     LitChamp(j, champs[j]);
             }
@@ -470,19 +392,22 @@ private:
         TvoieEph& v = voies_[static_cast<std::size_t>(j)];
         double& valeur = v.Valeur.back();
         if (v.Nom == QLatin1String("t")) {
-            SepareDateHeure(champ);
-            const QDate date = DateLue();
-            const double jour = JoursDepuisOrigine(date) + FractionJour(heure_);
+            // A date field without "T" keeps the date and time of the row before.
+            if (champ.contains(u'T'))
+                jourLu_ = DateHeureEphemeride(champ, fractionLue_);
+            else if (!jourLu_.isValid())
+                ErreurChampEphemeride(champ);
+            const double jour = JoursDepuisOrigine(jourLu_) + fractionLue_;
             if (std::isnan(origine_))
                 origine_ = jour;
-            dates_.back() = localeUtilisateur().toString(date, QStringLiteral("dd MMM yyyy"));
+            dates_.back() = TexteDateEphemeride(jourLu_);
             valeur = jour - origine_;
         } else if (v.Nom == QLatin1String("UTC"))
-            valeur = FractionJour(NormaliseHeure(champ));
+            valeur = FractionJour(HeureDepuisGroupes(champ));
         else if (v.Nom == QStringLiteral("λ") || v.Nom == QStringLiteral("β") || v.Nom == QStringLiteral("δ"))
             valeur = AngleEnDegres(champ);
         else if (v.Nom == QStringLiteral("α"))
-            valeur = FractionJour(NormaliseHeure(champ)) * 360.0;
+            valeur = HeuresEnDegres(champ);
         else if (v.Utile)
             valeur = TexteVersReel(champ.trimmed());
     }

@@ -1,5 +1,6 @@
 #include "io/votable.h"
 
+#include "io/ephemerides_dates.h"
 #include "io/texte_graphe.h"
 #include "io/tw3_fenetres.h"
 #include "model/compile_document.h"
@@ -13,7 +14,6 @@
 
 #include <QDate>
 #include <QFile>
-#include <QTime>
 #include <QXmlStreamReader>
 
 #include <array>
@@ -31,54 +31,6 @@ enum class Tgenre { texte, nombre, dateISO, dms, hms, entier, booleen };
 
 const QString texteErreurLecture = QStringLiteral("File read error");
 
-[[noreturn]] void ErreurVOTable(const QString& texte)
-{
-    throw EConversionError(QStringLiteral("'%1' is not a valid date or time").arg(texte));
-}
-
-int Entier(const QString& s)
-{
-    bool ok = false;
-    const int n = s.trimmed().toInt(&ok);
-    if (!ok)
-        ErreurVOTable(s);
-    return n;
-}
-
-// A time of day h:m[:s] as a fraction of a day.
-double FractionJour(const QString& heure)
-{
-    const QStringList p = heure.split(u':');
-    if (p.size() < 2 || p.size() > 3)
-        ErreurVOTable(heure);
-    const int h = Entier(p[0]), m = Entier(p[1]), s = p.size() > 2 ? Entier(p[2]) : 0;
-    if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59)
-        ErreurVOTable(heure);
-    return (h * 3600.0 + m * 60.0 + s) / 86400.0;
-}
-
-// A date year-month-day, then an optional time after "T", in the program's days.
-double DateISO(const QString& texte)
-{
-    const qsizetype t = texte.indexOf(u'T');
-    QString date = t >= 0 ? texte.left(t) : texte;
-    GardeAsciiImprimable(date);
-    const QStringList amj = date.split(u'-');
-    if (amj.size() != 3)
-        ErreurVOTable(texte);
-    const QDate jour(Entier(amj[0]), Entier(amj[1]), Entier(amj[2]));
-    if (!jour.isValid())
-        ErreurVOTable(texte);
-    double valeur = static_cast<double>(QDate(1899, 12, 30).daysTo(jour));
-    if (t >= 0) {
-        QString heure = texte.mid(t + 1);
-        if (const qsizetype point = heure.indexOf(u'.'); point >= 0)
-            heure.truncate(point);
-        valeur += FractionJour(heure.trimmed());
-    }
-    return valeur;
-}
-
 // Degrees, minutes and seconds separated by blanks, tabs or "|".
 double DegresMinutesSecondes(const QString& texte)
 {
@@ -95,28 +47,6 @@ double DegresMinutesSecondes(const QString& texte)
     if (parties.size() < 3 && !partie.isEmpty())
         parties << partie;
     return DMSVersDegre(parties.value(0), parties.value(1), parties.value(2));
-}
-
-// Hours, minutes and seconds separated by blanks ("2 14 30.5"; two groups are minutes and
-// seconds), in degrees: 15 a hour.
-double HeuresMinutesSecondes(const QString& texte)
-{
-    QString s = texte;
-    if (const qsizetype point = s.indexOf(u'.'); point >= 0)
-        s.truncate(point);
-    s = s.trimmed();
-    int remplaces = 0;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        if (s[i] != u' ')
-            continue;
-        s[i] = u':';
-        ++remplaces;
-        if (i + 1 < s.size() && s[i + 1] == u' ')
-            s[i + 1] = u'0';
-    }
-    if (remplaces < 2)
-        s.prepend(QStringLiteral("0:"));
-    return FractionJour(s) * 360.0;
 }
 
 struct Tcolonne {
@@ -382,18 +312,21 @@ private:
             if (g->nom == QLatin1String("Date")) {
                 // Julian days count from noon.
                 if (!std::isfinite(valeur))
-                    ErreurVOTable(texte);
+                    ErreurChampEphemeride(texte);
                 valeur -= 2415018.5;
             }
             break;
         case Tgenre::dateISO:
-            valeur = DateISO(texte.trimmed());
+            {
+            double fraction = 0;
+            valeur = JoursDepuisOrigine(DateHeureEphemeride(texte.trimmed(), fraction)) + fraction;
+        }
             break;
         case Tgenre::dms:
             valeur = DegresMinutesSecondes(texte);
             break;
         case Tgenre::hms:
-            valeur = HeuresMinutesSecondes(texte);
+            valeur = HeuresEnDegres(texte);
             break;
         case Tgenre::entier:
         case Tgenre::booleen:
@@ -414,8 +347,7 @@ private:
     static QString TexteDate(double jours)
     {
         const QDateTime moment = JoursVersDateHeure(jours);
-        return moment.isValid() ? localeUtilisateur().toString(moment.date(), QStringLiteral("dd MMM yyyy"))
-                                : QString();
+        return moment.isValid() ? TexteDateEphemeride(moment.date()) : QString();
     }
 
     QString NomColonne(int colonne) const
