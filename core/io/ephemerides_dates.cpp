@@ -4,7 +4,10 @@
 #include "util/tavutil_nombres.h"
 #include "util/tavutil_texte.h"
 
+#include <QLocale>
 #include <QStringList>
+
+#include <utility>
 
 void ErreurChampEphemeride(const QString& champ)
 {
