@@ -1,5 +1,6 @@
 #include "shell/demarrage.h"
 
+#include "acquisition/CourbesU.h"
 #include "acquisition/WavMain.h"
 #include "analysis/graphfft.h"
 #include "graphwin/coordonneesphys.h"
@@ -140,6 +141,7 @@ int Demarre(QApplication& application)
     CableOptions(*cadre);
     CableGrandeurs(*cadre);
     CableSon(*cadre);
+    CableCourbes(*cadre);
     QObject::connect(&serveur, &plateforme::ServeurInstance::texteRecu, cadre.get(),
                      &TFTavinexoMain::RecoitLigneCommande);
     cadre->showMaximized();

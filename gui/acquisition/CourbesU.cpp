@@ -1,0 +1,820 @@
+#include "acquisition/CourbesU.h"
+
+#include "acquisition/ChronoBitmap_mesure.h"
+#include "acquisition/CourbesU_trace.h"
+#include "acquisition/courbesEch.h"
+#include "io/formdde.h"
+#include "model/compile_document.h"
+#include "model/compile_parseur.h"
+#include "platform/couleurs.h"
+#include "platform/curseurs.h"
+#include "shell/tavmain.h"
+#include "ui_CourbesU.h"
+#include "ui_courbesEch.h"
+#include "util/inifile.h"
+#include "util/tavutil_messages.h"
+#include "util/tavutil_nombres.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QShortcut>
+#include <QTimer>
+
+#include <cmath>
+
+TCourbesForm* CourbesForm = nullptr;
+
+namespace {
+
+constexpr int aideCourbes = 47;
+const QString section = QStringLiteral("CourbesBMP");
+// A dragged handle follows the mouse at most this often.
+constexpr int delaiDeplacement = 165;
+
+TrepereCourbe Repere(TmodeCourbes mode)
+{
+    switch (mode) {
+    case TmodeCourbes::bsEchelleX:
+        return TrepereCourbe::echelleX;
+    case TmodeCourbes::bsEchelleY:
+        return TrepereCourbe::echelleY;
+    default:
+        return TrepereCourbe::origine;
+    }
+}
+
+bool EstRepere(TmodeCourbes mode)
+{
+    return mode == TmodeCourbes::bsOrigine || mode == TmodeCourbes::bsEchelleX || mode == TmodeCourbes::bsEchelleY;
+}
+
+// The picture as rows of blue, green, red bytes for the trace.
+TimageBGR VersBGR(const QImage& image)
+{
+    const QImage bgr = image.convertToFormat(QImage::Format_BGR888);
+    TimageBGR resultat(bgr.width(), bgr.height());
+    for (int r = 0; r < bgr.height(); ++r)
+        std::copy_n(bgr.constScanLine(r), 3 * bgr.width(), resultat.ligne(r));
+    return resultat;
+}
+
+TColor CouleurMoyenne(const QImage& image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    double somme[3] = {0, 0, 0};
+    std::size_t n = 0;
+    const int pas = std::max(1, std::max(rgb.width(), rgb.height()) / 256);
+    for (int r = 0; r < rgb.height(); r += pas) {
+        const auto* ligne = reinterpret_cast<const QRgb*>(rgb.constScanLine(r));
+        for (int c = 0; c < rgb.width(); c += pas) {
+            somme[0] += qRed(ligne[c]);
+            somme[1] += qGreen(ligne[c]);
+            somme[2] += qBlue(ligne[c]);
+            ++n;
+        }
+    }
+    if (n == 0)
+        return clWhite;
+    return RGBVersCouleur(int(somme[0] / n), int(somme[1] / n), int(somme[2] / n));
+}
+
+void Fleche(QPainter& p, QPointF a, QPointF b, double taille)
+{
+    p.drawLine(a, b);
+    const QPointF d = a - b;
+    const double L = std::nearbyint(std::hypot(d.x(), d.y()));
+    if (L > 0) {
+        // The head: two barbs back from the end along the axis.
+        const QPointF u(std::nearbyint(2 * tailleMarqueEcran * d.x() / L), std::nearbyint(2 * tailleMarqueEcran * d.y() / L));
+        const QPointF q = b + u;
+        const QPointF v(std::nearbyint(u.x() / 3), std::nearbyint(u.y() / 3));
+        QPen pen = p.pen();
+        pen.setWidth(2 * echelleEcran);
+        p.setPen(pen);
+        p.drawLine(b, QPointF(q.x() - v.y(), q.y() + v.x()));
+        p.drawLine(b, QPointF(q.x() + v.y(), q.y() - v.x()));
+        pen.setWidth(echelleEcran);
+        p.setPen(pen);
+    }
+    p.drawEllipse(a, taille, taille);
+}
+
+} // namespace
+
+TCourbesForm::TCourbesForm(QWidget* parent)
+    : QWidget(parent, Qt::Window), ui(new Ui::TCourbesForm), TimerMove(new QTimer(this)),
+      dialogue_(EchelleBmpDlg ? EchelleBmpDlg : new TEchelleBmpDlg(this))
+{
+    ui->setupUi(this);
+    CourbesForm = this;
+    ui->CouleurCibleP->hide();
+    ui->ProgressBar1->hide();
+    ui->StatusBar->showMessage(QStringLiteral("Click on the button \"Open\" for load a file"));
+    TimerMove->setInterval(delaiDeplacement);
+    TimerMove->setSingleShot(true);
+    ui->PaintBox->installEventFilter(this);
+    ui->PaintBox->setMouseTracking(true);
+    ui->PaintBox->setFocusPolicy(Qt::StrongFocus);
+    ui->Grid->verticalHeader()->hide();
+    ui->Grid->setHorizontalHeaderLabels({QStringLiteral("x"), QStringLiteral("y")});
+    ui->Splitter->setStretchFactor(0, 3);
+    ui->Splitter->setStretchFactor(1, 1);
+    LitReglages();
+    CreeLoupe();
+
+    connect(ui->FileBtn, &QToolButton::clicked, this, [this] { OpenFileBtnClick(); });
+    connect(ui->EchelleBtn, &QToolButton::clicked, this, [this] { EchelleBtnClick(); });
+    connect(ui->MesureBtn, &QToolButton::clicked, this, [this] { MesureBtnClick(); });
+    connect(ui->AutoBtn, &QToolButton::clicked, this, [this] { AutoBtnClick(); });
+    connect(ui->RazBtn, &QToolButton::clicked, this, [this] { RazBtnClick(); });
+    connect(ui->UndoBtn, &QToolButton::clicked, this, [this] { UndoBtnClick(); });
+    connect(ui->SupprBtn, &QToolButton::clicked, this, [this] { SupprBtnClick(); });
+    connect(ui->TavinexoBtn, &QToolButton::clicked, this, [this] { TavinexoBtnClick(); });
+    connect(ui->PythonBtn, &QToolButton::clicked, this, [this] { PythonBtnClick(); });
+    connect(ui->AideBtn, &QToolButton::clicked, this, [] { AfficheAide(aideCourbes); });
+    connect(ui->ExiBtn, &QToolButton::clicked, this, &QWidget::close);
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, [] { AfficheAide(aideCourbes); });
+    connect(ui->CouleurAxeCB, &BoiteCouleur::couleurChoisie, this, [this](TColor c) {
+        if (Abitmap.isNull())
+            return;
+        CouleurAxe = c;
+        ui->PaintBox->update();
+    });
+    connect(ui->CouleurPointsCB, &BoiteCouleur::couleurChoisie, this, [this](TColor c) {
+        if (Abitmap.isNull())
+            return;
+        Couleur = c;
+        ui->PaintBox->update();
+    });
+    connect(ui->Splitter, &QSplitter::splitterMoved, this, [this] {
+        ui->PaintBox->update();
+        ui->Grid->horizontalHeader()->setDefaultSectionSize(std::max(20, (ui->Grid->width() - 8) / 2));
+    });
+    // Keys reach the window whichever control has the focus.
+    qApp->installEventFilter(this);
+}
+
+TCourbesForm::~TCourbesForm()
+{
+    qApp->removeEventFilter(this);
+    if (LoupeForm && LoupeForm->hote == this) {
+        LoupeForm->hide();
+        LoupeForm->hote = nullptr;
+    }
+    if (CourbesForm == this)
+        CourbesForm = nullptr;
+    delete ui;
+}
+
+// ---- Settings
+
+void TCourbesForm::LitReglages()
+{
+    const TfichierIni ini(fichierIni);
+    TechelleCourbe& e = mesure.echelle;
+    e.polaire = ini.ReadBool(section, QStringLiteral("Polaire"), false);
+    e.orthonorme = ini.ReadBool(section, QStringLiteral("Ortho"), false);
+    CouleurAxe = ini.ReadInteger(section, QStringLiteral("Couleur0"), clRed);
+    Couleur = ini.ReadInteger(section, QStringLiteral("Couleur1"), clRed);
+    auto& d = *dialogue_->ui;
+    d.UniteX->setText(ini.ReadString(section, QStringLiteral("UniteX"), QStringLiteral("m")));
+    d.UniteY->setText(ini.ReadString(section, QStringLiteral("UniteY"), QStringLiteral("m")));
+    d.NomX->setText(ini.ReadString(section, QStringLiteral("NomX"), QStringLiteral("x")));
+    d.NomY->setText(ini.ReadString(section, QStringLiteral("NomY"), QStringLiteral("y")));
+    d.signifx->setText(ini.ReadString(section, QStringLiteral("SignifX"), QString()));
+    d.signify->setText(ini.ReadString(section, QStringLiteral("SignifY"), QString()));
+    e.MaxiX = LitReelIni(ini, section, QStringLiteral("MaxiX"), 1);
+    e.maxiY = LitReelIni(ini, section, QStringLiteral("MaxiY"), 1);
+    e.MiniX = LitReelIni(ini, section, QStringLiteral("MiniX"), 0);
+    e.miniY = LitReelIni(ini, section, QStringLiteral("MiniY"), 0);
+    e.echelleLogX = ini.ReadBool(section, QStringLiteral("LogX"), false);
+    e.echelleLogY = ini.ReadBool(section, QStringLiteral("LogY"), false);
+    modifierPointCourant = ini.ReadBool(section, QStringLiteral("ModifPoint"), true);
+    d.modifPointCB->setChecked(modifierPointCourant);
+    ui->CouleurAxeCB->setCouleur(CouleurAxe);
+    ui->CouleurPointsCB->setCouleur(Couleur);
+}
+
+void TCourbesForm::EcritReglages()
+{
+    TfichierIni ini(fichierIni);
+    const TechelleCourbe& e = mesure.echelle;
+    auto& d = *dialogue_->ui;
+    ini.WriteInteger(section, QStringLiteral("Couleur0"), CouleurAxe);
+    ini.WriteInteger(section, QStringLiteral("Couleur1"), Couleur);
+    ini.WriteString(section, QStringLiteral("UniteX"), d.UniteX->text());
+    ini.WriteString(section, QStringLiteral("UniteY"), d.UniteY->text());
+    ini.WriteString(section, QStringLiteral("NomX"), d.NomX->text());
+    ini.WriteString(section, QStringLiteral("NomY"), d.NomY->text());
+    ini.WriteString(section, QStringLiteral("SignifX"), d.signifx->text());
+    ini.WriteString(section, QStringLiteral("SignifY"), d.signify->text());
+    ini.WriteString(section, QStringLiteral("MaxiX"), ReelVersTextePoint(e.MaxiX));
+    ini.WriteString(section, QStringLiteral("MaxiY"), ReelVersTextePoint(e.maxiY));
+    ini.WriteString(section, QStringLiteral("MiniX"), ReelVersTextePoint(e.MiniX));
+    ini.WriteString(section, QStringLiteral("MiniY"), ReelVersTextePoint(e.miniY));
+    ini.WriteBool(section, QStringLiteral("LogX"), e.echelleLogX);
+    ini.WriteBool(section, QStringLiteral("LogY"), e.echelleLogY);
+    ini.WriteBool(section, QStringLiteral("ModifPoint"), modifierPointCourant);
+    ini.WriteBool(section, QStringLiteral("Polaire"), e.polaire);
+    ini.WriteBool(section, QStringLiteral("Ortho"), e.orthonorme);
+    // A settings file that cannot be written loses the settings of this run only.
+    ini.UpdateFile();
+    if (!dossierImages_.isEmpty())
+        repertoireImages = dossierImages_;
+}
+
+void TCourbesForm::closeEvent(QCloseEvent* evenement)
+{
+    EcritReglages();
+    CacheLoupe();
+    QWidget::closeEvent(evenement);
+}
+
+void TCourbesForm::resizeEvent(QResizeEvent* evenement)
+{
+    QWidget::resizeEvent(evenement);
+    const QList<int> tailles = ui->Splitter->sizes();
+    if (tailles.size() == 2 && width() / 3 < tailles[1])
+        ui->Splitter->setSizes({width() - width() / 3, width() / 3});
+}
+
+void TCourbesForm::Status(const QString& texte)
+{
+    ui->StatusBar->showMessage(texte.startsWith(u'|') ? texte.mid(1) : texte);
+}
+
+// ---- Picture
+
+void TCourbesForm::OpenFileBtnClick()
+{
+    const QString dossier = dossierImages_.isEmpty() ? repertoireImages : dossierImages_;
+    const QString nom = QFileDialog::getOpenFileName(this, QString(), dossier,
+                                                     QStringLiteral("Bitmap Jpeg Png Gif (*.bmp *.jpg *.jpeg *.gif *.png)"));
+    if (nom.isEmpty())
+        return;
+    if (ChargeImage(nom))
+        dossierImages_ = QFileInfo(nom).absolutePath();
+}
+
+bool TCourbesForm::ChargeImage(const QString& nom)
+{
+    QImageReader lecteur(nom);
+    QImage image = lecteur.read();
+    if (image.isNull()) {
+        // The window keeps its picture, points, handles and file name.
+        AfficheErreur(QStringLiteral("%1: %2").arg(QFileInfo(nom).fileName(), lecteur.errorString()), aideCourbes);
+        return false;
+    }
+    NomFichier = nom;
+    Abitmap = image.convertToFormat(QImage::Format_RGB888);
+    mesure.NouvelleImage(Abitmap.width(), Abitmap.height());
+    Couleur = CouleurAxe = CouleurContrastee(CouleurMoyenne(Abitmap), true);
+    ui->CouleurAxeCB->setCouleur(CouleurAxe);
+    ui->CouleurPointsCB->setCouleur(Couleur);
+    BorneSelect = TmodeCourbes::bsNone;
+    ui->EchelleBtn->setEnabled(true);
+    ui->MesureBtn->setEnabled(true);
+    ui->UndoBtn->setEnabled(false);
+    ui->SupprBtn->setEnabled(false);
+    ui->TavinexoBtn->setEnabled(false);
+    setWindowTitle(QStringLiteral("Lecture de courbes [") + QFileInfo(nom).fileName() + u']');
+    Status(QStringLiteral("Click on the points to mark"));
+    CalculEchelle();
+    ui->PaintBox->update();
+    EchelleBtnClick();
+    Status(QStringLiteral("Click on button Parameters for settings"));
+    return true;
+}
+
+// ---- Scale
+
+void TCourbesForm::EchelleBtnClick()
+{
+    dialogue_->echelle = mesure.echelle;
+    dialogue_->modifierPointCourant = modifierPointCourant;
+    if (dialogue_->exec() != QDialog::Accepted)
+        return;
+    mesure.echelle = dialogue_->echelle;
+    modifierPointCourant = dialogue_->modifierPointCourant;
+    CalculEchelle();
+    BorneSelect = TmodeCourbes::bsNone;
+    ui->PaintBox->setCursor(plateforme::CurseurEcran(plateforme::crCible));
+    Status(QStringLiteral("|Click for save the point"));
+    ui->EchelleBtn->setEnabled(true);
+    pointCourant = -1;
+}
+
+void TCourbesForm::CalculEchelle()
+{
+    if (!mesure.AvecImage())
+        return;
+    mesure.CalculEchelle();
+    ui->PaintBox->update();
+    RemplitGrille();
+}
+
+void TCourbesForm::RemplitGrille()
+{
+    auto& d = *dialogue_->ui;
+    ui->Grid->setColumnCount(2);
+    ui->Grid->setHorizontalHeaderLabels({d.NomX->text() + u'(' + d.UniteX->text() + u')',
+                                         d.NomY->text() + u'(' + d.UniteY->text() + u')'});
+    const int n = mesure.NbrePoints();
+    if (ui->Grid->rowCount() < n + 2)
+        ui->Grid->setRowCount(n + 11);
+    for (int i = 0; i < ui->Grid->rowCount(); ++i) {
+        ui->Grid->setItem(i, 0, new QTableWidgetItem(mesure.ValeurX(i)));
+        ui->Grid->setItem(i, 1, new QTableWidgetItem(mesure.ValeurY(i)));
+    }
+}
+
+// ---- Painting
+
+void TCourbesForm::ImagePaint()
+{
+    if (Abitmap.isNull())
+        return;
+    QPainter p(ui->PaintBox);
+    pasZoom = std::min(double(ui->PaintBox->height()) / mesure.hauteur(), double(ui->PaintBox->width()) / mesure.largeur());
+    mesure.BorneReperes();
+    HauteurAff = ArrondiEntier(mesure.hauteur() * pasZoom);
+    LargeurAff = ArrondiEntier(mesure.largeur() * pasZoom);
+    p.drawImage(QRect(0, 0, LargeurAff, HauteurAff), Abitmap);
+    const double taille = 3 * echelleEcran;
+    const QColor points = plateforme::VersQColor(Couleur);
+    p.setPen(QPen(points, echelleEcran));
+    p.setBrush(Qt::NoBrush);
+    for (int i = 0; i < mesure.NbrePoints(); ++i) {
+        const QPointF c(std::nearbyint(mesure.points()[i].x * pasZoom), std::nearbyint(mesure.points()[i].y * pasZoom));
+        p.drawLine(c - QPointF(taille, 0), c + QPointF(taille, 0));
+        p.drawLine(c - QPointF(0, taille), c + QPointF(0, taille));
+        p.drawText(QRectF(c + QPointF(taille, taille), QSizeF(200, 40)), Qt::AlignLeft | Qt::AlignTop, QString::number(i));
+    }
+    p.setPen(QPen(plateforme::VersQColor(CouleurAxe), echelleEcran));
+    const QPointF o = mesure.repere(TrepereCourbe::origine) * pasZoom;
+    Fleche(p, o, mesure.repere(TrepereCourbe::echelleY) * pasZoom, taille);
+    Fleche(p, o, mesure.repere(TrepereCourbe::echelleX) * pasZoom, taille);
+    p.drawLine(o - QPointF(taille, 0), o + QPointF(taille, 0));
+    p.drawLine(o - QPointF(0, taille), o + QPointF(0, taille));
+    mesure.CalculEtendue();
+}
+
+// ---- Points
+
+void TCourbesForm::MajBoutons()
+{
+    const int n = mesure.NbrePoints();
+    ui->UndoBtn->setEnabled(n > 0);
+    ui->SupprBtn->setEnabled(n > 0);
+    ui->RazBtn->setEnabled(n > 1);
+    ui->TavinexoBtn->setEnabled(n > 3);
+}
+
+void TCourbesForm::MesureBtnClick()
+{
+    if (ui->MesureBtn->isChecked()) {
+        ui->MesureBtn->setStatusTip(QStringLiteral("Stop measures"));
+        ui->MesureBtn->setText(QStringLiteral("Stop"));
+        BorneSelect = TmodeCourbes::bsMesure;
+        ui->PaintBox->setCursor(ui->zoomUD->value() == 1 ? plateforme::CurseurEcran(plateforme::crCible)
+                                                         : QCursor(Qt::BlankCursor));
+        Status(QStringLiteral("|Click for save the point"));
+        ui->EchelleBtn->setEnabled(false);
+        pointCourant = -1;
+        ui->Grid->setCurrentCell(1, 0);
+        ui->PaintBox->update();
+    } else
+        FinMesure();
+}
+
+void TCourbesForm::FinMesure()
+{
+    BorneSelect = TmodeCourbes::bsNone;
+    ui->MesureBtn->setChecked(false);
+    ui->UndoBtn->setEnabled(false);
+    ui->EchelleBtn->setEnabled(true);
+    ui->PaintBox->unsetCursor();
+    Status(QStringLiteral("Transf to Tavinexo"));
+    ui->MesureBtn->setStatusTip(QStringLiteral("Start measures"));
+    ui->MesureBtn->setText(QStringLiteral("Mesurer"));
+}
+
+void TCourbesForm::PlacePoint(QPointF position)
+{
+    if (!mesure.PlacePoint(position.x(), position.y(), pasZoom, pointCourant)) {
+        if (mesure.Plein())
+            AfficheMessage(QStringLiteral("%1 points at most").arg(TmesureCourbes::maxPoints));
+        return;
+    }
+    pointCourant = -1;
+    MajBoutons();
+    ui->PaintBox->update();
+    // The whole table: a moved point shows its new values at once.
+    RemplitGrille();
+}
+
+void TCourbesForm::SupprimePoint(QPointF position)
+{
+    if (mesure.SupprimePoint(position.x(), position.y(), pasZoom)) {
+        ui->PaintBox->update();
+        RemplitGrille();
+        MajBoutons();
+    }
+    BorneSelect = oldBorne;
+    Status(oldStatus);
+}
+
+void TCourbesForm::UndoBtnClick()
+{
+    mesure.RetireDernier();
+    MajBoutons();
+    ui->PaintBox->update();
+    RemplitGrille();
+}
+
+void TCourbesForm::SupprBtnClick()
+{
+    oldBorne = BorneSelect;
+    oldStatus = ui->StatusBar->currentMessage();
+    BorneSelect = TmodeCourbes::bsSuppr;
+    ui->PaintBox->unsetCursor();
+    Status(QStringLiteral("|Deletion of point"));
+}
+
+void TCourbesForm::RazBtnClick()
+{
+    mesure.Raz();
+    RemplitGrille();
+    for (QToolButton* b : {ui->RazBtn, ui->UndoBtn, ui->SupprBtn, ui->TavinexoBtn})
+        b->setEnabled(false);
+    ui->MesureBtn->setVisible(true);
+    ui->EchelleBtn->setEnabled(true);
+    ui->PaintBox->update();
+}
+
+// ---- Automatic trace
+
+void TCourbesForm::AutoBtnClick()
+{
+    if (Abitmap.isNull())
+        return;
+    ui->PaintBox->setCursor(plateforme::CurseurEcran(plateforme::crCible));
+    BorneSelect = TmodeCourbes::bsChronoInit;
+    mesure.Raz();
+    ui->MesureBtn->setChecked(true);
+    ui->MesureBtn->setStatusTip(QStringLiteral("Stop measures"));
+    ui->MesureBtn->setText(QStringLiteral("Stop"));
+    ui->Grid->setColumnCount(2);
+    const QString texte = QStringLiteral("Sélectionnez la couleur de la courbe");
+    Status(texte);
+    ui->CouleurCibleP->show();
+    AfficheMessage(texte);
+}
+
+// ---- Mouse
+
+QWidget* TCourbesForm::PaintBoxHote()
+{
+    return ui->PaintBox;
+}
+
+void TCourbesForm::SourisLoupe(QEvent::Type type, QPointF position, Qt::MouseButton bouton)
+{
+    if (type == QEvent::MouseButtonPress)
+        ImageMouseDown(position, bouton);
+    else if (type == QEvent::MouseButtonRelease)
+        ImageMouseUp(position, bouton);
+    else
+        ImageMouseMove(position, Qt::NoButton);
+}
+
+void TCourbesForm::ToucheLoupe(QKeyEvent* evenement)
+{
+    EditBidonKeyDown(evenement);
+}
+
+void TCourbesForm::ImageMouseDown(QPointF position, Qt::MouseButton)
+{
+    if (Abitmap.isNull())
+        return;
+    pointeur = position;
+    if (BorneSelect == TmodeCourbes::bsMesure) {
+        pointCourant = mesure.PointVoisin(position.x(), position.y(), pasZoom);
+        ui->PaintBox->setCursor(plateforme::CurseurEcran(pointCourant >= 0 ? plateforme::crCibleMove : plateforme::crCible));
+        Status(pointCourant >= 0 ? QStringLiteral("|Move the point") : QStringLiteral("|Click for save the point"));
+    } else if (BorneSelect == TmodeCourbes::bsNone) {
+        TrepereCourbe r{};
+        if (mesure.RepereProche(position.x(), position.y(), pasZoom, tailleMarqueEcran, r)) {
+            BorneSelect = r == TrepereCourbe::origine ? TmodeCourbes::bsOrigine
+                          : r == TrepereCourbe::echelleX ? TmodeCourbes::bsEchelleX
+                                                         : TmodeCourbes::bsEchelleY;
+            ui->PaintBox->setCursor(plateforme::CurseurEcran(r == TrepereCourbe::origine ? plateforme::crOrigine
+                                                                                         : plateforme::crCibleMove));
+        }
+    }
+}
+
+void TCourbesForm::ImageMouseMove(QPointF position, Qt::MouseButtons)
+{
+    if (Abitmap.isNull())
+        return;
+    pointeur = position;
+    if (position.x() <= 0 || position.y() <= 0 || position.x() >= LargeurAff || position.y() >= HauteurAff) {
+        CacheLoupe();
+        return;
+    }
+    if (EstRepere(BorneSelect)) {
+        if (!TimerMove->isActive()) {
+            mesure.DeplaceRepere(Repere(BorneSelect), position.x(), position.y(), pasZoom);
+            ui->PaintBox->update();
+            TimerMove->start();
+        }
+    } else if (BorneSelect == TmodeCourbes::bsNone) {
+        TrepereCourbe r{};
+        if (mesure.RepereProche(position.x(), position.y(), pasZoom, tailleMarqueEcran, r)) {
+            auto& d = *dialogue_->ui;
+            const QString aide = r == TrepereCourbe::origine ? QStringLiteral("Move origin")
+                                 : r == TrepereCourbe::echelleX
+                                     ? QStringLiteral("End X|Click on the end of horizontal scale of ") + d.NomX->text()
+                                     : QStringLiteral("End Y|Click on the end of vertical scale of ") + d.NomY->text();
+            ui->PaintBox->setCursor(plateforme::CurseurEcran(r == TrepereCourbe::origine ? plateforme::crOrigine
+                                                                                         : plateforme::crCibleMove));
+            ui->PaintBox->setToolTip(aide.section(u'|', 0, 0));
+            Status(aide.contains(u'|') ? aide.section(u'|', 1) : aide);
+        } else {
+            ui->PaintBox->unsetCursor();
+            ui->PaintBox->setToolTip(QString());
+            Status(QStringLiteral("|Use right-click to open local menu"));
+        }
+    } else if (BorneSelect == TmodeCourbes::bsMesure) {
+        const bool surPoint = mesure.PointVoisin(position.x(), position.y(), pasZoom) >= 0;
+        if (ui->zoomUD->value() > 1)
+            ui->PaintBox->setCursor(Qt::BlankCursor);
+        else
+            ui->PaintBox->setCursor(plateforme::CurseurEcran(surPoint ? plateforme::crCibleMove : plateforme::crCible));
+        Status(surPoint ? QStringLiteral("|Move the point") : QStringLiteral("|Click for save the point"));
+    } else if (BorneSelect == TmodeCourbes::bsChronoInit) {
+        const int c = ArrondiEntier(position.x() / pasZoom);
+        const int r = ArrondiEntier(position.y() / pasZoom);
+        if (c >= 0 && r >= 0 && c < Abitmap.width() && r < Abitmap.height()) {
+            QPalette palette = ui->CouleurCibleP->palette();
+            palette.setColor(QPalette::Window, Abitmap.pixelColor(c, r));
+            ui->CouleurCibleP->setPalette(palette);
+        }
+    }
+    if (BorneSelect != TmodeCourbes::bsNone && ui->zoomUD->value() > 1)
+        AfficheLoupe(position);
+    else
+        CacheLoupe();
+}
+
+void TCourbesForm::ImageMouseUp(QPointF position, Qt::MouseButton bouton)
+{
+    if (Abitmap.isNull() || bouton != Qt::LeftButton)
+        return;
+    pointeur = position;
+    switch (BorneSelect) {
+    case TmodeCourbes::bsNone:
+        ui->PaintBox->unsetCursor();
+        break;
+    case TmodeCourbes::bsMesure:
+        PlacePoint(position);
+        break;
+    case TmodeCourbes::bsChronoInit: {
+        // The click is held inside the drawn picture like a handle, then read in image pixels.
+        const double x = std::min(std::max(position.x(), 0.0), LargeurAff - 5.0);
+        const double y = std::min(std::max(position.y(), 0.0), HauteurAff - 5.0);
+        const int c = ArrondiEntier(x / pasZoom);
+        const int r = ArrondiEntier(y / pasZoom);
+        if (c < 0 || r < 0 || c >= Abitmap.width() || r >= Abitmap.height())
+            break;
+        const QColor couleur = Abitmap.pixelColor(c, r);
+        cible = {std::uint8_t(couleur.blue()), std::uint8_t(couleur.green()), std::uint8_t(couleur.red())};
+        BorneSelect = TmodeCourbes::bsChrono;
+        ui->PaintBox->setCursor(Qt::BlankCursor);
+        ui->PaintBox->setToolTip(QStringLiteral("Please wait"));
+        const TimageBGR bgr = VersBGR(Abitmap);
+        bool complet = true;
+        if (mesure.echelle.polaire)
+            complet = TracePolaire(mesure, bgr, cible);
+        else {
+            ui->ProgressBar1->setMaximum(Abitmap.width() + Abitmap.height());
+            ui->ProgressBar1->show();
+            complet = TraceCartesien(mesure, bgr, cible, [this](int p) { ui->ProgressBar1->setValue(p); });
+            ui->ProgressBar1->hide();
+        }
+        ui->PaintBox->setToolTip(QString());
+        ui->PaintBox->update();
+        RemplitGrille();
+        BorneSelect = TmodeCourbes::bsNone;
+        ui->PaintBox->unsetCursor();
+        ui->EchelleBtn->setEnabled(true);
+        ui->MesureBtn->setChecked(false);
+        ui->MesureBtn->setStatusTip(QStringLiteral("Start measures"));
+        ui->MesureBtn->setText(QStringLiteral("Mesures"));
+        ui->RazBtn->setEnabled(true);
+        ui->TavinexoBtn->setEnabled(true);
+        ui->UndoBtn->setEnabled(mesure.NbrePoints() > 0);
+        ui->SupprBtn->setEnabled(mesure.NbrePoints() > 0);
+        ui->CouleurCibleP->hide();
+        if (!complet)
+            AfficheMessage(QStringLiteral("%1 points at most: the trace stopped there").arg(TmesureCourbes::maxPoints));
+        break;
+    }
+    case TmodeCourbes::bsSuppr:
+        SupprimePoint(position);
+        break;
+    case TmodeCourbes::bsChrono:
+        break;
+    default:
+        // The end of a handle drag: placed without the time limit.
+        mesure.DeplaceRepere(Repere(BorneSelect), position.x(), position.y(), pasZoom);
+        TimerMove->stop();
+        BorneSelect = TmodeCourbes::bsNone;
+        ui->PaintBox->unsetCursor();
+        CalculEchelle();
+        break;
+    }
+}
+
+// ---- Magnifier
+
+void TCourbesForm::AfficheLoupe(QPointF position)
+{
+    TLoupeForm* loupe = CreeLoupe();
+    const int k = ui->zoomUD->value();
+    const int cote = std::min(CoteLoupe(ui->PaintBox->height(), k), loupe->maximumWidth());
+    const QPoint p = position.toPoint();
+    loupe->Montre(this, VueLoupe(Abitmap, pasZoom, QSize(LargeurAff, HauteurAff), p.x(), p.y(), k, cote),
+                  ui->PaintBox->mapToGlobal(p));
+}
+
+void TCourbesForm::CacheLoupe()
+{
+    if (LoupeForm && LoupeForm->hote == this)
+        LoupeForm->Cache();
+}
+
+// ---- Keys
+
+void TCourbesForm::EditBidonKeyDown(QKeyEvent* evenement)
+{
+    QPointF d;
+    const bool shift = evenement->modifiers() & Qt::ShiftModifier;
+    const bool pave = evenement->modifiers() & Qt::KeypadModifier;
+    switch (evenement->key()) {
+    case Qt::Key_Left:
+        d = {-1, 0};
+        break;
+    case Qt::Key_Right:
+        d = {1, 0};
+        break;
+    case Qt::Key_Up:
+        d = {0, -1};
+        break;
+    case Qt::Key_Down:
+        d = {0, 1};
+        break;
+    case Qt::Key_4:
+    case Qt::Key_6:
+    case Qt::Key_8:
+    case Qt::Key_2:
+        if (!pave)
+            return;
+        d = evenement->key() == Qt::Key_4 ? QPointF(-1, 0)
+            : evenement->key() == Qt::Key_6 ? QPointF(1, 0)
+            : evenement->key() == Qt::Key_8 ? QPointF(0, -1)
+                                            : QPointF(0, 1);
+        break;
+    case Qt::Key_PageUp:
+        d = shift ? QPointF(-10, 0) : QPointF(0, -10);
+        break;
+    case Qt::Key_PageDown:
+        d = shift ? QPointF(10, 0) : QPointF(0, 10);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (BorneSelect == TmodeCourbes::bsMesure)
+            PlacePoint(pointeur);
+        else if (BorneSelect == TmodeCourbes::bsSuppr)
+            SupprimePoint(pointeur);
+        evenement->accept();
+        return;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        evenement->accept();
+        return;
+    default:
+        return;
+    }
+    evenement->accept();
+    // The virtual pointer moves; the screen pointer stays where the user put it.
+    ImageMouseMove(pointeur + d, Qt::NoButton);
+}
+
+bool TCourbesForm::eventFilter(QObject* objet, QEvent* evenement)
+{
+    if (objet == ui->PaintBox) {
+        switch (evenement->type()) {
+        case QEvent::Paint:
+            ImagePaint();
+            return true;
+        case QEvent::MouseButtonPress: {
+            auto* e = static_cast<QMouseEvent*>(evenement);
+            ImageMouseDown(e->position(), e->button());
+            return true;
+        }
+        case QEvent::MouseMove: {
+            auto* e = static_cast<QMouseEvent*>(evenement);
+            ImageMouseMove(e->position(), e->buttons());
+            return true;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto* e = static_cast<QMouseEvent*>(evenement);
+            ImageMouseUp(e->position(), e->button());
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    if (evenement->type() == QEvent::KeyPress && isActiveWindow() && objet->isWidgetType() &&
+        static_cast<QWidget*>(objet)->window() == this) {
+        auto* e = static_cast<QKeyEvent*>(evenement);
+        e->ignore();
+        EditBidonKeyDown(e);
+        if (e->isAccepted())
+            return true;
+    }
+    return QWidget::eventFilter(objet, evenement);
+}
+
+// ---- Results
+
+void TCourbesForm::TavinexoBtnClick()
+{
+    if (!mesure.AvecImage())
+        return;
+    BorneSelect = TmodeCourbes::bsNone;
+    ui->UndoBtn->setEnabled(false);
+    ui->EchelleBtn->setEnabled(true);
+    Status(QStringLiteral("Transf to Tavinexo"));
+    ui->MesureBtn->setChecked(false);
+    ui->MesureBtn->setStatusTip(QStringLiteral("Start measures"));
+    ui->MesureBtn->setText(QStringLiteral("Mesures"));
+    auto& d = *dialogue_->ui;
+    const bool avecPage = pageCourante != 0;
+    FormDDE->donnees = TexteCourbes(mesure, QCoreApplication::applicationFilePath(), avecPage, d.NomX->text(),
+                                    d.NomY->text(), d.UniteX->text(), d.UniteY->text(), d.signifx->text(),
+                                    d.signify->text(), NomFichier);
+    if (avecPage)
+        FormDDE->AjouteDonnees();
+    else {
+        if (FTavinexoMain) {
+            FTavinexoMain->GrandeursOpen();
+            FTavinexoMain->GrapheOpen();
+        }
+        FormDDE->ImporteDonnees();
+    }
+    modeAcquisition = acqCourbes;
+    close();
+}
+
+bool TCourbesForm::ExportePython(const QString& nom)
+{
+    auto& d = *dialogue_->ui;
+    const QString erreur =
+        EcritScript(nom, ScriptPythonCourbes(mesure, d.NomX->text(), d.NomY->text(), d.UniteX->text(), d.UniteY->text()));
+    if (erreur.isEmpty())
+        return true;
+    AfficheErreur(erreur, aideCourbes);
+    return false;
+}
+
+void TCourbesForm::PythonBtnClick()
+{
+    QString nom = QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("Python (*.py)"));
+    if (nom.isEmpty())
+        return;
+    if (QFileInfo(nom).suffix().isEmpty())
+        nom += QStringLiteral(".py");
+    ExportePython(nom);
+}
+
+void CableCourbes(TFTavinexoMain& cadre)
+{
+    EnregistreFabriqueFenetre(TfenetreCadre::courbes, [](TFTavinexoMain& c) -> QWidget* {
+        if (CourbesForm == nullptr)
+            new TCourbesForm(&c);
+        return CourbesForm;
+    });
+    cadre.UpdateMenuItems();
+}
