@@ -746,7 +746,7 @@ bool TCourbesForm::eventFilter(QObject* objet, QEvent* evenement)
             break;
         }
     }
-    if (evenement->type() == QEvent::KeyPress && isActiveWindow() && objet->isWidgetType() &&
+    if (evenement->type() == QEvent::KeyPress && objet->isWidgetType() &&
         static_cast<QWidget*>(objet)->window() == this) {
         auto* e = static_cast<QKeyEvent*>(evenement);
         e->ignore();
