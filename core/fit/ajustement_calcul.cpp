@@ -37,6 +37,20 @@ void Agrandit(TVecteur& v, int n, double valeur)
         v.resize(static_cast<std::size_t>(n), valeur);
 }
 
+// The quantity of model m whose missing uncertainty forbids the weighting by uncertainties.
+QString SansIncertitude(const Tmodele& m)
+{
+    const Tgrandeur* y = m.indexY < NbreMaxGrandeurs ? tabGrandeurs[m.indexY] : nullptr;
+    if (y != nullptr && !IncertDefinie(*y))
+        return y->nom;
+    for (int i = 0; i < NbreGrandeurs; ++i) {
+        const Tgrandeur* g = tabGrandeurs[i];
+        if (g != nullptr && m.depend.test(static_cast<std::size_t>(i)) && !IncertDefinie(*g))
+            return g->nom;
+    }
+    return QString();
+}
+
 double CoeffSIGrandeur(TcodeGrandeur index)
 {
     const Tgrandeur* g = tabGrandeurs[index];
@@ -58,6 +72,7 @@ bool Tajustement::VerifPointsActifs()
 {
     const bool avecChi2Demande = avecChi2;
     page.chi2Actif = avecChi2;
+    QString sansIncertitude;
     if (page.nmes() < 3) {
         AfficheErreur(messagePoints, 0);
         return false;
@@ -98,13 +113,20 @@ bool Tajustement::VerifPointsActifs()
         m.SommeCarreY = sommeY2 * m.CoeffSI * m.CoeffSI;
         if (seul == 0)
             m.sigmaY = NaN;
-        page.chi2Actif = page.chi2Actif && chi2Permis(m);
+        if (page.chi2Actif && !chi2Permis(m)) {
+            page.chi2Actif = false;
+            sansIncertitude = SansIncertitude(m);
+        }
     }
     if (!page.chi2Actif && avecChi2Demande) {
         // The weights need an uncertainty for every quantity of the models: the option is
-        // switched off for the whole program.
+        // switched off for the whole program, and the results say why.
         avecChi2 = false;
         fen.DecocheChi2();
+        fen.raisonSansChi2 = QString::fromUtf8("χ² not used: no uncertainty on ") +
+                             (sansIncertitude.isEmpty() ? QStringLiteral("the data") : sansIncertitude);
+    } else if (avecChi2Demande) {
+        fen.raisonSansChi2.clear();
     }
     for (int k = premier; k <= dernier; ++k) {
         poids[k] = 1;

@@ -125,6 +125,9 @@ public:
     std::uint32_t graineRecuit;       // seed of the draws of the next random restarts
     bool MonteCarloActif = false;     // fits are repeated on perturbed data: no results shown
     bool InitiationAfaire = true;     // the warning about a very large deviation is still due
+    // Why the last fit that asked for the weighting by uncertainties (chi-square) ran without
+    // it; empty when it did not have to. The results text shows it.
+    QString raisonSansChi2;
 
 protected:
     // ---- What the window supplies

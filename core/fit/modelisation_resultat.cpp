@@ -122,6 +122,10 @@ void TecrivainResultat::Deviations()
         }
     }
     if (!page.chi2Actif) {
+        if (!fen.raisonSansChi2.isEmpty()) {
+            couleur = rouge;
+            AjouteLigneResultat(fen.raisonSansChi2);
+        }
         couleur = noir;
         AjouteLigneResultat(QStringLiteral("Standard deviation data/fit "));
         for (int k = 1; k <= NbreModeles; ++k) {

@@ -195,8 +195,10 @@ private:
             if (lex.token != u")")
                 lex.Erreur(QStringLiteral(") is missing"));
             lex.LitToken();
+        } else {
+            // No operand can begin with this token.
+            lex.Erreur(messageSyntaxe);
         }
-        // Anything else pushes nothing: taking the missing operand fails.
     }
 
     void Empile(Pelement p)

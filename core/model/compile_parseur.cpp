@@ -9,6 +9,7 @@
 #include "util/tavutil_texte.h"
 
 #include <cmath>
+#include <utility>
 
 TmodeAcquisition modeAcquisition = acqClavier;
 bool BoucleEnCours = false;
@@ -226,6 +227,7 @@ void TanalyseurExpression::Expression()
         negatif = true;
         lex.LitToken();
     }
+    debutExpression = signe != u'+' && !negatif;
     Terme();
     if (negatif)
         Empile(Negation(Depile(base)));
@@ -259,7 +261,7 @@ void TanalyseurExpression::Terme()
             break;
         }
         Puissance();
-        if (profondeur < 2)
+        if (profondeur - base < 2)
             Erreur(QStringLiteral("You cannot start an expression with *,/, ..."));
         Pelement droite = Depile(base);
         Pelement gauche = Depile(base);
@@ -294,6 +296,7 @@ void TanalyseurExpression::Puissance()
 
 void TanalyseurExpression::Facteur()
 {
+    const bool debut = std::exchange(debutExpression, false);
     if (lex.token.isEmpty())
         Erreur(messageFacteur);
     const QChar c = lex.token.at(0);
@@ -303,7 +306,10 @@ void TanalyseurExpression::Facteur()
         Nombre();
     else if (lex.TokenEst(u'('))
         FacteurParenthese();
-    // Anything else pushes nothing: the rule that takes the missing operand fails.
+    else if (!(debut && (lex.TokenEst(u'*') || lex.TokenEst(u'/'))))
+        // No operand can begin here ("0.1+)", "2 +* 3"): the token where one was expected is
+        // the fault. A leading "*" or "/" gets its own message from the term that reads it.
+        Erreur(QStringLiteral("syntax error"));
 }
 
 void TanalyseurExpression::FacteurParenthese()

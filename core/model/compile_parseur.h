@@ -138,6 +138,9 @@ private:
     std::array<Pelement, tailleMaxPile> pile;
     int profondeur = 0;
     int imbrication = 0;
+    // The next factor is the first of an expression that has no sign: "*" or "/" there are
+    // reported as an expression that starts with an operator.
+    bool debutExpression = false;
     bool complexeAutorise = false;
     bool complexe = false;
     TsetGrandeur permis;

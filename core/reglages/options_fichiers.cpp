@@ -106,7 +106,8 @@ void LitConfig(const TfichierIni& ini, bool admin)
     ordreLissage = LitEntierBorne(ini, sCalcul, "OrdreFiltrage", ordreLissage, 1, 32);
     modelePourCent = ini.ReadBool(sCalcul, "ModelePourCent", user ? modelePourCent : false);
     uniteSIActive = ini.ReadBool(sCalcul, "UniteSI", uniteSIActive);
-    angleEnDegre = ini.ReadBool(sCalcul, "Degre", user ? true : angleEnDegre);
+    // A physics user expects radians: degrees only when the user chose them.
+    angleEnDegre = ini.ReadBool(sCalcul, "Degre", user ? false : angleEnDegre);
     avecDecibel = ini.ReadBool(sCalcul, "Decibel", user ? false : avecDecibel);
     avecQualite = ini.ReadBool(sCalcul, "Qualite", user ? true : avecQualite);
     nbreMonteCarlo = LitEntierBorne(ini, sCalcul, "NMC", nbreMonteCarlo, 1, 1 << 20);

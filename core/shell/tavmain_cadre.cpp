@@ -68,6 +68,11 @@ TcadreDocument* CadreDocument()
 bool TcadreDocument::VerifSauve()
 {
     OuvreFenetresDocument();
+    return VerifSauveFermeture();
+}
+
+bool TcadreDocument::VerifSauveFermeture()
+{
     if (pageCourante > 0 && modifDonnees) {
         const QString texte =
             QStringLiteral("Save ") + (NomFichierData.isEmpty() ? QStringLiteral("data")

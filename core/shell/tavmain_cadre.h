@@ -48,6 +48,8 @@ public:
     // The save question; False when the user cancels, or when he asked to save and the document
     // could not be written. Otherwise the document has been emptied.
     bool VerifSauve();
+    // The same at the close of the program: no window is made for a document that ends.
+    bool VerifSauveFermeture();
     // Empties the document and closes the windows that depend on it.
     void PrepareNouveauDocument();
     // Opens one file as the new document: with verif the save question comes first, else the

@@ -64,8 +64,11 @@ void AfficheAide(int contexte);
 // The page that shows help topic `contexte`; empty when the help folder is missing.
 QString PageAide(int contexte);
 
+// This version is shipped without its help and its PDF documentation.
 inline const QString texteAideAbsente =
-    QStringLiteral("TavinexoE.chm file not found ; perform a full installation of Tavinexo");
+    QStringLiteral("The help is not available in this version of Tavinexo");
+inline const QString texteDocumentationAbsente =
+    QStringLiteral("The documentation is not available in this version of Tavinexo");
 
 // ---- Folders
 

@@ -4,7 +4,7 @@
 // the harmonics table, envelopes or a sonogram, and above them a time graph of the analysed
 // signals. Notifications only mark what must be rebuilt; the rebuild runs at the next paint.
 #include "analysis/graphfft_spectre.h"
-#include "graph/typesgraphe.h" // TcurseurTemps, shared with the sound window
+#include "graph/typesgraphe.h"
 #include "model/notification.h"
 
 #include <QWidget>
@@ -31,6 +31,7 @@ enum TcurseurFrequence : std::uint8_t {
     curFmaxiSon,
     curLigneF
 };
+// The time graph's tools (`TcurseurTemps`) are the graph kernel's.
 
 // Images of the window menu items, indexed by typeFenetreFFT.
 extern const std::array<int, 5> imageFenetreFFT;

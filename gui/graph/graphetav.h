@@ -168,6 +168,9 @@ public:
     std::array<double, nbreOptionsCurseur> valeurCurseur{}; // by ToptionCurseur
     bool borneVisible = true;
     bool residuNormalise = false;
+    // A note written at the bottom left of the graph when not empty (the residual graph's note
+    // on the fit).
+    QString noteGrapheResidus;
     bool identificationPages = false;
     double zeroPolaire = 0;       // radius origin of the polar plot
     std::unique_ptr<QPen> oldPen; // the last wide patterned pen made for the canvas
@@ -283,10 +286,40 @@ public:
     // markers, cursor read-outs, wire frame, page legend. A rectangle narrower than 50 pixels,
     // or a graph that cannot be scaled, draws nothing.
     void Draw();
-    // Draws the graph on the page of the print job in progress, from the position bas (printer
-    // pixels) down, HauteurGr of the page high in portrait; bas receives the position below it.
-    // Errors of the printer reach the caller.
-    void VersImprimante(double HauteurGr, int& bas);
+
+    // ---- Output: the same Draw on the printer or into an image, the curve as a sound, the
+    // graph as a pgfplots picture. The worlds are then scaled to that output: the owner paints
+    // the graph again before reading the screen through them.
+
+    // Draws the graph on the page of the print job in progress, m / 2 below the position bas
+    // (printer pixels) and HauteurGr of the page high in portrait, on a new page when it would
+    // pass the bottom; in landscape a graph takes a page of its own. bas receives the position
+    // below it. Black and white with impressionMonochrome or on a printer set to grey levels.
+    // An error is shown to the user with its reason, and answers False.
+    bool VersImprimante(double HauteurGr, int& bas);
+    // The graph drawn into a white image of largeurImageGraphe × hauteurImageGraphe pixels, 24
+    // bits each; LimiteFenetre is left on that image until the owner sets it again.
+    QImage ImageGraphe();
+    // The image saved to NomFichier as a bitmap, a JPEG or a PNG file (replaced), or put on the
+    // clipboard when the name is empty. Errors are shown to the user and answer False.
+    bool VersBitmap(const QString& NomFichier);
+    bool VersJpeg(const QString& NomFichier);
+    bool VersPng(const QString& NomFichier);
+    // The image file whose kind the extension names (.bmp, .png, .jpg or .jpeg, any letter case);
+    // a name without extension gets ".PNG". Another extension is refused with a message.
+    bool VersFichier(const QString& NomFichier);
+    // The image on the clipboard in the format given (the caller passes formatCopieGraphe).
+    bool VersPressePapier(TgrapheClipBoard grapheCB);
+    // The curve of the current page, over its Fourier interval, as the WAV file
+    // "tavinexo<page>.WAV" of the temporary folder, which becomes the page's attached file
+    // (nomFichierSon and frequenceSon say which and at what rate). A curve that cannot be heard,
+    // or a file that cannot be written, is reported and answers False.
+    bool GenereSon();
+    // Appends the graph to listeLatex as a tikzpicture of pgfplots axes (world 1, then world 2
+    // when a curve uses it) and writes the curves' data files beside the LaTeX file NomFichier,
+    // their names ending with suffixe and the curve's index. Nothing when the graph cannot be
+    // drawn. Errors writing a data file (EInOutError) reach the caller.
+    void VersLatex(const QString& NomFichier, QChar suffixe);
     // The frame of the graph: axes with arrow heads, ticks, labels, grid and axis titles, for
     // every scale kind, the polar frame, the oblique axis of the pseudo-3D view and the bands of
     // the logic-analyser view. initialisation: the first drawing, grid included; otherwise the

@@ -200,91 +200,102 @@ void TgrapheTav::ChercheMonde()
         }
         n = std::max(n, 1);
     }
-    const int h = LimiteFenetre.height();
-    const int w = LimiteFenetre.width();
-    grapheOK = grapheOK && h > 20 * (n + 1);
-    avecAxeY = !sansAxeY && h / 5 > (5 * HautCarac * n) / 4;
-    avecAxeX = !sansAxeX && w > 20 * LargCarac;
-    grandAxeY = h / 5 > (10 * HautCarac * n) / 4;
-    grandAxeX = w > 40 * LargCarac;
+    // The room of the ordinate labels depends on their graduation, which depends on the room:
+    // a graduation that needs other room lays the plot out once more, so that the first drawing
+    // of a graph is already right.
+    for (int passe = 0; passe < 2; ++passe) {
+        const int chiffres1 = monde[mondeY].NbreChiffres;
+        const int chiffres2 = monde[2].NbreChiffres;
+        const int h = LimiteFenetre.height();
+        const int w = LimiteFenetre.width();
+        grapheOK = grapheOK && h > 20 * (n + 1);
+        avecAxeY = !sansAxeY && h / 5 > (5 * HautCarac * n) / 4;
+        avecAxeX = !sansAxeX && w > 20 * LargCarac;
+        grandAxeY = h / 5 > (10 * HautCarac * n) / 4;
+        grandAxeX = w > 40 * LargCarac;
 
-    int gauche = Gauche(LimiteFenetre) + Marge;
-    int haut = Haut(LimiteFenetre) + Marge + (analyseur ? 0 : HautCarac);
-    int droite = Droite(LimiteFenetre) - Marge;
-    int bas = Bas(LimiteFenetre) - Marge;
-    if (identificationPages && superposePage) {
-        droite -= 20 * LargCarac; // the page legend
-    }
-    DecideGraduationZero();
-    if (avecAxeY) {
-        const int largeurLabels = (monde[mondeY].NbreChiffres + 1) * LargCarac;
-        if (monde[mondeY].defini && !polaire && !GraduationZeroX) {
-            gauche += largeurLabels;
-        } else if (GraduationZeroX) {
-            const Tmonde& mx = monde[mondeX];
-            const int xz = ArrondiEntierBorne((droite - gauche) * mx.mini / (mx.mini - mx.maxi));
-            if (xz < largeurLabels) {
-                gauche += largeurLabels;
-            }
+        int gauche = Gauche(LimiteFenetre) + Marge;
+        int haut = Haut(LimiteFenetre) + Marge + (analyseur ? 0 : HautCarac);
+        int droite = Droite(LimiteFenetre) - Marge;
+        int bas = Bas(LimiteFenetre) - Marge;
+        if (identificationPages && superposePage) {
+            droite -= 20 * LargCarac; // the page legend
         }
-        if (monde[2].defini && !analyseur) {
-            droite -= (monde[2].NbreChiffres + 1) * LargCarac;
-        }
-    }
-    if (avecAxeX && !polaire && !GraduationZeroY) {
-        bas -= 2 * HautCarac + Marge;
-    } else if (GraduationZeroY) {
-        const Tmonde& my = monde[mondeY];
-        const int yz = ArrondiEntierBorne((bas - haut) * my.mini / (my.mini - my.maxi));
-        if (yz < 2 * HautCarac) {
-            bas -= 2 * HautCarac;
-        }
-    }
-    for (TindiceMonde m = mondeY; m <= maxMonde; ++m) {
-        monde[static_cast<std::size_t>(m)].courbeTop = haut;
-        monde[static_cast<std::size_t>(m)].courbeBottom = bas;
-    }
-    mondeVecteur[1].Dimension = (bas - haut) + (droite - gauche);
-    mondeVecteur[2].Dimension = mondeVecteur[1].Dimension;
-    if (analyseur) {
-        // Stacked bands of equal height, top to bottom in world order, each below its title.
-        int ecart;
-        if (superposePage) {
-            ecart = Marge;
-            haut += HautCarac + Marge;
-        } else {
-            ecart = HautCarac + Marge;
-        }
-        const int bande = (bas - haut) / n - ecart;
-        int k = 0;
-        for (TindiceMonde m = mondeY; m <= maxMonde; ++m) {
-            Tmonde& wm = monde[static_cast<std::size_t>(m)];
-            if (!wm.defini) {
-                continue;
-            }
-            wm.courbeTop = haut + k * bande + (k + 1) * ecart;
-            wm.courbeBottom = wm.courbeTop + bande;
-            ++k;
-        }
-    }
-    LimiteCourbe = RectBords(gauche, haut, droite, bas);
-
-    grapheOK = grapheOK && monde[mondeX].defini;
-    if (!grapheOK) {
-        return;
-    }
-    AffecteMondeX(true);
-    for (TindiceMonde m = mondeY; m <= maxMonde; ++m) {
-        if (monde[static_cast<std::size_t>(m)].defini) {
-            AffecteMondeY(m, true);
-        }
-    }
-    if (OptionGraphe.contient(OgOrthonorme)) {
         DecideGraduationZero();
-    }
-    AffecteFacteursVecteurs();
-    if (OptionGraphe.contient(OgMemeZero) && !analyseur) {
-        AffecteMemeZero();
+        if (avecAxeY) {
+            const int largeurLabels = (monde[mondeY].NbreChiffres + 1) * LargCarac;
+            if (monde[mondeY].defini && !polaire && !GraduationZeroX) {
+                gauche += largeurLabels;
+            } else if (GraduationZeroX) {
+                const Tmonde& mx = monde[mondeX];
+                const int xz = ArrondiEntierBorne((droite - gauche) * mx.mini / (mx.mini - mx.maxi));
+                if (xz < largeurLabels) {
+                    gauche += largeurLabels;
+                }
+            }
+            if (monde[2].defini && !analyseur) {
+                droite -= (monde[2].NbreChiffres + 1) * LargCarac;
+            }
+        }
+        if (avecAxeX && !polaire && !GraduationZeroY) {
+            bas -= 2 * HautCarac + Marge;
+        } else if (GraduationZeroY) {
+            const Tmonde& my = monde[mondeY];
+            const int yz = ArrondiEntierBorne((bas - haut) * my.mini / (my.mini - my.maxi));
+            if (yz < 2 * HautCarac) {
+                bas -= 2 * HautCarac;
+            }
+        }
+        for (TindiceMonde m = mondeY; m <= maxMonde; ++m) {
+            monde[static_cast<std::size_t>(m)].courbeTop = haut;
+            monde[static_cast<std::size_t>(m)].courbeBottom = bas;
+        }
+        mondeVecteur[1].Dimension = (bas - haut) + (droite - gauche);
+        mondeVecteur[2].Dimension = mondeVecteur[1].Dimension;
+        if (analyseur) {
+            // Stacked bands of equal height, top to bottom in world order, each below its title.
+            int ecart;
+            if (superposePage) {
+                ecart = Marge;
+                haut += HautCarac + Marge;
+            } else {
+                ecart = HautCarac + Marge;
+            }
+            const int bande = (bas - haut) / n - ecart;
+            int k = 0;
+            for (TindiceMonde m = mondeY; m <= maxMonde; ++m) {
+                Tmonde& wm = monde[static_cast<std::size_t>(m)];
+                if (!wm.defini) {
+                    continue;
+                }
+                wm.courbeTop = haut + k * bande + (k + 1) * ecart;
+                wm.courbeBottom = wm.courbeTop + bande;
+                ++k;
+            }
+        }
+        LimiteCourbe = RectBords(gauche, haut, droite, bas);
+
+        grapheOK = grapheOK && monde[mondeX].defini;
+        if (!grapheOK) {
+            return;
+        }
+        AffecteMondeX(true);
+        for (TindiceMonde m = mondeY; m <= maxMonde; ++m) {
+            if (monde[static_cast<std::size_t>(m)].defini) {
+                AffecteMondeY(m, true);
+            }
+        }
+        if (OptionGraphe.contient(OgOrthonorme)) {
+            DecideGraduationZero();
+        }
+        AffecteFacteursVecteurs();
+        if (OptionGraphe.contient(OgMemeZero) && !analyseur) {
+            AffecteMemeZero();
+        }
+
+        if (monde[mondeY].NbreChiffres == chiffres1 && monde[2].NbreChiffres == chiffres2) {
+            break;
+        }
     }
 }
 

@@ -1,65 +1,81 @@
 // The graph on the page of the print job in progress.
+#include "graph/bordsrect.h"
 #include "graph/graphetav.h"
-
 #include "graph/sortiegraphe.h"
 #include "platform/impression.h"
 #include "reglages/options_reglages.h"
+#include "util/erreurs.h"
+#include "util/tavutil_messages.h"
 
 #include <QPainter>
 #include <QPrinter>
 
 #include <cmath>
 
-void TgrapheTav::VersImprimante(double HauteurGr, int& bas)
-{
-    QPainter* imprimante = PeintreImpression();
-    if (imprimante == nullptr)
-        return;
-    QPainter* const canvasEcran = canvas;
-    // The flags and the screen's state come back whatever happens on the printer.
-    struct Retour {
-        TgrapheTav& G;
-        QPainter* canvasEcran;
-        QPainter* imprimante;
-        ~Retour()
-        {
-            imprimante->setClipping(false);
-            impressionEnCours = false;
-            impressionMono = false;
-            facteurDecalage = 1;
-            G.resetEchelle();
-            G.canvas = canvasEcran;
-        }
-    } retour{*this, canvasEcran, imprimante};
+namespace {
 
-    setEchelle(imprimante);
-    const QRect page(0, 0, largeurPageImpression, hauteurPageImpression);
-    LimiteFenetre = page;
-    facteurDecalage = std::max(Marge / 20, 1);
-    const int m = margeImpression;
-    if (Imprimante().pageLayout().orientation() == QPageLayout::Landscape) {
-        if (bas > 3 * m) {
-            NouvellePageImpression();
-            bas = m / 2;
+void VerifieImprimante()
+{
+    if (Imprimante().printerState() == QPrinter::Error)
+        throw EInOutError(QStringLiteral("the printer reported an error"));
+}
+
+} // namespace
+
+bool TgrapheTav::VersImprimante(double HauteurGr, int& bas)
+{
+    QPainter* const canvasEcran = canvas;
+    QPainter* imprimante = nullptr;
+    bool imprime = false;
+    try {
+        imprimante = PeintreImpression();
+        if (imprimante == nullptr)
+            throw EInOutError(QStringLiteral("no print job is open"));
+        setEchelle(imprimante);
+        const int largeur = largeurPageImpression;
+        const int hauteur = hauteurPageImpression;
+        facteurDecalage = std::max(Marge / 20, 1);
+        const int m = margeImpression;
+        if (Imprimante().pageLayout().orientation() == QPageLayout::Landscape) {
+            // One graph a page: a page already begun gives way to a new one.
+            if (bas > 3 * m) {
+                NouvellePageImpression();
+                VerifieImprimante();
+                bas = m / 2;
+            }
+            LimiteFenetre = RectBords(m, bas + m / 2, largeur - m, hauteur - m);
+            bas = hauteur;
+        } else {
+            const int h = static_cast<int>(std::nearbyint(hauteur * HauteurGr));
+            int haut = bas + m / 2;
+            if (haut + h > hauteur) {
+                NouvellePageImpression();
+                VerifieImprimante();
+                haut = m;
+            }
+            LimiteFenetre = RectBords(m, haut, largeur - m, haut + h);
+            bas = Bas(LimiteFenetre) + m / 2;
         }
-        LimiteFenetre.setTop(LimiteFenetre.top() + bas + m / 2);
-        bas = LimiteFenetre.bottom();
-        LimiteFenetre.adjust(m, 0, -m, -m);
-    } else {
-        LimiteFenetre.adjust(m, 0, -m, 0);
-        const int h = static_cast<int>(std::nearbyint(page.height() * HauteurGr));
-        LimiteFenetre.setTop(bas + m / 2);
-        LimiteFenetre.setBottom(LimiteFenetre.top() + h);
-        if (LimiteFenetre.bottom() > page.height()) {
-            NouvellePageImpression();
-            LimiteFenetre.setTop(m);
-            LimiteFenetre.setBottom(m + h);
-        }
-        bas = LimiteFenetre.bottom() + m / 2;
+        imprimante->setClipRect(LimiteFenetre);
+        impressionEnCours = true;
+        // A printer set to grey levels gets the black and white drawing, made for paper.
+        impressionMono = impressionMonochrome || Imprimante().colorMode() == QPrinter::GrayScale;
+        canvas = imprimante;
+        Draw();
+        VerifieImprimante();
+        imprime = true;
+    } catch (const std::exception& erreur) {
+        const auto* tav = dynamic_cast<const EErreur*>(&erreur);
+        AfficheErreur(QStringLiteral("The graph could not be printed: ") +
+                          (tav != nullptr ? tav->message() : QString::fromLocal8Bit(erreur.what())),
+                      0);
     }
-    imprimante->setClipRect(LimiteFenetre);
-    impressionEnCours = true;
-    impressionMono = impressionMonochrome || Imprimante().colorMode() == QPrinter::GrayScale;
-    canvas = imprimante;
-    Draw();
+    if (imprimante != nullptr)
+        imprimante->setClipping(false);
+    impressionEnCours = false;
+    impressionMono = false;
+    facteurDecalage = 1;
+    resetEchelle();
+    canvas = canvasEcran;
+    return imprime;
 }

@@ -325,7 +325,8 @@ bool TtraceurCourbe::Lisse(bool spline, int& premier, int& dernier)
     }
     xs.resize(static_cast<std::size_t>(nbre));
     ys.resize(static_cast<std::size_t>(nbre));
-    if (AbscisseTriee()) {
+    // Only the sort quantity's rows are the page's own rows in order.
+    if (c.varX != nullptr && c.varX == tabGrandeurs[indexTri]) {
         PentesLissees(xs, ys, nbre, c.DebutC, dernierPoint);
     }
     c.valX = VecteurPropre(std::move(xs));
@@ -335,27 +336,35 @@ bool TtraceurCourbe::Lisse(bool spline, int& premier, int& dernier)
     return true;
 }
 
-// The slopes of the smoothed curve at the page's rows go into the page's column of dy/dx, which
-// is looked up or made. A curve that carries velocity vectors keeps them.
+// The slopes of the smoothed curve at the page's rows become the curve's derivative vector and
+// the page's column of dy/dx, which is looked up or made: the markers read the one, the document
+// the other. A curve whose vectors are already there (velocity vectors) gets them rewritten.
 void TtraceurCourbe::PentesLissees(const TVecteur& xs, const TVecteur& ys, int nbre, int premier, int dernier)
 {
     Tpage* page = Page();
-    if (!c.valYder.empty() || page == nullptr || nbre < 3) {
+    if (page == nullptr || nbre < 3) {
         return;
     }
-    const TcodeGrandeur derivee = IndexDerivee(c.varY, c.varX, true, true);
     const auto ix = static_cast<std::size_t>(c.varX->indexG);
-    if (derivee == grandeurInconnue || static_cast<std::size_t>(derivee) >= page->ValeurVar.size() ||
-        ix >= page->ValeurVar.size()) {
+    if (ix >= page->ValeurVar.size()) {
         return;
     }
-    TVecteur& colonne = page->ValeurVar[static_cast<std::size_t>(derivee)];
+    const TcodeGrandeur derivee = IndexDerivee(c.varY, c.varX, c.valYder.empty(), c.valYder.empty());
+    TVecteur* colonne = derivee != grandeurInconnue && static_cast<std::size_t>(derivee) < page->ValeurVar.size()
+                            ? &page->ValeurVar[static_cast<std::size_t>(derivee)]
+                            : nullptr;
+    if (c.valYder.empty()) {
+        if (colonne == nullptr) {
+            return;
+        }
+        c.valYder = *colonne;
+    }
     const TVecteur& abscisses = page->ValeurVar[ix];
     const auto debut = xs.begin();
     const auto finLisse = xs.begin() + nbre;
     for (int i = premier + 1; i <= dernier - 1; ++i) {
         const auto ligne = static_cast<std::size_t>(i);
-        if (ligne >= colonne.size() || ligne >= abscisses.size()) {
+        if (ligne >= c.valYder.size() || ligne >= abscisses.size()) {
             break;
         }
         const double xi = abscisses[ligne];
@@ -364,6 +373,10 @@ void TtraceurCourbe::PentesLissees(const TVecteur& xs, const TVecteur& ys, int n
         }
         int k = static_cast<int>(std::lower_bound(debut, finLisse, xi) - debut);
         k = std::clamp(k, 1, nbre - 2);
-        colonne[ligne] = PenteParabole(xs, ys, k, xi);
+        const double pente = PenteParabole(xs, ys, k, xi);
+        c.valYder[ligne] = pente;
+        if (colonne != nullptr && ligne < colonne->size()) {
+            (*colonne)[ligne] = pente;
+        }
     }
 }

@@ -191,4 +191,10 @@ void TgrapheTav::Draw()
     if (identificationPages && superposePage) {
         TraceIdentPages();
     }
+    if (!noteGrapheResidus.isEmpty()) {
+        SetTextAlign(8);
+        couleurFonte = clBlack;
+        MyTextOut(Gauche(LimiteFenetre) + Marge, Bas(LimiteFenetre) - margeHautBas / 2, noteGrapheResidus);
+        SetTextAlign(0);
+    }
 }

@@ -13,6 +13,7 @@
 #include "graphwin/zoommanuel.h"
 #include "model/compile_document.h"
 #include "model/compile_modele.h"
+#include "model/notification.h"
 #include "platform/controles.h"
 #include "platform/couleurs.h"
 #include "shell/tavmain.h"
@@ -20,6 +21,7 @@
 #include "util/tavutil_animation.h"
 
 #include <QActionGroup>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QImage>
@@ -245,6 +247,15 @@ void TFgrapheVariab::CreeMenus()
     // Showing or hiding a graph lays the window out again at its next paint.
     for (QAction* item : {ui->UngrapheItem, ui->DeuxGraphesVert, ui->DeuxGraphesHoriz, ui->ResidusItem})
         connect(item, &QAction::toggled, this, [this] { update(); });
+    // The graphs button of the tool bar opens the graphs menu.
+    ui->NgraphesBtn->setMenu(NgraphesMenu);
+    if (auto* bouton = qobject_cast<QToolButton*>(ui->ToolBarGraphe->widgetForAction(ui->NgraphesBtn)))
+        bouton->setPopupMode(QToolButton::InstantPopup);
+    for (QAction* item : {ui->UngrapheItem, ui->DeuxGraphesVert, ui->DeuxGraphesHoriz})
+        connect(item, &QAction::triggered, this, &TFgrapheVariab::DeuxGraphesVertClick);
+    for (QAction* item : {ui->ResidusItem, ui->ResidusItemBis})
+        connect(item, &QAction::triggered, this, &TFgrapheVariab::ResidusItemClick);
+    connect(ui->ResidusNormalisesCB, &QCheckBox::clicked, this, &TFgrapheVariab::ResidusNormalisesCBClick);
 
     const auto minuterie = [this](const char* nom) {
         auto* t = new QTimer(this);
@@ -418,10 +429,7 @@ void TFgrapheVariab::closeEvent(QCloseEvent* evenement)
 {
     // The window lives as long as the program: closing it only puts it aside.
     evenement->ignore();
-    if (auto* cadre = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        cadre->showMinimized();
-    else
-        showMinimized();
+    MetDeCote(this);
 }
 
 bool TFgrapheVariab::eventFilter(QObject* objet, QEvent* evenement)
@@ -455,6 +463,37 @@ void TFgrapheVariab::PaintBoxClick(QWidget* Sender)
         if (PaintBox(i)->isVisibleTo(this))
             Graphes[static_cast<std::size_t>(i)]->EncadreTitre(i == indexGrCourant);
     }
+}
+
+void TFgrapheVariab::DeuxGraphesVertClick()
+{
+    if (majFichierEnCours)
+        return;
+    indexGrCourant = 1;
+    GrapheCourant = Graphes[1].get();
+    FormPaint();
+    update();
+}
+
+void TFgrapheVariab::ResidusItemClick(bool coche)
+{
+    ui->ResidusItem->setChecked(coche);
+    ui->ResidusItemBis->setChecked(coche);
+    // Checked, the window hears of the fit again and builds the residual graph.
+    if (coche)
+        EnvoieMessageMaj(MajAjustement, 0);
+    indexGrCourant = 1;
+    GrapheCourant = Graphes[1].get();
+    FormPaint();
+    update();
+}
+
+void TFgrapheVariab::ResidusNormalisesCBClick()
+{
+    MajGrapheResidus();
+    // The curves are built: the next paint only scales and draws them.
+    GrapheResidu->modif.fixe(gmEchelle, true);
+    RepaintGraphe(3);
 }
 
 void TFgrapheVariab::RepaintGraphe(int index)

@@ -233,6 +233,12 @@ public:
     void FormPaint();
     // A click on a paint box: with two graphs shown, it becomes the current graph.
     void PaintBoxClick(QWidget* Sender);
+    // The graphs button's items: one graph, a second one beside or above (the radio item is
+    // already checked), then the residual graph, which both its items show or hide together.
+    void DeuxGraphesVertClick();
+    void ResidusItemClick(bool coche);
+    // The residual graph drawn again with the normalised residuals or the plain ones.
+    void ResidusNormalisesCBClick();
     // Asks for graph index to be painted again; nothing during a document read or while its paint
     // box is hidden.
     void RepaintGraphe(int index);
@@ -511,3 +517,7 @@ private:
 
 // The one variables graph window; null until the first document is opened or made.
 extern TFgrapheVariab* FgrapheVariab;
+
+// A hint "short|long" given to a command of the window: the short part is its tooltip, the long
+// one its status text, which the window's status bar shows.
+void AffecteHintAction(QAction* action, const QString& hint);

@@ -210,9 +210,12 @@ void TFgrapheVariab::AjouteModeleGr(int indiceCoord, bool razBornes)
     IsModeleQuibex = true;
     FormResize();
     CompileModeles();
+    // Every graph shown follows the new models, the residual graph their number.
     for (int i = 1; i <= 3; ++i)
-        if (PaintBox(i)->isVisible())
+        if (PaintBox(i)->isVisible()) {
             Graphes[i]->modif.fixe(gmModele, true);
+            RepaintGraphe(i);
+        }
     Curseur = avecModeleManuel ? curSelect : curModeleGr;
     if (razBornes && modelesGraphiques[1].Genre != mgEchelon && modelesGraphiques[1].Genre != mgRadio)
         ResetDebutFin(*page, static_cast<TCodeIntervalle>(n));
@@ -365,6 +368,7 @@ void TFgrapheVariab::AffIncertClick(bool coche)
 void TFgrapheVariab::IncertChi2ItemClick()
 {
     avecChi2 = ui->IncertChi2Item->isChecked();
+    raisonSansChi2.clear();
     PosteMessage(WM_TAV_CALCUL, 1);
 }
 

@@ -9,6 +9,7 @@
 #include "graphwin/gripsplitter.h"
 #include "model/compile_document.h"
 #include "model/compile_expression.h"
+#include "platform/controles.h"
 #include "reglages/options_reglages.h"
 #include "shell/valeurs.h"
 #include "util/tavutil_messages.h"
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QStatusTipEvent>
 #include <QTextBlock>
 #include <QToolButton>
 
@@ -129,12 +131,22 @@ void TFgrapheVariab::CreePanelModele()
 
 bool TFgrapheVariab::event(QEvent* evenement)
 {
-    // F2 and F3 update and fit while the focus is in this window; elsewhere they stay the
-    // frame's keys.
+    // The long part of a hint goes to the window's status bar (the frame hears it after).
+    if (evenement->type() == QEvent::StatusTip) {
+        const QString texte = static_cast<QStatusTipEvent*>(evenement)->tip();
+        if (texte.isEmpty())
+            EffacePanneau(ui->HeaderXY, 3);
+        else
+            AffichePanneau(ui->HeaderXY, 3, texte);
+        return QWidget::event(evenement);
+    }
+    // F3 fits while the focus is in this window, and F2 updates while there is an update to
+    // make; otherwise F2 stays the frame's Save, and F3 never opens a file from here.
     if (evenement->type() == QEvent::ShortcutOverride || evenement->type() == QEvent::KeyPress) {
         auto* touche = static_cast<QKeyEvent*>(evenement);
         const int cle = touche->key();
-        if ((cle == Qt::Key_F2 || cle == Qt::Key_F3) && touche->modifiers() == Qt::NoModifier) {
+        const bool maj = cle == Qt::Key_F2 && PanelModeleOuvert() && ui->MajBtn->isEnabled();
+        if ((maj || cle == Qt::Key_F3) && touche->modifiers() == Qt::NoModifier) {
             evenement->accept();
             if (evenement->type() == QEvent::KeyPress) {
                 if (cle == Qt::Key_F2)

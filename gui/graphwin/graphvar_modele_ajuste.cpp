@@ -367,4 +367,9 @@ void TFgrapheVariab::AfficheResultatModele()
     ui->intersectionTer->setVisible(resultat.intersectionVisible);
     if (resultat.majPermise)
         ui->MajBtn->setEnabled(true);
+    if (GrapheResidu->noteGrapheResidus != resultat.noteGrapheResidus) {
+        GrapheResidu->noteGrapheResidus = resultat.noteGrapheResidus;
+        GrapheResidu->modif.fixe(gmEchelle, true);
+        RepaintGraphe(3);
+    }
 }

@@ -37,7 +37,12 @@ void TFgrapheVariab::ImprModeleBtnClick()
     }
     try {
         y = 0;
-        Graphes[1]->VersImprimante(hauteurGrapheImprime, y);
+        if (!Graphes[1]->VersImprimante(hauteurGrapheImprime, y)) {
+            // The graph said why; the rest of the job is dropped with it.
+            Imprimante().abort();
+            FinImpression();
+            return;
+        }
         InitPageImpression(y);
         ImprimeLigne(QStringLiteral("Fit"), y);
         for (const QString& ligne : texteModelisation)

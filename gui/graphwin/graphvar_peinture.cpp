@@ -139,14 +139,8 @@ void TFgrapheVariab::PaintBoxPaint(int index)
         G.modif.fixe(gmEchelle, true);
     }
     const bool enAttente = pageCourante < 1 || majFichierEnCours || ajoutEnCours;
-    if (!enAttente && !G.modif.vide()) {
+    if (!enAttente && !G.modif.vide())
         DessineGraphe(index, *G.bitmapTav);
-        // The labels of the first drawing on a new picture may be clipped: a second one follows.
-        if (nouvelleImage && G.grapheOK) {
-            G.modif.fixe(gmEchelle, true);
-            boite->update();
-        }
-    }
     QPainter ecran(boite);
     ecran.drawImage(0, 0, *G.bitmapTav);
 }
@@ -200,11 +194,11 @@ void TFgrapheVariab::DessineGraphe(int g, QImage& image)
         ui->ZoomManuelBtn->setCheckable(true);
         ui->ZoomManuelBtn->setChecked(G.useDefaut);
         if (G.useDefaut) {
-            ui->ZoomManuelBtn->setToolTip(QStringLiteral("Scale locked | Change the scale or unlock it"));
-            ui->ZoomAutoBtn->setToolTip(QStringLiteral("Locked scale => Return to automatic scaling"));
+            AffecteHintAction(ui->ZoomManuelBtn, QStringLiteral("Scale locked | Change the scale or unlock it"));
+            AffecteHintAction(ui->ZoomAutoBtn, QStringLiteral("Locked scale => Return to automatic scaling"));
         } else {
-            ui->ZoomManuelBtn->setToolTip(QStringLiteral("Manual scaling|Manually set and lock the scale"));
-            ui->ZoomAutoBtn->setToolTip(QStringLiteral("Echelle automatique"));
+            AffecteHintAction(ui->ZoomManuelBtn, QStringLiteral("Manual scaling|Manually set and lock the scale"));
+            AffecteHintAction(ui->ZoomAutoBtn, QStringLiteral("Echelle automatique"));
         }
         G.CurseurActif = Curseur;
         ui->PanelAjuste->setEnabled(false);
@@ -269,9 +263,19 @@ void TFgrapheVariab::DessineGraphe(int g, QImage& image)
         }
         G.resetEchelle();
         G.canvas = nullptr;
+        // The tangent tool lost its curve: it is chosen again, with the page and the derivative
+        // quantity that go with it, once the paint is over (that may add an expression).
         if (Curseur == curEquivalence &&
             (G.indexCourbeEquivalence < 0 || G.indexCourbeEquivalence >= G.courbes.Count()))
-            G.indexCourbeEquivalence = 0;
+            QMetaObject::invokeMethod(
+                this,
+                [this, g] {
+                    TgrapheTav& graphe = *Graphes[static_cast<std::size_t>(g)];
+                    if (Curseur == curEquivalence && (graphe.indexCourbeEquivalence < 0 ||
+                                                      graphe.indexCourbeEquivalence >= graphe.courbes.Count()))
+                        graphe.setCourbeDerivee();
+                },
+                Qt::QueuedConnection);
     }
 
     if (G.grapheOK) {

@@ -591,3 +591,11 @@ void TFgrapheVariab::DeplaceGraphe(int x, int y)
     RepaintGraphe(indexGrCourant);
     zoneZoom = RectBords(x, y, x, y);
 }
+
+void AffecteHintAction(QAction* action, const QString& hint)
+{
+    if (action == nullptr)
+        return;
+    action->setToolTip(HintCourt(hint));
+    action->setStatusTip(HintLong(hint));
+}

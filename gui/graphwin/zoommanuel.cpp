@@ -70,7 +70,15 @@ TZoomManuelDlg::TZoomManuelDlg(QWidget* parent) : QDialog(parent), ui(new Ui::TZ
     ui->setupUi(this);
     ui->MinMaxGrid->verticalHeader()->setDefaultSectionSize(hauteurLigneGrille);
     ui->MinMaxGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    ui->MinMaxGrid->setItemDelegate(new DelegueNombre(ui->MinMaxGrid));
+    auto* delegue = new DelegueNombre(ui->MinMaxGrid);
+    ui->MinMaxGrid->setItemDelegate(delegue);
+    // Return (or Enter) in a cell's editor is the dialog's OK: once the editor has given its
+    // value, the values typed are applied.
+    connect(delegue, &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint fin) {
+                if (fin == QAbstractItemDelegate::SubmitModelCache)
+                    QMetaObject::invokeMethod(ui->OKBtn, &QPushButton::click, Qt::QueuedConnection);
+            });
     Ligne.fill(-1);
     connect(ui->OKBtn, &QPushButton::clicked, this, [this] {
         OKBtnClick();

@@ -7,22 +7,14 @@
 // One job at a time: DebutImpression opens it, FinImpression closes it. The printer goes to the
 // system's printer, or to a PDF file once DirigeImpressionVersPdf names one (tests, and users
 // without a printer).
+#include "util/grilletextes.h"
+
 #include <QString>
 
 class QAbstractItemModel;
 class QPainter;
 class QPrinter;
 class QWidget;
-
-// A grid of texts, addressed (column, row) like the program's string grids: row 0 holds the
-// titles, row 1 the units when the grid has them.
-class TgrilleTextes {
-public:
-    virtual ~TgrilleTextes() = default;
-    virtual int NbreColonnes() const = 0;
-    virtual int NbreLignes() const = 0;
-    virtual QString Texte(int colonne, int ligne) const = 0;
-};
 
 // The display texts of an item model seen as a grid of texts.
 class TgrilleModele : public TgrilleTextes {

@@ -46,6 +46,7 @@
 #include <QStyle>
 #include <QItemSelectionModel>
 #include <QTableView>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -168,6 +169,29 @@ QChar LettreGrecque(QChar latine)
     if (c >= u'A' && c <= u'Z')
         return QChar(grecMajuscules[c - u'A']);
     return latine;
+}
+
+void MetDeCote(QWidget* fenetre)
+{
+    auto* sousFenetre = qobject_cast<QMdiSubWindow*>(fenetre->parentWidget());
+    if (sousFenetre == nullptr) {
+        fenetre->showMinimized();
+        return;
+    }
+    const bool maximisee = sousFenetre->isMaximized();
+    sousFenetre->showMinimized();
+    QMdiArea* zone = sousFenetre->mdiArea();
+    if (zone == nullptr || !maximisee || dispositionFenetres != 0)
+        return;
+    // The one in front now is the last of the stack that is not minimised.
+    const QList<QMdiSubWindow*> pile = zone->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = pile.rbegin(); it != pile.rend(); ++it) {
+        if (*it != sousFenetre && (*it)->isVisible() && !(*it)->isMinimized()) {
+            (*it)->showMaximized();
+            zone->setActiveSubWindow(*it);
+            break;
+        }
+    }
 }
 
 QString TexteVirgules(const QStringList& cellules)
@@ -299,8 +323,15 @@ void TFTavinexoMain::CreeMenus()
         else
             AfficheAide(0);
     });
-    CableCommande(ui->Documentationpdf, [this] { OuvreDocument(fichierAide); });
-    CableCommande(ui->DocModele, [this] { OuvreDocument(fichierAideFit); });
+    // This version ships neither PDF: say so rather than ask for an installation that lacks them too.
+    const auto documentation = [this](const QString& chemin) {
+        if (QFileInfo::exists(chemin))
+            OuvreDocument(chemin);
+        else
+            AfficheMessage(texteDocumentationAbsente);
+    };
+    CableCommande(ui->Documentationpdf, [documentation] { documentation(fichierAide); });
+    CableCommande(ui->DocModele, [documentation] { documentation(fichierAideFit); });
     CableCommande(ui->WebItem, [this] { OuvreDocument(siteAuteur); });
 
     // Edit commands on the focused edit field or grid.
@@ -341,15 +372,7 @@ void TFTavinexoMain::CreeMenus()
         else if (ActiveGrid && FValeurs && ActiveGrid == FValeurs->ui->gridVariab)
             FValeurs->PasteRange();
     });
-    CableCommande(ui->AnnulerItem, [this] {
-        ChampEditionActif();
-        if (auto* ligne = qobject_cast<QLineEdit*>(EditCtl))
-            ligne->undo();
-        else if (auto* memo = qobject_cast<QTextEdit*>(EditCtl))
-            memo->undo();
-        else if (auto* texte = qobject_cast<QPlainTextEdit*>(EditCtl))
-            texte->undo();
-    });
+    CableCommande(ui->AnnulerItem, [this] { AnnulerItemClick(); });
     CableCommande(ui->DeleteItem, [this] {
         ChampEditionActif();
         if (auto* ligne = qobject_cast<QLineEdit*>(EditCtl)) {
@@ -673,6 +696,15 @@ void TFTavinexoMain::MajMenuEdition()
     }
 
     ChampEditionActif();
+    // "Cancel" undoes the focused field's last edit: offered only when there is one.
+    bool annulable = false;
+    if (auto* ligne = qobject_cast<QLineEdit*>(EditCtl))
+        annulable = ligne->isUndoAvailable();
+    else if (auto* memo = qobject_cast<QTextEdit*>(EditCtl))
+        annulable = memo->document()->isUndoAvailable();
+    else if (auto* texte = qobject_cast<QPlainTextEdit*>(EditCtl))
+        annulable = texte->document()->isUndoAvailable();
+    AppliqueRegle(ui->AnnulerItem, annulable);
     if (EditCtl != nullptr || ActiveGrid != nullptr) {
         ui->CutItem->setEnabled(true);
         ui->CopyItem->setEnabled(true);
@@ -687,6 +719,17 @@ void TFTavinexoMain::MajMenuEdition()
         ui->CopyItem->setEnabled(active != nullptr &&
                                  dynamic_cast<TfenetreGraphe*>(active->widget()) != nullptr);
     }
+}
+
+void TFTavinexoMain::AnnulerItemClick()
+{
+    ChampEditionActif();
+    if (auto* ligne = qobject_cast<QLineEdit*>(EditCtl))
+        ligne->undo();
+    else if (auto* memo = qobject_cast<QTextEdit*>(EditCtl))
+        memo->undo();
+    else if (auto* texte = qobject_cast<QPlainTextEdit*>(EditCtl))
+        texte->undo();
 }
 
 void TFTavinexoMain::ChampEditionActif()
@@ -1360,8 +1403,10 @@ void TFTavinexoMain::MontreGrapheVariab()
 void TFTavinexoMain::MontreFenetreDocument(bool grandeurs)
 {
     QWidget* fenetre = grandeurs ? nullptr : Fenetre(TfenetreCadre::grapheVariab);
-    MontreFenetre(fenetre ? fenetre : Fenetre(TfenetreCadre::grandeurs));
+    // The layout first: it maximises the quantities window, which must not stay in front of
+    // the window chosen.
     WindowClick(dispositionFenetres, false);
+    MontreFenetre(fenetre ? fenetre : Fenetre(TfenetreCadre::grandeurs));
 }
 
 bool TFTavinexoMain::EcritCopie(const QString& nom)
@@ -1575,7 +1620,7 @@ void TFTavinexoMain::RecoitLigneCommande(const QString& texte)
 
 void TFTavinexoMain::closeEvent(QCloseEvent* evenement)
 {
-    if (!VerifSauve()) {
+    if (!VerifSauveFermeture()) {
         evenement->ignore();
         return;
     }
@@ -1599,7 +1644,7 @@ void TFTavinexoMain::EcritConfigPrincipale()
 void TFTavinexoMain::EcritAssociationFichier()
 {
     try {
-        plateforme::EcritAssociationFichier(
+        plateforme::MetAJourAssociationFichier(
             QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
             QCoreApplication::applicationFilePath());
     } catch (...) {

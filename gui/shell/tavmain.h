@@ -131,6 +131,8 @@ public:
 
     // The Edit menu brought up to date as it opens.
     void MajMenuEdition();
+    // Edit/"Cancel": the focused edit field undoes its last edit.
+    void AnnulerItemClick();
     void AjouteFichierRecent(const QString& nom) override;
     void RetireFichierRecent(const QString& nom) override;
     void MajMenuRecents();
@@ -276,3 +278,7 @@ extern int tailleIcone;
 QString TexteVirgules(const QStringList& cellules);
 // The Greek letter typed for a Latin letter; the letter itself for v, y and any other character.
 QChar LettreGrecque(QChar latine);
+// Puts a document window aside (minimised; the windows that live as long as the program close
+// that way). In the maximised layout the window that comes to the front fills the frame as
+// the one put aside did; in the others every window keeps its place.
+void MetDeCote(QWidget* fenetre);

@@ -406,7 +406,8 @@ void TpanneauPages::RestaurerItemClick()
 {
     Ui::TFTavinexoMain& ui = *cadre_.ui;
     if (!ui.RestaurerItem->isVisible() || pileSauvegarde.Count() == 0) {
-        ui.AnnulerItem->trigger();
+        // The menu's state may be older than the last keystroke: undo whatever the field holds.
+        cadre_.AnnulerItemClick();
         return;
     }
     std::unique_ptr<Tsauvegarde> record = pileSauvegarde.Pop();

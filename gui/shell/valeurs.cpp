@@ -170,13 +170,9 @@ void TFValeurs::FormCreate()
     }
     connect(ui->Feuillets, &QTabWidget::currentChanged, this, &TFValeurs::FeuilletsChange);
 
-    // F2 applies the pending edits of the expressions (in the grids it edits the current cell),
-    // F4 draws the random values again, Alt+I prints: anywhere in the window.
-    auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), ui->ExpSheet, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-    connect(f2, &QShortcut::activated, this, [this] {
-        if (ui->Feuillets->currentIndex() == ongletExp && MajTimer->isActive())
-            MajBtnClick(this);
-    });
+    // F2 updates in the memo (its menu's key) and edits the current cell in the grids; elsewhere
+    // it is the frame's Save. F4 draws the random values again, Alt+I prints: anywhere in the
+    // window.
     auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(f4, &QShortcut::activated, this, [this] {
         if (RandomBtnClick)
@@ -567,15 +563,19 @@ void TFValeurs::closeEvent(QCloseEvent* evenement)
 {
     // The window lives as long as the program: closing it puts it aside.
     evenement->ignore();
-    if (auto* sousFenetre = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sousFenetre->showMinimized();
-    else
-        showMinimized();
+    MetDeCote(this);
 }
 
 bool TFValeurs::eventFilter(QObject* objet, QEvent* evenement)
 {
-    if (evenement->type() == QEvent::KeyPress) {
+    if (evenement->type() == QEvent::ShortcutOverride && objet == ui->Memo) {
+        // The memo's F2 comes before the frame's.
+        const auto* touche = static_cast<QKeyEvent*>(evenement);
+        if (touche->key() == Qt::Key_F2 && touche->modifiers() == Qt::NoModifier) {
+            evenement->accept();
+            return true;
+        }
+    } else if (evenement->type() == QEvent::KeyPress) {
         auto* touche = static_cast<QKeyEvent*>(evenement);
         if (objet == ui->Memo)
             return MemoKeyPress(touche);

@@ -242,6 +242,10 @@ bool TFValeurs::MemoKeyPress(QKeyEvent* touche)
     oldSelStart = static_cast<std::uint16_t>(std::min(memo->textCursor().position(), 65535));
     isCaracDecimal = pave && (touche->text() == QLatin1String(",") || touche->text() == QLatin1String("."));
     const int cle = touche->key();
+    if (cle == Qt::Key_F2 && touche->modifiers() == Qt::NoModifier) {
+        CompileItem->trigger();
+        return true;
+    }
     if (cle == Qt::Key_Enter || cle == Qt::Key_Return) {
         const bool entreePave = FTavinexoMain ? FTavinexoMain->KeypadReturn : (cle == Qt::Key_Enter || pave);
         if (entreePave) {

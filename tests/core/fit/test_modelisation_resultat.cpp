@@ -90,6 +90,27 @@ protected:
     }
 };
 
+TEST_F(Resultats, UnChi2DemandeSansIncertitudesDitPourquoiIlEstCoupe)
+{
+    PageBruitee(12, [](double x) { return 2 * x + 1; });
+    fenetre.Compile("y=a*x+b");
+    Valeur("a") = 1;
+    Valeur("b") = 0;
+    avecChi2 = true;
+    fenetre.AjusteModeles(true);
+    ASSERT_TRUE(page().ParamAjustes);
+    ASSERT_FALSE(avecChi2);
+    const QString raison = QString::fromUtf8("χ² not used: no uncertainty on y");
+    EXPECT_EQ(Ligne(Affiche(), raison).couleur, rouge);
+
+    // With the uncertainties given and the option ticked again, the fit weights and says nothing.
+    std::fill(page().IncertVar[y->indexG].begin(), page().IncertVar[y->indexG].end(), 0.1);
+    avecChi2 = true;
+    fenetre.AjusteModeles(true);
+    ASSERT_TRUE(page().chi2Actif);
+    EXPECT_FALSE(Textes(Affiche()).contains(raison));
+}
+
 TEST_F(Resultats, RienQuandLeModeleNEstPasCalcule)
 {
     PageBruitee(12, [](double x) { return x; });

@@ -14,7 +14,7 @@ TEST_F(FichiersReglages, WithNoFileTheUserDefaultsHoldAndAutosaveIsOn)
     emplacementsOptions.programmesConnus = {"acqson", "absent"};
     const QString acqson = programme("programme/acqson");
     avecGraduationPi = false;
-    angleEnDegre = false;
+    angleEnDegre = true;
 
     ChargeConfig();
 
@@ -22,7 +22,7 @@ TEST_F(FichiersReglages, WithNoFileTheUserDefaultsHoldAndAutosaveIsOn)
     EXPECT_FALSE(modifConfig);
     EXPECT_TRUE(sauvegardeActive);
     EXPECT_TRUE(avecGraduationPi);
-    EXPECT_TRUE(angleEnDegre);
+    EXPECT_FALSE(angleEnDegre);
     EXPECT_EQ(precisionGlobale, 4);
     EXPECT_EQ(nbrePointsDerivee, 5);
     EXPECT_EQ(degreDerivee, 2);
@@ -42,6 +42,18 @@ TEST_F(FichiersReglages, WithNoFileTheUserDefaultsHoldAndAutosaveIsOn)
     EXPECT_TRUE(fftPeriodique);
     EXPECT_EQ(listeAcquisition.Textes(), QStringList{acqson});
     EXPECT_EQ(repertoireTemp, chemin("tmp/"));
+}
+
+TEST_F(FichiersReglages, AnglesAreInRadiansUnlessTheUserChoseDegrees)
+{
+    const std::pair<const char*, bool> cas[] = {{"", false}, {"[Calcul]\nDegre=1\n", true}, {"[Calcul]\nDegre=0\n", false}};
+    for (const auto& [fichier, degres] : cas) {
+        SCOPED_TRACE(fichier);
+        ecritUtilisateur(fichier);
+        angleEnDegre = !degres;
+        ChargeConfig();
+        EXPECT_EQ(angleEnDegre, degres);
+    }
 }
 
 TEST_F(FichiersReglages, AnEmptyAdministratorFileForcesItsFixedValues)

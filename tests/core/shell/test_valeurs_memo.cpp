@@ -150,7 +150,9 @@ TEST_F(MemoFenetre, ErreursSelectionnentLeTexteFautif)
         {{"y = 2*t", "", "z = 3 * zz + 1"}, 2, "zz", nullptr, 0},
         {{"  y [i+1] = t"}, 0, "y [i+1]", nullptr, 22},
         // A failure at the end of the line still shows a character.
-        {{"a = 2 +* 3"}, 0, "3", nullptr, 0},
+        {{"a = (2"}, 0, "2", nullptr, 0},
+        // A syntax error shows the token where no operand can begin.
+        {{"a = 2 +* 3"}, 0, "*", "syntax error", 0},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.lignes.join('|').toStdString());

@@ -257,4 +257,30 @@ TEST_F(Axes, PolarFrameHasCirclesAndRays)
     EXPECT_EQ(g.monde[mondeY].TitreAxe, QStringList{"y"});
 }
 
+TEST_F(Axes, TheFirstDrawingLeavesRoomForTheWholeOrdinateLabelsAndTitle)
+{
+    struct Cas {
+        double mini, maxi;
+    };
+    for (const Cas c : {Cas{-8.54, 10.71}, Cas{10000, 52000}, Cas{-0.00123, 0.00456}}) {
+        SCOPED_TRACE(c.maxi);
+        // A graph never drawn before: no graduation known yet.
+        g.courbes.Clear();
+        for (Tmonde& m : g.monde)
+            m.NbreChiffres = 0;
+        courbe({0, 1, 2, 3}, {c.mini, c.maxi, c.mini, c.maxi});
+        EnregistreurPeinture e(600, 400);
+        peint(e, QRect(0, 0, 600, 400));
+        ASSERT_TRUE(g.grapheOK);
+        int ordonnees = 0;
+        for (const Tenregistrement& t : e.textes()) {
+            SCOPED_TRACE(t.chaine.toStdString());
+            EXPECT_GE(t.points[0].x(), 0);
+            EXPECT_GE(t.points[0].y(), g.HautCarac / 2);
+            ordonnees += t.points[0].x() < Gauche(g.LimiteCourbe);
+        }
+        EXPECT_GE(ordonnees, 3); // the labels and the title left of the plot
+    }
+}
+
 } // namespace

@@ -435,13 +435,42 @@ TEST_F(Courbe, SplineSmoothingDrawsTheSmoothCurveAndItsSlopes)
     EXPECT_EQ(p[1].first(), p[0].last());
     EXPECT_GT(p[0].size() + p[1].size(), 100);
     EXPECT_EQ(k->valX.get(), colonneX);
-    // The slopes of the smoothed curve went into the page's column of y'.
+    // The slopes of the smoothed curve went into the page's column of y', which became the
+    // curve's derivative vector as well (the markers read it there).
     const TcodeGrandeur derivee = IndexGrandeur("y'");
     ASSERT_NE(derivee, grandeurInconnue);
     const TVecteur& pente = tabPages[1]->ValeurVar[static_cast<std::size_t>(derivee)];
+    ASSERT_GE(k->valYder.size(), 17U);
     for (int i = 3; i <= 16; ++i) {
         EXPECT_NEAR(pente[static_cast<std::size_t>(i)], 2 * i, 0.5) << i;
+        EXPECT_EQ(k->valYder[static_cast<std::size_t>(i)], pente[static_cast<std::size_t>(i)]) << i;
     }
+
+    // A derivative vector already on the curve gets the slopes too.
+    std::fill(k->valYder.begin(), k->valYder.end(), 0.0);
+    peint(e, QRect(0, 0, 800, 500));
+    EXPECT_NEAR(k->valYder[10], 20, 0.5);
+}
+
+TEST_F(Courbe, OnlyTheSortQuantityGivesTheSmoothedSlopes)
+{
+    TVecteur vx(20);
+    TVecteur vy(20);
+    for (std::size_t i = 0; i < vx.size(); ++i) {
+        vx[i] = static_cast<double>(i);
+        vy[i] = vx[i] * vx[i];
+    }
+    page(vx, vy, x, y);
+    // The same rows against the frequency "f": it increases, but is no quantity of the page.
+    ASSERT_NE(tabGrandeurs[cFrequence], nullptr);
+    TCourbe* k = g.AjouteCourbe(VecteurPropre(TVecteur(vx)), VecteurPropre(TVecteur(vy)), mondeY, 20,
+                                tabGrandeurs[cFrequence], y, 1);
+    k->trace = {trLigne};
+    k->OptionLigne = LiSpline;
+    EnregistreurPeinture e(800, 500);
+    peint(e, QRect(0, 0, 800, 500));
+    EXPECT_TRUE(k->valYder.empty());
+    EXPECT_EQ(IndexDerivee(y, tabGrandeurs[cFrequence], false, false), grandeurInconnue);
 }
 
 TEST_F(Courbe, TraceMotifDrawsOneMarkerAndRestoresThePen)

@@ -66,24 +66,26 @@ TEST_F(Echelle, DataGiveTheRangesAndTheMapsFillThePlotRectangle)
     EXPECT_TRUE(g.avecAxeY);
     EXPECT_TRUE(g.grandAxeX); // 800 > 40 characters
     EXPECT_TRUE(g.grandAxeY); // 600 div 5 = 120 > 10·16 div 4
-    // Left: margin and the labels of the previous graduation (none yet); top: a line of text;
-    // bottom: two lines and a margin for the abscissa labels.
-    EXPECT_EQ(g.LimiteCourbe, RectBords(12, 20, 796, 560));
+    // Left: margin and the labels of world 1's graduation, already at the first scaling; top: a
+    // line of text; bottom: two lines and a margin for the abscissa labels.
+    const int chiffres = g.monde[mondeY].NbreChiffres;
+    ASSERT_GT(chiffres, 0);
+    const int gauche = 4 + (chiffres + 1) * 8;
+    EXPECT_EQ(g.LimiteCourbe, RectBords(gauche, 20, 796, 560));
     const Tmonde& mx = g.monde[mondeX];
     EXPECT_DOUBLE_EQ(mx.mini, 0);
     EXPECT_DOUBLE_EQ(mx.maxi, 10.4);
-    EXPECT_EQ(ligne(mondeX, mx.mini), 12);
+    EXPECT_EQ(ligne(mondeX, mx.mini), gauche);
     EXPECT_EQ(ligne(mondeX, mx.maxi), 796);
     EXPECT_EQ(ligne(mondeY, g.monde[mondeY].mini), 560);
     EXPECT_EQ(ligne(mondeY, g.monde[mondeY].maxi), 20);
     EXPECT_GT(g.monde[mondeX].deltaAxe, 0); // graduated
     EXPECT_EQ(g.monde[mondeX].maxiInt, 800);
-    EXPECT_EQ(g.monde[mondeX].miniInt, 8);
+    EXPECT_EQ(g.monde[mondeX].miniInt, gauche - 4);
 
-    // The next paint makes room for the labels of world 1 and keeps the ranges.
-    const int chiffres = g.monde[mondeY].NbreChiffres;
+    // The next paint keeps the layout and the ranges.
     g.ChercheMonde();
-    EXPECT_EQ(Gauche(g.LimiteCourbe), 4 + (chiffres + 1) * 8);
+    EXPECT_EQ(Gauche(g.LimiteCourbe), gauche);
     EXPECT_DOUBLE_EQ(g.monde[mondeX].maxi, 10.4);
 }
 

@@ -6,6 +6,8 @@
 
 #include <QFont>
 
+#include <algorithm>
+
 namespace {
 
 class Peinture : public GrapheEssai {
@@ -69,6 +71,27 @@ TEST_F(Peinture, SizesFollowTheOutput)
                   RectBords(-c.largeur / 16, -c.hauteur, c.largeur + c.largeur / 16, 2 * c.hauteur));
         g.canvas = nullptr;
     }
+}
+
+TEST_F(Peinture, ANoteIsWrittenAtTheBottomLeft)
+{
+    troisPoints();
+    g.noteGrapheResidus = QStringLiteral("Non-significant residuals: uncertainties on the x-axis");
+    EnregistreurPeinture e(600, 400);
+    peint(e, QRect(0, 0, 600, 400));
+    const auto textes = e.textes();
+    const auto note = std::find_if(textes.begin(), textes.end(),
+                                   [this](const Tenregistrement& t) { return t.chaine == g.noteGrapheResidus; });
+    ASSERT_NE(note, textes.end());
+    EXPECT_LT(note->points[0].x(), 600 / 10);
+    EXPECT_GT(note->points[0].y(), 400 - 400 / 10);
+    EXPECT_LE(note->points[0].y(), 400);
+
+    g.noteGrapheResidus.clear();
+    EnregistreurPeinture sans(600, 400);
+    peint(sans, QRect(0, 0, 600, 400));
+    for (const Tenregistrement& t : sans.textes())
+        EXPECT_NE(t.chaine, QStringLiteral("Non-significant residuals: uncertainties on the x-axis"));
 }
 
 TEST_F(Peinture, OrthonormalNeedsOneUnitOnBothAxes)

@@ -141,6 +141,19 @@ TEST_F(FenetreUneVariable, PaintsAnEmptyGraphAndResetsItsOptions)
     EXPECT_EQ(Sombres(image, image.rect()), 0);
 }
 
+TEST_F(FenetreMaj, TheTangentToolThatLostItsCurveChoosesItAgainWithItsDerivative)
+{
+    Lu();
+    fenetre->Curseur = curEquivalence;
+    G().indexCourbeEquivalence = 7;
+    ASSERT_EQ(IndexDerivee(x, t, false, false), grandeurInconnue);
+    Peint({gmXY});
+    QTRY_COMPARE(G().indexCourbeEquivalence, 0);
+    EXPECT_EQ(G().mondeDerivee, mondeY);
+    EXPECT_NE(IndexDerivee(x, t, false, false), grandeurInconnue);
+    fenetre->Curseur = curSelect;
+}
+
 TEST_F(FenetreMaj, ResidualGraphWithoutAFitShowsOnlyItsNotice)
 {
     Lu();

@@ -160,8 +160,7 @@ TEST_F(BoitesMessages, AideAbsenteLeDit)
         Clique(b, QMessageBox::Ok);
     });
     AfficheErreur(QStringLiteral("Fit impossible"), 12);
-    EXPECT_EQ(message.texte,
-              QStringLiteral("TavinexoE.chm file not found ; perform a full installation of Tavinexo"));
+    EXPECT_EQ(message.texte, QStringLiteral("The help is not available in this version of Tavinexo"));
     EXPECT_EQ(message.icone, QMessageBox::NoIcon);
     EXPECT_TRUE(message.centree);
     EXPECT_TRUE(visionneuse.pages.isEmpty());

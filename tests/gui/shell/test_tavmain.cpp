@@ -1,5 +1,6 @@
 #include "cadre_test.h"
 
+#include "graphwin/graphvar.h"
 #include "reglages/options.h"
 #include "util/inifile.h"
 
@@ -284,6 +285,40 @@ TEST_F(Cadre, CouperUneGrilleEnTexteAVirgules)
         EXPECT_FALSE(Commande(nom)->isEnabled()) << nom;
 }
 
+TEST_F(Cadre, AnnulerNEstOffertQuAvecUneSaisieAAnnuler)
+{
+    Cree();
+    auto* page = new QWidget;
+    auto* champ = new QLineEdit(page);
+    auto* grille = new QTableWidget(2, 2, page);
+    cadre->AjouteFenetre(page);
+    cadre->show();
+    QApplication::setActiveWindow(cadre.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(cadre.get()));
+    QMenu* edition = cadre->findChild<QMenu*>(QStringLiteral("MenuEdition"));
+    ASSERT_NE(edition, nullptr);
+    const auto annuler = [&] {
+        Q_EMIT edition->aboutToShow();
+        return Commande("AnnulerItem")->isEnabled();
+    };
+    champ->setFocus();
+    QTRY_VERIFY(champ->hasFocus());
+    EXPECT_FALSE(annuler());
+    // The undo of the tool bar still reaches a keystroke the menu has not seen yet.
+    QTest::keyClicks(champ, QStringLiteral("7"));
+    Commande("RestaurerItem")->trigger();
+    EXPECT_EQ(champ->text(), "");
+    EXPECT_FALSE(annuler());
+    QTest::keyClicks(champ, QStringLiteral("12"));
+    EXPECT_TRUE(annuler());
+    Commande("AnnulerItem")->trigger();
+    EXPECT_EQ(champ->text(), "");
+    // After a cell edit the table has the focus: nothing to cancel.
+    grille->setFocus();
+    QTRY_VERIFY(grille->hasFocus());
+    EXPECT_FALSE(annuler());
+}
+
 TEST_F(Cadre, LeRepertoireTemporaireInaccessibleEstSignaleJusquAuOui)
 {
     Cree();
@@ -358,6 +393,9 @@ TEST_F(Cadre, ReglagesLusALaCreationEtEcritsALaFermeture)
 
     cadre->AjouteFichierRecent("/x/nouveau.tw3");
     EXPECT_TRUE(cadre->close());
+    // The close makes no window for the document that ends.
+    EXPECT_EQ(FgrapheVariab, nullptr);
+    EXPECT_TRUE(cadre->ZoneClient()->subWindowList().isEmpty());
     const TfichierIni ini(fichierIni);
     EXPECT_FALSE(ini.ReadBool("Sauvegarde", "Arecuperer", true));
     EXPECT_EQ(ini.ReadString("Fichier", "MRU0", ""), "/x/nouveau.tw3");
@@ -441,8 +479,24 @@ TEST_F(Cadre, AideEtDocuments)
     repertoireAide.clear();
     Commande("TOCitem")->trigger();
     EXPECT_EQ(utilisateur.textesErreurs(), QStringList{texteAideAbsente});
-    fichierAideFit = "/opt/tavinexo/Tavinexo-Fit.pdf";
+    EXPECT_EQ(texteAideAbsente, "The help is not available in this version of Tavinexo");
+    // This version has no PDF documentation: the commands say so rather than ask to install it.
+    fichierAide = dossier.filePath("Tavinexo.pdf");
+    fichierAideFit = dossier.filePath("Tavinexo-Fit.pdf");
     utilisateur.ouvertureReussie = false;
+    for (const char* commande : {"Documentationpdf", "DocModele"}) {
+        utilisateur.messages.clear();
+        Commande(commande)->trigger();
+        EXPECT_TRUE(utilisateur.documents.isEmpty()) << commande;
+        EXPECT_EQ(utilisateur.messages,
+                  QStringList{"The documentation is not available in this version of Tavinexo"})
+            << commande;
+    }
+    // A documentation put beside the program is opened.
+    QFile pdf(fichierAideFit);
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.close();
+    utilisateur.messages.clear();
     Commande("DocModele")->trigger();
     EXPECT_EQ(utilisateur.documents, QStringList{fichierAideFit});
     EXPECT_EQ(utilisateur.messages, QStringList{"Install Tavinexo to access to " + fichierAideFit});

@@ -1,0 +1,171 @@
+// The LaTeX output list and its document, text, table and equation lines.
+#include "io/latex.h"
+
+#include "model/compile_arbre.h"
+#include "model/compile_document.h"
+#include "model/compile_grandeur.h"
+#include "util/erreurs.h"
+#include "util/grilletextes.h"
+#include "util/tavutil_couleurs.h"
+#include "util/tavutil_messages.h"
+#include "util/tavutil_nombres.h"
+#include "util/tavutil_texte.h"
+
+#include <QDate>
+#include <QFile>
+#include <QLocale>
+
+QStringList listeLatex;
+
+namespace {
+
+QString NomLatex(const Tgrandeur* g)
+{
+    return g != nullptr ? ChaineVersLatexMath(g->nom) : QString();
+}
+
+const QString finEquation = QStringLiteral(" \\]");
+
+} // namespace
+
+void DebutDocumentLatex(const QString& titre)
+{
+    listeLatex.clear();
+    listeLatex << QStringLiteral("%!TEX encoding = UTF-8 Unicode") << QStringLiteral("\\documentclass[french]{article}")
+               << QStringLiteral("\\usepackage[utf8]{inputenc}") << QStringLiteral("\\usepackage[T1]{fontenc}")
+               << QStringLiteral("%\\usepackage{fourier}")
+               << QStringLiteral("%\\usepackage[a4paper,height=25cm,width=16cm]{geometry}")
+               << QStringLiteral("\\usepackage{enumitem}") << QStringLiteral("\\usepackage{siunitx}")
+               << QStringLiteral(
+                      "%\\sisetup{exponent-product=\\cdot,output-decimal-marker={,},separate-uncertainty}")
+               << QStringLiteral("\\usepackage[french]{babel}") << QStringLiteral("\\usepackage{tikz}")
+               << QStringLiteral("\\usepackage{mathtools}") << QStringLiteral("\\usepackage{amsmath}")
+               << QStringLiteral("\\usepackage{pgfplots}") << QStringLiteral("\\usetikzlibrary{plotmarks}")
+               << QStringLiteral("%\\title{") + titre + u'}' << QStringLiteral("%\\author{") + nomUtilisateur + u'}'
+               << QStringLiteral("%\\date{") +
+                      localeUtilisateur().toString(QDate::currentDate(), QLocale::ShortFormat) + u'}'
+               << QStringLiteral("\\pgfplotsset{compat=1.18}") << QStringLiteral("\\begin{document}")
+               << QStringLiteral("%\\maketitle");
+}
+
+void FinDocumentLatex()
+{
+    listeLatex.append(QStringLiteral("\\end{document}"));
+}
+
+void AjouteLigneLatex(const QString& Ligne)
+{
+    listeLatex.append(Ligne);
+}
+
+void AjouteTexteLatex(const QString& texte)
+{
+    listeLatex.append(ChaineVersLatexTexte(texte));
+}
+
+void AjouteParagrapheLatex(const QString& titre)
+{
+    listeLatex.append(QStringLiteral("\\paragraph{") + ChaineVersLatexTexte(titre) + u'}');
+}
+
+void AjouteItemLatex(const QString& texte)
+{
+    listeLatex.append(QStringLiteral("\\item ") + (texte.startsWith(u'$') ? texte : ChaineVersLatexTexte(texte)));
+}
+
+void AjouteTableauLatex(const TgrilleTextes& grille)
+{
+    listeLatex.append(QString());
+    listeLatex.append(QStringLiteral("\\begin{tabular}{") + QStringLiteral("|c").repeated(grille.NbreColonnes()) +
+                      QStringLiteral("|}"));
+    for (int ligne = 0; ligne < grille.NbreLignes(); ++ligne) {
+        QStringList cellules;
+        for (int colonne = 0; colonne < grille.NbreColonnes(); ++colonne)
+            cellules.append(grille.Texte(colonne, ligne));
+        listeLatex.append(cellules.join(QStringLiteral(" & ")) + QStringLiteral("\\\\"));
+    }
+    listeLatex.append(QStringLiteral("\\end{tabular}"));
+}
+
+void AjouteModeleLatex(const Tmodele& modele, bool couleur)
+{
+    QString ligne = QStringLiteral("\\[ ");
+    if (couleur)
+        ligne += QStringLiteral("{\\color{") + CouleurLatex(modele.couleur) + u'}';
+    ligne += NomLatex(modele.addrY) + u'=' + ElementVersLatex(modele.calcul.get());
+    if (couleur)
+        ligne += u'}';
+    listeLatex.append(ligne + finEquation);
+}
+
+void AjouteEquationLatex(TcodeGrandeur index)
+{
+    const Tgrandeur* g = tabGrandeurs[index];
+    if (g == nullptr || !g->fonct)
+        return;
+    const Tfonction& f = *g->fonct;
+    const QString n = NomLatex(g);
+    const QString t = NomLatex(tabGrandeurs[0]);
+    const QString h = QStringLiteral("\\[ ") + n + u'=';
+    const Telement* calcul = f.calcul.get();
+    const Telement* operandeGlb = calcul != nullptr ? calcul->OperandGlb.get() : nullptr;
+    auto texte = [&] {
+        if (!f.expression.isEmpty())
+            AjouteTexteLatex(h + f.expression + finEquation);
+    };
+    switch (f.genreC) {
+    case g_experimentale:
+    case g_texte:
+        texte();
+        break;
+    case g_fonction:
+    case g_derivee:
+    case g_equation:
+    case g_filtrage:
+    case g_definitionFiltre:
+        listeLatex.append(h + ElementVersLatex(calcul) + finEquation);
+        break;
+    case g_deriveeSeconde:
+        listeLatex.append(h + QStringLiteral("\\frac{ \\mathrm{d} ^2") + NomLatex(calcul ? calcul->vary : nullptr) +
+                          QStringLiteral("}{ \\mathrm{d} ") + NomLatex(calcul ? calcul->varx : nullptr) +
+                          QStringLiteral("^2}") + finEquation);
+        break;
+    case g_diff1:
+        listeLatex.append(QStringLiteral("\\[ \\frac{ \\mathrm{d} ") + n + QStringLiteral("}{ \\mathrm{d} ") + t +
+                          QStringLiteral("}=") + ElementVersLatex(operandeGlb) + finEquation);
+        break;
+    case g_diff2:
+        listeLatex.append(QStringLiteral("\\[ \\frac{ \\mathrm{d} ^2") + n + QStringLiteral("}{ \\mathrm{d} ") + t +
+                          QStringLiteral("^2}=") + ElementVersLatex(operandeGlb) + finEquation);
+        break;
+    case g_integrale:
+        listeLatex.append(h + QStringLiteral("\\int") + ElementVersLatex(operandeGlb) +
+                          QStringLiteral("\\, \\mathrm{d} ") + NomLatex(calcul ? calcul->varx : nullptr) +
+                          finEquation);
+        break;
+    case g_a_affecter:
+    case g_forward:
+    case g_euler:
+        break;
+    default:
+        texte();
+        break;
+    }
+}
+
+void EcritFichierLatex(const QString& NomFichier)
+{
+    QByteArray contenu;
+    for (const QString& ligne : listeLatex) {
+        contenu += ligne.toUtf8();
+        contenu += '\n';
+    }
+    QFile fichier(NomFichier);
+    if (!fichier.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EInOutError(QStringLiteral("Unable to create the file %1: %2").arg(NomFichier, fichier.errorString()));
+    if (fichier.write(contenu) != contenu.size() || !fichier.flush())
+        throw EInOutError(QStringLiteral("Unable to write the file %1: %2").arg(NomFichier, fichier.errorString()));
+    fichier.close();
+    if (fichier.error() != QFileDevice::NoError)
+        throw EInOutError(QStringLiteral("Unable to write the file %1: %2").arg(NomFichier, fichier.errorString()));
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The pieces of a pgfplots picture that need no graph: the names of the data files beside the
+// LaTeX file, the data files of curves (thinned to what the picture can show) and of vectors,
+// and the mark options of a plot line. The graph kernel puts them together for each graph.
+#include "reglages/options_reglages.h"
+#include "util/enumerations.h"
+#include "util/maths_vecteur.h"
+
+#include <QString>
+
+// Rows of a curve written as they are; a longer curve is thinned, and pgfplots samples its model
+// at this many points.
+inline constexpr int echantillonsPgf = 256;
+
+// The points of a curve as a picture writes them: rows debut..fin, abscissae divided by fx and
+// ordinates by fy. The uncertainties, when given, are written beside them.
+struct TcourbePgf {
+    const TVecteur* x = nullptr;
+    const TVecteur* y = nullptr;
+    const TVecteur* incertX = nullptr;
+    const TVecteur* incertY = nullptr;
+    int debut = 0;
+    int fin = -1;
+    double fx = 1;
+    double fy = 1;
+};
+
+// The abscissa range of the picture, in the scale space of its graduation (log10 of the values
+// on a log scale), over which a long curve is thinned.
+struct TechellePgf {
+    double mini = 0;
+    double maxi = 1;
+    Tgraduation graduation = gLin;
+};
+
+// The folder of NomFichier, its name without extension and without blanks or characters beyond
+// "z", and the suffix: the start of the names of the data files of one graph.
+QString BaseFichiersPgf(const QString& NomFichier, QChar suffixe);
+
+// Writes the data file of a curve, tab-separated, one row a point, and gives the number of
+// samples of its model: the intervals of a short curve, echantillonsPgf for a thinned one. A
+// curve of at most echantillonsPgf intervals is written whole; a longer one in chunks of two
+// hundred and fifty-sixths of the range, each written as its first point, its lowest and highest
+// points where they stand out, and its last point. Rows without abscissa or ordinate are left
+// out. Raises EInOutError when the file cannot be written.
+int EcritDonneesPgf(const QString& nomFichier, const TcourbePgf& courbe, const TechellePgf& echelle);
+// Writes the vector file of a curve: a header row x, y, u, v, then every pas-th row of the curve
+// with its vector (u, v) multiplied by k; rows with a missing value are left out. Raises
+// EInOutError when the file cannot be written.
+void EcritVecteursPgf(const QString& nomFichier, const TcourbePgf& courbe, const TVecteur& u, const TVecteur& v,
+                      int pas, double k);
+
+// The pgfplots name of a point marker; empty for the markers that have none.
+QString MarquePgf(Tmotif motif);
+// The options of a plot line of points drawn with marker mk, in colour couleur (an xcolor name,
+// used to fill the filled markers).
+QString OptionsMarquePgf(Tmotif mk, const QString& couleur);

@@ -1,0 +1,290 @@
+// The TikZ/pgfplots picture of a graph: one axis environment per used ordinate world, the
+// curves' points in data files beside the LaTeX file, models as function plots, vectors as
+// quiver plots, then the markers and annotations.
+#include "graph/couleursgraphe.h"
+#include "graph/dessin.h"
+#include "graph/equivalence.h"
+#include "graph/graphetav.h"
+#include "graph/graphetav_modes.h"
+#include "graph/reglagesgraphe.h"
+#include "io/latex.h"
+#include "io/latex_pgfplots.h"
+#include "model/compile_document.h"
+#include "model/compile_grandeur.h"
+#include "model/compile_impression.h"
+#include "model/compile_page.h"
+#include "util/tavutil_nombres.h"
+#include "util/tavutil_texte.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace {
+
+// LaTeX forms of units and values while the picture is written; the previous mode after.
+class TmodeLatex {
+public:
+    explicit TmodeLatex(bool actif) : avant_(modeLatex) { modeLatex = actif; }
+    ~TmodeLatex() { modeLatex = avant_; }
+    TmodeLatex(const TmodeLatex&) = delete;
+    TmodeLatex& operator=(const TmodeLatex&) = delete;
+
+private:
+    bool avant_;
+};
+
+QString Nombre(double v)
+{
+    return ReelVersTexteLatex(v);
+}
+
+// "*10^(p)" for a power of ten p other than 0: what a model must be multiplied by.
+QString ExposantLatex(double puissance)
+{
+    const double p = std::nearbyint(puissance);
+    if (!std::isfinite(p) || p == 0)
+        return QString();
+    return QStringLiteral("*10^(") + QString::number(p, 'f', 0) + u')';
+}
+
+// A range of a scale: the scale values divided by the axis factor, taken back to values on log
+// and decibel scales; none for the other scales.
+QString Etendue(const char* axe, const Tmonde& w, double f)
+{
+    auto valeur = [&w, f](double v) {
+        switch (w.Graduation) {
+        case gLin:
+            return v / f;
+        case gLog:
+            return std::pow(10.0, v / f);
+        default:
+            return std::pow(10.0, v / f / 20);
+        }
+    };
+    const QString nom = QString::fromLatin1(axe);
+    return u',' + nom + QStringLiteral("min=") + Nombre(valeur(w.mini)) + u',' + nom + QStringLiteral("max=") +
+           Nombre(valeur(w.maxi));
+}
+
+// The title of an axis: the quantity's title and the unit its labels are read in.
+QString TitreLatex(Tgrandeur* g, const QString& unite)
+{
+    if (g == nullptr)
+        return QString();
+    QString titre;
+    {
+        TmodeLatex texte(false);
+        titre = g->TitreAff();
+    }
+    return titre + unite;
+}
+
+class TecrivainPicture {
+public:
+    TecrivainPicture(TgrapheTav& g, const QString& base) : g_(g), base_(base) {}
+
+    void Bloc(TindiceMonde m)
+    {
+        const Tmonde& m0 = g_.monde[mondeX];
+        const Tmonde& mm = g_.monde[static_cast<std::size_t>(m)];
+        int c0 = 0;
+        for (int i = 0; i < g_.courbes.Count(); ++i) {
+            if (g_.courbes[i]->iMondeC == m) {
+                c0 = i;
+                break;
+            }
+        }
+        QString genre;
+        if (m0.Graduation == gLog)
+            genre = mm.Graduation == gLog ? QStringLiteral("loglog") : QStringLiteral("semilogx");
+        else if (mm.Graduation == gLog)
+            genre = QStringLiteral("semilogy");
+        fx_ = m0.Fexposant;
+        fy_ = mm.Fexposant;
+        ex_ = fx_ == 1 ? QString() : ExposantLatex(std::log10(fx_));
+        ey_ = fy_ == 1 ? QString() : ExposantLatex(-std::log10(fy_));
+
+        AjouteLigneLatex(QStringLiteral("\\begin{") + genre + QStringLiteral("axis}["));
+        AjouteLigneLatex(QStringLiteral("height=10cm,width=15cm"));
+        if (m == mondeY)
+            AjouteLigneLatex(g_.OptionGraphe.contient(OgZeroGradue)
+                                 ? QStringLiteral(",axis x line=center,axis y line=center")
+                                 : QStringLiteral(",axis x line=bottom,axis y line=left"));
+        else
+            AjouteLigneLatex(QStringLiteral(",axis x line=none,axis y line=right"));
+        if (m0.Graduation == gLin || m0.Graduation == gLog)
+            AjouteLigneLatex(Etendue("x", m0, fx_));
+        if (mm.Graduation == gLin || mm.Graduation == gLog || mm.Graduation == gdB)
+            AjouteLigneLatex(Etendue("y", mm, fy_));
+        if (g_.OptionGraphe.contient(OgQuadrillage))
+            AjouteLigneLatex(QStringLiteral(",grid=major"));
+        if (g_.OptionGraphe.contient(OgOrthonorme))
+            AjouteLigneLatex(QStringLiteral(",axis equal=true"));
+
+        QString titreX, titreY, titrePage;
+        if (c0 < g_.courbes.Count()) {
+            const TCourbe& c = *g_.courbes[c0];
+            if (c.varX != nullptr)
+                titreX = TitreLatex(c.varX, c.varX->UniteAxe(fx_, m0.ArrondiAxe));
+            if (c.varY != nullptr)
+                titreY = TitreLatex(c.varY, mm.Graduation == gdB ? QStringLiteral(" (dB)")
+                                                                 : c.varY->UniteAxe(fy_, mm.ArrondiAxe));
+            if (const Tpage* page = PageCourbe(c); page != nullptr)
+                titrePage = page->TitrePage();
+        }
+        AjouteLigneLatex(QStringLiteral(",title={") + ChaineVersLatexTexte(titrePage) + u'}');
+        if (m == mondeY)
+            AjouteLigneLatex(QStringLiteral(",xlabel={$") + ChaineVersLatexMath(titreX) + QStringLiteral("$}"));
+        AjouteLigneLatex(QStringLiteral(",ylabel={$") + ChaineVersLatexMath(titreY) + QStringLiteral("$}"));
+        AjouteLigneLatex(QStringLiteral("]"));
+
+        for (int i = 0; i < g_.courbes.Count(); ++i)
+            if (g_.courbes[i]->iMondeC == m)
+                Courbe(i);
+
+        if (pageCourante >= 0 && pageCourante < nbreListesEquivalence) {
+            const TlisteEquivalence& marques = g_.Equivalences[static_cast<std::size_t>(pageCourante)];
+            for (int i = 0; i < marques.Count(); ++i) {
+                QStringList lignes;
+                marques[i]->DrawLatex(lignes);
+                listeLatex += lignes;
+            }
+        }
+        QStringList dessins;
+        for (int i = 0; i < g_.Dessins.Count(); ++i)
+            g_.Dessins[i]->DrawLatex(dessins);
+        listeLatex += dessins;
+
+        AjouteLigneLatex(QStringLiteral("\\end{") + genre + QStringLiteral("axis}"));
+    }
+
+private:
+    void Courbe(int index)
+    {
+        TCourbe& c = *g_.courbes[index];
+        const Tmonde& m0 = g_.monde[mondeX];
+        const TVecteur& x = ValeursCourbe(c.valX);
+        const TVecteur& y = ValeursCourbe(c.valY);
+        TcourbePgf points{&x, &y, nullptr, nullptr, c.DebutC, c.finC, fx_, fy_};
+        const bool incertitudes = c.trace.contient(trPoint) && c.Motif == mIncert;
+        TVecteur zeros;
+        if (incertitudes) {
+            zeros.assign(x.size(), 0.0);
+            points.incertX = c.incertX ? c.incertX.get() : &zeros;
+            points.incertY = c.incertY ? c.incertY.get() : &zeros;
+        }
+        const QString fichier = base_ + QString::number(index) + QStringLiteral(".txt");
+        const int samples = EcritDonneesPgf(fichier, points, {m0.mini, m0.maxi, m0.Graduation});
+        points.incertX = nullptr;
+        points.incertY = nullptr;
+
+        const bool vitesse = c.trace.contient(trVitesse) && Vecteurs(c, 1, points);
+        const bool acceleration = c.trace.contient(trAcceleration) && Vecteurs(c, 2, points);
+
+        const TColor couleur =
+            g_.superposePage && reperePage == 2 ? CouleurPageDefaut(c.Page) : c.Couleur;
+        const QString nomCouleur = CouleurLatex(couleur);
+        QString debutDonnees;
+        if (const Tmodele* modele = Modele(c); modele != nullptr && c.trace.contient(trLigne)) {
+            QString expression = expressionLatex(*modele, ex_);
+            const int fin = std::min(c.finC, static_cast<int>(x.size()) - 1);
+            if (!expression.isEmpty() && c.DebutC >= 0 && fin >= c.DebutC) {
+                if (!ey_.isEmpty())
+                    expression = u'(' + expression + u')' + ey_;
+                AjouteLigneLatex(QStringLiteral("\\addplot[domain=") +
+                                 Nombre(x[static_cast<std::size_t>(c.DebutC)] / fx_) + u':' +
+                                 Nombre(x[static_cast<std::size_t>(fin)] / fx_) + u',' + nomCouleur +
+                                 QStringLiteral(",samples=") + QString::number(samples) + QStringLiteral("]{") +
+                                 expression + QStringLiteral("};"));
+                AjouteLigneLatex(
+                    QStringLiteral("% En cas de problème avec la ligne précédente décommenter la ligne suivante"));
+                debutDonnees = QStringLiteral("%");
+            }
+        }
+
+        QString ligne = debutDonnees + QStringLiteral("\\addplot[draw=") + nomCouleur;
+        if (!c.trace.contient(trLigne))
+            ligne += QStringLiteral(",only marks");
+        else if (!c.trace.contient(trPoint))
+            ligne += QStringLiteral(",mark=none,smooth");
+        if (c.trace.contient(trPoint)) {
+            Tmotif mk = c.Motif;
+            if (g_.superposePage && reperePage == 1 && c.Motif <= mCarrePlein)
+                mk = motifCourbe[static_cast<std::size_t>(IndexCouleurPage(c.Page))];
+            ligne += OptionsMarquePgf(mk, CouleurLatex(c.Couleur));
+        }
+        ligne += incertitudes ? QStringLiteral("] table[x error index=2,y error index=3]") : QStringLiteral("] file");
+        ligne += QStringLiteral(" {") + QFileInfo(fichier).fileName() + QStringLiteral("};");
+        AjouteLigneLatex(ligne);
+
+        if (vitesse) {
+            AjouteLigneLatex(Quiver(couleurVitesse, QStringLiteral("V.txt")));
+            AjouteLigneLatex(QStringLiteral("% ajouter éventuellement \",scale arrows=...\" avant l'accolade fermante"));
+        }
+        if (acceleration)
+            AjouteLigneLatex(Quiver(couleurAcceleration, QStringLiteral("A.txt")));
+    }
+
+    // The model line a curve draws; none for a curve of data.
+    static const Tmodele* Modele(const TCourbe& c)
+    {
+        const int k = c.IndexModele;
+        if (k > 0 && k <= NbreMaxModeles)
+            return tabModeles[k].get();
+        if (k < 0 && -k <= NbreMaxModeles)
+            return tabModelesDefinis[-k].get();
+        return nullptr;
+    }
+
+    // The vector file of genre 1 (velocities) or 2 (accelerations), scaled so that the largest
+    // vector of the graph is as long as on the screen. False when there is nothing to scale.
+    bool Vecteurs(const TCourbe& c, int genre, const TcourbePgf& points)
+    {
+        const TmondeVecteur& echelle = g_.mondeVecteur[genre];
+        const TVecteur& u = genre == 1 ? c.valXder : c.valXder2;
+        const TVecteur& v = genre == 1 ? c.valYder : c.valYder2;
+        if (u.empty() || v.empty() || !(echelle.maxi > 0) || !std::isfinite(echelle.maxi))
+            return false;
+        const Tmonde& m0 = g_.monde[mondeX];
+        const double k = (m0.maxi - m0.mini) * 2 / fx_ / echelle.maxi * echelleVecteur;
+        const int pas = (c.finC - c.DebutC) / std::max(nbreVecteurs, 1) + 1;
+        EcritVecteursPgf(base_ + (genre == 1 ? QStringLiteral("V.txt") : QStringLiteral("A.txt")), points, u, v, pas,
+                         k);
+        return true;
+    }
+
+    QString Quiver(TColor couleur, const QString& fin) const
+    {
+        return QStringLiteral("\\addplot[") + CouleurLatex(couleur) +
+               QStringLiteral(",line width=1.5,quiver={u=\\thisrow{u},v=\\thisrow{v}},-stealth] table {") +
+               QFileInfo(base_ + fin).fileName() + QStringLiteral("};");
+    }
+
+    TgrapheTav& g_;
+    QString base_;
+    double fx_ = 1;
+    double fy_ = 1;
+    QString ex_;
+    QString ey_;
+};
+
+} // namespace
+
+void TgrapheTav::VersLatex(const QString& NomFichier, QChar suffixe)
+{
+    if (!grapheOK)
+        return;
+    const TmodeLatex latex(true);
+    TecrivainPicture picture(*this, BaseFichiersPgf(NomFichier, suffixe));
+    AjouteLigneLatex(QString());
+    AjouteLigneLatex(QStringLiteral("\\begin{tikzpicture}"));
+    picture.Bloc(mondeY);
+    bool mondeDeux = false;
+    for (int i = 0; i < courbes.Count(); ++i)
+        mondeDeux = mondeDeux || courbes[i]->iMondeC == 2;
+    if (mondeDeux)
+        picture.Bloc(2);
+    AjouteLigneLatex(QStringLiteral("\\end{tikzpicture}"));
+    AjouteLigneLatex(QString());
+}

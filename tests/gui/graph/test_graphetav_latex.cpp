@@ -1,0 +1,280 @@
+// The pgfplots picture of a graph, its data files, and a document that pdflatex compiles.
+#include "sortie_essai.h"
+
+#include "io/latex.h"
+#include "model/compile_document.h"
+#include "model/compile_parseur.h"
+#include "util/tavutil_couleurs.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+class LatexGraphe : public SortieEssai {
+protected:
+    void SetUp() override
+    {
+        SortieEssai::SetUp();
+        listeLatex.clear();
+        tex = chemin(QStringLiteral("Mon graphe.tex"));
+    }
+    void TearDown() override
+    {
+        listeLatex.clear();
+        for (int k = 1; k <= NbreMaxModeles; ++k)
+            tabModeles[k].reset();
+        SortieEssai::TearDown();
+    }
+
+    // The fitted model y = a·x + b, a = 2 and b = -1, drawn over 0..5 by a curve of n + 1 points.
+    TCourbe* modele(int n)
+    {
+        auto m = std::make_unique<Tmodele>();
+        m->expression = QStringLiteral("a*x+b");
+        m->addrY = y;
+        m->indexX = x->indexG;
+        m->indexY = y->indexG;
+        for (int i = 0; i < NbreGrandeurs; ++i)
+            m->depend.set(i);
+        int pos = 0, lon = 0;
+        EXPECT_TRUE(AnalyseExpression(*m, pos, lon, true, ParamNormal, 0));
+        tabModeles[1] = std::move(m);
+        NbreModeles = 1;
+        for (const char* nom : {"a", "b"}) {
+            Tgrandeur* p = tabGrandeurs[IndexNom(QString::fromLatin1(nom))];
+            p->valeurCourante = nom[0] == 'a' ? 2 : -1;
+            p->IncertCourante = 0.01;
+        }
+        TVecteur vx, vy;
+        for (int i = 0; i <= n; ++i) {
+            vx.push_back(5.0 * i / n);
+            vy.push_back(2 * vx.back() - 1);
+        }
+        TCourbe* c = courbe(vx, vy, {trLigne});
+        c->IndexModele = 1;
+        c->Couleur = clBlue;
+        return c;
+    }
+    // An annotation "texte" at (1, 10) and a marker at (2, 4) with its reticle on page 1.
+    void marques(const QString& texte)
+    {
+        auto d = std::make_unique<Tdessin>(&g);
+        d->Texte = {texte};
+        d->x1 = d->x2 = 1;
+        d->y1 = d->y2 = 10;
+        g.Dessins.Add(std::move(d));
+        auto e = std::make_unique<Tequivalence>(2, 4, 2, 4, 2, 4, 0, &g);
+        e->ligneRappel = lrReticule;
+        g.Equivalences[1].Add(std::move(e));
+    }
+    QStringList Lignes(const QString& debut) const
+    {
+        QStringList l;
+        for (const QString& s : listeLatex)
+            if (s.startsWith(debut))
+                l << s;
+        return l;
+    }
+    int Rangees(const QString& nom) const
+    {
+        QFile f(chemin(nom));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nom.toStdString();
+        return static_cast<int>(f.readAll().count('\n'));
+    }
+
+    QString tex;
+};
+
+TEST_F(LatexGraphe, OneAxisPerUsedWorldWithMarkersAndAnnotationsInEach)
+{
+    echelle();
+    g.VersLatex(tex, u'2');
+    EXPECT_EQ(listeLatex.first(), "");
+    EXPECT_EQ(listeLatex[1], "\\begin{tikzpicture}");
+    EXPECT_EQ(Lignes("\\begin{axis}[").size(), 1);
+    EXPECT_EQ(listeLatex[3], "height=10cm,width=15cm");
+    EXPECT_EQ(listeLatex[4], ",axis x line=bottom,axis y line=left");
+    EXPECT_EQ(Lignes(",xlabel={$x").size(), 1);
+    EXPECT_EQ(Lignes("\\addplot[draw=red,mark=+] file {Mongraphe20.txt};").size(), 1);
+    EXPECT_EQ(Rangees("Mongraphe20.txt"), 51);
+    EXPECT_EQ(listeLatex.last(), "");
+    EXPECT_EQ(listeLatex[listeLatex.size() - 2], "\\end{tikzpicture}");
+
+    listeLatex.clear();
+    TVecteur vx, vy;
+    for (int i = 0; i <= 10; ++i) {
+        vx.push_back(i * 0.5);
+        vy.push_back(100 - i);
+    }
+    courbe(vx, vy, {trLigne}, 2, x, u);
+    marques(QStringLiteral("note"));
+    echelle();
+    g.VersLatex(tex, u'2');
+    EXPECT_EQ(Lignes("\\begin{axis}[").size(), 2);
+    EXPECT_EQ(Lignes(",axis x line=none,axis y line=right").size(), 1);
+    EXPECT_EQ(Lignes(",xlabel=").size(), 1);
+    EXPECT_EQ(Lignes("\\draw[blue] (axis cs:").size(), 2) << listeLatex.join('\n').toStdString();
+    EXPECT_EQ(Lignes("\\draw[dash dot,thick] (axis cs:").size(), 2);
+    EXPECT_EQ(Lignes("\\addplot[draw=red,mark=none,smooth] file {Mongraphe21.txt};").size(), 1);
+    // The second block follows the first and holds the curve of world 2 with its own title.
+    const qsizetype second = listeLatex.indexOf(",axis x line=none,axis y line=right");
+    EXPECT_GT(listeLatex.indexOf("\\addplot[draw=red,mark=none,smooth] file {Mongraphe21.txt};"), second);
+    EXPECT_GT(listeLatex.indexOf(",ylabel={$u/\\si{\\meter}$}"), second);
+}
+
+TEST_F(LatexGraphe, ModelsArePlottedAsFunctionsSampledLikeTheirCurve)
+{
+    struct Cas {
+        int intervalles;
+        int rangees;
+        const char* samples;
+    };
+    for (const Cas& c : {Cas{200, 201, ",samples=200]"}, Cas{5000, -1, ",samples=256]"}}) {
+        SCOPED_TRACE(c.intervalles);
+        listeLatex.clear();
+        while (g.courbes.Count() > 1)
+            g.courbes.Delete(1);
+        modele(c.intervalles);
+        echelle();
+        g.VersLatex(tex, u'1');
+        const QStringList fonction = Lignes("\\addplot[domain=0:5,blue");
+        ASSERT_EQ(fonction.size(), 1) << listeLatex.join('\n').toStdString();
+        EXPECT_TRUE(fonction[0].contains(QString::fromLatin1(c.samples))) << fonction[0].toStdString();
+        EXPECT_TRUE(fonction[0].endsWith("]{2.00*x+(-1.00)};")) << fonction[0].toStdString();
+        const qsizetype i = listeLatex.indexOf(fonction[0]);
+        EXPECT_EQ(listeLatex[i + 1],
+                  "% En cas de problème avec la ligne précédente décommenter la ligne suivante");
+        EXPECT_EQ(listeLatex[i + 2], "%\\addplot[draw=blue,mark=none,smooth] file {Mongraphe11.txt};");
+        if (c.rangees > 0)
+            EXPECT_EQ(Rangees("Mongraphe11.txt"), c.rangees);
+        else
+            EXPECT_LT(Rangees("Mongraphe11.txt"), 600);
+    }
+}
+
+TEST_F(LatexGraphe, AxisFactorsDivideTheValuesAndMultiplyTheModel)
+{
+    modele(10);
+    echelle();
+    g.monde[mondeY].Fexposant = 1000;
+    g.VersLatex(tex, u'1');
+    const QStringList fonction = Lignes("\\addplot[domain=");
+    ASSERT_EQ(fonction.size(), 1);
+    EXPECT_TRUE(fonction[0].endsWith("]{(2.00*x+(-1.00))*10^(-3)};")) << fonction[0].toStdString();
+    QFile f(chemin("Mongraphe11.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readLine(), "0\t-0.001\n");
+    EXPECT_EQ(f.readLine(), "0.5\t0\n");
+}
+
+TEST_F(LatexGraphe, PointMarkersAndThePagesToldApartByMarker)
+{
+    donnees->trace = {trPoint};
+    donnees->Motif = mCarrePlein;
+    echelle();
+    g.VersLatex(tex, u'1');
+    EXPECT_EQ(
+        Lignes("\\addplot[draw=red,only marks,mark=square*,mark options={fill=red}] file {Mongraphe10.txt};")
+            .size(),
+        1)
+        << listeLatex.join('\n').toStdString();
+
+    listeLatex.clear();
+    donnees->Motif = mCroix;
+    donnees->Page = 3;
+    g.superposePage = true;
+    reperePage = 1;
+    motifCourbe[3] = mLosange;
+    g.VersLatex(tex, u'1');
+    EXPECT_EQ(Lignes("\\addplot[draw=red,only marks,mark=diamond] file").size(), 1)
+        << listeLatex.join('\n').toStdString();
+}
+
+// Velocities (1, 0) and accelerations (0, 2): each kind is scaled by its own largest component,
+// and a kind whose vectors are all zero has no quiver.
+TEST_F(LatexGraphe, VectorsAsQuiversScaledByTheirOwnLargestVector)
+{
+    Tpage& p = *tabPages[1];
+    const auto n = static_cast<std::size_t>(p.nmes());
+    const auto colonne = [&p](const char* nom, TgenreMecanique genre, const char* position) -> TVecteur& {
+        Tgrandeur* q = ajoute(QString::fromLatin1(nom), QStringLiteral("m/s"));
+        q->GenreMecanique = genre;
+        q->nomVarPosition = QString::fromLatin1(position);
+        return p.ValeurVar[static_cast<std::size_t>(q->indexG)];
+    };
+    colonne("vx", gm_vitesse, "x") = TVecteur(n, 1.0);
+    colonne("vy", gm_vitesse, "y") = TVecteur(n, 0.0);
+    colonne("ax", gm_acceleration, "x") = TVecteur(n, 0.0);
+    TVecteur& ay = colonne("ay", gm_acceleration, "y");
+    ay = TVecteur(n, 2.0);
+    donnees->trace = {trLigne, trVitesse, trAcceleration};
+    echelle();
+    ASSERT_EQ(g.mondeVecteur[2].maxi, 2);
+    g.VersLatex(tex, u'1');
+    const QString quiver =
+        QStringLiteral(",line width=1.5,quiver={u=\\thisrow{u},v=\\thisrow{v}},-stealth] table {");
+    const qsizetype v = listeLatex.indexOf(QStringLiteral("\\addplot[") + CouleurLatex(couleurVitesse) +
+                                           quiver + QStringLiteral("Mongraphe1V.txt};"));
+    ASSERT_GE(v, 0) << listeLatex.join('\n').toStdString();
+    EXPECT_EQ(listeLatex[v + 1], "% ajouter éventuellement \",scale arrows=...\" avant l'accolade fermante");
+    EXPECT_EQ(listeLatex[v + 2], QStringLiteral("\\addplot[") + CouleurLatex(couleurAcceleration) + quiver +
+                                     "Mongraphe1A.txt};");
+    // The longest arrow spans echelleVecteur of twice the abscissa range, as on the screen.
+    QFile a(chemin("Mongraphe1A.txt"));
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readLine(), "x\ty\tu\tv\n");
+    const QList<QByteArray> rangee = a.readLine().trimmed().split('\t');
+    ASSERT_EQ(rangee.size(), 4);
+    const Tmonde& m0 = g.monde[mondeX];
+    EXPECT_NEAR(rangee[3].toDouble(), (m0.maxi - m0.mini) * 2 * echelleVecteur, 1e-3 * (m0.maxi - m0.mini));
+    a.close();
+
+    QFile::remove(chemin("Mongraphe1A.txt"));
+    listeLatex.clear();
+    ay = TVecteur(n, 0.0);
+    echelle();
+    g.VersLatex(tex, u'1');
+    EXPECT_EQ(Lignes(QStringLiteral("\\addplot[") + CouleurLatex(couleurVitesse) + quiver).size(), 1);
+    EXPECT_EQ(Lignes(QStringLiteral("\\addplot[") + CouleurLatex(couleurAcceleration) + quiver).size(), 0);
+    EXPECT_FALSE(QFile::exists(chemin("Mongraphe1A.txt")));
+}
+
+TEST_F(LatexGraphe, NothingForAGraphThatCannotBeDrawnAndDataFileErrorsReachTheCaller)
+{
+    g.VersLatex(tex, u'1');
+    EXPECT_TRUE(listeLatex.isEmpty());
+    echelle();
+    EXPECT_THROW(g.VersLatex(chemin("missing/graph.tex"), u'1'), EInOutError);
+}
+
+// A document with a graph on two worlds, a fitted model, a marker and an annotation, as the
+// LaTeX export writes it, compiles.
+TEST_F(LatexGraphe, TheExportedDocumentCompiles)
+{
+    modele(100);
+    TVecteur vx, vy;
+    for (int i = 0; i <= 20; ++i) {
+        vx.push_back(i * 0.25);
+        vy.push_back(1000 * std::exp(-i * 0.1));
+    }
+    courbe(vx, vy, {trLigne, trPoint}, 2, x, u)->Motif = mCerclePlein;
+    marques(QStringLiteral("équivalence"));
+    g.OptionGraphe.fixe(OgQuadrillage, true);
+    echelle();
+
+    const QString document = chemin(QStringLiteral("Rapport de TP.tex"));
+    DebutDocumentLatex(QStringLiteral("Chute"));
+    AjouteParagrapheLatex(QStringLiteral("Modélisation"));
+    AjouteModeleLatex(*tabModeles[1], true);
+    g.VersLatex(document, u'1');
+    FinDocumentLatex();
+    EcritFichierLatex(document);
+
+    outil(QStringLiteral("pdflatex"),
+          {QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-halt-on-error"), document},
+          dossier.path());
+    EXPECT_TRUE(QFile::exists(chemin(QStringLiteral("Rapport de TP.pdf"))));
+}
+
+} // namespace

@@ -1,0 +1,195 @@
+// The variables graph window in the running frame: its graphs button, the second and the
+// residual graph, the normalised residuals, the residuals after a change of model.
+#include "../shell/cadre_ouvert_test.h"
+
+#include "graph/courbe.h"
+#include "util/statcalc.h"
+#include "platform/controles.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QStatusBar>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+// Tells whether a widget was painted whole since the last reset.
+class PeintureEntiere : public QObject {
+public:
+    bool entiere = false;
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override
+    {
+        if (evenement->type() == QEvent::Paint)
+            entiere = entiere || static_cast<QPaintEvent*>(evenement)->region().contains(
+                                     static_cast<QWidget*>(objet)->rect());
+        return false;
+    }
+};
+
+class GrapheCadre : public CadreOuvert {
+protected:
+    void SetUp() override
+    {
+        CadreOuvert::SetUp();
+        Ouvre();
+        Active(FgrapheVariab);
+    }
+    QAction* Item(const char* nom) const { return Dans<QAction>(FgrapheVariab, nom); }
+    QWidget* Boite(int i) const { return FgrapheVariab->PaintBox(i); }
+    TgrapheTav& G(int i) const { return *FgrapheVariab->Graphes[static_cast<std::size_t>(i)]; }
+    // The tool bar button of that action.
+    QToolButton* Bouton(const char* nom) const
+    {
+        auto* barre = Dans<QToolBar>(FgrapheVariab, "ToolBarGraphe");
+        return qobject_cast<QToolButton*>(barre->widgetForAction(Item(nom)));
+    }
+    // Clicks the button, then the item of the menu it opens.
+    void Choisit(const char* bouton, const char* item)
+    {
+        QAction* choix = Item(item);
+        bool clique = false;
+        auto* attente = new QTimer;
+        QObject::connect(attente, &QTimer::timeout, [attente, choix, &clique] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr || !menu->isVisible())
+                return;
+            attente->stop();
+            attente->deleteLater();
+            if (menu->actions().contains(choix) && choix->isVisible() && choix->isEnabled()) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(choix).center());
+                clique = true;
+            }
+            menu->close();
+        });
+        attente->start(5);
+        ASSERT_NE(Bouton(bouton), nullptr) << bouton;
+        QTest::mouseClick(Bouton(bouton), Qt::LeftButton);
+        ASSERT_TRUE(clique) << item << " is not offered by " << bouton;
+    }
+    // The model fitted with the modelling panel open.
+    void Ajuste(const QString& modele)
+    {
+        FgrapheVariab->AffichePanelModele(true);
+        Dans<QTextEdit>(FgrapheVariab, "memoModele")->setPlainText(modele);
+        Dans<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
+        ASSERT_TRUE(tabPages[1]->ModeleCalcule);
+    }
+    // The residual curves of graph 3 once it has been painted.
+    int CourbesResidus() const
+    {
+        int n = 0;
+        for (int i = 0; i < G(3).courbes.Count(); ++i)
+            n += G(3).courbes[i]->trace.contient(trResidus);
+        return n;
+    }
+};
+
+TEST_F(GrapheCadre, TheGraphsButtonShowsASecondGraphBesideOrAboveThenOneAgain)
+{
+    Choisit("NgraphesBtn", "DeuxGraphesVert");
+    QTRY_VERIFY(Boite(2)->isVisible() && G(2).grapheOK);
+    EXPECT_FALSE(Boite(3)->isVisible());
+    Choisit("NgraphesBtn", "DeuxGraphesHoriz");
+    QTRY_VERIFY(Boite(3)->isVisible() && G(3).grapheOK);
+    EXPECT_FALSE(Boite(2)->isVisible());
+    Choisit("NgraphesBtn", "UngrapheItem");
+    QTRY_VERIFY(!Boite(2)->isVisible() && !Boite(3)->isVisible());
+    EXPECT_EQ(FgrapheVariab->GrapheCourant, &G(1));
+    // Page identification is offered there too.
+    ASSERT_NE(Item("NgraphesBtn")->menu(), nullptr);
+    EXPECT_TRUE(Item("NgraphesBtn")->menu()->actions().contains(Item("IdentifierPagesItemN")));
+}
+
+TEST_F(GrapheCadre, TheGraphsButtonShowsTheResidualsOfAFit)
+{
+    Ajuste(QStringLiteral("x=a*t+b"));
+    Choisit("NgraphesBtn", "ResidusItemBis");
+    EXPECT_TRUE(Item("ResidusItem")->isChecked());
+    QTRY_VERIFY(Boite(3)->isVisible() && CourbesResidus() == 1);
+
+    // The normalised residuals replace the plain ones at once.
+    auto* normalises = Dans<QCheckBox>(FgrapheVariab, "ResidusNormalisesCB");
+    QTRY_VERIFY(normalises->isVisible());
+    QTest::mouseClick(normalises, Qt::LeftButton, {}, QPoint(5, normalises->height() / 2));
+    ASSERT_TRUE(normalises->isChecked());
+    QTRY_VERIFY(G(3).residuNormalise);
+
+    // Unticked from the graphs button, the residual graph goes.
+    Choisit("NgraphesBtn", "ResidusItemBis");
+    EXPECT_FALSE(Item("ResidusItem")->isChecked());
+    QTRY_VERIFY(!Boite(3)->isVisible());
+}
+
+TEST_F(GrapheCadre, TheResidualGraphWritesTheNoteOfTheFit)
+{
+    Ajuste(QStringLiteral("x=a*t+b"));
+    Item("ResidusItem")->trigger();
+    QTRY_VERIFY(Boite(3)->isVisible() && CourbesResidus() == 1);
+    EXPECT_TRUE(G(3).noteGrapheResidus.isEmpty());
+    // Residuals no larger than the uncertainties on the abscissa make them meaningless.
+    tabModeles[1]->ResiduStat->ResiduSignificatif = false;
+    PeintureEntiere peinture;
+    Boite(3)->installEventFilter(&peinture);
+    FgrapheVariab->AfficheResultatModele();
+    EXPECT_EQ(G(3).noteGrapheResidus, "Non-significant residuals: uncertainties on the x-axis");
+    QTRY_VERIFY(peinture.entiere);
+}
+
+TEST_F(GrapheCadre, TheResidualGraphFollowsTheNumberOfModels)
+{
+    tabPages[1]->Fin[1] = 9;
+    Ajuste(QStringLiteral("x=a*t+b\nx=c*t+d"));
+    ASSERT_EQ(NbreModeles, 2);
+    Item("ResidusItem")->trigger();
+    QTRY_COMPARE(CourbesResidus(), 2);
+    // The Fits menu's affine model replaces both by one: the residual graph is drawn again.
+    PeintureEntiere peinture;
+    Boite(3)->installEventFilter(&peinture);
+    // The paints already asked for go by first.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    peinture.entiere = false;
+    Dans<QAction>(FgrapheVariab, "AffineItem")->trigger();
+    ASSERT_EQ(NbreModeles, 1);
+    QTRY_VERIFY(peinture.entiere);
+    EXPECT_EQ(CourbesResidus(), 1);
+}
+
+TEST_F(GrapheCadre, AScaleButtonShowsTheShortHintAsTooltipAndTheLongOneInTheStatusBar)
+{
+    QTRY_VERIFY(G(1).grapheOK);
+    QToolButton* manuel = Bouton("ZoomManuelBtn");
+    EXPECT_EQ(manuel->toolTip(), "Manual scaling");
+    QEvent entree(QEvent::Enter);
+    QCoreApplication::sendEvent(manuel, &entree);
+    auto* barre = Dans<QStatusBar>(FgrapheVariab, "HeaderXY");
+    EXPECT_EQ(plateforme::Panneau(barre, 3)->text().trimmed(), "Manually set and lock the scale");
+}
+
+TEST_F(GrapheCadre, ClosingTheGraphOnlyPutsItAsideAndLeavesTheOtherWindowsAsTheyWere)
+{
+    QMdiSubWindow* grandeurs = SousFenetre(FValeurs);
+    QMdiSubWindow* graphe = SousFenetre(FgrapheVariab);
+    // Maximised, the window that comes to the front fills the frame as the graph did.
+    ASSERT_EQ(dispositionFenetres, 0);
+    ASSERT_TRUE(graphe->isMaximized());
+    graphe->close();
+    QTRY_VERIFY(graphe->isMinimized());
+    EXPECT_TRUE(grandeurs->isMaximized());
+    EXPECT_NE(FgrapheVariab, nullptr);
+
+    // Side by side, every window keeps its place.
+    cadre->WindowClick(2, true);
+    const QRect place = grandeurs->geometry();
+    graphe->close();
+    QTRY_VERIFY(graphe->isMinimized());
+    EXPECT_EQ(grandeurs->geometry(), place);
+}
+
+} // namespace

@@ -1,0 +1,109 @@
+#pragma once
+// The main frame as the program makes it, with its quantities and graph windows, on a document
+// read from a file: x = 3·t + 1 (with a small alternating deviation) over 20 rows. The keys and
+// commands of these tests reach the windows through the whole frame, where shortcuts meet.
+#include "cadre_test.h"
+
+#include "graph/graphetav.h"
+#include "io/tw3_ecriture.h"
+#include "graphwin/graphvar.h"
+#include "model/compile_page.h"
+#include "reglages/options_reglages.h"
+#include "shell/valeurs.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSignalSpy>
+#include <QTextEdit>
+
+class CadreOuvert : public Cadre {
+protected:
+    void SetUp() override
+    {
+        Cadre::SetUp();
+        ReglagesParDefaut();
+        angleEnDegre = false;
+        dispositionFenetres = 0;
+        Cree();
+        CableGrandeurs(*cadre);
+        cadre->services.EcritFichierTw3 = [this](const QString&, TmodeEcritureTw3 mode) {
+            enregistrements += mode == TmodeEcritureTw3::sauvegarde;
+            return true;
+        };
+        cadre->resize(1200, 800);
+        cadre->show();
+        cadre->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(cadre.get()));
+    }
+    void TearDown() override
+    {
+        cadre.reset();
+        ReglagesParDefaut();
+        angleEnDegre = false;
+        Cadre::TearDown();
+    }
+
+    // Opens the document as File > Open would.
+    void Ouvre()
+    {
+        const QString nom = dossier.filePath(QStringLiteral("mesures.tw3"));
+        QFile fichier(nom);
+        ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+        fichier.close();
+        EnregistreLecteur(TformatFichier::tw3, TusageLecteur::ouverture, [](const QString&, bool) {
+            for (const char* n : {"t", "x"}) {
+                auto q = std::make_unique<Tgrandeur>();
+                q->init(QString::fromLatin1(n), QStringLiteral("s"), QString(), Variable);
+                AjouteGrandeur(q);
+            }
+            MajListesGrandeurs();
+            tabPages[1] = std::make_unique<Tpage>();
+            tabPages[1]->EcritNmes(20);
+            for (int i = 0; i < 20; ++i) {
+                tabPages[1]->ValeurVar[0][i] = i;
+                tabPages[1]->ValeurVar[1][i] = 3 * i + 1 + (i % 2 == 0 ? 0.1 : -0.1);
+            }
+            NbrePages = 1;
+            pageCourante = 1;
+            return true;
+        });
+        ASSERT_TRUE(cadre->LitFichier(nom, false, false));
+        ASSERT_NE(FValeurs, nullptr);
+        ASSERT_NE(FgrapheVariab, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([] { return FgrapheVariab->Graphes[1]->grapheOK; }, 5000));
+    }
+
+    // The sub-window of the frame that holds that window.
+    QMdiSubWindow* SousFenetre(QWidget* fenetre) const
+    {
+        return qobject_cast<QMdiSubWindow*>(fenetre->parentWidget());
+    }
+    QWidget* FenetreActive() const
+    {
+        const QMdiSubWindow* active = cadre->ZoneClient()->activeSubWindow();
+        return active ? active->widget() : nullptr;
+    }
+    // Makes that window of the frame the active one, as a click on it would.
+    void Active(QWidget* fenetre)
+    {
+        cadre->ZoneClient()->setActiveSubWindow(SousFenetre(fenetre));
+        QTRY_COMPARE(FenetreActive(), fenetre);
+    }
+    template <typename T> static T* Dans(const QObject* fenetre, const char* nom)
+    {
+        T* enfant = fenetre->findChild<T*>(QString::fromLatin1(nom));
+        EXPECT_NE(enfant, nullptr) << nom;
+        return enfant;
+    }
+    // A file dialog that comes up is closed at once (a key that opened it did the wrong thing).
+    static void FermeDialoguesFichier()
+    {
+        QuandModal<QFileDialog>([](QFileDialog* dialogue) { dialogue->reject(); });
+    }
+
+    // The user's saves (not the autosave copies).
+    int enregistrements = 0;
+};
