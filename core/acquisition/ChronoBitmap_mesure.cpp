@@ -1,6 +1,6 @@
 #include "acquisition/ChronoBitmap_mesure.h"
 
-#include "acquisition/CourbesU_mesure.h"
+#include "acquisition/CourbesU_mesure.h" // ListePython
 #include "util/tavutil_nombres.h"
 
 #include <QFile>
@@ -61,58 +61,6 @@ QString TmesureChrono::ValeurY(int i) const
     if (i < 0 || i >= NbrePoints())
         return {};
     return ReelVersTextePoint(arrondiXY * std::nearbyint(ValeurBruteY(i) / arrondiXY));
-}
-
-int TmesureChrono::PointVoisin(double x, double y, double pasZoom) const
-{
-    if (!(pasZoom > 0))
-        return -1;
-    const int px = ArrondiEntier(x / pasZoom);
-    const int py = ArrondiEntier(y / pasZoom);
-    int meilleur = -1;
-    int dMin = distanceVoisin;
-    for (int i = 0; i < NbrePoints(); ++i) {
-        const int d = std::abs(Points[i].x - px) + std::abs(Points[i].y - py);
-        if (d < dMin) {
-            dMin = d;
-            meilleur = i;
-        }
-    }
-    return meilleur;
-}
-
-bool TmesureChrono::AjoutePoint(TpointChrono p)
-{
-    if (Plein())
-        return false;
-    Points.push_back(p);
-    return true;
-}
-
-bool TmesureChrono::PlacePoint(double x, double y, double pasZoom, int courant)
-{
-    if (!(pasZoom > 0))
-        return false;
-    if (courant >= 0 && courant < NbrePoints()) {
-        Points[courant] = {ArrondiEntier(x / pasZoom - 0.5), ArrondiEntier(y / pasZoom - 0.5)};
-        return true;
-    }
-    return AjoutePoint({ArrondiEntier(x / pasZoom), ArrondiEntier(y / pasZoom)});
-}
-
-bool TmesureChrono::SupprimePoint(double x, double y, double pasZoom)
-{
-    const int i = PointVoisin(x, y, pasZoom);
-    if (i < 0)
-        return false;
-    Points.erase(Points.begin() + i);
-    return true;
-}
-
-void TmesureChrono::RetireDernier()
-{
-    if (!Points.empty())
-        Points.pop_back();
 }
 
 QStringList TexteChrono(const TmesureChrono& m, bool avecPage, const QString& nomT, const QString& NomX,

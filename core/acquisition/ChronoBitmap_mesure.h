@@ -7,21 +7,19 @@
 #include <QString>
 #include <QStringList>
 
-#include <vector>
+#include "acquisition/points_image.h"
 
 enum class TrepereChrono : unsigned char { origine, echelle1, echelle2 };
 
-struct TpointChrono {
-    int x = 0;
-    int y = 0;
-    bool operator==(const TpointChrono&) const = default;
-};
+using TpointChrono = TpointImage;
 
-class TmesureChrono {
+class TmesureChrono : public TpointsImage {
 public:
     static constexpr int maxPoints = 8193;
     // A press nearer than this (sum of the distances along x and y, image pixels) grabs a point.
     static constexpr int distanceVoisin = 10;
+
+    TmesureChrono() : TpointsImage(maxPoints, distanceVoisin, TdistanceVoisin::manhattan) {}
 
     bool AvecT = true;     // a time reference is used
     double signeY = -1;    // -1: ordinates upwards; +1: downwards
@@ -49,23 +47,10 @@ public:
     QString ValeurX(int i) const;
     QString ValeurY(int i) const;
 
-    const std::vector<TpointChrono>& points() const { return Points; }
-    int NbrePoints() const { return static_cast<int>(Points.size()); }
-    bool Plein() const { return NbrePoints() >= maxPoints; }
-    int PointVoisin(double x, double y, double pasZoom) const;
-    // Appends a point at the paint-box position, or moves point `courant` there; false when the
-    // list is full or nothing is drawn (nothing changes).
-    bool PlacePoint(double x, double y, double pasZoom, int courant);
-    bool SupprimePoint(double x, double y, double pasZoom);
-    bool AjoutePoint(TpointChrono p);
-    void RetireDernier();
-    void Raz() { Points.clear(); }
-
 private:
     int Largeur = 0;
     int Hauteur = 0;
     QPointF reperes[3];
-    std::vector<TpointChrono> Points;
 };
 
 // A length or interval typed into the scale dialog: 1 when the text is not a number.

@@ -26,13 +26,6 @@ QString ArrondiTexte(double v, double pas)
 
 } // namespace
 
-int ArrondiEntier(double x)
-{
-    if (!std::isfinite(x) || std::fabs(x) > 2.0e9)
-        return 0;
-    return static_cast<int>(std::nearbyint(x));
-}
-
 TbornesAxe LitBornesAxe(const QString& origine, const QString& fin, bool logarithmique)
 {
     double maxi = TexteVersReel(fin);
@@ -228,58 +221,6 @@ QString TmesureCourbes::ValeurY(int i) const
     if (i < 0 || i >= NbrePoints())
         return {};
     return ArrondiTexte(ValeurBruteY(i), arrondiY);
-}
-
-int TmesureCourbes::PointVoisin(double x, double y, double pasZoom) const
-{
-    if (!(pasZoom > 0))
-        return -1;
-    const int px = ArrondiEntier(x / pasZoom);
-    const int py = ArrondiEntier(y / pasZoom);
-    int meilleur = -1;
-    double dMin = distanceVoisin;
-    for (int i = 0; i < NbrePoints(); ++i) {
-        const double d = std::hypot(double(Points[i].x - px), double(Points[i].y - py));
-        if (d < dMin) {
-            dMin = d;
-            meilleur = i;
-        }
-    }
-    return meilleur;
-}
-
-bool TmesureCourbes::AjoutePoint(TpointCourbe p)
-{
-    if (Plein())
-        return false;
-    Points.push_back(p);
-    return true;
-}
-
-bool TmesureCourbes::PlacePoint(double x, double y, double pasZoom, int courant)
-{
-    if (!(pasZoom > 0))
-        return false;
-    if (courant >= 0 && courant < NbrePoints()) {
-        Points[courant] = {ArrondiEntier(x / pasZoom - 0.5), ArrondiEntier(y / pasZoom - 0.5)};
-        return true;
-    }
-    return AjoutePoint({ArrondiEntier(x / pasZoom), ArrondiEntier(y / pasZoom)});
-}
-
-bool TmesureCourbes::SupprimePoint(double x, double y, double pasZoom)
-{
-    const int i = PointVoisin(x, y, pasZoom);
-    if (i < 0)
-        return false;
-    Points.erase(Points.begin() + i);
-    return true;
-}
-
-void TmesureCourbes::RetireDernier()
-{
-    if (!Points.empty())
-        Points.pop_back();
 }
 
 QStringList TexteCourbes(const TmesureCourbes& m, const QString& cheminProgramme, bool avecPage,

@@ -8,16 +8,12 @@
 #include <QString>
 #include <QStringList>
 
-#include <vector>
+#include "acquisition/points_image.h"
 
 // The handles of the axes; also the modes of the window when one of them is dragged.
 enum class TrepereCourbe : unsigned char { origine, echelleX, echelleY };
 
-struct TpointCourbe {
-    int x = 0;
-    int y = 0;
-    bool operator==(const TpointCourbe&) const = default;
-};
+using TpointCourbe = TpointImage;
 
 // The values the scale dialog stands for, and its choices.
 struct TechelleCourbe {
@@ -40,13 +36,15 @@ struct TbornesAxe {
 };
 TbornesAxe LitBornesAxe(const QString& origine, const QString& fin, bool logarithmique);
 
-class TmesureCourbes {
+class TmesureCourbes : public TpointsImage {
 public:
     static constexpr int maxPoints = 1025;
     // Handles closer to the picture's border than this are put back inside it.
     static constexpr int margeRepere = 5;
     // A click nearer than this (image pixels) to a point grabs it.
     static constexpr double distanceVoisin = 8;
+
+    TmesureCourbes() : TpointsImage(maxPoints, distanceVoisin, TdistanceVoisin::euclidienne) {}
 
     TechelleCourbe echelle;
 
@@ -80,30 +78,11 @@ public:
     QString ValeurX(int i) const;
     QString ValeurY(int i) const;
 
-    const std::vector<TpointCourbe>& points() const { return Points; }
-    int NbrePoints() const { return static_cast<int>(Points.size()); }
-    bool Plein() const { return NbrePoints() >= maxPoints; }
-    // Index of the point nearest the paint-box position, strictly within distanceVoisin image
-    // pixels, the first on ties; -1 when none.
-    int PointVoisin(double x, double y, double pasZoom) const;
-    // Appends a point at the paint-box position, or moves point `courant` there; false when the
-    // list is full (nothing changes).
-    bool PlacePoint(double x, double y, double pasZoom, int courant);
-    // Removes the point under the paint-box position; false when there is none.
-    bool SupprimePoint(double x, double y, double pasZoom);
-    bool AjoutePoint(TpointCourbe p);
-    void RetireDernier();
-    void Raz() { Points.clear(); }
-
 private:
     int Largeur = 0;
     int Hauteur = 0;
     QPointF reperes[3];
-    std::vector<TpointCourbe> Points;
 };
-
-// Rounds to the nearest integer, ties to even; 0 for a value that is not finite or out of range.
-int ArrondiEntier(double x);
 
 // The hand-over text of the curve read: a new document when avecPage is false, else a page.
 QStringList TexteCourbes(const TmesureCourbes& m, const QString& cheminProgramme, bool avecPage,
