@@ -60,7 +60,9 @@ bool EstProgrammeAcquisition(const QString& ligne)
 
 void NoteProgrammeAcquisition(const QString& ligne)
 {
-    programmeAcquisition = ligne.toUpper();
+    // The path keeps its letter case: this file system tells cases apart, and the program is
+    // started again from it.
+    programmeAcquisition = ligne;
     if (listeAcquisition.IndexOf(programmeAcquisition) >= 0)
         return;
     while (listeAcquisition.Count() >= nbreMaxProgrammesAcquisition)

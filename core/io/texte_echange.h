@@ -160,6 +160,6 @@ bool ChargeLignesTexte(const QString& nom, QStringList& lignes);
 
 // A line of more than four characters, without a tab, ending with ".EXE" in any letter case.
 bool EstProgrammeAcquisition(const QString& ligne);
-// The document came from this outside acquisition program: it is kept in upper case in
+// The document came from this outside acquisition program: it is kept, letter case and all, in
 // programmeAcquisition and in the list of programs, which keeps at most 13.
 void NoteProgrammeAcquisition(const QString& ligne);

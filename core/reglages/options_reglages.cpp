@@ -90,6 +90,11 @@ bool afficheHarmoniques;
 double precisionFFT;
 bool analyseSurPeriode;
 
+TColor CouleurModeleParDefaut(int k)
+{
+    return k < 0 ? clGreen : clRed;
+}
+
 void ReglagesParDefaut()
 {
     avecLevenberg = false;
@@ -170,8 +175,8 @@ void ReglagesParDefaut()
     motifOrdonnee = {mCroix, mCroix, mCercle, mCarre, mLosange, mCroixDiag, mCerclePlein};
     couleurModele = TcouleursModele{};
     for (int k = 1; k <= 4; ++k) {
-        couleurModele[k] = clRed;
-        couleurModele[-k] = clGreen;
+        couleurModele[k] = CouleurModeleParDefaut(k);
+        couleurModele[-k] = CouleurModeleParDefaut(-k);
     }
     couleurIdent = clWhite;
     motifIdent = mtFleche;

@@ -192,6 +192,8 @@ extern std::array<Tmotif, nbreCouleursCourbe> motifCourbe;
 extern std::array<TColor, 7> couleurOrdonnee;
 extern std::array<Tmotif, 7> motifOrdonnee;
 extern TcouleursModele couleurModele;
+// The start colour of model entry k: red for a fitted model, green for a defined one.
+TColor CouleurModeleParDefaut(int k);
 // Point labels, lines drawn with the line tool, velocity and acceleration vectors.
 extern TColor couleurIdent;
 extern TmotifTexte motifIdent;

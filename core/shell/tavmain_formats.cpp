@@ -6,6 +6,7 @@
 #include "io/txml.h"
 #include "model/compile_document.h"
 #include "reglages/tavmain_etat.h"
+#include "shell/tavmain_python.h"
 #include "util/erreurs.h"
 #include "util/tavutil_messages.h"
 
@@ -188,6 +189,10 @@ void LecteursParDefaut()
                        [](const QString& nom) { return EcritFichierTw3(nom, TmodeEcritureTw3::sauvegarde); });
     EnregistreEcrivain(TformatEcriture::txml, [](const QString& nom) {
         EcritDocumentXML(nom);
+        return true;
+    });
+    EnregistreEcrivain(TformatEcriture::python, [](const QString& nom) {
+        ExportePython(nom);
         return true;
     });
 }

@@ -82,7 +82,7 @@ bool EcrivainDisponible(TformatEcriture format);
 bool EcritFichierFormat(TformatEcriture format, const QString& nom);
 
 // The readers and writers of the program itself: the native and XML documents', the delimited
-// tables' and Logger Pro files'. Every other kind is left without one until its code registers it.
+// tables' and Logger Pro files', and the Python export. Every other kind is left without one until its code registers it.
 void LecteursParDefaut();
 
 // What a save writes: the format and the file name.

@@ -400,3 +400,78 @@ double AireCourbeFermee(const TVecteur& x, const TVecteur& y, int nbre)
     aire += (x[0] - x[f]) * (y[0] + y[f]) / 2;
     return aire;
 }
+
+TproprietesCourbe CalculProprietes(const TVecteur& x, const TVecteur& y, int last)
+{
+    TproprietesCourbe r;
+    r.valeurEff = NaN;
+    r.periode = NaN;
+    last = std::min(last, lignesLisibles(last + 1, x, y) - 1);
+    if (last < 0) {
+        r.valeurMin = r.valeurMax = r.valeurMoy = NaN;
+        return r;
+    }
+    const auto Y = [&y](int i) { return y[static_cast<std::size_t>(i)]; };
+    const auto X = [&x](int i) { return x[static_cast<std::size_t>(i)]; };
+
+    int pos = 0;
+    while (pos < last && std::isnan(Y(pos)))
+        ++pos;
+    r.valeurMin = r.valeurMax = Y(pos);
+    for (int i = pos + 1; i <= last; ++i) {
+        if (Y(i) > r.valeurMax)
+            r.valeurMax = Y(i);
+        else if (Y(i) < r.valeurMin)
+            r.valeurMin = Y(i);
+    }
+    const double c = (r.valeurMax + r.valeurMin) / 2;
+    r.valeurMoy = c;
+    if (last - pos + 1 <= 15)
+        return r;
+
+    // A scan that ends on a missing value has found no crossing there.
+    double a = Y(pos) - c;
+    if (a == 0)
+        a = -1;
+    int i = pos;
+    while (i < last / 2 && (Y(i) - c) * a >= 0)
+        ++i;
+    if (std::isnan(Y(i)))
+        return r;
+    double b = Y(i) - c;
+    if (b == 0)
+        b = -1;
+    int j = i + 8;
+    while (j < last - 8 && (Y(j) - c) * b >= 0)
+        ++j;
+    if (j <= last && std::isnan(Y(j)))
+        return r;
+    j += 7;
+    while (j < last && (Y(j) - c) * b <= 0)
+        ++j;
+    if (j >= last || std::isnan(Y(j)))
+        return r;
+
+    r.periode = X(j) - X(i);
+    const auto croisement = [&](int m, int k) {
+        const double dy = Y(m) - Y(k);
+        if (dy == 0)
+            return NaN;
+        return X(m) - (X(m) - X(k)) * (Y(m) - c) / dy;
+    };
+    const double xi = croisement(i, i > pos ? i - 1 : i + 1);
+    const double xj = croisement(j, j - 1);
+    if (std::isfinite(xi) && std::isfinite(xj))
+        r.periode = xj - xi;
+
+    double somme = 0;
+    double somme2 = 0;
+    for (int k = i; k <= j; ++k) {
+        somme += Y(k);
+        somme2 += Y(k) * Y(k);
+    }
+    const double n = j - i + 1;
+    r.valeurEff = std::sqrt(somme2 / n);
+    r.valeurMoy = somme / n;
+    return r;
+}

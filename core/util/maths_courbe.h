@@ -47,3 +47,18 @@ void ChercheExtremums(const TVecteur& x, const TVecteur& y, int nbre, bool maxim
 // Signed area enclosed by a closed curve; when the curve goes round more than once only the
 // first turn counts. Counter-clockwise travel in x-right, y-up axes gives a negative area.
 double AireCourbeFermee(const TVecteur& x, const TVecteur& y, int nbre);
+
+// Characteristic values of a curve, rows 0..last. A value that cannot be found is NaN.
+struct TproprietesCourbe {
+    double valeurMin = 0; // smallest and largest defined ordinate
+    double valeurMax = 0;
+    double valeurMoy = 0; // mean over one period; the mid-range when no period is found
+    double valeurEff = 0; // root mean square over one period
+    double periode = 0;   // in units of x
+};
+// The ordinates from the first defined one are scanned for two crossings of the mid-range level
+// in the same direction, about one period apart (rows are taken past short wiggles); the period
+// is the distance between those crossings, refined by linear interpolation. Fewer than 16 rows,
+// no second crossing, or a missing value where a crossing is looked for leave the period, the
+// RMS value and the period mean undefined.
+TproprietesCourbe CalculProprietes(const TVecteur& x, const TVecteur& y, int last);

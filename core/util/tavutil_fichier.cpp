@@ -252,6 +252,17 @@ void AbandonneFichierEcrit(QFileDevice& fichier)
         sauvegarde->cancelWriting();
 }
 
+void EcritFichierEntier(const QString& nomFichier, const QByteArray& octets)
+{
+    const std::unique_ptr<QFileDevice> fichier = OuvreFichierEcriture(nomFichier);
+    if (fichier->write(octets) != octets.size()) {
+        const QString raison = fichier->errorString();
+        AbandonneFichierEcrit(*fichier);
+        throw EInOutError(raison);
+    }
+    ValideFichierEcrit(*fichier);
+}
+
 void TfichierTexte::OuvreEcriture(const QString& nomFichier)
 {
     fichier_.reset();

@@ -59,6 +59,9 @@ std::unique_ptr<QFileDevice> OuvreFichierEcriture(const QString& nomFichier);
 void ValideFichierEcrit(QFileDevice& fichier);
 // Drops what was written: the old file stays as it was.
 void AbandonneFichierEcrit(QFileDevice& fichier);
+// Writes the bytes as the whole file nomFichier, in the same way: raises EInOutError when they
+// cannot all be stored, the old file then staying as it was.
+void EcritFichierEntier(const QString& nomFichier, const QByteArray& octets);
 
 extern TfichierTexte fichierTexte;
 // The end of fichierTexte was met or a read failed: every line read gives "" until

@@ -38,6 +38,7 @@ TOptionModeleDlg::TOptionModeleDlg(QWidget* parent) : QDialog(parent), ui(new Ui
                        {ui->ColorBox5, -1}}};
     for (const auto& [boite, entree] : boitesCouleur_) {
         const int k = entree;
+        boite->AjouteDefaut(CouleurModeleParDefaut(k));
         connect(boite, &BoiteCouleur::couleurChoisie, this, [k](TColor c) { couleurModele[k] = c; });
     }
     for (QCheckBox* c :

@@ -154,6 +154,15 @@ bool Visible(const QWidget* controle, const QWidget* dialogue)
 
 } // namespace
 
+void IconesStyles(QComboBox& liste)
+{
+    const int icone = std::max(12, tailleIcone);
+    const QSize taille(2 * icone, icone);
+    liste.setIconSize(taille);
+    for (int style = psSolid; style < liste.count(); ++style)
+        liste.setItemIcon(style, IconeStyle(static_cast<TPenStyle>(style), taille));
+}
+
 TFcoordonneesPhys& FcoordonneesPhysCree()
 {
     if (FcoordonneesPhys == nullptr) {
@@ -189,10 +198,7 @@ void TFcoordonneesPhys::FormCreate()
     ui->PointCombo->setIconSize(QSize(icone, icone));
     for (int m = 0; m < ui->PointCombo->count(); ++m)
         ui->PointCombo->setItemIcon(m, IconeMotif(static_cast<Tmotif>(m), icone));
-    const QSize taille(2 * icone, icone);
-    ui->LigneCombo->setIconSize(taille);
-    for (int style = psSolid; style < ui->LigneCombo->count(); ++style)
-        ui->LigneCombo->setItemIcon(style, IconeStyle(static_cast<TPenStyle>(style), taille));
+    IconesStyles(*ui->LigneCombo);
     ui->HueImage->setPixmap(ImageTeinte(QSize(120, 12)));
     // The keys the hints of the page buttons name.
     ui->PagePrecBtn->setShortcut(QKeySequence(Qt::Key_F7));

@@ -172,6 +172,10 @@ private:
     bool remplissage_ = false;
 };
 
+// Gives each item of a line-style list (item i is pen style i) the image of its style, at the
+// program's icon size.
+void IconesStyles(class QComboBox& liste);
+
 // The one axes dialog, created at start; null until then.
 extern TFcoordonneesPhys* FcoordonneesPhys;
 // The dialog, created again when it is missing.

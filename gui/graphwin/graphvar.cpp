@@ -80,6 +80,7 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent), ui(new Ui::TF
     addAction(ui->CoordonneesBtn);
     connect(ui->CoordonneesBtn, &QAction::triggered, this, [this] { CoordonneesItemClick(); });
     crochets.coordonnees = [this] { CoordonneesItemClick(); };
+    CreeDialoguesMarqueurs();
     ui->RandomBtn->setVisible(AvecBruit);
     connect(ui->ZoomManuelBtn, &QAction::triggered, this, [this] { ZoomManuelItemClick(); });
     connect(ui->ZoomAutoBtn, &QAction::triggered, this, [this] { ZoomAutoItemClick(); });
@@ -225,13 +226,15 @@ void TFgrapheVariab::CreeMenus()
     PopupMenuModele = menu("PopupMenuModele", {ui->ResidusItem, ui->ImprimeModeleItem, ui->ModelePagesIndependantesMenu,
                                                ui->intersectionTer});
     AnimationMenu = menu("AnimationMenu", {ui->AnimationNone, ui->AnimationTemps, ui->AnimationParam});
-    MenuAxes = menu("MenuAxes", {ui->ModeleItem, ui->AffIncert});
+    MenuAxes = menu("MenuAxes", {ui->ModeleItem, ui->AffIncert, ui->ProprieteCourbe});
     CurseurMenu = menu("CurseurMenu", {});
     BornesMenu = menu("BornesMenu", {});
     MenuDessin = menu("MenuDessin", {});
     MenuIndicateur = menu("MenuIndicateur", {});
     VecteursMenu = menu("VecteursMenu", {});
-    MenuReticule = menu("MenuReticule", {});
+    MenuReticule = menu("MenuReticule", {ui->ProprieteCourbeBis});
+    for (QAction* item : {ui->ProprieteCourbe, ui->ProprieteCourbeBis})
+        connect(item, &QAction::triggered, this, &TFgrapheVariab::ProprieteCourbeClick);
     CopyMenu = menu("CopyMenu", {});
     ModeleMenu = menu("ModeleMenu", {});
     CreeMenuOutils();

@@ -203,6 +203,24 @@ public:
     // The change of origin, once the click of the origin tool has been handled.
     void WMTavOrigine();
 
+    // ---- Marker table, cursor dialogs, save position (graphvar_marqueurs.cpp) and labels
+    // (graphvar_identification.cpp)
+
+    // The cursor dialogs into the hooks of the tools, and the commands that open them.
+    void CreeDialoguesMarqueurs();
+    // The marker table in the mode "values", on the constants and parameters of the page.
+    void AfficheCurseurModele();
+    // The other coordinate of the row the user typed in the marker table, and its marker.
+    void CalculCurseurModele();
+    // The save position dialog on what the active tool reads.
+    void SavePosItemClick();
+    // "Ident curves": page labels of superposed pages, or one label per curve.
+    void identifierPages();
+    void IdentifiePagesSuperposees();
+    void IdentifieCourbes(int indexGr);
+    // The page identification dialog, made when missing, reads the document again.
+    void InitIdentPages();
+
     // Menus and timers of the window, by their names.
     QMenu* NgraphesMenu = nullptr;
     QMenu* PopupMenuModele = nullptr;
@@ -465,6 +483,12 @@ private:
     void RelacheSelect(QWidget* Sender, TgrapheTav& G, Qt::KeyboardModifiers Shift, int X, int Y);
     void ContourDessin(const TgrapheTav& G);
     void OuvreMenuLocal(QWidget* Sender, TgrapheTav& G, int X, int Y);
+    // "Characteristics": the curve properties form for ordinate iPropCourbe of the current graph.
+    void ProprieteCourbeClick();
+    // The "Characteristics" items name the ordinate nearest (X, Y) of G, which iPropCourbe takes.
+    void NommeProprieteCourbe(const TgrapheTav& G, int X, int Y);
+    // The curve properties form, when visible, follows G after a paint.
+    void MajPropCourbe(const TgrapheTav& G);
     // The handlers of the tools other than the standard one.
     void AppuiOutil(QWidget* Sender, TgrapheTav& G, Qt::KeyboardModifiers Shift, bool Double, int X, int Y);
     // False when the move must end at once (a graphical model handle is dragged).

@@ -347,6 +347,7 @@ void TFgrapheVariab::RazFenetre()
     ui->SelectItem->setChecked(true);
     ui->ResidusItem->setChecked(false);
     ui->ResidusItemBis->setChecked(false);
+    ui->IdentAction->setChecked(false);
 
     for (int i = 1; i <= 3; ++i) {
         if (!PaintBox(i)->isVisibleTo(this))

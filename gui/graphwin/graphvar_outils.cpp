@@ -129,7 +129,8 @@ const TVecteur* Colonne(const Tpage& page, const Tgrandeur* g)
     return &page.ValeurVar[static_cast<std::size_t>(g->indexG)];
 }
 
-// The grid control shows the texts of the grid the graph filled.
+} // namespace
+
 void CopieGrille(const TgrilleCurseur& source, QTableWidget& grille)
 {
     grille.setColumnCount(source.ColCount());
@@ -140,8 +141,6 @@ void CopieGrille(const TgrilleCurseur& source, QTableWidget& grille)
     if (source.Height > 0)
         grille.resize(grille.width(), source.Height);
 }
-
-} // namespace
 
 QCursor PointeurOutil(Tcurseur outil)
 {

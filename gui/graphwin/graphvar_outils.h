@@ -8,10 +8,15 @@
 #include <functional>
 
 class QCursor;
+class QTableWidget;
+class TgrilleCurseur;
 class TgrapheTav;
 
 // The pointer of a tool over the graphs.
 QCursor PointeurOutil(Tcurseur outil);
+
+// A grid control shows the texts of a grid the graph filled.
+void CopieGrille(const TgrilleCurseur& source, QTableWidget& grille);
 
 // Pen and brush of the rubber shapes of the active tool (zoom and bounds rectangles, the
 // graphical model handles, crosshairs), drawn with the inverting pen over the cached picture.

@@ -210,6 +210,9 @@ void TFgrapheVariab::DessineGraphe(int g, QImage& image)
             G.MiniTemps = t[0];
             G.MaxiTemps = t[static_cast<std::size_t>(page->nmes() - 1)];
         }
+        if (GrapheCourant != nullptr)
+            ui->IdentAction->setEnabled((GrapheCourant->superposePage && NbrePages > 1) ||
+                                        GrapheCourant->NbreOrdonnee > 1);
         if (G.modif.contient(gmEchelle) || G.modif.contient(gmValeurModele) ||
             (G.modif.contient(gmPage) && page != nullptr && page->ModeleCalcule))
             MajCourbesModele(g);
@@ -239,6 +242,7 @@ void TFgrapheVariab::DessineGraphe(int g, QImage& image)
         }
         QPainter peintre(&image);
         G.canvas = &peintre;
+        InitIdentPages();
         G.setEchelle(&peintre);
         G.avecBorne = PanelModeleOuvert();
         MajIntersections(G);
@@ -304,6 +308,7 @@ void TFgrapheVariab::DessineGraphe(int g, QImage& image)
         indexPointCourant = -1;
         courbePointCourant = 0;
     }
+    MajPropCourbe(G);
     if (G.CurseurActif == curReticuleDataNew) {
         // The data cursor follows the first line of the current page; else the curve it had.
         for (int i = 0; i < G.courbes.Count(); ++i) {

@@ -548,6 +548,8 @@ void TFgrapheVariab::OuvreMenuLocal(QWidget* Sender, TgrapheTav& G, int X, int Y
     else if (Curseur == curReticule || Curseur == curReticuleData || Curseur == curEquivalence ||
              Curseur == curReticuleDataNew)
         menu = MenuReticule;
+    if (menu == MenuAxes || menu == MenuReticule)
+        NommeProprieteCourbe(G, X, Y);
     menuLocal = menu;
     menu->popup(Sender->mapToGlobal(QPoint(X, Y)));
 }

@@ -9,6 +9,7 @@
 #include "io/tw3_fenetres.h"
 #include "model/compile_document.h"
 #include "model/compile_parseur.h"
+#include "platform/instance.h"
 #include "reglages/tavmain_etat.h"
 #include "shell/tavmain.h"
 #include "shell/tavmain_formats.h"
@@ -19,10 +20,16 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 
 #include <new>
 
 TFormDDE* FormDDE = nullptr;
+
+QString NomServiceProgramme()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toUpper();
+}
 
 TFormDDE::TFormDDE(QObject* parent) : QObject(parent)
 {
@@ -31,6 +38,8 @@ TFormDDE::TFormDDE(QObject* parent) : QObject(parent)
 
 TFormDDE::~TFormDDE()
 {
+    if (sablier_)
+        QApplication::restoreOverrideCursor();
     if (FormDDE == this)
         FormDDE = nullptr;
 }
@@ -281,8 +290,10 @@ void CableEchange(TFTavinexoMain& cadre)
     FormDDE = new TFormDDE(&cadre);
     cadre.services.AjoutePressePapier = [] { FormDDE->AjoutePressePapier(); };
     cadre.services.ImportePressePapier = [] { return FormDDE->ImportePressePapier(); };
-    cadre.services.AjouteLignesPressePapier = [] { FormDDE->AjouteLignesPressePapier(); };
-    cadre.services.AjouteColonnesPressePapier = [] { FormDDE->AjouteColonnesPressePapier(); };
+    cadre.services.FocusAcquisition = [](const QString& programme) {
+        programmeAcquisition = programme;
+        FormDDE->FocusAcquisition();
+    };
     // Text tables of any extension no other reader claims go through the hand-over text.
     EnregistreLecteur(TformatFichier::tableur, TusageLecteur::ouverture,
                       [](const QString& nom, bool) { return FormDDE->ImporteFichierTableur(nom); });

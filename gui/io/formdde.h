@@ -3,8 +3,21 @@
 // holds the hand-over text (donnees) and reads it as a new document or as a new page of the
 // current one, around the readers of core with what the main frame does before and after them.
 #include "io/texte_echange.h"
+#include "platform/texteriche.h"
 
 #include <QObject>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class QTextEdit;
+class QTimer;
+class TgrilleTextes;
+struct TligneMacro;
+namespace plateforme {
+class ServeurInstance;
+}
 
 class TFormDDE : public QObject, public TechangeTexte {
     Q_OBJECT
@@ -30,6 +43,35 @@ public:
     // ticked nothing, or the write failed, which he was told).
     bool ExporteFichierTableur(const QString& NomFichier);
 
+    // ---- The macro server "ServeurDDE"
+
+    // Listens for the macros of outside programs on `nom` (the user's own socket of the
+    // program's service and topic). False when not listening now.
+    bool EcouteMacros(const QString& nom);
+    // Runs the one macro line of a request; a request of several lines, or of none, is ignored.
+    void ExecuteMacro(const QStringList& Msg);
+
+    // ---- The clipboard builder: RazRTF, any number of blocks, then EnvoieRTF
+
+    void RazRTF();
+    void AjouteMemo(const QTextEdit& Amemo);
+    void AjouteStringList(const QStringList& AstringList);
+    // The grid as tab-separated lines, its row numbers left out, transposed when
+    // permuteTableau is set.
+    void AjouteGrid(const TgrilleTextes& Agrid);
+    // Puts what was built on the clipboard as plain text and rich text.
+    void EnvoieRTF();
+
+    // ---- The link to outside acquisition programs
+
+    // Brings programmeAcquisition forward, starting it when it does not run, and sends it
+    // "Focus" a moment later.
+    void FocusAcquisition();
+    void TimerOpenDDETimer();
+    QTimer* TimerOpenDDE = nullptr;
+    QString NomAcqCourt;
+    bool PremierAppel = false;
+
 protected:
     int ChoisitAjoutPage(const QStringList& grandeurs, const QStringList& colonnes) override;
     bool OuvreNouveauDocument(const QString& nom) override;
@@ -39,10 +81,30 @@ protected:
 
 private:
     bool PrendPressePapier();
+    void MacroFichierCharge(const QString& P);
+    void MacroFichierAjoute(const TligneMacro& macro);
+    void MacroGrille();
+    void LitPressePapierAcquisition();
+    void OuvreAcquisitionExterne();
+    void MontreFenetres(bool focusGraphe);
+    void AjouteLigneEditeur(const QString& texte) { Editor.push_back({texte, tailleEditeur_}); }
+
+    std::unique_ptr<plateforme::ServeurInstance> ServeurDDE;
+    // The hidden editor's paragraphs and the size of the next ones.
+    std::vector<plateforme::TparagrapheRTF> Editor;
+    int tailleEditeur_ = 10;
+    bool sablier_ = false;
 };
 
 // The one exchange form; null until created.
 extern TFormDDE* FormDDE;
+
+// The lock an outside acquisition program holds while it runs, named like it (upper-cased base
+// name), and whether one holds it now.
+QString NomVerrouAcquisition(const QString& NomAcqCourt);
+bool AcquisitionEnCours(const QString& NomAcqCourt);
+// The name under which the program offers its macros: its own upper-cased base name.
+QString NomServiceProgramme();
 
 class TFTavinexoMain;
 // Makes the exchange form, owned by the frame, and gives the frame its clipboard commands, the

@@ -88,6 +88,22 @@ void BoiteCouleur::setCouleur(TColor c)
     programme_ = false;
 }
 
+void BoiteCouleur::AjouteDefaut(TColor c)
+{
+    const QString nom = QStringLiteral("Default");
+    programme_ = true;
+    if (count() > 1 && itemText(1) == nom) {
+        setItemData(1, QVariant::fromValue<int>(c));
+        setItemIcon(1, Echantillon(c));
+    } else {
+        const TColor actuelle = couleur();
+        insertItem(1, Echantillon(c), nom, QVariant::fromValue<int>(c));
+        programme_ = false;
+        setCouleur(actuelle);
+    }
+    programme_ = false;
+}
+
 void BoiteCouleur::FixePersonnalisee(TColor c)
 {
     setItemData(0, QVariant::fromValue<int>(c));

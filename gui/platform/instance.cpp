@@ -25,10 +25,8 @@ constexpr int pauseRelaisMs = 100;
 // Longer than any file name; a longer line or text is no hand-over of ours.
 constexpr qsizetype longueurMax = 64 * 1024;
 
-// The running copy speaks first; a start checks this greeting before it says anything.
-const QByteArray salut = QByteArrayLiteral("TAVINEXO 1\n");
-// A hand-over: this word, the byte count of the text and a line end, then the text in UTF-8.
-const QByteArray demande = QByteArrayLiteral("OUVRE ");
+// A request: the protocol's word, the byte count of the text and a line end, then the text in
+// UTF-8.
 // The running copy has the whole text: the start may end.
 const QByteArray accuse = QByteArrayLiteral("RECU\n");
 
@@ -56,54 +54,91 @@ QByteArray AttendsLigne(QLocalSocket& socket)
     return socket.readLine(longueurMax);
 }
 
-// Connects to `nom` and reads the greeting: true when a copy of ours answered.
-bool Rejoint(QLocalSocket& socket, const QString& nom)
+// Connects to `nom` and reads the greeting: true when a listener of that protocol answered.
+bool Rejoint(QLocalSocket& socket, const QString& nom, const Tprotocole& protocole)
 {
     if (nom.isEmpty())
         return false;
     socket.connectToServer(nom);
-    return socket.waitForConnected(attenteMs) && AttendsLigne(socket) == salut;
+    return socket.waitForConnected(attenteMs) && AttendsLigne(socket) == protocole.salut;
 }
 
-} // namespace
-
-QString NomServeurInstance()
-{
-    const QString nom = QStringLiteral("Tavinexo-instance");
-    // Whoever may enter the folder may talk to the copy, or pose as it: the user alone.
-    const QString execution = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (QDir::isAbsolutePath(execution) && EstDossierPrive(execution))
-        return QDir(execution).filePath(nom);
-    const QString propre =
-        QDir(QDir::tempPath())
-            .filePath(QStringLiteral("Tavinexo-%1-run").arg(static_cast<qulonglong>(::geteuid())));
-    if (PrepareDossierPrive(propre))
-        return QDir(propre).filePath(nom);
-    return {};
-}
-
-bool EnvoieAInstance(const QString& nom, const QString& texte)
+bool Envoie(const QString& nom, const QString& texte, const Tprotocole& protocole)
 {
     QLocalSocket socket;
-    if (!Rejoint(socket, nom))
+    if (!Rejoint(socket, nom, protocole))
         return false;
     const QByteArray octets = texte.toUtf8();
-    socket.write(demande + QByteArray::number(octets.size()) + '\n' + octets);
+    socket.write(protocole.demande + QByteArray::number(octets.size()) + '\n' + octets);
     socket.flush();
     const bool recu = AttendsLigne(socket) == accuse;
     socket.abort();
     return recu;
 }
 
+} // namespace
+
+const Tprotocole& ProtocoleInstance()
+{
+    // The running copy speaks first; a start checks this greeting before it says anything.
+    static const Tprotocole protocole{QByteArrayLiteral("TAVINEXO 1\n"), QByteArrayLiteral("OUVRE ")};
+    return protocole;
+}
+
+const Tprotocole& ProtocoleDDE()
+{
+    static const Tprotocole protocole{QByteArrayLiteral("MACROS 1\n"), QByteArrayLiteral("EXECUTE ")};
+    return protocole;
+}
+
+QString DossierConversations()
+{
+    // Whoever may enter the folder may talk to the copy, or pose as it: the user alone.
+    const QString execution = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (QDir::isAbsolutePath(execution) && EstDossierPrive(execution))
+        return QDir::cleanPath(execution);
+    const QString propre =
+        QDir(QDir::tempPath())
+            .filePath(QStringLiteral("Tavinexo-%1-run").arg(static_cast<qulonglong>(::geteuid())));
+    if (PrepareDossierPrive(propre))
+        return propre;
+    return {};
+}
+
+QString NomServeurInstance()
+{
+    const QString dossier = DossierConversations();
+    return dossier.isEmpty() ? QString() : QDir(dossier).filePath(QStringLiteral("Tavinexo-instance"));
+}
+
+QString NomServiceDDE(const QString& service, const QString& sujet)
+{
+    const QString dossier = DossierConversations();
+    if (dossier.isEmpty() || service.isEmpty())
+        return {};
+    return QDir(dossier).filePath(service + u'.' + sujet);
+}
+
+bool ExecuteMacroDDE(const QString& nom, const QString& macro)
+{
+    return Envoie(nom, macro, ProtocoleDDE());
+}
+
+bool EnvoieAInstance(const QString& nom, const QString& texte)
+{
+    return Envoie(nom, texte, ProtocoleInstance());
+}
+
 bool InstanceEnCours(const QString& nom)
 {
     QLocalSocket socket;
-    const bool notre = Rejoint(socket, nom);
+    const bool notre = Rejoint(socket, nom, ProtocoleInstance());
     socket.abort();
     return notre;
 }
 
-ServeurInstance::ServeurInstance(QObject* parent) : QObject(parent)
+ServeurInstance::ServeurInstance(const Tprotocole& protocole, QObject* parent)
+    : QObject(parent), protocole_(protocole)
 {
     serveur_.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&serveur_, &QLocalServer::newConnection, this, &ServeurInstance::nouvelleConnexion);
@@ -192,6 +227,7 @@ void ServeurInstance::nouvelleConnexion()
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             QByteArray recu = socket->peek(socket->bytesAvailable());
             const qsizetype finLigne = recu.indexOf('\n');
+            const QByteArray& demande = protocole_.demande;
             if (!demande.startsWith(recu.left(demande.size())) || (finLigne < 0 && recu.size() > 32)) {
                 socket->abort();
                 return;
@@ -214,7 +250,7 @@ void ServeurInstance::nouvelleConnexion()
             socket->disconnectFromServer();
             Q_EMIT texteRecu(texte);
         });
-        socket->write(salut);
+        socket->write(protocole_.salut);
         socket->flush();
     }
 }

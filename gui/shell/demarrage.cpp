@@ -4,6 +4,7 @@
 #include "acquisition/WavMain.h"
 #include "analysis/graphfft.h"
 #include "graphwin/coordonneesphys.h"
+#include "graphwin/dialoguesgraphe.h"
 #include "io/formdde.h"
 #include "io/tw3_ecriture.h"
 #include "io/tw3_lecture.h"
@@ -28,6 +29,7 @@
 #include <QFileInfo>
 
 #include <cfenv>
+#include <cstdio>
 #include <memory>
 
 bool EstOptionLigneCommande(const QString& argument)
@@ -97,9 +99,24 @@ TissueInstance VerifInstanceUnique(const QStringList& arguments, const QString& 
     return TissueInstance::premiere;
 }
 
+int CommandeMacroLigneCommande(const QStringList& arguments, const QString& nomService)
+{
+    if (arguments.isEmpty() || arguments.front().compare(QLatin1String("/DDE"), Qt::CaseInsensitive) != 0)
+        return -1;
+    // The shell split the line at its blanks: joined again, it is the line as typed.
+    const QString macro = arguments.mid(1).join(QLatin1Char(' '));
+    if (plateforme::ExecuteMacroDDE(nomService, macro))
+        return 0;
+    std::fputs("No running copy of the program took the macro.\n", stderr);
+    return 1;
+}
+
 int Demarre(QApplication& application)
 {
     const QStringList arguments = QCoreApplication::arguments().mid(1);
+    const QString nomMacros = plateforme::NomServiceDDE(NomServiceProgramme(), QStringLiteral("ServeurDDE"));
+    if (const int code = CommandeMacroLigneCommande(arguments, nomMacros); code >= 0)
+        return code;
 
     // The shared units, in their fixed order.
     plateforme::ServeurInstance serveur;
@@ -135,9 +152,11 @@ int Demarre(QApplication& application)
     };
     new TOptionsDlg(cadre.get());
     CableEchange(*cadre);
+    FormDDE->EcouteMacros(nomMacros);
     new TindicateurDlg(cadre.get());
     new TConstanteUnivDlg(cadre.get());
     new TFcoordonneesPhys(cadre.get());
+    CableDialoguesGraphe(FcoordonneesPhys, OptionsDlg);
     CableOptions(*cadre);
     CableGrandeurs(*cadre);
     CableSon(*cadre);

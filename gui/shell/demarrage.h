@@ -41,6 +41,11 @@ TissueInstance VerifInstanceUnique(const QStringList& arguments, const QString& 
 // file it names (nothing is opened when no argument names one). False when none answers.
 bool EnvoieLigneCommande(const QString& nomServeur, const QStringList& arguments);
 
+// "/DDE" followed by a macro line: this start only sends the line to the running copy's macro
+// service `nomService` and ends. Returns the process's exit code (0 when the copy took it), or
+// -1 when the command line is no such command.
+int CommandeMacroLigneCommande(const QStringList& arguments, const QString& nomService);
+
 // The whole run of the program, from the single-instance rule to the end of the event loop; the
 // process's exit code.
 int Demarre(QApplication& application);

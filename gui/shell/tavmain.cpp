@@ -15,6 +15,8 @@
 #include "platform/curseurs.h"
 #include "reglages/options.h"
 #include "reglages/tavmain_etat.h"
+#include "shell/EphemerU.h"
+#include "shell/about.h"
 #include "shell/demarrage.h"
 #include "shell/options_principale.h"
 #include "shell/tavmain_formats.h"
@@ -60,6 +62,14 @@ int largeurCaractereGrille = 13;
 int tailleIcone = 20;
 
 namespace {
+
+// The Python export writes a list per variable: it is offered for pages of at most 1024 rows.
+bool PythonPermis()
+{
+    const Tpage* page =
+        pageCourante > 0 && pageCourante <= NbrePages ? tabPages[pageCourante].get() : nullptr;
+    return page == nullptr || page->nmes() <= 1024;
+}
 
 const QString titreProgramme = QStringLiteral("Tavinexo");
 const QString siteAuteur = QStringLiteral("https://www.tavinexo.org");
@@ -333,6 +343,8 @@ void TFTavinexoMain::CreeMenus()
     CableCommande(ui->Documentationpdf, [documentation] { documentation(fichierAide); });
     CableCommande(ui->DocModele, [documentation] { documentation(fichierAideFit); });
     CableCommande(ui->WebItem, [this] { OuvreDocument(siteAuteur); });
+    CableCommande(ui->AboutItem, [this] { AboutItemClick(this); });
+    CableCommande(ui->EphmridesIMCCE1, [this] { EphemeridesClick(this); });
 
     // Edit commands on the focused edit field or grid.
     CableCommande(ui->CutItem, [this] {
@@ -405,8 +417,6 @@ void TFTavinexoMain::CreeMenus()
     service(ui->PrinterSetUpItem, &TservicesEchange::ReglageImprimante);
     service(ui->ExporterLatexItem, &TservicesEchange::ExporteLatex);
     service(ui->CollerPageItem, &TservicesEchange::AjoutePressePapier);
-    service(ui->CollerLignesItem, &TservicesEchange::AjouteLignesPressePapier);
-    service(ui->CollerColonnesItem, &TservicesEchange::AjouteColonnesPressePapier);
 
     // The roads of the document.
     CableCommande(ui->FileOpenItem, [this] { FileOpenClick(); });
@@ -420,6 +430,7 @@ void TFTavinexoMain::CreeMenus()
     CableCommande(ui->NewClavierItem, [this] { NouveauClavier(); });
     CableCommande(ui->FileNewClipItem, [this] { NouveauPressePapier(); });
     CableCommande(ui->CollerNewDocItem, [this] { NouveauPressePapier(); });
+    CableCommande(ui->ExporterPython, [this] { ExporterPythonClick(); });
     CableFenetre(ui->VideoItem, TfenetreCadre::video, [this] { NouveauVideo(); });
     CableFenetre(ui->SonItem, TfenetreCadre::son, [this] { NouvelleAcquisition(TfenetreCadre::son, acqSon); });
     CableFenetre(ui->CourbesItem, TfenetreCadre::courbes,
@@ -566,10 +577,6 @@ void TFTavinexoMain::AppliqueRegle(QAction* commande, bool regle)
         disponible = bool(services.ReglageImprimante);
     else if (commande == ui->CollerPageItem)
         disponible = bool(services.AjoutePressePapier);
-    else if (commande == ui->CollerLignesItem)
-        disponible = bool(services.AjouteLignesPressePapier);
-    else if (commande == ui->CollerColonnesItem)
-        disponible = bool(services.AjouteColonnesPressePapier);
     else if (commande == ui->FileNewClipItem || commande == ui->CollerNewDocItem)
         disponible = bool(services.ImportePressePapier);
     else if (commande == ui->NewClavierItem)
@@ -608,7 +615,7 @@ void TFTavinexoMain::UpdateMenuItems()
         AppliqueRegle(commande, grandeurs);
     ui->MenuPage->menuAction()->setEnabled(grandeurs);
     ui->MenuFenetre->menuAction()->setEnabled(graphe);
-    AppliqueRegle(ui->ExporterPython, lignes <= 1024);
+    AppliqueRegle(ui->ExporterPython, PythonPermis());
 
     const bool acquisition = modeAcquisition == acqRS232 || modeAcquisition == acqVideo ||
                              modeAcquisition == acqSon || modeAcquisition == acqChronophoto ||
@@ -661,10 +668,6 @@ void TFTavinexoMain::MajMenuEdition()
     ui->SeparateurUtilisateur->setVisible(true);
     AppliqueRegle(ui->CollerPageItem, NbrePages > 0);
     // Rows and columns go to a current page that has rows.
-    const bool lignes = pageCourante > 0 && pageCourante <= NbrePages && tabPages[pageCourante] &&
-                        tabPages[pageCourante]->nmes() > 0;
-    AppliqueRegle(ui->CollerLignesItem, lignes);
-    AppliqueRegle(ui->CollerColonnesItem, lignes);
     AppliqueRegle(ui->RazItem, NbrePages > 0);
 
     const Tsauvegarde* dernier = pileSauvegarde.Peek();
@@ -1280,16 +1283,21 @@ constexpr int filtrePasco = 5;
 
 bool TFTavinexoMain::EnregistreSous()
 {
-    const QStringList filtres = {QStringLiteral("Tavinexo (*.tw3)"), QStringLiteral("Text with tab (*.txt)"),
+    QStringList filtres = {QStringLiteral("Tavinexo (*.tw3)"), QStringLiteral("Text with tab (*.txt)"),
                                  QStringLiteral("OpenOffice, CSV (*.csv)"),
                                  QStringLiteral("Tavinexo XML (*.txml)"), QStringLiteral("Python (*.py)")};
+    // A name typed without extension takes the chosen filter's, not the native document's.
+    QStringList suffixes = {QStringLiteral("tw3"), QStringLiteral("txt"), QStringLiteral("csv"),
+                            QStringLiteral("txml"), QStringLiteral("py")};
+    // The Python export, last, is offered only where its command is.
+    if (!PythonPermis()) {
+        filtres.removeLast();
+        suffixes.removeLast();
+    }
     QFileDialog* dialogue = DialogueFichier(QStringLiteral("Save as"), filtres);
     dialogue->setAcceptMode(QFileDialog::AcceptSave);
     dialogue->setFileMode(QFileDialog::AnyFile);
     dialogue->setDefaultSuffix(QStringLiteral("tw3"));
-    // A name typed without extension takes the chosen filter's, not the native document's.
-    const QStringList suffixes = {QStringLiteral("tw3"), QStringLiteral("txt"), QStringLiteral("csv"),
-                                  QStringLiteral("txml"), QStringLiteral("py")};
     connect(dialogue, &QFileDialog::filterSelected, dialogue,
             [dialogue, filtres, suffixes](const QString& filtre) {
                 dialogue->setDefaultSuffix(
@@ -1299,6 +1307,17 @@ bool TFTavinexoMain::EnregistreSous()
     if (fichiers.isEmpty() || filtre < 1)
         return false;
     return EnregistreFichier(static_cast<TformatEcriture>(filtre - 1), fichiers.first());
+}
+
+void TFTavinexoMain::ExporterPythonClick()
+{
+    QFileDialog* dialogue = DialogueFichier(QStringLiteral("Export Python"), {QStringLiteral("Python (*.py)")});
+    dialogue->setAcceptMode(QFileDialog::AcceptSave);
+    dialogue->setFileMode(QFileDialog::AnyFile);
+    dialogue->setDefaultSuffix(QStringLiteral("py"));
+    const QStringList fichiers = Choix(dialogue).first;
+    if (!fichiers.isEmpty())
+        EcritFichierFormat(TformatEcriture::python, fichiers.first());
 }
 
 void TFTavinexoMain::OuvreFenetresDocument()

@@ -79,9 +79,6 @@ struct TservicesEchange {
     std::function<void(const QString& programme)> FocusAcquisition;
     // The clipboard text as a new page of the document.
     std::function<void()> AjoutePressePapier;
-    // The clipboard's rows appended to the current page, its columns added to it.
-    std::function<void()> AjouteLignesPressePapier;
-    std::function<void()> AjouteColonnesPressePapier;
     // The clipboard text as a new document: asks the save question itself; false when nothing
     // was made.
     std::function<bool()> ImportePressePapier;
@@ -112,6 +109,8 @@ public:
     QTableView* ActiveGrid = nullptr;
     bool GrecActif = false;
     bool verifRepTempAFaire = true;
+    // The acquisition settings are to be saved with the document that an outside program sent.
+    bool ModifConfigAcq = false;
     bool KeypadReturn = false;
     int indexFiltre = 1; // the filter last chosen in the open dialog
 
@@ -204,6 +203,8 @@ public:
 
     TreponseSauve QuestionSauve(const QString& texte) override;
     bool EnregistreSous() override;
+    // File/Export Python: the current page as a script, under a name chosen in the save dialog.
+    void ExporterPythonClick();
     void OuvreFenetresDocument() override;
     void FermeFenetresDependantes() override;
     void Attente(bool active) override;

@@ -169,6 +169,9 @@ void TFValeurs::FormCreate()
                 [this, grille](const QPoint& p) { PopupMenuGrid->popup(grille->mapToGlobal(p)); });
     }
     connect(ui->Feuillets, &QTabWidget::currentChanged, this, &TFValeurs::FeuilletsChange);
+    connect(ui->BitBtn1, &QPushButton::clicked, this, &TFValeurs::BitBtn1Click);
+    connect(ui->Button1, &QPushButton::clicked, this, &TFValeurs::Button1Click);
+    ui->WebBrowser1->setOpenExternalLinks(true);
 
     // F2 updates in the memo (its menu's key) and edits the current cell in the grids; elsewhere
     // it is the frame's Save. F4 draws the random values again, Alt+I prints: anywhere in the
@@ -507,6 +510,8 @@ void TFValeurs::FeuilletsChange(int index)
         return; // the compilation showed another tab
     if (index == ongletParam || index == ongletVariab)
         TraceGrid();
+    else if (index == ongletMath)
+        AfficheMathML();
 }
 
 bool TFValeurs::EstActive() const

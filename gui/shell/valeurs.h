@@ -176,6 +176,14 @@ public:
     // The status text of the constant list's item `index`.
     QString TexteListeConstante(int index) const;
 
+    // ---- The formula view ("MathPlayer" tab)
+    // Writes the page of the formulas and shows it in the web browser; the tab tells where it is.
+    void AfficheMathML();
+    // The page that says how the formulas are shown.
+    void BitBtn1Click();
+    // Back to the expressions, the tab hidden until the window is activated again.
+    void Button1Click();
+
     // ---- The window's block of the native document
     void EcritConfig();
     void LitConfig();

@@ -3,6 +3,8 @@
 
 #include "ui_valeurs.h"
 
+#include "io/formdde.h"
+
 #include "io/tw3_fenetres.h"
 #include "model/compile_document.h"
 #include "model/compile_eval.h"
@@ -573,7 +575,14 @@ void TFValeurs::CopyGridBtnClick()
     TraceGridVariab();
     const TgrilleAffichee grille(*modeleVariab, modeleVariab->TitreLignes(), true,
                                  modeleVariab->AvecEntree() ? 1 : 0);
-    QGuiApplication::clipboard()->setText(TexteTabule(grille));
+    if (!FormDDE) {
+        QGuiApplication::clipboard()->setText(TexteTabule(grille));
+        return;
+    }
+    // Word processors take the rich text, spreadsheets the tab-separated text.
+    FormDDE->RazRTF();
+    FormDDE->AjouteGrid(grille);
+    FormDDE->EnvoieRTF();
 }
 
 void TFValeurs::ValideCelluleCourante()

@@ -4,6 +4,8 @@
 
 #include "ui_valeurs.h"
 
+#include "io/formdde.h"
+
 #include "model/compile_document.h"
 #include "model/compile_pages.h"
 #include "model/compile_parseur.h"
@@ -339,9 +341,19 @@ bool TmodeleParamGlb::ValideCellule(int colonne, int, const QString& texte)
 void TFValeurs::CopyParamBtnClick()
 {
     TraceGridParam();
-    QString texte = TexteTabule(TgrilleAffichee(*modeleParam, QStringLiteral("Page\nn°"), true,
-                                                modeleParam->LigneSupplementaire() ? 1 : 0));
-    if (ui->GridParamGlb->isVisibleTo(this) && modeleParamGlb->columnCount() > 0)
-        texte += QStringLiteral("\n\n") + TexteTabule(TgrilleAffichee(*modeleParamGlb, QString(), false));
-    QGuiApplication::clipboard()->setText(texte);
+    const TgrilleAffichee grille(*modeleParam, QStringLiteral("Page\nn°"), true,
+                                 modeleParam->LigneSupplementaire() ? 1 : 0);
+    const bool globaux = ui->GridParamGlb->isVisibleTo(this) && modeleParamGlb->columnCount() > 0;
+    if (!FormDDE) {
+        QString texte = TexteTabule(grille);
+        if (globaux)
+            texte += QStringLiteral("\n\n") + TexteTabule(TgrilleAffichee(*modeleParamGlb, QString(), false));
+        QGuiApplication::clipboard()->setText(texte);
+        return;
+    }
+    FormDDE->RazRTF();
+    FormDDE->AjouteGrid(grille);
+    if (globaux)
+        FormDDE->AjouteGrid(TgrilleAffichee(*modeleParamGlb, QString(), false));
+    FormDDE->EnvoieRTF();
 }

@@ -24,7 +24,7 @@ TEST_F(TexteNouveau, UnTexteTabuleDonneGrandeursUnitesSignificationsLignesEtCons
     EXPECT_EQ(G("x2").fonct->expression, "a");
     EXPECT_EQ(vue.memo,
               QStringList({"'A", "'B", "'t=temps", "'x=position", "'x2=a", "'k=raideur", "'g=pesanteur"}));
-    EXPECT_EQ(programmeAcquisition, "C:\\ACQ\\POINTEUR.EXE");
+    EXPECT_EQ(programmeAcquisition, "C:\\Acq\\Pointeur.exe");
     ASSERT_EQ(NbrePages, 1);
     EXPECT_EQ(pageCourante, 1);
     const Tpage& page = *tabPages[1];
@@ -118,7 +118,7 @@ TEST_F(TexteNouveau, LaListeDesProgrammesGardeTreizeEntrees)
             QStringList{QStringLiteral("/opt/p%1.Exe").arg(i, 2, 10, QLatin1Char('0')), "t\tx", "1\t2"};
         ASSERT_TRUE(echange.LitDonneesNouveau());
     }
-    EXPECT_EQ(programmeAcquisition, "/OPT/P14.EXE");
+    EXPECT_EQ(programmeAcquisition, "/opt/p14.Exe");
     EXPECT_EQ(listeAcquisition.Count(), 13);
     EXPECT_GE(listeAcquisition.IndexOf("/OPT/P14.EXE"), 0);
 }

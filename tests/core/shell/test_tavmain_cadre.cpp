@@ -363,6 +363,7 @@ TEST_F(RoutesDocument, EnregistrerSelonLeNomEtLeFiltre)
 
     // A writer nobody provides: told, and the document still counts as modified.
     modifDonnees = true;
+    EnregistreEcrivain(TformatEcriture::python, {});
     EXPECT_FALSE(cadre.EnregistreFichier(TformatEcriture::python, chemin("script")));
     EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Incorrect file format"});
     EXPECT_TRUE(modifDonnees);

@@ -274,3 +274,82 @@ TEST_F(MathsCourbe, AireDUneCourbeFermee)
 }
 
 } // namespace
+
+namespace {
+
+// y = moyenne + amplitude·sin(2π·t/periode + phase), sampled every pas from t = 0.
+void Sinus(int n, double pas, double periode, double moyenne, double amplitude, double phase, TVecteur& x,
+           TVecteur& y)
+{
+    x.assign(static_cast<std::size_t>(n), 0);
+    y.assign(static_cast<std::size_t>(n), 0);
+    for (int i = 0; i < n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        x[k] = i * pas;
+        y[k] = moyenne + amplitude * std::sin(2 * pi * x[k] / periode + phase);
+    }
+}
+
+} // namespace
+
+TEST(ProprietesCourbe, UnSinusEchantillonneDonneSaPeriodeSaValeurEfficaceEtSaMoyenne)
+{
+    TVecteur x, y;
+    // About 33 rows a period, crossings between rows: the crossings are interpolated.
+    Sinus(200, 0.03, 1.0, 2.0, 3.0, 0.4, x, y);
+    const TproprietesCourbe p = CalculProprietes(x, y, 199);
+    EXPECT_NEAR(p.periode, 1.0, 1e-3);
+    EXPECT_NEAR(p.valeurMax - p.valeurMin, 6.0, 0.02);
+    // Over the rows of one period (both ends included), so close to the continuous values.
+    EXPECT_NEAR(p.valeurMoy, 2.0, 0.1);
+    EXPECT_NEAR(p.valeurEff, std::sqrt(4 + 4.5), 0.1);
+}
+
+TEST(ProprietesCourbe, SansPeriodeLaMoyenneEstLeMilieuDeLEtendue)
+{
+    struct Cas {
+        const char* nom;
+        int lignes;         // sampled rows
+        int manquantes;     // leading missing rows
+        double dureeSinus;  // periods covered
+    };
+    const Cas cas[] = {
+        {"15 rows", 15, 0, 3},
+        {"15 rows after missing ones", 20, 5, 3},
+        {"no second crossing", 60, 0, 0.8},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TVecteur x, y;
+        Sinus(c.lignes, c.dureeSinus / c.lignes, 1.0, 1.0, 2.0, 0.3, x, y);
+        for (int i = 0; i < c.manquantes; ++i)
+            y[static_cast<std::size_t>(i)] = NaN;
+        const TproprietesCourbe p = CalculProprietes(x, y, c.lignes - 1);
+        EXPECT_TRUE(std::isnan(p.periode));
+        EXPECT_TRUE(std::isnan(p.valeurEff));
+        EXPECT_GT(p.valeurMax - p.valeurMin, 0);
+        EXPECT_DOUBLE_EQ(p.valeurMoy, (p.valeurMax + p.valeurMin) / 2);
+    }
+}
+
+TEST(ProprietesCourbe, ValeursManquantes)
+{
+    TVecteur x, y;
+    Sinus(200, 0.03, 1.0, 2.0, 3.0, 0.4, x, y);
+    // A gap where the next crossing is looked for: no period rather than the distance to the gap.
+    TVecteur trouee = y;
+    trouee[40] = NaN;
+    TproprietesCourbe p = CalculProprietes(x, trouee, 199);
+    EXPECT_TRUE(std::isnan(p.periode));
+    EXPECT_TRUE(std::isnan(p.valeurEff));
+    EXPECT_NEAR(p.valeurMoy, 2.0, 0.02);
+
+    TVecteur vide(200, NaN);
+    p = CalculProprietes(x, vide, 199);
+    for (double v : {p.periode, p.valeurEff, p.valeurMoy, p.valeurMin, p.valeurMax})
+        EXPECT_TRUE(std::isnan(v));
+    // No rows at all.
+    p = CalculProprietes(TVecteur{}, TVecteur{}, -1);
+    EXPECT_TRUE(std::isnan(p.periode));
+    EXPECT_TRUE(std::isnan(p.valeurMoy));
+}

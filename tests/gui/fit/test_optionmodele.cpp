@@ -122,6 +122,18 @@ TEST_F(OptionsModele, LesCouleursAgissentMemeSurAnnulation)
     Ferme(false);
     EXPECT_EQ(couleurModele[2], clGreen);
     EXPECT_EQ(couleurModele[-1], clBlue);
+
+    // "Default" gives back the colour the program starts with: red for a fit, green for a
+    // superposition.
+    Ouvre();
+    auto* boite = Controle<BoiteCouleur>(dlg, "ColorBox5");
+    boite->setCurrentIndex(boite->findText("Default"));
+    EXPECT_EQ(couleurModele[-1], clGreen);
+    EXPECT_EQ(Controle<BoiteCouleur>(dlg, "ColorBox8")->itemData(1).toInt(), int(clRed));
+    Ferme(true);
+    Ouvre();
+    EXPECT_EQ(boite->currentText(), QStringLiteral("Default"));
+    Ferme(false);
 }
 
 TEST_F(OptionsModele, OptionsDuGrapheEtReglagesAuRetour)

@@ -8,6 +8,10 @@
 #include "graph/reglagesgraphe.h"
 #include "graph/transfertgraphe.h"
 #include "graphwin/coordonneesphys.h"
+#include "graphwin/dialoguesgraphe.h"
+#include "graphwin/optioncouleur.h"
+#include "graphwin/optionsvitesse.h"
+#include "graphwin/unitgraphe.h"
 #include "io/tw3_ecriture.h"
 #include "io/tw3_lecture.h"
 #include "platform/boitecouleur.h"
@@ -662,6 +666,41 @@ TEST_F(CoordonneesCadre, AltCInTheFrameOpensTheAxesDialogOfTheGraph)
     });
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
     QTRY_VERIFY(ouvert);
+}
+
+TEST_F(DialogueCoordonnees, TheColoursVectorsAndUnitButtonsOpenTheirDialogs)
+{
+    Courbe(1, "t", "x");
+    CableDialoguesGraphe(dialogue.get(), nullptr);
+    Ouvre();
+
+    bool couleurs = false;
+    QuandModale<TOptionCouleurDlg>([&couleurs](TOptionCouleurDlg& d) {
+        couleurs = d.DlgGraphique == nullptr;
+        Clique(C<QPushButton>(d, "CancelBtn"));
+    });
+    Clique(C<QToolButton>(*dialogue, "OptionsBtn"));
+    QTRY_VERIFY(couleurs);
+    EXPECT_EQ(OptionCouleurDlg, nullptr);
+
+    QString positions;
+    QuandModale<TOptionsVitesseDlg>([&positions](TOptionsVitesseDlg& d) {
+        positions = C<QLabel>(d, "LabelX")->text() + QLatin1Char(';') + C<QLabel>(d, "LabelY")->text();
+        Clique(C<QPushButton>(d, "OKBtn"));
+    });
+    dialogue->OptionsVitesseBtnClick();
+    QTRY_COMPARE(positions, QStringLiteral("Abscissa = t;y-coordinate = x"));
+
+    QuandModale<TunitGrapheDlg>([](TunitGrapheDlg& d) {
+        Clique(C<QCheckBox>(d, "UniteYCB"));
+        C<QLineEdit>(d, "EditUniteY")->setText(QStringLiteral("km"));
+        Clique(C<QPushButton>(d, "OKBtn"));
+    });
+    Clique(C<QPushButton>(*dialogue, "UniteImposeeBtn"));
+    QTRY_VERIFY(x->UniteGrapheImposee);
+    EXPECT_EQ(x->UniteGraphe, QStringLiteral("km"));
+    EXPECT_FALSE(t->UniteGrapheImposee);
+    delete unitGrapheDlg;
 }
 
 } // namespace

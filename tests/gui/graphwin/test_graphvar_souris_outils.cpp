@@ -424,6 +424,8 @@ TEST_F(OutilsSouris, ATangentThatMakesTheDerivativeKeepsTheFit)
     EXPECT_EQ(fenetre->Curseur, curEquivalence);
     EXPECT_TRUE(Page().ModeleCalcule) << "the fit survives the new quantity";
     Redessine(gmValeurs);
+    // The tool chooses its curve again once the paint is over.
+    QCoreApplication::processEvents();
     Appui(Pixel(6));
     EXPECT_EQ(G1().Equivalences[1].Count(), 1);
 }

@@ -1,7 +1,6 @@
-// The names dialog of headerless tables, the columns dialog of the text-table export reached
-// through Save as, and the clipboard's rows and columns pasted from the Edit menu, on the main
-// frame wired as the program wires it.
-#include "../shell/cadre_test.h"
+// The names dialog of headerless tables and the columns dialog of the text-table export reached
+// through Save as, on the main frame wired as the program wires it.
+#include "cadre_echange.h"
 
 #include "io/affectenomdlg.h"
 #include "io/formdde.h"
@@ -14,42 +13,13 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 
 namespace {
 
-class Tableur : public Cadre {
+class Tableur : public CadreEchange {
 protected:
-    void SetUp() override
-    {
-        Cadre::SetUp();
-        Cree();
-        CableEchange(*cadre);
-    }
-    void TearDown() override
-    {
-        QApplication::clipboard()->clear();
-        modifDonnees = false;
-        Cadre::TearDown();
-    }
-
-    // t (s) and x (m) on one page of `lignes` rows: t = r, x = 1.5 r.
-    static void Document(int lignes)
-    {
-        for (const auto& [nom, unite] : {std::pair{"t", "s"}, std::pair{"x", "m"}})
-            tabGrandeurs[AjouteGrandeurExp(QString::fromLatin1(nom), Variable)]->AffecteNomUnite(
-                QString::fromLatin1(unite));
-        ASSERT_TRUE(NouvellePage());
-        Tpage& page = *tabPages[1];
-        page.EcritNmes(lignes);
-        for (int r = 0; r < lignes; ++r) {
-            page.ValeurVar[0][static_cast<std::size_t>(r)] = r;
-            page.ValeurVar[1][static_cast<std::size_t>(r)] = 1.5 * r;
-        }
-    }
-
     static QString Cellule(QTableWidget* grille, int ligne, int colonne)
     {
         const QTableWidgetItem* c = grille->item(ligne, colonne);
@@ -180,33 +150,6 @@ TEST_F(Tableur, SansVariableLaListeEstVideEtRienNEstEcrit)
     EXPECT_FALSE(FormDDE->ExporteFichierTableur(dossier.filePath("vide.txt")));
     EXPECT_EQ(elements, 0);
     EXPECT_FALSE(QFile::exists(dossier.filePath("vide.txt")));
-}
-
-TEST_F(Tableur, CollerLignesEtColonnesDepuisLeMenuEdition)
-{
-    auto* edition = cadre->findChild<QMenu*>("MenuEdition");
-    ASSERT_NE(edition, nullptr);
-    Q_EMIT edition->aboutToShow();
-    EXPECT_FALSE(Commande("CollerLignesItem")->isEnabled());
-    Document(2);
-    Q_EMIT edition->aboutToShow();
-    ASSERT_TRUE(Commande("CollerLignesItem")->isEnabled());
-    ASSERT_TRUE(Commande("CollerColonnesItem")->isEnabled());
-
-    QApplication::clipboard()->setText(QStringLiteral("t\tx\r\n5\t1\r\n6\t2\r\n"));
-    Commande("CollerLignesItem")->trigger();
-    ASSERT_EQ(tabPages[1]->nmes(), 4);
-    EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[0][3], 6);
-    EXPECT_TRUE(modifDonnees);
-
-    QApplication::clipboard()->setText(QStringLiteral("y\t\r\nm\t\r\nhauteur\t\r\n2,5\r\n3.5\r\n"));
-    Commande("CollerColonnesItem")->trigger();
-    const int y = IndexNom(QStringLiteral("y"));
-    ASSERT_NE(y, grandeurInconnue);
-    EXPECT_EQ(tabGrandeurs[y]->nomUnite(), "m");
-    EXPECT_EQ(tabGrandeurs[y]->fonct->expression, "hauteur");
-    EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[y][1], 3.5);
-    EXPECT_TRUE(FormDDE->donnees.isEmpty());
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "dialogues_test.h"
 
+#include "graphwin/dialoguesgraphe.h"
+#include "graphwin/optioncouleur.h"
 #include "model/compile_grandeur.h"
 #include "shell/tavmain_formats.h"
 #include "util/inifile.h"
@@ -9,6 +11,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -72,6 +75,32 @@ TEST_F(Options, LesPointsDeLaDeriveeAgissentMemeSurAnnulation)
     EXPECT_TRUE(modifConfig);
     EXPECT_EQ(LuDansLeFichier("Derivee", "Nombre"), 3);
     EXPECT_EQ(LuDansLeFichier("Derivee", "Degre"), 3);
+}
+
+TEST_F(Options, LeBoutonDesCouleursOuvreLesCouleursParDefaut)
+{
+    CreeCadre();
+    TOptionsDlg& d = *OptionsDlg;
+    d.show();
+    // Disabled while no graph window provides the dialog.
+    EXPECT_FALSE(Controle<QPushButton>(&d, "colorsPatternsOfCurves")->isEnabled());
+    d.close();
+    CableDialoguesGraphe(nullptr, &d);
+    d.show();
+    ASSERT_TRUE(Controle<QPushButton>(&d, "colorsPatternsOfCurves")->isEnabled());
+    bool vu = false;
+    QTimer attente;
+    QObject::connect(&attente, &QTimer::timeout, [&vu, &attente] {
+        if (auto* c = qobject_cast<TOptionCouleurDlg*>(QApplication::activeModalWidget())) {
+            attente.stop();
+            vu = c->DlgGraphique == nullptr;
+            c->reject();
+        }
+    });
+    attente.start(5);
+    Clic(&d, "colorsPatternsOfCurves");
+    EXPECT_TRUE(vu);
+    EXPECT_TRUE(d.modifGraphe);
 }
 
 TEST_F(Options, IncertitudesEtChi2SeSuivent)

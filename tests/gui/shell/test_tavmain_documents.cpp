@@ -177,6 +177,45 @@ TEST_F(Documents, EnregistrerSousSelonLeFiltre)
     EXPECT_EQ(cadre->MruList.first(), NomFichierData);
 }
 
+// File/Export Python and Save as's Python filter, both only for pages of at most 1024 rows.
+TEST_F(Documents, ExportPython)
+{
+    Cree();
+    CreePages(1, 3);
+    cadre->UpdateMenuItems();
+    ASSERT_TRUE(Commande("ExporterPython")->isEnabled());
+    QString titre;
+    QStringList filtres;
+    Choisit("Python (*.py)", "script", &titre, &filtres);
+    Commande("ExporterPython")->trigger();
+    EXPECT_EQ(titre, "Export Python");
+    EXPECT_EQ(filtres, QStringList{"Python (*.py)"});
+    QFile script(dossier.filePath("script.py"));
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(script.readAll().startsWith("#!/usr/bin/env python3\n"));
+
+    Choisit("Python (*.py)", "copie.txt");
+    Commande("FileSaveAsItem")->trigger();
+    EXPECT_TRUE(QFile::exists(dossier.filePath("copie.py")));
+    EXPECT_TRUE(NomFichierData.isEmpty());
+
+    // A write error is told and leaves no file.
+    Choisit("Python (*.py)", dossier.filePath("absent/script.py"));
+    Commande("ExporterPython")->trigger();
+    EXPECT_EQ(utilisateur.erreurs.size(), 1u);
+
+    CreePages(1, 1025);
+    cadre->UpdateMenuItems();
+    EXPECT_FALSE(Commande("ExporterPython")->isEnabled());
+    QuandModal<QFileDialog>([&](QFileDialog* d) {
+        filtres = d->nameFilters();
+        d->reject();
+    });
+    Commande("FileSaveAsItem")->trigger();
+    EXPECT_EQ(filtres.size(), 4);
+    EXPECT_FALSE(filtres.contains("Python (*.py)"));
+}
+
 TEST_F(Documents, FusionnerPlusieursFichiers)
 {
     Cree();

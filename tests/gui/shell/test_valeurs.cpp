@@ -22,6 +22,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTimer>
+#include <QPushButton>
+#include <QTextBrowser>
 #include <QToolButton>
 
 #include <vector>
@@ -502,4 +504,50 @@ TEST_F(Valeurs, ConstantePhysiqueEnTeteDuMemo)
     EXPECT_EQ(lignes[1], ConstanteUnivDlg->exprConstante.value(0));
     EXPECT_EQ(lignes[2], "y = 2*t");
     EXPECT_NE(IndexGrandeur(ConstanteUnivDlg->titreConstante.value(0)), grandeurInconnue);
+}
+
+// The "MathPlayer" tab writes the formulas of the document into "essai.html" of the user folder
+// and has the browser show it each time it becomes active.
+TEST_F(Valeurs, OngletMathPlayer)
+{
+    const QString documents = repertoireDocuments;
+    repertoireDocuments = dossier.filePath("Documents/Tavinexo/");
+    avecMathPlayer = true;
+    TFValeurs& f = Ouvre();
+    Memo(f, "y=2*(t+1)\n");
+    f.CompileMemo();
+    auto* onglets = W<QTabWidget>(f, "Feuillets");
+    ASSERT_TRUE(onglets->isTabVisible(3));
+    onglets->setCurrentIndex(3);
+    const QString page = repertoireDocuments + "essai.html";
+    QFile fichier(page);
+    ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+    const QString texte = QString::fromUtf8(fichier.readAll());
+    EXPECT_TRUE(texte.contains("<p><b>Phys. quantities</b></p>"));
+    EXPECT_TRUE(texte.contains("<m:math display='block'><m:semantics><m:mi>y</m:mi><m:mo>=</m:mo>")) << texte.toStdString();
+    EXPECT_EQ(utilisateur.documents, QStringList{page});
+    EXPECT_TRUE(W<QTextBrowser>(f, "WebBrowser1")->toPlainText().contains("essai.html"));
+
+    // Shown again at each visit, rewritten with the document's new formulas.
+    onglets->setCurrentIndex(2);
+    Memo(f, "y=2*(t+1)\nz=y/t\n");
+    f.CompileMemo();
+    utilisateur.ouvertureReussie = false;
+    onglets->setCurrentIndex(3);
+    fichier.close();
+    ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(fichier.readAll().contains("<m:mi>z</m:mi><m:mo>=</m:mo><m:mfrac>"));
+    EXPECT_EQ(utilisateur.messages, QStringList{"Unable access to " + page});
+
+    QTest::mouseClick(W<QPushButton>(f, "BitBtn1"), Qt::LeftButton);
+    EXPECT_EQ(utilisateur.documents.last(), "https://www.tavinexo.org/mathml.html");
+    EXPECT_EQ(utilisateur.messages.size(), 2);
+
+    // "Desactiver MathPlayer": back to the expressions, the tab hidden until the next activation.
+    QTest::mouseClick(W<QPushButton>(f, "Button1"), Qt::LeftButton);
+    EXPECT_EQ(onglets->currentIndex(), 2);
+    EXPECT_FALSE(onglets->isTabVisible(3));
+    f.FormActivate();
+    EXPECT_TRUE(onglets->isTabVisible(3));
+    repertoireDocuments = documents;
 }

@@ -1,0 +1,43 @@
+#include "platform/images.h"
+
+#include "shell/tavmain_formats.h"
+#include "util/erreurs.h"
+#include "util/tavutil_messages.h"
+
+#include <QDir>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+
+TColor CouleurMoyenneBitmap(const QImage& b)
+{
+    if (b.isNull())
+        return clBlack;
+    const int pasX = b.width() / 9;
+    const int pasY = b.height() / 9;
+    int rouge = 0;
+    int vert = 0;
+    int bleu = 0;
+    for (int i = 1; i <= 8; ++i) {
+        for (int j = 1; j <= 8; ++j) {
+            const QRgb p = b.pixel(pasX * j, pasY * i);
+            rouge += qRed(p);
+            vert += qGreen(p);
+            bleu += qBlue(p);
+        }
+    }
+    return RGBVersCouleur(rouge / 64, vert / 64, bleu / 64);
+}
+
+void GifVersBmp(const QString& nomFichier, QString& nomBmp)
+{
+    QImageReader lecteur(ChangeExtension(nomFichier, QStringLiteral(".gif")), "gif");
+    const QImage image = lecteur.read();
+    if (image.isNull())
+        throw EInOutError(lecteur.fileName() + QStringLiteral(": ") + lecteur.errorString());
+    const QString nom = QDir(repertoireDocuments).filePath(QStringLiteral("gif.bmp"));
+    QImageWriter ecrivain(nom, "bmp");
+    if (!ecrivain.write(image.convertToFormat(QImage::Format_RGB888)))
+        throw EInOutError(nom + QStringLiteral(": ") + ecrivain.errorString());
+    nomBmp = nom;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Pictures handed to the light-intensity and video windows: the average colour of a picture and
+// the conversion of a GIF picture into a 24-bit bitmap file.
+#include "util/tavutil_couleurs.h"
+
+#include <QString>
+
+class QImage;
+
+// The mean of the 64 pixels of an 8 × 8 grid: rows (height div 9)·i and columns (width div 9)·j
+// for i, j = 1..8, each component the integer mean (sum div 64). Black for an empty picture.
+TColor CouleurMoyenneBitmap(const QImage& b);
+
+// Reads the picture of nomFichier with its extension replaced by ".gif", and saves it as a
+// 24-bit bitmap "gif.bmp" in the user folder, whose path nomBmp receives. Raises EInOutError
+// with the reader's or the writer's reason when the picture cannot be read or the bitmap
+// written.
+void GifVersBmp(const QString& nomFichier, QString& nomBmp);
