@@ -63,6 +63,40 @@ QString TmesureChrono::ValeurY(int i) const
     return ReelVersTextePoint(arrondiXY * std::nearbyint(ValeurBruteY(i) / arrondiXY));
 }
 
+QString TempsGrille(int i, double deltaT)
+{
+    QString t = ReelFixeVersTextePoint(i * deltaT, 4, 2);
+    t.replace(u'.', separateurDecimal());
+    return t;
+}
+
+TColor CouleurTexteGrille(TColor c)
+{
+    switch (c) {
+    case clMaroon:
+    case clRed:
+    case clGreen:
+    case clOlive:
+    case clNavy:
+    case clPurple:
+    case clTeal:
+    case clGray:
+    case clBlue:
+    case clFuchsia:
+        return c;
+    case clLime:
+    case clMoneyGreen:
+        return clGreen;
+    case clMedGray:
+        return clGray;
+    case clSkyBlue:
+    case clAqua:
+        return clBlue;
+    default:
+        return clBlack;
+    }
+}
+
 QStringList TexteChrono(const TmesureChrono& m, bool avecPage, const QString& nomT, const QString& NomX,
                         const QString& NomY, const QString& UniteT, const QString& Unite,
                         const QString& NomFichier)

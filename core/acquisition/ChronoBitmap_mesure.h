@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "acquisition/points_image.h"
+#include "util/tavutil_couleurs.h"
 
 enum class TrepereChrono : unsigned char { origine, echelle1, echelle2 };
 
@@ -55,6 +56,12 @@ private:
 
 // A length or interval typed into the scale dialog: 1 when the text is not a number.
 double LitNombreOuUn(const QString& texte);
+
+// The time of point i in the table: fixed with two decimals, the user's decimal separator.
+QString TempsGrille(int i, double deltaT);
+// The colour the table writes the positions in, for points drawn in `c`: dark colours stay, the
+// light ones turn into a dark one of their hue, and any other colour gives black.
+TColor CouleurTexteGrille(TColor c);
 
 // The hand-over text of the positions; empty when they spread too little to make a graph (then
 // the caller says "Mesures sur zone trop étroite !").

@@ -3,11 +3,12 @@
 #include "acquisition/ChronoBitmap_mesure.h"
 #include "acquisition/CourbesU_trace.h"
 #include "acquisition/courbesEch.h"
-#include "io/formdde.h"
+#include "acquisition/fenetre_image.h"
 #include "model/compile_document.h"
 #include "model/compile_parseur.h"
 #include "platform/couleurs.h"
 #include "platform/curseurs.h"
+#include "platform/images.h"
 #include "shell/tavmain.h"
 #include "ui_CourbesU.h"
 #include "ui_courbesEch.h"
@@ -16,9 +17,12 @@
 #include "util/tavutil_nombres.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -65,26 +69,6 @@ TimageBGR VersBGR(const QImage& image)
     return resultat;
 }
 
-TColor CouleurMoyenne(const QImage& image)
-{
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    double somme[3] = {0, 0, 0};
-    std::size_t n = 0;
-    const int pas = std::max(1, std::max(rgb.width(), rgb.height()) / 256);
-    for (int r = 0; r < rgb.height(); r += pas) {
-        const auto* ligne = reinterpret_cast<const QRgb*>(rgb.constScanLine(r));
-        for (int c = 0; c < rgb.width(); c += pas) {
-            somme[0] += qRed(ligne[c]);
-            somme[1] += qGreen(ligne[c]);
-            somme[2] += qBlue(ligne[c]);
-            ++n;
-        }
-    }
-    if (n == 0)
-        return clWhite;
-    return RGBVersCouleur(int(somme[0] / n), int(somme[1] / n), int(somme[2] / n));
-}
-
 void Fleche(QPainter& p, QPointF a, QPointF b, double taille)
 {
     p.drawLine(a, b);
@@ -123,6 +107,7 @@ TCourbesForm::TCourbesForm(QWidget* parent)
     ui->PaintBox->setMouseTracking(true);
     ui->PaintBox->setFocusPolicy(Qt::StrongFocus);
     ui->Grid->verticalHeader()->hide();
+    ui->Grid->verticalHeader()->setDefaultSectionSize(hauteurLigneGrille);
     ui->Grid->setHorizontalHeaderLabels({QStringLiteral("x"), QStringLiteral("y")});
     ui->Splitter->setStretchFactor(0, 3);
     ui->Splitter->setStretchFactor(1, 1);
@@ -153,10 +138,9 @@ TCourbesForm::TCourbesForm(QWidget* parent)
         Couleur = c;
         ui->PaintBox->update();
     });
-    connect(ui->Splitter, &QSplitter::splitterMoved, this, [this] {
-        ui->PaintBox->update();
-        ui->Grid->horizontalHeader()->setDefaultSectionSize(std::max(20, (ui->Grid->width() - 8) / 2));
-    });
+    // The two columns share the table's width, whatever the splitter leaves it.
+    ui->Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    connect(ui->Splitter, &QSplitter::splitterMoved, this, [this] { ui->PaintBox->update(); });
     // Keys reach the window whichever control has the focus.
     qApp->installEventFilter(this);
 }
@@ -275,7 +259,7 @@ bool TCourbesForm::ChargeImage(const QString& nom)
     NomFichier = nom;
     Abitmap = image.convertToFormat(QImage::Format_RGB888);
     mesure.NouvelleImage(Abitmap.width(), Abitmap.height());
-    Couleur = CouleurAxe = CouleurContrastee(CouleurMoyenne(Abitmap), true);
+    Couleur = CouleurAxe = CouleurContrastee(CouleurMoyenneBitmap(Abitmap), true);
     ui->CouleurAxeCB->setCouleur(CouleurAxe);
     ui->CouleurPointsCB->setCouleur(Couleur);
     BorneSelect = TmodeCourbes::bsNone;
@@ -667,57 +651,23 @@ void TCourbesForm::CacheLoupe()
 void TCourbesForm::EditBidonKeyDown(QKeyEvent* evenement)
 {
     QPointF d;
-    const bool shift = evenement->modifiers() & Qt::ShiftModifier;
-    const bool pave = evenement->modifiers() & Qt::KeypadModifier;
-    switch (evenement->key()) {
-    case Qt::Key_Left:
-        d = {-1, 0};
-        break;
-    case Qt::Key_Right:
-        d = {1, 0};
-        break;
-    case Qt::Key_Up:
-        d = {0, -1};
-        break;
-    case Qt::Key_Down:
-        d = {0, 1};
-        break;
-    case Qt::Key_4:
-    case Qt::Key_6:
-    case Qt::Key_8:
-    case Qt::Key_2:
-        if (!pave)
-            return;
-        d = evenement->key() == Qt::Key_4 ? QPointF(-1, 0)
-            : evenement->key() == Qt::Key_6 ? QPointF(1, 0)
-            : evenement->key() == Qt::Key_8 ? QPointF(0, -1)
-                                            : QPointF(0, 1);
-        break;
-    case Qt::Key_PageUp:
-        d = shift ? QPointF(-10, 0) : QPointF(0, -10);
-        break;
-    case Qt::Key_PageDown:
-        d = shift ? QPointF(10, 0) : QPointF(0, 10);
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
+    switch (ActionTouche(evenement, d)) {
+    case TactionTouche::aucune:
+        return;
+    case TactionTouche::valide:
         if (BorneSelect == TmodeCourbes::bsMesure)
             PlacePoint(pointeur);
         else if (BorneSelect == TmodeCourbes::bsSuppr)
             SupprimePoint(pointeur);
-        evenement->accept();
-        return;
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-        evenement->accept();
-        return;
-    default:
-        return;
+        break;
+    case TactionTouche::avalee:
+        break;
+    case TactionTouche::deplace:
+        // The virtual pointer moves; the screen pointer stays where the user put it.
+        ImageMouseMove(pointeur + d, Qt::NoButton);
+        break;
     }
     evenement->accept();
-    // The virtual pointer moves; the screen pointer stays where the user put it.
-    ImageMouseMove(pointeur + d, Qt::NoButton);
 }
 
 bool TCourbesForm::eventFilter(QObject* objet, QEvent* evenement)
@@ -742,6 +692,9 @@ bool TCourbesForm::eventFilter(QObject* objet, QEvent* evenement)
             ImageMouseUp(e->position(), e->button());
             return true;
         }
+        case QEvent::ContextMenu:
+            MenuLocalImage(ui->ToolBar1)->exec(static_cast<QContextMenuEvent*>(evenement)->globalPos());
+            return true;
         default:
             break;
         }
@@ -772,18 +725,9 @@ void TCourbesForm::TavinexoBtnClick()
     ui->MesureBtn->setText(QStringLiteral("Mesures"));
     auto& d = *dialogue_->ui;
     const bool avecPage = pageCourante != 0;
-    FormDDE->donnees = TexteCourbes(mesure, QCoreApplication::applicationFilePath(), avecPage, d.NomX->text(),
-                                    d.NomY->text(), d.UniteX->text(), d.UniteY->text(), d.signifx->text(),
-                                    d.signify->text(), NomFichier);
-    if (avecPage)
-        FormDDE->AjouteDonnees();
-    else {
-        if (FTavinexoMain) {
-            FTavinexoMain->GrandeursOpen();
-            FTavinexoMain->GrapheOpen();
-        }
-        FormDDE->ImporteDonnees();
-    }
+    TransfereImage(TexteCourbes(mesure, QCoreApplication::applicationFilePath(), avecPage, d.NomX->text(), d.NomY->text(),
+                                d.UniteX->text(), d.UniteY->text(), d.signifx->text(), d.signify->text(), NomFichier),
+                   avecPage);
     modeAcquisition = acqCourbes;
     close();
 }

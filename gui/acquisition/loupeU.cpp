@@ -17,6 +17,52 @@ int CoteLoupe(int hauteur, int k)
     return 2 * (((hauteur / 8) / k) / 2);
 }
 
+TactionTouche ActionTouche(const QKeyEvent* evenement, QPointF& d)
+{
+    const bool shift = evenement->modifiers() & Qt::ShiftModifier;
+    const bool pave = evenement->modifiers() & Qt::KeypadModifier;
+    switch (evenement->key()) {
+    case Qt::Key_Left:
+        d = {-1, 0};
+        return TactionTouche::deplace;
+    case Qt::Key_Right:
+        d = {1, 0};
+        return TactionTouche::deplace;
+    case Qt::Key_Up:
+        d = {0, -1};
+        return TactionTouche::deplace;
+    case Qt::Key_Down:
+        d = {0, 1};
+        return TactionTouche::deplace;
+    case Qt::Key_4:
+    case Qt::Key_6:
+    case Qt::Key_8:
+    case Qt::Key_2:
+        if (!pave)
+            return TactionTouche::aucune;
+        d = evenement->key() == Qt::Key_4   ? QPointF(-1, 0)
+            : evenement->key() == Qt::Key_6 ? QPointF(1, 0)
+            : evenement->key() == Qt::Key_8 ? QPointF(0, -1)
+                                            : QPointF(0, 1);
+        return TactionTouche::deplace;
+    case Qt::Key_PageUp:
+        d = shift ? QPointF(-10, 0) : QPointF(0, -10);
+        return TactionTouche::deplace;
+    case Qt::Key_PageDown:
+        d = shift ? QPointF(10, 0) : QPointF(0, 10);
+        return TactionTouche::deplace;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        return TactionTouche::valide;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        return TactionTouche::avalee;
+    default:
+        return TactionTouche::aucune;
+    }
+}
+
 TLoupeForm* CreeLoupe()
 {
     if (LoupeForm == nullptr)

@@ -22,6 +22,12 @@ public:
     virtual void ToucheLoupe(QKeyEvent* evenement) = 0;
 };
 
+// What a key does in a picture window that the lens serves: moves the pointer by `d` (arrows and
+// keypad 4, 8, 6, 2 by one pixel; Page Up and Page Down by ten, sideways with Shift), acts at the
+// pointer (Enter, Space), is taken and does nothing (Backspace, Delete), or is left alone.
+enum class TactionTouche : unsigned char { aucune, deplace, valide, avalee };
+TactionTouche ActionTouche(const QKeyEvent* evenement, QPointF& d);
+
 // Side of the lens for a picture area `hauteur` pixels high at magnification k.
 int CoteLoupe(int hauteur, int k);
 

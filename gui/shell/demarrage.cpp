@@ -1,5 +1,6 @@
 #include "shell/demarrage.h"
 
+#include "acquisition/ChronoBitmap.h"
 #include "acquisition/CourbesU.h"
 #include "acquisition/WavMain.h"
 #include "analysis/graphfft.h"
@@ -161,6 +162,7 @@ int Demarre(QApplication& application)
     CableGrandeurs(*cadre);
     CableSon(*cadre);
     CableCourbes(*cadre);
+    CableChrono(*cadre);
     QObject::connect(&serveur, &plateforme::ServeurInstance::texteRecu, cadre.get(),
                      &TFTavinexoMain::RecoitLigneCommande);
     cadre->showMaximized();

@@ -1,5 +1,6 @@
 #include "acquisition/ChronoBitmap_mesure.h"
 #include "python_numpy.h"
+#include "util/tavutil_nombres.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,6 +75,19 @@ TEST(ChronoMesure, PressesGrabNearPoints)
     while (m.AjoutePoint({1, 1})) {
     }
     EXPECT_EQ(m.NbrePoints(), 8193);
+}
+
+TEST(ChronoGrille, TimesAndColoursOfTheTable)
+{
+    EXPECT_EQ(TempsGrille(2, 0.04), QStringLiteral("0") + separateurDecimal() + "08");
+    EXPECT_EQ(TempsGrille(3, 1), QStringLiteral("3") + separateurDecimal() + "00");
+    EXPECT_EQ(CouleurTexteGrille(clNavy), clNavy);
+    EXPECT_EQ(CouleurTexteGrille(clLime), clGreen);
+    EXPECT_EQ(CouleurTexteGrille(clMoneyGreen), clGreen);
+    EXPECT_EQ(CouleurTexteGrille(clMedGray), clGray);
+    EXPECT_EQ(CouleurTexteGrille(clAqua), clBlue);
+    EXPECT_EQ(CouleurTexteGrille(clYellow), clBlack);
+    EXPECT_EQ(CouleurTexteGrille(clWhite), clBlack);
 }
 
 TEST(ChronoTransfert, TimeAgainstTheCoordinateThatVaries)
