@@ -96,7 +96,7 @@ TChronoForm::TChronoForm(QWidget* parent)
     ui->Splitter->setStretchFactor(1, 1);
     LitReglages();
     RemplitGrille();
-    CreeLoupe();
+    CreeLoupe(parent);
 
     connect(ui->FileBtn, &QToolButton::clicked, this, [this] { FileBtnClick(); });
     connect(ui->EchelleBtn, &QToolButton::clicked, this, [this] { EchelleBtnClick(); });
@@ -587,7 +587,7 @@ void TChronoForm::ImageMouseUp(QPointF position, Qt::MouseButton bouton)
 
 void TChronoForm::AfficheLoupe(QPointF position)
 {
-    TLoupeForm* loupe = CreeLoupe();
+    TLoupeForm* loupe = CreeLoupe(parentWidget());
     const int k = ui->zoomUD->value();
     const int cote = std::min(CoteLoupe(ui->PaintBox->height(), k), loupe->maximumWidth());
     const QPoint p = position.toPoint();

@@ -112,7 +112,7 @@ TCourbesForm::TCourbesForm(QWidget* parent)
     ui->Splitter->setStretchFactor(0, 3);
     ui->Splitter->setStretchFactor(1, 1);
     LitReglages();
-    CreeLoupe();
+    CreeLoupe(parent);
 
     connect(ui->FileBtn, &QToolButton::clicked, this, [this] { OpenFileBtnClick(); });
     connect(ui->EchelleBtn, &QToolButton::clicked, this, [this] { EchelleBtnClick(); });
@@ -632,7 +632,7 @@ void TCourbesForm::ImageMouseUp(QPointF position, Qt::MouseButton bouton)
 
 void TCourbesForm::AfficheLoupe(QPointF position)
 {
-    TLoupeForm* loupe = CreeLoupe();
+    TLoupeForm* loupe = CreeLoupe(parentWidget());
     const int k = ui->zoomUD->value();
     const int cote = std::min(CoteLoupe(ui->PaintBox->height(), k), loupe->maximumWidth());
     const QPoint p = position.toPoint();

@@ -63,10 +63,10 @@ TactionTouche ActionTouche(const QKeyEvent* evenement, QPointF& d)
     }
 }
 
-TLoupeForm* CreeLoupe()
+TLoupeForm* CreeLoupe(QWidget* proprietaire)
 {
     if (LoupeForm == nullptr)
-        new TLoupeForm;
+        new TLoupeForm(proprietaire);
     return LoupeForm;
 }
 

@@ -56,8 +56,9 @@ protected:
 
 // The lens; null until the first host window makes it.
 extern TLoupeForm* LoupeForm;
-// Makes the lens when missing (hidden) and returns it.
-TLoupeForm* CreeLoupe();
+// Makes the lens when missing (hidden, owned by `proprietaire`, the main frame, so that it goes
+// with it) and returns it.
+TLoupeForm* CreeLoupe(QWidget* proprietaire);
 
 // The lens's view of `image` (drawn at pasZoom times its size in the host's picture, `affiche`
 // the drawn size) around the host position (x, y), at magnification k, side `cote`: the parts

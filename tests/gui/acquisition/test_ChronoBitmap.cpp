@@ -35,6 +35,7 @@ protected:
     void SetUp() override
     {
         Cadre::SetUp();
+        sauveConfigAvant_ = sauveConfigAcquisition;
         Cree();
         CableEchange(*cadre);
         CableChrono(*cadre);
@@ -44,6 +45,7 @@ protected:
     void TearDown() override
     {
         delete ChronoForm;
+        sauveConfigAcquisition = sauveConfigAvant_;
         Cadre::TearDown();
         modifConfig = false;
         modifDonnees = false;
@@ -81,6 +83,8 @@ protected:
         Controle<QWidget>(ChronoForm, "PaintBox")->repaint();
         return ChronoForm;
     }
+
+    bool sauveConfigAvant_ = false;
 
     static QPointF Ecran(TChronoForm* f, double x, double y) { return QPointF(x, y) * f->pasZoom; }
     static void Clic(TChronoForm* f, QPointF p)

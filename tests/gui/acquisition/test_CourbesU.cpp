@@ -6,15 +6,21 @@
 
 #include "acquisition/CourbesU.h"
 #include "acquisition/courbesEch.h"
+#include "acquisition/fenetre_image.h"
 #include "acquisition/loupeU.h"
 #include "io/formdde.h"
 #include "model/compile_document.h"
 #include "model/compile_pages.h"
+#include "platform/boitecouleur.h"
 #include "reglages/options.h"
+#include "reglages/options_reglages.h"
+#include "util/inifile.h"
 #include "controles_son.h"
 
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QPainter>
 #include <QTest>
@@ -26,6 +32,7 @@ protected:
     void SetUp() override
     {
         Cadre::SetUp();
+        sauveConfigAvant_ = sauveConfigAcquisition;
         modifConfig = true;
         Cree();
         CableEchange(*cadre);
@@ -36,6 +43,7 @@ protected:
     void TearDown() override
     {
         delete CourbesForm;
+        sauveConfigAcquisition = sauveConfigAvant_;
         Cadre::TearDown();
         modifConfig = false;
         modifDonnees = false;
@@ -72,6 +80,8 @@ protected:
         Controle<QWidget>(CourbesForm, "PaintBox")->repaint();
         return CourbesForm;
     }
+
+    bool sauveConfigAvant_ = false;
 
     static QPointF Ecran(TCourbesForm* f, int x, int y) { return QPointF(x, y) * f->pasZoom; }
     static void Clic(TCourbesForm* f, QPointF p)
@@ -112,12 +122,18 @@ TEST_F(CourbesCadre, PointsPlacedMovedDeletedAndHandedOver)
     EXPECT_EQ(Controle<QTableWidget>(f, "Grid")->item(0, 0)->text(), "1");
     EXPECT_EQ(Controle<QTableWidget>(f, "Grid")->item(0, 1)->text(), "1");
 
-    // Keys move the virtual pointer; Enter places a point there.
+    // Keys on the window move the virtual pointer; Enter places a point there.
+    f->activateWindow();
     f->ImageMouseMove(Ecran(f, 350, 325), Qt::NoButton);
-    QTest::keyClick(Controle<QLineEdit>(f, "EditBidon"), Qt::Key_PageDown, Qt::ShiftModifier);
-    QTest::keyClick(Controle<QLineEdit>(f, "EditBidon"), Qt::Key_Return);
+    QTest::keyClick(f, Qt::Key_PageDown, Qt::ShiftModifier);
+    QTest::keyClick(f, Qt::Key_Up);
+    QTest::keyClick(f, Qt::Key_8, Qt::KeypadModifier);
+    QTest::keyClick(f, Qt::Key_Space);
     ASSERT_EQ(f->mesure.NbrePoints(), 3);
     EXPECT_NEAR(f->mesure.points()[2].x, 350 + 10 / f->pasZoom, 1);
+    EXPECT_NEAR(f->mesure.points()[2].y, 325 - 2 / f->pasZoom, 1);
+    QTest::keyClick(Controle<QLineEdit>(f, "EditBidon"), Qt::Key_Backspace); // does nothing
+    EXPECT_EQ(f->mesure.NbrePoints(), 3);
 
     // Delete on empty picture deletes nothing and restores the mode.
     Controle<QAbstractButton>(f, "SupprBtn")->click();
@@ -134,11 +150,87 @@ TEST_F(CourbesCadre, PointsPlacedMovedDeletedAndHandedOver)
     Clic(f, Ecran(f, 300, 350));
     Clic(f, Ecran(f, 700, 200));
     ASSERT_TRUE(Controle<QAbstractButton>(f, "TavinexoBtn")->isEnabled());
+    sauveConfigAcquisition = true;
     Controle<QAbstractButton>(f, "TavinexoBtn")->click();
     EXPECT_FALSE(f->isVisible());
     ASSERT_EQ(NbrePages, 1);
     EXPECT_EQ(tabPages[1]->nmes(), 4);
     EXPECT_EQ(NbreGrandeurs, 3);
+    EXPECT_EQ(modeAcquisition, acqCourbes);
+    EXPECT_TRUE(cadre->ModifConfigAcq);
+
+    // Page/Add opens the window again, points kept; its hand-over becomes page 2.
+    Commande("PageAddItem")->trigger();
+    ASSERT_TRUE(f->isVisible());
+    Controle<QAbstractButton>(f, "TavinexoBtn")->click();
+    EXPECT_EQ(NbrePages, 2);
+}
+
+TEST_F(CourbesCadre, LocalMenuAndTableColumns)
+{
+    TCourbesForm* f = Charge();
+    // The local menu holds the tool bar's commands as they stand; an item clicks its button.
+    const std::unique_ptr<QMenu> menu = MenuLocalImage(Controle<QWidget>(f, "ToolBar1"));
+    QStringList textes;
+    QAction* mesurer = nullptr;
+    for (QAction* a : menu->actions()) {
+        textes << a->text();
+        if (a->text() == "Mesurer")
+            mesurer = a;
+        if (a->text() == "Process")
+            EXPECT_FALSE(a->isEnabled());
+    }
+    EXPECT_TRUE(textes.contains("Auto. Measures"));
+    ASSERT_NE(mesurer, nullptr);
+    mesurer->trigger();
+    EXPECT_EQ(f->BorneSelect, TmodeCourbes::bsMesure);
+
+    // The two columns share the table's width, wherever the splitter stands.
+    auto* grille = Controle<QTableWidget>(f, "Grid");
+    auto* separateur = Controle<QSplitter>(f, "Splitter");
+    separateur->setSizes({600, 300});
+    QCoreApplication::processEvents();
+    const int largeur = grille->viewport()->width();
+    EXPECT_NEAR(grille->columnWidth(0) + grille->columnWidth(1), largeur, 1);
+    EXPECT_NEAR(grille->columnWidth(0), largeur / 2, 1);
+}
+
+TEST_F(CourbesCadre, SettingsWrittenAtCloseAndReadBack)
+{
+    TCourbesForm* f = Charge([](TEchelleBmpDlg* d) {
+        Controle<QLineEdit>(d, "NomX")->setText("t");
+        Controle<QLineEdit>(d, "UniteX")->setText("s");
+        Controle<QLineEdit>(d, "signify")->setText("tension");
+        Controle<QLineEdit>(d, "EditX")->setText("20");
+        Controle<QLineEdit>(d, "EditY0")->setText("-5");
+        Controle<QAbstractButton>(d, "logycb")->setChecked(true);
+        Controle<QAbstractButton>(d, "OrthoCB")->setChecked(true);
+        Controle<QAbstractButton>(d, "modifPointCB")->setChecked(false);
+    });
+    auto* points = Controle<BoiteCouleur>(f, "CouleurPointsCB");
+    points->setCurrentIndex(points->findText("Teal"));
+    EXPECT_EQ(f->Couleur, clTeal);
+    f->close();
+    const TfichierIni ini(fichierIni);
+    EXPECT_EQ(ini.ReadString("CourbesBMP", "NomX", ""), "t");
+    EXPECT_EQ(ini.ReadString("CourbesBMP", "MaxiX", ""), "20");
+    EXPECT_EQ(ini.ReadInteger("CourbesBMP", "Couleur1", 0), clTeal);
+
+    delete CourbesForm;
+    Commande("CourbesItem")->trigger();
+    ASSERT_NE(CourbesForm, nullptr);
+    TCourbesForm* g = CourbesForm;
+    TEchelleBmpDlg* d = g->echelleDlg();
+    EXPECT_EQ(Controle<QLineEdit>(d, "NomX")->text(), "t");
+    EXPECT_EQ(Controle<QLineEdit>(d, "UniteX")->text(), "s");
+    EXPECT_EQ(Controle<QLineEdit>(d, "signify")->text(), "tension");
+    EXPECT_FALSE(Controle<QAbstractButton>(d, "modifPointCB")->isChecked());
+    EXPECT_EQ(g->mesure.echelle.MaxiX, 20);
+    // A logarithmic axis cannot start at -5: its origin falls back to 2.
+    EXPECT_EQ(g->mesure.echelle.miniY, 2);
+    EXPECT_TRUE(g->mesure.echelle.echelleLogY);
+    EXPECT_TRUE(g->mesure.echelle.orthonorme);
+    EXPECT_EQ(g->Couleur, clTeal);
 }
 
 TEST_F(CourbesCadre, AutomaticTraceFollowsTheLine)
