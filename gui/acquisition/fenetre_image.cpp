@@ -30,7 +30,8 @@ std::unique_ptr<QMenu> MenuLocalImage(QWidget* barre)
 {
     auto menu = std::make_unique<QMenu>();
     for (QToolButton* bouton : barre->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
-        if (bouton->isHidden() || bouton->text().isEmpty())
+        // The magnifier's button only labels its spin box.
+        if (bouton->isHidden() || bouton->text().isEmpty() || bouton->objectName() == QLatin1String("LoupeBtn"))
             continue;
         QAction* commande = menu->addAction(bouton->text());
         commande->setEnabled(bouton->isEnabled());

@@ -170,15 +170,18 @@ QImage VueLoupe(const QImage& image, double pasZoom, QSize affiche, int x, int y
     vue.fill(Qt::transparent);
     if (cote <= 0 || !(pasZoom > 0))
         return vue;
-    const int demi = (cote / k) / 2;
+    // Enough of the picture to cover the whole lens (a lens side that k does not divide would
+    // otherwise leave an empty band on two sides), shifted so that (x, y) falls on its centre.
+    const int demi = (cote + 2 * k - 1) / (2 * k);
+    const int decalage = (cote - 2 * demi * k) / 2;
     int gauche = x - demi, haut = y - demi, droite = x + demi, bas = y + demi;
-    int dl = 0, dt = 0;
+    int dl = decalage, dt = decalage;
     if (haut < 0) {
-        dt = -haut * k;
+        dt += -haut * k;
         haut = 0;
     }
     if (gauche < 0) {
-        dl = -gauche * k;
+        dl += -gauche * k;
         gauche = 0;
     }
     bas = std::min(bas, affiche.height());

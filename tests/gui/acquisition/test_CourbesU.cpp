@@ -276,6 +276,10 @@ TEST(Loupe, SizeAndViewOfTheLens)
     const QImage vue = VueLoupe(image, 1, QSize(100, 100), 5, 5, 2, 60);
     EXPECT_EQ(qAlpha(vue.pixel(2, 2)), 0);
     EXPECT_EQ(vue.pixelColor(40, 45), QColor(Qt::red));
+    // A side that the magnification does not divide is covered to its edges.
+    const QImage pleine = VueLoupe(image, 1, QSize(100, 100), 50, 50, 2, 38);
+    EXPECT_EQ(pleine.pixelColor(37, 10), QColor(Qt::red));
+    EXPECT_EQ(pleine.pixelColor(10, 37), QColor(Qt::red));
 }
 
 } // namespace
