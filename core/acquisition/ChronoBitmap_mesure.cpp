@@ -17,9 +17,7 @@ double LitNombreOuUn(const QString& texte)
 
 void TmesureChrono::NouvelleImage(int largeur, int hauteur)
 {
-    Largeur = largeur;
-    Hauteur = hauteur;
-    Points.clear();
+    NouvelleTaille(largeur, hauteur);
     FixeRepere(TrepereChrono::origine, QPointF(largeur / 5, 4 * hauteur / 5));
     FixeRepere(TrepereChrono::echelle1, QPointF(largeur / 3, hauteur / 4));
     FixeRepere(TrepereChrono::echelle2, QPointF(largeur / 3, 3 * hauteur / 4));

@@ -34,9 +34,6 @@ public:
     // A new picture: no point, origin at a fifth across and four fifths down, the scale vector
     // vertical a third of the way across, from a quarter to three quarters of the height.
     void NouvelleImage(int largeur, int hauteur);
-    bool AvecImage() const { return Largeur > 0 && Hauteur > 0; }
-    int largeur() const { return Largeur; }
-    int hauteur() const { return Hauteur; }
 
     QPointF repere(TrepereChrono r) const { return reperes[static_cast<int>(r)]; }
     void FixeRepere(TrepereChrono r, QPointF p) { reperes[static_cast<int>(r)] = p; }
@@ -49,8 +46,6 @@ public:
     QString ValeurY(int i) const;
 
 private:
-    int Largeur = 0;
-    int Hauteur = 0;
     QPointF reperes[3];
 };
 

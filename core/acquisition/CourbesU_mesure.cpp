@@ -45,9 +45,7 @@ TbornesAxe LitBornesAxe(const QString& origine, const QString& fin, bool logarit
 
 void TmesureCourbes::NouvelleImage(int largeur, int hauteur)
 {
-    Largeur = largeur;
-    Hauteur = hauteur;
-    Points.clear();
+    NouvelleTaille(largeur, hauteur);
     FixeRepere(TrepereCourbe::origine, QPointF(largeur / 5, 4 * hauteur / 5));
     FixeRepere(TrepereCourbe::echelleY, QPointF(largeur / 5, hauteur / 5));
     FixeRepere(TrepereCourbe::echelleX, QPointF(4 * largeur / 5, 4 * hauteur / 5));

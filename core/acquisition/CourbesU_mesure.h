@@ -50,9 +50,6 @@ public:
 
     // A new picture: no point, the handles at a fifth and four fifths of the picture.
     void NouvelleImage(int largeur, int hauteur);
-    bool AvecImage() const { return Largeur > 0 && Hauteur > 0; }
-    int largeur() const { return Largeur; }
-    int hauteur() const { return Hauteur; }
 
     QPointF repere(TrepereCourbe r) const { return reperes[static_cast<int>(r)]; }
     void FixeRepere(TrepereCourbe r, QPointF p) { reperes[static_cast<int>(r)] = p; }
@@ -79,8 +76,6 @@ public:
     QString ValeurY(int i) const;
 
 private:
-    int Largeur = 0;
-    int Hauteur = 0;
     QPointF reperes[3];
 };
 

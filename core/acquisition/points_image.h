@@ -1,6 +1,6 @@
 #pragma once
-// The points a user places on a picture, in whole image pixels, in the order of placing: at most
-// a fixed number, grabbed for moving when a press falls near one.
+// The points a user places on a picture of a given size, in whole image pixels, in the order of
+// placing: at most a fixed number, grabbed for moving when a press falls near one.
 #include <vector>
 
 struct TpointImage {
@@ -19,6 +19,9 @@ public:
     {
     }
 
+    bool AvecImage() const { return Largeur > 0 && Hauteur > 0; }
+    int largeur() const { return Largeur; }
+    int hauteur() const { return Hauteur; }
     const std::vector<TpointImage>& points() const { return Points; }
     int NbrePoints() const { return static_cast<int>(Points.size()); }
     bool Plein() const { return NbrePoints() >= maximum_; }
@@ -35,7 +38,17 @@ public:
     void Raz() { Points.clear(); }
 
 protected:
+    // A new picture of that size: no point on it yet.
+    void NouvelleTaille(int largeur, int hauteur)
+    {
+        Largeur = largeur;
+        Hauteur = hauteur;
+        Points.clear();
+    }
+
     std::vector<TpointImage> Points;
+    int Largeur = 0;
+    int Hauteur = 0;
 
 private:
     int maximum_;

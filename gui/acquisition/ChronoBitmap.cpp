@@ -14,17 +14,10 @@
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
 
-#include <QApplication>
 #include <QCloseEvent>
-#include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QImageReader>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
 #include <QTimer>
@@ -77,7 +70,7 @@ void Croix(QPainter& p, QPointF c, double d)
 } // namespace
 
 TChronoForm::TChronoForm(QWidget* parent)
-    : QWidget(parent, Qt::Window), ui(new Ui::TChronoForm), TimerMove(new QTimer(this)),
+    : TfenetreImage(parent), ui(new Ui::TChronoForm), TimerMove(new QTimer(this)),
       dialogue_(EchelleMecaBmpDlg ? EchelleMecaBmpDlg : new TEchelleMecaBmpDlg(this)), statut2_(new QLabel(this))
 {
     ui->setupUi(this);
@@ -86,17 +79,12 @@ TChronoForm::TChronoForm(QWidget* parent)
     ui->StatusBar->addPermanentWidget(statut2_);
     TimerMove->setInterval(delaiDeplacement);
     TimerMove->setSingleShot(true);
-    ui->PaintBox->installEventFilter(this);
-    ui->PaintBox->setMouseTracking(true);
-    ui->PaintBox->setFocusPolicy(Qt::StrongFocus);
+    Relie(ui->PaintBox, ui->ToolBar1, ui->Splitter, ui->StatusBar, ui->zoomUD);
     ui->Grid->verticalHeader()->hide();
     ui->Grid->verticalHeader()->setDefaultSectionSize(hauteurLigneGrille);
     ui->Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    ui->Splitter->setStretchFactor(0, 3);
-    ui->Splitter->setStretchFactor(1, 1);
     LitReglages();
     RemplitGrille();
-    CreeLoupe(parent);
 
     connect(ui->FileBtn, &QToolButton::clicked, this, [this] { FileBtnClick(); });
     connect(ui->EchelleBtn, &QToolButton::clicked, this, [this] { EchelleBtnClick(); });
@@ -122,17 +110,10 @@ TChronoForm::TChronoForm(QWidget* parent)
         RemplitGrille();
         ui->PaintBox->update();
     });
-    // Keys reach the window whichever control has the focus.
-    qApp->installEventFilter(this);
 }
 
 TChronoForm::~TChronoForm()
 {
-    qApp->removeEventFilter(this);
-    if (LoupeForm && LoupeForm->hote == this) {
-        LoupeForm->hide();
-        LoupeForm->hote = nullptr;
-    }
     if (ChronoForm == this)
         ChronoForm = nullptr;
     delete ui;
@@ -161,8 +142,7 @@ void TChronoForm::EcritReglages()
     ini.WriteBool(section, QStringLiteral("SigneY"), dialogue_->ui->signeYCB->isChecked());
     // A settings file that cannot be written loses the settings of this run only.
     ini.UpdateFile();
-    if (!dossierImages_.isEmpty())
-        repertoireImages = dossierImages_;
+    NoteDossierImages();
 }
 
 void TChronoForm::closeEvent(QCloseEvent* evenement)
@@ -172,42 +152,20 @@ void TChronoForm::closeEvent(QCloseEvent* evenement)
     QWidget::closeEvent(evenement);
 }
 
-void TChronoForm::resizeEvent(QResizeEvent* evenement)
-{
-    QWidget::resizeEvent(evenement);
-    const QList<int> tailles = ui->Splitter->sizes();
-    if (tailles.size() == 2 && width() / 3 < tailles[1])
-        ui->Splitter->setSizes({width() - width() / 3, width() / 3});
-}
-
-void TChronoForm::Status(const QString& texte)
-{
-    ui->StatusBar->showMessage(texte.startsWith(u'|') ? texte.mid(1) : texte);
-}
-
 // ---- Picture
 
 void TChronoForm::FileBtnClick()
 {
-    const QString dossier = dossierImages_.isEmpty() ? repertoireImages : dossierImages_;
-    const QString nom = QFileDialog::getOpenFileName(this, QString(), dossier, filtreImages);
-    if (nom.isEmpty())
-        return;
-    if (ChargeImage(nom))
-        dossierImages_ = QFileInfo(nom).absolutePath();
+    const QString nom = ChoisitImage(filtreImages);
+    if (!nom.isEmpty())
+        ChargeImage(nom);
 }
 
 bool TChronoForm::ChargeImage(const QString& nom)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QImageReader lecteur(nom);
-    const QImage image = lecteur.read();
-    QApplication::restoreOverrideCursor();
-    if (image.isNull()) {
-        // The window keeps its picture, points, handles and file name.
-        AfficheErreur(QStringLiteral("%1: %2").arg(QFileInfo(nom).fileName(), lecteur.errorString()), aideChrono);
-        return false;
-    }
+    const QImage image = LitImage(nom, aideChrono);
+    if (image.isNull())
+        return false; // the window keeps its picture, points, handles and file name
     NomFichier = nom;
     Abitmap = image.convertToFormat(QImage::Format_RGB888);
     mesure.NouvelleImage(Abitmap.width(), Abitmap.height());
@@ -307,8 +265,8 @@ void TChronoForm::ImagePaint()
     }
     const auto ecran = [this](QPointF q) { return QPointF(std::nearbyint(q.x() * pasZoom), std::nearbyint(q.y() * pasZoom)); };
     LargeurAff = ArrondiEntier(l * pasZoom);
-    Hauteuraff = ArrondiEntier(h * pasZoom);
-    p.drawImage(QRect(0, 0, LargeurAff, Hauteuraff), Abitmap);
+    HauteurAff = ArrondiEntier(h * pasZoom);
+    p.drawImage(QRect(0, 0, LargeurAff, HauteurAff), Abitmap);
     const double d = 3 * echelleEcran;
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(plateforme::VersQColor(Couleur[1]), echelleEcran));
@@ -346,8 +304,8 @@ void TChronoForm::ImagePaint()
     p.drawRect(QRectF(o - QPointF(d, d), o + QPointF(d, d)));
     const double finX = std::min(o.x() + 2.0 * LargeurAff / 3, LargeurAff - 5.0);
     FlecheAxe(p, o, QPointF(finX, o.y()), QPointF(1, 0));
-    const double finY = mesure.signeY > 0 ? std::min(o.y() + 2.0 * Hauteuraff / 3, Hauteuraff - 5.0)
-                                          : std::max(o.y() - 2.0 * Hauteuraff / 3, 5.0);
+    const double finY = mesure.signeY > 0 ? std::min(o.y() + 2.0 * HauteurAff / 3, HauteurAff - 5.0)
+                                          : std::max(o.y() - 2.0 * HauteurAff / 3, 5.0);
     FlecheAxe(p, o, QPointF(o.x(), finY), QPointF(0, mesure.signeY > 0 ? 1 : -1));
     ui->EditBidon->setFocus();
 }
@@ -471,32 +429,12 @@ TstyleDrag TChronoForm::RepereProche(QPointF position) const
 void TChronoForm::DeplaceRepere(TstyleDrag repere, QPointF position)
 {
     const double x = std::clamp(position.x(), 5.0, std::max(5.0, LargeurAff - 5.0));
-    const double y = std::clamp(position.y(), 5.0, std::max(5.0, Hauteuraff - 5.0));
+    const double y = std::clamp(position.y(), 5.0, std::max(5.0, HauteurAff - 5.0));
     mesure.FixeRepere(Repere(repere), QPointF(ArrondiEntier(x / pasZoom), ArrondiEntier(y / pasZoom)));
     ui->PaintBox->update();
 }
 
 // ---- Mouse
-
-QWidget* TChronoForm::PaintBoxHote()
-{
-    return ui->PaintBox;
-}
-
-void TChronoForm::SourisLoupe(QEvent::Type type, QPointF position, Qt::MouseButton bouton)
-{
-    if (type == QEvent::MouseButtonPress)
-        ImageMouseDown(position, bouton);
-    else if (type == QEvent::MouseButtonRelease)
-        ImageMouseUp(position, bouton);
-    else
-        ImageMouseMove(position, Qt::NoButton);
-}
-
-void TChronoForm::ToucheLoupe(QKeyEvent* evenement)
-{
-    EditBidonKeyDown(evenement);
-}
 
 void TChronoForm::ImageMouseDown(QPointF position, Qt::MouseButton bouton)
 {
@@ -520,7 +458,7 @@ void TChronoForm::ImageMouseMove(QPointF position, Qt::MouseButtons)
     if (Abitmap.isNull() || !(pasZoom > 0))
         return;
     pointeur = position;
-    if (position.x() <= 0 || position.y() <= 0 || position.x() >= LargeurAff || position.y() >= Hauteuraff) {
+    if (position.x() <= 0 || position.y() <= 0 || position.x() >= LargeurAff || position.y() >= HauteurAff) {
         CacheLoupe();
         return;
     }
@@ -583,87 +521,19 @@ void TChronoForm::ImageMouseUp(QPointF position, Qt::MouseButton bouton)
     }
 }
 
-// ---- Magnifier
+// ---- Keys and menu
 
-void TChronoForm::AfficheLoupe(QPointF position)
+void TChronoForm::ValideTouche()
 {
-    TLoupeForm* loupe = CreeLoupe(parentWidget());
-    const int k = ui->zoomUD->value();
-    const int cote = std::min(CoteLoupe(ui->PaintBox->height(), k), loupe->maximumWidth());
-    const QPoint p = position.toPoint();
-    loupe->Montre(this, VueLoupe(Abitmap, pasZoom, QSize(LargeurAff, Hauteuraff), p.x(), p.y(), k, cote),
-                  ui->PaintBox->mapToGlobal(p));
+    if (BorneSelect == bsMesure)
+        PlacePoint(pointeur);
+    else if (BorneSelect == bsSuppr)
+        SupprimePoint(pointeur);
 }
 
-void TChronoForm::CacheLoupe()
+bool TChronoForm::MenuPermis() const
 {
-    if (LoupeForm && LoupeForm->hote == this)
-        LoupeForm->Cache();
-}
-
-// ---- Keys
-
-void TChronoForm::EditBidonKeyDown(QKeyEvent* evenement)
-{
-    QPointF d;
-    switch (ActionTouche(evenement, d)) {
-    case TactionTouche::aucune:
-        return;
-    case TactionTouche::valide:
-        if (BorneSelect == bsMesure)
-            PlacePoint(pointeur);
-        else if (BorneSelect == bsSuppr)
-            SupprimePoint(pointeur);
-        break;
-    case TactionTouche::avalee:
-        break;
-    case TactionTouche::deplace:
-        // The virtual pointer moves; the screen pointer stays where the user put it.
-        ImageMouseMove(pointeur + d, Qt::NoButton);
-        break;
-    }
-    evenement->accept();
-}
-
-bool TChronoForm::eventFilter(QObject* objet, QEvent* evenement)
-{
-    if (objet == ui->PaintBox) {
-        switch (evenement->type()) {
-        case QEvent::Paint:
-            ImagePaint();
-            return true;
-        case QEvent::MouseButtonPress: {
-            auto* e = static_cast<QMouseEvent*>(evenement);
-            ImageMouseDown(e->position(), e->button());
-            return true;
-        }
-        case QEvent::MouseMove: {
-            auto* e = static_cast<QMouseEvent*>(evenement);
-            ImageMouseMove(e->position(), e->buttons());
-            return true;
-        }
-        case QEvent::MouseButtonRelease: {
-            auto* e = static_cast<QMouseEvent*>(evenement);
-            ImageMouseUp(e->position(), e->button());
-            return true;
-        }
-        case QEvent::ContextMenu:
-            if (!EstRepere(BorneSelect))
-                MenuLocalImage(ui->ToolBar1)->exec(static_cast<QContextMenuEvent*>(evenement)->globalPos());
-            return true;
-        default:
-            break;
-        }
-    }
-    if (evenement->type() == QEvent::KeyPress && objet->isWidgetType() &&
-        static_cast<QWidget*>(objet)->window() == this) {
-        auto* e = static_cast<QKeyEvent*>(evenement);
-        e->ignore();
-        EditBidonKeyDown(e);
-        if (e->isAccepted())
-            return true;
-    }
-    return QWidget::eventFilter(objet, evenement);
+    return !EstRepere(BorneSelect);
 }
 
 // ---- Results
@@ -692,21 +562,13 @@ void TChronoForm::TavinexoBtnClick()
 bool TChronoForm::ExportePython(const QString& nom)
 {
     auto& d = *dialogue_->ui;
-    const QString erreur = EcritScript(nom, ScriptPythonChrono(mesure, d.NomX->text(), d.NomY->text()));
-    if (erreur.isEmpty())
-        return true;
-    AfficheErreur(erreur, aideChrono);
-    return false;
+    return EcritScriptImage(nom, ScriptPythonChrono(mesure, d.NomX->text(), d.NomY->text()), aideChrono);
 }
 
 void TChronoForm::PythonBtnClick()
 {
-    QString nom = QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("Python (*.py)"));
-    if (nom.isEmpty())
-        return;
-    if (QFileInfo(nom).suffix().isEmpty())
-        nom += QStringLiteral(".py");
-    ExportePython(nom);
+    auto& d = *dialogue_->ui;
+    ExporteScript(ScriptPythonChrono(mesure, d.NomX->text(), d.NomY->text()), aideChrono);
 }
 
 void CableChrono(TFTavinexoMain& cadre)

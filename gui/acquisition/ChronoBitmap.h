@@ -5,11 +5,8 @@
 // script. A window of its own beside the main frame.
 #include "acquisition/ChronoBitmap_mesure.h"
 #include "acquisition/Grapheu.h"
-#include "acquisition/loupeU.h"
+#include "acquisition/fenetre_image.h"
 #include "util/tavutil_couleurs.h"
-
-#include <QImage>
-#include <QWidget>
 
 class QLabel;
 class QTimer;
@@ -19,7 +16,7 @@ namespace Ui {
 class TChronoForm;
 }
 
-class TChronoForm : public QWidget, public ThoteLoupe {
+class TChronoForm : public TfenetreImage {
     Q_OBJECT
 public:
     explicit TChronoForm(QWidget* parent = nullptr);
@@ -34,14 +31,8 @@ public:
     QString oldStatus;
     TColor Couleur[2] = {clRed, clRed}; // the axes and scale, the points
     QString NomFichier;
-    QImage Abitmap;
-    int LargeurAff = 0;
-    int Hauteuraff = 0;
-    double pasZoom = 0;
     int filtre = 0; // the open dialog's filter, kept in the settings
     QTimer* TimerMove;
-    // The pointer the keys move, in paint-box pixels (the screen pointer is never moved).
-    QPointF pointeur;
 
     // Loads a picture; false (the user told, everything kept) when it cannot be read.
     bool ChargeImage(const QString& nom);
@@ -60,40 +51,30 @@ public:
     bool ExportePython(const QString& nom);
     void PythonBtnClick();
 
-    void ImageMouseDown(QPointF position, Qt::MouseButton bouton);
-    void ImageMouseMove(QPointF position, Qt::MouseButtons boutons);
-    void ImageMouseUp(QPointF position, Qt::MouseButton bouton);
-    void EditBidonKeyDown(QKeyEvent* evenement);
-
-    // ThoteLoupe
-    QWidget* PaintBoxHote() override;
-    void SourisLoupe(QEvent::Type type, QPointF position, Qt::MouseButton bouton) override;
-    void ToucheLoupe(QKeyEvent* evenement) override;
+    void ImageMouseDown(QPointF position, Qt::MouseButton bouton) override;
+    void ImageMouseMove(QPointF position, Qt::MouseButtons boutons) override;
+    void ImageMouseUp(QPointF position, Qt::MouseButton bouton) override;
 
     TEchelleMecaBmpDlg* echelleDlg() const { return dialogue_; }
     // The handle within reach of a paint-box position; bsNone when none.
     grapheu::TstyleDrag RepereProche(QPointF position) const;
 
 protected:
-    bool eventFilter(QObject* objet, QEvent* evenement) override;
     void closeEvent(QCloseEvent* evenement) override;
-    void resizeEvent(QResizeEvent* evenement) override;
+    void ImagePaint() override;
+    void ValideTouche() override;
+    bool MenuPermis() const override;
 
 private:
-    void ImagePaint();
     void PlacePoint(QPointF position);
     void SupprimePoint(QPointF position);
     void DeplaceRepere(grapheu::TstyleDrag repere, QPointF position);
     void MajBoutons();
-    void AfficheLoupe(QPointF position);
-    void CacheLoupe();
     void LitReglages();
     void EcritReglages();
-    void Status(const QString& texte);
 
     TEchelleMecaBmpDlg* dialogue_;
     QLabel* statut2_;
-    QString dossierImages_;
     QPointF repereAvant_; // where the dragged handle stood before the drag
 };
 

@@ -17,16 +17,10 @@
 #include "util/tavutil_nombres.h"
 
 #include <QCloseEvent>
-#include <QContextMenuEvent>
-#include <QMenu>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QImageReader>
-#include <QKeyEvent>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
 #include <QTimer>
@@ -93,7 +87,7 @@ void Fleche(QPainter& p, QPointF a, QPointF b, double taille)
 } // namespace
 
 TCourbesForm::TCourbesForm(QWidget* parent)
-    : QWidget(parent, Qt::Window), ui(new Ui::TCourbesForm), TimerMove(new QTimer(this)),
+    : TfenetreImage(parent), ui(new Ui::TCourbesForm), TimerMove(new QTimer(this)),
       dialogue_(EchelleBmpDlg ? EchelleBmpDlg : new TEchelleBmpDlg(this))
 {
     ui->setupUi(this);
@@ -103,16 +97,11 @@ TCourbesForm::TCourbesForm(QWidget* parent)
     ui->StatusBar->showMessage(QStringLiteral("Click on the button \"Open\" for load a file"));
     TimerMove->setInterval(delaiDeplacement);
     TimerMove->setSingleShot(true);
-    ui->PaintBox->installEventFilter(this);
-    ui->PaintBox->setMouseTracking(true);
-    ui->PaintBox->setFocusPolicy(Qt::StrongFocus);
+    Relie(ui->PaintBox, ui->ToolBar1, ui->Splitter, ui->StatusBar, ui->zoomUD);
     ui->Grid->verticalHeader()->hide();
     ui->Grid->verticalHeader()->setDefaultSectionSize(hauteurLigneGrille);
     ui->Grid->setHorizontalHeaderLabels({QStringLiteral("x"), QStringLiteral("y")});
-    ui->Splitter->setStretchFactor(0, 3);
-    ui->Splitter->setStretchFactor(1, 1);
     LitReglages();
-    CreeLoupe(parent);
 
     connect(ui->FileBtn, &QToolButton::clicked, this, [this] { OpenFileBtnClick(); });
     connect(ui->EchelleBtn, &QToolButton::clicked, this, [this] { EchelleBtnClick(); });
@@ -140,18 +129,10 @@ TCourbesForm::TCourbesForm(QWidget* parent)
     });
     // The two columns share the table's width, whatever the splitter leaves it.
     ui->Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    connect(ui->Splitter, &QSplitter::splitterMoved, this, [this] { ui->PaintBox->update(); });
-    // Keys reach the window whichever control has the focus.
-    qApp->installEventFilter(this);
 }
 
 TCourbesForm::~TCourbesForm()
 {
-    qApp->removeEventFilter(this);
-    if (LoupeForm && LoupeForm->hote == this) {
-        LoupeForm->hide();
-        LoupeForm->hote = nullptr;
-    }
     if (CourbesForm == this)
         CourbesForm = nullptr;
     delete ui;
@@ -210,8 +191,7 @@ void TCourbesForm::EcritReglages()
     ini.WriteBool(section, QStringLiteral("Ortho"), e.orthonorme);
     // A settings file that cannot be written loses the settings of this run only.
     ini.UpdateFile();
-    if (!dossierImages_.isEmpty())
-        repertoireImages = dossierImages_;
+    NoteDossierImages();
 }
 
 void TCourbesForm::closeEvent(QCloseEvent* evenement)
@@ -221,41 +201,20 @@ void TCourbesForm::closeEvent(QCloseEvent* evenement)
     QWidget::closeEvent(evenement);
 }
 
-void TCourbesForm::resizeEvent(QResizeEvent* evenement)
-{
-    QWidget::resizeEvent(evenement);
-    const QList<int> tailles = ui->Splitter->sizes();
-    if (tailles.size() == 2 && width() / 3 < tailles[1])
-        ui->Splitter->setSizes({width() - width() / 3, width() / 3});
-}
-
-void TCourbesForm::Status(const QString& texte)
-{
-    ui->StatusBar->showMessage(texte.startsWith(u'|') ? texte.mid(1) : texte);
-}
-
 // ---- Picture
 
 void TCourbesForm::OpenFileBtnClick()
 {
-    const QString dossier = dossierImages_.isEmpty() ? repertoireImages : dossierImages_;
-    const QString nom = QFileDialog::getOpenFileName(this, QString(), dossier,
-                                                     QStringLiteral("Bitmap Jpeg Png Gif (*.bmp *.jpg *.jpeg *.gif *.png)"));
-    if (nom.isEmpty())
-        return;
-    if (ChargeImage(nom))
-        dossierImages_ = QFileInfo(nom).absolutePath();
+    const QString nom = ChoisitImage(QStringLiteral("Bitmap Jpeg Png Gif (*.bmp *.jpg *.jpeg *.gif *.png)"));
+    if (!nom.isEmpty())
+        ChargeImage(nom);
 }
 
 bool TCourbesForm::ChargeImage(const QString& nom)
 {
-    QImageReader lecteur(nom);
-    QImage image = lecteur.read();
-    if (image.isNull()) {
-        // The window keeps its picture, points, handles and file name.
-        AfficheErreur(QStringLiteral("%1: %2").arg(QFileInfo(nom).fileName(), lecteur.errorString()), aideCourbes);
-        return false;
-    }
+    const QImage image = LitImage(nom, aideCourbes);
+    if (image.isNull())
+        return false; // the window keeps its picture, points, handles and file name
     NomFichier = nom;
     Abitmap = image.convertToFormat(QImage::Format_RGB888);
     mesure.NouvelleImage(Abitmap.width(), Abitmap.height());
@@ -464,26 +423,6 @@ void TCourbesForm::AutoBtnClick()
 
 // ---- Mouse
 
-QWidget* TCourbesForm::PaintBoxHote()
-{
-    return ui->PaintBox;
-}
-
-void TCourbesForm::SourisLoupe(QEvent::Type type, QPointF position, Qt::MouseButton bouton)
-{
-    if (type == QEvent::MouseButtonPress)
-        ImageMouseDown(position, bouton);
-    else if (type == QEvent::MouseButtonRelease)
-        ImageMouseUp(position, bouton);
-    else
-        ImageMouseMove(position, Qt::NoButton);
-}
-
-void TCourbesForm::ToucheLoupe(QKeyEvent* evenement)
-{
-    EditBidonKeyDown(evenement);
-}
-
 void TCourbesForm::ImageMouseDown(QPointF position, Qt::MouseButton)
 {
     if (Abitmap.isNull())
@@ -628,86 +567,19 @@ void TCourbesForm::ImageMouseUp(QPointF position, Qt::MouseButton bouton)
     }
 }
 
-// ---- Magnifier
+// ---- Keys and menu
 
-void TCourbesForm::AfficheLoupe(QPointF position)
+void TCourbesForm::ValideTouche()
 {
-    TLoupeForm* loupe = CreeLoupe(parentWidget());
-    const int k = ui->zoomUD->value();
-    const int cote = std::min(CoteLoupe(ui->PaintBox->height(), k), loupe->maximumWidth());
-    const QPoint p = position.toPoint();
-    loupe->Montre(this, VueLoupe(Abitmap, pasZoom, QSize(LargeurAff, HauteurAff), p.x(), p.y(), k, cote),
-                  ui->PaintBox->mapToGlobal(p));
+    if (BorneSelect == TmodeCourbes::bsMesure)
+        PlacePoint(pointeur);
+    else if (BorneSelect == TmodeCourbes::bsSuppr)
+        SupprimePoint(pointeur);
 }
 
-void TCourbesForm::CacheLoupe()
+bool TCourbesForm::MenuPermis() const
 {
-    if (LoupeForm && LoupeForm->hote == this)
-        LoupeForm->Cache();
-}
-
-// ---- Keys
-
-void TCourbesForm::EditBidonKeyDown(QKeyEvent* evenement)
-{
-    QPointF d;
-    switch (ActionTouche(evenement, d)) {
-    case TactionTouche::aucune:
-        return;
-    case TactionTouche::valide:
-        if (BorneSelect == TmodeCourbes::bsMesure)
-            PlacePoint(pointeur);
-        else if (BorneSelect == TmodeCourbes::bsSuppr)
-            SupprimePoint(pointeur);
-        break;
-    case TactionTouche::avalee:
-        break;
-    case TactionTouche::deplace:
-        // The virtual pointer moves; the screen pointer stays where the user put it.
-        ImageMouseMove(pointeur + d, Qt::NoButton);
-        break;
-    }
-    evenement->accept();
-}
-
-bool TCourbesForm::eventFilter(QObject* objet, QEvent* evenement)
-{
-    if (objet == ui->PaintBox) {
-        switch (evenement->type()) {
-        case QEvent::Paint:
-            ImagePaint();
-            return true;
-        case QEvent::MouseButtonPress: {
-            auto* e = static_cast<QMouseEvent*>(evenement);
-            ImageMouseDown(e->position(), e->button());
-            return true;
-        }
-        case QEvent::MouseMove: {
-            auto* e = static_cast<QMouseEvent*>(evenement);
-            ImageMouseMove(e->position(), e->buttons());
-            return true;
-        }
-        case QEvent::MouseButtonRelease: {
-            auto* e = static_cast<QMouseEvent*>(evenement);
-            ImageMouseUp(e->position(), e->button());
-            return true;
-        }
-        case QEvent::ContextMenu:
-            MenuLocalImage(ui->ToolBar1)->exec(static_cast<QContextMenuEvent*>(evenement)->globalPos());
-            return true;
-        default:
-            break;
-        }
-    }
-    if (evenement->type() == QEvent::KeyPress && objet->isWidgetType() &&
-        static_cast<QWidget*>(objet)->window() == this) {
-        auto* e = static_cast<QKeyEvent*>(evenement);
-        e->ignore();
-        EditBidonKeyDown(e);
-        if (e->isAccepted())
-            return true;
-    }
-    return QWidget::eventFilter(objet, evenement);
+    return !EstRepere(BorneSelect);
 }
 
 // ---- Results
@@ -735,22 +607,14 @@ void TCourbesForm::TavinexoBtnClick()
 bool TCourbesForm::ExportePython(const QString& nom)
 {
     auto& d = *dialogue_->ui;
-    const QString erreur =
-        EcritScript(nom, ScriptPythonCourbes(mesure, d.NomX->text(), d.NomY->text(), d.UniteX->text(), d.UniteY->text()));
-    if (erreur.isEmpty())
-        return true;
-    AfficheErreur(erreur, aideCourbes);
-    return false;
+    return EcritScriptImage(nom, ScriptPythonCourbes(mesure, d.NomX->text(), d.NomY->text(), d.UniteX->text(), d.UniteY->text()),
+                            aideCourbes);
 }
 
 void TCourbesForm::PythonBtnClick()
 {
-    QString nom = QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("Python (*.py)"));
-    if (nom.isEmpty())
-        return;
-    if (QFileInfo(nom).suffix().isEmpty())
-        nom += QStringLiteral(".py");
-    ExportePython(nom);
+    auto& d = *dialogue_->ui;
+    ExporteScript(ScriptPythonCourbes(mesure, d.NomX->text(), d.NomY->text(), d.UniteX->text(), d.UniteY->text()), aideCourbes);
 }
 
 void CableCourbes(TFTavinexoMain& cadre)

@@ -5,11 +5,8 @@
 // its own beside the main frame.
 #include "acquisition/CourbesU_mesure.h"
 #include "acquisition/CourbesU_trace.h"
-#include "acquisition/loupeU.h"
+#include "acquisition/fenetre_image.h"
 #include "util/tavutil_couleurs.h"
-
-#include <QImage>
-#include <QWidget>
 
 class QTimer;
 class TEchelleBmpDlg;
@@ -22,7 +19,7 @@ class TCourbesForm;
 // colour, deleting one point, or dragging one handle.
 enum class TmodeCourbes : unsigned char { bsNone, bsMesure, bsChrono, bsChronoInit, bsSuppr, bsOrigine, bsEchelleY, bsEchelleX };
 
-class TCourbesForm : public QWidget, public ThoteLoupe {
+class TCourbesForm : public TfenetreImage {
     Q_OBJECT
 public:
     explicit TCourbesForm(QWidget* parent = nullptr);
@@ -34,18 +31,12 @@ public:
     TmodeCourbes oldBorne = TmodeCourbes::bsNone;
     int pointCourant = -1;
     QString oldStatus;
-    double pasZoom = 0;
     QString NomFichier;
     TColor CouleurAxe = clRed;
     TColor Couleur = clRed;
-    QImage Abitmap;
-    int LargeurAff = 0;
-    int HauteurAff = 0;
     TcouleurCible cible;
     bool modifierPointCourant = true;
     QTimer* TimerMove;
-    // The pointer the keys move, in paint-box pixels (the screen pointer is never moved).
-    QPointF pointeur;
 
     // Loads a picture; false (the user told, everything kept) when it cannot be read.
     bool ChargeImage(const QString& nom);
@@ -63,37 +54,27 @@ public:
     void PythonBtnClick();
     void OpenFileBtnClick();
 
-    void ImageMouseDown(QPointF position, Qt::MouseButton bouton);
-    void ImageMouseMove(QPointF position, Qt::MouseButtons boutons);
-    void ImageMouseUp(QPointF position, Qt::MouseButton bouton);
-    void EditBidonKeyDown(QKeyEvent* evenement);
-
-    // ThoteLoupe
-    QWidget* PaintBoxHote() override;
-    void SourisLoupe(QEvent::Type type, QPointF position, Qt::MouseButton bouton) override;
-    void ToucheLoupe(QKeyEvent* evenement) override;
+    void ImageMouseDown(QPointF position, Qt::MouseButton bouton) override;
+    void ImageMouseMove(QPointF position, Qt::MouseButtons boutons) override;
+    void ImageMouseUp(QPointF position, Qt::MouseButton bouton) override;
 
     TEchelleBmpDlg* echelleDlg() const { return dialogue_; }
 
 protected:
-    bool eventFilter(QObject* objet, QEvent* evenement) override;
     void closeEvent(QCloseEvent* evenement) override;
-    void resizeEvent(QResizeEvent* evenement) override;
+    void ImagePaint() override;
+    void ValideTouche() override;
+    bool MenuPermis() const override;
 
 private:
-    void ImagePaint();
     void PlacePoint(QPointF position);
     void SupprimePoint(QPointF position);
     void MajBoutons();
     void FinMesure();
-    void AfficheLoupe(QPointF position);
-    void CacheLoupe();
     void LitReglages();
     void EcritReglages();
-    void Status(const QString& texte);
 
     TEchelleBmpDlg* dialogue_;
-    QString dossierImages_;
 };
 
 // The curve window; null until first made.

@@ -307,8 +307,9 @@ TEST_F(ChronoCadre, PythonScriptLocalMenuAndLens)
     for (QAction* a : menu->actions()) {
         if (a->text() == "Measure")
             mesure = a;
-        if (a->text() == "Undo")
+        if (a->text() == "Undo") {
             EXPECT_FALSE(a->isEnabled());
+        }
     }
     ASSERT_NE(mesure, nullptr);
     mesure->trigger();

@@ -177,8 +177,9 @@ TEST_F(CourbesCadre, LocalMenuAndTableColumns)
         textes << a->text();
         if (a->text() == "Mesurer")
             mesurer = a;
-        if (a->text() == "Process")
+        if (a->text() == "Process") {
             EXPECT_FALSE(a->isEnabled());
+        }
     }
     EXPECT_TRUE(textes.contains("Auto. Measures"));
     ASSERT_NE(mesurer, nullptr);
