@@ -4,6 +4,7 @@
 #include "acquisition/CourbesU.h"
 #include "acquisition/WavMain.h"
 #include "analysis/graphfft.h"
+#include "analysis/statisti.h"
 #include "graphwin/coordonneesphys.h"
 #include "graphwin/dialoguesgraphe.h"
 #include "io/formdde.h"
@@ -143,6 +144,7 @@ int Demarre(QApplication& application)
     FixeVueDocument(&vue);
     LecteursParDefaut();
     EnregistreFenetreFourier();
+    EnregistreFenetreStatistique();
     auto cadre = std::make_unique<TFTavinexoMain>(arguments);
     cadre->services.EcritFichierTw3 = [](const QString& nom, TmodeEcritureTw3 mode) {
         return EcritFichierTw3(nom, mode);
