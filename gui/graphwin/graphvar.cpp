@@ -480,6 +480,11 @@ void TFgrapheVariab::DeuxGraphesVertClick()
 {
     if (majFichierEnCours)
         return;
+    // One graph is the main graph alone: the residual graph goes with the others.
+    if (ui->UngrapheItem->isChecked()) {
+        ui->ResidusItem->setChecked(false);
+        ui->ResidusItemBis->setChecked(false);
+    }
     indexGrCourant = 1;
     GrapheCourant = Graphes[1].get();
     FormPaint();

@@ -20,13 +20,14 @@
 #include "shell/indicateur.h"
 #include "shell/indicateurU.h"
 #include "shell/liensvaleurs.h"
-#include "shell/valeurs.h"
 
 #include <QAbstractButton>
 #include <QActionGroup>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
@@ -254,23 +255,17 @@ void TFgrapheVariab::TableauXYItemClick()
 
 namespace {
 
-// Removes, on every page of every shown graph, the markers of the kinds `genre` accepts.
-template <typename Genre> void VideMarqueurs(TFgrapheVariab& fenetre, Genre genre)
+// Removes, on every page of G, the markers of the kinds `genre` accepts.
+template <typename Genre> void VideMarqueurs(TgrapheTav& G, Genre genre)
 {
-    for (int g = 1; g <= 3; ++g) {
-        if (!fenetre.PaintBox(g)->isVisibleTo(&fenetre))
-            continue;
-        TgrapheTav& G = *fenetre.Graphes[static_cast<std::size_t>(g)];
-        for (int p = 1; p <= NbreMaxPages && p < nbreListesEquivalence; ++p) {
-            TlisteEquivalence& liste = G.Equivalences[static_cast<std::size_t>(p)];
-            for (int i = liste.Count() - 1; i >= 0; --i)
-                if (genre(liste[i]->ligneRappel)) {
-                    if (G.EquivalenceCourante == liste[i])
-                        G.EquivalenceCourante = nullptr;
-                    liste.Delete(i);
-                }
-        }
-        fenetre.RepaintGraphe(g);
+    for (int p = 1; p <= NbreMaxPages && p < nbreListesEquivalence; ++p) {
+        TlisteEquivalence& liste = G.Equivalences[static_cast<std::size_t>(p)];
+        for (int i = liste.Count() - 1; i >= 0; --i)
+            if (genre(liste[i]->ligneRappel)) {
+                if (G.EquivalenceCourante == liste[i])
+                    G.EquivalenceCourante = nullptr;
+                liste.Delete(i);
+            }
     }
 }
 
@@ -278,12 +273,20 @@ template <typename Genre> void VideMarqueurs(TFgrapheVariab& fenetre, Genre genr
 
 void TFgrapheVariab::ViderTangenteItemClick()
 {
-    VideMarqueurs(*this, EstTangente);
+    for (int i = 1; i <= 3; ++i)
+        if (PaintBox(i)->isVisibleTo(this)) {
+            VideMarqueurs(*Graphes[static_cast<std::size_t>(i)], EstTangente);
+            InvalideGraphe(i);
+        }
 }
 
 void TFgrapheVariab::ViderXYItemClick()
 {
-    VideMarqueurs(*this, EstValeur);
+    for (int i = 1; i <= 3; ++i)
+        if (PaintBox(i)->isVisibleTo(this)) {
+            VideMarqueurs(*Graphes[static_cast<std::size_t>(i)], EstValeur);
+            InvalideGraphe(i);
+        }
 }
 
 void TFgrapheVariab::IntersectionItemClick(bool etaitCoche)
@@ -330,7 +333,7 @@ void TFgrapheVariab::DessinDeleteItemClick()
         return;
     G.DessinCourant = nullptr;
     G.SupprimeDessin(d);
-    RepaintGraphe(indexGrCourant);
+    InvalideGraphe(indexGrCourant);
 }
 
 void TFgrapheVariab::DessinOptionsItemClick()
@@ -394,7 +397,7 @@ void TFgrapheVariab::VecteursMenuPopup()
 void TFgrapheVariab::FildeferItemClick()
 {
     GrapheCourant->FilDeFer = ui->FildeferItem->isChecked();
-    RepaintGraphe(indexGrCourant);
+    InvalideGraphe(indexGrCourant);
 }
 
 void TFgrapheVariab::OptionsItemClick(int k)
@@ -406,7 +409,7 @@ void TFgrapheVariab::OptionsItemClick(int k)
         return code >= 0 && code < NbreGrandeurs ? tabGrandeurs[static_cast<TcodeGrandeur>(code)] : nullptr;
     };
     if (ExecuteOptionsVitesse(this, grandeur(G.coordonnee[k].codeX), grandeur(G.coordonnee[k].codeY)))
-        RepaintGraphe(1);
+        InvalideGraphe(1);
 }
 
 namespace {
@@ -480,10 +483,15 @@ void TFgrapheVariab::VecteursItemClick(QAction* item)
         for (int i = 1; i <= G.NbreOrdonnee && i <= maxOrdonnee; ++i)
             QuantitesVecteurs(G, i, lignes);
         if (!lignes.isEmpty()) {
+            // The quantities window compiles them; the user goes on working on the graph.
+            auto* sousFenetre = qobject_cast<QMdiSubWindow*>(parentWidget());
+            const bool actif = sousFenetre != nullptr && sousFenetre->mdiArea() != nullptr &&
+                               sousFenetre->mdiArea()->activeSubWindow() == sousFenetre;
             AjouteLignesMemoValeurs(lignes);
-            if (FValeurs != nullptr)
-                FValeurs->MajBtnClick();
+            RecompileValeurs();
             QCoreApplication::processEvents();
+            if (actif)
+                sousFenetre->mdiArea()->setActiveSubWindow(sousFenetre);
         }
     }
     G.modif.fixe(gmXY, true);

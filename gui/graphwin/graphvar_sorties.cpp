@@ -45,7 +45,7 @@ void TFgrapheVariab::ImprimerGraphe(int& bas)
             continue;
         VersImprimanteGraphe(*Graphes[static_cast<std::size_t>(i)], part, bas);
         // The graph was scaled to the paper: the screen gets its own scale back.
-        RepaintGraphe(i);
+        InvalideGraphe(i);
     }
 }
 
@@ -55,7 +55,7 @@ void TFgrapheVariab::CopierItemClick()
     if (!G.grapheOK)
         return;
     G.VersPressePapier(formatCopieGraphe);
-    RepaintGraphe(indexGrCourant);
+    InvalideGraphe(indexGrCourant);
 }
 
 void TFgrapheVariab::VersLatex(const QString& NomFichier)
@@ -65,7 +65,7 @@ void TFgrapheVariab::VersLatex(const QString& NomFichier)
         if (!PaintBox(i)->isVisibleTo(this) || !G.grapheOK)
             continue;
         G.VersLatex(NomFichier, QChar(u'0' + i));
-        RepaintGraphe(i);
+        InvalideGraphe(i);
     }
 }
 
@@ -91,7 +91,7 @@ void TFgrapheVariab::EnregistrerGrapheItemClick()
     // The graph refuses, with its message, a name it cannot write; the others are not tried.
     const auto ecrit = [this](int i, const QString& fichier) {
         const bool ecrit = Graphes[static_cast<std::size_t>(i)]->VersFichier(fichier);
-        RepaintGraphe(i);
+        InvalideGraphe(i);
         return ecrit;
     };
     if (!ecrit(1, nom))
@@ -140,5 +140,5 @@ void TFgrapheVariab::ImprimeGrItemClick()
             AfficheMessage(texte);
     }
     for (int i = 1; i <= 3; ++i)
-        RepaintGraphe(i);
+        InvalideGraphe(i);
 }
