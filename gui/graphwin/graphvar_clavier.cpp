@@ -342,6 +342,9 @@ void TFgrapheVariab::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
         G.GetCurseurProche(p.x(), p.y(), true);
         const int c = G.cCourant;
         if (c >= 1 && c <= maxCurseur && EstNavigation(Key)) {
+            // A cursor not yet bound to its curve takes the nearest one first, as a drag would.
+            if (G.CurseurOsc[c].courbe < 0 || G.CurseurOsc[c].courbe >= G.courbes.Count())
+                G.SetSegmentInt(G.CurseurOsc[c].xi, G.CurseurOsc[c].yi);
             const int ligne = LigneNavigation(Key, G.CurseurOsc[c].ic, n);
             Key = 0;
             SetPointCourant(ligne, 0);
