@@ -5,12 +5,14 @@
 #include "ui_graphvar.h"
 
 #include "graph/graphetav.h"
+#include "model/compile_document.h"
 #include "platform/impression.h"
 #include "reglages/options_reglages.h"
 #include "util/erreurs.h"
 #include "util/tavutil_messages.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPrinter>
 
 namespace {
@@ -84,6 +86,9 @@ void TFgrapheVariab::EnregistrerGrapheItemClick()
                              QStringLiteral("Bitmap (*.bmp)")});
     dialogue.selectNameFilter(QStringLiteral("PNG (*.png)"));
     dialogue.setDefaultSuffix(QStringLiteral("png"));
+    // The folder of the document, else the data folder.
+    const QString dossier = NomFichierData.isEmpty() ? QString() : QFileInfo(NomFichierData).absolutePath();
+    dialogue.setDirectory(dossier.isEmpty() ? repertoireData : dossier);
     if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty())
         return;
     const QString nom = dialogue.selectedFiles().constFirst();

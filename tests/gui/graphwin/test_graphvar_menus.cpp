@@ -9,6 +9,8 @@
 #include "reglages/options_reglages.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 
 namespace {
@@ -224,6 +226,15 @@ TEST_F(MenusGraphe, TheAbscissaListPutsTheQuantityUnderEveryOrdinate)
     EXPECT_EQ(G(1).coordonnee[1].codeX, 1);
     Redessine();
     EXPECT_EQ(G(1).monde[mondeX].Axe, tabGrandeurs[1]);
+}
+
+TEST_F(MenusGraphe, EditCopyOfTheFrameCopiesTheCurrentGraph)
+{
+    Redessine();
+    QGuiApplication::clipboard()->clear();
+    FgrapheVariab->setFocus();
+    Commande("CopyItem")->trigger();
+    EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
 }
 
 TEST_F(MenusGraphe, OneGraphAlsoHidesTheResidualGraph)
