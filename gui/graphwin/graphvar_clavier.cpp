@@ -55,6 +55,20 @@ bool SaisieEnCours()
            qobject_cast<const QAbstractSpinBox*>(focus) != nullptr;
 }
 
+// One of the marker's three points, converted with world m, is within reach of p.
+bool MarqueurProche(const TgrapheTav& G, const Tequivalence& e, TindiceMonde m, QPoint p)
+{
+    const double points[3][2] = {{e.x1, e.y1}, {e.x2, e.y2}, {e.ve, e.phe}};
+    for (const auto& point : points) {
+        int x = 0;
+        int y = 0;
+        G.WindowRT(point[0], point[1], m, x, y);
+        if (Proche(x, y, p.x(), p.y()))
+            return true;
+    }
+    return false;
+}
+
 bool CurseurLecture(Tcurseur c)
 {
     return c == curReticule || c == curReticuleData || c == curEquivalence || c == curReticuleDataNew;
@@ -402,13 +416,7 @@ void TFgrapheVariab::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
             bool supprime = false;
             if (TlisteEquivalence* liste = MarqueursPage(G))
                 for (int i = liste->Count() - 1; i >= 0; --i) {
-                    const Tequivalence& e = *(*liste)[i];
-                    int x1 = 0, y1 = 0, x2 = 0, y2 = 0, xe = 0, ye = 0;
-                    G.WindowRT(e.x1, e.y1, mondeY, x1, y1);
-                    G.WindowRT(e.x2, e.y2, mondeY, x2, y2);
-                    G.WindowRT(e.ve, e.phe, mondeY, xe, ye);
-                    if (Proche(x1, y1, p.x(), p.y()) || Proche(x2, y2, p.x(), p.y()) ||
-                        Proche(xe, ye, p.x(), p.y())) {
+                    if (MarqueurProche(G, *(*liste)[i], mondeY, p)) {
                         if (G.EquivalenceCourante == (*liste)[i])
                             G.EquivalenceCourante = nullptr;
                         liste->Delete(i);
@@ -485,11 +493,7 @@ void TFgrapheVariab::LaisseTrace()
             if (e.ligneRappel != lrReticule && e.ligneRappel != lrX && e.ligneRappel != lrY &&
                 e.ligneRappel != lrPente)
                 continue;
-            int x1 = 0, y1 = 0, x2 = 0, y2 = 0, xe = 0, ye = 0;
-            G.WindowRT(e.x1, e.y1, m, x1, y1);
-            G.WindowRT(e.x2, e.y2, m, x2, y2);
-            G.WindowRT(e.ve, e.phe, m, xe, ye);
-            if (Proche(x1, y1, p.x(), p.y()) || Proche(x2, y2, p.x(), p.y()) || Proche(xe, ye, p.x(), p.y())) {
+            if (MarqueurProche(G, e, m, p)) {
                 if (G.EquivalenceCourante == (*liste)[i])
                     G.EquivalenceCourante = nullptr;
                 liste->Delete(i);
@@ -558,7 +562,7 @@ void TFgrapheVariab::LaisseTrace()
         return;
     }
     case curReticuleData: {
-        if (retireProches(G.CurseurOsc[4].monde))
+        if (retireProches(G.CurseurOsc[4].monde != 0 ? G.CurseurOsc[4].monde : mondeY))
             return;
         for (int c = 4; c <= 5 && c <= maxCurseur; ++c) {
             const TcurseurOsc& r = G.CurseurOsc[c];
@@ -579,7 +583,7 @@ void TFgrapheVariab::LaisseTrace()
     }
     case curReticuleDataNew: {
         const TcurseurOsc& r = G.CurseurOsc[4];
-        if (retireProches(r.monde))
+        if (retireProches(r.monde != 0 ? r.monde : mondeY) || r.monde == 0)
             return;
         ajoute(lrXdeY, r.x, r.y, r.x, r.y, r.x, r.y, r.monde);
         InvalideGraphe(indexGrCourant);

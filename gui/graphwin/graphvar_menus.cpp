@@ -11,6 +11,7 @@
 #include "graph/graphetav_curseurs.h"
 #include "graphwin/curseurmodele.h"
 #include "graphwin/graphvar_courbes.h"
+#include "graphwin/gripsplitter.h"
 #include "graphwin/optionsvitesse.h"
 #include "model/compile_document.h"
 #include "model/compile_page.h"
@@ -179,7 +180,7 @@ void TFgrapheVariab::FormActivate()
     if (auto* graphe = window()->findChild<QAction*>(QStringLiteral("GrapheBtn")); graphe != nullptr && graphe->isCheckable())
         graphe->setChecked(true);
     if (const QScreen* ecran = screen())
-        SplitterModele()->setFixedWidth(std::max(static_cast<int>(ecran->logicalDotsPerInch()) / 6, 1));
+        SplitterModele()->setSize(std::max(static_cast<int>(ecran->logicalDotsPerInch()) / 6, 1));
 }
 
 // ---- Axes and crosshair menus
