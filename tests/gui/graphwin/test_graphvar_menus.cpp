@@ -5,6 +5,9 @@
 #include "graph/courbe.h"
 #include "graph/dessin.h"
 #include "graph/equivalence.h"
+#include "graphwin/coordonneesphys.h"
+#include "shell/indicateur.h"
+#include "shell/indicateurU.h"
 #include "model/compile_document.h"
 #include "reglages/options_reglages.h"
 
@@ -235,6 +238,50 @@ TEST_F(MenusGraphe, EditCopyOfTheFrameCopiesTheCurrentGraph)
     FgrapheVariab->setFocus();
     Commande("CopyItem")->trigger();
     EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
+}
+
+TEST_F(MenusGraphe, TheIndicatorMenuListsTheIndicatorsAndGivesOneToTheGraphAndThePage)
+{
+    std::unique_ptr<TindicateurDlg> propre;
+    if (indicateurDlg == nullptr)
+        propre = std::make_unique<TindicateurDlg>();
+    ASSERT_NE(indicateurDlg, nullptr);
+    const TlisteIndicateurs& liste = indicateurDlg->indicateurs;
+    ASSERT_GE(liste.size(), 2U);
+    QMenu* menu = FgrapheVariab->MenuIndicateur;
+    Q_EMIT menu->aboutToShow();
+    ASSERT_EQ(menu->actions().size(), static_cast<qsizetype>(liste.size()));
+    EXPECT_EQ(menu->actions()[1]->text(), liste[1]->nom + " (" + QString::number(liste[1]->pKa, 'g', 15) + ")");
+    // Opened again, it does not grow.
+    Q_EMIT menu->aboutToShow();
+    EXPECT_EQ(menu->actions().size(), static_cast<qsizetype>(liste.size()));
+    menu->actions()[1]->trigger();
+    EXPECT_EQ(G(1).indicateur, liste[1].get());
+    EXPECT_EQ(tabPages[1]->indicateurP, liste[1].get());
+    G(1).indicateur = nullptr;
+    tabPages[1]->indicateurP = nullptr;
+}
+
+TEST_F(MenusGraphe, TheCoordinatesItemKeepsTheAnnotationsWhenTheQuantitiesStay)
+{
+    G(1).Dessins.Add(std::make_unique<Tdessin>(&G(1)));
+    QuandModal<TFcoordonneesPhys>([](TFcoordonneesPhys* dialogue) {
+        QMetaObject::invokeMethod(dialogue, "accept");
+    });
+    QMenu* menu = MenuLocal(Milieu());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(Item("CoordonneesItem")).center());
+    EXPECT_EQ(G(1).Dessins.Count(), 1);
+    EXPECT_TRUE(G(1).modif.contient(gmXY));
+}
+
+TEST_F(MenusGraphe, ActivatedTheWindowShowsTheFrameGraphButtonPressed)
+{
+    Active(FValeurs);
+    Commande("GrandeursBtn")->setChecked(true);
+    ASSERT_FALSE(Commande("GrapheBtn")->isChecked());
+    Active(FgrapheVariab);
+    EXPECT_TRUE(Commande("GrapheBtn")->isChecked());
+    EXPECT_TRUE(Item("BornesBtn")->isVisible());
 }
 
 TEST_F(MenusGraphe, OneGraphAlsoHidesTheResidualGraph)
