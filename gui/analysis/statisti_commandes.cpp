@@ -469,17 +469,28 @@ void TFstatistique::keyPressEvent(QKeyEvent* evenement)
 
 // ---- Settings block
 
-void TFstatistique::EcritConfig()
+namespace {
+
+// What the block keeps of the options dialog.
+TreglagesBlocStatistique ReglagesDialogue(const TStatOptDlg& d)
 {
-    const auto& o = *OptDlg->ui;
+    const auto& o = *d.ui;
     TreglagesBlocStatistique r;
-    r.NomStat = OptDlg->NomStat;
-    r.NomEffectif = OptDlg->NomEffectif;
+    r.NomStat = d.NomStat;
+    r.NomEffectif = d.NomEffectif;
     r.gauss = o.CourbeGaussCB->isChecked();
     r.distribution = o.DistributionCB->isChecked();
-    r.classe = OptDlg->Classe();
+    r.classe = d.Classe();
     r.poisson = o.CourbePoissonCB->isChecked();
     r.binome = o.CourbeBinomeCB->isChecked();
+    return r;
+}
+
+} // namespace
+
+void TFstatistique::EcritConfig()
+{
+    TreglagesBlocStatistique r = ReglagesDialogue(*OptDlg);
     if (dispositionFenetres == 4) {
         QWidget* f = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
         const int etat = f->isMinimized() ? 1 : f->isMaximized() ? 2 : 0;
@@ -492,15 +503,7 @@ void TFstatistique::EcritConfig()
 void TFstatistique::LitConfig()
 {
     majFichierEnCours = true;
-    auto& o = *OptDlg->ui;
-    TreglagesBlocStatistique r;
-    r.NomStat = OptDlg->NomStat;
-    r.NomEffectif = OptDlg->NomEffectif;
-    r.gauss = o.CourbeGaussCB->isChecked();
-    r.distribution = o.DistributionCB->isChecked();
-    r.classe = OptDlg->Classe();
-    r.poisson = o.CourbePoissonCB->isChecked();
-    r.binome = o.CourbeBinomeCB->isChecked();
+    TreglagesBlocStatistique r = ReglagesDialogue(*OptDlg);
     // A class-mode line that is not a number ends the read: what was read before it stays.
     struct Applique {
         TFstatistique& w;
