@@ -9,9 +9,15 @@
 #include "../shell/cadre_test.h"
 
 #include "analysis/statopt.h"
+#include "graph/couleursgraphe.h"
 #include "graph/courbe.h"
 #include "graph/graphetav.h"
+#include "graph/monde.h"
+#include "io/tw3_ecriture.h"
 #include "io/tw3_fenetres.h"
+#include "io/tw3_lecture.h"
+#include "model/compile_document.h"
+#include "reglages/tavmain_etat.h"
 #include "model/compile_page.h"
 #include "platform/impression.h"
 #include "reglages/options_reglages.h"
@@ -171,6 +177,48 @@ TEST_F(FenetreStatistique, DeleteRemovesTheSelectedValueUntilTheQuantityChanges)
     EXPECT_EQ(fenetre->Modele.statCourante->FNbre, 8);
 }
 
+TEST_F(FenetreStatistique, EraserNeedsTheRowOfValues)
+{
+    fenetre->OptDlg->NomStat = "y";
+    AttendReconstruction();
+    TutilisateurFactice utilisateur;
+    utilisateur.reponses = {true};
+    TgrapheTav& G = *fenetre->Graphe;
+    int x0 = 0, y0 = 0, x9 = 0, y9 = 0;
+    G.WindowRT(3.5, 0, mondeY, x0, y0);
+    G.WindowRT(9.5, 0, mondeY, x9, y9);
+    // Above the axis only: refused.
+    EXPECT_FALSE(fenetre->EffaceZone(QRect(QPoint(x0, y0 - 40), QPoint(x9, y0 - 10))));
+    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Sélect points on x-coordinates"});
+    // Across it: 4, 4, 4, 5, 5, 7 and 9 go after the question.
+    EXPECT_TRUE(fenetre->EffaceZone(QRect(QPoint(x0, y0 - 10), QPoint(x9, y0 + 10))));
+    ASSERT_EQ(utilisateur.questions.size(), 1u);
+    EXPECT_EQ(utilisateur.questions[0].texte, "Deletion of selected data");
+    AttendReconstruction();
+    EXPECT_FALSE(fenetre->Graphe->grapheOK); // one value left
+}
+
+TEST_F(FenetreStatistique, PageOverlayDrawsEveryActivePage)
+{
+    for (int p = 2; p <= 3; ++p) {
+        tabPages[p] = std::make_unique<Tpage>();
+        tabPages[p]->Numero = static_cast<TCodePage>(p);
+        Valeurs({1, 2, 3, 3, 4, 5}, p);
+    }
+    NbrePages = 3;
+    fenetre->OptDlg->NomStat = "y";
+    fenetre->Graphe->superposePage = true;
+    TWMTavMessage m;
+    m.WParam = MajAjoutPage;
+    fenetre->WMTavMaj(m);
+    AttendReconstruction();
+    QList<TColor> couleurs;
+    for (int i = 0; i < fenetre->Graphe->courbes.Count(); ++i)
+        if (fenetre->Graphe->courbes[i]->trace.contient(trStat))
+            couleurs << fenetre->Graphe->courbes[i]->Couleur;
+    EXPECT_EQ(couleurs, (QList<TColor>{CouleurPageDefaut(1), CouleurPageDefaut(2), CouleurPageDefaut(3)}));
+}
+
 TEST_F(FenetreStatistique, CopyAndPrint)
 {
     fenetre->OptDlg->NomStat = "y";
@@ -251,8 +299,39 @@ TEST_F(StatistiqueCadre, TheStatisticsButtonOpensTheWindowOnTheDocument)
     bouton->trigger();
     ASSERT_NE(Fstatistique, nullptr);
     EXPECT_EQ(cadre->Fenetre(TfenetreCadre::statistique), Fstatistique);
+    // Alt+C inside the frame reaches the quantity list, not a menu of the frame.
+    cadre->activateWindow();
+    Fstatistique->setFocus();
+    QTest::keyClick(Fstatistique, Qt::Key_C, Qt::AltModifier);
+    QTRY_VERIFY(Fstatistique->findChild<QComboBox*>("ListeNom")->hasFocus());
     EXPECT_NE(BlocFenetre(blocStatistique), nullptr);
     EXPECT_TRUE(BlocFenetre(blocStatistique)->existe());
+
+    // The choices go with the document and come back with it; saved again, the same bytes.
+    Fstatistique->OptDlg->NomStat = "y";
+    Fstatistique->OptDlg->FixeClasse(2);
+    Fstatistique->OptDlg->findChild<QCheckBox*>("CourbeGaussCB")->setChecked(true);
+    const QString nom = dossier.filePath("stat.tw3");
+    ASSERT_TRUE(EcritFichierTw3(nom));
+    QFile premier(nom);
+    ASSERT_TRUE(premier.open(QIODevice::ReadOnly));
+    const QByteArray octets = premier.readAll();
+    EXPECT_TRUE(octets.contains("0 STATISTIQUE"));
+    delete Fstatistique;
+    ASSERT_EQ(Fstatistique, nullptr);
+    RazDocument();
+    NomFichierData = nom;
+    ASSERT_TRUE(LitFichierTw3());
+    lectureEnCours = false;
+    ASSERT_NE(Fstatistique, nullptr);
+    EXPECT_EQ(Fstatistique->OptDlg->NomStat, "y");
+    EXPECT_EQ(Fstatistique->OptDlg->Classe(), 2);
+    EXPECT_TRUE(Fstatistique->OptDlg->findChild<QCheckBox*>("CourbeGaussCB")->isChecked());
+    const QString copie = dossier.filePath("copie.tw3");
+    ASSERT_TRUE(EcritFichierTw3(copie));
+    QFile second(copie);
+    ASSERT_TRUE(second.open(QIODevice::ReadOnly));
+    EXPECT_EQ(second.readAll(), octets);
     cadre.reset();
     EXPECT_EQ(Fstatistique, nullptr);
     EnregistreBlocFenetre(blocStatistique, {});
