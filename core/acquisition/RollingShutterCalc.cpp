@@ -109,7 +109,8 @@ double TCorrectionRS::valeurTc(int j, int i) const
     return t;
 }
 
-QPointF TCorrectionRS::Decalage(const std::array<TtableauImages, NbreMaxPoints + 1>& tableau, int j, int i) const
+QPointF TCorrectionRS::Decalage(const std::array<TtableauImages, NbreMaxPoints + 1>& tableau, int j,
+                                int i) const
 {
     if (j == 0)
         return tableau[0][i];
@@ -156,11 +157,16 @@ QString TCorrectionRS::StrY(int j, int i) const
     return ReelVersTextePoint(Farrondi * std::nearbyint(valeurY(j, i) / Farrondi));
 }
 
-QString TCorrectionRS::StrT(int i) const
+QString TexteTempsVideo(double t)
 {
-    QString texte = ReelFixeVersTextePoint(valeurT(i), 5, 3);
+    QString texte = ReelFixeVersTextePoint(t, 5, 3);
     texte.replace(QLatin1Char('.'), separateurDecimal());
     return texte;
+}
+
+QString TCorrectionRS::StrT(int i) const
+{
+    return TexteTempsVideo(valeurT(i));
 }
 
 void TCorrectionRS::CalculRollingShutter(int j0)
@@ -286,7 +292,8 @@ QStringList TCorrectionRS::TexteEchange()
             for (int k = 1; k <= N; ++k)
                 texte << QString(axe) + QString::number(k);
     }
-    texte << QStringLiteral("&1 ORTHO") << QStringLiteral("1") << QStringLiteral("&1 FICHIER") << FnomFichierVideo;
+    texte << QStringLiteral("&1 ORTHO") << QStringLiteral("1") << QStringLiteral("&1 FICHIER")
+          << FnomFichierVideo;
     return texte;
 }
 

@@ -24,7 +24,7 @@ public:
     // top-left corner), by point then frame; XYc are the re-timed ones. Stored in single precision.
     std::array<TtableauImages, NbreMaxPoints + 1> XY{};
     std::array<TtableauImages, NbreMaxPoints + 1> XYc{};
-    std::array<double, NbreMaxImages> Temps{};                               // time of each frame
+    std::array<double, NbreMaxImages> Temps{};                                  // time of each frame
     std::array<std::array<double, NbreMaxImages>, NbreMaxPoints + 1> TempsRS{}; // each point's own time
     QPointF OrigineFixe;
 
@@ -98,6 +98,9 @@ private:
     int FX_RS = 0;
     int FY_RS = 1;
 };
+
+// A time of the video: three decimals, the user's decimal separator.
+QString TexteTempsVideo(double t);
 
 // The one store of the run, made at start-up (null before and after).
 extern TCorrectionRS* CorrectionRS;

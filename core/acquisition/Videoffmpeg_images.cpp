@@ -89,7 +89,9 @@ bool ImageVideoComplete(const QString& chemin)
     const QByteArray entete = fichier.read(6);
     if (entete.size() < 6 || entete[0] != 'B' || entete[1] != 'M')
         return false;
-    const auto octet = [&entete](int k) { return static_cast<qint64>(static_cast<unsigned char>(entete[k])); };
+    const auto octet = [&entete](int k) {
+        return static_cast<qint64>(static_cast<unsigned char>(entete[k]));
+    };
     const qint64 taille = octet(2) | octet(3) << 8 | octet(4) << 16 | octet(5) << 24;
     return fichier.size() >= taille;
 }
@@ -111,8 +113,12 @@ void VideImagesVideo(const QString& dossier)
 
 QStringList ArgumentsFfmpeg(const QString& video, const QString& dossier)
 {
-    return {QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-i"),
-            video, QDir(dossier).filePath(QStringLiteral("test%03d.bmp"))};
+    return {QStringLiteral("-nostdin"),
+            QStringLiteral("-loglevel"),
+            QStringLiteral("error"),
+            QStringLiteral("-i"),
+            video,
+            QDir(dossier).filePath(QStringLiteral("test%03d.bmp"))};
 }
 
 int DerniereImageVideo(double duree, double dureeImage)

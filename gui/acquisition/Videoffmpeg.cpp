@@ -65,13 +65,6 @@ QImage ImageDeListe(const QString& nom)
     return lecteur.read().convertToFormat(QImage::Format_RGB888);
 }
 
-QString TexteTemps(double t)
-{
-    QString texte = ReelFixeVersTextePoint(t, 5, 3);
-    texte.replace(QLatin1Char('.'), separateurDecimal());
-    return texte;
-}
-
 } // namespace
 
 void FixeOuvreWebcam(std::function<void()> ouvre)
@@ -84,8 +77,9 @@ void FixeOuvreWebcam(std::function<void()> ouvre)
 // ---- Creation and closing
 
 TffmpegForm::TffmpegForm(QWidget* parent)
-    : QWidget(parent), ui(new Ui::TffmpegForm), TimerPlayImages(new QTimer(this)), TimerInit(new QTimer(this)),
-      TimerMove(new QTimer(this)), TimerChrono(new QTimer(this)), ffmpeg_(new QProcess(this))
+    : QWidget(parent), ui(new Ui::TffmpegForm), TimerPlayImages(new QTimer(this)),
+      TimerInit(new QTimer(this)), TimerMove(new QTimer(this)), TimerChrono(new QTimer(this)),
+      ffmpeg_(new QProcess(this))
 {
     ui->setupUi(this);
     ffmpegForm = this;
@@ -348,7 +342,8 @@ void TffmpegForm::EchecVideo(const QString& raison)
         ouvert_ = false;
     MajBoutons();
     if (attente || indexCourant < 0)
-        AfficheErreur(QStringLiteral("Lecture de la vidéo impossible : %1\n%2").arg(nomOriginal, raison), aideVideo);
+        AfficheErreur(QStringLiteral("Lecture de la vidéo impossible : %1\n%2").arg(nomOriginal, raison),
+                      aideVideo);
 }
 
 bool TffmpegForm::OuvreListeImages(const QStringList& fichiers)
@@ -433,8 +428,10 @@ void TffmpegForm::AfficheImage()
             Couleur[0] = c;
             premierAppel = false;
         }
-        const int l = std::max(1, static_cast<int>(std::lround(image.width() * static_cast<double>(zoomBmp))));
-        const int h = std::max(1, static_cast<int>(std::lround(image.height() * static_cast<double>(zoomBmp))));
+        const int l =
+            std::max(1, static_cast<int>(std::lround(image.width() * static_cast<double>(zoomBmp))));
+        const int h =
+            std::max(1, static_cast<int>(std::lround(image.height() * static_cast<double>(zoomBmp))));
         bitmapC = image.scaled(l, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                       .convertToFormat(QImage::Format_RGB888);
     }
@@ -455,8 +452,9 @@ void TffmpegForm::AfficheImage()
     ui->imgPreview->setPixmap(QPixmap::fromImage(affiche));
     ui->imgPreview->resize(affiche.size());
     indexCourant = p;
-    ui->TempsLabel->setText(TexteTemps(p * DureeImage) + u'/' +
-                            QString::number(std::ceil(static_cast<double>(dureeSec))) + QStringLiteral(" s "));
+    ui->TempsLabel->setText(TexteTempsVideo(p * DureeImage) + u'/' +
+                            QString::number(std::ceil(static_cast<double>(dureeSec))) +
+                            QStringLiteral(" s "));
     tagTrackBar_ = false;
 }
 
@@ -662,9 +660,9 @@ void TffmpegForm::MajBoutons()
         ui->ChronoPhotoBtn->setToolTip(QStringLiteral("|Stop Chronophotography"));
     } else {
         ui->ChronoPhotoBtn->setText(QStringLiteral("Chrono"));
-        ui->ChronoPhotoBtn->setToolTip(
-            QStringLiteral("Taking a time-lapse photograph |The subject must be high-contrast, and the successive "
-                           "positions must be spaced less than one-tenth of the video's size apart."));
+        ui->ChronoPhotoBtn->setToolTip(QStringLiteral(
+            "Taking a time-lapse photograph |The subject must be high-contrast, and the successive "
+            "positions must be spaced less than one-tenth of the video's size apart."));
     }
     ui->EchelleEdit->setFixedHeight(22);
     setCursor(Qt::ArrowCursor);
@@ -728,7 +726,8 @@ bool TffmpegForm::eventFilter(QObject* objet, QEvent* evenement)
 
 void CableVideo(TFTavinexoMain& cadre)
 {
-    EnregistreFabriqueFenetre(TfenetreCadre::video, [](TFTavinexoMain&) -> QWidget* { return new TffmpegForm; });
+    EnregistreFabriqueFenetre(TfenetreCadre::video,
+                              [](TFTavinexoMain&) -> QWidget* { return new TffmpegForm; });
     FixeTransfertVideo([](const QStringList& texte) { TransfereImage(texte, pageCourante != 0); });
     cadre.UpdateMenuItems();
 }

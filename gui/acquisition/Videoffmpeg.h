@@ -48,7 +48,7 @@ public:
     double angleX = 0;
     int indexCourant = -1; // the track-bar position of the frame in bitmapC
     bool premierAppel = false;
-    QImage bitmapC; // the frame shown, scaled, 24 bits per pixel
+    QImage bitmapC;          // the frame shown, scaled, 24 bits per pixel
     int filtreOuverture = 1; // the open dialog's filter: 1 videos, 2 picture lists
     // The track bar's selection: the bounds of playing and of the chronophotography.
     int selectionDebut = 0;

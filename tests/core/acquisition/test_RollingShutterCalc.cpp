@@ -198,14 +198,23 @@ TEST(CorrectionRS, HandOverColumns)
     };
     const Cas cas[] = {
         {1, false, 0, "t\tx\ty", "Time\tAbscissa\ty-coordinate", {"&1 NOMX", "x", "&1 NOMY", "y"}},
-        {1, true, 0, "t\txO\tyO\tx\ty",
+        {1,
+         true,
+         0,
+         "t\txO\tyO\tx\ty",
          "Time\tAbscisse origine/caméra\tOrdonnée origine/caméra\tAbscissa\ty-coordinate",
          {"&1 NOMX", "x", "&1 NOMY", "y"}},
-        {3, true, 2, "t\tx0\ty0\tx1\ty1\tx2\ty2\tx3\ty3",
+        {3,
+         true,
+         2,
+         "t\tx0\ty0\tx1\ty1\tx2\ty2\tx3\ty3",
          "Time\tAbscisse origine/caméra\tOrdonnée origine/caméra\tAbscissa\ty-coordinate\tAbscissa\ty-"
          "coordinate\tAbscissa\ty-coordinate",
          {"&3 NOMX", "x1", "x2", "x3", "&3 NOMY", "y1", "y2", "y3"}},
-        {3, false, 2, "t\tx1\ty1\tx2\ty2\tx3\ty3",
+        {3,
+         false,
+         2,
+         "t\tx1\ty1\tx2\ty2\tx3\ty3",
          "Time\tAbscissa\ty-coordinate\tAbscissa\ty-coordinate\tAbscissa\ty-coordinate",
          {"&3 NOMX", "x1", "x2", "x3", "&3 NOMY", "y1", "y2", "y3"}},
     };

@@ -57,7 +57,8 @@ TEST(ImagesVideo, FrameFilesNamesCompletenessAndEmptying)
     const QString d = dossier.path() + "/";
     EXPECT_EQ(CheminImageVideo(d, 7), dossier.filePath("test007.bmp"));
     EXPECT_EQ(ArgumentsFfmpeg("/a b/v.avi", d),
-              (QStringList{"-nostdin", "-loglevel", "error", "-i", "/a b/v.avi", dossier.filePath("test%03d.bmp")}));
+              (QStringList{"-nostdin", "-loglevel", "error", "-i", "/a b/v.avi",
+                           dossier.filePath("test%03d.bmp")}));
 
     // A header announcing 100 bytes: complete only once they are all there.
     QByteArray bmp("BM");
@@ -76,7 +77,8 @@ TEST(ImagesVideo, FrameFilesNamesCompletenessAndEmptying)
     ecrit("test002.bmp", "xx");
     EXPECT_FALSE(ImageVideoComplete(dossier.filePath("test002.bmp")));
 
-    for (const char* nom : {"test1000.bmp", "tavinexo.avi", "tavinexo.wav", "test.bmp", "test12.bmp", "photo.bmp"})
+    for (const char* nom :
+         {"test1000.bmp", "tavinexo.avi", "tavinexo.wav", "test.bmp", "test12.bmp", "photo.bmp"})
         ecrit(nom, "x");
     VideImagesVideo(d);
     EXPECT_EQ(QDir(d).entryList(QDir::Files, QDir::Name),

@@ -18,13 +18,14 @@ inline QString FabriqueVideo(const QDir& dossier, const QString& nom, const QStr
     }
     const QString chemin = dossier.filePath(nom);
     QProcess p;
-    p.start(ffmpeg, {QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-                     QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                     QStringLiteral("testsrc=s=160x120:r=%1[fond];color=c=red:s=8x8:r=%1[point];"
-                                    "[fond][point]overlay=x=t*30:y=50:shortest=1")
-                         .arg(cadence),
-                     QStringLiteral("-t"), QString::number(duree), QStringLiteral("-c:v"), QStringLiteral("mpeg4"),
-                     chemin});
+    p.start(ffmpeg,
+            {QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+             QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+             QStringLiteral("testsrc=s=160x120:r=%1[fond];color=c=red:s=8x8:r=%1[point];"
+                            "[fond][point]overlay=x=t*30:y=50:shortest=1")
+                 .arg(cadence),
+             QStringLiteral("-t"), QString::number(duree), QStringLiteral("-c:v"), QStringLiteral("mpeg4"),
+             chemin});
     if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         if (erreur)
             *erreur = QString::fromLocal8Bit(p.readAllStandardError());

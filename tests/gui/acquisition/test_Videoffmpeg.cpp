@@ -22,8 +22,8 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QSlider>
+#include <QSpinBox>
 
 namespace {
 
@@ -88,7 +88,9 @@ protected:
         if (!f.open(QIODevice::ReadOnly))
             return 0;
         const QByteArray entete = f.read(30);
-        return entete.size() < 30 ? 0 : static_cast<unsigned char>(entete[28]) | static_cast<unsigned char>(entete[29]) << 8;
+        return entete.size() < 30
+                   ? 0
+                   : static_cast<unsigned char>(entete[28]) | static_cast<unsigned char>(entete[29]) << 8;
     }
 
     static QString Frame(int numero) { return CheminImageVideo(TffmpegForm::RepertoireImages(), numero); }
@@ -186,7 +188,8 @@ TEST_F(VideoCadre, NtscRateAndFrameOneThousand)
     EXPECT_EQ(Controle<QLabel>(f, "LabelFPS")->text(), "  30 img/s ");
     ASSERT_TRUE(AttendImage(8));
     Controle<QSlider>(f, "TrackBar")->setValue(7);
-    EXPECT_EQ(Controle<QLabel>(f, "TempsLabel")->text(), ReelFixeVersTextePoint(7 * 1001.0 / 30000, 5, 3) + "/5 s ");
+    EXPECT_EQ(Controle<QLabel>(f, "TempsLabel")->text(),
+              ReelFixeVersTextePoint(7 * 1001.0 / 30000, 5, 3) + "/5 s ");
 
     f->OuvreFichier(Video("long.avi", "25", 41));
     ASSERT_TRUE(QTest::qWaitFor([f] { return f->indexCourant == 0; }, 20000));
@@ -361,7 +364,8 @@ TEST_F(VideoCadre, RollingShutterDialogAndSettings)
     EXPECT_EQ(store_.Y_RS(), -1);
 
     Controle<QSpinBox>(f, "RollingShutterSE")->setValue(12);
-    EXPECT_EQ(Controle<QLabel>(f, "RollingShutterLabel")->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_EQ(Controle<QLabel>(f, "RollingShutterLabel")->palette().color(QPalette::WindowText),
+              QColor(Qt::red));
     Controle<QAbstractButton>(f, "altitudeCB")->setChecked(false);
     EXPECT_EQ(f->signeY, 1);
     Controle<QSpinBox>(f, "NbreSE")->setValue(3);
