@@ -2,6 +2,7 @@
 
 #include "acquisition/WavMain.h"
 #include "analysis/graphfft.h"
+#include "analysis/graphpar.h"
 #include "graphwin/coordonneesphys.h"
 #include "graphwin/dialoguesgraphe.h"
 #include "io/formdde.h"
@@ -141,6 +142,7 @@ int Demarre(QApplication& application)
     FixeVueDocument(&vue);
     LecteursParDefaut();
     EnregistreFenetreFourier();
+    EnregistreFenetreGrapheParam();
     auto cadre = std::make_unique<TFTavinexoMain>(arguments);
     cadre->services.EcritFichierTw3 = [](const QString& nom, TmodeEcritureTw3 mode) {
         return EcritFichierTw3(nom, mode);
