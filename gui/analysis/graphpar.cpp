@@ -21,7 +21,9 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QMenu>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QToolButton>
 
@@ -166,6 +168,33 @@ void TfgrapheParam::closeEvent(QCloseEvent* evenement)
     evenement->accept();
 }
 
+void TfgrapheParam::resizeEvent(QResizeEvent* evenement)
+{
+    QWidget::resizeEvent(evenement);
+    FormResize();
+}
+
+void TfgrapheParam::FormResize()
+{
+    const int h = height() - ui->ToolBarModele->sizeHint().height();
+    const int lignes = ui->MemoModele->document()->blockCount();
+    const int L = lignes > 2 ? lignes : 3;
+    const int hauteurFonte = std::abs(ui->MemoModele->fontMetrics().height());
+    int memo = (hauteurFonte + 4) * (L + 2);
+    const int p = NbreParametres[ParamGlb];
+    const int hauteurPanneau = ui->PanelParam1->sizeHint().height();
+    int ajuste = std::max(p, 3) * (hauteurPanneau + 2) + ui->PanelAjusteBtn->sizeHint().height() + 8;
+    if (h - memo - ajuste < 76) {
+        ajuste = h - memo - 76;
+        if (ajuste <= 76) {
+            memo = h / 3;
+            ajuste = h / 3;
+        }
+    }
+    ui->MemoModele->setFixedHeight(std::max(memo, 0));
+    ui->PanelAjuste->setFixedHeight(std::max(ajuste, 0));
+}
+
 // ---- Notifications
 
 void TfgrapheParam::Reconstruit(bool garderModele)
@@ -211,6 +240,12 @@ void TfgrapheParam::WMTavMaj(TWMTavMessage& message)
     case MajFinFichier:
         if (majFichierEnCours)
             FinChargement();
+        break;
+    case MajPage:
+        // The parameter animation changes a constant of the current page and says so with a
+        // page change: the points are read again, the models and scales stay.
+        GrapheP->modif.fixe(gmXY, true);
+        Redessine();
         break;
     case MajDebutFichier:
         majFichierEnCours = true;
@@ -262,7 +297,15 @@ void TfgrapheParam::FormActivate()
 
 void TfgrapheParam::setPointCourant(int i)
 {
-    ChangePageCourante(i + 1);
+    EnvoieMessageMaj(MajAvantPage, pageCourante);
+    pageCourante = i + 1;
+    EnvoieMessageMaj(MajPage);
+}
+
+void MajPageGrapheParam()
+{
+    if (fgrapheParam)
+        EnvoieMajDirect(fgrapheParam, MajPage);
 }
 
 // ---- Ordinate buttons
@@ -390,8 +433,13 @@ void TfgrapheParam::VersLatex(const QString& NomFichier)
 
 void EnregistreFenetreGrapheParam()
 {
-    EnregistreFabriqueFenetre(TfenetreCadre::grapheParam, [](TFTavinexoMain&) -> QWidget* {
+    EnregistreFabriqueFenetre(TfenetreCadre::grapheParam, [](TFTavinexoMain& cadre) -> QWidget* {
         auto* fenetre = new TfgrapheParam;
+        QObject::connect(cadre.ZoneClient(), &QMdiArea::subWindowActivated, fenetre,
+                         [fenetre](QMdiSubWindow* activee) {
+                             if (activee && activee->widget() == fenetre)
+                                 fenetre->FormActivate();
+                         });
         // Made by the user's command, the window shows the open document at once; made by a
         // document reader, it waits for the end of the load.
         if (!lectureEnCours)

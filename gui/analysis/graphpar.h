@@ -91,6 +91,8 @@ public:
     void MajPanneauxParam();
     void AfficheResultat();
     void AppliquePolices();
+    // The heights of the model text and of the fit panel from the room the window has.
+    void FormResize();
 
 protected:
     // ---- TmodelisationGlb
@@ -104,6 +106,7 @@ protected:
 
     bool eventFilter(QObject* objet, QEvent* evenement) override;
     void closeEvent(QCloseEvent* evenement) override;
+    void resizeEvent(QResizeEvent* evenement) override;
 
 private:
     void PaintBoxPaint();
@@ -127,6 +130,10 @@ private:
 
 // The one parameter graph window; null until created, and again once closed.
 extern TfgrapheParam* fgrapheParam;
+
+// Tells the window, when it exists, that a constant of the current page moved (the parameter
+// animation of the variables graph calls it after each frame).
+void MajPageGrapheParam();
 
 // Registers the window with the main frame: its "Parameter graph" commands make it.
 void EnregistreFenetreGrapheParam();

@@ -102,6 +102,7 @@ void TfgrapheParam::AffichePanelModele(bool visible)
 
 void TfgrapheParam::MajPanneauxParam()
 {
+    FormResize();
     const int n = NbreParametres[ParamGlb];
     for (int k = 1; k <= ParamMaxAffiche; ++k) {
         auto* panneau = findChild<QWidget*>(QStringLiteral("PanelParam%1").arg(k));

@@ -347,6 +347,27 @@ TEST_F(GrapheParametres, FenetreReduiteSelonLaDisposition)
     dispositionFenetres = 0;
 }
 
+TEST_F(GrapheParametres, PointCourantChangeLaPageParLeProtocole)
+{
+    DocumentCinqPages();
+    Ouvre();
+    struct Ecoute : TrecepteurMaj {
+        std::vector<std::pair<int, int>> recus;
+        void WMTavMaj(TWMTavMessage& m) override { recus.emplace_back(m.code(), pageCourante); }
+    } ecoute;
+    AjouteFenetreEnfant(&ecoute);
+    fenetre->setPointCourant(2);
+    RetireFenetreEnfant(&ecoute);
+    EXPECT_EQ(pageCourante, 3);
+    EXPECT_EQ(ecoute.recus, (std::vector<std::pair<int, int>>{{MajAvantPage, 1}, {MajPage, 3}}));
+
+    // The parameter animation's frame: the points are read again, the model stays.
+    Valeurs(k, {1, 1, 1, 1, 1});
+    MajPageGrapheParam();
+    Peint();
+    EXPECT_EQ((*G().courbes[0]->valY)[4], 1);
+}
+
 class GrapheParametresCadre : public Cadre {};
 
 TEST_F(GrapheParametresCadre, LaCommandeDuCadreOuvreLaFenetre)
