@@ -562,6 +562,7 @@ void TmodelisationGlb::EffectueAjustement(bool ajuster)
                 std::isnan(ValeurParametre(*tabPages[p], mod.indexX))) {
                 tabPages[p]->Active = false;
                 PageInactivee(p, QStringLiteral("Valeur non définie dans la page n° ") + QString::number(p));
+                break;
             }
         }
     }

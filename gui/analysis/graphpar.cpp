@@ -403,15 +403,8 @@ void TfgrapheParam::ZoomManuelClick()
         ui->ZoomManuelBtn->setChecked(G.useDefaut);
         return;
     }
-    TZoomManuelDlg& dialogue = ZoomManuelDlgCree();
-    dialogue.Echelle = &G;
-    const int resultat = dialogue.exec();
-    ui->ZoomManuelBtn->setChecked(G.useDefaut);
-    if (resultat != QDialog::Accepted && resultat != TZoomManuelDlg::resultatAuto)
-        return;
-    G.modif.fixe(gmEchelle, true);
-    G.monde[mondeX].defini = resultat == QDialog::Accepted;
-    Redessine();
+    if (ZoomManuelGraphe(G, ui->ZoomManuelBtn))
+        Redessine();
 }
 
 void TfgrapheParam::CopierItemClick()

@@ -113,6 +113,7 @@ private:
     // Draws the graph into the paint box's picture.
     void Dessine(QImage& image);
     void CourbesOrdonnee(int k);
+    void ColoreLigneModele(int ligne, TColor couleur);
     void MouseDown(QMouseEvent* e);
     void MouseMove(QMouseEvent* e);
     void MouseUp(QMouseEvent* e);

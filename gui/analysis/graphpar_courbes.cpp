@@ -12,9 +12,12 @@
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
 #include "model/compile_recalcul.h"
+#include "platform/couleurs.h"
 #include "reglages/options_reglages.h"
 #include "util/maths_lissage.h"
 
+#include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -38,6 +41,21 @@ QString NomDe(TcodeGrandeur code)
 }
 
 } // namespace
+
+void TfgrapheParam::ColoreLigneModele(int ligne, TColor couleur)
+{
+    // The line of the model takes its curve's colour; what is typed next is black again. The
+    // model text handler is quiet meanwhile (the rebuild keeps it so).
+    const QTextBlock bloc = ui->MemoModele->document()->findBlockByNumber(ligne);
+    if (!bloc.isValid())
+        return;
+    QTextCursor curseur(bloc);
+    curseur.select(QTextCursor::LineUnderCursor);
+    QTextCharFormat format;
+    format.setForeground(plateforme::VersQColor(couleur));
+    curseur.mergeCharFormat(format);
+    ui->MemoModele->setTextColor(Qt::black);
+}
 
 void TfgrapheParam::VerifCoordonnees()
 {
@@ -160,18 +178,10 @@ void TfgrapheParam::CourbesOrdonnee(int k)
         ligne = LiModele;
     }
     if (trace.vide()) {
-        switch (traceDefaut) {
-        case 0:
-            trace = {trLigne};
-            break;
-        case 1:
-            trace = {trPoint};
-            break;
-        default:
-            trace = {trLigne, trPoint};
+        // Points joined by the option's third choice are smoothed.
+        trace = TraceParDefaut();
+        if (traceDefaut >= 2)
             ligne = LiSpline;
-            break;
-        }
     }
 
     // A text quantity labels the points of the first curve.
@@ -251,6 +261,7 @@ void TfgrapheParam::CourbesOrdonnee(int k)
                 memeOrdonnee >= 2 ? couleurCourbe[static_cast<std::size_t>(4 + m)] : o.couleur;
             mc->setStyle(couleur, psSolid, o.Motif);
             mod.couleur = couleur;
+            ColoreLigneModele(mod.LigneMemo, couleur);
         }
     } else if (ligne == LiSpline) {
         c->trace.fixe(trLigne, false);

@@ -10,6 +10,7 @@
 #include "graph/courbe.h"
 #include "graph/graphetav.h"
 #include "model/compile_page.h"
+#include "platform/couleurs.h"
 #include "reglages/options_reglages.h"
 #include "reglages/tavmain_etat.h"
 
@@ -20,6 +21,7 @@
 #include <QMouseEvent>
 #include <QSlider>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -280,6 +282,10 @@ TEST_F(GrapheParametres, CouleursDesCourbesDeModele)
         if (G().courbes[i]->IndexModele > 0)
             couleurs.push_back(G().courbes[i]->Couleur);
     EXPECT_EQ(couleurs, (std::vector<TColor>{couleurCourbe[5], couleurCourbe[6]}));
+    // Each model line of the text takes its curve's colour, and changing it is no new model.
+    const QTextBlock seconde = memo->document()->findBlockByNumber(1);
+    EXPECT_EQ(seconde.begin().fragment().charFormat().foreground().color(), plateforme::VersQColor(couleurCourbe[6]));
+    EXPECT_TRUE(fenetre->etatModele.contient(ModeleConstruit));
 }
 
 TEST_F(GrapheParametres, DoubleClicSurUnePageInactiveLActiveEtRelanceLAjustement)
