@@ -61,6 +61,11 @@ public:
     // Page i + 1 made current through the page-change protocol.
     void setPointCourant(int i);
 
+    // The lines of the model text (none when it is empty), and the text set by the program
+    // with its change handler quiet.
+    QStringList LignesModele() const;
+    void FixeLignesModele(const QStringList& lignes);
+
     // ---- Internal operations
 
     // One button per per-page constant and per fitted page parameter.

@@ -18,11 +18,27 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+QStringList TfgrapheParam::LignesModele() const
+{
+    const QString texte = ui->MemoModele->toPlainText();
+    return texte.isEmpty() ? QStringList() : texte.split(u'\n');
+}
+
+void TfgrapheParam::FixeLignesModele(const QStringList& lignes)
+{
+    const bool permis = MajModelePermis;
+    MajModelePermis = false;
+    ui->MemoModele->setPlainText(lignes.join(u'\n'));
+    MajModelePermis = permis;
+    etatModele.vide();
+    ModeleCalcule = false;
+}
+
 void TfgrapheParam::CompileModeles()
 {
     etatModele.vide();
     int ligne = -1;
-    const QStringList lignes = ui->MemoModele->toPlainText().split(u'\n');
+    const QStringList lignes = LignesModele();
     if (!CompileLignesModelesGlb(lignes, ligne)) {
         AfficheErreur(texteErreurCompile, 0);
         if (ligne >= 0) {

@@ -11,10 +11,13 @@
 #include "graph/graphetav.h"
 #include "model/compile_page.h"
 #include "platform/couleurs.h"
+#include "reglages/options.h"
 #include "reglages/options_reglages.h"
+#include "io/tw3_ecriture.h"
 #include "reglages/tavmain_etat.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -406,6 +409,56 @@ TEST_F(GrapheParametresCadre, LaCommandeDuCadreOuvreLaFenetre)
     NbrePages = 2;
     cadre->UpdateMenuItems();
     EXPECT_FALSE(bouton->isVisible());
+}
+
+TEST_F(GrapheParametresCadre, UnDocumentAvecModeleGlobalOuvreLaFenetreEtSeRelitALIdentique)
+{
+    VueProgrammeEssai vue;
+    modifConfig = true; // the settings stay those of the test
+    EnregistreFenetreGrapheParam();
+    Cree();
+    cadre->show();
+    // Something hears the bus in place of the quantities window, as in the program.
+    cadre->GrandeursOpen();
+    // Three pages with a constant T and a parameter graph model of k against T.
+    QByteArray texte = "QUORVANE TAVINEXO WINDOWS 1.0\r\n";
+    const QByteArray section = "\xa3";
+    texte += section + "2 NOM VAR\r\nt\r\nu\r\n" + section + "2 NOM CONST\r\nT\r\nk\r\n";
+    texte += section + "2 MODELEGLB\r\n' droite\r\nk=a*T+b\r\n";
+    for (int p = 1; p <= 3; ++p) {
+        texte += section + "1 PAGE COMMENT\r\npage " + QByteArray::number(p) + "\r\n";
+        texte += "&2 VALEUR VAR\r\n 0 1\r\n 1 2\r\n";
+        texte += "&2 VALEUR CONST\r\n " + QByteArray::number(10 * p) + "\r\n " + QByteArray::number(2 * p + 1) + "\r\n";
+    }
+    const QString lu = dossier.filePath("global.tw3");
+    {
+        QFile f(lu);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texte);
+    }
+    ASSERT_TRUE(cadre->LitFichier(lu, false, false));
+    // The quantities window compiles the document it was handed and announces it.
+    EnvoieMessageMaj(MajGrandeur);
+    ASSERT_NE(fgrapheParam, nullptr);
+    EXPECT_EQ(fgrapheParam->LignesModele(), (QStringList{"' droite", "k=a*T+b"}));
+    EXPECT_FALSE(fgrapheParam->majFichierEnCours);
+
+    // Written and read again, the document gives the same bytes.
+    const QString ecrit = dossier.filePath("ecrit.tw3");
+    const QString relu = dossier.filePath("relu.tw3");
+    ASSERT_TRUE(EcritFichierTw3(ecrit, TmodeEcritureTw3::sauvegarde));
+    ASSERT_TRUE(cadre->LitFichier(ecrit, false, false));
+    ASSERT_NE(fgrapheParam, nullptr);
+    ASSERT_TRUE(EcritFichierTw3(relu, TmodeEcritureTw3::sauvegarde));
+    QFile a(ecrit);
+    QFile b(relu);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    const QByteArray octets = a.readAll();
+    EXPECT_TRUE(octets.contains("MODELEGLB\r\n' droite\r\nk=a*T+b\r\n"));
+    EXPECT_EQ(octets, b.readAll());
+    modifConfig = false;
+    modifDonnees = false;
+    NomFichierData.clear();
 }
 
 } // namespace
