@@ -331,7 +331,8 @@ void TajustementGlb::NormaliseSinusoides()
             continue;
         Tgrandeur* amplitude = ParametreGlb(mod.Amplitude);
         Tgrandeur* phase = ParametreGlb(mod.Phase);
-        Tgrandeur* periode = mod.PeriodeOuFrequence != grandeurInconnue ? ParametreGlb(mod.PeriodeOuFrequence) : nullptr;
+        Tgrandeur* periode =
+            mod.PeriodeOuFrequence != grandeurInconnue ? ParametreGlb(mod.PeriodeOuFrequence) : nullptr;
         if (!amplitude || !phase)
             continue;
         if (amplitude->valeurCourante < 0) {

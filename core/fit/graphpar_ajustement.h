@@ -55,12 +55,12 @@ public:
     void LibereDerivees();
 
     TsetEtatModele etatModele;
-    bool ModeleCalcule = false;  // the model values of the pages are valid
-    TMatriceFonction DerF;       // derivative of model m by global parameter k
-    bool erreurCalcul = false;   // the last evaluation or step failed
-    bool Chi2ActifGlb = false;   // the last fit was weighted by the uncertainties
-    bool verifGraphe = true;     // the next build may offer to re-point the axes
-    bool modeleEnCours = false;  // a fit runs: the parameter buttons do nothing
+    bool ModeleCalcule = false; // the model values of the pages are valid
+    TMatriceFonction DerF;      // derivative of model m by global parameter k
+    bool erreurCalcul = false;  // the last evaluation or step failed
+    bool Chi2ActifGlb = false;  // the last fit was weighted by the uncertainties
+    bool verifGraphe = true;    // the next build may offer to re-point the axes
+    bool modeleEnCours = false; // a fit runs: the parameter buttons do nothing
 
 protected:
     // ---- What the window supplies

@@ -7,10 +7,10 @@
 #include "graph/dessin.h"
 #include "graph/equivalence.h"
 #include "graph/graphetav.h"
+#include "graph/transfertgraphe.h"
 #include "graphwin/coordonneesphys.h"
 #include "graphwin/gripsplitter.h"
 #include "graphwin/zoommanuel.h"
-#include "graph/transfertgraphe.h"
 #include "model/compile_document.h"
 #include "model/compile_page.h"
 #include "platform/couleurs.h"
@@ -20,9 +20,9 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QToolButton>
@@ -142,7 +142,8 @@ TfgrapheParam::TfgrapheParam(QWidget* parent) : QWidget(parent), ui(new Ui::Tfgr
         menu->addAction(texte, this, [this, c = outil] { AffecteCurseur(c); });
     ui->CurseurBtn->setMenu(menu);
     connect(ui->CurseurBtn, &QAction::triggered, this, [this, menu] {
-        menu->popup(ui->ToolBarGr->mapToGlobal(ui->ToolBarGr->widgetForAction(ui->CurseurBtn)->geometry().bottomLeft()));
+        menu->popup(ui->ToolBarGr->mapToGlobal(
+            ui->ToolBarGr->widgetForAction(ui->CurseurBtn)->geometry().bottomLeft()));
     });
     LibereDerivees();
     modeleEnCours = false;

@@ -155,7 +155,8 @@ void TfgrapheParam::ConstruitGraphe()
             CourbesOrdonnee(k);
     G.grapheOK = G.courbes.Count() > 0;
     const TCoordonnee& premier = G.coordonnee[1];
-    ui->TempsTB->setVisible(EstVariable(tabGrandeurs[premier.codeX]) || EstVariable(tabGrandeurs[premier.codeY]));
+    ui->TempsTB->setVisible(EstVariable(tabGrandeurs[premier.codeX]) ||
+                            EstVariable(tabGrandeurs[premier.codeY]));
     G.modif = {gmEchelle};
     MajModelePermis = permis;
 }
@@ -286,8 +287,8 @@ void TfgrapheParam::CourbesOrdonnee(int k)
                 continue;
             c->trace.fixe(trLigne, false);
             TCourbe* dc = G.AjouteCourbe(VecteurPropre(TVecteur(static_cast<std::size_t>(n), 0.0)),
-                                         VecteurPropre(TVecteur(static_cast<std::size_t>(n), 0.0)), o.iMondeC, n,
-                                         X, Y, 1);
+                                         VecteurPropre(TVecteur(static_cast<std::size_t>(n), 0.0)), o.iMondeC,
+                                         n, X, Y, 1);
             dc->IndexModele = static_cast<std::int8_t>(-j);
             dc->Adetruire = true;
             dc->trace = {trLigne};

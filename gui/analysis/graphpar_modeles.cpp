@@ -129,7 +129,8 @@ void TfgrapheParam::MajPanneauxParam()
         if (!p)
             continue;
         findChild<QLabel*>(QStringLiteral("NomParam%1").arg(k))->setText(p->nom + QStringLiteral(" ="));
-        findChild<QLineEdit*>(QStringLiteral("EditValeur%1").arg(k))->setText(FormatReelPrecision(p->valeurCourante));
+        findChild<QLineEdit*>(QStringLiteral("EditValeur%1").arg(k))
+            ->setText(FormatReelPrecision(p->valeurCourante));
     }
 }
 

@@ -107,16 +107,19 @@ void TfgrapheParam::Dessine(QImage& image)
             TCourbe* c = G.courbes[i];
             if (c->IndexModele != 0)
                 continue;
-            for (const auto& [grandeur, valeurs] : {std::pair{c->varX, c->valX.get()}, {c->varY, c->valY.get()}}) {
-                if (!grandeur || grandeur->genreG != Variable || !valeurs || grandeur->indexG >= NbreMaxGrandeurs)
+            for (const auto& [grandeur, valeurs] :
+                 {std::pair{c->varX, c->valX.get()}, {c->varY, c->valY.get()}}) {
+                if (!grandeur || grandeur->genreG != Variable || !valeurs ||
+                    grandeur->indexG >= NbreMaxGrandeurs)
                     continue;
                 for (int p = 1; p <= NbrePages && p <= static_cast<int>(valeurs->size()); ++p) {
                     const Tpage& page = *tabPages[p];
                     const int r = std::min(position, page.nmes() - 1);
                     const TVecteur& colonne = page.ValeurVar[static_cast<std::size_t>(grandeur->indexG)];
                     (*valeurs)[static_cast<std::size_t>(p - 1)] =
-                        r >= 0 && r < static_cast<int>(colonne.size()) ? colonne[static_cast<std::size_t>(r)]
-                                                                       : std::numeric_limits<double>::quiet_NaN();
+                        r >= 0 && r < static_cast<int>(colonne.size())
+                            ? colonne[static_cast<std::size_t>(r)]
+                            : std::numeric_limits<double>::quiet_NaN();
                 }
             }
         }
@@ -124,8 +127,9 @@ void TfgrapheParam::Dessine(QImage& image)
     G.LimiteFenetre = QRect(QPoint(0, 0), image.size());
     const bool avecModeles = ModeleCalcule && etatModele.contient(ModeleDefini);
     ui->ZoomManuelBtn->setChecked(G.useDefaut);
-    ui->ZoomManuelBtn->setToolTip(G.useDefaut ? QStringLiteral("Scale locked | Change the scale or unlock it")
-                                              : QStringLiteral("Manual scaling|Manually set and lock the scale"));
+    ui->ZoomManuelBtn->setToolTip(G.useDefaut
+                                      ? QStringLiteral("Scale locked | Change the scale or unlock it")
+                                      : QStringLiteral("Manual scaling|Manually set and lock the scale"));
     if (avecModeles) {
         for (int i = 0; i < G.courbes.Count(); ++i) {
             TCourbe* c = G.courbes[i];
@@ -234,8 +238,9 @@ int TfgrapheParam::PagePointProche(int x, int y) const
         // only through its column: the point's own index is that page.
         const bool parIndex = (courbe->varX && courbe->varX->genreG == Variable) ||
                               (courbe->varY && courbe->varY->genreG == Variable);
-        if (parIndex ? p == point + 1
-                     : ValeurParametre(*tabPages[p], codeX) == vx && ValeurParametre(*tabPages[p], codeY) == vy)
+        if (parIndex
+                ? p == point + 1
+                : ValeurParametre(*tabPages[p], codeX) == vx && ValeurParametre(*tabPages[p], codeY) == vy)
             return p;
     }
     return -1;
@@ -377,7 +382,8 @@ void TfgrapheParam::MouseMove(QMouseEvent* e)
                 ui->PaintBox->setCursor(plateforme::CurseurEcran(0));
                 const int page = G.grapheOK ? PagePointProche(x, y) : -1;
                 if (page >= 1)
-                    hint = (tabPages[page]->Active ? QStringLiteral("|Active page") : QStringLiteral("|Inactive page")) +
+                    hint = (tabPages[page]->Active ? QStringLiteral("|Active page")
+                                                   : QStringLiteral("|Inactive page")) +
                            hintDoubleClic;
                 else
                     hint = QStringLiteral("|Use right-click to open local menu");

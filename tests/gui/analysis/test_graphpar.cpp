@@ -9,11 +9,11 @@
 
 #include "graph/courbe.h"
 #include "graph/graphetav.h"
+#include "io/tw3_ecriture.h"
 #include "model/compile_page.h"
 #include "platform/couleurs.h"
 #include "reglages/options.h"
 #include "reglages/options_reglages.h"
-#include "io/tw3_ecriture.h"
 #include "reglages/tavmain_etat.h"
 
 #include <QAction>
@@ -150,13 +150,14 @@ TEST_F(GrapheParametres, ControlesEtInstanceGlobale)
     Ouvre();
     EXPECT_EQ(fgrapheParam, fenetre.get());
     EXPECT_EQ(fenetre->windowTitle(), "Parameter graph");
-    for (const char* nom : {"PaintBox", "PanelModele", "SplitterModele", "ToolBarModele", "MemoModele", "PanelAjuste",
-                            "AjusteBtn", "MajBtn", "TraceAutoCB", "ParamScrollBox", "memoResultat", "PanelCourbe",
-                            "ToolBarGr", "ToolBarGrandeurs", "TempsTB", "LabelErreur", "LabelX", "LabelY"})
+    for (const char* nom :
+         {"PaintBox", "PanelModele", "SplitterModele", "ToolBarModele", "MemoModele", "PanelAjuste",
+          "AjusteBtn", "MajBtn", "TraceAutoCB", "ParamScrollBox", "memoResultat", "PanelCourbe", "ToolBarGr",
+          "ToolBarGrandeurs", "TempsTB", "LabelErreur", "LabelX", "LabelY"})
         EXPECT_NE(fenetre->findChild<QWidget*>(nom), nullptr) << nom;
-    for (const char* nom : {"ModeLinBtn", "PagesBtn", "TitreModeleBtn", "CurseurBtn", "CordonneesBtn",
-                            "ZoomAvantBtn", "ZoomArriereBtn", "ZoomAutoBtn", "ZoomManuelBtn", "ImprimeBtn",
-                            "CopierBtn", "IdentPagesBtn"})
+    for (const char* nom :
+         {"ModeLinBtn", "PagesBtn", "TitreModeleBtn", "CurseurBtn", "CordonneesBtn", "ZoomAvantBtn",
+          "ZoomArriereBtn", "ZoomAutoBtn", "ZoomManuelBtn", "ImprimeBtn", "CopierBtn", "IdentPagesBtn"})
         EXPECT_NE(fenetre->findChild<QAction*>(nom), nullptr) << nom;
     RetireFenetreEnfant(fenetre.get());
     fenetre.reset();
@@ -287,7 +288,8 @@ TEST_F(GrapheParametres, CouleursDesCourbesDeModele)
     EXPECT_EQ(couleurs, (std::vector<TColor>{couleurCourbe[5], couleurCourbe[6]}));
     // Each model line of the text takes its curve's colour, and changing it is no new model.
     const QTextBlock seconde = memo->document()->findBlockByNumber(1);
-    EXPECT_EQ(seconde.begin().fragment().charFormat().foreground().color(), plateforme::VersQColor(couleurCourbe[6]));
+    EXPECT_EQ(seconde.begin().fragment().charFormat().foreground().color(),
+              plateforme::VersQColor(couleurCourbe[6]));
     EXPECT_TRUE(fenetre->etatModele.contient(ModeleConstruit));
 }
 
@@ -428,7 +430,8 @@ TEST_F(GrapheParametresCadre, UnDocumentAvecModeleGlobalOuvreLaFenetreEtSeRelitA
     for (int p = 1; p <= 3; ++p) {
         texte += section + "1 PAGE COMMENT\r\npage " + QByteArray::number(p) + "\r\n";
         texte += "&2 VALEUR VAR\r\n 0 1\r\n 1 2\r\n";
-        texte += "&2 VALEUR CONST\r\n " + QByteArray::number(10 * p) + "\r\n " + QByteArray::number(2 * p + 1) + "\r\n";
+        texte += "&2 VALEUR CONST\r\n " + QByteArray::number(10 * p) + "\r\n " +
+                 QByteArray::number(2 * p + 1) + "\r\n";
     }
     const QString lu = dossier.filePath("global.tw3");
     {
