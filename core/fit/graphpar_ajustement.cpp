@@ -533,6 +533,9 @@ void TmodelisationGlb::ConstruitModeles()
 void TmodelisationGlb::AjusteModeles(bool ajuster)
 {
     TajustementGlb(*this).Lance(ajuster);
+    // The run loaded every page in turn: the current page's values come back.
+    if (pageCourante >= 1 && pageCourante <= NbrePages)
+        AffecteConstParam(*tabPages[pageCourante], false);
 }
 
 void TmodelisationGlb::EffectueAjustement(bool ajuster)

@@ -176,6 +176,8 @@ TEST_F(AjustementGlb, DroiteBruiteeEgaleLaRegressionLineaire)
     EXPECT_TRUE(fenetre.ModeleCalcule);
     EXPECT_TRUE(fenetre.etatModele.contient(ModeleLineaire));
     EXPECT_EQ(recepteur.codes, std::vector<int>{MajParamGlb});
+    // The current page's values are loaded again after the run went through every page.
+    EXPECT_EQ(k->valeurCourante, ks[0]);
     for (int p = 1; p <= NbrePages; ++p)
         EXPECT_NEAR(tabPages[p]->ValeurTheoriqueGlb[1], a * ts[p - 1] + b, 1e-8);
 }
