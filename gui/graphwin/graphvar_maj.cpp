@@ -159,6 +159,8 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
         break;
     case MajPreferences:
         InitiationAfaire = true;
+        for (QAction* bouton : {ui->ModeleGrBtn, ui->BornesBtn, ui->VecteursBtn})
+            bouton->setVisible(true);
         G1.modif = {};
         break;
     case MajGroupePage:
