@@ -316,3 +316,29 @@ TEST_F(SpectreFourier, TextAndLineAnnotations)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SpectreFourier, ThinnedLineSpectrumKeepsItsPeaks)
+{
+    // 8192 lines on some 800 columns: the 440 Hz line must still reach its height.
+    Remplit(16384, 8000, [](double t) { return std::sin(2 * pi * 440 * t) + 0.5 * std::sin(2 * pi * 1320 * t); });
+    fenetre->GrapheFrequence->modif = {gmXY};
+    AttendReconstruction();
+    BoiteFrequence()->repaint();
+    TgrapheTav& G = *fenetre->GrapheFrequence;
+    const TlistePic& pics = fenetre->listePic[1];
+    ASSERT_GE(pics.nbre(), 2);
+    const QImage& image = *G.bitmapTav;
+    for (int k = 0; k < 2; ++k) {
+        int x = 0;
+        int y = 0;
+        G.WindowRT(pics.picsF[static_cast<std::size_t>(k)], 0.9 * pics.picsH[static_cast<std::size_t>(k)], mondeY, x, y);
+        bool trace = false;
+        for (int dx = -2; dx <= 2; ++dx)
+            trace = trace || image.pixel(x + dx, y) != image.pixel(2, 2);
+        EXPECT_TRUE(trace) << pics.picsF[static_cast<std::size_t>(k)];
+    }
+}
+
+} // namespace
