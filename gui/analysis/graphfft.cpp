@@ -447,6 +447,10 @@ void TFGrapheFFT::CreeMenus()
         RepeintFrequence();
     });
     ui->SelectBtn->setMenu(SourisMenu);
+    // The drop-down buttons open their menus at once.
+    for (QAction* a : {ui->SelectBtn, ui->limitesBtn})
+        if (auto* b = qobject_cast<QToolButton*>(ui->FFTToolBar->widgetForAction(a)))
+            b->setPopupMode(QToolButton::InstantPopup);
 
     PopupMenuFFT = new QMenu(this);
     PopupMenuFFT->setObjectName(QStringLiteral("PopupMenuFFT"));
