@@ -10,10 +10,12 @@
 #include "graph/bordsrect.h"
 #include "graph/dessin.h"
 #include "graph/monde.h"
+#include "io/latex.h"
 #include "platform/controles.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
@@ -339,6 +341,32 @@ TEST_F(SpectreFourier, ThinnedLineSpectrumKeepsItsPeaks)
             trace = trace || image.pixel(x + dx, y) != image.pixel(2, 2);
         EXPECT_TRUE(trace) << pics.picsF[static_cast<std::size_t>(k)];
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SpectreFourier, LatexHoldsTheTimeGraphWithItsIntervalAndTheSpectrum)
+{
+    MontreTemps();
+    listeLatex.clear();
+    const QString tex = dossier.filePath(QStringLiteral("rapport.tex"));
+    fenetre->VersLatex(tex);
+    EXPECT_EQ(listeLatex.count(QStringLiteral("\\begin{tikzpicture}")), 2);
+    EXPECT_FALSE(fenetre->GrapheTemps->withDebutFin);
+    EXPECT_TRUE(QDir(dossier.path()).entryList({QStringLiteral("rapportT*.txt")}).size() >= 1);
+    EXPECT_TRUE(QDir(dossier.path()).entryList({QStringLiteral("rapportF*.txt")}).size() >= 1);
+    // The sonogram is not written.
+    Remplit(10000, 8000, [](double t) { return std::sin(2 * pi * 440 * t); });
+    fenetre->GrapheFrequence->modif = {gmXY};
+    AttendReconstruction();
+    Action("SonagrammeBtn")->trigger();
+    AttendReconstruction();
+    listeLatex.clear();
+    fenetre->VersLatex(tex);
+    EXPECT_EQ(listeLatex.count(QStringLiteral("\\begin{tikzpicture}")), 1);
+    listeLatex.clear();
 }
 
 } // namespace
