@@ -31,13 +31,6 @@
 
 namespace {
 
-Tpage* PageCourante()
-{
-    return pageCourante >= 1 && pageCourante <= NbrePages
-               ? tabPages[static_cast<std::size_t>(pageCourante)].get()
-               : nullptr;
-}
-
 // Pixels around an end of the interval where a press takes that end.
 constexpr int priseBorne = 5;
 constexpr int imagePlay = 22;
@@ -53,6 +46,15 @@ const TVecteur* Temps(const Tpage& page, int& n)
     const TVecteur& t = page.ValeurVar[static_cast<std::size_t>(indexTri)];
     n = std::min(page.nmes(), static_cast<int>(t.size()));
     return n >= 2 ? &t : nullptr;
+}
+
+// The time of a pixel column of the time graph.
+double TempsColonne(const TgrapheTav& G, int x)
+{
+    double t = 0;
+    double v = 0;
+    G.MondeRT(x, 0, mondeY, t, v);
+    return t;
 }
 
 TcurseurTemps CurseurSous(int X, int Xdebut, int Xfin)
@@ -87,7 +89,7 @@ Qt::CursorShape FormeCurseur(TcurseurTemps c)
 void TFGrapheFFT::TraceIntervalle()
 {
     TgrapheTav& G = *GrapheTemps;
-    const Tpage* page = PageCourante();
+    const Tpage* page = PageDe(pageCourante);
     int n = 0;
     const TVecteur* t = page != nullptr ? Temps(*page, n) : nullptr;
     if (t == nullptr)
@@ -114,7 +116,7 @@ void TFGrapheFFT::TraceIntervalle()
 void TFGrapheFFT::MajReference()
 {
     TgrapheTav& G = *GrapheTemps;
-    const Tpage* page = PageCourante();
+    const Tpage* page = PageDe(pageCourante);
     int n = 0;
     const TVecteur* t = page != nullptr ? Temps(*page, n) : nullptr;
     if (t == nullptr || indexFonction < 0 || static_cast<std::size_t>(indexFonction) >= page->ValeurVar.size())
@@ -123,11 +125,8 @@ void TFGrapheFFT::MajReference()
     n = std::min(n, static_cast<int>(y.size()));
     if (n < 2)
         return;
-    double tDebut = 0;
-    double tFin = 0;
-    double v = 0;
-    G.MondeRT(XdebutInt, 0, mondeY, tDebut, v);
-    G.MondeRT(XfinInt, 0, mondeY, tFin, v);
+    const double tDebut = TempsColonne(G, XdebutInt);
+    const double tFin = TempsColonne(G, XfinInt);
     int i = 0;
     while (i < n - 1 && (*t)[static_cast<std::size_t>(i)] < tDebut)
         ++i;
@@ -165,7 +164,7 @@ void TFGrapheFFT::TempsMouseDown(Qt::MouseButton bouton, int X, int)
 void TFGrapheFFT::TempsMouseMove(Qt::MouseButtons boutons, int X, int)
 {
     TgrapheTav& G = *GrapheTemps;
-    const Tpage* page = PageCourante();
+    const Tpage* page = PageDe(pageCourante);
     if (!G.grapheOK || page == nullptr)
         return;
     if (CurseurT == curNormal || !boutons.testFlag(Qt::LeftButton)) {
@@ -218,17 +217,12 @@ void TFGrapheFFT::TempsMouseUp(Qt::MouseButton bouton, int X, int)
         XfinInt = std::min(X, Droite(G.LimiteCourbe));
     RazSon = true;
     CurseurT = curNormal;
-    Tpage* page = PageCourante();
+    Tpage* page = PageDe(pageCourante);
     int n = 0;
     const TVecteur* t = page != nullptr ? Temps(*page, n) : nullptr;
     if (t == nullptr)
         return;
-    double t1 = 0;
-    double t2 = 0;
-    double v = 0;
-    G.MondeRT(XdebutInt, 0, mondeY, t1, v);
-    G.MondeRT(XfinInt, 0, mondeY, t2, v);
-    const TintervalleFFT r = IntervalleRelache(*t, n, t1, t2);
+    const TintervalleFFT r = IntervalleRelache(*t, n, TempsColonne(G, XdebutInt), TempsColonne(G, XfinInt));
     page->debutFFT = r.debut;
     page->finFFT = r.fin;
     if (r.finCorrigee)
@@ -243,31 +237,31 @@ void TFGrapheFFT::TempsMouseUp(Qt::MouseButton bouton, int X, int)
 
 void TFGrapheFFT::DebutFFTspinDownClick()
 {
-    if (Tpage* page = PageCourante(); page != nullptr && DebutMoins(page->debutFFT))
+    if (Tpage* page = PageDe(pageCourante); page != nullptr && DebutMoins(page->debutFFT))
         AppliqueIntervalle();
 }
 
 void TFGrapheFFT::DebutFFTspinUpClick()
 {
-    if (Tpage* page = PageCourante(); page != nullptr && DebutPlus(page->debutFFT, page->finFFT))
+    if (Tpage* page = PageDe(pageCourante); page != nullptr && DebutPlus(page->debutFFT, page->finFFT))
         AppliqueIntervalle();
 }
 
 void TFGrapheFFT::FinFFTspinUpClick()
 {
-    if (Tpage* page = PageCourante(); page != nullptr && FinPlus(page->finFFT, page->nmes()))
+    if (Tpage* page = PageDe(pageCourante); page != nullptr && FinPlus(page->finFFT, page->nmes()))
         AppliqueIntervalle();
 }
 
 void TFGrapheFFT::FinFFTspinDownClick()
 {
-    if (Tpage* page = PageCourante(); page != nullptr && FinMoins(page->finFFT, page->debutFFT))
+    if (Tpage* page = PageDe(pageCourante); page != nullptr && FinMoins(page->finFFT, page->debutFFT))
         AppliqueIntervalle();
 }
 
 bool TFGrapheFFT::LitPeriodeFFT()
 {
-    Tpage* page = PageCourante();
+    Tpage* page = PageDe(pageCourante);
     int n = 0;
     const TVecteur* t = page != nullptr && NbreGrandeurs > 0 ? Temps(*page, n) : nullptr;
     if (t == nullptr)
@@ -289,7 +283,7 @@ bool TFGrapheFFT::LitPeriodeFFT()
 
 void TFGrapheFFT::PeriodeBtnClick()
 {
-    Tpage* page = PageCourante();
+    Tpage* page = PageDe(pageCourante);
     if (page == nullptr || indexFonction < 0 || static_cast<std::size_t>(indexFonction) >= page->ValeurVar.size())
         return;
     const TVecteur& y = page->ValeurVar[static_cast<std::size_t>(indexFonction)];
@@ -305,7 +299,7 @@ void TFGrapheFFT::PeriodeBtnClick()
 
 void TFGrapheFFT::ToutBtnClick()
 {
-    Tpage* page = PageCourante();
+    Tpage* page = PageDe(pageCourante);
     if (page == nullptr)
         return;
     page->debutFFT = 0;
@@ -318,7 +312,7 @@ void TFGrapheFFT::ToutBtnClick()
 
 void TFGrapheFFT::AppliqueIntervalle()
 {
-    Tpage* page = PageCourante();
+    Tpage* page = PageDe(pageCourante);
     if (page == nullptr)
         return;
     RecalculFourierP(*page);
@@ -329,7 +323,7 @@ void TFGrapheFFT::AppliqueIntervalle()
 
 void TFGrapheFFT::MontreLignesIntervalle()
 {
-    const Tpage* page = PageCourante();
+    const Tpage* page = PageDe(pageCourante);
     if (page == nullptr)
         return;
     for (auto [spin, ligne] : {std::pair{ui->DebutFFTspin, page->debutFFT}, std::pair{ui->FinFFTspin, page->finFFT}}) {
@@ -361,7 +355,7 @@ void TFGrapheFFT::PlayBtnClick()
         return;
     }
     AppliqueIntervalle();
-    Tpage* page = PageCourante();
+    Tpage* page = PageDe(pageCourante);
     int n = 0;
     const TVecteur* t = page != nullptr ? Temps(*page, n) : nullptr;
     if (t == nullptr)

@@ -9,6 +9,7 @@
 #include "graph/couleursgraphe.h"
 #include "graph/dessin.h"
 #include "graph/graphetav.h"
+#include "graph/graphetav_curseurs.h"
 #include "graph/monde.h"
 #include "model/compile_document.h"
 #include "model/compile_grandeur.h"
@@ -33,13 +34,6 @@
 #include <cmath>
 
 namespace {
-
-Tpage* PageCourante()
-{
-    return pageCourante >= 1 && pageCourante <= NbrePages
-               ? tabPages[static_cast<std::size_t>(pageCourante)].get()
-               : nullptr;
-}
 
 constexpr int lignesMini = 16;
 constexpr int lignesSonagramme = 8192;
@@ -86,7 +80,7 @@ void TFGrapheFFT::FormPaint()
     for (QAction* a : {actionDebutFFT, actionPeriodeFFT, actionFinFFT, SeparePeriodeBtn})
         if (a != nullptr)
             a->setVisible(dureeAnalyseFixee);
-    if (const Tpage* page = PageCourante(); page != nullptr && NbreGrandeurs > 0 && !ui->PeriodeFFTEdit->hasFocus())
+    if (const Tpage* page = PageDe(pageCourante); page != nullptr && NbreGrandeurs > 0 && !ui->PeriodeFFTEdit->hasFocus())
         ui->PeriodeFFTEdit->setText(tabGrandeurs[indexTri]->formatValeurEtUnite(page->PeriodeFFT));
     if (saisie)
         CurseurT = curNormal;
@@ -96,7 +90,7 @@ void TFGrapheFFT::FormPaint()
 
 void TFGrapheFFT::FrequencePaint(QImage& image)
 {
-    Tpage* page = PageCourante();
+    Tpage* page = PageDe(pageCourante);
     if (page == nullptr || NbrePages == 0 || lectureEnCours || ajoutEnCours || grapheUtilise || majFichierEnCours)
         return;
     aRedessinerF = false;
@@ -128,7 +122,7 @@ void TFGrapheFFT::FrequencePaint(QImage& image)
         CurseurF = curSelectF;
     if (RebuildEnAttente())
         CalculSpectres();
-    page = PageCourante();
+    page = PageDe(pageCourante);
     const bool sonagramme = ui->SonagrammeBtn->isChecked();
     if (page == nullptr || (page->PeriodeFFT == 0 && !sonagramme)) {
         EcritAuCentre(image, texteTropPeu);
@@ -246,7 +240,7 @@ void TFGrapheFFT::MajRaies()
 
 void TFGrapheFFT::TempsPaint(QImage& image)
 {
-    Tpage* page = PageCourante();
+    Tpage* page = PageDe(pageCourante);
     if (page == nullptr || page->nmes() < lignesMini || NbrePages == 0 || majFichierEnCours ||
         ui->PaintBoxTemps->height() < 2 || grapheUtilise)
         return;
@@ -256,7 +250,7 @@ void TFGrapheFFT::TempsPaint(QImage& image)
         CalculSpectres();
     if (!G.grapheOK)
         return;
-    page = PageCourante();
+    page = PageDe(pageCourante);
     image.fill(palette().color(QPalette::Window));
     if (page == nullptr || G.courbes.Count() == 0)
         return;
@@ -277,7 +271,7 @@ void TFGrapheFFT::TempsPaint(QImage& image)
 
 void TFGrapheFFT::BornesDepuisLignes()
 {
-    const Tpage* page = PageCourante();
+    const Tpage* page = PageDe(pageCourante);
     if (page == nullptr || page->nmes() < 1)
         return;
     const TVecteur& t = page->ValeurVar[static_cast<std::size_t>(indexTri)];

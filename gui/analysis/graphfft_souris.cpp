@@ -10,6 +10,7 @@
 #include "graph/bordsrect.h"
 #include "graph/dessin.h"
 #include "graph/graphetav.h"
+#include "graph/graphetav_curseurs.h"
 #include "graph/monde.h"
 #include "model/compile_document.h"
 #include "model/compile_grandeur.h"
@@ -33,13 +34,6 @@
 #include <cstdlib>
 
 namespace {
-
-Tpage* PageCourante()
-{
-    return pageCourante >= 1 && pageCourante <= NbrePages
-               ? tabPages[static_cast<std::size_t>(pageCourante)].get()
-               : nullptr;
-}
 
 // Pixels of mouse travel between two repaints of a pan or an axis drag.
 constexpr int pasRepeinte = 8;
@@ -416,7 +410,7 @@ void TFGrapheFFT::AfficheCoordonnees(int X, int Y)
     TgrapheTav& G = *GrapheFrequence;
     if (!G.monde[mondeX].defini || !G.monde[mondeY].defini || G.courbes.Count() == 0)
         return;
-    const Tpage* page = PageCourante();
+    const Tpage* page = PageDe(pageCourante);
     double x = 0;
     double y = 0;
     G.MondeRT(X, Y, mondeY, x, y);
