@@ -34,6 +34,7 @@ class TGripSplitter;
 class TtransfertGraphe;
 struct TcontexteCourbes;
 struct TbilanVerif;
+struct TreglagesGrapheTexte;
 
 namespace Ui {
 class TFgrapheVariab;
@@ -79,6 +80,11 @@ public:
     // A document is being replaced: nothing is painted or rebuilt until its settings are applied.
     bool majFichierEnCours = true;
     bool configCharge = false;
+    // The first graph's settings that a text or an imported table can carry: copied out to the
+    // document view before a hand-over text's sections change some of them, and put back on
+    // the graph after. A plot mode left unchosen (neither points nor line) keeps the graph's.
+    void CopieReglagesTexte(TreglagesGrapheTexte& reglages) const;
+    void AppliqueReglagesTexte(const TreglagesGrapheTexte& reglages);
     std::array<bool, NbreMaxPages + 1> ModeleCalc{};
     bool InitManuelleAfaire = true;
     // Changes of the model text are handled (false while the program itself fills it).

@@ -1,5 +1,7 @@
 #include "shell/demarrage.h"
 
+#include "acquisition/ChronoBitmap.h"
+#include "acquisition/CourbesU.h"
 #include "acquisition/WavMain.h"
 #include "analysis/graphfft.h"
 #include "graphwin/coordonneesphys.h"
@@ -159,6 +161,8 @@ int Demarre(QApplication& application)
     CableOptions(*cadre);
     CableGrandeurs(*cadre);
     CableSon(*cadre);
+    CableCourbes(*cadre);
+    CableChrono(*cadre);
     QObject::connect(&serveur, &plateforme::ServeurInstance::texteRecu, cadre.get(),
                      &TFTavinexoMain::RecoitLigneCommande);
     cadre->showMaximized();
