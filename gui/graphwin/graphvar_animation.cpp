@@ -246,8 +246,8 @@ void TFgrapheVariab::AnimationTempsClick()
             boite->hide();
     ModifMonde = false;
     for (int i = 1; i <= 3; ++i) {
+        // The scales take in every row at the first frame and stay while the instant moves.
         TgrapheTav& G = *Graphes[static_cast<std::size_t>(i)];
-        G.monde[mondeX].defini = true;
         G.superposePage = false;
         for (int j = 1; j <= maxOrdonnee; ++j)
             G.coordonnee[j].Trace.fixe(trPoint, true);
