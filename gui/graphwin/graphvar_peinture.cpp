@@ -210,8 +210,6 @@ void TFgrapheVariab::DessineGraphe(int g, QImage& image)
         ui->PanelAjuste->setEnabled(false);
 
         Reconstruit(g);
-        if (animTemps)
-            PrepareTraceAnimationTemps(G);
 
         if (!G.useDefaut && page != nullptr && page->nmes() > 0) {
             const TVecteur& t = page->ValeurVar[0];
@@ -230,6 +228,9 @@ void TFgrapheVariab::DessineGraphe(int g, QImage& image)
 
         G.ChercheMonde();
         dessine = G.grapheOK;
+        // The scales take in every row; the frame then shows the instant's row (and its trail).
+        if (animTemps)
+            PrepareTraceAnimationTemps(G);
     }
 
     if (dessine) {
