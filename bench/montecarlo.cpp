@@ -22,19 +22,7 @@ public:
     Document()
     {
         ReglagesParDefaut();
-        InitialisationCompile();
-        RazDocument();
-        for (const char* nom : {"x", "y"}) {
-            auto g = std::make_unique<Tgrandeur>();
-            g->init(nom, QString(), QString(), Variable);
-            g->fonct->genreC = g_experimentale;
-            AjouteGrandeur(g);
-        }
-        tabPages[1] = std::make_unique<Tpage>();
-        NbrePages = 1;
-        pageCourante = 1;
-        Tpage& p = *tabPages[1];
-        p.EcritNmes(nbrePoints);
+        Tpage& p = PageModelisation("x", "y", nbrePoints);
         std::mt19937 alea(3);
         std::normal_distribution<double> bruit(0.0, 0.02);
         p.IncertVar[1].assign(static_cast<std::size_t>(nbrePoints), 0.02);
