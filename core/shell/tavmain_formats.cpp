@@ -1,9 +1,12 @@
 #include "shell/tavmain_formats.h"
 
 #include "io/csv.h"
+#include "io/fits_spectre.h"
+#include "io/hdf5_oscillo.h"
 #include "io/loggerpro.h"
 #include "io/tw3.h"
 #include "io/txml.h"
+#include "io/votable.h"
 #include "model/compile_document.h"
 #include "reglages/tavmain_etat.h"
 #include "shell/tavmain_python.h"
@@ -185,6 +188,16 @@ void LecteursParDefaut()
     for (TusageLecteur usage : {TusageLecteur::ouverture, TusageLecteur::fusion})
         EnregistreLecteur(TformatFichier::loggerPro, usage,
                           [](const QString& nom, bool) { return ImporteLoggerPro(nom); });
+    EnregistreLecteur(TformatFichier::fits, TusageLecteur::ouverture,
+                      [](const QString& nom, bool) { return ImporteFichierFits(nom); });
+    EnregistreLecteur(TformatFichier::fits, TusageLecteur::fusion,
+                      [](const QString& nom, bool) { return AjouteFichierFits(nom); });
+    EnregistreLecteur(TformatFichier::hdf5, TusageLecteur::ouverture,
+                      [](const QString& nom, bool) { return ImporteFichierHDF5(nom); });
+    EnregistreLecteur(TformatFichier::votable, TusageLecteur::ouverture,
+                      [](const QString& nom, bool) { return ImporteVOTable(nom, true); });
+    EnregistreLecteur(TformatFichier::votable, TusageLecteur::fusion,
+                      [](const QString& nom, bool) { return ImporteVOTable(nom, false); });
     EnregistreEcrivain(TformatEcriture::tw3,
                        [](const QString& nom) { return EcritFichierTw3(nom, TmodeEcritureTw3::sauvegarde); });
     EnregistreEcrivain(TformatEcriture::txml, [](const QString& nom) {

@@ -10,6 +10,7 @@
 #include <QChar>
 #include <QString>
 
+class QDate;
 class QDateTime;
 class QLocale;
 
@@ -62,6 +63,8 @@ double LitReelIni(const Ini& ini, const QString& section, const QString& cle, do
 // Value of a digit or of a superscript digit; 0 for any other character.
 int ValeurChiffre(QChar c);
 
+// Days from 30 December 1899: the day count of dates and times throughout the program.
+double JoursDepuisOrigine(const QDate& date);
 // A day count from 30 December 1899 (the time of day as fraction to the millisecond, whatever
 // the sign) as a date and time in UTC; invalid beyond the years 1 to 9999.
 QDateTime JoursVersDateHeure(double jours);

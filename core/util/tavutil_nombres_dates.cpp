@@ -75,12 +75,6 @@ int AnneeComplete(const QString& texte)
     return annee < 50 ? 2000 + annee : 1900 + annee;
 }
 
-// Days from 30 December 1899: the day count of dates and times throughout the program.
-double JoursDepuisOrigine(const QDate& date)
-{
-    return static_cast<double>(QDate(1899, 12, 30).daysTo(date));
-}
-
 double CombineDateHeure(double jours, double fraction)
 {
     return jours < 0 ? jours - fraction : jours + fraction;
@@ -207,6 +201,11 @@ double LitDateHeure(const QString& texte)
 }
 
 } // namespace
+
+double JoursDepuisOrigine(const QDate& date)
+{
+    return static_cast<double>(QDate(1899, 12, 30).daysTo(date));
+}
 
 QDateTime JoursVersDateHeure(double jours)
 {

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTableWidget>
 #include <QTextCursor>
@@ -72,15 +73,18 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent), ui(new Ui::TF
     CreePanelModele();
     CreeCommandesAjustement();
     CreePanelsParametres();
-    // The commands of the tool bar stay disabled until their actions are connected.
-    ui->CopierBtn->setEnabled(false);
     // Alt+C reaches the axes dialog wherever the focus is in the window.
     ui->CoordonneesBtn->setShortcut(QKeySequence(Qt::ALT | Qt::Key_C));
     ui->CoordonneesBtn->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(ui->CoordonneesBtn);
     connect(ui->CoordonneesBtn, &QAction::triggered, this, [this] { CoordonneesItemClick(); });
+    // Alt+I prints the graph the same way.
+    ui->Imprimergraphe1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_I));
+    ui->Imprimergraphe1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(ui->Imprimergraphe1);
     crochets.coordonnees = [this] { CoordonneesItemClick(); };
     CreeDialoguesMarqueurs();
+    CreeMenusLocaux();
     ui->RandomBtn->setVisible(AvecBruit);
     connect(ui->ZoomManuelBtn, &QAction::triggered, this, [this] { ZoomManuelItemClick(); });
     connect(ui->ZoomAutoBtn, &QAction::triggered, this, [this] { ZoomAutoItemClick(); });
@@ -120,16 +124,8 @@ void TFgrapheVariab::ZoomManuelItemClick()
     TgrapheTav& G = *GrapheCourant;
     if (!G.grapheOK)
         return;
-    TZoomManuelDlg& dialogue = ZoomManuelDlgCree();
-    dialogue.Echelle = &G;
-    const int resultat = dialogue.exec();
-    // The button stays down exactly while the scale is locked.
-    ui->ZoomManuelBtn->setChecked(G.useDefaut);
-    if (resultat != QDialog::Accepted && resultat != TZoomManuelDlg::resultatAuto)
-        return;
-    G.modif.fixe(gmEchelle, true);
-    G.monde[mondeX].defini = resultat == QDialog::Accepted;
-    RepaintGraphe(indexGrCourant);
+    if (ZoomManuelGraphe(G, ui->ZoomManuelBtn))
+        RepaintGraphe(indexGrCourant);
 }
 
 void TFgrapheVariab::CoordonneesItemClick()
@@ -437,7 +433,11 @@ void TFgrapheVariab::closeEvent(QCloseEvent* evenement)
 
 bool TFgrapheVariab::eventFilter(QObject* objet, QEvent* evenement)
 {
-    if (FiltreModele(objet, evenement) || FiltreParametre(objet, evenement) || SourisFiltre(objet, evenement))
+    // The keys act where the mouse was last seen over the graphs.
+    if (evenement->type() == QEvent::MouseMove || evenement->type() == QEvent::MouseButtonPress)
+        positionPointeur = static_cast<QMouseEvent*>(evenement)->globalPosition().toPoint();
+    if (FiltreModele(objet, evenement) || FiltreParametre(objet, evenement) || SourisFiltre(objet, evenement) ||
+        FiltreBoutonsGrandeurs(objet, evenement))
         return true;
     if (objet == ui->PanelPrinc && evenement->type() == QEvent::Resize) {
         FormResize();
@@ -472,6 +472,11 @@ void TFgrapheVariab::DeuxGraphesVertClick()
 {
     if (majFichierEnCours)
         return;
+    // One graph is the main graph alone: the residual graph goes with the others.
+    if (ui->UngrapheItem->isChecked()) {
+        ui->ResidusItem->setChecked(false);
+        ui->ResidusItemBis->setChecked(false);
+    }
     indexGrCourant = 1;
     GrapheCourant = Graphes[1].get();
     FormPaint();

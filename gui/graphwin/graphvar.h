@@ -8,6 +8,7 @@
 #include "graph/typesgraphe.h"
 #include "graphwin/graphvar_outils.h"
 #include "model/notification.h"
+#include "shell/tavmain.h"
 #include "util/maths_vecteur.h"
 
 #include <QPoint>
@@ -34,6 +35,7 @@ class TGripSplitter;
 class TtransfertGraphe;
 struct TcontexteCourbes;
 struct TbilanVerif;
+struct TreglagesGrapheTexte;
 
 namespace Ui {
 class TFgrapheVariab;
@@ -60,7 +62,7 @@ struct TinfoGeste {
 };
 enum TgenreModeleGr : std::uint8_t;
 
-class TFgrapheVariab : public QWidget, public Tmodelisation, public TrecepteurMaj {
+class TFgrapheVariab : public QWidget, public Tmodelisation, public TrecepteurMaj, public TfenetreGraphe {
     Q_OBJECT
 public:
     explicit TFgrapheVariab(QWidget* parent = nullptr);
@@ -79,6 +81,11 @@ public:
     // A document is being replaced: nothing is painted or rebuilt until its settings are applied.
     bool majFichierEnCours = true;
     bool configCharge = false;
+    // The first graph's settings that a text or an imported table can carry: copied out to the
+    // document view before a hand-over text's sections change some of them, and put back on
+    // the graph after. A plot mode left unchosen (neither points nor line) keeps the graph's.
+    void CopieReglagesTexte(TreglagesGrapheTexte& reglages) const;
+    void AppliqueReglagesTexte(const TreglagesGrapheTexte& reglages);
     std::array<bool, NbreMaxPages + 1> ModeleCalc{};
     bool InitManuelleAfaire = true;
     // Changes of the model text are handled (false while the program itself fills it).
@@ -268,6 +275,71 @@ public:
     // The axes and curves dialog for the current graph ("Coord.", Alt+C, a double click on an
     // ordinate title).
     void CoordonneesItemClick();
+    // ---- Output of the graphs (graphvar_sorties.cpp)
+
+    // Prints every graph whose paint box is shown, in order, on the print job in progress (the
+    // document's print dialog opens and closes the job); bas is the position on the page and
+    // follows each graph.
+    void ImprimerGraphe(int& bas);
+    // Copies the current graph to the clipboard in the format of the options (Edit/Copy too).
+    void CopierItemClick() override;
+    // Appends the LaTeX picture of every shown, valid graph to the LaTeX export NomFichier.
+    void VersLatex(const QString& NomFichier);
+    // "Save graph": asks for an image file and writes the shown graphs to it, the other graphs
+    // under the name with "2", "3" or "R" inserted.
+    void EnregistrerGrapheItemClick();
+    // "Print graph" and Alt+I: the shown graphs on a print job of their own.
+    void ImprimeGrItemClick();
+    // How one graph goes on the page of the print job (the graph's own VersImprimante).
+    std::function<bool(TgrapheTav& G, double HauteurGr, int& bas)> VersImprimanteGraphe;
+
+    // ---- Local menus and view commands (graphvar_menus.cpp)
+
+    void FormActivate();
+    void MenuAxesPopup();
+    void MenuReticulePopup();
+    // The marker table of graph 1, shown without waiting.
+    void TableauXYItemClick();
+    // The tangent markers, or the value markers, of every page of every shown graph.
+    void ViderTangenteItemClick();
+    void ViderXYItemClick();
+    // "Plotting of intersections"; coche is the state of the clicked item before the click.
+    void IntersectionItemClick(bool etaitCoche);
+    void RazBornesClick();
+    // The annotation menu, on the annotation current or under the point the menu opened at.
+    void DessinDeleteItemClick();
+    void DessinOptionsItemClick();
+    void MenuIndicateurPopup();
+    void IndicateurItemClick(int index);
+    void VecteursMenuPopup();
+    void VecteursItemClick(QAction* item);
+    void FildeferItemClick();
+    // The vectors options of curve setting k (1 or 2) of the current graph.
+    void OptionsItemClick(int k);
+    // The quick ordinate buttons: the button's Tag is a quantity; droit: released with the
+    // right button (the new ordinate goes on the right axis).
+    void ToolButton1Click(QAbstractButton* bouton);
+    void ToolButton1MouseUp(QAbstractButton* bouton, Qt::MouseButton Button);
+    void AbscisseCBClick();
+    bool grandeurBoutonDroit = false;
+    // Where the last local menu was opened, in its paint box.
+    QPoint pointMenuLocal;
+
+    // ---- Keyboard (graphvar_clavier.cpp)
+
+    // The keys the window takes before its controls; true when the key was used.
+    bool FormShortCut(int Key, Qt::KeyboardModifiers Shift);
+    // The other keys; Key becomes 0 when it was used.
+    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift);
+    // Space: a marker where the pointer or the active tool is, or the markers there removed.
+    void LaisseTrace();
+    // The pointer as the keys see it: the last position of the mouse over the window, moved by
+    // the keys, in screen coordinates.
+    QPoint positionPointeur;
+    // The pointer in the current paint box, and whether it is inside it.
+    QPoint PointeurGraphe() const;
+    bool PointeurDansGraphe() const;
+
     // ---- Modelling panel (graphvar_modele.cpp)
 
     // Opens (true) or folds the modelling panel; it stays folded while the splitter is disabled
@@ -470,6 +542,10 @@ private:
     void MajListeAbscisse();
     // Mouse tools.
     void CreeMenuOutils();
+    void CreeMenusLocaux();
+    bool FiltreBoutonsGrandeurs(QObject* objet, QEvent* evenement);
+    // The keys as the window previews them, before its controls.
+    bool FiltreClavier(QEvent* evenement);
     bool SourisFiltre(QObject* objet, QEvent* evenement);
     void InvalideGraphe(int index);
     bool DemarreTangente();
@@ -512,6 +588,8 @@ private:
     // The read-out grid shows what the graph filled in; the marker values the graph read last.
     void MontreGrille(const TgrilleCurseur& contenu);
     void MontreGrilleTangente(const TgrapheTav& G);
+    // The read-out grid, when shown, on row r of the current tangent marker.
+    void MontreValeurEquivalence(TgrapheTav& G, int r);
     void PlaceGrille(QWidget& grille);
     // The items of the bounds menu, one per model interval.
     void CreeMenuBornes();
@@ -545,3 +623,8 @@ extern TFgrapheVariab* FgrapheVariab;
 // A hint "short|long" given to a command of the window: the short part is its tooltip, the long
 // one its status text, which the window's status bar shows.
 void AffecteHintAction(QAction* action, const QString& hint);
+
+// The image file name NomFichier with suffixe inserted in front of the first "." of its last
+// part, the folders left as they are ("c:\my.data\run.png" with "2": "c:\my.data\run2.png"); at
+// its end when the last part has no ".".
+QString NomFichierSuffixe(const QString& NomFichier, const QString& suffixe);

@@ -12,6 +12,7 @@
 #include "graph/graphetav.h"
 #include "graph/transfertgraphe.h"
 #include "graphwin/gripsplitter.h"
+#include "io/tw3_fenetres.h"
 #include "model/compile_document.h"
 #include "model/compile_page.h"
 #include "reglages/options_reglages.h"
@@ -158,6 +159,8 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
         break;
     case MajPreferences:
         InitiationAfaire = true;
+        for (QAction* bouton : {ui->ModeleGrBtn, ui->BornesBtn, ui->VecteursBtn})
+            bouton->setVisible(true);
         G1.modif = {};
         break;
     case MajGroupePage:
@@ -437,6 +440,20 @@ void TFgrapheVariab::AppliqueConfig()
     for (const QString& ligne : texteModelisation)
         texte = texte || !ligne.trimmed().isEmpty();
 
+    // The axes an imported table asked for (a listing of ephemerides, a VOTable) or the graph
+    // sections of a text read while this window was not there wait in the document view: they
+    // go over the default set-up, the user's default options kept beside the document's own.
+    TreglagesGrapheTexte& reglagesDocument = VueDocument().GrapheVariab();
+    if (reglagesDocument.configCharge) {
+        if (!configCharge)
+            ConfigDefaut();
+        const TsetOptionGraphe options = Graphes[1]->OptionGraphe;
+        AppliqueReglagesTexte(reglagesDocument);
+        Graphes[1]->OptionGraphe =
+            TsetOptionGraphe::DepuisBits(static_cast<std::uint8_t>(options.bits() | reglagesDocument.OptionGraphe.bits()));
+        reglagesDocument.configCharge = false;
+        configCharge = true;
+    }
     if (configCharge) {
         for (int p = 1; p <= NbrePages; ++p) {
             if (Tpage* page = tabPages[p].get()) {
@@ -471,6 +488,50 @@ void TFgrapheVariab::AppliqueConfig()
     MajListeAbscisse();
     if (configCharge && curseursDonneesLus)
         AffecteCurseur(curReticuleData);
+}
+
+void TFgrapheVariab::CopieReglagesTexte(TreglagesGrapheTexte& reglages) const
+{
+    const TgrapheTav& G = *Graphes[1];
+    for (int c = 1; c <= TreglagesGrapheTexte::nbreCourbes; ++c) {
+        const TCoordonnee& coordonnee = G.coordonnee[c];
+        TcourbeTexte& courbe = reglages.coordonnee[static_cast<std::size_t>(c)];
+        courbe.nomX = coordonnee.nomX;
+        courbe.nomY = coordonnee.nomY;
+        courbe.iMondeC = coordonnee.iMondeC;
+        courbe.tracePoint = coordonnee.Trace.contient(trPoint);
+        courbe.traceLigne = coordonnee.Trace.contient(trLigne);
+        courbe.ligneDroite = coordonnee.Ligne == LiDroite;
+    }
+    for (std::size_t m = 0; m <= TreglagesGrapheTexte::maxMonde; ++m) {
+        reglages.monde[m].Graduation = G.monde[m].Graduation;
+        reglages.monde[m].zeroInclus = G.monde[m].zeroInclus;
+    }
+    reglages.OptionGraphe = G.OptionGraphe;
+}
+
+void TFgrapheVariab::AppliqueReglagesTexte(const TreglagesGrapheTexte& reglages)
+{
+    TgrapheTav& G = *Graphes[1];
+    for (int c = 1; c <= TreglagesGrapheTexte::nbreCourbes; ++c) {
+        TCoordonnee& coordonnee = G.coordonnee[c];
+        const TcourbeTexte& courbe = reglages.coordonnee[static_cast<std::size_t>(c)];
+        coordonnee.nomX = courbe.nomX;
+        coordonnee.nomY = courbe.nomY;
+        coordonnee.iMondeC = courbe.iMondeC;
+        if (courbe.tracePoint || courbe.traceLigne) {
+            coordonnee.Trace.fixe(trPoint, courbe.tracePoint);
+            coordonnee.Trace.fixe(trLigne, courbe.traceLigne);
+        }
+        if (courbe.ligneDroite)
+            coordonnee.Ligne = LiDroite;
+    }
+    for (std::size_t m = 0; m <= TreglagesGrapheTexte::maxMonde; ++m) {
+        G.monde[m].Graduation = reglages.monde[m].Graduation;
+        G.monde[m].zeroInclus = reglages.monde[m].zeroInclus;
+    }
+    G.OptionGraphe = reglages.OptionGraphe;
+    G.modif.fixe(gmXY, true);
 }
 
 void TFgrapheVariab::ConfigDefaut()

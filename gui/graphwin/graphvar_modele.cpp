@@ -24,6 +24,7 @@
 #include <QPixmap>
 #include <QStatusTipEvent>
 #include <QTextBlock>
+#include <QMdiSubWindow>
 #include <QToolButton>
 
 namespace {
@@ -139,6 +140,20 @@ bool TFgrapheVariab::event(QEvent* evenement)
         else
             AffichePanneau(ui->HeaderXY, 3, texte);
         return QWidget::event(evenement);
+    }
+    if (FiltreClavier(evenement))
+        return true;
+    // Put in a sub-window of the frame: its activation is the window's.
+    if (evenement->type() == QEvent::ParentChange) {
+        auto* sousFenetre = qobject_cast<QMdiSubWindow*>(parentWidget());
+        if (sousFenetre != nullptr && sousFenetre->property("activationGraphe").isNull()) {
+            sousFenetre->setProperty("activationGraphe", true);
+            connect(sousFenetre, &QMdiSubWindow::windowStateChanged, this,
+                    [this](Qt::WindowStates avant, Qt::WindowStates apres) {
+                        if (!(avant & Qt::WindowActive) && (apres & Qt::WindowActive))
+                            FormActivate();
+                    });
+        }
     }
     // F3 fits while the focus is in this window, and F2 updates while there is an update to
     // make; otherwise F2 stays the frame's Save, and F3 never opens a file from here.

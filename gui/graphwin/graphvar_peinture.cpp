@@ -302,6 +302,14 @@ void TFgrapheVariab::DessineGraphe(int g, QImage& image)
     }
 
     // Final step.
+    {
+        // Vectors are offered for a curve of two quantities other than the first one.
+        const TCoordonnee& c = G.coordonnee[1];
+        const TcodeGrandeur x = IndexNom(c.nomX);
+        const TcodeGrandeur y = IndexNom(c.nomY);
+        ui->VecteursBtn->setVisible(G.grapheOK && G.courbes.Count() > 0 && x != grandeurInconnue && x != 0 &&
+                                    y != grandeurInconnue && y != 0);
+    }
     BorneSelect.style = bsAucune;
     ui->PanelAjuste->setEnabled(true);
     if (Curseur != curMove) {

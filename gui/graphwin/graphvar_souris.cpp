@@ -551,6 +551,7 @@ void TFgrapheVariab::OuvreMenuLocal(QWidget* Sender, TgrapheTav& G, int X, int Y
     if (menu == MenuAxes || menu == MenuReticule)
         NommeProprieteCourbe(G, X, Y);
     menuLocal = menu;
+    pointMenuLocal = QPoint(X, Y);
     menu->popup(Sender->mapToGlobal(QPoint(X, Y)));
 }
 

@@ -150,8 +150,11 @@ void TFgrapheVariab::AppuiOutil(QWidget* Sender, TgrapheTav& G, Qt::KeyboardModi
     case curTexte:
     case curLigne: {
         Tdessin* d = dessinEnCours.get();
-        if (d == nullptr)
+        if (d == nullptr) {
+            // Esc dropped the annotation: the tool has nothing to draw and gives way.
+            AffecteCurseur(curSelect);
             return;
+        }
         d->Fgraphe = &G;
         G.DessinCourant = d;
         d->iMonde = G.OptionGraphe.contient(OgAnalyseurLogique) ? G.MondeProche(X, Y) : mondeY;
@@ -369,23 +372,7 @@ bool TFgrapheVariab::DeplaceOutil(QWidget* Sender, TgrapheTav& G, Qt::MouseButto
         if (r >= 0) {
             e->SetValeurEquivalence(r);
             EffaceStatut();
-            auto* grille = findChild<QTableWidget*>(QStringLiteral("CurseurGrid"));
-            if (grille != nullptr && grille->isVisible()) {
-                Tgrandeur* ax = G.monde[mondeX].Axe;
-                Tgrandeur* ay = G.monde[mondeY].Axe;
-                TgrilleCurseur contenu;
-                contenu.SetRowCount(4);
-                contenu.SetCells(0, 0, QStringLiteral("n°"));
-                contenu.SetCells(1, 0, QString::number(r));
-                contenu.SetCells(0, 1, ax != nullptr ? ax->nom : QString());
-                contenu.SetCells(1, 1, ax != nullptr ? ax->formatValeurEtUnite(e->ve) : QString());
-                contenu.SetCells(0, 2, ay != nullptr ? ay->nom : QString());
-                contenu.SetCells(1, 2, ay != nullptr ? ay->formatValeurEtUnite(e->phe) : QString());
-                contenu.SetCells(0, 3, G.UnitePente.nom);
-                contenu.SetCells(1, 3, G.UnitePente.FormatValeurPente(e->pente));
-                contenu.Height = 4 * contenu.DefaultRowHeight + 4;
-                MontreGrille(contenu);
-            }
+            MontreValeurEquivalence(G, r);
         }
         e->DrawFugitif();
         break;
@@ -679,4 +666,28 @@ void TFgrapheVariab::CreeMenuBornes()
         connect(item, &QAction::triggered, this, [this, item] { BornesClick(item); });
     }
     connect(BornesMenu, &QMenu::aboutToShow, this, &TFgrapheVariab::BornesMenuPopup);
+}
+
+void TFgrapheVariab::MontreValeurEquivalence(TgrapheTav& G, int r)
+{
+    const Tequivalence* e = G.EquivalenceCourante;
+    if (e == nullptr)
+        return;
+    auto* grille = findChild<QTableWidget*>(QStringLiteral("CurseurGrid"));
+    if (grille != nullptr && grille->isVisible()) {
+        Tgrandeur* ax = G.monde[mondeX].Axe;
+        Tgrandeur* ay = G.monde[mondeY].Axe;
+        TgrilleCurseur contenu;
+        contenu.SetRowCount(4);
+        contenu.SetCells(0, 0, QStringLiteral("n°"));
+        contenu.SetCells(1, 0, QString::number(r));
+        contenu.SetCells(0, 1, ax != nullptr ? ax->nom : QString());
+        contenu.SetCells(1, 1, ax != nullptr ? ax->formatValeurEtUnite(e->ve) : QString());
+        contenu.SetCells(0, 2, ay != nullptr ? ay->nom : QString());
+        contenu.SetCells(1, 2, ay != nullptr ? ay->formatValeurEtUnite(e->phe) : QString());
+        contenu.SetCells(0, 3, G.UnitePente.nom);
+        contenu.SetCells(1, 3, G.UnitePente.FormatValeurPente(e->pente));
+        contenu.Height = 4 * contenu.DefaultRowHeight + 4;
+        MontreGrille(contenu);
+    }
 }

@@ -234,55 +234,23 @@ void TFormDDE::DebutLecture()
     if (!FgrapheVariab)
         return;
     TreglagesGrapheTexte& reglages = VueDocument().GrapheVariab();
-    const TgrapheTav& G = *FgrapheVariab->Graphes[1];
-    for (int c = 1; c <= TreglagesGrapheTexte::nbreCourbes; ++c) {
-        const TCoordonnee& coordonnee = G.coordonnee[c];
-        TcourbeTexte& courbe = reglages.coordonnee[static_cast<std::size_t>(c)];
-        courbe.nomX = coordonnee.nomX;
-        courbe.nomY = coordonnee.nomY;
-        courbe.iMondeC = coordonnee.iMondeC;
-        courbe.tracePoint = coordonnee.Trace.contient(trPoint);
-        courbe.traceLigne = coordonnee.Trace.contient(trLigne);
-        courbe.ligneDroite = coordonnee.Ligne == LiDroite;
-    }
-    for (int m = 0; m <= TreglagesGrapheTexte::maxMonde; ++m) {
-        reglages.monde[static_cast<std::size_t>(m)].Graduation =
-            G.monde[static_cast<std::size_t>(m)].Graduation;
-        reglages.monde[static_cast<std::size_t>(m)].zeroInclus =
-            G.monde[static_cast<std::size_t>(m)].zeroInclus;
-    }
-    reglages.OptionGraphe = G.OptionGraphe;
+    FgrapheVariab->CopieReglagesTexte(reglages);
     reglages.configCharge = FgrapheVariab->configCharge;
     reglages.majFichierEnCours = FgrapheVariab->majFichierEnCours;
 }
 
+// Without the window, what the sections set waits in the document view until the window
+// applies the document's settings.
 void TFormDDE::FinLecture()
 {
     if (!FgrapheVariab)
         return;
-    const TreglagesGrapheTexte& reglages = VueDocument().GrapheVariab();
-    TgrapheTav& G = *FgrapheVariab->Graphes[1];
-    for (int c = 1; c <= TreglagesGrapheTexte::nbreCourbes; ++c) {
-        TCoordonnee& coordonnee = G.coordonnee[c];
-        const TcourbeTexte& courbe = reglages.coordonnee[static_cast<std::size_t>(c)];
-        coordonnee.nomX = courbe.nomX;
-        coordonnee.nomY = courbe.nomY;
-        coordonnee.iMondeC = courbe.iMondeC;
-        coordonnee.Trace.fixe(trPoint, courbe.tracePoint);
-        coordonnee.Trace.fixe(trLigne, courbe.traceLigne);
-        if (courbe.ligneDroite)
-            coordonnee.Ligne = LiDroite;
-    }
-    for (int m = 0; m <= TreglagesGrapheTexte::maxMonde; ++m) {
-        G.monde[static_cast<std::size_t>(m)].Graduation =
-            reglages.monde[static_cast<std::size_t>(m)].Graduation;
-        G.monde[static_cast<std::size_t>(m)].zeroInclus =
-            reglages.monde[static_cast<std::size_t>(m)].zeroInclus;
-    }
-    G.OptionGraphe = reglages.OptionGraphe;
-    G.modif.fixe(gmXY, true);
+    TreglagesGrapheTexte& reglages = VueDocument().GrapheVariab();
+    FgrapheVariab->AppliqueReglagesTexte(reglages);
     FgrapheVariab->configCharge = reglages.configCharge;
     FgrapheVariab->majFichierEnCours = reglages.majFichierEnCours;
+    // The graph has them: nothing is left for the window to take over again.
+    reglages.configCharge = false;
 }
 
 void CableEchange(TFTavinexoMain& cadre)

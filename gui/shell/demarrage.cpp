@@ -1,7 +1,13 @@
 #include "shell/demarrage.h"
 
+#include "acquisition/ChronoBitmap.h"
+#include "acquisition/CourbesU.h"
+#include "acquisition/RollingShutterCalc.h"
+#include "acquisition/Videoffmpeg.h"
 #include "acquisition/WavMain.h"
 #include "analysis/graphfft.h"
+#include "analysis/graphpar.h"
+#include "analysis/statisti.h"
 #include "graphwin/coordonneesphys.h"
 #include "graphwin/dialoguesgraphe.h"
 #include "io/formdde.h"
@@ -141,6 +147,11 @@ int Demarre(QApplication& application)
     FixeVueDocument(&vue);
     LecteursParDefaut();
     EnregistreFenetreFourier();
+    EnregistreFenetreStatistique();
+    // The tracked-point store of the video window lives for the whole run, before any window.
+    auto correctionRS = std::make_unique<TCorrectionRS>();
+    CorrectionRS = correctionRS.get();
+    EnregistreFenetreGrapheParam();
     auto cadre = std::make_unique<TFTavinexoMain>(arguments);
     cadre->services.EcritFichierTw3 = [](const QString& nom, TmodeEcritureTw3 mode) {
         return EcritFichierTw3(nom, mode);
@@ -159,12 +170,17 @@ int Demarre(QApplication& application)
     CableOptions(*cadre);
     CableGrandeurs(*cadre);
     CableSon(*cadre);
+    CableCourbes(*cadre);
+    CableChrono(*cadre);
+    CableVideo(*cadre);
     QObject::connect(&serveur, &plateforme::ServeurInstance::texteRecu, cadre.get(),
                      &TFTavinexoMain::RecoitLigneCommande);
     cadre->showMaximized();
 
     const int code = application.exec();
     cadre.reset();
+    CorrectionRS = nullptr;
+    correctionRS.reset();
     FixeVueDocument(nullptr);
     FinalisationCompile();
     FinaliseTavutil();

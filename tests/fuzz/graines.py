@@ -253,6 +253,53 @@ FITS = [
                                 valeur("MINWAVE", 380), valeur("MAXWAVE", 780)])),
 ]
 
+# ---- Ephemerides: VOTables of the web service and the text and Miriade listings
+
+def votable(params, champs, lignes):
+    corps = "".join("<vot:TR>" + "".join("<vot:TD>%s</vot:TD>" % c for c in l) + "</vot:TR>" for l in lignes)
+    return ('<?xml version="1.0"?>\n<vot:VOTABLE><vot:RESOURCE>' + params + "<vot:TABLE>" + champs +
+            "<vot:DATA><vot:TABLEDATA>" + corps + "</vot:TABLEDATA></vot:DATA></vot:TABLE></vot:RESOURCE>"
+            "</vot:VOTABLE>")
+
+
+CHAMPS_POLAIRES = ('<vot:FIELD name="Target" datatype="char"/><vot:FIELD name="Date" datatype="double"/>'
+                   '<vot:FIELD name="Longitude" datatype="char" unit=\'"d:m:s"\'/>'
+                   '<vot:FIELD name="RA" datatype="char" unit=\'"h:m:s"\'/>'
+                   '<vot:FIELD name="Distance" datatype="double" unit="au"/><vot:FIELD name="N" datatype="int"/>')
+VOTABLES = [
+    ("polaire.xml", votable('<vot:PARAM ID="targetname" value="Mars"/><vot:PARAM ID="coordinates" value="ecl"/>',
+                            CHAMPS_POLAIRES,
+                            [["Mars", "2460374.5", "12 30 36", "2 14 30.5", "1.5", "3"],
+                             ["Mars", "2460375.5", "-0 30 0", "2 30 00", "1.6", "4"]])),
+    ("iso-xy.xml", votable("", '<vot:FIELD name="X" datatype="double"/><vot:FIELD name="Y" datatype="float"/>'
+                               '<vot:FIELD name="Date" datatype="char"><vot:DESCRIPTION>ISO</vot:DESCRIPTION>'
+                               '</vot:FIELD><vot:FIELD name="Rise Time" datatype="boolean"/>',
+                           [["1", "2", "2024-03-05T12:00:00.5", "true"], ["3", "4", "2024-03-06", "false"]])),
+    ("date-illisible.xml", votable("", '<vot:FIELD name="Date" datatype="double"/>', [["hier"]])),
+    ("pas-votable.xml", '<?xml version="1.0"?><VOTABLE/>'),
+    ("tronque.xml", votable("", CHAMPS_POLAIRES, [["a", "1"]])[:150]),
+]
+
+LISTINGS = [
+    ("texte.txt", "Éphémérides du Corps du système solaire\nCorps : Mars\n"
+                  "Système de coordonnées : héliocentrique, Sphériques, Astrométrique\nColonnes :\n"
+                  "1 : Date\n2 : λ (deg)\n3 : β (deg)\n4 : Distance (au)\n5 : TT - UTC (s)\n$$SOE\n"
+                  "2024-03-05T12:30:45.500 12°30'36\" 1.25 1.5 69\n"
+                  "2024-03-06T00:30:45.000 \"-0 30 0\" 1.5 1.6 69\n"
+                  "2024-03-07T12:30:45.000 123.456 1.75 1.7 69\ncourt\n"),
+    ("miriade.txt", "# Miriade, Planetary_Theory INPOP, Time_Scale UTC\n"
+                    "# Coordinates, targetType: asteroid, targetName: Ceres, frameCentre: geocentre\n"
+                    "# Nb rows 3\ntarget,Date,RA (h:m:s),DEC (deg),Dobs (au),UTC,X (au)\n"
+                    "c,2024-03-05T00:00:00.000,\"2 30 00\",10.5,2.5,\"12  5 30\",0.1\n"
+                    "c,2024-03-06T00:00:00.000,\"2 31 00\",\"-0 30 0\",2.6,\"5 30\",0.1\n"
+                    "c,2024-03-07T00:00:00.000,\"2 32 00\",10.7,2.7,1,0.1\n"),
+    ("sans-debut.txt", "Éphémérides Héliocentre Corps du système solaire Sphériques Époque\n1 : Date\n"),
+    ("accents.txt", "Ã‰phÃ©mÃ©rides Corps du systÃ¨me solaire SystÃ¨me de coordonnÃ©es HÃ©liocentre\n"
+                    "Corps : Lune\n1 : Date\n2 : Longitude (deg)\n3 : DG (au)\n$$SOE\n"
+                    "2024-01-01T00:00:00 1Â°2â€²3â€³ 1.0\n2024-01-02T00:00:00 2.5 1.1\n"
+                    "2024-01-03T00:00:00 1.5°30' 1.2\n"),
+]
+
 
 def main():
     ecrit("nombres", textes("nombre", NOMBRES))
@@ -263,6 +310,9 @@ def main():
     ecrit("lignes", [(n, lignes_octets(t)) for n, t in textes("document", LIGNES)])
     ecrit("wav", SONS)
     ecrit("fits", FITS)
+    ecrit("spectre", FITS)
+    ecrit("votable", VOTABLES)
+    ecrit("ephemerides", LISTINGS)
 
 
 if __name__ == "__main__":

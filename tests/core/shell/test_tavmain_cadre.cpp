@@ -239,7 +239,7 @@ TEST_F(RoutesDocument, UnLecteurQuiEchoueLaisseUnDocumentVide)
     EXPECT_EQ(utilisateur.erreurs.size(), 1u);
 
     // A kind nobody reads yet.
-    EXPECT_FALSE(cadre.LitFichier(Fichier("c.h5"), false, false));
+    EXPECT_FALSE(cadre.LitFichier(Fichier("c.png"), false, false));
     EXPECT_EQ(utilisateur.textesErreurs().last(), "Incorrect file format");
 }
 
@@ -307,7 +307,7 @@ TEST_F(RoutesDocument, FusionnerTroisFichiers)
     EXPECT_TRUE(utilisateur.erreurs.empty());
 
     // A kind without a reader says so and merges nothing.
-    cadre.FusionneFichiers({Fichier("spectre.fits")});
+    cadre.FusionneFichiers({Fichier("son.wav")});
     EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Incorrect file format"});
     EXPECT_EQ(NbrePages, 4);
 

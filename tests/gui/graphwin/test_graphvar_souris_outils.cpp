@@ -217,7 +217,9 @@ TEST_F(OutilsSouris, ABoundsRectangleSetsTheIntervalAndItsActiveRows)
     QPoint fin(::Droite(cadre), Bas(cadre));
     QMenu* menu = fenetre->BornesMenu;
     fenetre->BornesMenuPopup();
-    ASSERT_EQ(menu->actions().size(), 4);
+    // The four intervals, then "Reset bounds" and the hidden intersections item.
+    ASSERT_EQ(menu->actions().size(), 6);
+    EXPECT_EQ(menu->actions()[4]->text(), "Reset bounds");
     EXPECT_EQ(menu->actions()[0]->text(), "Boundaries of x=a*t+b");
     EXPECT_EQ(menu->actions()[1]->text(), "Bounds and new fit");
     EXPECT_FALSE(menu->actions()[2]->isVisible());

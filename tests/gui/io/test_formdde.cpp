@@ -169,6 +169,26 @@ TEST_F(Echange, LesSectionsDeGrapheVontAuPremierGrapheDeLaFenetre)
     EXPECT_FALSE(G.coordonnee[1].Trace.contient(trLigne));
     EXPECT_TRUE(G.coordonnee[1].Trace.contient(trResidus));
     EXPECT_TRUE(fenetre.configCharge);
+    // The graph has them: the window's end-of-document step does not apply them again.
+    EXPECT_FALSE(vue.GrapheVariab().configCharge);
+}
+
+TEST_F(Echange, LesSectionsLuesSansLaFenetreAttendentQuElleSOuvre)
+{
+    FgrapheVariab = nullptr;
+    forme->donnees = {"t\tx\ty", "s\tm\tV", "0\t1\t2", "1\t2\t3", "&1 NOMX", "y", "&1 NOMY", "x"};
+    ASSERT_TRUE(forme->ImporteDonnees());
+    EXPECT_TRUE(vue.GrapheVariab().configCharge);
+
+    TFgrapheVariab fenetre;
+    FgrapheVariab = &fenetre;
+    EnvoieMajDirect(&fenetre, MajFinFichier);
+    const TgrapheTav& G = *fenetre.Graphes[1];
+    EXPECT_EQ(G.coordonnee[1].nomX, "y");
+    EXPECT_EQ(G.coordonnee[1].nomY, "x");
+    EXPECT_TRUE(fenetre.configCharge);
+    EXPECT_FALSE(vue.GrapheVariab().configCharge);
+    FgrapheVariab = nullptr;
 }
 
 } // namespace

@@ -1,0 +1,107 @@
+#include "io/fits_spectre.h"
+
+#include "fits/LumevantGraphics.h"
+#include "model/compile_document.h"
+#include "model/compile_pages.h"
+#include "model/compile_parseur.h"
+#include "reglages/tavmain_etat.h"
+#include "util/erreurs.h"
+#include "util/tavutil_messages.h"
+
+#include <new>
+
+namespace {
+
+const QString texteAjoutImpossible = QStringLiteral("Unable to add the file");
+
+bool EstAngstrom(const QString& unite)
+{
+    return unite.contains(QLatin1String("ANG")) || unite.contains(QLatin1String("Ang"));
+}
+
+// Reads the spectrum and puts it on a new page; nouveau also makes the two quantities. A reading
+// fault raises; False when the file is no spectrum or no page can be added.
+bool LitSpectre(const QString& NomFichier, bool nouveau)
+{
+    // Reading, shared with other programs.
+    const auto fits = Lumevant::TFitsFileBitmap::CreateJoin(NomFichier, 64);
+    const Lumevant::THduCore& coeur = fits->HduCore();
+    if (!coeur.isSpectre) {
+        AfficheMessage(QStringLiteral("N'est pas un fichier de spectre"));
+        return false;
+    }
+    Lumevant::TSpectre lambda, intensite;
+    fits->SpectreRead(lambda, intensite);
+    const std::size_t n = intensite.size();
+    // A page holds at most NbreLignesMax rows: a longer spectrum would be cut without a word.
+    if (n > static_cast<std::size_t>(NbreLignesMax) || lambda.size() < n)
+        throw EErreur(texteAjoutImpossible);
+    double k = 1;
+    if (nouveau) {
+        const TcodeGrandeur l = AjouteGrandeurExp(QStringLiteral("λ"), Variable);
+        if (l == grandeurInconnue)
+            throw EErreur(texteAjoutImpossible);
+        Tgrandeur& g = *tabGrandeurs[l];
+        g.fonct->expression = QStringLiteral("Longueur d'onde");
+        g.AffecteNomUnite(coeur.uniteX);
+        if (EstAngstrom(g.nomUnite()) || g.nomUnite().isEmpty()) {
+            g.AffecteNomUnite(QStringLiteral("nm"));
+            k = 0.1;
+        }
+        if (g.nomUnite() == QLatin1String("um")) {
+            g.AffecteNomUnite(QStringLiteral("nm"));
+            k = 1000;
+        }
+        const TcodeGrandeur i = AjouteGrandeurExp(QStringLiteral("I"), Variable);
+        if (i == grandeurInconnue)
+            throw EErreur(texteAjoutImpossible);
+        tabGrandeurs[i]->fonct->expression = QStringLiteral("Intensite");
+        tabGrandeurs[i]->AffecteNomUnite(coeur.uniteY);
+        MajListesGrandeurs();
+    } else {
+        if (NbreGrandeurs < 2 || tabGrandeurs[0]->genreG != Variable || tabGrandeurs[1]->genreG != Variable)
+            throw EErreur(texteAjoutImpossible);
+        if (EstAngstrom(coeur.uniteX) || tabGrandeurs[0]->nomUnite().isEmpty())
+            k = 0.1;
+        if (coeur.uniteX == QLatin1String("um"))
+            k = 1000;
+    }
+    if (!AjoutePage())
+        return false;
+    Tpage& page = *tabPages[pageCourante];
+    const int lignes = static_cast<int>(n);
+    page.EcritNmes(lignes);
+    if (page.nmes() != lignes)
+        throw std::bad_alloc();
+    TVecteur& x = page.ValeurVar[0];
+    TVecteur& y = page.ValeurVar[1];
+    for (std::size_t r = 0; r < n; ++r) {
+        x[r] = lambda[r] * k;
+        y[r] = intensite[r];
+    }
+    return true;
+}
+
+bool Importe(const QString& NomFichier, bool nouveau)
+{
+    try {
+        return LitSpectre(NomFichier, nouveau);
+    } catch (const EErreur&) {
+    } catch (const std::bad_alloc&) {
+    }
+    erreurFichier = texteAjoutImpossible;
+    return false;
+}
+
+} // namespace
+
+bool ImporteFichierFits(const QString& NomFichier)
+{
+    modeAcquisition = acqFichier;
+    return Importe(NomFichier, true);
+}
+
+bool AjouteFichierFits(const QString& NomFichier)
+{
+    return Importe(NomFichier, false);
+}

@@ -1,0 +1,70 @@
+#include "acquisition/ChronoEch.h"
+
+#include "acquisition/ChronoBitmap_mesure.h"
+#include "ui_ChronoEch.h"
+#include "util/tavutil_messages.h"
+#include "util/tavutil_nombres.h"
+
+#include <QShortcut>
+
+TEchelleMecaBmpDlg* EchelleMecaBmpDlg = nullptr;
+
+namespace {
+
+constexpr int aideEchelle = 47;
+
+} // namespace
+
+TEchelleMecaBmpDlg::TEchelleMecaBmpDlg(QWidget* parent) : QDialog(parent), ui(new Ui::TEchelleMecaBmpDlg)
+{
+    ui->setupUi(this);
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, [] { AfficheAide(aideEchelle); });
+    connect(ui->ReferenceCB, &QCheckBox::toggled, this, [this] { ReferenceCBClick(); });
+    connect(ui->OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
+    connect(ui->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    if (EchelleMecaBmpDlg == nullptr)
+        EchelleMecaBmpDlg = this;
+}
+
+TEchelleMecaBmpDlg::~TEchelleMecaBmpDlg()
+{
+    if (EchelleMecaBmpDlg == this)
+        EchelleMecaBmpDlg = nullptr;
+    delete ui;
+}
+
+void TEchelleMecaBmpDlg::showEvent(QShowEvent* evenement)
+{
+    FormActivate();
+    QDialog::showEvent(evenement);
+}
+
+void TEchelleMecaBmpDlg::FormActivate()
+{
+    {
+        const QSignalBlocker bloque(ui->ReferenceCB);
+        ui->ReferenceCB->setChecked(AvecT);
+    }
+    ui->EchelleEdit->setText(FormatReelGeneral(Longueur, 5, 0));
+    ui->EditT->setText(FormatReelGeneral(deltaT, 5, 0));
+    ReferenceCBClick();
+}
+
+void TEchelleMecaBmpDlg::ReferenceCBClick()
+{
+    const bool t = ui->ReferenceCB->isChecked();
+    for (QWidget* w : {static_cast<QWidget*>(ui->nomT), static_cast<QWidget*>(ui->EditT),
+                       static_cast<QWidget*>(ui->UniteT), static_cast<QWidget*>(ui->LabelT),
+                       static_cast<QWidget*>(ui->LabelUniteT)})
+        w->setVisible(t);
+}
+
+void TEchelleMecaBmpDlg::OKBtnClick()
+{
+    Longueur = LitNombreOuUn(ui->EchelleEdit->text());
+    deltaT = LitNombreOuUn(ui->EditT->text());
+    AvecT = ui->ReferenceCB->isChecked();
+    if (!AvecT)
+        deltaT = 1;
+    accept();
+}

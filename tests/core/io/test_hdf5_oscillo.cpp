@@ -1,0 +1,117 @@
+// Oscilloscope waveforms in HDF5 files, written here with the HDF5 C library: a group of
+// attributes and one dataset per channel.
+#include "io/hdf5_oscillo.h"
+
+#include "texte_outils.h"
+
+#include <hdf5.h>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+struct Tonde {
+    std::optional<int> points;
+    std::optional<double> xInc, xOrg, xDispOrigin;
+    std::vector<int> voies; // the length of each channel's dataset
+};
+
+class OndeHDF5 : public DocumentTexte {
+protected:
+    // Channel k holds k + i / 1000 at sample i.
+    QString Ecrit(const Tonde& o, const QString& nom = QStringLiteral("onde.h5"))
+    {
+        const QString c = chemin(nom);
+        const hid_t f = H5Fcreate(QFile::encodeName(c).constData(), H5F_ACC_TRUNC, H5P_DEFAULT, H5P_DEFAULT);
+        EXPECT_GE(f, 0);
+        const hid_t g = H5Gcreate2(f, "Waveforms", H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+        auto attribut = [g](const char* n, hid_t type, const void* valeur) {
+            const hid_t espace = H5Screate(H5S_SCALAR);
+            const hid_t a = H5Acreate2(g, n, type, espace, H5P_DEFAULT, H5P_DEFAULT);
+            H5Awrite(a, type, valeur);
+            H5Aclose(a);
+            H5Sclose(espace);
+        };
+        if (o.points)
+            attribut("NumPoints", H5T_STD_I32LE, &*o.points);
+        if (o.xInc)
+            attribut("XInc", H5T_IEEE_F64LE, &*o.xInc);
+        if (o.xOrg)
+            attribut("XOrg", H5T_IEEE_F64LE, &*o.xOrg);
+        if (o.xDispOrigin)
+            attribut("XDispOrigin", H5T_IEEE_F64LE, &*o.xDispOrigin);
+        for (std::size_t k = 0; k < o.voies.size(); ++k) {
+            std::vector<float> valeurs(static_cast<std::size_t>(o.voies[k]));
+            for (std::size_t i = 0; i < valeurs.size(); ++i)
+                valeurs[i] = static_cast<float>(k + 1) + static_cast<float>(i) / 1000.0f;
+            const hsize_t dim = valeurs.size();
+            const hid_t espace = H5Screate_simple(1, &dim, nullptr);
+            const QByteArray n = "Channel " + QByteArray::number(static_cast<int>(k + 1));
+            const hid_t d = H5Dcreate2(g, n.constData(), H5T_IEEE_F32LE, espace, H5P_DEFAULT, H5P_DEFAULT,
+                                       H5P_DEFAULT);
+            H5Dwrite(d, H5T_NATIVE_FLOAT, H5S_ALL, H5S_ALL, H5P_DEFAULT, valeurs.data());
+            H5Dclose(d);
+            H5Sclose(espace);
+        }
+        H5Gclose(g);
+        H5Fclose(f);
+        return c;
+    }
+};
+
+TEST_F(OndeHDF5, DeuxVoiesDeDixMillePoints)
+{
+    ASSERT_TRUE(ImporteFichierHDF5(Ecrit({10000, 1E-6, -0.005, {}, {10000, 10000}})));
+    EXPECT_EQ(Noms(), QStringList({"t", "V1", "V2"}));
+    EXPECT_EQ(G("t").nomUnite(), "s");
+    EXPECT_EQ(G("V2").nomUnite(), "V");
+    EXPECT_EQ(G("V1").fonct->expression, "tension");
+    ASSERT_EQ(tabPages[1]->nmes(), 10000);
+    EXPECT_DOUBLE_EQ(V("t", 0), -0.005);
+    EXPECT_NEAR(V("t", 9999), -0.005 + 9999E-6, 1E-15);
+    EXPECT_FLOAT_EQ(V("V2", 9999), 2 + 9.999f);
+    EXPECT_EQ(modeAcquisition, acqFichier);
+}
+
+TEST_F(OndeHDF5, UnEchantillonSurNAuDelaDe65535)
+{
+    struct Cas {
+        int points;
+        int longueur; // of the dataset
+        int lignes;
+        int pas;
+    };
+    // The last: a dataset longer than NumPoints is read whole, and only NumPoints of it used.
+    const Cas cas[] = {{65535, 65535, 65535, 1}, {65536, 65536, 32768, 2}, {100000, 100000, 50000, 2},
+                       {1000, 70000, 1000, 1}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.points);
+        RazDocument();
+        ASSERT_TRUE(ImporteFichierHDF5(Ecrit({c.points, 1E-3, {}, {}, {c.longueur}})));
+        ASSERT_EQ(tabPages[1]->nmes(), c.lignes);
+        const int dernier = c.lignes - 1;
+        EXPECT_NEAR(V("t", dernier), dernier * c.pas * 1E-3, 1E-9);
+        EXPECT_FLOAT_EQ(V("V1", dernier), 1 + static_cast<float>(dernier * c.pas) / 1000.0f);
+    }
+}
+
+TEST_F(OndeHDF5, OrigineDesTempsEtGroupeSansPas)
+{
+    ASSERT_TRUE(ImporteFichierHDF5(Ecrit({100, 1E-6, -0.002, 0.0, {100}})));
+    EXPECT_DOUBLE_EQ(V("t", 0), -0.002);
+    RazDocument();
+    ASSERT_TRUE(ImporteFichierHDF5(Ecrit({100, 1E-6, -0.002, -0.001, {100}})));
+    EXPECT_DOUBLE_EQ(V("t", 0), -0.001);
+
+    for (const std::optional<double> pas : {std::optional<double>(), std::optional<double>(0.0)}) {
+        RazDocument();
+        EXPECT_FALSE(ImporteFichierHDF5(Ecrit({100, pas, -0.002, {}, {100}})));
+        EXPECT_EQ(NbreGrandeurs, 0);
+        EXPECT_EQ(NbrePages, 0);
+    }
+    EXPECT_FALSE(ImporteFichierHDF5(chemin("absent.h5")));
+    EXPECT_EQ(NbrePages, 0);
+}
+
+} // namespace

@@ -1,0 +1,163 @@
+// VOTable ephemerides as a new document and merged as a page: dates, angles, units, the page
+// comment and the graph set-up.
+#include "io/votable.h"
+
+#include "io/texte_graphe.h"
+#include "texte_outils.h"
+
+#include <cmath>
+
+namespace {
+
+class VOTable : public DocumentTexte {
+protected:
+    QString Ecrit(const QByteArray& corps, const QString& nom = QStringLiteral("ephem.xml"))
+    {
+        QFile f(chemin(nom));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\"?>\n" + corps);
+        return f.fileName();
+    }
+};
+
+QByteArray Table(const QByteArray& params, const QByteArray& champs, const QByteArray& lignes)
+{
+    return "<vot:VOTABLE><vot:RESOURCE>" + params + "<vot:TABLE>" + champs +
+           "<vot:DATA><vot:TABLEDATA>" + lignes + "</vot:TABLEDATA></vot:DATA></vot:TABLE></vot:RESOURCE>"
+           "</vot:VOTABLE>";
+}
+
+QByteArray Ligne(std::initializer_list<const char*> cellules)
+{
+    QByteArray l = "<vot:TR>";
+    for (const char* c : cellules)
+        l += QByteArray("<vot:TD>") + c + "</vot:TD>";
+    return l + "</vot:TR>";
+}
+
+const QByteArray params = "<vot:PARAM ID=\"targetname\" value=\"Mars\"/><vot:PARAM ID=\"other\" value=\"x\"/>"
+                          "<vot:PARAM ID=\"coordinates\" value=\"ecliptic\"/>";
+const QByteArray champs = "<vot:FIELD name=\"Date\" datatype=\"double\"/>"
+                          "<vot:FIELD name=\"Longitude\" datatype=\"char\" unit='\"d:m:s\"'/>"
+                          "<vot:FIELD name=\"RA\" datatype=\"char\" unit='\"h:m:s\"'/>"
+                          "<vot:FIELD name=\"Distance\" datatype=\"double\" unit=\"au\"/>"
+                          "<vot:FIELD name=\"Flag\" datatype=\"int\"/>";
+// JD 2460374.5 is 2024-03-05 at midnight.
+const QByteArray lignes = Ligne({"2460374.5", "12 30 36", "2 14 30.5", "1.5", "3"}) +
+                          Ligne({"2460375.0", "-0 30 0", "2 30 00", "1.6", "4"});
+
+TEST_F(VOTable, NouveauDocument)
+{
+    ASSERT_TRUE(ImporteVOTable(Ecrit(Table(params, champs, lignes)), true));
+    EXPECT_EQ(Noms(), QStringList({"t", "Longitude", "RA", "Distance", "Flag", "Date"}));
+    EXPECT_EQ(G("t").nomUnite(), "jour");
+    EXPECT_EQ(G("Longitude").nomUnite(), "°");
+    EXPECT_EQ(G("RA").nomUnite(), "°");
+    EXPECT_EQ(G("Distance").nomUnite(), "ua");
+    const Tpage& page = *tabPages[1];
+    ASSERT_EQ(page.nmes(), 2);
+    EXPECT_EQ(page.CommentaireP, "Mars - ecliptic");
+    EXPECT_DOUBLE_EQ(V("t", 0), 0);
+    EXPECT_DOUBLE_EQ(V("t", 1), 0.5);
+    EXPECT_EQ(page.TexteVar(G("Date").indexG, 0),
+              QLocale(QLocale::French, QLocale::France).toString(QDate(2024, 3, 5), "dd MMM yyyy"));
+    EXPECT_DOUBLE_EQ(V("Longitude", 0), 12.51);
+    EXPECT_DOUBLE_EQ(V("Longitude", 1), -0.5);
+    EXPECT_DOUBLE_EQ(V("RA", 0), 33.625);
+    EXPECT_DOUBLE_EQ(V("RA", 1), 37.5);
+    EXPECT_DOUBLE_EQ(V("Distance", 1), 1.6);
+    EXPECT_TRUE(std::isnan(V("Flag", 0)));
+    const TreglagesGrapheTexte& graphe = vue.GrapheVariab();
+    EXPECT_EQ(graphe.coordonnee[1].nomX, "Longitude");
+    EXPECT_EQ(graphe.coordonnee[1].nomY, "Distance");
+    EXPECT_EQ(graphe.coordonnee[2].nomY, "Date");
+    EXPECT_TRUE(graphe.OptionGraphe.contient(OgPolaire));
+    EXPECT_TRUE(graphe.OptionGraphe.contient(OgOrthonorme));
+    EXPECT_TRUE(graphe.configCharge);
+    EXPECT_EQ(modeAcquisition, acqFichier);
+}
+
+TEST_F(VOTable, DateLoinDuDebutEtGrapheXY)
+{
+    const QByteArray xy = "<vot:FIELD name=\"X\" datatype=\"double\"/><vot:FIELD name=\"Y\" datatype=\"double\"/>"
+                          "<vot:FIELD name=\"Date\" datatype=\"char\"><vot:DESCRIPTION>ISO date</vot:DESCRIPTION>"
+                          "</vot:FIELD>";
+    ASSERT_TRUE(ImporteVOTable(
+        Ecrit(Table({}, xy, Ligne({"1", "2", "2024-03-05T12:00:00.5"}) + Ligne({"3", "4", "2024-03-06"}))), true));
+    EXPECT_EQ(Noms(), QStringList({"X", "Y", "Date"}));
+    EXPECT_DOUBLE_EQ(V("Date", 0), 45356.5);
+    EXPECT_DOUBLE_EQ(V("Date", 1), 45357);
+    EXPECT_EQ(vue.GrapheVariab().coordonnee[1].nomX, "X");
+    EXPECT_EQ(vue.GrapheVariab().coordonnee[1].nomY, "Y");
+    EXPECT_FALSE(vue.GrapheVariab().OptionGraphe.contient(OgPolaire));
+}
+
+TEST_F(VOTable, FusionDansLesGrandeursDuDocument)
+{
+    ASSERT_TRUE(ImporteVOTable(Ecrit(Table(params, champs, lignes)), true));
+    const int grandeurs = NbreGrandeurs;
+    const QByteArray autres = "<vot:FIELD name=\"Date\" datatype=\"double\"/>"
+                              "<vot:FIELD name=\"Inconnue\" datatype=\"double\"/>"
+                              "<vot:FIELD name=\"Distance\" datatype=\"double\"/>";
+    ASSERT_TRUE(ImporteVOTable(Ecrit(Table({}, autres,
+                                           Ligne({"2460380.5", "7", "2.5"}) + Ligne({"2460381.5", "8", "2.6"}) +
+                                               Ligne({"2460382.0", "9", "2.7"})),
+                                     "ajout.xml"),
+                               false));
+    EXPECT_EQ(NbreGrandeurs, grandeurs);
+    ASSERT_EQ(NbrePages, 2);
+    ASSERT_EQ(tabPages[2]->nmes(), 3);
+    EXPECT_DOUBLE_EQ(V("t", 1, 2), 1);
+    EXPECT_DOUBLE_EQ(V("t", 2, 2), 1.5);
+    EXPECT_DOUBLE_EQ(V("Distance", 2, 2), 2.7);
+    EXPECT_EQ(tabPages[2]->TexteVar(G("Date").indexG, 0),
+              QLocale(QLocale::French, QLocale::France).toString(QDate(2024, 3, 11), "dd MMM yyyy"));
+}
+
+TEST_F(VOTable, FichiersRefuses)
+{
+    EXPECT_FALSE(ImporteVOTable(Ecrit("<VOTABLE/>"), true));
+    EXPECT_EQ(erreurFichier, "is not a Votable file");
+
+    const QByteArray date = "<vot:FIELD name=\"Date\" datatype=\"double\"/>";
+    struct Cas {
+        const char* nom;
+        QByteArray corps;
+    };
+    const Cas cas[] = {{"mal formé", Table({}, champs, lignes).chopped(5)},
+                       {"date illisible", Table({}, date, Ligne({"2460374.5"}) + Ligne({"hier"}))}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        RazDocument();
+        erreurFichier.clear();
+        EXPECT_FALSE(ImporteVOTable(Ecrit(c.corps), true));
+        EXPECT_EQ(erreurFichier, "File read error");
+        EXPECT_EQ(NbrePages, 0);
+
+        // A failed merge leaves the document as it was.
+        RazDocument();
+        ASSERT_TRUE(ImporteVOTable(Ecrit(Table(params, champs, lignes), "base.xml"), true));
+        const QStringList noms = Noms();
+        EXPECT_FALSE(ImporteVOTable(Ecrit(c.corps), false));
+        EXPECT_EQ(erreurFichier, "File read error");
+        EXPECT_EQ(Noms(), noms);
+        EXPECT_EQ(NbrePages, 1);
+        EXPECT_EQ(pageCourante, 1);
+        EXPECT_EQ(tabPages[1]->nmes(), 2);
+    }
+}
+
+TEST_F(VOTable, ChampsAuDelaDe33LaissesAvecUnMessage)
+{
+    QByteArray champs40, cellules = "<vot:TR>";
+    for (int j = 0; j < 40; ++j) {
+        champs40 += "<vot:FIELD name=\"c" + QByteArray::number(j) + "\" datatype=\"double\"/>";
+        cellules += "<vot:TD>" + QByteArray::number(j) + "</vot:TD>";
+    }
+    ASSERT_TRUE(ImporteVOTable(Ecrit(Table({}, champs40, cellules + "</vot:TR>")), true));
+    EXPECT_EQ(NbreGrandeurs, 33);
+    EXPECT_DOUBLE_EQ(V("c32", 0), 32);
+    EXPECT_EQ(utilisateur.messages.size(), 1);
+}
+
+} // namespace

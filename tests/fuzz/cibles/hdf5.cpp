@@ -1,0 +1,36 @@
+// HDF5 waveforms: the input is a ".h5" file opened into an emptied document. Only a lack of
+// memory for a dataset the file claims to be huge may leave the reader; a page made holds at
+// most 65,535 rows. The seeds in graines/hdf5 were written with the HDF5 C library: two channels
+// with all three time attributes, nested groups whose attributes have other stored types and a
+// string, a group without XInc, and a truncated file.
+#include "io/hdf5_oscillo.h"
+#include "fuzz_document.h"
+#include "fuzz_outils.h"
+#include "reglages/tavmain_etat.h"
+
+#include <new>
+
+namespace {
+
+constexpr std::size_t tailleMax = 1 << 16;
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::InitialiseDocument();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size > tailleMax)
+        return 0;
+    const QString chemin = fuzz::Fichier(data, size, QStringLiteral("onde.h5"));
+    RazDocument();
+    bool lu = false;
+    fuzz::Appelle<std::bad_alloc>("ImporteFichierHDF5", [&] { lu = ImporteFichierHDF5(chemin); });
+    fuzz::Exige(!lu || (pageCourante >= 1 && pageCourante <= NbrePages && tabPages[pageCourante]->nmes() <= 65535),
+                "ImporteFichierHDF5", QStringLiteral("a page of more rows than a channel keeps"));
+    return 0;
+}

@@ -1,0 +1,286 @@
+// The curve digitizing window reached from the main frame: a drawn picture loaded, the scale
+// dialog, points placed, moved and deleted with the mouse and keys, the automatic trace, and the
+// table handed over as a new document.
+#include "../quand_modal.h"
+#include "../shell/cadre_test.h"
+
+#include "acquisition/CourbesU.h"
+#include "acquisition/courbesEch.h"
+#include "acquisition/fenetre_image.h"
+#include "acquisition/loupeU.h"
+#include "io/formdde.h"
+#include "model/compile_document.h"
+#include "model/compile_pages.h"
+#include "platform/boitecouleur.h"
+#include "reglages/options.h"
+#include "reglages/options_reglages.h"
+#include "util/inifile.h"
+#include "controles_son.h"
+
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QPainter>
+#include <QTest>
+
+namespace {
+
+class CourbesCadre : public Cadre {
+protected:
+    void SetUp() override
+    {
+        Cadre::SetUp();
+        sauveConfigAvant_ = sauveConfigAcquisition;
+        modifConfig = true;
+        Cree();
+        CableEchange(*cadre);
+        CableCourbes(*cadre);
+        cadre->resize(1000, 700);
+        cadre->show();
+    }
+    void TearDown() override
+    {
+        delete CourbesForm;
+        sauveConfigAcquisition = sauveConfigAvant_;
+        Cadre::TearDown();
+        modifConfig = false;
+        modifDonnees = false;
+        NomFichierData.clear();
+    }
+
+    // A white 1000 x 500 picture with a black line drawn without antialiasing.
+    QString Image(const QString& nom)
+    {
+        QImage image(1000, 500, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(QPen(Qt::black, 3));
+        p.drawLine(100, 300, 900, 150);
+        p.end();
+        const QString chemin = dossier.filePath(nom);
+        EXPECT_TRUE(image.save(chemin));
+        return chemin;
+    }
+
+    // Opens the window and loads the picture, the scale dialog answered with `reglage` then OK.
+    TCourbesForm* Charge(const std::function<void(TEchelleBmpDlg*)>& reglage = {})
+    {
+        Commande("CourbesItem")->trigger();
+        EXPECT_NE(CourbesForm, nullptr);
+        QuandModal<TEchelleBmpDlg>([reglage](TEchelleBmpDlg* d) {
+            if (reglage)
+                reglage(d);
+            Controle<QAbstractButton>(d, "OKBtn")->click();
+        });
+        EXPECT_TRUE(CourbesForm->ChargeImage(Image("courbe.png")));
+        QCoreApplication::processEvents();
+        Controle<QWidget>(CourbesForm, "PaintBox")->repaint();
+        return CourbesForm;
+    }
+
+    bool sauveConfigAvant_ = false;
+
+    static QPointF Ecran(TCourbesForm* f, int x, int y) { return QPointF(x, y) * f->pasZoom; }
+    static void Clic(TCourbesForm* f, QPointF p)
+    {
+        f->ImageMouseDown(p, Qt::LeftButton);
+        f->ImageMouseUp(p, Qt::LeftButton);
+    }
+};
+
+TEST_F(CourbesCadre, FileNewCurvesOpensTheWindowAndLoadsAPicture)
+{
+    TCourbesForm* f = Charge();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(f->isWindow());
+    EXPECT_EQ(modeAcquisition, acqCourbes);
+    EXPECT_EQ(f->windowTitle(), "Lecture de courbes [courbe.png]");
+    EXPECT_EQ(f->mesure.repere(TrepereCourbe::origine), QPointF(200, 400));
+    EXPECT_TRUE(Controle<QAbstractButton>(f, "MesureBtn")->isEnabled());
+    EXPECT_GT(f->pasZoom, 0);
+
+    // A file that is not a picture is refused; the window keeps everything.
+    const QString faux = dossier.filePath("faux.png");
+    QFile(faux).open(QIODevice::WriteOnly);
+    f->mesure.AjoutePoint({10, 10});
+    EXPECT_FALSE(f->ChargeImage(faux));
+    EXPECT_EQ(f->NomFichier, dossier.filePath("courbe.png"));
+    EXPECT_EQ(f->mesure.NbrePoints(), 1);
+}
+
+TEST_F(CourbesCadre, PointsPlacedMovedDeletedAndHandedOver)
+{
+    TCourbesForm* f = Charge();
+    Controle<QAbstractButton>(f, "MesureBtn")->click();
+    Clic(f, Ecran(f, 800, 100));
+    Clic(f, Ecran(f, 500, 250));
+    Clic(f, Ecran(f, 500 + 3, 250)); // within 8 pixels: moves the point
+    ASSERT_EQ(f->mesure.NbrePoints(), 2);
+    EXPECT_EQ(Controle<QTableWidget>(f, "Grid")->item(0, 0)->text(), "1");
+    EXPECT_EQ(Controle<QTableWidget>(f, "Grid")->item(0, 1)->text(), "1");
+
+    // Keys on the window move the virtual pointer; Enter places a point there.
+    f->activateWindow();
+    f->ImageMouseMove(Ecran(f, 350, 325), Qt::NoButton);
+    QTest::keyClick(f, Qt::Key_PageDown, Qt::ShiftModifier);
+    QTest::keyClick(f, Qt::Key_Up);
+    QTest::keyClick(f, Qt::Key_8, Qt::KeypadModifier);
+    QTest::keyClick(f, Qt::Key_Space);
+    ASSERT_EQ(f->mesure.NbrePoints(), 3);
+    EXPECT_NEAR(f->mesure.points()[2].x, 350 + 10 / f->pasZoom, 1);
+    EXPECT_NEAR(f->mesure.points()[2].y, 325 - 2 / f->pasZoom, 1);
+    QTest::keyClick(Controle<QLineEdit>(f, "EditBidon"), Qt::Key_Backspace); // does nothing
+    EXPECT_EQ(f->mesure.NbrePoints(), 3);
+
+    // Delete on empty picture deletes nothing and restores the mode.
+    Controle<QAbstractButton>(f, "SupprBtn")->click();
+    Clic(f, Ecran(f, 900, 450));
+    EXPECT_EQ(f->mesure.NbrePoints(), 3);
+    EXPECT_EQ(f->BorneSelect, TmodeCourbes::bsMesure);
+    Controle<QAbstractButton>(f, "SupprBtn")->click();
+    Clic(f, Ecran(f, 800, 100));
+    EXPECT_EQ(f->mesure.NbrePoints(), 2);
+
+    Controle<QAbstractButton>(f, "MesureBtn")->click(); // released: the points stay
+    EXPECT_EQ(f->mesure.NbrePoints(), 2);
+    Controle<QAbstractButton>(f, "MesureBtn")->click();
+    Clic(f, Ecran(f, 300, 350));
+    Clic(f, Ecran(f, 700, 200));
+    ASSERT_TRUE(Controle<QAbstractButton>(f, "TavinexoBtn")->isEnabled());
+    sauveConfigAcquisition = true;
+    Controle<QAbstractButton>(f, "TavinexoBtn")->click();
+    EXPECT_FALSE(f->isVisible());
+    ASSERT_EQ(NbrePages, 1);
+    EXPECT_EQ(tabPages[1]->nmes(), 4);
+    EXPECT_EQ(NbreGrandeurs, 3);
+    EXPECT_EQ(modeAcquisition, acqCourbes);
+    EXPECT_TRUE(cadre->ModifConfigAcq);
+
+    // Page/Add opens the window again, points kept; its hand-over becomes page 2.
+    Commande("PageAddItem")->trigger();
+    ASSERT_TRUE(f->isVisible());
+    Controle<QAbstractButton>(f, "TavinexoBtn")->click();
+    EXPECT_EQ(NbrePages, 2);
+}
+
+TEST_F(CourbesCadre, LocalMenuAndTableColumns)
+{
+    TCourbesForm* f = Charge();
+    // The local menu holds the tool bar's commands as they stand; an item clicks its button.
+    const std::unique_ptr<QMenu> menu = MenuLocalImage(Controle<QWidget>(f, "ToolBar1"));
+    QStringList textes;
+    QAction* mesurer = nullptr;
+    for (QAction* a : menu->actions()) {
+        textes << a->text();
+        if (a->text() == "Mesurer")
+            mesurer = a;
+        if (a->text() == "Process") {
+            EXPECT_FALSE(a->isEnabled());
+        }
+    }
+    EXPECT_TRUE(textes.contains("Auto. Measures"));
+    ASSERT_NE(mesurer, nullptr);
+    mesurer->trigger();
+    EXPECT_EQ(f->BorneSelect, TmodeCourbes::bsMesure);
+
+    // The two columns share the table's width, wherever the splitter stands.
+    auto* grille = Controle<QTableWidget>(f, "Grid");
+    auto* separateur = Controle<QSplitter>(f, "Splitter");
+    separateur->setSizes({600, 300});
+    QCoreApplication::processEvents();
+    const int largeur = grille->viewport()->width();
+    EXPECT_NEAR(grille->columnWidth(0) + grille->columnWidth(1), largeur, 1);
+    EXPECT_NEAR(grille->columnWidth(0), largeur / 2, 1);
+}
+
+TEST_F(CourbesCadre, SettingsWrittenAtCloseAndReadBack)
+{
+    TCourbesForm* f = Charge([](TEchelleBmpDlg* d) {
+        Controle<QLineEdit>(d, "NomX")->setText("t");
+        Controle<QLineEdit>(d, "UniteX")->setText("s");
+        Controle<QLineEdit>(d, "signify")->setText("tension");
+        Controle<QLineEdit>(d, "EditX")->setText("20");
+        Controle<QLineEdit>(d, "EditY0")->setText("-5");
+        Controle<QAbstractButton>(d, "logycb")->setChecked(true);
+        Controle<QAbstractButton>(d, "OrthoCB")->setChecked(true);
+        Controle<QAbstractButton>(d, "modifPointCB")->setChecked(false);
+    });
+    auto* points = Controle<BoiteCouleur>(f, "CouleurPointsCB");
+    points->setCurrentIndex(points->findText("Teal"));
+    EXPECT_EQ(f->Couleur, clTeal);
+    f->close();
+    const TfichierIni ini(fichierIni);
+    EXPECT_EQ(ini.ReadString("CourbesBMP", "NomX", ""), "t");
+    EXPECT_EQ(ini.ReadString("CourbesBMP", "MaxiX", ""), "20");
+    EXPECT_EQ(ini.ReadInteger("CourbesBMP", "Couleur1", 0), clTeal);
+
+    delete CourbesForm;
+    Commande("CourbesItem")->trigger();
+    ASSERT_NE(CourbesForm, nullptr);
+    TCourbesForm* g = CourbesForm;
+    TEchelleBmpDlg* d = g->echelleDlg();
+    EXPECT_EQ(Controle<QLineEdit>(d, "NomX")->text(), "t");
+    EXPECT_EQ(Controle<QLineEdit>(d, "UniteX")->text(), "s");
+    EXPECT_EQ(Controle<QLineEdit>(d, "signify")->text(), "tension");
+    EXPECT_FALSE(Controle<QAbstractButton>(d, "modifPointCB")->isChecked());
+    EXPECT_EQ(g->mesure.echelle.MaxiX, 20);
+    // A logarithmic axis cannot start at -5: its origin falls back to 2.
+    EXPECT_EQ(g->mesure.echelle.miniY, 2);
+    EXPECT_TRUE(g->mesure.echelle.echelleLogY);
+    EXPECT_TRUE(g->mesure.echelle.orthonorme);
+    EXPECT_EQ(g->Couleur, clTeal);
+}
+
+TEST_F(CourbesCadre, AutomaticTraceFollowsTheLine)
+{
+    TCourbesForm* f = Charge();
+    Controle<QAbstractButton>(f, "AutoBtn")->click(); // the message box is answered by the test interface
+    EXPECT_EQ(f->BorneSelect, TmodeCourbes::bsChronoInit);
+    Clic(f, Ecran(f, 500, 225)); // on the line
+    EXPECT_EQ(f->BorneSelect, TmodeCourbes::bsNone);
+    ASSERT_GT(f->mesure.NbrePoints(), 10);
+    EXPECT_NEAR(f->mesure.points().front().x, 100, 2); // the pen of width 3 starts a pixel or two early
+    EXPECT_TRUE(Controle<QAbstractButton>(f, "TavinexoBtn")->isEnabled());
+}
+
+TEST_F(CourbesCadre, ScaleDialogPolarAndBounds)
+{
+    TCourbesForm* f = Charge([](TEchelleBmpDlg* d) {
+        Controle<QAbstractButton>(d, "logxcb")->setChecked(true);
+        Controle<QLineEdit>(d, "EditX0")->setText("0");
+        Controle<QLineEdit>(d, "EditX")->setText("100");
+    });
+    EXPECT_DOUBLE_EQ(f->mesure.echelle.MiniX, 2);
+    EXPECT_DOUBLE_EQ(f->mesure.echelle.MaxiX, 100);
+    TEchelleBmpDlg* d = f->echelleDlg();
+    Controle<QLineEdit>(d, "UniteX")->setText("s");
+    Controle<QAbstractButton>(d, "PolaireCB")->setChecked(true);
+    EXPECT_EQ(Controle<QLabel>(d, "LabelX")->text(), "Angle");
+    EXPECT_EQ(Controle<QLabel>(d, "LabelY")->text(), "Rayon");
+    EXPECT_EQ(Controle<QLineEdit>(d, "EditY0")->text(), "0");
+    EXPECT_EQ(Controle<QLineEdit>(d, "UniteX")->text(), "°");
+    Controle<QAbstractButton>(d, "PolaireCB")->setChecked(false);
+    EXPECT_EQ(Controle<QLineEdit>(d, "UniteX")->text(), "s");
+}
+
+TEST(Loupe, SizeAndViewOfTheLens)
+{
+    EXPECT_EQ(CoteLoupe(1460, 2), 90);
+    EXPECT_EQ(CoteLoupe(1460, 3), 60);
+    EXPECT_EQ(CoteLoupe(1460, 4), 44);
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    // Near the top-left corner the part beyond the picture is see-through.
+    const QImage vue = VueLoupe(image, 1, QSize(100, 100), 5, 5, 2, 60);
+    EXPECT_EQ(qAlpha(vue.pixel(2, 2)), 0);
+    EXPECT_EQ(vue.pixelColor(40, 45), QColor(Qt::red));
+    // A side that the magnification does not divide is covered to its edges.
+    const QImage pleine = VueLoupe(image, 1, QSize(100, 100), 50, 50, 2, 38);
+    EXPECT_EQ(pleine.pixelColor(37, 10), QColor(Qt::red));
+    EXPECT_EQ(pleine.pixelColor(10, 37), QColor(Qt::red));
+}
+
+} // namespace

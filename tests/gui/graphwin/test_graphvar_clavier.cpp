@@ -1,0 +1,252 @@
+// The keys of the graph window in the running frame, where the frame's shortcuts meet them: the
+// pointer moved by the keys, Delete, Space, the tool keys, the animation keys.
+#include "graphe_cadre_essai.h"
+
+#include "graph/dessin.h"
+#include "graph/equivalence.h"
+#include "graph/graphetav_curseurs.h"
+#include "graphwin/reticuledata.h"
+#include "graphwin/savepositiondlg.h"
+#include "util/tavutil_animation.h"
+
+#include <QSlider>
+
+namespace {
+
+class ClavierGraphe : public GrapheCadre {
+protected:
+    void SetUp() override
+    {
+        GrapheCadre::SetUp();
+        Redessine();
+        FgrapheVariab->setFocus();
+        QTRY_VERIFY(FgrapheVariab->hasFocus());
+    }
+    void Redessine()
+    {
+        G(1).modif.fixe(gmOptions, true);
+        FgrapheVariab->RepaintGraphe(1);
+        QTRY_VERIFY(G(1).modif.vide());
+    }
+    void Touche(int cle, Qt::KeyboardModifiers avec = {})
+    {
+        // A dialog that went leaves the focus nowhere: the user clicks the window again.
+        if (QApplication::focusWidget() == nullptr) {
+            cadre->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(cadre.get()));
+            FgrapheVariab->setFocus();
+        }
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(cle), avec);
+    }
+    void Pointe(QPoint p) { QTest::mouseMove(Boite(1), p); }
+    // Pixel of row i of the first curve.
+    QPoint Pixel(int i) const
+    {
+        QPoint p;
+        EXPECT_TRUE(PixelLigne(G(1), *G(1).courbes[0], i, p.rx(), p.ry()));
+        return p;
+    }
+    TlisteEquivalence& Marqueurs() const { return G(1).Equivalences[1]; }
+};
+
+TEST_F(ClavierGraphe, DeleteTakesTheAnnotationUnderThePointerThenTheDataPoint)
+{
+    auto d = std::make_unique<Tdessin>(&G(1));
+    d->isTexte = false;
+    d->NumPage = 1;
+    d->x1 = 5;
+    d->y1 = 16;
+    d->x2 = 12;
+    d->y2 = 10;
+    Tdessin* ligne = d.get();
+    G(1).Dessins.Add(std::move(d));
+    Redessine();
+    const QPoint point = Pixel(5);
+    ASSERT_LE((QPoint(ligne->x1i, ligne->y1i) - point).manhattanLength(), 3);
+    Pointe(point);
+    G(1).SetDessinCourant(point.x(), point.y());
+    ASSERT_EQ(G(1).DessinCourant, ligne);
+    Touche(Qt::Key_Delete);
+    EXPECT_EQ(G(1).Dessins.Count(), 0);
+    EXPECT_EQ(tabPages[1]->nmes(), 20);
+
+    // Again, over the data point made current by a press: its row goes.
+    QTest::mousePress(Boite(1), Qt::LeftButton, {}, point);
+    ASSERT_EQ(FgrapheVariab->indexPointCourant, 5);
+    const double suivant = tabPages[1]->ValeurVar[0][6];
+    Touche(Qt::Key_Delete);
+    QTest::mouseRelease(Boite(1), Qt::LeftButton, {}, point);
+    EXPECT_EQ(tabPages[1]->nmes(), 19);
+    EXPECT_EQ(tabPages[1]->ValeurVar[0][5], suivant);
+}
+
+TEST_F(ClavierGraphe, PageDownMovesThePointerAndTheArrowsStepItWithTheMouseHandlers)
+{
+    const QPoint p = Boite(1)->rect().center();
+    Pointe(p);
+    Touche(Qt::Key_PageDown);
+    EXPECT_EQ(FgrapheVariab->PointeurGraphe(), p + QPoint(16, 0));
+    Touche(Qt::Key_Left, Qt::ShiftModifier);
+    Touche(Qt::Key_Up);
+    EXPECT_EQ(FgrapheVariab->PointeurGraphe(), p + QPoint(12, -1));
+
+    // With the free crosshair, the crosshair follows the keys as it follows the mouse.
+    Item("CurReticuleItem")->trigger();
+    ASSERT_EQ(FgrapheVariab->Curseur, curReticule);
+    Touche(Qt::Key_Right);
+    EXPECT_EQ(G(1).CurseurOsc[1].xi, p.x() + 13);
+    EXPECT_EQ(G(1).CurseurOsc[1].yi, p.y() - 1);
+    // Esc ends the tool.
+    Touche(Qt::Key_Escape);
+    EXPECT_EQ(FgrapheVariab->Curseur, curSelect);
+}
+
+TEST_F(ClavierGraphe, KeysDoNothingWithThePointerOutsideTheGraphButTheShortcuts)
+{
+    const QPoint dehors = Boite(1)->mapToGlobal(QPoint(-30, -30));
+    FgrapheVariab->positionPointeur = dehors;
+    Touche(Qt::Key_PageDown);
+    Touche(Qt::Key_Right);
+    EXPECT_EQ(FgrapheVariab->positionPointeur, dehors);
+    // F9 still opens the modelling panel, and closes it again.
+    Touche(Qt::Key_F9);
+    EXPECT_TRUE(FgrapheVariab->PanelModeleOuvert());
+    FgrapheVariab->setFocus();
+    Touche(Qt::Key_F9);
+    EXPECT_FALSE(FgrapheVariab->PanelModeleOuvert());
+}
+
+TEST_F(ClavierGraphe, WithTheParameterAnimationTheKeysMoveTheSlider)
+{
+    QSlider curseur;
+    curseur.setRange(0, 100);
+    curseur.setValue(50);
+    FgrapheVariab->ParamAnimCourant = 0;
+    tabParamAnimation[0].sliderA = &curseur;
+    Item("AnimationParam")->setChecked(true);
+    Pointe(Boite(1)->rect().center());
+    const QPoint pointeur = FgrapheVariab->positionPointeur;
+    struct Cas {
+        int cle;
+        Qt::KeyboardModifiers avec;
+        int valeur;
+    };
+    for (const Cas& c : {Cas{Qt::Key_Right, {}, 51}, Cas{Qt::Key_Up, Qt::ShiftModifier, 59},
+                         Cas{Qt::Key_PageDown, {}, 51}, Cas{Qt::Key_Left, {}, 50}, Cas{Qt::Key_End, {}, 100},
+                         Cas{Qt::Key_Home, {}, 0}, Cas{Qt::Key_PageUp, {}, 8}}) {
+        Touche(c.cle, c.avec);
+        EXPECT_EQ(curseur.value(), c.valeur) << c.cle;
+    }
+    EXPECT_EQ(FgrapheVariab->positionPointeur, pointeur);
+    tabParamAnimation[0].sliderA = nullptr;
+    Item("AnimationNone")->setChecked(true);
+}
+
+TEST_F(ClavierGraphe, WithTheDataCursorEndGoesToTheLastRowAndEnterChangesNothing)
+{
+    QuandModal<TReticuleDataDlg>([](TReticuleDataDlg* dialogue) { dialogue->accept(); });
+    Item("curDataItem")->trigger();
+    ASSERT_EQ(FgrapheVariab->Curseur, curReticuleData);
+    Redessine();
+    const int c = 4;
+    // A click puts the cursor on a point; the keys then take it along the rows.
+    QTest::mouseClick(Boite(1), Qt::LeftButton, {}, Pixel(5));
+    Pointe(QPoint(G(1).CurseurOsc[c].xi, G(1).CurseurOsc[c].yi));
+    ASSERT_EQ(G(1).CurseurOsc[c].ic, 5);
+    Touche(Qt::Key_End);
+    EXPECT_EQ(G(1).cCourant, c);
+    EXPECT_EQ(G(1).CurseurOsc[c].ic, 19);
+    EXPECT_EQ(FgrapheVariab->indexPointCourant, 19);
+    Touche(Qt::Key_Return);
+    EXPECT_EQ(G(1).CurseurOsc[c].ic, 19);
+    Touche(Qt::Key_PageUp);
+    EXPECT_EQ(G(1).CurseurOsc[c].ic, 9);
+    Touche(Qt::Key_Home);
+    Touche(Qt::Key_Down);
+    EXPECT_EQ(G(1).CurseurOsc[c].ic, 0);
+}
+
+TEST_F(ClavierGraphe, SpaceWithThreeCrosshairsLeavesTheGapsThenTakesThemAway)
+{
+    Item("CurReticuleItem")->trigger();
+    const QPoint a = Pixel(4);
+    const QPoint b = Pixel(12);
+    // Two clicks fix crosshairs 2 and 3; crosshair 1 follows the pointer.
+    for (QPoint p : {a, b})
+        QTest::mouseClick(Boite(1), Qt::LeftButton, {}, p);
+    ASSERT_EQ(G(1).cCourant, 3);
+    Pointe(Boite(1)->rect().center());
+    const TcurseurOsc un = G(1).CurseurOsc[1];
+    const TcurseurOsc deux = G(1).CurseurOsc[2];
+    Touche(Qt::Key_Space);
+    ASSERT_EQ(Marqueurs().Count(), 3);
+    const TligneRappel genres[] = {lrX, lrY, lrPente};
+    for (int i = 0; i < 3; ++i) {
+        const Tequivalence& e = *Marqueurs()[i];
+        EXPECT_EQ(e.ligneRappel, genres[i]);
+        EXPECT_EQ(e.x1, un.x);
+        EXPECT_EQ(e.y1, un.y);
+        EXPECT_EQ(e.x2, deux.x);
+        EXPECT_EQ(e.y2, deux.y);
+    }
+    // Within reach of one of their points, Space takes all three away.
+    Pointe(QPoint(un.xi + 3, un.yi - 2));
+    Touche(Qt::Key_Space);
+    EXPECT_EQ(Marqueurs().Count(), 0);
+}
+
+TEST_F(ClavierGraphe, SpaceLeavesACrosshairMarkThatDeleteTakesAway)
+{
+    Item("CurReticuleItem")->trigger();
+    const QPoint p = Pixel(8);
+    Pointe(p);
+    Touche(Qt::Key_Space);
+    ASSERT_EQ(Marqueurs().Count(), 1);
+    EXPECT_EQ(Marqueurs()[0]->ligneRappel, lrReticule);
+    Pointe(p + QPoint(5, 5));
+    Touche(Qt::Key_Delete);
+    EXPECT_EQ(Marqueurs().Count(), 0);
+    EXPECT_EQ(tabPages[1]->nmes(), 20);
+}
+
+TEST_F(ClavierGraphe, AfterEscTheLineToolGivesWayAtTheNextPress)
+{
+    Item("CurLigneItem")->trigger();
+    ASSERT_EQ(FgrapheVariab->Curseur, curLigne);
+    const QPoint p = Boite(1)->rect().center();
+    Pointe(p);
+    Touche(Qt::Key_Escape);
+    EXPECT_EQ(FgrapheVariab->Curseur, curLigne);
+    QTest::mouseClick(Boite(1), Qt::LeftButton, {}, p);
+    EXPECT_EQ(FgrapheVariab->Curseur, curSelect);
+    EXPECT_EQ(G(1).Dessins.Count(), 0);
+}
+
+TEST_F(ClavierGraphe, F10SavesThePositionOfACursorToolOnly)
+{
+    int ouvertures = 0;
+    const auto ferme = [&ouvertures] {
+        QuandModal<TSavePositionDlg>([&ouvertures](TSavePositionDlg* dialogue) {
+            ++ouvertures;
+            dialogue->reject();
+        });
+    };
+    Pointe(Boite(1)->rect().center());
+    Touche(Qt::Key_F10);
+    EXPECT_EQ(ouvertures, 0);
+
+    // The tangent tool without a current marker: the first ordinate axis, the read values kept.
+    FgrapheVariab->Curseur = curEquivalence;
+    G(1).EquivalenceCourante = nullptr;
+    G(1).valeurCurseur[coX] = 1.5;
+    FgrapheVariab->setFocus();
+    ferme();
+    Touche(Qt::Key_F10);
+    QTRY_COMPARE(ouvertures, 1);
+    EXPECT_EQ(FgrapheVariab->varYPos, G(1).monde[mondeY].Axe);
+    EXPECT_EQ(FgrapheVariab->varXPos, G(1).monde[mondeX].Axe);
+    EXPECT_EQ(G(1).valeurCurseur[coX], 1.5);
+}
+
+} // namespace
