@@ -121,6 +121,10 @@ TOptiqueForm::TOptiqueForm(QWidget* parent)
         ui->OptiqueGrid->setItem(r, 1, new QTableWidgetItem());
         ui->OptiqueGrid->setRowHeight(r, 24);
     }
+    ui->OptiqueGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui->OptiqueGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui->OptiqueGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    ui->OptiqueGrid->setFixedHeight(4 * 24 + 2 * ui->OptiqueGrid->frameWidth());
     // The camera picture dialog is not part of this build: its button stays unavailable.
     ui->AcquisitionBtn->setEnabled(false);
     LitReglages();
