@@ -7,6 +7,7 @@
 #include "acquisition/Videoffmpeg.h"
 #include "acquisition/WavMain.h"
 #include "analysis/graphfft.h"
+#include "analysis/graphpar.h"
 #include "analysis/statisti.h"
 #include "graphwin/coordonneesphys.h"
 #include "graphwin/dialoguesgraphe.h"
@@ -151,6 +152,7 @@ int Demarre(QApplication& application)
     // The tracked-point store of the video window lives for the whole run, before any window.
     auto correctionRS = std::make_unique<TCorrectionRS>();
     CorrectionRS = correctionRS.get();
+    EnregistreFenetreGrapheParam();
     auto cadre = std::make_unique<TFTavinexoMain>(arguments);
     cadre->services.EcritFichierTw3 = [](const QString& nom, TmodeEcritureTw3 mode) {
         return EcritFichierTw3(nom, mode);
