@@ -111,6 +111,8 @@ TOptiqueForm::TOptiqueForm(QWidget* parent)
     ui->Image->setMouseTracking(true);
     ui->Image->installEventFilter(this);
     ui->IntensitePB->installEventFilter(this);
+    ui->PanelImage->installEventFilter(this);
+    ui->SaveBtn->setEnabled(false);
     ui->IntensitePB->setMouseTracking(true);
     ui->OptiqueGrid->horizontalHeader()->hide();
     ui->OptiqueGrid->verticalHeader()->hide();
@@ -132,12 +134,16 @@ TOptiqueForm::TOptiqueForm(QWidget* parent)
         edit->installEventFilter(this);
 
     connect(ui->OpenBtn, &QToolButton::clicked, this, [this] {
+        const QStringList filtres{QStringLiteral("Tous (*.gif *.png *.jpg *.jpeg *.bmp)"),
+                                  QStringLiteral("Image GIF (*.gif)"), QStringLiteral("Portable Network Graphics (*.png)"),
+                                  QStringLiteral("Fichier image JPEG (*.jpg *.jpeg)"), QStringLiteral("Bitmaps (*.bmp)")};
+        QString filtre = filtres.value(filtreOuverture_, filtres.first());
         const QString nom = QFileDialog::getOpenFileName(
-            this, QString(), dossierImages_.isEmpty() ? repertoireImages : dossierImages_,
-            QStringLiteral("Tous (*.gif *.png *.jpg *.jpeg *.bmp);;Image GIF (*.gif);;Portable Network Graphics (*.png);;"
-                           "Fichier image JPEG (*.jpg *.jpeg);;Bitmaps (*.bmp)"));
+            this, QString(), dossierImages_.isEmpty() ? repertoireImages : dossierImages_, filtres.join(QStringLiteral(";;")),
+            &filtre);
         if (nom.isEmpty())
             return;
+        filtreOuverture_ = std::max<int>(0, filtres.indexOf(filtre));
         dossierImages_ = QFileInfo(nom).absolutePath();
         OuvreFichier(nom);
     });
@@ -230,12 +236,13 @@ void TOptiqueForm::LitReglages()
     ui->UniteCB->setCurrentIndex(std::clamp(ini.ReadInteger(section, QStringLiteral("Unite"), 2), 0, 3));
     (ini.ReadInteger(section, QStringLiteral("TypeEchelle"), 0) == 1 ? ui->EchelleRB1 : ui->EchelleRB0)->setChecked(true);
     ui->MoyenneSE->setValue(ini.ReadInteger(section, QStringLiteral("Moyenne"), 0));
+    filtreOuverture_ = std::clamp(ini.ReadInteger(section, QStringLiteral("FilterOpen"), 0), 0, 4);
 }
 
 void TOptiqueForm::EcritReglages()
 {
     TfichierIni ini(fichierIni);
-    ini.WriteInteger(section, QStringLiteral("FilterOpen"), 0);
+    ini.WriteInteger(section, QStringLiteral("FilterOpen"), filtreOuverture_);
     ini.WriteString(section, QStringLiteral("Scale"), ui->EchelleEdit->text());
     ini.WriteInteger(section, QStringLiteral("Unite"), ui->UniteCB->currentIndex());
     ini.WriteInteger(section, QStringLiteral("Gamma"), static_cast<int>(std::nearbyint(std::clamp(Gamma, 0.0, 1e6) * 100)));
@@ -759,6 +766,12 @@ bool TOptiqueForm::eventFilter(QObject* objet, QEvent* evenement)
             return true;
         default:
             break;
+        }
+    } else if (objet == ui->PanelImage) {
+        // A new panel size fits the picture again, the segment ends kept on the same details.
+        if (evenement->type() == QEvent::Resize && !NomFichier.isEmpty() && !imageSource.vide()) {
+            regleZoom(false);
+            CalculeProfil();
         }
     } else if (objet == ui->IntensitePB) {
         switch (evenement->type()) {

@@ -100,6 +100,7 @@ private:
     QImage affiche_; // the picture shown, with its segments
     QString dossierImages_;
     bool enCalcul_ = false;
+    int filtreOuverture_ = 0; // the open dialog's filter
 };
 
 // The light-intensity window; null until first made.

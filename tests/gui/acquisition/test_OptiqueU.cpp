@@ -74,6 +74,7 @@ TEST_F(OptiqueCadre, FileNewOpensTheWindowAndFitsAPicture)
     EXPECT_TRUE(f->isWindow());
     EXPECT_FALSE(Controle<QAbstractButton>(f, "TavinexoBtn")->isEnabled());
     EXPECT_FALSE(Controle<QWidget>(f, "CouleursGB")->isEnabled());
+    EXPECT_FALSE(Controle<QAbstractButton>(f, "SaveBtn")->isEnabled());
 
     f->OuvreFichier(Franges("franges.png"));
     EXPECT_EQ(f->windowTitle(), "Lecture d'intensité lumineuse [franges.png]");
@@ -93,10 +94,16 @@ TEST_F(OptiqueCadre, FileNewOpensTheWindowAndFitsAPicture)
 
     // A resize fits again from the loaded picture; the ends stay on the same fringes.
     const QPoint avant = f->PointRepere.P2;
-    f->resize(f->width() - 200, f->height() - 150);
+    const std::vector<std::uint8_t> premier = f->bitmapOriginal.octets;
+    const QSize fenetre = f->size();
+    f->resize(fenetre - QSize(200, 150));
     QCoreApplication::processEvents();
-    f->regleZoom(false);
+    ASSERT_LT(f->bitmapOriginal.largeur, taille.width());
     EXPECT_NEAR(f->PointRepere.P2.x(), avant.x() * f->bitmapOriginal.largeur / double(taille.width()), 1);
+    // Back to the first size: the same pixels, not a picture degraded by two resamplings.
+    f->resize(fenetre);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->bitmapOriginal.octets == premier);
 }
 
 TEST_F(OptiqueCadre, JpegDecodedWithoutWritingBesideTheSource)
