@@ -427,6 +427,7 @@ void TfgrapheParam::VersLatex(const QString& NomFichier)
 
 void EnregistreFenetreGrapheParam()
 {
+    EnregistreBlocsGrapheParam();
     EnregistreFabriqueFenetre(TfenetreCadre::grapheParam, [](TFTavinexoMain& cadre) -> QWidget* {
         auto* fenetre = new TfgrapheParam;
         QObject::connect(cadre.ZoneClient(), &QMdiArea::subWindowActivated, fenetre,

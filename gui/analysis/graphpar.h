@@ -18,6 +18,8 @@
 
 class QToolButton;
 class QImage;
+class QXmlStreamReader;
+class QXmlStreamWriter;
 class QMouseEvent;
 class Tdessin;
 class TgrapheTav;
@@ -65,6 +67,13 @@ public:
     // with its change handler quiet.
     QStringList LignesModele() const;
     void FixeLignesModele(const QStringList& lignes);
+
+    // The window's settings in the documents: the block "GRAPHE CONST" of the native document,
+    // read with ligneCourante on its first section line, and the element "GrapheP" of the XML one.
+    void EcritConfig();
+    void LitConfig();
+    void EcritConfigXML(QXmlStreamWriter& ANode);
+    void LitConfigXML(QXmlStreamReader& ANode);
 
     // ---- Internal operations
 
@@ -143,3 +152,6 @@ void MajPageGrapheParam();
 
 // Registers the window with the main frame: its "Parameter graph" commands make it.
 void EnregistreFenetreGrapheParam();
+// Records the window's block of the native document and its element of the XML document; reading
+// either opens the window when it is not.
+void EnregistreBlocsGrapheParam();

@@ -10,11 +10,14 @@
 #include "graph/courbe.h"
 #include "graph/graphetav.h"
 #include "io/tw3_ecriture.h"
+#include "io/tw3_fenetres.h"
+#include "io/txml.h"
 #include "model/compile_page.h"
 #include "platform/couleurs.h"
 #include "reglages/options.h"
 #include "reglages/options_reglages.h"
 #include "reglages/tavmain_etat.h"
+#include "util/tavutil_fichier.h"
 
 #include <QAction>
 #include <QFile>
@@ -23,10 +26,13 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 #include <cmath>
 
@@ -379,6 +385,112 @@ TEST_F(GrapheParametres, PointCourantChangeLaPageParLeProtocole)
     EXPECT_EQ((*G().courbes[0]->valY)[4], 1);
 }
 
+TEST_F(GrapheParametres, BlocNatifSixOrdonneesEtSectionsInconnues)
+{
+    DocumentCinqPages();
+    Ouvre();
+    const auto disposition = dispositionFenetres;
+    dispositionFenetres = 0;
+    G().NbreOrdonnee = maxOrdonnee;
+    for (int i = 1; i <= maxOrdonnee; ++i) {
+        G().coordonnee[i].nomX = "T";
+        G().coordonnee[i].nomY = QStringLiteral("y%1").arg(i);
+        G().coordonnee[i].iMondeC = i <= 3 ? i : 1;
+    }
+    QTemporaryDir dossier;
+    const QString nom = dossier.filePath("bloc.txt");
+    fichierTexte.OuvreEcriture(nom);
+    fenetre->EcritConfig();
+    EcritLigne("£0 FIN");
+    fichierTexte.Ferme();
+    QFile f(nom);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray octets = f.readAll();
+    EXPECT_TRUE(octets.startsWith("&6 X\r\nT\r\n"));
+    EXPECT_TRUE(octets.contains("&6 MONDE\r\n1\r\n2\r\n3\r\n1\r\n"));
+    EXPECT_FALSE(octets.contains("FENETRE")); // only with the manual layout
+
+    for (int i = 1; i <= maxOrdonnee; ++i)
+        G().coordonnee[i] = TCoordonnee();
+    G().NbreOrdonnee = 1;
+    ASSERT_TRUE(fichierTexte.OuvreLecture(nom));
+    LitLigne();
+    fenetre->LitConfig();
+    fichierTexte.Ferme();
+    EXPECT_TRUE(fenetre->majFichierEnCours);
+    EXPECT_EQ(G().NbreOrdonnee, 6);
+    EXPECT_EQ(G().coordonnee[6].nomY, "y6");
+    EXPECT_EQ(G().coordonnee[3].iMondeC, 3);
+    EXPECT_EQ(ligneCourante, "£0 FIN");
+
+    // An unknown section is left with its lines, a count above six reads six, a world out of the
+    // graph's is brought back into it, and the block ends at the first line without "&".
+    const QString autre = dossier.filePath("autre.txt");
+    {
+        QFile g(autre);
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write("&2 INCONNU\r\n&9 Y\r\n&1 MONDE\r\n"
+                "&8 Y\r\na\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\n"
+                "&2 MONDE\r\n7\r\n-3\r\nsuite\r\n");
+    }
+    ASSERT_TRUE(fichierTexte.OuvreLecture(autre));
+    LitLigne();
+    fenetre->LitConfig();
+    fichierTexte.Ferme();
+    EXPECT_EQ(G().NbreOrdonnee, 6);
+    EXPECT_EQ(G().coordonnee[6].nomY, "f");
+    EXPECT_EQ(G().coordonnee[1].iMondeC, 3);
+    EXPECT_EQ(G().coordonnee[2].iMondeC, mondeY);
+    EXPECT_EQ(ligneCourante, "suite");
+    dispositionFenetres = disposition;
+}
+
+TEST_F(GrapheParametres, ElementXmlOrdonneesEchellesEtModele)
+{
+    DocumentCinqPages();
+    Ouvre();
+    const QStringList modele{"' a line with  blanks", "k = a*T + b", "\"quoted\""};
+    fenetre->FixeLignesModele(modele);
+    G().NbreOrdonnee = 2;
+    G().coordonnee[1].nomX = "T";
+    G().coordonnee[1].nomY = "k";
+    G().coordonnee[1].iMondeC = 1;
+    G().coordonnee[2].nomX = "T";
+    G().coordonnee[2].nomY = "T";
+    G().coordonnee[2].iMondeC = 2;
+    G().monde[2].Graduation = gLog;
+    G().monde[2].zeroInclus = true;
+    QString texte;
+    {
+        QXmlStreamWriter w(&texte);
+        w.writeStartElement("GrapheP");
+        fenetre->EcritConfigXML(w);
+        w.writeEndElement();
+    }
+    EXPECT_TRUE(texte.contains("<Modelisation>"));
+
+    fenetre->FixeLignesModele({});
+    G().monde[2].Graduation = gLin;
+    G().monde[2].zeroInclus = false;
+    G().coordonnee[2] = TCoordonnee();
+    // An ordinate index out of 1..6 is passed over; a world out of the graph's is brought back.
+    texte.replace("</GrapheP>", "<COORD Index=\"9\"><Y>z</Y></COORD>"
+                                "<COORD Index=\"3\"><X>T</X><Y>k</Y><MONDE>12</MONDE></COORD></GrapheP>");
+    QXmlStreamReader r(texte);
+    ASSERT_TRUE(r.readNextStartElement());
+    fenetre->LitConfigXML(r);
+    EXPECT_FALSE(r.hasError());
+    EXPECT_EQ(fenetre->LignesModele(), modele);
+    EXPECT_EQ(G().NbreOrdonnee, 3);
+    EXPECT_EQ(G().coordonnee[2].nomY, "T");
+    EXPECT_EQ(G().coordonnee[2].iMondeC, 2);
+    EXPECT_EQ(G().coordonnee[3].iMondeC, 3);
+    EXPECT_EQ(G().monde[2].Graduation, gLog);
+    EXPECT_TRUE(G().monde[2].zeroInclus);
+    EXPECT_EQ(G().monde[2].Axe, T);
+    EXPECT_EQ(G().monde[mondeX].Axe, T);
+}
+
 class GrapheParametresCadre : public Cadre {};
 
 TEST_F(GrapheParametresCadre, LaCommandeDuCadreOuvreLaFenetre)
@@ -458,7 +570,28 @@ TEST_F(GrapheParametresCadre, UnDocumentAvecModeleGlobalOuvreLaFenetreEtSeRelitA
     ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
     const QByteArray octets = a.readAll();
     EXPECT_TRUE(octets.contains("MODELEGLB\r\n' droite\r\nk=a*T+b\r\n"));
+    EXPECT_TRUE(octets.contains("\xa3"
+                                "0 GRAPHE CONST\r\n&1 X\r\n"));
     EXPECT_EQ(octets, b.readAll());
+
+    // The XML document carries the element of the window with the model text; opened and saved
+    // unchanged, it gives the same bytes.
+    fgrapheParam->FixeLignesModele({"' a  droite", "k=a*T+b"});
+    const QString xml = dossier.filePath("ecrit.txml");
+    const QString xmlRelu = dossier.filePath("relu.txml");
+    EcritDocumentXML(dossier.filePath("premier.txml"));
+    ASSERT_TRUE(cadre->LitFichier(dossier.filePath("premier.txml"), false, false));
+    EcritDocumentXML(xml);
+    ASSERT_TRUE(cadre->LitFichier(xml, false, false));
+    ASSERT_NE(fgrapheParam, nullptr);
+    EXPECT_EQ(fgrapheParam->LignesModele(), (QStringList{"' a  droite", "k=a*T+b"}));
+    EcritDocumentXML(xmlRelu);
+    QFile c(xml);
+    QFile d(xmlRelu);
+    ASSERT_TRUE(c.open(QIODevice::ReadOnly) && d.open(QIODevice::ReadOnly));
+    const QByteArray octetsXml = c.readAll();
+    EXPECT_TRUE(octetsXml.contains("<GrapheP>"));
+    EXPECT_EQ(octetsXml, d.readAll());
     modifConfig = false;
     modifDonnees = false;
     NomFichierData.clear();
