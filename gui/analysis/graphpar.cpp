@@ -149,6 +149,7 @@ TfgrapheParam::TfgrapheParam(QWidget* parent) : QWidget(parent), ui(new Ui::Tfgr
     modeleEnCours = false;
     AppliquePolices();
     MajBoutonsGrandeurs();
+    ConnectePanneauxParam();
 }
 
 TfgrapheParam::~TfgrapheParam()

@@ -18,6 +18,8 @@
 
 class QToolButton;
 class QImage;
+class QLineEdit;
+class QTimer;
 class QXmlStreamReader;
 class QXmlStreamWriter;
 class QMouseEvent;
@@ -104,6 +106,14 @@ public:
     // The parameter panels and the results text brought up to date after a fit.
     void MajPanneauxParam();
     void AfficheResultat();
+    // The parameter k multiplied by facteur from its step button.
+    void MultiplieParam(int k, double facteur);
+    // The edit of parameter k read into the parameter when it was typed in; false, with the focus
+    // back in the edit, when it holds no number. With maj the models are evaluated again.
+    bool ValideParam(int k, bool maj);
+    QLineEdit* EditParam(int k) const;
+    // Holding a step button repeats it.
+    QTimer* RepeatTimer = nullptr;
     void AppliquePolices();
     // The heights of the model text and of the fit panel from the room the window has.
     void FormResize();
@@ -133,6 +143,13 @@ private:
     void MouseUp(QMouseEvent* e);
     void MontreReticule(int x, int y);
     void Redessine();
+    void ConnectePanneauxParam();
+    bool FiltreEditParam(QObject* objet, QEvent* evenement);
+    // The models evaluated again with the parameters, or only the panels when plotting is manual.
+    void EvalueParametres();
+
+    static constexpr int nbrePanneauxParam = 8;
+    QToolButton* boutonRepete = nullptr;
 
     std::array<QToolButton*, nbreBoutonsGrandeurs> boutonsGrandeurs{};
     bool glisse = false;

@@ -20,8 +20,10 @@
 #include "util/tavutil_fichier.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -30,6 +32,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -489,6 +492,84 @@ TEST_F(GrapheParametres, ElementXmlOrdonneesEchellesEtModele)
     EXPECT_TRUE(G().monde[2].zeroInclus);
     EXPECT_EQ(G().monde[2].Axe, T);
     EXPECT_EQ(G().monde[mondeX].Axe, T);
+}
+
+TEST_F(GrapheParametres, PanneauxDeParametresEtResultats)
+{
+    DocumentCinqPages();
+    Ouvre();
+    fenetre->AffichePanelModele(true);
+    fenetre->findChild<QTextEdit*>("MemoModele")->setPlainText("k=a*T+b");
+    fenetre->EffectueAjustement(true);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(NbreParametres[ParamGlb], 2);
+    EXPECT_TRUE(fenetre->findChild<QWidget*>("PanelParam2")->isVisibleTo(fenetre.get()));
+    EXPECT_FALSE(fenetre->findChild<QWidget*>("PanelParam3")->isVisibleTo(fenetre.get()));
+    const QString resultats = fenetre->findChild<QTextEdit*>("memoResultat")->toPlainText();
+    EXPECT_TRUE(resultats.startsWith("Standard deviation of k")) << resultats.toStdString();
+    EXPECT_TRUE(resultats.contains("Standard uncertainty"));
+
+    // Holding "+2%" repeats it after 400 ms, then every 100 ms, until released.
+    Tgrandeur& a = *tabParametres[ParamGlb][1];
+    const double depart = a.valeurCourante;
+    auto* plus = fenetre->findChild<QToolButton*>("PlusBtn");
+    QTest::mousePress(plus, Qt::LeftButton);
+    EXPECT_EQ(fenetre->RepeatTimer->interval(), 400);
+    QTRY_VERIFY(a.valeurCourante > depart * 1.023 * 1.0001);
+    ASSERT_GT(a.valeurCourante, depart * 1.023 * 1.0001);
+    EXPECT_EQ(fenetre->RepeatTimer->interval(), 100);
+    QTest::mouseRelease(plus, Qt::LeftButton);
+    EXPECT_FALSE(fenetre->RepeatTimer->isActive());
+    const double n = std::log(a.valeurCourante / depart) / std::log(1.023);
+    EXPECT_NEAR(n, std::round(n), 1e-9); // whole steps of +2%
+    const double avant = a.valeurCourante;
+    fenetre->findChild<QToolButton*>("SigneBtn")->click();
+    EXPECT_EQ(a.valeurCourante, -avant);
+    fenetre->findChild<QToolButton*>("MoinsBtn")->click();
+    EXPECT_EQ(a.valeurCourante, -avant * 0.9775171065493646);
+
+    // A character typed unticks automatic plotting; Tab reads the value and moves on, and the
+    // models are not evaluated again.
+    QLineEdit* edit1 = fenetre->EditParam(1);
+    QLineEdit* edit2 = fenetre->EditParam(2);
+    fenetre->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre.get()));
+    edit1->setFocus();
+    edit1->clear();
+    auto* traceAuto = fenetre->findChild<QCheckBox*>("TraceAutoCB");
+    ASSERT_TRUE(traceAuto->isChecked());
+    QCoreApplication::processEvents();
+    edit1->selectAll();
+    QTest::keyClicks(edit1, "3.5");
+    EXPECT_FALSE(traceAuto->isChecked());
+    EXPECT_TRUE(G().OptionModele.contient(OmManuel));
+    QTest::keyClick(edit1, 'x'); // refused by the number filter
+    EXPECT_EQ(edit1->text(), "3.5");
+    QTest::keyClick(edit1, Qt::Key_Tab);
+    EXPECT_EQ(a.valeurCourante, 3.5);
+    QTRY_VERIFY(edit2->hasFocus());
+    ASSERT_TRUE(edit2->hasFocus());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fenetre->ParamCourant, 2);
+    EXPECT_TRUE(G().OptionModele.contient(OmManuel)); // the models wait for automatic plotting
+
+    // An edit that cannot be read keeps the focus and says nothing.
+    QTest::keyClicks(edit2, "2*");
+    QTest::keyClick(edit2, Qt::Key_Tab);
+    EXPECT_TRUE(edit2->hasFocus());
+    EXPECT_TRUE(utilisateur.messages.isEmpty());
+
+    // Manual parameters: the results tell how to optimise.
+    edit2->setText("1");
+    QTest::keyClick(edit2, Qt::Key_Up);
+    traceAuto->setChecked(true);
+    QTRY_VERIFY(
+        !fenetre->findChild<QTextEdit*>("memoResultat")->toPlainText().contains("Standard uncertainty"));
+    const QStringList lignes = fenetre->findChild<QTextEdit*>("memoResultat")->toPlainText().split('\n');
+    ASSERT_GE(lignes.size(), 3);
+    EXPECT_EQ(
+        lignes.mid(lignes.size() - 3),
+        (QStringList{"Result of manually adjusting", "the parameters. To optimize,", "click on adjust"}));
 }
 
 class GrapheParametresCadre : public Cadre {};
