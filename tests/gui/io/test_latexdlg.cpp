@@ -150,7 +150,9 @@ TEST_F(ExportLatex, AFileThatCannotBeWrittenIsToldAndTheEditorNotStarted)
     ASSERT_NE(LatexDlg, nullptr);
     const QString manque = dossier.filePath(QStringLiteral("missing/report.tex"));
     LatexDlg->ExporteLatex(manque);
-    EXPECT_EQ(utilisateur->messages.size(), 1) << utilisateur->messages.join(u'|').toStdString();
+    // The graph's data file and the report itself cannot be written: the report's failure is told.
+    ASSERT_FALSE(utilisateur->messages.isEmpty());
+    EXPECT_TRUE(utilisateur->messages.back().contains(manque)) << utilisateur->messages.join(u'|').toStdString();
     EXPECT_FALSE(QFile::exists(manque));
     EXPECT_FALSE(modeLatex);
     EXPECT_TRUE(LatexDlg->isEnabled());
@@ -161,11 +163,14 @@ TEST_F(ExportLatex, AFileThatCannotBeWrittenIsToldAndTheEditorNotStarted)
 
 TEST_F(ExportLatex, TheEditorSettingsAreKeptWhenTheDialogGoes)
 {
-    Exporte([](TLatexDlg* d) {
+    QuandModal<TLatexDlg>([](TLatexDlg* d) {
         Dans<QCheckBox>(d, "LanceEditorCB")->setChecked(false);
         Dans<QLineEdit>(d, "PathEditorEdit")->setText(QStringLiteral("/opt/tex studio/bin/texstudio"));
         Q_EMIT Dans<QLineEdit>(d, "PathEditorEdit")->editingFinished();
-    }, tex);
+        d->reject();
+    });
+    Commande("ExporterLatexItem")->trigger();
+    ASSERT_NE(LatexDlg, nullptr);
     delete LatexDlg;
     EXPECT_EQ(LatexDlg, nullptr);
     const TfichierIni ini(fichierIni);

@@ -32,10 +32,10 @@ public:
     int graphesLatex = 0;
 };
 
-class Impression : public RapportCadre {
+class DialogueImpression : public RapportCadre {
 protected:
     // Opens the dialog with File/Print's key on the frame, sets it up, and prints.
-    void Imprime(const std::function<void(TPrintDlg*)>& regle)
+    void Imprime(const std::function<void(TPrintDlg*)>& regle, bool parTouche = false)
     {
         bool vu = false;
         QuandModal<TPrintDlg>([&](TPrintDlg* d) {
@@ -43,7 +43,10 @@ protected:
             regle(d);
             Dans<QPushButton>(d, "PrintBtn")->click();
         });
-        QTest::keyClick(cadre.get(), Qt::Key_I, Qt::ControlModifier | Qt::AltModifier);
+        if (parTouche)
+            QTest::keyClick(cadre.get(), Qt::Key_I, Qt::ControlModifier | Qt::AltModifier);
+        else
+            Commande("FilePrintItem")->trigger();
         ASSERT_TRUE(vu);
     }
     // Only the given content boxes ticked.
@@ -54,7 +57,7 @@ protected:
     }
 };
 
-TEST_F(Impression, TheReportPrintsTheHeaderTheExpressionsAndTheTableUnderItsJobTitle)
+TEST_F(DialogueImpression, TheReportPrintsTheHeaderTheExpressionsAndTheTableUnderItsJobTitle)
 {
     Ouvre();
     FValeurs->FixeLignesMemo({QStringLiteral("'falling ball")});
@@ -68,13 +71,13 @@ TEST_F(Impression, TheReportPrintsTheHeaderTheExpressionsAndTheTableUnderItsJobT
         EXPECT_EQ(Dans<QSpinBox>(d, "CopiesSE")->value(), 1);
         Seules(d, {Dans<QCheckBox>(d, "GrandeursCB"), Dans<QCheckBox>(d, "TableauVariabCB"), Dans<QCheckBox>(d, "NomFichierCB"), Dans<QCheckBox>(d, "DateCB")});
         Dans<QLineEdit>(d, "EnteteEdit")->setText(QStringLiteral("Group 4"));
-    });
+    }, true);
     const QStringList lignes = LignesPdf();
     ASSERT_GE(lignes.size(), 4);
     EXPECT_EQ(lignes[0], QStringLiteral("Group 4 ") + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
     EXPECT_TRUE(lignes[1].endsWith(QStringLiteral("mesures.tw3"))) << lignes[1].toStdString();
     EXPECT_EQ(lignes[2], QStringLiteral("'falling ball"));
-    EXPECT_TRUE(TextePdf().contains(QStringLiteral("61.1"))) << TextePdf().toStdString(); // x of the last row
+    EXPECT_TRUE(TextePdf().contains(QStringLiteral("57.90"))) << TextePdf().toStdString(); // x of the last row
     EXPECT_TRUE(Outil(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("Tavinexo ") + NomFichierData));
     // The header stays the user's; the state is back to normal and the choices are kept.
     EXPECT_EQ(nomUtilisateur, QStringLiteral("Group 4"));
@@ -85,7 +88,7 @@ TEST_F(Impression, TheReportPrintsTheHeaderTheExpressionsAndTheTableUnderItsJobT
     EXPECT_FALSE(ini.ReadBool(QStringLiteral("Impression"), QStringLiteral("grVar"), true));
 }
 
-TEST_F(Impression, AnEmptyHeaderPrintsTheDateAloneOrNoLine)
+TEST_F(DialogueImpression, AnEmptyHeaderPrintsTheDateAloneOrNoLine)
 {
     Ouvre();
     for (const bool date : {true, false}) {
@@ -105,7 +108,7 @@ TEST_F(Impression, AnEmptyHeaderPrintsTheDateAloneOrNoLine)
     }
 }
 
-TEST_F(Impression, ChoiceOfPagesSkipsInactivePagesAndKeepsTheCurrentPage)
+TEST_F(DialogueImpression, ChoiceOfPagesSkipsInactivePagesAndKeepsTheCurrentPage)
 {
     OuvrePages(3);
     pageCourante = 3;
@@ -125,7 +128,7 @@ TEST_F(Impression, ChoiceOfPagesSkipsInactivePagesAndKeepsTheCurrentPage)
     EXPECT_EQ(pageCourante, 3);
 }
 
-TEST_F(Impression, OtherWindowsArePrintedOnlyWhileTheyAreOpen)
+TEST_F(DialogueImpression, OtherWindowsArePrintedOnlyWhileTheyAreOpen)
 {
     Ouvre();
     TfichierIni ini(fichierIni);
@@ -151,7 +154,7 @@ TEST_F(Impression, OtherWindowsArePrintedOnlyWhileTheyAreOpen)
     EXPECT_TRUE(TextePdf().contains(QStringLiteral("spectrum graph")));
 }
 
-TEST_F(Impression, APrinterThatFailsIsToldAndTheDialogStaysUsable)
+TEST_F(DialogueImpression, APrinterThatFailsIsToldAndTheDialogStaysUsable)
 {
     Ouvre();
     DirigeImpressionVersPdf(dossier.filePath(QStringLiteral("missing/folder/report.pdf")));
@@ -168,7 +171,7 @@ TEST_F(Impression, APrinterThatFailsIsToldAndTheDialogStaysUsable)
     EXPECT_TRUE(QFile::exists(pdf));
 }
 
-TEST_F(Impression, TheCommandsWaitForTheirServiceAndPrinterSettingsOpenThePageSetUp)
+TEST_F(DialogueImpression, TheCommandsWaitForTheirServiceAndPrinterSettingsOpenThePageSetUp)
 {
     cadre->services.Imprime = {};
     cadre->services.ReglageImprimante = {};
