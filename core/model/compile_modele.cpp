@@ -125,13 +125,13 @@ QString NomApres(const QString& texte, int debut)
     return texte.mid(debut, fin - debut);
 }
 
-// The fitted parameter of that (upper-cased) name; grandeurInconnue when none.
-TCodeParam ParametreNomme(const QString& nom)
+// The parameter of the pool of that (upper-cased) name; grandeurInconnue when none.
+TCodeParam ParametreNomme(const QString& nom, TgenreGrandeur genre)
 {
     if (nom.isEmpty())
         return grandeurInconnue;
-    for (int k = 1; k <= NbreParametres[ParamNormal]; ++k)
-        if (tabParametres[ParamNormal][k]->nom.toUpper() == nom)
+    for (int k = 1; k <= NbreParametres[genre]; ++k)
+        if (tabParametres[genre][k]->nom.toUpper() == nom)
             return static_cast<TCodeParam>(k);
     return grandeurInconnue;
 }
@@ -151,13 +151,16 @@ int ChercheNom(const QString& texte, const QString& nom, int depuis)
     return -1;
 }
 
-TCodeParam PeriodeOuFrequenceEcrite(const QString& argument)
+// The parameter multiplying the abscissa, or dividing it, in the sine's argument. A page model's
+// abscissa is time, the first quantity; a global model's is its own.
+TCodeParam PeriodeOuFrequenceEcrite(const Tmodele& m, const QString& argument)
 {
-    const QString temps = tabGrandeurs[0] ? tabGrandeurs[0]->nom.toUpper() : QString();
+    const Tgrandeur* abscisse = tabGrandeurs[m.GenreParam == ParamGlb ? m.indexX : 0];
+    const QString temps = abscisse ? abscisse->nom.toUpper() : QString();
     // w*t: the name before the product by time.
     for (int p = ChercheNom(argument, temps, 0); p >= 0; p = ChercheNom(argument, temps, p + 1)) {
         if (p > 0 && argument.at(p - 1) == u'*') {
-            const TCodeParam k = ParametreNomme(NomAvant(argument, p - 1));
+            const TCodeParam k = ParametreNomme(NomAvant(argument, p - 1), m.GenreParam);
             if (k != grandeurInconnue)
                 return k;
         }
@@ -166,7 +169,7 @@ TCodeParam PeriodeOuFrequenceEcrite(const QString& argument)
     for (int p = ChercheNom(argument, temps, 0); p >= 0; p = ChercheNom(argument, temps, p + 1)) {
         const int fin = p + temps.size();
         if (fin < argument.size() && argument.at(fin) == u'/') {
-            const TCodeParam k = ParametreNomme(NomApres(argument, fin + 1));
+            const TCodeParam k = ParametreNomme(NomApres(argument, fin + 1), m.GenreParam);
             if (k != grandeurInconnue)
                 return k;
         }
@@ -190,7 +193,7 @@ void ChercheSinusoide(Tmodele& m)
     }
     if (p <= 0)
         return;
-    m.Amplitude = ParametreNomme(NomAvant(texte, p));
+    m.Amplitude = ParametreNomme(NomAvant(texte, p), m.GenreParam);
     if (m.Amplitude == grandeurInconnue)
         return;
     const int debut = p + 5;
@@ -207,24 +210,26 @@ void ChercheSinusoide(Tmodele& m)
         signe = argument.indexOf(u'-');
     if (signe < 0)
         return;
-    m.Phase = ParametreNomme(NomApres(argument, signe + 1));
+    m.Phase = ParametreNomme(NomApres(argument, signe + 1), m.GenreParam);
     if (m.Phase == grandeurInconnue)
         return;
     m.IsSinusoide = true;
-    m.PeriodeOuFrequence = PeriodeOuFrequenceEcrite(argument);
+    m.PeriodeOuFrequence = PeriodeOuFrequenceEcrite(m, argument);
     // A parameter named like a period or a frequency wins over what the text suggests.
     static const QString initiales = QStringLiteral("TtFf\u03C9\u03A9");
-    for (int k = 1; k <= NbreParametres[ParamNormal]; ++k) {
+    for (int k = 1; k <= NbreParametres[m.GenreParam]; ++k) {
         if (k == m.Phase || k == m.Amplitude)
             continue;
-        const QString& nom = tabParametres[ParamNormal][k]->nom;
+        const QString& nom = tabParametres[m.GenreParam][k]->nom;
         if (!nom.isEmpty() && initiales.contains(nom.at(0))) {
             m.PeriodeOuFrequence = static_cast<TcodeGrandeur>(k);
             break;
         }
     }
-    RetireInverse(m.PeriodeOuFrequence);
-    RetireInverse(m.Phase);
+    if (m.GenreParam == ParamNormal) {
+        RetireInverse(m.PeriodeOuFrequence);
+        RetireInverse(m.Phase);
+    }
 }
 
 // ---- Abscissa and kind
@@ -352,9 +357,12 @@ bool CompileDroite(Tmodele& m, int ordre, int& posErreur, int& LongErreur)
     m.Amplitude = grandeurInconnue;
     m.Phase = grandeurInconnue;
     m.PeriodeOuFrequence = grandeurInconnue;
-    if (m.GenreParam == ParamNormal && m.genreC == g_fonction) {
-        ParcoursInverse(m.calcul.get());
-        ChercheSinusoide(m);
+    if (m.genreC == g_fonction) {
+        if (m.GenreParam == ParamNormal)
+            ParcoursInverse(m.calcul.get());
+        // The global models' sinusoids are normalised after their fit as the page models' are.
+        if (m.GenreParam == ParamNormal || m.GenreParam == ParamGlb)
+            ChercheSinusoide(m);
     }
     return true;
 }

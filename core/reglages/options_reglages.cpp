@@ -89,6 +89,7 @@ bool optimiseFFT;
 bool afficheHarmoniques;
 double precisionFFT;
 bool analyseSurPeriode;
+bool dureeAnalyseFixee;
 
 TColor CouleurModeleParDefaut(int k)
 {
@@ -190,6 +191,7 @@ void ReglagesParDefaut()
 
     optimiseFFT = false;
     afficheHarmoniques = false;
+    dureeAnalyseFixee = false;
     precisionFFT = 0.005;
     analyseSurPeriode = false;
 }

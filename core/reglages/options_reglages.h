@@ -211,6 +211,7 @@ extern bool optimiseFFT;
 extern bool afficheHarmoniques; // harmonics shown
 extern double precisionFFT;     // peak threshold, fraction of the maximum, 0.003..0.1
 extern bool analyseSurPeriode;  // the analysed interval is a whole number of periods
+extern bool dureeAnalyseFixee;  // the spectrum window shows the controls of the analysed interval
 
 // Puts every setting above back to its start value.
 void ReglagesParDefaut();

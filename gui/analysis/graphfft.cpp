@@ -5,12 +5,14 @@
 #include "ui_graphfft.h"
 
 #include "graph/couleursgraphe.h"
+#include "graph/dessin.h"
 #include "graph/graphetav.h"
 #include "graph/monde.h"
 #include "graph/reglagesgraphe.h"
 #include "graphwin/graphvar.h"
 #include "model/compile_document.h"
 #include "model/compile_page.h"
+#include "platform/audio.h"
 #include "platform/controles.h"
 #include "reglages/options_reglages.h"
 #include "reglages/tavmain_etat.h"
@@ -19,6 +21,8 @@
 #include "util/tavutil_nombres.h"
 
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -64,9 +68,11 @@ TFGrapheFFT::TFGrapheFFT(QWidget* parent) : QWidget(parent), ui(new Ui::TFGraphe
     // The interval and peak-count controls sit in the tool bar.
     ui->FFTToolBar->addSeparator();
     ui->FFTToolBar->addWidget(ui->NbreHarmAffSpin);
-    ui->FFTToolBar->addWidget(ui->DebutFFTspin);
-    ui->FFTToolBar->addWidget(ui->PeriodeFFTEdit);
-    ui->FFTToolBar->addWidget(ui->FinFFTspin);
+    SeparePeriodeBtn = ui->FFTToolBar->addSeparator();
+    SeparePeriodeBtn->setObjectName(QStringLiteral("SeparePeriodeBtn"));
+    actionDebutFFT = ui->FFTToolBar->addWidget(ui->DebutFFTspin);
+    actionPeriodeFFT = ui->FFTToolBar->addWidget(ui->PeriodeFFTEdit);
+    actionFinFFT = ui->FFTToolBar->addWidget(ui->FinFFTspin);
     ui->NbreHarmAffSpin->setValue(nbreHarmAff);
 
     ui->CurseurGrid->horizontalHeader()->hide();
@@ -103,6 +109,7 @@ TFGrapheFFT::TFGrapheFFT(QWidget* parent) : QWidget(parent), ui(new Ui::TFGraphe
     ui->PaintBoxTemps->setVisible(false);
     for (QWidget* boite : {ui->PaintBoxFrequence, ui->PaintBoxTemps}) {
         boite->setAttribute(Qt::WA_OpaquePaintEvent);
+        boite->setMouseTracking(true);
         boite->installEventFilter(this);
     }
     ui->PanelCourbe->installEventFilter(this);
@@ -119,6 +126,9 @@ TFGrapheFFT::TFGrapheFFT(QWidget* parent) : QWidget(parent), ui(new Ui::TFGraphe
     ui->CurseurGrid->verticalHeader()->setDefaultSectionSize(hauteurLigneGrille);
     ui->FFTToolBar->setIconSize(QSize(tailleIcone, tailleIcone));
 
+    CreeIntervalle();
+    CreeMenus();
+    connect(ui->ZoomBtn, &QAction::triggered, this, [this] { ZoomAvantItemClick(); });
     connect(ui->TempsBtn, &QAction::triggered, this, [this] { TempsItemClick(); });
     connect(ui->TableauBtn, &QAction::triggered, this, [this] { TableauItemClick(); });
     connect(ui->ZoomAutoBtn, &QAction::triggered, this, [this] { zoomAutoItemClick(); });
@@ -130,7 +140,7 @@ TFGrapheFFT::TFGrapheFFT(QWidget* parent) : QWidget(parent), ui(new Ui::TFGraphe
     connect(ui->NbreHarmAffSpin, &QSpinBox::valueChanged, this, [this](int n) {
         nbreHarmAff = n;
         majRaiesAfaire = true;
-        ui->PaintBoxFrequence->update();
+        RepeintFrequence();
     });
     MajBoutonsGrandeurs();
 }
@@ -139,6 +149,12 @@ TFGrapheFFT::~TFGrapheFFT()
 {
     if (FGrapheFFT == this)
         FGrapheFFT = nullptr;
+    if (MediaPlayer && MediaPlayerOpen)
+        MediaPlayer->ferme();
+    MediaPlayer.reset();
+    if (GrapheFrequence && GrapheFrequence->DessinCourant == dessinEnAttente.get())
+        GrapheFrequence->DessinCourant = nullptr;
+    dessinEnAttente.reset();
     GrapheFrequence.reset();
     GrapheTemps.reset();
     for (TlistePic& l : listePic)
@@ -229,8 +245,8 @@ void TFGrapheFFT::FinChargement()
 void TFGrapheFFT::MajAffichage()
 {
     majRaiesAfaire = true;
-    ui->PaintBoxFrequence->update();
-    ui->PaintBoxTemps->update();
+    RepeintFrequence();
+    RepeintTemps();
     if (const Tpage* page = PageCourante(); page != nullptr && NbreGrandeurs > 0)
         ui->PeriodeFFTEdit->setText(tabGrandeurs[indexTri]->formatValeurEtUnite(page->PeriodeFFT));
 }
@@ -305,9 +321,10 @@ void TFGrapheFFT::TempsItemClick()
     ui->PlayBtn->setVisible(temps);
     ui->PlayBtn->setEnabled(son.permis);
     ui->PlayBtn->setToolTip(son.conseil);
+    FormPaint();
     update();
-    ui->PaintBoxFrequence->update();
-    ui->PaintBoxTemps->update();
+    RepeintFrequence();
+    RepeintTemps();
 }
 
 void TFGrapheFFT::TableauItemClick()
@@ -324,7 +341,7 @@ void TFGrapheFFT::TableauItemClick()
         ui->SplitterGrid->setSizes({std::max(total - largeur, total / 3), std::min(largeur, 2 * total / 3)});
     }
     update();
-    ui->PaintBoxFrequence->update();
+    RepeintFrequence();
 }
 
 void TFGrapheFFT::zoomAutoItemClick()
@@ -343,7 +360,7 @@ void TFGrapheFFT::zoomAutoItemClick()
         vue.ligne = c.trace.contient(trLigne);
         c.finC = std::max(0, FinAutomatique(vue));
     }
-    ui->PaintBoxFrequence->update();
+    RepeintFrequence();
 }
 
 // ---- Layout and painting
@@ -371,6 +388,23 @@ bool TFGrapheFFT::eventFilter(QObject* objet, QEvent* evenement)
         FormResize();
         return false;
     }
+    if (objet == ui->PeriodeFFTEdit) {
+        if (evenement->type() == QEvent::FocusOut) {
+            LitPeriodeFFT();
+        } else if (evenement->type() == QEvent::KeyPress) {
+            auto* touche = static_cast<QKeyEvent*>(evenement);
+            const QString texte = touche->text();
+            if (texte.size() == 1 && texte[0].isPrint()) {
+                QChar c = texte[0];
+                FiltreToucheNombre(c);
+                if (c.isNull())
+                    return true;
+            }
+        }
+        return false;
+    }
+    if (SourisFiltre(objet, evenement))
+        return true;
     if (evenement->type() == QEvent::Paint) {
         if (objet == ui->PaintBoxFrequence) {
             PaintBoxPaint(ui->PaintBoxFrequence, *GrapheFrequence);
@@ -382,6 +416,88 @@ bool TFGrapheFFT::eventFilter(QObject* objet, QEvent* evenement)
         }
     }
     return QWidget::eventFilter(objet, evenement);
+}
+
+// ---- Menus
+
+void TFGrapheFFT::CreeMenus()
+{
+    SourisMenu = new QMenu(this);
+    SourisMenu->setObjectName(QStringLiteral("SourisMenu"));
+    auto outil = [this](const char* nom, const QString& texte) {
+        QAction* a = SourisMenu->addAction(texte);
+        a->setObjectName(QString::fromLatin1(nom));
+        return a;
+    };
+    StandardItem = outil("StandardItem", QStringLiteral("Standard"));
+    TexteItem = outil("TexteItem", QStringLiteral("Text"));
+    LigneItem = outil("LigneItem", QStringLiteral("Line"));
+    ReticuleItem = outil("ReticuleItem", QStringLiteral("Crosshairs"));
+    StandardItem->setCheckable(true);
+    StandardItem->setChecked(true);
+    ReticuleItem->setCheckable(true);
+    connect(StandardItem, &QAction::triggered, this, [this] {
+        AffecteCurseurF(curSelectF);
+        RepeintFrequence();
+    });
+    connect(TexteItem, &QAction::triggered, this, [this] { OutilDessin(true); });
+    connect(LigneItem, &QAction::triggered, this, [this] { OutilDessin(false); });
+    connect(ReticuleItem, &QAction::triggered, this, [this] {
+        AffecteCurseurF(curReticuleF);
+        RepeintFrequence();
+    });
+    ui->SelectBtn->setMenu(SourisMenu);
+    // The drop-down buttons open their menus at once.
+    for (QAction* a : {ui->SelectBtn, ui->limitesBtn})
+        if (auto* b = qobject_cast<QToolButton*>(ui->FFTToolBar->widgetForAction(a)))
+            b->setPopupMode(QToolButton::InstantPopup);
+
+    PopupMenuFFT = new QMenu(this);
+    PopupMenuFFT->setObjectName(QStringLiteral("PopupMenuFFT"));
+    harmoniqueAffItem = PopupMenuFFT->addAction(QStringLiteral("Disaplay \"harmonics\""));
+    harmoniqueAffItem->setObjectName(QStringLiteral("harmoniqueAffItem"));
+    harmoniqueAffItem->setCheckable(true);
+    harmoniqueAffItem->setChecked(afficheHarmoniques);
+    connect(harmoniqueAffItem, &QAction::triggered, this, [this] { RepeintFrequence(); });
+
+    MenuDessin = new QMenu(this);
+    MenuDessin->setObjectName(QStringLiteral("MenuDessin"));
+    QAction* supprime = MenuDessin->addAction(QStringLiteral("&Delete"));
+    supprime->setObjectName(QStringLiteral("DessinSupprimerItem"));
+    QAction* proprietes = MenuDessin->addAction(QStringLiteral("&Properties"));
+    proprietes->setObjectName(QStringLiteral("ProprietesMenu"));
+    auto courant = [this]() -> Tdessin* {
+        TgrapheTav& G = *GrapheFrequence;
+        if (G.DessinCourant == nullptr)
+            G.SetDessinCourant(pointMenu.x(), pointMenu.y());
+        return G.DessinCourant;
+    };
+    connect(supprime, &QAction::triggered, this, [this, courant] {
+        if (Tdessin* d = courant()) {
+            GrapheFrequence->DessinCourant = nullptr;
+            GrapheFrequence->SupprimeDessin(d);
+            RepeintFrequence();
+        }
+    });
+    connect(proprietes, &QAction::triggered, this, [this, courant] {
+        if (Tdessin* d = courant()) {
+            GrapheFrequence->DessinCourant = nullptr;
+            d->LitOption(GrapheFrequence.get());
+            RepeintFrequence();
+        }
+    });
+}
+
+void TFGrapheFFT::OutilDessin(bool texte)
+{
+    TgrapheTav& G = *GrapheFrequence;
+    if (G.DessinCourant == dessinEnAttente.get())
+        G.DessinCourant = nullptr;
+    dessinEnAttente = std::make_unique<Tdessin>(&G);
+    dessinEnAttente->isTexte = texte;
+    G.DessinCourant = dessinEnAttente.get();
+    G.posDessinCourant = sdPoint2;
+    AffecteCurseurF(texte ? curTexteF : curLigneF);
 }
 
 // ---- Registration

@@ -7,14 +7,26 @@
 #include "graph/typesgraphe.h"
 #include "model/notification.h"
 
+#include <QPoint>
+#include <QRect>
 #include <QWidget>
 
 #include <memory>
 #include <vector>
 
 class QAbstractButton;
+class QAction;
+class QImage;
+class QMenu;
+class Tdessin;
+class QMouseEvent;
+class QTimer;
 class QToolButton;
 class TgrapheTav;
+
+namespace plateforme {
+class LecteurAudio;
+}
 
 namespace Ui {
 class TFGrapheFFT;
@@ -53,9 +65,44 @@ public:
     bool majFichierEnCours = true; // a document is being read
     bool grapheUtilise = false;    // a graph is being printed, copied or saved
     bool RazSon = true;            // the sound file must be generated again
-    bool reelClick = false;
+    bool reelClick = false; // the next release follows a double click
     int colClick = 0;
     int rowClick = 0;
+
+    // ---- The frequency graph's mouse
+    bool ZoomEnCours = false;    // a zoom band is being dragged
+    QRect rectDeplace;           // rubber band of the drag; pan reference point at its top left
+    bool CurMovePermis = false;  // panning is allowed (after a zoom)
+    int xCurseurEchelleFreq = 0; // last pixel of an axis drag (x, or y for the sonogram)
+    QPoint PointOld;             // last release
+    int iCourant = -1;           // peak under the cursor
+
+    // ---- The time graph's mouse and the analysis interval
+    int XdebutInt = 0; // pixel columns of the interval's ends, refreshed at each paint
+    int XfinInt = 0;
+    int Xdeplace = 0; // last column while the whole interval is dragged
+    QRect Reference;  // ends of the signal within the interval, drawn while dragging
+
+    // ---- Playback
+    bool MediaPlayerOpen = false; // the player has the sound file open
+    int positionPB = 0;           // pixel column of the playback line
+    double TempsZeroWav = 0;      // time that the playback position 0 stands for
+    std::unique_ptr<plateforme::LecteurAudio> MediaPlayer;
+    QTimer* TimerWav = nullptr;
+
+    // ---- Menus: the mouse tools, the local menus of the frequency graph and of its annotations,
+    // the interval limits
+    QMenu* SourisMenu = nullptr;
+    QAction* StandardItem = nullptr;
+    QAction* TexteItem = nullptr;
+    QAction* LigneItem = nullptr;
+    QAction* ReticuleItem = nullptr;
+    QMenu* PopupMenuFFT = nullptr;
+    QAction* harmoniqueAffItem = nullptr;
+    QMenu* MenuDessin = nullptr;
+    QMenu* limitesMenu = nullptr;
+    // The annotation being placed by the text or line tool, until it joins the graph's list.
+    std::unique_ptr<Tdessin> dessinEnAttente;
     // The twelve check buttons of the quantity tool bar.
     std::vector<QToolButton*> boutonsGrandeurs;
 
@@ -81,6 +128,58 @@ public:
     // A quantity button pressed or released: its quantity joins or leaves the list.
     void BoutonGrandeurClick(QAbstractButton* bouton);
 
+    // ---- Painting (graphfft_peinture.cpp)
+
+    // Layout of the time graph, the harmonics table and the interval controls.
+    void FormPaint();
+    // The labels of the highest peaks and their read-out grid.
+    void MajRaies();
+    // Both graphs into the LaTeX report: the time graph with suffix "T", the spectra with "F".
+    void VersLatex(const QString& NomFichier);
+    // The pictures of the graphs drawn again at their next paint.
+    void RepeintFrequence();
+    void RepeintTemps();
+
+    // ---- The frequency graph's mouse (graphfft_souris.cpp)
+
+    void AffecteCurseurF(TcurseurFrequence curseur);
+    void ZoomAvantItemClick();
+    void FrequenceMouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers Shift, int X, int Y);
+    void FrequenceMouseMove(Qt::MouseButtons boutons, Qt::KeyboardModifiers Shift, int X, int Y);
+    void FrequenceMouseUp(Qt::MouseButton bouton, Qt::KeyboardModifiers Shift, int X, int Y);
+    // The values under the mouse into the status bar (and the crosshair's labels).
+    void AfficheCoordonnees(int X, int Y);
+    // The sonogram's highest frequency dragged from row y0 to row y1.
+    void AjusteFreqMaxSonagramme(int y0, int y1);
+    // The rectangle Reference on the time graph, with the inverting pen.
+    void TraceReference();
+
+    // ---- The analysis interval and playback (graphfft_intervalle.cpp)
+
+    void TempsMouseDown(Qt::MouseButton bouton, int X, int Y);
+    void TempsMouseMove(Qt::MouseButtons boutons, int X, int Y);
+    void TempsMouseUp(Qt::MouseButton bouton, int X, int Y);
+    void DebutFFTspinDownClick();
+    void DebutFFTspinUpClick();
+    void FinFFTspinUpClick();
+    void FinFFTspinDownClick();
+    // The typed duration; false (focus kept in the edit) when it cannot be read.
+    bool LitPeriodeFFT();
+    void PeriodeBtnClick();
+    void ToutBtnClick();
+    void PlayBtnClick();
+    void TimerWavTimer();
+    void MediaPlayerNotify();
+    // After every change of the interval: the columns computed from spectra, then the rebuild.
+    void AppliqueIntervalle();
+    // Draws or erases the interval frame on the time graph.
+    void TraceIntervalle();
+    void MajReference();
+    // Draws or erases the playback line.
+    void TraceCurseurSon();
+    // Playing: the button shows "Stop".
+    bool EnLecture() const;
+
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
     void resizeEvent(QResizeEvent* evenement) override;
@@ -94,6 +193,33 @@ private:
     void FinReconstruction(bool sonagramme);
     // Paints a graph into its box, rebuilding first when something is pending.
     void PaintBoxPaint(QWidget* boite, TgrapheTav& graphe);
+    void FrequencePaint(QImage& image);
+    void TempsPaint(QImage& image);
+    // The mouse events of the two boxes.
+    bool SourisFiltre(QObject* objet, QEvent* evenement);
+    void CreeIntervalle();
+    // The spin boxes show the interval's rows.
+    void MontreLignesIntervalle();
+    // The interval's ends moved to the columns of rows debutFFT and finFFT.
+    void BornesDepuisLignes();
+    void MontreCoordonnees(const QString& x, const QString& y, int px, int py);
+    void AffecteHintFrequence(const QString& hint);
+    // The pictures must be drawn again (not only shown with what moves over them).
+    bool aRedessinerF = true;
+    bool aRedessinerT = true;
+    bool enLecture_ = false;
+    QAction* actionDebutFFT = nullptr;
+    QAction* actionPeriodeFFT = nullptr;
+    QAction* actionFinFFT = nullptr;
+    QAction* SeparePeriodeBtn = nullptr;
+    QPoint pointMenu; // where the last local menu was asked for
+    // The interval and page of the sound file last written.
+    int debutSon = -1;
+    int finSon = -1;
+    int pageSon = 0;
+    void CreeMenus();
+    // The text or line tool, with a new annotation to place.
+    void OutilDessin(bool texte);
     bool RebuildEnAttente() const;
     // The default quantity: the ordinate of the first curve of the variables graph.
     QString DefautListeY() const;

@@ -190,37 +190,3 @@ void TFGrapheFFT::GenereSonagramme()
     TransfereCourbes(*GrapheTemps, courbesTemps);
     FinReconstruction(true);
 }
-
-void TFGrapheFFT::PaintBoxPaint(QWidget* boite, TgrapheTav& graphe)
-{
-    if (!graphe.bitmapTav || graphe.bitmapTav->size() != boite->size()) {
-        graphe.bitmapTav = std::make_unique<QImage>(boite->size(), QImage::Format_RGB32);
-        graphe.bitmapTav->fill(palette().color(QPalette::Window));
-    }
-    QImage& image = *graphe.bitmapTav;
-    const bool peut = PageCourante() != nullptr && NbrePages > 0 && !lectureEnCours && !ajoutEnCours &&
-                      !grapheUtilise && !majFichierEnCours;
-    if (peut) {
-        if (RebuildEnAttente())
-            CalculSpectres();
-        image.fill(palette().color(QPalette::Window));
-        if (graphe.courbes.Count() > 0) {
-            graphe.LimiteFenetre = QRect(QPoint(0, 0), image.size());
-            graphe.ChercheMonde();
-            if (graphe.grapheOK) {
-                QPainter peintre(&image);
-                graphe.canvas = &peintre;
-                graphe.setEchelle(&peintre);
-                graphe.Draw();
-                graphe.resetEchelle();
-                graphe.canvas = nullptr;
-            }
-        }
-    }
-    QPainter ecran(boite);
-    ecran.drawImage(0, 0, image);
-    if (&graphe == GrapheFrequence.get() && MaJTempsAfaire) {
-        MaJTempsAfaire = false;
-        ui->PaintBoxTemps->update();
-    }
-}

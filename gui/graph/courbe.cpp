@@ -14,20 +14,22 @@ TVecteurPartage VecteurPropre(TVecteur valeurs)
     return std::make_shared<TVecteur>(std::move(valeurs));
 }
 
-TCourbe::TCourbe(TVecteurPartage AX, TVecteurPartage AY, int D, int F, Tgrandeur* VX, Tgrandeur* VY)
-    : valX(std::move(AX)), valY(std::move(AY)), DebutC(D), finC(F), varX(VX), varY(VY)
+TsetTrace TraceParDefaut()
 {
     switch (traceDefaut) {
     case 0:
-        trace = {trLigne};
-        break;
+        return {trLigne};
     case 1:
-        trace = {trPoint};
-        break;
+        return {trPoint};
     default:
-        trace = {trLigne, trPoint};
-        break;
+        return {trLigne, trPoint};
     }
+}
+
+TCourbe::TCourbe(TVecteurPartage AX, TVecteurPartage AY, int D, int F, Tgrandeur* VX, Tgrandeur* VY)
+    : valX(std::move(AX)), valY(std::move(AY)), DebutC(D), finC(F), varX(VX), varY(VY)
+{
+    trace = TraceParDefaut();
     Couleur = couleurCourbe[1];
     StyleT = styleCourbe[1];
     Motif = motifCourbe[1];

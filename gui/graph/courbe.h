@@ -22,6 +22,9 @@ TVecteurPartage VecteurEmprunte(TVecteur& colonne);
 // A vector made for a curve, which frees it with its last share.
 TVecteurPartage VecteurPropre(TVecteur valeurs = {});
 
+// The plot modes of the option "TracePoint": segments, points, or both.
+TsetTrace TraceParDefaut();
+
 class TCourbe {
 public:
     // A curve on the shared vectors AX, AY, drawn from point D to point F, with the plot modes

@@ -289,7 +289,16 @@ void TtraceurCourbe::Points()
     if (premier >= 0) {
         const int debut = premier % pas == 0 ? premier : premier + (pas - premier % pas);
         for (int i = debut; i <= dernier; i += pas) {
-            Point(i);
+            // A line spectrum thinned to the screen keeps the highest line of each group, so
+            // that its peaks keep their height.
+            int k = i;
+            if (motif == mSpectre) {
+                const TVecteur& y = Y();
+                for (int j = i + 1; j < i + pas && j <= dernier; ++j)
+                    if (y[static_cast<std::size_t>(j)] > y[static_cast<std::size_t>(k)])
+                        k = j;
+            }
+            Point(k);
         }
     }
 

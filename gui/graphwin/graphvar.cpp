@@ -124,16 +124,8 @@ void TFgrapheVariab::ZoomManuelItemClick()
     TgrapheTav& G = *GrapheCourant;
     if (!G.grapheOK)
         return;
-    TZoomManuelDlg& dialogue = ZoomManuelDlgCree();
-    dialogue.Echelle = &G;
-    const int resultat = dialogue.exec();
-    // The button stays down exactly while the scale is locked.
-    ui->ZoomManuelBtn->setChecked(G.useDefaut);
-    if (resultat != QDialog::Accepted && resultat != TZoomManuelDlg::resultatAuto)
-        return;
-    G.modif.fixe(gmEchelle, true);
-    G.monde[mondeX].defini = resultat == QDialog::Accepted;
-    RepaintGraphe(indexGrCourant);
+    if (ZoomManuelGraphe(G, ui->ZoomManuelBtn))
+        RepaintGraphe(indexGrCourant);
 }
 
 void TFgrapheVariab::CoordonneesItemClick()

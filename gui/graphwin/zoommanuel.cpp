@@ -9,6 +9,7 @@
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -63,6 +64,20 @@ TZoomManuelDlg& ZoomManuelDlgCree()
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, ZoomManuelDlg, &QObject::deleteLater);
     }
     return *ZoomManuelDlg;
+}
+
+bool ZoomManuelGraphe(TgrapheTav& G, QAction* bouton)
+{
+    TZoomManuelDlg& dialogue = ZoomManuelDlgCree();
+    dialogue.Echelle = &G;
+    const int resultat = dialogue.exec();
+    // The button stays down exactly while the scale is locked.
+    bouton->setChecked(G.useDefaut);
+    if (resultat != QDialog::Accepted && resultat != TZoomManuelDlg::resultatAuto)
+        return false;
+    G.modif.fixe(gmEchelle, true);
+    G.monde[mondeX].defini = resultat == QDialog::Accepted;
+    return true;
 }
 
 TZoomManuelDlg::TZoomManuelDlg(QWidget* parent) : QDialog(parent), ui(new Ui::TZoomManuelDlg)

@@ -12,6 +12,7 @@
 #include <array>
 #include <vector>
 
+class QAction;
 class TgrapheTav;
 class QTableWidgetItem;
 
@@ -62,3 +63,6 @@ private:
 // The one manual scale dialog; made by the first caller that needs it.
 extern TZoomManuelDlg* ZoomManuelDlg;
 TZoomManuelDlg& ZoomManuelDlgCree();
+// The dialog on graph G, with `bouton` the window's "Manual" command: true when the scale changed
+// (typed and locked, or given back to the automatic scale) and the graph is to be repainted.
+bool ZoomManuelGraphe(TgrapheTav& G, QAction* bouton);

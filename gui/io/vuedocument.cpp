@@ -1,5 +1,6 @@
 #include "io/vuedocument.h"
 
+#include "analysis/graphpar.h"
 #include "graphwin/graphvar.h"
 #include "io/fusiondlg.h"
 #include "model/notification.h"
@@ -138,4 +139,18 @@ void TvueDocumentProgramme::FixeLignesModele(const QStringList& lignes)
     FgrapheVariab->MajModelePermis = false;
     memo->setPlainText(lignes.join(u'\n'));
     FgrapheVariab->MajModelePermis = permis;
+}
+
+QStringList TvueDocumentProgramme::LignesModeleGlb() const
+{
+    return fgrapheParam ? fgrapheParam->LignesModele() : TvueDocumentMemoire::LignesModeleGlb();
+}
+
+void TvueDocumentProgramme::FixeLignesModeleGlb(const QStringList& lignes)
+{
+    TvueDocumentMemoire::FixeLignesModeleGlb(lignes);
+    if (!fgrapheParam && !lignes.isEmpty() && FTavinexoMain)
+        FTavinexoMain->OuvreFenetre(TfenetreCadre::grapheParam);
+    if (fgrapheParam)
+        fgrapheParam->FixeLignesModele(lignes);
 }

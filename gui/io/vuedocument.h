@@ -33,4 +33,7 @@ public:
     void MajCalculsImportes() override;
     // The variables graph window's model editor shows the model lines.
     void FixeLignesModele(const QStringList& lignes) override;
+    // The parameter graph window's model text, that window opened by a document that has one.
+    QStringList LignesModeleGlb() const override;
+    void FixeLignesModeleGlb(const QStringList& lignes) override;
 };

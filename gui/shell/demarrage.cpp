@@ -2,8 +2,12 @@
 
 #include "acquisition/ChronoBitmap.h"
 #include "acquisition/CourbesU.h"
+#include "acquisition/RollingShutterCalc.h"
+#include "acquisition/Videoffmpeg.h"
 #include "acquisition/WavMain.h"
 #include "analysis/graphfft.h"
+#include "analysis/graphpar.h"
+#include "analysis/statisti.h"
 #include "graphwin/coordonneesphys.h"
 #include "graphwin/dialoguesgraphe.h"
 #include "io/formdde.h"
@@ -144,6 +148,11 @@ int Demarre(QApplication& application)
     FixeVueDocument(&vue);
     LecteursParDefaut();
     EnregistreFenetreFourier();
+    EnregistreFenetreStatistique();
+    // The tracked-point store of the video window lives for the whole run, before any window.
+    auto correctionRS = std::make_unique<TCorrectionRS>();
+    CorrectionRS = correctionRS.get();
+    EnregistreFenetreGrapheParam();
     auto cadre = std::make_unique<TFTavinexoMain>(arguments);
     cadre->services.EcritFichierTw3 = [](const QString& nom, TmodeEcritureTw3 mode) {
         return EcritFichierTw3(nom, mode);
@@ -165,12 +174,15 @@ int Demarre(QApplication& application)
     CableSon(*cadre);
     CableCourbes(*cadre);
     CableChrono(*cadre);
+    CableVideo(*cadre);
     QObject::connect(&serveur, &plateforme::ServeurInstance::texteRecu, cadre.get(),
                      &TFTavinexoMain::RecoitLigneCommande);
     cadre->showMaximized();
 
     const int code = application.exec();
     cadre.reset();
+    CorrectionRS = nullptr;
+    correctionRS.reset();
     FixeVueDocument(nullptr);
     FinalisationCompile();
     FinaliseTavutil();

@@ -1,8 +1,7 @@
 // The spectrum window on a document built by the test: its controls, the rebuild at the next
 // paint after notifications, the harmonics table, the play button, and its opening from the frame.
-#include "analysis/graphfft.h"
+#include "fenetre_fourier.h"
 
-#include "../graphwin/document_essai.h"
 #include "../shell/cadre_test.h"
 
 #include "graph/graphetav.h"
@@ -23,53 +22,6 @@
 #include <numbers>
 
 namespace {
-
-constexpr double pi = std::numbers::pi;
-
-// t = i / 8000 and y = 0.5 + sin(2π·440t) + 0.3 sin(2π·880t) over n rows.
-void Signal(Tpage& page, int n)
-{
-    page.EcritNmes(n);
-    for (int i = 0; i < n; ++i) {
-        const double t = i / 8000.0;
-        page.ValeurVar[0][static_cast<std::size_t>(i)] = t;
-        page.ValeurVar[1][static_cast<std::size_t>(i)] =
-            0.5 + std::sin(2 * pi * 440 * t) + 0.3 * std::sin(2 * pi * 880 * t);
-    }
-}
-
-class FenetreFourier : public DocumentEssai {
-protected:
-    void SetUp() override
-    {
-        DocumentEssai::SetUp();
-        Grandeur("t", "s");
-        Grandeur("y", "V");
-        Pages(1, 16);
-        Signal(*tabPages[1], 4096);
-        fenetre = std::make_unique<TFGrapheFFT>();
-        fenetre->majFichierEnCours = false;
-        fenetre->resize(900, 600);
-        fenetre->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(fenetre.get()));
-    }
-    void TearDown() override
-    {
-        fenetre.reset();
-        DocumentEssai::TearDown();
-    }
-    template <typename T> T* Enfant(const char* nom) const
-    {
-        return fenetre->findChild<T*>(QString::fromLatin1(nom));
-    }
-    // Waits for the paint that rebuilds the spectra.
-    void AttendReconstruction()
-    {
-        fenetre->findChild<QWidget*>("PaintBoxFrequence")->update();
-        QTRY_VERIFY(fenetre->GrapheFrequence->modif.vide() && fenetre->GrapheFrequence->courbes.Count() > 0);
-    }
-    std::unique_ptr<TFGrapheFFT> fenetre;
-};
 
 TEST_F(FenetreFourier, ControlsAndTheGlobalInstance)
 {
@@ -176,6 +128,8 @@ TEST_F(FenetreFourier, TimeGraphAndPlayButton)
 
 TEST_F(FenetreFourier, SonogramMode)
 {
+    Remplit(10000, 8000, [](double t) { return std::sin(2 * std::numbers::pi * 440 * t); });
+    fenetre->GrapheFrequence->modif = {gmXY};
     AttendReconstruction();
     fenetre->findChild<QAction*>("SonagrammeBtn")->trigger();
     AttendReconstruction();

@@ -1,0 +1,329 @@
+// The painting of the spectrum window: the layout of its panels, the frequency graph (spectra or
+// sonogram, peak labels, resolution read-out), the time graph with its analysis interval, and
+// both graphs written into the LaTeX report.
+#include "analysis/graphfft.h"
+
+#include "ui_graphfft.h"
+
+#include "analysis/intervallefft.h"
+#include "graph/couleursgraphe.h"
+#include "graph/dessin.h"
+#include "graph/graphetav.h"
+#include "graph/graphetav_curseurs.h"
+#include "graph/monde.h"
+#include "model/compile_document.h"
+#include "model/compile_grandeur.h"
+#include "model/compile_page.h"
+#include "platform/canevas.h"
+#include "platform/controles.h"
+#include "reglages/options_reglages.h"
+#include "reglages/tavmain_etat.h"
+#include "util/erreurs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTableWidget>
+
+#include <cmath>
+
+namespace {
+
+constexpr int lignesMini = 16;
+constexpr int lignesSonagramme = 8192;
+const QString texteTropPeu = QStringLiteral("Number of points too low <16");
+
+void EcritAuCentre(QImage& image, const QString& texte)
+{
+    QPainter peintre(&image);
+    peintre.setPen(Qt::black);
+    peintre.drawText(image.rect(), Qt::AlignCenter, texte);
+}
+
+} // namespace
+
+void TFGrapheFFT::RepeintFrequence()
+{
+    aRedessinerF = true;
+    ui->PaintBoxFrequence->update();
+}
+
+void TFGrapheFFT::RepeintTemps()
+{
+    aRedessinerT = true;
+    ui->PaintBoxTemps->update();
+}
+
+// ---- Layout
+
+void TFGrapheFFT::FormPaint()
+{
+    const bool temps = ui->TempsBtn->isChecked();
+    ui->PaintBoxTemps->setVisible(temps);
+    if (temps) {
+        const QList<int> tailles = ui->SplitterTemps->sizes();
+        if (tailles.size() == 2 && (tailles[0] == 50 || tailles[0] <= 1)) {
+            const int total = tailles[0] + tailles[1];
+            ui->SplitterTemps->setSizes({height() / 3, std::max(total - height() / 3, 1)});
+        }
+    }
+    const bool sonagramme = ui->SonagrammeBtn->isChecked();
+    const bool saisie = temps && !sonagramme;
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->PeriodeFFTEdit, ui->DebutFFTspin, ui->FinFFTspin})
+        w->setEnabled(saisie);
+    for (QAction* a : {actionDebutFFT, actionPeriodeFFT, actionFinFFT, SeparePeriodeBtn})
+        if (a != nullptr)
+            a->setVisible(dureeAnalyseFixee);
+    if (const Tpage* page = PageDe(pageCourante); page != nullptr && NbreGrandeurs > 0 && !ui->PeriodeFFTEdit->hasFocus())
+        ui->PeriodeFFTEdit->setText(tabGrandeurs[indexTri]->formatValeurEtUnite(page->PeriodeFFT));
+    if (saisie)
+        CurseurT = curNormal;
+}
+
+// ---- The frequency graph
+
+void TFGrapheFFT::FrequencePaint(QImage& image)
+{
+    Tpage* page = PageDe(pageCourante);
+    if (page == nullptr || NbrePages == 0 || lectureEnCours || ajoutEnCours || grapheUtilise || majFichierEnCours)
+        return;
+    aRedessinerF = false;
+    const QColor fond = palette().color(QPalette::Window);
+    image.fill(fond);
+    if (page->nmes() < lignesMini) {
+        EcritAuCentre(image, texteTropPeu);
+        return;
+    }
+    const bool sonagrammePermis = page->nmes() > lignesSonagramme;
+    ui->SonagrammeBtn->setEnabled(sonagrammePermis);
+    if (!sonagrammePermis && ui->SonagrammeBtn->isChecked()) {
+        ui->SonagrammeBtn->setChecked(false);
+        GrapheFrequence->modif = {gmXY};
+    }
+    ui->SonagrammeBtn->setToolTip(sonagrammePermis ? QStringLiteral("Sonogram : plot frequency-intensity vs. time")
+                                                   : QStringLiteral("Sonogram not available : number of points < 8192"));
+
+    if (harmoniqueAffItem != nullptr && harmoniqueAffItem->isChecked() != afficheHarmoniques) {
+        majRaiesAfaire = true;
+        afficheHarmoniques = harmoniqueAffItem->isChecked();
+    }
+
+    TgrapheTav& G = *GrapheFrequence;
+    G.LimiteFenetre = image.rect();
+    G.superposePage = G.superposePage && NbrePages > 1;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!G.modif.vide())
+        CurseurF = curSelectF;
+    if (RebuildEnAttente())
+        CalculSpectres();
+    page = PageDe(pageCourante);
+    const bool sonagramme = ui->SonagrammeBtn->isChecked();
+    if (page == nullptr || (page->PeriodeFFT == 0 && !sonagramme)) {
+        EcritAuCentre(image, texteTropPeu);
+    } else if (G.grapheOK && G.courbes.Count() > 0) {
+        if (sonagramme) {
+            for (int i = 0; i < G.courbes.Count(); ++i)
+                if (TCourbe& c = *G.courbes[i]; c.trace.contient(trSonagramme) && c.valY)
+                    AxeFrequencesSonagramme(*c.valY, pasFreqSonagramme, freqSonMax);
+            ui->NbreHarmAffSpin->setEnabled(false);
+        }
+        QPainter peintre(&image);
+        G.canvas = &peintre;
+        G.setEchelle(&peintre);
+        G.ChercheMonde();
+        if (majRaiesAfaire)
+            MajRaies();
+        G.SetPenMode(pmCopy);
+        G.Draw();
+        AffecteCurseurF(CurseurF);
+        if (isActiveWindow()) {
+            if (CurseurF == curReticuleF)
+                G.TraceReticule(1);
+            else if (CurseurF == curZoomF && ZoomEnCours)
+                G.RectangleGr(rectDeplace);
+        }
+        G.resetEchelle();
+        G.canvas = nullptr;
+        // The resolution read-out; a text that cannot be formed leaves the panel as it was.
+        try {
+            Tgrandeur& f = *tabGrandeurs[cFrequence];
+            const double r = sonagramme ? pasFreqSonagramme : ArrondiDeuxChiffres(1 / page->PeriodeFFT);
+            if (std::isfinite(r))
+                AffichePanneau(ui->ValeurCouranteH, 1, QStringLiteral("Δ") + f.formatNomEtUnite(r, false));
+        } catch (const EErreur&) {
+        }
+    }
+    QApplication::restoreOverrideCursor();
+    if (MaJTempsAfaire)
+        RepeintTemps();
+    G.modif = {};
+}
+
+void TFGrapheFFT::MajRaies()
+{
+    TgrapheTav& G = *GrapheFrequence;
+    majRaiesAfaire = false;
+    QTableWidget* grille = ui->CurseurGrid;
+    grille->setVisible(false);
+    for (int i = G.Dessins.Count() - 1; i >= 0; --i)
+        if (G.Dessins[i]->Identification == identRaie)
+            G.SupprimeDessin(G.Dessins[i]);
+    if (nbreHarmAff <= 0 || !afficheHarmoniques || ui->SonagrammeBtn->isChecked())
+        return;
+    const bool dB = G.monde[mondeY].Graduation == gdB;
+    const bool separe = G.OptionGraphe.contient(OgAnalyseurLogique);
+    Tgrandeur& f = *tabGrandeurs[cFrequence];
+    Tgrandeur* temps = tabGrandeurs[indexTri];
+    const TlistePic& liste1 = listePic[1];
+    const int nAff1 = liste1.nbreAff();
+    grille->setRowCount(nAff1 + 2);
+    grille->clearContents();
+    auto cellule = [grille](int colonne, int ligne, const QString& texte) {
+        grille->setItem(ligne, colonne, new QTableWidgetItem(texte));
+    };
+    cellule(0, 0, f.nom);
+    cellule(0, 1, f.NomAff(0));
+    Tgrandeur* g1 = nullptr;
+    if (liste1.index > 0 && liste1.index < grandeurInconnue)
+        g1 = tabGrandeurs[static_cast<TcodeGrandeur>(liste1.index)];
+    if (g1 == nullptr && indexFonction > 0 && indexFonction < grandeurInconnue)
+        g1 = tabGrandeurs[static_cast<TcodeGrandeur>(indexFonction)];
+    if (g1 != nullptr) {
+        cellule(1, 0, g1->nom);
+        cellule(1, 1, g1->NomAff(0));
+    }
+    for (int i = 1; i <= std::min(NbreOrdonnee, maxSpectres); ++i) {
+        const TlistePic& liste = listePic[static_cast<std::size_t>(i)];
+        const int n = liste.nbreAff();
+        for (int j = 0; j < n; ++j) {
+            const double fj = liste.picsF[static_cast<std::size_t>(j)];
+            const double hj = liste.picsH[static_cast<std::size_t>(j)];
+            if (fj > G.monde[mondeX].maxi)
+                continue;
+            auto d = std::make_unique<Tdessin>(&G);
+            d->isTexte = true;
+            d->avecLigneRappel = false;
+            d->MotifTexte = mtNone;
+            d->hauteur = 2;
+            d->NumPage = 0;
+            d->vertical = false;
+            d->pen.couleur = G.coordonnee[i].couleur;
+            d->Identification = identRaie;
+            d->x1 = fj;
+            d->y1 = HauteurEtiquetteRaie(hj, dB, G.monde[mondeY].maxi);
+            d->x2 = d->x1;
+            d->y2 = d->y1;
+            if (separe)
+                d->iMonde = static_cast<TindiceMonde>(std::clamp(i, 1, static_cast<int>(maxMonde)));
+            d->Texte = QStringList{fj < 1 && temps != nullptr ? temps->formatValeurEtUnite(1 / fj)
+                                                              : f.formatValeurEtUnite(fj)};
+            G.Dessins.Add(std::move(d));
+            if (i == 1) {
+                cellule(0, j + 2, f.formatNombre(fj * f.CoeffAff));
+                if (g1 != nullptr)
+                    cellule(1, j + 2, g1->formatNombre(hj * g1->CoeffAff));
+            }
+        }
+    }
+    grille->setVisible(true);
+    grille->raise();
+    FormResize();
+}
+
+// ---- The time graph
+
+void TFGrapheFFT::TempsPaint(QImage& image)
+{
+    Tpage* page = PageDe(pageCourante);
+    if (page == nullptr || page->nmes() < lignesMini || NbrePages == 0 || majFichierEnCours ||
+        ui->PaintBoxTemps->height() < 2 || grapheUtilise)
+        return;
+    aRedessinerT = false;
+    TgrapheTav& G = *GrapheTemps;
+    if (G.modif.contient(gmXY) || G.modif.contient(gmEchelle) || G.modif.contient(gmValeurs))
+        CalculSpectres();
+    if (!G.grapheOK)
+        return;
+    page = PageDe(pageCourante);
+    image.fill(palette().color(QPalette::Window));
+    if (page == nullptr || G.courbes.Count() == 0)
+        return;
+    QPainter peintre(&image);
+    G.canvas = &peintre;
+    G.setEchelle(&peintre);
+    G.CreatePen(psSolid, 1, CouleurPageDefaut(1));
+    G.SetPenMode(pmCopy);
+    G.LimiteFenetre = image.rect();
+    G.ChercheMonde();
+    BornesDepuisLignes();
+    G.Draw();
+    TraceIntervalle();
+    G.resetEchelle();
+    G.canvas = nullptr;
+    MaJTempsAfaire = false;
+}
+
+void TFGrapheFFT::BornesDepuisLignes()
+{
+    const Tpage* page = PageDe(pageCourante);
+    if (page == nullptr || page->nmes() < 1)
+        return;
+    const TVecteur& t = page->ValeurVar[static_cast<std::size_t>(indexTri)];
+    const int n = std::min(page->nmes(), static_cast<int>(t.size()));
+    if (n < 1)
+        return;
+    const int fin = page->finFFT >= n - 2 ? n - 1 : std::clamp(page->finFFT + 1, 0, n - 1);
+    XfinInt = GrapheTemps->WindowX(t[static_cast<std::size_t>(fin)]);
+    XdebutInt = GrapheTemps->WindowX(t[static_cast<std::size_t>(std::clamp(page->debutFFT, 0, n - 1))]);
+}
+
+// ---- The paint handlers
+
+void TFGrapheFFT::PaintBoxPaint(QWidget* boite, TgrapheTav& graphe)
+{
+    const bool frequence = &graphe == GrapheFrequence.get();
+    bool& aRedessiner = frequence ? aRedessinerF : aRedessinerT;
+    if (!graphe.bitmapTav || graphe.bitmapTav->size() != boite->size()) {
+        graphe.bitmapTav = std::make_unique<QImage>(boite->size(), QImage::Format_RGB32);
+        graphe.bitmapTav->fill(palette().color(QPalette::Window));
+        aRedessiner = true;
+    }
+    // Only a change redraws the picture: what moves over it (bands, crosshair, interval, playback
+    // line) is drawn on it and shown again as it is.
+    if (aRedessiner || RebuildEnAttente()) {
+        if (frequence)
+            FrequencePaint(*graphe.bitmapTav);
+        else
+            TempsPaint(*graphe.bitmapTav);
+    }
+    QPainter ecran(boite);
+    ecran.drawImage(0, 0, *graphe.bitmapTav);
+    if (frequence && MaJTempsAfaire) {
+        MaJTempsAfaire = false;
+        RepeintTemps();
+    }
+}
+
+// ---- LaTeX
+
+void TFGrapheFFT::VersLatex(const QString& NomFichier)
+{
+    if (ui->TempsBtn->isChecked()) {
+        GrapheTemps->withDebutFin = true;
+        try {
+            GrapheTemps->VersLatex(NomFichier, u'T');
+        } catch (...) {
+            GrapheTemps->withDebutFin = false;
+            throw;
+        }
+        GrapheTemps->withDebutFin = false;
+    }
+    if (!ui->SonagrammeBtn->isChecked())
+        GrapheFrequence->VersLatex(NomFichier, u'F');
+}

@@ -1,0 +1,443 @@
+// The parameter graph window: creation and destruction, its reaction to the notifications, the
+// ordinate buttons, the commands of its tool bar and its registration with the main frame.
+#include "analysis/graphpar.h"
+
+#include "ui_graphpar.h"
+
+#include "graph/dessin.h"
+#include "graph/equivalence.h"
+#include "graph/graphetav.h"
+#include "graph/transfertgraphe.h"
+#include "graphwin/coordonneesphys.h"
+#include "graphwin/gripsplitter.h"
+#include "graphwin/zoommanuel.h"
+#include "model/compile_document.h"
+#include "model/compile_page.h"
+#include "platform/couleurs.h"
+#include "reglages/options_reglages.h"
+#include "reglages/tavmain_etat.h"
+#include "util/tavutil_nombres.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QToolButton>
+
+TfgrapheParam* fgrapheParam = nullptr;
+
+namespace {
+
+// The system colour of hot-tracked items, which marks the model splitter in both graph windows.
+constexpr TColor clHotLight = static_cast<TColor>(0xFF00001A);
+
+} // namespace
+
+TfgrapheParam::TfgrapheParam(QWidget* parent) : QWidget(parent), ui(new Ui::TfgrapheParam)
+{
+    majFichierEnCours = true;
+    modeleEnCours = true;
+    ui->setupUi(this);
+    fgrapheParam = this;
+    setProperty("aide", 26);
+    configCharge = false;
+    verifGraphe = true;
+
+    GrapheP = std::make_unique<TgrapheTav>();
+    GrapheP->grapheParam = true;
+    GrapheP->paintBox = ui->PaintBox;
+    GrapheP->labelYcurseur = ui->LabelY;
+    GrapheP->modif = {gmXY};
+    Curseur = curSelect;
+    ParamCourant = 1;
+    ParamMaxAffiche = 8;
+
+    ui->SplitterModele->setAssociate(ui->PanelModele);
+    ui->SplitterModele->setColor(plateforme::VersQColor(clHotLight));
+    ui->PanelModele->setFixedWidth(460);
+    ui->SplitterModele->setSnapped(true);
+    ui->SplitterModele->OnResize = [this](QObject*) {
+        // A click on the grip folds or opens the panel right after this call.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (PanelModeleOuvert() != panelOuvert)
+                    AffichePanelModele(PanelModeleOuvert());
+            },
+            Qt::QueuedConnection);
+    };
+
+    for (int i = 0; i < nbreBoutonsGrandeurs; ++i) {
+        auto* bouton = findChild<QToolButton*>(QStringLiteral("ToolButton%1").arg(i + 1));
+        boutonsGrandeurs[static_cast<std::size_t>(i)] = bouton;
+        connect(bouton, &QToolButton::clicked, this, [this, bouton] { ToolButton1Click(bouton); });
+    }
+    ui->PaintBox->setAttribute(Qt::WA_OpaquePaintEvent);
+    ui->PaintBox->installEventFilter(this);
+    ui->LabelX->installEventFilter(this);
+    ui->LabelY->installEventFilter(this);
+
+    connect(ui->AjusteBtn, &QPushButton::clicked, this, [this] { EffectueAjustement(true); });
+    connect(ui->TraceAutoCB, &QCheckBox::toggled, this, [this](bool coche) {
+        GrapheP->OptionModele.fixe(OmManuel, !coche);
+        if (coche)
+            EffectueAjustement(false);
+    });
+    connect(ui->ModeLinBtn, &QAction::triggered, this, [this] { AffichePanelModele(!PanelModeleOuvert()); });
+    connect(ui->CordonneesBtn, &QAction::triggered, this, [this] { CordonneesClick(); });
+    connect(ui->ZoomAvantBtn, &QAction::triggered, this, [this] { AffecteCurseur(curZoomAv); });
+    connect(ui->ZoomArriereBtn, &QAction::triggered, this, [this] {
+        GrapheP->AffecteZoomArriere();
+        GrapheP->modif.fixe(gmEchelle, true);
+        ui->PaintBox->repaint();
+    });
+    connect(ui->ZoomAutoBtn, &QAction::triggered, this, [this] {
+        GrapheP->modif.fixe(gmEchelle, true);
+        GrapheP->monde[mondeX].defini = false;
+        GrapheP->useDefaut = false;
+        Redessine();
+    });
+    connect(ui->ZoomManuelBtn, &QAction::triggered, this, [this] { ZoomManuelClick(); });
+    connect(ui->CopierBtn, &QAction::triggered, this, [this] { CopierItemClick(); });
+    connect(ui->ImprimeBtn, &QAction::triggered, this, [this] {
+        int bas = 0;
+        ImprimerGraphe(bas);
+    });
+    connect(ui->IdentPagesBtn, &QAction::triggered, this, [this] {
+        if (GrapheP->grapheOK)
+            Redessine();
+    });
+    connect(ui->TempsTB, &QSlider::valueChanged, this, [this] {
+        if (!ui->ZoomManuelBtn->isChecked()) {
+            GrapheP->monde[mondeX].defini = false;
+            GrapheP->useDefaut = false;
+            GrapheP->useDefautX = false;
+            GrapheP->useZoom = false;
+        }
+        Redessine();
+    });
+    connect(ui->MemoModele, &QTextEdit::textChanged, this, [this] {
+        if (!MajModelePermis)
+            return;
+        etatModele.vide();
+        ModeleCalcule = false;
+        ui->MajBtn->setEnabled(true);
+    });
+    connect(ui->MajBtn, &QToolButton::clicked, this, [this] {
+        etatModele.vide();
+        EffectueAjustement(false);
+        ui->MajBtn->setEnabled(false);
+    });
+    const std::pair<QString, Tcurseur> outils[] = {{QStringLiteral("Standard"), curSelect},
+                                                   {QStringLiteral("&Text"), curTexte},
+                                                   {QStringLiteral("&Line"), curLigne},
+                                                   {QStringLiteral("&Eraser(s) (Ctrl)"), curEfface},
+                                                   {QStringLiteral("&Crosshairs"), curReticule}};
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("CurseurMenu"));
+    for (const auto& [texte, outil] : outils)
+        menu->addAction(texte, this, [this, c = outil] { AffecteCurseur(c); });
+    ui->CurseurBtn->setMenu(menu);
+    connect(ui->CurseurBtn, &QAction::triggered, this, [this, menu] {
+        menu->popup(ui->ToolBarGr->mapToGlobal(
+            ui->ToolBarGr->widgetForAction(ui->CurseurBtn)->geometry().bottomLeft()));
+    });
+    LibereDerivees();
+    modeleEnCours = false;
+    AppliquePolices();
+    MajBoutonsGrandeurs();
+}
+
+TfgrapheParam::~TfgrapheParam()
+{
+    LibereDerivees();
+    GrapheP.reset();
+    if (fgrapheParam == this)
+        fgrapheParam = nullptr;
+    delete ui;
+}
+
+void TfgrapheParam::closeEvent(QCloseEvent* evenement)
+{
+    // Closing frees the window, and with it its subwindow in the frame.
+    setAttribute(Qt::WA_DeleteOnClose);
+    if (auto* cadre = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        cadre->setAttribute(Qt::WA_DeleteOnClose);
+    evenement->accept();
+}
+
+void TfgrapheParam::resizeEvent(QResizeEvent* evenement)
+{
+    QWidget::resizeEvent(evenement);
+    FormResize();
+}
+
+void TfgrapheParam::FormResize()
+{
+    const int h = height() - ui->ToolBarModele->sizeHint().height();
+    const int lignes = ui->MemoModele->document()->blockCount();
+    const int L = lignes > 2 ? lignes : 3;
+    const int hauteurFonte = std::abs(ui->MemoModele->fontMetrics().height());
+    int memo = (hauteurFonte + 4) * (L + 2);
+    const int p = NbreParametres[ParamGlb];
+    const int hauteurPanneau = ui->PanelParam1->sizeHint().height();
+    int ajuste = std::max(p, 3) * (hauteurPanneau + 2) + ui->PanelAjusteBtn->sizeHint().height() + 8;
+    if (h - memo - ajuste < 76) {
+        ajuste = h - memo - 76;
+        if (ajuste <= 76) {
+            memo = h / 3;
+            ajuste = h / 3;
+        }
+    }
+    ui->MemoModele->setFixedHeight(std::max(memo, 0));
+    ui->PanelAjuste->setFixedHeight(std::max(ajuste, 0));
+}
+
+// ---- Notifications
+
+void TfgrapheParam::Reconstruit(bool garderModele)
+{
+    MajBoutonsGrandeurs();
+    if (majFichierEnCours)
+        FinChargement();
+    if (garderModele) {
+        GrapheP->modif.fixe(gmXY, true);
+        GrapheP->modif.fixe(gmModele, true);
+    } else {
+        GrapheP->modif = {gmEchelle, gmXY};
+        etatModele.vide();
+        ModeleCalcule = false;
+        if (Curseur == curModeleGr)
+            AffecteCurseur(curSelect);
+        GrapheP->useDefaut = false;
+        GrapheP->useDefautX = false;
+        GrapheP->useZoom = false;
+    }
+    configCharge = true;
+    Redessine();
+}
+
+void TfgrapheParam::WMTavMaj(TWMTavMessage& message)
+{
+    switch (message.code()) {
+    case MajAjustement:
+    case MajGrandeur:
+    case MajValeur:
+    case MajAjoutPage:
+    case MajSupprPage:
+    case MajTri:
+    case MajPagesActives:
+    case MajConstante:
+        Reconstruit(false);
+        break;
+    case MajParamGlb:
+        Reconstruit(true);
+        MajPanneauxParam();
+        AfficheResultat();
+        break;
+    case MajFinFichier:
+        if (majFichierEnCours)
+            FinChargement();
+        break;
+    case MajPage:
+        // The parameter animation changes a constant of the current page and says so with a
+        // page change: the points are read again, the models and scales stay.
+        GrapheP->modif.fixe(gmXY, true);
+        Redessine();
+        break;
+    case MajDebutFichier:
+        majFichierEnCours = true;
+        break;
+    case MajPolice:
+        AppliquePolices();
+        break;
+    case MajPreferences:
+        ui->ImprimeBtn->setVisible(true);
+        ui->ModeLinBtn->setVisible(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void TfgrapheParam::FinChargement()
+{
+    auto* cadre = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QWidget* fenetre = cadre ? static_cast<QWidget*>(cadre) : this;
+    if (fenetre->isMinimized() && dispositionFenetres != 4)
+        fenetre->showNormal();
+    majFichierEnCours = false;
+    MajModelePermis = true;
+    etatModele.vide();
+    ModeleCalcule = false;
+    if (!ui->MemoModele->toPlainText().trimmed().isEmpty())
+        AffichePanelModele(true);
+    configCharge = true;
+}
+
+void TfgrapheParam::FormActivate()
+{
+    reelClick = false;
+    ui->ModeLinBtn->setVisible(true);
+    ui->ImprimeBtn->setVisible(true);
+    if (FTavinexoMain)
+        if (auto* bouton = FTavinexoMain->findChild<QAction*>(QStringLiteral("GrapheConstBtn")))
+            bouton->setChecked(true);
+    if (pageCourante >= 1 && pageCourante <= NbrePages) {
+        const int lignes = tabPages[pageCourante]->nmes();
+        ui->TempsTB->setMaximum(std::max(lignes, 0));
+        ui->TempsTB->setPageStep(std::max(lignes / 16, 1));
+    }
+    if (const QScreen* ecran = screen())
+        ui->SplitterModele->setSize(std::max(1, static_cast<int>(ecran->logicalDotsPerInch()) / 6));
+    MajBoutonsGrandeurs();
+}
+
+void TfgrapheParam::setPointCourant(int i)
+{
+    EnvoieMessageMaj(MajAvantPage, pageCourante);
+    pageCourante = i + 1;
+    EnvoieMessageMaj(MajPage);
+}
+
+void MajPageGrapheParam()
+{
+    if (fgrapheParam)
+        EnvoieMajDirect(fgrapheParam, MajPage);
+}
+
+// ---- Ordinate buttons
+
+void TfgrapheParam::MajBoutonsGrandeurs()
+{
+    const int c = NbreConst;
+    const int p = NbreParametres[ParamNormal];
+    for (int i = 0; i < nbreBoutonsGrandeurs; ++i) {
+        QToolButton* bouton = boutonsGrandeurs[static_cast<std::size_t>(i)];
+        int code = grandeurInconnue;
+        if (i < c)
+            code = indexConst[static_cast<std::size_t>(i)];
+        else if (i < c + p)
+            code = CodeGrandeurDeParam(ParamNormal, static_cast<TCodeParam>(i - c + 1));
+        const Tgrandeur* g = code != grandeurInconnue ? tabGrandeurs[code] : nullptr;
+        bouton->setVisible(g != nullptr);
+        if (!g)
+            continue;
+        bouton->setText(g->nom);
+        bouton->setProperty("Tag", code);
+        bouton->setToolTip(QStringLiteral("Clic ") + g->nom + QStringLiteral("=ordonnée"));
+    }
+}
+
+void TfgrapheParam::ToolButton1Click(QToolButton* bouton)
+{
+    const int code = bouton->property("Tag").toInt();
+    const Tgrandeur* g = tabGrandeurs[code];
+    if (!g)
+        return;
+    TgrapheTav& G = *GrapheP;
+    bool retire = false;
+    for (int k = 1; k <= maxOrdonnee; ++k) {
+        if (G.coordonnee[k].codeY == code && !G.coordonnee[k].nomY.isEmpty()) {
+            G.coordonnee[k].nomX.clear();
+            G.coordonnee[k].nomY.clear();
+            retire = true;
+        }
+    }
+    if (!retire) {
+        int n = G.NbreOrdonnee + 1;
+        if (n > maxOrdonnee)
+            n = 1;
+        G.NbreOrdonnee = n;
+        TCoordonnee& o = G.coordonnee[n];
+        o.codeY = code;
+        o.nomY = g->nom;
+        o.iMondeC = mondeY;
+        if (n > 1) {
+            o.Trace = G.coordonnee[1].Trace;
+            o.Ligne = G.coordonnee[1].Ligne;
+            o.couleur = couleurOrdonnee[static_cast<std::size_t>(n)];
+            o.nomX = G.coordonnee[1].nomX;
+        } else if (o.nomX.isEmpty()) {
+            o.nomX = G.coordonnee[2].nomX;
+        }
+    }
+    G.modif.fixe(gmXY, true);
+    Redessine();
+}
+
+// ---- Commands
+
+void TfgrapheParam::Redessine()
+{
+    ui->PaintBox->update();
+}
+
+void TfgrapheParam::CordonneesClick()
+{
+    TgrapheTav& G = *GrapheP;
+    if (!G.grapheOK)
+        return;
+    TFcoordonneesPhys& dialogue = FcoordonneesPhysCree();
+    dialogue.Agraphe = &G;
+    dialogue.ListeConst = true;
+    dialogue.modeleEnCours = false;
+    dialogue.modelePermis = NbreModelesGlb > 0;
+    dialogue.configParPage = false;
+    dialogue.Transfert->AssignEntree(G);
+    if (dialogue.exec() != QDialog::Accepted)
+        return;
+    dialogue.Transfert->AssignSortie(G);
+    G.useDefaut = false;
+    G.Equivalences[0].Clear();
+    G.modif.fixe(gmXY, true);
+    Redessine();
+}
+
+void TfgrapheParam::ZoomManuelClick()
+{
+    TgrapheTav& G = *GrapheP;
+    if (!G.grapheOK) {
+        ui->ZoomManuelBtn->setChecked(G.useDefaut);
+        return;
+    }
+    if (ZoomManuelGraphe(G, ui->ZoomManuelBtn))
+        Redessine();
+}
+
+void TfgrapheParam::CopierItemClick()
+{
+    GrapheP->VersPressePapier(formatCopieGraphe);
+}
+
+void TfgrapheParam::ImprimerGraphe(int& bas)
+{
+    GrapheP->VersImprimante(0.32, bas);
+}
+
+void TfgrapheParam::VersLatex(const QString& NomFichier)
+{
+    GrapheP->VersLatex(NomFichier, u'P');
+}
+
+// ---- Registration
+
+void EnregistreFenetreGrapheParam()
+{
+    EnregistreFabriqueFenetre(TfenetreCadre::grapheParam, [](TFTavinexoMain& cadre) -> QWidget* {
+        auto* fenetre = new TfgrapheParam;
+        QObject::connect(cadre.ZoneClient(), &QMdiArea::subWindowActivated, fenetre,
+                         [fenetre](QMdiSubWindow* activee) {
+                             if (activee && activee->widget() == fenetre)
+                                 fenetre->FormActivate();
+                         });
+        // Made by the user's command, the window shows the open document at once; made by a
+        // document reader, it waits for the end of the load.
+        if (!lectureEnCours)
+            fenetre->FinChargement();
+        return fenetre;
+    });
+}

@@ -1,0 +1,145 @@
+#pragma once
+// The parameter graph window "Parameter graph": a child window of the main frame that plots one
+// point per page, its abscissa and ordinates being values each page carries as a whole (page
+// constants, fitted parameters of the page models, global constants, global parameters), and
+// fits global models across the pages. Notifications only mark what must be rebuilt; the rebuild
+// runs at the next paint.
+#include "fit/graphpar_ajustement.h"
+#include "graph/typesgraphe.h"
+#include "model/notification.h"
+#include "shell/tavmain.h"
+
+#include <QRect>
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class QToolButton;
+class QImage;
+class QMouseEvent;
+class Tdessin;
+class TgrapheTav;
+class TGripSplitter;
+
+namespace Ui {
+class TfgrapheParam;
+}
+
+class TfgrapheParam : public QWidget, public TmodelisationGlb, public TrecepteurMaj, public TfenetreGraphe {
+    Q_OBJECT
+public:
+    static constexpr int nbreBoutonsGrandeurs = 10;
+
+    explicit TfgrapheParam(QWidget* parent = nullptr);
+    ~TfgrapheParam() override;
+
+    Ui::TfgrapheParam* ui;
+
+    Tcurseur Curseur = curSelect;
+    bool reelClick = false;
+    QRect zoneZoom;
+    std::unique_ptr<TgrapheTav> GrapheP;
+    int IndexModeleGr = 0;
+    TCodeParam ParamCourant = 1;
+    bool EntreeValidee = false;
+    bool valeursParamChange = false;
+    bool IsModeleQuibex = false;
+    int ParamMaxAffiche = 0;
+    bool configCharge = false;
+    bool majFichierEnCours = true;
+    bool MajModelePermis = true;
+
+    // ---- Published operations
+
+    void WMTavMaj(TWMTavMessage& message) override;
+    // The graph printed with 0.32 of the page's height from the running position bas.
+    void ImprimerGraphe(int& bas);
+    void VersLatex(const QString& NomFichier);
+    void CopierItemClick() override;
+    // Page i + 1 made current through the page-change protocol.
+    void setPointCourant(int i);
+
+    // The lines of the model text (none when it is empty), and the text set by the program
+    // with its change handler quiet.
+    QStringList LignesModele() const;
+    void FixeLignesModele(const QStringList& lignes);
+
+    // ---- Internal operations
+
+    // One button per per-page constant and per fitted page parameter.
+    void MajBoutonsGrandeurs();
+    // A quantity button clicked: its quantity joins the ordinates or leaves them.
+    void ToolButton1Click(QToolButton* bouton);
+    // The ordinates packed and their codes recomputed from the names, with the defaults.
+    void VerifCoordonnees();
+    void ConstruitGraphe();
+    // The page whose point is nearest the pixel (within 64 pixels); -1 when none.
+    int PagePointProche(int x, int y) const;
+    void AffecteCurseur(Tcurseur c);
+    // The window shows the model panel (true) or folds it away.
+    void AffichePanelModele(bool visible);
+    bool PanelModeleOuvert() const;
+    void FinChargement();
+    // What activation does: tools reset, the frame's button pressed, the track bar sized, the
+    // ordinate buttons refreshed.
+    void FormActivate();
+    // The rebuild asked for by most notifications.
+    void Reconstruit(bool garderModele);
+    // Inverts the activity of a page, refitting a built linear model at once.
+    void InversePage(int page);
+    // The axes dialog and the manual scale.
+    void CordonneesClick();
+    void ZoomManuelClick();
+    // The parameter panels and the results text brought up to date after a fit.
+    void MajPanneauxParam();
+    void AfficheResultat();
+    void AppliquePolices();
+    // The heights of the model text and of the fit panel from the room the window has.
+    void FormResize();
+
+protected:
+    // ---- TmodelisationGlb
+    void CompileModeles() override;
+    bool EvaluationAutomatique() const override;
+    TaxesGlb PremiereOrdonnee() const override;
+    void ChangeGraphe(const TaxesGlb& axes) override;
+    void PageInactivee(int p, const QString& texte) override;
+    void MasqueErreur() override;
+    void FinAjustement() override;
+
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+    void closeEvent(QCloseEvent* evenement) override;
+    void resizeEvent(QResizeEvent* evenement) override;
+
+private:
+    void PaintBoxPaint();
+    // Draws the graph into the paint box's picture.
+    void Dessine(QImage& image);
+    void CourbesOrdonnee(int k);
+    void ColoreLigneModele(int ligne, TColor couleur);
+    void MouseDown(QMouseEvent* e);
+    void MouseMove(QMouseEvent* e);
+    void MouseUp(QMouseEvent* e);
+    void MontreReticule(int x, int y);
+    void Redessine();
+
+    std::array<QToolButton*, nbreBoutonsGrandeurs> boutonsGrandeurs{};
+    bool glisse = false;
+    bool panelOuvert = false; // the model panel as the window last showed it
+    // The annotation being placed by the text or line tool; the graph takes it once placed.
+    std::unique_ptr<Tdessin> dessinEnCours;
+    // The labels of the points from a text ordinate; empty when none is plotted.
+    QStringList textesConst;
+};
+
+// The one parameter graph window; null until created, and again once closed.
+extern TfgrapheParam* fgrapheParam;
+
+// Tells the window, when it exists, that a constant of the current page moved (the parameter
+// animation of the variables graph calls it after each frame).
+void MajPageGrapheParam();
+
+// Registers the window with the main frame: its "Parameter graph" commands make it.
+void EnregistreFenetreGrapheParam();

@@ -1,0 +1,218 @@
+// The spectrum window's analysis interval on its time graph (drags, typed duration, spins, Period
+// and Tout) and the playback of the interval, against a player made up by the test and once on
+// the real player of a private sound server.
+#include "fenetre_fourier.h"
+
+#include "../../core/support/utilisateur_factice.h"
+#include "../acquisition/audio_factice.h"
+#include "../acquisition/serveur_son.h"
+
+#include "analysis/intervallefft.h"
+#include "graph/bordsrect.h"
+#include "graph/monde.h"
+#include "graph/sortiegraphe.h"
+#include "model/compile_grandeur.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSpinBox>
+#include <QTimer>
+
+namespace {
+
+void Souris(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButton bouton, Qt::MouseButtons boutons)
+{
+    QMouseEvent e(type, QPointF(p), w->mapToGlobal(QPointF(p)), bouton, boutons, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+void Glisse(QWidget* w, QPoint a, QPoint b)
+{
+    Souris(w, QEvent::MouseButtonPress, a, Qt::LeftButton, Qt::LeftButton);
+    const int n = std::max(std::abs(b.x() - a.x()) / 3, 1);
+    for (int k = 1; k <= n; ++k)
+        Souris(w, QEvent::MouseMove, a + (b - a) * k / n, Qt::NoButton, Qt::LeftButton);
+    Souris(w, QEvent::MouseButtonRelease, b, Qt::LeftButton, Qt::NoButton);
+}
+
+class IntervalleFourier : public FenetreFourier {
+protected:
+    Tpage& Page() const { return *tabPages[1]; }
+    double T(int i) const { return Page().ValeurVar[0][static_cast<std::size_t>(i)]; }
+    TgrapheTav& GT() const { return *fenetre->GrapheTemps; }
+    int Y() const { return BoiteTemps()->height() / 2; }
+};
+
+TEST_F(IntervalleFourier, ReleasingTheStartLeftOfThePlotTakesTheFirstRows)
+{
+    MontreTemps();
+    Page().debutFFT = 1000;
+    Page().finFFT = 3000;
+    fenetre->RepeintTemps();
+    BoiteTemps()->repaint();
+    EXPECT_EQ(fenetre->XdebutInt, GT().WindowX(T(1000)));
+    Glisse(BoiteTemps(), {fenetre->XdebutInt, Y()}, {2, Y()});
+    EXPECT_EQ(fenetre->XdebutInt, Gauche(GT().LimiteCourbe));
+    double t0 = 0;
+    double v = 0;
+    GT().MondeRT(Gauche(GT().LimiteCourbe), 0, mondeY, t0, v);
+    EXPECT_GE(T(Page().debutFFT), t0);
+    EXPECT_TRUE(Page().debutFFT == 0 || T(Page().debutFFT - 1) < t0);
+    // The duration shown is the rows taken times the row step.
+    const double duree = (Page().finFFT - Page().debutFFT + 1) / 8000.0;
+    EXPECT_NEAR(Page().PeriodeFFT, duree, 1e-12);
+    EXPECT_EQ(Enfant<QLineEdit>("PeriodeFFTEdit")->text(), tabGrandeurs[0]->formatValeurEtUnite(duree));
+    EXPECT_TRUE(fenetre->RazSon);
+    EXPECT_TRUE(fenetre->GrapheFrequence->modif.contient(gmEchelle));
+}
+
+TEST_F(IntervalleFourier, ShortReleasesKeepThirtyTwoSteps)
+{
+    MontreTemps();
+    // First half: the end is pulled near the start, then moves on 32 rows.
+    Page().debutFFT = 500;
+    Page().finFFT = 1500;
+    fenetre->RepeintTemps();
+    BoiteTemps()->repaint();
+    Glisse(BoiteTemps(), {fenetre->XfinInt, Y()}, {fenetre->XdebutInt + 6, Y()});
+    EXPECT_EQ(Page().finFFT - Page().debutFFT, pasMiniFFT);
+    EXPECT_EQ(fenetre->XfinInt, GT().WindowX(T(Page().finFFT)));
+    // Second half: the start is pulled near the end, then moves back 32 rows.
+    Page().debutFFT = 2500;
+    Page().finFFT = 3500;
+    fenetre->RepeintTemps();
+    BoiteTemps()->repaint();
+    const int xFin = fenetre->XfinInt;
+    Glisse(BoiteTemps(), {fenetre->XdebutInt, Y()}, {xFin - 6, Y()});
+    EXPECT_EQ(Page().finFFT - Page().debutFFT, pasMiniFFT);
+    EXPECT_EQ(fenetre->XdebutInt, GT().WindowX(T(Page().debutFFT)));
+    // The whole interval moves with the mouse.
+    fenetre->ToutBtnClick();
+    Page().debutFFT = 1000;
+    Page().finFFT = 2000;
+    fenetre->RepeintTemps();
+    BoiteTemps()->repaint();
+    const int milieu = (fenetre->XdebutInt + fenetre->XfinInt) / 2;
+    Glisse(BoiteTemps(), {milieu, Y()}, {milieu + 60, Y()});
+    EXPECT_GT(Page().debutFFT, 1000);
+    EXPECT_NEAR(Page().finFFT - Page().debutFFT, 1000, 20);
+}
+
+TEST_F(IntervalleFourier, TypedDurationSpinsPeriodAndTout)
+{
+    dureeAnalyseFixee = true;
+    MontreTemps();
+    fenetre->FormPaint();
+    auto* edit = Enfant<QLineEdit>("PeriodeFFTEdit");
+    EXPECT_TRUE(edit->isEnabled());
+    EXPECT_TRUE(edit->isVisible());
+    // "0,5" followed by the unit of t.
+    edit->setFocus();
+    edit->setText(QStringLiteral("0,5 s"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(Page().PeriodeFFT, 0.5);
+    EXPECT_EQ(Page().debutFFT, 0);
+    EXPECT_EQ(Page().finFFT, 3999);
+    // Not a number, or not a positive duration: nothing changes.
+    for (const char* texte : {"abc", "0", "-2 s"}) {
+        edit->setText(QString::fromLatin1(texte));
+        EXPECT_FALSE(fenetre->LitPeriodeFFT()) << texte;
+        EXPECT_EQ(Page().finFFT, 3999) << texte;
+    }
+
+    auto* debut = Enfant<QSpinBox>("DebutFFTspin");
+    auto* fin = Enfant<QSpinBox>("FinFFTspin");
+    debut->stepBy(1);
+    EXPECT_EQ(Page().debutFFT, 1);
+    debut->stepBy(-1);
+    debut->stepBy(-1);
+    EXPECT_EQ(Page().debutFFT, 0);
+    fin->stepBy(1);
+    EXPECT_EQ(Page().finFFT, 4000);
+    Page().finFFT = 40;
+    fin->stepBy(-1);
+    EXPECT_EQ(Page().finFFT, 39);
+    for (int k = 0; k < 10; ++k)
+        fin->stepBy(-1);
+    EXPECT_EQ(Page().finFFT, pasMiniFFT);
+    EXPECT_EQ(fin->value(), pasMiniFFT);
+
+    // Period: one period of y, 1/440 s or some 18 rows.
+    Enfant<QMenu>("DureeMenu")->findChild<QAction*>("PeriodeBtn")->trigger();
+    EXPECT_TRUE(analyseSurPeriode);
+    EXPECT_NEAR(Page().finFFT - Page().debutFFT, 8000 / 440.0, 1.5);
+    Enfant<QMenu>("DureeMenu")->findChild<QAction*>("ToutBtn")->trigger();
+    EXPECT_FALSE(analyseSurPeriode);
+    EXPECT_EQ(Page().debutFFT, 0);
+    EXPECT_EQ(Page().finFFT, 4095);
+    dureeAnalyseFixee = false;
+}
+
+TEST_F(IntervalleFourier, PlaybackOnAPlayerMadeUpByTheTest)
+{
+    SystemeFactice systeme;
+    MontreTemps();
+    auto* lecture = Action("PlayBtn");
+    ASSERT_TRUE(lecture->isEnabled());
+    lecture->trigger();
+    ASSERT_NE(systeme.lecteur, nullptr);
+    LecteurFactice& lecteur = *systeme.lecteur;
+    ASSERT_EQ(lecteur.lectures.size(), 1u);
+    EXPECT_EQ(lecteur.fichier(), nomFichierSon);
+    EXPECT_TRUE(QFileInfo::exists(nomFichierSon));
+    EXPECT_EQ(frequenceSon, 8000);
+    EXPECT_EQ(lecture->text(), "Stop");
+    // 0.512 s: the line moves with the playing position.
+    EXPECT_TRUE(fenetre->TimerWav->isActive());
+    lecteur.positionCourante = 250;
+    fenetre->TimerWavTimer();
+    EXPECT_EQ(fenetre->positionPB, GT().WindowX(0.25 + 0.0275));
+    lecteur.Termine();
+    EXPECT_EQ(lecture->text(), "Play");
+    EXPECT_FALSE(fenetre->TimerWav->isActive());
+
+    // Played again without a change, the same file is heard without being written.
+    QFile::remove(nomFichierSon);
+    lecture->trigger();
+    EXPECT_EQ(lecteur.lectures.size(), 2u);
+    EXPECT_FALSE(QFileInfo::exists(nomFichierSon));
+    lecture->trigger();
+    EXPECT_EQ(lecture->text(), "Play");
+    EXPECT_GE(lecteur.arrets, 1);
+
+    // A shorter interval, set by a spin, is written again and plays without the moving line.
+    Page().finFFT = 3001;
+    Enfant<QSpinBox>("FinFFTspin")->stepBy(-1);
+    ASSERT_EQ(Page().finFFT, 3000);
+    lecture->trigger();
+    EXPECT_TRUE(QFileInfo::exists(nomFichierSon));
+    EXPECT_EQ(lecteur.lectures.size(), 3u);
+    EXPECT_FALSE(fenetre->TimerWav->isActive());
+    EXPECT_EQ(lecture->text(), "Stop");
+    lecteur.Termine();
+    EXPECT_EQ(lecture->text(), "Play");
+}
+
+using LectureReelle = IntervalleFourier;
+
+TEST_F(LectureReelle, TheIntervalIsHeardToItsEnd)
+{
+    QString raison;
+    if (!serveurSon::Demarre(raison))
+        GTEST_SKIP() << raison.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QMediaDevices::audioOutputs().isEmpty(); }, 20000));
+    MontreTemps();
+    auto* lecture = Action("PlayBtn");
+    lecture->trigger();
+    EXPECT_EQ(lecture->text(), "Stop");
+    EXPECT_TRUE(fenetre->MediaPlayerOpen);
+    QTRY_COMPARE_WITH_TIMEOUT(lecture->text(), QStringLiteral("Play"), 20000);
+    EXPECT_FALSE(fenetre->TimerWav->isActive());
+}
+
+} // namespace

@@ -1,0 +1,467 @@
+// The parameter graph window on documents of five pages built by the test: the choice of the
+// axes, the ordinate buttons, text and variable ordinates, model curves, the page toggled by a
+// double click, the hints, the window state through a load, and its opening from the frame.
+#include "analysis/graphpar.h"
+
+#include "../../core/support/utilisateur_factice.h"
+#include "../graphwin/document_essai.h"
+#include "../shell/cadre_test.h"
+
+#include "graph/courbe.h"
+#include "graph/graphetav.h"
+#include "io/tw3_ecriture.h"
+#include "model/compile_page.h"
+#include "platform/couleurs.h"
+#include "reglages/options.h"
+#include "reglages/options_reglages.h"
+#include "reglages/tavmain_etat.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QSlider>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace {
+
+class GrapheParametres : public DocumentEssai {
+protected:
+    void SetUp() override
+    {
+        DocumentEssai::SetUp();
+        NbreParametres[ParamGlb] = 0;
+        NbreModelesGlb = 0;
+        NbreModelesGlbDefinis = 0;
+    }
+    void TearDown() override
+    {
+        if (fenetre)
+            RetireFenetreEnfant(fenetre.get());
+        FixeFenetreGrandeurs(nullptr);
+        fenetre.reset();
+        NbreParametres[ParamGlb] = 0;
+        NbreModelesGlb = 0;
+        NbreModelesGlbDefinis = 0;
+        DocumentEssai::TearDown();
+    }
+    // Per-page constant values, one page each.
+    static void Valeurs(const Tgrandeur* g, const std::vector<double>& v)
+    {
+        for (std::size_t p = 0; p < v.size(); ++p)
+            tabPages[p + 1]->ValeurConst[static_cast<std::size_t>(g->indexG)] = v[p];
+    }
+    // Fitted page parameters named, with one value per page each.
+    static void ParametresPage(const std::vector<std::pair<QString, std::vector<double>>>& valeurs)
+    {
+        NbreParametres[ParamNormal] = static_cast<int>(valeurs.size());
+        for (std::size_t k = 0; k < valeurs.size(); ++k) {
+            tabParametres[ParamNormal][static_cast<int>(k + 1)]->nom = valeurs[k].first;
+            for (std::size_t p = 0; p < valeurs[k].second.size(); ++p)
+                tabPages[p + 1]->ValeurParam[ParamNormal][static_cast<int>(k + 1)] = valeurs[k].second[p];
+        }
+    }
+    void Ouvre()
+    {
+        fenetre = std::make_unique<TfgrapheParam>();
+        // The window hears the bus as the frame's child: its own fits come back to it.
+        FixeFenetreGrandeurs(&journal);
+        AjouteFenetreEnfant(fenetre.get());
+        fenetre->FinChargement();
+        fenetre->resize(1000, 620);
+        fenetre->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fenetre.get()));
+        Peint();
+    }
+    QWidget* Boite() const { return fenetre->findChild<QWidget*>("PaintBox"); }
+    void Peint() const { Boite()->repaint(); }
+    TgrapheTav& G() const { return *fenetre->GrapheP; }
+    QToolButton* Bouton(const QString& texte) const
+    {
+        for (auto* b : fenetre->findChild<QWidget*>("ToolBarGrandeurs")->findChildren<QToolButton*>())
+            if (b->isVisibleTo(fenetre.get()) && b->text() == texte)
+                return b;
+        ADD_FAILURE() << "no button " << texte.toStdString();
+        return nullptr;
+    }
+    QStringList Ordonnees() const
+    {
+        QStringList noms;
+        for (int k = 1; k <= G().NbreOrdonnee; ++k)
+            noms << G().coordonnee[k].nomY;
+        return noms;
+    }
+    // The pixel of page p's point on the first curve.
+    QPoint Point(int p) const
+    {
+        const TCourbe* c = G().courbes[0];
+        int x = 0;
+        int y = 0;
+        G().WindowRT((*c->valX)[static_cast<std::size_t>(p - 1)], (*c->valY)[static_cast<std::size_t>(p - 1)],
+                     c->iMondeC, x, y);
+        return {x, y};
+    }
+    void Survole(QPoint position) const
+    {
+        QMouseEvent e(QEvent::MouseMove, position, Boite()->mapToGlobal(position), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(Boite(), &e);
+    }
+    void DoubleClic(QPoint position) const
+    {
+        QTest::mouseDClick(Boite(), Qt::LeftButton, Qt::NoModifier, position);
+        QTest::mouseRelease(Boite(), Qt::LeftButton, Qt::NoModifier, position);
+    }
+    // Five pages: T, k and m constants, R a text constant, t and v variables.
+    void DocumentCinqPages()
+    {
+        t = Grandeur("t", "s");
+        v = Grandeur("v", "m/s");
+        T = Grandeur("T", "K", Constante);
+        k = Grandeur("k", "", Constante);
+        Pages(5, 4);
+        Valeurs(T, {280, 290, 300, 310, 320});
+        Valeurs(k, {2.1, 3.9, 6.2, 7.9, 10.1});
+    }
+
+    // Stands for the quantities window, without which the bus delivers nothing.
+    class Journal : public TrecepteurMaj {
+    public:
+        void WMTavMaj(TWMTavMessage&) override {}
+    } journal;
+    TutilisateurFactice utilisateur;
+    std::unique_ptr<TfgrapheParam> fenetre;
+    Tgrandeur* t = nullptr;
+    Tgrandeur* v = nullptr;
+    Tgrandeur* T = nullptr;
+    Tgrandeur* k = nullptr;
+};
+
+TEST_F(GrapheParametres, ControlesEtInstanceGlobale)
+{
+    DocumentCinqPages();
+    Ouvre();
+    EXPECT_EQ(fgrapheParam, fenetre.get());
+    EXPECT_EQ(fenetre->windowTitle(), "Parameter graph");
+    for (const char* nom :
+         {"PaintBox", "PanelModele", "SplitterModele", "ToolBarModele", "MemoModele", "PanelAjuste",
+          "AjusteBtn", "MajBtn", "TraceAutoCB", "ParamScrollBox", "memoResultat", "PanelCourbe", "ToolBarGr",
+          "ToolBarGrandeurs", "TempsTB", "LabelErreur", "LabelX", "LabelY"})
+        EXPECT_NE(fenetre->findChild<QWidget*>(nom), nullptr) << nom;
+    for (const char* nom :
+         {"ModeLinBtn", "PagesBtn", "TitreModeleBtn", "CurseurBtn", "CordonneesBtn", "ZoomAvantBtn",
+          "ZoomArriereBtn", "ZoomAutoBtn", "ZoomManuelBtn", "ImprimeBtn", "CopierBtn", "IdentPagesBtn"})
+        EXPECT_NE(fenetre->findChild<QAction*>(nom), nullptr) << nom;
+    RetireFenetreEnfant(fenetre.get());
+    fenetre.reset();
+    EXPECT_EQ(fgrapheParam, nullptr);
+}
+
+TEST_F(GrapheParametres, SansConstanteNiParametreLeGrapheEstVide)
+{
+    Grandeur("t");
+    Grandeur("y");
+    Pages(5, 4);
+    Ouvre();
+    EXPECT_EQ(G().courbes.Count(), 0);
+    EXPECT_FALSE(G().grapheOK);
+    EXPECT_TRUE(utilisateur.erreurs.empty());
+    for (auto* b : fenetre->findChild<QWidget*>("ToolBarGrandeurs")->findChildren<QToolButton*>())
+        EXPECT_FALSE(b->isVisibleTo(fenetre.get()));
+}
+
+TEST_F(GrapheParametres, UneConstanteSansModeleDonneLaDeuxiemeVariableEnOrdonnee)
+{
+    Grandeur("t");
+    Grandeur("v");
+    const Tgrandeur* T = Grandeur("T", "K", Constante);
+    Pages(5, 4);
+    Valeurs(T, {1, 2, 3, 4, 5});
+    Ouvre();
+    EXPECT_EQ(G().coordonnee[1].nomX, "T");
+    EXPECT_EQ(Ordonnees(), QStringList{"v"});
+    EXPECT_TRUE(fenetre->findChild<QSlider*>("TempsTB")->isVisibleTo(fenetre.get()));
+}
+
+TEST_F(GrapheParametres, BoutonsDOrdonneesAjoutentRetirentEtRemplacent)
+{
+    Grandeur("t");
+    Grandeur("v");
+    for (const char* nom : {"A", "B", "C", "D"})
+        Valeurs(Grandeur(nom, "", Constante), {});
+    Pages(5, 4);
+    ParametresPage({{"p1", {1, 2, 3, 4, 5}}, {"p2", {2, 3, 4, 5, 6}}, {"p3", {3, 4, 5, 6, 7}}});
+    Ouvre();
+    // Constants first, then the fitted parameters of the pages.
+    QStringList boutons;
+    for (auto* b : fenetre->findChild<QWidget*>("ToolBarGrandeurs")->findChildren<QToolButton*>())
+        if (b->isVisibleTo(fenetre.get()))
+            boutons << b->text();
+    EXPECT_EQ(boutons, (QStringList{"A", "B", "C", "D", "p1", "p2", "p3"}));
+    EXPECT_EQ(Bouton("p1")->toolTip(), QStringLiteral("Clic p1=ordonnée"));
+    EXPECT_EQ(G().coordonnee[1].nomX, "A");
+    EXPECT_EQ(Ordonnees(), QStringList{"B"});
+
+    for (const char* nom : {"C", "D", "p1", "p2", "p3"})
+        QTest::mouseClick(Bouton(nom), Qt::LeftButton);
+    Peint();
+    EXPECT_EQ(Ordonnees(), (QStringList{"B", "C", "D", "p1", "p2", "p3"}));
+    // A seventh ordinate takes the place of the first.
+    QTest::mouseClick(Bouton("A"), Qt::LeftButton);
+    Peint();
+    EXPECT_EQ(Ordonnees(), (QStringList{"A", "C", "D", "p1", "p2", "p3"}));
+    // A plotted one goes away.
+    QTest::mouseClick(Bouton("D"), Qt::LeftButton);
+    Peint();
+    EXPECT_EQ(Ordonnees(), (QStringList{"A", "C", "p1", "p2", "p3"}));
+    EXPECT_EQ(G().courbes.Count(), 5);
+}
+
+TEST_F(GrapheParametres, ConstanteTexteEtiquetteLesPointsSansCourbe)
+{
+    DocumentCinqPages();
+    Tgrandeur* R = Grandeur("nom", "", Constante, g_texte);
+    for (int p = 1; p <= 5; ++p)
+        tabPages[p]->TexteConst[static_cast<std::size_t>(R->indexG)] = QStringLiteral("essai %1").arg(p);
+    Ouvre();
+    EXPECT_EQ(Ordonnees(), QStringList{"k"});
+    const int avant = G().courbes.Count();
+    QTest::mouseClick(Bouton("nom"), Qt::LeftButton);
+    Peint();
+    EXPECT_EQ(G().courbes.Count(), avant);
+    const TCourbe* c = G().courbes[0];
+    EXPECT_TRUE(c->trace.contient(trTexte));
+    ASSERT_TRUE(c->texteC);
+    EXPECT_EQ(c->texteC->value(2), "essai 3");
+}
+
+TEST_F(GrapheParametres, VariableEnOrdonneeSuitLaBarreDeTemps)
+{
+    DocumentCinqPages();
+    tabPages[2]->EcritNmes(2); // page 2 stops at row 1
+    Ouvre();
+    fenetre->GrapheP->coordonnee[1].nomY = "v";
+    fenetre->GrapheP->modif.fixe(gmXY, true);
+    Peint();
+    auto* barre = fenetre->findChild<QSlider*>("TempsTB");
+    ASSERT_TRUE(barre->isVisibleTo(fenetre.get()));
+    barre->setMaximum(10);
+    barre->setValue(3);
+    Peint();
+    const TCourbe* c = G().courbes[0];
+    // Row r of v holds 2r; page 2 has only rows 0 and 1.
+    EXPECT_EQ((*c->valY)[0], 6);
+    EXPECT_EQ((*c->valY)[1], 2);
+    EXPECT_EQ((*c->valY)[4], 6);
+}
+
+TEST_F(GrapheParametres, CouleursDesCourbesDeModele)
+{
+    DocumentCinqPages();
+    Ouvre();
+    fenetre->AffichePanelModele(true);
+    auto* memo = fenetre->findChild<QTextEdit*>("MemoModele");
+    memo->setPlainText("k=a*T+b");
+    fenetre->EffectueAjustement(true);
+    Peint();
+    const TColor couleurOrdonnee = G().coordonnee[1].couleur;
+    std::vector<TColor> couleurs;
+    for (int i = 0; i < G().courbes.Count(); ++i)
+        if (G().courbes[i]->IndexModele > 0)
+            couleurs.push_back(G().courbes[i]->Couleur);
+    EXPECT_EQ(couleurs, std::vector<TColor>{couleurOrdonnee});
+
+    memo->setPlainText("k=a*T+b\nk=c*T^2");
+    fenetre->EffectueAjustement(true);
+    Peint();
+    couleurs.clear();
+    for (int i = 0; i < G().courbes.Count(); ++i)
+        if (G().courbes[i]->IndexModele > 0)
+            couleurs.push_back(G().courbes[i]->Couleur);
+    EXPECT_EQ(couleurs, (std::vector<TColor>{couleurCourbe[5], couleurCourbe[6]}));
+    // Each model line of the text takes its curve's colour, and changing it is no new model.
+    const QTextBlock seconde = memo->document()->findBlockByNumber(1);
+    EXPECT_EQ(seconde.begin().fragment().charFormat().foreground().color(),
+              plateforme::VersQColor(couleurCourbe[6]));
+    EXPECT_TRUE(fenetre->etatModele.contient(ModeleConstruit));
+}
+
+TEST_F(GrapheParametres, DoubleClicSurUnePageInactiveLActiveEtRelanceLAjustement)
+{
+    DocumentCinqPages();
+    Valeurs(k, {2, 4, 60, 8, 10}); // page 3 is an outlier
+    tabPages[3]->Active = false;
+    Ouvre();
+    fenetre->AffichePanelModele(true);
+    fenetre->findChild<QTextEdit*>("MemoModele")->setPlainText("k=a*T+b");
+    fenetre->EffectueAjustement(true);
+    ASSERT_TRUE(fenetre->etatModele.contient(ModeleLineaire));
+    EXPECT_NEAR(tabParametres[ParamGlb][1]->valeurCourante, 0.2, 1e-9);
+    Peint();
+
+    Survole(Point(3));
+    EXPECT_EQ(Boite()->property("hint").toString(),
+              QStringLiteral("|Inactive page(double-click on the point pour changer l'état)"));
+    Survole(Point(2));
+    EXPECT_EQ(Boite()->property("hint").toString(),
+              QStringLiteral("|Active page(double-click on the point pour changer l'état)"));
+
+    DoubleClic(Point(3));
+    EXPECT_TRUE(tabPages[3]->Active);
+    // The outlier, at the mean abscissa, now lifts the line: the fit ran again at once.
+    EXPECT_NEAR(tabParametres[ParamGlb][1]->valeurCourante, 0.2, 1e-9);
+    EXPECT_NEAR(tabParametres[ParamGlb][2]->valeurCourante, -54 + 54.0 / 5, 1e-9);
+}
+
+TEST_F(GrapheParametres, ValeurNonDefinieRendLaPageInactiveEtLeDit)
+{
+    DocumentCinqPages();
+    Valeurs(k, {2, 4, std::nan(""), 8, 10});
+    Ouvre();
+    fenetre->AffichePanelModele(true);
+    fenetre->findChild<QTextEdit*>("MemoModele")->setPlainText("k=a*T+b");
+    fenetre->EffectueAjustement(true);
+    auto* erreur = fenetre->findChild<QLabel*>("LabelErreur");
+    EXPECT_TRUE(erreur->isVisibleTo(fenetre.get()));
+    EXPECT_EQ(erreur->text(), QStringLiteral("Valeur non définie dans la page n° 3"));
+    EXPECT_FALSE(tabPages[3]->Active);
+}
+
+TEST_F(GrapheParametres, FenetreReduiteSelonLaDisposition)
+{
+    DocumentCinqPages();
+    QMdiArea zone;
+    zone.resize(1000, 700);
+    zone.show();
+    for (const int disposition : {4, 0}) {
+        SCOPED_TRACE(disposition);
+        dispositionFenetres = static_cast<std::uint8_t>(disposition);
+        auto* f = new TfgrapheParam;
+        QMdiSubWindow* sous = zone.addSubWindow(f);
+        f->FinChargement();
+        sous->showMinimized();
+        for (int code : {MajDebutFichier, MajFinFichier}) {
+            TWMTavMessage m;
+            m.WParam = static_cast<std::uintptr_t>(code);
+            f->WMTavMaj(m);
+        }
+        EXPECT_EQ(sous->isMinimized(), disposition == 4);
+        delete sous;
+    }
+    dispositionFenetres = 0;
+}
+
+TEST_F(GrapheParametres, PointCourantChangeLaPageParLeProtocole)
+{
+    DocumentCinqPages();
+    Ouvre();
+    struct Ecoute : TrecepteurMaj {
+        std::vector<std::pair<int, int>> recus;
+        void WMTavMaj(TWMTavMessage& m) override { recus.emplace_back(m.code(), pageCourante); }
+    } ecoute;
+    AjouteFenetreEnfant(&ecoute);
+    fenetre->setPointCourant(2);
+    RetireFenetreEnfant(&ecoute);
+    EXPECT_EQ(pageCourante, 3);
+    EXPECT_EQ(ecoute.recus, (std::vector<std::pair<int, int>>{{MajAvantPage, 1}, {MajPage, 3}}));
+
+    // The parameter animation's frame: the points are read again, the model stays.
+    Valeurs(k, {1, 1, 1, 1, 1});
+    MajPageGrapheParam();
+    Peint();
+    EXPECT_EQ((*G().courbes[0]->valY)[4], 1);
+}
+
+class GrapheParametresCadre : public Cadre {};
+
+TEST_F(GrapheParametresCadre, LaCommandeDuCadreOuvreLaFenetre)
+{
+    for (auto [nom, genre] : {std::pair{"t", Variable}, {"v", Variable}, {"T", Constante}}) {
+        auto g = std::make_unique<Tgrandeur>();
+        g->init(QString::fromLatin1(nom), QString(), QString(), genre);
+        AjouteGrandeur(g);
+    }
+    MajListesGrandeurs();
+    CreePages(3, 4);
+    EnregistreFenetreGrapheParam();
+    Cree();
+    cadre->show();
+    cadre->UpdateMenuItems();
+    QAction* bouton = Commande("GrapheConstBtn");
+    QAction* item = Commande("GrapheConstItem");
+    EXPECT_TRUE(bouton->isVisible());
+    EXPECT_TRUE(item->isVisible());
+    ASSERT_TRUE(bouton->isEnabled());
+    bouton->trigger();
+    ASSERT_NE(fgrapheParam, nullptr);
+    EXPECT_EQ(cadre->Fenetre(TfenetreCadre::grapheParam), fgrapheParam);
+    EXPECT_FALSE(fgrapheParam->majFichierEnCours);
+    // A replaced document takes the window with it.
+    cadre->FermeFenetresDependantes();
+    QTRY_COMPARE(fgrapheParam, nullptr);
+
+    // Two pages are not enough to plot one point per page.
+    NbrePages = 2;
+    cadre->UpdateMenuItems();
+    EXPECT_FALSE(bouton->isVisible());
+}
+
+TEST_F(GrapheParametresCadre, UnDocumentAvecModeleGlobalOuvreLaFenetreEtSeRelitALIdentique)
+{
+    VueProgrammeEssai vue;
+    modifConfig = true; // the settings stay those of the test
+    EnregistreFenetreGrapheParam();
+    Cree();
+    cadre->show();
+    // Something hears the bus in place of the quantities window, as in the program.
+    cadre->GrandeursOpen();
+    // Three pages with a constant T and a parameter graph model of k against T.
+    QByteArray texte = "QUORVANE TAVINEXO WINDOWS 1.0\r\n";
+    const QByteArray section = "\xa3";
+    texte += section + "2 NOM VAR\r\nt\r\nu\r\n" + section + "2 NOM CONST\r\nT\r\nk\r\n";
+    texte += section + "2 MODELEGLB\r\n' droite\r\nk=a*T+b\r\n";
+    for (int p = 1; p <= 3; ++p) {
+        texte += section + "1 PAGE COMMENT\r\npage " + QByteArray::number(p) + "\r\n";
+        texte += "&2 VALEUR VAR\r\n 0 1\r\n 1 2\r\n";
+        texte += "&2 VALEUR CONST\r\n " + QByteArray::number(10 * p) + "\r\n " +
+                 QByteArray::number(2 * p + 1) + "\r\n";
+    }
+    const QString lu = dossier.filePath("global.tw3");
+    {
+        QFile f(lu);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texte);
+    }
+    ASSERT_TRUE(cadre->LitFichier(lu, false, false));
+    // The quantities window compiles the document it was handed and announces it.
+    EnvoieMessageMaj(MajGrandeur);
+    ASSERT_NE(fgrapheParam, nullptr);
+    EXPECT_EQ(fgrapheParam->LignesModele(), (QStringList{"' droite", "k=a*T+b"}));
+    EXPECT_FALSE(fgrapheParam->majFichierEnCours);
+
+    // Written and read again, the document gives the same bytes.
+    const QString ecrit = dossier.filePath("ecrit.tw3");
+    const QString relu = dossier.filePath("relu.tw3");
+    ASSERT_TRUE(EcritFichierTw3(ecrit, TmodeEcritureTw3::sauvegarde));
+    ASSERT_TRUE(cadre->LitFichier(ecrit, false, false));
+    ASSERT_NE(fgrapheParam, nullptr);
+    ASSERT_TRUE(EcritFichierTw3(relu, TmodeEcritureTw3::sauvegarde));
+    QFile a(ecrit);
+    QFile b(relu);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    const QByteArray octets = a.readAll();
+    EXPECT_TRUE(octets.contains("MODELEGLB\r\n' droite\r\nk=a*T+b\r\n"));
+    EXPECT_EQ(octets, b.readAll());
+    modifConfig = false;
+    modifDonnees = false;
+    NomFichierData.clear();
+}
+
+} // namespace

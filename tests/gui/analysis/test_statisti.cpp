@@ -1,0 +1,340 @@
+// The statistics window on a document built by the test: the rebuild at the first paint, the
+// options dialog, the removal of values, the copy and the print, the settings block, and its
+// opening from the frame.
+#include "analysis/statisti.h"
+
+#include "../../core/support/utilisateur_factice.h"
+#include "../graphwin/document_essai.h"
+#include "../quand_modal.h"
+#include "../shell/cadre_test.h"
+
+#include "analysis/statopt.h"
+#include "graph/couleursgraphe.h"
+#include "graph/courbe.h"
+#include "graph/graphetav.h"
+#include "graph/monde.h"
+#include "io/tw3_ecriture.h"
+#include "io/tw3_fenetres.h"
+#include "io/tw3_lecture.h"
+#include "model/compile_document.h"
+#include "reglages/tavmain_etat.h"
+#include "model/compile_page.h"
+#include "platform/impression.h"
+#include "reglages/options_reglages.h"
+#include "util/tavutil_fichier.h"
+#include "util/tavutil_nombres.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class FenetreStatistique : public DocumentEssai {
+protected:
+    void SetUp() override
+    {
+        DocumentEssai::SetUp();
+        setLocaleUtilisateur(QLocale::c());
+        Grandeur("t", "s");
+        Grandeur("y");
+        Pages(1, 8);
+        Valeurs({2, 4, 4, 4, 5, 5, 7, 9});
+        fenetre = new TFstatistique;
+        fenetre->resize(900, 600);
+        fenetre->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fenetre));
+    }
+    void TearDown() override
+    {
+        delete fenetre.data();
+        DocumentEssai::TearDown();
+    }
+    static void Valeurs(const std::vector<double>& v, int page = 1)
+    {
+        tabPages[page]->EcritNmes(static_cast<int>(v.size()));
+        for (std::size_t i = 0; i < v.size(); ++i)
+            tabPages[page]->ValeurVar[1][i] = v[i];
+    }
+    void AttendReconstruction()
+    {
+        fenetre->Graphe->modif = {gmXY};
+        fenetre->findChild<QWidget*>("PaintBoxStat")->update();
+        QTRY_VERIFY(fenetre->Graphe->modif.vide());
+    }
+    QTableWidget* Grille(const char* nom) const { return fenetre->findChild<QTableWidget*>(nom); }
+    QString Cellule(const char* grille, int r, int c) const
+    {
+        const QTableWidgetItem* i = Grille(grille)->item(r, c);
+        return i ? i->text() : QString();
+    }
+    template <typename T> T* Option(const char* nom) const { return fenetre->OptDlg->findChild<T*>(nom); }
+    QPointer<TFstatistique> fenetre;
+};
+
+TEST_F(FenetreStatistique, FirstPaintBuildsHistogramAndTables)
+{
+    EXPECT_EQ(Fstatistique, fenetre.data());
+    for (const char* nom : {"PaintBoxStat", "ToolBar", "PanelValeurs", "ListeNom", "StatGrid", "DistGrid",
+                            "EchellePanel", "maxiXEdit", "miniYEdit", "MaxiYEdit", "MemoVocabulaire"})
+        EXPECT_NE(fenetre->findChild<QWidget*>(nom), nullptr) << nom;
+    for (const char* nom : {"SelectBtn", "TexteBtn", "GommeBtn", "OptionsBtn", "GridBtn", "CopyBtn", "ImprimeBtn",
+                            "EchelleBtn", "SaveGrapheBtn"})
+        EXPECT_NE(fenetre->findChild<QAction*>(nom), nullptr) << nom;
+    AttendReconstruction();
+    // No name chosen: the first variable.
+    EXPECT_EQ(fenetre->OptDlg->NomStat, "t");
+    fenetre->findChild<QComboBox*>("ListeNom")->setCurrentText("y");
+    Q_EMIT fenetre->findChild<QComboBox*>("ListeNom")->textActivated("y");
+    AttendReconstruction();
+    EXPECT_EQ(fenetre->windowTitle(), "Statistics : y");
+    EXPECT_EQ(Cellule("StatGrid", 0, 1), "8");
+    EXPECT_EQ(Cellule("StatGrid", 4, 0), "Mean ");
+    EXPECT_EQ(Cellule("StatGrid", 4, 1).toDouble(), 5);
+    EXPECT_EQ(Grille("StatGrid")->rowCount(), 10);
+    EXPECT_GE(Grille("DistGrid")->rowCount(), 1);
+    // The values on the axis, then the histogram with one boundary more than its bars.
+    TgrapheTav& G = *fenetre->Graphe;
+    ASSERT_GE(G.courbes.Count(), 2);
+    EXPECT_EQ(G.courbes[0]->valX->size(), 8u);
+    const TCourbe& h = *G.courbes[1];
+    EXPECT_TRUE(h.trace.contient(trStat));
+    EXPECT_EQ(static_cast<int>(h.valX->size()), h.finC + 1);
+    EXPECT_TRUE(fenetre->Modele.PoissonPermis);
+}
+
+TEST_F(FenetreStatistique, OptionsSetTargetAndHidePoissonForFractions)
+{
+    fenetre->OptDlg->NomStat = "y";
+    tabPages[1]->ValeurVar[1][3] = 4.5;
+    AttendReconstruction();
+    EXPECT_FALSE(fenetre->Modele.PoissonPermis);
+    QuandModal<TStatOptDlg>([](TStatOptDlg* d) {
+        auto cb = [d](const char* nom) { return d->findChild<QCheckBox*>(nom); };
+        auto edit = [d](const char* nom) { return d->findChild<QLineEdit*>(nom); };
+        EXPECT_FALSE(cb("CourbePoissonCB")->isVisible());
+        EXPECT_FALSE(cb("CourbeBinomeCB")->isVisible());
+        EXPECT_FALSE(cb("SuperPagesCB")->isVisible()); // one page
+        EXPECT_EQ(d->findChild<QListWidget*>("ListeGr")->currentItem()->text(), "y");
+        cb("CibleCB")->click();
+        EXPECT_TRUE(edit("EditCible")->isVisible());
+        edit("EditCible")->setText("0");
+        cb("MoyenneCB")->setChecked(true);
+        d->findChild<QRadioButton*>("ClasseBtn2")->click();
+        EXPECT_TRUE(edit("EditAmplitude")->isVisible());
+        edit("EditAmplitude")->setText("pas un nombre");
+        d->findChild<QPushButton*>("OKBtn")->click();
+    });
+    const double largeur = fenetre->Modele.statCourante->EcartDist;
+    fenetre->findChild<QAction*>("OptionsBtn")->trigger();
+    AttendReconstruction();
+    EXPECT_EQ(fenetre->OptDlg->Classe(), 2);
+    EXPECT_EQ(fenetre->Modele.statCourante->EcartDist, largeur); // the text was no number
+    EXPECT_EQ(Grille("StatGrid")->rowCount(), 14);
+    EXPECT_EQ(Cellule("StatGrid", 8, 0), "Target ");
+    EXPECT_EQ(Cellule("StatGrid", 11, 1), FormatPourCentage(2));
+    EXPECT_GE(fenetre->Graphe->Dessins.Count(), 2); // the mean's line and its label
+}
+
+TEST_F(FenetreStatistique, TooFewValuesShowTheMessage)
+{
+    fenetre->OptDlg->NomStat = "y";
+    tabPages[1]->EcritNmes(2);
+    AttendReconstruction();
+    EXPECT_FALSE(fenetre->Graphe->grapheOK);
+    EXPECT_FALSE(fenetre->Modele.statCourante->StatOK);
+}
+
+TEST_F(FenetreStatistique, DeleteRemovesTheSelectedValueUntilTheQuantityChanges)
+{
+    fenetre->OptDlg->NomStat = "y";
+    AttendReconstruction();
+    fenetre->MarquePointCourant(7); // 9, the largest
+    QTest::keyClick(fenetre, Qt::Key_Delete);
+    AttendReconstruction();
+    EXPECT_EQ(fenetre->Modele.statCourante->FNbre, 7);
+    EXPECT_EQ(fenetre->Modele.statCourante->Max, 7);
+    TWMTavMessage m;
+    m.WParam = MajValeur;
+    fenetre->WMTavMaj(m);
+    AttendReconstruction();
+    EXPECT_EQ(fenetre->Modele.statCourante->FNbre, 7);
+    m.WParam = MajDebutFichier;
+    fenetre->WMTavMaj(m);
+    m.WParam = MajFinFichier;
+    fenetre->WMTavMaj(m);
+    fenetre->OptDlg->NomStat = "y";
+    AttendReconstruction();
+    EXPECT_EQ(fenetre->Modele.statCourante->FNbre, 8);
+}
+
+TEST_F(FenetreStatistique, EraserNeedsTheRowOfValues)
+{
+    fenetre->OptDlg->NomStat = "y";
+    AttendReconstruction();
+    TutilisateurFactice utilisateur;
+    utilisateur.reponses = {true};
+    TgrapheTav& G = *fenetre->Graphe;
+    int x0 = 0, y0 = 0, x9 = 0, y9 = 0;
+    G.WindowRT(3.5, 0, mondeY, x0, y0);
+    G.WindowRT(9.5, 0, mondeY, x9, y9);
+    // Above the axis only: refused.
+    EXPECT_FALSE(fenetre->EffaceZone(QRect(QPoint(x0, y0 - 40), QPoint(x9, y0 - 10))));
+    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Sélect points on x-coordinates"});
+    // Across it: 4, 4, 4, 5, 5, 7 and 9 go after the question.
+    EXPECT_TRUE(fenetre->EffaceZone(QRect(QPoint(x0, y0 - 10), QPoint(x9, y0 + 10))));
+    ASSERT_EQ(utilisateur.questions.size(), 1u);
+    EXPECT_EQ(utilisateur.questions[0].texte, "Deletion of selected data");
+    AttendReconstruction();
+    EXPECT_FALSE(fenetre->Graphe->grapheOK); // one value left
+}
+
+TEST_F(FenetreStatistique, PageOverlayDrawsEveryActivePage)
+{
+    for (int p = 2; p <= 3; ++p) {
+        tabPages[p] = std::make_unique<Tpage>();
+        tabPages[p]->Numero = static_cast<TCodePage>(p);
+        Valeurs({1, 2, 3, 3, 4, 5}, p);
+    }
+    NbrePages = 3;
+    fenetre->OptDlg->NomStat = "y";
+    fenetre->Graphe->superposePage = true;
+    TWMTavMessage m;
+    m.WParam = MajAjoutPage;
+    fenetre->WMTavMaj(m);
+    AttendReconstruction();
+    QList<TColor> couleurs;
+    for (int i = 0; i < fenetre->Graphe->courbes.Count(); ++i)
+        if (fenetre->Graphe->courbes[i]->trace.contient(trStat))
+            couleurs << fenetre->Graphe->courbes[i]->Couleur;
+    EXPECT_EQ(couleurs, (QList<TColor>{CouleurPageDefaut(1), CouleurPageDefaut(2), CouleurPageDefaut(3)}));
+}
+
+TEST_F(FenetreStatistique, CopyAndPrint)
+{
+    fenetre->OptDlg->NomStat = "y";
+    AttendReconstruction();
+    fenetre->findChild<QAction*>("CopyBtn")->trigger();
+    const QString texte = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(texte.trimmed().startsWith("Statistical characteristic of y")) << texte.toStdString();
+    EXPECT_TRUE(texte.contains("Mean "));
+
+    QTemporaryDir dossier;
+    const QString pdf = dossier.filePath("stat.pdf");
+    DirigeImpressionVersPdf(pdf);
+    {
+        TutilisateurFactice utilisateur;
+        utilisateur.reponses = {true, true};
+        fenetre->findChild<QAction*>("ImprimeBtn")->trigger();
+        ASSERT_EQ(utilisateur.questions.size(), 2u);
+        EXPECT_EQ(utilisateur.questions[0].texte, "Printing graph");
+        EXPECT_EQ(utilisateur.questions[1].texte, "Printing tables");
+    }
+    DirigeImpressionVersPdf({});
+    EXPECT_GT(QFileInfo(pdf).size(), 1000);
+}
+
+TEST_F(FenetreStatistique, SettingsBlockRoundTrip)
+{
+    fenetre->OptDlg->NomStat = "y";
+    fenetre->OptDlg->NomEffectif = "t";
+    Option<QCheckBox>("CourbeGaussCB")->setChecked(true);
+    fenetre->OptDlg->FixeClasse(2);
+    QTemporaryDir dossier;
+    const QString nom = dossier.filePath("bloc.txt");
+    fichierTexte.OuvreEcriture(nom);
+    fenetre->EcritConfig();
+    EcritLigne("£0 FIN");
+    fichierTexte.Ferme();
+    delete fenetre.data();
+    EXPECT_EQ(Fstatistique, nullptr);
+
+    fenetre = new TFstatistique;
+    ASSERT_TRUE(fichierTexte.OuvreLecture(nom));
+    LitLigne();
+    fenetre->LitConfig();
+    fichierTexte.Ferme();
+    EXPECT_TRUE(fenetre->majFichierEnCours);
+    EXPECT_EQ(fenetre->OptDlg->NomStat, "y");
+    EXPECT_EQ(fenetre->OptDlg->NomEffectif, "t");
+    EXPECT_TRUE(Option<QCheckBox>("CourbeGaussCB")->isChecked());
+    EXPECT_FALSE(Option<QCheckBox>("DistributionCB")->isChecked());
+    EXPECT_EQ(fenetre->OptDlg->Classe(), 2);
+    EXPECT_EQ(ligneCourante, "£0 FIN");
+}
+
+class StatistiqueCadre : public Cadre {};
+
+TEST_F(StatistiqueCadre, TheStatisticsButtonOpensTheWindowOnTheDocument)
+{
+    for (const char* nom : {"t", "y"}) {
+        auto g = std::make_unique<Tgrandeur>();
+        g->init(nom, QString(), QString(), Variable);
+        AjouteGrandeur(g);
+    }
+    MajListesGrandeurs();
+    tabPages[1] = std::make_unique<Tpage>();
+    NbrePages = 1;
+    pageCourante = 1;
+    tabPages[1]->EcritNmes(4);
+    EnregistreFenetreStatistique();
+    Cree();
+    cadre->show();
+    auto* bouton = cadre->findChild<QAction*>("StatistiqueBtn");
+    ASSERT_NE(bouton, nullptr);
+    cadre->UpdateMenuItems();
+    EXPECT_FALSE(bouton->isEnabled()); // four rows are not enough
+    tabPages[1]->EcritNmes(6);
+    cadre->UpdateMenuItems();
+    ASSERT_TRUE(bouton->isEnabled());
+    bouton->trigger();
+    ASSERT_NE(Fstatistique, nullptr);
+    EXPECT_EQ(cadre->Fenetre(TfenetreCadre::statistique), Fstatistique);
+    // Alt+C inside the frame reaches the quantity list, not a menu of the frame.
+    cadre->activateWindow();
+    Fstatistique->setFocus();
+    QTest::keyClick(Fstatistique, Qt::Key_C, Qt::AltModifier);
+    QTRY_VERIFY(Fstatistique->findChild<QComboBox*>("ListeNom")->hasFocus());
+    EXPECT_NE(BlocFenetre(blocStatistique), nullptr);
+    EXPECT_TRUE(BlocFenetre(blocStatistique)->existe());
+
+    // The choices go with the document and come back with it; saved again, the same bytes.
+    Fstatistique->OptDlg->NomStat = "y";
+    Fstatistique->OptDlg->FixeClasse(2);
+    Fstatistique->OptDlg->findChild<QCheckBox*>("CourbeGaussCB")->setChecked(true);
+    const QString nom = dossier.filePath("stat.tw3");
+    ASSERT_TRUE(EcritFichierTw3(nom));
+    QFile premier(nom);
+    ASSERT_TRUE(premier.open(QIODevice::ReadOnly));
+    const QByteArray octets = premier.readAll();
+    EXPECT_TRUE(octets.contains("0 STATISTIQUE"));
+    delete Fstatistique;
+    ASSERT_EQ(Fstatistique, nullptr);
+    RazDocument();
+    NomFichierData = nom;
+    ASSERT_TRUE(LitFichierTw3());
+    lectureEnCours = false;
+    ASSERT_NE(Fstatistique, nullptr);
+    EXPECT_EQ(Fstatistique->OptDlg->NomStat, "y");
+    EXPECT_EQ(Fstatistique->OptDlg->Classe(), 2);
+    EXPECT_TRUE(Fstatistique->OptDlg->findChild<QCheckBox*>("CourbeGaussCB")->isChecked());
+    const QString copie = dossier.filePath("copie.tw3");
+    ASSERT_TRUE(EcritFichierTw3(copie));
+    QFile second(copie);
+    ASSERT_TRUE(second.open(QIODevice::ReadOnly));
+    EXPECT_EQ(second.readAll(), octets);
+    cadre.reset();
+    EXPECT_EQ(Fstatistique, nullptr);
+    EnregistreBlocFenetre(blocStatistique, {});
+}
+
+} // namespace
