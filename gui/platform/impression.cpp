@@ -185,11 +185,22 @@ int HauteurLigneImpression()
 
 void DebutImpression(TorientationImpression orientation, int& y)
 {
+    OuvreImpression(orientation, QStringLiteral("Tavinexo"), y);
+    ImprimeLigne(nomUtilisateur, y);
+}
+
+TorientationImpression OrientationImprimante()
+{
+    return Imprimante().pageLayout().orientation() == QPageLayout::Landscape ? poLandscape : poPortrait;
+}
+
+void OuvreImpression(TorientationImpression orientation, const QString& titre, int& y)
+{
     QPrinter& p = Imprimante();
     FinImpression();
     orientationImpression = p.pageLayout().orientation() == QPageLayout::Landscape ? poLandscape : poPortrait;
     p.setPageOrientation(VersQt(orientation));
-    p.setDocName(QStringLiteral("Tavinexo"));
+    p.setDocName(titre);
     p.setCreator(QStringLiteral("Tavinexo"));
     p.setFullPage(true);
     largeurPageImpression = p.width();
@@ -207,7 +218,6 @@ void DebutImpression(TorientationImpression orientation, int& y)
     }
     FixeFonte();
     y = 0;
-    ImprimeLigne(nomUtilisateur, y);
 }
 
 void InitPageImpression(int& y)

@@ -57,6 +57,11 @@ int HauteurLigneImpression();
 // printed as the first line and y receives the next line's position. A printer that cannot
 // start raises EInOutError and leaves no job open.
 void DebutImpression(TorientationImpression orientation, int& y);
+// Opens a job named `titre` without the print header: y := 0. Raises EInOutError as
+// DebutImpression does.
+void OuvreImpression(TorientationImpression orientation, const QString& titre, int& y);
+// The printer's own orientation, as its set-up left it.
+TorientationImpression OrientationImprimante();
 // Prepares the page for printing from y (raised to the margin; a new page when y is past the
 // bottom).
 void InitPageImpression(int& y);

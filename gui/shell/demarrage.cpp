@@ -12,6 +12,7 @@
 #include "graphwin/coordonneesphys.h"
 #include "graphwin/dialoguesgraphe.h"
 #include "io/formdde.h"
+#include "io/printdlg.h"
 #include "io/tw3_ecriture.h"
 #include "io/tw3_lecture.h"
 #include "io/vuedocument.h"
@@ -163,6 +164,7 @@ int Demarre(QApplication& application)
     };
     new TOptionsDlg(cadre.get());
     CableEchange(*cadre);
+    CableRapports(*cadre);
     FormDDE->EcouteMacros(nomMacros);
     new TindicateurDlg(cadre.get());
     new TConstanteUnivDlg(cadre.get());

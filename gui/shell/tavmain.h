@@ -14,7 +14,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
+class QAbstractItemModel;
 class QAction;
 class QFileDialog;
 class QMdiArea;
@@ -67,6 +69,25 @@ class TfenetreGraphe {
 public:
     virtual ~TfenetreGraphe() = default;
     virtual void CopierItemClick() = 0;
+};
+
+// A window whose graphs and tables go into the printed and LaTeX reports beside the variables
+// graph window: the spectrum, statistics and parameter graph windows implement it, and the
+// reports leave out the window of a kind that is not made or does not implement it.
+class TfenetreRapport {
+public:
+    virtual ~TfenetreRapport() = default;
+    // Prints the window's graphs at the printing position y, which moves below them.
+    virtual void ImprimerGraphe(int& y) = 0;
+    // Appends the window's graphs to the LaTeX output list; NomFichier names the report.
+    virtual void VersLatex(const QString& NomFichier) = 0;
+    // The tables of the report in order: the spectrum's ValeursGrid; the statistics' StatGrid
+    // then DistGrid.
+    virtual std::vector<const QAbstractItemModel*> TableauxRapport() const { return {}; }
+    // The parameter graph: its model panel is shown; the lines of its model and of its results.
+    virtual bool ModeleRapportVisible() const { return false; }
+    virtual QStringList LignesModeleRapport() const { return {}; }
+    virtual QStringList LignesResultatRapport() const { return {}; }
 };
 
 // What the frame asks of the document files, exchange and reports. Each service stays empty

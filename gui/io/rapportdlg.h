@@ -1,0 +1,38 @@
+#pragma once
+// What the print dialog and the LaTeX export dialog share: the content check boxes and when
+// they are shown, the windows the reports reach, the choice of pages and the repaint of the
+// variables graph for each page of a report.
+#include "shell/tavmain.h"
+
+#include <QString>
+
+class QCheckBox;
+class QDialog;
+class QGroupBox;
+class QTableView;
+
+// The content check boxes and their groups, found in the dialog by their names.
+struct TcasesRapport {
+    explicit TcasesRapport(QDialog& dialogue);
+    QCheckBox *GrandeursCB, *TableauVariabCB, *GrapheVariabCB, *ModeleVariabCB, *TangenteCB;
+    QCheckBox *TableauParamCB, *GrapheParamCB, *ModeleParamCB;
+    QCheckBox *TableauFourierCB, *GrapheFourierCB, *TableauStatCB, *GrapheStatCB;
+    QGroupBox *ParamGB, *FourierGB, *StatGB;
+
+    // Shows the boxes that apply to the document and its windows. modeleVariab: the fit box is
+    // shown; effaceCaches: a hidden fit box is cleared.
+    void MajVisibilite(bool modeleVariab, const QString& titreTangente, bool effaceCaches);
+};
+
+// The window of that kind when it is made and goes into reports; null otherwise.
+TfenetreRapport* FenetreRapport(TfenetreCadre genre);
+// The page selection dialog made when missing, with that caption, shown modally.
+void ChoisitPagesRapport(QWidget* parent, const QString& titre, bool appelPrint);
+// Each visible graph of the variables graph window rebuilt for the current page, at once.
+void RedessineGraphesPage();
+// The current page has tangent or equivalence markers in the first graph.
+bool PageAvecEquivalences();
+// A grid of the quantities window (gridVariab, GridParam, GridParamGlb), which must exist.
+QTableView* GrilleGrandeurs(const char* nom);
+// A checked box that is shown.
+bool Coche(const QCheckBox* cb);

@@ -1,0 +1,89 @@
+#pragma once
+// The main frame on a document of one or several pages, with the report commands wired, the
+// printer writing a PDF file and the user's boxes recorded.
+#include "../graphwin/graphe_cadre_essai.h"
+#include "../../core/support/utilisateur_factice.h"
+#include "../quand_modal.h"
+
+#include "io/printdlg.h"
+#include "platform/impression.h"
+
+#include <QCheckBox>
+#include <QProcess>
+
+// The standard output of a tool that must end with 0.
+inline QString Outil(const QString& programme, const QStringList& arguments, const QString& dossierTravail = {})
+{
+    QProcess p;
+    if (!dossierTravail.isEmpty())
+        p.setWorkingDirectory(dossierTravail);
+    p.start(programme, arguments);
+    EXPECT_TRUE(p.waitForFinished(120000)) << programme.toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << programme.toStdString() << "\n" << p.readAllStandardOutput().right(3000).toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class RapportCadre : public CadreOuvert {
+protected:
+    void SetUp() override
+    {
+        CadreOuvert::SetUp();
+        utilisateur = std::make_unique<TutilisateurFactice>();
+        CableRapports(*cadre);
+        pdf = dossier.filePath(QStringLiteral("rapport.pdf"));
+        DirigeImpressionVersPdf(pdf);
+    }
+    void TearDown() override
+    {
+        DirigeImpressionVersPdf({});
+        utilisateur.reset();
+        CadreOuvert::TearDown();
+    }
+
+    // Opens a document of n pages, x = 3·t + 1 + page over 10 rows, page k commented "run k".
+    void OuvrePages(int n)
+    {
+        const QString nom = dossier.filePath(QStringLiteral("series.tw3"));
+        QFile fichier(nom);
+        ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+        fichier.close();
+        EnregistreLecteur(TformatFichier::tw3, TusageLecteur::ouverture, [n](const QString&, bool) {
+            for (const char* q : {"t", "x"}) {
+                auto g = std::make_unique<Tgrandeur>();
+                g->init(QString::fromLatin1(q), QStringLiteral("s"), QString(), Variable);
+                AjouteGrandeur(g);
+            }
+            MajListesGrandeurs();
+            for (int p = 1; p <= n; ++p) {
+                tabPages[p] = std::make_unique<Tpage>();
+                tabPages[p]->Numero = static_cast<TCodePage>(p);
+                tabPages[p]->EcritNmes(10);
+                tabPages[p]->CommentaireP = QStringLiteral("run %1").arg(p);
+                for (int i = 0; i < 10; ++i) {
+                    tabPages[p]->ValeurVar[0][i] = i;
+                    tabPages[p]->ValeurVar[1][i] = 3 * i + 1 + p;
+                }
+            }
+            NbrePages = n;
+            pageCourante = 1;
+            return true;
+        });
+        ASSERT_TRUE(cadre->LitFichier(nom, false, false));
+        ASSERT_NE(FgrapheVariab, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([] { return FgrapheVariab->Graphes[1]->grapheOK; }, 5000));
+    }
+
+    QString TextePdf() const { return Outil(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}); }
+    // The non-blank lines of the printed text.
+    QStringList LignesPdf() const
+    {
+        QStringList lignes;
+        for (const QString& l : TextePdf().split(u'\n'))
+            if (!l.trimmed().isEmpty())
+                lignes << l.trimmed();
+        return lignes;
+    }
+
+    std::unique_ptr<TutilisateurFactice> utilisateur;
+    QString pdf;
+};

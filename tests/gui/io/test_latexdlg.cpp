@@ -1,0 +1,182 @@
+// The LaTeX export dialog reached from the main frame: the file it writes compiles, the editor
+// gets the file as one argument, the save dialog's filters, and failures.
+#include "rapport_essai.h"
+
+#include "io/latexdlg.h"
+#include "util/inifile.h"
+#include "util/tavutil_nombres.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QStandardPaths>
+
+namespace {
+
+class ExportLatex : public GrapheCadre {
+protected:
+    void SetUp() override
+    {
+        GrapheCadre::SetUp();
+        utilisateur = std::make_unique<TutilisateurFactice>();
+        CableRapports(*cadre);
+        tex = dossier.filePath(QStringLiteral("report.tex"));
+    }
+    void TearDown() override
+    {
+        utilisateur.reset();
+        GrapheCadre::TearDown();
+    }
+    // File/Export Latex, set up, Save, and the file named in the save dialog.
+    void Exporte(const std::function<void(TLatexDlg*)>& regle, const QString& fichier)
+    {
+        bool vu = false;
+        QuandModal<TLatexDlg>([&](TLatexDlg* d) {
+            vu = true;
+            regle(d);
+            QuandModal<QFileDialog>([&](QFileDialog* f) {
+                filtres = f->nameFilters();
+                f->selectFile(fichier);
+                QMetaObject::invokeMethod(f, "accept");
+            });
+            Dans<QPushButton>(d, "SaveBtn")->click();
+        });
+        Commande("ExporterLatexItem")->trigger();
+        ASSERT_TRUE(vu);
+    }
+    QString Lu() const
+    {
+        QFile f(tex);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(f.readAll());
+    }
+
+    std::unique_ptr<TutilisateurFactice> utilisateur;
+    QString tex;
+    QStringList filtres;
+};
+
+TEST_F(ExportLatex, AReportWithAGraphAndAFitCompilesAndTheEditorGetsItsFile)
+{
+    Ajuste(QStringLiteral("x=a*t+b"));
+    FValeurs->FixeLignesMemo({QStringLiteral("'free fall")});
+    // An editor whose path holds a blank, that writes down what it receives.
+    QDir().mkpath(dossier.filePath(QStringLiteral("my editor")));
+    const QString editeur = dossier.filePath(QStringLiteral("my editor/ed.sh"));
+    const QString recu = dossier.filePath(QStringLiteral("arguments.txt"));
+    {
+        QFile script(editeur);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '%1'\n").arg(recu).toUtf8());
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    }
+    Exporte(
+        [&editeur](TLatexDlg* d) {
+            EXPECT_TRUE(Dans<QCheckBox>(d, "ModeleVariabCB")->isVisibleTo(d));
+            EXPECT_FALSE(Dans<QWidget>(d, "PanelPages")->isVisibleTo(d));
+            Dans<QCheckBox>(d, "LanceEditorCB")->setChecked(true);
+            Dans<QLineEdit>(d, "PathEditorEdit")->setText(editeur);
+            Q_EMIT Dans<QLineEdit>(d, "PathEditorEdit")->editingFinished();
+            Dans<QLineEdit>(d, "EnteteEdit")->setText(QStringLiteral("Free fall"));
+        },
+        tex);
+    EXPECT_EQ(filtres, QStringList{QStringLiteral("Fichier TeX (*.tex)")});
+    const QString texte = Lu();
+    EXPECT_TRUE(texte.contains(QStringLiteral("free fall"))) << texte.toStdString();
+    EXPECT_TRUE(texte.contains(QStringLiteral("\\begin{tikzpicture}"))) << texte.toStdString();
+    EXPECT_TRUE(texte.contains(QStringLiteral("\\begin{itemize}[label=]"))) << texte.toStdString();
+    EXPECT_TRUE(texte.trimmed().endsWith(QStringLiteral("\\end{document}")));
+    // One page: the results get no page title; one model: no colour.
+    EXPECT_FALSE(texte.contains(QStringLiteral("\\color{"))) << texte.toStdString();
+    EXPECT_FALSE(modeLatex);
+    QTRY_VERIFY(QFileInfo(recu).size() > 0);
+    QFile arguments(recu);
+    ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(arguments.readAll()).split(u'\n', Qt::SkipEmptyParts), (QStringList{"1", tex}));
+
+    if (QStandardPaths::findExecutable(QStringLiteral("pdflatex")).isEmpty())
+        GTEST_SKIP() << "pdflatex is not installed";
+    Outil(QStringLiteral("pdflatex"), {QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-halt-on-error"), tex},
+          dossier.path());
+    EXPECT_TRUE(QFile::exists(dossier.filePath(QStringLiteral("report.pdf"))));
+}
+
+TEST_F(ExportLatex, TheEditorButtonChangesTheFilterAndTheNextSaveSetsItBack)
+{
+    bool vu = false;
+    QuandModal<TLatexDlg>([&](TLatexDlg* d) {
+        vu = true;
+        QuandModal<QFileDialog>([&](QFileDialog* f) {
+            filtres = f->nameFilters();
+            f->reject();
+        });
+        Dans<QToolButton>(d, "EditorDirBtn")->click();
+        EXPECT_EQ(filtres, QStringList{QStringLiteral("Exécutable (*)")});
+        EXPECT_EQ(d->SaveDialog->acceptMode(), QFileDialog::AcceptOpen);
+        QuandModal<QFileDialog>([&](QFileDialog* f) {
+            filtres = f->nameFilters();
+            f->reject();
+        });
+        Dans<QPushButton>(d, "SaveBtn")->click();
+        EXPECT_EQ(filtres, QStringList{QStringLiteral("Fichier TeX (*.tex)")});
+        EXPECT_EQ(d->SaveDialog->defaultSuffix(), QStringLiteral("tex"));
+        d->reject();
+    });
+    Commande("ExporterLatexItem")->trigger();
+    ASSERT_TRUE(vu);
+    EXPECT_FALSE(QFile::exists(tex));
+}
+
+TEST_F(ExportLatex, AFileThatCannotBeWrittenIsToldAndTheEditorNotStarted)
+{
+    const QString marque = dossier.filePath(QStringLiteral("started"));
+    const QString editeur = dossier.filePath(QStringLiteral("ed.sh"));
+    {
+        QFile script(editeur);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(marque).toUtf8());
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    }
+    QuandModal<TLatexDlg>([&editeur](TLatexDlg* d) {
+        Dans<QCheckBox>(d, "LanceEditorCB")->setChecked(true);
+        d->LatexEditor = editeur;
+        d->reject();
+    });
+    Commande("ExporterLatexItem")->trigger();
+    ASSERT_NE(LatexDlg, nullptr);
+    const QString manque = dossier.filePath(QStringLiteral("missing/report.tex"));
+    LatexDlg->ExporteLatex(manque);
+    // The graph's data file and the report itself cannot be written: the report's failure is told.
+    ASSERT_FALSE(utilisateur->messages.isEmpty());
+    EXPECT_TRUE(utilisateur->messages.back().contains(manque)) << utilisateur->messages.join(u'|').toStdString();
+    EXPECT_FALSE(QFile::exists(manque));
+    EXPECT_FALSE(modeLatex);
+    EXPECT_TRUE(LatexDlg->isEnabled());
+    // The same export to a folder that exists starts the editor.
+    LatexDlg->ExporteLatex(tex);
+    QTRY_VERIFY(QFile::exists(marque));
+}
+
+TEST_F(ExportLatex, TheEditorSettingsAreKeptWhenTheDialogGoes)
+{
+    QuandModal<TLatexDlg>([](TLatexDlg* d) {
+        Dans<QCheckBox>(d, "LanceEditorCB")->setChecked(false);
+        Dans<QLineEdit>(d, "PathEditorEdit")->setText(QStringLiteral("/opt/tex studio/bin/texstudio"));
+        Q_EMIT Dans<QLineEdit>(d, "PathEditorEdit")->editingFinished();
+        d->reject();
+    });
+    Commande("ExporterLatexItem")->trigger();
+    ASSERT_NE(LatexDlg, nullptr);
+    delete LatexDlg;
+    EXPECT_EQ(LatexDlg, nullptr);
+    const TfichierIni ini(fichierIni);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Latex"), QStringLiteral("Editor"), {}),
+              QStringLiteral("/opt/tex studio/bin/texstudio"));
+    EXPECT_FALSE(ini.ReadBool(QStringLiteral("Latex"), QStringLiteral("LanceEditor"), true));
+}
+
+} // namespace

@@ -1,0 +1,196 @@
+// The print dialog reached from the main frame: what it shows, what the printed report holds,
+// the choice of pages, the other windows' groups and a printer that fails.
+#include "rapport_essai.h"
+
+#include "graph/graphetav.h"
+#include "model/compile_page.h"
+#include "shell/valeurs.h"
+#include "util/inifile.h"
+
+#include <QCursor>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QDate>
+#include <QLocale>
+#include <QPrinter>
+
+namespace {
+
+// A spectrum-like window that records what the reports ask of it.
+class FenetreRapportFactice : public QWidget, public TfenetreRapport {
+public:
+    void ImprimerGraphe(int& y) override
+    {
+        ++graphesImprimes;
+        ImprimeLigne(QStringLiteral("spectrum graph"), y);
+    }
+    void VersLatex(const QString&) override { ++graphesLatex; }
+    int graphesImprimes = 0;
+    int graphesLatex = 0;
+};
+
+class DialogueImpression : public RapportCadre {
+protected:
+    // Opens the dialog with File/Print's key on the frame, sets it up, and prints.
+    void Imprime(const std::function<void(TPrintDlg*)>& regle, bool parTouche = false)
+    {
+        bool vu = false;
+        QuandModal<TPrintDlg>([&](TPrintDlg* d) {
+            vu = true;
+            regle(d);
+            Dans<QPushButton>(d, "PrintBtn")->click();
+        });
+        if (parTouche)
+            QTest::keyClick(cadre.get(), Qt::Key_I, Qt::ControlModifier | Qt::AltModifier);
+        else
+            Commande("FilePrintItem")->trigger();
+        ASSERT_TRUE(vu);
+    }
+    // Only the given content boxes ticked.
+    static void Seules(TPrintDlg* d, std::initializer_list<QCheckBox*> cochees)
+    {
+        for (QCheckBox* cb : d->findChildren<QCheckBox*>())
+            cb->setChecked(std::find(cochees.begin(), cochees.end(), cb) != cochees.end());
+    }
+};
+
+TEST_F(DialogueImpression, TheReportPrintsTheHeaderTheExpressionsAndTheTableUnderItsJobTitle)
+{
+    Ouvre();
+    FValeurs->FixeLignesMemo({QStringLiteral("'falling ball")});
+    Imprime([](TPrintDlg* d) {
+        // One page, no constants, no other window: only what applies is offered.
+        EXPECT_FALSE(Dans<QWidget>(d, "PanelPages")->isVisibleTo(d));
+        EXPECT_FALSE(Dans<QGroupBox>(d, "ParamGB")->isVisibleTo(d));
+        EXPECT_FALSE(Dans<QGroupBox>(d, "FourierGB")->isVisibleTo(d));
+        EXPECT_FALSE(Dans<QGroupBox>(d, "StatGB")->isVisibleTo(d));
+        EXPECT_FALSE(Dans<QCheckBox>(d, "ModeleVariabCB")->isVisibleTo(d));
+        EXPECT_EQ(Dans<QSpinBox>(d, "CopiesSE")->value(), 1);
+        Seules(d, {Dans<QCheckBox>(d, "GrandeursCB"), Dans<QCheckBox>(d, "TableauVariabCB"), Dans<QCheckBox>(d, "NomFichierCB"), Dans<QCheckBox>(d, "DateCB")});
+        Dans<QLineEdit>(d, "EnteteEdit")->setText(QStringLiteral("Group 4"));
+    }, true);
+    const QStringList lignes = LignesPdf();
+    ASSERT_GE(lignes.size(), 4);
+    EXPECT_EQ(lignes[0], QStringLiteral("Group 4 ") + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    EXPECT_TRUE(lignes[1].endsWith(QStringLiteral("mesures.tw3"))) << lignes[1].toStdString();
+    EXPECT_EQ(lignes[2], QStringLiteral("'falling ball"));
+    EXPECT_TRUE(TextePdf().contains(QStringLiteral("57.90"))) << TextePdf().toStdString(); // x of the last row
+    EXPECT_TRUE(Outil(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("Tavinexo ") + NomFichierData));
+    // The header stays the user's; the state is back to normal and the choices are kept.
+    EXPECT_EQ(nomUtilisateur, QStringLiteral("Group 4"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(Imprimante().copyCount(), 1);
+    const TfichierIni ini(fichierIni);
+    EXPECT_TRUE(ini.ReadBool(QStringLiteral("Impression"), QStringLiteral("tabVar"), false));
+    EXPECT_FALSE(ini.ReadBool(QStringLiteral("Impression"), QStringLiteral("grVar"), true));
+}
+
+TEST_F(DialogueImpression, AnEmptyHeaderPrintsTheDateAloneOrNoLine)
+{
+    Ouvre();
+    for (const bool date : {true, false}) {
+        SCOPED_TRACE(date);
+        QFile::remove(pdf);
+        Imprime([date](TPrintDlg* d) {
+            Seules(d, {Dans<QCheckBox>(d, "NomFichierCB")});
+            Dans<QCheckBox>(d, "DateCB")->setChecked(date);
+            Dans<QLineEdit>(d, "EnteteEdit")->clear();
+        });
+        const QStringList lignes = LignesPdf();
+        ASSERT_FALSE(lignes.isEmpty());
+        if (date)
+            EXPECT_EQ(lignes[0], QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+        else
+            EXPECT_TRUE(lignes[0].endsWith(QStringLiteral("mesures.tw3"))) << lignes[0].toStdString();
+    }
+}
+
+TEST_F(DialogueImpression, ChoiceOfPagesSkipsInactivePagesAndKeepsTheCurrentPage)
+{
+    OuvrePages(3);
+    pageCourante = 3;
+    cadre->EnvoieMaj(MajPage);
+    tabPages[2]->Active = false;
+    Imprime([](TPrintDlg* d) {
+        EXPECT_TRUE(Dans<QWidget>(d, "PanelPages")->isVisibleTo(d));
+        EXPECT_FALSE(Dans<QPushButton>(d, "PagesBtn")->isVisibleTo(d));
+        Dans<QRadioButton>(d, "ChoixPagesRB")->click();
+        EXPECT_TRUE(Dans<QPushButton>(d, "PagesBtn")->isVisibleTo(d));
+        Seules(d, {Dans<QCheckBox>(d, "TableauVariabCB"), Dans<QCheckBox>(d, "GrapheVariabCB")});
+    });
+    const QString texte = TextePdf();
+    EXPECT_TRUE(texte.contains(QStringLiteral("run 1"))) << texte.toStdString();
+    EXPECT_TRUE(texte.contains(QStringLiteral("run 3"))) << texte.toStdString();
+    EXPECT_FALSE(texte.contains(QStringLiteral("run 2"))) << texte.toStdString();
+    EXPECT_EQ(pageCourante, 3);
+}
+
+TEST_F(DialogueImpression, OtherWindowsArePrintedOnlyWhileTheyAreOpen)
+{
+    Ouvre();
+    TfichierIni ini(fichierIni);
+    ini.WriteBool(QStringLiteral("Impression"), QStringLiteral("grFFT"), true);
+    ASSERT_TRUE(ini.UpdateFile());
+    QPointer<FenetreRapportFactice> spectre;
+    EnregistreFabriqueFenetre(TfenetreCadre::fourier, [&spectre](TFTavinexoMain&) {
+        spectre = new FenetreRapportFactice;
+        return spectre.data();
+    });
+    Imprime([](TPrintDlg* d) {
+        EXPECT_FALSE(Dans<QGroupBox>(d, "FourierGB")->isVisibleTo(d));
+        Seules(d, {Dans<QCheckBox>(d, "GrapheFourierCB")});
+    });
+    EXPECT_FALSE(TextePdf().contains(QStringLiteral("spectrum graph")));
+
+    ASSERT_NE(cadre->OuvreFenetre(TfenetreCadre::fourier), nullptr);
+    Imprime([](TPrintDlg* d) {
+        EXPECT_TRUE(Dans<QGroupBox>(d, "FourierGB")->isVisibleTo(d));
+        Seules(d, {Dans<QCheckBox>(d, "GrapheFourierCB")});
+    });
+    EXPECT_EQ(spectre->graphesImprimes, 1);
+    EXPECT_TRUE(TextePdf().contains(QStringLiteral("spectrum graph")));
+}
+
+TEST_F(DialogueImpression, APrinterThatFailsIsToldAndTheDialogStaysUsable)
+{
+    Ouvre();
+    DirigeImpressionVersPdf(dossier.filePath(QStringLiteral("missing/folder/report.pdf")));
+    Imprime([](TPrintDlg*) {});
+    ASSERT_EQ(utilisateur->messages.size(), 1);
+    EXPECT_EQ(PeintreImpression(), nullptr);
+    ASSERT_NE(PrintDlg, nullptr);
+    EXPECT_TRUE(PrintDlg->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(Imprimante().copyCount(), 1);
+    // The next job goes through.
+    DirigeImpressionVersPdf(pdf);
+    Imprime([](TPrintDlg* d) { Seules(d, {Dans<QCheckBox>(d, "NomFichierCB")}); });
+    EXPECT_TRUE(QFile::exists(pdf));
+}
+
+TEST_F(DialogueImpression, TheCommandsWaitForTheirServiceAndPrinterSettingsOpenThePageSetUp)
+{
+    cadre->services.Imprime = {};
+    cadre->services.ReglageImprimante = {};
+    cadre->services.ExporteLatex = {};
+    cadre->UpdateMenuItems();
+    Ouvre();
+    EXPECT_FALSE(Commande("FilePrintItem")->isEnabled());
+    EXPECT_FALSE(Commande("ExporterLatexItem")->isEnabled());
+    CableRapports(*cadre);
+    EXPECT_TRUE(Commande("FilePrintItem")->isEnabled());
+    EXPECT_TRUE(Commande("ExporterLatexItem")->isEnabled());
+    EXPECT_TRUE(Commande("PrinterSetUpItem")->isEnabled());
+    bool vu = false;
+    QuandModal<QDialog>([&vu](QDialog* d) {
+        vu = d->objectName() == QStringLiteral("PrinterSetupDialog");
+        d->reject();
+    });
+    Commande("PrinterSetUpItem")->trigger();
+    EXPECT_TRUE(vu);
+}
+
+} // namespace
