@@ -106,6 +106,11 @@ TFGrapheFFT::TFGrapheFFT(QWidget* parent) : QWidget(parent), ui(new Ui::TFGraphe
 
     ui->PaintBoxTemps->setMinimumHeight(2);
     ui->SplitterTemps->setSizes({50, 400});
+    connect(ui->SplitterTemps, &QSplitter::splitterMoved, this, [this] {
+        const QList<int> tailles = ui->SplitterTemps->sizes();
+        if (!tailles.isEmpty() && tailles[0] > 0)
+            hauteurTemps_ = tailles[0];
+    });
     ui->PaintBoxTemps->setVisible(false);
     for (QWidget* boite : {ui->PaintBoxFrequence, ui->PaintBoxTemps}) {
         boite->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -511,4 +516,5 @@ void EnregistreFenetreFourier()
         fenetre->majFichierEnCours = lectureEnCours;
         return fenetre;
     });
+    EnregistreDocumentFourier();
 }

@@ -15,6 +15,9 @@
 #include <vector>
 
 class QAbstractButton;
+class QXmlStreamReader;
+class QXmlStreamWriter;
+struct TreglagesBlocFourier;
 class QAction;
 class QImage;
 class QMenu;
@@ -180,6 +183,19 @@ public:
     // Playing: the button shows "Stop".
     bool EnLecture() const;
 
+    // ---- Settings in the documents (graphfft_config.cpp)
+
+    // The native block's sections, written after its head / read with its first line current.
+    void ecritConfig();
+    void litConfig();
+    // The children of the XML element "FOURIER".
+    void ecritConfigXML(QXmlStreamWriter& ANode);
+    void litConfigXML(QXmlStreamReader& ANode);
+    TreglagesBlocFourier Reglages() const;
+    void AppliqueReglages(const TreglagesBlocFourier& r);
+    // The sonogram and peak controls show the settings.
+    void MontreReglages();
+
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
     void resizeEvent(QResizeEvent* evenement) override;
@@ -208,6 +224,7 @@ private:
     bool aRedessinerF = true;
     bool aRedessinerT = true;
     bool enLecture_ = false;
+    int hauteurTemps_ = 100; // height of the time graph, as the user leaves it
     QAction* actionDebutFFT = nullptr;
     QAction* actionPeriodeFFT = nullptr;
     QAction* actionFinFFT = nullptr;
@@ -230,3 +247,5 @@ extern TFGrapheFFT* FGrapheFFT;
 
 // Registers the window with the main frame: its "Fourier" commands make it.
 void EnregistreFenetreFourier();
+// Registers its block and XML element with the document writers and readers.
+void EnregistreDocumentFourier();
