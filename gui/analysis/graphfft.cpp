@@ -1,6 +1,7 @@
 // The spectrum window: creation and destruction, its reaction to the notifications, the quantity
 // buttons, the layout of its panel, the playback availability and the automatic scale.
 #include "analysis/graphfft.h"
+#include "analysis/optionsfft.h"
 
 #include "ui_graphfft.h"
 
@@ -133,6 +134,10 @@ TFGrapheFFT::TFGrapheFFT(QWidget* parent) : QWidget(parent), ui(new Ui::TFGraphe
 
     CreeIntervalle();
     CreeMenus();
+    CreeMenuFenetrage();
+    OptionsFFTDlg = new TOptionsFFTDlg(this, this);
+    connect(ui->OptionsBtn, &QAction::triggered, this, [this] { OptionsFourierItemClick(false); });
+    connect(ui->ImprimeBtn, &QAction::triggered, this, [this] { ImprimeBtnClick(); });
     connect(ui->ZoomBtn, &QAction::triggered, this, [this] { ZoomAvantItemClick(); });
     connect(ui->TempsBtn, &QAction::triggered, this, [this] { TempsItemClick(); });
     connect(ui->TableauBtn, &QAction::triggered, this, [this] { TableauItemClick(); });

@@ -26,6 +26,8 @@ class QMouseEvent;
 class QTimer;
 class QToolButton;
 class TgrapheTav;
+class TOptionsFFTDlg;
+class QKeyEvent;
 
 namespace plateforme {
 class LecteurAudio;
@@ -183,6 +185,22 @@ public:
     // Playing: the button shows "Stop".
     bool EnLecture() const;
 
+    // ---- Commands (graphfft_commandes.cpp)
+
+    // The options dialog, made with the window and kept.
+    TOptionsFFTDlg* OptionsFFTDlg = nullptr;
+    QMenu* FenetrageMenu = nullptr;
+    // The options exchange; `coordonnees` opens the dialog on its ordinate page.
+    void OptionsFourierItemClick(bool coordonnees);
+    // What the window takes from the dialog after OK.
+    void AppliqueOptions();
+    // The window of the transform (typeFenetreFFT) chosen.
+    void FenetreBtnClick(int type);
+    void FenetrageMenuPopup();
+    void ImprimeBtnClick();
+    // The graphs into a report being printed, from row bas.
+    void ImprimerGraphe(int& bas);
+
     // ---- Settings in the documents (graphfft_config.cpp)
 
     // The native block's sections, written after its head / read with its first line current.
@@ -199,6 +217,8 @@ public:
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
     void resizeEvent(QResizeEvent* evenement) override;
+    void keyPressEvent(QKeyEvent* evenement) override;
+    bool event(QEvent* evenement) override;
 
 private:
     // The graph's curves from the curves the build described.
@@ -235,6 +255,7 @@ private:
     int finSon = -1;
     int pageSon = 0;
     void CreeMenus();
+    void CreeMenuFenetrage();
     // The text or line tool, with a new annotation to place.
     void OutilDessin(bool texte);
     bool RebuildEnAttente() const;

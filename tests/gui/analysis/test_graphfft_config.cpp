@@ -40,6 +40,7 @@ QByteArray ElementFourier(const QByteArray& document)
 
 class FourierDocument : public Cadre {
 protected:
+    int harmoniquesGardees = nbreHarmAff;
     void Document()
     {
         for (const char* nom : {"t", "y", "z"}) {
@@ -66,6 +67,7 @@ protected:
         EnregistreBlocFenetre(blocFourier, {});
         EnregistreElementFenetre(elementFourier, {});
         precisionFFT = 0.01;
+        nbreHarmAff = harmoniquesGardees;
         Cadre::TearDown();
     }
     // What the user sets, then the window closed and the document forgotten.
