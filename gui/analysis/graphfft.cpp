@@ -135,6 +135,7 @@ TFGrapheFFT::TFGrapheFFT(QWidget* parent) : QWidget(parent), ui(new Ui::TFGraphe
     CreeIntervalle();
     CreeMenus();
     CreeMenuFenetrage();
+    CreeRaccourcis();
     OptionsFFTDlg = new TOptionsFFTDlg(this, this);
     connect(ui->OptionsBtn, &QAction::triggered, this, [this] { OptionsFourierItemClick(false); });
     connect(ui->ImprimeBtn, &QAction::triggered, this, [this] { ImprimeBtnClick(); });

@@ -218,7 +218,6 @@ protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
     void resizeEvent(QResizeEvent* evenement) override;
     void keyPressEvent(QKeyEvent* evenement) override;
-    bool event(QEvent* evenement) override;
 
 private:
     // The graph's curves from the curves the build described.
@@ -256,6 +255,7 @@ private:
     int pageSon = 0;
     void CreeMenus();
     void CreeMenuFenetrage();
+    void CreeRaccourcis();
     // The text or line tool, with a new annotation to place.
     void OutilDessin(bool texte);
     bool RebuildEnAttente() const;

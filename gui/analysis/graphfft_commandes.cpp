@@ -19,6 +19,7 @@
 #include "util/fft.h"
 
 #include <QActionGroup>
+#include <functional>
 #include <QPrinter>
 #include <QCursor>
 #include <QKeyEvent>
@@ -119,31 +120,22 @@ void TFGrapheFFT::CreeMenuFenetrage()
         b->setPopupMode(QToolButton::InstantPopup);
 }
 
-bool TFGrapheFFT::event(QEvent* evenement)
+void TFGrapheFFT::CreeRaccourcis()
 {
-    // The window's Alt keys act here before the frame's shortcuts see them.
-    if (evenement->type() == QEvent::ShortcutOverride) {
-        auto* touche = static_cast<QKeyEvent*>(evenement);
-        const bool alt = touche->modifiers() & Qt::AltModifier;
-        if (alt && (touche->key() == Qt::Key_C || touche->key() == Qt::Key_I)) {
-            evenement->accept();
-            return true;
-        }
-    }
-    return QWidget::event(evenement);
+    // Alt+C and Alt+I act wherever the focus is inside the window.
+    auto raccourci = [this](QKeyCombination touche, const std::function<void()>& action) {
+        auto* a = new QAction(this);
+        a->setShortcut(QKeySequence(touche));
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(a);
+        connect(a, &QAction::triggered, this, action);
+    };
+    raccourci(Qt::ALT | Qt::Key_C, [this] { OptionsFourierItemClick(false); });
+    raccourci(Qt::ALT | Qt::Key_I, [this] { ImprimeBtnClick(); });
 }
 
 void TFGrapheFFT::keyPressEvent(QKeyEvent* touche)
 {
-    const bool alt = touche->modifiers() & Qt::AltModifier;
-    if (alt && touche->key() == Qt::Key_C) {
-        OptionsFourierItemClick(false);
-        return;
-    }
-    if (alt && touche->key() == Qt::Key_I) {
-        ImprimeBtnClick();
-        return;
-    }
     QWidget* boite = ui->PaintBoxFrequence;
     const QPoint p = boite->mapFromGlobal(QCursor::pos());
     if (!boite->rect().contains(p)) {

@@ -182,13 +182,16 @@ TEST_F(OptionsFourierCadre, AltCOnTheMainWindowOpensTheOptions)
     cadre->findChild<QAction*>("FourierBtn")->trigger();
     ASSERT_NE(FGrapheFFT, nullptr);
     cadre->activateWindow();
-    FGrapheFFT->setFocus();
+    // From a control inside the window, as the user's focus usually is.
+    QWidget* spin = FGrapheFFT->findChild<QWidget*>("NbreHarmAffSpin");
+    ASSERT_NE(spin, nullptr);
+    spin->setFocus();
     bool ouvert = false;
     QuandModal<TOptionsFFTDlg>([&ouvert](TOptionsFFTDlg* d) {
         ouvert = true;
         d->reject();
     });
-    QTest::keyClick(FGrapheFFT, Qt::Key_C, Qt::AltModifier);
+    QTest::keyClick(spin, Qt::Key_C, Qt::AltModifier);
     QTRY_VERIFY(ouvert);
     cadre.reset();
     EnregistreFabriqueFenetre(TfenetreCadre::fourier, {});
