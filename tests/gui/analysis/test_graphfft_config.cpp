@@ -43,16 +43,7 @@ protected:
     int harmoniquesGardees = nbreHarmAff;
     void Document()
     {
-        for (const char* nom : {"t", "y", "z"}) {
-            auto g = std::make_unique<Tgrandeur>();
-            g->init(nom, QString(), QString(), Variable);
-            AjouteGrandeur(g);
-        }
-        MajListesGrandeurs();
-        tabPages[1] = std::make_unique<Tpage>();
-        NbrePages = 1;
-        pageCourante = 1;
-        Signal(*tabPages[1], 1024);
+        DocumentSignal({"t", "y", "z"}, 1024);
         EnregistreFenetreFourier();
         cadre = std::make_unique<TFTavinexoMain>();
         cadre->show();

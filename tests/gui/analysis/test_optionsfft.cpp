@@ -165,16 +165,7 @@ class OptionsFourierCadre : public Cadre {};
 
 TEST_F(OptionsFourierCadre, AltCOnTheMainWindowOpensTheOptions)
 {
-    for (const char* nom : {"t", "y"}) {
-        auto g = std::make_unique<Tgrandeur>();
-        g->init(nom, QString(), QString(), Variable);
-        AjouteGrandeur(g);
-    }
-    MajListesGrandeurs();
-    tabPages[1] = std::make_unique<Tpage>();
-    NbrePages = 1;
-    pageCourante = 1;
-    Signal(*tabPages[1], 1024);
+    DocumentSignal({"t", "y"}, 1024);
     EnregistreFenetreFourier();
     cadre = std::make_unique<TFTavinexoMain>();
     cadre->show();
