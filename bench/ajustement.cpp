@@ -137,19 +137,7 @@ class Document {
 public:
     Document(const Cas& c, const Donnees& d) : cas(c)
     {
-        InitialisationCompile();
-        RazDocument();
-        for (const char* nom : {"x", "y"}) {
-            auto g = std::make_unique<Tgrandeur>();
-            g->init(nom, QString(), QString(), Variable);
-            g->fonct->genreC = g_experimentale;
-            AjouteGrandeur(g);
-        }
-        tabPages[1] = std::make_unique<Tpage>();
-        NbrePages = 1;
-        pageCourante = 1;
-        Tpage& p = *tabPages[1];
-        p.EcritNmes(static_cast<int>(d.x.size()));
+        Tpage& p = PageModelisation("x", "y", static_cast<int>(d.x.size()));
         for (std::size_t i = 0; i < d.x.size(); ++i) {
             p.ValeurVar[0][i] = d.x[i];
             p.ValeurVar[1][i] = d.y[i];

@@ -27,19 +27,7 @@ class Document {
 public:
     explicit Document(int n)
     {
-        InitialisationCompile();
-        RazDocument();
-        for (const char* nom : {"t", "y"}) {
-            auto g = std::make_unique<Tgrandeur>();
-            g->init(nom, QString(), QString(), Variable);
-            g->fonct->genreC = g_experimentale;
-            AjouteGrandeur(g);
-        }
-        tabPages[1] = std::make_unique<Tpage>();
-        NbrePages = 1;
-        pageCourante = 1;
-        Tpage& p = *tabPages[1];
-        p.EcritNmes(n);
+        Tpage& p = PageModelisation("t", "y", n);
         for (int i = 0; i < n; ++i) {
             const double t = 20.0 * i / (n - 1);
             p.ValeurVar[0][static_cast<std::size_t>(i)] = t;

@@ -252,7 +252,8 @@ void Tajustement::Lance()
             return;
     }
     ResultatsFinaux();
-    // The values reached stand; the user may press "Adjust" again to go on.
-    if (arretIterations > 0)
+    // The values reached stand; the user may press "Adjust" again to go on. The refits of a
+    // Monte-Carlo run stay silent: one box per draw would bury the user.
+    if (arretIterations > 0 && !fen.MonteCarloActif)
         AfficheErreur(QStringLiteral("Modeling stopped after %1 iterations").arg(arretIterations), aideArret);
 }

@@ -1,6 +1,7 @@
 #include "util/tavutil_animation.h"
 #include "util/tavutil_nombres.h"
 
+#include "util/maths_vecteur.h"
 #include "util/tavutil_fichier.h"
 
 #include <QXmlStreamReader>
@@ -101,6 +102,51 @@ int TparamAnimation::sliderMaxValue()
         PasA = (FinA - DebutA) / maxPas;
     }
     return n;
+}
+
+bool TparamAnimation::normalise()
+{
+    PasA = std::abs(PasA);
+    bool valide = true;
+    if (VariationLog) {
+        DebutA = std::abs(DebutA);
+        FinA = std::abs(FinA);
+        OrdonneReels(DebutA, FinA);
+        if (!(PasA > 1))
+            PasA = 1.05;
+        if (DebutA == 0 && FinA == 0) {
+            // No geometric run can start at 0 and end there: the range runs linearly instead.
+            VariationLog = false;
+            valide = false;
+        } else if (DebutA == 0) {
+            PasA = std::pow(10.0, 1.0 / 4096);
+            DebutA = FinA / 100;
+            valide = false;
+        } else {
+            if (FinA == DebutA)
+                FinA = DebutA + 1;
+            const double decades = std::log10(FinA / DebutA);
+            if (decades / std::log10(PasA) > maxPas)
+                PasA = std::pow(10.0, decades / maxPas);
+            if (decades / std::log10(PasA) < 4)
+                PasA = std::pow(10.0, decades / 4);
+        }
+    }
+    if (!VariationLog) {
+        OrdonneReels(DebutA, FinA);
+        if (FinA == DebutA)
+            FinA = DebutA + 1;
+        const double d = FinA - DebutA;
+        if (d / PasA > maxPas)
+            PasA = d / maxPas;
+        if (d / PasA < 2)
+            PasA = d / 5;
+    }
+    if (ValeurA > FinA)
+        ValeurA = FinA;
+    if (ValeurA < DebutA)
+        ValeurA = DebutA;
+    return valide;
 }
 
 void TparamAnimation::ecritFichier() const

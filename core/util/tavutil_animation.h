@@ -17,6 +17,13 @@ public:
     // Number of slider steps, at most 8192; repairs start, end and step when they give none.
     int sliderMaxValue();
 
+    // Brings start, end and step within what the slider can run through once the user set them:
+    // start and end in increasing order (absolute values when logarithmic) and never equal, a
+    // step that gives between 2 (linear) or 4 (logarithmic) and 8192 steps, the value within
+    // the range. False when a logarithmic range started at 0 (it then starts at end / 100) or
+    // was 0..0 (it then becomes linear).
+    bool normalise();
+
     // Seven lines of the native document: step, name, start, end, active, logarithmic, value.
     void ecritFichier() const;
     // Reads a block of NbreItem lines (6 in older documents, which have no current value).

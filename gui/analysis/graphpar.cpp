@@ -149,6 +149,7 @@ TfgrapheParam::TfgrapheParam(QWidget* parent) : QWidget(parent), ui(new Ui::Tfgr
     modeleEnCours = false;
     AppliquePolices();
     MajBoutonsGrandeurs();
+    ConnectePanneauxParam();
 }
 
 TfgrapheParam::~TfgrapheParam()
@@ -427,6 +428,7 @@ void TfgrapheParam::VersLatex(const QString& NomFichier)
 
 void EnregistreFenetreGrapheParam()
 {
+    EnregistreBlocsGrapheParam();
     EnregistreFabriqueFenetre(TfenetreCadre::grapheParam, [](TFTavinexoMain& cadre) -> QWidget* {
         auto* fenetre = new TfgrapheParam;
         QObject::connect(cadre.ZoneClient(), &QMdiArea::subWindowActivated, fenetre,

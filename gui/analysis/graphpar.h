@@ -18,6 +18,10 @@
 
 class QToolButton;
 class QImage;
+class QLineEdit;
+class QTimer;
+class QXmlStreamReader;
+class QXmlStreamWriter;
 class QMouseEvent;
 class Tdessin;
 class TgrapheTav;
@@ -66,6 +70,13 @@ public:
     QStringList LignesModele() const;
     void FixeLignesModele(const QStringList& lignes);
 
+    // The window's settings in the documents: the block "GRAPHE CONST" of the native document,
+    // read with ligneCourante on its first section line, and the element "GrapheP" of the XML one.
+    void EcritConfig();
+    void LitConfig();
+    void EcritConfigXML(QXmlStreamWriter& ANode);
+    void LitConfigXML(QXmlStreamReader& ANode);
+
     // ---- Internal operations
 
     // One button per per-page constant and per fitted page parameter.
@@ -95,6 +106,14 @@ public:
     // The parameter panels and the results text brought up to date after a fit.
     void MajPanneauxParam();
     void AfficheResultat();
+    // The parameter k multiplied by facteur from its step button.
+    void MultiplieParam(int k, double facteur);
+    // The edit of parameter k read into the parameter when it was typed in; false, with the focus
+    // back in the edit, when it holds no number. With maj the models are evaluated again.
+    bool ValideParam(int k, bool maj);
+    QLineEdit* EditParam(int k) const;
+    // Holding a step button repeats it.
+    QTimer* RepeatTimer = nullptr;
     void AppliquePolices();
     // The heights of the model text and of the fit panel from the room the window has.
     void FormResize();
@@ -124,6 +143,13 @@ private:
     void MouseUp(QMouseEvent* e);
     void MontreReticule(int x, int y);
     void Redessine();
+    void ConnectePanneauxParam();
+    bool FiltreEditParam(QObject* objet, QEvent* evenement);
+    // The models evaluated again with the parameters, or only the panels when plotting is manual.
+    void EvalueParametres();
+
+    static constexpr int nbrePanneauxParam = 8;
+    QToolButton* boutonRepete = nullptr;
 
     std::array<QToolButton*, nbreBoutonsGrandeurs> boutonsGrandeurs{};
     bool glisse = false;
@@ -143,3 +169,6 @@ void MajPageGrapheParam();
 
 // Registers the window with the main frame: its "Parameter graph" commands make it.
 void EnregistreFenetreGrapheParam();
+// Records the window's block of the native document and its element of the XML document; reading
+// either opens the window when it is not.
+void EnregistreBlocsGrapheParam();

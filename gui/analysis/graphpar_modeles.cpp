@@ -116,32 +116,6 @@ void TfgrapheParam::AffichePanelModele(bool visible)
     Redessine();
 }
 
-void TfgrapheParam::MajPanneauxParam()
-{
-    FormResize();
-    const int n = NbreParametres[ParamGlb];
-    for (int k = 1; k <= ParamMaxAffiche; ++k) {
-        auto* panneau = findChild<QWidget*>(QStringLiteral("PanelParam%1").arg(k));
-        if (!panneau)
-            continue;
-        const Tgrandeur* p = k <= n ? tabParametres[ParamGlb][k] : nullptr;
-        panneau->setVisible(p != nullptr);
-        if (!p)
-            continue;
-        findChild<QLabel*>(QStringLiteral("NomParam%1").arg(k))->setText(p->nom + QStringLiteral(" ="));
-        findChild<QLineEdit*>(QStringLiteral("EditValeur%1").arg(k))
-            ->setText(FormatReelPrecision(p->valeurCourante));
-    }
-}
-
-void TfgrapheParam::AfficheResultat()
-{
-    QStringList lignes;
-    for (int k = 1; k <= NbreParametres[ParamGlb]; ++k)
-        lignes << ParamGlbEtPrec(static_cast<TcodeGrandeur>(k), true);
-    ui->memoResultat->setPlainText(lignes.join(u'\n'));
-}
-
 void TfgrapheParam::AppliquePolices()
 {
     const bool permis = MajModelePermis;

@@ -34,6 +34,8 @@ const QString hintDoubleClic = QStringLiteral("(double-click on the point pour c
 
 bool TfgrapheParam::eventFilter(QObject* objet, QEvent* evenement)
 {
+    if (FiltreEditParam(objet, evenement))
+        return true;
     if (objet == ui->PaintBox) {
         switch (evenement->type()) {
         case QEvent::Paint:

@@ -85,6 +85,7 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent), ui(new Ui::TF
     crochets.coordonnees = [this] { CoordonneesItemClick(); };
     CreeDialoguesMarqueurs();
     CreeMenusLocaux();
+    CreeAnimation();
     ui->RandomBtn->setVisible(AvecBruit);
     connect(ui->ZoomManuelBtn, &QAction::triggered, this, [this] { ZoomManuelItemClick(); });
     connect(ui->ZoomAutoBtn, &QAction::triggered, this, [this] { ZoomAutoItemClick(); });
@@ -176,6 +177,11 @@ TFgrapheVariab::~TFgrapheVariab()
     // The graphs draw on the paint boxes: they go first.
     for (auto& graphe : Graphes)
         graphe.reset();
+    // The animation parameters outlive the window: they lose its controls.
+    for (TparamAnimation& parametre : tabParamAnimation) {
+        parametre.groupBoxA = parametre.groupBoxF = nullptr;
+        parametre.sliderA = parametre.sliderF = nullptr;
+    }
     RetireBlocGrapheVar(this);
     if (FgrapheVariab == this)
         FgrapheVariab = nullptr;
@@ -509,6 +515,9 @@ void TFgrapheVariab::RepaintGraphe(int index)
     QWidget* boite = PaintBox(index);
     if (majFichierEnCours || boite == nullptr || !boite->isVisibleTo(this))
         return;
+    // The off-screen frame of an animation starts anew after any change.
+    if (!ui->AnimationNone->isChecked())
+        ClearGrapheAnim = true;
     boite->update();
 }
 

@@ -101,6 +101,52 @@ public:
     double tempsCourant = 0;
     int nbrePasAnim = 100;
     int ParamAnimCourant = 0;
+    double debutTemps = 0;
+    double finTemps = 0;
+    double pasTemps = 0;
+    // The quantity of the animated time constant "t"; 0 when the time runs along the rows.
+    int codeTemps = 0;
+
+    // ---- Animation (graphvar_animation.cpp)
+
+    // The animation is allowed while the modelling panel is closed and one graph shown; else it
+    // ends. Also sets the animation button's state and hint.
+    void VerifAnimationPermise(bool permis);
+    void AnimationMenuPopup();
+    void AnimationNoneClick();
+    void AnimationTempsClick();
+    void AnimationParamClick();
+    void FermeAnimation();
+    void InitAnimationTemps();
+    void InitAnimationParam();
+    // The current frame of the time animation (tempsCourant) or of the parameter animation.
+    void CalculeAnimationTemps();
+    void CalculeAnimationParam();
+    // The slider of parameter k moved; the group box of parameter k clicked.
+    void AnimSliderChange(int k);
+    void GroupBoxAnimClick(int k);
+    // The animation parameters dialog (a double click on a group box, "Options").
+    void GroupBoxAnimDblClick();
+    void TitreAnimCBClick();
+    // One tick of the animation timer: one step, then the timer runs again while playing.
+    void TimerAnimTimer();
+    // Milliseconds between frames at the present speed.
+    int IntervalleAnimation() const;
+    void AvanceAnimation();
+    void RetourAnimation();
+    void DebutBtnClick();
+    void FinBtnClick();
+    void AvanceBtnClick();
+    void RetourBtnClick();
+    void StopBtnClick();
+    void AvanceRapideBtnClick();
+    void RetourRapideBtnClick();
+    // Starts playing forward (sens 0) or backward.
+    void WMTavAnimation(int sens);
+    void VideoTrackBarChange();
+    // The graphical-model tool's timer: applies the dragged handle when the pointer moved.
+    void TimerModeleTimer();
+    QPoint oldCursorPos;
     // The parameter panels of the modelling panel and their edit boxes, 1..10.
     std::array<QWidget*, NbreMaxParam + 1> panelParam{};
     std::array<QLineEdit*, NbreMaxParam + 1> editValeur{};
@@ -422,6 +468,10 @@ public:
     void InitEquaDiffBtnClick();
     // New draws of the random functions of the document.
     void RandomBtnClick();
+    // The Monte-Carlo uncertainties of the fitted parameters of the current page.
+    void MonteCarloItemClick();
+    // The seed of the next Monte-Carlo run; when unset, a new one each time.
+    std::function<std::uint32_t()> graineMonteCarlo;
     // The graph of the predefined models: the main graph.
     std::shared_ptr<TgrapheModeleGr> vueModeleGr;
 
@@ -515,6 +565,13 @@ protected:
 private:
     void FormCreate();
     void CreeMenus();
+    void CreeAnimation();
+    // The frame of the time animation onto graph 1 during its paint.
+    void PrepareTraceAnimationTemps(TgrapheTav& G);
+    // The captions of the parameter group boxes.
+    void LegendesParamAnimation();
+    // Group box and slider of the animation parameters.
+    std::array<QWidget*, 13> groupesAnim{};
     TcontexteCourbes Contexte() const;
     void AppliqueVerif(const TbilanVerif& bilan);
     // The main panel's children: the first paint box fills it, the bottom ones under it.

@@ -13,6 +13,7 @@
 #include "fit/legendemodele.h"
 #include "fit/modelegr.h"
 #include "fit/modelegr_graphe.h"
+#include "fit/montecarlo.h"
 #include "fit/optionmodele.h"
 #include "fit/sauvemodele.h"
 #include "fit/sauveparam.h"
@@ -31,8 +32,10 @@
 #include "util/tavutil_nombres.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <random>
 
 namespace {
 
@@ -81,8 +84,7 @@ void TFgrapheVariab::CreeCommandesAjustement()
     // The graphs menu shows the residuals item under the same rule.
     for (QMenu* menu : {PopupMenuModele, NgraphesMenu})
         connect(menu, &QMenu::aboutToShow, this, &TFgrapheVariab::PopupMenuModelePopup);
-    // The Monte-Carlo estimate is not offered yet: its item only shows when it would be allowed.
-    ui->MonteCarloItem->setEnabled(false);
+    connect(ui->MonteCarloItem, &QAction::triggered, this, &TFgrapheVariab::MonteCarloItemClick);
 
     ModeleMenu->clear();
     const std::pair<QAction*, TgenreModeleGr> rapides[] = {{ui->LineaireItem, mgLineaire},
@@ -426,8 +428,41 @@ void TFgrapheVariab::VerifTriAbscisse()
     EffectueAjustement(true);
 }
 
+void TFgrapheVariab::MonteCarloItemClick()
+{
+    if (PageActuelle() == nullptr)
+        return;
+    // Synchronous: the draws run one after the other without letting the user act in between.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QStringList lignes;
+    try {
+        lignes = MonteCarloParametres(*this, nbreMonteCarlo, graineMonteCarlo ? graineMonteCarlo() : std::random_device{}(), [this] { EffectueAjustement(true); });
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+    if (lignes.isEmpty())
+        return;
+    ui->memoResultat->clear();
+    hintMemoResultat.clear();
+    LigneMemoResultat.clear();
+    for (const QString& ligne : lignes)
+        AjouteLigneMemo(ui->memoResultat, ligne);
+}
+
 void TFgrapheVariab::RandomBtnClick()
 {
+    if (ui->PanelAnimation->isVisibleTo(this)) {
+        if (ui->AnimationTemps->isChecked()) {
+            CalculeAnimationTemps();
+            return;
+        }
+        if (ui->AnimationParam->isChecked()) {
+            CalculeAnimationParam();
+            return;
+        }
+    }
     if (FValeurs != nullptr && FValeurs->RandomBtnClick)
         FValeurs->RandomBtnClick(nullptr);
 }

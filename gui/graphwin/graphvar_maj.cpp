@@ -159,7 +159,7 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
         break;
     case MajPreferences:
         InitiationAfaire = true;
-        for (QAction* bouton : {ui->ModeleGrBtn, ui->BornesBtn, ui->VecteursBtn})
+        for (QAction* bouton : {ui->ModeleGrBtn, ui->BornesBtn, ui->VecteursBtn, ui->AnimBtn})
             bouton->setVisible(true);
         G1.modif = {};
         break;

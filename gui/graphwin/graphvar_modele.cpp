@@ -209,6 +209,7 @@ void TFgrapheVariab::MajPanelModele()
             }
         }
         FormResize();
+        VerifAnimationPermise(true);
         return;
     }
     ui->ModeleGrBtn->setVisible(true);
@@ -225,6 +226,7 @@ void TFgrapheVariab::MajPanelModele()
     FormResize();
     RedimensionnePanelModele();
     ui->memoModele->setFocus();
+    VerifAnimationPermise(true);
 }
 
 // ---- Layout

@@ -335,6 +335,9 @@ void TFgrapheVariab::WMTavProgres(int)
 
 void TFgrapheVariab::ProgresAjustement(int iteration)
 {
+    // The draws of a Monte-Carlo run show no progress.
+    if (MonteCarloActif)
+        return;
     // Not recorded with the other posted messages: a fit posts one per iteration.
     QMetaObject::invokeMethod(
         this, [this, iteration] { TraiteMessage(WM_TAV_PROGRES, iteration); }, Qt::QueuedConnection);

@@ -151,13 +151,18 @@ void TFgrapheVariab::DessineGraphe(int g, QImage& image)
     TgrapheTav& G = *Graphes[static_cast<std::size_t>(g)];
     Tpage* page = PageCourante();
     const QColor fond = palette().color(QPalette::Window);
-    image.fill(fond);
+    // The time animation keeps its trail on the picture from frame to frame.
+    const bool animTemps = g == 1 && ui->AnimationTemps->isChecked() && ui->PanelAnimation->isVisibleTo(this);
+    if (!animTemps || ClearGrapheAnim || ModifMonde || !ui->TraceCB->isChecked() || G.modif.contient(gmXY) ||
+        G.modif.contient(gmEchelle))
+        image.fill(fond);
 
     G.grapheOK = NbreVariab >= 2 && NbrePages >= 1;
     if (!G.grapheOK) {
         G.raz();
         G.ResetEquivalence();
         G.OptionGraphe = optionGrapheDefaut;
+        VerifAnimationPermise(false);
     }
     bool dessine = G.grapheOK;
 
@@ -190,6 +195,7 @@ void TFgrapheVariab::DessineGraphe(int g, QImage& image)
         }
         G.LimiteFenetre = QRect(QPoint(0, 0), image.size());
         G.avecAnimTemporelle = false;
+        VerifAnimationPermise(true);
 
         ui->ZoomManuelBtn->setCheckable(true);
         ui->ZoomManuelBtn->setChecked(G.useDefaut);
@@ -222,6 +228,9 @@ void TFgrapheVariab::DessineGraphe(int g, QImage& image)
 
         G.ChercheMonde();
         dessine = G.grapheOK;
+        // The scales take in every row; the frame then shows the instant's row (and its trail).
+        if (animTemps)
+            PrepareTraceAnimationTemps(G);
     }
 
     if (dessine) {
@@ -284,6 +293,8 @@ void TFgrapheVariab::DessineGraphe(int g, QImage& image)
 
     if (G.grapheOK) {
         G.modif = {};
+        if (g == 1)
+            ClearGrapheAnim = false;
         if (ui->DeuxGraphesVert->isChecked() || ui->DeuxGraphesHoriz->isChecked()) {
             QPainter peintre(&image);
             G.canvas = &peintre;

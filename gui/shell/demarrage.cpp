@@ -2,6 +2,7 @@
 
 #include "acquisition/ChronoBitmap.h"
 #include "acquisition/CourbesU.h"
+#include "acquisition/OptiqueU.h"
 #include "acquisition/RollingShutterCalc.h"
 #include "acquisition/Videoffmpeg.h"
 #include "acquisition/WavMain.h"
@@ -173,6 +174,7 @@ int Demarre(QApplication& application)
     CableCourbes(*cadre);
     CableChrono(*cadre);
     CableVideo(*cadre);
+    CableOptique(*cadre);
     QObject::connect(&serveur, &plateforme::ServeurInstance::texteRecu, cadre.get(),
                      &TFTavinexoMain::RecoitLigneCommande);
     cadre->showMaximized();

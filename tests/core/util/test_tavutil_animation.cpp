@@ -75,6 +75,45 @@ TEST(Animation, NombreDePasDuCurseur)
     }
 }
 
+TEST(Animation, ReglagesDuDialogueNormalises)
+{
+    struct Cas {
+        const char* quoi;
+        TparamAnimation p;
+        double debut, fin, pas;
+        bool log, valide;
+    };
+    const Cas cas[] = {
+        {"linear, too many steps", Param(0, 10, 0.0001), 0, 10, 10.0 / 8192, false, true},
+        {"linear, fewer than 2 steps", Param(0, 10, 8), 0, 10, 2, false, true},
+        {"linear, negative step, reversed range", Param(5, 1, -1), 1, 5, 1, false, true},
+        {"linear, zero step", Param(0, 10, 0), 0, 10, 10.0 / 8192, false, true},
+        {"linear, start equals end", Param(3, 3, 1), 3, 4, 0.2, false, true},
+        {"log, too many steps", Param(1, 1000, 1.0001, true), 1, 1000, std::pow(10.0, 3.0 / 8192), true, true},
+        {"log, fewer than 4 steps", Param(1, 1000, 10, true), 1, 1000, std::pow(10.0, 0.75), true, true},
+        {"log, step not above 1", Param(1, 2, 0.5, true), 1, 2, 1.05, true, true},
+        {"log, negative bounds", Param(-1000, -1, 10, true), 1, 1000, std::pow(10.0, 0.75), true, true},
+        {"log from 0", Param(0, 50, 2, true), 0.5, 50, std::pow(10.0, 1.0 / 4096), true, false},
+        {"log, start equals end", Param(2, 2, 1.1, true), 2, 3, 1.1, true, true},
+        {"log 0..0", Param(0, 0, 2, true), 0, 1, 0.2, false, false},
+    };
+    for (Cas c : cas) {
+        SCOPED_TRACE(c.quoi);
+        c.p.ValeurA = 1e9;
+        EXPECT_EQ(c.p.normalise(), c.valide);
+        EXPECT_DOUBLE_EQ(c.p.DebutA, c.debut);
+        EXPECT_DOUBLE_EQ(c.p.FinA, c.fin);
+        EXPECT_NEAR(c.p.PasA, c.pas, 1e-12 * c.pas);
+        EXPECT_EQ(c.p.VariationLog, c.log);
+        EXPECT_EQ(c.p.ValeurA, c.p.FinA);
+        // Every slider position now lands in the range, with a step that moves.
+        const int n = c.p.sliderMaxValue();
+        EXPECT_GE(n, 2);
+        EXPECT_LE(n, 8192);
+        EXPECT_NE(c.p.PasA, c.log ? 1.0 : 0.0);
+    }
+}
+
 TEST_F(AnimationFichier, BlocRelu)
 {
     TparamAnimation ecrit;

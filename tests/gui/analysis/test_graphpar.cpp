@@ -10,23 +10,32 @@
 #include "graph/courbe.h"
 #include "graph/graphetav.h"
 #include "io/tw3_ecriture.h"
+#include "io/tw3_fenetres.h"
+#include "io/txml.h"
 #include "model/compile_page.h"
 #include "platform/couleurs.h"
 #include "reglages/options.h"
 #include "reglages/options_reglages.h"
 #include "reglages/tavmain_etat.h"
+#include "util/tavutil_fichier.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 #include <cmath>
 
@@ -379,6 +388,190 @@ TEST_F(GrapheParametres, PointCourantChangeLaPageParLeProtocole)
     EXPECT_EQ((*G().courbes[0]->valY)[4], 1);
 }
 
+TEST_F(GrapheParametres, BlocNatifSixOrdonneesEtSectionsInconnues)
+{
+    DocumentCinqPages();
+    Ouvre();
+    const auto disposition = dispositionFenetres;
+    dispositionFenetres = 0;
+    G().NbreOrdonnee = maxOrdonnee;
+    for (int i = 1; i <= maxOrdonnee; ++i) {
+        G().coordonnee[i].nomX = "T";
+        G().coordonnee[i].nomY = QStringLiteral("y%1").arg(i);
+        G().coordonnee[i].iMondeC = i <= 3 ? i : 1;
+    }
+    QTemporaryDir dossier;
+    const QString nom = dossier.filePath("bloc.txt");
+    fichierTexte.OuvreEcriture(nom);
+    fenetre->EcritConfig();
+    EcritLigne("£0 FIN");
+    fichierTexte.Ferme();
+    QFile f(nom);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray octets = f.readAll();
+    EXPECT_TRUE(octets.startsWith("&6 X\r\nT\r\n"));
+    EXPECT_TRUE(octets.contains("&6 MONDE\r\n1\r\n2\r\n3\r\n1\r\n"));
+    EXPECT_FALSE(octets.contains("FENETRE")); // only with the manual layout
+
+    for (int i = 1; i <= maxOrdonnee; ++i)
+        G().coordonnee[i] = TCoordonnee();
+    G().NbreOrdonnee = 1;
+    ASSERT_TRUE(fichierTexte.OuvreLecture(nom));
+    LitLigne();
+    fenetre->LitConfig();
+    fichierTexte.Ferme();
+    EXPECT_TRUE(fenetre->majFichierEnCours);
+    EXPECT_EQ(G().NbreOrdonnee, 6);
+    EXPECT_EQ(G().coordonnee[6].nomY, "y6");
+    EXPECT_EQ(G().coordonnee[3].iMondeC, 3);
+    EXPECT_EQ(ligneCourante, "£0 FIN");
+
+    // An unknown section is left with its lines, a count above six reads six, a world out of the
+    // graph's is brought back into it, and the block ends at the first line without "&".
+    const QString autre = dossier.filePath("autre.txt");
+    {
+        QFile g(autre);
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write("&2 INCONNU\r\n&9 Y\r\n&1 MONDE\r\n"
+                "&8 Y\r\na\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\n"
+                "&2 MONDE\r\n7\r\n-3\r\nsuite\r\n");
+    }
+    ASSERT_TRUE(fichierTexte.OuvreLecture(autre));
+    LitLigne();
+    fenetre->LitConfig();
+    fichierTexte.Ferme();
+    EXPECT_EQ(G().NbreOrdonnee, 6);
+    EXPECT_EQ(G().coordonnee[6].nomY, "f");
+    EXPECT_EQ(G().coordonnee[1].iMondeC, 3);
+    EXPECT_EQ(G().coordonnee[2].iMondeC, mondeY);
+    EXPECT_EQ(ligneCourante, "suite");
+    dispositionFenetres = disposition;
+}
+
+TEST_F(GrapheParametres, ElementXmlOrdonneesEchellesEtModele)
+{
+    DocumentCinqPages();
+    Ouvre();
+    const QStringList modele{"' a line with  blanks", "k = a*T + b", "\"quoted\""};
+    fenetre->FixeLignesModele(modele);
+    G().NbreOrdonnee = 2;
+    G().coordonnee[1].nomX = "T";
+    G().coordonnee[1].nomY = "k";
+    G().coordonnee[1].iMondeC = 1;
+    G().coordonnee[2].nomX = "T";
+    G().coordonnee[2].nomY = "T";
+    G().coordonnee[2].iMondeC = 2;
+    G().monde[2].Graduation = gLog;
+    G().monde[2].zeroInclus = true;
+    QString texte;
+    {
+        QXmlStreamWriter w(&texte);
+        w.writeStartElement("GrapheP");
+        fenetre->EcritConfigXML(w);
+        w.writeEndElement();
+    }
+    EXPECT_TRUE(texte.contains("<Modelisation>"));
+
+    fenetre->FixeLignesModele({});
+    G().monde[2].Graduation = gLin;
+    G().monde[2].zeroInclus = false;
+    G().coordonnee[2] = TCoordonnee();
+    // An ordinate index out of 1..6 is passed over; a world out of the graph's is brought back.
+    texte.replace("</GrapheP>", "<COORD Index=\"9\"><Y>z</Y></COORD>"
+                                "<COORD Index=\"3\"><X>T</X><Y>k</Y><MONDE>12</MONDE></COORD></GrapheP>");
+    QXmlStreamReader r(texte);
+    ASSERT_TRUE(r.readNextStartElement());
+    fenetre->LitConfigXML(r);
+    EXPECT_FALSE(r.hasError());
+    EXPECT_EQ(fenetre->LignesModele(), modele);
+    EXPECT_EQ(G().NbreOrdonnee, 3);
+    EXPECT_EQ(G().coordonnee[2].nomY, "T");
+    EXPECT_EQ(G().coordonnee[2].iMondeC, 2);
+    EXPECT_EQ(G().coordonnee[3].iMondeC, 3);
+    EXPECT_EQ(G().monde[2].Graduation, gLog);
+    EXPECT_TRUE(G().monde[2].zeroInclus);
+    EXPECT_EQ(G().monde[2].Axe, T);
+    EXPECT_EQ(G().monde[mondeX].Axe, T);
+}
+
+TEST_F(GrapheParametres, PanneauxDeParametresEtResultats)
+{
+    DocumentCinqPages();
+    Ouvre();
+    fenetre->AffichePanelModele(true);
+    fenetre->findChild<QTextEdit*>("MemoModele")->setPlainText("k=a*T+b");
+    fenetre->EffectueAjustement(true);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(NbreParametres[ParamGlb], 2);
+    EXPECT_TRUE(fenetre->findChild<QWidget*>("PanelParam2")->isVisibleTo(fenetre.get()));
+    EXPECT_FALSE(fenetre->findChild<QWidget*>("PanelParam3")->isVisibleTo(fenetre.get()));
+    const QString resultats = fenetre->findChild<QTextEdit*>("memoResultat")->toPlainText();
+    EXPECT_TRUE(resultats.startsWith("Standard deviation of k")) << resultats.toStdString();
+    EXPECT_TRUE(resultats.contains("Standard uncertainty"));
+
+    // Holding "+2%" repeats it after 400 ms, then every 100 ms, until released.
+    Tgrandeur& a = *tabParametres[ParamGlb][1];
+    const double depart = a.valeurCourante;
+    auto* plus = fenetre->findChild<QToolButton*>("PlusBtn");
+    QTest::mousePress(plus, Qt::LeftButton);
+    EXPECT_EQ(fenetre->RepeatTimer->interval(), 400);
+    QTRY_VERIFY(a.valeurCourante > depart * 1.023 * 1.0001);
+    ASSERT_GT(a.valeurCourante, depart * 1.023 * 1.0001);
+    EXPECT_EQ(fenetre->RepeatTimer->interval(), 100);
+    QTest::mouseRelease(plus, Qt::LeftButton);
+    EXPECT_FALSE(fenetre->RepeatTimer->isActive());
+    const double n = std::log(a.valeurCourante / depart) / std::log(1.023);
+    EXPECT_NEAR(n, std::round(n), 1e-9); // whole steps of +2%
+    const double avant = a.valeurCourante;
+    fenetre->findChild<QToolButton*>("SigneBtn")->click();
+    EXPECT_EQ(a.valeurCourante, -avant);
+    fenetre->findChild<QToolButton*>("MoinsBtn")->click();
+    EXPECT_EQ(a.valeurCourante, -avant * 0.9775171065493646);
+
+    // A character typed unticks automatic plotting; Tab reads the value and moves on, and the
+    // models are not evaluated again.
+    QLineEdit* edit1 = fenetre->EditParam(1);
+    QLineEdit* edit2 = fenetre->EditParam(2);
+    fenetre->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre.get()));
+    edit1->setFocus();
+    edit1->clear();
+    auto* traceAuto = fenetre->findChild<QCheckBox*>("TraceAutoCB");
+    ASSERT_TRUE(traceAuto->isChecked());
+    QCoreApplication::processEvents();
+    edit1->selectAll();
+    QTest::keyClicks(edit1, "3.5");
+    EXPECT_FALSE(traceAuto->isChecked());
+    EXPECT_TRUE(G().OptionModele.contient(OmManuel));
+    QTest::keyClick(edit1, 'x'); // refused by the number filter
+    EXPECT_EQ(edit1->text(), "3.5");
+    QTest::keyClick(edit1, Qt::Key_Tab);
+    EXPECT_EQ(a.valeurCourante, 3.5);
+    QTRY_VERIFY(edit2->hasFocus());
+    ASSERT_TRUE(edit2->hasFocus());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fenetre->ParamCourant, 2);
+    EXPECT_TRUE(G().OptionModele.contient(OmManuel)); // the models wait for automatic plotting
+
+    // An edit that cannot be read keeps the focus and says nothing.
+    QTest::keyClicks(edit2, "2*");
+    QTest::keyClick(edit2, Qt::Key_Tab);
+    EXPECT_TRUE(edit2->hasFocus());
+    EXPECT_TRUE(utilisateur.messages.isEmpty());
+
+    // Manual parameters: the results tell how to optimise.
+    edit2->setText("1");
+    QTest::keyClick(edit2, Qt::Key_Up);
+    traceAuto->setChecked(true);
+    QTRY_VERIFY(
+        !fenetre->findChild<QTextEdit*>("memoResultat")->toPlainText().contains("Standard uncertainty"));
+    const QStringList lignes = fenetre->findChild<QTextEdit*>("memoResultat")->toPlainText().split('\n');
+    ASSERT_GE(lignes.size(), 3);
+    EXPECT_EQ(
+        lignes.mid(lignes.size() - 3),
+        (QStringList{"Result of manually adjusting", "the parameters. To optimize,", "click on adjust"}));
+}
+
 class GrapheParametresCadre : public Cadre {};
 
 TEST_F(GrapheParametresCadre, LaCommandeDuCadreOuvreLaFenetre)
@@ -458,7 +651,28 @@ TEST_F(GrapheParametresCadre, UnDocumentAvecModeleGlobalOuvreLaFenetreEtSeRelitA
     ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
     const QByteArray octets = a.readAll();
     EXPECT_TRUE(octets.contains("MODELEGLB\r\n' droite\r\nk=a*T+b\r\n"));
+    EXPECT_TRUE(octets.contains("\xa3"
+                                "0 GRAPHE CONST\r\n&1 X\r\n"));
     EXPECT_EQ(octets, b.readAll());
+
+    // The XML document carries the element of the window with the model text; opened and saved
+    // unchanged, it gives the same bytes.
+    fgrapheParam->FixeLignesModele({"' a  droite", "k=a*T+b"});
+    const QString xml = dossier.filePath("ecrit.txml");
+    const QString xmlRelu = dossier.filePath("relu.txml");
+    EcritDocumentXML(dossier.filePath("premier.txml"));
+    ASSERT_TRUE(cadre->LitFichier(dossier.filePath("premier.txml"), false, false));
+    EcritDocumentXML(xml);
+    ASSERT_TRUE(cadre->LitFichier(xml, false, false));
+    ASSERT_NE(fgrapheParam, nullptr);
+    EXPECT_EQ(fgrapheParam->LignesModele(), (QStringList{"' a  droite", "k=a*T+b"}));
+    EcritDocumentXML(xmlRelu);
+    QFile c(xml);
+    QFile d(xmlRelu);
+    ASSERT_TRUE(c.open(QIODevice::ReadOnly) && d.open(QIODevice::ReadOnly));
+    const QByteArray octetsXml = c.readAll();
+    EXPECT_TRUE(octetsXml.contains("<GrapheP>"));
+    EXPECT_EQ(octetsXml, d.readAll());
     modifConfig = false;
     modifDonnees = false;
     NomFichierData.clear();

@@ -466,7 +466,9 @@ TEST_F(OutilsSouris, WithThePanelOpenAPanMovesTheViewAndWithItClosedItDrawsTheBo
     fenetre->AffichePanelModele(false);
     Redessine();
     fenetre->BorneActive = 1;
-    pan(cadre.topLeft(), QPoint(::Droite(cadre), Bas(cadre)));
+    // The graph is laid out anew without the panel: the rows are found again.
+    const QRect lignes = AutourDesLignes(5, 9);
+    pan(lignes.topLeft(), QPoint(::Droite(lignes), Bas(lignes)));
     EXPECT_EQ(fenetre->panEffect, panBornes);
     EXPECT_EQ(Page().Debut[1], 5);
     EXPECT_EQ(Page().Fin[1], 9);

@@ -1,0 +1,771 @@
+// The animation of the main graph: along the rows of the page (or a time constant "t" of a
+// simulation), or along sliders over the document's experimental constants; the panel of
+// buttons that steps and plays it, its timer and the value band.
+#include "graphwin/graphvar.h"
+#include "ui_graphvar.h"
+
+#include "graph/dessin.h"
+#include "graph/graphetav.h"
+#include "graph/graphetav_curseurs.h"
+#include "graph/courbe.h"
+#include "graphwin/animparamdlg.h"
+#include "graphwin/gripsplitter.h"
+#include "model/compile_document.h"
+#include "model/compile_grandeur.h"
+#include "model/compile_page.h"
+#include "model/compile_parseur.h"
+#include "model/compile_recalcul.h"
+#include "model/notification.h"
+#include "reglages/options_reglages.h"
+#include "shell/tavmain.h"
+#include "util/erreurs.h"
+#include "util/tavutil_animation.h"
+#include "util/tavutil_messages.h"
+#include "util/tavutil_nombres.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGroupBox>
+#include <QMenu>
+#include <QSlider>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int nbreGroupesAnim = MaxParamAnimation;
+
+// Clicks and double clicks of the parameter group boxes.
+class TfiltreGroupeAnim : public QObject {
+public:
+    TfiltreGroupeAnim(TFgrapheVariab& fenetre, int k) : QObject(&fenetre), fenetre_(fenetre), k_(k) {}
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override
+    {
+        if (evenement->type() == QEvent::MouseButtonPress)
+            fenetre_.GroupBoxAnimClick(k_);
+        else if (evenement->type() == QEvent::MouseButtonDblClick)
+            fenetre_.GroupBoxAnimDblClick();
+        return QObject::eventFilter(objet, evenement);
+    }
+
+private:
+    TFgrapheVariab& fenetre_;
+    int k_;
+};
+
+TparamAnimation& ParamAnim(int k)
+{
+    return tabParamAnimation[static_cast<std::size_t>(k)];
+}
+
+int NbreParamAnim()
+{
+    return std::clamp(nbreParamAnimation, 0, MaxParamAnimation);
+}
+
+double Lu(const TVecteur& v, int j)
+{
+    return j >= 0 && static_cast<std::size_t>(j) < v.size() ? v[static_cast<std::size_t>(j)] : std::nan("");
+}
+
+bool IndexValide(int code)
+{
+    return code >= 0 && code < NbreMaxGrandeurs && tabGrandeurs[code] != nullptr;
+}
+
+// "name = value unit [start,end]" of an animation parameter.
+QString LegendeParam(TparamAnimation& p)
+{
+    QString texte = p.nomA;
+    if (IndexValide(p.codeA))
+        texte = tabGrandeurs[p.codeA]->formatNomEtUnite(p.ValeurA, false);
+    return texte + QStringLiteral(" [") + FormatReelPrecision(p.DebutA) + QStringLiteral(",") +
+           FormatReelPrecision(p.FinA) + QStringLiteral("]");
+}
+
+// The slider position of the parameter's value.
+int PositionParam(const TparamAnimation& p)
+{
+    const double q = p.VariationLog ? std::log(p.ValeurA / p.DebutA) / std::log(p.PasA)
+                                    : (p.ValeurA - p.DebutA) / p.PasA;
+    const double r = std::nearbyint(q);
+    if (!std::isfinite(r))
+        return 0;
+    return static_cast<int>(std::clamp(r, 0.0, 8192.0));
+}
+
+} // namespace
+
+void TFgrapheVariab::CreeAnimation()
+{
+    ui->AnimBtn->setMenu(AnimationMenu);
+    ui->AnimBtn->setVisible(true);
+    if (auto* bouton = qobject_cast<QToolButton*>(ui->ToolBarGraphe->widgetForAction(ui->AnimBtn)))
+        bouton->setPopupMode(QToolButton::InstantPopup);
+    connect(AnimationMenu, &QMenu::aboutToShow, this, &TFgrapheVariab::AnimationMenuPopup);
+    connect(ui->AnimationNone, &QAction::triggered, this, &TFgrapheVariab::AnimationNoneClick);
+    connect(ui->AnimationTemps, &QAction::triggered, this, &TFgrapheVariab::AnimationTempsClick);
+    connect(ui->AnimationParam, &QAction::triggered, this, &TFgrapheVariab::AnimationParamClick);
+
+    for (int k = 0; k < nbreGroupesAnim; ++k) {
+        auto* boite = findChild<QGroupBox*>(QStringLiteral("GroupBoxAnim%1").arg(k));
+        auto* curseur = findChild<QSlider*>(QStringLiteral("SliderAnim%1").arg(k));
+        if (boite == nullptr || curseur == nullptr)
+            continue;
+        groupesAnim[static_cast<std::size_t>(k)] = boite;
+        TparamAnimation& p = ParamAnim(k);
+        p.groupBoxA = p.groupBoxF = boite;
+        p.sliderA = p.sliderF = curseur;
+        curseur->setProperty("Tag", k);
+        boite->installEventFilter(new TfiltreGroupeAnim(*this, k));
+        connect(curseur, &QSlider::valueChanged, this, [this, k] { AnimSliderChange(k); });
+    }
+
+    connect(ui->DebutBtn, &QToolButton::clicked, this, &TFgrapheVariab::DebutBtnClick);
+    connect(ui->FinBtn, &QToolButton::clicked, this, &TFgrapheVariab::FinBtnClick);
+    connect(ui->AvanceBtn, &QToolButton::clicked, this, &TFgrapheVariab::AvanceBtnClick);
+    connect(ui->RetourBtn, &QToolButton::clicked, this, &TFgrapheVariab::RetourBtnClick);
+    connect(ui->StopBtn, &QToolButton::clicked, this, &TFgrapheVariab::StopBtnClick);
+    connect(ui->AvanceRapideBtn, &QToolButton::clicked, this, &TFgrapheVariab::AvanceRapideBtnClick);
+    connect(ui->RetourRapideBtn, &QToolButton::clicked, this, &TFgrapheVariab::RetourRapideBtnClick);
+    connect(ui->OptionsAnimBtn, &QToolButton::clicked, this, &TFgrapheVariab::GroupBoxAnimDblClick);
+    connect(ui->HelpAnimBtn, &QToolButton::clicked, this, [] { AfficheAide(2); });
+    connect(ui->TitreAnimCB, &QCheckBox::clicked, this, &TFgrapheVariab::TitreAnimCBClick);
+    for (QCheckBox* boite : {ui->TraceCB, ui->LignePointCB})
+        connect(boite, &QCheckBox::clicked, this, [this] {
+            ClearGrapheAnim = true;
+            Graphes[1]->modif.fixe(gmOptions, true);
+            RepaintGraphe(1);
+        });
+    ui->VideoTrackBar->setMinimum(1);
+    connect(ui->VideoTrackBar, &QSlider::valueChanged, this, &TFgrapheVariab::VideoTrackBarChange);
+
+    // One tick, then the timer is started again as long as the animation plays.
+    TimerAnim->setSingleShot(true);
+    connect(TimerAnim, &QTimer::timeout, this, &TFgrapheVariab::TimerAnimTimer);
+    TimerModele->setInterval(100);
+    connect(TimerModele, &QTimer::timeout, this, &TFgrapheVariab::TimerModeleTimer);
+}
+
+// ---- Permission and menu
+
+void TFgrapheVariab::VerifAnimationPermise(bool permis)
+{
+    const bool modele = PanelModeleOuvert();
+    const bool permise = permis && !modele && ui->UngrapheItem->isChecked();
+    if (!permise && ui->PanelAnimation->isVisibleTo(this))
+        AnimationNoneClick();
+    ui->AnimBtn->setEnabled(permise);
+    if (modele)
+        AffecteHintAction(ui->AnimBtn, QStringLiteral("|Active modeling => no animation"));
+    else if (permise)
+        AffecteHintAction(ui->AnimBtn, QStringLiteral("Animation"));
+    else
+        AffecteHintAction(ui->AnimBtn, QStringLiteral("|More than one page or graph => no animation"));
+}
+
+void TFgrapheVariab::AnimationMenuPopup()
+{
+    const bool unGraphe = ui->UngrapheItem->isChecked();
+    ui->AnimationParam->setVisible(NbreConstExp > 0 && unGraphe);
+    ui->AnimationTemps->setVisible(unGraphe && !Graphes[1]->superposePage);
+}
+
+void TFgrapheVariab::FermeAnimation()
+{
+    ui->PanelAnimation->hide();
+    TimerAnim->stop();
+    ui->AnimationNone->setChecked(true);
+    SplitterModele()->setEnabled(true);
+    ui->ModeleBtn->setEnabled(true);
+    ui->VideoTrackBar->hide();
+    Graphes[1]->avecAnimTemporelle = false;
+}
+
+void TFgrapheVariab::AnimationNoneClick()
+{
+    if (PageDe(pageCourante) == nullptr || !ui->PanelAnimation->isVisibleTo(this)) {
+        ui->AnimationNone->setChecked(true);
+        return;
+    }
+    FermeAnimation();
+    for (int i = 1; i <= 3; ++i) {
+        if (PaintBox(i)->isVisibleTo(this)) {
+            Graphes[static_cast<std::size_t>(i)]->modif = TsetModifGraphe{gmXY};
+            PaintBox(i)->update();
+        }
+    }
+    ui->PaintBox2->hide();
+    ui->PanelBis->hide();
+    FormResize();
+    EnvoieMessageMaj(MajValeur);
+    ui->AnimationNone->setChecked(true);
+}
+
+// ---- Time animation
+
+void TFgrapheVariab::AnimationTempsClick()
+{
+    const Tpage* page = PageDe(pageCourante);
+    if (page == nullptr) {
+        ui->AnimationNone->setChecked(true);
+        return;
+    }
+    const int lignes = page->nmes();
+    ui->VideoTrackBar->show();
+    if (!ui->PanelAnimation->isVisibleTo(this)) {
+        ui->PanelAnimation->show();
+        SplitterModele()->setEnabled(false);
+        ui->ModeleBtn->setEnabled(false);
+        nbrePasAnim = lignes;
+        {
+            const QSignalBlocker bloque(ui->VideoTrackBar);
+            ui->VideoTrackBar->setMaximum(std::max(lignes, 1));
+            ui->VideoTrackBar->setSingleStep(std::max(lignes / 64, 1));
+            ui->VideoTrackBar->setPageStep(std::max(lignes / 16, 1));
+            ui->VideoTrackBar->setTickInterval(std::max(lignes / 16, 1));
+        }
+        InitAnimationTemps();
+    }
+    TimerAnim->stop();
+    ui->LabelTempsAnim->show();
+    ui->LignePointCB->show();
+    ui->TitreAnimCB->hide();
+    ui->OptionsAnimBtn->hide();
+    ui->RandomBtn->setVisible(AvecBruit);
+    ui->AnimationTemps->setChecked(true);
+    if (lignes < 128)
+        nbrePasAnim = lignes;
+    for (QWidget* boite : groupesAnim)
+        if (boite != nullptr)
+            boite->hide();
+    ModifMonde = false;
+    for (int i = 1; i <= 3; ++i) {
+        // The scales take in every row at the first frame and stay while the instant moves.
+        TgrapheTav& G = *Graphes[static_cast<std::size_t>(i)];
+        G.superposePage = false;
+        for (int j = 1; j <= maxOrdonnee; ++j)
+            G.coordonnee[j].Trace.fixe(trPoint, true);
+        G.modif = TsetModifGraphe{gmXY};
+    }
+    DisposePanelPrinc();
+    DebutBtnClick();
+}
+
+void TFgrapheVariab::InitAnimationTemps()
+{
+    const Tpage* page = PageDe(pageCourante);
+    if (page == nullptr)
+        return;
+    nbreParamAnimation = std::min(NbreConstExp, MaxParamAnimation);
+    const int lignes = page->nmes();
+    const TcodeGrandeur t = IndexNom(QStringLiteral("t"));
+    const Tgrandeur* g = t < NbreMaxGrandeurs ? tabGrandeurs[t] : nullptr;
+    const bool constante = g != nullptr && t != 0 && g->genreG == Constante && g->fonct->genreC == g_experimentale;
+    if (!constante) {
+        codeTemps = 0;
+        debutTemps = Lu(page->ValeurVar[0], 0);
+        finTemps = Lu(page->ValeurVar[0], lignes - 1);
+        nbrePasAnim = std::clamp(lignes, 16, 128);
+    } else {
+        codeTemps = t;
+        debutTemps = tabPages[1] ? tabPages[1]->ValeurConst[t] : std::nan("");
+        finTemps = tabPages[NbrePages] ? tabPages[NbrePages]->ValeurConst[t] : std::nan("");
+    }
+    pasTemps = (finTemps - debutTemps) / std::max(nbrePasAnim, 1);
+    const Tgrandeur* temps = tabGrandeurs[codeTemps];
+    ui->AnimationTemps->setText(QStringLiteral("f(") + (temps ? temps->nom : QString()) + QStringLiteral(")"));
+}
+
+void TFgrapheVariab::CalculeAnimationTemps()
+{
+    Tpage* page = PageDe(pageCourante);
+    if (page == nullptr)
+        return;
+    if (tempsCourant > finTemps)
+        tempsCourant = finTemps;
+    if (tempsCourant < debutTemps)
+        tempsCourant = debutTemps;
+    TgrapheTav& G = *Graphes[1];
+    if (codeTemps <= 0) {
+        const TVecteur& t = page->ValeurVar[0];
+        const int dernier = page->nmes() - 1;
+        int k = 0;
+        while (k < dernier && tempsCourant > Lu(t, k))
+            ++k;
+        if (k > 0 && Lu(t, k) - tempsCourant > tempsCourant - Lu(t, k - 1))
+            --k;
+        page->NumeroAnim = k;
+        G.modif.fixe(gmOptions, true);
+    } else {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        page->ValeurConst[codeTemps] = tempsCourant;
+        tabGrandeurs[codeTemps]->valeurCourante = tempsCourant;
+        try {
+            RecalculP(*page);
+        } catch (const EErreur&) {
+        }
+        QApplication::restoreOverrideCursor();
+        ModifMonde = !G.useDefaut;
+        G.modif.fixe(gmValeurs, true);
+    }
+    RepaintGraphe(1);
+}
+
+void TFgrapheVariab::PrepareTraceAnimationTemps(TgrapheTav& G)
+{
+    Tpage* page = PageDe(pageCourante);
+    if (page == nullptr)
+        return;
+    G.avecAnimTemporelle = true;
+    if (tabGrandeurs[0] != nullptr)
+        ui->LabelTempsAnim->setText(tabGrandeurs[0]->formatNomEtUnite(tempsCourant, false));
+    const int dernier = page->nmes() - 1;
+    const int numero = codeTemps > 0 ? 0 : std::clamp(page->NumeroAnim, 0, std::max(dernier, 0));
+    for (int i = 0; i < G.courbes.Count(); ++i) {
+        TCourbe& C = *G.courbes[i];
+        if (C.Page != pageCourante)
+            continue;
+        if (codeTemps > 0) {
+            // A simulated instant shows the whole curve of that instant.
+            C.NumAnim = 0;
+            continue;
+        }
+        C.DebutC = C.finC = C.NumAnim = numero;
+        if (ui->TraceCB->isChecked()) {
+            if (Avance)
+                C.DebutC = 0;
+            else
+                C.finC = dernier;
+        }
+        if (ui->LignePointCB->isChecked()) {
+            C.trace.fixe(trLigne, true);
+            C.DebutC = 0;
+            C.finC = dernier;
+        }
+    }
+    if (codeTemps > 0)
+        G.avecAnimTemporelle = false;
+}
+
+// ---- Parameter animation
+
+void TFgrapheVariab::AnimationParamClick()
+{
+    if (PageDe(pageCourante) == nullptr || NbreConstExp <= 0) {
+        ui->AnimationNone->setChecked(true);
+        return;
+    }
+    const bool deja = ui->PanelAnimation->isVisibleTo(this) && ui->AnimationParam->isChecked() &&
+                      !ui->VideoTrackBar->isVisibleTo(this);
+    ui->AnimationParam->setChecked(true);
+    ui->OptionsAnimBtn->show();
+    if (!ui->PanelAnimation->isVisibleTo(this)) {
+        ui->PanelAnimation->show();
+        SplitterModele()->setEnabled(false);
+        ui->ModeleBtn->setEnabled(false);
+    }
+    TimerAnim->stop();
+    ui->LabelTempsAnim->hide();
+    ui->VideoTrackBar->hide();
+    ui->LignePointCB->hide();
+    ui->TitreAnimCB->show();
+    ui->RandomBtn->setVisible(AvecBruit);
+    Graphes[1]->avecAnimTemporelle = false;
+    DisposePanelPrinc();
+    if (!deja || InitManuelleAfaire)
+        InitAnimationParam();
+    for (int i = 1; i <= 3; ++i)
+        Graphes[static_cast<std::size_t>(i)]->modif = TsetModifGraphe{gmXY};
+    update();
+    RepaintGraphe(1);
+}
+
+void TFgrapheVariab::InitAnimationParam()
+{
+    nbreParamAnimation = std::min(NbreConstExp, MaxParamAnimation);
+    ui->AnimationParam->setVisible(nbreParamAnimation > 0);
+    if (nbreParamAnimation <= 0)
+        ui->AnimationParam->setChecked(false);
+    if (!ui->AnimationParam->isChecked())
+        return;
+    const Tpage* page = PageDe(pageCourante);
+    bool depuisDonnees = false;
+    const int n = NbreParamAnim();
+    for (int i = 0; i < n; ++i) {
+        TparamAnimation& p = ParamAnim(i);
+        const int c = indexConstExp[i];
+        p.codeA = c;
+        const Tgrandeur* g = IndexValide(c) ? tabGrandeurs[c] : nullptr;
+        if (g == nullptr)
+            continue;
+        if (p.nomA != g->nom || p.Ainitialiser) {
+            p.nomA = g->nom;
+            double a = tabPages[1] ? tabPages[1]->ValeurConst[c] : std::nan("");
+            double b = tabPages[NbrePages] ? tabPages[NbrePages]->ValeurConst[c] : std::nan("");
+            p.Ainitialiser = std::isnan(a) || std::isnan(b);
+            if (std::isnan(a))
+                a = 1;
+            if (std::isnan(b))
+                b = a + 1;
+            p.DebutA = std::min(a, b);
+            p.FinA = std::max(a, b);
+            p.VariationLog = false;
+            if (p.FinA == p.DebutA)
+                p.FinA = p.DebutA + 1;
+            const double v = page != nullptr ? page->ValeurConst[c] : std::nan("");
+            p.ValeurA = std::isfinite(v) ? v : (a + b) / 2;
+            p.Active = !p.Ainitialiser && !(modeAcquisition == acqSimulation && i == 0 && n > 1);
+            QSlider* curseur = p.sliderA;
+            p.PasA = (p.FinA - p.DebutA) / std::max(curseur ? curseur->maximum() : 100, 1);
+            if (!p.Ainitialiser)
+                depuisDonnees = true;
+        }
+    }
+    if (n > 0 && std::none_of(tabParamAnimation.begin(), tabParamAnimation.begin() + n,
+                              [](const TparamAnimation& p) { return p.Active; }))
+        ParamAnim(n - 1).Active = true;
+    for (int i = 0; i < nbreGroupesAnim; ++i)
+        if (QWidget* boite = groupesAnim[static_cast<std::size_t>(i)])
+            boite->setVisible(i < n);
+    LegendesParamAnimation();
+    if (ParamAnimCourant < 0 || ParamAnimCourant >= n || !ParamAnim(ParamAnimCourant).Active)
+        ParamAnimCourant = 0;
+    InitManuelleAfaire = false;
+    if (depuisDonnees && n > 0 && isVisible())
+        GroupBoxAnimDblClick();
+    else if (n > 0)
+        AnimSliderChange(ParamAnimCourant);
+}
+
+void TFgrapheVariab::LegendesParamAnimation()
+{
+    const int n = NbreParamAnim();
+    for (int i = 0; i < n; ++i) {
+        TparamAnimation& p = ParamAnim(i);
+        if (p.groupBoxA == nullptr || p.sliderA == nullptr)
+            continue;
+        p.groupBoxA->setTitle(LegendeParam(p));
+        p.sliderA->setVisible(p.Active);
+        p.groupBoxA->setFixedHeight(p.Active ? 48 : 24);
+        const QSignalBlocker bloque(p.sliderA);
+        const int max = p.sliderMaxValue();
+        p.sliderA->setMaximum(max);
+        p.sliderA->setSingleStep(max / 8 + 1);
+        p.sliderA->setPageStep(max / 32 + 1);
+        p.sliderA->setValue(PositionParam(p));
+        p.groupBoxA->setVisible(true);
+    }
+}
+
+void TFgrapheVariab::AnimSliderChange(int k)
+{
+    GroupBoxAnimClick(k);
+    if (ParamAnimCourant < 0 || ParamAnimCourant >= NbreParamAnim())
+        return;
+    TparamAnimation& p = ParamAnim(ParamAnimCourant);
+    if (p.sliderA == nullptr)
+        return;
+    const int position = p.sliderA->value();
+    const double v = p.VariationLog ? p.DebutA * std::pow(p.PasA, position) : p.DebutA + position * p.PasA;
+    if (v != p.ValeurA || std::isnan(p.ValeurA)) {
+        p.ValeurA = v;
+        CalculeAnimationParam();
+        if (FTavinexoMain != nullptr)
+            FTavinexoMain->AffValeurParametre();
+    }
+}
+
+void TFgrapheVariab::CalculeAnimationParam()
+{
+    Tpage* page = PageDe(pageCourante);
+    if (page == nullptr || !ui->PanelAnimation->isVisibleTo(this))
+        return;
+    const int n = NbreParamAnim();
+    for (int i = 0; i < n; ++i) {
+        TparamAnimation& p = ParamAnim(i);
+        if (!p.Active)
+            continue;
+        p.codeA = IndexNom(p.nomA);
+        if (!IndexValide(p.codeA))
+            continue;
+        page->ValeurConst[p.codeA] = p.ValeurA;
+        tabGrandeurs[p.codeA]->valeurCourante = p.ValeurA;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        RecalculP(*page);
+        if (etatModele.contient(ModeleDefini) && etatModele.contient(ModeleConstruit))
+            AjusteModeles(true);
+    } catch (const EErreur&) {
+    }
+    QApplication::restoreOverrideCursor();
+    TgrapheTav& G = *Graphes[1];
+    ModifMonde = !G.useDefaut;
+    G.modif.fixe(gmValeurs, true);
+    G.modif.fixe(gmValeurModele, true);
+    for (int i = 0; i < n; ++i) {
+        TparamAnimation& p = ParamAnim(i);
+        if (p.groupBoxA != nullptr)
+            p.groupBoxA->setTitle(LegendeParam(p));
+    }
+    RepaintGraphe(1);
+}
+
+void TFgrapheVariab::GroupBoxAnimClick(int k)
+{
+    const int n = NbreParamAnim();
+    if (k < 0 || k >= n || !ParamAnim(k).Active)
+        return;
+    ParamAnimCourant = k;
+    for (int i = 0; i < n; ++i) {
+        QWidget* boite = groupesAnim[static_cast<std::size_t>(i)];
+        if (boite == nullptr)
+            continue;
+        boite->setAutoFillBackground(true);
+        QPalette couleurs = boite->palette();
+        couleurs.setColor(QPalette::Window, QApplication::palette().color(
+                                                i == k ? QPalette::Highlight : QPalette::Button));
+        boite->setPalette(couleurs);
+    }
+}
+
+void TFgrapheVariab::GroupBoxAnimDblClick()
+{
+    TimerAnim->stop();
+    TAnimParamDlg& dialogue = AnimParamDlgCree(this);
+    if (dialogue.exec() != QDialog::Accepted)
+        return;
+    const int n = NbreParamAnim();
+    if (ParamAnimCourant < 0 || ParamAnimCourant >= n)
+        ParamAnimCourant = 0;
+    if (n > 0 && !ParamAnim(ParamAnimCourant).Active)
+        for (int i = 0; i < n; ++i)
+            if (ParamAnim(i).Active) {
+                ParamAnimCourant = i;
+                break;
+            }
+    LegendesParamAnimation();
+    CalculeAnimationParam();
+}
+
+void TFgrapheVariab::TitreAnimCBClick()
+{
+    if (!ui->TitreAnimCB->isEnabled())
+        return;
+    TgrapheTav& G = *GrapheCourant;
+    int trouve = -1;
+    for (int i = 0; i < G.Dessins.Count(); ++i)
+        if (G.Dessins[i]->Identification == identAnimation) {
+            trouve = i;
+            break;
+        }
+    if (trouve >= 0 && !ui->TitreAnimCB->isChecked()) {
+        G.Dessins.Delete(trouve);
+    } else if (trouve < 0 && ui->TitreAnimCB->isChecked()) {
+        auto dessin = std::make_unique<Tdessin>(&G);
+        dessin->avecCadre = true;
+        dessin->isOpaque = true;
+        dessin->hauteur = 6;
+        dessin->Identification = identAnimation;
+        dessin->longAnim = 0;
+        dessin->vertical = false;
+        dessin->pen.couleur = couleurCourbe[1];
+        const QWidget* boite = PaintBox(indexGrCourant);
+        double x = 0;
+        double y = 0;
+        try {
+            G.MondeRT(boite->width() / 2, boite->height() / 20, mondeY, x, y);
+        } catch (const std::exception&) {
+            x = 0;
+            y = 0;
+        }
+        if (!std::isfinite(x) || !std::isfinite(y))
+            x = y = 0;
+        dessin->x1 = dessin->x2 = x;
+        dessin->y1 = dessin->y2 = y;
+        QString ligne;
+        for (int i = 0; i < NbreParamAnim(); ++i) {
+            if (!ParamAnim(i).Active)
+                continue;
+            ligne += (ligne.isEmpty() ? QStringLiteral("%C") : QStringLiteral(" ; %C")) + QString::number(i + 1);
+        }
+        dessin->Texte = QStringList{ligne};
+        G.Dessins.Add(std::move(dessin));
+    }
+    if (PageDe(pageCourante) != nullptr) {
+        ClearGrapheAnim = true;
+        G.modif.fixe(gmOptions, true);
+        RepaintGraphe(indexGrCourant);
+    }
+}
+
+// ---- Playing
+
+int TFgrapheVariab::IntervalleAnimation() const
+{
+    return (ui->NbreTickBar->maximum() - ui->NbreTickBar->value() + 1) * 55;
+}
+
+void TFgrapheVariab::TimerAnimTimer()
+{
+    TimerAnim->stop();
+    ActiverTimerAnim = true;
+    TimerAnim->setInterval(IntervalleAnimation());
+    if (Avance)
+        AvanceAnimation();
+    else
+        RetourAnimation();
+    if (ActiverTimerAnim)
+        TimerAnim->start();
+}
+
+void TFgrapheVariab::AvanceAnimation()
+{
+    if (ui->AnimationTemps->isChecked()) {
+        if (finTemps > tempsCourant) {
+            tempsCourant += pasTemps;
+        } else if (ui->BoucleCB->isChecked()) {
+            tempsCourant = debutTemps;
+            ClearGrapheAnim = true;
+        } else {
+            ActiverTimerAnim = false;
+            return;
+        }
+        CalculeAnimationTemps();
+        return;
+    }
+    if (ParamAnimCourant < 0 || ParamAnimCourant >= NbreParamAnim())
+        return;
+    QSlider* curseur = ParamAnim(ParamAnimCourant).sliderA;
+    if (curseur == nullptr)
+        return;
+    if (curseur->value() < curseur->maximum()) {
+        curseur->setValue(curseur->value() + 1);
+    } else if (ui->BoucleCB->isChecked()) {
+        ClearGrapheAnim = true;
+        curseur->setValue(0);
+    } else {
+        ActiverTimerAnim = false;
+    }
+}
+
+void TFgrapheVariab::RetourAnimation()
+{
+    if (ui->AnimationTemps->isChecked()) {
+        if (tempsCourant > debutTemps) {
+            tempsCourant -= pasTemps;
+        } else if (ui->BoucleCB->isChecked()) {
+            tempsCourant = finTemps;
+            ClearGrapheAnim = true;
+        } else {
+            ActiverTimerAnim = false;
+            return;
+        }
+        CalculeAnimationTemps();
+        return;
+    }
+    if (ParamAnimCourant < 0 || ParamAnimCourant >= NbreParamAnim())
+        return;
+    QSlider* curseur = ParamAnim(ParamAnimCourant).sliderA;
+    if (curseur == nullptr)
+        return;
+    if (curseur->value() >= 1) {
+        curseur->setValue(curseur->value() - 1);
+    } else if (ui->BoucleCB->isChecked()) {
+        ClearGrapheAnim = true;
+        curseur->setValue(curseur->maximum());
+    } else {
+        ActiverTimerAnim = false;
+    }
+}
+
+void TFgrapheVariab::DebutBtnClick()
+{
+    StopBtnClick();
+    ClearGrapheAnim = true;
+    if (ui->AnimationTemps->isChecked()) {
+        tempsCourant = debutTemps;
+        CalculeAnimationTemps();
+    } else if (ParamAnimCourant >= 0 && ParamAnimCourant < NbreParamAnim()) {
+        if (QSlider* curseur = ParamAnim(ParamAnimCourant).sliderA)
+            curseur->setValue(0);
+    }
+}
+
+void TFgrapheVariab::FinBtnClick()
+{
+    StopBtnClick();
+    ClearGrapheAnim = true;
+    if (ui->AnimationTemps->isChecked()) {
+        tempsCourant = finTemps;
+        CalculeAnimationTemps();
+    } else if (ParamAnimCourant >= 0 && ParamAnimCourant < NbreParamAnim()) {
+        if (QSlider* curseur = ParamAnim(ParamAnimCourant).sliderA)
+            curseur->setValue(curseur->maximum());
+    }
+}
+
+void TFgrapheVariab::AvanceBtnClick()
+{
+    StopBtnClick();
+    AvanceAnimation();
+}
+
+void TFgrapheVariab::RetourBtnClick()
+{
+    StopBtnClick();
+    RetourAnimation();
+}
+
+void TFgrapheVariab::StopBtnClick()
+{
+    TimerAnim->stop();
+    ActiverTimerAnim = false;
+}
+
+void TFgrapheVariab::AvanceRapideBtnClick()
+{
+    DebutBtnClick();
+    WMTavAnimation(0);
+}
+
+void TFgrapheVariab::RetourRapideBtnClick()
+{
+    FinBtnClick();
+    WMTavAnimation(1);
+}
+
+void TFgrapheVariab::WMTavAnimation(int sens)
+{
+    Avance = sens == 0;
+    TimerAnim->setInterval(IntervalleAnimation());
+    TimerAnim->start();
+}
+
+void TFgrapheVariab::VideoTrackBarChange()
+{
+    const Tpage* page = PageDe(pageCourante);
+    if (page == nullptr)
+        return;
+    tempsCourant = Lu(page->ValeurVar[0], ui->VideoTrackBar->value() - 1);
+    CalculeAnimationTemps();
+    if (tabGrandeurs[0] != nullptr)
+        ui->VideoTrackBar->setToolTip(tabGrandeurs[0]->formatNomEtUnite(tempsCourant, false));
+}
+
+void TFgrapheVariab::TimerModeleTimer()
+{
+    const QPoint position = QCursor::pos();
+    const QPoint d = position - oldCursorPos;
+    if (std::abs(d.x()) + std::abs(d.y()) > 2 && indexGrCourant == 1 && mouseMoving)
+        AppliqueModeleGr(1);
+    if (Curseur != curModeleGr)
+        TimerModele->stop();
+    oldCursorPos = position;
+}

@@ -1,0 +1,253 @@
+// The animation of the graph window and its Monte-Carlo uncertainties, in the running frame on
+// the document of 20 rows: reached from the tool bar and the local menus, the animation stepped
+// by calling its timer slot.
+#include "graphe_cadre_essai.h"
+#include "../quand_modal.h"
+
+#include "graph/dessin.h"
+#include "graphwin/animparamdlg.h"
+#include "graphwin/gripsplitter.h"
+#include "model/compile_document.h"
+#include "model/compile_grandeur.h"
+#include "model/compile_pages.h"
+#include "util/tavutil_animation.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QTableWidget>
+
+#include <cmath>
+
+namespace {
+
+class AnimationGraphe : public GrapheCadre {
+protected:
+    QWidget* Panneau() const { return Dans<QWidget>(FgrapheVariab, "PanelAnimation"); }
+    QSlider* Curseur(const char* nom) const { return Dans<QSlider>(FgrapheVariab, nom); }
+    void Peint()
+    {
+        FgrapheVariab->RepaintGraphe(1);
+        QTRY_VERIFY(G(1).modif.vide());
+    }
+    // Ticks of the timer until it stops; at most limite.
+    int Joue(int limite)
+    {
+        int n = 0;
+        while (FgrapheVariab->TimerAnim->isActive() && n < limite) {
+            FgrapheVariab->TimerAnimTimer();
+            ++n;
+        }
+        return n;
+    }
+    // Experimental constants c1..cn, constant k on page 1 worth base + k.
+    void Constantes(int n, double base)
+    {
+        for (int k = 1; k <= n; ++k) {
+            auto q = std::make_unique<Tgrandeur>();
+            q->init(QStringLiteral("c%1").arg(k), QString(), QString(), Constante);
+            const TcodeGrandeur c = AjouteGrandeur(q);
+            tabPages[1]->ValeurConst[c] = base + k;
+        }
+        MajListesGrandeurs();
+    }
+};
+
+TEST_F(AnimationGraphe, TimeAnimationPlaysAlongTheRowsAndStopsOrLoops)
+{
+    ASSERT_TRUE(Item("AnimBtn")->isVisible());
+    Choisit("AnimBtn", "AnimationTemps");
+    ASSERT_TRUE(Panneau()->isVisible());
+    EXPECT_FALSE(FgrapheVariab->SplitterModele()->isEnabled());
+    EXPECT_EQ(FgrapheVariab->nbrePasAnim, 20);
+    EXPECT_EQ(FgrapheVariab->debutTemps, 0);
+    EXPECT_EQ(FgrapheVariab->finTemps, 19);
+    Peint();
+    EXPECT_TRUE(G(1).avecAnimTemporelle);
+
+    // Speed.
+    QSlider* vitesse = Curseur("NbreTickBar");
+    for (auto [position, ms] : {std::pair{18, 55}, {1, 990}, {9, 550}}) {
+        vitesse->setValue(position);
+        EXPECT_EQ(FgrapheVariab->IntervalleAnimation(), ms);
+    }
+
+    // Forward without loop: it ends on the last row with the timer off.
+    Dans<QCheckBox>(FgrapheVariab, "BoucleCB")->setChecked(false);
+    Dans<QAbstractButton>(FgrapheVariab, "AvanceRapideBtn")->click();
+    EXPECT_TRUE(FgrapheVariab->TimerAnim->isActive());
+    EXPECT_EQ(FgrapheVariab->tempsCourant, 0);
+    EXPECT_LT(Joue(100), 100);
+    EXPECT_FALSE(FgrapheVariab->TimerAnim->isActive());
+    EXPECT_EQ(FgrapheVariab->tempsCourant, 19);
+    EXPECT_EQ(tabPages[1]->NumeroAnim, 19);
+    Peint();
+
+    // With the loop, the end starts again at the first instant and clears the picture.
+    Dans<QCheckBox>(FgrapheVariab, "BoucleCB")->setChecked(true);
+    FgrapheVariab->WMTavAnimation(0);
+    FgrapheVariab->ClearGrapheAnim = false;
+    FgrapheVariab->TimerAnimTimer();
+    EXPECT_TRUE(FgrapheVariab->TimerAnim->isActive());
+    EXPECT_EQ(FgrapheVariab->tempsCourant, 0);
+    EXPECT_EQ(tabPages[1]->NumeroAnim, 0);
+    EXPECT_TRUE(FgrapheVariab->ClearGrapheAnim);
+    Dans<QAbstractButton>(FgrapheVariab, "StopBtn")->click();
+    EXPECT_FALSE(FgrapheVariab->TimerAnim->isActive());
+
+    // The time slider: first and last positions give the first and last rows.
+    QSlider* temps = Curseur("VideoTrackBar");
+    ASSERT_TRUE(temps->isVisible());
+    temps->setValue(temps->maximum());
+    EXPECT_EQ(FgrapheVariab->tempsCourant, 19);
+    temps->setValue(1);
+    EXPECT_EQ(FgrapheVariab->tempsCourant, 0);
+    Dans<QAbstractButton>(FgrapheVariab, "AvanceBtn")->click();
+    EXPECT_EQ(tabPages[1]->NumeroAnim, 1);
+
+    // A long page takes 128 steps.
+    tabPages[1]->EcritNmes(1000);
+    for (int i = 0; i < 1000; ++i)
+        tabPages[1]->ValeurVar[0][i] = i;
+    FgrapheVariab->InitAnimationTemps();
+    EXPECT_EQ(FgrapheVariab->nbrePasAnim, 128);
+    EXPECT_DOUBLE_EQ(FgrapheVariab->pasTemps, 999.0 / 128);
+
+    // Not animation: the panel goes, the modelling is back.
+    Choisit("AnimBtn", "AnimationNone");
+    EXPECT_FALSE(Panneau()->isVisible());
+    EXPECT_TRUE(FgrapheVariab->SplitterModele()->isEnabled());
+    EXPECT_FALSE(FgrapheVariab->TimerAnim->isActive());
+}
+
+TEST_F(AnimationGraphe, OpeningTheModellingPanelEndsTheAnimation)
+{
+    Choisit("AnimBtn", "AnimationTemps");
+    ASSERT_TRUE(Panneau()->isVisible());
+    FgrapheVariab->SplitterModele()->setEnabled(true);
+    FgrapheVariab->AffichePanelModele(true);
+    EXPECT_FALSE(Panneau()->isVisible());
+    EXPECT_FALSE(Item("AnimBtn")->isEnabled());
+    EXPECT_EQ(Item("AnimBtn")->statusTip(), "Active modeling => no animation");
+    EXPECT_TRUE(Item("AnimationNone")->isChecked());
+    FgrapheVariab->AffichePanelModele(false);
+    EXPECT_TRUE(Item("AnimBtn")->isEnabled());
+}
+
+TEST_F(AnimationGraphe, ParameterAnimationOffersThirteenSlidersAndItsValueBand)
+{
+    Constantes(15, 0);
+    // The ranges come from the data: the settings dialog opens; it is confirmed as it stands.
+    QuandModal<TAnimParamDlg>([](TAnimParamDlg* dialogue) { Dans<QPushButton>(dialogue, "BitBtn1")->click(); });
+    Choisit("AnimBtn", "AnimationParam");
+    ASSERT_TRUE(Panneau()->isVisible());
+    EXPECT_EQ(nbreParamAnimation, 13);
+    int visibles = 0;
+    for (int k = 0; k < 13; ++k)
+        visibles += Dans<QGroupBox>(FgrapheVariab, QStringLiteral("GroupBoxAnim%1").arg(k).toLatin1().constData())->isVisible();
+    EXPECT_EQ(visibles, 13);
+
+    // Moving the slider of c1 sets the constant on the page.
+    TparamAnimation& p = tabParamAnimation[0];
+    ASSERT_TRUE(p.Active);
+    ASSERT_EQ(p.sliderA, Curseur("SliderAnim0"));
+    p.sliderA->setValue(p.sliderA->maximum());
+    // The dialog read back the step as it showed it, to 4 digits.
+    EXPECT_NEAR(tabPages[1]->ValeurConst[p.codeA], p.FinA, 1e-3);
+    EXPECT_EQ(FgrapheVariab->ParamAnimCourant, 0);
+
+    // Played forward to the end without loop.
+    Dans<QAbstractButton>(FgrapheVariab, "AvanceRapideBtn")->click();
+    EXPECT_EQ(p.sliderA->value(), 0);
+    EXPECT_LE(Joue(10000), p.sliderA->maximum() + 1);
+    EXPECT_EQ(p.sliderA->value(), p.sliderA->maximum());
+    EXPECT_FALSE(FgrapheVariab->TimerAnim->isActive());
+
+    // The value band names the active entries only.
+    for (int k = 0; k < 13; ++k)
+        tabParamAnimation[static_cast<std::size_t>(k)].Active = k == 0 || k == 2;
+    Dans<QCheckBox>(FgrapheVariab, "TitreAnimCB")->click();
+    const Tdessin* bande = nullptr;
+    for (int i = 0; i < G(1).Dessins.Count(); ++i)
+        if (G(1).Dessins[i]->Identification == identAnimation)
+            bande = G(1).Dessins[i];
+    ASSERT_NE(bande, nullptr);
+    EXPECT_EQ(bande->Texte, QStringList{"%C1 ; %C3"});
+    Dans<QCheckBox>(FgrapheVariab, "TitreAnimCB")->click();
+    EXPECT_EQ(G(1).Dessins.Count(), 0);
+}
+
+TEST_F(AnimationGraphe, SettingsDialogReadsItsGridAndNormalisesTheRanges)
+{
+    nbreParamAnimation = 2;
+    for (int k = 0; k < 2; ++k) {
+        TparamAnimation& p = tabParamAnimation[static_cast<std::size_t>(k)];
+        p.nomA = QStringLiteral("c%1").arg(k + 1);
+        p.DebutA = 0;
+        p.FinA = 10;
+        p.PasA = 1;
+        p.ValeurA = 5;
+        p.Active = true;
+        p.VariationLog = false;
+    }
+    TAnimParamDlg& dialogue = AnimParamDlgCree(FgrapheVariab);
+    dialogue.show();
+    QTableWidget* grille = Dans<QTableWidget>(&dialogue, "ParamGrid");
+    ASSERT_EQ(grille->rowCount(), 2);
+    EXPECT_EQ(grille->item(0, 4)->text(), "Yes");
+    // Active toggles at once, for both rows; Exp. of row 2.
+    const auto clique = [grille](int r, int c) {
+        QTest::mouseClick(grille->viewport(), Qt::LeftButton, {}, grille->visualItemRect(grille->item(r, c)).center());
+    };
+    for (int r = 0; r < 2; ++r)
+        clique(r, 4);
+    clique(1, 5);
+    EXPECT_EQ(grille->item(0, 4)->text(), "No");
+    EXPECT_TRUE(tabParamAnimation[1].VariationLog);
+    grille->item(0, 1)->setText("5");
+    grille->item(0, 2)->setText("1");
+    grille->item(0, 3)->setText("not a number");
+    grille->item(1, 1)->setText("0");
+    grille->item(1, 2)->setText("50");
+    Dans<QPushButton>(&dialogue, "BitBtn1")->click();
+    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Remplissage exponentiel avec valeur <= 0"});
+    const TparamAnimation& a = tabParamAnimation[0];
+    EXPECT_EQ(a.DebutA, 1);
+    EXPECT_EQ(a.FinA, 5);
+    EXPECT_EQ(a.PasA, 1);
+    EXPECT_FALSE(a.Active);
+    const TparamAnimation& b = tabParamAnimation[1];
+    EXPECT_TRUE(b.Active) << "none active: the last one is";
+    EXPECT_DOUBLE_EQ(b.DebutA, 0.5);
+    EXPECT_DOUBLE_EQ(b.PasA, std::pow(10.0, 1.0 / 4096));
+}
+
+TEST_F(AnimationGraphe, MonteCarloFromTheFitMenuWritesTheResults)
+{
+    tabPages[1]->IncertVar[1].assign(20, 0.1);
+    Ajuste(QStringLiteral("x=a*t+b"));
+    const auto lignes20 = [] { return std::vector<double>(tabPages[1]->ValeurVar[1].begin(), tabPages[1]->ValeurVar[1].begin() + 20); };
+    const std::vector<double> avant = lignes20();
+    nbreMonteCarlo = 64;
+    FgrapheVariab->graineMonteCarlo = [] { return 5U; };
+    FgrapheVariab->PopupMenuModele->popup(QPoint(0, 0));
+    QTRY_VERIFY(FgrapheVariab->PopupMenuModele->isVisible());
+    FgrapheVariab->PopupMenuModele->close();
+    QAction* item = Item("MonteCarloItem");
+    ASSERT_TRUE(item->isVisible());
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    const QStringList lignes = Dans<QTextEdit>(FgrapheVariab, "memoResultat")->toPlainText().split('\n');
+    ASSERT_GE(lignes.size(), 5);
+    EXPECT_EQ(lignes[0], "Monte-Carlo method");
+    EXPECT_EQ(lignes[1], "64 itérations");
+    EXPECT_EQ(lignes[2], "Value and standard uncertainty");
+    EXPECT_EQ(lignes20(), avant);
+    EXPECT_NEAR(tabPages[1]->ValeurParam[ParamNormal][1], 3, 0.05);
+    EXPECT_GT(tabPages[1]->incertParam[1], 0);
+    EXPECT_TRUE(utilisateur.textesErreurs().isEmpty());
+    nbreMonteCarlo = 1024;
+}
+
+} // namespace
