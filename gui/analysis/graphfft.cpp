@@ -1,6 +1,7 @@
 // The spectrum window: creation and destruction, its reaction to the notifications, the quantity
 // buttons, the layout of its panel, the playback availability and the automatic scale.
 #include "analysis/graphfft.h"
+#include "analysis/optionsfft.h"
 
 #include "ui_graphfft.h"
 
@@ -106,6 +107,11 @@ TFGrapheFFT::TFGrapheFFT(QWidget* parent) : QWidget(parent), ui(new Ui::TFGraphe
 
     ui->PaintBoxTemps->setMinimumHeight(2);
     ui->SplitterTemps->setSizes({50, 400});
+    connect(ui->SplitterTemps, &QSplitter::splitterMoved, this, [this] {
+        const QList<int> tailles = ui->SplitterTemps->sizes();
+        if (!tailles.isEmpty() && tailles[0] > 0)
+            hauteurTemps_ = tailles[0];
+    });
     ui->PaintBoxTemps->setVisible(false);
     for (QWidget* boite : {ui->PaintBoxFrequence, ui->PaintBoxTemps}) {
         boite->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -128,6 +134,11 @@ TFGrapheFFT::TFGrapheFFT(QWidget* parent) : QWidget(parent), ui(new Ui::TFGraphe
 
     CreeIntervalle();
     CreeMenus();
+    CreeMenuFenetrage();
+    CreeRaccourcis();
+    OptionsFFTDlg = new TOptionsFFTDlg(this, this);
+    connect(ui->OptionsBtn, &QAction::triggered, this, [this] { OptionsFourierItemClick(false); });
+    connect(ui->ImprimeBtn, &QAction::triggered, this, [this] { ImprimeBtnClick(); });
     connect(ui->ZoomBtn, &QAction::triggered, this, [this] { ZoomAvantItemClick(); });
     connect(ui->TempsBtn, &QAction::triggered, this, [this] { TempsItemClick(); });
     connect(ui->TableauBtn, &QAction::triggered, this, [this] { TableauItemClick(); });
@@ -511,4 +522,5 @@ void EnregistreFenetreFourier()
         fenetre->majFichierEnCours = lectureEnCours;
         return fenetre;
     });
+    EnregistreDocumentFourier();
 }

@@ -15,6 +15,9 @@
 #include <vector>
 
 class QAbstractButton;
+class QXmlStreamReader;
+class QXmlStreamWriter;
+struct TreglagesBlocFourier;
 class QAction;
 class QImage;
 class QMenu;
@@ -23,6 +26,8 @@ class QMouseEvent;
 class QTimer;
 class QToolButton;
 class TgrapheTav;
+class TOptionsFFTDlg;
+class QKeyEvent;
 
 namespace plateforme {
 class LecteurAudio;
@@ -180,9 +185,39 @@ public:
     // Playing: the button shows "Stop".
     bool EnLecture() const;
 
+    // ---- Commands (graphfft_commandes.cpp)
+
+    // The options dialog, made with the window and kept.
+    TOptionsFFTDlg* OptionsFFTDlg = nullptr;
+    QMenu* FenetrageMenu = nullptr;
+    // The options exchange; `coordonnees` opens the dialog on its ordinate page.
+    void OptionsFourierItemClick(bool coordonnees);
+    // What the window takes from the dialog after OK.
+    void AppliqueOptions();
+    // The window of the transform (typeFenetreFFT) chosen.
+    void FenetreBtnClick(int type);
+    void FenetrageMenuPopup();
+    void ImprimeBtnClick();
+    // The graphs into a report being printed, from row bas.
+    void ImprimerGraphe(int& bas);
+
+    // ---- Settings in the documents (graphfft_config.cpp)
+
+    // The native block's sections, written after its head / read with its first line current.
+    void ecritConfig();
+    void litConfig();
+    // The children of the XML element "FOURIER".
+    void ecritConfigXML(QXmlStreamWriter& ANode);
+    void litConfigXML(QXmlStreamReader& ANode);
+    TreglagesBlocFourier Reglages() const;
+    void AppliqueReglages(const TreglagesBlocFourier& r);
+    // The sonogram and peak controls show the settings.
+    void MontreReglages();
+
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
     void resizeEvent(QResizeEvent* evenement) override;
+    void keyPressEvent(QKeyEvent* evenement) override;
 
 private:
     // The graph's curves from the curves the build described.
@@ -208,6 +243,7 @@ private:
     bool aRedessinerF = true;
     bool aRedessinerT = true;
     bool enLecture_ = false;
+    int hauteurTemps_ = 100; // height of the time graph, as the user leaves it
     QAction* actionDebutFFT = nullptr;
     QAction* actionPeriodeFFT = nullptr;
     QAction* actionFinFFT = nullptr;
@@ -218,6 +254,8 @@ private:
     int finSon = -1;
     int pageSon = 0;
     void CreeMenus();
+    void CreeMenuFenetrage();
+    void CreeRaccourcis();
     // The text or line tool, with a new annotation to place.
     void OutilDessin(bool texte);
     bool RebuildEnAttente() const;
@@ -230,3 +268,5 @@ extern TFGrapheFFT* FGrapheFFT;
 
 // Registers the window with the main frame: its "Fourier" commands make it.
 void EnregistreFenetreFourier();
+// Registers its block and XML element with the document writers and readers.
+void EnregistreDocumentFourier();

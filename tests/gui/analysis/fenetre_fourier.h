@@ -30,6 +30,22 @@ inline void Signal(Tpage& page, int n)
     }
 }
 
+// A document of the variables `noms` (t first) with one page of the signal over n rows, for tests
+// that open the window through the main frame.
+inline void DocumentSignal(std::initializer_list<const char*> noms, int n)
+{
+    for (const char* nom : noms) {
+        auto g = std::make_unique<Tgrandeur>();
+        g->init(nom, QString(), QString(), Variable);
+        AjouteGrandeur(g);
+    }
+    MajListesGrandeurs();
+    tabPages[1] = std::make_unique<Tpage>();
+    NbrePages = 1;
+    pageCourante = 1;
+    Signal(*tabPages[1], n);
+}
+
 class FenetreFourier : public DocumentEssai {
 protected:
     void SetUp() override

@@ -1,0 +1,203 @@
+// The spectrum window's settings in the documents: its block "£0 FOURIER" of the native document
+// and its element "FOURIER" of the XML document.
+#include "analysis/graphfft.h"
+
+#include "ui_graphfft.h"
+
+#include "analysis/graphfft_config.h"
+#include "graph/dessin.h"
+#include "graph/graphetav.h"
+#include "graph/monde.h"
+#include "graph/reglagesgraphe.h"
+#include "io/tw3_fenetres.h"
+#include "io/txml_fenetres.h"
+#include "model/compile_document.h"
+#include "model/compile_page.h"
+#include "reglages/options_reglages.h"
+#include "reglages/tavmain_etat.h"
+#include "shell/tavmain.h"
+#include "util/fft.h"
+#include "util/tavutil_fichier.h"
+#include "util/tavutil_nombres.h"
+
+#include <QMdiSubWindow>
+#include <QSplitter>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace {
+
+QWidget* Cadre(TFGrapheFFT& w)
+{
+    return qobject_cast<QMdiSubWindow*>(w.parentWidget()) ? w.parentWidget() : &w;
+}
+
+} // namespace
+
+TreglagesBlocFourier TFGrapheFFT::Reglages() const
+{
+    TreglagesBlocFourier r;
+    r.ListeY = ListeY;
+    if (tabGrandeurs[cFrequence] != nullptr)
+        r.nomFrequence = tabGrandeurs[cFrequence]->nom;
+    r.superposePage = GrapheFrequence->superposePage;
+    r.graduation = static_cast<int>(GrapheFrequence->monde[mondeY].Graduation);
+    r.MinidB = GrapheFrequence->monde[mondeY].MinidB;
+    if (pageCourante >= 1 && pageCourante <= NbrePages)
+        r.nbreLignes = tabPages[static_cast<std::size_t>(pageCourante)]->nmes();
+    r.precisionFFT = precisionFFT;
+    r.enveloppeSpectre = enveloppeSpectre;
+    r.sonagramme = ui->SonagrammeBtn->isChecked();
+    r.nbreHarmOpt = optimiseFFT;
+    r.ordonnee = static_cast<int>(ordonneeFFTgr);
+    r.ContinuInclus = ContinuInclus;
+    r.temps = ui->TempsBtn->isChecked();
+    r.hauteurTemps = hauteurTemps_;
+    r.decadeDB = decadeDB;
+    r.nbreHarmAff = nbreHarmAff;
+    r.pasSonagrammeAff = pasSonAff;
+    r.pasSonCalcul = pasSonCalcul;
+    r.freqMaxSonagramme = freqSonMax;
+    r.typeFenetre = typeFenetreFFT;
+    return r;
+}
+
+void TFGrapheFFT::AppliqueReglages(const TreglagesBlocFourier& r)
+{
+    ListeY = r.ListeY;
+    if (!r.nomFrequence.isEmpty() && tabGrandeurs[cFrequence] != nullptr)
+        tabGrandeurs[cFrequence]->nom = r.nomFrequence;
+    GrapheFrequence->superposePage = r.superposePage;
+    GrapheTemps->superposePage = r.superposePage;
+    superposePage = r.superposePage;
+    GrapheFrequence->monde[mondeY].Graduation = static_cast<Tgraduation>(std::clamp(r.graduation, 0, 4));
+    ordonneeDB = GrapheFrequence->monde[mondeY].Graduation == gdB;
+    if (std::isfinite(r.MinidB) && r.MinidB > 0)
+        GrapheFrequence->monde[mondeY].MinidB = r.MinidB;
+    precisionFFT = r.precisionFFT;
+    enveloppeSpectre = r.enveloppeSpectre;
+    ui->SonagrammeBtn->setChecked(r.sonagramme);
+    optimiseFFT = r.nbreHarmOpt;
+    ordonneeFFTgr = static_cast<TordonneeFFT>(std::clamp(r.ordonnee, 0, 2));
+    ContinuInclus = r.ContinuInclus;
+    ui->TempsBtn->setChecked(r.temps);
+    if (r.hauteurTemps > 0) {
+        hauteurTemps_ = r.hauteurTemps;
+        const QList<int> tailles = ui->SplitterTemps->sizes();
+        if (tailles.size() == 2)
+            ui->SplitterTemps->setSizes({hauteurTemps_, std::max(tailles[0] + tailles[1] - hauteurTemps_, 1)});
+    }
+    decadeDB = r.decadeDB;
+    nbreHarmAff = r.nbreHarmAff;
+    if (std::isfinite(r.pasSonagrammeAff) && r.pasSonagrammeAff > 0)
+        pasSonAff = r.pasSonagrammeAff;
+    pasSonCalcul = r.pasSonCalcul;
+    if (std::isfinite(r.freqMaxSonagramme) && r.freqMaxSonagramme > 0)
+        freqSonMax = r.freqMaxSonagramme;
+    typeFenetreFFT = static_cast<std::uint8_t>(std::clamp(r.typeFenetre, 0, 4));
+    MontreReglages();
+    if (r.fenetre) {
+        const auto& f = *r.fenetre;
+        QWidget* cadre = Cadre(*this);
+        cadre->setGeometry(f[2], f[1], f[3], f[4]);
+        if (f[0] == 1)
+            cadre->showMinimized();
+        else if (f[0] == 2)
+            cadre->showMaximized();
+    }
+}
+
+void TFGrapheFFT::MontreReglages()
+{
+    ui->PasSonAffEdit->setText(FormatReelPrecision(pasSonAff));
+    ui->PasSonCalculSE->setValue(pasSonCalcul);
+    ui->FreqmaxEdit->setText(FormatReelPrecision(freqSonMax));
+    ui->NbreHarmAffSpin->setValue(nbreHarmAff);
+    ui->DecadeSE->setValue(decadeDB);
+    ui->DecibelCB->setChecked(ordonneeDB);
+    TempsItemClick();
+}
+
+void TFGrapheFFT::ecritConfig()
+{
+    TreglagesBlocFourier r = Reglages();
+    if (dispositionFenetres == 4) {
+        QWidget* f = Cadre(*this);
+        const int etat = f->isMinimized() ? 1 : f->isMaximized() ? 2 : 0;
+        const QRect g = f->geometry();
+        r.fenetre = std::array<int, 5>{etat, g.top(), g.left(), g.width(), g.height()};
+    }
+    EcritBlocFourier(r, [this] {
+        const TlisteDessin& dessins = GrapheFrequence->Dessins;
+        for (int k = 0; k < dessins.Count(); ++k) {
+            EcritEnTete(MarqueurSection, dessins[k]->NbreData(), QStringLiteral("DESSIN"));
+            dessins[k]->Store();
+        }
+    });
+    ui->PasSonAffEdit->setText(FormatReelPrecision(pasSonAff));
+    ui->PasSonCalculSE->setValue(pasSonCalcul);
+}
+
+void TFGrapheFFT::litConfig()
+{
+    majFichierEnCours = true;
+    TreglagesBlocFourier r = Reglages();
+    r.ListeY.clear();
+    struct Applique {
+        TFGrapheFFT& w;
+        TreglagesBlocFourier& r;
+        ~Applique() { w.AppliqueReglages(r); }
+    } applique{*this, r};
+    LitBlocFourier(r, [this](int) {
+        auto dessin = std::make_unique<Tdessin>(GrapheFrequence.get());
+        dessin->Load();
+        GrapheFrequence->Dessins.Add(std::move(dessin));
+    });
+}
+
+void TFGrapheFFT::ecritConfigXML(QXmlStreamWriter& ANode)
+{
+    EcritElementFourier(ANode, Reglages());
+}
+
+void TFGrapheFFT::litConfigXML(QXmlStreamReader& ANode)
+{
+    majFichierEnCours = true;
+    TreglagesBlocFourier r = Reglages();
+    LitElementFourier(ANode, r);
+    AppliqueReglages(r);
+}
+
+void EnregistreDocumentFourier()
+{
+    EnregistreBlocFenetre(blocFourier, TblocFenetre{[] { return FGrapheFFT != nullptr; },
+                                                    [] {
+                                                        if (FGrapheFFT != nullptr)
+                                                            FGrapheFFT->ecritConfig();
+                                                    },
+                                                    [] {
+                                                        if (FTavinexoMain != nullptr && FGrapheFFT == nullptr)
+                                                            FTavinexoMain->OuvreFenetre(TfenetreCadre::fourier);
+                                                        if (FGrapheFFT != nullptr) {
+                                                            FGrapheFFT->litConfig();
+                                                        } else {
+                                                            TreglagesBlocFourier ignores;
+                                                            LitBlocFourier(ignores);
+                                                        }
+                                                    }});
+    EnregistreElementFenetre(elementFourier,
+                             TelementFenetreXML{[] { return FGrapheFFT != nullptr; },
+                                                [](QXmlStreamWriter& ANode) {
+                                                    if (FGrapheFFT != nullptr)
+                                                        FGrapheFFT->ecritConfigXML(ANode);
+                                                },
+                                                [](QXmlStreamReader& ANode) {
+                                                    if (FTavinexoMain != nullptr && FGrapheFFT == nullptr)
+                                                        FTavinexoMain->OuvreFenetre(TfenetreCadre::fourier);
+                                                    if (FGrapheFFT != nullptr) {
+                                                        FGrapheFFT->litConfigXML(ANode);
+                                                    } else {
+                                                        ANode.skipCurrentElement();
+                                                    }
+                                                }});
+}
