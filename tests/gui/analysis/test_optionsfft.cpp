@@ -174,9 +174,15 @@ TEST_F(OptionsFourierCadre, AltCOnTheMainWindowOpensTheOptions)
     ASSERT_NE(FGrapheFFT, nullptr);
     cadre->activateWindow();
     // From a control inside the window, as the user's focus usually is.
-    QWidget* spin = FGrapheFFT->findChild<QWidget*>("NbreHarmAffSpin");
+    QWidget* spin = nullptr;
+    for (QWidget* w : FGrapheFFT->findChildren<QWidget*>())
+        if (w->isVisible() && w->focusPolicy() != Qt::NoFocus) {
+            spin = w;
+            break;
+        }
     ASSERT_NE(spin, nullptr);
     spin->setFocus();
+    QTRY_VERIFY(spin->hasFocus());
     bool ouvert = false;
     QuandModal<TOptionsFFTDlg>([&ouvert](TOptionsFFTDlg* d) {
         ouvert = true;
