@@ -524,3 +524,8 @@ void EnregistreFenetreFourier()
     });
     EnregistreDocumentFourier();
 }
+
+std::vector<const QAbstractItemModel*> TFGrapheFFT::TableauxRapport() const
+{
+    return {ui->ValeursGrid->model()};
+}

@@ -6,6 +6,7 @@
 #include "analysis/graphfft_spectre.h"
 #include "graph/typesgraphe.h"
 #include "model/notification.h"
+#include "shell/tavmain.h"
 
 #include <QPoint>
 #include <QRect>
@@ -53,7 +54,7 @@ enum TcurseurFrequence : std::uint8_t {
 // Images of the window menu items, indexed by typeFenetreFFT.
 extern const std::array<int, 5> imageFenetreFFT;
 
-class TFGrapheFFT : public QWidget, public TspectresFFT, public TrecepteurMaj {
+class TFGrapheFFT : public QWidget, public TspectresFFT, public TrecepteurMaj, public TfenetreRapport {
     Q_OBJECT
 public:
     explicit TFGrapheFFT(QWidget* parent = nullptr);
@@ -140,7 +141,8 @@ public:
     // The labels of the highest peaks and their read-out grid.
     void MajRaies();
     // Both graphs into the LaTeX report: the time graph with suffix "T", the spectra with "F".
-    void VersLatex(const QString& NomFichier);
+    void VersLatex(const QString& NomFichier) override;
+    std::vector<const QAbstractItemModel*> TableauxRapport() const override;
     // The pictures of the graphs drawn again at their next paint.
     void RepeintFrequence();
     void RepeintTemps();
@@ -199,7 +201,7 @@ public:
     void FenetrageMenuPopup();
     void ImprimeBtnClick();
     // The graphs into a report being printed, from row bas.
-    void ImprimerGraphe(int& bas);
+    void ImprimerGraphe(int& bas) override;
 
     // ---- Settings in the documents (graphfft_config.cpp)
 

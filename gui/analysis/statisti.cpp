@@ -597,3 +597,8 @@ void EnregistreFenetreStatistique()
                                            }
                                        }});
 }
+
+std::vector<const QAbstractItemModel*> TFstatistique::TableauxRapport() const
+{
+    return {ui->StatGrid->model(), ui->DistGrid->model()};
+}

@@ -24,7 +24,7 @@ class TFstatistique;
 
 enum TcurseurStat : std::uint8_t { crsSelect, crsTexte, crsEfface };
 
-class TFstatistique : public QWidget, public TrecepteurMaj, public TfenetreGraphe {
+class TFstatistique : public QWidget, public TrecepteurMaj, public TfenetreGraphe, public TfenetreRapport {
     Q_OBJECT
 public:
     explicit TFstatistique(QWidget* parent = nullptr);
@@ -69,8 +69,9 @@ public:
     // ---- Settings block and report
     void EcritConfig();
     void LitConfig();
-    void ImprimerGraphe(int& bas);
-    void VersLatex(const QString& NomFichier);
+    void ImprimerGraphe(int& bas) override;
+    void VersLatex(const QString& NomFichier) override;
+    std::vector<const QAbstractItemModel*> TableauxRapport() const override;
 
     // The rebuild, run by the paint when the graph asks for it.
     void ConstruitStatistique();

@@ -2,6 +2,7 @@
 // the choice of pages, the other windows' groups and a printer that fails.
 #include "rapport_essai.h"
 
+#include "analysis/statisti.h"
 #include "graph/graphetav.h"
 #include "model/compile_page.h"
 #include "shell/valeurs.h"
@@ -152,6 +153,19 @@ TEST_F(DialogueImpression, OtherWindowsArePrintedOnlyWhileTheyAreOpen)
     });
     EXPECT_EQ(spectre->graphesImprimes, 1);
     EXPECT_TRUE(TextePdf().contains(QStringLiteral("spectrum graph")));
+}
+
+TEST_F(DialogueImpression, TheStatisticsWindowTakesPartOnceOpen)
+{
+    OuvrePages(1);
+    EnregistreFenetreStatistique();
+    ASSERT_NE(cadre->OuvreFenetre(TfenetreCadre::statistique), nullptr);
+    Imprime([](TPrintDlg* d) {
+        EXPECT_TRUE(Dans<QGroupBox>(d, "StatGB")->isVisibleTo(d));
+        Seules(d, {Dans<QCheckBox>(d, "TableauStatCB")});
+    });
+    EXPECT_TRUE(TextePdf().contains(QStringLiteral("Size")));
+    EnregistreFabriqueFenetre(TfenetreCadre::statistique, {});
 }
 
 TEST_F(DialogueImpression, APrinterThatFailsIsToldAndTheDialogStaysUsable)
