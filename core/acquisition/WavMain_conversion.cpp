@@ -25,7 +25,7 @@ namespace {
 constexpr int tailleMorceau = 9600;
 constexpr int tailleEntete = 44;
 
-struct LibereFormat {
+struct LibereFormatSon {
     void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
 };
 struct LibereCodec {
@@ -89,7 +89,7 @@ private:
 
     QFile fichier_;
     const std::function<bool(int)>& progres_;
-    std::unique_ptr<AVFormatContext, LibereFormat> format_;
+    std::unique_ptr<AVFormatContext, LibereFormatSon> format_;
     std::unique_ptr<AVCodecContext, LibereCodec> codec_;
     std::unique_ptr<SwrContext, LibereSwr> swr_;
     int flux_ = -1;

@@ -8,6 +8,7 @@
 #include "reglages/options_reglages.h"
 #include "util/maths_fonctions.h"
 #include "util/tavutil_messages.h"
+#include "util/aides.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +21,6 @@ namespace {
 constexpr double seuilRecuit = 0.2;
 constexpr int compteurRecuitMaxi = 6; // at most 5 restarts
 
-constexpr int aideDomaine = 20;
 constexpr int aideArret = 65;
 
 // The pages on which a fit runs now.

@@ -13,6 +13,8 @@
 #include "reglages/options_reglages.h"
 #include "util/erreurs.h"
 #include "util/tavutil_messages.h"
+#include "util/maths_vecteur.h"
+#include "util/nan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,21 +22,12 @@
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
 const QString messagePoints = QStringLiteral("Fit not possible: number of values < number of parameters");
 const QString messageCalcul = QStringLiteral("Error of calculation");
 
 double Lit(const TVecteur& v, int j)
 {
     return j >= 0 && static_cast<std::size_t>(j) < v.size() ? v[static_cast<std::size_t>(j)] : NaN;
-}
-
-// The column grows to n values, the new ones set to `valeur`.
-void Agrandit(TVecteur& v, int n, double valeur)
-{
-    if (v.size() < static_cast<std::size_t>(n))
-        v.resize(static_cast<std::size_t>(n), valeur);
 }
 
 // The quantity of model m whose missing uncertainty forbids the weighting by uncertainties.
@@ -147,8 +140,8 @@ void Tajustement::PrepareColonnes(bool derivees)
 {
     const int taille = page.NmesMax + 1;
     for (int k = premier; k <= dernier; ++k) {
-        Agrandit(page.ValeurTheorique[k], taille, NaN);
-        Agrandit(fen.ValeurDeriveeX[k], taille, 0);
+        AgranditVecteur(page.ValeurTheorique[k], taille, NaN);
+        AgranditVecteur(fen.ValeurDeriveeX[k], taille, 0);
         if (!derivees)
             continue;
         const bool differentiel = tabModeles[k]->genreC == g_diff1 || tabModeles[k]->genreC == g_diff2;

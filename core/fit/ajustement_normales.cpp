@@ -7,14 +7,14 @@
 #include "reglages/options_reglages.h"
 #include "util/maths_fonctions.h"
 #include "util/tavutil_messages.h"
+#include "util/nan.h"
 
 #include <cmath>
 #include <limits>
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-const QString messageDomaine = QStringLiteral("Function outside its domain of definition");
+const QString texteHorsDomaine = QStringLiteral("Function outside its domain of definition");
 
 } // namespace
 
@@ -186,7 +186,7 @@ void Tajustement::Progres(int compteur)
 
 void Tajustement::ErreurDomaine(int aide)
 {
-    AfficheErreur(messageDomaine + QStringLiteral(" : ") + texteErreurCalcul, aide);
+    AfficheErreur(texteHorsDomaine + QStringLiteral(" : ") + texteErreurCalcul, aide);
 }
 
 bool Tajustement::Abandon(int aide)

@@ -9,6 +9,7 @@
 #include "model/compile_grandeur.h"
 #include "reglages/options_reglages.h"
 #include "util/tavutil_messages.h"
+#include "util/aides.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,9 +36,8 @@ constexpr double facteurRayon = 100; // first radius: this times the scaled norm
 // depends on the parameter (an exponential that underflowed, a plateau).
 constexpr double toleranceSature = 1e-14;
 
-const QString messageDivergence = QString::fromUtf8("Divergence de la modélisation");
+const QString texteDivergence = QString::fromUtf8("Divergence de la modélisation");
 constexpr int aideDivergence = 13;
-constexpr int aideDomaine = 20;
 
 constexpr std::size_t Rang(int a)
 {
@@ -479,7 +479,7 @@ bool Tajustement::Termine(Fin fin)
     const bool immobile = !abaisse && fin != Fin::Converge;
     if (immobile && (Plat() || !GradientNul(toleranceImmobile))) {
         FixeValeursPage(depart);
-        AfficheErreur(messageDivergence, aideDivergence);
+        AfficheErreur(texteDivergence, aideDivergence);
         return false;
     }
     const bool limite = !immobile && (fin == Fin::Plafond || fin == Fin::Borne);

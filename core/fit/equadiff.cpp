@@ -8,6 +8,8 @@
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
 #include "util/erreurs.h"
+#include "util/maths_vecteur.h"
+#include "util/nan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,8 +21,6 @@ std::array<TcodeGrandeur, NbreMaxEntreesEquaDiff> entreesEquaDiff{};
 int NbreEntreesEquaDiff = 0;
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 const QString messageModele = QStringLiteral("Function not initialized");
 const QString messageIntervalle =
@@ -60,13 +60,6 @@ const Telement& Racine(const Tmodele& m)
 double ValeurInitiale(const Tgrandeur* g)
 {
     return g != nullptr ? g->valeurCourante : NaN;
-}
-
-// The column grows to n values at least, the new ones set to valeur.
-void Agrandit(TVecteur& v, int n, double valeur)
-{
-    if (v.size() < static_cast<std::size_t>(n))
-        v.resize(static_cast<std::size_t>(n), valeur);
 }
 
 void Remplit(TVecteur& v, int debut, int fin, double valeur)
@@ -250,9 +243,9 @@ void IntegrePremierOrdre(const TMatriceFonction* derf, TmatriceDerivees* derivee
                             static_cast<TCodePage>(pageCourante));
     const int np = rk.NbreParam();
     for (int j = 0; j < rk.NbreModeles(); ++j) {
-        Agrandit(page.ValeurTheorique[premier + j], fin + 1, NaN);
+        AgranditVecteur(page.ValeurTheorique[premier + j], fin + 1, NaN);
         for (int k = 1; k <= np; ++k)
-            Agrandit((*derivees)[premier + j][k], fin + 1, 0);
+            AgranditVecteur((*derivees)[premier + j][k], fin + 1, 0);
     }
     const TVecteur& x = page.ValeurVar[0];
     int i = debut;
@@ -306,9 +299,9 @@ void IntegreSecondOrdre(const TMatriceFonction* derf, TmatriceDerivees* derivees
     for (int j = 0; j < nbreModeles; ++j) {
         Yf[static_cast<std::size_t>(j)].assign(taille, NaN);
         Ypf[static_cast<std::size_t>(j)].assign(taille, NaN);
-        Agrandit(page.ValeurTheorique[premier + j], fin + 1, NaN);
+        AgranditVecteur(page.ValeurTheorique[premier + j], fin + 1, NaN);
         for (int k = 1; k <= np; ++k)
-            Agrandit((*derivees)[premier + j][k], std::max(N, fin) + 1, 0);
+            AgranditVecteur((*derivees)[premier + j][k], std::max(N, fin) + 1, 0);
     }
     const TVecteur& v = page.ValeurVar[0];
     TVecteur xf(taille + 1, NaN);

@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
-constexpr double e = std::numbers::e;
+using std::numbers::pi;
+using std::numbers::e;
 
 // An estimate that would read a row outside its interval, or meets data it cannot use: the
 // data do not fit the kind.

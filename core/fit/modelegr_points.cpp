@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
-constexpr double e = std::numbers::e;
+using std::numbers::pi;
+using std::numbers::e;
 
 // Where the maximum of a sine wave falls in its period: 1 for the cosine form, a quarter for
 // the sine form.

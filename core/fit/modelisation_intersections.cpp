@@ -10,6 +10,7 @@
 #include "util/erreurs.h"
 #include "util/maths_fonctions.h"
 #include "util/statcalc.h"
+#include "util/nan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,10 +18,8 @@
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
 // A straight line y = a·x + b with the standard uncertainties of a and b and their covariance.
-struct Tdroite {
+struct TdroiteMC {
     double a = NaN, b = NaN;
     double sigmaA = NaN, sigmaB = NaN;
     double covariance = NaN;
@@ -28,7 +27,7 @@ struct Tdroite {
 
 // Line 1 is model k, line 2 model k-1; t is the coverage factor of the uncertainties. False,
 // the crossing undefined, when the lines do not meet at a finite point (parallel lines).
-bool Croisement(Tpage& page, int k, const Tdroite& l1, const Tdroite& l2, double t)
+bool Croisement(Tpage& page, int k, const TdroiteMC& l1, const TdroiteMC& l2, double t)
 {
     const double d = l1.a - l2.a;
     const double db = l2.b - l1.b;
@@ -62,7 +61,7 @@ bool ParametreValide(int i)
 }
 
 // The line of a straight-line model from the parameters of the fit.
-bool DroiteParametres(const Tpage& page, const Tmodele& m, Tdroite& l)
+bool DroiteParametres(const Tpage& page, const Tmodele& m, TdroiteMC& l)
 {
     const int p = m.indexPente;
     const int o = m.indexOrigine;
@@ -82,7 +81,7 @@ bool IntersectionParametres(Tpage& page, int k)
 {
     const Tmodele& A = *tabModeles[k - 1];
     const Tmodele& B = *tabModeles[k];
-    Tdroite l1, l2;
+    TdroiteMC l1, l2;
     if (!DroiteParametres(page, B, l1) || !DroiteParametres(page, A, l2)) {
         page.X_inter[k] = NaN;
         page.Y_inter[k] = NaN;
@@ -92,7 +91,7 @@ bool IntersectionParametres(Tpage& page, int k)
     return Croisement(page, k, l1, l2, t);
 }
 
-Tdroite DroiteMoindresCarres(const TStatistiqueDeuxVar& s)
+TdroiteMC DroiteMoindresCarres(const TStatistiqueDeuxVar& s)
 {
     return {s.pente, s.Y0, s.sigmaPente, s.sigmaY0, s.covariancePenteY0};
 }

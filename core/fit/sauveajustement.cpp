@@ -5,14 +5,13 @@
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
 #include "util/tavutil_messages.h"
+#include "util/nan.h"
 
 #include <cmath>
 #include <limits>
 #include <memory>
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 const QString texteTropDeGrandeurs = QStringLiteral("Too many quantities");
 
@@ -21,7 +20,7 @@ bool PageValide(int p)
     return p >= 1 && p <= NbrePages && tabPages[p] != nullptr;
 }
 
-Tgrandeur* ParametreAjuste(int k)
+Tgrandeur* ParametreSauve(int k)
 {
     return tabParametres[ParamNormal][k];
 }
@@ -63,7 +62,7 @@ QStringList ParametresASauver()
 {
     QStringList noms;
     for (int k = 1; k <= NbreParametres[ParamNormal]; ++k)
-        if (const Tgrandeur* g = ParametreAjuste(k))
+        if (const Tgrandeur* g = ParametreSauve(k))
             noms << g->nom;
     if (RecupereParam)
         for (int p = 1; p <= NbrePages; ++p) {
@@ -92,7 +91,7 @@ bool SauveParametre(const QString& nom, int position)
         if (b >= 1 && b <= NbreMaxParam) {
             page.ValeurConst[index] = page.ValeurParam[ParamNormal][b];
             page.IncertConst[index] = page.incertParam[b];
-            CopieUniteEtExpression(cible, ParametreAjuste(b));
+            CopieUniteEtExpression(cible, ParametreSauve(b));
         } else {
             page.ValeurConst[index] = NaN;
             page.IncertConst[index] = NaN;
@@ -141,7 +140,7 @@ QString LigneModeleSauvee(const Tmodele& modele, const QString& nom)
 
 QString LigneParametreGlobal(int k)
 {
-    const Tgrandeur* g = ParametreAjuste(k);
+    const Tgrandeur* g = ParametreSauve(k);
     if (g == nullptr)
         return QString();
     QString ligne = g->nom + u'=' + g->formatNombre(g->valeurCourante);
@@ -153,7 +152,7 @@ QString LigneParametreGlobal(int k)
 bool SauveParametresPages()
 {
     for (int i = 1; i <= NbreParametres[ParamNormal]; ++i) {
-        const Tgrandeur* parametre = ParametreAjuste(i);
+        const Tgrandeur* parametre = ParametreSauve(i);
         if (parametre == nullptr)
             continue;
         const TcodeGrandeur index = ConstanteCible(parametre->nom);

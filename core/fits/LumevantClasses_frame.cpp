@@ -15,7 +15,7 @@ namespace Lumevant {
 
 namespace {
 
-const QString cAccessError = QStringLiteral("Error accessing to stream");
+const QString cAccessErrorTrame = QStringLiteral("Error accessing to stream");
 
 // The fractional part as the choice of a representation sees it: values too large to hold a
 // fraction, infinities and NaN count as whole.
@@ -403,7 +403,7 @@ Extended TFitsFrame::GetDataPixels(int X, int Y)
     std::uint8_t octets[8] = {};
     FStream->Seek(position, soBeginning);
     if (FStream->Read(octets, taille) != taille) {
-        throw EFitsException(cAccessError, 3004);
+        throw EFitsException(cAccessErrorTrame, 3004);
     }
     const double v = EchantillonVersDouble(FHduCore.BitPix, octets, HostOrderReversed());
     const double produit = v * FHduCore.BScale;
@@ -420,7 +420,7 @@ void TFitsFrame::SetDataPixels(int X, int Y, const Extended& Value)
     DoubleVersEchantillon(FHduCore.BitPix, r, octets, HostOrderReversed());
     FStream->Seek(position, soBeginning);
     if (FStream->Write(octets, taille) != taille) {
-        throw EFitsException(cAccessError, 3005);
+        throw EFitsException(cAccessErrorTrame, 3005);
     }
 }
 

@@ -15,7 +15,7 @@ using namespace Cadre;
 // of an integer: the user integer itself for plain and offset keys (the offset subtracted with
 // wrap-around, so a 64-bit value beyond 2^53 keeps its exact low bits), else the rounded double.
 template <TBitPix B, TVariante V, TRep R>
-inline typename TStocke<B>::Type Convertit(TElement<R> v, double Echelle, double Zero)
+inline typename TStocke<B>::Type VersStocke(TElement<R> v, double Echelle, double Zero)
 {
     using E = TElement<R>;
     using S = typename TStocke<B>::Type;
@@ -59,7 +59,7 @@ struct TEcriture {
             for (std::int32_t x = 0; x < plan.Colonnes; ++x) {
                 Range<S, Swapping>(
                     octets + std::size_t(x) * taille,
-                    Convertit<B, V, R>(tableau[std::size_t(x)][std::size_t(y)], echelle, zero));
+                    VersStocke<B, V, R>(tableau[std::size_t(x)][std::size_t(y)], echelle, zero));
             }
             // A short write would leave the row half written while the caller believes it stored.
             if (Handle.Stream->Write(octets, plan.OctetsLigne) != plan.OctetsLigne) {

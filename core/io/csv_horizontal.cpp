@@ -8,12 +8,12 @@
 #include "model/compile_pages.h"
 #include "model/compile_parseur.h"
 #include "reglages/tavmain_etat.h"
+#include "util/nan.h"
 
 #include <limits>
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int longueurNom = 32;
 
 struct Thorizontal {

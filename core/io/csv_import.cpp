@@ -2,6 +2,7 @@
 // generic table reader (header analysis, units and meanings lines, rows with numbers, angles,
 // dates and times, decimal commas that are also the separator).
 #include "io/csv.h"
+#include "io/textes_lecture.h"
 
 #include "io/tw3_fenetres.h"
 #include "model/compile_document.h"
@@ -14,6 +15,7 @@
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
 #include "util/tavutil_texte.h"
+#include "util/nan.h"
 
 #include <QDate>
 #include <QLocale>
@@ -23,11 +25,6 @@
 #include <set>
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
-const QString texteDonneesIncorrectes = QStringLiteral("Incorrect data in file");
-const QString texteErreurLecture = QStringLiteral("File read error");
 
 bool ContientSeparateur(const QString& ligne)
 {

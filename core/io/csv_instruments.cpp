@@ -12,6 +12,7 @@
 #include "util/enumerations.h"
 #include "util/erreurs.h"
 #include "util/tavutil_nombres_interne.h"
+#include "util/nan.h"
 
 #include <cmath>
 #include <limits>
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 // Counts kept by the memory and description formats.
 constexpr int maxEchantillons = 8193;
 constexpr int lignesOscilloMinimum = 129;

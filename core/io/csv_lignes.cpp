@@ -4,6 +4,7 @@
 
 #include "util/erreurs.h"
 #include "util/tavutil_nombres_interne.h"
+#include "util/nan.h"
 
 #include <QDate>
 #include <QFile>
@@ -16,8 +17,6 @@
 #include <limits>
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // "Ã": the first byte of the accented letters of UTF-8 text read as 8-bit text; "â": that of
 // the primes.

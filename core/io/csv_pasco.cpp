@@ -9,6 +9,7 @@
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
 #include "util/tavutil_messages.h"
+#include "util/nan.h"
 
 #include <QSet>
 
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int maxEssais = 16;
 constexpr int lignesMinimum = 8;
 

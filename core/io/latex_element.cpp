@@ -12,7 +12,7 @@
 
 namespace {
 
-QString NomLatex(const Tgrandeur* g)
+QString NomGrandeurLatex(const Tgrandeur* g)
 {
     return g != nullptr ? ChaineVersLatexMath(g->nom) : QString();
 }
@@ -206,8 +206,8 @@ QString LatexFonction(const Telement* p)
 
 QString LatexFonctionGlb(const Telement* p)
 {
-    const QString x = NomLatex(p->varx);
-    const QString y = NomLatex(p->vary);
+    const QString x = NomGrandeurLatex(p->varx);
+    const QString y = NomGrandeurLatex(p->vary);
     const QString G = ElementVersLatex(p->OperandGlb.get());
     const QString D = ElementVersLatex(p->OperandDebut.get());
     const QString nom = NomFonctionGlb(p->CodeFglb, false).toLower();
@@ -243,7 +243,7 @@ QString LatexFonctionGlb(const Telement* p)
     case IntegraleMuette:
         return QStringLiteral("\\int_{") + ElementVersLatex(p->OperandDebut.get()) + QStringLiteral("}^{") +
                ElementVersLatex(p->OperandFin.get()) + u'}' + G + QStringLiteral("\\, \\mathrm{d} ") +
-               NomLatex(tabGrandeurs[cMuette]);
+               NomGrandeurLatex(tabGrandeurs[cMuette]);
     case cPoisson:
         return QStringLiteral("Poisson(") + x + u',' + G + u')';
     case cGauss:
@@ -288,7 +288,7 @@ QString ElementVersLatex(const Telement* p)
     case Nombre:
         return p == elementPi ? QStringLiteral("\\pi") : ReelVersTextePoint(p->Valeur);
     case Grandeur:
-        return NomLatex(p->Pvar);
+        return NomGrandeurLatex(p->Pvar);
     case IfThenElse:
         return QStringLiteral(" \\textrm{if } ") + ElementVersLatex(p->test.get()) + QStringLiteral(" \\newline") +
                QStringLiteral(" \\textrm{ then } ") + ElementVersLatex(p->positif.get()) +
@@ -302,7 +302,7 @@ QString ElementVersLatex(const Telement* p)
         return LatexFonctionGlb(p);
     case GrandeurIndicee:
     case IncertIndicee:
-        return NomLatex(p->Pvariab) + u'[' + Numero(p->Numero) + u']';
+        return NomGrandeurLatex(p->Pvariab) + u'[' + Numero(p->Numero) + u']';
     default:
         return QString();
     }

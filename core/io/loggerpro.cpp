@@ -1,4 +1,5 @@
 #include "io/loggerpro.h"
+#include "io/textes_lecture.h"
 
 #include "io/tw3_fenetres.h"
 #include "io/txml_listes.h"
@@ -10,6 +11,7 @@
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
 #include "util/tavutil_texte.h"
+#include "util/nan.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
@@ -21,14 +23,11 @@
 
 namespace {
 
-constexpr double manque = std::numeric_limits<double>::quiet_NaN();
 // The columns of a data set that are read; those after them are passed over.
 constexpr int nbreColonnesMax = 101;
 constexpr int nbreConstantesMax = 3;
 // Elements nested deeper are not kept: the file's own go three levels down.
 constexpr int profondeurMax = 64;
-
-const QString texteErreurLecture = QStringLiteral("File read error");
 
 // An element of the file with its text and its child elements, in order.
 struct Tnoeud {
@@ -263,7 +262,7 @@ private:
             TVecteur& valeurs = page.ValeurVar[colonne.index];
             const int fin = std::min(page.nmes(), static_cast<int>(valeurs.size()));
             if (colonne.lignes < fin)
-                std::fill(valeurs.begin() + colonne.lignes, valeurs.begin() + fin, manque);
+                std::fill(valeurs.begin() + colonne.lignes, valeurs.begin() + fin, NaN);
         }
         AppliqueConstantes(page);
     }

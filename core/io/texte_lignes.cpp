@@ -5,6 +5,7 @@
 #include "util/erreurs.h"
 #include "util/tavutil_nombres.h"
 #include "util/tavutil_texte.h"
+#include "util/nan.h"
 
 #include <cmath>
 #include <limits>
@@ -15,8 +16,6 @@ int colDate = colonneSansGrandeur;
 int colDateHeure = colonneSansGrandeur;
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 bool EstDebutNombre(QChar c)
 {

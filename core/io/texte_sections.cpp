@@ -22,7 +22,7 @@ int Compte(const QString& ligne)
     return std::max(0, NombreEnTete(ligne));
 }
 
-bool EstDebutNombre(QChar c)
+bool CommenceNombre(QChar c)
 {
     return (c >= u'0' && c <= u'9') || c == u'+' || c == u',' || c == u'-' || c == u'.' || c == u'E' ||
            c == u'e';
@@ -84,10 +84,10 @@ bool TechangeTexte::LitIncertitudes(int& i)
         qsizetype pos = 0;
         int colonne = 0;
         while (colonne < NbreVariab && colonne < 128 && dernier >= 0) {
-            while (pos < dernier && !EstDebutNombre(l[pos]))
+            while (pos < dernier && !CommenceNombre(l[pos]))
                 ++pos;
             const qsizetype debut = pos;
-            while (pos <= dernier && EstDebutNombre(l[pos]))
+            while (pos <= dernier && CommenceNombre(l[pos]))
                 ++pos;
             const double valeur = TexteVersReel(l.mid(debut, pos - debut));
             const int index = DecodeVariab[colonne];

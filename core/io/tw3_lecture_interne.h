@@ -1,6 +1,7 @@
 #pragma once
 // What the readers of the native document share: the document reader, the page reader, the merge
 // and the import of calculations.
+#include "io/textes_lecture.h"
 #include "util/maths_vecteur.h"
 
 #include <QString>
@@ -9,10 +10,6 @@
 #include <vector>
 
 class Tpage;
-
-inline const QString texteDonneesIncorrectes = QStringLiteral("Incorrect data in file");
-inline const QString texteErreurLecture = QStringLiteral("File read error");
-inline const QString texteFormatIncorrect = QStringLiteral("Incorrect file format");
 
 // Closes the document file read, on every road out.
 class TfermeFichierLu {

@@ -4,6 +4,7 @@
 #include "io/tw3_page.h"
 #include "model/compile_document.h"
 #include "util/tavutil_fichier.h"
+#include "util/nan.h"
 
 #include <QByteArray>
 
@@ -13,8 +14,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double manquant = std::numeric_limits<double>::quiet_NaN();
 
 // Rows are gathered into pieces of about this size before they go to the file.
 constexpr std::size_t taillePaquet = 1 << 20;
@@ -29,7 +28,7 @@ void EnTeteSection(int n, const QString& motCle)
 struct TcolonneEcrite {
     const double* valeurs = nullptr;
     int taille = 0;
-    double operator[](int i) const { return i < taille ? valeurs[i] : manquant; }
+    double operator[](int i) const { return i < taille ? valeurs[i] : NaN; }
 };
 
 // The columns of the quantities of an index list on the page.
@@ -147,7 +146,7 @@ void EcritStatistiques(const Tpage& page)
     EnTeteSection(s, QStringLiteral("VALEUR STAT"));
     for (int i = 0; i < s; ++i)
         EcritReelLigne(i < static_cast<int>(stat.Donnees.size()) ? stat.Donnees[static_cast<std::size_t>(i)]
-                                                                 : manquant);
+                                                                 : NaN);
     if (stat.ClasseStat != csAuto) {
         EnTeteSection(5, QStringLiteral("OPTSTAT"));
         EcritEntierLigne(stat.ClasseStat);

@@ -7,6 +7,7 @@
 #include "model/compile_parseur.h"
 #include "util/tavutil_fichier.h"
 #include "util/tavutil_nombres.h"
+#include "util/nan.h"
 
 #include <QByteArray>
 
@@ -19,11 +20,9 @@
 
 namespace {
 
-constexpr double manquant = std::numeric_limits<double>::quiet_NaN();
-
 const QString texteIncorrect = QStringLiteral("Incorrect data in file");
 
-enum class Tsection {
+enum class TsectionPage {
     valeurVar,
     valeurPython,
     incertVar,
@@ -52,67 +51,67 @@ enum class Tsection {
 };
 
 // The section a head line starts, from the words it holds (letter case included), in this order.
-Tsection Reconnait(const QString& ligne, int n)
+TsectionPage Reconnait(const QString& ligne, int n)
 {
     const auto contient = [&ligne](const char* mot) { return ligne.contains(QLatin1String(mot)); };
     if (contient("VALEUR")) {
         if (contient("VAR"))
-            return Tsection::valeurVar;
+            return TsectionPage::valeurVar;
         if (contient("PYCONST"))
-            return Tsection::valeurPyConst;
+            return TsectionPage::valeurPyConst;
         if (contient("CONST"))
-            return Tsection::valeurConst;
+            return TsectionPage::valeurConst;
         if (contient("PARAM"))
-            return Tsection::valeurParam;
+            return TsectionPage::valeurParam;
         // Values of global constants, in older documents: nothing of them is kept.
         if (contient("GLB"))
-            return Tsection::autre;
+            return TsectionPage::autre;
         if (contient("STAT"))
-            return Tsection::valeurStat;
+            return TsectionPage::valeurStat;
         if (contient("PYTHON"))
-            return Tsection::valeurPython;
-        return Tsection::autre;
+            return TsectionPage::valeurPython;
+        return TsectionPage::autre;
     }
     if (contient("DEBUT"))
-        return Tsection::debut;
+        return TsectionPage::debut;
     if (contient("FIN"))
-        return Tsection::fin;
+        return TsectionPage::fin;
     if (contient("OPTIONS"))
-        return Tsection::options;
+        return TsectionPage::options;
     if (contient("INCERT")) {
         if (contient("VAR"))
-            return Tsection::incertVar;
+            return TsectionPage::incertVar;
         if (contient("CONST"))
-            return Tsection::incertConst;
+            return TsectionPage::incertConst;
         if (contient("GLB"))
-            return Tsection::incertGlb;
+            return TsectionPage::incertGlb;
         if (contient("PARAM"))
-            return Tsection::incertParam;
-        return Tsection::autre;
+            return TsectionPage::incertParam;
+        return TsectionPage::autre;
     }
     if (contient("STDEV") && contient("PARAM"))
-        return Tsection::stdevParam;
+        return TsectionPage::stdevParam;
     if (contient("ORIGINE TEMPS"))
-        return Tsection::origineTemps;
+        return TsectionPage::origineTemps;
     if (contient("TEXTE") && contient("VAR"))
-        return Tsection::texteVar;
+        return TsectionPage::texteVar;
     if (contient("TEXTE") && contient("CONST"))
-        return Tsection::texteConst;
+        return TsectionPage::texteConst;
     if (contient("EQUIVALENCE"))
-        return Tsection::equivalence;
+        return TsectionPage::equivalence;
     if (contient("INDICATEUR"))
-        return Tsection::indicateur;
+        return TsectionPage::indicateur;
     if (contient("MODELEPAGE"))
-        return Tsection::modelePage;
+        return TsectionPage::modelePage;
     if (contient("BORNES FFT") && n == 2)
-        return Tsection::bornesFFT;
+        return TsectionPage::bornesFFT;
     if (contient("BITMAP"))
-        return Tsection::bitmap;
+        return TsectionPage::bitmap;
     if (contient("REPERE"))
-        return Tsection::repere;
+        return TsectionPage::repere;
     if (contient("OPTSTAT"))
-        return Tsection::optStat;
-    return Tsection::autre;
+        return TsectionPage::optStat;
+    return TsectionPage::autre;
 }
 
 bool EstBlanc(char c)
@@ -300,7 +299,7 @@ void Saute(int n)
 double ReelStrict(QByteArrayView champ)
 {
     if (champ == "Nan" || champ == "NAN" || champ == "NaN")
-        return manquant;
+        return NaN;
     const double x = ReelChamp(champ);
     if (std::isnan(x))
         FormatInvalide();
@@ -342,7 +341,7 @@ void LitStatistiques(Tpage& page, int n)
 {
     TcalculStatistique& stat = page.Stat;
     stat.FixeNbre(n);
-    stat.Donnees.assign(static_cast<std::size_t>(n) + 1, manquant);
+    stat.Donnees.assign(static_cast<std::size_t>(n) + 1, NaN);
     for (int i = 0; i < n; ++i)
         LitReelLigne(stat.Donnees[static_cast<std::size_t>(i)]);
     stat.StatOK = true;
@@ -383,21 +382,21 @@ void LitOptionsStatistiques(Tpage& page, int n)
 
 // Reads the section that ligneCourante begins. False when a faulty row ended it: the line to
 // examine next is then the current one already.
-bool LitSection(Tpage& page, Tsection section, int n)
+bool LitSection(Tpage& page, TsectionPage section, int n)
 {
     bool complet = true;
     switch (section) {
-    case Tsection::valeurVar:
+    case TsectionPage::valeurVar:
         LitLignesPage(page, n, Colonnes(page.ValeurVar, &indexVariabExp, NbreVariabExp), complet);
         RetireLignesVides(page);
         return complet;
-    case Tsection::valeurPython:
+    case TsectionPage::valeurPython:
         LitLignesValeurs(n, Colonnes(page.ValeurVar, &indexVariabPython, NbreVariabPython), complet);
         return complet;
-    case Tsection::incertVar:
+    case TsectionPage::incertVar:
         LitLignesValeurs(n, Colonnes(page.IncertVar, &indexVariabExp, NbreVariabExp), complet);
         return complet;
-    case Tsection::texteVar:
+    case TsectionPage::texteVar:
         // Each text variable wrote n lines, the first one's first. A file cut short makes up no
         // empty texts.
         for (int t = 0; t < NbreVariabTexte; ++t)
@@ -408,16 +407,16 @@ bool LitSection(Tpage& page, Tsection section, int n)
                 page.setTexteVar(indexVariabTexte[static_cast<std::size_t>(t)], i, texte);
             }
         return true;
-    case Tsection::valeurConst:
+    case TsectionPage::valeurConst:
         LitParGrandeur(n, indexConstExp, NbreConstExp, page.ValeurConst);
         return true;
-    case Tsection::valeurPyConst:
+    case TsectionPage::valeurPyConst:
         LitParGrandeur(n, indexConstPython, NbreConstPython, page.ValeurConst);
         return true;
-    case Tsection::incertConst:
+    case TsectionPage::incertConst:
         LitParGrandeur(n, indexConstExp, NbreConstExp, page.IncertConst);
         return true;
-    case Tsection::incertGlb:
+    case TsectionPage::incertGlb:
         for (int i = 0; i < n; ++i) {
             double x = 0;
             LitReelLigne(x);
@@ -425,7 +424,7 @@ bool LitSection(Tpage& page, Tsection section, int n)
                 tabGrandeurs[indexConstGlb[static_cast<std::size_t>(i)]]->IncertCourante = x;
         }
         return true;
-    case Tsection::texteConst:
+    case TsectionPage::texteConst:
         for (int i = 0; i < n; ++i) {
             const QString texte = LitLigneOctets();
             if (i < NbreConstTexte) {
@@ -435,30 +434,30 @@ bool LitSection(Tpage& page, Tsection section, int n)
             }
         }
         return true;
-    case Tsection::valeurParam:
+    case TsectionPage::valeurParam:
         LitParametres(n, page.ValeurParam[ParamNormal]);
         return true;
-    case Tsection::incertParam:
+    case TsectionPage::incertParam:
         LitParametres(n, page.incertParam);
         return true;
-    case Tsection::stdevParam:
+    case TsectionPage::stdevParam:
         LitParametres(n, page.incert95Param);
         return true;
-    case Tsection::valeurStat:
+    case TsectionPage::valeurStat:
         LitStatistiques(page, n);
         return true;
-    case Tsection::optStat:
+    case TsectionPage::optStat:
         LitOptionsStatistiques(page, n);
         return true;
-    case Tsection::debut:
-    case Tsection::fin:
+    case TsectionPage::debut:
+    case TsectionPage::fin:
         for (int i = 0; i < n; ++i) {
             const int ligne = LitEntierLigne();
             if (i < NbreMaxModeles)
-                (section == Tsection::debut ? page.Debut : page.Fin)[i + 1] = ligne;
+                (section == TsectionPage::debut ? page.Debut : page.Fin)[i + 1] = ligne;
         }
         return true;
-    case Tsection::options:
+    case TsectionPage::options:
         for (int i = 0; i < n; ++i) {
             if (i == 0)
                 page.Active = LitBooleenLigne();
@@ -468,40 +467,40 @@ bool LitSection(Tpage& page, Tsection section, int n)
                 LitLigneBrute();
         }
         return true;
-    case Tsection::bornesFFT:
+    case TsectionPage::bornesFFT:
         page.debutFFT = LitEntierLigne();
         page.finFFT = LitEntierLigne();
         return true;
-    case Tsection::bitmap:
+    case TsectionPage::bitmap:
         for (int i = 0; i < n; ++i)
             if (i == 0)
                 page.setNomFichierBitMap(LitLigne());
             else
                 LitLigneBrute();
         return true;
-    case Tsection::indicateur:
+    case TsectionPage::indicateur:
         for (int i = 0; i < n; ++i)
             if (i == 0)
                 page.indicateurP = VueDocument().Indicateur(LitEntierLigne());
             else
                 LitLigneBrute();
         return true;
-    case Tsection::modelePage:
+    case TsectionPage::modelePage:
         for (int i = 0; i < n; ++i)
             page.TexteModeleP.append(LitLigneOctets());
         ModelePagesIndependantes = true;
         return true;
-    case Tsection::equivalence:
+    case TsectionPage::equivalence:
         LitEquivalences(n);
         return true;
-    case Tsection::repere:
+    case TsectionPage::repere:
         LitReperes(page, n);
         return true;
-    case Tsection::origineTemps:
+    case TsectionPage::origineTemps:
         // Older documents: one line, whatever the count.
         LitLigneBrute();
         return true;
-    case Tsection::autre:
+    case TsectionPage::autre:
         Saute(n);
         return true;
     }
@@ -564,7 +563,7 @@ void LitReperes(Tpage& page, int n)
             return;
         const qsizetype tab = ligne.indexOf(u'\t');
         if (tab < 0)
-            page.AjouteRepere(manquant, ligne);
+            page.AjouteRepere(NaN, ligne);
         else
             page.AjouteRepere(TexteVersReel(ligne.left(tab)), ligne.mid(tab + 1));
     }

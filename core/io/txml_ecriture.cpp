@@ -11,6 +11,7 @@
 #include "util/tavutil_fichier.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_texte.h"
+#include "util/nan.h"
 
 #include <QDateTime>
 #include <QFileDevice>
@@ -22,8 +23,6 @@
 #include <memory>
 
 namespace {
-
-constexpr double manque = std::numeric_limits<double>::quiet_NaN();
 
 TattributsXml Page(int j)
 {
@@ -114,8 +113,8 @@ public:
         for (int k = 1; k <= g; ++k) {
             const Tgrandeur* p = tabParametres[ParamGlb][k];
             DebutParametre(QStringLiteral("PARAMGLB"), k, p);
-            AjouteNoeudReel(xml_, QStringLiteral("Valeur"), p ? p->valeurCourante : manque, Page(1));
-            AjouteNoeudReel(xml_, QStringLiteral("ValIncert"), p ? p->IncertCourante : manque, Page(1));
+            AjouteNoeudReel(xml_, QStringLiteral("Valeur"), p ? p->valeurCourante : NaN, Page(1));
+            AjouteNoeudReel(xml_, QStringLiteral("ValIncert"), p ? p->IncertCourante : NaN, Page(1));
             xml_.writeEndElement();
         }
     }

@@ -6,7 +6,7 @@ namespace {
 
 std::array<TelementFenetreXML, 3> elements;
 
-int Position(const QString& nom)
+int PositionFenetre(const QString& nom)
 {
     return static_cast<int>(NomsElementsFenetres().indexOf(nom));
 }
@@ -21,7 +21,7 @@ const QStringList& NomsElementsFenetres()
 
 bool EnregistreElementFenetre(const QString& nom, TelementFenetreXML element)
 {
-    const int position = Position(nom);
+    const int position = PositionFenetre(nom);
     if (position < 0)
         return false;
     elements[static_cast<std::size_t>(position)] = std::move(element);
@@ -30,7 +30,7 @@ bool EnregistreElementFenetre(const QString& nom, TelementFenetreXML element)
 
 const TelementFenetreXML* ElementFenetre(const QString& nom)
 {
-    const int position = Position(nom);
+    const int position = PositionFenetre(nom);
     if (position < 0)
         return nullptr;
     const TelementFenetreXML& element = elements[static_cast<std::size_t>(position)];

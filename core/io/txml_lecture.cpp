@@ -17,6 +17,7 @@
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
 #include "util/tavutil_texte.h"
+#include "util/nan.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
@@ -29,7 +30,6 @@
 
 namespace {
 
-constexpr double manque = std::numeric_limits<double>::quiet_NaN();
 // Elements nested deeper are passed over: no document of ours goes past four levels.
 constexpr int profondeurMax = 32;
 
@@ -37,9 +37,9 @@ const QString texteErreurXML = QStringLiteral("File read error");
 
 class ElementIncorrect {};
 
-class Tlecture {
+class TlectureXML {
 public:
-    Tlecture(QXmlStreamReader& xml, const TlistesExtraites& extraits) : xml_(xml), extraits_(extraits) {}
+    TlectureXML(QXmlStreamReader& xml, const TlistesExtraites& extraits) : xml_(xml), extraits_(extraits) {}
 
     // The reader stands on the start of an element; returns with it on the element's end.
     void Noeud(int profondeur)
@@ -49,20 +49,20 @@ public:
             xml_.skipCurrentElement();
             return;
         }
-        using Action = void (Tlecture::*)(int);
+        using Action = void (TlectureXML::*)(int);
         static const std::pair<const char16_t*, Action> actions[] = {
-            {u"Tavinexo", &Tlecture::Enfants},
-            {u"SOURCE", &Tlecture::Enfants},
-            {u"OPTIONS", &Tlecture::Enfants},
-            {u"MODELE", &Tlecture::Enfants},
-            {u"VARIABLE", &Tlecture::Variable},
-            {u"CONSTANTE", &Tlecture::Constante},
-            {u"PARAMETRE", &Tlecture::Parametre},
-            {u"PARAMGLB", &Tlecture::ParametreGlb},
-            {u"Valeur", &Tlecture::Valeur},
-            {u"ValIncert", &Tlecture::ValIncert},
-            {u"DEBUT", &Tlecture::Debut},
-            {u"FIN", &Tlecture::Fin},
+            {u"Tavinexo", &TlectureXML::Enfants},
+            {u"SOURCE", &TlectureXML::Enfants},
+            {u"OPTIONS", &TlectureXML::Enfants},
+            {u"MODELE", &TlectureXML::Enfants},
+            {u"VARIABLE", &TlectureXML::Variable},
+            {u"CONSTANTE", &TlectureXML::Constante},
+            {u"PARAMETRE", &TlectureXML::Parametre},
+            {u"PARAMGLB", &TlectureXML::ParametreGlb},
+            {u"Valeur", &TlectureXML::Valeur},
+            {u"ValIncert", &TlectureXML::ValIncert},
+            {u"DEBUT", &TlectureXML::Debut},
+            {u"FIN", &TlectureXML::Fin},
         };
         for (const auto& [nomAction, action] : actions)
             if (nom == nomAction) {
@@ -256,7 +256,7 @@ private:
         const int lignes = std::min(page.nmes(), static_cast<int>(colonne.size()));
         const int copiees = std::min(n, lignes);
         std::copy_n(valeurs_.begin(), copiees, colonne.begin());
-        std::fill(colonne.begin() + copiees, colonne.begin() + lignes, manque);
+        std::fill(colonne.begin() + copiees, colonne.begin() + lignes, NaN);
     }
 
     void Debut(int) { Intervalle(true); }
@@ -351,7 +351,7 @@ bool LitDocumentXML(const QString& NomFichier)
             return false;
         }
         VueDocument().FixeLignesMemo({});
-        Tlecture lecture(xml, extraits);
+        TlectureXML lecture(xml, extraits);
         lecture.Noeud(0);
         // After the document element, only comments and blanks.
         while (!xml.atEnd())

@@ -1,4 +1,5 @@
 #include "io/votable.h"
+#include "io/textes_lecture.h"
 
 #include "io/ephemerides_dates.h"
 #include "io/texte_graphe.h"
@@ -28,8 +29,6 @@ constexpr int nbreMaxColonnes = 33;
 constexpr int aucune = -1;
 
 enum class Tgenre { texte, nombre, dateISO, dms, hms, entier, booleen };
-
-const QString texteErreurLecture = QStringLiteral("File read error");
 
 // Degrees, minutes and seconds separated by blanks, tabs or "|".
 double DegresMinutesSecondes(const QString& texte)

@@ -8,6 +8,7 @@
 #include "model/compile_recalcul.h"
 #include "util/erreurs.h"
 #include "util/uniteker.h"
+#include "util/nan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +16,6 @@
 #include <vector>
 
 namespace {
-
-const double manquant = std::numeric_limits<double>::quiet_NaN();
 
 constexpr int intervallesGrossiers = 192;
 
@@ -28,9 +27,9 @@ std::size_t Taille(int i)
 void AssureTaille(TVecteur& X, TVecteur& Y, std::size_t n)
 {
     if (X.size() < n)
-        X.resize(n, manquant);
+        X.resize(n, NaN);
     if (Y.size() < X.size())
-        Y.resize(X.size(), manquant);
+        Y.resize(X.size(), NaN);
 }
 
 Tpage* PageCourante()
@@ -94,8 +93,8 @@ void TriShell(TVecteur& cle, std::initializer_list<TVecteur*> autres, int dernie
 // Smallest and largest valid values of v over 0..dernier; NaN for both when there is none.
 void Etendue(const TVecteur& v, int dernier, double& mini, double& maxi)
 {
-    mini = manquant;
-    maxi = manquant;
+    mini = NaN;
+    maxi = NaN;
     for (int i = 0; i <= dernier; ++i) {
         const double y = v[Taille(i)];
         if (!std::isfinite(y))
@@ -117,7 +116,7 @@ double Evalue(Telement* p)
     try {
         return EvalueElement(p);
     } catch (const EErreur&) {
-        return manquant;
+        return NaN;
     }
 }
 
@@ -170,7 +169,7 @@ public:
                 g->valeurCourante = Evalue(g->fonct->calcul.get());
             else {
                 const TVecteur& v = page->ValeurVar[g->indexG];
-                g->valeurCourante = Taille(ligne) < v.size() ? v[Taille(ligne)] : manquant;
+                g->valeurCourante = Taille(ligne) < v.size() ? v[Taille(ligne)] : NaN;
             }
         }
     }
@@ -213,7 +212,7 @@ void DiviseParCoeff(const Tmodele& modele, TVecteur& Y, int dernier)
 
 double Valeur(const Tgrandeur* g)
 {
-    return g ? g->valeurCourante : manquant;
+    return g ? g->valeurCourante : NaN;
 }
 
 } // namespace
@@ -305,15 +304,15 @@ void GenereEquation(Tmodele& modele, TVecteur& X, TVecteur& Y, Tgrandeur& axeX, 
     }
     const Tpage* page = p <= NbrePages ? tabPages[p].get() : nullptr;
     if (!pilote || !modelee || !page || pilote->indexG >= TtabGrandeurs::taille) {
-        std::fill(X.begin(), X.begin() + points, manquant);
-        std::fill(Y.begin(), Y.begin() + points, manquant);
+        std::fill(X.begin(), X.begin() + points, NaN);
+        std::fill(Y.begin(), Y.begin() + points, NaN);
         return;
     }
     double bas = 0, haut = 0;
     const TVecteur& colonne = page->ValeurVar[pilote->indexG];
     Etendue(colonne, std::min(page->nmes(), static_cast<int>(colonne.size())) - 1, bas, haut);
     const double pas = (haut - bas) / points;
-    modelee->valeurCourante = manquant;
+    modelee->valeurCourante = NaN;
 
     auto calculee = [](const Tgrandeur* g) {
         return g && g->genreG == Variable &&
@@ -336,8 +335,8 @@ void GenereEquation(Tmodele& modele, TVecteur& X, TVecteur& Y, Tgrandeur& axeX, 
             X[Taille(k)] = Valeur(&axeX);
             Y[Taille(k)] = Valeur(&axeY);
         } catch (const EErreur&) {
-            X[Taille(k)] = manquant;
-            Y[Taille(k)] = manquant;
+            X[Taille(k)] = NaN;
+            Y[Taille(k)] = NaN;
         }
     }
 }
@@ -348,7 +347,7 @@ void GenereParametrique(TVecteur& X, TVecteur& Y, double mini, double maxi, int&
     constexpr int intervalles = 200;
     constexpr int ajoutes = 18;
     AssureTaille(X, Y, taille);
-    TVecteur T(taille, manquant);
+    TVecteur T(taille, NaN);
     IndiceLigne(0);
     Tgrandeur* temps = tabGrandeurs[0];
     Tmodele& modeleX = *tabModeles[1];
@@ -359,8 +358,8 @@ void GenereParametrique(TVecteur& X, TVecteur& Y, double mini, double maxi, int&
         X[Taille(k)] = Evalue(modeleX.calcul.get());
         Y[Taille(k)] = Evalue(modeleY.calcul.get());
         if (std::isnan(X[Taille(k)]) || std::isnan(Y[Taille(k)])) {
-            X[Taille(k)] = manquant;
-            Y[Taille(k)] = manquant;
+            X[Taille(k)] = NaN;
+            Y[Taille(k)] = NaN;
         }
     };
     const double pas = (maxi - mini) / intervalles;
@@ -398,8 +397,8 @@ void GenereParametrique(TVecteur& X, TVecteur& Y, double mini, double maxi, int&
 void IntersectionModeles(TCodePage page, TcodeGrandeur indexX, Telement* f1, Telement* f2, double xdebut,
                          double xfin, double& y, double& x)
 {
-    x = manquant;
-    y = manquant;
+    x = NaN;
+    y = NaN;
     Tgrandeur* abscisse = tabGrandeurs[indexX];
     if (!abscisse || page < 1 || page > NbrePages || !tabPages[page])
         return;
@@ -430,7 +429,7 @@ void IntersectionModeles(TCodePage page, TcodeGrandeur indexX, Telement* f1, Tel
         abscisse->valeurCourante = x;
         y = EvalueElement(f1);
     } catch (const EErreur&) {
-        x = manquant;
-        y = manquant;
+        x = NaN;
+        y = NaN;
     }
 }

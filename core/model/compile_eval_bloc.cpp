@@ -12,6 +12,7 @@
 #include "model/compile_grandeur.h"
 #include "model/compile_recalcul_interne.h"
 #include "util/maths_fonctions.h"
+#include "util/nan.h"
 
 #include <algorithm>
 #include <array>
@@ -26,7 +27,6 @@
 namespace {
 
 constexpr int B = TevaluationBloc::tailleBloc;
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double plusGrand = std::numeric_limits<double>::max();
 
 // Finite, written so that it compiles to one mask in the vector loops.

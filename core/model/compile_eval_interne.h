@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the evaluator and the column functions; not for other units.
 #include "model/compile_types.h"
+#include "util/nan.h"
 
 #include <QString>
 #include <cstdint>
@@ -9,7 +10,7 @@
 
 namespace evaluation {
 
-inline constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+using ::NaN;
 
 // n := x rounded to the nearest integer, ties to even; false when x is NaN, infinite or outside
 // the range of int.

@@ -6,6 +6,7 @@
 #include "model/compile_document.h"
 #include "model/compile_grandeur.h"
 #include "model/compile_undo.h"
+#include "util/nan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,10 +14,7 @@
 #include <new>
 #include <utility>
 
-
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // The titration stoichiometry a new page takes until the settings say otherwise.
 constexpr int stoechBecherDefaut = 1;

@@ -7,6 +7,7 @@
 #include "model/compile_recalcul.h"
 #include "model/compile_undo.h"
 #include "model/notification.h"
+#include "util/nan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,8 +19,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 bool PageValide(int p)
 {

@@ -11,6 +11,7 @@
 #include "model/compile_undo.h"
 #include "util/tavutil_messages.h"
 #include "util/uniteker.h"
+#include "util/nan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,8 +21,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // The place of the page in the document, 0 when it is not one of its pages.
 int NumeroDePage(const Tpage& page)

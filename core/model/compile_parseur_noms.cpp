@@ -75,7 +75,7 @@ constexpr NomsGlb nomsFonctionGlb[] = {{"MIN", "MIN"},
 constexpr int NbreCodesFonctionGlb = Maximum + 1;
 static_assert(sizeof(nomsFonctionGlb) / sizeof(nomsFonctionGlb[0]) == NbreCodesFonctionGlb);
 
-bool Egal(const QString& nom, const char* reference)
+bool EgalNom(const QString& nom, const char* reference)
 {
     return *reference != 0 && nom.compare(QLatin1String(reference), Qt::CaseInsensitive) == 0;
 }
@@ -90,7 +90,7 @@ QString NomFonction(TCodeFonction code)
 bool ChercheFonction(const QString& nom, TCodeFonction& code)
 {
     for (int i = 0; i < NbreCodesFonction; ++i) {
-        if (Egal(nom, nomsFonction[i])) {
+        if (EgalNom(nom, nomsFonction[i])) {
             code = static_cast<TCodeFonction>(i);
             return true;
         }
@@ -107,7 +107,7 @@ QString NomFonctionGlb(TCodeFonctionGlb code, bool anglais)
 bool ChercheFonctionGlb(const QString& nom, TCodeFonctionGlb& code, bool francaisSeulement)
 {
     for (int i = 0; i < NbreCodesFonctionGlb; ++i) {
-        if (Egal(nom, nomsFonctionGlb[i].francais)) {
+        if (EgalNom(nom, nomsFonctionGlb[i].francais)) {
             code = static_cast<TCodeFonctionGlb>(i);
             return true;
         }
@@ -115,7 +115,7 @@ bool ChercheFonctionGlb(const QString& nom, TCodeFonctionGlb& code, bool francai
     if (francaisSeulement)
         return false;
     for (int i = 0; i < NbreCodesFonctionGlb; ++i) {
-        if (Egal(nom, nomsFonctionGlb[i].anglais)) {
+        if (EgalNom(nom, nomsFonctionGlb[i].anglais)) {
             code = static_cast<TCodeFonctionGlb>(i);
             return true;
         }

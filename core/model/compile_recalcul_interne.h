@@ -3,6 +3,7 @@
 // a failure, safe rounding of operand values, the columns of the bound page.
 #include "model/compile_types.h"
 #include "util/maths_vecteur.h"
+#include "util/nan.h"
 
 #include <QString>
 #include <exception>
@@ -13,7 +14,7 @@ class Tpage;
 
 namespace recalcul {
 
-inline constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+using ::NaN;
 
 // The message of the exception being handled.
 QString MessageException(std::exception_ptr e);

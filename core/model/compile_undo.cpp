@@ -4,6 +4,7 @@
 #include "model/compile_document.h"
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
+#include "util/nan.h"
 
 #include <algorithm>
 #include <limits>
@@ -14,7 +15,6 @@ TpileSauvegarde pileSauvegarde;
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int NbreMaxInitial = 2048;
 
 bool PageValide(int p)

@@ -12,14 +12,13 @@
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
 #include "util/tavutil_texte.h"
+#include "util/nan.h"
+#include "util/aides.h"
 
 #include <cmath>
 #include <limits>
 
 namespace {
-
-constexpr int aideUniteInconnue = 67;
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 bool EstParametre(int index)
 {

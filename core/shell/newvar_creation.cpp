@@ -10,14 +10,13 @@
 #include "reglages/tavmain_etat.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_texte.h"
+#include "util/aides.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
 namespace {
-
-constexpr int aideUniteInconnue = 67;
 
 using Tchamp = TchampNouvelleGrandeur;
 

@@ -9,6 +9,7 @@
 #include "reglages/tavmain_etat.h"
 #include "shell/pages_echantillon.h"
 #include "util/tavutil_messages.h"
+#include "util/nan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +18,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 using TdependPage = std::array<bool, NbreMaxPages + 1>;
 

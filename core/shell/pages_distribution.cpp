@@ -5,13 +5,12 @@
 #include "model/notification.h"
 #include "reglages/tavmain_etat.h"
 #include "shell/pages_echantillon.h"
+#include "util/nan.h"
 
 #include <algorithm>
 #include <limits>
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // Rows 0..n-1 of a column of S into the same slot, or slot `vers`, of T.
 void CopieColonne(const Tpage& S, Tpage& T, int slot, int vers)

@@ -7,6 +7,7 @@
 #include "model/compile_recalcul.h"
 #include "model/notification.h"
 #include "reglages/tavmain_etat.h"
+#include "util/nan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +16,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // The data columns of the page: the experimental Variables, in table order, from slot `debut`.
 std::vector<int> ColonnesEligibles(int debut = 0)

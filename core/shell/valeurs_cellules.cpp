@@ -6,13 +6,12 @@
 #include "model/compile_parseur.h"
 #include "reglages/options_reglages.h"
 #include "util/tavutil_nombres.h"
+#include "util/nan.h"
 
 #include <cmath>
 #include <limits>
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 bool FormatTemporel(TnombreFormat f)
 {

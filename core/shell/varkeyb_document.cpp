@@ -9,12 +9,11 @@
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
 #include "util/tavutil_texte.h"
+#include "util/aides.h"
 
 #include <optional>
 
 namespace {
-
-constexpr int aideUniteInconnue = 67;
 
 std::optional<double> LitBorne(const QString& texte)
 {

@@ -26,7 +26,7 @@ double sinc(double x)
     return std::fabs(x) <= 1e-6 ? 1.0 : std::sin(x) / x;
 }
 
-bool estPuissanceDeux(int N)
+bool estPuissanceDe2(int N)
 {
     return N > 0 && (N & (N - 1)) == 0;
 }
@@ -202,7 +202,7 @@ void CalculFFTinverse(int Nmes, int NbreFFT, int debut, double Periode, const TV
                       TVecteur& sortie, const TVecteur& reel, const TVecteur& imag, TcalculFFT mode)
 {
     const int N = NbreFFT;
-    if (!estPuissanceDeux(N) || N < 2 || Nmes < 1 || debut < 0 || debut >= static_cast<int>(temps.size()))
+    if (!estPuissanceDe2(N) || N < 2 || Nmes < 1 || debut < 0 || debut >= static_cast<int>(temps.size()))
         return;
     Nmes = std::min(Nmes, static_cast<int>(temps.size()));
     TVecteur re(N), im(N);
@@ -242,7 +242,7 @@ void CalculFFTinverse(int Nmes, int NbreFFT, int debut, double Periode, const TV
 void CalculAmplitudeFFT(int Nmes, int NbreFFT, double Periode, const TVecteur& signal, TVecteur& frequence,
                         TVecteur& amplitude)
 {
-    if (!estPuissanceDeux(NbreFFT) || Nmes < 1)
+    if (!estPuissanceDe2(NbreFFT) || Nmes < 1)
         return;
     const std::uint8_t fenetreGardee = typeFenetreFFT;
     typeFenetreFFT = 0;
@@ -275,7 +275,7 @@ void CalculEnveloppeFFT(int Nmes, int NbreFFT, double Periode, const TVecteur& t
                         const TVecteur& reel, const TVecteur& imag)
 {
     const int N = NbreFFT;
-    if (!estPuissanceDeux(N) || N < 2 || Nmes < 1 || temps.empty())
+    if (!estPuissanceDe2(N) || N < 2 || Nmes < 1 || temps.empty())
         return;
     Nmes = std::min(Nmes, static_cast<int>(temps.size()));
     TVecteur re(N), im(N);

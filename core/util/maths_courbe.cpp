@@ -1,4 +1,5 @@
 #include "util/maths_courbe.h"
+#include "util/nan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +8,6 @@
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int degreMax = 3;
 
 int lignesLisibles(int nbre, const TVecteur& a, const TVecteur& b)

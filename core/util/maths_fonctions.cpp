@@ -2,6 +2,7 @@
 
 #include "util/maths_gamma.h"
 #include "util/maths_vecteur.h"
+#include "util/nan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +12,6 @@
 #include <random>
 
 namespace {
-
-const double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // Gauss–Legendre rules on [-1, 1], positive half (the rules are symmetric), used on [0, 1]
 // through t = (g + 1)/2: the symmetric pair ±g gives the nodes (1 ± g)/2 with the same weight.

@@ -1,4 +1,5 @@
 #include "util/maths_gamma.h"
+#include "util/nan.h"
 
 #include <boost/math/policies/policy.hpp>
 #include <boost/math/special_functions/beta.hpp>
@@ -19,8 +20,6 @@ namespace bp = boost::math::policies;
 using Politique = bp::policy<bp::domain_error<bp::ignore_error>, bp::pole_error<bp::ignore_error>,
                              bp::overflow_error<bp::ignore_error>, bp::underflow_error<bp::ignore_error>,
                              bp::evaluation_error<bp::ignore_error>, bp::rounding_error<bp::ignore_error>>;
-
-const double NaN = std::numeric_limits<double>::quiet_NaN();
 
 bool argumentsLisibles(std::initializer_list<double> args)
 {

@@ -1,14 +1,13 @@
 #include "util/maths_lineaire.h"
 
 #include "util/erreurs.h"
+#include "util/nan.h"
 
 #include <cmath>
 #include <numbers>
 #include <utility>
 
 namespace {
-
-constexpr double valeurNaN = std::numeric_limits<double>::quiet_NaN();
 
 [[noreturn]] void erreurSysteme()
 {
@@ -86,11 +85,11 @@ double ModuleComplexe(const Tcomplexe& z)
 double ArgumentComplexe(const Tcomplexe& z)
 {
     if (std::isnan(z.re) || std::isnan(z.im)) {
-        return valeurNaN;
+        return NaN;
     }
     if (z.re == 0) {
         if (z.im == 0) {
-            return valeurNaN;
+            return NaN;
         }
         return z.im < 0 ? -std::numbers::pi / 2 : std::numbers::pi / 2;
     }

@@ -1,4 +1,5 @@
 #include "util/maths_lissage.h"
+#include "util/nan.h"
 
 #include <algorithm>
 #include <array>
@@ -7,8 +8,6 @@
 #include <numbers>
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 int lignesLisibles(int nbre, std::size_t taille)
 {

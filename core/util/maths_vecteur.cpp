@@ -1,4 +1,5 @@
 #include "util/maths_vecteur.h"
+#include "util/nan.h"
 
 #include <algorithm>
 #include <bit>
@@ -15,8 +16,6 @@ int ordreLissage = 2;
 double tolerancePeigne = 1.0;
 
 namespace {
-
-constexpr double valeurNaN = std::numeric_limits<double>::quiet_NaN();
 
 double puissanceNaturelle(double x, unsigned long long n)
 {
@@ -39,8 +38,8 @@ void MinMaxVecteur(const TVecteur& v, double& max, double& min, int debut, int f
     debut = std::max(debut, 0);
     fin = std::min(fin, taille - 1);
     if (debut > fin) {
-        max = valeurNaN;
-        min = valeurNaN;
+        max = NaN;
+        min = NaN;
         return;
     }
     int i = debut;
@@ -100,8 +99,13 @@ void RecopieVecteur(TVecteur& dest, const TVecteur& source)
 
 void AgranditVecteur(TVecteur& v, int n)
 {
+    AgranditVecteur(v, n, 0.0);
+}
+
+void AgranditVecteur(TVecteur& v, int n, double valeur)
+{
     if (n > 0 && v.size() < static_cast<std::size_t>(n)) {
-        v.resize(static_cast<std::size_t>(n));
+        v.resize(static_cast<std::size_t>(n), valeur);
     }
 }
 
@@ -196,7 +200,7 @@ double ArcTan2Angle(double y, double x)
 {
     // A missing ordinate stays missing rather than reading as a point above the origin.
     if (std::isnan(y)) {
-        return valeurNaN;
+        return NaN;
     }
     if (x == 0) {
         return RadianEnAngle(y < 0 ? -std::numbers::pi / 2 : std::numbers::pi / 2);
@@ -207,7 +211,7 @@ double ArcTan2Angle(double y, double x)
 void PhaseContinueAngle(const double* x, double* phase, int n)
 {
     const double tour = angleEnDegre ? 360.0 : 2 * std::numbers::pi;
-    double precedent = valeurNaN;
+    double precedent = NaN;
     for (int i = 0; i < n; ++i) {
         double v = x[i];
         if (std::isfinite(v) && std::isfinite(precedent)) {

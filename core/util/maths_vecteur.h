@@ -75,6 +75,8 @@ void CopieVecteur(TVecteur& dest, const TVecteur& source);
 void RecopieVecteur(TVecteur& dest, const TVecteur& source);
 // v grows to n elements (new ones are 0) when it has fewer; it never shrinks.
 void AgranditVecteur(TVecteur& v, int n);
+// The same, the new elements set to valeur.
+void AgranditVecteur(TVecteur& v, int n, double valeur);
 // Exchanges the storage of the two vectors.
 void EchangeVecteurs(TVecteur& a, TVecteur& b);
 

@@ -2,6 +2,7 @@
 
 #include "util/maths_fonctions.h"
 #include "util/tavutil_messages.h"
+#include "util/nan.h"
 
 #include <QString>
 
@@ -10,8 +11,6 @@
 #include <limits>
 
 namespace {
-
-const double NaN = std::numeric_limits<double>::quiet_NaN();
 
 bool EstEntier(double x)
 {

@@ -31,10 +31,7 @@ EtatLocale& Etat()
     return etat;
 }
 
-bool EstChiffre(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
+using nombres_interne::EstChiffre;
 
 // Decimal magnitude of a scanned number, to tell an overflow from an underflow.
 long MagnitudeDecimale(const std::string& texte)

@@ -18,10 +18,7 @@ namespace {
 
 constexpr QChar signeDegre = QChar(0x00B0);
 
-bool EstChiffre(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
+using nombres_interne::EstChiffre;
 
 bool QueDesChiffres(const QString& s)
 {

@@ -17,10 +17,7 @@ constexpr int taillePile = 10;
 // the call stack.
 constexpr int profondeurMax = 200;
 
-bool EstChiffre(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
+using nombres_interne::EstChiffre;
 
 bool EstLettreNom(QChar c)
 {

@@ -17,6 +17,11 @@ double ReelLocaleStrict(const QString& texte);
 // raises EConversionError otherwise.
 int EntierStrict(const QString& texte);
 
+inline bool EstChiffre(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
 // Superscript signs ⁺ and ⁻.
 inline constexpr char16_t exposantPlus = u'\u207A';
 inline constexpr char16_t exposantMoins = u'\u207B';

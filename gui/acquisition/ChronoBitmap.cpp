@@ -32,10 +32,10 @@ TChronoForm* ChronoForm = nullptr;
 namespace {
 
 constexpr int aideChrono = 47;
-const QString section = QStringLiteral("Chronophoto");
+const QString sectionChrono = QStringLiteral("Chronophoto");
 const QString filtreImages = QStringLiteral("Bitmap Png Jpeg Gif (*.bmp *.jpg *.jpeg *.gif *.png)");
 // A dragged handle follows the mouse at most this often.
-constexpr int delaiDeplacement = 165;
+constexpr int delaiDeplacementChrono = 165;
 
 bool EstRepere(TstyleDrag mode)
 {
@@ -77,7 +77,7 @@ TChronoForm::TChronoForm(QWidget* parent)
     ChronoForm = this;
     statut2_->setObjectName(QStringLiteral("StatusPanel2"));
     ui->StatusBar->addPermanentWidget(statut2_);
-    TimerMove->setInterval(delaiDeplacement);
+    TimerMove->setInterval(delaiDeplacementChrono);
     TimerMove->setSingleShot(true);
     Relie(ui->PaintBox, ui->ToolBar1, ui->Splitter, ui->StatusBar, ui->zoomUD);
     ui->Grid->verticalHeader()->hide();
@@ -124,11 +124,11 @@ TChronoForm::~TChronoForm()
 void TChronoForm::LitReglages()
 {
     const TfichierIni ini(fichierIni);
-    filtre = ini.ReadInteger(section, QStringLiteral("Filtre"), 0);
-    Couleur[0] = ini.ReadInteger(section, QStringLiteral("Couleur0"), clRed);
-    Couleur[1] = ini.ReadInteger(section, QStringLiteral("Couleur1"), clRed);
-    dialogue_->ui->UniteEdit->setText(ini.ReadString(section, QStringLiteral("UniteX"), QStringLiteral("m")));
-    dialogue_->ui->signeYCB->setChecked(ini.ReadBool(section, QStringLiteral("SigneY"), false));
+    filtre = ini.ReadInteger(sectionChrono, QStringLiteral("Filtre"), 0);
+    Couleur[0] = ini.ReadInteger(sectionChrono, QStringLiteral("Couleur0"), clRed);
+    Couleur[1] = ini.ReadInteger(sectionChrono, QStringLiteral("Couleur1"), clRed);
+    dialogue_->ui->UniteEdit->setText(ini.ReadString(sectionChrono, QStringLiteral("UniteX"), QStringLiteral("m")));
+    dialogue_->ui->signeYCB->setChecked(ini.ReadBool(sectionChrono, QStringLiteral("SigneY"), false));
     ui->CouleurAxeCB->setCouleur(Couleur[0]);
     ui->CouleurPointsCB->setCouleur(Couleur[1]);
 }
@@ -136,10 +136,10 @@ void TChronoForm::LitReglages()
 void TChronoForm::EcritReglages()
 {
     TfichierIni ini(fichierIni);
-    ini.WriteInteger(section, QStringLiteral("Filtre"), filtre);
-    ini.WriteInteger(section, QStringLiteral("Couleur1"), Couleur[1]);
-    ini.WriteString(section, QStringLiteral("UniteX"), dialogue_->ui->UniteEdit->text());
-    ini.WriteBool(section, QStringLiteral("SigneY"), dialogue_->ui->signeYCB->isChecked());
+    ini.WriteInteger(sectionChrono, QStringLiteral("Filtre"), filtre);
+    ini.WriteInteger(sectionChrono, QStringLiteral("Couleur1"), Couleur[1]);
+    ini.WriteString(sectionChrono, QStringLiteral("UniteX"), dialogue_->ui->UniteEdit->text());
+    ini.WriteBool(sectionChrono, QStringLiteral("SigneY"), dialogue_->ui->signeYCB->isChecked());
     // A settings file that cannot be written loses the settings of this run only.
     ini.UpdateFile();
     NoteDossierImages();

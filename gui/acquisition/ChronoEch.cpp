@@ -4,16 +4,11 @@
 #include "ui_ChronoEch.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
+#include "util/aides.h"
 
 #include <QShortcut>
 
 TEchelleMecaBmpDlg* EchelleMecaBmpDlg = nullptr;
-
-namespace {
-
-constexpr int aideEchelle = 47;
-
-} // namespace
 
 TEchelleMecaBmpDlg::TEchelleMecaBmpDlg(QWidget* parent) : QDialog(parent), ui(new Ui::TEchelleMecaBmpDlg)
 {

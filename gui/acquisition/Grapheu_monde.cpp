@@ -13,12 +13,12 @@ int ArrondiPixel(double x)
     return static_cast<int>(std::nearbyint(std::clamp(x, -limite, limite)));
 }
 
-void Tmonde::ToScreen(float xr, int& xi) const
+void TmondeLineaire::ToScreen(float xr, int& xi) const
 {
     xi = ArrondiPixel(a * xr + b);
 }
 
-void Tmonde::ToReal(int xi, float& xr) const
+void TmondeLineaire::ToReal(int xi, float& xr) const
 {
     xr = float((xi - b) / a);
 }

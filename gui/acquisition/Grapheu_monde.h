@@ -5,7 +5,7 @@
 
 namespace grapheu {
 
-class Tmonde {
+class TmondeLineaire {
 public:
     float mini = 0; // the physical interval of the axis
     float maxi = 1;

@@ -19,7 +19,7 @@ class TgrapheOptique {
 public:
     QRect LimiteCourbe;
     QPainter* Canvas = nullptr; // not owned
-    Tmonde mondeX, mondeY;
+    TmondeLineaire mondeX, mondeY;
     TvecteurOptique intensite{}, vert{}, rouge{}, bleu{};
     bool wR = false, wG = false, wB = false, wL = false; // the profiles drawn
     bool traceMini = false; // the zero-intensity levels are the bottoms of the scales, and drawn

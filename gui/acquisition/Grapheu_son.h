@@ -14,7 +14,7 @@ class TgrapheSon {
 public:
     QRect LimiteCourbe;                      // the plot area on the canvas
     QPainter* Canvas = nullptr;              // not owned
-    Tmonde mondeX, mondeY;
+    TmondeLineaire mondeX, mondeY;
     int debutS = 0;                          // first and last sample shown
     int finS = 0;
     int pasS = 1;                            // drawing step of the line

@@ -37,7 +37,7 @@ TOptiqueForm* OptiqueForm = nullptr;
 namespace {
 
 constexpr int aideOptique = 79;
-const QString section = QStringLiteral("Optique");
+const QString sectionOptique = QStringLiteral("Optique");
 const QString titre = QStringLiteral("Lecture d'intensité lumineuse ");
 
 TimageRVB VersRVB(const QImage& image)
@@ -57,8 +57,9 @@ QImage VersQImage(const TimageRVB& b)
     return image;
 }
 
-QString TexteMode(TstyleDragOptique mode)
+QString TexteMode(TOptiqueForm::TstyleDragOptique mode)
 {
+    using enum TOptiqueForm::TstyleDragOptique;
     switch (mode) {
     case bsPoint1:
         return QStringLiteral("Déplacer le début des mesures");
@@ -228,27 +229,27 @@ TOptiqueForm::~TOptiqueForm()
 void TOptiqueForm::LitReglages()
 {
     const TfichierIni ini(fichierIni);
-    couleurTrait = ini.ReadInteger(section, QStringLiteral("CouleurTrace"), 0xFFFF);
+    couleurTrait = ini.ReadInteger(sectionOptique, QStringLiteral("CouleurTrace"), 0xFFFF);
     ui->CouleurCB->setCouleur(couleurTrait);
-    ui->EchelleEdit->setText(ini.ReadString(section, QStringLiteral("Scale"), QStringLiteral("10")));
-    Gamma = std::clamp(ini.ReadInteger(section, QStringLiteral("Gamma"), 100), 1, 1000) / 100.0;
+    ui->EchelleEdit->setText(ini.ReadString(sectionOptique, QStringLiteral("Scale"), QStringLiteral("10")));
+    Gamma = std::clamp(ini.ReadInteger(sectionOptique, QStringLiteral("Gamma"), 100), 1, 1000) / 100.0;
     ui->GammaEdit->setText(FormatReelPrecision(Gamma));
-    ui->UniteCB->setCurrentIndex(std::clamp(ini.ReadInteger(section, QStringLiteral("Unite"), 2), 0, 3));
-    (ini.ReadInteger(section, QStringLiteral("TypeEchelle"), 0) == 1 ? ui->EchelleRB1 : ui->EchelleRB0)->setChecked(true);
-    ui->MoyenneSE->setValue(ini.ReadInteger(section, QStringLiteral("Moyenne"), 0));
-    filtreOuverture_ = std::clamp(ini.ReadInteger(section, QStringLiteral("FilterOpen"), 0), 0, 4);
+    ui->UniteCB->setCurrentIndex(std::clamp(ini.ReadInteger(sectionOptique, QStringLiteral("Unite"), 2), 0, 3));
+    (ini.ReadInteger(sectionOptique, QStringLiteral("TypeEchelle"), 0) == 1 ? ui->EchelleRB1 : ui->EchelleRB0)->setChecked(true);
+    ui->MoyenneSE->setValue(ini.ReadInteger(sectionOptique, QStringLiteral("Moyenne"), 0));
+    filtreOuverture_ = std::clamp(ini.ReadInteger(sectionOptique, QStringLiteral("FilterOpen"), 0), 0, 4);
 }
 
 void TOptiqueForm::EcritReglages()
 {
     TfichierIni ini(fichierIni);
-    ini.WriteInteger(section, QStringLiteral("FilterOpen"), filtreOuverture_);
-    ini.WriteString(section, QStringLiteral("Scale"), ui->EchelleEdit->text());
-    ini.WriteInteger(section, QStringLiteral("Unite"), ui->UniteCB->currentIndex());
-    ini.WriteInteger(section, QStringLiteral("Gamma"), static_cast<int>(std::nearbyint(std::clamp(Gamma, 0.0, 1e6) * 100)));
-    ini.WriteInteger(section, QStringLiteral("TypeEchelle"), IndexEchelle());
-    ini.WriteInteger(section, QStringLiteral("CouleurTrace"), static_cast<int>(couleurTrait));
-    ini.WriteInteger(section, QStringLiteral("Moyenne"), ui->MoyenneSE->value());
+    ini.WriteInteger(sectionOptique, QStringLiteral("FilterOpen"), filtreOuverture_);
+    ini.WriteString(sectionOptique, QStringLiteral("Scale"), ui->EchelleEdit->text());
+    ini.WriteInteger(sectionOptique, QStringLiteral("Unite"), ui->UniteCB->currentIndex());
+    ini.WriteInteger(sectionOptique, QStringLiteral("Gamma"), static_cast<int>(std::nearbyint(std::clamp(Gamma, 0.0, 1e6) * 100)));
+    ini.WriteInteger(sectionOptique, QStringLiteral("TypeEchelle"), IndexEchelle());
+    ini.WriteInteger(sectionOptique, QStringLiteral("CouleurTrace"), static_cast<int>(couleurTrait));
+    ini.WriteInteger(sectionOptique, QStringLiteral("Moyenne"), ui->MoyenneSE->value());
     if (!dossierImages_.isEmpty())
         repertoireImages = dossierImages_;
     // A settings file that cannot be written loses the settings of this run only.
@@ -502,7 +503,7 @@ QPoint& TOptiqueForm::Point(TstyleDragOptique b)
     }
 }
 
-TstyleDragOptique TOptiqueForm::BorneProche(QPoint p) const
+TOptiqueForm::TstyleDragOptique TOptiqueForm::BorneProche(QPoint p) const
 {
     const QPoint points[] = {PointRepere.P1, PointRepere.P2, PointRepere.E1, PointRepere.E2};
     const int n = IndexEchelle() == 0 ? 4 : 2;

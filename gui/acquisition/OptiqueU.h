@@ -21,11 +21,12 @@ class TgrapheOptique;
 }
 class QButtonGroup;
 
-enum TstyleDragOptique { bsNone, bsPoint1, bsPoint2, bsEchelle1, bsEchelle2, bsZero, bsZoom };
-
 class TOptiqueForm : public QWidget, public TfenetreAcquisition {
     Q_OBJECT
 public:
+    // Inside the class: the graph kernel's handles of the same names stay apart.
+    enum TstyleDragOptique { bsNone, bsPoint1, bsPoint2, bsEchelle1, bsEchelle2, bsZero, bsZoom };
+
     explicit TOptiqueForm(QWidget* parent = nullptr);
     ~TOptiqueForm() override;
 

@@ -6,6 +6,7 @@
 #include "platform/audio.h"
 #include "util/inifile.h"
 #include "util/tavutil_messages.h"
+#include "util/aides.h"
 
 #include <QRadioButton>
 #include <QShortcut>
@@ -14,7 +15,6 @@ TTestWavDlg* TestWavDlg = nullptr;
 
 namespace {
 
-constexpr int aideSon = 46;
 const QString sectionWav = QStringLiteral("WAV");
 const QString cleIndexMode = QStringLiteral("IndexMode");
 

@@ -8,6 +8,7 @@
 #include "util/erreurs.h"
 #include "util/inifile.h"
 #include "util/tavutil_messages.h"
+#include "util/aides.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -23,7 +24,6 @@ TWaveForm* WaveForm = nullptr;
 
 namespace {
 
-constexpr int aideSon = 46;
 constexpr int intervalleTimer = 110;
 const QString titreVide = QStringLiteral("Tavinexo : audio file");
 

@@ -3,6 +3,7 @@
 #include "ui_courbesEch.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
+#include "util/aides.h"
 
 #include <QShortcut>
 
@@ -10,7 +11,6 @@ TEchelleBmpDlg* EchelleBmpDlg = nullptr;
 
 namespace {
 
-constexpr int aideEchelle = 47;
 const QString degre = QStringLiteral("°");
 
 QString Valeur5(double x)

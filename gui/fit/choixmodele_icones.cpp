@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 // The height of the curve of the kind, 0 (bottom) to 1 (top), at u from 0 (left) to 1 (right).
 // Filter responses are drawn as gains in log-log scale over two decades around f0.

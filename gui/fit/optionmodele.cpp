@@ -9,13 +9,13 @@
 #include "shell/optionsdlg.h"
 #include "util/tavutil_messages.h"
 #include "util/uniteker.h"
+#include "util/aides.h"
 
 TOptionModeleDlg* OptionModeleDlg = nullptr;
 
 namespace {
 
 constexpr int aideOptionsModele = 55;
-constexpr int aideIncertitudes = 48;
 
 // Coverage factors of the items "u", "2.u", "3.u".
 constexpr double coeffsElargissement[] = {1.0, 1.96, 2.58};

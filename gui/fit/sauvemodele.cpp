@@ -7,6 +7,7 @@
 #include "model/notification.h"
 #include "shell/liensvaleurs.h"
 #include "util/tavutil_messages.h"
+#include "util/aides.h"
 
 #include <QHeaderView>
 
@@ -16,7 +17,6 @@ TSaveModeleDlg* SaveModeleDlg = nullptr;
 
 namespace {
 
-constexpr int aideSauvegarde = 61;
 constexpr int colonneModele = 0;
 constexpr int colonneNom = 1;
 

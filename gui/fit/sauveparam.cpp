@@ -4,14 +4,9 @@
 
 #include "fit/sauveajustement.h"
 #include "util/tavutil_messages.h"
+#include "util/aides.h"
 
 TSaveParamDlg* SaveParamDlg = nullptr;
-
-namespace {
-
-constexpr int aideSauvegarde = 61;
-
-} // namespace
 
 TSaveParamDlg::TSaveParamDlg(QWidget* parent) : QDialog(parent), ui(new Ui::TSaveParamDlg)
 {

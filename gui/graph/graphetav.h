@@ -81,6 +81,12 @@ struct TcurseurOsc {
 // Colours of the cursors: red for crosshairs 1..3, blue for data cursors 4 and 5.
 extern const TtableauBorne<TColor, 1, maxCurseur> couleurCurseur;
 
+// Flags of TgrapheTav::alignement, the alignment of a text on its point.
+inline constexpr int alignGauche = 0;
+inline constexpr int alignDroite = 2;
+inline constexpr int alignCentre = 6;
+inline constexpr int alignBas = 8;
+
 class TgrapheTav {
 public:
     TgrapheTav();

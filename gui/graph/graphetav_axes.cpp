@@ -17,10 +17,6 @@
 
 namespace {
 
-constexpr int alignDroite = 2;
-constexpr int alignCentre = 6;
-constexpr int alignBas = 8;
-
 // More ticks than any axis can show: a walk that goes on longer has a broken step.
 constexpr int ticksMax = 20000;
 // More decades than doubles hold.

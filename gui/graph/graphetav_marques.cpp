@@ -21,8 +21,6 @@ const TtableauBorne<TColor, 1, maxCurseur> couleurCurseur{{clRed, clRed, clRed, 
 
 namespace {
 
-constexpr int alignGauche = 0;
-constexpr int alignDroite = 2;
 // Labels shown on each axis at most.
 constexpr int maxEtiquettes = 16;
 

@@ -15,11 +15,6 @@
 
 namespace {
 
-// Text alignment bits.
-constexpr int alignDroite = 2;
-constexpr int alignCentre = 6;
-constexpr int alignBas = 8;
-
 QColor CouleurPlume(TColor couleur)
 {
     return plateforme::VersQColor(impressionMono ? clBlack : couleur);

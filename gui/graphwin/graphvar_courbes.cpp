@@ -7,6 +7,7 @@
 #include "model/compile_document.h"
 #include "model/compile_modele.h"
 #include "model/compile_parseur.h"
+#include "util/nan.h"
 
 #include <cmath>
 #include <limits>
@@ -17,7 +18,6 @@ int indexCourbeModele = -1;
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 // Worlds of a graph whose curves can be drawn: 1..9.
 constexpr TindiceMonde mondeLimite = 10;
 // The "without axis" world of a curve setting.

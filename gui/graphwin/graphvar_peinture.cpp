@@ -38,7 +38,7 @@ Tpage* PageCourante()
     return pageCourante >= 1 && pageCourante <= NbrePages ? tabPages[pageCourante].get() : nullptr;
 }
 
-Tpage* PageDe(int p)
+Tpage* PageNumero(int p)
 {
     return p >= 1 && p <= NbrePages ? tabPages[p].get() : nullptr;
 }
@@ -406,7 +406,7 @@ void TFgrapheVariab::MajCourbesModele(int g)
     TgrapheTav& G = *Graphes[static_cast<std::size_t>(g)];
     for (int i = 0; i < G.courbes.Count(); ++i) {
         TCourbe& C = *G.courbes[i];
-        Tpage* P = PageDe(C.Page);
+        Tpage* P = PageNumero(C.Page);
         if (P == nullptr)
             continue;
         const int k = C.IndexModele;
@@ -464,7 +464,7 @@ void TFgrapheVariab::ExtrapoleModeles(int g)
     G.chercheMinMax();
     for (int i = 0; i < G.courbes.Count(); ++i) {
         TCourbe& C = *G.courbes[i];
-        Tpage* P = PageDe(C.Page);
+        Tpage* P = PageNumero(C.Page);
         if (P == nullptr || P->ModeleErrone)
             continue;
         ChargePage(*P);
@@ -547,7 +547,7 @@ void TFgrapheVariab::MajCourbesSimulation(int g)
     for (int i = 0; i < G.courbes.Count(); ++i) {
         TCourbe& C = *G.courbes[i];
         const int k = -C.IndexModele;
-        Tpage* P = PageDe(C.Page);
+        Tpage* P = PageNumero(C.Page);
         if (k < 1 || k > NbreModelesDefinis || P == nullptr || !tabModelesDefinis[k])
             continue;
         Tmodele& M = *tabModelesDefinis[k];
@@ -576,7 +576,7 @@ void TFgrapheVariab::MajBandes(int g)
         if (C.IndexBande != 1 && C.IndexBande != 3)
             continue;
         const int k = C.IndexModele;
-        Tpage* P = PageDe(C.Page);
+        Tpage* P = PageNumero(C.Page);
         if (k < 1 || k > NbreModeles || P == nullptr || !tabModeles[k])
             continue;
         TCourbe* partenaire = &C;

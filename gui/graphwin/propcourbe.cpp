@@ -15,6 +15,7 @@
 #include "util/maths_courbe.h"
 #include "util/maths_vecteur.h"
 #include "util/uniteker.h"
+#include "util/nan.h"
 
 #include <QHeaderView>
 #include <QShowEvent>
@@ -27,7 +28,6 @@ TPropCourbeForm* PropCourbeForm = nullptr;
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 enum TligneGrille : int { lPeriode, lFrequence, lCreteACrete, lEfficace, lMoyenne };
 constexpr int pointsDeriveeMin = 3;
 constexpr int pointsDeriveeMax = 15;

@@ -22,7 +22,7 @@ TZoomManuelDlg* ZoomManuelDlg = nullptr;
 
 namespace {
 
-constexpr int aideEchelle = 812;
+constexpr int aideZoomManuel = 812;
 
 // The editor of a cell takes only what a number or an expression may hold.
 class FiltreNombre : public QObject {
@@ -100,7 +100,7 @@ TZoomManuelDlg::TZoomManuelDlg(QWidget* parent) : QDialog(parent), ui(new Ui::TZ
         done(QDialog::Accepted);
     });
     connect(ui->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui->HelpBtn, &QPushButton::clicked, this, [] { AfficheAide(aideEchelle); });
+    connect(ui->HelpBtn, &QPushButton::clicked, this, [] { AfficheAide(aideZoomManuel); });
     connect(ui->ZoomAutoBtn, &QPushButton::clicked, this, [this] {
         ZoomAutoBtnClick();
         done(resultatAuto);

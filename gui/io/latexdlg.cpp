@@ -33,7 +33,7 @@ const QString filtreTex = QStringLiteral("Fichier TeX (*.tex)");
 const QString filtreEditeur = QStringLiteral("Exécutable (*)");
 constexpr int aideLatex = 81;
 
-bool SimulationPagesLiees()
+bool SimulationLatexPagesLiees()
 {
     return modeAcquisition == acqSimulation && FValeurs != nullptr && !FValeurs->PagesIndependantesCochees();
 }
@@ -205,7 +205,7 @@ void TLatexDlg::Compose(const QString& NomFichier)
 {
     if (ui->GrandeursCB->isChecked() && FValeurs != nullptr)
         AjouteExpressionsLatex(FValeurs->LignesMemo());
-    if (SimulationPagesLiees()) {
+    if (SimulationLatexPagesLiees()) {
         AjouteTexteLatex(LigneIntervalleSimulation(1));
         AjouteTexteLatex(QString());
     }
@@ -218,7 +218,7 @@ void TLatexDlg::Compose(const QString& NomFichier)
                 TgardePageCourante garde;
                 for (int p : PagesActives()) {
                     pageCourante = p;
-                    if (modeAcquisition == acqSimulation && !SimulationPagesLiees()) {
+                    if (modeAcquisition == acqSimulation && !SimulationLatexPagesLiees()) {
                         AjouteTexteLatex(LigneIntervalleSimulation(p));
                         AjouteTexteLatex(QString());
                     }

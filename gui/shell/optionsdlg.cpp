@@ -10,6 +10,7 @@
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
 #include "util/uniteker.h"
+#include "util/aides.h"
 
 #include <QFileDialog>
 #include <QFontDialog>
@@ -20,7 +21,6 @@ TOptionsDlg* OptionsDlg = nullptr;
 namespace {
 
 constexpr int aideOptions = 52;
-constexpr int aideIncertitudes = 48;
 
 int ItemChoisi(const std::vector<QRadioButton*>& boutons)
 {

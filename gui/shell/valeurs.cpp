@@ -37,8 +37,6 @@ TFValeurs* FValeurs = nullptr;
 
 namespace {
 
-enum : int { ongletParam = 0, ongletVariab = 1, ongletExp = 2, ongletMath = 3 };
-
 bool PageCouranteExiste()
 {
     return pageCourante >= 1 && pageCourante <= NbrePages && tabPages[pageCourante];

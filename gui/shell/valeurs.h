@@ -30,6 +30,9 @@ class TFValeurs;
 class TFValeurs : public QWidget, public TrecepteurMaj {
     Q_OBJECT
 public:
+    // The tabs of Feuillets, in their order.
+    enum : int { ongletParam = 0, ongletVariab = 1, ongletExp = 2, ongletMath = 3 };
+
     explicit TFValeurs(QWidget* parent = nullptr);
     ~TFValeurs() override;
 

@@ -22,7 +22,7 @@
 
 namespace {
 
-Tpage* PageCourante()
+Tpage* PageCouranteValeurs()
 {
     return pageCourante >= 1 && pageCourante <= NbrePages ? tabPages[pageCourante].get() : nullptr;
 }
@@ -72,7 +72,7 @@ void TFValeurs::CableSimulation()
 
 void TFValeurs::InitSimulation()
 {
-    Tpage* page = PageCourante();
+    Tpage* page = PageCouranteValeurs();
     if (!page)
         return;
     ui->SimulationBox->show();
@@ -88,7 +88,7 @@ void TFValeurs::InitSimulation()
 
 void TFValeurs::AffSimulation()
 {
-    Tpage* page = PageCourante();
+    Tpage* page = PageCouranteValeurs();
     if (modeAcquisition != acqSimulation || !page)
         return;
     simulationMuette_ = true;
@@ -119,7 +119,7 @@ void TFValeurs::SimulationChange()
 
 bool TFValeurs::ValideSimulation(QObject* Sender)
 {
-    Tpage* page = PageCourante();
+    Tpage* page = PageCouranteValeurs();
     if (!page)
         return false;
     TchampSimulation champ = TchampSimulation::nmes;
@@ -142,7 +142,7 @@ bool TFValeurs::ValideSimulation(QObject* Sender)
 
 void TFValeurs::CalculSimulation()
 {
-    Tpage* courante = PageCourante();
+    Tpage* courante = PageCouranteValeurs();
     if (!courante)
         return;
     CompilationEnCours = true;

@@ -19,9 +19,7 @@
 
 namespace {
 
-enum : int { ongletParam = 0, ongletExp = 2 };
-
-bool PageCouranteExiste()
+bool ExistePageCourante()
 {
     return pageCourante >= 1 && pageCourante <= NbrePages && tabPages[pageCourante];
 }
@@ -52,7 +50,7 @@ void TFValeurs::FixeLignesMemo(const QStringList& lignes)
 
 void TFValeurs::MemoChange()
 {
-    if (memoMuet_ || !PageCouranteExiste() || lectureEnCours || ajoutEnCours)
+    if (memoMuet_ || !ExistePageCourante() || lectureEnCours || ajoutEnCours)
         return;
     if (ui->Memo->alignment() != Qt::AlignLeft) {
         const bool muet = memoMuet_;

@@ -21,6 +21,7 @@
 #include "util/erreurs.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
+#include "util/nan.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -37,8 +38,6 @@
 #include <set>
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 TgenreCalcul GenreCalcul(const Tgrandeur* g)
 {

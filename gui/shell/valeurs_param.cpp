@@ -18,6 +18,7 @@
 #include "shell/valeurs_cellules.h"
 #include "util/erreurs.h"
 #include "util/tavutil_nombres.h"
+#include "util/nan.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -26,8 +27,6 @@
 #include <limits>
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 TgenreCalcul GenreCalcul(const Tgrandeur* g)
 {

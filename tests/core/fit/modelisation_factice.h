@@ -128,3 +128,9 @@ protected:
     TutilisateurFactice utilisateur;
     TmodelisationFactice fenetre;
 };
+
+// A variables graph whose option fits the initial values of differential equations.
+class OrigineAjustee : public TinterfaceGrapheVariab {
+public:
+    bool AjusteOrigine() const override { return true; }
+};

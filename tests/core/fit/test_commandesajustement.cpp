@@ -10,11 +10,6 @@
 
 namespace {
 
-class OrigineAjustee : public TinterfaceGrapheVariab {
-public:
-    bool AjusteOrigine() const override { return true; }
-};
-
 class CommandesAjustement : public DocumentAjustement {
 protected:
     void SetUp() override

@@ -8,6 +8,7 @@
 #include "model/compile_fourier.h"
 #include "model/compile_recalcul.h"
 #include "util/erreurs.h"
+#include "util/nan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,14 +16,6 @@
 #include <limits>
 
 namespace {
-
-const double NaN = std::numeric_limits<double>::quiet_NaN();
-
-// The graph option that fits the initial values of differential equations.
-class OrigineAjustee : public TinterfaceGrapheVariab {
-public:
-    bool AjusteOrigine() const override { return true; }
-};
 
 // One Runge-Kutta step of y' = -k·y with step h, as a factor.
 double FacteurRK4(double kh)

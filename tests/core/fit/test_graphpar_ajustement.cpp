@@ -10,6 +10,7 @@
 #include "reglages/options_reglages.h"
 #include "util/maths_fonctions.h"
 #include "util/maths_vecteur.h"
+#include "util/nan.h"
 
 #include <cmath>
 #include <limits>
@@ -18,8 +19,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 class TmodelisationGlbFactice : public TmodelisationGlb {
 public:

@@ -4,6 +4,7 @@
 #include "fit/modelegr.h"
 #include "model/compile.h"
 #include "reglages/options_reglages.h"
+#include "util/nan.h"
 
 #include <cmath>
 #include <functional>
@@ -12,8 +13,7 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
-const double NaN = std::nan("");
+using std::numbers::pi;
 
 class EstimationModeleGr : public DocumentModeleGr {
 protected:

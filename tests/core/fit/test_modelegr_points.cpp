@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 class PointsModeleGr : public DocumentModeleGr {
 protected:

@@ -193,12 +193,6 @@ TEST_F(TexteModele, LaMiseEnPlaceConstruitLesDeriveesEtVideLesResultats)
     ASSERT_TRUE(tabModeles[1]->fchi2);
 }
 
-// A graph window whose option fits the initial value of differential equations.
-class OrigineAjustee : public TinterfaceGrapheVariab {
-public:
-    bool AjusteOrigine() const override { return true; }
-};
-
 TEST_F(TexteModele, SensibilitesDesModelesDifferentiels)
 {
     OrigineAjustee origine;

@@ -8,7 +8,8 @@
 #include <limits>
 
 using namespace Lumevant;
-using namespace uniteessai;
+// Inside the helpers' namespace: their names win over those of other test helpers.
+namespace uniteessai {
 
 namespace {
 
@@ -296,3 +297,5 @@ TEST(FitsFrame, PixelsEnValeursPhysiques)
         EXPECT_EQ(ecrit, c.octets);
     }
 }
+
+} // namespace uniteessai

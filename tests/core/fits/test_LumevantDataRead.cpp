@@ -1,6 +1,7 @@
 #include "fits/LumevantDataRead.h"
 
 #include "banc_echantillons.h"
+#include "util/nan.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@ using namespace BancEchantillons;
 
 namespace {
 
-constexpr double cNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr TRep cToutes[] = {rep80f, rep64f, rep32f, rep08c, rep08u, rep16c, rep16u, rep32c, rep32u, rep64c};
 
 // Reads a stream of Lignes rows of NAxis1 samples whole through Proc into a new array of Rep.
@@ -62,7 +62,7 @@ template <typename T> void LectureExhaustive(TBitPix BitPix, std::int64_t Offset
     const std::int32_t lignes = std::int32_t(
         (std::int64_t(std::numeric_limits<T>::max()) - std::numeric_limits<T>::min() + 1) / naxis1);
     const TPaire echelles[] = {{0.5, 0.0},  {2.0, -128.0}, {1.0, 32767.5}, {1e6, 0.0},
-                               {1e38, 0.0}, {-0.1, 3.0},   {cNaN, 0.0},    {1.0, 9.3e18}};
+                               {1e38, 0.0}, {-0.1, 3.0},   {NaN, 0.0},    {1.0, 9.3e18}};
     // A byte has no byte order: its one set of routines is the direct one.
     const std::vector<bool> ordres =
         sizeof(T) == 1 ? std::vector<bool>{false} : std::vector<bool>{true, false};
@@ -255,14 +255,14 @@ TEST(LumevantDataRead, EchantillonsFlottants)
          {{rep08u, 255}, {rep16u, 65535}, {rep32u, 4294967295}, {rep64c, -1}}},
         {"2^32 + 5 wraps", bi64f, BitsDe(4294967301.0), 1, 0, {{rep32c, 5}, {rep32u, 5}}},
         {"3e9 wraps", bi64f, BitsDe(3e9), 1, 0, {{rep32c, 3e9L - 4294967296.0L}, {rep32u, 3e9L}}},
-        {"NaN", bi64f, BitsDe(cNaN), 1, 0, Invalide()},
+        {"NaN", bi64f, BitsDe(NaN), 1, 0, Invalide()},
         {"single NaN", bi32f, BitsDe(std::numeric_limits<float>::quiet_NaN()), 1, 0, Invalide()},
         {"1e19 out of range", bi64f, BitsDe(1e19), 1, 0, {{rep64c, cMin64}, {rep32c, 0}, {rep08u, 0}}},
         {"-infinity", bi64f, BitsDe(-HUGE_VAL), 1, 0, Invalide(-HUGE_VALL)},
         {"scaled 1.5 x 2 + 10", bi64f, BitsDe(1.5), 2, 10, PartoutSauf(13, {})},
         {"scaled single 1.5 x 2 + 10", bi32f, BitsDe(1.5f), 2, 10, PartoutSauf(13, {})},
-        {"NaN scale", bi64f, un, cNaN, 0, Invalide()},
-        {"NaN scale on single", bi32f, BitsDe(1.0f), cNaN, 0, Invalide()},
+        {"NaN scale", bi64f, un, NaN, 0, Invalide()},
+        {"NaN scale on single", bi32f, BitsDe(1.0f), NaN, 0, Invalide()},
     };
     for (const auto& c : cas) {
         VerifieCas(c);
@@ -317,7 +317,7 @@ TEST(LumevantDataRead, EntiersDe32Et64Bits)
         {"scaled -5 x 0.5", bi32c, std::uint32_t(-5), 0.5, 0, {{rep32c, -2}, {rep32u, 4294967294}}},
         {"scaled 300 + 0.5", bi32c, 300, 1, 0.5, {{rep08u, 44}, {rep64f, 300.5}}},
         {"scaled 301 + 0.5", bi32c, 301, 1, 0.5, {{rep08u, 46}}},
-        {"NaN scale", bi32c, 7, cNaN, 0, Invalide()},
+        {"NaN scale", bi32c, 7, NaN, 0, Invalide()},
         {"FF FF FF FE", bi32c, 0xFFFFFFFE, 1, 0, {{rep32c, -2}, {rep32u, 4294967294}}},
         {"2^53 + 1",
          bi64c,
@@ -336,7 +336,7 @@ TEST(LumevantDataRead, EntiersDe32Et64Bits)
         {"scaled 2^53 + 1 + 0.5", bi64c, p53 + 1, 1, 0.5, {{rep64c, 9007199254740992.0L}}},
         {"unsigned 64-bit zero", bi64c, 0, 1, p63, {{rep64f, 0x1p63L}, {rep64c, cMin64}}},
         {"unsigned 64-bit -2^63", bi64c, std::uint64_t(1) << 63, 1, p63, {{rep64c, 0}}},
-        {"NaN scale", bi64c, 7, cNaN, 0, Invalide()},
+        {"NaN scale", bi64c, 7, NaN, 0, Invalide()},
     };
     for (const auto& c : cas) {
         VerifieCas(c);
@@ -603,8 +603,8 @@ TEST(LumevantDataRead, ChoixDeLaVariante)
         {bi16c, 1, 32768, varOffset}, {bi16c, 1, 32767.5, varScaled},
         {bi16c, 1, -128, varScaled},  {bi32c, 1, 2147483648.0, varOffset},
         {bi32c, 1, 32768, varScaled}, {bi64c, 1, 9223372036854775808.0, varScaled},
-        {bi64f, 1, 0, varPlain},      {bi64f, cNaN, 0, varScaled},
-        {bi16c, 1, cNaN, varScaled},  {bi32f, 1, -128, varScaled},
+        {bi64f, 1, 0, varPlain},      {bi64f, NaN, 0, varScaled},
+        {bi16c, 1, NaN, varScaled},  {bi32f, 1, -128, varScaled},
         {bi32f, -1, 0, varScaled},
     };
     for (const auto& c : cas) {

@@ -1,6 +1,7 @@
 #include "fits/LumevantDataWrite.h"
 
 #include "banc_echantillons.h"
+#include "util/nan.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,8 @@ using namespace BancEchantillons;
 
 namespace {
 
-constexpr double cNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double cInf = std::numeric_limits<double>::infinity();
-constexpr TRep cToutes[] = {rep80f, rep64f, rep32f, rep08c, rep08u, rep16c, rep16u, rep32c, rep32u, rep64c};
+constexpr TRep cToutesRep[] = {rep80f, rep64f, rep32f, rep08c, rep08u, rep16c, rep16u, rep32c, rep32u, rep64c};
 
 // Writes Data, a region of NAxis1 columns and Lignes rows, through Proc into a fresh stream.
 std::vector<std::uint8_t> EcritTout(TProcDataAccess Proc, TRepArray& Data, TBitPix BitPix,
@@ -39,7 +39,7 @@ template <typename E> std::vector<E> ValeursUtilisateur()
             v.push_back(E(k / 2.0));
             v.push_back(E(k * 30.5));
         }
-        const double speciaux[] = {cNaN, cInf, -cInf, 1e300, -1e300, 0x1p63, -0x1p63, 1e19, -0.0, 1e-300};
+        const double speciaux[] = {NaN, cInf, -cInf, 1e300, -1e300, 0x1p63, -0x1p63, 1e19, -0.0, 1e-300};
         // Ties at the wrap of each width, and doubles just below a tie.
         const double bords[] = {127.5,   255.5,   32767.5, -32768.5,    65535.5,
                                 65536.0, 65536.5, 98303.5, 4294967295.5};
@@ -133,7 +133,7 @@ template <typename S> void EcritureExhaustive(TBitPix BitPix, std::int64_t Offse
     };
     const TCle cles[] = {{varPlain, 1, 0},       {varOffset, 1, double(Offset)}, {varScaled, 2, 0},
                          {varScaled, 0.5, -128}, {varScaled, 1, 32768},          {varScaled, -3, 0.25},
-                         {varScaled, 0, 0},      {varScaled, cNaN, 0},           {varScaled, 1, cNaN}};
+                         {varScaled, 0, 0},      {varScaled, NaN, 0},           {varScaled, 1, NaN}};
     // A byte has no byte order: its one set of routines is the direct one.
     const std::vector<bool> ordres =
         sizeof(S) == 1 ? std::vector<bool>{false} : std::vector<bool>{true, false};
@@ -181,7 +181,7 @@ struct TCasEcriture {
 };
 
 using O = std::vector<std::uint8_t>;
-const O cMin64{0x80, 0, 0, 0, 0, 0, 0, 0};
+const O cOctetsMin64{0x80, 0, 0, 0, 0, 0, 0, 0};
 const O cZero32{0, 0, 0, 0};
 
 void VerifieCas(const TCasEcriture& c)
@@ -256,7 +256,7 @@ TEST(LumevantDataWrite, EntiersDe32Et64Bits)
         {"2^31 wraps", bi32c, 1, 0, rep64f, 2147483648.0, {0x80, 0, 0, 0}},
         {"3e9 wraps", bi32c, 1, 0, rep64f, 3e9, {0xB2, 0xD0, 0x5E, 0}},
         {"2^32 wraps", bi32c, 1, 0, rep64f, 4294967296.0, cZero32},
-        {"NaN", bi32c, 1, 0, rep64f, cNaN, cZero32},
+        {"NaN", bi32c, 1, 0, rep64f, NaN, cZero32},
         {"infinity", bi32c, 1, 0, rep64f, cInf, cZero32},
         {"-infinity", bi32c, 1, 0, rep32f, -cInf, cZero32},
         {"1e19", bi32c, 1, 0, rep64f, 1e19, cZero32},
@@ -273,12 +273,12 @@ TEST(LumevantDataWrite, EntiersDe32Et64Bits)
         {"scaled (11.25 - 10) / 0.5", bi32c, 0.5, 10, rep64f, 11.25, {0, 0, 0, 2}},
         {"zero scale", bi32c, 0, 0, rep16c, 3, cZero32},
         {"64-bit 3e9", bi64c, 1, 0, rep64f, 3e9, {0, 0, 0, 0, 0xB2, 0xD0, 0x5E, 0}},
-        {"64-bit NaN", bi64c, 1, 0, rep64f, cNaN, cMin64},
-        {"64-bit infinity", bi64c, 1, 0, rep32f, cInf, cMin64},
-        {"64-bit -infinity", bi64c, 1, 0, rep64f, -cInf, cMin64},
-        {"64-bit 1e19", bi64c, 1, 0, rep64f, 1e19, cMin64},
-        {"64-bit 2^63", bi64c, 1, 0, rep64f, 0x1p63, cMin64},
-        {"64-bit -2^63", bi64c, 1, 0, rep64f, -0x1p63, cMin64},
+        {"64-bit NaN", bi64c, 1, 0, rep64f, NaN, cOctetsMin64},
+        {"64-bit infinity", bi64c, 1, 0, rep32f, cInf, cOctetsMin64},
+        {"64-bit -infinity", bi64c, 1, 0, rep64f, -cInf, cOctetsMin64},
+        {"64-bit 1e19", bi64c, 1, 0, rep64f, 1e19, cOctetsMin64},
+        {"64-bit 2^63", bi64c, 1, 0, rep64f, 0x1p63, cOctetsMin64},
+        {"64-bit -2^63", bi64c, 1, 0, rep64f, -0x1p63, cOctetsMin64},
         {"2^53 + 1 exact", bi64c, 1, 0, rep64c, p53 + 1, {0, 0x20, 0, 0, 0, 0, 0, 1}},
         {"2^53 + 1 through double",
          bi64c,
@@ -287,13 +287,13 @@ TEST(LumevantDataWrite, EntiersDe32Et64Bits)
          rep64c,
          p53 + 1,
          {0, 0x1F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
-        {"unsigned 64-bit 0", bi64c, 1, 0x1p63, rep64c, 0, cMin64},
-        {"unsigned 64-bit 1", bi64c, 1, 0x1p63, rep64c, 1, cMin64},
+        {"unsigned 64-bit 0", bi64c, 1, 0x1p63, rep64c, 0, cOctetsMin64},
+        {"unsigned 64-bit 1", bi64c, 1, 0x1p63, rep64c, 1, cOctetsMin64},
         {"unsigned 64-bit max", bi64c, 1, 0x1p63, rep64c, 9223372036854775807.0L, {0, 0, 0, 0, 0, 0, 0, 0}},
         {"unsigned 32-bit widened", bi64c, 1, 0, rep32u, 4294967295.0L, {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}},
         {"signed byte widened", bi64c, 1, 0, rep08c, -1, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
-        {"64-bit zero scale", bi64c, 0, 0, rep64f, 3, cMin64},
-        {"64-bit NaN zero", bi64c, 1, cNaN, rep08u, 3, cMin64},
+        {"64-bit zero scale", bi64c, 0, 0, rep64f, 3, cOctetsMin64},
+        {"64-bit NaN zero", bi64c, 1, NaN, rep08u, 3, cOctetsMin64},
         {"byte 2.5", bi08u, 1, 0, rep64f, 2.5, {0x02}},
         {"byte 300", bi08u, 1, 0, rep64f, 300, {0x2C}},
         {"16-bit offset 1.5", bi16c, 1, 32768, rep64f, 1.5, {0x80, 0x02}},
@@ -356,11 +356,11 @@ TEST(LumevantDataWrite, AllerRetourParLaMemeCle)
 // every key.
 TEST(LumevantDataWrite, RoutinesInversantesEtDirectesConcordent)
 {
-    const double valeurs[] = {0.0, 1.0, -1.0, 2.5, -3.5, 300.0, 40000.0, -70000.25, 3e9, 1e19, cNaN, -1e-300};
+    const double valeurs[] = {0.0, 1.0, -1.0, 2.5, -3.5, 300.0, 40000.0, -70000.25, 3e9, 1e19, NaN, -1e-300};
     for (TBitPix b : {bi64f, bi32f, bi08u, bi16c, bi32c, bi64c}) {
         const std::size_t taille = BitPixSize(b);
         for (TVariante v : {varPlain, varOffset, varScaled}) {
-            for (TRep rep : cToutes) {
+            for (TRep rep : cToutesRep) {
                 const TProcDataAccess inverse = ProcWriteDeCle(b, v, rep, true);
                 const TProcDataAccess direct = ProcWriteDeCle(b, v, rep, false);
                 if (v == varOffset && (b == bi64f || b == bi32f || b == bi64c)) {
@@ -496,9 +496,9 @@ TEST(LumevantDataWrite, ChoixDesRoutines)
     };
     const Cas cas[] = {{bi08u, 1, -128},   {bi08u, 2, -128},    {bi08u, 1, 0},
                        {bi16c, 1, 32768},  {bi16c, 1, 32767.5}, {bi32c, 1, 2147483648.0},
-                       {bi64c, 1, 0x1p63}, {bi64f, cNaN, 0},    {bi32f, 1, 0}};
+                       {bi64c, 1, 0x1p63}, {bi64f, NaN, 0},    {bi32f, 1, 0}};
     for (const auto& c : cas) {
-        for (TRep rep : cToutes) {
+        for (TRep rep : cToutesRep) {
             TProcDataAccess proc = nullptr;
             SelectProcWrite(c.b, c.bscale, c.bzero, rep, proc);
             EXPECT_EQ(proc, ProcWriteDeCle(c.b, VarianteConversion(c.b, c.bscale, c.bzero), rep,

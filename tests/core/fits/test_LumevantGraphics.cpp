@@ -8,7 +8,8 @@
 #include <gtest/gtest.h>
 
 using namespace Lumevant;
-using namespace uniteessai;
+// Inside the helpers' namespace: their names win over those of other test helpers.
+namespace uniteessai {
 
 namespace {
 
@@ -220,3 +221,5 @@ TEST_F(FitsFichier, NouveauFichier)
     EXPECT_EQ(Echec([&] { TFitsFileBitmap::CreateMade(absent, core); }).first, 3007);
     EXPECT_FALSE(QFile::exists(absent));
 }
+
+} // namespace uniteessai

@@ -8,9 +8,9 @@
 
 #include <QFile>
 
+// Inside the helpers' namespace: their names win over those of other test helpers.
+namespace uniteessai {
 namespace {
-
-using namespace uniteessai;
 
 class SpectreFits : public DocumentTexte {
 protected:
@@ -117,3 +117,5 @@ TEST_F(SpectreFits, FichiersRefuses)
 }
 
 } // namespace
+
+} // namespace uniteessai

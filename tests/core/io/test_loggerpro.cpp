@@ -69,7 +69,7 @@ TEST_F(ImportLogger, UnJeuDeDonneesDevientUnePageEtSesColonnesDesVariables)
     EXPECT_EQ(Nomme("invt")->nomUnite(), "Hz");
     EXPECT_TRUE(MemesValeurs(Colonne(1, "t"), {0, 0.1, 0.2, 0.3}));
     // A shorter column is missing past its own values.
-    EXPECT_TRUE(MemesValeurs(Colonne(1, "U"), {1.5, 2, 2.5, manque}));
+    EXPECT_TRUE(MemesValeurs(Colonne(1, "U"), {1.5, 2, 2.5, NaN}));
     EXPECT_EQ(modeAcquisition, acqFichier);
 }
 

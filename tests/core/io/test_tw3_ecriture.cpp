@@ -64,7 +64,7 @@ TEST_F(EcritureTw3, UnDocumentEcritSesSectionsSesGrandeursEtSesPagesDansLOrdre)
     const int nt = t.indexG, ntheta = theta.indexG, nm = m.indexG;
     const int nnote = indexVariabTexte[0], nlieu = indexConstTexte[0];
     Tpage& p1 = Page(4, "essai 1");
-    const double x1[] = {0, 1, 2}, y1[] = {0.5, manque, 1.5};
+    const double x1[] = {0, 1, 2}, y1[] = {0.5, NaN, 1.5};
     for (int i = 0; i < 3; ++i) {
         p1.ValeurVar[nt][i] = x1[i];
         p1.ValeurVar[ntheta][i] = y1[i];
@@ -96,7 +96,7 @@ TEST_F(EcritureTw3, UnDocumentEcritSesSectionsSesGrandeursEtSesPagesDansLOrdre)
     p2.ValeurParam[ParamNormal][1] = 3;
     p2.ValeurParam[ParamNormal][2] = 4;
     for (int k = 1; k <= 2; ++k)
-        p2.incertParam[k] = p2.incert95Param[k] = manque;
+        p2.incertParam[k] = p2.incert95Param[k] = NaN;
     p2.Debut[1] = 0;
     p2.Fin[1] = 1;
     vue.equivalences[2] = {{1.5, 12.5, 7, 10, 4, 15, 10, 100, 200, 150, 250}};

@@ -70,30 +70,30 @@ TEST_F(PageTw3, UnDocumentRelutEtReecritDonneLesMemesValeursEtLesMemesOctets)
     Tpage& p1 = Page(4, "première «série»");
     for (int i = 0; i < 4; ++i) {
         p1.ValeurVar[0][i] = 0.125 * i;
-        p1.ValeurVar[1][i] = i == 2 ? manque : -1e-300 * i;
+        p1.ValeurVar[1][i] = i == 2 ? NaN : -1e-300 * i;
         p1.ValeurVar[py][i] = 1e300 * i;
         p1.IncertVar[0][i] = 0.01;
         p1.IncertVar[1][i] = 0.02 * i;
         p1.setTexteVar(note, i, i == 1 ? QString() : QStringLiteral("n°%1 μs").arg(i));
     }
     p1.ValeurConst[c] = 6.02214076e23;
-    p1.IncertConst[c] = manque;
+    p1.IncertConst[c] = NaN;
     p1.ValeurConst[cpy] = -2.5;
     p1.TexteConst[ct] = "labo β";
     p1.ValeurConst[ct] = 0;
     p1.Stat.FixeNbre(3);
-    p1.Stat.Donnees = {1, 2, 4, manque};
+    p1.Stat.Donnees = {1, 2, 4, NaN};
     p1.Stat.StatOK = true;
     p1.Stat.ClasseStat = csNombreImpose;
     p1.Stat.EcartDist = 0.5;
     p1.Stat.DebutDist = -1;
-    p1.Stat.Cible = manque;
+    p1.Stat.Cible = NaN;
     p1.Stat.NbreClasse = 7;
     p1.TexteModeleP = QStringList{"y=a*x+b", "' commentaire"};
     p1.debutFFT = 1;
     p1.finFFT = 3;
     p1.ValeurParam[ParamNormal][1] = 1.5;
-    p1.ValeurParam[ParamNormal][2] = manque;
+    p1.ValeurParam[ParamNormal][2] = NaN;
     p1.incertParam[1] = 0.25;
     p1.incert95Param[1] = 0.5;
     p1.Debut[1] = 0;
@@ -103,9 +103,9 @@ TEST_F(PageTw3, UnDocumentRelutEtReecritDonneLesMemesValeursEtLesMemesOctets)
     p1.setNomFichierBitMap("photo.jpg");
     p1.indicateurP = vue.entree(2);
     p1.AjouteRepere(2.5, "pic\tA");
-    p1.AjouteRepere(manque, "sans valeur");
+    p1.AjouteRepere(NaN, "sans valeur");
     vue.equivalences[1] = {{1.5, 12.5, 7, 10, 4, 15, 10, 100, 200, 150, 250},
-                           {manque, 1, 2, 3, 4, 5, 6, -1, -2, -3, -4}};
+                           {NaN, 1, 2, 3, 4, 5, 6, -1, -2, -3, -4}};
 
     Tpage& p2 = Page(0, "vide");
     p2.Active = false;

@@ -67,7 +67,7 @@ TEST_F(EcritureXML, ChaquePageDonneSesValeursEtSesIncertitudesTapees)
         p1.ValeurVar[t.indexG][i] = i * 0.5;
         p1.IncertVar[t.indexG][i] = 0.01;
     }
-    p1.ValeurVar[t.indexG][1] = manque;
+    p1.ValeurVar[t.indexG][1] = NaN;
     p1.ValeurConst[m.indexG] = 2.5;
     Page(2).ValeurConst[m.indexG] = 3;
     Page(0);

@@ -25,7 +25,7 @@ TEST_F(LectureXML, UnDocumentEcritSeRelitALIdentique)
             page.IncertVar[x.indexG][i] = 1e-5;
             page.setTexteVar(date.indexG, i, i % 3 == 0 ? QString() : QStringLiteral("j %1").arg(i));
         }
-        page.ValeurVar[x.indexG][7] = manque;
+        page.ValeurVar[x.indexG][7] = NaN;
         page.ValeurConst[m.indexG] = 0.1 * p;
         page.IncertConst[m.indexG] = 0.001;
         page.ValeurParam[ParamNormal][1] = 2.0 * p;
@@ -159,7 +159,7 @@ TEST_F(LectureXML, LesElementsHorsDesTablesSontPasses)
     // A shorter column leaves the page its rows and is missing past its own values.
     ASSERT_TRUE(LitElements("<VARIABLE Name=\"x\"><Valeur>1 2 3</Valeur></VARIABLE>"
                             "<VARIABLE Name=\"y\"><Valeur>4</Valeur></VARIABLE>"));
-    EXPECT_TRUE(MemesValeurs(Colonne(1, "y"), {4, manque, manque}));
+    EXPECT_TRUE(MemesValeurs(Colonne(1, "y"), {4, NaN, NaN}));
 }
 
 TEST_F(LectureXML, LesParametresEtLesIntervallesHorsLimitesSontPasses)
@@ -232,7 +232,7 @@ TEST_F(LectureXML, LesColonnesSeLisentPartoutOuLeXMLLesMet)
                          "<Valeur Page=\"1\">\"l\xc3\xa0\" b \"\"</Valeur></VARIABLE></Tavinexo>"));
     EXPECT_EQ(Nomme("x")->fonct->expression, "<Valeur>5</Valeur>");
     // The text column gives page 1 its third row.
-    EXPECT_TRUE(MemesValeurs(Colonne(1, "x"), {1, 3, manque}));
+    EXPECT_TRUE(MemesValeurs(Colonne(1, "x"), {1, 3, NaN}));
     EXPECT_TRUE(MemesValeurs(Colonne(2, "x"), {4, 5}));
     EXPECT_TRUE(MemesValeurs(Colonne(3, "x"), {6, 7}));
     EXPECT_TRUE(MemesValeurs(Colonne(4, "x"), {8, 9}));

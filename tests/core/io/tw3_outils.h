@@ -13,6 +13,7 @@
 #include "util/uniteker.h"
 
 #include "../support/utilisateur_factice.h"
+#include "util/nan.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -23,8 +24,6 @@
 #include <limits>
 #include <map>
 #include <vector>
-
-inline constexpr double manque = std::numeric_limits<double>::quiet_NaN();
 
 // The windows as the tests set them; what a read gives them is kept by the base.
 class VueFactice : public TvueDocumentMemoire {

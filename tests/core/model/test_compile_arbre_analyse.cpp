@@ -4,7 +4,7 @@
 
 namespace {
 
-Pelement Op(char16_t op, Pelement a, Pelement b)
+Pelement OpBinaire(char16_t op, Pelement a, Pelement b)
 {
     return NouvelOperateur(op, std::move(a), std::move(b));
 }
@@ -22,7 +22,7 @@ Pelement N(double v)
 // g[i op n]
 Pelement Indicee(Tgrandeur* g, char16_t op, double n)
 {
-    return NouvelleGrandeurIndicee(g, Op(op, G(tabGrandeurs[cIndiceLigne]), N(n)), nullptr, 0);
+    return NouvelleGrandeurIndicee(g, OpBinaire(op, G(tabGrandeurs[cIndiceLigne]), N(n)), nullptr, 0);
 }
 
 class Analyse : public DocumentVide {
@@ -55,15 +55,15 @@ TEST_F(Analyse, GenreFonctionClasseLExpression)
         bool calculGlb;
     };
     const Cas cas[] = {
-        {"y[i-1]+1", [&] { return Op(u'+', Indicee(y, u'-', 1), N(1)); }, Variable, g_euler, true, false},
-        {"x[i-1]*2", [&] { return Op(u'*', Indicee(x, u'-', 1), N(2)); }, Variable, g_euler, true, false},
-        {"x[i+1]-x", [&] { return Op(u'-', Indicee(x, u'+', 1), G(x)); }, Variable, g_fonction, false, false},
-        {"x*c", [&] { return Op(u'*', G(x), G(c)); }, Variable, g_fonction, false, false},
-        {"c*a", [&] { return Op(u'*', G(c), G(a)); }, Constante, g_fonction, false, false},
-        {"3*glb", [&] { return Op(u'*', N(3), G(glb)); }, ConstanteGlb, g_fonction, false, false},
+        {"y[i-1]+1", [&] { return OpBinaire(u'+', Indicee(y, u'-', 1), N(1)); }, Variable, g_euler, true, false},
+        {"x[i-1]*2", [&] { return OpBinaire(u'*', Indicee(x, u'-', 1), N(2)); }, Variable, g_euler, true, false},
+        {"x[i+1]-x", [&] { return OpBinaire(u'-', Indicee(x, u'+', 1), G(x)); }, Variable, g_fonction, false, false},
+        {"x*c", [&] { return OpBinaire(u'*', G(x), G(c)); }, Variable, g_fonction, false, false},
+        {"c*a", [&] { return OpBinaire(u'*', G(c), G(a)); }, Constante, g_fonction, false, false},
+        {"3*glb", [&] { return OpBinaire(u'*', N(3), G(glb)); }, ConstanteGlb, g_fonction, false, false},
         {"x[2]", [&] { return NouvelleGrandeurIndicee(x, nullptr, nullptr, 2); }, Constante, g_fonction,
          false, false},
-        {"IF(x>0,c,2)", [&] { return NouveauSiAlorsSinon(Op(u'>', G(x), N(0)), G(c), N(2)); }, Variable,
+        {"IF(x>0,c,2)", [&] { return NouveauSiAlorsSinon(OpBinaire(u'>', G(x), N(0)), G(c), N(2)); }, Variable,
          g_fonction, false, false},
         {"MOY(x)", [&] { return NouvelleFonctionGlb(Moyenne, G(x), nullptr, nullptr, nullptr, nullptr); },
          Constante, g_fonction, false, false},
@@ -72,7 +72,7 @@ TEST_F(Analyse, GenreFonctionClasseLExpression)
         {"PENTE(x,t)", [&] { return NouvelleFonctionGlb(Pente, nullptr, nullptr, nullptr, t, x); }, Constante,
          g_fonction, false, true},
         {"1+PENTE(x,t)",
-         [&] { return Op(u'+', N(1), NouvelleFonctionGlb(Pente, nullptr, nullptr, nullptr, t, x)); },
+         [&] { return OpBinaire(u'+', N(1), NouvelleFonctionGlb(Pente, nullptr, nullptr, nullptr, t, x)); },
          Constante, g_fonction, false, true},
         {"DIFF(x,t)", [&] { return NouvelleFonctionGlb(Derivee, nullptr, nullptr, nullptr, t, x); }, Variable,
          g_derivee, false, false},
@@ -81,7 +81,7 @@ TEST_F(Analyse, GenreFonctionClasseLExpression)
         {"EquaDiff1", [&] { return NouvelleFonctionGlb(EquaDiff1, G(x), nullptr, nullptr, c, nullptr); },
          Variable, g_diff1, true, false},
         {"SOLVE",
-         [&] { return NouvelleFonctionGlb(Equation, Op(u'-', G(a), G(x)), nullptr, nullptr, nullptr, a); },
+         [&] { return NouvelleFonctionGlb(Equation, OpBinaire(u'-', G(a), G(x)), nullptr, nullptr, nullptr, a); },
          Variable, g_equation, false, false},
     };
     for (const Cas& k : cas) {
@@ -129,8 +129,8 @@ TEST_F(Analyse, DependanceDesQuantitesNommees)
 {
     // x + t[i-1]*a + MOY(c) + DIFF(x,t): the index tree and the operand of MOY are not walked.
     Tfonction& f = *y->fonct;
-    f.calcul = Op(u'+',
-                  Op(u'+', Op(u'+', G(x), Op(u'*', Indicee(t, u'-', 1), G(a))),
+    f.calcul = OpBinaire(u'+',
+                  OpBinaire(u'+', OpBinaire(u'+', G(x), OpBinaire(u'*', Indicee(t, u'-', 1), G(a))),
                      NouvelleFonctionGlb(Moyenne, G(c), nullptr, nullptr, nullptr, nullptr)),
                   NouvelleFonctionGlb(Derivee, nullptr, nullptr, nullptr, t, x));
     f.SetDependF();
@@ -171,11 +171,11 @@ TEST_F(Analyse, DebutDesDonnees)
 TEST_F(Analyse, ChangementDeVariable)
 {
     // y = x + 1 with x := t*2 becomes t*2 + 1.
-    y->fonct->calcul = Op(u'+', G(x), N(1));
+    y->fonct->calcul = OpBinaire(u'+', G(x), N(1));
     y->fonct->ChangementVariable(x);
     EXPECT_EQ(y->fonct->calcul->OperG->TypeElement, Grandeur);
 
-    x->fonct->calcul = Op(u'*', G(t), N(2));
+    x->fonct->calcul = OpBinaire(u'*', G(t), N(2));
     y->fonct->ChangementVariable(x);
     const Telement* gauche = y->fonct->calcul->OperG.get();
     ASSERT_EQ(gauche->TypeElement, Operateur);

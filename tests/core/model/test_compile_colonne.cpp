@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 class ColonnesPage : public Recalcul {};
 

@@ -2,12 +2,12 @@
 // A small document whose expressions are read by the parser and evaluated on its pages.
 #include "compile_outils_test.h"
 #include "reglages/options_reglages.h"
+#include "util/nan.h"
 
 #include <cmath>
 #include <limits>
 #include <vector>
 
-inline constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 inline constexpr double Inf = std::numeric_limits<double>::infinity();
 
 inline bool MemeValeur(double a, double b, double tolerance = 0)

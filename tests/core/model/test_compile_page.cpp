@@ -2,6 +2,7 @@
 #include "model/notification.h"
 
 #include "reglages/options_reglages.h"
+#include "util/nan.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,9 +13,7 @@
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
-bool MemeValeur(double a, double b)
+bool Identique(double a, double b)
 {
     return a == b || (std::isnan(a) && std::isnan(b));
 }
@@ -192,10 +191,10 @@ TEST_F(Page, TriNumeriqueEtCleNaN)
         EXPECT_FALSE(page.TriAfaire);
         for (int r = 0; r < n; ++r) {
             SCOPED_TRACE(r);
-            EXPECT_TRUE(MemeValeur(page.ValeurVar[0][r], c.attendu[r]));
+            EXPECT_TRUE(Identique(page.ValeurVar[0][r], c.attendu[r]));
             // Every column follows its row; the text column moves its lines, not its numbers.
             const int origine = static_cast<int>(page.ValeurVar[1][r]) - 100;
-            EXPECT_TRUE(MemeValeur(c.cles[origine], c.attendu[r]));
+            EXPECT_TRUE(Identique(c.cles[origine], c.attendu[r]));
             EXPECT_EQ(page.IncertVar[1][r], 200 + origine);
             EXPECT_EQ(page.getTexteVar(2, r), QString("L%1").arg(origine));
             EXPECT_EQ(page.ValeurVar[2][r], r);

@@ -6,12 +6,11 @@
 #include "reglages/options_reglages.h"
 #include "util/fft.h"
 #include "util/tavutil_nombres.h"
+#include "util/nan.h"
 
 #include <cmath>
 #include <limits>
 #include <vector>
-
-inline constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 class Recalcul : public DocumentVide {
 protected:

@@ -1,11 +1,10 @@
 #include "compile_outils_test.h"
+#include "util/nan.h"
 
 #include <cmath>
 #include <limits>
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "util/maths_courbe.h"
+#include "util/nan.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,7 @@
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 // The derivative settings are globals of the numeric library: each test starts from the
 // defaults and leaves them so.

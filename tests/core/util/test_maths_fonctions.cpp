@@ -1,5 +1,6 @@
 #include "util/maths_fonctions.h"
 #include "util/maths_vecteur.h"
+#include "util/nan.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,6 @@
 #include <numbers>
 
 namespace {
-
-const double NaN = std::numeric_limits<double>::quiet_NaN();
 
 struct Cas {
     const char* nom;

@@ -1,4 +1,5 @@
 #include "util/maths_gamma.h"
+#include "util/nan.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +7,6 @@
 #include <limits>
 
 namespace {
-const double NaN = std::numeric_limits<double>::quiet_NaN();
 }
 
 TEST(MathsSpecial, ValeursDeReference)

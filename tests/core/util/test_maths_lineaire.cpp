@@ -1,6 +1,7 @@
 #include "util/maths_lineaire.h"
 
 #include "util/erreurs.h"
+#include "util/nan.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,7 @@
 
 namespace {
 
-constexpr double valeurNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 // Builds an augmented matrix from rows written from column 1 on.
 TmatriceSysteme matrice(std::initializer_list<std::initializer_list<double>> lignes)
@@ -50,7 +50,7 @@ TEST(ResoudSysteme, EchangeDeLignesEtLignesAuDelaDeN)
 {
     // Row 3 is outside a two-unknown system: its NaN must not reach the solution.
     std::array<double, 2> x{};
-    ResoudSysteme(matrice({{1, 1, 2}, {3, 1, 4}, {valeurNaN, 1, 3}}), 2, x);
+    ResoudSysteme(matrice({{1, 1, 2}, {3, 1, 4}, {NaN, 1, 3}}), 2, x);
     EXPECT_NEAR(x[0], 1, 1e-15);
     EXPECT_NEAR(x[1], 1, 1e-15);
 
@@ -127,9 +127,9 @@ TEST(Complexes, Argument)
                        {0, 3, pi / 2},
                        {1, 1, pi / 4},
                        {-1, -1, -3 * pi / 4},
-                       {0, 0, valeurNaN},
-                       {valeurNaN, 0, valeurNaN},
-                       {0, valeurNaN, valeurNaN}};
+                       {0, 0, NaN},
+                       {NaN, 0, NaN},
+                       {0, NaN, NaN}};
     for (const auto& c : cas) {
         SCOPED_TRACE(testing::Message() << c.re << ", " << c.im);
         const double a = ArgumentComplexe({c.re, c.im});
@@ -163,7 +163,7 @@ TEST(Complexes, RacineEtPuissance)
 
 TEST(Complexes, PuissanceNonEntiere)
 {
-    const Tcomplexe exposants[] = {{0.5, 0}, {2, 1}, {valeurNaN, 0}, {1e12, 0}};
+    const Tcomplexe exposants[] = {{0.5, 0}, {2, 1}, {NaN, 0}, {1e12, 0}};
     for (const auto& n : exposants) {
         SCOPED_TRACE(testing::Message() << n.re << ", " << n.im);
         Tcomplexe r{};

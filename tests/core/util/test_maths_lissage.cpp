@@ -1,4 +1,5 @@
 #include "util/maths_lissage.h"
+#include "util/nan.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,7 @@
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 TVecteur rampe(int n, double x0 = 0, double pas = 1)
 {

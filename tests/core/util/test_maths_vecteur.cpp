@@ -1,4 +1,5 @@
 #include "util/maths_vecteur.h"
+#include "util/nan.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr double valeurNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double infini = std::numeric_limits<double>::infinity();
 
 // Restores the angle mode that a test switches.
@@ -23,7 +23,7 @@ protected:
 TEST(MinMaxVecteur, IgnoreLesValeursManquantesEtInfinies)
 {
     double max = 0, min = 0;
-    MinMaxVecteur({valeurNaN, 3, 1, infini, 2}, max, min, 0, 4);
+    MinMaxVecteur({NaN, 3, 1, infini, 2}, max, min, 0, 4);
     EXPECT_EQ(max, 3);
     EXPECT_EQ(min, 1);
 
@@ -35,11 +35,11 @@ TEST(MinMaxVecteur, IgnoreLesValeursManquantesEtInfinies)
 TEST(MinMaxVecteur, SansValeurValideDonneLaDerniere)
 {
     double max = 0, min = 0;
-    MinMaxVecteur({valeurNaN, valeurNaN}, max, min, 0, 1);
+    MinMaxVecteur({NaN, NaN}, max, min, 0, 1);
     EXPECT_TRUE(std::isnan(max));
     EXPECT_TRUE(std::isnan(min));
 
-    MinMaxVecteur({valeurNaN, infini}, max, min, 0, 1);
+    MinMaxVecteur({NaN, infini}, max, min, 0, 1);
     EXPECT_EQ(max, infini);
     EXPECT_EQ(min, infini);
 }
@@ -59,12 +59,12 @@ TEST(MinMaxVecteur, BornesHorsDuVecteur)
 TEST(MinMaxTableau, NeSauteQueNaN)
 {
     double min = 1, max = 1;
-    const double tousNaN[] = {valeurNaN, valeurNaN, valeurNaN};
+    const double tousNaN[] = {NaN, NaN, NaN};
     MinMaxTableau(tousNaN, 3, min, max);
     EXPECT_EQ(min, 0);
     EXPECT_EQ(max, 0);
 
-    const double valeurs[] = {valeurNaN, 2, -infini, 5, 100};
+    const double valeurs[] = {NaN, 2, -infini, 5, 100};
     MinMaxTableau(valeurs, 4, min, max);
     EXPECT_EQ(min, -infini);
     EXPECT_EQ(max, 5);
@@ -94,7 +94,7 @@ TEST(Vecteurs, CopieRecopieEtAgrandissement)
 
 TEST(Vecteurs, OrdonneReelsLaisseLesValeursInvalides)
 {
-    double a = valeurNaN, b = 1;
+    double a = NaN, b = 1;
     OrdonneReels(a, b);
     EXPECT_TRUE(std::isnan(a));
     EXPECT_EQ(b, 1);
@@ -142,7 +142,7 @@ TEST(NombreEntier, ArrondiAuPairEtTolerance)
         int n;
     };
     const Cas cas[] = {{2.0000004, true, 2}, {2.5, false, 2},       {3.5, false, 4},    {-2.5, false, -2},
-                       {-7, true, -7},       {valeurNaN, false, 0}, {infini, false, 0}, {1e20, false, 0}};
+                       {-7, true, -7},       {NaN, false, 0}, {infini, false, 0}, {1e20, false, 0}};
     for (const auto& c : cas) {
         SCOPED_TRACE(c.x);
         int n = 99;
@@ -156,7 +156,7 @@ TEST_F(ModeAngle, ArcTan2SurLAxeVertical)
     EXPECT_DOUBLE_EQ(ArcTan2Angle(0, 0), std::numbers::pi / 2);
     EXPECT_DOUBLE_EQ(ArcTan2Angle(-1, 0), -std::numbers::pi / 2);
     EXPECT_DOUBLE_EQ(ArcTan2Angle(1, -1), 3 * std::numbers::pi / 4);
-    EXPECT_TRUE(std::isnan(ArcTan2Angle(valeurNaN, 0)));
+    EXPECT_TRUE(std::isnan(ArcTan2Angle(NaN, 0)));
 
     angleEnDegre = true;
     EXPECT_DOUBLE_EQ(ArcTan2Angle(0, 0), 90);

@@ -1,6 +1,7 @@
 #include "util/statcalc.h"
 
 #include "../support/utilisateur_factice.h"
+#include "util/nan.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,6 @@
 #include <limits>
 
 namespace {
-
-const double NaN = std::numeric_limits<double>::quiet_NaN();
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "util/tavutil_fichier.h"
 
 #include "util/tavutil_nombres.h"
+#include "util/nan.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,7 +52,6 @@ protected:
     QTemporaryDir dossier;
 };
 
-constexpr double manque = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
 
 } // namespace
@@ -69,7 +69,7 @@ TEST_F(FichierTexte, LignesDeNombresEn23Caracteres)
                {4.9e-324, " 4.94065645841247E-0324"},
                {0, " 0.00000000000000E+0000"},
                {1.7976931348623157e308, " 1.79769313486232E+0308"},
-               {manque, "                    Nan"},
+               {NaN, "                    Nan"},
                {inf, "                   +Inf"},
                {-inf, "                   -Inf"}};
     for (const auto& c : cas) {
@@ -93,14 +93,14 @@ TEST_F(FichierTexte, LectureDesNombres)
         {" 1.50000000000000E+0002", 150},
         {"-2.5e-3", -0.0025},
         {"  7   reste de la ligne", 7},
-        {"1E-26", manque},
-        {"1.00000000000000E-0026", manque},
-        {"1,5", manque},
-        {"Nan", manque},
-        {"", manque},
+        {"1E-26", NaN},
+        {"1.00000000000000E-0026", NaN},
+        {"1,5", NaN},
+        {"Nan", NaN},
+        {"", NaN},
         {"                   +Inf", inf},
         {"-Inf", -inf},
-        {"abc", manque},
+        {"abc", NaN},
     };
     QByteArray contenu;
     for (const auto& c : cas)
@@ -125,7 +125,7 @@ TEST_F(FichierTexte, LectureDesNombres)
 
 TEST_F(FichierTexte, NombresRelusTelsQuEcrits)
 {
-    const double valeurs[] = {150, -0.0025, 6.02214076e23, 1.5e-300, 123456789012345., manque, inf, -inf};
+    const double valeurs[] = {150, -0.0025, 6.02214076e23, 1.5e-300, 123456789012345., NaN, inf, -inf};
     Ecrit([&] {
         for (const double v : valeurs)
             EcritReelLigne(v);
@@ -298,9 +298,9 @@ TEST_F(FichierTexte, ChampsDesLignesDeDonnees)
         const char* champ;
         double x;
     } cas[] = {{"1.5", 1.5},     {"1,5", 1.5},      {"-2.5E-3", -0.0025}, {"+7", 7},       {".5", 0.5},
-               {"5.", 5},        {"1e-26", 1e-26},  {"1E400", manque},    {"1E-400", 0},   {"Nan", manque},
-               {"+Inf", manque}, {"1,5.3", manque}, {"1.2.3", manque},    {"e5", manque},  {"", manque},
-               {"-", manque},    {"1e", manque},    {"12abc", manque},    {"0x10", manque}};
+               {"5.", 5},        {"1e-26", 1e-26},  {"1E400", NaN},    {"1E-400", 0},   {"Nan", NaN},
+               {"+Inf", NaN}, {"1,5.3", NaN}, {"1.2.3", NaN},    {"e5", NaN},  {"", NaN},
+               {"-", NaN},    {"1e", NaN},    {"12abc", NaN},    {"0x10", NaN}};
     for (const auto& c : cas) {
         SCOPED_TRACE(c.champ);
         const double x = ChampVersReel(QByteArrayView(c.champ));

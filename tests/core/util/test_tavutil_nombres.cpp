@@ -1,5 +1,6 @@
 #include "util/maths_vecteur.h"
 #include "util/tavutil_nombres.h"
+#include "util/nan.h"
 
 #include <QLocale>
 
@@ -18,7 +19,6 @@ static void PrintTo(const QString& s, std::ostream* os)
 
 namespace {
 
-const double NaN = std::numeric_limits<double>::quiet_NaN();
 const double Inf = std::numeric_limits<double>::infinity();
 
 // Every test starts in a point locale and leaves the locale, the precision and the angle mode

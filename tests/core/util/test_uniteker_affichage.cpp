@@ -20,7 +20,7 @@ Tunite calculee(std::array<int8_t, 7> dim, int8_t puissance, std::array<int8_t, 
     return u;
 }
 
-Tunite lue(const char16_t* texte, const char* nom = "x")
+Tunite lueNommee(const char16_t* texte, const char* nom = "x")
 {
     Tunite u;
     u.AffecteNomUnite(QString::fromUtf16(texte));
@@ -87,7 +87,7 @@ TEST_F(UnitesAffichage, UnitesCalculeesEcritesAvecPrefixesEtNomsSI)
 
 TEST_F(UnitesAffichage, UnitesPartiellesEtUnitesDonnees)
 {
-    Tunite kmh = lue(u"km/h");
+    Tunite kmh = lueNommee(u"km/h");
     EXPECT_EQ(kmh.NomAff(0), QStringLiteral("km/h"));
     EXPECT_EQ(kmh.NomAff(3), QStringLiteral("Mm/h"));
     EXPECT_TRUE(kmh.UnitePart);
@@ -118,7 +118,7 @@ TEST_F(UnitesAffichage, UnitesPartiellesEtUnitesDonnees)
         SCOPED_TRACE(texte.toStdString());
         EXPECT_EQ(texte, QString::fromUtf16(c.attendu));
         EXPECT_TRUE(u.Correct);
-        const Tunite relue = lue(c.attendu);
+        const Tunite relue = lueNommee(c.attendu);
         EXPECT_TRUE(relue.Correct);
         EXPECT_EQ(relue.Dimension, c.dim);
         EXPECT_EQ(relue.DimensionPart, c.part);
@@ -148,13 +148,13 @@ TEST_F(UnitesAffichage, ValeurEtUnite)
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(QString::fromUtf16(c.attendu).toStdString());
-        Tunite u = lue(c.unite);
+        Tunite u = lueNommee(c.unite);
         EXPECT_EQ(u.formatValeurEtUnite(c.valeur), QString::fromUtf16(c.attendu));
     }
 
     Tunite force = calculee(newton, 0);
     EXPECT_EQ(force.formatValeurEtUnite(2500), QStringLiteral("2.500 kN"));
-    Tunite x = lue(u"m");
+    Tunite x = lueNommee(u"m");
     EXPECT_EQ(x.formatNomEtUnite(2.5, true), QStringLiteral("\u03B4x=2.500 m"));
 }
 
@@ -174,13 +174,13 @@ TEST_F(UnitesAffichage, Incertitudes)
         {0.00001234, u"1.2\u00B710\u207B\u2075"},
         {std::numeric_limits<double>::quiet_NaN(), u""},
     };
-    const Tunite unite = lue(u"m");
+    const Tunite unite = lueNommee(u"m");
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.u);
         EXPECT_EQ(unite.formatIncert(c.u), QString::fromUtf16(c.attendu));
     }
 
-    Tunite x = lue(u"m");
+    Tunite x = lueNommee(u"m");
     EXPECT_EQ(x.formatNomPrecisionUnite(1234.6, 12), QStringLiteral("x=(1.235 \u00B10.012)km"));
     EXPECT_EQ(x.formatNomPrecisionUnite(1234.6, 40), QStringLiteral("x=(1.23 \u00B10.04)km"));
     EXPECT_EQ(x.formatNomPrecisionUnite(0, 0.012), QStringLiteral("x=(0 \u00B112)mm"));
@@ -222,17 +222,17 @@ TEST_F(UnitesAffichage, NombresParFormat)
 
 TEST_F(UnitesAffichage, TitresDAxesEtPentes)
 {
-    EXPECT_EQ(lue(u"m/s").UniteAxe(1, 0), QStringLiteral("(m/s)"));
-    EXPECT_EQ(lue(u"m").UniteAxe(1, 0), QStringLiteral("/m"));
-    EXPECT_EQ(lue(u"m").UniteAxe(1000, 0), QStringLiteral("/km"));
-    EXPECT_EQ(lue(u"").UniteAxe(1, 0), QString());
-    Tunite duree = lue(u"s");
+    EXPECT_EQ(lueNommee(u"m/s").UniteAxe(1, 0), QStringLiteral("(m/s)"));
+    EXPECT_EQ(lueNommee(u"m").UniteAxe(1, 0), QStringLiteral("/m"));
+    EXPECT_EQ(lueNommee(u"m").UniteAxe(1000, 0), QStringLiteral("/km"));
+    EXPECT_EQ(lueNommee(u"").UniteAxe(1, 0), QString());
+    Tunite duree = lueNommee(u"s");
     duree.FormatU = fLongueDuree;
     EXPECT_EQ(duree.UniteAxe(1, 3600), QStringLiteral("/heure"));
     avecUnitePar = true;
-    EXPECT_EQ(lue(u"m").UniteAxe(1, 0), QStringLiteral("(m)"));
+    EXPECT_EQ(lueNommee(u"m").UniteAxe(1, 0), QStringLiteral("(m)"));
 
-    Tunite pente = lue(u"m/s", "v");
+    Tunite pente = lueNommee(u"m/s", "v");
     EXPECT_EQ(pente.FormatValeurPente(1234), QStringLiteral("1.23 km/s"));
     EXPECT_EQ(pente.FormatNomPenteUnite(0.0123), QStringLiteral("v=12.3 mm/s"));
     EXPECT_EQ(pente.FormatValeurPente(0), QString());
@@ -247,10 +247,10 @@ TEST_F(UnitesAffichage, TextesLatex)
     EXPECT_EQ(PrefixePuissance10(QStringLiteral("m"), 3), QStringLiteral("10^3\\cdot m"));
     EXPECT_EQ(PrefixePuissance10(QStringLiteral("m"), 12), QStringLiteral("10^{12}\\cdot m"));
 
-    Tunite x = lue(u"m");
+    Tunite x = lueNommee(u"m");
     EXPECT_EQ(x.formatValeurEtUnite(1500), QStringLiteral("\\SI{1.500}{\\kilo m}"));
     EXPECT_EQ(x.formatNomEtUnite(2.5, true), QStringLiteral("$\\delta x=\\SI{2.500}{\\meter}$"));
-    EXPECT_EQ(lue(u"N").formatValeurEtUnite(2), QStringLiteral("\\SI{2}{\\newton}"));
+    EXPECT_EQ(lueNommee(u"N").formatValeurEtUnite(2), QStringLiteral("\\SI{2}{\\newton}"));
     EXPECT_EQ(x.formatNomPrecisionUnite(1234.6, 12), QStringLiteral("$x=\\SI{1.235+-0.012}{\\kilo m}$"));
     EXPECT_EQ(x.UniteAxe(1, 0), QStringLiteral("/\\si{\\meter}"));
     Tunite lineique = calculee({-1, 1, 0, 0, 0, 0, 0}, 0);

@@ -9,7 +9,7 @@ namespace {
 
 using Dim = std::array<int, 7>;
 
-Dim dims(const TexposantsUnite& d)
+Dim dimsDe(const TexposantsUnite& d)
 {
     Dim r{};
     for (int k = 0; k < 7; ++k)
@@ -75,7 +75,7 @@ TEST_F(UnitesLecture, TextesLusFacteurParFacteur)
         EXPECT_EQ(u.nomUnite(), QString::fromUtf16(c.texteFinal));
         EXPECT_EQ(u.puissance, c.puissance);
         EXPECT_DOUBLE_EQ(u.coeffSI, Puissance10(c.puissance));
-        EXPECT_EQ(dims(u.Dimension), c.dim);
+        EXPECT_EQ(dimsDe(u.Dimension), c.dim);
         EXPECT_EQ(u.UniteImposee, c.imposee);
         EXPECT_EQ(u.UniteDonnee, !texte.isEmpty());
     }
@@ -87,11 +87,11 @@ TEST_F(UnitesLecture, UnitesPartiellesEtSansDimension)
     const Tunite kmh = lue(QStringLiteral("km/h"));
     EXPECT_EQ(kmh.puissance, 3);
     EXPECT_DOUBLE_EQ(kmh.coeffSI, 1000);
-    EXPECT_EQ(dims(kmh.Dimension), (Dim{1, 0, -1, 0, 0, 0, 0}));
-    EXPECT_EQ(dims(kmh.DimensionPart), (Dim{0, -1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(dimsDe(kmh.Dimension), (Dim{1, 0, -1, 0, 0, 0, 0}));
+    EXPECT_EQ(dimsDe(kmh.DimensionPart), (Dim{0, -1, 0, 0, 0, 0, 0}));
 
     const Tunite minute = lue(QStringLiteral("min"));
-    EXPECT_EQ(dims(minute.DimensionPart), (Dim{0, 0, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(dimsDe(minute.DimensionPart), (Dim{0, 0, 1, 0, 0, 0, 0}));
     EXPECT_TRUE(minute.PbUnite());
 
     EXPECT_EQ(lue(QStringLiteral("dB")).sansDim, tuDecibel);

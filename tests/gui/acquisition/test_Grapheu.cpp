@@ -50,7 +50,7 @@ const QRgb noir = qRgb(0, 0, 0);
 
 TEST(MondeAcquisition, PixelEtValeur)
 {
-    Tmonde m;
+    TmondeLineaire m;
     EXPECT_EQ(m.mini, 0);
     EXPECT_EQ(m.maxi, 1);
     m.a = 2.5;

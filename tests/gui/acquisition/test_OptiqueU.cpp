@@ -141,11 +141,11 @@ TEST_F(OptiqueCadre, ZoomOnARectangleAndReset)
     const int largeur = f->imageSource.largeur;
     auto zoom = [f](QPoint a, QPoint b) {
         Controle<QAbstractButton>(f, "ZoomBtn")->click();
-        EXPECT_EQ(f->BorneSelect, bsZoom);
+        EXPECT_EQ(f->BorneSelect, TOptiqueForm::bsZoom);
         f->ImageMouseDown(a, Qt::LeftButton);
         f->ImageMouseMove(b, Qt::LeftButton);
         f->ImageMouseUp(b);
-        EXPECT_EQ(f->BorneSelect, bsNone);
+        EXPECT_EQ(f->BorneSelect, TOptiqueForm::bsNone);
     };
     zoom({100, 100}, {140, 300}); // too narrow
     zoom({300, 300}, {100, 100}); // drawn backwards
@@ -166,7 +166,7 @@ TEST_F(OptiqueCadre, SegmentDraggedScaleAndGammaEdits)
     // The end of the measuring segment is taken and moved.
     const QPoint P2 = f->PointRepere.P2;
     f->ImageMouseDown(P2 + QPoint(1, 1), Qt::LeftButton);
-    EXPECT_EQ(f->BorneSelect, bsPoint2);
+    EXPECT_EQ(f->BorneSelect, TOptiqueForm::bsPoint2);
     f->ImageMouseMove(P2 - QPoint(100, 0), Qt::LeftButton);
     f->ImageMouseUp(P2 - QPoint(100, 0));
     EXPECT_EQ(f->PointRepere.P2, P2 - QPoint(100, 0));

@@ -25,19 +25,19 @@
 
 namespace {
 
-void Souris(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButton bouton, Qt::MouseButtons boutons)
+void EvenementSouris(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButton bouton, Qt::MouseButtons boutons)
 {
     QMouseEvent e(type, QPointF(p), w->mapToGlobal(QPointF(p)), bouton, boutons, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
 
-void Glisse(QWidget* w, QPoint a, QPoint b)
+void GlisseSouris(QWidget* w, QPoint a, QPoint b)
 {
-    Souris(w, QEvent::MouseButtonPress, a, Qt::LeftButton, Qt::LeftButton);
+    EvenementSouris(w, QEvent::MouseButtonPress, a, Qt::LeftButton, Qt::LeftButton);
     const int n = std::max(std::abs(b.x() - a.x()) / 3, 1);
     for (int k = 1; k <= n; ++k)
-        Souris(w, QEvent::MouseMove, a + (b - a) * k / n, Qt::NoButton, Qt::LeftButton);
-    Souris(w, QEvent::MouseButtonRelease, b, Qt::LeftButton, Qt::NoButton);
+        EvenementSouris(w, QEvent::MouseMove, a + (b - a) * k / n, Qt::NoButton, Qt::LeftButton);
+    EvenementSouris(w, QEvent::MouseButtonRelease, b, Qt::LeftButton, Qt::NoButton);
 }
 
 class IntervalleFourier : public FenetreFourier {
@@ -56,7 +56,7 @@ TEST_F(IntervalleFourier, ReleasingTheStartLeftOfThePlotTakesTheFirstRows)
     fenetre->RepeintTemps();
     BoiteTemps()->repaint();
     EXPECT_EQ(fenetre->XdebutInt, GT().WindowX(T(1000)));
-    Glisse(BoiteTemps(), {fenetre->XdebutInt, Y()}, {2, Y()});
+    GlisseSouris(BoiteTemps(), {fenetre->XdebutInt, Y()}, {2, Y()});
     EXPECT_EQ(fenetre->XdebutInt, Gauche(GT().LimiteCourbe));
     double t0 = 0;
     double v = 0;
@@ -79,7 +79,7 @@ TEST_F(IntervalleFourier, ShortReleasesKeepThirtyTwoSteps)
     Page().finFFT = 1500;
     fenetre->RepeintTemps();
     BoiteTemps()->repaint();
-    Glisse(BoiteTemps(), {fenetre->XfinInt, Y()}, {fenetre->XdebutInt + 6, Y()});
+    GlisseSouris(BoiteTemps(), {fenetre->XfinInt, Y()}, {fenetre->XdebutInt + 6, Y()});
     EXPECT_EQ(Page().finFFT - Page().debutFFT, pasMiniFFT);
     EXPECT_EQ(fenetre->XfinInt, GT().WindowX(T(Page().finFFT)));
     // Second half: the start is pulled near the end, then moves back 32 rows.
@@ -88,7 +88,7 @@ TEST_F(IntervalleFourier, ShortReleasesKeepThirtyTwoSteps)
     fenetre->RepeintTemps();
     BoiteTemps()->repaint();
     const int xFin = fenetre->XfinInt;
-    Glisse(BoiteTemps(), {fenetre->XdebutInt, Y()}, {xFin - 6, Y()});
+    GlisseSouris(BoiteTemps(), {fenetre->XdebutInt, Y()}, {xFin - 6, Y()});
     EXPECT_EQ(Page().finFFT - Page().debutFFT, pasMiniFFT);
     EXPECT_EQ(fenetre->XdebutInt, GT().WindowX(T(Page().debutFFT)));
     // The whole interval moves with the mouse.
@@ -98,7 +98,7 @@ TEST_F(IntervalleFourier, ShortReleasesKeepThirtyTwoSteps)
     fenetre->RepeintTemps();
     BoiteTemps()->repaint();
     const int milieu = (fenetre->XdebutInt + fenetre->XfinInt) / 2;
-    Glisse(BoiteTemps(), {milieu, Y()}, {milieu + 60, Y()});
+    GlisseSouris(BoiteTemps(), {milieu, Y()}, {milieu + 60, Y()});
     EXPECT_GT(Page().debutFFT, 1000);
     EXPECT_NEAR(Page().finFFT - Page().debutFFT, 1000, 20);
 }

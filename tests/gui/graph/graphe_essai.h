@@ -8,6 +8,7 @@
 
 #include "model/compile.h"
 #include "reglages/options_reglages.h"
+#include "util/nan.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,6 @@
 #include <cmath>
 #include <limits>
 #include <utility>
-
-inline constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 class GrapheEssai : public ::testing::Test {
 protected:

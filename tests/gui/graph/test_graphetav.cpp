@@ -7,6 +7,7 @@
 #include "model/compile_grandeur.h"
 #include "reglages/options_reglages.h"
 #include "util/maths_vecteur.h"
+#include "util/nan.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,6 @@
 #include <numbers>
 
 namespace {
-
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 // An annotation or a marker that counts its destructions, to see which list frees what.
 int liberes = 0;
@@ -233,7 +232,7 @@ TEST_F(Graphe, FromPhysicalValuesToPixelsByScale)
         {"dB ordinate below its smallest value", gLin, gdB, 2, 0, 25, 1700},
         {"log of zero is not drawn", gLog, gLin, 0, 3, pixelInvalide, 470},
         {"inverse of zero is not drawn", gInv, gInv, 0, 0, pixelInvalide, pixelInvalide},
-        {"missing ordinate", gLin, gLin, 2, nan, 25, pixelInvalide},
+        {"missing ordinate", gLin, gLin, 2, NaN, 25, pixelInvalide},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);
@@ -284,7 +283,7 @@ TEST_F(Graphe, PolarPointsAndAMissingRadiusAtTheCentre)
     g.WindowRT(180, 2, 1, xi, yi);
     EXPECT_EQ(xi, -5);
     EXPECT_EQ(yi, 500);
-    g.WindowRT(45, nan, 1, xi, yi);
+    g.WindowRT(45, NaN, 1, xi, yi);
     EXPECT_EQ(xi, 5);
     EXPECT_EQ(yi, 500);
 

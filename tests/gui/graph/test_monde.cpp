@@ -2,6 +2,7 @@
 
 #include "model/compile_grandeur.h"
 #include "reglages/options_reglages.h"
+#include "util/nan.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
 
 const char* nomGraduation(Tgraduation g)
@@ -56,7 +56,7 @@ TEST_F(Monde, PixelOfAScaleValueAndTheCodesOfPositionsNotDrawn)
         int pixel;
     };
     const Cas cas[] = {
-        {nan, pixelInvalide},
+        {NaN, pixelInvalide},
         {inf, pixelInvalide},
         {-inf, pixelInvalide},
         {45, 100},
@@ -120,7 +120,7 @@ TEST_F(Monde, TrouveWidensTheRangeByScale)
         {"linear from zero", gLin, true, {2, 10, 5}, 0, 10.4},
         {"linear, margins both sides", gLin, false, {4, 2, 10}, 1.68, 10.32},
         {"linear, negative data stop at zero", gLin, false, {-10, -0.1}, -10.396, 0},
-        {"missing and infinite values skipped", gLin, false, {nan, 2, inf, 10, -inf}, 1.68, 10.32},
+        {"missing and infinite values skipped", gLin, false, {NaN, 2, inf, 10, -inf}, 1.68, 10.32},
         {"log, limits near a decade go to it", gLog, false, {3, 800}, std::log10(3.0), 3.05},
         {"log, limit just above a decade", gLog, false, {10.5, 50}, 0.95, std::log10(50.0)},
         {"inverse kept in physical values", gInv, false, {4, 0.5}, 0.5, 4},
@@ -149,7 +149,7 @@ TEST_F(Monde, TrouveReadsOnlyTheRowsAskedAndThatExist)
     EXPECT_NEAR(m.maxi, 10.4, 1e-12);
 
     Tmonde vide;
-    vide.Trouve({nan, inf}, 0, 1);
+    vide.Trouve({NaN, inf}, 0, 1);
     vide.Trouve({}, 0, 5);
     EXPECT_EQ(vide.mini, 0);
     EXPECT_EQ(vide.maxi, 0);
@@ -228,7 +228,7 @@ TEST_F(Monde, ManualRangeByScaleAndTheFixedRangesOfFailedConversions)
     const Cas cas[] = {
         {gLin, 0, 1, false, true, 0, 1, 0, 1},           {gLin, 5, 2, true, false, 2, 5, 2, 5},
         {gLin, -1, 3, true, true, -1, 3, -1, 3},         {gLog, 1000, 10, true, false, 10, 1000, 1, 3},
-        {gLog, 0, 100, true, false, 1, 100, 0, 2},       {gLog, -5, nan, true, false, 1, 100, 0, 2},
+        {gLog, 0, 100, true, false, 1, 100, 0, 2},       {gLog, -5, NaN, true, false, 1, 100, 0, 2},
         {gdB, 1, 100, true, false, 1, 100, 0, 40},       {gdB, -1, 10, true, false, 1, 100, 0, 40},
         {gInv, 2, 5, true, false, 2, 5, 0.2, 0.5},       {gInv, 0, 10, true, false, 0.1, 10, 0.1, 10},
         {gBits, -3, 2000, true, true, -3, 2000, 0, 255}, {gBits, 1, 7, true, true, 1, 7, 1, 7},
@@ -293,7 +293,7 @@ TEST(MondeVecteur, TheScaleHoldsTheLargestValidComponentAndARoundLegend)
         double maxi, echelle;
     };
     const Cas cas[] = {
-        {"row with a missing component skipped", {1, -37, nan}, {2, 3, 100}, 3, true, 37, 20},
+        {"row with a missing component skipped", {1, -37, NaN}, {2, 3, 100}, 3, true, 37, 20},
         {"infinite component skipped", {0.3, 0.7, inf}, {0.2, -0.1, 1}, 3, true, 0.7, 0.5},
         {"a power of ten", {1000, 1, 1}, {0, 0, 0}, 3, true, 1000, 1000},
         {"just below ten", {9.99, 1, 1}, {0, 0, 0}, 3, true, 9.99, 5},
@@ -321,7 +321,7 @@ TEST(MondeVecteur, PixelLengthsAndPolarComponents)
     v.GetEntier(1.25, 2, xi, yi);
     EXPECT_EQ(xi, 2);
     EXPECT_EQ(yi, -6);
-    v.GetEntier(nan, 1e300, xi, yi);
+    v.GetEntier(NaN, 1e300, xi, yi);
     EXPECT_EQ(xi, pixelInvalide);
     EXPECT_EQ(yi, pixelInvalide);
 

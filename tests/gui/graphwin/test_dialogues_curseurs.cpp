@@ -20,7 +20,7 @@
 
 namespace {
 
-template <typename W> W* C(const QWidget& dialogue, const char* nom)
+template <typename W> W* Ctl(const QWidget& dialogue, const char* nom)
 {
     W* controle = dialogue.findChild<W*>(QString::fromLatin1(nom));
     EXPECT_NE(controle, nullptr) << nom;
@@ -72,7 +72,7 @@ protected:
         dialogue->Agraphe = graphe.get();
         dialogue->FormActivate();
     }
-    template <typename W> W* D(const char* nom) const { return C<W>(*dialogue, nom); }
+    template <typename W> W* D(const char* nom) const { return Ctl<W>(*dialogue, nom); }
     void CocheTout()
     {
         for (const char* nom : {"XCB", "YCB", "DeltaXCB", "deltaYCB", "PenteCB"})
@@ -166,7 +166,7 @@ TEST_F(DialoguesCurseurs, ATickFollowsItsConstantWhenAnotherTakesItsPlace)
     EXPECT_TRUE(choix.PanneauLateral());
     choix.InitParam();
     ASSERT_EQ(choix.NombreItems(), 2);
-    auto* liste = C<QListWidget>(choix, "ListeConstBox");
+    auto* liste = Ctl<QListWidget>(choix, "ListeConstBox");
     liste->item(0)->setCheckState(Qt::Checked);
     Tgrandeur* k0 = Grandeur(QStringLiteral("k0"), QString(), Constante);
     EchangeGrandeurs(k0->indexG, IndexNom(QStringLiteral("k1")));
@@ -195,7 +195,7 @@ protected:
         d.mesureDelta = false;
         return d;
     }
-    static QListWidget& Liste(const TSavePositionDlg& d) { return *C<QListWidget>(d, "ParamListBox"); }
+    static QListWidget& Liste(const TSavePositionDlg& d) { return *Ctl<QListWidget>(d, "ParamListBox"); }
     static bool Actif(const TSavePositionDlg& d, int r) { return Liste(d).item(r)->flags().testFlag(Qt::ItemIsEnabled); }
     static Tgrandeur* Nommee(const char* nom)
     {

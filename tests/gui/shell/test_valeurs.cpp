@@ -39,7 +39,7 @@ template <class T> T* W(const QObject& fenetre, const char* nom)
 }
 
 // Records the notifications that reach the frame's children.
-struct Ecoute : TrecepteurMaj {
+struct EcouteValeurs : TrecepteurMaj {
     std::vector<std::pair<int, std::intptr_t>> recus;
     void WMTavMaj(TWMTavMessage& message) override { recus.emplace_back(message.code(), message.CodeMaj()); }
     bool Recu(int code) const
@@ -100,7 +100,7 @@ protected:
         return c.charFormat();
     }
 
-    Ecoute ecoute;
+    EcouteValeurs ecoute;
 };
 
 } // namespace

@@ -23,7 +23,7 @@
 
 namespace {
 
-template <class T> T* W(const QObject& fenetre, const char* nom)
+template <class T> T* Controle(const QObject& fenetre, const char* nom)
 {
     auto* controle = fenetre.findChild<T*>(QString::fromLatin1(nom));
     EXPECT_NE(controle, nullptr) << nom;
@@ -31,7 +31,7 @@ template <class T> T* W(const QObject& fenetre, const char* nom)
 }
 
 // Records the notifications that reach the frame's children.
-struct Ecoute : TrecepteurMaj {
+struct EcouteGrille : TrecepteurMaj {
     QList<int> recus;
     void WMTavMaj(TWMTavMessage& message) override { recus << message.code(); }
 };
@@ -77,7 +77,7 @@ protected:
         QApplication::setActiveWindow(cadre.get());
         TFValeurs* f = GrandeursOpen(*cadre);
         AjouteFenetreEnfant(&ecoute);
-        W<QTabWidget>(*f, "Feuillets")->setCurrentWidget(W<QWidget>(*f, onglet));
+        Controle<QTabWidget>(*f, "Feuillets")->setCurrentWidget(Controle<QWidget>(*f, onglet));
         if (avecEquation)
             Ajoute("y", Variable, g_equation, "m");
         f->MajGridVariab = true;
@@ -124,7 +124,7 @@ protected:
         }
     }
 
-    Ecoute ecoute;
+    EcouteGrille ecoute;
     bool avecEquation = false;
 };
 
@@ -133,7 +133,7 @@ TEST_F(Grilles, TableMontreTitresUnitesEtColonnesDIncertitude)
     DocumentClavier(3);
     avecEquation = true;
     TFValeurs& f = Ouvre();
-    QTableView* grille = W<QTableView>(f, "gridVariab");
+    QTableView* grille = Controle<QTableView>(f, "gridVariab");
     QAbstractItemModel& m = *grille->model();
     EXPECT_EQ(m.columnCount(), 4);
     EXPECT_EQ(m.rowCount(), 4); // three rows and the entry row
@@ -145,8 +145,8 @@ TEST_F(Grilles, TableMontreTitresUnitesEtColonnesDIncertitude)
     for (int c = 0; c < 4; ++c)
         EXPECT_TRUE(Editable(grille, 0, c)) << c;
 
-    W<QToolButton>(f, "DeltaBtn")->click();
-    EXPECT_TRUE(W<QToolButton>(f, "DeltaParamBtn")->isChecked());
+    Controle<QToolButton>(f, "DeltaBtn")->click();
+    EXPECT_TRUE(Controle<QToolButton>(f, "DeltaParamBtn")->isChecked());
     EXPECT_TRUE(avecEllipse);
     EXPECT_EQ(m.columnCount(), 8);
     EXPECT_EQ(m.headerData(3, Qt::Horizontal, roleTitre).toString(), "u(x)");
@@ -160,8 +160,8 @@ TEST_F(Grilles, TableMontreTitresUnitesEtColonnesDIncertitude)
     EXPECT_FALSE(Editable(grille, 0, 5)); // a text has no uncertainty
 
     // Copy gives the grid as tab-separated lines, titles and units first, no entry row.
-    W<QToolButton>(f, "DeltaBtn")->click();
-    W<QToolButton>(f, "CopyGridBtn")->click();
+    Controle<QToolButton>(f, "DeltaBtn")->click();
+    Controle<QToolButton>(f, "CopyGridBtn")->click();
     const QStringList lignes = QGuiApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lignes.size(), 5);
     EXPECT_EQ(lignes[0], "i\tt\tx\tnote\ty");
@@ -179,13 +179,13 @@ TEST_F(Grilles, DocumentDUneAcquisitionExterieureSansLigneDEntree)
         modeAcquisition = mode;
         avecDataModif = false;
         TFValeurs& f = Ouvre();
-        QTableView* grille = W<QTableView>(f, "gridVariab");
+        QTableView* grille = Controle<QTableView>(f, "gridVariab");
         EXPECT_EQ(grille->model()->rowCount(), 3);
         EXPECT_FALSE(Editable(grille, 0, 0));
         EXPECT_FALSE(Editable(grille, 0, 1));
         EXPECT_TRUE(Editable(grille, 0, 2));
         EXPECT_TRUE(Editable(grille, 0, 3));
-        EXPECT_FALSE(W<QToolButton>(f, "RazBtn")->isVisibleTo(&f));
+        EXPECT_FALSE(Controle<QToolButton>(f, "RazBtn")->isVisibleTo(&f));
 
         avecDataModif = true;
         f.MajGridVariab = true;
@@ -199,7 +199,7 @@ TEST_F(Grilles, LaLigneDEntreeAjouteUneLigneParLaDerniereColonneExperimentale)
 {
     DocumentClavier(2);
     TFValeurs& f = Ouvre();
-    QTableView* grille = W<QTableView>(f, "gridVariab");
+    QTableView* grille = Controle<QTableView>(f, "gridVariab");
     Tape(grille, 2, 0, "7");
     EXPECT_EQ(tabPages[1]->nmes(), 2);
     EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[0][2], 7);
@@ -225,7 +225,7 @@ TEST_F(Grilles, IncrementAutomatiqueProposeLaValeurSuivante)
     CreePages(1, 0);
     incrementAuto = true;
     TFValeurs& f = Ouvre();
-    QTableView* grille = W<QTableView>(f, "gridVariab");
+    QTableView* grille = Controle<QTableView>(f, "gridVariab");
     for (int r = 0; r < 3; ++r)
         Tape(grille, r, 0, QStringLiteral("0.%1").arg(r + 1) + '0');
     ASSERT_EQ(tabPages[1]->nmes(), 3);
@@ -240,7 +240,7 @@ TEST_F(Grilles, EditionDesCellules)
 {
     DocumentClavier(3);
     TFValeurs& f = Ouvre();
-    QTableView* grille = W<QTableView>(f, "gridVariab");
+    QTableView* grille = Controle<QTableView>(f, "gridVariab");
 
     // The text shown, typed again: nothing stored, nothing sent.
     tabPages[1]->ValeurVar[1][0] = 1.0 / 3;
@@ -266,7 +266,7 @@ TEST_F(Grilles, EditionDesCellules)
 
     // "Recalculate" tells the other windows.
     ecoute.recus.clear();
-    W<QToolButton>(f, "RandomBtnBis")->click();
+    Controle<QToolButton>(f, "RandomBtnBis")->click();
     EXPECT_TRUE(ecoute.recus.contains(MajValeur));
 }
 
@@ -280,12 +280,12 @@ TEST_F(Grilles, UneValeurTapeeRecalculeLesColonnesTireesDesLignesVoisines)
         tabPages[1]->ValeurVar[1][r] = r * r;
     }
     TFValeurs& f = Ouvre();
-    W<QTextEdit>(f, "Memo")->setPlainText("v=diff(x,t)");
+    Controle<QTextEdit>(f, "Memo")->setPlainText("v=diff(x,t)");
     f.CompileMemo();
     const TcodeGrandeur v = IndexNom("v");
     ASSERT_NE(v, grandeurInconnue);
-    W<QTabWidget>(f, "Feuillets")->setCurrentWidget(W<QWidget>(f, "VariabSheet"));
-    QTableView* grille = W<QTableView>(f, "gridVariab");
+    Controle<QTabWidget>(f, "Feuillets")->setCurrentWidget(Controle<QWidget>(f, "VariabSheet"));
+    QTableView* grille = Controle<QTableView>(f, "gridVariab");
     ecoute.recus.clear();
 
     Tape(grille, 3, 1, "20");
@@ -305,11 +305,11 @@ TEST_F(Grilles, LesLignesTapeesEtLeMemoCompileAtteignentLaSauvegardeAutomatique)
     Ajoute("x", Variable, g_experimentale, "m");
     CreePages(1, 0);
     TFValeurs& f = Ouvre();
-    auto* memo = W<QTextEdit>(f, "Memo");
+    auto* memo = Controle<QTextEdit>(f, "Memo");
     memo->setPlainText("v=2*x");
     f.CompileMemo();
-    W<QTabWidget>(f, "Feuillets")->setCurrentWidget(W<QWidget>(f, "VariabSheet"));
-    QTableView* grille = W<QTableView>(f, "gridVariab");
+    Controle<QTabWidget>(f, "Feuillets")->setCurrentWidget(Controle<QWidget>(f, "VariabSheet"));
+    QTableView* grille = Controle<QTableView>(f, "gridVariab");
     const QString sauvegarde = cadre->nomFichierSauvegarde;
     QFile::remove(sauvegarde);
 
@@ -345,7 +345,7 @@ TEST_F(Grilles, PagePleineNAjouteRien)
     tabPages[1]->EcritNmes(NbreLignesMax);
     ASSERT_EQ(tabPages[1]->nmes(), NbreLignesMax);
     TFValeurs& f = Ouvre();
-    QTableView* grille = W<QTableView>(f, "gridVariab");
+    QTableView* grille = Controle<QTableView>(f, "gridVariab");
     EXPECT_EQ(grille->model()->rowCount(), NbreLignesMax + 1);
     Tape(grille, NbreLignesMax, 0, "5");
     EXPECT_EQ(tabPages[1]->nmes(), NbreLignesMax);
@@ -357,7 +357,7 @@ TEST_F(Grilles, SupprimerDesLignesGardeLaLigneEnCours)
 {
     DocumentClavier(4);
     TFValeurs& f = Ouvre();
-    QTableView* grille = W<QTableView>(f, "gridVariab");
+    QTableView* grille = Controle<QTableView>(f, "gridVariab");
     Tape(grille, 4, 0, "8");
     grille->selectionModel()->select(
         QItemSelection(grille->model()->index(1, 0), grille->model()->index(2, 1)),
@@ -373,7 +373,7 @@ TEST_F(Grilles, SupprimerDesLignesGardeLaLigneEnCours)
     EXPECT_TRUE(ecoute.recus.contains(MajLigne));
 
     utilisateur.reponses = {true};
-    W<QToolButton>(f, "RazBtn")->click();
+    Controle<QToolButton>(f, "RazBtn")->click();
     EXPECT_EQ(utilisateur.questions.back().texte, "Clearing the current page");
     EXPECT_EQ(tabPages[1]->nmes(), 0);
 }
@@ -388,7 +388,7 @@ TEST_F(Grilles, TriParUneVariableEtCollage)
     EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[0][0], 8);
     EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[1][0], 1);
     EXPECT_TRUE(ecoute.recus.contains(MajTri));
-    QTableView* grille = W<QTableView>(f, "gridVariab");
+    QTableView* grille = Controle<QTableView>(f, "gridVariab");
     EXPECT_EQ(grille->model()->headerData(0, Qt::Horizontal, roleTitre).toString(), "x");
 
     grille->setCurrentIndex(grille->model()->index(0, 0));
@@ -423,16 +423,16 @@ TEST_F(Grilles, ParametresDesPagesEtParametresGlobaux)
     ASSERT_EQ(g0->genreG, ConstanteGlb);
     f.TraceGridParam();
     ecoute.recus.clear();
-    QTableView* grille = W<QTableView>(f, "GridParam");
-    QTableView* glb = W<QTableView>(f, "GridParamGlb");
+    QTableView* grille = Controle<QTableView>(f, "GridParam");
+    QTableView* glb = Controle<QTableView>(f, "GridParamGlb");
     EXPECT_EQ(grille->model()->rowCount(), 2);
     EXPECT_EQ(grille->model()->columnCount(), 2);
     EXPECT_EQ(grille->model()->headerData(1, Qt::Horizontal, roleTitre).toString(), "k");
     EXPECT_EQ(Cellule(grille, 0, 1), k->formatNombre(2.5));
     EXPECT_TRUE(Editable(grille, 0, 0));
     EXPECT_FALSE(Editable(grille, 0, 1));
-    EXPECT_FALSE(W<QToolButton>(f, "TriPageBtn")->isVisibleTo(&f));
-    EXPECT_TRUE(W<QToolButton>(f, "DeleteParamBtn")->isVisibleTo(&f));
+    EXPECT_FALSE(Controle<QToolButton>(f, "TriPageBtn")->isVisibleTo(&f));
+    EXPECT_TRUE(Controle<QToolButton>(f, "DeleteParamBtn")->isVisibleTo(&f));
     EXPECT_TRUE(glb->isVisibleTo(&f));
 
     Tape(grille, 1, 0, "4");
@@ -443,8 +443,8 @@ TEST_F(Grilles, ParametresDesPagesEtParametresGlobaux)
     Tape(grille, 1, 0, "");
     EXPECT_TRUE(std::isnan(tabPages[2]->ValeurConst[a->indexG]));
 
-    W<QToolButton>(f, "DeltaParamBtn")->click();
-    EXPECT_TRUE(W<QToolButton>(f, "DeltaBtn")->isChecked());
+    Controle<QToolButton>(f, "DeltaParamBtn")->click();
+    EXPECT_TRUE(Controle<QToolButton>(f, "DeltaBtn")->isChecked());
     // The uncertainty of the page constant, then of the global constant.
     Tape(grille, 0, 1, "0.1");
     EXPECT_DOUBLE_EQ(tabPages[1]->IncertConst[a->indexG], 0.1);
@@ -463,7 +463,7 @@ TEST_F(Grilles, ParametresDesPagesEtParametresGlobaux)
     Q_EMIT grille->horizontalHeader()->sectionDoubleClicked(2);
     EXPECT_TRUE(ouvert);
 
-    W<QToolButton>(f, "CopyParamBtn")->click();
+    Controle<QToolButton>(f, "CopyParamBtn")->click();
     const QStringList lignes = QGuiApplication::clipboard()->text().split('\n');
     EXPECT_EQ(lignes[0], "Page\ta\tu(a)\tk\tu(k)");
     EXPECT_TRUE(lignes[1].startsWith("n°\tm\tm\ts"));
@@ -479,8 +479,8 @@ TEST_F(Grilles, LigneSupplementaireDUneSimulation)
         tabPages[p]->ValeurConst[a->indexG] = p;
     modeAcquisition = acqSimulation;
     TFValeurs& f = Ouvre("ParamSheet");
-    QTableView* grille = W<QTableView>(f, "GridParam");
-    EXPECT_TRUE(W<QToolButton>(f, "TriPageBtn")->isVisibleTo(&f));
+    QTableView* grille = Controle<QTableView>(f, "GridParam");
+    EXPECT_TRUE(Controle<QToolButton>(f, "TriPageBtn")->isVisibleTo(&f));
     ASSERT_EQ(grille->model()->rowCount(), 32);
     EXPECT_EQ(grille->model()->headerData(31, Qt::Vertical).toString(), "32");
     Tape(grille, 31, 0, "40");
@@ -504,7 +504,7 @@ TEST_F(Grilles, ImpressionDuMemoDesParametresEtDeLaTable)
     NomFichierData = "/tmp/essai.tw3";
     TFValeurs& f = Ouvre();
     f.FixeLignesMemo({"y = 2*t"});
-    W<QToolButton>(f, "PrintVarBtn")->click();
+    Controle<QToolButton>(f, "PrintVarBtn")->click();
     EXPECT_EQ(utilisateur.textesErreurs(), QStringList{texteTableauTropGrand});
     QProcess texte;
     texte.start("pdftotext", {"-layout", pdf, "-"});
@@ -527,7 +527,7 @@ TEST_F(Grilles, ImpressionDuMemoDesParametresEtDeLaTable)
     tabPages[1]->EcritNmes(3);
     utilisateur.erreurs.clear();
     utilisateur.reponses = {true};
-    W<QToolButton>(f, "PrintVarBtn")->click();
+    Controle<QToolButton>(f, "PrintVarBtn")->click();
     EXPECT_TRUE(utilisateur.erreurs.empty());
     EXPECT_EQ(utilisateur.questions.back().texte, "Print table of variables");
     texte.start("pdftotext", {"-layout", pdf, "-"});
