@@ -67,9 +67,9 @@ TEST_F(ImportLogger, UnJeuDeDonneesDevientUnePageEtSesColonnesDesVariables)
     EXPECT_EQ(Nomme("Airetotalem")->fonct->expression, "");
     EXPECT_EQ(Nomme("Airetotalem")->nomUnite(), "m");
     EXPECT_EQ(Nomme("invt")->nomUnite(), "Hz");
-    EXPECT_TRUE(MemesValeurs(Colonne(1, "t"), {0, 0.1, 0.2, 0.3}));
+    EXPECT_TRUE(MemesValeursXML(Colonne(1, "t"), {0, 0.1, 0.2, 0.3}));
     // A shorter column is missing past its own values.
-    EXPECT_TRUE(MemesValeurs(Colonne(1, "U"), {1.5, 2, 2.5, NaN}));
+    EXPECT_TRUE(MemesValeursXML(Colonne(1, "U"), {1.5, 2, 2.5, NaN}));
     EXPECT_EQ(modeAcquisition, acqFichier);
 }
 
@@ -123,7 +123,7 @@ TEST_F(ImportLogger, LesJeuxSemblablesDonnentUnePageChacun)
                             "Run 4")));
     ASSERT_EQ(NbrePages, 2);
     EXPECT_EQ(tabPages[2]->CommentaireP, "Run 2");
-    EXPECT_TRUE(MemesValeurs(Colonne(2, "x"), {8, 9, 10, 11}));
+    EXPECT_TRUE(MemesValeursXML(Colonne(2, "x"), {8, 9, 10, 11}));
     EXPECT_EQ(NbreGrandeurs, 3);
 }
 
@@ -138,8 +138,8 @@ TEST_F(ImportLogger, UneFusionAssocieLesColonnesParLeurNom)
                         Calcul(2, "t*2") + "</DataSourceServer>"));
     ASSERT_EQ(NbrePages, 2);
     EXPECT_EQ(NbreGrandeurs, 3);
-    EXPECT_TRUE(MemesValeurs(Colonne(2, "x"), {4, 5, 6, 7}));
-    EXPECT_TRUE(MemesValeurs(Colonne(2, "t"), {0, 1, 2, 3}));
+    EXPECT_TRUE(MemesValeursXML(Colonne(2, "x"), {4, 5, 6, 7}));
+    EXPECT_TRUE(MemesValeursXML(Colonne(2, "t"), {0, 1, 2, 3}));
     EXPECT_EQ(vue.memo, QStringList({"v=diff(x,t)"}));
     // Another count of columns is no page of this document.
     EXPECT_FALSE(Importe(Jeu({Col(1, "t", "0 1 2 3")})));
@@ -176,7 +176,7 @@ TEST_F(ImportLogger, UnJeuDeTropDeColonnesGardeLesPremieres)
         colonnes << Col(i, QByteArray("c" + QByteArray::number(i)).constData(), "1 2 3");
     ASSERT_TRUE(Importe(Jeu(colonnes)));
     EXPECT_EQ(NbreGrandeurs, NbreMaxGrandeurs);
-    EXPECT_TRUE(MemesValeurs(Colonne(1, "c99"), {1, 2, 3}));
+    EXPECT_TRUE(MemesValeursXML(Colonne(1, "c99"), {1, 2, 3}));
 }
 
 } // namespace

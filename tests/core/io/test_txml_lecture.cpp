@@ -68,7 +68,7 @@ TEST_F(LectureXML, UnDocumentEcritSeRelitALIdentique)
     for (int p = 1; p <= 2; ++p) {
         SCOPED_TRACE(p);
         for (const char* nom : {"t", "x"})
-            EXPECT_TRUE(MemesValeurs(Colonne(p, nom), colonnes[QString::number(p) + nom])) << nom;
+            EXPECT_TRUE(MemesValeursXML(Colonne(p, nom), colonnes[QString::number(p) + nom])) << nom;
         EXPECT_DOUBLE_EQ(tabPages[p]->ValeurConst[Nomme("m")->indexG], 0.1 * p);
         EXPECT_EQ(tabPages[p]->IncertConst[Nomme("m")->indexG], 0.001);
         EXPECT_EQ(tabPages[p]->ValeurParam[ParamNormal][1], 2.0 * p);
@@ -76,7 +76,7 @@ TEST_F(LectureXML, UnDocumentEcritSeRelitALIdentique)
         EXPECT_EQ(tabPages[p]->Debut[1], p);
         EXPECT_EQ(tabPages[p]->Fin[1], 250);
     }
-    EXPECT_TRUE(MemesValeurs(Colonne(2, "x", true), incertitudes));
+    EXPECT_TRUE(MemesValeursXML(Colonne(2, "x", true), incertitudes));
     EXPECT_EQ(tabPages[2]->FTexteVar[Nomme("Date")->indexG].mid(0, 300), textes.mid(0, 300));
     EXPECT_EQ(NbreParametres[ParamNormal], 1);
     EXPECT_EQ(tabParametres[ParamNormal][1]->nom, "k");
@@ -154,12 +154,12 @@ TEST_F(LectureXML, LesElementsHorsDesTablesSontPasses)
         std::vector<double> attendu;
         LitListeNombres(QByteArrayView(c.colonne), attendu);
         if (QByteArray(c.colonne).size() > 0)
-            EXPECT_TRUE(MemesValeurs(Colonne(1, "x"), attendu));
+            EXPECT_TRUE(MemesValeursXML(Colonne(1, "x"), attendu));
     }
     // A shorter column leaves the page its rows and is missing past its own values.
     ASSERT_TRUE(LitElements("<VARIABLE Name=\"x\"><Valeur>1 2 3</Valeur></VARIABLE>"
                             "<VARIABLE Name=\"y\"><Valeur>4</Valeur></VARIABLE>"));
-    EXPECT_TRUE(MemesValeurs(Colonne(1, "y"), {4, NaN, NaN}));
+    EXPECT_TRUE(MemesValeursXML(Colonne(1, "y"), {4, NaN, NaN}));
 }
 
 TEST_F(LectureXML, LesParametresEtLesIntervallesHorsLimitesSontPasses)
@@ -189,7 +189,7 @@ TEST_F(LectureXML, LesQuantitesAuDelaDeLaTableSontPassees)
                     QByteArray::number(i) + "</Valeur></VARIABLE>";
     ASSERT_TRUE(LitElements(elements));
     EXPECT_EQ(NbreGrandeurs, NbreMaxGrandeurs);
-    EXPECT_TRUE(MemesValeurs(Colonne(1, "x99"), {99}));
+    EXPECT_TRUE(MemesValeursXML(Colonne(1, "x99"), {99}));
 }
 
 TEST_F(LectureXML, UnMauvaisFichierNeLaissePasDeDocument)
@@ -232,15 +232,15 @@ TEST_F(LectureXML, LesColonnesSeLisentPartoutOuLeXMLLesMet)
                          "<Valeur Page=\"1\">\"l\xc3\xa0\" b \"\"</Valeur></VARIABLE></Tavinexo>"));
     EXPECT_EQ(Nomme("x")->fonct->expression, "<Valeur>5</Valeur>");
     // The text column gives page 1 its third row.
-    EXPECT_TRUE(MemesValeurs(Colonne(1, "x"), {1, 3, NaN}));
-    EXPECT_TRUE(MemesValeurs(Colonne(2, "x"), {4, 5}));
-    EXPECT_TRUE(MemesValeurs(Colonne(3, "x"), {6, 7}));
-    EXPECT_TRUE(MemesValeurs(Colonne(4, "x"), {8, 9}));
+    EXPECT_TRUE(MemesValeursXML(Colonne(1, "x"), {1, 3, NaN}));
+    EXPECT_TRUE(MemesValeursXML(Colonne(2, "x"), {4, 5}));
+    EXPECT_TRUE(MemesValeursXML(Colonne(3, "x"), {6, 7}));
+    EXPECT_TRUE(MemesValeursXML(Colonne(4, "x"), {8, 9}));
     EXPECT_EQ(tabPages[1]->FTexteVar[Nomme("D")->indexG], QStringList({"là", "b", ""}));
     // A document type may declare entities: the file is read as the XML reader reads it.
     if (LitTexte("<!DOCTYPE Tavinexo [<!ENTITY e \"2\">]><Tavinexo><VARIABLE Name=\"x\">"
                  "<Valeur>1 &e;</Valeur></VARIABLE></Tavinexo>"))
-        EXPECT_TRUE(MemesValeurs(Colonne(1, "x"), {1, 2}));
+        EXPECT_TRUE(MemesValeursXML(Colonne(1, "x"), {1, 2}));
 }
 
 TEST_F(LectureXML, LesFenetresLisentLeurElement)

@@ -7,6 +7,8 @@
 
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -127,13 +129,18 @@ protected:
     }
 };
 
-// Compares two columns, missing values equal to missing values.
-inline ::testing::AssertionResult MemesValeurs(const std::vector<double>& a, const std::vector<double>& b)
+// Compares two columns, missing values equal to missing values. The file keeps 15 significant
+// digits, so a value read back may differ from the one written in its last bits. (An exact
+// comparison of the same name in csv_outils.h used to be replaced by this one at link time.)
+inline ::testing::AssertionResult MemesValeursXML(const std::vector<double>& a, const std::vector<double>& b)
 {
     if (a.size() != b.size())
         return ::testing::AssertionFailure() << a.size() << " values against " << b.size();
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (!(a[i] == b[i] || (std::isnan(a[i]) && std::isnan(b[i]))))
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const bool egales = std::isnan(b[i]) ? std::isnan(a[i])
+                                             : std::fabs(a[i] - b[i]) <= 1E-9 * std::max(1.0, std::fabs(b[i]));
+        if (!egales)
             return ::testing::AssertionFailure() << "row " << i << ": " << a[i] << " against " << b[i];
+    }
     return ::testing::AssertionSuccess();
 }
