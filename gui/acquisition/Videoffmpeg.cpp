@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QImageReader>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QStandardPaths>
@@ -119,10 +120,8 @@ TffmpegForm::TffmpegForm(QWidget* parent)
     connect(ui->FinBtn, &QToolButton::clicked, this, &TffmpegForm::FinBtnClick);
     connect(ui->TrackBar, &QSlider::valueChanged, this, &TffmpegForm::TrackBarChange);
     connect(ui->altitudeCB, &QCheckBox::toggled, this, [this](bool coche) { signeY = coche ? -1 : 1; });
-    connect(ui->CouleurAxeCB, &BoiteCouleur::couleurChoisie, this, [this](TColor c) {
-        Couleur[0] = c;
-        AfficheImage();
-    });
+    connect(ui->CouleurAxeCB, &BoiteCouleur::couleurChoisie, this, &TffmpegForm::CouleurAxeCBChange);
+    RelieMesures();
     connect(TimerPlayImages, &QTimer::timeout, this, [this] {
         if (ui->TrackBar->value() < ui->TrackBar->maximum())
             ui->TrackBar->setValue(ui->TrackBar->value() + 1);
@@ -432,30 +431,23 @@ void TffmpegForm::AfficheImage()
             std::max(1, static_cast<int>(std::lround(image.width() * static_cast<double>(zoomBmp))));
         const int h =
             std::max(1, static_cast<int>(std::lround(image.height() * static_cast<double>(zoomBmp))));
+        imageSource = image.convertToFormat(QImage::Format_RGB888);
         bitmapC = image.scaled(l, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                       .convertToFormat(QImage::Format_RGB888);
     }
     QImage affiche = bitmapC;
-    switch (BorneSelect) {
-    case bsChrono:
-        if (EtapeChrono)
-            EtapeChrono(*this, affiche);
-        break;
-    case bsChronoInit:
-    case bsPlay:
-        break;
-    default:
-        if (DessineRepere)
-            DessineRepere(*this, affiche);
-        break;
-    }
+    indexCourant = p;
+    // Tracking shows the bare frame, and so does playing.
+    if (BorneSelect != bsChrono && BorneSelect != bsChronoInit && BorneSelect != bsPlay)
+        TraceRepere(affiche);
     ui->imgPreview->setPixmap(QPixmap::fromImage(affiche));
     ui->imgPreview->resize(affiche.size());
-    indexCourant = p;
     ui->TempsLabel->setText(TexteTempsVideo(p * DureeImage) + u'/' +
                             QString::number(std::ceil(static_cast<double>(dureeSec))) +
                             QStringLiteral(" s "));
     tagTrackBar_ = false;
+    if (BorneSelect == bsChrono)
+        SuitCible();
 }
 
 void TffmpegForm::AjusteZoom(bool reset)
@@ -670,6 +662,13 @@ void TffmpegForm::MajBoutons()
         CacheLoupe();
 }
 
+void TffmpegForm::FormActivate()
+{
+    CacheLoupe();
+    if (FTavinexoMain)
+        FTavinexoMain->VerifRepertoireTemporaire();
+}
+
 void TffmpegForm::CacheLoupe()
 {
     ui->LoupePB->hide();
@@ -712,6 +711,8 @@ void TffmpegForm::PlaceControlesVideo()
 
 bool TffmpegForm::eventFilter(QObject* objet, QEvent* evenement)
 {
+    if (FiltreMesures(objet, evenement))
+        return true;
     if (objet == ui->PanelVideo && evenement->type() == QEvent::Resize) {
         PlaceControlesVideo();
         if (ouvert_) {
@@ -726,8 +727,15 @@ bool TffmpegForm::eventFilter(QObject* objet, QEvent* evenement)
 
 void CableVideo(TFTavinexoMain& cadre)
 {
-    EnregistreFabriqueFenetre(TfenetreCadre::video,
-                              [](TFTavinexoMain&) -> QWidget* { return new TffmpegForm; });
+    EnregistreFabriqueFenetre(TfenetreCadre::video, [](TFTavinexoMain& c) -> QWidget* {
+        auto* fenetre = new TffmpegForm;
+        QObject::connect(c.ZoneClient(), &QMdiArea::subWindowActivated, fenetre,
+                         [fenetre](QMdiSubWindow* activee) {
+                             if (activee != nullptr && activee->widget() == fenetre)
+                                 fenetre->FormActivate();
+                         });
+        return fenetre;
+    });
     FixeTransfertVideo([](const QStringList& texte) { TransfereImage(texte, pageCourante != 0); });
     cadre.UpdateMenuItems();
 }
