@@ -621,6 +621,11 @@ void TffmpegForm::MajBoutons()
 {
     const bool ouvert = ouvert_;
     const bool mesure = BorneSelect == bsMesure;
+    // At rest no measure or chronophotograph runs: their buttons are up (after an opening, Stop).
+    if (BorneSelect == bsNone) {
+        ui->MesureBtn->setChecked(false);
+        ui->ChronoPhotoBtn->setChecked(false);
+    }
     ui->EchelleEdit->setEnabled(ouvert);
     ui->RazAxes->setEnabled(ouvert);
     ui->MesureBtn->setEnabled(ouvert && !ui->ChronoPhotoBtn->isChecked());

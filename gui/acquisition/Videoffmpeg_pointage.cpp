@@ -645,8 +645,11 @@ bool TffmpegForm::FiltreMesures(QObject* objet, QEvent* evenement)
         // The magnifier's events, in the picture's coordinates.
         if (objet == ui->LoupePB)
             position += ui->LoupePB->pos() - ui->imgPreview->pos();
-        if (type == QEvent::MouseButtonPress)
+        if (type == QEvent::MouseButtonPress) {
+            // The keys that move the pointer and click go to the picture from now on.
+            ui->PanelVideo->setFocus();
             PaintBoxMouseDown(position, souris->button());
+        }
         else if (type == QEvent::MouseMove)
             PaintBoxMouseMove(position, souris->buttons());
         else

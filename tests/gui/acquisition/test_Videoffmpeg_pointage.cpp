@@ -257,6 +257,15 @@ TEST_F(PointageVideo, OnePointEveryThirdFrameUndoAndHandOver)
     EXPECT_FALSE(Controle<QAbstractButton>(f, "MesureBtn")->isChecked());
     EXPECT_EQ(Cellule(f, 0, 10), "1,160");
 
+    // The store's last frame ends measuring as the last picture does.
+    const int mesures = f->Nmes;
+    Controle<QAbstractButton>(f, "MesureBtn")->click();
+    f->Nmes = TCorrectionRS::NbreMaxImages - 1;
+    Clic(f, Disque(Position(f)));
+    EXPECT_EQ(f->Nmes, TCorrectionRS::NbreMaxImages);
+    EXPECT_EQ(f->BorneSelect, bsNone);
+    f->Nmes = mesures;
+
     Controle<QAbstractButton>(f, "TavinexoBtn")->click();
     QFile attendu(QStringLiteral(TAV_FIXTURES_DIR "/video_pointage.txt"));
     ASSERT_TRUE(attendu.open(QIODevice::ReadOnly | QIODevice::Text));
@@ -510,6 +519,7 @@ TEST_F(PointageVideo, ChronophotographShownAndItsStepWrittenWhereClicked)
 
     c->Image1Click(QPoint(20, 20));
     EXPECT_FALSE(c->attenteClic);
+    EXPECT_FALSE(c->isHidden());
     const QImage ecrit(nom);
     const double facteur = std::max(320.0 / image1->width(), 240.0 / image1->height());
     const int x0 = int(std::lround(20 * facteur));
@@ -527,6 +537,15 @@ TEST_F(PointageVideo, ChronophotographShownAndItsStepWrittenWhereClicked)
     ASSERT_GE(haut, y0);
     // Letters a twelfth of the picture control high.
     EXPECT_NEAR(bas - y0, image1->height() / 12.0, image1->height() / 24.0);
+
+    // One frame out of three: the positions on the picture are three frames apart.
+    Controle<QSpinBox>(f, "NchronoSE")->setValue(3);
+    Controle<QSlider>(f, "TrackBar")->setValue(0);
+    Controle<QAbstractButton>(f, "ChronoPhotoBtn")->click();
+    Clic(f, Disque(0));
+    QTRY_COMPARE_WITH_TIMEOUT(f->BorneSelect, bsNone, 20000);
+    EXPECT_EQ(VideoChronoForm, c);
+    EXPECT_EQ(c->dtStr, QStringLiteral("δt=") + FormatReel3(0.12) + QStringLiteral("s"));
 }
 
 } // namespace
