@@ -278,7 +278,7 @@ void TffmpegForm::FinOuverture(int derniere)
     tagTrackBar_ = false;
     angleX = 0;
     ui->RazAxes->setText(QStringLiteral("Axes"));
-    ui->RazAxes->setToolTip(QStringLiteral("Axis orientation"));
+    FixeBulle(ui->RazAxes, QStringLiteral("Axis orientation"));
     premierAppel = true;
     ouvert_ = true;
     AjusteZoom(true);
@@ -613,8 +613,7 @@ void TffmpegForm::ChangeBorne(TstyleDrag mode)
     default:
         break;
     }
-    for (QWidget* w : {static_cast<QWidget*>(this), ui->PanelVideo, static_cast<QWidget*>(ui->imgPreview)})
-        w->setToolTip(aide);
+    FixeHint(aide, false);
 }
 
 void TffmpegForm::MajBoutons()
@@ -639,25 +638,25 @@ void TffmpegForm::MajBoutons()
         bouton->setEnabled(ouvert);
     if (angleX == 0) {
         ui->RazAxes->setText(QStringLiteral("Axes"));
-        ui->RazAxes->setToolTip(QStringLiteral("Axis orientation"));
+        FixeBulle(ui->RazAxes, QStringLiteral("Axis orientation"));
     } else {
         ui->RazAxes->setText(QStringLiteral("RàZ axes"));
-        ui->RazAxes->setToolTip(QStringLiteral("Axes parallel to the sides of the video"));
+        FixeBulle(ui->RazAxes, QStringLiteral("Axes parallel to the sides of the video"));
     }
     const bool enMesure = BorneSelect == bsMesure || BorneSelect == bsChrono || BorneSelect == bsChronoInit;
     if (enMesure && ui->MesureBtn->isEnabled()) {
         ui->MesureBtn->setText(QStringLiteral("Stop"));
-        ui->MesureBtn->setToolTip(QStringLiteral("|Stop measures"));
+        FixeBulle(ui->MesureBtn, QStringLiteral("|Stop measures"));
     } else {
         ui->MesureBtn->setText(QStringLiteral("Mesurer"));
-        ui->MesureBtn->setToolTip(QStringLiteral("|Start measures"));
+        FixeBulle(ui->MesureBtn, QStringLiteral("|Start measures"));
     }
     if (ui->ChronoPhotoBtn->isChecked() && ui->ChronoPhotoBtn->isEnabled()) {
         ui->ChronoPhotoBtn->setText(QStringLiteral("Stop"));
-        ui->ChronoPhotoBtn->setToolTip(QStringLiteral("|Stop Chronophotography"));
+        FixeBulle(ui->ChronoPhotoBtn, QStringLiteral("|Stop Chronophotography"));
     } else {
         ui->ChronoPhotoBtn->setText(QStringLiteral("Chrono"));
-        ui->ChronoPhotoBtn->setToolTip(QStringLiteral(
+        FixeBulle(ui->ChronoPhotoBtn, QStringLiteral(
             "Taking a time-lapse photograph |The subject must be high-contrast, and the successive "
             "positions must be spaced less than one-tenth of the video's size apart."));
     }

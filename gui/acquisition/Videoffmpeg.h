@@ -168,7 +168,10 @@ private:
     void FinOuverture(int derniere);
     void RelieMesures();
     bool FiltreMesures(QObject* objet, QEvent* evenement);
-    void FixeHint(const QString& hint);
+    // The hint of the window, the picture and the status bar; with `legende`, the caption too.
+    void FixeHint(const QString& hint, bool legende = true);
+    // A control's hint: its short part pops up, its long part goes to the status bar.
+    static void FixeBulle(QWidget* controle, const QString& hint);
     void EnTetesGrille(int colonnes);
     void VideLignes(int premiere);
     void PromptPremierPoint(int image);

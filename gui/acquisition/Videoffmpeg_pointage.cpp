@@ -106,13 +106,21 @@ void TffmpegForm::RelieMesures()
     });
 }
 
-void TffmpegForm::FixeHint(const QString& hint)
+void TffmpegForm::FixeHint(const QString& hint, bool legende)
 {
     Hint = hint;
+    // The short part of a hint pops up over the picture; the long part goes to the status bar.
     for (QWidget* w : {static_cast<QWidget*>(this), ui->PanelVideo, static_cast<QWidget*>(ui->imgPreview)})
-        w->setToolTip(hint);
-    ui->Status->showMessage(hint.startsWith(u'|') ? hint.mid(1) : hint);
-    FormShowHint(hint);
+        w->setToolTip(hint.section(u'|', 0, 0));
+    ui->Status->showMessage(hint.contains(u'|') ? hint.section(u'|', 1) : hint);
+    if (legende)
+        FormShowHint(hint);
+}
+
+void TffmpegForm::FixeBulle(QWidget* controle, const QString& hint)
+{
+    controle->setToolTip(hint.section(u'|', 0, 0));
+    controle->setStatusTip(hint.contains(u'|') ? hint.section(u'|', 1) : hint);
 }
 
 void TffmpegForm::FormShowHint(const QString& hint)
@@ -358,7 +366,7 @@ void TffmpegForm::BoutonMesure(bool enCours)
 {
     ui->MesureBtn->setChecked(enCours);
     ui->MesureBtn->setText(enCours ? QStringLiteral("Stop") : QStringLiteral("Mesurer"));
-    ui->MesureBtn->setToolTip(enCours ? QStringLiteral("|Stop measures") : QStringLiteral("|Start measures"));
+    FixeBulle(ui->MesureBtn, enCours ? QStringLiteral("|Stop measures") : QStringLiteral("|Start measures"));
 }
 
 void TffmpegForm::MesureBtnClick()
@@ -403,6 +411,7 @@ void TffmpegForm::MesureBtnClick()
             ui->CibleLabel->hide();
         }
         ChangeBorne(bsNone);
+        FormShowHint(QString());
         BoutonMesure(false);
     }
     MajBoutons();
@@ -458,6 +467,7 @@ void TffmpegForm::EnregistrePoint()
 void TffmpegForm::FinMesure()
 {
     ChangeBorne(bsNone);
+    FormShowHint(QString());
     BoutonMesure(false);
     MajBoutons();
     AfficheImage();
@@ -529,7 +539,7 @@ void TffmpegForm::PaintBoxMouseDown(QPointF position, Qt::MouseButton bouton)
     repereAvant_ = PointRepere[prise];
     ChangeBorne(prise);
     MajBoutons();
-    FixeHint(TexteMode(prise));
+    FixeHint(TexteMode(prise), false);
     if (prise != bsNone && indexCourant != ui->TrackBar->value())
         AfficheImage();
 }
@@ -546,7 +556,7 @@ void TffmpegForm::PaintBoxMouseMove(QPointF position, Qt::MouseButtons)
     }
     const bool loupe = ui->zoomUD->value() >= 2;
     if (BorneSelect == bsNone) {
-        FixeHint(TexteMode(ChercheBorne(x, y, false)));
+        FixeHint(TexteMode(ChercheBorne(x, y, false)), false);
     } else if (BorneSelect == bsMesure || BorneSelect == bsChronoInit) {
         if (loupe)
             DessineLoupe(x, y);
