@@ -213,10 +213,8 @@ void TffmpegForm::closeEvent(QCloseEvent* evenement)
     CacheLoupe();
     // The window keeps the video and its measures: closing only minimises it.
     evenement->ignore();
-    if (auto* sousFenetre = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sousFenetre->showMinimized();
-    else
-        showMinimized();
+    // The window in front of the frame after it is the document's.
+    MetDeCote(this);
 }
 
 // ---- Opening

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStatusBar>
@@ -526,7 +528,12 @@ void TffmpegForm::SauveResultats()
     CorrectionRS->SauveData();
     QApplication::restoreOverrideCursor();
     MajBoutons();
-    close();
+    // A new document has already put its own windows in front; a new page has not, and the
+    // window steps aside for them.
+    auto* sousFenetre = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (sousFenetre == nullptr || sousFenetre->mdiArea() == nullptr ||
+        sousFenetre->mdiArea()->activeSubWindow() == sousFenetre)
+        close();
 }
 
 // ---- Mouse and keys

@@ -67,6 +67,11 @@ void TffmpegForm::ChoisitCible()
         return;
     const int k = PointCourant;
     const QPointF clic = Source(PointRepere[bsChronoInit]);
+    // The first target is clicked on the frame shown then: tracking starts from that frame.
+    if (k == (ui->origineMobileCB->isChecked() ? 0 : 1)) {
+        bitmapInit = VersBGR(imageSource);
+        bitmapFin = bitmapInit;
+    }
     CorrectionRS->EcritTemps(0, ui->TrackBar->value() * DureeImage);
     CorrectionRS->EcritPosition(k, 0, clic);
     QTableWidget* g = ui->Grid;

@@ -7,6 +7,7 @@
 #include "acquisition/RollingShutterCalc.h"
 #include "acquisition/Videoffmpeg.h"
 #include "acquisition/Videoffmpeg_images.h"
+#include "io/formdde.h"
 #include "util/tavutil_nombres.h"
 
 #include "controles_son.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
@@ -546,6 +548,30 @@ TEST_F(PointageVideo, ChronophotographShownAndItsStepWrittenWhereClicked)
     QTRY_COMPARE_WITH_TIMEOUT(f->BorneSelect, bsNone, 20000);
     EXPECT_EQ(VideoChronoForm, c);
     EXPECT_EQ(c->dtStr, QStringLiteral("δt=") + FormatReel3(0.12) + QStringLiteral("s"));
+}
+
+} // namespace
+namespace {
+
+TEST_F(PointageVideo, HandOverMakesANewDocumentShownInFront)
+{
+    TffmpegForm* f = Ouvre();
+    ASSERT_NE(f, nullptr);
+    CableVideo(*cadre);
+    TFormDDE forme;
+    FormDDE = &forme;
+    Controle<QAbstractButton>(f, "MesureBtn")->click();
+    for (int i = 0; i < 5; ++i)
+        Clic(f, Disque(Position(f)));
+    Controle<QAbstractButton>(f, "TavinexoBtn")->click();
+    FormDDE = nullptr;
+    EXPECT_EQ(NbrePages, 1);
+    EXPECT_EQ(modeAcquisition, acqVideo);
+    QMdiSubWindow* devant = cadre->ZoneClient()->activeSubWindow();
+    ASSERT_NE(devant, nullptr);
+    EXPECT_EQ(devant->widget(), cadre->Fenetre(TfenetreCadre::grapheVariab));
+    // The measures stay in the window for another hand-over.
+    EXPECT_EQ(f->Nmes, 5);
 }
 
 } // namespace
