@@ -85,7 +85,8 @@ void TffmpegForm::ChoisitCible()
     couleursCibles[static_cast<std::size_t>(k)] = CouleurCible(bitmapInit, clic);
     ui->CibleLabel->hide();
     MajBoutons();
-    if (k >= ui->NbreSE->value()) {
+    // The number of targets is the one tracking started with.
+    if (k >= CorrectionRS->NPoints()) {
         ChangeBorne(bsChrono);
         for (QWidget* w : {ui->PanelVideo, static_cast<QWidget*>(ui->imgPreview)})
             w->setToolTip(QStringLiteral("Please wait"));
@@ -117,7 +118,7 @@ void TffmpegForm::SuitCible()
         FinChrono();
         return;
     }
-    const int n = ui->NbreSE->value();
+    const int n = CorrectionRS->NPoints();
     const int premier = ui->origineMobileCB->isChecked() ? 0 : 1;
     const TimageBGR image = VersBGR(imageSource);
     const int trouves =
