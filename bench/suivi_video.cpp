@@ -52,11 +52,11 @@ Video& LaVideo()
         v->chemin = v->dossier.filePath(QStringLiteral("disque.avi"));
         v->images = v->dossier.filePath(QStringLiteral("images")) + u'/';
         QDir().mkpath(v->images);
-        const QString graphe = QStringLiteral(
-            "color=c=gray:s=640x480:r=25,drawgrid=w=40:h=40:t=2:c=white[fond];"
-            "color=c=red:s=24x24:r=25,format=rgba,geq=r='r(X,Y)':g='g(X,Y)':b='b(X,Y)':"
-            "a='if(lt(hypot(X-11.5,Y-11.5),12),255,0)'[disque];"
-            "[fond][disque]overlay=x='308+250*sin(t*0.8)':y='228+150*cos(t*0.8)':shortest=1");
+        const QString graphe =
+            QStringLiteral("color=c=gray:s=640x480:r=25,drawgrid=w=40:h=40:t=2:c=white[fond];"
+                           "color=c=red:s=24x24:r=25,format=rgba,geq=r='r(X,Y)':g='g(X,Y)':b='b(X,Y)':"
+                           "a='if(lt(hypot(X-11.5,Y-11.5),12),255,0)'[disque];"
+                           "[fond][disque]overlay=x='308+250*sin(t*0.8)':y='228+150*cos(t*0.8)':shortest=1");
         if (Ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), graphe,
                     QStringLiteral("-frames:v"), QString::number(nbreImages), QStringLiteral("-c:v"),
                     QStringLiteral("mpeg4"), QStringLiteral("-q:v"), QStringLiteral("3"), v->chemin},
@@ -109,7 +109,8 @@ void BM_DecodageVideo(benchmark::State& etat)
             break;
         }
     }
-    etat.counters["images/s"] = benchmark::Counter(double(nbreImages), benchmark::Counter::kIsIterationInvariantRate);
+    etat.counters["images/s"] =
+        benchmark::Counter(double(nbreImages), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_DecodageVideo)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -137,7 +138,8 @@ void BM_SuiviVideo(benchmark::State& etat)
         benchmark::DoNotOptimize(fin.octets.data());
     }
     etat.counters["found"] = trouvees;
-    etat.counters["images/s"] = benchmark::Counter(double(nbreImages), benchmark::Counter::kIsIterationInvariantRate);
+    etat.counters["images/s"] =
+        benchmark::Counter(double(nbreImages), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_SuiviVideo)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -56,7 +56,8 @@ void AxesSuiventOrigine(QPointF o, double angleX, int signeY, QPointF& axeX, QPo
     const double d1 = Distance(o, axeX);
     const double d2 = Distance(o, axeY);
     axeX = Polaire(o, d1, angleX);
-    axeY = o + signeY * QPointF(-std::nearbyint(d2 * std::sin(angleX)), std::nearbyint(d2 * std::cos(angleX)));
+    axeY =
+        o + signeY * QPointF(-std::nearbyint(d2 * std::sin(angleX)), std::nearbyint(d2 * std::cos(angleX)));
 }
 
 void PlaceAxes(QPointF o, double angleX, int signeY, double d, QPointF& axeX, QPointF& axeY)
@@ -127,6 +128,7 @@ TgeometrieLoupe GeometrieLoupe(int x, int y, int hauteurPanneau, int z, int larg
     if (droite <= gauche || bas <= haut)
         return g;
     g.source = QRect(gauche, haut, droite - gauche, bas - haut);
-    g.destination = QRect(z * (gauche - (x - r)), z * (haut - (y - r)), z * g.source.width(), z * g.source.height());
+    g.destination =
+        QRect(z * (gauche - (x - r)), z * (haut - (y - r)), z * g.source.width(), z * g.source.height());
     return g;
 }

@@ -96,7 +96,8 @@ TpixelCible ChercheCible(const TimageBGR& image, const TimageBGR& init, Tcouleur
                 fin = std::max(fin, xq.fin);
             }
             for (int x = debut; x <= fin; ++x) {
-                const bool dedans = (dansP && x >= xp.debut && x <= xp.fin) || (dansQ && x >= xq.debut && x <= xq.fin);
+                const bool dedans =
+                    (dansP && x >= xp.debut && x <= xp.fin) || (dansQ && x >= xq.debut && x <= xq.fin);
                 if (!dedans)
                     continue;
                 const std::uint8_t* pixel = ligne + 3 * x;

@@ -54,7 +54,8 @@ int SuitCibles(const TimageBGR& image, const TimageBGR& init, TimageBGR& fin,
                int nmes);
 
 // The last finite position of a target before frame `nmes`, and the one before it (NaN when none).
-template <typename Colonne> void DernieresPositions(const Colonne& colonne, int nmes, QPointF& p, QPointF& avant)
+template <typename Colonne>
+void DernieresPositions(const Colonne& colonne, int nmes, QPointF& p, QPointF& avant)
 {
     const auto fini = [](QPointF q) { return std::isfinite(q.x()) && std::isfinite(q.y()); };
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -76,7 +77,9 @@ int SuitCibles(const TimageBGR& image, const TimageBGR& init, TimageBGR& fin,
                int nmes)
 {
     int trouves = 0;
-    const auto taille = [&image](const TimageBGR& b) { return b.largeur == image.largeur && b.hauteur == image.hauteur; };
+    const auto taille = [&image](const TimageBGR& b) {
+        return b.largeur == image.largeur && b.hauteur == image.hauteur;
+    };
     const bool lisible = taille(init) && taille(fin);
     for (int k = premier; k <= dernier; ++k) {
         QPointF p;
@@ -90,8 +93,8 @@ int SuitCibles(const TimageBGR& image, const TimageBGR& init, TimageBGR& fin,
             positions[k][nmes] = MesureCible(image, init, fin, couleurs[k], pixel);
             ++trouves;
         } else {
-            positions[k][nmes] = QPointF(std::numeric_limits<double>::quiet_NaN(),
-                                         std::numeric_limits<double>::quiet_NaN());
+            positions[k][nmes] =
+                QPointF(std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN());
         }
     }
     return trouves;

@@ -84,8 +84,8 @@ void TVideoChronoForm::AfficheImage()
         ui->Image1->clear();
         return;
     }
-    ui->Image1->setPixmap(QPixmap::fromImage(image.scaled(ui->Image1->size(), Qt::KeepAspectRatio,
-                                                          Qt::SmoothTransformation)));
+    ui->Image1->setPixmap(
+        QPixmap::fromImage(image.scaled(ui->Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 bool TVideoChronoForm::event(QEvent* evenement)

@@ -654,9 +654,10 @@ void TffmpegForm::MajBoutons()
         FixeBulle(ui->ChronoPhotoBtn, QStringLiteral("|Stop Chronophotography"));
     } else {
         ui->ChronoPhotoBtn->setText(QStringLiteral("Chrono"));
-        FixeBulle(ui->ChronoPhotoBtn, QStringLiteral(
-            "Taking a time-lapse photograph |The subject must be high-contrast, and the successive "
-            "positions must be spaced less than one-tenth of the video's size apart."));
+        FixeBulle(ui->ChronoPhotoBtn,
+                  QStringLiteral(
+                      "Taking a time-lapse photograph |The subject must be high-contrast, and the successive "
+                      "positions must be spaced less than one-tenth of the video's size apart."));
     }
     ui->EchelleEdit->setFixedHeight(22);
     setCursor(Qt::ArrowCursor);

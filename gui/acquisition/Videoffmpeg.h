@@ -97,7 +97,7 @@ public:
 
     // ---- Pointing: the frame of reference, the points clicked frame after frame, the hand-over.
     // Positions in the store are in pixels of the source frame; the handles in shown pixels.
-    QString Hint; // what the window tells the user to do next
+    QString Hint;       // what the window tells the user to do next
     QImage imageSource; // the frame shown, at the size of the source
     QMenu* EchelleMenu;
 
@@ -142,8 +142,8 @@ public:
 
     // ---- Tracking and chronophotography
     std::array<TcouleurCible, 6> couleursCibles{}; // the colour of each target: 0 the moving origin
-    TimageBGR bitmapInit; // the first tracked frame, at the size of the source
-    TimageBGR bitmapFin;  // the chronophotograph being built
+    TimageBGR bitmapInit;                          // the first tracked frame, at the size of the source
+    TimageBGR bitmapFin;                           // the chronophotograph being built
     void DebutChrono();
     void ChoisitCible();
     void SuitCible();

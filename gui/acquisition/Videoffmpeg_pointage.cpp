@@ -69,9 +69,10 @@ void TffmpegForm::RelieMesures()
     EchelleMenu = new QMenu(this);
     EchelleMenu->setObjectName(QStringLiteral("EchelleMenu"));
     auto* groupe = new QActionGroup(EchelleMenu);
-    const QString textes[] = {
-        QStringLiteral("Axis pointing up and to the right"), QStringLiteral("Axis pointing down and to the right"),
-        QStringLiteral("Axis pointing up and to the left"), QStringLiteral("Axis pointing down and to the lef")};
+    const QString textes[] = {QStringLiteral("Axis pointing up and to the right"),
+                              QStringLiteral("Axis pointing down and to the right"),
+                              QStringLiteral("Axis pointing up and to the left"),
+                              QStringLiteral("Axis pointing down and to the lef")};
     for (int i = 0; i < 4; ++i) {
         QAction* action = EchelleMenu->addAction(textes[i]);
         action->setCheckable(true);
@@ -343,7 +344,8 @@ void TffmpegForm::RemplitGrille()
     for (int i = 0; i < Nmes; ++i) {
         Cellule(g, 0, i + 1, CorrectionRS->StrT(i));
         for (int k = 1; k <= n; ++k) {
-            Cellule(g, 2 * k - 1, i + 1, TexteCoordonnee(CorrectionRS->valeurX(k, i), CorrectionRS->StrX(k, i)));
+            Cellule(g, 2 * k - 1, i + 1,
+                    TexteCoordonnee(CorrectionRS->valeurX(k, i), CorrectionRS->StrX(k, i)));
             Cellule(g, 2 * k, i + 1, TexteCoordonnee(CorrectionRS->valeurY(k, i), CorrectionRS->StrY(k, i)));
         }
     }
@@ -359,8 +361,9 @@ void TffmpegForm::PromptPremierPoint(int image)
         FixeHint(texteOrigine + QString::number(image));
     } else {
         PointCourant = 1;
-        FixeHint(ui->NbreSE->value() > 1 ? QStringLiteral("|Click on the first point of image n° %1").arg(image)
-                                         : QStringLiteral("|Click on the point to mark (image n° %1)").arg(image));
+        FixeHint(ui->NbreSE->value() > 1
+                     ? QStringLiteral("|Click on the first point of image n° %1").arg(image)
+                     : QStringLiteral("|Click on the point to mark (image n° %1)").arg(image));
     }
 }
 
@@ -655,7 +658,8 @@ bool TffmpegForm::FiltreMesures(QObject* objet, QEvent* evenement)
 {
     if (objet == ui->imgPreview || objet == ui->LoupePB) {
         const QEvent::Type type = evenement->type();
-        if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+            type != QEvent::MouseButtonRelease)
             return false;
         const auto* souris = static_cast<QMouseEvent*>(evenement);
         QPointF position = souris->position();
@@ -666,8 +670,7 @@ bool TffmpegForm::FiltreMesures(QObject* objet, QEvent* evenement)
             // The keys that move the pointer and click go to the picture from now on.
             ui->PanelVideo->setFocus();
             PaintBoxMouseDown(position, souris->button());
-        }
-        else if (type == QEvent::MouseMove)
+        } else if (type == QEvent::MouseMove)
             PaintBoxMouseMove(position, souris->buttons());
         else
             PaintBoxMouseUp(position, souris->button());

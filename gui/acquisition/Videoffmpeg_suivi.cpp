@@ -1,8 +1,8 @@
 // The video window's automatic tracking of coloured targets, and the chronophotograph it builds.
+#include "acquisition/Videoffmpeg_suivi.h"
 #include "acquisition/ChronoU.h"
 #include "acquisition/RollingShutterCalc.h"
 #include "acquisition/Videoffmpeg.h"
-#include "acquisition/Videoffmpeg_suivi.h"
 #include "platform/images.h"
 #include "ui_Videoffmpeg.h"
 #include "util/tavutil_messages.h"
@@ -131,8 +131,10 @@ void TffmpegForm::SuitCible()
         g->setItem(Nmes + 1, 0, new QTableWidgetItem(CorrectionRS->StrT(Nmes)));
         for (int k = 1; k <= n; ++k) {
             const bool trouve = std::isfinite(CorrectionRS->XY[k][Nmes].x());
-            g->setItem(Nmes + 1, 2 * k - 1, new QTableWidgetItem(trouve ? CorrectionRS->StrX(k, Nmes) : QString()));
-            g->setItem(Nmes + 1, 2 * k, new QTableWidgetItem(trouve ? CorrectionRS->StrY(k, Nmes) : QString()));
+            g->setItem(Nmes + 1, 2 * k - 1,
+                       new QTableWidgetItem(trouve ? CorrectionRS->StrX(k, Nmes) : QString()));
+            g->setItem(Nmes + 1, 2 * k,
+                       new QTableWidgetItem(trouve ? CorrectionRS->StrY(k, Nmes) : QString()));
         }
         ++Nmes;
     }
@@ -174,9 +176,10 @@ void TffmpegForm::ChronoPhotoBtnClick()
         return;
     }
     if (ui->ChronoPhotoBtn->isChecked()) {
-        const QString nom = ChoisitFichierChrono ? ChoisitFichierChrono()
-                                                 : QFileDialog::getSaveFileName(this, QString(), repertoireImages,
-                                                                                QStringLiteral("bitmap (*.bmp)"));
+        const QString nom = ChoisitFichierChrono
+                                ? ChoisitFichierChrono()
+                                : QFileDialog::getSaveFileName(this, QString(), repertoireImages,
+                                                               QStringLiteral("bitmap (*.bmp)"));
         if (nom.isEmpty()) {
             ui->ChronoPhotoBtn->setChecked(false);
             MajBoutons();

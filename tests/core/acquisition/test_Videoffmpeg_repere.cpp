@@ -20,7 +20,7 @@ TEST(RepereVideo, AxisLinesAreTakenFarFromTheOriginOnly)
         double angle;
         int signeY;
         int axe;
-    } cas[] = {{150, 0.015, -1, 1}, {90, 0.0, -1, 0},   {150, 0.03, -1, 0},
+    } cas[] = {{150, 0.015, -1, 1},          {90, 0.0, -1, 0},    {150, 0.03, -1, 0},
                {150, -pi / 2 + 0.01, -1, 2}, {150, pi / 2, 1, 2}, {150, pi / 2, -1, 0}};
     for (const auto& c : cas) {
         SCOPED_TRACE(c.distance);

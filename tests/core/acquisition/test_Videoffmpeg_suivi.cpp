@@ -35,7 +35,8 @@ struct Suivi {
     TimageBGR fin;
     int nmes = 0;
 
-    explicit Suivi(const TimageBGR& premiere, const std::vector<QPointF>& clics) : init(premiere), fin(premiere)
+    explicit Suivi(const TimageBGR& premiere, const std::vector<QPointF>& clics)
+        : init(premiere), fin(premiere)
     {
         for (std::size_t k = 0; k < clics.size(); ++k) {
             couleurs[k + 1] = CouleurCible(init, clics[k]);

@@ -271,8 +271,9 @@ TEST_F(PointageVideo, OnePointEveryThirdFrameUndoAndHandOver)
     Controle<QAbstractButton>(f, "TavinexoBtn")->click();
     QFile attendu(QStringLiteral(TAV_FIXTURES_DIR "/video_pointage.txt"));
     ASSERT_TRUE(attendu.open(QIODevice::ReadOnly | QIODevice::Text));
-    const QString texte = QString::fromUtf8(attendu.readAll())
-                              .replace(QStringLiteral("@VIDEO@"), dossier.filePath(QStringLiteral("f00.png")));
+    const QString texte =
+        QString::fromUtf8(attendu.readAll())
+            .replace(QStringLiteral("@VIDEO@"), dossier.filePath(QStringLiteral("f00.png")));
     EXPECT_EQ(transfert_.join(u'\n') + u'\n', texte);
     if (qEnvironmentVariableIsSet("TAV_ECRIT_ATTENDU")) {
         QFile sortie(qEnvironmentVariable("TAV_ECRIT_ATTENDU"));
@@ -341,7 +342,9 @@ TEST_F(PointageVideo, OverlayIsLeftOutWhilePlayingAndMagnifierGeometry)
 {
     TffmpegForm* f = Ouvre();
     ASSERT_NE(f, nullptr);
-    const auto montre = [f] { return Controle<QLabel>(f, "imgPreview")->pixmap().toImage().convertToFormat(QImage::Format_RGB888); };
+    const auto montre = [f] {
+        return Controle<QLabel>(f, "imgPreview")->pixmap().toImage().convertToFormat(QImage::Format_RGB888);
+    };
     EXPECT_NE(montre(), f->bitmapC);
     Controle<QAbstractButton>(f, "PlayBtn")->click();
     ASSERT_TRUE(f->TimerPlayImages->isActive());
