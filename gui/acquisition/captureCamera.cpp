@@ -1,0 +1,274 @@
+#include "acquisition/captureCamera.h"
+
+#include "acquisition/Videoffmpeg.h"
+#include "acquisition/panneauCamera.h"
+#include "platform/camera.h"
+#include "shell/tavmain.h"
+#include "ui_captureCamera.h"
+#include "util/inifile.h"
+#include "util/tavutil_messages.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStyle>
+
+TVideoForm* VideoForm = nullptr;
+
+TVideoForm::TVideoForm(QWidget* parent)
+    : QWidget(parent, Qt::Window), ui(new Ui::TVideoForm), WCamera(plateforme::CreeCamera())
+{
+    ui->setupUi(this);
+    VideoForm = this;
+    WCamera->SetPreviewControl(ui->PanelLeft);
+    ui->PanelLeft->fixeBorderColor(Qt::black);
+    ui->PanelRight->Installe(WCamera.get(), TgenreFenetreCamera::video);
+    ui->ConfigBtn->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    ui->ConvertBtn->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    ui->PreviewBtn->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    ui->RecordBtn->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+
+    connect(ui->ComboBoxCamera, &plateforme::ListeDeroulante::deroule, this, &TVideoForm::ComboBoxCameraDropDown);
+    connect(ui->ComboBoxCamera, &QComboBox::activated, this, &TVideoForm::ComboBoxCameraChange);
+    connect(ui->ComboBoxFormat, &QComboBox::activated, this, &TVideoForm::ComboBoxFormatChange);
+    connect(ui->ConfigBtn, &QPushButton::clicked, this, &TVideoForm::ConfigBtnClick);
+    connect(ui->PreviewBtn, &QPushButton::clicked, this, &TVideoForm::PreviewBtnClick);
+    connect(ui->RecordBtn, &QPushButton::clicked, this, &TVideoForm::RecordBtnClick);
+    connect(ui->ConvertBtn, &QPushButton::clicked, this, &TVideoForm::ConvertBtnClick);
+
+    nomFichierCapture = QDir(repertoireTemp).filePath(QStringLiteral("tavinexo.avi"));
+    MajProprietes();
+    ui->PanelRight->LitReglages(TfichierIni(fichierIni));
+    etat = eNone;
+    CentreFenetreCamera(this);
+}
+
+TVideoForm::~TVideoForm()
+{
+    WCamera->SetActive(false);
+    if (VideoForm == this)
+        VideoForm = nullptr;
+    delete ui;
+}
+
+bool TVideoForm::event(QEvent* evenement)
+{
+    const bool resultat = QWidget::event(evenement);
+    if (evenement->type() == QEvent::WindowActivate)
+        FormActivate();
+    return resultat;
+}
+
+void TVideoForm::closeEvent(QCloseEvent* evenement)
+{
+    TfichierIni ini(fichierIni);
+    ui->PanelRight->EcritReglages(ini);
+    // A settings file that cannot be written loses the settings of this run only.
+    ini.UpdateFile();
+    if (WCamera->Active() && WCamera->State() == plateforme::EtatCamera::csRunning)
+        ArreteCamera();
+    QWidget::closeEvent(evenement);
+}
+
+void TVideoForm::FormActivate()
+{
+    withConfig = true;
+    ConfigBtnClick();
+    // Rebuilding the lists stops the camera: not while it previews or records.
+    if (etat == eNone)
+        MajListeCameras();
+}
+
+// ---- Camera and format lists
+
+void TVideoForm::MajListeCameras()
+{
+    const QStringList cameras = WCamera->Devices();
+    RemplitListeCameras(ui->ComboBoxCamera, cameras);
+    if (ui->ComboBoxCamera->count() > 0 && ui->ComboBoxCamera->currentIndex() < 0)
+        ui->ComboBoxCamera->setCurrentIndex(0);
+    ui->PanelLeft->fixeTexte(cameras.isEmpty() ? TexteSansCamera() : QString());
+    if (cameras.isEmpty()) {
+        // The camera in use was unplugged: nothing is selected any more.
+        WCamera->SetDeviceIndex(-1);
+        ui->ComboBoxFormat->clear();
+        ui->ComboBoxFormat->setEnabled(false);
+        MajProprietes();
+    }
+    if (ui->ComboBoxCamera->currentIndex() >= 0)
+        ComboBoxCameraChange();
+}
+
+void TVideoForm::ComboBoxCameraDropDown()
+{
+    if (etat == eNone)
+        MajListeCameras();
+}
+
+void TVideoForm::ComboBoxCameraChange()
+{
+    const bool preview = etat == ePreview;
+    MajListeFormats();
+    MajProprietes();
+    const bool camera = WCamera->DeviceIndex() != -1;
+    ui->PanelRight->DefaultValuesBtn()->setEnabled(camera);
+    ui->ConfigBtn->setEnabled(camera);
+    ui->RecordBtn->setEnabled(camera);
+    ui->PreviewBtn->setEnabled(camera);
+    // Another camera chosen during the preview: the preview goes on with it.
+    if (preview)
+        LanceCamera(true);
+}
+
+void TVideoForm::MajListeFormats()
+{
+    if (ui->ComboBoxCamera->currentIndex() < 0)
+        return;
+    WCamera->SetActive(false);
+    WCamera->SetDeviceIndex(ui->ComboBoxCamera->currentIndex());
+    ui->ComboBoxFormat->clear();
+    ui->ComboBoxFormat->setEnabled(WCamera->DeviceIndex() != -1);
+    try {
+        if (ui->ComboBoxFormat->isEnabled())
+            RemplitListeFormats(ui->ComboBoxFormat, *WCamera);
+    } catch (const EErreur& e) {
+        AfficheErreur(e.message(), 0);
+    }
+    if (ui->ComboBoxFormat->count() > 0)
+        ui->ComboBoxFormat->setCurrentIndex(0);
+}
+
+void TVideoForm::ComboBoxFormatChange()
+{
+    if (WCamera->DeviceIndex() >= 0 && ui->ComboBoxFormat->currentIndex() >= 0 && etat == ePreview) {
+        ArreteCamera();
+        LanceCamera(true);
+    }
+}
+
+// ---- Preview, recording and hand-over
+
+void TVideoForm::MajProprietes()
+{
+    ui->PanelRight->MajProprietes();
+}
+
+void TVideoForm::ConfigBtnClick()
+{
+    withConfig = !withConfig;
+    ui->PanelRight->Montre(withConfig, this, ui->PanelLeft, ui->ConfigBtn);
+    if (withConfig && etat == eNone && WCamera->DeviceIndex() != -1)
+        PreviewBtnClick();
+}
+
+void TVideoForm::ArreteCamera()
+{
+    if (!WCamera->Active())
+        return;
+    ui->PreviewBtn->setEnabled(false);
+    ui->RecordBtn->setEnabled(false);
+    const SablierCamera sablier;
+    WCamera->Stop();
+}
+
+void TVideoForm::SetEtat(Tetat nouveau)
+{
+    etat = nouveau;
+    const QIcon marche = style()->standardIcon(QStyle::SP_MediaPlay);
+    const QIcon arret = style()->standardIcon(QStyle::SP_MediaStop);
+    ui->ConfigBtn->setEnabled(etat != eRecord);
+    ui->RecordBtn->setEnabled(etat != ePreview);
+    ui->RecordBtn->setText(etat == eRecord ? QStringLiteral("Stop") : QStringLiteral("Capture"));
+    ui->RecordBtn->setIcon(etat == eRecord ? arret : marche);
+    ui->PreviewBtn->setEnabled(etat != eRecord);
+    ui->PreviewBtn->setText(etat == ePreview ? QStringLiteral("Stop") : QStringLiteral("Prévisualisation"));
+    ui->PreviewBtn->setIcon(etat == ePreview ? arret : marche);
+    ui->ComboBoxCamera->setEnabled(etat != eRecord);
+    ui->ComboBoxFormat->setEnabled(etat != eRecord);
+    ui->RecordBtn->repaint();
+    ui->PreviewBtn->repaint();
+}
+
+void TVideoForm::LanceCamera(bool preview)
+{
+    MajProprietes();
+    const int format = ui->ComboBoxFormat->currentIndex();
+    if (format < 0 || WCamera->DeviceIndex() == -1)
+        return;
+    try {
+        WCamera->SetActive(false);
+        const QList<plateforme::FormatCamera> formats = WCamera->SupportedFormats();
+        if (format >= formats.size())
+            throw plateforme::ECamera(QStringLiteral("Format inconnu"));
+        WCamera->Format = formats[format];
+        if (!preview && QFile::exists(nomFichierCapture) && !QFile::remove(nomFichierCapture))
+            throw plateforme::ECamera(QStringLiteral("%1 ne peut être remplacé").arg(QDir::toNativeSeparators(nomFichierCapture)));
+        WCamera->OutputFileName = preview ? QString() : nomFichierCapture;
+        WCamera->SetActive(true);
+        WCamera->Run();
+        SetEtat(preview ? ePreview : eRecord);
+    } catch (const EErreur& e) {
+        WCamera->SetActive(false);
+        SetEtat(eNone);
+        AfficheErreur(QStringLiteral("Impossible d'activer la caméra\n%1").arg(e.message()), 0);
+    }
+}
+
+void TVideoForm::PreviewBtnClick()
+{
+    if (etat == ePreview) {
+        ArreteCamera();
+        SetEtat(eNone);
+    } else {
+        LanceCamera(true);
+    }
+}
+
+void TVideoForm::RecordBtnClick()
+{
+    if (etat == eRecord) {
+        ArreteCamera();
+        acqFaite = true;
+        SetEtat(eNone);
+    } else {
+        LanceCamera(false);
+    }
+}
+
+void TVideoForm::ConvertBtnClick()
+{
+    // Only a finished recording is handed over.
+    if (etat == eRecord)
+        RecordBtnClick();
+    TffmpegForm* video = ffmpegForm;
+    if (video == nullptr && FTavinexoMain != nullptr)
+        video = dynamic_cast<TffmpegForm*>(FTavinexoMain->OuvreFenetre(TfenetreCadre::video));
+    if (video != nullptr) {
+        if (auto* sousFenetre = qobject_cast<QMdiSubWindow*>(video->parentWidget())) {
+            sousFenetre->showMaximized();
+            if (QMdiArea* zone = sousFenetre->mdiArea())
+                zone->setActiveSubWindow(sousFenetre);
+        } else {
+            video->show();
+        }
+        video->window()->raise();
+        video->window()->activateWindow();
+        video->setFocus();
+        if (acqFaite)
+            video->OuvreFichier(nomFichierCapture);
+    }
+    close();
+}
+
+void CableWebcam()
+{
+    FixeOuvreWebcam([] {
+        if (VideoForm == nullptr)
+            new TVideoForm(FTavinexoMain);
+        VideoForm->show();
+        VideoForm->raise();
+        VideoForm->activateWindow();
+    });
+}
