@@ -76,9 +76,12 @@ void TVideoForm::FormActivate()
 {
     withConfig = true;
     ConfigBtnClick();
-    // Rebuilding the lists stops the camera: not while it previews or records.
+    // Rebuilding the lists stops the camera: not while it previews or records, when the buttons
+    // only come back as the state has them (a close during a recording disabled them).
     if (etat == eNone)
         MajListeCameras();
+    else
+        SetEtat(etat);
 }
 
 // ---- Camera and format lists
