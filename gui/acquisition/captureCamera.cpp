@@ -30,7 +30,8 @@ TVideoForm::TVideoForm(QWidget* parent)
     ui->PreviewBtn->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     ui->RecordBtn->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
 
-    connect(ui->ComboBoxCamera, &plateforme::ListeDeroulante::deroule, this, &TVideoForm::ComboBoxCameraDropDown);
+    connect(ui->ComboBoxCamera, &plateforme::ListeDeroulante::deroule, this,
+            &TVideoForm::ComboBoxCameraDropDown);
     connect(ui->ComboBoxCamera, &QComboBox::activated, this, &TVideoForm::ComboBoxCameraChange);
     connect(ui->ComboBoxFormat, &QComboBox::activated, this, &TVideoForm::ComboBoxFormatChange);
     connect(ui->ConfigBtn, &QPushButton::clicked, this, &TVideoForm::ConfigBtnClick);
@@ -42,6 +43,9 @@ TVideoForm::TVideoForm(QWidget* parent)
     MajProprietes();
     ui->PanelRight->LitReglages(TfichierIni(fichierIni));
     etat = eNone;
+    // Each activation closes the settings panel: the window is placed at the size it shows first.
+    ui->PanelRight->Montre(false, this, ui->PanelLeft, ui->ConfigBtn);
+    ui->ConfigBtn->setText(QStringLiteral("Settings"));
     CentreFenetreCamera(this);
 }
 
@@ -207,7 +211,8 @@ void TVideoForm::LanceCamera(bool preview)
             throw plateforme::ECamera(QStringLiteral("Format inconnu"));
         WCamera->Format = formats[format];
         if (!preview && QFile::exists(nomFichierCapture) && !QFile::remove(nomFichierCapture))
-            throw plateforme::ECamera(QStringLiteral("%1 ne peut être remplacé").arg(QDir::toNativeSeparators(nomFichierCapture)));
+            throw plateforme::ECamera(
+                QStringLiteral("%1 ne peut être remplacé").arg(QDir::toNativeSeparators(nomFichierCapture)));
         WCamera->OutputFileName = preview ? QString() : nomFichierCapture;
         WCamera->SetActive(true);
         WCamera->Run();

@@ -35,7 +35,8 @@ TInterfCaptureForm::TInterfCaptureForm(QWidget* parent)
     ui->CancelBtn->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     ui->PreviewBtn->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
 
-    connect(ui->ComboBoxCamera, &plateforme::ListeDeroulante::deroule, this, &TInterfCaptureForm::ComboBoxCameraDropDown);
+    connect(ui->ComboBoxCamera, &plateforme::ListeDeroulante::deroule, this,
+            &TInterfCaptureForm::ComboBoxCameraDropDown);
     connect(ui->ComboBoxCamera, &QComboBox::activated, this, &TInterfCaptureForm::ComboBoxCameraChange);
     connect(ui->ComboBoxFormat, &QComboBox::activated, this, &TInterfCaptureForm::ComboBoxFormatChange);
     connect(ui->ConfigBtn, &QPushButton::clicked, this, &TInterfCaptureForm::ConfigBtnClick);

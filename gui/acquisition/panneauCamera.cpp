@@ -8,12 +8,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QScreen>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
 
@@ -43,7 +43,8 @@ TPanneauCamera::TPanneauCamera(QWidget* parent) : QWidget(parent), ui(new Ui::TP
     ui->setupUi(this);
     for (int i = 0; i < nbreReglagesCamera; ++i) {
         const QString nom = QString::fromLatin1(reglagesCamera[i].propriete);
-        Ligne ligne{findChild<QLabel*>(QStringLiteral("Label") + nom), findChild<QSlider*>(QStringLiteral("TrackBar") + nom),
+        Ligne ligne{findChild<QLabel*>(QStringLiteral("Label") + nom),
+                    findChild<QSlider*>(QStringLiteral("TrackBar") + nom),
                     findChild<QCheckBox*>(QStringLiteral("CheckBox") + nom)};
         Q_ASSERT(ligne.label && ligne.trackBar && ligne.checkBox);
         lignes_.push_back(ligne);
@@ -198,11 +199,13 @@ void TPanneauCamera::LitReglages(const TfichierIni& ini)
     Sourdine sourdine(majProprietesEnCours);
     for (int i = 0; i < nbreReglagesCamera; ++i) {
         QCheckBox* boite = lignes_[i].checkBox;
-        boite->setChecked(ini.ReadBool(sectionCB, QString::fromLatin1(reglagesCamera[i].cle), boite->isChecked()));
+        boite->setChecked(
+            ini.ReadBool(sectionCB, QString::fromLatin1(reglagesCamera[i].cle), boite->isChecked()));
     }
     for (int i = 0; i < nbreReglagesCamera; ++i) {
         QSlider* barre = lignes_[i].trackBar;
-        const int position = ini.ReadInteger(sectionTB, QString::fromLatin1(reglagesCamera[i].cle), barre->value());
+        const int position =
+            ini.ReadInteger(sectionTB, QString::fromLatin1(reglagesCamera[i].cle), barre->value());
         // Widened to the stored position, so that a window closed before any camera was selected
         // writes back what it read.
         barre->setRange(std::min(barre->minimum(), position), std::max(barre->maximum(), position));
@@ -214,7 +217,8 @@ void TPanneauCamera::LitReglages(const TfichierIni& ini)
 void TPanneauCamera::EcritReglages(TfichierIni& ini) const
 {
     for (int i = 0; i < nbreReglagesCamera; ++i)
-        ini.WriteBool(sectionCB, QString::fromLatin1(reglagesCamera[i].cle), lignes_[i].checkBox->isChecked());
+        ini.WriteBool(sectionCB, QString::fromLatin1(reglagesCamera[i].cle),
+                      lignes_[i].checkBox->isChecked());
     for (int i = 0; i < nbreReglagesCamera; ++i)
         ini.WriteInteger(sectionTB, QString::fromLatin1(reglagesCamera[i].cle), lignes_[i].trackBar->value());
 }
@@ -226,6 +230,13 @@ void TPanneauCamera::Montre(bool montre, QWidget* fenetre, QWidget* panelLeft, Q
         fenetre->layout()->activate();
     const int client = panelLeft->width() + (montre ? width() : 0);
     fenetre->resize(client, fenetre->height());
+    // Widened, it stays on its screen when it can.
+    if (const QScreen* ecran = fenetre->screen(); ecran != nullptr && fenetre->isVisible()) {
+        const QRect zone = ecran->availableGeometry();
+        const int depasse = fenetre->frameGeometry().right() - zone.right();
+        if (depasse > 0)
+            fenetre->move(std::max(zone.left(), fenetre->x() - depasse), fenetre->y());
+    }
     configBtn->setText(montre ? QStringLiteral("Fin réglage") : QStringLiteral("Réglage"));
 }
 
@@ -236,7 +247,8 @@ void RemplitListeCameras(QComboBox* liste, const QStringList& cameras)
     const int index = liste->currentIndex();
     liste->clear();
     liste->addItems(cameras);
-    liste->setCurrentIndex(index >= 0 && index < liste->count() && liste->itemText(index) == texte ? index : -1);
+    liste->setCurrentIndex(index >= 0 && index < liste->count() && liste->itemText(index) == texte ? index
+                                                                                                   : -1);
 }
 
 void RemplitListeFormats(QComboBox* liste, plateforme::Camera& camera)
@@ -250,7 +262,8 @@ void RemplitListeFormats(QComboBox* liste, plateforme::Camera& camera)
 
 QString TexteSansCamera()
 {
-    return QStringLiteral("Aucune caméra n'a été trouvée.\nBranchez une caméra, puis dépliez la liste « Camera ».");
+    return QStringLiteral(
+        "Aucune caméra n'a été trouvée.\nBranchez une caméra, puis dépliez la liste « Camera ».");
 }
 
 SablierCamera::SablierCamera()
@@ -265,8 +278,11 @@ SablierCamera::~SablierCamera()
 
 void CentreFenetreCamera(QWidget* fenetre)
 {
+    if (fenetre->layout())
+        fenetre->layout()->activate();
     if (const QScreen* ecran = QApplication::primaryScreen()) {
         const QRect zone = ecran->availableGeometry();
-        fenetre->move(zone.center() - QPoint(fenetre->frameGeometry().width() / 2, fenetre->frameGeometry().height() / 2));
+        fenetre->move(zone.center() -
+                      QPoint(fenetre->frameGeometry().width() / 2, fenetre->frameGeometry().height() / 2));
     }
 }

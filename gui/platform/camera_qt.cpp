@@ -120,7 +120,8 @@ protected:
             throw ECamera(QStringLiteral("La caméra n'est plus branchée"));
         camera_ = std::make_unique<QCamera>(*d);
         for (const QCameraFormat& f : d->videoFormats())
-            if (f.resolution() == QSize(Format.Width, Format.Height) && DureeImage(f) == Format.AvgTimePerFrame) {
+            if (f.resolution() == QSize(Format.Width, Format.Height) &&
+                DureeImage(f) == Format.AvgTimePerFrame) {
                 camera_->setCameraFormat(f);
                 break;
             }
@@ -171,8 +172,9 @@ private:
     }
 
     QList<QCameraDevice> devices_;
-    QMediaCaptureSession session_;
+    // The sink outlives the session that feeds it.
     QVideoSink sink_;
+    QMediaCaptureSession session_;
     std::unique_ptr<QCamera> camera_;
     std::unique_ptr<QMediaRecorder> recorder_;
     QImage derniere_;

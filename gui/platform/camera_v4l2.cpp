@@ -176,9 +176,9 @@ void ControlesVideo::fixeAutomatique(int reglage, bool automatique)
     int v = automatique ? 1 : 0;
     if (c.genre == GenreAuto::exposition) {
         // Cameras on USB mostly offer only the aperture-priority automatic exposure.
-        v = !automatique                                           ? V4L2_EXPOSURE_MANUAL
+        v = !automatique                                                ? V4L2_EXPOSURE_MANUAL
             : MenuOffre(fd_, c.idAuto, V4L2_EXPOSURE_APERTURE_PRIORITY) ? V4L2_EXPOSURE_APERTURE_PRIORITY
-                                                                   : V4L2_EXPOSURE_AUTO;
+                                                                        : V4L2_EXPOSURE_AUTO;
     }
     Ecrit(fd_, c.idAuto, v, reglagesCamera[reglage].libelle);
 }

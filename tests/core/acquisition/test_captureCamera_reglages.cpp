@@ -12,7 +12,7 @@ TEST(ReglagesCamera, GraduationsEtValeursEnvoyees)
         int mini, maxi, pas, frequence;
     };
     const Cas cas[] = {{0, 255, 1, 10}, {-10, 10, 1, 1}, {0, 100, 5, 1}, {0, 255, 0, 1},
-                       {0, 255, -3, 1}, {0, 26, 1, 1},  {0, 25, 1, 1},   {INT_MIN, INT_MAX, 1, 171798691}};
+                       {0, 255, -3, 1}, {0, 26, 1, 1},   {0, 25, 1, 1},  {INT_MIN, INT_MAX, 1, 171798691}};
     for (const Cas& c : cas) {
         SCOPED_TRACE(testing::Message() << c.mini << ".." << c.maxi << " step " << c.pas);
         EXPECT_EQ(FrequenceGraduation(c.mini, c.maxi, c.pas), c.frequence);

@@ -116,7 +116,8 @@ private:
     Appareil* Appareil_()
     {
         const int i = DeviceIndex();
-        return i >= 0 && i < static_cast<int>(appareils.size()) ? &appareils[static_cast<std::size_t>(i)] : nullptr;
+        return i >= 0 && i < static_cast<int>(appareils.size()) ? &appareils[static_cast<std::size_t>(i)]
+                                                                : nullptr;
     }
     // A frame of the format in use: a colour wash with a dot moving across it.
     void Dessine()
@@ -163,7 +164,8 @@ public:
     // a step), and a built-in one with one format and no setting.
     static std::vector<CameraFactice::Appareil> DeuxCameras()
     {
-        CameraFactice::Appareil usb{QStringLiteral("Caméra USB"), {{640, 480, 333333}, {320, 240, 333667}, {160, 120, 0}}, {}};
+        CameraFactice::Appareil usb{
+            QStringLiteral("Caméra USB"), {{640, 480, 333333}, {320, 240, 333667}, {160, 120, 0}}, {}};
         usb.reglages[1] = {true, 100, false, {0, 255, 1, 128, true, true}};
         usb.reglages[3] = {true, 30, false, {0, 100, 5, 50, false, true}};
         usb.reglages[4] = {true, 156, true, {1, 5000, 1, 250, true, true}};
@@ -183,10 +185,12 @@ private:
 // The controls of a camera window, found by the names they bear.
 struct ControlesCamera {
     explicit ControlesCamera(const QWidget* f)
-        : ComboBoxCamera(Controle<QComboBox>(f, "ComboBoxCamera")), ComboBoxFormat(Controle<QComboBox>(f, "ComboBoxFormat")),
-          PanelLeft(Controle<plateforme::ApercuCamera>(f, "PanelLeft")), PanelRight(Controle<TPanneauCamera>(f, "PanelRight")),
-          ConfigBtn(Controle<QPushButton>(f, "ConfigBtn")), PreviewBtn(Controle<QPushButton>(f, "PreviewBtn")),
-          RecordBtn(Controle<QPushButton>(f, "RecordBtn"))
+        : ComboBoxCamera(Controle<QComboBox>(f, "ComboBoxCamera")),
+          ComboBoxFormat(Controle<QComboBox>(f, "ComboBoxFormat")),
+          PanelLeft(Controle<plateforme::ApercuCamera>(f, "PanelLeft")),
+          PanelRight(Controle<TPanneauCamera>(f, "PanelRight")),
+          ConfigBtn(Controle<QPushButton>(f, "ConfigBtn")),
+          PreviewBtn(Controle<QPushButton>(f, "PreviewBtn")), RecordBtn(Controle<QPushButton>(f, "RecordBtn"))
     {
     }
     QComboBox* ComboBoxCamera;

@@ -27,8 +27,10 @@ protected:
         ASSERT_TRUE(QDir().mkpath(repertoireTemp));
         CorrectionRS = &store_;
         QString erreur;
-        premiere_ = FabriqueVideo(QDir(dossier.path()), QStringLiteral("premiere.avi"), QStringLiteral("10"), 1, &erreur);
-        seconde_ = FabriqueVideo(QDir(dossier.path()), QStringLiteral("seconde.avi"), QStringLiteral("10"), 2, &erreur);
+        premiere_ = FabriqueVideo(QDir(dossier.path()), QStringLiteral("premiere.avi"), QStringLiteral("10"),
+                                  1, &erreur);
+        seconde_ = FabriqueVideo(QDir(dossier.path()), QStringLiteral("seconde.avi"), QStringLiteral("10"), 2,
+                                 &erreur);
         ASSERT_FALSE(premiere_.isEmpty()) << erreur.toStdString();
         ASSERT_FALSE(seconde_.isEmpty()) << erreur.toStdString();
         cameras.videoEnregistree = premiere_;
@@ -71,7 +73,8 @@ protected:
     }
     static bool Ouverte(const QString& video)
     {
-        return QTest::qWaitFor([&video] { return ffmpegForm->nomFichier == video && ffmpegForm->indexCourant == 0; }, 30000);
+        return QTest::qWaitFor(
+            [&video] { return ffmpegForm->nomFichier == video && ffmpegForm->indexCourant == 0; }, 30000);
     }
     static QByteArray Contenu(const QString& chemin)
     {
@@ -108,9 +111,11 @@ TEST_F(WebcamCadre, RecordingsAreProcessedInTheVideoWindow)
     // A recording: the settings, the preview and both lists wait for its end.
     QTest::mouseClick(ui.RecordBtn, Qt::LeftButton);
     EXPECT_EQ(f->etat, eRecord);
-    EXPECT_EQ(cameras.derniere->OutputFileName, QDir(repertoireTemp).filePath(QStringLiteral("tavinexo.avi")));
+    EXPECT_EQ(cameras.derniere->OutputFileName,
+              QDir(repertoireTemp).filePath(QStringLiteral("tavinexo.avi")));
     EXPECT_EQ(ui.RecordBtn->text(), QStringLiteral("Stop"));
-    for (QWidget* w : std::initializer_list<QWidget*>{ui.ConfigBtn, ui.PreviewBtn, ui.ComboBoxCamera, ui.ComboBoxFormat})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ui.ConfigBtn, ui.PreviewBtn, ui.ComboBoxCamera, ui.ComboBoxFormat})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_TRUE(convert->isEnabled());
     QTest::mouseClick(ui.RecordBtn, Qt::LeftButton);

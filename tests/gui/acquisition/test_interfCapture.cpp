@@ -82,11 +82,13 @@ TEST_F(CaptureCadre, PreviewAndCaptureHandTheFrameToTheLightIntensityWindow)
     ASSERT_NE(f, nullptr);
     const ControlesCamera ui(f);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Camera"));
-    EXPECT_EQ(Items(ui.ComboBoxCamera), (QStringList{QStringLiteral("Caméra USB"), QStringLiteral("Caméra intégrée")}));
+    EXPECT_EQ(Items(ui.ComboBoxCamera),
+              (QStringList{QStringLiteral("Caméra USB"), QStringLiteral("Caméra intégrée")}));
     EXPECT_EQ(ui.ComboBoxCamera->currentIndex(), 0);
     EXPECT_TRUE(ui.ComboBoxFormat->isEnabled());
     EXPECT_EQ(Items(ui.ComboBoxFormat),
-              (QStringList{QStringLiteral("640x480 30Hz"), QStringLiteral("320x240 29Hz"), QStringLiteral("160x120")}));
+              (QStringList{QStringLiteral("640x480 30Hz"), QStringLiteral("320x240 29Hz"),
+                           QStringLiteral("160x120")}));
     EXPECT_EQ(ui.ComboBoxFormat->currentIndex(), 0);
     // Activation leaves the preview off and the settings panel closed.
     EXPECT_FALSE(f->isPreview);
@@ -115,7 +117,8 @@ TEST_F(CaptureCadre, PreviewAndCaptureHandTheFrameToTheLightIntensityWindow)
 
     // Closing wrote the camera and the format chosen.
     const TfichierIni ini(fichierIni);
-    EXPECT_EQ(ini.ReadString(QStringLiteral("CameraTB"), QStringLiteral("CBCamera"), {}), QStringLiteral("Caméra USB"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("CameraTB"), QStringLiteral("CBCamera"), {}),
+              QStringLiteral("Caméra USB"));
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("CameraTB"), QStringLiteral("CBFormat"), -9), 0);
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("CameraTB"), QStringLiteral("B"), -9), 100);
 }
