@@ -17,26 +17,16 @@
 
 TVideoForm* VideoForm = nullptr;
 
-TVideoForm::TVideoForm(QWidget* parent)
-    : QWidget(parent, Qt::Window), ui(new Ui::TVideoForm), WCamera(plateforme::CreeCamera())
+TVideoForm::TVideoForm(QWidget* parent) : TFenetreCamera(parent), ui(new Ui::TVideoForm)
 {
     ui->setupUi(this);
     VideoForm = this;
-    WCamera->SetPreviewControl(ui->PanelLeft);
+    Installe({ui->ComboBoxCamera, ui->ComboBoxFormat, ui->PanelLeft, ui->PanelRight, ui->ConfigBtn,
+              ui->PreviewBtn, ui->RecordBtn},
+             TgenreFenetreCamera::video);
     ui->PanelLeft->fixeBorderColor(Qt::black);
-    ui->PanelRight->Installe(WCamera.get(), TgenreFenetreCamera::video);
-    ui->ConfigBtn->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     ui->ConvertBtn->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
-    ui->PreviewBtn->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     ui->RecordBtn->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
-
-    connect(ui->ComboBoxCamera, &plateforme::ListeDeroulante::deroule, this,
-            &TVideoForm::ComboBoxCameraDropDown);
-    connect(ui->ComboBoxCamera, &QComboBox::activated, this, &TVideoForm::ComboBoxCameraChange);
-    connect(ui->ComboBoxFormat, &QComboBox::activated, this, &TVideoForm::ComboBoxFormatChange);
-    connect(ui->ConfigBtn, &QPushButton::clicked, this, &TVideoForm::ConfigBtnClick);
-    connect(ui->PreviewBtn, &QPushButton::clicked, this, &TVideoForm::PreviewBtnClick);
-    connect(ui->RecordBtn, &QPushButton::clicked, this, &TVideoForm::RecordBtnClick);
     connect(ui->ConvertBtn, &QPushButton::clicked, this, &TVideoForm::ConvertBtnClick);
 
     nomFichierCapture = QDir(repertoireTemp).filePath(QStringLiteral("tavinexo.avi"));
@@ -51,18 +41,9 @@ TVideoForm::TVideoForm(QWidget* parent)
 
 TVideoForm::~TVideoForm()
 {
-    WCamera->SetActive(false);
     if (VideoForm == this)
         VideoForm = nullptr;
     delete ui;
-}
-
-bool TVideoForm::event(QEvent* evenement)
-{
-    const bool resultat = QWidget::event(evenement);
-    if (evenement->type() == QEvent::WindowActivate)
-        FormActivate();
-    return resultat;
 }
 
 void TVideoForm::closeEvent(QCloseEvent* evenement)
@@ -89,24 +70,6 @@ void TVideoForm::FormActivate()
 }
 
 // ---- Camera and format lists
-
-void TVideoForm::MajListeCameras()
-{
-    const QStringList cameras = WCamera->Devices();
-    RemplitListeCameras(ui->ComboBoxCamera, cameras);
-    if (ui->ComboBoxCamera->count() > 0 && ui->ComboBoxCamera->currentIndex() < 0)
-        ui->ComboBoxCamera->setCurrentIndex(0);
-    ui->PanelLeft->fixeTexte(cameras.isEmpty() ? TexteSansCamera() : QString());
-    if (cameras.isEmpty()) {
-        // The camera in use was unplugged: nothing is selected any more.
-        WCamera->SetDeviceIndex(-1);
-        ui->ComboBoxFormat->clear();
-        ui->ComboBoxFormat->setEnabled(false);
-        MajProprietes();
-    }
-    if (ui->ComboBoxCamera->currentIndex() >= 0)
-        ComboBoxCameraChange();
-}
 
 void TVideoForm::ComboBoxCameraDropDown()
 {
@@ -162,14 +125,6 @@ void TVideoForm::MajProprietes()
     ui->PanelRight->MajProprietes();
 }
 
-void TVideoForm::ConfigBtnClick()
-{
-    withConfig = !withConfig;
-    ui->PanelRight->Montre(withConfig, this, ui->PanelLeft, ui->ConfigBtn);
-    if (withConfig && etat == eNone && WCamera->DeviceIndex() != -1)
-        PreviewBtnClick();
-}
-
 void TVideoForm::ArreteCamera()
 {
     if (!WCamera->Active())
@@ -206,10 +161,7 @@ void TVideoForm::LanceCamera(bool preview)
         return;
     try {
         WCamera->SetActive(false);
-        const QList<plateforme::FormatCamera> formats = WCamera->SupportedFormats();
-        if (format >= formats.size())
-            throw plateforme::ECamera(QStringLiteral("Format inconnu"));
-        WCamera->Format = formats[format];
+        WCamera->Format = FormatChoisi();
         if (!preview && QFile::exists(nomFichierCapture) && !QFile::remove(nomFichierCapture))
             throw plateforme::ECamera(
                 QStringLiteral("%1 ne peut être remplacé").arg(QDir::toNativeSeparators(nomFichierCapture)));

@@ -3,52 +3,44 @@
 // image settings, a recording to "tavinexo.avi" of the temporary folder, and "Processing", which
 // opens the recording in the video window. A window of its own, made on first use from the video
 // window's "Webcam" button and hidden when closed.
-#include <QWidget>
-
-#include <memory>
+#include "acquisition/fenetreCamera.h"
 
 namespace Ui {
 class TVideoForm;
 }
-namespace plateforme {
-class Camera;
-}
 
 enum Tetat { eNone, ePreview, eRecord };
 
-class TVideoForm : public QWidget {
+class TVideoForm : public TFenetreCamera {
     Q_OBJECT
 public:
     explicit TVideoForm(QWidget* parent = nullptr);
     ~TVideoForm() override;
 
     Ui::TVideoForm* ui;
-    std::unique_ptr<plateforme::Camera> WCamera;
     QString nomFichierCapture;
-    bool withConfig = false;
     // A recording has been stopped since the window was made.
     bool acqFaite = false;
     Tetat etat = eNone;
 
-    void FormActivate();
-    void ComboBoxCameraDropDown();
-    void ComboBoxCameraChange();
-    void ComboBoxFormatChange();
-    void PreviewBtnClick();
-    void RecordBtnClick();
+    void FormActivate() override;
+    void ComboBoxCameraDropDown() override;
+    void ComboBoxCameraChange() override;
+    void ComboBoxFormatChange() override;
+    void PreviewBtnClick() override;
+    void RecordBtnClick() override;
     void ConvertBtnClick();
-    void ConfigBtnClick();
-    void MajProprietes();
+    void MajProprietes() override;
 
 protected:
-    bool event(QEvent* evenement) override;
+    int CameraParDefaut(const QStringList&) const override { return 0; }
+    bool Previsualise() const override { return etat != eNone; }
     void closeEvent(QCloseEvent* evenement) override;
 
 private:
     void ArreteCamera();
     void SetEtat(Tetat nouveau);
     void LanceCamera(bool preview);
-    void MajListeCameras();
     void MajListeFormats();
 };
 

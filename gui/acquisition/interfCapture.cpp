@@ -21,27 +21,17 @@ const QString sectionTB = QStringLiteral("CameraTB");
 }
 
 TInterfCaptureForm::TInterfCaptureForm(QWidget* parent)
-    : QWidget(parent, Qt::Window), ui(new Ui::TInterfCaptureForm), WCamera(plateforme::CreeCamera())
+    : TFenetreCamera(parent), ui(new Ui::TInterfCaptureForm)
 {
     ui->setupUi(this);
     InterfCaptureForm = this;
-    WCamera->SetPreviewControl(ui->PanelLeft);
+    Installe({ui->ComboBoxCamera, ui->ComboBoxFormat, ui->PanelLeft, ui->PanelRight, ui->ConfigBtn,
+              ui->PreviewBtn, ui->RecordBtn},
+             TgenreFenetreCamera::image);
     ui->PanelLeft->fixeAspectRatio(true);
     ui->PanelLeft->fixeBorderColor(Qt::white);
-    ui->PanelRight->Installe(WCamera.get(), TgenreFenetreCamera::image);
-    ui->PanelRight->majFenetre = [this] { MajProprietes(); };
-    ui->ConfigBtn->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     ui->RecordBtn->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     ui->CancelBtn->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    ui->PreviewBtn->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
-
-    connect(ui->ComboBoxCamera, &plateforme::ListeDeroulante::deroule, this,
-            &TInterfCaptureForm::ComboBoxCameraDropDown);
-    connect(ui->ComboBoxCamera, &QComboBox::activated, this, &TInterfCaptureForm::ComboBoxCameraChange);
-    connect(ui->ComboBoxFormat, &QComboBox::activated, this, &TInterfCaptureForm::ComboBoxFormatChange);
-    connect(ui->ConfigBtn, &QPushButton::clicked, this, &TInterfCaptureForm::ConfigBtnClick);
-    connect(ui->PreviewBtn, &QPushButton::clicked, this, &TInterfCaptureForm::PreviewBtnClick);
-    connect(ui->RecordBtn, &QPushButton::clicked, this, &TInterfCaptureForm::RecordBtnClick);
     connect(ui->CancelBtn, &QPushButton::clicked, this, &QWidget::close);
 
     ui->RecordBtn->setEnabled(false);
@@ -53,7 +43,6 @@ TInterfCaptureForm::TInterfCaptureForm(QWidget* parent)
 
 TInterfCaptureForm::~TInterfCaptureForm()
 {
-    WCamera->SetActive(false);
     if (InterfCaptureForm == this)
         InterfCaptureForm = nullptr;
     delete ui;
@@ -78,14 +67,6 @@ void TInterfCaptureForm::EcritReglages()
 }
 
 // ---- Events of the window
-
-bool TInterfCaptureForm::event(QEvent* evenement)
-{
-    const bool resultat = QWidget::event(evenement);
-    if (evenement->type() == QEvent::WindowActivate)
-        FormActivate();
-    return resultat;
-}
 
 void TInterfCaptureForm::showEvent(QShowEvent* evenement)
 {
@@ -130,23 +111,9 @@ void TInterfCaptureForm::FormActivate()
 
 // ---- Camera and format lists
 
-void TInterfCaptureForm::MajListeCameras()
+int TInterfCaptureForm::CameraParDefaut(const QStringList& cameras) const
 {
-    const QStringList cameras = WCamera->Devices();
-    RemplitListeCameras(ui->ComboBoxCamera, cameras);
-    if (ui->ComboBoxCamera->count() > 0 && ui->ComboBoxCamera->currentIndex() < 0)
-        ui->ComboBoxCamera->setCurrentIndex(IndexCameraMemorisee(cameras, NomCamera));
-    ui->PanelLeft->fixeTexte(cameras.isEmpty() ? TexteSansCamera() : QString());
-    if (cameras.isEmpty()) {
-        // The camera in use was unplugged: nothing is selected any more.
-        ArreteCamera();
-        WCamera->SetDeviceIndex(-1);
-        ui->ComboBoxFormat->clear();
-        ui->ComboBoxFormat->setEnabled(false);
-        MajProprietes();
-    }
-    if (ui->ComboBoxCamera->currentIndex() >= 0)
-        ComboBoxCameraChange();
+    return IndexCameraMemorisee(cameras, NomCamera);
 }
 
 void TInterfCaptureForm::ComboBoxCameraDropDown()
@@ -199,14 +166,6 @@ void TInterfCaptureForm::MajProprietes()
         ui->PanelRight->Montre(false, this, ui->PanelLeft, ui->ConfigBtn);
 }
 
-void TInterfCaptureForm::ConfigBtnClick()
-{
-    withConfig = !withConfig;
-    ui->PanelRight->Montre(withConfig, this, ui->PanelLeft, ui->ConfigBtn);
-    if (withConfig && !isPreview && WCamera->DeviceIndex() != -1)
-        PreviewBtnClick();
-}
-
 void TInterfCaptureForm::ArreteCamera()
 {
     if (!WCamera->Active())
@@ -245,10 +204,7 @@ void TInterfCaptureForm::LancePreview()
     }
     try {
         ArreteCamera();
-        const QList<plateforme::FormatCamera> formats = WCamera->SupportedFormats();
-        if (format >= formats.size())
-            throw plateforme::ECamera(QStringLiteral("Format inconnu"));
-        WCamera->Format = formats[format];
+        WCamera->Format = FormatChoisi();
         WCamera->SetActive(true);
         SetPreview(true);
         WCamera->Run();

@@ -2,26 +2,19 @@
 // The camera picture dialog: a live preview of the chosen camera in the chosen format, its image
 // settings, and "Capture", which hands the current frame to the light-intensity window as its
 // picture. A window of its own, made on first use and hidden when closed.
-#include <QWidget>
-
-#include <memory>
+#include "acquisition/fenetreCamera.h"
 
 namespace Ui {
 class TInterfCaptureForm;
 }
-namespace plateforme {
-class Camera;
-}
 
-class TInterfCaptureForm : public QWidget {
+class TInterfCaptureForm : public TFenetreCamera {
     Q_OBJECT
 public:
     explicit TInterfCaptureForm(QWidget* parent = nullptr);
     ~TInterfCaptureForm() override;
 
     Ui::TInterfCaptureForm* ui;
-    std::unique_ptr<plateforme::Camera> WCamera;
-    bool withConfig = false;
     // The format index and the camera name kept in the settings.
     int indexCBFormat = 0;
     QString NomCamera;
@@ -29,17 +22,17 @@ public:
     // The preview ran when the dialog was hidden: it starts again when the dialog is shown.
     bool reactiver = false;
 
-    void FormActivate();
-    void ComboBoxCameraDropDown();
-    void ComboBoxCameraChange();
-    void ComboBoxFormatChange();
-    void PreviewBtnClick();
-    void RecordBtnClick();
-    void ConfigBtnClick();
-    void MajProprietes();
+    void FormActivate() override;
+    void ComboBoxCameraDropDown() override;
+    void ComboBoxCameraChange() override;
+    void ComboBoxFormatChange() override;
+    void PreviewBtnClick() override;
+    void RecordBtnClick() override;
+    void MajProprietes() override;
 
 protected:
-    bool event(QEvent* evenement) override;
+    int CameraParDefaut(const QStringList& cameras) const override;
+    bool Previsualise() const override { return isPreview; }
     void showEvent(QShowEvent* evenement) override;
     void hideEvent(QHideEvent* evenement) override;
     void closeEvent(QCloseEvent* evenement) override;
@@ -48,7 +41,6 @@ private:
     void ArreteCamera();
     void SetPreview(bool preview);
     void LancePreview();
-    void MajListeCameras();
     void MajListeFormats();
     void LitReglages();
     void EcritReglages();

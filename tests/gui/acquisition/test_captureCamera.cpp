@@ -67,8 +67,9 @@ protected:
         webcam->click();
         TVideoForm* f = VideoForm;
         EXPECT_NE(f, nullptr);
-        if (f != nullptr)
+        if (f != nullptr) {
             EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+        }
         return f;
     }
     static bool Ouverte(const QString& video)

@@ -49,8 +49,9 @@ protected:
         Controle<QToolButton>(OptiqueForm, "AcquisitionBtn")->click();
         TInterfCaptureForm* f = InterfCaptureForm;
         EXPECT_NE(f, nullptr);
-        if (f != nullptr)
+        if (f != nullptr) {
             EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+        }
         return f;
     }
 
