@@ -40,6 +40,8 @@ public:
     std::vector<Appareil> appareils;
     std::vector<Envoi> envois;
     bool echecActivation = false;
+    // Runs without sending any frame.
+    bool muette = false;
     // What a recording leaves when it stops; recordings counts them.
     QString videoEnregistree;
     int enregistrements = 0;
@@ -122,6 +124,8 @@ private:
     // A frame of the format in use: a colour wash with a dot moving across it.
     void Dessine()
     {
+        if (muette)
+            return;
         QImage image(std::max(Format.Width, 8), std::max(Format.Height, 8), QImage::Format_RGB32);
         image.fill(QColor::fromHsv((DeviceIndex() * 120) % 360, 90, 230));
         QPainter p(&image);

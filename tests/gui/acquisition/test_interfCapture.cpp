@@ -282,6 +282,20 @@ TEST_F(CaptureCadre, FailuresAndReopening)
     f->close();
     EXPECT_FALSE(f->reactiver);
 
+    // A camera that has sent no frame yet: nothing handed over, and the preview goes on.
+    cameras.derniere->muette = true;
+    Controle<QToolButton>(OptiqueForm, "AcquisitionBtn")->click();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+    QTest::mouseClick(ui.PreviewBtn, Qt::LeftButton);
+    QTest::mouseClick(ui.RecordBtn, Qt::LeftButton);
+    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{QStringLiteral("La caméra n'a encore envoyé aucune image")});
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(f->isPreview);
+    EXPECT_TRUE(OptiqueForm->imageSource.vide());
+    QTest::mouseClick(ui.PreviewBtn, Qt::LeftButton);
+    f->close();
+    utilisateur.erreurs.clear();
+
     // A camera that cannot start: the message, and the preview off.
     cameras.derniere->echecActivation = true;
     Controle<QToolButton>(OptiqueForm, "AcquisitionBtn")->click();
