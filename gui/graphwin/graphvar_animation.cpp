@@ -398,6 +398,8 @@ void TFgrapheVariab::AjouteCourbesAnimation()
         return;
     }
     ::AjouteCourbesAnimation(G, Contexte());
+    // The model curves take their values once the new curves are scaled.
+    G.modif.fixe(gmEchelle, true);
 }
 
 void TFgrapheVariab::TraceImageAnimation()

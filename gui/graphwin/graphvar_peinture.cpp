@@ -151,10 +151,10 @@ void TFgrapheVariab::DessineGraphe(int g, QImage& image)
     TgrapheTav& G = *Graphes[static_cast<std::size_t>(g)];
     Tpage* page = PageCourante();
     const QColor fond = palette().color(QPalette::Window);
-    // The time animation keeps its trail on the picture from frame to frame.
+    // With the trail, an animation keeps the earlier frames on the picture.
     const bool animation = g == 1 && AnimationEnCours();
     const bool animTemps = animation && ui->AnimationTemps->isChecked();
-    if (!animTemps || ClearGrapheAnim || ModifMonde || !ui->TraceCB->isChecked() || G.modif.contient(gmXY) ||
+    if (!animation || ClearGrapheAnim || ModifMonde || !ui->TraceCB->isChecked() || G.modif.contient(gmXY) ||
         G.modif.contient(gmEchelle))
         image.fill(fond);
 
