@@ -5,10 +5,10 @@
 #include "ui_graphvar.h"
 
 #include "analysis/graphpar.h"
+#include "graph/courbe.h"
 #include "graph/dessin.h"
 #include "graph/graphetav.h"
 #include "graph/graphetav_curseurs.h"
-#include "graph/courbe.h"
 #include "graphwin/animparamdlg.h"
 #include "graphwin/graphvar_courbes.h"
 #include "graphwin/gripsplitter.h"
@@ -427,16 +427,17 @@ void TFgrapheVariab::TraceAnimationTemps()
 
 void TFgrapheVariab::TraceAnimationParam()
 {
-    if (InitManuelleAfaire || majFichierEnCours || ajoutEnCours || NbreVariab < 2 || PageDe(pageCourante) == nullptr)
+    if (InitManuelleAfaire || majFichierEnCours || ajoutEnCours || NbreVariab < 2 ||
+        PageDe(pageCourante) == nullptr)
         return;
     TraceImageAnimation();
     for (int i = 0; i < NbreParamAnim(); ++i) {
         TparamAnimation& p = ParamAnim(i);
         if (p.groupBoxA == nullptr || !IndexValide(p.codeA) || p.codeA >= NbreGrandeurs)
             continue;
-        p.groupBoxA->setTitle(tabGrandeurs[p.codeA]->formatNomEtUnite(p.ValeurA, false) + QStringLiteral(" [") +
-                              FormatReel3(p.DebutA) + QStringLiteral(";") + FormatReel3(p.FinA) +
-                              QStringLiteral("]"));
+        p.groupBoxA->setTitle(tabGrandeurs[p.codeA]->formatNomEtUnite(p.ValeurA, false) +
+                              QStringLiteral(" [") + FormatReel3(p.DebutA) + QStringLiteral(";") +
+                              FormatReel3(p.FinA) + QStringLiteral("]"));
     }
     ClearGrapheAnim = false;
     MajPageGrapheParam();

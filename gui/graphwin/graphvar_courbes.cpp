@@ -61,6 +61,21 @@ TVecteurPartage VecteurVide(int taille)
     return VecteurPropre(TVecteur(static_cast<std::size_t>(std::max(taille, 0)), NaN));
 }
 
+// A row of a quantity on page P for a curve on a constant: the variable's value on that row, the
+// page's value of a constant, the current value of a global constant.
+TVecteur ValeursParLigne(const Tgrandeur& g, const Tpage& P, int n)
+{
+    const auto index = static_cast<std::size_t>(g.indexG);
+    if (g.genreG == Variable) {
+        const TVecteur& colonne = P.ValeurVar[index];
+        TVecteur v(static_cast<std::size_t>(n), NaN);
+        std::copy_n(colonne.begin(), std::min(colonne.size(), v.size()), v.begin());
+        return v;
+    }
+    const double valeur = g.genreG == Constante ? P.ValeurConst[index] : g.valeurCourante;
+    return TVecteur(static_cast<std::size_t>(n), valeur);
+}
+
 void CopieStyle(TCourbe& c, TColor couleur, const TCoordonnee& s)
 {
     c.setStyle(couleur, s.styleT, s.Motif);
@@ -171,18 +186,8 @@ void TconstructeurCourbes::AjouteCourbesCoordonnee(int i, int p, TindiceMonde w)
 
     // A constant gives a horizontal or vertical line, two constants a single point.
     if (EstConstante(gX) || EstConstante(gY)) {
-        const auto valeurs = [&P, n](const Tgrandeur* g) {
-            const auto index = static_cast<std::size_t>(g->indexG);
-            if (g->genreG == Variable) {
-                const TVecteur& colonne = P.ValeurVar[index];
-                TVecteur v(static_cast<std::size_t>(n), NaN);
-                std::copy_n(colonne.begin(), std::min<std::size_t>(colonne.size(), v.size()), v.begin());
-                return v;
-            }
-            const double valeur = g->genreG == Constante ? P.ValeurConst[index] : g->valeurCourante;
-            return TVecteur(static_cast<std::size_t>(n), valeur);
-        };
-        TCourbe* K = Ajoute(VecteurPropre(valeurs(gX)), VecteurPropre(valeurs(gY)), w, n, gX, gY, p, i);
+        TCourbe* K = Ajoute(VecteurPropre(ValeursParLigne(*gX, P, n)),
+                            VecteurPropre(ValeursParLigne(*gY, P, n)), w, n, gX, gY, p, i);
         K->Adetruire = true;
         K->trace = EstConstante(gX) && EstConstante(gY) ? TsetTrace{trPoint} : TsetTrace{trLigne};
         K->setStyle(c, s.styleT, s.Motif);
@@ -591,21 +596,6 @@ TbilanCourbes SetCoordonnee(TgrapheTav& G, int indexGr, const TcontexteCourbes& 
 
 namespace {
 
-// A row of a quantity on page P for a curve on a constant: the variable's value on that row, the
-// page's value of a constant, the current value of a global constant.
-TVecteur ValeursParLigne(const Tgrandeur& g, const Tpage& P, int n)
-{
-    const auto index = static_cast<std::size_t>(g.indexG);
-    if (g.genreG == Variable) {
-        const TVecteur& colonne = P.ValeurVar[index];
-        TVecteur v(static_cast<std::size_t>(n), NaN);
-        std::copy_n(colonne.begin(), std::min(colonne.size(), v.size()), v.begin());
-        return v;
-    }
-    const double valeur = g.genreG == Constante ? P.ValeurConst[index] : g.valeurCourante;
-    return TVecteur(static_cast<std::size_t>(n), valeur);
-}
-
 // The model curves of setting s on page p; whether one was made.
 bool AjouteModelesAnimation(TgrapheTav& G, const TcontexteCourbes& ctx, const TCoordonnee& s, Tpage& P, int p,
                             TCourbe*& derniere)
@@ -634,8 +624,8 @@ bool AjouteModelesAnimation(TgrapheTav& G, const TcontexteCourbes& ctx, const TC
         }
         const Tmodele* M1 = NbreModeles == 2 ? tabModeles[1].get() : nullptr;
         const Tmodele* M2 = NbreModeles == 2 ? tabModeles[2].get() : nullptr;
-        if (M1 != nullptr && M2 != nullptr && M1->genreC == g_fonction && M1->indexX == 0 && M2->indexX == 0 &&
-            MemePaire(M1->indexY, M2->indexY, Y, X)) {
+        if (M1 != nullptr && M2 != nullptr && M1->genreC == g_fonction && M1->indexX == 0 &&
+            M2->indexX == 0 && MemePaire(M1->indexY, M2->indexY, Y, X)) {
             TCourbe* c = nouvelle(0);
             c->ModeleParametrique = true;
             c->ModeleParamX1 = M1->indexY == X;
@@ -685,10 +675,11 @@ void AjouteCourbesAnimation(TgrapheTav& G, const TcontexteCourbes& contexte)
                 const int n = P->nmes();
                 TVecteur& colonneX = P->ValeurVar[static_cast<std::size_t>(s.codeX)];
                 TVecteur& colonneY = P->ValeurVar[static_cast<std::size_t>(s.codeY)];
-                if (colonneX.size() < static_cast<std::size_t>(n) || colonneY.size() < static_cast<std::size_t>(n))
+                if (colonneX.size() < static_cast<std::size_t>(n) ||
+                    colonneY.size() < static_cast<std::size_t>(n))
                     continue;
-                TCourbe* D = G.AjouteCourbe(VecteurEmprunte(colonneX), VecteurEmprunte(colonneY), s.iMondeC, n, gX,
-                                            gY, p);
+                TCourbe* D = G.AjouteCourbe(VecteurEmprunte(colonneX), VecteurEmprunte(colonneY), s.iMondeC,
+                                            n, gX, gY, p);
                 D->trace = s.Trace;
                 derniere = D;
                 if (s.Trace.contient(trLigne) && s.Ligne == LiModele &&

@@ -35,8 +35,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QStatusBar>
-#include <QTimer>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cmath>

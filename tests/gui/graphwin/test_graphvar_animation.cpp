@@ -220,7 +220,8 @@ TEST_F(AnimationGraphe, ParameterFramesRefillTheCurvesOfConstantsInPlace)
     G(1).coordonnee[2].nomY = QStringLiteral("c1");
     G(1).modif.fixe(gmXY, true);
     TfgrapheParam parametres;
-    QuandModal<TAnimParamDlg>([](TAnimParamDlg* dialogue) { Dans<QPushButton>(dialogue, "BitBtn1")->click(); });
+    QuandModal<TAnimParamDlg>(
+        [](TAnimParamDlg* dialogue) { Dans<QPushButton>(dialogue, "BitBtn1")->click(); });
     Choisit("AnimBtn", "AnimationParam");
     TparamAnimation& p = tabParamAnimation[0];
     ASSERT_TRUE(p.Active);
