@@ -167,6 +167,8 @@ private:
     void DebutOuverture(const QString& premier);
     void FinOuverture(int derniere);
     void RelieMesures();
+    // What the store needs of the window's settings before measuring, tracking or handing over.
+    void ReglagesMesure();
     bool FiltreMesures(QObject* objet, QEvent* evenement);
     // The hint of the window, the picture and the status bar; with `legende`, the caption too.
     void FixeHint(const QString& hint, bool legende = true);

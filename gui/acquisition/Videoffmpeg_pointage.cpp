@@ -354,6 +354,17 @@ void TffmpegForm::RemplitGrille()
 
 // ---- Measuring
 
+void TffmpegForm::ReglagesMesure()
+{
+    CorrectionRS->setRSvalue(ui->RollingShutterSE->value());
+    CorrectionRS->setNPoints(ui->NbreSE->value());
+    CorrectionRS->sethauteur(Hauteur);
+    CorrectionRS->setlargeur(Largeur);
+    CorrectionRS->setangleX(angleX);
+    CorrectionRS->setsigneY(static_cast<float>(signeY));
+    CorrectionRS->setincertXY(ui->IncertitudeSE->value());
+}
+
 void TffmpegForm::PromptPremierPoint(int image)
 {
     if (ui->origineMobileCB->isChecked()) {
@@ -382,13 +393,7 @@ void TffmpegForm::MesureBtnClick()
     }
     if (ui->MesureBtn->isChecked()) {
         MajEchelle();
-        CorrectionRS->setRSvalue(ui->RollingShutterSE->value());
-        CorrectionRS->setNPoints(ui->NbreSE->value());
-        CorrectionRS->sethauteur(Hauteur);
-        CorrectionRS->setlargeur(Largeur);
-        CorrectionRS->setangleX(angleX);
-        CorrectionRS->setsigneY(static_cast<float>(signeY));
-        CorrectionRS->setincertXY(ui->IncertitudeSE->value());
+        ReglagesMesure();
         EnTetesGrille(2 * ui->NbreSE->value() + 1);
         VideLignes(1);
         if (ui->MesureAutoCB->isChecked()) {
@@ -519,14 +524,8 @@ void TffmpegForm::SauveResultats()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     MajEchelle();
     CorrectionRS->setwithOrigine(ui->origineMobileCB->isChecked());
-    CorrectionRS->setRSvalue(ui->RollingShutterSE->value());
+    ReglagesMesure();
     CorrectionRS->setNbre(Nmes);
-    CorrectionRS->setNPoints(ui->NbreSE->value());
-    CorrectionRS->sethauteur(Hauteur);
-    CorrectionRS->setlargeur(Largeur);
-    CorrectionRS->setangleX(angleX);
-    CorrectionRS->setsigneY(static_cast<float>(signeY));
-    CorrectionRS->setincertXY(ui->IncertitudeSE->value());
     CorrectionRS->setnomFichierVideo(nomFichier.isEmpty() ? nomOriginal : nomFichier);
     CorrectionRS->SauveData();
     QApplication::restoreOverrideCursor();

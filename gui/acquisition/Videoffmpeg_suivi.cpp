@@ -31,17 +31,11 @@ void TffmpegForm::DebutChrono()
         return;
     ChangeBorne(bsChronoInit);
     MajEchelle();
-    CorrectionRS->setRSvalue(ui->RollingShutterSE->value());
     if (ui->NbreSE->value() > 2) {
         AfficheMessage(QStringLiteral("Un ou deux mobiles"));
         ui->NbreSE->setValue(2);
     }
-    CorrectionRS->setNPoints(ui->NbreSE->value());
-    CorrectionRS->sethauteur(Hauteur);
-    CorrectionRS->setlargeur(Largeur);
-    CorrectionRS->setangleX(angleX);
-    CorrectionRS->setsigneY(static_cast<float>(signeY));
-    CorrectionRS->setincertXY(ui->IncertitudeSE->value());
+    ReglagesMesure();
     TrackBarChange();
     if (selectionDebut > 0)
         ui->TrackBar->setValue(selectionDebut);
