@@ -5,11 +5,16 @@
 #include "../graphwin/graphe_cadre_essai.h"
 #include "../quand_modal.h"
 
+#include "analysis/graphpar.h"
+#include "graph/equivalence.h"
+#include "graphwin/curseurmodele.h"
 #include "io/printdlg.h"
 #include "platform/impression.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QProcess>
+#include <QTextEdit>
 
 #include <tuple>
 
@@ -42,6 +47,8 @@ protected:
     {
         DirigeImpressionVersPdf({});
         utilisateur.reset();
+        ligneRappelCourante = lrEquivalence;
+        EnregistreFabriqueFenetre(TfenetreCadre::grapheParam, {});
         GrapheCadre::TearDown();
     }
 
@@ -105,6 +112,42 @@ protected:
             if (!l.trimmed().isEmpty())
                 lignes << l.trimmed();
         return lignes;
+    }
+
+    // A crosshair marker commented "mark A" at t = 4.25, x = 13.75 on page 1, and the marker
+    // table opened from the graph's menu.
+    void MarqueurEtTable()
+    {
+        ligneRappelCourante = lrReticule;
+        auto repere =
+            std::make_unique<Tequivalence>(0, 0, 0, 0, 4.25, 13.75, 1, FgrapheVariab->Graphes[1].get());
+        repere->ligneRappel = lrReticule;
+        repere->commentaire = QStringLiteral("mark A");
+        FgrapheVariab->Graphes[1]->Equivalences[1].Add(std::move(repere));
+        Item("TableauXYItem")->trigger();
+        ASSERT_NE(CurseurModeleDlg, nullptr);
+    }
+    // The parameter graph opened with the frame's button, k = a·T + b fitted in its model panel.
+    void GrapheParametresAjuste()
+    {
+        EnregistreFenetreGrapheParam();
+        cadre->UpdateMenuItems();
+        Commande("GrapheConstBtn")->trigger();
+        ASSERT_NE(fgrapheParam, nullptr);
+        fgrapheParam->AffichePanelModele(true);
+        Dans<QTextEdit>(fgrapheParam, "MemoModele")->setPlainText(QStringLiteral("k=a*T+b"));
+        Dans<QAbstractButton>(fgrapheParam, "AjusteBtn")->click();
+        ASSERT_TRUE(fgrapheParam->ModeleCalcule);
+    }
+    // The pieces stand in the text in that order.
+    static void DansLOrdre(const QString& texte, const QStringList& morceaux)
+    {
+        qsizetype position = 0;
+        for (const QString& morceau : morceaux) {
+            const qsizetype suivante = texte.indexOf(morceau, position);
+            EXPECT_GE(suivante, position) << morceau.toStdString() << "\n" << texte.toStdString();
+            position = std::max(position, suivante);
+        }
     }
 
     std::unique_ptr<TutilisateurFactice> utilisateur;

@@ -2,9 +2,6 @@
 // gets the file as one argument, the save dialog's filters, and failures.
 #include "rapport_essai.h"
 
-#include "analysis/graphpar.h"
-#include "graph/equivalence.h"
-#include "graphwin/curseurmodele.h"
 #include "io/latexdlg.h"
 #include "util/inifile.h"
 #include "util/tavutil_nombres.h"
@@ -14,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTextEdit>
 #include <QToolButton>
 
 namespace {
@@ -112,20 +108,8 @@ TEST_F(ExportLatex, TheParameterGroupAndTheMarkerTableCompile)
 {
     OuvrePages(3, true);
     Active(FgrapheVariab);
-    ligneRappelCourante = lrReticule;
-    auto repere = std::make_unique<Tequivalence>(0, 0, 0, 0, 4.25, 13.75, 1, FgrapheVariab->Graphes[1].get());
-    repere->ligneRappel = lrReticule;
-    repere->commentaire = QStringLiteral("mark A");
-    FgrapheVariab->Graphes[1]->Equivalences[1].Add(std::move(repere));
-    Item("TableauXYItem")->trigger();
-    ASSERT_NE(CurseurModeleDlg, nullptr);
-    EnregistreFenetreGrapheParam();
-    cadre->UpdateMenuItems();
-    Commande("GrapheConstBtn")->trigger();
-    ASSERT_NE(fgrapheParam, nullptr);
-    fgrapheParam->AffichePanelModele(true);
-    Dans<QTextEdit>(fgrapheParam, "MemoModele")->setPlainText(QStringLiteral("k=a*T+b"));
-    Dans<QAbstractButton>(fgrapheParam, "AjusteBtn")->click();
+    MarqueurEtTable();
+    GrapheParametresAjuste();
     Exporte(
         [](TLatexDlg* d) {
             EXPECT_TRUE(Dans<QCheckBox>(d, "GrapheParamCB")->isVisibleTo(d));
@@ -135,20 +119,13 @@ TEST_F(ExportLatex, TheParameterGroupAndTheMarkerTableCompile)
                 Dans<QCheckBox>(d, nom)->setChecked(true);
         },
         tex);
-    ligneRappelCourante = lrEquivalence;
-    EnregistreFabriqueFenetre(TfenetreCadre::grapheParam, {});
     const QString texte = Lu();
     // The marker table, the parameter graph, its model and results as a list, then the table of
     // the pages with its titles.
     QStringList ordre{QStringLiteral("4.250 & 13.75 & mark A"), QStringLiteral("xlabel={$T/\\si{\\kelvin}$}"),
                       QStringLiteral("\\paragraph{Fit}\n\\begin{itemize}[label=]\n\\item k=a*T+b\n"),
                       QStringLiteral("\\item Standard uncertainty"), QStringLiteral("Page & T & k")};
-    qsizetype position = 0;
-    for (const QString& morceau : ordre) {
-        const qsizetype suivante = texte.indexOf(morceau, position);
-        EXPECT_GE(suivante, position) << morceau.toStdString() << "\n" << texte.toStdString();
-        position = std::max(position, suivante);
-    }
+    DansLOrdre(texte, ordre);
 
     if (QStandardPaths::findExecutable(QStringLiteral("pdflatex")).isEmpty())
         GTEST_SKIP() << "pdflatex is not installed";

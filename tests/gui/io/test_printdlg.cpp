@@ -2,11 +2,8 @@
 // the choice of pages, the other windows' groups and a printer that fails.
 #include "rapport_essai.h"
 
-#include "analysis/graphpar.h"
 #include "analysis/statisti.h"
-#include "graph/equivalence.h"
 #include "graph/graphetav.h"
-#include "graphwin/curseurmodele.h"
 #include "model/compile_page.h"
 #include "shell/valeurs.h"
 #include "util/inifile.h"
@@ -20,7 +17,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTextEdit>
 
 namespace {
 
@@ -213,14 +209,7 @@ TEST_F(DialogueImpression, TheParameterGroupPrintsTheParameterGraphItsFitAndTheT
     TfichierIni ini(fichierIni);
     ini.WriteBool(QStringLiteral("Impression"), QStringLiteral("grPar"), true);
     ASSERT_TRUE(ini.UpdateFile());
-    EnregistreFenetreGrapheParam();
-    cadre->UpdateMenuItems();
-    Commande("GrapheConstBtn")->trigger();
-    ASSERT_NE(fgrapheParam, nullptr);
-    fgrapheParam->AffichePanelModele(true);
-    Dans<QTextEdit>(fgrapheParam, "MemoModele")->setPlainText(QStringLiteral("k=a*T+b"));
-    Dans<QAbstractButton>(fgrapheParam, "AjusteBtn")->click();
-    ASSERT_TRUE(fgrapheParam->ModeleCalcule);
+    GrapheParametresAjuste();
     Imprime([](TPrintDlg* d) {
         EXPECT_TRUE(Dans<QGroupBox>(d, "ParamGB")->isVisibleTo(d));
         EXPECT_TRUE(Dans<QCheckBox>(d, "GrapheParamCB")->isVisibleTo(d));
@@ -239,12 +228,7 @@ TEST_F(DialogueImpression, TheParameterGroupPrintsTheParameterGraphItsFitAndTheT
                       QStringLiteral("Page"),
                       QStringLiteral("K"),
                       QStringLiteral("30.00")};
-    qsizetype position = 0;
-    for (const QString& morceau : ordre) {
-        const qsizetype suivante = texte.indexOf(morceau, position);
-        EXPECT_GE(suivante, position) << morceau.toStdString() << "\n" << texte.toStdString();
-        position = std::max(position, suivante);
-    }
+    DansLOrdre(texte, ordre);
     EXPECT_EQ(texte.count(QStringLiteral("T/K")), 1) << texte.toStdString();
 
     // With the model panel folded, the fit box is hidden and cleared.
@@ -268,7 +252,6 @@ TEST_F(DialogueImpression, TheParameterGroupPrintsTheParameterGraphItsFitAndTheT
         Dans<QCheckBox>(d, "NomFichierCB")->setChecked(true);
     });
     EXPECT_FALSE(TextePdf().contains(QStringLiteral("T/K"))) << TextePdf().toStdString();
-    EnregistreFabriqueFenetre(TfenetreCadre::grapheParam, {});
 }
 
 TEST_F(DialogueImpression, TheMarkerTablePrintsWhileThePageHasMarkers)
@@ -278,13 +261,7 @@ TEST_F(DialogueImpression, TheMarkerTablePrintsWhileThePageHasMarkers)
         EXPECT_FALSE(Dans<QCheckBox>(d, "TangenteCB")->isVisibleTo(d));
         Seules(d, {Dans<QCheckBox>(d, "NomFichierCB")});
     });
-    ligneRappelCourante = lrReticule;
-    auto repere = std::make_unique<Tequivalence>(0, 0, 0, 0, 4.25, 13.75, 1, FgrapheVariab->Graphes[1].get());
-    repere->ligneRappel = lrReticule;
-    repere->commentaire = QStringLiteral("mark A");
-    FgrapheVariab->Graphes[1]->Equivalences[1].Add(std::move(repere));
-    Item("TableauXYItem")->trigger();
-    ASSERT_NE(CurseurModeleDlg, nullptr);
+    MarqueurEtTable();
     Imprime([](TPrintDlg* d) {
         EXPECT_TRUE(Dans<QCheckBox>(d, "TangenteCB")->isVisibleTo(d));
         EXPECT_EQ(Dans<QCheckBox>(d, "TangenteCB")->text(), QStringLiteral("Réticules"));
@@ -294,7 +271,6 @@ TEST_F(DialogueImpression, TheMarkerTablePrintsWhileThePageHasMarkers)
     ASSERT_EQ(lignes.size(), 3) << lignes.join(u'\n').toStdString();
     EXPECT_EQ(lignes[0].simplified(), QStringLiteral("t x Comment"));
     EXPECT_EQ(lignes[2].simplified(), QStringLiteral("4.250 13.75 mark A"));
-    ligneRappelCourante = lrEquivalence;
 }
 
 TEST_F(DialogueImpression, APrinterThatFailsIsToldAndTheDialogStaysUsable)
