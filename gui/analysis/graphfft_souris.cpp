@@ -452,6 +452,8 @@ void TFGrapheFFT::AfficheCoordonnees(int X, int Y)
     }
     G.CurseurOsc[1].xi = px;
     G.CurseurOsc[1].yi = py;
+    G.CurseurOsc[1].x = x;
+    G.CurseurOsc[1].y = y;
     MontreCoordonnees(texteX, texteY, px, py);
 }
 
