@@ -343,9 +343,10 @@ void TFGrapheFFT::EnregistrerSpectreItemClick()
         e.fin = c.finC;
         courbes.push_back(e);
     }
-    const Tgrandeur* f = tabGrandeurs[cFrequence];
+    // The frequency's unit is the inverse of the sort variable's: its text is made, not typed.
+    Tgrandeur* f = tabGrandeurs[cFrequence];
     const QStringList echecs = EcritSpectresCSV(nom, f != nullptr ? f->nom : QString(),
-                                                f != nullptr ? f->nomUnite() : QString(), courbes, G.superposePage);
+                                                f != nullptr ? f->NomAff(0) : QString(), courbes, G.superposePage);
     if (!echecs.isEmpty())
         AfficheErreur(QStringLiteral("Unable to write ") + echecs.join(QStringLiteral(", ")), 0);
 }

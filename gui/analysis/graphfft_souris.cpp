@@ -487,11 +487,8 @@ void TFGrapheFFT::AjusteFreqMaxSonagramme(int y0, int y1)
     if (m.a == 0)
         return;
     m.maxi = m.mini + (Haut(G.LimiteCourbe) - bas) / m.a;
-    freqSonMax = std::min(m.maxi, 1024 * pasFreqSonagramme);
-    ui->FreqmaxEdit->setText(FormatReelPrecision(freqSonMax));
-    const QSignalBlocker bloque(ui->FreqMaxSonUD);
-    ui->FreqMaxSonUD->setValue(static_cast<int>(std::lround(std::clamp(freqSonMax, 0.0, 1e9))));
-    ui->FreqMaxSonUD->setSingleStep(std::max(1, static_cast<int>(std::lround(std::clamp(freqSonMax, 0.0, 1e9) / 10))));
+    freqSonMax = m.maxi;
+    MontreFreqMaxSonagramme();
     RepeintFrequence();
 }
 
