@@ -318,10 +318,15 @@ void TFGrapheFFT::BoutonGrandeurClick(QAbstractButton* bouton)
 {
     const QString nom = bouton->text();
     if (bouton->isChecked()) {
-        if (!ListeY.contains(nom) && ListeY.size() < maxSpectres)
-            ListeY.append(nom);
+        // A seventh quantity takes the place of the oldest.
+        if (ListeY.size() >= maxSpectres)
+            ListeY.removeFirst();
+        ListeY.append(nom);
     } else {
-        ListeY.removeAll(nom);
+        ListeY.removeOne(nom);
+        if (ListeY.isEmpty() && NbreVariab > 1)
+            if (const Tgrandeur* g = tabGrandeurs[indexVariab[1]])
+                ListeY.append(g->nom);
     }
     GrapheFrequence->modif = {gmXY};
     GrapheTemps->modif = {gmXY};

@@ -30,6 +30,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -74,6 +75,25 @@ protected:
         return n;
     }
 };
+
+TEST_F(CommandesFourier, QuantityButtonsEditTheListAndNeverEmptyIt)
+{
+    Grandeur("z", "V");
+    tabPages[1]->ValeurVar[2].assign(4096, 1.0);
+    fenetre->MajBoutonsGrandeurs();
+    AttendReconstruction();
+    ASSERT_EQ(fenetre->boutonsGrandeurs.size(), 2u);
+    QToolButton* y = fenetre->boutonsGrandeurs[0];
+    QToolButton* z = fenetre->boutonsGrandeurs[1];
+    z->click();
+    EXPECT_EQ(fenetre->ListeY, QStringList({"y", "z"}));
+    y->click();
+    EXPECT_EQ(fenetre->ListeY, QStringList{"z"});
+    // The only pressed button raised: the second variable comes back.
+    z->click();
+    EXPECT_EQ(fenetre->ListeY, QStringList{"y"});
+    EXPECT_TRUE(fenetre->GrapheFrequence->modif.contient(gmXY));
+}
 
 TEST_F(CommandesFourier, ManualScaleTakesTypedLimitsOrFallsBack)
 {
