@@ -242,7 +242,8 @@ void TFGrapheFFT::PopupMenuFFTPopup()
 
 void TFGrapheFFT::PopupMenuGridPopup()
 {
-    SauverLigneItem->setVisible(ui->ValeursGrid->currentRow() > 0);
+    // Below the names, the units and the DC row: the rows of the peaks.
+    SauverLigneItem->setVisible(ui->ValeursGrid->currentRow() > 2);
 }
 
 // ---- Saving values
@@ -265,8 +266,9 @@ void TFGrapheFFT::SaveFreqItemClick()
 {
     if (CurseurF != curReticuleF)
         return;
-    const TcurseurOsc& c = GrapheFrequence->CurseurOsc[1];
-    SauveFrequence(c.x, c.y);
+    const TgrapheTav& G = *GrapheFrequence;
+    const TcurseurOsc& c = G.CurseurOsc[1];
+    SauveFrequence(G.valeurCurseur[coX], G.valeurCurseur[coY]);
     QCursor::setPos(ui->PaintBoxFrequence->mapToGlobal(QPoint(c.xi, c.yi)));
 }
 
@@ -274,17 +276,22 @@ void TFGrapheFFT::SauverLigneItemClick()
 {
     QTableWidget* grille = ui->ValeursGrid;
     const int ligne = grille->currentRow();
-    auto valeur = [grille, ligne](int colonne) {
+    // The table shows each column in the unit of its second row (kHz, mV...): the values are
+    // brought back to the quantities' own units.
+    auto valeur = [grille, ligne](int colonne, const Tgrandeur* g) {
         const QTableWidgetItem* item = grille->item(ligne, colonne);
-        return GetFloatExpression(item != nullptr ? item->text() : QString());
+        const double x = GetFloatExpression(item != nullptr ? item->text() : QString());
+        return g != nullptr && g->CoeffAff != 0 ? x / g->CoeffAff : x;
     };
+    const QTableWidgetItem* nom = grille->item(0, 1);
+    const TcodeGrandeur index = nom != nullptr ? IndexNom(nom->text()) : grandeurInconnue;
     double f = 0;
     double a = 0;
     try {
-        f = valeur(0);
-        a = valeur(1);
-    } catch (const std::exception& e) {
-        AfficheErreur(QString::fromUtf8(e.what()), 0);
+        f = valeur(0, tabGrandeurs[cFrequence]);
+        a = valeur(1, index != grandeurInconnue ? tabGrandeurs[index] : nullptr);
+    } catch (const EErreur& e) {
+        AfficheErreur(e.message(), 0);
         return;
     }
     SauveFrequence(f, a);

@@ -452,8 +452,9 @@ void TFGrapheFFT::AfficheCoordonnees(int X, int Y)
     }
     G.CurseurOsc[1].xi = px;
     G.CurseurOsc[1].yi = py;
-    G.CurseurOsc[1].x = x;
-    G.CurseurOsc[1].y = y;
+    // What the crosshair reads, before its pixels round it.
+    G.valeurCurseur[coX] = x;
+    G.valeurCurseur[coY] = y;
     MontreCoordonnees(texteX, texteY, px, py);
 }
 

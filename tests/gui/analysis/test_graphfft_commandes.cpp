@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -183,6 +184,32 @@ TEST_F(CommandesFourier, SavedFrequencyFillsTheDialogAndOverwritesTheCurrentPage
     EXPECT_EQ(tabGrandeurs[a1]->fonct->expression, "height");
 }
 
+TEST_F(CommandesFourier, SaveFrequencyTakesTheCrosshairOnItsPeak)
+{
+    AttendReconstruction();
+    TgrapheTav& G = *fenetre->GrapheFrequence;
+    fenetre->ReticuleItem->trigger();
+    BoiteFrequence()->repaint();
+    QMouseEvent bouge(QEvent::MouseMove, QPointF(G.WindowX(441), BoiteFrequence()->height() / 2.0),
+                      QPointF(BoiteFrequence()->mapToGlobal(QPoint(G.WindowX(441), BoiteFrequence()->height() / 2))),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(BoiteFrequence(), &bouge);
+    std::array<double, 2> lu{};
+    QuandModal<TSaveHarmoniqueDlg>([&lu](TSaveHarmoniqueDlg* d) {
+        lu = d->valeur;
+        d->reject();
+    });
+    fenetre->PopupMenuFFTPopup();
+    ASSERT_TRUE(fenetre->SaveFreqItem->isVisible());
+    fenetre->SaveFreqItem->trigger();
+    // The frequency and the height of a line of the spectrum, not of the pixel under the mouse.
+    const TCourbe& c = *G.courbes[0];
+    const auto i = static_cast<std::size_t>(std::lround(lu[0] / ((*c.valX)[1] - (*c.valX)[0])));
+    EXPECT_DOUBLE_EQ(lu[0], (*c.valX)[i]);
+    EXPECT_DOUBLE_EQ(lu[1], (*c.valY)[i]);
+    EXPECT_NEAR(lu[0], 440, 2);
+}
+
 TEST_F(CommandesFourier, SpaceOverAPeakRemovesItsLabelAndAddsItAgain)
 {
     Remplit(1024, 102.4, [](double t) { return std::sin(2 * pi * 0.5 * t) + 0.6 * std::sin(2 * pi * 2 * t); });
@@ -315,12 +342,22 @@ TEST_F(CommandesFourier, HarmonicsTableCommands)
     fenetre->copierTableauItemClick();
     EXPECT_TRUE(QApplication::clipboard()->text().trimmed().startsWith(QStringLiteral("f\ty")))
         << QApplication::clipboard()->text().left(40).toStdString();
-    table->setCurrentCell(3, 0);
-    fenetre->PopupMenuGridPopup();
-    EXPECT_TRUE(fenetre->SauverLigneItem->isVisible());
-    table->setCurrentCell(0, 0);
+    table->setCurrentCell(2, 0); // the DC row
     fenetre->PopupMenuGridPopup();
     EXPECT_FALSE(fenetre->SauverLigneItem->isVisible());
+    // A peak's row is saved in the quantities' units, whatever the table shows them in.
+    table->setCurrentCell(3, 0);
+    fenetre->PopupMenuGridPopup();
+    ASSERT_TRUE(fenetre->SauverLigneItem->isVisible());
+    EXPECT_EQ(table->item(1, 0)->text(), "kHz");
+    std::array<double, 2> lu{};
+    QuandModal<TSaveHarmoniqueDlg>([&lu](TSaveHarmoniqueDlg* d) {
+        lu = d->valeur;
+        d->reject();
+    });
+    fenetre->SauverLigneItem->trigger();
+    EXPECT_NEAR(lu[0], fenetre->listePic[1].picsF[0], 0.05);
+    EXPECT_NEAR(lu[1], fenetre->listePic[1].picsH[0], 1e-3);
     fenetre->CacherGridClick();
     EXPECT_FALSE(Action("TableauBtn")->isChecked());
     EXPECT_FALSE(table->isVisible());
