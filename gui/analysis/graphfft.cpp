@@ -118,6 +118,9 @@ TFGrapheFFT::TFGrapheFFT(QWidget* parent) : QWidget(parent), ui(new Ui::TFGraphe
     });
     ui->PaintBoxTemps->setVisible(false);
     for (QWidget* boite : {ui->PaintBoxFrequence, ui->PaintBoxTemps}) {
+        // A click on a graph takes the keys from an edit of the panel, so that the space bar
+        // and the arrows then act on the graph.
+        boite->setFocusPolicy(Qt::ClickFocus);
         boite->setAttribute(Qt::WA_OpaquePaintEvent);
         boite->setMouseTracking(true);
         boite->installEventFilter(this);
