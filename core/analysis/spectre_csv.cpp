@@ -1,8 +1,8 @@
 #include "analysis/spectre_csv.h"
 
+#include "util/erreurs.h"
+#include "util/tavutil_fichier.h"
 #include "util/tavutil_nombres.h"
-
-#include <QFile>
 
 #include <algorithm>
 
@@ -22,12 +22,12 @@ std::pair<int, int> Etendue(const TcourbeCSV& c)
 
 bool Ecrit(const QString& nom, const QByteArray& texte)
 {
-    QFile fichier(nom);
-    if (!fichier.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    try {
+        EcritFichierEntier(nom, texte);
+        return true;
+    } catch (const EInOutError&) {
         return false;
-    const bool ecrit = fichier.write(texte) == texte.size();
-    fichier.close();
-    return ecrit && fichier.error() == QFileDevice::NoError;
+    }
 }
 
 QByteArray Nombre(double x)

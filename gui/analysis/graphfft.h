@@ -150,6 +150,8 @@ public:
     void FormPaint();
     // The labels of the highest peaks and their read-out grid.
     void MajRaies();
+    // A peak label of the spectrum graph at (x, y), showing the frequency x.
+    std::unique_ptr<Tdessin> EtiquetteRaie(double x, double y, TColor couleur);
     // Both graphs into the LaTeX report: the time graph with suffix "T", the spectra with "F".
     void VersLatex(const QString& NomFichier) override;
     std::vector<const QAbstractItemModel*> TableauxRapport() const override;

@@ -49,24 +49,6 @@ QAction* Item(QMenu* menu, const char* nom, const QString& texte)
     return a;
 }
 
-// A peak label as the space bar adds it.
-std::unique_ptr<Tdessin> Etiquette(TgrapheTav& G, double x, double y, TColor couleur)
-{
-    auto d = std::make_unique<Tdessin>(&G);
-    d->isTexte = true;
-    d->avecLigneRappel = false;
-    d->MotifTexte = mtNone;
-    d->hauteur = 2;
-    d->NumPage = 0;
-    d->vertical = false;
-    d->pen.couleur = couleur;
-    d->x1 = d->x2 = x;
-    d->y1 = d->y2 = y;
-    if (Tgrandeur* f = tabGrandeurs[cFrequence])
-        d->Texte = QStringList{f->formatValeurEtUnite(x)};
-    return d;
-}
-
 } // namespace
 
 void TFGrapheFFT::CreeMenus()
@@ -502,9 +484,10 @@ void TFGrapheFFT::BasculeRaie(int X, int Y)
             int ifreq = 0;
             double freq = y;
             G.getIndexSonagramme(x, y, it, ifreq, freq);
-            auto etiquette = Etiquette(G, x, freq + haut, clBlack);
+            auto etiquette = EtiquetteRaie(x, freq + haut, clBlack);
             if (Tgrandeur* f = tabGrandeurs[cFrequence])
                 etiquette->Texte = QStringList{f->formatValeurEtUnite(freq)};
+            etiquette->Identification = identNone;
             etiquette->isOpaque = true;
             G.Dessins.Add(std::move(etiquette));
         }
@@ -529,8 +512,7 @@ void TFGrapheFFT::BasculeRaie(int X, int Y)
         G.SupprimeDessin(d);
     } else {
         const auto i = static_cast<std::size_t>(iCourant);
-        auto etiquette = Etiquette(G, pics.picsF[i], pics.picsH[i] + haut, clBlue);
-        etiquette->Identification = identRaie;
+        auto etiquette = EtiquetteRaie(pics.picsF[i], pics.picsH[i] + haut, clBlue);
         G.Dessins.Add(std::move(etiquette));
     }
     majRaiesAfaire = false;
