@@ -119,18 +119,9 @@ TfgrapheParam::TfgrapheParam(QWidget* parent) : QWidget(parent), ui(new Ui::Tfgr
         }
         Redessine();
     });
-    connect(ui->MemoModele, &QTextEdit::textChanged, this, [this] {
-        if (!MajModelePermis)
-            return;
-        etatModele.vide();
-        ModeleCalcule = false;
-        ui->MajBtn->setEnabled(true);
-    });
-    connect(ui->MajBtn, &QToolButton::clicked, this, [this] {
-        etatModele.vide();
-        EffectueAjustement(false);
-        ui->MajBtn->setEnabled(false);
-    });
+    connect(ui->MemoModele, &QTextEdit::textChanged, this, &TfgrapheParam::MemoModeleChange);
+    connect(ui->MemoModele, &QTextEdit::selectionChanged, this, &TfgrapheParam::MemoModeleChange);
+    connect(ui->MajBtn, &QToolButton::clicked, this, [this] { PosteCalcul(codeMajModeles); });
     const std::pair<QString, Tcurseur> outils[] = {{QStringLiteral("Standard"), curSelect},
                                                    {QStringLiteral("&Text"), curTexte},
                                                    {QStringLiteral("&Line"), curLigne},

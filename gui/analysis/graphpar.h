@@ -17,6 +17,7 @@
 #include <memory>
 
 class QToolButton;
+class TCourbe;
 class QImage;
 class QLineEdit;
 class QTimer;
@@ -89,6 +90,16 @@ public:
     // The page whose point is nearest the pixel (within 64 pixels); -1 when none.
     int PagePointProche(int x, int y) const;
     void AffecteCurseur(Tcurseur c);
+    // The model text compiled again and the models brought up to date: fitted when linear and
+    // the option asks for it, else only evaluated.
+    void MajModeles();
+    // The model text or its selection changed by the user: the models wait for an update.
+    void MemoModeleChange();
+    // Work posted to the window itself: codeMajModeles runs MajModeles, codeEvalueModeles
+    // evaluates the models with the parameters as they stand.
+    static constexpr int codeMajModeles = 1;
+    static constexpr int codeEvalueModeles = 4;
+    void PosteCalcul(int code);
     // The window shows the model panel (true) or folds it away.
     void AffichePanelModele(bool visible);
     bool PanelModeleOuvert() const;
@@ -106,6 +117,8 @@ public:
     // The parameter panels and the results text brought up to date after a fit.
     void MajPanneauxParam();
     void AfficheResultat();
+    // The first data curve of the graph with these quantities, or none.
+    const TCourbe* CourbeDonnees(TcodeGrandeur x, TcodeGrandeur y) const;
     // The parameter k multiplied by facteur from its step button.
     void MultiplieParam(int k, double facteur);
     // The edit of parameter k read into the parameter when it was typed in; false, with the focus

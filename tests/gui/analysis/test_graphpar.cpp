@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -505,9 +506,20 @@ TEST_F(GrapheParametres, PanneauxDeParametresEtResultats)
     ASSERT_EQ(NbreParametres[ParamGlb], 2);
     EXPECT_TRUE(fenetre->findChild<QWidget*>("PanelParam2")->isVisibleTo(fenetre.get()));
     EXPECT_FALSE(fenetre->findChild<QWidget*>("PanelParam3")->isVisibleTo(fenetre.get()));
-    const QString resultats = fenetre->findChild<QTextEdit*>("memoResultat")->toPlainText();
-    EXPECT_TRUE(resultats.startsWith("Standard deviation of k")) << resultats.toStdString();
-    EXPECT_TRUE(resultats.contains("Standard uncertainty"));
+    // A linear model tells its correlation coefficient; its lines take the model's colour.
+    auto* memoResultat = fenetre->findChild<QTextEdit*>("memoResultat");
+    const QStringList resultats = memoResultat->toPlainText().split(u'\n');
+    ASSERT_GE(resultats.size(), 3);
+    EXPECT_TRUE(resultats[0].startsWith("Correlation coef.=0.99")) << resultats[0].toStdString();
+    EXPECT_TRUE(resultats[1].startsWith("Standard deviation of k")) << resultats[1].toStdString();
+    EXPECT_EQ(resultats[2], "Standard uncertainty");
+    const auto couleur = [memoResultat](int ligne) {
+        QTextCursor curseur(memoResultat->document()->findBlockByNumber(ligne));
+        curseur.movePosition(QTextCursor::Right);
+        return curseur.charFormat().foreground().color();
+    };
+    EXPECT_EQ(couleur(1), plateforme::VersQColor(tabModelesGlb[1]->couleur));
+    EXPECT_EQ(couleur(2), QColor(Qt::black));
 
     // Holding "+2%" repeats it after 400 ms, then every 100 ms, until released.
     Tgrandeur& a = *tabParametres[ParamGlb][1];
