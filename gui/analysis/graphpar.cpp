@@ -4,6 +4,7 @@
 
 #include "ui_graphpar.h"
 
+#include "fit/modelegr_graphe.h"
 #include "graph/dessin.h"
 #include "graph/equivalence.h"
 #include "graph/graphetav.h"
@@ -51,6 +52,7 @@ TfgrapheParam::TfgrapheParam(QWidget* parent) : QWidget(parent), ui(new Ui::Tfgr
     GrapheP->paintBox = ui->PaintBox;
     GrapheP->labelYcurseur = ui->LabelY;
     GrapheP->modif = {gmXY};
+    vueModeleGr = std::make_unique<TgrapheModeleGrTav>(*GrapheP);
     Curseur = curSelect;
     ParamCourant = 1;
     ParamMaxAffiche = 8;
@@ -80,13 +82,14 @@ TfgrapheParam::TfgrapheParam(QWidget* parent) : QWidget(parent), ui(new Ui::Tfgr
     ui->LabelX->installEventFilter(this);
     ui->LabelY->installEventFilter(this);
 
-    connect(ui->AjusteBtn, &QPushButton::clicked, this, [this] { EffectueAjustement(true); });
+    connect(ui->AjusteBtn, &QPushButton::clicked, this, &TfgrapheParam::AjusteBtnClick);
     connect(ui->TraceAutoCB, &QCheckBox::toggled, this, [this](bool coche) {
         GrapheP->OptionModele.fixe(OmManuel, !coche);
         if (coche)
-            EffectueAjustement(false);
+            PosteCalcul(codeEvalueModeles);
     });
-    connect(ui->ModeLinBtn, &QAction::triggered, this, [this] { AffichePanelModele(!PanelModeleOuvert()); });
+    connect(ui->ModeLinBtn, &QAction::triggered, this, &TfgrapheParam::ModeLinBtnClick);
+    connect(ui->TitreModeleBtn, &QAction::triggered, this, &TfgrapheParam::TitreModeleBtnClick);
     connect(ui->CordonneesBtn, &QAction::triggered, this, [this] { CordonneesClick(); });
     connect(ui->ZoomAvantBtn, &QAction::triggered, this, [this] { AffecteCurseur(curZoomAv); });
     connect(ui->ZoomArriereBtn, &QAction::triggered, this, [this] {
@@ -102,10 +105,7 @@ TfgrapheParam::TfgrapheParam(QWidget* parent) : QWidget(parent), ui(new Ui::Tfgr
     });
     connect(ui->ZoomManuelBtn, &QAction::triggered, this, [this] { ZoomManuelClick(); });
     connect(ui->CopierBtn, &QAction::triggered, this, [this] { CopierItemClick(); });
-    connect(ui->ImprimeBtn, &QAction::triggered, this, [this] {
-        int bas = 0;
-        ImprimerGraphe(bas);
-    });
+    connect(ui->ImprimeBtn, &QAction::triggered, this, &TfgrapheParam::ImprimeGrItemClick);
     connect(ui->IdentPagesBtn, &QAction::triggered, this, [this] {
         if (GrapheP->grapheOK)
             Redessine();
@@ -136,6 +136,10 @@ TfgrapheParam::TfgrapheParam(QWidget* parent) : QWidget(parent), ui(new Ui::Tfgr
         menu->popup(ui->ToolBarGr->mapToGlobal(
             ui->ToolBarGr->widgetForAction(ui->CurseurBtn)->geometry().bottomLeft()));
     });
+    // A click on the graph gives it the keyboard; the keys it does not take reach the window.
+    ui->PaintBox->setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
+    CreeMenus();
     LibereDerivees();
     modeleEnCours = false;
     AppliquePolices();
@@ -146,6 +150,10 @@ TfgrapheParam::TfgrapheParam(QWidget* parent) : QWidget(parent), ui(new Ui::Tfgr
 TfgrapheParam::~TfgrapheParam()
 {
     LibereDerivees();
+    for (int k = 1; k <= NbreMaxModeles; ++k)
+        if (modelesGraphiquesGlb[k].Graphe == vueModeleGr.get())
+            modelesGraphiquesGlb[k].Graphe = nullptr;
+    vueModeleGr.reset();
     GrapheP.reset();
     if (fgrapheParam == this)
         fgrapheParam = nullptr;

@@ -24,8 +24,10 @@ class QTimer;
 class QXmlStreamReader;
 class QXmlStreamWriter;
 class QMouseEvent;
+class QKeyEvent;
 class Tdessin;
 class TgrapheTav;
+class TgrapheModeleGr;
 class TGripSplitter;
 
 namespace Ui {
@@ -46,7 +48,10 @@ public:
     bool reelClick = false;
     QRect zoneZoom;
     std::unique_ptr<TgrapheTav> GrapheP;
+    // The graph as the graphical models see it.
+    std::unique_ptr<TgrapheModeleGr> vueModeleGr;
     int IndexModeleGr = 0;
+    int IndexPointModeleGr = 0; // the handle point of the first graphical model being dragged
     TCodeParam ParamCourant = 1;
     bool EntreeValidee = false;
     bool valeursParamChange = false;
@@ -89,6 +94,9 @@ public:
     void ConstruitGraphe();
     // The page whose point is nearest the pixel (within 64 pixels); -1 when none.
     int PagePointProche(int x, int y) const;
+    // The data curve whose point (index point) is nearest the pixel, within distanceMax pixels
+    // (city-block); none when no point is that near.
+    const TCourbe* PointDonneesProche(int x, int y, int distanceMax, int& point) const;
     void AffecteCurseur(Tcurseur c);
     // The model text compiled again and the models brought up to date: fitted when linear and
     // the option asks for it, else only evaluated.
@@ -100,6 +108,26 @@ public:
     static constexpr int codeMajModeles = 1;
     static constexpr int codeEvalueModeles = 4;
     void PosteCalcul(int code);
+    // Graphical modelling: "Definition of a model" opened on the predefined kinds; a kind
+    // chosen is estimated from the pages (ModeleGraphique) and its handle points drive the
+    // global parameters (LitModeleGraphique).
+    void ModeLinBtnClick();
+    void ModeleGraphique();
+    void LitModeleGraphique(int n);
+    // Every page made active.
+    void ActivePages();
+    // The model text as a framed title on the graph; the fit caption chosen in "Display of fit".
+    void TitreModeleBtnClick();
+    void TitreModeleItemClick();
+    // The commands of the pop-up menus and the tool bars.
+    void MajItemClick();
+    void AjusteBtnClick();
+    void PagesBtnClick();
+    void EnregistreGrapheItemClick();
+    void ImprimeGrItemClick();
+    // Space with the crosshair tool at pixel (x, y): the pinned crosshair points near it go, or
+    // one is pinned there when none was near.
+    void BasculeReticule(int x, int y);
     // The window shows the model panel (true) or folds it away.
     void AffichePanelModele(bool visible);
     bool PanelModeleOuvert() const;
@@ -141,6 +169,7 @@ protected:
     void MasqueErreur() override;
     void FinAjustement() override;
 
+    bool event(QEvent* evenement) override;
     bool eventFilter(QObject* objet, QEvent* evenement) override;
     void closeEvent(QCloseEvent* evenement) override;
     void resizeEvent(QResizeEvent* evenement) override;
@@ -157,6 +186,9 @@ private:
     void MontreReticule(int x, int y);
     void Redessine();
     void ConnectePanneauxParam();
+    void CreeMenus();
+    // The keys that act on the graph under the pointer; false when the key is not one of them.
+    bool ToucheGraphe(const QKeyEvent& touche);
     bool FiltreEditParam(QObject* objet, QEvent* evenement);
     // The models evaluated again with the parameters, or only the panels when plotting is manual.
     void EvalueParametres();
