@@ -5,9 +5,14 @@
 
 #include "../../core/support/utilisateur_factice.h"
 #include "../graphwin/document_essai.h"
+#include "../quand_modal.h"
 #include "../shell/cadre_test.h"
 
+#include "analysis/OptionsAffModeleU.h"
+#include "analysis/choixmodeleGlb.h"
+#include "fit/modelegr.h"
 #include "graph/courbe.h"
+#include "graph/dessin.h"
 #include "graph/graphetav.h"
 #include "io/tw3_ecriture.h"
 #include "io/tw3_fenetres.h"
@@ -18,6 +23,7 @@
 #include "reglages/options_reglages.h"
 #include "reglages/tavmain_etat.h"
 #include "util/tavutil_fichier.h"
+#include "util/tavutil_nombres.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -26,7 +32,9 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -582,6 +590,162 @@ TEST_F(GrapheParametres, PanneauxDeParametresEtResultats)
     EXPECT_EQ(
         lignes.mid(lignes.size() - 3),
         (QStringList{"Result of manually adjusting", "the parameters. To optimize,", "click on adjust"}));
+}
+
+TEST_F(GrapheParametres, TexteDuModeleCompileEtPartieFautiveSelectionnee)
+{
+    DocumentCinqPages();
+    Ouvre();
+    fenetre->AffichePanelModele(true);
+    auto* memo = fenetre->findChild<QTextEdit*>("MemoModele");
+    auto* maj = fenetre->findChild<QToolButton*>("MajBtn");
+    // Trailing empty lines but one go at the update.
+    memo->setPlainText("k=a*T+b\n\n\n\n");
+    ASSERT_TRUE(maj->isEnabled());
+    maj->click();
+    QTRY_COMPARE(fenetre->LignesModele(), (QStringList{"k=a*T+b", ""}));
+    EXPECT_TRUE(fenetre->etatModele.contient(ModeleDefini));
+    EXPECT_FALSE(maj->isEnabled());
+
+    // A line that is no model stops the compilation: the message, and the caret on the line.
+    memo->setPlainText("k=a*T+b\nk*T");
+    maj->click();
+    QTRY_COMPARE(utilisateur.erreurs.size(), std::size_t{1});
+    EXPECT_EQ(utilisateur.erreurs.back().texte, "Function syntax : name= 'expression");
+    EXPECT_EQ(memo->textCursor().position(), 8);
+    EXPECT_TRUE(maj->isEnabled());
+    EXPECT_FALSE(fenetre->etatModele.contient(ModeleDefini));
+}
+
+TEST_F(GrapheParametres, DialogueDeModeleManuelOuPredefini)
+{
+    DocumentCinqPages();
+    TChoixModeleGlbDlg& dialogue = ChoixModeleGlbDlgCree(nullptr);
+    struct Fin {
+        ~Fin()
+        {
+            delete ChoixModeleGlbDlg;
+            avecDecibel = false;
+        }
+    } fin;
+    auto* ajoute = dialogue.findChild<QPushButton*>("AjouteBtn");
+    auto* nouveau = dialogue.findChild<QPushButton*>("NouveauBtn");
+    dialogue.AppelQuibex = true;
+
+    // Four fitted models: none can be added.
+    NbreModelesGlb = 4;
+    dialogue.PageDepart(true);
+    dialogue.show();
+    EXPECT_FALSE(ajoute->isVisibleTo(&dialogue));
+    EXPECT_EQ(nouveau->text(), "&Replace fir");
+    dialogue.hide();
+
+    // A predefined low-pass in dB replaces the models and stays a first-order low-pass.
+    NbreModelesGlb = 2;
+    dialogue.show();
+    EXPECT_TRUE(ajoute->isVisibleTo(&dialogue));
+    EXPECT_EQ(ajoute->text(), "&Add fit");
+    dialogue.findChild<QToolButton*>("SpeedButton6")->click();
+    dialogue.findChild<QCheckBox*>("DecibelCB")->setChecked(true);
+    nouveau->click();
+    EXPECT_EQ(dialogue.result(), QDialog::Accepted);
+    EXPECT_EQ(dialogue.ModeleChoisi, mgPasseBas1);
+    EXPECT_TRUE(avecDecibel);
+    EXPECT_TRUE(dialogue.EffaceModele);
+    EXPECT_EQ(NbreModelesGlb, 1);
+
+    // A typed model that does not compile keeps the dialog open with the faulty part selected.
+    NbreModelesGlb = 0;
+    tabModelesGlb[1]->indexX = IndexNom("T");
+    tabModelesGlb[1]->indexY = IndexNom("k");
+    tabModelesGlb[1]->expression.clear();
+    dialogue.PageDepart(false);
+    dialogue.show();
+    auto* edit = dialogue.findChild<QLineEdit*>("yEdit");
+    EXPECT_EQ(edit->text(), "k(T)=");
+    EXPECT_FALSE(ajoute->isVisibleTo(&dialogue));
+    EXPECT_EQ(nouveau->text(), "&OK");
+    edit->setText("k(T)=a*T+)");
+    nouveau->click();
+    EXPECT_TRUE(dialogue.isVisible());
+    ASSERT_EQ(utilisateur.erreurs.size(), std::size_t{1});
+    EXPECT_TRUE(edit->hasSelectedText() || edit->cursorPosition() > 5);
+    edit->setText("k(T)=a*T+b");
+    nouveau->click();
+    EXPECT_FALSE(dialogue.isVisible());
+    EXPECT_EQ(dialogue.ModeleChoisi, mgManuel);
+    EXPECT_EQ(NbreModelesGlb, 1);
+}
+
+TEST_F(GrapheParametres, ModeleGraphiqueEstimeDesPagesEtSuitSesPoignees)
+{
+    DocumentCinqPages();
+    ajusteAutoGr = false;
+    Ouvre();
+    fenetre->AffichePanelModele(true);
+    QuandModal<TChoixModeleGlbDlg>([](TChoixModeleGlbDlg* d) {
+        d->findChild<QToolButton*>("DroiteBtn")->click();
+        d->findChild<QPushButton*>("NouveauBtn")->click();
+    });
+    fenetre->findChild<QAction*>("ModeLinBtn")->trigger();
+    ASSERT_EQ(NbreModelesGlb, 1);
+    EXPECT_EQ(fenetre->LignesModele(), modelesGraphiquesGlb[1].Expression);
+    EXPECT_EQ(fenetre->Curseur, curModeleGr);
+    ASSERT_TRUE(fenetre->etatModele.contient(ModeleConstruit));
+    EXPECT_NEAR(tabParametres[ParamGlb][1]->valeurCourante, 0.2, 0.01); // the estimate: k ≈ 0.2·T - 54
+    Peint();
+
+    // Dragging a handle up steepens the line, and the parameters follow it.
+    TmodeleGr& modele = modelesGraphiquesGlb[1];
+    const QPoint poignee(modele.Xi[2], modele.Yi[2]);
+    const double pente = tabParametres[ParamGlb][1]->valeurCourante;
+    QTest::mousePress(Boite(), Qt::LeftButton, {}, poignee);
+    QMouseEvent deplace(QEvent::MouseMove, poignee + QPoint(0, -40), Boite()->mapToGlobal(poignee + QPoint(0, -40)),
+                        Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Boite(), &deplace);
+    QTest::mouseRelease(Boite(), Qt::LeftButton, {}, poignee + QPoint(0, -40));
+    EXPECT_GT(tabParametres[ParamGlb][1]->valeurCourante, pente * 1.01);
+    EXPECT_EQ(fenetre->EditParam(1)->text(), FormatReel3(tabParametres[ParamGlb][1]->valeurCourante));
+
+    // Growing data are no decay: no model.
+    QuandModal<TChoixModeleGlbDlg>([](TChoixModeleGlbDlg* d) {
+        d->findChild<QToolButton*>("SpeedButton7")->click();
+        d->findChild<QPushButton*>("NouveauBtn")->click();
+    });
+    fenetre->findChild<QAction*>("ModeLinBtn")->trigger();
+    ASSERT_FALSE(utilisateur.erreurs.empty());
+    EXPECT_EQ(utilisateur.erreurs.back().texte, "Data inconsistent with the model");
+    EXPECT_EQ(NbreModelesGlb, 0);
+    ajusteAutoGr = true;
+    delete ChoixModeleGlbDlg;
+}
+
+TEST_F(GrapheParametres, TitresDuModeleSurLeGraphe)
+{
+    DocumentCinqPages();
+    Ouvre();
+    fenetre->AffichePanelModele(true);
+    fenetre->findChild<QTextEdit*>("MemoModele")->setPlainText("' droite\nk=a*T+b");
+    fenetre->EffectueAjustement(true);
+    Peint();
+    // "Title": the model text framed near the top.
+    fenetre->findChild<QAction*>("TitreModeleBtn")->trigger();
+    ASSERT_EQ(G().Dessins.Count(), 1);
+    EXPECT_EQ(G().Dessins[0]->Texte, (QStringList{"' droite", "k=a*T+b"}));
+    EXPECT_TRUE(G().Dessins[0]->avecCadre);
+
+    // The fit caption: the global model is code %M6, in the fifth curve colour.
+    QuandModal<TOptionsAffModeleDlg>([](TOptionsAffModeleDlg* d) {
+        EXPECT_TRUE(d->isGlobal);
+        d->findChild<QPushButton*>("OKBtn")->click();
+    });
+    fenetre->findChild<QMenu*>("PopupMenuModele")->findChild<QAction*>("TitreModeleItem")->trigger();
+    ASSERT_EQ(G().Dessins.Count(), 2);
+    const Tdessin& legende = *G().Dessins[1];
+    EXPECT_EQ(legende.Texte.first(), "%M6");
+    EXPECT_EQ(legende.pen.couleur, couleurCourbe[5]);
+    EXPECT_TRUE(legende.paramModeleBrut);
+    delete OptionsAffModeleDlg;
 }
 
 class GrapheParametresCadre : public Cadre {};
