@@ -13,11 +13,13 @@
 #include "fit/modelegr.h"
 #include "graph/courbe.h"
 #include "graph/dessin.h"
+#include "graph/equivalence.h"
 #include "graph/graphetav.h"
 #include "io/tw3_ecriture.h"
 #include "io/tw3_fenetres.h"
 #include "io/txml.h"
 #include "model/compile_page.h"
+#include "platform/impression.h"
 #include "platform/couleurs.h"
 #include "reglages/options.h"
 #include "reglages/options_reglages.h"
@@ -26,8 +28,13 @@
 #include "util/tavutil_nombres.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -748,7 +755,187 @@ TEST_F(GrapheParametres, TitresDuModeleSurLeGraphe)
     delete OptionsAffModeleDlg;
 }
 
-class GrapheParametresCadre : public Cadre {};
+class GrapheParametresCadre : public Cadre {
+protected:
+    // The frame showing the parameter graph of five pages with constants T and k, the model
+    // panel open.
+    void OuvreFenetre()
+    {
+        for (auto [nom, genre] : {std::pair{"t", Variable}, {"v", Variable}, {"T", Constante}, {"k", Constante}}) {
+            auto g = std::make_unique<Tgrandeur>();
+            g->init(QString::fromLatin1(nom), QString(), QString(), genre);
+            AjouteGrandeur(g);
+        }
+        MajListesGrandeurs();
+        CreePages(5, 4);
+        const double ts[] = {280, 290, 300, 310, 320};
+        const double ks[] = {2.1, 3.9, 6.2, 7.9, 10.1};
+        for (int p = 1; p <= 5; ++p) {
+            tabPages[p]->ValeurConst[static_cast<std::size_t>(IndexNom("T"))] = ts[p - 1];
+            tabPages[p]->ValeurConst[static_cast<std::size_t>(IndexNom("k"))] = ks[p - 1];
+        }
+        EnregistreFenetreGrapheParam();
+        Cree();
+        cadre->GrandeursOpen();
+        cadre->resize(1200, 800);
+        cadre->show();
+        cadre->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(cadre.get()));
+        cadre->UpdateMenuItems();
+        Commande("GrapheConstBtn")->trigger();
+        ASSERT_NE(fgrapheParam, nullptr);
+        Boite()->repaint();
+        ASSERT_TRUE(G().grapheOK);
+        Boite()->setFocus();
+        QTRY_VERIFY(Boite()->hasFocus());
+    }
+    QWidget* Boite() const { return fgrapheParam->findChild<QWidget*>("PaintBox"); }
+    TgrapheTav& G() const { return *fgrapheParam->GrapheP; }
+    // Keys go where the focus is, through the frame's shortcuts.
+    static void Touche(int cle, Qt::KeyboardModifiers avec = {})
+    {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(cle), avec);
+    }
+    void Pointe(QPoint p) const { QTest::mouseMove(Boite(), p); }
+    // The pixel of page p's point.
+    QPoint Point(int p) const
+    {
+        const TCourbe* c = G().courbes[0];
+        int x = 0;
+        int y = 0;
+        G().WindowRT((*c->valX)[static_cast<std::size_t>(p - 1)], (*c->valY)[static_cast<std::size_t>(p - 1)],
+                     c->iMondeC, x, y);
+        return {x, y};
+    }
+    QAction* ItemAxes(const char* nom) const
+    {
+        return fgrapheParam->findChild<QMenu*>("PopupMenuAxes")->findChild<QAction*>(QString::fromLatin1(nom));
+    }
+};
+
+TEST_F(GrapheParametresCadre, ToucheDuPanneauEtDuGrapheDansLeCadre)
+{
+    OuvreFenetre();
+    // F9 opens and folds the model panel.
+    Touche(Qt::Key_F9);
+    ASSERT_TRUE(fgrapheParam->PanelModeleOuvert());
+    Touche(Qt::Key_F9);
+    EXPECT_FALSE(fgrapheParam->PanelModeleOuvert());
+    Touche(Qt::Key_F9);
+    ASSERT_TRUE(fgrapheParam->PanelModeleOuvert());
+
+    // F2 updates the models, where the frame would otherwise save.
+    fgrapheParam->findChild<QTextEdit*>("MemoModele")->setPlainText("k=a*T+b");
+    Boite()->setFocus();
+    Touche(Qt::Key_F2);
+    QTRY_VERIFY(fgrapheParam->ModeleCalcule);
+    EXPECT_EQ(NbreModelesGlb, 1);
+    EXPECT_NEAR(tabParametres[ParamGlb][1]->valeurCourante, 0.2, 0.01);
+
+    // The arrows move the pointer by one pixel over the graph.
+    Pointe(Point(2) + QPoint(30, 0));
+    const QPoint avant = QCursor::pos();
+    Touche(Qt::Key_Right);
+    Touche(Qt::Key_Down);
+    EXPECT_EQ(QCursor::pos(), avant + QPoint(1, 1));
+
+    // Space with the standard tool inverts the page of the point under the pointer.
+    Pointe(Point(2));
+    Touche(Qt::Key_Space);
+    EXPECT_FALSE(tabPages[2]->Active);
+    Touche(Qt::Key_Space);
+    EXPECT_TRUE(tabPages[2]->Active);
+
+    // Delete takes the annotation under the pointer.
+    auto d = std::make_unique<Tdessin>(&G());
+    d->isTexte = false;
+    d->iMonde = mondeY;
+    d->x1 = 285;
+    d->y1 = 9;
+    d->x2 = 315;
+    d->y2 = 9;
+    Tdessin* ligne = d.get();
+    G().Dessins.Add(std::move(d));
+    Boite()->repaint();
+    Pointe(QPoint(ligne->x1i, ligne->y1i));
+    Touche(Qt::Key_Delete);
+    EXPECT_EQ(G().Dessins.Count(), 0);
+
+    // With the crosshair, Space pins a point; over two pinned points within reach, it takes
+    // both away and pins nothing.
+    fgrapheParam->AffecteCurseur(curReticule);
+    const QPoint centre = Boite()->rect().center();
+    Pointe(centre);
+    Touche(Qt::Key_Space);
+    Pointe(centre + QPoint(16, 0));
+    Touche(Qt::Key_Space);
+    ASSERT_EQ(G().Equivalences[0].Count(), 2);
+    EXPECT_EQ(G().Equivalences[0][0]->ligneRappel, lrReticule);
+    Pointe(centre + QPoint(8, 2));
+    Touche(Qt::Key_Space);
+    EXPECT_EQ(G().Equivalences[0].Count(), 0);
+    Pointe(centre);
+    Touche(Qt::Key_Space);
+    EXPECT_EQ(G().Equivalences[0].Count(), 1);
+    ItemAxes("SupprReticuleItem")->trigger();
+    EXPECT_EQ(G().Equivalences[0].Count(), 0);
+}
+
+TEST_F(GrapheParametresCadre, PagesSauvegardeImpressionEtEchelleVerrouillee)
+{
+    OuvreFenetre();
+    fgrapheParam->AffichePanelModele(true);
+    fgrapheParam->findChild<QTextEdit*>("MemoModele")->setPlainText("k=a*T+b");
+    fgrapheParam->EffectueAjustement(true);
+    QCoreApplication::processEvents();
+
+    // The pages dialog: a page left out of the fit changes it.
+    tabPages[3]->ValeurConst[static_cast<std::size_t>(IndexNom("k"))] = 60;
+    QuandModal<QDialog>([](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), "Choice of pages taken into account in the modeling");
+        d->accept();
+    });
+    fgrapheParam->findChild<QAction*>("PagesBtn")->trigger();
+    EXPECT_GT(tabParametres[ParamGlb][2]->valeurCourante, -54 + 1);
+
+    // "Save graph" writes the picture the name asks for.
+    const QString image = dossier.filePath("graphe.png");
+    QuandModal<QFileDialog>([image](QFileDialog* d) {
+        d->selectFile(image);
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    ItemAxes("EnregistreItem")->trigger();
+    EXPECT_TRUE(QImage(image).width() > 0);
+
+    // Printing with the panel open: the graph, then the model and its results.
+    const QString pdf = dossier.filePath("graphe.pdf");
+    DirigeImpressionVersPdf(pdf);
+    utilisateur.reponses = {true};
+    // A dialog that went leaves the focus nowhere: the user clicks the graph again.
+    cadre->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(cadre.get()));
+    Boite()->setFocus();
+    QTRY_VERIFY(Boite()->hasFocus());
+    Touche(Qt::Key_I, Qt::AltModifier);
+    DirigeImpressionVersPdf({});
+    EXPECT_EQ(utilisateur.questions.back().texte, "Printing graph");
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+
+    // With the manual scale locked, the track bar keeps the scale.
+    G().monde[mondeX].defini = true;
+    G().useDefaut = true;
+    auto* manuel = fgrapheParam->findChild<QAction*>("ZoomManuelBtn");
+    manuel->setChecked(true);
+    auto* barre = fgrapheParam->findChild<QSlider*>("TempsTB");
+    barre->setMaximum(10);
+    barre->setValue(barre->value() + 1);
+    EXPECT_TRUE(G().monde[mondeX].defini);
+    EXPECT_TRUE(G().useDefaut);
+    manuel->setChecked(false);
+    barre->setValue(barre->value() + 1);
+    EXPECT_FALSE(G().monde[mondeX].defini);
+}
 
 TEST_F(GrapheParametresCadre, LaCommandeDuCadreOuvreLaFenetre)
 {
