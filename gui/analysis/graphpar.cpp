@@ -79,6 +79,7 @@ TfgrapheParam::TfgrapheParam(QWidget* parent) : QWidget(parent), ui(new Ui::Tfgr
     }
     ui->PaintBox->setAttribute(Qt::WA_OpaquePaintEvent);
     ui->PaintBox->installEventFilter(this);
+    ui->MemoModele->installEventFilter(this);
     ui->LabelX->installEventFilter(this);
     ui->LabelY->installEventFilter(this);
 

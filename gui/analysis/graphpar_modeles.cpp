@@ -183,12 +183,38 @@ bool TfgrapheParam::PanelModeleOuvert() const
 
 void TfgrapheParam::AffichePanelModele(bool visible)
 {
+    TgrapheTav& G = *GrapheP;
+    if (!ui->SplitterModele->isEnabled() || !G.grapheOK)
+        visible = false;
     if (PanelModeleOuvert() != visible)
         ui->SplitterModele->setSnapped(!visible);
     panelOuvert = visible;
-    GrapheP->modif.fixe(gmXY, true);
-    if (visible && !ui->MemoModele->toPlainText().trimmed().isEmpty())
-        EffectueAjustement(false);
+    if (visible) {
+        ui->ModeLinBtn->setVisible(true);
+        if (!G.OptionModele.contient(OmManuel))
+            ui->TraceAutoCB->setChecked(true);
+        verifGraphe = false;
+        if (!etatModele.contient(ModeleDefini)) {
+            ActivePages();
+            if (!LignesModele().isEmpty()) {
+                CompileModeles();
+                // The models show at once, with the parameters as they stand.
+                if (etatModele.contient(ModeleDefini))
+                    EffectueAjustement(false);
+            }
+            MajPanneauxParam();
+        }
+        FormResize();
+        ui->MemoModele->setFocus();
+    } else {
+        ui->LabelErreur->setVisible(false);
+        if (etatModele.contient(ModeleDefini))
+            for (int k = 1; k <= G.NbreOrdonnee; ++k) {
+                G.coordonnee[k].Trace = {trLigne, trPoint};
+                G.coordonnee[k].Ligne = LiModele;
+            }
+    }
+    G.modif.fixe(gmXY, true);
     Redessine();
 }
 

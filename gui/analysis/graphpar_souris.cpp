@@ -19,6 +19,7 @@
 #include "reglages/options_reglages.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -37,6 +38,16 @@ bool TfgrapheParam::eventFilter(QObject* objet, QEvent* evenement)
 {
     if (FiltreEditParam(objet, evenement))
         return true;
+    if (objet == ui->MemoModele && evenement->type() == QEvent::KeyPress) {
+        // Return of the numeric keypad updates the models instead of breaking the line.
+        const auto* touche = static_cast<QKeyEvent*>(evenement);
+        if (touche->key() == Qt::Key_Enter ||
+            (touche->key() == Qt::Key_Return && touche->modifiers().testFlag(Qt::KeypadModifier))) {
+            PosteCalcul(codeMajModeles);
+            return true;
+        }
+        return false;
+    }
     if (objet == ui->PaintBox) {
         switch (evenement->type()) {
         case QEvent::Paint:

@@ -322,9 +322,9 @@ TEST_F(GrapheParametres, DoubleClicSurUnePageInactiveLActiveEtRelanceLAjustement
 {
     DocumentCinqPages();
     Valeurs(k, {2, 4, 60, 8, 10}); // page 3 is an outlier
-    tabPages[3]->Active = false;
     Ouvre();
-    fenetre->AffichePanelModele(true);
+    fenetre->AffichePanelModele(true); // every page active then
+    tabPages[3]->Active = false;
     fenetre->findChild<QTextEdit*>("MemoModele")->setPlainText("k=a*T+b");
     fenetre->EffectueAjustement(true);
     ASSERT_TRUE(fenetre->etatModele.contient(ModeleLineaire));
@@ -622,6 +622,12 @@ TEST_F(GrapheParametres, TexteDuModeleCompileEtPartieFautiveSelectionnee)
     EXPECT_EQ(memo->textCursor().position(), 8);
     EXPECT_TRUE(maj->isEnabled());
     EXPECT_FALSE(fenetre->etatModele.contient(ModeleDefini));
+
+    // Return of the keypad updates instead of breaking the line.
+    memo->setPlainText("k=a*T+b\nk=c*T");
+    QTest::keyClick(memo, Qt::Key_Enter, Qt::KeypadModifier);
+    QTRY_COMPARE(NbreModelesGlb, 2);
+    EXPECT_EQ(fenetre->LignesModele(), (QStringList{"k=a*T+b", "k=c*T"}));
 }
 
 TEST_F(GrapheParametres, DialogueDeModeleManuelOuPredefini)
