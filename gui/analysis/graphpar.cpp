@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -131,7 +132,13 @@ TfgrapheParam::TfgrapheParam(QWidget* parent) : QWidget(parent), ui(new Ui::Tfgr
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("CurseurMenu"));
     for (const auto& [texte, outil] : outils)
-        menu->addAction(texte, this, [this, c = outil] { AffecteCurseur(c); });
+        menu->addAction(texte, this, [this, c = outil] {
+            AffecteCurseur(c);
+            // The crosshair starts where the mouse is.
+            const QPoint p = ui->PaintBox->mapFromGlobal(QCursor::pos());
+            if (c == curReticule && ui->PaintBox->rect().contains(p))
+                MontreReticule(p.x(), p.y());
+        });
     ui->CurseurBtn->setMenu(menu);
     connect(ui->CurseurBtn, &QAction::triggered, this, [this, menu] {
         menu->popup(ui->ToolBarGr->mapToGlobal(

@@ -263,7 +263,10 @@ bool TfgrapheParam::ToucheGraphe(const QKeyEvent& touche)
     if (!boite->rect().contains(p))
         return false;
     TgrapheTav& G = *GrapheP;
-    switch (touche.key()) {
+    // The decimal key of the keypad deletes as Delete does.
+    const bool decimalPave = touche.modifiers().testFlag(Qt::KeypadModifier) &&
+                             (touche.key() == Qt::Key_Period || touche.key() == Qt::Key_Comma);
+    switch (decimalPave ? Qt::Key_Delete : touche.key()) {
     case Qt::Key_Left:
         QCursor::setPos(QCursor::pos() + QPoint(-1, 0));
         return true;

@@ -80,7 +80,11 @@ void TfgrapheParam::ModeleGraphique()
     if (n < 1 || n > NbreMaxModeles)
         return;
     TmodeleGr& modele = modelesGraphiquesGlb[n];
-    modele.Init(ChoixModeleGlbDlgCree(this).ModeleChoisi, vueModeleGr.get(), n, n);
+    const TChoixModeleGlbDlg& dialogue = ChoixModeleGlbDlgCree(this);
+    // The parameters of a text about to be replaced leave their names free.
+    if (dialogue.EffaceModele)
+        NbreParametres[ParamGlb] = 0;
+    modele.Init(dialogue.ModeleChoisi, vueModeleGr.get(), n, n);
     // One point per page, taken in the order of the abscissa as the estimates read a curve.
     const TcodeGrandeur x = IndexNom(modele.nX);
     const TcodeGrandeur y = IndexNom(modele.nY);
@@ -105,7 +109,7 @@ void TfgrapheParam::ModeleGraphique()
         return;
     }
     MajModelePermis = false;
-    QStringList lignes = ChoixModeleGlbDlgCree(this).EffaceModele ? QStringList() : LignesModele();
+    QStringList lignes = dialogue.EffaceModele ? QStringList() : LignesModele();
     lignes << modele.Expression;
     ui->MemoModele->setPlainText(lignes.join(u'\n'));
     MajModelePermis = true;
