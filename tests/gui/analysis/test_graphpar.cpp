@@ -37,6 +37,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -750,12 +751,18 @@ TEST_F(GrapheParametres, TitresDuModeleSurLeGraphe)
     // The fit caption: the global model is code %M6, in the fifth curve colour.
     QuandModal<TOptionsAffModeleDlg>([](TOptionsAffModeleDlg* d) {
         EXPECT_TRUE(d->isGlobal);
+        // The global parameters are offered though no page has a model.
+        auto* parametres = d->findChild<QListWidget*>("ListeParamBox");
+        EXPECT_TRUE(parametres->isVisibleTo(d));
+        ASSERT_EQ(parametres->count(), 2);
+        EXPECT_EQ(parametres->item(1)->text(), "b");
+        parametres->item(1)->setCheckState(Qt::Checked);
         d->findChild<QPushButton*>("OKBtn")->click();
     });
     fenetre->findChild<QMenu*>("PopupMenuModele")->findChild<QAction*>("TitreModeleItem")->trigger();
     ASSERT_EQ(G().Dessins.Count(), 2);
     const Tdessin& legende = *G().Dessins[1];
-    EXPECT_EQ(legende.Texte.first(), "%M6");
+    EXPECT_EQ(legende.Texte, (QStringList{"%M6", "%P2"}));
     EXPECT_EQ(legende.pen.couleur, couleurCourbe[5]);
     EXPECT_TRUE(legende.paramModeleBrut);
     delete OptionsAffModeleDlg;
