@@ -2,10 +2,10 @@
 
 #include "ui_choixmodeleGlb.h"
 
+#include "fit/choixmodele.h"
 #include "fit/choixmodele_icones.h"
 #include "model/compile_document.h"
 #include "model/compile_grandeur.h"
-#include "model/compile_modele.h"
 #include "reglages/options_reglages.h"
 #include "shell/tavmain.h"
 #include "util/tavutil_messages.h"
@@ -13,8 +13,6 @@
 #include <QButtonGroup>
 #include <QEvent>
 #include <QToolButton>
-
-#include <algorithm>
 
 TChoixModeleGlbDlg* ChoixModeleGlbDlg = nullptr;
 
@@ -161,16 +159,8 @@ void TChoixModeleGlbDlg::PageControlChange()
 
 bool TChoixModeleGlbDlg::CompileManuel(Tmodele& modele)
 {
-    int posErreur = 0;
-    int longErreur = 0;
-    texteErreurCompile.clear();
     modele.GenreParam = ParamGlb;
-    if (compileM(modele, ui->yEdit->text(), posErreur, longErreur))
-        return true;
-    AfficheErreur(texteErreurCompile, 0);
-    ui->yEdit->setFocus();
-    ui->yEdit->setSelection(std::max(posErreur - 1, 0), longErreur);
-    return false;
+    return CompileLigneEdit(*ui->yEdit, modele);
 }
 
 bool TChoixModeleGlbDlg::NouveauBtnClick()

@@ -9,6 +9,7 @@
 #include "graph/dessin.h"
 #include "graph/equivalence.h"
 #include "graph/graphetav.h"
+#include "graph/nomimagegraphe.h"
 #include "graphwin/gripsplitter.h"
 #include "model/compile_document.h"
 #include "model/compile_parseur.h"
@@ -22,8 +23,6 @@
 
 #include <QAction>
 #include <QCursor>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -163,21 +162,10 @@ void TfgrapheParam::EnregistreGrapheItemClick()
 {
     if (!GrapheP->grapheOK)
         return;
-    QFileDialog dialogue(this, QStringLiteral("Save graph"));
-    dialogue.setObjectName(QStringLiteral("SaveDialog"));
-    dialogue.setOption(QFileDialog::DontUseNativeDialog);
-    dialogue.setOption(QFileDialog::DontConfirmOverwrite);
-    dialogue.setAcceptMode(QFileDialog::AcceptSave);
-    dialogue.setFileMode(QFileDialog::AnyFile);
-    dialogue.setNameFilters(
-        {QStringLiteral("JPEG (*.jpg)"), QStringLiteral("PNG (*.png)"), QStringLiteral("Bitmap (*.bmp)")});
-    dialogue.selectNameFilter(QStringLiteral("PNG (*.png)"));
-    dialogue.setDefaultSuffix(QStringLiteral("png"));
-    const QString dossier = NomFichierData.isEmpty() ? QString() : QFileInfo(NomFichierData).absolutePath();
-    dialogue.setDirectory(dossier.isEmpty() ? repertoireData : dossier);
-    if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty())
+    const QString nom = ChoisitNomImageGraphe(this);
+    if (nom.isEmpty())
         return;
-    GrapheP->VersFichier(dialogue.selectedFiles().constFirst());
+    GrapheP->VersFichier(nom);
     GrapheP->modif.fixe(gmEchelle, true);
     Redessine();
 }

@@ -149,19 +149,9 @@ void TfgrapheParam::TitreModeleBtnClick()
     if (!G.grapheOK)
         return;
     auto d = std::make_unique<Tdessin>(&G);
-    d->isTexte = true;
-    d->avecCadre = true;
-    d->avecLigneRappel = false;
-    d->hauteur = 4;
+    PlaceCadreModele(G, *d, 20);
     d->pen.couleur = clBlack;
     d->Texte = LignesModele();
-    d->iMonde = mondeY;
-    const Tmonde& x = G.monde[mondeX];
-    const Tmonde& y = G.monde[mondeY];
-    d->x1 = (x.mini + x.maxi) / 2;
-    d->x2 = d->x1;
-    d->y1 = y.maxi - (y.maxi - y.mini) / 20;
-    d->y2 = d->y1;
     G.Dessins.Add(std::move(d));
     Redessine();
 }

@@ -58,6 +58,17 @@
 
 namespace {
 
+// The pixel of page p's point on the first curve of G.
+QPoint PixelPage(const TgrapheTav& G, int p)
+{
+    const TCourbe* c = G.courbes[0];
+    int x = 0;
+    int y = 0;
+    G.WindowRT((*c->valX)[static_cast<std::size_t>(p - 1)], (*c->valY)[static_cast<std::size_t>(p - 1)], c->iMondeC,
+               x, y);
+    return {x, y};
+}
+
 class GrapheParametres : public DocumentEssai {
 protected:
     void SetUp() override
@@ -124,16 +135,7 @@ protected:
             noms << G().coordonnee[k].nomY;
         return noms;
     }
-    // The pixel of page p's point on the first curve.
-    QPoint Point(int p) const
-    {
-        const TCourbe* c = G().courbes[0];
-        int x = 0;
-        int y = 0;
-        G().WindowRT((*c->valX)[static_cast<std::size_t>(p - 1)], (*c->valY)[static_cast<std::size_t>(p - 1)],
-                     c->iMondeC, x, y);
-        return {x, y};
-    }
+    QPoint Point(int p) const { return PixelPage(G(), p); }
     void Survole(QPoint position) const
     {
         QMouseEvent e(QEvent::MouseMove, position, Boite()->mapToGlobal(position), Qt::NoButton, Qt::NoButton,
@@ -811,16 +813,7 @@ protected:
         QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(cle), avec);
     }
     void Pointe(QPoint p) const { QTest::mouseMove(Boite(), p); }
-    // The pixel of page p's point.
-    QPoint Point(int p) const
-    {
-        const TCourbe* c = G().courbes[0];
-        int x = 0;
-        int y = 0;
-        G().WindowRT((*c->valX)[static_cast<std::size_t>(p - 1)], (*c->valY)[static_cast<std::size_t>(p - 1)],
-                     c->iMondeC, x, y);
-        return {x, y};
-    }
+    QPoint Point(int p) const { return PixelPage(G(), p); }
     QAction* ItemAxes(const char* nom) const
     {
         return fgrapheParam->findChild<QMenu*>("PopupMenuAxes")->findChild<QAction*>(QString::fromLatin1(nom));
