@@ -184,6 +184,9 @@ bool TfgrapheParam::PanelModeleOuvert() const
 void TfgrapheParam::AffichePanelModele(bool visible)
 {
     TgrapheTav& G = *GrapheP;
+    // The graph is built at paint time: one not painted yet is built here to be judged.
+    if (!G.grapheOK && pageCourante >= 1 && pageCourante <= NbrePages && !majFichierEnCours)
+        ConstruitGraphe();
     if (!ui->SplitterModele->isEnabled() || !G.grapheOK)
         visible = false;
     if (PanelModeleOuvert() != visible)
