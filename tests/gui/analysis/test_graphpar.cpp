@@ -41,6 +41,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
@@ -1039,9 +1040,13 @@ TEST_F(GrapheParametresCadre, UnDocumentAvecModeleGlobalOuvreLaFenetreEtSeRelitA
     QFile c(xml);
     QFile d(xmlRelu);
     ASSERT_TRUE(c.open(QIODevice::ReadOnly) && d.open(QIODevice::ReadOnly));
+    // The source block carries the time of writing, which two saves need not share.
+    const auto sansDate = [](QByteArray octets) {
+        return QString::fromUtf8(octets).remove(QRegularExpression(QStringLiteral("<Date>[^<]*</Date>")));
+    };
     const QByteArray octetsXml = c.readAll();
     EXPECT_TRUE(octetsXml.contains("<GrapheP>"));
-    EXPECT_EQ(octetsXml, d.readAll());
+    EXPECT_EQ(sansDate(octetsXml), sansDate(d.readAll()));
     modifConfig = false;
     modifDonnees = false;
     NomFichierData.clear();
