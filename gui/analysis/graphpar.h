@@ -31,7 +31,11 @@ namespace Ui {
 class TfgrapheParam;
 }
 
-class TfgrapheParam : public QWidget, public TmodelisationGlb, public TrecepteurMaj, public TfenetreGraphe {
+class TfgrapheParam : public QWidget,
+                      public TmodelisationGlb,
+                      public TrecepteurMaj,
+                      public TfenetreGraphe,
+                      public TfenetreRapport {
     Q_OBJECT
 public:
     static constexpr int nbreBoutonsGrandeurs = 10;
@@ -59,8 +63,12 @@ public:
 
     void WMTavMaj(TWMTavMessage& message) override;
     // The graph printed with 0.32 of the page's height from the running position bas.
-    void ImprimerGraphe(int& bas);
-    void VersLatex(const QString& NomFichier);
+    void ImprimerGraphe(int& bas) override;
+    void VersLatex(const QString& NomFichier) override;
+    // In the reports: the model panel is open; the lines of the model text and of the results.
+    bool ModeleRapportVisible() const override;
+    QStringList LignesModeleRapport() const override;
+    QStringList LignesResultatRapport() const override;
     void CopierItemClick() override;
     // Page i + 1 made current through the page-change protocol.
     void setPointCourant(int i);
