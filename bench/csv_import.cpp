@@ -1,8 +1,9 @@
 // Importing a semicolon table of 10^6 rows and 4 columns with decimal commas (about 40 MB) as a
-// new document, beside a plain std::from_chars loop over the same bytes. The rate is in bytes of
-// the file.
+// new document, beside a plain std::from_chars loop over the same bytes, and their ratio in the
+// same run. The rate is in bytes of the file.
 #include "io/csv.h"
 #include "model/compile.h"
+#include "ratios.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -106,4 +107,8 @@ void BM_FromCharsBrut(benchmark::State& etat)
 BENCHMARK(BM_ImportCSV)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FromCharsBrut)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // 150 MB/s against the loop's 330 MB/s of a quiet machine.
+    return ratios::Execute(argc, argv, {{"BM_ImportCSV", "BM_FromCharsBrut", "goal: at most 2.2"}});
+}

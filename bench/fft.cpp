@@ -1,6 +1,7 @@
 // Speed of the transform of a real signal of 2^16 and 2^20 points, placed in bit-reversed order as
-// every spectrum does, beside FFTW's complex transform of the same data in the same run. Ours should
-// take at most twice FFTW's time.
+// every spectrum does, and of a complex signal, each beside FFTW's plan of the same kind in the same
+// run: the real transform against FFTW's real-to-complex plan, the complex one against its complex
+// plan (both planned with FFTW_MEASURE). Ours should take at most 1.5 times FFTW's time.
 #include "util/fft.h"
 #include "ratios.h"
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #ifdef TAV_AVEC_FFTW
 #include <fftw3.h>
@@ -73,6 +75,18 @@ void BM_TransformeeFFTComplexe(benchmark::State& state)
 BENCHMARK(BM_TransformeeFFTComplexe)->Arg(1 << 16)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 #ifdef TAV_AVEC_FFTW
+// Ours is scaled to single-sided amplitudes: 2/N times FFTW's unscaled sum, index 0 aside.
+bool SpectresEgaux(const TVecteur& reel, const TVecteur& imag, const double* re, const double* im, int n, int N)
+{
+    double ecart = 0, echelle = 0;
+    for (int k = 1; k < n; ++k) {
+        ecart = std::max(ecart, std::hypot(reel[k] - 2.0 / N * re[k], imag[k] - 2.0 / N * im[k]));
+        echelle = std::max(echelle, std::hypot(reel[k], imag[k]));
+    }
+    return ecart <= 1e-9 * echelle;
+}
+
+// FFTW's complex plan, on the complex signal BM_TransformeeFFTComplexe transforms.
 void BM_FFTW(benchmark::State& state)
 {
     const int N = static_cast<int>(state.range(0));
@@ -85,21 +99,19 @@ void BM_FFTW(benchmark::State& state)
     const TVecteur x = signalDeTest(N);
     for (int k = 0; k < N; ++k) {
         ri[k] = x[k];
-        ii[k] = 0;
+        ii[k] = x[N - 1 - k];
     }
 
-    // Both compute the same spectrum: ours is scaled to single-sided amplitudes.
     fftw_execute_split_dft(plan, ri, ii, ro, io);
     typeFenetreFFT = 0;
     PrepareTablesFFT(N);
-    TVecteur reel(N), imag(N);
-    transformeeTavinexo(x, reel, imag);
-    double ecart = 0, echelle = 0;
-    for (int k = 1; k < N; ++k) {
-        ecart = std::max(ecart, std::hypot(reel[k] - 2.0 / N * ro[k], imag[k] - 2.0 / N * io[k]));
-        echelle = std::max(echelle, std::hypot(reel[k], imag[k]));
-    }
-    if (ecart > 1e-9 * echelle)
+    TVecteur reel(N), imag(N), partieImaginaire(N);
+    for (int k = 0; k < N; ++k)
+        partieImaginaire[k] = x[N - 1 - k];
+    PlaceBitsInverses(x, reel, N);
+    PlaceBitsInverses(partieImaginaire, imag, N);
+    TransformeeFFT(N, reel, imag, true);
+    if (!SpectresEgaux(reel, imag, ro, io, N, N))
         state.SkipWithError("the two transforms disagree");
 
     for (auto _ : state) {
@@ -116,6 +128,41 @@ void BM_FFTW(benchmark::State& state)
     fftw_free(io);
 }
 BENCHMARK(BM_FFTW)->Arg(1 << 16)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+// FFTW's real-to-complex plan, on the real signal BM_TransformeeFFT transforms: N/2+1 outputs.
+void BM_FFTW_R2C(benchmark::State& state)
+{
+    const int N = static_cast<int>(state.range(0));
+    double* entree = fftw_alloc_real(N);
+    fftw_complex* sortie = fftw_alloc_complex(N / 2 + 1);
+    fftw_plan plan = fftw_plan_dft_r2c_1d(N, entree, sortie, FFTW_MEASURE);
+    const TVecteur x = signalDeTest(N);
+    std::copy(x.begin(), x.end(), entree);
+
+    fftw_execute(plan);
+    typeFenetreFFT = 0;
+    PrepareTablesFFT(N);
+    TVecteur reel(N), imag(N);
+    transformeeTavinexo(x, reel, imag);
+    std::vector<double> re(N / 2 + 1), im(N / 2 + 1);
+    for (int k = 0; k <= N / 2; ++k) {
+        re[k] = sortie[k][0];
+        im[k] = sortie[k][1];
+    }
+    if (!SpectresEgaux(reel, imag, re.data(), im.data(), N / 2 + 1, N))
+        state.SkipWithError("the two transforms disagree");
+
+    for (auto _ : state) {
+        fftw_execute(plan);
+        benchmark::DoNotOptimize(sortie);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * N);
+    fftw_destroy_plan(plan);
+    fftw_free(entree);
+    fftw_free(sortie);
+}
+BENCHMARK(BM_FFTW_R2C)->Arg(1 << 16)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 #endif
 
 } // namespace
@@ -123,8 +170,9 @@ BENCHMARK(BM_FFTW)->Arg(1 << 16)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     return ratios::Execute(argc, argv,
-                           {{"BM_TransformeeFFT/65536", "BM_FFTW/65536", "goal: at most 2"},
-                            {"BM_TransformeeFFT/1048576", "BM_FFTW/1048576", "goal: at most 2"},
-                            {"BM_TransformeeFFTComplexe/65536", "BM_FFTW/65536", "complex signal"},
-                            {"BM_TransformeeFFTComplexe/1048576", "BM_FFTW/1048576", "complex signal"}});
+                           {{"BM_TransformeeFFT/65536", "BM_FFTW_R2C/65536", "real signal, goal: at most 1.5"},
+                            {"BM_TransformeeFFT/1048576", "BM_FFTW_R2C/1048576", "real signal, goal: at most 1.5"},
+                            {"BM_TransformeeFFTComplexe/65536", "BM_FFTW/65536", "complex signal, goal: at most 1.5"},
+                            {"BM_TransformeeFFTComplexe/1048576", "BM_FFTW/1048576",
+                             "complex signal, goal: at most 1.5"}});
 }

@@ -1,7 +1,8 @@
 // Recalculating every page of a large document: 32 pages of 10^5 rows, five calculated
 // quantities (a derivative, a smoothing and three formulas, with their propagated uncertainties).
 // The peak memory of the process is reported beside the time, and beside the bytes of the value
-// and uncertainty columns the pages hold (as allocated, and at the rows in use).
+// and uncertainty columns the pages hold (as allocated, and at the rows in use), with the ratio of
+// the peak to the latter.
 #include "model/compile.h"
 
 #include <benchmark/benchmark.h>
@@ -75,6 +76,8 @@ void BM_RecalculGeneral(benchmark::State& etat)
         }
     etat.counters["colonnes_Mio"] = alloue * sizeof(double) / (1 << 20);
     etat.counters["colonnes_utiles_Mio"] = utile * sizeof(double) / (1 << 20);
+    // The goal: at most 1.25.
+    etat.counters["pic_sur_colonnes"] = static_cast<double>(usage.ru_maxrss) * 1024 / (utile * sizeof(double));
     RazDocument();
 }
 

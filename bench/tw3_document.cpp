@@ -1,8 +1,10 @@
 // Writing and reading a native document of 4 pages of 10^6 rows and 4 experimental variables,
-// beside one plain fwrite and one fread of the same bytes. The rate is in bytes of the file.
+// beside one plain fwrite and one fread of the same bytes, and their ratios in the same run. The
+// rate is in bytes of the file.
 #include "document_essai.h"
 #include "io/tw3.h"
 #include "model/compile.h"
+#include "ratios.h"
 #include "util/tavutil_fichier.h"
 
 #include <QFile>
@@ -115,4 +117,13 @@ BENCHMARK(BM_LectureDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PagesSeules)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EcritureBrute)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LectureBrute)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv)
+{
+    // Reading at 300 MB/s against fread's 640-700 MB/s of a quiet machine; writing at 0.8 times
+    // fwrite's rate.
+    return ratios::Execute(argc, argv,
+                           {{"BM_LectureDocument/iterations:3", "BM_LectureBrute/iterations:3", "goal: at most 2.2"},
+                            {"BM_EcritureDocument/iterations:3", "BM_EcritureBrute/iterations:3",
+                             "goal: at most 1.25"}});
+}

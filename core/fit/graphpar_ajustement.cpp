@@ -16,6 +16,7 @@
 #include "util/tavutil_texte.h"
 #include "util/uniteker.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -425,44 +426,108 @@ void TajustementGlb::Lance(bool ajuster)
 
 // ---- Compilation of the model text
 
-bool CompileLignesModelesGlb(const QStringList& lignes, int& ligneErreur)
+void NettoieTexteModele(QStringList& lignes)
+{
+    while (!lignes.isEmpty() && lignes.first().trimmed().isEmpty())
+        lignes.removeFirst();
+    while (lignes.size() >= 3 && lignes.at(lignes.size() - 1).trimmed().isEmpty() &&
+           lignes.at(lignes.size() - 2).trimmed().isEmpty())
+        lignes.removeLast();
+}
+
+namespace {
+
+const QString messageFonctionSeulement = QStringLiteral("Modeling by function only in parameter space");
+const QString messageMemeGenre = QStringLiteral(
+    "The models must be of the same type: either a function or a differential equation of order 1 or 2");
+const QString messageDifferentiel = QStringLiteral("Système diff. uniquement");
+
+// The 1-based position in ligne of the character at 1-based position pos of ligne without its
+// blanks: the faulty part is selected in the text as the user typed it.
+int PositionAvecBlancs(const QString& ligne, int pos)
+{
+    int nonBlancs = 0;
+    for (int i = 0; i < ligne.size(); ++i) {
+        if (ligne.at(i).isSpace())
+            continue;
+        if (++nonBlancs == pos)
+            return i + 1;
+    }
+    return static_cast<int>(ligne.size()) + 1;
+}
+
+} // namespace
+
+bool CompileTexteModele(const QStringList& lignes, int& posErreur, int& longErreur)
 {
     NbreModelesGlb = 0;
     NbreModelesGlbDefinis = 0;
     NbreParametres[ParamGlb] = 0;
     texteErreurCompile.clear();
-    ligneErreur = -1;
-    for (int i = 0; i < lignes.size(); ++i) {
-        const QString& ligne = lignes.at(i);
-        if (IsLigneCommentaire(ligne))
-            continue;
-        const bool defini = ligne.contains(QStringLiteral(":="));
-        const int egal = ligne.indexOf(u'=');
-        if (egal < 0) {
-            texteErreurCompile = QStringLiteral("Syntax error");
-            ligneErreur = i;
-            return false;
-        }
-        QString nom = ligne.left(egal);
-        SupprimeEspaces(nom);
-        if (!defini && EstNomParametreGlb(nom))
-            continue;
-        int& nombre = defini ? NbreModelesGlbDefinis : NbreModelesGlb;
-        if (nombre >= NbreMaxModeles) {
-            texteErreurCompile = QStringLiteral("Too many models");
-            ligneErreur = i;
-            return false;
-        }
-        Tmodele& m = *(defini ? tabModelesGlbDefinis : tabModelesGlb)[++nombre];
-        m.GenreParam = ParamGlb;
-        m.LigneMemo = i;
-        m.indexX = grandeurInconnue;
-        int pos = 0;
+    posErreur = 0;
+    longErreur = 0;
+    int debutLigne = 0;
+    for (const QString& ligne : lignes) {
+        int pos = 1; // in the line, 1-based
         int lon = 0;
-        if (!compileM(m, ligne, pos, lon)) {
-            ligneErreur = i;
+        const auto compile = [&](Tmodele& m) {
+            QString sansBlancs = ligne;
+            SupprimeEspaces(sansBlancs);
+            m.GenreParam = ParamGlb;
+            if (compileM(m, sansBlancs, pos, lon)) {
+                pos = 1;
+                lon = 0;
+                return true;
+            }
+            // The compiler refuses every kind but a function in this pool: the text says why
+            // the line cannot be a global model.
+            if (texteErreurCompile == messageFonctionSeulement) {
+                if (!m.Ajuste)
+                    texteErreurCompile = messageMemeGenre;
+                else if (m.genreC == g_diff1 || m.genreC == g_diff2)
+                    texteErreurCompile = messageDifferentiel;
+            }
+            // The faulty part keeps the blanks it holds.
+            const int debut = std::max(pos, 1);
+            const int fin = debut + std::max(lon, 1) - 1;
+            pos = PositionAvecBlancs(ligne, debut);
+            if (lon > 0)
+                lon = std::min(PositionAvecBlancs(ligne, fin), static_cast<int>(ligne.size())) - pos + 1;
+            return false;
+        };
+        if (IsLigneCommentaire(ligne)) {
+            // nothing to compile
+        } else if (ligne.contains(QStringLiteral(":="))) {
+            if (NbreModelesGlbDefinis >= NbreMaxModeles) {
+                texteErreurCompile = QStringLiteral("Number maxi of fits : 4");
+            } else {
+                Tmodele& m = *tabModelesGlbDefinis[++NbreModelesGlbDefinis];
+                m.LigneMemo = static_cast<int>(&ligne - lignes.constData());
+                if (compile(m) && m.genreC != g_fonction)
+                    texteErreurCompile = messageMemeGenre;
+            }
+        } else if (!ligne.contains(u'=')) {
+            texteErreurCompile = QStringLiteral("Function syntax : name= 'expression");
+        } else {
+            QString nom = ligne.left(ligne.indexOf(u'='));
+            SupprimeEspaces(nom);
+            if (!EstNomParametreGlb(nom)) {
+                if (NbreModelesGlb >= NbreMaxModeles) {
+                    texteErreurCompile = QStringLiteral("Number maxi of fits : 4");
+                } else {
+                    Tmodele& m = *tabModelesGlb[++NbreModelesGlb];
+                    m.LigneMemo = static_cast<int>(&ligne - lignes.constData());
+                    if (compile(m) && (m.genreC == g_diff1 || m.genreC == g_diff2))
+                        texteErreurCompile = messageDifferentiel;
+                }
+            }
+        }
+        if (!texteErreurCompile.isEmpty()) {
+            posErreur = debutLigne + pos;
+            longErreur = lon;
             return false;
         }
+        debutLigne += static_cast<int>(ligne.size()) + 1;
     }
     return true;
 }

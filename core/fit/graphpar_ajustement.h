@@ -26,11 +26,15 @@ struct TaxesGlb {
     QString nomY;
 };
 
-// Compiles the lines of a global model text: a ":=" line into tabModelesGlbDefinis, a line
-// "name = expression" into tabModelesGlb unless name is a global parameter, comments skipped;
-// at most four of each kind. The counts of models start from 0, the global parameters are found
-// or created by name. False with texteErreurCompile and the 0-based line of the error.
-bool CompileLignesModelesGlb(const QStringList& lignes, int& ligneErreur);
+// Compiles the lines of a global model text, blanks removed from each line: a ":=" line into
+// tabModelesGlbDefinis (a function only), a line "name = expression" into tabModelesGlb (not a
+// differential equation) unless name is a global parameter, comments skipped; at most four of
+// each kind. The counts of models start from 0, the global parameters are found or created by
+// name. False with texteErreurCompile at the first faulty line: its faulty part starts at
+// posErreur - 1 in the lines joined by one newline and spans longErreur characters.
+bool CompileTexteModele(const QStringList& lignes, int& posErreur, int& longErreur);
+// Empty lines at the top removed, and at most one empty line kept at the end.
+void NettoieTexteModele(QStringList& lignes);
 
 class TmodelisationGlb {
 public:

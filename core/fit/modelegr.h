@@ -118,6 +118,9 @@ public:
     // the bounds past the rows where the abscissa or the ordinate is missing at either end, and
     // places the handle points. modeleOK tells whether the data can be described by the kind.
     void InitialiseParametre(int& debut, int& fin);
+    // The same over rows debut..fin of the columns x and y (one point per page for the
+    // parameter graph).
+    void InitialiseParametre(const TVecteur& x, const TVecteur& y, int& debut, int& fin);
 
     // The number of parameter slots transferred to and from the document.
     int NbreParam() const;

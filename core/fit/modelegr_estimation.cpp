@@ -133,6 +133,22 @@ double Logarithme(double z)
 
 void TmodeleGr::InitialiseParametre(int& debut, int& fin)
 {
+    const Tgrandeur* gx = tabGrandeurs[IndexNom(nX)];
+    const Tgrandeur* gy = tabGrandeurs[IndexNom(nY)];
+    if (gx == nullptr || gy == nullptr || gx->valeur == nullptr || gy->valeur == nullptr) {
+        tOrigine = 0;
+        modeleOK = false;
+        for (int i = 1; i <= NbreMaxPointsGr; ++i) {
+            Xs[i] = 0;
+            Ys[i] = 0;
+        }
+        return;
+    }
+    InitialiseParametre(*gx->valeur, *gy->valeur, debut, fin);
+}
+
+void TmodeleGr::InitialiseParametre(const TVecteur& x, const TVecteur& y, int& debut, int& fin)
+{
     tOrigine = 0;
     Tdonnees d;
     modeleOK = false;
@@ -140,12 +156,8 @@ void TmodeleGr::InitialiseParametre(int& debut, int& fin)
         Xs[i] = 0;
         Ys[i] = 0;
     }
-    const Tgrandeur* gx = tabGrandeurs[IndexNom(nX)];
-    const Tgrandeur* gy = tabGrandeurs[IndexNom(nY)];
-    if (gx == nullptr || gy == nullptr || gx->valeur == nullptr || gy->valeur == nullptr)
-        return;
-    CopieVecteur(d.vx, *gx->valeur);
-    CopieVecteur(d.vy, *gy->valeur);
+    CopieVecteur(d.vx, x);
+    CopieVecteur(d.vy, y);
     const int derniere = static_cast<int>(std::min(d.vx.size(), d.vy.size())) - 1;
     if (debut < 0 || fin > derniere)
         return;

@@ -43,6 +43,10 @@ public:
     QStringView litLigne();
     // The lines left to read, at most `plafond`.
     int lignesRestantes(int plafond) const;
+    // The next line's bytes, without taking it, for a text kept as bytes; false for decoded text
+    // and at the end. `suivante` is where the line after it starts (for passeA).
+    bool apercuOctets(QByteArrayView& ligne, qsizetype& suivante) const;
+    void passeA(qsizetype suivante) { pos_ = suivante; }
 
 private:
     qsizetype taille() const { return octetParOctet_ ? octets_.size() : texte_.size(); }
@@ -125,6 +129,9 @@ struct EtatImportCSV {
     // Data lines that held fewer fields than the header: their rows were kept with the missing
     // cells empty, and the user is told how many there were.
     int lignesCourtes = 0;
+    // The current line was read by LitLigneNombres: its values are in `valeurs`, not in `liste`.
+    bool ligneNombres = false;
+    std::array<double, maxColonnesCSV> valeurs{};
 };
 
 // ---- The shared line machinery
@@ -134,6 +141,11 @@ struct EtatImportCSV {
 // least one field is a number and the text does not stand in its first field of a table of
 // fewer than five columns (such a line closes the table).
 void LitChampsCSV(EtatImportCSV& e);
+// The same for a data line of plain numbers of a text kept as bytes (digits, signs, points,
+// commas and exponents between the separators), read in place into `valeurs` (NaN for a missing
+// or unreadable one), which gives the values and the classification LitChampsCSV would; false,
+// nothing read, for any other line, which LitChampsCSV then reads.
+bool LitLigneNombres(EtatImportCSV& e);
 // One field trimmed, with the primes, accented letters, degree and superscript two of UTF-8
 // text read as 8-bit text folded back.
 QString NettoieChamp(QStringView s);

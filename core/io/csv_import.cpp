@@ -8,6 +8,7 @@
 #include "model/compile_document.h"
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
+#include "model/compile_page_colonnes.h"
 #include "model/compile_pages.h"
 #include "model/compile_parseur.h"
 #include "reglages/tavmain_etat.h"
@@ -207,8 +208,12 @@ void ChargeLignes(EtatImportCSV& e)
             // A text column holds no number and misses none: only the numbers decide whether
             // the row stays.
             double x = NaN;
-            if (!e.colonnesTexte.test(static_cast<std::size_t>(j)))
+            if (e.ligneNombres) {
+                x = e.valeurs[static_cast<std::size_t>(j)];
+                nmanque += std::isnan(x) ? 1 : 0;
+            } else if (!e.colonnesTexte.test(static_cast<std::size_t>(j))) {
                 x = LitValeurCSV(e, e.liste[j], g, nmanque);
+            }
             EcritCellule(page, g, r, x);
         }
         if (nmanque < 2) {
@@ -221,7 +226,8 @@ void ChargeLignes(EtatImportCSV& e)
                     EcritCellule(page, g, r, NaN);
             }
         }
-        LitChampsCSV(e);
+        if (!LitLigneNombres(e))
+            LitChampsCSV(e);
     }
 
     if (e.colonneHeure != grandeurInconnue && e.colonneDate != grandeurInconnue &&
@@ -580,12 +586,12 @@ bool AssureLigne(Tpage& page, int r)
 {
     if (r < 0 || r >= NbreLignesMax)
         return false;
-    if (r <= page.NmesMax)
+    if (static_cast<std::size_t>(r) < TailleColonnes(page))
         return true;
     const int n = page.nmes();
     page.EcritNmes(r + 1);
     page.EcritNmes(n);
-    return r <= page.NmesMax;
+    return static_cast<std::size_t>(r) < TailleColonnes(page);
 }
 
 int VariableExp(int k)

@@ -3,6 +3,7 @@
 #include "io/csv_etat.h"
 
 #include "util/erreurs.h"
+#include "util/pages_larges.h"
 #include "util/tavutil_nombres_interne.h"
 #include "util/nan.h"
 
@@ -11,6 +12,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <cmath>
@@ -141,7 +143,24 @@ void TfichierCSV::ouvre(const QString& nom)
     QFile f(nom);
     if (!f.open(QIODevice::ReadOnly))
         throw EInOutError(QStringLiteral("Cannot open file \"%1\". %2").arg(nom, f.errorString()));
-    QByteArray octets = f.readAll();
+    // Read into room made first: a long file lands on huge pages, without a copy.
+    QByteArray octets;
+    const qint64 taille = f.size();
+    qint64 lus = 0;
+    if (taille > 0 && taille < std::numeric_limits<qsizetype>::max() / 2) {
+        octets.resize(taille);
+        ConseillePagesLarges(octets.data(), static_cast<std::size_t>(taille));
+        while (lus < taille) {
+            const qint64 n = f.read(octets.data() + lus, taille - lus);
+            if (n <= 0)
+                break;
+            lus += n;
+        }
+        octets.resize(lus);
+    }
+    // What the size did not tell (a file still growing, a device).
+    if (f.error() == QFileDevice::NoError)
+        octets += f.readAll();
     if (f.error() != QFileDevice::NoError)
         throw EInOutError(QStringLiteral("Cannot read file \"%1\". %2").arg(nom, f.errorString()));
     QString texte = DecodeLarge(octets);
@@ -236,6 +255,16 @@ int TfichierCSV::lignesRestantes(int plafond) const
     if (octetParOctet_)
         return compte(reinterpret_cast<const unsigned char*>(octets_.constData()));
     return compte(reinterpret_cast<const char16_t*>(texte_.constData()));
+}
+
+bool TfichierCSV::apercuOctets(QByteArrayView& ligne, qsizetype& suivante) const
+{
+    if (!octetParOctet_ || pos_ >= taille())
+        return false;
+    const auto* d = reinterpret_cast<const unsigned char*>(octets_.constData());
+    const qsizetype fin = finDeLigne(d, suivante);
+    ligne = QByteArrayView(octets_.constData() + pos_, fin - pos_);
+    return true;
 }
 
 // ---- The fields
@@ -412,6 +441,103 @@ void LitChampsCSV(EtatImportCSV& e)
     // text field is one missing value of a data row.
     const bool fermeture = e.colonnesTexte.test(0) && e.nbreColonnes < 5;
     e.ligneValide = e.nbreColonnes > 0 && (ntexte == 0 || (chiffre && !fermeture));
+}
+
+namespace {
+
+bool EstOctetNombre(char c)
+{
+    return (c >= '0' && c <= '9') || c == '.' || c == ',' || c == '+' || c == '-' || c == 'e' || c == 'E';
+}
+
+// A field of digits, signs, points, commas and exponents, as ChampVersReel reads it: a sign,
+// digits with the first point or comma as the decimal separator, an exponent.
+double NombreOctets(QByteArrayView champ)
+{
+    char ascii[64];
+    const qsizetype n = champ.size();
+    if (n == 0)
+        return NaN;
+    if (n >= static_cast<qsizetype>(sizeof ascii))
+        return ChampVersReel(QString::fromLatin1(champ));
+    qsizetype i = 0;
+    int k = 0;
+    const bool negatif = champ[0] == '-';
+    if (champ[0] == '+' || champ[0] == '-')
+        ++i;
+    int chiffres = 0;
+    for (; i < n && champ[i] >= '0' && champ[i] <= '9'; ++i, ++chiffres)
+        ascii[k++] = champ[i];
+    if (i < n && (champ[i] == '.' || champ[i] == ',')) {
+        ascii[k++] = '.';
+        for (++i; i < n && champ[i] >= '0' && champ[i] <= '9'; ++i, ++chiffres)
+            ascii[k++] = champ[i];
+    }
+    if (chiffres == 0)
+        return NaN;
+    if (i < n && (champ[i] == 'e' || champ[i] == 'E')) {
+        ascii[k++] = 'e';
+        if (++i < n && (champ[i] == '+' || champ[i] == '-'))
+            ascii[k++] = champ[i++];
+        int chiffresExposant = 0;
+        for (; i < n && champ[i] >= '0' && champ[i] <= '9'; ++i, ++chiffresExposant)
+            ascii[k++] = champ[i];
+        if (chiffresExposant == 0)
+            return NaN;
+    }
+    if (i != n)
+        return NaN;
+    double x = NaN;
+    const auto [fin, erreur] = std::from_chars(ascii, ascii + k, x);
+    if (erreur == std::errc::result_out_of_range)
+        return ChampVersReel(QString::fromLatin1(champ)); // an overflow or an underflow: its rule
+    if (erreur != std::errc() || fin != ascii + k)
+        return NaN;
+    return negatif ? -x : x;
+}
+
+} // namespace
+
+bool LitLigneNombres(EtatImportCSV& e)
+{
+    e.ligneNombres = false;
+    const char16_t sep = e.separateur.unicode();
+    if (e.finDonnees || sep >= 128 || sep == u'"' || EstOctetNombre(static_cast<char>(sep)))
+        return false;
+    QByteArrayView ligne;
+    qsizetype suivante = 0;
+    if (!e.fichier.apercuOctets(ligne, suivante) || ligne.isEmpty())
+        return false;
+    const char separateur = static_cast<char>(sep);
+    const qsizetype n = ligne.size();
+    int k = 0;
+    bool dernierVide = false;
+    qsizetype p = 0;
+    while (p < n) {
+        // Past the fields a line may have: LitChampsCSV drops them.
+        if (k >= maxColonnesCSV - 1)
+            return false;
+        qsizetype q = p;
+        while (q < n && ligne[q] != separateur) {
+            if (!EstOctetNombre(ligne[q]))
+                return false;
+            ++q;
+        }
+        e.valeurs[static_cast<std::size_t>(k++)] = NombreOctets(ligne.sliced(p, q - p));
+        dernierVide = q == p;
+        p = q;
+        if (p < n && ++p == n) {
+            // A final separator leaves an empty last field.
+            e.valeurs[static_cast<std::size_t>(k++)] = NaN;
+            dernierVide = true;
+        }
+    }
+    e.fichier.passeA(suivante);
+    e.nbreColonnes = dernierVide ? k - 1 : k;
+    e.colonnesTexte.reset();
+    e.ligneValide = e.nbreColonnes > 0;
+    e.ligneNombres = true;
+    return true;
 }
 
 bool EstLigneNoms(EtatImportCSV& e)

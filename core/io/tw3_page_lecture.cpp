@@ -3,9 +3,11 @@
 #include "io/tw3_lecture_interne.h"
 #include "io/tw3_page.h"
 #include "model/compile_document.h"
+#include "model/compile_page_colonnes.h"
 #include "model/compile_pages.h"
 #include "model/compile_parseur.h"
 #include "util/tavutil_fichier.h"
+#include "util/tavutil_fichier_vue.h"
 #include "util/tavutil_nombres.h"
 #include "util/nan.h"
 
@@ -152,7 +154,7 @@ int CoupeChamps(QByteArrayView ligne, std::vector<QByteArrayView>& champs, int n
 
 // The line begins a section of the page or of the document ("&", or "£" in either of the forms
 // documents hold it).
-bool DebutSection(const QByteArray& ligne)
+bool DebutSection(QByteArrayView ligne)
 {
     return ligne.startsWith('&') || ligne.startsWith('\xA3') || ligne.startsWith("\xC2\xA3");
 }
@@ -188,10 +190,10 @@ int LitLignesValeurs(int n, const std::vector<TVecteur*>& colonnes, bool& comple
     champs.reserve(colonnes.size());
     const int nombre = static_cast<int>(colonnes.size());
     for (int i = 0; i < n; ++i) {
-        const QByteArray ligne = LitLigneBrute();
+        const QByteArrayView ligne = LitVueBrute();
         if (DebutSection(ligne) || CoupeChamps(ligne, champs, nombre) < nombre) {
             complet = false;
-            Recupere(ligne);
+            Recupere(ligne.toByteArray());
             return i;
         }
         const auto rang = static_cast<std::size_t>(debut + i);
@@ -218,12 +220,21 @@ void FixeNmes(Tpage& page, int n)
 
 int LitLignesPage(Tpage& page, int n, const std::vector<TVecteur*>& colonnes, bool& complet)
 {
-    // The page grows as its rows come in, doubling: a count that the rows do not back costs no
+    complet = true;
+    // A count that the bytes left in the file can back (two a field at the least: a digit and a
+    // blank) sizes the page once.
+    const qint64 parLigne = 2 * std::max<qint64>(static_cast<qint64>(colonnes.size()), 1);
+    if (n > 0 && OctetsRestantsFichier() / parLigne >= n) {
+        FixeNmes(page, n);
+        const int lues = LitLignesValeurs(n, colonnes, complet);
+        FixeNmes(page, lues);
+        return lues;
+    }
+    // Any other grows as its rows come in, doubling: a count that the rows do not back costs no
     // memory.
     int lues = 0;
-    complet = true;
     while (lues < n && complet) {
-        const int cible = std::min(n, std::max(page.NmesMax, 2 * lues));
+        const int cible = std::min(n, std::max(static_cast<int>(TailleColonnes(page)) - 1, 2 * lues));
         FixeNmes(page, cible);
         lues += LitLignesValeurs(cible - lues, colonnes, complet, lues);
     }

@@ -1,12 +1,15 @@
 // The page: creation, reset, growth of its rows, per-quantity storage, row activity, text
 // columns, markers and the binding of its columns to the quantities.
 #include "model/compile_page.h"
+#include "model/compile_page_colonnes.h"
 #include "model/compile_recalcul.h"
 
 #include "model/compile_document.h"
 #include "model/compile_grandeur.h"
 #include "model/compile_undo.h"
 #include "util/nan.h"
+
+#include "util/pages_larges.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,12 +34,41 @@ bool EstVariable(int index)
     return g && g->genreG == Variable;
 }
 
+// Grows v to n values when it holds fewer, keeping its contents; the new values are remplissage.
+// A long column is laid on huge pages where the system offers them.
+void Dimensionne(TVecteur& v, std::size_t n, double remplissage)
+{
+    if (v.size() >= n)
+        return;
+    if (n > v.capacity() && n * sizeof(double) >= octetsPagesLarges) {
+        v.reserve(n);
+        ConseillePagesLarges(v.data() + v.size(), (n - v.size()) * sizeof(double));
+    }
+    v.resize(n, remplissage);
+}
+
 // Grows v to n values, keeping its contents; the new values are remplissage. An absent column
 // stays absent.
 void Agrandit(TVecteur& v, std::size_t n, double remplissage)
 {
-    if (!v.empty() && v.size() < n)
-        v.resize(n, remplissage);
+    if (!v.empty())
+        Dimensionne(v, n, remplissage);
+}
+
+// A column of n values, all remplissage.
+void Remplace(TVecteur& v, std::size_t n, double remplissage)
+{
+    v.clear();
+    Dimensionne(v, n, remplissage);
+}
+
+// Up to this many rows the four model columns grow with the page whatever they hold; beyond it a
+// model column that holds no value is dropped rather than grown (eight bytes a row each).
+constexpr int lignesModelesToujours = 65536;
+
+bool ColonneVide(const TVecteur& v)
+{
+    return std::all_of(v.begin(), v.end(), [](double x) { return std::isnan(x); });
 }
 
 } // namespace
@@ -49,6 +81,8 @@ int TlisteRepere::Add(const Trepere& r)
 
 Tpage::Tpage()
 {
+    // First: its size is the room every column takes.
+    incertNulle.assign(static_cast<std::size_t>(NmesMax) + 1, 0.0);
     iRaie1.fill(1);
     for (int i = 0; i < NbreGrandeurs; ++i)
         AjouteGrandeurP(i);
@@ -58,11 +92,10 @@ Tpage::Tpage()
     for (int i = 1; i <= NbreMaxModeles; ++i) {
         PrecisionModele[i] = 0;
         Chi2[i] = 0;
-        ValeurTheorique[i].assign(NmesMax + 1, NaN);
+        ValeurTheorique[i].assign(TailleColonnes(*this), NaN);
         X_inter[i] = NaN;
         Y_inter[i] = NaN;
     }
-    incertNulle.assign(NmesMax + 1, 0.0);
     razPage();
 }
 
@@ -92,19 +125,25 @@ void Tpage::razPage()
 
 void Tpage::EcritNmes(int Value)
 {
-    Value = std::max(Value, 0);
-    if (NmesMax >= Value) {
+    Value = std::min(std::max(Value, 0), NbreLignesMax);
+    const int alloue = static_cast<int>(TailleColonnes(*this)) - 1;
+    if (alloue >= Value) {
         Fnmes = Value;
         return;
     }
-    Value = std::min(Value, NbreLignesMax);
     const int ancienMax = NmesMax;
     try {
-        const int nouveauMax = PuissanceDeuxSup(Value);
-        const auto taille = static_cast<std::size_t>(nouveauMax) + 1;
-        for (auto& v : ValeurTheorique)
-            v.resize(taille, NaN);
-        incertNulle.resize(taille, 0.0);
+        const int nouveauMax = std::max(NmesMax, PuissanceDeuxSup(Value));
+        // Row by row, the room doubles so that the copies stay few; a page set to its count at
+        // once takes exactly that room.
+        const int nouvelAlloue = std::min(nouveauMax, std::max(Value, 2 * alloue));
+        const auto taille = static_cast<std::size_t>(nouvelAlloue) + 1;
+        for (auto& v : ValeurTheorique) {
+            if (nouvelAlloue > lignesModelesToujours && !ModeleCalcule && ColonneVide(v))
+                v = TVecteur(); // the model preparation gives it its room again
+            else
+                Dimensionne(v, taille, NaN);
+        }
         for (int k = 0; k < NbreGrandeurs; ++k) {
             if (!EstVariable(k))
                 continue;
@@ -116,9 +155,11 @@ void Tpage::EcritNmes(int Value)
             Agrandit(FFTampl[k], taille, 0.0);
             Agrandit(FenetreFourier[k], taille, 0.0);
         }
+        // Last: its size is the room of every column.
+        Dimensionne(incertNulle, taille, 0.0);
         NmesMax = nouveauMax;
     } catch (const std::bad_alloc&) {
-        // The columns already grown keep their extra room, which only the capacity tells of.
+        // The columns already grown keep their extra room, which only their size tells of.
         NmesMax = ancienMax;
         return;
     }
@@ -144,8 +185,8 @@ bool Tpage::AjouteGrandeurP(int index)
         if (g->genreG == Variable) {
             LibereFourierP(index);
             ValeurLisse[index] = TVecteur();
-            ValeurVar[index].assign(static_cast<std::size_t>(NmesMax) + 1, NaN);
-            IncertVar[index].assign(static_cast<std::size_t>(NmesMax) + 1, NaN);
+            Remplace(ValeurVar[index], TailleColonnes(*this), NaN);
+            Remplace(IncertVar[index], TailleColonnes(*this), NaN);
         } else if (g->genreG == Constante) {
             ValeurConst[index] = NaN;
             IncertConst[index] = NaN;
@@ -237,7 +278,7 @@ void Tpage::SauveVarP(int indexOrig, int IndexDest)
 {
     if (!SlotValide(indexOrig) || !SlotValide(IndexDest))
         return;
-    OldValeurPython[IndexDest].assign(static_cast<std::size_t>(NmesMax) + 1, NaN);
+    OldValeurPython[IndexDest].assign(TailleColonnes(*this), NaN);
     std::swap(OldValeurPython[IndexDest], ValeurVar[indexOrig]);
 }
 
@@ -246,8 +287,9 @@ void Tpage::RecupereVarP(int indexOrig, int IndexDest)
     if (!SlotValide(indexOrig) || !SlotValide(IndexDest) || OldValeurPython[indexOrig].empty())
         return;
     std::swap(OldValeurPython[indexOrig], ValeurVar[IndexDest]);
-    // The page may have grown since the column was parked: every column keeps the capacity.
-    ValeurVar[IndexDest].resize(static_cast<std::size_t>(NmesMax) + 1, NaN);
+    // The page may have grown since the column was parked: every column keeps the page's room.
+    if (ValeurVar[IndexDest].size() < TailleColonnes(*this))
+        ValeurVar[IndexDest].resize(TailleColonnes(*this), NaN);
 }
 
 void Tpage::LibereLisseP(int index)

@@ -146,7 +146,7 @@ public:
     QString FextensionBitmap; // upper case, with its dot
     int NbrePointsSauves = 0; // row count at the last autosave
     int Fnmes = 0;
-    int NmesMax = NmesMaxInitial; // every column holds NmesMax+1 values
+    int NmesMax = NmesMaxInitial; // capacity; the room of the columns: model/compile_page_colonnes.h
     bool ParamAjustes = false;
     bool changeAdresse = false; // the columns were reallocated by a growth
     bool Experimentale = true;

@@ -1,6 +1,7 @@
 #include "shell/pages_distribution.h"
 
 #include "model/compile_document.h"
+#include "model/compile_page_colonnes.h"
 #include "model/compile_pages.h"
 #include "model/notification.h"
 #include "reglages/tavmain_etat.h"
@@ -18,8 +19,8 @@ void CopieColonne(const Tpage& S, Tpage& T, int slot, int vers)
     const TVecteur& source = S.ValeurVar[static_cast<std::size_t>(slot)];
     TVecteur& dest = T.ValeurVar[static_cast<std::size_t>(vers)];
     const auto n = std::min(static_cast<std::size_t>(S.nmes()), source.size());
-    if (dest.size() < static_cast<std::size_t>(T.NmesMax) + 1)
-        dest.resize(static_cast<std::size_t>(T.NmesMax) + 1, NaN);
+    if (dest.size() < TailleColonnes(T))
+        dest.resize(TailleColonnes(T), NaN);
     std::copy(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(n), dest.begin());
 }
 

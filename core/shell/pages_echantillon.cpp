@@ -3,6 +3,7 @@
 #include "model/compile_document.h"
 #include "model/compile_eval.h"
 #include "model/compile_expression.h"
+#include "model/compile_page_colonnes.h"
 #include "model/compile_pages.h"
 #include "model/compile_recalcul.h"
 #include "model/notification.h"
@@ -32,7 +33,7 @@ std::vector<int> ColonnesEligibles(int debut = 0)
 TVecteur& Colonne(Tpage& page, int slot)
 {
     TVecteur& v = page.ValeurVar[static_cast<std::size_t>(slot)];
-    const auto taille = static_cast<std::size_t>(page.NmesMax) + 1;
+    const std::size_t taille = TailleColonnes(page);
     if (v.size() < taille)
         v.resize(taille, NaN);
     return v;

@@ -1,4 +1,5 @@
 #include "util/tavutil_fichier.h"
+#include "util/tavutil_fichier_vue.h"
 
 #include "util/tavutil_nombres.h"
 
@@ -12,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -201,17 +203,101 @@ bool EstChiffre(char c)
 
 } // namespace
 
+namespace {
+
+// The file read (there is one at a time, fichierTexte's) and the bytes read ahead of the lines
+// given: lines are cut from blocks of the file, not read one by one.
+struct TlectureEnCours {
+    const TfichierTexte* proprietaire = nullptr;
+    QFileDevice* fichier = nullptr; // owned by proprietaire
+    QByteArray octets;
+    qsizetype debut = 0; // the first byte of octets not given yet
+};
+TlectureEnCours lecture;
+
+void OublieLecture(const TfichierTexte* proprietaire)
+{
+    if (lecture.proprietaire != proprietaire)
+        return;
+    lecture.proprietaire = nullptr;
+    lecture.fichier = nullptr;
+    lecture.octets.clear();
+    lecture.debut = 0;
+}
+
+qsizetype OctetsEnAvance()
+{
+    return lecture.octets.size() - lecture.debut;
+}
+
+// Reads the next block of the file after the bytes not given yet; false at its end.
+bool Remplit()
+{
+    constexpr qint64 bloc = 1 << 20;
+    QFileDevice& fichier = *lecture.fichier;
+    if (fichier.atEnd())
+        return false;
+    lecture.octets.remove(0, lecture.debut);
+    lecture.debut = 0;
+    const qsizetype garde = lecture.octets.size();
+    lecture.octets.resize(garde + bloc);
+    fichier.unsetError();
+    const qint64 lus = fichier.read(lecture.octets.data() + garde, bloc);
+    if (lus < 0 || fichier.error() != QFileDevice::NoError) {
+        lecture.octets.resize(garde);
+        throw EInOutError(fichier.errorString());
+    }
+    lecture.octets.resize(garde + lus);
+    return lus > 0;
+}
+
+// The next line without its end (LF, and a CR before it), as a view valid until the next read;
+// empty at the end of the file.
+QByteArrayView LitVue()
+{
+    if (lecture.fichier == nullptr)
+        throw EInOutError(QStringLiteral("File not open for input"));
+    qsizetype cherche = lecture.debut;
+    const char* fin = nullptr;
+    while (true) {
+        const auto reste = static_cast<std::size_t>(lecture.octets.size() - cherche);
+        if (reste > 0)
+            fin = static_cast<const char*>(std::memchr(lecture.octets.constData() + cherche, '\n', reste));
+        if (fin != nullptr)
+            break;
+        const qsizetype dejaVus = OctetsEnAvance();
+        if (!Remplit())
+            break;
+        cherche = dejaVus; // what was left now stands at the front of the buffer
+    }
+    const char* d = lecture.octets.constData() + lecture.debut;
+    qsizetype n = fin != nullptr ? fin - d : OctetsEnAvance();
+    lecture.debut += fin != nullptr ? n + 1 : n;
+    if (n > 0 && d[n - 1] == '\r')
+        --n;
+    return {d, n};
+}
+
+} // namespace
+
 TfichierTexte::TfichierTexte() = default;
-TfichierTexte::~TfichierTexte() = default;
+
+TfichierTexte::~TfichierTexte()
+{
+    OublieLecture(this);
+}
 
 bool TfichierTexte::OuvreLecture(const QString& nomFichier)
 {
+    OublieLecture(this);
     fichier_.reset();
     auto fichier = std::make_unique<QFile>(nomFichier);
     if (!fichier->open(QIODevice::ReadOnly))
         return false;
     fichier_ = std::move(fichier);
     ecriture_ = false;
+    lecture.proprietaire = this;
+    lecture.fichier = fichier_.get();
     // The end met by the previous file must not end this one before its first line: not every
     // reader starts with the document header, which resets it too.
     finFichier = false;
@@ -265,6 +351,7 @@ void EcritFichierEntier(const QString& nomFichier, const QByteArray& octets)
 
 void TfichierTexte::OuvreEcriture(const QString& nomFichier)
 {
+    OublieLecture(this);
     fichier_.reset();
     fichier_ = OuvreFichierEcriture(nomFichier);
     ecriture_ = true;
@@ -274,6 +361,7 @@ void TfichierTexte::Ferme()
 {
     if (!fichier_)
         return;
+    OublieLecture(this);
     const std::unique_ptr<QFileDevice> fichier = std::move(fichier_);
     if (ecriture_)
         ValideFichierEcrit(*fichier);
@@ -285,6 +373,7 @@ void TfichierTexte::Abandonne()
         return;
     if (ecriture_)
         AbandonneFichierEcrit(*fichier_);
+    OublieLecture(this);
     fichier_.reset();
 }
 
@@ -295,24 +384,23 @@ bool TfichierTexte::EstOuvert() const
 
 bool TfichierTexte::FinAtteinte() const
 {
-    return !fichier_ || ecriture_ || fichier_->atEnd();
+    if (!fichier_ || ecriture_)
+        return true;
+    return (lecture.proprietaire != this || OctetsEnAvance() == 0) && fichier_->atEnd();
 }
 
 QByteArray TfichierTexte::LitOctets()
 {
-    if (!fichier_ || ecriture_)
+    if (!fichier_ || ecriture_ || lecture.proprietaire != this)
         throw EInOutError(QStringLiteral("File not open for input"));
-    if (fichier_->atEnd())
-        return {};
-    fichier_->unsetError();
-    QByteArray ligne = fichier_->readLine();
-    if (fichier_->error() != QFileDevice::NoError)
-        throw EInOutError(fichier_->errorString());
-    if (ligne.endsWith('\n'))
-        ligne.chop(1);
-    if (ligne.endsWith('\r'))
-        ligne.chop(1);
-    return ligne;
+    return LitVue().toByteArray();
+}
+
+qint64 OctetsRestantsFichier()
+{
+    if (lecture.fichier == nullptr)
+        return 0;
+    return OctetsEnAvance() + std::max<qint64>(lecture.fichier->size() - lecture.fichier->pos(), 0);
 }
 
 void TfichierTexte::EcritOctets(const QByteArray& octets)
@@ -346,6 +434,66 @@ void EcritEnTete(const QString& marqueur, int n, const QString& motCle)
     EcritLigneAnsi(marqueur + QString::number(n) + QLatin1Char(' ') + motCle);
 }
 
+namespace {
+
+// 10^k for k = 0..27: exact in the 64-bit significand of long double (5^27 < 2^64).
+constexpr std::array<long double, 28> puissancesDix = [] {
+    std::array<long double, 28> p{};
+    long double v = 1;
+    for (auto& x : p) {
+        x = v;
+        v *= 10;
+    }
+    return p;
+}();
+
+// The 15 significant digits of a (finite, above zero) rounded to nearest, as an integer of
+// [10^14, 10^15) and the decimal exponent of its first digit. The scaling by an exact power of
+// ten in long double errs by less than 6e-5 on that integer: the rounding is taken only when the
+// fraction lies farther than 1e-3 from one half, else false (the caller then formats exactly).
+bool QuinzeChiffres(double a, unsigned long long& m, int& exposant)
+{
+    if (!(a >= 1e-300))
+        return false;
+    // 2^b <= a < 2^(b+1): the exponent is this estimate or the one above.
+    exposant = static_cast<int>(std::floor(std::ilogb(a) * 0.30102999566398120));
+    for (int essai = 0; essai < 3; ++essai) {
+        const int k = 14 - exposant;
+        if (k < -27 || k > 27)
+            return false;
+        const long double v = k >= 0 ? static_cast<long double>(a) * puissancesDix[static_cast<std::size_t>(k)]
+                                     : static_cast<long double>(a) / puissancesDix[static_cast<std::size_t>(-k)];
+        if (v >= 1e15L) {
+            ++exposant;
+            continue;
+        }
+        if (v < 1e14L) {
+            --exposant;
+            continue;
+        }
+        const auto entier = static_cast<unsigned long long>(v);
+        const long double fraction = v - static_cast<long double>(entier);
+        if (std::abs(fraction - 0.5L) < 1e-3L)
+            return false;
+        m = entier + (fraction > 0.5L ? 1 : 0);
+        if (m == 1000000000000000ULL) {
+            m = 100000000000000ULL;
+            ++exposant;
+        }
+        return true;
+    }
+    return false;
+}
+
+// The two digits of v (0..99) at p.
+void DeuxChiffres(char* p, std::uint32_t v)
+{
+    p[0] = static_cast<char>('0' + v / 10);
+    p[1] = static_cast<char>('0' + v % 10);
+}
+
+} // namespace
+
 void FormatReelFichier(double x, char* sortie)
 {
     if (std::isnan(x) || std::isinf(x)) {
@@ -357,14 +505,33 @@ void FormatReelFichier(double x, char* sortie)
     }
     // "1.23450000000000e+02": one digit, the point, 14 decimals, then the exponent, which is
     // written here with its sign and four digits.
-    char brut[32];
-    const auto resultat =
-        std::to_chars(brut, brut + sizeof brut, std::abs(x), std::chars_format::scientific, 14);
-    const char* e = std::find(brut, resultat.ptr, 'e');
-    int exposant = 0;
-    std::from_chars(e + (e[1] == '+' ? 2 : 1), resultat.ptr, exposant);
     sortie[0] = std::signbit(x) && x != 0 ? '-' : ' ';
-    std::memcpy(sortie + 1, brut, 16);
+    unsigned long long m = 0;
+    int exposant = 0;
+    if (QuinzeChiffres(std::abs(x), m, exposant)) {
+        // The first digit, the point, then six and eight digits two at a time.
+        const auto haut = static_cast<std::uint32_t>(m / 100000000);
+        const auto bas = static_cast<std::uint32_t>(m % 100000000);
+        sortie[1] = static_cast<char>('0' + haut / 1000000);
+        sortie[2] = '.';
+        const std::uint32_t r = haut % 1000000;
+        DeuxChiffres(sortie + 3, r / 10000);
+        DeuxChiffres(sortie + 5, r / 100 % 100);
+        DeuxChiffres(sortie + 7, r % 100);
+        const std::uint32_t a = bas / 10000;
+        const std::uint32_t b = bas % 10000;
+        DeuxChiffres(sortie + 9, a / 100);
+        DeuxChiffres(sortie + 11, a % 100);
+        DeuxChiffres(sortie + 13, b / 100);
+        DeuxChiffres(sortie + 15, b % 100);
+    } else {
+        char brut[32];
+        const auto resultat =
+            std::to_chars(brut, brut + sizeof brut, std::abs(x), std::chars_format::scientific, 14);
+        const char* e = std::find(brut, resultat.ptr, 'e');
+        std::from_chars(e + (e[1] == '+' ? 2 : 1), resultat.ptr, exposant);
+        std::memcpy(sortie + 1, brut, 16);
+    }
     sortie[17] = 'E';
     sortie[18] = exposant < 0 ? '-' : '+';
     int a = std::abs(exposant);
@@ -389,7 +556,7 @@ void EcritBooleenLigne(bool b)
     fichierTexte.EcritOctets(b ? "1" : "0");
 }
 
-QByteArray LitLigneBrute()
+QByteArrayView LitVueBrute()
 {
     if (!finFichier)
         finFichier = fichierTexte.FinAtteinte();
@@ -398,12 +565,17 @@ QByteArray LitLigneBrute()
         return {};
     }
     try {
-        return fichierTexte.LitOctets();
+        return LitVue();
     } catch (const EInOutError&) {
         finFichier = true;
         ++lecturesApresFin;
         return {};
     }
+}
+
+QByteArray LitLigneBrute()
+{
+    return LitVueBrute().toByteArray();
 }
 
 void FixeLigneCourante(const QByteArray& octets)

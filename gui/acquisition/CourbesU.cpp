@@ -53,16 +53,6 @@ bool EstRepere(TmodeCourbes mode)
     return mode == TmodeCourbes::bsOrigine || mode == TmodeCourbes::bsEchelleX || mode == TmodeCourbes::bsEchelleY;
 }
 
-// The picture as rows of blue, green, red bytes for the trace.
-TimageBGR VersBGR(const QImage& image)
-{
-    const QImage bgr = image.convertToFormat(QImage::Format_BGR888);
-    TimageBGR resultat(bgr.width(), bgr.height());
-    for (int r = 0; r < bgr.height(); ++r)
-        std::copy_n(bgr.constScanLine(r), 3 * bgr.width(), resultat.ligne(r));
-    return resultat;
-}
-
 void Fleche(QPainter& p, QPointF a, QPointF b, double taille)
 {
     p.drawLine(a, b);

@@ -2,6 +2,7 @@
 
 #include "acquisition/ChronoBitmap_mesure.h"
 #include "acquisition/Grapheu_optique.h"
+#include "acquisition/interfCapture.h"
 #include "acquisition/fenetre_image.h"
 #include "model/compile_document.h"
 #include "model/compile_parseur.h"
@@ -128,8 +129,6 @@ TOptiqueForm::TOptiqueForm(QWidget* parent)
     ui->OptiqueGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ui->OptiqueGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     ui->OptiqueGrid->setFixedHeight(4 * 24 + 2 * ui->OptiqueGrid->frameWidth());
-    // The camera picture dialog is not part of this build: its button stays unavailable.
-    ui->AcquisitionBtn->setEnabled(false);
     LitReglages();
     for (QLineEdit* edit : {ui->EchelleEdit, ui->GammaEdit})
         edit->installEventFilter(this);
@@ -156,6 +155,7 @@ TOptiqueForm::TOptiqueForm(QWidget* parent)
             SauveFichier(QFileInfo(nom).suffix().isEmpty() ? nom + QStringLiteral(".png") : nom);
     });
     connect(ui->TavinexoBtn, &QToolButton::clicked, this, &TOptiqueForm::TransfertTavinexo);
+    connect(ui->AcquisitionBtn, &QToolButton::clicked, this, &TOptiqueForm::AcquireBtnClick);
     connect(ui->PythonBtn, &QToolButton::clicked, this, [this] {
         QString nom = QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("Python (*.py)"));
         if (nom.isEmpty())
@@ -334,6 +334,16 @@ void TOptiqueForm::OuvreFichier(const QString& nom)
     NomFichier = nom;
     ui->SaveBtn->setEnabled(false);
     InitImage();
+}
+
+void TOptiqueForm::AcquireBtnClick()
+{
+    // The dialog outlives this window, which a new document may free: the frame owns it.
+    if (InterfCaptureForm == nullptr)
+        new TInterfCaptureForm(parentWidget() != nullptr ? parentWidget() : this);
+    InterfCaptureForm->show();
+    InterfCaptureForm->raise();
+    InterfCaptureForm->activateWindow();
 }
 
 void TOptiqueForm::MajCapture(const QImage& capture)

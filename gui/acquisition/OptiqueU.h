@@ -54,6 +54,8 @@ public:
     void OuvreFichier(const QString& nom) override;
     // Saves the picture shown, segments drawn; false (the user told) when not written.
     bool SauveFichier(const QString& nom);
+    // Shows the camera picture dialog, made on first use.
+    void AcquireBtnClick();
     // Takes a camera picture as the picture under study.
     void MajCapture(const QImage& capture);
     // Fits the picture to the panel; initRepere: the segments go to their default places.

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QImageReader>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QStandardPaths>
@@ -119,10 +120,8 @@ TffmpegForm::TffmpegForm(QWidget* parent)
     connect(ui->FinBtn, &QToolButton::clicked, this, &TffmpegForm::FinBtnClick);
     connect(ui->TrackBar, &QSlider::valueChanged, this, &TffmpegForm::TrackBarChange);
     connect(ui->altitudeCB, &QCheckBox::toggled, this, [this](bool coche) { signeY = coche ? -1 : 1; });
-    connect(ui->CouleurAxeCB, &BoiteCouleur::couleurChoisie, this, [this](TColor c) {
-        Couleur[0] = c;
-        AfficheImage();
-    });
+    connect(ui->CouleurAxeCB, &BoiteCouleur::couleurChoisie, this, &TffmpegForm::CouleurAxeCBChange);
+    RelieMesures();
     connect(TimerPlayImages, &QTimer::timeout, this, [this] {
         if (ui->TrackBar->value() < ui->TrackBar->maximum())
             ui->TrackBar->setValue(ui->TrackBar->value() + 1);
@@ -214,10 +213,8 @@ void TffmpegForm::closeEvent(QCloseEvent* evenement)
     CacheLoupe();
     // The window keeps the video and its measures: closing only minimises it.
     evenement->ignore();
-    if (auto* sousFenetre = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sousFenetre->showMinimized();
-    else
-        showMinimized();
+    // The window in front of the frame after it is the document's.
+    MetDeCote(this);
 }
 
 // ---- Opening
@@ -279,7 +276,7 @@ void TffmpegForm::FinOuverture(int derniere)
     tagTrackBar_ = false;
     angleX = 0;
     ui->RazAxes->setText(QStringLiteral("Axes"));
-    ui->RazAxes->setToolTip(QStringLiteral("Axis orientation"));
+    FixeBulle(ui->RazAxes, QStringLiteral("Axis orientation"));
     premierAppel = true;
     ouvert_ = true;
     AjusteZoom(true);
@@ -432,30 +429,23 @@ void TffmpegForm::AfficheImage()
             std::max(1, static_cast<int>(std::lround(image.width() * static_cast<double>(zoomBmp))));
         const int h =
             std::max(1, static_cast<int>(std::lround(image.height() * static_cast<double>(zoomBmp))));
+        imageSource = image.convertToFormat(QImage::Format_RGB888);
         bitmapC = image.scaled(l, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                       .convertToFormat(QImage::Format_RGB888);
     }
     QImage affiche = bitmapC;
-    switch (BorneSelect) {
-    case bsChrono:
-        if (EtapeChrono)
-            EtapeChrono(*this, affiche);
-        break;
-    case bsChronoInit:
-    case bsPlay:
-        break;
-    default:
-        if (DessineRepere)
-            DessineRepere(*this, affiche);
-        break;
-    }
+    indexCourant = p;
+    // Tracking shows the bare frame, and so does playing.
+    if (BorneSelect != bsChrono && BorneSelect != bsChronoInit && BorneSelect != bsPlay)
+        TraceRepere(affiche);
     ui->imgPreview->setPixmap(QPixmap::fromImage(affiche));
     ui->imgPreview->resize(affiche.size());
-    indexCourant = p;
     ui->TempsLabel->setText(TexteTempsVideo(p * DureeImage) + u'/' +
                             QString::number(std::ceil(static_cast<double>(dureeSec))) +
                             QStringLiteral(" s "));
     tagTrackBar_ = false;
+    if (BorneSelect == bsChrono)
+        SuitCible();
 }
 
 void TffmpegForm::AjusteZoom(bool reset)
@@ -621,14 +611,18 @@ void TffmpegForm::ChangeBorne(TstyleDrag mode)
     default:
         break;
     }
-    for (QWidget* w : {static_cast<QWidget*>(this), ui->PanelVideo, static_cast<QWidget*>(ui->imgPreview)})
-        w->setToolTip(aide);
+    FixeHint(aide, false);
 }
 
 void TffmpegForm::MajBoutons()
 {
     const bool ouvert = ouvert_;
     const bool mesure = BorneSelect == bsMesure;
+    // At rest no measure or chronophotograph runs: their buttons are up (after an opening, Stop).
+    if (BorneSelect == bsNone) {
+        ui->MesureBtn->setChecked(false);
+        ui->ChronoPhotoBtn->setChecked(false);
+    }
     ui->EchelleEdit->setEnabled(ouvert);
     ui->RazAxes->setEnabled(ouvert);
     ui->MesureBtn->setEnabled(ouvert && !ui->ChronoPhotoBtn->isChecked());
@@ -642,32 +636,40 @@ void TffmpegForm::MajBoutons()
         bouton->setEnabled(ouvert);
     if (angleX == 0) {
         ui->RazAxes->setText(QStringLiteral("Axes"));
-        ui->RazAxes->setToolTip(QStringLiteral("Axis orientation"));
+        FixeBulle(ui->RazAxes, QStringLiteral("Axis orientation"));
     } else {
         ui->RazAxes->setText(QStringLiteral("RàZ axes"));
-        ui->RazAxes->setToolTip(QStringLiteral("Axes parallel to the sides of the video"));
+        FixeBulle(ui->RazAxes, QStringLiteral("Axes parallel to the sides of the video"));
     }
     const bool enMesure = BorneSelect == bsMesure || BorneSelect == bsChrono || BorneSelect == bsChronoInit;
     if (enMesure && ui->MesureBtn->isEnabled()) {
         ui->MesureBtn->setText(QStringLiteral("Stop"));
-        ui->MesureBtn->setToolTip(QStringLiteral("|Stop measures"));
+        FixeBulle(ui->MesureBtn, QStringLiteral("|Stop measures"));
     } else {
         ui->MesureBtn->setText(QStringLiteral("Mesurer"));
-        ui->MesureBtn->setToolTip(QStringLiteral("|Start measures"));
+        FixeBulle(ui->MesureBtn, QStringLiteral("|Start measures"));
     }
     if (ui->ChronoPhotoBtn->isChecked() && ui->ChronoPhotoBtn->isEnabled()) {
         ui->ChronoPhotoBtn->setText(QStringLiteral("Stop"));
-        ui->ChronoPhotoBtn->setToolTip(QStringLiteral("|Stop Chronophotography"));
+        FixeBulle(ui->ChronoPhotoBtn, QStringLiteral("|Stop Chronophotography"));
     } else {
         ui->ChronoPhotoBtn->setText(QStringLiteral("Chrono"));
-        ui->ChronoPhotoBtn->setToolTip(QStringLiteral(
-            "Taking a time-lapse photograph |The subject must be high-contrast, and the successive "
-            "positions must be spaced less than one-tenth of the video's size apart."));
+        FixeBulle(ui->ChronoPhotoBtn,
+                  QStringLiteral(
+                      "Taking a time-lapse photograph |The subject must be high-contrast, and the successive "
+                      "positions must be spaced less than one-tenth of the video's size apart."));
     }
     ui->EchelleEdit->setFixedHeight(22);
     setCursor(Qt::ArrowCursor);
     if (BorneSelect == bsNone || BorneSelect == bsChrono)
         CacheLoupe();
+}
+
+void TffmpegForm::FormActivate()
+{
+    CacheLoupe();
+    if (FTavinexoMain)
+        FTavinexoMain->VerifRepertoireTemporaire();
 }
 
 void TffmpegForm::CacheLoupe()
@@ -712,6 +714,8 @@ void TffmpegForm::PlaceControlesVideo()
 
 bool TffmpegForm::eventFilter(QObject* objet, QEvent* evenement)
 {
+    if (FiltreMesures(objet, evenement))
+        return true;
     if (objet == ui->PanelVideo && evenement->type() == QEvent::Resize) {
         PlaceControlesVideo();
         if (ouvert_) {
@@ -726,8 +730,15 @@ bool TffmpegForm::eventFilter(QObject* objet, QEvent* evenement)
 
 void CableVideo(TFTavinexoMain& cadre)
 {
-    EnregistreFabriqueFenetre(TfenetreCadre::video,
-                              [](TFTavinexoMain&) -> QWidget* { return new TffmpegForm; });
+    EnregistreFabriqueFenetre(TfenetreCadre::video, [](TFTavinexoMain& c) -> QWidget* {
+        auto* fenetre = new TffmpegForm;
+        QObject::connect(c.ZoneClient(), &QMdiArea::subWindowActivated, fenetre,
+                         [fenetre](QMdiSubWindow* activee) {
+                             if (activee != nullptr && activee->widget() == fenetre)
+                                 fenetre->FormActivate();
+                         });
+        return fenetre;
+    });
     FixeTransfertVideo([](const QStringList& texte) { TransfereImage(texte, pageCourante != 0); });
     cadre.UpdateMenuItems();
 }

@@ -4,6 +4,7 @@
 // background while the window already runs), shown one at a time at the size of the window.
 // The positions pointed or tracked on them go to the tracked-point store. A maximised child of
 // the main frame; closing it only minimises it.
+#include "acquisition/CourbesU_trace.h"
 #include "acquisition/Grapheu.h"
 #include "model/notification.h"
 #include "shell/tavmain.h"
@@ -12,8 +13,12 @@
 #include <QImage>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 
+class QKeyEvent;
+class QMenu;
+class QPainter;
 class QProcess;
 class QTimer;
 namespace Ui {
@@ -90,10 +95,62 @@ public:
     // The notifications of the bus concern the document; the window has none of its own.
     void WMTavMaj(TWMTavMessage&) override {}
 
-    // Hooks for the pointing, tracking and overlay of the window: the overlay draws the axes,
-    // scale and points over the frame shown; a tracking step looks for the targets in it.
-    std::function<void(TffmpegForm&, QImage&)> DessineRepere;
-    std::function<void(TffmpegForm&, QImage&)> EtapeChrono;
+    // ---- Pointing: the frame of reference, the points clicked frame after frame, the hand-over.
+    // Positions in the store are in pixels of the source frame; the handles in shown pixels.
+    QString Hint;       // what the window tells the user to do next
+    QImage imageSource; // the frame shown, at the size of the source
+    QMenu* EchelleMenu;
+
+    // The handle under a shown point (with `prendre`, an axis pressed on its line takes its end there).
+    grapheu::TstyleDrag ChercheBorne(double x, double y, bool prendre);
+    void ContraintAxes();
+    // The scale's length read; false (the user told, the length kept) when it is not a number.
+    bool MajEchelle();
+    void EnregistrePoint();
+    void RemplitGrille();
+    void SauveResultats();
+    void PaintBoxMouseDown(QPointF position, Qt::MouseButton bouton);
+    void PaintBoxMouseMove(QPointF position, Qt::MouseButtons boutons);
+    void PaintBoxMouseUp(QPointF position, Qt::MouseButton bouton);
+    // Arrows move the pointer, Enter and Space click at it while measuring; true when taken.
+    bool FormKeyDown(QKeyEvent* touche);
+    void MesureBtnClick();
+    void UndoBtnClick();
+    void RazBtnClick();
+    void EchelleEditExit();
+    void RazAxesClick();
+    // The orientation menu: 0 up and right, 1 down and right, 2 up and left, 3 down and left.
+    void AxesClick(int item);
+    void altitudeCBClick();
+    void OrigineItemClick();
+    void CouleurPointsCBChange();
+    void CouleurAxeCBChange();
+    void zoomUDChange();
+    void TavinexoBtnClick();
+    // The caption: the long part of the hint when there is one, else the title and the file.
+    void FormShowHint(const QString& hint);
+    // The window became the active one: no magnifier left over, the temporary folder checked.
+    void FormActivate();
+
+    // ---- Overlay and magnifier
+    // Axes, scale and points over the shown copy of the frame.
+    void TraceRepere(QImage& image);
+    // The magnifier at (x, y) of the picture, at the magnification of the zoom box.
+    void DessineLoupe(double x, double y);
+    QImage bitmapLoupePB; // what the magnifier shows
+    int demiHauteurLoupe = 0;
+
+    // ---- Tracking and chronophotography
+    std::array<TcouleurCible, 6> couleursCibles{}; // the colour of each target: 0 the moving origin
+    TimageBGR bitmapInit;                          // the first tracked frame, at the size of the source
+    TimageBGR bitmapFin;                           // the chronophotograph being built
+    void DebutChrono();
+    void ChoisitCible();
+    void SuitCible();
+    void FinChrono();
+    void ChronoPhotoBtnClick();
+    // The file a chronophotograph goes to, from the save dialog; empty when cancelled.
+    std::function<QString()> ChoisitFichierChrono;
 
 protected:
     void closeEvent(QCloseEvent* evenement) override;
@@ -109,11 +166,41 @@ private:
     void AfficheAttente();
     void DebutOuverture(const QString& premier);
     void FinOuverture(int derniere);
+    void RelieMesures();
+    // What the store needs of the window's settings before measuring, tracking or handing over.
+    void ReglagesMesure();
+    bool FiltreMesures(QObject* objet, QEvent* evenement);
+    // The hint of the window, the picture and the status bar; with `legende`, the caption too.
+    void FixeHint(const QString& hint, bool legende = true);
+    // A control's hint: its short part pops up, its long part goes to the status bar.
+    static void FixeBulle(QWidget* controle, const QString& hint);
+    void EnTetesGrille(int colonnes);
+    void VideLignes(int premiere);
+    void PromptPremierPoint(int image);
+    void FinMesure();
+    void BoutonMesure(bool enCours);
+    void MontreCible(const QString& texte);
+    void DessineAxesFixes(QPainter& p);
+    void DessineEchelle(QPainter& p);
+    void DessineOrigineMobile(QPainter& p, QPointF centre);
+    void DessinePoints(QPainter& p);
+    QPointF Source(QPointF affiche) const;
+    QPointF Affiche(QPointF source) const;
 
     QProcess* ffmpeg_;
     bool ouvert_ = false;
     bool tagTrackBar_ = false; // the track bar's change is ours: AfficheImage is not re-entered
+    QPointF repereAvant_;      // where the dragged handle stood before the drag
+    int indexSuivi_ = -1;      // the position of the frame last tracked
 };
+
+// The label of point k (1 to n) of measured frame i (from 0): the frame's number, preceded by the
+// point's number and "-" when a frame has several points.
+QString EtiquettePoint(int k, int i, int n);
+
+// The magnifier's picture at magnification z around (x, y) of `image`, in a panel `hauteurPanneau`
+// high, on a screen of `ppp` pixels per inch; `fleches` shows the axes of a moving origin.
+QImage ImageLoupe(const QImage& image, int x, int y, int hauteurPanneau, int z, int ppp, bool fleches);
 
 // The video window; null until first made.
 extern TffmpegForm* ffmpegForm;

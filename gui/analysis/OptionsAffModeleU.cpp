@@ -86,7 +86,9 @@ void TOptionsAffModeleDlg::showEvent(QShowEvent* evenement)
 
 void TOptionsAffModeleDlg::FormActivate()
 {
-    const bool avecModele = PageAvecModele();
+    // The global parameters exist once the parameter graph has compiled its models, whatever
+    // the page models.
+    const bool avecModele = isGlobal ? NbreModelesGlb > 0 && NbreParametres[ParamGlb] > 0 : PageAvecModele();
     if (avecModele) {
         const TgenreGrandeur pool = isGlobal ? ParamGlb : ParamNormal;
         QStringList noms;

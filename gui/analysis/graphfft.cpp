@@ -23,7 +23,11 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -114,6 +118,9 @@ TFGrapheFFT::TFGrapheFFT(QWidget* parent) : QWidget(parent), ui(new Ui::TFGraphe
     });
     ui->PaintBoxTemps->setVisible(false);
     for (QWidget* boite : {ui->PaintBoxFrequence, ui->PaintBoxTemps}) {
+        // A click on a graph takes the keys from an edit of the panel, so that the space bar
+        // and the arrows then act on the graph.
+        boite->setFocusPolicy(Qt::ClickFocus);
         boite->setAttribute(Qt::WA_OpaquePaintEvent);
         boite->setMouseTracking(true);
         boite->installEventFilter(this);
@@ -149,10 +156,32 @@ TFGrapheFFT::TFGrapheFFT(QWidget* parent) : QWidget(parent), ui(new Ui::TFGraphe
         MajAffichage();
     });
     connect(ui->NbreHarmAffSpin, &QSpinBox::valueChanged, this, [this](int n) {
-        nbreHarmAff = n;
-        majRaiesAfaire = true;
-        RepeintFrequence();
+        // The arrows step one peak at a time, and wait for the labels of the last step; a typed
+        // count is taken at once.
+        if (n == nbreHarmAff + 1)
+            NbreHarmAffSpinUpClick();
+        else if (n == nbreHarmAff - 1)
+            NbreHarmAffSpinDownClick();
+        else {
+            nbreHarmAff = n;
+            afficheHarmoniques = n > 0;
+            harmoniqueAffItem->setChecked(afficheHarmoniques);
+            majRaiesAfaire = true;
+            RepeintFrequence();
+        }
+        const QSignalBlocker bloque(ui->NbreHarmAffSpin);
+        ui->NbreHarmAffSpin->setValue(nbreHarmAff);
     });
+    // The sonogram's panel.
+    connect(ui->PasSonAffEdit, &QLineEdit::editingFinished, this, [this] { PasSonAffEditExit(); });
+    connect(ui->FreqmaxEdit, &QLineEdit::editingFinished, this, [this] { FreqmaxEditExit(); });
+    connect(ui->PasSonCalculSE, &QSpinBox::valueChanged, this, [this] { pasSonCalculEditExit(); });
+    connect(ui->FreqMaxSonUD, &QSpinBox::valueChanged, this, [this](int v) { FreqMaxSonUDChangingEx(v); });
+    connect(ui->DecadeSE, &QSpinBox::valueChanged, this, [this] { DecadeSEChange(); });
+    connect(ui->DecibelCB, &QCheckBox::clicked, this, [this] { DecibelCBClick(); });
+    connect(ui->FaussesCouleursCB, &QCheckBox::clicked, this, [this] { FaussesCouleursCBClick(); });
+    ui->DecadeSE->setVisible(ui->DecibelCB->isChecked());
+    ui->DecadeLabel->setVisible(ui->DecibelCB->isChecked());
     MajBoutonsGrandeurs();
 }
 
@@ -292,10 +321,15 @@ void TFGrapheFFT::BoutonGrandeurClick(QAbstractButton* bouton)
 {
     const QString nom = bouton->text();
     if (bouton->isChecked()) {
-        if (!ListeY.contains(nom) && ListeY.size() < maxSpectres)
-            ListeY.append(nom);
+        // A seventh quantity takes the place of the oldest.
+        if (ListeY.size() >= maxSpectres)
+            ListeY.removeFirst();
+        ListeY.append(nom);
     } else {
-        ListeY.removeAll(nom);
+        ListeY.removeOne(nom);
+        if (ListeY.isEmpty() && NbreVariab > 1)
+            if (const Tgrandeur* g = tabGrandeurs[indexVariab[1]])
+                ListeY.append(g->nom);
     }
     GrapheFrequence->modif = {gmXY};
     GrapheTemps->modif = {gmXY};
@@ -430,74 +464,6 @@ bool TFGrapheFFT::eventFilter(QObject* objet, QEvent* evenement)
 }
 
 // ---- Menus
-
-void TFGrapheFFT::CreeMenus()
-{
-    SourisMenu = new QMenu(this);
-    SourisMenu->setObjectName(QStringLiteral("SourisMenu"));
-    auto outil = [this](const char* nom, const QString& texte) {
-        QAction* a = SourisMenu->addAction(texte);
-        a->setObjectName(QString::fromLatin1(nom));
-        return a;
-    };
-    StandardItem = outil("StandardItem", QStringLiteral("Standard"));
-    TexteItem = outil("TexteItem", QStringLiteral("Text"));
-    LigneItem = outil("LigneItem", QStringLiteral("Line"));
-    ReticuleItem = outil("ReticuleItem", QStringLiteral("Crosshairs"));
-    StandardItem->setCheckable(true);
-    StandardItem->setChecked(true);
-    ReticuleItem->setCheckable(true);
-    connect(StandardItem, &QAction::triggered, this, [this] {
-        AffecteCurseurF(curSelectF);
-        RepeintFrequence();
-    });
-    connect(TexteItem, &QAction::triggered, this, [this] { OutilDessin(true); });
-    connect(LigneItem, &QAction::triggered, this, [this] { OutilDessin(false); });
-    connect(ReticuleItem, &QAction::triggered, this, [this] {
-        AffecteCurseurF(curReticuleF);
-        RepeintFrequence();
-    });
-    ui->SelectBtn->setMenu(SourisMenu);
-    // The drop-down buttons open their menus at once.
-    for (QAction* a : {ui->SelectBtn, ui->limitesBtn})
-        if (auto* b = qobject_cast<QToolButton*>(ui->FFTToolBar->widgetForAction(a)))
-            b->setPopupMode(QToolButton::InstantPopup);
-
-    PopupMenuFFT = new QMenu(this);
-    PopupMenuFFT->setObjectName(QStringLiteral("PopupMenuFFT"));
-    harmoniqueAffItem = PopupMenuFFT->addAction(QStringLiteral("Disaplay \"harmonics\""));
-    harmoniqueAffItem->setObjectName(QStringLiteral("harmoniqueAffItem"));
-    harmoniqueAffItem->setCheckable(true);
-    harmoniqueAffItem->setChecked(afficheHarmoniques);
-    connect(harmoniqueAffItem, &QAction::triggered, this, [this] { RepeintFrequence(); });
-
-    MenuDessin = new QMenu(this);
-    MenuDessin->setObjectName(QStringLiteral("MenuDessin"));
-    QAction* supprime = MenuDessin->addAction(QStringLiteral("&Delete"));
-    supprime->setObjectName(QStringLiteral("DessinSupprimerItem"));
-    QAction* proprietes = MenuDessin->addAction(QStringLiteral("&Properties"));
-    proprietes->setObjectName(QStringLiteral("ProprietesMenu"));
-    auto courant = [this]() -> Tdessin* {
-        TgrapheTav& G = *GrapheFrequence;
-        if (G.DessinCourant == nullptr)
-            G.SetDessinCourant(pointMenu.x(), pointMenu.y());
-        return G.DessinCourant;
-    };
-    connect(supprime, &QAction::triggered, this, [this, courant] {
-        if (Tdessin* d = courant()) {
-            GrapheFrequence->DessinCourant = nullptr;
-            GrapheFrequence->SupprimeDessin(d);
-            RepeintFrequence();
-        }
-    });
-    connect(proprietes, &QAction::triggered, this, [this, courant] {
-        if (Tdessin* d = courant()) {
-            GrapheFrequence->DessinCourant = nullptr;
-            d->LitOption(GrapheFrequence.get());
-            RepeintFrequence();
-        }
-    });
-}
 
 void TFGrapheFFT::OutilDessin(bool texte)
 {

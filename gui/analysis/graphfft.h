@@ -54,7 +54,11 @@ enum TcurseurFrequence : std::uint8_t {
 // Images of the window menu items, indexed by typeFenetreFFT.
 extern const std::array<int, 5> imageFenetreFFT;
 
-class TFGrapheFFT : public QWidget, public TspectresFFT, public TrecepteurMaj, public TfenetreRapport {
+class TFGrapheFFT : public QWidget,
+                    public TspectresFFT,
+                    public TrecepteurMaj,
+                    public TfenetreRapport,
+                    public TfenetreGraphe {
     Q_OBJECT
 public:
     explicit TFGrapheFFT(QWidget* parent = nullptr);
@@ -105,6 +109,12 @@ public:
     QAction* ReticuleItem = nullptr;
     QMenu* PopupMenuFFT = nullptr;
     QAction* harmoniqueAffItem = nullptr;
+    QAction* ZoomManuelItem = nullptr;
+    QAction* SaveFreqItem = nullptr;
+    QAction* SaveHarmItem = nullptr;
+    QMenu* PopupMenuGrid = nullptr;
+    QAction* SauverLigneItem = nullptr;
+    QMenu* PopupMenuTemps = nullptr;
     QMenu* MenuDessin = nullptr;
     QMenu* limitesMenu = nullptr;
     // The annotation being placed by the text or line tool, until it joins the graph's list.
@@ -140,6 +150,8 @@ public:
     void FormPaint();
     // The labels of the highest peaks and their read-out grid.
     void MajRaies();
+    // A peak label of the spectrum graph at (x, y), showing the frequency x.
+    std::unique_ptr<Tdessin> EtiquetteRaie(double x, double y, TColor couleur);
     // Both graphs into the LaTeX report: the time graph with suffix "T", the spectra with "F".
     void VersLatex(const QString& NomFichier) override;
     std::vector<const QAbstractItemModel*> TableauxRapport() const override;
@@ -203,6 +215,49 @@ public:
     // The graphs into a report being printed, from row bas.
     void ImprimerGraphe(int& bas) override;
 
+    // ---- Local menus, saving and copying (graphfft_menus.cpp)
+
+    void CreeMenus();
+    void ZoomManuelBtnClick();
+    void CouleursItemClick();
+    void ReticuleBtnClick();
+    // The items that depend on the tool, the manual scale and the number of peaks.
+    void PopupMenuFFTPopup();
+    void PopupMenuGridPopup();
+    // The crosshair's reading, or the selected row of the table, saved as constants.
+    void SaveFreqItemClick();
+    void SauverLigneItemClick();
+    void SauveFrequence(double f, double a);
+    // The peak list of the main quantity as a CSV file.
+    void SaveHarmItemClick();
+    // The spectra as CSV files; the graphs as image files.
+    void EnregistrerSpectreItemClick();
+    void EnregistrerGrapheItemClick();
+    void EnregistrerItemClick();
+    void CopierItemClick() override;
+    void CopierTempsWMFClick();
+    void copierTableauItemClick();
+    void CacherGridClick();
+    void CacherTempsClick();
+    // A header cell of the harmonics table: the properties of its quantity.
+    void ValeursGridDblClick(int ligne, int colonne);
+    void NbreHarmAffSpinDownClick();
+    void NbreHarmAffSpinUpClick();
+    // The space bar with the pointer at (X, Y) of the spectrum box: a peak label removed or added.
+    void BasculeRaie(int X, int Y);
+
+    // ---- The sonogram's panel (graphfft_commandes.cpp)
+
+    // The sonogram of the current page computed again for the panel's settings.
+    void MajSonagramme();
+    void PasSonAffEditExit();
+    void pasSonCalculEditExit();
+    void FreqmaxEditExit();
+    void FreqMaxSonUDChangingEx(int NewValue);
+    void DecadeSEChange();
+    void DecibelCBClick();
+    void FaussesCouleursCBClick();
+
     // ---- Settings in the documents (graphfft_config.cpp)
 
     // The native block's sections, written after its head / read with its first line current.
@@ -251,11 +306,14 @@ private:
     QAction* actionFinFFT = nullptr;
     QAction* SeparePeriodeBtn = nullptr;
     QPoint pointMenu; // where the last local menu was asked for
+    // The highest sonogram frequency shown in the panel, capped at what the cells reach.
+    void MontreFreqMaxSonagramme();
+    // Asks a CSV or image file name; empty when cancelled.
+    QString DemandeFichier(const QString& titre, bool image);
     // The interval and page of the sound file last written.
     int debutSon = -1;
     int finSon = -1;
     int pageSon = 0;
-    void CreeMenus();
     void CreeMenuFenetrage();
     void CreeRaccourcis();
     // The text or line tool, with a new annotation to place.

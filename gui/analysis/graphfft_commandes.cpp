@@ -17,8 +17,21 @@
 #include "util/tavutil_messages.h"
 #include "reglages/options_reglages.h"
 #include "util/fft.h"
+#include "util/erreurs.h"
+#include "util/tavutil_nombres.h"
+#include "graph/reglagesgraphe.h"
+#include "graph/graphetav_curseurs.h"
+#include "model/compile_page.h"
 
 #include <QActionGroup>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QLineEdit>
+#include <QCheckBox>
+#include <QLabel>
+
+#include <cmath>
+#include <optional>
 #include <functional>
 #include <QPrinter>
 #include <QCursor>
@@ -132,6 +145,167 @@ void TFGrapheFFT::CreeRaccourcis()
     };
     raccourci(Qt::ALT | Qt::Key_C, [this] { OptionsFourierItemClick(false); });
     raccourci(Qt::ALT | Qt::Key_I, [this] { ImprimeBtnClick(); });
+    // F10 saves the crosshair's reading; the space bar marks the peak under the pointer. An edit
+    // field keeps its space (it overrides the shortcut).
+    raccourci(QKeyCombination(Qt::Key_F10), [this] {
+        if (CurseurF == curReticuleF)
+            SaveFreqItemClick();
+    });
+    raccourci(QKeyCombination(Qt::Key_Space), [this] {
+        QWidget* boite = ui->PaintBoxFrequence;
+        const QPoint p = boite->mapFromGlobal(QCursor::pos());
+        if (boite->rect().contains(p))
+            BasculeRaie(p.x(), p.y());
+    });
+}
+
+// ---- The sonogram's panel
+
+namespace {
+
+Tpage* PageSonagramme()
+{
+    Tpage* page = PageDe(pageCourante);
+    return page != nullptr && page->nmes() >= 3 ? page : nullptr;
+}
+
+// Samples per second of the page, NaN when the times do not grow.
+double FrequenceEchantillonnage(const Tpage& page)
+{
+    const TVecteur& t = page.ValeurVar[static_cast<std::size_t>(indexTri)];
+    const int n = std::min(page.nmes(), static_cast<int>(t.size()));
+    if (n < 2)
+        return std::nan("");
+    const double duree = t[static_cast<std::size_t>(n - 1)] - t[0];
+    return duree > 0 ? (n - 1) / duree : std::nan("");
+}
+
+// A typed number of the panel; the parser's error is shown and nothing is returned.
+std::optional<double> LitNombre(const QString& texte)
+{
+    try {
+        const double v = GetFloatExpression(texte);
+        if (std::isfinite(v))
+            return v;
+    } catch (const EErreur& e) {
+        AfficheErreur(e.message(), 0);
+        return std::nullopt;
+    }
+    AfficheErreur(QStringLiteral("Invalid number"), 0);
+    return std::nullopt;
+}
+
+int Arrondi(double x)
+{
+    return static_cast<int>(std::lround(std::clamp(x, 0.0, 1e9)));
+}
+
+} // namespace
+
+void TFGrapheFFT::MajSonagramme()
+{
+    Tpage* page = PageSonagramme();
+    if (page == nullptr)
+        return;
+    const double fe = FrequenceEchantillonnage(*page);
+    if (!std::isfinite(fe))
+        return;
+    {
+        const QSignalBlocker bloque(ui->PasSonCalculSE);
+        const int tranches = page->nmes() / std::max(pasTranche, 1);
+        ui->PasSonCalculSE->setMaximum(std::clamp(tranches, 1, 10));
+    }
+    {
+        const QSignalBlocker bloque(ui->FreqMaxSonUD);
+        ui->FreqMaxSonUD->setMaximum(std::max(ui->FreqMaxSonUD->minimum(), Arrondi(fe / 2)));
+    }
+    const TVecteur& t = page->ValeurVar[static_cast<std::size_t>(indexTri)];
+    page->PeriodeFFT = t[static_cast<std::size_t>(page->nmes() - 1)];
+    page->NbreFFT = 1024;
+}
+
+void TFGrapheFFT::MontreFreqMaxSonagramme()
+{
+    // The cells reach 1024 steps, and no sonogram shows more than half the sampling rate.
+    double plafond = pasFreqSonagramme > 0 ? 1024 * pasFreqSonagramme : freqSonMax;
+    if (const Tpage* page = PageSonagramme())
+        if (const double fe = FrequenceEchantillonnage(*page); std::isfinite(fe))
+            plafond = std::min(plafond, fe / 2);
+    freqSonMax = std::min(freqSonMax, plafond);
+    ui->FreqmaxEdit->setText(FormatReelPrecision(freqSonMax));
+    const QSignalBlocker bloque(ui->FreqMaxSonUD);
+    ui->FreqMaxSonUD->setValue(Arrondi(freqSonMax));
+    ui->FreqMaxSonUD->setSingleStep(std::max(1, Arrondi(freqSonMax / 10)));
+}
+
+void TFGrapheFFT::PasSonAffEditExit()
+{
+    if (!ui->SonagrammeBtn->isChecked())
+        return;
+    const std::optional<double> pas = LitNombre(ui->PasSonAffEdit->text());
+    if (!pas || *pas <= 0) {
+        ui->PasSonAffEdit->setText(FormatReelPrecision(pasSonAff));
+        return;
+    }
+    pasSonAff = *pas;
+    GrapheFrequence->modif = {gmValeurs};
+    GrapheTemps->modif = {gmValeurs};
+    RepeintFrequence();
+}
+
+void TFGrapheFFT::pasSonCalculEditExit()
+{
+    if (!ui->SonagrammeBtn->isChecked())
+        return;
+    pasSonCalcul = ui->PasSonCalculSE->value();
+    GrapheFrequence->modif = {gmValeurs};
+    GrapheTemps->modif = {gmValeurs};
+    RepeintFrequence();
+}
+
+void TFGrapheFFT::FreqmaxEditExit()
+{
+    const std::optional<double> f = LitNombre(ui->FreqmaxEdit->text());
+    if (!f || *f <= 0) {
+        ui->FreqmaxEdit->setText(FormatReelPrecision(freqSonMax));
+        return;
+    }
+    freqSonMax = *f;
+    MontreFreqMaxSonagramme();
+    GrapheFrequence->monde[mondeX].defini = false;
+    GrapheFrequence->monde[mondeY].defini = false;
+    RepeintFrequence();
+}
+
+void TFGrapheFFT::FreqMaxSonUDChangingEx(int NewValue)
+{
+    freqSonMax = NewValue;
+    MontreFreqMaxSonagramme();
+    GrapheFrequence->monde[mondeX].defini = false;
+    GrapheFrequence->monde[mondeY].defini = false;
+    RepeintFrequence();
+}
+
+void TFGrapheFFT::DecadeSEChange()
+{
+    decadeDB = ui->DecadeSE->value();
+    RepeintFrequence();
+}
+
+void TFGrapheFFT::DecibelCBClick()
+{
+    const bool dB = ui->DecibelCB->isChecked();
+    ui->DecadeSE->setVisible(dB);
+    ui->DecadeLabel->setVisible(dB);
+    decadeDB = dB ? ui->DecadeSE->value() : 0;
+    ui->DecibelCB->setText(dB ? QStringLiteral("en dB sur") : QStringLiteral("en dB"));
+    RepeintFrequence();
+}
+
+void TFGrapheFFT::FaussesCouleursCBClick()
+{
+    faussesCouleurs = ui->FaussesCouleursCB->isChecked();
+    RepeintFrequence();
 }
 
 void TFGrapheFFT::keyPressEvent(QKeyEvent* touche)

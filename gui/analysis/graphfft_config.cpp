@@ -20,6 +20,7 @@
 #include "util/tavutil_fichier.h"
 #include "util/tavutil_nombres.h"
 
+#include <QSignalBlocker>
 #include <QMdiSubWindow>
 #include <QSplitter>
 #include <QXmlStreamReader>
@@ -109,12 +110,23 @@ void TFGrapheFFT::AppliqueReglages(const TreglagesBlocFourier& r)
 
 void TFGrapheFFT::MontreReglages()
 {
+    // The controls show what was read: their own handlers would change it.
+    const QSignalBlocker pas(ui->PasSonCalculSE);
+    const QSignalBlocker raies(ui->NbreHarmAffSpin);
+    const QSignalBlocker decades(ui->DecadeSE);
+    const QSignalBlocker frequence(ui->FreqMaxSonUD);
     ui->PasSonAffEdit->setText(FormatReelPrecision(pasSonAff));
     ui->PasSonCalculSE->setValue(pasSonCalcul);
     ui->FreqmaxEdit->setText(FormatReelPrecision(freqSonMax));
+    ui->FreqMaxSonUD->setValue(static_cast<int>(std::lround(std::clamp(freqSonMax, 0.0, 1e9))));
     ui->NbreHarmAffSpin->setValue(nbreHarmAff);
-    ui->DecadeSE->setValue(decadeDB);
-    ui->DecibelCB->setChecked(ordonneeDB);
+    if (decadeDB > 0)
+        ui->DecadeSE->setValue(decadeDB);
+    ui->DecibelCB->setChecked(decadeDB > 0);
+    ui->DecibelCB->setText(decadeDB > 0 ? QStringLiteral("en dB sur") : QStringLiteral("en dB"));
+    ui->DecadeSE->setVisible(decadeDB > 0);
+    ui->DecadeLabel->setVisible(decadeDB > 0);
+    ui->FaussesCouleursCB->setChecked(faussesCouleurs);
     TempsItemClick();
 }
 
@@ -135,6 +147,7 @@ void TFGrapheFFT::ecritConfig()
         }
     });
     ui->PasSonAffEdit->setText(FormatReelPrecision(pasSonAff));
+    const QSignalBlocker pas(ui->PasSonCalculSE);
     ui->PasSonCalculSE->setValue(pasSonCalcul);
 }
 

@@ -202,10 +202,14 @@ void TFGrapheFFT::TempsMouseMove(Qt::MouseButtons boutons, int X, int)
     MajReference();
 }
 
-void TFGrapheFFT::TempsMouseUp(Qt::MouseButton bouton, int X, int)
+void TFGrapheFFT::TempsMouseUp(Qt::MouseButton bouton, int X, int Y)
 {
     TgrapheTav& G = *GrapheTemps;
     ui->PaintBoxTemps->setCursor(Qt::ArrowCursor);
+    if (bouton == Qt::RightButton && CurseurT == curNormal) {
+        PopupMenuTemps->popup(ui->PaintBoxTemps->mapToGlobal(QPoint(X, Y)));
+        return;
+    }
     if (bouton != Qt::LeftButton || CurseurT == curNormal) {
         CurseurT = curNormal;
         return;

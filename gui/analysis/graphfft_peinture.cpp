@@ -165,6 +165,24 @@ void TFGrapheFFT::FrequencePaint(QImage& image)
     G.modif = {};
 }
 
+std::unique_ptr<Tdessin> TFGrapheFFT::EtiquetteRaie(double x, double y, TColor couleur)
+{
+    auto d = std::make_unique<Tdessin>(GrapheFrequence.get());
+    d->isTexte = true;
+    d->avecLigneRappel = false;
+    d->MotifTexte = mtNone;
+    d->hauteur = 2;
+    d->NumPage = 0;
+    d->vertical = false;
+    d->pen.couleur = couleur;
+    d->Identification = identRaie;
+    d->x1 = d->x2 = x;
+    d->y1 = d->y2 = y;
+    if (Tgrandeur* f = tabGrandeurs[cFrequence])
+        d->Texte = QStringList{f->formatValeurEtUnite(x)};
+    return d;
+}
+
 void TFGrapheFFT::MajRaies()
 {
     TgrapheTav& G = *GrapheFrequence;
@@ -206,19 +224,7 @@ void TFGrapheFFT::MajRaies()
             const double hj = liste.picsH[static_cast<std::size_t>(j)];
             if (fj > G.monde[mondeX].maxi)
                 continue;
-            auto d = std::make_unique<Tdessin>(&G);
-            d->isTexte = true;
-            d->avecLigneRappel = false;
-            d->MotifTexte = mtNone;
-            d->hauteur = 2;
-            d->NumPage = 0;
-            d->vertical = false;
-            d->pen.couleur = G.coordonnee[i].couleur;
-            d->Identification = identRaie;
-            d->x1 = fj;
-            d->y1 = HauteurEtiquetteRaie(hj, dB, G.monde[mondeY].maxi);
-            d->x2 = d->x1;
-            d->y2 = d->y1;
+            auto d = EtiquetteRaie(fj, HauteurEtiquetteRaie(hj, dB, G.monde[mondeY].maxi), G.coordonnee[i].couleur);
             if (separe)
                 d->iMonde = static_cast<TindiceMonde>(std::clamp(i, 1, static_cast<int>(maxMonde)));
             d->Texte = QStringList{fj < 1 && temps != nullptr ? temps->formatValeurEtUnite(1 / fj)

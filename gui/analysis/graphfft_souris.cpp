@@ -452,6 +452,9 @@ void TFGrapheFFT::AfficheCoordonnees(int X, int Y)
     }
     G.CurseurOsc[1].xi = px;
     G.CurseurOsc[1].yi = py;
+    // What the crosshair reads, before its pixels round it.
+    G.valeurCurseur[coX] = x;
+    G.valeurCurseur[coY] = y;
     MontreCoordonnees(texteX, texteY, px, py);
 }
 
@@ -485,11 +488,8 @@ void TFGrapheFFT::AjusteFreqMaxSonagramme(int y0, int y1)
     if (m.a == 0)
         return;
     m.maxi = m.mini + (Haut(G.LimiteCourbe) - bas) / m.a;
-    freqSonMax = std::min(m.maxi, 1024 * pasFreqSonagramme);
-    ui->FreqmaxEdit->setText(FormatReelPrecision(freqSonMax));
-    const QSignalBlocker bloque(ui->FreqMaxSonUD);
-    ui->FreqMaxSonUD->setValue(static_cast<int>(std::lround(std::clamp(freqSonMax, 0.0, 1e9))));
-    ui->FreqMaxSonUD->setSingleStep(std::max(1, static_cast<int>(std::lround(std::clamp(freqSonMax, 0.0, 1e9) / 10))));
+    freqSonMax = m.maxi;
+    MontreFreqMaxSonagramme();
     RepeintFrequence();
 }
 

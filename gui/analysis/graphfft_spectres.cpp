@@ -188,5 +188,7 @@ void TFGrapheFFT::GenereSonagramme()
     G.grapheOK = true;
     G.modif = {};
     TransfereCourbes(*GrapheTemps, courbesTemps);
+    MajSonagramme();
+    MontreFreqMaxSonagramme();
     FinReconstruction(true);
 }

@@ -4,6 +4,7 @@
 
 #include "ui_graphpar.h"
 
+#include "fit/modelegr_graphe.h"
 #include "graph/dessin.h"
 #include "graph/equivalence.h"
 #include "graph/graphetav.h"
@@ -20,6 +21,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -51,6 +53,7 @@ TfgrapheParam::TfgrapheParam(QWidget* parent) : QWidget(parent), ui(new Ui::Tfgr
     GrapheP->paintBox = ui->PaintBox;
     GrapheP->labelYcurseur = ui->LabelY;
     GrapheP->modif = {gmXY};
+    vueModeleGr = std::make_unique<TgrapheModeleGrTav>(*GrapheP);
     Curseur = curSelect;
     ParamCourant = 1;
     ParamMaxAffiche = 8;
@@ -77,16 +80,18 @@ TfgrapheParam::TfgrapheParam(QWidget* parent) : QWidget(parent), ui(new Ui::Tfgr
     }
     ui->PaintBox->setAttribute(Qt::WA_OpaquePaintEvent);
     ui->PaintBox->installEventFilter(this);
+    ui->MemoModele->installEventFilter(this);
     ui->LabelX->installEventFilter(this);
     ui->LabelY->installEventFilter(this);
 
-    connect(ui->AjusteBtn, &QPushButton::clicked, this, [this] { EffectueAjustement(true); });
+    connect(ui->AjusteBtn, &QPushButton::clicked, this, &TfgrapheParam::AjusteBtnClick);
     connect(ui->TraceAutoCB, &QCheckBox::toggled, this, [this](bool coche) {
         GrapheP->OptionModele.fixe(OmManuel, !coche);
         if (coche)
-            EffectueAjustement(false);
+            PosteCalcul(codeEvalueModeles);
     });
-    connect(ui->ModeLinBtn, &QAction::triggered, this, [this] { AffichePanelModele(!PanelModeleOuvert()); });
+    connect(ui->ModeLinBtn, &QAction::triggered, this, &TfgrapheParam::ModeLinBtnClick);
+    connect(ui->TitreModeleBtn, &QAction::triggered, this, &TfgrapheParam::TitreModeleBtnClick);
     connect(ui->CordonneesBtn, &QAction::triggered, this, [this] { CordonneesClick(); });
     connect(ui->ZoomAvantBtn, &QAction::triggered, this, [this] { AffecteCurseur(curZoomAv); });
     connect(ui->ZoomArriereBtn, &QAction::triggered, this, [this] {
@@ -102,10 +107,7 @@ TfgrapheParam::TfgrapheParam(QWidget* parent) : QWidget(parent), ui(new Ui::Tfgr
     });
     connect(ui->ZoomManuelBtn, &QAction::triggered, this, [this] { ZoomManuelClick(); });
     connect(ui->CopierBtn, &QAction::triggered, this, [this] { CopierItemClick(); });
-    connect(ui->ImprimeBtn, &QAction::triggered, this, [this] {
-        int bas = 0;
-        ImprimerGraphe(bas);
-    });
+    connect(ui->ImprimeBtn, &QAction::triggered, this, &TfgrapheParam::ImprimeGrItemClick);
     connect(ui->IdentPagesBtn, &QAction::triggered, this, [this] {
         if (GrapheP->grapheOK)
             Redessine();
@@ -119,18 +121,9 @@ TfgrapheParam::TfgrapheParam(QWidget* parent) : QWidget(parent), ui(new Ui::Tfgr
         }
         Redessine();
     });
-    connect(ui->MemoModele, &QTextEdit::textChanged, this, [this] {
-        if (!MajModelePermis)
-            return;
-        etatModele.vide();
-        ModeleCalcule = false;
-        ui->MajBtn->setEnabled(true);
-    });
-    connect(ui->MajBtn, &QToolButton::clicked, this, [this] {
-        etatModele.vide();
-        EffectueAjustement(false);
-        ui->MajBtn->setEnabled(false);
-    });
+    connect(ui->MemoModele, &QTextEdit::textChanged, this, &TfgrapheParam::MemoModeleChange);
+    connect(ui->MemoModele, &QTextEdit::selectionChanged, this, &TfgrapheParam::MemoModeleChange);
+    connect(ui->MajBtn, &QToolButton::clicked, this, [this] { PosteCalcul(codeMajModeles); });
     const std::pair<QString, Tcurseur> outils[] = {{QStringLiteral("Standard"), curSelect},
                                                    {QStringLiteral("&Text"), curTexte},
                                                    {QStringLiteral("&Line"), curLigne},
@@ -139,12 +132,22 @@ TfgrapheParam::TfgrapheParam(QWidget* parent) : QWidget(parent), ui(new Ui::Tfgr
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("CurseurMenu"));
     for (const auto& [texte, outil] : outils)
-        menu->addAction(texte, this, [this, c = outil] { AffecteCurseur(c); });
+        menu->addAction(texte, this, [this, c = outil] {
+            AffecteCurseur(c);
+            // The crosshair starts where the mouse is.
+            const QPoint p = ui->PaintBox->mapFromGlobal(QCursor::pos());
+            if (c == curReticule && ui->PaintBox->rect().contains(p))
+                MontreReticule(p.x(), p.y());
+        });
     ui->CurseurBtn->setMenu(menu);
     connect(ui->CurseurBtn, &QAction::triggered, this, [this, menu] {
         menu->popup(ui->ToolBarGr->mapToGlobal(
             ui->ToolBarGr->widgetForAction(ui->CurseurBtn)->geometry().bottomLeft()));
     });
+    // A click on the graph gives it the keyboard; the keys it does not take reach the window.
+    ui->PaintBox->setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
+    CreeMenus();
     LibereDerivees();
     modeleEnCours = false;
     AppliquePolices();
@@ -155,6 +158,10 @@ TfgrapheParam::TfgrapheParam(QWidget* parent) : QWidget(parent), ui(new Ui::Tfgr
 TfgrapheParam::~TfgrapheParam()
 {
     LibereDerivees();
+    for (int k = 1; k <= NbreMaxModeles; ++k)
+        if (modelesGraphiquesGlb[k].Graphe == vueModeleGr.get())
+            modelesGraphiquesGlb[k].Graphe = nullptr;
+    vueModeleGr.reset();
     GrapheP.reset();
     if (fgrapheParam == this)
         fgrapheParam = nullptr;

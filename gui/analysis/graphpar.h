@@ -17,21 +17,28 @@
 #include <memory>
 
 class QToolButton;
+class TCourbe;
 class QImage;
 class QLineEdit;
 class QTimer;
 class QXmlStreamReader;
 class QXmlStreamWriter;
 class QMouseEvent;
+class QKeyEvent;
 class Tdessin;
 class TgrapheTav;
+class TgrapheModeleGr;
 class TGripSplitter;
 
 namespace Ui {
 class TfgrapheParam;
 }
 
-class TfgrapheParam : public QWidget, public TmodelisationGlb, public TrecepteurMaj, public TfenetreGraphe {
+class TfgrapheParam : public QWidget,
+                      public TmodelisationGlb,
+                      public TrecepteurMaj,
+                      public TfenetreGraphe,
+                      public TfenetreRapport {
     Q_OBJECT
 public:
     static constexpr int nbreBoutonsGrandeurs = 10;
@@ -45,7 +52,10 @@ public:
     bool reelClick = false;
     QRect zoneZoom;
     std::unique_ptr<TgrapheTav> GrapheP;
+    // The graph as the graphical models see it.
+    std::unique_ptr<TgrapheModeleGr> vueModeleGr;
     int IndexModeleGr = 0;
+    int IndexPointModeleGr = 0; // the handle point of the first graphical model being dragged
     TCodeParam ParamCourant = 1;
     bool EntreeValidee = false;
     bool valeursParamChange = false;
@@ -59,8 +69,12 @@ public:
 
     void WMTavMaj(TWMTavMessage& message) override;
     // The graph printed with 0.32 of the page's height from the running position bas.
-    void ImprimerGraphe(int& bas);
-    void VersLatex(const QString& NomFichier);
+    void ImprimerGraphe(int& bas) override;
+    void VersLatex(const QString& NomFichier) override;
+    // In the reports: the model panel is open; the lines of the model text and of the results.
+    bool ModeleRapportVisible() const override;
+    QStringList LignesModeleRapport() const override;
+    QStringList LignesResultatRapport() const override;
     void CopierItemClick() override;
     // Page i + 1 made current through the page-change protocol.
     void setPointCourant(int i);
@@ -88,7 +102,40 @@ public:
     void ConstruitGraphe();
     // The page whose point is nearest the pixel (within 64 pixels); -1 when none.
     int PagePointProche(int x, int y) const;
+    // The data curve whose point (index point) is nearest the pixel, within distanceMax pixels
+    // (city-block); none when no point is that near.
+    const TCourbe* PointDonneesProche(int x, int y, int distanceMax, int& point) const;
     void AffecteCurseur(Tcurseur c);
+    // The model text compiled again and the models brought up to date: fitted when linear and
+    // the option asks for it, else only evaluated.
+    void MajModeles();
+    // The model text or its selection changed by the user: the models wait for an update.
+    void MemoModeleChange();
+    // Work posted to the window itself: codeMajModeles runs MajModeles, codeEvalueModeles
+    // evaluates the models with the parameters as they stand.
+    static constexpr int codeMajModeles = 1;
+    static constexpr int codeEvalueModeles = 4;
+    void PosteCalcul(int code);
+    // Graphical modelling: "Definition of a model" opened on the predefined kinds; a kind
+    // chosen is estimated from the pages (ModeleGraphique) and its handle points drive the
+    // global parameters (LitModeleGraphique).
+    void ModeLinBtnClick();
+    void ModeleGraphique();
+    void LitModeleGraphique(int n);
+    // Every page made active.
+    void ActivePages();
+    // The model text as a framed title on the graph; the fit caption chosen in "Display of fit".
+    void TitreModeleBtnClick();
+    void TitreModeleItemClick();
+    // The commands of the pop-up menus and the tool bars.
+    void MajItemClick();
+    void AjusteBtnClick();
+    void PagesBtnClick();
+    void EnregistreGrapheItemClick();
+    void ImprimeGrItemClick();
+    // Space with the crosshair tool at pixel (x, y): the pinned crosshair points near it go, or
+    // one is pinned there when none was near.
+    void BasculeReticule(int x, int y);
     // The window shows the model panel (true) or folds it away.
     void AffichePanelModele(bool visible);
     bool PanelModeleOuvert() const;
@@ -106,6 +153,8 @@ public:
     // The parameter panels and the results text brought up to date after a fit.
     void MajPanneauxParam();
     void AfficheResultat();
+    // The first data curve of the graph with these quantities, or none.
+    const TCourbe* CourbeDonnees(TcodeGrandeur x, TcodeGrandeur y) const;
     // The parameter k multiplied by facteur from its step button.
     void MultiplieParam(int k, double facteur);
     // The edit of parameter k read into the parameter when it was typed in; false, with the focus
@@ -128,6 +177,7 @@ protected:
     void MasqueErreur() override;
     void FinAjustement() override;
 
+    bool event(QEvent* evenement) override;
     bool eventFilter(QObject* objet, QEvent* evenement) override;
     void closeEvent(QCloseEvent* evenement) override;
     void resizeEvent(QResizeEvent* evenement) override;
@@ -144,6 +194,9 @@ private:
     void MontreReticule(int x, int y);
     void Redessine();
     void ConnectePanneauxParam();
+    void CreeMenus();
+    // The keys that act on the graph under the pointer; false when the key is not one of them.
+    bool ToucheGraphe(const QKeyEvent& touche);
     bool FiltreEditParam(QObject* objet, QEvent* evenement);
     // The models evaluated again with the parameters, or only the panels when plotting is manual.
     void EvalueParametres();

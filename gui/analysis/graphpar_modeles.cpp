@@ -11,6 +11,8 @@
 #include "model/compile_incertitude.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
+#include "reglages/options_reglages.h"
+#include "model/notification.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -36,23 +38,97 @@ void TfgrapheParam::FixeLignesModele(const QStringList& lignes)
 
 void TfgrapheParam::CompileModeles()
 {
+    MajModelePermis = false;
+    ui->MajBtn->setEnabled(false);
+    QStringList lignes = LignesModele();
+    if (!lignes.isEmpty()) {
+        const int avant = static_cast<int>(lignes.size());
+        NettoieTexteModele(lignes);
+        if (lignes.size() != avant)
+            ui->MemoModele->setPlainText(lignes.join(u'\n'));
+    }
+    int posErreur = 0;
+    int longErreur = 0;
     etatModele.vide();
-    int ligne = -1;
-    const QStringList lignes = LignesModele();
-    if (!CompileLignesModelesGlb(lignes, ligne)) {
+    const bool compile = CompileTexteModele(lignes, posErreur, longErreur);
+    if (!compile) {
         AfficheErreur(texteErreurCompile, 0);
-        if (ligne >= 0) {
-            QTextCursor curseur(ui->MemoModele->document()->findBlockByNumber(ligne));
-            curseur.select(QTextCursor::LineUnderCursor);
-            ui->MemoModele->setTextCursor(curseur);
-        }
+    } else {
+        etatModele.ajoute(NbreModelesGlb > 0 ? ModeleDefini : PasDeModele);
+        if (NbreModelesGlbDefinis > 0)
+            etatModele.ajoute(SimulationDefinie);
+    }
+    GrapheP->modif.fixe(gmModele, true);
+    if (etatModele.contient(ModeleDefini)) {
+        ConstruitModeles();
+    } else {
+        // The faulty part of the text is selected, ready to be corrected.
+        QTextCursor curseur(ui->MemoModele->document());
+        const int fin = static_cast<int>(ui->MemoModele->document()->characterCount()) - 1;
+        const int debut = std::clamp(posErreur - 1, 0, std::max(fin, 0));
+        curseur.setPosition(debut);
+        curseur.setPosition(std::clamp(debut + longErreur, 0, std::max(fin, 0)), QTextCursor::KeepAnchor);
+        ui->MemoModele->setTextCursor(curseur);
+        ui->MajBtn->setEnabled(true);
+        if (PanelModeleOuvert())
+            ui->MemoModele->setFocus();
+    }
+    MajModelePermis = true;
+}
+
+void TfgrapheParam::MemoModeleChange()
+{
+    if (!MajModelePermis)
+        return;
+    IsModeleQuibex = false;
+    if (NbrePages < 1) {
+        MajModelePermis = false;
+        ui->MemoModele->clear();
+        MajModelePermis = true;
         return;
     }
-    if (NbreModelesGlbDefinis > 0)
-        etatModele.ajoute(SimulationDefinie);
-    etatModele.ajoute(NbreModelesGlb > 0 ? ModeleDefini : PasDeModele);
-    if (NbreModelesGlb > 0)
-        ConstruitModeles();
+    etatModele.vide();
+    ModeleCalcule = false;
+    ui->memoResultat->clear();
+    ui->MajBtn->setEnabled(true);
+    if (Curseur == curModeleGr)
+        AffecteCurseur(curSelect);
+}
+
+void TfgrapheParam::MajModeles()
+{
+    const bool avaitFocus = ui->MemoModele->hasFocus();
+    const int parametres = NbreParametres[ParamGlb];
+    CompileModeles();
+    if (etatModele.contient(ModeleDefini)) {
+        if (ajusteAutoLin && etatModele.contient(ModeleLineaire)) {
+            EffectueAjustement(true);
+        } else {
+            EnvoieMessageMaj(MajParamGlb, 0);
+            if (avaitFocus) {
+                QTextCursor curseur = ui->MemoModele->textCursor();
+                curseur.movePosition(QTextCursor::End);
+                ui->MemoModele->setTextCursor(curseur);
+                ui->MemoModele->setFocus();
+            }
+        }
+    }
+    if (NbreParametres[ParamGlb] != parametres)
+        FormResize();
+}
+
+void TfgrapheParam::PosteCalcul(int code)
+{
+    // The work waits until the handler that asked for it has returned.
+    QMetaObject::invokeMethod(
+        this,
+        [this, code] {
+            if (code == codeMajModeles)
+                MajModeles();
+            else if (code == codeEvalueModeles)
+                EffectueAjustement(false);
+        },
+        Qt::QueuedConnection);
 }
 
 bool TfgrapheParam::EvaluationAutomatique() const
@@ -107,12 +183,41 @@ bool TfgrapheParam::PanelModeleOuvert() const
 
 void TfgrapheParam::AffichePanelModele(bool visible)
 {
+    TgrapheTav& G = *GrapheP;
+    // The graph is built at paint time: one not painted yet is built here to be judged.
+    if (!G.grapheOK && pageCourante >= 1 && pageCourante <= NbrePages && !majFichierEnCours)
+        ConstruitGraphe();
+    if (!ui->SplitterModele->isEnabled() || !G.grapheOK)
+        visible = false;
     if (PanelModeleOuvert() != visible)
         ui->SplitterModele->setSnapped(!visible);
     panelOuvert = visible;
-    GrapheP->modif.fixe(gmXY, true);
-    if (visible && !ui->MemoModele->toPlainText().trimmed().isEmpty())
-        EffectueAjustement(false);
+    if (visible) {
+        ui->ModeLinBtn->setVisible(true);
+        if (!G.OptionModele.contient(OmManuel))
+            ui->TraceAutoCB->setChecked(true);
+        verifGraphe = false;
+        if (!etatModele.contient(ModeleDefini)) {
+            ActivePages();
+            if (!LignesModele().isEmpty()) {
+                CompileModeles();
+                // The models show at once, with the parameters as they stand.
+                if (etatModele.contient(ModeleDefini))
+                    EffectueAjustement(false);
+            }
+            MajPanneauxParam();
+        }
+        FormResize();
+        ui->MemoModele->setFocus();
+    } else {
+        ui->LabelErreur->setVisible(false);
+        if (etatModele.contient(ModeleDefini))
+            for (int k = 1; k <= G.NbreOrdonnee; ++k) {
+                G.coordonnee[k].Trace = {trLigne, trPoint};
+                G.coordonnee[k].Ligne = LiModele;
+            }
+    }
+    G.modif.fixe(gmXY, true);
     Redessine();
 }
 

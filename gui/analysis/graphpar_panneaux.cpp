@@ -4,17 +4,22 @@
 
 #include "ui_graphpar.h"
 
+#include "graph/courbe.h"
 #include "graph/graphetav.h"
 #include "graphwin/gripsplitter.h"
 #include "model/compile_document.h"
 #include "model/compile_incertitude.h"
 #include "platform/couleurs.h"
+#include "reglages/options_reglages.h"
+#include "util/statcalc.h"
 #include "util/tavutil_nombres.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -201,17 +206,42 @@ void TfgrapheParam::MajPanneauxParam()
     valeursParamChange = false;
 }
 
+const TCourbe* TfgrapheParam::CourbeDonnees(TcodeGrandeur x, TcodeGrandeur y) const
+{
+    const TgrapheTav& G = *GrapheP;
+    for (int i = 0; i < G.courbes.Count(); ++i) {
+        const TCourbe* c = G.courbes[i];
+        if (c->IndexModele == 0 && c->varX && c->varY && c->valX && c->valY && c->varX->indexG == x &&
+            c->varY->indexG == y)
+            return c;
+    }
+    return nullptr;
+}
+
 void TfgrapheParam::AfficheResultat()
 {
     QTextEdit& memo = *ui->memoResultat;
     memo.clear();
-    const auto ligne = [&memo](const QString& texte, TColor couleur) {
-        memo.setTextColor(plateforme::VersQColor(couleur));
-        memo.append(texte);
+    // Appended through a cursor: append() would take the format of the line before.
+    QTextCursor curseur(memo.document());
+    const auto ligne = [&curseur](const QString& texte, TColor couleur) {
+        QTextCharFormat format;
+        format.setForeground(plateforme::VersQColor(couleur));
+        if (!curseur.atStart())
+            curseur.insertBlock();
+        curseur.insertText(texte, format);
     };
     if (ModeleCalcule) {
         for (int m = 1; m <= NbreModelesGlb; ++m) {
             const Tmodele& modele = *tabModelesGlb[m];
+            if (etatModele.contient(ModeleLineaire) && afficheCoeffCorrel)
+                if (const TCourbe* c = CourbeDonnees(modele.indexX, modele.indexY)) {
+                    TStatistiqueDeuxVar stat;
+                    stat.Init(*c->valX, *c->valY, c->DebutC, c->finC);
+                    ligne(QStringLiteral("Correlation coef.=") +
+                              FormatReelSignificatif(stat.Correlation(), chiffresCoeffCorrel),
+                          modele.couleur);
+                }
             if (Chi2ActifGlb) {
                 ligne(QStringLiteral("Chi2/(N-p)=") + FormatReelSignificatif(modele.chi2Relatif, 3),
                       modele.couleur);

@@ -5,6 +5,7 @@
 
 #include "ui_graphpar.h"
 
+#include "fit/modelegr.h"
 #include "graph/courbe.h"
 #include "graph/dessin.h"
 #include "graph/graphetav.h"
@@ -18,6 +19,7 @@
 #include "reglages/options_reglages.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -36,6 +38,16 @@ bool TfgrapheParam::eventFilter(QObject* objet, QEvent* evenement)
 {
     if (FiltreEditParam(objet, evenement))
         return true;
+    if (objet == ui->MemoModele && evenement->type() == QEvent::KeyPress) {
+        // Return of the numeric keypad updates the models instead of breaking the line.
+        const auto* touche = static_cast<QKeyEvent*>(evenement);
+        if (touche->key() == Qt::Key_Enter ||
+            (touche->key() == Qt::Key_Return && touche->modifiers().testFlag(Qt::KeypadModifier))) {
+            PosteCalcul(codeMajModeles);
+            return true;
+        }
+        return false;
+    }
     if (objet == ui->PaintBox) {
         switch (evenement->type()) {
         case QEvent::Paint:
@@ -198,17 +210,20 @@ void TfgrapheParam::Dessine(QImage& image)
     G.canvas = &peintre;
     G.setEchelle(&peintre);
     G.Draw();
+    // The handle points of the first graphical model, over the new picture.
+    if (Curseur == curModeleGr && NbreModelesGlb >= 1)
+        modelesGraphiquesGlb[1].dessineTout();
     G.resetEchelle();
     G.canvas = nullptr;
     modeleEnCours = false;
 }
 
-int TfgrapheParam::PagePointProche(int x, int y) const
+const TCourbe* TfgrapheParam::PointDonneesProche(int x, int y, int distanceMax, int& point) const
 {
     const TgrapheTav& G = *GrapheP;
-    int meilleur = 64;
+    int meilleur = distanceMax;
     const TCourbe* courbe = nullptr;
-    int point = -1;
+    point = -1;
     for (int i = 0; i < G.courbes.Count(); ++i) {
         const TCourbe* c = G.courbes[i];
         if (c->IndexModele != 0 || !c->valX || !c->valY)
@@ -229,6 +244,13 @@ int TfgrapheParam::PagePointProche(int x, int y) const
             }
         }
     }
+    return courbe;
+}
+
+int TfgrapheParam::PagePointProche(int x, int y) const
+{
+    int point = -1;
+    const TCourbe* courbe = PointDonneesProche(x, y, 64, point);
     if (!courbe)
         return -1;
     const double vx = (*courbe->valX)[static_cast<std::size_t>(point)];
@@ -324,6 +346,11 @@ void TfgrapheParam::MouseDown(QMouseEvent* e)
     glisse = true;
     zoneZoom = QRect(QPoint(x, y), QPoint(x, y));
     switch (Curseur) {
+    case curModeleGr:
+        IndexPointModeleGr = NbreModelesGlb >= 1 ? modelesGraphiquesGlb[1].GetIndex(x, y) : 0;
+        if (IndexPointModeleGr == 0)
+            G.SetDessinCourant(x, y);
+        break;
     case curSelect:
         G.SetDessinCourant(x, y);
         break;
@@ -366,6 +393,22 @@ void TfgrapheParam::MouseMove(QMouseEvent* e)
     const int y = qRound(e->position().y());
     const bool gauche = e->buttons().testFlag(Qt::LeftButton);
     switch (Curseur) {
+    case curModeleGr:
+        if (gauche && glisse && IndexPointModeleGr > 0) {
+            // The curve follows the handle while it is dragged.
+            modelesGraphiquesGlb[1].AffecteUnPoint(IndexPointModeleGr, x, y);
+            LitModeleGraphique(1);
+            return;
+        }
+        if (!gauche) {
+            const int point = NbreModelesGlb >= 1 ? modelesGraphiquesGlb[1].GetIndex(x, y) : 0;
+            const QString hint = point > 0 ? modelesGraphiquesGlb[1].GetHint(point) : QString();
+            ui->PaintBox->setToolTip(hint);
+            ui->PaintBox->setStatusTip(hint);
+            ui->PaintBox->setCursor(point > 0 ? QCursor(Qt::SizeAllCursor) : plateforme::CurseurEcran(-3));
+            return;
+        }
+        [[fallthrough]];
     case curSelect:
         if (gauche && glisse && G.DessinCourant) {
             G.DessinCourant->AffectePosition(x, y, G.posDessinCourant, e->modifiers());
@@ -425,6 +468,14 @@ void TfgrapheParam::MouseUp(QMouseEvent* e)
     if (e->button() != Qt::LeftButton || !G.grapheOK)
         return;
     switch (Curseur) {
+    case curModeleGr:
+        if (IndexPointModeleGr > 0) {
+            modelesGraphiquesGlb[1].AffecteUnPoint(IndexPointModeleGr, x, y);
+            IndexPointModeleGr = 0;
+            LitModeleGraphique(1);
+            break;
+        }
+        [[fallthrough]];
     case curSelect:
         if (reelClick) {
             reelClick = false;

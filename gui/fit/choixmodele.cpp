@@ -387,16 +387,21 @@ void TChoixModeleDlg::LitReglages()
     avecCosinus = ui->cosinusCB->isChecked();
 }
 
-bool TChoixModeleDlg::CompileManuel(Tmodele& modele)
+bool CompileLigneEdit(QLineEdit& edit, Tmodele& modele)
 {
     int posErreur = 0;
     int longErreur = 0;
-    if (compileM(modele, ui->yEdit->text(), posErreur, longErreur))
+    if (compileM(modele, edit.text(), posErreur, longErreur))
         return true;
     AfficheErreur(texteErreurCompile, 0);
-    ui->yEdit->setFocus();
-    ui->yEdit->setSelection(std::max(posErreur - 1, 0), longErreur);
+    edit.setFocus();
+    edit.setSelection(std::max(posErreur - 1, 0), longErreur);
     return false;
+}
+
+bool TChoixModeleDlg::CompileManuel(Tmodele& modele)
+{
+    return CompileLigneEdit(*ui->yEdit, modele);
 }
 
 bool TChoixModeleDlg::AjouteBtnClick()

@@ -19,6 +19,7 @@
 #include <memory>
 
 class QAbstractButton;
+class QLineEdit;
 class QButtonGroup;
 class Tmodele;
 
@@ -91,6 +92,10 @@ private:
     std::unique_ptr<Tmodele> modeleLibre_;
     bool changementInterne_ = false;
 };
+
+// Compiles the model line typed in edit into modele; on failure shows the compiler's message,
+// gives edit the focus and selects the faulty part of its text.
+bool CompileLigneEdit(QLineEdit& edit, Tmodele& modele);
 
 // The one dialog, created on first use and kept for the run; null until then.
 extern TChoixModeleDlg* ChoixModeleDlg;

@@ -24,6 +24,21 @@ Tdessin* LegendeModele(const TgrapheTav& G)
 
 } // namespace
 
+void PlaceCadreModele(const TgrapheTav& G, Tdessin& d, int fraction)
+{
+    d.isTexte = true;
+    d.avecCadre = true;
+    d.avecLigneRappel = false;
+    d.hauteur = 4;
+    d.iMonde = mondeY;
+    const Tmonde& x = G.monde[mondeX];
+    const Tmonde& y = G.monde[mondeY];
+    d.x1 = (x.mini + x.maxi) / 2;
+    d.x2 = d.x1;
+    d.y1 = y.maxi - (y.maxi - y.mini) / fraction;
+    d.y2 = d.y1;
+}
+
 Tdessin* EcritLegendeModele(TgrapheTav& G, const std::vector<int>& modeles,
                             const std::vector<int>& parametres)
 {
@@ -39,23 +54,13 @@ Tdessin* EcritLegendeModele(TgrapheTav& G, const std::vector<int>& modeles,
         d = nouveau.get();
     }
     d->Texte.clear();
-    d->isTexte = true;
-    d->avecCadre = true;
-    d->avecLigneRappel = false;
-    d->hauteur = 4;
+    PlaceCadreModele(G, *d, 32);
     d->vertical = false;
     d->pen.couleur = couleurModele[1];
     d->Identification = identNone;
     d->paramModeleBrut = true;
     d->NumPage = 0;
     d->isTitre = false;
-    d->iMonde = mondeY;
-    const Tmonde& x = G.monde[mondeX];
-    const Tmonde& y = G.monde[mondeY];
-    d->x1 = (x.mini + x.maxi) / 2;
-    d->x2 = d->x1;
-    d->y1 = y.maxi - (y.maxi - y.mini) / 32;
-    d->y2 = d->y1;
     // The first line holds a model whenever one is shown, so that the caption is found again.
     for (int k : modeles)
         d->Texte << QStringLiteral("%M") + QString::number(k);

@@ -13,5 +13,8 @@ class Tdessin;
 // With nothing to show, the caption is removed (nullptr).
 Tdessin* EcritLegendeModele(TgrapheTav& G, const std::vector<int>& modeles,
                             const std::vector<int>& parametres);
+// Makes d a framed text of height 4 without reference line, centred on the abscissa range and
+// 1/fraction of the first ordinate range below its top.
+void PlaceCadreModele(const TgrapheTav& G, Tdessin& d, int fraction);
 // Removes every text annotation of G whose first line holds "%M".
 void SupprimeLegendeModele(TgrapheTav& G);

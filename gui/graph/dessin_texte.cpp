@@ -60,6 +60,15 @@ void Tdessin::SetPourCent(int& i, QStringList& TexteLoc)
             }
         }
     }
+    // On the parameter graph the parameters are the global ones, whatever the page.
+    if (Fgraphe != nullptr && Fgraphe->grapheParam) {
+        for (int k = 1; k <= std::min(NbreParametres[ParamGlb], indexPlaceholderMax); ++k) {
+            const QString code = QStringLiteral("%P") + QString::number(k);
+            if (ligne.contains(code, Qt::CaseInsensitive)) {
+                Remplace(ligne, code, ParamGlbEtPrec(static_cast<TcodeGrandeur>(k), true));
+            }
+        }
+    }
     const Tpage* page = NumeroPage >= 1 && NumeroPage <= NbreMaxPages ? tabPages[NumeroPage].get() : nullptr;
     if (page != nullptr) {
         Remplace(ligne, QStringLiteral("%S"), page->CommentaireP);

@@ -6,9 +6,9 @@
 #include "graph/dessin.h"
 #include "graph/graphetav.h"
 #include "graph/transfertgraphe.h"
+#include "graphwin/coordonneesphys.h"
 #include "graphwin/graphvar_config.h"
 #include "graphwin/graphvar_courbes.h"
-#include "graphwin/coordonneesphys.h"
 #include "graphwin/gripsplitter.h"
 #include "graphwin/zoommanuel.h"
 #include "model/compile_document.h"
@@ -16,6 +16,7 @@
 #include "model/notification.h"
 #include "platform/controles.h"
 #include "platform/couleurs.h"
+#include "reglages/tavmain_etat.h"
 #include "shell/tavmain.h"
 #include "shell/valeurs.h"
 #include "util/tavutil_animation.h"
@@ -513,11 +514,21 @@ void TFgrapheVariab::ResidusNormalisesCBClick()
 void TFgrapheVariab::RepaintGraphe(int index)
 {
     QWidget* boite = PaintBox(index);
-    if (majFichierEnCours || boite == nullptr || !boite->isVisibleTo(this))
+    if (majFichierEnCours || ajoutEnCours || boite == nullptr || !boite->isVisibleTo(this))
         return;
-    // The off-screen frame of an animation starts anew after any change.
-    if (!ui->AnimationNone->isChecked())
+    // A change of what the animated graph shows makes its curves again and starts its picture
+    // anew; a frame alone leaves the trail on the picture.
+    TgrapheTav& G = *Graphes[static_cast<std::size_t>(index)];
+    const TsetModifGraphe& m = G.modif;
+    if (index == 1 && AnimationEnCours() && !frameEnCours &&
+        (m.contient(gmOptions) || m.contient(gmXY) || m.contient(gmValeurs) || m.contient(gmPage))) {
+        PrepareGrapheAnimation();
         ClearGrapheAnim = true;
+        if (ui->AnimationTemps->isChecked())
+            CalculeAnimationTemps();
+        else
+            CalculeAnimationParam();
+    }
     boite->update();
 }
 

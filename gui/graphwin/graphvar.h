@@ -122,6 +122,16 @@ public:
     // The current frame of the time animation (tempsCourant) or of the parameter animation.
     void CalculeAnimationTemps();
     void CalculeAnimationParam();
+    // Graph 1 set up afresh for the animation: settings checked, plot modes given to those
+    // without, curves of its own made (AjouteCourbesAnimation) and its abscissa scaled anew at
+    // the next frame.
+    void PrepareGrapheAnimation();
+    void AjouteCourbesAnimation();
+    // One frame of graph 1 drawn onto its off-screen picture, which its paint box then shows.
+    void TraceAnimationTemps();
+    void TraceAnimationParam();
+    // An animation is chosen and its panel shown.
+    bool AnimationEnCours() const;
     // The slider of parameter k moved; the group box of parameter k clicked.
     void AnimSliderChange(int k);
     void GroupBoxAnimClick(int k);
@@ -568,6 +578,12 @@ private:
     void CreeAnimation();
     // The frame of the time animation onto graph 1 during its paint.
     void PrepareTraceAnimationTemps(TgrapheTav& G);
+    // Recalculates the page of an animation frame and brings graph 1's curves up to date.
+    void RecalculeAnimation(Tpage& page);
+    // Draws graph 1's frame onto its picture and shows it.
+    void TraceImageAnimation();
+    // A frame is being drawn: the repaint requests it causes only invalidate.
+    bool frameEnCours = false;
     // The captions of the parameter group boxes.
     void LegendesParamAnimation();
     // Group box and slider of the animation parameters.

@@ -4,11 +4,13 @@
 #include "graphwin/graphvar.h"
 #include "ui_graphvar.h"
 
+#include "analysis/graphpar.h"
+#include "graph/courbe.h"
 #include "graph/dessin.h"
 #include "graph/graphetav.h"
 #include "graph/graphetav_curseurs.h"
-#include "graph/courbe.h"
 #include "graphwin/animparamdlg.h"
+#include "graphwin/graphvar_courbes.h"
 #include "graphwin/gripsplitter.h"
 #include "model/compile_document.h"
 #include "model/compile_grandeur.h"
@@ -17,6 +19,7 @@
 #include "model/compile_recalcul.h"
 #include "model/notification.h"
 #include "reglages/options_reglages.h"
+#include "reglages/tavmain_etat.h"
 #include "shell/tavmain.h"
 #include "util/erreurs.h"
 #include "util/tavutil_animation.h"
@@ -253,6 +256,12 @@ void TFgrapheVariab::AnimationTempsClick()
             G.coordonnee[j].Trace.fixe(trPoint, true);
         G.modif = TsetModifGraphe{gmXY};
     }
+    // A page made from a video shows its second graph beside the animated one.
+    if (page->AcquisitionAVI() && !ui->PanelBis->isVisibleTo(this)) {
+        ui->PanelBis->show();
+        ui->PaintBox2->show();
+        ui->PanelBis->setFixedWidth(ui->PanelCentral->width() / 2);
+    }
     DisposePanelPrinc();
     DebutBtnClick();
 }
@@ -287,11 +296,13 @@ void TFgrapheVariab::CalculeAnimationTemps()
     Tpage* page = PageDe(pageCourante);
     if (page == nullptr)
         return;
+    TgrapheTav& G = *Graphes[1];
+    if (!G.grapheOK)
+        PrepareGrapheAnimation();
     if (tempsCourant > finTemps)
         tempsCourant = finTemps;
     if (tempsCourant < debutTemps)
         tempsCourant = debutTemps;
-    TgrapheTav& G = *Graphes[1];
     if (codeTemps <= 0) {
         const TVecteur& t = page->ValeurVar[0];
         const int dernier = page->nmes() - 1;
@@ -301,20 +312,135 @@ void TFgrapheVariab::CalculeAnimationTemps()
         if (k > 0 && Lu(t, k) - tempsCourant > tempsCourant - Lu(t, k - 1))
             --k;
         page->NumeroAnim = k;
-        G.modif.fixe(gmOptions, true);
     } else {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         page->ValeurConst[codeTemps] = tempsCourant;
         tabGrandeurs[codeTemps]->valeurCourante = tempsCourant;
-        try {
-            RecalculP(*page);
-        } catch (const EErreur&) {
-        }
+        RecalculeAnimation(*page);
         QApplication::restoreOverrideCursor();
-        ModifMonde = !G.useDefaut;
-        G.modif.fixe(gmValeurs, true);
+        ModifMonde = !G.useDefaut && G.AjusteMonde();
     }
-    RepaintGraphe(1);
+    TraceAnimationTemps();
+}
+
+void TFgrapheVariab::RecalculeAnimation(Tpage& page)
+{
+    page.changeAdresse = false;
+    try {
+        RecalculP(page);
+    } catch (const EErreur&) {
+    }
+    // Columns that moved leave the curves on the old ones: they are made again; else the curves
+    // read the new values where they are, and only those on constants are filled anew.
+    if (page.changeAdresse) {
+        page.changeAdresse = false;
+        AjouteCourbesAnimation();
+    } else {
+        RafraichitCourbesAnimation(*Graphes[1]);
+    }
+}
+
+bool TFgrapheVariab::AnimationEnCours() const
+{
+    return !ui->AnimationNone->isChecked() && ui->PanelAnimation->isVisibleTo(this);
+}
+
+void TFgrapheVariab::PrepareGrapheAnimation()
+{
+    TgrapheTav& G = *Graphes[1];
+    // A scale the user locked stays locked while the frames follow one another.
+    const bool defaut = G.useDefaut;
+    const bool defautX = G.useDefautX;
+    const bool zoom = G.useZoom;
+    const bool autoTick = G.AutoTick;
+    G.raz();
+    G.ResetEquivalence();
+    G.useDefaut = defaut;
+    G.useDefautX = defautX;
+    G.useZoom = zoom;
+    G.AutoTick = autoTick;
+    VerifCoordonnee(1);
+    G.grapheOK = true;
+    const bool temps = ui->AnimationTemps->isChecked();
+    for (int i = 1; i <= G.NbreOrdonnee && i <= maxOrdonnee; ++i) {
+        TCoordonnee& s = G.coordonnee[i];
+        if (s.Trace.vide()) {
+            if (traceDefaut == 1 && temps) {
+                s.Trace = {trPoint};
+            } else if (modeAcquisition == acqSimulation || traceDefaut == 0) {
+                s.Trace = {trLigne};
+            } else {
+                s.Trace = {trLigne, trPoint};
+                s.Ligne = LiSpline;
+            }
+        }
+        s.codeX = IndexNom(s.nomX);
+        s.codeY = IndexNom(s.nomY);
+    }
+    AjouteCourbesAnimation();
+    for (int i = 1; i <= G.NbreOrdonnee && i <= maxOrdonnee; ++i) {
+        const TCoordonnee& s = G.coordonnee[i];
+        Tmonde& monde = G.monde[static_cast<std::size_t>(std::clamp<int>(s.iMondeC, 0, maxMonde))];
+        if (monde.Axe == nullptr && IndexValide(s.codeY))
+            monde.Axe = tabGrandeurs[s.codeY];
+        if (G.monde[mondeX].Axe == nullptr && IndexValide(s.codeX))
+            G.monde[mondeX].Axe = tabGrandeurs[s.codeX];
+    }
+    ClearGrapheAnim = true;
+    G.monde[mondeX].defini = false;
+}
+
+void TFgrapheVariab::AjouteCourbesAnimation()
+{
+    TgrapheTav& G = *Graphes[1];
+    if (!G.grapheOK) {
+        PrepareGrapheAnimation();
+        return;
+    }
+    ::AjouteCourbesAnimation(G, Contexte());
+    // The model curves take their values once the new curves are scaled.
+    G.modif.fixe(gmEchelle, true);
+}
+
+void TFgrapheVariab::TraceImageAnimation()
+{
+    TgrapheTav& G = *Graphes[1];
+    QWidget* boite = PaintBox(1);
+    if (boite->width() <= 0 || boite->height() <= 0)
+        return;
+    if (!G.bitmapTav || G.bitmapTav->size() != boite->size()) {
+        G.bitmapTav = std::make_unique<QImage>(boite->size(), QImage::Format_RGB32);
+        ClearGrapheAnim = true;
+    }
+    frameEnCours = true;
+    DessineGraphe(1, *G.bitmapTav);
+    frameEnCours = false;
+    boite->update();
+}
+
+void TFgrapheVariab::TraceAnimationTemps()
+{
+    if (!Graphes[1]->grapheOK)
+        return;
+    TraceImageAnimation();
+}
+
+void TFgrapheVariab::TraceAnimationParam()
+{
+    if (InitManuelleAfaire || majFichierEnCours || ajoutEnCours || NbreVariab < 2 ||
+        PageDe(pageCourante) == nullptr)
+        return;
+    TraceImageAnimation();
+    for (int i = 0; i < NbreParamAnim(); ++i) {
+        TparamAnimation& p = ParamAnim(i);
+        if (p.groupBoxA == nullptr || !IndexValide(p.codeA) || p.codeA >= NbreGrandeurs)
+            continue;
+        p.groupBoxA->setTitle(tabGrandeurs[p.codeA]->formatNomEtUnite(p.ValeurA, false) +
+                              QStringLiteral(" [") + FormatReel3(p.DebutA) + QStringLiteral(";") +
+                              FormatReel3(p.FinA) + QStringLiteral("]"));
+    }
+    ClearGrapheAnim = false;
+    MajPageGrapheParam();
 }
 
 void TFgrapheVariab::PrepareTraceAnimationTemps(TgrapheTav& G)
@@ -486,6 +612,9 @@ void TFgrapheVariab::CalculeAnimationParam()
     Tpage* page = PageDe(pageCourante);
     if (page == nullptr || !ui->PanelAnimation->isVisibleTo(this))
         return;
+    TgrapheTav& G = *Graphes[1];
+    if (!G.grapheOK)
+        PrepareGrapheAnimation();
     const int n = NbreParamAnim();
     for (int i = 0; i < n; ++i) {
         TparamAnimation& p = ParamAnim(i);
@@ -498,23 +627,18 @@ void TFgrapheVariab::CalculeAnimationParam()
         tabGrandeurs[p.codeA]->valeurCourante = p.ValeurA;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    RecalculeAnimation(*page);
     try {
-        RecalculP(*page);
         if (etatModele.contient(ModeleDefini) && etatModele.contient(ModeleConstruit))
             AjusteModeles(true);
     } catch (const EErreur&) {
     }
+    MajCourbesModele(1);
+    ExtrapoleModeles(1);
+    MajCourbesSimulation(1);
     QApplication::restoreOverrideCursor();
-    TgrapheTav& G = *Graphes[1];
-    ModifMonde = !G.useDefaut;
-    G.modif.fixe(gmValeurs, true);
-    G.modif.fixe(gmValeurModele, true);
-    for (int i = 0; i < n; ++i) {
-        TparamAnimation& p = ParamAnim(i);
-        if (p.groupBoxA != nullptr)
-            p.groupBoxA->setTitle(LegendeParam(p));
-    }
-    RepaintGraphe(1);
+    ModifMonde = !G.useDefaut && G.AjusteMonde();
+    TraceAnimationParam();
 }
 
 void TFgrapheVariab::GroupBoxAnimClick(int k)

@@ -229,6 +229,8 @@ void EtatAvantLectureConfig(TFgrapheVariab& fenetre)
     Ui::TFgrapheVariab& ui = *fenetre.ui;
     ui.UngrapheItem->setChecked(true);
     ui.TitreAnimCB->setChecked(false);
+    ui.BoucleCB->setChecked(false);
+    ui.TraceCB->setChecked(false);
     fenetre.majFichierEnCours = true;
     fenetre.Curseur = curSelect;
     for (int g = 1; g <= 3; ++g) {
@@ -380,6 +382,14 @@ void EcritDefaut(TgrapheTav& G)
     EcritBooleenLigne(G.AutoTick);
 }
 
+// The loop and the trail close both animation sections: a reader that does not know them skips
+// them as lines beyond those it reads.
+void EcritBoucleTrace(const Ui::TFgrapheVariab& ui)
+{
+    EcritBooleenLigne(ui.BoucleCB->isChecked());
+    EcritBooleenLigne(ui.TraceCB->isChecked());
+}
+
 void EcritAnimation(const Ui::TFgrapheVariab& ui)
 {
     const bool aucune = ui.AnimationNone->isChecked();
@@ -387,20 +397,22 @@ void EcritAnimation(const Ui::TFgrapheVariab& ui)
     if (aucune && n == 0)
         return;
     if (ui.AnimationTemps->isChecked()) {
-        EnTete(2, QStringLiteral("ANIMATION temporelle"));
+        EnTete(4, QStringLiteral("ANIMATION temporelle"));
         EcritEntierLigne(ui.NbreTickBar->value());
         EcritBooleenLigne(ui.LignePointCB->isChecked());
+        EcritBoucleTrace(ui);
         return;
     }
     if (!ui.AnimationParam->isChecked() && !(aucune && n > 0))
         return;
-    EnTete(lignesParamAnimation * n + 3,
+    EnTete(lignesParamAnimation * n + 5,
            QStringLiteral("ANIMATION ") + (aucune ? QStringLiteral("valeurs") : QStringLiteral("manuelle")));
     EcritEntierLigne(lignesParamAnimation);
     for (int j = 0; j < n; ++j)
         tabParamAnimation[static_cast<std::size_t>(j)].ecritFichier();
     EcritEntierLigne(ui.NbreTickBar->value());
     EcritBooleenLigne(ui.TitreAnimCB->isChecked());
+    EcritBoucleTrace(ui);
 }
 
 } // namespace
@@ -560,6 +572,17 @@ void LitDefaut(TgrapheTav& G, int nombre)
     SauteLignes(nombre - 13);
 }
 
+// The loop and the trail from the reste lines left in an animation section; the lines after them
+// are skipped.
+void LitBoucleTrace(Ui::TFgrapheVariab& ui, int reste)
+{
+    if (reste >= 1)
+        ui.BoucleCB->setChecked(LitBooleenLigne());
+    if (reste >= 2)
+        ui.TraceCB->setChecked(LitBooleenLigne());
+    SauteLignes(reste - 2);
+}
+
 void LitAnimationParam(TFgrapheVariab& fenetre, const QString& entete, int nombre)
 {
     Ui::TFgrapheVariab& ui = *fenetre.ui;
@@ -583,7 +606,7 @@ void LitAnimationParam(TFgrapheVariab& fenetre, const QString& entete, int nombr
             ui.NbreTickBar->setValue(LitEntierLigne());
         if (r >= 2)
             ui.TitreAnimCB->setChecked(LitBooleenLigne());
-        SauteLignes(r - 2);
+        LitBoucleTrace(ui, r - 2);
     } else {
         SauteLignes(nombre - 1);
     }
@@ -759,7 +782,7 @@ void TFgrapheVariab::LitConfig()
             ui->NbreTickBar->setValue(LitEntierLigne());
             if (nombre >= 2)
                 ui->LignePointCB->setChecked(LitBooleenLigne());
-            SauteLignes(nombre - 2);
+            LitBoucleTrace(*ui, nombre - 2);
             break;
         case Tsection::animationParam:
             LitAnimationParam(*this, entete, nombre);

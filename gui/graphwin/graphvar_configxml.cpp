@@ -174,6 +174,8 @@ void LitElement(QXmlStreamReader& ANode, TlectureXML& l)
     const std::pair<const char*, QCheckBox*> cases[] = {
         {"TitreAnimation", ui.TitreAnimCB},
         {"LignePoint", ui.LignePointCB},
+        {"Boucle", ui.BoucleCB},
+        {"TraceAnimation", ui.TraceCB},
     };
     for (const auto& [cle, boite] : cases)
         if (nom == QLatin1String(cle)) {
@@ -375,6 +377,8 @@ void TFgrapheVariab::EcritConfigXML(QXmlStreamWriter& ANode)
     AjouteNoeudBooleen(ANode, QStringLiteral("TitreAnimation"), ui->TitreAnimCB->isChecked());
     AjouteNoeudEntier(ANode, QStringLiteral("NbreTick"), ui->NbreTickBar->value());
     AjouteNoeudBooleen(ANode, QStringLiteral("LignePoint"), ui->LignePointCB->isChecked());
+    AjouteNoeudBooleen(ANode, QStringLiteral("Boucle"), ui->BoucleCB->isChecked());
+    AjouteNoeudBooleen(ANode, QStringLiteral("TraceAnimation"), ui->TraceCB->isChecked());
     AjouteNoeudEntier(ANode, QStringLiteral("NbreParamAnim"), parametres);
     for (int j = 0; j < parametres; ++j) {
         DebutElement(ANode, QStringLiteral("ParamAnim"), QStringLiteral("Index"), j);

@@ -61,6 +61,21 @@ TVecteurPartage VecteurVide(int taille)
     return VecteurPropre(TVecteur(static_cast<std::size_t>(std::max(taille, 0)), NaN));
 }
 
+// A row of a quantity on page P for a curve on a constant: the variable's value on that row, the
+// page's value of a constant, the current value of a global constant.
+TVecteur ValeursParLigne(const Tgrandeur& g, const Tpage& P, int n)
+{
+    const auto index = static_cast<std::size_t>(g.indexG);
+    if (g.genreG == Variable) {
+        const TVecteur& colonne = P.ValeurVar[index];
+        TVecteur v(static_cast<std::size_t>(n), NaN);
+        std::copy_n(colonne.begin(), std::min(colonne.size(), v.size()), v.begin());
+        return v;
+    }
+    const double valeur = g.genreG == Constante ? P.ValeurConst[index] : g.valeurCourante;
+    return TVecteur(static_cast<std::size_t>(n), valeur);
+}
+
 void CopieStyle(TCourbe& c, TColor couleur, const TCoordonnee& s)
 {
     c.setStyle(couleur, s.styleT, s.Motif);
@@ -171,18 +186,8 @@ void TconstructeurCourbes::AjouteCourbesCoordonnee(int i, int p, TindiceMonde w)
 
     // A constant gives a horizontal or vertical line, two constants a single point.
     if (EstConstante(gX) || EstConstante(gY)) {
-        const auto valeurs = [&P, n](const Tgrandeur* g) {
-            const auto index = static_cast<std::size_t>(g->indexG);
-            if (g->genreG == Variable) {
-                const TVecteur& colonne = P.ValeurVar[index];
-                TVecteur v(static_cast<std::size_t>(n), NaN);
-                std::copy_n(colonne.begin(), std::min<std::size_t>(colonne.size(), v.size()), v.begin());
-                return v;
-            }
-            const double valeur = g->genreG == Constante ? P.ValeurConst[index] : g->valeurCourante;
-            return TVecteur(static_cast<std::size_t>(n), valeur);
-        };
-        TCourbe* K = Ajoute(VecteurPropre(valeurs(gX)), VecteurPropre(valeurs(gY)), w, n, gX, gY, p, i);
+        TCourbe* K = Ajoute(VecteurPropre(ValeursParLigne(*gX, P, n)),
+                            VecteurPropre(ValeursParLigne(*gY, P, n)), w, n, gX, gY, p, i);
         K->Adetruire = true;
         K->trace = EstConstante(gX) && EstConstante(gY) ? TsetTrace{trPoint} : TsetTrace{trLigne};
         K->setStyle(c, s.styleT, s.Motif);
@@ -585,4 +590,137 @@ TbilanCourbes SetCoordonnee(TgrapheTav& G, int indexGr, const TcontexteCourbes& 
     if (indexGr != 1)
         bilan.abscisse = -1;
     return bilan;
+}
+
+// ---- Curves of the animation
+
+namespace {
+
+// The model curves of setting s on page p; whether one was made.
+bool AjouteModelesAnimation(TgrapheTav& G, const TcontexteCourbes& ctx, const TCoordonnee& s, Tpage& P, int p,
+                            TCourbe*& derniere)
+{
+    const int X = s.codeX;
+    const int Y = s.codeY;
+    Tgrandeur* gX = tabGrandeurs[X];
+    Tgrandeur* gY = tabGrandeurs[Y];
+    const int n = P.nmes();
+    bool ajoute = false;
+    const auto nouvelle = [&](int indexModele) {
+        TCourbe* c =
+            G.AjouteCourbe(VecteurVide(P.NmesMax + 1), VecteurVide(P.NmesMax + 1), s.iMondeC, n, gX, gY, p);
+        c->IndexModele = static_cast<std::int8_t>(indexModele);
+        c->trace = {trLigne};
+        c->Adetruire = true;
+        derniere = c;
+        ajoute = true;
+        return c;
+    };
+    if (ctx.etatModele.contient(ModeleDefini) && P.ModeleCalcule) {
+        for (int k = 1; k <= NbreModeles; ++k) {
+            const Tmodele* M = tabModeles[k].get();
+            if (M != nullptr && M->indexX == X && M->indexY == Y && !M->Implicite)
+                nouvelle(k);
+        }
+        const Tmodele* M1 = NbreModeles == 2 ? tabModeles[1].get() : nullptr;
+        const Tmodele* M2 = NbreModeles == 2 ? tabModeles[2].get() : nullptr;
+        if (M1 != nullptr && M2 != nullptr && M1->genreC == g_fonction && M1->indexX == 0 &&
+            M2->indexX == 0 && MemePaire(M1->indexY, M2->indexY, Y, X)) {
+            TCourbe* c = nouvelle(0);
+            c->ModeleParametrique = true;
+            c->ModeleParamX1 = M1->indexY == X;
+        }
+    }
+    if (ctx.etatModele.contient(SimulationDefinie)) {
+        for (int k = 1; k <= NbreModelesDefinis; ++k) {
+            const Tmodele* defini = tabModelesDefinis[k].get();
+            if (defini != nullptr && defini->indexX == X && defini->indexY == Y)
+                nouvelle(-k);
+        }
+    }
+    return ajoute;
+}
+
+} // namespace
+
+void AjouteCourbesAnimation(TgrapheTav& G, const TcontexteCourbes& contexte)
+{
+    G.courbes.Clear();
+    courbeModele = nullptr;
+    indexCourbeModele = -1;
+    Tpage* courante = pageCourante >= 1 && pageCourante <= NbrePages ? tabPages[pageCourante].get() : nullptr;
+    if (courante == nullptr)
+        return;
+    for (int i = 1; i <= G.NbreOrdonnee && i <= maxOrdonnee; ++i) {
+        TCoordonnee& s = G.coordonnee[i];
+        if (s.codeX == grandeurInconnue || s.codeY == grandeurInconnue || s.iMondeC >= mondeLimite)
+            continue;
+        Tgrandeur* gX = tabGrandeurs[s.codeX];
+        Tgrandeur* gY = tabGrandeurs[s.codeY];
+        if (!GenreTrace(gX) || !GenreTrace(gY))
+            continue;
+        TCourbe* derniere = nullptr;
+        if (EstConstante(gX) || EstConstante(gY)) {
+            const int n = courante->nmes();
+            derniere = G.AjouteCourbe(VecteurPropre(ValeursParLigne(*gX, *courante, n)),
+                                      VecteurPropre(ValeursParLigne(*gY, *courante, n)), s.iMondeC, n, gX, gY,
+                                      pageCourante);
+            derniere->Adetruire = true;
+            derniere->trace = s.Trace;
+        } else {
+            for (int p = 1; p <= NbrePages; ++p) {
+                Tpage* P = tabPages[p].get();
+                if (P == nullptr || (p != pageCourante && !(G.superposePage && P->Active)))
+                    continue;
+                const int n = P->nmes();
+                TVecteur& colonneX = P->ValeurVar[static_cast<std::size_t>(s.codeX)];
+                TVecteur& colonneY = P->ValeurVar[static_cast<std::size_t>(s.codeY)];
+                if (colonneX.size() < static_cast<std::size_t>(n) ||
+                    colonneY.size() < static_cast<std::size_t>(n))
+                    continue;
+                TCourbe* D = G.AjouteCourbe(VecteurEmprunte(colonneX), VecteurEmprunte(colonneY), s.iMondeC,
+                                            n, gX, gY, p);
+                D->trace = s.Trace;
+                derniere = D;
+                if (s.Trace.contient(trLigne) && s.Ligne == LiModele &&
+                    AjouteModelesAnimation(G, contexte, s, *P, p, derniere))
+                    D->trace.fixe(trLigne, false);
+            }
+        }
+        if (derniere == nullptr)
+            continue;
+        CopieStyle(*derniere, s.couleur, s);
+        G.monde[static_cast<std::size_t>(s.iMondeC)].defini = true;
+    }
+    // The model curve of model 1 on the current page, for the tools that read it.
+    for (int j = 0; j < G.courbes.Count(); ++j) {
+        TCourbe* c = G.courbes[j];
+        if (c->Page == pageCourante && c->IndexModele == 1 && c->Adetruire) {
+            courbeModele = c;
+            indexCourbeModele = j;
+            break;
+        }
+    }
+    G.monde[mondeX].defini = true;
+}
+
+void RafraichitCourbesAnimation(TgrapheTav& G)
+{
+    Tpage* P = pageCourante >= 1 && pageCourante <= NbrePages ? tabPages[pageCourante].get() : nullptr;
+    if (P == nullptr)
+        return;
+    const int n = P->nmes();
+    for (int j = 0; j < G.courbes.Count(); ++j) {
+        TCourbe& c = *G.courbes[j];
+        if (c.Page != pageCourante)
+            continue;
+        c.DebutC = 0;
+        c.finC = n - 1;
+        if (!c.Adetruire || c.IndexModele != 0 || c.varX == nullptr || c.varY == nullptr ||
+            !(EstConstante(c.varX) || EstConstante(c.varY)))
+            continue;
+        // Both vectors: the variable beside a constant may itself depend on it.
+        *c.valX = ValeursParLigne(*c.varX, *P, n);
+        *c.valY = ValeursParLigne(*c.varY, *P, n);
+    }
 }

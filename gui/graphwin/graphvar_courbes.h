@@ -58,3 +58,14 @@ TbilanVerif VerifCoordonnee(TgrapheTav& G, const TcontexteCourbes& contexte);
 // Appends to G's curves (emptied by the caller) those of its settings on the document; indexGr
 // is G's place in the window (1..3).
 TbilanCourbes SetCoordonnee(TgrapheTav& G, int indexGr, const TcontexteCourbes& contexte);
+
+// The curves of an animated graph, G's curves emptied first: for each of its settings a curve on
+// the current page (and on every other active page when G superposes them) taking the setting's
+// plot modes, with the page's model curves when the setting draws its line as the model; a
+// setting on a constant gets vectors of its own, one entry a row. The curve made last for a
+// setting takes its look.
+void AjouteCourbesAnimation(TgrapheTav& G, const TcontexteCourbes& contexte);
+
+// After a recalculation of the current page that kept its columns in place: the curves of G on
+// that page span its rows again, and the vectors made for curves on constants are filled anew.
+void RafraichitCourbesAnimation(TgrapheTav& G);

@@ -29,12 +29,14 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QCursor>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cmath>
@@ -242,6 +244,15 @@ void TFgrapheVariab::AffecteCurseur(Tcurseur a)
     if (ancienData && a != curReticuleData && a != curReticuleDataNew)
         InvalideGraphe(1);
     Curseur = a;
+    // The graphical models follow a dragged handle on the timer's ticks while their tool is on.
+    if (a == curModeleGr) {
+        if (!TimerModele->isActive()) {
+            oldCursorPos = QCursor::pos();
+            TimerModele->start();
+        }
+    } else {
+        TimerModele->stop();
+    }
 
     // Read-out controls.
     auto* grille = findChild<QTableWidget*>(QStringLiteral("CurseurGrid"));

@@ -151,9 +151,10 @@ void TFgrapheVariab::DessineGraphe(int g, QImage& image)
     TgrapheTav& G = *Graphes[static_cast<std::size_t>(g)];
     Tpage* page = PageCourante();
     const QColor fond = palette().color(QPalette::Window);
-    // The time animation keeps its trail on the picture from frame to frame.
-    const bool animTemps = g == 1 && ui->AnimationTemps->isChecked() && ui->PanelAnimation->isVisibleTo(this);
-    if (!animTemps || ClearGrapheAnim || ModifMonde || !ui->TraceCB->isChecked() || G.modif.contient(gmXY) ||
+    // With the trail, an animation keeps the earlier frames on the picture.
+    const bool animation = g == 1 && AnimationEnCours();
+    const bool animTemps = animation && ui->AnimationTemps->isChecked();
+    if (!animation || ClearGrapheAnim || ModifMonde || !ui->TraceCB->isChecked() || G.modif.contient(gmXY) ||
         G.modif.contient(gmEchelle))
         image.fill(fond);
 
@@ -209,7 +210,15 @@ void TFgrapheVariab::DessineGraphe(int g, QImage& image)
         G.CurseurActif = Curseur;
         ui->PanelAjuste->setEnabled(false);
 
-        Reconstruit(g);
+        if (!animation) {
+            Reconstruit(g);
+        } else {
+            // The animated graph has curves of its own, refreshed in place from frame to frame.
+            const TsetModifGraphe& m = G.modif;
+            if (m.contient(gmXY) || m.contient(gmValeurs) || m.contient(gmModele) || m.contient(gmPage) ||
+                G.courbes.Count() == 0)
+                PrepareGrapheAnimation();
+        }
 
         if (!G.useDefaut && page != nullptr && page->nmes() > 0) {
             const TVecteur& t = page->ValeurVar[0];

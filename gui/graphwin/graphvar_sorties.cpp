@@ -5,14 +5,13 @@
 #include "ui_graphvar.h"
 
 #include "graph/graphetav.h"
+#include "graph/nomimagegraphe.h"
 #include "model/compile_document.h"
 #include "platform/impression.h"
 #include "reglages/options_reglages.h"
 #include "util/erreurs.h"
 #include "util/tavutil_messages.h"
 
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QPrinter>
 
 namespace {
@@ -75,23 +74,9 @@ void TFgrapheVariab::EnregistrerGrapheItemClick()
 {
     if (!Graphes[1]->grapheOK)
         return;
-    QFileDialog dialogue(this, QStringLiteral("Save graph"));
-    dialogue.setObjectName(QStringLiteral("SaveDialog"));
-    dialogue.setOption(QFileDialog::DontUseNativeDialog);
-    // Every file of the graphs is written over an existing one without a question.
-    dialogue.setOption(QFileDialog::DontConfirmOverwrite);
-    dialogue.setAcceptMode(QFileDialog::AcceptSave);
-    dialogue.setFileMode(QFileDialog::AnyFile);
-    dialogue.setNameFilters({QStringLiteral("JPEG (*.jpg)"), QStringLiteral("PNG (*.png)"),
-                             QStringLiteral("Bitmap (*.bmp)")});
-    dialogue.selectNameFilter(QStringLiteral("PNG (*.png)"));
-    dialogue.setDefaultSuffix(QStringLiteral("png"));
-    // The folder of the document, else the data folder.
-    const QString dossier = NomFichierData.isEmpty() ? QString() : QFileInfo(NomFichierData).absolutePath();
-    dialogue.setDirectory(dossier.isEmpty() ? repertoireData : dossier);
-    if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty())
+    const QString nom = ChoisitNomImageGraphe(this);
+    if (nom.isEmpty())
         return;
-    const QString nom = dialogue.selectedFiles().constFirst();
 
     // The graph refuses, with its message, a name it cannot write; the others are not tried.
     const auto ecrit = [this](int i, const QString& fichier) {

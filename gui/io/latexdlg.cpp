@@ -13,14 +13,15 @@
 #include "model/compile_parseur.h"
 #include "platform/impression.h"
 #include "shell/valeurs.h"
+#include "shell/valeurs_grille.h"
 #include "util/erreurs.h"
 #include "util/inifile.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
 
 #include <QFileDialog>
-#include <QProcess>
 #include <QHideEvent>
+#include <QProcess>
 #include <QShowEvent>
 #include <QTableWidget>
 
@@ -103,8 +104,8 @@ void TLatexDlg::FormDestroy()
 
 void TLatexDlg::FormActivate()
 {
-    const bool modele = FgrapheVariab != nullptr &&
-                        (FgrapheVariab->PanelModeleOuvert() || FgrapheVariab->etatModele.contient(ModeleDefini));
+    const bool modele = FgrapheVariab != nullptr && (FgrapheVariab->PanelModeleOuvert() ||
+                                                     FgrapheVariab->etatModele.contient(ModeleDefini));
     cases_->MajVisibilite(modele, QStringLiteral("Table ") + NomLigneRappel(ligneRappelCourante), false);
     ui->GraphePageRG->setItemIndex(0);
     ui->PanelPages->setVisible(NbrePages > 1 &&
@@ -261,7 +262,8 @@ void TLatexDlg::Compose(const QString& NomFichier)
     }
     if (Coche(ui->TangenteCB) && CurseurModeleDlg != nullptr) {
         CurseurModeleDlg->Remplit();
-        AjouteTableauLatex(TgrilleModele(*CurseurModeleDlg->findChild<QTableWidget*>(QStringLiteral("Tableau"))->model()));
+        AjouteTableauLatex(
+            TgrilleModele(*CurseurModeleDlg->findChild<QTableWidget*>(QStringLiteral("Tableau"))->model()));
     }
     auto tableaux = [](const TfenetreRapport& fenetre, std::size_t nombre) {
         const auto grilles = fenetre.TableauxRapport();
@@ -283,7 +285,8 @@ void TLatexDlg::Compose(const QString& NomFichier)
     }
     TfenetreRapport* param = FenetreRapport(TfenetreCadre::grapheParam);
     if (param != nullptr && ui->GrapheParamCB->isVisibleTo(this) &&
-        (ui->GrapheParamCB->isChecked() || ui->ModeleParamCB->isChecked() || ui->TableauParamCB->isChecked())) {
+        (ui->GrapheParamCB->isChecked() || ui->ModeleParamCB->isChecked() ||
+         ui->TableauParamCB->isChecked())) {
         if (ui->GrapheParamCB->isChecked())
             param->VersLatex(NomFichier);
         if (Coche(ui->ModeleParamCB)) {
@@ -292,7 +295,7 @@ void TLatexDlg::Compose(const QString& NomFichier)
         }
         if (ui->TableauParamCB->isChecked() && FValeurs != nullptr) {
             FValeurs->TraceGridParam();
-            AjouteTableauLatex(TgrilleModele(*GrilleGrandeurs("GridParam")->model()));
+            AjouteTableauLatex(GrilleAffichee(*FValeurs->modeleParam));
         }
     }
     FinDocumentLatex();
@@ -309,10 +312,10 @@ void TLatexDlg::TableauPage()
         for (const QString& nom : ListeParamAffiches) {
             const TcodeGrandeur index = IndexNom(nom);
             if (index != grandeurInconnue && tabGrandeurs[index] != nullptr)
-                AjouteTexteLatex(tabGrandeurs[index]->formatNomEtUnite(
-                    tabPages[pageCourante]->ValeurConst[index], false));
+                AjouteTexteLatex(
+                    tabGrandeurs[index]->formatNomEtUnite(tabPages[pageCourante]->ValeurConst[index], false));
         }
-    AjouteTableauLatex(TgrilleModele(*GrilleGrandeurs("gridVariab")->model()));
+    AjouteTableauLatex(GrilleAffichee(*FValeurs->modeleVariab));
 }
 
 void TLatexDlg::GraphePage(const QString& NomFichier)

@@ -14,16 +14,17 @@
 #include "platform/impression.h"
 #include "reglages/options_reglages.h"
 #include "shell/valeurs.h"
+#include "shell/valeurs_grille.h"
 #include "util/erreurs.h"
 #include "util/inifile.h"
 #include "util/tavutil_messages.h"
 
 #include <QApplication>
 #include <QDate>
+#include <QHideEvent>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QHideEvent>
 #include <QShowEvent>
 #include <QTableWidget>
 
@@ -41,13 +42,20 @@ struct TcleImpression {
     bool defaut;
 };
 const TcleImpression clesImpression[] = {
-    {&Ui::TPrintDlg::GrandeursCB, "grandeurs", true},    {&Ui::TPrintDlg::TableauVariabCB, "tabVar", false},
-    {&Ui::TPrintDlg::GrapheVariabCB, "grVar", true},     {&Ui::TPrintDlg::ModeleVariabCB, "modVar", true},
-    {&Ui::TPrintDlg::TangenteCB, "Tangente", true},      {&Ui::TPrintDlg::TableauParamCB, "tabPar", false},
-    {&Ui::TPrintDlg::GrapheParamCB, "grPar", false},     {&Ui::TPrintDlg::ModeleParamCB, "modPar", false},
-    {&Ui::TPrintDlg::TableauFourierCB, "tabFFT", false}, {&Ui::TPrintDlg::GrapheFourierCB, "grFFT", true},
-    {&Ui::TPrintDlg::TableauStatCB, "tabStat", false},   {&Ui::TPrintDlg::GrapheStatCB, "grStat", true},
-    {&Ui::TPrintDlg::DateCB, "date", true},              {&Ui::TPrintDlg::NomFichierCB, "nomFile", false},
+    {&Ui::TPrintDlg::GrandeursCB, "grandeurs", true},
+    {&Ui::TPrintDlg::TableauVariabCB, "tabVar", false},
+    {&Ui::TPrintDlg::GrapheVariabCB, "grVar", true},
+    {&Ui::TPrintDlg::ModeleVariabCB, "modVar", true},
+    {&Ui::TPrintDlg::TangenteCB, "Tangente", true},
+    {&Ui::TPrintDlg::TableauParamCB, "tabPar", false},
+    {&Ui::TPrintDlg::GrapheParamCB, "grPar", false},
+    {&Ui::TPrintDlg::ModeleParamCB, "modPar", false},
+    {&Ui::TPrintDlg::TableauFourierCB, "tabFFT", false},
+    {&Ui::TPrintDlg::GrapheFourierCB, "grFFT", true},
+    {&Ui::TPrintDlg::TableauStatCB, "tabStat", false},
+    {&Ui::TPrintDlg::GrapheStatCB, "grStat", true},
+    {&Ui::TPrintDlg::DateCB, "date", true},
+    {&Ui::TPrintDlg::NomFichierCB, "nomFile", false},
 };
 
 Tpage* Page(int p)
@@ -307,7 +315,7 @@ void TPrintDlg::ImprimeTableauPage(int& y)
     ImprimeLigne(tabPages[pageCourante]->TitrePage(), y);
     if (!ListeParamAffiches.isEmpty())
         ImprimeLigne(LigneParametresAffiches(), y);
-    ImprimeGrille(*GrilleGrandeurs("gridVariab")->model(), y);
+    ImprimeGrille(GrilleAffichee(*FValeurs->modeleVariab), y);
 }
 
 void TPrintDlg::ImprimeGraphePage(int& y)
@@ -335,9 +343,11 @@ void TPrintDlg::ImprimeAutresFenetres(int& y)
             if (tableaux[i] != nullptr)
                 ImprimeGrille(*tableaux[i], y);
     };
-    if (TfenetreRapport* fourier = FenetreRapport(TfenetreCadre::fourier); fourier && Coche(ui->GrapheFourierCB))
+    if (TfenetreRapport* fourier = FenetreRapport(TfenetreCadre::fourier);
+        fourier && Coche(ui->GrapheFourierCB))
         fourier->ImprimerGraphe(y);
-    if (TfenetreRapport* fourier = FenetreRapport(TfenetreCadre::fourier); fourier && Coche(ui->TableauFourierCB))
+    if (TfenetreRapport* fourier = FenetreRapport(TfenetreCadre::fourier);
+        fourier && Coche(ui->TableauFourierCB))
         grilles(*fourier, 0, 1);
     if (TfenetreRapport* stat = FenetreRapport(TfenetreCadre::statistique); stat && Coche(ui->GrapheStatCB))
         stat->ImprimerGraphe(y);
@@ -358,12 +368,12 @@ void TPrintDlg::ImprimeAutresFenetres(int& y)
     }
     if (Coche(ui->TableauParamCB) && FValeurs != nullptr) {
         FValeurs->TraceGridParam();
-        const QAbstractItemModel& param = *GrilleGrandeurs("GridParam")->model();
-        ReserveLignesImpression(param.rowCount(), y);
+        const TgrilleAffichee param = GrilleAffichee(*FValeurs->modeleParam);
+        ReserveLignesImpression(param.NbreLignes(), y);
         ImprimeGrille(param, y);
         if (GrilleGrandeurs("GridParamGlb")->isVisibleTo(FValeurs)) {
-            const QAbstractItemModel& glb = *GrilleGrandeurs("GridParamGlb")->model();
-            ReserveLignesImpression(glb.rowCount(), y);
+            const TgrilleAffichee glb = GrilleAffichee(*FValeurs->modeleParamGlb);
+            ReserveLignesImpression(glb.NbreLignes(), y);
             ImprimeGrille(glb, y);
         }
     }

@@ -9,6 +9,8 @@
 #include <QImageReader>
 #include <QImageWriter>
 
+#include <algorithm>
+
 TColor CouleurMoyenneBitmap(const QImage& b)
 {
     if (b.isNull())
@@ -40,4 +42,21 @@ void GifVersBmp(const QString& nomFichier, QString& nomBmp)
     if (!ecrivain.write(image.convertToFormat(QImage::Format_RGB888)))
         throw EInOutError(nom + QStringLiteral(": ") + ecrivain.errorString());
     nomBmp = nom;
+}
+
+TimageBGR VersBGR(const QImage& image)
+{
+    const QImage bgr = image.convertToFormat(QImage::Format_BGR888);
+    TimageBGR resultat(bgr.width(), bgr.height());
+    for (int r = 0; r < bgr.height(); ++r)
+        std::copy_n(bgr.constScanLine(r), 3 * bgr.width(), resultat.ligne(r));
+    return resultat;
+}
+
+QImage DepuisBGR(const TimageBGR& image)
+{
+    QImage resultat(image.largeur, image.hauteur, QImage::Format_BGR888);
+    for (int r = 0; r < image.hauteur; ++r)
+        std::copy_n(image.ligne(r), 3 * image.largeur, resultat.scanLine(r));
+    return resultat.convertToFormat(QImage::Format_RGB888);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Pictures handed to the light-intensity and video windows: the average colour of a picture and
 // the conversion of a GIF picture into a 24-bit bitmap file.
+#include "acquisition/CourbesU_trace.h"
 #include "util/tavutil_couleurs.h"
 
 #include <QString>
@@ -16,3 +17,7 @@ TColor CouleurMoyenneBitmap(const QImage& b);
 // with the reader's or the writer's reason when the picture cannot be read or the bitmap
 // written.
 void GifVersBmp(const QString& nomFichier, QString& nomBmp);
+
+// The picture as rows of blue, green, red bytes, and back (24 bits per pixel).
+TimageBGR VersBGR(const QImage& image);
+QImage DepuisBGR(const TimageBGR& image);

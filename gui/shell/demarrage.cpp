@@ -6,6 +6,7 @@
 #include "acquisition/RollingShutterCalc.h"
 #include "acquisition/Videoffmpeg.h"
 #include "acquisition/WavMain.h"
+#include "acquisition/captureCamera.h"
 #include "analysis/graphfft.h"
 #include "analysis/graphpar.h"
 #include "analysis/statisti.h"
@@ -176,6 +177,7 @@ int Demarre(QApplication& application)
     CableCourbes(*cadre);
     CableChrono(*cadre);
     CableVideo(*cadre);
+    CableWebcam();
     CableOptique(*cadre);
     QObject::connect(&serveur, &plateforme::ServeurInstance::texteRecu, cadre.get(),
                      &TFTavinexoMain::RecoitLigneCommande);

@@ -416,9 +416,29 @@ QString TgrilleAffichee::Texte(int colonne, int ligne) const
             return coin_.section(QLatin1Char('\n'), ligne, ligne);
         return modele_.headerData(ligne - 2, Qt::Vertical, Qt::DisplayRole).toString();
     }
-    if (ligne < 2)
-        return modele_.headerData(c, Qt::Horizontal, ligne == 0 ? roleTitre : roleUnite).toString();
+    if (ligne == 0)
+        return modele_.headerData(c, Qt::Horizontal, roleTitre).toString();
+    if (ligne == 1) {
+        // A LaTeX report gets the units in their siunitx form, which stands only inside \si.
+        const QString unite = modele_.headerData(c, Qt::Horizontal, roleUnite).toString();
+        return modeLatex && !unite.isEmpty() ? QStringLiteral("\\si{") + unite + u'}' : unite;
+    }
     return modele_.data(modele_.index(ligne - 2, c), Qt::DisplayRole).toString();
+}
+
+TgrilleAffichee GrilleAffichee(const TmodeleVariab& modele)
+{
+    return {modele, modele.TitreLignes(), true, modele.AvecEntree() ? 1 : 0};
+}
+
+TgrilleAffichee GrilleAffichee(const TmodeleParam& modele)
+{
+    return {modele, QStringLiteral("Page\nn°"), true, modele.LigneSupplementaire() ? 1 : 0};
+}
+
+TgrilleAffichee GrilleAffichee(const TmodeleParamGlb& modele)
+{
+    return {modele, QString(), false};
 }
 
 QString TexteTabule(const TgrilleTextes& grille)
@@ -572,8 +592,7 @@ void TFValeurs::DeltaBtnClick(QObject* Sender)
 void TFValeurs::CopyGridBtnClick()
 {
     TraceGridVariab();
-    const TgrilleAffichee grille(*modeleVariab, modeleVariab->TitreLignes(), true,
-                                 modeleVariab->AvecEntree() ? 1 : 0);
+    const TgrilleAffichee grille = GrilleAffichee(*modeleVariab);
     if (!FormDDE) {
         QGuiApplication::clipboard()->setText(TexteTabule(grille));
         return;
@@ -648,9 +667,7 @@ void TFValeurs::ImprimeGrilles()
             ImprimeLigne(ligne, y);
         if (NbrePages > 1 && (NbreConst > 0 || NbreParametres[ParamNormal] > 0)) {
             TraceGridParam();
-            ImprimeGrille(TgrilleAffichee(*modeleParam, QStringLiteral("Page\nn°"), true,
-                                          modeleParam->LigneSupplementaire() ? 1 : 0),
-                          y);
+            ImprimeGrille(GrilleAffichee(*modeleParam), y);
         }
         const Tpage* page = PageGrille();
         if (page && page->nmes() >= 60) {
@@ -658,9 +675,7 @@ void TFValeurs::ImprimeGrilles()
         } else if (page && ConfirmeOuiNon(QStringLiteral("Print table of variables"), 0)) {
             MajGridVariab = true;
             TraceGridVariab();
-            ImprimeGrille(TgrilleAffichee(*modeleVariab, modeleVariab->TitreLignes(), true,
-                                          modeleVariab->AvecEntree() ? 1 : 0),
-                          y);
+            ImprimeGrille(GrilleAffichee(*modeleVariab), y);
         }
     } catch (const EErreur& e) {
         remet();

@@ -172,6 +172,13 @@ private:
     int omises_;
 };
 
+// The three grids as the window prints and copies them and as the reports take them: the
+// table of values without its entry row, the page constants and parameters ("Page n°" beside
+// them) without the row that adds a page, the global values without row titles.
+TgrilleAffichee GrilleAffichee(const TmodeleVariab& modele);
+TgrilleAffichee GrilleAffichee(const TmodeleParam& modele);
+TgrilleAffichee GrilleAffichee(const TmodeleParamGlb& modele);
+
 // Tab-separated text of a grid, one line per row.
 QString TexteTabule(const TgrilleTextes& grille);
 

@@ -340,19 +340,18 @@ bool TmodeleParamGlb::ValideCellule(int colonne, int, const QString& texte)
 void TFValeurs::CopyParamBtnClick()
 {
     TraceGridParam();
-    const TgrilleAffichee grille(*modeleParam, QStringLiteral("Page\nn°"), true,
-                                 modeleParam->LigneSupplementaire() ? 1 : 0);
+    const TgrilleAffichee grille = GrilleAffichee(*modeleParam);
     const bool globaux = ui->GridParamGlb->isVisibleTo(this) && modeleParamGlb->columnCount() > 0;
     if (!FormDDE) {
         QString texte = TexteTabule(grille);
         if (globaux)
-            texte += QStringLiteral("\n\n") + TexteTabule(TgrilleAffichee(*modeleParamGlb, QString(), false));
+            texte += QStringLiteral("\n\n") + TexteTabule(GrilleAffichee(*modeleParamGlb));
         QGuiApplication::clipboard()->setText(texte);
         return;
     }
     FormDDE->RazRTF();
     FormDDE->AjouteGrid(grille);
     if (globaux)
-        FormDDE->AjouteGrid(TgrilleAffichee(*modeleParamGlb, QString(), false));
+        FormDDE->AjouteGrid(GrilleAffichee(*modeleParamGlb));
     FormDDE->EnvoieRTF();
 }

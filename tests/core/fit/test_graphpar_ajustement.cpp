@@ -33,9 +33,10 @@ protected:
     void CompileModeles() override
     {
         ++compilations;
-        int ligne = 0;
+        int pos = 0;
+        int lon = 0;
         etatModele.vide();
-        if (!CompileLignesModelesGlb(lignes, ligne)) {
+        if (!CompileTexteModele(lignes, pos, lon)) {
             AfficheErreur(texteErreurCompile, 0);
             return;
         }
@@ -356,3 +357,50 @@ TEST_F(AjustementGlb, ConstructionProposeDeMontrerLeModele)
 }
 
 } // namespace
+
+// The text compiled line by line: what each line becomes, and where a faulty line stops it.
+TEST_F(AjustementGlb, CompilationDuTexteEtPartieFautive)
+{
+    CreePages(3, 3);
+    int pos = 0;
+    int lon = 0;
+    ASSERT_TRUE(CompileTexteModele({"' droite", "k = a*T + b", "a=2", "", "k:=2*T+a"}, pos, lon))
+        << texteErreurCompile.toStdString() << " at " << pos;
+    EXPECT_EQ(NbreModelesGlb, 1); // a=2 sets a global parameter: no model
+    EXPECT_EQ(NbreModelesGlbDefinis, 1);
+    EXPECT_EQ(tabModelesGlb[1]->LigneMemo, 1);
+    EXPECT_EQ(NbreParametres[ParamGlb], 2);
+
+    struct Cas {
+        QStringList lignes;
+        QString message;
+        QString partie; // the faulty part selected in the joined text; null: not looked at
+        int ligne;      // the line it starts on
+    };
+    const Cas cas[] = {
+        {{"k=a*T", "k=b*T", "k=c*T", "k=d*T", "k=e*T"}, "Number maxi of fits : 4", "", 4},
+        {{"k=a*T", "k:=1*T", "k:=2*T", "k:=3*T", "k:=4*T", "k:=5*T"}, "Number maxi of fits : 4", "", 5},
+        {{"k=a*T", "a*T+b"}, "Function syntax : name= 'expression", "", 1},
+        {{"k=a*T", "k'=-k/a"}, "Système diff. uniquement", QString(), 1},
+        {{"k=a*T", "k':=-k/a"}, "The models must be of the same type: either a function or a differential "
+                                 "equation of order 1 or 2", QString(), 1},
+        {{"k=a*T", "k:= T * ) + 1"}, "", ")", 1},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.lignes.join(" | ").toStdString());
+        EXPECT_FALSE(CompileTexteModele(c.lignes, pos, lon));
+        if (!c.message.isEmpty())
+            EXPECT_EQ(texteErreurCompile, c.message);
+        else
+            EXPECT_FALSE(texteErreurCompile.isEmpty());
+        const QString texte = c.lignes.join(u'\n');
+        if (!c.partie.isNull())
+            EXPECT_EQ(texte.mid(pos - 1, lon), c.partie);
+        EXPECT_EQ(texte.left(pos - 1).count(u'\n'), c.ligne);
+    }
+
+    // Empty lines go from the top, and all but one from the end.
+    QStringList lignes{"", " ", "k=a*T", "", "", ""};
+    NettoieTexteModele(lignes);
+    EXPECT_EQ(lignes, (QStringList{"k=a*T", ""}));
+}

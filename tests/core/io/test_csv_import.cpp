@@ -6,6 +6,11 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <bit>
+#include <cstdint>
+#include <iterator>
+#include <random>
+
 namespace {
 
 double Jours(int annee, int mois, int jour, int h = 0, int m = 0, int s = 0)
@@ -222,3 +227,48 @@ TEST_F(ImportCSV, DonneesIncorrectes)
 }
 
 } // namespace
+
+// Rows of plain numbers are read in place from the file's bytes; the same rows with a blank
+// before each field take the general road. Both give the same rows, bit for bit: decimal points
+// and commas, signs, exponents, overflows and underflows, unreadable and missing cells (a row
+// missing two is dropped), a final separator.
+TEST_F(ImportCSV, LignesDeNombresLuesEnPlaceCommeParLaRouteGenerale)
+{
+    const char* champs[] = {"1", "-2,5", "+.5", ",5", "5,", "1e5", "1E-5", "-1,25e+3", "1.5", "1.2.3", "1,2.5",
+                            "e5", "-", "", "1e", "1e+", "1e400", "-1e400", "1e-400", "-0", "00012",
+                            "123456789012345678901234567890", "9007199254740993", "0,1", "2,5E-3", "--1", "+-1",
+                            "1-", "4.9e-324", "2.4e-324",
+                            "1234567890123456789012345678901234567890123456789012345678901234567890,5"};
+    std::mt19937 hasard(62);
+    QByteArray enPlace = "a;b;c;d\r\n0;0;0;0\r\n";
+    QByteArray generale = enPlace;
+    for (int i = 0; i < 5000; ++i) {
+        const int n = 3 + static_cast<int>(hasard() % 3);
+        for (int j = 0; j < n; ++j) {
+            const QByteArray champ = champs[hasard() % std::size(champs)];
+            enPlace += (j ? ";" : "") + champ;
+            generale += (j ? "; " : " ") + champ;
+        }
+        enPlace += "\r\n";
+        generale += "\r\n";
+    }
+    ASSERT_TRUE(Importe(enPlace));
+    const QStringList noms = Noms();
+    std::vector<std::vector<double>> colonnes;
+    for (const QString& nom : noms)
+        colonnes.push_back(Valeurs(nom));
+    ASSERT_GT(colonnes[0].size(), 1000u);
+
+    RazDocument();
+    ASSERT_TRUE(Importe(generale));
+    ASSERT_EQ(Noms(), noms);
+    for (int k = 0; k < noms.size(); ++k) {
+        SCOPED_TRACE(noms[k].toStdString());
+        const std::vector<double> v = Valeurs(noms[k]);
+        ASSERT_EQ(v.size(), colonnes[k].size());
+        for (std::size_t r = 0; r < v.size(); ++r)
+            ASSERT_TRUE(std::bit_cast<std::uint64_t>(v[r]) == std::bit_cast<std::uint64_t>(colonnes[k][r]) ||
+                        (std::isnan(v[r]) && std::isnan(colonnes[k][r])))
+                << "row " << r << ": " << v[r] << " instead of " << colonnes[k][r];
+    }
+}

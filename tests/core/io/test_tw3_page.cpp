@@ -1,6 +1,13 @@
 #include "tw3_outils.h"
 
+#include "model/compile_page_colonnes.h"
+
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <iterator>
+#include <random>
 
 namespace {
 
@@ -384,4 +391,47 @@ TEST_F(PageTw3, AuDelaDeTrenteDeuxPagesLaPageNEstPasLue)
     EXPECT_EQ(NbrePages, NbreMaxPages);
     EXPECT_EQ(ligneCourante, "&2 OPTIONS");
     EXPECT_TRUE(tabPages[NbreMaxPages]->Active);
+}
+
+// A long page: its rows come back as the text written holds them, bit for bit, in a page that took
+// room for them at once; written again, the document gives the same bytes.
+TEST_F(PageTw3, UneLonguePageRelueValeurPourValeur)
+{
+    DeuxVariables();
+    Ajoute("z");
+    constexpr int lignes = 30000;
+    Tpage& page = Page(lignes, "longue");
+    std::mt19937_64 hasard(62);
+    const double speciaux[] = {manque, std::numeric_limits<double>::infinity(), -0.0, 5e-324, 1e308};
+    for (int i = 0; i < lignes; ++i)
+        for (int k = 0; k < 3; ++k) {
+            const std::uint64_t tirage = hasard();
+            double v = tirage % 50 == 0 ? speciaux[tirage / 50 % std::size(speciaux)] : std::bit_cast<double>(tirage);
+            if (k == 1)
+                v = static_cast<double>(tirage % 2000001) / 1000 - 1000; // decimal-looking values
+            page.ValeurVar[k][i] = v;
+            page.IncertVar[k][i] = std::isnan(v) ? 0.5 : std::abs(v) / 100;
+        }
+    // The page goes with the document read back: its columns are kept here.
+    const std::vector<TVecteur> valeurs(page.ValeurVar.begin(), page.ValeurVar.begin() + 3);
+    const std::vector<TVecteur> incertitudes(page.IncertVar.begin(), page.IncertVar.begin() + 3);
+    const QByteArray octets = Ecrit();
+    RelitPages(chemin());
+    ASSERT_EQ(NbrePages, 1);
+    const Tpage& relue = *tabPages[1];
+    ASSERT_EQ(relue.nmes(), lignes);
+    EXPECT_EQ(TailleColonnes(relue), static_cast<std::size_t>(lignes) + 1) << "room taken once";
+    for (int k = 0; k < 3; ++k)
+        for (int i = 0; i < lignes; ++i)
+            for (const bool incert : {false, true}) {
+                const double ecrite = (incert ? incertitudes : valeurs)[k][i];
+                const double lue = (incert ? relue.IncertVar : relue.ValeurVar)[k][i];
+                char texte[largeurReelFichier + 1] = {};
+                FormatReelFichier(ecrite, texte);
+                const double attendue = std::strtod(texte, nullptr);
+                ASSERT_TRUE(std::bit_cast<std::uint64_t>(lue) == std::bit_cast<std::uint64_t>(attendue) ||
+                            (std::isnan(lue) && std::isnan(attendue)))
+                    << "column " << k << (incert ? " uncertainty" : "") << " row " << i << ": " << lue;
+            }
+    EXPECT_EQ(Ecrit(), octets);
 }

@@ -1,4 +1,5 @@
 #include "compile_outils_test.h"
+#include "model/compile_page_colonnes.h"
 #include "model/notification.h"
 
 #include "reglages/options_reglages.h"
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -77,6 +79,59 @@ TEST_F(Page, LaCroissanceDoubleLaCapaciteEtGardeLesColonnes)
     EXPECT_EQ(page.nmes(), 1'048'576);
     EXPECT_EQ(page.NmesMax, 1'048'576);
     EXPECT_EQ(page.ValeurVar[0][5], 5);
+}
+
+// A page set to its row count at once holds room for those rows, not for the power of two above
+// them; row by row its room doubles. A column never written reads as a missing value, its
+// uncertainty as missing too, and the zero column as zeros; model columns that hold nothing are
+// not carried along a long page, those that hold values are.
+TEST_F(Page, LesColonnesOntLaPlaceDesLignesDemandees)
+{
+    Ajoute("x");
+    Ajoute("c", Constante);
+    Ajoute("y");
+    CreePages(2, 0);
+    Tpage& page = *tabPages[1];
+    page.ValeurVar[0][7] = 7;
+    page.ValeurTheorique[2][3] = 1.5;
+
+    page.EcritNmes(100000);
+    EXPECT_EQ(page.nmes(), 100000);
+    EXPECT_EQ(page.NmesMax, 131072);
+    EXPECT_EQ(TailleColonnes(page), 100001u);
+    for (const int k : {0, 2}) {
+        SCOPED_TRACE(k);
+        ASSERT_EQ(page.ValeurVar[k].size(), 100001u);
+        ASSERT_EQ(page.IncertVar[k].size(), 100001u);
+        EXPECT_TRUE(std::all_of(page.ValeurVar[k].begin() + 8, page.ValeurVar[k].end(),
+                                [](double v) { return std::isnan(v); }));
+        EXPECT_TRUE(std::all_of(page.IncertVar[k].begin(), page.IncertVar[k].end(),
+                                [](double v) { return std::isnan(v); }));
+    }
+    EXPECT_EQ(page.ValeurVar[0][7], 7);
+    EXPECT_TRUE(page.ValeurVar[1].empty()) << "a constant has no column";
+    ASSERT_EQ(page.incertNulle.size(), 100001u);
+    EXPECT_EQ(page.incertNulle[100000], 0);
+    EXPECT_TRUE(page.ValeurTheorique[1].empty());
+    ASSERT_EQ(page.ValeurTheorique[2].size(), 100001u);
+    EXPECT_EQ(page.ValeurTheorique[2][3], 1.5);
+    EXPECT_TRUE(std::isnan(page.ValeurTheorique[2][100000]));
+
+    // A quantity added later gets the same room; past it the page doubles again, up to the
+    // capacity.
+    Ajoute("z");
+    EXPECT_EQ(page.ValeurVar[3].size(), 100001u);
+    page.EcritNmes(100001);
+    EXPECT_EQ(page.NmesMax, 131072);
+    EXPECT_EQ(page.ValeurVar[3].size(), 131073u);
+    EXPECT_EQ(page.ValeurVar[0][7], 7);
+
+    Tpage& ligneAligne = *tabPages[2];
+    for (int r = 0; r < 5000; ++r)
+        ligneAligne.EcritNmes(r + 1);
+    EXPECT_EQ(ligneAligne.NmesMax, 8192);
+    EXPECT_EQ(TailleColonnes(ligneAligne), 8193u);
+    EXPECT_EQ(ligneAligne.ValeurTheorique[1].size(), 8193u) << "a short page keeps its model columns";
 }
 
 TEST_F(Page, LaRemiseAZeroGardeConstantesEtColonnes)

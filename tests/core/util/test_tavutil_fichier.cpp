@@ -1,4 +1,5 @@
 #include "util/tavutil_fichier.h"
+#include "util/tavutil_fichier_vue.h"
 
 #include "util/tavutil_nombres.h"
 #include "util/nan.h"
@@ -10,8 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -140,6 +148,98 @@ TEST_F(FichierTexte, NombresRelusTelsQuEcrits)
         else
             EXPECT_EQ(x, v);
     }
+}
+
+// Every finite double written in the 23-character form holds the 15 significant digits of the
+// exact decimal rounding (ties to even), whatever way the writer finds them.
+TEST_F(FichierTexte, QuinzeChiffresArrondisExactement)
+{
+    const auto reference = [](double x) {
+        char brut[40];
+        const auto r = std::to_chars(brut, brut + sizeof brut, std::abs(x), std::chars_format::scientific, 14);
+        const char* e = std::find(brut, r.ptr, 'e');
+        int exposant = 0;
+        std::from_chars(e + (e[1] == '+' ? 2 : 1), r.ptr, exposant);
+        char texte[32];
+        std::snprintf(texte, sizeof texte, "%c%.16sE%c%04d", std::signbit(x) && x != 0 ? '-' : ' ', brut,
+                      exposant < 0 ? '-' : '+', std::abs(exposant));
+        return std::string(texte, largeurReelFichier);
+    };
+    std::vector<double> valeurs = {1,
+                                   9.999999999999995,
+                                   9.9999999999999995,
+                                   999999999999999.5,
+                                   99999999999999.95,
+                                   123456789012345.5, // a tie, to even
+                                   123456789012344.5,
+                                   0.1,
+                                   1e-13,
+                                   1e-14,
+                                   1e27,
+                                   1e28,
+                                   5e-324,
+                                   2.2250738585072014e-308,
+                                   0.30000000000000004,
+                                   1.0000000000000002,
+                                   0.9999999999999999};
+    std::mt19937_64 hasard(20261213);
+    for (int i = 0; i < 200000; ++i) {
+        // Any bit pattern, and decimal-looking values of every order of magnitude.
+        const double x = std::bit_cast<double>(hasard());
+        if (std::isfinite(x))
+            valeurs.push_back(x);
+        const auto mantisse = static_cast<double>(hasard() % 1000000000000000ULL);
+        valeurs.push_back(mantisse * std::pow(10.0, static_cast<int>(hasard() % 60) - 40) *
+                          (hasard() % 2 ? 1 : -1));
+        valeurs.push_back(static_cast<double>(hasard() % 100000) / 20);
+    }
+    int ecarts = 0;
+    for (const double x : valeurs) {
+        char texte[largeurReelFichier];
+        FormatReelFichier(x, texte);
+        const std::string attendu = reference(x);
+        if (std::string(texte, largeurReelFichier) != attendu && ++ecarts <= 5)
+            ADD_FAILURE() << std::hexfloat << x << ": " << std::string(texte, largeurReelFichier) << " instead of "
+                          << attendu;
+    }
+    EXPECT_EQ(ecarts, 0);
+}
+
+// Lines are read from blocks of the file: lines longer than a block, and a CR LF whose two bytes
+// stand in two blocks, come back whole; the count of bytes left follows the lines read.
+TEST_F(FichierTexte, LignesAChevalSurLesBlocsLues)
+{
+    QByteArray contenu;
+    QList<QByteArray> lignes;
+    const int bloc = 1 << 20;
+    lignes << QByteArray(bloc - 1, 'a'); // its CR is the last byte of the first block
+    lignes << QByteArray(3 * bloc, 'b');
+    for (int i = 0; i < 50000; ++i)
+        lignes << QByteArray::number(i * 7919);
+    lignes << QByteArray("\xA3derniere sans fin");
+    for (int i = 0; i < lignes.size(); ++i)
+        contenu += lignes[i] + (i + 1 < lignes.size() ? (i % 3 == 1 ? "\n" : "\r\n") : "");
+    OuvreAvec(contenu);
+    EXPECT_EQ(OctetsRestantsFichier(), contenu.size());
+    qint64 lus = 0;
+    for (int i = 0; i < lignes.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_FALSE(fichierTexte.FinAtteinte());
+        QByteArray copie;
+        QByteArrayView ligne;
+        if (i % 2) {
+            ligne = LitVueBrute();
+        } else {
+            copie = LitLigneBrute();
+            ligne = copie;
+        }
+        ASSERT_EQ(ligne, lignes[i]);
+        lus += lignes[i].size() + (i + 1 < lignes.size() ? (i % 3 == 1 ? 1 : 2) : 0);
+        EXPECT_EQ(OctetsRestantsFichier(), contenu.size() - lus);
+    }
+    EXPECT_TRUE(fichierTexte.FinAtteinte());
+    EXPECT_TRUE(LitLigneBrute().isEmpty());
+    EXPECT_TRUE(finFichier);
 }
 
 TEST_F(FichierTexte, TexteReluParLaTableDOctets)

@@ -5,32 +5,50 @@
 
 #include "../../core/support/utilisateur_factice.h"
 #include "../graphwin/document_essai.h"
+#include "../quand_modal.h"
 #include "../shell/cadre_test.h"
 
+#include "analysis/OptionsAffModeleU.h"
+#include "analysis/choixmodeleGlb.h"
+#include "fit/modelegr.h"
 #include "graph/courbe.h"
+#include "graph/dessin.h"
+#include "graph/equivalence.h"
 #include "graph/graphetav.h"
 #include "io/tw3_ecriture.h"
 #include "io/tw3_fenetres.h"
 #include "io/txml.h"
 #include "model/compile_page.h"
+#include "platform/impression.h"
 #include "platform/couleurs.h"
 #include "reglages/options.h"
 #include "reglages/options_reglages.h"
 #include "reglages/tavmain_etat.h"
 #include "util/tavutil_fichier.h"
+#include "util/tavutil_nombres.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QRegularExpression>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -40,6 +58,17 @@
 #include <cmath>
 
 namespace {
+
+// The pixel of page p's point on the first curve of G.
+QPoint PixelPage(const TgrapheTav& G, int p)
+{
+    const TCourbe* c = G.courbes[0];
+    int x = 0;
+    int y = 0;
+    G.WindowRT((*c->valX)[static_cast<std::size_t>(p - 1)], (*c->valY)[static_cast<std::size_t>(p - 1)], c->iMondeC,
+               x, y);
+    return {x, y};
+}
 
 class GrapheParametres : public DocumentEssai {
 protected:
@@ -107,16 +136,7 @@ protected:
             noms << G().coordonnee[k].nomY;
         return noms;
     }
-    // The pixel of page p's point on the first curve.
-    QPoint Point(int p) const
-    {
-        const TCourbe* c = G().courbes[0];
-        int x = 0;
-        int y = 0;
-        G().WindowRT((*c->valX)[static_cast<std::size_t>(p - 1)], (*c->valY)[static_cast<std::size_t>(p - 1)],
-                     c->iMondeC, x, y);
-        return {x, y};
-    }
+    QPoint Point(int p) const { return PixelPage(G(), p); }
     void Survole(QPoint position) const
     {
         QMouseEvent e(QEvent::MouseMove, position, Boite()->mapToGlobal(position), Qt::NoButton, Qt::NoButton,
@@ -306,9 +326,9 @@ TEST_F(GrapheParametres, DoubleClicSurUnePageInactiveLActiveEtRelanceLAjustement
 {
     DocumentCinqPages();
     Valeurs(k, {2, 4, 60, 8, 10}); // page 3 is an outlier
-    tabPages[3]->Active = false;
     Ouvre();
-    fenetre->AffichePanelModele(true);
+    fenetre->AffichePanelModele(true); // every page active then
+    tabPages[3]->Active = false;
     fenetre->findChild<QTextEdit*>("MemoModele")->setPlainText("k=a*T+b");
     fenetre->EffectueAjustement(true);
     ASSERT_TRUE(fenetre->etatModele.contient(ModeleLineaire));
@@ -505,9 +525,20 @@ TEST_F(GrapheParametres, PanneauxDeParametresEtResultats)
     ASSERT_EQ(NbreParametres[ParamGlb], 2);
     EXPECT_TRUE(fenetre->findChild<QWidget*>("PanelParam2")->isVisibleTo(fenetre.get()));
     EXPECT_FALSE(fenetre->findChild<QWidget*>("PanelParam3")->isVisibleTo(fenetre.get()));
-    const QString resultats = fenetre->findChild<QTextEdit*>("memoResultat")->toPlainText();
-    EXPECT_TRUE(resultats.startsWith("Standard deviation of k")) << resultats.toStdString();
-    EXPECT_TRUE(resultats.contains("Standard uncertainty"));
+    // A linear model tells its correlation coefficient; its lines take the model's colour.
+    auto* memoResultat = fenetre->findChild<QTextEdit*>("memoResultat");
+    const QStringList resultats = memoResultat->toPlainText().split(u'\n');
+    ASSERT_GE(resultats.size(), 3);
+    EXPECT_TRUE(resultats[0].startsWith("Correlation coef.=0.99")) << resultats[0].toStdString();
+    EXPECT_TRUE(resultats[1].startsWith("Standard deviation of k")) << resultats[1].toStdString();
+    EXPECT_EQ(resultats[2], "Standard uncertainty");
+    const auto couleur = [memoResultat](int ligne) {
+        QTextCursor curseur(memoResultat->document()->findBlockByNumber(ligne));
+        curseur.movePosition(QTextCursor::Right);
+        return curseur.charFormat().foreground().color();
+    };
+    EXPECT_EQ(couleur(1), plateforme::VersQColor(tabModelesGlb[1]->couleur));
+    EXPECT_EQ(couleur(2), QColor(Qt::black));
 
     // Holding "+2%" repeats it after 400 ms, then every 100 ms, until released.
     Tgrandeur& a = *tabParametres[ParamGlb][1];
@@ -572,7 +603,346 @@ TEST_F(GrapheParametres, PanneauxDeParametresEtResultats)
         (QStringList{"Result of manually adjusting", "the parameters. To optimize,", "click on adjust"}));
 }
 
-class GrapheParametresCadre : public Cadre {};
+TEST_F(GrapheParametres, TexteDuModeleCompileEtPartieFautiveSelectionnee)
+{
+    DocumentCinqPages();
+    Ouvre();
+    fenetre->AffichePanelModele(true);
+    auto* memo = fenetre->findChild<QTextEdit*>("MemoModele");
+    auto* maj = fenetre->findChild<QToolButton*>("MajBtn");
+    // Trailing empty lines but one go at the update.
+    memo->setPlainText("k=a*T+b\n\n\n\n");
+    ASSERT_TRUE(maj->isEnabled());
+    maj->click();
+    QTRY_COMPARE(fenetre->LignesModele(), (QStringList{"k=a*T+b", ""}));
+    EXPECT_TRUE(fenetre->etatModele.contient(ModeleDefini));
+    EXPECT_FALSE(maj->isEnabled());
+
+    // A line that is no model stops the compilation: the message, and the caret on the line.
+    memo->setPlainText("k=a*T+b\nk*T");
+    maj->click();
+    QTRY_COMPARE(utilisateur.erreurs.size(), std::size_t{1});
+    EXPECT_EQ(utilisateur.erreurs.back().texte, "Function syntax : name= 'expression");
+    EXPECT_EQ(memo->textCursor().position(), 8);
+    EXPECT_TRUE(maj->isEnabled());
+    EXPECT_FALSE(fenetre->etatModele.contient(ModeleDefini));
+
+    // Return of the keypad updates instead of breaking the line.
+    memo->setPlainText("k=a*T+b\nk=c*T");
+    QTest::keyClick(memo, Qt::Key_Enter, Qt::KeypadModifier);
+    QTRY_COMPARE(NbreModelesGlb, 2);
+    EXPECT_EQ(fenetre->LignesModele(), (QStringList{"k=a*T+b", "k=c*T"}));
+}
+
+TEST_F(GrapheParametres, DialogueDeModeleManuelOuPredefini)
+{
+    DocumentCinqPages();
+    TChoixModeleGlbDlg& dialogue = ChoixModeleGlbDlgCree(nullptr);
+    struct Fin {
+        ~Fin()
+        {
+            delete ChoixModeleGlbDlg;
+            avecDecibel = false;
+        }
+    } fin;
+    auto* ajoute = dialogue.findChild<QPushButton*>("AjouteBtn");
+    auto* nouveau = dialogue.findChild<QPushButton*>("NouveauBtn");
+    dialogue.AppelQuibex = true;
+
+    // Four fitted models: none can be added.
+    NbreModelesGlb = 4;
+    dialogue.PageDepart(true);
+    dialogue.show();
+    EXPECT_FALSE(ajoute->isVisibleTo(&dialogue));
+    EXPECT_EQ(nouveau->text(), "&Replace fir");
+    dialogue.hide();
+
+    // A predefined low-pass in dB replaces the models and stays a first-order low-pass.
+    NbreModelesGlb = 2;
+    dialogue.show();
+    EXPECT_TRUE(ajoute->isVisibleTo(&dialogue));
+    EXPECT_EQ(ajoute->text(), "&Add fit");
+    dialogue.findChild<QToolButton*>("SpeedButton6")->click();
+    dialogue.findChild<QCheckBox*>("DecibelCB")->setChecked(true);
+    nouveau->click();
+    EXPECT_EQ(dialogue.result(), QDialog::Accepted);
+    EXPECT_EQ(dialogue.ModeleChoisi, mgPasseBas1);
+    EXPECT_TRUE(avecDecibel);
+    EXPECT_TRUE(dialogue.EffaceModele);
+    EXPECT_EQ(NbreModelesGlb, 1);
+
+    // A typed model that does not compile keeps the dialog open with the faulty part selected.
+    NbreModelesGlb = 0;
+    tabModelesGlb[1]->indexX = IndexNom("T");
+    tabModelesGlb[1]->indexY = IndexNom("k");
+    tabModelesGlb[1]->expression.clear();
+    dialogue.PageDepart(false);
+    dialogue.show();
+    auto* edit = dialogue.findChild<QLineEdit*>("yEdit");
+    EXPECT_EQ(edit->text(), "k(T)=");
+    EXPECT_FALSE(ajoute->isVisibleTo(&dialogue));
+    EXPECT_EQ(nouveau->text(), "&OK");
+    edit->setText("k(T)=a*T+)");
+    nouveau->click();
+    EXPECT_TRUE(dialogue.isVisible());
+    ASSERT_EQ(utilisateur.erreurs.size(), std::size_t{1});
+    EXPECT_TRUE(edit->hasSelectedText() || edit->cursorPosition() > 5);
+    edit->setText("k(T)=a*T+b");
+    nouveau->click();
+    EXPECT_FALSE(dialogue.isVisible());
+    EXPECT_EQ(dialogue.ModeleChoisi, mgManuel);
+    EXPECT_EQ(NbreModelesGlb, 1);
+}
+
+TEST_F(GrapheParametres, ModeleGraphiqueEstimeDesPagesEtSuitSesPoignees)
+{
+    DocumentCinqPages();
+    ajusteAutoGr = false;
+    Ouvre();
+    fenetre->AffichePanelModele(true);
+    QuandModal<TChoixModeleGlbDlg>([](TChoixModeleGlbDlg* d) {
+        d->findChild<QToolButton*>("DroiteBtn")->click();
+        d->findChild<QPushButton*>("NouveauBtn")->click();
+    });
+    fenetre->findChild<QAction*>("ModeLinBtn")->trigger();
+    ASSERT_EQ(NbreModelesGlb, 1);
+    EXPECT_EQ(fenetre->LignesModele(), modelesGraphiquesGlb[1].Expression);
+    EXPECT_EQ(fenetre->Curseur, curModeleGr);
+    ASSERT_TRUE(fenetre->etatModele.contient(ModeleConstruit));
+    EXPECT_NEAR(tabParametres[ParamGlb][1]->valeurCourante, 0.2, 0.01); // the estimate: k ≈ 0.2·T - 54
+    Peint();
+
+    // Dragging a handle up steepens the line, and the parameters follow it.
+    TmodeleGr& modele = modelesGraphiquesGlb[1];
+    const QPoint poignee(modele.Xi[2], modele.Yi[2]);
+    const double pente = tabParametres[ParamGlb][1]->valeurCourante;
+    QTest::mousePress(Boite(), Qt::LeftButton, {}, poignee);
+    QMouseEvent deplace(QEvent::MouseMove, poignee + QPoint(0, -40), Boite()->mapToGlobal(poignee + QPoint(0, -40)),
+                        Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Boite(), &deplace);
+    QTest::mouseRelease(Boite(), Qt::LeftButton, {}, poignee + QPoint(0, -40));
+    EXPECT_GT(tabParametres[ParamGlb][1]->valeurCourante, pente * 1.01);
+    EXPECT_EQ(fenetre->EditParam(1)->text(), FormatReel3(tabParametres[ParamGlb][1]->valeurCourante));
+
+    // Growing data are no decay: no model.
+    QuandModal<TChoixModeleGlbDlg>([](TChoixModeleGlbDlg* d) {
+        d->findChild<QToolButton*>("SpeedButton7")->click();
+        d->findChild<QPushButton*>("NouveauBtn")->click();
+    });
+    fenetre->findChild<QAction*>("ModeLinBtn")->trigger();
+    ASSERT_FALSE(utilisateur.erreurs.empty());
+    EXPECT_EQ(utilisateur.erreurs.back().texte, "Data inconsistent with the model");
+    EXPECT_EQ(NbreModelesGlb, 0);
+    ajusteAutoGr = true;
+    delete ChoixModeleGlbDlg;
+}
+
+TEST_F(GrapheParametres, TitresDuModeleSurLeGraphe)
+{
+    DocumentCinqPages();
+    Ouvre();
+    fenetre->AffichePanelModele(true);
+    fenetre->findChild<QTextEdit*>("MemoModele")->setPlainText("' droite\nk=a*T+b");
+    fenetre->EffectueAjustement(true);
+    Peint();
+    // "Title": the model text framed near the top.
+    fenetre->findChild<QAction*>("TitreModeleBtn")->trigger();
+    ASSERT_EQ(G().Dessins.Count(), 1);
+    EXPECT_EQ(G().Dessins[0]->Texte, (QStringList{"' droite", "k=a*T+b"}));
+    EXPECT_TRUE(G().Dessins[0]->avecCadre);
+
+    // The fit caption: the global model is code %M6, in the fifth curve colour.
+    QuandModal<TOptionsAffModeleDlg>([](TOptionsAffModeleDlg* d) {
+        EXPECT_TRUE(d->isGlobal);
+        // The global parameters are offered though no page has a model.
+        auto* parametres = d->findChild<QListWidget*>("ListeParamBox");
+        EXPECT_TRUE(parametres->isVisibleTo(d));
+        ASSERT_EQ(parametres->count(), 2);
+        EXPECT_EQ(parametres->item(1)->text(), "b");
+        parametres->item(1)->setCheckState(Qt::Checked);
+        d->findChild<QPushButton*>("OKBtn")->click();
+    });
+    fenetre->findChild<QMenu*>("PopupMenuModele")->findChild<QAction*>("TitreModeleItem")->trigger();
+    ASSERT_EQ(G().Dessins.Count(), 2);
+    const Tdessin& legende = *G().Dessins[1];
+    EXPECT_EQ(legende.Texte, (QStringList{"%M6", "%P2"}));
+    EXPECT_EQ(legende.pen.couleur, couleurCourbe[5]);
+    EXPECT_TRUE(legende.paramModeleBrut);
+    delete OptionsAffModeleDlg;
+}
+
+class GrapheParametresCadre : public Cadre {
+protected:
+    // The frame showing the parameter graph of five pages with constants T and k, the model
+    // panel open.
+    void OuvreFenetre()
+    {
+        for (auto [nom, genre] : {std::pair{"t", Variable}, {"v", Variable}, {"T", Constante}, {"k", Constante}}) {
+            auto g = std::make_unique<Tgrandeur>();
+            g->init(QString::fromLatin1(nom), QString(), QString(), genre);
+            AjouteGrandeur(g);
+        }
+        MajListesGrandeurs();
+        CreePages(5, 4);
+        const double ts[] = {280, 290, 300, 310, 320};
+        const double ks[] = {2.1, 3.9, 6.2, 7.9, 10.1};
+        for (int p = 1; p <= 5; ++p) {
+            tabPages[p]->ValeurConst[static_cast<std::size_t>(IndexNom("T"))] = ts[p - 1];
+            tabPages[p]->ValeurConst[static_cast<std::size_t>(IndexNom("k"))] = ks[p - 1];
+        }
+        EnregistreFenetreGrapheParam();
+        Cree();
+        cadre->GrandeursOpen();
+        cadre->resize(1200, 800);
+        cadre->show();
+        cadre->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(cadre.get()));
+        cadre->UpdateMenuItems();
+        Commande("GrapheConstBtn")->trigger();
+        ASSERT_NE(fgrapheParam, nullptr);
+        Boite()->repaint();
+        ASSERT_TRUE(G().grapheOK);
+        Boite()->setFocus();
+        QTRY_VERIFY(Boite()->hasFocus());
+    }
+    QWidget* Boite() const { return fgrapheParam->findChild<QWidget*>("PaintBox"); }
+    TgrapheTav& G() const { return *fgrapheParam->GrapheP; }
+    // Keys go where the focus is, through the frame's shortcuts.
+    static void Touche(int cle, Qt::KeyboardModifiers avec = {})
+    {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(cle), avec);
+    }
+    void Pointe(QPoint p) const { QTest::mouseMove(Boite(), p); }
+    QPoint Point(int p) const { return PixelPage(G(), p); }
+    QAction* ItemAxes(const char* nom) const
+    {
+        return fgrapheParam->findChild<QMenu*>("PopupMenuAxes")->findChild<QAction*>(QString::fromLatin1(nom));
+    }
+};
+
+TEST_F(GrapheParametresCadre, ToucheDuPanneauEtDuGrapheDansLeCadre)
+{
+    OuvreFenetre();
+    // F9 opens and folds the model panel.
+    Touche(Qt::Key_F9);
+    ASSERT_TRUE(fgrapheParam->PanelModeleOuvert());
+    Touche(Qt::Key_F9);
+    EXPECT_FALSE(fgrapheParam->PanelModeleOuvert());
+    Touche(Qt::Key_F9);
+    ASSERT_TRUE(fgrapheParam->PanelModeleOuvert());
+
+    // F2 updates the models, where the frame would otherwise save.
+    fgrapheParam->findChild<QTextEdit*>("MemoModele")->setPlainText("k=a*T+b");
+    Boite()->setFocus();
+    Touche(Qt::Key_F2);
+    QTRY_VERIFY(fgrapheParam->ModeleCalcule);
+    EXPECT_EQ(NbreModelesGlb, 1);
+    EXPECT_NEAR(tabParametres[ParamGlb][1]->valeurCourante, 0.2, 0.01);
+
+    // The arrows move the pointer by one pixel over the graph.
+    Pointe(Point(2) + QPoint(30, 0));
+    const QPoint avant = QCursor::pos();
+    Touche(Qt::Key_Right);
+    Touche(Qt::Key_Down);
+    EXPECT_EQ(QCursor::pos(), avant + QPoint(1, 1));
+
+    // Space with the standard tool inverts the page of the point under the pointer.
+    Pointe(Point(2));
+    Touche(Qt::Key_Space);
+    EXPECT_FALSE(tabPages[2]->Active);
+    Touche(Qt::Key_Space);
+    EXPECT_TRUE(tabPages[2]->Active);
+
+    // Delete takes the annotation under the pointer.
+    auto d = std::make_unique<Tdessin>(&G());
+    d->isTexte = false;
+    d->iMonde = mondeY;
+    d->x1 = 285;
+    d->y1 = 9;
+    d->x2 = 315;
+    d->y2 = 9;
+    Tdessin* ligne = d.get();
+    G().Dessins.Add(std::move(d));
+    Boite()->repaint();
+    Pointe(QPoint(ligne->x1i, ligne->y1i));
+    Touche(Qt::Key_Delete);
+    EXPECT_EQ(G().Dessins.Count(), 0);
+
+    // With the crosshair, Space pins a point; over two pinned points within reach, it takes
+    // both away and pins nothing.
+    fgrapheParam->AffecteCurseur(curReticule);
+    const QPoint centre = Boite()->rect().center();
+    Pointe(centre);
+    Touche(Qt::Key_Space);
+    Pointe(centre + QPoint(16, 0));
+    Touche(Qt::Key_Space);
+    ASSERT_EQ(G().Equivalences[0].Count(), 2);
+    EXPECT_EQ(G().Equivalences[0][0]->ligneRappel, lrReticule);
+    Pointe(centre + QPoint(8, 2));
+    Touche(Qt::Key_Space);
+    EXPECT_EQ(G().Equivalences[0].Count(), 0);
+    Pointe(centre);
+    Touche(Qt::Key_Space);
+    EXPECT_EQ(G().Equivalences[0].Count(), 1);
+    ItemAxes("SupprReticuleItem")->trigger();
+    EXPECT_EQ(G().Equivalences[0].Count(), 0);
+}
+
+TEST_F(GrapheParametresCadre, PagesSauvegardeImpressionEtEchelleVerrouillee)
+{
+    OuvreFenetre();
+    fgrapheParam->AffichePanelModele(true);
+    fgrapheParam->findChild<QTextEdit*>("MemoModele")->setPlainText("k=a*T+b");
+    fgrapheParam->EffectueAjustement(true);
+    QCoreApplication::processEvents();
+
+    // The pages dialog: a page left out of the fit changes it.
+    tabPages[3]->ValeurConst[static_cast<std::size_t>(IndexNom("k"))] = 60;
+    QuandModal<QDialog>([](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), "Choice of pages taken into account in the modeling");
+        d->accept();
+    });
+    fgrapheParam->findChild<QAction*>("PagesBtn")->trigger();
+    EXPECT_GT(tabParametres[ParamGlb][2]->valeurCourante, -54 + 1);
+
+    // "Save graph" writes the picture the name asks for.
+    const QString image = dossier.filePath("graphe.png");
+    QuandModal<QFileDialog>([image](QFileDialog* d) {
+        d->selectFile(image);
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    ItemAxes("EnregistreItem")->trigger();
+    EXPECT_TRUE(QImage(image).width() > 0);
+
+    // Printing with the panel open: the graph, then the model and its results.
+    const QString pdf = dossier.filePath("graphe.pdf");
+    DirigeImpressionVersPdf(pdf);
+    utilisateur.reponses = {true};
+    // A dialog that went leaves the focus nowhere: the user clicks the graph again.
+    cadre->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(cadre.get()));
+    Boite()->setFocus();
+    QTRY_VERIFY(Boite()->hasFocus());
+    Touche(Qt::Key_I, Qt::AltModifier);
+    DirigeImpressionVersPdf({});
+    EXPECT_EQ(utilisateur.questions.back().texte, "Printing graph");
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+
+    // With the manual scale locked, the track bar keeps the scale.
+    G().monde[mondeX].defini = true;
+    G().useDefaut = true;
+    auto* manuel = fgrapheParam->findChild<QAction*>("ZoomManuelBtn");
+    manuel->setChecked(true);
+    auto* barre = fgrapheParam->findChild<QSlider*>("TempsTB");
+    barre->setMaximum(10);
+    barre->setValue(barre->value() + 1);
+    EXPECT_TRUE(G().monde[mondeX].defini);
+    EXPECT_TRUE(G().useDefaut);
+    manuel->setChecked(false);
+    barre->setValue(barre->value() + 1);
+    EXPECT_FALSE(G().monde[mondeX].defini);
+}
 
 TEST_F(GrapheParametresCadre, LaCommandeDuCadreOuvreLaFenetre)
 {
@@ -670,9 +1040,13 @@ TEST_F(GrapheParametresCadre, UnDocumentAvecModeleGlobalOuvreLaFenetreEtSeRelitA
     QFile c(xml);
     QFile d(xmlRelu);
     ASSERT_TRUE(c.open(QIODevice::ReadOnly) && d.open(QIODevice::ReadOnly));
+    // The source block carries the time of writing, which two saves need not share.
+    const auto sansDate = [](QByteArray octets) {
+        return QString::fromUtf8(octets).remove(QRegularExpression(QStringLiteral("<Date>[^<]*</Date>")));
+    };
     const QByteArray octetsXml = c.readAll();
     EXPECT_TRUE(octetsXml.contains("<GrapheP>"));
-    EXPECT_EQ(octetsXml, d.readAll());
+    EXPECT_EQ(sansDate(octetsXml), sansDate(d.readAll()));
     modifConfig = false;
     modifDonnees = false;
     NomFichierData.clear();

@@ -52,16 +52,19 @@ TEST_F(FenetreGraphe, IsMadeWithTheNamedControlsAndDrawsNothingBeforeADocument)
 
     Enfant<QAction>("DeuxGraphesVert")->setChecked(true);
     Enfant<QAction>("ResidusItem")->setChecked(true);
-    // The second graph gets its width from a layout pass that follows the window's paint.
-    QTRY_VERIFY(!Boite(2)->size().isEmpty());
-    Attend();
-    for (int i = 1; i <= 3; ++i) {
-        SCOPED_TRACE(i);
-        const QImage image = Boite(i)->grab().toImage();
-        ASSERT_FALSE(image.isNull());
-        EXPECT_EQ(image.pixel(image.width() / 2, image.height() / 2), image.pixel(1, 1));
-        EXPECT_EQ(fenetre->Graphes[static_cast<std::size_t>(i)]->courbes.Count(), 0);
-    }
+    // The second graph gets its width from layout passes that follow the window's paint, and a
+    // busy machine may grab between two of them: wait until every graph shows, blank.
+    const auto vides = [this] {
+        for (int i = 1; i <= 3; ++i) {
+            const QImage image = Boite(i)->grab().toImage();
+            if (image.isNull() || image.pixel(image.width() / 2, image.height() / 2) != image.pixel(1, 1))
+                return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY(vides());
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(fenetre->Graphes[static_cast<std::size_t>(i)]->courbes.Count(), 0) << i;
 }
 
 TEST_F(FenetreGraphe, ADocumentReadIsPlottedOnTheMainGraph)

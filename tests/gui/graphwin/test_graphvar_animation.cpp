@@ -4,6 +4,8 @@
 #include "graphe_cadre_essai.h"
 #include "../quand_modal.h"
 
+#include "analysis/graphpar.h"
+#include "graph/courbe.h"
 #include "graph/dessin.h"
 #include "graphwin/animparamdlg.h"
 #include "graphwin/gripsplitter.h"
@@ -84,25 +86,36 @@ TEST_F(AnimationGraphe, TimeAnimationPlaysAlongTheRowsAndStopsOrLoops)
     EXPECT_EQ(tabPages[1]->NumeroAnim, 19);
     Peint();
 
-    // With the loop, the end starts again at the first instant and clears the picture.
-    Dans<QCheckBox>(FgrapheVariab, "BoucleCB")->setChecked(true);
-    FgrapheVariab->WMTavAnimation(0);
-    FgrapheVariab->ClearGrapheAnim = false;
-    FgrapheVariab->TimerAnimTimer();
-    EXPECT_TRUE(FgrapheVariab->TimerAnim->isActive());
-    EXPECT_EQ(FgrapheVariab->tempsCourant, 0);
-    EXPECT_EQ(tabPages[1]->NumeroAnim, 0);
-    EXPECT_TRUE(FgrapheVariab->ClearGrapheAnim);
-    Dans<QAbstractButton>(FgrapheVariab, "StopBtn")->click();
-    EXPECT_FALSE(FgrapheVariab->TimerAnim->isActive());
-
-    // The time slider: first and last positions give the first and last rows.
+    // The time slider: first and last positions give the first and last rows. With the trail,
+    // the frames add to the picture: the last row's trail stays when the instant goes back.
     QSlider* temps = Curseur("VideoTrackBar");
     ASSERT_TRUE(temps->isVisible());
+    Dans<QCheckBox>(FgrapheVariab, "TraceCB")->click();
+    Dans<QAbstractButton>(FgrapheVariab, "DebutBtn")->click();
+    const QImage premiere = G(1).bitmapTav->copy();
     temps->setValue(temps->maximum());
     EXPECT_EQ(FgrapheVariab->tempsCourant, 19);
     temps->setValue(1);
     EXPECT_EQ(FgrapheVariab->tempsCourant, 0);
+    EXPECT_NE(G(1).bitmapTav->copy(), premiere);
+
+    // With the loop, the end starts again at the first instant on a cleared picture.
+    Dans<QCheckBox>(FgrapheVariab, "BoucleCB")->setChecked(true);
+    temps->setValue(temps->maximum());
+    FgrapheVariab->WMTavAnimation(0);
+    FgrapheVariab->TimerAnimTimer();
+    EXPECT_TRUE(FgrapheVariab->TimerAnim->isActive());
+    EXPECT_EQ(FgrapheVariab->tempsCourant, 0);
+    EXPECT_EQ(tabPages[1]->NumeroAnim, 0);
+    EXPECT_EQ(G(1).bitmapTav->copy(), premiere);
+    Dans<QAbstractButton>(FgrapheVariab, "StopBtn")->click();
+    EXPECT_FALSE(FgrapheVariab->TimerAnim->isActive());
+
+    // Without the trail each frame stands alone.
+    Dans<QCheckBox>(FgrapheVariab, "TraceCB")->click();
+    temps->setValue(temps->maximum());
+    temps->setValue(1);
+    EXPECT_EQ(G(1).bitmapTav->copy(), premiere);
     Dans<QAbstractButton>(FgrapheVariab, "AvanceBtn")->click();
     EXPECT_EQ(tabPages[1]->NumeroAnim, 1);
 
@@ -121,6 +134,18 @@ TEST_F(AnimationGraphe, TimeAnimationPlaysAlongTheRowsAndStopsOrLoops)
     EXPECT_FALSE(FgrapheVariab->TimerAnim->isActive());
 }
 
+TEST_F(AnimationGraphe, AVideoPageShowsTheSecondGraphBesideTheTimeAnimation)
+{
+    tabPages[1]->setNomFichierBitMap(QStringLiteral("chute.avi"));
+    Choisit("AnimBtn", "AnimationTemps");
+    QWidget* bis = Dans<QWidget>(FgrapheVariab, "PanelBis");
+    ASSERT_TRUE(bis->isVisible());
+    EXPECT_TRUE(Boite(2)->isVisible());
+    EXPECT_NEAR(bis->width(), Dans<QWidget>(FgrapheVariab, "PanelCentral")->width() / 2, 1);
+    Choisit("AnimBtn", "AnimationNone");
+    EXPECT_FALSE(bis->isVisible());
+}
+
 TEST_F(AnimationGraphe, OpeningTheModellingPanelEndsTheAnimation)
 {
     Choisit("AnimBtn", "AnimationTemps");
@@ -133,6 +158,13 @@ TEST_F(AnimationGraphe, OpeningTheModellingPanelEndsTheAnimation)
     EXPECT_TRUE(Item("AnimationNone")->isChecked());
     FgrapheVariab->AffichePanelModele(false);
     EXPECT_TRUE(Item("AnimBtn")->isEnabled());
+
+    // The graphical-model tool's timer runs exactly while that tool is on.
+    FgrapheVariab->AffecteCurseur(curModeleGr);
+    EXPECT_TRUE(FgrapheVariab->TimerModele->isActive());
+    EXPECT_EQ(FgrapheVariab->TimerModele->interval(), 100);
+    FgrapheVariab->AffecteCurseur(curSelect);
+    EXPECT_FALSE(FgrapheVariab->TimerModele->isActive());
 }
 
 TEST_F(AnimationGraphe, ParameterAnimationOffersThirteenSlidersAndItsValueBand)
@@ -176,6 +208,40 @@ TEST_F(AnimationGraphe, ParameterAnimationOffersThirteenSlidersAndItsValueBand)
     EXPECT_EQ(bande->Texte, QStringList{"%C1 ; %C3"});
     Dans<QCheckBox>(FgrapheVariab, "TitreAnimCB")->click();
     EXPECT_EQ(G(1).Dessins.Count(), 0);
+}
+
+// A curve on an animated constant keeps its place in the graph and takes the new value; the
+// parameter graph window reads the changed page again after each frame.
+TEST_F(AnimationGraphe, ParameterFramesRefillTheCurvesOfConstantsInPlace)
+{
+    Constantes(1, 1);
+    G(1).NbreOrdonnee = 2;
+    G(1).coordonnee[2] = G(1).coordonnee[1];
+    G(1).coordonnee[2].nomY = QStringLiteral("c1");
+    G(1).modif.fixe(gmXY, true);
+    TfgrapheParam parametres;
+    QuandModal<TAnimParamDlg>(
+        [](TAnimParamDlg* dialogue) { Dans<QPushButton>(dialogue, "BitBtn1")->click(); });
+    Choisit("AnimBtn", "AnimationParam");
+    TparamAnimation& p = tabParamAnimation[0];
+    ASSERT_TRUE(p.Active);
+    const TCourbe* constante = nullptr;
+    for (int i = 0; i < G(1).courbes.Count(); ++i)
+        if (G(1).courbes[i]->varY != nullptr && G(1).courbes[i]->varY->nom == "c1")
+            constante = G(1).courbes[i];
+    ASSERT_NE(constante, nullptr);
+    const int courbes = G(1).courbes.Count();
+
+    parametres.GrapheP->modif = {};
+    p.sliderA->setValue(p.sliderA->maximum());
+    const double v = tabPages[1]->ValeurConst[p.codeA];
+    EXPECT_NE(v, 2);
+    ASSERT_EQ(G(1).courbes.Count(), courbes);
+    EXPECT_EQ(G(1).courbes[courbes - 1], constante);
+    ASSERT_EQ(constante->valY->size(), 20U);
+    for (double y : *constante->valY)
+        EXPECT_EQ(y, v);
+    EXPECT_TRUE(parametres.GrapheP->modif.contient(gmXY));
 }
 
 TEST_F(AnimationGraphe, SettingsDialogReadsItsGridAndNormalisesTheRanges)

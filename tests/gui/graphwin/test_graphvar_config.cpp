@@ -136,6 +136,7 @@ TEST_F(ConfigGraphe, UnBlocRelutDonneLesMemesLignes)
     tabParamAnimation[1].VariationLog = true;
     NbreTickBar()->setValue(12);
     Case("TitreAnimCB")->setChecked(true);
+    Case("BoucleCB")->setChecked(true);
 
     dispositionFenetres = 4;
     fenetre->setGeometry(10, 20, 640, 480);
@@ -150,7 +151,7 @@ TEST_F(ConfigGraphe, UnBlocRelutDonneLesMemesLignes)
 
     const QStringList lignes = Ecrit();
     for (const char* entete : {"&2 LIGNE", "&2 PointCl", "&2 LIGNEBis", "&3 ZEROBis", "&26 OPTIONSBis",
-                               "&10 TANGENTE2", "&17 CURSEUR", "&13 DEFAUT", "&17 ANIMATION valeurs",
+                               "&10 TANGENTE2", "&17 CURSEUR", "&13 DEFAUT", "&19 ANIMATION valeurs",
                                "&5 FENETRE", "&1 DEBUT PAGE1", "&1 DEBUT PAGE3"})
         EXPECT_TRUE(lignes.contains(QString::fromLatin1(entete))) << entete;
     EXPECT_EQ(lignes.filter(QRegularExpression("^&1[4-9] DESSIN$")).size(), 2)
@@ -175,6 +176,7 @@ TEST_F(ConfigGraphe, UnBlocRelutDonneLesMemesLignes)
     EXPECT_FALSE(G(1).monde[0].zeroInclus);
     EXPECT_EQ(nbreParamAnimation, 2);
     EXPECT_TRUE(Action("AnimationNone")->isChecked());
+    EXPECT_TRUE(Case("BoucleCB")->isChecked());
     EXPECT_TRUE(Action("IdentAction")->isChecked());
     EXPECT_TRUE(G(3).identificationPages);
     EXPECT_DOUBLE_EQ(echelleVecteur, 0.07);
@@ -264,15 +266,24 @@ TEST_F(ConfigGraphe, LAnimationSeRelitCommeElleFutEcrite)
     Action("AnimationTemps")->setChecked(true);
     Case("LignePointCB")->setChecked(false);
     NbreTickBar()->setValue(3);
+    Case("TraceCB")->setChecked(true);
     const QStringList lignes = Ecrit();
-    EXPECT_EQ(lignes.mid(lignes.indexOf("&2 ANIMATION temporelle"), 3),
-              (QStringList{"&2 ANIMATION temporelle", "3", "0"}));
+    EXPECT_EQ(lignes.mid(lignes.indexOf("&4 ANIMATION temporelle"), 5),
+              (QStringList{"&4 ANIMATION temporelle", "3", "0", "0", "1"}));
     NouvelleFenetre();
     Case("LignePointCB")->setChecked(true);
+    Case("BoucleCB")->setChecked(true);
     Lit(lignes);
     EXPECT_TRUE(Action("AnimationTemps")->isChecked());
     EXPECT_FALSE(Case("LignePointCB")->isChecked());
+    EXPECT_FALSE(Case("BoucleCB")->isChecked());
+    EXPECT_TRUE(Case("TraceCB")->isChecked());
     EXPECT_EQ(NbreTickBar()->value(), 3);
+    // A section of two lines, as older documents have it, leaves the loop and the trail off.
+    Case("TraceCB")->setChecked(true);
+    EXPECT_EQ(Lit(QStringList{"&2 ANIMATION temporelle", "5", "1"}), suite);
+    EXPECT_FALSE(Case("TraceCB")->isChecked());
+    EXPECT_EQ(NbreTickBar()->value(), 5);
 
     // A parameter animation under way starts on automatic scales; fifteen parameters announced
     // fill the thirteen the window has, and the speed and value band after them are still read.
@@ -368,6 +379,11 @@ TEST_F(ConfigGraphe, UnDocumentRouvertEtEnregistreGardeSesOctets)
     G1.Equivalences[1].Add(std::move(marqueur));
     G1.useDefaut = true;
     G1.monde[1].SetMinMaxDefaut(-2, 8);
+    // The settings of the time animation go with the document.
+    Action("AnimationTemps")->setChecked(true);
+    NbreTickBar()->setValue(15);
+    for (const char* boite : {"BoucleCB", "TraceCB", "LignePointCB"})
+        Case(boite)->setChecked(true);
 
     const QString premier = Chemin("premier.tw3");
     const QString second = Chemin("second.tw3");
@@ -387,7 +403,10 @@ TEST_F(ConfigGraphe, UnDocumentRouvertEtEnregistreGardeSesOctets)
     EXPECT_DOUBLE_EQ(e.x2, 3) << "the page completes the marker that the block gave";
     EXPECT_EQ(e.y2i, 44);
     EXPECT_EQ(e.commentaire, "Ve");
-    EXPECT_TRUE(G1.useDefaut);
+    EXPECT_TRUE(Action("AnimationTemps")->isChecked());
+    EXPECT_EQ(NbreTickBar()->value(), 15);
+    for (const char* boite : {"BoucleCB", "TraceCB", "LignePointCB"})
+        EXPECT_TRUE(Case(boite)->isChecked()) << boite;
     ASSERT_TRUE(EcritFichierTw3(second));
     QFile a(premier);
     QFile b(second);

@@ -93,6 +93,8 @@ TEST_F(ConfigGrapheXML, LElementRelutDonneLeMemeTexte)
     tabParamAnimation[0].PasA = 1;
     tabParamAnimation[0].ValeurA = 2;
     NbreTickBar()->setValue(4);
+    Case("BoucleCB")->setChecked(true);
+    Case("TraceCB")->setChecked(true);
 
     const QString ecrit = EcritXML(*fenetre);
     EXPECT_EQ(ecrit.count(QStringLiteral("<TEXTE>")), 1);
@@ -110,6 +112,8 @@ TEST_F(ConfigGrapheXML, LElementRelutDonneLeMemeTexte)
     EXPECT_TRUE(fenetre->ModeleCalc[2]);
     EXPECT_TRUE(Action("AnimationNone")->isChecked());
     EXPECT_EQ(tabParamAnimation[0].nomA, "k");
+    EXPECT_TRUE(Case("BoucleCB")->isChecked());
+    EXPECT_TRUE(Case("TraceCB")->isChecked());
     EXPECT_TRUE(G(1).useDefaut);
     EXPECT_EQ(EcritXML(*fenetre), ecrit);
 

@@ -10,24 +10,19 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QStandardPaths>
+#include <QToolButton>
 
 namespace {
 
-class ExportLatex : public GrapheCadre {
+class ExportLatex : public RapportCadre {
 protected:
     void SetUp() override
     {
-        GrapheCadre::SetUp();
-        utilisateur = std::make_unique<TutilisateurFactice>();
-        CableRapports(*cadre);
+        RapportCadre::SetUp();
+        Ouvre();
+        Active(FgrapheVariab);
         tex = dossier.filePath(QStringLiteral("report.tex"));
-    }
-    void TearDown() override
-    {
-        utilisateur.reset();
-        GrapheCadre::TearDown();
     }
     // File/Export Latex, set up, Save, and the file named in the save dialog.
     void Exporte(const std::function<void(TLatexDlg*)>& regle, const QString& fichier)
@@ -53,7 +48,6 @@ protected:
         return QString::fromUtf8(f.readAll());
     }
 
-    std::unique_ptr<TutilisateurFactice> utilisateur;
     QString tex;
     QStringList filtres;
 };
@@ -81,12 +75,16 @@ TEST_F(ExportLatex, AReportWithAGraphAndAFitCompilesAndTheEditorGetsItsFile)
             Dans<QLineEdit>(d, "PathEditorEdit")->setText(editeur);
             Q_EMIT Dans<QLineEdit>(d, "PathEditorEdit")->editingFinished();
             Dans<QLineEdit>(d, "EnteteEdit")->setText(QStringLiteral("Free fall"));
+            Dans<QCheckBox>(d, "TableauVariabCB")->setChecked(true);
         },
         tex);
     EXPECT_EQ(filtres, QStringList{QStringLiteral("Fichier TeX (*.tex)")});
     const QString texte = Lu();
     EXPECT_TRUE(texte.contains(QStringLiteral("free fall"))) << texte.toStdString();
     EXPECT_TRUE(texte.contains(QStringLiteral("\\begin{tikzpicture}"))) << texte.toStdString();
+    // The table of values under its names and units.
+    EXPECT_TRUE(texte.contains(QStringLiteral("i & $t$ & $x$\\\\\n & \\si{\\second} & \\si{\\second}\\\\\n")))
+        << texte.toStdString();
     EXPECT_TRUE(texte.contains(QStringLiteral("\\begin{itemize}[label=]"))) << texte.toStdString();
     EXPECT_TRUE(texte.trimmed().endsWith(QStringLiteral("\\end{document}")));
     // One page: the results get no page title; one model: no colour.
@@ -95,13 +93,49 @@ TEST_F(ExportLatex, AReportWithAGraphAndAFitCompilesAndTheEditorGetsItsFile)
     QTRY_VERIFY(QFileInfo(recu).size() > 0);
     QFile arguments(recu);
     ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(arguments.readAll()).split(u'\n', Qt::SkipEmptyParts), (QStringList{"1", tex}));
+    EXPECT_EQ(QString::fromUtf8(arguments.readAll()).split(u'\n', Qt::SkipEmptyParts),
+              (QStringList{"1", tex}));
 
     if (QStandardPaths::findExecutable(QStringLiteral("pdflatex")).isEmpty())
         GTEST_SKIP() << "pdflatex is not installed";
-    Outil(QStringLiteral("pdflatex"), {QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-halt-on-error"), tex},
+    Outil(QStringLiteral("pdflatex"),
+          {QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-halt-on-error"), tex},
           dossier.path());
     EXPECT_TRUE(QFile::exists(dossier.filePath(QStringLiteral("report.pdf"))));
+}
+
+TEST_F(ExportLatex, TheParameterGroupAndTheMarkerTableCompile)
+{
+    OuvrePages(3, true);
+    Active(FgrapheVariab);
+    MarqueurEtTable();
+    GrapheParametresAjuste();
+    Exporte(
+        [](TLatexDlg* d) {
+            EXPECT_TRUE(Dans<QCheckBox>(d, "GrapheParamCB")->isVisibleTo(d));
+            EXPECT_TRUE(Dans<QCheckBox>(d, "ModeleParamCB")->isVisibleTo(d));
+            EXPECT_EQ(Dans<QCheckBox>(d, "TangenteCB")->text(), QStringLiteral("Table Réticules"));
+            for (const char* nom : {"GrapheParamCB", "ModeleParamCB", "TableauParamCB", "TangenteCB"})
+                Dans<QCheckBox>(d, nom)->setChecked(true);
+        },
+        tex);
+    const QString texte = Lu();
+    // The marker table, the parameter graph, its model and results as a list, then the table of
+    // the pages with its titles.
+    QStringList ordre{QStringLiteral("4.250 & 13.75 & mark A"), QStringLiteral("xlabel={$T/\\si{\\kelvin}$}"),
+                      QStringLiteral("\\paragraph{Fit}\n\\begin{itemize}[label=]\n\\item k=a*T+b\n"),
+                      QStringLiteral("\\item Standard uncertainty"), QStringLiteral("Page & T & k")};
+    DansLOrdre(texte, ordre);
+
+    if (QStandardPaths::findExecutable(QStringLiteral("pdflatex")).isEmpty())
+        GTEST_SKIP() << "pdflatex is not installed";
+    Outil(QStringLiteral("pdflatex"),
+          {QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-halt-on-error"), tex},
+          dossier.path());
+    const QString pdfTex = Outil(QStringLiteral("pdftotext"),
+                                 {dossier.filePath(QStringLiteral("report.pdf")), QStringLiteral("-")});
+    EXPECT_TRUE(pdfTex.contains(QStringLiteral("mark A"))) << pdfTex.toStdString();
+    EXPECT_TRUE(pdfTex.contains(QStringLiteral("k=a*T+b"))) << pdfTex.toStdString();
 }
 
 TEST_F(ExportLatex, TheEditorButtonChangesTheFilterAndTheNextSaveSetsItBack)
@@ -152,7 +186,8 @@ TEST_F(ExportLatex, AFileThatCannotBeWrittenIsToldAndTheEditorNotStarted)
     LatexDlg->ExporteLatex(manque);
     // The graph's data file and the report itself cannot be written: the report's failure is told.
     ASSERT_FALSE(utilisateur->messages.isEmpty());
-    EXPECT_TRUE(utilisateur->messages.back().contains(manque)) << utilisateur->messages.join(u'|').toStdString();
+    EXPECT_TRUE(utilisateur->messages.back().contains(manque))
+        << utilisateur->messages.join(u'|').toStdString();
     EXPECT_FALSE(QFile::exists(manque));
     EXPECT_FALSE(modeLatex);
     EXPECT_TRUE(LatexDlg->isEnabled());

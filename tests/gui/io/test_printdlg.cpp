@@ -9,14 +9,14 @@
 #include "util/inifile.h"
 
 #include <QCursor>
+#include <QDate>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QLocale>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QDate>
-#include <QLocale>
-#include <QPrinter>
 
 namespace {
 
@@ -62,24 +62,30 @@ TEST_F(DialogueImpression, TheReportPrintsTheHeaderTheExpressionsAndTheTableUnde
 {
     Ouvre();
     FValeurs->FixeLignesMemo({QStringLiteral("'falling ball")});
-    Imprime([](TPrintDlg* d) {
-        // One page, no constants, no other window: only what applies is offered.
-        EXPECT_FALSE(Dans<QWidget>(d, "PanelPages")->isVisibleTo(d));
-        EXPECT_FALSE(Dans<QGroupBox>(d, "ParamGB")->isVisibleTo(d));
-        EXPECT_FALSE(Dans<QGroupBox>(d, "FourierGB")->isVisibleTo(d));
-        EXPECT_FALSE(Dans<QGroupBox>(d, "StatGB")->isVisibleTo(d));
-        EXPECT_FALSE(Dans<QCheckBox>(d, "ModeleVariabCB")->isVisibleTo(d));
-        EXPECT_EQ(Dans<QSpinBox>(d, "CopiesSE")->value(), 1);
-        Seules(d, {Dans<QCheckBox>(d, "GrandeursCB"), Dans<QCheckBox>(d, "TableauVariabCB"), Dans<QCheckBox>(d, "NomFichierCB"), Dans<QCheckBox>(d, "DateCB")});
-        Dans<QLineEdit>(d, "EnteteEdit")->setText(QStringLiteral("Group 4"));
-    }, true);
+    Imprime(
+        [](TPrintDlg* d) {
+            // One page, no constants, no other window: only what applies is offered.
+            EXPECT_FALSE(Dans<QWidget>(d, "PanelPages")->isVisibleTo(d));
+            EXPECT_FALSE(Dans<QGroupBox>(d, "ParamGB")->isVisibleTo(d));
+            EXPECT_FALSE(Dans<QGroupBox>(d, "FourierGB")->isVisibleTo(d));
+            EXPECT_FALSE(Dans<QGroupBox>(d, "StatGB")->isVisibleTo(d));
+            EXPECT_FALSE(Dans<QCheckBox>(d, "ModeleVariabCB")->isVisibleTo(d));
+            EXPECT_EQ(Dans<QSpinBox>(d, "CopiesSE")->value(), 1);
+            Seules(d, {Dans<QCheckBox>(d, "GrandeursCB"), Dans<QCheckBox>(d, "TableauVariabCB"),
+                       Dans<QCheckBox>(d, "NomFichierCB"), Dans<QCheckBox>(d, "DateCB")});
+            Dans<QLineEdit>(d, "EnteteEdit")->setText(QStringLiteral("Group 4"));
+        },
+        true);
     const QStringList lignes = LignesPdf();
     ASSERT_GE(lignes.size(), 4);
-    EXPECT_EQ(lignes[0], QStringLiteral("Group 4 ") + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    EXPECT_EQ(lignes[0],
+              QStringLiteral("Group 4 ") + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
     EXPECT_TRUE(lignes[1].endsWith(QStringLiteral("mesures.tw3"))) << lignes[1].toStdString();
     EXPECT_EQ(lignes[2], QStringLiteral("'falling ball"));
-    EXPECT_TRUE(TextePdf().contains(QStringLiteral("57.90"))) << TextePdf().toStdString(); // x of the last row
-    EXPECT_TRUE(Outil(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("Tavinexo ") + NomFichierData));
+    EXPECT_TRUE(TextePdf().contains(QStringLiteral("57.90")))
+        << TextePdf().toStdString(); // x of the last row
+    EXPECT_TRUE(
+        Outil(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("Tavinexo ") + NomFichierData));
     // The header stays the user's; the state is back to normal and the choices are kept.
     EXPECT_EQ(nomUtilisateur, QStringLiteral("Group 4"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -166,6 +172,105 @@ TEST_F(DialogueImpression, TheStatisticsWindowTakesPartOnceOpen)
     });
     EXPECT_TRUE(TextePdf().contains(QStringLiteral("Size")));
     EnregistreFabriqueFenetre(TfenetreCadre::statistique, {});
+}
+
+TEST_F(DialogueImpression, SuperposedPagesPrintTheResultsOfEveryActivePageThenTheGraphOnce)
+{
+    OuvrePages(3);
+    FgrapheVariab->AffichePanelModele(true);
+    Dans<QTextEdit>(FgrapheVariab, "memoModele")->setPlainText(QStringLiteral("x=a*t+b"));
+    for (int p : {3, 1}) {
+        pageCourante = p;
+        cadre->EnvoieMaj(MajPage);
+        Dans<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
+        ASSERT_TRUE(tabPages[p]->ModeleCalcule) << p;
+    }
+    FgrapheVariab->Graphes[1]->superposePage = true;
+    tabPages[2]->Active = false;
+    Imprime([](TPrintDlg* d) {
+        Dans<QRadioButton>(d, "ChoixPagesRB")->click();
+        Seules(d, {Dans<QCheckBox>(d, "ModeleVariabCB"), Dans<QCheckBox>(d, "GrapheVariabCB")});
+    });
+    const QString texte = TextePdf();
+    EXPECT_EQ(texte.count(QStringLiteral("Standard uncertainty")), 2) << texte.toStdString();
+    EXPECT_FALSE(texte.contains(QStringLiteral("run 2"))) << texte.toStdString();
+    // The graph's abscissa title, once, below the results of the last active page.
+    EXPECT_EQ(texte.count(QStringLiteral("t/s")), 1) << texte.toStdString();
+    const qsizetype page1 = texte.indexOf(QStringLiteral("N°1 run 1"));
+    const qsizetype page3 = texte.indexOf(QStringLiteral("N°3 run 3"));
+    EXPECT_TRUE(0 <= page1 && page1 < page3 && page3 < texte.indexOf(QStringLiteral("t/s")))
+        << texte.toStdString();
+    EXPECT_EQ(pageCourante, 1);
+}
+
+TEST_F(DialogueImpression, TheParameterGroupPrintsTheParameterGraphItsFitAndTheTable)
+{
+    OuvrePages(3, true);
+    TfichierIni ini(fichierIni);
+    ini.WriteBool(QStringLiteral("Impression"), QStringLiteral("grPar"), true);
+    ASSERT_TRUE(ini.UpdateFile());
+    GrapheParametresAjuste();
+    Imprime([](TPrintDlg* d) {
+        EXPECT_TRUE(Dans<QGroupBox>(d, "ParamGB")->isVisibleTo(d));
+        EXPECT_TRUE(Dans<QCheckBox>(d, "GrapheParamCB")->isVisibleTo(d));
+        EXPECT_TRUE(Dans<QCheckBox>(d, "ModeleParamCB")->isVisibleTo(d));
+        Seules(d, {Dans<QCheckBox>(d, "GrapheParamCB"), Dans<QCheckBox>(d, "ModeleParamCB"),
+                   Dans<QCheckBox>(d, "TableauParamCB")});
+    });
+    QString texte = TextePdf();
+    // The graph (its abscissa title), the model and its results, then the table of the pages
+    // with its titles and units.
+    QStringList ordre{QStringLiteral("T/K"),
+                      QStringLiteral("Fit"),
+                      QStringLiteral("k=a*T+b"),
+                      QStringLiteral("Standard deviation of k"),
+                      QStringLiteral("Standard uncertainty"),
+                      QStringLiteral("Page"),
+                      QStringLiteral("K"),
+                      QStringLiteral("30.00")};
+    DansLOrdre(texte, ordre);
+    EXPECT_EQ(texte.count(QStringLiteral("T/K")), 1) << texte.toStdString();
+
+    // With the model panel folded, the fit box is hidden and cleared.
+    fgrapheParam->AffichePanelModele(false);
+    Imprime([](TPrintDlg* d) {
+        EXPECT_FALSE(Dans<QCheckBox>(d, "ModeleParamCB")->isVisibleTo(d));
+        EXPECT_FALSE(Dans<QCheckBox>(d, "ModeleParamCB")->isChecked());
+        Seules(d, {Dans<QCheckBox>(d, "GrapheParamCB"), Dans<QCheckBox>(d, "ModeleParamCB")});
+    });
+    texte = TextePdf();
+    EXPECT_TRUE(texte.contains(QStringLiteral("T/K"))) << texte.toStdString();
+    EXPECT_FALSE(texte.contains(QStringLiteral("k=a*T+b"))) << texte.toStdString();
+
+    // Once the window is closed, its graph box goes although it was ticked; the table stays.
+    SousFenetre(fgrapheParam)->close();
+    QTRY_COMPARE(fgrapheParam, nullptr);
+    Imprime([](TPrintDlg* d) {
+        EXPECT_TRUE(Dans<QCheckBox>(d, "GrapheParamCB")->isChecked());
+        EXPECT_FALSE(Dans<QCheckBox>(d, "GrapheParamCB")->isVisibleTo(d));
+        EXPECT_TRUE(Dans<QCheckBox>(d, "TableauParamCB")->isVisibleTo(d));
+        Dans<QCheckBox>(d, "NomFichierCB")->setChecked(true);
+    });
+    EXPECT_FALSE(TextePdf().contains(QStringLiteral("T/K"))) << TextePdf().toStdString();
+}
+
+TEST_F(DialogueImpression, TheMarkerTablePrintsWhileThePageHasMarkers)
+{
+    Ouvre();
+    Imprime([](TPrintDlg* d) {
+        EXPECT_FALSE(Dans<QCheckBox>(d, "TangenteCB")->isVisibleTo(d));
+        Seules(d, {Dans<QCheckBox>(d, "NomFichierCB")});
+    });
+    MarqueurEtTable();
+    Imprime([](TPrintDlg* d) {
+        EXPECT_TRUE(Dans<QCheckBox>(d, "TangenteCB")->isVisibleTo(d));
+        EXPECT_EQ(Dans<QCheckBox>(d, "TangenteCB")->text(), QStringLiteral("Réticules"));
+        Seules(d, {Dans<QCheckBox>(d, "TangenteCB")});
+    });
+    const QStringList lignes = LignesPdf();
+    ASSERT_EQ(lignes.size(), 3) << lignes.join(u'\n').toStdString();
+    EXPECT_EQ(lignes[0].simplified(), QStringLiteral("t x Comment"));
+    EXPECT_EQ(lignes[2].simplified(), QStringLiteral("4.250 13.75 mark A"));
 }
 
 TEST_F(DialogueImpression, APrinterThatFailsIsToldAndTheDialogStaysUsable)

@@ -1,0 +1,580 @@
+// The video window's pointing, overlay, tracking and chronophotography, on 30 pictures of a red
+// disc moving on grey opened as a picture list from File/New/Video; the mouse driven through the
+// window's handlers, positions given in pixels of the source pictures.
+#include "../shell/cadre_test.h"
+
+#include "acquisition/ChronoU.h"
+#include "acquisition/RollingShutterCalc.h"
+#include "acquisition/Videoffmpeg.h"
+#include "acquisition/Videoffmpeg_images.h"
+#include "io/formdde.h"
+#include "util/tavutil_nombres.h"
+
+#include "controles_son.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPainter>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTableWidget>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+using namespace grapheu;
+constexpr double pi = std::numbers::pi;
+
+// Where the disc of picture i stands, in pixels of the 320 × 240 pictures.
+QPoint Disque(int i)
+{
+    return {40 + 8 * i, 120 + 2 * (i % 5)};
+}
+
+class PointageVideo : public Cadre {
+protected:
+    void SetUp() override
+    {
+        Cadre::SetUp();
+        ASSERT_TRUE(QDir().mkpath(repertoireTemp));
+        CorrectionRS = &store_;
+        Cree();
+        CableVideo(*cadre);
+        FixeTransfertVideo([this](const QStringList& texte) { transfert_ = texte; });
+        cadre->resize(1100, 750);
+        cadre->show();
+    }
+    void TearDown() override
+    {
+        delete VideoChronoForm;
+        if (ffmpegForm) {
+            if (auto* sousFenetre = qobject_cast<QMdiSubWindow*>(ffmpegForm->parentWidget()))
+                delete sousFenetre;
+            else
+                delete ffmpegForm;
+        }
+        CorrectionRS = nullptr;
+        FixeTransfertVideo({});
+        Cadre::TearDown();
+        setLocaleUtilisateur(QLocale::c());
+    }
+
+    // File/New/Video, then the pictures opened as a list; `position` places the disc of picture i.
+    TffmpegForm* Ouvre(const std::function<QPoint(int)>& position = Disque)
+    {
+        QStringList fichiers;
+        for (int i = 0; i < 30; ++i) {
+            QImage image(320, 240, QImage::Format_RGB32);
+            image.fill(QColor(128, 128, 128));
+            QPainter p(&image);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(230, 20, 20));
+            p.drawEllipse(position(i), 3, 3);
+            p.end();
+            fichiers << dossier.filePath(QStringLiteral("f%1.png").arg(i, 2, 10, QLatin1Char('0')));
+            EXPECT_TRUE(image.save(fichiers.last()));
+        }
+        Commande("VideoItem")->trigger();
+        TffmpegForm* f = ffmpegForm;
+        EXPECT_NE(f, nullptr);
+        if (f == nullptr)
+            return nullptr;
+        f->OuvreChoix(fichiers, 2);
+        EXPECT_TRUE(f->Ouvert());
+        return f;
+    }
+
+    // A click (press and release) at a point of the source picture.
+    static void Clic(TffmpegForm* f, QPointF source)
+    {
+        const QPointF p = source * double(f->zoomBmp);
+        f->PaintBoxMouseDown(p, Qt::LeftButton);
+        f->PaintBoxMouseUp(p, Qt::LeftButton);
+    }
+    static QString Cellule(TffmpegForm* f, int colonne, int ligne)
+    {
+        const QTableWidgetItem* item = Controle<QTableWidget>(f, "Grid")->item(ligne, colonne);
+        return item ? item->text() : QString();
+    }
+    static QStringList EnTetes(TffmpegForm* f)
+    {
+        QStringList textes;
+        for (int c = 0; c < Controle<QTableWidget>(f, "Grid")->columnCount(); ++c)
+            textes << Cellule(f, c, 0);
+        return textes;
+    }
+    static int Position(TffmpegForm* f) { return Controle<QSlider>(f, "TrackBar")->value(); }
+
+    TCorrectionRS store_;
+    QStringList transfert_;
+};
+
+TEST_F(PointageVideo, FrameOfReferenceHandlesAxisLinesAndOrientationMenu)
+{
+    TffmpegForm* f = Ouvre();
+    ASSERT_NE(f, nullptr);
+    const QPointF o(f->LargeurAff / 2.0, f->HauteurAff / 2.0);
+    const double quart = f->HauteurAff / 4.0;
+    EXPECT_EQ(f->PointRepere[bsOrigine], o);
+    EXPECT_EQ(f->PointRepere[bsAxeX], o + QPointF(quart, 0));
+    EXPECT_EQ(f->PointRepere[bsAxeY], o + QPointF(0, -quart));
+
+    // An axis line pressed 150 pixels out, within 0.02 rad, is taken; at 90 pixels nothing is.
+    const QPointF loin = o + 150 * QPointF(std::cos(0.015), std::sin(0.015));
+    f->PaintBoxMouseDown(loin, Qt::LeftButton);
+    EXPECT_EQ(f->BorneSelect, bsAxeX);
+    EXPECT_EQ(f->PointRepere[bsAxeX], loin);
+    f->PaintBoxMouseUp(loin, Qt::LeftButton);
+    EXPECT_EQ(f->BorneSelect, bsNone);
+    f->PaintBoxMouseDown(o + QPointF(90, 0), Qt::LeftButton);
+    EXPECT_EQ(f->BorneSelect, bsNone);
+    f->PaintBoxMouseUp(o + QPointF(90, 0), Qt::LeftButton);
+
+    // The x end dragged 30° below the horizontal turns the y end 60° above, at the same length.
+    const QPointF bas = o + quart * QPointF(std::cos(pi / 6), std::sin(pi / 6));
+    f->PaintBoxMouseDown(f->PointRepere[bsAxeX], Qt::LeftButton);
+    ASSERT_EQ(f->BorneSelect, bsAxeX);
+    f->PaintBoxMouseMove(bas, Qt::LeftButton);
+    f->PaintBoxMouseUp(bas, Qt::LeftButton);
+    const QPointF y = f->PointRepere[bsAxeY] - o;
+    EXPECT_NEAR(std::atan2(y.y(), y.x()), -pi / 3, 0.02);
+    EXPECT_NEAR(std::hypot(y.x(), y.y()), quart, 1);
+    EXPECT_NEAR(f->angleX, pi / 6, 0.02);
+    EXPECT_EQ(Controle<QAbstractButton>(f, "RazAxes")->text(), "RàZ axes");
+
+    // The orientation menu: down and to the left.
+    const QList<QAction*> items = f->EchelleMenu->actions();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_EQ(items[3]->text(), "Axis pointing down and to the lef");
+    Controle<QAbstractButton>(f, "altitudeCB")->setChecked(false);
+    items[3]->trigger();
+    EXPECT_TRUE(Controle<QAbstractButton>(f, "altitudeCB")->isChecked());
+    EXPECT_EQ(f->signeY, -1);
+    EXPECT_DOUBLE_EQ(f->angleX, pi);
+    EXPECT_LT(f->PointRepere[bsAxeX].x(), o.x());
+    EXPECT_EQ(f->PointRepere[bsAxeX].y(), o.y());
+    EXPECT_GT(f->PointRepere[bsAxeY].y(), o.y());
+    EXPECT_EQ(f->PointRepere[bsAxeY].x(), o.x());
+
+    // Unchecking "trigo. direction" mirrors the y end through the origin.
+    Controle<QAbstractButton>(f, "altitudeCB")->click();
+    EXPECT_EQ(f->signeY, 1);
+    EXPECT_LT(f->PointRepere[bsAxeY].y(), o.y());
+
+    // A scale end dropped on the other one goes back: a segment of no length gives no scale.
+    const QPointF e2 = f->PointRepere[bsEchelle2];
+    f->PaintBoxMouseDown(e2, Qt::LeftButton);
+    ASSERT_EQ(f->BorneSelect, bsEchelle2);
+    f->PaintBoxMouseUp(f->PointRepere[bsEchelle1], Qt::LeftButton);
+    EXPECT_EQ(f->PointRepere[bsEchelle2], e2);
+}
+
+TEST_F(PointageVideo, MovingOriginAndTwoPointsPromptsAndTable)
+{
+    TffmpegForm* f = Ouvre();
+    ASSERT_NE(f, nullptr);
+    Controle<QSpinBox>(f, "NbreSE")->setValue(2);
+    Controle<QAbstractButton>(f, "origineMobileCB")->click();
+    Controle<QAbstractButton>(f, "MesureBtn")->click();
+    EXPECT_EQ(f->BorneSelect, bsMesure);
+    EXPECT_EQ(Controle<QAbstractButton>(f, "MesureBtn")->text(), "Stop");
+    EXPECT_EQ(f->Hint, "Origin of point n°1");
+    EXPECT_EQ(EnTetes(f), (QStringList{"t(s)", "x1(m)", "y1(m)", "x2(m)", "y2(m)"}));
+    Clic(f, QPointF(20, 200));
+    EXPECT_EQ(f->Hint, "|Click on the first point of image n° 1");
+    EXPECT_EQ(f->windowTitle(), "Click on the first point of image n° 1");
+    Clic(f, Disque(0));
+    EXPECT_EQ(f->Hint, "|Click on the 2ième point of image n° 1");
+    EXPECT_EQ(Position(f), 0);
+    Clic(f, QPointF(300, 30));
+    EXPECT_EQ(f->Hint, "|Click at the origin of point No. 2");
+    EXPECT_EQ(f->Nmes, 1);
+    EXPECT_EQ(Position(f), 1);
+    // Positions are kept in pixels of the source pictures, whatever the zoom.
+    EXPECT_NEAR(store_.XY[0][0].x(), 20, 0.01);
+    EXPECT_NEAR(store_.XY[1][0].y(), Disque(0).y(), 0.01);
+    EXPECT_NEAR(store_.XY[2][0].x(), 300, 0.01);
+    EXPECT_FALSE(Cellule(f, 4, 1).isEmpty());
+    EXPECT_TRUE(Cellule(f, 0, 2).isEmpty());
+
+    Controle<QAbstractButton>(f, "MesureBtn")->click();
+    EXPECT_EQ(f->BorneSelect, bsNone);
+    EXPECT_EQ(Controle<QAbstractButton>(f, "MesureBtn")->text(), "Mesurer");
+}
+
+TEST_F(PointageVideo, OnePointEveryThirdFrameUndoAndHandOver)
+{
+    setLocaleUtilisateur(QLocale(QLocale::French));
+    TffmpegForm* f = Ouvre();
+    ASSERT_NE(f, nullptr);
+    // A scale of 200 source pixels typed with a comma: 0.0025 m per pixel.
+    const double z = f->zoomBmp;
+    const auto glisse = [f](TstyleDrag poignee, QPointF source) {
+        f->PaintBoxMouseDown(f->PointRepere[poignee], Qt::LeftButton);
+        ASSERT_EQ(f->BorneSelect, poignee);
+        f->PaintBoxMouseUp(source * double(f->zoomBmp), Qt::LeftButton);
+    };
+    glisse(bsOrigine, QPointF(40, 200));
+    glisse(bsEchelle1, QPointF(20, 220));
+    glisse(bsEchelle2, QPointF(220, 220));
+    EXPECT_EQ(f->PointRepere[bsAxeX], f->PointRepere[bsOrigine] + QPointF(f->HauteurAff / 4.0, 0));
+    EXPECT_NEAR(f->PointRepere[bsEchelle2].x() - f->PointRepere[bsEchelle1].x(), 200 * z, 1e-9);
+    Controle<QLineEdit>(f, "EchelleEdit")->setText("0,5");
+    f->EchelleEditExit();
+    Controle<QSpinBox>(f, "NimagesSE")->setValue(3);
+    Controle<QSpinBox>(f, "IncertitudeSE")->setValue(2);
+    Controle<QAbstractButton>(f, "MesureBtn")->click();
+    EXPECT_EQ(f->Hint, "|Click on the point to mark (image n° 1)");
+    EXPECT_EQ(EnTetes(f), (QStringList{"t(s)", "x(m)", "y(m)"}));
+    for (int n = 1; n <= 5; ++n) {
+        EXPECT_EQ(Position(f), 3 * (n - 1));
+        Clic(f, Disque(Position(f)));
+        EXPECT_EQ(f->Nmes, n);
+        EXPECT_EQ(Controle<QAbstractButton>(f, "TavinexoBtn")->isEnabled(), n >= 4) << n;
+    }
+    EXPECT_EQ(Cellule(f, 0, 2), "0,120");
+    // Picture 3: 24 pixels right of the origin and 74 above it.
+    EXPECT_EQ(Cellule(f, 1, 2), "0.06");
+    EXPECT_EQ(Cellule(f, 2, 2), "0.185");
+    EXPECT_EQ(f->Hint, "|Click on the point to mark (image n° 6)");
+
+    f->UndoBtnClick();
+    EXPECT_EQ(f->Nmes, 4);
+    EXPECT_EQ(Position(f), 14);
+    EXPECT_TRUE(Cellule(f, 0, 5).isEmpty());
+    EXPECT_FALSE(Cellule(f, 0, 4).isEmpty());
+    EXPECT_EQ(f->Hint, "|Click on the point to mark (image n° 5)");
+
+    // On to the last picture, where measuring ends by itself.
+    while (f->BorneSelect == bsMesure)
+        Clic(f, Disque(Position(f)));
+    EXPECT_EQ(Position(f), 29);
+    EXPECT_EQ(f->Nmes, 10);
+    EXPECT_FALSE(Controle<QAbstractButton>(f, "MesureBtn")->isChecked());
+    EXPECT_EQ(Cellule(f, 0, 10), "1,160");
+
+    // The store's last frame ends measuring as the last picture does.
+    const int mesures = f->Nmes;
+    Controle<QAbstractButton>(f, "MesureBtn")->click();
+    f->Nmes = TCorrectionRS::NbreMaxImages - 1;
+    Clic(f, Disque(Position(f)));
+    EXPECT_EQ(f->Nmes, TCorrectionRS::NbreMaxImages);
+    EXPECT_EQ(f->BorneSelect, bsNone);
+    f->Nmes = mesures;
+
+    Controle<QAbstractButton>(f, "TavinexoBtn")->click();
+    QFile attendu(QStringLiteral(TAV_FIXTURES_DIR "/video_pointage.txt"));
+    ASSERT_TRUE(attendu.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString texte =
+        QString::fromUtf8(attendu.readAll())
+            .replace(QStringLiteral("@VIDEO@"), dossier.filePath(QStringLiteral("f00.png")));
+    EXPECT_EQ(transfert_.join(u'\n') + u'\n', texte);
+    if (qEnvironmentVariableIsSet("TAV_ECRIT_ATTENDU")) {
+        QFile sortie(qEnvironmentVariable("TAV_ECRIT_ATTENDU"));
+        if (sortie.open(QIODevice::WriteOnly))
+            sortie.write((transfert_.join(u'\n') + u'\n').toUtf8());
+    }
+    auto* sousFenetre = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+    ASSERT_NE(sousFenetre, nullptr);
+    EXPECT_TRUE(sousFenetre->isMinimized());
+}
+
+TEST_F(PointageVideo, BadScaleResetAnsweredNoAndScaleKeys)
+{
+    TffmpegForm* f = Ouvre();
+    ASSERT_NE(f, nullptr);
+    auto* edit = Controle<QLineEdit>(f, "EchelleEdit");
+    edit->setText("2.5");
+    f->EchelleEditExit();
+    edit->setText("deux");
+    f->EchelleEditExit();
+    EXPECT_EQ(utilisateur.messages, QStringList{"Incorrect scale"});
+    EXPECT_DOUBLE_EQ(f->LongueurEchelle, 2.5);
+    EXPECT_EQ(TexteVersReel(edit->text()), 2.5);
+    // Letters are dropped; Enter takes the length.
+    edit->setFocus();
+    edit->clear();
+    QTest::keyClicks(edit, "3x,5");
+    EXPECT_EQ(edit->text(), "3,5");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(f->LongueurEchelle, 3.5);
+
+    Controle<QAbstractButton>(f, "MesureBtn")->click();
+    Clic(f, Disque(0));
+    Clic(f, Disque(1));
+    Controle<QAbstractButton>(f, "MesureBtn")->click();
+    ASSERT_TRUE(Controle<QAbstractButton>(f, "RazBtn")->isEnabled());
+    utilisateur.reponses = {false, true};
+    Controle<QAbstractButton>(f, "RazBtn")->click();
+    EXPECT_EQ(f->Nmes, 2);
+    EXPECT_FALSE(Cellule(f, 0, 2).isEmpty());
+    ASSERT_EQ(utilisateur.questions.size(), 1U);
+    EXPECT_EQ(utilisateur.questions[0].texte, "Deletion of data");
+    Controle<QAbstractButton>(f, "RazBtn")->click();
+    EXPECT_EQ(f->Nmes, 0);
+    EXPECT_TRUE(Cellule(f, 0, 1).isEmpty());
+    EXPECT_FALSE(Controle<QAbstractButton>(f, "RazBtn")->isEnabled());
+}
+
+TEST_F(PointageVideo, EnterRecordsThePointUnderTheCursorFromTheMainWindow)
+{
+    TffmpegForm* f = Ouvre();
+    ASSERT_NE(f, nullptr);
+    Controle<QAbstractButton>(f, "MesureBtn")->click();
+    QWidget* image = Controle<QLabel>(f, "imgPreview");
+    QCursor::setPos(image->mapToGlobal((QPointF(Disque(0)) * double(f->zoomBmp)).toPoint()));
+    if (image->mapFromGlobal(QCursor::pos()) != (QPointF(Disque(0)) * double(f->zoomBmp)).toPoint())
+        GTEST_SKIP() << "this platform does not move the pointer";
+    QApplication::setActiveWindow(cadre.get());
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(f->Nmes, 1);
+    EXPECT_NEAR(store_.XY[1][0].x(), Disque(0).x(), 1);
+}
+
+TEST_F(PointageVideo, OverlayIsLeftOutWhilePlayingAndMagnifierGeometry)
+{
+    TffmpegForm* f = Ouvre();
+    ASSERT_NE(f, nullptr);
+    const auto montre = [f] {
+        return Controle<QLabel>(f, "imgPreview")->pixmap().toImage().convertToFormat(QImage::Format_RGB888);
+    };
+    EXPECT_NE(montre(), f->bitmapC);
+    Controle<QAbstractButton>(f, "PlayBtn")->click();
+    ASSERT_TRUE(f->TimerPlayImages->isActive());
+    QTRY_VERIFY(Position(f) >= 2);
+    EXPECT_EQ(montre(), f->bitmapC);
+    Controle<QAbstractButton>(f, "StopBtn")->click();
+    EXPECT_NE(montre(), f->bitmapC);
+
+    const struct {
+        int k, i, n;
+        const char* texte;
+    } etiquettes[] = {{1, 4, 3, "1-5"}, {1, 4, 1, "5"}, {3, 0, 3, "3-1"}};
+    for (const auto& e : etiquettes)
+        EXPECT_EQ(EtiquettePoint(e.k, e.i, e.n), e.texte);
+
+    QImage frame(320, 240, QImage::Format_RGB888);
+    frame.fill(QColor(40, 40, 40));
+    // Near the left edge the left part shows white.
+    QImage loupe = ImageLoupe(frame, 4, 120, 480, 2, 96, false);
+    ASSERT_EQ(loupe.width(), 60);
+    EXPECT_EQ(loupe.pixelColor(3, 10), QColor(Qt::white));
+    EXPECT_EQ(loupe.pixelColor(40, 10), QColor(40, 40, 40));
+    // The cross-hair: one pixel thick at 96 pixels per inch, three at 192.
+    const auto epaisseur = [](const QImage& l) {
+        int n = 0;
+        for (int y = 0; y < l.height(); ++y)
+            n += l.pixelColor(5, y) != QColor(40, 40, 40) ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(epaisseur(ImageLoupe(frame, 100, 120, 480, 2, 96, false)), 1);
+    EXPECT_EQ(epaisseur(ImageLoupe(frame, 100, 120, 480, 2, 192, false)), 3);
+
+    // While pointing at magnification 2 the magnifier follows the mouse.
+    Controle<QSpinBox>(f, "zoomUD")->setValue(2);
+    Controle<QAbstractButton>(f, "MesureBtn")->click();
+    f->PaintBoxMouseMove(QPointF(50, 60), Qt::NoButton);
+    auto* loupePB = Controle<QLabel>(f, "LoupePB");
+    EXPECT_TRUE(loupePB->isVisible());
+    EXPECT_EQ(loupePB->pos() + QPoint(f->demiHauteurLoupe, f->demiHauteurLoupe),
+              Controle<QLabel>(f, "imgPreview")->pos() + QPoint(50, 60));
+    Controle<QSpinBox>(f, "zoomUD")->setValue(1);
+    EXPECT_FALSE(loupePB->isVisible());
+}
+
+TEST_F(PointageVideo, MeasuresAutoTrackTheDiscAndWriteTheChronophotographSilently)
+{
+    TffmpegForm* f = Ouvre();
+    ASSERT_NE(f, nullptr);
+    Controle<QAbstractButton>(f, "MesureAutoCB")->click();
+    Controle<QAbstractButton>(f, "MesureBtn")->click();
+    EXPECT_EQ(f->BorneSelect, bsChronoInit);
+    EXPECT_EQ(Controle<QLabel>(f, "CibleLabel")->text(), " Click on target to follow");
+    Clic(f, Disque(0));
+    EXPECT_EQ(f->BorneSelect, bsChrono);
+    QTRY_COMPARE_WITH_TIMEOUT(f->BorneSelect, bsNone, 20000);
+    ASSERT_EQ(f->Nmes, 30);
+    for (int i = 1; i < 30; ++i) {
+        EXPECT_NEAR(store_.XY[1][i].x(), Disque(i).x(), 1) << i;
+        EXPECT_NEAR(store_.XY[1][i].y(), Disque(i).y(), 1) << i;
+    }
+    EXPECT_EQ(Cellule(f, 0, 30), "1.160");
+    EXPECT_FALSE(Controle<QAbstractButton>(f, "MesureBtn")->isChecked());
+    const QImage chrono(QDir(repertoireTemp).filePath("tavinexo.bmp"));
+    ASSERT_FALSE(chrono.isNull());
+    EXPECT_EQ(chrono.size(), QSize(320, 240));
+    // Every tracked disc is on the first picture.
+    EXPECT_GT(chrono.pixelColor(Disque(20)).red(), 200);
+    EXPECT_EQ(VideoChronoForm, nullptr);
+    EXPECT_TRUE(f->bitmapInit.octets.empty());
+}
+
+TEST_F(PointageVideo, TwoTargetsEveryThirdFrameAndALostTarget)
+{
+    TffmpegForm* f = Ouvre();
+    ASSERT_NE(f, nullptr);
+    Controle<QSpinBox>(f, "NbreSE")->setValue(3);
+    Controle<QSpinBox>(f, "NchronoSE")->setValue(3);
+    Controle<QAbstractButton>(f, "MesureAutoCB")->click();
+    Controle<QAbstractButton>(f, "MesureBtn")->click();
+    EXPECT_EQ(utilisateur.messages, QStringList{"Un ou deux mobiles"});
+    EXPECT_EQ(Controle<QSpinBox>(f, "NbreSE")->value(), 2);
+    EXPECT_EQ(Controle<QLabel>(f, "CibleLabel")->text(), " Click on target to follow");
+    Clic(f, Disque(0));
+    EXPECT_EQ(Controle<QLabel>(f, "CibleLabel")->text(), " Click on second target to follow");
+    EXPECT_EQ(f->BorneSelect, bsChronoInit);
+    // Both targets on the one disc: each is followed on its own.
+    Clic(f, Disque(0));
+    QTRY_COMPARE_WITH_TIMEOUT(f->BorneSelect, bsNone, 20000);
+    EXPECT_EQ(EnTetes(f), (QStringList{"t(s)", "x1(m)", "y1(m)", "x2(m)", "y2(m)"}));
+    // Pictures 0, 3... 27, then the last one.
+    EXPECT_EQ(f->Nmes, 11);
+    EXPECT_EQ(Cellule(f, 0, 2), "0.120");
+    EXPECT_EQ(Cellule(f, 0, 3), "0.240");
+
+    // A disc that moves more than a tenth of the picture is lost, and tracking ends.
+    f = Ouvre([](int i) { return i < 6 ? Disque(i) : Disque(i) + QPoint(0, 60); });
+    ASSERT_NE(f, nullptr);
+    Controle<QSpinBox>(f, "NchronoSE")->setValue(1);
+    Controle<QSpinBox>(f, "NbreSE")->setValue(1);
+    Controle<QAbstractButton>(f, "MesureAutoCB")->setChecked(true);
+    Controle<QAbstractButton>(f, "MesureBtn")->click();
+    Clic(f, Disque(0));
+    QTRY_COMPARE_WITH_TIMEOUT(f->BorneSelect, bsNone, 20000);
+    EXPECT_EQ(f->Nmes, 6);
+}
+
+TEST_F(PointageVideo, MovingOriginIsClickedFirstAndKeptOutOfTheTable)
+{
+    TffmpegForm* f = Ouvre();
+    ASSERT_NE(f, nullptr);
+    Controle<QAbstractButton>(f, "origineMobileCB")->click();
+    Controle<QAbstractButton>(f, "MesureAutoCB")->click();
+    Controle<QAbstractButton>(f, "MesureBtn")->click();
+    EXPECT_EQ(Controle<QLabel>(f, "CibleLabel")->text(), " Click on origin to follow");
+    Clic(f, Disque(0));
+    EXPECT_EQ(Controle<QLabel>(f, "CibleLabel")->text(), " Click on target to follow");
+    Clic(f, Disque(0));
+    QTRY_COMPARE_WITH_TIMEOUT(f->BorneSelect, bsNone, 20000);
+    EXPECT_EQ(f->Nmes, 30);
+    EXPECT_EQ(Controle<QTableWidget>(f, "Grid")->columnCount(), 3);
+    EXPECT_NEAR(store_.XY[0][10].x(), Disque(10).x(), 1);
+    // The point is measured from the moving origin: both follow the same disc here.
+    EXPECT_EQ(Cellule(f, 1, 11), "0");
+}
+
+TEST_F(PointageVideo, ChronophotographShownAndItsStepWrittenWhereClicked)
+{
+    TffmpegForm* f = Ouvre();
+    ASSERT_NE(f, nullptr);
+    const QString nom = dossier.filePath("chrono.bmp");
+    // Cancelling the save dialog starts nothing.
+    f->ChoisitFichierChrono = [] { return QString(); };
+    Controle<QAbstractButton>(f, "ChronoPhotoBtn")->click();
+    EXPECT_FALSE(Controle<QAbstractButton>(f, "ChronoPhotoBtn")->isChecked());
+    EXPECT_EQ(f->BorneSelect, bsNone);
+
+    // Released within ten frames of the start: no picture, tracking stopped.
+    f->ChoisitFichierChrono = [nom] { return nom; };
+    Controle<QAbstractButton>(f, "ChronoPhotoBtn")->click();
+    EXPECT_EQ(f->BorneSelect, bsChronoInit);
+    Clic(f, Disque(0));
+    ASSERT_EQ(f->BorneSelect, bsChrono);
+    Controle<QAbstractButton>(f, "ChronoPhotoBtn")->click();
+    EXPECT_EQ(f->BorneSelect, bsNone);
+    EXPECT_FALSE(f->TimerChrono->isActive());
+    EXPECT_TRUE(f->bitmapFin.octets.empty());
+    EXPECT_FALSE(QFile::exists(nom));
+
+    Controle<QSlider>(f, "TrackBar")->setValue(0);
+    Controle<QAbstractButton>(f, "ChronoPhotoBtn")->click();
+    Clic(f, Disque(0));
+    QTRY_COMPARE_WITH_TIMEOUT(f->BorneSelect, bsNone, 20000);
+    ASSERT_NE(VideoChronoForm, nullptr);
+    TVideoChronoForm* c = VideoChronoForm;
+    EXPECT_TRUE(c->isVisible());
+    EXPECT_EQ(c->windowTitle(), "Chronophotography from video");
+    const QString pas = QStringLiteral("δt=") + FormatReel3(0.04) + QStringLiteral("s");
+    EXPECT_EQ(c->dtStr, pas);
+    EXPECT_EQ(Controle<QAbstractButton>(c, "PasBtn")->text(), "Indiquer le pas \"" + pas + "\"sur l'image");
+    EXPECT_FALSE(Controle<QAbstractButton>(f, "ChronoPhotoBtn")->isChecked());
+
+    // A click before the step button, or outside the picture, writes nothing.
+    const QByteArray avant = [&nom] {
+        QFile fichier(nom);
+        return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(avant.isEmpty());
+    auto* image1 = Controle<QLabel>(c, "Image1");
+    c->Image1Click(QPoint(20, 20));
+    Controle<QAbstractButton>(c, "PasBtn")->click();
+    EXPECT_EQ(utilisateur.messages.last(), "Cliquer à l'endroit où placer " + pas);
+    c->Image1Click(QPoint(-3, 20));
+    QFile fichier(nom);
+    ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(fichier.readAll(), avant);
+    fichier.close();
+
+    c->Image1Click(QPoint(20, 20));
+    EXPECT_FALSE(c->attenteClic);
+    EXPECT_FALSE(c->isHidden());
+    const QImage ecrit(nom);
+    const double facteur = std::max(320.0 / image1->width(), 240.0 / image1->height());
+    const int x0 = int(std::lround(20 * facteur));
+    const int y0 = int(std::lround(20 * facteur));
+    const auto sombre = [&ecrit](int x, int y) { return qGray(ecrit.pixel(x, y)) < 60; };
+    int haut = -1;
+    int bas = -1;
+    for (int y = 0; y < ecrit.height(); ++y)
+        for (int x = 0; x < ecrit.width(); ++x)
+            if (sombre(x, y)) {
+                EXPECT_GE(x, x0);
+                haut = haut < 0 ? y : haut;
+                bas = y;
+            }
+    ASSERT_GE(haut, y0);
+    // Letters a twelfth of the picture control high.
+    EXPECT_NEAR(bas - y0, image1->height() / 12.0, image1->height() / 24.0);
+
+    // One frame out of three: the positions on the picture are three frames apart.
+    Controle<QSpinBox>(f, "NchronoSE")->setValue(3);
+    Controle<QSlider>(f, "TrackBar")->setValue(0);
+    Controle<QAbstractButton>(f, "ChronoPhotoBtn")->click();
+    Clic(f, Disque(0));
+    QTRY_COMPARE_WITH_TIMEOUT(f->BorneSelect, bsNone, 20000);
+    EXPECT_EQ(VideoChronoForm, c);
+    EXPECT_EQ(c->dtStr, QStringLiteral("δt=") + FormatReel3(0.12) + QStringLiteral("s"));
+}
+
+} // namespace
+namespace {
+
+TEST_F(PointageVideo, HandOverMakesANewDocumentShownInFront)
+{
+    TffmpegForm* f = Ouvre();
+    ASSERT_NE(f, nullptr);
+    CableVideo(*cadre);
+    TFormDDE forme;
+    FormDDE = &forme;
+    Controle<QAbstractButton>(f, "MesureBtn")->click();
+    for (int i = 0; i < 5; ++i)
+        Clic(f, Disque(Position(f)));
+    Controle<QAbstractButton>(f, "TavinexoBtn")->click();
+    FormDDE = nullptr;
+    EXPECT_EQ(NbrePages, 1);
+    EXPECT_EQ(modeAcquisition, acqVideo);
+    QMdiSubWindow* devant = cadre->ZoneClient()->activeSubWindow();
+    ASSERT_NE(devant, nullptr);
+    EXPECT_EQ(devant->widget(), cadre->Fenetre(TfenetreCadre::grapheVariab));
+    // The measures stay in the window for another hand-over.
+    EXPECT_EQ(f->Nmes, 5);
+}
+
+} // namespace

@@ -1,0 +1,454 @@
+// The spectrum window's commands: the manual scale, saving the current frequency, the peak labels
+// under the space bar and their count, the sonogram's maximum, the harmonics table's commands,
+// the files it writes, and its keys on the whole main window.
+#include "fenetre_fourier.h"
+
+#include "../../core/support/utilisateur_factice.h"
+#include "../quand_modal.h"
+#include "../shell/cadre_ouvert_test.h"
+
+#include "analysis/ZoomManuelFFT.h"
+#include "analysis/saveHarm.h"
+#include "graph/bordsrect.h"
+#include "graph/dessin.h"
+#include "graph/monde.h"
+#include "model/compile_grandeur.h"
+#include "shell/modif.h"
+#include "util/fft.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+template <typename T> T* E(QWidget* d, const char* nom)
+{
+    return d->findChild<T*>(QString::fromLatin1(nom));
+}
+
+// The next file dialog of the window answers `nom`.
+void ChoisitFichier(const QString& nom)
+{
+    QuandModal<QFileDialog>([nom](QFileDialog* d) {
+        d->selectFile(nom);
+        static_cast<QDialog*>(d)->accept();
+    });
+}
+
+QStringList Lignes(const QString& nom)
+{
+    QFile f(nom);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
+class CommandesFourier : public FenetreFourier {
+protected:
+    void TearDown() override
+    {
+        delete ZoomManuelFFTdlg;
+        delete SaveHarmoniqueDlg;
+        FenetreFourier::TearDown();
+    }
+    int LabelsRaies() const
+    {
+        int n = 0;
+        const TgrapheTav& G = *fenetre->GrapheFrequence;
+        for (int i = 0; i < G.Dessins.Count(); ++i)
+            n += G.Dessins[i]->Identification == identRaie ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(CommandesFourier, QuantityButtonsEditTheListAndNeverEmptyIt)
+{
+    Grandeur("z", "V");
+    tabPages[1]->ValeurVar[2].assign(4096, 1.0);
+    fenetre->MajBoutonsGrandeurs();
+    AttendReconstruction();
+    ASSERT_EQ(fenetre->boutonsGrandeurs.size(), 2u);
+    QToolButton* y = fenetre->boutonsGrandeurs[0];
+    QToolButton* z = fenetre->boutonsGrandeurs[1];
+    z->click();
+    EXPECT_EQ(fenetre->ListeY, QStringList({"y", "z"}));
+    y->click();
+    EXPECT_EQ(fenetre->ListeY, QStringList{"z"});
+    // The only pressed button raised: the second variable comes back.
+    z->click();
+    EXPECT_EQ(fenetre->ListeY, QStringList{"y"});
+    EXPECT_TRUE(fenetre->GrapheFrequence->modif.contient(gmXY));
+}
+
+TEST_F(CommandesFourier, ManualScaleTakesTypedLimitsOrFallsBack)
+{
+    AttendReconstruction();
+    const struct {
+        const char* mini;
+        const char* maxi;
+        double attenduMin, attenduMax;
+    } cas[] = {{"20", "", 20, 2000}, {"abc", "?", 1, 100}, {"10", "2*150", 10, 300}};
+    for (const auto& c : cas) {
+        QuandModal<TZoomManuelFFTdlg>([&c](TZoomManuelFFTdlg* d) {
+            EXPECT_FALSE(E<QLineEdit>(d, "FmaxEdit")->text().isEmpty());
+            E<QLineEdit>(d, "FminEdit")->setText(QString::fromLatin1(c.mini));
+            E<QLineEdit>(d, "FmaxEdit")->setText(QString::fromLatin1(c.maxi));
+            E<QPushButton>(d, "OKBtn")->click();
+        });
+        fenetre->ZoomManuelBtnClick();
+        AttendReconstruction();
+        const Tmonde& x = fenetre->GrapheFrequence->monde[mondeX];
+        EXPECT_TRUE(fenetre->GrapheFrequence->useDefautX) << c.mini;
+        EXPECT_DOUBLE_EQ(x.mini, c.attenduMin) << c.mini;
+        EXPECT_DOUBLE_EQ(x.maxi, c.attenduMax) << c.mini;
+    }
+    EXPECT_EQ(ZoomManuelFFTdlg->windowTitle(), "Manual scale Fourier");
+    fenetre->PopupMenuFFTPopup();
+    EXPECT_TRUE(fenetre->ZoomManuelItem->isChecked());
+
+    // The automatic scale comes back to the whole spectrum.
+    QuandModal<TZoomManuelFFTdlg>([](TZoomManuelFFTdlg* d) { E<QPushButton>(d, "CancelBtn")->click(); });
+    fenetre->ZoomManuelBtnClick();
+    AttendReconstruction();
+    EXPECT_FALSE(fenetre->GrapheFrequence->useDefautX);
+    EXPECT_GT(fenetre->GrapheFrequence->monde[mondeX].maxi, 3000);
+}
+
+TEST_F(CommandesFourier, SavedFrequencyFillsTheDialogAndOverwritesTheCurrentPageOnly)
+{
+    tabPages[2] = std::make_unique<Tpage>();
+    Signal(*tabPages[2], 4096);
+    NbrePages = 2;
+    const TcodeGrandeur f0 = AjouteGrandeurExp(QStringLiteral("f0"), Constante);
+    ASSERT_NE(f0, grandeurInconnue);
+    MajListesGrandeurs();
+    tabGrandeurs[f0]->isCurseur = true;
+    tabGrandeurs[f0]->optionCurseur = coX;
+    tabPages[2]->ValeurConst[f0] = 7;
+    AttendReconstruction();
+
+    QuandModal<TSaveHarmoniqueDlg>([](TSaveHarmoniqueDlg* d) {
+        auto* liste = E<QListWidget>(d, "ParamListBox");
+        EXPECT_EQ(liste->item(0)->text(), "Frequency");
+        EXPECT_EQ(liste->item(0)->checkState(), Qt::Checked);
+        EXPECT_EQ(liste->item(1)->checkState(), Qt::Unchecked);
+        EXPECT_EQ(E<QLineEdit>(d, "Edit1")->text(), "f0");
+        EXPECT_EQ(E<QLineEdit>(d, "Edit2")->text(), "y0");
+        EXPECT_FALSE(E<QLineEdit>(d, "Edit3")->text().isEmpty());
+        E<QPushButton>(d, "OKBtn")->click();
+    });
+    fenetre->SauveFrequence(440, 0.8);
+    EXPECT_DOUBLE_EQ(tabPages[1]->ValeurConst[f0], 440);
+    EXPECT_DOUBLE_EQ(tabPages[2]->ValeurConst[f0], 7);
+
+    // An empty name is refused on its own edit; the other item is still stored.
+    TutilisateurFactice utilisateur;
+    bool ouvert = false;
+    QuandModal<TSaveHarmoniqueDlg>([&ouvert](TSaveHarmoniqueDlg* d) {
+        auto* liste = E<QListWidget>(d, "ParamListBox");
+        liste->item(0)->setCheckState(Qt::Checked);
+        liste->item(1)->setCheckState(Qt::Checked);
+        E<QLineEdit>(d, "Edit1")->clear();
+        E<QLineEdit>(d, "Edit2")->setText(QStringLiteral("A1"));
+        E<QLineEdit>(d, "Edit6")->setText(QStringLiteral("height"));
+        E<QPushButton>(d, "OKBtn")->click();
+        ouvert = d->isVisible();
+        EXPECT_EQ(QApplication::focusWidget(), E<QLineEdit>(d, "Edit1"));
+        d->reject();
+    });
+    fenetre->SauveFrequence(880, 0.3);
+    EXPECT_TRUE(ouvert);
+    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Empty name"});
+    EXPECT_DOUBLE_EQ(tabPages[1]->ValeurConst[f0], 440);
+    const TcodeGrandeur a1 = IndexNom(QStringLiteral("A1"));
+    ASSERT_NE(a1, grandeurInconnue);
+    EXPECT_DOUBLE_EQ(tabPages[1]->ValeurConst[a1], 0.3);
+    EXPECT_EQ(tabGrandeurs[a1]->optionCurseur, coY);
+    EXPECT_EQ(tabGrandeurs[a1]->nomUnite(), "V");
+    EXPECT_EQ(tabGrandeurs[a1]->fonct->expression, "height");
+}
+
+TEST_F(CommandesFourier, SaveFrequencyTakesTheCrosshairOnItsPeak)
+{
+    AttendReconstruction();
+    TgrapheTav& G = *fenetre->GrapheFrequence;
+    fenetre->ReticuleItem->trigger();
+    BoiteFrequence()->repaint();
+    QMouseEvent bouge(QEvent::MouseMove, QPointF(G.WindowX(441), BoiteFrequence()->height() / 2.0),
+                      QPointF(BoiteFrequence()->mapToGlobal(QPoint(G.WindowX(441), BoiteFrequence()->height() / 2))),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(BoiteFrequence(), &bouge);
+    std::array<double, 2> lu{};
+    QuandModal<TSaveHarmoniqueDlg>([&lu](TSaveHarmoniqueDlg* d) {
+        lu = d->valeur;
+        d->reject();
+    });
+    fenetre->PopupMenuFFTPopup();
+    ASSERT_TRUE(fenetre->SaveFreqItem->isVisible());
+    fenetre->SaveFreqItem->trigger();
+    // The frequency and the height of a line of the spectrum, not of the pixel under the mouse.
+    const TCourbe& c = *G.courbes[0];
+    const auto i = static_cast<std::size_t>(std::lround(lu[0] / ((*c.valX)[1] - (*c.valX)[0])));
+    EXPECT_DOUBLE_EQ(lu[0], (*c.valX)[i]);
+    EXPECT_DOUBLE_EQ(lu[1], (*c.valY)[i]);
+    EXPECT_NEAR(lu[0], 440, 2);
+}
+
+TEST_F(CommandesFourier, SpaceOverAPeakRemovesItsLabelAndAddsItAgain)
+{
+    Remplit(1024, 102.4, [](double t) { return std::sin(2 * pi * 0.5 * t) + 0.6 * std::sin(2 * pi * 2 * t); });
+    fenetre->GrapheFrequence->modif = {gmXY};
+    afficheHarmoniques = true;
+    fenetre->harmoniqueAffItem->setChecked(true);
+    nbreHarmAff = 2;
+    AttendReconstruction();
+    BoiteFrequence()->repaint();
+    ASSERT_EQ(LabelsRaies(), 2);
+    TgrapheTav& G = *fenetre->GrapheFrequence;
+    const double f = fenetre->listePic[1].picsF[0];
+    int px = 0;
+    int py = 0;
+    G.WindowRT(f, fenetre->listePic[1].picsH[0], mondeY, px, py);
+    QCursor::setPos(BoiteFrequence()->mapToGlobal(QPoint(px, py)));
+    fenetre->activateWindow();
+    BoiteFrequence()->setFocus();
+    QTest::keyClick(BoiteFrequence(), Qt::Key_Space);
+    EXPECT_EQ(LabelsRaies(), 1);
+    QTest::keyClick(BoiteFrequence(), Qt::Key_Space);
+    ASSERT_EQ(LabelsRaies(), 2);
+    BoiteFrequence()->repaint(); // a paint keeps the labels the user chose
+    EXPECT_EQ(LabelsRaies(), 2);
+
+    // Away from every peak nothing changes.
+    G.WindowRT(10, 0, mondeY, px, py);
+    QCursor::setPos(BoiteFrequence()->mapToGlobal(QPoint(px, py)));
+    QTest::keyClick(BoiteFrequence(), Qt::Key_Space);
+    EXPECT_EQ(LabelsRaies(), 2);
+    EXPECT_EQ(fenetre->iCourant, -1);
+}
+
+TEST_F(CommandesFourier, PeakCountArrowsWaitForTheLabels)
+{
+    nbreHarmAff = 3;
+    afficheHarmoniques = true;
+    fenetre->harmoniqueAffItem->setChecked(true);
+    AttendReconstruction();
+    BoiteFrequence()->repaint();
+    auto* spin = Enfant<QSpinBox>("NbreHarmAffSpin");
+    spin->setValue(3);
+    BoiteFrequence()->repaint();
+    spin->stepBy(1);
+    spin->stepBy(1); // before the paint that shows the fourth label
+    EXPECT_EQ(nbreHarmAff, 4);
+    EXPECT_EQ(spin->value(), 4);
+    BoiteFrequence()->repaint();
+    spin->stepBy(-1);
+    BoiteFrequence()->repaint();
+    for (int k = 0; k < 3; ++k) {
+        spin->stepBy(-1);
+        BoiteFrequence()->repaint();
+    }
+    EXPECT_EQ(nbreHarmAff, 0);
+    EXPECT_FALSE(afficheHarmoniques);
+    EXPECT_FALSE(fenetre->harmoniqueAffItem->isChecked());
+    spin->stepBy(1);
+    EXPECT_TRUE(afficheHarmoniques);
+    fenetre->PopupMenuFFTPopup();
+    EXPECT_FALSE(fenetre->SaveHarmItem->isVisible()); // six peaks or fewer
+    EXPECT_FALSE(fenetre->SaveFreqItem->isVisible()); // no crosshair
+}
+
+TEST_F(CommandesFourier, SonogramMaximumStaysWithinItsCells)
+{
+    Remplit(20000, 8000, [](double t) { return std::sin(2 * pi * (300 + 2000 * t) * t); });
+    fenetre->GrapheFrequence->modif = {gmXY};
+    AttendReconstruction();
+    Action("SonagrammeBtn")->trigger();
+    AttendReconstruction();
+    BoiteFrequence()->repaint();
+    ASSERT_GT(pasFreqSonagramme, 0);
+    const double plafond = std::min(4000.0, 1024 * pasFreqSonagramme);
+    auto* edit = Enfant<QLineEdit>("FreqmaxEdit");
+
+    edit->setText(QStringLiteral("1e9"));
+    fenetre->FreqmaxEditExit();
+    EXPECT_DOUBLE_EQ(freqSonMax, plafond);
+
+    edit->setText(QStringLiteral("900"));
+    fenetre->FreqmaxEditExit();
+    EXPECT_DOUBLE_EQ(freqSonMax, 900);
+    {
+        TutilisateurFactice utilisateur;
+        edit->setText(QStringLiteral("abc"));
+        fenetre->FreqmaxEditExit();
+        EXPECT_EQ(utilisateur.erreurs.size(), 1u);
+        EXPECT_DOUBLE_EQ(freqSonMax, 900);
+        Enfant<QLineEdit>("PasSonAffEdit")->setText(QStringLiteral("x"));
+        const double pas = pasSonAff;
+        fenetre->PasSonAffEditExit();
+        EXPECT_EQ(utilisateur.erreurs.size(), 2u);
+        EXPECT_DOUBLE_EQ(pasSonAff, pas);
+    }
+
+    // Dragged up from near the bottom, the maximum grows no further than the cells.
+    BoiteFrequence()->repaint();
+    const QRect& zone = fenetre->GrapheFrequence->LimiteCourbe;
+    fenetre->AjusteFreqMaxSonagramme(Bas(zone) - 16, Haut(zone) + 1);
+    EXPECT_DOUBLE_EQ(freqSonMax, plafond);
+    freqSonMax = 5000;
+}
+
+TEST_F(CommandesFourier, HarmonicsTableCommands)
+{
+    AttendReconstruction();
+    Action("TableauBtn")->trigger();
+    auto* table = Enfant<QTableWidget>("ValeursGrid");
+    ASSERT_TRUE(table->isVisible());
+    ASSERT_GE(table->columnCount(), 2);
+    // Header cells open their quantity: frequencies (even columns) or the quantity named above.
+    table->setColumnCount(4);
+    table->setItem(0, 3, new QTableWidgetItem(QStringLiteral("y")));
+    const struct {
+        int ligne, colonne;
+        int index;
+    } cas[] = {{0, 0, cFrequence}, {1, 1, 1}, {0, 2, cFrequence}, {1, 3, 1}};
+    for (const auto& c : cas) {
+        int vu = -1;
+        QuandModal<TModifDlg>([&vu](TModifDlg* d) {
+            vu = d->index;
+            d->reject();
+        });
+        fenetre->ValeursGridDblClick(c.ligne, c.colonne);
+        EXPECT_EQ(vu, c.index) << c.colonne;
+    }
+    fenetre->ValeursGridDblClick(3, 1); // a row of values opens nothing
+
+    fenetre->copierTableauItemClick();
+    EXPECT_TRUE(QApplication::clipboard()->text().trimmed().startsWith(QStringLiteral("f\ty")))
+        << QApplication::clipboard()->text().left(40).toStdString();
+    table->setCurrentCell(2, 0); // the DC row
+    fenetre->PopupMenuGridPopup();
+    EXPECT_FALSE(fenetre->SauverLigneItem->isVisible());
+    // A peak's row is saved in the quantities' units, whatever the table shows them in.
+    table->setCurrentCell(3, 0);
+    fenetre->PopupMenuGridPopup();
+    ASSERT_TRUE(fenetre->SauverLigneItem->isVisible());
+    EXPECT_EQ(table->item(1, 0)->text(), "kHz");
+    std::array<double, 2> lu{};
+    QuandModal<TSaveHarmoniqueDlg>([&lu](TSaveHarmoniqueDlg* d) {
+        lu = d->valeur;
+        d->reject();
+    });
+    fenetre->SauverLigneItem->trigger();
+    EXPECT_NEAR(lu[0], fenetre->listePic[1].picsF[0], 0.05);
+    EXPECT_NEAR(lu[1], fenetre->listePic[1].picsH[0], 1e-3);
+    fenetre->CacherGridClick();
+    EXPECT_FALSE(Action("TableauBtn")->isChecked());
+    EXPECT_FALSE(table->isVisible());
+}
+
+TEST_F(CommandesFourier, FilesOfSpectraPeaksAndGraphs)
+{
+    for (int p = 2; p <= 3; ++p) {
+        tabPages[p] = std::make_unique<Tpage>();
+        Signal(*tabPages[p], 4096);
+    }
+    NbrePages = 3;
+    fenetre->GrapheFrequence->superposePage = true;
+    fenetre->GrapheFrequence->modif = {gmXY};
+    AttendReconstruction();
+    ASSERT_EQ(fenetre->GrapheFrequence->courbes.Count(), 3);
+
+    const QString a = dossier.filePath(QStringLiteral("a.csv"));
+    ChoisitFichier(a);
+    fenetre->EnregistrerSpectreItemClick();
+    for (const char* nom : {"a.csv", "a1.csv", "a2.csv"}) {
+        const QStringList lignes = Lignes(dossier.filePath(QString::fromLatin1(nom)));
+        ASSERT_GT(lignes.size(), 3) << nom;
+        EXPECT_EQ(lignes[0], "f,y") << nom;
+        EXPECT_EQ(lignes[1], "Hz,V") << nom;
+    }
+
+    nbreHarmAff = 8;
+    const QString raies = dossier.filePath(QStringLiteral("raies.csv"));
+    ChoisitFichier(raies);
+    fenetre->SaveHarmItemClick();
+    EXPECT_EQ(Lignes(raies).value(0), "f,a");
+
+    const QString image = dossier.filePath(QStringLiteral("spectre.png"));
+    ChoisitFichier(image);
+    fenetre->EnregistrerGrapheItemClick();
+    EXPECT_FALSE(QImage(image).isNull());
+    EXPECT_FALSE(fenetre->grapheUtilise);
+}
+
+// ---- Keys on the whole main window
+
+class CadreFourier : public CadreOuvert {
+protected:
+    void SetUp() override
+    {
+        CadreOuvert::SetUp();
+        EnregistreFenetreFourier();
+        Ouvre();
+        cadre->UpdateMenuItems();
+        Commande("FourierBtn")->trigger();
+        ASSERT_NE(FGrapheFFT, nullptr);
+        Active(FGrapheFFT);
+        QTRY_VERIFY(FGrapheFFT->GrapheFrequence->modif.vide() && FGrapheFFT->GrapheFrequence->grapheOK);
+        boite = FGrapheFFT->findChild<QWidget*>("PaintBoxFrequence");
+        boite->setFocusPolicy(Qt::ClickFocus);
+        boite->setFocus();
+        QTRY_VERIFY(boite->hasFocus());
+    }
+    void TearDown() override
+    {
+        delete SaveHarmoniqueDlg;
+        CadreOuvert::TearDown();
+    }
+    QWidget* boite = nullptr;
+};
+
+TEST_F(CadreFourier, F10SavesTheCrosshairReadingOnly)
+{
+    int ouvertures = 0;
+    QuandModal<TSaveHarmoniqueDlg>([&ouvertures](TSaveHarmoniqueDlg* d) {
+        ++ouvertures;
+        d->reject();
+    });
+    QTest::keyClick(boite, Qt::Key_F10);
+    EXPECT_EQ(ouvertures, 0); // the standard tool
+    FGrapheFFT->ReticuleItem->trigger();
+    QTest::keyClick(boite, Qt::Key_F10);
+    EXPECT_EQ(ouvertures, 1);
+}
+
+TEST_F(CadreFourier, FrameKeysReachTheSpectrumWindow)
+{
+    // Ctrl+C is the frame's copy: it copies the spectrum graph of the active window.
+    QApplication::clipboard()->clear();
+    QTest::keyClick(boite, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasImage());
+    // F2 stays the frame's Save from inside the window, and no key of the window takes it.
+    QSignalSpy sauve(Commande("FileSaveItem"), &QAction::triggered);
+    QTest::keyClick(boite, Qt::Key_F2);
+    EXPECT_EQ(sauve.count(), 1);
+}
+
+} // namespace
