@@ -11,16 +11,16 @@ namespace {
 
 // |x| rounded to `chiffres` significant digits (halves away from zero, as the screen shows
 // them): the digits and the power of ten of the first one.
-struct Decimal {
+struct DecimalFormat {
     QString chiffres;
     int exposant = 0;
 };
 
-Decimal Arrondi(double x, int chiffres)
+DecimalFormat Arrondi(double x, int chiffres)
 {
     const QString e = QString::number(std::fabs(x), 'e', chiffres - 1);
     const qsizetype posE = e.indexOf(u'e');
-    Decimal d;
+    DecimalFormat d;
     d.chiffres = e.left(posE);
     d.chiffres.remove(u'.');
     d.exposant = e.mid(posE + 1).toInt();
@@ -72,7 +72,7 @@ QString FormatGeneral(double x, int precision, int chiffresExposant, QChar separ
     if (x == 0)
         return QStringLiteral("0");
     precision = std::clamp(precision, 1, 17);
-    const Decimal d = Arrondi(x, precision);
+    const DecimalFormat d = Arrondi(x, precision);
     const QString chiffres = SansZerosFinaux(d.chiffres);
     const QString signe = x < 0 ? QStringLiteral("-") : QString();
     if (d.exposant >= -5 && d.exposant < precision)
@@ -125,7 +125,7 @@ QString ReelFixeVersTextePoint(double x, int precision, int decimales)
     decimales = std::clamp(decimales, 0, 18);
     if (x == 0)
         return EcritFixe(QStringLiteral("0"), 0, decimales, u'.');
-    const Decimal d = Arrondi(x, precision);
+    const DecimalFormat d = Arrondi(x, precision);
     if (d.exposant + 1 > precision) {
         const QString chiffres = SansZerosFinaux(d.chiffres);
         QString mantisse = chiffres.left(1);
@@ -188,7 +188,7 @@ QString FormatPourCentage(double x)
         return QStringLiteral(" ???");
     if (x > 0.001) {
         // One significant digit, written without exponent even from 10 % up.
-        const Decimal d = Arrondi(x * 100, 1);
+        const DecimalFormat d = Arrondi(x * 100, 1);
         return u' ' + EcritFixe(d.chiffres, d.exposant, 0, separateurDecimal()) + QStringLiteral(" %");
     }
     return QStringLiteral(" <0,1%");

@@ -39,7 +39,7 @@ void Croix(QPainter& p, QPointF centre, int m)
 }
 
 // Text with its top-left corner at p, as the screen's text output places it.
-void Texte(QPainter& p, QPoint coin, const QString& texte)
+void EcritTexte(QPainter& p, QPoint coin, const QString& texte)
 {
     p.drawText(coin + QPoint(0, p.fontMetrics().ascent()), texte);
 }
@@ -101,7 +101,7 @@ void TffmpegForm::DessineAxesFixes(QPainter& p)
         const QPoint triangle[] = {f.fin, f.a, f.b};
         p.drawPolygon(triangle, 3);
         if (ui->EtiquetteCB->isChecked() && BorneSelect != axe.borne)
-            Texte(p, Arrondi(PointRepere[axe.borne]), QString::fromLatin1(axe.lettre));
+            EcritTexte(p, Arrondi(PointRepere[axe.borne]), QString::fromLatin1(axe.lettre));
     }
 }
 
@@ -124,7 +124,7 @@ void TffmpegForm::DessineEchelle(QPainter& p)
     p.save();
     p.translate(Arrondi((PointRepere[bsEchelle1] + PointRepere[bsEchelle2]) / 2));
     p.rotate(-g);
-    Texte(p, QPoint(0, 0), ui->EchelleEdit->text() + QStringLiteral(" m"));
+    EcritTexte(p, QPoint(0, 0), ui->EchelleEdit->text() + QStringLiteral(" m"));
     p.restore();
 }
 
@@ -162,7 +162,7 @@ void TffmpegForm::DessinePoints(QPainter& p)
             return;
         Croix(p, q, m);
         if (etiquette)
-            Texte(p, Arrondi(q) + QPoint(2, 2), EtiquettePoint(k, i, n));
+            EcritTexte(p, Arrondi(q) + QPoint(2, 2), EtiquettePoint(k, i, n));
     };
     const int mesures = std::min(Nmes, TCorrectionRS::NbreMaxImages);
     for (int k = 1; k <= n; ++k) {

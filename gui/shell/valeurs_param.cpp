@@ -28,7 +28,7 @@
 
 namespace {
 
-TgenreCalcul GenreCalcul(const Tgrandeur* g)
+TgenreCalcul GenreCalculParam(const Tgrandeur* g)
 {
     return g && g->fonct ? g->fonct->genreC : g_experimentale;
 }
@@ -76,7 +76,7 @@ void TmodeleParam::Reconstruit()
     auto& permises = f_.ColPermise[0];
     permises.reset();
     for (int k = 0; k < nbreConst_; ++k) {
-        const TgenreCalcul genre = GenreCalcul(tabGrandeurs[indexConst[static_cast<std::size_t>(k)]]);
+        const TgenreCalcul genre = GenreCalculParam(tabGrandeurs[indexConst[static_cast<std::size_t>(k)]]);
         const auto c = static_cast<std::size_t>(k * largeur_ + 1);
         if (c + 1 >= permises.size())
             break;
@@ -142,7 +142,7 @@ QString TmodeleParam::TexteCellule(int colonne, int ligne, int) const
     if (j > 0)
         return Formate(*g, incertitude ? page.incertParam[j] : page.ValeurParam[ParamNormal][j], incertitude);
     const TcodeGrandeur index = IndexConstante(colonne);
-    if (GenreCalcul(g) == g_texte)
+    if (GenreCalculParam(g) == g_texte)
         return incertitude ? QString() : page.TexteConst[index];
     return Formate(*g, incertitude ? page.IncertConst[index] : page.ValeurConst[index], incertitude);
 }
@@ -170,7 +170,7 @@ bool TmodeleParam::ValideCellule(int colonne, int ligne, const QString& texte)
         return true;
     const TcodeGrandeur index = IndexConstante(colonne);
     Tgrandeur* g = tabGrandeurs[index];
-    const TgenreCalcul genre = GenreCalcul(g);
+    const TgenreCalcul genre = GenreCalculParam(g);
     if (!g || (genre != g_texte && genre != g_experimentale && genre != g_equation))
         return false;
     const bool incertitude = ColonneIncertitude(colonne);

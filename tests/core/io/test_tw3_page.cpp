@@ -402,7 +402,7 @@ TEST_F(PageTw3, UneLonguePageRelueValeurPourValeur)
     constexpr int lignes = 30000;
     Tpage& page = Page(lignes, "longue");
     std::mt19937_64 hasard(62);
-    const double speciaux[] = {manque, std::numeric_limits<double>::infinity(), -0.0, 5e-324, 1e308};
+    const double speciaux[] = {NaN, std::numeric_limits<double>::infinity(), -0.0, 5e-324, 1e308};
     for (int i = 0; i < lignes; ++i)
         for (int k = 0; k < 3; ++k) {
             const std::uint64_t tirage = hasard();

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int brightness = 1, gain = 6, roll = 11;
+constexpr int brightnessId = 1, gainId = 6, rollId = 11;
 
 class WebcamCadre : public Cadre {
 protected:
@@ -187,12 +187,12 @@ TEST_F(WebcamCadre, FormatsSettingsAndFailures)
     // The settings panel keeps unsupported rows, disabled; opening it starts the preview.
     QTest::mouseClick(ui.ConfigBtn, Qt::LeftButton);
     EXPECT_EQ(f->etat, ePreview);
-    for (int r : {gain, roll}) {
+    for (int r : {gainId, rollId}) {
         EXPECT_FALSE(ui.PanelRight->Label(r)->isHidden());
         EXPECT_FALSE(ui.PanelRight->Label(r)->isEnabled());
         EXPECT_FALSE(ui.PanelRight->TrackBar(r)->isEnabled());
     }
-    EXPECT_TRUE(ui.PanelRight->TrackBar(brightness)->isEnabled());
+    EXPECT_TRUE(ui.PanelRight->TrackBar(brightnessId)->isEnabled());
 
     // Another format during the preview restarts it in that format; another camera selects its
     // first format.
