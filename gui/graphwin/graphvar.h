@@ -144,6 +144,7 @@ public:
     int IntervalleAnimation() const;
     void AvanceAnimation();
     void RetourAnimation();
+    void PasAnimation(bool avance);
     void DebutBtnClick();
     void FinBtnClick();
     void AvanceBtnClick();

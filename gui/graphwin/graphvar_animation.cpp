@@ -749,43 +749,18 @@ void TFgrapheVariab::TimerAnimTimer()
         TimerAnim->start();
 }
 
-void TFgrapheVariab::AvanceAnimation()
-{
-    if (ui->AnimationTemps->isChecked()) {
-        if (finTemps > tempsCourant) {
-            tempsCourant += pasTemps;
-        } else if (ui->BoucleCB->isChecked()) {
-            tempsCourant = debutTemps;
-            ClearGrapheAnim = true;
-        } else {
-            ActiverTimerAnim = false;
-            return;
-        }
-        CalculeAnimationTemps();
-        return;
-    }
-    if (ParamAnimCourant < 0 || ParamAnimCourant >= NbreParamAnim())
-        return;
-    QSlider* curseur = ParamAnim(ParamAnimCourant).sliderA;
-    if (curseur == nullptr)
-        return;
-    if (curseur->value() < curseur->maximum()) {
-        curseur->setValue(curseur->value() + 1);
-    } else if (ui->BoucleCB->isChecked()) {
-        ClearGrapheAnim = true;
-        curseur->setValue(0);
-    } else {
-        ActiverTimerAnim = false;
-    }
-}
+void TFgrapheVariab::AvanceAnimation() { PasAnimation(true); }
 
-void TFgrapheVariab::RetourAnimation()
+void TFgrapheVariab::RetourAnimation() { PasAnimation(false); }
+
+// One step forward or back; at the end of the range the loop starts again from the other end.
+void TFgrapheVariab::PasAnimation(bool avance)
 {
     if (ui->AnimationTemps->isChecked()) {
-        if (tempsCourant > debutTemps) {
-            tempsCourant -= pasTemps;
+        if (avance ? finTemps > tempsCourant : tempsCourant > debutTemps) {
+            tempsCourant += avance ? pasTemps : -pasTemps;
         } else if (ui->BoucleCB->isChecked()) {
-            tempsCourant = finTemps;
+            tempsCourant = avance ? debutTemps : finTemps;
             ClearGrapheAnim = true;
         } else {
             ActiverTimerAnim = false;
@@ -799,11 +774,11 @@ void TFgrapheVariab::RetourAnimation()
     QSlider* curseur = ParamAnim(ParamAnimCourant).sliderA;
     if (curseur == nullptr)
         return;
-    if (curseur->value() >= 1) {
-        curseur->setValue(curseur->value() - 1);
+    if (avance ? curseur->value() < curseur->maximum() : curseur->value() >= 1) {
+        curseur->setValue(curseur->value() + (avance ? 1 : -1));
     } else if (ui->BoucleCB->isChecked()) {
         ClearGrapheAnim = true;
-        curseur->setValue(curseur->maximum());
+        curseur->setValue(avance ? 0 : curseur->maximum());
     } else {
         ActiverTimerAnim = false;
     }
