@@ -4,11 +4,23 @@
 // variables, of the variables from Python and of the text variables, the uncertainties, the
 // constants, the options, the statistics, the page's models and fitted parameters, the Fourier
 // bounds, the attached file, the indicator, the equivalence points and the labelled points.
+#include <cstddef>
 
 // Writes page `index` of tabPages (the file open for writing, the count of fitted parameters
 // fixed by EcritSectionsFichier). Trailing rows whose experimental values are all missing are
 // not written; a user's save also takes them off the page.
 void EcritPage(int index);
+
+// How the rows of a page's sections are written: in blocks of about octetsParBloc bytes, which,
+// once a section holds blocsParalleles blocks, `fils` worker threads format ahead of the one
+// that writes them, in their order (-1: one less than the processors, up to four; 0: the
+// writing thread alone). The bytes are the same either way.
+struct TblocsEcritureTw3 {
+    std::size_t octetsParBloc = std::size_t{1} << 20;
+    int blocsParalleles = 4;
+    int fils = -1;
+};
+extern TblocsEcritureTw3 blocsEcritureTw3;
 
 // Reads one page into a new page of the document, which becomes the current page. Called with
 // the page's comment as ligneCourante (the line after its head line); returns with the first

@@ -10,13 +10,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <limits>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
-
-// Rows are gathered into pieces of about this size before they go to the file.
-constexpr std::size_t taillePaquet = 1 << 20;
 
 void EnTeteSection(int n, const QString& motCle)
 {
@@ -42,36 +44,257 @@ std::vector<TcolonneEcrite> Colonnes(const std::array<TVecteur, 128>& colonnes, 
     return resultat;
 }
 
-// The rows 0..lignes-1: on each, every column's value followed by a blank. A column shorter than
-// the rows writes `absent` on each row when it is given, else "Nan" past its end.
+// The rows of a section: on each, every column's value followed by a blank, or `absent` for a
+// column shorter than the rows when it is given (else such a column writes "Nan" past its end).
+// Every row takes the same count of bytes, so that any run of rows can be put in its place alone.
+class TlignesSection {
+public:
+    TlignesSection(const std::vector<TcolonneEcrite>& colonnes, int lignes, QByteArrayView absent)
+        : colonnes_(colonnes), absent_(absent)
+    {
+        for (const TcolonneEcrite& colonne : colonnes) {
+            const bool remplacee = colonne.taille < lignes && !absent.isEmpty();
+            remplacees_.push_back(remplacee);
+            largeur_ += remplacee ? static_cast<std::size_t>(absent.size()) : largeurReelFichier + 1;
+        }
+        largeur_ += 2;
+    }
+
+    std::size_t Largeur() const { return largeur_; }
+
+    // Rows debut..fin-1 into sortie, (fin - debut) * Largeur() bytes.
+    void Ecrit(int debut, int fin, char* sortie) const
+    {
+        for (int i = debut; i < fin; ++i) {
+            for (std::size_t c = 0; c < colonnes_.size(); ++c) {
+                if (remplacees_[c]) {
+                    sortie = std::copy(absent_.begin(), absent_.end(), sortie);
+                } else {
+                    FormatReelFichier(colonnes_[c][i], sortie);
+                    sortie[largeurReelFichier] = ' ';
+                    sortie += largeurReelFichier + 1;
+                }
+            }
+            *sortie++ = '\r';
+            *sortie++ = '\n';
+        }
+    }
+
+private:
+    const std::vector<TcolonneEcrite>& colonnes_;
+    QByteArrayView absent_;
+    std::vector<bool> remplacees_;
+    std::size_t largeur_ = 0;
+};
+
+// The blocks' memory, kept from one section and one document to the next: memory a process
+// takes anew costs the system a fault on each of its pages, a large part of the writing on some
+// machines. At most the blocks of one long section are kept (a few MiB).
+class TreserveBlocs {
+public:
+    std::vector<char> Prend(std::size_t taille)
+    {
+        std::vector<char> bloc;
+        {
+            const std::lock_guard verrou(garde_);
+            if (!blocs_.empty()) {
+                bloc = std::move(blocs_.back());
+                blocs_.pop_back();
+            }
+        }
+        bloc.resize(taille);
+        return bloc;
+    }
+
+    void Rend(std::vector<char>&& bloc)
+    {
+        const std::lock_guard verrou(garde_);
+        if (blocs_.size() < maximum)
+            blocs_.push_back(std::move(bloc));
+    }
+
+private:
+    static constexpr std::size_t maximum = 8;
+    std::mutex garde_;
+    std::vector<std::vector<char>> blocs_;
+};
+
+TreserveBlocs reserveBlocs;
+
+int FilsParDefaut()
+{
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1U, 5U)) - 1;
+}
+
+// Blocks of rows formatted on worker threads, several ahead of the one the caller writes, and
+// handed over in their order. Block b goes to room b % rooms; a worker takes the next block once
+// its room has been written.
+class TblocsParalleles {
+public:
+    TblocsParalleles(const TlignesSection& section, int lignes, int parBloc, int fils)
+        : section_(section), lignes_(lignes), parBloc_(parBloc), nbreBlocs_((lignes + parBloc - 1) / parBloc),
+          salles_(static_cast<std::size_t>(2 * fils))
+    {
+        try {
+            for (Tsalle& salle : salles_)
+                salle.octets = reserveBlocs.Prend(static_cast<std::size_t>(parBloc) * section.Largeur());
+            for (int f = 0; f < fils; ++f)
+                fils_.emplace_back([this] { Travaille(); });
+        } catch (...) {
+            Arrete();
+            throw;
+        }
+    }
+    ~TblocsParalleles() { Arrete(); }
+    TblocsParalleles(const TblocsParalleles&) = delete;
+    TblocsParalleles& operator=(const TblocsParalleles&) = delete;
+
+    int NbreBlocs() const { return nbreBlocs_; }
+
+    // The bytes of block b, once formatted; blocks are asked for in order, each after the
+    // previous one has been written.
+    QByteArrayView Bloc(int b)
+    {
+        std::unique_lock verrou(garde_);
+        Tsalle& salle = Salle(b);
+        while (salle.bloc != b) {
+            // Rather than wait, the writer formats the next block itself, which keeps the work
+            // going when the workers are slow to get a processor.
+            if (Disponible()) {
+                Formatte(verrou);
+                continue;
+            }
+            attendu_ = b;
+            pret_.wait(verrou, [&] { return salle.bloc == b || Disponible(); });
+            attendu_ = -1;
+        }
+        return {salle.octets.data(), static_cast<qsizetype>(Octets(b))};
+    }
+
+    // Block b is written: its room takes another block.
+    void Ecrit(int b)
+    {
+        bool reveille = false;
+        {
+            const std::lock_guard verrou(garde_);
+            ecrits_ = b + 1;
+            reveille = enAttente_ > 0;
+        }
+        if (reveille)
+            libre_.notify_one();
+    }
+
+private:
+    struct Tsalle {
+        std::vector<char> octets;
+        int bloc = -1; // the block the room holds, once formatted
+    };
+
+    Tsalle& Salle(int b) { return salles_[static_cast<std::size_t>(b) % salles_.size()]; }
+
+    std::size_t Octets(int b) const
+    {
+        return static_cast<std::size_t>(std::min(parBloc_, lignes_ - b * parBloc_)) * section_.Largeur();
+    }
+
+    // A block is left to take and its room is free.
+    bool Disponible() const
+    {
+        return !arret_ && prochain_ < nbreBlocs_ && prochain_ < ecrits_ + static_cast<int>(salles_.size());
+    }
+
+    // Takes the next block and formats it into its room (verrou held on entry and on return).
+    void Formatte(std::unique_lock<std::mutex>& verrou)
+    {
+        const int b = prochain_++;
+        verrou.unlock();
+        const int debut = b * parBloc_;
+        section_.Ecrit(debut, std::min(debut + parBloc_, lignes_), Salle(b).octets.data());
+        verrou.lock();
+        Salle(b).bloc = b;
+        if (attendu_ == b)
+            pret_.notify_one();
+    }
+
+    void Travaille()
+    {
+        std::unique_lock verrou(garde_);
+        for (;;) {
+            const auto fini = [&] { return arret_ || prochain_ >= nbreBlocs_; };
+            if (!Disponible() && !fini()) {
+                ++enAttente_;
+                libre_.wait(verrou, [&] { return Disponible() || fini(); });
+                --enAttente_;
+            }
+            if (fini())
+                return;
+            Formatte(verrou);
+        }
+    }
+
+    void Arrete()
+    {
+        {
+            const std::lock_guard verrou(garde_);
+            arret_ = true;
+        }
+        libre_.notify_all();
+        for (std::thread& f : fils_)
+            f.join();
+        fils_.clear();
+        for (Tsalle& salle : salles_)
+            if (!salle.octets.empty())
+                reserveBlocs.Rend(std::move(salle.octets));
+    }
+
+    const TlignesSection& section_;
+    const int lignes_;
+    const int parBloc_;
+    const int nbreBlocs_;
+    std::vector<Tsalle> salles_;
+    std::vector<std::thread> fils_;
+    std::mutex garde_;
+    std::condition_variable pret_;  // the block the writer waits for is formatted
+    std::condition_variable libre_; // a room has been written, or the work stops
+    int prochain_ = 0;  // the next block to format
+    int ecrits_ = 0;    // the blocks written
+    int attendu_ = -1;  // the block the writer waits for
+    int enAttente_ = 0; // workers waiting for a room
+    bool arret_ = false;
+};
+
+// The section's head line and rows 0..lignes-1.
 void EcritLignes(const QString& motCle, const std::vector<TcolonneEcrite>& colonnes, int lignes,
                  QByteArrayView absent)
 {
     EnTeteSection(lignes, motCle);
-    const std::size_t largeurChamp =
-        std::max<std::size_t>(largeurReelFichier + 1, static_cast<std::size_t>(absent.size()));
-    const std::size_t largeurLigne = colonnes.size() * largeurChamp + 2;
-    std::vector<char> paquet(taillePaquet + largeurLigne);
-    std::size_t n = 0;
-    for (int i = 0; i < lignes; ++i) {
-        for (const TcolonneEcrite& colonne : colonnes) {
-            if (colonne.taille < lignes && !absent.isEmpty()) {
-                std::copy(absent.begin(), absent.end(), paquet.data() + n);
-                n += static_cast<std::size_t>(absent.size());
-            } else {
-                FormatReelFichier(colonne[i], paquet.data() + n);
-                n += largeurReelFichier;
-                paquet[n++] = ' ';
-            }
-        }
-        paquet[n++] = '\r';
-        paquet[n++] = '\n';
-        if (n >= taillePaquet) {
-            fichierTexte.EcritBrut(QByteArrayView(paquet.data(), static_cast<qsizetype>(n)));
-            n = 0;
+    const TlignesSection section(colonnes, lignes, absent);
+    const int parBloc = static_cast<int>(std::clamp<std::size_t>(
+        blocsEcritureTw3.octetsParBloc / section.Largeur(), 1, static_cast<std::size_t>(std::max(lignes, 1))));
+    const int fils = blocsEcritureTw3.fils >= 0 ? blocsEcritureTw3.fils : FilsParDefaut();
+    std::unique_ptr<TblocsParalleles> blocs;
+    if (fils > 0 && lignes / parBloc >= blocsEcritureTw3.blocsParalleles) {
+        try {
+            blocs = std::make_unique<TblocsParalleles>(section, lignes, parBloc, fils);
+        } catch (const std::system_error&) {
+            // No thread to be had: the rows are written by this one.
         }
     }
-    fichierTexte.EcritBrut(QByteArrayView(paquet.data(), static_cast<qsizetype>(n)));
+    if (blocs) {
+        for (int b = 0; b < blocs->NbreBlocs(); ++b) {
+            fichierTexte.EcritBrut(blocs->Bloc(b));
+            blocs->Ecrit(b);
+        }
+        return;
+    }
+    std::vector<char> paquet = reserveBlocs.Prend(static_cast<std::size_t>(parBloc) * section.Largeur());
+    for (int debut = 0; debut < lignes; debut += parBloc) {
+        const int fin = std::min(debut + parBloc, lignes);
+        section.Ecrit(debut, fin, paquet.data());
+        fichierTexte.EcritBrut(
+            QByteArrayView(paquet.data(), static_cast<qsizetype>(static_cast<std::size_t>(fin - debut) * section.Largeur())));
+    }
+    reserveBlocs.Rend(std::move(paquet));
 }
 
 // Parameters 1..n.
@@ -236,6 +459,8 @@ void EcritMarques(Tpage& page, int index)
 }
 
 } // namespace
+
+TblocsEcritureTw3 blocsEcritureTw3;
 
 void EcritPage(int index)
 {

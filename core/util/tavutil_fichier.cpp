@@ -18,6 +18,12 @@
 #include <cstring>
 #include <limits>
 #include <string_view>
+#include <system_error>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 TfichierTexte fichierTexte;
 bool finFichier = false;
@@ -355,7 +361,47 @@ void TfichierTexte::OuvreEcriture(const QString& nomFichier)
     fichier_.reset();
     fichier_ = OuvreFichierEcriture(nomFichier);
     ecriture_ = true;
+    versDisque_ = 0;
 }
+
+namespace {
+
+// The file a long written file replaces, held open while the new one takes its place: the system
+// frees a file's blocks when its last link and its last opening go, which for hundreds of MiB
+// takes it a good part of the writing. The opening is closed on a thread of its own, so that the
+// writer does not wait for it.
+class TfichierRemplace {
+public:
+    explicit TfichierRemplace(const QFileDevice& fichier)
+    {
+        if (qobject_cast<const QSaveFile*>(&fichier) == nullptr)
+            return;
+        descripteur_ = ::open(QFile::encodeName(fichier.fileName()).constData(), O_RDONLY | O_CLOEXEC);
+        struct stat etat {};
+        constexpr off_t seuil = off_t{64} << 20;
+        if (descripteur_ >= 0 && (::fstat(descripteur_, &etat) != 0 || etat.st_size < seuil)) {
+            ::close(descripteur_);
+            descripteur_ = -1;
+        }
+    }
+    ~TfichierRemplace()
+    {
+        if (descripteur_ < 0)
+            return;
+        try {
+            std::thread([descripteur = descripteur_] { ::close(descripteur); }).detach();
+        } catch (const std::system_error&) {
+            ::close(descripteur_);
+        }
+    }
+    TfichierRemplace(const TfichierRemplace&) = delete;
+    TfichierRemplace& operator=(const TfichierRemplace&) = delete;
+
+private:
+    int descripteur_ = -1;
+};
+
+} // namespace
 
 void TfichierTexte::Ferme()
 {
@@ -363,8 +409,10 @@ void TfichierTexte::Ferme()
         return;
     OublieLecture(this);
     const std::unique_ptr<QFileDevice> fichier = std::move(fichier_);
-    if (ecriture_)
+    if (ecriture_) {
+        const TfichierRemplace remplace(*fichier);
         ValideFichierEcrit(*fichier);
+    }
 }
 
 void TfichierTexte::Abandonne()
@@ -417,6 +465,16 @@ void TfichierTexte::EcritBrut(QByteArrayView octets)
         throw EInOutError(QStringLiteral("File not open for output"));
     if (fichier_->write(octets.data(), octets.size()) != octets.size())
         throw EInOutError(fichier_->errorString());
+    // Long runs of rows start going to the disk while the next ones are written, so that the
+    // flush that ends the file has little left to wait for.
+    constexpr qint64 pas = qint64{8} << 20;
+    const qint64 position = fichier_->pos();
+    if (position - versDisque_ >= pas) {
+        const int descripteur = fichier_->handle();
+        if (descripteur >= 0)
+            sync_file_range(descripteur, versDisque_, position - versDisque_, SYNC_FILE_RANGE_WRITE);
+        versDisque_ = position;
+    }
 }
 
 void EcritLigne(const QString& ligne)
@@ -432,111 +490,6 @@ void EcritLigneAnsi(const QString& ligne)
 void EcritEnTete(const QString& marqueur, int n, const QString& motCle)
 {
     EcritLigneAnsi(marqueur + QString::number(n) + QLatin1Char(' ') + motCle);
-}
-
-namespace {
-
-// 10^k for k = 0..27: exact in the 64-bit significand of long double (5^27 < 2^64).
-constexpr std::array<long double, 28> puissancesDix = [] {
-    std::array<long double, 28> p{};
-    long double v = 1;
-    for (auto& x : p) {
-        x = v;
-        v *= 10;
-    }
-    return p;
-}();
-
-// The 15 significant digits of a (finite, above zero) rounded to nearest, as an integer of
-// [10^14, 10^15) and the decimal exponent of its first digit. The scaling by an exact power of
-// ten in long double errs by less than 6e-5 on that integer: the rounding is taken only when the
-// fraction lies farther than 1e-3 from one half, else false (the caller then formats exactly).
-bool QuinzeChiffres(double a, unsigned long long& m, int& exposant)
-{
-    if (!(a >= 1e-300))
-        return false;
-    // 2^b <= a < 2^(b+1): the exponent is this estimate or the one above.
-    exposant = static_cast<int>(std::floor(std::ilogb(a) * 0.30102999566398120));
-    for (int essai = 0; essai < 3; ++essai) {
-        const int k = 14 - exposant;
-        if (k < -27 || k > 27)
-            return false;
-        const long double v = k >= 0 ? static_cast<long double>(a) * puissancesDix[static_cast<std::size_t>(k)]
-                                     : static_cast<long double>(a) / puissancesDix[static_cast<std::size_t>(-k)];
-        if (v >= 1e15L) {
-            ++exposant;
-            continue;
-        }
-        if (v < 1e14L) {
-            --exposant;
-            continue;
-        }
-        const auto entier = static_cast<unsigned long long>(v);
-        const long double fraction = v - static_cast<long double>(entier);
-        if (std::abs(fraction - 0.5L) < 1e-3L)
-            return false;
-        m = entier + (fraction > 0.5L ? 1 : 0);
-        if (m == 1000000000000000ULL) {
-            m = 100000000000000ULL;
-            ++exposant;
-        }
-        return true;
-    }
-    return false;
-}
-
-// The two digits of v (0..99) at p.
-void DeuxChiffres(char* p, std::uint32_t v)
-{
-    p[0] = static_cast<char>('0' + v / 10);
-    p[1] = static_cast<char>('0' + v % 10);
-}
-
-} // namespace
-
-void FormatReelFichier(double x, char* sortie)
-{
-    if (std::isnan(x) || std::isinf(x)) {
-        const char* mot = std::isnan(x) ? "Nan" : (x > 0 ? "+Inf" : "-Inf");
-        const auto n = static_cast<int>(std::strlen(mot));
-        std::memset(sortie, ' ', largeurReelFichier - n);
-        std::memcpy(sortie + largeurReelFichier - n, mot, n);
-        return;
-    }
-    // "1.23450000000000e+02": one digit, the point, 14 decimals, then the exponent, which is
-    // written here with its sign and four digits.
-    sortie[0] = std::signbit(x) && x != 0 ? '-' : ' ';
-    unsigned long long m = 0;
-    int exposant = 0;
-    if (QuinzeChiffres(std::abs(x), m, exposant)) {
-        // The first digit, the point, then six and eight digits two at a time.
-        const auto haut = static_cast<std::uint32_t>(m / 100000000);
-        const auto bas = static_cast<std::uint32_t>(m % 100000000);
-        sortie[1] = static_cast<char>('0' + haut / 1000000);
-        sortie[2] = '.';
-        const std::uint32_t r = haut % 1000000;
-        DeuxChiffres(sortie + 3, r / 10000);
-        DeuxChiffres(sortie + 5, r / 100 % 100);
-        DeuxChiffres(sortie + 7, r % 100);
-        const std::uint32_t a = bas / 10000;
-        const std::uint32_t b = bas % 10000;
-        DeuxChiffres(sortie + 9, a / 100);
-        DeuxChiffres(sortie + 11, a % 100);
-        DeuxChiffres(sortie + 13, b / 100);
-        DeuxChiffres(sortie + 15, b % 100);
-    } else {
-        char brut[32];
-        const auto resultat =
-            std::to_chars(brut, brut + sizeof brut, std::abs(x), std::chars_format::scientific, 14);
-        const char* e = std::find(brut, resultat.ptr, 'e');
-        std::from_chars(e + (e[1] == '+' ? 2 : 1), resultat.ptr, exposant);
-        std::memcpy(sortie + 1, brut, 16);
-    }
-    sortie[17] = 'E';
-    sortie[18] = exposant < 0 ? '-' : '+';
-    int a = std::abs(exposant);
-    for (int i = 22; i >= 19; --i, a /= 10)
-        sortie[i] = static_cast<char>('0' + a % 10);
 }
 
 void EcritReelLigne(double x)

@@ -41,12 +41,14 @@ public:
     // Writes the bytes and a CR LF; raises EInOutError when the write fails.
     void EcritOctets(const QByteArray& octets);
     // Writes the bytes as they are: whole lines, each already ended by CR LF (long runs of rows
-    // are written in one piece). Raises EInOutError when the write fails.
+    // are written in one piece), which start going to the disk every few MiB. Raises EInOutError
+    // when the write fails.
     void EcritBrut(QByteArrayView octets);
 
 private:
     std::unique_ptr<QFileDevice> fichier_;
     bool ecriture_ = false;
+    qint64 versDisque_ = 0; // the bytes from which the disk has not yet been asked to take them
 };
 
 // A file opened to be written in place of nomFichier: the bytes go to a temporary file in the same

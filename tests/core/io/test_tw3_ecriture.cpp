@@ -1,8 +1,13 @@
 #include "tw3_outils.h"
 
+#include "io/tw3_page.h"
+
 #include <QDir>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <random>
 
 namespace {
 
@@ -422,4 +427,65 @@ TEST_F(EcritureTw3, LesIncertitudesSaisiesDUnePageSontEcritesMemeQuandElleNEstPa
     tabGrandeurs[x]->IncertCalcA->expression = "0.1";
     tabGrandeurs[y]->IncertCalcA->expression = "0.1";
     EXPECT_TRUE(Section(Ecrit(), "INCERT VAR").isEmpty());
+}
+
+// Long sections are formatted by blocks of rows, on worker threads once they hold enough blocks:
+// the bytes are the same whatever the blocks and the threads, each row what its values give one
+// by one, short columns included ("Nan" among the values, "0" among the uncertainties).
+TEST_F(EcritureTw3, LesLignesFormateesParBlocsEtParFilsDonnentLesMemesOctets)
+{
+    const int x = Ajoute("x").indexG;
+    const int y = Ajoute("y").indexG;
+    const int z = Ajoute("z").indexG;
+    constexpr int lignes = 5003;
+    Tpage& page = Page(lignes);
+    std::mt19937_64 hasard(2026);
+    const double speciaux[] = {NaN, std::numeric_limits<double>::infinity(), -0.0, 5e-324, 1e300};
+    TVecteur vx(lignes), vy(lignes), ux(lignes), uy(lignes);
+    for (int i = 0; i < lignes; ++i) {
+        const std::uint64_t tirage = hasard();
+        vx[i] = tirage % 40 == 0 ? speciaux[tirage / 40 % std::size(speciaux)] : std::bit_cast<double>(tirage);
+        vy[i] = static_cast<double>(tirage % 2000001) / 1000 - 1000;
+        ux[i] = std::abs(vy[i]) / 100;
+        uy[i] = 0.5;
+    }
+    page.ValeurVar[x] = vx;
+    page.ValeurVar[y] = vy;
+    page.ValeurVar[z] = TVecteur(lignes / 3, 7.25); // a column that could not grow with its page
+    page.IncertVar[x] = ux;
+    page.IncertVar[y] = uy;
+    page.IncertVar[z] = TVecteur();
+
+    struct Tremet {
+        TblocsEcritureTw3 avant = blocsEcritureTw3;
+        ~Tremet() { blocsEcritureTw3 = avant; }
+    } remet;
+    blocsEcritureTw3 = {std::size_t{1} << 30, 4, 0}; // one block, this thread
+    const QByteArray attendu = Ecrit(TmodeEcritureTw3::copie);
+    const auto nombre = [](double v) {
+        char texte[largeurReelFichier];
+        FormatReelFichier(v, texte);
+        return QByteArray(texte, largeurReelFichier) + ' ';
+    };
+    const QList<QByteArray> valeurs = Section(attendu, "VALEUR VAR");
+    const QList<QByteArray> incertitudes = Section(attendu, "INCERT VAR");
+    ASSERT_EQ(valeurs.size(), lignes + 1);
+    ASSERT_EQ(incertitudes.size(), lignes + 1);
+    for (int i = 0; i < lignes; ++i) {
+        ASSERT_EQ(valeurs[i + 1], nombre(vx[i]) + nombre(vy[i]) + nombre(i < lignes / 3 ? 7.25 : NaN)) << i;
+        ASSERT_EQ(incertitudes[i + 1], nombre(ux[i]) + nombre(uy[i]) + "0 ") << i;
+    }
+
+    const TblocsEcritureTw3 cas[] = {
+        {1000, 1, 1},              // blocks of 13 rows on one worker
+        {4096, 2, 3},              // three workers
+        {1, 4, 4},                 // a row a block
+        {std::size_t{1} << 20, 4, 4}, // too few blocks: this thread
+        {100000, 4, -1},           // as many workers as the processors give
+    };
+    for (const TblocsEcritureTw3& c : cas) {
+        SCOPED_TRACE(testing::Message() << c.octetsParBloc << " bytes, " << c.fils << " workers");
+        blocsEcritureTw3 = c;
+        EXPECT_EQ(Ecrit(TmodeEcritureTw3::copie), attendu);
+    }
 }
