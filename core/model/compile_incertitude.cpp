@@ -373,13 +373,18 @@ void CalculIncertG(Tpage& page, TcodeGrandeur i)
         if (g->valeur == nullptr || g->ValIncert == nullptr)
             return;
         TVecteur& valeurs = *g->valeur;
-        TVecteur& incertitudes = *g->ValIncert;
-        const int n =
-            std::min({page.nmes(), static_cast<int>(valeurs.size()), static_cast<int>(incertitudes.size())});
+        TcolonneDifferee& colonne = *g->ValIncert;
+        const int n = std::min({page.nmes(), static_cast<int>(valeurs.size()), static_cast<int>(colonne.size())});
+        if (genre == g_experimentale && !avecExpression)
+            return;
+        if (genre != g_experimentale && genre != g_fonction && genre != g_derivee) {
+            colonne.Remplit(0, static_cast<std::size_t>(std::max(n, 0)), NaN);
+            return;
+        }
+        // Only the kinds that compute an uncertainty give the column its storage.
+        TVecteur& incertitudes = colonne;
         switch (genre) {
         case g_experimentale:
-            if (!avecExpression)
-                return;
             for (int r = 0; r < n; ++r) {
                 AffecteLigne(r);
                 g->valeurCourante = valeurs[static_cast<std::size_t>(r)];
@@ -414,7 +419,6 @@ void CalculIncertG(Tpage& page, TcodeGrandeur i)
             break;
         }
         default:
-            recalcul::Remplit(incertitudes, 0, n, NaN);
             break;
         }
         break;
