@@ -247,7 +247,8 @@ namespace {
 // The columns of the first n slots of a list. The rows of a page hold the experimental variables
 // in the order of indexVariabExp, whatever kinds stand between them in the table.
 // An uncertainty column read gets its storage here, and only it.
-template <typename Tableau> std::vector<TVecteur*> Colonnes(Tableau& colonnes, const TtableauIndex* liste, int n)
+template <typename Tableau>
+std::vector<TVecteur*> Colonnes(Tableau& colonnes, const TtableauIndex* liste, int n)
 {
     std::vector<TVecteur*> resultat;
     for (int j = 0; j < n; ++j)

@@ -204,10 +204,12 @@ private:
     // An uncertainty column never given is written from a passing copy of its NaN values.
     void Liste(const QString& nom, int j, const TcolonneDifferee& colonne, int n)
     {
-        if (const TVecteur* v = colonne.Stockage())
+        if (const TVecteur* v = colonne.Stockage()) {
             Liste(nom, j, *v, n);
-        else
-            Liste(nom, j, TVecteur(std::min(static_cast<std::size_t>(std::max(n, 0)), colonne.size()), colonne.remplissage()), n);
+            return;
+        }
+        const std::size_t lignes = std::min(static_cast<std::size_t>(std::max(n, 0)), colonne.size());
+        Liste(nom, j, TVecteur(lignes, colonne.remplissage()), n);
     }
 
     void DebutParametre(const QString& nom, int k, const Tgrandeur* p)

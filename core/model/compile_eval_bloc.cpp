@@ -438,7 +438,8 @@ void TprogrammeBloc::Lie()
                     Remplit(f.slot, 0);
             } else if (std::find(chargees.begin(), chargees.end(), g) != chargees.end()) {
                 // An uncertainty column without storage reads NaN on every row.
-                const TVecteur* colonne = valeur ? g->valeur : (g->ValIncert ? g->ValIncert->Stockage() : nullptr);
+                const TVecteur* colonne =
+                    valeur ? g->valeur : (g->ValIncert ? g->ValIncert->Stockage() : nullptr);
                 const bool echelle = si && g->puissance != 0;
                 if (colonne == nullptr)
                     Remplit(f.slot, echelle ? NaN * g->coeffSI : NaN);

@@ -374,7 +374,8 @@ void CalculIncertG(Tpage& page, TcodeGrandeur i)
             return;
         TVecteur& valeurs = *g->valeur;
         TcolonneDifferee& colonne = *g->ValIncert;
-        const int n = std::min({page.nmes(), static_cast<int>(valeurs.size()), static_cast<int>(colonne.size())});
+        const int n =
+            std::min({page.nmes(), static_cast<int>(valeurs.size()), static_cast<int>(colonne.size())});
         if (genre == g_experimentale && !avecExpression)
             return;
         if (genre != g_experimentale && genre != g_fonction && genre != g_derivee) {

@@ -27,7 +27,8 @@ QByteArray NombrePython(double x)
 
 // nom + "List=[" and the n first numbers of the column, eleven a line, then "]".
 // colonne: a TVecteur or an uncertainty column, read without giving it storage.
-template <typename Colonne> void EcritListe(QByteArray& script, const QByteArray& nom, const Colonne* colonne, int n)
+template <typename Colonne>
+void EcritListe(QByteArray& script, const QByteArray& nom, const Colonne* colonne, int n)
 {
     script += nom + "List=[";
     for (int k = 0; k < n; ++k) {

@@ -74,7 +74,8 @@ public:
     // Row i, or NaN outside the column.
     double Lit(std::ptrdiff_t i) const
     {
-        return i >= 0 && static_cast<std::size_t>(i) < size() ? (*this)[static_cast<std::size_t>(i)] : std::nan("");
+        return i >= 0 && static_cast<std::size_t>(i) < size() ? (*this)[static_cast<std::size_t>(i)]
+                                                              : std::nan("");
     }
     // A plain copy of its values; the column itself gets no storage.
     TVecteur Copie() const { return alloue_ ? *v_ : TVecteur(taille_, remplissage_); }
