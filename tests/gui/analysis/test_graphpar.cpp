@@ -472,7 +472,7 @@ TEST_F(GrapheParametres, ElementXmlOrdonneesEchellesEtModele)
 {
     DocumentCinqPages();
     Ouvre();
-    const QStringList modele{"' a line with  blanks", "k = a*T + b", "\"quoted\""};
+    const QStringList modele{"' a line with  blanks", "", "k = a*T + b", "\"quoted\""};
     fenetre->FixeLignesModele(modele);
     G().NbreOrdonnee = 2;
     G().coordonnee[1].nomX = "T";
