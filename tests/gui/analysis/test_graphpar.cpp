@@ -15,6 +15,7 @@
 #include "graph/dessin.h"
 #include "graph/equivalence.h"
 #include "graph/graphetav.h"
+#include "io/latex.h"
 #include "io/tw3_ecriture.h"
 #include "io/tw3_fenetres.h"
 #include "io/txml.h"
@@ -512,6 +513,19 @@ TEST_F(GrapheParametres, ElementXmlOrdonneesEchellesEtModele)
     EXPECT_TRUE(G().monde[2].zeroInclus);
     EXPECT_EQ(G().monde[2].Axe, T);
     EXPECT_EQ(G().monde[mondeX].Axe, T);
+}
+
+// The curves of the parameter graph stand for all the pages: no page titles its picture.
+TEST_F(GrapheParametres, ImageLatexSansTitreDePage)
+{
+    DocumentCinqPages();
+    Ouvre();
+    ASSERT_GT(G().courbes.Count(), 0);
+    QTemporaryDir dossier;
+    listeLatex.clear();
+    fenetre->VersLatex(dossier.filePath("rapport.tex"));
+    EXPECT_TRUE(listeLatex.contains(",title={}")) << listeLatex.join('\n').toStdString();
+    listeLatex.clear();
 }
 
 TEST_F(GrapheParametres, PanneauxDeParametresEtResultats)
