@@ -130,7 +130,8 @@ private:
             const QString mode = Texte();
             // A document typed in stays one: its new page is an empty page to type into. The
             // acquisition kinds are read as a file, their window being no longer open.
-            for (TmodeAcquisition m : {acqClavier, acqFichier, acqExterne, acqPressePapier, acqRS232, acqSimulation})
+            for (TmodeAcquisition m :
+                 {acqClavier, acqFichier, acqExterne, acqPressePapier, acqRS232, acqSimulation})
                 if (mode == nomsAcquisition[m])
                     modeAcquisition = m;
         } else {

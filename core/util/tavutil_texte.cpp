@@ -410,9 +410,10 @@ QString TexteDelimite(const QStringList& items, QChar delimiteur)
     for (const QString& item : items) {
         // Blanks between items are skipped on reading: an empty item keeps its place between
         // quotes.
-        const bool entreGuillemets = item.isEmpty() || std::any_of(item.cbegin(), item.cend(), [delimiteur](QChar c) {
-            return c.unicode() <= u' ' || c == u'"' || c == delimiteur;
-        });
+        const bool entreGuillemets =
+            item.isEmpty() || std::any_of(item.cbegin(), item.cend(), [delimiteur](QChar c) {
+                return c.unicode() <= u' ' || c == u'"' || c == delimiteur;
+            });
         if (entreGuillemets) {
             QString double_ = item;
             double_.replace(u'"', QStringLiteral("\"\""));

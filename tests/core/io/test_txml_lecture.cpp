@@ -94,7 +94,7 @@ TEST_F(LectureXML, UnDocumentEcritSeRelitALIdentique)
 TEST_F(LectureXML, LesSourcesSansFenetreDAcquisitionSontRelues)
 {
     const std::pair<const char*, TmodeAcquisition> cas[] = {
-        {"FICHIER", acqFichier}, {"EXTERNE", acqExterne}, {"PRESSE-PAPIER", acqPressePapier},
+        {"FICHIER", acqFichier}, {"EXTERNE", acqExterne},       {"PRESSE-PAPIER", acqPressePapier},
         {"RS232", acqRS232},     {"SIMULATION", acqSimulation}, {"VIDEO", acqFichier},
         {"CLAVIER", acqClavier}, {"simulation", acqFichier}};
     for (const auto& [nom, mode] : cas) {
