@@ -160,11 +160,19 @@ void BM_LectureBrute(benchmark::State& etat)
 } // namespace
 
 constexpr int repetitionsEcriture = 7;
-BENCHMARK(BM_EcritureDocument)->Arg(-1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(repetitionsEcriture);
+BENCHMARK(BM_EcritureDocument)
+    ->Arg(-1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(repetitionsEcriture);
 BENCHMARK(BM_LectureDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PagesSeules)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EcritureBrute)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(repetitionsEcriture);
-BENCHMARK(BM_EcritureBruteEnCache)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(repetitionsEcriture);
+BENCHMARK(BM_EcritureBruteEnCache)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(repetitionsEcriture);
 BENCHMARK(BM_LectureBrute)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
@@ -181,9 +189,10 @@ int main(int argc, char** argv)
     const std::string fois = "/iterations:1/repeats:" + std::to_string(repetitionsEcriture);
     const std::string document = "BM_EcritureDocument/-1" + fois;
     const std::string brut = "BM_EcritureBrute" + fois;
-    return ratios::Execute(n, arguments.data(),
-                           {{"BM_LectureDocument/iterations:3", "BM_LectureBrute/iterations:3", "goal: at most 2.2"},
-                            {document, brut, "goal: at most 1.25"},
-                            {"BM_EcritureDocument/0" + fois, brut, "one thread"},
-                            {document, "BM_EcritureBruteEnCache" + fois, "without the flush to the disk"}});
+    return ratios::Execute(
+        n, arguments.data(),
+        {{"BM_LectureDocument/iterations:3", "BM_LectureBrute/iterations:3", "goal: at most 2.2"},
+         {document, brut, "goal: at most 1.25"},
+         {"BM_EcritureDocument/0" + fois, brut, "one thread"},
+         {document, "BM_EcritureBruteEnCache" + fois, "without the flush to the disk"}});
 }

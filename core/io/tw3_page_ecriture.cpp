@@ -139,8 +139,8 @@ int FilsParDefaut()
 }
 
 // Blocks of rows formatted on worker threads, several ahead of the one the caller writes, and
-// handed over in their order. Block b goes to room b % rooms; a worker takes the next block once
-// its room has been written.
+// handed over in their order. Block b goes to room b % rooms; a worker (or the writer, rather than
+// wait) takes the next block once its room has been written.
 class TblocsParalleles {
 public:
     TblocsParalleles(const TlignesSection& section, int lignes, int parBloc, int fils)
@@ -268,10 +268,10 @@ private:
     std::mutex garde_;
     std::condition_variable pret_;  // the block the writer waits for is formatted
     std::condition_variable libre_; // a room has been written, or the work stops
-    int prochain_ = 0;  // the next block to format
-    int ecrits_ = 0;    // the blocks written
-    int attendu_ = -1;  // the block the writer waits for
-    int enAttente_ = 0; // workers waiting for a room
+    int prochain_ = 0;              // the next block to format
+    int ecrits_ = 0;                // the blocks written
+    int attendu_ = -1;              // the block the writer waits for
+    int enAttente_ = 0;             // workers waiting for a room
     bool arret_ = false;
 };
 
@@ -281,8 +281,9 @@ void EcritLignes(const QString& motCle, const std::vector<TcolonneEcrite>& colon
 {
     EnTeteSection(lignes, motCle);
     const TlignesSection section(colonnes, lignes, absent);
-    const int parBloc = static_cast<int>(std::clamp<std::size_t>(
-        blocsEcritureTw3.octetsParBloc / section.Largeur(), 1, static_cast<std::size_t>(std::max(lignes, 1))));
+    const int parBloc =
+        static_cast<int>(std::clamp<std::size_t>(blocsEcritureTw3.octetsParBloc / section.Largeur(), 1,
+                                                 static_cast<std::size_t>(std::max(lignes, 1))));
     const int fils = blocsEcritureTw3.fils >= 0 ? blocsEcritureTw3.fils : FilsParDefaut();
     std::unique_ptr<TblocsParalleles> blocs;
     if (fils > 0 && lignes / parBloc >= blocsEcritureTw3.blocsParalleles) {
@@ -303,8 +304,9 @@ void EcritLignes(const QString& motCle, const std::vector<TcolonneEcrite>& colon
     for (int debut = 0; debut < lignes; debut += parBloc) {
         const int fin = std::min(debut + parBloc, lignes);
         section.Ecrit(debut, fin, paquet.data());
-        fichierTexte.EcritBrut(
-            QByteArrayView(paquet.data(), static_cast<qsizetype>(static_cast<std::size_t>(fin - debut) * section.Largeur())));
+        fichierTexte.EcritBrut(QByteArrayView(
+            paquet.data(),
+            static_cast<qsizetype>(static_cast<std::size_t>(fin - debut) * section.Largeur())));
     }
     reserveBlocs.Rend(std::move(paquet));
 }

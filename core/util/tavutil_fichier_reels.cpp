@@ -26,7 +26,7 @@ struct TcinqPuissance {
 constexpr int cinqMax = 340;
 constexpr std::array<TcinqPuissance, cinqMax + 1> cinqPuissances = [] {
     std::array<TcinqPuissance, cinqMax + 1> p{};
-    constexpr int nbreMots = 13; // 5^340 < 2^790
+    constexpr int nbreMots = 13;        // 5^340 < 2^790
     std::uint64_t mots[nbreMots] = {1}; // 5^k, lowest word first
     for (int k = 0; k <= cinqMax; ++k) {
         int n = nbreMots;
@@ -51,8 +51,8 @@ constexpr std::array<TcinqPuissance, cinqMax + 1> cinqPuissances = [] {
 // A number below 2^64 as its integer part and how its fraction compares with one half.
 struct TpartieEntiere {
     std::uint64_t partie;
-    int reste;          // -1, 0 or +1: the fraction below, at or above one half
-    bool nul;           // the fraction is zero
+    int reste; // -1, 0 or +1: the fraction below, at or above one half
+    bool nul;  // the fraction is zero
 };
 
 int Signe128(entier128 a, entier128 b)

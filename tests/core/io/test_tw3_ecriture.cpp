@@ -444,7 +444,8 @@ TEST_F(EcritureTw3, LesLignesFormateesParBlocsEtParFilsDonnentLesMemesOctets)
     TVecteur vx(lignes), vy(lignes), ux(lignes), uy(lignes);
     for (int i = 0; i < lignes; ++i) {
         const std::uint64_t tirage = hasard();
-        vx[i] = tirage % 40 == 0 ? speciaux[tirage / 40 % std::size(speciaux)] : std::bit_cast<double>(tirage);
+        vx[i] =
+            tirage % 40 == 0 ? speciaux[tirage / 40 % std::size(speciaux)] : std::bit_cast<double>(tirage);
         vy[i] = static_cast<double>(tirage % 2000001) / 1000 - 1000;
         ux[i] = std::abs(vy[i]) / 100;
         uy[i] = 0.5;
@@ -477,11 +478,11 @@ TEST_F(EcritureTw3, LesLignesFormateesParBlocsEtParFilsDonnentLesMemesOctets)
     }
 
     const TblocsEcritureTw3 cas[] = {
-        {1000, 1, 1},              // blocks of 13 rows on one worker
-        {4096, 2, 3},              // three workers
-        {1, 4, 4},                 // a row a block
+        {1000, 1, 1},                 // blocks of 13 rows on one worker
+        {4096, 2, 3},                 // three workers
+        {1, 4, 4},                    // a row a block
         {std::size_t{1} << 20, 4, 4}, // too few blocks: this thread
-        {100000, 4, -1},           // as many workers as the processors give
+        {100000, 4, -1},              // as many workers as the processors give
     };
     for (const TblocsEcritureTw3& c : cas) {
         SCOPED_TRACE(testing::Message() << c.octetsParBloc << " bytes, " << c.fils << " workers");
