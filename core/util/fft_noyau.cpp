@@ -6,8 +6,10 @@
 #include <vector>
 
 // On x86-64 the loops below are compiled twice, for the baseline processor and for AVX2, and the
-// loader picks the version the processor runs. The build forbids contracting multiply-adds, so both
-// versions give the same bits.
+// loader picks the version the processor runs; the stages of the complex transform are compiled
+// once more with eight values a vector, taken where the processor has AVX-512. Each lane does the
+// same operations in the same order and the build forbids contracting multiply-adds, so every
+// version gives the same bits.
 #if defined(__x86_64__) && defined(__has_attribute)
 #if __has_attribute(target_clones)
 #define FFT_VERSIONS __attribute__((target_clones("avx2", "default")))
@@ -24,7 +26,6 @@ namespace {
 
 // Four doubles: one AVX register, two SSE2 registers on the baseline.
 using v4d = double __attribute__((vector_size(32)));
-using v4i = long long __attribute__((vector_size(32)));
 using v4masque = decltype(v4d{} != v4d{});
 // Eight doubles: one AVX-512 register.
 using v8d = double __attribute__((vector_size(64)));
@@ -41,10 +42,11 @@ template <typename V> FFT_EN_LIGNE void diffuse(V& v, double x)
 // Blocks of values this long (32 KiB of real and imaginary parts) go through all the stages that
 // stay inside them while they sit in the first-level cache.
 constexpr int blocCache = 2048;
-// Values of the columns taken together by the later stages (real and imaginary parts: 128 KiB).
+// Values of each part (real, imaginary) in the columns the later stages take together: 256 KiB,
+// within the second-level cache with the other part.
 constexpr int valeursColonnes = 32768;
-// Rows of a column kept together (64 KiB with their imaginary parts): longer transforms take longer
-// blocks.
+// Rows of the columns at most: longer transforms take longer blocks, so that the columns stay
+// at least eight values wide.
 constexpr int lignesColonneMax = 512;
 
 template <typename V> FFT_EN_LIGNE void charge(V& v, const double* p)
@@ -61,12 +63,12 @@ FFT_EN_LIGNE void chargeRenverse(v4d& v, const double* p)
 {
     v4d w;
     charge(w, p);
-    v = __builtin_shuffle(w, v4i{3, 2, 1, 0});
+    v = __builtin_shufflevector(w, w, 3, 2, 1, 0);
 }
 
 FFT_EN_LIGNE void rangeRenverse(double* p, const v4d& v)
 {
-    range(p, __builtin_shuffle(v, v4i{3, 2, 1, 0}));
+    range(p, __builtin_shufflevector(v, v, 3, 2, 1, 0));
 }
 
 // The butterfly of a decimation-in-time stage: b is turned by the twiddle (c, s), then added to
@@ -93,13 +95,13 @@ FFT_EN_LIGNE void passeDeuxQuatre(const double* sre, const double* sim, double* 
         v4d r, i;
         charge(r, sre + a);
         charge(i, sim + a);
-        r = __builtin_shuffle(r, v4i{0, 0, 2, 2}) + __builtin_shuffle(r, v4i{1, 1, 3, 3}) * signe2;
-        i = __builtin_shuffle(i, v4i{0, 0, 2, 2}) + __builtin_shuffle(i, v4i{1, 1, 3, 3}) * signe2;
+        r = __builtin_shufflevector(r, r, 0, 0, 2, 2) + __builtin_shufflevector(r, r, 1, 1, 3, 3) * signe2;
+        i = __builtin_shufflevector(i, i, 0, 0, 2, 2) + __builtin_shufflevector(i, i, 1, 1, 3, 3) * signe2;
         // (x, y) turned by (0, s4) is (-s4·y, s4·x).
-        const v4d br = __builtin_shuffle(r, -(i * s), v4i{2, 7, 2, 7});
-        const v4d bi = __builtin_shuffle(i, r * s, v4i{2, 7, 2, 7});
-        r = __builtin_shuffle(r, v4i{0, 1, 0, 1}) + br * signe4;
-        i = __builtin_shuffle(i, v4i{0, 1, 0, 1}) + bi * signe4;
+        const v4d br = __builtin_shufflevector(r, -(i * s), 2, 7, 2, 7);
+        const v4d bi = __builtin_shufflevector(i, r * s, 2, 7, 2, 7);
+        r = __builtin_shufflevector(r, r, 0, 1, 0, 1) + br * signe4;
+        i = __builtin_shufflevector(i, i, 0, 1, 0, 1) + bi * signe4;
         range(re + a, r);
         range(im + a, i);
     }
@@ -457,14 +459,14 @@ namespace {
 // The transpose of the 4 x 4 values a[0..3] (rows) into o[0..3].
 FFT_EN_LIGNE void transpose4(const v4d* a, v4d* o)
 {
-    const v4d t0 = __builtin_shuffle(a[0], a[1], v4i{0, 4, 2, 6});
-    const v4d t1 = __builtin_shuffle(a[0], a[1], v4i{1, 5, 3, 7});
-    const v4d t2 = __builtin_shuffle(a[2], a[3], v4i{0, 4, 2, 6});
-    const v4d t3 = __builtin_shuffle(a[2], a[3], v4i{1, 5, 3, 7});
-    o[0] = __builtin_shuffle(t0, t2, v4i{0, 1, 4, 5});
-    o[1] = __builtin_shuffle(t1, t3, v4i{0, 1, 4, 5});
-    o[2] = __builtin_shuffle(t0, t2, v4i{2, 3, 6, 7});
-    o[3] = __builtin_shuffle(t1, t3, v4i{2, 3, 6, 7});
+    const v4d t0 = __builtin_shufflevector(a[0], a[1], 0, 4, 2, 6);
+    const v4d t1 = __builtin_shufflevector(a[0], a[1], 1, 5, 3, 7);
+    const v4d t2 = __builtin_shufflevector(a[2], a[3], 0, 4, 2, 6);
+    const v4d t3 = __builtin_shufflevector(a[2], a[3], 1, 5, 3, 7);
+    o[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+    o[1] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+    o[2] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+    o[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
 }
 
 } // namespace
