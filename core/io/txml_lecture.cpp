@@ -128,7 +128,10 @@ private:
                 nbrePointsDerivee = points;
         } else if (nom == u"Acquisition") {
             const QString mode = Texte();
-            for (TmodeAcquisition m : {acqFichier, acqExterne, acqPressePapier, acqRS232, acqSimulation})
+            // A document typed in stays one: its new page is an empty page to type into. The
+            // acquisition kinds are read as a file, their window being no longer open.
+            for (TmodeAcquisition m :
+                 {acqClavier, acqFichier, acqExterne, acqPressePapier, acqRS232, acqSimulation})
                 if (mode == nomsAcquisition[m])
                     modeAcquisition = m;
         } else {
@@ -252,7 +255,7 @@ private:
         const int n = std::min(static_cast<int>(valeurs_.size()), NbreLignesMax);
         if (page.nmes() < n)
             page.EcritNmes(n);
-        TVecteur& colonne = (incert ? page.IncertVar : page.ValeurVar)[courante_];
+        TVecteur& colonne = incert ? page.IncertVar[courante_] : page.ValeurVar[courante_];
         const int lignes = std::min(page.nmes(), static_cast<int>(colonne.size()));
         const int copiees = std::min(n, lignes);
         std::copy_n(valeurs_.begin(), copiees, colonne.begin());
