@@ -1,0 +1,91 @@
+#pragma once
+// The short way to the exact value of a decimal number of a data file, for the readers of long
+// tables: a sign, digits with a point or a comma as the decimal separator, a signed exponent.
+// When the significant digits make an integer of at most 2^53 and the decimal exponent lies
+// within ±22, both the integer and the power of ten are exact doubles, and one IEEE
+// multiplication or division rounds their product once, to nearest: the value is the correctly
+// rounded one, bit for bit what a full conversion gives. Other numbers written with a point go
+// to std::from_chars straight from the file's bytes; the rest (decimal commas, a "+" sign,
+// overflow and underflow, 64 bytes or more) is left to the caller's full conversion.
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <system_error>
+
+namespace reel_rapide {
+
+inline constexpr std::array<double, 23> puissancesDix = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Reads the number that starts at debut (and ends before fin) into x; gives the first byte past
+// it. Null when no number starts there or when it cannot be read this way: the caller then
+// converts the same bytes the full way.
+inline const char* LitReel(const char* debut, const char* fin, double& x)
+{
+    const char* p = debut;
+    bool negatif = false;
+    if (p < fin && (*p == '+' || *p == '-'))
+        negatif = *p++ == '-';
+    std::uint64_t w = 0;
+    int significatifs = 0;
+    int exposant = 0;
+    const char* chiffres = p;
+    for (; p < fin && static_cast<unsigned char>(*p - '0') <= 9; ++p) {
+        if (w == 0 && *p == '0')
+            continue; // a leading zero
+        if (++significatifs <= 19)
+            w = w * 10 + static_cast<unsigned>(*p - '0');
+    }
+    std::ptrdiff_t nbreChiffres = p - chiffres;
+    bool virgule = false;
+    if (p < fin && (*p == '.' || *p == ',')) {
+        virgule = *p == ',';
+        const char* fraction = ++p;
+        for (; p < fin && static_cast<unsigned char>(*p - '0') <= 9; ++p) {
+            if (w == 0 && *p == '0') {
+                --exposant;
+                continue;
+            }
+            if (++significatifs <= 19) {
+                w = w * 10 + static_cast<unsigned>(*p - '0');
+                --exposant;
+            }
+        }
+        nbreChiffres += p - fraction;
+    }
+    if (nbreChiffres == 0)
+        return nullptr;
+    if (p < fin && (*p == 'e' || *p == 'E')) {
+        ++p;
+        bool exposantNegatif = false;
+        if (p < fin && (*p == '+' || *p == '-'))
+            exposantNegatif = *p++ == '-';
+        const char* chiffresExposant = p;
+        int e = 0;
+        for (; p < fin && static_cast<unsigned char>(*p - '0') <= 9; ++p)
+            e = e > 100000 ? e : e * 10 + (*p - '0');
+        if (p == chiffresExposant)
+            return nullptr;
+        exposant += exposantNegatif ? -e : e;
+    }
+    if (p - debut >= 64)
+        return nullptr;
+    if (significatifs <= 19 && w <= (std::uint64_t{1} << 53) && exposant >= -22 && exposant <= 22) {
+        const auto m = static_cast<double>(w);
+        const double v = exposant < 0 ? m / puissancesDix[static_cast<std::size_t>(-exposant)]
+                                      : m * puissancesDix[static_cast<std::size_t>(exposant)];
+        x = negatif ? -v : v;
+        return p;
+    }
+    if (virgule || *debut == '+')
+        return nullptr;
+    double v = 0;
+    const auto [finLu, erreur] = std::from_chars(debut, p, v);
+    if (erreur != std::errc() || finLu != p)
+        return nullptr;
+    x = v;
+    return p;
+}
+
+} // namespace reel_rapide
