@@ -8,8 +8,10 @@
 // to std::from_chars straight from the file's bytes; the rest (decimal commas, a "+" sign,
 // overflow and underflow, 64 bytes or more) is left to the caller's full conversion.
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <system_error>
 
 namespace reel_rapide {
@@ -17,6 +19,25 @@ namespace reel_rapide {
 inline constexpr std::array<double, 23> puissancesDix = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Eight decimal digits at p (eight bytes readable) as their value; false when one is no digit.
+inline bool HuitChiffres(const char* p, std::uint64_t& v)
+{
+    if constexpr (std::endian::native != std::endian::little) {
+        return false;
+    } else {
+        std::uint64_t mot = 0;
+        std::memcpy(&mot, p, 8);
+        if ((((mot + 0x4646464646464646) | (mot - 0x3030303030303030)) & 0x8080808080808080) != 0)
+            return false;
+        mot -= 0x3030303030303030;
+        mot = mot * 10 + (mot >> 8);
+        v = ((mot & 0x000000FF000000FF) * (100 + (1000000ULL << 32)) +
+             ((mot >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32))) >>
+            32;
+        return true;
+    }
+}
 
 // Reads the number that starts at debut (and ends before fin) into x; gives the first byte past
 // it. Null when no number starts there or when it cannot be read this way: the caller then
@@ -42,6 +63,15 @@ inline const char* LitReel(const char* debut, const char* fin, double& x)
     if (p < fin && (*p == '.' || *p == ',')) {
         virgule = *p == ',';
         const char* fraction = ++p;
+        // The long fractions of the native documents, eight digits at a time once past the
+        // leading zeros.
+        std::uint64_t huit = 0;
+        while (w != 0 && significatifs <= 11 && fin - p >= 8 && HuitChiffres(p, huit)) {
+            w = w * 100000000 + huit;
+            significatifs += 8;
+            exposant -= 8;
+            p += 8;
+        }
         for (; p < fin && static_cast<unsigned char>(*p - '0') <= 9; ++p) {
             if (w == 0 && *p == '0') {
                 --exposant;
