@@ -4,9 +4,10 @@
 // When the significant digits make an integer of at most 2^53 and the decimal exponent lies
 // within ±22, both the integer and the power of ten are exact doubles, and one IEEE
 // multiplication or division rounds their product once, to nearest: the value is the correctly
-// rounded one, bit for bit what a full conversion gives. Other numbers written with a point go
-// to std::from_chars straight from the file's bytes; the rest (decimal commas, a "+" sign,
-// overflow and underflow, 64 bytes or more) is left to the caller's full conversion.
+// rounded one, bit for bit what a full conversion gives. Other numbers go to std::from_chars,
+// straight from the file's bytes when they have a point; overflow, underflow and numbers of 64
+// bytes or more are left to the caller's full conversion.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -108,11 +109,18 @@ inline const char* LitReel(const char* debut, const char* fin, double& x)
         x = negatif ? -v : v;
         return p;
     }
-    if (virgule || *debut == '+')
-        return nullptr;
+    // std::from_chars takes neither a "+" nor a comma.
+    const char* nombre = *debut == '+' ? debut + 1 : debut;
+    char copie[64];
+    const auto n = static_cast<std::size_t>(p - nombre);
+    if (virgule) {
+        std::memcpy(copie, nombre, n);
+        *std::find(copie, copie + n, ',') = '.';
+        nombre = copie;
+    }
     double v = 0;
-    const auto [finLu, erreur] = std::from_chars(debut, p, v);
-    if (erreur != std::errc() || finLu != p)
+    const auto [finLu, erreur] = std::from_chars(nombre, nombre + n, v);
+    if (erreur != std::errc() || finLu != nombre + n)
         return nullptr;
     x = v;
     return p;

@@ -68,8 +68,8 @@ TEST(ReelRapide, LaValeurEstCelleDeLaConversionComplete)
                        {"0.1000000000000000055511151231257827", true},
                        {"12345678901234567890123", true},
                        {"4.9e-324", true},
-                       {"1,5e-30", false},
-                       {"+1e-30", false},
+                       {"1,5e-30", true},
+                       {"+1e-30", true},
                        {"1e400", false},
                        {"1e-400", false},
                        {"", false},
@@ -92,19 +92,20 @@ TEST(ReelRapide, LaValeurEstCelleDeLaConversionComplete)
     EXPECT_EQ(reel_rapide::LitReel(suivi.data(), suivi.data() + suivi.size(), x), suivi.data() + 4);
     EXPECT_EQ(x, -2.5);
 
-    // Digits of every length around 2^53, points and commas anywhere, exponents around ±22.
+    // Digits of every length around 2^53, points and commas anywhere, exponents around ±22 and
+    // near the ends of the doubles.
     std::mt19937_64 hasard(62);
     for (int i = 0; i < 300000; ++i) {
         std::string chiffres = std::to_string(hasard() >> (hasard() % 64));
         if (hasard() % 4 == 0)
             chiffres = std::to_string((std::uint64_t{1} << 53) + hasard() % 5 - 2);
-        std::string texte = hasard() % 3 == 0 ? "-" : "";
+        const char* signes[] = {"", "", "-", "+"};
+        std::string texte = signes[hasard() % 4];
         const std::size_t point = hasard() % (chiffres.size() + 1);
         texte += chiffres.substr(0, point) + (hasard() % 2 ? "." : ",") + chiffres.substr(point);
-        if (texte.back() == '.' && texte.size() == 1)
-            texte += '0';
         if (hasard() % 2) {
-            const int exposant = static_cast<int>(hasard() % 61) - 30;
+            const int exposant =
+                hasard() % 8 ? static_cast<int>(hasard() % 61) - 30 : static_cast<int>(hasard() % 701) - 350;
             texte += (hasard() % 2 ? "E" : "e") + std::to_string(exposant);
         }
         Compare(texte);
