@@ -3,10 +3,10 @@
 #include "io/csv_etat.h"
 
 #include "util/erreurs.h"
-#include "util/nan.h"
 #include "util/pages_larges.h"
 #include "util/tavutil_nombres_interne.h"
 #include "util/tavutil_reel_rapide.h"
+#include "util/nan.h"
 
 #include <QDate>
 #include <QFile>
@@ -14,9 +14,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -686,13 +686,13 @@ void AnalyseEntete(EtatImportCSV& e, int j)
         e.noms[j] = NomSansAccent(QStringView(h).left(p1));
         e.uniteTrouvee = true;
         static const std::array<std::pair<const char*, const char*>, 8> remplacements{{{"Second", "s"},
-                                                                                       {"degrees", "\u00B0"},
-                                                                                       {"Volt", "V"},
-                                                                                       {"undefined", ""},
-                                                                                       {"deg", "\u00B0"},
-                                                                                       {"au", "ua"},
-                                                                                       {"au/d", "ua/j "},
-                                                                                       {"n", "N"}}};
+                                                                                      {"degrees", "\u00B0"},
+                                                                                      {"Volt", "V"},
+                                                                                      {"undefined", ""},
+                                                                                      {"deg", "\u00B0"},
+                                                                                      {"au", "ua"},
+                                                                                      {"au/d", "ua/j "},
+                                                                                      {"n", "N"}}};
         for (const auto& [de, vers] : remplacements) {
             if (unite == QString::fromUtf8(de)) {
                 unite = QString::fromUtf8(vers);

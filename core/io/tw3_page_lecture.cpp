@@ -6,11 +6,11 @@
 #include "model/compile_page_colonnes.h"
 #include "model/compile_pages.h"
 #include "model/compile_parseur.h"
-#include "util/nan.h"
 #include "util/tavutil_fichier.h"
 #include "util/tavutil_fichier_vue.h"
 #include "util/tavutil_nombres.h"
 #include "util/tavutil_reel_rapide.h"
+#include "util/nan.h"
 
 #include <QByteArray>
 
