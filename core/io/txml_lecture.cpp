@@ -128,7 +128,10 @@ private:
                 nbrePointsDerivee = points;
         } else if (nom == u"Acquisition") {
             const QString mode = Texte();
-            for (TmodeAcquisition m : {acqFichier, acqExterne, acqPressePapier, acqRS232, acqSimulation})
+            // A document typed in stays one: its new page is an empty page to type into. The
+            // acquisition kinds are read as a file, their window being no longer open.
+            for (TmodeAcquisition m :
+                 {acqClavier, acqFichier, acqExterne, acqPressePapier, acqRS232, acqSimulation})
                 if (mode == nomsAcquisition[m])
                     modeAcquisition = m;
         } else {

@@ -160,11 +160,7 @@ QString TexteListe(const QStringList& lignes)
 
 QString TexteListeCellules(const QStringList& cellules)
 {
-    QStringList items;
-    items.reserve(cellules.size());
-    for (const QString& cellule : cellules)
-        items.append(TexteDelimite({cellule}, u'\r'));
-    return items.join(u'\r');
+    return TexteListe(cellules);
 }
 
 QStringList LignesListe(const QString& texte)

@@ -1,8 +1,8 @@
 #pragma once
 // The lists of the XML document, kept in the text of one element: number lists (a page column,
 // the numbers separated by single blanks) and text lists (lines joined by carriage returns, a line
-// that holds a blank, a control character or a double quote written between double quotes, its
-// quotes doubled). The number forms are those of ReelVersTextePoint and TexteVersReel, written
+// that is empty or holds a blank, a control character or a double quote written between double
+// quotes, its quotes doubled). The number forms are those of ReelVersTextePoint and TexteVersReel, written
 // and read without a text object per number: a page column holds up to 2^20 of them.
 #include <QByteArray>
 #include <QByteArrayView>
@@ -32,11 +32,10 @@ void LitListeNombres(QStringView texte, std::vector<double>& valeurs);
 
 // ---- Texts
 
-// The text list of the lines: an empty line between others is written bare (and lost on reading),
-// a list of one empty line as two double quotes, no line at all as an empty text.
+// The text list of the lines: an empty line is written as two double quotes, so that it comes
+// back in its place; no line at all gives an empty text.
 QString TexteListe(const QStringList& lignes);
-// The text list of the cells of a text column, in which an empty cell is written as two double
-// quotes, so that every cell keeps its row when read back.
+// The text list of the cells of a text column: every cell keeps its row when read back.
 QString TexteListeCellules(const QStringList& cellules);
 // The lines of a text list: a quoted item runs to its closing quote (two quotes standing for one),
 // any other item to the next character of code up to 32; empty unquoted items are not kept.

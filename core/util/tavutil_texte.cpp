@@ -405,15 +405,15 @@ int TstrListe::MyIndexOf(const QString& Item) const
 
 QString TexteDelimite(const QStringList& items, QChar delimiteur)
 {
-    if (items.size() == 1 && items.front().isEmpty()) {
-        return QStringLiteral("\"\"");
-    }
     QStringList parties;
     parties.reserve(items.size());
     for (const QString& item : items) {
-        const bool entreGuillemets = std::any_of(item.cbegin(), item.cend(), [delimiteur](QChar c) {
-            return c.unicode() <= u' ' || c == u'"' || c == delimiteur;
-        });
+        // Blanks between items are skipped on reading: an empty item keeps its place between
+        // quotes.
+        const bool entreGuillemets =
+            item.isEmpty() || std::any_of(item.cbegin(), item.cend(), [delimiteur](QChar c) {
+                return c.unicode() <= u' ' || c == u'"' || c == delimiteur;
+            });
         if (entreGuillemets) {
             QString double_ = item;
             double_.replace(u'"', QStringLiteral("\"\""));

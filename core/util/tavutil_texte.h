@@ -65,14 +65,13 @@ public:
 
 // ---- Delimited texts (a list kept in one field)
 
-// The items joined by delimiteur. An item holding a character up to the blank, a double quote
-// or the delimiter is written between double quotes, its quotes doubled; a list of one empty
-// item is written as two quotes.
+// The items joined by delimiteur. An empty item, or one holding a character up to the blank, a
+// double quote or the delimiter, is written between double quotes, its quotes doubled.
 QString TexteDelimite(const QStringList& items, QChar delimiteur);
 // The items of such a text. A quoted item runs to its closing quote (two quotes stand for
 // one); an unquoted one ends at the delimiter or at any character up to the blank, and blanks
-// and control characters between items are skipped, so that an empty unquoted item is lost
-// unless it ends the text.
+// and control characters between items are skipped, so that an empty unquoted item (as older
+// files hold) is lost unless it ends the text.
 QStringList DecoupeTexteDelimite(const QString& texte, QChar delimiteur);
 
 // ---- XML child elements

@@ -130,7 +130,9 @@ public:
             if (c.varY != nullptr)
                 titreY = TitreLatex(c.varY, mm.Graduation == gdB ? QStringLiteral(" (dB)")
                                                                  : c.varY->UniteAxe(fy_, mm.ArrondiAxe));
-            if (const Tpage* page = PageCourbe(c); page != nullptr)
+            // The curves of the parameter graph stand for all pages and lie on page 0, the work
+            // page: no page of the document titles them.
+            if (const Tpage* page = PageCourbe(c); page != nullptr && c.Page >= 1)
                 titrePage = page->TitrePage();
         }
         AjouteLigneLatex(QStringLiteral(",title={") + ChaineVersLatexTexte(titrePage) + u'}');

@@ -91,12 +91,12 @@ TEST_F(LectureXML, UnDocumentEcritSeRelitALIdentique)
     EXPECT_EQ(pageCourante, 2);
 }
 
-TEST_F(LectureXML, SeulesLesAcquisitionsDeFichierSontRelues)
+TEST_F(LectureXML, LesSourcesSansFenetreDAcquisitionSontRelues)
 {
     const std::pair<const char*, TmodeAcquisition> cas[] = {
-        {"FICHIER", acqFichier}, {"EXTERNE", acqExterne}, {"PRESSE-PAPIER", acqPressePapier},
+        {"FICHIER", acqFichier}, {"EXTERNE", acqExterne},       {"PRESSE-PAPIER", acqPressePapier},
         {"RS232", acqRS232},     {"SIMULATION", acqSimulation}, {"VIDEO", acqFichier},
-        {"CLAVIER", acqFichier}, {"simulation", acqFichier}};
+        {"CLAVIER", acqClavier}, {"simulation", acqFichier}};
     for (const auto& [nom, mode] : cas) {
         SCOPED_TRACE(nom);
         modeAcquisition = acqSon;

@@ -95,16 +95,18 @@ TEST(ListesXML, LesLignesSontEntreGuillemetsQuandIlLeFaut)
         {{"a\tb"}, "\"a\tb\"", {"a\tb"}},
         {{""}, "\"\"", {""}},
         {{}, "", {}},
-        // A blank line between two others is lost.
-        {{"a", "", "b"}, "a\r\rb", {"a", "b"}},
+        // A blank line between two others keeps its place.
+        {{"a", "", "b"}, "a\r\"\"\rb", {"a", "", "b"}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.lignes.join('|').toStdString());
         EXPECT_EQ(TexteListe(c.lignes), c.texte);
         EXPECT_EQ(LignesListe(c.texte), c.relues);
     }
-    // The reader takes line feeds, tabs and blanks between lines as it takes carriage returns.
+    // The reader takes line feeds, tabs and blanks between lines as it takes carriage returns;
+    // the bare blank lines of older files are passed over.
     EXPECT_EQ(LignesListe("  a\n b\t\"c d\"  "), QStringList({"a", "b", "c d"}));
+    EXPECT_EQ(LignesListe("a\r\rb"), QStringList({"a", "b"}));
 }
 
 TEST(ListesXML, LesCellulesVidesGardentLeurRang)

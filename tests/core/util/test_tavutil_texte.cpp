@@ -125,6 +125,7 @@ TEST(Textes, TexteDelimiteAllerRetour)
         {{"x = 2", "say \"hi\""}, "\"x = 2\"\r\"say \"\"hi\"\"\""},
         {{"a\rb"}, "\"a\rb\""},
         {{""}, "\"\""},
+        {{"a", "", "", "b", ""}, "a\r\"\"\r\"\"\rb\r\"\""},
         {{}, ""},
     };
     for (const Cas& c : cas) {

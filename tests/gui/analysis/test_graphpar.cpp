@@ -15,12 +15,13 @@
 #include "graph/dessin.h"
 #include "graph/equivalence.h"
 #include "graph/graphetav.h"
+#include "io/latex.h"
 #include "io/tw3_ecriture.h"
 #include "io/tw3_fenetres.h"
 #include "io/txml.h"
 #include "model/compile_page.h"
-#include "platform/impression.h"
 #include "platform/couleurs.h"
+#include "platform/impression.h"
 #include "reglages/options.h"
 #include "reglages/options_reglages.h"
 #include "reglages/tavmain_etat.h"
@@ -472,7 +473,7 @@ TEST_F(GrapheParametres, ElementXmlOrdonneesEchellesEtModele)
 {
     DocumentCinqPages();
     Ouvre();
-    const QStringList modele{"' a line with  blanks", "k = a*T + b", "\"quoted\""};
+    const QStringList modele{"' a line with  blanks", "", "k = a*T + b", "\"quoted\""};
     fenetre->FixeLignesModele(modele);
     G().NbreOrdonnee = 2;
     G().coordonnee[1].nomX = "T";
@@ -512,6 +513,19 @@ TEST_F(GrapheParametres, ElementXmlOrdonneesEchellesEtModele)
     EXPECT_TRUE(G().monde[2].zeroInclus);
     EXPECT_EQ(G().monde[2].Axe, T);
     EXPECT_EQ(G().monde[mondeX].Axe, T);
+}
+
+// The curves of the parameter graph stand for all the pages: no page titles its picture.
+TEST_F(GrapheParametres, ImageLatexSansTitreDePage)
+{
+    DocumentCinqPages();
+    Ouvre();
+    ASSERT_GT(G().courbes.Count(), 0);
+    QTemporaryDir dossier;
+    listeLatex.clear();
+    fenetre->VersLatex(dossier.filePath("rapport.tex"));
+    EXPECT_TRUE(listeLatex.contains(",title={}")) << listeLatex.join('\n').toStdString();
+    listeLatex.clear();
 }
 
 TEST_F(GrapheParametres, PanneauxDeParametresEtResultats)

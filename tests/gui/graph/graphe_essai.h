@@ -34,6 +34,20 @@ protected:
     {
         RazDocument();
         remet();
+        remetModeles();
+    }
+    // The tests stand models of their own in the document's model slots or empty them; the
+    // program keeps every slot filled for its whole run, and the tests after these (in the same
+    // process) compile their models into the slots.
+    static void remetModeles()
+    {
+        for (TtabModeles* table : {&tabModeles, &tabModelesDefinis, &tabModelesGlb, &tabModelesGlbDefinis})
+            for (int k = 1; k <= NbreMaxModeles; ++k)
+                if (!(*table)[k]) {
+                    (*table)[k] = std::make_unique<Tmodele>();
+                    if (table == &tabModelesGlb || table == &tabModelesGlbDefinis)
+                        (*table)[k]->GenreParam = ParamGlb;
+                }
     }
     static void remet()
     {

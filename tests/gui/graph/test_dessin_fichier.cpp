@@ -220,7 +220,7 @@ TEST_F(FichierDessin, XmlRoundTrip)
     EXPECT_FALSE(octets.contains("NumCoord"));
     const auto lu = litXml(octets);
     compare(d, *lu, false);
-    EXPECT_EQ(lu->Texte, QStringList({"first line", "x = \"2\"", "%M1"})); // empty lines are not kept
+    EXPECT_EQ(lu->Texte, d.Texte);
 
     d.Identification = identCoord;
     d.Texte = {"one"};

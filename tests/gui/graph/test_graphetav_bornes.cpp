@@ -267,4 +267,23 @@ TEST_F(Bornes, FourierInterval)
     }
 }
 
+// The tests after this suite in the same process compile their models into the document's
+// model slots: a run of it leaves every slot filled, as the program keeps them.
+TEST(BornesPuisAutres, EveryModelSlotIsFilledAfterTheSuite)
+{
+    struct Essai : Bornes {
+        void TestBody() override { modeleDuTri(); }
+        void Deroule()
+        {
+            SetUp();
+            TestBody();
+            TearDown();
+        }
+    } essai;
+    essai.Deroule();
+    for (const TtabModeles* table : {&tabModeles, &tabModelesDefinis, &tabModelesGlb, &tabModelesGlbDefinis})
+        for (int k = 1; k <= NbreMaxModeles; ++k)
+            EXPECT_NE((*table)[k], nullptr) << k;
+}
+
 } // namespace
