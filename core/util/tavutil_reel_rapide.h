@@ -40,6 +40,26 @@ inline bool HuitChiffres(const char* p, std::uint64_t& v)
     }
 }
 
+// The number of bytes [debut, fin) read by std::from_chars, which takes neither a "+" nor a
+// comma; false when it says the value is out of range. Kept out of the readers' loops.
+[[gnu::noinline]] inline bool LitReelComplet(const char* debut, const char* fin, bool virgule, double& x)
+{
+    const char* nombre = *debut == '+' ? debut + 1 : debut;
+    char copie[64];
+    const auto n = static_cast<std::size_t>(fin - nombre);
+    if (virgule) {
+        std::memcpy(copie, nombre, n);
+        *std::find(copie, copie + n, ',') = '.';
+        nombre = copie;
+    }
+    double v = 0;
+    const auto [finLu, erreur] = std::from_chars(nombre, nombre + n, v);
+    if (erreur != std::errc() || finLu != nombre + n)
+        return false;
+    x = v;
+    return true;
+}
+
 // Reads the number that starts at debut (and ends before fin) into x; gives the first byte past
 // it. Null when no number starts there or when it cannot be read this way: the caller then
 // converts the same bytes the full way.
@@ -109,21 +129,7 @@ inline const char* LitReel(const char* debut, const char* fin, double& x)
         x = negatif ? -v : v;
         return p;
     }
-    // std::from_chars takes neither a "+" nor a comma.
-    const char* nombre = *debut == '+' ? debut + 1 : debut;
-    char copie[64];
-    const auto n = static_cast<std::size_t>(p - nombre);
-    if (virgule) {
-        std::memcpy(copie, nombre, n);
-        *std::find(copie, copie + n, ',') = '.';
-        nombre = copie;
-    }
-    double v = 0;
-    const auto [finLu, erreur] = std::from_chars(nombre, nombre + n, v);
-    if (erreur != std::errc() || finLu != nombre + n)
-        return nullptr;
-    x = v;
-    return p;
+    return LitReelComplet(debut, p, virgule, x) ? p : nullptr;
 }
 
 } // namespace reel_rapide
