@@ -1,8 +1,8 @@
 // Recalculating every page of a large document: 32 pages of 10^5 rows, five calculated
 // quantities (a derivative, a smoothing and three formulas, with their propagated uncertainties).
 // The peak memory of the process is reported beside the time, and beside the bytes of the value
-// and uncertainty columns the pages hold (as allocated, and at the rows in use), with the ratio of
-// the peak to the latter.
+// and uncertainty columns the pages hold (as allocated, and at the rows in use; an uncertainty
+// never written holds none), with the ratio of the peak to the latter.
 #include "model/compile.h"
 
 #include <benchmark/benchmark.h>
@@ -72,7 +72,8 @@ void BM_RecalculGeneral(benchmark::State& etat)
         for (int i = 0; i < NbreGrandeurs; ++i) {
             const Tpage& page = *tabPages[p];
             alloue += static_cast<double>(page.ValeurVar[i].capacity() + page.IncertVar[i].capacity());
-            utile += 2.0 * page.nmes();
+            // An uncertainty column never written holds no memory.
+            utile += (page.IncertVar[i].alloue() ? 2.0 : 1.0) * page.nmes();
         }
     etat.counters["colonnes_Mio"] = alloue * sizeof(double) / (1 << 20);
     etat.counters["colonnes_utiles_Mio"] = utile * sizeof(double) / (1 << 20);

@@ -296,8 +296,8 @@ void Tajustement::AccumuleEcarts(bool derivees)
         const Tmodele& m = *tabModeles[k];
         const TVecteur& valeurs = page.ValeurTheorique[k];
         const TVecteur& y = page.ValeurVar[m.indexY];
-        const TVecteur& uy = page.IncertVar[m.indexY];
-        const TVecteur* ux = m.indexX < NbreMaxGrandeurs ? &page.IncertVar[m.indexX] : nullptr;
+        const TcolonneDifferee& uy = page.IncertVar[m.indexY];
+        const TcolonneDifferee* ux = m.indexX < NbreMaxGrandeurs ? &page.IncertVar[m.indexX] : nullptr;
         if (ux && ux->empty())
             ux = nullptr;
         const TVecteur& deriveeX = fen.ValeurDeriveeX[k];
@@ -321,9 +321,9 @@ void Tajustement::AccumuleEcarts(bool derivees)
                     if (!std::isfinite(w))
                         w = 0;
                 } else {
-                    double u = Lit(uy, j);
+                    double u = uy.Lit(j);
                     u = std::isnan(u) ? 0 : u * siY;
-                    double v = ux ? Lit(*ux, j) * Lit(deriveeX, j) : 0;
+                    double v = ux ? ux->Lit(j) * Lit(deriveeX, j) : 0;
                     v = std::isnan(v) ? 0 : v * siX;
                     const double variance = u * u + v * v;
                     // A row without any uncertainty would weigh infinitely: it is left out

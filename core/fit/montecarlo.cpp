@@ -82,9 +82,9 @@ double Chi2Modele(Tpage& page, int k)
             continue;
         }
         const double e = valeur - y * coeffY;
-        double uy = Lu(page.IncertVar[m.indexY], r);
+        double uy = page.IncertVar[m.indexY].Lit(r);
         uy = std::isnan(uy) ? 0 : uy * coeffGrandeur(m.indexY);
-        double ux = m.indexX < NbreMaxGrandeurs ? Lu(page.IncertVar[m.indexX], r) : std::nan("");
+        double ux = m.indexX < NbreMaxGrandeurs ? page.IncertVar[m.indexX].Lit(r) : std::nan("");
         if (std::isnan(ux)) {
             ux = 0;
         } else {
@@ -150,7 +150,7 @@ QStringList MonteCarloParametres(Tmodelisation& fen, int N, std::uint32_t graine
             const Tgrandeur* g = tabGrandeurs[q];
             if (g == nullptr)
                 continue;
-            colonnes.push_back({q, page.ValeurVar[q], page.IncertVar[q], IncertDefinie(*g)});
+            colonnes.push_back({q, page.ValeurVar[q], page.IncertVar[q].Copie(), IncertDefinie(*g)});
         }
         const auto restaure = [&] {
             for (const Tcolonne& c : colonnes)

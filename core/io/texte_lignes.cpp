@@ -281,9 +281,12 @@ bool TtableTexte::RangeLigne(bool constantes, const double* valeurs, int n) cons
         const int index = DecodeVariab[j];
         if (!GrandeurColonne(index, Variable))
             continue;
-        TVecteur& colonne = (isPrecVariab[j] ? page.IncertVar : page.ValeurVar)[index];
-        if (static_cast<std::size_t>(ligne) < colonne.size())
-            colonne[static_cast<std::size_t>(ligne)] = valeurs[j];
+        const auto r = static_cast<std::size_t>(ligne);
+        if (isPrecVariab[j]) {
+            page.IncertVar[index].Ecrit(r, valeurs[j]);
+        } else if (TVecteur& colonne = page.ValeurVar[index]; r < colonne.size()) {
+            colonne[r] = valeurs[j];
+        }
     }
     return true;
 }

@@ -92,9 +92,7 @@ bool TechangeTexte::LitIncertitudes(int& i)
             const double valeur = TexteVersReel(l.mid(debut, pos - debut));
             const int index = DecodeVariab[colonne];
             if (index >= 0 && index < NbreGrandeurs && tabGrandeurs[index]->genreG == Variable) {
-                TVecteur& incert = page->IncertVar[index];
-                if (static_cast<std::size_t>(r) < incert.size())
-                    incert[static_cast<std::size_t>(r)] = valeur;
+                page->IncertVar[index].Ecrit(static_cast<std::size_t>(r), valeur);
             }
             ++colonne;
             if (pos >= dernier)

@@ -28,7 +28,7 @@ void EnTeteSection(int n, const QString& motCle)
 struct TcolonneEcrite {
     const double* valeurs = nullptr;
     int taille = 0;
-    double operator[](int i) const { return i < taille ? valeurs[i] : NaN; }
+    double operator[](int i) const { return i < taille && valeurs ? valeurs[i] : NaN; }
 };
 
 // The columns of the quantities of an index list on the page.
@@ -38,6 +38,18 @@ std::vector<TcolonneEcrite> Colonnes(const std::array<TVecteur, 128>& colonnes, 
     for (int j = 0; j < n; ++j) {
         const TVecteur& colonne = colonnes[liste[static_cast<std::size_t>(j)]];
         resultat.push_back({colonne.data(), static_cast<int>(colonne.size())});
+    }
+    return resultat;
+}
+
+// The same for uncertainties: a column never given has no storage and reads NaN on its rows.
+std::vector<TcolonneEcrite> Colonnes(const TcolonnesDifferees& colonnes, const TtableauIndex& liste, int n)
+{
+    std::vector<TcolonneEcrite> resultat;
+    for (int j = 0; j < n; ++j) {
+        const TcolonneDifferee& colonne = colonnes[liste[static_cast<std::size_t>(j)]];
+        const TVecteur* v = colonne.Stockage();
+        resultat.push_back({v ? v->data() : nullptr, static_cast<int>(colonne.size())});
     }
     return resultat;
 }

@@ -280,11 +280,13 @@ namespace {
 
 // The columns of the first n slots of a list. The rows of a page hold the experimental variables
 // in the order of indexVariabExp, whatever kinds stand between them in the table.
-std::vector<TVecteur*> Colonnes(std::array<TVecteur, 128>& colonnes, const TtableauIndex* liste, int n)
+// An uncertainty column read gets its storage here, and only it.
+template <typename Tableau>
+std::vector<TVecteur*> Colonnes(Tableau& colonnes, const TtableauIndex* liste, int n)
 {
     std::vector<TVecteur*> resultat;
     for (int j = 0; j < n; ++j)
-        resultat.push_back(&colonnes[(*liste)[static_cast<std::size_t>(j)]]);
+        resultat.push_back(&static_cast<TVecteur&>(colonnes[(*liste)[static_cast<std::size_t>(j)]]));
     return resultat;
 }
 

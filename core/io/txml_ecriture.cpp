@@ -201,6 +201,17 @@ private:
         xml_.writeEndElement();
     }
 
+    // An uncertainty column never given is written from a passing copy of its NaN values.
+    void Liste(const QString& nom, int j, const TcolonneDifferee& colonne, int n)
+    {
+        if (const TVecteur* v = colonne.Stockage()) {
+            Liste(nom, j, *v, n);
+            return;
+        }
+        const std::size_t lignes = std::min(static_cast<std::size_t>(std::max(n, 0)), colonne.size());
+        Liste(nom, j, TVecteur(lignes, colonne.remplissage()), n);
+    }
+
     void DebutParametre(const QString& nom, int k, const Tgrandeur* p)
     {
         xml_.writeStartElement(nom);

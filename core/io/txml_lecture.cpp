@@ -255,7 +255,7 @@ private:
         const int n = std::min(static_cast<int>(valeurs_.size()), NbreLignesMax);
         if (page.nmes() < n)
             page.EcritNmes(n);
-        TVecteur& colonne = (incert ? page.IncertVar : page.ValeurVar)[courante_];
+        TVecteur& colonne = incert ? page.IncertVar[courante_] : page.ValeurVar[courante_];
         const int lignes = std::min(page.nmes(), static_cast<int>(colonne.size()));
         const int copiees = std::min(n, lignes);
         std::copy_n(valeurs_.begin(), copiees, colonne.begin());

@@ -80,7 +80,7 @@ void CalculDerivee(Tpage& page, Tgrandeur& q, Telement* N, bool seconde)
     TVecteur& resultat = *q.valeur;
     const int n = std::min(Lignes(page, x, y), static_cast<int>(resultat.size()));
     if (q.ValIncert != nullptr && !recalcul::ColonneLissee(page, q))
-        recalcul::Remplit(*q.ValIncert, 0, n, NaN);
+        q.ValIncert->Remplit(0, static_cast<std::size_t>(std::max(n, 0)), NaN);
     TcolonnesTravail& t = Travail();
     t.x.resize(static_cast<std::size_t>(n));
     t.y.resize(static_cast<std::size_t>(n));

@@ -87,6 +87,11 @@ double LitColonne(const TVecteur* colonne, int n)
     return (*colonne)[static_cast<std::size_t>(n)];
 }
 
+double LitColonne(const TcolonneDifferee* colonne, int n)
+{
+    return colonne == nullptr ? NaN : colonne->Lit(n);
+}
+
 // The power of the expression language: exact by repeated squaring for integral exponents,
 // NaN for a negative base raised to a fractional power.
 double Puissance(double x, double y)
@@ -394,7 +399,7 @@ void AffecteLigne(int index)
         if (g == nullptr)
             continue;
         const TVecteur* v = g->valeur;
-        const TVecteur* u = g->ValIncert;
+        const TcolonneDifferee* u = g->ValIncert;
         double valeur = v != nullptr && ligne < v->size() ? (*v)[ligne] : NaN;
         double incertitude = u != nullptr && ligne < u->size() ? (*u)[ligne] : NaN;
         if (si && g->puissance != 0) {

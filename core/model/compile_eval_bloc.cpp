@@ -437,7 +437,9 @@ void TprogrammeBloc::Lie()
                 else
                     Remplit(f.slot, 0);
             } else if (std::find(chargees.begin(), chargees.end(), g) != chargees.end()) {
-                const TVecteur* colonne = valeur ? g->valeur : g->ValIncert;
+                // An uncertainty column without storage reads NaN on every row.
+                const TVecteur* colonne =
+                    valeur ? g->valeur : (g->ValIncert ? g->ValIncert->Stockage() : nullptr);
                 const bool echelle = si && g->puissance != 0;
                 if (colonne == nullptr)
                     Remplit(f.slot, echelle ? NaN * g->coeffSI : NaN);

@@ -35,14 +35,16 @@ void calculLigne(Tpage& page, int numeroLigne)
         Tgrandeur* g = tabGrandeurs[i];
         if (g == nullptr || g->genreG != Variable)
             continue;
-        TVecteur& incertitudes = page.IncertVar[static_cast<std::size_t>(i)];
+        TcolonneDifferee& incertitudes = page.IncertVar[static_cast<std::size_t>(i)];
         const TgenreCalcul genre = g->fonct ? g->fonct->genreC : g_experimentale;
         switch (genre) {
         case g_experimentale:
             // The quantities after it see the new uncertainty, as they see the new values.
             if (ligne < incertitudes.size()) {
-                CalculIncertitudeExp(*g, incertitudes[ligne]);
-                g->IncertCourante = incertitudes[ligne];
+                double u = incertitudes[ligne];
+                CalculIncertitudeExp(*g, u);
+                incertitudes.Ecrit(ligne, u);
+                g->IncertCourante = u;
             }
             break;
         case g_fonction:
@@ -55,12 +57,12 @@ void calculLigne(Tpage& page, int numeroLigne)
             double u = NaN;
             if (arbre != nullptr)
                 CalculIncertitudeFonct(*g, u);
-            Ecrit(incertitudes, ligne, u);
+            incertitudes.Ecrit(ligne, u);
             g->IncertCourante = u;
             break;
         }
         default:
-            Ecrit(incertitudes, ligne, NaN);
+            incertitudes.Ecrit(ligne, NaN);
         }
     }
     page.ModifiedP = true;

@@ -14,6 +14,7 @@
 #include <memory>
 
 class TcalculStatistiqueResidu;
+class TcolonneDifferee;
 
 class Tfonction {
 public:
@@ -71,7 +72,7 @@ public:
     double IncertCourante = 0;
     std::unique_ptr<Tfonction> fonct;
     TVecteur* valeur = nullptr; // columns of the page bound last
-    TVecteur* ValIncert = nullptr;
+    TcolonneDifferee* ValIncert = nullptr;
     TVecteur* valeurR = nullptr; // its Fourier transform: real part,
     TVecteur* valeurI = nullptr; // imaginary part
     TVecteur* valeurA = nullptr; // and amplitude

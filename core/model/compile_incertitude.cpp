@@ -356,6 +356,43 @@ void CalculIncertConstGlb(TcodeGrandeur index)
     g->IncertCourante = genre == g_fonction && arbre != nullptr ? recalcul::Evalue(arbre) : NaN;
 }
 
+namespace {
+
+// The uncertainty of a derivative column, from those of its two quantities. When either of them
+// was never given, it reads NaN on every row, and so does every row the derivative computes: the
+// column then keeps no storage for them.
+void DeriveeIncertitudes(const Tgrandeur& g, int n, TcolonneDifferee& colonne)
+{
+    const Telement* N = g.fonct->calcul.get();
+    if (N == nullptr || N->TypeElement != FonctionGlb || N->varx == nullptr || N->vary == nullptr)
+        return;
+    const Tgrandeur& x = *N->varx;
+    const Tgrandeur& y = *N->vary;
+    if (!x.valeur || !y.valeur || !x.ValIncert || !y.ValIncert)
+        return;
+    const TcolonneDifferee& ux = *x.ValIncert;
+    const TcolonneDifferee& uy = *y.ValIncert;
+    if (!ux.alloue() || !uy.alloue()) {
+        const std::size_t lignes = std::min({static_cast<std::size_t>(std::max(n, 0)), x.valeur->size(),
+                                             y.valeur->size(), ux.size(), uy.size()});
+        if (lignes >= 3)
+            colonne.Remplit(0, lignes, NaN);
+        return;
+    }
+    int fenetre;
+    if (recalcul::ArrondiOperande(N->OperandDebut.get(), fenetre)) {
+        if (fenetre % 2 == 0)
+            ++fenetre;
+        if (fenetre < 3 || fenetre > 11)
+            fenetre = nbrePointsDerivee;
+    } else {
+        fenetre = nbrePointsDerivee;
+    }
+    IncertitudeDerivee(*x.valeur, *y.valeur, *ux.Stockage(), *uy.Stockage(), n, colonne, fenetre);
+}
+
+} // namespace
+
 void CalculIncertG(Tpage& page, TcodeGrandeur i)
 {
     if (i >= NbreGrandeurs)
@@ -373,13 +410,23 @@ void CalculIncertG(Tpage& page, TcodeGrandeur i)
         if (g->valeur == nullptr || g->ValIncert == nullptr)
             return;
         TVecteur& valeurs = *g->valeur;
-        TVecteur& incertitudes = *g->ValIncert;
+        TcolonneDifferee& colonne = *g->ValIncert;
         const int n =
-            std::min({page.nmes(), static_cast<int>(valeurs.size()), static_cast<int>(incertitudes.size())});
+            std::min({page.nmes(), static_cast<int>(valeurs.size()), static_cast<int>(colonne.size())});
+        if (genre == g_experimentale && !avecExpression)
+            return;
+        if (genre != g_experimentale && genre != g_fonction && genre != g_derivee) {
+            colonne.Remplit(0, static_cast<std::size_t>(std::max(n, 0)), NaN);
+            return;
+        }
+        if (genre == g_derivee) {
+            DeriveeIncertitudes(*g, n, colonne);
+            return;
+        }
+        // Only the kinds that compute an uncertainty give the column its storage.
+        TVecteur& incertitudes = colonne;
         switch (genre) {
         case g_experimentale:
-            if (!avecExpression)
-                return;
             for (int r = 0; r < n; ++r) {
                 AffecteLigne(r);
                 g->valeurCourante = valeurs[static_cast<std::size_t>(r)];
@@ -393,28 +440,7 @@ void CalculIncertG(Tpage& page, TcodeGrandeur i)
                     CalculIncertitudeFonct(*g, incertitudes[static_cast<std::size_t>(r)]);
                 }
             break;
-        case g_derivee: {
-            const Telement* N = g->fonct->calcul.get();
-            if (N == nullptr || N->TypeElement != FonctionGlb || N->varx == nullptr || N->vary == nullptr)
-                return;
-            const Tgrandeur& x = *N->varx;
-            const Tgrandeur& y = *N->vary;
-            if (!x.valeur || !y.valeur || !x.ValIncert || !y.ValIncert)
-                return;
-            int fenetre;
-            if (recalcul::ArrondiOperande(N->OperandDebut.get(), fenetre)) {
-                if (fenetre % 2 == 0)
-                    ++fenetre;
-                if (fenetre < 3 || fenetre > 11)
-                    fenetre = nbrePointsDerivee;
-            } else {
-                fenetre = nbrePointsDerivee;
-            }
-            IncertitudeDerivee(*x.valeur, *y.valeur, *x.ValIncert, *y.ValIncert, n, incertitudes, fenetre);
-            break;
-        }
         default:
-            recalcul::Remplit(incertitudes, 0, n, NaN);
             break;
         }
         break;

@@ -684,13 +684,13 @@ bool IncertDefinieDans(const Tgrandeur& g, std::vector<const Tgrandeur*>& enCour
         const Tpage* page = PageCourante();
         if (!page || g.indexG >= TtabGrandeurs::taille)
             return false;
-        const TVecteur& incert = page->IncertVar[g.indexG];
+        const TcolonneDifferee& incert = page->IncertVar[g.indexG];
         if (incert.empty())
             return false;
         // A measured column is judged on its first rows.
         const int n = std::min(page->nmes(), 129);
         for (int i = 0; i < n; ++i)
-            if (std::isnan(Lit(incert, i)))
+            if (std::isnan(incert.Lit(i)))
                 return false;
         return true;
     }
@@ -765,8 +765,9 @@ void CalculResidu(Tmodele& m, int mC)
     static const TVecteur vide;
     const TVecteur& colY = m.indexY < TtabGrandeurs::taille ? page->ValeurVar[m.indexY] : vide;
     const TVecteur& colX = m.indexX < TtabGrandeurs::taille ? page->ValeurVar[m.indexX] : vide;
-    const TVecteur& incY = m.indexY < TtabGrandeurs::taille ? page->IncertVar[m.indexY] : vide;
-    const TVecteur& incX = m.indexX < TtabGrandeurs::taille ? page->IncertVar[m.indexX] : vide;
+    static const TcolonneDifferee sansIncert;
+    const TcolonneDifferee& incY = m.indexY < TtabGrandeurs::taille ? page->IncertVar[m.indexY] : sansIncert;
+    const TcolonneDifferee& incX = m.indexX < TtabGrandeurs::taille ? page->IncertVar[m.indexX] : sansIncert;
     const TVecteur& theorique = page->ValeurTheorique[mC];
     for (int j = 0; j < stat.Nbre(); ++j) {
         const int i = debut + j;
@@ -776,9 +777,9 @@ void CalculResidu(Tmodele& m, int mC)
         stat.Residus[r] = yi - Lit(theorique, i);
         stat.X[r] = xi;
         if (stat.avecIncertY)
-            stat.incertitudesY[r] = Lit(incY, i);
+            stat.incertitudesY[r] = incY.Lit(i);
         if (stat.avecIncertX) {
-            stat.incertitudesX[r] = Lit(incX, i);
+            stat.incertitudesX[r] = incX.Lit(i);
             stat.ResidusX[r] = xi - (yi - b) / a;
         }
     }
@@ -802,7 +803,7 @@ bool chi2Permis(const Tmodele& m)
         if (g.genreG == Variable) {
             Tpage* page = PageCourante();
             if (page)
-                std::fill(page->IncertVar[i].begin(), page->IncertVar[i].end(), 0.0);
+                page->IncertVar[i].Remplit(0, page->IncertVar[i].size(), 0.0);
         } else if (g.genreG == Constante) {
             for (int p = 1; p <= NbrePages; ++p)
                 if (tabPages[p])

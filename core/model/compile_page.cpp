@@ -55,11 +55,16 @@ void Agrandit(TVecteur& v, std::size_t n, double remplissage)
         Dimensionne(v, n, remplissage);
 }
 
-// A column of n values, all remplissage.
-void Remplace(TVecteur& v, std::size_t n, double remplissage)
+// Grows a column to n values when it holds fewer, like Agrandit; one without storage only learns
+// its new size.
+void Agrandit(TcolonneDifferee& c, std::size_t n)
 {
-    v.clear();
-    Dimensionne(v, n, remplissage);
+    if (c.empty() || c.size() >= n)
+        return;
+    if (c.alloue())
+        Dimensionne(c, n, c.remplissage());
+    else
+        c.Differe(n);
 }
 
 // Up to this many rows the four model columns grow with the page whatever they hold; beyond it a
@@ -82,7 +87,7 @@ int TlisteRepere::Add(const Trepere& r)
 Tpage::Tpage()
 {
     // First: its size is the room every column takes.
-    incertNulle.assign(static_cast<std::size_t>(NmesMax) + 1, 0.0);
+    incertNulle.Differe(static_cast<std::size_t>(NmesMax) + 1);
     iRaie1.fill(1);
     for (int i = 0; i < NbreGrandeurs; ++i)
         AjouteGrandeurP(i);
@@ -149,14 +154,14 @@ void Tpage::EcritNmes(int Value)
                 continue;
             LibereLisseP(k);
             Agrandit(ValeurVar[k], taille, NaN);
-            Agrandit(IncertVar[k], taille, NaN);
+            Agrandit(IncertVar[k], taille);
             Agrandit(FFTreel[k], taille, 0.0);
             Agrandit(FFTimag[k], taille, 0.0);
             Agrandit(FFTampl[k], taille, 0.0);
             Agrandit(FenetreFourier[k], taille, 0.0);
         }
         // Last: its size is the room of every column.
-        Dimensionne(incertNulle, taille, 0.0);
+        Agrandit(incertNulle, taille);
         NmesMax = nouveauMax;
     } catch (const std::bad_alloc&) {
         // The columns already grown keep their extra room, which only their size tells of.
@@ -185,8 +190,9 @@ bool Tpage::AjouteGrandeurP(int index)
         if (g->genreG == Variable) {
             LibereFourierP(index);
             ValeurLisse[index] = TVecteur();
-            Remplace(ValeurVar[index], TailleColonnes(*this), NaN);
-            Remplace(IncertVar[index], TailleColonnes(*this), NaN);
+            ValeurVar[index].clear();
+            Dimensionne(ValeurVar[index], TailleColonnes(*this), NaN);
+            IncertVar[index].Differe(TailleColonnes(*this));
         } else if (g->genreG == Constante) {
             ValeurConst[index] = NaN;
             IncertConst[index] = NaN;
@@ -212,7 +218,7 @@ void Tpage::LibereGrandeurP(int index)
         LibereFourierP(index);
         LibereLisseP(index);
         ValeurVar[index] = TVecteur();
-        IncertVar[index] = TVecteur();
+        IncertVar[index].Differe(0);
     }
 }
 
@@ -220,7 +226,7 @@ void Tpage::VideSlot(int index)
 {
     ValeurVar[index] = TVecteur();
     ValeurLisse[index] = TVecteur();
-    IncertVar[index] = TVecteur();
+    IncertVar[index].Differe(0);
     LibereFourierP(index);
     FTexteVar[index].clear();
     TexteConst[index].clear();
@@ -261,7 +267,7 @@ void Tpage::TransfereVariabP(int indexOrig, int IndexDest)
     if (!SlotValide(indexOrig) || !SlotValide(IndexDest) || indexOrig == IndexDest)
         return;
     std::swap(ValeurVar[indexOrig], ValeurVar[IndexDest]);
-    std::swap(IncertVar[indexOrig], IncertVar[IndexDest]);
+    IncertVar[indexOrig].swap(IncertVar[IndexDest]);
     std::swap(ValeurLisse[indexOrig], ValeurLisse[IndexDest]);
     std::swap(FFTreel[indexOrig], FFTreel[IndexDest]);
     std::swap(FFTimag[indexOrig], FFTimag[IndexDest]);
@@ -427,11 +433,14 @@ bool IncertDefinieExperimentale(const Tgrandeur& g, int index, const Tpage& page
 {
     if (!g.IncertCalcA->expression.isEmpty() || !g.IncertCalcB->expression.isEmpty())
         return true;
-    const TVecteur& incert = page.IncertVar[static_cast<std::size_t>(index)];
+    const TcolonneDifferee& incert = page.IncertVar[static_cast<std::size_t>(index)];
     const int n = std::min(page.nmes(), 129);
     if (incert.empty() || static_cast<int>(incert.size()) < n)
         return false;
-    return std::none_of(incert.begin(), incert.begin() + n, [](double u) { return std::isnan(u); });
+    for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
+        if (std::isnan(incert[i]))
+            return false;
+    return true;
 }
 
 } // namespace

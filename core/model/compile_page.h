@@ -4,6 +4,7 @@
 // for a Variable, one value and uncertainty for a Constante), with the fitted parameters and
 // model results of the page, its Fourier data, markers, text columns, comment and attached file.
 #include "model/compile_types.h"
+#include "util/colonne_differee.h"
 #include "util/maths_vecteur.h"
 #include "util/statcalc.h"
 
@@ -163,7 +164,8 @@ public:
     std::array<TVecteur, 128> ValeurVar;
     std::array<TVecteur, 128> ValeurLisse; // empty: shares ValeurVar
     std::array<TVecteur, 128> FenetreFourier;
-    std::array<TVecteur, 128> IncertVar;
+    // NaN until given: a column never written holds no storage.
+    TcolonnesDifferees IncertVar{std::nan("")};
     std::array<TVecteur, 128> OldValeurPython; // by position in the ring of removed quantities
     std::array<QString, 128> TexteConst;
     TableauGrandeur ValeurConst{};
@@ -175,7 +177,9 @@ public:
     std::array<TVecteur, 128> FFTreel;
     std::array<TVecteur, 128> FFTampl;
     TtableauBorne<TVecteur, 1, NbreMaxModeles> ValeurTheorique;
-    TVecteur incertNulle; // zeros, where an uncertainty column is needed and none exists
+    // Zeros, where an uncertainty column is needed and none exists; stored only once something
+    // asks for it as a plain vector.
+    TcolonneDifferee incertNulle{0.0};
     int debutFFT = 0;
     int finFFT = -1;
     bool chi2Actif = false;

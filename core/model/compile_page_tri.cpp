@@ -134,7 +134,8 @@ void Tpage::Tri()
                 PermuteTextes(FTexteVar[k], ordre);
             else {
                 Permute(ValeurVar[k], ordre, tampon);
-                Permute(IncertVar[k], ordre, tampon);
+                if (IncertVar[k].alloue()) // NaN on every row: nothing moves
+                    Permute(IncertVar[k], ordre, tampon);
             }
         }
     }

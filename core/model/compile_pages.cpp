@@ -25,10 +25,10 @@ bool PageValide(int p)
     return p >= 1 && p <= NbrePages && tabPages[p];
 }
 
-template <typename T, std::size_t N> bool DansTableau(const T* adresse, const std::array<T, N>& tableau)
+template <typename T, typename Tableau> bool DansTableau(const T* adresse, const Tableau& tableau)
 {
     const std::less<const T*> avant;
-    return adresse && !avant(adresse, tableau.data()) && avant(adresse, tableau.data() + N);
+    return adresse && !avant(adresse, tableau.data()) && avant(adresse, tableau.data() + tableau.size());
 }
 
 // Whether some Variable reads its columns from this page.
@@ -89,14 +89,26 @@ bool AjouteLignes(Tpage& cible, const Tpage& source)
         return false;
     for (int j = 0; j < NbreVariab; ++j) {
         const int k = indexVariab[j];
-        for (auto colonne : {&Tpage::ValeurVar, &Tpage::IncertVar}) {
-            const TVecteur& src = (source.*colonne)[k];
-            TVecteur& dest = (cible.*colonne)[k];
-            if (dest.size() < static_cast<std::size_t>(n0 + n))
-                continue;
+        const TVecteur& src = source.ValeurVar[k];
+        TVecteur& dest = cible.ValeurVar[k];
+        if (dest.size() >= static_cast<std::size_t>(n0 + n)) {
             const auto copies = std::min(src.size(), static_cast<std::size_t>(n));
             std::copy(src.begin(), src.begin() + static_cast<std::ptrdiff_t>(copies), dest.begin() + n0);
             std::fill(dest.begin() + n0 + static_cast<std::ptrdiff_t>(copies), dest.begin() + n0 + n, NaN);
+        }
+        // Uncertainties never given on either page stay without storage.
+        const TcolonneDifferee& srcIncert = source.IncertVar[k];
+        TcolonneDifferee& destIncert = cible.IncertVar[k];
+        if (destIncert.size() >= static_cast<std::size_t>(n0 + n)) {
+            const auto copies = std::min(srcIncert.size(), static_cast<std::size_t>(n));
+            const auto debut = static_cast<std::size_t>(n0);
+            if (const TVecteur* s = srcIncert.Stockage()) {
+                TVecteur& d = destIncert;
+                std::copy(s->begin(), s->begin() + static_cast<std::ptrdiff_t>(copies), d.begin() + n0);
+            } else {
+                destIncert.Remplit(debut, debut + copies, srcIncert.remplissage());
+            }
+            destIncert.Remplit(debut + copies, debut + static_cast<std::size_t>(n), NaN);
         }
     }
     return true;

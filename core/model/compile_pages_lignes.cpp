@@ -14,6 +14,7 @@
 #include "util/nan.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -21,6 +22,15 @@
 #include <vector>
 
 namespace {
+
+// The value and uncertainty columns of slot k that hold storage: an uncertainty never given reads
+// NaN on every row whatever rows are removed, so it is left as it is (null).
+std::array<TVecteur*, 2> ColonnesStockees(Tpage& page, int k)
+{
+    const auto i = static_cast<std::size_t>(k);
+    TcolonneDifferee& incert = page.IncertVar[i];
+    return {&page.ValeurVar[i], incert.alloue() ? &static_cast<TVecteur&>(incert) : nullptr};
+}
 
 // The place of the page in the document, 0 when it is not one of its pages.
 int NumeroDePage(const Tpage& page)
@@ -103,9 +113,8 @@ void SupprimeLignes(Tpage& page, int debutL, int finL)
     page.EcritNmes(reste);
     for (int j = 0; j < NbreVariab; ++j) {
         const int k = indexVariab[j];
-        for (TVecteur* v :
-             {&page.ValeurVar[static_cast<std::size_t>(k)], &page.IncertVar[static_cast<std::size_t>(k)]}) {
-            if (v->size() < static_cast<std::size_t>(nmes))
+        for (TVecteur* v : ColonnesStockees(page, k)) {
+            if (v == nullptr || v->size() < static_cast<std::size_t>(nmes))
                 continue;
             std::copy(v->begin() + finL + 1, v->begin() + nmes, v->begin() + debutL);
             std::fill(v->begin() + reste, v->begin() + nmes, NaN);
@@ -159,9 +168,8 @@ bool EffacePage(Tpage& page, double xdebut, double ydebut, double xfin, double y
         return false;
     for (int j = 0; j < NbreVariab; ++j) {
         const int k = indexVariab[j];
-        for (TVecteur* v :
-             {&page.ValeurVar[static_cast<std::size_t>(k)], &page.IncertVar[static_cast<std::size_t>(k)]}) {
-            if (v->size() < static_cast<std::size_t>(nmes))
+        for (TVecteur* v : ColonnesStockees(page, k)) {
+            if (v == nullptr || v->size() < static_cast<std::size_t>(nmes))
                 continue;
             int w = 0;
             for (int r = 0; r < nmes; ++r)

@@ -7,6 +7,7 @@
 #include "util/nan.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <new>
 #include <utility>
@@ -60,6 +61,30 @@ void RemplitNaN(TVecteur& v, int debut, int n)
     const auto fin = std::min(static_cast<std::size_t>(debut + n), v.size());
     for (auto r = static_cast<std::size_t>(debut); r < fin; ++r)
         v[r] = NaN;
+}
+
+// The same for an uncertainty column: one never given keeps no storage for NaN values.
+TVecteur Lignes(const TcolonneDifferee& source, int debut, int n)
+{
+    if (const TVecteur* v = source.Stockage())
+        return Lignes(*v, debut, n);
+    const int fin = std::min(debut + n, static_cast<int>(source.size()));
+    if (debut < 0 || debut >= fin)
+        return TVecteur();
+    return TVecteur(static_cast<std::size_t>(fin - debut), source.remplissage());
+}
+
+void RemetLignes(const TVecteur& source, TcolonneDifferee& dest, int debut)
+{
+    if (!dest.alloue() && std::all_of(source.begin(), source.end(), [](double u) { return std::isnan(u); }))
+        return;
+    RemetLignes(source, static_cast<TVecteur&>(dest), debut);
+}
+
+void RemplitNaN(TcolonneDifferee& v, int debut, int n)
+{
+    if (debut >= 0 && n > 0)
+        v.Remplit(static_cast<std::size_t>(debut), static_cast<std::size_t>(debut + n), NaN);
 }
 
 // Puts the storage of the saved page in the slots of the quantities it belongs to now: the

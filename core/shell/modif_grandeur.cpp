@@ -247,8 +247,7 @@ void RazIncertitude(int index)
     case Variable:
         for (int p = 1; p <= NbrePages; ++p)
             if (tabPages[p])
-                for (double& u : tabPages[p]->IncertVar[slot])
-                    u = NaN;
+                tabPages[p]->IncertVar[slot].Remplit(0, tabPages[p]->IncertVar[slot].size(), NaN);
         break;
     case Constante:
         for (int p = 1; p <= NbrePages; ++p)

@@ -26,7 +26,9 @@ QByteArray NombrePython(double x)
 }
 
 // nom + "List=[" and the n first numbers of the column, eleven a line, then "]".
-void EcritListe(QByteArray& script, const QByteArray& nom, const TVecteur* colonne, int n)
+// colonne: a TVecteur or an uncertainty column, read without giving it storage.
+template <typename Colonne>
+void EcritListe(QByteArray& script, const QByteArray& nom, const Colonne* colonne, int n)
 {
     script += nom + "List=[";
     for (int k = 0; k < n; ++k) {
@@ -45,7 +47,7 @@ bool AvecIncertitudes(const Tpage* page, int index)
 {
     if (page == nullptr)
         return false;
-    const TVecteur& incert = page->IncertVar[static_cast<std::size_t>(index)];
+    const TcolonneDifferee& incert = page->IncertVar[static_cast<std::size_t>(index)];
     const int n = page->nmes();
     if (n <= 0 || static_cast<int>(incert.size()) < n)
         return false;

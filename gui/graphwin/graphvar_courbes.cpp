@@ -88,10 +88,11 @@ void CopieStyle(TCourbe& c, TColor couleur, const TCoordonnee& s)
 void AffecteIncertitudes(TCourbe& c, Tpage& P, int X, int Y)
 {
     const auto q = static_cast<std::size_t>(std::max(c.DebutC, 0));
-    TVecteur& ux = P.IncertVar[static_cast<std::size_t>(X)];
-    TVecteur& uy = P.IncertVar[static_cast<std::size_t>(Y)];
-    c.incertX = q < ux.size() && std::isfinite(ux[q]) ? VecteurEmprunte(ux) : nullptr;
-    c.incertY = q < uy.size() && !std::isnan(uy[q]) ? VecteurEmprunte(uy) : nullptr;
+    TcolonneDifferee& ux = P.IncertVar[static_cast<std::size_t>(X)];
+    TcolonneDifferee& uy = P.IncertVar[static_cast<std::size_t>(Y)];
+    // Read first: a column never given stays without storage.
+    c.incertX = std::isfinite(ux.Lit(static_cast<std::ptrdiff_t>(q))) ? VecteurEmprunte(ux) : nullptr;
+    c.incertY = !std::isnan(uy.Lit(static_cast<std::ptrdiff_t>(q))) ? VecteurEmprunte(uy) : nullptr;
     if (c.incertX && !c.incertY)
         c.incertY = VecteurEmprunte(P.incertNulle);
     else if (c.incertY && !c.incertX)

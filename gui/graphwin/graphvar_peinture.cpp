@@ -719,8 +719,8 @@ void TFgrapheVariab::CourbeResidus(TgrapheTav& R, int k, TcodeGrandeur X, TcodeG
         x[static_cast<std::size_t>(i)] = P.ValeurVar[static_cast<std::size_t>(X)][r];
         y[static_cast<std::size_t>(i)] = source[static_cast<std::size_t>(i)];
         if (incertitudes) {
-            const TVecteur& ix = P.IncertVar[static_cast<std::size_t>(X)];
-            const TVecteur& iy = P.IncertVar[static_cast<std::size_t>(Y)];
+            const TcolonneDifferee& ix = P.IncertVar[static_cast<std::size_t>(X)];
+            const TcolonneDifferee& iy = P.IncertVar[static_cast<std::size_t>(Y)];
             dXresidu[static_cast<std::size_t>(i)] = r < ix.size() ? ix[r] : 0;
             dYresidu[static_cast<std::size_t>(i)] = r < iy.size() ? iy[r] : 0;
         }

@@ -240,10 +240,12 @@ QString TmodeleVariab::TexteCellule(int colonne, int ligne, int) const
     const bool incertitude = ColonneIncertitude(colonne);
     if (GenreCalcul(g) == g_texte)
         return incertitude ? QString() : page->getTexteVar(index, ligne);
-    const TVecteur& colonneValeurs = incertitude ? page->IncertVar[index] : page->ValeurVar[index];
-    if (static_cast<std::size_t>(ligne) >= colonneValeurs.size())
+    const TVecteur& colonneValeurs = page->ValeurVar[index];
+    if (!incertitude && static_cast<std::size_t>(ligne) >= colonneValeurs.size())
         return {};
-    const double x = colonneValeurs[static_cast<std::size_t>(ligne)] * g->CoeffAff;
+    const double brut =
+        incertitude ? page->IncertVar[index].Lit(ligne) : colonneValeurs[static_cast<std::size_t>(ligne)];
+    const double x = brut * g->CoeffAff;
     if (!std::isfinite(x))
         return {};
     return incertitude ? g->formatIncert(x) : g->formatNombre(x);
@@ -362,9 +364,9 @@ void TmodeleVariab::AjouteLigne(Tpage& page, int colonneTapee, const QString& te
         }
         if (genre != g_experimentale && genre != g_equation)
             continue;
-        for (TVecteur* colonne : {&page.ValeurVar[index], &page.IncertVar[index]})
-            if (suivante < colonne->size())
-                (*colonne)[suivante] = NaN;
+        if (suivante < page.ValeurVar[index].size())
+            page.ValeurVar[index][suivante] = NaN;
+        page.IncertVar[index].Ecrit(suivante, NaN);
     }
     beginInsertRows({}, n + 1, n + 1);
     nmes_ = n + 1;

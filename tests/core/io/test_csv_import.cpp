@@ -300,3 +300,18 @@ TEST_F(ImportCSV, LignesDeNombresAuxFinsDeLigneMelees)
         EXPECT_EQ(Valeurs("b"), b);
     }
 }
+
+// A table of values alone gives its quantities no uncertainty storage; each reads as missing.
+TEST_F(ImportCSV, UneTableSansIncertitudesNeLeurDonnePasDeMemoire)
+{
+    ASSERT_TRUE(Importe("t;x\r\n0;1\r\n1;2\r\n2;4\r\n"));
+    EXPECT_TRUE(MemesValeurs(Valeurs("x"), {1, 2, 4}));
+    const Tpage& page = *tabPages[1];
+    for (const char* nom : {"t", "x"}) {
+        SCOPED_TRACE(nom);
+        const TcolonneDifferee& u = page.IncertVar[Grandeur(nom).indexG];
+        EXPECT_FALSE(u.alloue());
+        EXPECT_GE(u.size(), 3u);
+        EXPECT_TRUE(std::isnan(u[2]));
+    }
+}

@@ -467,3 +467,29 @@ TEST_F(PageTw3, UneLonguePageRelueValeurPourValeur)
             }
     EXPECT_EQ(Ecrit(), octets);
 }
+
+// Values without uncertainties: writing the document and reading it back give no uncertainty
+// column any memory, and each still reads as missing; the values come back.
+TEST_F(PageTw3, SansIncertitudesLesColonnesDIncertitudeRestentSansMemoire)
+{
+    DeuxVariables();
+    Tpage& page = Page(3);
+    for (int i = 0; i < 3; ++i) {
+        page.ValeurVar[0][i] = i;
+        page.ValeurVar[1][i] = 10 * i;
+    }
+    const QByteArray octets = Ecrit();
+    EXPECT_TRUE(Section(octets, "INCERT VAR").isEmpty());
+    EXPECT_FALSE(page.IncertVar[0].alloue() || page.IncertVar[1].alloue()) << "the writer only reads";
+    RelitPages(chemin());
+    ASSERT_EQ(NbrePages, 1);
+    const Tpage& relue = *tabPages[1];
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_FALSE(relue.IncertVar[k].alloue());
+        EXPECT_EQ(relue.IncertVar[k].size(), TailleColonnes(relue));
+        EXPECT_TRUE(std::isnan(relue.IncertVar[k][2]));
+        EXPECT_EQ(relue.ValeurVar[k][2], k == 0 ? 2 : 20);
+    }
+    EXPECT_FALSE(relue.incertNulle.alloue());
+}

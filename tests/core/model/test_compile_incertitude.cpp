@@ -113,6 +113,30 @@ TEST_F(IncertitudesPage, MeanOfAColumnAndDerivative)
     EXPECT_NEAR(Incert("d", 3), std::sqrt(0.02) / 2 / std::sqrt(5.0), 1e-12);
 }
 
+// The derivative of a quantity whose uncertainty was never given has none on any row, and its
+// column keeps no memory for it; once that uncertainty is given, the derivative's is computed.
+TEST_F(IncertitudesPage, DerivativeOfAQuantityWithoutUncertainty)
+{
+    Donnee("x");
+    Donnee("y");
+    Pages(1, 8);
+    Remplit("x", {0, 1, 2, 3, 4, 5, 6, 7});
+    Remplit("y", {0, 1, 4, 9, 16, 25, 36, 49});
+    RemplitIncert("x", std::vector<double>(8, 0.1));
+    Memo({"d=DIFF(y,x)"});
+    const Tpage& page = *tabPages[1];
+    const TcolonneDifferee& ud = page.IncertVar[IndexGrandeur("d")];
+    EXPECT_FALSE(page.IncertVar[IndexGrandeur("y")].alloue());
+    EXPECT_FALSE(ud.alloue());
+    for (const std::size_t r : {0u, 3u, 7u})
+        EXPECT_TRUE(std::isnan(ud[r])) << r;
+    EXPECT_NEAR(page.ValeurVar[IndexGrandeur("d")][3], 6, 1e-9);
+
+    RemplitIncert("y", std::vector<double>(8, 0.1));
+    Memo({"d=DIFF(y,x)"});
+    EXPECT_TRUE(std::isfinite(page.IncertVar[IndexGrandeur("d")][3]));
+}
+
 TEST_F(IncertitudesPage, TextOfAFittedParameter)
 {
     struct Cas {

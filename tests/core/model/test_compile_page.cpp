@@ -435,3 +435,44 @@ TEST_F(FichierAttache, CopieAvecLeDocumentRenomme)
     ASSERT_TRUE(existant.open(QIODevice::ReadOnly));
     EXPECT_EQ(existant.readAll(), "autre");
 }
+
+// An uncertainty never given reads as missing on every row and the zero column as zeros, and
+// neither holds memory while nothing writes them: growing the page and removing rows leave them
+// so. The first uncertainty written gives that column alone its storage.
+TEST_F(Page, UneIncertitudeJamaisDonneeSeLitManquanteSansMemoire)
+{
+    Ajoute("x");
+    Ajoute("y");
+    CreePages(1, 0);
+    Tpage& page = *tabPages[1];
+    const Tpage& lue = page;
+    page.EcritNmes(100000);
+    for (int r = 0; r < 100000; ++r)
+        page.ValeurVar[0][static_cast<std::size_t>(r)] = r;
+    SupprimeLignes(page, 10, 19);
+    page.EcritNmes(300000);
+    ASSERT_EQ(page.nmes(), 300000);
+    for (const int k : {0, 1}) {
+        SCOPED_TRACE(k);
+        const TcolonneDifferee& u = lue.IncertVar[static_cast<std::size_t>(k)];
+        EXPECT_EQ(u.size(), TailleColonnes(page));
+        for (const std::size_t r : {0u, 99989u, 299999u})
+            EXPECT_TRUE(std::isnan(u[r]));
+        EXPECT_FALSE(u.alloue());
+        EXPECT_EQ(u.capacity(), 0u);
+        EXPECT_TRUE(lue.FFTreel[static_cast<std::size_t>(k)].empty()) << "no spectrum was computed";
+        EXPECT_TRUE(lue.ValeurLisse[static_cast<std::size_t>(k)].empty());
+    }
+    EXPECT_EQ(lue.ValeurVar[0][10], 20);
+    EXPECT_EQ(lue.incertNulle.size(), TailleColonnes(page));
+    EXPECT_EQ(lue.incertNulle[299999], 0);
+    EXPECT_FALSE(lue.incertNulle.alloue());
+    EXPECT_FALSE(lue.incertDefinie());
+
+    page.IncertVar[1][5] = 0.5;
+    EXPECT_TRUE(lue.IncertVar[1].alloue());
+    EXPECT_EQ(lue.IncertVar[1].size(), TailleColonnes(page));
+    EXPECT_EQ(lue.IncertVar[1][5], 0.5);
+    EXPECT_TRUE(std::isnan(lue.IncertVar[1][4]));
+    EXPECT_FALSE(lue.IncertVar[0].alloue());
+}
