@@ -1,7 +1,8 @@
 // Speed of the transform of a real signal of 2^16 and 2^20 points, placed in bit-reversed order as
 // every spectrum does, and of a complex signal, each beside FFTW's plan of the same kind in the same
 // run: the real transform against FFTW's real-to-complex plan, the complex one against its complex
-// plan (both planned with FFTW_MEASURE). Ours should take at most 1.5 times FFTW's time.
+// plan (both planned with FFTW_MEASURE). Ours should take at most 1.5 times FFTW's time. The
+// ratios are those of the medians of repeated, interleaved runs.
 #include "util/fft.h"
 #include "ratios.h"
 
@@ -9,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #ifdef TAV_AVEC_FFTW
@@ -76,7 +79,8 @@ BENCHMARK(BM_TransformeeFFTComplexe)->Arg(1 << 16)->Arg(1 << 20)->Unit(benchmark
 
 #ifdef TAV_AVEC_FFTW
 // Ours is scaled to single-sided amplitudes: 2/N times FFTW's unscaled sum, index 0 aside.
-bool SpectresEgaux(const TVecteur& reel, const TVecteur& imag, const double* re, const double* im, int n, int N)
+bool SpectresEgaux(const TVecteur& reel, const TVecteur& imag, const double* re, const double* im, int n,
+                   int N)
 {
     double ecart = 0, echelle = 0;
     for (int k = 1; k < n; ++k) {
@@ -169,10 +173,25 @@ BENCHMARK(BM_FFTW_R2C)->Arg(1 << 16)->Arg(1 << 20)->Unit(benchmark::kMillisecond
 
 int main(int argc, char** argv)
 {
-    return ratios::Execute(argc, argv,
-                           {{"BM_TransformeeFFT/65536", "BM_FFTW_R2C/65536", "real signal, goal: at most 1.5"},
-                            {"BM_TransformeeFFT/1048576", "BM_FFTW_R2C/1048576", "real signal, goal: at most 1.5"},
-                            {"BM_TransformeeFFTComplexe/65536", "BM_FFTW/65536", "complex signal, goal: at most 1.5"},
-                            {"BM_TransformeeFFTComplexe/1048576", "BM_FFTW/1048576",
-                             "complex signal, goal: at most 1.5"}});
+    // Ours and FFTW's runs alternate, repeated, so that a machine whose load changes during the
+    // run weighs on both sides of each ratio alike; arguments given override these.
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=9";
+    std::string alternance = "--benchmark_enable_random_interleaving=true";
+    const auto donne = [&](const char* debut) {
+        return std::any_of(arguments.begin() + 1, arguments.end(),
+                           [&](const char* a) { return std::string_view(a).starts_with(debut); });
+    };
+    if (!donne("--benchmark_repetitions"))
+        arguments.insert(arguments.begin() + 1, repetitions.data());
+    if (!donne("--benchmark_enable_random_interleaving"))
+        arguments.insert(arguments.begin() + 1, alternance.data());
+    argc = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    return ratios::Execute(
+        argc, arguments.data(),
+        {{"BM_TransformeeFFT/65536", "BM_FFTW_R2C/65536", "real signal, goal: at most 1.5"},
+         {"BM_TransformeeFFT/1048576", "BM_FFTW_R2C/1048576", "real signal, goal: at most 1.5"},
+         {"BM_TransformeeFFTComplexe/65536", "BM_FFTW/65536", "complex signal, goal: at most 1.5"},
+         {"BM_TransformeeFFTComplexe/1048576", "BM_FFTW/1048576", "complex signal, goal: at most 1.5"}});
 }

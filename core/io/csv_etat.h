@@ -43,10 +43,14 @@ public:
     QStringView litLigne();
     // The lines left to read, at most `plafond`.
     int lignesRestantes(int plafond) const;
-    // The next line's bytes, without taking it, for a text kept as bytes; false for decoded text
-    // and at the end. `suivante` is where the line after it starts (for passeA).
-    bool apercuOctets(QByteArrayView& ligne, qsizetype& suivante) const;
-    void passeA(qsizetype suivante) { pos_ = suivante; }
+    // The bytes from the reading position to the end, for a text kept as bytes; false for
+    // decoded text and at the end.
+    bool octetsRestants(const char*& debut, const char*& fin) const;
+    // Where the line that ends at finLigne (its break, or the end of the text) is followed by the
+    // next one, in a text kept as bytes.
+    const char* apresLigne(const char* finLigne) const;
+    // Takes the lines up to `suivante` (a position given by apresLigne).
+    void passeA(const char* suivante) { pos_ = suivante - octets_.constData(); }
 
 private:
     qsizetype taille() const { return octetParOctet_ ? octets_.size() : texte_.size(); }

@@ -5,6 +5,7 @@
 #include "util/erreurs.h"
 #include "util/pages_larges.h"
 #include "util/tavutil_nombres_interne.h"
+#include "util/tavutil_reel_rapide.h"
 #include "util/nan.h"
 
 #include <QDate>
@@ -243,28 +244,51 @@ QStringView TfichierCSV::litLigne()
 
 int TfichierCSV::lignesRestantes(int plafond) const
 {
-    auto compte = [&](const auto* d) {
-        int n = 0;
-        const qsizetype t = taille();
-        for (qsizetype i = pos_; i < t && n < plafond; ++i)
-            n += d[i] == breakPremier_;
-        if (n < plafond && pos_ < t && d[t - 1] != breakPremier_ && (breakSecond_ == 0 || d[t - 1] != breakSecond_))
+    const qsizetype t = taille();
+    auto derniere = [&](const auto* d, int n) {
+        if (n < plafond && pos_ < t && d[t - 1] != breakPremier_ &&
+            (breakSecond_ == 0 || d[t - 1] != breakSecond_))
             ++n;
         return n;
     };
-    if (octetParOctet_)
-        return compte(reinterpret_cast<const unsigned char*>(octets_.constData()));
-    return compte(reinterpret_cast<const char16_t*>(texte_.constData()));
+    if (octetParOctet_) {
+        const char* d = octets_.constData();
+        const char* p = d + pos_;
+        const char* fin = d + t;
+        const char cassure = static_cast<char>(breakPremier_);
+        int n = 0;
+        while (n < plafond && p < fin) {
+            p = static_cast<const char*>(std::memchr(p, cassure, static_cast<std::size_t>(fin - p)));
+            if (p == nullptr)
+                break;
+            ++p;
+            ++n;
+        }
+        return derniere(d, n);
+    }
+    const auto* d = reinterpret_cast<const char16_t*>(texte_.constData());
+    int n = 0;
+    for (qsizetype i = pos_; i < t && n < plafond; ++i)
+        n += d[i] == breakPremier_;
+    return derniere(d, n);
 }
 
-bool TfichierCSV::apercuOctets(QByteArrayView& ligne, qsizetype& suivante) const
+bool TfichierCSV::octetsRestants(const char*& debut, const char*& fin) const
 {
     if (!octetParOctet_ || pos_ >= taille())
         return false;
-    const auto* d = reinterpret_cast<const unsigned char*>(octets_.constData());
-    const qsizetype fin = finDeLigne(d, suivante);
-    ligne = QByteArrayView(octets_.constData() + pos_, fin - pos_);
+    debut = octets_.constData() + pos_;
+    fin = octets_.constData() + octets_.size();
     return true;
+}
+
+const char* TfichierCSV::apresLigne(const char* finLigne) const
+{
+    const char* fin = octets_.constData() + octets_.size();
+    if (finLigne < fin && *finLigne == breakPremier_ && breakSecond_ != 0 && finLigne + 1 < fin &&
+        finLigne[1] == breakSecond_)
+        return finLigne + 2;
+    return std::min(finLigne + 1, fin);
 }
 
 // ---- The fields
@@ -496,6 +520,46 @@ double NombreOctets(QByteArrayView champ)
     return negatif ? -x : x;
 }
 
+// A data line of plain numbers that starts at debut, read into valeurs as LitLigneNombres says:
+// its end (its break, or fin), with nbre the count of its columns; null for any other line.
+const char* LigneNombres(const char* debut, const char* fin, char separateur, double* valeurs, int& nbre)
+{
+    if (debut == fin || *debut == '\r' || *debut == '\n')
+        return nullptr;
+    const auto finChamp = [separateur](char c) { return c == separateur || c == '\r' || c == '\n'; };
+    int k = 0;
+    bool dernierVide = false;
+    const char* p = debut;
+    while (true) {
+        // Past the fields a line may have: LitChampsCSV drops them.
+        if (k >= maxColonnesCSV - 1)
+            return nullptr;
+        double x = NaN;
+        const char* q = reel_rapide::LitReel(p, fin, x);
+        if (q == nullptr || (q < fin && !finChamp(*q))) {
+            for (q = p; q < fin && !finChamp(*q); ++q)
+                if (!EstOctetNombre(*q))
+                    return nullptr;
+            x = NombreOctets(QByteArrayView(p, q - p));
+        }
+        valeurs[k++] = x;
+        dernierVide = q == p;
+        if (q == fin || *q != separateur) {
+            p = q;
+            break;
+        }
+        p = q + 1;
+        if (p == fin || *p == '\r' || *p == '\n') {
+            // A final separator leaves an empty last field.
+            valeurs[k++] = NaN;
+            dernierVide = true;
+            break;
+        }
+    }
+    nbre = dernierVide ? k - 1 : k;
+    return p;
+}
+
 } // namespace
 
 bool LitLigneNombres(EtatImportCSV& e)
@@ -504,36 +568,16 @@ bool LitLigneNombres(EtatImportCSV& e)
     const char16_t sep = e.separateur.unicode();
     if (e.finDonnees || sep >= 128 || sep == u'"' || EstOctetNombre(static_cast<char>(sep)))
         return false;
-    QByteArrayView ligne;
-    qsizetype suivante = 0;
-    if (!e.fichier.apercuOctets(ligne, suivante) || ligne.isEmpty())
+    const char* debut = nullptr;
+    const char* fin = nullptr;
+    if (!e.fichier.octetsRestants(debut, fin))
         return false;
-    const char separateur = static_cast<char>(sep);
-    const qsizetype n = ligne.size();
-    int k = 0;
-    bool dernierVide = false;
-    qsizetype p = 0;
-    while (p < n) {
-        // Past the fields a line may have: LitChampsCSV drops them.
-        if (k >= maxColonnesCSV - 1)
-            return false;
-        qsizetype q = p;
-        while (q < n && ligne[q] != separateur) {
-            if (!EstOctetNombre(ligne[q]))
-                return false;
-            ++q;
-        }
-        e.valeurs[static_cast<std::size_t>(k++)] = NombreOctets(ligne.sliced(p, q - p));
-        dernierVide = q == p;
-        p = q;
-        if (p < n && ++p == n) {
-            // A final separator leaves an empty last field.
-            e.valeurs[static_cast<std::size_t>(k++)] = NaN;
-            dernierVide = true;
-        }
-    }
-    e.fichier.passeA(suivante);
-    e.nbreColonnes = dernierVide ? k - 1 : k;
+    int nbre = 0;
+    const char* finLigne = LigneNombres(debut, fin, static_cast<char>(sep), e.valeurs.data(), nbre);
+    if (finLigne == nullptr)
+        return false;
+    e.fichier.passeA(e.fichier.apresLigne(finLigne));
+    e.nbreColonnes = nbre;
     e.colonnesTexte.reset();
     e.ligneValide = e.nbreColonnes > 0;
     e.ligneNombres = true;

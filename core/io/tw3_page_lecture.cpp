@@ -9,6 +9,7 @@
 #include "util/tavutil_fichier.h"
 #include "util/tavutil_fichier_vue.h"
 #include "util/tavutil_nombres.h"
+#include "util/tavutil_reel_rapide.h"
 #include "util/nan.h"
 
 #include <QByteArray>
@@ -182,6 +183,29 @@ double ReelChamp(QByteArrayView champ)
     return ChampVersReel(champ);
 }
 
+// A row whose first `nombre` fields stand without double quotes, read with no copy of a field:
+// a plain number the short way, any other field by ReelChamp, as CoupeChamps would cut it. False
+// for a row with fewer fields or with a quoted one, which CoupeChamps then cuts.
+bool RangeeNombres(QByteArrayView ligne, int nombre, double* valeurs)
+{
+    const char* p = ligne.begin();
+    const char* fin = ligne.end();
+    for (int j = 0; j < nombre; ++j) {
+        while (p < fin && EstBlanc(*p))
+            ++p;
+        if (p == fin || *p == '"')
+            return false;
+        const char* q = reel_rapide::LitReel(p, fin, valeurs[j]);
+        if (q == nullptr || (q < fin && !EstBlanc(*q))) {
+            for (q = p; q < fin && !EstBlanc(*q);)
+                ++q;
+            valeurs[j] = ReelChamp(QByteArrayView(p, q - p));
+        }
+        p = q;
+    }
+    return true;
+}
+
 } // namespace
 
 int LitLignesValeurs(int n, const std::vector<TVecteur*>& colonnes, bool& complet, int debut)
@@ -189,18 +213,28 @@ int LitLignesValeurs(int n, const std::vector<TVecteur*>& colonnes, bool& comple
     std::vector<QByteArrayView> champs;
     champs.reserve(colonnes.size());
     const int nombre = static_cast<int>(colonnes.size());
+    std::vector<double> valeurs(colonnes.size());
     for (int i = 0; i < n; ++i) {
         const QByteArrayView ligne = LitVueBrute();
-        if (DebutSection(ligne) || CoupeChamps(ligne, champs, nombre) < nombre) {
+        if (DebutSection(ligne)) {
             complet = false;
             Recupere(ligne.toByteArray());
             return i;
         }
         const auto rang = static_cast<std::size_t>(debut + i);
-        for (int j = 0; j < nombre; ++j) {
-            TVecteur* colonne = colonnes[static_cast<std::size_t>(j)];
+        if (!RangeeNombres(ligne, nombre, valeurs.data())) {
+            if (CoupeChamps(ligne, champs, nombre) < nombre) {
+                complet = false;
+                Recupere(ligne.toByteArray());
+                return i;
+            }
+            for (int j = 0; j < nombre; ++j)
+                valeurs[static_cast<std::size_t>(j)] = ReelChamp(champs[static_cast<std::size_t>(j)]);
+        }
+        for (std::size_t j = 0; j < colonnes.size(); ++j) {
+            TVecteur* colonne = colonnes[j];
             if (colonne && rang < colonne->size())
-                (*colonne)[rang] = ReelChamp(champs[static_cast<std::size_t>(j)]);
+                (*colonne)[rang] = valeurs[j];
         }
     }
     complet = true;

@@ -4,6 +4,8 @@
 #include "model/compile_undo.h"
 #include "util/erreurs.h"
 
+#include <limits>
+
 namespace {
 
 bool ValidePage(int p)
@@ -255,6 +257,9 @@ void RazParametres()
                 // The units came from the document's models: the next document's give their own.
                 p->nom.clear();
                 p->AffecteNomUnite(QString());
+                // So does the value: a global parameter of the next document would otherwise
+                // start its fit from this one's.
+                p->valeurCourante = std::numeric_limits<double>::quiet_NaN();
             }
     }
 }

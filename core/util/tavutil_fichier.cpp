@@ -2,6 +2,7 @@
 #include "util/tavutil_fichier_vue.h"
 
 #include "util/tavutil_nombres.h"
+#include "util/tavutil_reel_rapide.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -542,6 +543,10 @@ void FixeLigneCourante(const QByteArray& octets)
 double ChampVersReel(QByteArrayView champ)
 {
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    double rapide = nan;
+    const char* finRapide = reel_rapide::LitReel(champ.begin(), champ.end(), rapide);
+    if (finRapide != nullptr && finRapide == champ.end())
+        return rapide;
     // Exactly what TexteVersReel takes: a sign, digits with at most one separator, an exponent.
     char ascii[64];
     if (champ.size() >= static_cast<qsizetype>(sizeof ascii))

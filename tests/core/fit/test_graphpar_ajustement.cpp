@@ -304,6 +304,23 @@ TEST_F(AjustementGlb, EvaluationSansOptimisationRemplitToutesLesPages)
     EXPECT_FALSE(fenetre.ModeleCalcule);
 }
 
+TEST_F(AjustementGlb, UnNouveauDocumentNeReprendPasLesValeursDuPrecedent)
+{
+    Pages({1, 2, 3}, {3, 5, 7});
+    Modele(QStringLiteral("k=a*T+b"), {{"a", 9.81}, {"b", -4}});
+
+    // A new document with the same quantities and model: its parameters start from 1.
+    RazDocument();
+    Ajoute("t");
+    Ajoute("v");
+    T = Ajoute("T", Constante);
+    k = Ajoute("k", Constante);
+    Pages({1, 2, 3}, {3, 5, 7});
+    Modele(QStringLiteral("k=a*T+b"));
+    EXPECT_EQ(V("a"), 1);
+    EXPECT_EQ(V("b"), 1);
+}
+
 TEST_F(AjustementGlb, PageSansValeurRendueInactiveAvantLAjustement)
 {
     Pages({1, 2, 3, 4, 5}, {3, 5, NaN, 9, 11});

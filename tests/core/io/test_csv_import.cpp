@@ -273,6 +273,34 @@ TEST_F(ImportCSV, LignesDeNombresLuesEnPlaceCommeParLaRouteGenerale)
     }
 }
 
+// A row of plain numbers ends, and the next begins, where the general road has them, whatever
+// breaks a file mixes.
+TEST_F(ImportCSV, LignesDeNombresAuxFinsDeLigneMelees)
+{
+    const std::vector<std::vector<const char*>> fichiers = {{"\r\n", "\n", "\r\n", "\r", "\r\n", ""},
+                                                            {"\n\r", "\n\r", "\r", "\n", "\n\r", "\n\r"},
+                                                            {"\n", "\r\n", "\n", "\n\r", "\n", "\n"},
+                                                            {"\r\n", "\r\n", "\r\r\n", "\r\n", "\r\n", ""}};
+    for (const std::vector<const char*>& fins : fichiers) {
+        QByteArray enPlace = QByteArray("a;b") + fins[0];
+        QByteArray generale = enPlace;
+        for (std::size_t r = 1; r < fins.size(); ++r) {
+            enPlace += QByteArray::number(r) + ";-" + QByteArray::number(r) + ",5" + fins[r];
+            generale += " " + QByteArray::number(r) + "; -" + QByteArray::number(r) + ",5" + fins[r];
+        }
+        SCOPED_TRACE(enPlace.toStdString());
+        RazDocument();
+        ASSERT_TRUE(Importe(enPlace));
+        const std::vector<double> a = Valeurs("a");
+        const std::vector<double> b = Valeurs("b");
+        ASSERT_FALSE(a.empty());
+        RazDocument();
+        ASSERT_TRUE(Importe(generale));
+        EXPECT_EQ(Valeurs("a"), a);
+        EXPECT_EQ(Valeurs("b"), b);
+    }
+}
+
 // A table of values alone gives its quantities no uncertainty storage; each reads as missing.
 TEST_F(ImportCSV, UneTableSansIncertitudesNeLeurDonnePasDeMemoire)
 {

@@ -8,6 +8,7 @@
 #include "util/tavutil_nombres.h"
 
 #include <QLocale>
+#include <utility>
 
 namespace {
 
@@ -23,6 +24,11 @@ protected:
     {
         listeLatex.clear();
         modeLatex = false;
+        // The document's own model objects come back, so that no later test meets these.
+        if (modeleDocument)
+            tabModeles[1] = std::move(modeleDocument);
+        if (modeleDefiniDocument)
+            tabModelesDefinis[1] = std::move(modeleDefiniDocument);
         DocumentVide::TearDown();
     }
     // A quantity calculated from its expression.
@@ -35,6 +41,8 @@ protected:
         return g;
     }
     static QString Liste() { return listeLatex.join(u'\n'); }
+
+    std::unique_ptr<Tmodele> modeleDocument, modeleDefiniDocument;
 };
 
 TEST_F(Rapport, HeaderLineHasTheDateAfterABlankAndIsEmptyWithNothingToPrint)
@@ -153,7 +161,7 @@ TEST_F(Rapport, ModelsAreColouredOnlyWhenThereAreSeveralAndCommentLinesComeFirst
         m->couleur = couleur;
         return m;
     };
-    tabModeles[1] = modele(x, 0x0000FF);
+    modeleDocument = std::exchange(tabModeles[1], modele(x, 0x0000FF));
     NbreModeles = 1;
     AjouteModelesLatex({QStringLiteral("'linear fit"), QStringLiteral("x=a*t")});
     ASSERT_EQ(listeLatex.size(), 2) << Liste().toStdString();
@@ -161,7 +169,7 @@ TEST_F(Rapport, ModelsAreColouredOnlyWhenThereAreSeveralAndCommentLinesComeFirst
     EXPECT_FALSE(listeLatex[1].contains(QStringLiteral("\\color"))) << Liste().toStdString();
 
     listeLatex.clear();
-    tabModelesDefinis[1] = modele(y, 0x00FF00);
+    modeleDefiniDocument = std::exchange(tabModelesDefinis[1], modele(y, 0x00FF00));
     NbreModelesDefinis = 1;
     AjouteModelesLatex({});
     ASSERT_EQ(listeLatex.size(), 2) << Liste().toStdString();

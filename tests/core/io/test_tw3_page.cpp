@@ -329,6 +329,38 @@ TEST_F(PageTw3, LesInfinisEtLesColonnesCourtesSeRelisentTelsQuels)
     EXPECT_EQ(Ecrit(), premiere);
 }
 
+// Rows of plain numbers are read without cutting them into fields first; a field that is no
+// plain number is read as the fields of other rows are.
+TEST_F(PageTw3, LesChampsDesRangeesSontLusCommeLesAutres)
+{
+    DeuxVariables();
+    LitPageDe("page\r\n"
+              "&7 VALEUR VAR\r\n"
+              " 1.5E-0040\t-2.5 \r\n"
+              "+1e5 1,5e-300\r\n"
+              "1.5x 7 8\r\n"
+              "-0 0.1000000000000000055511151231257827\r\n"
+              "00012.50 \"3\"\r\n"
+              "9007199254740993 4.9e-324\r\n"
+              "-Inf 1e-0022\r\n");
+    const double attendu[][2] = {{1.5e-40, -2.5},
+                                 {1e5, 1.5e-300},
+                                 {NaN, 7},
+                                 {-0.0, 0.1},
+                                 {12.5, 3},
+                                 {9007199254740992, 4.9e-324},
+                                 {-std::numeric_limits<double>::infinity(), 1e-22}};
+    ASSERT_EQ(tabPages[pageCourante]->nmes(), 7);
+    for (int r = 0; r < 7; ++r)
+        for (int j = 0; j < 2; ++j) {
+            SCOPED_TRACE(testing::Message() << "row " << r << ", column " << j);
+            const double x = Valeur(1, j, r);
+            EXPECT_TRUE(std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(attendu[r][j]) ||
+                        (std::isnan(x) && std::isnan(attendu[r][j])))
+                << x;
+        }
+}
+
 TEST_F(PageTw3, UneConstanteCoupeeParLaFinDuFichierManque)
 {
     Ajoute("a", Constante);

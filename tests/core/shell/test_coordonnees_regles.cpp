@@ -18,8 +18,6 @@ protected:
     }
     void TearDown() override
     {
-        NbreParametres[ParamNormal] = 0;
-        tabParametres[ParamNormal].libere();
         ReglagesParDefaut();
         DocumentGrandeurs::TearDown();
     }
@@ -62,9 +60,8 @@ TEST_F(ReglesCoordonnees, TheVariablesGraphOffersVariablesThenConstantsAfterTheS
     EXPECT_EQ(ListeCoordonnees(false), QStringList({"t", "x", separateurListe, "Cte:a", "Cte:g"}));
 
     // The parameter graph never offers the first quantity of the table.
-    auto p = std::make_unique<Tgrandeur>();
-    p->init(QStringLiteral("k"), QString(), QString(), ParamNormal);
-    tabParametres[ParamNormal].cree(1, std::move(p));
+    // Named as the parser names it: the document's parameter objects stay in their slots.
+    tabParametres[ParamNormal][1]->nom = QStringLiteral("k");
     NbreParametres[ParamNormal] = 1;
     EXPECT_EQ(ListeCoordonnees(true), QStringList({"a", "k", separateurListe, "Cte:g", separateurListe, "x"}));
 }

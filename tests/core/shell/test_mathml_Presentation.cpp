@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <utility>
 
 namespace {
 
@@ -24,8 +25,13 @@ protected:
     void TearDown() override
     {
         pageMathML.clear();
+        // The document's own model object comes back, so that no later test meets this one.
+        if (modeleDocument)
+            tabModeles[1] = std::move(modeleDocument);
         DocumentGrandeurs::TearDown();
     }
+    std::unique_ptr<Tmodele> modeleDocument; // lent while a test puts its own in slot 1
+
     static Pelement G(Tgrandeur* g) { return NouvelleGrandeur(g); }
     static Pelement Op(char16_t op, Pelement g, Pelement d)
     {
@@ -212,7 +218,7 @@ TEST_F(VueMathML, PageDuDocument)
     auto modele = std::make_unique<Tmodele>();
     modele->addrY = c;
     modele->calcul = Op(u'*', G(a), NouveauNombre(3));
-    tabModeles[1] = std::move(modele);
+    modeleDocument = std::exchange(tabModeles[1], std::move(modele));
     NbreModeles = 1;
     ConstruitPageMathML();
     const QString produit = "<m:mrow>" + A + "<m:mo>&#x00B7;</m:mo>" + B + "</m:mrow>";

@@ -44,9 +44,7 @@ TEST_F(Operation, ListesSelonLaCommande)
     Page(2);
     CompileLignes({"v=2*t", "phi=2*a"});
     NbreParametres[ParamNormal] = 1;
-    auto p = std::make_unique<Tgrandeur>();
-    p->init("k", "", "", ParamNormal);
-    tabParametres[ParamNormal].cree(1, std::move(p));
+    tabParametres[ParamNormal][1]->nom = "k";
 
     EXPECT_EQ(ListeOperation(oSuppression), QStringList({"t", "a", "c", "nom"}));
     EXPECT_EQ(ListeOperation(oTriVariable), QStringList({"t", "a", "nom", "v", "phi"}));
@@ -84,11 +82,8 @@ TEST_F(Operation, TriDesPagesParLeTroisiemeParametre)
     Ajoute("x", Variable, g_experimentale, "m");
     CreePages(3, 1);
     NbreParametres[ParamNormal] = 3;
-    for (int k = 1; k <= 3; ++k) {
-        auto p = std::make_unique<Tgrandeur>();
-        p->init(QString(QChar(u'a' + k - 1)), "", "", ParamNormal);
-        tabParametres[ParamNormal].cree(k, std::move(p));
-    }
+    for (int k = 1; k <= 3; ++k)
+        tabParametres[ParamNormal][k]->nom = QString(QChar(u'a' + k - 1));
     const double valeurs[] = {5, 1, 3};
     for (int p = 1; p <= 3; ++p) {
         tabPages[p]->ValeurParam[ParamNormal][3] = valeurs[p - 1];

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <random>
 
 namespace {
 
@@ -156,5 +157,79 @@ TEST_F(TransformeeFFT_, FenetreAppliqueeEtCorrigee)
         EXPECT_NEAR(signal[0], 2 * c.w0 * c.correction, 1e-12);
         EXPECT_NEAR(signal[N / 2], reel[1], 1e-15);
         EXPECT_EQ(imag[5], 0);
+    }
+}
+
+// Against a plain radix-2 transform in long double on random signals, at every index: the lengths
+// cross the small-length code, the in-cache blocks and the later stages taken column by column
+// (one row and several, odd and even stage counts), for complex and real signals in both
+// directions.
+TEST_F(TransformeeFFT_, ExacteAuxArrondisPres)
+{
+    using complexe = std::complex<long double>;
+    const auto reference = [](std::vector<complexe> x, bool directe) {
+        const int N = static_cast<int>(x.size());
+        for (int i = 1, j = 0; i < N; ++i) {
+            int bit = N >> 1;
+            for (; j & bit; bit >>= 1)
+                j ^= bit;
+            j ^= bit;
+            if (i < j)
+                std::swap(x[i], x[j]);
+        }
+        for (int m = 2; m <= N; m *= 2) {
+            for (int k = 0; k < m / 2; ++k) {
+                const long double angle = (directe ? -2 : 2) * std::numbers::pi_v<long double> * k / m;
+                const complexe w(std::cos(angle), std::sin(angle));
+                for (int debut = 0; debut < N; debut += m) {
+                    const complexe u = x[debut + k];
+                    const complexe v = x[debut + k + m / 2] * w;
+                    x[debut + k] = u + v;
+                    x[debut + k + m / 2] = u - v;
+                }
+            }
+        }
+        return x;
+    };
+    std::mt19937_64 alea(62);
+    std::uniform_real_distribution<double> tirage(-1, 1);
+    for (const bool directe : {true, false}) {
+        for (const bool reel : {false, true}) {
+            for (int N : {1, 2, 4, 8, 16, 32, 2048, 4096, 8192, 16384, 1 << 15}) {
+                if (reel && N < 8)
+                    continue;
+                SCOPED_TRACE(testing::Message()
+                             << N << (directe ? " direct" : " inverse") << (reel ? " real" : " complex"));
+                TVecteur x(N), y(N, 0.0);
+                std::vector<complexe> z(N);
+                for (int k = 0; k < N; ++k) {
+                    x[k] = tirage(alea);
+                    if (!reel)
+                        y[k] = tirage(alea);
+                    z[k] = complexe(x[k], y[k]);
+                }
+                if (directe)
+                    PrepareTablesFFT(N);
+                else
+                    PrepareTablesInverse(N);
+                TVecteur re(N), im(N);
+                PlaceBitsInverses(x, re, N);
+                PlaceBitsInverses(y, im, N);
+                TransformeeFFT(N, re, im, directe);
+                const std::vector<complexe> attendu = reference(z, directe);
+                const long double echelle = directe ? 2.0L / N : 0.5L;
+                long double ecart = 0, norme = 0;
+                for (int k = 0; k < N; ++k) {
+                    complexe a = attendu[k] * echelle;
+                    // The direct transform halves only the real part of index 0: the mean.
+                    if (k == 0 && directe)
+                        a = complexe(a.real() / 2, a.imag());
+                    ecart = std::max(ecart, std::abs(complexe(re[k], im[k]) - a));
+                    norme = std::max(norme, std::abs(a));
+                }
+                EXPECT_LE(ecart, 1e-14L * norme)
+                    << "largest error " << double(ecart) << " for " << double(norme);
+            }
+        }
     }
 }
