@@ -1,6 +1,8 @@
 #pragma once
 // Drives a modal window from a test: the test arms the action, then clicks what opens the window.
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QObject>
 #include <QTimer>
 
@@ -19,4 +21,14 @@ template <class Fenetre> void QuandModal(std::function<void(Fenetre*)> action)
         action(fenetre);
     });
     attente->start(5);
+}
+
+// Names `chemin` in a file dialog that is up, as a user typing the whole path would. selectFile alone is not
+// enough: it leaves the name field as it is once that field has the focus, and the focus comes
+// when the window system gets to it, so the dialog would then return its folder instead.
+inline void NommeFichier(QFileDialog* dialogue, const QString& chemin)
+{
+    dialogue->selectFile(chemin);
+    if (auto* nom = dialogue->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        nom->setText(chemin);
 }

@@ -46,7 +46,7 @@ template <typename T> T* E(QWidget* d, const char* nom)
 void ChoisitFichier(const QString& nom)
 {
     QuandModal<QFileDialog>([nom](QFileDialog* d) {
-        d->selectFile(nom);
+        NommeFichier(d, nom);
         static_cast<QDialog*>(d)->accept();
     });
 }

@@ -923,7 +923,7 @@ TEST_F(GrapheParametresCadre, PagesSauvegardeImpressionEtEchelleVerrouillee)
     // "Save graph" writes the picture the name asks for.
     const QString image = dossier.filePath("graphe.png");
     QuandModal<QFileDialog>([image](QFileDialog* d) {
-        d->selectFile(image);
+        NommeFichier(d, image);
         QMetaObject::invokeMethod(d, "accept");
     });
     ItemAxes("EnregistreItem")->trigger();

@@ -86,7 +86,7 @@ protected:
     void Enregistre(const QString& nom)
     {
         QuandModal<QFileDialog>([nom](QFileDialog* dialogue) {
-            dialogue->selectFile(nom);
+            NommeFichier(dialogue, nom);
             QMetaObject::invokeMethod(dialogue, "accept");
         });
         Enfant<QAction>(QStringLiteral("EnregistrerGrapheItem"))->trigger();

@@ -33,7 +33,7 @@ protected:
             regle(d);
             QuandModal<QFileDialog>([&](QFileDialog* f) {
                 filtres = f->nameFilters();
-                f->selectFile(fichier);
+                NommeFichier(f, fichier);
                 QMetaObject::invokeMethod(f, "accept");
             });
             Dans<QPushButton>(d, "SaveBtn")->click();
