@@ -26,6 +26,17 @@ QString TexteFichierAbsent(const QString& nom)
     return QStringLiteral("File not found") + QStringLiteral(" : ") + nom;
 }
 
+// The document's own file: the one it was read from or last saved to.
+bool EstFichierDocument(const QString& nom)
+{
+    if (NomFichierData.isEmpty())
+        return false;
+    const QFileInfo fichier(nom);
+    const QFileInfo document(NomFichierData);
+    return fichier.absoluteFilePath() == document.absoluteFilePath() ||
+           (fichier.exists() && fichier.canonicalFilePath() == document.canonicalFilePath());
+}
+
 // Every page's row count as the last saved state.
 void NotePointsSauves()
 {
@@ -227,8 +238,15 @@ void TcadreDocument::FusionneFichier(const QString& NomFichier)
 
 void TcadreDocument::FusionneFichiers(const QStringList& noms)
 {
+    // A merge cancelled in its dialog changes nothing.
+    if (noms.isEmpty())
+        return;
     Attente(true);
     ajoutEnCours = true;
+    // The windows draw again whatever way the merge ends.
+    struct FinAjout {
+        ~FinAjout() { ajoutEnCours = false; }
+    } finAjout;
     for (const QString& nom : noms)
         FusionneFichier(nom);
     EnvoieMaj(MajFinFichier);
@@ -269,6 +287,10 @@ bool TcadreDocument::Enregistre()
     if (NomFichierData.isEmpty())
         return EnregistreSous();
     const TchoixEcriture choix = ChoixEnregistrement(NomFichierData);
+    // A document read from another kind of file is written beside it under another name: a file
+    // already there is someone else's until the user says otherwise.
+    if (!EstFichierDocument(choix.nom) && !ConfirmeRemplacement(choix.nom))
+        return false;
     if (!EcritFichierFormat(choix.format, choix.nom))
         // Not written: the document keeps its name and still counts as modified.
         return false;
@@ -281,6 +303,10 @@ bool TcadreDocument::Enregistre()
 bool TcadreDocument::EnregistreFichier(TformatEcriture filtre, const QString& nom)
 {
     const TchoixEcriture choix = ChoixEnregistrementSous(filtre, nom);
+    // The file written may not be the one the dialog showed (its extension follows the format):
+    // the question is asked here, once, about the file replaced.
+    if (!ConfirmeRemplacement(choix.nom))
+        return false;
     if (!EcritFichierFormat(choix.format, choix.nom))
         return false;
     if (choix.format == TformatEcriture::tw3) {

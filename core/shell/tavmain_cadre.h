@@ -67,9 +67,11 @@ public:
     // "Import processing" once its file is chosen: the calculations of another native document.
     void ImporteCalculs(const QString& nom);
     // Save: a named document under its name (native with ".tw3", or XML), else Save as. True when
-    // the document was written.
+    // the document was written. A file other than the document's own that is already there is
+    // replaced only after the user's Yes; a No writes nothing and the document stays modified.
     bool Enregistre();
-    // Save as once its file and filter are chosen. True when written.
+    // Save as once its file and filter are chosen. True when written. A file already there is
+    // replaced only after the user's Yes (the dialog does not ask).
     bool EnregistreFichier(TformatEcriture filtre, const QString& nom);
     // "Automatic backup recovery": the autosave file as a document without a name.
     void RecupereSauvegarde();

@@ -219,16 +219,31 @@ TchoixEcriture ChoixEnregistrement(const QString& nom)
 
 TchoixEcriture ChoixEnregistrementSous(TformatEcriture filtre, const QString& nom)
 {
+    // A name that already ends with the format's extension, in any letter case, is the file the
+    // user chose.
+    const auto avecExtension = [&nom](const QString& extension) {
+        return Extension(nom) == extension.toUpper() ? nom : ChangeExtension(nom, extension);
+    };
     switch (filtre) {
     case TformatEcriture::tw3:
         return {filtre, NomFichierTw3(nom)};
     case TformatEcriture::texte:
         return {filtre, ChangeExtension(nom, QStringLiteral(".TXT"))};
+    case TformatEcriture::csv:
+        return {filtre, avecExtension(QStringLiteral(".csv"))};
+    case TformatEcriture::txml:
+        return {filtre, avecExtension(QStringLiteral(".txml"))};
     case TformatEcriture::python:
         return {filtre, ChangeExtension(nom, QStringLiteral(".py"))};
     default:
         return {filtre, nom};
     }
+}
+
+bool ConfirmeRemplacement(const QString& nom)
+{
+    return !QFileInfo::exists(nom) ||
+           ConfirmeOuiNonTexte(nom + QStringLiteral(" already exists. Do you want to replace it?"));
 }
 
 QString ChangeExtension(const QString& nom, const QString& extension)

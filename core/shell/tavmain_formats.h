@@ -94,9 +94,14 @@ struct TchoixEcriture {
 // Save on a named document: an XML document stays one under its name; any other name is written
 // as a native document with the extension ".tw3".
 TchoixEcriture ChoixEnregistrement(const QString& nom);
-// Save as: the chosen filter decides the format whatever extension was typed; the text export
-// takes the extension ".TXT", the Python export ".py", the native document ".tw3".
+// Save as: the chosen filter decides the format whatever extension was typed, and the name takes
+// the format's extension: ".TXT" for the text export, ".py" for the Python export, ".tw3" for the
+// native document, ".csv" and ".txml" (a name that ends with either in any letter case keeps it).
 TchoixEcriture ChoixEnregistrementSous(TformatEcriture filtre, const QString& nom);
+
+// Before a file that exists is replaced: the question "<nom> already exists. Do you want to
+// replace it?"; True on Yes, and when there is no such file.
+bool ConfirmeRemplacement(const QString& nom);
 
 // The name with its extension replaced by `extension` (added when it has none).
 QString ChangeExtension(const QString& nom, const QString& extension);

@@ -218,6 +218,12 @@ TOptiqueForm::TOptiqueForm(QWidget* parent)
     InitImage();
 }
 
+void TOptiqueForm::QuitteGlobales()
+{
+    if (OptiqueForm == this)
+        OptiqueForm = nullptr;
+}
+
 TOptiqueForm::~TOptiqueForm()
 {
     VideRepertoireTemporaire();

@@ -21,7 +21,7 @@ class TgrapheOptique;
 }
 class QButtonGroup;
 
-class TOptiqueForm : public QWidget, public TfenetreAcquisition {
+class TOptiqueForm : public QWidget, public TfenetreAcquisition, public TfenetreGlobale {
     Q_OBJECT
 public:
     // Inside the class: the graph kernel's handles of the same names stay apart.
@@ -29,6 +29,9 @@ public:
 
     explicit TOptiqueForm(QWidget* parent = nullptr);
     ~TOptiqueForm() override;
+    // OptiqueForm names this window no more (the frame lets it go; closed by the user, it is
+    // only hidden and found again).
+    void QuitteGlobales() override;
 
     Ui::TOptiqueForm* ui;
     std::unique_ptr<grapheu::TgrapheOptique> graphe;

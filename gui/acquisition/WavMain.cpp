@@ -98,6 +98,12 @@ TWaveForm::TWaveForm(QWidget* parent) : QWidget(parent, Qt::Window), ui(new Ui::
     setFocusPolicy(Qt::StrongFocus);
 }
 
+void TWaveForm::QuitteGlobales()
+{
+    if (WaveForm == this)
+        WaveForm = nullptr;
+}
+
 TWaveForm::~TWaveForm()
 {
     Timer->stop();

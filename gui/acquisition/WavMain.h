@@ -25,12 +25,15 @@ class EntreeAudio;
 class LecteurAudio;
 } // namespace plateforme
 
-class TWaveForm : public QWidget, public TfenetreAcquisition, public TparametresSon {
+class TWaveForm : public QWidget, public TfenetreAcquisition, public TparametresSon, public TfenetreGlobale {
     Q_OBJECT
 public:
     // A window of its own, owned by `parent` (the main frame).
     explicit TWaveForm(QWidget* parent = nullptr);
     ~TWaveForm() override;
+    // WaveForm names this window no more (the frame lets it go; closed by the user, it is only
+    // hidden and found again).
+    void QuitteGlobales() override;
 
     Ui::TWaveForm* ui;
 

@@ -5,6 +5,7 @@
 
 #include "acquisition/WavMain_extrait.h"
 #include "platform/audio.h"
+#include "shell/tavmain_formats.h"
 #include "util/tavutil_messages.h"
 
 #include <QFile>
@@ -145,7 +146,7 @@ bool TWaveForm::SauveSon()
     if (QFileInfo(nom).absoluteFilePath() == QFileInfo(source).absoluteFilePath())
         return false;
     if (QFile::exists(nom)) {
-        if (!ConfirmeOuiNonTexte(nom + QStringLiteral(" already exists. Do you want to replace it?")))
+        if (!ConfirmeRemplacement(nom))
             return false;
         if (!QFile::remove(nom)) {
             AfficheErreur(QStringLiteral("Cannot write the file ") + nom, 0);

@@ -185,6 +185,20 @@ TFGrapheFFT::TFGrapheFFT(QWidget* parent) : QWidget(parent), ui(new Ui::TFGraphe
     MajBoutonsGrandeurs();
 }
 
+void TFGrapheFFT::QuitteGlobales()
+{
+    if (FGrapheFFT == this)
+        FGrapheFFT = nullptr;
+}
+
+void TFGrapheFFT::closeEvent(QCloseEvent* evenement)
+{
+    // Freed later from the event loop, it hears nothing more meanwhile.
+    RetireFenetreEnfant(this);
+    QuitteGlobales();
+    QWidget::closeEvent(evenement);
+}
+
 TFGrapheFFT::~TFGrapheFFT()
 {
     if (FGrapheFFT == this)

@@ -58,11 +58,14 @@ class TFGrapheFFT : public QWidget,
                     public TspectresFFT,
                     public TrecepteurMaj,
                     public TfenetreRapport,
-                    public TfenetreGraphe {
+                    public TfenetreGraphe,
+                    public TfenetreGlobale {
     Q_OBJECT
 public:
     explicit TFGrapheFFT(QWidget* parent = nullptr);
     ~TFGrapheFFT() override;
+    // FGrapheFFT names this window no more.
+    void QuitteGlobales() override;
 
     Ui::TFGrapheFFT* ui;
 
@@ -275,6 +278,8 @@ protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
     void resizeEvent(QResizeEvent* evenement) override;
     void keyPressEvent(QKeyEvent* evenement) override;
+    // Closed, the window is freed with its subwindow.
+    void closeEvent(QCloseEvent* evenement) override;
 
 private:
     // The graph's curves from the curves the build described.

@@ -168,12 +168,21 @@ TfgrapheParam::~TfgrapheParam()
     delete ui;
 }
 
+void TfgrapheParam::QuitteGlobales()
+{
+    if (fgrapheParam == this)
+        fgrapheParam = nullptr;
+}
+
 void TfgrapheParam::closeEvent(QCloseEvent* evenement)
 {
     // Closing frees the window, and with it its subwindow in the frame.
     setAttribute(Qt::WA_DeleteOnClose);
     if (auto* cadre = qobject_cast<QMdiSubWindow*>(parentWidget()))
         cadre->setAttribute(Qt::WA_DeleteOnClose);
+    // Freed later from the event loop, it hears nothing more meanwhile.
+    RetireFenetreEnfant(this);
+    QuitteGlobales();
     evenement->accept();
 }
 

@@ -38,9 +38,12 @@ class TfgrapheParam : public QWidget,
                       public TmodelisationGlb,
                       public TrecepteurMaj,
                       public TfenetreGraphe,
-                      public TfenetreRapport {
+                      public TfenetreRapport,
+                      public TfenetreGlobale {
     Q_OBJECT
 public:
+    // fgrapheParam names this window no more.
+    void QuitteGlobales() override;
     static constexpr int nbreBoutonsGrandeurs = 10;
 
     explicit TfgrapheParam(QWidget* parent = nullptr);

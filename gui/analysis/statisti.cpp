@@ -101,6 +101,20 @@ TFstatistique::TFstatistique(QWidget* parent) : QWidget(parent), ui(new Ui::TFst
     MajListeNom();
 }
 
+void TFstatistique::QuitteGlobales()
+{
+    if (Fstatistique == this)
+        Fstatistique = nullptr;
+}
+
+void TFstatistique::closeEvent(QCloseEvent* evenement)
+{
+    // Freed later from the event loop, it hears nothing more meanwhile.
+    RetireFenetreEnfant(this);
+    QuitteGlobales();
+    QWidget::closeEvent(evenement);
+}
+
 TFstatistique::~TFstatistique()
 {
     if (Fstatistique == this)

@@ -24,11 +24,17 @@ class TFstatistique;
 
 enum TcurseurStat : std::uint8_t { crsSelect, crsTexte, crsEfface };
 
-class TFstatistique : public QWidget, public TrecepteurMaj, public TfenetreGraphe, public TfenetreRapport {
+class TFstatistique : public QWidget,
+                      public TrecepteurMaj,
+                      public TfenetreGraphe,
+                      public TfenetreRapport,
+                      public TfenetreGlobale {
     Q_OBJECT
 public:
     explicit TFstatistique(QWidget* parent = nullptr);
     ~TFstatistique() override;
+    // Fstatistique names this window no more.
+    void QuitteGlobales() override;
 
     Ui::TFstatistique* ui;
     std::unique_ptr<TgrapheTav> Graphe;
@@ -83,6 +89,8 @@ protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
     void keyPressEvent(QKeyEvent* evenement) override;
     bool event(QEvent* evenement) override;
+    // Closed, the window is freed.
+    void closeEvent(QCloseEvent* evenement) override;
 
 private:
     void PaintBoxStatPaint();

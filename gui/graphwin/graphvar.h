@@ -436,7 +436,8 @@ public:
     // The update (WM_TAV_CALCUL 1): compile, then refit linear models or announce the change.
     void MajModele();
     // The handlers of the messages the window posts itself. WM_TAV_CALCUL: 1 update, 3 fit,
-    // 4 recompute from the present parameters, other codes ignored.
+    // 4 recompute from the present parameters, 5 the fit of a document just read (its stored
+    // results stay as read and it stays unmodified), other codes ignored.
     void WMTavCalcul(int code);
     void WMTavProgres(int iteration);
     // Starting values of catalogue models, then a fit.
@@ -686,6 +687,8 @@ private:
     void EditValeurKeyDown(int k, int touche);
     // Requests posted while this window fits wait for the end of the fit.
     int ajustementsEnCours = 0;
+    // The next fit is the one a document just read asks for, to show its model.
+    bool ajustementLu = false;
     // The parameter whose edit was typed into last.
     int ParamSaisi = 0;
     std::vector<std::pair<std::uint32_t, int>> messagesDifferes;

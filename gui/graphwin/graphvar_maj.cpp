@@ -482,7 +482,7 @@ void TFgrapheVariab::AppliqueConfig()
         AffichePanelModele(true);
     }
     if (ModeleCalc[1])
-        PosteMessage(WM_TAV_CALCUL, 3);
+        PosteMessage(WM_TAV_CALCUL, 5);
     if (ui->AnimationNone->isChecked())
         ui->VideoTrackBar->hide();
     MajListeAbscisse();

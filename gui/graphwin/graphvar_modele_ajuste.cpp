@@ -25,7 +25,15 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <optional>
+#include <utility>
+
 namespace {
+
+// The fit results a document stored for a page.
+struct TresultatsLus {
+    TableauParam valeurs, incert, incert95;
+};
 
 constexpr TColor rouge = 255;
 // A model text this short cannot hold a model: no reminder to fit it.
@@ -167,9 +175,18 @@ void TFgrapheVariab::MemoModeleChange()
 
 void TFgrapheVariab::EffectueAjustement(bool ajuste)
 {
+    // The fit that shows the model of a document just read leaves its stored results as read:
+    // fitted again from their written digits, values and uncertainties would move in their last
+    // ones, and the document would count as changed by being opened.
+    const bool lu = std::exchange(ajustementLu, false) && ajuste;
     // A fit lets events run between its iterations; a second one never starts on top of it.
     if (AjustementFenetreEnCours())
         return;
+    Tpage* const pageLue = lu ? PageEnCours() : nullptr;
+    std::optional<TresultatsLus> resultatsLus;
+    if (pageLue != nullptr)
+        resultatsLus =
+            TresultatsLus{pageLue->ValeurParam[ParamNormal], pageLue->incertParam, pageLue->incert95Param};
     if (!ajuste && (Graphes[1]->OptionModele.contient(OmManuel) || !PanelModeleOuvert()))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -226,9 +243,14 @@ void TFgrapheVariab::EffectueAjustement(bool ajuste)
             Graphes[1]->monde[mondeX].defini = false;
     };
     modelise();
+    if (resultatsLus && PageEnCours() == pageLue) {
+        pageLue->ValeurParam[ParamNormal] = resultatsLus->valeurs;
+        pageLue->incertParam = resultatsLus->incert;
+        pageLue->incert95Param = resultatsLus->incert95;
+    }
 
     ui->PanelAjuste->setEnabled(true);
-    if (ajuste)
+    if (ajuste && !lu)
         modifDonnees = true;
     QApplication::restoreOverrideCursor();
     if (PanelModeleOuvert())
@@ -286,6 +308,10 @@ void TFgrapheVariab::WMTavCalcul(int code)
         break;
     case 4:
         EffectueAjustement(false);
+        break;
+    case 5:
+        ajustementLu = true;
+        EffectueAjustement(true);
         break;
     default:
         break;

@@ -170,10 +170,10 @@ void TFormDDE::AjouteColonnesPressePapier()
     RetraceGrilleValeurs();
 }
 
-bool TFormDDE::ExporteFichierTableur(const QString& NomFichier)
+bool TFormDDE::ExporteFichierTableur(const QString& NomFichier, bool csv)
 {
     TexportTableur choix;
-    choix.csv = EstNomCSV(NomFichier);
+    choix.csv = csv;
     {
         TSelectColonneDlg dialogue(choix.csv, QApplication::activeWindow());
         SelectColonneDlg = &dialogue;
@@ -269,5 +269,7 @@ void CableEchange(TFTavinexoMain& cadre)
                       [](const QString& nom, bool) { return FormDDE->AjouteFichierTableur(nom); });
     // Save as writes the current page as a text table, after the columns dialog.
     for (TformatEcriture format : {TformatEcriture::texte, TformatEcriture::csv})
-        EnregistreEcrivain(format, [](const QString& nom) { return FormDDE->ExporteFichierTableur(nom); });
+        EnregistreEcrivain(format, [csv = format == TformatEcriture::csv](const QString& nom) {
+            return FormDDE->ExporteFichierTableur(nom, csv);
+        });
 }

@@ -38,10 +38,10 @@ public:
     // The clipboard's rows appended to the current page, its columns added to it.
     void AjouteLignesPressePapier();
     void AjouteColonnesPressePapier();
-    // The current page written as a text table after the columns dialog: ".csv" gives a CSV file,
-    // any other name a tab-separated text. False when nothing was written (the user cancelled or
-    // ticked nothing, or the write failed, which he was told).
-    bool ExporteFichierTableur(const QString& NomFichier);
+    // The current page written as a text table after the columns dialog: a CSV file (csv) or a
+    // tab-separated text, as the Save as filter chose. False when nothing was written (the user
+    // cancelled or ticked nothing, or the write failed, which he was told).
+    bool ExporteFichierTableur(const QString& NomFichier, bool csv);
 
     // ---- The macro server "ServeurDDE"
 

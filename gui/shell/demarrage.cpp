@@ -119,6 +119,40 @@ int CommandeMacroLigneCommande(const QStringList& arguments, const QString& nomS
     return 1;
 }
 
+void EnregistreFenetresProgramme()
+{
+    LecteursParDefaut();
+    EnregistreFenetreFourier();
+    EnregistreFenetreStatistique();
+    EnregistreFenetreGrapheParam();
+}
+
+void CableProgramme(TFTavinexoMain& cadre)
+{
+    cadre.services.EcritFichierTw3 = [](const QString& nom, TmodeEcritureTw3 mode) {
+        return EcritFichierTw3(nom, mode);
+    };
+    // The frame makes the page only when the set-up made at least one variable.
+    cadre.services.DialogueClavier = [c = &cadre](QString& commentaire, bool& grapheMinMax) {
+        return DialogueClavier(c, commentaire, grapheMinMax) && NbreGrandeurs > 0;
+    };
+    new TOptionsDlg(&cadre);
+    CableEchange(cadre);
+    CableRapports(cadre);
+    new TindicateurDlg(&cadre);
+    new TConstanteUnivDlg(&cadre);
+    new TFcoordonneesPhys(&cadre);
+    CableDialoguesGraphe(FcoordonneesPhys, OptionsDlg);
+    CableOptions(cadre);
+    CableGrandeurs(cadre);
+    CableSon(cadre);
+    CableCourbes(cadre);
+    CableChrono(cadre);
+    CableVideo(cadre);
+    CableWebcam();
+    CableOptique(cadre);
+}
+
 int Demarre(QApplication& application)
 {
     const QStringList arguments = QCoreApplication::arguments().mid(1);
@@ -148,37 +182,13 @@ int Demarre(QApplication& application)
     // has read its own part.
     TvueDocumentProgramme vue;
     FixeVueDocument(&vue);
-    LecteursParDefaut();
-    EnregistreFenetreFourier();
-    EnregistreFenetreStatistique();
     // The tracked-point store of the video window lives for the whole run, before any window.
     auto correctionRS = std::make_unique<TCorrectionRS>();
     CorrectionRS = correctionRS.get();
-    EnregistreFenetreGrapheParam();
+    EnregistreFenetresProgramme();
     auto cadre = std::make_unique<TFTavinexoMain>(arguments);
-    cadre->services.EcritFichierTw3 = [](const QString& nom, TmodeEcritureTw3 mode) {
-        return EcritFichierTw3(nom, mode);
-    };
-    // The frame makes the page only when the set-up made at least one variable.
-    cadre->services.DialogueClavier = [c = cadre.get()](QString& commentaire, bool& grapheMinMax) {
-        return DialogueClavier(c, commentaire, grapheMinMax) && NbreGrandeurs > 0;
-    };
-    new TOptionsDlg(cadre.get());
-    CableEchange(*cadre);
-    CableRapports(*cadre);
+    CableProgramme(*cadre);
     FormDDE->EcouteMacros(nomMacros);
-    new TindicateurDlg(cadre.get());
-    new TConstanteUnivDlg(cadre.get());
-    new TFcoordonneesPhys(cadre.get());
-    CableDialoguesGraphe(FcoordonneesPhys, OptionsDlg);
-    CableOptions(*cadre);
-    CableGrandeurs(*cadre);
-    CableSon(*cadre);
-    CableCourbes(*cadre);
-    CableChrono(*cadre);
-    CableVideo(*cadre);
-    CableWebcam();
-    CableOptique(*cadre);
     QObject::connect(&serveur, &plateforme::ServeurInstance::texteRecu, cadre.get(),
                      &TFTavinexoMain::RecoitLigneCommande);
     cadre->showMaximized();

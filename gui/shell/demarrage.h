@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class QApplication;
+class TFTavinexoMain;
 
 namespace plateforme {
 class ServeurInstance;
@@ -45,6 +46,12 @@ bool EnvoieLigneCommande(const QString& nomServeur, const QStringList& arguments
 // service `nomService` and ends. Returns the process's exit code (0 when the copy took it), or
 // -1 when the command line is no such command.
 int CommandeMacroLigneCommande(const QStringList& arguments, const QString& nomService);
+
+// The document readers and the windows a document names, registered before the frame is made.
+void EnregistreFenetresProgramme();
+// What the frame is given once made: the native writer, the keyboard-entry dialog, the frame's
+// dialogs and every window kind it makes on demand (the macro service aside).
+void CableProgramme(TFTavinexoMain& cadre);
 
 // The whole run of the program, from the single-instance rule to the end of the event loop; the
 // process's exit code.

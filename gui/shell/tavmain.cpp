@@ -774,7 +774,9 @@ void TFTavinexoMain::CopieGrille(bool couper)
 
 void TFTavinexoMain::MajPanelPage()
 {
+    // A refresh of the panel ends any read or merge in progress.
     lectureEnCours = false;
+    ajoutEnCours = false;
     if (pageCourante > NbrePages)
         pageCourante = NbrePages;
     ui->PanelPage->setVisible(NbrePages > 1);
@@ -1298,6 +1300,9 @@ bool TFTavinexoMain::EnregistreSous()
     dialogue->setAcceptMode(QFileDialog::AcceptSave);
     dialogue->setFileMode(QFileDialog::AnyFile);
     dialogue->setDefaultSuffix(QStringLiteral("tw3"));
+    // The file written takes the format's extension: replacing it is asked afterwards, about
+    // that file.
+    dialogue->setOption(QFileDialog::DontConfirmOverwrite);
     connect(dialogue, &QFileDialog::filterSelected, dialogue,
             [dialogue, filtres, suffixes](const QString& filtre) {
                 dialogue->setDefaultSuffix(
@@ -1333,16 +1338,28 @@ void TFTavinexoMain::FermeFenetresDependantes()
         QPointer<QWidget>& place = fenetres_[static_cast<std::size_t>(fenetre)];
         if (!place)
             continue;
-        QWidget* ferme = place.data();
+        QPointer<QWidget> ferme = place.data();
         place.clear();
         // Freed once control is back in the event loop (the window may be the caller); it hears
         // nothing more meanwhile.
-        if (auto* recepteur = dynamic_cast<TrecepteurMaj*>(ferme))
+        auto* recepteur = dynamic_cast<TrecepteurMaj*>(ferme.data());
+        if (recepteur)
             RetireFenetreEnfant(recepteur);
-        QWidget* cadre = qobject_cast<QMdiSubWindow*>(ferme->parentWidget()) ? ferme->parentWidget() : ferme;
+        QWidget* cadre =
+            qobject_cast<QMdiSubWindow*>(ferme->parentWidget()) ? ferme->parentWidget() : ferme.data();
         cadre->setAttribute(Qt::WA_DeleteOnClose);
         QPointer<QWidget> garde(cadre);
-        cadre->close();
+        if (!cadre->close() && ferme) {
+            // A window that refuses to close keeps what it holds (the video being pointed): it
+            // stays the frame's, found again and still told of the changes.
+            place = ferme.data();
+            if (recepteur)
+                AjouteFenetreEnfant(recepteur);
+            continue;
+        }
+        // It goes: the globals that name it are cleared now, not when it is freed.
+        if (auto* globale = dynamic_cast<TfenetreGlobale*>(ferme.data()))
+            globale->QuitteGlobales();
         // A window of its own that the user had hidden gets no close from the window system:
         // it goes all the same.
         if (garde && !garde->isVisible())

@@ -57,6 +57,14 @@ public:
     virtual ~TfenetreAcquisition() = default;
     virtual void OuvreFichier(const QString& nom) = 0;
 };
+// A window that globals of its own name (FGrapheFFT, WaveForm...). The frame calls
+// QuitteGlobales the moment it lets the window go; the window is freed later, from the event
+// loop, and meanwhile no reader or factory may find it through those globals.
+class TfenetreGlobale {
+public:
+    virtual ~TfenetreGlobale() = default;
+    virtual void QuitteGlobales() = 0;
+};
 class TpanneauPages;
 
 namespace Ui {

@@ -303,8 +303,11 @@ void TFValeurs::WMTavMaj(TWMTavMessage& message)
         MajSimulation = false;
         Recompiler = false;
         ArreteRappel();
-        if (NbrePages >= 1)
+        if (NbrePages >= 1) {
+            memoCommeLu_ = true;
             MajBtnClick(nullptr);
+            memoCommeLu_ = false;
+        }
         MajGridVariab = true;
         AffSimulation();
         AffUniteSI();

@@ -215,6 +215,7 @@ private:
     void FeuilletsChange(int index);
     void MajPointCourant(int ligne);
     bool memoMuet_ = false;      // MemoChange ignores the memo's changes meanwhile
+    bool memoCommeLu_ = false;   // the compilation after a read leaves the memo's lines as read
     bool simulationMuette_ = false; // the edits are being filled, not typed in
     int ongletCourant_ = 2;
 };

@@ -37,7 +37,9 @@ void StyleSimple(QTextEdit* memo)
 
 QStringList TFValeurs::LignesMemo() const
 {
-    return ui->Memo->toPlainText().split(u'\n');
+    // An empty memo has no line: what a reader adds to it starts at the top.
+    const QString texte = ui->Memo->toPlainText();
+    return texte.isEmpty() ? QStringList() : texte.split(u'\n');
 }
 
 void TFValeurs::FixeLignesMemo(const QStringList& lignes)
@@ -83,10 +85,24 @@ void TFValeurs::CompileMemo()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setEnabled(false);
 
-    QStringList lignes = LignesMemo();
-    const TresultatCompileMemo resultat = CompileLignesMemo(lignes);
-    if (lignes != LignesMemo())
-        FixeLignesMemo(lignes);
+    const QStringList lues = LignesMemo();
+    QStringList lignes = lues;
+    TresultatCompileMemo resultat = CompileLignesMemo(lignes);
+    if (lignes != lues) {
+        QStringList rangees = lues;
+        RangeMemo(rangees);
+        if (memoCommeLu_ && lignes == rangees) {
+            // The memo of a document just read stays as the document has it: the compilation's
+            // tidying of blank lines is for the user's edits, and a save would lose those lines.
+            // The error lies further by the empty lines left at the top.
+            int tete = 0;
+            while (tete < lues.size() && lues.at(tete).isEmpty())
+                ++tete;
+            resultat.debut += tete;
+        } else {
+            FixeLignesMemo(lignes);
+        }
+    }
 
     AffAngle();
     RemplitListeGrandeurs();
@@ -145,7 +161,7 @@ void TFValeurs::CompileMemo()
     ui->ConstGlbEdit->hide();
     memoMuet_ = true;
     StyleSimple(memo);
-    for (int i = 0; i < lignes.size(); ++i)
+    for (int i = 0, n = static_cast<int>(LignesMemo().size()); i < n; ++i)
         AfficheValeurLigne(i);
     memo->setUpdatesEnabled(true);
     ui->ConstGlbEdit->setUpdatesEnabled(true);

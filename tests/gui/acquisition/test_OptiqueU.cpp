@@ -223,6 +223,17 @@ TEST_F(OptiqueCadre, ProcessHandsTheProfilesOverAsANewDocument)
     EXPECT_EQ(tabGrandeurs[2]->nom, "L");
     // The settings are written when the window closes.
     EXPECT_EQ(TfichierIni(fichierIni).ReadInteger("Optique", "Unite", -1), 2);
+
+    // File > New > Light intensity on the document made: not saved, and the window it shows
+    // stays once the windows let go are freed.
+    ASSERT_TRUE(modifDonnees);
+    QuandModal<QMessageBox>([](QMessageBox* boite) { boite->button(QMessageBox::No)->click(); });
+    Commande("FileNewIntensite")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_NE(OptiqueForm, nullptr);
+    EXPECT_TRUE(OptiqueForm->isVisible());
+    EXPECT_EQ(cadre->Fenetre(TfenetreCadre::optique), OptiqueForm);
+    EXPECT_EQ(NbrePages, 0);
 }
 
 } // namespace

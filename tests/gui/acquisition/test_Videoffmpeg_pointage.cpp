@@ -575,6 +575,23 @@ TEST_F(PointageVideo, HandOverMakesANewDocumentShownInFront)
     EXPECT_EQ(devant->widget(), cadre->Fenetre(TfenetreCadre::grapheVariab));
     // The measures stay in the window for another hand-over.
     EXPECT_EQ(f->Nmes, 5);
+
+    // The window kept is found again: by Window > Video, and by File > New > Video, which
+    // makes no second one.
+    EXPECT_EQ(cadre->Fenetre(TfenetreCadre::video), f);
+    auto* sousFenetre = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+    ASSERT_NE(sousFenetre, nullptr);
+    sousFenetre->showMinimized();
+    Commande("AcquisitionItem")->trigger();
+    EXPECT_TRUE(sousFenetre->isMaximized());
+    EXPECT_EQ(cadre->ZoneClient()->activeSubWindow(), sousFenetre);
+    ASSERT_TRUE(modifDonnees);
+    QuandModal<QMessageBox>([](QMessageBox* boite) { boite->button(QMessageBox::No)->click(); });
+    Commande("VideoItem")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ffmpegForm, f);
+    EXPECT_EQ(cadre->Fenetre(TfenetreCadre::video), f);
+    EXPECT_EQ(cadre->findChildren<TffmpegForm*>().size(), 1);
 }
 
 } // namespace

@@ -74,12 +74,30 @@ TEST_F(SonCadre, NouveauSonOuvreSaFenetreHorsDesEnfants)
     EXPECT_EQ(modeAcquisition, acqSon);
     EXPECT_EQ(WaveForm->windowTitle(), "Reading an audio file");
 
-    // Closing only hides it: the frame shows the same window again.
+    // Closing only hides it: Window > Sound shows the same window again.
     TWaveForm* fenetre = WaveForm;
     fenetre->close();
-    item->trigger();
+    Commande("AcquisitionItem")->trigger();
     EXPECT_EQ(WaveForm, fenetre);
     EXPECT_TRUE(fenetre->isVisible());
+}
+
+TEST_F(SonCadre, AfterAHandOverNewSoundShowsAWindowThatStays)
+{
+    EXPECT_FALSE(cadre->LitFichier(Wav(QStringLiteral("stereo.wav"), 100000, true), true, false));
+    ASSERT_NE(WaveForm, nullptr);
+    QTest::mouseClick(Controle<QAbstractButton>(WaveForm, "TavinexoBtn"), Qt::LeftButton);
+    ASSERT_EQ(NbrePages, 1);
+    // The new document replaces the one the sound made: not saved.
+    ASSERT_TRUE(modifDonnees);
+    QuandModal<QMessageBox>([](QMessageBox* boite) { boite->button(QMessageBox::No)->click(); });
+    Commande("SonItem")->trigger();
+    // The windows the new document let go are freed.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_NE(WaveForm, nullptr);
+    EXPECT_TRUE(WaveForm->isVisible());
+    EXPECT_EQ(cadre->Fenetre(TfenetreCadre::son), WaveForm);
+    EXPECT_EQ(NbrePages, 0);
 }
 
 TEST_F(SonCadre, DocumentPuisNouvellePageEnregistresEtRelus)

@@ -527,14 +527,15 @@ TEST_F(FenetreMaj, AReadResetsTheWindowThenAppliesTheDocumentsSettings)
     EXPECT_FALSE(Enfant<QAction>("ResidusItem")->isChecked());
     EXPECT_TRUE(fenetre->etatModele.estVide());
 
-    // The window's block asked for the fit of page 1: it is posted once the read is over.
+    // The window's block asked for the fit of page 1: it is posted once the read is over, as the
+    // fit that keeps the results the document stored.
     fenetre->configCharge = true;
     fenetre->ModeleCalc[1] = true;
     fenetre->messagesPostes.clear();
     Notifie(MajFinFichier);
     EXPECT_FALSE(fenetre->majFichierEnCours);
     ASSERT_EQ(fenetre->messagesPostes.size(), 1U);
-    EXPECT_EQ(fenetre->messagesPostes[0], (std::pair<std::uint32_t, int>{WM_TAV_CALCUL, 3}));
+    EXPECT_EQ(fenetre->messagesPostes[0], (std::pair<std::uint32_t, int>{WM_TAV_CALCUL, 5}));
 }
 
 } // namespace

@@ -147,7 +147,7 @@ TEST_F(Tableur, SansVariableLaListeEstVideEtRienNEstEcrit)
         elements = d->findChild<QListWidget*>("GrandeursListBox")->count();
         Clique(d, "OKBtn");
     });
-    EXPECT_FALSE(FormDDE->ExporteFichierTableur(dossier.filePath("vide.txt")));
+    EXPECT_FALSE(FormDDE->ExporteFichierTableur(dossier.filePath("vide.txt"), false));
     EXPECT_EQ(elements, 0);
     EXPECT_FALSE(QFile::exists(dossier.filePath("vide.txt")));
 }

@@ -1,0 +1,312 @@
+// The document's roads in the program as it is made at start: a save never replaces another file
+// without asking, an open leaves the document as it was saved, a merge or a replacement keeps
+// every window drawing and loses no window's settings.
+#include "programme_essai.h"
+
+#include "analysis/graphfft.h"
+#include "graph/graphetav.h"
+#include "graphwin/graphvar.h"
+#include "io/selColonne.h"
+#include "io/tw3_ecriture.h"
+#include "model/compile_page.h"
+#include "model/compile_pages.h"
+#include "shell/valeurs.h"
+
+#include <QAbstractButton>
+#include <QSpinBox>
+#include <QTextEdit>
+
+namespace {
+
+class DocumentsProgramme : public Programme {
+protected:
+    // t and x = 3·t + 1 with a small deviation over 20 rows, written as the program writes it.
+    QString Base()
+    {
+        RazDocument();
+        for (const char* n : {"t", "x"}) {
+            auto q = std::make_unique<Tgrandeur>();
+            q->init(QString::fromLatin1(n), QStringLiteral("s"), QString(), Variable);
+            AjouteGrandeur(q);
+        }
+        MajListesGrandeurs();
+        EXPECT_TRUE(NouvellePage());
+        tabPages[1]->EcritNmes(20);
+        for (int i = 0; i < 20; ++i) {
+            tabPages[1]->ValeurVar[0][i] = i;
+            tabPages[1]->ValeurVar[1][i] = 3 * i + 1 + (i % 2 == 0 ? 0.1 : -0.1);
+        }
+        const QString nom = Chemin("base.tw3");
+        EXPECT_TRUE(EcritFichierTw3(nom));
+        RazDocument();
+        return nom;
+    }
+
+    // The program ended and started again.
+    void Redemarre()
+    {
+        cadre.reset();
+        RazDocument();
+        modifDonnees = false;
+        Cree();
+        CableProgramme(*cadre);
+        cadre->resize(1200, 800);
+        cadre->show();
+        cadre->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(cadre.get()));
+    }
+
+    // Waits for the variables graph to be drawn once the document is read.
+    static void AttendGraphe()
+    {
+        ASSERT_NE(FgrapheVariab, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([] { return FgrapheVariab->Graphes[1]->grapheOK; }, 10000));
+    }
+
+    // The spectrum window made by its button, its peak count set in its spin box.
+    static void Spectre(int pics)
+    {
+        Commande0("FourierBtn")->trigger();
+        ASSERT_NE(FGrapheFFT, nullptr);
+        FGrapheFFT->findChild<QSpinBox*>("NbreHarmAffSpin")->setValue(pics);
+    }
+    static QAction* Commande0(const char* nom)
+    {
+        return FTavinexoMain->findChild<QAction*>(QString::fromLatin1(nom));
+    }
+
+    // The key struck in the graph window, where the open left the user, as he strikes it.
+    void Touche(Qt::Key touche) const
+    {
+        ASSERT_NE(FgrapheVariab, nullptr);
+        QTRY_COMPARE(QApplication::activeWindow(), cadre.get());
+        auto* sousFenetre = qobject_cast<QMdiSubWindow*>(FgrapheVariab->parentWidget());
+        ASSERT_NE(sousFenetre, nullptr);
+        cadre->ZoneClient()->setActiveSubWindow(sousFenetre);
+        QTRY_COMPARE(cadre->ZoneClient()->activeSubWindow(), sousFenetre);
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : cadre.get(), touche);
+    }
+
+    // A picture that is not a plain fill: something was drawn on it.
+    static bool Dessine(QWidget* boite)
+    {
+        const QImage image = boite->grab().toImage();
+        const QRgb fond = image.pixel(0, 0);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != fond)
+                    return true;
+        return false;
+    }
+
+    static QString Remplacer(const QString& nom)
+    {
+        return nom + " already exists. Do you want to replace it?";
+    }
+    QStringList Questions() const
+    {
+        QStringList textes;
+        for (const auto& q : utilisateur.questions)
+            textes << q.texte;
+        return textes;
+    }
+};
+
+TEST_F(DocumentsProgramme, SaveAsksBeforeReplacingAFileThatIsNotTheDocuments)
+{
+    const QString csv = Chemin("chute2.csv");
+    const QString tw3 = Chemin("chute2.tw3");
+    Ecrit(csv, "t;x\r\n0;1\r\n1;2\r\n2;4\r\n");
+    Ecrit(tw3, "autre");
+    Ouvre(csv);
+    ASSERT_EQ(NomFichierData, csv);
+    modifDonnees = true;
+
+    // F2 writes beside the table under the native extension: that file is someone else's.
+    utilisateur.reponses = {false};
+    Touche(Qt::Key_F2);
+    EXPECT_EQ(Questions(), QStringList{Remplacer(tw3)});
+    EXPECT_EQ(Octets(tw3), "autre");
+    EXPECT_TRUE(modifDonnees);
+    EXPECT_EQ(NomFichierData, csv);
+
+    utilisateur.reponses = {true};
+    Touche(Qt::Key_F2);
+    EXPECT_TRUE(Octets(tw3).startsWith("QUORVANE TAVINEXO WINDOWS 1.0\r\n"));
+    EXPECT_EQ(NomFichierData, tw3);
+    EXPECT_FALSE(modifDonnees);
+    // Its own file from now on: saved again without a question.
+    modifDonnees = true;
+    Touche(Qt::Key_F2);
+    EXPECT_EQ(utilisateur.questions.size(), 2U);
+    EXPECT_FALSE(modifDonnees);
+
+    // Save as, native filter, a name typed with another extension: the file replaced is the
+    // ".tw3" one, asked about once.
+    const QString victime = Chemin("victim2.tw3");
+    Ecrit(victime, "autre");
+    utilisateur.questions.clear();
+    utilisateur.reponses = {false};
+    modifDonnees = true;
+    EnregistreSous(Chemin("victim2.csv"));
+    EXPECT_EQ(Questions(), QStringList{Remplacer(victime)});
+    EXPECT_EQ(Octets(victime), "autre");
+    EXPECT_FALSE(QFile::exists(Chemin("victim2.csv")));
+    EXPECT_TRUE(modifDonnees);
+    EXPECT_EQ(NomFichierData, tw3);
+
+    utilisateur.reponses = {true};
+    EnregistreSous(Chemin("victim2.csv"));
+    EXPECT_EQ(Octets(victime), Octets(tw3));
+    EXPECT_EQ(NomFichierData, victime);
+    EXPECT_FALSE(modifDonnees);
+}
+
+TEST_F(DocumentsProgramme, SaveAsTheFilterDecidesTheFormatAndTheExtension)
+{
+    Ouvre(Base());
+    struct Cas {
+        const char* filtre;
+        const char* tape;
+        const char* ecrit;
+        bool csv;
+    };
+    const Cas cas[] = {{"OpenOffice, CSV (*.csv)", "table.txt", "table.csv", true},
+                       {"Text with tab (*.txt)", "texte.csv", "texte.TXT", false}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.filtre);
+        QuandModal<TSelectColonneDlg>(
+            [](TSelectColonneDlg* d) { d->findChild<QAbstractButton*>("OKBtn")->click(); });
+        EnregistreSous(Chemin(c.tape), c.filtre);
+        EXPECT_FALSE(QFile::exists(Chemin(c.tape)));
+        const QByteArray table = Octets(Chemin(c.ecrit));
+        ASSERT_FALSE(table.isEmpty());
+        EXPECT_EQ(table.contains('\t'), !c.csv) << table.left(40).constData();
+    }
+    EXPECT_TRUE(utilisateur.questions.empty());
+}
+
+TEST_F(DocumentsProgramme, OpeningAndSavingUnderAnotherNameKeepsEveryByte)
+{
+    // A document with a fit, a memo ending in two blank lines and the spectrum window open.
+    Ouvre(Base());
+    AttendGraphe();
+    ASSERT_NE(FValeurs, nullptr);
+    auto* memo = FValeurs->findChild<QTextEdit*>("Memo");
+    memo->setPlainText("y=2*x");
+    FValeurs->findChild<QAbstractButton*>("MajBtn")->click();
+    FgrapheVariab->AffichePanelModele(true);
+    FgrapheVariab->findChild<QTextEdit*>("memoModele")->setPlainText("x=a*t+b");
+    FgrapheVariab->findChild<QAbstractButton*>("AjusteBtn")->click();
+    ASSERT_TRUE(tabPages[1]->ModeleCalcule);
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return FgrapheVariab->Graphes[1]->coordonnee[1].Ligne == LiModele; }, 10000));
+    Spectre(5);
+    memo->setPlainText("y=2*x\n\n\n");
+    const QString document = Chemin("document.tw3");
+    EnregistreSous(document);
+    const QByteArray octets = Octets(document);
+    ASSERT_TRUE(octets.contains("\r\ny=2*x\r\n\r\n\r\n"));
+    ASSERT_TRUE(octets.contains("FOURIER"));
+    ASSERT_TRUE(octets.contains("MODELECALC"));
+
+    Redemarre();
+    Ouvre(document);
+    AttendGraphe();
+    // The model shown again from the fit the document stored.
+    ASSERT_TRUE(QTest::qWaitFor([] { return FgrapheVariab->etatModele.contient(ModeleConstruit); }, 10000));
+    ASSERT_NE(FGrapheFFT, nullptr);
+    QTest::qWait(50);
+    EXPECT_FALSE(modifDonnees);
+    // Only looking at its spectrum.
+    Commande("FourierBtn")->trigger();
+    QTRY_VERIFY(FGrapheFFT->GrapheFrequence->courbes.Count() > 0);
+    EXPECT_FALSE(modifDonnees);
+
+    const QString copie = Chemin("copie.tw3");
+    EnregistreSous(copie);
+    EXPECT_EQ(Octets(copie), octets);
+
+    // Exit asks nothing: the frame closes at once.
+    utilisateur.questions.clear();
+    ASSERT_FALSE(modifDonnees);
+    Commande("FileExitItem")->trigger();
+    QTRY_VERIFY(!cadre->isVisible());
+}
+
+TEST_F(DocumentsProgramme, OpeningWhileAnotherSpectrumWindowIsOpenBringsBackItsOwnSettings)
+{
+    struct Cas {
+        const char* filtre;
+        const char* extension;
+    };
+    const Cas cas[] = {{"Tavinexo (*.tw3)", ".tw3"}, {"Tavinexo XML (*.txml)", ".txml"}};
+    // The FOURIER block of either format, as the file holds it.
+    const auto bloc = [](const QByteArray& octets) {
+        const auto debut = octets.indexOf("FOURIER");
+        const auto fin = octets.indexOf(octets.startsWith("<") ? "</FOURIER>" : "GRAPHE VAR", debut);
+        return debut < 0 || fin < 0 ? QByteArray() : octets.mid(debut, fin - debut);
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.filtre);
+        const QString premier = Chemin(QStringLiteral("premier") + c.extension);
+        Ouvre(Base());
+        AttendGraphe();
+        Spectre(3);
+        EnregistreSous(premier, c.filtre);
+        const QByteArray octets = Octets(premier);
+        ASSERT_FALSE(bloc(octets).isEmpty());
+
+        Redemarre();
+        Ouvre(Base());
+        AttendGraphe();
+        Spectre(9);
+        Ouvre(premier);
+        AttendGraphe();
+        ASSERT_NE(FGrapheFFT, nullptr);
+        EXPECT_EQ(FGrapheFFT->findChild<QSpinBox*>("NbreHarmAffSpin")->value(), 3);
+        EXPECT_EQ(cadre->Fenetre(TfenetreCadre::fourier), FGrapheFFT);
+        const QString copie = Chemin(QStringLiteral("copie") + c.extension);
+        EnregistreSous(copie, c.filtre);
+        EXPECT_EQ(bloc(Octets(copie)), bloc(octets));
+        Redemarre();
+    }
+}
+
+TEST_F(DocumentsProgramme, MergeCancelledChangesNothingAndEveryWindowKeepsDrawing)
+{
+    Ouvre(Base());
+    AttendGraphe();
+    Spectre(5);
+    QTRY_VERIFY(FGrapheFFT->GrapheFrequence->courbes.Count() > 0);
+    ASSERT_FALSE(modifDonnees);
+
+    RepondDialogue({});
+    Commande("FileAddItem")->trigger();
+    EXPECT_FALSE(modifDonnees);
+    EXPECT_EQ(NbrePages, 1);
+    // A new size makes each window draw its picture again.
+    cadre->resize(1000, 700);
+    QTRY_VERIFY(Dessine(FGrapheFFT->findChild<QWidget*>("PaintBoxFrequence")));
+    QTRY_VERIFY(Dessine(FgrapheVariab->PaintBox(1)));
+}
+
+TEST_F(DocumentsProgramme, MergedTableIsDrawnAtOnce)
+{
+    Ouvre(Base());
+    AttendGraphe();
+    const QString csv = Chemin("ajout.csv");
+    Ecrit(csv, "t;x\r\n0;1\r\n1;2\r\n2;4\r\n3;9\r\n");
+    RepondDialogue(csv);
+    Commande("FileAddItem")->trigger();
+    ASSERT_EQ(NbrePages, 2);
+    EXPECT_TRUE(modifDonnees);
+    // Page 2 on the graph: t goes to 3 there, to 19 on page 1.
+    QTRY_VERIFY(Dessine(FgrapheVariab->PaintBox(1)));
+    const TgrapheTav& G = *FgrapheVariab->Graphes[1];
+    EXPECT_TRUE(G.grapheOK);
+    EXPECT_LT(G.monde[mondeX].maxi, 5);
+}
+
+} // namespace
