@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -300,6 +301,46 @@ TEST_F(DialoguesGrandeurs, NouveauClavierDonneSesAxesAuGrapheEtOuvreLaTable)
     EXPECT_TRUE(axeY) << "the range typed for y";
     ASSERT_NE(FValeurs, nullptr);
     EXPECT_EQ(Controle<QTabWidget>(FValeurs, "Feuillets")->currentWidget(), Controle(FValeurs, "VariabSheet"));
+}
+
+TEST_F(DialoguesGrandeurs, ApresLeClavierLesValeursTapeesVontDansLaTable)
+{
+    Cree();
+    CableGrandeurs(*cadre);
+    cadre->services.DialogueClavier = [this](QString& commentaire, bool& grapheMinMax) {
+        return DialogueClavier(cadre.get(), commentaire, grapheMinMax) && NbreGrandeurs > 0;
+    };
+    cadre->UpdateMenuItems();
+    cadre->resize(1200, 800);
+    cadre->show();
+    cadre->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(cadre.get()));
+    QuandModal<TNewClavierDlg>([](TNewClavierDlg* dlg) {
+        auto* variables = Controle<QTableWidget>(dlg, "GridVariab");
+        const QStringList lignes[] = {{"t", "s", "", "0", "10"}, {"y", "m", "", "-1", "1"}};
+        for (int l = 0; l < 2; ++l)
+            for (int c = 0; c < 5; ++c)
+                variables->item(l, c)->setText(lignes[l][c]);
+        Controle<QPushButton>(dlg, "OKBtn")->click();
+    });
+    Commande("NewClavierItem")->trigger();
+    ASSERT_NE(FValeurs, nullptr);
+    auto* grille = Controle<QTableView>(FValeurs, "gridVariab");
+    QTRY_COMPARE(QApplication::focusWidget(), grille);
+    EXPECT_EQ(grille->currentIndex(), grille->model()->index(0, 0));
+
+    // Ten rows typed as value, Tab, value, Tab, where the user was left.
+    for (int r = 0; r < 10; ++r) {
+        QTest::keyClicks(QApplication::focusWidget(), QString::number(r));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QString::number(r * 0.5));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    ASSERT_EQ(tabPages[1]->nmes(), 10);
+    for (int r = 0; r < 10; ++r) {
+        EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[IndexGrandeur("t")][r], r) << r;
+        EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[IndexGrandeur("y")][r], r * 0.5) << r;
+    }
 }
 
 TEST_F(DialoguesGrandeurs, ChoixDUneGrandeurASupprimerOuTrier)
