@@ -270,7 +270,7 @@ TEST_F(DialoguesGrandeurs, ClavierConstruitLeDocument)
     EXPECT_EQ(NewClavierDlg->grapheClavier.courbes[0].nomY, "y");
 }
 
-TEST_F(DialoguesGrandeurs, NouveauClavierDonneSesAxesAuGrapheEtOuvreLaTable)
+TEST_F(DialoguesGrandeurs, NouveauClavierDonneSesAxesAuGrapheEtOuvreLaTableSurSaPremiereCellule)
 {
     Cree();
     CableGrandeurs(*cadre);
@@ -278,7 +278,10 @@ TEST_F(DialoguesGrandeurs, NouveauClavierDonneSesAxesAuGrapheEtOuvreLaTable)
         return DialogueClavier(cadre.get(), commentaire, grapheMinMax) && NbreGrandeurs > 0;
     };
     cadre->UpdateMenuItems();
+    cadre->resize(1200, 800);
     cadre->show();
+    cadre->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(cadre.get()));
     QuandModal<TNewClavierDlg>([](TNewClavierDlg* dlg) {
         auto* variables = Controle<QTableWidget>(dlg, "GridVariab");
         const QStringList lignes[] = {{"t", "s", "", "0", "10"}, {"y", "m", "", "-1", "1"}};
@@ -301,30 +304,6 @@ TEST_F(DialoguesGrandeurs, NouveauClavierDonneSesAxesAuGrapheEtOuvreLaTable)
     EXPECT_TRUE(axeY) << "the range typed for y";
     ASSERT_NE(FValeurs, nullptr);
     EXPECT_EQ(Controle<QTabWidget>(FValeurs, "Feuillets")->currentWidget(), Controle(FValeurs, "VariabSheet"));
-}
-
-TEST_F(DialoguesGrandeurs, ApresLeClavierLesValeursTapeesVontDansLaTable)
-{
-    Cree();
-    CableGrandeurs(*cadre);
-    cadre->services.DialogueClavier = [this](QString& commentaire, bool& grapheMinMax) {
-        return DialogueClavier(cadre.get(), commentaire, grapheMinMax) && NbreGrandeurs > 0;
-    };
-    cadre->UpdateMenuItems();
-    cadre->resize(1200, 800);
-    cadre->show();
-    cadre->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(cadre.get()));
-    QuandModal<TNewClavierDlg>([](TNewClavierDlg* dlg) {
-        auto* variables = Controle<QTableWidget>(dlg, "GridVariab");
-        const QStringList lignes[] = {{"t", "s", "", "0", "10"}, {"y", "m", "", "-1", "1"}};
-        for (int l = 0; l < 2; ++l)
-            for (int c = 0; c < 5; ++c)
-                variables->item(l, c)->setText(lignes[l][c]);
-        Controle<QPushButton>(dlg, "OKBtn")->click();
-    });
-    Commande("NewClavierItem")->trigger();
-    ASSERT_NE(FValeurs, nullptr);
     auto* grille = Controle<QTableView>(FValeurs, "gridVariab");
     QTRY_COMPARE(QApplication::focusWidget(), grille);
     EXPECT_EQ(grille->currentIndex(), grille->model()->index(0, 0));
