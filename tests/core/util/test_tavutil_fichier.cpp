@@ -76,7 +76,7 @@ TEST_F(FichierTexte, LignesDeNombresEn23Caracteres)
                {1234567890123455., " 1.23456789012346E+0015"},
                {4.9e-324, " 4.94065645841247E-0324"},
                {0, " 0.00000000000000E+0000"},
-               {1.7976931348623157e308, " 1.79769313486232E+0308"},
+               {1.7976931348623157e308, " 1.79769313486231E+0308"},
                {NaN, "                    Nan"},
                {inf, "                   +Inf"},
                {-inf, "                   -Inf"}};
@@ -147,6 +147,24 @@ TEST_F(FichierTexte, NombresRelusTelsQuEcrits)
             EXPECT_TRUE(std::isnan(x));
         else
             EXPECT_EQ(x, v);
+    }
+}
+
+// Rounded up to 15 digits, the largest values would be written past the range and read back as
+// missing: they are written rounded toward zero.
+TEST_F(FichierTexte, LesPlusGrandsNombresSontRelus)
+{
+    const double valeurs[] = {1.7976931348623157e308, 1.797693134862315e308, -1.7976931348623157e308};
+    Ecrit([&] {
+        for (const double v : valeurs)
+            EcritReelLigne(v);
+    });
+    ASSERT_TRUE(fichierTexte.OuvreLecture(Chemin()));
+    for (const double v : valeurs) {
+        SCOPED_TRACE(v);
+        double x = 0;
+        LitReelLigne(x);
+        EXPECT_EQ(x, std::copysign(1.79769313486231e308, v));
     }
 }
 
