@@ -1,4 +1,5 @@
 #include "io/hdf5_oscillo.h"
+#include "io/textes_lecture.h"
 
 #include "model/compile_document.h"
 #include "model/compile_pages.h"
@@ -17,6 +18,8 @@
 #include <vector>
 
 namespace {
+
+const QString texteFormeNonOscillo = QStringLiteral("not an oscilloscope waveform file");
 
 // Groups nested deeper than this are no oscilloscope's: the walk stops there.
 constexpr int profondeurMaxHDF5 = 32;
@@ -48,8 +51,9 @@ herr_t VisiteLien(hid_t groupe, const char* nom, const H5L_info_t* lien, void* d
     if (lien && lien->type != H5L_TYPE_HARD && lien->type != H5L_TYPE_SOFT)
         return 0;
     H5O_info_t info;
+    // A soft link to a path the file does not hold names nothing.
     if (H5Oget_info_by_name(groupe, nom, &info, H5P_DEFAULT) < 0)
-        return -1;
+        return lien && lien->type == H5L_TYPE_SOFT ? 0 : -1;
     if (!parcours.lecture->vus.insert({info.fileno, info.addr}).second)
         return 0;
     const std::string chemin = parcours.chemin + '/' + nom;
@@ -89,7 +93,9 @@ herr_t VisiteAttribut(hid_t groupe, const char* nom, const H5A_info_t*, void* do
     if (type >= 0 && espace >= 0) {
         const int rang = H5Sget_simple_extent_ndims(espace);
         const H5T_class_t classe = H5Tget_class(type);
-        etat = rang;
+        // Every attribute the table does not use counts as read: any other value than 0 would
+        // end the visit before NumPoints or XInc.
+        etat = rang < 0 ? -1 : 0;
         const std::string n(nom);
         if (rang == 0 && classe == H5T_INTEGER && n == "NumPoints") {
             int valeur = 0;
@@ -109,8 +115,7 @@ herr_t VisiteAttribut(hid_t groupe, const char* nom, const H5A_info_t*, void* do
                 else if (n == "XDispOrigin" || lecture.XOrg == 0)
                     lecture.XOrg = valeur;
             }
-        } else if (rang == 0)
-            etat = 0;
+        }
     }
     if (espace >= 0)
         H5Sclose(espace);
@@ -221,9 +226,16 @@ bool LitFichierHDF5(const QString& NomFichier)
     // The library prints its own traces of failed calls: each failure is handled here.
     H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);
     const QByteArray nom = QFile::encodeName(NomFichier);
-    const hid_t fichier = H5Fopen(nom.constData(), H5F_ACC_RDONLY, H5P_DEFAULT);
-    if (fichier < 0)
+    // A file of another kind is no waveform; an HDF5 file the library cannot read is damaged.
+    if (H5Fis_hdf5(nom.constData()) == 0) {
+        erreurFichier = texteFormeNonOscillo;
         return false;
+    }
+    const hid_t fichier = H5Fopen(nom.constData(), H5F_ACC_RDONLY, H5P_DEFAULT);
+    if (fichier < 0) {
+        erreurFichier = texteErreurLecture;
+        return false;
+    }
     struct Fermeture {
         hid_t f;
         ~Fermeture() { H5Fclose(f); }
@@ -231,10 +243,11 @@ bool LitFichierHDF5(const QString& NomFichier)
 
     Tlecture l;
     H5O_info_t racine;
-    if (H5Oget_info(fichier, &racine) >= 0) {
-        l.vus.insert({racine.fileno, racine.addr});
-        Tparcours parcours{&l, std::string(), 0};
-        H5Literate(fichier, H5_INDEX_NAME, H5_ITER_NATIVE, nullptr, VisiteLien, &parcours);
+    Tparcours parcours{&l, std::string(), 0};
+    if (H5Oget_info(fichier, &racine) < 0 || !l.vus.insert({racine.fileno, racine.addr}).second ||
+        H5Literate(fichier, H5_INDEX_NAME, H5_ITER_NATIVE, nullptr, VisiteLien, &parcours) < 0) {
+        erreurFichier = texteErreurLecture;
+        return false;
     }
     for (const std::string& chemin : l.groupes) {
         const hid_t groupe = H5Gopen2(fichier, chemin.c_str(), H5P_DEFAULT);
@@ -248,7 +261,10 @@ bool LitFichierHDF5(const QString& NomFichier)
     if (NbreVariab > 0)
         for (const std::string& chemin : l.donnees)
             LitVoie(fichier, chemin, l);
-    return pageCourante >= 1 && pageCourante <= NbrePages && tabPages[pageCourante]->nmes() > 0;
+    const bool lu = pageCourante >= 1 && pageCourante <= NbrePages && tabPages[pageCourante]->nmes() > 0;
+    if (!lu)
+        erreurFichier = texteFormeNonOscillo;
+    return lu;
 }
 
 } // namespace

@@ -77,7 +77,8 @@ inline void Ecrit(const std::string& dossier)
         H5Fclose(f);
     }
     {
-        // Two groups linked into each other, a soft link back to the root and one to itself.
+        // Two groups linked into each other, a soft link back to the root, one to itself and one
+        // to nothing.
         const hid_t f = Fichier(dossier, "cycles-durs-et-souples.h5");
         const hid_t a = Groupe(f, "a", 8);
         const hid_t b = H5Gcreate2(a, "b", H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
@@ -85,6 +86,7 @@ inline void Ecrit(const std::string& dossier)
         H5Lcreate_hard(f, "/a", b, "retour", H5P_DEFAULT, H5P_DEFAULT);
         H5Lcreate_soft("/", b, "racine", H5P_DEFAULT, H5P_DEFAULT);
         H5Lcreate_soft("/a/b/boucle", b, "boucle", H5P_DEFAULT, H5P_DEFAULT);
+        H5Lcreate_soft("/nulle/part", b, "perdu", H5P_DEFAULT, H5P_DEFAULT);
         H5Gclose(b);
         H5Gclose(a);
         H5Fclose(f);
