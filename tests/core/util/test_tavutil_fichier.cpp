@@ -133,7 +133,20 @@ TEST_F(FichierTexte, LectureDesNombres)
 
 TEST_F(FichierTexte, NombresRelusTelsQuEcrits)
 {
-    const double valeurs[] = {150, -0.0025, 6.02214076e23, 1.5e-300, 123456789012345., NaN, inf, -inf};
+    // Rounded up to 15 digits, the largest values would be written past the range and read back
+    // as missing: they are written rounded toward zero.
+    const double plusGrand = 1.79769313486231e308;
+    const double valeurs[] = {150,
+                              -0.0025,
+                              6.02214076e23,
+                              1.5e-300,
+                              123456789012345.,
+                              NaN,
+                              inf,
+                              -inf,
+                              1.7976931348623157e308,
+                              1.797693134862315e308,
+                              -1.7976931348623157e308};
     Ecrit([&] {
         for (const double v : valeurs)
             EcritReelLigne(v);
@@ -146,25 +159,7 @@ TEST_F(FichierTexte, NombresRelusTelsQuEcrits)
         if (std::isnan(v))
             EXPECT_TRUE(std::isnan(x));
         else
-            EXPECT_EQ(x, v);
-    }
-}
-
-// Rounded up to 15 digits, the largest values would be written past the range and read back as
-// missing: they are written rounded toward zero.
-TEST_F(FichierTexte, LesPlusGrandsNombresSontRelus)
-{
-    const double valeurs[] = {1.7976931348623157e308, 1.797693134862315e308, -1.7976931348623157e308};
-    Ecrit([&] {
-        for (const double v : valeurs)
-            EcritReelLigne(v);
-    });
-    ASSERT_TRUE(fichierTexte.OuvreLecture(Chemin()));
-    for (const double v : valeurs) {
-        SCOPED_TRACE(v);
-        double x = 0;
-        LitReelLigne(x);
-        EXPECT_EQ(x, std::copysign(1.79769313486231e308, v));
+            EXPECT_EQ(x, std::isfinite(v) && std::abs(v) > plusGrand ? std::copysign(plusGrand, v) : v);
     }
 }
 
