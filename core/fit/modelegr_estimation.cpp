@@ -68,6 +68,15 @@ public:
     }
     // A crossing of level L at row i: its two neighbours lie on either side of L (or on it).
     bool Croisement(int i, double L) const { return (Y(i - 1) - L) * (Y(i + 1) - L) <= 0; }
+    // Where the data cross L at such a row, between the two neighbouring rows on either side:
+    // with few rows per period, the crossing rows alone are a row or two off.
+    double XCroisement(int i, double L) const
+    {
+        const int a = (Y(i - 1) - L) * (Y(i) - L) <= 0 ? i - 1 : i;
+        const double ya = Y(a) - L;
+        const double yb = Y(a + 1) - L;
+        return ya == yb ? X(a) : X(a) + (X(a + 1) - X(a)) * ya / (ya - yb);
+    }
     // The slope changes sign (or vanishes) at row i.
     bool Extremum(int i) const { return (Y(i) - Y(i - 1)) * (Y(i + 1) - Y(i)) <= 0; }
     double Moyenne(int a, int b) const
@@ -375,19 +384,20 @@ void TmodeleGr::InitialiseParametre(const TVecteur& x, const TVecteur& y, int& d
             if (!modeleOK)
                 break;
             const int i1 = i;
+            const double x1 = d.XCroisement(i1, m);
             while (i > debut + 3 && std::abs(d.Y(i) - m) < A / 2)
                 --i;
             modeleOK = i > debut + 3;
             if (!modeleOK)
                 break;
+            // The row before a crossing can flag the same crossing: the next one lies elsewhere.
             do
                 --i;
-            while (i > debut && !d.Croisement(i, m));
+            while (i > debut && !(d.Croisement(i, m) && d.XCroisement(i, m) != x1));
             modeleOK = i > debut;
             if (!modeleOK)
                 break;
-            const int i2 = i;
-            const double T = 2 * std::abs(d.X(i2) - d.X(i1));
+            const double T = 2 * std::abs(x1 - d.XCroisement(i, m));
             int j = fin - 1;
             while (j > debut + 2 && !((m - d.Y(j - 1)) * (m - d.Y(j + 1)) < 0 && d.Y(j + 1) - d.Y(j - 1) > 0))
                 --j;

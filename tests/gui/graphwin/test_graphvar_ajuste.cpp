@@ -359,7 +359,7 @@ TEST_P(EstimationPredefinie, EstimeeProcheEtAjustee)
     });
     Action("ModelesAutresItem")->trigger();
     ASSERT_EQ(modelesGraphiques[1].Genre, c.genre);
-    EXPECT_EQ(utilisateur->textesErreurs(), QStringList{});
+    EXPECT_EQ(utilisateur->textesErreurs().join(u'\n').toStdString(), "");
     for (const CasEstimation::Attendu& a : c.parametres) {
         SCOPED_TRACE(a.nom);
         const double estime = Valeur(Param(QString::fromUtf8(a.nom)));
@@ -368,7 +368,7 @@ TEST_P(EstimationPredefinie, EstimeeProcheEtAjustee)
     }
 
     Enfant<QAbstractButton>(QStringLiteral("AjusteBtn"))->click();
-    EXPECT_EQ(utilisateur->textesErreurs(), QStringList{});
+    EXPECT_EQ(utilisateur->textesErreurs().join(u'\n').toStdString(), "");
     ASSERT_TRUE(Page().ModeleCalcule);
     for (const CasEstimation::Attendu& a : c.parametres) {
         SCOPED_TRACE(a.nom);
