@@ -214,4 +214,26 @@ TEST_F(ExportLatex, TheEditorSettingsAreKeptWhenTheDialogGoes)
     EXPECT_FALSE(ini.ReadBool(QStringLiteral("Latex"), QStringLiteral("LanceEditor"), true));
 }
 
+// A unit typed with a caret is the power it means: kept as "m²" and written to LaTeX as one
+// exponent, so that the report compiles.
+TEST_F(ExportLatex, AUnitTypedWithACaretIsItsPower)
+{
+    FValeurs->FixeLignesMemo({QStringLiteral("S=x*t_m^2")});
+    Dans<QAbstractButton>(FValeurs, "MajBtn")->click();
+    const TcodeGrandeur S = IndexNom(QStringLiteral("S"));
+    ASSERT_NE(S, grandeurInconnue);
+    EXPECT_EQ(tabGrandeurs[S]->nomUnite(), QStringLiteral("m²"));
+    Exporte([](TLatexDlg* d) { Dans<QCheckBox>(d, "TableauVariabCB")->setChecked(true); }, tex);
+    const QString texte = Lu();
+    EXPECT_TRUE(texte.contains(QStringLiteral("$S$"))) << texte.toStdString();
+    EXPECT_FALSE(texte.contains(QStringLiteral("^^"))) << texte.toStdString();
+
+    if (QStandardPaths::findExecutable(QStringLiteral("pdflatex")).isEmpty())
+        GTEST_SKIP() << "pdflatex is not installed";
+    Outil(QStringLiteral("pdflatex"),
+          {QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-halt-on-error"), tex},
+          dossier.path());
+    EXPECT_TRUE(QFile::exists(dossier.filePath(QStringLiteral("report.pdf"))));
+}
+
 } // namespace
