@@ -11,12 +11,13 @@
 #include "model/compile_page_colonnes.h"
 #include "model/compile_pages.h"
 #include "model/compile_parseur.h"
+#include "model/nom_lu.h"
 #include "reglages/tavmain_etat.h"
 #include "util/erreurs.h"
+#include "util/nan.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
 #include "util/tavutil_texte.h"
-#include "util/nan.h"
 
 #include <QDate>
 #include <QLocale>
@@ -572,12 +573,13 @@ void Reconnait(EtatImportCSV& e)
 int CreeGrandeurCSV(const QString& nom, const QString& unite, const QString& sens)
 {
     const int avant = NbreGrandeurs;
-    const int g = AjouteGrandeurExp(nom, Variable);
+    const int g = AjouteGrandeurLue(nom, Variable, true);
     if (g == grandeurInconnue)
         return grandeurInconnue;
     if (g >= avant) {
         tabGrandeurs[g]->AffecteNomUnite(unite);
-        tabGrandeurs[g]->fonct->expression = sens;
+        if (!sens.isEmpty())
+            tabGrandeurs[g]->fonct->expression = sens;
     }
     return g;
 }
