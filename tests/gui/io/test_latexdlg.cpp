@@ -48,6 +48,17 @@ protected:
         return QString::fromUtf8(f.readAll());
     }
 
+    // pdflatex over the written file, which must end well; false when it is not installed.
+    bool CompileTex() const
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdflatex")).isEmpty())
+            return false;
+        Outil(QStringLiteral("pdflatex"),
+              {QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-halt-on-error"), tex},
+              dossier.path());
+        return true;
+    }
+
     QString tex;
     QStringList filtres;
 };
@@ -96,11 +107,8 @@ TEST_F(ExportLatex, AReportWithAGraphAndAFitCompilesAndTheEditorGetsItsFile)
     EXPECT_EQ(QString::fromUtf8(arguments.readAll()).split(u'\n', Qt::SkipEmptyParts),
               (QStringList{"1", tex}));
 
-    if (QStandardPaths::findExecutable(QStringLiteral("pdflatex")).isEmpty())
+    if (!CompileTex())
         GTEST_SKIP() << "pdflatex is not installed";
-    Outil(QStringLiteral("pdflatex"),
-          {QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-halt-on-error"), tex},
-          dossier.path());
     EXPECT_TRUE(QFile::exists(dossier.filePath(QStringLiteral("report.pdf"))));
 }
 
@@ -127,11 +135,8 @@ TEST_F(ExportLatex, TheParameterGroupAndTheMarkerTableCompile)
                       QStringLiteral("\\item Standard uncertainty"), QStringLiteral("Page & T & k")};
     DansLOrdre(texte, ordre);
 
-    if (QStandardPaths::findExecutable(QStringLiteral("pdflatex")).isEmpty())
+    if (!CompileTex())
         GTEST_SKIP() << "pdflatex is not installed";
-    Outil(QStringLiteral("pdflatex"),
-          {QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-halt-on-error"), tex},
-          dossier.path());
     const QString pdfTex = Outil(QStringLiteral("pdftotext"),
                                  {dossier.filePath(QStringLiteral("report.pdf")), QStringLiteral("-")});
     EXPECT_TRUE(pdfTex.contains(QStringLiteral("mark A"))) << pdfTex.toStdString();
@@ -228,11 +233,8 @@ TEST_F(ExportLatex, AUnitTypedWithACaretIsItsPower)
     EXPECT_TRUE(texte.contains(QStringLiteral("$S$"))) << texte.toStdString();
     EXPECT_FALSE(texte.contains(QStringLiteral("^^"))) << texte.toStdString();
 
-    if (QStandardPaths::findExecutable(QStringLiteral("pdflatex")).isEmpty())
+    if (!CompileTex())
         GTEST_SKIP() << "pdflatex is not installed";
-    Outil(QStringLiteral("pdflatex"),
-          {QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-halt-on-error"), tex},
-          dossier.path());
     EXPECT_TRUE(QFile::exists(dossier.filePath(QStringLiteral("report.pdf"))));
 }
 
