@@ -109,8 +109,8 @@ void TFstatistique::QuitteGlobales()
 
 void TFstatistique::closeEvent(QCloseEvent* evenement)
 {
-    // Freed later from the event loop, it hears nothing more meanwhile.
-    RetireFenetreEnfant(this);
+    // Freed later from the event loop: neither the frame nor the bus finds it meanwhile.
+    QuitteCadre(this);
     QuitteGlobales();
     QWidget::closeEvent(evenement);
 }

@@ -1063,6 +1063,21 @@ QWidget* TFTavinexoMain::Fenetre(TfenetreCadre fenetre) const
     return fenetres_[static_cast<std::size_t>(fenetre)].data();
 }
 
+void TFTavinexoMain::OublieFenetre(const QWidget* fenetre)
+{
+    for (QPointer<QWidget>& place : fenetres_)
+        if (place == fenetre)
+            place.clear();
+}
+
+void QuitteCadre(QWidget* fenetre)
+{
+    if (auto* recepteur = dynamic_cast<TrecepteurMaj*>(fenetre))
+        RetireFenetreEnfant(recepteur);
+    if (FTavinexoMain)
+        FTavinexoMain->OublieFenetre(fenetre);
+}
+
 QWidget* TFTavinexoMain::OuvreFenetre(TfenetreCadre fenetre)
 {
     QPointer<QWidget>& place = fenetres_[static_cast<std::size_t>(fenetre)];

@@ -65,6 +65,9 @@ public:
     virtual ~TfenetreGlobale() = default;
     virtual void QuitteGlobales() = 0;
 };
+// A window of the frame that its own close frees (later, from the event loop) leaves the frame's
+// places and the bus at once.
+void QuitteCadre(QWidget* fenetre);
 class TpanneauPages;
 
 namespace Ui {
@@ -184,6 +187,8 @@ public:
 
     // The window of a kind when it exists.
     QWidget* Fenetre(TfenetreCadre fenetre) const;
+    // The window is no longer the frame's window of its kind (it is closed, freed later).
+    void OublieFenetre(const QWidget* fenetre);
     // Makes the window of a kind when missing (nullptr when nobody makes it).
     QWidget* OuvreFenetre(TfenetreCadre fenetre);
     // The quantities window: until its code registers it, a stand-in hears the bus in its place.

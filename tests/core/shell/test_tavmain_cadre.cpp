@@ -176,8 +176,13 @@ TEST(FormatsFichier, ChoixDuNomEtDuFormatALEnregistrement)
     EXPECT_EQ(ChoixEnregistrement("/d/mesures.TXML"), (TchoixEcriture{TformatEcriture::txml, "/d/mesures.TXML"}));
     EXPECT_EQ(ChoixEnregistrementSous(TformatEcriture::texte, "/d/a.csv"),
               (TchoixEcriture{TformatEcriture::texte, "/d/a.TXT"}));
+    // The extension follows the filter; the format's own, in any letter case, stays as typed.
     EXPECT_EQ(ChoixEnregistrementSous(TformatEcriture::csv, "/d/a.txt"),
-              (TchoixEcriture{TformatEcriture::csv, "/d/a.txt"}));
+              (TchoixEcriture{TformatEcriture::csv, "/d/a.csv"}));
+    EXPECT_EQ(ChoixEnregistrementSous(TformatEcriture::csv, "/d/a.CSV"),
+              (TchoixEcriture{TformatEcriture::csv, "/d/a.CSV"}));
+    EXPECT_EQ(ChoixEnregistrementSous(TformatEcriture::txml, "/d/a.csv"),
+              (TchoixEcriture{TformatEcriture::txml, "/d/a.txml"}));
     EXPECT_EQ(ChoixEnregistrementSous(TformatEcriture::python, "/d/a"),
               (TchoixEcriture{TformatEcriture::python, "/d/a.py"}));
     EXPECT_EQ(ChoixEnregistrementSous(TformatEcriture::tw3, "/d/a.b.txt"),
