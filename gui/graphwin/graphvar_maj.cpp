@@ -89,6 +89,8 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
             InitManuelleAfaire = true;
         }
         MajBoutonsGrandeurs();
+        // The buttons and their label stand in the quantity bar, hidden until quantities exist.
+        ui->ToolBarGrandeurs->show();
         ui->LabelToolBar->show();
         break;
     case MajValeur:
