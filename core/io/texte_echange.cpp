@@ -5,6 +5,7 @@
 #include "model/compile_document.h"
 #include "model/compile_pages.h"
 #include "model/compile_recalcul.h"
+#include "model/nom_lu.h"
 #include "model/notification.h"
 #include "reglages/options.h"
 #include "reglages/tavmain_etat.h"
@@ -251,7 +252,7 @@ void TechangeTexte::LitNoms(const QString& s, TgenreGrandeur genre)
         if (!incertitude) {
             if (IndexNom(nom) != grandeurInconnue)
                 nom += QString::number(j);
-            index = AjouteGrandeurExp(nom, genre);
+            index = AjouteGrandeurLue(nom, genre);
         }
         decode[j] = index;
         precision[j] = incertitude;
@@ -513,7 +514,7 @@ int TechangeTexte::LitDonneesAjout()
                         }
                     }
                     const int avant = NbreGrandeurs;
-                    DecodeVariab[j] = AjouteGrandeurExp(nom, Variable);
+                    DecodeVariab[j] = AjouteGrandeurLue(nom, Variable, true);
                     if (NbreGrandeurs > avant)
                         creees[static_cast<std::size_t>(j)] = true;
                     if (Tgrandeur* g = GrandeurDeGenre(DecodeVariab[j], Variable))
@@ -664,7 +665,7 @@ void TechangeTexte::LitConstantesAjout()
         if (j < parNom) {
             DecodeConst[j] = IndexNom(noms[j]);
         } else {
-            DecodeConst[j] = AjouteGrandeurExp(noms[j], Constante);
+            DecodeConst[j] = AjouteGrandeurLue(noms[j], Constante, true);
             if (Tgrandeur* g = GrandeurDeGenre(DecodeConst[j], Constante))
                 if (!unites[j].isEmpty())
                     g->AffecteNomUnite(unites[j]);

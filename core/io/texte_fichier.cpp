@@ -6,6 +6,7 @@
 #include "model/compile_document.h"
 #include "model/compile_pages.h"
 #include "model/compile_parseur.h"
+#include "model/nom_lu.h"
 #include "reglages/tavmain_etat.h"
 #include "util/erreurs.h"
 #include "util/tavutil_texte.h"
@@ -199,7 +200,7 @@ bool TechangeTexte::ImporteListeIndex()
             unite = QStringLiteral("A");
         else if (nom.startsWith(u'v'))
             unite = QStringLiteral("V");
-        const TcodeGrandeur index = AjouteGrandeurExp(nom, Variable);
+        const TcodeGrandeur index = AjouteGrandeurLue(nom, Variable, true);
         if (index == grandeurInconnue || tabGrandeurs[index]->genreG != Variable)
             continue;
         tabGrandeurs[index]->AffecteNomUnite(unite);

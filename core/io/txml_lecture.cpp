@@ -11,13 +11,14 @@
 #include "model/compile_pages.h"
 #include "model/compile_parseur.h"
 #include "model/compile_recalcul.h"
+#include "model/nom_lu.h"
 #include "reglages/tavmain_etat.h"
 #include "util/erreurs.h"
 #include "util/maths_vecteur.h"
+#include "util/nan.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
 #include "util/tavutil_texte.h"
-#include "util/nan.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
@@ -111,7 +112,8 @@ private:
             }
         } else if (nom == u"Description") {
             const QString description = Texte();
-            if (g)
+            // A name the file gave unusable keeps its text as the meaning.
+            if (g && !description.isEmpty())
                 g->fonct->expression = description;
         } else if (nom == u"Incertitude" || nom == u"IncertB") {
             const QString expression = Texte();
@@ -160,7 +162,7 @@ private:
     {
         const QString nom = xml_.attributes().value(QStringLiteral("Name")).toString();
         // Past the 100 quantities of a document, the elements of the quantity are passed over.
-        courante_ = nom.isEmpty() ? grandeurInconnue : AjouteGrandeurExp(nom, genre);
+        courante_ = nom.isEmpty() ? grandeurInconnue : AjouteGrandeurLue(nom, genre, true);
         Enfants(profondeur);
     }
 
