@@ -22,31 +22,23 @@ protected:
     // Opens a document of `pages` pages of 20 rows over t, x and v, each page filled by `remplit`.
     void OuvreTXV(int pages, std::function<void(int, Tpage&)> remplit)
     {
-        const QString nom = dossier.filePath(QStringLiteral("chute.tw3"));
-        QFile fichier(nom);
-        ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
-        fichier.close();
-        EnregistreLecteur(TformatFichier::tw3, TusageLecteur::ouverture,
-                          [pages, remplit](const QString&, bool) {
-                              for (const char* q : {"t", "x", "v"}) {
-                                  auto g = std::make_unique<Tgrandeur>();
-                                  g->init(QString::fromLatin1(q), QStringLiteral("m"), QString(), Variable);
-                                  AjouteGrandeur(g);
-                              }
-                              MajListesGrandeurs();
-                              for (int p = 1; p <= pages; ++p) {
-                                  tabPages[p] = std::make_unique<Tpage>();
-                                  tabPages[p]->Numero = static_cast<TCodePage>(p);
-                                  tabPages[p]->EcritNmes(20);
-                                  remplit(p, *tabPages[p]);
-                              }
-                              NbrePages = pages;
-                              pageCourante = 1;
-                              return true;
-                          });
-        ASSERT_TRUE(cadre->LitFichier(nom, false, false));
-        ASSERT_NE(FgrapheVariab, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([] { return FgrapheVariab->Graphes[1]->grapheOK; }, 5000));
+        OuvreDocument(QStringLiteral("chute.tw3"), [pages, remplit] {
+            for (const char* q : {"t", "x", "v"}) {
+                auto g = std::make_unique<Tgrandeur>();
+                g->init(QString::fromLatin1(q), QStringLiteral("m"), QString(), Variable);
+                AjouteGrandeur(g);
+            }
+            MajListesGrandeurs();
+            for (int p = 1; p <= pages; ++p) {
+                tabPages[p] = std::make_unique<Tpage>();
+                tabPages[p]->Numero = static_cast<TCodePage>(p);
+                tabPages[p]->EcritNmes(20);
+                remplit(p, *tabPages[p]);
+            }
+            NbrePages = pages;
+            pageCourante = 1;
+            return true;
+        });
         Active(FgrapheVariab);
     }
     // x = 1 + 2·t + 0.5·t² and v = 1 + 0.7·t, with an alternating deviation that grows with the page.
