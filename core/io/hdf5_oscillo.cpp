@@ -1,4 +1,5 @@
 #include "io/hdf5_oscillo.h"
+#include "io/textes_lecture.h"
 
 #include "model/compile_document.h"
 #include "model/compile_pages.h"
@@ -14,6 +15,8 @@
 #include <vector>
 
 namespace {
+
+const QString texteFormeNonOscillo = QStringLiteral("not an oscilloscope waveform file");
 
 struct Tlecture {
     int NumPoints = 0;
@@ -70,7 +73,9 @@ herr_t VisiteAttribut(hid_t groupe, const char* nom, const H5A_info_t*, void* do
     if (type >= 0 && espace >= 0) {
         const int rang = H5Sget_simple_extent_ndims(espace);
         const H5T_class_t classe = H5Tget_class(type);
-        etat = rang;
+        // Every attribute the table does not use counts as read: any other value than 0 would
+        // end the visit before NumPoints or XInc.
+        etat = rang < 0 ? -1 : 0;
         const std::string n(nom);
         if (rang == 0 && classe == H5T_INTEGER && n == "NumPoints") {
             int valeur = 0;
@@ -88,8 +93,7 @@ herr_t VisiteAttribut(hid_t groupe, const char* nom, const H5A_info_t*, void* do
                 else if (n == "XDispOrigin" || lecture.XOrg == 0)
                     lecture.XOrg = valeur;
             }
-        } else if (rang == 0)
-            etat = 0;
+        }
     }
     if (espace >= 0)
         H5Sclose(espace);
@@ -162,9 +166,16 @@ bool ImporteFichierHDF5(const QString& NomFichier)
     // The library prints its own traces of failed calls: each failure is handled here.
     H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);
     const QByteArray nom = QFile::encodeName(NomFichier);
-    const hid_t fichier = H5Fopen(nom.constData(), H5F_ACC_RDONLY, H5P_DEFAULT);
-    if (fichier < 0)
+    // A file of another kind is no waveform; an HDF5 file the library cannot read is damaged.
+    if (H5Fis_hdf5(nom.constData()) == 0) {
+        erreurFichier = texteFormeNonOscillo;
         return false;
+    }
+    const hid_t fichier = H5Fopen(nom.constData(), H5F_ACC_RDONLY, H5P_DEFAULT);
+    if (fichier < 0) {
+        erreurFichier = texteErreurLecture;
+        return false;
+    }
     struct Fermeture {
         hid_t f;
         ~Fermeture() { H5Fclose(f); }
@@ -172,9 +183,11 @@ bool ImporteFichierHDF5(const QString& NomFichier)
 
     Tlecture l;
     H5O_info_t racine;
-    if (H5Oget_info(fichier, &racine) >= 0) {
-        Tparcours parcours{&l, std::string()};
-        H5Literate(fichier, H5_INDEX_NAME, H5_ITER_NATIVE, nullptr, VisiteLien, &parcours);
+    Tparcours parcours{&l, std::string()};
+    if (H5Oget_info(fichier, &racine) < 0 ||
+        H5Literate(fichier, H5_INDEX_NAME, H5_ITER_NATIVE, nullptr, VisiteLien, &parcours) < 0) {
+        erreurFichier = texteErreurLecture;
+        return false;
     }
     for (const std::string& chemin : l.groupes) {
         const hid_t groupe = H5Gopen2(fichier, chemin.c_str(), H5P_DEFAULT);
@@ -188,5 +201,8 @@ bool ImporteFichierHDF5(const QString& NomFichier)
     if (NbreVariab > 0)
         for (const std::string& chemin : l.donnees)
             LitVoie(fichier, chemin, l);
-    return pageCourante >= 1 && pageCourante <= NbrePages && tabPages[pageCourante]->nmes() > 0;
+    const bool lu = pageCourante >= 1 && pageCourante <= NbrePages && tabPages[pageCourante]->nmes() > 0;
+    if (!lu)
+        erreurFichier = texteFormeNonOscillo;
+    return lu;
 }
