@@ -57,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     echange.donnees = lignes;
     bool lu = false;
     fuzz::Appelle("LitDonneesNouveau", [&] { lu = echange.LitDonneesNouveau(); });
+    fuzz::ExigeNomsValides("LitDonneesNouveau");
     fuzz::Exige(lu || !erreurFichier.isEmpty(), "LitDonneesNouveau",
                 QStringLiteral("a failure without a message"));
     fuzz::Exige(!lu || NbrePages >= 1, "LitDonneesNouveau", QStringLiteral("a document read without a page"));
@@ -70,6 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int pagesAvant = NbrePages;
         int resultat = 0;
         fuzz::Appelle("LitDonneesAjout", [&] { resultat = echange.LitDonneesAjout(); });
+        fuzz::ExigeNomsValides("LitDonneesAjout");
         ExigeDocumentSain("LitDonneesAjout");
         if (NbrePages > pagesAvant)
             fuzz::Exige(tabPages[NbrePages]->nmes() > 0, "LitDonneesAjout",

@@ -1,0 +1,58 @@
+// The clipboard's rows and columns added to the current page of a small measured document: the
+// input, cut into lines, is the clipboard's text. Nothing is raised; the page keeps no more rows
+// than its columns hold, and every quantity the columns make bears a valid, unused name.
+#include "fuzz_document.h"
+#include "fuzz_outils.h"
+#include "io/texte_echange.h"
+#include "io/tw3_fenetres.h"
+
+namespace {
+
+constexpr std::size_t tailleMax = 1 << 13;
+
+TvueDocumentMemoire vue;
+
+void ExigePages(const char* lieu)
+{
+    fuzz::Exige(pageCourante >= 1 && pageCourante <= NbrePages, lieu, QStringLiteral("no current page"));
+    for (int p = 1; p <= NbrePages; ++p) {
+        const Tpage& page = *tabPages[p];
+        fuzz::Exige(page.nmes() >= 0 && page.nmes() <= page.NmesMax, lieu,
+                    QStringLiteral("rows past the columns"));
+        for (int i = 0; i < NbreGrandeurs; ++i)
+            if (tabGrandeurs[i]->genreG == Variable)
+                fuzz::Exige(page.ValeurVar[i].size() > static_cast<std::size_t>(page.nmes()), lieu,
+                            QStringLiteral("a column shorter than the page"));
+    }
+    fuzz::ExigeNomsValides(lieu);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::InitialiseDocument();
+    FixeVueDocument(&vue);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size > tailleMax)
+        return 0;
+    const QStringList lignes = fuzz::Lignes(data, size);
+    TechangeTexte echange;
+
+    fuzz::DocumentNeuf();
+    vue.Vide();
+    echange.donnees = lignes;
+    fuzz::Appelle("AjouteLignesDonnees", [&] { echange.AjouteLignesDonnees(); });
+    ExigePages("AjouteLignesDonnees");
+
+    fuzz::DocumentNeuf();
+    vue.Vide();
+    echange.donnees = lignes;
+    fuzz::Appelle("AjouteColonnesDonnees", [&] { echange.AjouteColonnesDonnees(); });
+    ExigePages("AjouteColonnesDonnees");
+    return 0;
+}
