@@ -14,16 +14,7 @@ TvueDocumentMemoire vue;
 
 void ExigePages(const char* lieu)
 {
-    fuzz::Exige(pageCourante >= 1 && pageCourante <= NbrePages, lieu, QStringLiteral("no current page"));
-    for (int p = 1; p <= NbrePages; ++p) {
-        const Tpage& page = *tabPages[p];
-        fuzz::Exige(page.nmes() >= 0 && page.nmes() <= page.NmesMax, lieu,
-                    QStringLiteral("rows past the columns"));
-        for (int i = 0; i < NbreGrandeurs; ++i)
-            if (tabGrandeurs[i]->genreG == Variable)
-                fuzz::Exige(page.ValeurVar[i].size() > static_cast<std::size_t>(page.nmes()), lieu,
-                            QStringLiteral("a column shorter than the page"));
-    }
+    fuzz::ExigeDocumentSain(lieu);
     fuzz::ExigeNomsValides(lieu);
 }
 
