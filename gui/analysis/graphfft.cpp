@@ -193,9 +193,8 @@ void TFGrapheFFT::QuitteGlobales()
 
 void TFGrapheFFT::closeEvent(QCloseEvent* evenement)
 {
-    // Freed later from the event loop: neither the frame nor the bus finds it meanwhile.
+    // Freed later from the event loop: neither the frame, the bus nor a global finds it meanwhile.
     QuitteCadre(this);
-    QuitteGlobales();
     QWidget::closeEvent(evenement);
 }
 

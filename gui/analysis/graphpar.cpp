@@ -180,9 +180,8 @@ void TfgrapheParam::closeEvent(QCloseEvent* evenement)
     setAttribute(Qt::WA_DeleteOnClose);
     if (auto* cadre = qobject_cast<QMdiSubWindow*>(parentWidget()))
         cadre->setAttribute(Qt::WA_DeleteOnClose);
-    // Freed later from the event loop: neither the frame nor the bus finds it meanwhile.
+    // Freed later from the event loop: neither the frame, the bus nor a global finds it meanwhile.
     QuitteCadre(this);
-    QuitteGlobales();
     evenement->accept();
 }
 

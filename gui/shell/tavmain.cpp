@@ -1076,6 +1076,8 @@ void QuitteCadre(QWidget* fenetre)
         RetireFenetreEnfant(recepteur);
     if (FTavinexoMain)
         FTavinexoMain->OublieFenetre(fenetre);
+    if (auto* globale = dynamic_cast<TfenetreGlobale*>(fenetre))
+        globale->QuitteGlobales();
 }
 
 QWidget* TFTavinexoMain::OuvreFenetre(TfenetreCadre fenetre)
@@ -1373,8 +1375,7 @@ void TFTavinexoMain::FermeFenetresDependantes()
             continue;
         }
         // It goes: the globals that name it are cleared now, not when it is freed.
-        if (auto* globale = dynamic_cast<TfenetreGlobale*>(ferme.data()))
-            globale->QuitteGlobales();
+        QuitteCadre(ferme.data());
         // A window of its own that the user had hidden gets no close from the window system:
         // it goes all the same.
         if (garde && !garde->isVisible())

@@ -66,7 +66,7 @@ public:
     virtual void QuitteGlobales() = 0;
 };
 // A window of the frame that its own close frees (later, from the event loop) leaves the frame's
-// places and the bus at once.
+// places, the bus and its globals at once.
 void QuitteCadre(QWidget* fenetre);
 class TpanneauPages;
 

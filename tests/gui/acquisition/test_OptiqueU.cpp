@@ -227,7 +227,7 @@ TEST_F(OptiqueCadre, ProcessHandsTheProfilesOverAsANewDocument)
     // File > New > Light intensity on the document made: not saved, and the window it shows
     // stays once the windows let go are freed.
     ASSERT_TRUE(modifDonnees);
-    QuandModal<QMessageBox>([](QMessageBox* boite) { boite->button(QMessageBox::No)->click(); });
+    NeSauvePas();
     Commande("FileNewIntensite")->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_NE(OptiqueForm, nullptr);

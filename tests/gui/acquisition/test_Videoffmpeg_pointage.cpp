@@ -586,7 +586,7 @@ TEST_F(PointageVideo, HandOverMakesANewDocumentShownInFront)
     EXPECT_TRUE(sousFenetre->isMaximized());
     EXPECT_EQ(cadre->ZoneClient()->activeSubWindow(), sousFenetre);
     ASSERT_TRUE(modifDonnees);
-    QuandModal<QMessageBox>([](QMessageBox* boite) { boite->button(QMessageBox::No)->click(); });
+    NeSauvePas();
     Commande("VideoItem")->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(ffmpegForm, f);

@@ -90,7 +90,7 @@ TEST_F(SonCadre, AfterAHandOverNewSoundShowsAWindowThatStays)
     ASSERT_EQ(NbrePages, 1);
     // The new document replaces the one the sound made: not saved.
     ASSERT_TRUE(modifDonnees);
-    QuandModal<QMessageBox>([](QMessageBox* boite) { boite->button(QMessageBox::No)->click(); });
+    NeSauvePas();
     Commande("SonItem")->trigger();
     // The windows the new document let go are freed.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -33,10 +33,7 @@ protected:
             enregistrements += mode == TmodeEcritureTw3::sauvegarde;
             return true;
         };
-        cadre->resize(1200, 800);
-        cadre->show();
-        cadre->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(cadre.get()));
+        MontreActif();
     }
     void TearDown() override
     {

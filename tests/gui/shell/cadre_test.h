@@ -13,6 +13,7 @@
 #include "util/tavutil_fichier.h"
 #include "util/tavutil_messages.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
@@ -65,6 +66,14 @@ protected:
         FixeFenetreGrandeurs(nullptr);
     }
     void Cree(const QStringList& arguments = {}) { cadre = std::make_unique<TFTavinexoMain>(arguments); }
+    // The frame shown at a size that holds its windows, and active as the user's window.
+    void MontreActif()
+    {
+        cadre->resize(1200, 800);
+        cadre->show();
+        cadre->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(cadre.get()));
+    }
 
     QAction* Commande(const char* nom) const
     {
@@ -86,6 +95,11 @@ protected:
     }
 
     static void QuandBoite(std::function<void(QMessageBox*)> action) { QuandModal<QMessageBox>(std::move(action)); }
+    // The next save question answered No.
+    static void NeSauvePas()
+    {
+        QuandBoite([](QMessageBox* boite) { boite->button(QMessageBox::No)->click(); });
+    }
 
     QTemporaryDir dossier;
     TutilisateurFactice utilisateur;

@@ -24,12 +24,7 @@ protected:
         dispositionFenetres = 0;
         repertoireData = dossier.path();
         EnregistreFenetresProgramme();
-        Cree();
-        CableProgramme(*cadre);
-        cadre->resize(1200, 800);
-        cadre->show();
-        cadre->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(cadre.get()));
+        Demarre();
     }
     void TearDown() override
     {
@@ -48,6 +43,22 @@ protected:
 
     // The document as the windows show it, as the program has it.
     VueProgrammeEssai vue;
+
+    // The frame made and wired as the program's start does it.
+    void Demarre()
+    {
+        Cree();
+        CableProgramme(*cadre);
+        MontreActif();
+    }
+    // The program ended and started again, with no document.
+    void Redemarre()
+    {
+        cadre.reset();
+        RazDocument();
+        modifDonnees = false;
+        Demarre();
+    }
 
     QString Chemin(const QString& nom) const { return dossier.filePath(nom); }
     static QByteArray Octets(const QString& nom)

@@ -42,20 +42,6 @@ protected:
         return nom;
     }
 
-    // The program ended and started again.
-    void Redemarre()
-    {
-        cadre.reset();
-        RazDocument();
-        modifDonnees = false;
-        Cree();
-        CableProgramme(*cadre);
-        cadre->resize(1200, 800);
-        cadre->show();
-        cadre->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(cadre.get()));
-    }
-
     // Waits for the variables graph to be drawn once the document is read.
     static void AttendGraphe()
     {
