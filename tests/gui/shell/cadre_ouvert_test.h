@@ -24,9 +24,7 @@ protected:
     void SetUp() override
     {
         Cadre::SetUp();
-        ReglagesParDefaut();
-        angleEnDegre = false;
-        dispositionFenetres = 0;
+        ReglagesEssai();
         Cree();
         CableGrandeurs(*cadre);
         cadre->services.EcritFichierTw3 = [this](const QString&, TmodeEcritureTw3 mode) {

@@ -7,9 +7,11 @@
 #include "io/vuedocument.h"
 #include "model/compile_document.h"
 #include "model/compile_parseur.h"
+#include "reglages/options_reglages.h"
 #include "reglages/tavmain_etat.h"
 #include "shell/tavmain.h"
 #include "shell/tavmain_formats.h"
+#include "util/maths_vecteur.h"
 #include "util/tavutil_fichier.h"
 #include "util/tavutil_messages.h"
 
@@ -66,6 +68,13 @@ protected:
         FixeFenetreGrandeurs(nullptr);
     }
     void Cree(const QStringList& arguments = {}) { cadre = std::make_unique<TFTavinexoMain>(arguments); }
+    // The program's default settings, angles in radians, each new window maximised.
+    static void ReglagesEssai()
+    {
+        ReglagesParDefaut();
+        angleEnDegre = false;
+        dispositionFenetres = 0;
+    }
     // The frame shown at a size that holds its windows, and active as the user's window.
     void MontreActif()
     {

@@ -19,9 +19,7 @@ protected:
     void SetUp() override
     {
         Cadre::SetUp();
-        ReglagesParDefaut();
-        angleEnDegre = false;
-        dispositionFenetres = 0;
+        ReglagesEssai();
         repertoireData = dossier.path();
         EnregistreFenetresProgramme();
         Demarre();
@@ -34,8 +32,7 @@ protected:
             EnregistreBlocFenetre(bloc, {});
         for (const QString& element : {elementFourier, elementGrapheP})
             EnregistreElementFenetre(element, {});
-        ReglagesParDefaut();
-        angleEnDegre = false;
+        ReglagesEssai();
         modifDonnees = false;
         NomFichierData.clear();
         Cadre::TearDown();
