@@ -591,7 +591,9 @@ void AppliqueColonneDate()
     if (NbreGrandeurs == 0 || tabGrandeurs[0]->nom != QLatin1String("Date"))
         return;
     Tgrandeur* t = tabGrandeurs[0];
-    t->nom = QStringLiteral("t");
+    // Another column may be named "t" already.
+    t->nom.clear();
+    t->nom = NomGrandeurLue(QStringLiteral("t"));
     t->AffecteNomUnite(QStringLiteral("jour"));
     t->FormatU = fDefaut;
     const int d = CreeGrandeurCSV(QStringLiteral("Date"), QString(), QString());
