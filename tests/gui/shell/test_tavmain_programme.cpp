@@ -201,9 +201,14 @@ TEST_F(DocumentsProgramme, OpeningAndSavingUnderAnotherNameKeepsEveryByte)
     Ouvre(document);
     AttendGraphe();
     // The model shown again from the fit the document stored.
-    ASSERT_TRUE(QTest::qWaitFor([] { return FgrapheVariab->etatModele.contient(ModeleConstruit); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] {
+            return FgrapheVariab->etatModele.contient(ModeleConstruit) && !FgrapheVariab->AjustementFenetreEnCours();
+        },
+        10000));
     ASSERT_NE(FGrapheFFT, nullptr);
-    QTest::qWait(50);
+    // Whatever the fit left posted has run.
+    QCoreApplication::sendPostedEvents();
     EXPECT_FALSE(modifDonnees);
     // Only looking at its spectrum.
     Commande("FourierBtn")->trigger();
