@@ -8,12 +8,14 @@
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
+#include "model/nom_lu.h"
 #include "reglages/tavmain_etat.h"
 #include "util/enumerations.h"
 #include "util/erreurs.h"
-#include "util/tavutil_nombres_interne.h"
 #include "util/nan.h"
+#include "util/tavutil_nombres_interne.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -60,7 +62,21 @@ void RenommeVoie(const EtatImportCSV& e, int g, QString ligne)
     SecondChamp(ligne);
     const QString nom = ligne.trimmed();
     if (e.nouveau && !nom.isEmpty() && IndexNom(nom) == grandeurInconnue)
-        tabGrandeurs[g]->nom = nom;
+        tabGrandeurs[g]->nom = NomGrandeurLue(nom);
+}
+
+// Field k (from 0) of a comma-separated line, without its blanks; empty when the line is shorter.
+QStringView ChampVirgule(QStringView ligne, int k)
+{
+    qsizetype debut = 0;
+    for (int i = 0; i < k; ++i) {
+        const qsizetype virgule = ligne.indexOf(u',', debut);
+        if (virgule < 0)
+            return {};
+        debut = virgule + 1;
+    }
+    const qsizetype fin = ligne.indexOf(u',', debut);
+    return ligne.sliced(debut, (fin < 0 ? ligne.size() : fin) - debut).trimmed();
 }
 
 int LitEntier(const QString& s)
@@ -209,6 +225,8 @@ void ImporteOscilloRecord(EtatImportCSV& e)
         return;
     Tpage& page = *tabPages[pageCourante];
     double dt = NaN, vs = NaN, vo = 0, pa = 1, y0 = 0;
+    bool uniteTemps = false, uniteTension = false;
+    std::vector<double> temps, tensions;
     while (!e.fichier.fin()) {
         QString l = e.fichier.litLigne().toString();
         // The sample is the last number of the line.
@@ -226,6 +244,8 @@ void ImporteOscilloRecord(EtatImportCSV& e)
             page.ValeurVar[static_cast<std::size_t>(g[1])][static_cast<std::size_t>(r)] =
                 ChampVersReel(QStringView(l).sliced(debut, fin - debut + 1));
             page.EcritNmes(r + 1);
+            temps.push_back(ChampVersReel(ChampVirgule(l, 3)));
+            tensions.push_back(ChampVersReel(ChampVirgule(l, 4)));
         }
         if (l.contains(QLatin1String("Vertical Scale")))
             vs = SecondChamp(l) / 2000;
@@ -237,6 +257,29 @@ void ImporteOscilloRecord(EtatImportCSV& e)
             pa = SecondChamp(l);
         else if (l.contains(QLatin1String("Yzero")))
             y0 = SecondChamp(l);
+        else if (l.contains(QLatin1String("Horizontal Units")))
+            uniteTemps = true;
+        else if (l.contains(QLatin1String("Vertical Units")))
+            uniteTension = true;
+    }
+    // Current instruments write each sample in seconds and volts in fields 4 and 5 beside the
+    // header, and name those units: scaling them as counts would turn milliseconds into
+    // nanoseconds. Only a file that names no unit, or whose field 4 never changes, holds counts.
+    const auto varie = [](const std::vector<double>& v) {
+        const auto premier = std::find_if(v.begin(), v.end(), [](double x) { return std::isfinite(x); });
+        return premier != v.end() &&
+               std::any_of(premier, v.end(), [p = *premier](double x) { return std::isfinite(x) && x != p; });
+    };
+    const bool valeurs =
+        uniteTemps && uniteTension && static_cast<int>(temps.size()) == page.nmes() && varie(temps);
+    if (valeurs) {
+        e.resultat = page.nmes() >= lignesOscilloMinimum;
+        TVecteur& v = page.ValeurVar[static_cast<std::size_t>(g[1])];
+        TVecteur& t = page.ValeurVar[static_cast<std::size_t>(g[0])];
+        std::copy(temps.begin(), temps.end(), t.begin());
+        std::copy(tensions.begin(), tensions.end(), v.begin());
+        FinLecteur(e);
+        return;
     }
     // Without its scales the counts mean nothing.
     e.resultat = page.nmes() >= lignesOscilloMinimum && std::isfinite(vs) && std::isfinite(dt);

@@ -6,12 +6,13 @@
 #include "model/compile_document.h"
 #include "model/compile_pages.h"
 #include "model/compile_parseur.h"
+#include "model/nom_lu.h"
 #include "reglages/tavmain_etat.h"
 #include "util/erreurs.h"
+#include "util/nan.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
 #include "util/tavutil_texte.h"
-#include "util/nan.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
@@ -301,14 +302,16 @@ private:
             return;
         }
         if (pageCourante == 0) {
-            colonne.index = AjouteGrandeurExp(colonne.nomCourt, Variable);
+            colonne.index = AjouteGrandeurLue(colonne.nomCourt, Variable);
+            NoteNomLu(colonne.nomCourt, colonne.index);
             if (Tgrandeur* g = tabGrandeurs[VariableColonne(colonne.index)]) {
                 g->AffecteNomUnite(colonne.unite);
-                g->fonct->expression = colonne.nomLong;
+                if (!colonne.nomLong.isEmpty())
+                    g->fonct->expression = colonne.nomLong;
                 cree_ = true;
             }
         } else {
-            colonne.index = VariableColonne(IndexNom(colonne.nomCourt));
+            colonne.index = VariableColonne(IndexLu(colonne.nomCourt));
         }
         ++nbreColonnes_;
     }
@@ -376,9 +379,10 @@ private:
     void AppliqueConstantes(Tpage& page)
     {
         for (const Tconstante& constante : constantes_) {
-            TcodeGrandeur index = IndexNom(constante.nom);
+            TcodeGrandeur index = IndexLu(constante.nom);
             if (index == grandeurInconnue) {
-                index = AjouteGrandeurExp(constante.nom, Constante);
+                index = AjouteGrandeurLue(constante.nom, Constante);
+                NoteNomLu(constante.nom, index);
                 if (Tgrandeur* g = tabGrandeurs[index])
                     g->AffecteNomUnite(constante.unite);
             }
@@ -389,7 +393,25 @@ private:
         }
     }
 
+    // The quantity a name of the file stands for: the one made for it earlier in the file, under
+    // a valid name when the file's was not one, else the document's quantity of that name.
+    TcodeGrandeur IndexLu(const QString& nom) const
+    {
+        for (const auto& [lu, index] : nomsLus_)
+            if (lu == nom)
+                return index;
+        return IndexNom(nom);
+    }
+
+    void NoteNomLu(const QString& nom, TcodeGrandeur index)
+    {
+        if (index != grandeurInconnue)
+            nomsLus_.emplace_back(nom, index);
+    }
+
     const Tnoeud& racine_;
+    // The names of the file and the quantities made for them.
+    std::vector<std::pair<QString, TcodeGrandeur>> nomsLus_;
     std::vector<Tcolonne> colonnes_;
     int nbreColonnes_ = 0;
     bool cree_ = false;

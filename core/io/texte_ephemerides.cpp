@@ -11,6 +11,7 @@
 #include "model/compile_document.h"
 #include "model/compile_pages.h"
 #include "model/compile_parseur.h"
+#include "model/nom_lu.h"
 #include "reglages/tavmain_etat.h"
 #include "util/erreurs.h"
 #include "util/tavutil_messages.h"
@@ -424,15 +425,13 @@ private:
             const TvoieEph& v = voies_[static_cast<std::size_t>(j)];
             if (!v.Utile)
                 continue;
-            const int avant = NbreGrandeurs;
-            const int g = AjouteGrandeurExp(v.Nom, Variable);
+            const int g = AjouteGrandeurLue(v.Nom, Variable);
             if (g == grandeurInconnue)
                 continue;
             index[static_cast<std::size_t>(j)] = g;
-            if (g >= avant) {
-                tabGrandeurs[g]->AffecteNomUnite(v.Unite);
+            tabGrandeurs[g]->AffecteNomUnite(v.Unite);
+            if (!v.Signif.isEmpty())
                 tabGrandeurs[g]->fonct->expression = v.Signif;
-            }
         }
         const int avant = NbreGrandeurs;
         const int d = AjouteGrandeurExp(QStringLiteral("Date"), Variable);

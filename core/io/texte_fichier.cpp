@@ -6,6 +6,7 @@
 #include "model/compile_document.h"
 #include "model/compile_pages.h"
 #include "model/compile_parseur.h"
+#include "model/nom_lu.h"
 #include "reglages/tavmain_etat.h"
 #include "util/erreurs.h"
 #include "util/tavutil_texte.h"
@@ -161,13 +162,21 @@ bool TechangeTexte::ImporteFichierTableur(const QString& NomFichier)
     QByteArray table;
     donnees = CopieSpectreTexte(octets, table) ? DecoupeLignes(table) : std::move(lignes);
     const bool lu = SansErreur([this] {
-        const bool nouveau = LitDonneesNouveau();
-        if (!nouveau)
+        bool nouveau = LitDonneesNouveau();
+        if (!nouveau) {
             erreurFichier = texteFormatIncorrect;
+        } else if (SansAucunNombre()) {
+            // Names and no number (a separator taken for another, a header alone): the file was
+            // not read as the table it is.
+            erreurFichier = texteDonneesIncorrectes;
+            nouveau = false;
+        }
         modeAcquisition = acqFichier;
         return nouveau;
     });
     donnees.clear();
+    if (lu)
+        DitCeQuiEstLaisse();
     return lu;
 }
 
@@ -199,7 +208,7 @@ bool TechangeTexte::ImporteListeIndex()
             unite = QStringLiteral("A");
         else if (nom.startsWith(u'v'))
             unite = QStringLiteral("V");
-        const TcodeGrandeur index = AjouteGrandeurExp(nom, Variable);
+        const TcodeGrandeur index = AjouteGrandeurLue(nom, Variable, true);
         if (index == grandeurInconnue || tabGrandeurs[index]->genreG != Variable)
             continue;
         tabGrandeurs[index]->AffecteNomUnite(unite);
@@ -230,6 +239,7 @@ bool TechangeTexte::AjouteFichierTableur(const QString& NomFichier)
         const int resultat = LitDonneesAjout();
         if (resultat == resultatAjoutPage) {
             ajoute = true;
+            DitCeQuiEstLaisse();
         } else if (resultat == resultatNouveauFichier) {
             const TmodeAcquisition mode = modeAcquisition;
             donnees.clear();

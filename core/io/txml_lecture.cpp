@@ -4,6 +4,7 @@
 #include "io/txml.h"
 
 #include "io/tw3_fenetres.h"
+#include "io/tw3_page.h"
 #include "io/txml_extraction.h"
 #include "io/txml_listes.h"
 #include "model/compile_document.h"
@@ -11,13 +12,14 @@
 #include "model/compile_pages.h"
 #include "model/compile_parseur.h"
 #include "model/compile_recalcul.h"
+#include "model/nom_lu.h"
 #include "reglages/tavmain_etat.h"
 #include "util/erreurs.h"
 #include "util/maths_vecteur.h"
+#include "util/nan.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
 #include "util/tavutil_texte.h"
-#include "util/nan.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
@@ -111,7 +113,8 @@ private:
             }
         } else if (nom == u"Description") {
             const QString description = Texte();
-            if (g)
+            // A name the file gave unusable keeps its text as the meaning.
+            if (g && !description.isEmpty())
                 g->fonct->expression = description;
         } else if (nom == u"Incertitude" || nom == u"IncertB") {
             const QString expression = Texte();
@@ -160,7 +163,7 @@ private:
     {
         const QString nom = xml_.attributes().value(QStringLiteral("Name")).toString();
         // Past the 100 quantities of a document, the elements of the quantity are passed over.
-        courante_ = nom.isEmpty() ? grandeurInconnue : AjouteGrandeurExp(nom, genre);
+        courante_ = nom.isEmpty() ? grandeurInconnue : AjouteGrandeurLue(nom, genre, true);
         Enfants(profondeur);
     }
 
@@ -362,6 +365,12 @@ bool LitDocumentXML(const QString& NomFichier)
         if (xml.hasError())
             throw ElementIncorrect();
         MajListesGrandeurs();
+        // Fit bounds past the page's rows (a hand-edited or damaged file) would have the fit run
+        // past them; the elements may come in any order, so the rows are known only now.
+        for (int p = 1; p <= NbrePages; ++p)
+            if (tabPages[p])
+                for (int m = 1; m <= NbreMaxModeles; ++m)
+                    BornesDansLignes(tabPages[p]->nmes(), tabPages[p]->Debut[m], tabPages[p]->Fin[m]);
         if (NbrePages > 0) {
             pageCourante = std::clamp(pageCourante, 1, NbrePages);
             Tpage& page = *tabPages[pageCourante];

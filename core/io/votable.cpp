@@ -7,6 +7,7 @@
 #include "model/compile_document.h"
 #include "model/compile_pages.h"
 #include "model/compile_parseur.h"
+#include "model/nom_lu.h"
 #include "reglages/tavmain_etat.h"
 #include "util/erreurs.h"
 #include "util/tavutil_messages.h"
@@ -245,12 +246,17 @@ private:
             {"Set Time", "tCoucher", "instant de coucher du soleil"},
             {"Set Azimuth", "aCoucher", "azimuth coucher du soleil"},
         };
-        g.nom = nom;
+        QString choisi = nom;
         for (const Tnom& n : table)
             if (nom == QLatin1String(n.champ)) {
-                g.nom = QString::fromUtf8(n.grandeur);
+                choisi = QString::fromUtf8(n.grandeur);
                 g.fonct->expression = QString::fromUtf8(n.sens);
             }
+        // The placeholder name takes no name away; two fields of one name make two quantities.
+        g.nom.clear();
+        g.nom = NomGrandeurLue(choisi);
+        if (g.nom != choisi && g.fonct->expression.isEmpty())
+            g.fonct->expression = nom;
     }
 
     void Fin(const QString& nom, bool parentChamp)
@@ -367,7 +373,9 @@ private:
             Tgrandeur* t = tabGrandeurs[i];
             if (t->nom != QLatin1String("Date") || t->genreG != Variable)
                 continue;
-            t->nom = QStringLiteral("t");
+            // A field of the table may be named "t" already.
+            t->nom.clear();
+            t->nom = NomGrandeurLue(QStringLiteral("t"));
             t->AffecteNomUnite(QStringLiteral("jour"));
             t->FormatU = fDefaut;
             const int avant = NbreGrandeurs;

@@ -4,6 +4,7 @@
 #include "model/compile_document.h"
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
+#include "model/compile_recalcul.h"
 #include "util/nan.h"
 
 #include <algorithm>
@@ -230,7 +231,8 @@ bool RestaureLignes(Tsauvegarde& S)
     }
     page.TriAfaire = true;
     page.Tri();
-    RecalculePage(page);
+    // Columns worked out from neighbouring rows change around the rows put back: the whole page.
+    RecalculP(page);
     return true;
 }
 

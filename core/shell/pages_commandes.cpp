@@ -192,7 +192,8 @@ int NotificationRestaure(Tundo genre)
     case UsupprPage:
         return MajAjoutPage;
     case uSupprPoint:
-        return MajLigne;
+        // Rows come back outside the table: every window rebuilds as after rows were deleted.
+        return MajSupprPoint;
     default:
         return -1;
     }

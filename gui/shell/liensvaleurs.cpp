@@ -76,9 +76,12 @@ void CableDialoguesGrandeurs(TFValeurs& f)
         }
     };
     const auto supprime = [&f] {
+        // The column the user is on, read before the compilation rebuilds the table and moves
+        // its current cell.
+        const QString nom = f.NomGrandeurColonne();
         f.MajBtnClick();
         f.ValideCelluleCourante();
-        if (ChoisitGrandeur(&f, oSuppression, f.NomGrandeurColonne())) {
+        if (ChoisitGrandeur(&f, oSuppression, nom)) {
             f.Recompiler = true;
             f.MajGridVariab = true;
             f.WMTavCalcul(1);

@@ -1543,6 +1543,12 @@ void TFTavinexoMain::NouveauClavier()
         FValeurs->TraceGrid();
     }
     MontreFenetreDocument(true);
+    if (FValeurs) {
+        // Whatever the window's activation focused, the keys typed next go to the first cell.
+        QTableView* grille = FValeurs->ui->gridVariab;
+        grille->setCurrentIndex(grille->model()->index(0, 0));
+        grille->setFocus();
+    }
 }
 
 void TFTavinexoMain::NouveauPressePapier()

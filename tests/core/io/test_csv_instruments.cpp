@@ -62,6 +62,51 @@ TEST_F(ImportInstrument, OscilloscopeFormatEnregistrement)
     EXPECT_DOUBLE_EQ(Valeurs("V")[10], 400 * 0.5 / 2000 / 10 + 1);
 }
 
+// Current instruments write each sample in seconds and volts beside the header, which names
+// those units: the values stand as they are, the scales and the offset of the header only
+// describe the screen.
+TEST_F(ImportInstrument, OscilloscopeEnregistrementEnSecondesEtVolts)
+{
+    const QByteArray entetes[] = {"Record Length,2.000000e+02,",
+                                  "Sample Interval,2.500000e-04,",
+                                  "Trigger Point,1.000000000000e+02,",
+                                  ",,",
+                                  ",,",
+                                  ",,",
+                                  "Source,CH1,",
+                                  "Vertical Units,V,",
+                                  "Vertical Scale,2.000000e-01,",
+                                  "Vertical Offset,-4.300000e-02,",
+                                  "Horizontal Units,s,",
+                                  "Horizontal Scale,5.000000e-03,",
+                                  "Pt Fmt,Y,",
+                                  "Yzero,0.000000e+00,",
+                                  "Probe Atten,1.000000e+01,"};
+    const auto fichier = [&](bool tempsVarie) {
+        QByteArray texte;
+        for (int i = 0; i < 200; ++i) {
+            const double t = tempsVarie ? -0.025 + i * 2.5e-4 : 0;
+            texte += (i < 15 ? entetes[i] : QByteArray(",,")) + "," + QByteArray::number(t, 'f', 12) + "," +
+                     QByteArray::number(0.004 * (i % 10), 'f', 5) + ",\r\n";
+        }
+        return texte;
+    };
+    ASSERT_TRUE(Importe(fichier(true)));
+    EXPECT_EQ(Noms(), (QStringList{"t", "V"}));
+    const std::vector<double> t = Valeurs("t"), v = Valeurs("V");
+    ASSERT_EQ(t.size(), 200u);
+    EXPECT_DOUBLE_EQ(t[0], -0.025);
+    EXPECT_DOUBLE_EQ(t[199], 0.02475);
+    EXPECT_DOUBLE_EQ(v[0], 0);
+    EXPECT_DOUBLE_EQ(v[13], 0.012);
+
+    // A field 4 that never changes holds no time: the last number is a count, scaled as before.
+    RazDocument();
+    ASSERT_TRUE(Importe(fichier(false)));
+    EXPECT_DOUBLE_EQ(Valeurs("t")[10], 10 * 5E-3 * 1E-6 / 250);
+    EXPECT_DOUBLE_EQ(Valeurs("V")[13], 0.012 * 0.2 / 2000 / 10 - 0.043);
+}
+
 TEST_F(ImportInstrument, CameraInfrarouge)
 {
     ASSERT_TRUE(Importe("IR Camera logger v2\r\nIndex;Time;Temperature\r\n1;2024-03-05 10:00:01;-5,5\r\n"

@@ -2,6 +2,7 @@
 // attributes and one dataset per channel.
 #include "io/hdf5_oscillo.h"
 
+#include "../../fuzz/hdf5_hostiles.h"
 #include "texte_outils.h"
 
 #include <hdf5.h>
@@ -15,6 +16,7 @@ struct Tonde {
     std::optional<int> points;
     std::optional<double> xInc, xOrg, xDispOrigin;
     std::vector<int> voies; // the length of each channel's dataset
+    bool autresAttributs = false; // a 1-D number and a string whose names sort first
 };
 
 class OndeHDF5 : public DocumentTexte {
@@ -41,6 +43,19 @@ protected:
             attribut("XOrg", H5T_IEEE_F64LE, &*o.xOrg);
         if (o.xDispOrigin)
             attribut("XDispOrigin", H5T_IEEE_F64LE, &*o.xDispOrigin);
+        if (o.autresAttributs) {
+            const hsize_t trois = 3;
+            const double gains[3] = {1, 2, 5};
+            const hid_t espace = H5Screate_simple(1, &trois, nullptr);
+            const hid_t a = H5Acreate2(g, "Gains", H5T_IEEE_F64LE, espace, H5P_DEFAULT, H5P_DEFAULT);
+            H5Awrite(a, H5T_NATIVE_DOUBLE, gains);
+            H5Aclose(a);
+            H5Sclose(espace);
+            const hid_t texte = H5Tcopy(H5T_C_S1);
+            H5Tset_size(texte, 8);
+            attribut("Model", texte, "DSO-X 12");
+            H5Tclose(texte);
+        }
         for (std::size_t k = 0; k < o.voies.size(); ++k) {
             std::vector<float> valeurs(static_cast<std::size_t>(o.voies[k]));
             for (std::size_t i = 0; i < valeurs.size(); ++i)
@@ -112,6 +127,77 @@ TEST_F(OndeHDF5, OrigineDesTempsEtGroupeSansPas)
     }
     EXPECT_FALSE(ImporteFichierHDF5(chemin("absent.h5")));
     EXPECT_EQ(NbrePages, 0);
+}
+
+// Other attributes beside the table's are passed over, not taken for the end of the group.
+TEST_F(OndeHDF5, AttributsEnPlus)
+{
+    Tonde onde{200, 1E-6, {}, {}, {200}};
+    onde.autresAttributs = true;
+    ASSERT_TRUE(ImporteFichierHDF5(Ecrit(onde)));
+    ASSERT_EQ(tabPages[1]->nmes(), 200);
+    EXPECT_FLOAT_EQ(V("V1", 199), 1.199f);
+}
+
+// Each refusal says why: a file of another kind, an HDF5 file of another layout, a damaged one.
+TEST_F(OndeHDF5, FichiersRefusesAvecLeurMessage)
+{
+    const QString texte = chemin("texte.h5");
+    {
+        QFile f(texte);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("t;V\n0;1\n");
+    }
+    // Datasets without the group's attributes: an HDF5 file, but no waveform.
+    const QString autre = Ecrit({{}, {}, {}, {}, {50}}, QStringLiteral("autre.h5"));
+    // The same waveform cut short.
+    const QString coupe = Ecrit({200, 1E-6, {}, {}, {200}}, QStringLiteral("coupe.h5"));
+    {
+        QFile f(coupe);
+        ASSERT_TRUE(f.resize(f.size() / 2));
+    }
+    const std::pair<QString, const char*> cas[] = {{texte, "not an oscilloscope waveform file"},
+                                                   {autre, "not an oscilloscope waveform file"},
+                                                   {coupe, "File read error"}};
+    for (const auto& [fichier, message] : cas) {
+        SCOPED_TRACE(message);
+        RazDocument();
+        erreurFichier.clear();
+        EXPECT_FALSE(ImporteFichierHDF5(fichier));
+        EXPECT_EQ(erreurFichier, message);
+    }
+}
+
+// Files a hostile source could hand over: each object is read once whatever links lead to it
+// again, links to other files are not followed, a negative count in a later group is passed
+// over, and only the samples a page keeps are read from a dataset declaring billions.
+TEST_F(OndeHDF5, LiensEnBoucleComptesNegatifsEtEtenduesImmenses)
+{
+    const std::string dossier = QFile::encodeName(chemin(QString())).toStdString();
+    hdf5_hostiles::Ecrit(dossier);
+    // The file an external link names, which must not be read.
+    Ecrit({8, 1E-3, {}, {}, {8, 8}}, QStringLiteral("deux-voies.h5"));
+    struct Cas {
+        const char* fichier;
+        QStringList noms;
+        int lignes;
+        double pas;
+    };
+    const Cas cas[] = {{"groupe-dans-lui-meme.h5", {"t", "V1"}, 8, 1E-3},
+                       {"cycles-durs-et-souples.h5", {"t", "V1"}, 8, 1E-3},
+                       {"lien-externe.h5", {"t", "V1"}, 8, 1E-3},
+                       {"compte-negatif.h5", {"t", "V1"}, 8, 1E-3},
+                       {"etendue-immense.h5", {"t", "V1", "V2"}, 65535, 32768E-9}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.fichier);
+        RazDocument();
+        ASSERT_TRUE(ImporteFichierHDF5(chemin(QString::fromLatin1(c.fichier))));
+        EXPECT_EQ(Noms(), c.noms);
+        ASSERT_EQ(tabPages[1]->nmes(), c.lignes);
+        EXPECT_NEAR(V("t", c.lignes - 1) - V("t", 0), (c.lignes - 1) * c.pas, 1E-12);
+        if (c.lignes == 8)
+            EXPECT_FLOAT_EQ(V("V1", 7), 7.0f / 8);
+    }
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -269,7 +270,7 @@ TEST_F(DialoguesGrandeurs, ClavierConstruitLeDocument)
     EXPECT_EQ(NewClavierDlg->grapheClavier.courbes[0].nomY, "y");
 }
 
-TEST_F(DialoguesGrandeurs, NouveauClavierDonneSesAxesAuGrapheEtOuvreLaTable)
+TEST_F(DialoguesGrandeurs, NouveauClavierDonneSesAxesAuGrapheEtOuvreLaTableSurSaPremiereCellule)
 {
     Cree();
     CableGrandeurs(*cadre);
@@ -277,7 +278,10 @@ TEST_F(DialoguesGrandeurs, NouveauClavierDonneSesAxesAuGrapheEtOuvreLaTable)
         return DialogueClavier(cadre.get(), commentaire, grapheMinMax) && NbreGrandeurs > 0;
     };
     cadre->UpdateMenuItems();
+    cadre->resize(1200, 800);
     cadre->show();
+    cadre->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(cadre.get()));
     QuandModal<TNewClavierDlg>([](TNewClavierDlg* dlg) {
         auto* variables = Controle<QTableWidget>(dlg, "GridVariab");
         const QStringList lignes[] = {{"t", "s", "", "0", "10"}, {"y", "m", "", "-1", "1"}};
@@ -300,6 +304,22 @@ TEST_F(DialoguesGrandeurs, NouveauClavierDonneSesAxesAuGrapheEtOuvreLaTable)
     EXPECT_TRUE(axeY) << "the range typed for y";
     ASSERT_NE(FValeurs, nullptr);
     EXPECT_EQ(Controle<QTabWidget>(FValeurs, "Feuillets")->currentWidget(), Controle(FValeurs, "VariabSheet"));
+    auto* grille = Controle<QTableView>(FValeurs, "gridVariab");
+    QTRY_COMPARE(QApplication::focusWidget(), grille);
+    EXPECT_EQ(grille->currentIndex(), grille->model()->index(0, 0));
+
+    // Ten rows typed as value, Tab, value, Tab, where the user was left.
+    for (int r = 0; r < 10; ++r) {
+        QTest::keyClicks(QApplication::focusWidget(), QString::number(r));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QString::number(r * 0.5));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    ASSERT_EQ(tabPages[1]->nmes(), 10);
+    for (int r = 0; r < 10; ++r) {
+        EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[IndexGrandeur("t")][r], r) << r;
+        EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[IndexGrandeur("y")][r], r * 0.5) << r;
+    }
 }
 
 TEST_F(DialoguesGrandeurs, ChoixDUneGrandeurASupprimerOuTrier)

@@ -1,0 +1,177 @@
+// Rows the user typed or measured, through the running frame: deleted rows put back by Edit,
+// a page resampled, and the column the table's deletion offers.
+#include "cadre_ouvert_test.h"
+
+#include "model/compile_recalcul.h"
+#include "shell/pageechant.h"
+#include "shell/supprdlg.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QItemSelectionModel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+
+namespace {
+
+class LignesCadre : public CadreOuvert {
+protected:
+    void SetUp() override
+    {
+        CadreOuvert::SetUp();
+        Ouvre();
+        // The real writer, so that a save can be compared byte for byte.
+        cadre->services.EcritFichierTw3 = [](const QString& nom, TmodeEcritureTw3 mode) {
+            return EcritFichierTw3(nom, mode);
+        };
+    }
+    void TearDown() override
+    {
+        delete SuppressionDlg;
+        CadreOuvert::TearDown();
+    }
+    // The quantities window showing its table, with the focus in it.
+    QTableView* Table()
+    {
+        Active(FValeurs);
+        Dans<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Dans<QWidget>(FValeurs, "VariabSheet"));
+        auto* grille = Dans<QTableView>(FValeurs, "gridVariab");
+        grille->setFocus();
+        return grille;
+    }
+    // The memo compiled as the user does with its update button.
+    void Compile(const QString& memo)
+    {
+        Active(FValeurs);
+        Dans<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Dans<QWidget>(FValeurs, "ExpSheet"));
+        Dans<QTextEdit>(FValeurs, "Memo")->setPlainText(memo);
+        FValeurs->CompileMemo();
+    }
+    static QString Cellule(const QTableView* grille, int ligne, int colonne)
+    {
+        return grille->model()->index(ligne, colonne).data().toString();
+    }
+    // The document saved under that name by File > Save as.
+    QByteArray Enregistre(const QString& nom)
+    {
+        const QString chemin = dossier.filePath(nom);
+        QuandModal<QFileDialog>([chemin](QFileDialog* dialogue) {
+            NommeFichier(dialogue, chemin);
+            QMetaObject::invokeMethod(dialogue, "accept", Qt::QueuedConnection);
+        });
+        Commande("FileSaveAsItem")->trigger();
+        QFile fichier(chemin);
+        EXPECT_TRUE(fichier.open(QIODevice::ReadOnly)) << nom.toStdString();
+        return fichier.readAll();
+    }
+};
+
+TEST_F(LignesCadre, AnnulerLaSuppressionDePointsRecalculeEtMontreLesLignes)
+{
+    Compile(QStringLiteral("v=diff(x,t)"));
+    const TcodeGrandeur v = IndexNom(QStringLiteral("v"));
+    ASSERT_NE(v, grandeurInconnue);
+    Tpage& page = *tabPages[1];
+    const TVecteur avant(page.ValeurVar[v].begin(), page.ValeurVar[v].begin() + 20);
+
+    // Row 7 deleted from the table, then put back by Edit > "Cancel deletion of points" while
+    // the user looks at the graph.
+    QTableView* grille = Table();
+    const int lignesTable = grille->model()->rowCount();
+    grille->selectionModel()->select(
+        QItemSelection(grille->model()->index(7, 0), grille->model()->index(7, 1)),
+        QItemSelectionModel::ClearAndSelect);
+    utilisateur.reponses = {true};
+    QTest::keyClick(grille, Qt::Key_Delete);
+    ASSERT_EQ(page.nmes(), 19);
+    Active(FgrapheVariab);
+    Q_EMIT Dans<QMenu>(cadre.get(), "MenuEdition")->aboutToShow();
+    ASSERT_TRUE(Commande("RestaurerItem")->isVisible());
+    Commande("RestaurerItem")->trigger();
+
+    ASSERT_EQ(page.nmes(), 20);
+    for (int r = 0; r < 20; ++r)
+        EXPECT_DOUBLE_EQ(page.ValeurVar[v][r], avant[r]) << r;
+    // The table shows the row at once, its calculated column included.
+    EXPECT_EQ(grille->model()->rowCount(), lignesTable);
+    EXPECT_EQ(Cellule(grille, 19, 0), tabGrandeurs[0]->formatNombre(19));
+    const int colonneV = 2;
+    ASSERT_EQ(grille->model()->headerData(colonneV, Qt::Horizontal).toString().section(u'\n', 0, 0), "v");
+    EXPECT_EQ(Cellule(grille, 7, 1), tabGrandeurs[1]->formatNombre(page.ValeurVar[1][7]));
+    for (int r : {6, 7, 8})
+        EXPECT_EQ(Cellule(grille, r, colonneV),
+                  tabGrandeurs[v]->formatNombre(avant[r] * tabGrandeurs[v]->CoeffAff))
+            << r;
+
+    // Saved, the document holds what a full recalculation gives.
+    const QByteArray apresAnnulation = Enregistre(QStringLiteral("annule.tw3"));
+    RecalculP(page);
+    EXPECT_EQ(apresAnnulation, Enregistre(QStringLiteral("recalcule.tw3")));
+}
+
+TEST_F(LignesCadre, UnePageReechantillonneeNeGardeRienDesLignesQuittees)
+{
+    struct Cas {
+        const char* nom;
+        bool unSurN;
+    };
+    for (const Cas& cas : {Cas{"one out of every 2", true}, Cas{"fewer points", false}}) {
+        SCOPED_TRACE(cas.nom);
+        if (!cas.unSurN) {
+            modifDonnees = false;
+            Ouvre();
+        }
+        Compile(QStringLiteral("v=2*x"));
+        QuandModal<TPageEchantillonDlg>([&cas](TPageEchantillonDlg* dialogue) {
+            if (cas.unSurN)
+                dialogue->findChild<QCheckBox*>("UnsurNCB")->setChecked(true);
+            else
+                dialogue->findChild<QSpinBox*>("NmesSpin")->setValue(-1);
+            dialogue->findChild<QPushButton*>("OKBtn")->click();
+        });
+        Commande("EchantillonnerItem")->trigger();
+        Tpage& page = *tabPages[1];
+        const int m = page.nmes();
+        ASSERT_LT(m, 20);
+        ASSERT_GT(m, 2);
+
+        // The entry row after the rows kept is empty, and stays so beside a value typed there.
+        QTableView* grille = Table();
+        ASSERT_EQ(grille->model()->rowCount(), m + 1);
+        for (int c = 0; c < grille->model()->columnCount(); ++c)
+            EXPECT_EQ(Cellule(grille, m, c), "") << c;
+        grille->setCurrentIndex(grille->model()->index(m, 0));
+        QTest::keyClick(grille, Qt::Key_F2);
+        QWidget* editeur = grille->indexWidget(grille->currentIndex());
+        ASSERT_NE(editeur, nullptr);
+        QTest::keyClicks(editeur, QStringLiteral("50"));
+        QTest::keyClick(editeur, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Cellule(grille, m, 0), tabGrandeurs[0]->formatNombre(50));
+        EXPECT_EQ(Cellule(grille, m, 1), "");
+        EXPECT_TRUE(std::isnan(page.ValeurVar[1][m]));
+    }
+}
+
+TEST_F(LignesCadre, SupprimerUneColonneProposeCelleDeLaCelluleCourante)
+{
+    Compile(QStringLiteral("v=2*x"));
+    QTableView* grille = Table();
+    grille->setCurrentIndex(grille->model()->index(3, 1));
+    QString proposee;
+    QuandModal<TSuppressionDlg>([&proposee](TSuppressionDlg* dialogue) {
+        const QListWidgetItem* choix = dialogue->findChild<QListWidget*>("ListeVariableBox")->currentItem();
+        proposee = choix ? choix->text() : QString();
+        dialogue->findChild<QPushButton*>("CancelBtn")->click();
+    });
+    QTest::mouseClick(Dans<QAbstractButton>(FValeurs, "DeleteVarBtn"), Qt::LeftButton);
+    EXPECT_EQ(proposee, "x");
+    EXPECT_NE(IndexNom(QStringLiteral("x")), grandeurInconnue);
+    EXPECT_NE(IndexNom(QStringLiteral("t")), grandeurInconnue);
+}
+
+} // namespace
