@@ -1,0 +1,126 @@
+// A document of several pages in the running frame: what its graph shows right after it is
+// opened, and what it writes back when saved.
+#include "../shell/cadre_ouvert_test.h"
+
+#include "graph/dessin.h"
+#include "model/compile_grandeur.h"
+
+#include <QAbstractButton>
+
+#include <memory>
+
+namespace {
+
+class DocumentPages : public CadreOuvert {
+protected:
+    void SetUp() override
+    {
+        CadreOuvert::SetUp();
+        cadre->services.EcritFichierTw3 = [](const QString& nom, TmodeEcritureTw3 mode) {
+            return EcritFichierTw3(nom, mode);
+        };
+    }
+
+    // Three pages of x = (2 + p)·t + 1 (± 0.1) over ten rows, with the constant k = 2.5, 4 and
+    // 5.5 s, read as from a file.
+    void OuvreSerie()
+    {
+        const QString nom = dossier.filePath(QStringLiteral("serie.tw3"));
+        QFile fichier(nom);
+        ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+        fichier.close();
+        EnregistreLecteur(TformatFichier::tw3, TusageLecteur::ouverture, [](const QString&, bool) {
+            for (const char* n : {"t", "x"}) {
+                auto q = std::make_unique<Tgrandeur>();
+                q->init(QString::fromLatin1(n), QStringLiteral("s"), QString(), Variable);
+                AjouteGrandeur(q);
+            }
+            auto k = std::make_unique<Tgrandeur>();
+            k->init(QStringLiteral("k"), QStringLiteral("s"), QString(), Constante);
+            const TcodeGrandeur indexK = AjouteGrandeur(k);
+            MajListesGrandeurs();
+            for (int p = 1; p <= 3; ++p) {
+                tabPages[p] = std::make_unique<Tpage>();
+                tabPages[p]->Numero = static_cast<TCodePage>(p);
+                tabPages[p]->EcritNmes(10);
+                for (int i = 0; i < 10; ++i) {
+                    tabPages[p]->ValeurVar[0][i] = i;
+                    tabPages[p]->ValeurVar[1][i] = (2 + p) * i + 1 + (i % 2 == 0 ? 0.1 : -0.1);
+                }
+                tabPages[p]->ValeurConst[static_cast<std::size_t>(indexK)] = 1 + 1.5 * p;
+            }
+            NbrePages = 3;
+            pageCourante = 1;
+            return true;
+        });
+        ASSERT_TRUE(cadre->LitFichier(nom, false, false));
+        LecteursParDefaut();
+        AttendGraphe();
+    }
+    static void AttendGraphe()
+    {
+        ASSERT_NE(FgrapheVariab, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([] { return FgrapheVariab->Graphes[1]->grapheOK; }, 5000));
+    }
+    QString Enregistre(const char* nom) const
+    {
+        const QString chemin = dossier.filePath(QString::fromLatin1(nom));
+        EXPECT_TRUE(EcritFichierTw3(chemin));
+        return chemin;
+    }
+    void Rouvre(const QString& chemin)
+    {
+        modifDonnees = false;
+        ASSERT_TRUE(cadre->LitFichier(chemin, false, false));
+        AttendGraphe();
+    }
+    static QByteArray Contenu(const QString& chemin)
+    {
+        QFile f(chemin);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
+    // x = a·t + b fitted on the current page, with the modelling panel open.
+    static void Ajuste()
+    {
+        FgrapheVariab->AffichePanelModele(true);
+        Dans<QTextEdit>(FgrapheVariab, "memoModele")->setPlainText(QStringLiteral("x=a*t+b"));
+        Dans<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
+        ASSERT_TRUE(tabPages[pageCourante]->ModeleCalcule);
+    }
+    static Tdessin* LigneSur(const QString& constante)
+    {
+        TgrapheTav& G = *FgrapheVariab->Graphes[1];
+        for (int i = 0; i < G.Dessins.Count(); ++i)
+            if (G.Dessins[i]->nomX == constante)
+                return G.Dessins[i];
+        return nullptr;
+    }
+};
+
+// Right after the open, a line tied to a constant stands at the shown page's value.
+TEST_F(DocumentPages, UneLigneLieeAUneConstanteSuitLaPageMontreeDesLOuverture)
+{
+    OuvreSerie();
+    ASSERT_EQ(pageCourante, 1);
+    TgrapheTav& G = *FgrapheVariab->Graphes[1];
+    auto nouvelle = std::make_unique<Tdessin>(&G);
+    Tdessin& ligne = *nouvelle;
+    ligne.isTexte = false;
+    ligne.nomX = QStringLiteral("k");
+    ligne.x1 = ligne.x2 = 1;
+    ligne.y1 = 0;
+    ligne.y2 = 30;
+    G.Dessins.Add(std::move(nouvelle));
+    G.modif.fixe(gmEchelle, true);
+    FgrapheVariab->RepaintGraphe(1);
+    ASSERT_TRUE(QTest::qWaitFor([&G] { return G.modif.vide(); }, 5000));
+    EXPECT_DOUBLE_EQ(ligne.x1, 2.5);
+
+    Commande("PageSuivItem")->trigger();
+    ASSERT_EQ(pageCourante, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&G] { return G.modif.vide() && G.grapheOK; }, 5000));
+    EXPECT_DOUBLE_EQ(ligne.x1, 4);
+}
+
+} // namespace
