@@ -3,9 +3,11 @@
 #include "../shell/cadre_ouvert_test.h"
 
 #include "graph/dessin.h"
+#include "io/txml.h"
 #include "model/compile_grandeur.h"
 
 #include <QAbstractButton>
+#include <QRegularExpression>
 
 #include <memory>
 
@@ -74,11 +76,11 @@ protected:
         ASSERT_TRUE(cadre->LitFichier(chemin, false, false));
         AttendGraphe();
     }
-    static QByteArray Contenu(const QString& chemin)
+    static QString Contenu(const QString& chemin)
     {
         QFile f(chemin);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        return f.readAll();
+        return QString::fromLatin1(f.readAll());
     }
     // x = a·t + b fitted on the current page, with the modelling panel open.
     static void Ajuste()
@@ -121,6 +123,53 @@ TEST_F(DocumentPages, UneLigneLieeAUneConstanteSuitLaPageMontreeDesLOuverture)
     ASSERT_EQ(pageCourante, 2);
     ASSERT_TRUE(QTest::qWaitFor([&G] { return G.modif.vide() && G.grapheOK; }, 5000));
     EXPECT_DOUBLE_EQ(ligne.x1, 4);
+}
+
+// A document fitted on every page, opened and saved unchanged, keeps its bytes: the pages not
+// visited since the open are still written as fitted, in either of the program's formats.
+TEST_F(DocumentPages, EnregistreSansChangementGardeLesPagesAjustees)
+{
+    OuvreSerie();
+    Ajuste();
+    const auto visiteLesPages = [this] {
+        for (int p : {2, 3, 1}) {
+            Commande(p == 1 ? "PagePrecItem" : "PageSuivItem")->trigger();
+            if (p == 1)
+                Commande("PagePrecItem")->trigger();
+            ASSERT_EQ(pageCourante, p);
+            ASSERT_TRUE(QTest::qWaitFor([] { return tabPages[pageCourante]->ModeleCalcule; }, 5000));
+        }
+    };
+    visiteLesPages();
+    for (const char* extension : {".tw3", ".txml"}) {
+        SCOPED_TRACE(extension);
+        const auto enregistre = [&](const char* nom) {
+            const QString chemin = dossier.filePath(QString::fromLatin1(nom) + QLatin1String(extension));
+            if (QLatin1String(extension) == QLatin1String(".tw3"))
+                EXPECT_TRUE(EcritFichierTw3(chemin));
+            else
+                EcritDocumentXML(chemin);
+            return chemin;
+        };
+        // The date of the save aside.
+        const auto sansDate = [](const QString& chemin) {
+            return Contenu(chemin).replace(QRegularExpression(QStringLiteral("<Date>[^<]*</Date>")), QString());
+        };
+        // Once opened, fitted again from its own values on every page and saved: the document
+        // as the program writes it after an open.
+        Rouvre(enregistre("ajuste"));
+        // The open fits the shown page once the frame is idle.
+        ASSERT_TRUE(QTest::qWaitFor([] { return tabPages[1]->ModeleCalcule; }, 5000));
+        visiteLesPages();
+        const QString premier = enregistre("rouvert");
+        ASSERT_EQ(sansDate(premier).count(QStringLiteral("MODELECALC")),
+                  QLatin1String(extension) == QLatin1String(".tw3") ? 1 : 6);
+
+        Rouvre(premier);
+        ASSERT_TRUE(QTest::qWaitFor([] { return tabPages[1]->ModeleCalcule; }, 5000));
+        const QString second = enregistre("rouvert2");
+        EXPECT_EQ(sansDate(second), sansDate(premier));
+    }
 }
 
 } // namespace
