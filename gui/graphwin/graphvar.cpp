@@ -393,6 +393,9 @@ void TFgrapheVariab::FormPaint()
     ui->PanelBis->setVisible(bis);
     ui->PaintBox2->setVisible(bis);
     ui->PaintBox3->setVisible(trois);
+    // The residual graph's box goes with it; the paint of that graph shows it again in place.
+    if (!trois)
+        ui->ResidusNormalisesCB->hide();
     if (change)
         QMetaObject::invokeMethod(this, &TFgrapheVariab::FormResize, Qt::QueuedConnection);
 }
