@@ -27,16 +27,7 @@ protected:
     // 5.5 s, read as from a file.
     void OuvreSerie()
     {
-        const QString nom = dossier.filePath(QStringLiteral("serie.tw3"));
-        QFile fichier(nom);
-        ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
-        fichier.close();
-        EnregistreLecteur(TformatFichier::tw3, TusageLecteur::ouverture, [](const QString&, bool) {
-            for (const char* n : {"t", "x"}) {
-                auto q = std::make_unique<Tgrandeur>();
-                q->init(QString::fromLatin1(n), QStringLiteral("s"), QString(), Variable);
-                AjouteGrandeur(q);
-            }
+        OuvreDocument([] {
             auto k = std::make_unique<Tgrandeur>();
             k->init(QStringLiteral("k"), QStringLiteral("s"), QString(), Constante);
             const TcodeGrandeur indexK = AjouteGrandeur(k);
@@ -52,12 +43,7 @@ protected:
                 tabPages[p]->ValeurConst[static_cast<std::size_t>(indexK)] = 1 + 1.5 * p;
             }
             NbrePages = 3;
-            pageCourante = 1;
-            return true;
         });
-        ASSERT_TRUE(cadre->LitFichier(nom, false, false));
-        LecteursParDefaut();
-        AttendGraphe();
     }
     static void AttendGraphe()
     {
