@@ -71,6 +71,10 @@ void TFGrapheFFT::FormPaint()
         if (tailles.size() == 2 && (tailles[0] == 50 || tailles[0] <= 1)) {
             const int total = tailles[0] + tailles[1];
             ui->SplitterTemps->setSizes({height() / 3, std::max(total - height() / 3, 1)});
+            // The height the time graph is shown with is the one the document keeps, dragged or not.
+            const QList<int> montrees = ui->SplitterTemps->sizes();
+            if (!montrees.isEmpty() && montrees[0] > 0)
+                hauteurTemps_ = montrees[0];
         }
     }
     const bool sonagramme = ui->SonagrammeBtn->isChecked();
@@ -293,10 +297,26 @@ void TFGrapheFFT::BornesDepuisLignes()
 
 void TFGrapheFFT::PaintBoxPaint(QWidget* boite, TgrapheTav& graphe)
 {
+    PeintImage(boite, graphe);
+    QPainter ecran(boite);
+    ecran.drawImage(0, 0, *graphe.bitmapTav);
+    if (&graphe == GrapheFrequence.get() && MaJTempsAfaire) {
+        MaJTempsAfaire = false;
+        RepeintTemps();
+    }
+}
+
+void TFGrapheFFT::PeintImage(QWidget* boite, TgrapheTav& graphe)
+{
     const bool frequence = &graphe == GrapheFrequence.get();
     bool& aRedessiner = frequence ? aRedessinerF : aRedessinerT;
-    if (!graphe.bitmapTav || graphe.bitmapTav->size() != boite->size()) {
-        graphe.bitmapTav = std::make_unique<QImage>(boite->size(), QImage::Format_RGB32);
+    // A box never laid out (its window kept behind another since the document was read) still
+    // gives its graph a picture to be built in.
+    QSize taille = boite->size();
+    if (taille.width() < 2 || taille.height() < 2)
+        taille = taille.expandedTo(QSize(640, 400));
+    if (!graphe.bitmapTav || graphe.bitmapTav->size() != taille) {
+        graphe.bitmapTav = std::make_unique<QImage>(taille, QImage::Format_RGB32);
         graphe.bitmapTav->fill(palette().color(QPalette::Window));
         aRedessiner = true;
     }
@@ -308,18 +328,16 @@ void TFGrapheFFT::PaintBoxPaint(QWidget* boite, TgrapheTav& graphe)
         else
             TempsPaint(*graphe.bitmapTav);
     }
-    QPainter ecran(boite);
-    ecran.drawImage(0, 0, *graphe.bitmapTav);
-    if (frequence && MaJTempsAfaire) {
-        MaJTempsAfaire = false;
-        RepeintTemps();
-    }
 }
 
 // ---- LaTeX
 
 void TFGrapheFFT::VersLatex(const QString& NomFichier)
 {
+    // A window that has not been painted since the document was read has no spectrum yet.
+    PeintImage(ui->PaintBoxFrequence, *GrapheFrequence);
+    if (ui->TempsBtn->isChecked())
+        PeintImage(ui->PaintBoxTemps, *GrapheTemps);
     if (ui->TempsBtn->isChecked()) {
         GrapheTemps->withDebutFin = true;
         try {
