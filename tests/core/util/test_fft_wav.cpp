@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,6 +28,7 @@ struct Entete {
     quint32 tailleFmt = 16;
     QByteArray suiteFmt{};     // the format chunk beyond its first 16 bytes (zeros when empty)
     QByteArray avantDonnees{}; // chunks between the format and the data
+    quint16 bloc = 0;          // the block align, when not that of packed samples
 };
 
 QByteArray fichierWav(const Entete& e, const QByteArray& echantillons)
@@ -39,7 +41,7 @@ QByteArray fichierWav(const Entete& e, const QByteArray& echantillons)
     mot16(b, e.voies);
     mot32(b, e.frequence);
     mot32(b, e.frequence * e.voies * e.bits / 8);
-    mot16(b, quint16(e.voies * e.bits / 8));
+    mot16(b, e.bloc ? e.bloc : quint16(e.voies * e.bits / 8));
     mot16(b, e.bits);
     b.append(e.suiteFmt.isEmpty() ? QByteArray(int(e.tailleFmt) - 16, '\0') : e.suiteFmt);
     b.append(e.avantDonnees);
@@ -229,6 +231,14 @@ TEST_F(Wav, FichiersRefusesLaissentLesEchantillonsVides)
         {"sans chunk de donnees", sansDonnees, "Problem reading the .wav file"},
         {"taille RIFF aberrante", tailleRiffAberrante, "Problem reading the .wav file"},
         {"entete coupee", valide.left(30), "Problem reading the .wav file"},
+        {"coupe avant le format", valide.left(16), "The .wav file is cut short before its format chunk"},
+        {"coupe dans un chunk avant le format",
+         QByteArray(valide).insert(12, QByteArray("LIST\x40\0\0\0", 8)),
+         "The .wav file is cut short before its format chunk"},
+        {"gros-boutiste", QByteArray(valide).replace(0, 4, "RIFX"),
+         "Big-endian .wav file (RIFX): not supported"},
+        {"alignement des blocs", fichierWav(Entete{.voies = 2, .bloc = 3}, QByteArray(6, '\0')),
+         "Block align 3 does not match 2 channel(s) of 16 bits"},
         {"taille des donnees coupee", valide.left(42), "Problem reading the .wav file"},
     };
     for (const auto& c : cas) {
@@ -241,6 +251,43 @@ TEST_F(Wav, FichiersRefusesLaissentLesEchantillonsVides)
     }
     EXPECT_EQ(erreurDeLecture(dossier.filePath(QStringLiteral("absent.wav"))),
               QStringLiteral("File not exists"));
+}
+
+// Frames as the block align gives them: channels past the second passed over, 24-bit samples in
+// 4-byte containers read from their most significant bytes.
+TEST_F(Wav, TramesSelonLAlignementDesBlocs)
+{
+    const auto echantillon24 = [](QByteArray& b, double x, bool conteneur4) {
+        const qint32 s = qint32(std::lround(x * 8388608));
+        if (conteneur4)
+            b.append('\0');
+        b.append(char(s & 0xFF));
+        b.append(char((s >> 8) & 0xFF));
+        b.append(char((s >> 16) & 0xFF));
+    };
+    QByteArray troisVoies, conteneurs;
+    for (int i = 0; i < 4; ++i) {
+        for (const double x : {0.5, 0.00275, -0.25})
+            echantillon24(troisVoies, x * (i + 1) / 4, false);
+        for (const double x : {0.5, 0.00275})
+            echantillon24(conteneurs, x * (i + 1) / 4, true);
+    }
+    const struct {
+        const char* nom;
+        Entete entete;
+        QByteArray echantillons;
+    } cas[] = {{"trois voies de 24 bits", {.voies = 3, .bits = 24}, troisVoies},
+               {"24 bits dans 4 octets", {.voies = 2, .bits = 24, .bloc = 8}, conteneurs}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        son.lit(ecritFichier(fichierWav(c.entete, c.echantillons)));
+        ASSERT_TRUE(son.stereo);
+        ASSERT_EQ(son.FNbrePoints, 4);
+        EXPECT_EQ(son.nbreEchantillonsDeclares, 4);
+        EXPECT_NEAR(son.valeur[3], 0.5, 1E-6);
+        EXPECT_NEAR(son.valeurBis[0], 0.00275 / 4, 1E-6);
+        EXPECT_NEAR(son.valeurBis[3], 0.00275, 1E-6);
+    }
 }
 
 // A recording interrupted: the whole frames present are read and the cut is reported with the

@@ -1,7 +1,10 @@
 // Files written by instruments and services opened with File > Open, as a user opens them: the
 // file dialog answered, the readers the program installs, the document it makes or the one box
 // that says why the file was refused.
+#include "../acquisition/audio_factice.h"
 #include "cadre_test.h"
+
+#include "acquisition/WavMain.h"
 
 #include "io/formdde.h"
 #include "model/compile_page.h"
@@ -14,6 +17,8 @@
 
 #include <hdf5.h>
 
+#include <cmath>
+
 namespace {
 
 class Imports : public Cadre {
@@ -23,8 +28,12 @@ protected:
         Cadre::SetUp();
         repertoireData = dossier.path();
         modifConfig = true; // the settings stay those of the test
+        QDir().mkpath(repertoireTemp);
         Cree();
         CableEchange(*cadre);
+        CableSon(*cadre);
+        cadre->resize(1000, 700);
+        cadre->show();
     }
     void TearDown() override
     {
@@ -79,6 +88,8 @@ protected:
 };
 
 const QString filtreTableur = QStringLiteral("Tableur txt ou csv (*.txt *.csv)");
+const QString filtreAudio = QStringLiteral("Audio (*.wav *.mp3)");
+const QString filtreFits = QStringLiteral("Spectre FITS (*.fit *.fits)");
 const QString filtreHDF = QStringLiteral("Keysight HDF (*.h5)");
 
 // An oscilloscope's record export in seconds and volts, from -25 ms to +25 ms.
@@ -157,6 +168,87 @@ TEST_F(Imports, OndeHDF5)
     ASSERT_TRUE(coupe.resize(coupe.size() / 2));
     EXPECT_FALSE(Ouvre(filtreHDF, coupe.fileName()));
     VerifieRefus("File read error");
+}
+
+// A sound of three 24-bit channels: the first two make the document's left and right; a
+// big-endian file is refused with what is wrong.
+TEST_F(Imports, SonDeTroisVoies)
+{
+    SystemeFactice systeme;
+    const auto mot = [](QByteArray& b, quint32 v, int octets) {
+        for (int i = 0; i < octets; ++i)
+            b.append(char((v >> (8 * i)) & 0xFF));
+    };
+    QByteArray wav = "RIFF";
+    mot(wav, 36 + 100 * 9, 4);
+    wav += "WAVEfmt ";
+    for (const auto& [v, n] :
+         {std::pair{16u, 4}, {1u, 2}, {3u, 2}, {8000u, 4}, {8000u * 9, 4}, {9u, 2}, {24u, 2}})
+        mot(wav, v, n);
+    wav += "data";
+    mot(wav, 100 * 9, 4);
+    for (int i = 0; i < 100; ++i)
+        for (const qint32 x : {i * 1000, -i * 10, 4000000})
+            mot(wav, quint32(x), 3);
+    ASSERT_FALSE(Ouvre(filtreAudio, Fichier("trois.wav", wav)));
+    EXPECT_TRUE(utilisateur.messages.isEmpty());
+    ASSERT_EQ(Lignes(), 100);
+    EXPECT_DOUBLE_EQ(Valeur("sG", 99), 99000 / 8388608.0);
+    EXPECT_DOUBLE_EQ(Valeur("sD", 99), -990 / 8388608.0);
+
+    wav.replace(0, 4, "RIFX");
+    modifDonnees = false;
+    EXPECT_FALSE(Ouvre(filtreAudio, Fichier("gros.wav", wav)));
+    EXPECT_EQ(utilisateur.messages, QStringList("Big-endian .wav file (RIFX): not supported"));
+    EXPECT_EQ(NbrePages, 0);
+}
+
+// Spectra whose axis is log-linear, or given by CD1_1 from a reference pixel; pixels without a
+// dispersion; a cube, which is no spectrum.
+TEST_F(Imports, SpectresFits)
+{
+    const auto fits = [this](const QString& nom, const QStringList& cartes, std::vector<int> axes) {
+        QString texte;
+        QStringList toutes{"SIMPLE  =                    T", "BITPIX  =                   16",
+                           QStringLiteral("NAXIS   = %1").arg(axes.size(), 20)};
+        for (std::size_t k = 0; k < axes.size(); ++k)
+            toutes << QStringLiteral("NAXIS%1  = %2").arg(k + 1).arg(axes[k], 20);
+        for (const QString& c : toutes + cartes + QStringList("END"))
+            texte += c.leftJustified(80);
+        QByteArray octets = texte.toLatin1();
+        octets += QByteArray(2880 - octets.size() % 2880, ' ');
+        int n = 1;
+        for (int a : axes)
+            n *= a;
+        for (int i = 0; i < n; ++i)
+            octets += QByteArray(1, char(0)) + char(i);
+        octets += QByteArray(2880 - (2 * n) % 2880, '\0');
+        return Fichier(nom, octets);
+    };
+    ASSERT_TRUE(Ouvre(filtreFits, fits("log.fits",
+                                       {"CRVAL1  =               3.5812", "CDELT1  =               0.0001",
+                                        "DC-FLAG =                    1", "BUNIT   = 'W/m2    '"},
+                                       {50})));
+    ASSERT_EQ(Lignes(), 50);
+    // Angstrom, as spectra without CUNIT1 are.
+    EXPECT_DOUBLE_EQ(Valeur("λ", 0), std::pow(10, 3.5812) / 10);
+    EXPECT_DOUBLE_EQ(Valeur("λ", 49), std::pow(10, 3.5812 + 49 * 0.0001) / 10);
+    EXPECT_EQ(tabGrandeurs[IndexNom("I")]->nomUnite(), QStringLiteral("W/m²"));
+
+    ASSERT_TRUE(Ouvre(filtreFits, fits("cd.fits",
+                                       {"CRVAL1  =                6563.", "CD1_1   =                  0.5",
+                                        "CRPIX1  =                   26", "CUNIT1  = 'Angstrom'"},
+                                       {50})));
+    EXPECT_DOUBLE_EQ(Valeur("λ", 25), 656.3);
+    EXPECT_DOUBLE_EQ(Valeur("λ", 0), 655.05);
+
+    ASSERT_TRUE(Ouvre(filtreFits, fits("pixels.fits", {}, {50})));
+    EXPECT_TRUE(tabGrandeurs[0]->nomUnite().isEmpty());
+    EXPECT_DOUBLE_EQ(Valeur("index", 49), 50);
+    EXPECT_DOUBLE_EQ(Valeur("I", 49), 49);
+
+    EXPECT_FALSE(Ouvre(filtreFits, fits("cube.fits", {}, {20, 10, 3})));
+    VerifieRefus("N'est pas un fichier de spectre");
 }
 
 } // namespace
