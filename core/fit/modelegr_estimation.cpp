@@ -68,6 +68,15 @@ public:
     }
     // A crossing of level L at row i: its two neighbours lie on either side of L (or on it).
     bool Croisement(int i, double L) const { return (Y(i - 1) - L) * (Y(i + 1) - L) <= 0; }
+    // Where the data cross L at such a row, between the two neighbouring rows on either side:
+    // with few rows per period, the crossing rows alone are a row or two off.
+    double XCroisement(int i, double L) const
+    {
+        const int a = (Y(i - 1) - L) * (Y(i) - L) <= 0 ? i - 1 : i;
+        const double ya = Y(a) - L;
+        const double yb = Y(a + 1) - L;
+        return ya == yb ? X(a) : X(a) + (X(a + 1) - X(a)) * ya / (ya - yb);
+    }
     // The slope changes sign (or vanishes) at row i.
     bool Extremum(int i) const { return (Y(i) - Y(i - 1)) * (Y(i + 1) - Y(i)) <= 0; }
     double Moyenne(int a, int b) const
@@ -87,16 +96,22 @@ private:
 };
 
 // The least-squares line v = c0 + c1·u over rows a..b, from its 2-by-2 normal equations; no
-// row is skipped. A singular system raises the solver's error.
+// row is skipped unless a filter is given, which keeps the rows it accepts. A singular system
+// raises the solver's error.
 struct Tdroite {
     double c0 = 0; // intercept
     double c1 = 0; // slope
 };
 
-template <class U, class V> Tdroite DroiteMoindresCarres(const Tdonnees& d, int a, int b, U u, V v)
+template <class U, class V>
+Tdroite DroiteMoindresCarres(const Tdonnees& d, int a, int b, U u, V v, bool (*garde)(double, double) = nullptr)
 {
     double su = 0, su2 = 0, sv = 0, suv = 0;
+    int lignes = 0;
     for (int i = a; i <= b; ++i) {
+        if (garde != nullptr && !garde(d.X(i), d.Y(i)))
+            continue;
+        ++lignes;
         const double ui = u(d.X(i));
         const double vi = v(d.Y(i));
         su += ui;
@@ -105,7 +120,7 @@ template <class U, class V> Tdroite DroiteMoindresCarres(const Tdonnees& d, int 
         suv += ui * vi;
     }
     TmatriceSysteme m{};
-    m[1][1] = b - a + 1;
+    m[1][1] = lignes;
     m[1][2] = su;
     m[1][3] = sv;
     m[2][1] = su;
@@ -127,6 +142,10 @@ double Inverse(double z)
 double Logarithme(double z)
 {
     return std::log(z);
+}
+bool DeuxPositifs(double x, double y)
+{
+    return x > 0 && y > 0;
 }
 
 } // namespace
@@ -365,19 +384,20 @@ void TmodeleGr::InitialiseParametre(const TVecteur& x, const TVecteur& y, int& d
             if (!modeleOK)
                 break;
             const int i1 = i;
+            const double x1 = d.XCroisement(i1, m);
             while (i > debut + 3 && std::abs(d.Y(i) - m) < A / 2)
                 --i;
             modeleOK = i > debut + 3;
             if (!modeleOK)
                 break;
+            // The row before a crossing can flag the same crossing: the next one lies elsewhere.
             do
                 --i;
-            while (i > debut && !d.Croisement(i, m));
+            while (i > debut && !(d.Croisement(i, m) && d.XCroisement(i, m) != x1));
             modeleOK = i > debut;
             if (!modeleOK)
                 break;
-            const int i2 = i;
-            const double T = 2 * std::abs(d.X(i2) - d.X(i1));
+            const double T = 2 * std::abs(x1 - d.XCroisement(i, m));
             int j = fin - 1;
             while (j > debut + 2 && !((m - d.Y(j - 1)) * (m - d.Y(j + 1)) < 0 && d.Y(j + 1) - d.Y(j - 1) > 0))
                 --j;
@@ -387,7 +407,9 @@ void TmodeleGr::InitialiseParametre(const TVecteur& x, const TVecteur& y, int& d
             P[1] = m;
             P[2] = A;
             P[3] = T;
-            P[4] = RadianEnAngle(-2 * pi * Frac(d.X(j) / T));
+            // j is a rising crossing of the mean: there the sine starts, the cosine a quarter
+            // period later.
+            P[4] = RadianEnAngle(-2 * pi * Frac(d.X(j) / T + (avecCosinus ? 0.25 : 0)));
 
             const double nbrePeriodes = std::nearbyint((d.X(fin) - d.X(debut)) / T);
             if (!(std::abs(nbrePeriodes) < 1e9))
@@ -407,8 +429,13 @@ void TmodeleGr::InitialiseParametre(const TVecteur& x, const TVecteur& y, int& d
                     Impossible();
                 CalculPhaseSpectre(phase, reel, imag, NbreFFT / 2 + 1);
                 const int k = ChercheFondamental(NbreFFT, ampl);
-                P[3] = 1 / frequence[k];
-                P[4] = phase[k];
+                // The broad spectrum of a growing oscillation can pass for a sub-harmonic: the
+                // spectrum only refines a period close to that of the crossings.
+                const double periodeSpectre = 1 / frequence[k];
+                if (std::abs(periodeSpectre - T) <= 0.3 * T) {
+                    P[3] = periodeSpectre;
+                    P[4] = phase[k];
+                }
             }
 
             // The growth from the largest deviations in an early and a late window of rows.
@@ -525,7 +552,11 @@ void TmodeleGr::InitialiseParametre(const TVecteur& x, const TVecteur& y, int& d
             P[1] = G0;
             int i;
             double r;
-            if (ymax > G0) {
+            // The first rows of a falling curve are its maximum: only a maximum past the plateau
+            // and clearly above it is a resonance.
+            const bool horsPlateau = passeBas ? imax > debut + s : imax < fin - s;
+            const bool auDessus = avecDecibel ? ymax > G0 + 20 * std::log10(1.05) : ymax > 1.05 * G0;
+            if (horsPlateau && auDessus) {
                 // A resonance peak: its height over the plateau is the quality factor.
                 i = imax;
                 r = G0;
@@ -548,10 +579,12 @@ void TmodeleGr::InitialiseParametre(const TVecteur& x, const TVecteur& y, int& d
             P[2] = d.X(i);
             const int s = std::max((fin - debut) / 10, 3);
             // The two asymptotes in log-log scale, and the gain where they cross.
-            const Tdroite bas = DroiteMoindresCarres(d, debut, debut + s, Logarithme, Logarithme);
-            const Tdroite haut = DroiteMoindresCarres(d, fin - s, fin, Logarithme, Logarithme);
+            // Only positive gains have a logarithm.
+            const Tdroite bas = DroiteMoindresCarres(d, debut, debut + s, Logarithme, Logarithme, DeuxPositifs);
+            const Tdroite haut = DroiteMoindresCarres(d, fin - s, fin, Logarithme, Logarithme, DeuxPositifs);
             const double v = (bas.c0 * haut.c1 - haut.c0 * bas.c1) / (haut.c1 - bas.c1);
             P[3] = P[1] / std::exp(v);
+            modeleOK = std::isfinite(P[1]) && std::isfinite(P[2]) && std::isfinite(P[3]);
             break;
         }
         case mgSigmoide: {

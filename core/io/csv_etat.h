@@ -51,6 +51,9 @@ public:
     const char* apresLigne(const char* finLigne) const;
     // Takes the lines up to `suivante` (a position given by apresLigne).
     void passeA(const char* suivante) { pos_ = suivante - octets_.constData(); }
+    // The reading position, to come back to after looking ahead.
+    qsizetype position() const { return pos_; }
+    void revientA(qsizetype position) { pos_ = position; }
 
 private:
     qsizetype taille() const { return octetParOctet_ ? octets_.size() : texte_.size(); }
@@ -77,9 +80,11 @@ public:
 
     // Splits at the separator only; with guillemets, a field that begins with a double quote
     // runs to the closing one (a doubled quote standing for one) and loses its quotes. An empty
-    // line has no field. Fields past the 101st are ignored.
+    // line has no field. Fields past the 101st are not kept, only counted.
     void decoupe(QStringView ligne, QChar separateur, bool guillemets);
     int count() const { return static_cast<int>(champs_.size()); }
+    // The fields the line holds, kept or not, an empty last field not counted.
+    int total() const { return total_; }
     QStringView operator[](int j) const
     {
         return j >= 0 && j < count() ? champs_[static_cast<std::size_t>(j)] : QStringView();
@@ -91,6 +96,21 @@ public:
 private:
     std::vector<QStringView> champs_;
     std::array<QString, maxChamps> propres_;
+    int total_ = 0;
+};
+
+// Whether a line, or several joined, ends inside a quoted field as TlisteChampsCSV::decoupe
+// splits it: a field that begins with a double quote runs to the closing one.
+class TguillemetsCSV {
+public:
+    explicit TguillemetsCSV(QChar separateur) : separateur_(separateur) {}
+    // Walks on through the text; true while a quoted field is open at its end.
+    bool avance(QStringView texte);
+
+private:
+    QChar separateur_;
+    bool ouvert_ = false;
+    bool debutChamp_ = true;
 };
 
 // Columns, names and units of a table: 0..100.
@@ -133,9 +153,25 @@ struct EtatImportCSV {
     // Data lines that held fewer fields than the header: their rows were kept with the missing
     // cells empty, and the user is told how many there were.
     int lignesCourtes = 0;
-    // The current line was read by LitLigneNombres: its values are in `valeurs`, not in `liste`.
+    // The current line was read by LitLigneNombres: its values are in `valeurs`, not in `liste`,
+    // and `videsNombres` tells its empty fields from its unreadable ones (both NaN).
     bool ligneNombres = false;
     std::array<double, maxColonnesCSV> valeurs{};
+    std::bitset<maxColonnesCSV> videsNombres;
+    // The physical lines that a quoted field holding line breaks joined into the current line.
+    QString lignesJointes;
+    // What the reading left out or could not read, told to the user in one message once the
+    // table is read. Lines inside a table that hold no row of it; cells whose text is no value,
+    // by column (only the columns that keep their quantity count); columns past the 100th, or
+    // past the quantities a document can hold.
+    int lignesLaissees = 0;
+    std::array<int, maxColonnesCSV> illisibles{};
+    // Lines past the rows a page can hold.
+    int lignesAuDela = 0;
+    int colonnesLaissees = 0;
+    // Column j received a value in a row that was kept: an empty cell of it afterwards belongs to
+    // a run that ended earlier than the others, or to a gap, not to a row that is no row.
+    std::bitset<maxColonnesCSV> colonnesLues;
 };
 
 // ---- The shared line machinery
@@ -143,7 +179,8 @@ struct EtatImportCSV {
 // Reads the next line into `liste`, cleans and classifies it (finDonnees, ligneValide,
 // nbreColonnes, colonnesTexte). A line is a data line when it has no text field, or when at
 // least one field is a number and the text does not stand in its first field of a table of
-// fewer than five columns (such a line closes the table).
+// fewer than five columns. A quoted field that holds line breaks takes the lines up to its
+// closing quote (when that comes within a hundred lines; else the line is read alone).
 void LitChampsCSV(EtatImportCSV& e);
 // The same for a data line of plain numbers of a text kept as bytes (digits, signs, points,
 // commas and exponents between the separators), read in place into `valeurs` (NaN for a missing

@@ -22,7 +22,9 @@
 #include <QDate>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <set>
 
@@ -96,13 +98,76 @@ QString NormaliseDateISO(EtatImportCSV& e, QStringView s)
     return t;
 }
 
-// One field of a data row into quantity g; counts the missing values.
-double LitValeurCSV(EtatImportCSV& e, QStringView s, int g, int& nmanque)
+bool QueDesChiffres(QStringView s)
 {
-    if (s.isEmpty() || (s.size() == 3 && (s.compare(u"NAN", Qt::CaseInsensitive) == 0 || s.compare(u"INF", Qt::CaseInsensitive) == 0))) {
-        ++nmanque;
+    return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// A field whose blanks (plain, no-break or narrow no-break) cut it into groups: a number written
+// with its thousands grouped ("1 234,5", "-12 345 678"), every group after the first of exactly
+// three digits; else an angle in degrees, minutes and seconds ("12 30 15"), its minutes and
+// seconds below 60; else NaN.
+double LitGroupesCSV(QStringView s)
+{
+    QStringList groupes;
+    for (const QStringView g : s.tokenize(u' ', Qt::SkipEmptyParts))
+        for (const QStringView h : g.tokenize(u'\u00A0', Qt::SkipEmptyParts))
+            for (const QStringView k : h.tokenize(u'\u202F', Qt::SkipEmptyParts))
+                groupes << k.toString();
+    if (groupes.size() < 2)
+        return ChampVersReel(groupes.isEmpty() ? QString() : groupes[0]);
+    QStringView premier = groupes[0];
+    if (premier.startsWith(u'-') || premier.startsWith(u'+'))
+        premier = premier.sliced(1);
+    bool groupe = premier.size() <= 3 && QueDesChiffres(premier);
+    for (qsizetype k = 1; k < groupes.size() && groupe; ++k) {
+        QStringView g = groupes[k];
+        if (k == groupes.size() - 1) {
+            // The last group may carry the decimals and an exponent.
+            qsizetype fin = 0;
+            while (fin < g.size() && g[fin] >= u'0' && g[fin] <= u'9')
+                ++fin;
+            if (fin < g.size() && g[fin] != u'.' && g[fin] != u',' && g[fin] != u'e' && g[fin] != u'E')
+                groupe = false;
+            g = g.left(fin);
+        }
+        groupe = groupe && g.size() == 3 && QueDesChiffres(g);
+    }
+    if (groupe)
+        return ChampVersReel(groupes.join(QString()));
+    if (groupes.size() > 3)
+        return NaN;
+    for (qsizetype k = 1; k < groupes.size(); ++k) {
+        // Minutes and seconds: whole numbers below 60 (the seconds may have decimals).
+        QStringView g = groupes[k];
+        if (k == 2) {
+            qsizetype virgule = g.indexOf(u'.');
+            if (virgule < 0)
+                virgule = g.indexOf(u',');
+            if (virgule >= 0 && QueDesChiffres(g.sliced(virgule + 1)))
+                g = g.left(virgule);
+        }
+        if (!QueDesChiffres(g) || g.size() > 2 || g.toInt() >= 60)
+            return NaN;
+    }
+    try {
+        return DMSTexteVersDegre(groupes.join(u' '));
+    } catch (const EErreur&) {
         return NaN;
     }
+}
+
+// What became of one field of a data row.
+enum class Tcellule : std::uint8_t { valeur, vide, illisible };
+
+// One field of a data row into quantity g: its value, or NaN for an empty field or one that
+// reads as no value.
+double LitValeurCSV(EtatImportCSV& e, QStringView s, int g, Tcellule& cellule)
+{
+    cellule = Tcellule::vide;
+    if (s.isEmpty() || (s.size() == 3 && (s.compare(u"NAN", Qt::CaseInsensitive) == 0 ||
+                                          s.compare(u"INF", Qt::CaseInsensitive) == 0)))
+        return NaN;
     // One pass for the marks of times, dates, angles and ISO dates.
     qsizetype c = -1, b = -1, degre = -1, blanc = -1;
     bool iso = false;
@@ -118,6 +183,8 @@ double LitValeurCSV(EtatImportCSV& e, QStringView s, int g, int& nmanque)
             degre = degre < 0 ? i : degre;
             break;
         case u' ':
+        case u'\u00A0':
+        case u'\u202F':
             blanc = blanc < 0 ? i : blanc;
             break;
         case u'T':
@@ -127,18 +194,11 @@ double LitValeurCSV(EtatImportCSV& e, QStringView s, int g, int& nmanque)
             break;
         }
     }
-    const qsizetype d = degre >= 0 ? degre : blanc;
     QString texteISO;
     if (iso) {
         texteISO = NormaliseDateISO(e, s);
         s = texteISO;
         b = s.indexOf(u'/');
-    }
-    if (c < 0 && b < 0 && d < 0) {
-        const double x = ChampVersReel(s);
-        if (std::isnan(x))
-            ++nmanque;
-        return x;
     }
     TformatsDate formats = e.formatsDate;
     if (e.dateISO)
@@ -157,15 +217,18 @@ double LitValeurCSV(EtatImportCSV& e, QStringView s, int g, int& nmanque)
         x = LitDateCSV(s, formats);
         e.colonneDate = g;
         q->FormatU = fDate;
-    } else {
+    } else if (degre >= 0) {
         try {
             x = DMSTexteVersDegre(s.toString());
         } catch (const EErreur&) {
             x = NaN;
         }
+    } else if (blanc >= 0) {
+        x = LitGroupesCSV(s);
+    } else {
+        x = ChampVersReel(s);
     }
-    if (std::isnan(x))
-        ++nmanque;
+    cellule = std::isnan(x) ? Tcellule::illisible : Tcellule::valeur;
     return x;
 }
 
@@ -190,35 +253,101 @@ void ReserveLignes(EtatImportCSV& e, Tpage& page)
     AssureLigne(page, page.nmes() + lignes);
 }
 
+// Reads the next line of the rows: in place when it is plain numbers (`nombres`), else field by
+// field.
+void LitLigneTable(EtatImportCSV& e, bool nombres)
+{
+    if (!nombres || !LitLigneNombres(e))
+        LitChampsCSV(e);
+}
+
+// Once a header named the columns, a line inside the table that is no row of it (a comment, a
+// line of words, a title) is skipped and counted, and the rows after it are read. Without a
+// header such a line ends the table.
+void SauteLignesHorsTable(EtatImportCSV& e, bool nombres)
+{
+    while (e.entetesNoms && !e.finDonnees && !e.ligneValide) {
+        ++e.lignesLaissees;
+        LitLigneTable(e, nombres);
+    }
+}
+
+// A line whose first field begins with "#" and that is no data line: a comment, never the units
+// or the meanings of the columns.
+void SauteCommentaires(EtatImportCSV& e)
+{
+    while (!e.finDonnees && !e.ligneValide && e.nbreColonnes > 0 && e.liste[0].startsWith(u'#')) {
+        ++e.lignesLaissees;
+        LitChampsCSV(e);
+    }
+}
+
+// The page holds no more rows: the lines left are counted as rows left out.
+void CompteLignesAuDela(EtatImportCSV& e)
+{
+    e.lignesAuDela = 1 + e.fichier.lignesRestantes(std::numeric_limits<int>::max());
+}
+
 void ChargeLignes(EtatImportCSV& e)
 {
     e.colonneDateHeure = e.colonneHeure = e.colonneDate = grandeurInconnue;
     Tpage& page = *tabPages[pageCourante];
     ReserveLignes(e, page);
+    SauteLignesHorsTable(e, true);
     while (!e.finDonnees && e.ligneValide) {
         const int r = page.nmes();
-        if (!AssureLigne(page, r))
+        if (!AssureLigne(page, r)) {
+            CompteLignesAuDela(e);
             break;
+        }
         if (e.nbreColonnes > NbreVariab)
             CreeColonnesV(e);
+        // Missing or unreadable cells: in all, and in the columns that had no value yet.
         int nmanque = 0;
+        int nmanqueDebut = 0;
+        int nvaleurs = 0;
+        std::bitset<maxColonnesCSV> lues;
+        std::bitset<maxColonnesCSV> illisibles;
         for (int j = 0; j < e.nbreColonnes; ++j) {
             const int g = e.colonneGrandeur[static_cast<std::size_t>(j)];
             if (g == grandeurInconnue)
                 continue;
-            // A text column holds no number and misses none: only the numbers decide whether
-            // the row stays.
+            const auto uj = static_cast<std::size_t>(j);
             double x = NaN;
+            Tcellule cellule = Tcellule::illisible;
             if (e.ligneNombres) {
-                x = e.valeurs[static_cast<std::size_t>(j)];
-                nmanque += std::isnan(x) ? 1 : 0;
-            } else if (!e.colonnesTexte.test(static_cast<std::size_t>(j))) {
-                x = LitValeurCSV(e, e.liste[j], g, nmanque);
+                x = e.valeurs[uj];
+                cellule = !std::isnan(x) ? Tcellule::valeur
+                                         : (e.videsNombres.test(uj) ? Tcellule::vide : Tcellule::illisible);
+            } else if (!e.colonnesTexte.test(uj)) {
+                x = LitValeurCSV(e, e.liste[j], g, cellule);
+            } else {
+                // A text column holds no number and misses none: only the numbers decide whether
+                // the row stays. Its words count as unreadable only if the column keeps values.
+                EcritCellule(page, g, r, NaN);
+                illisibles.set(uj);
+                continue;
             }
             EcritCellule(page, g, r, x);
+            if (cellule == Tcellule::valeur) {
+                ++nvaleurs;
+                lues.set(uj);
+                continue;
+            }
+            ++nmanque;
+            if (!e.colonnesLues.test(uj))
+                ++nmanqueDebut;
+            if (cellule == Tcellule::illisible)
+                illisibles.set(uj);
         }
-        if (nmanque < 2) {
+        // A row missing two values is no row, unless they belong to columns that already had
+        // values: the runs of a multi-run export end one after the other, and their rows stay.
+        if (nmanque < 2 || (nvaleurs > 0 && nmanqueDebut < 2)) {
             page.EcritNmes(r + 1);
+            e.colonnesLues |= lues;
+            for (int j = 0; j < e.nbreColonnes; ++j)
+                e.illisibles[static_cast<std::size_t>(j)] +=
+                    illisibles.test(static_cast<std::size_t>(j)) ? 1 : 0;
         } else {
             // The row is dropped: the next line must not inherit its values.
             for (int j = 0; j < e.nbreColonnes; ++j) {
@@ -226,9 +355,11 @@ void ChargeLignes(EtatImportCSV& e)
                 if (g != grandeurInconnue)
                     EcritCellule(page, g, r, NaN);
             }
+            if (nvaleurs > 0 || illisibles.any())
+                ++e.lignesLaissees;
         }
-        if (!LitLigneNombres(e))
-            LitChampsCSV(e);
+        LitLigneTable(e, true);
+        SauteLignesHorsTable(e, true);
     }
 
     if (e.colonneHeure != grandeurInconnue && e.colonneDate != grandeurInconnue &&
@@ -253,11 +384,14 @@ void ChargeLignesVirgule(EtatImportCSV& e, int colonnes)
 {
     Tpage& page = *tabPages[pageCourante];
     ReserveLignes(e, page);
+    SauteLignesHorsTable(e, false);
     QString nombre;
     while (!e.finDonnees && e.ligneValide) {
         const int r = page.nmes();
-        if (!AssureLigne(page, r))
+        if (!AssureLigne(page, r)) {
+            CompteLignesAuDela(e);
             break;
+        }
         page.EcritNmes(r + 1);
         if (e.nbreColonnes < 2 * colonnes)
             ++e.lignesCourtes;
@@ -273,9 +407,15 @@ void ChargeLignesVirgule(EtatImportCSV& e, int colonnes)
             nombre += e.liste[2 * c];
             nombre += u',';
             nombre += e.liste[2 * c + 1];
-            EcritCellule(page, g, r, ChampVersReel(nombre));
+            const double x = ChampVersReel(nombre);
+            EcritCellule(page, g, r, x);
+            if (!std::isnan(x))
+                e.colonnesLues.set(static_cast<std::size_t>(c));
+            else if (nombre.size() > 1)
+                ++e.illisibles[static_cast<std::size_t>(c)];
         }
         LitChampsCSV(e);
+        SauteLignesHorsTable(e, false);
     }
 }
 
@@ -310,13 +450,17 @@ void ChargeTableNouvelle(EtatImportCSV& e)
                     continue;
             }
             const int g = CreeGrandeurCSV(nom, e.unites[static_cast<std::size_t>(j)], sens);
-            if (g == grandeurInconnue)
-                break; // the document is full: the further columns are not read
+            if (g == grandeurInconnue) {
+                // The document is full: the further columns are not read, and the user hears so.
+                e.colonnesLaissees = std::max(e.colonnesLaissees, colonnesEntete - j);
+                break;
+            }
             e.colonneGrandeur[static_cast<std::size_t>(j)] = g;
         }
         e.colonnesTexte.reset();
         e.aSupprimer.clear();
         LitChampsCSV(e);
+        SauteCommentaires(e);
         if (!e.uniteTrouvee && !e.ligneValide && !e.finDonnees) {
             // The units line.
             e.aSupprimer.clear();
@@ -346,6 +490,7 @@ void ChargeTableNouvelle(EtatImportCSV& e)
                     tabGrandeurs[g]->AffecteNomUnite(u);
             }
             LitChampsCSV(e);
+            SauteCommentaires(e);
         }
         if (!e.ligneValide && !e.finDonnees) {
             // The meanings line.
@@ -480,16 +625,40 @@ void Annule(const EtatImportCSV& e)
         tabPages[pageCourante]->AffecteVariableP(false);
 }
 
-// The generic table: from the first line with a separator, after the title and "#" lines.
+// The line with the lines after it that a quoted field holding line breaks takes (an odd count
+// of quotes leaves one open), when a quote closes it within a hundred lines. The reading
+// position stays where it was.
+QString AvecSuiteGuillemets(EtatImportCSV& e, const QString& ligne)
+{
+    if (ligne.count(u'"') % 2 == 0)
+        return ligne;
+    const qsizetype position = e.fichier.position();
+    QString jointe = ligne;
+    bool ferme = false;
+    for (int k = 0; k < 100 && !ferme && !e.fichier.fin(); ++k) {
+        const QStringView suite = e.fichier.litLigne();
+        jointe += u'\n';
+        jointe += suite;
+        ferme = suite.count(u'"') % 2 == 1;
+    }
+    e.fichier.revientA(position);
+    return ferme ? jointe : ligne;
+}
+
+// The generic table: from the first line with a separator, after the title and "#" lines. A
+// names line whose first field runs over several lines is the table's first line.
 void ImporteTable(EtatImportCSV& e)
 {
     int nlignes = 0;
-    while (!ContientSeparateur(e.ligne) && !e.fichier.fin()) {
+    QString logique = AvecSuiteGuillemets(e, e.ligne);
+    ChoisitSeparateurCSV(e, logique);
+    while (!ContientSeparateur(logique) && !e.fichier.fin()) {
         ++nlignes;
         e.ligne = e.fichier.litLigne().toString();
-        ChoisitSeparateurCSV(e, e.ligne);
+        logique = AvecSuiteGuillemets(e, e.ligne);
+        ChoisitSeparateurCSV(e, logique);
     }
-    if (!ContientSeparateur(e.ligne)) {
+    if (!ContientSeparateur(logique)) {
         // No line has a separator: one column, from the first line.
         e.uneColonne = true;
         nlignes = 0;
@@ -533,6 +702,38 @@ void ImporteTable(EtatImportCSV& e)
         tabPages[pageCourante]->CommentaireP = e.commentaire;
     }
     tabPages[pageCourante]->AffecteVariableP(false);
+}
+
+// One message for all the reading left out or could not read; none when it read everything.
+void DitCeQuiEstLaisse(const EtatImportCSV& e)
+{
+    int illisibles = 0;
+    for (std::size_t j = 0; j < e.illisibles.size(); ++j)
+        illisibles += e.colonnesLues.test(j) ? e.illisibles[j] : 0;
+    QStringList dits;
+    if (e.lignesCourtes > 0)
+        dits << QStringLiteral(
+                    "%1 line(s) of the file hold fewer fields than its header: their missing values are "
+                    "left empty.")
+                    .arg(e.lignesCourtes);
+    if (e.lignesLaissees > 0)
+        dits << QStringLiteral(
+                    "%1 line(s) inside the table were skipped: comments, words, or rows missing most "
+                    "of their values.")
+                    .arg(e.lignesLaissees);
+    if (illisibles > 0)
+        dits << QStringLiteral("%1 value(s) could not be read as numbers: they are left missing.")
+                    .arg(illisibles);
+    if (e.lignesAuDela > 0)
+        dits << QStringLiteral("%1 line(s) past the %2 rows a page holds were left out.")
+                    .arg(e.lignesAuDela)
+                    .arg(NbreLignesMax);
+    if (e.colonnesLaissees > 0)
+        dits << QStringLiteral(
+                    "%1 column(s) of the file were left out: a document holds at most 100 quantities.")
+                    .arg(e.colonnesLaissees);
+    if (!dits.isEmpty())
+        AfficheMessage(dits.join(u'\n'));
 }
 
 void Reconnait(EtatImportCSV& e)
@@ -631,9 +832,7 @@ bool ImporteFichierCSV(const QString& NomFichier, bool nouveau, bool isPasco, co
     }
     if (!e.resultat && !nouveau)
         Annule(e);
-    if (e.resultat && e.lignesCourtes > 0)
-        AfficheMessage(QStringLiteral("%1 line(s) of the file hold fewer fields than its header: their "
-                                      "missing values are left empty.")
-                           .arg(e.lignesCourtes));
+    if (e.resultat)
+        DitCeQuiEstLaisse(e);
     return e.resultat;
 }

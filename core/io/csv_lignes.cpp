@@ -42,6 +42,9 @@ bool EstCaractereNombreCSV(QChar c)
     case u'T':
     case u'e':
     case u'\u00B0':
+    // The blanks a spreadsheet groups the digits of a number with.
+    case u'\u00A0':
+    case u'\u202F':
         return true;
     default:
         return c >= u'0' && c <= u'9';
@@ -194,16 +197,32 @@ template <class C> void TfichierCSV::chercheFinDeLigne(const C* d)
     breakPremier_ = u'\n';
     breakSecond_ = 0;
     const qsizetype n = taille();
+    // The break of the rows, not one inside a quoted field (a spreadsheet ends its rows with CR LF
+    // and the lines of a cell with LF); the first break of all when every one is quoted.
+    qsizetype premiere = -1;
+    bool dansGuillemets = false;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = d[i];
-        if (c == u'\r' || c == u'\n') {
-            breakPremier_ = c;
-            const char16_t autre = c == u'\r' ? u'\n' : u'\r';
-            if (i + 1 < n && d[i + 1] == autre)
-                breakSecond_ = autre;
+        if (c == u'"') {
+            dansGuillemets = !dansGuillemets;
+            continue;
+        }
+        if (c != u'\r' && c != u'\n')
+            continue;
+        if (premiere < 0)
+            premiere = i;
+        if (!dansGuillemets) {
+            premiere = i;
             break;
         }
     }
+    if (premiere < 0)
+        return;
+    const char16_t c = d[premiere];
+    breakPremier_ = c;
+    const char16_t autre = c == u'\r' ? u'\n' : u'\r';
+    if (premiere + 1 < n && d[premiere + 1] == autre)
+        breakSecond_ = autre;
 }
 
 // The end of the line that starts at pos_, and where the next one starts.
@@ -293,6 +312,30 @@ const char* TfichierCSV::apresLigne(const char* finLigne) const
 
 // ---- The fields
 
+bool TguillemetsCSV::avance(QStringView texte)
+{
+    const qsizetype n = texte.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = texte[i];
+        if (ouvert_) {
+            if (c == u'"') {
+                if (i + 1 < n && texte[i + 1] == u'"')
+                    ++i;
+                else
+                    ouvert_ = false;
+            }
+            continue;
+        }
+        if (debutChamp_ && c == u'"') {
+            ouvert_ = true;
+            debutChamp_ = false;
+            continue;
+        }
+        debutChamp_ = c == separateur_;
+    }
+    return ouvert_;
+}
+
 void TlisteChampsCSV::decoupe(QStringView ligne, QChar separateur, bool guillemets)
 {
     champs_.clear();
@@ -348,6 +391,34 @@ void TlisteChampsCSV::decoupe(QStringView ligne, QChar separateur, bool guilleme
             if (p == n && count() < maxChamps)
                 champs_.push_back(QStringView());
         }
+    }
+    total_ = count();
+    if (p < n) {
+        // Fields past the last one kept: counted, so that the reader can say they were left out.
+        ++total_;
+        bool ouvert = false;
+        bool debutChamp = true;
+        for (qsizetype i = p; i < n; ++i) {
+            const QChar c = ligne[i];
+            if (ouvert) {
+                if (c == u'"' && i + 1 < n && ligne[i + 1] == u'"')
+                    ++i;
+                else if (c == u'"')
+                    ouvert = false;
+                continue;
+            }
+            if (guillemets && debutChamp && c == u'"') {
+                ouvert = true;
+                debutChamp = false;
+                continue;
+            }
+            debutChamp = c == separateur;
+            total_ += debutChamp ? 1 : 0;
+        }
+        if (debutChamp)
+            --total_; // a final separator
+    } else if (total_ > 0 && champs_.back().isEmpty()) {
+        --total_;
     }
 }
 
@@ -426,6 +497,37 @@ QString NettoieChamp(QStringView s)
     return r;
 }
 
+namespace {
+
+// The most lines one quoted field may join: a quote that no other closes so soon is a stray one,
+// and the line is read alone.
+constexpr int maxLignesChamp = 100;
+
+// The next line, with the lines after it that a quoted field holding line breaks takes.
+QStringView LigneJointe(EtatImportCSV& e)
+{
+    const QStringView ligne = e.fichier.litLigne();
+    if (!e.guillemets || !ligne.contains(u'"'))
+        return ligne;
+    TguillemetsCSV quotes(e.separateur);
+    if (!quotes.avance(ligne))
+        return ligne;
+    const qsizetype longueur = ligne.size();
+    const qsizetype position = e.fichier.position();
+    e.lignesJointes = ligne.toString();
+    for (int k = 0; k < maxLignesChamp && !e.fichier.fin(); ++k) {
+        const QStringView suite = e.fichier.litLigne();
+        e.lignesJointes += u'\n';
+        e.lignesJointes += suite;
+        if (!quotes.avance(QStringView(e.lignesJointes).last(suite.size() + 1)))
+            return e.lignesJointes;
+    }
+    e.fichier.revientA(position);
+    return QStringView(e.lignesJointes).left(longueur);
+}
+
+} // namespace
+
 void LitChampsCSV(EtatImportCSV& e)
 {
     e.nbreColonnes = 0;
@@ -436,8 +538,9 @@ void LitChampsCSV(EtatImportCSV& e)
         e.liste.decoupe({}, e.separateur, e.guillemets);
         return;
     }
-    e.liste.decoupe(e.fichier.litLigne(), e.separateur, e.guillemets);
+    e.liste.decoupe(LigneJointe(e), e.separateur, e.guillemets);
     e.nbreColonnes = std::min(e.liste.count(), maxColonnesCSV - 1);
+    e.colonnesLaissees = std::max(e.colonnesLaissees, e.liste.total() - e.nbreColonnes);
     if (e.nbreColonnes == 0) {
         e.finDonnees = true;
         return;
@@ -522,8 +625,10 @@ double NombreOctets(QByteArrayView champ)
 
 // A data line of plain numbers that starts at debut, read into valeurs as LitLigneNombres says:
 // its end (its break, or fin), with nbre the count of its columns; null for any other line.
-const char* LigneNombres(const char* debut, const char* fin, char separateur, double* valeurs, int& nbre)
+const char* LigneNombres(const char* debut, const char* fin, char separateur, double* valeurs,
+                         std::bitset<maxColonnesCSV>& vides, int& nbre)
 {
+    vides.reset();
     if (debut == fin || *debut == '\r' || *debut == '\n')
         return nullptr;
     const auto finChamp = [separateur](char c) { return c == separateur || c == '\r' || c == '\n'; };
@@ -542,8 +647,9 @@ const char* LigneNombres(const char* debut, const char* fin, char separateur, do
                     return nullptr;
             x = NombreOctets(QByteArrayView(p, q - p));
         }
-        valeurs[k++] = x;
         dernierVide = q == p;
+        vides[static_cast<std::size_t>(k)] = dernierVide;
+        valeurs[k++] = x;
         if (q == fin || *q != separateur) {
             p = q;
             break;
@@ -551,6 +657,7 @@ const char* LigneNombres(const char* debut, const char* fin, char separateur, do
         p = q + 1;
         if (p == fin || *p == '\r' || *p == '\n') {
             // A final separator leaves an empty last field.
+            vides[static_cast<std::size_t>(k)] = true;
             valeurs[k++] = NaN;
             dernierVide = true;
             break;
@@ -573,7 +680,8 @@ bool LitLigneNombres(EtatImportCSV& e)
     if (!e.fichier.octetsRestants(debut, fin))
         return false;
     int nbre = 0;
-    const char* finLigne = LigneNombres(debut, fin, static_cast<char>(sep), e.valeurs.data(), nbre);
+    const char* finLigne =
+        LigneNombres(debut, fin, static_cast<char>(sep), e.valeurs.data(), e.videsNombres, nbre);
     if (finLigne == nullptr)
         return false;
     e.fichier.passeA(e.fichier.apresLigne(finLigne));

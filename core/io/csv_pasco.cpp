@@ -133,6 +133,14 @@ void ChargeLignesPasco(EtatImportCSV& e, const Tpasco& p, int premierePage)
 {
     const int nbreEssais = static_cast<int>(p.essais.size());
     std::vector<int> compte(static_cast<std::size_t>(nbreEssais) + 1);
+    // The columns of each run that feed a quantity.
+    std::vector<int> colonnesEssai(static_cast<std::size_t>(nbreEssais) + 1);
+    for (int c = 0; c < p.nbreColonnesPasco; ++c) {
+        const int essai = p.essaiColonne[static_cast<std::size_t>(c)];
+        if (essai >= 1 && essai <= nbreEssais &&
+            e.colonneGrandeur[static_cast<std::size_t>(c)] != grandeurInconnue)
+            ++colonnesEssai[static_cast<std::size_t>(essai)];
+    }
     while (!e.finDonnees) {
         LitChampsCSV(e);
         if (e.nbreColonnes == 0)
@@ -157,11 +165,13 @@ void ChargeLignesPasco(EtatImportCSV& e, const Tpasco& p, int premierePage)
         for (int k = 1; k <= nbreEssais; ++k) {
             Tpage& page = *tabPages[premierePage + k - 1];
             const int r = page.nmes();
-            if (compte[static_cast<std::size_t>(k)] > 2) {
+            const int n = compte[static_cast<std::size_t>(k)];
+            if (n > 2 || (n > 0 && n == colonnesEssai[static_cast<std::size_t>(k)])) {
                 page.EcritNmes(r + 1);
                 continue;
             }
-            // A run with fewer than three values on the line does not keep it, nor its values.
+            // A run with fewer than three values on the line, and not a value in each of its
+            // columns, does not keep it, nor its values.
             for (int g = 0; g < NbreGrandeurs; ++g)
                 if (tabGrandeurs[g]->genreG == Variable && static_cast<std::size_t>(r) < page.ValeurVar[g].size())
                     page.ValeurVar[g][static_cast<std::size_t>(r)] = NaN;

@@ -146,8 +146,8 @@ bool CompileLigne(QStringList& lignes, int i, int& posErreur, int& longErreur, i
             QString reecrite = origine;
             MajSyntaxe(reecrite);
             lignes[i] = reecrite;
-            // Positions in the rewritten line no longer match the memo's: it is shown as it is.
-            origines.clear();
+            // Errors are placed in the line the memo now shows.
+            ligne = LigneCompilable(reecrite, &origines);
         }
         if (ordre == 0 && nom.endsWith(QLatin1String("[i+1]"))) {
             texteErreurCompile = texteSyntaxeIndice;

@@ -178,11 +178,19 @@ void TvecteurSon::lit(const QString& NomFichier)
     const int n = static_cast<int>(brut.size() / tailleTrame);
     nbreEchantillonsLus = n;
 
-    const bool mono16Rapide = !stereo && formatWave == f16 && freqAudio > 96000;
-    if (mono16Rapide)
-        fftPeriodique = false;
-    // Some fast recorders store the samples after the first 1500 with their sign bit flipped.
-    const bool corrigeSigne = mono16Rapide && !NomFichier.contains(QStringLiteral("-cor.wav"));
+    // Some fast recorders store the samples from the 1500th on with their sign bit flipped. Their
+    // files show it as a jump of about half the scale right there; any other file is read as it is.
+    bool corrigeSigne = false;
+    if (!stereo && formatWave == f16 && freqAudio > 96000 && n > 1500 &&
+        !NomFichier.endsWith(QStringLiteral("-cor.wav"), Qt::CaseInsensitive)) {
+        const auto brut16 = [&](int i) {
+            const auto* q = reinterpret_cast<const unsigned char*>(brut.constData()) + 2 * i;
+            return quint16(q[0] | q[1] << 8);
+        };
+        const int avant = qint16(brut16(1499));
+        const int corrige = qint16(quint16(brut16(1500) ^ 0x8000));
+        corrigeSigne = std::abs(corrige - avant) <= 8192;
+    }
 
     valeur.resize(n);
     if (stereo)
@@ -223,9 +231,6 @@ void TvecteurSon::lit(const QString& NomFichier)
         trame += tailleTrame;
     }
     FNbrePoints = n;
-
-    if (corrigeSigne)
-        ecrit(NomFichier.left(NomFichier.size() - 4) + QStringLiteral("-cor") + NomFichier.right(4));
 }
 
 bool TvecteurSon::ecrit(const QString& NomFichier) const

@@ -398,11 +398,11 @@ void Tunite::AffecteNomUnite(const QString& valeur)
 // Reads the text factor by factor: [1E<power>] then, for each factor, an optional "/" (division
 // for the rest of the text), an optional prefix, a unit name, an optional exponent of one digit
 // ("^", a sign, an ASCII or superscript digit) and a separator. ASCII signs and digits of the
-// exponents are rewritten as superscripts in the text itself.
+// exponents are rewritten as superscripts in the text itself, without the "^".
 void Tunite::litFacteurs()
 {
     QString& s = FnomUnite;
-    const qsizetype n = s.size();
+    qsizetype n = s.size();
     qsizetype i = 0;
 
     if (s.startsWith(QLatin1String("1E"))) {
@@ -458,7 +458,16 @@ void Tunite::litFacteurs()
             if (s[i] == u'^') {
                 if (i == n - 1)
                     setErreurUnite();
-                ++i;
+                // "^2" is the power written ², which the text keeps alone: a caret left before
+                // a superscript would be a second exponent in LaTeX.
+                const char16_t apres = s[i + 1].unicode();
+                if (apres == '+' || apres == '-' || (apres >= '0' && apres <= '9') || apres == exposantPlus ||
+                    apres == exposantMoins || valeurExposant(s[i + 1]) >= 0) {
+                    s.remove(i, 1);
+                    --n;
+                } else {
+                    ++i;
+                }
             }
             bool negatif = false;
             const char16_t c = s[i].unicode();

@@ -42,9 +42,14 @@
 
 bool EstOptionLigneCommande(const QString& argument)
 {
-    // Here absolute paths begin with "/" too.
-    return argument.startsWith(QLatin1Char('/')) && argument.indexOf(QLatin1Char('/'), 1) < 0 &&
-           !QFileInfo::exists(argument);
+    // Here absolute paths begin with "/" too: only the program's own switches ("/N", "/O" with
+    // its sign, "/DDE") are switches. The shell cuts "/My Docs/a.tw3" into "/My" and
+    // "Docs/a.tw3", whose first piece belongs to the file name.
+    const bool connue = argument.compare(QLatin1String("/N"), Qt::CaseInsensitive) == 0 ||
+                        argument.compare(QLatin1String("/DDE"), Qt::CaseInsensitive) == 0 ||
+                        (argument.size() >= 2 && argument.size() <= 3 && argument[0] == QLatin1Char('/') &&
+                         argument[1].toUpper() == QLatin1Char('O') && argument.indexOf(QLatin1Char('/'), 1) < 0);
+    return connue && !QFileInfo::exists(argument);
 }
 
 QStringList OptionsLigneCommande(const QStringList& arguments)

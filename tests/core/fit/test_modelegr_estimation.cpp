@@ -364,6 +364,12 @@ TEST_F(EstimationModeleGr, UnPasseBandeDonneSonFacteurDeQualite)
     EXPECT_NEAR(P(1), 2, 1e-3);
     EXPECT_NEAR(P(2), 1000, 30);
     EXPECT_NEAR(P(3), 0.5, 0.05);
+
+    // No positive gain left at the high end: no asymptote there, and the estimate fails.
+    for (int i = 300; i < 401; ++i)
+        U(i) = 0;
+    Estime(mgPasseBande);
+    EXPECT_FALSE(m.modeleOK);
 }
 
 TEST_F(EstimationModeleGr, LesCourbesEnSDonnentLeursPaliersEtLeurMilieu)

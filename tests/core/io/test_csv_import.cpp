@@ -72,11 +72,12 @@ TEST_F(ImportCSV, SeparateursFinsDeLigneEtCodages)
 TEST_F(ImportCSV, CellulesManquantesEtMotsSousLaTable)
 {
     // A missing middle field and a stray word leave a missing value; a word in the first field
-    // closes a narrow table, and column 0 stays.
+    // of a narrow table is no row of it: the line is skipped and the rows after it are read.
+    // Column 0 stays.
     ASSERT_TRUE(Importe("t;x;y\r\n0;1;2\r\n1;;3\r\n2;n/a;4\r\nFin;5;6\r\n7;8;9\r\n"));
     EXPECT_EQ(Noms(), (QStringList{"t", "x", "y"}));
-    EXPECT_TRUE(MemesValeurs(Valeurs("t"), {0, 1, 2}));
-    EXPECT_TRUE(MemesValeurs(Valeurs("x"), {1, manqueCSV, manqueCSV}));
+    EXPECT_TRUE(MemesValeurs(Valeurs("t"), {0, 1, 2, 7}));
+    EXPECT_TRUE(MemesValeurs(Valeurs("x"), {1, manqueCSV, manqueCSV, 8}));
 
     RazDocument();
     // In a wide table such a line is a row without its first value.

@@ -83,10 +83,24 @@ TEST_F(ImportPasco, UneEtiquetteSurNeufColonnes)
     EXPECT_EQ(Valeurs("v", 3)[0], Valeur(8, 0));
 }
 
-TEST_F(ImportPasco, DeuxColonnesNeGardentAucuneLigne)
+TEST_F(ImportPasco, UnEssaiDeDeuxColonnesGardeLesLignesQuiLesRemplissent)
 {
-    EXPECT_FALSE(Importe(Export({"A", "A"}, {temps, position}, {10, 10}), true, true));
-    EXPECT_EQ(erreurFichier, "Incorrect data in file");
+    ASSERT_TRUE(Importe(Export({"A", "A"}, {temps, position}, {10, 10}), true, true));
+    EXPECT_EQ(tabPages[1]->nmes(), 10);
+
+    // The commonest export: time and one sensor per run. A line where a run has one value of its
+    // two is still no line of that run.
+    RazDocument();
+    ASSERT_TRUE(Importe("Run #1,Run #1,Run #2,Run #2,Run #3,Run #3\r\n"
+                        "Time (s),Force (N),Time (s),Force (N),Time (s),Force (N)\r\n"
+                        "0,1.5,0,2.5,0,3.5\r\n0.1,1.6,0.1,2.6,0.1,3.6\r\n0.2,1.7,0.2,2.7,0.2,3.7\r\n"
+                        "0.3,1.8,0.3,2.8,0.3,3.8\r\n0.4,1.9,0.4,2.9,0.4,3.9\r\n0.5,2.0,0.5,3.0,0.5,4.0\r\n"
+                        "0.6,2.1,0.6,3.1,0.6,4.1\r\n0.7,2.2,0.7,3.2,0.7,4.2\r\n0.8,,0.8,3.3,0.8,4.3\r\n"));
+    EXPECT_EQ(Noms(), (QStringList{"t", "F"}));
+    ASSERT_EQ(NbrePages, 3);
+    EXPECT_EQ(tabPages[1]->nmes(), 8);
+    EXPECT_EQ(tabPages[3]->nmes(), 9);
+    EXPECT_TRUE(MemesValeurs(Valeurs("F", 2), {2.5, 2.6, 2.7, 2.8, 2.9, 3.0, 3.1, 3.2, 3.3}));
 }
 
 } // namespace

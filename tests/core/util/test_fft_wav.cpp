@@ -1,6 +1,7 @@
 #include "util/erreurs.h"
 #include "util/fft.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
@@ -405,20 +406,38 @@ TEST_F(Wav, FichierTropLongLuJusquALaLimite)
     EXPECT_EQ(son.valeur.back(), 257 / 32768.0f);
 }
 
-// Above 96 kHz, mono 16-bit recordings come with the sign bit of every sample from the 1500th on
-// flipped; the corrected samples are kept beside the file.
-TEST_F(Wav, EnregistrementRapideCorrigeEtRecopie)
+// Some fast recorders flip the sign bit of every sample from the 1500th on: above 96 kHz, a mono
+// 16-bit file with a jump of about half the scale there is read back straight. Any other file is
+// read as written, nothing is written beside it and the spectrum settings stay as they were.
+TEST_F(Wav, SigneInverseCorrigeSeulementQuandLeSautSeVoit)
 {
-    Entete e;
-    e.frequence = 192000;
-    son.lit(ecritFichier(fichierWav(e, QByteArray(2 * 2000, '\0')), QStringLiteral("rapide.wav")));
-    EXPECT_FALSE(fftPeriodique);
-    ASSERT_EQ(son.FNbrePoints, 2000);
-    EXPECT_EQ(son.valeur[1499], 0.0f);
-    EXPECT_EQ(son.valeur[1500], -1.0f);
-
-    TvecteurSon corrige;
-    corrige.lit(dossier.filePath(QStringLiteral("rapide-cor.wav")));
-    EXPECT_EQ(corrige.valeur, son.valeur);
-    EXPECT_EQ(corrige.freqAudio, 192000u);
+    struct Cas {
+        const char* nom;
+        quint32 frequence;
+        qint16 debut, suite; // raw samples before and from the 1500th on
+        float lu1500;
+    };
+    const Cas cas[] = {
+        {"constant.wav", 192000, 1, 1, 1 / 32768.0f},
+        {"montee.wav", 192000, 0, 20000, 20000 / 32768.0f},
+        {"inverse.wav", 192000, 100, qint16(100 ^ 0x8000), 100 / 32768.0f},
+        {"inverseBas.wav", 192000, -3, qint16(quint16(-3) ^ 0x8000), -3 / 32768.0f},
+        {"lent.wav", 96000, 100, qint16(100 ^ 0x8000), qint16(100 ^ 0x8000) / 32768.0f},
+        {"deja-cor.WAV", 192000, 100, qint16(100 ^ 0x8000), qint16(100 ^ 0x8000) / 32768.0f},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        QByteArray donnees;
+        for (int i = 0; i < 2000; ++i)
+            mot16(donnees, quint16(i < 1500 ? c.debut : c.suite));
+        Entete e;
+        e.frequence = c.frequence;
+        son.lit(ecritFichier(fichierWav(e, donnees), QString::fromLatin1(c.nom)));
+        ASSERT_EQ(son.FNbrePoints, 2000);
+        EXPECT_EQ(son.valeur[1499], c.debut / 32768.0f);
+        EXPECT_EQ(son.valeur[1500], c.lu1500);
+        EXPECT_EQ(son.valeur[1999], c.lu1500);
+        EXPECT_TRUE(fftPeriodique);
+    }
+    EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files).size(), qsizetype(std::size(cas)));
 }

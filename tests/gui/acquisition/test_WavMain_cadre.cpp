@@ -145,4 +145,30 @@ TEST_F(SonCadre, LeGrapheMontreLeSonAvecLaFenetreDesGrandeurs)
     EXPECT_EQ(cadre->ZoneClient()->activeSubWindow()->widget(), FgrapheVariab);
 }
 
+// A fast mono recording is read as its samples are: nothing is written beside the user's file and
+// the spectrum settings are left alone.
+TEST_F(SonCadre, EnregistrementRapideLuTelQuel)
+{
+    TvecteurSon son;
+    son.freqAudio = 192000;
+    son.FNbrePoints = 50000;
+    son.valeur.assign(50000, 1 / 32768.0f);
+    const QString chemin = dossier.filePath(QStringLiteral("rapide.wav"));
+    ASSERT_TRUE(son.ecrit(chemin));
+    const QStringList avant = QDir(dossier.path()).entryList(QDir::Files);
+    fftPeriodique = true;
+    EXPECT_FALSE(cadre->LitFichier(chemin, true, false));
+    ASSERT_NE(WaveForm, nullptr);
+    QTest::mouseClick(Controle<QAbstractButton>(WaveForm, "TavinexoBtn"), Qt::LeftButton);
+    ASSERT_EQ(NbrePages, 1);
+    const TVecteur& s = tabPages[1]->ValeurVar[1];
+    ASSERT_EQ(tabPages[1]->nmes(), 50000);
+    EXPECT_DOUBLE_EQ(s[1499], 1 / 32768.0);
+    EXPECT_DOUBLE_EQ(s[1500], 1 / 32768.0);
+    EXPECT_DOUBLE_EQ(s[49999], 1 / 32768.0);
+    EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files), avant);
+    EXPECT_TRUE(fftPeriodique);
+    EXPECT_TRUE(utilisateur.erreurs.empty());
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "fit/choixmodele.h"
 #include "fit/modelegr.h"
+#include "platform/grouperadio.h"
 #include "graph/dessin.h"
 #include "model/compile_expression.h"
 #include "model/compile_grandeur.h"
@@ -12,12 +13,16 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QTabWidget>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
+#include <cmath>
 #include <functional>
+#include <numbers>
+#include <random>
 
 namespace {
 
@@ -284,5 +289,135 @@ TEST_F(ModelesPredefinis, ValeursInitialesDuSecondOrdreDansLesCases)
     EXPECT_EQ(Valeur(pente), (0 + 1 + 2 + 3) / 4.0);
     EXPECT_EQ(fenetre->editValeur[static_cast<std::size_t>(pente)]->text(), FormatReel3(1.5));
 }
+
+} // namespace
+
+namespace {
+
+using std::numbers::pi;
+
+// A predefined model of a kind chosen in its dialog as a user does, on a page of n rows, its
+// estimate shown, then Adjust pressed: the estimate is near the curve and the fit finds it.
+struct CasEstimation {
+    const char* nom;
+    TgenreModeleGr genre;
+    bool cosinus;
+    int n;
+    double (*abscisse)(int i);
+    double (*ordonnee)(double x);
+    void (*retouche)(TVecteur& y, int n); // measured values changed by hand, when given
+    struct Attendu {
+        const char* nom;
+        double valeur;
+        double ecartEstimation; // relative, or absolute for φ
+    };
+    std::vector<Attendu> parametres;
+};
+
+void PrintTo(const CasEstimation& c, std::ostream* flux)
+{
+    *flux << c.nom;
+}
+
+class EstimationPredefinie : public CommandesFenetre, public ::testing::WithParamInterface<CasEstimation> {
+protected:
+    void Document() override
+    {
+        const CasEstimation& c = GetParam();
+        Pages(1, c.n);
+        TVecteur& y = tabPages[1]->ValeurVar[x->indexG];
+        for (int i = 0; i < c.n; ++i) {
+            const double u = c.abscisse(i);
+            tabPages[1]->ValeurVar[t->indexG][i] = u;
+            y[i] = c.ordonnee(u);
+        }
+        if (c.retouche != nullptr)
+            c.retouche(y, c.n);
+        tabPages[1]->AffecteVariableP(false);
+    }
+};
+
+TEST_P(EstimationPredefinie, EstimeeProcheEtAjustee)
+{
+    const CasEstimation& c = GetParam();
+    Ouvre();
+    const TgenreModeleGr genre = c.genre;
+    const bool cosinus = c.cosinus;
+    Repond([=](QDialog& dlg) {
+        auto* onglets = dlg.findChild<QTabWidget*>(QStringLiteral("PageControl"));
+        for (QAbstractButton* b : dlg.findChildren<QAbstractButton*>()) {
+            if (!b->property("Tag").isValid() || b->property("Tag").toInt() != genre)
+                continue;
+            for (int k = 0; k < onglets->count(); ++k)
+                if (onglets->widget(k)->isAncestorOf(b))
+                    onglets->setCurrentIndex(k);
+            b->click();
+        }
+        dlg.findChild<QCheckBox*>(QStringLiteral("cosinusCB"))->setChecked(cosinus);
+        dlg.findChild<GroupeRadio*>(QStringLiteral("QualiteRG"))->setItemIndex(1);
+        Clique(dlg, "NouveauBtn");
+    });
+    Action("ModelesAutresItem")->trigger();
+    ASSERT_EQ(modelesGraphiques[1].Genre, c.genre);
+    EXPECT_EQ(utilisateur->textesErreurs().join(u'\n').toStdString(), "");
+    for (const CasEstimation::Attendu& a : c.parametres) {
+        SCOPED_TRACE(a.nom);
+        const double estime = Valeur(Param(QString::fromUtf8(a.nom)));
+        const double ecart = QString::fromUtf8(a.nom) == u"φ" ? a.ecartEstimation : a.ecartEstimation * a.valeur;
+        EXPECT_NEAR(estime, a.valeur, ecart) << "estimate";
+    }
+
+    Enfant<QAbstractButton>(QStringLiteral("AjusteBtn"))->click();
+    EXPECT_EQ(utilisateur->textesErreurs().join(u'\n').toStdString(), "");
+    ASSERT_TRUE(Page().ModeleCalcule);
+    for (const CasEstimation::Attendu& a : c.parametres) {
+        SCOPED_TRACE(a.nom);
+        EXPECT_NEAR(Valeur(Param(QString::fromUtf8(a.nom))), a.valeur, 1e-4 * std::max(std::abs(a.valeur), 1.0))
+            << "fit";
+    }
+}
+
+double pasFixe(int i)
+{
+    return i * 0.05;
+}
+double pasSixieme(int i)
+{
+    return i / 6.0;
+}
+double balayage(int i)
+{
+    return std::pow(10.0, 1 + i * 0.01);
+}
+
+const CasEstimation casEstimation[] = {
+    // The cosine form starts a quarter period before the sine.
+    {"divergenteCosinus", mgSinusDiverge, true, 241, pasFixe,
+     [](double u) { return 0.1 + 0.5 * std::cos(2 * pi * u / 2 + 0.3) * std::exp(u / 6); },
+     nullptr,
+     {{"b", 0.5, 0.3}, {"T", 2, 0.05}, {"τ", 6, 0.3}, {"φ", 0.3 - 2 * pi, 0.3}}},
+    // Twelve rows per period: the broad spectrum of the growth must not replace the period.
+    {"divergentePeuDeLignes", mgSinusDiverge, false, 61, pasSixieme,
+     [](double u) { return 0.5 + std::sin(2 * pi * u / 2 + 0.7) * std::exp(u / 5); }, nullptr,
+     {{"a", 0.5, 1}, {"b", 1, 0.5}, {"T", 2, 0.1}, {"τ", 5, 0.5}}},
+    // Gains measured as zero at both ends.
+    {"passeBandeGainsNuls", mgPasseBande, false, 401, balayage,
+     [](double f) { return 2 / std::hypot(1.0, 0.5 * (f / 1000 - 1000 / f)); },
+     [](TVecteur& y, int n) {
+         y[0] = 0;
+         y[static_cast<std::size_t>(n - 1)] = -0.001;
+     },
+     {{"G0", 2, 0.05}, {"t0", 1000, 0.1}, {"Q", 0.5, 0.2}}},
+    // Without resonance the −3 dB frequency, not the first row, gives the characteristic frequency.
+    {"passeBasSansResonance", mgPasseBas2, false, 401, balayage,
+     [](double f) { return 2 / std::hypot(1 - f * f / 1e6, f / 1000 / 0.5); }, nullptr,
+     {{"G0", 2, 0.01}, {"t0", 1000, 0.6}, {"Q", 0.5, 2}}},
+    {"passeHautSansResonance", mgPasseHaut2, false, 401, balayage,
+     [](double f) { return 2 * f * f / 1e6 / std::hypot(1 - f * f / 1e6, f / 1000 / 0.5); }, nullptr,
+     {{"G0", 2, 0.01}, {"t0", 1000, 0.6}, {"Q", 0.5, 2}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Modeles, EstimationPredefinie, ::testing::ValuesIn(casEstimation),
+                         [](const ::testing::TestParamInfo<CasEstimation>& info) { return info.param.nom; });
 
 } // namespace

@@ -48,6 +48,17 @@ protected:
         return QString::fromUtf8(f.readAll());
     }
 
+    // pdflatex over the written file, which must end well; false when it is not installed.
+    bool CompileTex() const
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdflatex")).isEmpty())
+            return false;
+        Outil(QStringLiteral("pdflatex"),
+              {QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-halt-on-error"), tex},
+              dossier.path());
+        return true;
+    }
+
     QString tex;
     QStringList filtres;
 };
@@ -96,11 +107,8 @@ TEST_F(ExportLatex, AReportWithAGraphAndAFitCompilesAndTheEditorGetsItsFile)
     EXPECT_EQ(QString::fromUtf8(arguments.readAll()).split(u'\n', Qt::SkipEmptyParts),
               (QStringList{"1", tex}));
 
-    if (QStandardPaths::findExecutable(QStringLiteral("pdflatex")).isEmpty())
+    if (!CompileTex())
         GTEST_SKIP() << "pdflatex is not installed";
-    Outil(QStringLiteral("pdflatex"),
-          {QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-halt-on-error"), tex},
-          dossier.path());
     EXPECT_TRUE(QFile::exists(dossier.filePath(QStringLiteral("report.pdf"))));
 }
 
@@ -127,11 +135,8 @@ TEST_F(ExportLatex, TheParameterGroupAndTheMarkerTableCompile)
                       QStringLiteral("\\item Standard uncertainty"), QStringLiteral("Page & T & k")};
     DansLOrdre(texte, ordre);
 
-    if (QStandardPaths::findExecutable(QStringLiteral("pdflatex")).isEmpty())
+    if (!CompileTex())
         GTEST_SKIP() << "pdflatex is not installed";
-    Outil(QStringLiteral("pdflatex"),
-          {QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-halt-on-error"), tex},
-          dossier.path());
     const QString pdfTex = Outil(QStringLiteral("pdftotext"),
                                  {dossier.filePath(QStringLiteral("report.pdf")), QStringLiteral("-")});
     EXPECT_TRUE(pdfTex.contains(QStringLiteral("mark A"))) << pdfTex.toStdString();
@@ -212,6 +217,25 @@ TEST_F(ExportLatex, TheEditorSettingsAreKeptWhenTheDialogGoes)
     EXPECT_EQ(ini.ReadString(QStringLiteral("Latex"), QStringLiteral("Editor"), {}),
               QStringLiteral("/opt/tex studio/bin/texstudio"));
     EXPECT_FALSE(ini.ReadBool(QStringLiteral("Latex"), QStringLiteral("LanceEditor"), true));
+}
+
+// A unit typed with a caret is the power it means: kept as "m²" and written to LaTeX as one
+// exponent, so that the report compiles.
+TEST_F(ExportLatex, AUnitTypedWithACaretIsItsPower)
+{
+    FValeurs->FixeLignesMemo({QStringLiteral("S=x*t_m^2")});
+    Dans<QAbstractButton>(FValeurs, "MajBtn")->click();
+    const TcodeGrandeur S = IndexNom(QStringLiteral("S"));
+    ASSERT_NE(S, grandeurInconnue);
+    EXPECT_EQ(tabGrandeurs[S]->nomUnite(), QStringLiteral("m²"));
+    Exporte([](TLatexDlg* d) { Dans<QCheckBox>(d, "TableauVariabCB")->setChecked(true); }, tex);
+    const QString texte = Lu();
+    EXPECT_TRUE(texte.contains(QStringLiteral("$S$"))) << texte.toStdString();
+    EXPECT_FALSE(texte.contains(QStringLiteral("^^"))) << texte.toStdString();
+
+    if (!CompileTex())
+        GTEST_SKIP() << "pdflatex is not installed";
+    EXPECT_TRUE(QFile::exists(dossier.filePath(QStringLiteral("report.pdf"))));
 }
 
 } // namespace

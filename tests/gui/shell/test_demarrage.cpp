@@ -63,6 +63,9 @@ TEST(LigneCommande, LeFichierEstFaitDesArgumentsSansBarre)
         {{"/N", "/tmp/a.tw3", ""}, "/tmp/a.tw3"},
         {{"essai.tw3", "/o+"}, QDir::current().absoluteFilePath("essai.tw3")},
         {{"/tmp"}, "/tmp"},
+        // A first folder with a blank in it, cut by the shell: only the known switches are left out.
+        {{"/My", "Docs/a.tw3"}, "/My Docs/a.tw3"},
+        {{"/O-", "/My", "Docs/a.tw3", "/n"}, "/My Docs/a.tw3"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -111,12 +114,13 @@ TEST_F(InstanceUnique, UnSecondLancementSeRemetAuPremier)
     plateforme::ServeurInstance inutile;
     EXPECT_EQ(VerifInstanceUnique({"/tmp/un", "deux.tw3", "/O-"}, nom, inutile), TissueInstance::remise);
     EXPECT_EQ(VerifInstanceUnique({}, nom, inutile), TissueInstance::remise);
-    EXPECT_EQ(Recus(espion, 2), QStringList({"/tmp/un deux.tw3", ""}));
+    EXPECT_EQ(VerifInstanceUnique({"/My", "Docs/a.tw3"}, nom, inutile), TissueInstance::remise);
+    EXPECT_EQ(Recus(espion, 3), QStringList({"/tmp/un deux.tw3", "", "/My Docs/a.tw3"}));
 
     // "/n" runs beside the first without handing anything over, and offers no recovery.
     EXPECT_EQ(VerifInstanceUnique({"/tmp/x.tw3", "/n"}, nom, inutile), TissueInstance::seconde);
     EXPECT_FALSE(recuperationAutorisee);
-    EXPECT_EQ(Recus(espion, 0).size(), 2);
+    EXPECT_EQ(Recus(espion, 0).size(), 3);
 }
 
 TEST_F(InstanceUnique, LePremierLancementOuvreLeFichierRemis)

@@ -177,6 +177,20 @@ TEST_F(Valeurs, IndiceSuivantRefuseAvecSonAide)
     EXPECT_EQ(W<QTextEdit>(f, "Memo")->textCursor().selectedText(), "y[i+1]");
 }
 
+// A line of the old syntax is rewritten in the memo; its error is shown where it stands in the
+// rewritten line.
+TEST_F(Valeurs, ErreurPlaceeDansLaLigneReecrite)
+{
+    TFValeurs& f = Ouvre();
+    Memo(f, "y = BRUIT(1,2) + * 3");
+    W<QToolButton>(f, "MajBtn")->click();
+    ASSERT_EQ(utilisateur.erreurs.size(), 1u);
+    auto* memo = W<QTextEdit>(f, "Memo");
+    EXPECT_EQ(memo->toPlainText(), "y = Noise(1) + * 3");
+    EXPECT_EQ(memo->textCursor().selectionStart(), 15);
+    EXPECT_EQ(memo->textCursor().selectedText(), "*");
+}
+
 TEST_F(Valeurs, ExpressionNueAfficheeACote)
 {
     TFValeurs& f = Ouvre();

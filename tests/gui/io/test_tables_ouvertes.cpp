@@ -1,0 +1,128 @@
+// Tables as spreadsheets and acquisition programs write them, opened as the user opens them:
+// File > Open, the name typed in the dialog. Every row reaches the document, every number is read
+// as written, and what could not be read is told in one message.
+#include "cadre_echange.h"
+
+#include "reglages/options.h"
+
+#include <QFileDialog>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr double manque = std::numeric_limits<double>::quiet_NaN();
+
+class TablesOuvertes : public CadreEchange {
+protected:
+    void SetUp() override
+    {
+        CadreEchange::SetUp();
+        modifConfig = true; // the settings stay those of the test
+    }
+    void TearDown() override
+    {
+        CadreEchange::TearDown();
+        modifConfig = false;
+        NomFichierData.clear();
+    }
+
+    // Writes the file, then File > Open with its name typed in the dialog; true when it became
+    // the document.
+    bool Ouvre(const QString& nom, const QByteArray& contenu, const char* filtre = "Tableur txt ou csv (*.txt *.csv)")
+    {
+        const QString chemin = dossier.filePath(nom);
+        QFile f(chemin);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contenu);
+        f.close();
+        const QString choix = QString::fromUtf8(filtre);
+        QuandModal<QFileDialog>([chemin, choix](QFileDialog* d) {
+            d->selectNameFilter(choix);
+            NommeFichier(d, chemin);
+            QMetaObject::invokeMethod(d, "accept");
+        });
+        Commande("FileOpenItem")->trigger();
+        return NomFichierData == chemin;
+    }
+
+    // The values of a quantity on a page, missing ones NaN.
+    static std::vector<double> Valeurs(const char* nom, int page = 1)
+    {
+        const int g = IndexNom(QString::fromUtf8(nom));
+        EXPECT_NE(g, grandeurInconnue) << nom;
+        if (g == grandeurInconnue || page > NbrePages)
+            return {};
+        const Tpage& p = *tabPages[page];
+        return std::vector<double>(p.ValeurVar[g].begin(), p.ValeurVar[g].begin() + p.nmes());
+    }
+    static ::testing::AssertionResult Memes(const std::vector<double>& obtenues, const std::vector<double>& attendues)
+    {
+        if (obtenues.size() != attendues.size())
+            return ::testing::AssertionFailure() << obtenues.size() << " values instead of " << attendues.size();
+        for (std::size_t i = 0; i < obtenues.size(); ++i)
+            if (std::isnan(attendues[i]) ? !std::isnan(obtenues[i]) : std::fabs(obtenues[i] - attendues[i]) > 1E-9)
+                return ::testing::AssertionFailure() << "row " << i << ": " << obtenues[i] << " instead of "
+                                                     << attendues[i];
+        return ::testing::AssertionSuccess();
+    }
+};
+
+TEST_F(TablesOuvertes, LesTablesDelimiteesGardentChaqueLigneEtDisentCeQuiEstLaisse)
+{
+    struct Cas {
+        const char* quoi;
+        QByteArray contenu;
+        const char* grandeur;
+        std::vector<double> valeurs;
+        QStringList messages;
+    };
+    const QString laissees = QStringLiteral("%1 line(s) inside the table were skipped: comments, words, or rows "
+                                            "missing most of their values.");
+    QByteArray cent3, ligne103;
+    for (int j = 0; j < 103; ++j) {
+        cent3 += (j ? ";" : "") + QByteArray("c") + QByteArray::number(j);
+        ligne103 += (j ? ";" : "") + QByteArray::number(j);
+    }
+    const Cas cas[] = {
+        {"runs of unequal lengths",
+         "Time Run 1 (s),Force Run 1 (N),Time Run 2 (s),Force Run 2 (N)\r\n0,1,0,10\r\n1,2,1,11\r\n,,2,12\r\n,,3,13\r\n",
+         "ForceRun2",
+         {10, 11, 12, 13},
+         {}},
+        {"comments and words between rows", "t,x\n0,1\n# pause\n1,2\n#4,5,6\n2,3\nabc,42,42\n3,4\n", "x", {1, 2, 3, 4},
+         {laissees.arg(3)}},
+        {"a quoted field over two lines", "t,x,note\r\n0,1,\"first\r\nsecond\"\r\n1,2,\"ok\"\r\n", "x", {1, 2}, {}},
+        {"grouped thousands", "n;x\r\n1;1 234,5\r\n2;1\xC2\xA0" "234,5\r\n3;1\xE2\x80\xAF" "234,5\r\n4;12 3456\r\n", "x",
+         {1234.5, 1234.5, 1234.5, manque},
+         {"1 value(s) could not be read as numbers: they are left missing."}},
+        {"103 columns", cent3 + "\r\n" + ligne103 + "\r\n", "c99", {99},
+         {"3 column(s) of the file were left out: a document holds at most 100 quantities."}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        utilisateur.messages.clear();
+        ASSERT_TRUE(Ouvre(QStringLiteral("table.csv"), c.contenu)) << utilisateur.textesErreurs().join(u'|').toStdString();
+        EXPECT_TRUE(Memes(Valeurs(c.grandeur), c.valeurs));
+        EXPECT_EQ(utilisateur.messages, c.messages);
+    }
+}
+
+TEST_F(TablesOuvertes, UnExportDeDeuxColonnesParEssaiDonneUnePageParEssai)
+{
+    ASSERT_TRUE(Ouvre(QStringLiteral("capteur.csv"),
+                      "Run #1,Run #1,Run #2,Run #2,Run #3,Run #3\r\n"
+                      "Time (s),Force (N),Time (s),Force (N),Time (s),Force (N)\r\n"
+                      "0,1.5,0,2.5,0,3.5\r\n0.1,1.6,0.1,2.6,0.1,3.6\r\n0.2,1.7,0.2,2.7,0.2,3.7\r\n"
+                      "0.3,1.8,0.3,2.8,0.3,3.8\r\n0.4,1.9,0.4,2.9,0.4,3.9\r\n0.5,2.0,0.5,3.0,0.5,4.0\r\n"
+                      "0.6,2.1,0.6,3.1,0.6,4.1\r\n0.7,2.2,0.7,3.2,0.7,4.2\r\n",
+                      "Pasco capstone (*.csv *.txt)"))
+        << utilisateur.textesErreurs().join(u'|').toStdString();
+    ASSERT_EQ(NbrePages, 3);
+    EXPECT_TRUE(Memes(Valeurs("F", 3), {3.5, 3.6, 3.7, 3.8, 3.9, 4.0, 4.1, 4.2}));
+    EXPECT_EQ(tabPages[2]->CommentaireP, "Run #2");
+}
+
+} // namespace
