@@ -76,11 +76,17 @@ public:
         : fichier_(destination), progres_(progres)
     {
     }
+    ~Conversion() { av_channel_layout_uninit(&entree_); }
+    Conversion(const Conversion&) = delete;
+    Conversion& operator=(const Conversion&) = delete;
 
     bool Execute(const QString& source);
 
 private:
     bool Ouvre(const QString& source);
+    // Sets the resampler up for input of this layout, sample format and rate, the output staying
+    // what the file's header says.
+    bool Prepare(const AVChannelLayout& disposition, AVSampleFormat format, int taux);
     bool Decode();
     // Converts one decoded frame (nullptr: what the resampler still holds) and writes it.
     bool Convertit(const AVFrame* trame);
@@ -94,6 +100,11 @@ private:
     std::unique_ptr<SwrContext, LibereSwr> swr_;
     int flux_ = -1;
     int voies_ = 2;
+    int tauxSortie_ = 0;
+    // What the resampler takes: a stream may change its channels or rate from one frame to the next.
+    AVChannelLayout entree_{};
+    AVSampleFormat formatEntree_ = AV_SAMPLE_FMT_NONE;
+    int tauxEntree_ = 0;
     QByteArray attente_; // converted bytes not written yet
     qint64 trames_ = 0;  // frames written
     bool arrete_ = false;
@@ -126,21 +137,53 @@ bool Conversion::Ouvre(const QString& source)
     // A mono stream stays mono; every other becomes stereo, the resampler mixing the channels
     // beyond two into the left and right ones.
     voies_ = codec_->ch_layout.nb_channels == 1 ? 1 : 2;
+    tauxSortie_ = codec_->sample_rate;
+    return Prepare(codec_->ch_layout, codec_->sample_fmt, codec_->sample_rate);
+}
+
+bool Conversion::Prepare(const AVChannelLayout& disposition, AVSampleFormat format, int taux)
+{
+    swr_.reset();
+    av_channel_layout_uninit(&entree_);
+    if (disposition.nb_channels <= 0 || taux <= 0 || format == AV_SAMPLE_FMT_NONE)
+        return false;
+    if (disposition.order == AV_CHANNEL_ORDER_UNSPEC)
+        av_channel_layout_default(&entree_, disposition.nb_channels);
+    else if (av_channel_layout_copy(&entree_, &disposition) < 0)
+        return false;
+    formatEntree_ = format;
+    tauxEntree_ = taux;
     AVChannelLayout sortie;
     av_channel_layout_default(&sortie, voies_);
     SwrContext* swr = nullptr;
-    const int r = swr_alloc_set_opts2(&swr, &sortie, AV_SAMPLE_FMT_S16, codec_->sample_rate, &codec_->ch_layout,
-                                      codec_->sample_fmt, codec_->sample_rate, 0, nullptr);
+    const int r = swr_alloc_set_opts2(&swr, &sortie, AV_SAMPLE_FMT_S16, tauxSortie_, &entree_, format, taux,
+                                      0, nullptr);
     av_channel_layout_uninit(&sortie);
     swr_.reset(swr);
-    return r >= 0 && swr_init(swr) >= 0;
+    return r >= 0 && swr && swr_init(swr) >= 0;
 }
 
 bool Conversion::Convertit(const AVFrame* trame)
 {
+    if (trame) {
+        // Frames that no longer match the resampler: what it holds goes out first, then it is
+        // set up again for them. Unspecified channels are taken in the default order.
+        const bool memesVoies = trame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC
+                                    ? trame->ch_layout.nb_channels == entree_.nb_channels
+                                    : av_channel_layout_compare(&trame->ch_layout, &entree_) == 0;
+        if (!memesVoies || trame->format != formatEntree_ || trame->sample_rate != tauxEntree_) {
+            if (!Convertit(nullptr) ||
+                !Prepare(trame->ch_layout, static_cast<AVSampleFormat>(trame->format), trame->sample_rate))
+                return false;
+        }
+    }
     const int entree = trame ? trame->nb_samples : 0;
+    if (entree < 0)
+        return false;
     const int place = swr_get_out_samples(swr_.get(), entree);
-    if (place <= 0)
+    if (place < 0)
+        return false;
+    if (place == 0)
         return true;
     const int debut = attente_.size();
     attente_.resize(debut + qsizetype(place) * voies_ * 2);
@@ -191,7 +234,11 @@ bool Conversion::Decode()
     if (!paquet || !trame)
         return false;
     auto recoit = [&]() {
-        while (avcodec_receive_frame(codec_.get(), trame.get()) >= 0) {
+        for (;;) {
+            // Past the frames of the packets sent (EAGAIN, EOF) or at a frame it could not make,
+            // the decoder waits for the next packet, as for a damaged one.
+            if (avcodec_receive_frame(codec_.get(), trame.get()) < 0)
+                return true;
             const bool converti = Convertit(trame.get());
             av_frame_unref(trame.get());
             if (!converti || !Ecrit(false))
@@ -199,7 +246,6 @@ bool Conversion::Decode()
             if (arrete_ || complet_)
                 return true;
         }
-        return true;
     };
     while (!arrete_ && !complet_ && av_read_frame(format_.get(), paquet.get()) >= 0) {
         const bool audio = paquet->stream_index == flux_;
@@ -211,8 +257,8 @@ bool Conversion::Decode()
         av_packet_unref(paquet.get());
     }
     if (!arrete_ && !complet_) {
-        avcodec_send_packet(codec_.get(), nullptr);
-        if (!recoit() || !Convertit(nullptr))
+        // The decoder gives what it still holds once told the packets are over.
+        if (avcodec_send_packet(codec_.get(), nullptr) < 0 || !recoit() || !Convertit(nullptr))
             return false;
     }
     // A stopped conversion keeps only the chunks it wrote.
@@ -240,8 +286,8 @@ bool Conversion::Execute(const QString& source)
         return false;
     if (!fichier_.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const bool ok = fichier_.write(EnteteWav(voies_, codec_->sample_rate, 16)) == tailleEntete && Decode() &&
-                    Termine();
+    const bool ok =
+        fichier_.write(EnteteWav(voies_, tauxSortie_, 16)) == tailleEntete && Decode() && Termine();
     if (!ok) {
         fichier_.close();
         fichier_.remove();

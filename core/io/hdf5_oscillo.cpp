@@ -11,38 +11,58 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cmath>
 #include <new>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace {
 
 const QString texteFormeNonOscillo = QStringLiteral("not an oscilloscope waveform file");
 
+// Groups nested deeper than this are no oscilloscope's: the walk stops there.
+constexpr int profondeurMaxHDF5 = 32;
+
 struct Tlecture {
     int NumPoints = 0;
     int pas = 1;
     double XInc = 0;
     double XOrg = 0;
+    // The step of the page made, which later groups do not change.
+    int pasPage = 1;
     std::vector<std::string> groupes;
     std::vector<std::string> donnees;
+    // The objects met, by their place in the file: each is visited once, whatever links lead to
+    // it again (a group linked into itself, two names of one dataset).
+    std::set<std::pair<unsigned long, haddr_t>> vus;
 };
 
 struct Tparcours {
     Tlecture* lecture;
     std::string chemin; // of the group walked, without the final "/"
+    int profondeur;
 };
 
-herr_t VisiteLien(hid_t groupe, const char* nom, const H5L_info_t*, void* donnee)
+herr_t VisiteLien(hid_t groupe, const char* nom, const H5L_info_t* lien, void* donnee)
 {
     auto& parcours = *static_cast<Tparcours*>(donnee);
+    // A link to another file would read what the file does not hold.
+    if (lien && lien->type != H5L_TYPE_HARD && lien->type != H5L_TYPE_SOFT)
+        return 0;
     H5O_info_t info;
+    // A soft link to a path the file does not hold names nothing.
     if (H5Oget_info_by_name(groupe, nom, &info, H5P_DEFAULT) < 0)
-        return -1;
+        return lien && lien->type == H5L_TYPE_SOFT ? 0 : -1;
+    if (!parcours.lecture->vus.insert({info.fileno, info.addr}).second)
+        return 0;
     const std::string chemin = parcours.chemin + '/' + nom;
     switch (info.type) {
     case H5O_TYPE_GROUP: {
         parcours.lecture->groupes.push_back(chemin);
-        Tparcours sous{parcours.lecture, chemin};
+        if (parcours.profondeur >= profondeurMaxHDF5)
+            return 0;
+        Tparcours sous{parcours.lecture, chemin, parcours.profondeur + 1};
         if (H5Literate_by_name(groupe, nom, H5_INDEX_NAME, H5_ITER_NATIVE, nullptr, VisiteLien, &sous,
                                H5P_DEFAULT) < 0)
             return -1;
@@ -80,14 +100,16 @@ herr_t VisiteAttribut(hid_t groupe, const char* nom, const H5A_info_t*, void* do
         if (rang == 0 && classe == H5T_INTEGER && n == "NumPoints") {
             int valeur = 0;
             etat = H5Aread(attribut, H5T_NATIVE_INT, &valeur);
-            if (etat >= 0) {
+            // A count that is not positive counts nothing: the one read before stays.
+            if (etat >= 0 && valeur > 0) {
                 lecture.NumPoints = valeur;
                 lecture.pas = valeur / 65536 + 1;
             }
         } else if (rang == 0 && classe == H5T_FLOAT && (n == "XInc" || n == "XDispOrigin" || n == "XOrg")) {
             double valeur = 0;
             etat = H5Aread(attribut, H5T_NATIVE_DOUBLE, &valeur);
-            if (etat >= 0) {
+            // A step or origin out of the numbers gives no times: the one read before stays.
+            if (etat >= 0 && std::isfinite(valeur)) {
                 if (n == "XInc")
                     lecture.XInc = valeur;
                 else if (n == "XDispOrigin" || lecture.XOrg == 0)
@@ -104,7 +126,7 @@ herr_t VisiteAttribut(hid_t groupe, const char* nom, const H5A_info_t*, void* do
 }
 
 // The time column and the page, made by the first group that gives NumPoints and XInc.
-void CreeTemps(const Tlecture& l)
+void CreeTemps(Tlecture& l)
 {
     const TcodeGrandeur t = AjouteGrandeurExp(QStringLiteral("t"), Variable);
     if (t == grandeurInconnue)
@@ -115,6 +137,7 @@ void CreeTemps(const Tlecture& l)
     if (!AjoutePage())
         return;
     Tpage& page = *tabPages[pageCourante];
+    l.pasPage = l.pas;
     const int n = l.NumPoints / l.pas;
     page.EcritNmes(n);
     if (page.nmes() != n)
@@ -124,25 +147,61 @@ void CreeTemps(const Tlecture& l)
         v[static_cast<std::size_t>(i)] = l.XOrg + i * l.XInc * l.pas;
 }
 
-// A channel: the dataset's values, as many as it holds (a dataset shorter or longer than
-// NumPoints is read whole into a buffer of its own size), every pas-th one on the page.
+// The values of the dataset that the page keeps: every pas-th one in the order of its elements,
+// at most n. Only those are read, whatever extent the dataset declares.
+bool LitEchantillons(hid_t jeu, std::size_t pas, std::size_t n, std::vector<float>& valeurs)
+{
+    const hid_t espace = H5Dget_space(jeu);
+    if (espace < 0)
+        return false;
+    struct FermeEspace {
+        hid_t e;
+        ~FermeEspace() { H5Sclose(e); }
+    } fermeEspace{espace};
+    const int rang = H5Sget_simple_extent_ndims(espace);
+    const hssize_t total = H5Sget_simple_extent_npoints(espace);
+    if (rang < 1 || rang > H5S_MAX_RANK || total <= 0 || n == 0)
+        return false;
+    std::vector<hsize_t> dimensions(static_cast<std::size_t>(rang));
+    if (H5Sget_simple_extent_dims(espace, dimensions.data(), nullptr) < 0)
+        return false;
+    n = std::min(n, (static_cast<std::size_t>(total) - 1) / pas + 1);
+    // The elements kept, by their coordinates: element k of the row-major order is unravelled.
+    std::vector<hsize_t> coordonnees(n * static_cast<std::size_t>(rang));
+    for (std::size_t i = 0; i < n; ++i) {
+        hsize_t k = static_cast<hsize_t>(i * pas);
+        for (int d = rang - 1; d >= 0; --d) {
+            const hsize_t taille = dimensions[static_cast<std::size_t>(d)];
+            coordonnees[i * static_cast<std::size_t>(rang) + static_cast<std::size_t>(d)] = k % taille;
+            k /= taille;
+        }
+    }
+    if (H5Sselect_elements(espace, H5S_SELECT_SET, n, coordonnees.data()) < 0)
+        return false;
+    const hsize_t taille = n;
+    const hid_t memoire = H5Screate_simple(1, &taille, nullptr);
+    if (memoire < 0)
+        return false;
+    valeurs.resize(n);
+    const bool lu = H5Dread(jeu, H5T_NATIVE_FLOAT, memoire, espace, H5P_DEFAULT, valeurs.data()) >= 0;
+    H5Sclose(memoire);
+    return lu;
+}
+
+// A channel: every pas-th value of the dataset on the page, as many as the dataset holds up to
+// the page's rows (a dataset shorter or longer than NumPoints is read as far as it goes).
 void LitVoie(hid_t fichier, const std::string& chemin, const Tlecture& l)
 {
+    if (pageCourante < 1 || pageCourante > NbrePages)
+        return;
     const hid_t jeu = H5Dopen2(fichier, chemin.c_str(), H5P_DEFAULT);
     if (jeu < 0)
         return;
-    const hid_t espace = H5Dget_space(jeu);
-    const hssize_t total = espace >= 0 ? H5Sget_simple_extent_npoints(espace) : -1;
-    if (espace >= 0)
-        H5Sclose(espace);
     std::vector<float> valeurs;
-    bool lu = false;
-    if (total > 0) {
-        valeurs.resize(static_cast<std::size_t>(total));
-        lu = H5Dread(jeu, H5T_NATIVE_FLOAT, H5S_ALL, H5S_ALL, H5P_DEFAULT, valeurs.data()) >= 0;
-    }
+    const bool lu = LitEchantillons(jeu, static_cast<std::size_t>(l.pasPage),
+                                    static_cast<std::size_t>(tabPages[pageCourante]->nmes()), valeurs);
     H5Dclose(jeu);
-    if (!lu || pageCourante < 1 || pageCourante > NbrePages)
+    if (!lu)
         return;
     const TcodeGrandeur v = AjouteGrandeurExp(QStringLiteral("V%1").arg(NbreVariab), Variable);
     if (v == grandeurInconnue)
@@ -152,15 +211,16 @@ void LitVoie(hid_t fichier, const std::string& chemin, const Tlecture& l)
     MajListesGrandeurs();
     Tpage& page = *tabPages[pageCourante];
     TVecteur& colonne = page.ValeurVar[v];
-    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(page.nmes()),
-                                                (valeurs.size() + l.pas - 1) / static_cast<std::size_t>(l.pas));
+    const std::size_t n = std::min({static_cast<std::size_t>(page.nmes()), valeurs.size(), colonne.size()});
     for (std::size_t i = 0; i < n; ++i)
-        colonne[i] = static_cast<double>(valeurs[i * static_cast<std::size_t>(l.pas)]);
+        colonne[i] = static_cast<double>(valeurs[i]);
 }
 
 } // namespace
 
-bool ImporteFichierHDF5(const QString& NomFichier)
+namespace {
+
+bool LitFichierHDF5(const QString& NomFichier)
 {
     modeAcquisition = acqFichier;
     // The library prints its own traces of failed calls: each failure is handled here.
@@ -183,8 +243,8 @@ bool ImporteFichierHDF5(const QString& NomFichier)
 
     Tlecture l;
     H5O_info_t racine;
-    Tparcours parcours{&l, std::string()};
-    if (H5Oget_info(fichier, &racine) < 0 ||
+    Tparcours parcours{&l, std::string(), 0};
+    if (H5Oget_info(fichier, &racine) < 0 || !l.vus.insert({racine.fileno, racine.addr}).second ||
         H5Literate(fichier, H5_INDEX_NAME, H5_ITER_NATIVE, nullptr, VisiteLien, &parcours) < 0) {
         erreurFichier = texteErreurLecture;
         return false;
@@ -205,4 +265,17 @@ bool ImporteFichierHDF5(const QString& NomFichier)
     if (!lu)
         erreurFichier = texteFormeNonOscillo;
     return lu;
+}
+
+} // namespace
+
+bool ImporteFichierHDF5(const QString& NomFichier)
+{
+    try {
+        return LitFichierHDF5(NomFichier);
+    } catch (const std::bad_alloc&) {
+        // The file closes on the way out; what was made of it goes with the failed open.
+        erreurFichier = QStringLiteral("Out of memory");
+        return false;
+    }
 }

@@ -6,5 +6,8 @@
 #include <QString>
 
 // Into the emptied document. True when a current page holds at least one row afterwards; a file
-// that cannot be opened, or without a group giving NumPoints and a positive XInc, gives False.
+// that cannot be opened, or without a group giving a positive NumPoints and a positive, finite
+// XInc, gives False; so does a file whose reading runs out of memory, with "Out of memory" in
+// erreurFichier. Each object of the file is read once, however many links lead to it; links to
+// other files are not followed.
 bool ImporteFichierHDF5(const QString& NomFichier);

@@ -4,6 +4,7 @@
 #include "io/txml.h"
 
 #include "io/tw3_fenetres.h"
+#include "io/tw3_page.h"
 #include "io/txml_extraction.h"
 #include "io/txml_listes.h"
 #include "model/compile_document.h"
@@ -364,6 +365,12 @@ bool LitDocumentXML(const QString& NomFichier)
         if (xml.hasError())
             throw ElementIncorrect();
         MajListesGrandeurs();
+        // Fit bounds past the page's rows (a hand-edited or damaged file) would have the fit run
+        // past them; the elements may come in any order, so the rows are known only now.
+        for (int p = 1; p <= NbrePages; ++p)
+            if (tabPages[p])
+                for (int m = 1; m <= NbreMaxModeles; ++m)
+                    BornesDansLignes(tabPages[p]->nmes(), tabPages[p]->Debut[m], tabPages[p]->Fin[m]);
         if (NbrePages > 0) {
             pageCourante = std::clamp(pageCourante, 1, NbrePages);
             Tpage& page = *tabPages[pageCourante];

@@ -74,6 +74,7 @@ int FormeReelPoint(double x, char* sortie)
         return copie(x > 0 ? "INF" : "-INF");
     if (x == 0)
         return copie("0");
+    x = std::copysign(std::min(std::fabs(x), plusGrandReelQuinzeChiffres), x);
     // "d.dddddddddddddde±x": the 15 significant digits, then the power of ten of the first.
     char brut[40];
     const auto resultat = std::to_chars(brut, brut + sizeof brut, std::fabs(x), std::chars_format::scientific,

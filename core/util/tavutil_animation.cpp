@@ -29,13 +29,12 @@ std::optional<int> EntierProche(double q)
     return static_cast<int>(r);
 }
 
-// A number line of the block; an infinite or missing value there takes the field's default.
+// A number line of the block; an infinite, missing or unreadable value there takes the field's
+// default, as the "Nan" it would be written as would on the next read: two saves agree.
 double LitReelDefaut(double defaut)
 {
-    const QString texte = LitLigne().trimmed().toUpper();
-    if (texte == u"NAN" || texte == u"INF" || texte == u"+INF" || texte == u"-INF")
-        return defaut;
-    return TexteVersReel(texte);
+    const double valeur = TexteVersReel(LitLigne().trimmed());
+    return std::isfinite(valeur) ? valeur : defaut;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // is known exactly, or (past 5^55, whose first 128 bits only are kept) known closely enough to
 // tell which side of one half it lies, which the exact value can never be on.
 #include "util/tavutil_fichier.h"
+#include "util/tavutil_nombres.h"
 
 #include <algorithm>
 #include <array>
@@ -192,6 +193,7 @@ void FormatReelFichier(double x, char* sortie)
     // "1.23450000000000e+02": one digit, the point, 14 decimals, then the exponent, which is
     // written here with its sign and four digits.
     sortie[0] = std::signbit(x) && x != 0 ? '-' : ' ';
+    x = std::min(std::abs(x), plusGrandReelQuinzeChiffres);
     unsigned long long m = 0;
     int exposant = 0;
     if (QuinzeChiffres(std::abs(x), m, exposant)) {

@@ -19,6 +19,11 @@ extern int precisionGlobale;
 // While set, every unit and value text is produced in LaTeX (siunitx forms).
 extern bool modeLatex;
 
+// The largest number that 15 significant digits write without rounding past the largest double
+// (1.7976931348623157e308 would be written 1.79769313486232E308, out of range): the files' writers
+// write anything larger in magnitude as this, so that it reads back as a number.
+inline constexpr double plusGrandReelQuinzeChiffres = 1.79769313486231e308;
+
 // Superscript digits in digit order: ⁰¹²³⁴⁵⁶⁷⁸⁹.
 inline constexpr QChar tabExposants[10] = {QChar(0x2070), QChar(0x00B9), QChar(0x00B2), QChar(0x00B3),
                                            QChar(0x2074), QChar(0x2075), QChar(0x2076), QChar(0x2077),

@@ -102,6 +102,9 @@ int ChiffresSignificatifs(const QString& mantisse)
 
 QString ReelVersTextePoint(double x)
 {
+    // Near the top of the range, rounding up to 15 digits would write a number past it.
+    if (std::isfinite(x))
+        x = std::copysign(std::min(std::fabs(x), plusGrandReelQuinzeChiffres), x);
     return FormatGeneral(x, 15, 0, u'.');
 }
 

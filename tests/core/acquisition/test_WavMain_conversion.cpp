@@ -120,6 +120,48 @@ TEST_F(Conversion, MonoResteMonoEtSixVoiesDeviennentDeux)
     }
 }
 
+TEST_F(Conversion, LesTramesQuiChangentDeVoiesOuDeFrequenceSontSuivies)
+{
+    // 0.5 s of stereo frames at 8 kHz, then 0.5 s of mono frames at 8 or 16 kHz, one file after
+    // the other as a stream cut and joined would hold them.
+    const auto morceau = [&](const QString& nom, int voies, int taux) {
+        const QString chemin = dossier.filePath(nom);
+        QProcess ffmpeg;
+        ffmpeg.start(QStringLiteral("ffmpeg"),
+                     {"-v", "error", "-y", "-f", "lavfi", "-i",
+                      QStringLiteral("sine=f=440:r=%1:d=0.5").arg(taux), "-ac", QString::number(voies),
+                      "-c:a", "libmp3lame", "-write_xing", "0", "-id3v2_version", "0", "-f", "mp3", chemin});
+        EXPECT_TRUE(ffmpeg.waitForFinished(60000));
+        EXPECT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
+        return Contenu(chemin);
+    };
+    const QByteArray stereo = morceau(QStringLiteral("stereo.mp3"), 2, 8000);
+    for (const int taux : {8000, 16000}) {
+        SCOPED_TRACE(taux);
+        const QString source = dossier.filePath(QStringLiteral("change.mp3"));
+        {
+            QFile f(source);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(stereo + morceau(QStringLiteral("mono.mp3"), 1, taux));
+        }
+        const QString wav = dossier.filePath(QStringLiteral("tavinexo.wav"));
+        ASSERT_TRUE(ConvertitEnWav(source, wav, {}));
+        const QByteArray b = Contenu(wav);
+        // One form for the whole file: the mono frames come out on both channels, at the rate
+        // of the header (the decoder's, 8 or 16 kHz), for 1 s and the encoder's padding.
+        EXPECT_EQ(Mot16(b, 22), 2);
+        const auto taux = static_cast<int>(Mot32(b, 24));
+        EXPECT_TRUE(taux == 8000 || taux == 16000) << taux;
+        TvecteurSon son;
+        son.lit(wav);
+        EXPECT_GT(son.FNbrePoints, taux);
+        EXPECT_LT(son.FNbrePoints, taux * 3 / 2);
+        const auto fin = son.valeur.end() - 500;
+        EXPECT_GT(*std::max_element(fin - 1000, fin), 0.05f);
+        EXPECT_GT(*std::max_element(son.valeurBis.end() - 1500, son.valeurBis.end() - 500), 0.05f);
+    }
+}
+
 TEST_F(Conversion, FluxIlliblePasDeFichier)
 {
     const QString faux = dossier.filePath(QStringLiteral("faux.mp3"));

@@ -2,6 +2,7 @@
 // attributes and one dataset per channel.
 #include "io/hdf5_oscillo.h"
 
+#include "../../fuzz/hdf5_hostiles.h"
 #include "texte_outils.h"
 
 #include <hdf5.h>
@@ -164,6 +165,38 @@ TEST_F(OndeHDF5, FichiersRefusesAvecLeurMessage)
         erreurFichier.clear();
         EXPECT_FALSE(ImporteFichierHDF5(fichier));
         EXPECT_EQ(erreurFichier, message);
+    }
+}
+
+// Files a hostile source could hand over: each object is read once whatever links lead to it
+// again, links to other files are not followed, a negative count in a later group is passed
+// over, and only the samples a page keeps are read from a dataset declaring billions.
+TEST_F(OndeHDF5, LiensEnBoucleComptesNegatifsEtEtenduesImmenses)
+{
+    const std::string dossier = QFile::encodeName(chemin(QString())).toStdString();
+    hdf5_hostiles::Ecrit(dossier);
+    // The file an external link names, which must not be read.
+    Ecrit({8, 1E-3, {}, {}, {8, 8}}, QStringLiteral("deux-voies.h5"));
+    struct Cas {
+        const char* fichier;
+        QStringList noms;
+        int lignes;
+        double pas;
+    };
+    const Cas cas[] = {{"groupe-dans-lui-meme.h5", {"t", "V1"}, 8, 1E-3},
+                       {"cycles-durs-et-souples.h5", {"t", "V1"}, 8, 1E-3},
+                       {"lien-externe.h5", {"t", "V1"}, 8, 1E-3},
+                       {"compte-negatif.h5", {"t", "V1"}, 8, 1E-3},
+                       {"etendue-immense.h5", {"t", "V1", "V2"}, 65535, 32768E-9}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.fichier);
+        RazDocument();
+        ASSERT_TRUE(ImporteFichierHDF5(chemin(QString::fromLatin1(c.fichier))));
+        EXPECT_EQ(Noms(), c.noms);
+        ASSERT_EQ(tabPages[1]->nmes(), c.lignes);
+        EXPECT_NEAR(V("t", c.lignes - 1) - V("t", 0), (c.lignes - 1) * c.pas, 1E-12);
+        if (c.lignes == 8)
+            EXPECT_FLOAT_EQ(V("V1", 7), 7.0f / 8);
     }
 }
 

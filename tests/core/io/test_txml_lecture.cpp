@@ -177,8 +177,33 @@ TEST_F(LectureXML, LesParametresEtLesIntervallesHorsLimitesSontPasses)
     EXPECT_EQ(tabPages[1]->ValeurParam[ParamNormal][2], 7);
     EXPECT_TRUE(std::isnan(tabPages[1]->incertParam[2]));
     EXPECT_EQ(NbrePages, 1);
-    EXPECT_EQ(tabPages[1]->Debut[1], 7);
+    // A start past the three rows is brought back onto the last.
+    EXPECT_EQ(tabPages[1]->Debut[1], 2);
     EXPECT_EQ(tabPages[1]->Fin[1], 0);
+}
+
+TEST_F(LectureXML, LesBornesDAjustementRestentDansLesLignes)
+{
+    struct Cas {
+        const char* debut;
+        const char* fin;
+        int debutLu, finLu;
+    };
+    // Bounds the way the native reader brings them within the page's rows.
+    const Cas cas[] = {{"0", "2147483647", 0, 2},
+                       {"-2147483647", "1", 0, 1},
+                       {"1", "2", 1, 2},
+                       {"5", "-3", 0, -1},
+                       {"2147483647", "2147483647", 2, 2}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(c.debut) + ".." + c.fin);
+        ASSERT_TRUE(LitElements(QByteArray("<VARIABLE Name=\"x\"><Valeur>1 2 3</Valeur></VARIABLE>"
+                                           "<MODELE><DEBUT Index=\"1\" Page=\"1\">") +
+                                c.debut + "</DEBUT><FIN Index=\"1\" Page=\"1\">" + c.fin +
+                                "</FIN></MODELE>"));
+        EXPECT_EQ(tabPages[1]->Debut[1], c.debutLu);
+        EXPECT_EQ(tabPages[1]->Fin[1], c.finLu);
+    }
 }
 
 TEST_F(LectureXML, LesQuantitesAuDelaDeLaTableSontPassees)

@@ -36,6 +36,16 @@ TEST(ListesXML, LesNombresSontEcritsCommeReelVersTextePoint)
         const double x = std::ldexp(static_cast<double>(mantisse(hasard)), exposant(hasard));
         ASSERT_EQ(Forme(x), ReelVersTextePoint(x)) << x;
     }
+    // The largest values are written rounded toward zero, so that they read back as numbers.
+    for (const double x : {1.7976931348623157e308, 1.797693134862315e308, -1.7976931348623157e308}) {
+        SCOPED_TRACE(x);
+        const QString texte = Forme(x);
+        EXPECT_EQ(texte, x > 0 ? "1.79769313486231E308" : "-1.79769313486231E308");
+        std::vector<double> relu;
+        LitListeNombres(texte, relu);
+        ASSERT_EQ(relu.size(), 1u);
+        EXPECT_EQ(relu[0], std::copysign(1.79769313486231e308, x));
+    }
     // Exactly half-way, the last digit kept is even.
     EXPECT_EQ(Forme(-4582968481181.625), "-4582968481181.62");
     EXPECT_EQ(Forme(4582968481181.375), "4582968481181.38");

@@ -176,6 +176,31 @@ TEST_F(AnimationFichier, ValeursReparees)
     EXPECT_THROW(p.litFichier(7), EInOutError);
 }
 
+TEST_F(AnimationFichier, UnBlocIllisibleSEcritCommeIlSeRelit)
+{
+    // Unreadable number lines take the defaults at once: two saves of the document agree.
+    OuvreAvec("pas\r\nk\r\n1..5\r\n?\r\n1\r\n0\r\nvaleur\r\n");
+    TparamAnimation p;
+    p.litFichier(7);
+    const auto ecrit = [&] {
+        fichierTexte.Ferme();
+        fichierTexte.OuvreEcriture(chemin);
+        p.ecritFichier();
+        fichierTexte.Ferme();
+        QFile f(chemin);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray premiere = ecrit();
+    EXPECT_FALSE(premiere.contains("Nan"));
+    EXPECT_EQ(p.PasA, 1);
+    EXPECT_EQ(p.DebutA, 0);
+    EXPECT_EQ(p.FinA, 16);
+    EXPECT_EQ(p.ValeurA, 0);
+    ASSERT_TRUE(fichierTexte.OuvreLecture(chemin));
+    p.litFichier(7);
+    EXPECT_EQ(ecrit(), premiere);
+}
+
 TEST(Animation, XML)
 {
     TparamAnimation ecrit;

@@ -76,7 +76,7 @@ TEST_F(FichierTexte, LignesDeNombresEn23Caracteres)
                {1234567890123455., " 1.23456789012346E+0015"},
                {4.9e-324, " 4.94065645841247E-0324"},
                {0, " 0.00000000000000E+0000"},
-               {1.7976931348623157e308, " 1.79769313486232E+0308"},
+               {1.7976931348623157e308, " 1.79769313486231E+0308"},
                {NaN, "                    Nan"},
                {inf, "                   +Inf"},
                {-inf, "                   -Inf"}};
@@ -133,7 +133,20 @@ TEST_F(FichierTexte, LectureDesNombres)
 
 TEST_F(FichierTexte, NombresRelusTelsQuEcrits)
 {
-    const double valeurs[] = {150, -0.0025, 6.02214076e23, 1.5e-300, 123456789012345., NaN, inf, -inf};
+    // Rounded up to 15 digits, the largest values would be written past the range and read back
+    // as missing: they are written rounded toward zero.
+    const double plusGrand = 1.79769313486231e308;
+    const double valeurs[] = {150,
+                              -0.0025,
+                              6.02214076e23,
+                              1.5e-300,
+                              123456789012345.,
+                              NaN,
+                              inf,
+                              -inf,
+                              1.7976931348623157e308,
+                              1.797693134862315e308,
+                              -1.7976931348623157e308};
     Ecrit([&] {
         for (const double v : valeurs)
             EcritReelLigne(v);
@@ -146,7 +159,7 @@ TEST_F(FichierTexte, NombresRelusTelsQuEcrits)
         if (std::isnan(v))
             EXPECT_TRUE(std::isnan(x));
         else
-            EXPECT_EQ(x, v);
+            EXPECT_EQ(x, std::isfinite(v) && std::abs(v) > plusGrand ? std::copysign(plusGrand, v) : v);
     }
 }
 
