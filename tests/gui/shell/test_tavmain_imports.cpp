@@ -10,6 +10,7 @@
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
 #include "reglages/options.h"
+#include "shell/valeurs.h"
 #include "util/nan.h"
 
 #include <QFileDialog>
@@ -32,6 +33,7 @@ protected:
         Cree();
         CableEchange(*cadre);
         CableSon(*cadre);
+        CableGrandeurs(*cadre);
         cadre->resize(1000, 700);
         cadre->show();
     }
@@ -85,11 +87,15 @@ protected:
         return tabPages[page]->ValeurVar[g][static_cast<std::size_t>(ligne)];
     }
     static int Lignes(int page = 1) { return page <= NbrePages ? tabPages[page]->nmes() : -1; }
+
+    // The program's own view: the expression lines a reader writes reach the quantities window.
+    VueProgrammeEssai vue;
 };
 
 const QString filtreTableur = QStringLiteral("Tableur txt ou csv (*.txt *.csv)");
 const QString filtreAudio = QStringLiteral("Audio (*.wav *.mp3)");
 const QString filtreFits = QStringLiteral("Spectre FITS (*.fit *.fits)");
+const QString filtreLogger = QStringLiteral("Logger (*.?mbl)");
 const QString filtreHDF = QStringLiteral("Keysight HDF (*.h5)");
 
 // An oscilloscope's record export in seconds and volts, from -25 ms to +25 ms.
@@ -233,6 +239,7 @@ TEST_F(Imports, SpectresFits)
     // Angstrom, as spectra without CUNIT1 are.
     EXPECT_DOUBLE_EQ(Valeur("λ", 0), std::pow(10, 3.5812) / 10);
     EXPECT_DOUBLE_EQ(Valeur("λ", 49), std::pow(10, 3.5812 + 49 * 0.0001) / 10);
+    ASSERT_NE(IndexNom("I"), grandeurInconnue);
     EXPECT_EQ(tabGrandeurs[IndexNom("I")]->nomUnite(), QStringLiteral("W/m²"));
 
     ASSERT_TRUE(Ouvre(filtreFits, fits("cd.fits",
@@ -249,6 +256,40 @@ TEST_F(Imports, SpectresFits)
 
     EXPECT_FALSE(Ouvre(filtreFits, fits("cube.fits", {}, {20, 10, 3})));
     VerifieRefus("N'est pas un fichier de spectre");
+}
+
+// A logger's file in French: the units stay those written, the names lose their accents, and
+// the calculated columns that name "Time" and the accented columns are computed once open.
+TEST_F(Imports, LoggerPro)
+{
+    const auto colonne = [](int id, const char* court, const char* nomLong, const char* unite,
+                            const char* cellules) {
+        QByteArray c = "<DataColumn><ID>" + QByteArray::number(id) + "</ID><DataObjectName>" + nomLong +
+                       "</DataObjectName>";
+        if (court)
+            c += QByteArray("<DataObjectShortName>") + court + "</DataObjectShortName>";
+        return c + "<ColumnUnits>" + unite + "</ColumnUnits><ColumnCells>\n" + cellules +
+               "\n</ColumnCells></DataColumn>";
+    };
+    const QByteArray fichier =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Document><DataSet><DataSetName>Essai 1</DataSetName>" +
+        colonne(1, "t", "Time", "s", "0\n0.5\n1\n1.5") +
+        colonne(2, nullptr, "Temp\xc3\xa9rature", "\xc2\xb0\x43", "20\n22\n24\n26") +
+        colonne(3, "v", "Vitesse de chauffe", "\xc2\xb0\x43/s", "") +
+        "</"
+        "DataSet><DataSourceServer><CalcColumnSource2><CalcEquation>derivative(\"Temp\xc3\xa9rature\","
+        "\"Time\")"
+        "</CalcEquation><CalcOutColumnID>3</CalcOutColumnID></CalcColumnSource2></DataSourceServer></"
+        "Document>";
+    ASSERT_TRUE(Ouvre(filtreLogger, Fichier("chauffe.cmbl", fichier)));
+    EXPECT_TRUE(utilisateur.erreurs.empty()) << qPrintable(utilisateur.textesErreurs().join(u'/'));
+    ASSERT_EQ(Lignes(), 4);
+    ASSERT_NE(IndexNom("Temperature"), grandeurInconnue);
+    EXPECT_EQ(tabGrandeurs[IndexNom("Temperature")]->nomUnite(), QStringLiteral("\u00b0C"));
+    EXPECT_DOUBLE_EQ(Valeur("Temperature", 3), 26);
+    ASSERT_NE(IndexNom("v"), grandeurInconnue);
+    EXPECT_DOUBLE_EQ(Valeur("v", 2), 4);
+    EXPECT_FALSE(modifDonnees);
 }
 
 } // namespace
