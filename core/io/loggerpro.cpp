@@ -447,7 +447,9 @@ private:
         for (const auto& [lu, index] : nomsLus_)
             if (lu == nom)
                 return index;
-        return IndexNom(nom);
+        // A document made from such a file holds the name without accents.
+        const TcodeGrandeur index = IndexNom(nom);
+        return index != grandeurInconnue ? index : IndexNom(CaracteresNom(nom));
     }
 
     void NoteNomLu(const QString& nom, TcodeGrandeur index)

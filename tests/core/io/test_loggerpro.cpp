@@ -129,6 +129,14 @@ TEST_F(ImportLogger, UnitesNomsAccentuesEtFormulesQuiCompilent)
     ASSERT_NE(Nomme("TK"), nullptr);
     EXPECT_DOUBLE_EQ(Colonne(1, "TK")[2], 295.15);
     EXPECT_DOUBLE_EQ(Colonne(1, "G")[3], 20);
+
+    // The same file merged: its accented columns find the quantities made from them.
+    ASSERT_TRUE(Importe(Jeu({Col(1, "t", "0 1 2"), Col(2, "x", "0 1 2", "m", "Position"),
+                             Col(4, nullptr, "30 31 32", "\xc2\xb0\x43", "Temp\xc3\xa9rature"),
+                             Col(5, nullptr, "1 1 1", "\xce\xa9", "R\xc3\xa9sistance"),
+                             Col(8, "sigma", "5 5 5", "\xc2\xb5S/cm", "Conductivit\xc3\xa9")})));
+    ASSERT_EQ(NbrePages, 2);
+    EXPECT_TRUE(MemesValeursXML(Colonne(2, "Temperature"), {30, 31, 32}));
 }
 
 TEST_F(ImportLogger, SeulesTroisConstantesModifiablesSontPrises)
