@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <new>
 
 namespace {
@@ -125,6 +126,9 @@ bool TechangeTexte::LitDonneesNouveau()
     sansTri = triDonnees;
     ResetConfig();
     PrepareColonnes(false);
+    nbreColonnesTexte = 0;
+    cellulesIllisibles = 0;
+    lignesNonRangees = 0;
     ChoisitSeparateur();
     colHeure = colDate = colDateHeure = colonneSansGrandeur;
     ligne = 0;
@@ -190,7 +194,8 @@ bool TechangeTexte::LitEntete(QString& commentaire)
     int n = 0;
     while (ligne < donnees.size()) {
         const QString& s = donnees[ligne];
-        if (IsLigneNombres(s))
+        // After the names, a row that holds words too is a row, not units nor meanings.
+        if (IsLigneNombres(s) || (n >= 1 && EstLigneDonnees(s)))
             break;
         if (s.contains(QLatin1String("Pointages")) && separateurCSV == u';') {
             AjouteCommentaire(s);
@@ -210,7 +215,7 @@ bool TechangeTexte::LitEntete(QString& commentaire)
             ++n;
             if (n == 1) {
                 if (NbreVariab == 0) {
-                    LitNoms(s, Variable);
+                    LitNoms(s, Variable, ColonnesTexte(ligne + 1));
                     for (int k = 0; k < NbreVariab; ++k)
                         if (tabGrandeurs[indexVariab[k]]->nom.isEmpty())
                             n = 0;
@@ -228,7 +233,31 @@ bool TechangeTexte::LitEntete(QString& commentaire)
     return NbreGrandeurs > 0;
 }
 
-void TechangeTexte::LitNoms(const QString& s, TgenreGrandeur genre)
+std::bitset<nbreMaxValeursLigne> TechangeTexte::ColonnesTexte(int debut) const
+{
+    std::bitset<nbreMaxValeursLigne> texte, nombre;
+    if (avecTab == sBlanc)
+        return texte;
+    int i = debut;
+    while (i < donnees.size() && !EstLigneDonnees(donnees[i]))
+        ++i;
+    for (; i < donnees.size(); ++i) {
+        const QString& s = donnees[i];
+        if (LigneVide(s) || s.startsWith(u'&') || !EstLigneDonnees(s))
+            break;
+        const QStringList champs = ChampsLigne(s);
+        for (int j = 0; j < champs.size() && j < nbreMaxValeursLigne; ++j) {
+            if (EstChampNombre(champs[j]))
+                nombre.set(static_cast<std::size_t>(j));
+            else if (!champs[j].trimmed().isEmpty())
+                texte.set(static_cast<std::size_t>(j));
+        }
+    }
+    return texte & ~nombre;
+}
+
+void TechangeTexte::LitNoms(const QString& s, TgenreGrandeur genre,
+                            const std::bitset<nbreMaxValeursLigne>& texte)
 {
     QStringList noms, unites;
     DecoupeNoms(s, noms, unites, true);
@@ -238,7 +267,16 @@ void TechangeTexte::LitNoms(const QString& s, TgenreGrandeur genre)
     auto& decode = constantes ? DecodeConst : DecodeVariab;
     auto& precision = constantes ? isPrecConst : isPrecVariab;
     int& nbrePrec = constantes ? NbrePrecConst : NbrePrecVariab;
+    if (!constantes)
+        nbreColonnesTexte = 0;
     for (int j = 0; j < noms.size(); ++j) {
+        if (texte.test(static_cast<std::size_t>(j))) {
+            // A column of words: no quantity, its cells passed over.
+            decode[j] = colonneSansGrandeur;
+            precision[j] = false;
+            ++nbreColonnesTexte;
+            continue;
+        }
         QString nom = noms[j];
         int index = colonneSansGrandeur;
         bool incertitude = false;
@@ -303,7 +341,7 @@ void TechangeTexte::FinEntete(const QString& commentaire)
     Tpage& page = *tabPages[pageCourante];
     page.CommentaireP = commentaire;
     pageCourante = 1;
-    LitLignes(NbreVariab + NbrePrecVariab);
+    LitLignes(NbreVariab + NbrePrecVariab + nbreColonnesTexte);
 
     if (colHeure != colonneSansGrandeur && colDate != colonneSansGrandeur &&
         colDateHeure == colonneSansGrandeur) {
@@ -437,6 +475,8 @@ int TechangeTexte::LitDonneesAjout()
     } fin{*this};
     int resultat = resultatAnnule;
     PrepareColonnes(true);
+    cellulesIllisibles = 0;
+    lignesNonRangees = 0;
     ligne = 0;
     ChoisitSeparateur();
     erreurFichier.clear();
@@ -563,6 +603,40 @@ int TechangeTexte::LitDonneesAjout()
         erreurFichier = texteErreurLecture;
     }
     return FinAjout(pageAvant, avant, pageAjoutee);
+}
+
+void TechangeTexte::DitCeQuiEstLaisse() const
+{
+    QStringList dits;
+    if (lignesNonRangees > 0)
+        dits << QStringLiteral("%1 line(s) of the table were not kept: their first value is no number.")
+                    .arg(lignesNonRangees);
+    if (cellulesIllisibles > 0)
+        dits << QStringLiteral("%1 value(s) could not be read as numbers: they are left missing.")
+                    .arg(cellulesIllisibles);
+    if (!dits.isEmpty())
+        AfficheMessage(dits.join(u'\n'));
+}
+
+bool TechangeTexte::SansAucunNombre()
+{
+    for (int p = 1; p <= NbrePages; ++p) {
+        const Tpage* page = tabPages[p].get();
+        if (!page)
+            continue;
+        for (int g = 0; g < NbreGrandeurs; ++g) {
+            if (tabGrandeurs[g]->genreG == Constante && !std::isnan(page->ValeurConst[g]))
+                return false;
+            if (tabGrandeurs[g]->genreG != Variable)
+                continue;
+            const TVecteur& v = page->ValeurVar[g];
+            const auto n = std::min<std::size_t>(v.size(), static_cast<std::size_t>(page->nmes()));
+            for (std::size_t r = 0; r < n; ++r)
+                if (!std::isnan(v[r]))
+                    return false;
+        }
+    }
+    return true;
 }
 
 // An added page with rows is recalculated and announced; one without rows goes again, and with

@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <bitset>
 
 // Results of the add-page reader and of its dialog.
 inline constexpr int resultatAjoutPage = 1;
@@ -65,6 +66,12 @@ public:
     // The most columns AjouteColonnesDonnees maps.
     static constexpr int nbreMaxColonnesAjout = 16;
 
+    // After a reading that made a document or a page: one message telling the values that could
+    // not be read and the rows that were not kept, when there were.
+    void DitCeQuiEstLaisse() const;
+    // No page of the document holds a number: a table that read none is no table.
+    static bool SansAucunNombre();
+
     // The line index of the reader.
     int ligne = 0;
 
@@ -94,9 +101,10 @@ protected:
     // document through the frame's open. Without a frame nothing is opened.
     virtual bool OuvreNouveauDocument(const QString&) { return false; }
 
-    // A names line read as the first header line (quantities of that kind made for its columns),
-    // and the weather station's second header line, which completes the names of the first.
-    void LitNoms(const QString& s, TgenreGrandeur genre);
+    // A names line read as the first header line (quantities of that kind made for its columns,
+    // save the columns of words in `texte`), and the weather station's second header line,
+    // which completes the names of the first.
+    void LitNoms(const QString& s, TgenreGrandeur genre, const std::bitset<nbreMaxValeursLigne>& texte = {});
     void LitNomsMeteo(const QString& s);
 
 private:
@@ -117,6 +125,10 @@ private:
     bool TestPointages();
     // The names of the last header line LitNoms read for variables, as cut.
     QStringList nomsEntete;
+    // The columns of the rows from line debut on that hold words and never a number: no quantity
+    // takes them, as in a delimited table. Their count in the header LitNoms read.
+    std::bitset<nbreMaxValeursLigne> ColonnesTexte(int debut) const;
+    int nbreColonnesTexte = 0;
 
     // ---- Text table files
     // The ephemeris listings: whether the file is one (and names "Miriade"), and its reader of

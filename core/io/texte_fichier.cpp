@@ -162,13 +162,21 @@ bool TechangeTexte::ImporteFichierTableur(const QString& NomFichier)
     QByteArray table;
     donnees = CopieSpectreTexte(octets, table) ? DecoupeLignes(table) : std::move(lignes);
     const bool lu = SansErreur([this] {
-        const bool nouveau = LitDonneesNouveau();
-        if (!nouveau)
+        bool nouveau = LitDonneesNouveau();
+        if (!nouveau) {
             erreurFichier = texteFormatIncorrect;
+        } else if (SansAucunNombre()) {
+            // Names and no number (a separator taken for another, a header alone): the file was
+            // not read as the table it is.
+            erreurFichier = texteDonneesIncorrectes;
+            nouveau = false;
+        }
         modeAcquisition = acqFichier;
         return nouveau;
     });
     donnees.clear();
+    if (lu)
+        DitCeQuiEstLaisse();
     return lu;
 }
 
@@ -231,6 +239,7 @@ bool TechangeTexte::AjouteFichierTableur(const QString& NomFichier)
         const int resultat = LitDonneesAjout();
         if (resultat == resultatAjoutPage) {
             ajoute = true;
+            DitCeQuiEstLaisse();
         } else if (resultat == resultatNouveauFichier) {
             const TmodeAcquisition mode = modeAcquisition;
             donnees.clear();

@@ -7,6 +7,7 @@
 #include "util/tavutil_texte.h"
 #include "util/nan.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -51,6 +52,13 @@ bool EstLigneNombresSepares(const QString& ligne)
             return false;
     }
     return nombre;
+}
+
+// What ends the name of a blank-separated header: a blank, a comma or semicolon, or the start of
+// its unit.
+bool FinitMotNom(QChar c)
+{
+    return c.unicode() <= u' ' || c == u',' || c == u';' || c == u'/' || c == u'(' || c == u'[';
 }
 
 void SupprimeBlancs(QString& s)
@@ -127,8 +135,12 @@ void TtableTexte::ChoisitSeparateur()
 {
     avecTab = sBlanc;
     separateurCSV = u'\t';
-    if (donnees.size() < 3)
+    if (donnees.size() < 3) {
+        // Too short to tell a blank table from one of numbers, save by its commas.
+        if (donnees.size() == 2 && !donnees[0].contains(u'\t') && !donnees[1].contains(u'\t'))
+            ChoisitVirgulesComptees();
         return;
+    }
     for (qsizetype i = 0; i <= 4 && i < donnees.size() && avecTab == sBlanc; ++i) {
         if (donnees[i].contains(u'\t')) {
             avecTab = sTab;
@@ -154,6 +166,43 @@ void TtableTexte::ChoisitSeparateur()
         }
         break;
     }
+    if (avecTab == sBlanc)
+        ChoisitVirgulesComptees();
+}
+
+void TtableTexte::ChoisitVirgulesComptees()
+{
+    // The names line: the first line with a comma that is no numbers line, among the first four;
+    // the lines after it (units, meanings, rows) hold as many commas, and one at least is a row.
+    qsizetype noms = 0;
+    while (noms < donnees.size() && noms <= 3 &&
+           (!donnees[noms].contains(u',') || EstLigneNombresSepares(donnees[noms])))
+        ++noms;
+    if (noms > 3 || noms >= donnees.size())
+        return;
+    const qsizetype virgules = donnees[noms].count(u',');
+    int lignes = 0;
+    int rangees = 0;
+    for (qsizetype i = noms + 1; i < donnees.size() && lignes < 4; ++i) {
+        const QString& ligne = donnees[i];
+        if (LigneVide(ligne))
+            continue;
+        ++lignes;
+        if (ligne.contains(u'\t') || ligne.count(u',') != virgules)
+            return;
+        bool nombre = false;
+        for (const QString& champ : ligne.split(u',')) {
+            // "0,5 1,2": decimal commas in a blank-separated row.
+            if (champ.trimmed().contains(u' ') && EstChampNombre(champ))
+                return;
+            nombre = nombre || EstChampNombre(champ);
+        }
+        rangees += nombre ? 1 : 0;
+    }
+    if (rangees == 0)
+        return;
+    avecTab = sComma;
+    separateurCSV = u',';
 }
 
 void TtableTexte::DecoupeNoms(const QString& ligne, QStringList& noms, QStringList& unites,
@@ -180,6 +229,11 @@ void TtableTexte::DecoupeNoms(const QString& ligne, QStringList& noms, QStringLi
                 ++pos;
             if (pos == debut)
                 break;
+            // A character the name rules refuse ("heat_flux", an accented letter) does not cut the
+            // word into two columns: the word is one column's name, which the quantity's name is
+            // made from.
+            while (pos < longueur && !FinitMotNom(ligne[pos]))
+                ++pos;
             nom = ligne.mid(debut, pos - debut).left(nbreMaxNomsLigne);
             QString reste = ligne.mid(pos);
             if (reste.startsWith(u'/')) {
@@ -330,6 +384,11 @@ bool TtableTexte::LitLigneValeurs(bool constantes, const QString& ligne, int Nbr
 
     const bool modeTab = avecTab == sTab;
     const QChar separateur = modeTab ? QChar(u'\t') : separateurCSV;
+    const auto& decode = constantes ? DecodeConst : DecodeVariab;
+    auto colonneLue = [&](int j) {
+        return j < nbreMaxValeursLigne && GrandeurColonne(decode[j], constantes ? Constante : Variable);
+    };
+    int illisibles = 0;
     bool ligneRatee = false; // a date or time of the row did not convert
     bool unConverti = false;
     qsizetype pos = 0;
@@ -341,6 +400,11 @@ bool TtableTexte::LitLigneValeurs(bool constantes, const QString& ligne, int Nbr
         const QString champ = modeTab ? NettoieChampTab(brut) : NettoieChampCSV(brut);
         bool dateRatee = false;
         const double v = ConvertitChamp(champ, n, constantes, dateRatee);
+        if (std::isnan(v) && colonneLue(n)) {
+            const QString texte = brut.trimmed();
+            if (!texte.isEmpty() && texte.compare(QLatin1String("NAN"), Qt::CaseInsensitive) != 0)
+                ++illisibles;
+        }
         garde(v);
         if (dateRatee)
             ligneRatee = true;
@@ -363,7 +427,17 @@ bool TtableTexte::LitLigneValeurs(bool constantes, const QString& ligne, int Nbr
             break;
     }
     const int nombre = compte();
-    const bool range = modeTab ? nombre >= 1 && !std::isnan(valeurs[0]) : nombre >= 1;
+    // In tab mode a row is kept when its first value is one: the first of a column with a
+    // quantity, a column of words taking none.
+    int premiere = 0;
+    while (premiere + 1 < nombre && !colonneLue(premiere))
+        ++premiere;
+    const bool range =
+        modeTab ? nombre >= 1 && !std::isnan(valeurs[static_cast<std::size_t>(premiere)]) : nombre >= 1;
+    if (range)
+        cellulesIllisibles += illisibles;
+    else if (nombre >= 1 && !constantes)
+        ++lignesNonRangees;
     if (range) {
         try {
             RangeLigne(constantes, valeurs.data(), nombre);
@@ -372,6 +446,31 @@ bool TtableTexte::LitLigneValeurs(bool constantes, const QString& ligne, int Nbr
         }
     }
     return unConverti;
+}
+
+QStringList TtableTexte::ChampsLigne(const QString& ligne) const
+{
+    QStringList champs = ligne.split(avecTab == sTab ? QChar(u'\t') : separateurCSV);
+    if (champs.size() > 1 && champs.back().trimmed().isEmpty())
+        champs.removeLast();
+    return champs;
+}
+
+bool TtableTexte::EstChampNombre(const QString& champ)
+{
+    const QString c = champ.trimmed();
+    return IsLigneNombres(c) &&
+           std::any_of(c.begin(), c.end(), [](QChar x) { return x >= u'0' && x <= u'9'; });
+}
+
+bool TtableTexte::EstLigneDonnees(const QString& ligne) const
+{
+    if (IsLigneNombres(ligne))
+        return true;
+    if (avecTab == sBlanc || (avecTab == sTab && !ligne.contains(u'\t')))
+        return false;
+    const QStringList champs = ChampsLigne(ligne);
+    return champs.size() > 1 && std::any_of(champs.begin(), champs.end(), EstChampNombre);
 }
 
 bool TtableTexte::LigneVide(const QString& ligne)

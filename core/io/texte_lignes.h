@@ -51,10 +51,17 @@ public:
     int NbrePrecConst = 0;
     // Data columns the add-page reader expects.
     int NbreVariabAlire = 0;
+    // What the rows read by LitLigneValeurs lost, for the reader to tell: fields of a column
+    // with a quantity whose text was no value (an empty field or "NAN" is missing, not lost),
+    // and rows not kept because their first value was none. The reader sets them to 0.
+    int cellulesIllisibles = 0;
+    int lignesNonRangees = 0;
     QChar separateurCSV = QLatin1Char('\t');
     QStringList donnees;
 
-    // Sets avecTab and separateurCSV from the first lines of donnees.
+    // Sets avecTab and separateurCSV from the first lines of donnees. A table that none of the
+    // numbers lines' decimal points or semicolons tells apart is comma-separated when its names
+    // line and its first rows hold the same count of commas ("t,x,y" over "0,1,10").
     void ChoisitSeparateur();
     // Cuts a header line into at most 32 names and the unit read with each, as avecTab says.
     // With nomsGeneres an empty name becomes "x" followed by its position in noms.
@@ -63,12 +70,21 @@ public:
     // semicolon modes) into the current page: a new row of its columns, or with constantes its
     // constants. The result tells the caller whether to go on reading rows.
     bool LitLigneValeurs(bool constantes, const QString& ligne, int Nbre);
+    // A row of the table that holds words too: in the tab, comma and semicolon modes, a line of
+    // which one field at least is a number, a date or a time. (In blank mode only a numbers
+    // line is a row.)
+    bool EstLigneDonnees(const QString& ligne) const;
+    // The fields of a line as the rows of the tab, comma and semicolon modes are cut.
+    QStringList ChampsLigne(const QString& ligne) const;
+    // A field that reads as a number, a date or a time: number characters and a digit.
+    static bool EstChampNombre(const QString& champ);
     // The line holds no character above blank.
     static bool LigneVide(const QString& ligne);
     // A line that is not empty becomes a comment line ("'" and the line) of the expression lines.
     static void AjouteCommentaire(const QString& ligne);
 
 private:
+    void ChoisitVirgulesComptees();
     double ConvertitChamp(const QString& champ, int colonne, bool constantes, bool& dateRatee) const;
     bool RangeLigne(bool constantes, const double* valeurs, int n) const;
 };

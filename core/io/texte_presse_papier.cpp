@@ -77,11 +77,15 @@ void TechangeTexte::AjouteLignesDonnees()
 void TechangeTexte::AjouteColonnesDonnees()
 {
     TsablierDocument sablier;
+    // The clipboard's columns are tab-separated.
+    avecTab = sTab;
+    separateurCSV = u'\t';
     int i = 0;
     QStringList entete; // the names, units and meanings lines
     for (; i < donnees.size(); ++i) {
         const QString& s = donnees[i];
-        if (IsLigneNombres(s))
+        // After the names, a row that holds words too is a row, not units nor meanings.
+        if (IsLigneNombres(s) || (!entete.isEmpty() && EstLigneDonnees(s)))
             break;
         if (!s.contains(u'\t'))
             AjouteCommentaire(s);
@@ -95,13 +99,15 @@ void TechangeTexte::AjouteColonnesDonnees()
     bool cree = false;
     bool change = false;
     if (!entete.isEmpty()) {
-        avecTab = sTab;
-        separateurCSV = u'\t';
         QStringList noms, unites;
         DecoupeNoms(entete[0], noms, unites, false);
         nbreColonnes = std::min(static_cast<int>(noms.size()), nbreMaxColonnesAjout);
         colonnesLaissees = std::max(0, static_cast<int>(ChampsTab(entete[0]).size()) - nbreMaxColonnesAjout);
+        // A column of words takes no quantity, as in a delimited table: no empty one is made.
+        const std::bitset<nbreMaxValeursLigne> texte = ColonnesTexte(i);
         for (int c = 0; c < nbreColonnes; ++c) {
+            if (texte.test(static_cast<std::size_t>(c)))
+                continue;
             const QString& nom = noms[c];
             int index = IndexNom(nom);
             // Only the user's own quantities take units, meanings and values.

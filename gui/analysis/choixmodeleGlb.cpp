@@ -157,6 +157,16 @@ void TChoixModeleGlbDlg::PageControlChange()
                               tabModelesGlb[1]->genreC == g_fonction);
 }
 
+bool TChoixModeleGlbDlg::ChoixPredefini()
+{
+    // The kind is the button pressed on the page in use, whatever a manual model tried before.
+    const QAbstractButton* bouton = ui->groupeModeles->checkedButton();
+    if (bouton == nullptr)
+        return false;
+    ModeleChoisi = Tag(bouton);
+    return true;
+}
+
 bool TChoixModeleGlbDlg::CompileManuel(Tmodele& modele)
 {
     modele.GenreParam = ParamGlb;
@@ -173,6 +183,8 @@ bool TChoixModeleGlbDlg::NouveauBtnClick()
         NbreModelesGlb = 1;
         return true;
     }
+    if (!ChoixPredefini())
+        return false;
     NbreModelesGlb = 1;
     avecDecibel = ui->DecibelCB->isChecked();
     return true;
@@ -190,6 +202,8 @@ bool TChoixModeleGlbDlg::AjouteBtnClick()
         ++NbreModelesGlb;
         return true;
     }
+    if (!ChoixPredefini())
+        return false;
     ++NbreModelesGlb;
     return true;
 }

@@ -54,6 +54,8 @@ protected:
 
 private:
     bool PagePredefinie() const;
+    // ModeleChoisi := the kind of the button pressed on the predefined page; false when none is.
+    bool ChoixPredefini();
     // Compiles the text of yEdit into modele; on failure shows the message and selects the
     // faulty part of the text.
     bool CompileManuel(Tmodele& modele);

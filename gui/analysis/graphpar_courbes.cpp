@@ -108,13 +108,18 @@ void TfgrapheParam::VerifCoordonnees()
         o.codeY = IndexNom(o.nomY);
         if (o.codeY == grandeurInconnue) {
             o.nomY.clear();
-            o.nomX.clear();
+            // The first abscissa stays: the ordinate put in the place of a lost one is plotted
+            // against it.
+            if (k != 1)
+                o.nomX.clear();
             continue;
         }
         ++connues;
     }
     if (connues == 0) {
         premier.nomY = NbreConst > 1 ? NomDe(indexConst[1]) : NomDe(ParametrePage(1));
+        if (IndexNom(premier.nomX) == grandeurInconnue)
+            premier.nomX = NbreConst >= 1 ? NomDe(indexConst[0]) : NomDe(ParametrePage(1));
         premier.codeY = IndexNom(premier.nomY);
         premier.codeX = IndexNom(premier.nomX);
         connues = 1;

@@ -19,6 +19,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAbstractButton;
 class QAction;
@@ -106,6 +107,14 @@ public:
     double pasTemps = 0;
     // The quantity of the animated time constant "t"; 0 when the time runs along the rows.
     int codeTemps = 0;
+    // The constants an animation moved, each with the value its page had before: they get it
+    // back when the animation ends.
+    struct TconstanteAnimee {
+        const Tpage* page;
+        QString nom;
+        double valeur;
+    };
+    std::vector<TconstanteAnimee> constantesAnimees;
 
     // ---- Animation (graphvar_animation.cpp)
 
@@ -581,6 +590,10 @@ private:
     void PrepareTraceAnimationTemps(TgrapheTav& G);
     // Recalculates the page of an animation frame and brings graph 1's curves up to date.
     void RecalculeAnimation(Tpage& page);
+    // Constant `code` of the page is about to take an animation value: its own is noted once.
+    void NoteConstanteAnimee(const Tpage& page, int code);
+    // Every constant the animation moved gets its value back, and its page is recalculated.
+    void RestaureConstantesAnimees();
     // Draws graph 1's frame onto its picture and shows it.
     void TraceImageAnimation();
     // A frame is being drawn: the repaint requests it causes only invalidate.

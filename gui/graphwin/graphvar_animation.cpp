@@ -181,6 +181,7 @@ void TFgrapheVariab::AnimationMenuPopup()
 
 void TFgrapheVariab::FermeAnimation()
 {
+    RestaureConstantesAnimees();
     ui->PanelAnimation->hide();
     TimerAnim->stop();
     ui->AnimationNone->setChecked(true);
@@ -314,6 +315,7 @@ void TFgrapheVariab::CalculeAnimationTemps()
         page->NumeroAnim = k;
     } else {
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        NoteConstanteAnimee(*page, codeTemps);
         page->ValeurConst[codeTemps] = tempsCourant;
         tabGrandeurs[codeTemps]->valeurCourante = tempsCourant;
         RecalculeAnimation(*page);
@@ -337,6 +339,45 @@ void TFgrapheVariab::RecalculeAnimation(Tpage& page)
         AjouteCourbesAnimation();
     } else {
         RafraichitCourbesAnimation(*Graphes[1]);
+    }
+}
+
+void TFgrapheVariab::NoteConstanteAnimee(const Tpage& page, int code)
+{
+    const QString& nom = tabGrandeurs[code]->nom;
+    for (const TconstanteAnimee& c : constantesAnimees)
+        if (c.page == &page && c.nom == nom)
+            return;
+    constantesAnimees.push_back({&page, nom, page.ValeurConst[code]});
+}
+
+void TFgrapheVariab::RestaureConstantesAnimees()
+{
+    std::vector<TconstanteAnimee> animees;
+    animees.swap(constantesAnimees);
+    std::vector<Tpage*> recalculees;
+    for (const TconstanteAnimee& c : animees) {
+        Tpage* page = nullptr;
+        for (int p = 1; p <= NbrePages; ++p)
+            if (tabPages[p].get() == c.page)
+                page = tabPages[p].get();
+        const TcodeGrandeur code = IndexNom(c.nom);
+        if (page == nullptr || !IndexValide(code) || tabGrandeurs[code]->genreG != Constante)
+            continue;
+        page->ValeurConst[code] = c.valeur;
+        if (std::find(recalculees.begin(), recalculees.end(), page) == recalculees.end())
+            recalculees.push_back(page);
+    }
+    for (Tpage* page : recalculees) {
+        try {
+            RecalculP(*page);
+        } catch (const EErreur&) {
+        }
+    }
+    // The quantities take the values of the current page again.
+    if (Tpage* courante = PageDe(pageCourante)) {
+        AffecteConstParam(*courante, false);
+        courante->AffecteVariableP(false);
     }
 }
 
@@ -623,6 +664,7 @@ void TFgrapheVariab::CalculeAnimationParam()
         p.codeA = IndexNom(p.nomA);
         if (!IndexValide(p.codeA))
             continue;
+        NoteConstanteAnimee(*page, p.codeA);
         page->ValeurConst[p.codeA] = p.ValeurA;
         tabGrandeurs[p.codeA]->valeurCourante = p.ValeurA;
     }

@@ -385,6 +385,8 @@ void TFgrapheVariab::RazFenetre()
         AffichePanelModele(false);
     ui->PanelAnimation->hide();
     ui->VideoTrackBar->hide();
+    // The pages the animation moved are gone with the document.
+    constantesAnimees.clear();
     for (TparamAnimation& parametre : tabParamAnimation)
         parametre.init();
     nbreParamAnimation = 0;

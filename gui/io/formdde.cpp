@@ -71,6 +71,7 @@ bool TFormDDE::ImporteDonnees()
         // A section that could not be read ended the reading: what came before it is there.
         if (!erreur.isEmpty())
             AfficheErreur(erreur, 0);
+        DitCeQuiEstLaisse();
     } else if (FTavinexoMain) {
         FTavinexoMain->FinOuvertureFichier(false);
     } else if (!erreur.isEmpty()) {
@@ -91,6 +92,7 @@ void TFormDDE::AjouteDonnees()
             FTavinexoMain->MontreGrapheVariab();
         if (!erreurFichier.isEmpty())
             AfficheErreur(erreurFichier, 0);
+        DitCeQuiEstLaisse();
     } else if (resultat == resultatNouveauFichier) {
         const TmodeAcquisition mode = modeAcquisition;
         const QStringList texte = donnees;

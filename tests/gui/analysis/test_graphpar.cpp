@@ -46,6 +46,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -956,6 +957,43 @@ TEST_F(GrapheParametresCadre, PagesSauvegardeImpressionEtEchelleVerrouillee)
     manuel->setChecked(false);
     barre->setValue(barre->value() + 1);
     EXPECT_FALSE(G().monde[mondeX].defini);
+}
+
+TEST_F(GrapheParametresCadre, RemplacerParUnModelePredefiniApresUnModeleManuelFautif)
+{
+    OuvreFenetre();
+    ajusteAutoGr = false;
+    fgrapheParam->AffichePanelModele(true);
+    auto* memo = fgrapheParam->findChild<QTextEdit*>("MemoModele");
+    memo->setPlainText("k=c*T");
+    fgrapheParam->EffectueAjustement(true);
+    ASSERT_EQ(NbreModelesGlb, 1);
+    struct Fin {
+        ~Fin()
+        {
+            delete ChoixModeleGlbDlg;
+            delete OptionsAffModeleDlg;
+        }
+    } fin;
+
+    // A manual model that does not compile, then "Replace" on the predefined page, where
+    // "Droite" shows pressed.
+    QuandModal<TChoixModeleGlbDlg>([this](TChoixModeleGlbDlg* d) {
+        auto* pages = d->findChild<QTabWidget*>("PageControl");
+        auto* remplace = d->findChild<QPushButton*>("NouveauBtn");
+        pages->setCurrentWidget(d->findChild<QWidget*>("ModManuel"));
+        d->findChild<QLineEdit*>("yEdit")->setText("k(T)=a*T+)");
+        remplace->click();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(utilisateur.erreurs.size(), std::size_t{1});
+        pages->setCurrentWidget(d->findChild<QWidget*>("ModQuibex"));
+        EXPECT_TRUE(d->findChild<QToolButton*>("DroiteBtn")->isChecked());
+        remplace->click();
+    });
+    fgrapheParam->findChild<QAction*>("ModeLinBtn")->trigger();
+    EXPECT_EQ(ChoixModeleGlbDlg->ModeleChoisi, mgAffine);
+    EXPECT_EQ(fgrapheParam->LignesModele(), QStringList{"k=a*T+b"});
+    EXPECT_EQ(NbreModelesGlb, 1);
 }
 
 TEST_F(GrapheParametresCadre, LaCommandeDuCadreOuvreLaFenetre)

@@ -244,6 +244,24 @@ TEST_F(AnimationGraphe, ParameterFramesRefillTheCurvesOfConstantsInPlace)
     EXPECT_TRUE(parametres.GrapheP->modif.contient(gmXY));
 }
 
+TEST_F(AnimationGraphe, EndingTheParameterAnimationGivesTheConstantsTheirValuesBack)
+{
+    Constantes(1, 0.2);
+    const TcodeGrandeur c1 = IndexNom(QStringLiteral("c1"));
+    QuandModal<TAnimParamDlg>(
+        [](TAnimParamDlg* dialogue) { Dans<QPushButton>(dialogue, "BitBtn1")->click(); });
+    Choisit("AnimBtn", "AnimationParam");
+    TparamAnimation& p = tabParamAnimation[0];
+    ASSERT_TRUE(p.Active);
+    p.sliderA->setValue(p.sliderA->maximum() / 3);
+    ASSERT_NE(tabPages[1]->ValeurConst[c1], 1.2);
+
+    Choisit("AnimBtn", "AnimationNone");
+    EXPECT_FALSE(Panneau()->isVisible());
+    EXPECT_EQ(tabPages[1]->ValeurConst[c1], 1.2);
+    EXPECT_EQ(tabGrandeurs[c1]->valeurCourante, 1.2);
+}
+
 TEST_F(AnimationGraphe, SettingsDialogReadsItsGridAndNormalisesTheRanges)
 {
     nbreParamAnimation = 2;

@@ -21,6 +21,8 @@ protected:
     {
         CadreEchange::SetUp();
         modifConfig = true; // the settings stay those of the test
+        // The commands that the exchange form serves, as the program's start leaves them.
+        cadre->UpdateMenuItems();
     }
     void TearDown() override
     {
@@ -123,6 +125,47 @@ TEST_F(TablesOuvertes, UnExportDeDeuxColonnesParEssaiDonneUnePageParEssai)
     ASSERT_EQ(NbrePages, 3);
     EXPECT_TRUE(Memes(Valeurs("F", 3), {3.5, 3.6, 3.7, 3.8, 3.9, 4.0, 4.1, 4.2}));
     EXPECT_EQ(tabPages[2]->CommentaireP, "Run #2");
+}
+
+TEST_F(TablesOuvertes, LesTablesDeTexteDonnentUneGrandeurParColonneEtToutesLeursLignes)
+{
+    // Whole numbers between commas, in a ".txt" and a ".dat".
+    for (const char* nom : {"mesures.txt", "mesures.dat"}) {
+        SCOPED_TRACE(nom);
+        ASSERT_TRUE(Ouvre(QString::fromUtf8(nom), "t,x,y\r\n0,1,10\r\n1,2,20\r\n2,3,30\r\n"))
+            << utilisateur.textesErreurs().join(u'|').toStdString();
+        EXPECT_TRUE(Memes(Valeurs("y"), {10, 20, 30}));
+    }
+
+    // A row with a word right after the names is a row.
+    utilisateur.messages.clear();
+    ASSERT_TRUE(Ouvre(QStringLiteral("releve.txt"), "t\tx\ty\r\n0\t1\tn/a\r\n1\t2\t3\r\n"));
+    EXPECT_TRUE(Memes(Valeurs("x"), {1, 2}));
+    EXPECT_TRUE(tabGrandeurs[IndexNom(QStringLiteral("x"))]->nomUnite().isEmpty());
+    EXPECT_EQ(utilisateur.messages,
+              QStringList{"1 value(s) could not be read as numbers: they are left missing."});
+
+    // One quantity a column, its name made from what the header says.
+    ASSERT_TRUE(Ouvre(QStringLiteral("flux.txt"), "time heat_flux\r\n0 1.5\r\n1 2.5\r\n2 3.5\r\n"));
+    EXPECT_EQ(NbreGrandeurs, 2);
+    EXPECT_TRUE(Memes(Valeurs("heatflux"), {1.5, 2.5, 3.5}));
+
+    // Names and no number: refused, with one message, and no document.
+    utilisateur.erreurs.clear();
+    EXPECT_FALSE(Ouvre(QStringLiteral("entete.txt"), "t\tx\r\ns\tm\r\n"));
+    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Incorrect data in file"});
+    EXPECT_EQ(NbrePages, 0);
+}
+
+TEST_F(TablesOuvertes, UnTableauCopieAvecUneColonneDeMotsDonneSesLignes)
+{
+    QApplication::clipboard()->setText(
+        QStringLiteral("Sample\tm\tnote\n\tg\t\nA\t1,25\tgood\nB\t2.5\tbad\n"));
+    Commande("FileNewClipItem")->trigger();
+    ASSERT_EQ(NbrePages, 1);
+    EXPECT_EQ(NbreGrandeurs, 1);
+    EXPECT_TRUE(Memes(Valeurs("m"), {1.25, 2.5}));
+    EXPECT_EQ(tabGrandeurs[0]->nomUnite(), "g");
 }
 
 } // namespace

@@ -1,0 +1,101 @@
+// The parameter graph in the running frame, beside the variables graph whose page model gives
+// the parameters it plots.
+#include "../shell/cadre_ouvert_test.h"
+
+#include "analysis/graphpar.h"
+
+#include <QToolButton>
+
+namespace {
+
+class GrapheParametresPages : public CadreOuvert {
+protected:
+    void SetUp() override
+    {
+        CadreOuvert::SetUp();
+        EnregistreFenetreGrapheParam();
+        cadre->UpdateMenuItems();
+    }
+    void TearDown() override
+    {
+        ModelePagesIndependantes = false;
+        CadreOuvert::TearDown();
+    }
+    // Three pages of x = a·t + b, a and b changing with the constant T of the page.
+    void OuvrePages()
+    {
+        const QString nom = dossier.filePath(QStringLiteral("pages.tw3"));
+        QFile fichier(nom);
+        ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+        fichier.close();
+        EnregistreLecteur(TformatFichier::tw3, TusageLecteur::ouverture, [](const QString&, bool) {
+            for (auto [n, genre] : {std::pair{"t", Variable}, {"x", Variable}, {"T", Constante}}) {
+                auto q = std::make_unique<Tgrandeur>();
+                q->init(QString::fromLatin1(n), QString(), QString(), genre);
+                AjouteGrandeur(q);
+            }
+            MajListesGrandeurs();
+            const TcodeGrandeur T = IndexNom(QStringLiteral("T"));
+            for (int p = 1; p <= 3; ++p) {
+                tabPages[p] = std::make_unique<Tpage>();
+                tabPages[p]->Numero = static_cast<TCodePage>(p);
+                tabPages[p]->EcritNmes(10);
+                tabPages[p]->ValeurConst[T] = 10 * p;
+                for (int i = 0; i < 10; ++i) {
+                    tabPages[p]->ValeurVar[0][i] = i;
+                    tabPages[p]->ValeurVar[1][i] = p * i + 2 * p + (i % 2 == 0 ? 0.1 : -0.1);
+                }
+            }
+            NbrePages = 3;
+            pageCourante = 1;
+            return true;
+        });
+        ASSERT_TRUE(cadre->LitFichier(nom, false, false));
+        ASSERT_NE(FgrapheVariab, nullptr);
+    }
+    // The page model fitted in the variables graph, on every page.
+    void AjustePages(const QString& modele)
+    {
+        Active(FgrapheVariab);
+        FgrapheVariab->AffichePanelModele(true);
+        Dans<QTextEdit>(FgrapheVariab, "memoModele")->setPlainText(modele);
+        Dans<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
+        ASSERT_TRUE(tabPages[1]->ModeleCalcule);
+    }
+    QWidget* Boite() const { return fgrapheParam->findChild<QWidget*>(QStringLiteral("PaintBox")); }
+    TgrapheTav& G() const { return *fgrapheParam->GrapheP; }
+    QToolButton* Bouton(const QString& texte) const
+    {
+        for (auto* b : fgrapheParam->findChild<QWidget*>(QStringLiteral("ToolBarGrandeurs"))
+                           ->findChildren<QToolButton*>())
+            if (b->isVisibleTo(fgrapheParam) && b->text() == texte)
+                return b;
+        ADD_FAILURE() << "no button " << texte.toStdString();
+        return nullptr;
+    }
+};
+
+TEST_F(GrapheParametresPages, LOrdonneeDisparueLaisseUnGrapheTrace)
+{
+    OuvrePages();
+    AjustePages(QStringLiteral("x=p*t+q"));
+    Commande("GrapheConstBtn")->trigger();
+    ASSERT_NE(fgrapheParam, nullptr);
+    Boite()->repaint();
+    ASSERT_EQ(G().coordonnee[1].nomX, "T");
+    QTest::mouseClick(Bouton(QStringLiteral("p")), Qt::LeftButton);
+    Boite()->repaint();
+    ASSERT_EQ(G().coordonnee[1].nomY, "p");
+
+    // The page model changes: p is gone, the graph keeps its abscissa and plots something.
+    AjustePages(QStringLiteral("x=g*t+h"));
+    ASSERT_EQ(IndexNom(QStringLiteral("p")), grandeurInconnue);
+    Active(fgrapheParam);
+    Boite()->repaint();
+    EXPECT_EQ(G().coordonnee[1].nomX, "T");
+    EXPECT_NE(IndexNom(G().coordonnee[1].nomY), grandeurInconnue);
+    EXPECT_TRUE(G().grapheOK);
+    EXPECT_GT(G().courbes.Count(), 0);
+}
+
+} // namespace
