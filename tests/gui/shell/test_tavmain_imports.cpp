@@ -96,6 +96,7 @@ const QString filtreTableur = QStringLiteral("Tableur txt ou csv (*.txt *.csv)")
 const QString filtreAudio = QStringLiteral("Audio (*.wav *.mp3)");
 const QString filtreFits = QStringLiteral("Spectre FITS (*.fit *.fits)");
 const QString filtreLogger = QStringLiteral("Logger (*.?mbl)");
+const QString filtreVOTable = QStringLiteral("Votable IMCE (*.xml)");
 const QString filtreHDF = QStringLiteral("Keysight HDF (*.h5)");
 
 // An oscilloscope's record export in seconds and volts, from -25 ms to +25 ms.
@@ -290,6 +291,32 @@ TEST_F(Imports, LoggerPro)
     ASSERT_NE(IndexNom("v"), grandeurInconnue);
     EXPECT_DOUBLE_EQ(Valeur("v", 2), 4);
     EXPECT_FALSE(modifDonnees);
+}
+
+// An ephemeris service's current table, without namespace prefix, its angles in "h min s" and
+// "deg arcmin arcsec"; then its answer to a request it could not serve.
+TEST_F(Imports, EphemeridesVOTable14)
+{
+    const QByteArray table =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VOTABLE version=\"1.4\" "
+        "xmlns=\"http://www.ivoa.net/xml/VOTable/v1.3\"><RESOURCE><TABLE>"
+        "<FIELD name=\"Date\" datatype=\"char\" arraysize=\"*\"><DESCRIPTION>Date (ISO format)</DESCRIPTION>"
+        "</FIELD><FIELD name=\"RA\" datatype=\"char\" unit=\"h min s\"/>"
+        "<FIELD name=\"DEC\" datatype=\"char\" unit=\"deg arcmin arcsec\"/><DATA><TABLEDATA>"
+        "<TR><TD>2024-03-05T00:00:00.00</TD><TD>02 14 30.5</TD><TD>+12 30 36.0</TD></TR>"
+        "<TR><TD>2024-03-06T00:00:00.00</TD><TD>02 18 00.25</TD><TD>+12 45 00.5</TD></TR>"
+        "</TABLEDATA></DATA></TABLE></RESOURCE></VOTABLE>";
+    ASSERT_TRUE(Ouvre(filtreVOTable, Fichier("mars.xml", table)));
+    ASSERT_EQ(Lignes(), 2);
+    EXPECT_DOUBLE_EQ(Valeur("t", 1), 1);
+    EXPECT_DOUBLE_EQ(Valeur("RA", 0), 33.625 + 7.5 / 3600);
+    EXPECT_DOUBLE_EQ(Valeur("RA", 1), 34.5 + 3.75 / 3600);
+    EXPECT_DOUBLE_EQ(Valeur("DEC", 0), 12.51);
+
+    EXPECT_FALSE(Ouvre(filtreVOTable, Fichier("erreur.xml", "<?xml version=\"1.0\"?>\n<VOTABLE><RESOURCE>"
+                                                            "<INFO name=\"QUERY_STATUS\" value=\"ERROR\"/>"
+                                                            "</RESOURCE></VOTABLE>")));
+    VerifieRefus("Incorrect data in file");
 }
 
 } // namespace
