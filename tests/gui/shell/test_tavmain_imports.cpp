@@ -6,6 +6,7 @@
 
 #include "acquisition/WavMain.h"
 
+#include "io/affectenomdlg.h"
 #include "io/formdde.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
@@ -13,8 +14,10 @@
 #include "shell/valeurs.h"
 #include "util/nan.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QTableWidget>
 
 #include <hdf5.h>
 
@@ -317,6 +320,34 @@ TEST_F(Imports, EphemeridesVOTable14)
                                                             "<INFO name=\"QUERY_STATUS\" value=\"ERROR\"/>"
                                                             "</RESOURCE></VOTABLE>")));
     VerifieRefus("Incorrect data in file");
+}
+
+// A weather station's two header lines, the first leaving empty the field the second names
+// alone: the names dialog shows the names made of both words. Then a service's listing with a
+// text header and no table: refused.
+TEST_F(Imports, StationMeteoEtListingSansTable)
+{
+    QStringList noms;
+    QuandModal<TAffecteNomDlg>([&](TAffecteNomDlg* d) {
+        auto* grille = d->findChild<QTableWidget*>("StringGrid");
+        for (int r = 0; r < grille->rowCount(); ++r)
+            noms << grille->item(r, 1)->text();
+        d->findChild<QAbstractButton*>("OKBtn")->click();
+    });
+    ASSERT_TRUE(Ouvre(filtreTableur, Fichier("station.txt", "\tTEMPERATURE\tTEMPERATURE\r\n"
+                                                            "Heure\tEXTERIEURE\tINTERIEURE\r\n"
+                                                            "0.25\t12.5\t20.1\r\n0.5\t13\t20.2\r\n")));
+    EXPECT_EQ(noms, QStringList({"Heure", "Text", "Tint"}));
+    ASSERT_NE(IndexNom("Text"), grandeurInconnue);
+    EXPECT_EQ(tabGrandeurs[IndexNom("Text")]->nomUnite(), QStringLiteral("\u00b0C"));
+    EXPECT_DOUBLE_EQ(Valeur("Tint", 1), 20.2);
+
+    EXPECT_FALSE(
+        Ouvre(filtreTableur, Fichier("horizons.txt", "API VERSION: 1.2\nAPI SOURCE: NASA/JPL Horizons API\n\n"
+                                                     " Date__(UT)__HR:MN     R.A._(ICRF)_DEC\n$$SOE\n"
+                                                     " 2024-Mar-05 00:00     22 05 53.63 -12 46 46.1\n"
+                                                     "$$EOE\n")));
+    VerifieRefus("Incorrect file format");
 }
 
 } // namespace
