@@ -100,7 +100,8 @@ private:
 };
 
 // Whether a line, or several joined, ends inside a quoted field as TlisteChampsCSV::decoupe
-// splits it: a field that begins with a double quote runs to the closing one.
+// splits it: a field that begins with a double quote runs to the closing one. A null separator
+// stands for any of ";", "," and TAB (the separator is not known yet).
 class TguillemetsCSV {
 public:
     explicit TguillemetsCSV(QChar separateur) : separateur_(separateur) {}

@@ -591,7 +591,9 @@ void AppliqueColonneDate()
     if (NbreGrandeurs == 0 || tabGrandeurs[0]->nom != QLatin1String("Date"))
         return;
     Tgrandeur* t = tabGrandeurs[0];
-    t->nom = QStringLiteral("t");
+    // Another column may be named "t" already.
+    t->nom.clear();
+    t->nom = NomGrandeurLue(QStringLiteral("t"));
     t->AffecteNomUnite(QStringLiteral("jour"));
     t->FormatU = fDefaut;
     const int d = CreeGrandeurCSV(QStringLiteral("Date"), QString(), QString());
@@ -625,24 +627,24 @@ void Annule(const EtatImportCSV& e)
         tabPages[pageCourante]->AffecteVariableP(false);
 }
 
-// The line with the lines after it that a quoted field holding line breaks takes (an odd count
-// of quotes leaves one open), when a quote closes it within a hundred lines. The reading
-// position stays where it was.
+// The line with the lines after it that a quoted field holding line breaks takes, when a quote
+// closes it within a hundred lines. The reading position stays where it was.
 QString AvecSuiteGuillemets(EtatImportCSV& e, const QString& ligne)
 {
-    if (ligne.count(u'"') % 2 == 0)
+    TguillemetsCSV quotes{QChar()};
+    if (!quotes.avance(ligne))
         return ligne;
     const qsizetype position = e.fichier.position();
     QString jointe = ligne;
-    bool ferme = false;
-    for (int k = 0; k < 100 && !ferme && !e.fichier.fin(); ++k) {
+    bool ouvert = true;
+    for (int k = 0; k < 100 && ouvert && !e.fichier.fin(); ++k) {
         const QStringView suite = e.fichier.litLigne();
         jointe += u'\n';
         jointe += suite;
-        ferme = suite.count(u'"') % 2 == 1;
+        ouvert = quotes.avance(QStringView(jointe).last(suite.size() + 1));
     }
     e.fichier.revientA(position);
-    return ferme ? jointe : ligne;
+    return ouvert ? ligne : jointe;
 }
 
 // The generic table: from the first line with a separator, after the title and "#" lines. A

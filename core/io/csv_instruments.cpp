@@ -8,11 +8,12 @@
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
+#include "model/nom_lu.h"
 #include "reglages/tavmain_etat.h"
 #include "util/enumerations.h"
 #include "util/erreurs.h"
-#include "util/tavutil_nombres_interne.h"
 #include "util/nan.h"
+#include "util/tavutil_nombres_interne.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,7 +62,7 @@ void RenommeVoie(const EtatImportCSV& e, int g, QString ligne)
     SecondChamp(ligne);
     const QString nom = ligne.trimmed();
     if (e.nouveau && !nom.isEmpty() && IndexNom(nom) == grandeurInconnue)
-        tabGrandeurs[g]->nom = nom;
+        tabGrandeurs[g]->nom = NomGrandeurLue(nom);
 }
 
 // Field k (from 0) of a comma-separated line, without its blanks; empty when the line is shorter.

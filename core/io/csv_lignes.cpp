@@ -331,7 +331,7 @@ bool TguillemetsCSV::avance(QStringView texte)
             debutChamp_ = false;
             continue;
         }
-        debutChamp_ = c == separateur_;
+        debutChamp_ = separateur_.isNull() ? c == u';' || c == u',' || c == u'\t' : c == separateur_;
     }
     return ouvert_;
 }

@@ -6,6 +6,7 @@
 
 #include "model/compile_document.h"
 #include "model/compile_pages.h"
+#include "model/nom_lu.h"
 #include "reglages/tavmain_etat.h"
 #include "util/tavutil_nombres.h"
 #include "util/tavutil_nombres_interne.h"
@@ -220,8 +221,11 @@ void TechangeTexte::LitNomsMeteo(const QString& s)
         const int autre = IndexNom(nom);
         if (autre != grandeurInconnue && autre != indexVariab[k])
             nom += QString::number(k);
-        if (!nom.isEmpty())
-            g.nom = nom;
+        if (!nom.isEmpty()) {
+            // The header's words may hold what no name does.
+            g.nom.clear();
+            g.nom = NomGrandeurLue(nom);
+        }
     }
     AffecteNoms();
 }

@@ -390,7 +390,9 @@ private:
             Tgrandeur* t = tabGrandeurs[i];
             if (t->nom != QLatin1String("Date") || t->genreG != Variable)
                 continue;
-            t->nom = QStringLiteral("t");
+            // A field of the table may be named "t" already.
+            t->nom.clear();
+            t->nom = NomGrandeurLue(QStringLiteral("t"));
             t->AffecteNomUnite(QStringLiteral("jour"));
             t->FormatU = fDefaut;
             const int avant = NbreGrandeurs;

@@ -2,6 +2,7 @@
 // A small measured document, made anew for every input of the targets that compile expressions:
 // two pages of eight rows with the time t (s), the position x (m) and the mass m (kg, one value a
 // page). Messages meant for the user are swallowed.
+#include "fuzz_outils.h"
 #include "model/compile.h"
 #include "util/maths_vecteur.h"
 #include "util/tavutil_messages.h"
@@ -41,6 +42,34 @@ inline Tgrandeur* AjouteDonnee(const QString& nom, const QString& unite, TgenreG
     g->fonct->genreC = g_experimentale;
     const TcodeGrandeur index = AjouteGrandeur(g);
     return tabGrandeurs[index];
+}
+
+// The pages as a reader must leave them: a current page when there are pages, and no page of
+// more rows than its columns hold.
+inline void ExigeDocumentSain(const char* lieu)
+{
+    Exige(NbrePages >= 0 && NbrePages <= NbreMaxPages, lieu, QStringLiteral("page count"));
+    Exige(NbrePages == 0 || (pageCourante >= 1 && pageCourante <= NbrePages), lieu,
+          QStringLiteral("no current page"));
+    for (int p = 1; p <= NbrePages; ++p) {
+        const Tpage& page = *tabPages[p];
+        Exige(page.nmes() >= 0 && page.nmes() <= page.NmesMax, lieu, QStringLiteral("rows past the columns"));
+        for (int i = 0; i < NbreGrandeurs; ++i)
+            if (tabGrandeurs[i]->genreG == Variable)
+                Exige(page.ValeurVar[i].size() > static_cast<std::size_t>(page.nmes()), lieu,
+                      QStringLiteral("a column shorter than the page"));
+    }
+}
+
+// Every quantity of the document bears a name that the name check accepts and that no other
+// quantity bears, so that expressions can use it: what a reader of outside input must leave.
+inline void ExigeNomsValides(const char* lieu)
+{
+    for (int i = 0; i < NbreGrandeurs; ++i) {
+        const QString nom = tabGrandeurs[i]->nom;
+        fuzz::Exige(VerifNom(nom, static_cast<TcodeGrandeur>(i)), lieu,
+                    QStringLiteral("a quantity named \"%1\": %2").arg(nom, texteErreurCompile));
+    }
 }
 
 // The document as it stands before each input, with the settings an input may have changed.

@@ -73,6 +73,12 @@ TEST_F(ImportCSV, UnChampEntreGuillemetsPeutTenirSurPlusieursLignes)
     ASSERT_TRUE(Importe("t,x\r\n0,\"1\r\n1,2\r\n2,3\r\n"));
     EXPECT_TRUE(MemesValeurs(Valeurs("t"), {0, 1, 2}));
     EXPECT_TRUE(MemesValeurs(Valeurs("x"), {1, 2, 3}));
+
+    // A quote inside a title or a note opens no field: the title stays the page's comment.
+    RazDocument();
+    ASSERT_TRUE(Importe("Sample 5\" long\r\nt;x\r\n0;1\r\nnote: 3\" more\r\n1;2\r\n"));
+    EXPECT_TRUE(MemesValeurs(Valeurs("x"), {1, 2}));
+    EXPECT_EQ(tabPages[1]->CommentaireP, "Sample 5\" long");
 }
 
 TEST_F(ImportCSV, LesMilliersGroupesNeSontPasDesAngles)

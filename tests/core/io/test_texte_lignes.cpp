@@ -7,12 +7,7 @@ namespace {
 
 TEST(TexteLignes, LeSeparateurSeChoisitSurLesPremieresLignes)
 {
-    struct Cas {
-        std::initializer_list<const char*> lignes;
-        TformatSepare mode;
-        char16_t separateur;
-    };
-    const Cas cas[] = {
+    VerifieSeparateurs({
         {{"t\tx", "1\t2", "3\t4"}, sTab, u'\t'},
         // Two lines: too short to tell.
         {{"t x", "1 2"}, sBlanc, u'\t'},
@@ -23,16 +18,7 @@ TEST(TexteLignes, LeSeparateurSeChoisitSurLesPremieresLignes)
         // Line 0 is never taken for a row.
         {{"1,5;2,5", "a b", "c d"}, sBlanc, u' '},
         {{"titre", "", "", "", "t\tx"}, sTab, u'\t'},
-    };
-    for (const Cas& c : cas) {
-        TtableTexte table;
-        for (const char* l : c.lignes)
-            table.donnees << QString::fromUtf8(l);
-        SCOPED_TRACE(table.donnees.join(u'|').toStdString());
-        table.ChoisitSeparateur();
-        EXPECT_EQ(table.avecTab, c.mode);
-        EXPECT_EQ(table.separateurCSV, QChar(c.separateur));
-    }
+    });
 }
 
 TEST(TexteLignes, UneLigneDeTitresDonneNomsEtUnites)

@@ -12,12 +12,7 @@ namespace {
 
 TEST(TexteLignes, DesVirgulesEnNombreEgalSurLesNomsEtLesLignesLesSeparent)
 {
-    struct Cas {
-        std::initializer_list<const char*> lignes;
-        TformatSepare mode;
-        char16_t separateur;
-    };
-    const Cas cas[] = {
+    VerifieSeparateurs({
         {{"t,x,y", "0,1,10", "1,2,20"}, sComma, u','},
         {{"t,x", "1,2"}, sComma, u','},
         {{"essai 3", "t,x", "s,m", "0,1", "1,2"}, sComma, u','},
@@ -26,16 +21,7 @@ TEST(TexteLignes, DesVirgulesEnNombreEgalSurLesNomsEtLesLignesLesSeparent)
         {{"t, x", "0,5 1,5", "1,5 2,5"}, sBlanc, u' '},
         {{"Mesures du 3 mars, salle 2", "t x", "0,5 1,5", "1 2"}, sBlanc, u' '},
         {{"t,x", "0,1,2", "1,2,3"}, sBlanc, u' '},
-    };
-    for (const Cas& c : cas) {
-        TtableTexte table;
-        for (const char* l : c.lignes)
-            table.donnees << QString::fromUtf8(l);
-        SCOPED_TRACE(table.donnees.join(u'|').toStdString());
-        table.ChoisitSeparateur();
-        EXPECT_EQ(table.avecTab, c.mode);
-        EXPECT_EQ(table.separateurCSV, QChar(c.separateur));
-    }
+    });
 }
 
 TEST(TexteLignes, UnCaractereRefuseNeCoupePasUnNomEnDeux)

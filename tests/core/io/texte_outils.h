@@ -29,6 +29,25 @@ public:
     }
 };
 
+// The separator that the first lines of a text give, checked case by case.
+struct CasSeparateur {
+    std::initializer_list<const char*> lignes;
+    TformatSepare mode;
+    char16_t separateur;
+};
+inline void VerifieSeparateurs(std::initializer_list<CasSeparateur> cas)
+{
+    for (const CasSeparateur& c : cas) {
+        TtableTexte table;
+        for (const char* l : c.lignes)
+            table.donnees << QString::fromUtf8(l);
+        SCOPED_TRACE(table.donnees.join(u'|').toStdString());
+        table.ChoisitSeparateur();
+        EXPECT_EQ(table.avecTab, c.mode);
+        EXPECT_EQ(table.separateurCSV, QChar(c.separateur));
+    }
+}
+
 class DocumentTexte : public DocumentTw3 {
 protected:
     EchangeFactice echange;

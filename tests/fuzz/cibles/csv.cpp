@@ -49,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RazDocument();
     bool lu = false;
     fuzz::Appelle<std::bad_alloc>("ImporteFichierCSV", [&] { lu = ImporteFichierCSV(chemin, true, pasco); });
+    fuzz::ExigeNomsValides("ImporteFichierCSV");
     ExigeIntact(chemin, octets, "ImporteFichierCSV");
     fuzz::Exige(lu || !erreurFichier.isEmpty(), "ImporteFichierCSV", QStringLiteral("a failure without a message"));
     if (lu)
@@ -57,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::DocumentNeuf();
     const int pages = NbrePages, grandeurs = NbreGrandeurs;
     fuzz::Appelle<std::bad_alloc>("ImporteFichierCSV", [&] { lu = ImporteFichierCSV(chemin, false, pasco); });
+    fuzz::ExigeNomsValides("ImporteFichierCSV");
     if (lu) {
         ExigePageCourante("ImporteFichierCSV");
     } else {
@@ -66,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     RazDocument();
     fuzz::Appelle<std::bad_alloc>("ImporteCSVhorizontal", [&] { lu = ImporteCSVhorizontal(chemin); });
+    fuzz::ExigeNomsValides("ImporteCSVhorizontal");
     if (lu)
         ExigePageCourante("ImporteCSVhorizontal");
     ExigeIntact(chemin, octets, "ImporteCSVhorizontal");

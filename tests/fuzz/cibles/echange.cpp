@@ -20,22 +20,6 @@ public:
     int ChoisitAjoutPage(const QStringList&, const QStringList&) override { return reponse; }
 };
 
-void ExigeDocumentSain(const char* lieu)
-{
-    fuzz::Exige(NbrePages >= 0 && NbrePages <= NbreMaxPages, lieu, QStringLiteral("page count"));
-    fuzz::Exige(NbrePages == 0 || (pageCourante >= 1 && pageCourante <= NbrePages), lieu,
-                QStringLiteral("no current page"));
-    for (int p = 1; p <= NbrePages; ++p) {
-        const Tpage& page = *tabPages[p];
-        fuzz::Exige(page.nmes() >= 0 && page.nmes() <= page.NmesMax, lieu,
-                    QStringLiteral("rows past the columns"));
-        for (int i = 0; i < NbreGrandeurs; ++i)
-            if (tabGrandeurs[i]->genreG == Variable)
-                fuzz::Exige(page.ValeurVar[i].size() > static_cast<std::size_t>(page.nmes()), lieu,
-                            QStringLiteral("a column shorter than the page"));
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -57,10 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     echange.donnees = lignes;
     bool lu = false;
     fuzz::Appelle("LitDonneesNouveau", [&] { lu = echange.LitDonneesNouveau(); });
+    fuzz::ExigeNomsValides("LitDonneesNouveau");
     fuzz::Exige(lu || !erreurFichier.isEmpty(), "LitDonneesNouveau",
                 QStringLiteral("a failure without a message"));
     fuzz::Exige(!lu || NbrePages >= 1, "LitDonneesNouveau", QStringLiteral("a document read without a page"));
-    ExigeDocumentSain("LitDonneesNouveau");
+    fuzz::ExigeDocumentSain("LitDonneesNouveau");
 
     for (const int reponse : {resultatAjoutPage, resultatAnnule}) {
         fuzz::DocumentNeuf();
@@ -70,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int pagesAvant = NbrePages;
         int resultat = 0;
         fuzz::Appelle("LitDonneesAjout", [&] { resultat = echange.LitDonneesAjout(); });
-        ExigeDocumentSain("LitDonneesAjout");
+        fuzz::ExigeNomsValides("LitDonneesAjout");
+        fuzz::ExigeDocumentSain("LitDonneesAjout");
         if (NbrePages > pagesAvant)
             fuzz::Exige(tabPages[NbrePages]->nmes() > 0, "LitDonneesAjout",
                         QStringLiteral("an added page without a row"));

@@ -32,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TechangeTexte echange;
     bool lu = false;
     fuzz::Appelle("ImporteFichierTableur", [&] { lu = echange.ImporteFichierTableur(chemin); });
+    fuzz::ExigeNomsValides("ImporteFichierTableur");
     fuzz::Exige(NbrePages == 0 || (pageCourante >= 1 && pageCourante <= NbrePages), "ImporteFichierTableur",
                 QStringLiteral("no current page"));
     if (lu && NbrePages >= 1) {

@@ -1,8 +1,9 @@
-// HDF5 waveforms: the input is a ".h5" file opened into an emptied document. Only a lack of
-// memory for a dataset the file claims to be huge may leave the reader; a page made holds at
-// most 65,535 rows. The seeds in graines/hdf5 were written with the HDF5 C library: two channels
-// with all three time attributes, nested groups whose attributes have other stored types and a
-// string, a group without XInc, and a truncated file.
+// HDF5 waveforms: the input is a ".h5" file opened into an emptied document. Nothing leaves the
+// reader, not even a lack of memory; a failure leaves its message, and a page made holds at most
+// 65,535 rows. The seeds in graines/hdf5 were written with the HDF5 C library: two channels with
+// all three time attributes, nested groups whose attributes have other stored types and a string,
+// a group without XInc, a truncated file, and the hostile files of graines_hdf5.cpp (link cycles,
+// links to other files, a negative count, extents of billions of samples).
 #include "io/hdf5_oscillo.h"
 #include "fuzz_document.h"
 #include "fuzz_outils.h"
@@ -29,7 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString chemin = fuzz::Fichier(data, size, QStringLiteral("onde.h5"));
     RazDocument();
     bool lu = false;
-    fuzz::Appelle<std::bad_alloc>("ImporteFichierHDF5", [&] { lu = ImporteFichierHDF5(chemin); });
+    erreurFichier.clear();
+    fuzz::Appelle("ImporteFichierHDF5", [&] { lu = ImporteFichierHDF5(chemin); });
+    fuzz::Exige(lu || !erreurFichier.isEmpty(), "ImporteFichierHDF5",
+                QStringLiteral("a failure without a message"));
     fuzz::Exige(!lu || (pageCourante >= 1 && pageCourante <= NbrePages && tabPages[pageCourante]->nmes() <= 65535),
                 "ImporteFichierHDF5", QStringLiteral("a page of more rows than a channel keeps"));
     return 0;

@@ -28,6 +28,7 @@ bool Importe(const QString& chemin, const char* lieu)
     utilisateur.erreurs = 0;
     bool lu = false;
     fuzz::Appelle(lieu, [&] { lu = ImporteLoggerPro(chemin); });
+    fuzz::ExigeNomsValides(lieu);
     fuzz::Exige(lu || !erreurFichier.isEmpty() || utilisateur.erreurs == 1, lieu,
                 QStringLiteral("a failure without a message"));
     fuzz::Exige(!lu || (pageCourante >= 1 && pageCourante <= NbrePages && tabPages[pageCourante]->nmes() > 2),

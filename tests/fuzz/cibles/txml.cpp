@@ -22,6 +22,7 @@ bool Lit(const QString& chemin)
     vue.Vide();
     bool lu = false;
     fuzz::Appelle("LitDocumentXML", [&] { lu = LitDocumentXML(chemin); });
+    fuzz::ExigeNomsValides("LitDocumentXML");
     fuzz::Exige(!lectureEnCours, "LitDocumentXML", QStringLiteral("lectureEnCours is left set"));
     fuzz::Exige(lu || !erreurFichier.isEmpty(), "LitDocumentXML", QStringLiteral("a failure without a message"));
     fuzz::Exige(!lu || (NbrePages == 0 ? pageCourante == 0 : pageCourante >= 1 && pageCourante <= NbrePages),

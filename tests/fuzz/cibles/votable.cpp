@@ -40,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     erreurFichier.clear();
     bool lu = false;
     fuzz::Appelle("ImporteVOTable", [&] { lu = ImporteVOTable(chemin, true); });
+    fuzz::ExigeNomsValides("ImporteVOTable");
     fuzz::Exige(lu || !erreurFichier.isEmpty(), "ImporteVOTable", QStringLiteral("a failure without a message"));
     ExigePages("ImporteVOTable");
 
@@ -48,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     erreurFichier.clear();
     const int pages = NbrePages, grandeurs = NbreGrandeurs, lignes = tabPages[pages]->nmes();
     fuzz::Appelle("ImporteVOTable (merge)", [&] { lu = ImporteVOTable(chemin, false); });
+    fuzz::ExigeNomsValides("ImporteVOTable (merge)");
     ExigePages("ImporteVOTable (merge)");
     if (!lu)
         fuzz::Exige(NbrePages == pages && NbreGrandeurs == grandeurs && tabPages[pages]->nmes() == lignes,

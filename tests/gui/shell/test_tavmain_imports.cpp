@@ -1,6 +1,7 @@
 // Files written by instruments and services opened with File > Open, as a user opens them: the
 // file dialog answered, the readers the program installs, the document it makes or the one box
 // that says why the file was refused.
+#include "../../fuzz/hdf5_hostiles.h"
 #include "../acquisition/audio_factice.h"
 #include "cadre_test.h"
 
@@ -8,6 +9,7 @@
 
 #include "io/affectenomdlg.h"
 #include "io/formdde.h"
+#include "model/compile_expression.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
 #include "reglages/options.h"
@@ -348,6 +350,48 @@ TEST_F(Imports, StationMeteoEtListingSansTable)
                                                      " 2024-Mar-05 00:00     22 05 53.63 -12 46 46.1\n"
                                                      "$$EOE\n")));
     VerifieRefus("Incorrect file format");
+}
+
+// Files a hostile source could hand over open as documents: a group linked into itself, links
+// in cycles and to other files, a later negative count, a channel declaring 2^31 samples.
+TEST_F(Imports, OndesHDF5Hostiles)
+{
+    hdf5_hostiles::Ecrit(QFile::encodeName(dossier.path()).toStdString());
+    const std::pair<const char*, int> cas[] = {{"groupe-dans-lui-meme.h5", 8},
+                                               {"cycles-durs-et-souples.h5", 8},
+                                               {"lien-externe.h5", 8},
+                                               {"compte-negatif.h5", 8},
+                                               {"etendue-immense.h5", 65535}};
+    for (const auto& [nom, lignes] : cas) {
+        SCOPED_TRACE(nom);
+        ASSERT_TRUE(Ouvre(filtreHDF, dossier.filePath(QString::fromLatin1(nom))));
+        EXPECT_TRUE(utilisateur.erreurs.empty());
+        EXPECT_EQ(Lignes(), lignes);
+        EXPECT_FALSE(modifDonnees);
+    }
+}
+
+// Fields the name check refuses, or two of one name, make quantities whose names expressions can
+// use, each with its own values.
+TEST_F(Imports, LesChampsVOTableDonnentDesNomsValides)
+{
+    const QByteArray table =
+        "<?xml version=\"1.0\"?>\n<vot:VOTABLE><vot:RESOURCE><vot:TABLE>"
+        "<vot:FIELD name=\"RA (deg)\" datatype=\"double\"/><vot:FIELD name=\"int\" datatype=\"double\"/>"
+        "<vot:FIELD name=\"x\" datatype=\"double\"/><vot:FIELD name=\"x\" datatype=\"double\"/>"
+        "<vot:DATA><vot:TABLEDATA><vot:TR><vot:TD>1</vot:TD><vot:TD>2</vot:TD><vot:TD>3</vot:TD>"
+        "<vot:TD>4</vot:TD></vot:TR></vot:TABLEDATA></vot:DATA></vot:TABLE></vot:RESOURCE></vot:VOTABLE>";
+    ASSERT_TRUE(Ouvre(QStringLiteral("Votable IMCE (*.xml)"), Fichier(QStringLiteral("table.xml"), table)));
+    QStringList noms;
+    for (int i = 0; i < NbreGrandeurs; ++i) {
+        noms << tabGrandeurs[i]->nom;
+        EXPECT_TRUE(VerifNom(tabGrandeurs[i]->nom, static_cast<TcodeGrandeur>(i)))
+            << texteErreurCompile.toStdString();
+    }
+    EXPECT_EQ(noms, QStringList({"RAdeg", "int1", "x", "x1"}));
+    EXPECT_EQ(tabGrandeurs[IndexNom(QStringLiteral("RAdeg"))]->fonct->expression, "RA (deg)");
+    EXPECT_DOUBLE_EQ(Valeur("x", 0), 3);
+    EXPECT_DOUBLE_EQ(Valeur("x1", 0), 4);
 }
 
 } // namespace
