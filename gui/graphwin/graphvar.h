@@ -455,6 +455,8 @@ public:
     // The results of the current page into the results text (nothing during Monte-Carlo).
     using Tmodelisation::AfficheResultatModele;
     void AfficheResultatModele();
+    // Empties the results memo and its hints.
+    void VideMemoResultat();
     // A fit of this window is running (its iterations let events run).
     bool AjustementFenetreEnCours() const { return ajustementsEnCours > 0; }
 
