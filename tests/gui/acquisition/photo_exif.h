@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QColor>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 
@@ -37,4 +38,11 @@ inline QImage PaysageCapteur()
     QPainter p(&image);
     p.fillRect(0, 0, 160, 240, QColor(20, 20, 20));
     return image;
+}
+
+// Writes at `chemin` the landscape above as a phone on its side takes it (orientation 6).
+inline bool EcritPhotoTournee(const QString& chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::WriteOnly) && f.write(JpegOriente(PaysageCapteur(), 6)) > 0;
 }

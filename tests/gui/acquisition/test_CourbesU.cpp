@@ -120,15 +120,8 @@ TEST_F(CourbesCadre, PhotoOpenedAsTheCameraWasHeld)
     Commande("CourbesItem")->trigger();
     ASSERT_NE(CourbesForm, nullptr);
     const QString photo = dossier.filePath("graphe.jpg");
-    {
-        QFile f(photo);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(JpegOriente(PaysageCapteur(), 6));
-    }
-    QuandModal<QFileDialog>([&](QFileDialog* d) {
-        NommeFichier(d, photo);
-        QMetaObject::invokeMethod(d, "accept");
-    });
+    ASSERT_TRUE(EcritPhotoTournee(photo));
+    RepondFichier(photo);
     QuandModal<TEchelleBmpDlg>([](TEchelleBmpDlg* d) { Controle<QAbstractButton>(d, "OKBtn")->click(); });
     Controle<QAbstractButton>(CourbesForm, "FileBtn")->click();
     EXPECT_EQ(CourbesForm->NomFichier, photo);

@@ -140,15 +140,8 @@ TEST_F(OptiqueCadre, JpegDecodedWithoutWritingBesideTheSource)
 TEST_F(OptiqueCadre, PhotoShownAsTheCameraWasHeld)
 {
     const QString photo = dossier.filePath("photo.jpg");
-    {
-        QFile f(photo);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(JpegOriente(PaysageCapteur(), 6));
-    }
-    QuandModal<QFileDialog>([&](QFileDialog* d) {
-        NommeFichier(d, photo);
-        QMetaObject::invokeMethod(d, "accept");
-    });
+    ASSERT_TRUE(EcritPhotoTournee(photo));
+    RepondFichier(photo);
     Commande("FileOpenItem")->trigger();
     ASSERT_NE(OptiqueForm, nullptr);
     EXPECT_TRUE(utilisateur.erreurs.empty());

@@ -290,9 +290,7 @@ TEST_F(VideoCadre, PhotosOfAListBecomeUprightFrames)
     QStringList fichiers;
     for (int k = 0; k < 3; ++k) {
         fichiers << dossier.filePath(QStringLiteral("photo%1.jpg").arg(k));
-        QFile photo(fichiers.last());
-        ASSERT_TRUE(photo.open(QIODevice::WriteOnly));
-        photo.write(JpegOriente(PaysageCapteur(), 6));
+        ASSERT_TRUE(EcritPhotoTournee(fichiers.last()));
     }
     f->OuvreChoix(fichiers, 2);
     ASSERT_TRUE(f->Ouvert());
