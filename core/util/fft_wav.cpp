@@ -184,7 +184,8 @@ void TvecteurSon::lit(const QString& NomFichier)
     if (!stereo && formatWave == f16 && freqAudio > 96000 && n > 1500 &&
         !NomFichier.endsWith(QStringLiteral("-cor.wav"), Qt::CaseInsensitive)) {
         const auto brut16 = [&](int i) {
-            const auto* q = reinterpret_cast<const unsigned char*>(brut.constData()) + 2 * i;
+            const auto* q =
+                reinterpret_cast<const unsigned char*>(brut.constData()) + tailleTrame * i + decalage;
             return quint16(q[0] | q[1] << 8);
         };
         const int avant = qint16(brut16(1499));

@@ -407,8 +407,9 @@ TEST_F(Wav, FichierTropLongLuJusquALaLimite)
 }
 
 // Some fast recorders flip the sign bit of every sample from the 1500th on: above 96 kHz, a mono
-// 16-bit file with a jump of about half the scale there is read back straight. Any other file is
-// read as written, nothing is written beside it and the spectrum settings stay as they were.
+// 16-bit file with a jump of about half the scale there is read back straight, its samples found
+// by the block align. Any other file is read as written, nothing is written beside it and the
+// spectrum settings stay as they were.
 TEST_F(Wav, SigneInverseCorrigeSeulementQuandLeSautSeVoit)
 {
     struct Cas {
@@ -416,6 +417,7 @@ TEST_F(Wav, SigneInverseCorrigeSeulementQuandLeSautSeVoit)
         quint32 frequence;
         qint16 debut, suite; // raw samples before and from the 1500th on
         float lu1500;
+        bool conteneurs = false; // each sample in the high half of a 4-byte container
     };
     const Cas cas[] = {
         {"constant.wav", 192000, 1, 1, 1 / 32768.0f},
@@ -424,14 +426,20 @@ TEST_F(Wav, SigneInverseCorrigeSeulementQuandLeSautSeVoit)
         {"inverseBas.wav", 192000, -3, qint16(quint16(-3) ^ 0x8000), -3 / 32768.0f},
         {"lent.wav", 96000, 100, qint16(100 ^ 0x8000), qint16(100 ^ 0x8000) / 32768.0f},
         {"deja-cor.WAV", 192000, 100, qint16(100 ^ 0x8000), qint16(100 ^ 0x8000) / 32768.0f},
+        {"inverse4.wav", 192000, 100, qint16(100 ^ 0x8000), 100 / 32768.0f, true},
+        {"plancher4.wav", 192000, -32768, -32768, -1.0f, true},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         QByteArray donnees;
-        for (int i = 0; i < 2000; ++i)
+        for (int i = 0; i < 2000; ++i) {
+            if (c.conteneurs)
+                mot16(donnees, 0);
             mot16(donnees, quint16(i < 1500 ? c.debut : c.suite));
+        }
         Entete e;
         e.frequence = c.frequence;
+        e.bloc = c.conteneurs ? 4 : 0;
         son.lit(ecritFichier(fichierWav(e, donnees), QString::fromLatin1(c.nom)));
         ASSERT_EQ(son.FNbrePoints, 2000);
         EXPECT_EQ(son.valeur[1499], c.debut / 32768.0f);
