@@ -35,6 +35,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -43,10 +44,10 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QStatusTipEvent>
 #include <QStyle>
-#include <QItemSelectionModel>
 #include <QTableView>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -327,12 +328,15 @@ void TFTavinexoMain::CreeMenus()
         dispositions->addAction(items[tag]);
         CableCommande(items[tag], [this, tag] { WindowClick(tag, true); });
     }
-    CableCommande(ui->TOCitem, [] {
+    const auto sommaire = [] {
         if (PageAide(0).isEmpty())
             AfficheErreur(texteAideAbsente, 0);
         else
             AfficheAide(0);
-    });
+    };
+    CableCommande(ui->TOCitem, sommaire);
+    // F1 in the frame and its windows is the help, as in the dialogs.
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, sommaire);
     // This version ships neither PDF: say so rather than ask for an installation that lacks them too.
     const auto documentation = [this](const QString& chemin) {
         if (QFileInfo::exists(chemin))
@@ -924,7 +928,27 @@ bool TFTavinexoMain::event(QEvent* evenement)
         FormShowHint(static_cast<QStatusTipEvent*>(evenement)->tip());
         return true;
     }
+    if ((evenement->type() == QEvent::ShortcutOverride || evenement->type() == QEvent::KeyPress) &&
+        ToucheFenetreActive(evenement))
+        return true;
     return QMainWindow::event(evenement);
+}
+
+bool TFTavinexoMain::ToucheFenetreActive(QEvent* evenement)
+{
+    const QWidget* focus = QApplication::focusWidget();
+    if (renvoiTouche_ || (focus != nullptr && focus != this))
+        return false;
+    const QMdiSubWindow* active = ui->ClientArea->activeSubWindow();
+    QWidget* fenetre = active != nullptr ? active->widget() : nullptr;
+    if (fenetre == nullptr)
+        return false;
+    // The child passes what it leaves back up to the frame: that comes back here once only.
+    renvoiTouche_ = true;
+    evenement->ignore();
+    const bool pris = QCoreApplication::sendEvent(fenetre, evenement) && evenement->isAccepted();
+    renvoiTouche_ = false;
+    return pris;
 }
 
 // ---- Greek letters
