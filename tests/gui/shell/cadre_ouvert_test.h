@@ -98,6 +98,23 @@ protected:
         EXPECT_NE(enfant, nullptr) << nom;
         return enfant;
     }
+    // The document saved under that name by File > Save as, with the program's own writer: its bytes.
+    QByteArray EnregistreSous(const QString& nom)
+    {
+        cadre->services.EcritFichierTw3 = [this](const QString& fichier, TmodeEcritureTw3 mode) {
+            enregistrements += mode == TmodeEcritureTw3::sauvegarde;
+            return EcritFichierTw3(fichier, mode);
+        };
+        const QString chemin = dossier.filePath(nom);
+        QuandModal<QFileDialog>([chemin](QFileDialog* dialogue) {
+            NommeFichier(dialogue, chemin);
+            QMetaObject::invokeMethod(dialogue, "accept", Qt::QueuedConnection);
+        });
+        Commande("FileSaveAsItem")->trigger();
+        QFile fichier(chemin);
+        EXPECT_TRUE(fichier.open(QIODevice::ReadOnly)) << nom.toStdString();
+        return fichier.readAll();
+    }
     // A file dialog that comes up is closed at once (a key that opened it did the wrong thing).
     static void FermeDialoguesFichier()
     {

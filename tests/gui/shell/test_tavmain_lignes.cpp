@@ -24,10 +24,6 @@ protected:
     {
         CadreOuvert::SetUp();
         Ouvre();
-        // The real writer, so that a save can be compared byte for byte.
-        cadre->services.EcritFichierTw3 = [](const QString& nom, TmodeEcritureTw3 mode) {
-            return EcritFichierTw3(nom, mode);
-        };
     }
     void TearDown() override
     {
@@ -54,19 +50,6 @@ protected:
     static QString Cellule(const QTableView* grille, int ligne, int colonne)
     {
         return grille->model()->index(ligne, colonne).data().toString();
-    }
-    // The document saved under that name by File > Save as.
-    QByteArray Enregistre(const QString& nom)
-    {
-        const QString chemin = dossier.filePath(nom);
-        QuandModal<QFileDialog>([chemin](QFileDialog* dialogue) {
-            NommeFichier(dialogue, chemin);
-            QMetaObject::invokeMethod(dialogue, "accept", Qt::QueuedConnection);
-        });
-        Commande("FileSaveAsItem")->trigger();
-        QFile fichier(chemin);
-        EXPECT_TRUE(fichier.open(QIODevice::ReadOnly)) << nom.toStdString();
-        return fichier.readAll();
     }
 };
 
@@ -108,9 +91,9 @@ TEST_F(LignesCadre, AnnulerLaSuppressionDePointsRecalculeEtMontreLesLignes)
             << r;
 
     // Saved, the document holds what a full recalculation gives.
-    const QByteArray apresAnnulation = Enregistre(QStringLiteral("annule.tw3"));
+    const QByteArray apresAnnulation = EnregistreSous(QStringLiteral("annule.tw3"));
     RecalculP(page);
-    EXPECT_EQ(apresAnnulation, Enregistre(QStringLiteral("recalcule.tw3")));
+    EXPECT_EQ(apresAnnulation, EnregistreSous(QStringLiteral("recalcule.tw3")));
 }
 
 TEST_F(LignesCadre, UnePageReechantillonneeNeGardeRienDesLignesQuittees)
