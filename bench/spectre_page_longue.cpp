@@ -13,8 +13,6 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <string>
-#include <string_view>
 
 namespace {
 
@@ -80,20 +78,26 @@ void BM_TransformeeNue(benchmark::State& etat)
 }
 BENCHMARK(BM_TransformeeNue)->Unit(benchmark::kMillisecond);
 
-// Argument: the spectra shown (y, then z).
-void BM_FenetreSpectre(benchmark::State& etat)
+// The build as the window runs it at each change, and the peaks kept for the main quantity.
+void Construit(benchmark::State& etat, TspectresFFT& spectres)
 {
-    DocumentBruite(lignesLongues);
-    TspectresFFT spectres;
-    spectres.ListeY = etat.range(0) == 1 ? QStringList{"y"} : QStringList{"y", "z"};
     for (auto _ : etat) {
         spectres.PrepareSpectres({});
         spectres.GenereSpectres();
         spectres.EtendJusquaFmax();
         benchmark::DoNotOptimize(spectres.courbesFrequence.data());
     }
-    etat.counters["raies"] = spectres.listePic[1].nbre();
+    etat.counters["pics"] = spectres.listePic[1].nbre();
     RazDocument();
+}
+
+// Argument: the spectra shown (y, then z).
+void BM_FenetreSpectre(benchmark::State& etat)
+{
+    DocumentBruite(lignesLongues);
+    TspectresFFT spectres;
+    spectres.ListeY = etat.range(0) == 1 ? QStringList{"y"} : QStringList{"y", "z"};
+    Construit(etat, spectres);
 }
 BENCHMARK(BM_FenetreSpectre)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
@@ -104,14 +108,7 @@ void BM_FenetreEnveloppe(benchmark::State& etat)
     TspectresFFT spectres;
     spectres.ListeY = {"y"};
     spectres.enveloppeSpectre = true;
-    for (auto _ : etat) {
-        spectres.PrepareSpectres({});
-        spectres.GenereSpectres();
-        spectres.EtendJusquaFmax();
-        benchmark::DoNotOptimize(spectres.courbesFrequence.data());
-    }
-    etat.counters["pics"] = spectres.listePic[1].nbre();
-    RazDocument();
+    Construit(etat, spectres);
 }
 BENCHMARK(BM_FenetreEnveloppe)->Unit(benchmark::kMillisecond);
 
@@ -119,22 +116,9 @@ BENCHMARK(BM_FenetreEnveloppe)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // Repeated and interleaved, so that a machine whose load changes weighs on each ratio alike.
-    std::vector<char*> arguments(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=5";
-    std::string alternance = "--benchmark_enable_random_interleaving=true";
-    const auto donne = [&](const char* debut) {
-        return std::any_of(arguments.begin() + 1, arguments.end(),
-                           [&](const char* a) { return std::string_view(a).starts_with(debut); });
-    };
-    if (!donne("--benchmark_repetitions"))
-        arguments.insert(arguments.begin() + 1, repetitions.data());
-    if (!donne("--benchmark_enable_random_interleaving"))
-        arguments.insert(arguments.begin() + 1, alternance.data());
-    argc = static_cast<int>(arguments.size());
-    arguments.push_back(nullptr);
-    return ratios::Execute(argc, arguments.data(),
-                           {{"BM_FenetreSpectre/1", "BM_TransformeeNue", "one spectrum, goal: at most 3"},
-                            {"BM_FenetreSpectre/2", "BM_TransformeeNue", "two spectra, goal: at most 6"},
-                            {"BM_FenetreEnveloppe", "BM_TransformeeNue", "envelope, goal: at most 3"}});
+    return ratios::ExecuteAlterne(
+        argc, argv, 5,
+        {{"BM_FenetreSpectre/1", "BM_TransformeeNue", "one spectrum, goal: at most 3"},
+         {"BM_FenetreSpectre/2", "BM_TransformeeNue", "two spectra, goal: at most 6"},
+         {"BM_FenetreEnveloppe", "BM_TransformeeNue", "envelope, goal: at most 3"}});
 }
