@@ -4,6 +4,7 @@
 // transform of 2^20 points timed in the same run. The whole build should take at most 3 times
 // the bare transform per spectrum.
 #include "analysis/graphfft_spectre.h"
+#include "document_essai.h"
 #include "model/compile.h"
 #include "ratios.h"
 
@@ -34,15 +35,8 @@ double BruitLong(std::uint32_t i, std::uint32_t graine)
 // thousands of peaks to clean.
 void DocumentBruite(int lignes)
 {
-    InitialisationCompile();
+    essai::VariablesTemps({"t", "y", "z"});
     precisionFFT = 0.005;
-    RazDocument();
-    for (const char* nom : {"t", "y", "z"}) {
-        auto g = std::make_unique<Tgrandeur>();
-        g->init(nom, nom == QStringLiteral("t") ? "s" : "V", QString(), Variable);
-        AjouteGrandeur(g);
-    }
-    MajListesGrandeurs();
     tabPages[1] = std::make_unique<Tpage>();
     Tpage& page = *tabPages[1];
     page.Numero = 1;
