@@ -245,6 +245,8 @@ TEST_F(DocumentsProgramme, OpeningWhileAnotherSpectrumWindowIsOpenBringsBackItsO
         Ouvre(Base());
         AttendGraphe();
         Spectre(3);
+        // Saved once the spectrum is shown, as the user sees it.
+        QTRY_VERIFY(FGrapheFFT->GrapheFrequence->courbes.Count() > 0);
         EnregistreSous(premier, c.filtre);
         const QByteArray octets = Octets(premier);
         ASSERT_FALSE(bloc(octets).isEmpty());
