@@ -64,12 +64,13 @@ int tailleIcone = 20;
 
 namespace {
 
-// The Python export writes a list per variable: it is offered for pages of at most 1024 rows.
+// The Python export writes a list per variable: it is offered for a document whose page has at
+// most 1024 rows.
 bool PythonPermis()
 {
     const Tpage* page =
         pageCourante > 0 && pageCourante <= NbrePages ? tabPages[pageCourante].get() : nullptr;
-    return page == nullptr || page->nmes() <= 1024;
+    return page != nullptr && page->nmes() <= 1024;
 }
 
 const QString titreProgramme = QStringLiteral("Tavinexo");

@@ -332,6 +332,16 @@ TEST_F(Cadre, LeCadreOuvreUnDocumentNatifEtRefuseLesAutres)
     f.close();
     EXPECT_FALSE(cadre->LitFichier(texte, false, false));
     EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Incorrect file format"});
+
+    // A native file that is not a document: one message.
+    utilisateur.erreurs.clear();
+    const QString faux = dossier.filePath("faux.tw3");
+    QFile f3(faux);
+    ASSERT_TRUE(f3.open(QIODevice::WriteOnly));
+    f3.write("1 2\n");
+    f3.close();
+    EXPECT_FALSE(cadre->LitFichier(faux, false, false));
+    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Incorrect file format"});
     FixeVueDocument(avant);
 }
 
