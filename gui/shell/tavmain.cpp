@@ -193,7 +193,7 @@ void MetDeCote(QWidget* fenetre)
     const bool maximisee = sousFenetre->isMaximized();
     sousFenetre->showMinimized();
     QMdiArea* zone = sousFenetre->mdiArea();
-    if (zone == nullptr || !maximisee || dispositionFenetres != 0)
+    if (zone == nullptr || !maximisee || DispositionEffective() != 0)
         return;
     // The one in front now is the last of the stack that is not minimised.
     const QList<QMdiSubWindow*> pile = zone->subWindowList(QMdiArea::StackingOrder);
@@ -1011,7 +1011,7 @@ void TFTavinexoMain::RestaureFenetre(QMdiSubWindow* fenetre)
 {
     if (fenetre == nullptr || !fenetre->isMinimized())
         return;
-    if (dispositionFenetres == 0)
+    if (DispositionEffective() == 0)
         fenetre->showMaximized();
     else
         fenetre->showNormal();
@@ -1027,8 +1027,11 @@ void TFTavinexoMain::RestaureFenetresEnfants()
 
 void TFTavinexoMain::WindowClick(int disposition, bool depuisMenu)
 {
-    if (depuisMenu)
+    if (depuisMenu) {
         dispositionFenetres = static_cast<std::uint8_t>(disposition);
+        // The user's choice takes the windows from where the document put them.
+        dispositionDocument = false;
+    }
     RestaureFenetresEnfants();
     QMdiArea* zone = ui->ClientArea;
     const QList<QMdiSubWindow*> fenetres = zone->subWindowList(QMdiArea::CreationOrder);
@@ -1102,7 +1105,7 @@ QWidget* TFTavinexoMain::OuvreFenetre(TfenetreCadre fenetre)
     if (!propre && !qobject_cast<QMdiSubWindow*>(nouvelle->parentWidget())) {
         QMdiSubWindow* sousFenetre = AjouteFenetre(nouvelle);
         sousFenetre->setAttribute(Qt::WA_DeleteOnClose);
-        if (dispositionFenetres == 0)
+        if (DispositionEffective() == 0)
             sousFenetre->showMaximized();
         else
             sousFenetre->show();
@@ -1449,7 +1452,7 @@ void TFTavinexoMain::MontreFenetreDocument(bool grandeurs)
     QWidget* fenetre = grandeurs ? nullptr : Fenetre(TfenetreCadre::grapheVariab);
     // The layout first: it maximises the quantities window, which must not stay in front of
     // the window chosen.
-    WindowClick(dispositionFenetres, false);
+    WindowClick(DispositionEffective(), false);
     MontreFenetre(fenetre ? fenetre : Fenetre(TfenetreCadre::grandeurs));
 }
 
