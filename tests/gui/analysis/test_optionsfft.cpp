@@ -161,17 +161,24 @@ TEST_F(OptionsFourier, PrintingTheSpectrumAloneGoesLandscape)
     EXPECT_GT(boite[2].toDouble(), boite[3].toDouble());
 }
 
-class OptionsFourierCadre : public Cadre {};
+class OptionsFourierCadre : public Cadre {
+protected:
+    // The frame on a signal of 1024 rows, its spectrum window opened by its button.
+    void OuvreSpectre()
+    {
+        DocumentSignal({"t", "y"}, 1024);
+        EnregistreFenetreFourier();
+        cadre = std::make_unique<TFTavinexoMain>();
+        cadre->show();
+        cadre->UpdateMenuItems();
+        cadre->findChild<QAction*>("FourierBtn")->trigger();
+        ASSERT_NE(FGrapheFFT, nullptr);
+    }
+};
 
 TEST_F(OptionsFourierCadre, AltCOnTheMainWindowOpensTheOptions)
 {
-    DocumentSignal({"t", "y"}, 1024);
-    EnregistreFenetreFourier();
-    cadre = std::make_unique<TFTavinexoMain>();
-    cadre->show();
-    cadre->UpdateMenuItems();
-    cadre->findChild<QAction*>("FourierBtn")->trigger();
-    ASSERT_NE(FGrapheFFT, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OuvreSpectre());
     cadre->activateWindow();
     // From a control inside the window, as the user's focus usually is.
     QWidget* spin = nullptr;
@@ -196,13 +203,7 @@ TEST_F(OptionsFourierCadre, AltCOnTheMainWindowOpensTheOptions)
 
 TEST_F(OptionsFourierCadre, TheOptionsHintsShowTheirShortPartAndGiveTheLongOneToTheStatusBar)
 {
-    DocumentSignal({"t", "y"}, 1024);
-    EnregistreFenetreFourier();
-    cadre = std::make_unique<TFTavinexoMain>();
-    cadre->show();
-    cadre->UpdateMenuItems();
-    cadre->findChild<QAction*>("FourierBtn")->trigger();
-    ASSERT_NE(FGrapheFFT, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OuvreSpectre());
     const struct {
         const char* nom;
         QString court, long_;
