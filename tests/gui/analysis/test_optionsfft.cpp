@@ -1,6 +1,6 @@
 // The Fourier options dialog and the spectrum window's commands around it: the exchange of
 // settings, the Fourier window's menu, Alt+C on the whole main window, printing.
-#include "fenetre_fourier.h"
+#include "cadre_fourier.h"
 
 #include "../graphwin/modele_essai.h"
 #include "../quand_modal.h"
@@ -161,24 +161,13 @@ TEST_F(OptionsFourier, PrintingTheSpectrumAloneGoesLandscape)
     EXPECT_GT(boite[2].toDouble(), boite[3].toDouble());
 }
 
-class OptionsFourierCadre : public Cadre {
-protected:
-    // The frame on a signal of 1024 rows, its spectrum window opened by its button.
-    void OuvreSpectre()
-    {
-        DocumentSignal({"t", "y"}, 1024);
-        EnregistreFenetreFourier();
-        cadre = std::make_unique<TFTavinexoMain>();
-        cadre->show();
-        cadre->UpdateMenuItems();
-        cadre->findChild<QAction*>("FourierBtn")->trigger();
-        ASSERT_NE(FGrapheFFT, nullptr);
-    }
-};
+class OptionsFourierCadre : public Cadre {};
 
 TEST_F(OptionsFourierCadre, AltCOnTheMainWindowOpensTheOptions)
 {
-    ASSERT_NO_FATAL_FAILURE(OuvreSpectre());
+    DocumentSignal({"t", "y"}, 1024);
+    OuvreFourierParLeCadre(cadre);
+    ASSERT_NE(FGrapheFFT, nullptr);
     cadre->activateWindow();
     // From a control inside the window, as the user's focus usually is.
     QWidget* spin = nullptr;
@@ -203,7 +192,9 @@ TEST_F(OptionsFourierCadre, AltCOnTheMainWindowOpensTheOptions)
 
 TEST_F(OptionsFourierCadre, TheOptionsHintsShowTheirShortPartAndGiveTheLongOneToTheStatusBar)
 {
-    ASSERT_NO_FATAL_FAILURE(OuvreSpectre());
+    DocumentSignal({"t", "y"}, 1024);
+    OuvreFourierParLeCadre(cadre);
+    ASSERT_NE(FGrapheFFT, nullptr);
     const struct {
         const char* nom;
         QString court, long_;
