@@ -88,6 +88,11 @@ public:
     void CopieReglagesTexte(TreglagesGrapheTexte& reglages) const;
     void AppliqueReglagesTexte(const TreglagesGrapheTexte& reglages);
     std::array<bool, NbreMaxPages + 1> ModeleCalc{};
+    // The fitted flag the document gave each page, kept for the pages no fit or change of their
+    // model has reached since: an open refits only the page shown.
+    std::array<bool, NbreMaxPages + 1> ModeleCalcLu{};
+    // The page's fitted flag as the document writes it.
+    bool PageAjusteeEcrite(int p) const;
     bool InitManuelleAfaire = true;
     // Changes of the model text are handled (false while the program itself fills it).
     bool MajModelePermis = true;
@@ -395,6 +400,9 @@ public:
 
     // The keys the window takes before its controls; true when the key was used.
     bool FormShortCut(int Key, Qt::KeyboardModifiers Shift);
+    // The window's own keys typed in a window of its own (the marker table): F2 and F3 of the
+    // fit panel, then those above. True when the key acted.
+    bool ToucheGraphe(int Key, Qt::KeyboardModifiers Shift);
     // The other keys; Key becomes 0 when it was used.
     void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift);
     // Space: a marker where the pointer or the active tool is, or the markers there removed.

@@ -16,6 +16,7 @@
 #include "model/compile_document.h"
 #include "model/compile_page.h"
 #include "reglages/options_reglages.h"
+#include "reglages/tavmain_etat.h"
 #include "shell/valeurs.h"
 #include "util/tavutil_animation.h"
 #include "util/tavutil_messages.h"
@@ -197,6 +198,8 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
         if ((code == MajValeur || code == MajIncertitude || code == 16) && page != nullptr) {
             page->ModeleCalcule = false;
             page->ModeleErrone = false;
+            if (pageCourante >= 1 && pageCourante <= NbreMaxPages)
+                ModeleCalcLu[static_cast<std::size_t>(pageCourante)] = false;
         }
         if ((code == MajAjustement || code == MajSupprPage || code == MajGroupePage) && PanelModeleOuvert()) {
             AfficheParametres();
@@ -305,6 +308,13 @@ void TFgrapheVariab::EtapePage(int code)
         else if (NbrePages >= 1 && tabPages[1]->ModeleCalcule)
             PosteMessage(WM_TAV_CALCUL, 3);
     }
+}
+
+bool TFgrapheVariab::PageAjusteeEcrite(int p) const
+{
+    if (p < 1 || p > NbrePages || !tabPages[p])
+        return false;
+    return tabPages[p]->ModeleCalcule || (p <= NbreMaxPages && ModeleCalcLu[static_cast<std::size_t>(p)]);
 }
 
 void TFgrapheVariab::EffaceResultats()
@@ -430,7 +440,7 @@ void TFgrapheVariab::AppliqueConfig()
     if (auto* cadre = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         // The placement a document keeps is the one it was read with.
         const int etatLu = configCharge ? etatFenetreLu : -1;
-        if (dispositionFenetres == 0 || etatLu == 2)
+        if (DispositionEffective() == 0 || etatLu == 2)
             cadre->showMaximized();
         else if (etatLu == 1)
             cadre->showMinimized();
@@ -463,11 +473,14 @@ void TFgrapheVariab::AppliqueConfig()
         reglagesDocument.configCharge = false;
         configCharge = true;
     }
+    ModeleCalcLu.fill(false);
     if (configCharge) {
         for (int p = 1; p <= NbrePages; ++p) {
             if (Tpage* page = tabPages[p].get()) {
                 page->ModeleCalcule = ModeleCalc[static_cast<std::size_t>(p)];
                 page->ModeleErrone = false;
+                if (p <= NbreMaxPages)
+                    ModeleCalcLu[static_cast<std::size_t>(p)] = page->ModeleCalcule;
             }
         }
     } else {

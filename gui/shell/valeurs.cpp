@@ -86,7 +86,7 @@ TFValeurs::TFValeurs(QWidget* parent) : QWidget(parent), ui(new Ui::TFValeurs)
     memoMuet_ = true;
     FixeLignesMemo(memo);
     FixeLogBoxCochee(logBox);
-    ui->PagesIndependantesCB->setChecked(independantes);
+    FixePagesIndependantesCochees(independantes);
     memoMuet_ = false;
 }
 
@@ -296,7 +296,7 @@ void TFValeurs::WMTavMaj(TWMTavMessage& message)
         choisitOnglet(ongletExp);
         auto* sousFenetre = qobject_cast<QMdiSubWindow*>(parentWidget());
         QWidget* fenetre = sousFenetre ? static_cast<QWidget*>(sousFenetre) : this;
-        if (fenetre->isMinimized() && PageCouranteExiste() && dispositionFenetres != 4)
+        if (fenetre->isMinimized() && PageCouranteExiste() && DispositionEffective() != 4)
             fenetre->showNormal();
         AffAngle();
         initSimulation();
@@ -415,7 +415,9 @@ void TFValeurs::MajPointCourant(int ligne)
 void TFValeurs::MajBtnClick(QObject* Sender)
 {
     ui->Memo->show();
-    if (Sender == nullptr || Sender == RazItem || Sender == ui->MajBtn) {
+    // A pending change of the control variable goes first: its regeneration compiles as well
+    // when the memo asks for it.
+    if (Sender == nullptr || Sender == RazItem || (Sender == ui->MajBtn && !MajSimulation)) {
         CompileMemo();
         return;
     }
@@ -622,7 +624,7 @@ bool TFValeurs::eventFilter(QObject* objet, QEvent* evenement)
 void TFValeurs::EcritConfig()
 {
     // The place of the window is kept only when the user lays the windows out himself.
-    if (dispositionFenetres != 4)
+    if (DispositionEffective() != 4)
         return;
     auto* sousFenetre = qobject_cast<QMdiSubWindow*>(parentWidget());
     const QWidget* fenetre = sousFenetre ? static_cast<QWidget*>(sousFenetre) : this;
@@ -655,7 +657,7 @@ void TFValeurs::LitConfig()
                 fenetre->showNormal();
             if (largeur > 0 && hauteur > 0)
                 fenetre->setGeometry(gauche, haut, largeur, hauteur);
-            dispositionFenetres = 4;
+            dispositionDocument = true;
         } else {
             for (int i = 0; i < n; ++i)
                 LitLigneBrute();
@@ -690,7 +692,7 @@ TFValeurs* GrandeursOpen(TFTavinexoMain& cadre)
                          active = maintenant;
                      });
     sousFenetre->show();
-    if (dispositionFenetres == 0)
+    if (DispositionEffective() == 0)
         sousFenetre->showMaximized();
     cadre.ZoneClient()->setActiveSubWindow(sousFenetre);
     // A document read before the window existed is shown and compiled now.
