@@ -1,6 +1,6 @@
 // The Fourier options dialog and the spectrum window's commands around it: the exchange of
 // settings, the Fourier window's menu, Alt+C on the whole main window, printing.
-#include "fenetre_fourier.h"
+#include "cadre_fourier.h"
 
 #include "../graphwin/modele_essai.h"
 #include "../quand_modal.h"
@@ -166,11 +166,7 @@ class OptionsFourierCadre : public Cadre {};
 TEST_F(OptionsFourierCadre, AltCOnTheMainWindowOpensTheOptions)
 {
     DocumentSignal({"t", "y"}, 1024);
-    EnregistreFenetreFourier();
-    cadre = std::make_unique<TFTavinexoMain>();
-    cadre->show();
-    cadre->UpdateMenuItems();
-    cadre->findChild<QAction*>("FourierBtn")->trigger();
+    OuvreFourierParLeCadre(cadre);
     ASSERT_NE(FGrapheFFT, nullptr);
     cadre->activateWindow();
     // From a control inside the window, as the user's focus usually is.
@@ -190,6 +186,35 @@ TEST_F(OptionsFourierCadre, AltCOnTheMainWindowOpensTheOptions)
     });
     QTest::keyClick(spin, Qt::Key_C, Qt::AltModifier);
     QTRY_VERIFY(ouvert);
+    cadre.reset();
+    EnregistreFabriqueFenetre(TfenetreCadre::fourier, {});
+}
+
+TEST_F(OptionsFourierCadre, TheOptionsHintsShowTheirShortPartAndGiveTheLongOneToTheStatusBar)
+{
+    DocumentSignal({"t", "y"}, 1024);
+    OuvreFourierParLeCadre(cadre);
+    ASSERT_NE(FGrapheFFT, nullptr);
+    const struct {
+        const char* nom;
+        QString court, long_;
+    } cas[] = {
+        {"HarmMinSE", "Validity range", "Smaller values are not listed"},
+        {"DecalageSE", "", "Offset (pixel) between spectrum"},
+        {"PagesBtn", "Choice", "Choice of overlapping pages"},
+    };
+    QStringList vus;
+    QuandModal<TOptionsFFTDlg>([&](TOptionsFFTDlg* d) {
+        for (const auto& c : cas) {
+            const auto* controle = d->findChild<QWidget*>(QString::fromLatin1(c.nom));
+            vus << (controle ? controle->toolTip() + u'/' + controle->statusTip() : QString());
+        }
+        d->reject();
+    });
+    FGrapheFFT->findChild<QAction*>(QStringLiteral("OptionsBtn"))->trigger();
+    ASSERT_EQ(vus.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(vus[i], cas[i].court + u'/' + cas[i].long_) << cas[i].nom;
     cadre.reset();
     EnregistreFabriqueFenetre(TfenetreCadre::fourier, {});
 }
