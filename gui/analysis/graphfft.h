@@ -334,6 +334,7 @@ private:
     // Asks for one rebuild from the event loop: requests made before it runs share it, and it
     // reads the page current when it runs.
     void PlanifieReconstruction();
+    void ChoisitOrdonneesAvantEcriture();
     bool reconstructionPlanifiee_ = false;
     // The sonogram button enabled for pages long enough; pressed on a page too short, it is raised
     // and the spectra rebuilt.

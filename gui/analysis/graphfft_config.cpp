@@ -130,8 +130,17 @@ void TFGrapheFFT::MontreReglages()
     TempsItemClick();
 }
 
+void TFGrapheFFT::ChoisitOrdonneesAvantEcriture()
+{
+    // A window saved before its first spectrum was built has not chosen its quantities yet:
+    // choose them as that build will, or the document would lose the window's settings.
+    if (ListeY.isEmpty())
+        VerifieListeY();
+}
+
 void TFGrapheFFT::ecritConfig()
 {
+    ChoisitOrdonneesAvantEcriture();
     TreglagesBlocFourier r = Reglages();
     if (DispositionEffective() == 4) {
         QWidget* f = Cadre(*this);
@@ -170,6 +179,7 @@ void TFGrapheFFT::litConfig()
 
 void TFGrapheFFT::ecritConfigXML(QXmlStreamWriter& ANode)
 {
+    ChoisitOrdonneesAvantEcriture();
     EcritElementFourier(ANode, Reglages());
 }
 

@@ -267,6 +267,42 @@ TEST_F(DocumentsProgramme, OpeningWhileAnotherSpectrumWindowIsOpenBringsBackItsO
     }
 }
 
+// Saved at once after the spectrum window opens, before it has built its first spectrum: the
+// window's settings still go with the document, with the quantity it is about to show.
+TEST_F(DocumentsProgramme, SpectrumSettingsAreSavedBeforeItsFirstSpectrumIsBuilt)
+{
+    struct Cas {
+        const char* filtre;
+        const char* extension;
+        const char* ordonnees;
+    };
+    const Cas cas[] = {{"Tavinexo (*.tw3)", ".tw3", "&1 Y"}, {"Tavinexo XML (*.txml)", ".txml", "<Y>"}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.filtre);
+        Ouvre(Base());
+        AttendGraphe();
+        Spectre(3);
+        ASSERT_TRUE(FGrapheFFT->GrapheFrequence->courbes.Count() == 0);
+        const QString fichier = Chemin(QStringLiteral("tot") + c.extension);
+        EnregistreSous(fichier, c.filtre);
+        const QByteArray octets = Octets(fichier);
+        const auto debut = octets.indexOf("FOURIER");
+        const auto fin = octets.indexOf(octets.startsWith("<") ? "</FOURIER>" : "GRAPHE VAR", debut);
+        ASSERT_GE(debut, 0);
+        ASSERT_GT(fin, debut);
+        const QByteArray bloc = octets.mid(debut, fin - debut);
+        EXPECT_TRUE(bloc.contains(c.ordonnees)) << bloc.left(200).toStdString();
+        EXPECT_FALSE(bloc.contains("<Y></Y>"));
+
+        Redemarre();
+        Ouvre(fichier);
+        AttendGraphe();
+        ASSERT_NE(FGrapheFFT, nullptr);
+        EXPECT_EQ(FGrapheFFT->findChild<QSpinBox*>("NbreHarmAffSpin")->value(), 3);
+        Redemarre();
+    }
+}
+
 TEST_F(DocumentsProgramme, MergeCancelledChangesNothingAndEveryWindowKeepsDrawing)
 {
     Ouvre(Base());
