@@ -104,6 +104,37 @@ protected:
         QuandModal<QFileDialog>([](QFileDialog* dialogue) { dialogue->reject(); });
     }
 
+    // The real writer, so that a save can be compared byte for byte.
+    void EcrivainReel()
+    {
+        cadre->services.EcritFichierTw3 = [](const QString& nom, TmodeEcritureTw3 mode) {
+            return EcritFichierTw3(nom, mode);
+        };
+    }
+    // The document saved under that name (in the test's folder) by File > Save as.
+    QByteArray Enregistre(const QString& nom)
+    {
+        const QString chemin = dossier.filePath(nom);
+        QuandModal<QFileDialog>([chemin](QFileDialog* dialogue) {
+            NommeFichier(dialogue, chemin);
+            QMetaObject::invokeMethod(dialogue, "accept", Qt::QueuedConnection);
+        });
+        Commande("FileSaveAsItem")->trigger();
+        QFile fichier(chemin);
+        EXPECT_TRUE(fichier.open(QIODevice::ReadOnly)) << nom.toStdString();
+        return fichier.readAll();
+    }
+    // That document (in the test's folder) opened by File > Open.
+    void OuvreParLeMenu(const QString& nom)
+    {
+        const QString chemin = dossier.filePath(nom);
+        QuandModal<QFileDialog>([chemin](QFileDialog* dialogue) {
+            NommeFichier(dialogue, chemin);
+            QMetaObject::invokeMethod(dialogue, "accept", Qt::QueuedConnection);
+        });
+        Commande("FileOpenItem")->trigger();
+    }
+
     // The user's saves (not the autosave copies).
     int enregistrements = 0;
 };

@@ -24,10 +24,7 @@ protected:
     {
         CadreOuvert::SetUp();
         Ouvre();
-        // The real writer, so that a save can be compared byte for byte.
-        cadre->services.EcritFichierTw3 = [](const QString& nom, TmodeEcritureTw3 mode) {
-            return EcritFichierTw3(nom, mode);
-        };
+        EcrivainReel();
     }
     void TearDown() override
     {
@@ -54,19 +51,6 @@ protected:
     static QString Cellule(const QTableView* grille, int ligne, int colonne)
     {
         return grille->model()->index(ligne, colonne).data().toString();
-    }
-    // The document saved under that name by File > Save as.
-    QByteArray Enregistre(const QString& nom)
-    {
-        const QString chemin = dossier.filePath(nom);
-        QuandModal<QFileDialog>([chemin](QFileDialog* dialogue) {
-            NommeFichier(dialogue, chemin);
-            QMetaObject::invokeMethod(dialogue, "accept", Qt::QueuedConnection);
-        });
-        Commande("FileSaveAsItem")->trigger();
-        QFile fichier(chemin);
-        EXPECT_TRUE(fichier.open(QIODevice::ReadOnly)) << nom.toStdString();
-        return fichier.readAll();
     }
 };
 
