@@ -206,8 +206,12 @@ void Tajustement::ResultatsFinaux()
     page.ParamAjustes = ajuste && converge;
     page.ModeleCalcule = true;
     ValeursHorsIntervalle();
-    for (int k = premier; k <= dernier; ++k)
+    for (int k = premier; k <= dernier; ++k) {
+        const Tmodele& m = *tabModeles[k];
         CalculResidu(*tabModeles[k], k);
+        page.ResultatModeleP[k] = {m.sigmaY, m.chi2Relatif, m.NbrePointsModele,
+                                   m.ErreurModele ? m.PosErreurModele : -1};
+    }
     if (ajuste)
         NormaliseSinusoides();
     if (!page.chi2Actif)

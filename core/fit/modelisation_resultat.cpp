@@ -38,6 +38,21 @@ bool ParamDuModele(const Tmodele& m, int i)
     return m.depend.test(CodeGrandeurDeParam(ParamNormal, static_cast<TCodeParam>(i)));
 }
 
+// The first model line that uses parameter i; model 1 when none does.
+int ModeleDuParam(int i)
+{
+    for (int k = 1; k <= NbreModeles; ++k)
+        if (ParamDuModele(*tabModeles[k], i))
+            return k;
+    return 1;
+}
+
+// The degrees of freedom of the test of a parameter: those of its own model on that page.
+int LibertesParam(const Tpage& page, int i)
+{
+    return page.ResultatModeleP[ModeleDuParam(i)].NbrePointsModele - 1;
+}
+
 // The two-sided Student tail of a parameter's value over its uncertainty; NaN when it cannot
 // be computed.
 double ProbaNulle(const Tpage& page, int i, int nu, bool& erreur)
@@ -131,7 +146,9 @@ void TecrivainResultat::Deviations()
         for (int k = 1; k <= NbreModeles; ++k) {
             Tmodele& m = *tabModeles[k];
             couleur = m.couleur;
-            AjouteLigneResultat(m.addrY != nullptr ? m.addrY->formatNomEtUnite(m.sigmaY, false) : QString());
+            AjouteLigneResultat(m.addrY != nullptr
+                                    ? m.addrY->formatNomEtUnite(page.ResultatModeleP[k].sigmaY, false)
+                                    : QString());
         }
     }
 }
@@ -139,9 +156,10 @@ void TecrivainResultat::Deviations()
 void TecrivainResultat::Modele(int k)
 {
     Tmodele& m = *tabModeles[k];
+    const TresultatModeleP& r = page.ResultatModeleP[k];
     couleur = m.couleur;
     if (page.chi2Actif) {
-        AjouteLigneResultat(QStringLiteral("Chi2/(N-p)=") + FormatReelSignificatif(m.chi2Relatif, 3));
+        AjouteLigneResultat(QStringLiteral("Chi2/(N-p)=") + FormatReelSignificatif(r.chi2Relatif, 3));
         AjouteBulleResultat(QString::fromUtf8("Devrait être proche de 1"));
     } else if (m.Lineaire) {
         if (afficheCoeffCorrel) {
@@ -158,7 +176,7 @@ void TecrivainResultat::Modele(int k)
                 if (!ParamDuModele(m, i))
                     continue;
                 bool erreur = false;
-                const double p = ProbaNulle(page, i, m.NbrePointsModele - 1, erreur);
+                const double p = ProbaNulle(page, i, r.NbrePointsModele - 1, erreur);
                 if (erreur || std::isnan(p))
                     continue;
                 AjouteLigneResultat(QStringLiteral("P-value(") + NomParam(i) + QStringLiteral(")") +
@@ -170,8 +188,8 @@ void TecrivainResultat::Modele(int k)
         AfficheErreur(QString::fromUtf8("Ecart modèle-expérience très grand vérifier vos paramètres"),
                       aideEcart);
     }
-    if (m.ErreurModele)
-        AjouteLigneResultat(textePointExclu + QString::number(m.PosErreurModele));
+    if (r.PosErreurModele >= 0)
+        AjouteLigneResultat(textePointExclu + QString::number(r.PosErreurModele));
 }
 
 void TecrivainResultat::Intersections()
@@ -209,10 +227,9 @@ void TecrivainResultat::Parametres(int np)
         Incertitudes(QStringLiteral("Confidence interval 95%"), false, np);
     if (!afficheProbaP) {
         couleur = rouge;
-        const int nu = tabModeles[1]->NbrePointsModele - 1;
         for (int i = 1; i <= np; ++i) {
             bool erreur = false;
-            const double p = ProbaNulle(page, i, nu, erreur);
+            const double p = ProbaNulle(page, i, LibertesParam(page, i), erreur);
             const QString nom = NomParam(i);
             if (p > 0.05) {
                 AjouteLigneResultat(nom + QStringLiteral("=0 ?"));
@@ -355,12 +372,9 @@ void TecrivainLatex::Parametres(int np)
     if (modeAffIncertParam == 1 || modeAffIncertParam == 2)
         Incertitudes(QStringLiteral("The uncertainties are expanded to 95%"), false, np);
     if (!afficheProbaP) {
-        const Tmodele& m1 = *tabModeles[1];
         for (int i = 1; i <= np; ++i) {
-            if (!ParamDuModele(m1, i))
-                continue;
             bool erreur = false;
-            const double p = ProbaNulle(page, i, m1.NbrePointsModele - 1, erreur);
+            const double p = ProbaNulle(page, i, LibertesParam(page, i), erreur);
             const QString nom = NomParam(i);
             if (p > 0.05)
                 AjouteLigneResultatLatex(QStringLiteral("H0 : ") + nom + QStringLiteral("=0") +
@@ -393,13 +407,15 @@ void TecrivainLatex::Ecrit()
             Tmodele& m = *tabModeles[k];
             AjouteLigneResultatLatex(
                 QStringLiteral("Standard deviation data/fit ") + QStringLiteral(" ") +
-                    (m.addrY != nullptr ? m.addrY->formatNomEtUnite(m.sigmaY, false) : QString()),
+                    (m.addrY != nullptr ? m.addrY->formatNomEtUnite(page.ResultatModeleP[k].sigmaY, false)
+                                        : QString()),
                 m.couleur);
         }
     for (int k = 1; k <= NbreModeles; ++k) {
         const Tmodele& m = *tabModeles[k];
+        const TresultatModeleP& r = page.ResultatModeleP[k];
         if (page.chi2Actif) {
-            AjouteLigneResultatLatex(QStringLiteral("Chi2/(N-p)=") + FormatReelSignificatif(m.chi2Relatif, 3),
+            AjouteLigneResultatLatex(QStringLiteral("Chi2/(N-p)=") + FormatReelSignificatif(r.chi2Relatif, 3),
                                      m.couleur);
         } else if (m.Lineaire && afficheCoeffCorrel) {
             InitStat2(page, m, k);
@@ -408,8 +424,8 @@ void TecrivainLatex::Ecrit()
                     FormatReelSignificatif(page.Stat2.Correlation(), chiffresCoeffCorrel),
                 m.couleur);
         }
-        if (m.ErreurModele)
-            AjouteLigneResultatLatex(textePointExclu + QString::number(m.PosErreurModele), m.couleur);
+        if (r.PosErreurModele >= 0)
+            AjouteLigneResultatLatex(textePointExclu + QString::number(r.PosErreurModele), m.couleur);
     }
     for (int k = 2; k <= NbreModeles; ++k) {
         if (!NombreValide(page.Y_inter[k]) || !NombreValide(page.X_inter[k]))

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <array>
 #include <bitset>
+#include <limits>
 #include <vector>
 
 class Tsauvegarde;
@@ -31,6 +32,16 @@ using TMatriceParam = TtableauBorne<TableauParam, 1, NbreMaxParam>;
 // One value per model line 1..4.
 using TableauReal = TtableauBorne<double, 1, NbreMaxModeles>;
 using TableauBornes = TtableauBorne<int, 1, NbreMaxModeles>;
+
+// What the last fit of a page found for one model line, kept with the page so that each page
+// shows its own results: the standard deviation data/fit, chi2/(N-p), N-p, and the row left out
+// of the fit (-1: none). N-p is 0 while the page has not been fitted since it was made or read.
+struct TresultatModeleP {
+    double sigmaY = std::numeric_limits<double>::quiet_NaN();
+    double chi2Relatif = std::numeric_limits<double>::quiet_NaN();
+    int NbrePointsModele = 0;
+    int PosErreurModele = -1;
+};
 
 // A labelled marker of a page.
 struct Trepere {
@@ -190,6 +201,7 @@ public:
     QString CommentaireP;
     TableauReal X_inter, Y_inter, sigmaX_inter, sigmaY_inter;
     TableauReal PrecisionModele, Chi2;
+    TtableauBorne<TresultatModeleP, 1, NbreMaxModeles> ResultatModeleP;
     TableauBornes Debut, Fin;
     QStringList TexteResultatModele, TexteModeleP;
     int NumeroAnim = 0;

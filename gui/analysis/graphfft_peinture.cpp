@@ -71,6 +71,10 @@ void TFGrapheFFT::FormPaint()
         if (tailles.size() == 2 && (tailles[0] == 50 || tailles[0] <= 1)) {
             const int total = tailles[0] + tailles[1];
             ui->SplitterTemps->setSizes({height() / 3, std::max(total - height() / 3, 1)});
+            // The height the time graph is shown with is the one the document keeps, dragged or not.
+            const QList<int> montrees = ui->SplitterTemps->sizes();
+            if (!montrees.isEmpty() && montrees[0] > 0)
+                hauteurTemps_ = montrees[0];
         }
     }
     const bool sonagramme = ui->SonagrammeBtn->isChecked();

@@ -565,7 +565,24 @@ void TFgrapheVariab::VerifCoordonnee(int indexGr)
 
 void TFgrapheVariab::SetCoordonnee(int indexGr)
 {
+    std::array<TColor, NbreMaxModeles + 1> couleurs{};
+    for (int k = 1; k <= NbreMaxModeles; ++k)
+        couleurs[static_cast<std::size_t>(k)] = tabModeles[k] ? tabModeles[k]->couleur : 0;
     const TbilanCourbes bilan = ::SetCoordonnee(*Graphes[static_cast<std::size_t>(indexGr)], indexGr, Contexte());
+    // The results were written before the curves gave the models their colours: they are
+    // written again once the painting is over.
+    bool recolore = false;
+    for (int k = 1; k <= NbreModeles; ++k)
+        recolore =
+            recolore || (tabModeles[k] && tabModeles[k]->couleur != couleurs[static_cast<std::size_t>(k)]);
+    if (recolore && PanelModeleOuvert() && !ui->memoResultat->document()->isEmpty())
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (PanelModeleOuvert() && !ui->memoResultat->document()->isEmpty() && !MonteCarloActif)
+                    AfficheResultatModele();
+            },
+            Qt::QueuedConnection);
     AppliqueVerif(bilan.verif);
     // The quantities window shows the rows in their new order at its next refresh.
     if (bilan.grilleATrier && FValeurs != nullptr)

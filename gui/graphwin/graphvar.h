@@ -455,6 +455,8 @@ public:
     // The results of the current page into the results text (nothing during Monte-Carlo).
     using Tmodelisation::AfficheResultatModele;
     void AfficheResultatModele();
+    // Empties the results memo and its hints.
+    void VideMemoResultat();
     // A fit of this window is running (its iterations let events run).
     bool AjustementFenetreEnCours() const { return ajustementsEnCours > 0; }
 
@@ -612,6 +614,9 @@ private:
     // Draws graph index into its cached picture; false when there is nothing to show.
     void DessineGraphe(int index, QImage& image);
     void Reconstruit(int index);
+    // The page and the quantities on the axes each graph was last built with: its markers are
+    // emptied only when these change.
+    std::array<QString, 4> axesMarqueurs_;
     void MajBandes(int index);
     void MajIntersections(TgrapheTav& G);
     void CourbeResidus(TgrapheTav& R, int k, TcodeGrandeur X, TcodeGrandeur Y);

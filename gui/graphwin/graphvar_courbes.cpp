@@ -138,8 +138,12 @@ TCourbe* TconstructeurCourbes::Ajoute(TVecteurPartage vx, TVecteurPartage vy, Ti
 
 void TconstructeurCourbes::ColoreModele(int k, TColor c)
 {
+    const TColor couleur = G.superposePage ? clBlack : c;
+    // The results and the LaTeX equations write the model in the colour of its text.
+    if (k >= 1 && k <= NbreMaxModeles && tabModeles[k])
+        tabModeles[k]->couleur = couleur;
     if (ctx.coloreModele)
-        ctx.coloreModele(k, G.superposePage ? clBlack : c);
+        ctx.coloreModele(k, couleur);
     modelesGraphiques[k].couleur = c;
 }
 

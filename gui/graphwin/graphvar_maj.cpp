@@ -89,6 +89,8 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
             InitManuelleAfaire = true;
         }
         MajBoutonsGrandeurs();
+        // The buttons and their label stand in the quantity bar, hidden until quantities exist.
+        ui->ToolBarGrandeurs->show();
         ui->LabelToolBar->show();
         break;
     case MajValeur:
@@ -275,12 +277,17 @@ void TFgrapheVariab::EtapePage(int code)
             G1.modif.fixe(gmOptions, true);
         }
     }
+    // A page read as fitted has no results of its own until it is fitted again here.
+    const bool pageCalculee =
+        page != nullptr && page->ModeleCalcule && page->ResultatModeleP[1].NbrePointsModele > 0;
     if (PanelModeleOuvert()) {
         AfficheParametres();
         G1.modif.fixe(gmValeurModele, true);
-        if (etatModele.contient(ModeleConstruit) && etatModele.contient(ModeleDefini) && page != nullptr &&
-            page->ModeleCalcule)
+        // Each page shows its own results, none when it has not been fitted.
+        if (etatModele.contient(ModeleConstruit) && etatModele.contient(ModeleDefini) && pageCalculee)
             AfficheResultatModele();
+        else
+            VideMemoResultat();
     }
     if (PanelModeleOuvert() && ui->ModelePagesIndependantesMenu->isChecked() && page != nullptr &&
         !page->TexteModeleP.isEmpty()) {
@@ -292,7 +299,7 @@ void TFgrapheVariab::EtapePage(int code)
         PosteMessage(WM_TAV_CALCUL, 3);
     }
     if (etatModele.contient(ModeleConstruit) && etatModele.contient(ModeleDefini) && page != nullptr &&
-        !page->ModeleCalcule && !page->ModeleErrone && !RecupereParam && PanelModeleOuvert()) {
+        !pageCalculee && !page->ModeleErrone && !RecupereParam && PanelModeleOuvert()) {
         if (IsModeleQuibex)
             PosteMessage(WM_TAV_INITMODELE, 0);
         else if (NbrePages >= 1 && tabPages[1]->ModeleCalcule)

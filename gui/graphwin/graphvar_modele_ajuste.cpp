@@ -345,15 +345,20 @@ void TFgrapheVariab::ProgresAjustement(int iteration)
 
 // ---- Results text
 
+void TFgrapheVariab::VideMemoResultat()
+{
+    ui->memoResultat->clear();
+    hintMemoResultat.clear();
+    LigneMemoResultat.clear();
+    ui->hintResultatLabel->hide();
+}
+
 void TFgrapheVariab::AfficheResultatModele()
 {
     TresultatModele resultat;
     if (!AfficheResultatModele(resultat, ui->ResidusItem->isChecked()))
         return;
-    ui->memoResultat->clear();
-    hintMemoResultat.clear();
-    LigneMemoResultat.clear();
-    ui->hintResultatLabel->hide();
+    VideMemoResultat();
     int ligne = 0;
     for (const TligneResultat& l : resultat.lignes) {
         AjouteLigne(ui->memoResultat, l.texte, l.couleur);

@@ -119,6 +119,16 @@ void EchantillonneModele(TgrapheTav& G, TCourbe& C, Tmodele& M, bool tempsManuel
     C.finC = fin;
 }
 
+// The current page and the quantities of the graph's axes, as its markers were placed on them.
+QString AxesMarqueurs(const TgrapheTav& G)
+{
+    QString axes = QString::number(pageCourante);
+    for (int j = 1; j <= G.NbreOrdonnee && j <= maxOrdonnee; ++j)
+        axes += u'\n' + G.coordonnee[j].nomX + u'\t' + G.coordonnee[j].nomY + u'\t' +
+                QString::number(static_cast<int>(G.coordonnee[j].iMondeC));
+    return axes;
+}
+
 } // namespace
 
 int TFgrapheVariab::SlotPage(int p)
@@ -387,11 +397,14 @@ void TFgrapheVariab::Reconstruit(int g)
         G.courbes.Count() > 0)
         return;
     const bool garde = m == TsetModifGraphe{gmValeurs} || G.useDefaut || G.useZoom;
+    QString& axesMarqueurs = axesMarqueurs_[static_cast<std::size_t>(g)];
     if (garde) {
         G.courbes.Clear();
     } else {
         G.raz();
-        if (!m.contient(gmPage) && !m.contient(gmValeurs) && !configCharge)
+        // A rebuild for another reason (constants saved, a quantity added) keeps the markers.
+        if (!m.contient(gmPage) && !m.contient(gmValeurs) && !configCharge &&
+            AxesMarqueurs(G) != axesMarqueurs)
             G.ResetEquivalence();
     }
     // Only the bottom graph shows the residuals; the second graph keeps its own curves.
@@ -399,6 +412,7 @@ void TFgrapheVariab::Reconstruit(int g)
         MajGrapheResidus();
     else
         SetCoordonnee(g);
+    axesMarqueurs = AxesMarqueurs(G);
     if (garde) {
         G.monde[mondeX].defini = true;
         for (int j = 1; j <= G.NbreOrdonnee && j <= maxOrdonnee; ++j)

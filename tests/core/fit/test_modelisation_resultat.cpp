@@ -179,7 +179,7 @@ TEST_F(Resultats, LignesDUneDroite)
     EXPECT_EQ(page().TexteResultatModele, complet);
 
     // A p-value that cannot be computed is left out.
-    tabModeles[1]->NbrePointsModele = 1;
+    page().ResultatModeleP[1].NbrePointsModele = 1;
     EXPECT_FALSE(Textes(Affiche()).join('|').contains("P-value"));
 }
 
@@ -244,7 +244,7 @@ TEST_F(Resultats, ParametresNulsOuTropPrecis)
         SCOPED_TRACE(c.valeur);
         Valeur("b") = c.valeur;
         page().incertParam[Param("b")] = c.incertitude;
-        tabModeles[1]->NbrePointsModele = c.points;
+        page().ResultatModeleP[1].NbrePointsModele = c.points;
         const TresultatModele r = Affiche();
         const QStringList textes = Textes(r);
         EXPECT_FALSE(textes.contains("a=0 ?"));
@@ -258,7 +258,7 @@ TEST_F(Resultats, ParametresNulsOuTropPrecis)
     }
 
     // A relative uncertainty below 1e-7: the warning, and what follows in red.
-    tabModeles[1]->NbrePointsModele = 10;
+    page().ResultatModeleP[1].NbrePointsModele = 10;
     Valeur("b") = 1;
     page().incertParam[Param("b")] = 0.1;
     page().incertParam[Param("a")] = 1e-9 * Valeur("a");
@@ -292,8 +292,7 @@ TEST_F(Resultats, EcartTresGrandEtPointLaisseDeCote)
 {
     DroiteAjustee();
     page().PrecisionModele[1] = 0.6;
-    tabModeles[1]->ErreurModele = true;
-    tabModeles[1]->PosErreurModele = 5;
+    page().ResultatModeleP[1].PosErreurModele = 5;
     EXPECT_TRUE(Textes(Affiche()).contains("Un point non pris en compte : n°5"));
     ASSERT_EQ(utilisateur.erreurs.size(), 1U);
     EXPECT_EQ(utilisateur.erreurs[0].texte, "Ecart modèle-expérience très grand vérifier vos paramètres");

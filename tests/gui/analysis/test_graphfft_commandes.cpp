@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -449,6 +450,23 @@ TEST_F(CadreFourier, FrameKeysReachTheSpectrumWindow)
     QSignalSpy sauve(Commande("FileSaveItem"), &QAction::triggered);
     QTest::keyClick(boite, Qt::Key_F2);
     EXPECT_EQ(sauve.count(), 1);
+}
+
+TEST_F(CadreFourier, TheDocumentKeepsTheTimeGraphAtTheHeightShown)
+{
+    Dans<QAction>(FGrapheFFT, "TempsBtn")->trigger();
+    auto* temps = Dans<QWidget>(FGrapheFFT, "PaintBoxTemps");
+    QTRY_VERIFY(temps->isVisible() && temps->height() > 2);
+    const int montree = Dans<QSplitter>(FGrapheFFT, "SplitterTemps")->sizes().value(0);
+    ASSERT_EQ(montree, temps->height());
+    ASSERT_NE(montree, 100);
+
+    // Its line in the block's options, the splitter never dragged.
+    const QList<QByteArray> lignes = EnregistreSous(QStringLiteral("spectre.tw3")).split('\n');
+    const auto options = std::find_if(lignes.begin(), lignes.end(),
+                                      [](const QByteArray& ligne) { return ligne.endsWith("18 OPTIONS\r"); });
+    ASSERT_GT(std::distance(options, lignes.end()), 13);
+    EXPECT_EQ(options[13].trimmed(), QByteArray::number(montree));
 }
 
 } // namespace

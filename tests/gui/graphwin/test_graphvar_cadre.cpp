@@ -135,3 +135,22 @@ TEST_F(GrapheCadre, ClosingTheGraphOnlyPutsItAsideAndLeavesTheOtherWindowsAsThey
 }
 
 } // namespace
+
+TEST_F(GrapheCadre, TheQuickOrdinateButtonsShowTheVariablesAndAddOrdinates)
+{
+    // One button per variable, with the label that says what a click does.
+    EXPECT_TRUE(Dans<QLabel>(FgrapheVariab, "LabelToolBar")->isVisible());
+    auto* t = Dans<QToolButton>(FgrapheVariab, "ToolButton1");
+    EXPECT_TRUE(t->isVisible());
+    EXPECT_EQ(t->text(), QStringLiteral("t"));
+    EXPECT_TRUE(Dans<QToolButton>(FgrapheVariab, "ToolButton2")->isVisible());
+    EXPECT_FALSE(Dans<QToolButton>(FgrapheVariab, "ToolButton3")->isVisible());
+
+    ASSERT_EQ(G(1).NbreOrdonnee, 1);
+    QTest::mouseClick(t, Qt::LeftButton);
+    ASSERT_EQ(G(1).NbreOrdonnee, 2);
+    EXPECT_EQ(G(1).coordonnee[2].nomY, QStringLiteral("t"));
+    // A second click takes it away again.
+    QTest::mouseClick(t, Qt::LeftButton);
+    EXPECT_TRUE(G(1).coordonnee[2].nomY.isEmpty());
+}

@@ -172,7 +172,7 @@ TEST_F(FenetreMaj, ResidualGraphWithoutAFitShowsOnlyItsNotice)
     EXPECT_TRUE(Enfant<QCheckBox>("ResidusNormalisesCB")->isVisible());
 }
 
-TEST_F(FenetreMaj, ValuesKeepAZoomAndTheMarkersWhileANewPlotOnAnAutomaticScaleDropsThem)
+TEST_F(FenetreMaj, ValuesKeepAZoomAndTheMarkersWhileOtherAxesOnAnAutomaticScaleDropThem)
 {
     Lu();
     auto marque = [this] {
@@ -192,6 +192,10 @@ TEST_F(FenetreMaj, ValuesKeepAZoomAndTheMarkersWhileANewPlotOnAnAutomaticScaleDr
     Peint({gmXY, gmPage});
     EXPECT_EQ(G().Equivalences[1].Count(), 1);
     EXPECT_GT(G().monde[mondeX].maxi, 19) << "rescaled from the data";
+    // Built again on the same axes, the markers stay; on other axes they go.
+    Peint({gmXY});
+    EXPECT_EQ(G().Equivalences[1].Count(), 1);
+    std::swap(G().coordonnee[1].nomX, G().coordonnee[1].nomY);
     Peint({gmXY});
     EXPECT_EQ(G().Equivalences[1].Count(), 0);
 }

@@ -5,11 +5,13 @@
 #include "graph/courbe.h"
 #include "graph/dessin.h"
 #include "graph/equivalence.h"
+#include "graphwin/choixtangente.h"
 #include "graphwin/coordonneesphys.h"
-#include "shell/indicateur.h"
-#include "shell/indicateurU.h"
+#include "graphwin/savepositiondlg.h"
 #include "model/compile_document.h"
 #include "reglages/options_reglages.h"
+#include "shell/indicateur.h"
+#include "shell/indicateurU.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -108,6 +110,49 @@ TEST_F(MenusGraphe, TheResetItemsEmptyEveryPageOfEveryShownGraphOfTheirKindOnly)
     for (int i : {1, 2})
         for (int p : {1, 2})
             EXPECT_TRUE(Genres(i, p).empty()) << i << p;
+}
+
+TEST_F(MenusGraphe, SavingTheTangentPositionKeepsTheMarkerAndItsResetItem)
+{
+    struct Fin {
+        ~Fin()
+        {
+            delete ChoixTangenteDlg;
+            delete SavePositionDlg;
+        }
+    } fin;
+    // Tools > Tangent, the simple tangent chosen, then a click on a point of the curve.
+    QuandModal<TChoixTangenteDlg>([](TChoixTangenteDlg* dialogue) {
+        Dans<QComboBox>(dialogue, "TangenteCB")->setCurrentIndex(2);
+        Dans<QAbstractButton>(dialogue, "OKBtn")->click();
+    });
+    Choisit("CurseurBtn", "CurTangenteItem");
+    ASSERT_EQ(FgrapheVariab->Curseur, curEquivalence);
+    Redessine();
+    const TCourbe& courbe = *G(1).courbes[0];
+    int x = 0;
+    int y = 0;
+    G(1).WindowRT((*courbe.valX)[10], (*courbe.valY)[10], courbe.iMondeC, x, y);
+    QTest::mouseClick(Boite(1), Qt::LeftButton, {}, QPoint(x, y));
+    Redessine();
+    ASSERT_EQ(G(1).Equivalences[1].Count(), 1);
+
+    // Right click > Save position > OK: the constants are made, the marker stays.
+    QuandModal<TSavePositionDlg>(
+        [](TSavePositionDlg* dialogue) { Dans<QAbstractButton>(dialogue, "OKBtn")->click(); });
+    const int constantes = NbreConst;
+    QMenu* menu = MenuLocal(QPoint(x, y));
+    ASSERT_EQ(menu, FgrapheVariab->MenuReticule);
+    EXPECT_TRUE(Item("ViderTangenteItem")->isVisible());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(Item("SavePosItemBis")).center());
+    QTRY_VERIFY(!menu->isVisible());
+    ASSERT_GT(NbreConst, constantes);
+    Redessine();
+    EXPECT_EQ(G(1).Equivalences[1].Count(), 1);
+    menu = MenuLocal(QPoint(x, y));
+    ASSERT_EQ(menu, FgrapheVariab->MenuReticule);
+    EXPECT_TRUE(Item("ViderTangenteItem")->isVisible());
+    menu->close();
 }
 
 TEST_F(MenusGraphe, SwitchingIntersectionsOffRemovesTheMarksOfModelsTwoToFourOfTheCurrentPage)

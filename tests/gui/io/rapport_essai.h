@@ -56,45 +56,51 @@ protected:
     // with constantes, the page constants T = 10·k (K) and k = 2·k + 1 ± 0.1 as well.
     void OuvrePages(int n, bool constantes = false)
     {
-        const QString nom = dossier.filePath(QStringLiteral("series.tw3"));
+        OuvreDocument(QStringLiteral("series.tw3"), [n, constantes] {
+            for (const char* q : {"t", "x"}) {
+                auto g = std::make_unique<Tgrandeur>();
+                g->init(QString::fromLatin1(q), QStringLiteral("s"), QString(), Variable);
+                AjouteGrandeur(g);
+            }
+            TcodeGrandeur indexT = grandeurInconnue;
+            TcodeGrandeur indexK = grandeurInconnue;
+            if (constantes)
+                for (auto [nom, unite, index] : {std::tuple{"T", "K", &indexT}, {"k", "", &indexK}}) {
+                    auto g = std::make_unique<Tgrandeur>();
+                    g->init(QString::fromLatin1(nom), QString::fromLatin1(unite), QString(), Constante);
+                    *index = AjouteGrandeur(g);
+                }
+            MajListesGrandeurs();
+            for (int p = 1; p <= n; ++p) {
+                tabPages[p] = std::make_unique<Tpage>();
+                tabPages[p]->Numero = static_cast<TCodePage>(p);
+                tabPages[p]->EcritNmes(10);
+                tabPages[p]->CommentaireP = QStringLiteral("run %1").arg(p);
+                for (int i = 0; i < 10; ++i) {
+                    tabPages[p]->ValeurVar[0][i] = i;
+                    tabPages[p]->ValeurVar[1][i] = 3 * i + 1 + p;
+                }
+                if (constantes) {
+                    tabPages[p]->ValeurConst[static_cast<std::size_t>(indexT)] = 10 * p;
+                    tabPages[p]->ValeurConst[static_cast<std::size_t>(indexK)] =
+                        2 * p + 1 + (p % 2 == 0 ? 0.1 : -0.1);
+                }
+            }
+            NbrePages = n;
+            pageCourante = 1;
+            return true;
+        });
+    }
+    // Opens a document of that name as File > Open would, `lecteur` making its quantities and
+    // pages, and waits for the graph to be drawn.
+    void OuvreDocument(const QString& nomFichier, std::function<bool()> lecteur)
+    {
+        const QString nom = dossier.filePath(nomFichier);
         QFile fichier(nom);
         ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
         fichier.close();
-        EnregistreLecteur(
-            TformatFichier::tw3, TusageLecteur::ouverture, [n, constantes](const QString&, bool) {
-                for (const char* q : {"t", "x"}) {
-                    auto g = std::make_unique<Tgrandeur>();
-                    g->init(QString::fromLatin1(q), QStringLiteral("s"), QString(), Variable);
-                    AjouteGrandeur(g);
-                }
-                TcodeGrandeur indexT = grandeurInconnue;
-                TcodeGrandeur indexK = grandeurInconnue;
-                if (constantes)
-                    for (auto [nom, unite, index] : {std::tuple{"T", "K", &indexT}, {"k", "", &indexK}}) {
-                        auto g = std::make_unique<Tgrandeur>();
-                        g->init(QString::fromLatin1(nom), QString::fromLatin1(unite), QString(), Constante);
-                        *index = AjouteGrandeur(g);
-                    }
-                MajListesGrandeurs();
-                for (int p = 1; p <= n; ++p) {
-                    tabPages[p] = std::make_unique<Tpage>();
-                    tabPages[p]->Numero = static_cast<TCodePage>(p);
-                    tabPages[p]->EcritNmes(10);
-                    tabPages[p]->CommentaireP = QStringLiteral("run %1").arg(p);
-                    for (int i = 0; i < 10; ++i) {
-                        tabPages[p]->ValeurVar[0][i] = i;
-                        tabPages[p]->ValeurVar[1][i] = 3 * i + 1 + p;
-                    }
-                    if (constantes) {
-                        tabPages[p]->ValeurConst[static_cast<std::size_t>(indexT)] = 10 * p;
-                        tabPages[p]->ValeurConst[static_cast<std::size_t>(indexK)] =
-                            2 * p + 1 + (p % 2 == 0 ? 0.1 : -0.1);
-                    }
-                }
-                NbrePages = n;
-                pageCourante = 1;
-                return true;
-            });
+        EnregistreLecteur(TformatFichier::tw3, TusageLecteur::ouverture,
+                          [lecteur](const QString&, bool) { return lecteur(); });
         ASSERT_TRUE(cadre->LitFichier(nom, false, false));
         ASSERT_NE(FgrapheVariab, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([] { return FgrapheVariab->Graphes[1]->grapheOK; }, 5000));

@@ -98,22 +98,13 @@ protected:
         EXPECT_NE(enfant, nullptr) << nom;
         return enfant;
     }
-    // A file dialog that comes up is closed at once (a key that opened it did the wrong thing).
-    static void FermeDialoguesFichier()
+    // The document saved under that name by File > Save as, with the program's own writer: its bytes.
+    QByteArray EnregistreSous(const QString& nom)
     {
-        QuandModal<QFileDialog>([](QFileDialog* dialogue) { dialogue->reject(); });
-    }
-
-    // The real writer, so that a save can be compared byte for byte.
-    void EcrivainReel()
-    {
-        cadre->services.EcritFichierTw3 = [](const QString& nom, TmodeEcritureTw3 mode) {
-            return EcritFichierTw3(nom, mode);
+        cadre->services.EcritFichierTw3 = [this](const QString& fichier, TmodeEcritureTw3 mode) {
+            enregistrements += mode == TmodeEcritureTw3::sauvegarde;
+            return EcritFichierTw3(fichier, mode);
         };
-    }
-    // The document saved under that name (in the test's folder) by File > Save as.
-    QByteArray Enregistre(const QString& nom)
-    {
         const QString chemin = dossier.filePath(nom);
         QuandModal<QFileDialog>([chemin](QFileDialog* dialogue) {
             NommeFichier(dialogue, chemin);
@@ -124,6 +115,12 @@ protected:
         EXPECT_TRUE(fichier.open(QIODevice::ReadOnly)) << nom.toStdString();
         return fichier.readAll();
     }
+    // A file dialog that comes up is closed at once (a key that opened it did the wrong thing).
+    static void FermeDialoguesFichier()
+    {
+        QuandModal<QFileDialog>([](QFileDialog* dialogue) { dialogue->reject(); });
+    }
+
     // That document (in the test's folder) opened by File > Open.
     void OuvreParLeMenu(const QString& nom)
     {

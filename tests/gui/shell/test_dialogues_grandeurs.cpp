@@ -305,6 +305,9 @@ TEST_F(DialoguesGrandeurs, NouveauClavierDonneSesAxesAuGrapheEtOuvreLaTableSurSa
     ASSERT_NE(FValeurs, nullptr);
     EXPECT_EQ(Controle<QTabWidget>(FValeurs, "Feuillets")->currentWidget(), Controle(FValeurs, "VariabSheet"));
     auto* grille = Controle<QTableView>(FValeurs, "gridVariab");
+    // The dialog gone, the window system gives the main window the keys back.
+    cadre->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(cadre.get()));
     QTRY_COMPARE(QApplication::focusWidget(), grille);
     EXPECT_EQ(grille->currentIndex(), grille->model()->index(0, 0));
 

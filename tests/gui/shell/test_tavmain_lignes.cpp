@@ -24,7 +24,6 @@ protected:
     {
         CadreOuvert::SetUp();
         Ouvre();
-        EcrivainReel();
     }
     void TearDown() override
     {
@@ -92,9 +91,9 @@ TEST_F(LignesCadre, AnnulerLaSuppressionDePointsRecalculeEtMontreLesLignes)
             << r;
 
     // Saved, the document holds what a full recalculation gives.
-    const QByteArray apresAnnulation = Enregistre(QStringLiteral("annule.tw3"));
+    const QByteArray apresAnnulation = EnregistreSous(QStringLiteral("annule.tw3"));
     RecalculP(page);
-    EXPECT_EQ(apresAnnulation, Enregistre(QStringLiteral("recalcule.tw3")));
+    EXPECT_EQ(apresAnnulation, EnregistreSous(QStringLiteral("recalcule.tw3")));
 }
 
 TEST_F(LignesCadre, UnePageReechantillonneeNeGardeRienDesLignesQuittees)

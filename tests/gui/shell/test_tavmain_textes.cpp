@@ -14,12 +14,6 @@ namespace {
 
 class TextesCadre : public CadreOuvert {
 protected:
-    void SetUp() override
-    {
-        CadreOuvert::SetUp();
-        EcrivainReel();
-    }
-
     static void AjouteGrandeurTexte(const QString& nom, TgenreGrandeur genre, TgenreCalcul genreC)
     {
         auto g = std::make_unique<Tgrandeur>();
@@ -113,7 +107,7 @@ TEST_F(TextesCadre, ChaqueCaractereTapeRevientApresEnregistrementEtOuverture)
     const QString ligneMemo = QStringLiteral("' ") + tous;
     ASSERT_TRUE(memo->toPlainText().split(u'\n').contains(ligneMemo));
 
-    const QByteArray enregistre = Enregistre(QStringLiteral("textes.tw3"));
+    const QByteArray enregistre = EnregistreSous(QStringLiteral("textes.tw3"));
     OuvreParLeMenu(QStringLiteral("textes.tw3"));
     ASSERT_NE(FValeurs, nullptr);
     table = Grille("VariabSheet", "gridVariab");
@@ -122,7 +116,7 @@ TEST_F(TextesCadre, ChaqueCaractereTapeRevientApresEnregistrementEtOuverture)
     parametres = Grille("ParamSheet", "GridParam");
     EXPECT_EQ(Cellule(parametres, 0, Colonne(parametres, QStringLiteral("lieu"))), "Âge " + tous);
     EXPECT_TRUE(Dans<QTextEdit>(FValeurs, "Memo")->toPlainText().split(u'\n').contains(ligneMemo));
-    EXPECT_EQ(Enregistre(QStringLiteral("encore.tw3")), enregistre);
+    EXPECT_EQ(EnregistreSous(QStringLiteral("encore.tw3")), enregistre);
     EXPECT_TRUE(utilisateur.erreurs.empty());
 }
 
