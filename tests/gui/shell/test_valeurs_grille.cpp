@@ -491,6 +491,36 @@ TEST_F(Grilles, LigneSupplementaireDUneSimulation)
     EXPECT_TRUE(ecoute.recus.contains(MajAjoutPage));
 }
 
+// Types into the extra row of a simulation's second constant, of kind `genre`, then Enter: the
+// editor must open in column 1 of the new extra row.
+class EntreeNouvellePage : public Grilles, public ::testing::WithParamInterface<TgenreCalcul> {};
+
+// A number refreshes the whole table after the new page; a text constant does not.
+TEST_P(EntreeNouvellePage, OuvreLaPremiereColonneDeLaLigneSuivante)
+{
+    const TgenreCalcul genre = GetParam();
+    Ajoute("x", Variable, g_experimentale);
+    Tgrandeur* a = Ajoute("a", Constante, g_experimentale);
+    Tgrandeur* b = Ajoute("b", Constante, genre);
+    CreePages(2, 20);
+    modeAcquisition = acqSimulation;
+    TFValeurs& f = Ouvre("ParamSheet");
+    QTableView* grille = Controle<QTableView>(f, "GridParam");
+    ASSERT_EQ(grille->model()->rowCount(), 3);
+    ASSERT_EQ(grille->model()->headerData(1, Qt::Horizontal, roleTitre).toString(), "b");
+    Tape(grille, 2, 1, "5");
+    ASSERT_EQ(NbrePages, 3);
+    if (genre == g_texte)
+        EXPECT_EQ(tabPages[3]->TexteConst[b->indexG], "5");
+    else
+        EXPECT_DOUBLE_EQ(tabPages[3]->ValeurConst[b->indexG], 5);
+    EXPECT_TRUE(std::isnan(tabPages[3]->ValeurConst[a->indexG]));
+    EXPECT_EQ(grille->currentIndex(), grille->model()->index(3, 0));
+    EXPECT_NE(grille->indexWidget(grille->currentIndex()), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grilles, EntreeNouvellePage, ::testing::Values(g_experimentale, g_texte));
+
 TEST_F(Grilles, ImpressionDuMemoDesParametresEtDeLaTable)
 {
     QTemporaryDir sortie;
