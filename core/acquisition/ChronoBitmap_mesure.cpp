@@ -111,7 +111,8 @@ QStringList TexteChrono(const TmesureChrono& m, bool avecPage, const QString& no
     if (int(etenduX) + int(etenduY) + int(m.AvecT) < 2)
         return {};
     const QChar tab = u'\t';
-    QStringList t{QStringLiteral("Chronophotographie"), QString()};
+    // The title is the last line before the names: the reader makes it the page comment.
+    QStringList t{QStringLiteral("Chronophotographie")};
     const QString debutNoms = m.AvecT ? nomT + tab : QString();
     const QString debutUnites = m.AvecT ? UniteT + tab : QString();
     t << debutNoms + NomX + tab + NomY + tab;

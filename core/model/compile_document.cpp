@@ -292,6 +292,9 @@ void AffecteVariableTri()
     f->UniteDonnee = false;
     f->UniteImposee = false;
     f->InverseUnite();
+    // The text of the sort variable's unit does not name its inverse: the frequency's own text
+    // is made from its dimension when it is shown.
+    f->imposeNomUnite(QString());
 }
 
 // ---- Reset and start-up

@@ -476,8 +476,11 @@ void RecalculGeneral()
     for (int p = 1; p <= NbrePages; ++p)
         if (PageDocument(p))
             RecalculP(*tabPages[p]);
-    if (PageDocument(pageCourante))
+    // Each page loaded its own constants: the shown page's are the ones read from here on.
+    if (PageDocument(pageCourante)) {
+        recalcul::ChargeConstParamPage(*tabPages[pageCourante]);
         tabPages[pageCourante]->AffecteVariableP(false);
+    }
 }
 
 void RecalculFourier()

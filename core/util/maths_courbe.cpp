@@ -429,40 +429,44 @@ TproprietesCourbe CalculProprietes(const TVecteur& x, const TVecteur& y, int las
     if (last - pos + 1 <= 15)
         return r;
 
-    // A scan that ends on a missing value has found no crossing there.
-    double a = Y(pos) - c;
-    if (a == 0)
-        a = -1;
-    int i = pos;
-    while (i < last / 2 && (Y(i) - c) * a >= 0)
-        ++i;
-    if (std::isnan(Y(i)))
+    // The crossings of the level, placed between the two neighbouring rows that straddle it, from
+    // the first to the next one in the same direction. A crossing counts once the curve has gone
+    // past a band around the level on the other side, so that wiggles about the level are not
+    // taken for half periods; a missing value before the period is complete leaves it undefined.
+    const double bande = (r.valeurMax - r.valeurMin) / 20;
+    int cote = 0;
+    double xCroisement = NaN;
+    int ligneCroisement = -1;
+    double croisements[3] = {NaN, NaN, NaN};
+    int lignes[3] = {-1, -1, -1};
+    int trouves = 0;
+    for (int k = pos; k <= last && trouves < 3; ++k) {
+        if (std::isnan(Y(k)))
+            return r;
+        if (k > pos) {
+            const double avant = Y(k - 1) - c;
+            const double apres = Y(k) - c;
+            if ((avant <= 0) != (apres <= 0)) {
+                xCroisement = X(k - 1) + (X(k) - X(k - 1)) * avant / (avant - apres);
+                ligneCroisement = k;
+            }
+        }
+        const double ecart = Y(k) - c;
+        const int cet = ecart > bande ? 1 : ecart < -bande ? -1 : 0;
+        if (cet == 0 || cet == cote)
+            continue;
+        if (cote != 0) {
+            croisements[trouves] = xCroisement;
+            lignes[trouves] = ligneCroisement;
+            ++trouves;
+        }
+        cote = cet;
+    }
+    if (trouves < 3 || !std::isfinite(croisements[0]) || !std::isfinite(croisements[2]))
         return r;
-    double b = Y(i) - c;
-    if (b == 0)
-        b = -1;
-    int j = i + 8;
-    while (j < last - 8 && (Y(j) - c) * b >= 0)
-        ++j;
-    if (j <= last && std::isnan(Y(j)))
-        return r;
-    j += 7;
-    while (j < last && (Y(j) - c) * b <= 0)
-        ++j;
-    if (j >= last || std::isnan(Y(j)))
-        return r;
-
-    r.periode = X(j) - X(i);
-    const auto croisement = [&](int m, int k) {
-        const double dy = Y(m) - Y(k);
-        if (dy == 0)
-            return NaN;
-        return X(m) - (X(m) - X(k)) * (Y(m) - c) / dy;
-    };
-    const double xi = croisement(i, i > pos ? i - 1 : i + 1);
-    const double xj = croisement(j, j - 1);
-    if (std::isfinite(xi) && std::isfinite(xj))
-        r.periode = xj - xi;
+    r.periode = croisements[2] - croisements[0];
+    const int i = lignes[0];
+    const int j = lignes[2];
 
     double somme = 0;
     double somme2 = 0;

@@ -56,9 +56,10 @@ struct TproprietesCourbe {
     double valeurEff = 0; // root mean square over one period
     double periode = 0;   // in units of x
 };
-// The ordinates from the first defined one are scanned for two crossings of the mid-range level
-// in the same direction, about one period apart (rows are taken past short wiggles); the period
-// is the distance between those crossings, refined by linear interpolation. Fewer than 16 rows,
-// no second crossing, or a missing value where a crossing is looked for leave the period, the
-// RMS value and the period mean undefined.
+// The ordinates from the first defined one are scanned for the first crossing of the mid-range
+// level and the next one in the same direction, each placed by linear interpolation between the
+// two rows around it (wiggles within a twentieth of the range about the level are no crossings);
+// the period is the distance between them, the RMS value and the mean are taken over the rows in
+// between. Fewer than 16 rows, no second crossing in the same direction, or a missing value
+// before it leave the period, the RMS value and the period mean undefined.
 TproprietesCourbe CalculProprietes(const TVecteur& x, const TVecteur& y, int last);

@@ -285,6 +285,8 @@ private:
     void FinReconstruction(bool sonagramme);
     // Paints a graph into its box, rebuilding first when something is pending.
     void PaintBoxPaint(QWidget* boite, TgrapheTav& graphe);
+    // Draws the graph of that box into its picture when something changed since the last time.
+    void PeintImage(QWidget* boite, TgrapheTav& graphe);
     void FrequencePaint(QImage& image);
     void TempsPaint(QImage& image);
     // The mouse events of the two boxes.

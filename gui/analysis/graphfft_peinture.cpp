@@ -297,10 +297,26 @@ void TFGrapheFFT::BornesDepuisLignes()
 
 void TFGrapheFFT::PaintBoxPaint(QWidget* boite, TgrapheTav& graphe)
 {
+    PeintImage(boite, graphe);
+    QPainter ecran(boite);
+    ecran.drawImage(0, 0, *graphe.bitmapTav);
+    if (&graphe == GrapheFrequence.get() && MaJTempsAfaire) {
+        MaJTempsAfaire = false;
+        RepeintTemps();
+    }
+}
+
+void TFGrapheFFT::PeintImage(QWidget* boite, TgrapheTav& graphe)
+{
     const bool frequence = &graphe == GrapheFrequence.get();
     bool& aRedessiner = frequence ? aRedessinerF : aRedessinerT;
-    if (!graphe.bitmapTav || graphe.bitmapTav->size() != boite->size()) {
-        graphe.bitmapTav = std::make_unique<QImage>(boite->size(), QImage::Format_RGB32);
+    // A box never laid out (its window kept behind another since the document was read) still
+    // gives its graph a picture to be built in.
+    QSize taille = boite->size();
+    if (taille.width() < 2 || taille.height() < 2)
+        taille = taille.expandedTo(QSize(640, 400));
+    if (!graphe.bitmapTav || graphe.bitmapTav->size() != taille) {
+        graphe.bitmapTav = std::make_unique<QImage>(taille, QImage::Format_RGB32);
         graphe.bitmapTav->fill(palette().color(QPalette::Window));
         aRedessiner = true;
     }
@@ -312,18 +328,16 @@ void TFGrapheFFT::PaintBoxPaint(QWidget* boite, TgrapheTav& graphe)
         else
             TempsPaint(*graphe.bitmapTav);
     }
-    QPainter ecran(boite);
-    ecran.drawImage(0, 0, *graphe.bitmapTav);
-    if (frequence && MaJTempsAfaire) {
-        MaJTempsAfaire = false;
-        RepeintTemps();
-    }
 }
 
 // ---- LaTeX
 
 void TFGrapheFFT::VersLatex(const QString& NomFichier)
 {
+    // A window that has not been painted since the document was read has no spectrum yet.
+    PeintImage(ui->PaintBoxFrequence, *GrapheFrequence);
+    if (ui->TempsBtn->isChecked())
+        PeintImage(ui->PaintBoxTemps, *GrapheTemps);
     if (ui->TempsBtn->isChecked()) {
         GrapheTemps->withDebutFin = true;
         try {

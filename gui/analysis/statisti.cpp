@@ -489,7 +489,7 @@ void TFstatistique::RemplitGrilles(const TcalculStatistique& s)
 
 // ---- Paint
 
-void TFstatistique::PaintBoxStatPaint()
+void TFstatistique::PeintImageStat()
 {
     QWidget* boite = ui->PaintBoxStat;
     TgrapheTav& G = *Graphe;
@@ -545,7 +545,14 @@ void TFstatistique::PaintBoxStatPaint()
     }
     if (!seule)
         IndexPointCourant = -1;
-    QPainter ecran(boite);
+}
+
+void TFstatistique::PaintBoxStatPaint()
+{
+    PeintImageStat();
+    TgrapheTav& G = *Graphe;
+    const QImage& image = *G.bitmapTav;
+    QPainter ecran(ui->PaintBoxStat);
     ecran.drawImage(0, 0, image);
     if (zoneVisible) {
         ecran.setPen(QPen(Qt::black, 1, Qt::DotLine));

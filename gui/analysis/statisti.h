@@ -86,6 +86,8 @@ protected:
 
 private:
     void PaintBoxStatPaint();
+    // Draws the graph into its picture, building it first when it must be.
+    void PeintImageStat();
     void DessinePage(int p, TColor couleur, TcalculStatistique& s);
     void LigneReference(double x, const QString& label, TColor couleur);
     void PaireReference(double ecart, const QString& suffixe, TColor couleur);

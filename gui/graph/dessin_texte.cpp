@@ -125,11 +125,20 @@ void Tdessin::DrawLatex(QStringList& latexStr)
         return;
     }
     const TgrapheTav& g = *Fgraphe;
+    // The annotation is written in the coordinates of the world it was drawn in.
+    const TindiceMonde w = iMonde >= mondeY && iMonde <= maxMonde ? iMonde : mondeY;
     const Tmonde& mx = g.monde[mondeX];
-    const Tmonde& my = g.monde[mondeY];
+    const Tmonde& my = g.monde[static_cast<std::size_t>(w)];
     const double fx = mx.Fexposant;
     const double fy = my.Fexposant;
     const QString couleur = CouleurLatex(pen.couleur);
+    // A polar graph keeps its annotations as angle and radius; the picture's axes are x and y.
+    const bool polaire = g.OptionGraphe.contient(OgPolaire);
+    auto plan = [&g, w, polaire](double& x, double& y) {
+        if (polaire) {
+            g.RTversXY(x, y, w);
+        }
+    };
     auto point = [fx, fy](double x, double y) {
         return QStringLiteral("(axis cs:") + ReelVersTexteLatex(x / fx) + u',' + ReelVersTexteLatex(y / fy) + u')';
     };
@@ -140,6 +149,7 @@ void Tdessin::DrawLatex(QStringList& latexStr)
         if (isTitre && iMonde >= mondeY && iMonde <= maxMonde) {
             g.MondeRT(x1i, y1i, iMonde, x, y);
         }
+        plan(x, y);
         QStringList lignes = Texte;
         for (int i = 0; i < lignes.size(); ++i) {
             SetPourCent(i, lignes);
@@ -172,14 +182,20 @@ void Tdessin::DrawLatex(QStringList& latexStr)
     const QString fleche = MotifTexte == mtFleche         ? QStringLiteral(",->")
                            : MotifTexte == mtDoubleFleche ? QStringLiteral(",<->")
                                                           : QString();
-    latexStr.append(QStringLiteral("\\draw[") + couleur + style + fleche + QStringLiteral(",thick]") + point(x1, y1) +
-                    QStringLiteral(" -- ") + point(x2, y2) + u';');
+    double xa = x1;
+    double ya = y1;
+    double xb = x2;
+    double yb = y2;
+    plan(xa, ya);
+    plan(xb, yb);
+    latexStr.append(QStringLiteral("\\draw[") + couleur + style + fleche + QStringLiteral(",thick]") +
+                    point(xa, ya) + QStringLiteral(" -- ") + point(xb, yb) + u';');
     const QString legende = TexteLegende();
     if (legende.isEmpty()) {
         return;
     }
-    const double mxl = (x1 + x2) / 2;
-    const double myl = (y1 + y2) / 2;
+    const double mxl = (xa + xb) / 2;
+    const double myl = (ya + yb) / 2;
     const QString ancre = mxl > (mx.mini + mx.maxi) / 2 ? QStringLiteral("[left]") : QStringLiteral("[right]");
     latexStr.append(QStringLiteral("\\draw[") + couleur + QStringLiteral("] ") + point(mxl, myl) +
                     QStringLiteral(" node") + ancre + QStringLiteral(" {") + legende + QStringLiteral("} ;"));

@@ -145,9 +145,12 @@ public:
             if (g_.courbes[i]->iMondeC == m)
                 Courbe(i);
 
+        // Each marker and annotation once, in the block of the world it was drawn in.
         if (pageCourante >= 0 && pageCourante < nbreListesEquivalence) {
             const TlisteEquivalence& marques = g_.Equivalences[static_cast<std::size_t>(pageCourante)];
             for (int i = 0; i < marques.Count(); ++i) {
+                if (BlocDuMonde(marques[i]->mondepH) != m)
+                    continue;
                 QStringList lignes;
                 marques[i]->DrawLatex(lignes);
                 listeLatex += lignes;
@@ -155,19 +158,31 @@ public:
         }
         QStringList dessins;
         for (int i = 0; i < g_.Dessins.Count(); ++i)
-            g_.Dessins[i]->DrawLatex(dessins);
+            if (BlocDuMonde(g_.Dessins[i]->iMonde) == m)
+                g_.Dessins[i]->DrawLatex(dessins);
         listeLatex += dessins;
 
         AjouteLigneLatex(QStringLiteral("\\end{") + genre + QStringLiteral("axis}"));
     }
 
+    // The picture holds a block for the right-hand axis.
+    bool avecMondeDeux = false;
+
 private:
+    // The block an annotation of world w goes in: the right-hand axis's own when there is one,
+    // the main one for every other world.
+    TindiceMonde BlocDuMonde(TindiceMonde w) const { return w == 2 && avecMondeDeux ? 2 : mondeY; }
+
     void Courbe(int index)
     {
         TCourbe& c = *g_.courbes[index];
         const Tmonde& m0 = g_.monde[mondeX];
-        const TVecteur& x = ValeursCourbe(c.valX);
-        const TVecteur& y = ValeursCourbe(c.valY);
+        const bool polaire = g_.OptionGraphe.contient(OgPolaire);
+        TVecteur planX, planY;
+        if (polaire)
+            VersPlan(c, planX, planY);
+        const TVecteur& x = polaire ? planX : ValeursCourbe(c.valX);
+        const TVecteur& y = polaire ? planY : ValeursCourbe(c.valY);
         TcourbePgf points{&x, &y, nullptr, nullptr, c.DebutC, c.finC, fx_, fy_};
         const bool incertitudes = c.trace.contient(trPoint) && c.Motif == mIncert;
         TVecteur zeros;
@@ -188,7 +203,8 @@ private:
             g_.superposePage && reperePage == 2 ? CouleurPageDefaut(c.Page) : c.Couleur;
         const QString nomCouleur = CouleurLatex(couleur);
         QString debutDonnees;
-        if (const Tmodele* modele = Modele(c); modele != nullptr && c.trace.contient(trLigne)) {
+        // A model of a polar graph is a function of the angle: its computed points draw it.
+        if (const Tmodele* modele = Modele(c); modele != nullptr && c.trace.contient(trLigne) && !polaire) {
             QString expression = expressionLatex(*modele, ex_);
             const int fin = std::min(c.finC, static_cast<int>(x.size()) - 1);
             if (!expression.isEmpty() && c.DebutC >= 0 && fin >= c.DebutC) {
@@ -226,6 +242,26 @@ private:
         }
         if (acceleration)
             AjouteLigneLatex(Quiver(couleurAcceleration, QStringLiteral("A.txt")));
+    }
+
+    // The points of a curve of a polar graph, kept as angle and radius, as points of the plane
+    // the graph is drawn in; a missing value stays missing.
+    void VersPlan(const TCourbe& c, TVecteur& px, TVecteur& py) const
+    {
+        const TVecteur& angles = ValeursCourbe(c.valX);
+        const TVecteur& rayons = ValeursCourbe(c.valY);
+        const std::size_t n = std::min(angles.size(), rayons.size());
+        px.assign(n, std::nan(""));
+        py.assign(n, std::nan(""));
+        for (std::size_t i = 0; i < n; ++i) {
+            double u = angles[i];
+            double v = rayons[i];
+            if (!std::isfinite(u) || !std::isfinite(v))
+                continue;
+            g_.RTversXY(u, v, c.iMondeC);
+            px[i] = u;
+            py[i] = v;
+        }
     }
 
     // The model line a curve draws; none for a curve of data.
@@ -281,11 +317,10 @@ void TgrapheTav::VersLatex(const QString& NomFichier, QChar suffixe)
     TecrivainPicture picture(*this, BaseFichiersPgf(NomFichier, suffixe));
     AjouteLigneLatex(QString());
     AjouteLigneLatex(QStringLiteral("\\begin{tikzpicture}"));
-    picture.Bloc(mondeY);
-    bool mondeDeux = false;
     for (int i = 0; i < courbes.Count(); ++i)
-        mondeDeux = mondeDeux || courbes[i]->iMondeC == 2;
-    if (mondeDeux)
+        picture.avecMondeDeux = picture.avecMondeDeux || courbes[i]->iMondeC == 2;
+    picture.Bloc(mondeY);
+    if (picture.avecMondeDeux)
         picture.Bloc(2);
     AjouteLigneLatex(QStringLiteral("\\end{tikzpicture}"));
     AjouteLigneLatex(QString());

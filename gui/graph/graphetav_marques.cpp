@@ -250,14 +250,17 @@ void TgrapheTav::TraceCurseursData()
         c.y = (*C.valY)[static_cast<std::size_t>(c.ic)];
         WindowRT(c.x, c.y, C.iMondeC, c.xi, c.yi);
         cCourant = k;
-        if (!polaire && (c.x < m0.mini || c.x > m0.maxi)) {
-            const double x = m0.mini + (m0.maxi - m0.mini) * (k - 3) / 3;
-            const int i = PointProcheReal(x, 0, C, mondeX);
+        // The range is held in scale values (decades on a log scale), the cursor in physical ones.
+        const double s = VersEchelleX(m0, c.x);
+        if (!polaire && (s < m0.mini || s > m0.maxi)) {
+            c.x = VersPhysique(m0, m0.mini + (m0.maxi - m0.mini) * (k - 3) / 3);
+            const int i = PointProcheReal(c.x, 0, C, mondeX);
             if (i >= 0 && i < nombre) {
+                // A data cursor stands on the point it reads.
                 c.ic = i;
+                c.x = (*C.valX)[static_cast<std::size_t>(i)];
                 c.y = (*C.valY)[static_cast<std::size_t>(i)];
             }
-            c.x = x;
             WindowRT(c.x, c.y, C.iMondeC, c.xi, c.yi);
         }
     }
@@ -303,7 +306,8 @@ void TgrapheTav::TraceCurseursData()
                 texte = ValeurEtUnite(A, d);
                 break;
             case gLog: {
-                const double r = std::abs(c4.y / c5.y);
+                // From cursor 1 to cursor 2, as on the abscissa: their quotient is the log slope.
+                const double r = std::abs(c5.y / c4.y);
                 texte = QStringLiteral(" ") + nomA + QStringLiteral("*") + FormatReelPrecision(r);
                 d = std::log10(r);
                 break;

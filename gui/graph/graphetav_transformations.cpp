@@ -4,9 +4,6 @@
 #include <QPainter>
 #include <cmath>
 
-namespace {
-
-// Scale value of a physical abscissa: only log and inverse scales transform it.
 double VersEchelleX(const Tmonde& m, double x)
 {
     switch (m.Graduation) {
@@ -19,7 +16,6 @@ double VersEchelleX(const Tmonde& m, double x)
     }
 }
 
-// Physical value of a scale value.
 double VersPhysique(const Tmonde& m, double s)
 {
     switch (m.Graduation) {
@@ -33,8 +29,6 @@ double VersPhysique(const Tmonde& m, double s)
         return s;
     }
 }
-
-} // namespace
 
 void TgrapheTav::MondeXY(int xi, int yi, TindiceMonde m, double& xr, double& yr) const
 {

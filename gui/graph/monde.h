@@ -111,6 +111,11 @@ private:
     void graduationRadian();
 };
 
+// Scale value of a physical abscissa on world m: only log and inverse scales transform it.
+double VersEchelleX(const Tmonde& m, double x);
+// Physical value of scale value s of world m.
+double VersPhysique(const Tmonde& m, double s);
+
 // Scale of the velocity (vitesse) or acceleration vectors of a graph.
 class TmondeVecteur {
 public:

@@ -262,6 +262,9 @@ void TFgrapheVariab::CreeMenus()
     for (QAction* item : {ui->ResidusItem, ui->ResidusItemBis})
         connect(item, &QAction::triggered, this, &TFgrapheVariab::ResidusItemClick);
     connect(ui->ResidusNormalisesCB, &QCheckBox::clicked, this, &TFgrapheVariab::ResidusNormalisesCBClick);
+    // The abscissa chooser stands over the graph: painting its own background, it does not make
+    // the graph under it paint again whenever its list changes.
+    ui->AbscisseCB->setAutoFillBackground(true);
 
     const auto minuterie = [this](const char* nom) {
         auto* t = new QTimer(this);
@@ -393,6 +396,9 @@ void TFgrapheVariab::FormPaint()
     ui->PanelBis->setVisible(bis);
     ui->PaintBox2->setVisible(bis);
     ui->PaintBox3->setVisible(trois);
+    // The residual graph's box goes with it; the paint of that graph shows it again in place.
+    if (!trois)
+        ui->ResidusNormalisesCB->hide();
     if (change)
         QMetaObject::invokeMethod(this, &TFgrapheVariab::FormResize, Qt::QueuedConnection);
 }

@@ -88,6 +88,11 @@ public:
     void CopieReglagesTexte(TreglagesGrapheTexte& reglages) const;
     void AppliqueReglagesTexte(const TreglagesGrapheTexte& reglages);
     std::array<bool, NbreMaxPages + 1> ModeleCalc{};
+    // The fitted flag the document gave each page, kept for the pages no fit or change of their
+    // model has reached since: an open refits only the page shown.
+    std::array<bool, NbreMaxPages + 1> ModeleCalcLu{};
+    // The page's fitted flag as the document writes it.
+    bool PageAjusteeEcrite(int p) const;
     bool InitManuelleAfaire = true;
     // Changes of the model text are handled (false while the program itself fills it).
     bool MajModelePermis = true;

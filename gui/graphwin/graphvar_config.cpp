@@ -443,7 +443,7 @@ void TFgrapheVariab::EcritConfig()
     if (etatModele.contient(ModeleDefini) && !SplitterModele()->Snapped()) {
         EnTete(NbrePages, QStringLiteral("MODELECALC"));
         for (int p = 1; p <= NbrePages; ++p)
-            EcritBooleenLigne(tabPages[p] && tabPages[p]->ModeleCalcule);
+            EcritBooleenLigne(PageAjusteeEcrite(p));
     }
 }
 

@@ -365,7 +365,7 @@ void TFgrapheVariab::EcritConfigXML(QXmlStreamWriter& ANode)
             marqueurs[k]->StoreXML(ANode);
             ANode.writeEndElement();
         }
-        AjouteNoeudBooleen(ANode, QStringLiteral("MODELECALC"), tabPages[p] && tabPages[p]->ModeleCalcule,
+        AjouteNoeudBooleen(ANode, QStringLiteral("MODELECALC"), PageAjusteeEcrite(p),
                            Attribut(QStringLiteral("Page"), p));
     }
     const int parametres = std::clamp(nbreParamAnimation, 0, MaxParamAnimation);

@@ -197,6 +197,8 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
         if ((code == MajValeur || code == MajIncertitude || code == 16) && page != nullptr) {
             page->ModeleCalcule = false;
             page->ModeleErrone = false;
+            if (pageCourante >= 1 && pageCourante <= NbreMaxPages)
+                ModeleCalcLu[static_cast<std::size_t>(pageCourante)] = false;
         }
         if ((code == MajAjustement || code == MajSupprPage || code == MajGroupePage) && PanelModeleOuvert()) {
             AfficheParametres();
@@ -305,6 +307,13 @@ void TFgrapheVariab::EtapePage(int code)
         else if (NbrePages >= 1 && tabPages[1]->ModeleCalcule)
             PosteMessage(WM_TAV_CALCUL, 3);
     }
+}
+
+bool TFgrapheVariab::PageAjusteeEcrite(int p) const
+{
+    if (p < 1 || p > NbrePages || !tabPages[p])
+        return false;
+    return tabPages[p]->ModeleCalcule || (p <= NbreMaxPages && ModeleCalcLu[static_cast<std::size_t>(p)]);
 }
 
 void TFgrapheVariab::EffaceResultats()
@@ -463,11 +472,14 @@ void TFgrapheVariab::AppliqueConfig()
         reglagesDocument.configCharge = false;
         configCharge = true;
     }
+    ModeleCalcLu.fill(false);
     if (configCharge) {
         for (int p = 1; p <= NbrePages; ++p) {
             if (Tpage* page = tabPages[p].get()) {
                 page->ModeleCalcule = ModeleCalc[static_cast<std::size_t>(p)];
                 page->ModeleErrone = false;
+                if (p <= NbreMaxPages)
+                    ModeleCalcLu[static_cast<std::size_t>(p)] = page->ModeleCalcule;
             }
         }
     } else {

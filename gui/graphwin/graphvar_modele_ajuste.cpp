@@ -136,6 +136,7 @@ void TFgrapheVariab::MemoModeleChange()
         return;
     MajModelePermis = false;
     etatModele.vide();
+    ModeleCalcLu.fill(false);
     if (NbrePages < 1) {
         ui->memoModele->clear();
         MajModelePermis = true;
@@ -235,6 +236,8 @@ void TFgrapheVariab::EffectueAjustement(bool ajuste)
         FocusParamCourant();
     for (int p = 1; p <= NbrePages && p <= NbreMaxPages; ++p)
         ModeleCalc[static_cast<std::size_t>(p)] = false;
+    if (pageCourante >= 1 && pageCourante <= NbreMaxPages)
+        ModeleCalcLu[static_cast<std::size_t>(pageCourante)] = false;
     if (!MonteCarloActif)
         EnvoieMessageMaj(MajAjustement, 0);
 

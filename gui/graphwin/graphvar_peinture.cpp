@@ -192,11 +192,6 @@ void TFgrapheVariab::DessineGraphe(int g, QImage& image)
         }
     }
 
-    if (dessine && g == 1) {
-        const Tmonde& abscisse = G.monde[mondeX];
-        ui->AbscisseCB->move(boite->x() + abscisse.xTitre - ui->AbscisseCB->width(), boite->y() + abscisse.yTitre);
-    }
-
     if (dessine) {
         ui->IncertBtn->setChecked(avecEllipse);
         if (!avecEllipse) {
@@ -275,6 +270,13 @@ void TFgrapheVariab::DessineGraphe(int g, QImage& image)
         G.avecBorne = PanelModeleOuvert();
         MajIntersections(G);
         G.Draw();
+        if (g == 1) {
+            // The chooser stands at the abscissa title this drawing placed, which a residual
+            // graph shown or hidden has just moved.
+            const Tmonde& abscisse = G.monde[mondeX];
+            ui->AbscisseCB->move(boite->x() + abscisse.xTitre - ui->AbscisseCB->width(),
+                                 boite->y() + abscisse.yTitre);
+        }
         // What the active tool showed on the graph comes back over the new picture.
         if (EstActive()) {
             if (Curseur == curModeleGr) {

@@ -13,7 +13,12 @@
 void TFgrapheVariab::NommeProprieteCourbe(const TgrapheTav& G, int X, int Y)
 {
     iPropCourbe = G.CoordProche(X, Y);
-    if (iPropCourbe < 1 || iPropCourbe > maxOrdonnee)
+    // A graph without a curve (the residual graph of a fit made void) has nothing to describe.
+    const bool courbe = iPropCourbe >= 1 && iPropCourbe <= maxOrdonnee &&
+                        !G.coordonnee[iPropCourbe].nomY.isEmpty() && !G.coordonnee[iPropCourbe].nomX.isEmpty();
+    ui->ProprieteCourbe->setVisible(courbe);
+    ui->ProprieteCourbeBis->setVisible(courbe);
+    if (!courbe)
         return;
     const TCoordonnee& c = G.coordonnee[iPropCourbe];
     const QString texte =

@@ -86,7 +86,7 @@ TFValeurs::TFValeurs(QWidget* parent) : QWidget(parent), ui(new Ui::TFValeurs)
     memoMuet_ = true;
     FixeLignesMemo(memo);
     FixeLogBoxCochee(logBox);
-    ui->PagesIndependantesCB->setChecked(independantes);
+    FixePagesIndependantesCochees(independantes);
     memoMuet_ = false;
 }
 
@@ -415,7 +415,9 @@ void TFValeurs::MajPointCourant(int ligne)
 void TFValeurs::MajBtnClick(QObject* Sender)
 {
     ui->Memo->show();
-    if (Sender == nullptr || Sender == RazItem || Sender == ui->MajBtn) {
+    // A pending change of the control variable goes first: its regeneration compiles as well
+    // when the memo asks for it.
+    if (Sender == nullptr || Sender == RazItem || (Sender == ui->MajBtn && !MajSimulation)) {
         CompileMemo();
         return;
     }

@@ -58,7 +58,8 @@ void TFValeurs::CableSimulation()
         edit->installEventFilter(this);
     for (QLineEdit* edit : {ui->NomEdit, ui->MiniEdit, ui->MaxiEdit, ui->NmesEdit, ui->DeltaEdit})
         connect(edit, &QLineEdit::textEdited, this, &TFValeurs::SimulationChange);
-    connect(ui->LogBox, &QCheckBox::toggled, this, &TFValeurs::SimulationChange);
+    for (QCheckBox* boite : {ui->LogBox, ui->PagesIndependantesCB})
+        connect(boite, &QCheckBox::toggled, this, &TFValeurs::SimulationChange);
     connect(ui->NmesSpin, &QSpinBox::valueChanged, this, [this](int sens) {
         if (sens == 0)
             return;
@@ -307,6 +308,7 @@ bool TFValeurs::PagesIndependantesCochees() const
 
 void TFValeurs::FixePagesIndependantesCochees(bool coche)
 {
+    const QSignalBlocker silence(ui->PagesIndependantesCB);
     ui->PagesIndependantesCB->setChecked(coche);
 }
 

@@ -159,7 +159,9 @@ void TFValeurs::CompileMemo()
     memo->setTextCursor(curseur);
     memo->setTextColor(Qt::black);
     memoMuet_ = false;
-    ArreteRappel();
+    // The reminder goes on while a change of the control variable waits for its regeneration.
+    if (!MajSimulation)
+        ArreteRappel();
 
     if (VerifParametresExp())
         return;

@@ -97,16 +97,16 @@ TEST(ChronoTransfert, TimeAgainstTheCoordinateThatVaries)
         m.AjoutePoint({160 + 100 * i, 480});
     m.deltaT = 0.04;
     const QStringList t = TexteChrono(m, false, "t", "X", "Y", "s", "m", "/IMG/A.PNG");
-    const QStringList attendu{"Chronophotographie", "", "t\tX\tY\t", "s\tm\tm\t", "0\t0\t0\t", "0.04\t0.333\t0\t",
+    const QStringList attendu{"Chronophotographie", "t\tX\tY\t", "s\tm\tm\t", "0\t0\t0\t", "0.04\t0.333\t0\t",
                               "0.08\t0.667\t0\t", "0.12\t1\t0\t", "&1 NOMX", "t", "&1 NOMY", "X", "&1 FICHIER",
                               "/IMG/A.PNG"};
     EXPECT_EQ(t, attendu);
-    EXPECT_EQ(TexteChrono(m, true, "t", "X", "Y", "s", "m", "f").size(), 8);
+    EXPECT_EQ(TexteChrono(m, true, "t", "X", "Y", "s", "m", "f").size(), 7);
     m.AvecT = false;
     EXPECT_TRUE(TexteChrono(m, false, "t", "X", "Y", "s", "m", "f").isEmpty());
     m.AjoutePoint({300, 100});
     const QStringList o = TexteChrono(m, false, "t", "X", "Y", "s", "m", "f");
-    EXPECT_EQ(o.at(2), "X\tY\t");
+    EXPECT_EQ(o.at(1), "X\tY\t");
     EXPECT_EQ(o.mid(o.indexOf("&1 NOMX")), (QStringList{"&1 NOMX", "X", "&1 NOMY", "Y", "&1 ORTHO", "1", "&1 FICHIER", "f"}));
 }
 

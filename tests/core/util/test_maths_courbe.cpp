@@ -305,6 +305,23 @@ TEST(ProprietesCourbe, UnSinusEchantillonneDonneSaPeriodeSaValeurEfficaceEtSaMoy
     EXPECT_NEAR(p.valeurEff, std::sqrt(4 + 4.5), 0.1);
 }
 
+// Few rows a period: the crossings between rows give the period, whatever the phase.
+TEST(ProprietesCourbe, PeuDeLignesParPeriode)
+{
+    struct Cas {
+        int lignes;
+        double pas, periode, phase;
+    };
+    const Cas cas[] = {{60, 0.1, 1.3, 0.4}, {60, 0.1, 1.3, 2.9}, {40, 0.25, 2.0, 0.1}, {200, 0.03, 1.0, 0.4}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(testing::Message() << c.periode << " s every " << c.pas << " s, phase " << c.phase);
+        TVecteur x, y;
+        Sinus(c.lignes, c.pas, c.periode, 2.0, 3.0, c.phase, x, y);
+        const TproprietesCourbe p = CalculProprietes(x, y, c.lignes - 1);
+        EXPECT_NEAR(p.periode, c.periode, 0.01 * c.periode);
+    }
+}
+
 TEST(ProprietesCourbe, SansPeriodeLaMoyenneEstLeMilieuDeLEtendue)
 {
     struct Cas {

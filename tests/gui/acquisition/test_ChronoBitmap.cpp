@@ -276,6 +276,7 @@ TEST_F(ChronoCadre, PositionsHandedOverAsADocumentThenAsAPage)
     EXPECT_EQ(modeAcquisition, acqChronophoto);
     ASSERT_EQ(NbrePages, 1);
     EXPECT_EQ(tabPages[1]->nmes(), 4);
+    EXPECT_EQ(tabPages[1]->CommentaireP, "Chronophotographie");
     EXPECT_EQ(NbreGrandeurs, 3);
     EXPECT_TRUE(cadre->ModifConfigAcq);
     EXPECT_TRUE(Commande("FocusAcquisitionBtn")->isVisible());
@@ -285,7 +286,8 @@ TEST_F(ChronoCadre, PositionsHandedOverAsADocumentThenAsAPage)
     ASSERT_TRUE(f->isVisible());
     EXPECT_EQ(f->mesure.NbrePoints(), 4);
     Bouton(f, "TavinexoBtn")->click();
-    EXPECT_EQ(NbrePages, 2);
+    ASSERT_EQ(NbrePages, 2);
+    EXPECT_EQ(tabPages[2]->CommentaireP, "Chronophotographie");
     EXPECT_FALSE(f->isVisible());
 }
 

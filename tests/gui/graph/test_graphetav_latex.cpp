@@ -86,7 +86,7 @@ protected:
     QString tex;
 };
 
-TEST_F(LatexGraphe, OneAxisPerUsedWorldWithMarkersAndAnnotationsInEach)
+TEST_F(LatexGraphe, OneAxisPerUsedWorldWithEachMarkerAndAnnotationInItsOwn)
 {
     echelle();
     g.VersLatex(tex, u'2');
@@ -114,8 +114,11 @@ TEST_F(LatexGraphe, OneAxisPerUsedWorldWithMarkersAndAnnotationsInEach)
     EXPECT_EQ(Lignes("\\begin{axis}[").size(), 2);
     EXPECT_EQ(Lignes(",axis x line=none,axis y line=right").size(), 1);
     EXPECT_EQ(Lignes(",xlabel=").size(), 1);
-    EXPECT_EQ(Lignes("\\draw[blue] (axis cs:").size(), 2) << listeLatex.join('\n').toStdString();
-    EXPECT_EQ(Lignes("\\draw[dash dot,thick] (axis cs:").size(), 2);
+    // The marker and the note, drawn on world 1, are written once, in the first block.
+    EXPECT_EQ(Lignes("\\draw[blue] (axis cs:").size(), 1) << listeLatex.join('\n').toStdString();
+    EXPECT_EQ(Lignes("\\draw[dash dot,thick] (axis cs:").size(), 1);
+    EXPECT_LT(listeLatex.indexOf(Lignes("\\draw[blue] (axis cs:").value(0)),
+              listeLatex.indexOf(",axis x line=none,axis y line=right"));
     EXPECT_EQ(Lignes("\\addplot[draw=red,mark=none,smooth] file {Mongraphe21.txt};").size(), 1);
     // The second block follows the first and holds the curve of world 2 with its own title.
     const qsizetype second = listeLatex.indexOf(",axis x line=none,axis y line=right");

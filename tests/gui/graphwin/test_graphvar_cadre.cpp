@@ -7,6 +7,7 @@
 #include "platform/controles.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QStatusBar>
@@ -66,6 +67,32 @@ TEST_F(GrapheCadre, TheGraphsButtonShowsTheResidualsOfAFit)
     Choisit("NgraphesBtn", "ResidusItemBis");
     EXPECT_FALSE(Item("ResidusItem")->isChecked());
     QTRY_VERIFY(!Boite(3)->isVisible());
+}
+
+// The abscissa chooser follows the abscissa title of the main graph as the residual graph comes
+// and goes; "1 graph" takes the residual graph away with its box.
+TEST_F(GrapheCadre, OneGraphTakesTheResidualBoxAwayAndPlacesTheAbscissaChooserAgain)
+{
+    auto* abscisse = Dans<QComboBox>(FgrapheVariab, "AbscisseCB");
+    const auto placeAttendue = [this, abscisse] {
+        const Tmonde& m = G(1).monde[mondeX];
+        return QPoint(Boite(1)->x() + m.xTitre - abscisse->width(), Boite(1)->y() + m.yTitre);
+    };
+    Ajuste(QStringLiteral("x=a*t+b"));
+    QTRY_VERIFY(G(1).grapheOK && G(1).modif.vide());
+    const QPoint seul = abscisse->pos();
+    EXPECT_EQ(seul, placeAttendue());
+
+    Choisit("NgraphesBtn", "ResidusItemBis");
+    auto* normalises = Dans<QCheckBox>(FgrapheVariab, "ResidusNormalisesCB");
+    QTRY_VERIFY(Boite(3)->isVisible() && normalises->isVisible() && G(1).modif.vide());
+    QTRY_COMPARE(abscisse->pos(), placeAttendue());
+    EXPECT_NE(abscisse->pos(), seul);
+
+    Choisit("NgraphesBtn", "UngrapheItem");
+    QTRY_VERIFY(!Boite(3)->isVisible() && G(1).modif.vide());
+    EXPECT_FALSE(normalises->isVisible());
+    QTRY_COMPARE(abscisse->pos(), placeAttendue());
 }
 
 TEST_F(GrapheCadre, TheResidualGraphWritesTheNoteOfTheFit)

@@ -10,6 +10,8 @@
 #include "util/tavutil_nombres.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QStatusBar>
@@ -27,6 +29,7 @@ protected:
         G1().monde[mondeX].Graduation = gx;
         G1().monde[mondeY].Graduation = gy;
         G1().modif.fixe(gmEchelle, true);
+        G1().modif.fixe(gmXY, true);
         fenetre->RepaintGraphe(1);
         QTRY_VERIFY(G1().modif.vide());
     }
@@ -75,6 +78,56 @@ TEST_F(LecturesPositives, OnLogarithmicAxesTheCrosshairGapsAreRatios)
     // From t = 2 to t = 10 the ratio is five on both axes.
     EXPECT_NEAR(G1().valeurCurseur[coDeltaX], 5, 0.5);
     EXPECT_NEAR(G1().valeurCurseur[coDeltaY], 5, 0.5);
+}
+
+// x = 3·t² at t = 1, 2, 5, 10, 20, 50, 100 on logarithmic axes.
+class LecturesDecades : public Lectures {
+protected:
+    void Document() override
+    {
+        const double abscisses[] = {1, 2, 5, 10, 20, 50, 100};
+        Pages(1, 7);
+        for (int i = 0; i < 7; ++i) {
+            tabPages[1]->ValeurVar[t->indexG][i] = abscisses[i];
+            tabPages[1]->ValeurVar[x->indexG][i] = 3 * abscisses[i] * abscisses[i];
+        }
+    }
+};
+
+TEST_F(LecturesDecades, DataCursorsOnALogarithmicAbscissaStandOnPointsAndStayWhereMoved)
+{
+    Graduations(gLog, gLog);
+    Repond([](QDialog& dlg) {
+        dlg.findChild<QCheckBox*>(QStringLiteral("DeuxCurseursCB"))->setChecked(true);
+        for (const char* nom : {"XCB", "YCB", "DeltaXCB", "deltaYCB", "PenteCB"})
+            dlg.findChild<QCheckBox*>(QString::fromLatin1(nom))->setChecked(true);
+        dlg.findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+    });
+    Enfant<QAction>(QStringLiteral("curDataItem"))->trigger();
+    ASSERT_EQ(fenetre->Curseur, curReticuleData);
+    QTRY_VERIFY(G1().modif.vide() && G1().grapheOK);
+    const TcurseurOsc& c4 = G1().CurseurOsc[4];
+    const TcurseurOsc& c5 = G1().CurseurOsc[5];
+    // A third and two thirds of the two decades: the points nearest 10^(2/3) and 10^(4/3).
+    EXPECT_EQ(c4.ic, 2);
+    EXPECT_EQ(c4.x, 5);
+    EXPECT_EQ(c5.ic, 4);
+    EXPECT_EQ(c5.x, 20);
+    EXPECT_NEAR(G1().valeurCurseur[coDeltaX], std::log10(4.0), 1e-12);
+    EXPECT_NEAR(G1().valeurCurseur[coDeltaY], std::log10(16.0), 1e-12);
+    EXPECT_NEAR(G1().valeurCurseur[coPente], 2, 1e-12);
+
+    // Dragged to t = 50, the cursor stays there through the next paints.
+    Appui(Pixel(4));
+    Glisse(Pixel(5));
+    Relache(Pixel(5));
+    ASSERT_EQ(G1().CurseurOsc[G1().cCourant].ic, 5);
+    const int deplace = G1().cCourant;
+    G1().modif.fixe(gmEchelle, true);
+    fenetre->RepaintGraphe(1);
+    QTRY_VERIFY(G1().modif.vide());
+    EXPECT_EQ(G1().CurseurOsc[deplace].ic, 5);
+    EXPECT_EQ(G1().CurseurOsc[deplace].x, 50);
 }
 
 TEST_F(Lectures, InAPolarGraphTheAbscissaLabelSitsOnTheBisectorSixtyPixelsFromTheOrigin)

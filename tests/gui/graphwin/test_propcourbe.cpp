@@ -10,6 +10,7 @@
 #include "util/maths_courbe.h"
 #include "util/maths_vecteur.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -19,6 +20,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTextEdit>
 #include <QToolButton>
 
 #include <cmath>
@@ -44,30 +46,36 @@ protected:
         degreDerivee = 2;
         deriveeAuxBords = true;
     }
-    // t in s, y = 2 + 3 sin(2π t) in V over `lignes` rows every 0.03 s; shown on the graph.
-    void Document(int lignes)
+    // t in s, y = 2 + 3 sin(2π t / periode) in V over `lignes` rows every `pas` s; shown on the
+    // graph.
+    void Document(int lignes, double pas = 0.03, double periode = 1)
     {
         t = Grandeur("t", "s");
         y = Grandeur("y", "V");
         Pages(1, lignes);
         for (int i = 0; i < lignes; ++i) {
             const auto k = static_cast<std::size_t>(i);
-            tabPages[1]->ValeurVar[0][k] = 0.03 * i;
-            tabPages[1]->ValeurVar[1][k] = 2 + 3 * std::sin(2 * std::numbers::pi * 0.03 * i + 0.4);
+            tabPages[1]->ValeurVar[0][k] = pas * i;
+            tabPages[1]->ValeurVar[1][k] = 2 + 3 * std::sin(2 * std::numbers::pi * pas * i / periode + 0.4);
         }
         CreeFenetre();
         Lu();
         QTRY_VERIFY(G1().grapheOK && G1().courbes.Count() > 0);
     }
     TgrapheTav& G1() const { return *fenetre->Graphes[1]; }
+    // The local menu of the axes of graph i, shown by a right click in the middle of it.
+    void MenuLocal(int i = 1)
+    {
+        const QPoint p(Boite(i)->width() / 2, Boite(i)->height() / 2);
+        fenetre->PaintBoxMouseDown(Boite(i), Qt::RightButton, {}, false, p.x(), p.y());
+        fenetre->PaintBoxMouseUp(Boite(i), Qt::RightButton, {}, p.x(), p.y());
+        EXPECT_EQ(fenetre->menuLocal, fenetre->MenuAxes);
+        fenetre->MenuAxes->close();
+    }
     // The form opened by the "Characteristics" item of the local menu of the axes.
     TPropCourbeForm& Ouvre()
     {
-        const QPoint p(Boite(1)->width() / 2, Boite(1)->height() / 2);
-        fenetre->PaintBoxMouseDown(Boite(1), Qt::RightButton, {}, false, p.x(), p.y());
-        fenetre->PaintBoxMouseUp(Boite(1), Qt::RightButton, {}, p.x(), p.y());
-        EXPECT_EQ(fenetre->menuLocal, fenetre->MenuAxes);
-        fenetre->MenuAxes->close();
+        MenuLocal();
         Enfant<QAction>("ProprieteCourbe")->trigger();
         EXPECT_NE(PropCourbeForm, nullptr);
         return *PropCourbeForm;
@@ -117,6 +125,33 @@ TEST_F(ProprietesCourbeFenetre, LeMenuDesAxesMontreLesCaracteristiquesDUnSinus)
     W<QPushButton>(f, "ExitBtn")->click();
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(PropCourbeForm, &f);
+}
+
+// Thirteen rows a period: the period comes from the crossings between rows.
+TEST_F(ProprietesCourbeFenetre, PeuDeLignesParPeriode)
+{
+    Document(60, 0.1, 1.3);
+    TPropCourbeForm& f = Ouvre();
+    EXPECT_EQ(Cellule(f, 0), t->formatValeurEtUnite(1.3));
+}
+
+// A graph without a curve (the residual graph of a fit made void) offers no characteristics.
+TEST_F(ProprietesCourbeFenetre, SansOrdonneePasDeCaracteristiques)
+{
+    Document(60);
+    fenetre->AffichePanelModele(true);
+    Enfant<QTextEdit>("memoModele")->setPlainText(QStringLiteral("y=a*t+b"));
+    Enfant<QAbstractButton>("AjusteBtn")->click();
+    ASSERT_TRUE(tabPages[1]->ModeleCalcule);
+    Enfant<QAction>("ResidusItem")->trigger();
+    QTRY_VERIFY(Boite(3)->isVisible() && fenetre->Graphes[3]->grapheOK);
+    // The fit made void: the residual graph stays without a quantity to describe.
+    Enfant<QTextEdit>("memoModele")->setPlainText(QStringLiteral("y=a*t"));
+    MenuLocal(3);
+    EXPECT_FALSE(Enfant<QAction>("ProprieteCourbe")->isVisible());
+    MenuLocal(1);
+    EXPECT_TRUE(Enfant<QAction>("ProprieteCourbe")->isVisible());
+    EXPECT_EQ(Enfant<QAction>("ProprieteCourbe")->text(), QStringLiteral("Characteristics of  y=f(t)"));
 }
 
 TEST_F(ProprietesCourbeFenetre, UneCourbeCourteNAPasDePeriode)

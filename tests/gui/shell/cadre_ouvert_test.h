@@ -19,6 +19,8 @@
 #include <QSignalSpy>
 #include <QTextEdit>
 
+#include <functional>
+
 class CadreOuvert : public Cadre {
 protected:
     void SetUp() override
@@ -49,17 +51,7 @@ protected:
     // Opens the document as File > Open would.
     void Ouvre()
     {
-        const QString nom = dossier.filePath(QStringLiteral("mesures.tw3"));
-        QFile fichier(nom);
-        ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
-        fichier.close();
-        EnregistreLecteur(TformatFichier::tw3, TusageLecteur::ouverture, [](const QString&, bool) {
-            for (const char* n : {"t", "x"}) {
-                auto q = std::make_unique<Tgrandeur>();
-                q->init(QString::fromLatin1(n), QStringLiteral("s"), QString(), Variable);
-                AjouteGrandeur(q);
-            }
-            MajListesGrandeurs();
+        OuvreDocument([] {
             tabPages[1] = std::make_unique<Tpage>();
             tabPages[1]->EcritNmes(20);
             for (int i = 0; i < 20; ++i) {
@@ -67,10 +59,29 @@ protected:
                 tabPages[1]->ValeurVar[1][i] = 3 * i + 1 + (i % 2 == 0 ? 0.1 : -0.1);
             }
             NbrePages = 1;
+        });
+    }
+    // Opens as File > Open would a document of the Variables t and x (in s), whose pages and
+    // further quantities `remplit` makes; the native reader comes back after it.
+    void OuvreDocument(const std::function<void()>& remplit)
+    {
+        const QString nom = dossier.filePath(QStringLiteral("mesures.tw3"));
+        QFile fichier(nom);
+        ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+        fichier.close();
+        EnregistreLecteur(TformatFichier::tw3, TusageLecteur::ouverture, [remplit](const QString&, bool) {
+            for (const char* n : {"t", "x"}) {
+                auto q = std::make_unique<Tgrandeur>();
+                q->init(QString::fromLatin1(n), QStringLiteral("s"), QString(), Variable);
+                AjouteGrandeur(q);
+            }
+            MajListesGrandeurs();
+            remplit();
             pageCourante = 1;
             return true;
         });
         ASSERT_TRUE(cadre->LitFichier(nom, false, false));
+        LecteursParDefaut();
         ASSERT_NE(FValeurs, nullptr);
         ASSERT_NE(FgrapheVariab, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([] { return FgrapheVariab->Graphes[1]->grapheOK; }, 5000));

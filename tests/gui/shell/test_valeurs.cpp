@@ -400,6 +400,59 @@ TEST_F(Valeurs, BornesEtRemplissageDeLaSimulation)
     EXPECT_EQ(W<QLabel>(f, "DeltaLabel")->text(), "Coeff");
 }
 
+// New > Simulation, then the check boxes of the control variable: Update regenerates the pages,
+// also when the memo was edited, and the reminder blinks until it has.
+TEST_F(Valeurs, MiseAJourAppliqueLesCasesDeLaSimulation)
+{
+    cadre->show();
+    Commande("NewSimulationItem")->trigger();
+    ASSERT_NE(FValeurs, nullptr);
+    TFValeurs& f = *FValeurs;
+    auto* mini = W<QLineEdit>(f, "MiniEdit");
+    mini->setFocus();
+    mini->selectAll();
+    QTest::keyClicks(mini, "5");
+    QTest::keyClick(mini, Qt::Key_Return);
+    ASSERT_EQ(tabPages[1]->ValeurVar[0][0], 5);
+    const int n = tabPages[1]->nmes();
+    ASSERT_GE(n, 3);
+    const auto rapport = [](int i) { return tabPages[1]->ValeurVar[0][i + 1] / tabPages[1]->ValeurVar[0][i]; };
+    const auto ecart = [](int i) { return tabPages[1]->ValeurVar[0][i + 1] - tabPages[1]->ValeurVar[0][i]; };
+    ASSERT_NEAR(ecart(0), ecart(n - 2), 1e-9) << "linear";
+
+    // Ticked, then the memo edited: the reminder blinks until Update regenerates the pages.
+    W<QCheckBox>(f, "LogBox")->click();
+    EXPECT_TRUE(f.MajTimer->isActive());
+    Memo(f, "y=2*t");
+    W<QToolButton>(f, "MajBtn")->click();
+    EXPECT_NE(IndexGrandeur("y"), grandeurInconnue);
+    EXPECT_FALSE(f.MajSimulation);
+    EXPECT_FALSE(f.MajTimer->isActive());
+    EXPECT_EQ(tabPages[1]->ValeurVar[0][0], 5);
+    EXPECT_NEAR(rapport(0), rapport(n - 2), 1e-9) << "exponential";
+    EXPECT_EQ(W<QLabel>(f, "DeltaLabel")->text(), "Coeff");
+    EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[IndexNom("y")][1], 2 * tabPages[1]->ValeurVar[0][1]);
+
+    // A compilation alone keeps the reminder of the pending change; leaving the tab applies it.
+    W<QCheckBox>(f, "LogBox")->click();
+    Memo(f, "y=3*t");
+    f.CompileMemo();
+    EXPECT_TRUE(f.MajSimulation);
+    EXPECT_TRUE(f.MajTimer->isActive());
+    W<QTabWidget>(f, "Feuillets")->setCurrentWidget(W<QWidget>(f, "VariabSheet"));
+    EXPECT_FALSE(f.MajSimulation);
+    EXPECT_NEAR(ecart(0), ecart(n - 2), 1e-9) << "linear again";
+
+    // "Independent pages" waits for Update as well.
+    W<QTabWidget>(f, "Feuillets")->setCurrentWidget(W<QWidget>(f, "ExpSheet"));
+    W<QCheckBox>(f, "PagesIndependantesCB")->click();
+    EXPECT_TRUE(f.MajSimulation);
+    EXPECT_TRUE(f.MajTimer->isActive());
+    W<QToolButton>(f, "MajBtn")->click();
+    EXPECT_FALSE(f.MajSimulation);
+    EXPECT_FALSE(f.MajTimer->isActive());
+}
+
 TEST_F(Valeurs, NomEtUniteDeLaVariableDeControle)
 {
     TFValeurs& f = Ouvre(acqSimulation);

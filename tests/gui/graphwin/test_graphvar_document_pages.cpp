@@ -1,0 +1,161 @@
+// A document of several pages in the running frame: what its graph shows right after it is
+// opened, and what it writes back when saved.
+#include "../shell/cadre_ouvert_test.h"
+
+#include "graph/dessin.h"
+#include "io/txml.h"
+#include "model/compile_grandeur.h"
+
+#include <QAbstractButton>
+#include <QRegularExpression>
+
+#include <memory>
+
+namespace {
+
+class DocumentPages : public CadreOuvert {
+protected:
+    void SetUp() override
+    {
+        CadreOuvert::SetUp();
+        cadre->services.EcritFichierTw3 = [](const QString& nom, TmodeEcritureTw3 mode) {
+            return EcritFichierTw3(nom, mode);
+        };
+    }
+
+    // Three pages of x = (2 + p)·t + 1 (± 0.1) over ten rows, with the constant k = 2.5, 4 and
+    // 5.5 s, read as from a file.
+    void OuvreSerie()
+    {
+        OuvreDocument([] {
+            auto k = std::make_unique<Tgrandeur>();
+            k->init(QStringLiteral("k"), QStringLiteral("s"), QString(), Constante);
+            const TcodeGrandeur indexK = AjouteGrandeur(k);
+            MajListesGrandeurs();
+            for (int p = 1; p <= 3; ++p) {
+                tabPages[p] = std::make_unique<Tpage>();
+                tabPages[p]->Numero = static_cast<TCodePage>(p);
+                tabPages[p]->EcritNmes(10);
+                for (int i = 0; i < 10; ++i) {
+                    tabPages[p]->ValeurVar[0][i] = i;
+                    tabPages[p]->ValeurVar[1][i] = (2 + p) * i + 1 + (i % 2 == 0 ? 0.1 : -0.1);
+                }
+                tabPages[p]->ValeurConst[static_cast<std::size_t>(indexK)] = 1 + 1.5 * p;
+            }
+            NbrePages = 3;
+        });
+    }
+    static void AttendGraphe()
+    {
+        ASSERT_NE(FgrapheVariab, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([] { return FgrapheVariab->Graphes[1]->grapheOK; }, 5000));
+    }
+    QString Enregistre(const char* nom) const
+    {
+        const QString chemin = dossier.filePath(QString::fromLatin1(nom));
+        EXPECT_TRUE(EcritFichierTw3(chemin));
+        return chemin;
+    }
+    void Rouvre(const QString& chemin)
+    {
+        modifDonnees = false;
+        ASSERT_TRUE(cadre->LitFichier(chemin, false, false));
+        AttendGraphe();
+    }
+    static QString Contenu(const QString& chemin)
+    {
+        QFile f(chemin);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QString::fromLatin1(f.readAll());
+    }
+    // x = a·t + b fitted on the current page, with the modelling panel open.
+    static void Ajuste()
+    {
+        FgrapheVariab->AffichePanelModele(true);
+        Dans<QTextEdit>(FgrapheVariab, "memoModele")->setPlainText(QStringLiteral("x=a*t+b"));
+        Dans<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
+        ASSERT_TRUE(tabPages[pageCourante]->ModeleCalcule);
+    }
+    static Tdessin* LigneSur(const QString& constante)
+    {
+        TgrapheTav& G = *FgrapheVariab->Graphes[1];
+        for (int i = 0; i < G.Dessins.Count(); ++i)
+            if (G.Dessins[i]->nomX == constante)
+                return G.Dessins[i];
+        return nullptr;
+    }
+};
+
+// Right after the open, a line tied to a constant stands at the shown page's value.
+TEST_F(DocumentPages, UneLigneLieeAUneConstanteSuitLaPageMontreeDesLOuverture)
+{
+    OuvreSerie();
+    ASSERT_EQ(pageCourante, 1);
+    TgrapheTav& G = *FgrapheVariab->Graphes[1];
+    auto nouvelle = std::make_unique<Tdessin>(&G);
+    Tdessin& ligne = *nouvelle;
+    ligne.isTexte = false;
+    ligne.nomX = QStringLiteral("k");
+    ligne.x1 = ligne.x2 = 1;
+    ligne.y1 = 0;
+    ligne.y2 = 30;
+    G.Dessins.Add(std::move(nouvelle));
+    G.modif.fixe(gmEchelle, true);
+    FgrapheVariab->RepaintGraphe(1);
+    ASSERT_TRUE(QTest::qWaitFor([&G] { return G.modif.vide(); }, 5000));
+    EXPECT_DOUBLE_EQ(ligne.x1, 2.5);
+
+    Commande("PageSuivItem")->trigger();
+    ASSERT_EQ(pageCourante, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&G] { return G.modif.vide() && G.grapheOK; }, 5000));
+    EXPECT_DOUBLE_EQ(ligne.x1, 4);
+}
+
+// A document fitted on every page, opened and saved unchanged, keeps its bytes: the pages not
+// visited since the open are still written as fitted, in either of the program's formats.
+TEST_F(DocumentPages, EnregistreSansChangementGardeLesPagesAjustees)
+{
+    OuvreSerie();
+    Ajuste();
+    const auto visiteLesPages = [this] {
+        for (int p : {2, 3, 1}) {
+            Commande(p == 1 ? "PagePrecItem" : "PageSuivItem")->trigger();
+            if (p == 1)
+                Commande("PagePrecItem")->trigger();
+            ASSERT_EQ(pageCourante, p);
+            ASSERT_TRUE(QTest::qWaitFor([] { return tabPages[pageCourante]->ModeleCalcule; }, 5000));
+        }
+    };
+    visiteLesPages();
+    for (const char* extension : {".tw3", ".txml"}) {
+        SCOPED_TRACE(extension);
+        const auto enregistre = [&](const char* nom) {
+            const QString chemin = dossier.filePath(QString::fromLatin1(nom) + QLatin1String(extension));
+            if (QLatin1String(extension) == QLatin1String(".tw3"))
+                EXPECT_TRUE(EcritFichierTw3(chemin));
+            else
+                EcritDocumentXML(chemin);
+            return chemin;
+        };
+        // The date of the save aside.
+        const auto sansDate = [](const QString& chemin) {
+            return Contenu(chemin).replace(QRegularExpression(QStringLiteral("<Date>[^<]*</Date>")), QString());
+        };
+        // Once opened, fitted again from its own values on every page and saved: the document
+        // as the program writes it after an open.
+        Rouvre(enregistre("ajuste"));
+        // The open fits the shown page once the frame is idle.
+        ASSERT_TRUE(QTest::qWaitFor([] { return tabPages[1]->ModeleCalcule; }, 5000));
+        visiteLesPages();
+        const QString premier = enregistre("rouvert");
+        ASSERT_EQ(sansDate(premier).count(QStringLiteral("MODELECALC")),
+                  QLatin1String(extension) == QLatin1String(".tw3") ? 1 : 6);
+
+        Rouvre(premier);
+        ASSERT_TRUE(QTest::qWaitFor([] { return tabPages[1]->ModeleCalcule; }, 5000));
+        const QString second = enregistre("rouvert2");
+        EXPECT_EQ(sansDate(second), sansDate(premier));
+    }
+}
+
+} // namespace

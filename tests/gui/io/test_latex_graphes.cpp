@@ -1,0 +1,247 @@
+// The LaTeX export of the graphs from the main frame, compiled by pdflatex: a graph with a
+// right-hand axis and its annotations, a polar graph, and the spectrum and statistics windows
+// of a document just opened.
+#include "rapport_essai.h"
+
+#include "../analysis/fenetre_fourier.h"
+#include "analysis/graphfft.h"
+#include "analysis/statisti.h"
+#include "analysis/statopt.h"
+#include "io/formdde.h"
+#include "io/latexdlg.h"
+#include "io/tw3_ecriture.h"
+#include "reglages/tavmain_etat.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QToolButton>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+class LatexGraphesCadre : public RapportCadre {
+protected:
+    void SetUp() override
+    {
+        RapportCadre::SetUp();
+        tex = dossier.filePath(QStringLiteral("report.tex"));
+    }
+    void TearDown() override
+    {
+        EnregistreBlocFenetre(blocStatistique, {});
+        RapportCadre::TearDown();
+    }
+    // File/Export Latex with the boxes `coches` ticked, saved as report.tex; its text.
+    QString Exporte(std::initializer_list<const char*> coches = {})
+    {
+        bool vu = false;
+        QuandModal<TLatexDlg>([&](TLatexDlg* d) {
+            vu = true;
+            for (const char* nom : coches)
+                Dans<QCheckBox>(d, nom)->setChecked(true);
+            QuandModal<QFileDialog>([&](QFileDialog* f) {
+                NommeFichier(f, tex);
+                QMetaObject::invokeMethod(f, "accept");
+            });
+            Dans<QPushButton>(d, "SaveBtn")->click();
+        });
+        Commande("ExporterLatexItem")->trigger();
+        EXPECT_TRUE(vu);
+        QFile f(tex);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(f.readAll());
+    }
+    // pdflatex compiles the file without an error.
+    void Compile() const
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdflatex")).isEmpty())
+            GTEST_SKIP() << "pdflatex is not installed";
+        Outil(QStringLiteral("pdflatex"),
+              {QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-halt-on-error"), tex},
+              dossier.path());
+        EXPECT_TRUE(QFile::exists(dossier.filePath(QStringLiteral("report.pdf"))));
+    }
+    // The lines of the text that hold that piece.
+    static QStringList LignesAvec(const QString& texte, const QString& morceau)
+    {
+        QStringList lignes;
+        for (const QString& l : texte.split(u'\n'))
+            if (l.contains(morceau))
+                lignes << l;
+        return lignes;
+    }
+    // The axis environments of the text, in order.
+    static QStringList Blocs(const QString& texte)
+    {
+        QStringList blocs;
+        qsizetype debut = texte.indexOf(QStringLiteral("axis}["));
+        while (debut >= 0) {
+            const qsizetype fin = texte.indexOf(QStringLiteral("axis}"), debut + 6);
+            blocs << texte.mid(debut, fin - debut);
+            debut = texte.indexOf(QStringLiteral("axis}["), fin);
+        }
+        return blocs;
+    }
+
+    QString tex;
+};
+
+TEST_F(LatexGraphesCadre, ARightAxisWritesEachAnnotationOnceWhereItWasDrawn)
+{
+    Ouvre();
+    Active(FgrapheVariab);
+    TgrapheTav& G = *FgrapheVariab->Graphes[1];
+    // t joins x as an ordinate on the right-hand axis, through its quick button.
+    auto* boutonT = Dans<QToolButton>(FgrapheVariab, "ToolButton1");
+    ASSERT_EQ(boutonT->text(), QStringLiteral("t"));
+    QTest::mouseClick(boutonT, Qt::RightButton);
+    ASSERT_EQ(G.coordonnee[2].iMondeC, 2);
+    QTRY_VERIFY(G.grapheOK && G.courbes.Count() == 2 && G.modif.vide());
+    // A tangent at t = 5 on x, a note on x's axis, a line on t's axis.
+    auto tangente = std::make_unique<Tequivalence>(5, 16, 5, 16, 5, 16, 3, &G);
+    tangente->ligneRappel = lrTangente;
+    tangente->mondepH = mondeY;
+    G.Equivalences[1].Add(std::move(tangente));
+    auto note = std::make_unique<Tdessin>(&G);
+    note->Texte = {QStringLiteral("the note")};
+    note->x1 = note->x2 = 2;
+    note->y1 = note->y2 = 40;
+    G.Dessins.Add(std::move(note));
+    auto ligne = std::make_unique<Tdessin>(&G);
+    ligne->isTexte = false;
+    ligne->iMonde = 2;
+    ligne->x1 = 1;
+    ligne->y1 = 2;
+    ligne->x2 = 3;
+    ligne->y2 = 4;
+    G.Dessins.Add(std::move(ligne));
+
+    const QString texte = Exporte();
+    const QStringList blocs = Blocs(texte);
+    ASSERT_EQ(blocs.size(), 2) << texte.toStdString();
+    ASSERT_EQ(G.monde[1].Fexposant, 1);
+    ASSERT_EQ(G.monde[2].Fexposant, 1);
+    // Each once, in the block of its own axis, at the values it was drawn at.
+    struct Cas {
+        const char* morceau;
+        int bloc;
+    };
+    const Cas cas[] = {{"(axis cs:5,16) node[above right]", 0},
+                       {") node {the note}", 0},
+                       {"(axis cs:1,2) -- (axis cs:3,4);", 1}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.morceau);
+        const QString morceau = QString::fromLatin1(c.morceau);
+        EXPECT_EQ(LignesAvec(texte, morceau).size(), 1) << texte.toStdString();
+        EXPECT_TRUE(blocs[c.bloc].contains(morceau)) << texte.toStdString();
+    }
+    // The tangent's line itself, once.
+    EXPECT_EQ(LignesAvec(texte, QStringLiteral(",thick] (axis cs:")).size(), 1) << texte.toStdString();
+    Compile();
+}
+
+TEST_F(LatexGraphesCadre, APolarGraphWritesThePointsOfThePlaneAndCompiles)
+{
+    // An ephemeris listing opened as a file: the longitude and the distance, drawn as a polar
+    // graph.
+    VueProgrammeEssai vue;
+    angleEnDegre = true;
+    QByteArray listing =
+        "Éphémérides du Corps du système solaire\nCorps : Mars\n"
+        "Système de coordonnées : héliocentrique, Sphériques, Astrométrique\n"
+        "Époque J2000\nColonnes :\n1 : Date\n2 : λ (deg)\n3 : β (deg)\n4 : Distance (au)\n$$SOE\n";
+    for (int i = 0; i < 36; ++i)
+        listing += QStringLiteral("2024-03-%1T00:00:00.000 %2 1.25 %3\n")
+                       .arg(i / 2 + 1, 2, 10, QLatin1Char('0'))
+                       .arg(10 * i)
+                       .arg(1 + 0.02 * i)
+                       .toUtf8();
+    listing += "$$EOE\n";
+    const QString nom = dossier.filePath(QStringLiteral("mars.txt"));
+    {
+        QFile f(nom);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(listing);
+    }
+    CableEchange(*cadre);
+    ASSERT_TRUE(cadre->LitFichier(nom, false, false));
+    ASSERT_NE(FgrapheVariab, nullptr);
+    QTRY_VERIFY(FgrapheVariab->Graphes[1]->grapheOK && FgrapheVariab->Graphes[1]->courbes.Count() > 0);
+    Active(FgrapheVariab);
+    ASSERT_TRUE(FgrapheVariab->Graphes[1]->OptionGraphe.contient(OgPolaire));
+    Exporte();
+    // The data file of the curve holds x = r·cos θ and y = r·sin θ.
+    QFile donnees(dossier.filePath(QStringLiteral("report10.txt")));
+    ASSERT_TRUE(donnees.open(QIODevice::ReadOnly));
+    const QStringList lignes = QString::fromLatin1(donnees.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lignes.size(), 36);
+    for (int i : {0, 9, 20, 35}) {
+        SCOPED_TRACE(i);
+        const QStringList champs = lignes[i].split(u'\t');
+        ASSERT_EQ(champs.size(), 2);
+        const double r = 1 + 0.02 * i;
+        const double teta = 10 * i * std::numbers::pi / 180;
+        EXPECT_NEAR(champs[0].toDouble(), r * std::cos(teta), 2e-3 * r);
+        EXPECT_NEAR(champs[1].toDouble(), r * std::sin(teta), 2e-3 * r);
+    }
+    Compile();
+}
+
+TEST_F(LatexGraphesCadre, TheSpectrumAndStatisticsWindowsOfADocumentJustOpenedAreExported)
+{
+    EnregistreFenetreFourier();
+    EnregistreFenetreStatistique();
+    // A sampled signal, its spectrum and statistics windows open, saved in a document.
+    OuvreDocument(QStringLiteral("signal.tw3"), [] {
+        for (auto [nom, unite] : {std::pair{"t", "s"}, {"y", "V"}}) {
+            auto g = std::make_unique<Tgrandeur>();
+            g->init(QString::fromLatin1(nom), QString::fromLatin1(unite), QString(), Variable);
+            AjouteGrandeur(g);
+        }
+        MajListesGrandeurs();
+        tabPages[1] = std::make_unique<Tpage>();
+        NbrePages = 1;
+        pageCourante = 1;
+        Signal(*tabPages[1], 1024);
+        return true;
+    });
+    cadre->UpdateMenuItems();
+    Commande("FourierBtn")->trigger();
+    ASSERT_NE(FGrapheFFT, nullptr);
+    Commande("StatistiqueBtn")->trigger();
+    ASSERT_NE(Fstatistique, nullptr);
+    Fstatistique->OptDlg->NomStat = QStringLiteral("y");
+    const QString nom = dossier.filePath(QStringLiteral("signal.tw3"));
+    ASSERT_TRUE(EcritFichierTw3(nom));
+
+    // Opened by the program started again, the windows come back behind the graph, never
+    // painted.
+    cadre.reset();
+    RazDocument();
+    Cree();
+    CableGrandeurs(*cadre);
+    CableRapports(*cadre);
+    cadre->resize(1200, 800);
+    cadre->show();
+    LecteursParDefaut();
+    ASSERT_TRUE(cadre->LitFichier(nom, false, false));
+    ASSERT_NE(FGrapheFFT, nullptr);
+    ASSERT_NE(Fstatistique, nullptr);
+    ASSERT_NE(FgrapheVariab, nullptr);
+    Active(FgrapheVariab);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(FGrapheFFT->GrapheFrequence->grapheOK && FGrapheFFT->GrapheFrequence->courbes.Count() > 0);
+
+    const QString texte = Exporte({"GrapheFourierCB", "GrapheStatCB"});
+    EXPECT_EQ(texte.count(QStringLiteral("\\begin{tikzpicture}")), 3) << texte.toStdString();
+    // The spectrum's abscissa is read in kilohertz.
+    EXPECT_EQ(LignesAvec(texte, QStringLiteral("xlabel={$f/\\si{\\kilo Hz}$}")).size(), 1)
+        << texte.toStdString();
+    Compile();
+}
+
+} // namespace
