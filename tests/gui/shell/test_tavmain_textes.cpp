@@ -1,6 +1,7 @@
 // Texts the user types, through File > Save as and File > Open: a text cell, a text constant and
 // a line of the memo come back with every character as it was typed.
 #include "cadre_ouvert_test.h"
+#include "grille_test.h"
 
 #include "io/tw3.h"
 #include "shell/valeurs_grille.h"
@@ -50,14 +51,9 @@ protected:
     // Types into the cell as the user does: F2, the text, Enter.
     static void Tape(QTableView* grille, int ligne, int colonne, const QString& texte)
     {
-        grille->setFocus();
-        grille->setCurrentIndex(grille->model()->index(ligne, colonne));
-        QTest::keyClick(grille, Qt::Key_F2);
-        QWidget* editeur = grille->indexWidget(grille->currentIndex());
-        ASSERT_NE(editeur, nullptr) << ligne << "," << colonne;
-        Frappe(editeur, texte);
-        QTest::keyClick(editeur, Qt::Key_Return);
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(
+            TapeCellule(grille, ligne, colonne, [&texte](QWidget* editeur) { Frappe(editeur, texte); }))
+            << ligne << "," << colonne;
     }
     static QString Cellule(const QTableView* grille, int ligne, int colonne)
     {

@@ -1,4 +1,5 @@
 #include "cadre_test.h"
+#include "grille_test.h"
 
 #include "model/compile_parseur.h"
 #include "model/compile_recalcul.h"
@@ -89,17 +90,13 @@ protected:
     // Types a text into a cell of the grid as the user does, then Enter.
     static void Tape(QTableView* grille, int ligne, int colonne, const QString& texte)
     {
-        grille->setFocus();
-        grille->setCurrentIndex(grille->model()->index(ligne, colonne));
-        QTest::keyClick(grille, Qt::Key_F2);
-        QWidget* editeur = grille->indexWidget(grille->currentIndex());
-        ASSERT_NE(editeur, nullptr) << ligne << "," << colonne;
-        QTest::keyClick(editeur, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(editeur, Qt::Key_Delete);
-        QTest::keyClicks(editeur, texte);
-        QTest::keyClick(editeur, Qt::Key_Return);
-        // The editor hands its text over once the key has gone through.
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(TapeCellule(grille, ligne, colonne,
+                                [&texte](QWidget* editeur) {
+                                    QTest::keyClick(editeur, Qt::Key_A, Qt::ControlModifier);
+                                    QTest::keyClick(editeur, Qt::Key_Delete);
+                                    QTest::keyClicks(editeur, texte);
+                                }))
+            << ligne << "," << colonne;
     }
     static QString Cellule(QTableView* grille, int ligne, int colonne)
     {
