@@ -1,5 +1,7 @@
 #include "reglages/tavmain_etat.h"
 
+#include "reglages/options_reglages.h"
+
 bool modifDonnees = false;
 QString erreurFichier;
 bool lectureEnCours = false;
@@ -7,3 +9,9 @@ bool ajoutEnCours = false;
 bool erreurCompilation = false;
 QString programmeAcquisition;
 bool recuperationAutorisee = true;
+bool dispositionDocument = false;
+
+int DispositionEffective()
+{
+    return dispositionDocument ? 4 : dispositionFenetres;
+}

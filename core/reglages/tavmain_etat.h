@@ -15,6 +15,12 @@ extern bool lectureEnCours;
 extern bool ajoutEnCours;
 // The expressions of the document just read did not compile.
 extern bool erreurCompilation;
+// The document was read with the places of its windows: they stay where it put them, and a save
+// writes them again, whatever the user's window layout, which a document never changes.
+extern bool dispositionDocument;
+// The layout the document's windows follow: manual (4) when the document places them, else the
+// user's own.
+int DispositionEffective();
 // The outside acquisition program the document came from: its full path; empty when none.
 extern QString programmeAcquisition;
 // False for a run started beside a running one with "/N": that run does not offer the autosave

@@ -98,6 +98,7 @@ bool TcadreDocument::VerifSauveFermeture()
 void TcadreDocument::PrepareNouveauDocument()
 {
     FixeTitre(QStringLiteral("Tavinexo"));
+    dispositionDocument = false;
     EnvoieMajDirect(FenetreGrandeurs(), MajDebutFichier);
     EnvoieMajDirect(FenetreGrapheVariab(), MajDebutFichier);
     FermeFenetresDependantes();

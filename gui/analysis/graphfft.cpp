@@ -274,7 +274,7 @@ void TFGrapheFFT::FinChargement()
 {
     auto* cadre = qobject_cast<QMdiSubWindow*>(parentWidget());
     QWidget* fenetre = cadre ? static_cast<QWidget*>(cadre) : this;
-    if (fenetre->isMinimized() && dispositionFenetres != 4)
+    if (fenetre->isMinimized() && DispositionEffective() != 4)
         fenetre->showNormal();
     ui->FenetrageBtn->setData(imageFenetreFFT[std::min<std::size_t>(typeFenetreFFT, 4)]);
     GrapheFrequence->modif = {gmXY};

@@ -133,7 +133,7 @@ void TFGrapheFFT::MontreReglages()
 void TFGrapheFFT::ecritConfig()
 {
     TreglagesBlocFourier r = Reglages();
-    if (dispositionFenetres == 4) {
+    if (DispositionEffective() == 4) {
         QWidget* f = Cadre(*this);
         const int etat = f->isMinimized() ? 1 : f->isMaximized() ? 2 : 0;
         const QRect g = f->geometry();

@@ -275,7 +275,7 @@ void TfgrapheParam::FinChargement()
 {
     auto* cadre = qobject_cast<QMdiSubWindow*>(parentWidget());
     QWidget* fenetre = cadre ? static_cast<QWidget*>(cadre) : this;
-    if (fenetre->isMinimized() && dispositionFenetres != 4)
+    if (fenetre->isMinimized() && DispositionEffective() != 4)
         fenetre->showNormal();
     majFichierEnCours = false;
     MajModelePermis = true;

@@ -14,6 +14,7 @@
 #include "io/txml_fenetres.h"
 #include "model/compile_document.h"
 #include "reglages/options_reglages.h"
+#include "reglages/tavmain_etat.h"
 #include "shell/tavmain.h"
 #include "util/tavutil_fichier.h"
 #include "util/tavutil_texte.h"
@@ -113,7 +114,7 @@ void TfgrapheParam::EcritConfig()
     EcritEnTete(MarqueurSection, n, QStringLiteral("MONDE"));
     for (int i = 1; i <= n; ++i)
         EcritEntierLigne(G.coordonnee[i].iMondeC);
-    if (dispositionFenetres == 4) {
+    if (DispositionEffective() == 4) {
         const QWidget* cadre = CadreFenetre(*this);
         EcritEnTete(MarqueurSection, 5, QStringLiteral("FENETRE"));
         EcritEntierLigne(cadre->isMaximized() ? 2 : cadre->isMinimized() ? 1 : 0);
@@ -163,7 +164,7 @@ void TfgrapheParam::LitConfig()
             cadre->setWindowState(etat == 2   ? Qt::WindowMaximized
                                   : etat == 1 ? Qt::WindowMinimized
                                               : Qt::WindowNoState);
-            dispositionFenetres = 4;
+            dispositionDocument = true;
             break;
         }
         case Tsection::inconnue:

@@ -16,6 +16,7 @@
 #include "model/compile_page.h"
 #include "platform/impression.h"
 #include "reglages/options_reglages.h"
+#include "reglages/tavmain_etat.h"
 #include "util/tavutil_fichier.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
@@ -494,7 +495,7 @@ TreglagesBlocStatistique ReglagesDialogue(const TStatOptDlg& d)
 void TFstatistique::EcritConfig()
 {
     TreglagesBlocStatistique r = ReglagesDialogue(*OptDlg);
-    if (dispositionFenetres == 4) {
+    if (DispositionEffective() == 4) {
         QWidget* f = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
         const int etat = f->isMinimized() ? 1 : f->isMaximized() ? 2 : 0;
         const QRect g = f->geometry();

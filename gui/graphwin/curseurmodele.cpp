@@ -22,6 +22,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
@@ -231,11 +232,14 @@ void TCurseurModeleDlg::TableauKeyDown(int touche)
 bool TCurseurModeleDlg::eventFilter(QObject* objet, QEvent* evenement)
 {
     if (objet == ui->Tableau && evenement->type() == QEvent::KeyPress) {
-        const int touche = static_cast<QKeyEvent*>(evenement)->key();
-        if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
-            TableauKeyDown(touche);
+        auto* touche = static_cast<QKeyEvent*>(evenement);
+        if (touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter) {
+            TableauKeyDown(touche->key());
             return true;
         }
+        // The grid's own uses of these keys (editing, selecting) give way to the graph's.
+        if (ToucheGraphe(*touche))
+            return true;
     }
     return QDialog::eventFilter(objet, evenement);
 }
@@ -246,9 +250,54 @@ void TCurseurModeleDlg::keyPressEvent(QKeyEvent* evenement)
         FermeBtnClick();
         return;
     }
-    if (FormShortCut(*evenement))
+    if (ToucheGraphe(*evenement) || FormShortCut(*evenement))
         return;
     QDialog::keyPressEvent(evenement);
+}
+
+namespace {
+
+bool ToucheDuGraphe(const QKeyEvent& touche)
+{
+    const int cle = touche.key();
+    const Qt::KeyboardModifiers Shift = touche.modifiers() & ~Qt::KeypadModifier;
+    return (Shift == Qt::NoModifier &&
+            (cle == Qt::Key_F2 || cle == Qt::Key_F3 || cle == Qt::Key_F4 || cle == Qt::Key_F10 ||
+             cle == Qt::Key_Space || cle == Qt::Key_Delete || cle == Qt::Key_Cancel)) ||
+           (cle == Qt::Key_Pause && Shift == Qt::ControlModifier);
+}
+
+} // namespace
+
+bool TCurseurModeleDlg::event(QEvent* evenement)
+{
+    // The frame's commands on the same keys (Save, Open...) give way to the graph's.
+    if (evenement->type() == QEvent::ShortcutOverride &&
+        ToucheDuGraphe(*static_cast<QKeyEvent*>(evenement))) {
+        evenement->accept();
+        return true;
+    }
+    return QDialog::event(evenement);
+}
+
+bool TCurseurModeleDlg::ToucheGraphe(const QKeyEvent& touche)
+{
+    if (!ToucheDuGraphe(touche))
+        return false;
+    const int cle = touche.key();
+    const Qt::KeyboardModifiers Shift = touche.modifiers() & ~Qt::KeypadModifier;
+    // The user goes back to the graph: what the key opens shows over the graph, and the next
+    // keys are the graph's.
+    QPointer<QWidget> avant = focusWidget();
+    fenetre_->window()->activateWindow();
+    fenetre_->setFocus(Qt::OtherFocusReason);
+    if (fenetre_->ToucheGraphe(cle, Shift))
+        return true;
+    // Nothing done: the user stays in the table.
+    activateWindow();
+    if (avant)
+        avant->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 bool TCurseurModeleDlg::FormShortCut(const QKeyEvent& touche)

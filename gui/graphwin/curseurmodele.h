@@ -50,10 +50,14 @@ public:
     void EcritIni();
     // A key that is a shortcut of the graph window runs it there; true when one ran.
     bool FormShortCut(const QKeyEvent& touche);
+    // One of the graph's own keys (F2, F3, F4, F10, Space, Delete, Ctrl+Break): the focus goes
+    // back to the graph, which handles it; true when it acted.
+    bool ToucheGraphe(const QKeyEvent& touche);
     // Removes the markers of these kinds from every page of graph 1, then fills the grid again.
     void SupprimeMarqueurs(std::initializer_list<TligneRappel> genres);
 
 protected:
+    bool event(QEvent* evenement) override;
     void showEvent(QShowEvent* evenement) override;
     void hideEvent(QHideEvent* evenement) override;
     bool eventFilter(QObject* objet, QEvent* evenement) override;

@@ -400,6 +400,9 @@ public:
 
     // The keys the window takes before its controls; true when the key was used.
     bool FormShortCut(int Key, Qt::KeyboardModifiers Shift);
+    // The window's own keys typed in a window of its own (the marker table): F2 and F3 of the
+    // fit panel, then those above. True when the key acted.
+    bool ToucheGraphe(int Key, Qt::KeyboardModifiers Shift);
     // The other keys; Key becomes 0 when it was used.
     void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift);
     // Space: a marker where the pointer or the active tool is, or the markers there removed.

@@ -190,6 +190,21 @@ bool TFgrapheVariab::FiltreClavier(QEvent* evenement)
 
 // ---- Keys taken first
 
+bool TFgrapheVariab::ToucheGraphe(int Key, Qt::KeyboardModifiers Shift)
+{
+    if (Shift == Qt::NoModifier && PanelModeleOuvert()) {
+        if (Key == Qt::Key_F2 && ui->MajBtn->isEnabled()) {
+            MajBtnClick();
+            return true;
+        }
+        if (Key == Qt::Key_F3) {
+            AjusteBtnClick();
+            return true;
+        }
+    }
+    return FormShortCut(Key, Shift);
+}
+
 bool TFgrapheVariab::FormShortCut(int Key, Qt::KeyboardModifiers Shift)
 {
     TgrapheTav& G = *GrapheCourant;

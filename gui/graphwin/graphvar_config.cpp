@@ -18,6 +18,7 @@
 #include "io/txml_fenetres.h"
 #include "model/compile_document.h"
 #include "model/compile_page.h"
+#include "reglages/tavmain_etat.h"
 #include "util/erreurs.h"
 #include "util/tavutil_animation.h"
 #include "util/tavutil_fichier.h"
@@ -427,7 +428,7 @@ void TFgrapheVariab::EcritConfig()
     if (ui->DeuxGraphesHoriz->isChecked() && !residus)
         EcritGraphe(*this, 3);
     EcritAnimation(*ui);
-    if (dispositionFenetres == 4) {
+    if (DispositionEffective() == 4) {
         const QWidget* cadre = CadreFenetre(*this);
         EnTete(5, QStringLiteral("FENETRE"));
         EcritEntierLigne(cadre->isMaximized() ? 2 : cadre->isMinimized() ? 1 : 0);
@@ -636,7 +637,7 @@ void LitFenetre(TFgrapheVariab& fenetre)
     cadre->setWindowState(cadre->windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
     cadre->setGeometry(gauche, haut, std::max(largeur, 1), std::max(hauteur, 1));
     fenetre.etatFenetreLu = etat;
-    dispositionFenetres = 4;
+    dispositionDocument = true;
 }
 
 // A page block of the per-page settings; one of a page the window keeps no settings for is read

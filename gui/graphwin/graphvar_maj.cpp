@@ -16,6 +16,7 @@
 #include "model/compile_document.h"
 #include "model/compile_page.h"
 #include "reglages/options_reglages.h"
+#include "reglages/tavmain_etat.h"
 #include "shell/valeurs.h"
 #include "util/tavutil_animation.h"
 #include "util/tavutil_messages.h"
@@ -439,7 +440,7 @@ void TFgrapheVariab::AppliqueConfig()
     if (auto* cadre = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         // The placement a document keeps is the one it was read with.
         const int etatLu = configCharge ? etatFenetreLu : -1;
-        if (dispositionFenetres == 0 || etatLu == 2)
+        if (DispositionEffective() == 0 || etatLu == 2)
             cadre->showMaximized();
         else if (etatLu == 1)
             cadre->showMinimized();

@@ -1,5 +1,6 @@
 #include "graphwin/gripsplitter.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLayout>
 #include <QMouseEvent>
@@ -91,6 +92,11 @@ TGripSplitter::TGripSplitter(QWidget* parent) : QWidget(parent)
     setSizingCursor(crHSplit);
     setMinSplitSize(50);
     FUseThemes = true;
+    // A folded control is out of sight: the keys typed must not go to a field nobody sees.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* maintenant) {
+        if (FSnapped && FAssociate && maintenant != nullptr && FAssociate->isAncestorOf(maintenant))
+            RendFocus();
+    });
 }
 
 TGripSplitter::~TGripSplitter()
@@ -164,11 +170,25 @@ void TGripSplitter::setSnapped(bool valeur)
     if (valeur) {
         FLastSplitterSize = TailleAssociee();
         FixeTailleAssociee(0);
+        if (const QWidget* focus = QApplication::focusWidget();
+            focus != nullptr && FAssociate->isAncestorOf(focus))
+            RendFocus();
     } else {
         FixeTailleAssociee(std::max(FLastSplitterSize, FMinSplitSize));
         MajDisposition();
     }
     update();
+}
+
+void TGripSplitter::RendFocus()
+{
+    // The nearest holder that takes the focus: in a window, the window itself.
+    for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget()) {
+        if (w->focusPolicy() != Qt::NoFocus || w->isWindow()) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 void TGripSplitter::setTransparent(bool valeur)

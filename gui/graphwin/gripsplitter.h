@@ -113,6 +113,8 @@ private:
     void FixeTailleAssociee(int taille);
     // The pointer shape for where the pointer is.
     void MajPointeur();
+    // The focus leaves the folded control for the nearest holder around the bar.
+    void RendFocus();
 
     bool FSnapped = false;
     int FLastSplitterSize = 0;

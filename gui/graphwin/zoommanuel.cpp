@@ -10,6 +10,7 @@
 #include "util/tavutil_nombres.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -87,13 +88,14 @@ TZoomManuelDlg::TZoomManuelDlg(QWidget* parent) : QDialog(parent), ui(new Ui::TZ
     ui->MinMaxGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     auto* delegue = new DelegueNombre(ui->MinMaxGrid);
     ui->MinMaxGrid->setItemDelegate(delegue);
-    // Return (or Enter) in a cell's editor is the dialog's OK: once the editor has given its
-    // value, the values typed are applied.
+    // Return (or Enter) in a cell commits it and moves on to the next cell, as Tab does: the
+    // values typed are applied by OK only.
     connect(delegue, &QAbstractItemDelegate::closeEditor, this,
             [this](QWidget*, QAbstractItemDelegate::EndEditHint fin) {
                 if (fin == QAbstractItemDelegate::SubmitModelCache)
-                    QMetaObject::invokeMethod(ui->OKBtn, &QPushButton::click, Qt::QueuedConnection);
+                    CelluleSuivante();
             });
+    ui->MinMaxGrid->installEventFilter(this);
     Ligne.fill(-1);
     connect(ui->OKBtn, &QPushButton::clicked, this, [this] {
         OKBtnClick();
@@ -123,7 +125,40 @@ void TZoomManuelDlg::showEvent(QShowEvent* evenement)
 {
     FormActivate();
     QDialog::showEvent(evenement);
-    ui->OKBtn->setFocus();
+    // The user types at once in the first cell.
+    ui->MinMaxGrid->setFocus();
+}
+
+bool TZoomManuelDlg::eventFilter(QObject* objet, QEvent* evenement)
+{
+    if (objet == ui->MinMaxGrid && evenement->type() == QEvent::KeyPress) {
+        const int cle = static_cast<QKeyEvent*>(evenement)->key();
+        if (cle == Qt::Key_Return || cle == Qt::Key_Enter) {
+            // From an editor, the cell moves on once its editor has given its value.
+            if (QApplication::focusWidget() == ui->MinMaxGrid)
+                CelluleSuivante();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objet, evenement);
+}
+
+void TZoomManuelDlg::CelluleSuivante()
+{
+    QTableWidget& grille = *ui->MinMaxGrid;
+    const int ligne = grille.currentRow();
+    const int colonne = grille.currentColumn();
+    if (ligne > 0 && colonne > 0)
+        ValideCellule(ligne, colonne);
+    const int colonnes = grille.columnCount();
+    for (int i = (ligne < 1 ? 1 : ligne) * colonnes + std::max(colonne, 0) + 1;
+         i < grille.rowCount() * colonnes; ++i) {
+        const QTableWidgetItem* item = grille.item(i / colonnes, i % colonnes);
+        if (i % colonnes > 0 && item != nullptr && (item->flags() & Qt::ItemIsEditable)) {
+            grille.setCurrentCell(i / colonnes, i % colonnes);
+            return;
+        }
+    }
 }
 
 double& TZoomManuelDlg::Valeur(int ligne, int colonne)

@@ -48,8 +48,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* evenement) override;
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
+    // The current cell committed, the next data cell that takes a value becomes current.
+    void CelluleSuivante();
     // Reads the text of a data cell into X; a text that is not a number or an expression is
     // replaced by the value it had.
     void ValideCellule(int ligne, int colonne);

@@ -35,6 +35,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -43,10 +44,10 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QStatusTipEvent>
 #include <QStyle>
-#include <QItemSelectionModel>
 #include <QTableView>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -191,7 +192,7 @@ void MetDeCote(QWidget* fenetre)
     const bool maximisee = sousFenetre->isMaximized();
     sousFenetre->showMinimized();
     QMdiArea* zone = sousFenetre->mdiArea();
-    if (zone == nullptr || !maximisee || dispositionFenetres != 0)
+    if (zone == nullptr || !maximisee || DispositionEffective() != 0)
         return;
     // The one in front now is the last of the stack that is not minimised.
     const QList<QMdiSubWindow*> pile = zone->subWindowList(QMdiArea::StackingOrder);
@@ -327,12 +328,15 @@ void TFTavinexoMain::CreeMenus()
         dispositions->addAction(items[tag]);
         CableCommande(items[tag], [this, tag] { WindowClick(tag, true); });
     }
-    CableCommande(ui->TOCitem, [] {
+    const auto sommaire = [] {
         if (PageAide(0).isEmpty())
             AfficheErreur(texteAideAbsente, 0);
         else
             AfficheAide(0);
-    });
+    };
+    CableCommande(ui->TOCitem, sommaire);
+    // F1 in the frame and its windows is the help, as in the dialogs.
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, sommaire);
     // This version ships neither PDF: say so rather than ask for an installation that lacks them too.
     const auto documentation = [this](const QString& chemin) {
         if (QFileInfo::exists(chemin))
@@ -924,7 +928,27 @@ bool TFTavinexoMain::event(QEvent* evenement)
         FormShowHint(static_cast<QStatusTipEvent*>(evenement)->tip());
         return true;
     }
+    if ((evenement->type() == QEvent::ShortcutOverride || evenement->type() == QEvent::KeyPress) &&
+        ToucheFenetreActive(evenement))
+        return true;
     return QMainWindow::event(evenement);
+}
+
+bool TFTavinexoMain::ToucheFenetreActive(QEvent* evenement)
+{
+    const QWidget* focus = QApplication::focusWidget();
+    if (renvoiTouche_ || (focus != nullptr && focus != this))
+        return false;
+    const QMdiSubWindow* active = ui->ClientArea->activeSubWindow();
+    QWidget* fenetre = active != nullptr ? active->widget() : nullptr;
+    if (fenetre == nullptr)
+        return false;
+    // The child passes what it leaves back up to the frame: that comes back here once only.
+    renvoiTouche_ = true;
+    evenement->ignore();
+    const bool pris = QCoreApplication::sendEvent(fenetre, evenement) && evenement->isAccepted();
+    renvoiTouche_ = false;
+    return pris;
 }
 
 // ---- Greek letters
@@ -986,7 +1010,7 @@ void TFTavinexoMain::RestaureFenetre(QMdiSubWindow* fenetre)
 {
     if (fenetre == nullptr || !fenetre->isMinimized())
         return;
-    if (dispositionFenetres == 0)
+    if (DispositionEffective() == 0)
         fenetre->showMaximized();
     else
         fenetre->showNormal();
@@ -1002,8 +1026,11 @@ void TFTavinexoMain::RestaureFenetresEnfants()
 
 void TFTavinexoMain::WindowClick(int disposition, bool depuisMenu)
 {
-    if (depuisMenu)
+    if (depuisMenu) {
         dispositionFenetres = static_cast<std::uint8_t>(disposition);
+        // The user's choice takes the windows from where the document put them.
+        dispositionDocument = false;
+    }
     RestaureFenetresEnfants();
     QMdiArea* zone = ui->ClientArea;
     const QList<QMdiSubWindow*> fenetres = zone->subWindowList(QMdiArea::CreationOrder);
@@ -1077,7 +1104,7 @@ QWidget* TFTavinexoMain::OuvreFenetre(TfenetreCadre fenetre)
     if (!propre && !qobject_cast<QMdiSubWindow*>(nouvelle->parentWidget())) {
         QMdiSubWindow* sousFenetre = AjouteFenetre(nouvelle);
         sousFenetre->setAttribute(Qt::WA_DeleteOnClose);
-        if (dispositionFenetres == 0)
+        if (DispositionEffective() == 0)
             sousFenetre->showMaximized();
         else
             sousFenetre->show();
@@ -1424,7 +1451,7 @@ void TFTavinexoMain::MontreFenetreDocument(bool grandeurs)
     QWidget* fenetre = grandeurs ? nullptr : Fenetre(TfenetreCadre::grapheVariab);
     // The layout first: it maximises the quantities window, which must not stay in front of
     // the window chosen.
-    WindowClick(dispositionFenetres, false);
+    WindowClick(DispositionEffective(), false);
     MontreFenetre(fenetre ? fenetre : Fenetre(TfenetreCadre::grandeurs));
 }
 

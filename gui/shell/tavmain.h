@@ -267,6 +267,10 @@ private:
     void CopieGrille(bool couper);
     // EditCtl or ActiveGrid from the focused control.
     void ChampEditionActif();
+    // A key that reaches the frame itself (no control has the focus) goes to the active child
+    // window first: its keys act wherever the user is in it. True when the child took it.
+    bool ToucheFenetreActive(QEvent* evenement);
+    bool renvoiTouche_ = false;
 
     std::vector<QAction*> recents_;
     std::vector<QAction*> acquisitions_;

@@ -8,6 +8,7 @@
 #include "model/compile_recalcul.h"
 #include "model/notification.h"
 #include "reglages/options_reglages.h"
+#include "reglages/tavmain_etat.h"
 #include "shell/optionsdlg.h"
 #include "shell/tavmain.h"
 #include "util/tavutil_nombres.h"
@@ -42,8 +43,12 @@ void OptionsItemClick(TFTavinexoMain& cadre, bool pageRepertoires)
         return;
     dialogue->ui->PageControl->setCurrentWidget(pageRepertoires ? dialogue->ui->directories
                                                                 : dialogue->ui->calculation);
+    const std::uint8_t dispositionAvant = dispositionFenetres;
     if (dialogue->exec() != QDialog::Accepted)
         return;
+    // A layout the user chooses takes the windows from where the document put them.
+    if (dispositionFenetres != dispositionAvant)
+        dispositionDocument = false;
 
     if (dialogue->modifPreferences)
         cadre.MajMenuRecents();

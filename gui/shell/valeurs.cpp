@@ -296,7 +296,7 @@ void TFValeurs::WMTavMaj(TWMTavMessage& message)
         choisitOnglet(ongletExp);
         auto* sousFenetre = qobject_cast<QMdiSubWindow*>(parentWidget());
         QWidget* fenetre = sousFenetre ? static_cast<QWidget*>(sousFenetre) : this;
-        if (fenetre->isMinimized() && PageCouranteExiste() && dispositionFenetres != 4)
+        if (fenetre->isMinimized() && PageCouranteExiste() && DispositionEffective() != 4)
             fenetre->showNormal();
         AffAngle();
         initSimulation();
@@ -624,7 +624,7 @@ bool TFValeurs::eventFilter(QObject* objet, QEvent* evenement)
 void TFValeurs::EcritConfig()
 {
     // The place of the window is kept only when the user lays the windows out himself.
-    if (dispositionFenetres != 4)
+    if (DispositionEffective() != 4)
         return;
     auto* sousFenetre = qobject_cast<QMdiSubWindow*>(parentWidget());
     const QWidget* fenetre = sousFenetre ? static_cast<QWidget*>(sousFenetre) : this;
@@ -657,7 +657,7 @@ void TFValeurs::LitConfig()
                 fenetre->showNormal();
             if (largeur > 0 && hauteur > 0)
                 fenetre->setGeometry(gauche, haut, largeur, hauteur);
-            dispositionFenetres = 4;
+            dispositionDocument = true;
         } else {
             for (int i = 0; i < n; ++i)
                 LitLigneBrute();
@@ -692,7 +692,7 @@ TFValeurs* GrandeursOpen(TFTavinexoMain& cadre)
                          active = maintenant;
                      });
     sousFenetre->show();
-    if (dispositionFenetres == 0)
+    if (DispositionEffective() == 0)
         sousFenetre->showMaximized();
     cadre.ZoneClient()->setActiveSubWindow(sousFenetre);
     // A document read before the window existed is shown and compiled now.

@@ -3,7 +3,9 @@
 #include "../shell/cadre_ouvert_test.h"
 
 #include "analysis/graphpar.h"
+#include "reglages/options_reglages.h"
 
+#include <QFileDialog>
 #include <QToolButton>
 
 namespace {
@@ -96,6 +98,51 @@ TEST_F(GrapheParametresPages, LOrdonneeDisparueLaisseUnGrapheTrace)
     EXPECT_NE(IndexNom(G().coordonnee[1].nomY), grandeurInconnue);
     EXPECT_TRUE(G().grapheOK);
     EXPECT_GT(G().courbes.Count(), 0);
+}
+
+TEST_F(GrapheParametresPages, UnDocumentQuiPlaceSesFenetresLaisseSaDispositionALUtilisateur)
+{
+    OuvrePages();
+    Commande("GrapheConstBtn")->trigger();
+    ASSERT_NE(fgrapheParam, nullptr);
+    LecteursParDefaut();
+    // Saved as the user's layout has it: maximised windows, no places written.
+    const QByteArray sansPlaces = EnregistreSous(QStringLiteral("sans.tw3"));
+    ASSERT_FALSE(sansPlaces.contains("FENETRE"));
+    // Window > Cascade, then the manual layout: the windows stay where the user puts them, and
+    // are saved there.
+    Commande("WindowCascade")->trigger();
+    Commande("WindowManuelle")->trigger();
+    const QRect place(10, 20, 500, 300);
+    SousFenetre(FgrapheVariab)->setGeometry(place);
+    const QByteArray avecPlaces = EnregistreSous(QStringLiteral("places.tw3"));
+    ASSERT_EQ(avecPlaces.count("FENETRE"), 3) << "quantities, graph and parameter graph";
+    Commande("WindowMaxi")->trigger();
+    ASSERT_EQ(dispositionFenetres, 0);
+
+    const auto ouvre = [this](const QString& nom) {
+        // The parameter graph closed first: the document reopens it with its own settings.
+        SousFenetre(fgrapheParam)->close();
+        QTRY_COMPARE(fgrapheParam, nullptr);
+        modifDonnees = false;
+        const QString chemin = dossier.filePath(nom);
+        QuandModal<QFileDialog>([chemin](QFileDialog* dialogue) {
+            NommeFichier(dialogue, chemin);
+            QMetaObject::invokeMethod(dialogue, "accept", Qt::QueuedConnection);
+        });
+        Commande("FileOpenItem")->trigger();
+        ASSERT_EQ(NomFichierData, chemin);
+    };
+    // The document puts its windows back where they were, and the user's layout stays his.
+    ouvre(QStringLiteral("places.tw3"));
+    EXPECT_EQ(dispositionFenetres, 0);
+    EXPECT_TRUE(Commande("WindowMaxi")->isChecked());
+    EXPECT_EQ(SousFenetre(FgrapheVariab)->geometry(), place);
+    EXPECT_EQ(EnregistreSous(QStringLiteral("places-bis.tw3")).count("FENETRE"), 3);
+    // The next document, which places nothing, follows the user's layout again.
+    ouvre(QStringLiteral("sans.tw3"));
+    EXPECT_EQ(dispositionFenetres, 0);
+    EXPECT_EQ(EnregistreSous(QStringLiteral("sans-bis.tw3")), sansPlaces);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "model/compile.h"
 #include "model/compile_document.h"
 #include "reglages/options_reglages.h"
+#include "reglages/tavmain_etat.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@ protected:
         NouveauxModeles();
         ReglagesParDefaut();
         NbreParametres[ParamNormal] = 0;
+        dispositionDocument = false;
     }
     static void NouveauxModeles()
     {

@@ -165,7 +165,8 @@ TEST_F(ConfigGraphe, UnBlocRelutDonneLesMemesLignes)
     EXPECT_EQ(Lit(lignes), suite);
     EXPECT_TRUE(fenetre->configCharge);
     EXPECT_EQ(fenetre->nbreGraphe, DeuxGrVert);
-    EXPECT_EQ(dispositionFenetres, 4);
+    EXPECT_EQ(dispositionFenetres, 0) << "the user's layout";
+    EXPECT_EQ(DispositionEffective(), 4) << "the document's";
     EXPECT_TRUE(fenetre->curseursDonneesLus);
     EXPECT_EQ(G(1).CurseurOsc[4].grandeur, x);
     EXPECT_EQ(G(1).CurseurOsc[5].monde, 0);

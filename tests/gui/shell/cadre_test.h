@@ -62,6 +62,7 @@ protected:
         for (int k = 0; k < static_cast<int>(TfenetreCadre::nombre); ++k)
             EnregistreFabriqueFenetre(static_cast<TfenetreCadre>(k), {});
         RazDocument();
+        dispositionDocument = false;
         FixeFenetreGrandeurs(nullptr);
     }
     void Cree(const QStringList& arguments = {}) { cadre = std::make_unique<TFTavinexoMain>(arguments); }

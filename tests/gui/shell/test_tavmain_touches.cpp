@@ -2,16 +2,35 @@
 // key, the window that has the focus wins.
 #include "cadre_ouvert_test.h"
 
+#include "graphwin/curseurmodele.h"
+#include "graphwin/graphvar_courbes.h"
+#include "graphwin/savepositiondlg.h"
 #include "graphwin/zoommanuel.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
 
 namespace {
 
-using ToucheCadre = CadreOuvert;
+class ToucheCadre : public CadreOuvert {
+protected:
+    // Where the keys go: the control with the focus, the frame itself when none has it.
+    QWidget* Focus() const
+    {
+        QWidget* focus = QApplication::focusWidget();
+        return focus != nullptr ? focus : cadre.get();
+    }
+    // After a dialog the window system gives the frame back its activation.
+    void ActiveCadre()
+    {
+        cadre->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(cadre.get()));
+    }
+};
 
 TEST_F(ToucheCadre, F2InTheMemoUpdatesElsewhereSaves)
 {
@@ -71,31 +90,155 @@ TEST_F(ToucheCadre, F3InTheGraphWindowFitsElsewhereOpens)
     EXPECT_EQ(ouvre.count(), 1);
 }
 
-TEST_F(ToucheCadre, ReturnInTheManualScaleAppliesTheValuesTyped)
+TEST_F(ToucheCadre, F3AfterTheGraphButtonAndAFitFromItsMenuOpensNothing)
+{
+    Ouvre();
+    FermeDialoguesFichier();
+    QSignalSpy ouvre(Commande("FileOpenItem"), &QAction::triggered);
+    // A cell of the table, the frame's Graph button, then Fit > Parabola.
+    Active(FValeurs);
+    auto* grille = Dans<QTableView>(FValeurs, "gridVariab");
+    QTest::mouseClick(grille->viewport(), Qt::LeftButton, {},
+                      grille->visualRect(grille->model()->index(2, 1)).center());
+    Commande("GrapheBtn")->trigger();
+    QTRY_COMPARE(FenetreActive(), FgrapheVariab);
+    Dans<QAction>(FgrapheVariab, "ParaboleItem")->trigger();
+    // The program finishes what the command left to do before the user's next key.
+    QCoreApplication::processEvents();
+    QTest::keyClick(Focus(), Qt::Key_F3);
+    EXPECT_EQ(ouvre.count(), 0);
+    // With the panel opened by its button, F3 fits again.
+    Dans<QAction>(FgrapheVariab, "ModeleBtn")->trigger();
+    ASSERT_TRUE(FgrapheVariab->PanelModeleOuvert());
+    tabPages[1]->ModeleCalcule = false;
+    QTest::keyClick(Focus(), Qt::Key_F3);
+    EXPECT_TRUE(tabPages[1]->ModeleCalcule);
+    EXPECT_EQ(ouvre.count(), 0);
+}
+
+TEST_F(ToucheCadre, TheGraphKeysActWhereTheFocusIsLeftInTheGraphWindow)
 {
     Ouvre();
     Active(FgrapheVariab);
-    bool vu = false;
-    QuandModal<TZoomManuelDlg>([&vu](TZoomManuelDlg* dialogue) {
+    // The fit panel is folded: nothing in it holds the keys the user types.
+    const QWidget* panneau = Dans<QWidget>(FgrapheVariab, "PanelModele");
+    EXPECT_FALSE(panneau->isAncestorOf(QApplication::focusWidget()));
+    int ouvertures = 0;
+    QuandModal<TSavePositionDlg>([&ouvertures](TSavePositionDlg* dialogue) {
+        ++ouvertures;
+        dialogue->reject();
+    });
+    // The crosshair from the Tools button, then F10 where the focus is.
+    Dans<QAction>(FgrapheVariab, "CurReticuleItem")->trigger();
+    QTest::keyClick(Focus(), Qt::Key_F10);
+    QTRY_COMPARE(ouvertures, 1);
+    ActiveCadre();
+
+    // Folding the panel with the focus in its text sends the focus back to the graph.
+    FgrapheVariab->AffichePanelModele(true);
+    auto* memo = Dans<QTextEdit>(FgrapheVariab, "memoModele");
+    memo->setFocus();
+    QTRY_VERIFY(memo->hasFocus());
+    FgrapheVariab->AffichePanelModele(false);
+    EXPECT_TRUE(FgrapheVariab->isAncestorOf(Focus()) || Focus() == FgrapheVariab);
+    EXPECT_FALSE(panneau->isAncestorOf(Focus()));
+}
+
+TEST_F(ToucheCadre, TheGraphKeysTypedInTheMarkerTableActOnTheGraph)
+{
+    Ouvre();
+    Active(FgrapheVariab);
+    FgrapheVariab->AffichePanelModele(true);
+    auto* memo = Dans<QTextEdit>(FgrapheVariab, "memoModele");
+    memo->setPlainText(QStringLiteral("x=a*t+b"));
+    QTest::keyClick(memo, Qt::Key_F3);
+    QTRY_VERIFY(indexCourbeModele >= 0);
+    // The fit crosshair opens the table, where the user clicks a cell.
+    Dans<QAction>(FgrapheVariab, "CurReticuleDataNewItem")->trigger();
+    ASSERT_NE(CurseurModeleDlg, nullptr);
+    auto* table = CurseurModeleDlg->findChild<QTableWidget*>(QStringLiteral("Tableau"));
+    const auto dansLaTable = [table] {
+        table->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(table->window()));
+        table->setFocus();
+        QTRY_VERIFY(table->hasFocus());
+    };
+    dansLaTable();
+    FermeDialoguesFichier();
+    QSignalSpy ouvre(Commande("FileOpenItem"), &QAction::triggered);
+    tabPages[1]->ModeleCalcule = false;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    EXPECT_TRUE(tabPages[1]->ModeleCalcule);
+    EXPECT_EQ(ouvre.count(), 0);
+    // The key acted: the user is back in the graph.
+    QTRY_COMPARE(QApplication::activeWindow(), cadre.get());
+
+    dansLaTable();
+    bool enregistre = false;
+    QuandModal<TSavePositionDlg>([&enregistre](TSavePositionDlg* dialogue) {
+        enregistre = true;
+        dialogue->reject();
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+    QTRY_VERIFY(enregistre);
+}
+
+TEST_F(ToucheCadre, WithNoControlFocusedTheActiveWindowHasTheKeys)
+{
+    Ouvre();
+    FermeDialoguesFichier();
+    QSignalSpy ouvre(Commande("FileOpenItem"), &QAction::triggered);
+    Active(FgrapheVariab);
+    FgrapheVariab->AffichePanelModele(true);
+    Dans<QTextEdit>(FgrapheVariab, "memoModele")->setPlainText(QStringLiteral("x=a*t+b"));
+    QApplication::focusWidget()->clearFocus();
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(cadre.get(), Qt::Key_F3);
+    EXPECT_TRUE(tabPages[1]->ModeleCalcule);
+    EXPECT_EQ(ouvre.count(), 0);
+}
+
+TEST_F(ToucheCadre, F1GivesTheHelpMessage)
+{
+    Ouvre();
+    for (QWidget* fenetre : {static_cast<QWidget*>(FgrapheVariab), static_cast<QWidget*>(FValeurs)}) {
+        Active(fenetre);
+        utilisateur.erreurs.clear();
+        QTest::keyClick(Focus(), Qt::Key_F1);
+        EXPECT_EQ(utilisateur.textesErreurs(), QStringList{texteAideAbsente});
+    }
+}
+
+TEST_F(ToucheCadre, TheManualScaleTakesTheTypedCellsAndOKAppliesThem)
+{
+    Ouvre();
+    Active(FgrapheVariab);
+    bool ouvert = false;
+    QuandModal<TZoomManuelDlg>([&ouvert](TZoomManuelDlg* dialogue) {
+        ouvert = true;
         auto* grille = dialogue->findChild<QTableWidget*>(QStringLiteral("MinMaxGrid"));
-        // The minimum of the abscissa, typed in its cell's editor, then Return.
-        grille->setCurrentCell(1, 1);
-        grille->editItem(grille->item(1, 1));
-        auto* editeur = grille->findChild<QLineEdit*>();
-        ASSERT_NE(editeur, nullptr);
-        editeur->selectAll();
-        QTest::keyClicks(editeur, QStringLiteral("-4"));
-        QTest::keyClick(editeur, Qt::Key_Return);
-        // Return acts as OK: the dialog closes. Otherwise it is closed here.
-        vu = QTest::qWaitFor([dialogue] { return !dialogue->isVisible(); }, 5000);
-        if (!vu)
-            dialogue->reject();
+        // The dialog opens in its first cell: 1, Tab, 3, Return as a user types them.
+        QTRY_COMPARE(QApplication::focusWidget(), grille);
+        EXPECT_EQ(grille->currentRow(), 1);
+        EXPECT_EQ(grille->currentColumn(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_3);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        // Return commits the cell and moves on to the next one that takes a value (the
+        // graduation shows "Auto"); the dialog stays.
+        QTRY_COMPARE(grille->currentRow(), 2);
+        EXPECT_EQ(grille->currentColumn(), 1);
+        EXPECT_EQ(grille->item(1, 2)->text(), QStringLiteral("3"));
+        EXPECT_TRUE(dialogue->isVisible());
+        dialogue->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
     });
     FgrapheVariab->findChild<QAction*>(QStringLiteral("ZoomManuelBtn"))->trigger();
-    ASSERT_TRUE(vu);
+    ASSERT_TRUE(ouvert);
     const TgrapheTav& G = *FgrapheVariab->Graphes[1];
     EXPECT_TRUE(G.useDefaut);
-    EXPECT_DOUBLE_EQ(G.monde[mondeX].mini, -4);
+    EXPECT_DOUBLE_EQ(G.monde[mondeX].mini, 1);
+    EXPECT_DOUBLE_EQ(G.monde[mondeX].maxi, 3);
 }
 
 } // namespace

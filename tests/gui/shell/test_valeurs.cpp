@@ -296,7 +296,9 @@ TEST_F(Valeurs, BlocDuDocument)
     LitLigne();
     f.LitConfig();
     EXPECT_EQ(ligneCourante, QStringLiteral("£1 PAGE"));
-    EXPECT_EQ(dispositionFenetres, 4);
+    // The document places its window; the user's layout stays his.
+    EXPECT_EQ(dispositionFenetres, 1);
+    EXPECT_EQ(DispositionEffective(), 4);
     EXPECT_EQ(f.parentWidget()->geometry(), QRect(20, 10, 300, 200));
     fichierTexte.Abandonne();
 }
