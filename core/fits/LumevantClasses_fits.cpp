@@ -96,9 +96,9 @@ QString TexteReelExact(double Valeur)
 
 TCoreKeyword KeywordKind(const QString& Keyword)
 {
-    static const char* const cMotsCles[] = {"END",    "SIMPLE", "BITPIX",  "NAXIS",  nullptr,
-                                            "BSCALE", "BZERO",  "CRVAL1",  "CDELT1", "CUNIT1",
-                                            "XUNITS", "YUNITS", "MINWAVE", "MAXWAVE"};
+    static const char* const cMotsCles[] = {"END",     "SIMPLE",  "BITPIX", "NAXIS",  nullptr,   "BSCALE",
+                                            "BZERO",   "CRVAL1",  "CDELT1", "CUNIT1", "XUNITS",  "YUNITS",
+                                            "MINWAVE", "MAXWAVE", "CRPIX1", "CD1_1",  "DC-FLAG", "BUNIT"};
     for (int k = 0; k < int(std::size(cMotsCles)); ++k) {
         const auto kind = TCoreKeyword(k + 1);
         if (kind == ckNAxisN) {
@@ -317,9 +317,10 @@ void TFits::ParseHeader(std::int64_t& Offset)
     };
 
     // Only the first card of each kind counts.
-    bool pris[ckMaxWave + 1] = {};
+    bool pris[ckBUnit + 1] = {};
     double minWave = 0.0;
     double maxWave = 0.0;
+    double pasCD = 0.0;
     for (std::int64_t i = 0; i < n; ++i) {
         const TCoreKeyword kind = KeywordKind(FHduKeywords[std::size_t(i)]);
         if (kind == ckEnd) {
@@ -381,6 +382,18 @@ void TFits::ParseHeader(std::int64_t& Offset)
         case ckMaxWave:
             maxWave = StrToFloat(t);
             break;
+        case ckCrPix1:
+            FHduCore.PixelReference = StrToFloat(t);
+            break;
+        case ckCD1_1:
+            pasCD = StrToFloat(t);
+            break;
+        case ckDcFlag:
+            FHduCore.LogLineaire = StrToFloat(t) == 1;
+            break;
+        case ckBUnit:
+            FHduCore.uniteBUnit = t.trimmed();
+            break;
         default:
             break;
         }
@@ -407,9 +420,20 @@ void TFits::ParseHeader(std::int64_t& Offset)
         }
     }
 
+    // The step: CDELT1, else the matrix's CD1_1, which some writers give alone.
+    FHduCore.Dispersion = pris[ckCDelt1] || pris[ckCD1_1];
+    if (!pris[ckCDelt1] && pris[ckCD1_1]) {
+        FHduCore.DeltaLambda = pasCD;
+    }
+    if (!std::isfinite(FHduCore.PixelReference)) {
+        FHduCore.PixelReference = 1.0;
+    }
     if (maxWave * minWave > 0 && FHduCore.NAxis > 0 && !FHduCore.NAxisn.empty() && FHduCore.NAxisn[0] > 0) {
         FHduCore.Lambda0 = minWave;
         FHduCore.DeltaLambda = (maxWave - minWave) / FHduCore.NAxisn[0];
+        FHduCore.PixelReference = 1.0;
+        FHduCore.LogLineaire = false;
+        FHduCore.Dispersion = true;
     }
 
     Offset += n;

@@ -37,7 +37,11 @@ enum TCoreKeyword : std::uint8_t {
     ckXUnits,
     ckYUnits,
     ckMinWave,
-    ckMaxWave
+    ckMaxWave,
+    ckCrPix1,
+    ckCD1_1,
+    ckDcFlag,
+    ckBUnit
 };
 
 // Raised when an object is constructed other than through CreateJoin or CreateMade.

@@ -88,8 +88,15 @@ struct THduCore {
     double BZero = 0.0;
     double Lambda0 = 0.0;
     double DeltaLambda = 1.0;
+    // The wavelength axis: lambda of pixel p (from 1) is Lambda0 + (p - PixelReference) ×
+    // DeltaLambda, or 10 to that power for a log-linear axis; without any dispersion keyword the
+    // pixels have no wavelength.
+    double PixelReference = 1.0;
+    bool LogLineaire = false;
+    bool Dispersion = false;
     QString uniteX;
     QString uniteY;
+    QString uniteBUnit; // the unit of the values, as written
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 namespace Lumevant {
@@ -148,9 +149,11 @@ void TFitsBitmap::SpectreRead(TSpectre& lambda, TSpectre& intensite)
     lambda.resize(intensite.size());
     const double origine = FHduCore.Lambda0;
     const double pas = FHduCore.DeltaLambda;
+    // Pixel i + 1 against the reference pixel; 1 for a header without CRPIX1.
+    const double decalage = 1.0 - FHduCore.PixelReference;
     for (std::size_t i = 0; i < lambda.size(); ++i) {
-        const double produit = double(i) * pas;
-        lambda[i] = origine + produit;
+        const double produit = (double(i) + decalage) * pas;
+        lambda[i] = FHduCore.LogLineaire ? std::pow(10.0, origine + produit) : origine + produit;
     }
 }
 

@@ -63,7 +63,8 @@ public:
 
     explicit TFitsBitmap(const TCreateStub* Stub);
 
-    // The intensities of DataRead and, for each, its wavelength Lambda0 + i × DeltaLambda.
+    // The intensities of DataRead and, for each, its wavelength Lambda0 + (i + 1 - PixelReference) ×
+    // DeltaLambda, or 10 to that power on a log-linear axis.
     void SpectreRead(TSpectre& lambda, TSpectre& intensite);
 };
 

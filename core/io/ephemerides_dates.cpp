@@ -55,7 +55,16 @@ QString HeureDepuisGroupes(const QString& champ)
 
 double HeuresEnDegres(const QString& champ)
 {
-    return FractionJour(HeureDepuisGroupes(champ)) * 360.0;
+    // The seconds keep their decimals: a tenth of a second of right ascension is 1.5".
+    double decimales = 0;
+    if (const qsizetype point = champ.indexOf(u'.'); point >= 0) {
+        qsizetype fin = point + 1;
+        while (fin < champ.size() && champ[fin].isDigit())
+            ++fin;
+        if (fin > point + 1)
+            decimales = QStringView(champ).sliced(point, fin - point).toDouble();
+    }
+    return (FractionJour(HeureDepuisGroupes(champ)) + decimales / 86400.0) * 360.0;
 }
 
 QDate DateHeureEphemeride(const QString& texte, double& fraction)

@@ -16,7 +16,8 @@ double FractionJour(const QString& heure);
 // "12  5 30" "12:05:30", and two groups are minutes and seconds ("5 30" gives "0:5:30").
 QString HeureDepuisGroupes(const QString& champ);
 
-// Hours, minutes and seconds written as groups ("2 14 30.5") in degrees, 15 to the hour.
+// Hours, minutes and seconds written as groups ("2 14 30.5") in degrees, 15 to the hour, the
+// decimals of the seconds included.
 double HeuresEnDegres(const QString& champ);
 
 // A date "year-month-day" (or "day/month/year"), then optionally "T" and a time of day whose

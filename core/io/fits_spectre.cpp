@@ -1,13 +1,17 @@
 #include "io/fits_spectre.h"
 
+#include "fits/LumevantClasses_header.h"
 #include "fits/LumevantGraphics.h"
+#include "fits/filestream.h"
 #include "model/compile_document.h"
 #include "model/compile_pages.h"
 #include "model/compile_parseur.h"
 #include "reglages/tavmain_etat.h"
 #include "util/erreurs.h"
 #include "util/tavutil_messages.h"
+#include "util/uniteker.h"
 
+#include <memory>
 #include <new>
 
 namespace {
@@ -19,12 +23,44 @@ bool EstAngstrom(const QString& unite)
     return unite.contains(QLatin1String("ANG")) || unite.contains(QLatin1String("Ang"));
 }
 
+// A FITS file whose header the library reads, but with no unit of one or two axes (a cube):
+// another kind of data, not a damaged spectrum.
+bool EstFitsSansImage(const QString& NomFichier)
+{
+    try {
+        Lumevant::TFileStream flux(NomFichier, 64);
+        Lumevant::TFitsHeader::CreateJoin(&flux);
+        return true;
+    } catch (const EErreur&) {
+    } catch (const std::bad_alloc&) {
+    }
+    return false;
+}
+
+// The unit of the intensities: YUNITS as written, else BUNIT when it is a unit the program knows.
+QString UniteIntensite(const Lumevant::THduCore& coeur)
+{
+    if (!coeur.uniteY.isEmpty() || coeur.uniteBUnit.isEmpty())
+        return coeur.uniteY;
+    Tunite unite;
+    unite.AffecteNomUnite(coeur.uniteBUnit);
+    return unite.Correct ? coeur.uniteBUnit : QString();
+}
+
 // Reads the spectrum and puts it on a new page; nouveau also makes the two quantities. A reading
 // fault raises; False when the file is no spectrum or no page can be added.
 bool LitSpectre(const QString& NomFichier, bool nouveau)
 {
     // Reading, shared with other programs.
-    const auto fits = Lumevant::TFitsFileBitmap::CreateJoin(NomFichier, 64);
+    std::unique_ptr<Lumevant::TFitsFileBitmap> fits;
+    try {
+        fits = Lumevant::TFitsFileBitmap::CreateJoin(NomFichier, 64);
+    } catch (const EErreur&) {
+        if (!EstFitsSansImage(NomFichier))
+            throw;
+        AfficheMessage(QStringLiteral("N'est pas un fichier de spectre"));
+        return false;
+    }
     const Lumevant::THduCore& coeur = fits->HduCore();
     if (!coeur.isSpectre) {
         AfficheMessage(QStringLiteral("N'est pas un fichier de spectre"));
@@ -38,32 +74,38 @@ bool LitSpectre(const QString& NomFichier, bool nouveau)
         throw EErreur(texteAjoutImpossible);
     double k = 1;
     if (nouveau) {
-        const TcodeGrandeur l = AjouteGrandeurExp(QStringLiteral("λ"), Variable);
+        // Without a dispersion the pixels have no wavelength: they are numbered, without unit.
+        const TcodeGrandeur l =
+            AjouteGrandeurExp(coeur.Dispersion ? QStringLiteral("λ") : QStringLiteral("index"), Variable);
         if (l == grandeurInconnue)
             throw EErreur(texteAjoutImpossible);
         Tgrandeur& g = *tabGrandeurs[l];
-        g.fonct->expression = QStringLiteral("Longueur d'onde");
-        g.AffecteNomUnite(coeur.uniteX);
-        if (EstAngstrom(g.nomUnite()) || g.nomUnite().isEmpty()) {
-            g.AffecteNomUnite(QStringLiteral("nm"));
-            k = 0.1;
-        }
-        if (g.nomUnite() == QLatin1String("um")) {
-            g.AffecteNomUnite(QStringLiteral("nm"));
-            k = 1000;
+        if (coeur.Dispersion) {
+            g.fonct->expression = QStringLiteral("Longueur d'onde");
+            g.AffecteNomUnite(coeur.uniteX);
+            if (EstAngstrom(g.nomUnite()) || g.nomUnite().isEmpty()) {
+                g.AffecteNomUnite(QStringLiteral("nm"));
+                k = 0.1;
+            }
+            if (g.nomUnite() == QLatin1String("um")) {
+                g.AffecteNomUnite(QStringLiteral("nm"));
+                k = 1000;
+            }
+        } else {
+            g.fonct->expression = QStringLiteral("Pixel");
         }
         const TcodeGrandeur i = AjouteGrandeurExp(QStringLiteral("I"), Variable);
         if (i == grandeurInconnue)
             throw EErreur(texteAjoutImpossible);
         tabGrandeurs[i]->fonct->expression = QStringLiteral("Intensite");
-        tabGrandeurs[i]->AffecteNomUnite(coeur.uniteY);
+        tabGrandeurs[i]->AffecteNomUnite(UniteIntensite(coeur));
         MajListesGrandeurs();
     } else {
         if (NbreGrandeurs < 2 || tabGrandeurs[0]->genreG != Variable || tabGrandeurs[1]->genreG != Variable)
             throw EErreur(texteAjoutImpossible);
-        if (EstAngstrom(coeur.uniteX) || tabGrandeurs[0]->nomUnite().isEmpty())
+        if (coeur.Dispersion && (EstAngstrom(coeur.uniteX) || tabGrandeurs[0]->nomUnite().isEmpty()))
             k = 0.1;
-        if (coeur.uniteX == QLatin1String("um"))
+        if (coeur.Dispersion && coeur.uniteX == QLatin1String("um"))
             k = 1000;
     }
     if (!AjoutePage())
@@ -76,7 +118,7 @@ bool LitSpectre(const QString& NomFichier, bool nouveau)
     TVecteur& x = page.ValeurVar[0];
     TVecteur& y = page.ValeurVar[1];
     for (std::size_t r = 0; r < n; ++r) {
-        x[r] = lambda[r] * k;
+        x[r] = coeur.Dispersion ? lambda[r] * k : double(r + 1);
         y[r] = intensite[r];
     }
     return true;

@@ -13,6 +13,7 @@
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
 #include "util/tavutil_texte.h"
+#include "util/uniteker.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
@@ -89,6 +90,8 @@ struct Tcolonne {
     QString nomCourt;
     QString nomLong;
     QString nomLongBrut; // the long name as the file gives it, which the formulas use
+    QString nomCourtBrut;
+    QString nomCalcule; // of a calculated column without values, once derived
     QString unite;
     bool donnees = false;
     TcodeGrandeur index = grandeurInconnue;
@@ -118,7 +121,8 @@ QString NomLong(QString texte)
     texte.replace(u'²', u'2');
     texte.removeIf([](QChar c) {
         const bool chiffre = c >= u'0' && c <= u'9';
-        return !(chiffre || IsLettre(c) || QStringView(u"+,-./:").contains(c));
+        // Accented letters stay: the name made from this text takes their base letters.
+        return !(chiffre || IsLettre(c) || c.isLetter() || QStringView(u"+,-./:").contains(c));
     });
     return texte;
 }
@@ -136,7 +140,17 @@ QString NomCourt(QString texte)
 
 QString Unite(QString texte)
 {
+    // A unit written with other characters than ASCII ("°C", "Ω", "µS/cm", "m/s²") stays as it
+    // is when the program knows it; cut to ASCII it would be another unit, or none.
+    QString ecrite = texte;
+    SupprimeEspaces(ecrite);
     GardeAsciiImprimable(texte);
+    if (ecrite != texte) {
+        Tunite unite;
+        unite.AffecteNomUnite(ecrite);
+        if (unite.Correct)
+            return ecrite;
+    }
     static const std::pair<const char*, const char*> symboles[] = {
         {"second", "s"}, {"Ampere", "A"},  {"Watt", "W"},    {"Volt", "V"},
         {"Volts", "V"},  {"Amperes", "A"}, {"Hertz", "Hz"},
@@ -275,7 +289,8 @@ private:
                 colonne.nomLongBrut = e.TexteComplet();
                 colonne.nomLong = NomLong(colonne.nomLongBrut);
             } else if (e.nom == u"DataObjectShortName") {
-                colonne.nomCourt = NomCourt(e.TexteComplet());
+                colonne.nomCourtBrut = e.TexteComplet();
+                colonne.nomCourt = NomCourt(colonne.nomCourtBrut);
             } else if (e.nom == u"ID") {
                 colonne.id = Identifiant(e.TexteComplet());
             } else if (e.nom == u"ColumnUnits") {
@@ -354,20 +369,27 @@ private:
                     else if (e.nom == u"CalcOutColumnID")
                         sortie = Identifiant(e.TexteComplet());
                 }
-                formule.remove(u'"');
-                formule.remove(QLatin1String("Latest:"));
-                // Every call of a function the expressions name otherwise, not only the first.
-                for (const auto& [nom, remplacant] : fonctions)
-                    formule.replace(QLatin1String(nom), QLatin1String(remplacant));
-                for (const Tcolonne& colonne : colonnes_)
-                    if (!colonne.nomCourt.isEmpty() && colonne.nomLongBrut.size() > colonne.nomCourt.size() + 3)
-                        formule.replace(colonne.nomLongBrut, colonne.nomCourt);
                 const auto cible = std::find_if(colonnes_.begin(), colonnes_.end(),
                                                 [sortie](const Tcolonne& c) { return c.id == sortie; });
                 if (cible == colonnes_.end() || cible->nomCourt.isEmpty())
                     continue;
-                SupprimeEspaces(formule);
-                lignes << cible->nomCourt + u'=' + formule;
+                // The file names its columns between quotes; the functions stand outside them.
+                QString expression;
+                const QStringList morceaux = formule.split(u'"');
+                for (qsizetype k = 0; k < morceaux.size(); ++k) {
+                    QString morceau = morceaux[k];
+                    morceau.remove(QLatin1String("Latest:"));
+                    if (k % 2 == 1) {
+                        expression += NomDansDocument(morceau);
+                        continue;
+                    }
+                    // Every call of a function the expressions name otherwise, not only the first.
+                    for (const auto& [nom, remplacant] : fonctions)
+                        morceau.replace(QLatin1String(nom), QLatin1String(remplacant));
+                    expression += morceau;
+                }
+                SupprimeEspaces(expression);
+                lignes << NomDansDocument(*cible) + u'=' + expression;
             }
         }
         if (!lignes.isEmpty()) {
@@ -393,6 +415,31 @@ private:
         }
     }
 
+    // The name a column got in the document; a calculated column without values gets the name
+    // its expression line will create.
+    QString NomDansDocument(Tcolonne& colonne) const
+    {
+        if (const Tgrandeur* g = tabGrandeurs[VariableColonne(colonne.index)])
+            return g->nom;
+        if (colonne.nomCalcule.isEmpty())
+            colonne.nomCalcule = NomGrandeurLue(colonne.nomCourt);
+        return colonne.nomCalcule;
+    }
+
+    // A column named in a formula, by its long name as the file gives it or by its short name:
+    // the name it got in the document. Another text is left as it is.
+    QString NomDansDocument(const QString& nom)
+    {
+        const QString cherche = nom.trimmed();
+        for (const bool court : {false, true})
+            for (Tcolonne& colonne : colonnes_) {
+                const QString& sien = court ? colonne.nomCourtBrut : colonne.nomLongBrut;
+                if (!sien.trimmed().isEmpty() && sien.trimmed() == cherche)
+                    return NomDansDocument(colonne);
+            }
+        return nom;
+    }
+
     // The quantity a name of the file stands for: the one made for it earlier in the file, under
     // a valid name when the file's was not one, else the document's quantity of that name.
     TcodeGrandeur IndexLu(const QString& nom) const
@@ -400,7 +447,9 @@ private:
         for (const auto& [lu, index] : nomsLus_)
             if (lu == nom)
                 return index;
-        return IndexNom(nom);
+        // A document made from such a file holds the name without accents.
+        const TcodeGrandeur index = IndexNom(nom);
+        return index != grandeurInconnue ? index : IndexNom(CaracteresNom(nom));
     }
 
     void NoteNomLu(const QString& nom, TcodeGrandeur index)

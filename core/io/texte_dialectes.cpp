@@ -203,7 +203,7 @@ void TechangeTexte::LitNomsMeteo(const QString& s)
         std::min({static_cast<int>(seconds.size()), NbreVariab, static_cast<int>(nomsEntete.size())});
     for (int k = 0; k < n; ++k) {
         Tgrandeur& g = *tabGrandeurs[indexVariab[k]];
-        g.fonct->expression = nomsEntete[k] + u' ' + seconds[k];
+        g.fonct->expression = (nomsEntete[k] + u' ' + seconds[k]).trimmed();
         const QString premier = TraduitMotMeteo(nomsEntete[k]);
         const QString second = TraduitMotMeteo(seconds[k]);
         if (g.nomUnite().isEmpty()) {

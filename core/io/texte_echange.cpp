@@ -215,10 +215,24 @@ bool TechangeTexte::LitEntete(QString& commentaire)
             ++n;
             if (n == 1) {
                 if (NbreVariab == 0) {
+                    // A weather station heads its columns with two lines; the first leaves empty
+                    // the fields that the second line names alone. Seen before the names are
+                    // made, since every column then gets one.
+                    QStringList premiers, unites;
+                    DecoupeNoms(s, premiers, unites, false);
+                    // Empty fields at the end are only the line's last tabs.
+                    qsizetype fin = premiers.size();
+                    while (fin > 0 && premiers[fin - 1].isEmpty())
+                        --fin;
+                    const bool meteo = avecTab == sTab && premiers.first(fin).contains(QString());
                     LitNoms(s, Variable, ColonnesTexte(ligne + 1));
                     for (int k = 0; k < NbreVariab; ++k)
                         if (tabGrandeurs[indexVariab[k]]->nom.isEmpty())
                             n = 0;
+                    if (meteo) {
+                        nomsEntete = premiers;
+                        n = 0;
+                    }
                 } else {
                     LitNomsMeteo(s);
                 }

@@ -167,8 +167,12 @@ bool TechangeTexte::ImporteFichierTableur(const QString& NomFichier)
             erreurFichier = texteFormatIncorrect;
         } else if (SansAucunNombre()) {
             // Names and no number (a separator taken for another, a header alone): the file was
-            // not read as the table it is.
-            erreurFichier = texteDonneesIncorrectes;
+            // not read as the table it is. Without a single row, it holds no table at all (a
+            // listing whose header words would otherwise name quantities).
+            bool lignes = false;
+            for (int p = 1; p <= NbrePages; ++p)
+                lignes = lignes || (tabPages[p] && tabPages[p]->nmes() > 0);
+            erreurFichier = lignes ? texteDonneesIncorrectes : texteFormatIncorrect;
             nouveau = false;
         }
         modeAcquisition = acqFichier;

@@ -31,6 +31,13 @@ constexpr int aucune = -1;
 
 enum class Tgenre { texte, nombre, dateISO, dms, hms, entier, booleen };
 
+// An element's name without its namespace prefix: services write "vot:TABLE", or "TABLE" in
+// the default namespace.
+QString NomLocal(QStringView qualifie)
+{
+    return qualifie.sliced(qualifie.lastIndexOf(u':') + 1).toString();
+}
+
 // Degrees, minutes and seconds separated by blanks, tabs or "|".
 double DegresMinutesSecondes(const QString& texte)
 {
@@ -69,10 +76,10 @@ public:
         while (!xml.atEnd()) {
             xml.readNext();
             if (xml.isStartElement()) {
-                const QString nom = xml.qualifiedName().toString();
+                const QString nom = NomLocal(xml.qualifiedName());
                 if (racine) {
                     racine = false;
-                    if (nom != QLatin1String("vot:VOTABLE")) {
+                    if (nom != QLatin1String("VOTABLE")) {
                         erreurFichier = QStringLiteral("is not a Votable file");
                         return false;
                     }
@@ -85,7 +92,7 @@ public:
             } else if (xml.isEndElement()) {
                 const QString nom = pile_.back();
                 pile_.pop_back();
-                const bool parentChamp = !pile_.empty() && pile_.back() == QLatin1String("vot:FIELD");
+                const bool parentChamp = !pile_.empty() && pile_.back() == QLatin1String("FIELD");
                 Fin(nom, parentChamp);
                 texte_.clear();
             }
@@ -138,7 +145,7 @@ private:
 
     void Debut(const QString& nom, const QXmlStreamAttributes& attributs)
     {
-        if (nom == QLatin1String("vot:FIELD")) {
+        if (nom == QLatin1String("FIELD")) {
             Tcolonne* c = Colonne();
             if (c && nouveau_) {
                 const int avant = NbreGrandeurs;
@@ -147,14 +154,14 @@ private:
                 MajListesGrandeurs();
             }
             Champ(c, attributs);
-        } else if (nom == QLatin1String("vot:TABLEDATA")) {
+        } else if (nom == QLatin1String("TABLEDATA")) {
             ligne_ = 0;
             colonne_ = 0;
             page_ = AjoutePage() ? tabPages[pageCourante].get() : nullptr;
-        } else if (nom == QLatin1String("vot:TR")) {
+        } else if (nom == QLatin1String("TR")) {
             if (page_)
                 page_->EcritNmes(page_->nmes() + 1);
-        } else if (nom == QLatin1String("vot:PARAM")) {
+        } else if (nom == QLatin1String("PARAM")) {
             bool marque = false;
             for (const QXmlStreamAttribute& a : attributs) {
                 const QString cle = a.qualifiedName().toString();
@@ -195,10 +202,17 @@ private:
                 } else
                     c->index = Variable_(IndexGrandeur(valeur));
             } else if (cle == QLatin1String("unit")) {
-                // The quoted units of angles: degrees whatever the way they are written.
+                // The units of sexagesimal angles, quoted in the older tables and written as units
+                // in the current ones: degrees whatever the way they are written.
                 QString unite = valeur;
-                const bool hms = valeur == QLatin1String("\"h:m:s\"");
-                const bool dms = valeur == QLatin1String("\"d:m:s\"");
+                const QString sexagesimal =
+                    valeur.size() > 2 && valeur.startsWith(u'"') && valeur.endsWith(u'"')
+                        ? valeur.mid(1, valeur.size() - 2)
+                        : valeur;
+                const bool hms =
+                    sexagesimal == QLatin1String("h:m:s") || sexagesimal == QLatin1String("h min s");
+                const bool dms = sexagesimal == QLatin1String("d:m:s") ||
+                                 sexagesimal == QLatin1String("deg arcmin arcsec");
                 const bool deg = valeur == QLatin1String("\"deg\"");
                 if (hms || dms || deg) {
                     c->genre = hms ? Tgenre::hms : dms ? Tgenre::dms : Tgenre::nombre;
@@ -217,6 +231,9 @@ private:
                         g->AffecteNomUnite(unite);
                 }
             } else if (cle == QLatin1String("datatype")) {
+                // The text of a sexagesimal angle is written as characters, before or after its unit.
+                if (c->genre == Tgenre::hms || c->genre == Tgenre::dms)
+                    continue;
                 if (valeur == QLatin1String("char") || valeur == QLatin1String("unicodechar"))
                     c->genre = Tgenre::texte;
                 else if (valeur == QLatin1String("double") || valeur == QLatin1String("float"))
@@ -261,15 +278,15 @@ private:
 
     void Fin(const QString& nom, bool parentChamp)
     {
-        if (nom == QLatin1String("vot:TD")) {
+        if (nom == QLatin1String("TD")) {
             Cellule(texte_);
             ++colonne_;
-        } else if (nom == QLatin1String("vot:DESCRIPTION") && parentChamp) {
+        } else if (nom == QLatin1String("DESCRIPTION") && parentChamp) {
             Description(texte_);
-        } else if (nom == QLatin1String("vot:TR")) {
+        } else if (nom == QLatin1String("TR")) {
             ++ligne_;
             colonne_ = 0;
-        } else if (nom == QLatin1String("vot:FIELD")) {
+        } else if (nom == QLatin1String("FIELD")) {
             ++colonne_;
         }
     }
@@ -454,11 +471,17 @@ bool ImporteVOTable(const QString& NomFichier, bool Nouveau)
         QXmlStreamReader xml(&fichier);
         xml.setNamespaceProcessing(false);
         TlectureVOTable lecture(Nouveau);
-        return lecture.Lit(xml);
+        if (!lecture.Lit(xml))
+            return false;
+        // A table without rows (a service's answer that holds only its error) makes no page.
+        if (NbrePages > pagesAvant && tabPages[NbrePages] && tabPages[NbrePages]->nmes() > 0)
+            return true;
+        erreurFichier = texteDonneesIncorrectes;
     } catch (const EErreur&) {
+        erreurFichier = texteErreurLecture;
     } catch (const std::bad_alloc&) {
+        erreurFichier = texteErreurLecture;
     }
-    erreurFichier = texteErreurLecture;
     if (Nouveau)
         RazDocument();
     else {

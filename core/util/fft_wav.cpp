@@ -44,17 +44,20 @@ struct Chunk {
 
 // Walks the chunks from offset 12 by their sizes (a pad byte follows an odd size) up to the end
 // of the RIFF or of the file, and takes the first "fmt " and "data" chunks. Searching the bytes
-// for the tags would find them inside a comment chunk.
-void parcourtChunks(QFile& fichier, quint32 tailleRiff, Chunk& format, Chunk& donnees)
+// for the tags would find them inside a comment chunk. True when the walk stops because the file
+// ends inside a chunk header or inside a chunk: a file cut short.
+bool parcourtChunks(QFile& fichier, quint32 tailleRiff, Chunk& format, Chunk& donnees)
 {
     const qint64 fin = std::min(fichier.size(), qint64(tailleRiff) + 8);
     qint64 position = 12;
-    while (position + 8 <= fin && (format.position < 0 || donnees.position < 0)) {
+    while (format.position < 0 || donnees.position < 0) {
+        if (position + 8 > fin)
+            return position < fin || position > fichier.size();
         if (!fichier.seek(position))
-            return;
+            return false;
         const QByteArray entete = fichier.read(8);
         if (entete.size() < 8)
-            return;
+            return true;
         const quint32 taille = litMot32(entete.constData() + 4);
         const qint64 contenu = position + 8;
         if (entete.startsWith("fmt ") && format.position < 0)
@@ -63,6 +66,7 @@ void parcourtChunks(QFile& fichier, quint32 tailleRiff, Chunk& format, Chunk& do
             donnees = {contenu, taille};
         position = contenu + qint64(taille) + (taille & 1);
     }
+    return false;
 }
 
 // The subformat of the extensible header: the format code followed by the fixed tail of the
@@ -93,8 +97,13 @@ void TvecteurSon::lit(const QString& NomFichier)
     const QByteArray riff = fichier.read(12);
     if (riff.size() < 12)
         throw EWavError(texteLecture);
+    // The big-endian form stores every size and sample the other way round.
+    if (riff.startsWith("RIFX"))
+        throw EWavError(QStringLiteral("Big-endian .wav file (RIFX): not supported"));
     Chunk chunkFormat, chunkDonnees;
-    parcourtChunks(fichier, litMot32(riff.constData() + 4), chunkFormat, chunkDonnees);
+    const bool coupe = parcourtChunks(fichier, litMot32(riff.constData() + 4), chunkFormat, chunkDonnees);
+    if (chunkFormat.position < 0 && coupe)
+        throw EWavError(QStringLiteral("The .wav file is cut short before its format chunk"));
 
     // The 16-byte format, its 18-byte form with an empty extension, and the 40-byte extensible
     // form whose subformat stands for the format.
@@ -133,13 +142,28 @@ void TvecteurSon::lit(const QString& NomFichier)
     default:
         throw EWavError(texteFormatPCM + QStringLiteral(" 8/16/24/32 bits"));
     }
-    stereo = octet(2) == 2;
+    // Of more channels than two, the first two are read: left and right.
+    const int voiesFichier = litMot16(entete.constData() + 2);
+    if (voiesFichier == 0)
+        throw EWavError(QStringLiteral("The .wav file declares no channel"));
+    stereo = voiesFichier >= 2;
 
     if (chunkDonnees.position < 0 || !fichier.seek(chunkDonnees.position))
         throw EWavError(texteLecture);
     const int octetsParEchantillon = int(formatWave) + 1;
     const int voies = stereo ? 2 : 1;
-    const qint64 tailleTrame = qint64(octetsParEchantillon) * voies;
+    // A frame holds every channel's sample in a container as wide as the block align gives it,
+    // the sample in its most significant bytes (24-bit samples in 4-byte containers).
+    const int blocDeclare = litMot16(entete.constData() + 12);
+    const qint64 tailleTrame = blocDeclare == 0 ? qint64(octetsParEchantillon) * voiesFichier : blocDeclare;
+    const qint64 conteneur = tailleTrame / voiesFichier;
+    if (tailleTrame % voiesFichier != 0 || conteneur < octetsParEchantillon || conteneur > 4 ||
+        (formatWave == f8 && conteneur != 1))
+        throw EWavError(QStringLiteral("Block align %1 does not match %2 channel(s) of %3 bits")
+                            .arg(blocDeclare)
+                            .arg(voiesFichier)
+                            .arg(octet(14)));
+    const qint64 decalage = conteneur - octetsParEchantillon;
     const qint64 tailleMax = qint64(nbreMaxEchantillonsSon) * tailleTrame;
     // Only the bytes the file holds are asked for: a header may declare far more.
     const qint64 declares = chunkDonnees.taille;
@@ -160,7 +184,8 @@ void TvecteurSon::lit(const QString& NomFichier)
     if (!stereo && formatWave == f16 && freqAudio > 96000 && n > 1500 &&
         !NomFichier.endsWith(QStringLiteral("-cor.wav"), Qt::CaseInsensitive)) {
         const auto brut16 = [&](int i) {
-            const auto* q = reinterpret_cast<const unsigned char*>(brut.constData()) + 2 * i;
+            const auto* q =
+                reinterpret_cast<const unsigned char*>(brut.constData()) + tailleTrame * i + decalage;
             return quint16(q[0] | q[1] << 8);
         };
         const int avant = qint16(brut16(1499));
@@ -171,7 +196,8 @@ void TvecteurSon::lit(const QString& NomFichier)
     valeur.resize(n);
     if (stereo)
         valeurBis.resize(n);
-    const auto* p = reinterpret_cast<const unsigned char*>(brut.constData());
+    const auto* trame = reinterpret_cast<const unsigned char*>(brut.constData());
+    const unsigned char* p = trame;
     auto echantillon = [&](long long indice) -> float {
         switch (formatWave) {
         case f8:
@@ -197,12 +223,13 @@ void TvecteurSon::lit(const QString& NomFichier)
         return 0;
     };
     for (int i = 0; i < n; ++i) {
+        p = trame + decalage;
         valeur[i] = echantillon(i);
-        p += octetsParEchantillon;
         if (stereo) {
+            p += conteneur;
             valeurBis[i] = echantillon(i);
-            p += octetsParEchantillon;
         }
+        trame += tailleTrame;
     }
     FNbrePoints = n;
 }

@@ -312,6 +312,8 @@ bool TOptiqueForm::ChargeImage(const QString& nom, TimageRVB& image)
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QImageReader lecteur(lu);
+    // A camera notes in its EXIF data how it was held: the picture is shown upright.
+    lecteur.setAutoTransform(true);
     const QImage lue = lecteur.read();
     QApplication::restoreOverrideCursor();
     if (lue.isNull()) {

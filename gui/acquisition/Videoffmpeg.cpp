@@ -63,6 +63,8 @@ QImage ImageDeListe(const QString& nom)
         return {};
     }
     QImageReader lecteur(source);
+    // A camera notes in its EXIF data how it was held: the frame is upright.
+    lecteur.setAutoTransform(true);
     return lecteur.read().convertToFormat(QImage::Format_RGB888);
 }
 

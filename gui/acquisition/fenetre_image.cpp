@@ -124,6 +124,8 @@ QImage TfenetreImage::LitImage(const QString& nom, int aide)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QImageReader lecteur(nom);
+    // A camera notes in its EXIF data how it was held: the picture is shown upright.
+    lecteur.setAutoTransform(true);
     const QImage image = lecteur.read();
     QApplication::restoreOverrideCursor();
     if (image.isNull())

@@ -32,3 +32,12 @@ inline void NommeFichier(QFileDialog* dialogue, const QString& chemin)
     if (auto* nom = dialogue->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
         nom->setText(chemin);
 }
+
+// Answers the next file dialog with `chemin`, as a user typing the path and pressing Open.
+inline void RepondFichier(const QString& chemin)
+{
+    QuandModal<QFileDialog>([chemin](QFileDialog* d) {
+        NommeFichier(d, chemin);
+        QMetaObject::invokeMethod(d, "accept");
+    });
+}

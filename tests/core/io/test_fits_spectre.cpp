@@ -6,7 +6,10 @@
 #include "model/compile_pages.h"
 #include "texte_outils.h"
 
+#include "util/uniteker.h"
+
 #include <QFile>
+#include <cmath>
 
 // Inside the helpers' namespace: their names win over those of other test helpers.
 namespace uniteessai {
@@ -88,6 +91,61 @@ TEST_F(SpectreFits, AjoutSelonLUniteDuFichierEtDuDocument)
     }
 }
 
+// The wavelength axis as the header describes it: log-linear, by the matrix's CD1_1, from a
+// reference pixel, or absent; the intensities take BUNIT when it is a unit the program knows.
+TEST_F(SpectreFits, AxeDesLongueursDOnde)
+{
+    struct Cas {
+        const char* nom;
+        QStringList cartes;
+        const char* x;
+        const char* uniteX;
+        double premier, dernier; // x at rows 0 and 4
+        const char* uniteI;
+    };
+    const Cas cas[] = {
+        {"log-lineaire",
+         {Valeur("CRVAL1", "3.5812"), Valeur("CDELT1", "0.1"), Valeur("DC-FLAG", "1")},
+         "λ",
+         "nm",
+         std::pow(10, 3.5812) * 0.1,
+         std::pow(10, 3.9812) * 0.1,
+         ""},
+        {"CD1_1", {Valeur("CRVAL1", "4000"), Valeur("CD1_1", "2")}, "λ", "nm", 400, 400.8, ""},
+        {"CRPIX1",
+         {Valeur("CRVAL1", "500"), Valeur("CDELT1", "0.5"), Valeur("CRPIX1", "3"), Valeur("CUNIT1", "'nm'"),
+          Valeur("BUNIT", "'W/m2'")},
+         "λ",
+         "nm",
+         499,
+         501,
+         "W/m2"},
+        {"sans dispersion",
+         {Valeur("CRVAL1", "4000"), Valeur("BUNIT", "'counts/pixel'")},
+         "index",
+         "",
+         1,
+         5,
+         ""},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        RazDocument();
+        std::vector<float> valeurs{0.5f, 1.5f, 2.5f, 3.5f, 4.5f};
+        const QString nom =
+            Ecrit(QStringLiteral("axe.fits"), Bourre(EntetePrimaire(-32, {5}, c.cartes) + GrosBout(valeurs)));
+        ASSERT_TRUE(ImporteFichierFits(nom));
+        EXPECT_EQ(Noms(), QStringList({QString::fromUtf8(c.x), "I"}));
+        EXPECT_EQ(G(c.x).nomUnite(), QString::fromUtf8(c.uniteX));
+        Tunite uniteI;
+        uniteI.AffecteNomUnite(QString::fromUtf8(c.uniteI));
+        EXPECT_EQ(G("I").nomUnite(), uniteI.nomUnite());
+        EXPECT_NEAR(V(c.x, 0), c.premier, 1E-9 * std::abs(c.premier));
+        EXPECT_NEAR(V(c.x, 4), c.dernier, 1E-9 * std::abs(c.dernier));
+        EXPECT_DOUBLE_EQ(V("I", 4), 4.5);
+    }
+}
+
 TEST_F(SpectreFits, FichiersRefuses)
 {
     // Two axes whose second holds a sixteenth of the first: an image.
@@ -95,6 +153,13 @@ TEST_F(SpectreFits, FichiersRefuses)
     utilisateur.messages.clear();
     erreurFichier.clear();
     EXPECT_FALSE(ImporteFichierFits(image));
+    EXPECT_EQ(utilisateur.messages, QStringList("N'est pas un fichier de spectre"));
+    EXPECT_TRUE(erreurFichier.isEmpty());
+    EXPECT_EQ(NbrePages, 0);
+
+    // A cube of three axes is no spectrum either.
+    utilisateur.messages.clear();
+    EXPECT_FALSE(ImporteFichierFits(Spectre("nm", 0, "cube.fits", {32, 4, 3})));
     EXPECT_EQ(utilisateur.messages, QStringList("N'est pas un fichier de spectre"));
     EXPECT_TRUE(erreurFichier.isEmpty());
     EXPECT_EQ(NbrePages, 0);

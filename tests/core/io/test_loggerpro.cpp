@@ -2,6 +2,8 @@
 
 #include "txml_outils.h"
 
+#include "shell/valeurs_memo.h"
+
 namespace {
 
 // A column as the files describe it; a null name or unit leaves its element out.
@@ -65,7 +67,8 @@ TEST_F(ImportLogger, UnJeuDeDonneesDevientUnePageEtSesColonnesDesVariables)
     // Without a short name, the long one cleaned of what no name holds, its first point removed.
     ASSERT_NE(Nomme("Airetotalem"), nullptr);
     EXPECT_EQ(Nomme("Airetotalem")->fonct->expression, "");
-    EXPECT_EQ(Nomme("Airetotalem")->nomUnite(), "m");
+    // A unit the program knows keeps its characters beyond ASCII.
+    EXPECT_EQ(Nomme("Airetotalem")->nomUnite(), "m²");
     EXPECT_EQ(Nomme("invt")->nomUnite(), "Hz");
     EXPECT_TRUE(MemesValeursXML(Colonne(1, "t"), {0, 0.1, 0.2, 0.3}));
     // A shorter column is missing past its own values.
@@ -95,6 +98,45 @@ TEST_F(ImportLogger, LesColonnesCalculeesDeviennentDesLignesDExpression)
                              Col(3, "v", "1 2 3"), Col(4, "y", "0 2 8")}) +
                         serveur));
     EXPECT_EQ(vue.memo, QStringList({"'mesures", "v=diff(x,t)+diff(x,t)", "y=x*2"}));
+}
+
+// Units and names as a French logger writes them, and calculated columns that name the columns
+// by their long names: the expression lines the import writes compile.
+TEST_F(ImportLogger, UnitesNomsAccentuesEtFormulesQuiCompilent)
+{
+    vue.memo.clear();
+    const QByteArray serveur = "<DataSourceServer>" + Calcul(3, "derivative(\"Position\",\"Time\")") +
+                               Calcul(6, "\"Temp\xc3\xa9rature\" + 273.15") +
+                               Calcul(7, "\"R\xc3\xa9sistance\" * \"Conductivit\xc3\xa9\"") +
+                               "</DataSourceServer>";
+    ASSERT_TRUE(Importe(Jeu({Col(1, "t", "0 0.1 0.2 0.3", "s", "Time"),
+                             Col(2, "x", "0 1 4 9", "m", "Position"), Col(3, "v", "", "m/s", "Velocity"),
+                             Col(4, nullptr, "20 21 22 23", "\xc2\xb0\x43", "Temp\xc3\xa9rature"),
+                             Col(5, nullptr, "1 2 3 4", "\xce\xa9", "R\xc3\xa9sistance"),
+                             Col(6, "TK", "", "K", "Kelvin"), Col(7, "G", "", nullptr, "Produit"),
+                             Col(8, "sigma", "5 5 5 5", "\xc2\xb5S/cm", "Conductivit\xc3\xa9")}) +
+                        serveur));
+    for (const char* nom : {"Temperature", "Resistance", "sigma"})
+        ASSERT_NE(Nomme(nom), nullptr) << nom;
+    EXPECT_EQ(Nomme("Temperature")->nomUnite(), "\u00b0C");
+    EXPECT_EQ(Nomme("Resistance")->nomUnite(), "\u03a9");
+    EXPECT_EQ(Nomme("sigma")->nomUnite(), "\u00b5S/cm");
+    EXPECT_EQ(Nomme("sigma")->fonct->expression, "Conductivit\u00e9");
+    EXPECT_EQ(vue.memo, QStringList({"v=diff(x,t)", "TK=Temperature+273.15", "G=Resistance*sigma"}));
+    QStringList lignes = vue.memo;
+    const TresultatCompileMemo compile = CompileLignesMemo(lignes);
+    EXPECT_TRUE(compile.ok) << qPrintable(compile.message);
+    ASSERT_NE(Nomme("TK"), nullptr);
+    EXPECT_DOUBLE_EQ(Colonne(1, "TK")[2], 295.15);
+    EXPECT_DOUBLE_EQ(Colonne(1, "G")[3], 20);
+
+    // The same file merged: its accented columns find the quantities made from them.
+    ASSERT_TRUE(Importe(Jeu({Col(1, "t", "0 1 2"), Col(2, "x", "0 1 2", "m", "Position"),
+                             Col(4, nullptr, "30 31 32", "\xc2\xb0\x43", "Temp\xc3\xa9rature"),
+                             Col(5, nullptr, "1 1 1", "\xce\xa9", "R\xc3\xa9sistance"),
+                             Col(8, "sigma", "5 5 5", "\xc2\xb5S/cm", "Conductivit\xc3\xa9")})));
+    ASSERT_EQ(NbrePages, 2);
+    EXPECT_TRUE(MemesValeursXML(Colonne(2, "Temperature"), {30, 31, 32}));
 }
 
 TEST_F(ImportLogger, SeulesTroisConstantesModifiablesSontPrises)

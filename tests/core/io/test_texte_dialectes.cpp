@@ -140,6 +140,38 @@ TEST_F(TexteDialecte, LaStationMeteoNommeSesColonnesDeSesDeuxMots)
     EXPECT_EQ(tabGrandeurs[indexVariab[3]]->nom, QString(16, u'A') + QString(16, u'B'));
 }
 
+// The station's file itself: its first line leaves empty the field of the column that the
+// second line names alone; the names dialog follows.
+class EchangeMeteoNomme : public EchangeFactice {
+public:
+    int dialogues = 0;
+    void AffecteNoms() override { ++dialogues; }
+};
+
+TEST_F(TexteDialecte, LaStationMeteoEstReconnueParSonChampVide)
+{
+    EchangeMeteoNomme meteo;
+    meteo.donnees = {"\tTEMPERATURE\tTEMPERATURE\tVITESSE\t", "Heure\tEXTERIEURE\tINTERIEURE\tHAUT\t",
+                     "0.25\t12.5\t20.1\t3.5\t", "0.5\t13\t20.2\t4\t"};
+    ASSERT_TRUE(meteo.LitDonneesNouveau());
+    EXPECT_EQ(Noms(), QStringList({"Heure", "Text", "Tint", "Vmax"}));
+    EXPECT_EQ(G("Text").fonct->expression, "TEMPERATURE EXTERIEURE");
+    EXPECT_EQ(G("Heure").fonct->expression, "Heure");
+    EXPECT_EQ(G("Tint").nomUnite(), "\u00B0C");
+    EXPECT_EQ(meteo.dialogues, 1);
+    ASSERT_EQ(tabPages[1]->nmes(), 2);
+    EXPECT_DOUBLE_EQ(V("Vmax", 1), 4);
+
+    // Only the last tabs of a names line leave it ordinary.
+    RazDocument();
+    meteo.dialogues = 0;
+    meteo.donnees = {"t\tx\t", "s\tm\t", "0\t1\t", "1\t2\t"};
+    ASSERT_TRUE(meteo.LitDonneesNouveau());
+    EXPECT_EQ(Noms(), QStringList({"t", "x"}));
+    EXPECT_EQ(G("x").nomUnite(), "m");
+    EXPECT_EQ(meteo.dialogues, 0);
+}
+
 TEST_F(TexteDialecte, UneTableSansEnTeteCreeSesVariablesAnonymes)
 {
     Texte({"", "1 2 3", "4 5k 6"});

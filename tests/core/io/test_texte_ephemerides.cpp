@@ -136,6 +136,22 @@ TEST_F(Ephemerides, EntreesRefusees)
     }
 }
 
+// Another service's listing: a text header, then rows of dates and sexagesimal angles that no
+// reader knows. No quantity is named from its words: the file is no table.
+TEST_F(Ephemerides, UnListingInconnuNEstPasUneTable)
+{
+    const QByteArray listing = "API VERSION: 1.2\nAPI SOURCE: NASA/JPL Horizons API\n\n"
+                               "*******************************************************************\n"
+                               " Revised: July 31, 2013             Mars                          499\n"
+                               "Target body name: Mars (499)      {source: mar097}\n"
+                               " Date__(UT)__HR:MN     R.A._(ICRF)_DEC\n$$SOE\n"
+                               " 2024-Mar-05 00:00     22 05 53.63 -12 46 46.1\n"
+                               " 2024-Mar-06 00:00     22 09 29.78 -12 28 19.2\n$$EOE\n";
+    erreurFichier.clear();
+    EXPECT_FALSE(Importe(listing, QStringLiteral("horizons.txt")));
+    EXPECT_EQ(erreurFichier, "Incorrect file format");
+}
+
 TEST_F(Ephemerides, ColonnesEtLignesAuDelaDesTablesLaisseesAvecUnMessage)
 {
     // 30 columns and 10,005 rows: the first 25 columns and 10,001 rows are read.

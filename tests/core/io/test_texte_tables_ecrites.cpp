@@ -60,12 +60,13 @@ TEST_F(TexteEcrit, UnFichierDEntiersSeparesParDesVirgulesSeLit)
 
 TEST_F(TexteEcrit, UneTableSansAucunNombreEstRefusee)
 {
+    // Lines of words under the names, and no row: no table.
     for (const QByteArray& texte : {QByteArray("t\tx\r\ns\tm\r\n"), QByteArray("t;x\r\na;b\r\nc;d\r\n")}) {
         SCOPED_TRACE(texte.toStdString());
         RazDocument();
         erreurFichier.clear();
         EXPECT_FALSE(echange.ImporteFichierTableur(Ecrit(texte)));
-        EXPECT_EQ(erreurFichier, "Incorrect data in file");
+        EXPECT_EQ(erreurFichier, "Incorrect file format");
     }
 }
 

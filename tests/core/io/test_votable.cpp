@@ -63,7 +63,8 @@ TEST_F(VOTable, NouveauDocument)
               QLocale(QLocale::French, QLocale::France).toString(QDate(2024, 3, 5), "dd MMM yyyy"));
     EXPECT_DOUBLE_EQ(V("Longitude", 0), 12.51);
     EXPECT_DOUBLE_EQ(V("Longitude", 1), -0.5);
-    EXPECT_DOUBLE_EQ(V("RA", 0), 33.625);
+    // 2 h 14 min 30.5 s: the half second is 7.5".
+    EXPECT_DOUBLE_EQ(V("RA", 0), 33.625 + 7.5 / 3600);
     EXPECT_DOUBLE_EQ(V("RA", 1), 37.5);
     EXPECT_DOUBLE_EQ(V("Distance", 1), 1.6);
     EXPECT_TRUE(std::isnan(V("Flag", 0)));
@@ -75,6 +76,30 @@ TEST_F(VOTable, NouveauDocument)
     EXPECT_TRUE(graphe.OptionGraphe.contient(OgOrthonorme));
     EXPECT_TRUE(graphe.configCharge);
     EXPECT_EQ(modeAcquisition, acqFichier);
+}
+
+// The current tables of the ephemeris service: the default namespace, no prefix, and the
+// sexagesimal angles in the units "h min s" and "deg arcmin arcsec", written as characters.
+TEST_F(VOTable, Version14SansPrefixe)
+{
+    const QByteArray table =
+        "<VOTABLE version=\"1.4\" xmlns=\"http://www.ivoa.net/xml/VOTable/v1.3\"><RESOURCE><TABLE>"
+        "<FIELD name=\"Date\" datatype=\"char\" arraysize=\"*\"><DESCRIPTION>Date (ISO format)</DESCRIPTION>"
+        "</FIELD><FIELD name=\"RA\" unit=\"h min s\" datatype=\"char\" arraysize=\"13\"/>"
+        "<FIELD name=\"DEC\" datatype=\"char\" arraysize=\"13\" unit=\"deg arcmin arcsec\"/>"
+        "<FIELD name=\"Dobs\" datatype=\"double\" unit=\"au\"/><DATA><TABLEDATA>"
+        "<TR><TD>2024-03-05T00:00:00.00</TD><TD> 23 46 59.1234</TD><TD>-02 53 52.512</TD><TD>2.10</TD></TR>"
+        "<TR><TD>2024-03-06T00:00:00.00</TD><TD> 23 49 21.5</TD><TD>-02 38 28.01</TD><TD>2.11</TD></TR>"
+        "</TABLEDATA></DATA></TABLE></RESOURCE></VOTABLE>";
+    ASSERT_TRUE(ImporteVOTable(Ecrit(table), true));
+    EXPECT_EQ(Noms(), QStringList({"t", "RA", "DEC", "Dobs", "Date"}));
+    ASSERT_EQ(tabPages[1]->nmes(), 2);
+    EXPECT_EQ(G("RA").nomUnite(), "°");
+    EXPECT_EQ(G("DEC").nomUnite(), "°");
+    EXPECT_NEAR(V("RA", 0), (23 + 46 / 60.0 + 59.1234 / 3600) * 15, 1E-9);
+    EXPECT_NEAR(V("DEC", 0), -(2 + 53 / 60.0 + 52.512 / 3600), 1E-9);
+    EXPECT_NEAR(V("RA", 1), (23 + 49 / 60.0 + 21.5 / 3600) * 15, 1E-9);
+    EXPECT_DOUBLE_EQ(V("Dobs", 1), 2.11);
 }
 
 TEST_F(VOTable, DateLoinDuDebutEtGrapheXY)
@@ -116,8 +141,15 @@ TEST_F(VOTable, FusionDansLesGrandeursDuDocument)
 
 TEST_F(VOTable, FichiersRefuses)
 {
-    EXPECT_FALSE(ImporteVOTable(Ecrit("<VOTABLE/>"), true));
+    EXPECT_FALSE(ImporteVOTable(Ecrit("<TABLE/>"), true));
     EXPECT_EQ(erreurFichier, "is not a Votable file");
+    // A service's answer without a table: no page, and a message.
+    EXPECT_FALSE(ImporteVOTable(Ecrit("<VOTABLE><RESOURCE><INFO name=\"QUERY_STATUS\" value=\"ERROR\"/>"
+                                      "</RESOURCE></VOTABLE>"),
+                                true));
+    EXPECT_EQ(erreurFichier, "Incorrect data in file");
+    EXPECT_EQ(NbreGrandeurs, 0);
+    EXPECT_EQ(NbrePages, 0);
 
     const QByteArray date = "<vot:FIELD name=\"Date\" datatype=\"double\"/>";
     struct Cas {

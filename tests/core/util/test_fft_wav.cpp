@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,6 +29,7 @@ struct Entete {
     quint32 tailleFmt = 16;
     QByteArray suiteFmt{};     // the format chunk beyond its first 16 bytes (zeros when empty)
     QByteArray avantDonnees{}; // chunks between the format and the data
+    quint16 bloc = 0;          // the block align, when not that of packed samples
 };
 
 QByteArray fichierWav(const Entete& e, const QByteArray& echantillons)
@@ -40,7 +42,7 @@ QByteArray fichierWav(const Entete& e, const QByteArray& echantillons)
     mot16(b, e.voies);
     mot32(b, e.frequence);
     mot32(b, e.frequence * e.voies * e.bits / 8);
-    mot16(b, quint16(e.voies * e.bits / 8));
+    mot16(b, e.bloc ? e.bloc : quint16(e.voies * e.bits / 8));
     mot16(b, e.bits);
     b.append(e.suiteFmt.isEmpty() ? QByteArray(int(e.tailleFmt) - 16, '\0') : e.suiteFmt);
     b.append(e.avantDonnees);
@@ -230,6 +232,14 @@ TEST_F(Wav, FichiersRefusesLaissentLesEchantillonsVides)
         {"sans chunk de donnees", sansDonnees, "Problem reading the .wav file"},
         {"taille RIFF aberrante", tailleRiffAberrante, "Problem reading the .wav file"},
         {"entete coupee", valide.left(30), "Problem reading the .wav file"},
+        {"coupe avant le format", valide.left(16), "The .wav file is cut short before its format chunk"},
+        {"coupe dans un chunk avant le format",
+         QByteArray(valide).insert(12, QByteArray("LIST\x40\0\0\0", 8)),
+         "The .wav file is cut short before its format chunk"},
+        {"gros-boutiste", QByteArray(valide).replace(0, 4, "RIFX"),
+         "Big-endian .wav file (RIFX): not supported"},
+        {"alignement des blocs", fichierWav(Entete{.voies = 2, .bloc = 3}, QByteArray(6, '\0')),
+         "Block align 3 does not match 2 channel(s) of 16 bits"},
         {"taille des donnees coupee", valide.left(42), "Problem reading the .wav file"},
     };
     for (const auto& c : cas) {
@@ -242,6 +252,43 @@ TEST_F(Wav, FichiersRefusesLaissentLesEchantillonsVides)
     }
     EXPECT_EQ(erreurDeLecture(dossier.filePath(QStringLiteral("absent.wav"))),
               QStringLiteral("File not exists"));
+}
+
+// Frames as the block align gives them: channels past the second passed over, 24-bit samples in
+// 4-byte containers read from their most significant bytes.
+TEST_F(Wav, TramesSelonLAlignementDesBlocs)
+{
+    const auto echantillon24 = [](QByteArray& b, double x, bool conteneur4) {
+        const qint32 s = qint32(std::lround(x * 8388608));
+        if (conteneur4)
+            b.append('\0');
+        b.append(char(s & 0xFF));
+        b.append(char((s >> 8) & 0xFF));
+        b.append(char((s >> 16) & 0xFF));
+    };
+    QByteArray troisVoies, conteneurs;
+    for (int i = 0; i < 4; ++i) {
+        for (const double x : {0.5, 0.00275, -0.25})
+            echantillon24(troisVoies, x * (i + 1) / 4, false);
+        for (const double x : {0.5, 0.00275})
+            echantillon24(conteneurs, x * (i + 1) / 4, true);
+    }
+    const struct {
+        const char* nom;
+        Entete entete;
+        QByteArray echantillons;
+    } cas[] = {{"trois voies de 24 bits", {.voies = 3, .bits = 24}, troisVoies},
+               {"24 bits dans 4 octets", {.voies = 2, .bits = 24, .bloc = 8}, conteneurs}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        son.lit(ecritFichier(fichierWav(c.entete, c.echantillons)));
+        ASSERT_TRUE(son.stereo);
+        ASSERT_EQ(son.FNbrePoints, 4);
+        EXPECT_EQ(son.nbreEchantillonsDeclares, 4);
+        EXPECT_NEAR(son.valeur[3], 0.5, 1E-6);
+        EXPECT_NEAR(son.valeurBis[0], 0.00275 / 4, 1E-6);
+        EXPECT_NEAR(son.valeurBis[3], 0.00275, 1E-6);
+    }
 }
 
 // A recording interrupted: the whole frames present are read and the cut is reported with the
@@ -360,8 +407,9 @@ TEST_F(Wav, FichierTropLongLuJusquALaLimite)
 }
 
 // Some fast recorders flip the sign bit of every sample from the 1500th on: above 96 kHz, a mono
-// 16-bit file with a jump of about half the scale there is read back straight. Any other file is
-// read as written, nothing is written beside it and the spectrum settings stay as they were.
+// 16-bit file with a jump of about half the scale there is read back straight, its samples found
+// by the block align. Any other file is read as written, nothing is written beside it and the
+// spectrum settings stay as they were.
 TEST_F(Wav, SigneInverseCorrigeSeulementQuandLeSautSeVoit)
 {
     struct Cas {
@@ -369,6 +417,7 @@ TEST_F(Wav, SigneInverseCorrigeSeulementQuandLeSautSeVoit)
         quint32 frequence;
         qint16 debut, suite; // raw samples before and from the 1500th on
         float lu1500;
+        bool conteneurs = false; // each sample in the high half of a 4-byte container
     };
     const Cas cas[] = {
         {"constant.wav", 192000, 1, 1, 1 / 32768.0f},
@@ -377,14 +426,20 @@ TEST_F(Wav, SigneInverseCorrigeSeulementQuandLeSautSeVoit)
         {"inverseBas.wav", 192000, -3, qint16(quint16(-3) ^ 0x8000), -3 / 32768.0f},
         {"lent.wav", 96000, 100, qint16(100 ^ 0x8000), qint16(100 ^ 0x8000) / 32768.0f},
         {"deja-cor.WAV", 192000, 100, qint16(100 ^ 0x8000), qint16(100 ^ 0x8000) / 32768.0f},
+        {"inverse4.wav", 192000, 100, qint16(100 ^ 0x8000), 100 / 32768.0f, true},
+        {"plancher4.wav", 192000, -32768, -32768, -1.0f, true},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         QByteArray donnees;
-        for (int i = 0; i < 2000; ++i)
+        for (int i = 0; i < 2000; ++i) {
+            if (c.conteneurs)
+                mot16(donnees, 0);
             mot16(donnees, quint16(i < 1500 ? c.debut : c.suite));
+        }
         Entete e;
         e.frequence = c.frequence;
+        e.bloc = c.conteneurs ? 4 : 0;
         son.lit(ecritFichier(fichierWav(e, donnees), QString::fromLatin1(c.nom)));
         ASSERT_EQ(son.FNbrePoints, 2000);
         EXPECT_EQ(son.valeur[1499], c.debut / 32768.0f);

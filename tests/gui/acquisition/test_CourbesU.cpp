@@ -8,21 +8,23 @@
 #include "acquisition/courbesEch.h"
 #include "acquisition/fenetre_image.h"
 #include "acquisition/loupeU.h"
+#include "controles_son.h"
 #include "io/formdde.h"
 #include "model/compile_document.h"
 #include "model/compile_pages.h"
+#include "photo_exif.h"
 #include "platform/boitecouleur.h"
 #include "reglages/options.h"
 #include "reglages/options_reglages.h"
 #include "util/inifile.h"
-#include "controles_son.h"
 
+#include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QSplitter>
 #include <QTableWidget>
-#include <QPainter>
 #include <QTest>
 
 namespace {
@@ -109,6 +111,23 @@ TEST_F(CourbesCadre, FileNewCurvesOpensTheWindowAndLoadsAPicture)
     EXPECT_FALSE(f->ChargeImage(faux));
     EXPECT_EQ(f->NomFichier, dossier.filePath("courbe.png"));
     EXPECT_EQ(f->mesure.NbrePoints(), 1);
+}
+
+// A photo of a graph taken with the phone on its side, opened with the window's own button: the
+// picture is upright, as the phone was held.
+TEST_F(CourbesCadre, PhotoOpenedAsTheCameraWasHeld)
+{
+    Commande("CourbesItem")->trigger();
+    ASSERT_NE(CourbesForm, nullptr);
+    const QString photo = dossier.filePath("graphe.jpg");
+    ASSERT_TRUE(EcritPhotoTournee(photo));
+    RepondFichier(photo);
+    QuandModal<TEchelleBmpDlg>([](TEchelleBmpDlg* d) { Controle<QAbstractButton>(d, "OKBtn")->click(); });
+    Controle<QAbstractButton>(CourbesForm, "FileBtn")->click();
+    EXPECT_EQ(CourbesForm->NomFichier, photo);
+    EXPECT_EQ(CourbesForm->Abitmap.size(), QSize(240, 320));
+    EXPECT_LT(qGray(CourbesForm->Abitmap.pixel(120, 20)), 60);
+    EXPECT_GT(qGray(CourbesForm->Abitmap.pixel(120, 300)), 200);
 }
 
 TEST_F(CourbesCadre, PointsPlacedMovedDeletedAndHandedOver)

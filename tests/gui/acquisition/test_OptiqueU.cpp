@@ -5,13 +5,15 @@
 
 #include "acquisition/Grapheu_optique.h"
 #include "acquisition/OptiqueU.h"
+#include "controles_son.h"
 #include "io/formdde.h"
 #include "model/compile_document.h"
+#include "photo_exif.h"
 #include "reglages/options.h"
 #include "util/inifile.h"
-#include "controles_son.h"
 
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -132,6 +134,23 @@ TEST_F(OptiqueCadre, JpegDecodedWithoutWritingBesideTheSource)
         EXPECT_EQ(f->NomFichier, jpeg);
         EXPECT_EQ(f->profil->Nbre, nbre);
     }
+}
+
+// A phone photo opened with File > Open: the window shows it as the phone was held.
+TEST_F(OptiqueCadre, PhotoShownAsTheCameraWasHeld)
+{
+    const QString photo = dossier.filePath("photo.jpg");
+    ASSERT_TRUE(EcritPhotoTournee(photo));
+    RepondFichier(photo);
+    Commande("FileOpenItem")->trigger();
+    ASSERT_NE(OptiqueForm, nullptr);
+    EXPECT_TRUE(utilisateur.erreurs.empty());
+    EXPECT_EQ(OptiqueForm->NomFichier, photo);
+    const TimageRVB& b = OptiqueForm->bitmapOriginal;
+    ASSERT_GT(b.hauteur, b.largeur);
+    EXPECT_NEAR(b.hauteur * 3.0 / 4, b.largeur, 1);
+    EXPECT_LT(b.pixel(b.largeur / 2, b.hauteur / 8)[0], 60);
+    EXPECT_GT(b.pixel(b.largeur / 2, b.hauteur * 7 / 8)[0], 200);
 }
 
 TEST_F(OptiqueCadre, ZoomOnARectangleAndReset)

@@ -15,6 +15,7 @@
 #include "util/tavutil_nombres.h"
 
 #include "controles_son.h"
+#include "photo_exif.h"
 
 #include <QFile>
 #include <QLabel>
@@ -278,6 +279,25 @@ TEST_F(VideoCadre, PictureListsBecomeFrames)
     EXPECT_EQ(f->bitmapC, avant);
     Controle<QSlider>(f, "TrackBar")->setValue(1);
     EXPECT_EQ(f->indexCourant, 1);
+}
+
+// Photos of a list taken with the phone on its side become upright frames.
+TEST_F(VideoCadre, PhotosOfAListBecomeUprightFrames)
+{
+    Commande("VideoItem")->trigger();
+    TffmpegForm* f = ffmpegForm;
+    ASSERT_NE(f, nullptr);
+    QStringList fichiers;
+    for (int k = 0; k < 3; ++k) {
+        fichiers << dossier.filePath(QStringLiteral("photo%1.jpg").arg(k));
+        ASSERT_TRUE(EcritPhotoTournee(fichiers.last()));
+    }
+    f->OuvreChoix(fichiers, 2);
+    ASSERT_TRUE(f->Ouvert());
+    const QImage frame(Frame(1));
+    EXPECT_EQ(frame.size(), QSize(240, 320));
+    EXPECT_LT(qGray(frame.pixel(120, 20)), 60);
+    EXPECT_EQ(f->Largeur, 240);
 }
 
 TEST_F(VideoCadre, ResizingKeepsTheHandlesOnTheirSpots)

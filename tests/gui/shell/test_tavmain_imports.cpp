@@ -2,19 +2,28 @@
 // file dialog answered, the readers the program installs, the document it makes or the one box
 // that says why the file was refused.
 #include "../../fuzz/hdf5_hostiles.h"
+#include "../acquisition/audio_factice.h"
 #include "cadre_test.h"
 
+#include "acquisition/WavMain.h"
+
+#include "io/affectenomdlg.h"
 #include "io/formdde.h"
 #include "model/compile_expression.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
 #include "reglages/options.h"
+#include "shell/valeurs.h"
 #include "util/nan.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QTableWidget>
 
 #include <hdf5.h>
+
+#include <cmath>
 
 namespace {
 
@@ -25,8 +34,13 @@ protected:
         Cadre::SetUp();
         repertoireData = dossier.path();
         modifConfig = true; // the settings stay those of the test
+        QDir().mkpath(repertoireTemp);
         Cree();
         CableEchange(*cadre);
+        CableSon(*cadre);
+        CableGrandeurs(*cadre);
+        cadre->resize(1000, 700);
+        cadre->show();
     }
     void TearDown() override
     {
@@ -78,9 +92,16 @@ protected:
         return tabPages[page]->ValeurVar[g][static_cast<std::size_t>(ligne)];
     }
     static int Lignes(int page = 1) { return page <= NbrePages ? tabPages[page]->nmes() : -1; }
+
+    // The program's own view: the expression lines a reader writes reach the quantities window.
+    VueProgrammeEssai vue;
 };
 
 const QString filtreTableur = QStringLiteral("Tableur txt ou csv (*.txt *.csv)");
+const QString filtreAudio = QStringLiteral("Audio (*.wav *.mp3)");
+const QString filtreFits = QStringLiteral("Spectre FITS (*.fit *.fits)");
+const QString filtreLogger = QStringLiteral("Logger (*.?mbl)");
+const QString filtreVOTable = QStringLiteral("Votable IMCE (*.xml)");
 const QString filtreHDF = QStringLiteral("Keysight HDF (*.h5)");
 
 // An oscilloscope's record export in seconds and volts, from -25 ms to +25 ms.
@@ -159,6 +180,176 @@ TEST_F(Imports, OndeHDF5)
     ASSERT_TRUE(coupe.resize(coupe.size() / 2));
     EXPECT_FALSE(Ouvre(filtreHDF, coupe.fileName()));
     VerifieRefus("File read error");
+}
+
+// A sound of three 24-bit channels: the first two make the document's left and right; a
+// big-endian file is refused with what is wrong.
+TEST_F(Imports, SonDeTroisVoies)
+{
+    SystemeFactice systeme;
+    const auto mot = [](QByteArray& b, quint32 v, int octets) {
+        for (int i = 0; i < octets; ++i)
+            b.append(char((v >> (8 * i)) & 0xFF));
+    };
+    QByteArray wav = "RIFF";
+    mot(wav, 36 + 100 * 9, 4);
+    wav += "WAVEfmt ";
+    for (const auto& [v, n] :
+         {std::pair{16u, 4}, {1u, 2}, {3u, 2}, {8000u, 4}, {8000u * 9, 4}, {9u, 2}, {24u, 2}})
+        mot(wav, v, n);
+    wav += "data";
+    mot(wav, 100 * 9, 4);
+    for (int i = 0; i < 100; ++i)
+        for (const qint32 x : {i * 1000, -i * 10, 4000000})
+            mot(wav, quint32(x), 3);
+    ASSERT_FALSE(Ouvre(filtreAudio, Fichier("trois.wav", wav)));
+    EXPECT_TRUE(utilisateur.messages.isEmpty());
+    ASSERT_EQ(Lignes(), 100);
+    EXPECT_DOUBLE_EQ(Valeur("sG", 99), 99000 / 8388608.0);
+    EXPECT_DOUBLE_EQ(Valeur("sD", 99), -990 / 8388608.0);
+
+    wav.replace(0, 4, "RIFX");
+    modifDonnees = false;
+    EXPECT_FALSE(Ouvre(filtreAudio, Fichier("gros.wav", wav)));
+    EXPECT_EQ(utilisateur.messages, QStringList("Big-endian .wav file (RIFX): not supported"));
+    EXPECT_EQ(NbrePages, 0);
+}
+
+// Spectra whose axis is log-linear, or given by CD1_1 from a reference pixel; pixels without a
+// dispersion; a cube, which is no spectrum.
+TEST_F(Imports, SpectresFits)
+{
+    const auto fits = [this](const QString& nom, const QStringList& cartes, std::vector<int> axes) {
+        QString texte;
+        QStringList toutes{"SIMPLE  =                    T", "BITPIX  =                   16",
+                           QStringLiteral("NAXIS   = %1").arg(axes.size(), 20)};
+        for (std::size_t k = 0; k < axes.size(); ++k)
+            toutes << QStringLiteral("NAXIS%1  = %2").arg(k + 1).arg(axes[k], 20);
+        for (const QString& c : toutes + cartes + QStringList("END"))
+            texte += c.leftJustified(80);
+        QByteArray octets = texte.toLatin1();
+        octets += QByteArray(2880 - octets.size() % 2880, ' ');
+        int n = 1;
+        for (int a : axes)
+            n *= a;
+        for (int i = 0; i < n; ++i)
+            octets += QByteArray(1, char(0)) + char(i);
+        octets += QByteArray(2880 - (2 * n) % 2880, '\0');
+        return Fichier(nom, octets);
+    };
+    ASSERT_TRUE(Ouvre(filtreFits, fits("log.fits",
+                                       {"CRVAL1  =               3.5812", "CDELT1  =               0.0001",
+                                        "DC-FLAG =                    1", "BUNIT   = 'W/m2    '"},
+                                       {50})));
+    ASSERT_EQ(Lignes(), 50);
+    // Angstrom, as spectra without CUNIT1 are.
+    EXPECT_DOUBLE_EQ(Valeur("λ", 0), std::pow(10, 3.5812) / 10);
+    EXPECT_DOUBLE_EQ(Valeur("λ", 49), std::pow(10, 3.5812 + 49 * 0.0001) / 10);
+    ASSERT_NE(IndexNom("I"), grandeurInconnue);
+    EXPECT_EQ(tabGrandeurs[IndexNom("I")]->nomUnite(), QStringLiteral("W/m²"));
+
+    ASSERT_TRUE(Ouvre(filtreFits, fits("cd.fits",
+                                       {"CRVAL1  =                6563.", "CD1_1   =                  0.5",
+                                        "CRPIX1  =                   26", "CUNIT1  = 'Angstrom'"},
+                                       {50})));
+    EXPECT_DOUBLE_EQ(Valeur("λ", 25), 656.3);
+    EXPECT_DOUBLE_EQ(Valeur("λ", 0), 655.05);
+
+    ASSERT_TRUE(Ouvre(filtreFits, fits("pixels.fits", {}, {50})));
+    EXPECT_TRUE(tabGrandeurs[0]->nomUnite().isEmpty());
+    EXPECT_DOUBLE_EQ(Valeur("index", 49), 50);
+    EXPECT_DOUBLE_EQ(Valeur("I", 49), 49);
+
+    EXPECT_FALSE(Ouvre(filtreFits, fits("cube.fits", {}, {20, 10, 3})));
+    VerifieRefus("N'est pas un fichier de spectre");
+}
+
+// A logger's file in French: the units stay those written, the names lose their accents, and
+// the calculated columns that name "Time" and the accented columns are computed once open.
+TEST_F(Imports, LoggerPro)
+{
+    const auto colonne = [](int id, const char* court, const char* nomLong, const char* unite,
+                            const char* cellules) {
+        QByteArray c = "<DataColumn><ID>" + QByteArray::number(id) + "</ID><DataObjectName>" + nomLong +
+                       "</DataObjectName>";
+        if (court)
+            c += QByteArray("<DataObjectShortName>") + court + "</DataObjectShortName>";
+        return c + "<ColumnUnits>" + unite + "</ColumnUnits><ColumnCells>\n" + cellules +
+               "\n</ColumnCells></DataColumn>";
+    };
+    const QByteArray fichier =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Document><DataSet><DataSetName>Essai 1</DataSetName>" +
+        colonne(1, "t", "Time", "s", "0\n0.5\n1\n1.5") +
+        colonne(2, nullptr, "Temp\xc3\xa9rature", "\xc2\xb0\x43", "20\n22\n24\n26") +
+        colonne(3, "v", "Vitesse de chauffe", "\xc2\xb0\x43/s", "") +
+        "</"
+        "DataSet><DataSourceServer><CalcColumnSource2><CalcEquation>derivative(\"Temp\xc3\xa9rature\","
+        "\"Time\")"
+        "</CalcEquation><CalcOutColumnID>3</CalcOutColumnID></CalcColumnSource2></DataSourceServer></"
+        "Document>";
+    ASSERT_TRUE(Ouvre(filtreLogger, Fichier("chauffe.cmbl", fichier)));
+    EXPECT_TRUE(utilisateur.erreurs.empty()) << qPrintable(utilisateur.textesErreurs().join(u'/'));
+    ASSERT_EQ(Lignes(), 4);
+    ASSERT_NE(IndexNom("Temperature"), grandeurInconnue);
+    EXPECT_EQ(tabGrandeurs[IndexNom("Temperature")]->nomUnite(), QStringLiteral("\u00b0C"));
+    EXPECT_DOUBLE_EQ(Valeur("Temperature", 3), 26);
+    ASSERT_NE(IndexNom("v"), grandeurInconnue);
+    EXPECT_DOUBLE_EQ(Valeur("v", 2), 4);
+    EXPECT_FALSE(modifDonnees);
+}
+
+// An ephemeris service's current table, without namespace prefix, its angles in "h min s" and
+// "deg arcmin arcsec"; then its answer to a request it could not serve.
+TEST_F(Imports, EphemeridesVOTable14)
+{
+    const QByteArray table =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VOTABLE version=\"1.4\" "
+        "xmlns=\"http://www.ivoa.net/xml/VOTable/v1.3\"><RESOURCE><TABLE>"
+        "<FIELD name=\"Date\" datatype=\"char\" arraysize=\"*\"><DESCRIPTION>Date (ISO format)</DESCRIPTION>"
+        "</FIELD><FIELD name=\"RA\" datatype=\"char\" unit=\"h min s\"/>"
+        "<FIELD name=\"DEC\" datatype=\"char\" unit=\"deg arcmin arcsec\"/><DATA><TABLEDATA>"
+        "<TR><TD>2024-03-05T00:00:00.00</TD><TD>02 14 30.5</TD><TD>+12 30 36.0</TD></TR>"
+        "<TR><TD>2024-03-06T00:00:00.00</TD><TD>02 18 00.25</TD><TD>+12 45 00.5</TD></TR>"
+        "</TABLEDATA></DATA></TABLE></RESOURCE></VOTABLE>";
+    ASSERT_TRUE(Ouvre(filtreVOTable, Fichier("mars.xml", table)));
+    ASSERT_EQ(Lignes(), 2);
+    EXPECT_DOUBLE_EQ(Valeur("t", 1), 1);
+    EXPECT_DOUBLE_EQ(Valeur("RA", 0), 33.625 + 7.5 / 3600);
+    EXPECT_DOUBLE_EQ(Valeur("RA", 1), 34.5 + 3.75 / 3600);
+    EXPECT_DOUBLE_EQ(Valeur("DEC", 0), 12.51);
+
+    EXPECT_FALSE(Ouvre(filtreVOTable, Fichier("erreur.xml", "<?xml version=\"1.0\"?>\n<VOTABLE><RESOURCE>"
+                                                            "<INFO name=\"QUERY_STATUS\" value=\"ERROR\"/>"
+                                                            "</RESOURCE></VOTABLE>")));
+    VerifieRefus("Incorrect data in file");
+}
+
+// A weather station's two header lines, the first leaving empty the field the second names
+// alone: the names dialog shows the names made of both words. Then a service's listing with a
+// text header and no table: refused.
+TEST_F(Imports, StationMeteoEtListingSansTable)
+{
+    QStringList noms;
+    QuandModal<TAffecteNomDlg>([&](TAffecteNomDlg* d) {
+        auto* grille = d->findChild<QTableWidget*>("StringGrid");
+        for (int r = 0; r < grille->rowCount(); ++r)
+            noms << grille->item(r, 1)->text();
+        d->findChild<QAbstractButton*>("OKBtn")->click();
+    });
+    ASSERT_TRUE(Ouvre(filtreTableur, Fichier("station.txt", "\tTEMPERATURE\tTEMPERATURE\r\n"
+                                                            "Heure\tEXTERIEURE\tINTERIEURE\r\n"
+                                                            "0.25\t12.5\t20.1\r\n0.5\t13\t20.2\r\n")));
+    EXPECT_EQ(noms, QStringList({"Heure", "Text", "Tint"}));
+    ASSERT_NE(IndexNom("Text"), grandeurInconnue);
+    EXPECT_EQ(tabGrandeurs[IndexNom("Text")]->nomUnite(), QStringLiteral("\u00b0C"));
+    EXPECT_DOUBLE_EQ(Valeur("Tint", 1), 20.2);
+
+    EXPECT_FALSE(
+        Ouvre(filtreTableur, Fichier("horizons.txt", "API VERSION: 1.2\nAPI SOURCE: NASA/JPL Horizons API\n\n"
+                                                     " Date__(UT)__HR:MN     R.A._(ICRF)_DEC\n$$SOE\n"
+                                                     " 2024-Mar-05 00:00     22 05 53.63 -12 46 46.1\n"
+                                                     "$$EOE\n")));
+    VerifieRefus("Incorrect file format");
 }
 
 // Files a hostile source could hand over open as documents: a group linked into itself, links
