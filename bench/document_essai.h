@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 #include <memory>
 
 namespace essai {
@@ -22,6 +23,21 @@ inline QTemporaryDir& Dossier()
 inline QString Chemin(const char* nom)
 {
     return Dossier().filePath(QString::fromLatin1(nom));
+}
+
+// A fresh document of these variables, without pages: the first a time in s, the others in V.
+inline void VariablesTemps(std::initializer_list<const char*> noms)
+{
+    InitialisationCompile();
+    RazDocument();
+    bool temps = true;
+    for (const char* nom : noms) {
+        auto g = std::make_unique<Tgrandeur>();
+        g->init(nom, temps ? "s" : "V", QString(), Variable);
+        AjouteGrandeur(g);
+        temps = false;
+    }
+    MajListesGrandeurs();
 }
 
 inline void PrepareDocument(int nbrePages, int nbreLignes)

@@ -10,8 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #ifdef TAV_AVEC_FFTW
@@ -173,23 +171,9 @@ BENCHMARK(BM_FFTW_R2C)->Arg(1 << 16)->Arg(1 << 20)->Unit(benchmark::kMillisecond
 
 int main(int argc, char** argv)
 {
-    // Ours and FFTW's runs alternate, repeated, so that a machine whose load changes during the
-    // run weighs on both sides of each ratio alike; arguments given override these.
-    std::vector<char*> arguments(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=9";
-    std::string alternance = "--benchmark_enable_random_interleaving=true";
-    const auto donne = [&](const char* debut) {
-        return std::any_of(arguments.begin() + 1, arguments.end(),
-                           [&](const char* a) { return std::string_view(a).starts_with(debut); });
-    };
-    if (!donne("--benchmark_repetitions"))
-        arguments.insert(arguments.begin() + 1, repetitions.data());
-    if (!donne("--benchmark_enable_random_interleaving"))
-        arguments.insert(arguments.begin() + 1, alternance.data());
-    argc = static_cast<int>(arguments.size());
-    arguments.push_back(nullptr);
-    return ratios::Execute(
-        argc, arguments.data(),
+    // Ours and FFTW's runs alternate, repeated.
+    return ratios::ExecuteAlterne(
+        argc, argv, 9,
         {{"BM_TransformeeFFT/65536", "BM_FFTW_R2C/65536", "real signal, goal: at most 1.5"},
          {"BM_TransformeeFFT/1048576", "BM_FFTW_R2C/1048576", "real signal, goal: at most 1.5"},
          {"BM_TransformeeFFTComplexe/65536", "BM_FFTW/65536", "complex signal, goal: at most 1.5"},

@@ -6,9 +6,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ratios {
@@ -77,6 +79,26 @@ inline int Execute(int argc, char** argv, const std::vector<Ratio>& liste)
     rapport.Imprime(liste);
     benchmark::Shutdown();
     return 0;
+}
+
+// Execute with the runs repeated and interleaved, so that a machine whose load changes during the
+// run weighs on both sides of each ratio alike; arguments given override these.
+inline int ExecuteAlterne(int argc, char** argv, int repetitions, const std::vector<Ratio>& liste)
+{
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string repete = "--benchmark_repetitions=" + std::to_string(repetitions);
+    std::string alternance = "--benchmark_enable_random_interleaving=true";
+    const auto donne = [&](const char* debut) {
+        return std::any_of(arguments.begin() + 1, arguments.end(),
+                           [&](const char* a) { return std::string_view(a).starts_with(debut); });
+    };
+    if (!donne("--benchmark_repetitions"))
+        arguments.insert(arguments.begin() + 1, repete.data());
+    if (!donne("--benchmark_enable_random_interleaving"))
+        arguments.insert(arguments.begin() + 1, alternance.data());
+    argc = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    return Execute(argc, arguments.data(), liste);
 }
 
 } // namespace ratios

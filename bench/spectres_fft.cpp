@@ -2,6 +2,7 @@
 // rows, with their envelopes (zero-padded transforms of 2^20 points), as at the paint that
 // follows a change of the document.
 #include "analysis/graphfft_spectre.h"
+#include "document_essai.h"
 #include "model/compile.h"
 
 #include <benchmark/benchmark.h>
@@ -16,14 +17,7 @@ constexpr int nbreLignes = 65536;
 
 void PrepareDocument()
 {
-    InitialisationCompile();
-    RazDocument();
-    for (const char* nom : {"t", "y", "z"}) {
-        auto g = std::make_unique<Tgrandeur>();
-        g->init(nom, nom == QStringLiteral("t") ? "s" : "V", QString(), Variable);
-        AjouteGrandeur(g);
-    }
-    MajListesGrandeurs();
+    essai::VariablesTemps({"t", "y", "z"});
     for (int p = 1; p <= nbrePages; ++p) {
         tabPages[p] = std::make_unique<Tpage>();
         Tpage& page = *tabPages[p];

@@ -435,10 +435,7 @@ void TspectresFFT::ChercheRaies(TcodeGrandeur q, const TVecteur& A, const TVecte
             pics.Add(F[static_cast<std::size_t>(k)], a);
     }
     pics.Nettoie(fmax);
-    if (pics.nbre() > maxRaies) {
-        pics.TriValeurDecroissante();
-        pics.TriFrequenceCroissante();
-    }
+    pics.GardeLesPlusHauts();
     tableau.lignesMin(pics.nbre() + 3);
     const Tgrandeur& f = *tabGrandeurs[cFrequence];
     const Tgrandeur& g = *tabGrandeurs[q];

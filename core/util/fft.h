@@ -116,8 +116,12 @@ public:
     void Add(double valF, double valH);
     void Clear();
     void Nettoie(double fMax);
+    // Sorted by decreasing height, then cut to the 128 highest.
     void TriValeurDecroissante();
     void TriFrequenceCroissante();
+    // Beyond 128 peaks, the 128 highest in increasing frequency: what sorting by height, cutting
+    // and sorting by frequency gives.
+    void GardeLesPlusHauts();
     int proche(double x, double xmax) const;
     void CherchePicEnv(const TVecteur& AA, const TVecteur& AF, double FreqMax);
     // False when the file cannot be written.
@@ -125,6 +129,9 @@ public:
 
 private:
     void trie(int n, bool parFrequence);
+    std::vector<int> plusHautsSansEgalite(bool distinctes) const;
+    // The peaks of these indices (increasing), in that order, and no other.
+    void garde(const std::vector<int>& indices);
 };
 
 // ---------------------------------------------------------------------------------------------------

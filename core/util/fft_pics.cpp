@@ -4,6 +4,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 double seuilPic = 0.05;
 int nbreHarmAff = 0;
@@ -58,8 +59,51 @@ void TlistePic::trie(int n, bool parFrequence)
     }
 }
 
+// The indices of the nbreMaxPics highest peaks, in the order of the list, when no other peak is
+// as high as the lowest of them (and, with `distinctes`, no two of them are equally high): any
+// sort by height then keeps exactly these, in one order. Empty otherwise, or when a height is not
+// a number.
+std::vector<int> TlistePic::plusHautsSansEgalite(bool distinctes) const
+{
+    std::vector<double> h(picsH);
+    if (std::any_of(h.begin(), h.end(), [](double v) { return std::isnan(v); }))
+        return {};
+    const auto dernier = h.begin() + (nbreMaxPics - 1);
+    std::nth_element(h.begin(), dernier, h.end(), std::greater<>());
+    const double seuil = *dernier;
+    if (*std::max_element(dernier + 1, h.end()) == seuil)
+        return {};
+    if (distinctes) {
+        std::sort(h.begin(), dernier + 1, std::greater<>());
+        if (std::adjacent_find(h.begin(), dernier + 1) != dernier + 1)
+            return {};
+    }
+    std::vector<int> gardes;
+    gardes.reserve(nbreMaxPics);
+    for (int i = 0; i < nbre(); ++i)
+        if (picsH[i] >= seuil)
+            gardes.push_back(i);
+    return gardes;
+}
+
+void TlistePic::garde(const std::vector<int>& indices)
+{
+    for (std::size_t k = 0; k < indices.size(); ++k) {
+        picsF[k] = picsF[indices[k]];
+        picsH[k] = picsH[indices[k]];
+    }
+    picsF.resize(indices.size());
+    picsH.resize(indices.size());
+}
+
 void TlistePic::TriValeurDecroissante()
 {
+    // The noise of a long recording gives thousands of maxima: the highest are kept in one pass
+    // before the sort whenever no tie lets the order of a sort of them all decide.
+    if (nbre() > nbreMaxPics) {
+        if (const std::vector<int> gardes = plusHautsSansEgalite(true); !gardes.empty())
+            garde(gardes);
+    }
     trie(nbre(), false);
     if (nbre() > nbreMaxPics) {
         picsF.resize(nbreMaxPics);
@@ -72,6 +116,27 @@ void TlistePic::TriFrequenceCroissante()
     trie(nbre(), true);
 }
 
+void TlistePic::GardeLesPlusHauts()
+{
+    if (nbre() <= nbreMaxPics)
+        return;
+    // Taken in the order of a list in increasing frequency, the highest peaks need no sort.
+    if (const std::vector<int> gardes = plusHautsSansEgalite(false); !gardes.empty()) {
+        bool croissantes = true;
+        for (std::size_t k = 1; k < gardes.size() && croissantes; ++k)
+            croissantes = picsF[gardes[k - 1]] < picsF[gardes[k]];
+        if (croissantes) {
+            garde(gardes);
+            return;
+        }
+    }
+    TriValeurDecroissante();
+    TriFrequenceCroissante();
+}
+
+// Of two neighbours closer than `a`, the lower goes (the left one when they are equal) and the
+// one left is compared with the next; the last peak is never compared with the one before it. One
+// pass that compacts the list where it lies.
 void TlistePic::Nettoie(double fMax)
 {
     if (picsH.empty())
@@ -80,16 +145,34 @@ void TlistePic::Nettoie(double fMax)
     const auto plusHaut = std::max_element(picsH.begin(), picsH.end());
     const double fh = picsF[plusHaut - picsH.begin()];
     a = std::min(a, fftPeriodique ? fh / 4 : fh / 32);
-    int i = 0;
-    while (i < nbre() - 2) {
-        if (picsF[i + 1] - picsF[i] < a) {
-            const int perdant = picsH[i + 1] > picsH[i] ? i : i + 1;
-            picsF.erase(picsF.begin() + perdant);
-            picsH.erase(picsH.begin() + perdant);
+    const int n = nbre();
+    int ecrits = 0; // peaks kept for good, all before the one being compared
+    double f = picsF[0];
+    double h = picsH[0];
+    int lu = 1;
+    for (; n - lu >= 2; ++lu) {
+        if (picsF[lu] - f < a) {
+            if (picsH[lu] > h) {
+                f = picsF[lu];
+                h = picsH[lu];
+            }
         } else {
-            ++i;
+            picsF[ecrits] = f;
+            picsH[ecrits] = h;
+            ++ecrits;
+            f = picsF[lu];
+            h = picsH[lu];
         }
     }
+    picsF[ecrits] = f;
+    picsH[ecrits] = h;
+    ++ecrits;
+    for (; lu < n; ++lu, ++ecrits) {
+        picsF[ecrits] = picsF[lu];
+        picsH[ecrits] = picsH[lu];
+    }
+    picsF.resize(ecrits);
+    picsH.resize(ecrits);
 }
 
 int TlistePic::proche(double x, double xmax) const

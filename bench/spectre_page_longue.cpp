@@ -1,0 +1,118 @@
+// The spectrum window's build on a long recording: a page of 2^20 rows (sines in noise), one and
+// two spectra with their peak lists, lines and harmonics table as the window builds them, and the
+// envelope of a page of 2^16 rows (a zero-padded transform of 2^20 points), each beside the bare
+// transform of 2^20 points timed in the same run. The whole build should take at most 3 times
+// the bare transform per spectrum.
+#include "analysis/graphfft_spectre.h"
+#include "document_essai.h"
+#include "model/compile.h"
+#include "ratios.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+constexpr int lignesLongues = 1 << 20;
+constexpr double pi = 3.141592653589793;
+
+// Reproducible noise in [-1, 1).
+double BruitLong(std::uint32_t i, std::uint32_t graine)
+{
+    std::uint32_t x = i * 2654435761u ^ graine;
+    x ^= x >> 13;
+    x *= 0x5bd1e995u;
+    x ^= x >> 15;
+    return (x & 0xffffff) / double(1 << 23) - 1;
+}
+
+// One page of `lignes` rows sampled at 48 kHz: t, y (440 Hz in noise), z (1 kHz and 3 kHz in
+// noise). The noise is strong enough that most of its maxima pass the peak threshold: hundreds of
+// thousands of peaks to clean.
+void DocumentBruite(int lignes)
+{
+    essai::VariablesTemps({"t", "y", "z"});
+    precisionFFT = 0.005;
+    tabPages[1] = std::make_unique<Tpage>();
+    Tpage& page = *tabPages[1];
+    page.Numero = 1;
+    NbrePages = 1;
+    page.EcritNmes(lignes);
+    for (int i = 0; i < lignes; ++i) {
+        const double t = i / 48000.0;
+        const auto r = static_cast<std::size_t>(i);
+        page.ValeurVar[0][r] = t;
+        page.ValeurVar[1][r] = 0.2 * std::sin(2 * pi * 440 * t) + BruitLong(r, 7);
+        page.ValeurVar[2][r] =
+            0.2 * std::sin(2 * pi * 1000 * t) + 0.1 * std::cos(2 * pi * 3000 * t) + BruitLong(r, 19);
+    }
+    pageCourante = 1;
+}
+
+void BM_TransformeeNue(benchmark::State& etat)
+{
+    const int N = lignesLongues;
+    typeFenetreFFT = 0;
+    PrepareTablesFFT(N);
+    TVecteur x(N), reel(N), imag(N);
+    for (int k = 0; k < N; ++k)
+        x[k] = 0.2 * std::sin(2 * pi * 440 * k / 48000.0) + BruitLong(k, 7);
+    for (auto _ : etat) {
+        PlaceBitsInverses(x, reel, N);
+        std::fill_n(imag.begin(), N, 0.0);
+        TransformeeFFT(N, reel, imag, true);
+        benchmark::DoNotOptimize(reel.data());
+        benchmark::DoNotOptimize(imag.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_TransformeeNue)->Unit(benchmark::kMillisecond);
+
+// The build as the window runs it at each change, and the peaks kept for the main quantity.
+void Construit(benchmark::State& etat, TspectresFFT& spectres)
+{
+    for (auto _ : etat) {
+        spectres.PrepareSpectres({});
+        spectres.GenereSpectres();
+        spectres.EtendJusquaFmax();
+        benchmark::DoNotOptimize(spectres.courbesFrequence.data());
+    }
+    etat.counters["pics"] = spectres.listePic[1].nbre();
+    RazDocument();
+}
+
+// Argument: the spectra shown (y, then z).
+void BM_FenetreSpectre(benchmark::State& etat)
+{
+    DocumentBruite(lignesLongues);
+    TspectresFFT spectres;
+    spectres.ListeY = etat.range(0) == 1 ? QStringList{"y"} : QStringList{"y", "z"};
+    Construit(etat, spectres);
+}
+BENCHMARK(BM_FenetreSpectre)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The envelope of a page of 2^16 rows: its own transform, then one of 2^20 points zero-padded.
+void BM_FenetreEnveloppe(benchmark::State& etat)
+{
+    DocumentBruite(1 << 16);
+    TspectresFFT spectres;
+    spectres.ListeY = {"y"};
+    spectres.enveloppeSpectre = true;
+    Construit(etat, spectres);
+}
+BENCHMARK(BM_FenetreEnveloppe)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return ratios::ExecuteAlterne(
+        argc, argv, 5,
+        {{"BM_FenetreSpectre/1", "BM_TransformeeNue", "one spectrum, goal: at most 3"},
+         {"BM_FenetreSpectre/2", "BM_TransformeeNue", "two spectra, goal: at most 6"},
+         {"BM_FenetreEnveloppe", "BM_TransformeeNue", "envelope, goal: at most 3"}});
+}
