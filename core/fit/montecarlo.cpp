@@ -196,6 +196,7 @@ QStringList MonteCarloParametres(Tmodelisation& fen, int N, std::uint32_t graine
 
     QStringList lignes{QStringLiteral("Monte-Carlo method"), QStringLiteral("%1 itérations").arg(N),
                        QStringLiteral("Value and standard uncertainty")};
+    std::vector<double> ecarts(static_cast<std::size_t>(np + 1), std::nan(""));
     for (int k = 1; k <= np; ++k) {
         const std::vector<double>& t = tirages[static_cast<std::size_t>(k)];
         const double m = t.size() >= 1 ? std::accumulate(t.begin(), t.end(), 0.0) / static_cast<double>(t.size())
@@ -203,10 +204,18 @@ QStringList MonteCarloParametres(Tmodelisation& fen, int N, std::uint32_t graine
         double s2 = 0;
         for (double v : t)
             s2 += (v - m) * (v - m);
-        const double sigma = t.size() >= 2 ? std::sqrt(s2 / static_cast<double>(t.size() - 1)) : std::nan("");
+        ecarts[static_cast<std::size_t>(k)] =
+            t.size() >= 2 ? std::sqrt(s2 / static_cast<double>(t.size() - 1)) : std::nan("");
         page.ValeurParam[ParamNormal][k] = m;
         tabParametres[ParamNormal][k]->valeurCourante = m;
-        page.incertParam[k] = sigma;
+    }
+    // The model values, the residuals and their statistics are those of the last draw: they are
+    // computed again, without fitting, on the user's data with the values found.
+    const bool ajustes = page.ParamAjustes;
+    fen.AjusteModeles(false);
+    page.ParamAjustes = ajustes;
+    for (int k = 1; k <= np; ++k) {
+        page.incertParam[k] = ecarts[static_cast<std::size_t>(k)];
         lignes << ParamEtPrec(page, static_cast<TcodeGrandeur>(k), true);
     }
     if (page.chi2Actif) {

@@ -2,7 +2,8 @@
 // The spectrum window "Fourier": a child window of the main frame that shows the spectra of up
 // to six quantities of the document against the frequency, with the peaks of the current page,
 // the harmonics table, envelopes or a sonogram, and above them a time graph of the analysed
-// signals. Notifications only mark what must be rebuilt; the rebuild runs at the next paint.
+// signals. Notifications only mark what must be rebuilt; the rebuild runs from the event loop
+// before the next paint, which only draws what it finds.
 #include "analysis/graphfft_spectre.h"
 #include "graph/typesgraphe.h"
 #include "model/notification.h"
@@ -155,9 +156,13 @@ public:
     // Both graphs into the LaTeX report: the time graph with suffix "T", the spectra with "F".
     void VersLatex(const QString& NomFichier) override;
     std::vector<const QAbstractItemModel*> TableauxRapport() const override;
-    // The pictures of the graphs drawn again at their next paint.
+    // The pictures of the graphs drawn again at their next paint, after the rebuild when one is
+    // pending.
     void RepeintFrequence();
     void RepeintTemps();
+    // The pending rebuild, run now when the window can build (not while a document is read or a
+    // graph is printed); true when it ran.
+    bool Reconstruit();
 
     // ---- The frequency graph's mouse (graphfft_souris.cpp)
 
@@ -321,6 +326,16 @@ private:
     // The text or line tool, with a new annotation to place.
     void OutilDessin(bool texte);
     bool RebuildEnAttente() const;
+    // Asks for one rebuild from the event loop: requests made before it runs share it, and it
+    // reads the page current when it runs.
+    void PlanifieReconstruction();
+    bool reconstructionPlanifiee_ = false;
+    // The sonogram button enabled for pages long enough; pressed on a page too short, it is raised
+    // and the spectra rebuilt.
+    void AjusteSonagramme(const Tpage& page);
+    // A rebuild ran and left the current page without spectrum: paints do not ask again until
+    // something changes.
+    bool essaiSansSpectre_ = false;
     // The default quantity: the ordinate of the first curve of the variables graph.
     QString DefautListeY() const;
 };

@@ -51,13 +51,61 @@ void EcritAuCentre(QImage& image, const QString& texte)
 void TFGrapheFFT::RepeintFrequence()
 {
     aRedessinerF = true;
+    essaiSansSpectre_ = false;
+    // Asked before the paint, the rebuild runs first.
+    if (RebuildEnAttente())
+        PlanifieReconstruction();
     ui->PaintBoxFrequence->update();
 }
 
 void TFGrapheFFT::RepeintTemps()
 {
     aRedessinerT = true;
+    essaiSansSpectre_ = false;
+    if (RebuildEnAttente())
+        PlanifieReconstruction();
     ui->PaintBoxTemps->update();
+}
+
+// ---- The rebuild, outside the paints
+
+void TFGrapheFFT::AjusteSonagramme(const Tpage& page)
+{
+    const bool sonagrammePermis = page.nmes() > lignesSonagramme;
+    ui->SonagrammeBtn->setEnabled(sonagrammePermis);
+    if (!sonagrammePermis && ui->SonagrammeBtn->isChecked()) {
+        ui->SonagrammeBtn->setChecked(false);
+        GrapheFrequence->modif = {gmXY};
+    }
+    ui->SonagrammeBtn->setToolTip(sonagrammePermis
+                                      ? QStringLiteral("Sonogram : plot frequency-intensity vs. time")
+                                      : QStringLiteral("Sonogram not available : number of points < 8192"));
+}
+
+bool TFGrapheFFT::Reconstruit()
+{
+    reconstructionPlanifiee_ = false;
+    const Tpage* page = PageDe(pageCourante);
+    if (page == nullptr || NbrePages == 0 || lectureEnCours || ajoutEnCours || grapheUtilise ||
+        majFichierEnCours || page->nmes() < lignesMini)
+        return false;
+    AjusteSonagramme(*page);
+    if (!RebuildEnAttente())
+        return false;
+    TgrapheTav& G = *GrapheFrequence;
+    G.superposePage = G.superposePage && NbrePages > 1;
+    if (!G.modif.vide())
+        CurseurF = curSelectF;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CalculSpectres();
+    QApplication::restoreOverrideCursor();
+    page = PageDe(pageCourante);
+    essaiSansSpectre_ = page != nullptr && page->PeriodeFFT == 0;
+    aRedessinerF = true;
+    aRedessinerT = true;
+    ui->PaintBoxFrequence->update();
+    ui->PaintBoxTemps->update();
+    return true;
 }
 
 // ---- Layout
@@ -97,36 +145,31 @@ void TFGrapheFFT::FrequencePaint(QImage& image)
     Tpage* page = PageDe(pageCourante);
     if (page == nullptr || NbrePages == 0 || lectureEnCours || ajoutEnCours || grapheUtilise || majFichierEnCours)
         return;
-    aRedessinerF = false;
-    const QColor fond = palette().color(QPalette::Window);
-    image.fill(fond);
     if (page->nmes() < lignesMini) {
+        image.fill(palette().color(QPalette::Window));
         EcritAuCentre(image, texteTropPeu);
+        aRedessinerF = false;
         return;
     }
-    const bool sonagrammePermis = page->nmes() > lignesSonagramme;
-    ui->SonagrammeBtn->setEnabled(sonagrammePermis);
-    if (!sonagrammePermis && ui->SonagrammeBtn->isChecked()) {
-        ui->SonagrammeBtn->setChecked(false);
-        GrapheFrequence->modif = {gmXY};
+    AjusteSonagramme(*page);
+    // The picture drawn last stays until the rebuild, asked for here when nothing asked yet.
+    if (RebuildEnAttente()) {
+        PlanifieReconstruction();
+        return;
     }
-    ui->SonagrammeBtn->setToolTip(sonagrammePermis ? QStringLiteral("Sonogram : plot frequency-intensity vs. time")
-                                                   : QStringLiteral("Sonogram not available : number of points < 8192"));
 
     if (harmoniqueAffItem != nullptr && harmoniqueAffItem->isChecked() != afficheHarmoniques) {
         majRaiesAfaire = true;
         afficheHarmoniques = harmoniqueAffItem->isChecked();
     }
 
+    aRedessinerF = false;
+    image.fill(palette().color(QPalette::Window));
     TgrapheTav& G = *GrapheFrequence;
     G.LimiteFenetre = image.rect();
     G.superposePage = G.superposePage && NbrePages > 1;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     if (!G.modif.vide())
         CurseurF = curSelectF;
-    if (RebuildEnAttente())
-        CalculSpectres();
-    page = PageDe(pageCourante);
     const bool sonagramme = ui->SonagrammeBtn->isChecked();
     if (page == nullptr || (page->PeriodeFFT == 0 && !sonagramme)) {
         EcritAuCentre(image, texteTropPeu);
@@ -163,7 +206,6 @@ void TFGrapheFFT::FrequencePaint(QImage& image)
         } catch (const EErreur&) {
         }
     }
-    QApplication::restoreOverrideCursor();
     if (MaJTempsAfaire)
         RepeintTemps();
     G.modif = {};
@@ -254,10 +296,12 @@ void TFGrapheFFT::TempsPaint(QImage& image)
     if (page == nullptr || page->nmes() < lignesMini || NbrePages == 0 || majFichierEnCours ||
         ui->PaintBoxTemps->height() < 2 || grapheUtilise)
         return;
+    if (RebuildEnAttente()) {
+        PlanifieReconstruction();
+        return;
+    }
     aRedessinerT = false;
     TgrapheTav& G = *GrapheTemps;
-    if (G.modif.contient(gmXY) || G.modif.contient(gmEchelle) || G.modif.contient(gmValeurs))
-        CalculSpectres();
     if (!G.grapheOK)
         return;
     page = PageDe(pageCourante);
@@ -335,6 +379,7 @@ void TFGrapheFFT::PeintImage(QWidget* boite, TgrapheTav& graphe)
 void TFGrapheFFT::VersLatex(const QString& NomFichier)
 {
     // A window that has not been painted since the document was read has no spectrum yet.
+    Reconstruit();
     PeintImage(ui->PaintBoxFrequence, *GrapheFrequence);
     if (ui->TempsBtn->isChecked())
         PeintImage(ui->PaintBoxTemps, *GrapheTemps);

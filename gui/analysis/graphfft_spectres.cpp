@@ -1,5 +1,5 @@
-// The rebuild of the spectrum window's graphs from the spectra of the pages, and the painting of
-// its two graphs.
+// The rebuild of the spectrum window's graphs from the spectra of the pages, run when what they
+// show changes.
 #include "analysis/graphfft.h"
 
 #include "ui_graphfft.h"
@@ -40,7 +40,16 @@ bool TFGrapheFFT::RebuildEnAttente() const
     // one: with fewer than two variables it would only show its error box at every paint.
     const Tpage* page = PageCourante();
     return Reconstruire(GrapheFrequence->modif) || Reconstruire(GrapheTemps->modif) ||
-           (page != nullptr && page->PeriodeFFT == 0 && NbreVariab >= 2);
+           (page != nullptr && page->PeriodeFFT == 0 && NbreVariab >= 2 && !essaiSansSpectre_);
+}
+
+void TFGrapheFFT::PlanifieReconstruction()
+{
+    if (reconstructionPlanifiee_)
+        return;
+    reconstructionPlanifiee_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] { Reconstruit(); }, Qt::QueuedConnection);
 }
 
 void TFGrapheFFT::CalculSpectres()

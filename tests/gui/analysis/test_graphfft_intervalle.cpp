@@ -95,6 +95,7 @@ TEST_F(IntervalleFourier, ShortReleasesKeepThirtyTwoSteps)
     fenetre->ToutBtnClick();
     Page().debutFFT = 1000;
     Page().finFFT = 2000;
+    AttendReconstruction();
     fenetre->RepeintTemps();
     BoiteTemps()->repaint();
     const int milieu = (fenetre->XdebutInt + fenetre->XfinInt) / 2;

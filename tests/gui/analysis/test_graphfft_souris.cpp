@@ -83,9 +83,7 @@ TEST_F(SpectreFourier, FifteenRowsOnlySayTooFewPointsAndSixteenTryTheSpectrum)
     EXPECT_GT(encre, 20);
 
     Remplit(16, 8000, [](double t) { return std::sin(2 * pi * 440 * t); });
-    fenetre->RepeintFrequence();
-    BoiteFrequence()->repaint();
-    EXPECT_TRUE(fenetre->GrapheFrequence->modif.vide());
+    AttendReconstruction();
     EXPECT_GT(tabPages[1]->PeriodeFFT, 0);
 }
 

@@ -334,4 +334,41 @@ TEST_F(AnimationGraphe, MonteCarloFromTheFitMenuWritesTheResults)
     nbreMonteCarlo = 1024;
 }
 
+TEST_F(AnimationGraphe, AfterMonteCarloTheResidualsAndDeviationAreThoseOfTheData)
+{
+    tabPages[1]->IncertVar[1].assign(20, 0.5);
+    Ajuste(QStringLiteral("x=a*t+b"));
+    ASSERT_FALSE(tabPages[1]->chi2Actif);
+    nbreMonteCarlo = 16;
+    FgrapheVariab->graineMonteCarlo = [] { return 5U; };
+    Item("MonteCarloItem")->trigger();
+    nbreMonteCarlo = 1024;
+    Choisit("NgraphesBtn", "ResidusItemBis");
+    QTRY_VERIFY(Boite(3)->isVisible() && CourbesResidus() == 1);
+
+    // The data less the model of the values found, not of the last draw.
+    const Tpage& page = *tabPages[1];
+    ASSERT_EQ(tabParametres[ParamNormal][1]->nom, "a");
+    const double a = page.ValeurParam[ParamNormal][1];
+    const double b = page.ValeurParam[ParamNormal][2];
+    const TCourbe* residus = nullptr;
+    for (int i = 0; i < G(3).courbes.Count(); ++i)
+        if (G(3).courbes[i]->trace.contient(trResidus))
+            residus = G(3).courbes[i];
+    ASSERT_NE(residus, nullptr);
+    double s2 = 0;
+    for (int j = 0; j < 20; ++j) {
+        const double r = page.ValeurVar[1][j] - (a * j + b);
+        EXPECT_NEAR((*residus->valY)[static_cast<std::size_t>(j)], r, 1e-9) << j;
+        s2 += r * r;
+    }
+    // Standard deviation data/fit, in the results and their LaTeX text.
+    const double s = std::sqrt(s2 / (20 - 2));
+    EXPECT_NEAR(page.ResultatModeleP[1].sigmaY, s, 1e-9);
+    FgrapheVariab->MajResultatLatex(1);
+    const QString ecart = tabGrandeurs[1]->formatNomEtUnite(s, false);
+    EXPECT_TRUE(page.TexteResultatModele.join('|').contains(ecart))
+        << ecart.toStdString() << " | " << page.TexteResultatModele.join('|').toStdString();
+}
+
 } // namespace

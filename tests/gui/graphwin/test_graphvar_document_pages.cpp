@@ -1,12 +1,14 @@
 // A document of several pages in the running frame: what its graph shows right after it is
 // opened, and what it writes back when saved.
 #include "../shell/cadre_ouvert_test.h"
+#include "../quand_modal.h"
 
 #include "graph/dessin.h"
 #include "io/txml.h"
 #include "model/compile_grandeur.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QRegularExpression>
 
 #include <memory>
@@ -156,6 +158,27 @@ TEST_F(DocumentPages, EnregistreSansChangementGardeLesPagesAjustees)
         const QString second = enregistre("rouvert2");
         EXPECT_EQ(sansDate(second), sansDate(premier));
     }
+}
+
+// Once the fitted parameters are saved as page constants, the next page is fitted in turn and
+// shows its own results.
+TEST_F(DocumentPages, ApresSauverLesParametresChaquePageMontreSonAjustement)
+{
+    OuvreSerie();
+    Ajuste();
+    QuandModal<QDialog>([](QDialog* dlg) { dlg->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click(); });
+    Dans<QAction>(FgrapheVariab, "SaveParamItem")->trigger();
+    const TcodeGrandeur a = IndexGrandeur(QStringLiteral("a"));
+    ASSERT_NE(a, grandeurInconnue);
+    auto* resultats = Dans<QTextEdit>(FgrapheVariab, "memoResultat");
+    ASSERT_TRUE(resultats->toPlainText().contains(QStringLiteral("a=(2.994")));
+
+    Commande("PageSuivItem")->trigger();
+    ASSERT_EQ(pageCourante, 2);
+    ASSERT_TRUE(QTest::qWaitFor([] { return tabPages[2]->ModeleCalcule; }, 5000));
+    EXPECT_NEAR(tabPages[2]->ValeurParam[ParamNormal][1], 3.994, 1e-3);
+    QTRY_VERIFY(resultats->toPlainText().contains(QStringLiteral("a=(3.994")));
+    EXPECT_TRUE(utilisateur.textesErreurs().isEmpty());
 }
 
 } // namespace

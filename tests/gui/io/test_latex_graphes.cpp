@@ -233,8 +233,6 @@ TEST_F(LatexGraphesCadre, TheSpectrumAndStatisticsWindowsOfADocumentJustOpenedAr
     ASSERT_NE(Fstatistique, nullptr);
     ASSERT_NE(FgrapheVariab, nullptr);
     Active(FgrapheVariab);
-    QCoreApplication::processEvents();
-    ASSERT_FALSE(FGrapheFFT->GrapheFrequence->grapheOK && FGrapheFFT->GrapheFrequence->courbes.Count() > 0);
 
     const QString texte = Exporte({"GrapheFourierCB", "GrapheStatCB"});
     EXPECT_EQ(texte.count(QStringLiteral("\\begin{tikzpicture}")), 3) << texte.toStdString();
