@@ -1,6 +1,6 @@
 // The spectrum window's settings go with the native and the XML documents and come back with them;
 // a document opened and saved unchanged keeps its bytes.
-#include "fenetre_fourier.h"
+#include "cadre_fourier.h"
 
 #include "../shell/cadre_test.h"
 
@@ -44,11 +44,7 @@ protected:
     void Document()
     {
         DocumentSignal({"t", "y", "z"}, 1024);
-        EnregistreFenetreFourier();
-        cadre = std::make_unique<TFTavinexoMain>();
-        cadre->show();
-        cadre->UpdateMenuItems();
-        cadre->findChild<QAction*>("FourierBtn")->trigger();
+        OuvreFourierParLeCadre(cadre);
         ASSERT_NE(FGrapheFFT, nullptr);
     }
     void TearDown() override

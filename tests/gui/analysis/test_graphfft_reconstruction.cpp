@@ -1,6 +1,6 @@
 // The spectrum window rebuilds its spectra when what they show changes, from the event loop: a
 // paint only draws what it finds, so nothing waits on a paint for a long page to be transformed.
-#include "fenetre_fourier.h"
+#include "cadre_fourier.h"
 
 #include "../shell/cadre_test.h"
 
@@ -21,11 +21,7 @@ protected:
         DocumentSignal({"t", "y", "z"}, 4096);
         for (int i = 0; i < 4096; ++i)
             tabPages[1]->ValeurVar[2][static_cast<std::size_t>(i)] = std::sin(i * 0.3);
-        EnregistreFenetreFourier();
-        cadre = std::make_unique<TFTavinexoMain>();
-        cadre->show();
-        cadre->UpdateMenuItems();
-        cadre->findChild<QAction*>("FourierBtn")->trigger();
+        OuvreFourierParLeCadre(cadre);
         ASSERT_NE(FGrapheFFT, nullptr);
         QTRY_VERIFY(Construit());
     }

@@ -1,6 +1,6 @@
 // The Fourier options dialog and the spectrum window's commands around it: the exchange of
 // settings, the Fourier window's menu, Alt+C on the whole main window, printing.
-#include "fenetre_fourier.h"
+#include "cadre_fourier.h"
 
 #include "../graphwin/modele_essai.h"
 #include "../quand_modal.h"
@@ -166,11 +166,7 @@ class OptionsFourierCadre : public Cadre {};
 TEST_F(OptionsFourierCadre, AltCOnTheMainWindowOpensTheOptions)
 {
     DocumentSignal({"t", "y"}, 1024);
-    EnregistreFenetreFourier();
-    cadre = std::make_unique<TFTavinexoMain>();
-    cadre->show();
-    cadre->UpdateMenuItems();
-    cadre->findChild<QAction*>("FourierBtn")->trigger();
+    OuvreFourierParLeCadre(cadre);
     ASSERT_NE(FGrapheFFT, nullptr);
     cadre->activateWindow();
     // From a control inside the window, as the user's focus usually is.
