@@ -97,13 +97,15 @@ double TCorrectionRS::valeurT(int i) const
 double TCorrectionRS::valeurTc(int j, int i) const
 {
     double t = valeurT(i);
-    if (FRSValue != 0) {
+    // A point not found in this frame has no line to be read at: the frame's own time stands.
+    const QPointF position = XY[j][i];
+    if (FRSValue != 0 && std::isfinite(position.x()) && std::isfinite(position.y())) {
         // A factor of 0 leaves its side out, whatever the frame size.
         double retard = 0;
         if (FY_RS != 0)
-            retard += FY_RS * XY[j][i].y() / FHauteur;
+            retard += FY_RS * position.y() / FHauteur;
         if (FX_RS != 0)
-            retard += FX_RS * XY[j][i].x() / Flargeur;
+            retard += FX_RS * position.x() / Flargeur;
         t += FRSValue * retard;
     }
     return t;

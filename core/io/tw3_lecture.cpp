@@ -746,8 +746,11 @@ bool LitFichierTw3()
     erreurFichier = texteDonneesIncorrectes;
     modeAcquisition = acqClavier;
     ModelePagesIndependantes = false;
-    if (!OuvreDocumentLu(NomFichierData))
+    if (!OuvreDocumentLu(NomFichierData)) {
+        // "Incorrect file format" was told: the frame adds nothing.
+        erreurFichier.clear();
         return false;
+    }
     lectureEnCours = true;
     Tlecture l;
     bool lu = false;

@@ -487,7 +487,7 @@ bool compileM(Tmodele& m, const QString& LigneCourante, int& posErreur, int& Lon
             fin += 3;
         }
         if (m.indexY == grandeurInconnue)
-            throw ErreurLigne{QStringLiteral("Unkown variable"), 0, static_cast<int>(nom.size())};
+            throw ErreurLigne{QStringLiteral("Unknown variable: ") + nom, 0, static_cast<int>(nom.size())};
         m.addrY = tabGrandeurs[m.indexY];
 
         int posAbscisse = 0;
@@ -506,7 +506,7 @@ bool compileM(Tmodele& m, const QString& LigneCourante, int& posErreur, int& Lon
                 longAbscisse = static_cast<int>(nomX.size());
                 m.indexX = IndexNom(nomX);
                 if (m.indexX == grandeurInconnue)
-                    throw ErreurLigne{QStringLiteral("Unkown variable"), posAbscisse, longAbscisse};
+                    throw ErreurLigne{QStringLiteral("Unknown variable: ") + nomX, posAbscisse, longAbscisse};
                 i = ferme;
             } else if (c == u'\'')
                 ordre += 1;

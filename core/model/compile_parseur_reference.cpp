@@ -84,7 +84,7 @@ void TanalyseurExpression::Reference()
     if (t.compare(QLatin1String("POSMIN"), Qt::CaseInsensitive) == 0 ||
         t.compare(QLatin1String("POSMAX"), Qt::CaseInsensitive) == 0)
         Erreur(QStringLiteral("Posmin; posmax -> pos(variable;\u00E9quation;[up|down|mini|maxi])"));
-    Erreur(QStringLiteral("Unkown variable"));
+    Erreur(QStringLiteral("Unknown variable: ") + t);
 }
 
 void TanalyseurExpression::UtiliseParametre(TgenreGrandeur genre, int k)

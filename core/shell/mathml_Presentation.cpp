@@ -19,8 +19,44 @@ namespace {
 // The page of this program that describes how the formulas are shown.
 const QString pageDescriptionMathML = QStringLiteral("https://www.tavinexo.org/mathml.html");
 
-const QString ouvreParenthese = QStringLiteral("<m:mo>(</m:mo>)");
-const QString fermeParenthese = QStringLiteral("<m:mo>)</m:mo>)");
+// Every piece of formula is one MathML element, so that a fraction, a power or a root always
+// finds the two terms it expects; entities are written as character codes, which any XML reader
+// takes without a declaration.
+const QString imaginaireMathML = QStringLiteral("<m:mi>&#x2148;</m:mi>");
+const QString espace = QStringLiteral("&#x205F;&#x200A;");
+
+QString Ligne(const QString& contenu)
+{
+    return QStringLiteral("<m:mrow>") + contenu + QStringLiteral("</m:mrow>");
+}
+
+QString Mo(const QString& op)
+{
+    return QStringLiteral("<m:mo>") + op + QStringLiteral("</m:mo>");
+}
+
+// Parentheses around a piece, as one element.
+QString Parentheses(const QString& T)
+{
+    return Ligne(Mo(QStringLiteral("(")) + T + Mo(QStringLiteral(")")));
+}
+
+// A function's name followed by its operands in parentheses, separated by commas.
+QString Appel(const QString& nom, std::initializer_list<QString> operandes)
+{
+    QString liste;
+    for (const QString& o : operandes) {
+        if (!liste.isEmpty())
+            liste += Mo(QStringLiteral(","));
+        liste += o;
+    }
+    return Ligne(nom + Parentheses(liste));
+}
+
+QString NomFonctionMathML(const QString& nom)
+{
+    return QStringLiteral("<m:mi type='function'>") + nom + QStringLiteral("</m:mi>");
+}
 
 QString NomDe(const Tgrandeur* g)
 {
@@ -37,45 +73,66 @@ bool EstSommeOuDifference(const Telement* p)
     return p && p->TypeElement == Operateur && (p->CodeOp == u'+' || p->CodeOp == u'-');
 }
 
+bool EstOppose(const Telement* p)
+{
+    return p && p->TypeElement == Fonction && p->CodeF == oppose;
+}
+
+// A term that a power or a square would bind to its last part only: an operation, an opposite,
+// an inverse or a negative number.
+bool DemandeParenthesesPuissance(const Telement* p)
+{
+    if (p == nullptr)
+        return false;
+    switch (p->TypeElement) {
+    case Operateur:
+        return true;
+    case Fonction:
+        return p->CodeF == oppose || p->CodeF == inverse || p->CodeF == Carre;
+    case Nombre:
+        return p != elementPi && p->Valeur < 0;
+    default:
+        return false;
+    }
+}
+
 QString OperateurMathML(const Telement* p)
 {
     const char16_t op = p->CodeOp;
     QString L = ElementMathML(p->OperG.get());
     QString R = ElementMathML(p->OperD.get());
-    // A sum or difference under a product, a power or an angle keeps its parentheses.
-    if (EstSommeOuDifference(p->OperG.get()) &&
-        (op == u'#' || op == u'&' || op == u'*' || op == u'@' || op == u'^'))
-        L = QStringLiteral("<m:mo>(</m:mo>") + L + QStringLiteral("<m:mo>)</m:mo>");
-    if (EstSommeOuDifference(p->OperD.get()) && (op == u'#' || op == u'&' || op == u'*' || op == u'@'))
-        R = QStringLiteral("<m:mfenced>") + R + QStringLiteral("</m:mfenced>");
+    // A sum or difference under a product, a power or an angle keeps its parentheses; so does one
+    // subtracted, and an opposite multiplied.
+    const bool produit = op == u'#' || op == u'&' || op == u'*' || op == u'@';
+    if (op == u'^' ? DemandeParenthesesPuissance(p->OperG.get())
+                   : produit && (EstSommeOuDifference(p->OperG.get()) || EstOppose(p->OperG.get())))
+        L = Parentheses(L);
+    if ((produit || op == u'-') && (EstSommeOuDifference(p->OperD.get()) || EstOppose(p->OperD.get())))
+        R = Parentheses(R);
     switch (op) {
     case u'+':
     case u'-':
     case u'=':
-        return QStringLiteral("<m:mrow>") + L + QStringLiteral("<m:mo>") + QChar(op) +
-               QStringLiteral("</m:mo>") + R + QStringLiteral("</m:mrow>");
+        return Ligne(L + Mo(QString(QChar(op))) + R);
     case u'*':
-        return QStringLiteral("<m:mrow>") + L + QStringLiteral("<m:mo>&#x00B7;</m:mo>") + R +
-               QStringLiteral("</m:mrow>");
+        return Ligne(L + Mo(QStringLiteral("&#x00B7;")) + R);
     case u'<':
-        return QStringLiteral("<m:mrow>") + L + QStringLiteral("<m:mo>&lt;</m:mo>") + R +
-               QStringLiteral("</m:mrow>");
+        return Ligne(L + Mo(QStringLiteral("&lt;")) + R);
     case u'>':
-        return QStringLiteral("<m:mrow>") + L + QStringLiteral("<m:mo>&gt;</m:mo>") + R +
-               QStringLiteral("</m:mrow>");
+        return Ligne(L + Mo(QStringLiteral("&gt;")) + R);
     case u'/':
         return QStringLiteral("<m:mfrac>") + L + R + QStringLiteral("</m:mfrac>");
     case u'^':
         return QStringLiteral("<m:msup>") + L + R + QStringLiteral("</m:msup>");
     case u'@':
-        return QStringLiteral("arg(") + L + QStringLiteral("<m:mo>+</m:mo><m:mi>&ImaginaryI;</m:mi>") + R +
-               u')';
+        return Ligne(NomFonctionMathML(QStringLiteral("arg")) +
+                     Parentheses(L + Mo(QStringLiteral("+")) + imaginaireMathML + R));
     case u'#':
-        return QStringLiteral("arg(") + L + QStringLiteral("<m:mo>-</m:mo><m:mi>&ImaginaryI;</m:mi>") + R +
-               u')';
+        return Ligne(NomFonctionMathML(QStringLiteral("arg")) +
+                     Parentheses(L + Mo(QStringLiteral("-")) + imaginaireMathML + R));
     case u'&':
-        return QStringLiteral("<m:mi type='function'>arg</m:mi>(") + L +
-               QStringLiteral("+<m:mi>&ImaginaryI;</m:mi>") + R + u')';
+        return Ligne(NomFonctionMathML(QStringLiteral("arg")) +
+                     Parentheses(L + Mo(QStringLiteral("+")) + imaginaireMathML + R));
     default:
         return QString();
     }
@@ -86,22 +143,23 @@ QString FonctionMathML(const Telement* p)
     const QString T = ElementMathML(p->Operand.get());
     switch (p->CodeF) {
     case absolue:
-        return QStringLiteral("<m:mo>|</m:mo>") + T + QStringLiteral("<m:mo>|</m:mo>");
+        return Ligne(Mo(QStringLiteral("|")) + T + Mo(QStringLiteral("|")));
     case echelon:
-        return QStringLiteral("<m:mo>&#910;</m:mo>") + ouvreParenthese + T + fermeParenthese;
+        return Ligne(Mo(QStringLiteral("&#910;")) + Parentheses(T));
     case oppose:
-        return QStringLiteral("<m:mrow><m:mo>-</m:mo>") + T + QStringLiteral("</m:mrow>");
+        return Ligne(Mo(QStringLiteral("-")) + (EstSommeOuDifference(p->Operand.get()) ? Parentheses(T) : T));
     case inverse:
         return QStringLiteral("<m:mfrac><m:mn>1</m:mn>") + T + QStringLiteral("</m:mfrac>");
     case Carre:
-        return QStringLiteral("<m:msup>") + T + QStringLiteral("<m:mn>2</m:mn></m:msup>");
+        return QStringLiteral("<m:msup>") +
+               (DemandeParenthesesPuissance(p->Operand.get()) ? Parentheses(T) : T) +
+               QStringLiteral("<m:mn>2</m:mn></m:msup>");
     case racine:
         return QStringLiteral("<m:msqrt><m:mrow>") + T + QStringLiteral("</m:mrow></m:msqrt>");
     case CodeGamma:
-        return QStringLiteral("<m:mo>&#915;</m:mo>") + ouvreParenthese + T + fermeParenthese;
+        return Ligne(Mo(QStringLiteral("&#915;")) + Parentheses(T));
     default:
-        return QStringLiteral("<m:mi type='function'>") + NomFonction(p->CodeF).toLower() +
-               QStringLiteral("</m:mi>") + ouvreParenthese + T + fermeParenthese;
+        return Appel(NomFonctionMathML(NomFonction(p->CodeF).toLower()), {T});
     }
 }
 
@@ -116,8 +174,9 @@ QString IndiceeMathML(const Telement* p)
 {
     // Written from the number the reference was read with; a missing one stays as the number
     // writer gives it rather than turned into an integer.
-    return IdentDe(p->Pvariab) + QStringLiteral("<m:mfenced><m:mn>") +
-           ReelVersTextePoint(std::nearbyint(p->Numero)) + QStringLiteral("</m:mn></m:mfenced>");
+    return Ligne(IdentDe(p->Pvariab) +
+                 Parentheses(QStringLiteral("<m:mn>") + ReelVersTextePoint(std::nearbyint(p->Numero)) +
+                             QStringLiteral("</m:mn>")));
 }
 
 } // namespace
@@ -127,38 +186,14 @@ QString IndiceeMathML(const Telement* p)
 QString CaractereMathML(QChar c)
 {
     switch (c.unicode()) {
-    case u'#':
-        return QStringLiteral("&#");
-    case u'%':
-        return QStringLiteral("&%");
+    // The characters that XML reserves; accented letters, signs and the others stand as they
+    // are in the UTF-8 page.
     case u'&':
-        return QStringLiteral("&&");
-    case 176:
-        return QStringLiteral("\\degres");
-    case 177:
-        return QStringLiteral("\\pm");
-    case 224:
-        return QStringLiteral("\\agrave");
-    case 226:
-        return QStringLiteral("\\acirc");
-    case 232:
-        return QStringLiteral("\\egrave");
-    case 233:
-        return QStringLiteral("\\eacute");
-    case 234:
-        return QStringLiteral("\\ecirc");
-    case 235:
-        return QStringLiteral("\\euml");
-    case 239:
-        return QStringLiteral("\\iuml");
-    case 244:
-        return QStringLiteral("\\ocirc");
-    case 249:
-        return QStringLiteral("\\ugrave");
-    case 251:
-        return QStringLiteral("\\ucirc");
-    case 252:
-        return QStringLiteral("\\uuml");
+        return QStringLiteral("&amp;");
+    case u'<':
+        return QStringLiteral("&lt;");
+    case u'>':
+        return QStringLiteral("&gt;");
     case 915:
     case 916:
     case 920:
@@ -202,10 +237,6 @@ QString CaractereMathML(QChar c)
         return QStringLiteral("+");
     case 0x207B:
         return QStringLiteral("-");
-    case 0x2264:
-        return QStringLiteral("\\leq");
-    case 0x2265:
-        return QStringLiteral("\\geq");
     case 0x2070:
         return QStringLiteral("0");
     case 0x00B9:
@@ -254,7 +285,7 @@ QString ElementMathML(const Telement* p)
     case PieceWise:
         return PieceWiseMathML(p);
     case RacineMoinsUn:
-        return QStringLiteral("<m:mi>&ImaginaryI;</m:mi>");
+        return imaginaireMathML;
     case FonctionGlb:
         return FonctionGlbMathML(p);
     case GrandeurIndicee:
@@ -267,17 +298,20 @@ QString ElementMathML(const Telement* p)
 
 QString IfThenElseMathML(const Telement* p)
 {
-    return QStringLiteral("<m:mtext mathvariant='bold'> &ThickSpace; if &ThickSpace; </m:mtext>") +
-           ElementMathML(p->test.get()) +
-           QStringLiteral("<m:mtext mathvariant='bold'>,&ThickSpace; then &ThickSpace; </m:mtext>") +
-           ElementMathML(p->positif.get()) +
-           QStringLiteral("<m:mtext mathvariant='bold'>,&ThickSpace; else &ThickSpace;</m:mtext>") +
-           ElementMathML(p->negatif.get());
+    const auto mot = [](const QString& texte) {
+        return QStringLiteral("<m:mtext mathvariant='bold'>") + texte + QStringLiteral("</m:mtext>");
+    };
+    return Ligne(mot(QLatin1Char(' ') + espace + QStringLiteral(" if ") + espace + QLatin1Char(' ')) +
+                 ElementMathML(p->test.get()) +
+                 mot(QLatin1Char(',') + espace + QStringLiteral(" then ") + espace + QLatin1Char(' ')) +
+                 ElementMathML(p->positif.get()) +
+                 mot(QLatin1Char(',') + espace + QStringLiteral(" else ") + espace) +
+                 ElementMathML(p->negatif.get()));
 }
 
 QString PieceWiseMathML(const Telement* p)
 {
-    QString texte = QStringLiteral("<m:mo>{</m:mo><m:mrow><m:mtable>");
+    QString texte = QStringLiteral("<m:mrow><m:mo>{</m:mo><m:mtable>");
     const Telement* lien = p;
     while (lien != nullptr) {
         texte += QStringLiteral("<m:mtr><m:mtd>") + ElementMathML(lien->PWtest.get()) +
@@ -297,10 +331,10 @@ QString PieceWiseMathML(const Telement* p)
 
 QString IntegraleMathML(const Telement* p)
 {
-    return QStringLiteral("<m:msubsup><m:mo>&int;</m:mo>") + ElementMathML(p->OperandDebut.get()) +
-           ElementMathML(p->OperandFin.get()) + QStringLiteral("</m:msubsup>") +
-           ElementMathML(p->OperandGlb.get()) + QStringLiteral("<m:mrow><m:mo>d</m:mo>") +
-           IdentDe(tabGrandeurs[cMuette]) + QStringLiteral("</m:mrow>");
+    return Ligne(QStringLiteral("<m:msubsup><m:mo>&#x222B;</m:mo>") + ElementMathML(p->OperandDebut.get()) +
+                 ElementMathML(p->OperandFin.get()) + QStringLiteral("</m:msubsup>") +
+                 ElementMathML(p->OperandGlb.get()) +
+                 Ligne(Mo(QStringLiteral("d")) + IdentDe(tabGrandeurs[cMuette])));
 }
 
 QString FonctionGlbMathML(const Telement* p)
@@ -309,7 +343,8 @@ QString FonctionGlbMathML(const Telement* p)
     const QString Y = IdentDe(p->vary);
     const auto G = [p] { return ElementMathML(p->OperandGlb.get()); };
     const auto D = [p] { return ElementMathML(p->OperandDebut.get()); };
-    const QString nom = NomFonctionGlb(p->CodeFglb, false).toLower();
+    const auto nomMathML = [](const QString& nom) { return NomFonctionMathML(nom); };
+    const QString nom = nomMathML(NomFonctionGlb(p->CodeFglb, false).toLower());
     switch (p->CodeFglb) {
     case Minimum:
     case Position:
@@ -323,41 +358,41 @@ QString FonctionGlbMathML(const Telement* p)
     case EcartType:
     case Surface:
     case Maximum:
-        return nom + ouvreParenthese + X + fermeParenthese;
+        return Appel(nom, {X});
     case Pente:
     case Origine:
-        return nom + ouvreParenthese + X + u',' + Y + fermeParenthese;
+        return Appel(nom, {X, Y});
     case Derivee:
-        return QStringLiteral("<m:mfrac><m:mrow><m:mo>d</m:mo>") + Y + QStringLiteral("</m:mrow> ") +
-               QStringLiteral("<m:mrow><m:mo>d</m:mo>") + X + QStringLiteral("</m:mrow></m:mfrac>");
+        return QStringLiteral("<m:mfrac>") + Ligne(Mo(QStringLiteral("d")) + Y) +
+               Ligne(Mo(QStringLiteral("d")) + X) + QStringLiteral("</m:mfrac>");
     case DeriveeSeconde:
         return QStringLiteral("<m:mfrac><m:mrow><m:msup><m:mo>d</m:mo><m:mn>2</m:mn></m:msup>") + Y +
-               QStringLiteral("</m:mrow> <m:mrow><m:mo>d</m:mo><m:msup>") + X +
+               QStringLiteral("</m:mrow><m:mrow><m:mo>d</m:mo><m:msup>") + X +
                QStringLiteral("<m:mn>2</m:mn></m:msup></m:mrow></m:mfrac>");
     case cCnp:
-        return QStringLiteral("C <m:msup>") + G() + QStringLiteral("</m:msup><m:minf>") + D() +
-               QStringLiteral("</m:minf>");
+        // C with the second operand below and the first above.
+        return QStringLiteral("<m:msubsup><m:mi>C</m:mi>") + D() + G() + QStringLiteral("</m:msubsup>");
     case cCreneau:
-        return QStringLiteral("Creneau") + ouvreParenthese + G() + u',' + D() + fermeParenthese;
+        return Appel(nomMathML(QStringLiteral("Creneau")), {G(), D()});
     case cTriangle:
-        return QStringLiteral("Triangle") + ouvreParenthese + G() + u',' + D() + fermeParenthese;
+        return Appel(nomMathML(QStringLiteral("Triangle")), {G(), D()});
     case Equation:
         return G();
     case FonctionPage:
-        return QStringLiteral("Page");
+        return QStringLiteral("<m:mi>Page</m:mi>");
     case IntegraleDefinie:
     case IntegraleMuette:
         return IntegraleMathML(p);
     case cPoisson:
-        return QStringLiteral("Poisson") + ouvreParenthese + X + u',' + G() + fermeParenthese;
+        return Appel(nomMathML(QStringLiteral("Poisson")), {X, G()});
     case cGauss:
-        return QStringLiteral("Gauss") + ouvreParenthese + G() + u',' + D() + fermeParenthese;
+        return Appel(nomMathML(QStringLiteral("Gauss")), {G(), D()});
     case cBessel:
-        return QStringLiteral("BesselJ") + ouvreParenthese + D() + u',' + G() + fermeParenthese;
+        return Appel(nomMathML(QStringLiteral("BesselJ")), {D(), G()});
     case cPeigne:
-        return QStringLiteral("Peigne") + ouvreParenthese + D() + u',' + G() + fermeParenthese;
+        return Appel(nomMathML(QStringLiteral("Peigne")), {D(), G()});
     case cPhaseModulo:
-        return QStringLiteral("PhaseModulo") + ouvreParenthese + X + G() + u',' + D() + fermeParenthese;
+        return Appel(nomMathML(QStringLiteral("PhaseModulo")), {X, G(), D()});
     default:
         return QString();
     }
@@ -399,8 +434,9 @@ void GrandeurMathML(int index)
     if (g == nullptr || !g->fonct)
         return;
     const Tfonction& f = *g->fonct;
-    const QString S = QStringLiteral("<m:math display='block'><m:semantics>") + IdentMathML(g->nom);
-    const QString E = QStringLiteral("</m:semantics></m:math>");
+    // The whole line is one row: the semantics element takes its first child as the formula.
+    const QString S = QStringLiteral("<m:math display='block'><m:semantics><m:mrow>") + IdentMathML(g->nom);
+    const QString E = QStringLiteral("</m:mrow></m:semantics></m:math>");
     const Telement* racine = f.calcul.get();
     const QString egal = QStringLiteral("<m:mo>=</m:mo>");
     switch (f.genreC) {
@@ -419,16 +455,14 @@ void GrandeurMathML(int index)
         break;
     case g_integrale: {
         const bool glb = racine != nullptr && racine->TypeElement == FonctionGlb;
-        pageMathML << S + egal + QStringLiteral("<m:mo>&int;</m:mo>") +
+        pageMathML << S + egal + QStringLiteral("<m:mo>&#x222B;</m:mo>") +
                           ElementMathML(glb ? racine->OperandGlb.get() : racine) +
-                          QStringLiteral("<m:mrow><m:mo>d</m:mo>") + IdentDe(glb ? racine->varx : nullptr) +
-                          QStringLiteral("</m:mrow>") + E;
+                          Ligne(Mo(QStringLiteral("d")) + IdentDe(glb ? racine->varx : nullptr)) + E;
         break;
     }
     default:
         if (!f.expression.isEmpty())
-            pageMathML << S + egal + QStringLiteral("<m:mtext>") + ElementMathML(racine) +
-                              QStringLiteral("</m:mtext>") + E;
+            pageMathML << S + egal + ElementMathML(racine) + E;
         break;
     }
     pageMathML << QStringLiteral("<br/>");
@@ -439,9 +473,9 @@ void ModeleMathML(const Tmodele& modele)
     const Tgrandeur* y = modele.addrY;
     if (y == nullptr)
         y = tabGrandeurs[modele.indexY];
-    pageMathML << QStringLiteral("<m:math display='block'> <m:semantics>") + IdentDe(y) +
+    pageMathML << QStringLiteral("<m:math display='block'> <m:semantics><m:mrow>") + IdentDe(y) +
                       QStringLiteral("<m:mo>=</m:mo>") + ElementMathML(modele.calcul.get()) +
-                      QStringLiteral("</m:semantics></m:math>");
+                      QStringLiteral("</m:mrow></m:semantics></m:math>");
 }
 
 void FinPageMathML()

@@ -173,6 +173,16 @@ void TcadreDocument::SansNomSiSauvegarde(const QString& nom)
     // a name rather than write into the file the next autosave overwrites.
     NomFichierData.clear();
     modifDonnees = true;
+    FixeTitreDocument();
+}
+
+void TcadreDocument::FixeTitreDocument()
+{
+    // The caption names the document; an unnamed one (handed over, read back from the autosave)
+    // gets none.
+    FixeTitre(NomFichierData.isEmpty()
+                  ? titreCadre
+                  : titreCadre + QStringLiteral(" [") + NomFichierData + QLatin1Char(']'));
 }
 
 void TcadreDocument::FinOuvertureFichier(bool LectureOK)
@@ -187,7 +197,7 @@ void TcadreDocument::FinOuvertureFichier(bool LectureOK)
         if (!actives && NbrePages > 0 && tabPages[1])
             tabPages[1]->Active = true;
         AjouteFichierRecent(NomFichierData);
-        FixeTitre(titreCadre + QStringLiteral(" [") + NomFichierData + QLatin1Char(']'));
+        FixeTitreDocument();
         NotePointsSauves();
     } else {
         RetireFichierRecent(NomFichierData);
@@ -287,6 +297,7 @@ bool TcadreDocument::EnregistreFichier(TformatEcriture filtre, const QString& no
     if (choix.format == TformatEcriture::tw3) {
         AjouteFichierRecent(choix.nom);
         NomFichierData = choix.nom;
+        FixeTitreDocument();
     }
     return true;
 }
@@ -306,6 +317,7 @@ void TcadreDocument::RecupereSauvegarde()
     // The document read back has no name: a save asks for one.
     NomFichierData.clear();
     modifDonnees = true;
+    FixeTitreDocument();
 }
 
 void TcadreDocument::NouvelleSimulation()

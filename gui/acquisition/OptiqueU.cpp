@@ -580,6 +580,7 @@ void TOptiqueForm::ImageMouseDown(QPoint p, Qt::MouseButton)
     }
     BorneSelect = BorneProche(p);
     if (BorneSelect != bsNone) {
+        pointAvant_ = Point(BorneSelect);
         ui->Image->setCursor(plateforme::CurseurEcran(plateforme::crCibleMove));
         TraceSegments(true);
     } else {
@@ -647,6 +648,9 @@ void TOptiqueForm::ImageMouseUp(QPoint p)
     if (BorneSelect == bsNone)
         return;
     DeplacePoint(p);
+    // A scale segment of no length would give no scale: its end goes back.
+    if ((BorneSelect == bsEchelle1 || BorneSelect == bsEchelle2) && PointRepere.E1 == PointRepere.E2)
+        Point(BorneSelect) = pointAvant_;
     ui->Image->setToolTip(QString());
     Status(QString());
     BorneSelect = bsNone;

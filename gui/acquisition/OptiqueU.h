@@ -48,6 +48,8 @@ public:
     bool mesureDelta = false;
     int xRef = 0;
     QPoint zoneDebut, zoneFin;
+    // Where the end being dragged stood when it was taken.
+    QPoint pointAvant_;
 
     // Loads a picture file (GIF, JPEG, PNG, BMP); refused with a message, nothing changed, when
     // it cannot be read.

@@ -636,13 +636,10 @@ void TffmpegForm::MajBoutons()
     for (QToolButton* bouton : {ui->PlayBtn, ui->StopBtn, ui->RewindBtn, ui->PrecedentBtn, ui->SuivantBtn,
                                 ui->DebutBtn, ui->FinBtn})
         bouton->setEnabled(ouvert);
-    if (angleX == 0) {
-        ui->RazAxes->setText(QStringLiteral("Axes"));
-        FixeBulle(ui->RazAxes, QStringLiteral("Axis orientation"));
-    } else {
-        ui->RazAxes->setText(QStringLiteral("RàZ axes"));
-        FixeBulle(ui->RazAxes, QStringLiteral("Axes parallel to the sides of the video"));
-    }
+    // The button keeps its caption: only its hint tells what a press does now.
+    ui->RazAxes->setText(QStringLiteral("Axes"));
+    FixeBulle(ui->RazAxes, angleX == 0 ? QStringLiteral("Axis orientation")
+                                       : QStringLiteral("Axes parallel to the sides of the video"));
     const bool enMesure = BorneSelect == bsMesure || BorneSelect == bsChrono || BorneSelect == bsChronoInit;
     if (enMesure && ui->MesureBtn->isEnabled()) {
         ui->MesureBtn->setText(QStringLiteral("Stop"));

@@ -72,7 +72,7 @@ void TffmpegForm::RelieMesures()
     const QString textes[] = {QStringLiteral("Axis pointing up and to the right"),
                               QStringLiteral("Axis pointing down and to the right"),
                               QStringLiteral("Axis pointing up and to the left"),
-                              QStringLiteral("Axis pointing down and to the lef")};
+                              QStringLiteral("Axis pointing down and to the left")};
     for (int i = 0; i < 4; ++i) {
         QAction* action = EchelleMenu->addAction(textes[i]);
         action->setCheckable(true);

@@ -229,6 +229,10 @@ void TWaveForm::VideFenetre()
     MediaPlayer->fixeFichier(QString());
     ui->PlayBtn->setEnabled(false);
     ui->TavinexoBtn->setEnabled(false);
+    // No sound, no duration nor rate: the labels read as before the first one.
+    ui->DureeTot->setText(QStringLiteral(" duration"));
+    ui->DureeLabel->setText(QStringLiteral("excerpt length"));
+    ui->FreqLabel->setText(QStringLiteral("frequency"));
     fondAJour_ = false;
     ui->PaintBox->update();
     ui->PaintBoxZoom->update();

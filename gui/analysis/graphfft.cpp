@@ -396,6 +396,8 @@ void TFGrapheFFT::zoomAutoItemClick()
     G.monde[mondeX].zeroInclus = true;
     G.useDefautX = false;
     G.useDefaut = false;
+    // The whole band is shown: there is nothing left to pan over.
+    CurMovePermis = false;
     for (int i = 0; i < G.courbes.Count(); ++i) {
         TCourbe& c = *G.courbes[i];
         c.DebutC = ContinuInclus ? 0 : 1;
@@ -417,8 +419,12 @@ void TFGrapheFFT::FormResize()
     QTableWidget* grille = ui->CurseurGrid;
     const int hauteurLigne =
         grille->rowCount() > 1 ? grille->rowHeight(1) : grille->verticalHeader()->defaultSectionSize();
-    grille->setGeometry(panneau.left() + panneau.width() - grille->width(), panneau.top(), grille->width(),
-                        (grille->rowCount() + 1) * hauteurLigne);
+    // The grid reads the frequency graph's peaks: it sits at that graph's top right, below the
+    // time graph when it is shown.
+    QWidget* boite = ui->PaintBoxFrequence;
+    const QRect frequence(boite->mapTo(ui->PanelCourbe, QPoint(0, 0)), boite->size());
+    grille->setGeometry(frequence.left() + frequence.width() - grille->width(), frequence.top(),
+                        grille->width(), (grille->rowCount() + 1) * hauteurLigne);
 }
 
 void TFGrapheFFT::resizeEvent(QResizeEvent* evenement)
@@ -448,6 +454,9 @@ bool TFGrapheFFT::eventFilter(QObject* objet, QEvent* evenement)
         }
         return false;
     }
+    if (objet == ui->PaintBoxFrequence &&
+        (evenement->type() == QEvent::Resize || evenement->type() == QEvent::Move))
+        FormResize();
     if (SourisFiltre(objet, evenement))
         return true;
     if (evenement->type() == QEvent::Paint) {

@@ -252,7 +252,8 @@ void TFGrapheFFT::MajRaies()
         grille->setItem(ligne, colonne, new QTableWidgetItem(texte));
     };
     cellule(0, 0, f.nom);
-    cellule(0, 1, f.NomAff(0));
+    // The units of the values as they are written, divided by the power shown.
+    cellule(0, 1, f.NomAff(f.PuissAff));
     Tgrandeur* g1 = nullptr;
     if (liste1.index > 0 && liste1.index < grandeurInconnue)
         g1 = tabGrandeurs[static_cast<TcodeGrandeur>(liste1.index)];
@@ -260,7 +261,7 @@ void TFGrapheFFT::MajRaies()
         g1 = tabGrandeurs[static_cast<TcodeGrandeur>(indexFonction)];
     if (g1 != nullptr) {
         cellule(1, 0, g1->nom);
-        cellule(1, 1, g1->NomAff(0));
+        cellule(1, 1, g1->NomAff(g1->PuissAff));
     }
     for (int i = 1; i <= std::min(NbreOrdonnee, maxSpectres); ++i) {
         const TlistePic& liste = listePic[static_cast<std::size_t>(i)];

@@ -238,12 +238,93 @@ void TFstatistique::LigneReference(double x, const QString& label, TColor couleu
     }
 }
 
-void TFstatistique::PaireReference(double ecart, const QString& suffixe, TColor couleur)
+void TFstatistique::PaireReference(const TcalculStatistique& s, double ecart, const QString& suffixe,
+                                   TColor couleur)
 {
-    const TcalculStatistique& s = *Modele.statCourante;
     LigneReference(s.Moyenne - ecart, QStringLiteral("m-") + suffixe, couleur);
     LigneReference(s.Moyenne + ecart, QStringLiteral("m+") + suffixe, couleur);
     rangee_ += pasRangee_;
+}
+
+void TFstatistique::DessineReferences(int page, const TcalculStatistique& s, TColor couleurPage,
+                                      bool superposees)
+{
+    TgrapheTav& G = *Graphe;
+    Tgrandeur& x = *Modele.GrandeurStat();
+    // Pages drawn together tell their lines apart by the page's colour.
+    const auto couleur = [&](TColor propre) { return superposees ? couleurPage : propre; };
+    auto valeur = [&x](double v) { return x.formatValeurEtUnite(v); };
+    const auto& o = *OptDlg->ui;
+    if (o.MoyenneCB->isChecked()) {
+        LigneReference(s.Moyenne, QStringLiteral("Mean  ") + valeur(s.Moyenne), couleur(clBlue));
+        rangee_ += pasRangee_;
+    }
+    if (o.MedianeCB->isChecked() && !ModeDonne()) {
+        LigneReference(s.Mediane, QStringLiteral("Médian  ") + valeur(s.Mediane), couleur(clRed));
+        rangee_ += pasRangee_;
+    }
+    if (!std::isnan(s.Cible)) {
+        LigneReference(s.Cible, QStringLiteral("Target  ") + valeur(s.Cible), couleur(clLime));
+        rangee_ += pasRangee_;
+    }
+    auto ajouteModele = [&](const TcourbeStatistique& c, Tmotif motif, TsetTrace trace) {
+        if (c.X.empty())
+            return static_cast<TCourbe*>(nullptr);
+        TCourbe* m = G.AjouteCourbe(VecteurPropre(c.X), VecteurPropre(c.Y), mondeY,
+                                    static_cast<int>(c.X.size()), Modele.GrandeurStat(), FrequenceGr, page);
+        m->setStyle(CouleurClaire(couleurPage), psSolid, motif);
+        m->trace = trace;
+        m->Adetruire = true;
+        m->DebutC = c.debut;
+        m->finC = static_cast<int>(c.X.size()) - 1;
+        return m;
+    };
+    if (o.CourbeGaussCB->isChecked() && s.Sigma > 0)
+        ajouteModele(CourbeGauss(s), mCroix, TsetTrace{trLigne});
+    auto etiquette = [&](const QString& texte) {
+        auto t = std::make_unique<Tdessin>(Graphe.get());
+        t->x1 = t->x2 = xMax_ / 10;
+        t->y1 = t->y2 = rangee_;
+        t->Texte = QStringList{texte};
+        t->pen = Tplume{CouleurClaire(couleurPage), psSolid, 1};
+        t->Deplacable = false;
+        t->hauteur = 3;
+        G.Dessins.Add(std::move(t));
+    };
+    const bool poisson = Modele.PoissonPermis && o.CourbePoissonCB->isChecked();
+    const bool binome = Modele.PoissonPermis && o.CourbeBinomeCB->isChecked();
+    if (poisson || binome) {
+        xMin_ = 0;
+        xMax_ = std::max<double>(KmaxPoisson(s), xMax_);
+    }
+    if (poisson) {
+        const TcourbeStatistique c = CourbePoisson(s);
+        if (TCourbe* m = ajouteModele(c, mHisto, TsetTrace{trPoint})) {
+            m->IndexModele = 1;
+            m->CourbeExp = false;
+        }
+        const double maxi = c.Y.empty() ? 0 : *std::max_element(c.Y.begin(), c.Y.end());
+        if (maxi > yMax_)
+            yMax_ = 1.05 * maxi;
+        etiquette(QStringLiteral("Poisson"));
+    }
+    if (binome) {
+        if (TCourbe* m = ajouteModele(CourbeBinome(s), mBarreD, TsetTrace{trPoint})) {
+            m->IndexModele = 1;
+            m->CourbeExp = false;
+        }
+        etiquette(QStringLiteral("Binomiale"));
+    }
+    if (o.t95CB->isChecked())
+        PaireReference(s, s.t95, QStringLiteral("µ95"), couleur(clBlue));
+    if (o.t99CB->isChecked())
+        PaireReference(s, s.t99, QStringLiteral("µ99"), couleur(clRed));
+    if (o.int2SigmaCB->isChecked())
+        PaireReference(s, 2 * s.Sigma, QStringLiteral("2s"), couleur(clBlue));
+    if (o.int3SigmaCB->isChecked())
+        PaireReference(s, 3 * s.Sigma, QStringLiteral("3s"), couleur(clRed));
+    if (o.Int1SigmaCB->isChecked())
+        PaireReference(s, s.Sigma, QStringLiteral("s"), couleur(clLime));
 }
 
 void TFstatistique::DessinePage(int p, TColor couleur, TcalculStatistique& s)
@@ -334,7 +415,13 @@ void TFstatistique::ConstruitStatistique()
                               3, 8);
     RemplitGrilles(s);
 
-    // Pages drawn.
+    // Pages drawn, each with its colour; the reference lines of a page alone keep their own colours.
+    struct TpageDessinee {
+        int page;
+        TColor couleur;
+        TcalculStatistique* stat;
+    };
+    std::vector<TpageDessinee> dessinees;
     int actives = 1;
     if (G.superposePage) {
         actives = 0;
@@ -344,8 +431,10 @@ void TFstatistique::ConstruitStatistique()
     xMin_ = 0;
     xMax_ = 1;
     yMax_ = 0;
-    if (actives < 2 || !Modele.EstVariable()) {
+    const bool superposees = actives >= 2 && Modele.EstVariable();
+    if (!superposees) {
         DessinePage(pageCourante, couleurOrdonnee[1], s);
+        dessinees.push_back({pageCourante, couleurOrdonnee[1], &s});
     } else {
         int k = 0;
         double xmin = INFINITY, xmax = -INFINITY;
@@ -359,6 +448,7 @@ void TFstatistique::ConstruitStatistique()
             if (!page.Stat.StatOK)
                 continue;
             DessinePage(p, CouleurPageDefaut(k), page.Stat);
+            dessinees.push_back({p, CouleurPageDefaut(k), &page.Stat});
             xmin = std::min(xmin, xMin_);
             xmax = std::max(xmax, xMax_);
         }
@@ -370,82 +460,11 @@ void TFstatistique::ConstruitStatistique()
     if (!(yMax_ > 0))
         yMax_ = 1;
 
-    // Reference lines and theoretical curves.
+    // Reference lines and theoretical curves, of every page drawn.
     pasRangee_ = -0.04 * yMax_;
     rangee_ = yMax_ - pasRangee_ / 2;
-    auto valeur = [&x](double v) { return x.formatValeurEtUnite(v); };
-    const auto& o = *OptDlg->ui;
-    if (o.MoyenneCB->isChecked()) {
-        LigneReference(s.Moyenne, QStringLiteral("Mean  ") + valeur(s.Moyenne), clBlue);
-        rangee_ += pasRangee_;
-    }
-    if (o.MedianeCB->isChecked() && !ModeDonne()) {
-        LigneReference(s.Mediane, QStringLiteral("Médian  ") + valeur(s.Mediane), clRed);
-        rangee_ += pasRangee_;
-    }
-    if (!std::isnan(s.Cible)) {
-        LigneReference(s.Cible, QStringLiteral("Target  ") + valeur(s.Cible), clLime);
-        rangee_ += pasRangee_;
-    }
-    const int page = pageCourante;
-    auto ajouteModele = [&](const TcourbeStatistique& c, Tmotif motif, TsetTrace trace) {
-        if (c.X.empty())
-            return static_cast<TCourbe*>(nullptr);
-        TCourbe* m = G.AjouteCourbe(VecteurPropre(c.X), VecteurPropre(c.Y), mondeY, static_cast<int>(c.X.size()),
-                                    Modele.GrandeurStat(), FrequenceGr, page);
-        m->setStyle(CouleurClaire(couleurOrdonnee[1]), psSolid, motif);
-        m->trace = trace;
-        m->Adetruire = true;
-        m->DebutC = c.debut;
-        m->finC = static_cast<int>(c.X.size()) - 1;
-        return m;
-    };
-    if (o.CourbeGaussCB->isChecked() && s.Sigma > 0)
-        ajouteModele(CourbeGauss(s), mCroix, TsetTrace{trLigne});
-    auto etiquette = [&](const QString& texte) {
-        auto t = std::make_unique<Tdessin>(Graphe.get());
-        t->x1 = t->x2 = xMax_ / 10;
-        t->y1 = t->y2 = rangee_;
-        t->Texte = QStringList{texte};
-        t->pen = Tplume{CouleurClaire(couleurOrdonnee[1]), psSolid, 1};
-        t->Deplacable = false;
-        t->hauteur = 3;
-        G.Dessins.Add(std::move(t));
-    };
-    const bool poisson = Modele.PoissonPermis && o.CourbePoissonCB->isChecked();
-    const bool binome = Modele.PoissonPermis && o.CourbeBinomeCB->isChecked();
-    if (poisson || binome) {
-        xMin_ = 0;
-        xMax_ = std::max<double>(KmaxPoisson(s), xMax_);
-    }
-    if (poisson) {
-        const TcourbeStatistique c = CourbePoisson(s);
-        if (TCourbe* m = ajouteModele(c, mHisto, TsetTrace{trPoint})) {
-            m->IndexModele = 1;
-            m->CourbeExp = false;
-        }
-        const double maxi = c.Y.empty() ? 0 : *std::max_element(c.Y.begin(), c.Y.end());
-        if (maxi > yMax_)
-            yMax_ = 1.05 * maxi;
-        etiquette(QStringLiteral("Poisson"));
-    }
-    if (binome) {
-        if (TCourbe* m = ajouteModele(CourbeBinome(s), mBarreD, TsetTrace{trPoint})) {
-            m->IndexModele = 1;
-            m->CourbeExp = false;
-        }
-        etiquette(QStringLiteral("Binomiale"));
-    }
-    if (o.t95CB->isChecked())
-        PaireReference(s.t95, QStringLiteral("µ95"), clBlue);
-    if (o.t99CB->isChecked())
-        PaireReference(s.t99, QStringLiteral("µ99"), clRed);
-    if (o.int2SigmaCB->isChecked())
-        PaireReference(2 * s.Sigma, QStringLiteral("2s"), clBlue);
-    if (o.int3SigmaCB->isChecked())
-        PaireReference(3 * s.Sigma, QStringLiteral("3s"), clRed);
-    if (o.Int1SigmaCB->isChecked())
-        PaireReference(s.Sigma, QStringLiteral("s"), clLime);
+    for (const TpageDessinee& d : dessinees)
+        DessineReferences(d.page, *d.stat, d.couleur, superposees);
 
     Tmonde& mx = G.monde[mondeX];
     Tmonde& my = G.monde[mondeY];

@@ -90,7 +90,10 @@ private:
     void PeintImageStat();
     void DessinePage(int p, TColor couleur, TcalculStatistique& s);
     void LigneReference(double x, const QString& label, TColor couleur);
-    void PaireReference(double ecart, const QString& suffixe, TColor couleur);
+    void PaireReference(const TcalculStatistique& s, double ecart, const QString& suffixe, TColor couleur);
+    // The reference lines and theoretical curves of a page drawn in `couleurPage`; pages drawn
+    // together draw their lines in that colour too.
+    void DessineReferences(int page, const TcalculStatistique& s, TColor couleurPage, bool superposees);
     void RemplitGrilles(const TcalculStatistique& s);
     void SourisPresse(QMouseEvent* e);
     void SourisBouge(QMouseEvent* e);

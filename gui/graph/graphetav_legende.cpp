@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <cmath>
+
 TfabriqueChoixIdentPages fabriqueChoixIdentPages = nullptr;
 
 namespace {
@@ -32,7 +34,8 @@ bool TexteLigne(Tpage& page, TchoixIdentPages* choix, QString& texte)
         if (item >= choix->NombreItems()) {
             return false;
         }
-        if (choix->ItemCoche(item) && g != nullptr) {
+        // A value not computed yet (a page not fitted) is left out with its name.
+        if (choix->ItemCoche(item) && g != nullptr && std::isfinite(valeur)) {
             if (!premier) {
                 texte += QStringLiteral(" ; ");
             }

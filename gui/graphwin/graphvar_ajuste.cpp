@@ -323,7 +323,8 @@ void TFgrapheVariab::addModeleItemClick()
     } else {
         SupprimeLegendeModele(*Graphes[1]);
     }
-    PaintBox(1)->update();
+    // The caption is part of the graph's picture: a plain repaint would show the old one.
+    InvalideGraphe(1);
 }
 
 void TFgrapheVariab::OptionsModeleBtnClick()

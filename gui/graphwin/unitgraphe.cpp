@@ -7,14 +7,50 @@
 #include "util/tavutil_messages.h"
 #include "util/tavutil_texte.h"
 
-#include <QKeyEvent>
+#include <QLineEdit>
 #include <QShowEvent>
+#include <QValidator>
 
 TunitGrapheDlg* unitGrapheDlg = nullptr;
 
 namespace {
 
 constexpr int aideUniteGraphe = 0;
+
+// Keeps only the characters of a unit (and the dot) in what is added to the edit: typed keys,
+// pasted or dropped text alike. The text already there (a stored unit with its exponents) stays.
+class FiltreUniteGraphe : public QValidator {
+public:
+    explicit FiltreUniteGraphe(QLineEdit* edition) : QValidator(edition)
+    {
+        connect(edition, &QLineEdit::textChanged, this, [this](const QString& texte) { avant_ = texte; });
+    }
+    State validate(QString& texte, int& position) const override
+    {
+        qsizetype debut = 0;
+        while (debut < avant_.size() && debut < texte.size() && avant_.at(debut) == texte.at(debut))
+            ++debut;
+        qsizetype fin = 0;
+        while (fin < avant_.size() - debut && fin < texte.size() - debut &&
+               avant_.at(avant_.size() - 1 - fin) == texte.at(texte.size() - 1 - fin))
+            ++fin;
+        QString garde = texte.left(debut);
+        const int curseur = position;
+        for (qsizetype i = debut; i < texte.size() - fin; ++i) {
+            const QChar c = texte.at(i);
+            if (c == u'.' || IsCaractereUnite(c))
+                garde += c;
+            else if (i < curseur)
+                --position;
+        }
+        texte = garde + texte.right(fin);
+        return Acceptable;
+    }
+
+private:
+    // The text as it stood before the edit being checked.
+    QString avant_;
+};
 
 } // namespace
 
@@ -30,8 +66,8 @@ int ExecuteUnitGraphe(QWidget* proprietaire, Tgrandeur* x, Tgrandeur* y)
 TunitGrapheDlg::TunitGrapheDlg(QWidget* parent) : QDialog(parent), ui(new Ui::TunitGrapheDlg)
 {
     ui->setupUi(this);
-    ui->EditUniteX->installEventFilter(this);
-    ui->EditUniteY->installEventFilter(this);
+    ui->EditUniteX->setValidator(new FiltreUniteGraphe(ui->EditUniteX));
+    ui->EditUniteY->setValidator(new FiltreUniteGraphe(ui->EditUniteY));
     connect(ui->UniteXCB, &QCheckBox::clicked, this, &TunitGrapheDlg::UniteXCBClick);
     connect(ui->UniteYCB, &QCheckBox::clicked, this, &TunitGrapheDlg::UniteYCBClick);
     connect(ui->OKBtn, &QPushButton::clicked, this, [this] {
@@ -64,7 +100,11 @@ void TunitGrapheDlg::FormActivate()
         groupe->setEnabled(g != nullptr);
         groupe->setTitle(g != nullptr ? titre + QStringLiteral(" : ") + g->nom : groupe->title());
         boite->setChecked(g != nullptr && g->UniteGrapheImposee);
+        // The stored unit is shown whole, its exponents too: only what is typed is filtered.
+        const QValidator* filtre = edition->validator();
+        edition->setValidator(nullptr);
         edition->setText(g != nullptr ? g->UniteGraphe : QString());
+        edition->setValidator(filtre);
     };
     ui->xGB->setTitle(QStringLiteral("x-coordinate"));
     ui->yGB->setTitle(QStringLiteral("y-coordinate"));
@@ -84,19 +124,6 @@ void TunitGrapheDlg::UniteYCBClick()
 {
     ui->EditUniteY->setVisible(ui->UniteYCB->isChecked());
     ui->Label2->setVisible(ui->UniteYCB->isChecked());
-}
-
-bool TunitGrapheDlg::eventFilter(QObject* objet, QEvent* evenement)
-{
-    if (evenement->type() == QEvent::KeyPress && (objet == ui->EditUniteX || objet == ui->EditUniteY)) {
-        const QString texte = static_cast<QKeyEvent*>(evenement)->text();
-        // Keys without text (arrows, backspace...) and control characters pass.
-        const bool passe = texte.isEmpty() || texte.at(0).category() == QChar::Other_Control ||
-                           texte == QStringLiteral(".") || IsCaractereUnite(texte.at(0));
-        if (!passe)
-            return true;
-    }
-    return QDialog::eventFilter(objet, evenement);
 }
 
 void TunitGrapheDlg::OKBtnClick()

@@ -30,8 +30,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* evenement) override;
-    // Typing in the unit edits: the characters of a unit text pass, any other is dropped.
-    bool eventFilter(QObject* objet, QEvent* evenement) override;
 };
 
 // The one graph unit dialog; null until first used.

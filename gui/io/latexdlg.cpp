@@ -63,9 +63,6 @@ TLatexDlg::TLatexDlg(QWidget* parent) : QDialog(parent), ui(new Ui::TLatexDlg)
     for (QCheckBox* cb : {cases_->GrandeursCB, cases_->GrapheVariabCB, cases_->ModeleVariabCB,
                           cases_->TableauParamCB, cases_->GrapheFourierCB, cases_->GrapheStatCB})
         cb->setChecked(true);
-    SaveDialog = new QFileDialog(this, QStringLiteral("Export Latex for Tavinexo"));
-    SaveDialog->setObjectName(QStringLiteral("SaveDialog"));
-    SaveDialog->setOption(QFileDialog::DontUseNativeDialog);
     connect(ui->SaveBtn, &QPushButton::clicked, this, &TLatexDlg::SaveBtnClick);
     connect(ui->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->HelpBtn, &QPushButton::clicked, this, &TLatexDlg::HelpBtnClick);
@@ -120,29 +117,45 @@ void TLatexDlg::showEvent(QShowEvent* evenement)
     QDialog::showEvent(evenement);
 }
 
+QString TLatexDlg::ChoisitFichier(bool editeur)
+{
+    // The file dialog lives only while shown: kept, it would go on watching its folder.
+    QFileDialog dialogue(this, QStringLiteral("Export Latex for Tavinexo"));
+    dialogue.setObjectName(QStringLiteral("SaveDialog"));
+    dialogue.setOption(QFileDialog::DontUseNativeDialog);
+    if (!dossierChoisi_.isEmpty())
+        dialogue.setDirectory(dossierChoisi_);
+    if (editeur) {
+        // The editor is a program that exists: it is opened, not written.
+        dialogue.setAcceptMode(QFileDialog::AcceptOpen);
+        dialogue.setFileMode(QFileDialog::ExistingFile);
+        dialogue.setNameFilters({filtreEditeur});
+    } else {
+        dialogue.setAcceptMode(QFileDialog::AcceptSave);
+        dialogue.setFileMode(QFileDialog::AnyFile);
+        dialogue.setDefaultSuffix(QStringLiteral("tex"));
+        dialogue.setNameFilters({filtreTex});
+    }
+    const bool choisi = dialogue.exec() == QDialog::Accepted && !dialogue.selectedFiles().isEmpty();
+    dossierChoisi_ = dialogue.directory().absolutePath();
+    return choisi ? dialogue.selectedFiles().constFirst() : QString();
+}
+
 void TLatexDlg::SaveBtnClick()
 {
-    SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
-    SaveDialog->setFileMode(QFileDialog::AnyFile);
-    SaveDialog->setOption(QFileDialog::DontConfirmOverwrite, false);
-    SaveDialog->setDefaultSuffix(QStringLiteral("tex"));
-    SaveDialog->setNameFilters({filtreTex});
-    if (SaveDialog->exec() != QDialog::Accepted || SaveDialog->selectedFiles().isEmpty())
+    const QString fichier = ChoisitFichier(false);
+    if (fichier.isEmpty())
         return;
-    ExporteLatex(SaveDialog->selectedFiles().constFirst());
+    ExporteLatex(fichier);
     accept();
 }
 
 void TLatexDlg::EditorDirBtnClick()
 {
-    // The editor is a program that exists: it is opened, not written.
-    SaveDialog->setAcceptMode(QFileDialog::AcceptOpen);
-    SaveDialog->setFileMode(QFileDialog::ExistingFile);
-    SaveDialog->setDefaultSuffix(QString());
-    SaveDialog->setNameFilters({filtreEditeur});
-    if (SaveDialog->exec() != QDialog::Accepted || SaveDialog->selectedFiles().isEmpty())
+    const QString fichier = ChoisitFichier(true);
+    if (fichier.isEmpty())
         return;
-    LatexEditor = SaveDialog->selectedFiles().constFirst();
+    LatexEditor = fichier;
     ui->PathEditorEdit->setText(LatexEditor);
 }
 
@@ -176,11 +189,13 @@ void TLatexDlg::ExporteLatex(const QString& NomFichier)
     setEnabled(false);
     modeLatex = true;
     DebutDocumentLatex(ui->EnteteEdit->text());
+    // What was composed until a failure is still written; when the report itself cannot be
+    // written either (a missing folder fails both), that one failure is told alone.
+    QString echecComposition;
     try {
         Compose(NomFichier);
     } catch (const std::exception& erreur) {
-        // What was composed until then is still written.
-        AfficheMessage(MessageDe(erreur));
+        echecComposition = MessageDe(erreur);
     }
     if (FValeurs != nullptr)
         FValeurs->MajGridVariab = true;
@@ -191,6 +206,8 @@ void TLatexDlg::ExporteLatex(const QString& NomFichier)
     } catch (const std::exception& erreur) {
         AfficheMessage(MessageDe(erreur));
     }
+    if (ecrit && !echecComposition.isEmpty())
+        AfficheMessage(echecComposition);
     // The editor gets the file as one argument, whatever blanks its path holds.
     if (ecrit && ui->LanceEditorCB->isChecked() && !LatexEditor.isEmpty())
         QProcess::startDetached(LatexEditor, {NomFichier});

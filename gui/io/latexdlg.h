@@ -9,7 +9,6 @@
 namespace Ui {
 class TLatexDlg;
 }
-class QFileDialog;
 struct TcasesRapport;
 
 class TLatexDlg : public QDialog {
@@ -19,7 +18,6 @@ public:
     ~TLatexDlg() override;
 
     Ui::TLatexDlg* ui;
-    QFileDialog* SaveDialog = nullptr;
     QString LatexEditor; // the editor program
 
     void FormCreate();
@@ -44,8 +42,13 @@ private:
     void GraphePage(const QString& NomFichier);
     void Resultats(int p);
     bool ChoixPages() const;
+    // The file chosen in a file dialog: the report to write, or the editor program; empty when
+    // cancelled.
+    QString ChoisitFichier(bool editeur);
 
     std::unique_ptr<TcasesRapport> cases_;
+    // The folder the last file dialog was left in, where the next one opens.
+    QString dossierChoisi_;
 };
 
 // The one LaTeX export dialog, made on first use and kept; null until then.

@@ -2,13 +2,16 @@
 
 #include "util/tavutil_messages.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QToolButton>
 
 #include <cstdlib>
 
@@ -96,4 +99,50 @@ void SimuleTouche(int touche)
     QApplication::sendEvent(cible, &appui);
     QKeyEvent relache(QEvent::KeyRelease, touche, Qt::NoModifier);
     QApplication::sendEvent(cible, &relache);
+}
+
+namespace {
+
+// Splits the hints "short|long" of every widget, and of the command a tool button shows.
+class FiltreBulles : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* objet, QEvent* evenement) override
+    {
+        if (evenement->type() == QEvent::Polish || evenement->type() == QEvent::ToolTipChange) {
+            if (auto* controle = qobject_cast<QWidget*>(objet))
+                Separe(controle);
+        }
+        return QObject::eventFilter(objet, evenement);
+    }
+
+private:
+    static void Separe(QWidget* controle)
+    {
+        const QString bulle = controle->toolTip();
+        const qsizetype barre = bulle.indexOf(u'|');
+        if (barre < 0)
+            return;
+        const QString court = bulle.left(barre).trimmed();
+        const QString long_ = bulle.mid(barre + 1).trimmed();
+        auto* bouton = qobject_cast<QToolButton*>(controle);
+        if (QAction* commande = bouton != nullptr ? bouton->defaultAction() : nullptr;
+            commande != nullptr && commande->toolTip() == bulle) {
+            commande->setStatusTip(long_);
+            commande->setToolTip(court);
+        }
+        controle->setStatusTip(long_);
+        controle->setToolTip(court);
+    }
+};
+
+} // namespace
+
+void plateforme::InstalleBulles()
+{
+    static QPointer<FiltreBulles> filtre;
+    if (filtre != nullptr || qApp == nullptr)
+        return;
+    filtre = new FiltreBulles(qApp);
+    qApp->installEventFilter(filtre);
 }

@@ -16,6 +16,11 @@ QLabel* Panneau(QStatusBar* barre, int index);
 // modifier mask of the X11 and Wayland keyboards carries it as the lock bit.
 bool VerrouMajuscules(const QKeyEvent& touche);
 
+// Every hint of the forms written "short|long", as the forms are loaded or their hints change:
+// the short part becomes the tooltip, the long part the status tip (the status bar's text).
+// Installed once for the whole application; later calls do nothing.
+void InstalleBulles();
+
 } // namespace plateforme
 
 // Shows the text, with one blank before and after, in panel `index`, as wide as the text needs.

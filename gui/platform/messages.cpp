@@ -6,8 +6,10 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace plateforme {
@@ -103,9 +105,34 @@ void MessagesFenetres::message(const QString& texte)
     boite.exec();
 }
 
+namespace {
+
+// Whether the desktop has a program for that web address. The opener (xdg-open) starts, and so
+// "succeeds", even when nothing can show the address: ask its table first.
+bool NavigateurPour(const QUrl& adresse)
+{
+    QProcess requete;
+    requete.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
+                                               QStringLiteral("x-scheme-handler/") + adresse.scheme()});
+    if (requete.waitForFinished(5000) && requete.exitStatus() == QProcess::NormalExit &&
+        !requete.readAllStandardOutput().trimmed().isEmpty())
+        return true;
+    // With no program in its table, the opener falls back on the user's browser.
+    if (!qEnvironmentVariableIsEmpty("BROWSER"))
+        return true;
+    for (const char* navigateur : {"x-www-browser", "www-browser", "firefox", "chromium"})
+        if (!QStandardPaths::findExecutable(QString::fromLatin1(navigateur)).isEmpty())
+            return true;
+    return false;
+}
+
+} // namespace
+
 bool MessagesFenetres::ouvreDocument(const QString& chemin)
 {
     const QUrl adresse = chemin.contains(QLatin1String("://")) ? QUrl(chemin) : QUrl::fromLocalFile(chemin);
+    if (!adresse.isLocalFile() && !NavigateurPour(adresse))
+        return false;
     return QDesktopServices::openUrl(adresse);
 }
 

@@ -46,6 +46,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QTableView>
@@ -64,12 +65,13 @@ int tailleIcone = 20;
 
 namespace {
 
-// The Python export writes a list per variable: it is offered for pages of at most 1024 rows.
+// The Python export writes a list per variable: it is offered for a document whose page has at
+// most 1024 rows.
 bool PythonPermis()
 {
     const Tpage* page =
         pageCourante > 0 && pageCourante <= NbrePages ? tabPages[pageCourante].get() : nullptr;
-    return page == nullptr || page->nmes() <= 1024;
+    return page != nullptr && page->nmes() <= 1024;
 }
 
 const QString titreProgramme = QStringLiteral("Tavinexo");
@@ -228,6 +230,8 @@ QString TexteVirgules(const QStringList& cellules)
 TFTavinexoMain::TFTavinexoMain(const QStringList& arguments, QWidget* parent)
     : QMainWindow(parent), ui(new Ui::TFTavinexoMain)
 {
+    // Before any form is loaded: their hints "short|long" are split as they come.
+    plateforme::InstalleBulles();
     ui->setupUi(this);
     FTavinexoMain = this;
     FixeCentreMaj(this);
@@ -912,10 +916,12 @@ void TFTavinexoMain::VerifRepertoireTemporaire()
 
 void TFTavinexoMain::FormShowHint(const QString& hint)
 {
+    // Hints go to the status bar: the caption keeps naming the document.
     if (!hint.isEmpty()) {
-        setWindowTitle(hint);
+        statusBar()->showMessage(hint);
         return;
     }
+    statusBar()->clearMessage();
     QString titre = titreProgramme;
     if (!NomFichierData.isEmpty())
         titre += QStringLiteral(" [") + QFileInfo(NomFichierData).fileName() + QLatin1Char(']');

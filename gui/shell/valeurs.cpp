@@ -347,10 +347,15 @@ void TFValeurs::WMTavMaj(TWMTavMessage& message)
             ui->gridVariab->setFocus();
         }
         break;
-    case MajPolice:
+    case MajPolice: {
+        // A new size changes no expression: the memo's change handler stays silent.
+        const bool muet = memoMuet_;
+        memoMuet_ = true;
         AppliqueTailleMemo(ui->Memo);
         AppliqueTailleMemo(ui->ConstGlbEdit);
+        memoMuet_ = muet;
         break;
+    }
     case MajIncertitude:
     case MajLigne:
         break;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -87,6 +88,20 @@ TEST(CorrectionRS, EveryPointStandsAtPointOnesMoment)
             }
         }
     }
+}
+
+TEST(CorrectionRS, AFrameWithoutPointOneKeepsItsOwnTimeAndTheOtherPoints)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    auto rs = Mesures(5, 2, 20, 0, 1);
+    rs->EcritPosition(1, 2, {nan, nan});
+    const QStringList ligne = rs->TexteEchange()[4 + 2].split('\t');
+    ASSERT_EQ(ligne.size(), 5);
+    EXPECT_NEAR(ligne[0].toDouble(), 2 * dt, 1e-12);
+    EXPECT_EQ(ligne[1], "NAN");
+    // Point 2 stands where it was at the frame's own time.
+    EXPECT_NEAR(ligne[3].toDouble(), 20 + 100 * 2 * dt, 1e-3);
+    EXPECT_NEAR(ligne[4].toDouble(), 20, 1e-3);
 }
 
 TEST(CorrectionRS, EndFramesUseTheirOwnThreeFrames)

@@ -57,7 +57,7 @@ TEST_F(TexteModele, PremiereErreurAvecSaPositionDansLeTexte)
          1, 0},
         // The line is compiled without its blanks, the position is given in the line as typed.
         {"'x\ny = a * x )", "syntax error", 15, 1},
-        {"w=a*x", "Unkown variable", 1, 1},
+        {"w=a*x", "Unknown variable: w", 1, 1},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.texte);

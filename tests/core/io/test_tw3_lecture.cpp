@@ -105,21 +105,24 @@ TEST_F(LectureTw3, UnDocumentRelutSeReecritALIdentiqueEtChaqueLigneRetrouveSaGra
 
 TEST_F(LectureTw3, UnFichierQuiNEstPasUnDocumentOuSansPageEstRefuse)
 {
+    // One message each: the box shown by the reader, else the one the frame shows.
     const struct {
         QByteArray octets;
         QStringList boites;
+        QString erreur;
     } cas[] = {
         {"QUORVANE TABLEUR 1.0\r\n\xA3"
          "1 PAGE COMMENT\r\np\r\n",
-         {"Incorrect file format"}},
-        {Document("£1 NOM VAR\nx\n£1 TRIGO\n1\n"), {}},
-        {Document("£1 NOM VAR\nx\nune ligne qui arrête tout\n" + page1), {}},
+         {"Incorrect file format"},
+         {}},
+        {Document("£1 NOM VAR\nx\n£1 TRIGO\n1\n"), {}, "Incorrect data in file"},
+        {Document("£1 NOM VAR\nx\nune ligne qui arrête tout\n" + page1), {}, "Incorrect data in file"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.octets.left(40).toStdString());
         utilisateur.erreurs.clear();
         EXPECT_FALSE(Lit(c.octets));
-        EXPECT_EQ(erreurFichier, "Incorrect data in file");
+        EXPECT_EQ(erreurFichier, c.erreur);
         EXPECT_EQ(utilisateur.textesErreurs(), c.boites);
         EXPECT_FALSE(lectureEnCours);
         EXPECT_FALSE(fichierTexte.EstOuvert());

@@ -145,7 +145,7 @@ TEST_F(Expressions, CompilationRateeNeChangeRien)
     };
     const Cas cas[] = {
         {"y=t d t", "syntax error", 5, 1},
-        {"x''=-x+zz_m", "Unkown variable", 8, 2},
+        {"x''=-x+zz_m", "Unknown variable: zz", 8, 2},
         {"sin=2*t", "Prohibited name (name of function : Im Re Arg Min Max...)", 1, 3},
         {"=2*t", "No variable name to assign", 1, 1},
         {"d=2*t", "Prohibited name (already exists)", 1, 1},

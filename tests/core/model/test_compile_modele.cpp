@@ -120,8 +120,8 @@ TEST_F(Modeles, ErreursDeLigneAvecLeurPosition)
     };
     const Cas cas[] = {
         {"y a*x", "Function syntax : name= 'expression", 0, 1},
-        {"w=a*x", "Unkown variable", 0, 1},
-        {"y(w)=a*w", "Unkown variable", 3, 1},
+        {"w=a*x", "Unknown variable: w", 0, 1},
+        {"y(w)=a*w", "Unknown variable: w", 3, 1},
         {"x'''=a", "Differential equation, 1rst or 2nd order", 0, 4},
         {"x'(u)=a*x", "The explanatory variable in the differential equations is the first column", 4, 1},
         {"t'=a*t", "The explanatory variable in the differential equations is the first column", 0, 2},

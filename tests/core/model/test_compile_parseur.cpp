@@ -90,8 +90,8 @@ TEST_F(Parseur, ErreursAvecLeurPosition)
         {"2^,", "syntax error", 3, 1},
         {"SIN(,)", "syntax error", 5, 1},
         {"(2", ") is missing", 3, 0},
-        {"2*zz", "Unkown variable", 3, 2},
-        {"SIN (x)", "Unkown variable", 1, 3},
+        {"2*zz", "Unknown variable: zz", 3, 2},
+        {"SIN (x)", "Unknown variable: SIN", 1, 3},
         {"posMax", "Posmin; posmax -> pos(variable;équation;[up|down|mini|maxi])", 1, 6},
         {"x y", "syntax error", 3, 1},
         {"x)", "syntax error", 2, 1},
@@ -110,10 +110,10 @@ TEST_F(Parseur, ErreursAvecLeurPosition)
         {"x(1)", "page(number)", 2, 1},
         {"INTGD(x,0,1,x)", "Prohibited name for une variable muette (already exists)", 7, 1},
         {"INTGD(sin,0,1,2)", "Prohibited name (name of function : Im Re Arg Min Max...)", 7, 3},
-        {"f", "Unkown variable", 1, 1},
+        {"f", "Unknown variable: f", 1, 1},
         {"Δt", "Forbidden variable", 1, 2},
         {"abcdefghijklmnopqrstuvwxyzabcdefg", "Identifier too long", 1, 33},
-        {"abcdefghijklmnopqrstuvwxyzabcdef", "Unkown variable", 1, 32},
+        {"abcdefghijklmnopqrstuvwxyzabcdef", "Unknown variable: abcdefghijklmnopqrstuvwxyzabcdef", 1, 32},
         {"ABS(x MOD j)", "Operator not allowed in complex numbers", 13, 0},
         {"RE(j^x)", "Exponent is an integer only within the complexes", 8, 0},
         {"RE(SIN(j))", "Function not allowed in complex numbers", 11, 0},
@@ -242,7 +242,7 @@ TEST_F(Parseur, ParametresHorsDUnModele)
     EXPECT_TRUE(ParamModeleUtilise);
 
     EXPECT_EQ(Lit("g[1]").message, "Forbidden outside variables");
-    EXPECT_EQ(Lit("w*t").message, "Unkown variable");
+    EXPECT_EQ(Lit("w*t").message, "Unknown variable: w");
     RecupereParam = true;
     r = Lit("w*t");
     ASSERT_TRUE(r.ok) << r.message.toStdString();
@@ -274,9 +274,9 @@ TEST_F(Parseur, VariableMuetteDIntegrale)
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(r.arbre, "#39(x:i,g:(i*x),d:0,f:1)");
     EXPECT_EQ(fonction.calcul->varx, tabGrandeurs[cMuette]);
-    EXPECT_EQ(Lit("INTGD(s,0,1,zz)").message, "Unkown variable");
+    EXPECT_EQ(Lit("INTGD(s,0,1,zz)").message, "Unknown variable: zz");
     EXPECT_EQ(tabGrandeurs[cMuette]->nom, "i");
-    EXPECT_EQ(Lit("s").message, "Unkown variable");
+    EXPECT_EQ(Lit("s").message, "Unknown variable: s");
 }
 
 TEST_F(Parseur, PageDUnCalculDePages)

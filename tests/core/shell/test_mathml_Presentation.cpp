@@ -9,9 +9,88 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <map>
 #include <utility>
 
 namespace {
+
+// How a MathML text reads once an XML reader has taken it: the characters of the tokens in
+// order, a fraction as {numerator}/{denominator}, a power as base^{exponent}, a root as √{...},
+// lower and upper limits as _{...}^{...}, a table as [cell : cell | ...]. A text that is not
+// well-formed, or an element of the wrong number of terms, reads as "ERROR" and the reason.
+QString Lecture(const QString& mathml)
+{
+    QXmlStreamReader xml(QStringLiteral("<m:math xmlns:m='http://www.w3.org/1998/Math/MathML'>") + mathml +
+                         QStringLiteral("</m:math>"));
+    struct Noeud {
+        QString nom;
+        QStringList enfants; // the readings of the child elements, or the text of a token
+    };
+    std::vector<Noeud> pile;
+    QString resultat;
+    const auto erreur = [](const QString& raison) { return QStringLiteral("ERROR ") + raison; };
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            pile.push_back({xml.name().toString(), {}});
+            break;
+        case QXmlStreamReader::Characters:
+            if (pile.empty())
+                break;
+            // Words stand apart from what they join.
+            if (const QString nom = pile.back().nom; nom == u"mtext")
+                pile.back().enfants << u' ' + xml.text().toString().simplified() + u' ';
+            else if (nom == u"mi" || nom == u"mn" || nom == u"mo")
+                pile.back().enfants << xml.text().toString().simplified();
+            else if (!xml.isWhitespace())
+                return erreur(QStringLiteral("text outside a token: ") + xml.text().toString());
+            break;
+        case QXmlStreamReader::EndElement: {
+            const Noeud n = pile.back();
+            pile.pop_back();
+            const QStringList& e = n.enfants;
+            QString lu;
+            const auto termes = [&](qsizetype attendus) { return e.size() == attendus; };
+            if (n.nom == u"mfrac") {
+                if (!termes(2))
+                    return erreur(QStringLiteral("mfrac of %1 terms").arg(e.size()));
+                lu = u'{' + e[0] + QStringLiteral("}/{") + e[1] + u'}';
+            } else if (n.nom == u"msup") {
+                if (!termes(2))
+                    return erreur(QStringLiteral("msup of %1 terms").arg(e.size()));
+                lu = e[0] + QStringLiteral("^{") + e[1] + u'}';
+            } else if (n.nom == u"msubsup") {
+                if (!termes(3))
+                    return erreur(QStringLiteral("msubsup of %1 terms").arg(e.size()));
+                lu = e[0] + QStringLiteral("_{") + e[1] + QStringLiteral("}^{") + e[2] + u'}';
+            } else if (n.nom == u"msqrt") {
+                lu = QStringLiteral("√{") + e.join(QString()) + u'}';
+            } else if (n.nom == u"mtable") {
+                lu = u'[' + e.join(QStringLiteral(" | ")) + u']';
+            } else if (n.nom == u"mtr") {
+                lu = e.join(QStringLiteral(" : "));
+            } else if (QStringList{"math", "mrow", "mtd", "semantics", "mi", "mn", "mo", "mtext"}.contains(
+                           n.nom)) {
+                lu = e.join(QString());
+            } else {
+                return erreur(QStringLiteral("unknown element ") + n.nom);
+            }
+            if (pile.empty())
+                resultat = lu;
+            else
+                pile.back().enfants << lu;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (xml.hasError())
+        return erreur(xml.errorString());
+    return resultat.simplified();
+}
 
 class VueMathML : public DocumentGrandeurs {
 protected:
@@ -66,80 +145,98 @@ TEST_F(VueMathML, NomsEtCaracteres)
         {"Δθλ", "<m:mi mathvariant='italic'>&#916;&#952;&#955;</m:mi>"},
         {"x²⁻¹", "<m:mi mathvariant='italic'>x2-1</m:mi>"},
         {"t⁰⁴⁹⁺", "<m:mi mathvariant='italic'>t049+</m:mi>"},
-        {"é°±", "<m:mi mathvariant='italic'>\\eacute\\degres\\pm</m:mi>"},
-        {"a#%&", "<m:mi mathvariant='italic'>a&#&%&&</m:mi>"},
-        {"≤≥", "<m:mi mathvariant='italic'>\\leq\\geq</m:mi>"},
+        // What XML reserves is escaped; other characters stand as they are in the UTF-8 page.
+        {"é°±", "<m:mi mathvariant='italic'>é°±</m:mi>"},
+        {"a#%&", "<m:mi mathvariant='italic'>a#%&amp;</m:mi>"},
+        {"≤≥<>", "<m:mi mathvariant='italic'>≤≥&lt;&gt;</m:mi>"},
     };
     for (const auto& [nom, texte] : cas) {
         SCOPED_TRACE(nom.toStdString());
         EXPECT_EQ(IdentMathML(nom), texte);
+        EXPECT_EQ(Lecture(texte).isEmpty(), nom.isEmpty());
     }
+    EXPECT_EQ(Lecture(IdentMathML("a#%&<")), "a#%&<");
 }
 
 TEST_F(VueMathML, OperateursEtParentheses)
 {
-    const QString AplusB = "<m:mrow>" + A + "<m:mo>+</m:mo>" + B + "</m:mrow>";
-    const QString BmoinsC = "<m:mrow>" + B + "<m:mo>-</m:mo>" + C + "</m:mrow>";
+    const auto N = [](double v) { return NouveauNombre(v); };
     const std::pair<Pelement, QString> cas[] = {
-        {Op(u'+', G(a), G(b)), AplusB},
-        {Op(u'=', G(a), G(b)), "<m:mrow>" + A + "<m:mo>=</m:mo>" + B + "</m:mrow>"},
-        {Op(u'*', G(a), G(b)), "<m:mrow>" + A + "<m:mo>&#x00B7;</m:mo>" + B + "</m:mrow>"},
-        {Op(u'<', G(a), G(b)), "<m:mrow>" + A + "<m:mo>&lt;</m:mo>" + B + "</m:mrow>"},
-        {Op(u'>', G(a), G(b)), "<m:mrow>" + A + "<m:mo>&gt;</m:mo>" + B + "</m:mrow>"},
-        {Op(u'/', G(a), G(b)), "<m:mfrac>" + A + B + "</m:mfrac>"},
-        {Op(u'^', G(a), G(b)), "<m:msup>" + A + B + "</m:msup>"},
-        {Op(u'@', G(a), G(b)), "arg(" + A + "<m:mo>+</m:mo><m:mi>&ImaginaryI;</m:mi>" + B + ")"},
-        {Op(u'#', G(a), G(b)), "arg(" + A + "<m:mo>-</m:mo><m:mi>&ImaginaryI;</m:mi>" + B + ")"},
-        {Op(u'&', G(a), G(b)),
-         "<m:mi type='function'>arg</m:mi>(" + A + "+<m:mi>&ImaginaryI;</m:mi>" + B + ")"},
+        {Op(u'+', G(a), G(b)), "a+b"},
+        {Op(u'-', G(a), G(b)), "a-b"},
+        {Op(u'=', G(a), G(b)), "a=b"},
+        {Op(u'*', G(a), G(b)), "a·b"},
+        {Op(u'<', G(a), G(b)), "a<b"},
+        {Op(u'>', G(a), G(b)), "a>b"},
+        {Op(u'/', G(a), G(b)), "{a}/{b}"},
+        {Op(u'^', G(a), G(b)), "a^{b}"},
+        {Op(u'@', G(a), G(b)), "arg(a+ⅈb)"},
+        {Op(u'#', G(a), G(b)), "arg(a-ⅈb)"},
+        {Op(u'&', G(a), G(b)), "arg(a+ⅈb)"},
         {Op(u'A', G(a), G(b)), ""},
-        // A sum on the left of a product gets parentheses, a difference on its right a fence.
-        {Op(u'*', Op(u'+', G(a), G(b)), G(c)),
-         "<m:mrow><m:mo>(</m:mo>" + AplusB + "<m:mo>)</m:mo><m:mo>&#x00B7;</m:mo>" + C + "</m:mrow>"},
-        {Op(u'*', G(a), Op(u'-', G(b), G(c))),
-         "<m:mrow>" + A + "<m:mo>&#x00B7;</m:mo><m:mfenced>" + BmoinsC + "</m:mfenced></m:mrow>"},
-        {Op(u'^', Op(u'+', G(a), G(b)), G(c)),
-         "<m:msup><m:mo>(</m:mo>" + AplusB + "<m:mo>)</m:mo>" + C + "</m:msup>"},
+        // A sum on either side of a product, one subtracted, or an operation raised to a power
+        // keeps its parentheses.
+        {Op(u'*', Op(u'+', G(a), G(b)), G(c)), "(a+b)·c"},
+        {Op(u'*', G(a), Op(u'-', G(b), G(c))), "a·(b-c)"},
+        {Op(u'-', G(a), Op(u'-', G(b), G(c))), "a-(b-c)"},
+        {Op(u'-', G(a), NouvelleFonction(oppose, G(b))), "a-(-b)"},
+        {Op(u'*', G(a), NouvelleFonction(oppose, G(b))), "a·(-b)"},
+        {Op(u'^', Op(u'+', G(a), G(b)), G(c)), "(a+b)^{c}"},
+        {Op(u'^', Op(u'*', G(a), G(b)), G(c)), "(a·b)^{c}"},
+        {Op(u'^', Op(u'/', G(a), G(b)), N(2)), "({a}/{b})^{2}"},
+        {Op(u'^', N(-2), G(a)), "(-2)^{a}"},
+        {Op(u'^', NouvelleFonction(oppose, G(a)), N(2)), "(-a)^{2}"},
+        {NouvelleFonction(Carre, Op(u'+', G(a), G(b))), "(a+b)^{2}"},
+        {NouvelleFonction(oppose, Op(u'+', G(a), G(b))), "-(a+b)"},
         // Neither a power's exponent nor a fraction's terms nor a sum's operands are wrapped.
-        {Op(u'^', G(a), Op(u'-', G(b), G(c))), "<m:msup>" + A + BmoinsC + "</m:msup>"},
-        {Op(u'/', Op(u'+', G(a), G(b)), G(c)), "<m:mfrac>" + AplusB + C + "</m:mfrac>"},
-        {Op(u'+', G(a), Op(u'-', G(b), G(c))), "<m:mrow>" + A + "<m:mo>+</m:mo>" + BmoinsC + "</m:mrow>"},
+        {Op(u'^', G(a), Op(u'-', G(b), G(c))), "a^{b-c}"},
+        {Op(u'/', Op(u'+', G(a), G(b)), G(c)), "{a+b}/{c}"},
+        {Op(u'+', G(a), Op(u'-', G(b), G(c))), "a+b-c"},
+        {Op(u'^', Op(u'^', G(a), G(b)), G(c)), "(a^{b})^{c}"},
+        {Op(u'^', G(a), Op(u'^', G(b), G(c))), "a^{b^{c}}"},
     };
-    for (const auto& [arbre, texte] : cas) {
-        SCOPED_TRACE(texte.toStdString());
-        EXPECT_EQ(ElementMathML(arbre.get()), texte);
+    for (const auto& [arbre, lecture] : cas) {
+        SCOPED_TRACE(lecture.toStdString());
+        EXPECT_EQ(Lecture(ElementMathML(arbre.get())), lecture);
     }
 }
 
-TEST_F(VueMathML, FonctionsNombresEtReferences)
+TEST_F(VueMathML, ChaqueFonctionSeLitCommeElleSEcrit)
 {
-    const auto F = [this](TCodeFonction code) { return NouvelleFonction(code, G(a)); };
-    const std::pair<Pelement, QString> cas[] = {
-        {F(absolue), "<m:mo>|</m:mo>" + A + "<m:mo>|</m:mo>"},
-        {F(echelon), "<m:mo>&#910;</m:mo><m:mo>(</m:mo>)" + A + "<m:mo>)</m:mo>)"},
-        {F(oppose), "<m:mrow><m:mo>-</m:mo>" + A + "</m:mrow>"},
-        {F(inverse), "<m:mfrac><m:mn>1</m:mn>" + A + "</m:mfrac>"},
-        {F(Carre), "<m:msup>" + A + "<m:mn>2</m:mn></m:msup>"},
-        {F(racine), "<m:msqrt><m:mrow>" + A + "</m:mrow></m:msqrt>"},
-        {F(CodeGamma), "<m:mo>&#915;</m:mo><m:mo>(</m:mo>)" + A + "<m:mo>)</m:mo>)"},
-        {F(sinus), "<m:mi type='function'>sin</m:mi><m:mo>(</m:mo>)" + A + "<m:mo>)</m:mo>)"},
-        {F(exponentielle), "<m:mi type='function'>exp</m:mi><m:mo>(</m:mo>)" + A + "<m:mo>)</m:mo>)"},
-        {NouveauNombre(2.5), "<m:mn>2.5</m:mn>"},
-        {NouveauNombre(-1e-9), "<m:mn>-1E-9</m:mn>"},
-        {Pelement(elementPi), "<m:mi>&#960;</m:mi>"},
-        {Pelement(elementJ), "<m:mi>&ImaginaryI;</m:mi>"},
-        {NouvelleGrandeurIndicee(a, nullptr, nullptr, 2.6), A + "<m:mfenced><m:mn>3</m:mn></m:mfenced>"},
-        {NouvelleGrandeurIndicee(a, nullptr, nullptr, 2.5), A + "<m:mfenced><m:mn>2</m:mn></m:mfenced>"},
-        {NouvelleIncert(a), ""},
-        {NouveauSiAlorsSinon(Op(u'<', G(a), G(b)), G(b), G(c)),
-         "<m:mtext mathvariant='bold'> &ThickSpace; if &ThickSpace; </m:mtext><m:mrow>" + A +
-             "<m:mo>&lt;</m:mo>" + B +
-             "</m:mrow><m:mtext mathvariant='bold'>,&ThickSpace; then &ThickSpace; </m:mtext>" + B +
-             "<m:mtext mathvariant='bold'>,&ThickSpace; else &ThickSpace;</m:mtext>" + C},
+    // Every function of the language on the operand a, then on a sum.
+    const std::map<TCodeFonction, QString> propres = {
+        {absolue, "|a|"}, {echelon, "Ύ(a)"}, {oppose, "-a"},      {inverse, "{1}/{a}"},
+        {Carre, "a^{2}"}, {racine, "√{a}"},  {CodeGamma, "Γ(a)"},
     };
-    for (const auto& [arbre, texte] : cas) {
-        SCOPED_TRACE(texte.toStdString());
-        EXPECT_EQ(ElementMathML(arbre.get()), texte);
+    for (int code = 0; code < NbreCodesFonction; ++code) {
+        const auto f = static_cast<TCodeFonction>(code);
+        const auto trouve = propres.find(f);
+        const QString attendu =
+            trouve != propres.end() ? trouve->second : NomFonction(f).toLower() + QStringLiteral("(a)");
+        SCOPED_TRACE(attendu.toStdString());
+        EXPECT_EQ(Lecture(ElementMathML(NouvelleFonction(f, G(a)).get())), attendu);
+        const QString somme = Lecture(ElementMathML(NouvelleFonction(f, Op(u'+', G(a), G(b))).get()));
+        EXPECT_TRUE(somme.contains(QStringLiteral("a+b"))) << somme.toStdString();
+        EXPECT_FALSE(somme.startsWith(QStringLiteral("ERROR"))) << somme.toStdString();
+    }
+    EXPECT_EQ(Lecture(ElementMathML(NouvelleFonction(sinus, G(a)).get())), "sin(a)");
+}
+
+TEST_F(VueMathML, NombresReferencesEtConditions)
+{
+    const std::pair<Pelement, QString> cas[] = {
+        {NouveauNombre(2.5), "2.5"},
+        {NouveauNombre(-1e-9), "-1E-9"},
+        {Pelement(elementPi), "π"},
+        {Pelement(elementJ), "ⅈ"},
+        {NouvelleGrandeurIndicee(a, nullptr, nullptr, 2.6), "a(3)"},
+        {NouvelleGrandeurIndicee(a, nullptr, nullptr, 2.5), "a(2)"},
+        {NouvelleIncert(a), ""},
+        {NouveauSiAlorsSinon(Op(u'<', G(a), G(b)), G(b), G(c)), "if a<b , then b , else c"},
+    };
+    for (const auto& [arbre, lecture] : cas) {
+        SCOPED_TRACE(lecture.toStdString());
+        EXPECT_EQ(Lecture(ElementMathML(arbre.get())), lecture);
     }
     EXPECT_EQ(ElementMathML(nullptr), "");
 }
@@ -150,14 +247,7 @@ TEST_F(VueMathML, ConditionsEnCascade)
     Pelement fin = NouveauPieceWise(nullptr, nullptr, G(a));
     Pelement deuxieme = NouveauPieceWise(Op(u'>', G(a), G(c)), G(c), std::move(fin));
     Pelement premier = NouveauPieceWise(Op(u'<', G(a), G(b)), G(b), std::move(deuxieme));
-    const QString ligne1 = "<m:mtr><m:mtd><m:mrow>" + A + "<m:mo>&lt;</m:mo>" + B +
-                           "</m:mrow></m:mtd><m:mtd>" + B + "</m:mtd></m:mtr>";
-    const QString ligne2 = "<m:mtr><m:mtd><m:mrow>" + A + "<m:mo>&gt;</m:mo>" + C +
-                           "</m:mrow></m:mtd><m:mtd>" + C + "</m:mtd></m:mtr>";
-    EXPECT_EQ(ElementMathML(premier.get()), "<m:mo>{</m:mo><m:mrow><m:mtable>" + ligne1 + ligne2 +
-                                                "<m:mtr><m:mtd></m:mtd><m:mtd></m:mtd></m:mtr>"
-                                                "<m:mtr><m:mtd><m:mtext>else</m:mtext></m:mtd><m:mtd>" +
-                                                A + "</m:mtd></m:mtr></m:mtable></m:mrow>");
+    EXPECT_EQ(Lecture(ElementMathML(premier.get())), "{[a<b : b | a>c : c | : | else : a]");
 }
 
 TEST_F(VueMathML, FonctionsDeColonne)
@@ -166,31 +256,29 @@ TEST_F(VueMathML, FonctionsDeColonne)
                         Tgrandeur* y) {
         return NouvelleFonctionGlb(code, std::move(g), std::move(d), std::move(f), x, y);
     };
-    const QString muette = IdentMathML(tabGrandeurs[cMuette]->nom);
+    const QString muette = tabGrandeurs[cMuette]->nom;
     const std::pair<Pelement, QString> cas[] = {
-        {Glb(Moyenne, nullptr, nullptr, nullptr, a, nullptr), "moyp<m:mo>(</m:mo>)" + A + "<m:mo>)</m:mo>)"},
-        {Glb(Maximum, nullptr, nullptr, nullptr, a, nullptr), "max<m:mo>(</m:mo>)" + A + "<m:mo>)</m:mo>)"},
-        {Glb(Pente, nullptr, nullptr, nullptr, a, b),
-         "pente<m:mo>(</m:mo>)" + A + "," + B + "<m:mo>)</m:mo>)"},
-        {Glb(Derivee, nullptr, nullptr, nullptr, a, b), "<m:mfrac><m:mrow><m:mo>d</m:mo>" + B +
-                                                            "</m:mrow> <m:mrow><m:mo>d</m:mo>" + A +
-                                                            "</m:mrow></m:mfrac>"},
-        {Glb(cCnp, G(a), G(b), nullptr, nullptr, nullptr),
-         "C <m:msup>" + A + "</m:msup><m:minf>" + B + "</m:minf>"},
-        {Glb(cBessel, G(a), G(b), nullptr, nullptr, nullptr),
-         "BesselJ<m:mo>(</m:mo>)" + B + "," + A + "<m:mo>)</m:mo>)"},
-        {Glb(cPhaseModulo, G(a), G(b), nullptr, c, nullptr),
-         "PhaseModulo<m:mo>(</m:mo>)" + C + A + "," + B + "<m:mo>)</m:mo>)"},
-        {Glb(Equation, G(a), nullptr, nullptr, nullptr, nullptr), A},
+        {Glb(Moyenne, nullptr, nullptr, nullptr, a, nullptr), "moyp(a)"},
+        {Glb(Maximum, nullptr, nullptr, nullptr, a, nullptr), "max(a)"},
+        {Glb(Pente, nullptr, nullptr, nullptr, a, b), "pente(a,b)"},
+        {Glb(Derivee, nullptr, nullptr, nullptr, a, b), "{db}/{da}"},
+        {Glb(DeriveeSeconde, nullptr, nullptr, nullptr, a, b), "{d^{2}b}/{da^{2}}"},
+        {Glb(cCnp, G(a), G(b), nullptr, nullptr, nullptr), "C_{b}^{a}"},
+        {Glb(cCreneau, G(a), G(b), nullptr, nullptr, nullptr), "Creneau(a,b)"},
+        {Glb(cTriangle, G(a), G(b), nullptr, nullptr, nullptr), "Triangle(a,b)"},
+        {Glb(cPoisson, G(a), nullptr, nullptr, b, nullptr), "Poisson(b,a)"},
+        {Glb(cGauss, G(a), G(b), nullptr, nullptr, nullptr), "Gauss(a,b)"},
+        {Glb(cBessel, G(a), G(b), nullptr, nullptr, nullptr), "BesselJ(b,a)"},
+        {Glb(cPeigne, G(a), G(b), nullptr, nullptr, nullptr), "Peigne(b,a)"},
+        {Glb(cPhaseModulo, G(a), G(b), nullptr, c, nullptr), "PhaseModulo(c,a,b)"},
+        {Glb(Equation, G(a), nullptr, nullptr, nullptr, nullptr), "a"},
         {Glb(FonctionPage, nullptr, nullptr, nullptr, nullptr, nullptr), "Page"},
-        {Glb(IntegraleDefinie, G(a), G(b), G(c), nullptr, nullptr),
-         "<m:msubsup><m:mo>&int;</m:mo>" + B + C + "</m:msubsup>" + A + "<m:mrow><m:mo>d</m:mo>" + muette +
-             "</m:mrow>"},
+        {Glb(IntegraleDefinie, G(a), G(b), G(c), nullptr, nullptr), "∫_{b}^{c}ad" + muette},
         {Glb(Enveloppe, G(a), nullptr, nullptr, a, nullptr), ""},
     };
-    for (const auto& [arbre, texte] : cas) {
-        SCOPED_TRACE(texte.toStdString());
-        EXPECT_EQ(ElementMathML(arbre.get()), texte);
+    for (const auto& [arbre, lecture] : cas) {
+        SCOPED_TRACE(lecture.toStdString());
+        EXPECT_EQ(Lecture(ElementMathML(arbre.get())), lecture);
     }
 }
 
@@ -205,8 +293,6 @@ TEST_F(VueMathML, PageDuDocument)
     EXPECT_EQ(pageMathML.mid(21),
               (QStringList{"</head>", "<body>", "<p><b>Phys. quantities</b></p>", "</body>"}));
 
-    const QString S = "<m:math display='block'><m:semantics>";
-    const QString E = "</m:semantics></m:math>";
     Calculee("y", g_fonction, Op(u'*', G(a), G(b)), "a*b");
     Calculee("z", g_diff1, G(a), "a");
     Calculee("w", g_diff2, G(b), "b");
@@ -215,26 +301,28 @@ TEST_F(VueMathML, PageDuDocument)
     Calculee("lisse", g_lissageCentre, G(c), "LISSE(c)");
     Calculee("I", g_integrale, NouvelleFonctionGlb(Integrale, G(b), nullptr, nullptr, a, nullptr),
              "INTG(b,a)");
+    Calculee("s", g_fonction, NouvelleFonction(sinus, Op(u'/', G(a), G(b))), "sin(a/b)");
     auto modele = std::make_unique<Tmodele>();
     modele->addrY = c;
     modele->calcul = Op(u'*', G(a), NouveauNombre(3));
     modeleDocument = std::exchange(tabModeles[1], std::move(modele));
     NbreModeles = 1;
     ConstruitPageMathML();
-    const QString produit = "<m:mrow>" + A + "<m:mo>&#x00B7;</m:mo>" + B + "</m:mrow>";
-    EXPECT_EQ(
-        pageMathML.mid(23),
-        (QStringList{"<p><b>Phys. quantities</b></p>", S + "<m:mi>y</m:mi><m:mo>=</m:mo>" + produit + E,
-                     "<br/>", S + "<m:mi>z</m:mi><m:mi>\u2032</m:mi><m:mo>=</m:mo>" + A + E, "<br/>",
-                     S + "<m:mi>w</m:mi><m:mi>\u2033</m:mi><m:mo>=</m:mo>" + B + E, "<br/>",
-                     S + "<m:mi mathvariant='italic'>d2</m:mi><m:mo>=</m:mo><m:mtext>" + C + "</m:mtext>" + E,
-                     "<br/>", "<br/>",
-                     S + "<m:mi>I</m:mi><m:mo>=</m:mo><m:mo>&int;</m:mo>" + B + "<m:mrow><m:mo>d</m:mo>" + A +
-                         "</m:mrow>" + E,
-                     "<br/>", "<p><b>Fit</b></p>",
-                     "<m:math display='block'> <m:semantics>" + C + "<m:mo>=</m:mo><m:mrow>" + A +
-                         "<m:mo>&#x00B7;</m:mo><m:mn>3</m:mn></m:mrow>" + E,
-                     "</body>"}));
+    // Each formula is one math element whose semantics hold a single row.
+    QStringList lignes;
+    for (const QString& ligne : pageMathML.mid(23)) {
+        if (!ligne.startsWith("<m:math"))
+            lignes << ligne;
+        else if (ligne.startsWith("<m:math display='block'><m:semantics><m:mrow>") ||
+                 ligne.startsWith("<m:math display='block'> <m:semantics><m:mrow>"))
+            lignes << Lecture(
+                ligne.mid(ligne.indexOf("<m:semantics>")).chopped(QStringLiteral("</m:math>").size()));
+        else
+            lignes << "not one row: " + ligne;
+    }
+    EXPECT_EQ(lignes, (QStringList{"<p><b>Phys. quantities</b></p>", "y=a·b", "<br/>", "z′=a", "<br/>",
+                                   "w″=b", "<br/>", "d2=c", "<br/>", "<br/>", "I=∫bda", "<br/>",
+                                   "s=sin({a}/{b})", "<br/>", "<p><b>Fit</b></p>", "c=a·3", "</body>"}));
 }
 
 TEST_F(VueMathML, FichierEnUTF8AvecSignature)

@@ -461,6 +461,8 @@ TEST_F(RoutesDocument, SauvegardeAutomatique)
     EXPECT_EQ(tabPages[1]->nmes(), 20);
     EXPECT_TRUE(NomFichierData.isEmpty());
     EXPECT_TRUE(modifDonnees);
+    // The caption names no file, the temporary one least of all.
+    EXPECT_EQ(cadre.titre, "Tavinexo Windows");
 
     // The autosave file opened as any file (recent list, Open, command line) has no name either:
     // Save asks for one rather than write into the temporary file.
@@ -476,6 +478,8 @@ TEST_F(RoutesDocument, SauvegardeAutomatique)
         EXPECT_EQ(tabPages[1]->nmes(), 20);
         EXPECT_TRUE(NomFichierData.isEmpty());
         EXPECT_TRUE(modifDonnees);
+        if (!parImport)
+            EXPECT_EQ(cadre.titre, "Tavinexo Windows");
         const QByteArray avant = Contenu(autosave);
         cadre.enregistreSous = false;
         EXPECT_FALSE(cadre.Enregistre()) << "Save goes to Save as, which the user cancels";

@@ -220,6 +220,24 @@ TEST_F(OptiqueCadre, SegmentDraggedScaleAndGammaEdits)
     EXPECT_DOUBLE_EQ(f->Gamma, 1);
 }
 
+TEST_F(OptiqueCadre, AScaleSegmentOfNoLengthIsRefused)
+{
+    TOptiqueForm* f = Ouvre();
+    f->OuvreFichier(Franges("franges.png"));
+    ASSERT_FALSE(Controle<QAbstractButton>(f, "EchelleRB1")->isChecked());
+    const QPoint E1 = f->PointRepere.E1;
+    const QPoint E2 = f->PointRepere.E2;
+    ASSERT_NE(E1, E2);
+    // The end of the scale segment dropped on its other end goes back where it was.
+    f->ImageMouseDown(E2, Qt::LeftButton);
+    ASSERT_EQ(f->BorneSelect, TOptiqueForm::bsEchelle2);
+    f->ImageMouseMove(E1, Qt::LeftButton);
+    f->ImageMouseUp(E1);
+    EXPECT_EQ(f->PointRepere.E2, E2);
+    EXPECT_TRUE(std::isfinite(f->profil->Position[3]));
+    EXPECT_GT(f->profil->Position[3], 0);
+}
+
 TEST_F(OptiqueCadre, ProcessHandsTheProfilesOverAsANewDocument)
 {
     TOptiqueForm* f = Ouvre();

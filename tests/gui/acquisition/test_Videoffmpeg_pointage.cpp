@@ -147,12 +147,14 @@ TEST_F(PointageVideo, FrameOfReferenceHandlesAxisLinesAndOrientationMenu)
     EXPECT_NEAR(std::atan2(y.y(), y.x()), -pi / 3, 0.02);
     EXPECT_NEAR(std::hypot(y.x(), y.y()), quart, 1);
     EXPECT_NEAR(f->angleX, pi / 6, 0.02);
-    EXPECT_EQ(Controle<QAbstractButton>(f, "RazAxes")->text(), "RàZ axes");
+    // Only the hint tells that the button now puts the axes back.
+    EXPECT_EQ(Controle<QAbstractButton>(f, "RazAxes")->text(), "Axes");
+    EXPECT_EQ(Controle<QLabel>(f, "LabelEchelle")->text().trimmed(), "Scale/m");
 
     // The orientation menu: down and to the left.
     const QList<QAction*> items = f->EchelleMenu->actions();
     ASSERT_EQ(items.size(), 4);
-    EXPECT_EQ(items[3]->text(), "Axis pointing down and to the lef");
+    EXPECT_EQ(items[3]->text(), "Axis pointing down and to the left");
     Controle<QAbstractButton>(f, "altitudeCB")->setChecked(false);
     items[3]->trigger();
     EXPECT_TRUE(Controle<QAbstractButton>(f, "altitudeCB")->isChecked());

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QStandardPaths>
@@ -376,6 +377,10 @@ TEST_F(FenetreSon, FermeePuisMontreeElleEstVide)
     f->show();
     EXPECT_TRUE(f->NomFichier.isEmpty());
     EXPECT_EQ(f->windowTitle(), "Tavinexo : audio file");
+    // Nor a duration or a rate of the sound gone.
+    EXPECT_EQ(Controle<QLabel>(f, "DureeTot")->text(), " duration");
+    EXPECT_EQ(Controle<QLabel>(f, "DureeLabel")->text(), "excerpt length");
+    EXPECT_EQ(Controle<QLabel>(f, "FreqLabel")->text(), "frequency");
     EXPECT_TRUE(systeme.lecteur->fichier().isEmpty());
     EXPECT_FALSE(systeme.lecteur->enCours);
     VerifieEtat(f, {false, false, true, false, false});

@@ -91,7 +91,9 @@ TEST_F(SonCadre, DocumentPuisNouvellePageEnregistresEtRelus)
     EXPECT_TRUE(utilisateur.erreurs.empty());
     QTest::mouseClick(Controle<QAbstractButton>(WaveForm, "TavinexoBtn"), Qt::LeftButton);
     ASSERT_EQ(NbrePages, 1);
-    EXPECT_TRUE(cadre->windowTitle().startsWith("Tavinexo Windows []"));
+    // The caption names no document: the page handed over has no file yet.
+    EXPECT_TRUE(cadre->windowTitle().startsWith("Tavinexo"));
+    EXPECT_FALSE(cadre->windowTitle().contains(u'['));
     EXPECT_EQ(modeAcquisition, acqSon);
     EXPECT_TRUE(modifDonnees);
     EXPECT_FALSE(WaveForm->isVisible());

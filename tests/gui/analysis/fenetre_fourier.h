@@ -30,13 +30,15 @@ inline void Signal(Tpage& page, int n)
     }
 }
 
-// A document of the variables `noms` (t first) with one page of the signal over n rows, for tests
-// that open the window through the main frame.
-inline void DocumentSignal(std::initializer_list<const char*> noms, int n)
+// A document of the variables `noms` (t first), with their `unites` when given, and one page of
+// the signal over n rows, for tests that open the window through the main frame.
+inline void DocumentSignal(std::initializer_list<const char*> noms, int n,
+                           std::initializer_list<const char*> unites = {})
 {
+    const char* const* unite = unites.begin();
     for (const char* nom : noms) {
         auto g = std::make_unique<Tgrandeur>();
-        g->init(nom, QString(), QString(), Variable);
+        g->init(nom, unite != unites.end() ? QString::fromLatin1(*unite++) : QString(), QString(), Variable);
         AjouteGrandeur(g);
     }
     MajListesGrandeurs();

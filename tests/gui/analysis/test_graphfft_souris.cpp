@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTableWidget>
 
@@ -177,6 +178,39 @@ TEST_F(SpectreFourier, PeakLabelsAndTheirGrid)
     EXPECT_FALSE(afficheHarmoniques);
 }
 
+TEST_F(SpectreFourier, ThePeakGridWritesTheUnitsOfItsValuesOnTheFrequencyGraph)
+{
+    // 1024 rows at 10240 per second: peaks at 440 Hz and 1320 Hz, read in kHz.
+    Remplit(1024, 10240,
+            [](double t) { return std::sin(2 * pi * 440 * t) + 0.6 * std::sin(2 * pi * 1320 * t); });
+    fenetre->GrapheFrequence->modif = {gmXY};
+    afficheHarmoniques = true;
+    fenetre->harmoniqueAffItem->setChecked(true);
+    AttendReconstruction();
+    Enfant<QSpinBox>("NbreHarmAffSpin")->setValue(0);
+    Enfant<QSpinBox>("NbreHarmAffSpin")->setValue(2);
+    BoiteFrequence()->repaint();
+    auto* grille = Enfant<QTableWidget>("CurseurGrid");
+    ASSERT_TRUE(grille->isVisible());
+    ASSERT_EQ(grille->rowCount(), 4);
+    EXPECT_EQ(grille->item(1, 0)->text(), "kHz");
+    EXPECT_EQ(grille->item(1, 1)->text(), "V");
+    QString premier = grille->item(2, 0)->text();
+    EXPECT_NEAR(premier.replace(u',', u'.').toDouble(), 0.44, 1e-3);
+
+    // With the time graph shown, the grid stays at the frequency graph's top right.
+    MontreTemps();
+    const QWidget* boite = BoiteFrequence();
+    ASSERT_GT(boite->mapTo(grille->parentWidget(), QPoint(0, 0)).y(), 0);
+    EXPECT_EQ(grille->geometry().topRight() + QPoint(1, 0),
+              boite->mapTo(grille->parentWidget(), QPoint(boite->width(), 0)));
+    // Dragging the limit between the graphs takes the grid along.
+    auto* separation = Enfant<QSplitter>("SplitterTemps");
+    separation->setSizes({separation->sizes()[0] + 60, separation->sizes()[1] - 60});
+    EXPECT_EQ(grille->geometry().topRight() + QPoint(1, 0),
+              boite->mapTo(grille->parentWidget(), QPoint(boite->width(), 0)));
+}
+
 TEST_F(SpectreFourier, ResolutionReadOut)
 {
     AttendReconstruction();
@@ -227,6 +261,18 @@ TEST_F(SpectreFourier, ZoomPanAndAxisDrag)
     EXPECT_DOUBLE_EQ(G.monde[mondeX].mini, 0);
     EXPECT_NEAR(G.monde[mondeX].maxi, 600, 10);
     EXPECT_EQ(fenetre->CurseurF, curSelectF);
+
+    // Auto gives the whole band back, and a drag no longer pans it.
+    Action("ZoomAutoBtn")->trigger();
+    boite->repaint();
+    EXPECT_FALSE(fenetre->CurMovePermis);
+    const double miniAuto = G.monde[mondeX].mini;
+    const double maxiAuto = G.monde[mondeX].maxi;
+    EXPECT_GT(maxiAuto, 1000);
+    Glisse(boite, {100, y}, {boite->width() - 20, y}, 3);
+    boite->repaint();
+    EXPECT_DOUBLE_EQ(G.monde[mondeX].mini, miniAuto);
+    EXPECT_DOUBLE_EQ(G.monde[mondeX].maxi, maxiAuto);
 
     // Dragging the graduations of the frequency axis changes its scale.
     int yAxe = -1;

@@ -190,4 +190,33 @@ TEST_F(OptionsFourierCadre, AltCOnTheMainWindowOpensTheOptions)
     EnregistreFabriqueFenetre(TfenetreCadre::fourier, {});
 }
 
+TEST_F(OptionsFourierCadre, TheOptionsHintsShowTheirShortPartAndGiveTheLongOneToTheStatusBar)
+{
+    DocumentSignal({"t", "y"}, 1024);
+    OuvreFourierParLeCadre(cadre);
+    ASSERT_NE(FGrapheFFT, nullptr);
+    const struct {
+        const char* nom;
+        QString court, long_;
+    } cas[] = {
+        {"HarmMinSE", "Validity range", "Smaller values are not listed"},
+        {"DecalageSE", "", "Offset (pixel) between spectrum"},
+        {"PagesBtn", "Choice", "Choice of overlapping pages"},
+    };
+    QStringList vus;
+    QuandModal<TOptionsFFTDlg>([&](TOptionsFFTDlg* d) {
+        for (const auto& c : cas) {
+            const auto* controle = d->findChild<QWidget*>(QString::fromLatin1(c.nom));
+            vus << (controle ? controle->toolTip() + u'/' + controle->statusTip() : QString());
+        }
+        d->reject();
+    });
+    FGrapheFFT->findChild<QAction*>(QStringLiteral("OptionsBtn"))->trigger();
+    ASSERT_EQ(vus.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(vus[i], cas[i].court + u'/' + cas[i].long_) << cas[i].nom;
+    cadre.reset();
+    EnregistreFabriqueFenetre(TfenetreCadre::fourier, {});
+}
+
 } // namespace

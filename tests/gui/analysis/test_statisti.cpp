@@ -219,6 +219,47 @@ TEST_F(FenetreStatistique, PageOverlayDrawsEveryActivePage)
     EXPECT_EQ(couleurs, (QList<TColor>{CouleurPageDefaut(1), CouleurPageDefaut(2), CouleurPageDefaut(3)}));
 }
 
+TEST_F(FenetreStatistique, PagesDrawnTogetherHaveEachTheirLinesAndCurvesInTheirColours)
+{
+    for (int p = 2; p <= 3; ++p) {
+        tabPages[p] = std::make_unique<Tpage>();
+        tabPages[p]->Numero = static_cast<TCodePage>(p);
+        Valeurs({1, 2, 3, 3, 4, 5, 5, 8}, p);
+    }
+    NbrePages = 3;
+    fenetre->OptDlg->NomStat = "y";
+    fenetre->Graphe->superposePage = true;
+    TWMTavMessage m;
+    m.WParam = MajAjoutPage;
+    fenetre->WMTavMaj(m);
+    QuandModal<TStatOptDlg>([](TStatOptDlg* d) {
+        d->findChild<QCheckBox*>("MoyenneCB")->setChecked(true);
+        d->findChild<QCheckBox*>("CourbeGaussCB")->setChecked(true);
+        d->findChild<QPushButton*>("OKBtn")->click();
+    });
+    fenetre->findChild<QAction*>("OptionsBtn")->trigger();
+    AttendReconstruction();
+    // The mean's line of each page (5 on page 1, 3.875 on the others) in the page's colour.
+    QList<std::pair<double, TColor>> moyennes;
+    const TlisteDessin& dessins = fenetre->Graphe->Dessins;
+    for (int i = 0; i < dessins.Count(); ++i)
+        if (!dessins[i]->isTexte && dessins[i]->x1 == dessins[i]->x2)
+            moyennes << std::pair{dessins[i]->x1, dessins[i]->pen.couleur};
+    EXPECT_EQ(moyennes,
+              (QList<std::pair<double, TColor>>{
+                  {5, CouleurPageDefaut(1)}, {3.875, CouleurPageDefaut(2)}, {3.875, CouleurPageDefaut(3)}}));
+    // A Gauss curve for each page, in the page's lighter colour.
+    QList<std::pair<int, TColor>> gauss;
+    for (int i = 0; i < fenetre->Graphe->courbes.Count(); ++i) {
+        const TCourbe& c = *fenetre->Graphe->courbes[i];
+        if (c.trace.contient(trLigne) && c.Couleur == CouleurClaire(CouleurPageDefaut(c.Page)))
+            gauss << std::pair{c.Page, c.Couleur};
+    }
+    EXPECT_EQ(gauss, (QList<std::pair<int, TColor>>{{1, CouleurClaire(CouleurPageDefaut(1))},
+                                                    {2, CouleurClaire(CouleurPageDefaut(2))},
+                                                    {3, CouleurClaire(CouleurPageDefaut(3))}}));
+}
+
 TEST_F(FenetreStatistique, CopyAndPrint)
 {
     fenetre->OptDlg->NomStat = "y";

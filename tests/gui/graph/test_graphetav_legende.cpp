@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -174,6 +175,17 @@ TEST_F(Legende, TextOfTheTickedCommentConstantsAndParameters)
         EXPECT_EQ(vus, c.attendu);
         EXPECT_EQ(choix.reinitialisations, c.reinitialisations);
     }
+
+    // Page 2 not fitted yet: its row tells the constant alone.
+    tabPages[2]->ValeurParam[ParamNormal][1] = std::numeric_limits<double>::quiet_NaN();
+    choix.commentaire = false;
+    choix.coches = {true, true};
+    EnregistreurPeinture e(900, 400);
+    peint(e, QRect(0, 0, 900, 400));
+    QStringList vus;
+    for (const Tenregistrement& t : lignes(e))
+        vus << t.chaine;
+    EXPECT_EQ(vus, (QStringList{valeurs(1), L->formatNomEtUnite(2, false)}));
 }
 
 TEST_F(Legende, LongTextsWrapBetweenWordsAndEndInAnEllipsis)

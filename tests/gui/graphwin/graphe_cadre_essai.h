@@ -3,6 +3,8 @@
 // driven through its tool bar and its menus.
 #include "../shell/cadre_ouvert_test.h"
 
+#include "dessin_essai.h"
+
 #include <QMenu>
 #include <QTimer>
 #include <QToolBar>
@@ -17,6 +19,11 @@ protected:
         Active(FgrapheVariab);
     }
     QAction* Item(const char* nom) const { return Dans<QAction>(FgrapheVariab, nom); }
+    // A line annotation of graph 1 on page 1, from (x1, y1) to (x2, y2) of world `monde`.
+    Tdessin* LigneGraphe(double x1, double y1, double x2, double y2, TindiceMonde monde = mondeY) const
+    {
+        return AjouteLigneDessin(G(1), x1, y1, x2, y2, monde);
+    }
     QWidget* Boite(int i) const { return FgrapheVariab->PaintBox(i); }
     TgrapheTav& G(int i) const { return *FgrapheVariab->Graphes[static_cast<std::size_t>(i)]; }
     // The tool bar button of that action.

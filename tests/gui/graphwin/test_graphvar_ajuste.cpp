@@ -13,10 +13,11 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QTabWidget>
 #include <QDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <cmath>
@@ -111,14 +112,23 @@ TEST_F(CommandesFenetre, MonteCarloSeulementAvecIncertitudeOuBruit)
 TEST_F(CommandesFenetre, LaLegendeDuModeleRecriteOuRetiree)
 {
     Ajuste();
+    // The picture shown is the one the graph draws now, caption written or removed.
+    const auto aJour = [this] {
+        const QImage vue = fenetre->PaintBox(1)->grab().toImage();
+        fenetre->Graphes[1]->modif.fixe(gmOptions, true);
+        return vue == fenetre->PaintBox(1)->grab().toImage();
+    };
+    fenetre->PaintBox(1)->grab();
     for (int fois = 0; fois < 2; ++fois) {
         Repond([](QDialog& dlg) { Clique(dlg, "OKBtn"); });
         Action("addModeleItem")->trigger();
         EXPECT_EQ(LegendesModele(), 1);
+        EXPECT_TRUE(aJour());
     }
     Repond([](QDialog& dlg) { Clique(dlg, "CancelBtn"); });
     Action("TitreModeleItem")->trigger();
     EXPECT_EQ(LegendesModele(), 0);
+    EXPECT_TRUE(aJour());
 }
 
 TEST_F(CommandesFenetre, OptionsDAjustementAppliqueesSurOKSeulement)

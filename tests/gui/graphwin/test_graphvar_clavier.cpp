@@ -52,15 +52,7 @@ protected:
 
 TEST_F(ClavierGraphe, DeleteTakesTheAnnotationUnderThePointerThenTheDataPoint)
 {
-    auto d = std::make_unique<Tdessin>(&G(1));
-    d->isTexte = false;
-    d->NumPage = 1;
-    d->x1 = 5;
-    d->y1 = 16;
-    d->x2 = 12;
-    d->y2 = 10;
-    Tdessin* ligne = d.get();
-    G(1).Dessins.Add(std::move(d));
+    Tdessin* ligne = LigneGraphe(5, 16, 12, 10);
     Redessine();
     const QPoint point = Pixel(5);
     ASSERT_LE((QPoint(ligne->x1i, ligne->y1i) - point).manhattanLength(), 3);

@@ -208,15 +208,7 @@ TEST_F(MenusGraphe, WithFourModelsTheBoundsMenuOffersFourBoundariesAndNoNewFit)
 TEST_F(MenusGraphe, TheDeleteItemOfTheAnnotationMenuRemovesTheAnnotationUnderIt)
 {
     Redessine();
-    auto d = std::make_unique<Tdessin>(&G(1));
-    d->isTexte = false;
-    d->NumPage = 1;
-    d->x1 = 2;
-    d->y1 = 7;
-    d->x2 = 8;
-    d->y2 = 25;
-    Tdessin* ligne = d.get();
-    G(1).Dessins.Add(std::move(d));
+    Tdessin* ligne = LigneGraphe(2, 7, 8, 25);
     Redessine();
     QMenu* menu = MenuLocal(QPoint(ligne->x1i, ligne->y1i));
     ASSERT_EQ(menu, FgrapheVariab->MenuDessin);

@@ -1,3 +1,4 @@
+#include "dessin_essai.h"
 #include "fenetre_graphe_essai.h"
 
 #include "graph/bordsrect.h"
@@ -58,15 +59,7 @@ protected:
     // A line annotation of page 1 from (t1, x1) to (t2, x2), drawn.
     Tdessin& Ligne(double t1, double x1, double t2, double x2)
     {
-        auto d = std::make_unique<Tdessin>(&G1());
-        d->isTexte = false;
-        d->NumPage = 1;
-        d->x1 = t1;
-        d->y1 = x1;
-        d->x2 = t2;
-        d->y2 = x2;
-        Tdessin& ligne = *d;
-        G1().Dessins.Add(std::move(d));
+        Tdessin& ligne = *AjouteLigneDessin(G1(), t1, x1, t2, x2);
         Redessine();
         return ligne;
     }

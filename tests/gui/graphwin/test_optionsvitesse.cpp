@@ -9,7 +9,9 @@
 #include "reglages/options_reglages.h"
 #include "shell/vecteurs_regles.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -170,6 +172,15 @@ TEST_F(UniteGraphe, LUniteTapeeEstStockeeEnExposantsALOK)
     ASSERT_TRUE(edition->isVisible());
     // Characters that cannot be part of a unit are dropped as they are typed.
     QTest::keyClicks(edition, QStringLiteral("m.s#-2"));
+    EXPECT_EQ(edition->text(), QStringLiteral("m.s-2"));
+    // Pasted text is filtered the same way, where it lands.
+    QApplication::clipboard()->setText(QStringLiteral("q r$#"));
+    QTest::keyClick(edition, Qt::Key_Left);
+    QTest::keyClick(edition, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edition->text(), QStringLiteral("m.s-qr2"));
+    EXPECT_EQ(edition->cursorPosition(), 6);
+    QTest::keyClick(edition, Qt::Key_Backspace);
+    QTest::keyClick(edition, Qt::Key_Backspace);
     EXPECT_EQ(edition->text(), QStringLiteral("m.s-2"));
     C<QPushButton>(d, "OKBtn")->click();
     EXPECT_TRUE(v1->UniteGrapheImposee);

@@ -111,14 +111,7 @@ TEST_F(LatexGraphesCadre, ARightAxisWritesEachAnnotationOnceWhereItWasDrawn)
     note->x1 = note->x2 = 2;
     note->y1 = note->y2 = 40;
     G.Dessins.Add(std::move(note));
-    auto ligne = std::make_unique<Tdessin>(&G);
-    ligne->isTexte = false;
-    ligne->iMonde = 2;
-    ligne->x1 = 1;
-    ligne->y1 = 2;
-    ligne->x2 = 3;
-    ligne->y2 = 4;
-    G.Dessins.Add(std::move(ligne));
+    LigneGraphe(1, 2, 3, 4, 2);
 
     const QString texte = Exporte();
     const QStringList blocs = Blocs(texte);
@@ -197,16 +190,7 @@ TEST_F(LatexGraphesCadre, TheSpectrumAndStatisticsWindowsOfADocumentJustOpenedAr
     EnregistreFenetreStatistique();
     // A sampled signal, its spectrum and statistics windows open, saved in a document.
     OuvreDocument(QStringLiteral("signal.tw3"), [] {
-        for (auto [nom, unite] : {std::pair{"t", "s"}, {"y", "V"}}) {
-            auto g = std::make_unique<Tgrandeur>();
-            g->init(QString::fromLatin1(nom), QString::fromLatin1(unite), QString(), Variable);
-            AjouteGrandeur(g);
-        }
-        MajListesGrandeurs();
-        tabPages[1] = std::make_unique<Tpage>();
-        NbrePages = 1;
-        pageCourante = 1;
-        Signal(*tabPages[1], 1024);
+        DocumentSignal({"t", "y"}, 1024, {"s", "V"});
         return true;
     });
     cadre->UpdateMenuItems();

@@ -148,20 +148,27 @@ TEST_F(ExportLatex, TheEditorButtonChangesTheFilterAndTheNextSaveSetsItBack)
     bool vu = false;
     QuandModal<TLatexDlg>([&](TLatexDlg* d) {
         vu = true;
-        QuandModal<QFileDialog>([&](QFileDialog* f) {
-            filtres = f->nameFilters();
-            f->reject();
-        });
+        QFileDialog::AcceptMode mode{};
+        QString suffixe;
+        const auto lit = [&] {
+            QuandModal<QFileDialog>([&](QFileDialog* f) {
+                filtres = f->nameFilters();
+                mode = f->acceptMode();
+                suffixe = f->defaultSuffix();
+                f->reject();
+            });
+        };
+        lit();
         Dans<QToolButton>(d, "EditorDirBtn")->click();
         EXPECT_EQ(filtres, QStringList{QStringLiteral("Exécutable (*)")});
-        EXPECT_EQ(d->SaveDialog->acceptMode(), QFileDialog::AcceptOpen);
-        QuandModal<QFileDialog>([&](QFileDialog* f) {
-            filtres = f->nameFilters();
-            f->reject();
-        });
+        EXPECT_EQ(mode, QFileDialog::AcceptOpen);
+        lit();
         Dans<QPushButton>(d, "SaveBtn")->click();
         EXPECT_EQ(filtres, QStringList{QStringLiteral("Fichier TeX (*.tex)")});
-        EXPECT_EQ(d->SaveDialog->defaultSuffix(), QStringLiteral("tex"));
+        EXPECT_EQ(mode, QFileDialog::AcceptSave);
+        EXPECT_EQ(suffixe, QStringLiteral("tex"));
+        // Closed, the file dialog is gone: nothing goes on watching its folder.
+        EXPECT_EQ(d->findChild<QFileDialog*>(), nullptr);
         d->reject();
     });
     Commande("ExporterLatexItem")->trigger();
@@ -189,8 +196,9 @@ TEST_F(ExportLatex, AFileThatCannotBeWrittenIsToldAndTheEditorNotStarted)
     ASSERT_NE(LatexDlg, nullptr);
     const QString manque = dossier.filePath(QStringLiteral("missing/report.tex"));
     LatexDlg->ExporteLatex(manque);
-    // The graph's data file and the report itself cannot be written: the report's failure is told.
-    ASSERT_FALSE(utilisateur->messages.isEmpty());
+    // The graph's data file and the report itself cannot be written: the report's failure alone
+    // is told.
+    ASSERT_EQ(utilisateur->messages.size(), 1);
     EXPECT_TRUE(utilisateur->messages.back().contains(manque))
         << utilisateur->messages.join(u'|').toStdString();
     EXPECT_FALSE(QFile::exists(manque));

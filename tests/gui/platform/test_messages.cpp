@@ -257,3 +257,34 @@ TEST_F(BoitesMessages, LaPompeLaissePasserLesEvenements)
 }
 
 #include "test_messages.moc"
+
+TEST_F(BoitesMessages, UneAdresseWebSansNavigateurNEstPasOuverte)
+{
+    // A desktop whose opener exists but knows no browser, then one that knows one.
+    QTemporaryDir programmes;
+    const auto script = [&programmes](const char* nom, const QString& corps) {
+        QFile f(programmes.filePath(QString::fromLatin1(nom)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(("#!/bin/sh\n" + corps + u'\n').toUtf8());
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    };
+    script("xdg-open", QString());
+    script("xdg-mime", QString());
+    const QByteArray chemin = qgetenv("PATH");
+    const QByteArray navigateur = qgetenv("BROWSER");
+    qputenv("PATH", programmes.path().toUtf8());
+    qunsetenv("BROWSER");
+    plateforme::MessagesFenetres interface;
+    const QString page = QStringLiteral("https://www.tavinexo.org/releases/latest");
+    EXPECT_FALSE(interface.ouvreDocument(page));
+    // The browser the desktop names gets the page.
+    script("xdg-mime", QStringLiteral("echo navigateur.desktop"));
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &visionneuse, "ouvre");
+    EXPECT_TRUE(interface.ouvreDocument(page));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    qputenv("PATH", chemin);
+    if (!navigateur.isEmpty())
+        qputenv("BROWSER", navigateur);
+    EXPECT_EQ(visionneuse.pages, QList<QUrl>{QUrl(page)});
+}

@@ -127,9 +127,19 @@ protected:
         return fichier.readAll();
     }
     // A file dialog that comes up is closed at once (a key that opened it did the wrong thing).
-    static void FermeDialoguesFichier()
+    // The watch ends with the frame: one that never came up closes no dialog of a later test.
+    void FermeDialoguesFichier()
     {
-        QuandModal<QFileDialog>([](QFileDialog* dialogue) { dialogue->reject(); });
+        auto* attente = new QTimer(cadre.get());
+        QObject::connect(attente, &QTimer::timeout, attente, [attente] {
+            auto* dialogue = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialogue == nullptr || !dialogue->isVisible())
+                return;
+            attente->stop();
+            attente->deleteLater();
+            dialogue->reject();
+        });
+        attente->start(5);
     }
 
     // That document (in the test's folder) opened by File > Open.

@@ -325,13 +325,18 @@ TEST_F(Cadre, LeCadreOuvreUnDocumentNatifEtRefuseLesAutres)
     EXPECT_EQ(vue.memo, (QStringList{"y=2*x", ""}));
     EXPECT_FALSE(lectureEnCours);
 
-    const QString texte = dossier.filePath("mesures.txt");
-    QFile f(texte);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("1 2\n");
-    f.close();
-    EXPECT_FALSE(cadre->LitFichier(texte, false, false));
-    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Incorrect file format"});
+    // Numbers in a text file, then in a native file that is not a document: one message each.
+    for (const char* nom : {"mesures.txt", "faux.tw3"}) {
+        SCOPED_TRACE(nom);
+        utilisateur.erreurs.clear();
+        const QString texte = dossier.filePath(nom);
+        QFile f(texte);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("1 2\n");
+        f.close();
+        EXPECT_FALSE(cadre->LitFichier(texte, false, false));
+        EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Incorrect file format"});
+    }
     FixeVueDocument(avant);
 }
 

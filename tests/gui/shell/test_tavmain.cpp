@@ -13,6 +13,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTableWidget>
 #include <QToolBar>
 
@@ -463,14 +465,19 @@ TEST_F(Cadre, DispositionsDesFenetres)
     EXPECT_EQ(dispositionFenetres, 3);
 }
 
-TEST_F(Cadre, LeTitreMontreLaBulleOuLeDocument)
+TEST_F(Cadre, LaBulleVaALaBarreDEtatEtLeTitreNommeLeDocument)
 {
     Cree();
-    cadre->FormShowHint("Open a file");
-    EXPECT_EQ(cadre->windowTitle(), "Open a file");
     NomFichierData = "/mesures/pendule.tw3";
     cadre->FormShowHint("");
     EXPECT_EQ(cadre->windowTitle(), "Tavinexo [pendule.tw3]");
+    // A hint, as a button of a window sends it when the pointer is over it.
+    QStatusTipEvent bulle(QStringLiteral("Open a file"));
+    QCoreApplication::sendEvent(cadre->findChild<QMdiArea*>(), &bulle);
+    EXPECT_EQ(cadre->statusBar()->currentMessage(), "Open a file");
+    EXPECT_EQ(cadre->windowTitle(), "Tavinexo [pendule.tw3]");
+    cadre->FormShowHint("");
+    EXPECT_TRUE(cadre->statusBar()->currentMessage().isEmpty());
 }
 
 TEST_F(Cadre, AideEtDocuments)

@@ -177,10 +177,13 @@ TEST_F(Documents, EnregistrerSousSelonLeFiltre)
     EXPECT_EQ(cadre->MruList.first(), NomFichierData);
 }
 
-// File/Export Python and Save as's Python filter, both only for pages of at most 1024 rows.
+// File/Export Python and Save as's Python filter, both only for a document whose pages have at
+// most 1024 rows.
 TEST_F(Documents, ExportPython)
 {
     Cree();
+    cadre->UpdateMenuItems();
+    EXPECT_FALSE(Commande("ExporterPython")->isEnabled());
     CreePages(1, 3);
     cadre->UpdateMenuItems();
     ASSERT_TRUE(Commande("ExporterPython")->isEnabled());

@@ -593,7 +593,10 @@ TEST_F(Valeurs, OngletMathPlayer)
     ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
     const QString texte = QString::fromUtf8(fichier.readAll());
     EXPECT_TRUE(texte.contains("<p><b>Phys. quantities</b></p>"));
-    EXPECT_TRUE(texte.contains("<m:math display='block'><m:semantics><m:mi>y</m:mi><m:mo>=</m:mo>")) << texte.toStdString();
+    EXPECT_TRUE(texte.contains("<m:math display='block'><m:semantics><m:mrow><m:mi>y</m:mi><m:mo>=</m:mo>"
+                               "<m:mrow><m:mn>2</m:mn><m:mo>&#x00B7;</m:mo><m:mrow><m:mo>(</m:mo><m:mrow><m:mi>t</m:mi>"
+                               "<m:mo>+</m:mo><m:mn>1</m:mn></m:mrow><m:mo>)</m:mo></m:mrow></m:mrow>"))
+        << texte.toStdString();
     EXPECT_EQ(utilisateur.documents, QStringList{page});
     EXPECT_TRUE(W<QTextBrowser>(f, "WebBrowser1")->toPlainText().contains("essai.html"));
 
