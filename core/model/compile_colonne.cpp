@@ -192,7 +192,8 @@ void CalculFrequenceInstantanee(Tpage& page, Tgrandeur& q, Telement* N)
         j += 3;
         while (j < n - 2 && Y(j) < a)
             ++j;
-        if (Y(j) >= a) {
+        // Near the end the search may stop on a row still above the level: only a rise counts.
+        if (Y(j - 1) < a && Y(j) >= a) {
             const double fin = TempsPassage(t, y, j, a);
             d = 1 / (fin - e);
             recalcul::Remplit(f, k, j, d);
@@ -233,7 +234,7 @@ void CalculRmsInstantane(Tpage& page, Tgrandeur& q, Telement* N)
                 ++j;
             while (j < n - 2 && Y(j) < a)
                 ++j;
-            if (Y(j) >= a) {
+            if (Y(j - 1) < a && Y(j) >= a) {
                 double carres = 0;
                 for (int i = k; i < j; ++i)
                     carres += Y(i) * Y(i);

@@ -412,19 +412,33 @@ void IntersectionModeles(TCodePage page, TcodeGrandeur indexX, Telement* f1, Tel
         double b = xfin;
         double ga = ecart(a);
         double gb = ecart(b);
-        if (ga * gb > 0)
-            return;
-        for (int n = 0; n < 15 && ga * gb < 0; ++n) {
-            const double m = (a + b) / 2;
-            x = m;
-            const double gm = ecart(m);
-            if (gm * gb < 0) {
-                a = m;
-                ga = gm;
-            } else {
-                b = m;
-                gb = gm;
+        if (ga == 0) {
+            // Curves that meet at an end of the interval, often a row of the data.
+            x = a;
+        } else if (gb == 0) {
+            x = b;
+        } else if (ga * gb < 0) {
+            // Halved down to the precision of the abscissa, whatever the width of the interval;
+            // the count of halvings bounds the search around 0.
+            constexpr double precision = 1e-13;
+            for (int n = 0; n < 200; ++n) {
+                const double m = (a + b) / 2;
+                x = m;
+                if (std::abs(b - a) <= precision * std::max(std::abs(a), std::abs(b)))
+                    break;
+                const double gm = ecart(m);
+                if (gm == 0 || std::isnan(gm))
+                    break;
+                if (gm * gb < 0) {
+                    a = m;
+                    ga = gm;
+                } else {
+                    b = m;
+                    gb = gm;
+                }
             }
+        } else {
+            return;
         }
         abscisse->valeurCourante = x;
         y = EvalueElement(f1);

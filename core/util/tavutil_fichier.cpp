@@ -57,7 +57,16 @@ constexpr char16_t tableOctets[188 - 123 + 1] = {
     u'μ', 0,    0,    u'⁺', 0,    u'⁰', 0,    u'⁹',             // 181..188
 };
 
+// Byte 194 ("Â") is dropped by the reader: documents re-saved as UTF-8 carry it before every byte
+// from 160 to 191. Before one of the characters the byte table reads as others ("{|}~", DEL) or
+// before itself, it stands for that character as it is: the writer stores these characters so,
+// which no re-save ever wrote (a UTF-8 "Â" is never followed by them).
 constexpr unsigned char octetIgnore = 194;
+
+bool OctetEchappe(unsigned char o)
+{
+    return (o >= 123 && o <= 127) || o == octetIgnore;
+}
 
 QString DecodeAnsi(const QByteArray& octets)
 {
@@ -96,10 +105,13 @@ QString DecodeOctets(const QByteArray& octets)
 {
     QString texte;
     texte.reserve(octets.size());
-    for (const char c : octets) {
-        const auto o = static_cast<unsigned char>(c);
-        if (o == octetIgnore)
+    for (qsizetype i = 0; i < octets.size(); ++i) {
+        const auto o = static_cast<unsigned char>(octets[i]);
+        if (o == octetIgnore) {
+            if (i + 1 < octets.size() && OctetEchappe(static_cast<unsigned char>(octets[i + 1])))
+                texte.append(QChar(static_cast<unsigned char>(octets[++i])));
             continue;
+        }
         const char16_t propre = (o >= 123 && o <= 188) ? tableOctets[o - 123] : 0;
         texte.append(propre != 0 ? QChar(propre) : QChar(o));
     }
@@ -166,7 +178,11 @@ QByteArray CodeLigne(const QString& ligne)
     octets.reserve(ligne.size());
     for (const QChar qc : ligne) {
         const char16_t c = qc.unicode();
-        if (const unsigned char o = OctetPropre(c); o != 0)
+        if (c < 123)
+            octets.append(static_cast<char>(c));
+        else if (c <= 0xFF && OctetEchappe(static_cast<unsigned char>(c)))
+            octets.append(static_cast<char>(octetIgnore)).append(static_cast<char>(c));
+        else if (const unsigned char o = OctetPropre(c); o != 0)
             octets.append(static_cast<char>(o));
         else if (c <= 0xFF)
             octets.append(static_cast<char>(c));

@@ -83,6 +83,8 @@ inline const QString MarqueurSection = QStringLiteral("&");
 // Writing: each raises EInOutError when the write fails. Lines end with CR LF.
 // A text line, one byte per character, whole whatever its length; a character without a byte of
 // its own is written "?", except "≤" and "≥", written "<=" and ">=" as expressions read them.
+// "{", "|", "}", "~", DEL and "Â", whose bytes the byte table reads as other characters or drops,
+// are written after a byte 194, so that they read back as they were.
 void EcritLigne(const QString& ligne);
 // A plain line in Windows-1252, as LitLigne reads it back; a character outside it is written "?".
 void EcritLigneAnsi(const QString& ligne);
@@ -103,7 +105,8 @@ void EcritBooleenLigne(bool b);
 // Reading: errors end the reading instead of raising (finFichier, empty lines, NaN, the default).
 // A line as Windows-1252 text, without the stray "Â" that a re-save as UTF-8 put in front.
 QString LitLigne();
-// A text line written by EcritLigne, through the program's byte table.
+// A text line written by EcritLigne, through the program's byte table; a byte 194 is dropped, except
+// before one of the characters EcritLigne writes after it, which then reads as it is.
 QString LitLigneOctets();
 // The next line's bytes as they are (without CR LF); empty, with finFichier set, at the end of the
 // file or when the read fails. ligneCourante is left alone: the rows of a page are read this way.

@@ -605,6 +605,8 @@ void TffmpegForm::PaintBoxMouseUp(QPointF position, Qt::MouseButton bouton)
                   PointRepere[bsAxeY]);
         TimerMove->stop();
         ChangeBorne(bsNone);
+        // The magnifier followed the drag; left at the release point it would hide the handle.
+        CacheLoupe();
         AfficheImage();
     } else if (BorneSelect == bsChronoInit) {
         ChoisitCible();

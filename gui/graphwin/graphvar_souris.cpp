@@ -585,11 +585,18 @@ void TFgrapheVariab::DeplaceGraphe(int x, int y)
         return;
     for (TindiceMonde m : {mondeX, mondeY, TindiceMonde{2}}) {
         Tmonde& w = G.monde[static_cast<std::size_t>(m)];
+        // An ordinate world no curve uses stays out: defined, its stale range would share its zero
+        // with the first one and move that one's range.
+        if (m != mondeX && !w.defini)
+            continue;
         const double decalage = (m == mondeX ? x - x0 : y - y0) / w.a;
         w.mini += decalage;
         w.maxi += decalage;
         w.defini = true;
     }
+    // The shifted ranges are kept as a zoom's are: no scale search undoes them.
+    G.useDefautX = true;
+    G.useZoom = true;
     G.modif.fixe(gmEchelle, true);
     RepaintGraphe(indexGrCourant);
     zoneZoom = RectBords(x, y, x, y);

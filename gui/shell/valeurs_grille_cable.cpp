@@ -217,8 +217,8 @@ void EntreeVariab(TFValeurs& f)
         }
 }
 
-// Enter in the page constants: one row down after a new page, else the next editable column;
-// the editor opens there.
+// Enter in the page constants: after a page was added, the first column of the row below (the new
+// extra row), else the next editable column; the editor opens there.
 void EntreeParam(TFValeurs& f)
 {
     QTableView* grille = f.ui->GridParam;
@@ -229,7 +229,7 @@ void EntreeParam(TFValeurs& f)
     QModelIndex cible;
     if (f.modeleParam->pageAjoutee && courant.row() + 1 < modele.rowCount()) {
         f.modeleParam->pageAjoutee = false;
-        cible = modele.index(courant.row() + 1, courant.column());
+        cible = modele.index(courant.row() + 1, 0);
     } else {
         for (int c2 = courant.column() + 1; c2 < modele.columnCount() && !cible.isValid(); ++c2)
             if (Editable(modele, courant.row(), c2))

@@ -42,6 +42,7 @@ TEST_F(Intersections, ModelesCherchesEntreLeursIntervalles)
         int debutA, finA, debutB, finB;
         double r;
         bool trouve;
+        int lignes = 20; // x = 0 .. lignes - 1
     };
     const Cas cas[] = {
         // Adjacent intervals: rows 8..11 widened to 7..12.
@@ -62,12 +63,22 @@ TEST_F(Intersections, ModelesCherchesEntreLeursIntervalles)
         {0, 1, 0, 2, 3.5, false},
         {15, 19, 17, 19, 18.5, true},
         {15, 19, 17, 19, 14.5, false},
+        // At the rows that end the search.
+        {0, 9, 10, 19, 7, true},
+        {0, 9, 10, 19, 12, true},
+        {0, 1, 0, 2, 0, true},
+        {15, 19, 17, 19, 19, true},
+        // Over the whole page of 1001 rows, as closely as over a few.
+        {0, 1000, 0, 1000, 123.4567, true, 1001},
+        {0, 1000, 0, 1000, 1000, true, 1001},
     };
-    PageEntiere(20, [](double) { return 0.0; });
-    fenetre.Compile("y=a*x\ny=b*x^2+c");
-    ASSERT_EQ(NbreModeles, 2);
-    ASSERT_FALSE(tabModeles[1]->Lineaire);
     for (const Cas& c : cas) {
+        if (NbrePages == 0 || page().nmes() != c.lignes) {
+            PageEntiere(c.lignes, [](double) { return 0.0; });
+            fenetre.Compile("y=a*x\ny=b*x^2+c");
+            ASSERT_EQ(NbreModeles, 2);
+            ASSERT_FALSE(tabModeles[1]->Lineaire);
+        }
         SCOPED_TRACE(testing::Message()
                      << c.debutA << ".." << c.finA << " " << c.debutB << ".." << c.finB << " " << c.r);
         Intervalles(c.debutA, c.finA, c.debutB, c.finB);
@@ -77,8 +88,9 @@ TEST_F(Intersections, ModelesCherchesEntreLeursIntervalles)
         Marque();
         fenetre.CalculIntersections();
         if (c.trouve) {
-            EXPECT_NEAR(page().X_inter[2], c.r, 1e-3);
-            EXPECT_NEAR(page().Y_inter[2], c.r * (c.r - 5), 1e-2);
+            const double y = c.r * (c.r - 5);
+            EXPECT_NEAR(page().X_inter[2], c.r, 1e-9 * (1 + c.r));
+            EXPECT_NEAR(page().Y_inter[2], y, 1e-9 * (1 + std::abs(y)));
         } else {
             EXPECT_TRUE(std::isnan(page().X_inter[2]));
             EXPECT_TRUE(std::isnan(page().Y_inter[2]));

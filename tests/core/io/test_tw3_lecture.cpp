@@ -220,6 +220,56 @@ TEST_F(LectureTw3, UneGrandeurGardeSonGenreDUneEcritureALAutre)
     }
 }
 
+TEST_F(LectureTw3, LesTextesGardentChaqueCaractereImprimableEtLesLettresAccentuees)
+{
+    QString tous;
+    for (char16_t c = 32; c < 127; ++c)
+        tous += QChar(c);
+    tous += QStringLiteral("\x7F ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÑÒÓÔÕÖØÙÚÛÜÝßàáâãäåæçèéêëìíîïñòóôõöøùúûüýÿ");
+    const QString memo = "' " + tous;
+    Ajoute("t", Variable, g_experimentale, "s");
+    Ajoute("note", Variable, g_texte);
+    Ajoute("lieu", Constante, g_texte);
+    Tpage& page = Page(2);
+    page.ValeurVar[0][0] = 0;
+    page.ValeurVar[0][1] = 1;
+    page.setTexteVar(indexVariabTexte[0], 0, tous);
+    page.setTexteVar(indexVariabTexte[0], 1, QStringLiteral("run {A}"));
+    page.TexteConst[indexConstTexte[0]] = QStringLiteral("Âge ") + tous;
+    vue.memo = {memo};
+    vue.modeleGlb = {memo};
+    texteModelisation = QStringList{"y=a*t", memo};
+    ModelePagesIndependantes = true;
+    page.TexteModeleP = texteModelisation;
+    const QByteArray premiere = Ecrit();
+
+    ASSERT_TRUE(Relit(chemin()));
+    const Tpage& relue = *tabPages[1];
+    EXPECT_EQ(relue.getTexteVar(G("note").indexG, 0), tous);
+    EXPECT_EQ(relue.getTexteVar(G("note").indexG, 1), "run {A}");
+    EXPECT_EQ(relue.TexteConst[G("lieu").indexG], "Âge " + tous);
+    EXPECT_EQ(vue.memo, (QStringList{memo, ""}));
+    EXPECT_EQ(vue.modeleGlb, QStringList{memo});
+    EXPECT_EQ(texteModelisation, (QStringList{"y=a*t", memo}));
+    EXPECT_EQ(relue.TexteModeleP, (QStringList{"y=a*t", memo}));
+    EXPECT_EQ(Ecrit(), premiere);
+}
+
+TEST_F(LectureTw3, LesTextesDesDocumentsAnciensSeLisentCommeAvant)
+{
+    // Bytes 123 to 127 are letters of the program's table there, and a byte 194 a stray byte of
+    // a re-save as UTF-8.
+    QByteArray octets =
+        Document(QStringLiteral("£2 NOM VAR\nt\nnote\n£2 GENRE VAR\n0\n18\n£1 MEMO GRANDEURS\n"
+                                "' x{|}~\n") +
+                 page1 + "&1 TEXTE VAR\nCR\n");
+    octets.replace("CR", "r\xC2\xB5n \xC2"
+                         "a{\x7F");
+    ASSERT_TRUE(Lit(octets));
+    EXPECT_EQ(vue.memo, (QStringList{"' xab\u03C3c", ""}));
+    EXPECT_EQ(tabPages[1]->getTexteVar(G("note").indexG, 0), "rμn aad");
+}
+
 TEST_F(LectureTw3, LesLignesDExpressionsAnciennesSontMisesAuGoutDuJour)
 {
     const QString n = tabGrandeurs[cNpoints]->nom;

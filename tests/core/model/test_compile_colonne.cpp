@@ -60,19 +60,33 @@ TEST_F(ColonnesPage, InstantaneousFrequencyAndRmsOfASine)
     Donnee("y");
     Pages(1, 1000);
     Genere("t", [](int i) { return i * 0.001; });
-    Genere("y", [](int i) { return std::sin(2 * pi * 10 * i * 0.001); });
     Memo({"fi=FREQINST(y)", "e=RMSINST(y)"});
-    for (int i = 0; i < 1000; i += 37) {
-        SCOPED_TRACE(i);
-        EXPECT_NEAR(Valeur("fi", i), 10, 1e-3);
-        if (i > 200) {
-            EXPECT_NEAR(Valeur("e", i), std::sqrt(0.5), 5e-3);
+    // With a phase of 2 the last rows are above the level: no crossing there, the last period's
+    // values go on to the end.
+    for (const double phase : {0.0, 2.0}) {
+        Genere("y", [phase](int i) { return std::sin(2 * pi * 10 * i * 0.001 + phase); });
+        RecalculGeneral();
+        for (int i = 0; i < 1000; ++i) {
+            SCOPED_TRACE(testing::Message() << phase << " " << i);
+            EXPECT_NEAR(Valeur("fi", i), 10, 1e-3);
+            if (i > 200) {
+                EXPECT_NEAR(Valeur("e", i), std::sqrt(0.5), 5e-3);
+            }
         }
     }
 
     Genere("y", [](int) { return 1.0; });
     RecalculGeneral();
     EXPECT_EQ(Valeur("fi", 500), 0);
+
+    // A ramp crosses its level once: no period, and no value past the crossing made of it.
+    Genere("y", [](int i) { return i * 0.01; });
+    RecalculGeneral();
+    for (int i = 0; i < 1000; i += 37) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Valeur("fi", i), 0);
+        EXPECT_TRUE(std::isfinite(Valeur("e", i)));
+    }
 }
 
 TEST_F(ColonnesPage, ContinuousPhaseUnwrapsWholeTurns)

@@ -200,15 +200,21 @@ TEST_F(Courbes, IntersectionDeDeuxModeles)
     Tmodele& m2 = Modele("y:=1+0*x", 2);
     Param("a", 2);
     double yi = 0, xi = 0;
-    IntersectionModeles(1, x->indexG, m1.calcul.get(), m2.calcul.get(), 0, 4, yi, xi);
-    EXPECT_NEAR(xi, 0.5, 4.0 / (1 << 15));
-    EXPECT_NEAR(yi, 1, 8.0 / (1 << 15));
+    // As precise over a wide interval as over a narrow one; an end where the curves meet is
+    // the crossing.
+    const struct {
+        double debut, fin;
+    } cas[] = {{0, 4}, {0, 1000}, {-1e6, 1e6}, {0.5, 4}, {-3, 0.5}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(testing::Message() << c.debut << " " << c.fin);
+        IntersectionModeles(1, x->indexG, m1.calcul.get(), m2.calcul.get(), c.debut, c.fin, yi, xi);
+        EXPECT_NEAR(xi, 0.5, 1e-12);
+        EXPECT_NEAR(yi, 1, 2e-12);
+    }
 
     IntersectionModeles(1, x->indexG, m1.calcul.get(), m2.calcul.get(), 1, 4, yi, xi);
     EXPECT_TRUE(std::isnan(xi)) << "no crossing between 1 and 4";
-
-    IntersectionModeles(1, x->indexG, m1.calcul.get(), m2.calcul.get(), 0.5, 4, yi, xi);
-    EXPECT_TRUE(std::isnan(xi)) << "curves that meet at an end";
+    EXPECT_TRUE(std::isnan(yi));
 }
 
 } // namespace

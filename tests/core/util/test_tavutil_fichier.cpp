@@ -280,6 +280,26 @@ TEST_F(FichierTexte, TexteReluParLaTableDOctets)
     }
 }
 
+TEST_F(FichierTexte, ChaqueCaractereImprimableEtLesLettresAccentueesRelusTelsQuels)
+{
+    QString ecrit;
+    for (char16_t c = 32; c < 127; ++c)
+        ecrit += QChar(c);
+    ecrit += QStringLiteral("\x7F ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞßàáâãäåæçèéêëìíîïðñòóôõöøùúûüýþÿ ÂÂ{Â");
+    const QByteArray octets = Ecrit([&] {
+        EcritLigne(ecrit);
+        EcritLigne(QStringLiteral("run {A} Âge"));
+    });
+    // Only the characters the table reads as others take a byte 194 before them; the rest keep
+    // their one byte, as in every document written before.
+    EXPECT_TRUE(octets.endsWith("run \xC2{A\xC2} \xC2\xC2ge\r\n"));
+    // {|}~, DEL, the Â of the letters and the four of "ÂÂ{Â": ten bytes 194 on the first line.
+    EXPECT_EQ(octets.size(), ecrit.size() + 10 + 2 + 11 + 3 + 2);
+    ASSERT_TRUE(fichierTexte.OuvreLecture(Chemin()));
+    EXPECT_EQ(LitLigneOctets(), ecrit);
+    EXPECT_EQ(LitLigneOctets(), "run {A} Âge");
+}
+
 TEST_F(FichierTexte, LignesLonguesEcritesEtReluesEntieres)
 {
     const QString longue = QString(300, u'x') + u'π';
@@ -299,7 +319,7 @@ TEST_F(FichierTexte, OctetsDesFichiersExistants)
               "0 FOURIER\r\n"
               "\xC2\n"
               "a\xC2"
-              "b{|}~\x7F\xA5\xA9\xBC\xB5\n"
+              "b{|}~\x7F\xA5\xA9\xBC\xB5\xC2\n"
               "\x80\xA3\x89\n"
               "\xC2\xA3"
               "0 FOURIER\n");

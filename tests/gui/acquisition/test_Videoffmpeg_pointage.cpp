@@ -18,6 +18,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSlider>
 #include <QSpinBox>
@@ -175,6 +176,30 @@ TEST_F(PointageVideo, FrameOfReferenceHandlesAxisLinesAndOrientationMenu)
     ASSERT_EQ(f->BorneSelect, bsEchelle2);
     f->PaintBoxMouseUp(f->PointRepere[bsEchelle1], Qt::LeftButton);
     EXPECT_EQ(f->PointRepere[bsEchelle2], e2);
+}
+
+// The magnifier follows a dragged scale end and goes with the release: left there it would hide the
+// end of the line just placed until the next press.
+TEST_F(PointageVideo, TheMagnifierGoesWhenAHandleDragEnds)
+{
+    TffmpegForm* f = Ouvre();
+    ASSERT_NE(f, nullptr);
+    Controle<QSpinBox>(f, "zoomUD")->setValue(2);
+    QWidget* image = Controle<QLabel>(f, "imgPreview");
+    auto* loupePB = Controle<QLabel>(f, "LoupePB");
+    const QPoint debut = f->PointRepere[bsEchelle2].toPoint();
+    const QPoint fin = debut + QPoint(-30, 20);
+    QTest::mousePress(image, Qt::LeftButton, {}, debut);
+    ASSERT_EQ(f->BorneSelect, bsEchelle2);
+    QMouseEvent glisse(QEvent::MouseMove, QPointF(fin), image->mapToGlobal(QPointF(fin)), Qt::NoButton,
+                       Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(image, &glisse);
+    EXPECT_TRUE(loupePB->isVisible());
+    EXPECT_EQ(f->PointRepere[bsEchelle2], QPointF(fin));
+    QTest::mouseRelease(image, Qt::LeftButton, {}, fin);
+    EXPECT_EQ(f->BorneSelect, bsNone);
+    EXPECT_EQ(f->PointRepere[bsEchelle2], QPointF(fin));
+    EXPECT_FALSE(loupePB->isVisible());
 }
 
 TEST_F(PointageVideo, MovingOriginAndTwoPointsPromptsAndTable)

@@ -3,6 +3,7 @@
 #include "graphe_cadre_essai.h"
 
 #include "graph/courbe.h"
+#include "graph/typesgraphe.h"
 #include "util/statcalc.h"
 #include "platform/controles.h"
 
@@ -13,6 +14,7 @@
 #include <QStatusBar>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -180,4 +182,42 @@ TEST_F(GrapheCadre, TheQuickOrdinateButtonsShowTheVariablesAndAddOrdinates)
     // A second click takes it away again.
     QTest::mouseClick(t, Qt::LeftButton);
     EXPECT_TRUE(G(1).coordonnee[2].nomY.isEmpty());
+}
+
+// The graph dragged after a zoom moves as it is: both zoomed ranges shift with the mouse and keep
+// their width once the graph is painted again.
+TEST_F(GrapheCadre, DraggingTheGraphAfterAZoomShiftsItWithoutLosingTheVerticalZoom)
+{
+    TgrapheTav& g = G(1);
+    QWidget* boite = Boite(1);
+    const auto glisse = [boite](QPoint p) {
+        QMouseEvent evenement(QEvent::MouseMove, QPointF(p), boite->mapToGlobal(QPointF(p)), Qt::NoButton,
+                              Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(boite, &evenement);
+    };
+    const QRect plot = g.LimiteCourbe;
+    Item("ZoomAvantBtn")->trigger();
+    ASSERT_EQ(FgrapheVariab->Curseur, curZoomAv);
+    const QPoint a = plot.topLeft() + QPoint(plot.width() / 5, plot.height() / 5);
+    const QPoint b = plot.topLeft() + QPoint(plot.width() / 2, plot.height() / 2);
+    QTest::mousePress(boite, Qt::LeftButton, {}, a);
+    glisse(b);
+    QTest::mouseRelease(boite, Qt::LeftButton, {}, b);
+    QTRY_VERIFY(g.modif.vide());
+    const Tmonde x = g.monde[mondeX];
+    const Tmonde y = g.monde[mondeY];
+    ASSERT_LT(y.maxi - y.mini, 0.75 * (tabPages[1]->ValeurVar[1][19] - tabPages[1]->ValeurVar[1][0]));
+
+    // Pressed away from the points, in the zoomed graph's top left corner, and dragged 200 px.
+    const QPoint depart = g.LimiteCourbe.topLeft() + QPoint(10, 10);
+    QTest::mousePress(boite, Qt::LeftButton, {}, depart);
+    ASSERT_EQ(FgrapheVariab->Curseur, curMove);
+    for (int dx = 50; dx <= 200; dx += 50)
+        glisse(depart + QPoint(dx, 0));
+    QTest::mouseRelease(boite, Qt::LeftButton, {}, depart + QPoint(200, 0));
+    QTRY_VERIFY(g.modif.vide());
+    EXPECT_NEAR(g.monde[mondeX].mini, x.mini + 200 / x.a, 1e-9 * (x.maxi - x.mini));
+    EXPECT_NEAR(g.monde[mondeX].maxi, x.maxi + 200 / x.a, 1e-9 * (x.maxi - x.mini));
+    EXPECT_DOUBLE_EQ(g.monde[mondeY].mini, y.mini);
+    EXPECT_DOUBLE_EQ(g.monde[mondeY].maxi, y.maxi);
 }

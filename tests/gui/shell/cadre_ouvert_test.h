@@ -137,6 +137,17 @@ protected:
         attente->start(5);
     }
 
+    // That document (in the test's folder) opened by File > Open.
+    void OuvreParLeMenu(const QString& nom)
+    {
+        const QString chemin = dossier.filePath(nom);
+        QuandModal<QFileDialog>([chemin](QFileDialog* dialogue) {
+            NommeFichier(dialogue, chemin);
+            QMetaObject::invokeMethod(dialogue, "accept", Qt::QueuedConnection);
+        });
+        Commande("FileOpenItem")->trigger();
+    }
+
     // The user's saves (not the autosave copies).
     int enregistrements = 0;
 };

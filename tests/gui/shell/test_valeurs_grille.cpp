@@ -1,4 +1,5 @@
 #include "cadre_test.h"
+#include "grille_test.h"
 
 #include "model/compile_parseur.h"
 #include "model/compile_recalcul.h"
@@ -89,17 +90,13 @@ protected:
     // Types a text into a cell of the grid as the user does, then Enter.
     static void Tape(QTableView* grille, int ligne, int colonne, const QString& texte)
     {
-        grille->setFocus();
-        grille->setCurrentIndex(grille->model()->index(ligne, colonne));
-        QTest::keyClick(grille, Qt::Key_F2);
-        QWidget* editeur = grille->indexWidget(grille->currentIndex());
-        ASSERT_NE(editeur, nullptr) << ligne << "," << colonne;
-        QTest::keyClick(editeur, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(editeur, Qt::Key_Delete);
-        QTest::keyClicks(editeur, texte);
-        QTest::keyClick(editeur, Qt::Key_Return);
-        // The editor hands its text over once the key has gone through.
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(TapeCellule(grille, ligne, colonne,
+                                [&texte](QWidget* editeur) {
+                                    QTest::keyClick(editeur, Qt::Key_A, Qt::ControlModifier);
+                                    QTest::keyClick(editeur, Qt::Key_Delete);
+                                    QTest::keyClicks(editeur, texte);
+                                }))
+            << ligne << "," << colonne;
     }
     static QString Cellule(QTableView* grille, int ligne, int colonne)
     {
@@ -490,6 +487,36 @@ TEST_F(Grilles, LigneSupplementaireDUneSimulation)
     EXPECT_EQ(grille->model()->rowCount(), 32);
     EXPECT_TRUE(ecoute.recus.contains(MajAjoutPage));
 }
+
+// Types into the extra row of a simulation's second constant, of kind `genre`, then Enter: the
+// editor must open in column 1 of the new extra row.
+class EntreeNouvellePage : public Grilles, public ::testing::WithParamInterface<TgenreCalcul> {};
+
+// A number refreshes the whole table after the new page; a text constant does not.
+TEST_P(EntreeNouvellePage, OuvreLaPremiereColonneDeLaLigneSuivante)
+{
+    const TgenreCalcul genre = GetParam();
+    Ajoute("x", Variable, g_experimentale);
+    Tgrandeur* a = Ajoute("a", Constante, g_experimentale);
+    Tgrandeur* b = Ajoute("b", Constante, genre);
+    CreePages(2, 20);
+    modeAcquisition = acqSimulation;
+    TFValeurs& f = Ouvre("ParamSheet");
+    QTableView* grille = Controle<QTableView>(f, "GridParam");
+    ASSERT_EQ(grille->model()->rowCount(), 3);
+    ASSERT_EQ(grille->model()->headerData(1, Qt::Horizontal, roleTitre).toString(), "b");
+    Tape(grille, 2, 1, "5");
+    ASSERT_EQ(NbrePages, 3);
+    if (genre == g_texte)
+        EXPECT_EQ(tabPages[3]->TexteConst[b->indexG], "5");
+    else
+        EXPECT_DOUBLE_EQ(tabPages[3]->ValeurConst[b->indexG], 5);
+    EXPECT_TRUE(std::isnan(tabPages[3]->ValeurConst[a->indexG]));
+    EXPECT_EQ(grille->currentIndex(), grille->model()->index(3, 0));
+    EXPECT_NE(grille->indexWidget(grille->currentIndex()), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grilles, EntreeNouvellePage, ::testing::Values(g_experimentale, g_texte));
 
 TEST_F(Grilles, ImpressionDuMemoDesParametresEtDeLaTable)
 {
