@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -57,6 +58,21 @@ void VideVueDocument()
 
 } // namespace
 
+// The document an open replaces, until the file is read.
+struct TdocumentRemplace {
+    QTemporaryDir dossier;
+    // The native writer's copy.
+    QString fichier;
+    // What the copy does not hold, or holds otherwise.
+    QString nom;
+    QString titre;
+    bool modifie = false;
+    TmodeAcquisition mode = acqClavier;
+    int page = 0;
+    // Each page's picture or film as named (the copy keeps the name without its folder).
+    std::vector<QString> images;
+};
+
 TcadreDocument::TcadreDocument()
 {
     if (cadreDocument == nullptr)
@@ -84,6 +100,14 @@ bool TcadreDocument::VerifSauve()
 
 bool TcadreDocument::VerifSauveFermeture()
 {
+    if (!AccepteRemplacement())
+        return false;
+    PrepareNouveauDocument();
+    return true;
+}
+
+bool TcadreDocument::AccepteRemplacement()
+{
     if (pageCourante > 0 && modifDonnees) {
         const QString texte =
             QStringLiteral("Save ") + (NomFichierData.isEmpty() ? QStringLiteral("data")
@@ -102,7 +126,6 @@ bool TcadreDocument::VerifSauveFermeture()
             break;
         }
     }
-    PrepareNouveauDocument();
     return true;
 }
 
@@ -144,22 +167,22 @@ bool TcadreDocument::Ouvre(const QString& FileName, bool verif, TformatFichier f
         return false;
     }
     if (verif) {
-        if (!VerifSauve())
+        OuvreFenetresDocument();
+        if (!AccepteRemplacement())
             return false;
-    } else {
-        PrepareNouveauDocument();
     }
-    ResetConfig();
-    OuvreFenetresDocument();
-    // The graph window hears of the read straight from the frame: it paints nothing from the
-    // start of the read until its end.
-    EnvoieMajDirect(FenetreGrapheVariab(), MajDebutFichier);
-    modeAcquisition = acqFichier;
-    Attente(true);
-    NomFichierData = FileName;
-    erreurCompilation = false;
-    erreurFichier.clear();
+    // Kept until the file is read: a refused file gives the document back. The acquisition
+    // windows take their file as the source of a document they build later: theirs is no read.
+    const bool parFenetre =
+        format == TformatFichier::video || format == TformatFichier::son || format == TformatFichier::image;
+    const std::unique_ptr<TdocumentRemplace> garde = parFenetre ? nullptr : GardeDocument();
+    PrepareNouveauDocument();
+    PrepareLecture(FileName);
     const bool lu = LitSelonFormat(format, TusageLecteur::ouverture, FileName, isPasco);
+    if (!lu && garde && RestaureDocument(*garde, FileName)) {
+        Attente(false);
+        return false;
+    }
     if (!lu && NbrePages > 0) {
         // What a reader left before it failed is no document: the open ends on an empty one.
         RazDocument();
@@ -172,6 +195,84 @@ bool TcadreDocument::Ouvre(const QString& FileName, bool verif, TformatFichier f
     }
     Attente(false);
     return lu;
+}
+
+void TcadreDocument::PrepareLecture(const QString& nom)
+{
+    ResetConfig();
+    OuvreFenetresDocument();
+    // The graph window hears of the read straight from the frame: it paints nothing from the
+    // start of the read until its end.
+    EnvoieMajDirect(FenetreGrapheVariab(), MajDebutFichier);
+    modeAcquisition = acqFichier;
+    Attente(true);
+    NomFichierData = nom;
+    erreurCompilation = false;
+    erreurFichier.clear();
+}
+
+std::unique_ptr<TdocumentRemplace> TcadreDocument::GardeDocument()
+{
+    if (pageCourante <= 0 || NbrePages <= 0)
+        return nullptr;
+    auto garde = std::make_unique<TdocumentRemplace>();
+    if (!garde->dossier.isValid())
+        return nullptr;
+    garde->fichier = garde->dossier.filePath(QStringLiteral("document.tw3"));
+    try {
+        if (!EcritFichierTw3(garde->fichier, TmodeEcritureTw3::copie))
+            return nullptr;
+    } catch (const std::exception&) {
+        // A copy that cannot be made leaves the open as it was without one.
+        return nullptr;
+    }
+    garde->nom = NomFichierData;
+    garde->titre = Titre();
+    garde->modifie = modifDonnees;
+    garde->mode = modeAcquisition;
+    garde->page = pageCourante;
+    for (int p = 1; p <= NbrePages; ++p)
+        garde->images.push_back(tabPages[p] ? tabPages[p]->FNomFichierBitMap : QString());
+    return garde;
+}
+
+bool TcadreDocument::RestaureDocument(const TdocumentRemplace& garde, const QString& refuse)
+{
+    const QString erreur = erreurFichier;
+    // What the reader left before it failed goes, with the windows it opened.
+    PrepareNouveauDocument();
+    PrepareLecture(garde.fichier);
+    bool lu = false;
+    try {
+        lu = LitFichierTw3();
+    } catch (const std::exception&) {
+        lu = false;
+    }
+    if (!lu || NbrePages != static_cast<int>(garde.images.size())) {
+        if (NbrePages > 0) {
+            RazDocument();
+            VideVueDocument();
+        }
+        NomFichierData = refuse;
+        erreurFichier = erreur;
+        return false;
+    }
+    // The refused file leaves the recent files; the document back keeps its place there.
+    RetireFichierRecent(refuse);
+    FinOuverture(true, false);
+    // Nothing tells that the document came back from the copy.
+    NomFichierData = garde.nom;
+    modeAcquisition = garde.mode;
+    for (int p = 1; p <= NbrePages; ++p)
+        if (tabPages[p])
+            tabPages[p]->setNomFichierBitMap(garde.images[static_cast<std::size_t>(p - 1)]);
+    if (garde.page > 1 && garde.page <= NbrePages)
+        ChangePageCourante(garde.page);
+    FixeTitre(garde.titre);
+    modifDonnees = garde.modifie;
+    if (!erreur.isEmpty())
+        AfficheErreur(erreur, 0);
+    return true;
 }
 
 void TcadreDocument::SansNomSiSauvegarde(const QString& nom)
@@ -198,6 +299,11 @@ void TcadreDocument::FixeTitreDocument()
 
 void TcadreDocument::FinOuvertureFichier(bool LectureOK)
 {
+    FinOuverture(LectureOK, true);
+}
+
+void TcadreDocument::FinOuverture(bool LectureOK, bool recent)
+{
     lectureEnCours = false;
     ajoutEnCours = false;
     modifDonnees = false;
@@ -207,7 +313,8 @@ void TcadreDocument::FinOuvertureFichier(bool LectureOK)
             actives = actives || (tabPages[p] && tabPages[p]->Active);
         if (!actives && NbrePages > 0 && tabPages[1])
             tabPages[1]->Active = true;
-        AjouteFichierRecent(NomFichierData);
+        if (recent)
+            AjouteFichierRecent(NomFichierData);
         FixeTitreDocument();
         NotePointsSauves();
     } else {

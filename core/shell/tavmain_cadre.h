@@ -13,9 +13,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 class Tpage;
+struct TdocumentRemplace;
 
 // The answers to the save question.
 enum class TreponseSauve : std::uint8_t { oui, non, annule };
@@ -54,7 +56,10 @@ public:
     void PrepareNouveauDocument();
     // Opens one file as the new document: with verif the save question comes first, else the
     // document is emptied at once. A file that does not exist is reported ("File not found : "
-    // and the name) and leaves the recent files; the document stays as it was.
+    // and the name) and leaves the recent files; the document stays as it was. A file the reader
+    // refuses gets its one message and gives back the document it was to replace, as it was:
+    // its name, caption and modified flag included (no document before: an empty one). A file
+    // for an acquisition window goes to that window, which builds the document later.
     bool LitFichier(const QString& FileName, bool verif, bool isPasco);
     // The same with the reader forced, after the save question (the horizontal CSV command).
     bool LitFichierFormat(const QString& FileName, TformatFichier format);
@@ -106,6 +111,8 @@ public:
     virtual void AjouteFichierRecent(const QString& nom) = 0;
     virtual void RetireFichierRecent(const QString& nom) = 0;
     virtual void FixeTitre(const QString& titre) = 0;
+    // The caption shown.
+    virtual QString Titre() const = 0;
     // Every child window but the acquisition windows minimised, from the last to the first.
     virtual void MinimiseFenetres() = 0;
     // Shows the quantities window (grandeurs) or the variables graph window, then applies the
@@ -119,6 +126,19 @@ public:
 
 private:
     bool Ouvre(const QString& FileName, bool verif, TformatFichier format, bool isPasco);
+    // The save question, before the document is emptied: False when the user cancels, or when
+    // he asked to save and the document could not be written.
+    bool AccepteRemplacement();
+    // The document an open is about to replace, written by the native writer in a folder of its
+    // own with what that file does not hold; nullptr when there is no document or no copy.
+    std::unique_ptr<TdocumentRemplace> GardeDocument();
+    // Puts back the document kept after `refuse` was refused, then shows the reader's message;
+    // False, the document empty, when the copy could not be read back.
+    bool RestaureDocument(const TdocumentRemplace& garde, const QString& refuse);
+    // What every read of a new document starts with, the document being empty.
+    void PrepareLecture(const QString& nom);
+    // The end of an open; `recent`: the name read joins the recent files.
+    void FinOuverture(bool LectureOK, bool recent);
     // A file to open is missing: said, and forgotten by the recent files.
     void FichierAbsent(const QString& nom);
     // After an open: the document read from the autosave file has no name and counts as

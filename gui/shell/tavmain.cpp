@@ -927,6 +927,7 @@ void TFTavinexoMain::FormShowHint(const QString& hint)
     QString titre = titreProgramme;
     if (!NomFichierData.isEmpty())
         titre += QStringLiteral(" [") + QFileInfo(NomFichierData).fileName() + QLatin1Char(']');
+    titreDocument_ = titre;
     setWindowTitle(titre);
 }
 
@@ -1427,7 +1428,14 @@ void TFTavinexoMain::Attente(bool active)
 
 void TFTavinexoMain::FixeTitre(const QString& titre)
 {
+    titreDocument_ = titre;
     setWindowTitle(titre);
+}
+
+QString TFTavinexoMain::Titre() const
+{
+    // The caption as set: a maximised child window adds its own to the one shown.
+    return titreDocument_;
 }
 
 void TFTavinexoMain::MinimiseFenetres()

@@ -243,6 +243,7 @@ public:
     void FermeFenetresDependantes() override;
     void Attente(bool active) override;
     void FixeTitre(const QString& titre) override;
+    QString Titre() const override;
     void MinimiseFenetres() override;
     void MontreFenetreDocument(bool grandeurs) override;
     bool EcritCopie(const QString& nom) override;
@@ -270,6 +271,8 @@ protected:
     void closeEvent(QCloseEvent* evenement) override;
 
 private:
+    // The caption set for the document, without what a maximised child window adds.
+    QString titreDocument_;
     void CreeMenus();
     void FormCreate(const QStringList& arguments);
     void AppliqueRegle(QAction* commande, bool regle);

@@ -22,6 +22,7 @@ public:
     void AjouteFichierRecent(const QString&) override {}
     void RetireFichierRecent(const QString&) override {}
     void FixeTitre(const QString& titre) override { etapes << "titre " + titre; }
+    QString Titre() const override { return {}; }
     void MinimiseFenetres() override {}
     void MontreFenetreDocument(bool) override { etapes << "fenetre"; }
     void SauveEtatCourant() override { etapes << "autosave"; }

@@ -150,11 +150,13 @@ TEST_F(TablesOuvertes, LesTablesDeTexteDonnentUneGrandeurParColonneEtToutesLeurs
     EXPECT_EQ(NbreGrandeurs, 2);
     EXPECT_TRUE(Memes(Valeurs("heatflux"), {1.5, 2.5, 3.5}));
 
-    // Names and no row: no table, refused with one message, and no document.
+    // Names and no row: no table, refused with one message, and the document open stays.
     utilisateur.erreurs.clear();
     EXPECT_FALSE(Ouvre(QStringLiteral("entete.txt"), "t\tx\r\ns\tm\r\n"));
     EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Incorrect file format"});
-    EXPECT_EQ(NbrePages, 0);
+    EXPECT_EQ(NbrePages, 1);
+    EXPECT_TRUE(Memes(Valeurs("heatflux"), {1.5, 2.5, 3.5}));
+    EXPECT_EQ(QFileInfo(NomFichierData).fileName(), QStringLiteral("flux.txt"));
 }
 
 TEST_F(TablesOuvertes, UnTableauCopieAvecUneColonneDeMotsDonneSesLignes)

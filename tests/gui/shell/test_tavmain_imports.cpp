@@ -14,11 +14,13 @@
 #include "model/compile_pages.h"
 #include "reglages/options.h"
 #include "shell/valeurs.h"
+#include "shell/varkeyb.h"
 #include "util/nan.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTableWidget>
 
 #include <hdf5.h>
@@ -63,6 +65,7 @@ protected:
     {
         utilisateur.erreurs.clear();
         utilisateur.messages.clear();
+        avant = Etat();
         QuandModal<QFileDialog>([=](QFileDialog* d) {
             d->selectNameFilter(filtre);
             NommeFichier(d, chemin);
@@ -72,16 +75,59 @@ protected:
         return NomFichierData == chemin;
     }
 
-    // The one box of a refused file, an empty document, nothing to save.
-    void VerifieRefus(const char* message)
+    // What the user sees of the document: its name, the caption set, the recent files, its
+    // quantities, and each page's rows with their values.
+    std::string Etat() const
+    {
+        QStringList etat{NomFichierData, cadre->Titre(), cadre->MruList.join(u'|'),
+                         QString::number(NbrePages)};
+        for (int g = 0; g < NbreGrandeurs; ++g)
+            etat << tabGrandeurs[g]->nom + u' ' + tabGrandeurs[g]->nomUnite();
+        for (int p = 1; p <= NbrePages; ++p) {
+            const Tpage& page = *tabPages[p];
+            etat << QStringLiteral("page %1: %2 rows").arg(p).arg(page.nmes());
+            for (int g = 0; g < NbreGrandeurs; ++g) {
+                if (tabGrandeurs[g]->genreG != Variable)
+                    continue;
+                QStringList valeurs;
+                const auto& colonne = page.ValeurVar[g];
+                for (int r = 0; r < page.nmes() && static_cast<std::size_t>(r) < colonne.size(); ++r)
+                    valeurs << QString::number(colonne[static_cast<std::size_t>(r)], 'g', 15);
+                etat << valeurs.join(u' ');
+            }
+        }
+        return etat.join(u'\n').toStdString();
+    }
+
+    // The one box of a refused file; the document open before the command is back as it was.
+    void VerifieRefus(const char* message, bool modifie = false)
     {
         EXPECT_EQ(utilisateur.textesErreurs() + utilisateur.messages,
                   QStringList(QString::fromUtf8(message)));
-        EXPECT_EQ(NbrePages, 0);
-        EXPECT_EQ(NbreGrandeurs, 0);
-        EXPECT_FALSE(modifDonnees);
-        EXPECT_TRUE(NomFichierData.isEmpty());
+        EXPECT_EQ(Etat(), avant);
+        EXPECT_EQ(modifDonnees, modifie);
     }
+
+    // File > Save as, the native filter, the file's bytes.
+    QByteArray EnregistreSous(const QString& chemin)
+    {
+        QuandModal<QFileDialog>([=](QFileDialog* d) {
+            d->selectNameFilter(QStringLiteral("Tavinexo (*.tw3)"));
+            NommeFichier(d, chemin);
+            QMetaObject::invokeMethod(d, "accept");
+        });
+        Commande("FileSaveAsItem")->trigger();
+        return Contenu(chemin);
+    }
+    static QByteArray Contenu(const QString& chemin)
+    {
+        QFile f(chemin);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(chemin);
+        return f.readAll();
+    }
+
+    // The document before the last open.
+    std::string avant;
 
     static double Valeur(const char* nom, int ligne, int page = 1)
     {
@@ -103,6 +149,12 @@ const QString filtreFits = QStringLiteral("Spectre FITS (*.fit *.fits)");
 const QString filtreLogger = QStringLiteral("Logger (*.?mbl)");
 const QString filtreVOTable = QStringLiteral("Votable IMCE (*.xml)");
 const QString filtreHDF = QStringLiteral("Keysight HDF (*.h5)");
+
+// An ephemeris service's listing: a text header and no table the readers know.
+const QByteArray listingSansTable = "API VERSION: 1.2\nAPI SOURCE: NASA/JPL Horizons API\n\n"
+                                    " Date__(UT)__HR:MN     R.A._(ICRF)_DEC\n$$SOE\n"
+                                    " 2024-Mar-05 00:00     22 05 53.63 -12 46 46.1\n"
+                                    "$$EOE\n";
 
 // An oscilloscope's record export in seconds and volts, from -25 ms to +25 ms.
 TEST_F(Imports, OscilloscopeEnregistrementEnSecondes)
@@ -344,12 +396,63 @@ TEST_F(Imports, StationMeteoEtListingSansTable)
     EXPECT_EQ(tabGrandeurs[IndexNom("Text")]->nomUnite(), QStringLiteral("\u00b0C"));
     EXPECT_DOUBLE_EQ(Valeur("Tint", 1), 20.2);
 
-    EXPECT_FALSE(
-        Ouvre(filtreTableur, Fichier("horizons.txt", "API VERSION: 1.2\nAPI SOURCE: NASA/JPL Horizons API\n\n"
-                                                     " Date__(UT)__HR:MN     R.A._(ICRF)_DEC\n$$SOE\n"
-                                                     " 2024-Mar-05 00:00     22 05 53.63 -12 46 46.1\n"
-                                                     "$$EOE\n")));
+    EXPECT_FALSE(Ouvre(filtreTableur, Fichier("horizons.txt", listingSansTable)));
     VerifieRefus("Incorrect file format");
+}
+
+// A document typed at the keyboard and never saved, then a file the readers refuse: the save
+// question answered No, the one box, and the typed document back, still to be saved. Saved, then
+// opened from disk, it comes back from a refused file under its name, and saves the same bytes.
+TEST_F(Imports, UnFichierRefuseRendLeDocumentOuvert)
+{
+    cadre->services.DialogueClavier = [this](QString& commentaire, bool& grapheMinMax) {
+        return DialogueClavier(cadre.get(), commentaire, grapheMinMax) && NbreGrandeurs > 0;
+    };
+    cadre->UpdateMenuItems();
+    cadre->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(cadre.get()));
+    QuandModal<TNewClavierDlg>([](TNewClavierDlg* d) {
+        auto* variables = d->findChild<QTableWidget*>("GridVariab");
+        const QStringList lignes[] = {{"t", "s", "", "0", "10"}, {"y", "m", "", "-1", "1"}};
+        for (int l = 0; l < 2; ++l)
+            for (int c = 0; c < 5; ++c)
+                variables->item(l, c)->setText(lignes[l][c]);
+        d->findChild<QAbstractButton*>("OKBtn")->click();
+    });
+    Commande("NewClavierItem")->trigger();
+    ASSERT_NE(FValeurs, nullptr);
+    auto* grille = FValeurs->findChild<QTableView*>("gridVariab");
+    cadre->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(cadre.get()));
+    QTRY_COMPARE(QApplication::focusWidget(), grille);
+    for (const char* valeur : {"0", "0.25", "1", "-0.5", "2", "0.75"}) {
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(valeur));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    ASSERT_EQ(Lignes(), 3);
+    EXPECT_DOUBLE_EQ(Valeur("y", 1), -0.5);
+    ASSERT_TRUE(modifDonnees);
+    ASSERT_TRUE(NomFichierData.isEmpty());
+
+    QString question;
+    QuandBoite([&question](QMessageBox* boite) {
+        question = boite->text();
+        boite->button(QMessageBox::No)->click();
+    });
+    EXPECT_FALSE(Ouvre(filtreTableur, Fichier("horizons.txt", listingSansTable)));
+    EXPECT_EQ(question, "Save data");
+    VerifieRefus("Incorrect file format", true);
+    EXPECT_DOUBLE_EQ(Valeur("y", 2), 0.75);
+
+    const QString document = dossier.filePath("chute.tw3");
+    const QByteArray enregistre = EnregistreSous(document);
+    ASSERT_FALSE(enregistre.isEmpty());
+    ASSERT_TRUE(Ouvre(QStringLiteral("Tavinexo (*.tw3 *.txml)"), document));
+    ASSERT_FALSE(modifDonnees);
+    EXPECT_FALSE(Ouvre(filtreTableur, dossier.filePath("horizons.txt")));
+    VerifieRefus("Incorrect file format");
+    Commande("FileSaveItem")->trigger();
+    EXPECT_EQ(Contenu(document), enregistre);
 }
 
 // Files a hostile source could hand over open as documents: a group linked into itself, links
