@@ -1,8 +1,8 @@
 // The spectrum window's build on a long recording: a page of 2^20 rows (sines in noise), one and
 // two spectra with their peak lists, lines and harmonics table as the window builds them, and the
 // envelope of a page of 2^16 rows (a zero-padded transform of 2^20 points), each beside the bare
-// transform of 2^20 points timed in the same run. The whole build should take at most 3 times
-// the bare transform per spectrum.
+// transform of 2^20 points timed in the same run. Each printed ratio is the build's time over the
+// bare transform's; we aim at 3 or less per spectrum.
 #include "analysis/graphfft_spectre.h"
 #include "document_essai.h"
 #include "model/compile.h"
