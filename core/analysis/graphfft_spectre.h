@@ -170,6 +170,12 @@ private:
     // (1..6) whose spectra are being added.
     int decalageCourant_ = 0;
     int ordonnee_ = 1;
+    // The vectors of the last build's spectra that nothing else holds, emptied: the next build
+    // fills them again instead of taking fresh memory, which long spectra pay dearly.
+    std::vector<std::shared_ptr<TVecteur>> reserve_;
+
+    // An empty vector, from the reserve when one there holds room for n values.
+    std::shared_ptr<TVecteur> Reprend(std::size_t n);
 
     // The spectrum of the current ordinate's quantity q on page p, with colour, column pair c of
     // the table and world Am.
