@@ -20,18 +20,9 @@
 
 namespace {
 
-class ReconstructionFourier : public Cadre {
+// The frame, its spectrum window forgotten at the end.
+class CadreFourier : public Cadre {
 protected:
-    void SetUp() override
-    {
-        Cadre::SetUp();
-        DocumentSignal({"t", "y", "z"}, 4096);
-        for (int i = 0; i < 4096; ++i)
-            tabPages[1]->ValeurVar[2][static_cast<std::size_t>(i)] = std::sin(i * 0.3);
-        OuvreFourierParLeCadre(cadre);
-        ASSERT_NE(FGrapheFFT, nullptr);
-        QTRY_VERIFY(Construit());
-    }
     void TearDown() override
     {
         cadre.reset();
@@ -43,7 +34,22 @@ protected:
     static bool Construit()
     {
         const TgrapheTav& G = *FGrapheFFT->GrapheFrequence;
-        return G.modif.vide() && FGrapheFFT->GrapheTemps->modif.vide() && G.grapheOK && G.courbes.Count() > 0;
+        return !FGrapheFFT->CalculEnCours() && G.modif.vide() && FGrapheFFT->GrapheTemps->modif.vide() &&
+               G.grapheOK && G.courbes.Count() > 0;
+    }
+};
+
+class ReconstructionFourier : public CadreFourier {
+protected:
+    void SetUp() override
+    {
+        Cadre::SetUp();
+        DocumentSignal({"t", "y", "z"}, 4096);
+        for (int i = 0; i < 4096; ++i)
+            tabPages[1]->ValeurVar[2][static_cast<std::size_t>(i)] = std::sin(i * 0.3);
+        OuvreFourierParLeCadre(cadre);
+        ASSERT_NE(FGrapheFFT, nullptr);
+        QTRY_VERIFY(Construit());
     }
     // The boxes of both graphs get no paint at all.
     static void SansPeinture()
@@ -75,7 +81,7 @@ TEST_F(ReconstructionFourier, ASecondSpectrumIsBuiltWithoutAPaint)
 
 // Two long pages: the window transforms them on a thread of its own. The test holds the
 // transform's lock, so that the computation stays pending as long as it looks.
-class SpectreLong : public Cadre {
+class SpectreLong : public CadreFourier {
 protected:
     static constexpr int lignes = 131072;
     void SetUp() override
@@ -91,20 +97,6 @@ protected:
             tabPages[2]->ValeurVar[1][static_cast<std::size_t>(i)] =
                 std::sin(2 * std::numbers::pi * 1500 * i / 8000.0);
         NbrePages = 2;
-    }
-    void TearDown() override
-    {
-        cadre.reset();
-        EnregistreFabriqueFenetre(TfenetreCadre::fourier, {});
-        EnregistreBlocFenetre(blocFourier, {});
-        EnregistreElementFenetre(elementFourier, {});
-        Cadre::TearDown();
-    }
-    static bool Construit()
-    {
-        const TgrapheTav& G = *FGrapheFFT->GrapheFrequence;
-        return !FGrapheFFT->CalculEnCours() && G.modif.vide() && FGrapheFFT->GrapheTemps->modif.vide() &&
-               G.grapheOK && G.courbes.Count() > 0;
     }
     // What the window shows and lists of its spectra.
     struct Resultat {
