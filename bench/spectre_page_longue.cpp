@@ -1,8 +1,8 @@
 // The spectrum window's build on a long recording: a page of 2^20 rows (sines in noise), one and
 // two spectra with their peak lists, lines and harmonics table as the window builds them, and the
 // envelope of a page of 2^16 rows (a zero-padded transform of 2^20 points), each beside the bare
-// transform of 2^20 points timed in the same run. Each printed ratio is the build's time over the
-// bare transform's; we aim at 3 or less per spectrum.
+// transform of 2^20 points timed in the same run; then the first build on a page just read. Each
+// printed ratio is the build's time over the bare transform's; we aim at 3 or less per spectrum.
 #include "analysis/graphfft_spectre.h"
 #include "document_essai.h"
 #include "model/compile.h"
@@ -72,28 +72,57 @@ void BM_TransformeeNue(benchmark::State& etat)
 }
 BENCHMARK(BM_TransformeeNue)->Unit(benchmark::kMillisecond);
 
-// The build as the window runs it at each change, and the peaks kept for the main quantity.
+void ConstruitUneFois(TspectresFFT& spectres)
+{
+    spectres.PrepareSpectres({});
+    spectres.GenereSpectres();
+    spectres.EtendJusquaFmax();
+    benchmark::DoNotOptimize(spectres.courbesFrequence.data());
+}
+
+// The build as the window runs it at each change, and the peaks kept for the main quantity. The
+// first build on the page, which also makes the page's Fourier columns, is left out of the timing:
+// it weighed on a share of the runs that depended on how many ran (BM_PremierSpectre times it).
 void Construit(benchmark::State& etat, TspectresFFT& spectres)
 {
-    for (auto _ : etat) {
-        spectres.PrepareSpectres({});
-        spectres.GenereSpectres();
-        spectres.EtendJusquaFmax();
-        benchmark::DoNotOptimize(spectres.courbesFrequence.data());
-    }
+    ConstruitUneFois(spectres);
+    for (auto _ : etat)
+        ConstruitUneFois(spectres);
     etat.counters["pics"] = spectres.listePic[1].nbre();
     RazDocument();
 }
 
 // Argument: the spectra shown (y, then z).
+QStringList Spectres(benchmark::State& etat)
+{
+    return etat.range(0) == 1 ? QStringList{"y"} : QStringList{"y", "z"};
+}
+
 void BM_FenetreSpectre(benchmark::State& etat)
 {
     DocumentBruite(lignesLongues);
     TspectresFFT spectres;
-    spectres.ListeY = etat.range(0) == 1 ? QStringList{"y"} : QStringList{"y", "z"};
+    spectres.ListeY = Spectres(etat);
     Construit(etat, spectres);
 }
 BENCHMARK(BM_FenetreSpectre)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The window opened on a page just read: the first build, the page's Fourier columns made then.
+void BM_PremierSpectre(benchmark::State& etat)
+{
+    for (auto _ : etat) {
+        etat.PauseTiming();
+        DocumentBruite(lignesLongues);
+        TspectresFFT spectres;
+        spectres.ListeY = Spectres(etat);
+        etat.ResumeTiming();
+        ConstruitUneFois(spectres);
+        etat.PauseTiming();
+        RazDocument();
+        etat.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PremierSpectre)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The envelope of a page of 2^16 rows: its own transform, then one of 2^20 points zero-padded.
 void BM_FenetreEnveloppe(benchmark::State& etat)
@@ -114,5 +143,7 @@ int main(int argc, char** argv)
         argc, argv, 5,
         {{"BM_FenetreSpectre/1", "BM_TransformeeNue", "one spectrum, goal: at most 3"},
          {"BM_FenetreSpectre/2", "BM_TransformeeNue", "two spectra, goal: at most 6"},
-         {"BM_FenetreEnveloppe", "BM_TransformeeNue", "envelope, goal: at most 3"}});
+         {"BM_FenetreEnveloppe", "BM_TransformeeNue", "envelope, goal: at most 3"},
+         {"BM_PremierSpectre/1", "BM_TransformeeNue", "first build, one spectrum"},
+         {"BM_PremierSpectre/2", "BM_TransformeeNue", "first build, two spectra"}});
 }
