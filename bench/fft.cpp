@@ -26,24 +26,21 @@ TVecteur signalDeTest(int N)
     return x;
 }
 
-// Places the signal in bit-reversed order and transforms it: what every spectrum does.
-void transformeeTavinexo(const TVecteur& x, TVecteur& reel, TVecteur& imag)
+// Places the signal in bit-reversed order and transforms it, natural window: what every spectrum
+// does.
+void transformeeTavinexo(const TtablesFFT& tables, TVecteur& x, TVecteur& reel, TVecteur& imag)
 {
-    const int N = static_cast<int>(x.size());
-    PlaceBitsInverses(x, reel, N);
-    std::fill_n(imag.begin(), N, 0.0);
-    TransformeeFFT(N, reel, imag, true);
+    SpectreReelFFT(tables, 0, x, reel, imag);
 }
 
 void BM_TransformeeFFT(benchmark::State& state)
 {
     const int N = static_cast<int>(state.range(0));
-    typeFenetreFFT = 0;
-    PrepareTablesFFT(N);
-    const TVecteur x = signalDeTest(N);
+    const std::shared_ptr<const TtablesFFT> tables = TablesFFT(N, true);
+    TVecteur x = signalDeTest(N);
     TVecteur reel(N), imag(N);
     for (auto _ : state) {
-        transformeeTavinexo(x, reel, imag);
+        transformeeTavinexo(*tables, x, reel, imag);
         benchmark::DoNotOptimize(reel.data());
         benchmark::DoNotOptimize(imag.data());
         benchmark::ClobberMemory();
@@ -138,14 +135,12 @@ void BM_FFTW_R2C(benchmark::State& state)
     double* entree = fftw_alloc_real(N);
     fftw_complex* sortie = fftw_alloc_complex(N / 2 + 1);
     fftw_plan plan = fftw_plan_dft_r2c_1d(N, entree, sortie, FFTW_MEASURE);
-    const TVecteur x = signalDeTest(N);
+    TVecteur x = signalDeTest(N);
     std::copy(x.begin(), x.end(), entree);
 
     fftw_execute(plan);
-    typeFenetreFFT = 0;
-    PrepareTablesFFT(N);
     TVecteur reel(N), imag(N);
-    transformeeTavinexo(x, reel, imag);
+    transformeeTavinexo(*TablesFFT(N, true), x, reel, imag);
     std::vector<double> re(N / 2 + 1), im(N / 2 + 1);
     for (int k = 0; k <= N / 2; ++k) {
         re[k] = sortie[k][0];
