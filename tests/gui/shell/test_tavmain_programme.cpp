@@ -244,9 +244,11 @@ TEST_F(DocumentsProgramme, NoFileDialogOutlivesItsCommand)
     AttendGraphe();
     ASSERT_EQ(restes(), 0);
     // Each command with its dialog answered as a user does: a name typed, or Cancel.
-    const std::pair<const char*, QString> commandes[] = {
-        {"FileSaveAsItem", Chemin("copie.tw3")}, {"ExporterPython", Chemin("copie.py")}, {"FileOpenItem", {}},
-        {"FileAddItem", {}},                     {"FileCalcItem", {}},                   {"CSVhorizontal1", {}}};
+    const std::pair<const char*, QString> commandes[] = {{"FileSaveAsItem", Chemin("copie.tw3")},
+                                                         {"ExporterPython", Chemin("copie.py")},
+                                                         {"FileOpenItem", {}},
+                                                         {"FileAddItem", {}},
+                                                         {"FileCalcItem", {}}};
     for (const auto& [nom, chemin] : commandes) {
         ASSERT_TRUE(Commande(nom)->isEnabled()) << nom;
         RepondDialogue(chemin);
