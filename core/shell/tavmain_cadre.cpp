@@ -365,19 +365,20 @@ void TcadreDocument::FinOuverture(bool LectureOK, const TdocumentRemplace* rendu
 
 // ---- Extending the document
 
-void TcadreDocument::FusionneFichier(const QString& NomFichier)
+bool TcadreDocument::FusionneFichier(const QString& NomFichier)
 {
     const int courante = pageCourante;
     erreurFichier.clear();
     // A name without extension is merged as the native document it most likely is, under the
     // name chosen (the file exists under that name, not with ".TW3" added).
-    if (!LitSelonFormat(FormatFusion(NomFichier), TusageLecteur::fusion, NomFichier, false) &&
-        !erreurFichier.isEmpty())
+    const bool fusionne = LitSelonFormat(FormatFusion(NomFichier), TusageLecteur::fusion, NomFichier, false);
+    if (!fusionne && !erreurFichier.isEmpty())
         AfficheErreur(erreurFichier, 0);
     for (int p = courante + 1; p <= NbrePages; ++p) {
         if (tabPages[p])
             RecalculP(*tabPages[p]);
     }
+    return fusionne;
 }
 
 void TcadreDocument::FusionneFichiers(const QStringList& noms)
@@ -391,11 +392,14 @@ void TcadreDocument::FusionneFichiers(const QStringList& noms)
     struct FinAjout {
         ~FinAjout() { ajoutEnCours = false; }
     } finAjout;
+    // Only a file merged changes the document.
+    bool fusionne = false;
     for (const QString& nom : noms)
-        FusionneFichier(nom);
+        fusionne = FusionneFichier(nom) || fusionne;
     EnvoieMaj(MajFinFichier);
     Attente(false);
-    modifDonnees = true;
+    if (fusionne)
+        modifDonnees = true;
 }
 
 void TcadreDocument::ImporteCalculs(const QString& nom)

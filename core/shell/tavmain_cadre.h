@@ -67,8 +67,10 @@ public:
     // The end of every open.
     void FinOuvertureFichier(bool LectureOK);
     // Merges one file into the document, then recalculates the pages after the current one.
-    void FusionneFichier(const QString& NomFichier);
-    // The Merge command once its files are chosen (none: cancelled).
+    // False when the file was refused, with its one message.
+    bool FusionneFichier(const QString& NomFichier);
+    // The Merge command once its files are chosen (none: cancelled); the document counts as
+    // modified only when a file was merged.
     void FusionneFichiers(const QStringList& noms);
     // "Import processing" once its file is chosen: the calculations of another native document.
     void ImporteCalculs(const QString& nom);

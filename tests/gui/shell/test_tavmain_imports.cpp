@@ -534,6 +534,48 @@ TEST_F(Imports, UneFenetreDAcquisitionQuiRefuseRendLeDocument)
     EXPECT_TRUE(WaveForm->findChild<QAbstractButton*>("TavinexoBtn")->isEnabled());
 }
 
+// A table open and saved, then files File > Add refuses: a native document cut short, a text
+// with no table, a CSV whose rows hold no number, a VOTable that holds an error, a FITS file
+// that is no spectrum. One box each; the pages, their values and the modified flag as they were.
+TEST_F(Imports, UneFusionRefuseeLaisseLeDocument)
+{
+    ASSERT_TRUE(Ouvre(filtreTableur, Fichier("mesures.txt", "t\ty\n0\t1\n1\t2\n2\t5\n")));
+    ASSERT_FALSE(modifDonnees);
+    const QString document = dossier.filePath("mesures.tw3");
+    const QByteArray enregistre = EnregistreSous(document);
+    ASSERT_FALSE(enregistre.isEmpty());
+    ASSERT_FALSE(modifDonnees);
+    const struct {
+        const char* nom;
+        QByteArray contenu;
+    } refuses[] = {
+        {"coupe.tw3", enregistre.left(enregistre.size() / 3)},
+        {"horizons.txt", listingSansTable},
+        {"texte.csv", "a;b\nx;y\nz;w\n"},
+        {"erreur.xml", "<?xml version=\"1.0\"?>\n<VOTABLE><RESOURCE><INFO name=\"QUERY_STATUS\" "
+                       "value=\"ERROR\"/></RESOURCE></VOTABLE>"},
+        {"rien.fits", QByteArray(2880, ' ')},
+    };
+    for (const auto& cas : refuses) {
+        SCOPED_TRACE(cas.nom);
+        const QString chemin = Fichier(cas.nom, cas.contenu);
+        utilisateur.erreurs.clear();
+        utilisateur.messages.clear();
+        avant = Etat();
+        QuandModal<QFileDialog>([=](QFileDialog* d) {
+            NommeFichier(d, chemin);
+            QMetaObject::invokeMethod(d, "accept");
+        });
+        Commande("FileAddItem")->trigger();
+        const QStringList boites = utilisateur.textesErreurs() + utilisateur.messages;
+        EXPECT_EQ(boites.size(), 1) << qPrintable(boites.join(u'\n'));
+        EXPECT_EQ(Etat(), avant);
+        EXPECT_FALSE(modifDonnees);
+    }
+    Commande("FileSaveItem")->trigger();
+    EXPECT_EQ(Contenu(document), enregistre);
+}
+
 // Files a hostile source could hand over open as documents: a group linked into itself, links
 // in cycles and to other files, a later negative count, a channel declaring 2^31 samples.
 TEST_F(Imports, OndesHDF5Hostiles)
