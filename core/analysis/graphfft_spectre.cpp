@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <mutex>
+#include <new>
 
 int decalageFFT = 2;
 
@@ -176,10 +178,33 @@ TspectresFFT::~TspectresFFT() = default;
 
 void TspectresFFT::VideSpectres()
 {
+    reserve_.clear();
+    for (TcourbeFFT& c : courbesFrequence) {
+        if (!c.vecteursPropres)
+            continue;
+        for (std::shared_ptr<TVecteur>* v : {&c.X, &c.Y}) {
+            if (*v && v->use_count() == 1) {
+                (*v)->clear();
+                reserve_.push_back(std::move(*v));
+            }
+        }
+    }
     courbesFrequence.clear();
     courbesTemps.clear();
     for (TlistePic& l : listePic)
         l.Clear();
+}
+
+std::shared_ptr<TVecteur> TspectresFFT::Reprend(std::size_t n)
+{
+    for (auto it = reserve_.begin(); it != reserve_.end(); ++it) {
+        if ((*it)->capacity() >= n) {
+            std::shared_ptr<TVecteur> v = std::move(*it);
+            reserve_.erase(it);
+            return v;
+        }
+    }
+    return std::make_shared<TVecteur>();
 }
 
 bool TspectresFFT::PrepareSpectres(const QString& defaut)
@@ -229,30 +254,189 @@ void TspectresFFT::GenereSpectres()
             indexFonction = q;
         if (!EstVariableDocument(q))
             continue;
-        if (superposePage && NbrePages > 1) {
-            for (int j = 1; j <= NbrePages; ++j) {
-                const Tpage* page = PageDe(j);
-                if (page == nullptr || !page->Active)
-                    continue;
-                const TColor couleur =
-                    CouleurPage ? CouleurPage(j) : couleurOrdonnee[static_cast<std::size_t>(i)];
-                const std::size_t avant = courbesFrequence.size();
-                AjouteSpectre(q, couleur, j, i - 1, std::min(Am, mondesFFT));
-                const bool ajoute = courbesFrequence.size() > avant;
-                if (j == pageCourante && ajoute)
-                    CourbeCourante = static_cast<int>(courbesFrequence.size()) - 1;
-                if (separeCourbes && ajoute)
-                    ++Am;
-            }
-        } else {
+        const bool superpose = superposePage && NbrePages > 1;
+        for (const int j : PagesSpectres()) {
+            const TColor couleur =
+                superpose && CouleurPage ? CouleurPage(j) : couleurOrdonnee[static_cast<std::size_t>(i)];
             const std::size_t avant = courbesFrequence.size();
-            AjouteSpectre(q, couleurOrdonnee[static_cast<std::size_t>(i)], pageCourante, i - 1,
-                          std::min(Am, mondesFFT));
-            if (separeCourbes && courbesFrequence.size() > avant)
+            AjouteSpectre(q, couleur, j, i - 1, std::min(Am, mondesFFT));
+            const bool ajoute = courbesFrequence.size() > avant;
+            if (superpose && j == pageCourante && ajoute)
+                CourbeCourante = static_cast<int>(courbesFrequence.size()) - 1;
+            if (separeCourbes && ajoute)
                 ++Am;
         }
     }
     nbreMondes = std::clamp(separeCourbes ? Am - 1 : 1, 1, mondesFFT);
+    calculInstalle_.reset();
+}
+
+std::vector<int> TspectresFFT::PagesSpectres() const
+{
+    if (!(superposePage && NbrePages > 1))
+        return {pageCourante};
+    std::vector<int> pages;
+    for (int j = 1; j <= NbrePages; ++j)
+        if (const Tpage* page = PageDe(j); page != nullptr && page->Active)
+            pages.push_back(j);
+    return pages;
+}
+
+// ---- Transforms away from the pages
+
+std::unique_ptr<TcalculSpectres> TspectresFFT::PrepareCalcul(long long lignesMin)
+{
+    auto calcul = std::make_unique<TcalculSpectres>();
+    const int nbre = std::min(static_cast<int>(ListeY.size()), maxSpectres);
+    long long lignes = 0;
+    for (int i = 0; i < nbre; ++i) {
+        const TcodeGrandeur q = IndexNom(ListeY[i]);
+        if (!EstVariableDocument(q))
+            continue;
+        if (EstDefinitionFiltre(*tabGrandeurs[q]))
+            return calcul;
+        for (const int p : PagesSpectres())
+            if (const Tpage* page = PageDe(p); page != nullptr)
+                lignes += page->nmes();
+    }
+    if (lignes < lignesMin)
+        return calcul;
+    TcalculSpectres& c = *calcul;
+    c.typeFenetre_ = typeFenetreFFT;
+    c.zeroPadding_ = avecZeroPadding;
+    c.tri_ = indexTri;
+    const auto kt = static_cast<std::size_t>(indexTri);
+    try {
+        c.frequence_ = tabGrandeurs[cFrequence]->valeurPropre;
+        for (int i = 0; i < nbre; ++i) {
+            const TcodeGrandeur q = IndexNom(ListeY[i]);
+            if (!EstVariableDocument(q))
+                continue;
+            const auto kq = static_cast<std::size_t>(q);
+            for (const int p : PagesSpectres()) {
+                Tpage* page = PageDe(p);
+                if (page == nullptr)
+                    continue;
+                if (p == pageCourante && page->TriAfaire && SignaleTri)
+                    SignaleTri();
+                page->Tri();
+                if (!PrepareSpectreFourierP(*page, q))
+                    continue;
+                auto pg = std::find_if(c.pages_.begin(), c.pages_.end(),
+                                       [p](const TcalculSpectres::Page& e) { return e.p == p; });
+                if (pg == c.pages_.end()) {
+                    TcalculSpectres::Page e;
+                    e.p = p;
+                    e.adresse = page;
+                    e.nmes = page->nmes();
+                    e.NmesMax = page->NmesMax;
+                    e.debut = page->debutFFT;
+                    e.fin = page->finFFT;
+                    e.temps = page->ValeurVar[kt];
+                    e.lisse = page->ValeurLisse[kt];
+                    e.NbreFFT = page->NbreFFT;
+                    e.Periode = page->PeriodeFFT;
+                    c.pages_.push_back(std::move(e));
+                    pg = c.pages_.end() - 1;
+                }
+                TcalculSpectres::Spectre s;
+                s.page = static_cast<int>(pg - c.pages_.begin());
+                s.q = q;
+                s.signal = page->ValeurVar[kq];
+                s.fenetre = page->FenetreFourier[kq];
+                s.reel = page->FFTreel[kq];
+                s.imag = page->FFTimag[kq];
+                s.ampl = page->FFTampl[kq];
+                c.spectres_.push_back(std::move(s));
+                c.lignes_ += std::max(pg->fin - pg->debut + 1, 0);
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return std::make_unique<TcalculSpectres>();
+    }
+    return calcul;
+}
+
+void TcalculSpectres::Calcule(const std::atomic<bool>& arret)
+{
+    complet_ = false;
+    for (Spectre& s : spectres_) {
+        const std::lock_guard verrou(VerrouFourier());
+        if (arret.load() || typeFenetreFFT != typeFenetre_ || avecZeroPadding != zeroPadding_)
+            return;
+        Page& pg = pages_[static_cast<std::size_t>(s.page)];
+        // The length stays -1 when the range is too short to transform: the page keeps its own.
+        int N = -1;
+        double periode = pg.Periode;
+        try {
+            CalculSpectreFFT(pg.debut, pg.fin, pg.NmesMax, N, periode, pg.temps, s.signal, frequence_,
+                             pg.lisse, s.fenetre, s.reel, s.imag, s.ampl, c_spectre);
+            if (N != -1) {
+                pg.NbreFFT = N;
+                pg.Periode = periode;
+            }
+            s.NbreFFT = N;
+            s.Periode = periode;
+            s.tailleFrequences = frequence_.size();
+            const auto moitie = static_cast<std::size_t>(std::max(N, 0) / 2 + 1);
+            s.frequences.assign(frequence_.begin(), frequence_.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                                             moitie, frequence_.size())));
+        } catch (const std::bad_alloc&) {
+            return;
+        }
+    }
+    complet_ = true;
+}
+
+bool TspectresFFT::InstalleCalcul(std::unique_ptr<TcalculSpectres> calcul)
+{
+    calculInstalle_.reset();
+    AffecteVariableTri();
+    if (!calcul || !calcul->complet_ || calcul->tri_ != indexTri || calcul->typeFenetre_ != typeFenetreFFT ||
+        calcul->zeroPadding_ != avecZeroPadding)
+        return false;
+    for (const TcalculSpectres::Page& pg : calcul->pages_) {
+        const Tpage* page = PageDe(pg.p);
+        if (page != pg.adresse || page->nmes() != pg.nmes || page->NmesMax != pg.NmesMax ||
+            page->debutFFT != pg.debut || page->finFFT != pg.fin)
+            return false;
+    }
+    calculInstalle_ = std::move(calcul);
+    return true;
+}
+
+bool TspectresFFT::RendSpectre(Tpage& page, int p, TcodeGrandeur q)
+{
+    if (!calculInstalle_)
+        return false;
+    TcalculSpectres& c = *calculInstalle_;
+    for (TcalculSpectres::Spectre& s : c.spectres_) {
+        TcalculSpectres::Page& pg = c.pages_[static_cast<std::size_t>(s.page)];
+        if (s.rendu || s.q != q || pg.p != p)
+            continue;
+        s.rendu = true;
+        const auto kq = static_cast<std::size_t>(q);
+        page.FenetreFourier[kq].swap(s.fenetre);
+        page.FFTreel[kq].swap(s.reel);
+        page.FFTimag[kq].swap(s.imag);
+        page.FFTampl[kq].swap(s.ampl);
+        page.NewFourierP(q);
+        page.iRaie1[kq] = 1;
+        if (!pg.lisseRendu) {
+            // The last state of the smoothed sort column, which no spectrum of the page reads.
+            page.ValeurLisse[static_cast<std::size_t>(c.tri_)].swap(pg.lisse);
+            pg.lisseRendu = true;
+        }
+        if (s.NbreFFT != -1) {
+            page.NbreFFT = s.NbreFFT;
+            page.PeriodeFFT = s.Periode;
+            TVecteur& f = tabGrandeurs[cFrequence]->valeurPropre;
+            AgranditVecteur(f, static_cast<int>(s.tailleFrequences));
+            std::copy(s.frequences.begin(), s.frequences.end(), f.begin());
+        }
+        return true;
+    }
+    return false;
 }
 
 void TspectresFFT::EtendJusquaFmax()
@@ -280,18 +464,26 @@ void TspectresFFT::AjouteSpectre(TcodeGrandeur q, TColor couleur, int p, int c, 
     if (courante && page->TriAfaire && SignaleTri)
         SignaleTri();
     page->Tri();
-    GenereSpectreFourierP(*page, q);
+    if (!RendSpectre(*page, p, q))
+        GenereSpectreFourierP(*page, q);
     const int N = page->NbreFFT;
     const auto kq = static_cast<std::size_t>(q);
     if (page->FFTreel[kq].empty() || page->nmes() < 3 || N < 2 ||
         static_cast<int>(page->FFTampl[kq].size()) < N / 2)
         return;
 
-    auto A = std::make_shared<TVecteur>(static_cast<std::size_t>(N / 2 + 1), 0.0);
-    std::copy_n(page->FFTampl[kq].begin(), N / 2, A->begin());
+    // N/2 + 1 values each, the last ones 0 past what is copied.
+    const auto moitie = static_cast<std::size_t>(N / 2 + 1);
+    auto A = Reprend(moitie);
+    A->reserve(moitie);
+    A->assign(page->FFTampl[kq].begin(), page->FFTampl[kq].begin() + N / 2);
+    A->resize(moitie, 0.0);
     const TVecteur& frequences = tabGrandeurs[cFrequence]->valeurPropre;
-    auto F = std::make_shared<TVecteur>(static_cast<std::size_t>(N / 2 + 1), 0.0);
-    std::copy_n(frequences.begin(), std::min(frequences.size(), F->size()), F->begin());
+    auto F = Reprend(moitie);
+    F->reserve(moitie);
+    F->assign(frequences.begin(),
+              frequences.begin() + static_cast<std::ptrdiff_t>(std::min(frequences.size(), moitie)));
+    F->resize(moitie, 0.0);
     const double Amax = AmplitudePicPrincipal(N / 2, *A);
 
     Tgrandeur& g = *tabGrandeurs[q];
@@ -363,9 +555,12 @@ void TspectresFFT::AjouteEnveloppe(TcodeGrandeur q, Tpage& page, int p, double A
 {
     const int N = page.NbreFFT;
     const int M = std::clamp(16 * N, enveloppeMin, enveloppeMax);
-    auto Fe = std::make_shared<TVecteur>();
-    auto Ae = std::make_shared<TVecteur>();
-    CalculAmplitudeFFT(N, M, page.PeriodeFFT, page.FenetreFourier[static_cast<std::size_t>(q)], *Fe, *Ae);
+    auto Fe = Reprend(static_cast<std::size_t>(M / 2 + 1));
+    auto Ae = Reprend(static_cast<std::size_t>(M / 2 + 1));
+    {
+        const std::lock_guard verrou(VerrouFourier());
+        CalculAmplitudeFFT(N, M, page.PeriodeFFT, page.FenetreFourier[static_cast<std::size_t>(q)], *Fe, *Ae);
+    }
     const int nbre = M / 2;
     if (static_cast<int>(Ae->size()) < nbre || static_cast<int>(Fe->size()) < nbre)
         return;
@@ -453,6 +648,7 @@ void TspectresFFT::ChercheRaies(TcodeGrandeur q, const TVecteur& A, const TVecte
 
 bool TspectresFFT::GenereSonagramme()
 {
+    calculInstalle_.reset();
     VideSpectres();
     NbreOrdonnee = ListeY.isEmpty() ? 0 : 1;
     if (NbreOrdonnee == 0)
@@ -473,7 +669,10 @@ bool TspectresFFT::GenereSonagramme()
     const double duree = Valeur(t, n - 1) - Valeur(t, 0);
     if (!(duree > 0) || !std::isfinite(duree))
         return false;
-    CalculSonagramme(n, page->ValeurVar[static_cast<std::size_t>(q)], (n - 1) / duree);
+    {
+        const std::lock_guard verrou(VerrouFourier());
+        CalculSonagramme(n, page->ValeurVar[static_cast<std::size_t>(q)], (n - 1) / duree);
+    }
 
     // The rows of the sonogram's frequency axis, ended by a zero.
     auto frequences = std::make_shared<TVecteur>(static_cast<std::size_t>(n), 0.0);

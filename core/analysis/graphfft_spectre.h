@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -25,6 +26,10 @@ class Tpage;
 // Ordinate of the spectra: amplitude, power (amplitude squared), or amplitude divided by the
 // main peak's.
 enum TordonneeFFT : std::uint8_t { oAmplitude, oPuissance, oReduite };
+
+// From this many rows read by its transforms, the spectrum window computes them on a thread of
+// its own.
+inline constexpr long long lignesCalculSepare = 65536;
 
 // Quantities shown at once, and peak lists kept.
 inline constexpr int maxSpectres = 6;
@@ -104,6 +109,57 @@ int FinAutomatique(const TcourbeFFT& courbe);
 // passes 1/128 of the main peak's Amax; empty otherwise.
 QString TexteContinu(Tgrandeur& g, double A0, double Amax);
 
+// The transforms of a rebuild taken out of the pages, so that they can run on another thread:
+// prepared on the pages (TspectresFFT::PrepareCalcul), computed on copies (Calcule), then put
+// back into the pages by the rebuild that follows (TspectresFFT::InstalleCalcul), which gives
+// what the rebuild computing them itself gives.
+class TcalculSpectres {
+public:
+    // The rows the transforms read, all pages together.
+    long long lignes() const { return lignes_; }
+    bool vide() const { return spectres_.empty(); }
+    // Any thread, once. Stops between two spectra when `arret` is set or when the transform's
+    // settings are no longer those it was prepared with; it is then incomplete.
+    void Calcule(const std::atomic<bool>& arret);
+
+private:
+    friend class TspectresFFT;
+    struct Page {
+        int p = 0;
+        const Tpage* adresse = nullptr;
+        int nmes = 0;
+        int NmesMax = 0;
+        int debut = 0;
+        int fin = 0;
+        TVecteur temps;
+        TVecteur lisse; // the smoothed sort column, shared by the page's spectra
+        bool lisseRendu = false;
+        int NbreFFT = 0;
+        double Periode = 0;
+    };
+    struct Spectre {
+        int page = 0; // in pages_
+        TcodeGrandeur q = 0;
+        TVecteur signal;
+        TVecteur fenetre, reel, imag, ampl; // the page's Fourier columns of q
+        // What the page holds after this spectrum: the frequency axis up to N/2 (and the size it
+        // has grown to), its transform length and period.
+        TVecteur frequences;
+        std::size_t tailleFrequences = 0;
+        int NbreFFT = 0;
+        double Periode = 0;
+        bool rendu = false;
+    };
+    std::vector<Page> pages_;
+    std::vector<Spectre> spectres_;
+    TVecteur frequence_; // the frequency axis, through the spectra in turn
+    std::uint8_t typeFenetre_ = 0;
+    bool zeroPadding_ = false;
+    TcodeGrandeur tri_ = 0;
+    long long lignes_ = 0;
+    bool complet_ = false;
+};
+
 class TspectresFFT {
 public:
     TspectresFFT();
@@ -165,11 +221,34 @@ public:
     // Forgets every curve and peak.
     void VideSpectres();
 
+    // The transforms the next GenereSpectres makes, prepared on the pages as it would prepare
+    // them (the pages sorted, their Fourier columns made) and copied out; empty, the pages
+    // untouched, when they would read fewer than `lignesMin` rows or one of the quantities is a
+    // filter definition. The sort variable must be resolved and the list checked.
+    std::unique_ptr<TcalculSpectres> PrepareCalcul(long long lignesMin);
+    // The next GenereSpectres takes its transforms from `calcul` instead of computing them. False
+    // when it is incomplete or the pages and settings it was prepared on have changed since:
+    // it is dropped.
+    bool InstalleCalcul(std::unique_ptr<TcalculSpectres> calcul);
+
 private:
     // One rebuild's running state: the pixel offset of the next spectrum and the ordinate
     // (1..6) whose spectra are being added.
     int decalageCourant_ = 0;
     int ordonnee_ = 1;
+    std::unique_ptr<TcalculSpectres> calculInstalle_;
+
+    // The pages whose spectra of a quantity the rebuild shows, in order.
+    std::vector<int> PagesSpectres() const;
+    // Puts the transform of q on page p computed by the installed calculation into the page.
+    // False when it holds none.
+    bool RendSpectre(Tpage& page, int p, TcodeGrandeur q);
+    // The vectors of the last build's spectra that nothing else holds, emptied: the next build
+    // fills them again instead of taking fresh memory, which long spectra pay dearly.
+    std::vector<std::shared_ptr<TVecteur>> reserve_;
+
+    // An empty vector, from the reserve when one there holds room for n values.
+    std::shared_ptr<TVecteur> Reprend(std::size_t n);
 
     // The spectrum of the current ordinate's quantity q on page p, with colour, column pair c of
     // the table and world Am.

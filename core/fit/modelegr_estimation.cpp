@@ -6,6 +6,7 @@
 #include "fit/modelegr.h"
 
 #include "model/compile_document.h"
+#include "model/compile_fourier.h"
 #include "reglages/options_reglages.h"
 #include "util/fft.h"
 #include "util/maths_courbe.h"
@@ -423,6 +424,7 @@ void TmodeleGr::InitialiseParametre(const TVecteur& x, const TVecteur& y, int& d
                     ampl(N + 1), phase;
                 int NbreFFT = 0;
                 double Periode = 0;
+                const std::lock_guard verrou(VerrouFourier());
                 CalculSpectreFFT(debut, fin, N, NbreFFT, Periode, d.vx, d.vy, frequence, lisse, fenetre, reel,
                                  imag, ampl, c_spectre);
                 if (NbreFFT < 2)

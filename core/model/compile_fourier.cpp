@@ -468,32 +468,49 @@ void AffecteNbreFFT(Tpage& page)
         f[static_cast<std::size_t>(i)] = i / page.PeriodeFFT;
 }
 
-void GenereSpectreFourierP(Tpage& page, TcodeGrandeur index)
+std::recursive_mutex& VerrouFourier()
+{
+    static std::recursive_mutex verrou;
+    return verrou;
+}
+
+bool PrepareSpectreFourierP(Tpage& page, TcodeGrandeur index)
 {
     if (!EstVariable(index))
-        return;
+        return false;
+    AffecteVariableTri();
+    page.NewFourierP(index);
+    const int n = page.nmes();
+    page.finFFT = std::min(page.finFFT, n - 1);
+    if (page.finFFT - page.debutFFT < 8) {
+        page.debutFFT = 0;
+        page.finFFT = n - 1;
+    }
+    if (tabGrandeurs[index]->fonct->genreC != g_definitionFiltre) {
+        if (!GenereLisseP(page, indexTri))
+            return false;
+        page.iRaie1[index] = 1;
+        return true;
+    }
+    const TVecteur& t = ColonneTri(page);
+    if (n < 2 || static_cast<int>(t.size()) < n)
+        return false;
+    page.PeriodeFFT = (t[static_cast<std::size_t>(n - 1)] - t[0]) / (n - 1) * n;
+    page.NbreFFT = PuissanceDeuxSup(n);
+    TVecteur& f = Frequences();
+    const int fin = std::min(page.NbreFFT / 2, static_cast<int>(f.size()) - 1);
+    for (int i = 0; i <= fin; ++i)
+        f[static_cast<std::size_t>(i)] = i / page.PeriodeFFT;
+    return false;
+}
+
+void GenereSpectreFourierP(Tpage& page, TcodeGrandeur index)
+{
     try {
-        AffecteVariableTri();
-        page.NewFourierP(index);
-        const int n = page.nmes();
-        page.finFFT = std::min(page.finFFT, n - 1);
-        if (page.finFFT - page.debutFFT < 8) {
-            page.debutFFT = 0;
-            page.finFFT = n - 1;
-        }
-        if (tabGrandeurs[index]->fonct->genreC != g_definitionFiltre) {
-            SpectreLignes(page, index, page.debutFFT, page.finFFT, c_spectre);
+        if (!PrepareSpectreFourierP(page, index))
             return;
-        }
-        const TVecteur& t = ColonneTri(page);
-        if (n < 2 || static_cast<int>(t.size()) < n)
-            return;
-        page.PeriodeFFT = (t[static_cast<std::size_t>(n - 1)] - t[0]) / (n - 1) * n;
-        page.NbreFFT = PuissanceDeuxSup(n);
-        TVecteur& f = Frequences();
-        const int fin = std::min(page.NbreFFT / 2, static_cast<int>(f.size()) - 1);
-        for (int i = 0; i <= fin; ++i)
-            f[static_cast<std::size_t>(i)] = i / page.PeriodeFFT;
+        const std::lock_guard verrou(VerrouFourier());
+        SpectreLignes(page, index, page.debutFFT, page.finFFT, c_spectre);
     } catch (const std::bad_alloc&) {
     }
 }
@@ -505,6 +522,7 @@ void CalculFourierP(Tpage& page, TcodeGrandeur index, TcalculFFT calculFFT)
     try {
         AffecteVariableTri();
         page.NewFourierP(index);
+        const std::lock_guard verrou(VerrouFourier());
         SpectreLignes(page, index, 0, page.nmes() - 1, calculFFT);
     } catch (const std::bad_alloc&) {
     }
@@ -523,6 +541,7 @@ void CalculColonneFourier(Tpage& page, TcodeGrandeur index)
     }
     if (N == nullptr || N->TypeElement != FonctionGlb || q.valeur == nullptr)
         return;
+    const std::lock_guard verrou(VerrouFourier());
     FenetreNaturelle fenetre;
     switch (genre) {
     case g_filtrage:

@@ -10,7 +10,14 @@
 #include "model/compile_types.h"
 #include "util/fft.h"
 
+#include <mutex>
+
 class Tpage;
+
+// The transform's tables and settings (the window, the zero padding, what a spectrum leaves for
+// its inverse) are one for the whole program, and the spectrum window transforms long pages on a
+// thread of its own: whoever transforms, or changes those settings, holds this.
+std::recursive_mutex& VerrouFourier();
 
 // Gives a Variable its own smoothed column when it still shares its value column. False when it
 // has none afterwards (the memory ran out, or slot index is not a Variable).
@@ -21,6 +28,11 @@ void RemplitVarLisse(Tpage& page);
 // Spectrum of quantity index over the page's spectrum range (widened to every row when shorter
 // than 8 rows); for a filter definition only the frequency axis.
 void GenereSpectreFourierP(Tpage& page, TcodeGrandeur index);
+// What GenereSpectreFourierP does before the transform, the filter definition's frequency axis
+// included: true when the transform is left to do, CalculSpectreFFT over the page's spectrum
+// range of index against the sort variable, into the page's Fourier columns of index, its smoothed
+// sort column and the frequency axis.
+bool PrepareSpectreFourierP(Tpage& page, TcodeGrandeur index);
 // Spectrum of quantity index over every row, prepared for calculFFT; the range is not touched.
 void CalculFourierP(Tpage& page, TcodeGrandeur index, TcalculFFT calculFFT);
 // The spectrum range back to every row, with the frequency axis of the abscissa.

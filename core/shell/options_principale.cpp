@@ -1,4 +1,5 @@
 #include "shell/options_principale.h"
+#include "model/compile_fourier.h"
 #include "reglages/options_interne.h"
 #include "reglages/options_reglages.h"
 #include "util/fft.h"
@@ -73,7 +74,11 @@ void LitConfigPrincipale(TfichierIni& ini, QStringList& recents,
     ini.WriteBool(sSauvegarde, cleRecuperer, true);
     ini.UpdateFile();
 
-    typeFenetreFFT = static_cast<std::uint8_t>(LitEntierBorne(ini, sFFT, "FENETRE", typeFenetreFFT, 0, 4));
+    {
+        const std::lock_guard verrou(VerrouFourier());
+        typeFenetreFFT =
+            static_cast<std::uint8_t>(LitEntierBorne(ini, sFFT, "FENETRE", typeFenetreFFT, 0, 4));
+    }
     const int pasAffichage = LitEntierBorne(ini, sFFT, "PasSonAff", 25, 1, 1000000);
     pasSonAff = pasAffichage / 1000.0;
     pasSonCalcul = LitEntierLimite(ini, sFFT, "PasSonCalcul", 1, 1, 3);

@@ -3,13 +3,17 @@
 // (amplitude, phase, inverse, envelope, fundamental, sonogram), the peak list of a spectrum and the
 // sound vector with its WAV reader and writer.
 //
-// The transform keeps state between calls (tables, window, amplitude corrections): a page's spectrum
-// is computed before its inverse, envelope or fine amplitude spectrum. Everything runs on one thread.
+// Each transform runs on the tables of its length and direction (TablesFFT), built once and shared
+// by every thread, and on the settings and state passed to it (TreglagesFFT, TetatFFT): a worker
+// thread computes a spectrum with the settings read on the GUI thread and its own state. The
+// routines without these parameters are the program's older road: they read the settings from
+// the globals below and keep the state there, one thread at a time.
 #include "util/maths_vecteur.h"
 
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // ---------------------------------------------------------------------------------------------------
@@ -21,20 +25,70 @@ extern std::uint8_t typeFenetreFFT;
 // Bring an interval that is not 2^n long to 2^n by zero padding (true) or by linear interpolation.
 extern bool avecZeroPadding;
 
+// What a spectrum takes from the user's settings.
+struct TreglagesFFT {
+    std::uint8_t fenetre = 0; // as typeFenetreFFT
+    bool zeroPadding = false; // as avecZeroPadding
+};
+// The current settings (typeFenetreFFT, avecZeroPadding): to be read on the GUI thread.
+TreglagesFFT ReglagesFFT();
+
+// What a spectrum leaves for the inverse, envelope or fine amplitude spectrum computed after it on
+// the same data.
+struct TetatFFT {
+    bool completeZeros = false;     // the last prepared signal was zero-padded
+    double correctionAmplitude = 1; // N/n after a zero-padded spectrum of n real points on N, else 1
+    double correctionFenetre = 1;   // amplitude correction (inverse of the mean) of the last window
+    bool spectreComplete = false;   // the last spectrum was zero-padded (its inverse undoes N/n)
+};
+
+// Tables of the transform of N points (a power of two) in one direction. Built once per length and
+// direction, never changed after: any number of threads may use them at once.
+struct TtablesFFT {
+    int N = 0;
+    bool directe = true;
+    // r[k]: the bit reversal of k on log2(N) bits.
+    TVecteurInt bitsInverses;
+    // Twiddles by stage, laid end to end: entry m/2 + j holds cos and sin of ∓2πj/m (- direct,
+    // + inverse) for every span m = 2, 4, ... N; entries N/2 + k are those of ∓2πk/N.
+    TVecteur cosEtages, sinEtages;
+};
+// The tables of N points, from a cache that keeps the last few lengths used; null when N is not a
+// power of two. Safe from any thread.
+std::shared_ptr<const TtablesFFT> TablesFFT(int N, bool directe);
+// The values of window `type` over N points, cached like the tables; null for the natural windows
+// (0 and 4), whose values are all 1. Safe from any thread.
+std::shared_ptr<const TVecteur> FenetreFFT(int N, int type);
+// Amplitude correction (inverse of the mean) of window `type`.
+double CorrectionFenetreFFT(int type);
+
+// In place, input already in bit-reversed order, on tables of N = tables.N points; the sign of
+// the exponent is the tables' direction. Direct: index 0 gets the mean, index k the single-sided
+// amplitude of frequency k. Inverse: values are halved. `reel` and `imag` hold at least N values.
+void TransformeeFFT(const TtablesFFT& tables, TVecteur& reel, TVecteur& imag, bool directe);
+// reel[r] = signal[k] for k < N, r the bit reversal of k: the order TransformeeFFT takes.
+void PlaceBitsInverses(const TtablesFFT& tables, const TVecteur& signal, TVecteur& reel);
+// Windows `signal` (N = tables.N values) in place with window `type`, puts it in bit-reversed order
+// into `reel`, clears `imag`, then applies the window's amplitude correction to both `reel` and
+// `signal`. Gives that correction.
+double AppliqueFenetreFFT(const TtablesFFT& tables, int type, TVecteur& signal, TVecteur& reel,
+                          TVecteur& imag);
+// AppliqueFenetreFFT then the direct TransformeeFFT of the real signal it gives, without the passes
+// that clear and check imag. Gives the window's correction.
+double SpectreReelFFT(const TtablesFFT& tables, int type, TVecteur& signal, TVecteur& reel, TVecteur& imag);
+// A full spectrum (tables.N values) made ready for the inverse transform: index 0 doubled, then
+// put in bit-reversed order.
+void PrepareSpectreInverse(const TtablesFFT& tables, TVecteur& reel, TVecteur& imag);
+
+// The older road: tables of the last length prepared, held for one thread.
 // Length and window for which the direct tables were last built; 0 forces a rebuild.
 extern int tailleTables;
-extern std::uint8_t fenetreTables;
+// Bit reversal of the length last prepared.
 extern TVecteurInt tableBitsInverses;
-// cos and sin of -2πk/N for the direct transform, of +2πk/N for the inverse.
-extern TVecteur tableCos;
-extern TVecteur tableSin;
-extern TVecteur tableFenetre;
 
-// The last prepared signal was zero-padded.
+// The state the older road keeps between calls (see TetatFFT).
 extern bool signalCompleteZeros;
-// N/n after a zero-padded spectrum of n real points on N, else 1.
 extern double correctionAmplitudeFFT;
-// Amplitude correction (inverse of the mean) of the last applied window.
 extern double correctionFenetre;
 
 // How CalculSpectreFFT brings the interval to a power of two.
@@ -42,37 +96,46 @@ enum TcalculFFT { c_spectre, c_correlation, c_enveloppe };
 
 void PrepareTablesFFT(int N);
 void PrepareTablesInverse(int N);
-// In place, input already in bit-reversed order. Direct: index 0 gets the mean, index k the
-// single-sided amplitude of frequency k. Inverse: values are halved.
 void TransformeeFFT(int N, TVecteur& reel, TVecteur& imag, bool directe);
-// reel[r] = signal[k] for k < N, r the bit reversal of k: the order TransformeeFFT takes. The tables
-// must be built for N.
+// The tables must be prepared for N.
 void PlaceBitsInverses(const TVecteur& signal, TVecteur& reel, int N);
-// Windows `signal` in place, puts it in bit-reversed order into `reel`, clears `imag`, then applies
-// the window's amplitude correction to both `reel` and `signal`.
 void AppliqueFenetreFFT(TVecteur& signal, TVecteur& reel, TVecteur& imag, int N);
 void PrepareSpectreInverse(TVecteur& reel, TVecteur& imag, int N);
 
 // ---------------------------------------------------------------------------------------------------
 // Spectra
 
-// Spectrum of rows debut..fin of `signal` against `temps`. Gives NbreFFT (a power of two) and Periode
-// (duration of the transformed signal); fills frequence and ampl (NbreFFT/2 + 1 values), reel and
-// imag (NbreFFT values), lisse (the times used) and fenetre (the windowed signal). Vectors too short
-// are grown. Nothing happens when the interval holds fewer than 3 rows.
+// Spectrum of rows debut..fin of `signal` against `temps` with the settings `reglages`. Gives
+// NbreFFT (a power of two) and Periode (duration of the transformed signal); fills frequence and
+// ampl (NbreFFT/2 + 1 values), reel and imag (NbreFFT values), lisse (the times used) and fenetre
+// (the windowed signal), and sets `etat` for the computations that follow. Vectors too short are
+// grown. Nothing happens when the interval holds fewer than 3 rows.
+void CalculSpectreFFT(int debut, int fin, int NmesMax, int& NbreFFT, double& Periode, const TVecteur& temps,
+                      const TVecteur& signal, TVecteur& frequence, TVecteur& lisse, TVecteur& fenetre,
+                      TVecteur& reel, TVecteur& imag, TVecteur& ampl, TcalculFFT calcul,
+                      const TreglagesFFT& reglages, TetatFFT& etat);
+// Inverse transform of a full spectrum (NbreFFT values), resampled onto temps[0..Nmes-1] into sortie.
+void CalculFFTinverse(int Nmes, int NbreFFT, int debut, double Periode, const TVecteur& temps,
+                      TVecteur& sortie, const TVecteur& reel, const TVecteur& imag, TcalculFFT mode,
+                      const TreglagesFFT& reglages, TetatFFT& etat);
+// Amplitude spectrum of `signal` (Nmes values) padded with zeros to NbreFFT points, natural window,
+// scaled by the amplitude correction the spectrum before it left in `etat`.
+void CalculAmplitudeFFT(int Nmes, int NbreFFT, double Periode, const TVecteur& signal, TVecteur& frequence,
+                        TVecteur& amplitude, TetatFFT& etat);
+void CalculEnveloppeFFT(int Nmes, int NbreFFT, double Periode, const TVecteur& temps, TVecteur& sortie,
+                        const TVecteur& reel, const TVecteur& imag, TetatFFT& etat);
+// The same with the settings and state of the globals.
 void CalculSpectreFFT(int debut, int fin, int NmesMax, int& NbreFFT, double& Periode, const TVecteur& temps,
                       const TVecteur& signal, TVecteur& frequence, TVecteur& lisse, TVecteur& fenetre,
                       TVecteur& reel, TVecteur& imag, TVecteur& ampl, TcalculFFT calcul);
-// Inverse transform of a full spectrum (NbreFFT values), resampled onto temps[0..Nmes-1] into sortie.
 void CalculFFTinverse(int Nmes, int NbreFFT, int debut, double Periode, const TVecteur& temps,
                       TVecteur& sortie, const TVecteur& reel, const TVecteur& imag, TcalculFFT mode);
-// Amplitude spectrum of `signal` (Nmes values) padded with zeros to NbreFFT points, natural window.
 void CalculAmplitudeFFT(int Nmes, int NbreFFT, double Periode, const TVecteur& signal, TVecteur& frequence,
                         TVecteur& amplitude);
-// phase[i] = angle of (reel[i], imag[i]) in the current angle unit for i = 1..n-1; phase[0] is kept.
-void CalculPhaseSpectre(TVecteur& phase, const TVecteur& reel, const TVecteur& imag, int n);
 void CalculEnveloppeFFT(int Nmes, int NbreFFT, double Periode, const TVecteur& temps, TVecteur& sortie,
                         const TVecteur& reel, const TVecteur& imag);
+// phase[i] = angle of (reel[i], imag[i]) in the current angle unit for i = 1..n-1; phase[0] is kept.
+void CalculPhaseSpectre(TVecteur& phase, const TVecteur& reel, const TVecteur& imag, int n);
 // Index of the fundamental in the amplitude spectrum of an N-point transform; 1 when none.
 int ChercheFondamental(int N, const TVecteur& ampl);
 double AmplitudePicPrincipal(int fin, const TVecteur& ampl);

@@ -17,10 +17,6 @@ int decimationSon = 1;
 
 namespace {
 
-// The last spectrum prepared by CalculSpectreFFT was zero-padded: its inverse must undo the N/n
-// amplification, which an interpolated spectrum never had.
-bool dernierSpectreComplete = false;
-
 double sinc(double x)
 {
     return std::fabs(x) <= 1e-6 ? 1.0 : std::sin(x) / x;
@@ -142,14 +138,15 @@ int maximumLocalProche(const TVecteur& ampl, int q)
 
 void CalculSpectreFFT(int debut, int fin, int NmesMax, int& NbreFFT, double& Periode, const TVecteur& temps,
                       const TVecteur& signal, TVecteur& frequence, TVecteur& lisse, TVecteur& fenetre,
-                      TVecteur& reel, TVecteur& imag, TVecteur& ampl, TcalculFFT calcul)
+                      TVecteur& reel, TVecteur& imag, TVecteur& ampl, TcalculFFT calcul,
+                      const TreglagesFFT& reglages, TetatFFT& etat)
 {
     const int dernier = static_cast<int>(std::min(temps.size(), signal.size())) - 1;
     if (debut < 0 || fin > dernier || fin - debut < 2)
         return;
     const int n = fin - debut + 1;
     Periode = (temps[fin - 1] - temps[debut]) / (fin - 1 - debut) * n;
-    const bool zeroPadding = calcul == c_correlation || (calcul == c_spectre && avecZeroPadding);
+    const bool zeroPadding = calcul == c_correlation || (calcul == c_spectre && reglages.zeroPadding);
     int N = PuissanceDeuxSup(n);
     if (zeroPadding) {
         if (calcul == c_correlation && NmesMax >= 2 * N)
@@ -166,40 +163,40 @@ void CalculSpectreFFT(int debut, int fin, int NmesMax, int& NbreFFT, double& Per
             fenetre[i] = 0;
             lisse[i] = lisse[0] + i * pas;
         }
-        signalCompleteZeros = true;
+        etat.completeZeros = true;
     } else {
         AgranditVecteur(fenetre, N + 1);
         AgranditVecteur(lisse, N + 1);
         ReechantillonneLineaire(temps, signal, debut, fin, N, lisse, fenetre);
-        signalCompleteZeros = false;
-        correctionAmplitudeFFT = 1;
+        etat.completeZeros = false;
+        etat.correctionAmplitude = 1;
     }
-    dernierSpectreComplete = signalCompleteZeros;
+    etat.spectreComplete = etat.completeZeros;
     NbreFFT = N;
     AgranditVecteur(reel, N);
     AgranditVecteur(imag, N);
     AgranditVecteur(frequence, N / 2 + 1);
     AgranditVecteur(ampl, N / 2 + 1);
-    PrepareTablesFFT(N);
-    AppliqueFenetreFFT(fenetre, reel, imag, N);
-    TransformeeFFT(N, reel, imag, true);
-    if (signalCompleteZeros) {
-        correctionAmplitudeFFT = double(N) / n;
+    const std::shared_ptr<const TtablesFFT> tables = TablesFFT(N, true);
+    etat.correctionFenetre = SpectreReelFFT(*tables, reglages.fenetre, fenetre, reel, imag);
+    if (etat.completeZeros) {
+        etat.correctionAmplitude = double(N) / n;
         for (int k = 0; k <= N / 2; ++k) {
-            reel[k] *= correctionAmplitudeFFT;
-            imag[k] *= correctionAmplitudeFFT;
+            reel[k] *= etat.correctionAmplitude;
+            imag[k] *= etat.correctionAmplitude;
         }
     }
     for (int k = 0; k <= N / 2; ++k) {
         frequence[k] = k / Periode;
         ampl[k] = std::sqrt(reel[k] * reel[k] + imag[k] * imag[k]);
     }
-    if (typeFenetreFFT == 4)
+    if (reglages.fenetre == 4)
         corrigePics(N, Periode, frequence, reel, imag, ampl);
 }
 
 void CalculFFTinverse(int Nmes, int NbreFFT, int debut, double Periode, const TVecteur& temps,
-                      TVecteur& sortie, const TVecteur& reel, const TVecteur& imag, TcalculFFT mode)
+                      TVecteur& sortie, const TVecteur& reel, const TVecteur& imag, TcalculFFT mode,
+                      const TreglagesFFT& reglages, TetatFFT& etat)
 {
     const int N = NbreFFT;
     if (!estPuissanceDe2(N) || N < 2 || Nmes < 1 || debut < 0 || debut >= static_cast<int>(temps.size()))
@@ -208,30 +205,31 @@ void CalculFFTinverse(int Nmes, int NbreFFT, int debut, double Periode, const TV
     TVecteur re(N), im(N);
     std::copy_n(reel.begin(), std::min<std::size_t>(N, reel.size()), re.begin());
     std::copy_n(imag.begin(), std::min<std::size_t>(N, imag.size()), im.begin());
-    PrepareTablesInverse(N);
-    PrepareSpectreInverse(re, im, N);
-    TransformeeFFT(N, re, im, false);
+    const std::shared_ptr<const TtablesFFT> tables = TablesFFT(N, false);
+    PrepareSpectreInverse(*tables, re, im);
+    TransformeeFFT(*tables, re, im, false);
     switch (mode) {
     case c_spectre:
-        signalCompleteZeros = dernierSpectreComplete;
+        etat.completeZeros = etat.spectreComplete;
         break;
     case c_correlation:
-        signalCompleteZeros = true;
+        etat.completeZeros = true;
         break;
     case c_enveloppe:
-        signalCompleteZeros = false;
+        etat.completeZeros = false;
         break;
     }
-    if (signalCompleteZeros) {
-        correctionAmplitudeFFT = double(Nmes) / N;
+    if (etat.completeZeros) {
+        etat.correctionAmplitude = double(Nmes) / N;
         for (double& v : re)
-            v *= correctionAmplitudeFFT;
+            v *= etat.correctionAmplitude;
     } else {
-        correctionAmplitudeFFT = 1;
+        etat.correctionAmplitude = 1;
     }
-    if (typeFenetreFFT >= 1 && typeFenetreFFT <= 3) {
+    if (reglages.fenetre >= 1 && reglages.fenetre <= 3) {
+        const std::shared_ptr<const TVecteur> fenetre = FenetreFFT(N, reglages.fenetre);
         for (int i = 0; i < N; ++i)
-            re[i] = re[i] / tableFenetre[i] / correctionFenetre;
+            re[i] = re[i] / (*fenetre)[i] / etat.correctionFenetre;
     }
     AgranditVecteur(sortie, Nmes);
     const double e = Periode / N;
@@ -240,27 +238,30 @@ void CalculFFTinverse(int Nmes, int NbreFFT, int debut, double Periode, const TV
 }
 
 void CalculAmplitudeFFT(int Nmes, int NbreFFT, double Periode, const TVecteur& signal, TVecteur& frequence,
-                        TVecteur& amplitude)
+                        TVecteur& amplitude, TetatFFT& etat)
 {
     if (!estPuissanceDe2(NbreFFT) || Nmes < 1)
         return;
-    const std::uint8_t fenetreGardee = typeFenetreFFT;
-    typeFenetreFFT = 0;
-    TVecteur x(NbreFFT, 0.0), re(NbreFFT), im(NbreFFT);
-    std::copy_n(signal.begin(),
-                std::min<std::size_t>({std::size_t(Nmes), std::size_t(NbreFFT), signal.size()}), x.begin());
-    PrepareTablesFFT(NbreFFT);
-    AppliqueFenetreFFT(x, re, im, NbreFFT);
-    TransformeeFFT(NbreFFT, re, im, true);
-    signalCompleteZeros = true;
+    // Kept from one call to the next on each thread: fresh memory of this size costs more than
+    // the transform. Every value of re and im is written before it is read.
+    thread_local TVecteur x, re, im;
+    x.resize(NbreFFT);
+    re.resize(NbreFFT);
+    im.resize(NbreFFT);
+    const std::size_t copies =
+        std::min<std::size_t>({std::size_t(Nmes), std::size_t(NbreFFT), signal.size()});
+    std::copy_n(signal.begin(), copies, x.begin());
+    std::fill(x.begin() + static_cast<std::ptrdiff_t>(copies), x.end(), 0.0);
+    const std::shared_ptr<const TtablesFFT> tables = TablesFFT(NbreFFT, true);
+    etat.correctionFenetre = SpectreReelFFT(*tables, 0, x, re, im);
+    etat.completeZeros = true;
     AgranditVecteur(frequence, NbreFFT / 2 + 1);
     AgranditVecteur(amplitude, NbreFFT / 2 + 1);
-    const double facteur = double(NbreFFT) / Nmes * correctionAmplitudeFFT;
+    const double facteur = double(NbreFFT) / Nmes * etat.correctionAmplitude;
     for (int k = 0; k <= NbreFFT / 2; ++k) {
         frequence[k] = k * double(Nmes) / (double(NbreFFT) * Periode);
         amplitude[k] = std::sqrt(re[k] * re[k] + im[k] * im[k]) * facteur;
     }
-    typeFenetreFFT = fenetreGardee;
 }
 
 void CalculPhaseSpectre(TVecteur& phase, const TVecteur& reel, const TVecteur& imag, int n)
@@ -272,7 +273,7 @@ void CalculPhaseSpectre(TVecteur& phase, const TVecteur& reel, const TVecteur& i
 }
 
 void CalculEnveloppeFFT(int Nmes, int NbreFFT, double Periode, const TVecteur& temps, TVecteur& sortie,
-                        const TVecteur& reel, const TVecteur& imag)
+                        const TVecteur& reel, const TVecteur& imag, TetatFFT& etat)
 {
     const int N = NbreFFT;
     if (!estPuissanceDe2(N) || N < 2 || Nmes < 1 || temps.empty())
@@ -296,17 +297,17 @@ void CalculEnveloppeFFT(int Nmes, int NbreFFT, double Periode, const TVecteur& t
         re[0] = 0;
         im[0] = 0;
     }
-    PrepareTablesInverse(N);
-    PrepareSpectreInverse(re, im, N);
-    TransformeeFFT(N, re, im, false);
-    if (signalCompleteZeros) {
-        correctionAmplitudeFFT = double(Nmes) / N;
+    const std::shared_ptr<const TtablesFFT> tables = TablesFFT(N, false);
+    PrepareSpectreInverse(*tables, re, im);
+    TransformeeFFT(*tables, re, im, false);
+    if (etat.completeZeros) {
+        etat.correctionAmplitude = double(Nmes) / N;
         for (int i = 0; i < N / 2; ++i) {
-            re[i] *= correctionAmplitudeFFT;
-            im[i] *= correctionAmplitudeFFT;
+            re[i] *= etat.correctionAmplitude;
+            im[i] *= etat.correctionAmplitude;
         }
     } else {
-        correctionAmplitudeFFT = 1;
+        etat.correctionAmplitude = 1;
     }
     AgranditVecteur(sortie, Nmes);
     const double e = Periode / N;
@@ -316,6 +317,63 @@ void CalculEnveloppeFFT(int Nmes, int NbreFFT, double Periode, const TVecteur& t
         const double c = interpolePeriodique(im, N, dt, e);
         sortie[i] = std::sqrt(a * a + c * c) + b;
     }
+}
+
+// ---- The same on the settings and state of the globals.
+
+namespace {
+
+// The last spectrum prepared by CalculSpectreFFT was zero-padded: its inverse must undo the N/n
+// amplification, which an interpolated spectrum never had.
+bool dernierSpectreComplete = false;
+
+TetatFFT etatGlobal()
+{
+    return {signalCompleteZeros, correctionAmplitudeFFT, correctionFenetre, dernierSpectreComplete};
+}
+
+void rangeEtatGlobal(const TetatFFT& etat)
+{
+    signalCompleteZeros = etat.completeZeros;
+    correctionAmplitudeFFT = etat.correctionAmplitude;
+    correctionFenetre = etat.correctionFenetre;
+    dernierSpectreComplete = etat.spectreComplete;
+}
+
+} // namespace
+
+void CalculSpectreFFT(int debut, int fin, int NmesMax, int& NbreFFT, double& Periode, const TVecteur& temps,
+                      const TVecteur& signal, TVecteur& frequence, TVecteur& lisse, TVecteur& fenetre,
+                      TVecteur& reel, TVecteur& imag, TVecteur& ampl, TcalculFFT calcul)
+{
+    TetatFFT etat = etatGlobal();
+    CalculSpectreFFT(debut, fin, NmesMax, NbreFFT, Periode, temps, signal, frequence, lisse, fenetre, reel,
+                     imag, ampl, calcul, ReglagesFFT(), etat);
+    rangeEtatGlobal(etat);
+}
+
+void CalculFFTinverse(int Nmes, int NbreFFT, int debut, double Periode, const TVecteur& temps,
+                      TVecteur& sortie, const TVecteur& reel, const TVecteur& imag, TcalculFFT mode)
+{
+    TetatFFT etat = etatGlobal();
+    CalculFFTinverse(Nmes, NbreFFT, debut, Periode, temps, sortie, reel, imag, mode, ReglagesFFT(), etat);
+    rangeEtatGlobal(etat);
+}
+
+void CalculAmplitudeFFT(int Nmes, int NbreFFT, double Periode, const TVecteur& signal, TVecteur& frequence,
+                        TVecteur& amplitude)
+{
+    TetatFFT etat = etatGlobal();
+    CalculAmplitudeFFT(Nmes, NbreFFT, Periode, signal, frequence, amplitude, etat);
+    rangeEtatGlobal(etat);
+}
+
+void CalculEnveloppeFFT(int Nmes, int NbreFFT, double Periode, const TVecteur& temps, TVecteur& sortie,
+                        const TVecteur& reel, const TVecteur& imag)
+{
+    TetatFFT etat = etatGlobal();
+    CalculEnveloppeFFT(Nmes, NbreFFT, Periode, temps, sortie, reel, imag, etat);
+    rangeEtatGlobal(etat);
 }
 
 int ChercheFondamental(int N, const TVecteur& ampl)
@@ -380,7 +438,7 @@ void calculeSonagramme(int Nmes, const TVecteur& signal, double frequenceEch)
     if (tableSonagramme.empty())
         tableSonagramme.resize(tailleSonagramme);
     constexpr int N = 1024;
-    PrepareTablesFFT(N);
+    const std::shared_ptr<const TtablesFFT> tables = TablesFFT(N, true);
     if (freqSonMax > frequenceEch / 2)
         freqSonMax = frequenceEch / 2;
     pasTranche = std::max(32, static_cast<int>(std::nearbyint(pasEch)));
@@ -402,9 +460,9 @@ void calculeSonagramme(int Nmes, const TVecteur& signal, double frequenceEch)
             const long long echantillon = debut + i * q;
             if (echantillon >= Nmes)
                 break;
-            re[tableBitsInverses[i]] = signal[echantillon] * fenetre[i];
+            re[tables->bitsInverses[i]] = signal[echantillon] * fenetre[i];
         }
-        TransformeeFFT(N, re, im, false);
+        TransformeeFFT(*tables, re, im, false);
         TligneSonagramme& ligne = tableSonagramme[s];
         for (int k = 0; k < N / 2; ++k) {
             const double a = std::sqrt(re[k] * re[k] + im[k] * im[k]);
@@ -419,7 +477,6 @@ void calculeSonagramme(int Nmes, const TVecteur& signal, double frequenceEch)
             for (int k = 1; k < N / 2; ++k)
                 tableSonagramme[s][k] = static_cast<float>(tableSonagramme[s][k] / maximum);
     }
-    tailleTables = 0;
 }
 
 } // namespace

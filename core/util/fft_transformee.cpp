@@ -4,32 +4,20 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <numbers>
 
 std::uint8_t typeFenetreFFT = 0;
 bool avecZeroPadding = false;
 
 int tailleTables = 0;
-std::uint8_t fenetreTables = 0;
 TVecteurInt tableBitsInverses(2048);
-TVecteur tableCos(2048);
-TVecteur tableSin(2048);
-TVecteur tableFenetre(2048);
 
 bool signalCompleteZeros = false;
 double correctionAmplitudeFFT = 1;
 double correctionFenetre = 1;
 
 namespace {
-
-// Length and sign for which the trigonometric and bit-reversal tables hold, whatever tailleTables
-// says: the inverse tables reset tailleTables but are still valid for the transform.
-int tailleTrigo = 0;
-double signeTrigo = -1;
-
-// Twiddles by stage, laid end to end: entry m/2 + j holds the table value j·N/m of span m, for every
-// span up to N. Each stage reads its own twiddles contiguously.
-TVecteur cosEtages, sinEtages;
 
 bool estPuissanceDeux(int N)
 {
@@ -42,38 +30,35 @@ void agrandit(TVecteur& v, int n)
         v.resize(n);
 }
 
-void construitTrigo(int N, double signe)
+std::shared_ptr<const TtablesFFT> construitTables(int N, bool directe)
 {
-    agrandit(tableCos, N);
-    agrandit(tableSin, N);
-    agrandit(tableFenetre, N);
-    if (static_cast<int>(tableBitsInverses.size()) < N)
-        tableBitsInverses.resize(N);
+    auto t = std::make_shared<TtablesFFT>();
+    t->N = N;
+    t->directe = directe;
+    const double signe = directe ? -1 : 1;
     const double pas = signe * 2 * std::numbers::pi / N;
-    for (int k = 0; k < N; ++k) {
-        tableCos[k] = std::cos(pas * k);
-        tableSin[k] = std::sin(pas * k);
+    t->cosEtages.assign(N, 0.0);
+    t->sinEtages.assign(N, 0.0);
+    double* const c = t->cosEtages.data();
+    double* const s = t->sinEtages.data();
+    // The span N holds every angle the others take: theirs are copies of its values.
+    for (int k = 0; k < N / 2; ++k) {
+        c[N / 2 + k] = std::cos(pas * k);
+        s[N / 2 + k] = std::sin(pas * k);
     }
-    const int bits = static_cast<int>(std::lround(std::log(double(N)) / std::log(2.0)));
-    for (int k = 0; k < N; ++k) {
-        int r = 0;
-        int v = k;
-        for (int b = 0; b < bits; ++b) {
-            r = (r << 1) | (v & 1);
-            v >>= 1;
-        }
-        tableBitsInverses[k] = r;
-    }
-    cosEtages.assign(N, 0.0);
-    sinEtages.assign(N, 0.0);
-    for (int m = 2; m <= N; m *= 2) {
+    for (int m = 2; m < N; m *= 2) {
         for (int j = 0; j < m / 2; ++j) {
-            cosEtages[m / 2 + j] = tableCos[j * (N / m)];
-            sinEtages[m / 2 + j] = tableSin[j * (N / m)];
+            c[m / 2 + j] = c[N / 2 + j * (N / m)];
+            s[m / 2 + j] = s[N / 2 + j * (N / m)];
         }
     }
-    tailleTrigo = N;
-    signeTrigo = signe;
+    int bits = 0;
+    while ((1 << bits) < N)
+        ++bits;
+    t->bitsInverses.assign(N, 0);
+    for (int k = 1; k < N; ++k)
+        t->bitsInverses[k] = (t->bitsInverses[k >> 1] >> 1) | ((k & 1) << (bits - 1));
+    return t;
 }
 
 double valeurFenetre(int type, double x)
@@ -91,7 +76,130 @@ double valeurFenetre(int type, double x)
     }
 }
 
-double correctionDeFenetre(int type)
+std::shared_ptr<const TVecteur> construitFenetre(int N, int type)
+{
+    auto w = std::make_shared<TVecteur>(N);
+    const double pas = 2 * std::numbers::pi / N;
+    for (int k = 0; k < N; ++k)
+        (*w)[k] = valeurFenetre(type, pas * k);
+    return w;
+}
+
+// The last values built for a few keys, the most recently used last. Building happens outside the
+// lock, so that a thread building the tables of one length never holds up another using its own;
+// when two threads build the same, the first one stored is kept.
+template <typename Cle, typename Valeur> class Cache {
+public:
+    Cache(std::size_t entrees, std::size_t octets) : entreesMax(entrees), octetsMax(octets) {}
+
+    template <typename Construit>
+    std::shared_ptr<const Valeur> donne(const Cle& cle, std::size_t octets, Construit construit)
+    {
+        {
+            std::lock_guard<std::mutex> garde(verrou);
+            if (auto v = trouve(cle))
+                return v;
+        }
+        std::shared_ptr<const Valeur> neuf = construit();
+        std::lock_guard<std::mutex> garde(verrou);
+        if (auto v = trouve(cle))
+            return v;
+        entrees.push_back({cle, neuf, octets});
+        std::size_t total = 0;
+        for (const Entree& e : entrees)
+            total += e.octets;
+        // Those in use elsewhere stay alive through their holders.
+        while (entrees.size() > 1 && (entrees.size() > entreesMax || total > octetsMax)) {
+            total -= entrees.front().octets;
+            entrees.erase(entrees.begin());
+        }
+        return neuf;
+    }
+
+private:
+    struct Entree {
+        Cle cle;
+        std::shared_ptr<const Valeur> valeur;
+        std::size_t octets;
+    };
+
+    std::shared_ptr<const Valeur> trouve(const Cle& cle)
+    {
+        const auto it =
+            std::find_if(entrees.begin(), entrees.end(), [&](const Entree& e) { return e.cle == cle; });
+        if (it == entrees.end())
+            return nullptr;
+        std::rotate(it, it + 1, entrees.end());
+        return entrees.back().valeur;
+    }
+
+    std::mutex verrou;
+    std::vector<Entree> entrees;
+    const std::size_t entreesMax;
+    const std::size_t octetsMax;
+};
+
+// Enough for a spectrum, its envelope's longer transform, their inverses and a sonogram.
+Cache<std::pair<int, bool>, TtablesFFT> cacheTables(6, std::size_t(160) << 20);
+Cache<std::pair<int, int>, TVecteur> cacheFenetres(4, std::size_t(64) << 20);
+
+// The transform of N real values (in re, bit-reversed; im all zero) through one complex transform
+// of half the length. The even and odd values, taken as the real and imaginary parts of N/2
+// complex values, are already in the bit-reversed order of N/2: the first and second halves of
+// re, transformed where they lie. The stage tables of N hold those of N/2 (the same twiddles per
+// span), and their last half the twiddles of the final step.
+void transformeReelle(const TtablesFFT& t, double* re, double* im, double facteur)
+{
+    const int N = t.N;
+    FFTnoyauComplexe(re, re + N / 2, N / 2, t.cosEtages.data(), t.sinEtages.data(), 1);
+    FFTnoyauReelFinal(re, im, N, t.cosEtages.data() + N / 2, t.sinEtages.data() + N / 2, facteur);
+}
+
+void appliqueFenetre(const TtablesFFT& t, const TVecteur* fenetre, double correction, TVecteur& signal,
+                     TVecteur& reel, TVecteur& imag)
+{
+    const int N = t.N;
+    agrandit(signal, N);
+    agrandit(reel, N);
+    agrandit(imag, N);
+    // The natural windows multiply by 1: nothing to do.
+    if (fenetre != nullptr)
+        for (int k = 0; k < N; ++k)
+            signal[k] *= (*fenetre)[k];
+    FFTnoyauBitsInverses(signal.data(), reel.data(), N, t.bitsInverses.data());
+    std::fill_n(imag.begin(), N, 0.0);
+    if (correction != 1) {
+        for (int k = 0; k < N; ++k) {
+            reel[k] *= correction;
+            signal[k] *= correction;
+        }
+    }
+}
+
+} // namespace
+
+TreglagesFFT ReglagesFFT()
+{
+    return {typeFenetreFFT, avecZeroPadding};
+}
+
+std::shared_ptr<const TtablesFFT> TablesFFT(int N, bool directe)
+{
+    if (!estPuissanceDeux(N))
+        return nullptr;
+    const std::size_t octets = std::size_t(N) * (2 * sizeof(double) + sizeof(int));
+    return cacheTables.donne({N, directe}, octets, [&] { return construitTables(N, directe); });
+}
+
+std::shared_ptr<const TVecteur> FenetreFFT(int N, int type)
+{
+    if (!estPuissanceDeux(N) || type < 1 || type > 3)
+        return nullptr;
+    return cacheFenetres.donne({N, type}, std::size_t(N) * sizeof(double),
+                               [&] { return construitFenetre(N, type); });
+}
+
+double CorrectionFenetreFFT(int type)
 {
     switch (type) {
     case 1:
@@ -105,14 +213,105 @@ double correctionDeFenetre(int type)
     }
 }
 
-// The transform of N real values (in re, bit-reversed; im all zero) through one complex transform
-// of half the length. The even and odd values, taken as the real and imaginary parts of N/2
-// complex values, are already in the bit-reversed order of N/2: the first and second halves of
-// re, transformed where they lie.
-void transformeReelle(double* re, double* im, int N, double facteur)
+void TransformeeFFT(const TtablesFFT& tables, TVecteur& reel, TVecteur& imag, bool directe)
 {
-    FFTnoyauComplexe(re, re + N / 2, N / 2, cosEtages.data(), sinEtages.data(), 1);
-    FFTnoyauReelFinal(re, im, N, tableCos.data(), tableSin.data(), facteur);
+    const int N = tables.N;
+    if (N < 1 || static_cast<int>(reel.size()) < N || static_cast<int>(imag.size()) < N)
+        return;
+    double* re = reel.data();
+    double* im = imag.data();
+    // Direct: 2/N of the sums, only the mean (index 0) halved once more. Inverse: halved.
+    const double facteur = directe ? 2.0 / N : 0.5;
+    // A real signal (every spectrum of a page) needs only a complex transform of half its length.
+    if (N >= 8 && FFTnoyauToutNul(im, N))
+        transformeReelle(tables, re, im, facteur);
+    else
+        FFTnoyauComplexe(re, im, N, tables.cosEtages.data(), tables.sinEtages.data(), facteur);
+    if (directe)
+        re[0] /= 2;
+}
+
+void PlaceBitsInverses(const TtablesFFT& tables, const TVecteur& signal, TVecteur& reel)
+{
+    const int N = tables.N;
+    if (N < 1 || static_cast<int>(signal.size()) < N || static_cast<int>(reel.size()) < N)
+        return;
+    FFTnoyauBitsInverses(signal.data(), reel.data(), N, tables.bitsInverses.data());
+}
+
+double AppliqueFenetreFFT(const TtablesFFT& tables, int type, TVecteur& signal, TVecteur& reel,
+                          TVecteur& imag)
+{
+    const double correction = CorrectionFenetreFFT(type);
+    const std::shared_ptr<const TVecteur> fenetre = FenetreFFT(tables.N, type);
+    appliqueFenetre(tables, fenetre.get(), correction, signal, reel, imag);
+    return correction;
+}
+
+double SpectreReelFFT(const TtablesFFT& tables, int type, TVecteur& signal, TVecteur& reel, TVecteur& imag)
+{
+    const int N = tables.N;
+    if (N < 8) {
+        const double correction = AppliqueFenetreFFT(tables, type, signal, reel, imag);
+        TransformeeFFT(tables, reel, imag, true);
+        return correction;
+    }
+    agrandit(signal, N);
+    agrandit(reel, N);
+    agrandit(imag, N);
+    const double correction = CorrectionFenetreFFT(type);
+    if (const std::shared_ptr<const TVecteur> fenetre = FenetreFFT(N, type))
+        for (int k = 0; k < N; ++k)
+            signal[k] *= (*fenetre)[k];
+    FFTnoyauBitsInverses(signal.data(), reel.data(), N, tables.bitsInverses.data());
+    if (correction != 1) {
+        for (int k = 0; k < N; ++k) {
+            reel[k] *= correction;
+            signal[k] *= correction;
+        }
+    }
+    // The final step writes every value of imag: it needs no clearing.
+    transformeReelle(tables, reel.data(), imag.data(), 2.0 / N);
+    reel[0] /= 2;
+    return correction;
+}
+
+void PrepareSpectreInverse(const TtablesFFT& tables, TVecteur& reel, TVecteur& imag)
+{
+    const int N = tables.N;
+    if (N < 1 || static_cast<int>(reel.size()) < N || static_cast<int>(imag.size()) < N)
+        return;
+    reel[0] *= 2;
+    imag[0] *= 2;
+    for (int k = 1; k < N; ++k) {
+        const int r = tables.bitsInverses[k];
+        if (r > k) {
+            std::swap(reel[k], reel[r]);
+            std::swap(imag[k], imag[r]);
+        }
+    }
+}
+
+// ---- The older road: the tables last prepared, for one thread.
+
+namespace {
+
+std::shared_ptr<const TtablesFFT> tablesCourantes;
+// Window type of the last direct preparation, with tailleTables.
+std::uint8_t fenetreTables = 0;
+
+void prendTables(std::shared_ptr<const TtablesFFT> t)
+{
+    tablesCourantes = std::move(t);
+    const int N = tablesCourantes->N;
+    if (static_cast<int>(tableBitsInverses.size()) < N)
+        tableBitsInverses.resize(N);
+    std::copy_n(tablesCourantes->bitsInverses.begin(), N, tableBitsInverses.begin());
+}
+
+bool tablesPretes(int N)
+{
+    return estPuissanceDeux(N) && tablesCourantes && tablesCourantes->N == N;
 }
 
 } // namespace
@@ -123,11 +322,8 @@ void PrepareTablesFFT(int N)
         return;
     if (N == tailleTables && typeFenetreFFT == fenetreTables)
         return;
-    if (tailleTrigo != N || signeTrigo != -1)
-        construitTrigo(N, -1);
-    const double pas = 2 * std::numbers::pi / N;
-    for (int k = 0; k < N; ++k)
-        tableFenetre[k] = valeurFenetre(typeFenetreFFT, pas * k);
+    if (!tablesPretes(N) || !tablesCourantes->directe)
+        prendTables(TablesFFT(N, true));
     tailleTables = N;
     fenetreTables = typeFenetreFFT;
 }
@@ -136,8 +332,8 @@ void PrepareTablesInverse(int N)
 {
     if (!estPuissanceDeux(N))
         return;
-    if (tailleTrigo != N || signeTrigo != 1)
-        construitTrigo(N, 1);
+    if (!tablesPretes(N) || tablesCourantes->directe)
+        prendTables(TablesFFT(N, false));
     tailleTables = 0;
 }
 
@@ -145,63 +341,30 @@ void TransformeeFFT(int N, TVecteur& reel, TVecteur& imag, bool directe)
 {
     if (!estPuissanceDeux(N) || static_cast<int>(reel.size()) < N || static_cast<int>(imag.size()) < N)
         return;
-    if (tailleTrigo != N) {
-        construitTrigo(N, signeTrigo);
+    if (!tablesPretes(N)) {
+        prendTables(TablesFFT(N, tablesCourantes ? tablesCourantes->directe : true));
         tailleTables = 0;
     }
-    double* re = reel.data();
-    double* im = imag.data();
-    // Direct: 2/N of the sums, only the mean (index 0) halved once more. Inverse: halved.
-    const double facteur = directe ? 2.0 / N : 0.5;
-    // A real signal (every spectrum of a page) needs only a complex transform of half its length.
-    if (N >= 8 && FFTnoyauToutNul(im, N))
-        transformeReelle(re, im, N, facteur);
-    else
-        FFTnoyauComplexe(re, im, N, cosEtages.data(), sinEtages.data(), facteur);
-    if (directe)
-        re[0] /= 2;
+    TransformeeFFT(*tablesCourantes, reel, imag, directe);
 }
 
 void PlaceBitsInverses(const TVecteur& signal, TVecteur& reel, int N)
 {
-    if (!estPuissanceDeux(N) || tailleTrigo != N || static_cast<int>(signal.size()) < N ||
-        static_cast<int>(reel.size()) < N)
-        return;
-    FFTnoyauBitsInverses(signal.data(), reel.data(), N, tableBitsInverses.data());
+    if (tablesPretes(N))
+        PlaceBitsInverses(*tablesCourantes, signal, reel);
 }
 
 void AppliqueFenetreFFT(TVecteur& signal, TVecteur& reel, TVecteur& imag, int N)
 {
-    if (!estPuissanceDeux(N) || tailleTrigo != N)
+    if (!tablesPretes(N))
         return;
-    agrandit(signal, N);
-    agrandit(reel, N);
-    agrandit(imag, N);
-    for (int k = 0; k < N; ++k)
-        signal[k] *= tableFenetre[k];
-    PlaceBitsInverses(signal, reel, N);
-    std::fill_n(imag.begin(), N, 0.0);
-    correctionFenetre = correctionDeFenetre(typeFenetreFFT);
-    if (correctionFenetre != 1) {
-        for (int k = 0; k < N; ++k) {
-            reel[k] *= correctionFenetre;
-            signal[k] *= correctionFenetre;
-        }
-    }
+    const std::shared_ptr<const TVecteur> fenetre = FenetreFFT(N, fenetreTables);
+    correctionFenetre = CorrectionFenetreFFT(typeFenetreFFT);
+    appliqueFenetre(*tablesCourantes, fenetre.get(), correctionFenetre, signal, reel, imag);
 }
 
 void PrepareSpectreInverse(TVecteur& reel, TVecteur& imag, int N)
 {
-    if (!estPuissanceDeux(N) || tailleTrigo != N || static_cast<int>(reel.size()) < N ||
-        static_cast<int>(imag.size()) < N)
-        return;
-    reel[0] *= 2;
-    imag[0] *= 2;
-    for (int k = 1; k < N; ++k) {
-        const int r = tableBitsInverses[k];
-        if (r > k) {
-            std::swap(reel[k], reel[r]);
-            std::swap(imag[k], imag[r]);
-        }
-    }
+    if (tablesPretes(N))
+        PrepareSpectreInverse(*tablesCourantes, reel, imag);
 }

@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QMenu>
+#include <QProgressBar>
 #include <QSignalBlocker>
 #include <QHeaderView>
 #include <QMdiArea>
@@ -88,6 +89,16 @@ TFGrapheFFT::TFGrapheFFT(QWidget* parent) : QWidget(parent), ui(new Ui::TFGraphe
     ui->ValeursGrid->horizontalHeader()->hide();
     ui->ValeursGrid->verticalHeader()->hide();
     ui->ValeursGrid->setVisible(false);
+    // Shown while the transforms of a long page are computed.
+    barreCalcul_ = new QProgressBar(ui->ValeurCouranteH);
+    barreCalcul_->setObjectName(QStringLiteral("CalculSpectreBarre"));
+    barreCalcul_->setRange(0, 0);
+    barreCalcul_->setMaximumWidth(160);
+    barreCalcul_->setFormat(QStringLiteral("Calcul du spectre"));
+    barreCalcul_->setTextVisible(true);
+    barreCalcul_->setToolTip(QStringLiteral("Calcul du spectre"));
+    ui->ValeurCouranteH->addPermanentWidget(barreCalcul_);
+    barreCalcul_->hide();
 
     GrapheFrequence = std::make_unique<TgrapheTav>();
     GrapheFrequence->OptionGraphe = TsetOptionGraphe{OgPseudo3D};
@@ -195,11 +206,15 @@ void TFGrapheFFT::closeEvent(QCloseEvent* evenement)
 {
     // Freed later from the event loop: neither the frame, the bus nor a global finds it meanwhile.
     QuitteCadre(this);
+    // Transforms still running are no longer wanted; the destructor waits for their thread.
+    arretCalcul_ = true;
+    ++generation_;
     QWidget::closeEvent(evenement);
 }
 
 TFGrapheFFT::~TFGrapheFFT()
 {
+    AbandonneCalcul();
     if (FGrapheFFT == this)
         FGrapheFFT = nullptr;
     if (MediaPlayer && MediaPlayerOpen)
@@ -223,6 +238,8 @@ void TFGrapheFFT::WMTavMaj(TWMTavMessage& message)
     // rebuild asked for and not yet painted is never dropped.
     TsetModifGraphe demande;
     bool razSon = true;
+    // Transforms computed before this notification may read what it changed.
+    ++generation_;
     switch (message.code()) {
     case MajDebutFichier:
         majFichierEnCours = true;

@@ -13,10 +13,13 @@
 #include <QRect>
 #include <QWidget>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
 class QAbstractButton;
+class QProgressBar;
+class QThread;
 class QXmlStreamReader;
 class QXmlStreamWriter;
 struct TreglagesBlocFourier;
@@ -165,7 +168,11 @@ public:
     void RepeintTemps();
     // The pending rebuild, run now when the window can build (not while a document is read or a
     // graph is printed); true when it ran.
-    bool Reconstruit();
+    // The spectra rebuilt now when `attendre`; otherwise those of a long page are computed on a
+    // thread of their own and the rebuild ends when they are done. True when it ran or started.
+    bool Reconstruit(bool attendre = false);
+    // The transforms of a long page are being computed.
+    bool CalculEnCours() const { return travailleur_ != nullptr; }
 
     // ---- The frequency graph's mouse (graphfft_souris.cpp)
 
@@ -342,6 +349,21 @@ private:
     // A rebuild ran and left the current page without spectrum: paints do not ask again until
     // something changes.
     bool essaiSansSpectre_ = false;
+    // The transforms of a long page run on travailleur_ while the window answers; their end
+    // finishes the rebuild, unless the document changed (generation_) or the window closed
+    // meanwhile, when they are dropped and computed again for what stands.
+    QThread* travailleur_ = nullptr;
+    std::unique_ptr<TcalculSpectres> calcul_;
+    std::atomic<bool> arretCalcul_{false};
+    quint64 generation_ = 0;
+    quint64 generationCalcul_ = 0;
+    quint64 numeroCalcul_ = 0;
+    QProgressBar* barreCalcul_ = nullptr;
+    bool LanceCalcul();
+    void FinCalcul();
+    // Stops the transforms and waits for their thread; their result is dropped.
+    void AbandonneCalcul();
+    void TermineReconstruction();
     // The default quantity: the ordinate of the first curve of the variables graph.
     QString DefautListeY() const;
 };

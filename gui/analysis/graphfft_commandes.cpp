@@ -10,6 +10,7 @@
 #include "graph/graphetav.h"
 #include "graph/monde.h"
 #include "model/compile_document.h"
+#include "model/compile_fourier.h"
 #include "model/compile_grandeur.h"
 #include "model/compile_recalcul.h"
 #include "model/notification.h"
@@ -90,7 +91,10 @@ void TFGrapheFFT::AppliqueOptions()
 
 void TFGrapheFFT::FenetreBtnClick(int type)
 {
-    typeFenetreFFT = static_cast<std::uint8_t>(std::clamp(type, 0, 4));
+    {
+        const std::lock_guard verrou(VerrouFourier());
+        typeFenetreFFT = static_cast<std::uint8_t>(std::clamp(type, 0, 4));
+    }
     ui->FenetrageBtn->setData(imageFenetreFFT[typeFenetreFFT]);
     FenetrageMenuPopup();
     RecalculFourier();

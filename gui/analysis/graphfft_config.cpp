@@ -12,6 +12,7 @@
 #include "io/tw3_fenetres.h"
 #include "io/txml_fenetres.h"
 #include "model/compile_document.h"
+#include "model/compile_fourier.h"
 #include "model/compile_page.h"
 #include "reglages/options_reglages.h"
 #include "reglages/tavmain_etat.h"
@@ -95,7 +96,10 @@ void TFGrapheFFT::AppliqueReglages(const TreglagesBlocFourier& r)
     pasSonCalcul = r.pasSonCalcul;
     if (std::isfinite(r.freqMaxSonagramme) && r.freqMaxSonagramme > 0)
         freqSonMax = r.freqMaxSonagramme;
-    typeFenetreFFT = static_cast<std::uint8_t>(std::clamp(r.typeFenetre, 0, 4));
+    {
+        const std::lock_guard verrou(VerrouFourier());
+        typeFenetreFFT = static_cast<std::uint8_t>(std::clamp(r.typeFenetre, 0, 4));
+    }
     MontreReglages();
     if (r.fenetre) {
         const auto& f = *r.fenetre;

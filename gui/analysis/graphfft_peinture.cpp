@@ -82,9 +82,15 @@ void TFGrapheFFT::AjusteSonagramme(const Tpage& page)
                                       : QStringLiteral("Sonogram not available : number of points < 8192"));
 }
 
-bool TFGrapheFFT::Reconstruit()
+bool TFGrapheFFT::Reconstruit(bool attendre)
 {
     reconstructionPlanifiee_ = false;
+    if (travailleur_ != nullptr) {
+        // The end of the transforms asks again.
+        if (!attendre)
+            return false;
+        AbandonneCalcul();
+    }
     const Tpage* page = PageDe(pageCourante);
     if (page == nullptr || NbrePages == 0 || lectureEnCours || ajoutEnCours || grapheUtilise ||
         majFichierEnCours || page->nmes() < lignesMini)
@@ -96,16 +102,23 @@ bool TFGrapheFFT::Reconstruit()
     G.superposePage = G.superposePage && NbrePages > 1;
     if (!G.modif.vide())
         CurseurF = curSelectF;
+    if (!attendre && LanceCalcul())
+        return true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     CalculSpectres();
     QApplication::restoreOverrideCursor();
-    page = PageDe(pageCourante);
+    TermineReconstruction();
+    return true;
+}
+
+void TFGrapheFFT::TermineReconstruction()
+{
+    const Tpage* page = PageDe(pageCourante);
     essaiSansSpectre_ = page != nullptr && page->PeriodeFFT == 0;
     aRedessinerF = true;
     aRedessinerT = true;
     ui->PaintBoxFrequence->update();
     ui->PaintBoxTemps->update();
-    return true;
 }
 
 // ---- Layout
@@ -380,7 +393,7 @@ void TFGrapheFFT::PeintImage(QWidget* boite, TgrapheTav& graphe)
 void TFGrapheFFT::VersLatex(const QString& NomFichier)
 {
     // A window that has not been painted since the document was read has no spectrum yet.
-    Reconstruit();
+    Reconstruit(true);
     PeintImage(ui->PaintBoxFrequence, *GrapheFrequence);
     if (ui->TempsBtn->isChecked())
         PeintImage(ui->PaintBoxTemps, *GrapheTemps);

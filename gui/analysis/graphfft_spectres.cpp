@@ -16,7 +16,9 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QProgressBar>
 #include <QTableWidget>
+#include <QThread>
 
 namespace {
 
@@ -50,6 +52,65 @@ void TFGrapheFFT::PlanifieReconstruction()
     reconstructionPlanifiee_ = true;
     QMetaObject::invokeMethod(
         this, [this] { Reconstruit(); }, Qt::QueuedConnection);
+}
+
+bool TFGrapheFFT::LanceCalcul()
+{
+    // A closed window waiting for its deletion computes nothing more away.
+    if (ui->SonagrammeBtn->isChecked() || NbreVariab < 2 || FGrapheFFT != this)
+        return false;
+    AffecteVariableTri();
+    TspectresFFT::VerifieListeY(DefautListeY());
+    superposePage = GrapheFrequence->superposePage;
+    std::unique_ptr<TcalculSpectres> calcul = PrepareCalcul(lignesCalculSepare);
+    if (calcul->vide())
+        return false;
+    calcul_ = std::move(calcul);
+    arretCalcul_ = false;
+    generationCalcul_ = generation_;
+    const quint64 numero = ++numeroCalcul_;
+    TcalculSpectres* c = calcul_.get();
+    travailleur_ = QThread::create([c, this] { c->Calcule(arretCalcul_); });
+    connect(
+        travailleur_, &QThread::finished, this,
+        [this, numero] {
+            if (numero == numeroCalcul_ && travailleur_ != nullptr)
+                FinCalcul();
+        },
+        Qt::QueuedConnection);
+    barreCalcul_->show();
+    travailleur_->start();
+    return true;
+}
+
+void TFGrapheFFT::AbandonneCalcul()
+{
+    if (travailleur_ == nullptr)
+        return;
+    arretCalcul_ = true;
+    travailleur_->wait();
+    delete travailleur_;
+    travailleur_ = nullptr;
+    calcul_.reset();
+    if (barreCalcul_ != nullptr)
+        barreCalcul_->hide();
+}
+
+void TFGrapheFFT::FinCalcul()
+{
+    travailleur_->wait();
+    delete travailleur_;
+    travailleur_ = nullptr;
+    barreCalcul_->hide();
+    const bool aJour = generationCalcul_ == generation_ && !arretCalcul_;
+    if (aJour && InstalleCalcul(std::move(calcul_))) {
+        Reconstruit(true);
+        InstalleCalcul(nullptr);
+    } else if (!arretCalcul_ && RebuildEnAttente()) {
+        // Computed for a document that has changed since: computed again for the one that stands.
+        PlanifieReconstruction();
+    }
+    calcul_.reset();
 }
 
 void TFGrapheFFT::CalculSpectres()

@@ -9,6 +9,7 @@
 #include "graph/reglagesgraphe.h"
 #include "graphwin/optioncouleur.h"
 #include "model/compile_document.h"
+#include "model/compile_fourier.h"
 #include "model/compile_grandeur.h"
 #include "reglages/options_reglages.h"
 #include "shell/modif.h"
@@ -104,8 +105,11 @@ void TOptionsFFTDlg::BtnOKClick()
     optimiseFFT = ui->OptimiseNbreHarmCB->isChecked();
     if (ui->HarmMinSE->value() > 0)
         precisionFFT = ui->HarmMinSE->value() / 1000.0;
-    typeFenetreFFT = static_cast<std::uint8_t>(std::max(0, ui->FenetreRadioG->itemIndex()));
-    avecZeroPadding = ui->AjusteRectangleRG->itemIndex() == 1;
+    {
+        const std::lock_guard verrou(VerrouFourier());
+        typeFenetreFFT = static_cast<std::uint8_t>(std::max(0, ui->FenetreRadioG->itemIndex()));
+        avecZeroPadding = ui->AjusteRectangleRG->itemIndex() == 1;
+    }
     if (fenetre_ != nullptr)
         fenetre_->enveloppeSpectre = ui->EnveloppeCB->isChecked();
     OrdonneeFFT = static_cast<TordonneeFFT>(std::max(0, ui->OrdonneeRG->itemIndex()));

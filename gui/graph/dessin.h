@@ -129,6 +129,8 @@ private:
     void DrawLigne();
     // Whether a line of page NumPage is shown in this paint.
     bool LigneVisible() const;
+    // Whether a text points at a spot of the graph (x1, y1) apart from where it is written.
+    bool MontreUnPoint() const;
     // The caption text of a line from its stored points; empty when the caption kind says
     // nothing for these points.
     QString TexteLegende();

@@ -71,6 +71,22 @@ bool ValeurGuide(QString& nom, double& valeur)
 
 } // namespace
 
+bool Tdessin::MontreUnPoint() const
+{
+    switch (MotifTexte) {
+    case mtCroix:
+    case mtFleche:
+    case mtDoubleFleche:
+    case mtLigneRappel:
+        return true;
+    case mtVert:
+    case mtHoriz:
+    case mtNone:
+        break;
+    }
+    return avecLigneRappel || Identification == identCoord || Identification == identDroite;
+}
+
 bool Tdessin::LigneVisible() const
 {
     if (NumPage > NbrePages) {
@@ -169,6 +185,15 @@ void Tdessin::Draw()
         };
         pixels(x1, y1, x1i, y1i);
         pixels(x2, y2, x2i, y2i);
+        // After a zoom, a label whose point lies outside the scale is not drawn at the plot's edge;
+        // the one being moved stays in sight.
+        const QRect& plot = g.LimiteCourbe;
+        const bool pointVisible =
+            x1i >= Gauche(plot) && x1i <= Droite(plot) && y1i >= Haut(plot) && y1i <= Bas(plot);
+        if (isTexte && MontreUnPoint() && !pointVisible && g.DessinCourant != this) {
+            cadre = QRect();
+            return;
+        }
     }
     g.SetTextAlign(Alignement);
 

@@ -3,6 +3,7 @@
 #include "graph/graphetav_courbe.h"
 
 #include "graph/couleursgraphe.h"
+#include "graph/decoupe.h"
 #include "graph/reglagesgraphe.h"
 #include "graph/sortiegraphe.h"
 #include "model/compile_document.h"
@@ -196,6 +197,9 @@ void TtraceurCourbe::Trace()
         const bool incertitudes = avecEllipse && ((c.varY != nullptr && IncertDefinie(*c.varY)) ||
                                                   (c.varX != nullptr && IncertDefinie(*c.varX)));
         modePixel = (dimPointBase == 1 && !incertitudes) || c.Motif == mPixel;
+        // A marker on the edge of the plot is drawn whole.
+        const int d = g.dimPoint + 1;
+        const TdecoupeZone decoupe(*g.canvas, g.LimiteCourbe.adjusted(-d, -d, d, d));
         Points();
         if (c.trace.contient(trIndicateur) && superpose && reperePage == 2) {
             couleur = CouleurPageDefaut(c.Page);
@@ -206,6 +210,8 @@ void TtraceurCourbe::Trace()
                                 : c.StyleT;
     g.CreatePen(style, penWidthEcran, couleur);
     if (c.trace.contient(trLigne)) {
+        // After a zoom the curve goes on past the scale: only its part inside the plot shows.
+        const TdecoupeZone decoupe(*g.canvas, g.LimiteCourbe.adjusted(0, 0, 1, 1));
         if (c.decalage != 0) {
             LigneDecalee();
         } else {

@@ -95,20 +95,25 @@ public:
                 break;
             }
         }
+        // A polar graph is a picture of the plane: both axes read in the same unit and factor,
+        // the one of the circles' labels on the screen, and at the same scale.
+        const bool polaire = g_.OptionGraphe.contient(OgPolaire);
         QString genre;
-        if (m0.Graduation == gLog)
+        if (!polaire && m0.Graduation == gLog)
             genre = mm.Graduation == gLog ? QStringLiteral("loglog") : QStringLiteral("semilogx");
-        else if (mm.Graduation == gLog)
+        else if (!polaire && mm.Graduation == gLog)
             genre = QStringLiteral("semilogy");
         fx_ = m0.Fexposant;
         fy_ = mm.Fexposant;
+        if (polaire)
+            fx_ = fy_ = (m0.maxi > mm.maxi ? m0 : mm).Fexposant;
         ex_ = fx_ == 1 ? QString() : ExposantLatex(std::log10(fx_));
         ey_ = fy_ == 1 ? QString() : ExposantLatex(-std::log10(fy_));
 
         AjouteLigneLatex(QStringLiteral("\\begin{") + genre + QStringLiteral("axis}["));
         AjouteLigneLatex(QStringLiteral("height=10cm,width=15cm"));
         if (m == mondeY)
-            AjouteLigneLatex(g_.OptionGraphe.contient(OgZeroGradue)
+            AjouteLigneLatex(polaire || g_.OptionGraphe.contient(OgZeroGradue)
                                  ? QStringLiteral(",axis x line=center,axis y line=center")
                                  : QStringLiteral(",axis x line=bottom,axis y line=left"));
         else
@@ -119,15 +124,20 @@ public:
             AjouteLigneLatex(Etendue("y", mm, fy_));
         if (g_.OptionGraphe.contient(OgQuadrillage))
             AjouteLigneLatex(QStringLiteral(",grid=major"));
-        if (g_.OptionGraphe.contient(OgOrthonorme))
+        if (polaire || g_.OptionGraphe.contient(OgOrthonorme))
             AjouteLigneLatex(QStringLiteral(",axis equal=true"));
 
         QString titreX, titreY, titrePage;
         if (c0 < g_.courbes.Count()) {
             const TCourbe& c = *g_.courbes[c0];
-            if (c.varX != nullptr)
+            if (polaire) {
+                // As on the screen: the radius's title at the end of the horizontal axis, none
+                // for the angle.
+                if (c.varY != nullptr)
+                    titreX = TitreLatex(c.varY, c.varY->UniteAxe(fy_, mm.ArrondiAxe));
+            } else if (c.varX != nullptr)
                 titreX = TitreLatex(c.varX, c.varX->UniteAxe(fx_, m0.ArrondiAxe));
-            if (c.varY != nullptr)
+            if (c.varY != nullptr && !polaire)
                 titreY = TitreLatex(c.varY, mm.Graduation == gdB ? QStringLiteral(" (dB)")
                                                                  : c.varY->UniteAxe(fy_, mm.ArrondiAxe));
             // The curves of the parameter graph stand for all pages and lie on page 0, the work
@@ -138,7 +148,9 @@ public:
         AjouteLigneLatex(QStringLiteral(",title={") + ChaineVersLatexTexte(titrePage) + u'}');
         if (m == mondeY)
             AjouteLigneLatex(QStringLiteral(",xlabel={$") + ChaineVersLatexMath(titreX) + QStringLiteral("$}"));
-        AjouteLigneLatex(QStringLiteral(",ylabel={$") + ChaineVersLatexMath(titreY) + QStringLiteral("$}"));
+        if (!polaire)
+            AjouteLigneLatex(QStringLiteral(",ylabel={$") + ChaineVersLatexMath(titreY) +
+                             QStringLiteral("$}"));
         AjouteLigneLatex(QStringLiteral("]"));
 
         for (int i = 0; i < g_.courbes.Count(); ++i)

@@ -79,10 +79,27 @@ void TgrapheTav::TraceMarquesPage(int p)
     std::vector<Tequivalence*> abscisses;
     std::vector<Tequivalence*> ordonnees;
     TlisteEquivalence& liste = Equivalences[static_cast<std::size_t>(p)];
+    // After a zoom, a marker whose point lies outside the scale has no label at the plot's edge.
+    const QRect& plot = LimiteCourbe;
+    auto dansPlotX = [&plot](int x) { return x >= Gauche(plot) && x <= Droite(plot); };
+    auto dansPlotY = [&plot](int y) { return y >= Haut(plot) && y <= Bas(plot); };
+    auto pointVisible = [&](const Tequivalence& e) {
+        switch (e.ligneRappel) {
+        case lrX:
+            return dansPlotX((e.x1i + e.x2i) / 2);
+        case lrY:
+            return dansPlotY((e.y1i + e.y2i) / 2);
+        default:
+            return dansPlotX(e.vei) && dansPlotY(e.phei);
+        }
+    };
     for (int k = 0; k < liste.Count(); ++k) {
         Tequivalence* e = liste[k];
         e->Draw();
         if (p != pageCourante || !e->correcte) {
+            continue;
+        }
+        if (!pointVisible(*e)) {
             continue;
         }
         if (e->ligneRappel != lrY && e->ligneRappel != lrPente) {
@@ -141,7 +158,8 @@ void TgrapheTav::TraceMarquesPage(int p)
                 MyTextOut(x + LargCarac, y - HautCarac, e->commentaire);
             }
         }
-        SetTextAlign(x > Droite(LimiteCourbe) / 2 ? alignDroite : alignGauche);
+        // Written towards the middle of the plot, wherever the plot stands on its page.
+        SetTextAlign(x > (Gauche(LimiteCourbe) + Droite(LimiteCourbe)) / 2 ? alignDroite : alignGauche);
         MyTextOutFond(x, y, texte, couleurFondReticule);
     }
     SetTextAlign(alignGauche);

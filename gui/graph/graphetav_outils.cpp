@@ -62,10 +62,19 @@ void TgrapheTav::CreatePen(TPenStyle aStyle, int aWidth, TColor couleur)
 
 void TgrapheTav::CreatePenFin(TPenStyle aStyle, TColor couleur)
 {
-    if (canvas != nullptr) {
-        canvas->setPen(
-            QPen(CouleurPlume(couleur), 1, plateforme::StylePlume(aStyle), Qt::RoundCap, Qt::RoundJoin));
+    if (canvas == nullptr) {
+        return;
     }
+    // On paper a dotted line of one printer dot would look solid: its dots take the size they
+    // have on the screen, with square ends, as round ones would close the gaps.
+    const int largeur = impressionEnCours && aStyle != psSolid ? std::max(1, PixelsPerInchY / 96) : 1;
+    if (largeur > 1) {
+        canvas->setPen(
+            QPen(CouleurPlume(couleur), largeur, plateforme::StylePlume(aStyle), Qt::FlatCap, Qt::MiterJoin));
+        return;
+    }
+    canvas->setPen(
+        QPen(CouleurPlume(couleur), 1, plateforme::StylePlume(aStyle), Qt::RoundCap, Qt::RoundJoin));
 }
 
 void TgrapheTav::SetTextAlign(int aligne)

@@ -438,6 +438,8 @@ void TFgrapheVariab::AppliqueConfig()
     InitManuelleAfaire = true;
 
     if (auto* cadre = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        QMdiArea* zone = cadre->mdiArea();
+        QMdiSubWindow* active = zone != nullptr ? zone->activeSubWindow() : nullptr;
         // The placement a document keeps is the one it was read with.
         const int etatLu = configCharge ? etatFenetreLu : -1;
         if (DispositionEffective() == 0 || etatLu == 2)
@@ -446,6 +448,10 @@ void TFgrapheVariab::AppliqueConfig()
             cadre->showMinimized();
         else
             cadre->showNormal();
+        // Placing the window does not bring it forward: the window the command chose stays in
+        // front.
+        if (active != nullptr && active != cadre && zone->activeSubWindow() != active)
+            zone->setActiveSubWindow(active);
     }
     majFichierEnCours = false;
     MonteCarloActif = false;

@@ -184,7 +184,9 @@ void TFValeurs::CompileMemo()
     if (VerifGrandeursPredefinies())
         return;
     TraceGrid();
-    if (ui->Feuillets->currentIndex() == ongletExp)
+    // The keys go back to the expressions where the user is; a calculation asked for from
+    // another window (a graph's speed vectors, say) leaves the user there.
+    if (ui->Feuillets->currentIndex() == ongletExp && EstActive())
         memo->setFocus();
     modifDonnees = modifDonnees || NbreGrandeurs != nbreAvant;
     EnvoieMessageMaj(MajGrandeur);

@@ -6,6 +6,7 @@
 #include <complex>
 #include <numbers>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -232,4 +233,100 @@ TEST_F(TransformeeFFT_, ExacteAuxArrondisPres)
             }
         }
     }
+}
+
+namespace {
+
+// One spectrum as a worker computes it: its own settings and state, the shared tables; then the
+// fine amplitude spectrum of its windowed signal on a longer transform, as the envelope does.
+struct SpectreIsole {
+    int lignes;
+    TreglagesFFT reglages;
+    int N = 0;
+    double periode = 0;
+    TVecteur freq, lisse, fenetre, reel, imag, ampl, freqFine, amplFine;
+    TetatFFT etat;
+
+    void calcule()
+    {
+        TVecteur t(lignes), y(lignes);
+        for (int i = 0; i < lignes; ++i) {
+            t[i] = i / 48000.0;
+            y[i] = std::sin(2 * std::numbers::pi * 440 * t[i]) + 0.3 * std::cos(0.91 * i * i / lignes);
+        }
+        etat = {};
+        CalculSpectreFFT(0, lignes - 1, lignes, N, periode, t, y, freq, lisse, fenetre, reel, imag, ampl,
+                         c_spectre, reglages, etat);
+        CalculAmplitudeFFT(N, 2 * N, periode, fenetre, freqFine, amplFine, etat);
+    }
+
+    bool operator==(const SpectreIsole& autre) const
+    {
+        return N == autre.N && periode == autre.periode && freq == autre.freq && lisse == autre.lisse &&
+               fenetre == autre.fenetre && reel == autre.reel && imag == autre.imag && ampl == autre.ampl &&
+               freqFine == autre.freqFine && amplFine == autre.amplFine;
+    }
+};
+
+} // namespace
+
+// Two threads computing spectra of different lengths and settings at once, while this thread
+// changes the settings and transforms other lengths by the global road, get what each gets alone,
+// and what the global road gives with the same settings.
+TEST_F(TransformeeFFT_, DeuxFilsDeLongueursDifferentesDonnentLesResultatsSeuls)
+{
+    SpectreIsole modeles[] = {{3000, {1, false}}, {40000, {0, true}}};
+    for (SpectreIsole& m : modeles)
+        m.calcule();
+    ASSERT_EQ(modeles[0].N, 4096);
+    ASSERT_EQ(modeles[1].N, 65536);
+
+    // The global road on the same data, with the same settings.
+    for (const SpectreIsole& m : modeles) {
+        SpectreIsole global = m;
+        global.etat = {};
+        typeFenetreFFT = m.reglages.fenetre;
+        avecZeroPadding = m.reglages.zeroPadding;
+        TVecteur t(m.lignes), y(m.lignes);
+        for (int i = 0; i < m.lignes; ++i) {
+            t[i] = i / 48000.0;
+            y[i] = std::sin(2 * std::numbers::pi * 440 * t[i]) + 0.3 * std::cos(0.91 * i * i / m.lignes);
+        }
+        correctionAmplitudeFFT = 1;
+        CalculSpectreFFT(0, m.lignes - 1, m.lignes, global.N, global.periode, t, y, global.freq, global.lisse,
+                         global.fenetre, global.reel, global.imag, global.ampl, c_spectre);
+        CalculAmplitudeFFT(global.N, 2 * global.N, global.periode, global.fenetre, global.freqFine,
+                           global.amplFine);
+        EXPECT_TRUE(global == m) << m.lignes;
+    }
+
+    constexpr int tours = 6;
+    int differents[2] = {0, 0};
+    std::vector<std::thread> fils;
+    for (int f = 0; f < 2; ++f) {
+        fils.emplace_back([&, f] {
+            for (int tour = 0; tour < tours; ++tour) {
+                SpectreIsole s{modeles[f].lignes, modeles[f].reglages};
+                s.calcule();
+                if (!(s == modeles[f]))
+                    ++differents[f];
+            }
+        });
+    }
+    for (int tour = 0; tour < tours; ++tour) {
+        for (int N : {1024, 8192, 1 << 17}) {
+            typeFenetreFFT = static_cast<std::uint8_t>(tour % 5);
+            avecZeroPadding = tour % 2 == 0;
+            PrepareTablesFFT(N);
+            TVecteur x(N, 1.0), re(N), im(N, 0.0);
+            AppliqueFenetreFFT(x, re, im, N);
+            TransformeeFFT(N, re, im, true);
+            PrepareTablesInverse(N);
+            TransformeeFFT(N, re, im, false);
+        }
+    }
+    for (std::thread& f : fils)
+        f.join();
+    EXPECT_EQ(differents[0], 0);
+    EXPECT_EQ(differents[1], 0);
 }

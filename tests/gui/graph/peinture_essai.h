@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QPen>
 #include <QPoint>
 #include <QPolygon>
 #include <QPolygonF>
@@ -63,6 +64,9 @@ struct Tenregistrement {
                      // a text its baseline origin
     QRgb couleur;
     QString chaine = {};
+    qreal largeurPlume = 0;
+    Qt::PenStyle stylePlume = Qt::SolidLine;
+    int taille = 0; // the pixel size of a text's font
 };
 
 class EnregistreurPeinture : public QPaintDevice {
@@ -150,6 +154,7 @@ private:
         {
             if (etat.state() & QPaintEngine::DirtyPen) {
                 couleur_ = etat.pen().color().rgb();
+                plume_ = etat.pen();
             }
         }
         Type type() const override { return QPaintEngine::User; }
@@ -210,18 +215,20 @@ private:
         }
         void drawTextItem(const QPointF& p, const QTextItem& t) override
         {
-            d_->figures.push_back({Tenregistrement::texte, QPolygon({p.toPoint()}), couleur_, t.text()});
+            d_->figures.push_back({Tenregistrement::texte, QPolygon({p.toPoint()}), couleur_, t.text(),
+                                   plume_.widthF(), plume_.style(), t.font().pixelSize()});
         }
         void drawPath(const QPainterPath&) override {}
 
     private:
         void ajoute(Tenregistrement::Tgenre genre, const QPolygon& points)
         {
-            d_->figures.push_back({genre, points, couleur_});
+            d_->figures.push_back({genre, points, couleur_, QString(), plume_.widthF(), plume_.style()});
         }
 
         EnregistreurPeinture* d_;
         QRgb couleur_ = qRgb(0, 0, 0);
+        QPen plume_;
     };
 
     Moteur moteur_;

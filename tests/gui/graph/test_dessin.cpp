@@ -212,6 +212,51 @@ TEST_F(Dessin, AMovableTextComesBackInside)
     }
 }
 
+TEST_F(Dessin, ALabelWhosePointLeftTheScaleIsNotDrawn)
+{
+    struct Cas {
+        const char* quoi;
+        TmotifTexte motif;
+        bool rappel;
+        QPoint ancre;
+        QPoint position;
+        bool choisi;
+        bool ecrit;
+    };
+    // The plot runs over columns 4..796 and rows 20..620, the drawing over 0..800 and 0..656.
+    const Cas cas[] = {
+        {"arrow to a point right of the plot", mtFleche, false, {850, 300}, {400, 300}, false, false},
+        {"cross below the plot", mtCroix, false, {100, 640}, {400, 300}, false, false},
+        {"guide to a point above the plot", mtNone, true, {400, 10}, {400, 300}, false, false},
+        {"arrow being moved off the plot", mtFleche, false, {850, 300}, {400, 300}, true, true},
+        {"arrow to a point on the plot's edge", mtFleche, false, {796, 620}, {400, 300}, false, true},
+        {"plain text, nothing pointed at", mtNone, false, {850, 300}, {400, 300}, false, true},
+        {"arrow written beyond the drawing", mtFleche, false, {400, 300}, {900, 300}, false, true},
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.quoi);
+        g.Dessins.Clear();
+        Tdessin* d = texte(k.ancre, k.position, {"label"});
+        d->MotifTexte = k.motif;
+        d->avecLigneRappel = k.rappel;
+        g.DessinCourant = k.choisi ? d : nullptr;
+        const auto e = trace(*d);
+        g.DessinCourant = nullptr;
+        EXPECT_EQ(e->textes().size(), k.ecrit ? 1U : 0U);
+        if (!k.ecrit) {
+            EXPECT_TRUE(segments(*e).empty());
+            // Nor can it be picked where it is not seen.
+            EXPECT_TRUE(d->cadre.isNull());
+        }
+    }
+    // A text written beyond the drawing still comes back inside.
+    g.Dessins.Clear();
+    Tdessin* d = texte({400, 300}, {900, 300}, {"label"});
+    d->MotifTexte = mtFleche;
+    trace(*d);
+    EXPECT_EQ(d->x2i, 640);
+}
+
 TEST_F(Dessin, TextLinesFrameAndStoredPosition)
 {
     Tdessin* d = texte({100, 500}, {400, 300}, {"first", "", "second line"});

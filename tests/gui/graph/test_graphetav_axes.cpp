@@ -103,6 +103,29 @@ TEST_F(Axes, LogAbscissaOverFiveDecadesCarriesGridOnEveryMinorTick)
     }
 }
 
+TEST_F(Axes, OnPaperTheMinorGridKeepsDotsOfTheScreensSize)
+{
+    g.monde[mondeX].Graduation = gLog;
+    g.OptionGraphe = {OgQuadrillage};
+    courbe({1, 10, 100, 1000}, {0, 1, 2, 3});
+    // A graph on a page of 600 dots per inch.
+    impressionEnCours = true;
+    g.PixelsPerInchX = g.PixelsPerInchY = 600;
+    EnregistreurPeinture e(4000, 2500);
+    peint(e, QRect(0, 0, 4000, 2500));
+    const QRgb claire = plateforme::VersQColor(CouleurClaire(couleurAxe)).rgb();
+    int lignes = 0;
+    for (const Tenregistrement& f : e.figures) {
+        if ((f.genre == Tenregistrement::ligne || f.genre == Tenregistrement::polyligne) &&
+            f.couleur == claire) {
+            ++lignes;
+            EXPECT_EQ(f.stylePlume, Qt::DotLine);
+            EXPECT_EQ(f.largeurPlume, 6);
+        }
+    }
+    EXPECT_GE(lignes, 16);
+}
+
 TEST_F(Axes, LabelsBetweenDecadesFollowTheRoomThere)
 {
     struct Cas {

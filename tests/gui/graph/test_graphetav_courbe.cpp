@@ -151,6 +151,23 @@ TEST_F(Courbe, LineLeavingTheBandIsCutAtItsEdges)
     }
 }
 
+TEST_F(Courbe, AfterAZoomTheLineStopsAtTheEdgesOfThePlot)
+{
+    // From below the scale straight to above it, between t = 1 and t = 2.
+    courbe({0, 1, 2, 3, 4}, {5, -100, 100, 5, 5}, {trLigne, trPoint});
+    fixe(mondeX, 0, 4);
+    fixe(mondeY, 0, 10);
+    QImage image = ImageEssai(500, 400);
+    peint(image, image.rect());
+    const QRect& plot = g.LimiteCourbe;
+    const int x1 = pixel(1, 5).x();
+    const int x2 = pixel(2, 5).x();
+    EXPECT_GT(ComptePixels(image, rouge, QRect(QPoint(x1, Haut(plot)), QPoint(x2, Bas(plot)))), 0);
+    EXPECT_EQ(ComptePixels(image, rouge, QRect(QPoint(x1, 0), QPoint(x2, Haut(plot) - 1))), 0);
+    EXPECT_EQ(ComptePixels(image, rouge, QRect(QPoint(x1, Bas(plot) + 1), QPoint(x2, image.height() - 1))),
+              0);
+}
+
 TEST_F(Courbe, MissingValuesBreakTheLineAndHaveNoMarker)
 {
     const double inf = std::numeric_limits<double>::infinity();

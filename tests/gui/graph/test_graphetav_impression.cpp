@@ -1,11 +1,14 @@
 // The graph on the pages of a print job, in a PDF file.
 #include "sortie_essai.h"
 
+#include "graph/equivalence.h"
 #include "platform/impression.h"
 
 #include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 
@@ -115,6 +118,55 @@ TEST_F(ImpressionGraphe, APrinterSetToGreyLevelsPrintsInBlackAndWhite)
     const int gris = couleurs(QPrinter::GrayScale, false);
     EXPECT_GT(couleur, 5 * mono);
     EXPECT_EQ(gris, mono);
+}
+
+// The slope of a tangent on paper: as tall as the graph's other texts, and on the side of the
+// middle of the plot, as on the screen.
+TEST_F(ImpressionGraphe, TheSlopeOfATangentPrintsLikeTheOtherTexts)
+{
+    // Left of the middle of the plot, but right of half its right edge's column on the page.
+    auto tangente = std::make_unique<Tequivalence>(2.4, 5.76, 2.4, 5.76, 2.4, 5.76, 4.8, &g);
+    tangente->ligneRappel = lrTangente;
+    tangente->mondepH = mondeY;
+    g.Equivalences[1].Add(std::move(tangente));
+    int y = 0;
+    DebutImpression(poPortrait, y);
+    ASSERT_TRUE(g.VersImprimante(0.6, y));
+    const int milieu = (g.LimiteCourbe.left() + g.LimiteCourbe.right()) / 2;
+    const int point = g.WindowX(2.4);
+    const int moitieDroite = g.LimiteCourbe.right() / 2;
+    const double largeurPage = largeurPageImpression;
+    FinImpression();
+    ASSERT_LT(point, milieu);
+    ASSERT_GT(point, moitieDroite);
+    // Every word of the page with its box, in points.
+    struct Mot {
+        QString texte;
+        QRectF boite;
+    };
+    std::vector<Mot> mots;
+    const QString boites =
+        outil(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QRegularExpression mot(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    for (auto m = mot.globalMatch(boites); m.hasNext();) {
+        const auto r = m.next();
+        mots.push_back({r.captured(5), QRectF(QPointF(r.captured(1).toDouble(), r.captured(2).toDouble()),
+                                              QPointF(r.captured(3).toDouble(), r.captured(4).toDouble()))});
+    }
+    const QString premier = g.UnitePente.FormatNomPenteUnite(4.8).split(u' ', Qt::SkipEmptyParts).value(0);
+    const auto pente =
+        std::find_if(mots.begin(), mots.end(), [&](const Mot& m) { return m.texte == premier; });
+    ASSERT_NE(pente, mots.end()) << premier.toStdString() << "\n" << boites.toStdString();
+    const auto graduation =
+        std::find_if(mots.begin(), mots.end(), [](const Mot& m) { return m.texte == "2"; });
+    ASSERT_NE(graduation, mots.end());
+    EXPECT_NEAR(pente->boite.height(), graduation->boite.height(), 0.25 * graduation->boite.height());
+    // The page is largeurPage dots wide; the word starts right of its point.
+    const double pagePoints =
+        QRegularExpression(QStringLiteral("<page width=\"([\\d.]+)\"")).match(boites).captured(1).toDouble();
+    ASSERT_GT(pagePoints, 0);
+    EXPECT_GE(pente->boite.left(), point * pagePoints / largeurPage - 1);
 }
 
 TEST_F(ImpressionGraphe, AnErrorIsShownWithItsReasonAndTheGraphStaysOnItsScreen)

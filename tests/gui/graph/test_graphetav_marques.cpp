@@ -65,6 +65,39 @@ protected:
     }
 };
 
+TEST_F(Etiquettes, TheSlopeOfATangentIsWrittenTowardsTheMiddleWhereverThePlotStands)
+{
+    pageDe(1);
+    g.monde[mondeX].Axe = x;
+    g.monde[mondeY].Axe = y;
+    // The plot right of a page margin, as on paper: columns 300..796, its middle at 548.
+    g.LimiteCourbe = RectBords(300, 20, 796, 620);
+    ajouteMarque(lrTangente, X(450), Y(300));
+    EnregistreurPeinture r(800, 656);
+    surCanevas(r, [this] { g.TraceMarquesPage(1); });
+    const std::vector<Tenregistrement> t = r.textes();
+    ASSERT_EQ(t.size(), 1U);
+    EXPECT_GE(t[0].points[0].x(), 450);
+}
+
+TEST_F(Etiquettes, AMarkerWhosePointLeftTheScaleHasNoLabel)
+{
+    pageDe(1);
+    g.monde[mondeX].Axe = x;
+    g.monde[mondeY].Axe = y;
+    // The plot runs over columns 4..796 and rows 20..620: one point inside, the others right of,
+    // above and below it.
+    ajouteMarque(lrReticule, X(400), Y(300));
+    ajouteMarque(lrReticule, X(900), Y(200));
+    ajouteMarque(lrReticule, X(500), Y(-50));
+    ajouteMarque(lrTangente, X(850), Y(400), 2);
+    ajouteMarque(lrTangente, X(600), Y(700), 2);
+    const std::vector<QString> t = textesMarques(1);
+    EXPECT_EQ(compte(t, abscisse(x, X(400))), 1);
+    EXPECT_EQ(compte(t, abscisse(y, Y(300))), 1);
+    EXPECT_EQ(t.size(), 2U);
+}
+
 TEST_F(Etiquettes, LabelsOnlyMarkersFarEnoughFromThoseAlreadyLabelled)
 {
     pageDe(1);

@@ -14,9 +14,11 @@
 #include "shell/indicateurU.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QTabWidget>
 
 namespace {
 
@@ -404,6 +406,47 @@ TEST_F(VecteursGraphe, SpeedVectorsOfXAndYAgainstTimeDrawTheTrajectoryAndMakeThe
     Dans<QAction>(FgrapheVariab, "NoVecteursItem")->trigger();
     EXPECT_FALSE(G.coordonnee[1].Trace.contient(trVitesse));
     EXPECT_FALSE(G.coordonnee[1].Trace.contient(trAcceleration));
+}
+
+// Tools that make quantities in the quantities window leave the user on the graph.
+TEST_F(VecteursGraphe, TheSpeedOfTheAxesDialogKeepsTheGraphWindowInFront)
+{
+    QuandModal<TFcoordonneesPhys>([](TFcoordonneesPhys* dialogue) {
+        const auto choisit = [dialogue](const char* liste, const char* nom) {
+            auto* boite = dialogue->findChild<QComboBox*>(QString::fromLatin1(liste));
+            const int index = boite->findText(QString::fromLatin1(nom));
+            ASSERT_GE(index, 0) << nom;
+            boite->setCurrentIndex(index);
+            Q_EMIT boite->activated(index);
+        };
+        choisit("ListeX", "x");
+        choisit("ListeY", "y");
+        auto* vitesse = dialogue->findChild<QCheckBox*>(QStringLiteral("VitesseCB"));
+        ASSERT_TRUE(vitesse->isEnabled());
+        vitesse->click();
+        EXPECT_TRUE(vitesse->isChecked());
+        dialogue->accept();
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    ASSERT_NE(IndexNom(QStringLiteral("vx")), grandeurInconnue);
+    EXPECT_EQ(FenetreActive(), FgrapheVariab);
+}
+
+TEST_F(VecteursGraphe, TheTangentToolKeepsTheGraphWindowInFront)
+{
+    // The quantities window was left on its expressions.
+    FValeurs->findChild<QTabWidget*>(QStringLiteral("Feuillets"))
+        ->setCurrentWidget(FValeurs->findChild<QWidget*>(QStringLiteral("ExpSheet")));
+    QuandModal<TChoixTangenteDlg>([](TChoixTangenteDlg* dialogue) { dialogue->accept(); });
+    Dans<QAction>(FgrapheVariab, "CurTangenteItem")->trigger();
+    // After the dialog the window system gives the frame back its activation.
+    cadre->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(cadre.get()));
+    QCoreApplication::processEvents();
+    // The tool wrote the derivative it draws the tangents with among the expressions.
+    ASSERT_TRUE(FValeurs->LignesMemo().contains(QStringLiteral("derx=d(x)/d(t)")));
+    EXPECT_EQ(FenetreActive(), FgrapheVariab);
 }
 
 } // namespace

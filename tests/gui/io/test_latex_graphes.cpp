@@ -7,6 +7,7 @@
 #include "analysis/graphfft.h"
 #include "analysis/statisti.h"
 #include "analysis/statopt.h"
+#include "graphwin/coordonneesphys.h"
 #include "io/formdde.h"
 #include "io/latexdlg.h"
 #include "io/tw3_ecriture.h"
@@ -165,8 +166,30 @@ TEST_F(LatexGraphesCadre, APolarGraphWritesThePointsOfThePlaneAndCompiles)
     ASSERT_NE(FgrapheVariab, nullptr);
     QTRY_VERIFY(FgrapheVariab->Graphes[1]->grapheOK && FgrapheVariab->Graphes[1]->courbes.Count() > 0);
     Active(FgrapheVariab);
-    ASSERT_TRUE(FgrapheVariab->Graphes[1]->OptionGraphe.contient(OgPolaire));
-    Exporte();
+    TgrapheTav& G = *FgrapheVariab->Graphes[1];
+    ASSERT_TRUE(G.OptionGraphe.contient(OgPolaire));
+    // The axes dialog accepted as it stands: the angle and the distance have no common unit,
+    // so the orthonormal box is hidden and its option dropped; the screen still draws the plane
+    // at equal scale.
+    bool dialogue = false;
+    QuandModal<TFcoordonneesPhys>([&dialogue](TFcoordonneesPhys* d) {
+        dialogue = true;
+        Dans<QPushButton>(d, "OKBtn")->click();
+    });
+    Dans<QAction>(FgrapheVariab, "CoordonneesBtn")->trigger();
+    ASSERT_TRUE(dialogue);
+    QTRY_VERIFY(G.grapheOK && G.courbes.Count() > 0 && G.modif.vide());
+    ASSERT_TRUE(G.OptionGraphe.contient(OgPolaire));
+    ASSERT_FALSE(G.OptionGraphe.contient(OgOrthonorme));
+    const QString texte = Exporte();
+    // Axes through the centre at equal scale, the distance's title at the end of the horizontal
+    // one as on the screen, no title for the angle.
+    for (const char* option : {",axis x line=center,axis y line=center", ",axis equal=true",
+                               ",xlabel={$r/\\si{\\astronomicalunit}$}"}) {
+        SCOPED_TRACE(option);
+        EXPECT_EQ(LignesAvec(texte, QString::fromLatin1(option)).size(), 1) << texte.toStdString();
+    }
+    EXPECT_TRUE(LignesAvec(texte, QStringLiteral("ylabel")).isEmpty()) << texte.toStdString();
     // The data file of the curve holds x = r·cos θ and y = r·sin θ.
     QFile donnees(dossier.filePath(QStringLiteral("report10.txt")));
     ASSERT_TRUE(donnees.open(QIODevice::ReadOnly));

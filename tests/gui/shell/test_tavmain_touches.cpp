@@ -241,4 +241,19 @@ TEST_F(ToucheCadre, TheManualScaleTakesTheTypedCellsAndOKAppliesThem)
     EXPECT_DOUBLE_EQ(G.monde[mondeX].maxi, 3);
 }
 
+TEST_F(ToucheCadre, NewSimulationLeavesTheQuantitiesWindowInFront)
+{
+    // From a document whose graph is in front, and again with the windows of the simulation.
+    Ouvre();
+    for (int fois = 0; fois < 2; ++fois) {
+        ASSERT_EQ(FenetreActive(), FgrapheVariab);
+        Commande("NewSimulationItem")->trigger();
+        ASSERT_NE(FValeurs, nullptr);
+        // The program finishes what the command left to do before the user's next key.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(FenetreActive(), FValeurs) << fois;
+        Active(FgrapheVariab);
+    }
+}
+
 } // namespace
