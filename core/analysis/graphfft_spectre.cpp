@@ -178,10 +178,33 @@ TspectresFFT::~TspectresFFT() = default;
 
 void TspectresFFT::VideSpectres()
 {
+    reserve_.clear();
+    for (TcourbeFFT& c : courbesFrequence) {
+        if (!c.vecteursPropres)
+            continue;
+        for (std::shared_ptr<TVecteur>* v : {&c.X, &c.Y}) {
+            if (*v && v->use_count() == 1) {
+                (*v)->clear();
+                reserve_.push_back(std::move(*v));
+            }
+        }
+    }
     courbesFrequence.clear();
     courbesTemps.clear();
     for (TlistePic& l : listePic)
         l.Clear();
+}
+
+std::shared_ptr<TVecteur> TspectresFFT::Reprend(std::size_t n)
+{
+    for (auto it = reserve_.begin(); it != reserve_.end(); ++it) {
+        if ((*it)->capacity() >= n) {
+            std::shared_ptr<TVecteur> v = std::move(*it);
+            reserve_.erase(it);
+            return v;
+        }
+    }
+    return std::make_shared<TVecteur>();
 }
 
 bool TspectresFFT::PrepareSpectres(const QString& defaut)
@@ -449,11 +472,18 @@ void TspectresFFT::AjouteSpectre(TcodeGrandeur q, TColor couleur, int p, int c, 
         static_cast<int>(page->FFTampl[kq].size()) < N / 2)
         return;
 
-    auto A = std::make_shared<TVecteur>(static_cast<std::size_t>(N / 2 + 1), 0.0);
-    std::copy_n(page->FFTampl[kq].begin(), N / 2, A->begin());
+    // N/2 + 1 values each, the last ones 0 past what is copied.
+    const auto moitie = static_cast<std::size_t>(N / 2 + 1);
+    auto A = Reprend(moitie);
+    A->reserve(moitie);
+    A->assign(page->FFTampl[kq].begin(), page->FFTampl[kq].begin() + N / 2);
+    A->resize(moitie, 0.0);
     const TVecteur& frequences = tabGrandeurs[cFrequence]->valeurPropre;
-    auto F = std::make_shared<TVecteur>(static_cast<std::size_t>(N / 2 + 1), 0.0);
-    std::copy_n(frequences.begin(), std::min(frequences.size(), F->size()), F->begin());
+    auto F = Reprend(moitie);
+    F->reserve(moitie);
+    F->assign(frequences.begin(),
+              frequences.begin() + static_cast<std::ptrdiff_t>(std::min(frequences.size(), moitie)));
+    F->resize(moitie, 0.0);
     const double Amax = AmplitudePicPrincipal(N / 2, *A);
 
     Tgrandeur& g = *tabGrandeurs[q];
@@ -525,8 +555,8 @@ void TspectresFFT::AjouteEnveloppe(TcodeGrandeur q, Tpage& page, int p, double A
 {
     const int N = page.NbreFFT;
     const int M = std::clamp(16 * N, enveloppeMin, enveloppeMax);
-    auto Fe = std::make_shared<TVecteur>();
-    auto Ae = std::make_shared<TVecteur>();
+    auto Fe = Reprend(static_cast<std::size_t>(M / 2 + 1));
+    auto Ae = Reprend(static_cast<std::size_t>(M / 2 + 1));
     {
         const std::lock_guard verrou(VerrouFourier());
         CalculAmplitudeFFT(N, M, page.PeriodeFFT, page.FenetreFourier[static_cast<std::size_t>(q)], *Fe, *Ae);

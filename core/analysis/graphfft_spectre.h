@@ -243,6 +243,12 @@ private:
     // Puts the transform of q on page p computed by the installed calculation into the page.
     // False when it holds none.
     bool RendSpectre(Tpage& page, int p, TcodeGrandeur q);
+    // The vectors of the last build's spectra that nothing else holds, emptied: the next build
+    // fills them again instead of taking fresh memory, which long spectra pay dearly.
+    std::vector<std::shared_ptr<TVecteur>> reserve_;
+
+    // An empty vector, from the reserve when one there holds room for n values.
+    std::shared_ptr<TVecteur> Reprend(std::size_t n);
 
     // The spectrum of the current ordinate's quantity q on page p, with colour, column pair c of
     // the table and world Am.

@@ -73,6 +73,9 @@ void PlaceBitsInverses(const TtablesFFT& tables, const TVecteur& signal, TVecteu
 // `signal`. Gives that correction.
 double AppliqueFenetreFFT(const TtablesFFT& tables, int type, TVecteur& signal, TVecteur& reel,
                           TVecteur& imag);
+// AppliqueFenetreFFT then the direct TransformeeFFT of the real signal it gives, without the passes
+// that clear and check imag. Gives the window's correction.
+double SpectreReelFFT(const TtablesFFT& tables, int type, TVecteur& signal, TVecteur& reel, TVecteur& imag);
 // A full spectrum (tables.N values) made ready for the inverse transform: index 0 doubled, then
 // put in bit-reversed order.
 void PrepareSpectreInverse(const TtablesFFT& tables, TVecteur& reel, TVecteur& imag);

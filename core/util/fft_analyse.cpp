@@ -178,8 +178,7 @@ void CalculSpectreFFT(int debut, int fin, int NmesMax, int& NbreFFT, double& Per
     AgranditVecteur(frequence, N / 2 + 1);
     AgranditVecteur(ampl, N / 2 + 1);
     const std::shared_ptr<const TtablesFFT> tables = TablesFFT(N, true);
-    etat.correctionFenetre = AppliqueFenetreFFT(*tables, reglages.fenetre, fenetre, reel, imag);
-    TransformeeFFT(*tables, reel, imag, true);
+    etat.correctionFenetre = SpectreReelFFT(*tables, reglages.fenetre, fenetre, reel, imag);
     if (etat.completeZeros) {
         etat.correctionAmplitude = double(N) / n;
         for (int k = 0; k <= N / 2; ++k) {
@@ -243,12 +242,18 @@ void CalculAmplitudeFFT(int Nmes, int NbreFFT, double Periode, const TVecteur& s
 {
     if (!estPuissanceDe2(NbreFFT) || Nmes < 1)
         return;
-    TVecteur x(NbreFFT, 0.0), re(NbreFFT), im(NbreFFT);
-    std::copy_n(signal.begin(),
-                std::min<std::size_t>({std::size_t(Nmes), std::size_t(NbreFFT), signal.size()}), x.begin());
+    // Kept from one call to the next on each thread: fresh memory of this size costs more than
+    // the transform. Every value of re and im is written before it is read.
+    thread_local TVecteur x, re, im;
+    x.resize(NbreFFT);
+    re.resize(NbreFFT);
+    im.resize(NbreFFT);
+    const std::size_t copies =
+        std::min<std::size_t>({std::size_t(Nmes), std::size_t(NbreFFT), signal.size()});
+    std::copy_n(signal.begin(), copies, x.begin());
+    std::fill(x.begin() + static_cast<std::ptrdiff_t>(copies), x.end(), 0.0);
     const std::shared_ptr<const TtablesFFT> tables = TablesFFT(NbreFFT, true);
-    etat.correctionFenetre = AppliqueFenetreFFT(*tables, 0, x, re, im);
-    TransformeeFFT(*tables, re, im, true);
+    etat.correctionFenetre = SpectreReelFFT(*tables, 0, x, re, im);
     etat.completeZeros = true;
     AgranditVecteur(frequence, NbreFFT / 2 + 1);
     AgranditVecteur(amplitude, NbreFFT / 2 + 1);

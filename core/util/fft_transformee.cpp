@@ -39,11 +39,17 @@ std::shared_ptr<const TtablesFFT> construitTables(int N, bool directe)
     const double pas = signe * 2 * std::numbers::pi / N;
     t->cosEtages.assign(N, 0.0);
     t->sinEtages.assign(N, 0.0);
-    for (int m = 2; m <= N; m *= 2) {
+    double* const c = t->cosEtages.data();
+    double* const s = t->sinEtages.data();
+    // The span N holds every angle the others take: theirs are copies of its values.
+    for (int k = 0; k < N / 2; ++k) {
+        c[N / 2 + k] = std::cos(pas * k);
+        s[N / 2 + k] = std::sin(pas * k);
+    }
+    for (int m = 2; m < N; m *= 2) {
         for (int j = 0; j < m / 2; ++j) {
-            const int k = j * (N / m);
-            t->cosEtages[m / 2 + j] = std::cos(pas * k);
-            t->sinEtages[m / 2 + j] = std::sin(pas * k);
+            c[m / 2 + j] = c[N / 2 + j * (N / m)];
+            s[m / 2 + j] = s[N / 2 + j * (N / m)];
         }
     }
     int bits = 0;
@@ -239,6 +245,34 @@ double AppliqueFenetreFFT(const TtablesFFT& tables, int type, TVecteur& signal, 
     const double correction = CorrectionFenetreFFT(type);
     const std::shared_ptr<const TVecteur> fenetre = FenetreFFT(tables.N, type);
     appliqueFenetre(tables, fenetre.get(), correction, signal, reel, imag);
+    return correction;
+}
+
+double SpectreReelFFT(const TtablesFFT& tables, int type, TVecteur& signal, TVecteur& reel, TVecteur& imag)
+{
+    const int N = tables.N;
+    if (N < 8) {
+        const double correction = AppliqueFenetreFFT(tables, type, signal, reel, imag);
+        TransformeeFFT(tables, reel, imag, true);
+        return correction;
+    }
+    agrandit(signal, N);
+    agrandit(reel, N);
+    agrandit(imag, N);
+    const double correction = CorrectionFenetreFFT(type);
+    if (const std::shared_ptr<const TVecteur> fenetre = FenetreFFT(N, type))
+        for (int k = 0; k < N; ++k)
+            signal[k] *= (*fenetre)[k];
+    FFTnoyauBitsInverses(signal.data(), reel.data(), N, tables.bitsInverses.data());
+    if (correction != 1) {
+        for (int k = 0; k < N; ++k) {
+            reel[k] *= correction;
+            signal[k] *= correction;
+        }
+    }
+    // The final step writes every value of imag: it needs no clearing.
+    transformeReelle(tables, reel.data(), imag.data(), 2.0 / N);
+    reel[0] /= 2;
     return correction;
 }
 

@@ -426,3 +426,50 @@ TEST_F(SpectresFFT, SonogramOverTheWholePage)
 }
 
 } // namespace
+
+// A rebuild fills again the vectors of the build before it: every curve and peak list comes out
+// as a first build gives them, whatever the previous build held (longer spectra, an envelope,
+// another quantity).
+TEST_F(SpectresFFT, ARebuildGivesWhatAFirstBuildGives)
+{
+    Document(2, 4096, {"y", "z"});
+    tabPages[2]->EcritNmes(1000);
+    for (int p = 1; p <= 2; ++p) {
+        Signal("y", p, 8000, Canonique);
+        Signal("z", p, 8000,
+               [p](double t) { return std::cos(2 * pi * 300 * p * t) + 0.1 * std::sin(9e4 * t * t); });
+    }
+    struct Etape {
+        int page;
+        QStringList liste;
+        bool enveloppe;
+    };
+    const Etape etapes[] = {{1, {"y", "z"}, true}, {2, {"z", "y"}, true}, {2, {"z"}, false},
+                            {1, {"y"}, false},     {1, {"y", "z"}, true}, {2, {"y"}, true}};
+    TspectresFFT reprise;
+    for (const Etape& e : etapes) {
+        SCOPED_TRACE(testing::Message()
+                     << e.page << " " << e.liste.join(',').toStdString() << " " << e.enveloppe);
+        pageCourante = e.page;
+        reprise.ListeY = e.liste;
+        reprise.enveloppeSpectre = e.enveloppe;
+        Construit(reprise);
+        TspectresFFT premier;
+        premier.ListeY = e.liste;
+        premier.enveloppeSpectre = e.enveloppe;
+        Construit(premier);
+        ASSERT_EQ(reprise.courbesFrequence.size(), premier.courbesFrequence.size());
+        for (std::size_t c = 0; c < premier.courbesFrequence.size(); ++c) {
+            const TcourbeFFT& a = reprise.courbesFrequence[c];
+            const TcourbeFFT& b = premier.courbesFrequence[c];
+            EXPECT_EQ(*a.X, *b.X) << c;
+            EXPECT_EQ(*a.Y, *b.Y) << c;
+            EXPECT_EQ(a.nbre, b.nbre) << c;
+            EXPECT_EQ(a.DebutC, b.DebutC) << c;
+        }
+        for (int i = 1; i <= 2; ++i) {
+            EXPECT_EQ(reprise.listePic[i].picsF, premier.listePic[i].picsF) << i;
+            EXPECT_EQ(reprise.listePic[i].picsH, premier.listePic[i].picsH) << i;
+        }
+    }
+}
