@@ -9,6 +9,7 @@
 #include "platform/couleurs.h"
 #include "platform/curseurs.h"
 #include "platform/images.h"
+#include "platform/messages.h"
 #include "shell/tavmain.h"
 #include "ui_CourbesU.h"
 #include "ui_courbesEch.h"
@@ -20,6 +21,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPainter>
 #include <QShortcut>
@@ -408,7 +410,11 @@ void TCourbesForm::AutoBtnClick()
     const QString texte = QStringLiteral("Sélectionnez la couleur de la courbe");
     Status(texte);
     ui->CouleurCibleP->show();
-    AfficheMessage(texte);
+    // Beside its button, clear of the picture where the colour is clicked next; the button where
+    // it stands once the tool bar has taken the new caption of "Stop".
+    ui->ToolBar1->layout()->activate();
+    QToolButton* bouton = ui->AutoBtn;
+    plateforme::MessageEn(texte, bouton->mapToGlobal(QPoint(-bouton->width(), bouton->height())));
 }
 
 // ---- Mouse

@@ -512,6 +512,8 @@ void TffmpegForm::TavinexoBtnClick()
     if (Nmes <= 3)
         return;
     ChangeBorne(bsNone);
+    // Measuring is over: the caption stops asking for the next point.
+    FormShowHint(QString());
     BoutonMesure(false);
     MajBoutons();
     SauveResultats();

@@ -100,8 +100,8 @@ bool TFGrapheFFT::Reconstruit(bool attendre)
         return false;
     TgrapheTav& G = *GrapheFrequence;
     G.superposePage = G.superposePage && NbrePages > 1;
-    if (!G.modif.vide())
-        CurseurF = curSelectF;
+    if (!G.modif.vide() && CurseurF != curSelectF)
+        AffecteCurseurF(curSelectF);
     if (!attendre && LanceCalcul())
         return true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -181,8 +181,8 @@ void TFGrapheFFT::FrequencePaint(QImage& image)
     TgrapheTav& G = *GrapheFrequence;
     G.LimiteFenetre = image.rect();
     G.superposePage = G.superposePage && NbrePages > 1;
-    if (!G.modif.vide())
-        CurseurF = curSelectF;
+    if (!G.modif.vide() && CurseurF != curSelectF)
+        AffecteCurseurF(curSelectF);
     const bool sonagramme = ui->SonagrammeBtn->isChecked();
     if (page == nullptr || (page->PeriodeFFT == 0 && !sonagramme)) {
         EcritAuCentre(image, texteTropPeu);

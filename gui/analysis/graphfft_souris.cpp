@@ -22,6 +22,7 @@
 #include "util/tavutil_texte.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -29,6 +30,7 @@
 #include <QMouseEvent>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 
 #include <cmath>
 #include <cstdlib>
@@ -37,6 +39,11 @@ namespace {
 
 // Pixels of mouse travel between two repaints of a pan or an axis drag.
 constexpr int pasRepeinte = 8;
+
+// The hints of the spectrum graph, the crosshair's and the one of the other tools at rest.
+const QString hintMenuLocalFFT = QStringLiteral("|Use right-click to open local menu");
+const QString hintReticuleFFT =
+    QStringLiteral("|F10: save current position\nSpace bar: mark the nearby peak");
 
 QRect RectLigne(const Tdessin& d)
 {
@@ -111,6 +118,8 @@ void TFGrapheFFT::AffecteCurseurF(TcurseurFrequence curseur)
             l->raise();
         }
     }
+    // The status bar tells the tool now chosen, not the one before.
+    AffecteHintFrequence(reticule ? hintReticuleFFT : hintMenuLocalFFT);
 }
 
 void TFGrapheFFT::ZoomAvantItemClick()
@@ -124,8 +133,16 @@ void TFGrapheFFT::AffecteHintFrequence(const QString& hint)
     QWidget* boite = ui->PaintBoxFrequence;
     boite->setProperty("Hint", hint);
     const qsizetype barre = hint.indexOf(u'|');
+    const QString long_ = barre < 0 ? hint : hint.mid(barre + 1);
+    const bool change = boite->statusTip() != long_;
     boite->setToolTip(barre < 0 ? hint : hint.left(barre));
-    boite->setStatusTip(barre < 0 ? hint : hint.mid(barre + 1));
+    boite->setStatusTip(long_);
+    // The status bar takes a hint as the mouse comes in: one that changes under the mouse is
+    // shown at once.
+    if (change && boite->underMouse()) {
+        QStatusTipEvent bulle(long_);
+        QCoreApplication::sendEvent(boite, &bulle);
+    }
 }
 
 // ---- Press
@@ -197,7 +214,7 @@ void TFGrapheFFT::FrequenceMouseMove(Qt::MouseButtons boutons, Qt::KeyboardModif
         return;
     const bool sonagramme = ui->SonagrammeBtn->isChecked();
     const bool gauche = boutons.testFlag(Qt::LeftButton);
-    QString hint = QStringLiteral("|Use right-click to open local menu");
+    QString hint = hintMenuLocalFFT;
     QWidget* boite = ui->PaintBoxFrequence;
     switch (CurseurF) {
     case curSelectF:
@@ -237,7 +254,7 @@ void TFGrapheFFT::FrequenceMouseMove(Qt::MouseButtons boutons, Qt::KeyboardModif
         G.TraceReticule(1);
         AfficheCoordonnees(X, Y);
         G.TraceReticule(1);
-        hint = QStringLiteral("|F10: save current position\nSpace bar: mark the nearby peak");
+        hint = hintReticuleFFT;
         break;
     case curZoomF:
         if (ZoomEnCours) {

@@ -7,6 +7,7 @@
 
 #include "fit/equadiff.h"
 #include "fit/modelegr.h"
+#include "graph/bordsrect.h"
 #include "graph/dessin.h"
 #include "graph/equivalence.h"
 #include "graph/graphetav.h"
@@ -24,9 +25,11 @@
 #include "util/tavutil_messages.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -271,11 +274,20 @@ void TFgrapheVariab::DessineGraphe(int g, QImage& image)
         MajIntersections(G);
         G.Draw();
         if (g == 1) {
-            // The chooser stands at the abscissa title this drawing placed, which a residual
-            // graph shown or hidden has just moved.
+            // The chooser stands left of the abscissa title this drawing placed (a residual graph
+            // shown or hidden has just moved it), under the plot. An axis drawn across the plot
+            // through zero takes its title along: the chooser keeps its place at the bottom
+            // right, clear of that axis and its title.
             const Tmonde& abscisse = G.monde[mondeX];
-            ui->AbscisseCB->move(boite->x() + abscisse.xTitre - ui->AbscisseCB->width(),
-                                 boite->y() + abscisse.yTitre);
+            QComboBox* choix = ui->AbscisseCB;
+            int droite = abscisse.xTitre;
+            int haut = abscisse.yTitre;
+            if (G.GraduationZeroY) {
+                droite = Droite(G.LimiteFenetre) - G.Marge;
+                haut =
+                    std::min(Bas(G.LimiteCourbe) + G.HautCarac + G.Marge, boite->height() - choix->height());
+            }
+            choix->move(boite->x() + droite - choix->width(), boite->y() + haut);
         }
         // What the active tool showed on the graph comes back over the new picture.
         if (EstActive()) {

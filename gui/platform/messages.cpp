@@ -12,14 +12,17 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <algorithm>
+#include <optional>
+
 namespace plateforme {
 
 namespace {
 
 const QString titre = QStringLiteral("Tavinexo");
 
-// A message box that shows itself in the middle of the screen and whose Help button opens a
-// help topic instead of closing the box.
+// A message box that shows itself in the middle of the screen, or at the point it is given, and
+// whose Help button opens a help topic instead of closing the box.
 class BoiteMessage : public QMessageBox {
 public:
     BoiteMessage(Icon icone, const QString& texte, StandardButtons boutons, int aide)
@@ -40,20 +43,36 @@ public:
     }
     // The button the user pressed; NoButton when the box was closed otherwise.
     StandardButton reponse() const { return reponse_; }
+    // The screen point where the box's top-left corner goes, instead of the screen's middle.
+    void place(QPoint coin) { coin_ = coin; }
 
 protected:
     void showEvent(QShowEvent* evenement) override
     {
         QMessageBox::showEvent(evenement);
-        if (const QScreen* ecran = screen()) {
-            QRect cadre = frameGeometry();
-            cadre.moveCenter(ecran->availableGeometry().center());
-            move(cadre.topLeft());
+        const QScreen* ecran = coin_ ? QGuiApplication::screenAt(*coin_) : nullptr;
+        if (ecran == nullptr)
+            ecran = screen();
+        if (ecran == nullptr)
+            return;
+        const QRect ecranLibre = ecran->availableGeometry();
+        QRect cadre = frameGeometry();
+        if (!coin_) {
+            cadre.moveCenter(ecranLibre.center());
+        } else {
+            // Kept whole on the screen.
+            cadre.moveTopLeft(*coin_);
+            cadre.moveLeft(
+                std::max(ecranLibre.left(), std::min(cadre.left(), ecranLibre.right() - cadre.width() + 1)));
+            cadre.moveTop(
+                std::max(ecranLibre.top(), std::min(cadre.top(), ecranLibre.bottom() - cadre.height() + 1)));
         }
+        move(cadre.topLeft());
     }
 
 private:
     StandardButton reponse_ = NoButton;
+    std::optional<QPoint> coin_;
 };
 
 // The default arrow while a box is up, the previous cursor afterwards.
@@ -102,6 +121,17 @@ bool MessagesFenetres::question(const QString& texte, int aide, bool curseurNorm
 void MessagesFenetres::message(const QString& texte)
 {
     BoiteMessage boite(QMessageBox::NoIcon, texte, QMessageBox::Ok, 0);
+    boite.exec();
+}
+
+void MessageEn(const QString& texte, QPoint coin)
+{
+    if (dynamic_cast<MessagesFenetres*>(InterfaceUtilisateur()) == nullptr) {
+        AfficheMessage(texte);
+        return;
+    }
+    BoiteMessage boite(QMessageBox::NoIcon, texte, QMessageBox::Ok, 0);
+    boite.place(coin);
     boite.exec();
 }
 

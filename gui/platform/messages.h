@@ -3,6 +3,8 @@
 // user through once the window system is up.
 #include "util/tavutil_messages.h"
 
+#include <QPoint>
+
 namespace plateforme {
 
 // Boxes centred on the screen. Help opens the box's help topic and leaves the box up; the error
@@ -16,6 +18,10 @@ public:
     bool ouvreDocument(const QString& chemin) override;
     bool choisitRepertoire(QString& dossier) override;
 };
+
+// The plain box with OK, its top-left corner at the screen point `coin` (kept on the screen), for a
+// box that must leave the window's work in sight. Another installed interface gets it as any message.
+void MessageEn(const QString& texte, QPoint coin);
 
 // At start, once the application object exists: the boxes above become the way core reaches the
 // user, long loops let pending events run, and the picture windows take the screen's scale.

@@ -14,6 +14,7 @@
 #include "model/compile_pages.h"
 #include "photo_exif.h"
 #include "platform/boitecouleur.h"
+#include "platform/messages.h"
 #include "reglages/options.h"
 #include "reglages/options_reglages.h"
 #include "util/inifile.h"
@@ -22,6 +23,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
 #include <QSplitter>
 #include <QTableWidget>
@@ -263,6 +265,30 @@ TEST_F(CourbesCadre, AutomaticTraceFollowsTheLine)
     ASSERT_GT(f->mesure.NbrePoints(), 10);
     EXPECT_NEAR(f->mesure.points().front().x, 100, 2); // the pen of width 3 starts a pixel or two early
     EXPECT_TRUE(Controle<QAbstractButton>(f, "TavinexoBtn")->isEnabled());
+}
+
+TEST_F(CourbesCadre, TheBoxOfTheAutomaticTraceStandsBesideItsButtonClearOfThePicture)
+{
+    TCourbesForm* f = Charge();
+    auto* bouton = Controle<QAbstractButton>(f, "AutoBtn");
+    // The program's own boxes, as the user sees them.
+    plateforme::MessagesFenetres fenetres;
+    TinterfaceUtilisateur* avant = FixeInterfaceUtilisateur(&fenetres);
+    QRect boite;
+    QString texte;
+    QuandModal<QMessageBox>([&](QMessageBox* m) {
+        boite = m->frameGeometry();
+        texte = m->text();
+        m->button(QMessageBox::Ok)->click();
+    });
+    bouton->click();
+    FixeInterfaceUtilisateur(avant);
+    EXPECT_EQ(texte, "Sélectionnez la couleur de la courbe");
+    EXPECT_EQ(boite.topLeft(), bouton->mapToGlobal(QPoint(-bouton->width(), bouton->height())));
+    // The line whose colour is clicked next stays in sight.
+    const QWidget* image = Controle<QWidget>(f, "PaintBox");
+    EXPECT_FALSE(boite.contains(image->mapToGlobal(Ecran(f, 500, 225).toPoint())));
+    EXPECT_EQ(f->BorneSelect, TmodeCourbes::bsChronoInit);
 }
 
 TEST_F(CourbesCadre, ScaleDialogPolarAndBounds)

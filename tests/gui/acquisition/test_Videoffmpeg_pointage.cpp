@@ -1,17 +1,23 @@
 // The video window's pointing, overlay, tracking and chronophotography, on 30 pictures of a red
 // disc moving on grey opened as a picture list from File/New/Video; the mouse driven through the
 // window's handlers, positions given in pixels of the source pictures.
-#include "../shell/cadre_test.h"
+#include "../shell/programme_essai.h"
 
 #include "acquisition/ChronoU.h"
 #include "acquisition/RollingShutterCalc.h"
 #include "acquisition/Videoffmpeg.h"
 #include "acquisition/Videoffmpeg_images.h"
+#include "graph/graphetav.h"
+#include "graph/monde.h"
+#include "graphwin/coordonneesphys.h"
+#include "graphwin/graphvar.h"
 #include "io/formdde.h"
 #include "util/tavutil_nombres.h"
 
 #include "controles_son.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +42,33 @@ constexpr double pi = std::numbers::pi;
 QPoint Disque(int i)
 {
     return {40 + 8 * i, 120 + 2 * (i % 5)};
+}
+
+// 30 pictures of the disc on grey, f00.png to f29.png in `dossier`; `position` places the disc of
+// picture i.
+QStringList ImagesDisque(const QDir& dossier, const std::function<QPoint(int)>& position = Disque)
+{
+    QStringList fichiers;
+    for (int i = 0; i < 30; ++i) {
+        QImage image(320, 240, QImage::Format_RGB32);
+        image.fill(QColor(128, 128, 128));
+        QPainter p(&image);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(230, 20, 20));
+        p.drawEllipse(position(i), 3, 3);
+        p.end();
+        fichiers << dossier.filePath(QStringLiteral("f%1.png").arg(i, 2, 10, QLatin1Char('0')));
+        EXPECT_TRUE(image.save(fichiers.last()));
+    }
+    return fichiers;
+}
+
+// The disc clicked on the frame shown, at its place in the source picture.
+void ClicDisque(TffmpegForm* f)
+{
+    const QPointF p = QPointF(Disque(Controle<QSlider>(f, "TrackBar")->value())) * double(f->zoomBmp);
+    f->PaintBoxMouseDown(p, Qt::LeftButton);
+    f->PaintBoxMouseUp(p, Qt::LeftButton);
 }
 
 class PointageVideo : public Cadre {
@@ -69,18 +102,7 @@ protected:
     // File/New/Video, then the pictures opened as a list; `position` places the disc of picture i.
     TffmpegForm* Ouvre(const std::function<QPoint(int)>& position = Disque)
     {
-        QStringList fichiers;
-        for (int i = 0; i < 30; ++i) {
-            QImage image(320, 240, QImage::Format_RGB32);
-            image.fill(QColor(128, 128, 128));
-            QPainter p(&image);
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(230, 20, 20));
-            p.drawEllipse(position(i), 3, 3);
-            p.end();
-            fichiers << dossier.filePath(QStringLiteral("f%1.png").arg(i, 2, 10, QLatin1Char('0')));
-            EXPECT_TRUE(image.save(fichiers.last()));
-        }
+        const QStringList fichiers = ImagesDisque(QDir(dossier.path()), position);
         Commande("VideoItem")->trigger();
         TffmpegForm* f = ffmpegForm;
         EXPECT_NE(f, nullptr);
@@ -619,6 +641,75 @@ TEST_F(PointageVideo, HandOverMakesANewDocumentShownInFront)
     EXPECT_EQ(ffmpegForm, f);
     EXPECT_EQ(cadre->Fenetre(TfenetreCadre::video), f);
     EXPECT_EQ(cadre->findChildren<TffmpegForm*>().size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The whole program as it starts, its tracked-point store made before it.
+class PageVideo : public Programme {
+protected:
+    void SetUp() override
+    {
+        CorrectionRS = &store_;
+        Programme::SetUp();
+        ASSERT_TRUE(QDir().mkpath(repertoireTemp));
+    }
+    void TearDown() override
+    {
+        if (ffmpegForm) {
+            if (auto* sousFenetre = qobject_cast<QMdiSubWindow*>(ffmpegForm->parentWidget()))
+                delete sousFenetre;
+            else
+                delete ffmpegForm;
+        }
+        Programme::TearDown();
+        CorrectionRS = nullptr;
+    }
+    // Measuring from the first frame, five frames clicked, and the hand-over.
+    static void Pointe(TffmpegForm* f)
+    {
+        Controle<QSlider>(f, "TrackBar")->setValue(0);
+        Controle<QAbstractButton>(f, "MesureBtn")->click();
+        for (int i = 0; i < 5; ++i)
+            ClicDisque(f);
+        Controle<QAbstractButton>(f, "TavinexoBtn")->click();
+    }
+
+    TCorrectionRS store_;
+};
+
+TEST_F(PageVideo, AnAddedPageLeavesTheCaptionAtRestAndTheAbscissaChooserUnderThePlot)
+{
+    const QStringList images = ImagesDisque(QDir(dossier.path()));
+    Commande("VideoItem")->trigger();
+    TffmpegForm* f = ffmpegForm;
+    ASSERT_NE(f, nullptr);
+    f->OuvreChoix(images, 2);
+    Pointe(f);
+    ASSERT_EQ(NbrePages, 1);
+    Commande("AcquisitionItem")->trigger();
+    Pointe(f);
+    EXPECT_EQ(NbrePages, 2);
+    EXPECT_EQ(f->windowTitle(), "Playing a video file with ffmpeg [f00.png]");
+
+    // Once the page is drawn, the axes drawn through zero: the abscissa axis and its title cross
+    // the plot.
+    ASSERT_NE(FgrapheVariab, nullptr);
+    const TgrapheTav& G = *FgrapheVariab->Graphes[1];
+    QTRY_VERIFY(G.grapheOK && G.modif.vide());
+    QuandModal<TFcoordonneesPhys>([](TFcoordonneesPhys* d) {
+        Controle<QAbstractButton>(d, "GraduationZeroCB")->setChecked(true);
+        Controle<QAbstractButton>(d, "OKBtn")->click();
+    });
+    Controle<QAction>(FgrapheVariab, "CoordonneesBtn")->trigger();
+    QTRY_VERIFY(G.grapheOK && G.modif.vide() && G.GraduationZeroY);
+    auto* boite = Controle<QWidget>(FgrapheVariab, "PaintBox1");
+    boite->repaint();
+    const QRect choix = Controle<QComboBox>(FgrapheVariab, "AbscisseCB")->geometry();
+    EXPECT_GT(choix.top(), boite->y() + G.monde[mondeX].yTitre);
+    EXPECT_TRUE(boite->geometry().contains(choix));
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -31,6 +32,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -438,6 +440,23 @@ TEST_F(CadreFourier, F10SavesTheCrosshairReadingOnly)
     FGrapheFFT->ReticuleItem->trigger();
     QTest::keyClick(boite, Qt::Key_F10);
     EXPECT_EQ(ouvertures, 1);
+}
+
+TEST_F(CadreFourier, AfterSavingAFrequencyTheStatusBarTellsTheToolInUse)
+{
+    FGrapheFFT->ReticuleItem->trigger();
+    QTest::mouseMove(boite, boite->rect().center());
+    QTRY_VERIFY(cadre->statusBar()->currentMessage().startsWith("F10: save current position"));
+    QuandModal<TSaveHarmoniqueDlg>(
+        [](TSaveHarmoniqueDlg* d) { d->findChild<QPushButton*>("OKBtn")->click(); });
+    QTest::keyClick(boite, Qt::Key_F10);
+    // The constant made rebuilds the spectrum with the standard tool: the hint, the menu and the
+    // read-outs go with it.
+    QTRY_VERIFY(FGrapheFFT->GrapheFrequence->modif.vide() && FGrapheFFT->CurseurF == curSelectF);
+    QTRY_COMPARE(cadre->statusBar()->currentMessage(), QStringLiteral("Use right-click to open local menu"));
+    EXPECT_TRUE(FGrapheFFT->StandardItem->isChecked());
+    EXPECT_FALSE(FGrapheFFT->ReticuleItem->isChecked());
+    EXPECT_FALSE(Dans<QLabel>(FGrapheFFT, "LabelX")->isVisible());
 }
 
 TEST_F(CadreFourier, FrameKeysReachTheSpectrumWindow)

@@ -6,6 +6,7 @@
 #include "analysis/graphfft.h"
 #include "graph/graphetav.h"
 #include "graphwin/graphvar.h"
+#include "io/latexdlg.h"
 #include "io/selColonne.h"
 #include "io/tw3_ecriture.h"
 #include "model/compile_page.h"
@@ -13,6 +14,9 @@
 #include "shell/valeurs.h"
 
 #include <QAbstractButton>
+#include <QFileSystemModel>
+#include <QFileSystemWatcher>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTextEdit>
 
@@ -224,6 +228,42 @@ TEST_F(DocumentsProgramme, OpeningAndSavingUnderAnotherNameKeepsEveryByte)
     ASSERT_FALSE(modifDonnees);
     Commande("FileExitItem")->trigger();
     QTRY_VERIFY(!cadre->isVisible());
+}
+
+TEST_F(DocumentsProgramme, NoFileDialogOutlivesItsCommand)
+{
+    // A dialog kept after its command would go on watching its folder, and the idle program with it.
+    const auto restes = [] {
+        qsizetype n = 0;
+        for (QWidget* w : QApplication::allWidgets())
+            n += (qobject_cast<QFileDialog*>(w) != nullptr) + w->findChildren<QFileSystemModel*>().size() +
+                 w->findChildren<QFileSystemWatcher*>().size();
+        return n + qApp->findChildren<QFileSystemWatcher*>().size();
+    };
+    Ouvre(Base());
+    AttendGraphe();
+    ASSERT_EQ(restes(), 0);
+    // Each command with its dialog answered as a user does: a name typed, or Cancel.
+    const std::pair<const char*, QString> commandes[] = {{"FileSaveAsItem", Chemin("copie.tw3")},
+                                                         {"ExporterPython", Chemin("copie.py")},
+                                                         {"FileOpenItem", {}},
+                                                         {"FileAddItem", {}},
+                                                         {"FileCalcItem", {}}};
+    for (const auto& [nom, chemin] : commandes) {
+        ASSERT_TRUE(Commande(nom)->isEnabled()) << nom;
+        RepondDialogue(chemin);
+        Commande(nom)->trigger();
+        EXPECT_EQ(restes(), 0) << nom;
+    }
+    EXPECT_TRUE(QFile::exists(Chemin("copie.py")));
+    // The LaTeX export's own dialog, then its file dialog.
+    QuandModal<TLatexDlg>([this](TLatexDlg* d) {
+        RepondDialogue(Chemin("rapport.tex"));
+        d->findChild<QPushButton*>("SaveBtn")->click();
+    });
+    Commande("ExporterLatexItem")->trigger();
+    EXPECT_TRUE(QFile::exists(Chemin("rapport.tex")));
+    EXPECT_EQ(restes(), 0);
 }
 
 TEST_F(DocumentsProgramme, OpeningWhileAnotherSpectrumWindowIsOpenBringsBackItsOwnSettings)
