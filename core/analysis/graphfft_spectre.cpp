@@ -6,6 +6,7 @@
 #include "model/compile_fourier.h"
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
+#include "util/nan.h"
 #include "util/tavutil_messages.h"
 
 #include <algorithm>
@@ -307,7 +308,6 @@ std::unique_ptr<TcalculSpectres> TspectresFFT::PrepareCalcul(long long lignesMin
     c.tri_ = indexTri;
     const auto kt = static_cast<std::size_t>(indexTri);
     try {
-        c.frequence_ = tabGrandeurs[cFrequence]->valeurPropre;
         for (int i = 0; i < nbre; ++i) {
             const TcodeGrandeur q = IndexNom(ListeY[i]);
             if (!EstVariableDocument(q))
@@ -317,6 +317,7 @@ std::unique_ptr<TcalculSpectres> TspectresFFT::PrepareCalcul(long long lignesMin
                 Tpage* page = PageDe(p);
                 if (page == nullptr)
                     continue;
+                c.demandes_.emplace_back(p, q);
                 if (p == pageCourante && page->TriAfaire && SignaleTri)
                     SignaleTri();
                 page->Tri();
@@ -333,7 +334,7 @@ std::unique_ptr<TcalculSpectres> TspectresFFT::PrepareCalcul(long long lignesMin
                     e.debut = page->debutFFT;
                     e.fin = page->finFFT;
                     e.temps = page->ValeurVar[kt];
-                    e.lisse = page->ValeurLisse[kt];
+                    e.lisseEntier = page->ValeurLisse[kt].empty();
                     e.NbreFFT = page->NbreFFT;
                     e.Periode = page->PeriodeFFT;
                     c.pages_.push_back(std::move(e));
@@ -343,12 +344,8 @@ std::unique_ptr<TcalculSpectres> TspectresFFT::PrepareCalcul(long long lignesMin
                 s.page = static_cast<int>(pg - c.pages_.begin());
                 s.q = q;
                 s.signal = page->ValeurVar[kq];
-                s.fenetre = page->FenetreFourier[kq];
-                s.reel = page->FFTreel[kq];
-                s.imag = page->FFTimag[kq];
-                s.ampl = page->FFTampl[kq];
+                s.entier = page->FFTreel[kq].empty();
                 c.spectres_.push_back(std::move(s));
-                c.lignes_ += std::max(pg->fin - pg->debut + 1, 0);
             }
         }
     } catch (const std::bad_alloc&) {
@@ -361,32 +358,55 @@ void TcalculSpectres::Calcule(const std::atomic<bool>& arret)
 {
     complet_ = false;
     for (Spectre& s : spectres_) {
-        const std::lock_guard verrou(VerrouFourier());
-        if (arret.load() || typeFenetreFFT != typeFenetre_ || avecZeroPadding != zeroPadding_)
-            return;
         Page& pg = pages_[static_cast<std::size_t>(s.page)];
-        // The length stays -1 when the range is too short to transform: the page keeps its own.
-        int N = -1;
-        double periode = pg.Periode;
         try {
-            CalculSpectreFFT(pg.debut, pg.fin, pg.NmesMax, N, periode, pg.temps, s.signal, frequence_,
+            // The columns the page would make before its transform.
+            const auto taille = static_cast<std::size_t>(pg.NmesMax) + 1;
+            if (s.entier)
+                for (TVecteur* v : {&s.fenetre, &s.reel, &s.imag, &s.ampl})
+                    v->assign(taille, 0.0);
+            if (pg.lisseEntier && pg.lisse.empty())
+                pg.lisse.assign(taille, NaN);
+            const std::lock_guard verrou(VerrouFourier());
+            if (arret.load() || typeFenetreFFT != typeFenetre_ || avecZeroPadding != zeroPadding_)
+                return;
+            // The length stays -1 when the range is too short to transform: the page keeps its own.
+            int N = -1;
+            double periode = pg.Periode;
+            CalculSpectreFFT(pg.debut, pg.fin, pg.NmesMax, N, periode, pg.temps, s.signal, s.frequence,
                              pg.lisse, s.fenetre, s.reel, s.imag, s.ampl, c_spectre);
+            s.NbreFFT = N;
+            s.Periode = periode;
             if (N != -1) {
                 pg.NbreFFT = N;
                 pg.Periode = periode;
+                pg.dernierN = N;
             }
-            s.NbreFFT = N;
-            s.Periode = periode;
-            s.tailleFrequences = frequence_.size();
-            const auto moitie = static_cast<std::size_t>(std::max(N, 0) / 2 + 1);
-            s.frequences.assign(frequence_.begin(), frequence_.begin() + static_cast<std::ptrdiff_t>(std::min(
-                                                                             moitie, frequence_.size())));
         } catch (const std::bad_alloc&) {
+            manqueMemoire_ = true;
             return;
         }
     }
     complet_ = true;
 }
+
+namespace {
+
+// A column the page made (entier) or grew and wrote like `calcule`, when the transform wrote its
+// first `ecrits` values and grew it to `taille`: swapped in when the page had none, else copied.
+void RendColonne(TVecteur& page, TVecteur& calcule, bool entier, int ecrits, int taille)
+{
+    if (entier && page.empty()) {
+        page.swap(calcule);
+        return;
+    }
+    AgranditVecteur(page, taille);
+    const auto n = static_cast<std::size_t>(std::max(ecrits, 0));
+    if (n <= calcule.size() && n <= page.size())
+        std::copy_n(calcule.begin(), n, page.begin());
+}
+
+} // namespace
 
 bool TspectresFFT::InstalleCalcul(std::unique_ptr<TcalculSpectres> calcul)
 {
@@ -394,6 +414,15 @@ bool TspectresFFT::InstalleCalcul(std::unique_ptr<TcalculSpectres> calcul)
     AffecteVariableTri();
     if (!calcul || !calcul->complet_ || calcul->tri_ != indexTri || calcul->typeFenetre_ != typeFenetreFFT ||
         calcul->zeroPadding_ != avecZeroPadding)
+        return false;
+    std::vector<std::pair<int, TcodeGrandeur>> demandes;
+    const int nbre = std::min(static_cast<int>(ListeY.size()), maxSpectres);
+    for (int i = 0; i < nbre; ++i)
+        if (const TcodeGrandeur q = IndexNom(ListeY[i]); EstVariableDocument(q))
+            for (const int p : PagesSpectres())
+                if (PageDe(p) != nullptr)
+                    demandes.emplace_back(p, q);
+    if (demandes != calcul->demandes_)
         return false;
     for (const TcalculSpectres::Page& pg : calcul->pages_) {
         const Tpage* page = PageDe(pg.p);
@@ -416,23 +445,25 @@ bool TspectresFFT::RendSpectre(Tpage& page, int p, TcodeGrandeur q)
             continue;
         s.rendu = true;
         const auto kq = static_cast<std::size_t>(q);
-        page.FenetreFourier[kq].swap(s.fenetre);
-        page.FFTreel[kq].swap(s.reel);
-        page.FFTimag[kq].swap(s.imag);
-        page.FFTampl[kq].swap(s.ampl);
+        const int N = s.NbreFFT;
+        // Resampled, the signal and its times run to index N; zero-padded, they stop before it.
+        const int echantillons = c.zeroPadding_ ? N : N + 1;
+        RendColonne(page.FenetreFourier[kq], s.fenetre, s.entier, echantillons, N + 1);
+        RendColonne(page.FFTreel[kq], s.reel, s.entier, N, N);
+        RendColonne(page.FFTimag[kq], s.imag, s.entier, N, N);
+        RendColonne(page.FFTampl[kq], s.ampl, s.entier, N / 2 + 1, N / 2 + 1);
         page.NewFourierP(q);
         page.iRaie1[kq] = 1;
         if (!pg.lisseRendu) {
-            // The last state of the smoothed sort column, which no spectrum of the page reads.
-            page.ValeurLisse[static_cast<std::size_t>(c.tri_)].swap(pg.lisse);
+            const int n = pg.dernierN;
+            RendColonne(page.ValeurLisse[static_cast<std::size_t>(c.tri_)], pg.lisse, pg.lisseEntier,
+                        c.zeroPadding_ ? n : n + 1, n + 1);
             pg.lisseRendu = true;
         }
-        if (s.NbreFFT != -1) {
-            page.NbreFFT = s.NbreFFT;
+        if (N != -1) {
+            page.NbreFFT = N;
             page.PeriodeFFT = s.Periode;
-            TVecteur& f = tabGrandeurs[cFrequence]->valeurPropre;
-            AgranditVecteur(f, static_cast<int>(s.tailleFrequences));
-            std::copy(s.frequences.begin(), s.frequences.end(), f.begin());
+            RendColonne(tabGrandeurs[cFrequence]->valeurPropre, s.frequence, false, N / 2 + 1, N / 2 + 1);
         }
         return true;
     }

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class Tgrandeur;
@@ -110,17 +111,18 @@ int FinAutomatique(const TcourbeFFT& courbe);
 QString TexteContinu(Tgrandeur& g, double A0, double Amax);
 
 // The transforms of a rebuild taken out of the pages, so that they can run on another thread:
-// prepared on the pages (TspectresFFT::PrepareCalcul), computed on copies (Calcule), then put
-// back into the pages by the rebuild that follows (TspectresFFT::InstalleCalcul), which gives
-// what the rebuild computing them itself gives.
+// prepared on the pages (TspectresFFT::PrepareCalcul), computed from copies of their columns into
+// columns of their own (Calcule), then put into the pages by the rebuild that follows
+// (TspectresFFT::InstalleCalcul), which gives what the rebuild computing them itself gives.
 class TcalculSpectres {
 public:
-    // The rows the transforms read, all pages together.
-    long long lignes() const { return lignes_; }
     bool vide() const { return spectres_.empty(); }
     // Any thread, once. Stops between two spectra when `arret` is set or when the transform's
     // settings are no longer those it was prepared with; it is then incomplete.
     void Calcule(const std::atomic<bool>& arret);
+    // It stopped because the memory ran out: the rebuild computing the spectra itself says so as
+    // it always has.
+    bool manqueMemoire() const { return manqueMemoire_; }
 
 private:
     friend class TspectresFFT;
@@ -132,32 +134,36 @@ private:
         int debut = 0;
         int fin = 0;
         TVecteur temps;
-        TVecteur lisse; // the smoothed sort column, shared by the page's spectra
+        // The smoothed sort column, shared by the page's spectra; whole (made as the page makes
+        // it) when the page had none.
+        TVecteur lisse;
+        bool lisseEntier = false;
         bool lisseRendu = false;
         int NbreFFT = 0;
         double Periode = 0;
+        int dernierN = -1; // length of the last transform made on the page
     };
     struct Spectre {
         int page = 0; // in pages_
         TcodeGrandeur q = 0;
         TVecteur signal;
-        TVecteur fenetre, reel, imag, ampl; // the page's Fourier columns of q
-        // What the page holds after this spectrum: the frequency axis up to N/2 (and the size it
-        // has grown to), its transform length and period.
-        TVecteur frequences;
-        std::size_t tailleFrequences = 0;
-        int NbreFFT = 0;
+        // The page's Fourier columns of q; whole (made as the page makes them) when it had none,
+        // else only what the transform writes.
+        TVecteur fenetre, reel, imag, ampl;
+        bool entier = false;
+        TVecteur frequence; // the frequency axis up to N/2
+        int NbreFFT = -1;   // N; -1 when the range was too short to transform
         double Periode = 0;
         bool rendu = false;
     };
     std::vector<Page> pages_;
     std::vector<Spectre> spectres_;
-    TVecteur frequence_; // the frequency axis, through the spectra in turn
     std::uint8_t typeFenetre_ = 0;
     bool zeroPadding_ = false;
     TcodeGrandeur tri_ = 0;
-    long long lignes_ = 0;
+    std::vector<std::pair<int, TcodeGrandeur>> demandes_; // every (page, quantity) of the rebuild
     bool complet_ = false;
+    bool manqueMemoire_ = false;
 };
 
 class TspectresFFT {
@@ -222,13 +228,13 @@ public:
     void VideSpectres();
 
     // The transforms the next GenereSpectres makes, prepared on the pages as it would prepare
-    // them (the pages sorted, their Fourier columns made) and copied out; empty, the pages
-    // untouched, when they would read fewer than `lignesMin` rows or one of the quantities is a
-    // filter definition. The sort variable must be resolved and the list checked.
+    // them (the pages sorted, their spectrum ranges made sound) and their columns copied out;
+    // empty, the pages untouched, when they would read fewer than `lignesMin` rows or one of the
+    // quantities is a filter definition. The sort variable must be resolved and the list checked.
     std::unique_ptr<TcalculSpectres> PrepareCalcul(long long lignesMin);
     // The next GenereSpectres takes its transforms from `calcul` instead of computing them. False
-    // when it is incomplete or the pages and settings it was prepared on have changed since:
-    // it is dropped.
+    // when it is incomplete, or was made for other pages or quantities than the rebuild's, or the
+    // pages and settings it was prepared on have changed since: it is dropped.
     bool InstalleCalcul(std::unique_ptr<TcalculSpectres> calcul);
 
 private:

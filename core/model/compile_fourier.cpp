@@ -479,19 +479,14 @@ bool PrepareSpectreFourierP(Tpage& page, TcodeGrandeur index)
     if (!EstVariable(index))
         return false;
     AffecteVariableTri();
-    page.NewFourierP(index);
     const int n = page.nmes();
     page.finFFT = std::min(page.finFFT, n - 1);
     if (page.finFFT - page.debutFFT < 8) {
         page.debutFFT = 0;
         page.finFFT = n - 1;
     }
-    if (tabGrandeurs[index]->fonct->genreC != g_definitionFiltre) {
-        if (!GenereLisseP(page, indexTri))
-            return false;
-        page.iRaie1[index] = 1;
+    if (tabGrandeurs[index]->fonct->genreC != g_definitionFiltre)
         return true;
-    }
     const TVecteur& t = ColonneTri(page);
     if (n < 2 || static_cast<int>(t.size()) < n)
         return false;
@@ -506,7 +501,11 @@ bool PrepareSpectreFourierP(Tpage& page, TcodeGrandeur index)
 
 void GenereSpectreFourierP(Tpage& page, TcodeGrandeur index)
 {
+    if (!EstVariable(index))
+        return;
     try {
+        AffecteVariableTri();
+        page.NewFourierP(index);
         if (!PrepareSpectreFourierP(page, index))
             return;
         const std::lock_guard verrou(VerrouFourier());

@@ -103,7 +103,13 @@ void TFGrapheFFT::FinCalcul()
     travailleur_ = nullptr;
     barreCalcul_->hide();
     const bool aJour = generationCalcul_ == generation_ && !arretCalcul_;
-    if (aJour && InstalleCalcul(std::move(calcul_))) {
+    TspectresFFT::VerifieListeY(DefautListeY());
+    superposePage = GrapheFrequence->superposePage && NbrePages > 1;
+    if (aJour && calcul_->manqueMemoire()) {
+        // Computed here, the spectra meet the lack of memory where they always have.
+        calcul_.reset();
+        Reconstruit(true);
+    } else if (aJour && InstalleCalcul(std::move(calcul_))) {
         Reconstruit(true);
         InstalleCalcul(nullptr);
     } else if (!arretCalcul_ && RebuildEnAttente()) {

@@ -98,9 +98,13 @@ protected:
                 std::sin(2 * std::numbers::pi * 1500 * i / 8000.0);
         NbrePages = 2;
     }
-    // What the window shows and lists of its spectra.
+    // What the window shows and lists of its spectra, and what they leave in page 1: its Fourier
+    // columns of y and z, its smoothed time column and the frequency axis.
     struct Resultat {
         std::vector<TVecteur> X, Y;
+        std::vector<QByteArray> colonnes; // bit for bit, NaN included
+        int N = 0;
+        double periode = 0;
         std::vector<int> pages;
         std::vector<std::vector<double>> picsF, picsH;
         std::vector<QString> cellules;
@@ -121,13 +125,46 @@ protected:
         for (int c = 0; c < FGrapheFFT->tableau.colonnes(); ++c)
             for (int l = 0; l < FGrapheFFT->tableau.lignes(); ++l)
                 r.cellules.push_back(FGrapheFFT->tableau.cellule(c, l));
+        const Tpage& p = *tabPages[1];
+        auto garde = [&r](const TVecteur& v) {
+            r.colonnes.emplace_back(reinterpret_cast<const char*>(v.data()),
+                                    static_cast<qsizetype>(v.size() * sizeof(double)));
+        };
+        for (int q : {1, 2})
+            for (const auto* v : {&p.FFTreel, &p.FFTimag, &p.FFTampl, &p.FenetreFourier})
+                garde((*v)[static_cast<std::size_t>(q)]);
+        garde(p.ValeurLisse[0]);
+        garde(tabGrandeurs[cFrequence]->valeurPropre);
+        r.N = p.NbreFFT;
+        r.periode = p.PeriodeFFT;
         return r;
     }
+    // Page 1 and the frequency axis as they were before any spectrum.
+    void Garde()
+    {
+        frequences = tabGrandeurs[cFrequence]->valeurPropre;
+        N0 = tabPages[1]->NbreFFT;
+        periode0 = tabPages[1]->PeriodeFFT;
+    }
+    void Efface() const
+    {
+        Tpage& p = *tabPages[1];
+        p.LibereFourierP(1);
+        p.LibereFourierP(2);
+        p.LibereLisseP(0);
+        p.NbreFFT = N0;
+        p.PeriodeFFT = periode0;
+        tabGrandeurs[cFrequence]->valeurPropre = frequences;
+    }
+    TVecteur frequences;
+    int N0 = 0;
+    double periode0 = 0;
 };
 
 TEST_F(SpectreLong, TheWindowAnswersWhileItsSpectraAreComputedAndShowsWhatTheyGiveAtOnce)
 {
     std::unique_lock verrou(VerrouFourier());
+    Garde();
     OuvreFourierParLeCadre(cadre);
     ASSERT_NE(FGrapheFFT, nullptr);
     QTRY_VERIFY(FGrapheFFT->CalculEnCours());
@@ -153,11 +190,24 @@ TEST_F(SpectreLong, TheWindowAnswersWhileItsSpectraAreComputedAndShowsWhatTheyGi
     EXPECT_GT(FGrapheFFT->listePic[1].nbre(), 0);
     EXPECT_GT(FGrapheFFT->listePic[2].nbre(), 0);
 
-    // The same spectra computed on the spot.
+    // The same spectra computed on the spot from the same page, resampled and zero-padded.
+    auto surPlace = [this] {
+        Efface();
+        FGrapheFFT->GrapheFrequence->modif = {gmValeurs};
+        EXPECT_TRUE(FGrapheFFT->Reconstruit(true));
+        EXPECT_FALSE(FGrapheFFT->CalculEnCours());
+        return Lu();
+    };
+    EXPECT_TRUE(surPlace() == separe);
+    avecZeroPadding = true;
+    Efface();
     FGrapheFFT->GrapheFrequence->modif = {gmValeurs};
-    ASSERT_TRUE(FGrapheFFT->Reconstruit(true));
-    EXPECT_FALSE(FGrapheFFT->CalculEnCours());
-    EXPECT_TRUE(Lu() == separe);
+    FGrapheFFT->RepeintFrequence();
+    QTRY_VERIFY(Construit());
+    const Resultat complete = Lu();
+    EXPECT_FALSE(complete == separe);
+    EXPECT_TRUE(surPlace() == complete);
+    avecZeroPadding = false;
 }
 
 TEST_F(SpectreLong, TurningThePageOrClosingTheWindowDuringTheComputationLeavesNoStaleSpectrum)
