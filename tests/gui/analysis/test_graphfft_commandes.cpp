@@ -199,6 +199,7 @@ TEST_F(CommandesFourier, SaveFrequencyTakesTheCrosshairOnItsPeak)
     QApplication::sendEvent(BoiteFrequence(), &bouge);
     std::array<double, 2> lu{};
     QuandModal<TSaveHarmoniqueDlg>([&lu](TSaveHarmoniqueDlg* d) {
+        EXPECT_EQ(d->findChild<QLabel*>("Label2")->text(), "Significance");
         lu = d->valeur;
         d->reject();
     });

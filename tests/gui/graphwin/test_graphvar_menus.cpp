@@ -13,6 +13,7 @@
 #include "shell/indicateur.h"
 #include "shell/indicateurU.h"
 
+#include <QLabel>
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QClipboard>
@@ -140,8 +141,10 @@ TEST_F(MenusGraphe, SavingTheTangentPositionKeepsTheMarkerAndItsResetItem)
     ASSERT_EQ(G(1).Equivalences[1].Count(), 1);
 
     // Right click > Save position > OK: the constants are made, the marker stays.
-    QuandModal<TSavePositionDlg>(
-        [](TSavePositionDlg* dialogue) { Dans<QAbstractButton>(dialogue, "OKBtn")->click(); });
+    QuandModal<TSavePositionDlg>([](TSavePositionDlg* dialogue) {
+        EXPECT_EQ(Dans<QLabel>(dialogue, "Label2")->text(), "Significance");
+        Dans<QAbstractButton>(dialogue, "OKBtn")->click();
+    });
     const int constantes = NbreConst;
     QMenu* menu = MenuLocal(QPoint(x, y));
     ASSERT_EQ(menu, FgrapheVariab->MenuReticule);

@@ -190,6 +190,7 @@ TEST_F(DialogueEchelle, AutomaticGraduationShowsAutoLocksItsCellsAndGivesTwoDivi
     EXPECT_DOUBLE_EQ(G.monde[mondeY].deltaAxe, 4); // half of the 8 over all divisions
 
     dialogue->FormActivate();
+    EXPECT_EQ(Enfant<QCheckBox>("AutoTickCB")->text(), "Automatic graduation");
     Enfant<QCheckBox>("AutoTickCB")->click();
     EXPECT_EQ(Cellule(2, 4), "2");
     EXPECT_TRUE(Grille()->item(2, 4)->flags() & Qt::ItemIsEditable);
