@@ -526,6 +526,13 @@ int TechangeTexte::LitDonneesAjout()
                 break;
             }
         }
+        // A text without a row of numbers adds nothing: said before any question on its columns.
+        if (std::none_of(donnees.cbegin(), donnees.cend(),
+                         [](const QString& s) { return IsLigneNombres(s); })) {
+            RetablitAvantAjout(avant);
+            erreurFichier = texteAucuneLigne;
+            return resultatAnnule;
+        }
         if (ligneNoms >= 0) {
             QStringList noms, unites;
             DecoupeNoms(donnees[ligneNoms], noms, unites, false);

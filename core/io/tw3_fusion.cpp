@@ -142,11 +142,14 @@ struct Tfusion {
     std::vector<TcodeGrandeur> constantes;
     QStringList memo; // the file's expression lines
     bool pagesPerdues = false;
+    bool arrete = false;
+    int pagesLues = 0; // the pages that took the file's rows (an empty page of the document too)
 
     void Arrete()
     {
         AfficheErreur(texteErreurFusion, 0);
         continuer = false;
+        arrete = true;
     }
 
     // The fields of a row: the file's experimental variables, in its table order.
@@ -300,6 +303,7 @@ void LitPageFusion(Tfusion& f)
         LitLigne();
         return;
     }
+    ++f.pagesLues;
     Tpage& page = *tabPages[pageCourante];
     page.CommentaireP = f.prefixe + commentaire;
     LitLigne();
@@ -364,11 +368,11 @@ void AnnoncePagesPerdues()
 
 } // namespace
 
-void AjouteFichierTw3(const QString& NomFichier)
+bool AjouteFichierTw3(const QString& NomFichier)
 {
     const TfermeFichierLu fermeture;
     if (!OuvreDocumentLu(NomFichier))
-        return;
+        return false;
     Tfusion f;
     f.prefixe = NomSansDossier(NomFichier) + QStringLiteral(" : ");
     LitLigne();
@@ -401,6 +405,10 @@ void AjouteFichierTw3(const QString& NomFichier)
         AffecteConstParam(*page, false);
         page->AffecteVariableP(false);
     }
+    // A file cut short before its pages, or that holds none, adds nothing: it is refused.
+    if (f.pagesLues == 0 && !f.pagesPerdues && !f.arrete)
+        throw EFichierIncorrect(texteErreurFusion);
+    return f.pagesLues > 0;
 }
 
 void ImporteCalculsTw3(const QString& NomFichier)

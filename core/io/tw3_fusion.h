@@ -11,8 +11,10 @@
 // "Error reading the file" and stops the merge, what was added before staying. The file is closed
 // on every road out; a file that cannot be opened, and a kind that is no integer, raise
 // EInOutError, a section count beyond what a document holds EFichierIncorrect, and memory that
-// runs out std::bad_alloc. The caller recalculates the new pages.
-void AjouteFichierTw3(const QString& NomFichier);
+// runs out std::bad_alloc; so does a file that gives no page when nothing was said of it
+// (EFichierIncorrect, "Error reading the file"). The caller recalculates the new pages. True when
+// a page took the file's rows.
+bool AjouteFichierTw3(const QString& NomFichier);
 
 // Takes from the file NomFichier its expression lines (those that define a quantity the document
 // has are left out), its model texts and the constant values of its first page, for the current

@@ -69,8 +69,13 @@ struct TdocumentRemplace {
     bool modifie = false;
     TmodeAcquisition mode = acqClavier;
     int page = 0;
+    bool grandeursDevant = false;
     // Each page's picture or film as named (the copy keeps the name without its folder).
     std::vector<QString> images;
+    // Each page's values to the last bit: the copy holds fifteen digits.
+    int grandeurs = 0;
+    std::vector<std::array<TVecteur, 128>> valeurs;
+    std::vector<TableauGrandeur> constantes;
 };
 
 TcadreDocument::TcadreDocument()
@@ -171,15 +176,17 @@ bool TcadreDocument::Ouvre(const QString& FileName, bool verif, TformatFichier f
         if (!AccepteRemplacement())
             return false;
     }
-    // Kept until the file is read: a refused file gives the document back. The acquisition
-    // windows take their file as the source of a document they build later: theirs is no read.
-    const bool parFenetre =
-        format == TformatFichier::video || format == TformatFichier::son || format == TformatFichier::image;
-    const std::unique_ptr<TdocumentRemplace> garde = parFenetre ? nullptr : GardeDocument();
+    // Kept until the file is read: a refused file gives the document back.
+    const std::unique_ptr<TdocumentRemplace> garde = GardeDocument();
     PrepareNouveauDocument();
     PrepareLecture(FileName);
-    const bool lu = LitSelonFormat(format, TusageLecteur::ouverture, FileName, isPasco);
-    if (!lu && garde && RestaureDocument(*garde, FileName)) {
+    const bool pris = LitSelonFormat(format, TusageLecteur::ouverture, FileName, isPasco);
+    // An acquisition window that took its file may wait for the user before it builds the
+    // document: the open then ends on an empty document, with no refusal.
+    const bool parFenetre =
+        format == TformatFichier::video || format == TformatFichier::son || format == TformatFichier::image;
+    const bool lu = pris && (!parFenetre || pageCourante > 0);
+    if (!pris && garde && RestaureDocument(*garde, FileName)) {
         Attente(false);
         return false;
     }
@@ -231,8 +238,14 @@ std::unique_ptr<TdocumentRemplace> TcadreDocument::GardeDocument()
     garde->modifie = modifDonnees;
     garde->mode = modeAcquisition;
     garde->page = pageCourante;
-    for (int p = 1; p <= NbrePages; ++p)
-        garde->images.push_back(tabPages[p] ? tabPages[p]->FNomFichierBitMap : QString());
+    garde->grandeursDevant = GrandeursDevant();
+    garde->grandeurs = NbreGrandeurs;
+    for (int p = 1; p <= NbrePages; ++p) {
+        const Tpage* page = tabPages[p].get();
+        garde->images.push_back(page ? page->FNomFichierBitMap : QString());
+        garde->valeurs.push_back(page ? page->ValeurVar : std::array<TVecteur, 128>{});
+        garde->constantes.push_back(page ? page->ValeurConst : TableauGrandeur{});
+    }
     return garde;
 }
 
@@ -257,9 +270,21 @@ bool TcadreDocument::RestaureDocument(const TdocumentRemplace& garde, const QStr
         erreurFichier = erreur;
         return false;
     }
+    // The values to the last bit, before any window shows them.
+    if (NbreGrandeurs == garde.grandeurs)
+        for (int p = 1; p <= NbrePages; ++p) {
+            Tpage* page = tabPages[p].get();
+            const auto k = static_cast<std::size_t>(p - 1);
+            if (page == nullptr)
+                continue;
+            for (std::size_t g = 0; g < page->ValeurVar.size(); ++g)
+                if (page->ValeurVar[g].size() == garde.valeurs[k][g].size())
+                    page->ValeurVar[g] = garde.valeurs[k][g];
+            page->ValeurConst = garde.constantes[k];
+        }
     // The refused file leaves the recent files; the document back keeps its place there.
     RetireFichierRecent(refuse);
-    FinOuverture(true, false);
+    FinOuverture(true, &garde);
     // Nothing tells that the document came back from the copy.
     NomFichierData = garde.nom;
     modeAcquisition = garde.mode;
@@ -299,10 +324,10 @@ void TcadreDocument::FixeTitreDocument()
 
 void TcadreDocument::FinOuvertureFichier(bool LectureOK)
 {
-    FinOuverture(LectureOK, true);
+    FinOuverture(LectureOK, nullptr);
 }
 
-void TcadreDocument::FinOuverture(bool LectureOK, bool recent)
+void TcadreDocument::FinOuverture(bool LectureOK, const TdocumentRemplace* rendu)
 {
     lectureEnCours = false;
     ajoutEnCours = false;
@@ -313,7 +338,7 @@ void TcadreDocument::FinOuverture(bool LectureOK, bool recent)
             actives = actives || (tabPages[p] && tabPages[p]->Active);
         if (!actives && NbrePages > 0 && tabPages[1])
             tabPages[1]->Active = true;
-        if (recent)
+        if (rendu == nullptr)
             AjouteFichierRecent(NomFichierData);
         FixeTitreDocument();
         NotePointsSauves();
@@ -333,25 +358,27 @@ void TcadreDocument::FinOuverture(bool LectureOK, bool recent)
     EnvoieMaj(MajFinFichier);
     NbreGrandeursSauvees = NbreGrandeurs;
     UpdateMenuItems();
+    // A document given back comes with the window it was seen in.
     if (LectureOK)
-        MontreFenetreDocument(erreurCompilation || NbreVariab < 2);
+        MontreFenetreDocument(rendu ? rendu->grandeursDevant : erreurCompilation || NbreVariab < 2);
 }
 
 // ---- Extending the document
 
-void TcadreDocument::FusionneFichier(const QString& NomFichier)
+bool TcadreDocument::FusionneFichier(const QString& NomFichier)
 {
     const int courante = pageCourante;
     erreurFichier.clear();
     // A name without extension is merged as the native document it most likely is, under the
     // name chosen (the file exists under that name, not with ".TW3" added).
-    if (!LitSelonFormat(FormatFusion(NomFichier), TusageLecteur::fusion, NomFichier, false) &&
-        !erreurFichier.isEmpty())
+    const bool fusionne = LitSelonFormat(FormatFusion(NomFichier), TusageLecteur::fusion, NomFichier, false);
+    if (!fusionne && !erreurFichier.isEmpty())
         AfficheErreur(erreurFichier, 0);
     for (int p = courante + 1; p <= NbrePages; ++p) {
         if (tabPages[p])
             RecalculP(*tabPages[p]);
     }
+    return fusionne;
 }
 
 void TcadreDocument::FusionneFichiers(const QStringList& noms)
@@ -365,11 +392,14 @@ void TcadreDocument::FusionneFichiers(const QStringList& noms)
     struct FinAjout {
         ~FinAjout() { ajoutEnCours = false; }
     } finAjout;
+    // Only a file merged changes the document.
+    bool fusionne = false;
     for (const QString& nom : noms)
-        FusionneFichier(nom);
+        fusionne = FusionneFichier(nom) || fusionne;
     EnvoieMaj(MajFinFichier);
     Attente(false);
-    modifDonnees = true;
+    if (fusionne)
+        modifDonnees = true;
 }
 
 void TcadreDocument::ImporteCalculs(const QString& nom)

@@ -59,15 +59,18 @@ public:
     // and the name) and leaves the recent files; the document stays as it was. A file the reader
     // refuses gets its one message and gives back the document it was to replace, as it was:
     // its name, caption and modified flag included (no document before: an empty one). A file
-    // for an acquisition window goes to that window, which builds the document later.
+    // for an acquisition window goes to that window, which builds the document, maybe later
+    // (False meanwhile, the document empty); a file it refuses gives the document back too.
     bool LitFichier(const QString& FileName, bool verif, bool isPasco);
     // The same with the reader forced, after the save question (the horizontal CSV command).
     bool LitFichierFormat(const QString& FileName, TformatFichier format);
     // The end of every open.
     void FinOuvertureFichier(bool LectureOK);
     // Merges one file into the document, then recalculates the pages after the current one.
-    void FusionneFichier(const QString& NomFichier);
-    // The Merge command once its files are chosen (none: cancelled).
+    // False when the file was refused, with its one message.
+    bool FusionneFichier(const QString& NomFichier);
+    // The Merge command once its files are chosen (none: cancelled); the document counts as
+    // modified only when a file was merged.
     void FusionneFichiers(const QStringList& noms);
     // "Import processing" once its file is chosen: the calculations of another native document.
     void ImporteCalculs(const QString& nom);
@@ -113,6 +116,8 @@ public:
     virtual void FixeTitre(const QString& titre) = 0;
     // The caption shown.
     virtual QString Titre() const = 0;
+    // True when the quantities window is in front of the document's windows.
+    virtual bool GrandeursDevant() const = 0;
     // Every child window but the acquisition windows minimised, from the last to the first.
     virtual void MinimiseFenetres() = 0;
     // Shows the quantities window (grandeurs) or the variables graph window, then applies the
@@ -137,8 +142,9 @@ private:
     bool RestaureDocument(const TdocumentRemplace& garde, const QString& refuse);
     // What every read of a new document starts with, the document being empty.
     void PrepareLecture(const QString& nom);
-    // The end of an open; `recent`: the name read joins the recent files.
-    void FinOuverture(bool LectureOK, bool recent);
+    // The end of an open; `rendu`: the document kept, given back after a refused file (its name
+    // stays out of the recent files, and its window in front comes back there).
+    void FinOuverture(bool LectureOK, const TdocumentRemplace* rendu);
     // A file to open is missing: said, and forgotten by the recent files.
     void FichierAbsent(const QString& nom);
     // After an open: the document read from the autosave file has no name and counts as

@@ -166,7 +166,7 @@ void LecteursParDefaut()
     });
     EnregistreLecteur(TformatFichier::tw3, TusageLecteur::fusion, [](const QString& nom, bool) {
         try {
-            AjouteFichierTw3(nom);
+            return AjouteFichierTw3(nom);
         } catch (const EErreur& e) {
             erreurFichier = e.message();
             return false;
@@ -174,7 +174,6 @@ void LecteursParDefaut()
             erreurFichier = QStringLiteral("Error reading the file");
             return false;
         }
-        return true;
     });
     EnregistreLecteur(TformatFichier::csv, TusageLecteur::ouverture,
                       [](const QString& nom, bool isPasco) { return ImporteFichierCSV(nom, true, isPasco); });

@@ -44,7 +44,9 @@ enum class TformatFichier : std::uint8_t {
 enum class TusageLecteur : std::uint8_t { ouverture, fusion };
 
 // Reads the file `nom`: True on success; False with the reason in erreurFichier (empty when the
-// reader told the user itself). isPasco: the user chose the Pasco export filter.
+// reader told the user itself). isPasco: the user chose the Pasco export filter. The reader of an
+// acquisition kind gives True when its window took the file, the document built or not yet (the
+// window waits for the user), and False only when the window refused the file.
 using TlecteurFichier = std::function<bool(const QString& nom, bool isPasco)>;
 
 // The kind of a file opened as the new document: by its extension, and by the Pasco filter for a

@@ -330,11 +330,11 @@ bool TOptiqueForm::ChargeImage(const QString& nom, TimageRVB& image)
     return true;
 }
 
-void TOptiqueForm::OuvreFichier(const QString& nom)
+bool TOptiqueForm::OuvreFichier(const QString& nom)
 {
     TimageRVB image;
     if (!ChargeImage(nom, image))
-        return;
+        return false;
     graphe->traceMini = false;
     mesureDelta = false;
     xCourant = ui->IntensitePB->width() / 2;
@@ -342,6 +342,7 @@ void TOptiqueForm::OuvreFichier(const QString& nom)
     NomFichier = nom;
     ui->SaveBtn->setEnabled(false);
     InitImage();
+    return true;
 }
 
 void TOptiqueForm::AcquireBtnClick()

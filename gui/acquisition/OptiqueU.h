@@ -56,7 +56,7 @@ public:
 
     // Loads a picture file (GIF, JPEG, PNG, BMP); refused with a message, nothing changed, when
     // it cannot be read.
-    void OuvreFichier(const QString& nom) override;
+    bool OuvreFichier(const QString& nom) override;
     // Saves the picture shown, segments drawn; false (the user told) when not written.
     bool SauveFichier(const QString& nom);
     // Shows the camera picture dialog, made on first use.

@@ -291,7 +291,7 @@ void TffmpegForm::FinOuverture(int derniere)
         CorrectionRS->Reset();
 }
 
-void TffmpegForm::OuvreFichier(const QString& Anom)
+bool TffmpegForm::OuvreFichier(const QString& Anom)
 {
     AfficheAttente();
     DebutOuverture(Anom);
@@ -302,7 +302,7 @@ void TffmpegForm::OuvreFichier(const QString& Anom)
     if (!SondeVideo(nomFichier, sonde, erreur)) {
         EchecVideo(erreur);
         MajBoutons();
-        return;
+        return false;
     }
     Largeur = sonde.largeur;
     Hauteur = sonde.hauteur;
@@ -314,12 +314,13 @@ void TffmpegForm::OuvreFichier(const QString& Anom)
     const QString programme = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
     if (programme.isEmpty()) {
         EchecVideo(QStringLiteral("ffmpeg is not installed"));
-        return;
+        return false;
     }
     ffmpeg_->setWorkingDirectory(RepertoireImages());
     ffmpeg_->start(programme, ArgumentsFfmpeg(nomFichier, RepertoireImages()));
     if (ffmpeg_->state() != QProcess::NotRunning)
         TimerInit->start();
+    return true;
 }
 
 void TffmpegForm::TimerInitTimer()

@@ -68,7 +68,7 @@ public:
     // The folder of the frame files.
     static QString RepertoireImages();
 
-    void OuvreFichier(const QString& Anom) override;
+    bool OuvreFichier(const QString& Anom) override;
     // Three pictures or more; false (the user told, nothing opened) for fewer.
     bool OuvreListeImages(const QStringList& fichiers);
     void AfficheImage();

@@ -147,11 +147,11 @@ bool TWaveForm::ConvertitEnWav(const QString& Nom)
     return ok;
 }
 
-void TWaveForm::OuvreFichier(const QString& Nom)
+bool TWaveForm::OuvreFichier(const QString& Nom)
 {
     // A file asked for while another one converts waits for the user to ask again.
     if (conversionEnCours_)
-        return;
+        return true;
     // A file opened while recording ends the recording unsaved.
     if (enregistreur) {
         Timer->stop();
@@ -171,7 +171,7 @@ void TWaveForm::OuvreFichier(const QString& Nom)
             conversionEnCours_ = true;
             ConvertitEnWav(Nom);
             if (!garde)
-                return;
+                return true;
             conversionEnCours_ = false;
             NomFichier = nomFichierWav;
         }
@@ -198,7 +198,7 @@ void TWaveForm::OuvreFichier(const QString& Nom)
         if (N < nbreMinEchantillonsAffiches) {
             // Too short to choose an excerpt: the whole sound goes into the document.
             TavinexoBtnClick();
-            return;
+            return true;
         }
         try {
             if (NomFichier != nomFichierWav && !vecteurSon.ecrit(nomFichierWav))
@@ -218,12 +218,14 @@ void TWaveForm::OuvreFichier(const QString& Nom)
         ui->FreqLabel->setText(QStringLiteral("Fech= %1 Hz").arg(FreqEch));
     } catch (const std::exception& e) {
         if (!garde)
-            return;
+            return false;
         conversionEnCours_ = false;
         const auto* erreur = dynamic_cast<const EErreur*>(&e);
         AfficheMessage(erreur ? erreur->message() : QString::fromLocal8Bit(e.what()));
         VideFenetre();
+        return false;
     }
+    return true;
 }
 
 void TWaveForm::VideFenetre()

@@ -64,7 +64,7 @@ public:
     bool notification = false; // the player reports its end of play
     QTimer* Timer;             // 110 ms: the playback line and the end of a recording
 
-    void OuvreFichier(const QString& Nom) override;
+    bool OuvreFichier(const QString& Nom) override;
     // The recording was saved into the working file: it is opened.
     void WMTavSonEnregistre();
 

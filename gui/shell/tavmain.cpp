@@ -1229,9 +1229,8 @@ bool TFTavinexoMain::OuvreAcquisition(TfenetreCadre fenetre, const QString& nom)
         return false;
     }
     MontreMaximise(acquisition);
-    if (auto* ouvre = dynamic_cast<TfenetreAcquisition*>(acquisition))
-        ouvre->OuvreFichier(nom);
-    return pageCourante > 0;
+    auto* ouvre = dynamic_cast<TfenetreAcquisition*>(acquisition);
+    return ouvre == nullptr || ouvre->OuvreFichier(nom);
 }
 
 void TFTavinexoMain::OuvreFenetreAcquisition(std::uint8_t mode)
@@ -1436,6 +1435,13 @@ QString TFTavinexoMain::Titre() const
 {
     // The caption as set: a maximised child window adds its own to the one shown.
     return titreDocument_;
+}
+
+bool TFTavinexoMain::GrandeursDevant() const
+{
+    const QMdiSubWindow* active = ui->ClientArea->activeSubWindow();
+    QWidget* grandeurs = Fenetre(TfenetreCadre::grandeurs);
+    return active != nullptr && grandeurs != nullptr && active->widget() == grandeurs;
 }
 
 void TFTavinexoMain::MinimiseFenetres()

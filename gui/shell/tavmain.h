@@ -55,7 +55,9 @@ bool FabriqueFenetreDisponible(TfenetreCadre fenetre);
 class TfenetreAcquisition {
 public:
     virtual ~TfenetreAcquisition() = default;
-    virtual void OuvreFichier(const QString& nom) = 0;
+    // False when the window refused the file, having told the user why; True when it took it,
+    // whether it built the document or waits for the user (an excerpt to choose, a video to point).
+    virtual bool OuvreFichier(const QString& nom) = 0;
 };
 // A window that globals of its own name (FGrapheFFT, WaveForm...). The frame calls
 // QuitteGlobales the moment it lets the window go; the window is freed later, from the event
@@ -244,6 +246,7 @@ public:
     void Attente(bool active) override;
     void FixeTitre(const QString& titre) override;
     QString Titre() const override;
+    bool GrandeursDevant() const override;
     void MinimiseFenetres() override;
     void MontreFenetreDocument(bool grandeurs) override;
     bool EcritCopie(const QString& nom) override;

@@ -23,6 +23,7 @@ public:
     void RetireFichierRecent(const QString&) override {}
     void FixeTitre(const QString& titre) override { etapes << "titre " + titre; }
     QString Titre() const override { return {}; }
+    bool GrandeursDevant() const override { return false; }
     void MinimiseFenetres() override {}
     void MontreFenetreDocument(bool) override { etapes << "fenetre"; }
     void SauveEtatCourant() override { etapes << "autosave"; }

@@ -48,6 +48,7 @@ public:
     void RetireFichierRecent(const QString& nom) override { recents.removeAll(nom); }
     void FixeTitre(const QString& t) override { titre = t; }
     QString Titre() const override { return titre; }
+    bool GrandeursDevant() const override { return false; }
     void MinimiseFenetres() override { ++minimisations; }
     void MontreFenetreDocument(bool) override { ++fenetresMontrees; }
     double Maintenant() const override { return heure; }

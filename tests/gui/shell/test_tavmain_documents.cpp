@@ -31,7 +31,11 @@ public:
 class FenetreSon : public QWidget, public TfenetreAcquisition {
 public:
     QString fichier;
-    void OuvreFichier(const QString& nom) override { fichier = nom; }
+    bool OuvreFichier(const QString& nom) override
+    {
+        fichier = nom;
+        return true;
+    }
 };
 
 class Documents : public Cadre {

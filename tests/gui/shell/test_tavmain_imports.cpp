@@ -5,6 +5,8 @@
 #include "../acquisition/audio_factice.h"
 #include "cadre_test.h"
 
+#include "acquisition/OptiqueU.h"
+#include "acquisition/Videoffmpeg.h"
 #include "acquisition/WavMain.h"
 
 #include "io/affectenomdlg.h"
@@ -20,6 +22,8 @@
 #include <QAbstractButton>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTableView>
 #include <QTableWidget>
 
@@ -149,6 +153,7 @@ const QString filtreFits = QStringLiteral("Spectre FITS (*.fit *.fits)");
 const QString filtreLogger = QStringLiteral("Logger (*.?mbl)");
 const QString filtreVOTable = QStringLiteral("Votable IMCE (*.xml)");
 const QString filtreHDF = QStringLiteral("Keysight HDF (*.h5)");
+const QString filtreVideo = QStringLiteral("Video (*.avi *.mpg)");
 
 // An ephemeris service's listing: a text header and no table the readers know.
 const QByteArray listingSansTable = "API VERSION: 1.2\nAPI SOURCE: NASA/JPL Horizons API\n\n"
@@ -263,8 +268,7 @@ TEST_F(Imports, SonDeTroisVoies)
     wav.replace(0, 4, "RIFX");
     modifDonnees = false;
     EXPECT_FALSE(Ouvre(filtreAudio, Fichier("gros.wav", wav)));
-    EXPECT_EQ(utilisateur.messages, QStringList("Big-endian .wav file (RIFX): not supported"));
-    EXPECT_EQ(NbrePages, 0);
+    VerifieRefus("Big-endian .wav file (RIFX): not supported");
 }
 
 // Spectra whose axis is log-linear, or given by CD1_1 from a reference pixel; pixels without a
@@ -402,7 +406,8 @@ TEST_F(Imports, StationMeteoEtListingSansTable)
 
 // A document typed at the keyboard and never saved, then a file the readers refuse: the save
 // question answered No, the one box, and the typed document back, still to be saved. Saved, then
-// opened from disk, it comes back from a refused file under its name, and saves the same bytes.
+// opened from disk, it comes back from a refused file under its name, and saves the bytes it saved
+// before.
 TEST_F(Imports, UnFichierRefuseRendLeDocumentOuvert)
 {
     cadre->services.DialogueClavier = [this](QString& commentaire, bool& grapheMinMax) {
@@ -449,8 +454,124 @@ TEST_F(Imports, UnFichierRefuseRendLeDocumentOuvert)
     ASSERT_FALSE(enregistre.isEmpty());
     ASSERT_TRUE(Ouvre(QStringLiteral("Tavinexo (*.tw3 *.txml)"), document));
     ASSERT_FALSE(modifDonnees);
+    // The document as the user has it, its windows set up.
+    QCoreApplication::processEvents();
+    Commande("FileSaveItem")->trigger();
+    const QByteArray ouvert = Contenu(document);
     EXPECT_FALSE(Ouvre(filtreTableur, dossier.filePath("horizons.txt")));
     VerifieRefus("Incorrect file format");
+    Commande("FileSaveItem")->trigger();
+    EXPECT_EQ(Contenu(document), ouvert);
+}
+
+// A table open, the quantities window in front, then files the acquisition windows refuse: a
+// sound, a picture, a video. One box each, and the table back as it was, unmodified, its window
+// in front. A long sound they take waits for its excerpt, on an empty document, without a box.
+TEST_F(Imports, UneFenetreDAcquisitionQuiRefuseRendLeDocument)
+{
+    SystemeFactice systeme;
+    CableOptique(*cadre);
+    CableVideo(*cadre);
+    ASSERT_TRUE(Ouvre(filtreTableur, Fichier("mesures.txt", "t\ty\n0\t1\n1\t2\n2\t5\n")));
+    ASSERT_EQ(Lignes(), 3);
+    Commande("GrandeursItem")->trigger();
+    ASSERT_NE(FValeurs, nullptr);
+    const auto devant = [this] {
+        const QMdiSubWindow* active = cadre->ZoneClient()->activeSubWindow();
+        return active ? active->widget() : nullptr;
+    };
+    ASSERT_EQ(devant(), FValeurs);
+    ASSERT_FALSE(modifDonnees);
+
+    const auto wav = [](int echantillons) {
+        QByteArray b = "RIFF";
+        const auto mot = [&b](quint32 v, int octets) {
+            for (int i = 0; i < octets; ++i)
+                b.append(char((v >> (8 * i)) & 0xFF));
+        };
+        mot(36 + 2 * echantillons, 4);
+        b += "WAVEfmt ";
+        for (const auto& [v, n] :
+             {std::pair{16u, 4}, {1u, 2}, {1u, 2}, {8000u, 4}, {16000u, 4}, {2u, 2}, {16u, 2}})
+            mot(v, n);
+        b += "data";
+        mot(2 * echantillons, 4);
+        for (int i = 0; i < echantillons; ++i)
+            mot(quint32(i * 7), 2);
+        return b;
+    };
+    QByteArray rifx = wav(100);
+    rifx.replace(0, 4, "RIFX");
+    const struct {
+        const char* nom;
+        QByteArray contenu;
+        const QString& filtre;
+        const char* message;
+    } refuses[] = {
+        {"gros.wav", rifx, filtreAudio, "Big-endian .wav file (RIFX): not supported"},
+        {"coupe.wav", wav(100).left(14), filtreAudio, "The .wav file is cut short before its format chunk"},
+        {"photo.png", QByteArray("\x89PNG\r\n\x1a\nrien", 12), filtreVideo, "photo.png: "},
+        {"film.avi", "RIFF\x10\0\0\0AVI rien", filtreVideo, "Lecture de la vid\xc3\xa9o impossible"},
+    };
+    for (const auto& cas : refuses) {
+        SCOPED_TRACE(cas.nom);
+        EXPECT_FALSE(Ouvre(cas.filtre, Fichier(cas.nom, cas.contenu)));
+        const QStringList boites = utilisateur.textesErreurs() + utilisateur.messages;
+        ASSERT_EQ(boites.size(), 1) << qPrintable(boites.join(u'\n'));
+        EXPECT_TRUE(boites.first().startsWith(QString::fromUtf8(cas.message))) << qPrintable(boites.first());
+        EXPECT_EQ(Etat(), avant);
+        EXPECT_FALSE(modifDonnees);
+        EXPECT_EQ(devant(), FValeurs);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+
+    EXPECT_FALSE(Ouvre(filtreAudio, Fichier("long.wav", wav(50000))));
+    EXPECT_TRUE(utilisateur.textesErreurs().isEmpty());
+    EXPECT_TRUE(utilisateur.messages.isEmpty());
+    EXPECT_EQ(NbrePages, 0);
+    ASSERT_NE(WaveForm, nullptr);
+    EXPECT_TRUE(WaveForm->isVisible());
+    EXPECT_TRUE(WaveForm->findChild<QAbstractButton*>("TavinexoBtn")->isEnabled());
+}
+
+// A table open and saved, then files File > Add refuses: a native document cut short, a text
+// with no table, a CSV whose rows hold no number, a VOTable that holds an error, a FITS file
+// that is no spectrum. One box each; the pages, their values and the modified flag as they were.
+TEST_F(Imports, UneFusionRefuseeLaisseLeDocument)
+{
+    ASSERT_TRUE(Ouvre(filtreTableur, Fichier("mesures.txt", "t\ty\n0\t1\n1\t2\n2\t5\n")));
+    ASSERT_FALSE(modifDonnees);
+    const QString document = dossier.filePath("mesures.tw3");
+    const QByteArray enregistre = EnregistreSous(document);
+    ASSERT_FALSE(enregistre.isEmpty());
+    ASSERT_FALSE(modifDonnees);
+    const struct {
+        const char* nom;
+        QByteArray contenu;
+    } refuses[] = {
+        {"coupe.tw3", enregistre.left(enregistre.size() / 3)},
+        {"horizons.txt", listingSansTable},
+        {"texte.csv", "a;b\nx;y\nz;w\n"},
+        {"erreur.xml", "<?xml version=\"1.0\"?>\n<VOTABLE><RESOURCE><INFO name=\"QUERY_STATUS\" "
+                       "value=\"ERROR\"/></RESOURCE></VOTABLE>"},
+        {"rien.fits", QByteArray(2880, ' ')},
+    };
+    for (const auto& cas : refuses) {
+        SCOPED_TRACE(cas.nom);
+        const QString chemin = Fichier(cas.nom, cas.contenu);
+        utilisateur.erreurs.clear();
+        utilisateur.messages.clear();
+        avant = Etat();
+        QuandModal<QFileDialog>([=](QFileDialog* d) {
+            NommeFichier(d, chemin);
+            QMetaObject::invokeMethod(d, "accept");
+        });
+        Commande("FileAddItem")->trigger();
+        const QStringList boites = utilisateur.textesErreurs() + utilisateur.messages;
+        EXPECT_EQ(boites.size(), 1) << qPrintable(boites.join(u'\n'));
+        EXPECT_EQ(Etat(), avant);
+        EXPECT_FALSE(modifDonnees);
+    }
     Commande("FileSaveItem")->trigger();
     EXPECT_EQ(Contenu(document), enregistre);
 }
