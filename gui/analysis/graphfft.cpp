@@ -94,9 +94,9 @@ TFGrapheFFT::TFGrapheFFT(QWidget* parent) : QWidget(parent), ui(new Ui::TFGraphe
     barreCalcul_->setObjectName(QStringLiteral("CalculSpectreBarre"));
     barreCalcul_->setRange(0, 0);
     barreCalcul_->setMaximumWidth(160);
-    barreCalcul_->setFormat(QStringLiteral("Calcul du spectre"));
+    barreCalcul_->setFormat(QStringLiteral("Computing the spectrum"));
     barreCalcul_->setTextVisible(true);
-    barreCalcul_->setToolTip(QStringLiteral("Calcul du spectre"));
+    barreCalcul_->setToolTip(QStringLiteral("Computing the spectrum"));
     ui->ValeurCouranteH->addPermanentWidget(barreCalcul_);
     barreCalcul_->hide();
 
