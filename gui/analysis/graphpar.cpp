@@ -397,7 +397,7 @@ void TfgrapheParam::CordonneesClick()
     TgrapheTav& G = *GrapheP;
     if (!G.grapheOK)
         return;
-    TFcoordonneesPhys& dialogue = FcoordonneesPhysCree();
+    TFcoordonneesPhys& dialogue = FcoordonneesPhysCree(this);
     dialogue.Agraphe = &G;
     dialogue.ListeConst = true;
     dialogue.modeleEnCours = false;
@@ -420,7 +420,7 @@ void TfgrapheParam::ZoomManuelClick()
         ui->ZoomManuelBtn->setChecked(G.useDefaut);
         return;
     }
-    if (ZoomManuelGraphe(G, ui->ZoomManuelBtn))
+    if (ZoomManuelGraphe(G, ui->ZoomManuelBtn, this))
         Redessine();
 }
 

@@ -9,6 +9,7 @@
 #include "model/compile_document.h"
 #include "platform/canevas.h"
 #include "platform/couleurs.h"
+#include "platform/ecran.h"
 #include "shell/coordonnees_regles.h"
 #include "shell/indicateurU.h"
 #include "shell/liensvaleurs.h"
@@ -163,12 +164,13 @@ void IconesStyles(QComboBox& liste)
         liste.setItemIcon(style, IconeStyle(static_cast<TPenStyle>(style), taille));
 }
 
-TFcoordonneesPhys& FcoordonneesPhysCree()
+TFcoordonneesPhys& FcoordonneesPhysCree(QWidget* fenetre)
 {
     if (FcoordonneesPhys == nullptr) {
         FcoordonneesPhys = new TFcoordonneesPhys();
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, FcoordonneesPhys, &QObject::deleteLater);
     }
+    plateforme::RattacheDialogue(*FcoordonneesPhys, fenetre);
     return *FcoordonneesPhys;
 }
 
@@ -300,6 +302,12 @@ void TFcoordonneesPhys::showEvent(QShowEvent* evenement)
     if (!evenement->spontaneous())
         FormActivate();
     QDialog::showEvent(evenement);
+    // Over its window once the options shown have given the dialog its height.
+    if (!evenement->spontaneous()) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        adjustSize();
+        plateforme::PlaceSurFenetre(*this, parentWidget());
+    }
 }
 
 // ---- Helpers

@@ -178,5 +178,6 @@ void IconesStyles(class QComboBox& liste);
 
 // The one axes dialog, created at start; null until then.
 extern TFcoordonneesPhys* FcoordonneesPhys;
-// The dialog, created again when it is missing.
-TFcoordonneesPhys& FcoordonneesPhysCree();
+// The dialog, created again when it is missing; it opens over the window of `fenetre` when one
+// is given.
+TFcoordonneesPhys& FcoordonneesPhysCree(QWidget* fenetre = nullptr);

@@ -126,7 +126,7 @@ void TFgrapheVariab::ZoomManuelItemClick()
     TgrapheTav& G = *GrapheCourant;
     if (!G.grapheOK)
         return;
-    if (ZoomManuelGraphe(G, ui->ZoomManuelBtn))
+    if (ZoomManuelGraphe(G, ui->ZoomManuelBtn, this))
         RepaintGraphe(indexGrCourant);
 }
 
@@ -136,7 +136,7 @@ void TFgrapheVariab::CoordonneesItemClick()
     TgrapheTav& G = *GrapheCourant;
     if (!G.grapheOK)
         return;
-    TFcoordonneesPhys& dialogue = FcoordonneesPhysCree();
+    TFcoordonneesPhys& dialogue = FcoordonneesPhysCree(this);
     dialogue.Agraphe = &G;
     dialogue.ListeConst = false;
     dialogue.configParPage = configParPage;

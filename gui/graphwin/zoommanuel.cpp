@@ -4,6 +4,7 @@
 
 #include "graph/graphetav.h"
 #include "model/compile_document.h"
+#include "platform/ecran.h"
 #include "shell/tavmain.h"
 #include "util/erreurs.h"
 #include "util/tavutil_messages.h"
@@ -58,18 +59,19 @@ public:
 
 } // namespace
 
-TZoomManuelDlg& ZoomManuelDlgCree()
+TZoomManuelDlg& ZoomManuelDlgCree(QWidget* fenetre)
 {
     if (ZoomManuelDlg == nullptr) {
         ZoomManuelDlg = new TZoomManuelDlg();
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, ZoomManuelDlg, &QObject::deleteLater);
     }
+    plateforme::RattacheDialogue(*ZoomManuelDlg, fenetre);
     return *ZoomManuelDlg;
 }
 
-bool ZoomManuelGraphe(TgrapheTav& G, QAction* bouton)
+bool ZoomManuelGraphe(TgrapheTav& G, QAction* bouton, QWidget* fenetre)
 {
-    TZoomManuelDlg& dialogue = ZoomManuelDlgCree();
+    TZoomManuelDlg& dialogue = ZoomManuelDlgCree(fenetre);
     dialogue.Echelle = &G;
     const int resultat = dialogue.exec();
     // The button stays down exactly while the scale is locked.
@@ -125,6 +127,7 @@ void TZoomManuelDlg::showEvent(QShowEvent* evenement)
 {
     FormActivate();
     QDialog::showEvent(evenement);
+    plateforme::PlaceSurFenetre(*this, parentWidget());
     // The user types at once in the first cell.
     ui->MinMaxGrid->setFocus();
 }

@@ -65,7 +65,9 @@ private:
 
 // The one manual scale dialog; made by the first caller that needs it.
 extern TZoomManuelDlg* ZoomManuelDlg;
-TZoomManuelDlg& ZoomManuelDlgCree();
-// The dialog on graph G, with `bouton` the window's "Manual" command: true when the scale changed
-// (typed and locked, or given back to the automatic scale) and the graph is to be repainted.
-bool ZoomManuelGraphe(TgrapheTav& G, QAction* bouton);
+// It opens over the window of `fenetre` when one is given.
+TZoomManuelDlg& ZoomManuelDlgCree(QWidget* fenetre = nullptr);
+// The dialog on graph G of `fenetre`, with `bouton` the window's "Manual" command: true when the
+// scale changed (typed and locked, or given back to the automatic scale) and the graph is to be
+// repainted.
+bool ZoomManuelGraphe(TgrapheTav& G, QAction* bouton, QWidget* fenetre);

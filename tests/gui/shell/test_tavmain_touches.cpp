@@ -2,6 +2,7 @@
 // key, the window that has the focus wins.
 #include "cadre_ouvert_test.h"
 
+#include "graphwin/coordonneesphys.h"
 #include "graphwin/curseurmodele.h"
 #include "graphwin/graphvar_courbes.h"
 #include "graphwin/savepositiondlg.h"
@@ -10,9 +11,12 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -28,7 +32,8 @@ protected:
     void ActiveCadre()
     {
         cadre->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(cadre.get()));
+        // A dialog that belongs to the frame counts as its activation: wait for the frame itself.
+        QTRY_COMPARE(QApplication::activeWindow(), cadre.get());
     }
 };
 
@@ -253,6 +258,42 @@ TEST_F(ToucheCadre, NewSimulationLeavesTheQuantitiesWindowInFront)
         QCoreApplication::processEvents();
         EXPECT_EQ(FenetreActive(), FValeurs) << fois;
         Active(FgrapheVariab);
+    }
+}
+
+TEST_F(ToucheCadre, AltCOpensTheAxesDialogOverItsWindowAndOnScreen)
+{
+    Ouvre();
+    const QRect ecran = cadre->screen()->availableGeometry();
+    // The frame off the screen's centre, then in its corner where the dialog cannot be centred.
+    for (const QRect& place : {QRect(ecran.left() + 140, ecran.top() + 50, 600, 600),
+                               QRect(ecran.right() - 300, ecran.bottom() - 300, 300, 300)}) {
+        cadre->setGeometry(place);
+        ActiveCadre();
+        // The user clicks in the graph, then types Alt+C.
+        Active(FgrapheVariab);
+        QWidget* graphe = FgrapheVariab->PaintBox(1);
+        QTest::mouseClick(graphe, Qt::LeftButton, {}, graphe->rect().center());
+        QRect dialogue;
+        QWidget* proprietaire = nullptr;
+        QuandModal<TFcoordonneesPhys>([&](TFcoordonneesPhys* axes) {
+            dialogue = axes->frameGeometry();
+            proprietaire = axes->parentWidget();
+            axes->reject();
+        });
+        QTest::keyClick(Focus(), Qt::Key_C, Qt::AltModifier);
+        ASSERT_FALSE(dialogue.isNull()) << place.x();
+        EXPECT_EQ(proprietaire, cadre.get());
+        EXPECT_TRUE(ecran.contains(dialogue)) << dialogue.x() << "," << dialogue.y();
+        // Centred over its window as far as the screen lets it.
+        const QPoint centre = cadre->frameGeometry().center();
+        const int x =
+            std::clamp(centre.x() - dialogue.width() / 2, ecran.left(), ecran.right() + 1 - dialogue.width());
+        const int y = std::clamp(centre.y() - dialogue.height() / 2, ecran.top(),
+                                 ecran.bottom() + 1 - dialogue.height());
+        EXPECT_NEAR(dialogue.x(), x, 2) << place.x();
+        EXPECT_NEAR(dialogue.y(), y, 2) << place.x();
+        ActiveCadre();
     }
 }
 
