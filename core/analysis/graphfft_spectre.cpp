@@ -7,6 +7,7 @@
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
 #include "util/nan.h"
+#include "util/pages_larges.h"
 #include "util/tavutil_messages.h"
 
 #include <algorithm>
@@ -205,7 +206,11 @@ std::shared_ptr<TVecteur> TspectresFFT::Reprend(std::size_t n)
             return v;
         }
     }
-    return std::make_shared<TVecteur>();
+    // A fresh curve of a long spectrum is filled at once: its room goes on huge pages.
+    auto v = std::make_shared<TVecteur>();
+    v->reserve(n);
+    ConseillePagesLarges(v->data(), n * sizeof(double));
+    return v;
 }
 
 bool TspectresFFT::PrepareSpectres(const QString& defaut)
@@ -363,10 +368,12 @@ void TcalculSpectres::Calcule(const std::atomic<bool>& arret)
             // The columns the page would make before its transform.
             const auto taille = static_cast<std::size_t>(pg.NmesMax) + 1;
             if (s.entier)
-                for (TVecteur* v : {&s.fenetre, &s.reel, &s.imag, &s.ampl})
-                    v->assign(taille, 0.0);
+                for (TVecteur* v : {&s.fenetre, &s.reel, &s.imag, &s.ampl}) {
+                    v->clear();
+                    DimensionneVecteur(*v, taille, 0.0);
+                }
             if (pg.lisseEntier && pg.lisse.empty())
-                pg.lisse.assign(taille, NaN);
+                DimensionneVecteur(pg.lisse, taille, NaN);
             const std::lock_guard verrou(VerrouFourier());
             if (arret.load() || typeFenetreFFT != typeFenetre_ || avecZeroPadding != zeroPadding_)
                 return;

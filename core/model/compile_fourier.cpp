@@ -376,7 +376,7 @@ bool GenereLisseP(Tpage& page, TcodeGrandeur index)
     TVecteur& lisse = page.ValeurLisse[index];
     if (lisse.empty()) {
         try {
-            lisse.assign(static_cast<std::size_t>(page.NmesMax) + 1, NaN);
+            DimensionneVecteur(lisse, static_cast<std::size_t>(page.NmesMax) + 1, NaN);
         } catch (const std::bad_alloc&) {
             lisse = TVecteur();
         }

@@ -9,7 +9,6 @@
 #include "model/compile_undo.h"
 #include "util/nan.h"
 
-#include "util/pages_larges.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,25 +33,12 @@ bool EstVariable(int index)
     return g && g->genreG == Variable;
 }
 
-// Grows v to n values when it holds fewer, keeping its contents; the new values are remplissage.
-// A long column is laid on huge pages where the system offers them.
-void Dimensionne(TVecteur& v, std::size_t n, double remplissage)
-{
-    if (v.size() >= n)
-        return;
-    if (n > v.capacity() && n * sizeof(double) >= octetsPagesLarges) {
-        v.reserve(n);
-        ConseillePagesLarges(v.data() + v.size(), (n - v.size()) * sizeof(double));
-    }
-    v.resize(n, remplissage);
-}
-
 // Grows v to n values, keeping its contents; the new values are remplissage. An absent column
 // stays absent.
 void Agrandit(TVecteur& v, std::size_t n, double remplissage)
 {
     if (!v.empty())
-        Dimensionne(v, n, remplissage);
+        DimensionneVecteur(v, n, remplissage);
 }
 
 // Grows a column to n values when it holds fewer, like Agrandit; one without storage only learns
@@ -62,7 +48,7 @@ void Agrandit(TcolonneDifferee& c, std::size_t n)
     if (c.empty() || c.size() >= n)
         return;
     if (c.alloue())
-        Dimensionne(c, n, c.remplissage());
+        DimensionneVecteur(c, n, c.remplissage());
     else
         c.Differe(n);
 }
@@ -147,7 +133,7 @@ void Tpage::EcritNmes(int Value)
             if (nouvelAlloue > lignesModelesToujours && !ModeleCalcule && ColonneVide(v))
                 v = TVecteur(); // the model preparation gives it its room again
             else
-                Dimensionne(v, taille, NaN);
+                DimensionneVecteur(v, taille, NaN);
         }
         for (int k = 0; k < NbreGrandeurs; ++k) {
             if (!EstVariable(k))
@@ -191,7 +177,7 @@ bool Tpage::AjouteGrandeurP(int index)
             LibereFourierP(index);
             ValeurLisse[index] = TVecteur();
             ValeurVar[index].clear();
-            Dimensionne(ValeurVar[index], TailleColonnes(*this), NaN);
+            DimensionneVecteur(ValeurVar[index], TailleColonnes(*this), NaN);
             IncertVar[index].Differe(TailleColonnes(*this));
         } else if (g->genreG == Constante) {
             ValeurConst[index] = NaN;
@@ -322,10 +308,10 @@ void Tpage::NewFourierP(int index)
         return;
     if (FFTreel[index].empty()) {
         const auto taille = static_cast<std::size_t>(NmesMax) + 1;
-        FFTreel[index].assign(taille, 0.0);
-        FFTimag[index].assign(taille, 0.0);
-        FFTampl[index].assign(taille, 0.0);
-        FenetreFourier[index].assign(taille, 0.0);
+        for (TVecteur* v : {&FFTreel[index], &FFTimag[index], &FFTampl[index], &FenetreFourier[index]}) {
+            v->clear();
+            DimensionneVecteur(*v, taille, 0.0);
+        }
     }
     if (Tgrandeur* g = tabGrandeurs[index]) {
         g->valeurR = &FFTreel[index];

@@ -1,5 +1,6 @@
 #include "util/maths_vecteur.h"
 #include "util/nan.h"
+#include "util/pages_larges.h"
 
 #include <algorithm>
 #include <bit>
@@ -107,6 +108,17 @@ void AgranditVecteur(TVecteur& v, int n, double valeur)
     if (n > 0 && v.size() < static_cast<std::size_t>(n)) {
         v.resize(static_cast<std::size_t>(n), valeur);
     }
+}
+
+void DimensionneVecteur(TVecteur& v, std::size_t n, double valeur)
+{
+    if (v.size() >= n)
+        return;
+    if (n > v.capacity() && n * sizeof(double) >= octetsPagesLarges) {
+        v.reserve(n);
+        ConseillePagesLarges(v.data() + v.size(), (n - v.size()) * sizeof(double));
+    }
+    v.resize(n, valeur);
 }
 
 void EchangeVecteurs(TVecteur& a, TVecteur& b)

@@ -77,6 +77,9 @@ void RecopieVecteur(TVecteur& dest, const TVecteur& source);
 void AgranditVecteur(TVecteur& v, int n);
 // The same, the new elements set to valeur.
 void AgranditVecteur(TVecteur& v, int n, double valeur);
+// v grows to n elements set to valeur when it has fewer, its new room laid on huge pages where it
+// is long: filling a column of millions of values then costs a few page faults, not thousands.
+void DimensionneVecteur(TVecteur& v, std::size_t n, double valeur);
 // Exchanges the storage of the two vectors.
 void EchangeVecteurs(TVecteur& a, TVecteur& b);
 
