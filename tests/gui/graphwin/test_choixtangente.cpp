@@ -139,7 +139,7 @@ TEST_F(ChoixTangente, AStoredKindThatIsNoTangentOpensOnTheMethodWithClick)
         ligneRappelTangente = genre;
         Ouvre();
         const QString attendu = genre == lrTangente              ? "Tangente simple"
-                                : genre == lrEquivalenceManuelle ? "Tangent methode (movable)"
+                                : genre == lrEquivalenceManuelle ? "Tangent method (movable)"
                                                                  : "Tangent method (with click)";
         EXPECT_EQ(C<QComboBox>("TangenteCB")->currentText(), attendu);
         C<QPushButton>("CancelBtn")->click();
