@@ -2,7 +2,7 @@
 // two spectra with their peak lists, lines and harmonics table as the window builds them, and the
 // envelope of a page of 2^16 rows (a zero-padded transform of 2^20 points), each beside the bare
 // transform of 2^20 points timed in the same run; then the first build on a page just read. Each
-// printed ratio is the build's time over the bare transform's; we aim at 3 or less per spectrum.
+// printed ratio is the build's time over the bare transform's.
 #include "analysis/graphfft_spectre.h"
 #include "document_essai.h"
 #include "model/compile.h"

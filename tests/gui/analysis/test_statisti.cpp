@@ -71,6 +71,21 @@ protected:
         fenetre->findChild<QWidget*>("PaintBoxStat")->update();
         QTRY_VERIFY(fenetre->Graphe->modif.vide());
     }
+    // Pages 2 and 3 hold v and the three pages are drawn together, as after a page is added.
+    void SuperposeTroisPages(const std::vector<double>& v)
+    {
+        for (int p = 2; p <= 3; ++p) {
+            tabPages[p] = std::make_unique<Tpage>();
+            tabPages[p]->Numero = static_cast<TCodePage>(p);
+            Valeurs(v, p);
+        }
+        NbrePages = 3;
+        fenetre->OptDlg->NomStat = "y";
+        fenetre->Graphe->superposePage = true;
+        TWMTavMessage m;
+        m.WParam = MajAjoutPage;
+        fenetre->WMTavMaj(m);
+    }
     QTableWidget* Grille(const char* nom) const { return fenetre->findChild<QTableWidget*>(nom); }
     QString Cellule(const char* grille, int r, int c) const
     {
@@ -200,17 +215,7 @@ TEST_F(FenetreStatistique, EraserNeedsTheRowOfValues)
 
 TEST_F(FenetreStatistique, PageOverlayDrawsEveryActivePage)
 {
-    for (int p = 2; p <= 3; ++p) {
-        tabPages[p] = std::make_unique<Tpage>();
-        tabPages[p]->Numero = static_cast<TCodePage>(p);
-        Valeurs({1, 2, 3, 3, 4, 5}, p);
-    }
-    NbrePages = 3;
-    fenetre->OptDlg->NomStat = "y";
-    fenetre->Graphe->superposePage = true;
-    TWMTavMessage m;
-    m.WParam = MajAjoutPage;
-    fenetre->WMTavMaj(m);
+    SuperposeTroisPages({1, 2, 3, 3, 4, 5});
     AttendReconstruction();
     QList<TColor> couleurs;
     for (int i = 0; i < fenetre->Graphe->courbes.Count(); ++i)
@@ -221,17 +226,7 @@ TEST_F(FenetreStatistique, PageOverlayDrawsEveryActivePage)
 
 TEST_F(FenetreStatistique, PagesDrawnTogetherHaveEachTheirLinesAndCurvesInTheirColours)
 {
-    for (int p = 2; p <= 3; ++p) {
-        tabPages[p] = std::make_unique<Tpage>();
-        tabPages[p]->Numero = static_cast<TCodePage>(p);
-        Valeurs({1, 2, 3, 3, 4, 5, 5, 8}, p);
-    }
-    NbrePages = 3;
-    fenetre->OptDlg->NomStat = "y";
-    fenetre->Graphe->superposePage = true;
-    TWMTavMessage m;
-    m.WParam = MajAjoutPage;
-    fenetre->WMTavMaj(m);
+    SuperposeTroisPages({1, 2, 3, 3, 4, 5, 5, 8});
     QuandModal<TStatOptDlg>([](TStatOptDlg* d) {
         d->findChild<QCheckBox*>("MoyenneCB")->setChecked(true);
         d->findChild<QCheckBox*>("CourbeGaussCB")->setChecked(true);
