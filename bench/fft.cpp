@@ -1,8 +1,9 @@
-// Speed of the transform of a real signal of 2^16 and 2^20 points, placed in bit-reversed order as
-// every spectrum does, and of a complex signal, each beside FFTW's plan of the same kind in the same
-// run: the real transform against FFTW's real-to-complex plan, the complex one against its complex
-// plan (both planned with FFTW_MEASURE). Ours should take at most 1.5 times FFTW's time. The
-// ratios are those of the medians of repeated, interleaved runs.
+// Speed of the transform of a real signal of 2^16 and 2^20 points, as every spectrum transforms it
+// (window, then the real transform from the signal in its own order), and of a complex signal,
+// each beside FFTW's plan of the same kind in the same run: the real transform against FFTW's
+// real-to-complex plan, the complex one against its complex plan (both planned with FFTW_MEASURE).
+// Ours should take at most 1.5 times FFTW's time. The ratios are those of the medians of
+// repeated, interleaved runs.
 #include "util/fft.h"
 #include "ratios.h"
 
@@ -26,8 +27,7 @@ TVecteur signalDeTest(int N)
     return x;
 }
 
-// Places the signal in bit-reversed order and transforms it, natural window: what every spectrum
-// does.
+// The natural window and the real transform: what every spectrum does.
 void transformeeTavinexo(const TtablesFFT& tables, TVecteur& x, TVecteur& reel, TVecteur& imag)
 {
     SpectreReelFFT(tables, 0, x, reel, imag);

@@ -71,6 +71,19 @@ FFT_EN_LIGNE void rangeRenverse(double* p, const v4d& v)
     range(p, __builtin_shufflevector(v, v, 3, 2, 1, 0));
 }
 
+// The transpose of the 4 x 4 values a[0..3] (rows) into o[0..3].
+FFT_EN_LIGNE void transpose4(const v4d* a, v4d* o)
+{
+    const v4d t0 = __builtin_shufflevector(a[0], a[1], 0, 4, 2, 6);
+    const v4d t1 = __builtin_shufflevector(a[0], a[1], 1, 5, 3, 7);
+    const v4d t2 = __builtin_shufflevector(a[2], a[3], 0, 4, 2, 6);
+    const v4d t3 = __builtin_shufflevector(a[2], a[3], 1, 5, 3, 7);
+    o[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+    o[1] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+    o[2] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+    o[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+}
+
 // The butterfly of a decimation-in-time stage: b is turned by the twiddle (c, s), then added to
 // and taken from a.
 template <typename V> FFT_EN_LIGNE void papillon(V& ar, V& ai, V& br, V& bi, const V& c, const V& s)
@@ -252,18 +265,131 @@ FFT_EN_LIGNE void colonnes(double* re, double* im, int n, int bloc, const double
     }
 }
 
-// Stages whose span fits a block run block by block while the block is in cache. The later
-// stages combine, for each position j in a block, the values j + bloc·t (t = 0.. n/bloc - 1): a
-// column of the values seen as rows of `bloc`. Neighbouring columns are copied together into a
-// small buffer, go through all those stages there and are copied back: each value crosses memory
-// twice in all instead of once per stage or two. n >= 4.
+// The stages whose span fits a block of `bloc` values, on a block in cache: from sre, sim into
+// r, i (which may be the same).
 template <typename V>
-FFT_EN_LIGNE void complexe(double* re, double* im, int n, const double* cosEtages, const double* sinEtages,
-                           double facteur)
+FFT_EN_LIGNE void etagesBloc(const double* sre, const double* sim, double* r, double* i, int bloc,
+                             const double* cosEtages, const double* sinEtages)
+{
+    passeDeuxQuatre(sre, sim, r, i, bloc, sinEtages[3]);
+    if constexpr (largeur<V> == 4) {
+        etagesLignes<4, V>(r, i, bloc / 4, 4, 0, cosEtages, sinEtages);
+    } else if (bloc >= 8) {
+        // Rows of eight from span 16 on.
+        etageLignes<4, v4d>(r, i, bloc / 4, 1, cosEtages + 4, sinEtages + 4, 4);
+        etagesLignes<8, V>(r, i, bloc / 8, 8, 0, cosEtages, sinEtages);
+    }
+}
+
+// The length of the blocks of a transform of n values.
+int tailleBloc(int n)
 {
     int bloc = std::min(n, blocCache);
     while (n / bloc > lignesColonneMax)
         bloc *= 2;
+    return bloc;
+}
+
+// k reversed on `bits` bits.
+FFT_EN_LIGNE int inverseBits(int k, int bits)
+{
+    int r = 0;
+    for (int b = 0; b < bits; ++b, k >>= 1)
+        r = (r << 1) | (k & 1);
+    return r;
+}
+
+// The blocks' stages taken straight from values in natural order, whose real and imaginary parts
+// are interleaved in z: no pass over the whole vector puts them in bit-reversed order first. The
+// block at bloc·b holds the values c + lignes·m (c the reversal of b among the lignes = n/bloc
+// blocks) in the bit-reversed order of m. The values of four neighbouring c lie side by side in
+// one cache line of z: their four blocks are gathered together, a line at a time, then go through
+// their stages one after the other while they sit in cache. lignes >= 4.
+template <typename V>
+FFT_EN_LIGNE void blocsEntrelaces(const double* z, double* re, double* im, int n, int bloc,
+                                  const double* cosEtages, const double* sinEtages)
+{
+    constexpr int G = 4;
+    const int lignes = n / bloc;
+    const int quart = bloc / 4;
+    int bitsLignes = 0;
+    while ((1 << bitsLignes) < lignes)
+        ++bitsLignes;
+    int bitsQuart = 0;
+    while ((1 << bitsQuart) < quart)
+        ++bitsQuart;
+    thread_local std::vector<int> inverseQuart;
+    inverseQuart.resize(quart);
+    for (int k = 0; k < quart; ++k)
+        inverseQuart[k] = inverseBits(k, bitsQuart);
+    thread_local std::vector<double> memoire;
+    if (memoire.size() < 2 * G * std::size_t(bloc) + 8)
+        memoire.resize(2 * G * std::size_t(bloc) + 8);
+    double* const t = aligne(memoire.data());
+    // Position 4a + l of a block holds row m0 + rangee[l]·quart, m0 the reversal of a.
+    constexpr int rangee[4] = {0, 2, 1, 3};
+    // Rows fetched this many steps ahead: no prefetcher of the processor guesses their order.
+    constexpr int avance = 16;
+    const std::ptrdiff_t pasLigne = 2 * std::ptrdiff_t(lignes);
+    const std::ptrdiff_t pasQuart = pasLigne * quart;
+    for (int c0 = 0; c0 < lignes; c0 += G) {
+        // In the order of the blocks, which then fill in order.
+        for (int q = 0; q < quart; ++q) {
+            const int a = 4 * q;
+            const double* ligne = z + 2 * c0 + pasLigne * inverseQuart[q];
+            if (q + avance < quart) {
+                const double* loin = z + 2 * c0 + pasLigne * inverseQuart[q + avance];
+                for (int l = 0; l < 4; ++l)
+                    for (int o = 0; o < 2 * G; o += 8)
+                        __builtin_prefetch(loin + rangee[l] * pasQuart + o);
+            }
+            for (int h = 0; h < G / 2; ++h) {
+                v4d g[4], o[4];
+                for (int l = 0; l < 4; ++l)
+                    charge(g[l], ligne + rangee[l] * pasQuart + 4 * h);
+                transpose4(g, o);
+                double* const u = t + 4 * h * bloc + a;
+                range(u, o[0]);
+                range(u + bloc, o[1]);
+                range(u + 2 * bloc, o[2]);
+                range(u + 3 * bloc, o[3]);
+            }
+        }
+        for (int k = 0; k < G; ++k) {
+            double* r = t + 2 * k * bloc;
+            double* i = r + bloc;
+            etagesBloc<V>(r, i, r, i, bloc, cosEtages, sinEtages);
+            const std::ptrdiff_t debut = std::ptrdiff_t(inverseBits(c0 + k, bitsLignes)) * bloc;
+            std::memcpy(re + debut, r, bloc * sizeof(double));
+            std::memcpy(im + debut, i, bloc * sizeof(double));
+        }
+    }
+}
+
+// The buffer of the later stages: 2·valeursColonnes values, aligned on a cache line so that no row
+// of the buffer straddles two. Kept from one transform to the next: spectra and sonograms
+// transform again and again.
+double* tamponColonnes()
+{
+    thread_local std::vector<double> memoire;
+    if (memoire.size() < 2 * valeursColonnes + 8)
+        memoire.resize(2 * valeursColonnes + 8);
+    return aligne(memoire.data());
+}
+
+// Stages whose span fits a block run block by block while the block is in cache. The later
+// stages combine, for each position j in a block, the values j + bloc·t (t = 0.. n/bloc - 1): a
+// column of the values seen as rows of `bloc`. Neighbouring columns are copied together into a
+// small buffer, go through all those stages there and are copied back: each value crosses memory
+// twice in all instead of once per stage or two. n >= 4. With `entrelace`, the input is not in
+// re and im but interleaved there in natural order (see blocsEntrelaces).
+template <typename V>
+FFT_EN_LIGNE void complexe(double* re, double* im, int n, const double* cosEtages, const double* sinEtages,
+                           double facteur, const double* entrelace)
+{
+    const int bloc = tailleBloc(n);
+    if (entrelace != nullptr)
+        blocsEntrelaces<V>(entrelace, re, im, n, bloc, cosEtages, sinEtages);
     // Values not aligned on a cache line (the usual case for large vectors) would make each
     // load of eight straddle two lines: the block then goes through a buffer that is aligned.
     const bool enPlace =
@@ -277,19 +403,12 @@ FFT_EN_LIGNE void complexe(double* re, double* im, int n, const double* cosEtage
         r = aligne(memoireBloc.data());
         i = r + bloc;
     }
-    for (int debut = 0; debut < n; debut += bloc) {
+    for (int debut = 0; entrelace == nullptr && debut < n; debut += bloc) {
         if (enPlace) {
             r = re + debut;
             i = im + debut;
         }
-        passeDeuxQuatre(re + debut, im + debut, r, i, bloc, sinEtages[3]);
-        if constexpr (largeur<V> == 4) {
-            etagesLignes<4, V>(r, i, bloc / 4, 4, 0, cosEtages, sinEtages);
-        } else if (bloc >= 8) {
-            // Rows of eight from span 16 on.
-            etageLignes<4, v4d>(r, i, bloc / 4, 1, cosEtages + 4, sinEtages + 4, 4);
-            etagesLignes<8, V>(r, i, bloc / 8, 8, 0, cosEtages, sinEtages);
-        }
+        etagesBloc<V>(re + debut, im + debut, r, i, bloc, cosEtages, sinEtages);
         const double f = bloc == n ? facteur : 1;
         if (!enPlace) {
             copieMultiplie(r, re + debut, bloc, f);
@@ -302,12 +421,7 @@ FFT_EN_LIGNE void complexe(double* re, double* im, int n, const double* cosEtage
     if (bloc == n)
         return;
     const int lignes = n / bloc;
-    // Kept from one transform to the next: spectra and sonograms transform again and again.
-    // Aligned on a cache line, so that no row of the buffer straddles two.
-    thread_local std::vector<double> memoire;
-    if (memoire.size() < 2 * valeursColonnes + 8)
-        memoire.resize(2 * valeursColonnes + 8);
-    double* const tampon = aligne(memoire.data());
+    double* const tampon = tamponColonnes();
     if (lignes * 128 <= valeursColonnes)
         colonnes<128, V>(re, im, n, bloc, cosEtages, sinEtages, facteur, tampon);
     else if (lignes * 64 <= valeursColonnes)
@@ -321,17 +435,18 @@ FFT_EN_LIGNE void complexe(double* re, double* im, int n, const double* cosEtage
 }
 
 FFT_VERSIONS void complexe4(double* re, double* im, int n, const double* cosEtages, const double* sinEtages,
-                            double facteur)
+                            double facteur, const double* entrelace)
 {
-    complexe<v4d>(re, im, n, cosEtages, sinEtages, facteur);
+    complexe<v4d>(re, im, n, cosEtages, sinEtages, facteur, entrelace);
 }
 
 #ifdef FFT_AVX512
 // Eight values per vector where the processor has AVX-512.
 __attribute__((target("avx512f"))) void complexe8(double* re, double* im, int n, const double* cosEtages,
-                                                  const double* sinEtages, double facteur)
+                                                  const double* sinEtages, double facteur,
+                                                  const double* entrelace)
 {
-    complexe<v8d>(re, im, n, cosEtages, sinEtages, facteur);
+    complexe<v8d>(re, im, n, cosEtages, sinEtages, facteur, entrelace);
 }
 #endif
 
@@ -358,11 +473,34 @@ void FFTnoyauComplexe(double* re, double* im, int n, const double* cosEtages, co
 #ifdef FFT_AVX512
     static const bool avx512 = __builtin_cpu_supports("avx512f");
     if (avx512) {
-        complexe8(re, im, n, cosEtages, sinEtages, facteur);
+        complexe8(re, im, n, cosEtages, sinEtages, facteur, nullptr);
         return;
     }
 #endif
-    complexe4(re, im, n, cosEtages, sinEtages, facteur);
+    complexe4(re, im, n, cosEtages, sinEtages, facteur, nullptr);
+}
+
+void FFTnoyauReel(const double* x, double* re, double* im, int N, const int* r, const double* cosEtages,
+                  const double* sinEtages, double facteur)
+{
+    const int n = N / 2;
+    const int lignes = n / tailleBloc(n);
+    // Gathering the blocks from the signal saves the pass that puts it in bit-reversed order
+    // while the signal stays within the last-level cache; past that, the rows of the signal it
+    // reads, far apart, cost more than the pass by tiles.
+    if (lignes >= 4 && lignes <= 64) {
+#ifdef FFT_AVX512
+        static const bool avx512 = __builtin_cpu_supports("avx512f");
+        if (avx512)
+            complexe8(re, re + n, n, cosEtages, sinEtages, 1, x);
+        else
+#endif
+            complexe4(re, re + n, n, cosEtages, sinEtages, 1, x);
+    } else {
+        FFTnoyauBitsInverses(x, re, N, r);
+        FFTnoyauComplexe(re, re + n, n, cosEtages, sinEtages, 1);
+    }
+    FFTnoyauReelFinal(re, im, N, cosEtages + n, sinEtages + n, facteur);
 }
 
 // Z[k] and Z[h - k] (h = N/2) give the transforms of the even and odd values,
@@ -456,17 +594,38 @@ FFT_VERSIONS bool FFTnoyauToutNul(const double* x, int n)
 
 namespace {
 
-// The transpose of the 4 x 4 values a[0..3] (rows) into o[0..3].
-FFT_EN_LIGNE void transpose4(const v4d* a, v4d* o)
+// Past the last-level cache, the transposition goes by tiles of 128 x 128 values: an index is
+// split into its 7 high bits a, its middle bits m and its 7 low bits c, and its reversal is
+// rev(c) rev(m) rev(a). For each m, the 128 runs of 128 values (one per a) are read and written
+// as the 128 runs of their reversal (one per c), 4 x 4 values at a time through registers. Long
+// runs and few pages per tile are what a vector of megabytes needs, where each line read or
+// written alone costs a trip to memory.
+FFT_EN_LIGNE void bitsInversesParGrandesTuiles(const double* x, double* y, int bits, const int* r)
 {
-    const v4d t0 = __builtin_shufflevector(a[0], a[1], 0, 4, 2, 6);
-    const v4d t1 = __builtin_shufflevector(a[0], a[1], 1, 5, 3, 7);
-    const v4d t2 = __builtin_shufflevector(a[2], a[3], 0, 4, 2, 6);
-    const v4d t3 = __builtin_shufflevector(a[2], a[3], 1, 5, 3, 7);
-    o[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
-    o[1] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
-    o[2] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
-    o[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+    constexpr int b = 7;
+    constexpr int T = 1 << b;
+    const int haut = bits - b;
+    int rb[T];
+    for (int a = 0; a < T; ++a)
+        rb[a] = r[a] >> haut;
+    const int milieux = 1 << (bits - 2 * b);
+    for (int m = 0; m < milieux; ++m) {
+        const double* source = x + (std::ptrdiff_t(m) << b);
+        double* cible = y + r[m << b];
+        for (int ab = 0; ab < T; ab += 4) {
+            const double* lignes[4];
+            for (int i = 0; i < 4; ++i)
+                lignes[i] = source + (std::ptrdiff_t(rb[ab + i]) << haut);
+            for (int cb = 0; cb < T; cb += 4) {
+                v4d g[4], o[4];
+                for (int i = 0; i < 4; ++i)
+                    charge(g[i], lignes[i] + cb);
+                transpose4(g, o);
+                for (int q = 0; q < 4; ++q)
+                    range(cible + (std::ptrdiff_t(rb[cb + q]) << haut) + ab, o[q]);
+            }
+        }
+    }
 }
 
 } // namespace
@@ -484,6 +643,10 @@ FFT_VERSIONS void FFTnoyauBitsInverses(const double* x, double* y, int n, const 
     if (bits < 8) {
         for (int k = 0; k < n; ++k)
             y[r[k]] = x[k];
+        return;
+    }
+    if (bits >= 20) {
+        bitsInversesParGrandesTuiles(x, y, bits, r);
         return;
     }
     const int haut = bits - 3;

@@ -11,6 +11,12 @@
 void FFTnoyauComplexe(double* re, double* im, int n, const double* cosEtages, const double* sinEtages,
                       double facteur);
 
+// The spectrum of N real values x in natural order (N >= 8, a power of two, the length of the
+// tables), multiplied by `facteur`, into re and im (N values each): the complex transform of
+// the N/2 values x[2m] + i·x[2m+1] and the last step below. r is the bit reversal of N.
+void FFTnoyauReel(const double* x, double* re, double* im, int N, const int* r, const double* cosEtages,
+                  const double* sinEtages, double facteur);
+
 // Last step of the transform of N real values: on entry re[0..N/2) and re[N/2..N) hold the real
 // and imaginary parts of the complex transform Z of the N/2 values (even, odd) of the signal; on
 // exit re and im hold the whole spectrum of the N values, multiplied by `facteur`. tc and ts hold

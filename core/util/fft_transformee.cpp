@@ -260,18 +260,19 @@ double SpectreReelFFT(const TtablesFFT& tables, int type, TVecteur& signal, TVec
     agrandit(reel, N);
     agrandit(imag, N);
     const double correction = CorrectionFenetreFFT(type);
-    if (const std::shared_ptr<const TVecteur> fenetre = FenetreFFT(N, type))
+    // Window and correction in one pass, with the roundings of the two passes they were.
+    if (const std::shared_ptr<const TVecteur> fenetre = FenetreFFT(N, type)) {
+        const double* w = fenetre->data();
         for (int k = 0; k < N; ++k)
-            signal[k] *= (*fenetre)[k];
-    FFTnoyauBitsInverses(signal.data(), reel.data(), N, tables.bitsInverses.data());
-    if (correction != 1) {
-        for (int k = 0; k < N; ++k) {
-            reel[k] *= correction;
+            signal[k] = (signal[k] * w[k]) * correction;
+    } else if (correction != 1) {
+        for (int k = 0; k < N; ++k)
             signal[k] *= correction;
-        }
     }
-    // The final step writes every value of imag: it needs no clearing.
-    transformeReelle(tables, reel.data(), imag.data(), 2.0 / N);
+    // The signal is read in its own order: no pass puts it in bit-reversed order first. The final
+    // step writes every value of imag: it needs no clearing.
+    FFTnoyauReel(signal.data(), reel.data(), imag.data(), N, tables.bitsInverses.data(),
+                 tables.cosEtages.data(), tables.sinEtages.data(), 2.0 / N);
     reel[0] /= 2;
     return correction;
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <numbers>
 #include <random>
 #include <thread>
@@ -28,6 +29,36 @@ void placeEnOrdreInverse(const TVecteur& x, const TVecteur& y, TVecteur& reel, T
         reel[tableBitsInverses[k]] = x[k];
         imag[tableBitsInverses[k]] = y[k];
     }
+}
+
+using complexeLong = std::complex<long double>;
+
+// A plain radix-2 transform, unscaled.
+template <typename R>
+std::vector<std::complex<R>> transformeeReference(std::vector<std::complex<R>> x, bool directe)
+{
+    const int N = static_cast<int>(x.size());
+    for (int i = 1, j = 0; i < N; ++i) {
+        int bit = N >> 1;
+        for (; j & bit; bit >>= 1)
+            j ^= bit;
+        j ^= bit;
+        if (i < j)
+            std::swap(x[i], x[j]);
+    }
+    for (int m = 2; m <= N; m *= 2) {
+        for (int k = 0; k < m / 2; ++k) {
+            const long double angle = (directe ? -2 : 2) * std::numbers::pi_v<long double> * k / m;
+            const std::complex<R> w(std::cos(angle), std::sin(angle));
+            for (int debut = 0; debut < N; debut += m) {
+                const std::complex<R> u = x[debut + k];
+                const std::complex<R> v = x[debut + k + m / 2] * w;
+                x[debut + k] = u + v;
+                x[debut + k + m / 2] = u - v;
+            }
+        }
+    }
+    return x;
 }
 
 } // namespace
@@ -105,7 +136,7 @@ TEST_F(TransformeeFFT_, SignalReelCommeSignalComplexe)
 
 TEST_F(TransformeeFFT_, PlacementEnOrdreInverseParTuiles)
 {
-    for (int N : {16, 4096, 32768}) {
+    for (int N : {16, 4096, 32768, 1 << 20}) {
         SCOPED_TRACE(N);
         PrepareTablesFFT(N);
         TVecteur x(N), attendu(N), zero(N, 0.0), imag;
@@ -167,31 +198,7 @@ TEST_F(TransformeeFFT_, FenetreAppliqueeEtCorrigee)
 // directions.
 TEST_F(TransformeeFFT_, ExacteAuxArrondisPres)
 {
-    using complexe = std::complex<long double>;
-    const auto reference = [](std::vector<complexe> x, bool directe) {
-        const int N = static_cast<int>(x.size());
-        for (int i = 1, j = 0; i < N; ++i) {
-            int bit = N >> 1;
-            for (; j & bit; bit >>= 1)
-                j ^= bit;
-            j ^= bit;
-            if (i < j)
-                std::swap(x[i], x[j]);
-        }
-        for (int m = 2; m <= N; m *= 2) {
-            for (int k = 0; k < m / 2; ++k) {
-                const long double angle = (directe ? -2 : 2) * std::numbers::pi_v<long double> * k / m;
-                const complexe w(std::cos(angle), std::sin(angle));
-                for (int debut = 0; debut < N; debut += m) {
-                    const complexe u = x[debut + k];
-                    const complexe v = x[debut + k + m / 2] * w;
-                    x[debut + k] = u + v;
-                    x[debut + k + m / 2] = u - v;
-                }
-            }
-        }
-        return x;
-    };
+    using complexe = complexeLong;
     std::mt19937_64 alea(62);
     std::uniform_real_distribution<double> tirage(-1, 1);
     for (const bool directe : {true, false}) {
@@ -217,7 +224,7 @@ TEST_F(TransformeeFFT_, ExacteAuxArrondisPres)
                 PlaceBitsInverses(x, re, N);
                 PlaceBitsInverses(y, im, N);
                 TransformeeFFT(N, re, im, directe);
-                const std::vector<complexe> attendu = reference(z, directe);
+                const std::vector<complexe> attendu = transformeeReference(z, directe);
                 const long double echelle = directe ? 2.0L / N : 0.5L;
                 long double ecart = 0, norme = 0;
                 for (int k = 0; k < N; ++k) {
@@ -232,6 +239,55 @@ TEST_F(TransformeeFFT_, ExacteAuxArrondisPres)
                     << "largest error " << double(ecart) << " for " << double(norme);
             }
         }
+    }
+}
+
+// A page's spectrum against the plain transform of the windowed signal it hands back, whatever
+// the length, window and zero padding: the transform of the real signal takes a different road
+// by length (bit-reversed placement then stages, or blocks gathered from the signal itself).
+TEST_F(TransformeeFFT_, SpectreExactAuxArrondisPres)
+{
+    struct Cas {
+        int lignes;
+        std::uint8_t fenetre;
+        bool zeroPadding;
+    };
+    const Cas cas[] = {{3, 0, false},     {8, 1, true},       {100, 3, false},   {4097, 2, true},
+                       {16384, 0, false}, {16384, 3, true},   {40000, 1, true},  {40000, 2, false},
+                       {131072, 0, true}, {150000, 3, false}, {262144, 2, false}};
+    std::mt19937_64 alea(7);
+    std::uniform_real_distribution<double> bruit(-1, 1);
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(testing::Message()
+                     << c.lignes << " window " << int(c.fenetre) << (c.zeroPadding ? " padded" : ""));
+        TVecteur t(c.lignes), y(c.lignes);
+        for (int i = 0; i < c.lignes; ++i) {
+            t[i] = i / 48000.0;
+            y[i] = 0.4 + std::sin(2 * std::numbers::pi * 440 * t[i]) + 0.3 * bruit(alea);
+        }
+        int N = 0;
+        double periode = 0;
+        TVecteur freq, lisse, fenetre, reel, imag, ampl;
+        TetatFFT etat;
+        CalculSpectreFFT(0, c.lignes - 1, c.lignes, N, periode, t, y, freq, lisse, fenetre, reel, imag, ampl,
+                         c_spectre, {c.fenetre, c.zeroPadding}, etat);
+        ASSERT_GE(N, c.lignes);
+        // In double: its own rounding stays far below the tolerance.
+        std::vector<std::complex<double>> z(N);
+        for (int k = 0; k < N; ++k)
+            z[k] = fenetre[k];
+        const std::vector<std::complex<double>> somme = transformeeReference(z, true);
+        const double echelle = 2.0 / N * etat.correctionAmplitude;
+        double ecart = 0, norme = 0;
+        for (int k = 0; k <= N / 2; ++k) {
+            std::complex<double> a = somme[k] * echelle;
+            if (k == 0)
+                a = {a.real() / 2, a.imag()};
+            ecart = std::max(ecart, std::abs(std::complex<double>(reel[k], imag[k]) - a));
+            ecart = std::max(ecart, std::abs(ampl[k] - std::abs(a)));
+            norme = std::max(norme, std::abs(a));
+        }
+        EXPECT_LE(ecart, 1e-13 * norme) << "largest error " << ecart << " for " << norme;
     }
 }
 
