@@ -7,7 +7,6 @@
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
 #include "util/nan.h"
-#include "util/pages_larges.h"
 #include "util/tavutil_messages.h"
 
 #include <algorithm>
@@ -197,6 +196,27 @@ void TspectresFFT::VideSpectres()
         l.Clear();
 }
 
+void TspectresFFT::ReprendColonnesCalcul(TcalculSpectres& calcul)
+{
+    auto garde = [this](TVecteur& v) {
+        if (v.capacity() == 0)
+            return;
+        v.clear();
+        reserve_.push_back(std::make_shared<TVecteur>(std::move(v)));
+    };
+    for (TcalculSpectres::Page& pg : calcul.pages_)
+        garde(pg.temps);
+    for (TcalculSpectres::Spectre& s : calcul.spectres_)
+        garde(s.signal);
+}
+
+TVecteur TspectresFFT::Copie(const TVecteur& colonne)
+{
+    std::shared_ptr<TVecteur> v = Reprend(colonne.size());
+    v->assign(colonne.begin(), colonne.end());
+    return std::move(*v);
+}
+
 std::shared_ptr<TVecteur> TspectresFFT::Reprend(std::size_t n)
 {
     for (auto it = reserve_.begin(); it != reserve_.end(); ++it) {
@@ -206,10 +226,9 @@ std::shared_ptr<TVecteur> TspectresFFT::Reprend(std::size_t n)
             return v;
         }
     }
-    // A fresh curve of a long spectrum is filled at once: its room goes on huge pages.
+    // A fresh curve of a long spectrum is filled at once: its room is made ready for it.
     auto v = std::make_shared<TVecteur>();
-    v->reserve(n);
-    ConseillePagesLarges(v->data(), n * sizeof(double));
+    ReserveVecteur(*v, n);
     return v;
 }
 
@@ -241,6 +260,8 @@ void TspectresFFT::VerifieListeY(const QString& defaut)
 void TspectresFFT::GenereSpectres()
 {
     VideSpectres();
+    if (calculInstalle_)
+        ReprendColonnesCalcul(*calculInstalle_);
     tableau.dimensionne(2 * static_cast<int>(ListeY.size()), 3);
     tableau.vide();
     texteContinu.clear();
@@ -338,7 +359,7 @@ std::unique_ptr<TcalculSpectres> TspectresFFT::PrepareCalcul(long long lignesMin
                     e.NmesMax = page->NmesMax;
                     e.debut = page->debutFFT;
                     e.fin = page->finFFT;
-                    e.temps = page->ValeurVar[kt];
+                    e.temps = Copie(page->ValeurVar[kt]);
                     e.lisseEntier = page->ValeurLisse[kt].empty();
                     e.NbreFFT = page->NbreFFT;
                     e.Periode = page->PeriodeFFT;
@@ -348,7 +369,7 @@ std::unique_ptr<TcalculSpectres> TspectresFFT::PrepareCalcul(long long lignesMin
                 TcalculSpectres::Spectre s;
                 s.page = static_cast<int>(pg - c.pages_.begin());
                 s.q = q;
-                s.signal = page->ValeurVar[kq];
+                s.signal = Copie(page->ValeurVar[kq]);
                 s.entier = page->FFTreel[kq].empty();
                 c.spectres_.push_back(std::move(s));
             }
@@ -367,11 +388,14 @@ void TcalculSpectres::Calcule(const std::atomic<bool>& arret)
         try {
             // The columns the page would make before its transform.
             const auto taille = static_cast<std::size_t>(pg.NmesMax) + 1;
-            if (s.entier)
-                for (TVecteur* v : {&s.fenetre, &s.reel, &s.imag, &s.ampl}) {
+            if (s.entier) {
+                for (TVecteur* v : {&s.fenetre, &s.reel, &s.imag}) {
                     v->clear();
                     DimensionneVecteur(*v, taille, 0.0);
                 }
+                s.ampl.clear();
+                DimensionneVecteur(s.ampl, TailleAmplitudes(pg.NmesMax), 0.0);
+            }
             if (pg.lisseEntier && pg.lisse.empty())
                 DimensionneVecteur(pg.lisse, taille, NaN);
             const std::lock_guard verrou(VerrouFourier());

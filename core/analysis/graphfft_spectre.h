@@ -255,6 +255,11 @@ private:
 
     // An empty vector, from the reserve when one there holds room for n values.
     std::shared_ptr<TVecteur> Reprend(std::size_t n);
+    // A copy of a column in room from the reserve.
+    TVecteur Copie(const TVecteur& colonne);
+    // The columns a calculation copied from the pages, into the reserve: the curves of the
+    // rebuild that installs it take them.
+    void ReprendColonnesCalcul(TcalculSpectres& calcul);
 
     // The spectrum of the current ordinate's quantity q on page p, with colour, column pair c of
     // the table and world Am.
