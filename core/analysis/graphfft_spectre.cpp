@@ -14,6 +14,8 @@
 #include <limits>
 #include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 
 int decalageFFT = 2;
 
@@ -311,6 +313,18 @@ std::vector<int> TspectresFFT::PagesSpectres() const
 
 // ---- Transforms away from the pages
 
+struct TcalculSpectres::Tables {
+    std::thread fil;
+};
+
+TcalculSpectres::TcalculSpectres() = default;
+
+TcalculSpectres::~TcalculSpectres()
+{
+    if (tables_ && tables_->fil.joinable())
+        tables_->fil.join();
+}
+
 std::unique_ptr<TcalculSpectres> TspectresFFT::PrepareCalcul(long long lignesMin)
 {
     auto calcul = std::make_unique<TcalculSpectres>();
@@ -351,6 +365,21 @@ std::unique_ptr<TcalculSpectres> TspectresFFT::PrepareCalcul(long long lignesMin
                     continue;
                 auto pg = std::find_if(c.pages_.begin(), c.pages_.end(),
                                        [p](const TcalculSpectres::Page& e) { return e.p == p; });
+                if (c.pages_.empty()) {
+                    // Built while the columns are copied and made: the transform finds them ready.
+                    const int N = PuissanceDeuxSup(page->finFFT - page->debutFFT + 1);
+                    const int type = c.typeFenetre_;
+                    c.tables_ = std::make_unique<TcalculSpectres::Tables>();
+                    try {
+                        c.tables_->fil = std::thread([N, type] {
+                            TablesFFT(N, true);
+                            if (type >= 1 && type <= 3)
+                                FenetreFFT(N, type);
+                        });
+                    } catch (const std::system_error&) {
+                        // Without a thread, the transform builds them as it always has.
+                    }
+                }
                 if (pg == c.pages_.end()) {
                     TcalculSpectres::Page e;
                     e.p = p;
@@ -398,6 +427,8 @@ void TcalculSpectres::Calcule(const std::atomic<bool>& arret)
             }
             if (pg.lisseEntier && pg.lisse.empty())
                 DimensionneVecteur(pg.lisse, taille, NaN);
+            if (tables_ && tables_->fil.joinable())
+                tables_->fil.join();
             const std::lock_guard verrou(VerrouFourier());
             if (arret.load() || typeFenetreFFT != typeFenetre_ || avecZeroPadding != zeroPadding_)
                 return;
