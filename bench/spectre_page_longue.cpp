@@ -110,8 +110,8 @@ void BM_FenetreSpectre(benchmark::State& etat)
 }
 BENCHMARK(BM_FenetreSpectre)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-// The window opened on a page just read: the first build, the page's Fourier columns made then.
-void BM_PremierSpectre(benchmark::State& etat)
+// Each run on a page just read, timing `construit`: the first build on it.
+template <typename F> void SurPageNeuve(benchmark::State& etat, F construit)
 {
     for (auto _ : etat) {
         etat.PauseTiming();
@@ -119,11 +119,17 @@ void BM_PremierSpectre(benchmark::State& etat)
         TspectresFFT spectres;
         spectres.ListeY = Spectres(etat);
         etat.ResumeTiming();
-        ConstruitUneFois(spectres);
+        construit(spectres);
         etat.PauseTiming();
         RazDocument();
         etat.ResumeTiming();
     }
+}
+
+// The window opened on a page just read: the first build, the page's Fourier columns made then.
+void BM_PremierSpectre(benchmark::State& etat)
+{
+    SurPageNeuve(etat, ConstruitUneFois);
 }
 BENCHMARK(BM_PremierSpectre)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
@@ -131,12 +137,7 @@ BENCHMARK(BM_PremierSpectre)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 // on a thread of their own, then installed by the rebuild.
 void BM_PremierSpectreSepare(benchmark::State& etat)
 {
-    for (auto _ : etat) {
-        etat.PauseTiming();
-        DocumentBruite(lignesLongues);
-        TspectresFFT spectres;
-        spectres.ListeY = Spectres(etat);
-        etat.ResumeTiming();
+    SurPageNeuve(etat, [&etat](TspectresFFT& spectres) {
         spectres.PrepareSpectres({});
         std::unique_ptr<TcalculSpectres> calcul = spectres.PrepareCalcul(lignesCalculSepare);
         const std::atomic<bool> arret{false};
@@ -144,10 +145,7 @@ void BM_PremierSpectreSepare(benchmark::State& etat)
         if (!spectres.InstalleCalcul(std::move(calcul)))
             etat.SkipWithError("the calculation was not installed");
         ConstruitUneFois(spectres);
-        etat.PauseTiming();
-        RazDocument();
-        etat.ResumeTiming();
-    }
+    });
 }
 BENCHMARK(BM_PremierSpectreSepare)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -173,6 +171,6 @@ int main(int argc, char** argv)
          {"BM_FenetreEnveloppe", "BM_TransformeeNue", "envelope, goal: at most 3"},
          {"BM_PremierSpectre/1", "BM_TransformeeNue", "first build, one spectrum"},
          {"BM_PremierSpectre/2", "BM_TransformeeNue", "first build, two spectra"},
-         {"BM_PremierSpectreSepare/1", "BM_TransformeeNue", "first build on its own thread, one spectrum"},
-         {"BM_PremierSpectreSepare/2", "BM_TransformeeNue", "first build on its own thread, two spectra"}});
+         {"BM_PremierSpectreSepare/1/real_time", "BM_TransformeeNue", "first build on its own thread, one spectrum"},
+         {"BM_PremierSpectreSepare/2/real_time", "BM_TransformeeNue", "first build on its own thread, two spectra"}});
 }
