@@ -171,6 +171,8 @@ int main(int argc, char** argv)
          {"BM_FenetreEnveloppe", "BM_TransformeeNue", "envelope, goal: at most 3"},
          {"BM_PremierSpectre/1", "BM_TransformeeNue", "first build, one spectrum"},
          {"BM_PremierSpectre/2", "BM_TransformeeNue", "first build, two spectra"},
-         {"BM_PremierSpectreSepare/1/real_time", "BM_TransformeeNue", "first build on its own thread, one spectrum"},
-         {"BM_PremierSpectreSepare/2/real_time", "BM_TransformeeNue", "first build on its own thread, two spectra"}});
+         {"BM_PremierSpectreSepare/1/real_time", "BM_TransformeeNue",
+          "first build on its own thread, one spectrum"},
+         {"BM_PremierSpectreSepare/2/real_time", "BM_TransformeeNue",
+          "first build on its own thread, two spectra"}});
 }
