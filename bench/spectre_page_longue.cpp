@@ -1,7 +1,8 @@
 // The spectrum window's build on a long recording: a page of 2^20 rows (sines in noise), one and
 // two spectra with their peak lists, lines and harmonics table as the window builds them, and the
 // envelope of a page of 2^16 rows (a zero-padded transform of 2^20 points), each beside the bare
-// transform of 2^20 points timed in the same run; then the first build on a page just read. Each
+// transform of 2^20 points timed in the same run; then the first build on a page just read, as the
+// rebuild computes it and as the window computes it on a thread of its own for long pages. Each
 // printed ratio is the build's time over the bare transform's.
 #include "analysis/graphfft_spectre.h"
 #include "document_essai.h"
@@ -11,9 +12,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -107,8 +110,8 @@ void BM_FenetreSpectre(benchmark::State& etat)
 }
 BENCHMARK(BM_FenetreSpectre)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-// The window opened on a page just read: the first build, the page's Fourier columns made then.
-void BM_PremierSpectre(benchmark::State& etat)
+// Each run on a page just read, timing `construit`: the first build on it.
+template <typename F> void SurPageNeuve(benchmark::State& etat, F construit)
 {
     for (auto _ : etat) {
         etat.PauseTiming();
@@ -116,13 +119,35 @@ void BM_PremierSpectre(benchmark::State& etat)
         TspectresFFT spectres;
         spectres.ListeY = Spectres(etat);
         etat.ResumeTiming();
-        ConstruitUneFois(spectres);
+        construit(spectres);
         etat.PauseTiming();
         RazDocument();
         etat.ResumeTiming();
     }
 }
+
+// The window opened on a page just read: the first build, the page's Fourier columns made then.
+void BM_PremierSpectre(benchmark::State& etat)
+{
+    SurPageNeuve(etat, ConstruitUneFois);
+}
 BENCHMARK(BM_PremierSpectre)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The same on the road of the window for long pages: the transforms prepared on the page, computed
+// on a thread of their own, then installed by the rebuild.
+void BM_PremierSpectreSepare(benchmark::State& etat)
+{
+    SurPageNeuve(etat, [&etat](TspectresFFT& spectres) {
+        spectres.PrepareSpectres({});
+        std::unique_ptr<TcalculSpectres> calcul = spectres.PrepareCalcul(lignesCalculSepare);
+        const std::atomic<bool> arret{false};
+        std::thread([&] { calcul->Calcule(arret); }).join();
+        if (!spectres.InstalleCalcul(std::move(calcul)))
+            etat.SkipWithError("the calculation was not installed");
+        ConstruitUneFois(spectres);
+    });
+}
+BENCHMARK(BM_PremierSpectreSepare)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The envelope of a page of 2^16 rows: its own transform, then one of 2^20 points zero-padded.
 void BM_FenetreEnveloppe(benchmark::State& etat)
@@ -145,5 +170,9 @@ int main(int argc, char** argv)
          {"BM_FenetreSpectre/2", "BM_TransformeeNue", "two spectra, goal: at most 6"},
          {"BM_FenetreEnveloppe", "BM_TransformeeNue", "envelope, goal: at most 3"},
          {"BM_PremierSpectre/1", "BM_TransformeeNue", "first build, one spectrum"},
-         {"BM_PremierSpectre/2", "BM_TransformeeNue", "first build, two spectra"}});
+         {"BM_PremierSpectre/2", "BM_TransformeeNue", "first build, two spectra"},
+         {"BM_PremierSpectreSepare/1/real_time", "BM_TransformeeNue",
+          "first build on its own thread, one spectrum"},
+         {"BM_PremierSpectreSepare/2/real_time", "BM_TransformeeNue",
+          "first build on its own thread, two spectra"}});
 }

@@ -7,7 +7,6 @@
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
 #include "util/nan.h"
-#include "util/pages_larges.h"
 #include "util/tavutil_messages.h"
 
 #include <algorithm>
@@ -15,6 +14,8 @@
 #include <limits>
 #include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 
 int decalageFFT = 2;
 
@@ -197,6 +198,27 @@ void TspectresFFT::VideSpectres()
         l.Clear();
 }
 
+void TspectresFFT::ReprendColonnesCalcul(TcalculSpectres& calcul)
+{
+    auto garde = [this](TVecteur& v) {
+        if (v.capacity() == 0)
+            return;
+        v.clear();
+        reserve_.push_back(std::make_shared<TVecteur>(std::move(v)));
+    };
+    for (TcalculSpectres::Page& pg : calcul.pages_)
+        garde(pg.temps);
+    for (TcalculSpectres::Spectre& s : calcul.spectres_)
+        garde(s.signal);
+}
+
+TVecteur TspectresFFT::Copie(const TVecteur& colonne)
+{
+    std::shared_ptr<TVecteur> v = Reprend(colonne.size());
+    v->assign(colonne.begin(), colonne.end());
+    return std::move(*v);
+}
+
 std::shared_ptr<TVecteur> TspectresFFT::Reprend(std::size_t n)
 {
     for (auto it = reserve_.begin(); it != reserve_.end(); ++it) {
@@ -206,10 +228,9 @@ std::shared_ptr<TVecteur> TspectresFFT::Reprend(std::size_t n)
             return v;
         }
     }
-    // A fresh curve of a long spectrum is filled at once: its room goes on huge pages.
+    // A fresh curve of a long spectrum is filled at once: its room is made ready for it.
     auto v = std::make_shared<TVecteur>();
-    v->reserve(n);
-    ConseillePagesLarges(v->data(), n * sizeof(double));
+    ReserveVecteur(*v, n);
     return v;
 }
 
@@ -241,6 +262,8 @@ void TspectresFFT::VerifieListeY(const QString& defaut)
 void TspectresFFT::GenereSpectres()
 {
     VideSpectres();
+    if (calculInstalle_)
+        ReprendColonnesCalcul(*calculInstalle_);
     tableau.dimensionne(2 * static_cast<int>(ListeY.size()), 3);
     tableau.vide();
     texteContinu.clear();
@@ -290,6 +313,18 @@ std::vector<int> TspectresFFT::PagesSpectres() const
 
 // ---- Transforms away from the pages
 
+struct TcalculSpectres::Tables {
+    std::thread fil;
+};
+
+TcalculSpectres::TcalculSpectres() = default;
+
+TcalculSpectres::~TcalculSpectres()
+{
+    if (tables_ && tables_->fil.joinable())
+        tables_->fil.join();
+}
+
 std::unique_ptr<TcalculSpectres> TspectresFFT::PrepareCalcul(long long lignesMin)
 {
     auto calcul = std::make_unique<TcalculSpectres>();
@@ -330,6 +365,21 @@ std::unique_ptr<TcalculSpectres> TspectresFFT::PrepareCalcul(long long lignesMin
                     continue;
                 auto pg = std::find_if(c.pages_.begin(), c.pages_.end(),
                                        [p](const TcalculSpectres::Page& e) { return e.p == p; });
+                if (c.pages_.empty()) {
+                    // Built while the columns are copied and made: the transform finds them ready.
+                    const int N = PuissanceDeuxSup(page->finFFT - page->debutFFT + 1);
+                    const int type = c.typeFenetre_;
+                    c.tables_ = std::make_unique<TcalculSpectres::Tables>();
+                    try {
+                        c.tables_->fil = std::thread([N, type] {
+                            TablesFFT(N, true);
+                            if (type >= 1 && type <= 3)
+                                FenetreFFT(N, type);
+                        });
+                    } catch (const std::system_error&) {
+                        // Without a thread, the transform builds them as it always has.
+                    }
+                }
                 if (pg == c.pages_.end()) {
                     TcalculSpectres::Page e;
                     e.p = p;
@@ -338,7 +388,7 @@ std::unique_ptr<TcalculSpectres> TspectresFFT::PrepareCalcul(long long lignesMin
                     e.NmesMax = page->NmesMax;
                     e.debut = page->debutFFT;
                     e.fin = page->finFFT;
-                    e.temps = page->ValeurVar[kt];
+                    e.temps = Copie(page->ValeurVar[kt]);
                     e.lisseEntier = page->ValeurLisse[kt].empty();
                     e.NbreFFT = page->NbreFFT;
                     e.Periode = page->PeriodeFFT;
@@ -348,7 +398,7 @@ std::unique_ptr<TcalculSpectres> TspectresFFT::PrepareCalcul(long long lignesMin
                 TcalculSpectres::Spectre s;
                 s.page = static_cast<int>(pg - c.pages_.begin());
                 s.q = q;
-                s.signal = page->ValeurVar[kq];
+                s.signal = Copie(page->ValeurVar[kq]);
                 s.entier = page->FFTreel[kq].empty();
                 c.spectres_.push_back(std::move(s));
             }
@@ -367,13 +417,18 @@ void TcalculSpectres::Calcule(const std::atomic<bool>& arret)
         try {
             // The columns the page would make before its transform.
             const auto taille = static_cast<std::size_t>(pg.NmesMax) + 1;
-            if (s.entier)
-                for (TVecteur* v : {&s.fenetre, &s.reel, &s.imag, &s.ampl}) {
+            if (s.entier) {
+                for (TVecteur* v : {&s.fenetre, &s.reel, &s.imag}) {
                     v->clear();
                     DimensionneVecteur(*v, taille, 0.0);
                 }
+                s.ampl.clear();
+                DimensionneVecteur(s.ampl, TailleAmplitudes(pg.NmesMax), 0.0);
+            }
             if (pg.lisseEntier && pg.lisse.empty())
                 DimensionneVecteur(pg.lisse, taille, NaN);
+            if (tables_ && tables_->fil.joinable())
+                tables_->fil.join();
             const std::lock_guard verrou(VerrouFourier());
             if (arret.load() || typeFenetreFFT != typeFenetre_ || avecZeroPadding != zeroPadding_)
                 return;

@@ -116,6 +116,11 @@ QString TexteContinu(Tgrandeur& g, double A0, double Amax);
 // (TspectresFFT::InstalleCalcul), which gives what the rebuild computing them itself gives.
 class TcalculSpectres {
 public:
+    TcalculSpectres();
+    ~TcalculSpectres();
+    TcalculSpectres(const TcalculSpectres&) = delete;
+    TcalculSpectres& operator=(const TcalculSpectres&) = delete;
+
     bool vide() const { return spectres_.empty(); }
     // Any thread, once. Stops between two spectra when `arret` is set or when the transform's
     // settings are no longer those it was prepared with; it is then incomplete.
@@ -158,6 +163,10 @@ private:
     };
     std::vector<Page> pages_;
     std::vector<Spectre> spectres_;
+    // The tables of the first transform's length, built on a thread of their own from the
+    // preparation on: the first spectrum of a length spends more on them than on its transform.
+    struct Tables;
+    std::unique_ptr<Tables> tables_;
     std::uint8_t typeFenetre_ = 0;
     bool zeroPadding_ = false;
     TcodeGrandeur tri_ = 0;
@@ -255,6 +264,11 @@ private:
 
     // An empty vector, from the reserve when one there holds room for n values.
     std::shared_ptr<TVecteur> Reprend(std::size_t n);
+    // A copy of a column in room from the reserve.
+    TVecteur Copie(const TVecteur& colonne);
+    // The columns a calculation copied from the pages, into the reserve: the curves of the
+    // rebuild that installs it take them.
+    void ReprendColonnesCalcul(TcalculSpectres& calcul);
 
     // The spectrum of the current ordinate's quantity q on page p, with colour, column pair c of
     // the table and world Am.

@@ -308,10 +308,12 @@ void Tpage::NewFourierP(int index)
         return;
     if (FFTreel[index].empty()) {
         const auto taille = static_cast<std::size_t>(NmesMax) + 1;
-        for (TVecteur* v : {&FFTreel[index], &FFTimag[index], &FFTampl[index], &FenetreFourier[index]}) {
+        for (TVecteur* v : {&FFTreel[index], &FFTimag[index], &FenetreFourier[index]}) {
             v->clear();
             DimensionneVecteur(*v, taille, 0.0);
         }
+        FFTampl[index].clear();
+        DimensionneVecteur(FFTampl[index], TailleAmplitudes(NmesMax), 0.0);
     }
     if (Tgrandeur* g = tabGrandeurs[index]) {
         g->valeurR = &FFTreel[index];

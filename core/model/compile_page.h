@@ -21,6 +21,12 @@ class Tindicateur;
 // Rows of a page: at most 2^20; a new page has room for 2048.
 inline constexpr int NbreLignesMax = 1048576;
 inline constexpr int NmesMaxInitial = 2048;
+// Room of a page's amplitude column: a transform of the page has at most NmesMax points (a power
+// of two) and its amplitudes run to half of them.
+inline std::size_t TailleAmplitudes(int NmesMax)
+{
+    return static_cast<std::size_t>(NmesMax) / 2 + 1;
+}
 // Rows that carry an activity flag; from this row on every row is active.
 inline constexpr int NbreLignesActivite = 2048;
 

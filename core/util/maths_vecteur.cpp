@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <utility>
@@ -17,6 +18,26 @@ int ordreLissage = 2;
 double tolerancePeigne = 1.0;
 
 namespace {
+
+// Room for `capacite` values in v, its values kept; when the room is fresh and long, laid on huge
+// pages and, up to n values, mapped in one call rather than one fault at a time: on these machines
+// a fault costs more than writing its page.
+void ReserveEtPrepare(TVecteur& v, std::size_t capacite, std::size_t n)
+{
+    if (capacite <= v.capacity())
+        return;
+    v.reserve(capacite);
+    if (n * sizeof(double) < octetsPagesLarges || n <= v.size())
+        return;
+    // Only the room past the values kept is still untouched.
+    auto* const debut = reinterpret_cast<char*>(v.data() + v.size());
+    ConseillePagesLarges(debut, (v.capacity() - v.size()) * sizeof(double));
+    constexpr std::uintptr_t page = 4096;
+    const auto d = (reinterpret_cast<std::uintptr_t>(debut) + page - 1) & ~(page - 1);
+    const auto f = reinterpret_cast<std::uintptr_t>(v.data() + n) & ~(page - 1);
+    if (f > d)
+        madvise(reinterpret_cast<void*>(d), f - d, MADV_POPULATE_WRITE);
+}
 
 double puissanceNaturelle(double x, unsigned long long n)
 {
@@ -87,6 +108,13 @@ void MinMaxTableau(std::span<const double> valeurs, int nbre, double& min, doubl
 
 void CopieVecteur(TVecteur& dest, const TVecteur& source)
 {
+    if (source.size() > dest.capacity() && source.size() * sizeof(double) >= octetsPagesLarges) {
+        TVecteur copie;
+        ReserveVecteur(copie, source.size());
+        copie.assign(source.begin(), source.end());
+        dest.swap(copie);
+        return;
+    }
     dest = source;
 }
 
@@ -106,6 +134,10 @@ void AgranditVecteur(TVecteur& v, int n)
 void AgranditVecteur(TVecteur& v, int n, double valeur)
 {
     if (n > 0 && v.size() < static_cast<std::size_t>(n)) {
+        // Grown again and again, a vector keeps a share of room ahead.
+        const auto taille = static_cast<std::size_t>(n);
+        if (taille > v.capacity())
+            ReserveEtPrepare(v, std::max(taille, v.capacity() + v.capacity() / 2), taille);
         v.resize(static_cast<std::size_t>(n), valeur);
     }
 }
@@ -114,11 +146,13 @@ void DimensionneVecteur(TVecteur& v, std::size_t n, double valeur)
 {
     if (v.size() >= n)
         return;
-    if (n > v.capacity() && n * sizeof(double) >= octetsPagesLarges) {
-        v.reserve(n);
-        ConseillePagesLarges(v.data() + v.size(), (n - v.size()) * sizeof(double));
-    }
+    ReserveVecteur(v, n);
     v.resize(n, valeur);
+}
+
+void ReserveVecteur(TVecteur& v, std::size_t n)
+{
+    ReserveEtPrepare(v, n, n);
 }
 
 void EchangeVecteurs(TVecteur& a, TVecteur& b)

@@ -80,6 +80,9 @@ void AgranditVecteur(TVecteur& v, int n, double valeur);
 // v grows to n elements set to valeur when it has fewer, its new room laid on huge pages where it
 // is long: filling a column of millions of values then costs a few page faults, not thousands.
 void DimensionneVecteur(TVecteur& v, std::size_t n, double valeur);
+// v holds room for n values, its values kept. Fresh room of a long vector is laid on huge pages
+// and mapped before it is written; CopieVecteur and AgranditVecteur take their room so.
+void ReserveVecteur(TVecteur& v, std::size_t n);
 // Exchanges the storage of the two vectors.
 void EchangeVecteurs(TVecteur& a, TVecteur& b);
 

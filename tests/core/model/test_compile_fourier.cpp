@@ -135,6 +135,38 @@ TEST_F(FourierPage, HarmonicsKeepTheirBand)
     EXPECT_EQ(tabPages[1]->iRaie1[IndexGrandeur("h")], 16);
 }
 
+// The amplitudes are kept for half the longest transform the page holds: the sums over the
+// spectrum and the fundamental of the harmonics read what the transform wrote, and so they do
+// once the page has grown after its spectrum.
+TEST_F(FourierPage, AmplitudesAreReadAsTheTransformWroteThemBeforeAndAfterThePageGrows)
+{
+    const double f0 = 1000.0 / 1024 * 16;
+    auto carre = [f0](double t) { return std::sin(2 * pi * f0 * t) > 0 ? 1.0 : -1.0; };
+    Signal(1024, carre);
+    const int y = IndexGrandeur("y");
+    for (const int lignes : {1024, 3000}) {
+        SCOPED_TRACE(lignes);
+        Tpage& page = *tabPages[1];
+        if (lignes != page.nmes()) {
+            page.EcritNmes(lignes);
+            Genere("t", [](int i) { return i * 0.001; });
+            Genere("y", [&carre](int i) { return carre(i * 0.001); });
+            page.finFFT = lignes - 1;
+        }
+        Memo({"h=HARM(y,1,1)", "s=SOMMEF(y)"});
+        const int N = page.NbreFFT;
+        ASSERT_EQ(N, PuissanceDeuxSup(lignes));
+        const TVecteur& A = page.FFTampl[y];
+        ASSERT_GE(A.size(), static_cast<std::size_t>(N / 2 + 1));
+        double somme = 0;
+        for (int k = 0; k < N / 2; ++k)
+            somme += A[static_cast<std::size_t>(k)];
+        EXPECT_DOUBLE_EQ(ValeurPage("s"), somme);
+        EXPECT_NEAR(page.iRaie1[IndexGrandeur("h")] / page.PeriodeFFT, f0, 1 / page.PeriodeFFT);
+        EXPECT_NEAR(Maximum(Colonne("h")), 4 / pi, 0.05);
+    }
+}
+
 TEST_F(FourierPage, ModelValuedColumns)
 {
     Donnee("t");

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -90,6 +91,40 @@ TEST(Vecteurs, CopieRecopieEtAgrandissement)
     EXPECT_EQ(copie.size(), 2u);
     AgranditVecteur(copie, 4);
     EXPECT_EQ(copie, (TVecteur{1, 2, 0, 0}));
+}
+
+// Long vectors take their fresh room made ready before it is written: their values, sizes and
+// fillings are those of short ones.
+TEST(Vecteurs, LongVectorsKeepTheirValuesAsTheirRoomGrows)
+{
+    // Past the length from which the room is laid on huge pages.
+    const std::size_t n = (std::size_t{1} << 19) + 3;
+    TVecteur source(n);
+    for (std::size_t i = 0; i < n; ++i)
+        source[i] = static_cast<double>(i) * 0.5;
+
+    TVecteur copie{7, 7, 7};
+    CopieVecteur(copie, source);
+    EXPECT_EQ(copie, source);
+
+    TVecteur v = source;
+    ReserveVecteur(v, 3 * n);
+    EXPECT_EQ(v, source);
+    EXPECT_GE(v.capacity(), 3 * n);
+
+    // Grown a few values at a time past its room, then filled with a value.
+    for (int k = 1; k <= 3; ++k)
+        AgranditVecteur(copie, static_cast<int>(n) + k, -1.0);
+    DimensionneVecteur(copie, 2 * n, 4.0);
+    ASSERT_EQ(copie.size(), 2 * n);
+    EXPECT_TRUE(std::equal(source.begin(), source.end(), copie.begin()));
+    EXPECT_TRUE(std::all_of(copie.begin() + n, copie.begin() + n + 3, [](double x) { return x == -1; }));
+    EXPECT_TRUE(std::all_of(copie.begin() + n + 3, copie.end(), [](double x) { return x == 4; }));
+
+    TVecteur nans;
+    DimensionneVecteur(nans, n, NaN);
+    EXPECT_EQ(nans.size(), n);
+    EXPECT_TRUE(std::all_of(nans.begin(), nans.end(), [](double x) { return std::isnan(x); }));
 }
 
 TEST(Vecteurs, OrdonneReelsLaisseLesValeursInvalides)
