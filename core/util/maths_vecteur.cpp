@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
-#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <utility>
@@ -20,8 +19,7 @@ double tolerancePeigne = 1.0;
 namespace {
 
 // Room for `capacite` values in v, its values kept; when the room is fresh and long, laid on huge
-// pages and, up to n values, mapped in one call rather than one fault at a time: on these machines
-// a fault costs more than writing its page.
+// pages and, up to n values, mapped in one call rather than one fault at a time.
 void ReserveEtPrepare(TVecteur& v, std::size_t capacite, std::size_t n)
 {
     if (capacite <= v.capacity())
@@ -32,11 +30,7 @@ void ReserveEtPrepare(TVecteur& v, std::size_t capacite, std::size_t n)
     // Only the room past the values kept is still untouched.
     auto* const debut = reinterpret_cast<char*>(v.data() + v.size());
     ConseillePagesLarges(debut, (v.capacity() - v.size()) * sizeof(double));
-    constexpr std::uintptr_t page = 4096;
-    const auto d = (reinterpret_cast<std::uintptr_t>(debut) + page - 1) & ~(page - 1);
-    const auto f = reinterpret_cast<std::uintptr_t>(v.data() + n) & ~(page - 1);
-    if (f > d)
-        madvise(reinterpret_cast<void*>(d), f - d, MADV_POPULATE_WRITE);
+    PrepareEcriture(debut, (n - v.size()) * sizeof(double));
 }
 
 double puissanceNaturelle(double x, unsigned long long n)

@@ -21,3 +21,19 @@ inline void ConseillePagesLarges(void* debut, std::size_t taille)
     if (f > d)
         madvise(reinterpret_cast<void*>(d), f - d, MADV_HUGEPAGE);
 }
+
+// Maps the whole pages of [debut, debut+taille) at once, ready to be written: on these machines a
+// page fault costs more than writing its page. Only a hint: systems without it fault as before.
+inline void PrepareEcriture(void* debut, std::size_t taille)
+{
+#ifdef MADV_POPULATE_WRITE
+    constexpr std::uintptr_t page = 4096;
+    const auto d = (reinterpret_cast<std::uintptr_t>(debut) + page - 1) & ~(page - 1);
+    const auto f = (reinterpret_cast<std::uintptr_t>(debut) + taille) & ~(page - 1);
+    if (f > d)
+        madvise(reinterpret_cast<void*>(d), f - d, MADV_POPULATE_WRITE);
+#else
+    (void)debut;
+    (void)taille;
+#endif
+}
