@@ -287,7 +287,12 @@ void TFgrapheVariab::DessineGraphe(int g, QImage& image)
                 haut =
                     std::min(Bas(G.LimiteCourbe) + G.HautCarac + G.Marge, boite->height() - choix->height());
             }
-            choix->move(boite->x() + droite - choix->width(), boite->y() + haut);
+            // Moved while the graph paints, the chooser would keep the picture of the graph over
+            // it until something else repainted it: it moves once the paint is over.
+            const QPoint place(boite->x() + droite - choix->width(), boite->y() + haut);
+            if (choix->pos() != place)
+                QMetaObject::invokeMethod(
+                    choix, [choix, place] { choix->move(place); }, Qt::QueuedConnection);
         }
         // What the active tool showed on the graph comes back over the new picture.
         if (EstActive()) {

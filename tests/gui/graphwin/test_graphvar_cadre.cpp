@@ -9,8 +9,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QStatusBar>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -220,4 +222,56 @@ TEST_F(GrapheCadre, DraggingTheGraphAfterAZoomShiftsItWithoutLosingTheVerticalZo
     EXPECT_NEAR(g.monde[mondeX].maxi, x.maxi + 200 / x.a, 1e-9 * (x.maxi - x.mini));
     EXPECT_DOUBLE_EQ(g.monde[mondeY].mini, y.mini);
     EXPECT_DOUBLE_EQ(g.monde[mondeY].maxi, y.maxi);
+}
+
+// The abscissa chooser is on the screen, whole, in every state where the graph is: the pixels
+// the screen shows where it stands are its own (moved while the graph painted, it used to keep
+// the graph's picture over it, all but a strip of its bottom edge).
+TEST_F(GrapheCadre, TheAbscissaChooserIsOnTheScreenAfterAZoomAReopenAndTheFitPanel)
+{
+    auto* abscisse = Dans<QComboBox>(FgrapheVariab, "AbscisseCB");
+    const auto aLEcran = [abscisse](const char* etat) {
+        SCOPED_TRACE(etat);
+        QTRY_VERIFY(FgrapheVariab->Graphes[1]->grapheOK && FgrapheVariab->Graphes[1]->modif.vide());
+        QTest::qWait(50);
+        ASSERT_TRUE(abscisse->isVisible());
+        QWidget* fenetre = abscisse->window();
+        const QPoint o = abscisse->mapTo(fenetre, QPoint(0, 0));
+        const QImage ecran = fenetre->screen()
+                                 ->grabWindow(fenetre->winId(), o.x(), o.y(), abscisse->width(), abscisse->height())
+                                 .toImage();
+        const QImage propre = abscisse->grab().toImage().convertToFormat(ecran.format());
+        ASSERT_EQ(ecran.size(), propre.size());
+        int differents = 0;
+        for (int y = 0; y < ecran.height(); ++y)
+            for (int x = 0; x < ecran.width(); ++x)
+                differents += ecran.pixel(x, y) != propre.pixel(x, y);
+        // A caret may blink in its field.
+        EXPECT_LT(differents, ecran.width() * ecran.height() / 10);
+    };
+    aLEcran("opened");
+    SousFenetre(FgrapheVariab)->showMaximized();
+    aLEcran("maximised");
+
+    TgrapheTav& g = G(1);
+    QWidget* boite = Boite(1);
+    const QRect plot = g.LimiteCourbe;
+    Item("ZoomAvantBtn")->trigger();
+    const QPoint a = plot.topLeft() + QPoint(plot.width() / 5, plot.height() / 5);
+    const QPoint b = plot.topLeft() + QPoint(plot.width() / 2, plot.height() / 2);
+    QTest::mousePress(boite, Qt::LeftButton, {}, a);
+    QMouseEvent glisse(QEvent::MouseMove, QPointF(b), boite->mapToGlobal(QPointF(b)), Qt::NoButton, Qt::LeftButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(boite, &glisse);
+    QTest::mouseRelease(boite, Qt::LeftButton, {}, b);
+    aLEcran("zoomed");
+
+    QTest::keyClick(FgrapheVariab, Qt::Key_F9);
+    ASSERT_TRUE(FgrapheVariab->PanelModeleOuvert());
+    aLEcran("fit panel opened");
+    QTest::keyClick(FgrapheVariab, Qt::Key_F9);
+    aLEcran("fit panel closed");
+
+    Ouvre();
+    aLEcran("reopened");
 }
