@@ -3,22 +3,27 @@
 #include "graphe_cadre_essai.h"
 
 #include "graph/courbe.h"
+#include "graph/graphetav_curseurs.h"
 #include "graph/typesgraphe.h"
-#include "util/statcalc.h"
 #include "platform/controles.h"
+#include "util/statcalc.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
-#include <QPaintEvent>
-#include <QScreen>
-#include <QStatusBar>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <cmath>
+#include <string>
 
 namespace {
 
@@ -224,6 +229,119 @@ TEST_F(GrapheCadre, DraggingTheGraphAfterAZoomShiftsItWithoutLosingTheVerticalZo
     EXPECT_DOUBLE_EQ(g.monde[mondeY].maxi, y.maxi);
 }
 
+// The graph of x = 3·t² at t = 1, 2, ... 100 s (rows evenly spread) on logarithmic axes, chosen
+// with the Coord. button.
+class LoiPuissanceCadre : public GrapheCadre {
+protected:
+    void SetUp() override
+    {
+        GrapheCadre::SetUp();
+        OuvreDocument([] {
+            tabPages[1] = std::make_unique<Tpage>();
+            tabPages[1]->EcritNmes(100);
+            for (int i = 0; i < 100; ++i) {
+                tabPages[1]->ValeurVar[0][i] = i + 1;
+                tabPages[1]->ValeurVar[1][i] = 3.0 * (i + 1) * (i + 1);
+            }
+            NbrePages = 1;
+        });
+        Active(FgrapheVariab);
+        QuandModal<QDialog>([](QDialog* d) {
+            for (const char* nom : {"GraduationX", "GraduationY"}) {
+                auto* liste = Dans<QComboBox>(d, nom);
+                liste->setCurrentIndex(liste->findText(QStringLiteral("log.")));
+                Q_EMIT liste->activated(liste->currentIndex());
+            }
+            Dans<QPushButton>(d, "OKBtn")->click();
+        });
+        Item("CoordonneesBtn")->trigger();
+        QTRY_VERIFY(G(1).monde[mondeX].Graduation == gLog && G(1).monde[mondeY].Graduation == gLog &&
+                    G(1).modif.vide());
+    }
+    // Pixel of row i of the curve.
+    QPoint Pixel(int i) const
+    {
+        QPoint p;
+        EXPECT_TRUE(PixelLigne(G(1), *G(1).courbes[0], i, p.rx(), p.ry()));
+        return p;
+    }
+    // The read-out grid as it shows: "name value" for each row that has a value.
+    static std::string Grille()
+    {
+        QStringList lignes;
+        auto* grille = Dans<QTableWidget>(FgrapheVariab, "CurseurGrid");
+        for (int i = 0; i < grille->rowCount(); ++i) {
+            const QTableWidgetItem* nom = grille->item(i, 0);
+            const QTableWidgetItem* valeur = grille->item(i, 1);
+            if (valeur != nullptr && !valeur->text().isEmpty())
+                lignes << (nom != nullptr ? nom->text() : QString()) + u' ' + valeur->text();
+        }
+        return lignes.join(QStringLiteral(" | ")).toStdString();
+    }
+};
+
+// Two data cursors with the slope: they start in the decades shown, the grid and the graph give
+// the same slope, +2, from cursor 1 to cursor 2 whichever cursor was moved last, and the axes keep
+// their units.
+TEST_F(LoiPuissanceCadre, DataCursorsOnLogLogAxesReadThePowerLawFromCursor1ToCursor2)
+{
+    QuandModal<QDialog>([](QDialog* d) {
+        Dans<QCheckBox>(d, "DeuxCurseursCB")->setChecked(true);
+        for (const char* nom : {"XCB", "YCB", "DeltaXCB", "deltaYCB", "PenteCB", "GridCB"})
+            Dans<QCheckBox>(d, nom)->setChecked(true);
+        Dans<QPushButton>(d, "OKBtn")->click();
+    });
+    Item("curDataItem")->trigger();
+    ASSERT_EQ(FgrapheVariab->Curseur, curReticuleData);
+    QTRY_VERIFY(G(1).modif.vide() && !Grille().empty());
+    const TcurseurOsc& c1 = G(1).CurseurOsc[4];
+    const TcurseurOsc& c2 = G(1).CurseurOsc[5];
+    // A third of the rows would put them at t = 34 and 67, both in the last decade.
+    EXPECT_LT(c1.x, 10);
+    EXPECT_GT(c2.x, 10);
+    EXPECT_LT(c2.x, 40);
+
+    // The cursor dragged from where it stands to row i.
+    const auto deplace = [this](const TcurseurOsc& c, int i) {
+        QWidget* boite = Boite(1);
+        QTest::mousePress(boite, Qt::LeftButton, {}, QPoint(c.xi, c.yi));
+        QMouseEvent glisse(QEvent::MouseMove, QPointF(Pixel(i)), boite->mapToGlobal(QPointF(Pixel(i))),
+                           Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(boite, &glisse);
+        QTest::mouseRelease(boite, Qt::LeftButton, {}, Pixel(i));
+        ASSERT_EQ(c.ic, i);
+    };
+    // The grid with the cursor just moved selected, then the graph's labels and the grid once
+    // the graph is painted again, cursors 1 and 2 being at t1 and t2.
+    const auto lit = [this](const std::string& attendu, double t1, double t2) {
+        SCOPED_TRACE(QStringLiteral("cursor %1 selected").arg(G(1).cCourant - 3).toStdString());
+        EXPECT_EQ(Grille(), attendu);
+        G(1).modif.fixe(gmEchelle, true);
+        FgrapheVariab->RepaintGraphe(1);
+        QTRY_VERIFY(G(1).modif.vide());
+        EXPECT_EQ(Grille(), attendu);
+        EXPECT_NEAR(G(1).valeurCurseur[coPente], 2, 1e-9);
+        EXPECT_NEAR(G(1).valeurCurseur[coDeltaX], std::log10(t2 / t1), 1e-9);
+        EXPECT_NEAR(G(1).valeurCurseur[coDeltaY], std::log10(t2 * t2 / (t1 * t1)), 1e-9);
+    };
+    deplace(c1, 3);
+    deplace(c2, 21);
+    ASSERT_EQ(G(1).cCourant, 5);
+    lit("n° 3 | x 48 s | t 4 s | n° 21 | x 1.452 ks | t 22 s | x* 30.25 | t* 5.500 | "
+        " dlog(x)/dlog(t)=2.00",
+        4, 22);
+    // Cursor 1 taken beyond cursor 2.
+    deplace(c1, 49);
+    ASSERT_EQ(G(1).cCourant, 4);
+    lit("n° 49 | x 7.500 ks | t 50 s | n° 21 | x 1.452 ks | t 22 s | x* 0.1936 | t* 0.4400 | "
+        " dlog(x)/dlog(t)=2.00",
+        50, 22);
+    // The slope's unit is worked out on copies: the quantities, and so the axis titles, keep
+    // their units.
+    for (const Tgrandeur* g : {tabGrandeurs[0], tabGrandeurs[1]})
+        EXPECT_EQ(g->nomUnite(), "s") << g->nom.toStdString();
+}
+
 // The abscissa chooser is on the screen, whole, in every state where the graph is: the pixels
 // the screen shows where it stands are its own (moved while the graph painted, it used to keep
 // the graph's picture over it, all but a strip of its bottom edge).
@@ -237,9 +355,10 @@ TEST_F(GrapheCadre, TheAbscissaChooserIsOnTheScreenAfterAZoomAReopenAndTheFitPan
         ASSERT_TRUE(abscisse->isVisible());
         QWidget* fenetre = abscisse->window();
         const QPoint o = abscisse->mapTo(fenetre, QPoint(0, 0));
-        const QImage ecran = fenetre->screen()
-                                 ->grabWindow(fenetre->winId(), o.x(), o.y(), abscisse->width(), abscisse->height())
-                                 .toImage();
+        const QImage ecran =
+            fenetre->screen()
+                ->grabWindow(fenetre->winId(), o.x(), o.y(), abscisse->width(), abscisse->height())
+                .toImage();
         const QImage propre = abscisse->grab().toImage().convertToFormat(ecran.format());
         ASSERT_EQ(ecran.size(), propre.size());
         int differents = 0;
@@ -260,8 +379,8 @@ TEST_F(GrapheCadre, TheAbscissaChooserIsOnTheScreenAfterAZoomAReopenAndTheFitPan
     const QPoint a = plot.topLeft() + QPoint(plot.width() / 5, plot.height() / 5);
     const QPoint b = plot.topLeft() + QPoint(plot.width() / 2, plot.height() / 2);
     QTest::mousePress(boite, Qt::LeftButton, {}, a);
-    QMouseEvent glisse(QEvent::MouseMove, QPointF(b), boite->mapToGlobal(QPointF(b)), Qt::NoButton, Qt::LeftButton,
-                       Qt::NoModifier);
+    QMouseEvent glisse(QEvent::MouseMove, QPointF(b), boite->mapToGlobal(QPointF(b)), Qt::NoButton,
+                       Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(boite, &glisse);
     QTest::mouseRelease(boite, Qt::LeftButton, {}, b);
     aLEcran("zoomed");
