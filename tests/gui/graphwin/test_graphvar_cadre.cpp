@@ -6,6 +6,8 @@
 #include "graph/graphetav_curseurs.h"
 #include "graph/typesgraphe.h"
 #include "platform/controles.h"
+#include "platform/couleurs.h"
+#include "reglages/options_reglages.h"
 #include "util/statcalc.h"
 
 #include <QCheckBox>
@@ -137,6 +139,41 @@ TEST_F(GrapheCadre, TheResidualGraphFollowsTheNumberOfModels)
     ASSERT_EQ(NbreModeles, 1);
     QTRY_VERIFY(peinture.entiere);
     EXPECT_EQ(CourbesResidus(), 1);
+}
+
+// Once the model text is edited, the residual graph shows no residuals until the next fit.
+TEST_F(GrapheCadre, TheResidualGraphShowsNoResidualsOnceTheModelTextIsEdited)
+{
+    Ajuste(QStringLiteral("x=a*t+b"));
+    Item("ResidusItem")->trigger();
+    QTRY_VERIFY(Boite(3)->isVisible() && CourbesResidus() == 1 && G(3).modif.vide());
+    // The residual points, in the colour of the first model, as the screen shows them.
+    const auto points = [this] {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        const QImage image = Boite(3)->grab().toImage();
+        const QRgb couleur = plateforme::VersQColor(couleurModele[1]).rgb();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixel(x, y) == couleur;
+        return n;
+    };
+    ASSERT_GT(points(), 0);
+
+    auto* memo = Dans<QTextEdit>(FgrapheVariab, "memoModele");
+    memo->setFocus();
+    QTextCursor fin = memo->textCursor();
+    fin.movePosition(QTextCursor::End);
+    memo->setTextCursor(fin);
+    QTest::keyClicks(memo, "+c*t^2");
+    EXPECT_FALSE(tabPages[1]->ModeleCalcule);
+    QTRY_COMPARE(points(), 0);
+
+    // Adjust brings them back, for the new model.
+    Dans<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
+    ASSERT_TRUE(tabPages[1]->ModeleCalcule);
+    QTRY_VERIFY(points() > 0);
 }
 
 TEST_F(GrapheCadre, AScaleButtonShowsTheShortHintAsTooltipAndTheLongOneInTheStatusBar)
