@@ -379,17 +379,19 @@ TEST_F(LoiPuissanceCadre, DataCursorsOnLogLogAxesReadThePowerLawFromCursor1ToCur
         EXPECT_EQ(g->nomUnite(), "s") << g->nom.toStdString();
 }
 
-// The abscissa chooser is on the screen, whole, in every state where the graph is: the pixels
-// the screen shows where it stands are its own (moved while the graph painted, it used to keep
-// the graph's picture over it, all but a strip of its bottom edge).
+// The abscissa chooser is on the screen, whole, in every state where the graph is: inside the
+// graph's box, and the pixels the screen shows where it stands are its own (moved while the graph
+// painted, it used to keep the graph's picture over it, all but a strip of its bottom edge).
 TEST_F(GrapheCadre, TheAbscissaChooserIsOnTheScreenAfterAZoomAReopenAndTheFitPanel)
 {
     auto* abscisse = Dans<QComboBox>(FgrapheVariab, "AbscisseCB");
-    const auto aLEcran = [abscisse](const char* etat) {
+    const auto aLEcran = [this, abscisse](const char* etat) {
         SCOPED_TRACE(etat);
         QTRY_VERIFY(FgrapheVariab->Graphes[1]->grapheOK && FgrapheVariab->Graphes[1]->modif.vide());
         QTest::qWait(50);
         ASSERT_TRUE(abscisse->isVisible());
+        EXPECT_TRUE(Boite(1)->geometry().contains(abscisse->geometry()))
+            << abscisse->geometry().y() << "+" << abscisse->height() << " in " << Boite(1)->height();
         QWidget* fenetre = abscisse->window();
         const QPoint o = abscisse->mapTo(fenetre, QPoint(0, 0));
         const QImage ecran =
@@ -405,6 +407,8 @@ TEST_F(GrapheCadre, TheAbscissaChooserIsOnTheScreenAfterAZoomAReopenAndTheFitPan
         // A caret may blink in its field.
         EXPECT_LT(differents, ecran.width() * ecran.height() / 10);
     };
+    // The frame as the program opens it on a screen of 1024 pixels.
+    cadre->resize(1024, 700);
     aLEcran("opened");
     SousFenetre(FgrapheVariab)->showMaximized();
     aLEcran("maximised");
@@ -425,6 +429,7 @@ TEST_F(GrapheCadre, TheAbscissaChooserIsOnTheScreenAfterAZoomAReopenAndTheFitPan
     QTest::keyClick(FgrapheVariab, Qt::Key_F9);
     ASSERT_TRUE(FgrapheVariab->PanelModeleOuvert());
     aLEcran("fit panel opened");
+
     QTest::keyClick(FgrapheVariab, Qt::Key_F9);
     aLEcran("fit panel closed");
 
