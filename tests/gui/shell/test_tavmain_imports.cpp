@@ -30,6 +30,7 @@
 #include <hdf5.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -269,6 +270,48 @@ TEST_F(Imports, SonDeTroisVoies)
     modifDonnees = false;
     EXPECT_FALSE(Ouvre(filtreAudio, Fichier("gros.wav", wav)));
     VerifieRefus("Big-endian .wav file (RIFX): not supported");
+}
+
+// 24-bit samples in 4-byte words, the value in the low three bytes and the high byte zero, as
+// some recorders write them; a file whose words could be read from either end is refused.
+TEST_F(Imports, Son24BitsDansDesMotsDe4Octets)
+{
+    SystemeFactice systeme;
+    const auto mot = [](QByteArray& b, quint32 v, int octets) {
+        for (int i = 0; i < octets; ++i)
+            b.append(char((v >> (8 * i)) & 0xFF));
+    };
+    const auto wav = [&mot](const std::function<void(QByteArray&, int)>& trame) {
+        QByteArray b = "RIFF";
+        mot(b, 36 + 100 * 8, 4);
+        b += "WAVEfmt ";
+        for (const auto& [v, n] :
+             {std::pair{16u, 4}, {1u, 2}, {2u, 2}, {44100u, 4}, {44100u * 8, 4}, {8u, 2}, {24u, 2}})
+            mot(b, v, n);
+        b += "data";
+        mot(b, 100 * 8, 4);
+        for (int i = 0; i < 100; ++i)
+            trame(b, i);
+        return b;
+    };
+    ASSERT_FALSE(Ouvre(filtreAudio, Fichier("mots.wav", wav([&mot](QByteArray& b, int i) {
+                                                mot(b, quint32(i == 0 ? -96 : -i * 1000) & 0xFFFFFF, 4);
+                                                mot(b, quint32(i == 0 ? 8388607 : i * 80000), 4);
+                                            }))));
+    EXPECT_TRUE(utilisateur.messages.isEmpty());
+    ASSERT_EQ(Lignes(), 100);
+    EXPECT_DOUBLE_EQ(Valeur("sG", 0), double(float(-96 / 8388608.0)));
+    EXPECT_DOUBLE_EQ(Valeur("sD", 0), double(float(8388607 / 8388608.0)));
+    EXPECT_DOUBLE_EQ(Valeur("sG", 99), double(float(-99000 / 8388608.0)));
+    EXPECT_DOUBLE_EQ(Valeur("sD", 99), double(float(99 * 80000 / 8388608.0)));
+
+    modifDonnees = false;
+    EXPECT_FALSE(Ouvre(filtreAudio, Fichier("deux.wav", wav([&mot](QByteArray& b, int i) {
+                                                mot(b, quint32(i * 256), 4);
+                                                mot(b, quint32(-i * 512), 4);
+                                            }))));
+    VerifieRefus("deux.wav: the 24-bit samples could sit at either end of their 4-byte words, which would "
+                 "give values 256 times apart; the file is not read");
 }
 
 // Spectra whose axis is log-linear, or given by CD1_1 from a reference pixel; pixels without a
