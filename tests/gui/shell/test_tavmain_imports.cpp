@@ -314,6 +314,25 @@ TEST_F(Imports, Son24BitsDansDesMotsDe4Octets)
                  "give values 256 times apart; the file is not read");
 }
 
+// A names line over rows whose values are set apart by blanks, with a decimal comma: the names
+// the file gives, the values it holds, no word.
+TEST_F(Imports, TableSepareeParDesBlancsAVirguleDecimale)
+{
+    ASSERT_TRUE(Ouvre(filtreTableur, Fichier("mesures.csv", "x y\r\n15,887 24,651\r\n23,603 14,076\r\n")));
+    EXPECT_TRUE(utilisateur.messages.isEmpty());
+    EXPECT_TRUE(utilisateur.erreurs.empty());
+    ASSERT_EQ(NbreGrandeurs, 2);
+    EXPECT_EQ(tabGrandeurs[0]->nom + u' ' + tabGrandeurs[1]->nom, QStringLiteral("x y"));
+    EXPECT_TRUE(tabGrandeurs[0]->nomUnite().isEmpty());
+    EXPECT_TRUE(tabGrandeurs[1]->nomUnite().isEmpty());
+    ASSERT_EQ(Lignes(), 2);
+    EXPECT_DOUBLE_EQ(Valeur("x", 0), 15.887);
+    EXPECT_DOUBLE_EQ(Valeur("y", 0), 24.651);
+    EXPECT_DOUBLE_EQ(Valeur("x", 1), 23.603);
+    EXPECT_DOUBLE_EQ(Valeur("y", 1), 14.076);
+    EXPECT_FALSE(modifDonnees);
+}
+
 // Spectra whose axis is log-linear, or given by CD1_1 from a reference pixel; pixels without a
 // dispersion; a cube, which is no spectrum.
 TEST_F(Imports, SpectresFits)
