@@ -120,13 +120,28 @@ TEST_F(SpectreFits, AxeDesLongueursDOnde)
          499,
          501,
          "W/m2"},
-        {"sans dispersion",
-         {Valeur("CRVAL1", "4000"), Valeur("BUNIT", "'counts/pixel'")},
+        // The step is 1 where the header gives none.
+        {"CRVAL1 seul", {Valeur("CRVAL1", "4000"), Valeur("BUNIT", "'counts/pixel'")}, "λ", "nm", 400, 400.4, ""},
+        {"sans axe", {Valeur("BUNIT", "'counts/pixel'")}, "index", "", 1, 5, ""},
+        {"type longueur d'onde",
+         {Valeur("CTYPE1", "'WAVE'"), Valeur("CRVAL1", "4000"), Valeur("CDELT1", "2")},
+         "λ",
+         "nm",
+         400,
+         400.8,
+         ""},
+        // Each aperture of a multispec file has its dispersion in other cards: pixels, not
+        // wavelengths, whatever CRVAL1 and CDELT1 say; so for any axis of another type.
+        {"multispec",
+         {Valeur("CTYPE1", "'MULTISPE'"), Valeur("CRVAL1", "1"), Valeur("CDELT1", "1"), Valeur("CD1_1", "1"),
+          Valeur("WAT0_001", "'system=multispec'")},
          "index",
          "",
          1,
          5,
          ""},
+        {"frequence", {Valeur("CTYPE1", "'FREQ'"), Valeur("CRVAL1", "1E9"), Valeur("CDELT1", "1E6")}, "index", "", 1, 5, ""},
+        {"non lineaire", {Valeur("CTYPE1", "'WAVE-LOG'"), Valeur("CRVAL1", "4000"), Valeur("CDELT1", "2")}, "index", "", 1, 5, ""},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);

@@ -378,6 +378,33 @@ TEST_F(Imports, SpectresFits)
     EXPECT_DOUBLE_EQ(Valeur("index", 49), 50);
     EXPECT_DOUBLE_EQ(Valeur("I", 49), 49);
 
+    // CRVAL1 alone: a step of 1, here in Angstrom.
+    ASSERT_TRUE(Ouvre(filtreFits, fits("crval.fits", {"CRVAL1  =                 4000"}, {50})));
+    EXPECT_EQ(tabGrandeurs[0]->nom, QStringLiteral("λ"));
+    EXPECT_EQ(tabGrandeurs[0]->nomUnite(), QStringLiteral("nm"));
+    EXPECT_DOUBLE_EQ(Valeur("λ", 0), 400);
+    EXPECT_DOUBLE_EQ(Valeur("λ", 1), 400.1);
+    EXPECT_DOUBLE_EQ(Valeur("λ", 49), 404.9);
+
+    // A multispec image: each aperture's wavelengths are in attribute cards, its CRVAL1 and
+    // CDELT1 only number the pixels. The middle aperture, by pixel, without unit.
+    ASSERT_TRUE(Ouvre(filtreFits, fits("multispec.fits",
+                                       {"CTYPE1  = 'MULTISPE'", "CTYPE2  = 'MULTISPE'",
+                                        "CRVAL1  =                   1.", "CDELT1  =                   1.",
+                                        "CD1_1   =                   1.", "CRPIX1  =                   1.",
+                                        "WAT0_001= 'system=multispec'",
+                                        "WAT1_001= 'wtype=multispec label=Wavelength units=angstroms'",
+                                        "WAT2_001= 'wtype=multispec spec1 = \"1 1 0 3800. 0.5 64 0. 1. 1.\" spe'",
+                                        "WAT2_002= 'c2 = \"2 2 0 3810. 0.5 64 0. 2. 2.\" spec3 = \"3 3 0 3820.'",
+                                        "WAT2_003= ' 0.5 64 0. 3. 3.\"'"},
+                                       {64, 3})));
+    EXPECT_EQ(tabGrandeurs[0]->nom, QStringLiteral("index"));
+    EXPECT_TRUE(tabGrandeurs[0]->nomUnite().isEmpty());
+    ASSERT_EQ(Lignes(), 64);
+    EXPECT_DOUBLE_EQ(Valeur("index", 0), 1);
+    EXPECT_DOUBLE_EQ(Valeur("index", 63), 64);
+    EXPECT_DOUBLE_EQ(Valeur("I", 0), 64);
+
     EXPECT_FALSE(Ouvre(filtreFits, fits("cube.fits", {}, {20, 10, 3})));
     VerifieRefus("N'est pas un fichier de spectre");
 }
