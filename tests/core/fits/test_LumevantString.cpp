@@ -341,10 +341,10 @@ TEST(LumevantString, AscensionDroiteEtDeclinaison)
         TCoordMeasur mesure;
         double degres;
     };
-    const Lecture ra[] = {{"12:30:00", cmHour, 187.5},  {"12.5", cmHour, 187.5},
-                          {"187.5", cmHour, 187.5},     {"12.5", cmDegree, 12.5},
-                          {"12 30 00", cmDegree, 12.5}, {"360", cmDegree, 360.0},
-                          // 24 h is the full circle.
+    // 24 h is the full circle.
+    const Lecture ra[] = {{"12:30:00", cmHour, 187.5},    {"12.5", cmHour, 187.5},
+                          {"187.5", cmHour, 187.5},       {"12.5", cmDegree, 12.5},
+                          {"12 30 00", cmDegree, 12.5},   {"360", cmDegree, 360.0},
                           {"24:00:00.00", cmHour, 360.0}, {"24.00000", cmHour, 360.0}};
     for (const auto& c : ra) {
         SCOPED_TRACE(c.texte);
@@ -371,14 +371,18 @@ TEST(LumevantString, AscensionDroiteEtDeclinaison)
         TCoordMeasur mesure;
         const char* texte;
     };
-    const Ecriture ecr[] = {
-        {187.5, cmDecimal, cmHour, "12.50000"},        {187.5, cmDecimal, cmDegree, "187.5000"},
-        {187.5, cmSexagesimal, cmHour, "12:30:00.00"}, {187.5, cmSexagesimal, cmDegree, "187:30:00.0"},
-        {360.0, cmDecimal, cmDegree, "360.0000"},      {0.0, cmSexagesimal, cmHour, "00:00:00.00"},
-        // Seconds and minutes that round up carry; 24 h is 0 h.
-        {187.4999999, cmSexagesimal, cmHour, "12:30:00.00"}, {359.99999, cmSexagesimal, cmHour, "00:00:00.00"},
-        {359.9999999, cmDecimal, cmHour, "00.00000"},        {360.0, cmSexagesimal, cmHour, "00:00:00.00"},
-        {359.99999999, cmSexagesimal, cmDegree, "360:00:00.0"}};
+    // Seconds and minutes that round up carry; 24 h is 0 h.
+    const Ecriture ecr[] = {{187.5, cmDecimal, cmHour, "12.50000"},
+                            {187.5, cmDecimal, cmDegree, "187.5000"},
+                            {187.5, cmSexagesimal, cmHour, "12:30:00.00"},
+                            {187.5, cmSexagesimal, cmDegree, "187:30:00.0"},
+                            {360.0, cmDecimal, cmDegree, "360.0000"},
+                            {0.0, cmSexagesimal, cmHour, "00:00:00.00"},
+                            {187.4999999, cmSexagesimal, cmHour, "12:30:00.00"},
+                            {359.99999, cmSexagesimal, cmHour, "00:00:00.00"},
+                            {359.9999999, cmDecimal, cmHour, "00.00000"},
+                            {360.0, cmSexagesimal, cmHour, "00:00:00.00"},
+                            {359.99999999, cmSexagesimal, cmDegree, "360:00:00.0"}};
     for (const auto& c : ecr) {
         SCOPED_TRACE(c.texte);
         EXPECT_EQ(RaToStr(c.valeur, 4, c.notation, c.mesure), c.texte);

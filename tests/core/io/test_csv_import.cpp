@@ -246,13 +246,28 @@ TEST_F(ImportCSV, NomsEtValeursSeparesParDesBlancs)
         const char* commentaire = "";
     };
     const Cas cas[] = {
-        {"decimal commas", "x y\r\n15,887 24,651\r\n23,603 14,076\r\n1 -2,5e-3\r\n", {"x", "y"}, {15.887, 23.603, 1},
+        {"decimal commas",
+         "x y\r\n15,887 24,651\r\n23,603 14,076\r\n1 -2,5e-3\r\n",
+         {"x", "y"},
+         {15.887, 23.603, 1},
          {24.651, 14.076, -2.5e-3}},
-        {"runs of blanks, points", "  x   y  \n 1.5   2 \n3  4.25\n5 6\n", {"x", "y"}, {1.5, 3, 5}, {2, 4.25, 6}},
-        {"under a title", "Mesures du 3 mars\r\nx y z\r\n1,5 2 3\r\n", {"x", "y", "z"}, {1.5}, {3},
+        {"runs of blanks, points",
+         "  x   y  \n 1.5   2 \n3  4.25\n5 6\n",
+         {"x", "y"},
+         {1.5, 3, 5},
+         {2, 4.25, 6}},
+        {"under a title",
+         "Mesures du 3 mars\r\nx y z\r\n1,5 2 3\r\n",
+         {"x", "y", "z"},
+         {1.5},
+         {3},
          "Mesures du 3 mars"},
-        {"grouped thousands", "Population by year\r\n1990,1 234 567\r\n1991,1 240 002\r\n", {"t", "V2"},
-         {1990, 1991}, {1234567, 1240002}, "Population by year"},
+        {"grouped thousands",
+         "Population by year\r\n1990,1 234 567\r\n1991,1 240 002\r\n",
+         {"t", "V2"},
+         {1990, 1991},
+         {1234567, 1240002},
+         "Population by year"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);

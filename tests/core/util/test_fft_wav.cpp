@@ -302,9 +302,7 @@ TEST_F(Wav, Echantillons24BitsDansDesMotsDe4Octets)
         QByteArray b;
         for (const qint32 s : valeurs) {
             const quint32 u = quint32(s) & 0xFFFFFF;
-            const quint32 mot = cadrage == gauche       ? u << 8
-                                : cadrage == droiteZero ? u
-                                                        : quint32(s);
+            const quint32 mot = cadrage == gauche ? u << 8 : cadrage == droiteZero ? u : quint32(s);
             mot32(b, mot);
         }
         return b;

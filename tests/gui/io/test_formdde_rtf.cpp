@@ -69,7 +69,8 @@ QString TexteLu(const QByteArray& rtf)
         QByteArray mot, nombre;
         while (i + 1 < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[i + 1])))
             mot += rtf[++i];
-        while (i + 1 < rtf.size() && (std::isdigit(static_cast<unsigned char>(rtf[i + 1])) || rtf[i + 1] == '-'))
+        while (i + 1 < rtf.size() &&
+               (std::isdigit(static_cast<unsigned char>(rtf[i + 1])) || rtf[i + 1] == '-'))
             nombre += rtf[++i];
         if (i + 1 < rtf.size() && rtf[i + 1] == ' ')
             ++i;

@@ -388,16 +388,16 @@ TEST_F(Imports, SpectresFits)
 
     // A multispec image: each aperture's wavelengths are in attribute cards, its CRVAL1 and
     // CDELT1 only number the pixels. The middle aperture, by pixel, without unit.
-    ASSERT_TRUE(Ouvre(filtreFits, fits("multispec.fits",
-                                       {"CTYPE1  = 'MULTISPE'", "CTYPE2  = 'MULTISPE'",
-                                        "CRVAL1  =                   1.", "CDELT1  =                   1.",
-                                        "CD1_1   =                   1.", "CRPIX1  =                   1.",
-                                        "WAT0_001= 'system=multispec'",
-                                        "WAT1_001= 'wtype=multispec label=Wavelength units=angstroms'",
-                                        "WAT2_001= 'wtype=multispec spec1 = \"1 1 0 3800. 0.5 64 0. 1. 1.\" spe'",
-                                        "WAT2_002= 'c2 = \"2 2 0 3810. 0.5 64 0. 2. 2.\" spec3 = \"3 3 0 3820.'",
-                                        "WAT2_003= ' 0.5 64 0. 3. 3.\"'"},
-                                       {64, 3})));
+    ASSERT_TRUE(Ouvre(filtreFits,
+                      fits("multispec.fits",
+                           {"CTYPE1  = 'MULTISPE'", "CTYPE2  = 'MULTISPE'", "CRVAL1  =                   1.",
+                            "CDELT1  =                   1.", "CD1_1   =                   1.",
+                            "CRPIX1  =                   1.", "WAT0_001= 'system=multispec'",
+                            "WAT1_001= 'wtype=multispec label=Wavelength units=angstroms'",
+                            "WAT2_001= 'wtype=multispec spec1 = \"1 1 0 3800. 0.5 64 0. 1. 1.\" spe'",
+                            "WAT2_002= 'c2 = \"2 2 0 3810. 0.5 64 0. 2. 2.\" spec3 = \"3 3 0 3820.'",
+                            "WAT2_003= ' 0.5 64 0. 3. 3.\"'"},
+                           {64, 3})));
     EXPECT_EQ(tabGrandeurs[0]->nom, QStringLiteral("index"));
     EXPECT_TRUE(tabGrandeurs[0]->nomUnite().isEmpty());
     ASSERT_EQ(Lignes(), 64);
