@@ -274,9 +274,11 @@ TEST_F(ImportCSV, NomsEtValeursSeparesParDesBlancs)
         RazDocument();
         ASSERT_TRUE(Importe(c.contenu));
         EXPECT_EQ(Noms(), c.noms);
-        for (const QString& nom : c.noms)
-            if (nom != QLatin1String("t") && nom != QLatin1String("V2"))
+        for (const QString& nom : c.noms) {
+            if (nom != QLatin1String("t") && nom != QLatin1String("V2")) {
                 EXPECT_TRUE(Grandeur(nom).nomUnite().isEmpty()) << qPrintable(nom);
+            }
+        }
         EXPECT_TRUE(MemesValeurs(Valeurs(c.noms.first()), c.premiere));
         EXPECT_TRUE(MemesValeurs(Valeurs(c.noms.last()), c.derniere));
         EXPECT_EQ(tabPages[pageCourante]->CommentaireP, QString::fromUtf8(c.commentaire));
