@@ -14,11 +14,15 @@
 #include "shell/valeurs.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QFileSystemModel>
 #include <QFileSystemWatcher>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace {
 
@@ -376,6 +380,54 @@ TEST_F(DocumentsProgramme, MergedTableIsDrawnAtOnce)
     const TgrapheTav& G = *FgrapheVariab->Graphes[1];
     EXPECT_TRUE(G.grapheOK);
     EXPECT_LT(G.monde[mondeX].maxi, 5);
+}
+
+// Only looked at (its formulas shown, its table copied, exported to Python), the document is as
+// it was read: a new document from the clipboard replaces it without a question.
+TEST_F(DocumentsProgramme, LookingAtADocumentMarksNothingModified)
+{
+    Ouvre(Base());
+    AttendGraphe();
+    ASSERT_NE(FValeurs, nullptr);
+    ASSERT_FALSE(modifDonnees);
+    auto* feuillets = FValeurs->findChild<QTabWidget*>("Feuillets");
+    const std::pair<const char*, std::function<void()>> regards[] = {
+        {"formulas", [&] { feuillets->setCurrentWidget(FValeurs->findChild<QWidget*>("MathSheet")); }},
+        {"table copied",
+         [&] {
+             feuillets->setCurrentWidget(FValeurs->findChild<QWidget*>("VariabSheet"));
+             FValeurs->findChild<QAbstractButton*>("CopyGridBtn")->click();
+         }},
+        {"Python", [&] {
+             RepondDialogue(Chemin("regard.py"));
+             Commande("ExporterPython")->trigger();
+         }}};
+    for (const auto& [regard, action] : regards) {
+        SCOPED_TRACE(regard);
+        action();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(modifDonnees);
+    }
+    EXPECT_TRUE(QFile::exists(Chemin("regard.py")));
+
+    // Any box that comes up is answered Cancel, and noted.
+    QStringList boites;
+    QTimer attente;
+    QObject::connect(&attente, &QTimer::timeout, [&boites] {
+        if (auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            boite && boite->isVisible()) {
+            boites << boite->text();
+            boite->button(QMessageBox::Cancel)->click();
+        }
+    });
+    attente.start(5);
+    QApplication::clipboard()->setText("t\tv\n0\t1\n1\t3\n2\t5\n");
+    Commande("FileNewClipItem")->trigger();
+    EXPECT_EQ(boites, QStringList());
+    EXPECT_EQ(NbrePages, 1);
+    EXPECT_NE(IndexNom("v"), grandeurInconnue);
+    // A document made from the clipboard has yet to be saved.
+    EXPECT_TRUE(modifDonnees);
 }
 
 } // namespace
