@@ -1114,6 +1114,27 @@ void QuitteCadre(QWidget* fenetre)
         globale->QuitteGlobales();
 }
 
+namespace {
+
+QPointer<QWidget> fenetreRemettante;
+
+} // namespace
+
+TremiseFenetre::TremiseFenetre(QWidget* fenetre) : precedente_(fenetreRemettante)
+{
+    fenetreRemettante = fenetre;
+}
+
+TremiseFenetre::~TremiseFenetre()
+{
+    fenetreRemettante = precedente_;
+}
+
+QWidget* TremiseFenetre::EnCours()
+{
+    return fenetreRemettante.data();
+}
+
 QWidget* TFTavinexoMain::OuvreFenetre(TfenetreCadre fenetre)
 {
     QPointer<QWidget>& place = fenetres_[static_cast<std::size_t>(fenetre)];
@@ -1389,14 +1410,22 @@ void TFTavinexoMain::FermeFenetresDependantes()
         if (!place)
             continue;
         QPointer<QWidget> ferme = place.data();
+        QWidget* cadre =
+            qobject_cast<QMdiSubWindow*>(ferme->parentWidget()) ? ferme->parentWidget() : ferme.data();
+        if (ferme == TremiseFenetre::EnCours()) {
+            // The window handing its data over runs on once the new document is made: it is
+            // closed as the others are, but stays the frame's and is not freed under its command.
+            const bool libere = cadre->testAttribute(Qt::WA_DeleteOnClose);
+            cadre->setAttribute(Qt::WA_DeleteOnClose, false);
+            cadre->close();
+            cadre->setAttribute(Qt::WA_DeleteOnClose, libere);
+            continue;
+        }
         place.clear();
-        // Freed once control is back in the event loop (the window may be the caller); it hears
-        // nothing more meanwhile.
+        // Freed once control is back in the event loop; it hears nothing more meanwhile.
         auto* recepteur = dynamic_cast<TrecepteurMaj*>(ferme.data());
         if (recepteur)
             RetireFenetreEnfant(recepteur);
-        QWidget* cadre =
-            qobject_cast<QMdiSubWindow*>(ferme->parentWidget()) ? ferme->parentWidget() : ferme.data();
         cadre->setAttribute(Qt::WA_DeleteOnClose);
         QPointer<QWidget> garde(cadre);
         if (!cadre->close() && ferme) {

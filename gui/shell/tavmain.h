@@ -70,6 +70,21 @@ public:
 // A window of the frame that its own close frees (later, from the event loop) leaves the frame's
 // places, the bus and its globals at once.
 void QuitteCadre(QWidget* fenetre);
+// Held by a window's command while it hands what it read over to the document. The new document
+// the hand-over may make leaves that window where it is: the command runs on once the document
+// is made, and the window closes itself when it is done.
+class TremiseFenetre {
+public:
+    explicit TremiseFenetre(QWidget* fenetre);
+    ~TremiseFenetre();
+    TremiseFenetre(const TremiseFenetre&) = delete;
+    TremiseFenetre& operator=(const TremiseFenetre&) = delete;
+    // The window whose hand-over is running; nullptr when none is.
+    static QWidget* EnCours();
+
+private:
+    QPointer<QWidget> precedente_;
+};
 class TpanneauPages;
 
 namespace Ui {
