@@ -1244,6 +1244,8 @@ void TFTavinexoMain::MontreMaximise(QWidget* fenetre)
 
 bool TFTavinexoMain::OuvreAcquisition(TfenetreCadre fenetre, const QString& nom)
 {
+    const QWidget* avant = Fenetre(fenetre);
+    const bool enVue = avant != nullptr && avant->isVisible();
     QWidget* acquisition = OuvreFenetre(fenetre);
     if (acquisition == nullptr) {
         erreurFichier = QStringLiteral("Incorrect file format");
@@ -1251,7 +1253,25 @@ bool TFTavinexoMain::OuvreAcquisition(TfenetreCadre fenetre, const QString& nom)
     }
     MontreMaximise(acquisition);
     auto* ouvre = dynamic_cast<TfenetreAcquisition*>(acquisition);
-    return ouvre == nullptr || ouvre->OuvreFichier(nom);
+    const QPointer<QWidget> garde(acquisition);
+    if (ouvre == nullptr || ouvre->OuvreFichier(nom))
+        return true;
+    // A refused file leaves no window of its own behind: only one the user already had in view
+    // stays.
+    if (!enVue && garde && Fenetre(fenetre) == garde)
+        LacheFenetre(fenetre);
+    return false;
+}
+
+void TFTavinexoMain::LacheFenetre(TfenetreCadre fenetre)
+{
+    QWidget* lachee = Fenetre(fenetre);
+    if (lachee == nullptr)
+        return;
+    QuitteCadre(lachee);
+    QWidget* cadre = qobject_cast<QMdiSubWindow*>(lachee->parentWidget()) ? lachee->parentWidget() : lachee;
+    cadre->hide();
+    cadre->deleteLater();
 }
 
 void TFTavinexoMain::OuvreFenetreAcquisition(std::uint8_t mode)
@@ -1284,8 +1304,13 @@ void TFTavinexoMain::OuvreFenetreAcquisition(std::uint8_t mode)
 
 bool TFTavinexoMain::OuvreVideo(const QString& nom)
 {
+    // A video refused changes nothing a save would write, the document's origin included.
+    const TmodeAcquisition avant = modeAcquisition;
     modeAcquisition = acqVideo;
-    return OuvreAcquisition(TfenetreCadre::video, nom);
+    if (OuvreAcquisition(TfenetreCadre::video, nom))
+        return true;
+    modeAcquisition = avant;
+    return false;
 }
 
 bool TFTavinexoMain::OuvreSon(const QString& nom)

@@ -322,6 +322,9 @@ private:
     // Shows a child window as the layout has it, restored when it was minimised, and active.
     void MontreFenetre(QWidget* fenetre);
     bool OuvreAcquisition(TfenetreCadre fenetre, const QString& nom);
+    // Lets the window of a kind go at once, even one that would rather stay: it leaves the
+    // frame's places, the bus and its globals now and is freed from the event loop.
+    void LacheFenetre(TfenetreCadre fenetre);
     void CableFenetre(QAction* commande, TfenetreCadre fenetre, std::function<void()> action);
 };
 

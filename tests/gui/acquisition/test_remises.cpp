@@ -1,6 +1,6 @@
 // The hand-overs of the acquisition windows through the whole program: each window's "Process"
 // clicked as the user clicks it, then the window found again and its next hand-over added as a
-// page.
+// page; and the files those windows refuse, which leave no window behind.
 #include "../../core/support/video_essai.h"
 #include "../shell/programme_essai.h"
 #include "audio_factice.h"
@@ -75,6 +75,13 @@ protected:
         EXPECT_TRUE(son.ecrit(chemin, false, f16));
         return chemin;
     }
+    // File > Add, the file typed in the dialog.
+    void Ajoute(const QString& chemin)
+    {
+        RepondDialogue(chemin);
+        Commande("FileAddItem")->trigger();
+    }
+
     // The window's "Process" as the user clicks it, then the windows the new document let go
     // freed as the event loop frees them.
     static void Traite(QWidget* fenetre)
@@ -95,7 +102,8 @@ protected:
             const TVecteur& v2 = tabPages[2]->ValeurVar[g];
             ASSERT_GE(std::ssize(v1), n);
             ASSERT_GE(std::ssize(v2), n);
-            EXPECT_TRUE(std::equal(v1.begin(), v1.begin() + n, v2.begin())) << tabGrandeurs[g]->nom.toStdString();
+            EXPECT_TRUE(std::equal(v1.begin(), v1.begin() + n, v2.begin()))
+                << tabGrandeurs[g]->nom.toStdString();
         }
     }
 
@@ -130,7 +138,8 @@ TEST_F(Remises, PictureWindowsMakeTheDocumentThenAddAPage)
          }},
         {"CourbesItem", TfenetreCadre::courbes, acqCourbes,
          [&](QWidget* f) {
-             QuandModal<TEchelleBmpDlg>([](TEchelleBmpDlg* d) { Controle<QAbstractButton>(d, "OKBtn")->click(); });
+             QuandModal<TEchelleBmpDlg>(
+                 [](TEchelleBmpDlg* d) { Controle<QAbstractButton>(d, "OKBtn")->click(); });
              RepondFichier(image);
              Controle<QAbstractButton>(f, "FileBtn")->click();
              cliquePoints(static_cast<TCourbesForm*>(f));
@@ -174,13 +183,14 @@ TEST_F(Remises, PictureWindowsMakeTheDocumentThenAddAPage)
     }
 }
 
-// The sound window after "Processing": Window > Sound shows it empty; the next sound opened in it
-// becomes page 2.
+// The sound window after "Processing": Window > Sound shows it empty, without the rate of the
+// sound it no longer holds; the next sound opened in it becomes page 2.
 TEST_F(Remises, SoundWindowFoundAgainEmptyAfterItsHandOver)
 {
     Ouvre(Son(QStringLiteral("son.wav"), 60000));
     const QPointer<TWaveForm> f = WaveForm;
     ASSERT_NE(f, nullptr);
+    ASSERT_FALSE(Controle<QLabel>(f, "FreqTavLabel")->text().isEmpty());
     Traite(f);
     ASSERT_EQ(NbrePages, 1);
     ASSERT_NE(f, nullptr);
@@ -189,6 +199,9 @@ TEST_F(Remises, SoundWindowFoundAgainEmptyAfterItsHandOver)
     Commande("AcquisitionItem")->trigger();
     ASSERT_EQ(WaveForm, f);
     EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(Controle<QLabel>(f, "FreqLabel")->text(), "frequency");
+    EXPECT_EQ(Controle<QLabel>(f, "FreqTavLabel")->text(), "");
+    EXPECT_EQ(Controle<QLabel>(f, "DureeTot")->text(), " duration");
     EXPECT_FALSE(Controle<QAbstractButton>(f, "TavinexoBtn")->isEnabled());
 
     RepondFichier(Chemin(QStringLiteral("son.wav")));
@@ -204,7 +217,8 @@ TEST_F(Remises, WebcamRecordingPointedInTheVideoWindowThenAPage)
 {
     QString erreur;
     CameraEssai cameras;
-    cameras.videoEnregistree = FabriqueVideo(QDir(dossier.path()), QStringLiteral("prise.avi"), QStringLiteral("10"), 1, &erreur);
+    cameras.videoEnregistree =
+        FabriqueVideo(QDir(dossier.path()), QStringLiteral("prise.avi"), QStringLiteral("10"), 1, &erreur);
     ASSERT_FALSE(cameras.videoEnregistree.isEmpty()) << erreur.toStdString();
     Commande("VideoItem")->trigger();
     const QPointer<TffmpegForm> video = ffmpegForm;
@@ -246,6 +260,58 @@ TEST_F(Remises, WebcamRecordingPointedInTheVideoWindowThenAPage)
     pointe();
     ASSERT_NE(video, nullptr);
     MemesPages();
+}
+
+// A sound or a video refused, opened on no document or added to one: its one box, the document
+// as it was, and no sound or video window left behind.
+TEST_F(Remises, ARefusedSoundOrVideoLeavesNoWindowBehind)
+{
+    QByteArray rifx = Octets(Son(QStringLiteral("bon.wav"), 100));
+    rifx.replace(0, 4, "RIFX");
+    Ecrit(Chemin(QStringLiteral("gros.wav")), rifx);
+    Ecrit(Chemin(QStringLiteral("film.avi")), QByteArray("RIFF\x10\0\0\0AVI rien", 16));
+    Ecrit(Chemin(QStringLiteral("mesures.txt")), "t\ty\n0\t1\n1\t2\n2\t5\n");
+    const struct {
+        const char* fichier;
+        bool ajout;
+        const char* message;
+    } cas[] = {
+        {"gros.wav", false, "Big-endian .wav file (RIFX): not supported"},
+        {"film.avi", false, "Lecture de la vid\xc3\xa9o impossible"},
+        {"gros.wav", true, "Big-endian .wav file (RIFX): not supported"},
+        {"film.avi", true, "Lecture de la vid\xc3\xa9o impossible"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::string(c.fichier) + (c.ajout ? " added" : " opened"));
+        if (c.ajout && NbrePages == 0) {
+            Ouvre(Chemin(QStringLiteral("mesures.txt")));
+            ASSERT_EQ(NbrePages, 1);
+            ASSERT_FALSE(modifDonnees);
+        }
+        const int pages = NbrePages;
+        const TmodeAcquisition mode = modeAcquisition;
+        utilisateur.erreurs.clear();
+        utilisateur.messages.clear();
+        if (c.ajout)
+            Ajoute(Chemin(QString::fromLatin1(c.fichier)));
+        else
+            Ouvre(Chemin(QString::fromLatin1(c.fichier)));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        const QStringList boites = utilisateur.textesErreurs() + utilisateur.messages;
+        ASSERT_EQ(boites.size(), 1) << qPrintable(boites.join(u'\n'));
+        EXPECT_TRUE(boites.first().startsWith(QString::fromUtf8(c.message))) << qPrintable(boites.first());
+        EXPECT_EQ(NbrePages, pages);
+        EXPECT_FALSE(modifDonnees);
+        if (c.ajout)
+            EXPECT_EQ(modeAcquisition, mode);
+        EXPECT_EQ(cadre->Fenetre(TfenetreCadre::son), nullptr);
+        EXPECT_EQ(cadre->Fenetre(TfenetreCadre::video), nullptr);
+        EXPECT_EQ(WaveForm, nullptr);
+        EXPECT_EQ(ffmpegForm, nullptr);
+        EXPECT_TRUE(cadre->findChildren<TffmpegForm*>().isEmpty());
+        EXPECT_TRUE(cadre->findChildren<TWaveForm*>().isEmpty());
+    }
 }
 
 } // namespace
