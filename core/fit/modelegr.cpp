@@ -48,7 +48,7 @@ const QString S2 = QStringLiteral("({x}/{p2})^2");
 QString D2()
 {
     return avecQualite ? QStringLiteral("abs(1+j*{x}/{p2}/{p3}-") + S2 + u')'
-                       : QStringLiteral("abs(1+2*j*m*{x}/{p2}-") + S2 + u')';
+                       : QStringLiteral("abs(1+2*j*{p3}*{x}/{p2}-") + S2 + u')';
 }
 
 TlignesGenre LignesGenre(TgenreModeleGr genre)
@@ -87,8 +87,8 @@ TlignesGenre LignesGenre(TgenreModeleGr genre)
         return {{dB ? "{p1}+20*log({x}/{p2})-20*log(" + D1 + ')' : "{p1}*{x}/{p2}/" + D1},
                 {"{p1}", dB ? "{p1}+20*log({x}/{p2})" : "{p1}*{x}/{p2}"}};
     case mgPasseBande: {
-        const QString d = avecQualite ? QStringLiteral("abs(1+j*({x}/{p2}-{p2}/{x})*Q)")
-                                      : QStringLiteral("abs(1+j*({x}/{p2}-{p2}/{x})/2/m)");
+        const QString d = avecQualite ? QStringLiteral("abs(1+j*({x}/{p2}-{p2}/{x})*{p3})")
+                                      : QStringLiteral("abs(1+j*({x}/{p2}-{p2}/{x})/2/{p3})");
         // The asymptotes are offered as comments: the user uncomments them when wanted.
         if (dB)
             return {{"{p1}-20*log(" + d + ')'},
@@ -102,7 +102,7 @@ TlignesGenre LignesGenre(TgenreModeleGr genre)
         return {{dB ? "{p1}+40*log({x}/{p2})-20*log(" + D2() + ')' : "{p1}*" + S2 + '/' + D2()},
                 {"{p1}", dB ? "{p1}+40*log({x}/{p2})" : "{p1}*({x}/{p2})^2"}};
     case mgHyperbolique:
-        return {{"Vm*{x}/(KM+{x})"}, {}};
+        return {{"{p1}*{x}/({p2}+{x})"}, {}};
     case mgLineaire:
         return {{"{p1}*{x}"}, {}};
     case mgSigmoide:
@@ -166,7 +166,7 @@ void TmodeleGr::Init(TgenreModeleGr Agenre, TgrapheModeleGr* Agraphe, int Numero
         nomParam[2] = libre(QStringLiteral("b"));
     }
     if (Genre == mgPasseBande || Genre == mgPasseBas2 || Genre == mgPasseHaut2)
-        nomParam[3] = avecQualite ? QStringLiteral("Q") : QStringLiteral("m");
+        nomParam[3] = libre(avecQualite ? QStringLiteral("Q") : QStringLiteral("m"));
     else if (Genre == mgQualite)
         nomParam[3] = libre(QStringLiteral("ω0"));
     else
@@ -180,44 +180,44 @@ void TmodeleGr::Init(TgenreModeleGr Agenre, TgrapheModeleGr* Agraphe, int Numero
     case mgSinus:
     case mgSinusAmorti:
     case mgSinusDiverge:
-        nomParam[3] = QStringLiteral("T");
+        nomParam[3] = libre(QStringLiteral("T"));
         break;
     case mgRadio:
         nomParam[2] = nomParam[5];
         break;
     case mgQualite:
         nomParam[5] = nomParam[4];
-        nomParam[4] = QStringLiteral("λ");
+        nomParam[4] = libre(QStringLiteral("λ"));
         break;
     case mgHyperbolique:
-        nomParam[1] = QStringLiteral("Vm");
-        nomParam[2] = QStringLiteral("KM");
+        nomParam[1] = libre(QStringLiteral("Vm"));
+        nomParam[2] = libre(QStringLiteral("KM"));
         break;
     case mgSigmoide:
-        nomParam[1] = nY + QStringLiteral("min");
-        nomParam[2] = nY + QStringLiteral("max");
-        nomParam[3] = nX + u'0';
+        nomParam[1] = libre(nY + QStringLiteral("min"));
+        nomParam[2] = libre(nY + QStringLiteral("max"));
+        nomParam[3] = libre(nX + u'0');
         nomParam[4] = libre(QStringLiteral("b"));
         break;
     case mgGauss:
         nomParam[1] = libre(QStringLiteral("A"));
-        nomParam[2] = nX + u'0';
+        nomParam[2] = libre(nX + u'0');
         nomParam[3] = libre(QStringLiteral("σ"));
         break;
     case mgLorentz:
         nomParam[1] = libre(QStringLiteral("A"));
-        nomParam[2] = nX + u'0';
+        nomParam[2] = libre(nX + u'0');
         nomParam[3] = libre(QStringLiteral("Γ"));
         break;
     case mgLogistique:
-        nomParam[1] = nY + u'0';
-        nomParam[2] = nX + u'm';
-        nomParam[3] = QStringLiteral("δ") + nX;
+        nomParam[1] = libre(nY + u'0');
+        nomParam[2] = libre(nX + u'm');
+        nomParam[3] = libre(QStringLiteral("δ") + nX);
         break;
     case mgDoubleExponentielle:
-        nomParam[1] = nY + u'0';
-        nomParam[2] = QStringLiteral("τ1");
-        nomParam[3] = QStringLiteral("τ2");
+        nomParam[1] = libre(nY + u'0');
+        nomParam[2] = libre(QStringLiteral("τ1"));
+        nomParam[3] = libre(QStringLiteral("τ2"));
         break;
     default:
         break;

@@ -96,25 +96,25 @@ private:
     }
 };
 
-// The least-squares line v = c0 + c1·u over rows a..b, from its 2-by-2 normal equations; no
-// row is skipped unless a filter is given, which keeps the rows it accepts. A singular system
-// raises the solver's error.
+// The least-squares line v = c0 + c1·u over rows a..b, from its 2-by-2 normal equations. A
+// row whose transformed values cannot be computed (a missing value, the inverse of 0, the
+// logarithm of a value not positive) is left out rather than spoiling the sums; too few rows
+// left make the system singular, and the solver raises its error.
 struct Tdroite {
     double c0 = 0; // intercept
     double c1 = 0; // slope
 };
 
-template <class U, class V>
-Tdroite DroiteMoindresCarres(const Tdonnees& d, int a, int b, U u, V v, bool (*garde)(double, double) = nullptr)
+template <class U, class V> Tdroite DroiteMoindresCarres(const Tdonnees& d, int a, int b, U u, V v)
 {
     double su = 0, su2 = 0, sv = 0, suv = 0;
     int lignes = 0;
     for (int i = a; i <= b; ++i) {
-        if (garde != nullptr && !garde(d.X(i), d.Y(i)))
-            continue;
-        ++lignes;
         const double ui = u(d.X(i));
         const double vi = v(d.Y(i));
+        if (!std::isfinite(ui) || !std::isfinite(vi))
+            continue;
+        ++lignes;
         su += ui;
         su2 += ui * ui;
         sv += vi;
@@ -144,9 +144,14 @@ double Logarithme(double z)
 {
     return std::log(z);
 }
-bool DeuxPositifs(double x, double y)
+double LogarithmeOppose(double z)
 {
-    return x > 0 && y > 0;
+    return std::log(-z);
+}
+// The natural logarithm of the ratio a gain in decibels stands for.
+double LogarithmeDecibel(double z)
+{
+    return z * std::numbers::ln10 / 20;
 }
 
 } // namespace
@@ -308,8 +313,19 @@ void TmodeleGr::InitialiseParametre(const TVecteur& x, const TVecteur& y, int& d
             break;
         }
         case mgPuissance: {
-            const Tdroite droite = DroiteMoindresCarres(d, debut, fin, Logarithme, Logarithme);
-            P[1] = std::exp(droite.c0);
+            // y = a·x^b keeps the sign of a: the line is that of ln |y|, over the rows of the
+            // sign most rows have.
+            int positifs = 0, negatifs = 0;
+            for (int i = debut; i <= fin; ++i) {
+                if (!(d.X(i) > 0))
+                    continue;
+                positifs += d.Y(i) > 0 ? 1 : 0;
+                negatifs += d.Y(i) < 0 ? 1 : 0;
+            }
+            const bool negatif = negatifs > positifs;
+            const Tdroite droite =
+                DroiteMoindresCarres(d, debut, fin, Logarithme, negatif ? LogarithmeOppose : Logarithme);
+            P[1] = negatif ? -std::exp(droite.c0) : std::exp(droite.c0);
             P[2] = droite.c1;
             regleDixieme(xmin, xmax);
             break;
@@ -580,12 +596,16 @@ void TmodeleGr::InitialiseParametre(const TVecteur& x, const TVecteur& y, int& d
                 ++i;
             P[2] = d.X(i);
             const int s = std::max((fin - debut) / 10, 3);
-            // The two asymptotes in log-log scale, and the gain where they cross.
-            // Only positive gains have a logarithm.
-            const Tdroite bas = DroiteMoindresCarres(d, debut, debut + s, Logarithme, Logarithme, DeuxPositifs);
-            const Tdroite haut = DroiteMoindresCarres(d, fin - s, fin, Logarithme, Logarithme, DeuxPositifs);
+            // The two asymptotes in log-log scale, and the gain where they cross: the peak gain
+            // over it is the quality factor. Gains in decibels are read as the ratios they
+            // stand for.
+            double (*lnGain)(double) = avecDecibel ? LogarithmeDecibel : Logarithme;
+            const Tdroite bas = DroiteMoindresCarres(d, debut, debut + s, Logarithme, lnGain);
+            const Tdroite haut = DroiteMoindresCarres(d, fin - s, fin, Logarithme, lnGain);
             const double v = (bas.c0 * haut.c1 - haut.c0 * bas.c1) / (haut.c1 - bas.c1);
-            P[3] = P[1] / std::exp(v);
+            P[3] = std::exp(lnGain(P[1]) - v);
+            if (!avecQualite)
+                P[3] = 0.5 / P[3];
             modeleOK = std::isfinite(P[1]) && std::isfinite(P[2]) && std::isfinite(P[3]);
             break;
         }
@@ -615,16 +635,19 @@ void TmodeleGr::InitialiseParametre(const TVecteur& x, const TVecteur& y, int& d
             int i = debut;
             while (i < fin && (d.Y(i) - (a + b) / 2) * delta < 0)
                 ++i;
-            P[1] = delta > 0 ? b : a;
+            // The curve runs between 0 and its level y0: the end away from zero. The share
+            // y/y0 grows with x when δ > 0 and falls when δ < 0.
+            P[1] = std::abs(b) >= std::abs(a) ? b : a;
             P[2] = d.X(i);
-            const double q = delta > 0 ? 0.731 : 0.269;
-            const double qPrime = delta > 0 ? 0.269 : 0.731;
-            while (i < fin && (d.Y(i) - P[1] * q) * delta < 0)
+            const double sens = delta * P[1] > 0 ? 1 : -1;
+            const double q = sens > 0 ? 0.731 : 0.269;
+            const double qPrime = sens > 0 ? 0.269 : 0.731;
+            while (i < fin && (d.Y(i) / P[1] - q) * sens < 0)
                 ++i;
             int j = i;
-            while (j > debut && (d.Y(j) - P[1] * qPrime) * delta > 0)
+            while (j > debut && (d.Y(j) / P[1] - qPrime) * sens > 0)
                 --j;
-            P[3] = (d.X(i) - d.X(j)) / 2;
+            P[3] = sens * (d.X(i) - d.X(j)) / 2;
             Ys[1] = P[1] / 2;
             Xs[1] = P[2];
             Xs[2] = P[2] + P[3];
@@ -639,7 +662,9 @@ void TmodeleGr::InitialiseParametre(const TVecteur& x, const TVecteur& y, int& d
             }
             DeriveeSecondeVecteur(x, y, n, d2, 2, 5);
             const double delta = y[n - 1] - y[0];
-            P[1] = delta > 0 ? y[n - 1] : y[0];
+            // The curve leaves 0 with a zero slope for its final level y0, of either sign: the
+            // end of the data away from zero.
+            P[1] = std::abs(y[n - 1]) >= std::abs(y[0]) ? y[n - 1] : y[0];
             // The inflection: where the curvature changes its sign.
             int j = 0;
             while (j < n && d2[j] * delta > 0)

@@ -110,12 +110,16 @@ void TmodeleGr::AffecteTout()
         for (int i = 1; i <= 2; ++i)
             Ys[i] = P[1] * std::pow(Xs[i], P[2]);
         break;
-    case mgPasseBande:
+    case mgPasseBande: {
         Xs[1] = P[2];
         Xs[2] = P[2];
         Ys[1] = P[1];
-        Ys[2] = std::abs(P[1] / P[3]); // where the asymptotes cross
+        // Where the asymptotes cross: the maximal gain divided by the quality factor, whichever
+        // of Q or the damping m = 1/(2Q) the model holds and whether its gains are in dB.
+        const double q = avecQualite ? P[3] : 1 / (2 * P[3]);
+        Ys[2] = avecDecibel ? P[1] - 20 * std::log10(std::abs(q)) : std::abs(P[1] / q);
         break;
+    }
     case mgPasseBas2:
     case mgPasseHaut2:
         Xs[1] = P[2];
@@ -271,10 +275,12 @@ void TmodeleGr::ParametresDesPoints(int index)
         P[2] = Xs[1];
         P[1] = Ys[1];
         break;
-    case mgPasseBande:
+    case mgPasseBande: {
         abscisseCommune();
-        P[3] = Ys[1] / Ys[2];
+        const double q = avecDecibel ? std::pow(10.0, (Ys[1] - Ys[2]) / 20) : Ys[1] / Ys[2];
+        P[3] = avecQualite ? q : 1 / (2 * q);
         break;
+    }
     case mgPasseBas2:
     case mgPasseHaut2:
         abscisseCommune();

@@ -3,14 +3,26 @@
 #include "fits/LumevantClasses_header.h"
 #include "fits/LumevantString.h"
 
+#include <cmath>
+
 namespace Lumevant {
 
 namespace {
 
-// Value text of one card of a long text: the card is 8 + 2 + 70 columns.
+// Value text of one card, and of each card of a long text: the card is 8 + 2 + 70 columns.
 constexpr int cLongPiece = 70;
 
 const QString cUnknownCast = QStringLiteral("Unknown identifier string parsing (%d)");
+
+// The length of a value text without the blanks that pad it on the right.
+qsizetype LongueurUtile(const QString& Texte)
+{
+    qsizetype n = Texte.size();
+    while (n > 0 && Texte[n - 1] == QLatin1Char(' ')) {
+        --n;
+    }
+    return n;
+}
 
 } // namespace
 
@@ -48,6 +60,11 @@ QString TLineBuilder::Compose(const TLineItem& Item, int Cast) const
         texte = AlignStr(IntegerToStrFmt(v.Int, FFmt.vaInt.wSign, FFmt.vaInt.wFmt), FFmt.vaInt.wWidth);
         break;
     case cCastFloat:
+        // A card holds no NaN nor infinity that a reader could take back as a number.
+        if (!std::isfinite(v.Ext)) {
+            throw EFitsLineBuilderException(QStringLiteral("Card <%s>: <%g> is not a finite number"),
+                                            {Trim(Item.Keyword), v.Ext}, 3104);
+        }
         texte = AlignStr(FloatToStrFmt(v.Ext, FFmt.vaFloat.wSign, FFmt.vaFloat.wFmt), FFmt.vaFloat.wWidth);
         break;
     case cCastRa:
@@ -82,6 +99,11 @@ QString TLineBuilder::Compose(const TLineItem& Item, int Cast) const
             cartes += ItemToLineStr(copie);
         }
         return cartes;
+    }
+    // Cut at column 80, a value would lose its end, and a quoted text its closing quote.
+    if (LongueurUtile(texte) > cLongPiece) {
+        throw EFitsLineBuilderException(QStringLiteral("Card <%s>: the value does not fit in the card <%s>"),
+                                        {Trim(Item.Keyword), texte}, 3103);
     }
     copie.Value.Str = texte;
     return ItemToLineStr(copie);

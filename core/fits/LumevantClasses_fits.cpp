@@ -89,6 +89,19 @@ QString TexteReelExact(double Valeur)
     return texte;
 }
 
+// The first axis is a wavelength growing by a constant step: no type written, the standard's
+// wavelength types without a non-linear algorithm code ("WAVE-LOG", "WAVE-TAB" ... are not), the
+// linear dispersion of older spectrum writers, or a type that says "wavelength" in words. Any
+// other type has no such axis: the multispec format gives each aperture its own dispersion in
+// other cards, and pixels, frequencies, velocities or sky coordinates are no wavelengths.
+bool AxeLongueurOnde(const QString& Type)
+{
+    const QString t = Trim(Type).toUpper();
+    return t.isEmpty() || t == QLatin1String("WAVE") || t == QLatin1String("AWAV") ||
+           t == QLatin1String("LINEAR") || t.startsWith(QLatin1String("WAVELENGTH")) ||
+           t.startsWith(QLatin1String("LAMBDA"));
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -321,10 +334,17 @@ void TFits::ParseHeader(std::int64_t& Offset)
     double minWave = 0.0;
     double maxWave = 0.0;
     double pasCD = 0.0;
+    bool typePris = false;
+    QString typeAxe1;
     for (std::int64_t i = 0; i < n; ++i) {
         const TCoreKeyword kind = KeywordKind(FHduKeywords[std::size_t(i)]);
         if (kind == ckEnd) {
             break;
+        }
+        if (kind == ckOther && !typePris && FHduKeywords[std::size_t(i)] == QLatin1String("CTYPE1")) {
+            typePris = true;
+            typeAxe1 = UnquoteStr(lit(i).Value.Str);
+            continue;
         }
         if (kind == ckOther || kind == ckNAxisN || pris[kind]) {
             continue;
@@ -420,8 +440,9 @@ void TFits::ParseHeader(std::int64_t& Offset)
         }
     }
 
-    // The step: CDELT1, else the matrix's CD1_1, which some writers give alone.
-    FHduCore.Dispersion = pris[ckCDelt1] || pris[ckCD1_1];
+    // The step: CDELT1, else the matrix's CD1_1, which some writers give alone; with CRVAL1 alone
+    // the step is 1, the standard's default. An axis of another type has no wavelength to give.
+    FHduCore.Dispersion = (pris[ckCrVal1] || pris[ckCDelt1] || pris[ckCD1_1]) && AxeLongueurOnde(typeAxe1);
     if (!pris[ckCDelt1] && pris[ckCD1_1]) {
         FHduCore.DeltaLambda = pasCD;
     }

@@ -206,7 +206,9 @@ void TFitsFrame::SetDefaultDataRep()
         rep = neutre ? rep32c : (echelle == 1.0 && zero == 2147483648.0) ? rep32u : entier ? rep64c : rep64f;
         break;
     case bi64c:
-        rep = neutre || entier ? rep64c : rep64f;
+        // Unsigned 64-bit samples (BZERO 2^63) reach 2^64 - 1, past every signed integer: they
+        // are held as doubles, exact up to 2^53 and rounded to 53 significant bits above.
+        rep = (echelle == 1.0 && zero == 9223372036854775808.0) ? rep64f : neutre || entier ? rep64c : rep64f;
         break;
     default:
         break;

@@ -64,6 +64,8 @@ protected:
     // The state, the region against the data array, then the caller's array against the region.
     void CheckDataAccess(const TRepArray& Data, const TRgn& Rgn);
     TDataHandle MakeDataHandle(const TRgn& Rgn) const;
+    // The representation that holds the physical values of the stored type: unsigned 64-bit
+    // samples (BITPIX 64 with BZERO 2^63) as doubles, rounded above 2^53.
     void SetDefaultDataRep();
 
     // The axis lengths of the data array; a unit of one axis has one row.

@@ -627,11 +627,21 @@ TDateTime StrToDateTime(const QString& S, TSliceDateTime Slice, TFmtShortDate Fm
         }
     }
 
-    TDateTime resultat =
-        ComposeDateTime(EncodeDate(annee, mois, jour), EncodeTime(heure, minute, seconde, ms));
+    const TDateTime date = EncodeDate(annee, mois, jour);
+    const TDateTime heureDuJour = EncodeTime(heure, minute, seconde, ms);
+    if (debordement > 0 && date < 0) {
+        // Before 1899-12-30 the day counts backwards while the time of day still counts
+        // forwards: the carried seconds move along the time line, which may cross into the next
+        // day, and the day and time are composed again.
+        constexpr std::int64_t msParJour = 86400000;
+        const std::int64_t msHeure = std::int64_t(std::nearbyint(heureDuJour * double(msParJour)));
+        const std::int64_t total = std::int64_t(date) * msParJour + msHeure + debordement * 1000;
+        const std::int64_t jours = total >= 0 ? total / msParJour : -((-total + msParJour - 1) / msParJour);
+        return ComposeDateTime(double(jours), double(total - jours * msParJour) / double(msParJour));
+    }
+    TDateTime resultat = ComposeDateTime(date, heureDuJour);
     if (debordement > 0) {
-        const double secondes = double(debordement) / 86400.0;
-        resultat = resultat >= 0 ? resultat + secondes : resultat - secondes;
+        resultat += double(debordement) / 86400.0;
     }
     return resultat;
 }
@@ -716,10 +726,21 @@ TSexagesimal FloatToSexagesimal(Extended Value)
 
 QString SexagesimalToStr(const TSexagesimal& Value, bool Sign, std::uint16_t DegDigits, std::uint16_t SecPrec)
 {
+    // Seconds that round up to 60 carry into the minutes, and 60 minutes into the degrees:
+    // 23:59:59.999 to two decimals is 24:00:00.00, never 23:59:60.00.
+    std::uint32_t degres = Value.Deg;
+    std::uint32_t minutes = Value.Min;
+    QString secondes = FloatToStrFixed(Value.Sec, false, 2, SecPrec);
+    if (std::isfinite(Value.Sec) && StrToFloat(secondes) >= 60) {
+        secondes = FloatToStrFixed(0.0, false, 2, SecPrec);
+        ++minutes;
+    }
+    degres += minutes / 60;
+    minutes %= 60;
     QString texte = Value.Negative ? QStringLiteral("-") : Sign ? QStringLiteral("+") : QString();
-    texte += IntegerToStrPrec(Value.Deg, false, DegDigits);
-    texte += cTimeSeparator + Format("%.2d", {Value.Min}) + cTimeSeparator;
-    return texte + FloatToStrFixed(Value.Sec, false, 2, SecPrec);
+    texte += IntegerToStrPrec(degres, false, DegDigits);
+    texte += cTimeSeparator + Format("%.2d", {minutes}) + cTimeSeparator;
+    return texte + secondes;
 }
 
 void CheckRa(Extended Value)
@@ -761,7 +782,8 @@ QString CoordToStr(Extended Value, bool Sign, int IntDigits, int Prec, TCoordNot
 Extended StrToRa(const QString& S, TCoordMeasur Measur)
 {
     Extended v = StrToCoord(S);
-    if (Measur == cmHour && v < 24) {
+    // 24 h is the full circle, 360 degrees.
+    if (Measur == cmHour && v <= 24) {
         v *= 15;
     }
     CheckRa(v);
@@ -772,7 +794,10 @@ QString RaToStr(Extended Value, std::uint16_t Prec, TCoordNotate Notate, TCoordM
 {
     CheckRa(Value);
     if (Measur == cmHour) {
-        return CoordToStr(Value / 15, false, 2, Prec > 0 ? Prec + 1 : 0, Notate);
+        // A value that rounds to 24 h is written as 0 h, where the circle starts again.
+        const int prec = Prec > 0 ? Prec + 1 : 0;
+        const QString texte = CoordToStr(Value / 15, false, 2, prec, Notate);
+        return texte.startsWith(QLatin1String("24")) ? CoordToStr(0.0, false, 2, prec, Notate) : texte;
     }
     return CoordToStr(Value, false, 3, Prec, Notate);
 }

@@ -21,6 +21,7 @@
 
 #include <QDate>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -647,20 +648,78 @@ QString AvecSuiteGuillemets(EtatImportCSV& e, const QString& ligne)
     return ouvert ? ligne : jointe;
 }
 
+int ChampsEntreBlancs(QStringView ligne)
+{
+    int n = 0;
+    for ([[maybe_unused]] const QStringView champ : ligne.tokenize(u' ', Qt::SkipEmptyParts))
+        ++n;
+    return n;
+}
+
+// A number written with its thousands grouped by blanks ("1 234 567,5"): a field of its own.
+bool MilliersGroupes(QStringView champ)
+{
+    static const QRegularExpression groupes(QStringLiteral("^[+-]?\\d{1,3}( \\d{3})+([.,]\\d*)?$"));
+    return groupes.match(champ.trimmed()).hasMatch();
+}
+
+// A line without ";", "," or TAB that names the columns of rows written with blanks between
+// their values, and a decimal comma perhaps ("x y" over "15,887 24,651"): the names line and
+// the rows from debutLignes on split into as many fields at the blanks, every field of the rows
+// a number, and no row holds a number with grouped thousands, which blanks must not cut. The
+// reading position stays where it was.
+bool NomsEtLignesEntreBlancs(EtatImportCSV& e, const QString& noms, qsizetype debutLignes)
+{
+    const int n = ChampsEntreBlancs(noms);
+    if (n < 2 || noms.startsWith(u'#') || IsLigneNombres(noms) || ContientSeparateur(noms))
+        return false;
+    const qsizetype position = e.fichier.position();
+    e.fichier.revientA(debutLignes);
+    int lignes = 0;
+    bool accord = true;
+    for (int k = 0; k < 20 && accord && !e.fichier.fin(); ++k) {
+        const QString ligne = e.fichier.litLigne().trimmed().toString();
+        if (ligne.isEmpty() || !IsLigneNombres(ligne))
+            break;
+        accord = ChampsEntreBlancs(ligne) == n && !ligne.contains(u'"') && !ligne.contains(u'\t');
+        for (const QStringView champ : QStringView(ligne).tokenize(u' ', Qt::SkipEmptyParts))
+            accord = accord && !std::isnan(ChampVersReel(champ));
+        const QChar separateur = ligne.contains(u';') ? QChar(u';') : QChar(u',');
+        for (const QStringView champ : QStringView(ligne).tokenize(separateur))
+            accord = accord && !MilliersGroupes(champ);
+        ++lignes;
+    }
+    e.fichier.revientA(position);
+    return accord && lignes > 0;
+}
+
 // The generic table: from the first line with a separator, after the title and "#" lines. A
-// names line whose first field runs over several lines is the table's first line.
+// names line whose first field runs over several lines is the table's first line. A names line
+// without separator whose count of words is that of the values of the rows below it, cut at
+// their blanks, is the first line of a table separated by blanks.
 void ImporteTable(EtatImportCSV& e)
 {
     int nlignes = 0;
+    QString precedente;
+    qsizetype debutLigne = 0;
     QString logique = AvecSuiteGuillemets(e, e.ligne);
     ChoisitSeparateurCSV(e, logique);
     while (!ContientSeparateur(logique) && !e.fichier.fin()) {
         ++nlignes;
+        precedente = e.ligne;
+        debutLigne = e.fichier.position();
         e.ligne = e.fichier.litLigne().toString();
+        if (NomsEtLignesEntreBlancs(e, precedente, debutLigne)) {
+            e.separateur = u' ';
+            --nlignes;
+            e.ligne = precedente;
+            logique = precedente;
+            break;
+        }
         logique = AvecSuiteGuillemets(e, e.ligne);
         ChoisitSeparateurCSV(e, logique);
     }
-    if (!ContientSeparateur(logique)) {
+    if (e.separateur != u' ' && !ContientSeparateur(logique)) {
         // No line has a separator: one column, from the first line.
         e.uneColonne = true;
         nlignes = 0;

@@ -339,6 +339,11 @@ bool TguillemetsCSV::avance(QStringView texte)
 void TlisteChampsCSV::decoupe(QStringView ligne, QChar separateur, bool guillemets)
 {
     champs_.clear();
+    // Values set apart by blanks: a run of them is one separator, and those that begin or end
+    // the line separate nothing.
+    const bool blancs = separateur == u' ';
+    if (blancs)
+        ligne = ligne.trimmed();
     const qsizetype n = ligne.size();
     qsizetype p = 0;
     while (p < n && count() < maxChamps) {
@@ -388,6 +393,8 @@ void TlisteChampsCSV::decoupe(QStringView ligne, QChar separateur, bool guilleme
         if (p < n) {
             // On the separator: a final one leaves an empty last field.
             ++p;
+            while (blancs && p < n && ligne[p] == separateur)
+                ++p;
             if (p == n && count() < maxChamps)
                 champs_.push_back(QStringView());
         }
@@ -412,8 +419,9 @@ void TlisteChampsCSV::decoupe(QStringView ligne, QChar separateur, bool guilleme
                 debutChamp = false;
                 continue;
             }
+            const bool suite = blancs && debutChamp && c == separateur;
             debutChamp = c == separateur;
-            total_ += debutChamp ? 1 : 0;
+            total_ += debutChamp && !suite ? 1 : 0;
         }
         if (debutChamp)
             --total_; // a final separator
@@ -632,9 +640,17 @@ const char* LigneNombres(const char* debut, const char* fin, char separateur, do
     if (debut == fin || *debut == '\r' || *debut == '\n')
         return nullptr;
     const auto finChamp = [separateur](char c) { return c == separateur || c == '\r' || c == '\n'; };
+    const auto finLigne = [fin](const char* q) { return q == fin || *q == '\r' || *q == '\n'; };
+    // Values set apart by blanks: a run of them is one separator, and those that begin or end
+    // the line separate nothing.
+    const bool blancs = separateur == ' ';
+    const char* p = debut;
+    while (blancs && p < fin && *p == ' ')
+        ++p;
+    if (finLigne(p))
+        return nullptr;
     int k = 0;
     bool dernierVide = false;
-    const char* p = debut;
     while (true) {
         // Past the fields a line may have: LitChampsCSV drops them.
         if (k >= maxColonnesCSV - 1)
@@ -655,7 +671,11 @@ const char* LigneNombres(const char* debut, const char* fin, char separateur, do
             break;
         }
         p = q + 1;
-        if (p == fin || *p == '\r' || *p == '\n') {
+        while (blancs && p < fin && *p == ' ')
+            ++p;
+        if (blancs && finLigne(p))
+            break;
+        if (finLigne(p)) {
             // A final separator leaves an empty last field.
             vides[static_cast<std::size_t>(k)] = true;
             valeurs[k++] = NaN;

@@ -373,14 +373,15 @@ private:
                                                 [sortie](const Tcolonne& c) { return c.id == sortie; });
                 if (cible == colonnes_.end() || cible->nomCourt.isEmpty())
                     continue;
-                // The file names its columns between quotes; the functions stand outside them.
+                // The file names its columns between quotes, and may put the whole formula between
+                // quotes too: a text between quotes is a column when a column has that name, and
+                // the functions stand in the rest.
                 QString expression;
                 const QStringList morceaux = formule.split(u'"');
-                for (qsizetype k = 0; k < morceaux.size(); ++k) {
-                    QString morceau = morceaux[k];
+                for (QString morceau : morceaux) {
                     morceau.remove(QLatin1String("Latest:"));
-                    if (k % 2 == 1) {
-                        expression += NomDansDocument(morceau);
+                    if (Tcolonne* colonne = ColonneNommee(morceau)) {
+                        expression += NomDansDocument(*colonne);
                         continue;
                     }
                     // Every call of a function the expressions name otherwise, not only the first.
@@ -426,18 +427,20 @@ private:
         return colonne.nomCalcule;
     }
 
-    // A column named in a formula, by its long name as the file gives it or by its short name:
-    // the name it got in the document. Another text is left as it is.
-    QString NomDansDocument(const QString& nom)
+    // The column a formula names, by its long name as the file gives it or by its short name;
+    // nullptr when the text names none.
+    Tcolonne* ColonneNommee(const QString& nom)
     {
         const QString cherche = nom.trimmed();
+        if (cherche.isEmpty())
+            return nullptr;
         for (const bool court : {false, true})
             for (Tcolonne& colonne : colonnes_) {
                 const QString& sien = court ? colonne.nomCourtBrut : colonne.nomLongBrut;
-                if (!sien.trimmed().isEmpty() && sien.trimmed() == cherche)
-                    return NomDansDocument(colonne);
+                if (sien.trimmed() == cherche)
+                    return &colonne;
             }
-        return nom;
+        return nullptr;
     }
 
     // The quantity a name of the file stands for: the one made for it earlier in the file, under

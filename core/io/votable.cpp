@@ -69,7 +69,8 @@ public:
             indexT_ = Variable_(IndexGrandeur(QStringLiteral("t")));
     }
 
-    // False with erreurFichier set when the root is not a VOTable; raises on a read error.
+    // False with erreurFichier set when the root is not a VOTable; raises on a read error. The
+    // table read is put into the document by Termine, once it is accepted.
     bool Lit(QXmlStreamReader& xml)
     {
         bool racine = true;
@@ -103,7 +104,6 @@ public:
             erreurFichier = QStringLiteral("is not a Votable file");
             return false;
         }
-        Termine();
         return true;
     }
 
@@ -380,6 +380,9 @@ private:
         return g >= 0 && g < NbreGrandeurs ? tabGrandeurs[g]->nom : QString();
     }
 
+public:
+    // The page's comment, the date column and the graph's axes: what the table brings beyond its
+    // rows.
     void Termine()
     {
         Tpage* page = pageCourante >= 1 && pageCourante <= NbrePages ? tabPages[pageCourante].get() : nullptr;
@@ -473,9 +476,12 @@ bool ImporteVOTable(const QString& NomFichier, bool Nouveau)
         TlectureVOTable lecture(Nouveau);
         if (!lecture.Lit(xml))
             return false;
-        // A table without rows (a service's answer that holds only its error) makes no page.
-        if (NbrePages > pagesAvant && tabPages[NbrePages] && tabPages[NbrePages]->nmes() > 0)
+        // A table without rows (a service's answer that holds only its error) makes no page, and
+        // changes nothing of the pages there are.
+        if (NbrePages > pagesAvant && tabPages[NbrePages] && tabPages[NbrePages]->nmes() > 0) {
+            lecture.Termine();
             return true;
+        }
         erreurFichier = texteDonneesIncorrectes;
     } catch (const EErreur&) {
         erreurFichier = texteErreurLecture;

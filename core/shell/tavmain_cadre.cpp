@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -67,6 +68,23 @@ void VideVueDocument()
 
 } // namespace
 
+// What a page of the document an open replaces holds, slot by slot as the document had them:
+// the values to the last bit (the native copy holds fifteen digits) and the rows the copy leaves
+// out (an empty last row being typed into).
+struct TpageGardee {
+    int lignes = 0;
+    QString image; // the picture or film as named (the copy keeps the name without its folder)
+    std::array<TVecteur, 128> valeurs;
+    std::array<TVecteur, 128> incertitudes; // empty: the column had no storage
+    std::array<QStringList, 128> textes;
+    TableauGrandeur constantes{};
+    TableauGrandeur incertConstantes{};
+    std::array<QString, 128> textesConstantes;
+    TtableauBorne<TableauParam, ParamNormal, ParamDiff2> parametres;
+    TableauParam incertParametres{}, incert95Parametres{};
+    TMatriceParam covariance;
+};
+
 // The document an open replaces, until the file is read.
 struct TdocumentRemplace {
     QTemporaryDir dossier;
@@ -79,12 +97,12 @@ struct TdocumentRemplace {
     TmodeAcquisition mode = acqClavier;
     int page = 0;
     bool grandeursDevant = false;
-    // Each page's picture or film as named (the copy keeps the name without its folder).
-    std::vector<QString> images;
-    // Each page's values to the last bit: the copy holds fifteen digits.
-    int grandeurs = 0;
-    std::vector<std::array<TVecteur, 128>> valeurs;
-    std::vector<TableauGrandeur> constantes;
+    // The quantities by slot, and the parameters by number, each known by its name and kind: the
+    // copy read back may put them in other slots (a calculated quantity among the variables).
+    std::vector<std::pair<QString, TgenreGrandeur>> grandeurs;
+    TtableauBorne<QString, 1, NbreMaxParam> nomsParametres, nomsParametresGlb;
+    TtableauBorne<double, 1, NbreMaxParam> valeursGlb{}, incertGlb{}, incert95Glb{};
+    std::vector<TpageGardee> pages;
 };
 
 // The autosave's writer: the documents taken for it are stored by a thread of its own, the
@@ -156,6 +174,69 @@ private:
     std::atomic<bool> echec_ = false;
     std::thread fil_;
 };
+
+namespace {
+
+// The slot of the copy read back that holds the quantity kept in slot g, by its name and kind.
+TcodeGrandeur SlotRendu(const TdocumentRemplace& garde, std::size_t g)
+{
+    const auto& [nom, genre] = garde.grandeurs[g];
+    const TcodeGrandeur k = IndexGrandeur(nom);
+    if (k == grandeurInconnue || k >= NbreMaxGrandeurs || tabGrandeurs[k]->genreG != genre)
+        return grandeurInconnue;
+    return k;
+}
+
+// The number the copy read back gives the parameter kept as `nom`; 0 when it has none.
+int NumeroRendu(TgenreGrandeur genre, const QString& nom)
+{
+    if (nom.isEmpty())
+        return 0;
+    for (int k = 1; k <= NbreMaxParam; ++k)
+        if (const Tgrandeur* p = tabParametres[genre][k]; p && p->nom == nom)
+            return k;
+    return 0;
+}
+
+// Each value the page held goes back into the slot its quantity holds now.
+void RendPage(const TdocumentRemplace& garde, const TpageGardee& gardee, Tpage& page)
+{
+    if (page.nmes() != gardee.lignes)
+        page.EcritNmes(gardee.lignes);
+    for (std::size_t g = 0; g < garde.grandeurs.size(); ++g) {
+        const TcodeGrandeur k = SlotRendu(garde, g);
+        if (k == grandeurInconnue)
+            continue;
+        if (garde.grandeurs[g].second == Variable) {
+            TVecteur& valeurs = page.ValeurVar[k];
+            const TVecteur& gardees = gardee.valeurs[g];
+            std::copy_n(gardees.begin(), std::min(valeurs.size(), gardees.size()), valeurs.begin());
+            TcolonneDifferee& incertitudes = page.IncertVar[k];
+            const TVecteur& incertGardees = gardee.incertitudes[g];
+            for (std::size_t i = 0; i < std::min(incertitudes.size(), incertGardees.size()); ++i)
+                incertitudes.Ecrit(i, incertGardees[i]);
+            page.FTexteVar[k] = gardee.textes[g];
+        } else {
+            page.ValeurConst[k] = gardee.constantes[g];
+            page.IncertConst[k] = gardee.incertConstantes[g];
+            page.TexteConst[k] = gardee.textesConstantes[g];
+        }
+    }
+    for (int k = 1; k <= NbreMaxParam; ++k) {
+        const int r = NumeroRendu(ParamNormal, garde.nomsParametres[k]);
+        if (r == 0)
+            continue;
+        for (TgenreGrandeur genre : {ParamNormal, ParamDiff1, ParamDiff2})
+            page.ValeurParam[genre][r] = gardee.parametres[genre][k];
+        page.incertParam[r] = gardee.incertParametres[k];
+        page.incert95Param[r] = gardee.incert95Parametres[k];
+        for (int j = 1; j <= NbreMaxParam; ++j)
+            if (const int s = NumeroRendu(ParamNormal, garde.nomsParametres[j]); s > 0)
+                page.CovarianceParam[r][s] = gardee.covariance[k][j];
+    }
+}
+
+} // namespace
 
 TcadreDocument::TcadreDocument()
 {
@@ -318,12 +399,37 @@ std::unique_ptr<TdocumentRemplace> TcadreDocument::GardeDocument()
     garde->mode = modeAcquisition;
     garde->page = pageCourante;
     garde->grandeursDevant = GrandeursDevant();
-    garde->grandeurs = NbreGrandeurs;
+    for (int g = 0; g < NbreGrandeurs; ++g)
+        garde->grandeurs.emplace_back(tabGrandeurs[g]->nom, tabGrandeurs[g]->genreG);
+    for (int k = 1; k <= NbreMaxParam; ++k) {
+        if (const Tgrandeur* p = tabParametres[ParamNormal][k])
+            garde->nomsParametres[k] = p->nom;
+        if (const Tgrandeur* p = tabParametres[ParamGlb][k]; p && k <= NbreParametres[ParamGlb]) {
+            garde->nomsParametresGlb[k] = p->nom;
+            garde->valeursGlb[k] = p->valeurCourante;
+        }
+    }
+    garde->incertGlb = incertParamGlb;
+    garde->incert95Glb = incert95ParamGlb;
     for (int p = 1; p <= NbrePages; ++p) {
+        TpageGardee& gardee = garde->pages.emplace_back();
         const Tpage* page = tabPages[p].get();
-        garde->images.push_back(page ? page->FNomFichierBitMap : QString());
-        garde->valeurs.push_back(page ? page->ValeurVar : std::array<TVecteur, 128>{});
-        garde->constantes.push_back(page ? page->ValeurConst : TableauGrandeur{});
+        if (page == nullptr)
+            continue;
+        gardee.lignes = page->nmes();
+        gardee.image = page->FNomFichierBitMap;
+        gardee.valeurs = page->ValeurVar;
+        for (int g = 0; g < NbreGrandeurs; ++g)
+            if (const TVecteur* incertitudes = page->IncertVar[static_cast<std::size_t>(g)].Stockage())
+                gardee.incertitudes[static_cast<std::size_t>(g)] = *incertitudes;
+        gardee.textes = page->FTexteVar;
+        gardee.constantes = page->ValeurConst;
+        gardee.incertConstantes = page->IncertConst;
+        gardee.textesConstantes = page->TexteConst;
+        gardee.parametres = page->ValeurParam;
+        gardee.incertParametres = page->incertParam;
+        gardee.incert95Parametres = page->incert95Param;
+        gardee.covariance = page->CovarianceParam;
     }
     return garde;
 }
@@ -340,7 +446,7 @@ bool TcadreDocument::RestaureDocument(const TdocumentRemplace& garde, const QStr
     } catch (const std::exception&) {
         lu = false;
     }
-    if (!lu || NbrePages != static_cast<int>(garde.images.size())) {
+    if (!lu || NbrePages != static_cast<int>(garde.pages.size())) {
         if (NbrePages > 0) {
             RazDocument();
             VideVueDocument();
@@ -349,17 +455,16 @@ bool TcadreDocument::RestaureDocument(const TdocumentRemplace& garde, const QStr
         erreurFichier = erreur;
         return false;
     }
-    // The values to the last bit, before any window shows them.
-    if (NbreGrandeurs == garde.grandeurs)
-        for (int p = 1; p <= NbrePages; ++p) {
-            Tpage* page = tabPages[p].get();
-            const auto k = static_cast<std::size_t>(p - 1);
-            if (page == nullptr)
-                continue;
-            for (std::size_t g = 0; g < page->ValeurVar.size(); ++g)
-                if (page->ValeurVar[g].size() == garde.valeurs[k][g].size())
-                    page->ValeurVar[g] = garde.valeurs[k][g];
-            page->ValeurConst = garde.constantes[k];
+    // The values to the last bit, each quantity's into the slot it has now, before any window
+    // shows them.
+    for (int p = 1; p <= NbrePages; ++p)
+        if (Tpage* page = tabPages[p].get())
+            RendPage(garde, garde.pages[static_cast<std::size_t>(p - 1)], *page);
+    for (int k = 1; k <= NbreMaxParam; ++k)
+        if (const int r = NumeroRendu(ParamGlb, garde.nomsParametresGlb[k]); r > 0) {
+            tabParametres[ParamGlb][r]->valeurCourante = garde.valeursGlb[k];
+            incertParamGlb[r] = garde.incertGlb[k];
+            incert95ParamGlb[r] = garde.incert95Glb[k];
         }
     // The refused file leaves the recent files; the document back keeps its place there.
     RetireFichierRecent(refuse);
@@ -369,7 +474,7 @@ bool TcadreDocument::RestaureDocument(const TdocumentRemplace& garde, const QStr
     modeAcquisition = garde.mode;
     for (int p = 1; p <= NbrePages; ++p)
         if (tabPages[p])
-            tabPages[p]->setNomFichierBitMap(garde.images[static_cast<std::size_t>(p - 1)]);
+            tabPages[p]->setNomFichierBitMap(garde.pages[static_cast<std::size_t>(p - 1)].image);
     if (garde.page > 1 && garde.page <= NbrePages)
         ChangePageCourante(garde.page);
     FixeTitre(garde.titre);
@@ -451,12 +556,18 @@ void TcadreDocument::FinOuverture(bool LectureOK, const TdocumentRemplace* rendu
 bool TcadreDocument::FusionneFichier(const QString& NomFichier)
 {
     const int courante = pageCourante;
+    // The readers note where the document came from as they start; a file refused leaves it as
+    // it was, since a save writes it.
+    const TmodeAcquisition mode = modeAcquisition;
     erreurFichier.clear();
     // A name without extension is merged as the native document it most likely is, under the
     // name chosen (the file exists under that name, not with ".TW3" added).
     const bool fusionne = LitSelonFormat(FormatFusion(NomFichier), TusageLecteur::fusion, NomFichier, false);
-    if (!fusionne && !erreurFichier.isEmpty())
-        AfficheErreur(erreurFichier, 0);
+    if (!fusionne) {
+        modeAcquisition = mode;
+        if (!erreurFichier.isEmpty())
+            AfficheErreur(erreurFichier, 0);
+    }
     for (int p = courante + 1; p <= NbrePages; ++p) {
         if (tabPages[p])
             RecalculP(*tabPages[p]);
@@ -475,14 +586,15 @@ void TcadreDocument::FusionneFichiers(const QStringList& noms)
     struct FinAjout {
         ~FinAjout() { ajoutEnCours = false; }
     } finAjout;
-    // Only a file merged changes the document.
+    // Only a file merged changes the document; the end of file the windows hear takes the
+    // modified flag away, as after an open.
+    const bool modifie = modifDonnees;
     bool fusionne = false;
     for (const QString& nom : noms)
         fusionne = FusionneFichier(nom) || fusionne;
     EnvoieMaj(MajFinFichier);
     Attente(false);
-    if (fusionne)
-        modifDonnees = true;
+    modifDonnees = fusionne || modifie;
 }
 
 void TcadreDocument::ImporteCalculs(const QString& nom)

@@ -42,6 +42,47 @@ struct Chunk {
     quint32 taille = 0;
 };
 
+// Which end of their wider words the samples sit in: the bytes the sample does not use are zero
+// in every word at the low end for left-justified samples; at the high end they are zero, or
+// the sign of the sample carried up, for right-justified ones. A file where both hold and some
+// sample is not zero could be read either way, and one where neither holds has no unused byte:
+// both are refused rather than read wrong.
+qint64 DecalageDansMots(const unsigned char* p, qint64 taille, qint64 conteneur, int octets,
+                        const QString& NomFichier)
+{
+    const qint64 libres = conteneur - octets;
+    bool gauche = true, droiteZero = true, droiteSigne = true, nonNul = false;
+    const qint64 mots = taille / conteneur;
+    for (qint64 m = 0; m < mots && (gauche || droiteZero || droiteSigne); ++m, p += conteneur) {
+        const unsigned char signe = (p[octets - 1] & 0x80) ? 0xFF : 0x00;
+        for (qint64 k = 0; k < libres; ++k) {
+            gauche = gauche && p[k] == 0;
+            droiteZero = droiteZero && p[octets + k] == 0;
+            droiteSigne = droiteSigne && p[octets + k] == signe;
+        }
+        for (qint64 k = 0; k < conteneur && !nonNul; ++k)
+            nonNul = p[k] != 0;
+    }
+    const bool droite = droiteZero || droiteSigne;
+    if (!nonNul || (gauche && !droite))
+        return libres;
+    if (droite && !gauche)
+        return 0;
+    const QString nom = QFileInfo(NomFichier).fileName();
+    if (gauche)
+        throw EWavError(
+            QStringLiteral("%1: the %2-bit samples could sit at either end of their %3-byte words, "
+                           "which would give values 256 times apart; the file is not read")
+                .arg(nom)
+                .arg(8 * octets)
+                .arg(conteneur));
+    throw EWavError(QStringLiteral("%1: no byte of the %2-byte words is left unused, so they do not hold "
+                                   "%3-bit samples as the header says; the file is not read")
+                        .arg(nom)
+                        .arg(conteneur)
+                        .arg(8 * octets));
+}
+
 // Walks the chunks from offset 12 by their sizes (a pad byte follows an odd size) up to the end
 // of the RIFF or of the file, and takes the first "fmt " and "data" chunks. Searching the bytes
 // for the tags would find them inside a comment chunk. True when the walk stops because the file
@@ -151,9 +192,8 @@ void TvecteurSon::lit(const QString& NomFichier)
     if (chunkDonnees.position < 0 || !fichier.seek(chunkDonnees.position))
         throw EWavError(texteLecture);
     const int octetsParEchantillon = int(formatWave) + 1;
-    const int voies = stereo ? 2 : 1;
     // A frame holds every channel's sample in a container as wide as the block align gives it,
-    // the sample in its most significant bytes (24-bit samples in 4-byte containers).
+    // the sample at the end of it that the words show (24-bit samples in 4-byte containers).
     const int blocDeclare = litMot16(entete.constData() + 12);
     const qint64 tailleTrame = blocDeclare == 0 ? qint64(octetsParEchantillon) * voiesFichier : blocDeclare;
     const qint64 conteneur = tailleTrame / voiesFichier;
@@ -163,7 +203,7 @@ void TvecteurSon::lit(const QString& NomFichier)
                             .arg(blocDeclare)
                             .arg(voiesFichier)
                             .arg(octet(14)));
-    const qint64 decalage = conteneur - octetsParEchantillon;
+    qint64 decalage = conteneur - octetsParEchantillon;
     const qint64 tailleMax = qint64(nbreMaxEchantillonsSon) * tailleTrame;
     // Only the bytes the file holds are asked for: a header may declare far more.
     const qint64 declares = chunkDonnees.taille;
@@ -177,6 +217,9 @@ void TvecteurSon::lit(const QString& NomFichier)
     fichier.close();
     const int n = static_cast<int>(brut.size() / tailleTrame);
     nbreEchantillonsLus = n;
+    if (decalage > 0)
+        decalage = DecalageDansMots(reinterpret_cast<const unsigned char*>(brut.constData()), n * tailleTrame,
+                                    conteneur, octetsParEchantillon, NomFichier);
 
     // Some fast recorders store the samples from the 1500th on with their sign bit flipped. Their
     // files show it as a jump of about half the scale right there; any other file is read as it is.

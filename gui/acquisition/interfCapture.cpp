@@ -104,6 +104,12 @@ void TInterfCaptureForm::FormActivate()
 {
     withConfig = true;
     ConfigBtnClick();
+    // Rebuilding the lists stops the camera: not while it previews, when the buttons come back
+    // as the preview has them.
+    if (isPreview) {
+        SetPreview(true);
+        return;
+    }
     MajListeCameras();
     ui->RecordBtn->setEnabled(false);
     SetPreview(false);
@@ -150,6 +156,8 @@ void TInterfCaptureForm::MajListeFormats()
 
 void TInterfCaptureForm::ComboBoxFormatChange()
 {
+    // The format chosen is the one the rebuilt lists select again.
+    indexCBFormat = ui->ComboBoxFormat->currentIndex();
     if (WCamera->DeviceIndex() >= 0 && ui->ComboBoxFormat->currentIndex() >= 0 && isPreview)
         LancePreview();
 }

@@ -15,7 +15,8 @@ public:
     ~TInterfCaptureForm() override;
 
     Ui::TInterfCaptureForm* ui;
-    // The format index and the camera name kept in the settings.
+    // The format index kept in the settings, then the one the user chose last; the camera name
+    // kept in the settings.
     int indexCBFormat = 0;
     QString NomCamera;
     bool isPreview = false;

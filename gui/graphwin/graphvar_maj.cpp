@@ -104,6 +104,9 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
             AffAngle();
         break;
     case MajFinFichier:
+        // The quantities of the document read, even when its expressions did not compile (no
+        // MajGrandeur came then): never those of the document before.
+        MajBoutonsGrandeurs();
         if (!majFichierEnCours)
             return;
         AppliqueConfig();

@@ -40,16 +40,22 @@ QByteArray TexteRTF(std::span<const TparagrapheRTF> paragraphes, const QString& 
         rtf += "\\tx" + QByteArray::number(t * 20);
     rtf += "\\f0";
     int taille = -1;
+    // A control word that the text follows ends with a blank, which readers drop; the line break
+    // after "\par" ends it as well, and a blank there would begin the paragraph.
+    bool motDeControle = true;
     for (std::size_t i = 0; i < paragraphes.size(); ++i) {
         const TparagrapheRTF& p = paragraphes[i];
         if (p.taille != taille) {
             taille = p.taille;
             rtf += "\\fs" + QByteArray::number(taille * 2);
+            motDeControle = true;
         }
-        rtf += ' ';
+        if (motDeControle)
+            rtf += ' ';
         EcritTexte(rtf, p.texte);
         if (i + 1 < paragraphes.size())
             rtf += "\\par\n";
+        motDeControle = false;
     }
     rtf += "}\n";
     return rtf;

@@ -1616,7 +1616,8 @@ void TFTavinexoMain::NouveauPressePapier()
 {
     if (!services.ImportePressePapier)
         return;
-    modifDonnees = true;
+    // The save question comes first, on the document as it is: the new document counts as
+    // modified once it is made.
     EnvoieMajDirect(FenetreGrapheVariab(), MajDebutFichier);
     services.ImportePressePapier();
     UpdateMenuItems();

@@ -29,9 +29,10 @@ struct Cas {
 };
 
 const Cas cCas[] = {
-    {8, 1, 0},     {8, 1, -128},          {8, 2, -3},       {16, 1, 0}, {16, 1, 32768}, {16, 0.5, 10},
-    {32, 1, 0},    {32, 1, 2147483648.0}, {32, 0.001, -5},  {64, 1, 0}, {64, 3, 7},     {-32, 1, 0},
-    {-32, 2.5, 1}, {-64, 1, 0},           {-64, 1e-3, 1e5},
+    {8, 1, 0},       {8, 1, -128},  {8, 2, -3},       {16, 1, 0},
+    {16, 1, 32768},  {16, 0.5, 10}, {32, 1, 0},       {32, 1, 2147483648.0},
+    {32, 0.001, -5}, {64, 1, 0},    {64, 3, 7},       {-32, 1, 0},
+    {-32, 2.5, 1},   {-64, 1, 0},   {-64, 1e-3, 1e5}, {64, 1, 9223372036854775808.0},
 };
 
 std::string Nom(const Cas& c)
@@ -118,7 +119,12 @@ protected:
         fits_create_img(f, c.bitpix, 2, axes, &status);
         double bscale = c.bscale, bzero = c.bzero;
         fits_write_key(f, TDOUBLE, "BSCALE", &bscale, "", &status);
-        fits_write_key(f, TDOUBLE, "BZERO", &bzero, "", &status);
+        if (bzero == 9223372036854775808.0) {
+            // The unsigned 64-bit offset, written as its writers write it: the integer in full.
+            fits_write_key_ulng(f, "BZERO", 9223372036854775808ULL, "", &status);
+        } else {
+            fits_write_key(f, TDOUBLE, "BZERO", &bzero, "", &status);
+        }
         fits_set_bscale(f, 1.0, 0.0, &status);
         const auto ecrit = [&](auto valeurs) {
             fits_write_img(f, TypeDe(c.bitpix), 1, cCount, valeurs.data(), &status);
@@ -296,4 +302,35 @@ TEST_F(FitsIndependant, LOracleLitNosFichiers)
         EXPECT_TRUE(MemesBits(lu, ecrit));
         EXPECT_EQ(lu.back(), c.bzero + 2 * c.bscale);
     }
+}
+
+// A text card at the longest a card holds is read whole by the independent reader; one longer
+// is refused before it reaches the file, which stays readable.
+TEST_F(FitsIndependant, TexteLePlusLongQuUneCarteTienne)
+{
+    const std::string chemin = Chemin("texte.fits");
+    THduCore core;
+    core.Simple = true;
+    core.BitPix = bi16c;
+    core.NAxis = 1;
+    core.NAxisn = {cCols};
+    const QString texte = QString(61, 'a') + "b'c'd";
+    {
+        const auto fits = TFitsFileBitmap::CreateMade(QString::fromStdString(chemin), core);
+        TLineItem item = MakeLineItem("OBJECT", true, false, "");
+        item.Value.Str = texte;
+        fits->LineBuilder()->Add(item, cCastString);
+        item.Value.Str = texte + "e";
+        EXPECT_THROW(fits->LineBuilder()->Add(item, cCastString), EFitsLineBuilderException);
+    }
+    fitsfile* f = nullptr;
+    int status = 0, cles = 0;
+    char objet[FLEN_VALUE] = {};
+    fits_open_file(&f, chemin.c_str(), READONLY, &status);
+    fits_read_key(f, TSTRING, "OBJECT", objet, nullptr, &status);
+    fits_get_hdrspace(f, &cles, nullptr, &status);
+    fits_close_file(f, &status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(QString::fromLatin1(objet), texte);
+    EXPECT_EQ(cles, 7); // SIMPLE, BITPIX, NAXIS, NAXIS1, BSCALE, BZERO, OBJECT
 }

@@ -48,11 +48,41 @@ TEST_F(ModeleGr, LesNomsPrisRecoiventLeNumeroDuModeleUneOuDeuxFois)
     m.Init(mgSinus, &graphe, 7, 1);
     EXPECT_EQ(m.numeroModele, 1);
     EXPECT_EQ(noms(5), (QStringList{"a7", "b7", "T", "φ7", "τ"}));
+}
 
-    // Names made of the quantity names never pass through the rule.
+// Every name of a kind follows the rule, those made of the quantity names and the period
+// too: a parameter never stands for a column of the document.
+TEST_F(ModeleGr, AucunNomDUnGenreNeDesigneUneColonne)
+{
+    struct Cas {
+        TgenreModeleGr genre;
+        ReglagesModeleGr reglages;
+        const char* colonne;
+        QString texte;
+        QStringList noms;
+    };
+    const Cas cas[] = {
+        {mgSinus, {}, "T", "u=a+b*cos(2*π*t/T2+φ)", {"a", "b", "T2", "φ"}},
+        {mgGauss, {}, "t0", "u=A*exp(-((t-t02)/σ)^2/2)", {"A", "t02", "σ"}},
+        {mgPasseBande, {.qualite = false}, "m", "u=G0/abs(1+j*(t/t02-t02/t)/2/m2)", {"G0", "t02", "m2"}},
+        {mgPasseBas2, {.qualite = false}, "m", "u=G0/abs(1+2*j*m2*t/t02-(t/t02)^2)", {"G0", "t02", "m2"}},
+        {mgHyperbolique, {}, "KM", "u=Vm*t/(KM2+t)", {"Vm", "KM2"}},
+        {mgQualite, {}, "λ", "u=a+b*cos(ω0*t*sqrt(1-λ2^2)+φ)*exp(-λ2*ω0*t)", {"a", "b", "ω0", "λ2", "φ"}},
+        {mgSigmoide, {}, "umax", "u=umin+(umax2-umin)/(1+(t/t02)^b)", {"umin", "umax2", "t02", "b"}},
+        {mgLogistique, {}, "tm", "u=u0/(1+exp((tm2-t)/δt))", {"u0", "tm2", "δt"}},
+        {mgDoubleExponentielle, {}, "τ2", "u=u0*(1+exp(-t/τ1)*τ1/(τ22-τ1)+exp(-t/τ22)*τ22/(τ1-τ22))",
+         {"u0", "τ1", "τ22"}},
+    };
     Ajoute("t0");
-    m.Init(mgGauss, &graphe, 2, 1);
-    EXPECT_EQ(noms(3), (QStringList{"A", "t0", "σ"}));
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.texte.toStdString());
+        if (IndexNom(c.colonne) == grandeurInconnue)
+            Ajoute(c.colonne);
+        c.reglages.applique();
+        m.Init(c.genre, &graphe, 2, 1);
+        EXPECT_EQ(m.Expression.value(0), c.texte);
+        EXPECT_EQ(noms(static_cast<int>(c.noms.size())), c.noms);
+    }
 }
 
 TEST_F(ModeleGr, LePrefixeDUnNomLibreNEstPasTesteUneTroisiemeFois)

@@ -1,5 +1,7 @@
 // Starting values of the predefined models, estimated from synthetic pages.
+#include "cas_modeles_predefinis.h"
 #include "graphe_modelegr_factice.h"
+#include "modelisation_factice.h"
 
 #include "fit/modelegr.h"
 #include "model/compile.h"
@@ -349,21 +351,28 @@ TEST_F(EstimationModeleGr, UnPasseBasDuSecondOrdreAvecResonanceLitLePic)
     }
 }
 
-TEST_F(EstimationModeleGr, UnPasseBandeDonneSonFacteurDeQualite)
+TEST_F(EstimationModeleGr, UnPasseBandeDonneSonFacteurDeQualiteDansLaFormeChoisie)
 {
-    // H = 2/|1 + jQ(f/f0 - f0/f)|, f0 = 1000, Q = 0.5, swept over four decades.
+    // H = 2/|1 + jQ(f/f0 - f0/f)|, f0 = 1000, Q = 2, swept over four decades: gains in dB fall
+    // far below 0 dB, and the damping form wants m = 1/(2Q).
     auto sweep = [](int i) { return std::pow(10.0, 1 + i * 0.01); };
-    Page(401, 0, 1, [&](double i) {
-        const double f = sweep(int(i));
-        return 2 / std::hypot(1.0, 0.5 * (f / 1000 - 1000 / f));
-    });
-    for (int i = 0; i < 401; ++i)
-        tabPages[1]->ValeurVar[IndexNom("t")][i] = sweep(i);
-    Estime(mgPasseBande);
-    ASSERT_TRUE(m.modeleOK);
-    EXPECT_NEAR(P(1), 2, 1e-3);
-    EXPECT_NEAR(P(2), 1000, 30);
-    EXPECT_NEAR(P(3), 0.5, 0.05);
+    for (const bool decibel : {false, true}) {
+        for (const bool qualite : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "dB " << decibel << " Q " << qualite);
+            Page(401, 0, 1, [&](double i) {
+                const double f = sweep(int(i));
+                const double h = 2 / std::hypot(1.0, 2 * (f / 1000 - 1000 / f));
+                return decibel ? 20 * std::log10(h) : h;
+            });
+            for (int i = 0; i < 401; ++i)
+                tabPages[1]->ValeurVar[IndexNom("t")][i] = sweep(i);
+            Estime(mgPasseBande, {.qualite = qualite, .decibel = decibel});
+            ASSERT_TRUE(m.modeleOK);
+            EXPECT_NEAR(P(1), decibel ? 20 * std::log10(2.0) : 2, 1e-3);
+            EXPECT_NEAR(P(2), 1000, 30);
+            EXPECT_NEAR(P(3), qualite ? 2 : 0.25, qualite ? 0.05 : 0.006);
+        }
+    }
 
     // No positive gain left at the high end: no asymptote there, and the estimate fails.
     for (int i = 300; i < 401; ++i)
@@ -383,25 +392,34 @@ TEST_F(EstimationModeleGr, LesCourbesEnSDonnentLeursPaliersEtLeurMilieu)
     EXPECT_NEAR(P(3), 3, 0.05);
     EXPECT_LT(P(4), 0);
 
-    // Logistic u = 6/(1 + exp((4 - t)/0.5)).
-    Page(161, 0, 0.05, [](double t) { return 6 / (1 + std::exp((4 - t) / 0.5)); });
-    Estime(mgLogistique);
-    ASSERT_TRUE(m.modeleOK);
-    EXPECT_NEAR(P(1), 6, 0.01);
-    EXPECT_NEAR(P(2), 4, 0.05);
-    EXPECT_NEAR(P(3), 0.5, 0.05);
+    // Logistic u = y0/(1 + exp((4 - t)/δ)): rising or falling as δ and y0 say.
+    for (const std::pair<double, double>& c : {std::pair{6.0, 0.5}, {6.0, -0.5}, {-6.0, 0.5}, {-6.0, -0.5}}) {
+        const double y0 = c.first;
+        const double delta = c.second;
+        SCOPED_TRACE(testing::Message() << "y0 " << y0 << " δ " << delta);
+        Page(161, 0, 0.05, [=](double t) { return y0 / (1 + std::exp((4 - t) / delta)); });
+        Estime(mgLogistique);
+        ASSERT_TRUE(m.modeleOK);
+        EXPECT_NEAR(P(1), y0, 0.01);
+        EXPECT_NEAR(P(2), 4, 0.05);
+        EXPECT_NEAR(P(3), delta, 0.05);
+    }
 }
 
 TEST_F(EstimationModeleGr, LaDoubleExponentielleLitSonInflexion)
 {
-    // u = 3(1 + exp(-t/τ1)·τ1/(τ2-τ1) + exp(-t/τ2)·τ2/(τ1-τ2)), τ1 = 1, τ2 = 4.
-    auto f = [](double t) { return 3 * (1 + std::exp(-t) / 3 - std::exp(-t / 4) * 4 / 3); };
-    Page(201, 0, 0.1, f);
-    Estime(mgDoubleExponentielle);
-    ASSERT_TRUE(m.modeleOK);
-    EXPECT_NEAR(P(1), f(20), 1e-9);
-    EXPECT_GT(P(2), 0);
-    EXPECT_GT(P(3), P(2));
+    // u = y0(1 + exp(-t/τ1)·τ1/(τ2-τ1) + exp(-t/τ2)·τ2/(τ1-τ2)), τ1 = 1, τ2 = 4, towards a
+    // level above or below zero.
+    for (const double y0 : {3.0, -3.0}) {
+        SCOPED_TRACE(y0);
+        auto f = [=](double t) { return y0 * (1 + std::exp(-t) / 3 - std::exp(-t / 4) * 4 / 3); };
+        Page(201, 0, 0.1, f);
+        Estime(mgDoubleExponentielle);
+        ASSERT_TRUE(m.modeleOK);
+        EXPECT_NEAR(P(1), f(20), 1e-9);
+        EXPECT_GT(P(2), 0);
+        EXPECT_GT(P(3), P(2));
+    }
 
     // A rise curving upwards throughout has no inflection to read.
     Page(50, 0, 0.1, [](double t) { return std::exp(t / 2) - 1; });
@@ -431,18 +449,109 @@ TEST_F(EstimationModeleGr, DeuxDroitesDemandentDouzeLignes)
     EXPECT_FALSE(m.modeleOK);
 }
 
-TEST_F(EstimationModeleGr, DesDonneesHorsDuDomaineDonnentNaNMaisUnSystemeSingulierEchoue)
+TEST_F(EstimationModeleGr, LesLignesQuiNeSeTransformentPasSontLaisseesDeCote)
 {
-    // Negative ordinates under the logarithm of the power law: NaN values, reported as success.
-    Page(20, 1, 1, [](double t) { return -t; });
+    // A row at t = 0 has no inverse nor logarithm; a missing value inside the interval none
+    // either. The estimates come from the other rows, and a power law keeps the sign of its
+    // data.
+    struct Cas {
+        TgenreModeleGr genre;
+        std::function<double(double)> f;
+        std::vector<double> p;
+    };
+    const Cas cas[] = {
+        {mgHyperbolique, [](double t) { return 4 * t / (2 + t); }, {4, 2}},
+        {mgPuissance, [](double t) { return 3 * std::pow(t, 1.5); }, {3, 1.5}},
+        {mgPuissance, [](double t) { return -2 * std::pow(t, 1.3); }, {-2, 1.3}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(testing::Message() << int{c.genre} << " " << c.p[0]);
+        Page(30, 0, 0.25, c.f);
+        U(7) = NaN;
+        Estime(c.genre);
+        ASSERT_TRUE(m.modeleOK);
+        for (std::size_t k = 0; k < c.p.size(); ++k)
+            EXPECT_NEAR(P(static_cast<int>(k) + 1), c.p[k], 1e-9) << "P" << k + 1;
+    }
+
+    // Not a row left: the estimate fails rather than hand on undefined values.
+    Page(20, -5, 0.25, [](double t) { return t; });
     Estime(mgPuissance);
-    EXPECT_TRUE(m.modeleOK);
-    EXPECT_TRUE(std::isnan(P(1)));
+    EXPECT_FALSE(m.modeleOK);
 
     // Every abscissa equal: the parabola's normal equations are singular.
     Page(20, 0, 0, [](double) { return 1.0; });
     Estime(mgParabolique);
     EXPECT_FALSE(m.modeleOK);
 }
+
+// Every kind in each of its forms, on noisy data, beside quantities named like its
+// parameters: the estimate is accepted, no box shows, and the fit from it reaches the
+// least-squares values to four digits.
+class ModelePredefiniAjuste : public DocumentAjustement,
+                              public ::testing::WithParamInterface<CasModelePredefini> {
+protected:
+    void TearDown() override
+    {
+        ReglagesParDefaut();
+        FixePassageEnRadianModeleGr({});
+        DocumentAjustement::TearDown();
+    }
+};
+
+TEST_P(ModelePredefiniAjuste, EstimeSansBoiteEtAjusteCommeLesMoindresCarres)
+{
+    const CasModelePredefini& c = GetParam();
+    c.reglages.applique();
+    TgrapheModeleGrFixe graphe;
+    graphe.ordonnees = {{"x", "y", 1}};
+    TmodeleGr m;
+
+    // The document holds a column under each name the kind would take on its own.
+    m.Init(c.genre, &graphe, 1, 1);
+    std::vector<Tgrandeur*> homonymes;
+    for (int i = 1; i <= 5; ++i)
+        if (!m.nomParam[i].isEmpty() && IndexNom(m.nomParam[i]) == grandeurInconnue)
+            homonymes.push_back(Ajoute(m.nomParam[i]));
+    std::vector<double> xs, ys;
+    DonneesCas(c, xs, ys);
+    Page(xs, ys);
+    for (std::size_t k = 0; k < homonymes.size(); ++k)
+        for (int i = 0; i < c.n; ++i)
+            page().ValeurVar[homonymes[k]->indexG][i] = 1000.0 * (k + 1) + i;
+    page().AffecteVariableP(false);
+
+    c.reglages.applique();
+    m.Init(c.genre, &graphe, 1, 1);
+    int debut = 0;
+    int fin = c.n - 1;
+    m.InitialiseParametre(debut, fin);
+    ASSERT_TRUE(m.modeleOK);
+    for (int i = 1; i <= m.NbreParam(); ++i)
+        EXPECT_EQ(IndexNom(m.nomParam[i]), grandeurInconnue) << m.nomParam[i].toStdString() << " is a column";
+
+    fenetre.Compile(m.Expression.join(u'\n'));
+    ASSERT_TRUE(fenetre.etatModele.contient(ModeleConstruit)) << m.Expression.join(" | ").toStdString();
+    m.GetParametres(page().ValeurParam[ParamNormal]);
+    fenetre.AjusteModeles(true);
+    EXPECT_EQ(utilisateur.textesErreurs().join(u'\n').toStdString(), "");
+    ASSERT_TRUE(page().ModeleCalcule);
+
+    // A phase counts modulo a turn.
+    const bool periodique = c.genre == mgSinus || c.genre == mgSinusAmorti || c.genre == mgSinusDiverge;
+    const int slotPhase = c.genre == mgQualite ? 5 : periodique ? 4 : 0;
+    const double tour = angleEnDegre ? 360 : 2 * pi;
+    for (int i = 1; i <= m.NbreParam(); ++i) {
+        SCOPED_TRACE(m.nomParam[i].toStdString());
+        const double attendu = c.ajustes[static_cast<std::size_t>(i - 1)];
+        double ecart = Valeur(m.nomParam[i]) - attendu;
+        if (i == slotPhase)
+            ecart = std::remainder(ecart, tour);
+        EXPECT_LE(std::abs(ecart), 1e-4 * std::abs(attendu)) << Valeur(m.nomParam[i]) << " against " << attendu;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Genres, ModelePredefiniAjuste, ::testing::ValuesIn(casModelesPredefinis),
+                         [](const ::testing::TestParamInfo<CasModelePredefini>& info) { return info.param.nom; });
 
 } // namespace

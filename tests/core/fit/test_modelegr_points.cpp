@@ -126,6 +126,40 @@ TEST_F(PointsModeleGr, LesDeuxPointsDUnFiltreDuSecondOrdrePartagentLeurAbscisse)
     EXPECT_DOUBLE_EQ(m.parametreGr[2], 2);
 }
 
+// The band-pass's second point marks where its asymptotes cross, G0/Q, in the form the model
+// holds: the damping m = 1/(2Q) instead of Q, gains in dB. Dragging it gives the parameter of
+// that form, never a quality factor written into m.
+TEST_F(PointsModeleGr, LePointDesAsymptotesDuPasseBandeSuitLaFormeChoisie)
+{
+    struct Cas {
+        ReglagesModeleGr reglages;
+        double g0, p3; // the maximal gain and Q or m
+        double y2;     // where the asymptotes cross
+        double y2Tire; // point 2 dragged to this ordinate...
+        double p3Tire; // ...gives this parameter
+    };
+    const Cas cas[] = {
+        {{}, 2, 4, 0.5, 1, 2},
+        {{.qualite = false}, 2, 0.125, 0.5, 1, 0.25},
+        {{.decibel = true}, 6, 10, -14, -4, 10 * std::pow(10, -0.5)},
+        {{.qualite = false, .decibel = true}, 6, 0.05, -14, 6 - 20 * std::log10(2), 0.25},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(testing::Message() << "Q " << c.reglages.qualite << " dB " << c.reglages.decibel);
+        c.reglages.applique();
+        Init(mgPasseBande);
+        m.parametreGr = {{c.g0, 50, c.p3, 0, 0}};
+        m.AffecteTout();
+        EXPECT_NEAR(m.Ys[1], c.g0, 1e-12);
+        EXPECT_NEAR(m.Ys[2], c.y2, 1e-12);
+        Place(1, 50, c.g0);
+        Place(2, 50, c.y2Tire);
+        m.AffecteUnPoint(2, m.Xi[2], m.Yi[2]);
+        EXPECT_NEAR(m.parametreGr[1], c.g0, 1e-4);
+        EXPECT_NEAR(m.parametreGr[3], c.p3Tire, 1e-4); // to the pixel
+    }
+}
+
 // Points placed from the parameters give the same parameters back when the user takes any of
 // them without moving it.
 TEST_F(PointsModeleGr, LesPointsPlacesRendentLeursParametres)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace Lumevant;
 using namespace fitsessai;
 
@@ -185,6 +187,47 @@ TEST_F(Constructeur, ValeursTypeesGardentMotCleEtCommentaire)
     // Core cards refuse typed values while auditing is on.
     EXPECT_EQ(Code([&] { b->SetValuesFloat(3, 2.0); }), 3217);
     EXPECT_EQ(Code([&] { b->SetValuesBoolean(0, false); }), 3218);
+}
+
+// A value that does not fit in its card, a quoted text's closing quote included, and a float
+// that is no finite number are refused before anything is written; 68 characters of text fit.
+TEST_F(Constructeur, ValeursQuiNeTiennentPasDansLaCarte)
+{
+    TLineItem texte = Item("OBJECT");
+    texte.Value.Str = QString(68, 'a');
+    EXPECT_EQ(b->Compose(texte, cCastString), Carte("OBJECT  = '" + QString(68, 'a') + "'"));
+    EXPECT_EQ(b->Parse(b->Compose(texte, cCastString), cCastString).Value.Str, QString(68, 'a'));
+    const int index = b->Add(texte, cCastString);
+
+    const QStringList avant = [&] {
+        QStringList lignes;
+        for (int i = 0; i < b->Count(); ++i)
+            lignes << fits->GetLines(i);
+        return lignes;
+    }();
+    const auto inchange = [&] {
+        for (int i = 0; i < b->Count(); ++i)
+            if (fits->GetLines(i) != avant.value(i))
+                return false;
+        return b->Count() == avant.size();
+    };
+    texte.Value.Str = QString(69, 'a');
+    EXPECT_EQ(Code([&] { b->Add(texte, cCastString); }), 3103);
+    EXPECT_EQ(Code([&] { b->SetValuesStr(index, cCastString, QString(67, 'a') + "'"); }), 3103);
+    EXPECT_EQ(Code([&] { b->SetValuesStr(index, cCastChars, QString(71, 'b')); }), 3103);
+    EXPECT_TRUE(inchange());
+
+    TLineItem echelle = Item("BSCALE");
+    for (const double v : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        echelle.Value.Ext = v;
+        EXPECT_EQ(Code([&] { b->Compose(echelle, cCastFloat); }), 3104);
+    }
+    // Not even with the core unguarded: the header would no longer open.
+    fits->SetHduCoreAuditing(false);
+    EXPECT_EQ(Code([&] { b->SetValuesFloat(3, std::nan("")); }), 3104);
+    fits->SetHduCoreAuditing(true);
+    EXPECT_TRUE(inchange());
+    EXPECT_EQ(b->GetValuesFloat(3), 1.0);
 }
 
 TEST_F(Constructeur, Commentaires)

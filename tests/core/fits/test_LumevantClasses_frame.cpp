@@ -74,7 +74,7 @@ TEST(FitsFrame, RepresentationParDefaut)
         {bi32c, 1, 0, rep32c},
         {bi64c, 1, 0, rep64c},
         {bi64c, 1, 0.25, rep64f},
-        {bi64c, 1, 9223372036854775808.0, rep64c},
+        {bi64c, 1, 9223372036854775808.0, rep64f},
         {bi32f, 2, 0, rep32f},
         {bi64f, 1, 0, rep64f},
     };

@@ -273,6 +273,10 @@ TEST(LumevantString, DatesEtHeures)
         {"12:30:45.5", cCastTime, yymmdd, "1899-12-30T12:30:45.500"},
         {"12:30:45.05", cCastTime, yymmdd, "1899-12-30T12:30:45.050"},
         {"12:30:75", cCastTime, yymmdd, "1899-12-30T12:31:15.000"},
+        // Before 1899-12-30 the carried seconds move forwards too.
+        {"1850-06-01T23:59:59.9996", cCastDateTime, yymmdd, "1850-06-02T00:00:00.000"},
+        {"1899-12-29T23:59:60", cCastDateTime, yymmdd, "1899-12-30T00:00:00.000"},
+        {"1899-12-28T12:00:75", cCastDateTime, yymmdd, "1899-12-28T12:01:15.000"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.texte);
@@ -337,9 +341,11 @@ TEST(LumevantString, AscensionDroiteEtDeclinaison)
         TCoordMeasur mesure;
         double degres;
     };
-    const Lecture ra[] = {{"12:30:00", cmHour, 187.5},  {"12.5", cmHour, 187.5},
-                          {"187.5", cmHour, 187.5},     {"12.5", cmDegree, 12.5},
-                          {"12 30 00", cmDegree, 12.5}, {"360", cmDegree, 360.0}};
+    // 24 h is the full circle.
+    const Lecture ra[] = {{"12:30:00", cmHour, 187.5},    {"12.5", cmHour, 187.5},
+                          {"187.5", cmHour, 187.5},       {"12.5", cmDegree, 12.5},
+                          {"12 30 00", cmDegree, 12.5},   {"360", cmDegree, 360.0},
+                          {"24:00:00.00", cmHour, 360.0}, {"24.00000", cmHour, 360.0}};
     for (const auto& c : ra) {
         SCOPED_TRACE(c.texte);
         EXPECT_EQ(StrToRa(c.texte, c.mesure), c.degres);
@@ -365,10 +371,18 @@ TEST(LumevantString, AscensionDroiteEtDeclinaison)
         TCoordMeasur mesure;
         const char* texte;
     };
-    const Ecriture ecr[] = {
-        {187.5, cmDecimal, cmHour, "12.50000"},        {187.5, cmDecimal, cmDegree, "187.5000"},
-        {187.5, cmSexagesimal, cmHour, "12:30:00.00"}, {187.5, cmSexagesimal, cmDegree, "187:30:00.0"},
-        {360.0, cmDecimal, cmDegree, "360.0000"},      {0.0, cmSexagesimal, cmHour, "00:00:00.00"}};
+    // Seconds and minutes that round up carry; 24 h is 0 h.
+    const Ecriture ecr[] = {{187.5, cmDecimal, cmHour, "12.50000"},
+                            {187.5, cmDecimal, cmDegree, "187.5000"},
+                            {187.5, cmSexagesimal, cmHour, "12:30:00.00"},
+                            {187.5, cmSexagesimal, cmDegree, "187:30:00.0"},
+                            {360.0, cmDecimal, cmDegree, "360.0000"},
+                            {0.0, cmSexagesimal, cmHour, "00:00:00.00"},
+                            {187.4999999, cmSexagesimal, cmHour, "12:30:00.00"},
+                            {359.99999, cmSexagesimal, cmHour, "00:00:00.00"},
+                            {359.9999999, cmDecimal, cmHour, "00.00000"},
+                            {360.0, cmSexagesimal, cmHour, "00:00:00.00"},
+                            {359.99999999, cmSexagesimal, cmDegree, "360:00:00.0"}};
     for (const auto& c : ecr) {
         SCOPED_TRACE(c.texte);
         EXPECT_EQ(RaToStr(c.valeur, 4, c.notation, c.mesure), c.texte);
@@ -378,4 +392,6 @@ TEST(LumevantString, AscensionDroiteEtDeclinaison)
     EXPECT_EQ(DeToStr(12.25, 4, cmSexagesimal), "+12:15:00.0");
     EXPECT_EQ(DeToStr(-0.5, 4, cmDecimal), "-00.5000");
     EXPECT_EQ(DeToStr(-0.5, 4, cmSexagesimal), "-00:30:00.0");
+    EXPECT_EQ(DeToStr(-89.99999999, 4, cmSexagesimal), "-90:00:00.0");
+    EXPECT_EQ(DeToStr(12.99999999, 4, cmSexagesimal), "+13:00:00.0");
 }

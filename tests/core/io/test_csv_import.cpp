@@ -233,6 +233,66 @@ TEST_F(ImportCSV, DonneesIncorrectes)
 // before each field take the general road. Both give the same rows, bit for bit: decimal points
 // and commas, signs, exponents, overflows and underflows, unreadable and missing cells (a row
 // missing two is dropped), a final separator.
+// A names line without separator over rows whose values are set apart by blanks: the blanks
+// separate the names and the values alike, a comma in a value being its decimal mark. A title
+// above a comma-separated table of numbers with grouped thousands stays a title.
+TEST_F(ImportCSV, NomsEtValeursSeparesParDesBlancs)
+{
+    struct Cas {
+        const char* quoi;
+        QByteArray contenu;
+        QStringList noms;
+        std::vector<double> premiere, derniere;
+        const char* commentaire = "";
+    };
+    const Cas cas[] = {
+        {"decimal commas",
+         "x y\r\n15,887 24,651\r\n23,603 14,076\r\n1 -2,5e-3\r\n",
+         {"x", "y"},
+         {15.887, 23.603, 1},
+         {24.651, 14.076, -2.5e-3}},
+        {"runs of blanks, points",
+         "  x   y  \n 1.5   2 \n3  4.25\n5 6\n",
+         {"x", "y"},
+         {1.5, 3, 5},
+         {2, 4.25, 6}},
+        {"under a title",
+         "Mesures du 3 mars\r\nx y z\r\n1,5 2 3\r\n",
+         {"x", "y", "z"},
+         {1.5},
+         {3},
+         "Mesures du 3 mars"},
+        {"grouped thousands",
+         "Population by year\r\n1990,1 234 567\r\n1991,1 240 002\r\n",
+         {"t", "V2"},
+         {1990, 1991},
+         {1234567, 1240002},
+         "Population by year"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        RazDocument();
+        ASSERT_TRUE(Importe(c.contenu));
+        EXPECT_EQ(Noms(), c.noms);
+        for (const QString& nom : c.noms) {
+            if (nom != QLatin1String("t") && nom != QLatin1String("V2")) {
+                EXPECT_TRUE(Grandeur(nom).nomUnite().isEmpty()) << qPrintable(nom);
+            }
+        }
+        EXPECT_TRUE(MemesValeurs(Valeurs(c.noms.first()), c.premiere));
+        EXPECT_TRUE(MemesValeurs(Valeurs(c.noms.last()), c.derniere));
+        EXPECT_EQ(tabPages[pageCourante]->CommentaireP, QString::fromUtf8(c.commentaire));
+    }
+
+    // Added as a page of a document that has those quantities.
+    RazDocument();
+    ASSERT_TRUE(Importe("x y\r\n1,5 2\r\n"));
+    ASSERT_TRUE(Importe("x y\r\n3,25 4\r\n7 8,5\r\n", false));
+    ASSERT_EQ(NbrePages, 2);
+    EXPECT_TRUE(MemesValeurs(Valeurs("x", 2), {3.25, 7}));
+    EXPECT_TRUE(MemesValeurs(Valeurs("y", 2), {4, 8.5}));
+}
+
 TEST_F(ImportCSV, LignesDeNombresLuesEnPlaceCommeParLaRouteGenerale)
 {
     const char* champs[] = {"1", "-2,5", "+.5", ",5", "5,", "1e5", "1E-5", "-1,25e+3", "1.5", "1.2.3", "1,2.5",

@@ -90,14 +90,17 @@ TEST_F(ImportLogger, LesColonnesSansNombresNeCreentRien)
 TEST_F(ImportLogger, LesColonnesCalculeesDeviennentDesLignesDExpression)
 {
     vue.memo = {"'mesures"};
-    const QByteArray serveur =
-        "<DataSourceServer>" +
-        Calcul(3, "derivative(\"x\", \"t\") + derivative(Latest:\"x\",\"t\")") +
-        Calcul(4, "\"Position du mobile\" * 2") + Calcul(9, "x") + "</DataSourceServer>";
-    ASSERT_TRUE(Importe(Jeu({Col(1, "t", "0 1 2"), Col(2, "x", "0 1 4", nullptr, "Position du mobile"),
-                             Col(3, "v", "1 2 3"), Col(4, "y", "0 2 8")}) +
-                        serveur));
-    EXPECT_EQ(vue.memo, QStringList({"'mesures", "v=diff(x,t)+diff(x,t)", "y=x*2"}));
+    const QByteArray serveur = "<DataSourceServer>" +
+                               Calcul(3, "derivative(\"x\", \"t\") + derivative(Latest:\"x\",\"t\")") +
+                               Calcul(4, "\"Position du mobile\" * 2") + Calcul(9, "x") +
+                               // A whole formula between quotes, as some files write it.
+                               Calcul(5, "\"derivative(\"Position du mobile\",\"t\")\"") +
+                               Calcul(6, "\"\"x\"*\"t\"\"") + "</DataSourceServer>";
+    ASSERT_TRUE(Importe(
+        Jeu({Col(1, "t", "0 1 2"), Col(2, "x", "0 1 4", nullptr, "Position du mobile"), Col(3, "v", "1 2 3"),
+             Col(4, "y", "0 2 8"), Col(5, "w", "1 1 1"), Col(6, "z", "1 1 1")}) +
+        serveur));
+    EXPECT_EQ(vue.memo, QStringList({"'mesures", "v=diff(x,t)+diff(x,t)", "y=x*2", "w=diff(x,t)", "z=x*t"}));
 }
 
 // Units and names as a French logger writes them, and calculated columns that name the columns

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <initializer_list>
 
 namespace {
 
@@ -288,6 +289,59 @@ TEST_F(Wav, TramesSelonLAlignementDesBlocs)
         EXPECT_NEAR(son.valeur[3], 0.5, 1E-6);
         EXPECT_NEAR(son.valeurBis[0], 0.00275 / 4, 1E-6);
         EXPECT_NEAR(son.valeurBis[3], 0.00275, 1E-6);
+    }
+}
+
+// 24-bit samples in 4-byte words, at either end of the word: the unused byte tells which end
+// (zero at the low end, or zero or the sign carried up at the high end). A file that could be
+// read both ways, or whose words use every byte, is refused with the reason.
+TEST_F(Wav, Echantillons24BitsDansDesMotsDe4Octets)
+{
+    enum Tcadrage { gauche, droiteZero, droiteSigne };
+    const auto mots = [](std::initializer_list<qint32> valeurs, Tcadrage cadrage) {
+        QByteArray b;
+        for (const qint32 s : valeurs) {
+            const quint32 u = quint32(s) & 0xFFFFFF;
+            const quint32 mot = cadrage == gauche ? u << 8 : cadrage == droiteZero ? u : quint32(s);
+            mot32(b, mot);
+        }
+        return b;
+    };
+    // Left and right samples, in turn.
+    const std::initializer_list<qint32> stereo = {-96, 3, 8388607, -8388608, 0, -1, 12345, 4194304};
+    const TarraySon gaucheAttendu{-96 / 8388608.0f, 8388607 / 8388608.0f, 0.0f, 12345 / 8388608.0f};
+    const TarraySon droiteAttendu{3 / 8388608.0f, -1.0f, -1 / 8388608.0f, 0.5f};
+    const Entete e{.voies = 2, .bits = 24, .bloc = 8};
+    for (const Tcadrage cadrage : {gauche, droiteZero, droiteSigne}) {
+        SCOPED_TRACE(int(cadrage));
+        son.lit(ecritFichier(fichierWav(e, mots(stereo, cadrage))));
+        EXPECT_EQ(son.formatWave, f24);
+        EXPECT_EQ(son.valeur, gaucheAttendu);
+        EXPECT_EQ(son.valeurBis, droiteAttendu);
+    }
+    // Silence reads as silence whichever end holds it.
+    son.lit(ecritFichier(fichierWav(e, QByteArray(32, '\0'))));
+    EXPECT_EQ(son.valeur, TarraySon(4, 0.0f));
+
+    const struct {
+        const char* nom;
+        QByteArray octets;
+        const char* message;
+    } refus[] = {
+        // Low bytes zero and high bytes the sign: 256 times apart from one reading to the other.
+        {"deux lectures", mots({256, -512, 1024, 0}, droiteSigne),
+         "24.wav: the 24-bit samples could sit at either end of their 4-byte words, which would give "
+         "values 256 times apart; the file is not read"},
+        {"aucun octet libre", QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08", 8),
+         "24.wav: no byte of the 4-byte words is left unused, so they do not hold 24-bit samples as the "
+         "header says; the file is not read"},
+    };
+    for (const auto& c : refus) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(erreurDeLecture(ecritFichier(fichierWav(e, c.octets), QStringLiteral("24.wav"))),
+                  QString::fromLatin1(c.message));
+        EXPECT_TRUE(son.valeur.empty());
+        EXPECT_EQ(son.FNbrePoints, 0);
     }
 }
 

@@ -155,14 +155,55 @@ TEST_F(CaptureCadre, StoredCameraAndFormatAndFormatChanges)
     EXPECT_EQ(cameras.derniere->Format.Width, 640);
     EXPECT_EQ(ui.PanelLeft->image().width(), 640);
 
-    // Dropping the camera list down restarts the preview, in the stored format again.
+    // Dropping the camera list down restarts the preview, in the format chosen last.
     ui.ComboBoxCamera->showPopup();
     ui.ComboBoxCamera->hidePopup();
     EXPECT_EQ(ui.ComboBoxCamera->currentIndex(), 0);
-    EXPECT_EQ(ui.ComboBoxFormat->currentIndex(), 1);
+    EXPECT_EQ(ui.ComboBoxFormat->currentIndex(), 0);
     EXPECT_TRUE(f->isPreview);
+    EXPECT_EQ(cameras.derniere->Format.Width, 640);
+    EXPECT_EQ(cameras.derniere->State(), plateforme::EtatCamera::csRunning);
+}
+
+// Another window activated and the dialog again: the format chosen and the preview state are as
+// the user left them, the camera running exactly when the buttons say so.
+TEST_F(CaptureCadre, ComingBackKeepsTheFormatAndThePreview)
+{
+    TInterfCaptureForm* f = Ouvre();
+    ASSERT_NE(f, nullptr);
+    const ControlesCamera ui(f);
+    QWidget autre;
+    autre.setWindowTitle(QStringLiteral("Another window"));
+    autre.show();
+    const auto revient = [&] {
+        autre.activateWindow();
+        QTRY_VERIFY(!f->isActiveWindow());
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    };
+
+    Choisit(ui.ComboBoxFormat, 1);
+    QTest::mouseClick(ui.PreviewBtn, Qt::LeftButton);
+    ASSERT_EQ(cameras.derniere->Format.Width, 320);
+    revient();
+    EXPECT_EQ(ui.ComboBoxFormat->currentIndex(), 1);
     EXPECT_EQ(cameras.derniere->Format.Width, 320);
     EXPECT_EQ(cameras.derniere->State(), plateforme::EtatCamera::csRunning);
+    EXPECT_TRUE(f->isPreview);
+    EXPECT_EQ(ui.PreviewBtn->text(), QStringLiteral("Stop"));
+    EXPECT_TRUE(ui.RecordBtn->isEnabled());
+
+    // Preview off: the lists are rebuilt, the format chosen stays selected, nothing starts.
+    QTest::mouseClick(ui.PreviewBtn, Qt::LeftButton);
+    Choisit(ui.ComboBoxFormat, 2);
+    revient();
+    EXPECT_EQ(ui.ComboBoxFormat->currentIndex(), 2);
+    EXPECT_FALSE(cameras.derniere->Active());
+    EXPECT_FALSE(f->isPreview);
+    EXPECT_FALSE(ui.RecordBtn->isEnabled());
+    QTest::mouseClick(ui.PreviewBtn, Qt::LeftButton);
+    EXPECT_EQ(cameras.derniere->Format.Width, 160);
+    EXPECT_TRUE(utilisateur.erreurs.empty());
 }
 
 TEST_F(CaptureCadre, SettingsPanelShowsTheCameraAndSendsOnlyTheUsersChanges)
@@ -264,8 +305,9 @@ TEST_F(CaptureCadre, FailuresAndReopening)
     TInterfCaptureForm* f = Ouvre();
     ASSERT_NE(f, nullptr);
     const ControlesCamera ui(f);
-    // Closed while previewing: shown again, the preview starts again; the activation that
-    // follows rebuilds the lists and shows the preview off, the camera still running.
+    // Closed while previewing: shown again, the preview starts again in the format chosen, and
+    // the activation that follows leaves it on.
+    Choisit(ui.ComboBoxFormat, 1);
     QTest::mouseClick(ui.PreviewBtn, Qt::LeftButton);
     f->close();
     EXPECT_FALSE(cameras.derniere->Active());
@@ -274,11 +316,12 @@ TEST_F(CaptureCadre, FailuresAndReopening)
     EXPECT_TRUE(cameras.derniere->Active());
     EXPECT_TRUE(QTest::qWaitForWindowActive(f));
     EXPECT_EQ(cameras.derniere->State(), plateforme::EtatCamera::csRunning);
-    EXPECT_EQ(ui.PreviewBtn->text(), QStringLiteral("Prévisualisation"));
-    EXPECT_FALSE(ui.RecordBtn->isEnabled());
-    QTest::mouseClick(ui.PreviewBtn, Qt::LeftButton);
+    EXPECT_EQ(cameras.derniere->Format.Width, 320);
+    EXPECT_EQ(ui.PreviewBtn->text(), QStringLiteral("Stop"));
     EXPECT_TRUE(ui.RecordBtn->isEnabled());
     QTest::mouseClick(ui.PreviewBtn, Qt::LeftButton);
+    EXPECT_FALSE(ui.RecordBtn->isEnabled());
+    EXPECT_FALSE(cameras.derniere->Active());
     f->close();
     EXPECT_FALSE(f->reactiver);
 

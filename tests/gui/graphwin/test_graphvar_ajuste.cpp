@@ -2,6 +2,8 @@
 // the uncertainty switches, the sort check and the predefined models.
 #include "modele_essai.h"
 
+#include "../../core/fit/cas_modeles_predefinis.h"
+
 #include "fit/choixmodele.h"
 #include "fit/modelegr.h"
 #include "platform/grouperadio.h"
@@ -21,6 +23,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <numbers>
 #include <random>
@@ -429,5 +432,95 @@ const CasEstimation casEstimation[] = {
 
 INSTANTIATE_TEST_SUITE_P(Modeles, EstimationPredefinie, ::testing::ValuesIn(casEstimation),
                          [](const ::testing::TestParamInfo<CasEstimation>& info) { return info.param.nom; });
+
+} // namespace
+
+namespace {
+
+// The data where a box once stood between the user and a right fit: gains in dB and the
+// damping form of the band-pass, a row at 0 in Michaelis and power data, a falling logistic,
+// and columns named like the period or the centre. The kind is chosen in its dialog as a user
+// does, beside columns named like its parameters; no box shows and Adjust reaches the
+// least-squares values.
+std::vector<CasModelePredefini> CasParLaFenetre()
+{
+    const char* noms[] = {"passeBandeDbQ",       "passeBandeDbM",         "passeBandeLinM", "michaelisDepuisZero",
+                          "puissanceCroissanteDepuisZero", "logistiqueDescendante", "sinusCosRad",    "gauss"};
+    std::vector<CasModelePredefini> cas;
+    for (const CasModelePredefini& c : casModelesPredefinis)
+        for (const char* nom : noms)
+            if (std::strcmp(c.nom, nom) == 0)
+                cas.push_back(c);
+    return cas;
+}
+
+class ModelePredefiniParLaFenetre : public CommandesFenetre,
+                                    public ::testing::WithParamInterface<CasModelePredefini> {
+protected:
+    void Document() override
+    {
+        const CasModelePredefini& c = GetParam();
+        c.reglages.applique();
+        // A column under each name the kind would take on its own.
+        TgrapheModeleGrFixe graphe;
+        graphe.ordonnees = {{"t", "x", 1}};
+        TmodeleGr essai;
+        essai.Init(c.genre, &graphe, 1, 1);
+        for (int i = 1; i <= 5; ++i)
+            if (!essai.nomParam[i].isEmpty() && IndexNom(essai.nomParam[i]) == grandeurInconnue)
+                Grandeur(essai.nomParam[i]);
+        std::vector<double> xs, ys;
+        DonneesCas(c, xs, ys);
+        Pages(1, c.n);
+        for (int i = 0; i < c.n; ++i) {
+            tabPages[1]->ValeurVar[t->indexG][i] = xs[static_cast<std::size_t>(i)];
+            tabPages[1]->ValeurVar[x->indexG][i] = ys[static_cast<std::size_t>(i)];
+        }
+        tabPages[1]->AffecteVariableP(false);
+    }
+};
+
+TEST_P(ModelePredefiniParLaFenetre, SansBoiteEtAjusteCommeLesMoindresCarres)
+{
+    const CasModelePredefini& c = GetParam();
+    Ouvre();
+    Repond([c](QDialog& dlg) {
+        auto* onglets = dlg.findChild<QTabWidget*>(QStringLiteral("PageControl"));
+        for (QAbstractButton* b : dlg.findChildren<QAbstractButton*>()) {
+            if (!b->property("Tag").isValid() || b->property("Tag").toInt() != c.genre)
+                continue;
+            for (int k = 0; k < onglets->count(); ++k)
+                if (onglets->widget(k)->isAncestorOf(b))
+                    onglets->setCurrentIndex(k);
+            b->click();
+        }
+        dlg.findChild<QCheckBox*>(QStringLiteral("cosinusCB"))->setChecked(c.reglages.cosinus);
+        dlg.findChild<QCheckBox*>(QStringLiteral("DecibelCB"))->setChecked(c.reglages.decibel);
+        dlg.findChild<GroupeRadio*>(QStringLiteral("QualiteRG"))->setItemIndex(c.reglages.qualite ? 1 : 0);
+        Clique(dlg, "NouveauBtn");
+    });
+    Action("ModelesAutresItem")->trigger();
+    const TmodeleGr& modele = modelesGraphiques[1];
+    ASSERT_EQ(modele.Genre, c.genre);
+    EXPECT_EQ(utilisateur->textesErreurs().join(u'\n').toStdString(), "");
+
+    Enfant<QAbstractButton>(QStringLiteral("AjusteBtn"))->click();
+    EXPECT_EQ(utilisateur->textesErreurs().join(u'\n').toStdString(), "");
+    ASSERT_TRUE(Page().ModeleCalcule);
+    const int slotPhase = c.genre == mgSinus ? 4 : 0;
+    for (int i = 1; i <= modele.NbreParam(); ++i) {
+        const QString& nom = modele.nomParam[i];
+        SCOPED_TRACE(nom.toStdString());
+        EXPECT_FALSE(IndexNom(nom) < NbreMaxGrandeurs) << "the name of a column";
+        const double attendu = c.ajustes[static_cast<std::size_t>(i - 1)];
+        double ecart = Valeur(Param(nom)) - attendu;
+        if (i == slotPhase)
+            ecart = std::remainder(ecart, 2 * pi);
+        EXPECT_LE(std::abs(ecart), 1e-4 * std::abs(attendu)) << Valeur(Param(nom)) << " against " << attendu;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boites, ModelePredefiniParLaFenetre, ::testing::ValuesIn(CasParLaFenetre()),
+                         [](const ::testing::TestParamInfo<CasModelePredefini>& info) { return info.param.nom; });
 
 } // namespace

@@ -11,6 +11,8 @@
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 namespace {
 
 // A grid of texts: row 0 the titles, row 1 the units, column 0 given by `premiere`.
@@ -35,6 +37,58 @@ private:
     QStringList titres_, unites_;
     int donnees_;
 };
+
+// The text of rich text as a word processor reads it: control words end at a blank (dropped)
+// or any other character that is no letter or digit, line breaks are no text, "\\par" ends a
+// paragraph, the font table is no text.
+QString TexteLu(const QByteArray& rtf)
+{
+    QString texte;
+    int profondeur = 0, tableDesPolices = -1;
+    for (qsizetype i = 0; i < rtf.size(); ++i) {
+        const char c = rtf[i];
+        if (c == '{' || c == '}') {
+            profondeur += c == '{' ? 1 : -1;
+            if (profondeur < tableDesPolices)
+                tableDesPolices = -1;
+            continue;
+        }
+        if (c == '\r' || c == '\n')
+            continue;
+        if (c != '\\') {
+            if (tableDesPolices < 0)
+                texte += QLatin1Char(c);
+            continue;
+        }
+        if (i + 1 < rtf.size() && !std::isalpha(static_cast<unsigned char>(rtf[i + 1]))) {
+            const char echappe = rtf[++i];
+            if (tableDesPolices < 0)
+                texte += QLatin1Char(echappe);
+            continue;
+        }
+        QByteArray mot, nombre;
+        while (i + 1 < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[i + 1])))
+            mot += rtf[++i];
+        while (i + 1 < rtf.size() &&
+               (std::isdigit(static_cast<unsigned char>(rtf[i + 1])) || rtf[i + 1] == '-'))
+            nombre += rtf[++i];
+        if (i + 1 < rtf.size() && rtf[i + 1] == ' ')
+            ++i;
+        if (mot == "fonttbl")
+            tableDesPolices = profondeur;
+        else if (tableDesPolices >= 0)
+            continue;
+        else if (mot == "par")
+            texte += u'\n';
+        else if (mot == "tab")
+            texte += u'\t';
+        else if (mot == "u") {
+            texte += QChar(static_cast<char16_t>(nombre.toShort()));
+            ++i; // the character for readers without Unicode
+        }
+    }
+    return texte;
+}
 
 class Presse : public ::testing::Test {
 protected:
@@ -126,6 +180,8 @@ TEST_F(Presse, MemoListeEtTexteRiche)
     EXPECT_TRUE(rtf.contains("\\u181?m")) << rtf.constData();
     EXPECT_TRUE(rtf.contains("a = \\{1\\}\\\\2")) << rtf.constData();
     EXPECT_TRUE(rtf.trimmed().endsWith('}'));
+    // A word processor reads the lines the plain text has, none of them begun by a blank.
+    EXPECT_EQ(TexteLu(rtf).split(u'\n'), Lignes());
 
     forme.RazRTF();
     forme.EnvoieRTF();

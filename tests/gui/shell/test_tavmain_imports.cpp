@@ -30,6 +30,7 @@
 #include <hdf5.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -271,6 +272,67 @@ TEST_F(Imports, SonDeTroisVoies)
     VerifieRefus("Big-endian .wav file (RIFX): not supported");
 }
 
+// 24-bit samples in 4-byte words, the value in the low three bytes and the high byte zero, as
+// some recorders write them; a file whose words could be read from either end is refused.
+TEST_F(Imports, Son24BitsDansDesMotsDe4Octets)
+{
+    SystemeFactice systeme;
+    const auto mot = [](QByteArray& b, quint32 v, int octets) {
+        for (int i = 0; i < octets; ++i)
+            b.append(char((v >> (8 * i)) & 0xFF));
+    };
+    const auto wav = [&mot](const std::function<void(QByteArray&, int)>& trame) {
+        QByteArray b = "RIFF";
+        mot(b, 36 + 100 * 8, 4);
+        b += "WAVEfmt ";
+        for (const auto& [v, n] :
+             {std::pair{16u, 4}, {1u, 2}, {2u, 2}, {44100u, 4}, {44100u * 8, 4}, {8u, 2}, {24u, 2}})
+            mot(b, v, n);
+        b += "data";
+        mot(b, 100 * 8, 4);
+        for (int i = 0; i < 100; ++i)
+            trame(b, i);
+        return b;
+    };
+    ASSERT_FALSE(Ouvre(filtreAudio, Fichier("mots.wav", wav([&mot](QByteArray& b, int i) {
+                                                mot(b, quint32(i == 0 ? -96 : -i * 1000) & 0xFFFFFF, 4);
+                                                mot(b, quint32(i == 0 ? 8388607 : i * 80000), 4);
+                                            }))));
+    EXPECT_TRUE(utilisateur.messages.isEmpty());
+    ASSERT_EQ(Lignes(), 100);
+    EXPECT_DOUBLE_EQ(Valeur("sG", 0), double(float(-96 / 8388608.0)));
+    EXPECT_DOUBLE_EQ(Valeur("sD", 0), double(float(8388607 / 8388608.0)));
+    EXPECT_DOUBLE_EQ(Valeur("sG", 99), double(float(-99000 / 8388608.0)));
+    EXPECT_DOUBLE_EQ(Valeur("sD", 99), double(float(99 * 80000 / 8388608.0)));
+
+    modifDonnees = false;
+    EXPECT_FALSE(Ouvre(filtreAudio, Fichier("deux.wav", wav([&mot](QByteArray& b, int i) {
+                                                mot(b, quint32(i * 256), 4);
+                                                mot(b, quint32(-i * 512), 4);
+                                            }))));
+    VerifieRefus("deux.wav: the 24-bit samples could sit at either end of their 4-byte words, which would "
+                 "give values 256 times apart; the file is not read");
+}
+
+// A names line over rows whose values are set apart by blanks, with a decimal comma: the names
+// the file gives, the values it holds, no word.
+TEST_F(Imports, TableSepareeParDesBlancsAVirguleDecimale)
+{
+    ASSERT_TRUE(Ouvre(filtreTableur, Fichier("mesures.csv", "x y\r\n15,887 24,651\r\n23,603 14,076\r\n")));
+    EXPECT_TRUE(utilisateur.messages.isEmpty());
+    EXPECT_TRUE(utilisateur.erreurs.empty());
+    ASSERT_EQ(NbreGrandeurs, 2);
+    EXPECT_EQ(tabGrandeurs[0]->nom + u' ' + tabGrandeurs[1]->nom, QStringLiteral("x y"));
+    EXPECT_TRUE(tabGrandeurs[0]->nomUnite().isEmpty());
+    EXPECT_TRUE(tabGrandeurs[1]->nomUnite().isEmpty());
+    ASSERT_EQ(Lignes(), 2);
+    EXPECT_DOUBLE_EQ(Valeur("x", 0), 15.887);
+    EXPECT_DOUBLE_EQ(Valeur("y", 0), 24.651);
+    EXPECT_DOUBLE_EQ(Valeur("x", 1), 23.603);
+    EXPECT_DOUBLE_EQ(Valeur("y", 1), 14.076);
+    EXPECT_FALSE(modifDonnees);
+}
+
 // Spectra whose axis is log-linear, or given by CD1_1 from a reference pixel; pixels without a
 // dispersion; a cube, which is no spectrum.
 TEST_F(Imports, SpectresFits)
@@ -315,6 +377,33 @@ TEST_F(Imports, SpectresFits)
     EXPECT_TRUE(tabGrandeurs[0]->nomUnite().isEmpty());
     EXPECT_DOUBLE_EQ(Valeur("index", 49), 50);
     EXPECT_DOUBLE_EQ(Valeur("I", 49), 49);
+
+    // CRVAL1 alone: a step of 1, here in Angstrom.
+    ASSERT_TRUE(Ouvre(filtreFits, fits("crval.fits", {"CRVAL1  =                 4000"}, {50})));
+    EXPECT_EQ(tabGrandeurs[0]->nom, QStringLiteral("λ"));
+    EXPECT_EQ(tabGrandeurs[0]->nomUnite(), QStringLiteral("nm"));
+    EXPECT_DOUBLE_EQ(Valeur("λ", 0), 400);
+    EXPECT_DOUBLE_EQ(Valeur("λ", 1), 400.1);
+    EXPECT_DOUBLE_EQ(Valeur("λ", 49), 404.9);
+
+    // A multispec image: each aperture's wavelengths are in attribute cards, its CRVAL1 and
+    // CDELT1 only number the pixels. The middle aperture, by pixel, without unit.
+    ASSERT_TRUE(Ouvre(filtreFits,
+                      fits("multispec.fits",
+                           {"CTYPE1  = 'MULTISPE'", "CTYPE2  = 'MULTISPE'", "CRVAL1  =                   1.",
+                            "CDELT1  =                   1.", "CD1_1   =                   1.",
+                            "CRPIX1  =                   1.", "WAT0_001= 'system=multispec'",
+                            "WAT1_001= 'wtype=multispec label=Wavelength units=angstroms'",
+                            "WAT2_001= 'wtype=multispec spec1 = \"1 1 0 3800. 0.5 64 0. 1. 1.\" spe'",
+                            "WAT2_002= 'c2 = \"2 2 0 3810. 0.5 64 0. 2. 2.\" spec3 = \"3 3 0 3820.'",
+                            "WAT2_003= ' 0.5 64 0. 3. 3.\"'"},
+                           {64, 3})));
+    EXPECT_EQ(tabGrandeurs[0]->nom, QStringLiteral("index"));
+    EXPECT_TRUE(tabGrandeurs[0]->nomUnite().isEmpty());
+    ASSERT_EQ(Lignes(), 64);
+    EXPECT_DOUBLE_EQ(Valeur("index", 0), 1);
+    EXPECT_DOUBLE_EQ(Valeur("index", 63), 64);
+    EXPECT_DOUBLE_EQ(Valeur("I", 0), 64);
 
     EXPECT_FALSE(Ouvre(filtreFits, fits("cube.fits", {}, {20, 10, 3})));
     VerifieRefus("N'est pas un fichier de spectre");

@@ -14,11 +14,16 @@
 #include "shell/valeurs.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QFileSystemModel>
 #include <QFileSystemWatcher>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -376,6 +381,102 @@ TEST_F(DocumentsProgramme, MergedTableIsDrawnAtOnce)
     const TgrapheTav& G = *FgrapheVariab->Graphes[1];
     EXPECT_TRUE(G.grapheOK);
     EXPECT_LT(G.monde[mondeX].maxi, 5);
+}
+
+// Only looked at (its formulas shown, its table copied, exported to Python), the document is as
+// it was read: a new document from the clipboard replaces it without a question.
+TEST_F(DocumentsProgramme, LookingAtADocumentMarksNothingModified)
+{
+    Ouvre(Base());
+    AttendGraphe();
+    ASSERT_NE(FValeurs, nullptr);
+    ASSERT_FALSE(modifDonnees);
+    auto* feuillets = FValeurs->findChild<QTabWidget*>("Feuillets");
+    const std::pair<const char*, std::function<void()>> regards[] = {
+        {"formulas", [&] { feuillets->setCurrentWidget(FValeurs->findChild<QWidget*>("MathSheet")); }},
+        {"table copied",
+         [&] {
+             feuillets->setCurrentWidget(FValeurs->findChild<QWidget*>("VariabSheet"));
+             FValeurs->findChild<QAbstractButton*>("CopyGridBtn")->click();
+         }},
+        {"Python", [&] {
+             RepondDialogue(Chemin("regard.py"));
+             Commande("ExporterPython")->trigger();
+         }}};
+    for (const auto& [regard, action] : regards) {
+        SCOPED_TRACE(regard);
+        action();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(modifDonnees);
+    }
+    EXPECT_TRUE(QFile::exists(Chemin("regard.py")));
+
+    // Any box that comes up is answered Cancel, and noted.
+    QStringList boites;
+    QTimer attente;
+    QObject::connect(&attente, &QTimer::timeout, [&boites] {
+        if (auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            boite && boite->isVisible()) {
+            boites << boite->text();
+            boite->button(QMessageBox::Cancel)->click();
+        }
+    });
+    attente.start(5);
+    QApplication::clipboard()->setText("t\tv\n0\t1\n1\t3\n2\t5\n");
+    Commande("FileNewClipItem")->trigger();
+    EXPECT_EQ(boites, QStringList());
+    EXPECT_EQ(NbrePages, 1);
+    EXPECT_NE(IndexNom("v"), grandeurInconnue);
+    // A document made from the clipboard has yet to be saved.
+    EXPECT_TRUE(modifDonnees);
+}
+
+// Logger files whose calculated column is written between quotes as a whole: it is computed. When
+// a calculated column does not compile, the graph's quantity buttons still name the quantities
+// of the file opened, not those of the document before.
+TEST_F(DocumentsProgramme, LoggerFormulasAndTheGraphsQuantityButtons)
+{
+    const auto boutons = [] {
+        QStringList noms;
+        for (const QToolButton* b :
+             FgrapheVariab->findChild<QWidget*>("ToolBarGrandeurs")->findChildren<QToolButton*>())
+            if (b->isVisibleTo(FgrapheVariab))
+                noms << b->text();
+        return noms;
+    };
+    const auto logger = [this](const char* nom, const char* formule) {
+        const auto colonne = [](int id, const char* court, const char* nomLong, const char* cellules) {
+            return "<DataColumn><ID>" + QByteArray::number(id) + "</ID><DataObjectName>" + nomLong +
+                   "</DataObjectName><DataObjectShortName>" + court +
+                   "</DataObjectShortName><ColumnCells>\n" + cellules + "\n</ColumnCells></DataColumn>";
+        };
+        const QString chemin = Chemin(QString::fromLatin1(nom));
+        Ecrit(chemin, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Document><DataSet>" +
+                          colonne(1, "temps", "Time", "0 1 2 3") + colonne(2, "haut", "Position", "0 1 4 9") +
+                          colonne(3, "vit", "Velocity", "") +
+                          "</DataSet><DataSourceServer><CalcColumnSource2><CalcEquation>" + formule +
+                          "</CalcEquation><CalcOutColumnID>3</CalcOutColumnID></CalcColumnSource2>"
+                          "</DataSourceServer></Document>");
+        return chemin;
+    };
+    const QString base = Base();
+    Ouvre(base);
+    AttendGraphe();
+    ASSERT_EQ(boutons(), QStringList({"t", "x"}));
+
+    Ouvre(logger("guillemets.cmbl", "\"derivative(\"Position\",\"Time\")\""));
+    AttendGraphe();
+    EXPECT_TRUE(utilisateur.erreurs.empty()) << qPrintable(utilisateur.textesErreurs().join(u'/'));
+    ASSERT_NE(IndexNom("vit"), grandeurInconnue);
+    EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[IndexNom("vit")][2], 4);
+    EXPECT_EQ(boutons(), QStringList({"temps", "haut", "vit"}));
+
+    Ouvre(base);
+    AttendGraphe();
+    ASSERT_EQ(boutons(), QStringList({"t", "x"}));
+    Ouvre(logger("inconnue.cmbl", "\"inconnue(\"Position\")\""));
+    EXPECT_FALSE(utilisateur.erreurs.empty());
+    EXPECT_EQ(boutons().mid(0, 2), QStringList({"temps", "haut"}));
 }
 
 } // namespace
