@@ -40,7 +40,7 @@ QTemporaryDir& Dossier()
 }
 
 // The files go to a folder of their own, removed at the end, unless ENREGISTREMENT_LONG names one
-// where they are left (to open them in the program).
+// where they are left (to open them in the program), and read again by the next run.
 QString Chemin(const char* nom)
 {
     const QString garde = qEnvironmentVariable("ENREGISTREMENT_LONG");
@@ -156,6 +156,10 @@ void EcritFichiers()
     if (ecrits)
         return;
     ecrits = true;
+    // Files left by an earlier run are read again as they are.
+    if (!qEnvironmentVariable("ENREGISTREMENT_LONG").isEmpty() && QFile::exists(Chemin("long.tw3")) &&
+        QFile::exists(Chemin("long.txml")) && QFile::exists(Chemin("long.csv")))
+        return;
     Enregistrement();
     EcritFichierTw3(Chemin("long.tw3"), TmodeEcritureTw3::copie);
     EcritDocumentXML(Chemin("long.txml"));
