@@ -158,8 +158,11 @@ void EcritFichiers()
     ecrits = true;
     // Files left by an earlier run are read again as they are.
     if (!qEnvironmentVariable("ENREGISTREMENT_LONG").isEmpty() && QFile::exists(Chemin("long.tw3")) &&
-        QFile::exists(Chemin("long.txml")) && QFile::exists(Chemin("long.csv")))
+        QFile::exists(Chemin("long.txml")) && QFile::exists(Chemin("long.csv"))) {
+        InitialisationCompile();
+        FixeVueDocument(&Vue());
         return;
+    }
     Enregistrement();
     EcritFichierTw3(Chemin("long.tw3"), TmodeEcritureTw3::copie);
     EcritDocumentXML(Chemin("long.txml"));
