@@ -258,7 +258,7 @@ std::vector<TfiltreCalcule> filtresCalcules;
 constexpr std::size_t filtresCalculesMax = 64;
 
 // What the filter q of signal x is computed from: its expression, the rows of x and of the sort
-// variable, every value its transfer function may read and the settings of the transform. False
+// variable, the values its transfer function names and the settings of the transform. False
 // when the transfer function reads filter definitions, whose spectra are not followed.
 bool EntreesFiltre(const Tpage& page, const Tgrandeur& q, TcodeGrandeur x, std::uint64_t& entrees)
 {
@@ -279,8 +279,11 @@ bool EntreesFiltre(const Tpage& page, const Tgrandeur& q, TcodeGrandeur x, std::
     e.AjouteValeur(page.ValeurVar[x].size());
     e.Ajoute(ColonneTri(page), lignes);
     e.AjouteValeur(ColonneTri(page).size());
+    // The values the transfer function names; the frequency and the row are set at each bin.
+    const TsetGrandeur& lues = q.fonct->depend;
     for (int s = 0; s < TtabGrandeurs::taille; ++s) {
-        if ((s >= NbreGrandeurs && s < NbreMaxGrandeurs) || s == cFrequence || s == cIndiceLigne)
+        if (static_cast<std::size_t>(s) >= lues.size() || !lues.test(static_cast<std::size_t>(s)) ||
+            (s >= NbreGrandeurs && s < NbreMaxGrandeurs) || s == cFrequence || s == cIndiceLigne)
             continue;
         const Tgrandeur* g = tabGrandeurs[s];
         if (g == nullptr || (s < NbreGrandeurs && g->genreG == Variable))
@@ -757,8 +760,17 @@ bool ReprendColonneFourier(Tpage& page, TcodeGrandeur index, bool lisse)
     AffecteVariableTri();
     std::uint64_t entrees = 0;
     if (!EntreesFiltre(page, q, x, entrees) || entrees != f->entrees ||
-        ColonneFiltre(page, page.ValeurVar[index]) != f->colonne ||
-        AnnexesFiltre(page, index, x) != f->annexes)
+        ColonneFiltre(page, page.ValeurVar[index]) != f->colonne)
+        return false;
+    if (page.ValeurLisse[indexTri].empty()) {
+        // The work column of the sort variable went with the smoothed copies that the model
+        // curves take back: the spectrum of the signal, the computation's first step, makes it
+        // again. Its other results are then the ones checked below.
+        FenetreNaturelle fenetre;
+        PlageComplete plage(page);
+        GenereSpectreFourierP(page, x);
+    }
+    if (AnnexesFiltre(page, index, x) != f->annexes)
         return false;
     if (lisse) {
         if (!GenereLisseP(page, index))

@@ -237,7 +237,10 @@ protected:
                [=](double t) { return std::sin(2 * pi * frequence * t) + 0.3 * std::sin(2 * pi * 200 * t); });
         if (ligneChangee >= 0)
             tabPages[1]->ValeurVar[IndexGrandeur("y")][static_cast<std::size_t>(ligneChangee)] = 5;
-        Memo({QString("fc=%1").arg(coupure), "g=FILTRE(y,1/(1+j*f/fc))"});
+        // The cut-off a parameter of the page, as typed in the table.
+        const TcodeGrandeur fc = Donnee("fc", "Hz", Constante)->indexG;
+        tabPages[1]->ValeurConst[fc] = coupure;
+        Memo({"g=FILTRE(y,1/(1+j*f/fc))"});
     }
 };
 
@@ -260,10 +263,8 @@ TEST_F(FiltreSuivi, AFilteredColumnFollowsEveryChangeOfWhatItReads)
              });
          },
          60, 100, -1},
-        {"the constant of the transfer function",
-         [] {
-             Memo({"fc=40", "g=FILTRE(y,1/(1+j*f/fc))"});
-         },
+        {"the parameter of the transfer function",
+         [] { tabPages[1]->ValeurConst[IndexGrandeur("fc")] = 40; },
          50, 40, -1},
         {"the spectrum of the signal, shown over a range",
          [] {
