@@ -105,8 +105,9 @@ public:
     void VerifUniteDonnee(const Tunite& grandeurY);
     // Self holds the unit of y/x: gives it the text "unit of y/unit of x" when that reads well.
     void VerifTaux(Tunite& grandeurY, const Tunite& grandeurX);
-    // Unit and name of the slope dy/dx of a graph; never raises.
-    void UniteDerivee(Tunite& ux, Tunite& uy, Tgraduation gx, Tgraduation gy);
+    // Unit and name of the slope dy/dx of a graph; never raises. The units of the axes are read,
+    // never changed: they are most often the document's quantities.
+    void UniteDerivee(const Tunite& axeX, const Tunite& axeY, Tgraduation gx, Tgraduation gy);
 
     // ---- Display texts
 

@@ -315,9 +315,12 @@ void Tunite::VerifTaux(Tunite& grandeurY, const Tunite& grandeurX)
     AffecteNomUnite(numerateur + u'/' + denominateur);
 }
 
-void Tunite::UniteDerivee(Tunite& ux, Tunite& uy, Tgraduation gx, Tgraduation gy)
+void Tunite::UniteDerivee(const Tunite& axeX, const Tunite& axeY, Tgraduation gx, Tgraduation gy)
 {
-    // Name of one side of the slope; the graduation changes the unit in place.
+    // The graduation changes the unit of each side: that is done on copies.
+    Tunite ux(axeX);
+    Tunite uy(axeY);
+    // Name of one side of the slope; the graduation changes its unit in place.
     auto partie = [](Tunite& u, Tgraduation g) -> QString {
         switch (g) {
         case gLog:

@@ -554,6 +554,7 @@ void TChronoForm::TavinexoBtnClick()
         AfficheMessage(messageZoneEtroite);
         return;
     }
+    const TremiseFenetre remise(this);
     TransfereImage(texte, avecPage);
     modeAcquisition = acqChronophoto;
     close();

@@ -727,6 +727,7 @@ void TOptiqueForm::PeintProfil()
 
 void TOptiqueForm::TransfertTavinexo()
 {
+    const TremiseFenetre remise(this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     CalculeProfil();
     TchoixOptique choix;

@@ -523,6 +523,7 @@ void TffmpegForm::SauveResultats()
 {
     if (!CorrectionRS)
         return;
+    const TremiseFenetre remise(this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     MajEchelle();
     CorrectionRS->setwithOrigine(ui->origineMobileCB->isChecked());

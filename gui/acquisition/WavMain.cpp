@@ -241,6 +241,7 @@ void TWaveForm::VideFenetre()
     ui->DureeTot->setText(QStringLiteral(" duration"));
     ui->DureeLabel->setText(QStringLiteral("excerpt length"));
     ui->FreqLabel->setText(QStringLiteral("frequency"));
+    ui->FreqTavLabel->clear();
     fondAJour_ = false;
     ui->PaintBox->update();
     ui->PaintBoxZoom->update();

@@ -61,6 +61,7 @@ void TWaveForm::TavinexoBtnClick()
     if (ui->SaveBtn->isEnabled() &&
         ConfirmeOuiNonTexte(QStringLiteral("Sauvegarde préliminaire des données dans un fichier Wav ?")))
         SauveSon();
+    const TremiseFenetre remise(this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ChoisitPasTav();
     // A new document is drawn in the variables graph, which must exist for its curves.

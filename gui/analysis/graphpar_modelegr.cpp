@@ -70,6 +70,10 @@ void TfgrapheParam::ModeLinBtnClick()
         ui->MemoModele->setPlainText(lignes.join(u'\n'));
     }
     MajModelePermis = permis;
+    // A typed model is no predefined one: the handles of the model it follows or replaces go.
+    IsModeleQuibex = false;
+    if (Curseur == curModeleGr)
+        AffecteCurseur(curSelect);
     etatModele.vide();
     EffectueAjustement(dernier.genreC == g_fonction);
 }

@@ -181,21 +181,22 @@ struct TecartCurseur {
     bool pente = false; // the term can make a slope
 };
 
-// The difference from the selected cursor's value cur to the other's oth, on a scale of
-// graduation gr showing quantity axe. A logarithmic scale shows a ratio: other over selected
-// for the ordinate, selected over other for the abscissa. An abscissa in decibels or bits gives
-// an empty row and no slope.
-TecartCurseur Ecart(Tgraduation gr, Tgrandeur* axe, double cur, double oth, bool ordonnee)
+// The difference between the two data cursors on a scale of graduation gr showing quantity axe:
+// cur and oth are the values of the selected cursor and of the other one, v1 and v2 those of
+// cursors 1 and 2. A gap runs from the other cursor to the selected one; a logarithmic scale
+// shows the ratio from cursor 1 to cursor 2, as the graph's label does. The term of the slope
+// always runs from the other cursor to the selected one, on both axes, so that the slope does not
+// depend on the cursor selected. An abscissa in decibels or bits gives an empty row and no slope.
+TecartCurseur Ecart(Tgraduation gr, Tgrandeur* axe, double cur, double oth, double v1, double v2,
+                    bool ordonnee)
 {
     const QString nom = Nom(axe);
     const QString delta = QStringLiteral("Δ") + nom;
     switch (gr) {
     case gLin:
         return {delta, ValeurEtUnite(axe, cur - oth), cur - oth, true};
-    case gLog: {
-        const double r = ordonnee ? oth / cur : cur / oth;
-        return {nom + QStringLiteral("*"), FormatReelPrecision(r), std::log10(r), true};
-    }
+    case gLog:
+        return {nom + QStringLiteral("*"), FormatReelPrecision(v2 / v1), std::log10(cur / oth), true};
     case gInv: {
         const double d = 1 / oth - 1 / cur;
         return {delta, FormatReelPrecision(d), d, true};
@@ -463,11 +464,9 @@ void TgrapheTav::SetUnitePente(TindiceMonde iMonde)
     }
     const Tmonde& mx = monde[mondeX];
     const Tmonde& my = monde[static_cast<std::size_t>(iMonde)];
-    Tunite vide;
-    Tunite& ux = mx.Axe != nullptr ? *mx.Axe : vide;
-    Tunite videY;
-    Tunite& uy = my.Axe != nullptr ? *my.Axe : videY;
-    UnitePente.UniteDerivee(ux, uy, mx.Graduation, my.Graduation);
+    const Tunite vide;
+    UnitePente.UniteDerivee(mx.Axe != nullptr ? *mx.Axe : vide, my.Axe != nullptr ? *my.Axe : vide,
+                            mx.Graduation, my.Graduation);
     UnitePente.CoeffAff = mx.Fexposant / my.Fexposant;
 }
 
@@ -513,8 +512,10 @@ void TgrapheTav::SetStatusReticuleData(TgrilleCurseur& Agrid)
         const TcurseurOsc& cur = CurseurOsc[cCourant];
         const TcurseurOsc& oth = CurseurOsc[cCourant == 4 ? 5 : 4];
         const Tmonde& my = monde[static_cast<std::size_t>(CurseurOsc[4].monde)];
-        const TecartCurseur dY = Ecart(my.Graduation, my.Axe, cur.y, oth.y, true);
-        const TecartCurseur dX = Ecart(mx.Graduation, mx.Axe, cur.x, oth.x, false);
+        const TcurseurOsc& c1 = CurseurOsc[4];
+        const TcurseurOsc& c2 = CurseurOsc[5];
+        const TecartCurseur dY = Ecart(my.Graduation, my.Axe, cur.y, oth.y, c1.y, c2.y, true);
+        const TecartCurseur dX = Ecart(mx.Graduation, mx.Axe, cur.x, oth.x, c1.x, c2.x, false);
         if (optionCurseur.contient(coDeltaY) && cur.monde == oth.monde) {
             ligne(dY.nom, dY.valeur);
         }

@@ -256,6 +256,15 @@ void TgrapheTav::TraceCurseursData()
         const int tiers = (C.DebutC + C.finC) / 3;
         if (c.ic <= C.DebutC || c.ic >= C.finC) {
             c.ic = tiers * (k - 3);
+            // On a logarithmic abscissa a third of the rows may well lie in the last decade: the
+            // cursor takes the point nearest a third (or two thirds) of the decades shown.
+            if (!polaire && m0.Graduation == gLog) {
+                const double cible = VersPhysique(m0, m0.mini + (m0.maxi - m0.mini) * (k - 3) / 3);
+                const int i = PointProcheReal(cible, 0, C, mondeX);
+                if (i >= 0 && i < nombre) {
+                    c.ic = i;
+                }
+            }
         }
         if (k == 5 && c.ic == c4.ic) {
             c.ic = (C.finC + C.DebutC) / 2 < c4.ic ? tiers : 2 * tiers;

@@ -574,6 +574,14 @@ void TFgrapheVariab::SetCoordonnee(int indexGr)
     std::array<TColor, NbreMaxModeles + 1> couleurs{};
     for (int k = 1; k <= NbreMaxModeles; ++k)
         couleurs[static_cast<std::size_t>(k)] = tabModeles[k] ? tabModeles[k]->couleur : 0;
+    // A model that no curve shows is black, in its text as in its results; in the text it would
+    // otherwise keep the colour of the model it was typed after. The curves then colour theirs.
+    if (indexGr == 1)
+        for (int k = 1; k <= NbreModeles; ++k)
+            if (tabModeles[k]) {
+                tabModeles[k]->couleur = clBlack;
+                ColoreModeleMemo(k, clBlack);
+            }
     const TbilanCourbes bilan = ::SetCoordonnee(*Graphes[static_cast<std::size_t>(indexGr)], indexGr, Contexte());
     // The results were written before the curves gave the models their colours: they are
     // written again once the painting is over.

@@ -167,6 +167,11 @@ void TFgrapheVariab::MemoModeleChange()
             page->ModeleErrone = false;
         }
     }
+    // The residuals shown were those of the model as it was: none until the next fit.
+    if (ui->ResidusItem->isChecked()) {
+        GrapheResidu->modif.fixe(gmXY, true);
+        RepaintGraphe(3);
+    }
     if (Curseur == curModeleGr)
         MemoModeleClick();
     MajModelePermis = true;

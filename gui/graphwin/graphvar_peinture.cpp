@@ -284,10 +284,16 @@ void TFgrapheVariab::DessineGraphe(int g, QImage& image)
             int haut = abscisse.yTitre;
             if (G.GraduationZeroY) {
                 droite = Droite(G.LimiteFenetre) - G.Marge;
-                haut =
-                    std::min(Bas(G.LimiteCourbe) + G.HautCarac + G.Marge, boite->height() - choix->height());
+                haut = Bas(G.LimiteCourbe) + G.HautCarac + G.Marge;
             }
-            choix->move(boite->x() + droite - choix->width(), boite->y() + haut);
+            // The chooser is taller than a row of small text: it stays whole inside the graph.
+            haut = std::max(std::min(haut, boite->height() - choix->height()), 0);
+            // Moved while the graph paints, the chooser would keep the picture of the graph over
+            // it until something else repainted it: it moves once the paint is over.
+            const QPoint place(boite->x() + droite - choix->width(), boite->y() + haut);
+            if (choix->pos() != place)
+                QMetaObject::invokeMethod(
+                    choix, [choix, place] { choix->move(place); }, Qt::QueuedConnection);
         }
         // What the active tool showed on the graph comes back over the new picture.
         if (EstActive()) {

@@ -1117,6 +1117,27 @@ void QuitteCadre(QWidget* fenetre)
         globale->QuitteGlobales();
 }
 
+namespace {
+
+QPointer<QWidget> fenetreRemettante;
+
+} // namespace
+
+TremiseFenetre::TremiseFenetre(QWidget* fenetre) : precedente_(fenetreRemettante)
+{
+    fenetreRemettante = fenetre;
+}
+
+TremiseFenetre::~TremiseFenetre()
+{
+    fenetreRemettante = precedente_;
+}
+
+QWidget* TremiseFenetre::EnCours()
+{
+    return fenetreRemettante.data();
+}
+
 QWidget* TFTavinexoMain::OuvreFenetre(TfenetreCadre fenetre)
 {
     QPointer<QWidget>& place = fenetres_[static_cast<std::size_t>(fenetre)];
@@ -1226,6 +1247,8 @@ void TFTavinexoMain::MontreMaximise(QWidget* fenetre)
 
 bool TFTavinexoMain::OuvreAcquisition(TfenetreCadre fenetre, const QString& nom)
 {
+    const QWidget* avant = Fenetre(fenetre);
+    const bool enVue = avant != nullptr && avant->isVisible();
     QWidget* acquisition = OuvreFenetre(fenetre);
     if (acquisition == nullptr) {
         erreurFichier = QStringLiteral("Incorrect file format");
@@ -1233,7 +1256,25 @@ bool TFTavinexoMain::OuvreAcquisition(TfenetreCadre fenetre, const QString& nom)
     }
     MontreMaximise(acquisition);
     auto* ouvre = dynamic_cast<TfenetreAcquisition*>(acquisition);
-    return ouvre == nullptr || ouvre->OuvreFichier(nom);
+    const QPointer<QWidget> garde(acquisition);
+    if (ouvre == nullptr || ouvre->OuvreFichier(nom))
+        return true;
+    // A refused file leaves no window of its own behind: only one the user already had in view
+    // stays.
+    if (!enVue && garde && Fenetre(fenetre) == garde)
+        LacheFenetre(fenetre);
+    return false;
+}
+
+void TFTavinexoMain::LacheFenetre(TfenetreCadre fenetre)
+{
+    QWidget* lachee = Fenetre(fenetre);
+    if (lachee == nullptr)
+        return;
+    QuitteCadre(lachee);
+    QWidget* cadre = qobject_cast<QMdiSubWindow*>(lachee->parentWidget()) ? lachee->parentWidget() : lachee;
+    cadre->hide();
+    cadre->deleteLater();
 }
 
 void TFTavinexoMain::OuvreFenetreAcquisition(std::uint8_t mode)
@@ -1266,8 +1307,13 @@ void TFTavinexoMain::OuvreFenetreAcquisition(std::uint8_t mode)
 
 bool TFTavinexoMain::OuvreVideo(const QString& nom)
 {
+    // A video refused changes nothing a save would write, the document's origin included.
+    const TmodeAcquisition avant = modeAcquisition;
     modeAcquisition = acqVideo;
-    return OuvreAcquisition(TfenetreCadre::video, nom);
+    if (OuvreAcquisition(TfenetreCadre::video, nom))
+        return true;
+    modeAcquisition = avant;
+    return false;
 }
 
 bool TFTavinexoMain::OuvreSon(const QString& nom)
@@ -1394,14 +1440,22 @@ void TFTavinexoMain::FermeFenetresDependantes()
         if (!place)
             continue;
         QPointer<QWidget> ferme = place.data();
+        QWidget* cadre =
+            qobject_cast<QMdiSubWindow*>(ferme->parentWidget()) ? ferme->parentWidget() : ferme.data();
+        if (ferme == TremiseFenetre::EnCours()) {
+            // The window handing its data over runs on once the new document is made: it is
+            // closed as the others are, but stays the frame's and is not freed under its command.
+            const bool libere = cadre->testAttribute(Qt::WA_DeleteOnClose);
+            cadre->setAttribute(Qt::WA_DeleteOnClose, false);
+            cadre->close();
+            cadre->setAttribute(Qt::WA_DeleteOnClose, libere);
+            continue;
+        }
         place.clear();
-        // Freed once control is back in the event loop (the window may be the caller); it hears
-        // nothing more meanwhile.
+        // Freed once control is back in the event loop; it hears nothing more meanwhile.
         auto* recepteur = dynamic_cast<TrecepteurMaj*>(ferme.data());
         if (recepteur)
             RetireFenetreEnfant(recepteur);
-        QWidget* cadre =
-            qobject_cast<QMdiSubWindow*>(ferme->parentWidget()) ? ferme->parentWidget() : ferme.data();
         cadre->setAttribute(Qt::WA_DeleteOnClose);
         QPointer<QWidget> garde(cadre);
         if (!cadre->close() && ferme) {

@@ -70,6 +70,21 @@ public:
 // A window of the frame that its own close frees (later, from the event loop) leaves the frame's
 // places, the bus and its globals at once.
 void QuitteCadre(QWidget* fenetre);
+// Held by a window's command while it hands what it read over to the document. The new document
+// the hand-over may make leaves that window where it is: the command runs on once the document
+// is made, and the window closes itself when it is done.
+class TremiseFenetre {
+public:
+    explicit TremiseFenetre(QWidget* fenetre);
+    ~TremiseFenetre();
+    TremiseFenetre(const TremiseFenetre&) = delete;
+    TremiseFenetre& operator=(const TremiseFenetre&) = delete;
+    // The window whose hand-over is running; nullptr when none is.
+    static QWidget* EnCours();
+
+private:
+    QPointer<QWidget> precedente_;
+};
 class TpanneauPages;
 
 namespace Ui {
@@ -307,6 +322,9 @@ private:
     // Shows a child window as the layout has it, restored when it was minimised, and active.
     void MontreFenetre(QWidget* fenetre);
     bool OuvreAcquisition(TfenetreCadre fenetre, const QString& nom);
+    // Lets the window of a kind go at once, even one that would rather stay: it leaves the
+    // frame's places, the bus and its globals now and is freed from the event loop.
+    void LacheFenetre(TfenetreCadre fenetre);
     void CableFenetre(QAction* commande, TfenetreCadre fenetre, std::function<void()> action);
 };
 

@@ -290,6 +290,10 @@ void TFValeurs::WMTavMaj(TWMTavMessage& message)
     case MajValeur:
     case MajConstante:
         MajGridVariab = true;
+        // The frame's band shows the constants of the page: edited, or given back at the end of
+        // an animation.
+        if (FTavinexoMain)
+            FTavinexoMain->AffValeurParametre();
         AffSimulation();
         break;
     case MajFinFichier: {

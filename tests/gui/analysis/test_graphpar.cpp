@@ -996,6 +996,53 @@ TEST_F(GrapheParametresCadre, RemplacerParUnModelePredefiniApresUnModeleManuelFa
     EXPECT_EQ(NbreModelesGlb, 1);
 }
 
+// "Droite" replaced by a typed model: the straight line leaves no handle, and a drag where one
+// stood changes neither the parameters nor the results text.
+TEST_F(GrapheParametresCadre, UnModeleManuelQuiRemplaceLaDroiteNeLaissePasSesPoignees)
+{
+    OuvreFenetre();
+    fgrapheParam->AffichePanelModele(true);
+    struct Fin {
+        ~Fin()
+        {
+            delete ChoixModeleGlbDlg;
+            delete OptionsAffModeleDlg;
+        }
+    } fin;
+    QuandModal<TChoixModeleGlbDlg>([](TChoixModeleGlbDlg* d) {
+        d->findChild<QToolButton*>("DroiteBtn")->click();
+        d->findChild<QPushButton*>("NouveauBtn")->click();
+    });
+    fgrapheParam->findChild<QAction*>("ModeLinBtn")->trigger();
+    ASSERT_EQ(fgrapheParam->Curseur, curModeleGr);
+    Boite()->repaint();
+    const QPoint poignee(modelesGraphiquesGlb[1].Xi[2], modelesGraphiquesGlb[1].Yi[2]);
+
+    QuandModal<TChoixModeleGlbDlg>([](TChoixModeleGlbDlg* d) {
+        d->findChild<QTabWidget*>("PageControl")->setCurrentWidget(d->findChild<QWidget*>("ModManuel"));
+        d->findChild<QLineEdit*>("yEdit")->setText("k(T)=c/T");
+        d->findChild<QPushButton*>("NouveauBtn")->click();
+    });
+    fgrapheParam->findChild<QAction*>("ModeLinBtn")->trigger();
+    ASSERT_EQ(fgrapheParam->LignesModele(), QStringList{"k(T)=c/T"});
+    EXPECT_NE(fgrapheParam->Curseur, curModeleGr);
+    Boite()->repaint();
+    auto* resultats = fgrapheParam->findChild<QTextEdit*>("memoResultat");
+    const QString texte = resultats->toPlainText();
+    const double c = tabParametres[ParamGlb][1]->valeurCourante;
+    ASSERT_TRUE(texte.contains("Standard uncertainty")) << texte.toStdString();
+
+    QTest::mousePress(Boite(), Qt::LeftButton, {}, poignee);
+    QMouseEvent glisse(QEvent::MouseMove, poignee + QPoint(0, -40),
+                       Boite()->mapToGlobal(poignee + QPoint(0, -40)), Qt::NoButton, Qt::LeftButton,
+                       Qt::NoModifier);
+    QCoreApplication::sendEvent(Boite(), &glisse);
+    QTest::mouseRelease(Boite(), Qt::LeftButton, {}, poignee + QPoint(0, -40));
+    Boite()->repaint();
+    EXPECT_EQ(resultats->toPlainText().toStdString(), texte.toStdString());
+    EXPECT_EQ(tabParametres[ParamGlb][1]->valeurCourante, c);
+}
+
 TEST_F(GrapheParametresCadre, LaCommandeDuCadreOuvreLaFenetre)
 {
     for (auto [nom, genre] : {std::pair{"t", Variable}, {"v", Variable}, {"T", Constante}}) {

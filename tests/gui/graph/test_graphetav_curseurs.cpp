@@ -367,16 +367,16 @@ TEST_F(Curseurs, ReadOutOnLogarithmicScales)
         QStringList valeurs;
     };
     const Cas cas[] = {
-        {"log ordinate: y(other) / y(selected)",
+        {"log ordinate: y(cursor 2) / y(cursor 1)",
          gLin,
          gLog,
          {"n°", "n°", "y*", "Δx"},
          {"2", "0", FormatReelPrecision(5), x->formatValeurEtUnite(-6)}},
-        {"log abscissa: x(selected) / x(other)",
+        {"log abscissa: x(cursor 2) / x(cursor 1)",
          gLog,
          gLin,
          {"n°", "n°", "Δy", "x*"},
-         {"2", "0", y->formatValeurEtUnite(-4), FormatReelPrecision(0.25)}},
+         {"2", "0", y->formatValeurEtUnite(-4), FormatReelPrecision(4)}},
     };
     for (const Cas& k : cas) {
         SCOPED_TRACE(k.quoi);

@@ -1,8 +1,9 @@
 // The animation of the graph window and its Monte-Carlo uncertainties, in the running frame on
 // the document of 20 rows: reached from the tool bar and the local menus, the animation stepped
 // by calling its timer slot.
-#include "graphe_cadre_essai.h"
 #include "../quand_modal.h"
+#include "../shell/grille_test.h"
+#include "graphe_cadre_essai.h"
 
 #include "analysis/graphpar.h"
 #include "graph/courbe.h"
@@ -12,12 +13,18 @@
 #include "model/compile_document.h"
 #include "model/compile_grandeur.h"
 #include "model/compile_pages.h"
+#include "platform/controles.h"
+#include "shell/valeurs.h"
+#include "shell/valeurs_grille.h"
 #include "util/tavutil_animation.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QSlider>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 
 #include <cmath>
@@ -260,6 +267,54 @@ TEST_F(AnimationGraphe, EndingTheParameterAnimationGivesTheConstantsTheirValuesB
     EXPECT_FALSE(Panneau()->isVisible());
     EXPECT_EQ(tabPages[1]->ValeurConst[c1], 1.2);
     EXPECT_EQ(tabGrandeurs[c1]->valeurCourante, 1.2);
+}
+
+// The frame's band of page constants shows b as the page holds it: moved by the animation
+// slider, back when the animation ends, and as typed in the parameters grid.
+TEST_F(AnimationGraphe, TheBandOfConstantsFollowsTheAnimationItsEndAndTheGrid)
+{
+    OuvreDocument([] {
+        auto q = std::make_unique<Tgrandeur>();
+        q->init(QStringLiteral("b"), QStringLiteral("g/s"), QString(), Constante);
+        const TcodeGrandeur b = AjouteGrandeur(q);
+        MajListesGrandeurs();
+        tabPages[1] = std::make_unique<Tpage>();
+        tabPages[1]->EcritNmes(20);
+        for (int i = 0; i < 20; ++i) {
+            tabPages[1]->ValeurVar[0][i] = i;
+            tabPages[1]->ValeurVar[1][i] = 3 * i + 1;
+        }
+        tabPages[1]->ValeurConst[b] = 1.2;
+        NbrePages = 1;
+    });
+    Active(FgrapheVariab);
+    auto* bandeau = Dans<QStatusBar>(cadre.get(), "ConstHeader");
+    const auto lu = [bandeau] { return plateforme::Panneau(bandeau, 0)->text().trimmed().toStdString(); };
+    ASSERT_EQ(lu(), "b=1.200 g/s");
+
+    QuandModal<TAnimParamDlg>(
+        [](TAnimParamDlg* dialogue) { Dans<QPushButton>(dialogue, "BitBtn1")->click(); });
+    Choisit("AnimBtn", "AnimationParam");
+    TparamAnimation& p = tabParamAnimation[0];
+    ASSERT_TRUE(p.Active);
+    p.sliderA->setValue(p.sliderA->maximum());
+    const std::string anime = lu();
+    EXPECT_NE(anime, "b=1.200 g/s");
+    Choisit("AnimBtn", "AnimationNone");
+    EXPECT_EQ(lu(), "b=1.200 g/s");
+
+    // 3.4 typed for b in the parameters grid.
+    Active(FValeurs);
+    Dans<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Dans<QWidget>(FValeurs, "ParamSheet"));
+    auto* grille = Dans<QTableView>(FValeurs, "GridParam");
+    int colonne = -1;
+    for (int c = 0; c < grille->model()->columnCount(); ++c)
+        if (grille->model()->headerData(c, Qt::Horizontal, roleTitre).toString() == "b")
+            colonne = c;
+    ASSERT_GE(colonne, 0);
+    ASSERT_TRUE(TapeCellule(grille, 0, colonne, [](QWidget* editeur) { QTest::keyClicks(editeur, "3.4"); }));
+    ASSERT_EQ(tabPages[1]->ValeurConst[IndexNom(QStringLiteral("b"))], 3.4);
+    EXPECT_EQ(lu(), "b=3.400 g/s");
 }
 
 TEST_F(AnimationGraphe, SettingsDialogReadsItsGridAndNormalisesTheRanges)

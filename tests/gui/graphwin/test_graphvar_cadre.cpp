@@ -3,20 +3,29 @@
 #include "graphe_cadre_essai.h"
 
 #include "graph/courbe.h"
+#include "graph/graphetav_curseurs.h"
 #include "graph/typesgraphe.h"
-#include "util/statcalc.h"
 #include "platform/controles.h"
+#include "platform/couleurs.h"
+#include "reglages/options_reglages.h"
+#include "util/statcalc.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
-#include <QPaintEvent>
-#include <QStatusBar>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <cmath>
+#include <string>
 
 namespace {
 
@@ -132,6 +141,41 @@ TEST_F(GrapheCadre, TheResidualGraphFollowsTheNumberOfModels)
     EXPECT_EQ(CourbesResidus(), 1);
 }
 
+// Once the model text is edited, the residual graph shows no residuals until the next fit.
+TEST_F(GrapheCadre, TheResidualGraphShowsNoResidualsOnceTheModelTextIsEdited)
+{
+    Ajuste(QStringLiteral("x=a*t+b"));
+    Item("ResidusItem")->trigger();
+    QTRY_VERIFY(Boite(3)->isVisible() && CourbesResidus() == 1 && G(3).modif.vide());
+    // The residual points, in the colour of the first model, as the screen shows them.
+    const auto points = [this] {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        const QImage image = Boite(3)->grab().toImage();
+        const QRgb couleur = plateforme::VersQColor(couleurModele[1]).rgb();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixel(x, y) == couleur;
+        return n;
+    };
+    ASSERT_GT(points(), 0);
+
+    auto* memo = Dans<QTextEdit>(FgrapheVariab, "memoModele");
+    memo->setFocus();
+    QTextCursor fin = memo->textCursor();
+    fin.movePosition(QTextCursor::End);
+    memo->setTextCursor(fin);
+    QTest::keyClicks(memo, "+c*t^2");
+    EXPECT_FALSE(tabPages[1]->ModeleCalcule);
+    QTRY_COMPARE(points(), 0);
+
+    // Adjust brings them back, for the new model.
+    Dans<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
+    ASSERT_TRUE(tabPages[1]->ModeleCalcule);
+    QTRY_VERIFY(points() > 0);
+}
+
 TEST_F(GrapheCadre, AScaleButtonShowsTheShortHintAsTooltipAndTheLongOneInTheStatusBar)
 {
     QTRY_VERIFY(G(1).grapheOK);
@@ -220,4 +264,175 @@ TEST_F(GrapheCadre, DraggingTheGraphAfterAZoomShiftsItWithoutLosingTheVerticalZo
     EXPECT_NEAR(g.monde[mondeX].maxi, x.maxi + 200 / x.a, 1e-9 * (x.maxi - x.mini));
     EXPECT_DOUBLE_EQ(g.monde[mondeY].mini, y.mini);
     EXPECT_DOUBLE_EQ(g.monde[mondeY].maxi, y.maxi);
+}
+
+// The graph of x = 3·t² at t = 1, 2, ... 100 s (rows evenly spread) on logarithmic axes, chosen
+// with the Coord. button.
+class LoiPuissanceCadre : public GrapheCadre {
+protected:
+    void SetUp() override
+    {
+        GrapheCadre::SetUp();
+        OuvreDocument([] {
+            tabPages[1] = std::make_unique<Tpage>();
+            tabPages[1]->EcritNmes(100);
+            for (int i = 0; i < 100; ++i) {
+                tabPages[1]->ValeurVar[0][i] = i + 1;
+                tabPages[1]->ValeurVar[1][i] = 3.0 * (i + 1) * (i + 1);
+            }
+            NbrePages = 1;
+        });
+        Active(FgrapheVariab);
+        QuandModal<QDialog>([](QDialog* d) {
+            for (const char* nom : {"GraduationX", "GraduationY"}) {
+                auto* liste = Dans<QComboBox>(d, nom);
+                liste->setCurrentIndex(liste->findText(QStringLiteral("log.")));
+                Q_EMIT liste->activated(liste->currentIndex());
+            }
+            Dans<QPushButton>(d, "OKBtn")->click();
+        });
+        Item("CoordonneesBtn")->trigger();
+        QTRY_VERIFY(G(1).monde[mondeX].Graduation == gLog && G(1).monde[mondeY].Graduation == gLog &&
+                    G(1).modif.vide());
+    }
+    // Pixel of row i of the curve.
+    QPoint Pixel(int i) const
+    {
+        QPoint p;
+        EXPECT_TRUE(PixelLigne(G(1), *G(1).courbes[0], i, p.rx(), p.ry()));
+        return p;
+    }
+    // The read-out grid as it shows: "name value" for each row that has a value.
+    static std::string Grille()
+    {
+        QStringList lignes;
+        auto* grille = Dans<QTableWidget>(FgrapheVariab, "CurseurGrid");
+        for (int i = 0; i < grille->rowCount(); ++i) {
+            const QTableWidgetItem* nom = grille->item(i, 0);
+            const QTableWidgetItem* valeur = grille->item(i, 1);
+            if (valeur != nullptr && !valeur->text().isEmpty())
+                lignes << (nom != nullptr ? nom->text() : QString()) + u' ' + valeur->text();
+        }
+        return lignes.join(QStringLiteral(" | ")).toStdString();
+    }
+};
+
+// Two data cursors with the slope: they start in the decades shown, the grid and the graph give
+// the same slope, +2, from cursor 1 to cursor 2 whichever cursor was moved last, and the axes keep
+// their units.
+TEST_F(LoiPuissanceCadre, DataCursorsOnLogLogAxesReadThePowerLawFromCursor1ToCursor2)
+{
+    QuandModal<QDialog>([](QDialog* d) {
+        Dans<QCheckBox>(d, "DeuxCurseursCB")->setChecked(true);
+        for (const char* nom : {"XCB", "YCB", "DeltaXCB", "deltaYCB", "PenteCB", "GridCB"})
+            Dans<QCheckBox>(d, nom)->setChecked(true);
+        Dans<QPushButton>(d, "OKBtn")->click();
+    });
+    Item("curDataItem")->trigger();
+    ASSERT_EQ(FgrapheVariab->Curseur, curReticuleData);
+    QTRY_VERIFY(G(1).modif.vide() && !Grille().empty());
+    const TcurseurOsc& c1 = G(1).CurseurOsc[4];
+    const TcurseurOsc& c2 = G(1).CurseurOsc[5];
+    // A third of the rows would put them at t = 34 and 67, both in the last decade.
+    EXPECT_LT(c1.x, 10);
+    EXPECT_GT(c2.x, 10);
+    EXPECT_LT(c2.x, 40);
+
+    // The cursor dragged from where it stands to row i.
+    const auto deplace = [this](const TcurseurOsc& c, int i) {
+        QWidget* boite = Boite(1);
+        QTest::mousePress(boite, Qt::LeftButton, {}, QPoint(c.xi, c.yi));
+        QMouseEvent glisse(QEvent::MouseMove, QPointF(Pixel(i)), boite->mapToGlobal(QPointF(Pixel(i))),
+                           Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(boite, &glisse);
+        QTest::mouseRelease(boite, Qt::LeftButton, {}, Pixel(i));
+        ASSERT_EQ(c.ic, i);
+    };
+    // The grid with the cursor just moved selected, then the graph's labels and the grid once
+    // the graph is painted again, cursors 1 and 2 being at t1 and t2.
+    const auto lit = [this](const std::string& attendu, double t1, double t2) {
+        SCOPED_TRACE(QStringLiteral("cursor %1 selected").arg(G(1).cCourant - 3).toStdString());
+        EXPECT_EQ(Grille(), attendu);
+        G(1).modif.fixe(gmEchelle, true);
+        FgrapheVariab->RepaintGraphe(1);
+        QTRY_VERIFY(G(1).modif.vide());
+        EXPECT_EQ(Grille(), attendu);
+        EXPECT_NEAR(G(1).valeurCurseur[coPente], 2, 1e-9);
+        EXPECT_NEAR(G(1).valeurCurseur[coDeltaX], std::log10(t2 / t1), 1e-9);
+        EXPECT_NEAR(G(1).valeurCurseur[coDeltaY], std::log10(t2 * t2 / (t1 * t1)), 1e-9);
+    };
+    deplace(c1, 3);
+    deplace(c2, 21);
+    ASSERT_EQ(G(1).cCourant, 5);
+    lit("n° 3 | x 48 s | t 4 s | n° 21 | x 1.452 ks | t 22 s | x* 30.25 | t* 5.500 | "
+        " dlog(x)/dlog(t)=2.00",
+        4, 22);
+    // Cursor 1 taken beyond cursor 2.
+    deplace(c1, 49);
+    ASSERT_EQ(G(1).cCourant, 4);
+    lit("n° 49 | x 7.500 ks | t 50 s | n° 21 | x 1.452 ks | t 22 s | x* 0.1936 | t* 0.4400 | "
+        " dlog(x)/dlog(t)=2.00",
+        50, 22);
+    // The slope's unit is worked out on copies: the quantities, and so the axis titles, keep
+    // their units.
+    for (const Tgrandeur* g : {tabGrandeurs[0], tabGrandeurs[1]})
+        EXPECT_EQ(g->nomUnite(), "s") << g->nom.toStdString();
+}
+
+// The abscissa chooser is on the screen, whole, in every state where the graph is: inside the
+// graph's box, and the pixels the screen shows where it stands are its own (moved while the graph
+// painted, it used to keep the graph's picture over it, all but a strip of its bottom edge).
+TEST_F(GrapheCadre, TheAbscissaChooserIsOnTheScreenAfterAZoomAReopenAndTheFitPanel)
+{
+    auto* abscisse = Dans<QComboBox>(FgrapheVariab, "AbscisseCB");
+    const auto aLEcran = [this, abscisse](const char* etat) {
+        SCOPED_TRACE(etat);
+        QTRY_VERIFY(FgrapheVariab->Graphes[1]->grapheOK && FgrapheVariab->Graphes[1]->modif.vide());
+        QTest::qWait(50);
+        ASSERT_TRUE(abscisse->isVisible());
+        EXPECT_TRUE(Boite(1)->geometry().contains(abscisse->geometry()))
+            << abscisse->geometry().y() << "+" << abscisse->height() << " in " << Boite(1)->height();
+        QWidget* fenetre = abscisse->window();
+        const QPoint o = abscisse->mapTo(fenetre, QPoint(0, 0));
+        const QImage ecran =
+            fenetre->screen()
+                ->grabWindow(fenetre->winId(), o.x(), o.y(), abscisse->width(), abscisse->height())
+                .toImage();
+        const QImage propre = abscisse->grab().toImage().convertToFormat(ecran.format());
+        ASSERT_EQ(ecran.size(), propre.size());
+        int differents = 0;
+        for (int y = 0; y < ecran.height(); ++y)
+            for (int x = 0; x < ecran.width(); ++x)
+                differents += ecran.pixel(x, y) != propre.pixel(x, y);
+        // A caret may blink in its field.
+        EXPECT_LT(differents, ecran.width() * ecran.height() / 10);
+    };
+    // The frame as the program opens it on a screen of 1024 pixels.
+    cadre->resize(1024, 700);
+    aLEcran("opened");
+    SousFenetre(FgrapheVariab)->showMaximized();
+    aLEcran("maximised");
+
+    TgrapheTav& g = G(1);
+    QWidget* boite = Boite(1);
+    const QRect plot = g.LimiteCourbe;
+    Item("ZoomAvantBtn")->trigger();
+    const QPoint a = plot.topLeft() + QPoint(plot.width() / 5, plot.height() / 5);
+    const QPoint b = plot.topLeft() + QPoint(plot.width() / 2, plot.height() / 2);
+    QTest::mousePress(boite, Qt::LeftButton, {}, a);
+    QMouseEvent glisse(QEvent::MouseMove, QPointF(b), boite->mapToGlobal(QPointF(b)), Qt::NoButton,
+                       Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(boite, &glisse);
+    QTest::mouseRelease(boite, Qt::LeftButton, {}, b);
+    aLEcran("zoomed");
+
+    QTest::keyClick(FgrapheVariab, Qt::Key_F9);
+    ASSERT_TRUE(FgrapheVariab->PanelModeleOuvert());
+    aLEcran("fit panel opened");
+
+    QTest::keyClick(FgrapheVariab, Qt::Key_F9);
+    aLEcran("fit panel closed");
+
+    Ouvre();
+    aLEcran("reopened");
 }

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QToolButton>
 
 #include <cmath>
 #include <functional>
@@ -201,6 +202,45 @@ TEST_F(ResultatsPages, ResultLinesAndLatexEquationsTakeTheColourOfTheirModelCurv
                                    (k == 1 ? QStringLiteral("x=") : QStringLiteral("v="))))
             << texte.toStdString();
     }
+}
+
+// A second model whose quantity the graph does not show has no curve colour: its text and its
+// results line are both black, though it was typed after the coloured text of the first model.
+TEST_F(ResultatsPages, AModelWithoutCurveIsWrittenInBlackInItsTextAsInItsResults)
+{
+    OuvreTXV(1, Chute);
+    // The quick button of v takes it off the graph.
+    QTest::mouseClick(Dans<QToolButton>(FgrapheVariab, "ToolButton3"), Qt::LeftButton);
+    TgrapheTav& G = *FgrapheVariab->Graphes[1];
+    QTRY_VERIFY(G.modif.vide());
+    ASSERT_EQ(G.NbreOrdonnee, 1);
+    ASSERT_EQ(G.coordonnee[1].nomY, QStringLiteral("x"));
+    AjusteModeles(QStringLiteral("x=a+b*t+c*t^2"));
+    auto* memo = Dans<QTextEdit>(FgrapheVariab, "memoModele");
+    // The colour of the text of the model line that starts so.
+    const auto couleurTexte = [memo](const QString& debut) {
+        for (QTextBlock b = memo->document()->begin(); b.isValid(); b = b.next())
+            if (b.text().startsWith(debut)) {
+                const QTextBlock::iterator dernier = --b.end();
+                return dernier.fragment().charFormat().foreground().color();
+            }
+        ADD_FAILURE() << "no model line " << debut.toStdString();
+        return QColor();
+    };
+    QTRY_VERIFY(couleurTexte(QStringLiteral("x=")) != QColor(Qt::black));
+
+    // The second model typed at the end of the text, after the first one's coloured expression.
+    memo->setFocus();
+    QTextCursor fin = memo->textCursor();
+    fin.movePosition(QTextCursor::End);
+    memo->setTextCursor(fin);
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, "v=v0+g*t");
+    Dans<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
+    ASSERT_TRUE(tabPages[1]->ModeleCalcule);
+    QTRY_COMPARE(Ligne(QStringLiteral("v=")).second, QColor(Qt::black));
+    QTRY_COMPARE(couleurTexte(QStringLiteral("v=")), QColor(Qt::black));
+    EXPECT_NE(couleurTexte(QStringLiteral("x=")), QColor(Qt::black));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "reglages/options_reglages.h"
 #include "shell/demarrage.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QMdiArea>
@@ -85,6 +86,18 @@ protected:
             NommeFichier(d, chemin);
             QMetaObject::invokeMethod(d, "accept");
         });
+    }
+    // A click of the user: the press and the release come from the running event loop, as the
+    // window system delivers them, so that what the click leaves to the loop runs as it does in
+    // the program.
+    static void Clique(QAbstractButton* bouton)
+    {
+        QEventLoop boucle;
+        QTimer::singleShot(0, &boucle, [&] {
+            QTest::mouseClick(bouton, Qt::LeftButton);
+            boucle.quit();
+        });
+        boucle.exec();
     }
     // File > Open, the file typed in the dialog.
     void Ouvre(const QString& chemin)

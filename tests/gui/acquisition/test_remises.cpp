@@ -1,0 +1,317 @@
+// The hand-overs of the acquisition windows through the whole program: each window's "Process"
+// clicked as the user clicks it, then the window found again and its next hand-over added as a
+// page; and the files those windows refuse, which leave no window behind.
+#include "../../core/support/video_essai.h"
+#include "../shell/programme_essai.h"
+#include "audio_factice.h"
+#include "camera_factice.h"
+#include "controles_son.h"
+
+#include "acquisition/ChronoBitmap.h"
+#include "acquisition/ChronoEch.h"
+#include "acquisition/CourbesU.h"
+#include "acquisition/OptiqueU.h"
+#include "acquisition/RollingShutterCalc.h"
+#include "acquisition/Videoffmpeg.h"
+#include "acquisition/WavMain.h"
+#include "acquisition/captureCamera.h"
+#include "acquisition/courbesEch.h"
+#include "acquisition/fenetre_image.h"
+#include "util/fft.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPointer>
+#include <QSlider>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+class Remises : public Programme {
+protected:
+    void SetUp() override
+    {
+        // The store of the video's measures lives as long as the program.
+        CorrectionRS = &store_;
+        Programme::SetUp();
+        ASSERT_TRUE(QDir().mkpath(repertoireTemp));
+        modifConfig = true; // the settings stay those of the test
+    }
+    void TearDown() override
+    {
+        Programme::TearDown();
+        CorrectionRS = nullptr;
+        modifConfig = false;
+        modeAcquisition = acqClavier;
+    }
+
+    // A white picture with black dots along a line, drawn without antialiasing.
+    QString Points(const QString& nom)
+    {
+        QImage image(800, 600, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setBrush(Qt::black);
+        for (int i = 0; i < 6; ++i)
+            p.drawEllipse(QPoint(100 + 100 * i, 400 - 40 * i), 4, 4);
+        p.end();
+        const QString chemin = Chemin(nom);
+        EXPECT_TRUE(image.save(chemin));
+        return chemin;
+    }
+    // A mono sound of n samples at 44100 Hz.
+    QString Son(const QString& nom, int n)
+    {
+        TvecteurSon son;
+        son.freqAudio = 44100;
+        son.FNbrePoints = n;
+        for (int i = 0; i < n; ++i)
+            son.valeur.push_back(float(std::sin(i / 10.0) / 2));
+        const QString chemin = Chemin(nom);
+        EXPECT_TRUE(son.ecrit(chemin, false, f16));
+        return chemin;
+    }
+    // File > Add, the file typed in the dialog.
+    void Ajoute(const QString& chemin)
+    {
+        RepondDialogue(chemin);
+        Commande("FileAddItem")->trigger();
+    }
+
+    // The window's "Process" as the user clicks it, then the windows the new document let go
+    // freed as the event loop frees them.
+    static void Traite(QWidget* fenetre)
+    {
+        Clique(Controle<QAbstractButton>(fenetre, "TavinexoBtn"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Page 2 holds what page 1 holds, row for row.
+    static void MemesPages()
+    {
+        ASSERT_EQ(NbrePages, 2);
+        ASSERT_EQ(tabPages[2]->nmes(), tabPages[1]->nmes());
+        const auto n = static_cast<std::ptrdiff_t>(tabPages[1]->nmes());
+        for (int g = 0; g < NbreGrandeurs; ++g) {
+            if (tabGrandeurs[g]->genreG != Variable)
+                continue;
+            const TVecteur& v1 = tabPages[1]->ValeurVar[g];
+            const TVecteur& v2 = tabPages[2]->ValeurVar[g];
+            ASSERT_GE(std::ssize(v1), n);
+            ASSERT_GE(std::ssize(v2), n);
+            EXPECT_TRUE(std::equal(v1.begin(), v1.begin() + n, v2.begin()))
+                << tabGrandeurs[g]->nom.toStdString();
+        }
+    }
+
+    TCorrectionRS store_;
+    SystemeFactice systeme;
+};
+
+// The light-intensity, curve and chronophotography windows: "Process" makes a new document, the
+// window stays the program's with what it held, and Window > Image (or Curves, Chronophotography)
+// shows it again for a second "Process", which adds the same rows as page 2.
+TEST_F(Remises, PictureWindowsMakeTheDocumentThenAddAPage)
+{
+    const QString image = Points(QStringLiteral("points.png"));
+    const auto cliquePoints = [](TfenetreImage* f) {
+        Controle<QAbstractButton>(f, "MesureBtn")->click();
+        for (int i = 0; i < 5; ++i) {
+            const QPointF p = QPointF(100 + 100 * i, 400 - 40 * i) * f->pasZoom;
+            f->ImageMouseDown(p, Qt::LeftButton);
+            f->ImageMouseUp(p, Qt::LeftButton);
+        }
+    };
+    const struct {
+        const char* commande;
+        TfenetreCadre genre;
+        TmodeAcquisition mode;
+        std::function<void(QWidget*)> prepare;
+    } cas[] = {
+        {"FileNewIntensite", TfenetreCadre::optique, acqRS232,
+         [&](QWidget* f) {
+             RepondFichier(image);
+             Controle<QAbstractButton>(f, "OpenBtn")->click();
+         }},
+        {"CourbesItem", TfenetreCadre::courbes, acqCourbes,
+         [&](QWidget* f) {
+             QuandModal<TEchelleBmpDlg>(
+                 [](TEchelleBmpDlg* d) { Controle<QAbstractButton>(d, "OKBtn")->click(); });
+             RepondFichier(image);
+             Controle<QAbstractButton>(f, "FileBtn")->click();
+             cliquePoints(static_cast<TCourbesForm*>(f));
+         }},
+        {"FileNewChronophoto", TfenetreCadre::chrono, acqChronophoto,
+         [&](QWidget* f) {
+             QuandModal<TEchelleMecaBmpDlg>([](TEchelleMecaBmpDlg* d) {
+                 Controle<QAbstractButton>(d, "ReferenceCB")->setChecked(true);
+                 Controle<QAbstractButton>(d, "OKBtn")->click();
+             });
+             RepondFichier(image);
+             Controle<QAbstractButton>(f, "FileBtn")->click();
+             cliquePoints(static_cast<TChronoForm*>(f));
+         }},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.commande);
+        if (modifDonnees)
+            NeSauvePas();
+        Commande(c.commande)->trigger();
+        const QPointer<QWidget> f = cadre->Fenetre(c.genre);
+        ASSERT_NE(f, nullptr);
+        c.prepare(f);
+        ASSERT_TRUE(Controle<QAbstractButton>(f, "TavinexoBtn")->isEnabled());
+
+        Traite(f);
+        ASSERT_NE(f, nullptr);
+        EXPECT_FALSE(f->isVisible());
+        EXPECT_EQ(cadre->Fenetre(c.genre), f);
+        ASSERT_EQ(NbrePages, 1);
+        EXPECT_GE(tabPages[1]->nmes(), 5);
+        EXPECT_EQ(modeAcquisition, c.mode);
+        EXPECT_TRUE(modifDonnees);
+
+        Commande("AcquisitionItem")->trigger();
+        ASSERT_TRUE(f->isVisible());
+        Traite(f);
+        ASSERT_NE(f, nullptr);
+        MemesPages();
+        EXPECT_EQ(modeAcquisition, c.mode);
+    }
+}
+
+// The sound window after "Processing": Window > Sound shows it empty, without the rate of the
+// sound it no longer holds; the next sound opened in it becomes page 2.
+TEST_F(Remises, SoundWindowFoundAgainEmptyAfterItsHandOver)
+{
+    Ouvre(Son(QStringLiteral("son.wav"), 60000));
+    const QPointer<TWaveForm> f = WaveForm;
+    ASSERT_NE(f, nullptr);
+    ASSERT_FALSE(Controle<QLabel>(f, "FreqTavLabel")->text().isEmpty());
+    Traite(f);
+    ASSERT_EQ(NbrePages, 1);
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->isVisible());
+
+    Commande("AcquisitionItem")->trigger();
+    ASSERT_EQ(WaveForm, f);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(Controle<QLabel>(f, "FreqLabel")->text(), "frequency");
+    EXPECT_EQ(Controle<QLabel>(f, "FreqTavLabel")->text(), "");
+    EXPECT_EQ(Controle<QLabel>(f, "DureeTot")->text(), " duration");
+    EXPECT_FALSE(Controle<QAbstractButton>(f, "TavinexoBtn")->isEnabled());
+
+    RepondFichier(Chemin(QStringLiteral("son.wav")));
+    Controle<QAbstractButton>(f, "OpenBtn")->click();
+    Traite(f);
+    MemesPages();
+}
+
+// The webcam's recording handed to the video window, pointed there and handed over as the
+// document; Window > Video shows the window with its measures, and a second hand-over adds
+// page 2.
+TEST_F(Remises, WebcamRecordingPointedInTheVideoWindowThenAPage)
+{
+    QString erreur;
+    CameraEssai cameras;
+    cameras.videoEnregistree =
+        FabriqueVideo(QDir(dossier.path()), QStringLiteral("prise.avi"), QStringLiteral("10"), 1, &erreur);
+    ASSERT_FALSE(cameras.videoEnregistree.isEmpty()) << erreur.toStdString();
+    Commande("VideoItem")->trigger();
+    const QPointer<TffmpegForm> video = ffmpegForm;
+    ASSERT_NE(video, nullptr);
+    Controle<QToolButton>(video, "CaptureBtn")->click();
+    const QPointer<TVideoForm> webcam = VideoForm;
+    ASSERT_NE(webcam, nullptr);
+    // Once active, the window lists the cameras.
+    const ControlesCamera ui(webcam);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui.ComboBoxFormat->currentIndex() >= 0; }));
+    QTest::mouseClick(ui.RecordBtn, Qt::LeftButton);
+    QTest::mouseClick(ui.RecordBtn, Qt::LeftButton);
+    ASSERT_TRUE(webcam->acqFaite);
+    Clique(Controle<QAbstractButton>(webcam, "ConvertBtn"));
+    ASSERT_NE(webcam, nullptr);
+    EXPECT_FALSE(webcam->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return video && video->indexCourant == 0; }, 30000));
+
+    const auto pointe = [&video] {
+        Controle<QSlider>(video, "TrackBar")->setValue(0);
+        Controle<QAbstractButton>(video, "MesureBtn")->click();
+        for (int i = 0; i < 5; ++i) {
+            // Points of the source frames, wherever the window is drawn.
+            const QPointF p = QPointF(20 + 10 * i, 30) * double(video->zoomBmp);
+            video->PaintBoxMouseDown(p, Qt::LeftButton);
+            video->PaintBoxMouseUp(p, Qt::LeftButton);
+        }
+        Traite(video);
+    };
+    pointe();
+    ASSERT_NE(video, nullptr);
+    ASSERT_EQ(NbrePages, 1);
+    EXPECT_EQ(tabPages[1]->nmes(), 5);
+    EXPECT_EQ(modeAcquisition, acqVideo);
+    EXPECT_EQ(video->Nmes, 5);
+
+    Commande("AcquisitionItem")->trigger();
+    EXPECT_EQ(cadre->ZoneClient()->activeSubWindow(), video->parentWidget());
+    pointe();
+    ASSERT_NE(video, nullptr);
+    MemesPages();
+}
+
+// A sound or a video refused, opened on no document or added to one: its one box, the document
+// as it was, and no sound or video window left behind.
+TEST_F(Remises, ARefusedSoundOrVideoLeavesNoWindowBehind)
+{
+    QByteArray rifx = Octets(Son(QStringLiteral("bon.wav"), 100));
+    rifx.replace(0, 4, "RIFX");
+    Ecrit(Chemin(QStringLiteral("gros.wav")), rifx);
+    Ecrit(Chemin(QStringLiteral("film.avi")), QByteArray("RIFF\x10\0\0\0AVI rien", 16));
+    Ecrit(Chemin(QStringLiteral("mesures.txt")), "t\ty\n0\t1\n1\t2\n2\t5\n");
+    const struct {
+        const char* fichier;
+        bool ajout;
+        const char* message;
+    } cas[] = {
+        {"gros.wav", false, "Big-endian .wav file (RIFX): not supported"},
+        {"film.avi", false, "Lecture de la vid\xc3\xa9o impossible"},
+        {"gros.wav", true, "Big-endian .wav file (RIFX): not supported"},
+        {"film.avi", true, "Lecture de la vid\xc3\xa9o impossible"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::string(c.fichier) + (c.ajout ? " added" : " opened"));
+        if (c.ajout && NbrePages == 0) {
+            Ouvre(Chemin(QStringLiteral("mesures.txt")));
+            ASSERT_EQ(NbrePages, 1);
+            ASSERT_FALSE(modifDonnees);
+        }
+        const int pages = NbrePages;
+        const TmodeAcquisition mode = modeAcquisition;
+        utilisateur.erreurs.clear();
+        utilisateur.messages.clear();
+        if (c.ajout)
+            Ajoute(Chemin(QString::fromLatin1(c.fichier)));
+        else
+            Ouvre(Chemin(QString::fromLatin1(c.fichier)));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        const QStringList boites = utilisateur.textesErreurs() + utilisateur.messages;
+        ASSERT_EQ(boites.size(), 1) << qPrintable(boites.join(u'\n'));
+        EXPECT_TRUE(boites.first().startsWith(QString::fromUtf8(c.message))) << qPrintable(boites.first());
+        EXPECT_EQ(NbrePages, pages);
+        EXPECT_FALSE(modifDonnees);
+        if (c.ajout)
+            EXPECT_EQ(modeAcquisition, mode);
+        EXPECT_EQ(cadre->Fenetre(TfenetreCadre::son), nullptr);
+        EXPECT_EQ(cadre->Fenetre(TfenetreCadre::video), nullptr);
+        EXPECT_EQ(WaveForm, nullptr);
+        EXPECT_EQ(ffmpegForm, nullptr);
+        EXPECT_TRUE(cadre->findChildren<TffmpegForm*>().isEmpty());
+        EXPECT_TRUE(cadre->findChildren<TWaveForm*>().isEmpty());
+    }
+}
+
+} // namespace
