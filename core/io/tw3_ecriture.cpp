@@ -15,6 +15,8 @@
 #include "util/tavutil_messages.h"
 #include "util/uniteker.h"
 
+#include <QFileDevice>
+
 #include <algorithm>
 #include <limits>
 #include <new>
@@ -324,4 +326,60 @@ bool EcritFichierTw3(const QString& NomFichier, TmodeEcritureTw3 mode)
     if (mode == TmodeEcritureTw3::sauvegarde)
         modifDonnees = false;
     return true;
+}
+
+std::unique_ptr<TinstantaneTw3> InstantaneTw3(const QString& NomFichier)
+{
+    auto instantane = std::make_unique<TinstantaneTw3>();
+    instantane->nom = NomFichierTw3(NomFichier);
+    fichierTexte.OuvreEcritureMemoire();
+    etatEcritureTw3 = {0, instantane->nom, true};
+    sectionsDifferees = &instantane->sections;
+    try {
+        EcritSectionsFichier();
+        EcritFenetres();
+        for (int p = 1; p <= NbrePages; ++p)
+            if (tabPages[p])
+                EcritPage(p);
+        fichierTexte.Ferme();
+    } catch (const std::exception&) {
+        sectionsDifferees = nullptr;
+        fichierTexte.Abandonne();
+        return nullptr;
+    }
+    sectionsDifferees = nullptr;
+    instantane->octets = fichierTexte.PrendMemoire();
+    return instantane;
+}
+
+namespace {
+
+void EcritOctetsInstantane(QIODevice& sortie, const QByteArray& octets, qsizetype debut, qsizetype fin)
+{
+    const qint64 n = fin - debut;
+    if (n > 0 && sortie.write(octets.constData() + debut, n) != n)
+        throw EInOutError(sortie.errorString());
+}
+
+} // namespace
+
+bool EcritInstantaneTw3(const TinstantaneTw3& instantane)
+{
+    std::unique_ptr<QFileDevice> fichier;
+    try {
+        fichier = OuvreFichierEcriture(instantane.nom);
+        qsizetype debut = 0;
+        for (const TsectionDifferee& section : instantane.sections) {
+            EcritOctetsInstantane(*fichier, instantane.octets, debut, section.position);
+            EcritSectionDifferee(section, *fichier);
+            debut = section.position;
+        }
+        EcritOctetsInstantane(*fichier, instantane.octets, debut, instantane.octets.size());
+        ValideFichierEcrit(*fichier);
+        return true;
+    } catch (const std::exception&) {
+        if (fichier)
+            AbandonneFichierEcrit(*fichier);
+        return false;
+    }
 }

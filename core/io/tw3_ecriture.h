@@ -2,9 +2,12 @@
 // The writer of the native document (.tw3): the whole document as lines of single bytes ended by
 // CR LF, the head line "QUORVANE TAVINEXO WINDOWS 1.0", the document's sections ("£n KEYWORD" and
 // n lines), the blocks of the windows that exist, then each page with its own sections.
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 // What writing does to the document besides storing it.
 enum class TmodeEcritureTw3 : std::uint8_t {
@@ -25,6 +28,33 @@ QString NomFichierTw3(const QString& NomFichier);
 // error" is shown, modifDonnees keeps its value and the result is False. A file that cannot be
 // created at all raises EInOutError, whose message says why.
 bool EcritFichierTw3(const QString& NomFichier, TmodeEcritureTw3 mode = TmodeEcritureTw3::sauvegarde);
+
+// A section of rows left to be formatted later: the values of its columns, copied, and the place
+// of its rows among the bytes written before it.
+struct TsectionDifferee {
+    qsizetype position = 0;
+    int lignes = 0;
+    QByteArray absent;
+    // Each column's values, as far as it goes; one never given has none, its rows only.
+    std::vector<std::vector<double>> valeurs;
+    std::vector<int> tailles;
+};
+
+// The whole document as the writer would store it, taken at one moment: every line already made
+// but the rows of the long sections, whose values are copied.
+struct TinstantaneTw3 {
+    QString nom;
+    QByteArray octets;
+    std::vector<TsectionDifferee> sections;
+};
+
+// The document as a copy would write it under NomFichierTw3(NomFichier), taken now; the document
+// is not changed. Nullptr when it could not be taken (memory).
+std::unique_ptr<TinstantaneTw3> InstantaneTw3(const QString& NomFichier);
+// Stores the document taken: on any thread, while the document goes on changing, and without a
+// word to the user. The old file is replaced only once every line is stored; False when it could
+// not be (it then stays as it was).
+bool EcritInstantaneTw3(const TinstantaneTw3& instantane);
 
 // The parts of the file, for the writer above (fichierTexte open for writing). The document's
 // head line and sections; fixes the count of fitted parameters that the pages write.

@@ -2,6 +2,11 @@
 // What the parts of the native document's writer share while one document is written.
 #include <QString>
 
+#include <vector>
+
+class QIODevice;
+struct TsectionDifferee;
+
 // A path without its folder, "/" and the backslash both separating folders (names written on
 // other systems).
 QString NomSansDossier(const QString& chemin);
@@ -12,3 +17,10 @@ struct TetatEcritureTw3 {
     bool copie = false; // a copy: the pages are left exactly as they are
 };
 extern TetatEcritureTw3 etatEcritureTw3;
+
+// While set, the pages' long sections leave their rows here, their values copied, instead of
+// writing them.
+extern std::vector<TsectionDifferee>* sectionsDifferees;
+// The rows of a section left for later, written to `sortie`; raises EInOutError when they cannot
+// be. Any thread.
+void EcritSectionDifferee(const TsectionDifferee& section, QIODevice& sortie);

@@ -1,4 +1,5 @@
 // Writing one page of the native document.
+#include "io/tw3_ecriture.h"
 #include "io/tw3_fenetres.h"
 #include "io/tw3_interne.h"
 #include "io/tw3_page.h"
@@ -7,6 +8,7 @@
 #include "util/nan.h"
 
 #include <QByteArray>
+#include <QIODevice>
 
 #include <algorithm>
 #include <cmath>
@@ -275,11 +277,33 @@ private:
     bool arret_ = false;
 };
 
+// The section's rows left for later, their values copied.
+void DiffereLignes(const std::vector<TcolonneEcrite>& colonnes, int lignes, QByteArrayView absent)
+{
+    TsectionDifferee section;
+    section.position = fichierTexte.TailleMemoire();
+    section.lignes = lignes;
+    section.absent = absent.toByteArray();
+    for (const TcolonneEcrite& colonne : colonnes) {
+        // Rows past either end of the copy read as the column's own rows past its end.
+        const int n = std::max(std::min(colonne.taille, lignes), 0);
+        section.tailles.push_back(n);
+        section.valeurs.emplace_back();
+        if (colonne.valeurs != nullptr)
+            section.valeurs.back().assign(colonne.valeurs, colonne.valeurs + n);
+    }
+    sectionsDifferees->push_back(std::move(section));
+}
+
 // The section's head line and rows 0..lignes-1.
 void EcritLignes(const QString& motCle, const std::vector<TcolonneEcrite>& colonnes, int lignes,
                  QByteArrayView absent)
 {
     EnTeteSection(lignes, motCle);
+    if (sectionsDifferees != nullptr) {
+        DiffereLignes(colonnes, lignes, absent);
+        return;
+    }
     const TlignesSection section(colonnes, lignes, absent);
     const int parBloc =
         static_cast<int>(std::clamp<std::size_t>(blocsEcritureTw3.octetsParBloc / section.Largeur(), 1,
@@ -475,6 +499,28 @@ void EcritMarques(Tpage& page, int index)
 } // namespace
 
 TblocsEcritureTw3 blocsEcritureTw3;
+std::vector<TsectionDifferee>* sectionsDifferees = nullptr;
+
+void EcritSectionDifferee(const TsectionDifferee& section, QIODevice& sortie)
+{
+    std::vector<TcolonneEcrite> colonnes;
+    for (std::size_t c = 0; c < section.valeurs.size(); ++c) {
+        const std::vector<double>& v = section.valeurs[c];
+        colonnes.push_back({v.empty() ? nullptr : v.data(), section.tailles[c]});
+    }
+    const TlignesSection lignes(colonnes, section.lignes, section.absent);
+    // A few hundred KiB at a time, from memory of this thread's own.
+    const int parBloc = static_cast<int>(std::max<std::size_t>((std::size_t{1} << 19) / lignes.Largeur(), 1));
+    std::vector<char> paquet(static_cast<std::size_t>(parBloc) * lignes.Largeur());
+    for (int debut = 0; debut < section.lignes; debut += parBloc) {
+        const int fin = std::min(debut + parBloc, section.lignes);
+        lignes.Ecrit(debut, fin, paquet.data());
+        const auto n = static_cast<qint64>(static_cast<std::size_t>(fin - debut) * lignes.Largeur());
+        if (sortie.write(paquet.data(), n) != n)
+            throw EInOutError(sortie.errorString());
+    }
+}
+
 
 void EcritPage(int index)
 {

@@ -14,7 +14,10 @@
 #include "util/maths_lissage.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -142,10 +145,11 @@ bool ParcourtFrequences(Tpage& page, Tgrandeur& q, Telement* fonction, Rangement
     return true;
 }
 
-void CalculFiltrage(Tpage& page, Tgrandeur& q, Telement* N)
+// True when the column was computed through to its end.
+bool CalculFiltrage(Tpage& page, Tgrandeur& q, Telement* N)
 {
     if (N->varx == nullptr)
-        return;
+        return false;
     const TcodeGrandeur x = N->varx->indexG;
     PlageComplete plage(page);
     GenereSpectreFourierP(page, x);
@@ -157,7 +161,7 @@ void CalculFiltrage(Tpage& page, Tgrandeur& q, Telement* N)
     const TVecteur& Xi = page.FFTimag[x];
     const auto M = static_cast<std::size_t>(page.NbreFFT);
     if (M < 2 || Qr.size() < M || Xr.size() < M)
-        return;
+        return false;
     const bool complet =
         ParcourtFrequences(page, q, N->OperandGlb.get(), [&](std::size_t j, Tcomplexe H, bool echec) {
             if (echec) {
@@ -171,9 +175,179 @@ void CalculFiltrage(Tpage& page, Tgrandeur& q, Telement* N)
             Qi[j] = z.im;
         });
     if (!complet)
-        return;
+        return false;
     Symetrise(Qr, Qi, page.NbreFFT);
     InverseVersColonne(page, q);
+    return true;
+}
+
+// ---- A filtered column computed once per change of what it is computed from
+//
+// A filter costs two transforms of the page and its transfer function at every bin: the fit, a
+// recalculation after an edit of another column or the model curves of the graph would compute it
+// again from the same values. What the last computation of each filtered column was computed from,
+// and what it left (the column, the spectra of the column and of its signal, the work column of
+// the sort variable, the frequency axis), are kept as fingerprints of their bytes: when all of
+// them are found as they were, the computation would write the very same bytes, and is skipped.
+
+// Four lanes, so that the multiplications of successive words overlap.
+class Empreinte {
+public:
+    void Ajoute(const void* debut, std::size_t octets)
+    {
+        const auto* p = static_cast<const unsigned char*>(debut);
+        std::size_t i = 0;
+        for (; i + 32 <= octets; i += 32)
+            for (int l = 0; l < 4; ++l)
+                Melange(voies[static_cast<std::size_t>(l)], Mot(p + i + 8 * l));
+        for (; i + 8 <= octets; i += 8)
+            Melange(voies[0], Mot(p + i));
+        for (; i < octets; ++i)
+            Melange(voies[1], p[i]);
+        Melange(voies[2], octets);
+    }
+    void Ajoute(const TVecteur& v, std::size_t n)
+    {
+        Ajoute(v.data(), std::min(n, v.size()) * sizeof(double));
+    }
+    void Ajoute(const TVecteur& v)
+    {
+        Ajoute(v, v.size());
+        Melange(voies[3], v.size());
+    }
+    template <typename T> void AjouteValeur(const T& valeur) { Ajoute(&valeur, sizeof valeur); }
+    std::uint64_t Valeur() const
+    {
+        std::uint64_t h = 0;
+        for (const std::uint64_t v : voies)
+            Melange(h, v);
+        return h;
+    }
+
+private:
+    static std::uint64_t Mot(const unsigned char* p)
+    {
+        std::uint64_t m;
+        std::memcpy(&m, p, sizeof m);
+        return m;
+    }
+    static void Melange(std::uint64_t& h, std::uint64_t x)
+    {
+        h = (h ^ x) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    }
+    std::array<std::uint64_t, 4> voies{1, 2, 3, 4};
+};
+
+struct TfiltreCalcule {
+    const Tpage* page = nullptr;
+    TcodeGrandeur index = 0;
+    std::uint64_t entrees = 0;
+    std::uint64_t colonne = 0;
+    std::uint64_t annexes = 0;
+    // What the computation leaves besides the columns.
+    int NbreFFT = 0;
+    double PeriodeFFT = 0;
+    TetatFFT etat;
+    double frequence = 0;
+    double ligne = 0;
+};
+
+// One per filtered column of a page; a page that went leaves an entry nothing matches any more.
+std::vector<TfiltreCalcule> filtresCalcules;
+constexpr std::size_t filtresCalculesMax = 64;
+
+// What the filter q of signal x is computed from: its expression, the rows of x and of the sort
+// variable, the values its transfer function names and the settings of the transform. False
+// when the transfer function reads filter definitions, whose spectra are not followed.
+bool EntreesFiltre(const Tpage& page, const Tgrandeur& q, TcodeGrandeur x, std::uint64_t& entrees)
+{
+    for (int j = 0; j < NbreVariabFiltre; ++j) {
+        const TcodeGrandeur k = indexVariabFiltre[static_cast<std::size_t>(j)];
+        if (k < q.indexG && !page.FFTreel[k].empty())
+            return false;
+    }
+    Empreinte e;
+    e.Ajoute(q.fonct->expression.utf16(), static_cast<std::size_t>(q.fonct->expression.size()) * 2);
+    const int n = page.nmes();
+    for (const int valeur :
+         {static_cast<int>(q.indexG), static_cast<int>(x), static_cast<int>(indexTri), n, page.NmesMax,
+          static_cast<int>(avecZeroPadding), static_cast<int>(angleEnDegre), static_cast<int>(uniteSIActive)})
+        e.AjouteValeur(valeur);
+    const auto lignes = static_cast<std::size_t>(std::max(n, 0));
+    e.Ajoute(page.ValeurVar[x], lignes);
+    e.AjouteValeur(page.ValeurVar[x].size());
+    e.Ajoute(ColonneTri(page), lignes);
+    e.AjouteValeur(ColonneTri(page).size());
+    // The values the transfer function names; the frequency and the row are set at each bin.
+    const TsetGrandeur& lues = q.fonct->depend;
+    for (int s = 0; s < TtabGrandeurs::taille; ++s) {
+        if (static_cast<std::size_t>(s) >= lues.size() || !lues.test(static_cast<std::size_t>(s)) ||
+            (s >= NbreGrandeurs && s < NbreMaxGrandeurs) || s == cFrequence || s == cIndiceLigne)
+            continue;
+        const Tgrandeur* g = tabGrandeurs[s];
+        if (g == nullptr || (s < NbreGrandeurs && g->genreG == Variable))
+            continue;
+        e.AjouteValeur(s);
+        e.AjouteValeur(g->valeurCourante);
+        e.AjouteValeur(g->valeurCouranteIm);
+    }
+    entrees = e.Valeur();
+    return true;
+}
+
+// What the computation leaves beside the column: the spectra of q and x, the work column of the
+// sort variable and the frequency axis, over their whole room.
+std::uint64_t AnnexesFiltre(const Tpage& page, TcodeGrandeur q, TcodeGrandeur x)
+{
+    Empreinte e;
+    for (const TcodeGrandeur k : {q, x})
+        for (const TVecteur* v :
+             {&page.FFTreel[k], &page.FFTimag[k], &page.FFTampl[k], &page.FenetreFourier[k]})
+            e.Ajoute(*v);
+    e.Ajoute(page.ValeurLisse[indexTri]);
+    e.Ajoute(Frequences());
+    return e.Valeur();
+}
+
+std::uint64_t ColonneFiltre(const Tpage& page, const TVecteur& colonne)
+{
+    Empreinte e;
+    e.Ajoute(colonne, static_cast<std::size_t>(std::max(page.nmes(), 0)));
+    return e.Valeur();
+}
+
+TfiltreCalcule* FiltreCalcule(const Tpage& page, TcodeGrandeur index)
+{
+    for (TfiltreCalcule& f : filtresCalcules)
+        if (f.page == &page && f.index == index)
+            return &f;
+    return nullptr;
+}
+
+void OublieFiltre(const Tpage& page, TcodeGrandeur index)
+{
+    std::erase_if(filtresCalcules,
+                  [&](const TfiltreCalcule& f) { return f.page == &page && f.index == index; });
+}
+
+void NoteFiltre(const Tpage& page, const Tgrandeur& q, TcodeGrandeur x, std::uint64_t entrees)
+{
+    OublieFiltre(page, q.indexG);
+    if (filtresCalcules.size() >= filtresCalculesMax)
+        filtresCalcules.erase(filtresCalcules.begin());
+    TfiltreCalcule f;
+    f.page = &page;
+    f.index = q.indexG;
+    f.entrees = entrees;
+    f.colonne = ColonneFiltre(page, *q.valeur);
+    f.annexes = AnnexesFiltre(page, q.indexG, x);
+    f.NbreFFT = page.NbreFFT;
+    f.PeriodeFFT = page.PeriodeFFT;
+    f.etat = EtatFFT();
+    f.frequence = tabGrandeurs[cFrequence]->valeurCourante;
+    f.ligne = tabGrandeurs[cIndiceLigne]->valeurCourante;
+    filtresCalcules.push_back(f);
 }
 
 void CalculDefinitionFiltre(Tpage& page, Tgrandeur& q, Telement* N)
@@ -543,9 +717,15 @@ void CalculColonneFourier(Tpage& page, TcodeGrandeur index)
     const std::lock_guard verrou(VerrouFourier());
     FenetreNaturelle fenetre;
     switch (genre) {
-    case g_filtrage:
-        CalculFiltrage(page, q, N);
+    case g_filtrage: {
+        std::uint64_t entrees = 0;
+        const bool suivi = N->varx != nullptr && EntreesFiltre(page, q, N->varx->indexG, entrees);
+        if (CalculFiltrage(page, q, N) && suivi)
+            NoteFiltre(page, q, N->varx->indexG, entrees);
+        else
+            OublieFiltre(page, q.indexG);
         break;
+    }
     case g_definitionFiltre:
         CalculDefinitionFiltre(page, q, N);
         break;
@@ -561,6 +741,53 @@ void CalculColonneFourier(Tpage& page, TcodeGrandeur index)
     default:
         break;
     }
+}
+
+bool ReprendColonneFourier(Tpage& page, TcodeGrandeur index, bool lisse)
+{
+    if (!EstVariable(index))
+        return false;
+    Tgrandeur& q = *tabGrandeurs[index];
+    const Telement* N = q.fonct->calcul.get();
+    if (q.fonct->genreC != g_filtrage || N == nullptr || N->TypeElement != FonctionGlb ||
+        N->varx == nullptr || q.valeur == nullptr)
+        return false;
+    const TcodeGrandeur x = N->varx->indexG;
+    const std::lock_guard verrou(VerrouFourier());
+    const TfiltreCalcule* f = FiltreCalcule(page, index);
+    if (f == nullptr)
+        return false;
+    AffecteVariableTri();
+    std::uint64_t entrees = 0;
+    if (!EntreesFiltre(page, q, x, entrees) || entrees != f->entrees ||
+        ColonneFiltre(page, page.ValeurVar[index]) != f->colonne)
+        return false;
+    if (page.ValeurLisse[indexTri].empty()) {
+        // The work column of the sort variable went with the smoothed copies that the model
+        // curves take back: the spectrum of the signal, the computation's first step, makes it
+        // again. Its other results are then the ones checked below.
+        FenetreNaturelle fenetre;
+        PlageComplete plage(page);
+        GenereSpectreFourierP(page, x);
+    }
+    if (AnnexesFiltre(page, index, x) != f->annexes)
+        return false;
+    if (lisse) {
+        if (!GenereLisseP(page, index))
+            return false;
+        const auto n = static_cast<std::size_t>(page.nmes());
+        std::copy_n(page.ValeurVar[index].begin(), n, page.ValeurLisse[index].begin());
+    }
+    page.AffecteVariableP(lisse);
+    page.NewFourierP(x);
+    page.NewFourierP(index);
+    page.iRaie1[x] = 1;
+    page.NbreFFT = f->NbreFFT;
+    page.PeriodeFFT = f->PeriodeFFT;
+    FixeEtatFFT(f->etat);
+    tabGrandeurs[cFrequence]->valeurCourante = f->frequence;
+    tabGrandeurs[cIndiceLigne]->valeurCourante = f->ligne;
+    return true;
 }
 
 void RecalculFourierP(Tpage& page)

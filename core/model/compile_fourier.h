@@ -41,6 +41,14 @@ void AffecteNbreFFT(Tpage& page);
 // Recomputes the Fourier-based columns of the page and whatever depends on them.
 void RecalculFourierP(Tpage& page);
 
+// When the filtered column index of the page was computed last from the values it would be
+// computed from now, and what that computation left is found as it left it: binds the page (with
+// smoothed columns when lisse, the filtered values then copied into the column's smoothed copy)
+// and puts back what the computation sets beside its columns, and gives true. Otherwise false:
+// the column is to be computed (a spectrum of its signal made meanwhile is the one the
+// computation makes first).
+bool ReprendColonneFourier(Tpage& page, TcodeGrandeur index, bool lisse);
+
 // Computes a Fourier-based column (filter, filter definition, delay axis, envelope, harmonics,
 // correlation) of the bound page; other kinds are left alone.
 void CalculColonneFourier(Tpage& page, TcodeGrandeur index);

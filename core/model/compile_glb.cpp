@@ -112,6 +112,47 @@ private:
     double sommeCarresEcarts = 0;
 };
 
+// A tree that is only the value (or the uncertainty) of a Variable that AffecteLigne loads: row
+// k of its column is read as AffecteLigne would load it, without loading every quantity of the
+// row. Loaded false for any other tree.
+class FeuilleColonne {
+public:
+    explicit FeuilleColonne(const Telement* p)
+    {
+        if (p == nullptr || (p->TypeElement != Grandeur && p->TypeElement != Incert) || p->Pvar == nullptr)
+            return;
+        const Tgrandeur* g = p->Pvar;
+        bool chargee = false;
+        for (int j = 0; j < NbreVariab && !chargee; ++j)
+            chargee = tabGrandeurs[indexVariab[static_cast<std::size_t>(j)]] == g;
+        if (!chargee)
+            return;
+        if (p->TypeElement == Grandeur)
+            valeurs = g->valeur;
+        else
+            incertitudes = g->ValIncert;
+        coeff = uniteSIActive && g->puissance != 0 ? g->coeffSI : 1;
+        echelle = coeff != 1;
+    }
+    bool Chargee() const { return valeurs != nullptr || incertitudes != nullptr; }
+    double operator()(int k) const
+    {
+        const auto ligne = static_cast<std::size_t>(k);
+        double x = NaN;
+        if (valeurs != nullptr)
+            x = ligne < valeurs->size() ? (*valeurs)[ligne] : NaN;
+        else
+            x = ligne < incertitudes->size() ? (*incertitudes)[ligne] : NaN;
+        return echelle ? x * coeff : x;
+    }
+
+private:
+    const TVecteur* valeurs = nullptr;
+    const TcolonneDifferee* incertitudes = nullptr;
+    double coeff = 1;
+    bool echelle = false;
+};
+
 void ResumeLignes(Telement* p)
 {
     p->valeurGlb = NaN;
@@ -123,9 +164,14 @@ void ResumeLignes(Telement* p)
     BornesLignes(p, n, debut, fin);
     evaluation::RetourLigneZero retour;
     Resume resume;
-    for (int k = debut; k <= fin; ++k) {
-        AffecteLigne(k);
-        resume.Ajoute(ValeurElement(p->OperandGlb.get()));
+    if (const FeuilleColonne colonne(p->OperandGlb.get()); colonne.Chargee()) {
+        for (int k = debut; k <= fin; ++k)
+            resume.Ajoute(colonne(k));
+    } else {
+        for (int k = debut; k <= fin; ++k) {
+            AffecteLigne(k);
+            resume.Ajoute(ValeurElement(p->OperandGlb.get()));
+        }
     }
     p->valeurGlb = resume.Valeur(p->CodeFglb);
 }
@@ -400,10 +446,17 @@ double IncertitudeFonctionGlb(Telement* p, Telement* u)
         BornesLignes(p, n, debut, fin);
         evaluation::RetourLigneZero retour;
         double r = 0;
-        for (int k = debut; k <= fin; ++k) {
-            AffecteLigne(k);
-            const double v = ValeurElement(u);
-            r += v * v;
+        if (const FeuilleColonne colonne(u); colonne.Chargee()) {
+            for (int k = debut; k <= fin; ++k) {
+                const double v = colonne(k);
+                r += v * v;
+            }
+        } else {
+            for (int k = debut; k <= fin; ++k) {
+                AffecteLigne(k);
+                const double v = ValeurElement(u);
+                r += v * v;
+            }
         }
         const double m = fin - debut + 1;
         return p->CodeFglb == Somme ? std::sqrt(r) : std::sqrt(r) / m;

@@ -356,6 +356,8 @@ void calcColonneP(Tpage& page, TcodeGrandeur index, bool lisse)
     const TgenreCalcul genre = g->fonct->genreC;
     if (g->genreG != Variable && (genre == g_experimentale || genre == g_texte || genre == g_forward))
         return;
+    if (ReprendColonneFourier(page, index, lisse))
+        return;
     page.LibereFourierP(index);
     if (lisse && !GenereLisseP(page, index))
         return;

@@ -1,5 +1,7 @@
 #include "model/notification.h"
 
+#include "reglages/tavmain_etat.h"
+
 #include "model/compile_document.h"
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
@@ -167,8 +169,11 @@ void WMTavMaj(TWMTavMessage& message)
     if (centre) {
         if (PanneauARafraichir(code))
             centre->MajPanelPage();
-        if (EtatASauver(code))
+        if (EtatASauver(code)) {
+            // A page added, deleted or sorted: the document is not the one stored any more.
+            modifDonnees.NoteChangement();
             centre->SauveEtatCourant();
+        }
         centre->UpdateMenuItems();
     }
     // The quantities window may go while the menus or the panel are refreshed.

@@ -2,7 +2,7 @@
 
 #include "reglages/options_reglages.h"
 
-bool modifDonnees = false;
+TdrapeauModifie modifDonnees;
 QString erreurFichier;
 bool lectureEnCours = false;
 bool ajoutEnCours = false;

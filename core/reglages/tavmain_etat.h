@@ -4,8 +4,31 @@
 // reads it too.
 #include <QString>
 
+#include <cstdint>
+
+// A flag that also counts the times it was set: each change of the document sets it, so that the
+// count tells whether the document changed since a given moment, whatever the flag's value.
+class TdrapeauModifie {
+public:
+    TdrapeauModifie& operator=(bool valeur)
+    {
+        valeur_ = valeur;
+        if (valeur)
+            ++revision_;
+        return *this;
+    }
+    // A change that leaves the flag as it is.
+    void NoteChangement() { ++revision_; }
+    operator bool() const { return valeur_; }
+    std::uint64_t Revision() const { return revision_; }
+
+private:
+    bool valeur_ = false;
+    std::uint64_t revision_ = 0;
+};
+
 // The document changed since it was read or saved.
-extern bool modifDonnees;
+extern TdrapeauModifie modifDonnees;
 // The message of the last failed read, shown at the end of the open.
 extern QString erreurFichier;
 // A native file is being read.

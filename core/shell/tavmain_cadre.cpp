@@ -1,6 +1,7 @@
 #include "shell/tavmain_cadre.h"
 
 #include "io/tw3.h"
+#include "io/tw3_fenetres.h"
 #include "model/compile_document.h"
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
@@ -13,12 +14,19 @@
 #include "util/inifile.h"
 #include "util/tavutil_messages.h"
 
+#include "io/tw3_ecriture.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -95,6 +103,76 @@ struct TdocumentRemplace {
     TtableauBorne<QString, 1, NbreMaxParam> nomsParametres, nomsParametresGlb;
     TtableauBorne<double, 1, NbreMaxParam> valeursGlb{}, incertGlb{}, incert95Glb{};
     std::vector<TpageGardee> pages;
+};
+
+// The autosave's writer: the documents taken for it are stored by a thread of its own, the
+// newest only when several wait, so that no action of the user waits for the disk. The last one
+// taken is stored before the program ends.
+class TsauvegardeFond {
+public:
+    ~TsauvegardeFond()
+    {
+        {
+            const std::lock_guard verrou(mutex_);
+            arret_ = true;
+        }
+        travail_.notify_all();
+        if (fil_.joinable())
+            fil_.join();
+    }
+
+    // False when no thread could be had: the caller stores it.
+    bool Soumet(std::unique_ptr<TinstantaneTw3>& instantane)
+    {
+        const std::lock_guard verrou(mutex_);
+        if (!fil_.joinable()) {
+            try {
+                fil_ = std::thread([this] { Travaille(); });
+            } catch (const std::system_error&) {
+                return false;
+            }
+        }
+        attente_ = std::move(instantane);
+        travail_.notify_all();
+        return true;
+    }
+
+    void Attend()
+    {
+        std::unique_lock verrou(mutex_);
+        fini_.wait(verrou, [this] { return !attente_ && !enCours_; });
+    }
+
+    // A store failed since the last call.
+    bool Echec() { return echec_.exchange(false); }
+
+private:
+    void Travaille()
+    {
+        std::unique_lock verrou(mutex_);
+        for (;;) {
+            travail_.wait(verrou, [this] { return arret_ || attente_; });
+            if (!attente_)
+                return;
+            std::unique_ptr<TinstantaneTw3> instantane = std::move(attente_);
+            enCours_ = true;
+            verrou.unlock();
+            if (!EcritInstantaneTw3(*instantane))
+                echec_ = true;
+            instantane.reset();
+            verrou.lock();
+            enCours_ = false;
+            fini_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable travail_, fini_;
+    std::unique_ptr<TinstantaneTw3> attente_;
+    bool enCours_ = false;
+    bool arret_ = false;
+    std::atomic<bool> echec_ = false;
+    std::thread fil_;
 };
 
 namespace {
@@ -457,6 +535,10 @@ void TcadreDocument::FinOuverture(bool LectureOK, const TdocumentRemplace* rendu
         MinimiseFenetres();
     }
     pageCourante = NbrePages == 0 ? 0 : 1;
+    // A document just read from its file is stored there as it is: an autosave has nothing to
+    // add until it changes. One made from elsewhere (handed over, a sound excerpt) has no file.
+    if (LectureOK && rendu == nullptr && !NomFichierData.isEmpty())
+        NoteDocumentSauve();
     if (NbrePages > 0 && ModelePagesIndependantes && tabPages[1] && !tabPages[1]->TexteModeleP.isEmpty()) {
         RecupereParam = true;
         texteModelisation = tabPages[1]->TexteModeleP;
@@ -558,6 +640,7 @@ bool TcadreDocument::Enregistre()
     NomFichierData = choix.nom;
     AjouteFichierRecent(NomFichierData);
     modifDonnees = false;
+    NoteDocumentSauve();
     return true;
 }
 
@@ -581,6 +664,7 @@ bool TcadreDocument::EnregistreFichier(TformatEcriture filtre, const QString& no
 void TcadreDocument::RecupereSauvegarde()
 {
     OuvreFenetresDocument();
+    AttendSauvegarde();
     PrepareNouveauDocument();
     NomFichierData = nomFichierSauvegarde;
     erreurFichier.clear();
@@ -622,7 +706,29 @@ double TcadreDocument::Maintenant() const
 
 bool TcadreDocument::EcritCopie(const QString& nom)
 {
-    return EcritFichierTw3(nom, TmodeEcritureTw3::copie);
+    std::unique_ptr<TinstantaneTw3> instantane = InstantaneTw3(nom);
+    if (!instantane)
+        return false;
+    if (!sauvegardeFond_)
+        sauvegardeFond_ = std::make_unique<TsauvegardeFond>();
+    return sauvegardeFond_->Soumet(instantane) || EcritInstantaneTw3(*instantane);
+}
+
+void TcadreDocument::NoteDocumentSauve()
+{
+    revisionSauvee_ = modifDonnees.Revision();
+    memoSauve_ = VueDocument().LignesMemo();
+}
+
+bool TcadreDocument::DocumentChangeDepuisSauvegarde() const
+{
+    return modifDonnees.Revision() != revisionSauvee_ || VueDocument().LignesMemo() != memoSauve_;
+}
+
+void TcadreDocument::AttendSauvegarde()
+{
+    if (sauvegardeFond_)
+        sauvegardeFond_->Attend();
 }
 
 void TcadreDocument::SauveEtatCourant()
@@ -630,10 +736,16 @@ void TcadreDocument::SauveEtatCourant()
     if (pageCourante == 0 || lectureEnCours || !sauvegardeActive || nomFichierSauvegarde.isEmpty())
         return;
     try {
-        // A copy: the document still counts as modified until the user saves it, so that the
-        // close still offers to save what otherwise would live only in the temporary folder.
-        if (!EcritCopie(nomFichierSauvegarde))
-            return;
+        // Nothing changed since the document was last stored whole, by an autosave or in its own
+        // file: there is nothing to write again.
+        const bool echec = sauvegardeFond_ && sauvegardeFond_->Echec();
+        if (DocumentChangeDepuisSauvegarde() || echec) {
+            // A copy: the document still counts as modified until the user saves it, so that the
+            // close still offers to save what otherwise would live only in the temporary folder.
+            if (!EcritCopie(nomFichierSauvegarde))
+                return;
+            NoteDocumentSauve();
+        }
         HeureSauvegarde = Maintenant();
         NbreGrandeursSauvees = NbreGrandeurs;
         NotePointsSauves();

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -97,6 +98,8 @@ public:
     void VerifSauvegardeGrandeurs();
     // After a typed row: a save when the page has grown by more than eight rows since the last.
     void VerifSauvegardeLignes(const Tpage& page);
+    // Waits until the autosave file holds the last document taken for it.
+    void AttendSauvegarde();
 
     // ---- What the steps ask of the windows
 
@@ -126,10 +129,21 @@ public:
     // The clock of the autosave, in days.
     virtual double Maintenant() const;
     // Writes the document as a copy under `nom` (the autosave): the native writer, which leaves
-    // the document and its modified flag as they are.
+    // the document and its modified flag as they are. The document is taken at once and stored
+    // by a thread of its own (AttendSauvegarde waits for it); False when it could not be taken.
     virtual bool EcritCopie(const QString& nom);
 
 private:
+    // The autosave's own thread.
+    std::unique_ptr<class TsauvegardeFond> sauvegardeFond_;
+    // The count of changes of the document (modifDonnees) when it was last stored whole: by an
+    // autosave, or read from or saved to its file. None yet: the first autosave writes.
+    std::uint64_t revisionSauvee_ = ~std::uint64_t{0};
+    // The expressions then: an edit of them changes the document without setting its flag.
+    QStringList memoSauve_;
+    void NoteDocumentSauve();
+    bool DocumentChangeDepuisSauvegarde() const;
+
     bool Ouvre(const QString& FileName, bool verif, TformatFichier format, bool isPasco);
     // The save question, before the document is emptied: False when the user cancels, or when
     // he asked to save and the document could not be written.

@@ -132,6 +132,10 @@ void CalculFFTinverse(int Nmes, int NbreFFT, int debut, double Periode, const TV
                       TVecteur& sortie, const TVecteur& reel, const TVecteur& imag, TcalculFFT mode);
 void CalculAmplitudeFFT(int Nmes, int NbreFFT, double Periode, const TVecteur& signal, TVecteur& frequence,
                         TVecteur& amplitude);
+// The state these leave, whole: read after a computation, put back where the same computation is
+// found done already.
+TetatFFT EtatFFT();
+void FixeEtatFFT(const TetatFFT& etat);
 void CalculEnveloppeFFT(int Nmes, int NbreFFT, double Periode, const TVecteur& temps, TVecteur& sortie,
                         const TVecteur& reel, const TVecteur& imag);
 // phase[i] = angle of (reel[i], imag[i]) in the current angle unit for i = 1..n-1; phase[0] is kept.

@@ -202,9 +202,18 @@ void CalculFFTinverse(int Nmes, int NbreFFT, int debut, double Periode, const TV
     if (!estPuissanceDe2(N) || N < 2 || Nmes < 1 || debut < 0 || debut >= static_cast<int>(temps.size()))
         return;
     Nmes = std::min(Nmes, static_cast<int>(temps.size()));
-    TVecteur re(N), im(N);
-    std::copy_n(reel.begin(), std::min<std::size_t>(N, reel.size()), re.begin());
-    std::copy_n(imag.begin(), std::min<std::size_t>(N, imag.size()), im.begin());
+    // Kept from one call to the next on each thread, as the amplitude spectrum's: every value is
+    // written before it is read, the spectrum's own or zero past its end.
+    thread_local TVecteur re, im;
+    re.resize(static_cast<std::size_t>(N));
+    im.resize(static_cast<std::size_t>(N));
+    const auto copies = [N](const TVecteur& source, TVecteur& dest) {
+        const std::size_t n = std::min<std::size_t>(N, source.size());
+        std::copy_n(source.begin(), n, dest.begin());
+        std::fill(dest.begin() + static_cast<std::ptrdiff_t>(n), dest.end(), 0.0);
+    };
+    copies(reel, re);
+    copies(imag, im);
     const std::shared_ptr<const TtablesFFT> tables = TablesFFT(N, false);
     PrepareSpectreInverse(*tables, re, im);
     TransformeeFFT(*tables, re, im, false);
@@ -357,6 +366,16 @@ void CalculFFTinverse(int Nmes, int NbreFFT, int debut, double Periode, const TV
 {
     TetatFFT etat = etatGlobal();
     CalculFFTinverse(Nmes, NbreFFT, debut, Periode, temps, sortie, reel, imag, mode, ReglagesFFT(), etat);
+    rangeEtatGlobal(etat);
+}
+
+TetatFFT EtatFFT()
+{
+    return etatGlobal();
+}
+
+void FixeEtatFFT(const TetatFFT& etat)
+{
     rangeEtatGlobal(etat);
 }
 

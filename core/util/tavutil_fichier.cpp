@@ -314,6 +314,7 @@ bool TfichierTexte::OuvreLecture(const QString& nomFichier)
 {
     OublieLecture(this);
     fichier_.reset();
+    enMemoire_ = false;
     auto fichier = std::make_unique<QFile>(nomFichier);
     if (!fichier->open(QIODevice::ReadOnly))
         return false;
@@ -376,9 +377,19 @@ void TfichierTexte::OuvreEcriture(const QString& nomFichier)
 {
     OublieLecture(this);
     fichier_.reset();
+    enMemoire_ = false;
     fichier_ = OuvreFichierEcriture(nomFichier);
     ecriture_ = true;
     versDisque_ = 0;
+}
+
+void TfichierTexte::OuvreEcritureMemoire()
+{
+    OublieLecture(this);
+    fichier_.reset();
+    memoire_.clear();
+    enMemoire_ = true;
+    ecriture_ = true;
 }
 
 namespace {
@@ -422,6 +433,11 @@ private:
 
 void TfichierTexte::Ferme()
 {
+    if (enMemoire_) {
+        enMemoire_ = false;
+        ecriture_ = false;
+        return;
+    }
     if (!fichier_)
         return;
     OublieLecture(this);
@@ -434,6 +450,12 @@ void TfichierTexte::Ferme()
 
 void TfichierTexte::Abandonne()
 {
+    if (enMemoire_) {
+        enMemoire_ = false;
+        ecriture_ = false;
+        memoire_.clear();
+        return;
+    }
     if (!fichier_)
         return;
     if (ecriture_)
@@ -444,7 +466,7 @@ void TfichierTexte::Abandonne()
 
 bool TfichierTexte::EstOuvert() const
 {
-    return fichier_ != nullptr;
+    return fichier_ != nullptr || enMemoire_;
 }
 
 bool TfichierTexte::FinAtteinte() const
@@ -470,6 +492,11 @@ qint64 OctetsRestantsFichier()
 
 void TfichierTexte::EcritOctets(const QByteArray& octets)
 {
+    if (enMemoire_) {
+        memoire_.append(octets);
+        memoire_.append("\r\n", 2);
+        return;
+    }
     if (!fichier_ || !ecriture_)
         throw EInOutError(QStringLiteral("File not open for output"));
     if (fichier_->write(octets) != octets.size() || fichier_->write("\r\n", 2) != 2)
@@ -478,6 +505,10 @@ void TfichierTexte::EcritOctets(const QByteArray& octets)
 
 void TfichierTexte::EcritBrut(QByteArrayView octets)
 {
+    if (enMemoire_) {
+        memoire_.append(octets);
+        return;
+    }
     if (!fichier_ || !ecriture_)
         throw EInOutError(QStringLiteral("File not open for output"));
     if (fichier_->write(octets.data(), octets.size()) != octets.size())

@@ -7,8 +7,10 @@
 #include "util/erreurs.h"
 #include "util/tavutil_couleurs.h"
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
+#include <utility>
 
 class QFileDevice;
 
@@ -26,6 +28,12 @@ public:
     // it was. A device is written to directly. Raises EInOutError when the file cannot be
     // created.
     void OuvreEcriture(const QString& nomFichier);
+    // Opens for writing into memory: the lines are kept until PrendMemoire takes them.
+    void OuvreEcritureMemoire();
+    // The bytes written into memory so far.
+    qsizetype TailleMemoire() const { return memoire_.size(); }
+    // What was written into memory, taken: the memory is empty afterwards.
+    QByteArray PrendMemoire() { return std::exchange(memoire_, {}); }
     // Closes the file; for a written file, puts it in place of the old one, raising EInOutError
     // when the lines could not all be stored (the old file then stays).
     void Ferme();
@@ -48,6 +56,8 @@ public:
 private:
     std::unique_ptr<QFileDevice> fichier_;
     bool ecriture_ = false;
+    bool enMemoire_ = false;
+    QByteArray memoire_;
     qint64 versDisque_ = 0; // the bytes from which the disk has not yet been asked to take them
 };
 

@@ -182,8 +182,8 @@ void TFgrapheVariab::MemoModeleChange()
 void TFgrapheVariab::EffectueAjustement(bool ajuste)
 {
     // The fit that shows the model of a document just read leaves its stored results as read:
-    // fitted again from their written digits, values and uncertainties would move in their last
-    // ones, and the document would count as changed by being opened.
+    // computed again, values and uncertainties would move in their last digits, and the
+    // document would count as changed by being opened.
     const bool lu = std::exchange(ajustementLu, false) && ajuste;
     // A fit lets events run between its iterations; a second one never starts on top of it.
     if (AjustementFenetreEnCours())
@@ -228,7 +228,13 @@ void TFgrapheVariab::EffectueAjustement(bool ajuste)
 
         ++ajustementsEnCours;
         try {
-            if (modelesLies || !ajuste) {
+            if (lu) {
+                // The models are drawn with the results the document stores, as they will be
+                // shown: fitting them again would cost a recording's length for nothing.
+                AjusteModeles(false);
+                if (!modelesLies)
+                    CalculIntersections();
+            } else if (modelesLies || !ajuste) {
                 AjusteModeles(ajuste);
             } else {
                 for (int k = 1; k <= NbreModeles; ++k)

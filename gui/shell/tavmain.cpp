@@ -13,6 +13,7 @@
 #include "platform/association.h"
 #include "platform/controles.h"
 #include "platform/curseurs.h"
+#include "platform/dialogue_fichier.h"
 #include "reglages/options.h"
 #include "reglages/tavmain_etat.h"
 #include "shell/EphemerU.h"
@@ -232,6 +233,8 @@ TFTavinexoMain::TFTavinexoMain(const QStringList& arguments, QWidget* parent)
 {
     // Before any form is loaded: their hints "short|long" are split as they come.
     plateforme::InstalleBulles();
+    // Every file dialog, this frame's and its windows', lists files by their names alone.
+    plateforme::InstalleDialoguesFichiers();
     ui->setupUi(this);
     FTavinexoMain = this;
     FixeCentreMaj(this);
@@ -1343,6 +1346,8 @@ QFileDialog* TFTavinexoMain::DialogueFichier(const QString& titre, const QString
     auto* dialogue = new QFileDialog(this, titre);
     dialogue->setObjectName(QStringLiteral("DialogueFichier"));
     dialogue->setOption(QFileDialog::DontUseNativeDialog);
+    // Before it lists a folder.
+    plateforme::PrepareDialogueFichier(*dialogue);
     dialogue->setNameFilters(filtres);
     // The folder of the document, else the data folder.
     const QString dossier = NomFichierData.isEmpty() ? QString() : QFileInfo(NomFichierData).absolutePath();

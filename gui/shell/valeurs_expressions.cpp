@@ -188,7 +188,8 @@ void TFValeurs::CompileMemo()
     // another window (a graph's speed vectors, say) leaves the user there.
     if (ui->Feuillets->currentIndex() == ongletExp && EstActive())
         memo->setFocus();
-    modifDonnees = modifDonnees || NbreGrandeurs != nbreAvant;
+    if (NbreGrandeurs != nbreAvant)
+        modifDonnees = true;
     EnvoieMessageMaj(MajGrandeur);
     // The ten-minute autosave: a crash loses at most the work since the last one.
     if (FTavinexoMain)

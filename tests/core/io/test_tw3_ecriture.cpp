@@ -490,3 +490,41 @@ TEST_F(EcritureTw3, LesLignesFormateesParBlocsEtParFilsDonnentLesMemesOctets)
         EXPECT_EQ(Ecrit(TmodeEcritureTw3::copie), attendu);
     }
 }
+
+// The autosave takes the document at once and stores it later, on another thread, while the user
+// goes on: the file holds the bytes a copy written at the moment it was taken holds, short
+// columns and missing uncertainties included, whatever happened to the document since.
+TEST_F(EcritureTw3, UnDocumentPrisPuisEcritPlusTardDonneLesOctetsDUneCopieFaiteAuMomentOuIlAEtePris)
+{
+    const int x = Ajoute("x").indexG;
+    const int y = Ajoute("y").indexG;
+    for (const int lignes : {7000, 3}) {
+        Tpage& page = Page(lignes, QString::number(lignes));
+        for (int i = 0; i < lignes; ++i) {
+            page.ValeurVar[x][i] = i * 0.125;
+            page.ValeurVar[y][i] = i % 11 == 0 ? NaN : std::sin(i * 0.01);
+        }
+        page.IncertVar[x][1] = 0.5;
+        page.IncertVar[y] = TVecteur();
+    }
+    tabPages[1]->ValeurVar[y] = TVecteur(100, 2.5); // a column that could not grow with its page
+    const QString copie = dossier.filePath("copie.tw3");
+    const QString pris = dossier.filePath("pris.tw3");
+    ASSERT_TRUE(EcritFichierTw3(copie, TmodeEcritureTw3::copie));
+
+    const std::unique_ptr<TinstantaneTw3> instantane = InstantaneTw3(pris);
+    ASSERT_NE(instantane, nullptr);
+    EXPECT_FALSE(QFileInfo::exists(pris)) << "nothing is stored while the document is taken";
+    tabPages[1]->ValeurVar[x][5] = 99;
+    tabPages[1]->EcritNmes(10);
+    tabPages[2].reset();
+    EXPECT_TRUE(EcritInstantaneTw3(*instantane));
+    EXPECT_EQ(Contenu(pris), Contenu(copie));
+
+    // A file that cannot be stored leaves no half of it, and says so to its caller alone.
+    TinstantaneTw3 ailleurs = *instantane;
+    ailleurs.nom = dossier.filePath("absent/pris.tw3");
+    EXPECT_FALSE(EcritInstantaneTw3(ailleurs));
+    EXPECT_FALSE(QFileInfo::exists(ailleurs.nom));
+    EXPECT_TRUE(utilisateur.erreurs.empty());
+}

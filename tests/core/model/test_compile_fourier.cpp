@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstring>
+#include <functional>
 #include <numbers>
+#include <tuple>
 
 namespace {
 
@@ -197,3 +200,92 @@ TEST_F(FourierPage, ModelValuedColumns)
 }
 
 } // namespace
+
+// A filtered column recalculated after any change of what it reads holds the very bytes of a
+// document computed from scratch on the changed values: the column, its spectrum and the spectrum
+// of its signal.
+class FiltreSuivi : public FourierPage {
+protected:
+    struct Etat {
+        std::vector<double> g, spectreG, spectreY;
+    };
+    static Etat Lit()
+    {
+        const Tpage& page = *tabPages[1];
+        const auto n = static_cast<std::size_t>(page.NbreFFT);
+        const auto spectre = [&](const char* nom) {
+            const TVecteur& re = page.FFTreel[IndexGrandeur(nom)];
+            return std::vector<double>(re.begin(),
+                                       re.begin() + static_cast<std::ptrdiff_t>(std::min(n, re.size())));
+        };
+        return {Colonne("g"), spectre("g"), spectre("y")};
+    }
+    static void ExpectMemesOctets(const Etat& a, const Etat& b)
+    {
+        for (const auto& [x, y, nom] :
+             {std::tuple{&a.g, &b.g, "g"}, std::tuple{&a.spectreG, &b.spectreG, "g spectrum"},
+              std::tuple{&a.spectreY, &b.spectreY, "y spectrum"}}) {
+            ASSERT_EQ(x->size(), y->size()) << nom;
+            EXPECT_EQ(std::memcmp(x->data(), y->data(), x->size() * sizeof(double)), 0) << nom;
+        }
+    }
+    void Document(double frequence, double coupure, int ligneChangee)
+    {
+        RazDocument();
+        InitialisationCompile();
+        Signal(1000,
+               [=](double t) { return std::sin(2 * pi * frequence * t) + 0.3 * std::sin(2 * pi * 200 * t); });
+        if (ligneChangee >= 0)
+            tabPages[1]->ValeurVar[IndexGrandeur("y")][static_cast<std::size_t>(ligneChangee)] = 5;
+        // The cut-off a parameter of the page, as typed in the table.
+        const TcodeGrandeur fc = Donnee("fc", "Hz", Constante)->indexG;
+        tabPages[1]->ValeurConst[fc] = coupure;
+        Memo({"g=FILTRE(y,1/(1+j*f/fc))"});
+    }
+};
+
+TEST_F(FiltreSuivi, AFilteredColumnFollowsEveryChangeOfWhatItReads)
+{
+    struct Cas {
+        const char* change;
+        std::function<void()> applique;
+        double frequence, coupure;
+        int ligne;
+    };
+    const Cas cas[] = {
+        {"nothing", [] {}, 50, 100, -1},
+        {"a value of the signal", [] { tabPages[1]->ValeurVar[IndexGrandeur("y")][321] = 5; }, 50, 100, 321},
+        {"the signal",
+         [] {
+             Genere("y", [](int i) {
+                 const double t = i * 0.001;
+                 return std::sin(2 * pi * 60 * t) + 0.3 * std::sin(2 * pi * 200 * t);
+             });
+         },
+         60, 100, -1},
+        {"the parameter of the transfer function",
+         [] { tabPages[1]->ValeurConst[IndexGrandeur("fc")] = 40; },
+         50, 40, -1},
+        {"the spectrum of the signal, shown over a range",
+         [] {
+             Tpage& page = *tabPages[1];
+             page.debutFFT = 100;
+             page.finFFT = 400;
+             GenereSpectreFourierP(page, static_cast<TcodeGrandeur>(IndexGrandeur("y")));
+             page.debutFFT = 0;
+             page.finFFT = 999;
+         },
+         50, 100, -1},
+        {"the filtered column itself", [] { tabPages[1]->ValeurVar[IndexGrandeur("g")][10] = 0; }, 50, 100,
+         -1},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.change);
+        Document(c.frequence, c.coupure, c.ligne);
+        const Etat frais = Lit();
+        Document(50, 100, -1);
+        c.applique();
+        RecalculP(*tabPages[1]);
+        ExpectMemesOctets(Lit(), frais);
+    }
+}

@@ -417,29 +417,50 @@ TEST_F(RoutesDocument, SauvegardeAutomatique)
     EXPECT_FALSE(QFileInfo::exists(autosave));
 
     ASSERT_TRUE(cadre.LitFichier(Document("a.tw3"), false, false));
+    // The document just read is its file: the triggers that follow the open write nothing.
+    cadre.NbreGrandeursSauvees = 0;
+    cadre.VerifSauvegardeGrandeurs();
+    cadre.SauveEtatCourant();
+    EXPECT_TRUE(cadre.copies.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(autosave));
     Tpage& page = *tabPages[1];
-    modifDonnees = true;
-    // Rows typed: the ninth beyond the last save writes, the next one nine rows later.
+    // Rows typed, each a change: the ninth beyond the last save writes, the next one nine rows
+    // later.
     for (int lignes = 3; lignes <= 20; ++lignes) {
         page.EcritNmes(lignes);
         page.ValeurVar[IndexGrandeur("x")][lignes - 1] = lignes;
+        modifDonnees = true;
         cadre.VerifSauvegardeLignes(page);
     }
     EXPECT_EQ(cadre.copies.size(), 2);
     EXPECT_EQ(page.NbrePointsSauves, 20);
+    cadre.AttendSauvegarde();
     EXPECT_TRUE(QFileInfo::exists(autosave));
     EXPECT_TRUE(modifDonnees) << "the autosave is no save of the user's";
 
-    // Compilations: a new quantity saves; within ten minutes without one, nothing.
+    // Nothing changed since: a trigger writes nothing, and the file stays as it was.
+    const QByteArray ecrit = Contenu(autosave);
     cadre.copies.clear();
+    cadre.SauveEtatCourant();
+    cadre.AttendSauvegarde();
+    EXPECT_TRUE(cadre.copies.isEmpty());
+    EXPECT_EQ(Contenu(autosave), ecrit);
+
+    // Compilations: a new quantity saves; within ten minutes without one, nothing; the first
+    // after ten minutes saves what changed.
     cadre.heure = cadre.HeureSauvegarde + dixMinutes / 2;
     cadre.VerifSauvegardeGrandeurs();
     cadre.VerifSauvegarde();
     EXPECT_TRUE(cadre.copies.isEmpty());
     Ajoute("y");
+    modifDonnees = true;
     cadre.VerifSauvegardeGrandeurs();
     EXPECT_EQ(cadre.copies.size(), 1);
     EXPECT_EQ(cadre.NbreGrandeursSauvees, NbreGrandeurs);
+    cadre.heure += dixMinutes * 1.01;
+    cadre.VerifSauvegarde();
+    EXPECT_EQ(cadre.copies.size(), 1) << "nothing changed since";
+    modifDonnees = true;
     cadre.heure += dixMinutes * 1.01;
     cadre.VerifSauvegarde();
     EXPECT_EQ(cadre.copies.size(), 2);

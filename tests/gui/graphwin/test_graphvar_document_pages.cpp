@@ -160,6 +160,59 @@ TEST_F(DocumentPages, EnregistreSansChangementGardeLesPagesAjustees)
     }
 }
 
+// A document opened shows the fit it stores, curve included: its model is drawn with the
+// parameters written rather than fitted again, even where they are not the best ones (typed by
+// the user, or from a run of the fit stopped early).
+TEST_F(DocumentPages, UnDocumentOuvertMontreLAjustementQuIlGarde)
+{
+    OuvreSerie();
+    Ajuste();
+    const auto parametre = [](const char* nom) -> double& {
+        for (int k = 1; k <= NbreParametres[ParamNormal]; ++k)
+            if (tabParametres[ParamNormal][k]->nom == QLatin1String(nom))
+                return tabPages[1]->ValeurParam[ParamNormal][k];
+        ADD_FAILURE() << nom;
+        static double rien = 0;
+        return rien;
+    };
+    parametre("a") = 2.5;
+    parametre("b") = 1.25;
+    Rouvre(Enregistre("ecrits.tw3"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return tabPages[1]->ModeleCalcule; }, 5000));
+    EXPECT_EQ(parametre("a"), 2.5);
+    EXPECT_EQ(parametre("b"), 1.25);
+    const Tpage& page = *tabPages[1];
+    for (int i = 0; i < page.nmes(); ++i)
+        EXPECT_DOUBLE_EQ(page.ValeurTheorique[1][i], 2.5 * page.ValeurVar[0][i] + 1.25) << i;
+    EXPECT_FALSE(modifDonnees);
+}
+
+// A document just opened is its file: its expressions compiled after the open and any other
+// occasion of an autosave write nothing until it changes.
+TEST_F(DocumentPages, UnDocumentOuvertSansChangementNEstPasSauveAutomatiquement)
+{
+    OuvreSerie();
+    Ajuste();
+    const QString chemin = Enregistre("serie.tw3");
+    const QString sauvegarde = cadre->nomFichierSauvegarde;
+    ASSERT_FALSE(sauvegarde.isEmpty());
+    QFile::remove(sauvegarde);
+    // As in a program just started: every quantity is new to the autosave.
+    cadre->NbreGrandeursSauvees = 0;
+    Rouvre(chemin);
+    ASSERT_TRUE(QTest::qWaitFor([] { return tabPages[1]->ModeleCalcule; }, 5000));
+    cadre->SauveEtatCourant();
+    cadre->AttendSauvegarde();
+    EXPECT_FALSE(QFile::exists(sauvegarde));
+    EXPECT_EQ(enregistrements, 0);
+
+    tabPages[1]->ValeurVar[1][3] = 11;
+    modifDonnees = true;
+    cadre->SauveEtatCourant();
+    cadre->AttendSauvegarde();
+    EXPECT_TRUE(QFile::exists(sauvegarde));
+}
+
 // Once the fitted parameters are saved as page constants, the next page is fitted in turn and
 // shows its own results.
 TEST_F(DocumentPages, ApresSauverLesParametresChaquePageMontreSonAjustement)

@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -119,6 +120,40 @@ TEST_F(Documents, OuvrirAvecLeFiltrePascoOuUnAutre)
     Commande("FileOpenItem")->trigger();
     EXPECT_EQ(lus, QStringList({"capteur.txt pasco", "capteur.txt"}));
     EXPECT_EQ(cadre->indexFiltre, 2);
+}
+
+// A file the desktop's type guess would read: a PDF under a name without extension.
+TEST_F(Documents, FileDialogsTellFilesByTheirNamesAlone)
+{
+    Cree();
+    Lecteur(TformatFichier::csv, TusageLecteur::ouverture);
+    const QString pdf = Fichier("mesure", "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj\n<<>>\nendobj\n");
+    const QString tableau = Fichier("releve.csv");
+    ASSERT_NE(QFileIconProvider().type(QFileInfo(pdf)), "File") << "the fixture is not read as a PDF";
+    const auto typeVu = [pdf](QFileDialog* d) {
+        return d->iconProvider() ? d->iconProvider()->type(QFileInfo(pdf)) : QString();
+    };
+
+    // File > Open, the path typed whole.
+    QString type;
+    QuandModal<QFileDialog>([&](QFileDialog* d) {
+        type = typeVu(d);
+        d->findChild<QLineEdit*>("fileNameEdit")->setText(tableau);
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    Commande("FileOpenItem")->trigger();
+    EXPECT_EQ(type, "File");
+    EXPECT_EQ(lus, QStringList{"releve.csv"});
+
+    // A dialog made by another window of the program.
+    type.clear();
+    QuandModal<QFileDialog>([&](QFileDialog* d) {
+        type = typeVu(d);
+        d->reject();
+    });
+    QFileDialog::getOpenFileName(cadre.get(), QString(), dossier.path(), QString(), nullptr,
+                                 QFileDialog::DontUseNativeDialog);
+    EXPECT_EQ(type, "File");
 }
 
 TEST_F(Documents, UnSonOuvreSaFenetreSansDocumentNiMessage)
@@ -257,6 +292,7 @@ TEST_F(Documents, LaQuestionDeSauvegardeALaFermeture)
 
     // After an autosave the document still counts as modified: the close still asks.
     cadre->SauveEtatCourant();
+    cadre->AttendSauvegarde();
     EXPECT_TRUE(QFile::exists(cadre->nomFichierSauvegarde));
     EXPECT_TRUE(modifDonnees);
     question.clear();

@@ -316,6 +316,7 @@ TEST_F(Grilles, LesLignesTapeesEtLeMemoCompileAtteignentLaSauvegardeAutomatique)
         Tape(grille, r, 1, QString::number(10 + r));
     }
     ASSERT_EQ(tabPages[1]->nmes(), 9);
+    cadre->AttendSauvegarde();
     ASSERT_TRUE(QFile::exists(sauvegarde));
     QFile::remove(sauvegarde);
 
@@ -323,10 +324,12 @@ TEST_F(Grilles, LesLignesTapeesEtLeMemoCompileAtteignentLaSauvegardeAutomatique)
     // again, memo included, after them.
     memo->setPlainText("v=3*x");
     f.CompileMemo();
+    cadre->AttendSauvegarde();
     EXPECT_FALSE(QFile::exists(sauvegarde));
     cadre->HeureSauvegarde -= 1.01 / 144;
     memo->setPlainText("v=4*x");
     f.CompileMemo();
+    cadre->AttendSauvegarde();
     QFile fichier(sauvegarde);
     ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
     const QByteArray contenu = fichier.readAll();

@@ -1,0 +1,327 @@
+// A long recording as users make them: 20 s at 48 kHz, 10^6 rows of t, x, y, with a product and
+// a filtered column computed from the expressions and a straight line fitted to x. Each action
+// the user waits on is timed as the program runs it without its windows: reading the saved native
+// and XML documents back (then compiling their expressions and showing the stored fit), opening
+// the CSV table, compiling the four expressions, the fit, and deleting a row then undoing it. Each
+// is printed beside reading the same CSV table with a plain strtod loop, and its ratio to it.
+#include "fenetre_modelisation.h"
+#include "io/csv.h"
+#include "io/tw3.h"
+#include "io/txml.h"
+#include "model/compile.h"
+#include "model/compile_undo.h"
+#include "ratios.h"
+#include "reglages/options_reglages.h"
+#include "shell/valeurs_memo.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int nbreLignes = 1000000;
+const QStringList memo = {"p=x*y", "g=FILTRE(x,1/(1+j*f/2000))", "xm=MOY(x)", "ym=MAX(y)"};
+const QString modele = QStringLiteral("x=a*t+b");
+
+QTemporaryDir& Dossier()
+{
+    static QTemporaryDir dossier;
+    return dossier;
+}
+
+// The files go to a folder of their own, removed at the end, unless ENREGISTREMENT_LONG names one
+// where they are left (to open them in the program), and read again by the next run.
+QString Chemin(const char* nom)
+{
+    const QString garde = qEnvironmentVariable("ENREGISTREMENT_LONG");
+    return garde.isEmpty() ? Dossier().filePath(QString::fromLatin1(nom)) : garde + QLatin1Char('/') + nom;
+}
+
+double Bruit(std::uint32_t i)
+{
+    std::uint32_t x = i * 2654435761u ^ 0x9e3779b9u;
+    x ^= x >> 13;
+    x *= 0x5bd1e995u;
+    x ^= x >> 15;
+    return (x & 0xffffff) / double(1 << 23) - 1;
+}
+
+// The window of the fit: the model drawn over every row, as the graph shows it.
+class FenetreLongue : public FenetreBench {
+protected:
+    bool ExtrapoleModele() const override { return true; }
+};
+
+TvueDocumentMemoire& Vue()
+{
+    static TvueDocumentMemoire vue;
+    return vue;
+}
+
+FenetreLongue& Fenetre()
+{
+    static FenetreLongue fenetre;
+    return fenetre;
+}
+
+// The fit's model made ready on the document as it stands, the parameters as they are.
+void PrepareModele()
+{
+    FenetreLongue& f = Fenetre();
+    f.lignes = QStringList{modele};
+    f.etatModele.vide();
+    NbreModeles = 0;
+    NbreModelesDefinis = 0;
+    int pos = 0, lon = 0;
+    f.VerifSyntaxeModele(pos, lon);
+    f.verifGraphe = false;
+    f.PrepareModele();
+    Tpage& page = *tabPages[pageCourante];
+    page.Debut[1] = 0;
+    page.Fin[1] = page.nmes() - 1;
+}
+
+int Parametre(const char* nom)
+{
+    for (int k = 1; k <= NbreParametres[ParamNormal]; ++k)
+        if (tabParametres[ParamNormal][k]->nom == QLatin1String(nom))
+            return k;
+    return 1;
+}
+
+void Ajuste()
+{
+    Tpage& page = *tabPages[pageCourante];
+    page.ValeurParam[ParamNormal][Parametre("a")] = 1;
+    page.ValeurParam[ParamNormal][Parametre("b")] = 0;
+    Fenetre().AjusteModeles(true);
+}
+
+bool CompileMemo()
+{
+    QStringList lignes = memo;
+    return CompileLignesMemo(lignes).ok;
+}
+
+// The recording with its expressions compiled and its model fitted.
+void Enregistrement()
+{
+    InitialisationCompile();
+    FixeVueDocument(&Vue());
+    RazDocument();
+    avecLevenberg = true;
+    avecChi2 = false;
+    const char* unites[] = {"s", "V", "V"};
+    int u = 0;
+    for (const char* nom : {"t", "x", "y"}) {
+        auto g = std::make_unique<Tgrandeur>();
+        g->init(nom, unites[u++], QString(), Variable);
+        AjouteGrandeur(g);
+    }
+    MajListesGrandeurs();
+    NouvellePage();
+    Tpage& page = *tabPages[1];
+    page.EcritNmes(nbreLignes);
+    constexpr double pi = 3.141592653589793;
+    for (int i = 0; i < nbreLignes; ++i) {
+        const auto r = static_cast<std::size_t>(i);
+        const double t = i / 48000.0;
+        page.ValeurVar[0][r] = t;
+        page.ValeurVar[1][r] = 0.3 * std::sin(2 * pi * 440 * t) + 2 * t + 0.05 * Bruit(r);
+        page.ValeurVar[2][r] = 0.2 * std::cos(2 * pi * 3000 * t) + 0.05 * Bruit(r + 7);
+    }
+    pageCourante = 1;
+    CompileMemo();
+    Vue().memo = memo;
+    Vue().modele = QStringList{modele};
+    PrepareModele();
+    Ajuste();
+}
+
+// The files, written once from the recording: the native and XML documents and the CSV table
+// of t, x and y (a names line, a units line, then the rows, about 34 MB).
+void EcritFichiers()
+{
+    static bool ecrits = false;
+    if (ecrits)
+        return;
+    ecrits = true;
+    // Files left by an earlier run are read again as they are.
+    if (!qEnvironmentVariable("ENREGISTREMENT_LONG").isEmpty() && QFile::exists(Chemin("long.tw3")) &&
+        QFile::exists(Chemin("long.txml")) && QFile::exists(Chemin("long.csv"))) {
+        InitialisationCompile();
+        FixeVueDocument(&Vue());
+        return;
+    }
+    Enregistrement();
+    EcritFichierTw3(Chemin("long.tw3"), TmodeEcritureTw3::copie);
+    EcritDocumentXML(Chemin("long.txml"));
+    std::FILE* f = std::fopen(Chemin("long.csv").toLocal8Bit().constData(), "wb");
+    std::fputs("t;x;y\r\ns;V;V\r\n", f);
+    const Tpage& page = *tabPages[1];
+    for (int i = 0; i < nbreLignes; ++i) {
+        const auto r = static_cast<std::size_t>(i);
+        std::fprintf(f, "%.8g;%.9g;%.9g\r\n", page.ValeurVar[0][r], page.ValeurVar[1][r],
+                     page.ValeurVar[2][r]);
+    }
+    std::fclose(f);
+}
+
+// Runs the action once per iteration.
+template <typename Action> void Mesure(benchmark::State& etat, Action action)
+{
+    for (auto _ : etat)
+        action();
+}
+
+// The reference: the CSV table read into three columns by a plain std::from_chars loop over its
+// bytes.
+void BM_LectureBoucle(benchmark::State& etat)
+{
+    EcritFichiers();
+    const QByteArray nom = Chemin("long.csv").toLocal8Bit();
+    std::vector<double> colonnes[3];
+    std::vector<char> octets;
+    Mesure(etat, [&] {
+        std::FILE* f = std::fopen(nom.constData(), "rb");
+        std::fseek(f, 0, SEEK_END);
+        octets.resize(static_cast<std::size_t>(std::ftell(f)));
+        std::fseek(f, 0, SEEK_SET);
+        benchmark::DoNotOptimize(std::fread(octets.data(), 1, octets.size(), f));
+        std::fclose(f);
+        for (auto& c : colonnes)
+            c.clear();
+        const char* p = octets.data();
+        const char* const fin = p + octets.size();
+        // The two lines of names and units.
+        for (int l = 0; l < 2 && p < fin; ++p)
+            l += *p == '\n';
+        while (p < fin) {
+            for (auto& c : colonnes) {
+                double v = 0;
+                p = std::from_chars(p, fin, v).ptr;
+                c.push_back(v);
+                while (p < fin && (*p == ';' || *p == '\r' || *p == '\n'))
+                    ++p;
+            }
+        }
+        benchmark::DoNotOptimize(colonnes[2].data());
+    });
+}
+
+// Reading a saved document as a new one, then what the windows do after the read: the
+// expressions compiled and the stored fit shown.
+void Relit(const char* fichier, bool xml)
+{
+    RazDocument();
+    Vue().Vide();
+    NomFichierData = Chemin(fichier);
+    const bool lu = xml ? LitDocumentXML(NomFichierData) : LitFichierTw3();
+    if (!lu)
+        return;
+    QStringList lignes = Vue().memo;
+    CompileLignesMemo(lignes);
+    PrepareModele();
+    Fenetre().AjusteModeles(false);
+}
+
+void BM_RelectureTw3(benchmark::State& etat)
+{
+    EcritFichiers();
+    Mesure(etat, [] { Relit("long.tw3", false); });
+    if (NbrePages != 1 || tabPages[1]->nmes() != nbreLignes)
+        etat.SkipWithError("the document did not come back");
+}
+
+void BM_RelectureTxml(benchmark::State& etat)
+{
+    EcritFichiers();
+    Mesure(etat, [] { Relit("long.txml", true); });
+    if (NbrePages != 1 || tabPages[1]->nmes() != nbreLignes)
+        etat.SkipWithError("the document did not come back");
+}
+
+void BM_OuvertureCsv(benchmark::State& etat)
+{
+    EcritFichiers();
+    Mesure(etat, [&] {
+        RazDocument();
+        if (!ImporteFichierCSV(Chemin("long.csv"), true, false))
+            etat.SkipWithError("the table was not read");
+    });
+    if (NbrePages != 1 || tabPages[1]->nmes() != nbreLignes)
+        etat.SkipWithError("the rows did not all come");
+}
+
+void BM_Compilation(benchmark::State& etat)
+{
+    EcritFichiers();
+    Enregistrement();
+    Mesure(etat, [&] {
+        if (!CompileMemo())
+            etat.SkipWithError("the expressions did not compile");
+    });
+}
+
+void BM_Ajustement(benchmark::State& etat)
+{
+    EcritFichiers();
+    Enregistrement();
+    Mesure(etat, [] { Ajuste(); });
+    if (!tabPages[1]->ModeleCalcule)
+        etat.SkipWithError("the fit failed");
+}
+
+// A row deleted from the middle of the page, the page recalculated, then the deletion undone and
+// the page recalculated again, as the table's commands do.
+void BM_SuppressionAnnulation(benchmark::State& etat)
+{
+    EcritFichiers();
+    Enregistrement();
+    Mesure(etat, [] {
+        Tpage& page = *tabPages[1];
+        SupprimeLignes(page, nbreLignes / 2, nbreLignes / 2);
+        RecalculP(page);
+        if (std::unique_ptr<Tsauvegarde> record = pileSauvegarde.Pop())
+            record->Restaure();
+        RecalculP(*tabPages[1]);
+    });
+    if (tabPages[1]->nmes() != nbreLignes)
+        etat.SkipWithError("the row did not come back");
+}
+
+} // namespace
+
+BENCHMARK(BM_LectureBoucle)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RelectureTw3)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RelectureTxml)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OuvertureCsv)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Compilation)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Ajustement)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SuppressionAnnulation)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char** argv)
+{
+    // The runs repeated and interleaved: a machine whose load changes weighs on every action alike.
+    constexpr int repetitions = 5;
+    const std::string fois = "/iterations:1";
+    const auto mesure = [&](const char* nom) { return std::string(nom) + fois; };
+    const std::string reference = mesure("BM_LectureBoucle");
+    return ratios::ExecuteAlterne(argc, argv, repetitions,
+                                  {{mesure("BM_RelectureTw3"), reference, "goal: 1 s"},
+                                   {mesure("BM_RelectureTxml"), reference, "goal: 1 s"},
+                                   {mesure("BM_OuvertureCsv"), reference, "goal: 1 s"},
+                                   {mesure("BM_Compilation"), reference, "goal: 0.5 s"},
+                                   {mesure("BM_Ajustement"), reference, "goal: 0.5 s"},
+                                   {mesure("BM_SuppressionAnnulation"), reference, "goal: 0.3 s"}});
+}
