@@ -3,7 +3,8 @@
 // the user waits on is timed as the program runs it without its windows: reading the saved native
 // and XML documents back (then compiling their expressions and showing the stored fit), opening
 // the CSV table, compiling the four expressions, the fit, and deleting a row then undoing it. Each
-// is printed beside reading the same CSV table with a plain strtod loop, and its ratio to it.
+// is printed beside reading the same CSV table with a plain loop, and its ratio to it.
+#include "enregistrement_long.h"
 #include "fenetre_modelisation.h"
 #include "io/csv.h"
 #include "io/tw3.h"
@@ -19,9 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <charconv>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -29,9 +28,9 @@
 
 namespace {
 
-constexpr int nbreLignes = 1000000;
-const QStringList memo = {"p=x*y", "g=FILTRE(x,1/(1+j*f/2000))", "xm=MOY(x)", "ym=MAX(y)"};
-const QString modele = QStringLiteral("x=a*t+b");
+using enregistrement::nbreLignes;
+const QStringList memo = enregistrement::Memo();
+const QString modele = enregistrement::Modele();
 
 QTemporaryDir& Dossier()
 {
@@ -45,15 +44,6 @@ QString Chemin(const char* nom)
 {
     const QString garde = qEnvironmentVariable("ENREGISTREMENT_LONG");
     return garde.isEmpty() ? Dossier().filePath(QString::fromLatin1(nom)) : garde + QLatin1Char('/') + nom;
-}
-
-double Bruit(std::uint32_t i)
-{
-    std::uint32_t x = i * 2654435761u ^ 0x9e3779b9u;
-    x ^= x >> 13;
-    x *= 0x5bd1e995u;
-    x ^= x >> 15;
-    return (x & 0xffffff) / double(1 << 23) - 1;
 }
 
 // The window of the fit: the model drawn over every row, as the graph shows it.
@@ -132,13 +122,12 @@ void Enregistrement()
     NouvellePage();
     Tpage& page = *tabPages[1];
     page.EcritNmes(nbreLignes);
-    constexpr double pi = 3.141592653589793;
     for (int i = 0; i < nbreLignes; ++i) {
         const auto r = static_cast<std::size_t>(i);
-        const double t = i / 48000.0;
-        page.ValeurVar[0][r] = t;
-        page.ValeurVar[1][r] = 0.3 * std::sin(2 * pi * 440 * t) + 2 * t + 0.05 * Bruit(r);
-        page.ValeurVar[2][r] = 0.2 * std::cos(2 * pi * 3000 * t) + 0.05 * Bruit(r + 7);
+        const enregistrement::Ligne ligne = enregistrement::Valeurs(i);
+        page.ValeurVar[0][r] = ligne.t;
+        page.ValeurVar[1][r] = ligne.x;
+        page.ValeurVar[2][r] = ligne.y;
     }
     pageCourante = 1;
     CompileMemo();
@@ -166,15 +155,7 @@ void EcritFichiers()
     Enregistrement();
     EcritFichierTw3(Chemin("long.tw3"), TmodeEcritureTw3::copie);
     EcritDocumentXML(Chemin("long.txml"));
-    std::FILE* f = std::fopen(Chemin("long.csv").toLocal8Bit().constData(), "wb");
-    std::fputs("t;x;y\r\ns;V;V\r\n", f);
-    const Tpage& page = *tabPages[1];
-    for (int i = 0; i < nbreLignes; ++i) {
-        const auto r = static_cast<std::size_t>(i);
-        std::fprintf(f, "%.8g;%.9g;%.9g\r\n", page.ValeurVar[0][r], page.ValeurVar[1][r],
-                     page.ValeurVar[2][r]);
-    }
-    std::fclose(f);
+    enregistrement::EcritCsv(Chemin("long.csv"));
 }
 
 // Runs the action once per iteration.
@@ -189,33 +170,11 @@ template <typename Action> void Mesure(benchmark::State& etat, Action action)
 void BM_LectureBoucle(benchmark::State& etat)
 {
     EcritFichiers();
-    const QByteArray nom = Chemin("long.csv").toLocal8Bit();
-    std::vector<double> colonnes[3];
-    std::vector<char> octets;
+    enregistrement::LectureBoucle boucle;
+    const QString nom = Chemin("long.csv");
     Mesure(etat, [&] {
-        std::FILE* f = std::fopen(nom.constData(), "rb");
-        std::fseek(f, 0, SEEK_END);
-        octets.resize(static_cast<std::size_t>(std::ftell(f)));
-        std::fseek(f, 0, SEEK_SET);
-        benchmark::DoNotOptimize(std::fread(octets.data(), 1, octets.size(), f));
-        std::fclose(f);
-        for (auto& c : colonnes)
-            c.clear();
-        const char* p = octets.data();
-        const char* const fin = p + octets.size();
-        // The two lines of names and units.
-        for (int l = 0; l < 2 && p < fin; ++p)
-            l += *p == '\n';
-        while (p < fin) {
-            for (auto& c : colonnes) {
-                double v = 0;
-                p = std::from_chars(p, fin, v).ptr;
-                c.push_back(v);
-                while (p < fin && (*p == ';' || *p == '\r' || *p == '\n'))
-                    ++p;
-            }
-        }
-        benchmark::DoNotOptimize(colonnes[2].data());
+        boucle.Lit(nom);
+        benchmark::DoNotOptimize(boucle.colonnes[2].data());
     });
 }
 

@@ -18,6 +18,7 @@
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
 #include "util/tavutil_texte.h"
+#include "util/travail_long.h"
 
 #include <QDate>
 #include <QLocale>
@@ -361,6 +362,9 @@ void ChargeLignes(EtatImportCSV& e)
         }
         LitLigneTable(e, true);
         SauteLignesHorsTable(e, true);
+        // Between two rows the page holds together.
+        if ((r & 4095) == 0)
+            PermetEvenements();
     }
 
     if (e.colonneHeure != grandeurInconnue && e.colonneDate != grandeurInconnue &&

@@ -10,6 +10,7 @@
 #include "util/tavutil_fichier_vue.h"
 #include "util/tavutil_nombres.h"
 #include "util/tavutil_reel_rapide.h"
+#include "util/travail_long.h"
 #include "util/nan.h"
 
 #include <QByteArray>
@@ -215,6 +216,9 @@ int LitLignesValeurs(int n, const std::vector<TVecteur*>& colonnes, bool& comple
     const int nombre = static_cast<int>(colonnes.size());
     std::vector<double> valeurs(colonnes.size());
     for (int i = 0; i < n; ++i) {
+        // The page already has its rows: a window painted meanwhile reads them as they come.
+        if ((i & 4095) == 0)
+            PermetEvenements();
         const QByteArrayView ligne = LitVueBrute();
         if (DebutSection(ligne)) {
             complet = false;

@@ -2,6 +2,7 @@
 
 #include "util/tavutil_nombres.h"
 #include "util/tavutil_texte.h"
+#include "util/travail_long.h"
 
 #include <algorithm>
 #include <charconv>
@@ -49,6 +50,9 @@ template <typename Caractere> void Decoupe(const Caractere* texte, qsizetype n, 
 {
     qsizetype p = 0;
     while (p < n) {
+        // The numbers go to a list of their own: the document stays as it was meanwhile.
+        if ((valeurs.size() & 4095) == 0)
+            PermetEvenements();
         while (p < n && static_cast<char32_t>(texte[p]) <= U' ')
             ++p;
         const qsizetype debut = p;

@@ -12,6 +12,7 @@
 #include "util/maths_courbe.h"
 #include "util/maths_lineaire.h"
 #include "util/maths_lissage.h"
+#include "util/travail_long.h"
 
 #include <algorithm>
 #include <array>
@@ -154,6 +155,7 @@ bool CalculFiltrage(Tpage& page, Tgrandeur& q, Telement* N)
     PlageComplete plage(page);
     GenereSpectreFourierP(page, x);
     page.NewFourierP(q.indexG);
+    PermetEvenements();
     const auto k = static_cast<std::size_t>(q.indexG);
     TVecteur& Qr = page.FFTreel[k];
     TVecteur& Qi = page.FFTimag[k];
@@ -176,6 +178,7 @@ bool CalculFiltrage(Tpage& page, Tgrandeur& q, Telement* N)
         });
     if (!complet)
         return false;
+    PermetEvenements();
     Symetrise(Qr, Qi, page.NbreFFT);
     InverseVersColonne(page, q);
     return true;
@@ -720,6 +723,7 @@ void CalculColonneFourier(Tpage& page, TcodeGrandeur index)
     case g_filtrage: {
         std::uint64_t entrees = 0;
         const bool suivi = N->varx != nullptr && EntreesFiltre(page, q, N->varx->indexG, entrees);
+        PermetEvenements();
         if (CalculFiltrage(page, q, N) && suivi)
             NoteFiltre(page, q, N->varx->indexG, entrees);
         else

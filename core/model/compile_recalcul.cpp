@@ -16,6 +16,7 @@
 #include "model/compile_recalcul_interne.h"
 #include "util/erreurs.h"
 #include "util/tavutil_messages.h"
+#include "util/travail_long.h"
 
 #include <algorithm>
 #include <cmath>
@@ -163,6 +164,8 @@ void CalculLigneParLigne(Tpage& page, Tgrandeur& g)
     const double* diviseur = versUniteImposee ? &g.coeffSI : nullptr;
     TdernierEchec dernierEchec;
     for (int b = debut; b < n; b += TevaluationBloc::tailleBloc) {
+        if (((b - debut) & 0xffff) == 0)
+            PermetEvenements();
         const int nombre = std::min(TevaluationBloc::tailleBloc, n - b);
         const double* v = programme.Evalue(b, nombre);
         RangeBloc(valeurs.data() + b, programme, v, b, nombre, diviseur, dernierEchec);
@@ -430,17 +433,24 @@ void RecalculP(Tpage& page)
             break;
         }
     }
-    for (int i = 0; i < premier; ++i)
+    // Between two columns the page holds together: events may run there during long work.
+    for (int i = 0; i < premier; ++i) {
+        PermetEvenements();
         CalculGrandeurRecalcul(page, static_cast<TcodeGrandeur>(i));
+    }
     if (!systemesSautes) {
         premier = NbreGrandeurs;
         ResoutRecurrences(page, premier);
         ResoutEquationsDifferentielles(page, premier);
     }
-    for (int i = premier + 1; i < NbreGrandeurs; ++i)
+    for (int i = premier + 1; i < NbreGrandeurs; ++i) {
+        PermetEvenements();
         CalculGrandeurRecalcul(page, static_cast<TcodeGrandeur>(i));
-    for (int i = 0; i < NbreGrandeurs; ++i)
+    }
+    for (int i = 0; i < NbreGrandeurs; ++i) {
+        PermetEvenements();
         CalculIncertG(page, static_cast<TcodeGrandeur>(i));
+    }
     page.ModifiedP = false;
 }
 

@@ -13,6 +13,7 @@
 #include "util/erreurs.h"
 #include "util/inifile.h"
 #include "util/tavutil_messages.h"
+#include "util/travail_long.h"
 
 #include "io/tw3_ecriture.h"
 
@@ -339,6 +340,9 @@ bool TcadreDocument::Ouvre(const QString& FileName, bool verif, TformatFichier f
     // Kept until the file is read: a refused file gives the document back.
     const std::unique_ptr<TdocumentRemplace> garde = GardeDocument();
     PrepareNouveauDocument();
+    // From here to the end of the open the windows answer: the menus open, what would change the
+    // document waits for the end.
+    const TtravailLong travail;
     PrepareLecture(FileName);
     const bool pris = LitSelonFormat(format, TusageLecteur::ouverture, FileName, isPasco);
     // An acquisition window that took its file may wait for the user before it builds the

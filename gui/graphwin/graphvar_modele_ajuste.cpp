@@ -14,10 +14,12 @@
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
 #include "platform/couleurs.h"
+#include "platform/travail_long.h"
 #include "reglages/options_reglages.h"
 #include "reglages/tavmain_etat.h"
 #include "util/erreurs.h"
 #include "util/tavutil_messages.h"
+#include "util/travail_long.h"
 
 #include <QAction>
 #include <QApplication>
@@ -297,6 +299,11 @@ void TFgrapheVariab::TraiteMessage(std::uint32_t message, int parametre)
 {
     if (message == WM_TAV_PROGRES) {
         WMTavProgres(parametre);
+        return;
+    }
+    // A document being read: what was asked meanwhile runs once it is whole.
+    if (TravailLongEnCours()) {
+        plateforme::ApresTravailLong(this, [this, message, parametre] { TraiteMessage(message, parametre); });
         return;
     }
     if (AjustementFenetreEnCours()) {

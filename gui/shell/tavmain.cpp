@@ -14,6 +14,7 @@
 #include "platform/controles.h"
 #include "platform/curseurs.h"
 #include "platform/dialogue_fichier.h"
+#include "platform/travail_long.h"
 #include "reglages/options.h"
 #include "reglages/tavmain_etat.h"
 #include "shell/EphemerU.h"
@@ -242,10 +243,13 @@ TFTavinexoMain::TFTavinexoMain(const QStringList& arguments, QWidget* parent)
     PanneauPages = new TpanneauPages(*this);
     PanneauPages->OuvreAcquisition = [this](std::uint8_t mode) { OuvreFenetreAcquisition(mode); };
     FormCreate(arguments);
+    // While a document is read and compiled, under the hourglass, the menus still open.
+    plateforme::InstalleTravailLong(true);
 }
 
 TFTavinexoMain::~TFTavinexoMain()
 {
+    plateforme::InstalleTravailLong(false);
     qApp->removeEventFilter(this);
     for (TformatFichier format : {TformatFichier::video, TformatFichier::son, TformatFichier::image})
         for (TusageLecteur usage : {TusageLecteur::ouverture, TusageLecteur::fusion})

@@ -1,0 +1,367 @@
+// The long recording's actions in the running program, as the user waits on them: the frame made
+// as at start, offscreen, with its quantities and graph windows; each action started from the
+// event loop and timed until the loop is idle again with the graph drawn. Beside each time: the
+// longest an event waited for the loop (while the action ran, events posted from another thread
+// every few milliseconds; after it, each turn of the loop), how long a click on the File menu
+// during the action took to show the menu, and the ratio to reading the CSV table with a plain
+// loop.
+//
+// The actions: the CSV table opened, the four expressions compiled from the memo, the model fitted
+// with the Adjust button, the saved native and XML documents opened again in a fresh document, and
+// a cell typed, a row deleted from the table and the deletion undone.
+//
+// Usage: enregistrement_long_fenetres [runs]; BANC_ACTIONS="4,5" runs those actions alone (to
+// profile one of them).
+#include "../enregistrement_long.h"
+
+#include "graph/graphetav.h"
+#include "graphwin/graphvar.h"
+#include "io/tw3.h"
+#include "io/txml.h"
+#include "io/vuedocument.h"
+#include "model/compile.h"
+#include "model/compile_document.h"
+#include "reglages/options.h"
+#include "reglages/tavmain_etat.h"
+#include "shell/demarrage.h"
+#include "shell/tavmain.h"
+#include "shell/valeurs.h"
+#include "util/tavutil_messages.h"
+
+#include <QAbstractButton>
+#include <QAbstractEventDispatcher>
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The user: every question answered Yes, every box noted and printed at the end.
+class UtilisateurBanc : public TinterfaceUtilisateur {
+public:
+    void erreur(const QString& message, int) override { boites << message; }
+    bool question(const QString&, int, bool) override { return true; }
+    void message(const QString& texte) override { boites << texte; }
+    bool ouvreDocument(const QString&) override { return false; }
+    bool choisitRepertoire(QString&) override { return false; }
+    QStringList boites;
+};
+
+struct Mesure {
+    double duree = 0; // s, from the start of the action until the loop is idle again
+    double gel = 0;   // s, the longest the loop kept an event waiting
+    double menu = 0;  // s, from a click on the File menu during the action until the menu shows
+};
+
+// An event posted from another thread, with the time it was posted.
+class Appel : public QEvent {
+public:
+    static constexpr QEvent::Type type = static_cast<QEvent::Type>(QEvent::User + 17);
+    explicit Appel(qint64 poste) : QEvent(type), poste(poste) {}
+    qint64 poste;
+};
+
+// Receives the calls and keeps the longest wait.
+class Oreille : public QObject {
+public:
+    explicit Oreille(const QElapsedTimer& montre) : montre_(montre) {}
+    bool event(QEvent* e) override
+    {
+        if (e->type() != Appel::type)
+            return QObject::event(e);
+        attente = std::max(attente, montre_.nsecsElapsed() - static_cast<Appel*>(e)->poste);
+        return true;
+    }
+    qint64 attente = 0;
+
+private:
+    const QElapsedTimer& montre_;
+};
+
+class Programme {
+public:
+    Programme()
+    {
+        InitialiseTavutil(QCoreApplication::applicationFilePath());
+        InitialiseEmplacementsOptions(QCoreApplication::applicationFilePath());
+        InitialisationCompile();
+        FixeVueDocument(&vue);
+        FixeInterfaceUtilisateur(&utilisateur);
+        FixePompeMessages([] { QCoreApplication::processEvents(); });
+        EnregistreFenetresProgramme();
+        cadre = std::make_unique<TFTavinexoMain>(QStringList{QStringLiteral("/N")});
+        CableProgramme(*cadre);
+        cadre->resize(1280, 800);
+        cadre->show();
+        Attend();
+    }
+    ~Programme()
+    {
+        modifDonnees = false;
+        cadre.reset();
+        FixeVueDocument(nullptr);
+        FixeInterfaceUtilisateur(nullptr);
+        FinalisationCompile();
+    }
+
+    QString Chemin(const char* nom) const { return dossier.filePath(QString::fromLatin1(nom)); }
+
+    // Runs the action from the event loop; the loop then runs until nothing is left to do and
+    // the graph is drawn. Meanwhile another thread posts an event every few milliseconds, and,
+    // once the action has run for a twentieth of a second, a click on the File menu.
+    Mesure Lance(const std::function<void()>& action)
+    {
+        Mesure m;
+        QElapsedTimer montre;
+        montre.start();
+        Oreille oreille(montre);
+        QMenuBar* barre = cadre->menuBar();
+        QMenu* fichier = cadre->findChild<QMenu*>(QStringLiteral("MenuFile"));
+        const QPoint titre = barre->actionGeometry(fichier->menuAction()).center();
+        std::atomic<qint64> clicPoste = -1;
+        const auto ouvert = QObject::connect(fichier, &QMenu::aboutToShow, fichier, [&] {
+            if (const qint64 clic = clicPoste; clic >= 0 && m.menu == 0)
+                m.menu = (montre.nsecsElapsed() - clic) * 1e-9;
+            QMetaObject::invokeMethod(
+                fichier, [fichier] { fichier->hide(); }, Qt::QueuedConnection);
+        });
+        std::atomic<bool> fait = false;
+        std::thread appels([&] {
+            while (!fait) {
+                QCoreApplication::postEvent(&oreille, new Appel(montre.nsecsElapsed()));
+                if (clicPoste < 0 && montre.nsecsElapsed() > 50'000'000) {
+                    clicPoste = montre.nsecsElapsed();
+                    QCoreApplication::postEvent(
+                        barre, new QMouseEvent(QEvent::MouseButtonPress, titre, barre->mapToGlobal(titre),
+                                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(4));
+            }
+        });
+        QTimer::singleShot(0, [&] {
+            action();
+            fait = true;
+        });
+        while (!fait)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        appels.join();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        m.gel = oreille.attente * 1e-9;
+        // What the action left to the event loop: each turn of the loop is a wait.
+        Attend({}, &m.gel);
+        m.duree = montre.nsecsElapsed() * 1e-9;
+        QObject::disconnect(ouvert);
+        return m;
+    }
+
+    // Until the condition holds, the loop has nothing left and the graph is drawn.
+    void Attend(const std::function<bool()>& condition = {}, double* gel = nullptr)
+    {
+        QAbstractEventDispatcher* boucle = QAbstractEventDispatcher::instance();
+        int calmes = 0;
+        QElapsedTimer limite;
+        limite.start();
+        while (calmes < 3) {
+            if (limite.elapsed() > 60000) {
+                std::fprintf(stderr, "still busy after a minute\n");
+                return;
+            }
+            QElapsedTimer tour;
+            tour.start();
+            const bool occupe = boucle->processEvents(QEventLoop::AllEvents);
+            if (gel != nullptr)
+                *gel = std::max(*gel, tour.nsecsElapsed() * 1e-9);
+            const bool pret = (!condition || condition()) && GrapheDessine();
+            calmes = occupe || !pret ? 0 : calmes + 1;
+        }
+    }
+
+    static bool GrapheDessine()
+    {
+        if (FgrapheVariab == nullptr || pageCourante == 0 || FgrapheVariab->visibleRegion().isEmpty())
+            return true;
+        const TgrapheTav& g = *FgrapheVariab->Graphes[1];
+        return g.grapheOK && g.modif.vide();
+    }
+
+    // A fresh document, as in a program just started.
+    void Vide()
+    {
+        modifDonnees = false;
+        cadre->PrepareNouveauDocument();
+        Attend();
+    }
+
+    void CompileMemo(const QStringList& lignes)
+    {
+        FValeurs->FixeLignesMemo(lignes);
+        FValeurs->CompileMemo();
+    }
+
+    void Ajuste()
+    {
+        FgrapheVariab->AffichePanelModele(true);
+        FgrapheVariab->findChild<QTextEdit*>(QStringLiteral("memoModele"))
+            ->setPlainText(enregistrement::Modele());
+        Tpage& page = *tabPages[pageCourante];
+        for (int k = 1; k <= NbreParametres[ParamNormal]; ++k)
+            page.ValeurParam[ParamNormal][k] =
+                tabParametres[ParamNormal][k]->nom == QLatin1String("a") ? 1 : 0;
+        FgrapheVariab->findChild<QAbstractButton*>(QStringLiteral("AjusteBtn"))->click();
+    }
+
+    QTableView* Grille() const
+    {
+        auto* feuillets = FValeurs->findChild<QTabWidget*>(QStringLiteral("Feuillets"));
+        feuillets->setCurrentWidget(FValeurs->findChild<QWidget*>(QStringLiteral("VariabSheet")));
+        return FValeurs->findChild<QTableView*>(QStringLiteral("gridVariab"));
+    }
+
+    QTemporaryDir dossier;
+    UtilisateurBanc utilisateur;
+    TvueDocumentProgramme vue;
+    std::unique_ptr<TFTavinexoMain> cadre;
+};
+
+struct Resultat {
+    std::vector<double> durees, gels, menus;
+    static double Mediane(std::vector<double> v)
+    {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0 : v[v.size() / 2];
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The settings, autosave and recent files of the run stay in a folder of its own.
+    QTemporaryDir maison;
+    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "TMPDIR"})
+        qputenv(variable, maison.filePath(QString::fromLatin1(variable)).toUtf8());
+    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "TMPDIR"})
+        QDir().mkpath(maison.filePath(QString::fromLatin1(variable)));
+    QApplication application(argc, argv);
+    // The number of runs of each action, 3 unless given.
+    const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+
+    Programme programme;
+    const QString csv = programme.Chemin("long.csv");
+    const QString tw3 = programme.Chemin("long.tw3");
+    const QString txml = programme.Chemin("long.txml");
+    if (!enregistrement::EcritCsv(csv))
+        return 1;
+    // The documents saved once: the table opened, its expressions compiled and its model fitted.
+    programme.cadre->LitFichier(csv, false, false);
+    programme.Attend();
+    programme.CompileMemo(enregistrement::Memo());
+    programme.Ajuste();
+    programme.Attend();
+    if (!tabPages[1] || !tabPages[1]->ModeleCalcule) {
+        std::fprintf(stderr, "the fit failed\n");
+        return 1;
+    }
+    EcritFichierTw3(tw3, TmodeEcritureTw3::copie);
+    EcritDocumentXML(txml);
+
+    std::map<std::string, Resultat> resultats;
+    const std::vector<std::string> ordre = {"plain read of the CSV table",
+                                            "open the CSV table",
+                                            "compile 4 expressions",
+                                            "fit (Adjust)",
+                                            "reopen the .tw3",
+                                            "reopen the .txml",
+                                            "edit a cell",
+                                            "delete a row",
+                                            "undo the deletion"};
+    enregistrement::LectureBoucle boucle;
+    const auto note = [&](const std::string& nom, Mesure m) {
+        std::fprintf(stderr, "%s: %.3f s, frozen %.3f s, menu %.3f s\n", nom.c_str(), m.duree, m.gel, m.menu);
+        resultats[nom].durees.push_back(m.duree);
+        resultats[nom].gels.push_back(m.gel);
+        resultats[nom].menus.push_back(m.menu);
+    };
+    QTableView* grille = nullptr;
+    const int ligne = enregistrement::nbreLignes / 2;
+    // Each action with what makes it ready, untimed.
+    const std::vector<std::pair<std::function<void()>, std::function<void()>>> actions = {
+        {{}, [&] { boucle.Lit(csv); }},
+        {[&] { programme.Vide(); }, [&] { programme.cadre->LitFichier(csv, false, false); }},
+        {{}, [&] { programme.CompileMemo(enregistrement::Memo()); }},
+        {{}, [&] { programme.Ajuste(); }},
+        {[&] { programme.Vide(); }, [&] { programme.cadre->LitFichier(tw3, false, false); }},
+        {[&] { programme.Vide(); }, [&] { programme.cadre->LitFichier(txml, false, false); }},
+        {[&] { grille = programme.Grille(); },
+         [&] {
+             grille->model()->setData(grille->model()->index(ligne, 1), QStringLiteral("1.5"), Qt::EditRole);
+         }},
+        {{},
+         [&] {
+             grille->setFocus();
+             grille->selectionModel()->select(
+                 QItemSelection(grille->model()->index(ligne, 0), grille->model()->index(ligne, 2)),
+                 QItemSelectionModel::ClearAndSelect);
+             QKeyEvent appui(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+             QCoreApplication::sendEvent(grille, &appui);
+         }},
+        {{},
+         [&] {
+             if (QAction* annule = programme.cadre->findChild<QAction*>(QStringLiteral("RestaurerItem")))
+                 annule->trigger();
+         }},
+    };
+    std::vector<int> choisies;
+    for (const QString& n : qEnvironmentVariable("BANC_ACTIONS").split(u',', Qt::SkipEmptyParts))
+        choisies.push_back(n.toInt());
+    if (choisies.empty())
+        for (int a = 0; a < static_cast<int>(actions.size()); ++a)
+            choisies.push_back(a);
+    for (int r = 0; r < repetitions; ++r) {
+        for (const int a : choisies) {
+            const auto& [prepare, action] = actions[static_cast<std::size_t>(a)];
+            if (prepare)
+                prepare();
+            note(ordre[static_cast<std::size_t>(a)], programme.Lance(action));
+        }
+    }
+
+    const double reference = Resultat::Mediane(resultats[ordre[0]].durees);
+    std::printf("%-30s %9s %11s %9s %7s\n", "action (median of the runs)", "time (s)", "frozen (s)",
+                "menu (s)", "ratio");
+    for (const std::string& nom : ordre) {
+        const Resultat& r = resultats[nom];
+        const double duree = r.Mediane(r.durees);
+        if (r.durees.empty())
+            continue;
+        std::printf("%-30s %9.3f %11.3f %9.3f %7.2f\n", nom.c_str(), duree, Resultat::Mediane(r.gels),
+                    Resultat::Mediane(r.menus), reference > 0 ? duree / reference : 0.0);
+    }
+    for (const QString& boite : programme.utilisateur.boites)
+        std::printf("box shown: %s\n", qPrintable(boite));
+    return 0;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Long work the user waits on (a document read, then compiled): the windows go on answering.
+//
+// While a TtravailLong lives on the thread of the windows, the loops of that work call
+// PermetEvenements, which lets the pending events run (PompeMessages) once every few hundredths
+// of a second and costs a clock read otherwise. The loops call it only where the document holds
+// together (its columns as long as its rows say, each quantity bound to its column), so that a
+// window painted meanwhile reads it safely. The windows, told when the outermost work begins and
+// ends, hold meanwhile whatever would change the document or compute from it: the user's
+// commands, their own deferred work, their timers.
+#include <chrono>
+#include <functional>
+
+class TtravailLong {
+public:
+    TtravailLong();
+    ~TtravailLong();
+    TtravailLong(const TtravailLong&) = delete;
+    TtravailLong& operator=(const TtravailLong&) = delete;
+};
+
+// True while a TtravailLong lives.
+bool TravailLongEnCours();
+
+// Lets the pending events run when the last time they ran, or the start of the work, is long
+// enough ago; nothing outside long work, nor on another thread than the one that began it.
+void PermetEvenements();
+
+// The least time between two runs of the events (40 ms unless set); the one before is given back.
+std::chrono::milliseconds FixeIntervalleEvenements(std::chrono::milliseconds intervalle);
+
+// What the windows do when the outermost long work begins and when it ends; none by default.
+void FixeCrochetsTravailLong(std::function<void()> debut, std::function<void()> fin);
