@@ -14,7 +14,6 @@
 #include "graphwin/dialoguesgraphe.h"
 #include "io/formdde.h"
 #include "io/printdlg.h"
-#include "io/tw3_ecriture.h"
 #include "io/tw3_lecture.h"
 #include "io/vuedocument.h"
 #include "model/compile_document.h"
@@ -134,9 +133,9 @@ void EnregistreFenetresProgramme()
 
 void CableProgramme(TFTavinexoMain& cadre)
 {
-    cadre.services.EcritFichierTw3 = [](const QString& nom, TmodeEcritureTw3 mode) {
-        return EcritFichierTw3(nom, mode);
-    };
+    // The autosave keeps the frame's own writer, which takes the document at once and stores it
+    // from a thread of its own: no action waits on it.
+
     // The frame makes the page only when the set-up made at least one variable.
     cadre.services.DialogueClavier = [c = &cadre](QString& commentaire, bool& grapheMinMax) {
         return DialogueClavier(c, commentaire, grapheMinMax) && NbreGrandeurs > 0;
