@@ -6,9 +6,10 @@
 // during the action took to show the menu, and the ratio to reading the CSV table with a plain
 // loop.
 //
-// The actions: the CSV table opened, the four expressions compiled from the memo, the model fitted
-// with the Adjust button, the saved native and XML documents opened again in a fresh document, and
-// a cell typed, a row deleted from the table and the deletion undone.
+// The actions: the saved native document opened in a program just started, the CSV table opened, the four
+// expressions compiled from the memo, the model fitted with the Adjust button, the saved native and XML
+// documents opened again in a fresh document, and a cell typed, a row deleted from the table and the deletion
+// undone.
 //
 // Usage: enregistrement_long_fenetres [runs]; BANC_ACTIONS="4,5" runs those actions alone (to
 // profile one of them).
@@ -39,6 +40,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -83,12 +85,29 @@ public:
     qint64 poste;
 };
 
-// Receives the calls and keeps the longest wait.
+// The user's click on the title of a menu, where the menu bar shows it when the click comes.
+class Clic : public QEvent {
+public:
+    static constexpr QEvent::Type type = static_cast<QEvent::Type>(QEvent::User + 18);
+    Clic() : QEvent(type) {}
+};
+
+// Receives the calls and keeps the longest wait; clicks on the File menu as it is told to.
 class Oreille : public QObject {
 public:
-    explicit Oreille(const QElapsedTimer& montre) : montre_(montre) {}
+    Oreille(const QElapsedTimer& montre, QMenuBar* barre, QMenu* menu)
+        : montre_(montre), barre_(barre), menu_(menu)
+    {
+    }
     bool event(QEvent* e) override
     {
+        if (e->type() == Clic::type) {
+            const QPoint titre = barre_->actionGeometry(menu_->menuAction()).center();
+            QMouseEvent appui(QEvent::MouseButtonPress, titre, barre_->mapToGlobal(titre), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(barre_, &appui);
+            return true;
+        }
         if (e->type() != Appel::type)
             return QObject::event(e);
         attente = std::max(attente, montre_.nsecsElapsed() - static_cast<Appel*>(e)->poste);
@@ -98,6 +117,8 @@ public:
 
 private:
     const QElapsedTimer& montre_;
+    QMenuBar* barre_;
+    QMenu* menu_;
 };
 
 class Programme {
@@ -126,8 +147,6 @@ public:
         FinalisationCompile();
     }
 
-    QString Chemin(const char* nom) const { return dossier.filePath(QString::fromLatin1(nom)); }
-
     // Runs the action from the event loop; the loop then runs until nothing is left to do and
     // the graph is drawn. Meanwhile another thread posts an event every few milliseconds, and,
     // once the action has run for a twentieth of a second, a click on the File menu.
@@ -136,10 +155,9 @@ public:
         Mesure m;
         QElapsedTimer montre;
         montre.start();
-        Oreille oreille(montre);
         QMenuBar* barre = cadre->menuBar();
         QMenu* fichier = cadre->findChild<QMenu*>(QStringLiteral("MenuFile"));
-        const QPoint titre = barre->actionGeometry(fichier->menuAction()).center();
+        Oreille oreille(montre, barre, fichier);
         std::atomic<qint64> clicPoste = -1;
         const auto ouvert = QObject::connect(fichier, &QMenu::aboutToShow, fichier, [&] {
             if (const qint64 clic = clicPoste; clic >= 0 && m.menu == 0)
@@ -153,9 +171,7 @@ public:
                 QCoreApplication::postEvent(&oreille, new Appel(montre.nsecsElapsed()));
                 if (clicPoste < 0 && montre.nsecsElapsed() > 50'000'000) {
                     clicPoste = montre.nsecsElapsed();
-                    QCoreApplication::postEvent(
-                        barre, new QMouseEvent(QEvent::MouseButtonPress, titre, barre->mapToGlobal(titre),
-                                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+                    QCoreApplication::postEvent(&oreille, new Clic);
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(4));
             }
@@ -239,7 +255,6 @@ public:
         return FValeurs->findChild<QTableView*>(QStringLiteral("gridVariab"));
     }
 
-    QTemporaryDir dossier;
     UtilisateurBanc utilisateur;
     TvueDocumentProgramme vue;
     std::unique_ptr<TFTavinexoMain> cadre;
@@ -267,27 +282,41 @@ int main(int argc, char** argv)
     for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "TMPDIR"})
         QDir().mkpath(maison.filePath(QString::fromLatin1(variable)));
     QApplication application(argc, argv);
-    // The number of runs of each action, 3 unless given.
-    const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const QStringList arguments = QCoreApplication::arguments();
 
-    Programme programme;
-    const QString csv = programme.Chemin("long.csv");
-    const QString tw3 = programme.Chemin("long.tw3");
-    const QString txml = programme.Chemin("long.txml");
-    if (!enregistrement::EcritCsv(csv))
-        return 1;
-    // The documents saved once: the table opened, its expressions compiled and its model fitted.
-    programme.cadre->LitFichier(csv, false, false);
-    programme.Attend();
-    programme.CompileMemo(enregistrement::Memo());
-    programme.Ajuste();
-    programme.Attend();
-    if (!tabPages[1] || !tabPages[1]->ModeleCalcule) {
-        std::fprintf(stderr, "the fit failed\n");
-        return 1;
+    // The documents, written by a program of their own: the table opened, its expressions
+    // compiled and its model fitted, then saved.
+    if (arguments.size() == 3 && arguments[1] == QLatin1String("--documents")) {
+        const QDir dossier(arguments[2]);
+        Programme programme;
+        if (!enregistrement::EcritCsv(dossier.filePath(QStringLiteral("long.csv"))))
+            return 1;
+        programme.cadre->LitFichier(dossier.filePath(QStringLiteral("long.csv")), false, false);
+        programme.Attend();
+        programme.CompileMemo(enregistrement::Memo());
+        programme.Ajuste();
+        programme.Attend();
+        if (!tabPages[1] || !tabPages[1]->ModeleCalcule) {
+            std::fprintf(stderr, "the fit failed\n");
+            return 1;
+        }
+        EcritFichierTw3(dossier.filePath(QStringLiteral("long.tw3")), TmodeEcritureTw3::copie);
+        EcritDocumentXML(dossier.filePath(QStringLiteral("long.txml")));
+        return 0;
     }
-    EcritFichierTw3(tw3, TmodeEcritureTw3::copie);
-    EcritDocumentXML(txml);
+    // The number of runs of each action, 3 unless given.
+    const int repetitions = arguments.size() > 1 ? std::max(1, arguments[1].toInt()) : 3;
+    QTemporaryDir dossier;
+    if (QProcess::execute(QCoreApplication::applicationFilePath(),
+                          {QStringLiteral("--documents"), dossier.path()}) != 0)
+        return 1;
+    const QString csv = dossier.filePath(QStringLiteral("long.csv"));
+    const QString tw3 = dossier.filePath(QStringLiteral("long.tw3"));
+    const QString txml = dossier.filePath(QStringLiteral("long.txml"));
+
+    // The first open of a program just started, which has built nothing yet.
+    Programme programme;
+    const Mesure premiere = programme.Lance([&] { programme.cadre->LitFichier(tw3, false, false); });
 
     std::map<std::string, Resultat> resultats;
     const std::vector<std::string> ordre = {"plain read of the CSV table",
@@ -361,6 +390,8 @@ int main(int argc, char** argv)
         std::printf("%-30s %9.3f %11.3f %9.3f %7.2f\n", nom.c_str(), duree, Resultat::Mediane(r.gels),
                     Resultat::Mediane(r.menus), reference > 0 ? duree / reference : 0.0);
     }
+    std::printf("%-30s %9.3f %11.3f %9.3f %7.2f\n", "reopen the .tw3, program started", premiere.duree,
+                premiere.gel, premiere.menu, reference > 0 ? premiere.duree / reference : 0.0);
     for (const QString& boite : programme.utilisateur.boites)
         std::printf("box shown: %s\n", qPrintable(boite));
     return 0;

@@ -756,6 +756,7 @@ void CalculResidu(Tmodele& m, int mC)
     const Tgrandeur* x = tabGrandeurs[m.indexX];
     stat.avecIncertY = IncertUtile(y);
     stat.avecIncertX = m.Lineaire && IncertUtile(x);
+    stat.PrepareIncertitudes();
     double a = 1;
     double b = 1;
     if (stat.avecIncertX) {

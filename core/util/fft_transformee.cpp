@@ -2,10 +2,15 @@
 #include "util/fft_noyau.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <numbers>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 std::uint8_t typeFenetreFFT = 0;
 bool avecZeroPadding = false;
@@ -30,6 +35,31 @@ void agrandit(TVecteur& v, int n)
         v.resize(n);
 }
 
+// Runs faire(debut, fin) over the slices of [0, n): a long range is cut among a few threads, the
+// last slice run here. Each value is computed as a single thread would, whichever thread it is on.
+template <typename Faire> void ParTranches(int n, Faire faire)
+{
+    constexpr int longueurPartagee = 1 << 16;
+    const int tranches =
+        n < longueurPartagee ? 1 : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1U, 4U));
+    const auto borne = [n, tranches](int t) {
+        return static_cast<int>(static_cast<std::int64_t>(n) * t / tranches);
+    };
+    std::vector<std::thread> fils;
+    for (int t = 0; t + 1 < tranches; ++t) {
+        try {
+            fils.emplace_back(faire, borne(t), borne(t + 1));
+        } catch (const std::system_error&) {
+            faire(borne(t), borne(t + 1));
+        }
+    }
+    faire(borne(tranches - 1), n);
+    for (std::thread& f : fils)
+        f.join();
+}
+
+// A program's first spectrum of a long recording builds tables of a million entries: the sines and
+// cosines are shared out among threads.
 std::shared_ptr<const TtablesFFT> construitTables(int N, bool directe)
 {
     auto t = std::make_shared<TtablesFFT>();
@@ -41,17 +71,22 @@ std::shared_ptr<const TtablesFFT> construitTables(int N, bool directe)
     t->sinEtages.assign(N, 0.0);
     double* const c = t->cosEtages.data();
     double* const s = t->sinEtages.data();
-    // The span N holds every angle the others take: theirs are copies of its values.
-    for (int k = 0; k < N / 2; ++k) {
-        c[N / 2 + k] = std::cos(pas * k);
-        s[N / 2 + k] = std::sin(pas * k);
-    }
-    for (int m = 2; m < N; m *= 2) {
-        for (int j = 0; j < m / 2; ++j) {
-            c[m / 2 + j] = c[N / 2 + j * (N / m)];
-            s[m / 2 + j] = s[N / 2 + j * (N / m)];
+    ParTranches(N / 2, [c, s, pas, N](int debut, int fin) {
+        for (int k = debut; k < fin; ++k) {
+            c[N / 2 + k] = std::cos(pas * k);
+            s[N / 2 + k] = std::sin(pas * k);
         }
-    }
+    });
+    // The span N holds every angle the others take: entry m/2 + j of span m is a copy of its
+    // entry N/2 + j·N/m.
+    ParTranches(N / 2, [c, s, N](int debut, int fin) {
+        for (int i = std::max(debut, 1); i < fin; ++i) {
+            const int demiSpan = static_cast<int>(std::bit_floor(static_cast<unsigned>(i)));
+            const int source = N / 2 + (i - demiSpan) * (N / (2 * demiSpan));
+            c[i] = c[source];
+            s[i] = s[source];
+        }
+    });
     int bits = 0;
     while ((1 << bits) < N)
         ++bits;

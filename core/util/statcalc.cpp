@@ -533,9 +533,19 @@ void TcalculStatistiqueResidu::FixeNbre(int valeur)
 {
     FNbre = std::max(valeur, 0);
     StatOK = FNbre > 2;
-    for (TVecteur* v : {&Residus, &ResidusX, &ResidusNS, &ResidusXNS, &X, &incertitudesY, &incertitudesX}) {
+    for (TVecteur* v : {&Residus, &ResidusNS, &X}) {
         AgranditVecteur(*v, FNbre + 1);
     }
+}
+
+void TcalculStatistiqueResidu::PrepareIncertitudes()
+{
+    // A long recording fitted without uncertainties takes no room for them.
+    if (avecIncertY)
+        AgranditVecteur(incertitudesY, FNbre + 1);
+    if (avecIncertX)
+        for (TVecteur* v : {&incertitudesX, &ResidusX, &ResidusXNS})
+            AgranditVecteur(*v, FNbre + 1);
 }
 
 void TcalculStatistiqueResidu::Calcul()

@@ -95,8 +95,12 @@ public:
     bool ResiduSignificatif = false;
 
     int Nbre() const { return FNbre; }
-    // Sets the number of residuals, growing the vectors to hold them; StatOK := more than 2.
+    // Sets the number of residuals, growing the residuals, their normalised values and their
+    // abscissas to hold them; StatOK := more than 2.
     void FixeNbre(int valeur);
+    // Grows the vectors of the uncertainties that avecIncertY and avecIncertX ask for (and of the
+    // x residuals with avecIncertX) to the number of residuals.
+    void PrepareIncertitudes();
     int NbreParam() const { return FNbreParam; }
     void FixeNbreParam(int valeur) { FNbreParam = valeur; }
     void Calcul();

@@ -260,9 +260,14 @@ bool Remplit()
     QFileDevice& fichier = *lecture.fichier;
     if (fichier.atEnd())
         return false;
-    lecture.octets.remove(0, lecture.debut);
+    // The bytes not given yet go to the front, and the block is read into the same room as the
+    // last: a long file passes through one buffer, whose memory the system maps once.
+    const qsizetype garde = OctetsEnAvance();
+    if (lecture.octets.capacity() < garde + bloc)
+        lecture.octets.reserve(garde + 2 * bloc);
+    char* const octets = lecture.octets.data();
+    std::memmove(octets, octets + lecture.debut, static_cast<std::size_t>(garde));
     lecture.debut = 0;
-    const qsizetype garde = lecture.octets.size();
     lecture.octets.resize(garde + bloc);
     fichier.unsetError();
     const qint64 lus = fichier.read(lecture.octets.data() + garde, bloc);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <cstring>
 #include <numbers>
 #include <random>
 #include <thread>
@@ -385,4 +386,36 @@ TEST_F(TransformeeFFT_, DeuxFilsDeLongueursDifferentesDonnentLesResultatsSeuls)
         f.join();
     EXPECT_EQ(differents[0], 0);
     EXPECT_EQ(differents[1], 0);
+}
+
+// The tables of a long transform, built by several threads, hold each entry a single thread would
+// compute: the angles of the last span evaluated, every other span's entries copied from them.
+TEST(TablesFFT, ChaqueEntreeEstCelleDUnSeulFil)
+{
+    for (const int N : {1 << 5, 1 << 17, 1 << 18}) {
+        for (const bool directe : {true, false}) {
+            SCOPED_TRACE(testing::Message() << N << (directe ? " direct" : " inverse"));
+            const std::shared_ptr<const TtablesFFT> t = TablesFFT(N, directe);
+            ASSERT_NE(t, nullptr);
+            const double pas = (directe ? -1.0 : 1.0) * 2 * std::numbers::pi / N;
+            int differents = 0;
+            for (int k = 0; k < N / 2; ++k) {
+                const double c = std::cos(pas * k);
+                const double s = std::sin(pas * k);
+                differents += std::memcmp(&t->cosEtages[N / 2 + k], &c, sizeof c) != 0 ||
+                              std::memcmp(&t->sinEtages[N / 2 + k], &s, sizeof s) != 0;
+            }
+            for (int m = 2; m < N; m *= 2)
+                for (int j = 0; j < m / 2; ++j)
+                    differents += t->cosEtages[m / 2 + j] != t->cosEtages[N / 2 + j * (N / m)] ||
+                                  t->sinEtages[m / 2 + j] != t->sinEtages[N / 2 + j * (N / m)];
+            for (int k = 0; k < N; ++k) {
+                int inverse = 0;
+                for (int b = 1, r = N / 2; b < N; b *= 2, r /= 2)
+                    inverse |= (k & b) ? r : 0;
+                differents += t->bitsInverses[k] != inverse;
+            }
+            EXPECT_EQ(differents, 0);
+        }
+    }
 }
