@@ -9,6 +9,7 @@
 #include "util/maths_fonctions.h"
 #include "util/tavutil_messages.h"
 #include "util/aides.h"
+#include "util/travail_long.h"
 
 #include <algorithm>
 #include <cmath>
@@ -207,6 +208,7 @@ void Tajustement::ResultatsFinaux()
     page.ModeleCalcule = true;
     ValeursHorsIntervalle();
     for (int k = premier; k <= dernier; ++k) {
+        PermetEvenements();
         const Tmodele& m = *tabModeles[k];
         CalculResidu(*tabModeles[k], k);
         page.ResultatModeleP[k] = {m.sigmaY, m.chi2Relatif, m.NbrePointsModele,
@@ -245,6 +247,7 @@ void Tajustement::Lance()
         return;
     }
     base = repli = ValeursPage();
+    PermetEvenements();
     page.ModeleErrone = ajuste && !RegleDePas();
     if (page.ModeleErrone)
         return;

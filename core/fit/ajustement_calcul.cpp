@@ -15,6 +15,7 @@
 #include "util/tavutil_messages.h"
 #include "util/maths_vecteur.h"
 #include "util/nan.h"
+#include "util/travail_long.h"
 
 #include <algorithm>
 #include <cmath>
@@ -176,6 +177,7 @@ void Tajustement::CalculModele(bool derivees)
         A[i].fill(0);
     }
     PrepareColonnes(derivees);
+    PermetEvenements();
     try {
         if (fen.IsModeleSysteme && seul == 0) {
             switch (tabModeles[premier]->genreC) {
@@ -237,6 +239,8 @@ void Tajustement::CalculFonctions(int debutModele, int finModele, bool derivees)
                            (seul == 0 || (m.indexX < NbreMaxGrandeurs && !page.IncertVar[m.indexX].empty()));
         Telement* calcul = m.calcul.get();
         for (int j = page.Debut[k]; j <= page.Fin[k]; ++j) {
+            if (((j - page.Debut[k]) & 0xffff) == 0xffff)
+                PermetEvenements();
             if (!PointUtilisable(m, j))
                 continue;
             const auto r = static_cast<std::size_t>(j);

@@ -154,6 +154,7 @@ bool CalculFiltrage(Tpage& page, Tgrandeur& q, Telement* N)
     const TcodeGrandeur x = N->varx->indexG;
     PlageComplete plage(page);
     GenereSpectreFourierP(page, x);
+    PermetEvenements();
     page.NewFourierP(q.indexG);
     PermetEvenements();
     const auto k = static_cast<std::size_t>(q.indexG);
@@ -619,6 +620,7 @@ void RemplitVarLisse(Tpage& page)
             continue;
         const TgenreCalcul genre = g->fonct->genreC;
         if (genre != g_experimentale && genre != g_texte && (g->fonct->depend & S).any()) {
+            PermetEvenements();
             calcColonneP(page, k, true);
             S.set(k);
         } else {
@@ -724,7 +726,9 @@ void CalculColonneFourier(Tpage& page, TcodeGrandeur index)
         std::uint64_t entrees = 0;
         const bool suivi = N->varx != nullptr && EntreesFiltre(page, q, N->varx->indexG, entrees);
         PermetEvenements();
-        if (CalculFiltrage(page, q, N) && suivi)
+        const bool calcule = CalculFiltrage(page, q, N);
+        PermetEvenements();
+        if (calcule && suivi)
             NoteFiltre(page, q, N->varx->indexG, entrees);
         else
             OublieFiltre(page, q.indexG);

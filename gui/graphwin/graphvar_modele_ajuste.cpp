@@ -256,7 +256,14 @@ void TFgrapheVariab::EffectueAjustement(bool ajuste)
         if (Graphes[1]->OptionModele.contient(OmEchelle))
             Graphes[1]->monde[mondeX].defini = false;
     };
-    modelise();
+    {
+        // The stored fit of a document just opened is shown as long work: the menus answer
+        // meanwhile, and nothing draws or computes from the document until its model is whole.
+        std::optional<TtravailLong> travail;
+        if (lu)
+            travail.emplace();
+        modelise();
+    }
     if (resultatsLus && PageEnCours() == pageLue) {
         pageLue->ValeurParam[ParamNormal] = resultatsLus->valeurs;
         pageLue->incertParam = resultatsLus->incert;

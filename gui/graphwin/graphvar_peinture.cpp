@@ -23,6 +23,7 @@
 #include "util/maths_courbe.h"
 #include "util/statcalc.h"
 #include "util/tavutil_messages.h"
+#include "util/travail_long.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -151,7 +152,7 @@ void TFgrapheVariab::PaintBoxPaint(int index)
         G.bitmapTav->fill(palette().color(QPalette::Window));
         G.modif.fixe(gmEchelle, true);
     }
-    const bool enAttente = pageCourante < 1 || majFichierEnCours || ajoutEnCours;
+    const bool enAttente = pageCourante < 1 || majFichierEnCours || ajoutEnCours || TravailLongEnCours();
     if (!enAttente && !G.modif.vide())
         DessineGraphe(index, *G.bitmapTav);
     QPainter ecran(boite);

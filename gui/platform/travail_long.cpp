@@ -139,6 +139,10 @@ void FinTravail()
     EtatTravail& e = Etat();
     if (e.garde)
         qApp->removeEventFilter(e.garde.get());
+    // The windows that drew nothing from the document meanwhile draw it now.
+    for (QWidget* fenetre : QApplication::topLevelWidgets())
+        if (fenetre->isVisible())
+            fenetre->update();
     auto differes = std::exchange(e.differes, {});
     for (auto& [contexte, action] : differes)
         if (contexte)

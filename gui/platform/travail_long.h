@@ -8,7 +8,8 @@
 // - The program's timers wait: a tick that comes meanwhile is not delivered, and the timer ticks
 //   again one interval later.
 // - Deferred work the windows post to themselves goes through ApresTravailLong, which holds it
-//   until the work ends.
+//   until the work ends. A window that draws from the document draws nothing meanwhile; every
+//   window is drawn again at the end.
 #include <QObject>
 
 #include <functional>

@@ -11,11 +11,14 @@
 #include "shell/valeurs.h"
 #include "util/travail_long.h"
 
+#include <QAbstractButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QTextEdit>
 #include <QTimer>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <utility>
@@ -30,8 +33,8 @@ protected:
         Programme::TearDown();
     }
 
-    // t and x over 3000 rows with a product and a filtered column, written by the program after
-    // its expressions were compiled in the quantities window.
+    // t and x over 3000 rows with a product and a filtered column, and x = a·t + b fitted,
+    // written by the program once its expressions were compiled and its model fitted.
     QString Document()
     {
         RazDocument();
@@ -46,7 +49,7 @@ protected:
         page.EcritNmes(3000);
         for (int i = 0; i < 3000; ++i) {
             page.ValeurVar[0][i] = i * 1e-3;
-            page.ValeurVar[1][i] = std::sin(i * 0.05) + 0.3 * std::sin(i * 1.3);
+            page.ValeurVar[1][i] = 2 * i * 1e-3 + std::sin(i * 0.05) + 0.3 * std::sin(i * 1.3);
         }
         const QString brut = Chemin("brut.tw3");
         EXPECT_TRUE(EcritFichierTw3(brut));
@@ -54,17 +57,32 @@ protected:
         EXPECT_TRUE(cadre->LitFichier(brut, false, false));
         FValeurs->FixeLignesMemo({QStringLiteral("p=2*x"), QStringLiteral("g=FILTRE(x,1/(1+j*f/40))")});
         FValeurs->CompileMemo();
+        Commande("GrapheBtn")->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([] { return FgrapheVariab->Graphes[1]->grapheOK; }, 10000));
+        FgrapheVariab->AffichePanelModele(true);
+        FgrapheVariab->findChild<QTextEdit*>(QStringLiteral("memoModele"))
+            ->setPlainText(QStringLiteral("x=a*t+b"));
+        FgrapheVariab->findChild<QAbstractButton*>(QStringLiteral("AjusteBtn"))->click();
+        EXPECT_TRUE(tabPages[1]->ModeleCalcule);
         const QString nom = Chemin("filtre.tw3");
         EXPECT_TRUE(EcritFichierTw3(nom));
         return nom;
     }
 };
 
-TEST_F(TravailLong, UnMenuOuvertPendantLaLectureRepondSansToucherAuDocument)
+// The open reads the document and compiles its expressions, then the graph shows the fit it
+// stores: the user clicks File at the first events of each, then an item of the menu.
+TEST_F(TravailLong, UnMenuOuvertPendantLOuvertureRepondSansToucherAuDocument)
 {
     const QString nom = Document();
+    // The document a quiet open gives, saved.
     modifDonnees = false;
-
+    ASSERT_TRUE(cadre->LitFichier(nom, false, false));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return tabPages[1]->ModeleCalcule && FgrapheVariab->Graphes[1]->grapheOK; }, 10000));
+    const QString calme = Chemin("calme.tw3");
+    ASSERT_TRUE(EcritFichierTw3(calme));
+    modifDonnees = false;
     QMenuBar* barre = cadre->menuBar();
     auto* fichier = cadre->findChild<QMenu*>(QStringLiteral("MenuFile"));
     ASSERT_NE(fichier, nullptr);
@@ -72,11 +90,13 @@ TEST_F(TravailLong, UnMenuOuvertPendantLaLectureRepondSansToucherAuDocument)
     QAction* essai = fichier->addAction(QStringLiteral("Essai"));
     QObject::connect(essai, &QAction::triggered, [&choisi] { ++choisi; });
 
-    // The user clicks File while the document is read, then its last item, with the mouse and
-    // with the keyboard.
-    bool ouvertPendantLecture = false;
+    enum Etape { avant, lecture, ajustement, fin };
+    Etape etape = avant;
+    std::array<bool, fin> menuOuvert{};
     QObject::connect(fichier, &QMenu::aboutToShow, fichier, [&] {
-        ouvertPendantLecture = TravailLongEnCours();
+        if (TravailLongEnCours())
+            menuOuvert[etape] = true;
+        // With the mouse, then with the keyboard.
         QMetaObject::invokeMethod(
             fichier,
             [fichier, essai] {
@@ -95,44 +115,49 @@ TEST_F(TravailLong, UnMenuOuvertPendantLaLectureRepondSansToucherAuDocument)
             Qt::QueuedConnection);
     });
     // A timer of the program, started during the read and due at once.
-    bool minuteurPendantLecture = false;
+    bool minuteurPendantTravail = false;
     int minuteries = 0;
     QTimer minuteur(cadre.get());
     minuteur.setSingleShot(true);
     QObject::connect(&minuteur, &QTimer::timeout, [&] {
-        minuteurPendantLecture = minuteurPendantLecture || TravailLongEnCours();
+        minuteurPendantTravail = minuteurPendantTravail || TravailLongEnCours();
         ++minuteries;
     });
-    // The events run at every step the work offers; once the read has begun, the click on File
-    // comes and the timer starts.
-    const QPoint titre = barre->actionGeometry(fichier->menuAction()).center();
-    bool debut = false;
+    // The events run at every step the work offers.
+    std::array<bool, fin> clic{};
     FixePompeMessages([&] {
-        if (TravailLongEnCours() && !std::exchange(debut, true)) {
+        if (TravailLongEnCours() && !std::exchange(clic[etape], true)) {
+            fichier->hide();
+            const QPoint titre = barre->actionGeometry(fichier->menuAction()).center();
             QCoreApplication::postEvent(barre, new QMouseEvent(QEvent::MouseButtonPress, titre,
                                                                barre->mapToGlobal(titre), Qt::LeftButton,
                                                                Qt::LeftButton, Qt::NoModifier));
-            minuteur.start(0);
+            if (etape == lecture)
+                minuteur.start(0);
         }
         QCoreApplication::processEvents();
     });
     FixeIntervalleEvenements(std::chrono::milliseconds(0));
 
+    etape = lecture;
     ASSERT_TRUE(cadre->LitFichier(nom, false, false));
-    EXPECT_TRUE(ouvertPendantLecture) << "the menu waited for the end of the open";
-    EXPECT_EQ(choisi, 0) << "a command ran in the middle of the open";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return minuteries == 1; }, 5000));
-    EXPECT_FALSE(minuteurPendantLecture);
+    etape = ajustement;
+    ASSERT_TRUE(QTest::qWaitFor([] { return tabPages[1]->ModeleCalcule && !TravailLongEnCours(); }, 10000));
+    etape = fin;
+    EXPECT_TRUE(menuOuvert[lecture]) << "the menu waited for the end of the read";
+    EXPECT_TRUE(menuOuvert[ajustement]) << "the menu waited for the stored fit to be shown";
     fichier->hide();
     QCoreApplication::processEvents();
-    EXPECT_EQ(choisi, 0);
+    EXPECT_EQ(choisi, 0) << "a command ran in the middle of the open";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return minuteries == 1; }, 5000));
+    EXPECT_FALSE(minuteurPendantTravail);
     ASSERT_TRUE(QTest::qWaitFor([] { return FgrapheVariab->Graphes[1]->grapheOK; }, 10000));
     EXPECT_FALSE(modifDonnees);
 
-    // The document is the one a quiet open gives: saved, the same bytes as its file.
+    // The document is the one a quiet open gives: saved, the same bytes.
     const QString apres = Chemin("apres.tw3");
     ASSERT_TRUE(EcritFichierTw3(apres));
-    EXPECT_EQ(Octets(apres), Octets(nom));
+    EXPECT_EQ(Octets(apres), Octets(calme));
 }
 
 } // namespace
