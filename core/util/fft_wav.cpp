@@ -130,7 +130,7 @@ void TvecteurSon::lit(const QString& NomFichier)
     nbreEchantillonsDeclares = 0;
     nbreEchantillonsLus = 0;
     if (!QFileInfo::exists(NomFichier))
-        throw EWavError(QStringLiteral("File not exists"));
+        throw EWavError(QStringLiteral("The file does not exist"));
     QFile fichier(NomFichier);
     if (!fichier.open(QIODevice::ReadOnly))
         throw EWavError(QStringLiteral("Problem opening the .wav file"));

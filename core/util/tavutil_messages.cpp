@@ -358,8 +358,9 @@ void VideRepertoireTemporaire()
             fs::remove(fichier->path(), suppression);
         }
         if (erreur) {
-            AfficheMessage(QStringLiteral("Changer le répertoire temporaire : ") + repertoireTemp +
-                           QStringLiteral(" protégé ?"));
+            AfficheMessage(QStringLiteral("The temporary folder %1 cannot be emptied: it may be protected. "
+                                          "Choose another temporary folder in Options.")
+                               .arg(repertoireTemp));
             return;
         }
     }

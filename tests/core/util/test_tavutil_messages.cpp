@@ -330,8 +330,9 @@ TEST_F(DossiersTavinexo, ViderLeRepertoireTemporaireNeToucheQueNosFichiersDeTrav
     repertoireTemp = chemin("home/") + NomRepertoireTemporairePropre() + u'/';
     Ecrit(chemin("home/") + NomRepertoireTemporairePropre());
     VideRepertoireTemporaire();
-    EXPECT_EQ(utilisateur.messages, QStringList{QStringLiteral("Changer le répertoire temporaire : ") +
-                                                repertoireTemp + " protégé ?"});
+    EXPECT_EQ(utilisateur.messages,
+              QStringList{"The temporary folder " + repertoireTemp +
+                          " cannot be emptied: it may be protected. Choose another temporary folder in Options."});
 }
 
 TEST(OutilsTavutil, OptionLigneCommande)
