@@ -499,7 +499,7 @@ bool CompileTexteModele(const QStringList& lignes, int& posErreur, int& longErre
             // nothing to compile
         } else if (ligne.contains(QStringLiteral(":="))) {
             if (NbreModelesGlbDefinis >= NbreMaxModeles) {
-                texteErreurCompile = QStringLiteral("Number maxi of fits : 4");
+                texteErreurCompile = QStringLiteral("At most 4 fits");
             } else {
                 Tmodele& m = *tabModelesGlbDefinis[++NbreModelesGlbDefinis];
                 m.LigneMemo = static_cast<int>(&ligne - lignes.constData());
@@ -507,13 +507,13 @@ bool CompileTexteModele(const QStringList& lignes, int& posErreur, int& longErre
                     texteErreurCompile = messageMemeGenre;
             }
         } else if (!ligne.contains(u'=')) {
-            texteErreurCompile = QStringLiteral("Function syntax : name= 'expression");
+            texteErreurCompile = QStringLiteral("Function syntax: name=expression");
         } else {
             QString nom = ligne.left(ligne.indexOf(u'='));
             SupprimeEspaces(nom);
             if (!EstNomParametreGlb(nom)) {
                 if (NbreModelesGlb >= NbreMaxModeles) {
-                    texteErreurCompile = QStringLiteral("Number maxi of fits : 4");
+                    texteErreurCompile = QStringLiteral("At most 4 fits");
                 } else {
                     Tmodele& m = *tabModelesGlb[++NbreModelesGlb];
                     m.LigneMemo = static_cast<int>(&ligne - lignes.constData());

@@ -395,9 +395,9 @@ TEST_F(AjustementGlb, CompilationDuTexteEtPartieFautive)
         int ligne;      // the line it starts on
     };
     const Cas cas[] = {
-        {{"k=a*T", "k=b*T", "k=c*T", "k=d*T", "k=e*T"}, "Number maxi of fits : 4", "", 4},
-        {{"k=a*T", "k:=1*T", "k:=2*T", "k:=3*T", "k:=4*T", "k:=5*T"}, "Number maxi of fits : 4", "", 5},
-        {{"k=a*T", "a*T+b"}, "Function syntax : name= 'expression", "", 1},
+        {{"k=a*T", "k=b*T", "k=c*T", "k=d*T", "k=e*T"}, "At most 4 fits", "", 4},
+        {{"k=a*T", "k:=1*T", "k:=2*T", "k:=3*T", "k:=4*T", "k:=5*T"}, "At most 4 fits", "", 5},
+        {{"k=a*T", "a*T+b"}, "Function syntax: name=expression", "", 1},
         {{"k=a*T", "k'=-k/a"}, "Système diff. uniquement", QString(), 1},
         {{"k=a*T", "k':=-k/a"}, "The models must be of the same type: either a function or a differential "
                                  "equation of order 1 or 2", QString(), 1},

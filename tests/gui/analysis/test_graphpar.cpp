@@ -637,7 +637,7 @@ TEST_F(GrapheParametres, TexteDuModeleCompileEtPartieFautiveSelectionnee)
     memo->setPlainText("k=a*T+b\nk*T");
     maj->click();
     QTRY_COMPARE(utilisateur.erreurs.size(), std::size_t{1});
-    EXPECT_EQ(utilisateur.erreurs.back().texte, "Function syntax : name= 'expression");
+    EXPECT_EQ(utilisateur.erreurs.back().texte, "Function syntax: name=expression");
     EXPECT_EQ(memo->textCursor().position(), 8);
     EXPECT_TRUE(maj->isEnabled());
     EXPECT_FALSE(fenetre->etatModele.contient(ModeleDefini));
