@@ -361,7 +361,7 @@ TEST_F(GrapheParametres, ValeurNonDefinieRendLaPageInactiveEtLeDit)
     fenetre->EffectueAjustement(true);
     auto* erreur = fenetre->findChild<QLabel*>("LabelErreur");
     EXPECT_TRUE(erreur->isVisibleTo(fenetre.get()));
-    EXPECT_EQ(erreur->text(), QStringLiteral("Valeur non définie dans la page n° 3"));
+    EXPECT_EQ(erreur->text(), QStringLiteral("Value not defined in page 3"));
     EXPECT_FALSE(tabPages[3]->Active);
 }
 
