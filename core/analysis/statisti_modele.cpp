@@ -316,8 +316,8 @@ std::vector<QStringList> GrilleClasses(const TcalculStatistique& s, Tunite& unit
         return g;
     }
     if (avecUnite)
-        g.push_back({QStringLiteral("Min (") + u + QLatin1Char(')'), QStringLiteral("Max (") + u + QLatin1Char(')'),
-                     QStringLiteral("Size ")});
+        g.push_back({QStringLiteral("Min (") + u + QLatin1Char(')'),
+                     QStringLiteral("Max (") + u + QLatin1Char(')'), QStringLiteral("Size ")});
     else
         g.push_back({QStringLiteral("Minimum"), QStringLiteral("Maximum"), QStringLiteral("Size ")});
     for (int j = i; j <= l; ++j)

@@ -185,8 +185,7 @@ void TecrivainResultat::Modele(int k)
     }
     if (page.PrecisionModele[k] > 0.5 && fen.InitiationAfaire) {
         fen.InitiationAfaire = false;
-        AfficheErreur(QStringLiteral("The model is far from the data: check the parameters"),
-                      aideEcart);
+        AfficheErreur(QStringLiteral("The model is far from the data: check the parameters"), aideEcart);
     }
     if (r.PosErreurModele >= 0)
         AjouteLigneResultat(textePointExclu + QString::number(r.PosErreurModele));

@@ -272,8 +272,7 @@ QString LibelleAngle(bool enDegre)
 
 QString LibelleBasculeAngle(bool enDegre)
 {
-    return enDegre ? QStringLiteral("Click: switch to radians")
-                   : QStringLiteral("Click: switch to degrees");
+    return enDegre ? QStringLiteral("Click: switch to radians") : QStringLiteral("Click: switch to degrees");
 }
 
 void FiltreToucheNombre(QChar& key)

@@ -399,8 +399,11 @@ TEST_F(AjustementGlb, CompilationDuTexteEtPartieFautive)
         {{"k=a*T", "k:=1*T", "k:=2*T", "k:=3*T", "k:=4*T", "k:=5*T"}, "At most 4 fits", "", 5},
         {{"k=a*T", "a*T+b"}, "Function syntax: name=expression", "", 1},
         {{"k=a*T", "k'=-k/a"}, "A differential equation cannot be fitted across pages", QString(), 1},
-        {{"k=a*T", "k':=-k/a"}, "The models must be of the same type: either a function or a differential "
-                                 "equation of order 1 or 2", QString(), 1},
+        {{"k=a*T", "k':=-k/a"},
+         "The models must be of the same type: either a function or a differential "
+         "equation of order 1 or 2",
+         QString(),
+         1},
         {{"k=a*T", "k:= T * ) + 1"}, "", ")", 1},
     };
     for (const Cas& c : cas) {

@@ -330,9 +330,10 @@ TEST_F(DossiersTavinexo, ViderLeRepertoireTemporaireNeToucheQueNosFichiersDeTrav
     repertoireTemp = chemin("home/") + NomRepertoireTemporairePropre() + u'/';
     Ecrit(chemin("home/") + NomRepertoireTemporairePropre());
     VideRepertoireTemporaire();
-    EXPECT_EQ(utilisateur.messages,
-              QStringList{"The temporary folder " + repertoireTemp +
-                          " cannot be emptied: it may be protected. Choose another temporary folder in Options."});
+    EXPECT_EQ(
+        utilisateur.messages,
+        QStringList{"The temporary folder " + repertoireTemp +
+                    " cannot be emptied: it may be protected. Choose another temporary folder in Options."});
 }
 
 TEST(OutilsTavutil, OptionLigneCommande)
