@@ -110,8 +110,8 @@ TEST_F(TransfertSon, NouveauDocumentMonoOuStereo)
         ASSERT_GE(cadre.etapes.size(), 3);
         EXPECT_EQ(cadre.etapes.front(), "courbes 1");
         EXPECT_EQ(cadre.etapes.back(), "autosave");
-        EXPECT_TRUE(cadre.etapes.contains("titre Tavinexo Windows"));
-        EXPECT_FALSE(cadre.etapes.contains("titre Tavinexo Windows []"));
+        EXPECT_TRUE(cadre.etapes.contains("titre Tavinexo"));
+        EXPECT_FALSE(cadre.etapes.contains("titre Tavinexo []"));
         EXPECT_TRUE(modifDonnees);
     }
 }
