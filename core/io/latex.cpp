@@ -31,17 +31,19 @@ const QString finEquation = QStringLiteral(" \\]");
 void DebutDocumentLatex(const QString& titre)
 {
     listeLatex.clear();
-    listeLatex << QStringLiteral("%!TEX encoding = UTF-8 Unicode") << QStringLiteral("\\documentclass[french]{article}")
-               << QStringLiteral("\\usepackage[utf8]{inputenc}") << QStringLiteral("\\usepackage[T1]{fontenc}")
-               << QStringLiteral("%\\usepackage{fourier}")
+    listeLatex << QStringLiteral("%!TEX encoding = UTF-8 Unicode")
+               << QStringLiteral("\\documentclass[english]{article}")
+               << QStringLiteral("\\usepackage[utf8]{inputenc}")
+               << QStringLiteral("\\usepackage[T1]{fontenc}") << QStringLiteral("%\\usepackage{fourier}")
                << QStringLiteral("%\\usepackage[a4paper,height=25cm,width=16cm]{geometry}")
                << QStringLiteral("\\usepackage{enumitem}") << QStringLiteral("\\usepackage{siunitx}")
                << QStringLiteral(
                       "%\\sisetup{exponent-product=\\cdot,output-decimal-marker={,},separate-uncertainty}")
-               << QStringLiteral("\\usepackage[french]{babel}") << QStringLiteral("\\usepackage{tikz}")
+               << QStringLiteral("\\usepackage[english]{babel}") << QStringLiteral("\\usepackage{tikz}")
                << QStringLiteral("\\usepackage{mathtools}") << QStringLiteral("\\usepackage{amsmath}")
                << QStringLiteral("\\usepackage{pgfplots}") << QStringLiteral("\\usetikzlibrary{plotmarks}")
-               << QStringLiteral("%\\title{") + titre + u'}' << QStringLiteral("%\\author{") + nomUtilisateur + u'}'
+               << QStringLiteral("%\\title{") + titre + u'}'
+               << QStringLiteral("%\\author{") + nomUtilisateur + u'}'
                << QStringLiteral("%\\date{") +
                       localeUtilisateur().toString(QDate::currentDate(), QLocale::ShortFormat) + u'}'
                << QStringLiteral("\\pgfplotsset{compat=1.18}") << QStringLiteral("\\begin{document}")
@@ -162,10 +164,19 @@ void EcritFichierLatex(const QString& NomFichier)
     }
     QFile fichier(NomFichier);
     if (!fichier.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EInOutError(QStringLiteral("Unable to create the file %1: %2").arg(NomFichier, fichier.errorString()));
+        throw EInOutError(
+            QStringLiteral(
+                "Unable to create the file %1: %2.\nChoose a folder where you may write, or another name.")
+                .arg(NomFichier, fichier.errorString()));
     if (fichier.write(contenu) != contenu.size() || !fichier.flush())
-        throw EInOutError(QStringLiteral("Unable to write the file %1: %2").arg(NomFichier, fichier.errorString()));
+        throw EInOutError(
+            QStringLiteral(
+                "Unable to write the file %1: %2.\nChoose a folder where you may write, or another name.")
+                .arg(NomFichier, fichier.errorString()));
     fichier.close();
     if (fichier.error() != QFileDevice::NoError)
-        throw EInOutError(QStringLiteral("Unable to write the file %1: %2").arg(NomFichier, fichier.errorString()));
+        throw EInOutError(
+            QStringLiteral(
+                "Unable to write the file %1: %2.\nChoose a folder where you may write, or another name.")
+                .arg(NomFichier, fichier.errorString()));
 }

@@ -62,7 +62,7 @@ TEST_F(SortieLatex, ThePreambleStartsTheListAgainAndTheDocumentEnds)
     FinDocumentLatex();
     ASSERT_EQ(listeLatex.size(), 22);
     EXPECT_EQ(listeLatex[0], "%!TEX encoding = UTF-8 Unicode");
-    EXPECT_EQ(listeLatex[1], "\\documentclass[french]{article}");
+    EXPECT_EQ(listeLatex[1], "\\documentclass[english]{article}");
     EXPECT_EQ(listeLatex[13], "\\usepackage{pgfplots}");
     EXPECT_EQ(listeLatex[15], "%\\title{Titration}");
     EXPECT_EQ(listeLatex[16], "%\\author{Ada}");
