@@ -343,14 +343,14 @@ void TFValeurs::PassageEnRadian(bool force)
         return;
     if (force) {
         if (prevenirPi)
-            AfficheErreur(QStringLiteral("Transition to radian"), 0);
+            AfficheErreur(QStringLiteral("Angles switch to radians"), 0);
         ChangeAngle(false);
         prevenirPi = false;
         return;
     }
     if (!prevenirPi)
         return;
-    if (ConfirmeOuiNon(QStringLiteral("Currently in degree. transition to radian ?"), 0))
+    if (ConfirmeOuiNon(QStringLiteral("Angles are in degrees. Switch to radians?"), 0))
         ChangeAngle(false);
     prevenirPi = false;
 }
@@ -384,8 +384,8 @@ void TFValeurs::AffUniteSI()
 {
     const QIcon image = IconeTexte(uniteSIActive ? QStringLiteral("SI") : QStringLiteral("k·"),
                                    uniteSIActive ? Qt::darkGreen : Qt::darkGray);
-    const QString hint = (uniteSIActive ? QStringLiteral("calcul WITH") : QStringLiteral("calcul WITHOUT")) +
-                         QStringLiteral(" accounting of unit coefficients");
+    const QString hint = uniteSIActive ? QStringLiteral("Calculation WITH the unit coefficients")
+                                       : QStringLiteral("Calculation WITHOUT the unit coefficients");
     for (QToolButton* bouton : {ui->UniteSIBtn, ui->UniteSIBtnBis}) {
         bouton->setIcon(image);
         bouton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

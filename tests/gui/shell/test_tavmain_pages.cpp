@@ -292,7 +292,7 @@ TEST_F(PanneauPages, GroupementPuisAnnulationGardeLeNom)
         EXPECT_EQ(dialogue->windowTitle(), "Choice of pages to group in just one");
         auto* barre = dialogue->findChild<QStatusBar*>("StatusBar");
         EXPECT_TRUE(barre->isVisible());
-        EXPECT_EQ(barre->currentMessage(), "Attention : group do not overlap");
+        EXPECT_EQ(barre->currentMessage(), "Note: the pages grouped must not overlap");
         QTest::mouseClick(dialogue->findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
     });
     Commande("PageGrouperItem")->trigger();
