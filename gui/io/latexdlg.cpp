@@ -30,8 +30,8 @@ TLatexDlg* LatexDlg = nullptr;
 namespace {
 
 const QString sectionLatex = QStringLiteral("Latex");
-const QString filtreTex = QStringLiteral("Fichier TeX (*.tex)");
-const QString filtreEditeur = QStringLiteral("Exécutable (*)");
+const QString filtreTex = QStringLiteral("TeX file (*.tex)");
+const QString filtreEditeur = QStringLiteral("Program (*)");
 constexpr int aideLatex = 81;
 
 bool SimulationLatexPagesLiees()
@@ -166,7 +166,7 @@ void TLatexDlg::PathEditorEditExit()
 
 void TLatexDlg::PagesBtnClick()
 {
-    ChoisitPagesRapport(this, QStringLiteral("Choix des pages à sauver"), false);
+    ChoisitPagesRapport(this, QStringLiteral("Choice of pages to save"), false);
 }
 
 void TLatexDlg::GraphePageRGClick()
