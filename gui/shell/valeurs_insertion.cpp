@@ -37,7 +37,7 @@ const TboutonFonction fonctionsStat[] = {
     {"INIT", 2, "init(x,y) : value of y at the first point"},
     {"POISSON", 2, "poisson(k,m) : Poisson distribution"},
     {"SUM", 1, "sum(x) : sum of the values of x"},
-    {"GAUSS", 3, "gauss(x,mean,ecart-type)"},
+    {"GAUSS", 3, "gauss(x,mean,standard deviation)"},
     {"Cnp", 2, "Cnp(n,p) : binomial coefficient"},
     {"MoyF", 1, "MoyF(x) : mean over every page"},
     {"SommeF", 1, "SommeF(x) : sum over every page"},

@@ -76,11 +76,11 @@ TEST_F(Modif, CeQueMontreLaFenetreSelonLaGrandeur)
         TpresentationModif attendu;
     };
     const Cas cas[] = {
-        {"experimental variable", tabGrandeurs[1], 1, false, {true, true, true, false, true, "variable/expérimentale"}},
-        {"calculated variable", v, IndexGrandeur("v"), false, {false, true, false, true, false, "variable/fonction"}},
+        {"experimental variable", tabGrandeurs[1], 1, false, {true, true, true, false, true, "variable/experimental"}},
+        {"calculated variable", v, IndexGrandeur("v"), false, {false, true, false, true, false, "variable/function"}},
         {"control variable of a simulation", tabGrandeurs[0], 0, true,
          {true, true, false, false, true, "Simulation control variable"}},
-        {"fitted parameter", &param, 111, false, {true, true, false, false, false, "paramètre of fit"}},
+        {"fitted parameter", &param, 111, false, {true, true, false, false, false, "parameter of fit"}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.trace);

@@ -201,7 +201,7 @@ TEST_F(DialoguesPages, Distribution)
     EXPECT_EQ(liste->item(1)->checkState(), Qt::Unchecked);
     Clic(&dialogue, "OKBtn");
     ASSERT_EQ(NbrePages, 6);
-    EXPECT_EQ(tabPages[6]->CommentaireP, "c2 grandeur=u3");
+    EXPECT_EQ(tabPages[6]->CommentaireP, "c2 quantity=u3");
 }
 
 TEST_F(DialoguesPages, PagesActives)

@@ -228,7 +228,7 @@ TEST_F(Valeurs, PredefinieNonDefinieEnSimulation)
     Memo(f, "x[0] = 1");
     f.CompileMemo();
     ASSERT_EQ(utilisateur.erreurs.size(), 1u);
-    EXPECT_EQ(utilisateur.erreurs[0].texte, "Définir la grandeur prédéfinie par x= ou x[0]=a");
+    EXPECT_EQ(utilisateur.erreurs[0].texte, "Define the declared quantity by a line x= or x[0]=a");
 }
 
 TEST_F(Valeurs, OngletsEtPointCourant)
