@@ -81,7 +81,7 @@ public:
                 if (racine) {
                     racine = false;
                     if (nom != QLatin1String("VOTABLE")) {
-                        erreurFichier = QStringLiteral("is not a Votable file");
+                        erreurFichier = QStringLiteral("The file is not a VOTable");
                         return false;
                     }
                 }
@@ -101,7 +101,7 @@ public:
         if (xml.hasError())
             throw EErreur(xml.errorString());
         if (racine) {
-            erreurFichier = QStringLiteral("is not a Votable file");
+            erreurFichier = QStringLiteral("The file is not a VOTable");
             return false;
         }
         return true;

@@ -68,7 +68,7 @@ bool AppliqueUnite(Tgrandeur& g, int index, const QString& texte, bool& modifica
         return true;
     Tunite essai;
     essai.AffecteNomUnite(texte);
-    if (!essai.Correct && !ConfirmeOuiNon(QStringLiteral("Not recognized unit, confirm?"), aideUniteInconnue))
+    if (!essai.Correct && !ConfirmeOuiNon(QStringLiteral("Unit not recognized: keep it?"), aideUniteInconnue))
         return false;
     modification = true;
     g.AffecteNomUnite(texte);

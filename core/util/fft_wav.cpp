@@ -1,5 +1,6 @@
 #include "util/erreurs.h"
 #include "util/fft.h"
+#include "util/tavutil_messages.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -130,7 +131,7 @@ void TvecteurSon::lit(const QString& NomFichier)
     nbreEchantillonsDeclares = 0;
     nbreEchantillonsLus = 0;
     if (!QFileInfo::exists(NomFichier))
-        throw EWavError(QStringLiteral("The file does not exist"));
+        throw EWavError(texteFichierAbsent);
     QFile fichier(NomFichier);
     if (!fichier.open(QIODevice::ReadOnly))
         throw EWavError(QStringLiteral("Problem opening the .wav file"));

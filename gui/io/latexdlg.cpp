@@ -120,7 +120,7 @@ void TLatexDlg::showEvent(QShowEvent* evenement)
 QString TLatexDlg::ChoisitFichier(bool editeur)
 {
     // The file dialog lives only while shown: kept, it would go on watching its folder.
-    QFileDialog dialogue(this, QStringLiteral("Export Latex for Tavinexo"));
+    QFileDialog dialogue(this, QStringLiteral("Export LaTeX"));
     dialogue.setObjectName(QStringLiteral("SaveDialog"));
     dialogue.setOption(QFileDialog::DontUseNativeDialog);
     if (!dossierChoisi_.isEmpty())

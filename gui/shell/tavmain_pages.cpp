@@ -358,7 +358,7 @@ bool TpanneauPages::SauveAvantGroupement()
 void TpanneauPages::PageGrouperItemClick()
 {
     TSelectPageDlg* dialogue = DialogueSelection();
-    dialogue->setWindowTitle(QStringLiteral("Choice of pages to group in just one"));
+    dialogue->setWindowTitle(QStringLiteral("Choice of the pages to group into one"));
     dialogue->appelPrint = false;
     dialogue->ui->StatusBar->showMessage(QStringLiteral("Note: the pages grouped must not overlap"));
     dialogue->ui->StatusBar->setVisible(true);

@@ -285,7 +285,7 @@ void TFValeurs::UniteEditExit()
         ChangeAngle(true);
     if (texte.contains(QLatin1String("rad")))
         ChangeAngle(false);
-    if (!controle.Correct && !ConfirmeOuiNon(QStringLiteral("Not recognized unit, confirm?"), 67))
+    if (!controle.Correct && !ConfirmeOuiNon(QStringLiteral("Unit not recognized: keep it?"), 67))
         QTimer::singleShot(0, ui->UniteEdit, qOverload<>(&QWidget::setFocus));
 }
 

@@ -180,7 +180,7 @@ TEST_F(Modif, ChampsRefusesGardentLaFenetreOuverte)
     r = Accepte(*x, 0, s);
     EXPECT_FALSE(r.accepte);
     EXPECT_EQ(r.focus, TchampModif::unite);
-    EXPECT_EQ(utilisateur.questions.back().texte, "Not recognized unit, confirm?");
+    EXPECT_EQ(utilisateur.questions.back().texte, "Unit not recognized: keep it?");
     EXPECT_EQ(x->IncertCalcA->expression, "0.1E+3") << "blanks go, a prefix after a digit is a power of ten";
     EXPECT_EQ(x->nomUnite(), "m");
     EXPECT_EQ(x->nom, "x");

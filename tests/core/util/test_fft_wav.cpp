@@ -252,7 +252,7 @@ TEST_F(Wav, FichiersRefusesLaissentLesEchantillonsVides)
         EXPECT_EQ(son.FNbrePoints, 0);
     }
     EXPECT_EQ(erreurDeLecture(dossier.filePath(QStringLiteral("absent.wav"))),
-              QStringLiteral("The file does not exist"));
+              QStringLiteral("The file does not exist."));
 }
 
 // Frames as the block align gives them: channels past the second passed over, 24-bit samples in

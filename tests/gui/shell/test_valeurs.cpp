@@ -476,7 +476,7 @@ TEST_F(Valeurs, NomEtUniteDeLaVariableDeControle)
     W<QLineEdit>(f, "UniteEdit")->setText("zorglub");
     f.UniteEditExit();
     ASSERT_EQ(utilisateur.questions.size(), 1u);
-    EXPECT_EQ(utilisateur.questions[0].texte, "Not recognized unit, confirm?");
+    EXPECT_EQ(utilisateur.questions[0].texte, "Unit not recognized: keep it?");
     EXPECT_EQ(tabGrandeurs[0]->nomUnite(), "zorglub");
 }
 
