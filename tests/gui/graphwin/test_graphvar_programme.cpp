@@ -1,11 +1,15 @@
 // The variables graph window in the program as it is made at start: the model curves it draws
-// come from the fit alone, whatever other windows computed on the same pages.
+// come from the fit alone, whatever other windows computed on the same pages, and the fit
+// results it shows stand as long as what the fit read is unchanged.
 #include "../shell/programme_essai.h"
 
 #include "analysis/graphfft.h"
+#include "analysis/graphpar.h"
 #include "graph/graphetav.h"
 #include "graphwin/graphvar.h"
+#include "io/tw3_ecriture.h"
 #include "model/compile_page.h"
+#include "model/compile_pages.h"
 
 #include <QAbstractButton>
 #include <QTextEdit>
@@ -25,6 +29,34 @@ protected:
         }
         Ecrit(Chemin(nom), texte);
         return Chemin(nom);
+    }
+    // Three pages of t and y = p·t + 1 (with a small alternating deviation), each with its
+    // temperature T and a rate k = 0.2·T − 50, written as the program writes them.
+    QString Series()
+    {
+        RazDocument();
+        for (auto [nom, genre] :
+             {std::pair{"t", Variable}, {"y", Variable}, {"T", Constante}, {"k", Constante}}) {
+            auto q = std::make_unique<Tgrandeur>();
+            q->init(QString::fromLatin1(nom), QString(), QString(), genre);
+            AjouteGrandeur(q);
+        }
+        MajListesGrandeurs();
+        for (int p = 1; p <= 3; ++p) {
+            EXPECT_TRUE(NouvellePage());
+            Tpage& page = *tabPages[p];
+            page.EcritNmes(10);
+            for (int i = 0; i < 10; ++i) {
+                page.ValeurVar[0][i] = i;
+                page.ValeurVar[1][i] = p * i + 1 + (i % 2 == 0 ? 0.1 : -0.1);
+            }
+            page.ValeurConst[IndexNom("T")] = 280 + 10 * p;
+            page.ValeurConst[IndexNom("k")] = 0.2 * (280 + 10 * p) - 50 + (p == 2 ? 0.1 : -0.05);
+        }
+        const QString nom = Chemin("series.tw3");
+        EXPECT_TRUE(EcritFichierTw3(nom));
+        RazDocument();
+        return nom;
     }
     static QAction* Action(QWidget* fenetre, const char* nom)
     {
@@ -130,6 +162,80 @@ TEST_F(ModeleProgramme, ReopenedUnfittedModelDrawsNoCurve)
     ASSERT_TRUE(QTest::qWaitFor([] { return FGrapheFFT->GrapheFrequence->courbes.Count() > 0; }, 10000));
     AttendDessin();
     ASSERT_TRUE(FgrapheVariab->PanelModeleOuvert());
+    EXPECT_TRUE(CourbesCalculees().isEmpty()) << CourbesCalculees().join(u'\n').toStdString();
+}
+
+// A merge adds pages: the page fitted before it keeps its results, values and curve.
+TEST_F(ModeleProgramme, MergedFileLeavesTheFittedPageItsResults)
+{
+    Ouvre(Chute());
+    AttendDessin();
+    TapeModele(QStringLiteral("y=a+b*t+c*t^2"));
+    Enfant<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
+    ASSERT_TRUE(tabPages[1]->ModeleCalcule);
+    AttendDessin();
+    auto* resultats = Enfant<QTextEdit>(FgrapheVariab, "memoResultat");
+    const QString texte = resultats->toPlainText();
+    ASSERT_TRUE(texte.contains("c=(4.900 ±0.025)")) << texte.toStdString();
+    const auto n = static_cast<std::size_t>(tabPages[1]->nmes());
+    const TVecteur modele(tabPages[1]->ValeurTheorique[1].begin(),
+                          tabPages[1]->ValeurTheorique[1].begin() + n);
+    const QStringList courbe = CourbesCalculees();
+
+    RepondDialogue(Chute(QStringLiteral("lune.csv"), 1.6));
+    Commande("FileAddItem")->trigger();
+    ASSERT_EQ(NbrePages, 2);
+    if (pageCourante != 1)
+        Commande("PagePrecItem")->trigger();
+    ASSERT_EQ(pageCourante, 1);
+    AttendDessin();
+    EXPECT_TRUE(tabPages[1]->ModeleCalcule);
+    EXPECT_EQ(resultats->toPlainText(), texte);
+    EXPECT_EQ(TVecteur(tabPages[1]->ValeurTheorique[1].begin(), tabPages[1]->ValeurTheorique[1].begin() + n),
+              modele);
+    EXPECT_EQ(CourbesCalculees(), courbe);
+    EXPECT_FALSE(tabPages[2]->ModeleCalcule);
+}
+
+// A global fit moves the parameters of the parameter graph alone: a page whose model reads none of
+// them keeps its results; one whose model reads them loses them until it is fitted again.
+TEST_F(ModeleProgramme, GlobalFitLeavesResultsThatReadNoneOfItsParameters)
+{
+    Ouvre(Series());
+    AttendDessin();
+    TapeModele(QStringLiteral("y=a*t+b"));
+    auto* resultats = Enfant<QTextEdit>(FgrapheVariab, "memoResultat");
+    Enfant<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
+    ASSERT_TRUE(tabPages[1]->ModeleCalcule);
+    AttendDessin();
+    const QString texte = resultats->toPlainText();
+    ASSERT_FALSE(texte.isEmpty());
+
+    Commande("GrapheConstBtn")->trigger();
+    ASSERT_NE(fgrapheParam, nullptr);
+    fgrapheParam->AffichePanelModele(true);
+    auto* memoGlobal = Enfant<QTextEdit>(fgrapheParam, "MemoModele");
+    memoGlobal->setPlainText(QStringLiteral("k=c*T+d"));
+    Enfant<QAbstractButton>(fgrapheParam, "AjusteBtn")->click();
+    ASSERT_TRUE(QTest::qWaitFor([] { return fgrapheParam->ModeleCalcule; }, 10000));
+    ASSERT_NEAR(tabParametres[ParamGlb][1]->valeurCourante, 0.2, 0.01);
+    AttendDessin();
+    EXPECT_TRUE(tabPages[1]->ModeleCalcule);
+    EXPECT_EQ(resultats->toPlainText(), texte);
+    ASSERT_EQ(CourbesCalculees().size(), 1);
+
+    // Its slope from the parameter graph: fitted, then moved by a global fit of another model.
+    TapeModele(QStringLiteral("y=c*t*5+b"));
+    Enfant<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
+    ASSERT_TRUE(tabPages[1]->ModeleCalcule);
+    AttendDessin();
+    ASSERT_FALSE(resultats->toPlainText().isEmpty());
+    memoGlobal->setPlainText(QStringLiteral("k=c*T"));
+    Enfant<QAbstractButton>(fgrapheParam, "AjusteBtn")->click();
+    ASSERT_TRUE(QTest::qWaitFor([] { return fgrapheParam->ModeleCalcule; }, 10000));
+    AttendDessin();
+    EXPECT_FALSE(tabPages[1]->ModeleCalcule);
+    EXPECT_EQ(resultats->toPlainText(), QString());
     EXPECT_TRUE(CourbesCalculees().isEmpty()) << CourbesCalculees().join(u'\n').toStdString();
 }
 
