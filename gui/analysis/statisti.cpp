@@ -534,7 +534,9 @@ void TFstatistique::PeintImageStat()
     if (!seule && !majFichierEnCours && !lectureEnCours) {
         if (G.modif.contient(gmXY))
             ConstruitStatistique();
-        if (!G.grapheOK) {
+        // The curves built are laid out again at each drawing: one made in a box without room
+        // for the graph is drawn once the box has room.
+        if (G.courbes.Count() == 0) {
             if (!Modele.statCourante->StatOK) {
                 QPainter p(&image);
                 p.drawText(image.rect(), Qt::AlignCenter,

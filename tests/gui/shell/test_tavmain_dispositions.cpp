@@ -11,9 +11,11 @@
 #include "io/tw3_ecriture.h"
 #include "model/compile_page.h"
 
+#include <QAction>
 #include <QImage>
 #include <QSplitter>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -104,6 +106,23 @@ protected:
                 autres += image.pixel(x, y) != fond;
         return autres > 500;
     }
+    // The spectrum window's splitter dragged by dy pixels, as the user drags it.
+    static void GlisseSeparateur(int dy)
+    {
+        QWidget* poignee = Dans<QSplitter>(FGrapheFFT, "SplitterTemps")->handle(1);
+        const QPoint milieu = poignee->rect().center();
+        QTest::mousePress(poignee, Qt::LeftButton, {}, milieu);
+        QTest::mouseMove(poignee, milieu + QPoint(0, dy));
+        QTest::mouseRelease(poignee, Qt::LeftButton, {}, milieu + QPoint(0, dy));
+        QTest::qWait(50);
+    }
+    // The spectrum window's block of a native document.
+    static QByteArray BlocFourier(const QByteArray& octets)
+    {
+        const auto debut = octets.indexOf("FOURIER");
+        const auto fin = octets.indexOf("GRAPHE VAR", debut);
+        return debut < 0 || fin < 0 ? QByteArray() : octets.mid(debut, fin - debut);
+    }
     // Room for a graph: axes, labels and curves.
     static bool Place(const QWidget* boite) { return boite->width() >= 150 && boite->height() >= 100; }
 };
@@ -163,6 +182,76 @@ TEST_F(DispositionsProgramme, EveryWindowOpensShowingItsGraphWhateverTheLayout)
         }
         Redemarre();
     }
+}
+
+// The spectrum window's time graph dragged down to leave the spectrum a thin strip, the document
+// saved; then in a vertical tile, with the spectrum window active, File > Open of that document:
+// the spectrum shows below the time graph, and the document keeps the height it was saved with.
+TEST_F(DispositionsProgramme, OpeningWithTheSpectrumWindowActiveShowsTheSpectrum)
+{
+    OuvreSignal(Signal());
+    Commande("FourierBtn")->trigger();
+    ASSERT_NE(FGrapheFFT, nullptr);
+    Dans<QAction>(FGrapheFFT, "TempsBtn")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([] { return Trace(BoiteTemps()) && Trace(BoiteFrequence()); }, 5000));
+    GlisseSeparateur(BoiteFrequence()->height() - 30);
+    ASSERT_LT(BoiteFrequence()->height(), 40);
+    const QString document = Chemin("spectre.tw3");
+    EnregistreSous(document);
+    const QByteArray bloc = BlocFourier(Octets(document));
+    ASSERT_FALSE(bloc.isEmpty());
+
+    Commande("WindowMosaiqueVert")->trigger();
+    for (int fois = 1; fois <= 2; ++fois) {
+        SCOPED_TRACE(fois);
+        cadre->ZoneClient()->setActiveSubWindow(SousFenetre(FGrapheFFT));
+        Ouvre(document);
+        ASSERT_NE(FGrapheFFT, nullptr);
+        EXPECT_TRUE(Place(BoiteFrequence())) << BoiteFrequence()->height();
+        EXPECT_GT(BoiteTemps()->height(), BoiteFrequence()->height());
+        EXPECT_TRUE(QTest::qWaitFor([] { return Trace(BoiteFrequence()); }, 5000));
+        EXPECT_TRUE(Trace(BoiteTemps()));
+    }
+    const QString copie = Chemin("copie.tw3");
+    EnregistreSous(copie);
+    EXPECT_EQ(BlocFourier(Octets(copie)), bloc);
+}
+
+// A graph laid out while its box had no room (the window made small, the splitter dragged down to
+// the bottom) is drawn once the box has room again.
+TEST_F(DispositionsProgramme, AGraphLaidOutWithoutRoomDrawsOnceItHasRoom)
+{
+    OuvreSignal(Signal());
+    Commande("WindowCascade")->trigger();
+    Commande("FourierBtn")->trigger();
+    ASSERT_NE(FGrapheFFT, nullptr);
+    Dans<QAction>(FGrapheFFT, "TempsBtn")->trigger();
+    Commande("StatistiqueBtn")->trigger();
+    QWidget* statistique = BoiteStatistique();
+    ASSERT_NE(statistique, nullptr);
+    const QList<QWidget*> graphes = {BoiteFrequence(), BoiteTemps(), statistique};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::ranges::all_of(graphes, Trace); }, 5000));
+
+    // The user makes both windows small, then gives them room again.
+    for (QMdiSubWindow* f : {SousFenetre(FGrapheFFT), SousFenetre(statistique)}) {
+        f->resize(f->width(), 120);
+        QTest::qWait(50);
+    }
+    for (QWidget* graphe : graphes)
+        EXPECT_LT(graphe->height(), 40) << graphe->objectName().toStdString();
+    Commande("WindowCascade")->trigger();
+    for (QWidget* graphe : graphes) {
+        EXPECT_TRUE(Place(graphe)) << graphe->width() << "x" << graphe->height();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Trace(graphe); }, 5000)) << graphe->objectName().toStdString();
+    }
+
+    // The splitter dragged to the bottom, then back.
+    const int panneau = Dans<QSplitter>(FGrapheFFT, "SplitterTemps")->height();
+    GlisseSeparateur(panneau);
+    EXPECT_LT(BoiteFrequence()->height(), 40);
+    GlisseSeparateur(-panneau / 2);
+    EXPECT_TRUE(Place(BoiteFrequence())) << BoiteFrequence()->height();
+    EXPECT_TRUE(QTest::qWaitFor([] { return Trace(BoiteFrequence()); }, 5000));
 }
 
 } // namespace
