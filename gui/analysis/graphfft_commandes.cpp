@@ -119,8 +119,8 @@ void TFGrapheFFT::CreeMenuFenetrage()
     FenetrageMenu->setObjectName(QStringLiteral("FenetrageMenu"));
     auto* groupe = new QActionGroup(FenetrageMenu);
     const std::pair<const char*, int> items[] = {{"Hamming", 1},
-                                                 {"Naturelle", 0},
-                                                 {"Toit plat", 2},
+                                                 {"Natural", 0},
+                                                 {"Flat top", 2},
                                                  {"Blackman", 3},
                                                  {"Corrected natural window", 4}};
     for (const auto& [texte, type] : items) {
@@ -302,7 +302,7 @@ void TFGrapheFFT::DecibelCBClick()
     ui->DecadeSE->setVisible(dB);
     ui->DecadeLabel->setVisible(dB);
     decadeDB = dB ? ui->DecadeSE->value() : 0;
-    ui->DecibelCB->setText(dB ? QStringLiteral("en dB sur") : QStringLiteral("en dB"));
+    ui->DecibelCB->setText(dB ? QStringLiteral("in dB over") : QStringLiteral("in dB"));
     RepeintFrequence();
 }
 
