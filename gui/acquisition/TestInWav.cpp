@@ -78,7 +78,7 @@ void TTestWavDlg::FormActivate()
         QString nom;
         unsigned capacites = 0;
         const QString texte =
-            systeme.capacitesEntree(i, nom, capacites) ? nom.left(32) + QStringLiteral("...") : QStringLiteral("Erreur");
+            systeme.capacitesEntree(i, nom, capacites) ? nom.left(32) + QStringLiteral("...") : QStringLiteral("Error");
         auto* item = new QRadioButton(texte, ui->SourceRG);
         ui->SourceLayout->addWidget(item);
         connect(item, &QRadioButton::clicked, this, &TTestWavDlg::SourceRGClick);
@@ -114,7 +114,7 @@ void TTestWavDlg::RemplitModes()
     if (systeme.capacitesEntree(LindexAudio, nom, capacites)) {
         AjouteModes(capacites);
     } else {
-        AfficheMessage(QStringLiteral("Pas d'entrée son sur ") + TexteSource(LindexAudio));
+        AfficheMessage(QStringLiteral("No sound input on ") + TexteSource(LindexAudio));
         const int nbre = int(ui->SourceRG->items().size());
         if (nbre >= 2) {
             LindexAudio = LindexAudio == 0 ? nbre - 1 : 0;
@@ -124,7 +124,7 @@ void TTestWavDlg::RemplitModes()
                 ui->SourceRG->setItemIndex(LindexAudio);
                 remplitSources_ = false;
             } else {
-                AfficheMessage(QStringLiteral("Pas d'entrée non plus sur ") + TexteSource(LindexAudio));
+                AfficheMessage(QStringLiteral("No sound input on ") + TexteSource(LindexAudio) + QStringLiteral(" either"));
             }
         }
     }
