@@ -28,6 +28,7 @@
 #include "util/tavutil_nombres.h"
 
 #include <QCursor>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
@@ -309,7 +310,7 @@ void TFGrapheFFT::SaveHarmItemClick()
     if (nom.isEmpty())
         return;
     if (!listePic[1].ecritCSV(nom))
-        AfficheErreur(QStringLiteral("Unable to write ") + nom, 0);
+        AfficheErreur(QStringLiteral("The file %1 could not be written: check that its folder exists and can be written to, or choose another name.").arg(QDir::toNativeSeparators(nom)), 0);
 }
 
 void TFGrapheFFT::EnregistrerSpectreItemClick()
@@ -337,7 +338,7 @@ void TFGrapheFFT::EnregistrerSpectreItemClick()
     const QStringList echecs = EcritSpectresCSV(nom, f != nullptr ? f->nom : QString(),
                                                 f != nullptr ? f->NomAff(0) : QString(), courbes, G.superposePage);
     if (!echecs.isEmpty())
-        AfficheErreur(QStringLiteral("Unable to write ") + echecs.join(QStringLiteral(", ")), 0);
+        AfficheErreur(QStringLiteral("These files could not be written: %1. Check that their folder exists and can be written to, or choose another name.").arg(echecs.join(QStringLiteral(", "))), 0);
 }
 
 void TFGrapheFFT::EnregistrerGrapheItemClick()
