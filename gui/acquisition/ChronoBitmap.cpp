@@ -443,7 +443,8 @@ void TChronoForm::ImageMouseDown(QPointF position, Qt::MouseButton bouton)
     pointeur = position;
     if (BorneSelect == bsMesure) {
         pointCourant = mesure.PointVoisin(position.x(), position.y(), pasZoom);
-        Status(pointCourant >= 0 ? QStringLiteral("|Move the point") : QStringLiteral("|Click to save the point"));
+        Status(pointCourant >= 0 ? QStringLiteral("|Move the point")
+                                 : QStringLiteral("|Click to save the point"));
     } else if (BorneSelect == bsNone && bouton == Qt::LeftButton) {
         const TstyleDrag r = RepereProche(position);
         if (r != bsNone) {

@@ -74,7 +74,11 @@ void TVideoChronoForm::Image1Click(QPoint position)
         p.drawText(coin + QPoint(0, p.fontMetrics().ascent()), dtStr);
     }
     if (!image.convertToFormat(QImage::Format_RGB888).save(nomFichierBmp, "BMP"))
-        AfficheErreur(QStringLiteral("The picture %1 could not be written: check that its folder exists and can be written to.").arg(QDir::toNativeSeparators(nomFichierBmp)), 0);
+        AfficheErreur(
+            QStringLiteral(
+                "The picture %1 could not be written: check that its folder exists and can be written to.")
+                .arg(QDir::toNativeSeparators(nomFichierBmp)),
+            0);
     attenteClic = false;
     AfficheImage();
 }

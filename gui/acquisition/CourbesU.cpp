@@ -427,7 +427,8 @@ void TCourbesForm::ImageMouseDown(QPointF position, Qt::MouseButton)
     if (BorneSelect == TmodeCourbes::bsMesure) {
         pointCourant = mesure.PointVoisin(position.x(), position.y(), pasZoom);
         ui->PaintBox->setCursor(plateforme::CurseurEcran(pointCourant >= 0 ? plateforme::crCibleMove : plateforme::crCible));
-        Status(pointCourant >= 0 ? QStringLiteral("|Move the point") : QStringLiteral("|Click to save the point"));
+        Status(pointCourant >= 0 ? QStringLiteral("|Move the point")
+                                 : QStringLiteral("|Click to save the point"));
     } else if (BorneSelect == TmodeCourbes::bsNone) {
         TrepereCourbe r{};
         if (mesure.RepereProche(position.x(), position.y(), pasZoom, tailleMarqueEcran, r)) {

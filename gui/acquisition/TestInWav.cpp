@@ -77,8 +77,9 @@ void TTestWavDlg::FormActivate()
     for (int i = 0; i < son_.NbreAudio; ++i) {
         QString nom;
         unsigned capacites = 0;
-        const QString texte =
-            systeme.capacitesEntree(i, nom, capacites) ? nom.left(32) + QStringLiteral("...") : QStringLiteral("Error");
+        const QString texte = systeme.capacitesEntree(i, nom, capacites)
+                                  ? nom.left(32) + QStringLiteral("...")
+                                  : QStringLiteral("Error");
         auto* item = new QRadioButton(texte, ui->SourceRG);
         ui->SourceLayout->addWidget(item);
         connect(item, &QRadioButton::clicked, this, &TTestWavDlg::SourceRGClick);
@@ -124,7 +125,8 @@ void TTestWavDlg::RemplitModes()
                 ui->SourceRG->setItemIndex(LindexAudio);
                 remplitSources_ = false;
             } else {
-                AfficheMessage(QStringLiteral("No sound input on ") + TexteSource(LindexAudio) + QStringLiteral(" either"));
+                AfficheMessage(QStringLiteral("No sound input on ") + TexteSource(LindexAudio) +
+                               QStringLiteral(" either"));
             }
         }
     }

@@ -342,7 +342,9 @@ void TffmpegForm::EchecVideo(const QString& raison)
         ouvert_ = false;
     MajBoutons();
     if (attente || indexCourant < 0)
-        AfficheErreur(QStringLiteral("The video %1 cannot be read:\n%2\nConvert it to another format (MP4 or AVI, for instance) or open another video.").arg(QDir::toNativeSeparators(nomOriginal), raison),
+        AfficheErreur(QStringLiteral("The video %1 cannot be read:\n%2\nConvert it to another format (MP4 or "
+                                     "AVI, for instance) or open another video.")
+                          .arg(QDir::toNativeSeparators(nomOriginal), raison),
                       aideVideo);
 }
 
@@ -376,7 +378,9 @@ bool TffmpegForm::OuvreListeImages(const QStringList& fichiers)
     FinOuverture(numero - 1);
     AfficheImage();
     if (!illisibles.isEmpty())
-        AfficheErreur(QStringLiteral("These images could not be read and were left out: %1").arg(illisibles.join(QStringLiteral(", "))), 0);
+        AfficheErreur(QStringLiteral("These images could not be read and were left out: %1")
+                          .arg(illisibles.join(QStringLiteral(", "))),
+                      0);
     return true;
 }
 

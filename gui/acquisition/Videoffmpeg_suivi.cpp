@@ -146,7 +146,10 @@ void TffmpegForm::FinChrono()
     BoutonMesure(false);
     if (bitmapFin.largeur > 0) {
         if (!DepuisBGR(bitmapFin).save(nomFichierChrono, "BMP"))
-            AfficheErreur(QStringLiteral("The picture %1 could not be written: check that its folder exists and can be written to.").arg(QDir::toNativeSeparators(nomFichierChrono)), 0);
+            AfficheErreur(QStringLiteral("The picture %1 could not be written: check that its folder exists "
+                                         "and can be written to.")
+                              .arg(QDir::toNativeSeparators(nomFichierChrono)),
+                          0);
     }
     bitmapFin = {};
     bitmapInit = {};

@@ -264,7 +264,8 @@ void TWaveForm::OpenBtnClick()
     dialogue.setDefaultSuffix(QStringLiteral("wav"));
     // FFmpeg decodes every compressed kind, so the filter always offers them all.
     const QStringList filtres = {QStringLiteral("WAV files (*.wav)"), QStringLiteral("MP3 files (*.mp3)"),
-                                 QStringLiteral("AAC files (*.aac)"), QStringLiteral("MP4 files (*.mp4 *.m4a)"),
+                                 QStringLiteral("AAC files (*.aac)"),
+                                 QStringLiteral("MP4 files (*.mp4 *.m4a)"),
                                  QStringLiteral("All sound files (*.mp3 *.wav *.aac *.mp4 *.m4a)")};
     dialogue.setNameFilters(filtres);
     dialogue.selectNameFilter(filtres.value(std::max(filterIndex, 1) - 1, filtres.front()));
@@ -287,7 +288,8 @@ void TWaveForm::ModeBtnClick()
 {
     NbreAudio = std::uint16_t(std::clamp(plateforme::systemeAudio().nombreEntrees(), 0, 0xFFFF));
     if (NbreAudio == 0) {
-        AfficheMessage(QStringLiteral("No sound input: plug in a microphone or enable a sound input, then try again"));
+        AfficheMessage(
+            QStringLiteral("No sound input: plug in a microphone or enable a sound input, then try again"));
         return;
     }
     TTestWavDlg dialogue(*this, this);

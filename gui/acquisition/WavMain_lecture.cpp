@@ -150,12 +150,18 @@ bool TWaveForm::SauveSon()
         if (!ConfirmeRemplacement(nom))
             return false;
         if (!QFile::remove(nom)) {
-            AfficheErreur(QStringLiteral("Cannot write the file %1: check that its folder exists and can be written to, or choose another name.").arg(QDir::toNativeSeparators(nom)), 0);
+            AfficheErreur(QStringLiteral("Cannot write the file %1: check that its folder exists and can be "
+                                         "written to, or choose another name.")
+                              .arg(QDir::toNativeSeparators(nom)),
+                          0);
             return false;
         }
     }
     if (!QFile::copy(source, nom)) {
-        AfficheErreur(QStringLiteral("Cannot write the file %1: check that its folder exists and can be written to, or choose another name.").arg(QDir::toNativeSeparators(nom)), 0);
+        AfficheErreur(QStringLiteral("Cannot write the file %1: check that its folder exists and can be "
+                                     "written to, or choose another name.")
+                          .arg(QDir::toNativeSeparators(nom)),
+                      0);
         return false;
     }
     ui->SaveBtn->setEnabled(false);

@@ -164,7 +164,8 @@ void TVideoForm::LanceCamera(bool preview)
         WCamera->Format = FormatChoisi();
         if (!preview && QFile::exists(nomFichierCapture) && !QFile::remove(nomFichierCapture))
             throw plateforme::ECamera(
-                QStringLiteral("%1 cannot be replaced: close the program that uses it, then try again.").arg(QDir::toNativeSeparators(nomFichierCapture)));
+                QStringLiteral("%1 cannot be replaced: close the program that uses it, then try again.")
+                    .arg(QDir::toNativeSeparators(nomFichierCapture)));
         WCamera->OutputFileName = preview ? QString() : nomFichierCapture;
         WCamera->SetActive(true);
         WCamera->Run();

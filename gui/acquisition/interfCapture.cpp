@@ -219,7 +219,10 @@ void TInterfCaptureForm::LancePreview()
     } catch (const EErreur&) {
         ArreteCamera();
         SetPreview(false);
-        AfficheErreur(QStringLiteral("The camera cannot be started: check that it is plugged in and not used by another program"), 0);
+        AfficheErreur(
+            QStringLiteral(
+                "The camera cannot be started: check that it is plugged in and not used by another program"),
+            0);
     }
 }
 
@@ -238,7 +241,8 @@ void TInterfCaptureForm::RecordBtnClick()
     const QImage image = WCamera->CurrentImageToBitmap();
     if (image.isNull()) {
         // Nothing to hand over yet: the preview goes on and the user can try again.
-        AfficheErreur(QStringLiteral("The camera has not sent any picture yet: wait a moment and try again"), 0);
+        AfficheErreur(QStringLiteral("The camera has not sent any picture yet: wait a moment and try again"),
+                      0);
         return;
     }
     PreviewBtnClick();

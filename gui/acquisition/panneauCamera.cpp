@@ -262,8 +262,7 @@ void RemplitListeFormats(QComboBox* liste, plateforme::Camera& camera)
 
 QString TexteSansCamera()
 {
-    return QStringLiteral(
-        "No camera was found.\nPlug in a camera, then open the “Camera” list.");
+    return QStringLiteral("No camera was found.\nPlug in a camera, then open the “Camera” list.");
 }
 
 SablierCamera::SablierCamera()

@@ -88,8 +88,8 @@ void TFGrapheFFT::CreeMenus()
             [this] { OptionsFourierItemClick(false); });
     connect(Item(PopupMenuFFT, "CoordonneesItem", QStringLiteral("&Coordinates")), &QAction::triggered, this,
             [this] { OptionsFourierItemClick(true); });
-    connect(Item(PopupMenuFFT, "CouleursItem", QStringLiteral("Graphical options")), &QAction::triggered, this,
-            [this] { CouleursItemClick(); });
+    connect(Item(PopupMenuFFT, "CouleursItem", QStringLiteral("Graphical options")), &QAction::triggered,
+            this, [this] { CouleursItemClick(); });
     PopupMenuFFT->addSeparator();
     connect(Item(PopupMenuFFT, "EnregistrerGrapheItem", QStringLiteral("Save graph")), &QAction::triggered, this,
             [this] { EnregistrerGrapheItemClick(); });
@@ -310,7 +310,10 @@ void TFGrapheFFT::SaveHarmItemClick()
     if (nom.isEmpty())
         return;
     if (!listePic[1].ecritCSV(nom))
-        AfficheErreur(QStringLiteral("The file %1 could not be written: check that its folder exists and can be written to, or choose another name.").arg(QDir::toNativeSeparators(nom)), 0);
+        AfficheErreur(QStringLiteral("The file %1 could not be written: check that its folder exists and can "
+                                     "be written to, or choose another name.")
+                          .arg(QDir::toNativeSeparators(nom)),
+                      0);
 }
 
 void TFGrapheFFT::EnregistrerSpectreItemClick()
@@ -338,7 +341,10 @@ void TFGrapheFFT::EnregistrerSpectreItemClick()
     const QStringList echecs = EcritSpectresCSV(nom, f != nullptr ? f->nom : QString(),
                                                 f != nullptr ? f->NomAff(0) : QString(), courbes, G.superposePage);
     if (!echecs.isEmpty())
-        AfficheErreur(QStringLiteral("These files could not be written: %1. Check that their folder exists and can be written to, or choose another name.").arg(echecs.join(QStringLiteral(", "))), 0);
+        AfficheErreur(QStringLiteral("These files could not be written: %1. Check that their folder exists "
+                                     "and can be written to, or choose another name.")
+                          .arg(echecs.join(QStringLiteral(", "))),
+                      0);
 }
 
 void TFGrapheFFT::EnregistrerGrapheItemClick()

@@ -118,9 +118,10 @@ void TFstatistique::SetCurseurStat(TcurseurStat t)
         ui->PaintBoxStat->setCursor(Qt::CrossCursor);
         break;
     }
-    ui->GommeBtn->setToolTip(
-        t == crsEfface ? QStringLiteral("End of deletion of points")
-                       : QStringLiteral("Select with the mouse (click and drag) the points to delete (hold down Ctrl to try again)"));
+    ui->GommeBtn->setToolTip(t == crsEfface
+                                 ? QStringLiteral("End of deletion of points")
+                                 : QStringLiteral("Select with the mouse (click and drag) the points to "
+                                                  "delete (hold down Ctrl to try again)"));
 }
 
 void TFstatistique::TexteBtnClick()

@@ -250,7 +250,8 @@ private:
 
         if (vitesse) {
             AjouteLigneLatex(Quiver(couleurVitesse, QStringLiteral("V.txt")));
-            AjouteLigneLatex(QStringLiteral("% add \",scale arrows=...\" before the closing bracket if needed"));
+            AjouteLigneLatex(
+                QStringLiteral("% add \",scale arrows=...\" before the closing bracket if needed"));
         }
         if (acceleration)
             AjouteLigneLatex(Quiver(couleurAcceleration, QStringLiteral("A.txt")));

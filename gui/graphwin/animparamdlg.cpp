@@ -43,7 +43,8 @@ TAnimParamDlg::TAnimParamDlg(QWidget* parent) : QDialog(parent), ui(new Ui::TAni
     QTableWidget& grille = *ui->ParamGrid;
     grille.setColumnCount(6);
     grille.setHorizontalHeaderLabels({QString(), QStringLiteral("Start"), QStringLiteral("End"),
-                                      QStringLiteral("Step"), QStringLiteral("Active"), QStringLiteral("Exp.")});
+                                      QStringLiteral("Step"), QStringLiteral("Active"),
+                                      QStringLiteral("Exp.")});
     grille.verticalHeader()->hide();
     grille.verticalHeader()->setDefaultSectionSize(hauteurLigneGrille);
     grille.setColumnWidth(4, 3 * largeurCaractereGrille);

@@ -85,7 +85,8 @@ bool ModeleLuDansPage(const Tpage*& page, const TcalculStatistiqueResidu*& stat)
 
 QString NomResidus(const TcalculStatistiqueResidu& stat)
 {
-    return stat.avecIncertY ? QStringLiteral("Normalized residuals") : QStringLiteral("Standardized residuals");
+    return stat.avecIncertY ? QStringLiteral("Normalized residuals")
+                            : QStringLiteral("Standardized residuals");
 }
 
 double Element(const TVecteur& v, int i)

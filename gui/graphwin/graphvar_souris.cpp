@@ -28,7 +28,8 @@
 
 namespace {
 
-const QString hintSupprimeActif = QStringLiteral("|Del: delete the clicked point; space bar: deactivate the point");
+const QString hintSupprimeActif =
+    QStringLiteral("|Del: delete the clicked point; space bar: deactivate the point");
 const QString hintSupprimeInactif =
     QStringLiteral("|Del: delete the clicked point; space bar: activate the point");
 

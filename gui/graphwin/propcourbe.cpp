@@ -122,8 +122,8 @@ void TPropCourbeForm::CalculProprietes()
 
 void TPropCourbeForm::MaJ()
 {
-    ui->CourbeEdit->setText(QStringLiteral("Characteristics of ") + Acourbe.nomY + QLatin1Char('(') + Acourbe.nomX +
-                            QLatin1Char(')'));
+    ui->CourbeEdit->setText(QStringLiteral("Characteristics of ") + Acourbe.nomY + QLatin1Char('(') +
+                            Acourbe.nomX + QLatin1Char(')'));
     QPalette palette = ui->CourbeEdit->palette();
     palette.setColor(QPalette::Text, plateforme::VersQColor(Acourbe.couleur));
     ui->CourbeEdit->setPalette(palette);

@@ -122,7 +122,8 @@ TEST_F(ChronoCadre, FileNewOpensTheWindowAndLoadsAPicture)
     EXPECT_TRUE(Bouton(f, "MesureBtn")->isEnabled());
     EXPECT_TRUE(Bouton(f, "EchelleBtn")->isEnabled());
     EXPECT_FALSE(Bouton(f, "TavinexoBtn")->isEnabled());
-    EXPECT_EQ(Controle<QStatusBar>(f, "StatusBar")->currentMessage(), "Click on the Scale button for the settings");
+    EXPECT_EQ(Controle<QStatusBar>(f, "StatusBar")->currentMessage(),
+              "Click on the Scale button for the settings");
     EXPECT_GT(f->pasZoom, 0);
     EXPECT_DOUBLE_EQ(f->mesure.arrondiXY, 0.001);
 

@@ -331,7 +331,9 @@ TEST_F(CaptureCadre, FailuresAndReopening)
     EXPECT_TRUE(QTest::qWaitForWindowActive(f));
     QTest::mouseClick(ui.PreviewBtn, Qt::LeftButton);
     QTest::mouseClick(ui.RecordBtn, Qt::LeftButton);
-    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{QStringLiteral("The camera has not sent any picture yet: wait a moment and try again")});
+    EXPECT_EQ(
+        utilisateur.textesErreurs(),
+        QStringList{QStringLiteral("The camera has not sent any picture yet: wait a moment and try again")});
     EXPECT_TRUE(f->isVisible());
     EXPECT_TRUE(f->isPreview);
     EXPECT_TRUE(OptiqueForm->imageSource.vide());
@@ -345,7 +347,10 @@ TEST_F(CaptureCadre, FailuresAndReopening)
     EXPECT_TRUE(QTest::qWaitForWindowActive(f));
     EXPECT_TRUE(utilisateur.erreurs.empty());
     QTest::mouseClick(ui.PreviewBtn, Qt::LeftButton);
-    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{QStringLiteral("The camera cannot be started: check that it is plugged in and not used by another program")});
+    EXPECT_EQ(
+        utilisateur.textesErreurs(),
+        QStringList{QStringLiteral(
+            "The camera cannot be started: check that it is plugged in and not used by another program")});
     EXPECT_FALSE(f->isPreview);
     EXPECT_FALSE(cameras.derniere->Active());
     EXPECT_FALSE(ui.RecordBtn->isEnabled());

@@ -146,8 +146,7 @@ TEST_F(LatexGraphe, ModelsArePlottedAsFunctionsSampledLikeTheirCurve)
         EXPECT_TRUE(fonction[0].contains(QString::fromLatin1(c.samples))) << fonction[0].toStdString();
         EXPECT_TRUE(fonction[0].endsWith("]{2.00*x+(-1.00)};")) << fonction[0].toStdString();
         const qsizetype i = listeLatex.indexOf(fonction[0]);
-        EXPECT_EQ(listeLatex[i + 1],
-                  "% If the line above gives trouble, uncomment the line below");
+        EXPECT_EQ(listeLatex[i + 1], "% If the line above gives trouble, uncomment the line below");
         EXPECT_EQ(listeLatex[i + 2], "%\\addplot[draw=blue,mark=none,smooth] file {Mongraphe11.txt};");
         if (c.rangees > 0)
             EXPECT_EQ(Rangees("Mongraphe11.txt"), c.rangees);
