@@ -818,7 +818,8 @@ const char* const proprieteTailleConcue = "tailleConcue";
 // the room of its tool bars and would otherwise open as a strip.
 QSize TailleUtile(const QMdiSubWindow& sousFenetre, const QSize& place)
 {
-    const QSize taille = sousFenetre.property(proprieteTailleConcue).toSize().expandedTo(sousFenetre.sizeHint());
+    const QSize taille =
+        sousFenetre.property(proprieteTailleConcue).toSize().expandedTo(sousFenetre.sizeHint());
     return place.isValid() ? taille.boundedTo(place) : taille;
 }
 
@@ -1069,8 +1070,8 @@ void TFTavinexoMain::Mosaique(int disposition, const QList<QMdiSubWindow*>& fene
     for (int i = 0; i < n; ++i) {
         fenetres[i]->showNormal();
         if (disposition == 2)
-            fenetres[i]->setGeometry(cadre.width() * i / n, 0, cadre.width() * (i + 1) / n - cadre.width() * i / n,
-                                     cadre.height());
+            fenetres[i]->setGeometry(cadre.width() * i / n, 0,
+                                     cadre.width() * (i + 1) / n - cadre.width() * i / n, cadre.height());
         else
             fenetres[i]->setGeometry(0, cadre.height() * i / n, cadre.width(),
                                      cadre.height() * (i + 1) / n - cadre.height() * i / n);

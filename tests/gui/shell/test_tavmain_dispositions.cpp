@@ -28,7 +28,8 @@ protected:
     QString Signal()
     {
         RazDocument();
-        for (auto [nom, unite, genre] : {std::tuple{"t", "s", Variable}, {"y", "V", Variable}, {"A", "V", Constante}}) {
+        for (auto [nom, unite, genre] :
+             {std::tuple{"t", "s", Variable}, {"y", "V", Variable}, {"A", "V", Constante}}) {
             auto q = std::make_unique<Tgrandeur>();
             q->init(QString::fromLatin1(nom), QString::fromLatin1(unite), QString(), genre);
             AjouteGrandeur(q);
@@ -90,7 +91,10 @@ protected:
     {
         return Dans<QWidget>(cadre->Fenetre(TfenetreCadre::statistique), "PaintBoxStat");
     }
-    QWidget* BoiteParametres() const { return Dans<QWidget>(cadre->Fenetre(TfenetreCadre::grapheParam), "PaintBox"); }
+    QWidget* BoiteParametres() const
+    {
+        return Dans<QWidget>(cadre->Fenetre(TfenetreCadre::grapheParam), "PaintBox");
+    }
 
     // The picture the box shows has the axes and curves of a graph: many pixels differ from its
     // background, not only a centred message.
@@ -138,8 +142,8 @@ TEST_F(DispositionsProgramme, EveryWindowOpensShowingItsGraphWhateverTheLayout)
         const char* disposition;
         int mosaique; // 0 none, 2 side by side, 3 one under the other
     };
-    const Cas cas[] = {{"WindowMosaiqueVert", 2}, {"WindowMosaiqueHoriz", 3}, {"WindowCascade", 0},
-                       {"WindowManuelle", 0}};
+    const Cas cas[] = {
+        {"WindowMosaiqueVert", 2}, {"WindowMosaiqueHoriz", 3}, {"WindowCascade", 0}, {"WindowManuelle", 0}};
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.disposition);
         OuvreSignal(signal);
@@ -242,7 +246,8 @@ TEST_F(DispositionsProgramme, AGraphLaidOutWithoutRoomDrawsOnceItHasRoom)
     Commande("WindowCascade")->trigger();
     for (QWidget* graphe : graphes) {
         EXPECT_TRUE(Place(graphe)) << graphe->width() << "x" << graphe->height();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Trace(graphe); }, 5000)) << graphe->objectName().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Trace(graphe); }, 5000))
+            << graphe->objectName().toStdString();
     }
 
     // The splitter dragged to the bottom, then back.
