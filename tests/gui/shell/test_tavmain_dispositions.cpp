@@ -10,6 +10,7 @@
 #include "graphwin/graphvar.h"
 #include "io/tw3_ecriture.h"
 #include "model/compile_page.h"
+#include "model/compile_pages.h"
 
 #include <QAction>
 #include <QImage>
