@@ -462,6 +462,14 @@ bool TFgrapheVariab::eventFilter(QObject* objet, QEvent* evenement)
             PaintBoxPaint(index);
             return true;
         }
+        // The controls over a graph follow its box at once: the box is drawn again only at its
+        // next paint, which may come late.
+        if (evenement->type() == QEvent::Resize || evenement->type() == QEvent::Move) {
+            if (index == 1)
+                PlaceAbscisse();
+            else if (index == 3)
+                PlaceResidusNormalises();
+        }
     }
     return QWidget::eventFilter(objet, evenement);
 }
