@@ -1733,6 +1733,9 @@ void TFTavinexoMain::NouveauVideo()
 {
     if (!VerifSauve())
         return;
+    // The document before is gone: the caption may have named it again meanwhile.
+    NomFichierData.clear();
+    FixeTitreDocument();
     // The video window decodes through the ffmpeg program.
     if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty()) {
         AfficheMessage(QStringLiteral("Effectuer l'installation complète de Tavinexo"));
@@ -1741,17 +1744,18 @@ void TFTavinexoMain::NouveauVideo()
     if (QWidget* video = OuvreFenetre(TfenetreCadre::video))
         MontreMaximise(video);
     modeAcquisition = acqVideo;
-    NomFichierData.clear();
 }
 
 void TFTavinexoMain::NouvelleAcquisition(TfenetreCadre fenetre, TmodeAcquisition mode)
 {
     if (!VerifSauve())
         return;
+    // The document before is gone: the caption may have named it again meanwhile.
+    NomFichierData.clear();
+    FixeTitreDocument();
     try {
         if (QWidget* acquisition = OuvreFenetre(fenetre))
             MontreMaximise(acquisition);
-        NomFichierData.clear();
         modeAcquisition = mode;
     } catch (...) {
     }
