@@ -273,7 +273,7 @@ void TFstatistique::DessineReferences(int page, const TcalculStatistique& s, TCo
         rangee_ += pasRangee_;
     }
     if (o.MedianeCB->isChecked() && !ModeDonne()) {
-        LigneReference(s.Mediane, QStringLiteral("Médian  ") + valeur(s.Mediane), couleur(clRed));
+        LigneReference(s.Mediane, QStringLiteral("Median  ") + valeur(s.Mediane), couleur(clRed));
         rangee_ += pasRangee_;
     }
     if (!std::isnan(s.Cible)) {
@@ -326,7 +326,7 @@ void TFstatistique::DessineReferences(int page, const TcalculStatistique& s, TCo
             m->IndexModele = 1;
             m->CourbeExp = false;
         }
-        etiquette(QStringLiteral("Binomiale"));
+        etiquette(QStringLiteral("Binomial"));
     }
     if (o.t95CB->isChecked())
         PaireReference(s, s.t95, QStringLiteral("µ95"), couleur(clBlue));
@@ -534,7 +534,9 @@ void TFstatistique::PeintImageStat()
     if (!seule && !majFichierEnCours && !lectureEnCours) {
         if (G.modif.contient(gmXY))
             ConstruitStatistique();
-        if (!G.grapheOK) {
+        // The curves built are laid out again at each drawing: one made in a box without room
+        // for the graph is drawn once the box has room.
+        if (G.courbes.Count() == 0) {
             if (!Modele.statCourante->StatOK) {
                 QPainter p(&image);
                 p.drawText(image.rect(), Qt::AlignCenter,
