@@ -73,12 +73,14 @@ qint64 DecalageDansMots(const unsigned char* p, qint64 taille, qint64 conteneur,
     if (gauche)
         throw EWavError(
             QStringLiteral("%1: the %2-bit samples could sit at either end of their %3-byte words, "
-                           "which would give values 256 times apart; the file is not read")
+                           "which would give values 256 times apart; the file is not read. Save the sound "
+                           "again as plain PCM with a sound editor.")
                 .arg(nom)
                 .arg(8 * octets)
                 .arg(conteneur));
     throw EWavError(QStringLiteral("%1: no byte of the %2-byte words is left unused, so they do not hold "
-                                   "%3-bit samples as the header says; the file is not read")
+                                   "%3-bit samples as the header says; the file is not read. Save the sound "
+                                   "again as plain PCM with a sound editor.")
                         .arg(nom)
                         .arg(conteneur)
                         .arg(8 * octets));

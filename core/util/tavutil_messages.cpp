@@ -273,29 +273,42 @@ void TmessagesFichier::Montre(bool reussi)
     if (boites.empty()) {
         return;
     }
-    if (reussi) {
-        for (const Boite& b : boites) {
-            const QString texte = TexteMessageFichier(nom_, action_, b.texte, false);
-            if (b.erreur) {
-                AfficheErreur(texte, b.aide);
-            } else {
-                AfficheMessage(texte);
-            }
+    // A box that names the file already (a window that says what to do about its own file) shows
+    // as it was written.
+    const QString chemin = QDir::toNativeSeparators(nom_);
+    const QString court = QFileInfo(nom_).fileName();
+    const auto nommeDeja = [&](const QString& texte) {
+        return texte.contains(chemin) || (court.size() >= 5 && texte.contains(court));
+    };
+    const auto montre = [](const QString& texte, const Boite& b) {
+        if (b.erreur) {
+            AfficheErreur(texte, b.aide);
+        } else {
+            AfficheMessage(texte);
         }
-        return;
-    }
+    };
     // One box says why the file was refused, whatever the reader said on the way.
     QStringList textes;
     int aide = 0;
+    bool nommee = false;
     for (const Boite& b : boites) {
-        if (!b.texte.trimmed().isEmpty() && !textes.contains(b.texte.trimmed())) {
-            textes << b.texte.trimmed();
-        }
-        if (aide == 0) {
-            aide = b.aide;
+        if (nommeDeja(b.texte)) {
+            montre(b.texte, b);
+            nommee = true;
+        } else if (reussi) {
+            montre(TexteMessageFichier(nom_, action_, b.texte, false), b);
+        } else {
+            if (!b.texte.trimmed().isEmpty() && !textes.contains(b.texte.trimmed())) {
+                textes << b.texte.trimmed();
+            }
+            if (aide == 0) {
+                aide = b.aide;
+            }
         }
     }
-    AfficheErreur(TexteMessageFichier(nom_, action_, textes.join(u'\n'), true), aide);
+    if (!reussi && (!textes.isEmpty() || !nommee)) {
+        AfficheErreur(TexteMessageFichier(nom_, action_, textes.join(u'\n'), true), aide);
+    }
 }
 
 QString PageAide(int contexte)

@@ -204,6 +204,16 @@ TEST(MessagesFichier, LesBoitesAttendentLaFinDeLActionSurLeFichier)
     EXPECT_EQ(utilisateur.erreurs[0].texte, "\"/d/a.csv\":\nUnknown variable");
     EXPECT_EQ(utilisateur.erreurs[0].aide, 3);
 
+    // A box that names the file itself stays as it was written.
+    utilisateur.erreurs.clear();
+    {
+        TmessagesFichier messages(nom, TactionFichier::ouverture);
+        AfficheErreur(QStringLiteral("The table /d/a.csv cannot be read: save it again as text."), 0);
+        messages.Montre(false);
+    }
+    EXPECT_EQ(utilisateur.textesErreurs(),
+              QStringList{"The table /d/a.csv cannot be read: save it again as text."});
+
     // Left without Montre (an exception on the way): shown as a failure.
     utilisateur.erreurs.clear();
     {

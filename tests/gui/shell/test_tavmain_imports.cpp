@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
 
@@ -316,8 +317,14 @@ TEST_F(Imports, Son24BitsDansDesMotsDe4Octets)
                                                 mot(b, quint32(i * 256), 4);
                                                 mot(b, quint32(-i * 512), 4);
                                             }))));
-    VerifieRefus("deux.wav: the 24-bit samples could sit at either end of their 4-byte words, which would "
-                 "give values 256 times apart; the file is not read");
+    // The reader's text names the file itself: it comes as it was written.
+    EXPECT_EQ(
+        utilisateur.textesErreurs() + utilisateur.messages,
+        QStringList{"deux.wav: the 24-bit samples could sit at either end of their 4-byte words, which would "
+                    "give values 256 times apart; the file is not read. Save the sound again as plain PCM "
+                    "with a sound editor."});
+    EXPECT_EQ(Etat(), avant);
+    EXPECT_FALSE(modifDonnees);
 }
 
 // A names line over rows whose values are set apart by blanks, with a decimal comma: the names
@@ -691,9 +698,8 @@ TEST_F(Imports, UneFenetreDAcquisitionQuiRefuseRendLeDocument)
         EXPECT_FALSE(Ouvre(cas.filtre, fichier));
         const QStringList boites = utilisateur.textesErreurs() + utilisateur.messages;
         ASSERT_EQ(boites.size(), 1) << qPrintable(boites.join(u'\n'));
-        // The box names the file; the window's reason follows.
-        EXPECT_TRUE(boites.first().startsWith("Tavinexo cannot open \"" + fichier + "\".\n"))
-            << qPrintable(boites.first());
+        // The box names the file, the window's reason with it.
+        EXPECT_TRUE(boites.first().contains(cas.nom)) << qPrintable(boites.first());
         if (cas.message)
             EXPECT_TRUE(boites.first().contains(QString::fromUtf8(cas.message)))
                 << qPrintable(boites.first());
