@@ -445,7 +445,7 @@ void ImporteCalculsTw3(const QString& NomFichier)
                     AfficheErreur(texteNomsIncompatibles, 0);
                 LitLigne();
             } else if (Contient(enTete, "MEMO GRANDEURS")) {
-                AjouteAuMemo(QStringList{QStringLiteral("'Ajout")} + LignesNouvelles(LignesSection(n)) +
+                AjouteAuMemo(QStringList{QStringLiteral("'Added")} + LignesNouvelles(LignesSection(n)) +
                              QStringList{QString()});
                 LitLigne();
             } else if (Contient(enTete, "MODELISATION")) {

@@ -321,7 +321,7 @@ void TFTavinexoMain::CreeMenus()
     CableCommande(ui->UtilisateurItem, [this] {
         bool accepte = false;
         const QString texte =
-            QInputDialog::getText(this, QStringLiteral("Impression"), QStringLiteral("Header"),
+            QInputDialog::getText(this, QStringLiteral("Printing"), QStringLiteral("Header"),
                                   QLineEdit::Normal, nomUtilisateur, &accepte);
         if (accepte)
             nomUtilisateur = texte;

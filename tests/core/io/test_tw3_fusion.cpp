@@ -184,7 +184,7 @@ TEST_F(FusionTw3, LImportDesCalculsPrendLesExpressionsLesModelesEtLesConstantes)
     ImporteCalculsTw3(autre);
 
     EXPECT_TRUE(utilisateur.erreurs.empty());
-    EXPECT_EQ(vue.memo, (QStringList{"y=2*x", "'Ajout", "' note", "z=x+c", ""}));
+    EXPECT_EQ(vue.memo, (QStringList{"y=2*x", "'Added", "' note", "z=x+c", ""}));
     EXPECT_EQ(texteModelisation, QStringList{"y=a*x"});
     EXPECT_EQ(vue.modele, QStringList{"y=a*x"});
     EXPECT_EQ(tabPages[1]->ValeurConst[IndexGrandeur("c")], 5) << "the first page's constants";
