@@ -92,9 +92,11 @@ inline const QString texteFichierAbsent = QStringLiteral("The file does not exis
 QString TexteMessageFichier(const QString& nom, TactionFichier action, const QString& texte, bool echec);
 
 // While one lives, the error boxes and messages shown through AfficheErreur and AfficheMessage
-// wait (a box asked for while a dialog is up shows at once); Montre shows them, each naming the
-// file, once the windows show what the user will be left with: a refused open comes back to the
-// document open before it first. One inside another adds its boxes to the outer one's.
+// wait (a box asked for while a dialog is up shows at once; questions never wait); Montre shows
+// them once the windows show what the user will be left with: a refused open comes back to the
+// document open before it first. Each then names the file (a box that names it already comes as
+// written); the reasons of a failure come together in one box. One inside another adds its boxes
+// to the outer one's.
 class TmessagesFichier {
 public:
     TmessagesFichier(const QString& nom, TactionFichier action);
