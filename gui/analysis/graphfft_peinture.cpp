@@ -38,6 +38,9 @@ namespace {
 constexpr int lignesMini = 16;
 constexpr int lignesSonagramme = 8192;
 const QString texteTropPeu = QStringLiteral("Number of points too low <16");
+// The size of a graph's picture in a window just opened: what a graph whose box is too small is
+// drawn in.
+constexpr QSize taillePictureRapport(640, 400);
 
 void EcritAuCentre(QImage& image, const QString& texte)
 {
@@ -186,7 +189,8 @@ void TFGrapheFFT::FrequencePaint(QImage& image)
     const bool sonagramme = ui->SonagrammeBtn->isChecked();
     if (page == nullptr || (page->PeriodeFFT == 0 && !sonagramme)) {
         EcritAuCentre(image, texteTropPeu);
-    } else if (G.grapheOK && G.courbes.Count() > 0) {
+    } else if (G.courbes.Count() > 0) {
+        // Scaled at every paint: a graph that its box could not hold shows once the box can.
         if (sonagramme) {
             for (int i = 0; i < G.courbes.Count(); ++i)
                 if (TCourbe& c = *G.courbes[i]; c.trace.contient(trSonagramme) && c.valY)
@@ -308,7 +312,7 @@ void TFGrapheFFT::TempsPaint(QImage& image)
 {
     Tpage* page = PageDe(pageCourante);
     if (page == nullptr || page->nmes() < lignesMini || NbrePages == 0 || majFichierEnCours ||
-        ui->PaintBoxTemps->height() < 2 || grapheUtilise)
+        image.height() < 2 || grapheUtilise)
         return;
     if (RebuildEnAttente()) {
         PlanifieReconstruction();
@@ -316,8 +320,6 @@ void TFGrapheFFT::TempsPaint(QImage& image)
     }
     aRedessinerT = false;
     TgrapheTav& G = *GrapheTemps;
-    if (!G.grapheOK)
-        return;
     page = PageDe(pageCourante);
     image.fill(palette().color(QPalette::Window));
     if (page == nullptr || G.courbes.Count() == 0)
@@ -372,7 +374,7 @@ void TFGrapheFFT::PeintImage(QWidget* boite, TgrapheTav& graphe)
     // gives its graph a picture to be built in.
     QSize taille = boite->size();
     if (taille.width() < 2 || taille.height() < 2)
-        taille = taille.expandedTo(QSize(640, 400));
+        taille = taille.expandedTo(taillePictureRapport);
     if (!graphe.bitmapTav || graphe.bitmapTav->size() != taille) {
         graphe.bitmapTav = std::make_unique<QImage>(taille, QImage::Format_RGB32);
         graphe.bitmapTav->fill(palette().color(QPalette::Window));
@@ -388,15 +390,38 @@ void TFGrapheFFT::PeintImage(QWidget* boite, TgrapheTav& graphe)
     }
 }
 
-// ---- LaTeX
+// ---- Reports
 
-void TFGrapheFFT::VersLatex(const QString& NomFichier)
+void TFGrapheFFT::PrepareRapport()
 {
     // A window that has not been painted since the document was read has no spectrum yet.
     Reconstruit(true);
-    PeintImage(ui->PaintBoxFrequence, *GrapheFrequence);
+    EchelleRapport(ui->PaintBoxFrequence, *GrapheFrequence);
     if (ui->TempsBtn->isChecked())
-        PeintImage(ui->PaintBoxTemps, *GrapheTemps);
+        EchelleRapport(ui->PaintBoxTemps, *GrapheTemps);
+}
+
+void TFGrapheFFT::EchelleRapport(QWidget* boite, TgrapheTav& graphe)
+{
+    const bool raies = majRaiesAfaire;
+    PeintImage(boite, graphe);
+    if (graphe.grapheOK || graphe.courbes.Count() == 0)
+        return;
+    // The box cannot hold the graph (its window kept behind another since the document was
+    // read): the graph takes its scales in a picture of a new window's size, and the box is
+    // drawn again at its next paint.
+    const bool frequence = &graphe == GrapheFrequence.get();
+    QImage image(taillePictureRapport, QImage::Format_RGB32);
+    majRaiesAfaire = raies;
+    if (frequence)
+        FrequencePaint(image);
+    else
+        TempsPaint(image);
+    (frequence ? aRedessinerF : aRedessinerT) = true;
+}
+
+void TFGrapheFFT::VersLatex(const QString& NomFichier)
+{
     if (ui->TempsBtn->isChecked()) {
         GrapheTemps->withDebutFin = true;
         try {
