@@ -11,14 +11,15 @@
 #include "model/compile_document.h"
 #include "model/compile_page.h"
 #include "model/compile_parseur.h"
-#include "platform/impression.h"
 #include "shell/valeurs.h"
 #include "shell/valeurs_grille.h"
 #include "util/erreurs.h"
+#include "util/grilletextes.h"
 #include "util/inifile.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
 
+#include <QAbstractItemModel>
 #include <QFileDialog>
 #include <QHideEvent>
 #include <QProcess>
