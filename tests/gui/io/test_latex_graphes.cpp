@@ -257,6 +257,28 @@ TEST_F(LatexGraphesCadre, TheSpectrumAndStatisticsWindowsOfADocumentJustOpenedAr
     Compile();
 }
 
+// The parameter graph of a document of three pages, restored when it is opened and never shown,
+// is exported with the points of the pages.
+TEST_F(LatexGraphesCadre, AParameterGraphRestoredButNeverShownIsExported)
+{
+    EnregistreFenetreGrapheParam();
+    OuvrePages(3, true);
+    cadre->UpdateMenuItems();
+    Commande("GrapheConstBtn")->trigger();
+    ASSERT_NE(fgrapheParam, nullptr);
+    const QString nom = dossier.filePath(QStringLiteral("series.tw3"));
+    ASSERT_TRUE(EcritFichierTw3(nom));
+
+    RouvreDansUnNouveauProgramme(nom);
+    ASSERT_NE(fgrapheParam, nullptr);
+    const QString texte = Exporte({"GrapheParamCB"});
+    EXPECT_EQ(texte.count(QStringLiteral("\\begin{tikzpicture}")), 2) << texte.toStdString();
+    QFile donnees(dossier.filePath(QStringLiteral("reportP0.txt")));
+    ASSERT_TRUE(donnees.open(QIODevice::ReadOnly));
+    EXPECT_EQ(donnees.readAll(), "10\t2.9\n20\t5.1\n30\t6.9\n");
+    Compile();
+}
+
 // y: the 57 harmonics of 10 Hz, of amplitudes 1/h, sampled at 2048 Hz for 2 s; z: values
 // around -0.164 without unit. Its spectrum window shows the time graph and five peak labels, its
 // statistics window studies z, and a crosshair is read on the graph, the marker table never
