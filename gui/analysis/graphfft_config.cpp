@@ -127,7 +127,7 @@ void TFGrapheFFT::MontreReglages()
     if (decadeDB > 0)
         ui->DecadeSE->setValue(decadeDB);
     ui->DecibelCB->setChecked(decadeDB > 0);
-    ui->DecibelCB->setText(decadeDB > 0 ? QStringLiteral("en dB sur") : QStringLiteral("en dB"));
+    ui->DecibelCB->setText(decadeDB > 0 ? QStringLiteral("in dB over") : QStringLiteral("in dB"));
     ui->DecadeSE->setVisible(decadeDB > 0);
     ui->DecadeLabel->setVisible(decadeDB > 0);
     ui->FaussesCouleursCB->setChecked(faussesCouleurs);

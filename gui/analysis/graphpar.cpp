@@ -345,7 +345,7 @@ void TfgrapheParam::MajBoutonsGrandeurs()
             continue;
         bouton->setText(g->nom);
         bouton->setProperty("Tag", code);
-        bouton->setToolTip(QStringLiteral("Clic ") + g->nom + QStringLiteral("=ordonnée"));
+        bouton->setToolTip(QStringLiteral("Click: ") + g->nom + QStringLiteral(" as y-coordinate"));
     }
 }
 

@@ -273,7 +273,7 @@ void TFstatistique::DessineReferences(int page, const TcalculStatistique& s, TCo
         rangee_ += pasRangee_;
     }
     if (o.MedianeCB->isChecked() && !ModeDonne()) {
-        LigneReference(s.Mediane, QStringLiteral("Médian  ") + valeur(s.Mediane), couleur(clRed));
+        LigneReference(s.Mediane, QStringLiteral("Median  ") + valeur(s.Mediane), couleur(clRed));
         rangee_ += pasRangee_;
     }
     if (!std::isnan(s.Cible)) {
@@ -326,7 +326,7 @@ void TFstatistique::DessineReferences(int page, const TcalculStatistique& s, TCo
             m->IndexModele = 1;
             m->CourbeExp = false;
         }
-        etiquette(QStringLiteral("Binomiale"));
+        etiquette(QStringLiteral("Binomial"));
     }
     if (o.t95CB->isChecked())
         PaireReference(s, s.t95, QStringLiteral("µ95"), couleur(clBlue));

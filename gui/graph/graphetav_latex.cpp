@@ -221,7 +221,7 @@ private:
                                  QStringLiteral(",samples=") + QString::number(samples) + QStringLiteral("]{") +
                                  expression + QStringLiteral("};"));
                 AjouteLigneLatex(
-                    QStringLiteral("% En cas de problème avec la ligne précédente décommenter la ligne suivante"));
+                    QStringLiteral("% If the line above gives trouble, uncomment the line below"));
                 debutDonnees = QStringLiteral("%");
             }
         }
@@ -245,7 +245,8 @@ private:
 
         if (vitesse) {
             AjouteLigneLatex(Quiver(couleurVitesse, QStringLiteral("V.txt")));
-            AjouteLigneLatex(QStringLiteral("% ajouter éventuellement \",scale arrows=...\" avant l'accolade fermante"));
+            AjouteLigneLatex(
+                QStringLiteral("% add \",scale arrows=...\" before the closing bracket if needed"));
         }
         if (acceleration)
             AjouteLigneLatex(Quiver(couleurAcceleration, QStringLiteral("A.txt")));

@@ -189,7 +189,7 @@ void TFgrapheVariab::DessineGraphe(int g, QImage& image)
             !etatModele.contient(ModeleConstruit)) {
             QPainter peintre(&image);
             peintre.setPen(Qt::black);
-            const QString texte = QStringLiteral("Non disponible ; cliquer sur \"Ajuster\"");
+            const QString texte = QStringLiteral("Not available; click on \"Adjust\"");
             peintre.drawText(QRect(0, 0, image.width(), image.height()), Qt::AlignCenter, texte);
             dessine = false;
         }
@@ -213,7 +213,7 @@ void TFgrapheVariab::DessineGraphe(int g, QImage& image)
             AffecteHintAction(ui->ZoomAutoBtn, QStringLiteral("Locked scale => Return to automatic scaling"));
         } else {
             AffecteHintAction(ui->ZoomManuelBtn, QStringLiteral("Manual scaling|Manually set and lock the scale"));
-            AffecteHintAction(ui->ZoomAutoBtn, QStringLiteral("Echelle automatique"));
+            AffecteHintAction(ui->ZoomAutoBtn, QStringLiteral("Automatic scale"));
         }
         G.CurseurActif = Curseur;
         ui->PanelAjuste->setEnabled(false);
@@ -395,7 +395,7 @@ void TFgrapheVariab::AvertitEchelle(TgrapheTav& G)
     }
     if (erreurEchelleLog) {
         erreurEchelleLog = false;
-        avertissements << QStringLiteral("Axe log. ou dB impossible : valeurs <= 0 ?");
+        avertissements << QStringLiteral("Log. or dB axis not possible: values <= 0?");
     }
     if (avertissements.isEmpty())
         return;
@@ -727,8 +727,8 @@ void TFgrapheVariab::MajGrapheResidus()
     R.monde[mondeX].defini = true;
     R.monde[mondeY].defini = true;
     R.modif = {};
-    ui->ResidusNormalisesCB->setText(genreResiduNormalise == 0 ? QStringLiteral("Résidus standardisés")
-                                                               : QStringLiteral("Résidus normalisés"));
+    ui->ResidusNormalisesCB->setText(genreResiduNormalise == 0 ? QStringLiteral("Standardized residuals")
+                                                               : QStringLiteral("Normalized residuals"));
 }
 
 void TFgrapheVariab::CourbeResidus(TgrapheTav& R, int k, TcodeGrandeur X, TcodeGrandeur Y)

@@ -115,14 +115,15 @@ TEST_F(ChronoCadre, FileNewOpensTheWindowAndLoadsAPicture)
     EXPECT_EQ(f->mesure.NbrePoints(), 0);
 
     f = Charge();
-    EXPECT_EQ(f->windowTitle(), "Lecture de chronophotographie [chrono.png]");
+    EXPECT_EQ(f->windowTitle(), "Reading a chronophotograph [chrono.png]");
     EXPECT_EQ(f->mesure.repere(TrepereChrono::origine), QPointF(160, 480));
     EXPECT_EQ(f->mesure.repere(TrepereChrono::echelle1), QPointF(266, 150));
     EXPECT_EQ(f->mesure.repere(TrepereChrono::echelle2), QPointF(266, 450));
     EXPECT_TRUE(Bouton(f, "MesureBtn")->isEnabled());
     EXPECT_TRUE(Bouton(f, "EchelleBtn")->isEnabled());
     EXPECT_FALSE(Bouton(f, "TavinexoBtn")->isEnabled());
-    EXPECT_EQ(Controle<QStatusBar>(f, "StatusBar")->currentMessage(), "Click on button Parameters for settings");
+    EXPECT_EQ(Controle<QStatusBar>(f, "StatusBar")->currentMessage(),
+              "Click on the Scale button for the settings");
     EXPECT_GT(f->pasZoom, 0);
     EXPECT_DOUBLE_EQ(f->mesure.arrondiXY, 0.001);
 
@@ -134,7 +135,7 @@ TEST_F(ChronoCadre, FileNewOpensTheWindowAndLoadsAPicture)
     EXPECT_EQ(utilisateur.erreurs.size(), 1u);
     EXPECT_EQ(f->NomFichier, dossier.filePath("chrono.png"));
     EXPECT_EQ(f->mesure.NbrePoints(), 1);
-    EXPECT_EQ(f->windowTitle(), "Lecture de chronophotographie [chrono.png]");
+    EXPECT_EQ(f->windowTitle(), "Reading a chronophotograph [chrono.png]");
 }
 
 TEST_F(ChronoCadre, PointsPlacedMovedDeletedWithTheMouseAndTheKeys)

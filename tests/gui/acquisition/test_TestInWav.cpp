@@ -131,10 +131,10 @@ TEST_F(OptionsEnregistrement, SourcesIllisiblesOuSansFormat)
     son.indexAudio = 1;
     auto d = Ouvre();
     EXPECT_EQ(Textes(Controle<GroupeRadio>(d.get(), "SourceRG")),
-              QStringList({"Carte son intégrée avec un nom b...", "Erreur", "USB..."}));
+              QStringList({"Carte son intégrée avec un nom b...", "Error", "USB..."}));
     EXPECT_FALSE(Controle<GroupeRadio>(d.get(), "SourceRG")->isHidden());
     // The chosen input cannot be read: the other end of the list is tried.
-    EXPECT_EQ(utilisateur.messages, QStringList{"Pas d'entrée son sur Erreur"});
+    EXPECT_EQ(utilisateur.messages, QStringList{"No sound input on Error"});
     EXPECT_EQ(d->LindexAudio, 0);
     EXPECT_EQ(Controle<GroupeRadio>(d.get(), "SourceRG")->itemIndex(), 0);
     EXPECT_EQ(Textes(Controle<GroupeRadio>(d.get(), "ModeRG")), QStringList{"11025 Hz 16 bits"});

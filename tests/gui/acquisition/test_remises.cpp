@@ -277,9 +277,9 @@ TEST_F(Remises, ARefusedSoundOrVideoLeavesNoWindowBehind)
         const char* message;
     } cas[] = {
         {"gros.wav", false, "Big-endian .wav file (RIFX): not supported"},
-        {"film.avi", false, "Lecture de la vid\xc3\xa9o impossible"},
+        {"film.avi", false, "The video "},
         {"gros.wav", true, "Big-endian .wav file (RIFX): not supported"},
-        {"film.avi", true, "Lecture de la vid\xc3\xa9o impossible"},
+        {"film.avi", true, "The video "},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(std::string(c.fichier) + (c.ajout ? " added" : " opened"));

@@ -146,8 +146,7 @@ TEST_F(LatexGraphe, ModelsArePlottedAsFunctionsSampledLikeTheirCurve)
         EXPECT_TRUE(fonction[0].contains(QString::fromLatin1(c.samples))) << fonction[0].toStdString();
         EXPECT_TRUE(fonction[0].endsWith("]{2.00*x+(-1.00)};")) << fonction[0].toStdString();
         const qsizetype i = listeLatex.indexOf(fonction[0]);
-        EXPECT_EQ(listeLatex[i + 1],
-                  "% En cas de problème avec la ligne précédente décommenter la ligne suivante");
+        EXPECT_EQ(listeLatex[i + 1], "% If the line above gives trouble, uncomment the line below");
         EXPECT_EQ(listeLatex[i + 2], "%\\addplot[draw=blue,mark=none,smooth] file {Mongraphe11.txt};");
         if (c.rangees > 0)
             EXPECT_EQ(Rangees("Mongraphe11.txt"), c.rangees);
@@ -236,7 +235,7 @@ TEST_F(LatexGraphe, VectorsAsQuiversScaledByTheirOwnLargestVector)
     const qsizetype v = listeLatex.indexOf(QStringLiteral("\\addplot[") + CouleurLatex(couleurVitesse) +
                                            quiver + QStringLiteral("Mongraphe1V.txt};"));
     ASSERT_GE(v, 0) << listeLatex.join('\n').toStdString();
-    EXPECT_EQ(listeLatex[v + 1], "% ajouter éventuellement \",scale arrows=...\" avant l'accolade fermante");
+    EXPECT_EQ(listeLatex[v + 1], "% add \",scale arrows=...\" before the closing bracket if needed");
     EXPECT_EQ(listeLatex[v + 2], QStringLiteral("\\addplot[") + CouleurLatex(couleurAcceleration) + quiver +
                                      "Mongraphe1A.txt};");
     // The longest arrow spans echelleVecteur of twice the abscissa range, as on the screen.

@@ -350,7 +350,7 @@ TEST_F(AnimationGraphe, SettingsDialogReadsItsGridAndNormalisesTheRanges)
     grille->item(1, 1)->setText("0");
     grille->item(1, 2)->setText("50");
     Dans<QPushButton>(&dialogue, "BitBtn1")->click();
-    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Remplissage exponentiel avec valeur <= 0"});
+    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"An exponential variation needs values above 0"});
     const TparamAnimation& a = tabParamAnimation[0];
     EXPECT_EQ(a.DebutA, 1);
     EXPECT_EQ(a.FinA, 5);

@@ -600,7 +600,7 @@ TEST_F(Imports, UneFenetreDAcquisitionQuiRefuseRendLeDocument)
         {"gros.wav", rifx, filtreAudio, "Big-endian .wav file (RIFX): not supported"},
         {"coupe.wav", wav(100).left(14), filtreAudio, "The .wav file is cut short before its format chunk"},
         {"photo.png", QByteArray("\x89PNG\r\n\x1a\nrien", 12), filtreVideo, "photo.png: "},
-        {"film.avi", "RIFF\x10\0\0\0AVI rien", filtreVideo, "Lecture de la vid\xc3\xa9o impossible"},
+        {"film.avi", "RIFF\x10\0\0\0AVI rien", filtreVideo, "The video "},
     };
     for (const auto& cas : refuses) {
         SCOPED_TRACE(cas.nom);
