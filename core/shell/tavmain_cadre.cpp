@@ -682,7 +682,9 @@ void TcadreDocument::RecupereSauvegarde()
 
 void TcadreDocument::NouvelleSimulation()
 {
+    // The document before is gone: the caption may have named it again meanwhile.
     NomFichierData.clear();
+    FixeTitreDocument();
     modeAcquisition = acqSimulation;
     ordreSpline = 3;
     ordreLissage = 2;

@@ -324,7 +324,12 @@ private:
     bool aRedessinerF = true;
     bool aRedessinerT = true;
     bool enLecture_ = false;
-    int hauteurTemps_ = 100; // height of the time graph, as the user leaves it
+    // Height of the time graph, as the user leaves it or the document gives it; the initial
+    // height stands for a time graph never shown.
+    static constexpr int hauteurTempsInitiale = 50;
+    int hauteurTemps_ = hauteurTempsInitiale;
+    // The time graph at its height and the frequency graph below it, in the panel's room.
+    void PlaceTemps();
     QAction* actionDebutFFT = nullptr;
     QAction* actionPeriodeFFT = nullptr;
     QAction* actionFinFFT = nullptr;

@@ -534,8 +534,8 @@ void TFstatistique::PeintImageStat()
     if (!seule && !majFichierEnCours && !lectureEnCours) {
         if (G.modif.contient(gmXY))
             ConstruitStatistique();
-        // A graph built (with curves) is scaled at every paint: one that its box could not hold
-        // shows once the box can.
+        // The curves built are laid out again at each drawing: one made in a box without room
+        // for the graph is drawn once the box has room.
         if (G.courbes.Count() == 0) {
             if (!Modele.statCourante->StatOK) {
                 QPainter p(&image);

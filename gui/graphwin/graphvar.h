@@ -622,6 +622,16 @@ private:
     void PaintBoxPaint(int index);
     // Draws graph index into its cached picture; false when there is nothing to show.
     void DessineGraphe(int index, QImage& image);
+    // The abscissa chooser where graph 1's last drawing put it, for the box's present size:
+    // kept from the box's bottom right corner and always whole inside the box.
+    void PlaceAbscisse();
+    // Where the last drawing of graph 1 put the chooser's top left corner, from the bottom right
+    // corner of the picture.
+    QPoint ecartAbscisse_;
+    bool abscisseDessinee_ = false;
+    bool placementAbscisseDemande_ = false;
+    // The normalised residuals check box at the bottom of the residual graph's box.
+    void PlaceResidusNormalises();
     void Reconstruit(int index);
     // The page and the quantities on the axes each graph was last built with: its markers are
     // emptied only when these change.

@@ -808,9 +808,34 @@ void TFTavinexoMain::EnvoieMaj(int code)
     ::EnvoieMaj(code);
 }
 
+namespace {
+
+// The size a child window was designed at, kept on its subwindow.
+const char* const proprieteTailleConcue = "tailleConcue";
+
+// The size at which a child window's content shows: the size it was designed at, or more when its
+// content asks for more, within `place`. A window whose panels are laid out by hand asks only for
+// the room of its tool bars and would otherwise open as a strip.
+QSize TailleUtile(const QMdiSubWindow& sousFenetre, const QSize& place)
+{
+    const QSize taille =
+        sousFenetre.property(proprieteTailleConcue).toSize().expandedTo(sousFenetre.sizeHint());
+    return place.isValid() ? taille.boundedTo(place) : taille;
+}
+
+} // namespace
+
 QMdiSubWindow* TFTavinexoMain::AjouteFenetre(QWidget* fenetre)
 {
-    QMdiSubWindow* sousFenetre = ui->ClientArea->addSubWindow(fenetre);
+    QMdiArea* zone = ui->ClientArea;
+    auto* sousFenetre = new QMdiSubWindow(zone->viewport());
+    sousFenetre->setAttribute(Qt::WA_DeleteOnClose);
+    // Sized before it joins the area, so that the area places it at that size.
+    const QSize concue = fenetre->testAttribute(Qt::WA_Resized) ? fenetre->size() : QSize();
+    sousFenetre->setWidget(fenetre);
+    sousFenetre->setProperty(proprieteTailleConcue, concue);
+    sousFenetre->resize(TailleUtile(*sousFenetre, zone->isVisible() ? zone->viewport()->size() : QSize()));
+    zone->addSubWindow(sousFenetre);
     if (auto* recepteur = dynamic_cast<TrecepteurMaj*>(fenetre)) {
         AjouteFenetreEnfant(recepteur);
         connect(fenetre, &QObject::destroyed, this, [recepteur] { RetireFenetreEnfant(recepteur); });
@@ -1036,6 +1061,42 @@ void TFTavinexoMain::RestaureFenetresEnfants()
     }
 }
 
+void TFTavinexoMain::Mosaique(int disposition, const QList<QMdiSubWindow*>& fenetres)
+{
+    if (fenetres.isEmpty())
+        return;
+    const QRect cadre = ui->ClientArea->viewport()->rect();
+    const int n = static_cast<int>(fenetres.size());
+    for (int i = 0; i < n; ++i) {
+        fenetres[i]->showNormal();
+        if (disposition == 2)
+            fenetres[i]->setGeometry(cadre.width() * i / n, 0,
+                                     cadre.width() * (i + 1) / n - cadre.width() * i / n, cadre.height());
+        else
+            fenetres[i]->setGeometry(0, cadre.height() * i / n, cadre.width(),
+                                     cadre.height() * (i + 1) / n - cadre.height() * i / n);
+    }
+}
+
+void TFTavinexoMain::PlaceNouvelleFenetre(QMdiSubWindow* fenetre)
+{
+    const int disposition = DispositionEffective();
+    if (disposition == 0) {
+        fenetre->showMaximized();
+        return;
+    }
+    fenetre->show();
+    if (disposition != 2 && disposition != 3)
+        return;
+    // A tiled layout takes the new window in beside those in view; the user's minimised windows
+    // stay so.
+    QList<QMdiSubWindow*> enVue;
+    for (QMdiSubWindow* f : ui->ClientArea->subWindowList(QMdiArea::CreationOrder))
+        if (f->isVisible() && !f->isMinimized())
+            enVue << f;
+    Mosaique(disposition, enVue);
+}
+
 void TFTavinexoMain::WindowClick(int disposition, bool depuisMenu)
 {
     if (depuisMenu) {
@@ -1047,26 +1108,19 @@ void TFTavinexoMain::WindowClick(int disposition, bool depuisMenu)
     QMdiArea* zone = ui->ClientArea;
     const QList<QMdiSubWindow*> fenetres = zone->subWindowList(QMdiArea::CreationOrder);
     switch (disposition) {
-    case 1:
+    case 1: {
         zone->cascadeSubWindows();
-        break;
-    case 2:
-    case 3: {
-        if (fenetres.isEmpty())
-            break;
-        const QRect cadre = zone->viewport()->rect();
-        const int n = static_cast<int>(fenetres.size());
-        for (int i = 0; i < n; ++i) {
-            fenetres[i]->showNormal();
-            if (disposition == 2)
-                fenetres[i]->setGeometry(cadre.width() * i / n, 0,
-                                         cadre.width() * (i + 1) / n - cadre.width() * i / n, cadre.height());
-            else
-                fenetres[i]->setGeometry(0, cadre.height() * i / n, cadre.width(),
-                                         cadre.height() * (i + 1) / n - cadre.height() * i / n);
-        }
+        // The cascade gives each window the room its content asks for, which a window laid out by
+        // hand does not tell: each keeps at least its usable size, within the area.
+        const QSize place = zone->viewport()->size();
+        for (QMdiSubWindow* f : fenetres)
+            f->resize(TailleUtile(*f, place - QSize(f->x(), f->y())));
         break;
     }
+    case 2:
+    case 3:
+        Mosaique(disposition, fenetres);
+        break;
     case 0:
         if (auto* valeurs = dynamic_cast<QWidget*>(FenetreGrandeurs())) {
             for (QMdiSubWindow* fenetre : fenetres) {
@@ -1152,12 +1206,7 @@ QWidget* TFTavinexoMain::OuvreFenetre(TfenetreCadre fenetre)
     // (owned by the frame, outside the children).
     const bool propre = nouvelle->isWindow() && nouvelle->parentWidget() != nullptr;
     if (!propre && !qobject_cast<QMdiSubWindow*>(nouvelle->parentWidget())) {
-        QMdiSubWindow* sousFenetre = AjouteFenetre(nouvelle);
-        sousFenetre->setAttribute(Qt::WA_DeleteOnClose);
-        if (DispositionEffective() == 0)
-            sousFenetre->showMaximized();
-        else
-            sousFenetre->show();
+        PlaceNouvelleFenetre(AjouteFenetre(nouvelle));
     }
     auto* recepteur = dynamic_cast<TrecepteurMaj*>(nouvelle);
     if (recepteur && fenetre == TfenetreCadre::grandeurs) {
@@ -1684,6 +1733,9 @@ void TFTavinexoMain::NouveauVideo()
 {
     if (!VerifSauve())
         return;
+    // The document before is gone: the caption may have named it again meanwhile.
+    NomFichierData.clear();
+    FixeTitreDocument();
     // The video window decodes through the ffmpeg program.
     if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty()) {
         AfficheMessage(QStringLiteral("Effectuer l'installation complète de Tavinexo"));
@@ -1692,17 +1744,18 @@ void TFTavinexoMain::NouveauVideo()
     if (QWidget* video = OuvreFenetre(TfenetreCadre::video))
         MontreMaximise(video);
     modeAcquisition = acqVideo;
-    NomFichierData.clear();
 }
 
 void TFTavinexoMain::NouvelleAcquisition(TfenetreCadre fenetre, TmodeAcquisition mode)
 {
     if (!VerifSauve())
         return;
+    // The document before is gone: the caption may have named it again meanwhile.
+    NomFichierData.clear();
+    FixeTitreDocument();
     try {
         if (QWidget* acquisition = OuvreFenetre(fenetre))
             MontreMaximise(acquisition);
-        NomFichierData.clear();
         modeAcquisition = mode;
     } catch (...) {
     }

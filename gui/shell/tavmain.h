@@ -169,9 +169,11 @@ public:
     int indexFiltre = 1; // the filter last chosen in the open dialog
 
     QMdiArea* ZoneClient() const;
-    // Shows a window as a child of the frame; a window that hears notifications is placed after
-    // the other children on the bus until it closes.
+    // Takes a window as a child of the frame, at a size where its content shows; a window that
+    // hears notifications is placed after the other children on the bus until it closes.
     QMdiSubWindow* AjouteFenetre(QWidget* fenetre);
+    // Shows a new child window in the layout: maximised, or taken into a tiled layout.
+    void PlaceNouvelleFenetre(QMdiSubWindow* fenetre);
     // Connects a command to what it does: until then it stays disabled.
     void CableCommande(QAction* commande, std::function<void()> action);
     static bool EstCablee(const QAction* commande);
@@ -202,6 +204,8 @@ public:
     // Applies a window layout: `disposition` 0 maximized, 1 cascade, 2 side by side, 3 one under
     // the other, 4 as they are. From a layout item, the layout becomes the chosen one.
     void WindowClick(int disposition, bool depuisMenu);
+    // The windows side by side (2) or one under the other (3) over the whole area.
+    void Mosaique(int disposition, const QList<QMdiSubWindow*>& fenetres);
     // Opens a document or a web address with the desktop's viewer.
     void OuvreDocument(const QString& chemin);
 

@@ -703,9 +703,7 @@ TFValeurs* GrandeursOpen(TFTavinexoMain& cadre)
                              fenetre->FormDeactivate();
                          active = maintenant;
                      });
-    sousFenetre->show();
-    if (DispositionEffective() == 0)
-        sousFenetre->showMaximized();
+    cadre.PlaceNouvelleFenetre(sousFenetre);
     cadre.ZoneClient()->setActiveSubWindow(sousFenetre);
     // A document read before the window existed is shown and compiled now.
     if (PageCouranteExiste())

@@ -123,6 +123,22 @@ TEST_F(TexteNouveau, LaListeDesProgrammesGardeTreizeEntrees)
     EXPECT_GE(listeAcquisition.IndexOf("/OPT/P14.EXE"), 0);
 }
 
+TEST(LigneProgramme, NommeUnProgrammeQuiSeLance)
+{
+    const struct {
+        const char* ligne;
+        bool programme;
+    } cas[] = {
+        {"C:\\Acq\\Pointeur.exe", true}, {"/opt/p14.Exe", true},       {"/bin/sh", true},
+        {"/etc/passwd", false},          {"/nulle/part/acq", false},   {"sh", false},
+        {"/bin/sh\tx", false},           {"Mesures du 3 mars", false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.ligne);
+        EXPECT_EQ(EstProgrammeAcquisition(QString::fromUtf8(c.ligne)), c.programme);
+    }
+}
+
 // ---- Sections
 
 class TexteSections : public DocumentTexte {
