@@ -318,6 +318,8 @@ TEST_F(LatexGraphesCadre, WindowsRestoredButNeverShownAreExportedWholeAndLeftAsT
     ASSERT_NE(FGrapheFFT, nullptr);
     Dans<QAction>(FGrapheFFT, "TempsBtn")->trigger();
     Dans<QSpinBox>(FGrapheFFT, "NbreHarmAffSpin")->setValue(5);
+    // The peaks are labelled only with the harmonics shown (a setting of the program's own).
+    afficheHarmoniques = true;
     Commande("StatistiqueBtn")->trigger();
     ASSERT_NE(Fstatistique, nullptr);
     Fstatistique->OptDlg->NomStat = QStringLiteral("z");
