@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QLocale>
 
+#include <algorithm>
+
 QStringList listeLatex;
 
 namespace {
@@ -75,18 +77,33 @@ void AjouteItemLatex(const QString& texte)
     listeLatex.append(QStringLiteral("\\item ") + (texte.startsWith(u'$') ? texte : ChaineVersLatexTexte(texte)));
 }
 
-void AjouteTableauLatex(const TgrilleTextes& grille)
+void AjouteTableauLatex(const TgrilleTextes& grille, int lignesTitre, TtitresLatex titresLatex)
 {
-    listeLatex.append(QString());
-    listeLatex.append(QStringLiteral("\\begin{tabular}{") + QStringLiteral("|c").repeated(grille.NbreColonnes()) +
-                      QStringLiteral("|}"));
-    for (int ligne = 0; ligne < grille.NbreLignes(); ++ligne) {
-        QStringList cellules;
-        for (int colonne = 0; colonne < grille.NbreColonnes(); ++colonne)
-            cellules.append(grille.Texte(colonne, ligne));
-        listeLatex.append(cellules.join(QStringLiteral(" & ")) + QStringLiteral("\\\\"));
-    }
-    listeLatex.append(QStringLiteral("\\end{tabular}"));
+    const int titres = std::clamp(lignesTitre, 0, grille.NbreLignes());
+    auto ligne = [&grille, titres, titresLatex](int l) {
+        const bool latex = l < titres && titresLatex == TtitresLatex::latex;
+        QStringList textes;
+        for (int colonne = 0; colonne < grille.NbreColonnes(); ++colonne) {
+            const QString texte = grille.Texte(colonne, l);
+            textes.append(latex ? texte : TexteBrutVersLatex(texte));
+        }
+        return textes.join(QStringLiteral(" & ")) + QStringLiteral("\\\\");
+    };
+    const QString debut = QStringLiteral("\\begin{tabular}{") +
+                          QStringLiteral("|c").repeated(grille.NbreColonnes()) + QStringLiteral("|}");
+    // A tabular is set whole on one page: a long table is cut into several, each headed by the
+    // table's head, between which the pages break.
+    const int parTabular = std::max(lignesTabularLatex - titres, 1);
+    int l = titres;
+    do {
+        listeLatex.append(QString());
+        listeLatex.append(debut);
+        for (int t = 0; t < titres; ++t)
+            listeLatex.append(ligne(t));
+        for (const int fin = std::min(l + parTabular, grille.NbreLignes()); l < fin; ++l)
+            listeLatex.append(ligne(l));
+        listeLatex.append(QStringLiteral("\\end{tabular}"));
+    } while (l < grille.NbreLignes());
 }
 
 void AjouteModeleLatex(const Tmodele& modele, bool couleur)
@@ -179,4 +196,14 @@ void EcritFichierLatex(const QString& NomFichier)
             QStringLiteral(
                 "Unable to write the file %1: %2.\nChoose a folder where you may write, or another name.")
                 .arg(NomFichier, fichier.errorString()));
+}
+
+TmodeLatex::TmodeLatex(bool actif) : avant_(modeLatex)
+{
+    modeLatex = actif;
+}
+
+TmodeLatex::~TmodeLatex()
+{
+    modeLatex = avant_;
 }

@@ -444,6 +444,12 @@ bool TcadreDocument::RestaureDocument(const TdocumentRemplace& garde, const QStr
     // What the reader left before it failed goes, with the windows it opened.
     PrepareNouveauDocument();
     PrepareLecture(garde.fichier);
+    // The read back shows the wait cursor as any read does; the open that called it takes its
+    // own away, so this one goes whatever way the read back ends.
+    struct FinAttente {
+        TcadreDocument& cadre;
+        ~FinAttente() { cadre.Attente(false); }
+    } finAttente{*this};
     bool lu = false;
     try {
         lu = LitFichierTw3();
