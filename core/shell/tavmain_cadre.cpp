@@ -364,7 +364,8 @@ bool TcadreDocument::Ouvre(const QString& FileName, bool verif, TformatFichier f
         EnvoieMajDirect(FenetreGrapheVariab(), MajFinFichier);
     }
     Attente(false);
-    messages.Montre(lu);
+    // A window that took the file and waits for the user refused nothing.
+    messages.Montre(pris);
     return lu;
 }
 
