@@ -133,11 +133,11 @@ TdisponibiliteSon DisponibiliteSon(const Tpage& page)
     }
     d.permis = d.frequence > 2000 && d.frequence < 100000;
     if (d.frequence > 100000)
-        d.conseil = QStringLiteral("Indisponible : sampling frequency > 100 kHz");
+        d.conseil = QStringLiteral("Unavailable: sampling frequency above 100 kHz");
     else if (d.frequence == 0)
-        d.conseil = QStringLiteral("Indisponible : trop peu de points");
+        d.conseil = QStringLiteral("Unavailable: too few points");
     else if (d.frequence < 2000)
-        d.conseil = QStringLiteral("Indisponible : sampiing frequency < 2 kHz");
+        d.conseil = QStringLiteral("Unavailable: sampling frequency below 2 kHz");
     else
         d.conseil = QStringLiteral("Play");
     return d;
@@ -239,7 +239,7 @@ bool TspectresFFT::PrepareSpectres(const QString& defaut)
     AffecteVariableTri();
     if (NbreVariab < 2) {
         VideSpectres();
-        AfficheErreur(QStringLiteral("Il faut au moins deux variables"), 0);
+        AfficheErreur(QStringLiteral("At least two variables are needed"), 0);
         return false;
     }
     VerifieListeY(defaut);

@@ -379,7 +379,7 @@ void TechangeTexte::FinEntete(const QString& commentaire)
     if (colHeure != colonneSansGrandeur && colDate != colonneSansGrandeur &&
         colDateHeure == colonneSansGrandeur) {
         AjouteMemo(QStringLiteral("t=") + tabGrandeurs[colDate]->nom + u'+' + tabGrandeurs[colHeure]->nom);
-        AjouteMemo(QStringLiteral("'t=date et heure"));
+        AjouteMemo(QStringLiteral("'t=date and time"));
         TreglagesGrapheTexte& graphe = VueDocument().GrapheVariab();
         int suivante = 0;
         for (int c = 1; c <= TreglagesGrapheTexte::nbreCourbes; ++c) {

@@ -38,6 +38,9 @@ namespace {
 constexpr int lignesMini = 16;
 constexpr int lignesSonagramme = 8192;
 const QString texteTropPeu = QStringLiteral("Number of points too low <16");
+// The size of a graph's picture in a window just opened: what a graph whose box is too small is
+// drawn in.
+constexpr QSize taillePictureRapport(640, 400);
 
 void EcritAuCentre(QImage& image, const QString& texte)
 {
@@ -322,7 +325,7 @@ void TFGrapheFFT::TempsPaint(QImage& image)
 {
     Tpage* page = PageDe(pageCourante);
     if (page == nullptr || page->nmes() < lignesMini || NbrePages == 0 || majFichierEnCours ||
-        ui->PaintBoxTemps->height() < 2 || grapheUtilise)
+        image.height() < 2 || grapheUtilise)
         return;
     if (RebuildEnAttente()) {
         PlanifieReconstruction();
@@ -387,7 +390,7 @@ void TFGrapheFFT::PeintImage(QWidget* boite, TgrapheTav& graphe)
     // gives its graph a picture to be built in.
     QSize taille = boite->size();
     if (taille.width() < 2 || taille.height() < 2)
-        taille = taille.expandedTo(QSize(640, 400));
+        taille = taille.expandedTo(taillePictureRapport);
     if (!graphe.bitmapTav || graphe.bitmapTav->size() != taille) {
         graphe.bitmapTav = std::make_unique<QImage>(taille, QImage::Format_RGB32);
         graphe.bitmapTav->fill(palette().color(QPalette::Window));
@@ -403,15 +406,36 @@ void TFGrapheFFT::PeintImage(QWidget* boite, TgrapheTav& graphe)
     }
 }
 
-// ---- LaTeX
+// ---- Reports
 
-void TFGrapheFFT::VersLatex(const QString& NomFichier)
+void TFGrapheFFT::PrepareRapport()
 {
     // A window that has not been painted since the document was read has no spectrum yet.
     Reconstruit(true);
-    PeintImage(ui->PaintBoxFrequence, *GrapheFrequence);
+    EchelleRapport(ui->PaintBoxFrequence, *GrapheFrequence);
     if (ui->TempsBtn->isChecked())
-        PeintImage(ui->PaintBoxTemps, *GrapheTemps);
+        EchelleRapport(ui->PaintBoxTemps, *GrapheTemps);
+}
+
+void TFGrapheFFT::EchelleRapport(QWidget* boite, TgrapheTav& graphe)
+{
+    PeintImage(boite, graphe);
+    if (graphe.grapheOK || graphe.courbes.Count() == 0)
+        return;
+    // The box cannot hold the graph (its window kept behind another since the document was
+    // read): the graph takes its scales in a picture of a new window's size, and the box is
+    // drawn again at its next paint.
+    const bool frequence = &graphe == GrapheFrequence.get();
+    QImage image(taillePictureRapport, QImage::Format_RGB32);
+    if (frequence)
+        FrequencePaint(image);
+    else
+        TempsPaint(image);
+    (frequence ? aRedessinerF : aRedessinerT) = true;
+}
+
+void TFGrapheFFT::VersLatex(const QString& NomFichier)
+{
     if (ui->TempsBtn->isChecked()) {
         GrapheTemps->withDebutFin = true;
         try {

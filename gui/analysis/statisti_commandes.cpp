@@ -225,9 +225,6 @@ void TFstatistique::ImprimerGraphe(int& bas)
 
 void TFstatistique::VersLatex(const QString& NomFichier)
 {
-    // A window that has not been painted since the document was read has no curves yet.
-    if (Graphe->modif.contient(gmXY))
-        PeintImageStat();
     Graphe->VersLatex(NomFichier, QLatin1Char('S'));
 }
 

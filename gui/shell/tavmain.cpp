@@ -322,7 +322,7 @@ void TFTavinexoMain::CreeMenus()
     CableCommande(ui->UtilisateurItem, [this] {
         bool accepte = false;
         const QString texte =
-            QInputDialog::getText(this, QStringLiteral("Impression"), QStringLiteral("Header"),
+            QInputDialog::getText(this, QStringLiteral("Printing"), QStringLiteral("Header"),
                                   QLineEdit::Normal, nomUtilisateur, &accepte);
         if (accepte)
             nomUtilisateur = texte;
@@ -484,7 +484,7 @@ void TFTavinexoMain::CreeMenus()
         fenetres->addAction(bouton);
     for (QAction* bouton : ui->PanelStatut->actions())
         bouton->setStatusTip(bouton->text());
-    ui->UndoBtn->setStatusTip(QStringLiteral("Annuler"));
+    ui->UndoBtn->setStatusTip(QStringLiteral("Undo"));
 }
 
 void TFTavinexoMain::FormCreate(const QStringList& arguments)
@@ -684,8 +684,8 @@ void TFTavinexoMain::MajMenuEdition()
 
     const Tsauvegarde* dernier = pileSauvegarde.Peek();
     ui->RestaurerItem->setVisible(dernier != nullptr);
-    ui->UndoBtn->setStatusTip(QStringLiteral("Annuler"));
-    ui->UndoBtn->setToolTip(QStringLiteral("Annuler"));
+    ui->UndoBtn->setStatusTip(QStringLiteral("Undo"));
+    ui->UndoBtn->setToolTip(QStringLiteral("Undo"));
     if (dernier != nullptr) {
         const QString annule = QStringLiteral("&Cancel deletion of ");
         switch (dernier->undo) {
@@ -891,7 +891,7 @@ void TFTavinexoMain::OuvreRecent(int index)
         LitFichier(nom, true, false);
         return;
     }
-    AfficheErreur(SansEsperluette(recents_[index]->text()) + QStringLiteral(" no longer exists"), 0);
+    AfficheErreur(TexteMessageFichier(nom, TactionFichier::ouverture, texteFichierAbsent, true), 0);
     RetireFichierRecent(nom);
     while (MruList.size() < nbreRecents)
         MruList << QString();
@@ -928,7 +928,9 @@ void TFTavinexoMain::VerifRepertoireTemporaire()
          (repertoireTemp != repertoireTempDefaut || EstDossierPrive(repertoireTemp))))
         return;
     enCours = true;
-    BoiteCentree boite(QStringLiteral("Temporary directory is inaccessible. Change it?"), this);
+    BoiteCentree boite(QStringLiteral("The temporary folder %1 cannot be used. Choose another one?")
+                           .arg(QDir::toNativeSeparators(repertoireTemp)),
+                       this);
     const int reponse = boite.exec();
     if (reponse == QMessageBox::Yes) {
         verifRepTempAFaire = false;
@@ -1169,7 +1171,10 @@ void TFTavinexoMain::OuvreDocument(const QString& chemin)
 {
     TinterfaceUtilisateur* utilisateur = InterfaceUtilisateur();
     if (utilisateur == nullptr || !utilisateur->ouvreDocument(chemin))
-        AfficheMessage(QStringLiteral("Install Tavinexo to access to ") + chemin);
+        AfficheMessage(
+            QStringLiteral(
+                "No program could show %1: install a viewer for this kind of file, then try again.")
+                .arg(QDir::toNativeSeparators(chemin)));
 }
 
 // ---- The windows of the document
@@ -1331,7 +1336,7 @@ bool TFTavinexoMain::OuvreAcquisition(TfenetreCadre fenetre, const QString& nom)
     const bool enVue = avant != nullptr && avant->isVisible();
     QWidget* acquisition = OuvreFenetre(fenetre);
     if (acquisition == nullptr) {
-        erreurFichier = QStringLiteral("Incorrect file format");
+        erreurFichier = texteFormatFichierIncorrect;
         return false;
     }
     MontreMaximise(acquisition);
@@ -1455,10 +1460,10 @@ std::pair<QStringList, int> Choix(QFileDialog* dialogue)
 }
 
 const QStringList filtresOuverture = {
-    QStringLiteral("Tavinexo (*.tw3 *.txml)"),    QStringLiteral("Tableur txt ou csv (*.txt *.csv)"),
-    QStringLiteral("Audio (*.wav *.mp3)"),        QStringLiteral("Video (*.avi *.mpg)"),
-    QStringLiteral("Pasco capstone (*.csv *.txt)"), QStringLiteral("Logger (*.?mbl)"),
-    QStringLiteral("Spectre FITS (*.fit *.fits)"), QStringLiteral("Votable IMCE (*.xml)"),
+    QStringLiteral("Tavinexo (*.tw3 *.txml)"),      QStringLiteral("Text or CSV table (*.txt *.csv)"),
+    QStringLiteral("Audio (*.wav *.mp3)"),          QStringLiteral("Video (*.avi *.mpg)"),
+    QStringLiteral("Pasco Capstone (*.csv *.txt)"), QStringLiteral("Logger (*.?mbl)"),
+    QStringLiteral("FITS spectrum (*.fit *.fits)"), QStringLiteral("VOTable IMCCE (*.xml)"),
     QStringLiteral("Keysight HDF (*.h5)")};
 constexpr int filtrePasco = 5;
 
@@ -1680,16 +1685,17 @@ void TFTavinexoMain::CSVhorizontalClick()
 void TFTavinexoMain::FusionClick()
 {
     QFileDialog* dialogue = DialogueFichier(
-        QStringLiteral("Fusionner"),
-        {QStringLiteral("Tavinexo Windows (*.tw3 *.txml)"), QStringLiteral("Table txt ou csv (*.txt *.csv)"),
-         QStringLiteral("Spectrum FITS (*.fit *.fits)"), QStringLiteral("Votable IMCE (*.xml)")});
+        QStringLiteral("Merge"),
+        {QStringLiteral("Tavinexo (*.tw3 *.txml)"), QStringLiteral("Text or CSV table (*.txt *.csv)"),
+         QStringLiteral("FITS spectrum (*.fit *.fits)"), QStringLiteral("VOTable IMCCE (*.xml)")});
     dialogue->setFileMode(QFileDialog::ExistingFiles);
     FusionneFichiers(Choix(dialogue).first);
 }
 
 void TFTavinexoMain::ImportCalculsClick()
 {
-    QFileDialog* dialogue = DialogueFichier(QStringLiteral("Import processing"), {QStringLiteral("Tavinexo  (*.tw3)")});
+    QFileDialog* dialogue =
+        DialogueFichier(QStringLiteral("Import processing"), {QStringLiteral("Tavinexo (*.tw3)")});
     dialogue->setFileMode(QFileDialog::ExistingFile);
     const QStringList fichiers = Choix(dialogue).first;
     if (!fichiers.isEmpty())
@@ -1769,7 +1775,9 @@ void TFTavinexoMain::NouveauVideo()
     FixeTitreDocument();
     // The video window decodes through the ffmpeg program.
     if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty()) {
-        AfficheMessage(QStringLiteral("Effectuer l'installation complète de Tavinexo"));
+        AfficheMessage(
+            QStringLiteral("The video window needs the ffmpeg program, which was not found: install "
+                           "ffmpeg (the package of the same name), then open the video again."));
         return;
     }
     if (QWidget* video = OuvreFenetre(TfenetreCadre::video))

@@ -107,7 +107,12 @@ public:
     virtual ~TfenetreRapport() = default;
     // Prints the window's graphs at the printing position y, which moves below them.
     virtual void ImprimerGraphe(int& y) = 0;
-    // Appends the window's graphs to the LaTeX output list; NomFichier names the report.
+    // Brings the window's graphs and tables up to date for a report, with the texts the screen
+    // shows: a window kept behind another since the document was read has built nothing yet,
+    // and a box too small to hold a graph still gives it its scales.
+    virtual void PrepareRapport() {}
+    // Appends the window's graphs, as PrepareRapport left them, to the LaTeX output list;
+    // NomFichier names the report.
     virtual void VersLatex(const QString& NomFichier) = 0;
     // The tables of the report in order: the spectrum's ValeursGrid; the statistics' StatGrid
     // then DistGrid.

@@ -77,7 +77,7 @@ TEST_F(TexteNouveau, UneColonneDeDateEtUneDHeureDonnentLeTempsEtSesCourbes)
     ASSERT_TRUE(echange.LitDonneesNouveau());
     EXPECT_EQ(G("jour").FormatU, fDate);
     EXPECT_EQ(G("heure").FormatU, fTime);
-    EXPECT_EQ(vue.memo, QStringList({"t=jour+heure", "'t=date et heure"}));
+    EXPECT_EQ(vue.memo, QStringList({"t=jour+heure", "'t=date and time"}));
     const TreglagesGrapheTexte& graphe = vue.GrapheVariab();
     EXPECT_TRUE(graphe.configCharge);
     EXPECT_EQ(graphe.coordonnee[1].nomX, "t");

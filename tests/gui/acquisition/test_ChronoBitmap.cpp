@@ -262,7 +262,8 @@ TEST_F(ChronoCadre, PositionsHandedOverAsADocumentThenAsAPage)
         Clic(f, Ecran(f, 160 + 100 * i, 300));
     // Without a time reference the points must spread both ways.
     Bouton(f, "TavinexoBtn")->click();
-    EXPECT_EQ(utilisateur.messages, QStringList{"Mesures sur zone trop étroite !"});
+    EXPECT_EQ(utilisateur.messages,
+              QStringList{"The points spread too little to make a graph: measure over a wider area."});
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(f->BorneSelect, grapheu::bsNone);
     EXPECT_EQ(NbrePages, 0);

@@ -54,7 +54,7 @@ TEST_F(OptionsEnregistrement, UnSeulFormatUneSeuleEntree)
 {
     systeme.entrees = {{QStringLiteral("Micro"), 0x800}};
     auto d = Ouvre();
-    EXPECT_EQ(Textes(Controle<GroupeRadio>(d.get(), "ModeRG")), QStringList{"44100 Hz 16 bits stéréo"});
+    EXPECT_EQ(Textes(Controle<GroupeRadio>(d.get(), "ModeRG")), QStringList{"44100 Hz 16 bits stereo"});
     EXPECT_EQ(Controle<GroupeRadio>(d.get(), "ModeRG")->itemIndex(), 0);
     EXPECT_TRUE(Controle<GroupeRadio>(d.get(), "SourceRG")->isHidden());
     EXPECT_TRUE(Controle<QAbstractButton>(d.get(), "OKBtn")->isEnabled());
@@ -140,7 +140,7 @@ TEST_F(OptionsEnregistrement, SourcesIllisiblesOuSansFormat)
     EXPECT_EQ(Textes(Controle<GroupeRadio>(d.get(), "ModeRG")), QStringList{"11025 Hz 16 bits"});
 
     Clique(Controle<GroupeRadio>(d.get(), "SourceRG"), 2);
-    EXPECT_EQ(Textes(Controle<GroupeRadio>(d.get(), "ModeRG")), QStringList{"11025 Hz 16 bits stéréo"});
+    EXPECT_EQ(Textes(Controle<GroupeRadio>(d.get(), "ModeRG")), QStringList{"11025 Hz 16 bits stereo"});
     EXPECT_EQ(systeme.ouvertures.back().first, 2);
     QTest::mouseClick(Controle<QAbstractButton>(d.get(), "OKBtn"), Qt::LeftButton);
     EXPECT_EQ(son.indexAudio, 2);

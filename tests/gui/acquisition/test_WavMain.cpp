@@ -102,8 +102,8 @@ TEST_F(FenetreSon, FichiersQuiNeSeLisentPas)
     const Cas cas[] = {
         {"vide.wav", vide, "Problem reading the .wav file"},
         {"zero.wav", sansFrequence, "Problem reading the .wav file"},
-        {"faux.mp3", "ID3 but nothing else", "File not exists"},
-        {"texte.ogg", "OggS", "File not exists"},
+        {"faux.mp3", "ID3 but nothing else", "The file does not exist."},
+        {"texte.ogg", "OggS", "The file does not exist."},
         {"pas.wav", "RIFF", "Problem reading the .wav file"},
     };
     for (const Cas& c : cas) {

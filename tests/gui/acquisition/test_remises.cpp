@@ -314,7 +314,8 @@ TEST_F(Remises, ARefusedSoundOrVideoLeavesNoWindowBehind)
 
         const QStringList boites = utilisateur.textesErreurs() + utilisateur.messages;
         ASSERT_EQ(boites.size(), 1) << qPrintable(boites.join(u'\n'));
-        EXPECT_TRUE(boites.first().startsWith(QString::fromUtf8(c.message))) << qPrintable(boites.first());
+        EXPECT_TRUE(boites.first().contains(QString::fromLatin1(c.fichier))) << qPrintable(boites.first());
+        EXPECT_TRUE(boites.first().contains(QString::fromUtf8(c.message))) << qPrintable(boites.first());
         EXPECT_EQ(NbrePages, pages);
         EXPECT_FALSE(modifDonnees);
         if (c.ajout)

@@ -120,7 +120,7 @@ TEST_F(FenetreFourier, TimeGraphAndPlayButton)
     EXPECT_TRUE(Enfant<QWidget>("PaintBoxTemps")->isVisible());
     EXPECT_TRUE(lecture->isVisible());
     EXPECT_FALSE(lecture->isEnabled());
-    EXPECT_EQ(lecture->toolTip(), "Indisponible : trop peu de points");
+    EXPECT_EQ(lecture->toolTip(), "Unavailable: too few points");
     tabPages[1]->finFFT = 4000;
     fenetre->TempsItemClick();
     EXPECT_TRUE(lecture->isEnabled());

@@ -361,7 +361,7 @@ TEST_F(GrapheParametres, ValeurNonDefinieRendLaPageInactiveEtLeDit)
     fenetre->EffectueAjustement(true);
     auto* erreur = fenetre->findChild<QLabel*>("LabelErreur");
     EXPECT_TRUE(erreur->isVisibleTo(fenetre.get()));
-    EXPECT_EQ(erreur->text(), QStringLiteral("Valeur non définie dans la page n° 3"));
+    EXPECT_EQ(erreur->text(), QStringLiteral("Value not defined in page 3"));
     EXPECT_FALSE(tabPages[3]->Active);
 }
 
@@ -637,7 +637,7 @@ TEST_F(GrapheParametres, TexteDuModeleCompileEtPartieFautiveSelectionnee)
     memo->setPlainText("k=a*T+b\nk*T");
     maj->click();
     QTRY_COMPARE(utilisateur.erreurs.size(), std::size_t{1});
-    EXPECT_EQ(utilisateur.erreurs.back().texte, "Function syntax : name= 'expression");
+    EXPECT_EQ(utilisateur.erreurs.back().texte, "Function syntax: name=expression");
     EXPECT_EQ(memo->textCursor().position(), 8);
     EXPECT_TRUE(maj->isEnabled());
     EXPECT_FALSE(fenetre->etatModele.contient(ModeleDefini));

@@ -193,6 +193,22 @@ TEST_F(LatexGraphe, PointMarkersAndThePagesToldApartByMarker)
         << listeLatex.join('\n').toStdString();
 }
 
+// The classes 0-1, 1-2 and 2-3 of counts 5, 2 and 7: the graph draws the bar of each class at
+// the count written at its upper boundary; the picture draws it as a bar too, from the lower one.
+TEST_F(LatexGraphe, AHistogramIsWrittenAsItsBars)
+{
+    TCourbe* h = courbe({0, 1, 2, 3}, {0, 5, 2, 7}, {trStat});
+    h->Couleur = clBlue;
+    echelle();
+    g.VersLatex(tex, u'1');
+    EXPECT_EQ(
+        Lignes("\\addplot[draw=blue,fill=blue!20,ybar interval,mark=none] file {Mongraphe11.txt};").size(), 1)
+        << listeLatex.join('\n').toStdString();
+    QFile f(chemin("Mongraphe11.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "0\t5\n1\t2\n2\t7\n3\t0\n");
+}
+
 // Velocities (1, 0) and accelerations (0, 2): each kind is scaled by its own largest component,
 // and a kind whose vectors are all zero has no quiver.
 TEST_F(LatexGraphe, VectorsAsQuiversScaledByTheirOwnLargestVector)

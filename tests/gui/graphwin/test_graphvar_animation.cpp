@@ -380,7 +380,7 @@ TEST_F(AnimationGraphe, MonteCarloFromTheFitMenuWritesTheResults)
     const QStringList lignes = Dans<QTextEdit>(FgrapheVariab, "memoResultat")->toPlainText().split('\n');
     ASSERT_GE(lignes.size(), 5);
     EXPECT_EQ(lignes[0], "Monte-Carlo method");
-    EXPECT_EQ(lignes[1], "64 itérations");
+    EXPECT_EQ(lignes[1], "64 iterations");
     EXPECT_EQ(lignes[2], "Value and standard uncertainty");
     EXPECT_EQ(lignes20(), avant);
     EXPECT_NEAR(tabPages[1]->ValeurParam[ParamNormal][1], 3, 0.05);
