@@ -149,8 +149,10 @@ void Tajustement::PrepareColonnes(bool derivees)
         for (int i = 1; i <= np; ++i) {
             TVecteur& colonne = D[k][i];
             // Allocated once for the run; the integrators expect zeros.
-            if (colonne.size() < static_cast<std::size_t>(taille))
-                colonne.assign(static_cast<std::size_t>(taille), 0.0);
+            if (colonne.size() < static_cast<std::size_t>(taille)) {
+                colonne.clear();
+                DimensionneVecteur(colonne, static_cast<std::size_t>(taille), 0.0);
+            }
             else if (differentiel)
                 std::fill(colonne.begin(), colonne.end(), 0.0);
         }

@@ -89,10 +89,8 @@ public:
     TVecteur& Materialise() const
     {
         if (!alloue_) {
-            if (taille_ * sizeof(double) >= octetsPagesLarges) {
-                v_->reserve(taille_);
-                ConseillePagesLarges(v_->data(), taille_ * sizeof(double));
-            }
+            if (taille_ * sizeof(double) >= octetsPagesLarges)
+                ReserveVecteur(*v_, taille_);
             v_->assign(taille_, remplissage_);
             alloue_ = true;
         }
