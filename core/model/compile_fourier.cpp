@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 using recalcul::NaN;
@@ -309,13 +311,43 @@ bool EntreesFiltre(const Tpage& page, const Tgrandeur& q, TcodeGrandeur x, std::
 // transformed samples and the frequency axis, over their whole room.
 std::uint64_t AnnexesFiltre(const Tpage& page, TcodeGrandeur q, TcodeGrandeur x)
 {
-    Empreinte e;
+    std::vector<const TVecteur*> colonnes;
     for (const TcodeGrandeur k : {q, x})
         for (const TVecteur* v :
              {&page.FFTreel[k], &page.FFTimag[k], &page.FFTampl[k], &page.FenetreFourier[k]})
-            e.Ajoute(*v);
-    e.Ajoute(page.TempsFourier);
-    e.Ajoute(Frequences());
+            colonnes.push_back(v);
+    colonnes.push_back(&page.TempsFourier);
+    colonnes.push_back(&Frequences());
+    // Each column's own fingerprint, the long ones read side by side by a few threads; then
+    // theirs in order.
+    std::vector<std::uint64_t> empreintes(colonnes.size());
+    const auto calcule = [&](std::size_t premier, std::size_t pas) {
+        for (std::size_t i = premier; i < colonnes.size(); i += pas) {
+            Empreinte e;
+            e.Ajoute(*colonnes[i]);
+            empreintes[i] = e.Valeur();
+        }
+    };
+    std::size_t octets = 0;
+    for (const TVecteur* v : colonnes)
+        octets += v->size() * sizeof(double);
+    constexpr std::size_t octetsPartages = std::size_t{16} << 20;
+    const std::size_t fils =
+        octets < octetsPartages ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+    std::vector<std::thread> aides;
+    for (std::size_t f = 1; f < fils; ++f) {
+        try {
+            aides.emplace_back(calcule, f, fils);
+        } catch (const std::system_error&) {
+            calcule(f, fils);
+        }
+    }
+    calcule(0, fils);
+    for (std::thread& a : aides)
+        a.join();
+    Empreinte e;
+    for (const std::uint64_t h : empreintes)
+        e.AjouteValeur(h);
     return e.Valeur();
 }
 
