@@ -65,7 +65,8 @@ inline bool EcritCsv(const QString& nom)
     return std::fclose(f) == 0;
 }
 
-// The reference: the CSV table read into three columns with a plain loop over its bytes.
+// The reference: the CSV table read into three columns with a plain loop over its bytes, into
+// memory of its own each time, as a program reading the file would.
 class LectureBoucle {
 public:
     void Lit(const QString& nom)
@@ -74,20 +75,18 @@ public:
         if (f == nullptr)
             return;
         std::fseek(f, 0, SEEK_END);
-        octets.resize(static_cast<std::size_t>(std::ftell(f)));
+        std::vector<char> octets(static_cast<std::size_t>(std::ftell(f)));
         std::fseek(f, 0, SEEK_SET);
-        const std::size_t lus = std::fread(octets.data(), 1, octets.size(), f);
+        octets.resize(std::fread(octets.data(), 1, octets.size(), f));
         std::fclose(f);
-        octets.resize(lus);
-        for (auto& c : colonnes)
-            c.clear();
+        std::vector<double> lues[3];
         const char* p = octets.data();
         const char* const fin = p + octets.size();
         // The two lines of names and units.
         for (int l = 0; l < 2 && p < fin; ++p)
             l += *p == '\n';
         while (p < fin) {
-            for (auto& c : colonnes) {
+            for (auto& c : lues) {
                 double v = 0;
                 p = std::from_chars(p, fin, v).ptr;
                 c.push_back(v);
@@ -95,11 +94,10 @@ public:
                     ++p;
             }
         }
+        for (int k = 0; k < 3; ++k)
+            colonnes[k].swap(lues[k]);
     }
     std::vector<double> colonnes[3];
-
-private:
-    std::vector<char> octets;
 };
 
 } // namespace enregistrement

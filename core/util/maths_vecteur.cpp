@@ -7,10 +7,7 @@
 #include <climits>
 #include <limits>
 #include <numbers>
-#include <system_error>
-#include <thread>
 #include <utility>
-#include <vector>
 
 bool angleEnDegre = false;
 int nbrePointsDerivee = 5;
@@ -20,34 +17,6 @@ int ordreLissage = 2;
 double tolerancePeigne = 1.0;
 
 namespace {
-
-// Maps [debut, debut + taille) ready to be written. A long block is shared out among a few
-// threads, in slices of whole huge pages: where the system hands out fresh memory slowly, the
-// pages of a column of a million rows come several at a time.
-void PrepareEcritureLongue(char* debut, std::size_t taille)
-{
-    constexpr std::size_t parFil = std::size_t{2} << 20;
-    constexpr std::size_t large = std::size_t{2} << 20;
-    const auto fils = static_cast<std::size_t>(
-        std::min({std::max(std::thread::hardware_concurrency(), 1U), 4U, static_cast<unsigned>(taille / parFil)}));
-    if (fils <= 1) {
-        PrepareEcriture(debut, taille);
-        return;
-    }
-    const std::size_t tranche = (taille / fils + large - 1) / large * large;
-    std::vector<std::thread> aides;
-    std::size_t fait = 0;
-    for (std::size_t f = 0; f + 1 < fils && fait + tranche < taille; ++f, fait += tranche) {
-        try {
-            aides.emplace_back([d = debut + fait, tranche] { PrepareEcriture(d, tranche); });
-        } catch (const std::system_error&) {
-            PrepareEcriture(debut + fait, tranche);
-        }
-    }
-    PrepareEcriture(debut + fait, taille - fait);
-    for (std::thread& a : aides)
-        a.join();
-}
 
 // Room for `capacite` values in v, its values kept; when the room is fresh and long, laid on huge
 // pages and, up to n values, mapped in one call rather than one fault at a time.

@@ -22,6 +22,11 @@ inline void ConseillePagesLarges(void* debut, std::size_t taille)
         madvise(reinterpret_cast<void*>(d), f - d, MADV_HUGEPAGE);
 }
 
+// PrepareEcriture shared out among a few threads, in slices of whole huge pages, when the block
+// is long: where the system hands out fresh memory slowly, a column of a million rows comes
+// several pages at a time.
+void PrepareEcritureLongue(void* debut, std::size_t taille);
+
 // Maps the whole pages of [debut, debut+taille) at once, ready to be written: on these machines a
 // page fault costs more than writing its page. Only a hint: systems without it fault as before.
 inline void PrepareEcriture(void* debut, std::size_t taille)

@@ -1,0 +1,32 @@
+#include "util/pages_larges.h"
+
+#include <algorithm>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+void PrepareEcritureLongue(void* debut, std::size_t taille)
+{
+    constexpr std::size_t parFil = std::size_t{2} << 20;
+    constexpr std::size_t large = std::size_t{2} << 20;
+    const auto fils = static_cast<std::size_t>(std::min(
+        {std::max(std::thread::hardware_concurrency(), 1U), 4U, static_cast<unsigned>(taille / parFil)}));
+    if (fils <= 1) {
+        PrepareEcriture(debut, taille);
+        return;
+    }
+    const std::size_t tranche = (taille / fils + large - 1) / large * large;
+    char* const octets = static_cast<char*>(debut);
+    std::vector<std::thread> aides;
+    std::size_t fait = 0;
+    for (std::size_t f = 0; f + 1 < fils && fait + tranche < taille; ++f, fait += tranche) {
+        try {
+            aides.emplace_back([d = octets + fait, tranche] { PrepareEcriture(d, tranche); });
+        } catch (const std::system_error&) {
+            PrepareEcriture(octets + fait, tranche);
+        }
+    }
+    PrepareEcriture(octets + fait, taille - fait);
+    for (std::thread& a : aides)
+        a.join();
+}
