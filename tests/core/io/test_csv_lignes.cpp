@@ -1,6 +1,12 @@
 #include "io/csv_etat.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -77,3 +83,30 @@ TEST(LignesCSV, ChampsEntreGuillemetsEtSeparateurFinal)
 }
 
 } // namespace
+
+// The rows left in a long table read as bytes, counted past the blocks the count goes by, whether
+// the last row ends with its break or not, and held to the ceiling asked for.
+TEST(LignesCSV, LignesRestantesDUneLongueTable)
+{
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    constexpr int lignes = 30000;
+    for (const bool finale : {true, false}) {
+        SCOPED_TRACE(finale ? "last row with its break" : "last row without a break");
+        QByteArray texte = "t;x\r\n";
+        for (int i = 0; i < lignes; ++i)
+            texte += QByteArray::number(i) + ";" + QByteArray::number(i * 0.5) + "\r\n";
+        if (!finale)
+            texte.chop(2);
+        const QString nom = dossier.filePath(QStringLiteral("table.csv"));
+        QFile fichier(nom);
+        ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+        fichier.write(texte);
+        fichier.close();
+        TfichierCSV f;
+        f.ouvre(nom);
+        EXPECT_EQ(f.litLigne(), u"t;x");
+        for (const int plafond : {std::numeric_limits<int>::max(), lignes + 1, lignes, lignes - 1, 7000, 1, 0})
+            EXPECT_EQ(f.lignesRestantes(plafond), std::min(plafond, lignes)) << plafond;
+    }
+}
