@@ -487,3 +487,52 @@ TEST_F(GrapheCadre, TheAbscissaChooserFollowsTheLastSizeOfTheGraph)
     Boite(3)->repaint();
     EXPECT_TRUE(enBas()) << "painted";
 }
+
+// A dense sound page (48 kHz, 1 s, two sines) puts dozens of samples in each pixel column: the
+// line still reaches the data's highest and lowest values, not just those of the samples it
+// happened to keep.
+TEST_F(GrapheCadre, ADenseSoundPageIsDrawnUpToItsHighestAndLowestSamples)
+{
+    constexpr int n = 48000;
+    double haut = -1;
+    double bas = 1;
+    OuvreDocument([&haut, &bas] {
+        tabPages[1] = std::make_unique<Tpage>();
+        tabPages[1]->EcritNmes(n);
+        for (int i = 0; i < n; ++i) {
+            const double t = i / 48000.0;
+            const double v = 0.3 * std::sin(2 * M_PI * 440 * t) + 0.15 * std::sin(2 * M_PI * 1000 * t);
+            tabPages[1]->ValeurVar[0][i] = t;
+            tabPages[1]->ValeurVar[1][i] = v;
+            haut = std::max(haut, v);
+            bas = std::min(bas, v);
+        }
+        NbrePages = 1;
+    });
+    ASSERT_GT(haut, 0.44);
+    QTRY_VERIFY(G(1).grapheOK && G(1).modif.vide());
+    ASSERT_EQ(G(1).courbes.Count(), 1);
+    ASSERT_TRUE(G(1).courbes[0]->trace.contient(trLigne));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    const QImage image = Boite(1)->grab().toImage();
+    const QRgb couleur = plateforme::VersQColor(G(1).courbes[0]->Couleur).rgb();
+    // Inside the plot: the axis title is written in the curve's colour.
+    const QRect trace = G(1).LimiteCourbe.intersected(image.rect());
+    int dessus = image.height();
+    int dessous = -1;
+    for (int y = trace.top(); y <= trace.bottom(); ++y)
+        for (int x = trace.left(); x <= trace.right(); ++x)
+            if (image.pixel(x, y) == couleur) {
+                dessus = std::min(dessus, y);
+                dessous = std::max(dessous, y);
+            }
+    int colonne = 0;
+    int rangHaut = 0;
+    int rangBas = 0;
+    G(1).WindowRT(0.5, haut, mondeY, colonne, rangHaut);
+    G(1).WindowRT(0.5, bas, mondeY, colonne, rangBas);
+    ASSERT_LT(rangHaut, rangBas);
+    EXPECT_LE(std::abs(dessus - rangHaut), 1) << "top row " << dessus << ", highest sample at " << rangHaut;
+    EXPECT_LE(std::abs(dessous - rangBas), 1) << "bottom row " << dessous << ", lowest sample at " << rangBas;
+}
