@@ -380,6 +380,8 @@ void TFgrapheVariab::RazFenetre()
     ui->ResidusItem->setChecked(false);
     ui->ResidusItemBis->setChecked(false);
     ui->IdentAction->setChecked(false);
+    // Coordinates read on the document before mean nothing on the next one.
+    EffaceStatut();
 
     for (int i = 1; i <= 3; ++i) {
         if (!PaintBox(i)->isVisibleTo(this))

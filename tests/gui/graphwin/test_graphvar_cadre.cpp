@@ -536,3 +536,38 @@ TEST_F(GrapheCadre, ADenseSoundPageIsDrawnUpToItsHighestAndLowestSamples)
     EXPECT_LE(std::abs(dessus - rangHaut), 1) << "top row " << dessus << ", highest sample at " << rangHaut;
     EXPECT_LE(std::abs(dessous - rangBas), 1) << "bottom row " << dessous << ", lowest sample at " << rangBas;
 }
+
+// The coordinates that a drag across the graph leaves under it belong to that document: a new
+// simulation or the next document opened starts with an empty coordinate line.
+TEST_F(GrapheCadre, TheCoordinateLineIsClearedWhenTheDocumentChanges)
+{
+    auto* barre = Dans<QStatusBar>(FgrapheVariab, "HeaderXY");
+    const auto coordonnees = [barre] {
+        return (plateforme::Panneau(barre, 1)->text() + plateforme::Panneau(barre, 2)->text()).trimmed();
+    };
+    const auto glisse = [this] {
+        QTRY_VERIFY(G(1).grapheOK && G(1).modif.vide());
+        Item("ZoomAvantBtn")->trigger();
+        const QPoint a = G(1).LimiteCourbe.center();
+        const QPoint b = a + QPoint(40, 30);
+        QTest::mousePress(Boite(1), Qt::LeftButton, {}, a);
+        QMouseEvent deplace(QEvent::MouseMove, b, Boite(1)->mapToGlobal(b), Qt::NoButton, Qt::LeftButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(Boite(1), &deplace);
+        QTest::mouseRelease(Boite(1), Qt::LeftButton, {}, b);
+        QTRY_VERIFY(G(1).modif.vide());
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changements = {
+        {"another document", [this] { Ouvre(); }},
+        {"a new simulation", [this] { Commande("NewSimulationItem")->trigger(); }},
+    };
+    for (const auto& [quoi, change] : changements) {
+        SCOPED_TRACE(quoi);
+        Active(FgrapheVariab);
+        glisse();
+        ASSERT_TRUE(coordonnees().contains(u'=')) << coordonnees().toStdString();
+        change();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(coordonnees().toStdString(), "");
+    }
+}
