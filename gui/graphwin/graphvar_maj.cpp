@@ -591,6 +591,8 @@ void TFgrapheVariab::ConfigDefaut()
         G.coordonnee[i].nomX.clear();
         G.coordonnee[i].nomY.clear();
     }
+    // The default axes are linear: the abscissa as much as the ordinates set below.
+    G.monde[mondeX].Graduation = gLin;
     int i = 1;
     int j = 1;
     QString unitePrecedente;

@@ -571,3 +571,28 @@ TEST_F(GrapheCadre, TheCoordinateLineIsClearedWhenTheDocumentChanges)
         EXPECT_EQ(coordonnees().toStdString(), "");
     }
 }
+
+// A document without graph settings gets the default axes: linear on both, whatever the document
+// before showed (its logarithmic abscissa used to stay while the ordinate went back to linear).
+TEST_F(LoiPuissanceCadre, ADocumentWithoutGraphSettingsGetsLinearAxesOnBoth)
+{
+    // x = 2·t over t = 1 .. 50 s: both axes could be logarithmic.
+    OuvreDocument([] {
+        tabPages[1] = std::make_unique<Tpage>();
+        tabPages[1]->EcritNmes(50);
+        for (int i = 0; i < 50; ++i) {
+            tabPages[1]->ValeurVar[0][i] = i + 1;
+            tabPages[1]->ValeurVar[1][i] = 2.0 * (i + 1);
+        }
+        NbrePages = 1;
+    });
+    QTRY_VERIFY(G(1).grapheOK && G(1).modif.vide());
+    EXPECT_EQ(G(1).monde[mondeX].Graduation, gLin);
+    EXPECT_EQ(G(1).monde[mondeY].Graduation, gLin);
+    // The rows, evenly spread in t, are drawn evenly spread.
+    const QPoint debut = Pixel(0);
+    const QPoint milieu = Pixel(24);
+    const QPoint fin = Pixel(48);
+    EXPECT_NEAR(milieu.x() - debut.x(), fin.x() - milieu.x(), 1);
+    EXPECT_NEAR(debut.y() - milieu.y(), milieu.y() - fin.y(), 1);
+}
