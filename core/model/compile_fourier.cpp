@@ -722,6 +722,7 @@ void GenereSpectreFourierP(Tpage& page, TcodeGrandeur index)
     try {
         AffecteVariableTri();
         page.NewFourierP(index);
+        PermetEvenements();
         if (!PrepareSpectreFourierP(page, index))
             return;
         const std::lock_guard verrou(VerrouFourier());

@@ -1,5 +1,6 @@
 #include "util/fft.h"
 #include "util/maths_lissage.h"
+#include "util/travail_long.h"
 
 #include <algorithm>
 #include <cmath>
@@ -177,7 +178,10 @@ void CalculSpectreFFT(int debut, int fin, int NmesMax, int& NbreFFT, double& Per
     AgranditVecteur(imag, N);
     AgranditVecteur(frequence, N / 2 + 1);
     AgranditVecteur(ampl, N / 2 + 1);
+    // The columns of the spectrum have their length: a window may be drawn meanwhile.
+    PermetEvenements();
     const std::shared_ptr<const TtablesFFT> tables = TablesFFT(N, true);
+    PermetEvenements();
     etat.correctionFenetre = SpectreReelFFT(*tables, reglages.fenetre, fenetre, reel, imag);
     if (etat.completeZeros) {
         etat.correctionAmplitude = double(N) / n;

@@ -64,6 +64,10 @@ public:
         // A box the work shows runs its own loop; Qt's modality keeps the other windows from it.
         if (QApplication::activeModalWidget() != nullptr)
             return false;
+        // The window system's input comes to a window first, which hands it to its widgets: it is
+        // sorted out there, where the menus are told from the rest.
+        if (objet->isWindowType() && evenement->type() != QEvent::Close)
+            return false;
         switch (evenement->type()) {
         case QEvent::Timer:
             return qobject_cast<QTimer*>(objet) != nullptr;

@@ -14,9 +14,9 @@
 #include <QAbstractButton>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 
 #include <array>
 #include <chrono>
@@ -96,21 +96,17 @@ TEST_F(TravailLong, UnMenuOuvertPendantLOuvertureRepondSansToucherAuDocument)
     QObject::connect(fichier, &QMenu::aboutToShow, fichier, [&] {
         if (TravailLongEnCours())
             menuOuvert[etape] = true;
-        // With the mouse, then with the keyboard.
+        // With the mouse, then with the keyboard, through the menu's window as the window system
+        // gives them.
         QMetaObject::invokeMethod(
             fichier,
             [fichier, essai] {
+                QWindow* fenetre = fichier->windowHandle();
                 const QPoint ici = fichier->actionGeometry(essai).center();
-                const auto souris = [&](QEvent::Type type, Qt::MouseButtons boutons) {
-                    QCoreApplication::postEvent(fichier,
-                                                new QMouseEvent(type, ici, fichier->mapToGlobal(ici),
-                                                                Qt::LeftButton, boutons, Qt::NoModifier));
-                };
-                souris(QEvent::MouseMove, Qt::NoButton);
-                souris(QEvent::MouseButtonPress, Qt::LeftButton);
-                souris(QEvent::MouseButtonRelease, Qt::NoButton);
-                QCoreApplication::postEvent(fichier,
-                                            new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+                QTest::mouseMove(fenetre, ici);
+                QTest::mousePress(fenetre, Qt::LeftButton, {}, ici);
+                QTest::mouseRelease(fenetre, Qt::LeftButton, {}, ici);
+                QTest::keyClick(fenetre, Qt::Key_Return);
             },
             Qt::QueuedConnection);
     });
@@ -129,9 +125,7 @@ TEST_F(TravailLong, UnMenuOuvertPendantLOuvertureRepondSansToucherAuDocument)
         if (TravailLongEnCours() && !std::exchange(clic[etape], true)) {
             fichier->hide();
             const QPoint titre = barre->actionGeometry(fichier->menuAction()).center();
-            QCoreApplication::postEvent(barre, new QMouseEvent(QEvent::MouseButtonPress, titre,
-                                                               barre->mapToGlobal(titre), Qt::LeftButton,
-                                                               Qt::LeftButton, Qt::NoModifier));
+            QTest::mousePress(cadre->windowHandle(), Qt::LeftButton, {}, barre->mapTo(cadre.get(), titre));
             if (etape == lecture)
                 minuteur.start(0);
         }
