@@ -154,7 +154,6 @@ void TfichierCSV::ouvre(const QString& nom)
     if (taille > 0 && taille < std::numeric_limits<qsizetype>::max() / 2) {
         octets.resize(taille);
         ConseillePagesLarges(octets.data(), static_cast<std::size_t>(taille));
-        PrepareEcritureLongue(octets.data(), static_cast<std::size_t>(taille));
         while (lus < taille) {
             const qint64 n = f.read(octets.data() + lus, taille - lus);
             if (n <= 0)
