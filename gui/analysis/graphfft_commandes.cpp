@@ -128,7 +128,7 @@ void TFGrapheFFT::CreeMenuFenetrage()
         a->setCheckable(true);
         a->setData(type);
         groupe->addAction(a);
-        connect(a, &QAction::triggered, this, [this, type] { FenetreBtnClick(type); });
+        connect(a, &QAction::triggered, this, [this, type = type] { FenetreBtnClick(type); });
     }
     connect(FenetrageMenu, &QMenu::aboutToShow, this, [this] { FenetrageMenuPopup(); });
     FenetrageMenuPopup();

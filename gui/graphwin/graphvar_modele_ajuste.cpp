@@ -279,7 +279,8 @@ void TFgrapheVariab::EffectueAjustement(bool ajuste)
     differes.swap(messagesDifferes);
     for (const auto& [message, parametre] : differes)
         QMetaObject::invokeMethod(
-            this, [this, message, parametre] { TraiteMessage(message, parametre); }, Qt::QueuedConnection);
+            this, [this, message = message, parametre = parametre] { TraiteMessage(message, parametre); },
+            Qt::QueuedConnection);
 }
 
 void TFgrapheVariab::AjusteBtnClick()

@@ -459,7 +459,7 @@ void TFTavinexoMain::CreeMenus()
         {ui->GrapheConstItem, ui->GrapheConstBtn, TfenetreCadre::grapheParam, &TFTavinexoMain::GrapheConstOpen}};
     for (const auto& [item, bouton, fenetre, ouvre] : vues) {
         for (QAction* commande : {item, bouton})
-            CableFenetre(commande, fenetre, [this, fenetre, ouvre] {
+            CableFenetre(commande, fenetre, [this, fenetre = fenetre, ouvre = ouvre] {
                 (this->*ouvre)();
                 MontreFenetre(Fenetre(fenetre));
             });

@@ -210,7 +210,7 @@ void TFValeurs::CreeMenus()
 {
     PopupMenuExpr = new QMenu(this);
     PopupMenuExpr->setObjectName(QStringLiteral("PopupMenuExpr"));
-    const auto item = [this](QMenu* menu, QAction*& action, const char* nom, const QString& texte) {
+    const auto item = [](QMenu* menu, QAction*& action, const char* nom, const QString& texte) {
         action = menu->addAction(texte);
         action->setObjectName(QString::fromLatin1(nom));
     };

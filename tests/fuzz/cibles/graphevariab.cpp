@@ -2,14 +2,11 @@
 // section head on, as the document reader hands the block to the window, by the window itself
 // (made once, not shown). Only the read errors its header announces may leave it, and the
 // animated constants it reads are numbers, so that a save writes what the next read gives.
-#include "fuzz_document.h"
-#include "fuzz_outils.h"
+#include "fuzz_fenetres.h"
 #include "graphwin/graphvar.h"
 #include "io/tw3_fenetres.h"
 #include "util/tavutil_animation.h"
 #include "util/tavutil_fichier.h"
-
-#include <QApplication>
 
 #include <cmath>
 #include <new>
@@ -24,9 +21,7 @@ TvueDocumentMemoire vue;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(*argc, *argv);
-    fuzz::InitialiseDocument();
+    fuzz::InitialiseFenetres(argc, argv);
     FixeVueDocument(&vue);
     return 0;
 }
