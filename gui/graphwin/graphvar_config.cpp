@@ -594,12 +594,15 @@ void LitAnimationParam(TFgrapheVariab& fenetre, const QString& entete, int nombr
         const int d = (nombre - 1) / k;
         const int r = nombre - 1 - d * k;
         // The window has thirteen parameters: those a document announces beyond are passed over.
-        const int lus = std::min(d, MaxParamAnimation);
+        // A file that ends first gives only the parameters it holds.
+        int lus = 0;
         for (int j = 0; j < d && !finFichier; ++j) {
-            if (j < lus)
+            if (j < MaxParamAnimation) {
                 tabParamAnimation[static_cast<std::size_t>(j)].litFichier(k);
-            else
+                ++lus;
+            } else {
                 SauteLignes(k);
+            }
         }
         nbreParamAnimation = lus;
         BornesCurseursAnimation(lus);
