@@ -13,6 +13,7 @@
 #include "io/tw3_fenetres.h"
 #include "io/txml_fenetres.h"
 #include "model/compile_document.h"
+#include "platform/ecran.h"
 #include "reglages/options_reglages.h"
 #include "reglages/tavmain_etat.h"
 #include "shell/tavmain.h"
@@ -160,7 +161,7 @@ void TfgrapheParam::LitConfig()
             const int hauteur = LitEntierLigne();
             SauteLignes(n - 5);
             QWidget* cadre = CadreFenetre(*this);
-            cadre->setGeometry(gauche, haut, std::max(largeur, 1), std::max(hauteur, 1));
+            plateforme::FixePlaceDocument(*cadre, gauche, haut, largeur, hauteur);
             cadre->setWindowState(etat == 2   ? Qt::WindowMaximized
                                   : etat == 1 ? Qt::WindowMinimized
                                               : Qt::WindowNoState);

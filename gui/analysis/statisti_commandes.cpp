@@ -14,6 +14,7 @@
 #include "model/compile_document.h"
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
+#include "platform/ecran.h"
 #include "platform/impression.h"
 #include "reglages/options_reglages.h"
 #include "reglages/tavmain_etat.h"
@@ -525,7 +526,7 @@ void TFstatistique::LitConfig()
             if (r.fenetre) {
                 const auto& f = *r.fenetre;
                 QWidget* cadre = qobject_cast<QMdiSubWindow*>(w.parentWidget()) ? w.parentWidget() : &w;
-                cadre->setGeometry(f[2], f[1], f[3], f[4]);
+                plateforme::FixePlaceDocument(*cadre, f[2], f[1], f[3], f[4]);
                 if (f[0] == 1)
                     cadre->showMinimized();
                 else if (f[0] == 2)

@@ -18,6 +18,7 @@
 #include "io/txml_fenetres.h"
 #include "model/compile_document.h"
 #include "model/compile_page.h"
+#include "platform/ecran.h"
 #include "reglages/tavmain_etat.h"
 #include "util/erreurs.h"
 #include "util/tavutil_animation.h"
@@ -638,7 +639,7 @@ void LitFenetre(TFgrapheVariab& fenetre)
     QWidget* cadre = CadreFenetre(fenetre);
     // The state is applied with the other settings, once the document is read.
     cadre->setWindowState(cadre->windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
-    cadre->setGeometry(gauche, haut, std::max(largeur, 1), std::max(hauteur, 1));
+    plateforme::FixePlaceDocument(*cadre, gauche, haut, largeur, hauteur);
     fenetre.etatFenetreLu = etat;
     dispositionDocument = true;
 }

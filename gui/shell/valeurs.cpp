@@ -9,6 +9,7 @@
 #include "model/compile_document.h"
 #include "model/compile_parseur.h"
 #include "platform/controles.h"
+#include "platform/ecran.h"
 #include "reglages/options_reglages.h"
 #include "reglages/tavmain_etat.h"
 #include "shell/liensvaleurs.h"
@@ -668,7 +669,7 @@ void TFValeurs::LitConfig()
             else
                 fenetre->showNormal();
             if (largeur > 0 && hauteur > 0)
-                fenetre->setGeometry(gauche, haut, largeur, hauteur);
+                plateforme::FixePlaceDocument(*fenetre, gauche, haut, largeur, hauteur);
             dispositionDocument = true;
         } else {
             for (int i = 0; i < n; ++i)

@@ -13,7 +13,10 @@ namespace fuzz {
 inline void InitialiseFenetres(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(*argc, *argv);
+    // Never destroyed: the windows made once live until the process ends, and an application
+    // destroyed under them would take their resources first.
+    static QApplication* application = new QApplication(*argc, *argv);
+    (void)application;
     InitialiseDocument();
 }
 
