@@ -62,7 +62,8 @@ void EnregistreBlocValeurs()
                                            }
                                            while (!ligneCourante.isEmpty() &&
                                                   ligneCourante.startsWith(MarqueurSection)) {
-                                               for (int i = NombreEnTete(ligneCourante); i > 0; --i)
+                                               for (int i = NombreEnTete(ligneCourante); i > 0 && !finFichier;
+                                                    --i)
                                                    LitLigneBrute();
                                                LitLigne();
                                            }
@@ -672,7 +673,8 @@ void TFValeurs::LitConfig()
                 plateforme::FixePlaceDocument(*fenetre, gauche, haut, largeur, hauteur);
             dispositionDocument = true;
         } else {
-            for (int i = 0; i < n; ++i)
+            // As many lines as the head claims, as far as the file goes.
+            for (int i = 0; i < n && !finFichier; ++i)
                 LitLigneBrute();
         }
         LitLigne();
