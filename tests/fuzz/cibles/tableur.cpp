@@ -2,8 +2,8 @@
 // as the program opens one into an emptied document, then added as a page to a small measured
 // document, the add-page question answered in turn by each of its answers (a new document asked
 // for is then refused). Nothing is raised; a failure always leaves a message; a table read has a
-// current page of rows; a page added has rows; an add that adds no page leaves the document as it
-// was, and as unmodified as it was.
+// current page and a number somewhere; a page added has rows; an add that adds no page leaves the
+// document as it was, and as unmodified as it was.
 #include "fuzz_document.h"
 #include "fuzz_outils.h"
 #include "io/texte_echange.h"
@@ -49,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::ExigeDocumentSain("ImporteFichierTableur");
     fuzz::Exige(lu || !erreurFichier.isEmpty(), "ImporteFichierTableur",
                 QStringLiteral("a failure without a message"));
-    fuzz::Exige(!lu || (pageCourante >= 1 && tabPages[pageCourante]->nmes() > 0), "ImporteFichierTableur",
-                QStringLiteral("a table read without a current page of rows"));
+    fuzz::Exige(!lu || (pageCourante >= 1 && !TechangeTexte::SansAucunNombre()), "ImporteFichierTableur",
+                QStringLiteral("a table read without a current page or without a number"));
 
     for (const int reponse : {resultatAjoutPage, resultatAnnule, resultatNouveauFichier}) {
         fuzz::DocumentNeuf();
