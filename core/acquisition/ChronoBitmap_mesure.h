@@ -59,11 +59,12 @@ QString TempsGrille(int i, double deltaT);
 TColor CouleurTexteGrille(TColor c);
 
 // The hand-over text of the positions; empty when they spread too little to make a graph (then
-// the caller says "Mesures sur zone trop étroite !").
+// the caller says messageZoneEtroite).
 QStringList TexteChrono(const TmesureChrono& m, bool avecPage, const QString& nomT, const QString& NomX,
                         const QString& NomY, const QString& UniteT, const QString& Unite,
                         const QString& NomFichier);
-inline const QString messageZoneEtroite = QStringLiteral("Mesures sur zone trop étroite !");
+inline const QString messageZoneEtroite =
+    QStringLiteral("The points spread too little to make a graph: measure over a wider area.");
 
 // The Python script of the positions (lines without their ends).
 QStringList ScriptPythonChrono(const TmesureChrono& m, const QString& NomX, const QString& NomY);

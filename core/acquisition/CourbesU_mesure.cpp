@@ -226,7 +226,7 @@ QStringList TexteCourbes(const TmesureCourbes& m, const QString& cheminProgramme
                          const QString& UniteY, const QString& signifX, const QString& signifY,
                          const QString& NomFichier)
 {
-    const QString titre = QStringLiteral("Lecture de courbes");
+    const QString titre = QStringLiteral("Curves from an image");
     const QChar tab = u'\t';
     QStringList t;
     t << cheminProgramme << (avecPage ? QString() : titre) << titre;
@@ -277,8 +277,8 @@ QStringList ScriptPythonCourbes(const TmesureCourbes& m, const QString& NomX, co
     }
     QStringList s{QStringLiteral("#!/usr/bin/env python3"), QStringLiteral("# -*- coding: utf-8 -*-"),
                   QStringLiteral("import numpy as np"), QString()};
-    s << QStringLiteral("# Unité de ") + NomX + u'=' + UniteX;
-    s << QStringLiteral("# Unité de ") + NomY + u'=' + UniteY;
+    s << QStringLiteral("# Unit of ") + NomX + u'=' + UniteX;
+    s << QStringLiteral("# Unit of ") + NomY + u'=' + UniteY;
     s << QString();
     s << ListePython(NomX, x) << QString() << ListePython(NomY, y);
     return s;

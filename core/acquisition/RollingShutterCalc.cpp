@@ -264,7 +264,8 @@ QStringList TCorrectionRS::TexteEchange()
     QStringList unites{QStringLiteral("s")};
     QStringList sens{QStringLiteral("Time")};
     if (FwithOrigine)
-        sens << QStringLiteral("Abscisse origine/caméra") << QStringLiteral("Ordonnée origine/caméra");
+        sens << QStringLiteral("Origin's x-coordinate relative to the camera")
+             << QStringLiteral("Origin's y-coordinate relative to the camera");
     for (int k = j0; k <= N; ++k)
         unites << QStringLiteral("m") << QStringLiteral("m");
     for (int k = 1; k <= N; ++k)

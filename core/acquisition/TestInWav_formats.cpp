@@ -22,7 +22,7 @@ QString TexteModeSon(const TmodeSon& mode)
 {
     QString texte = QStringLiteral("%1 Hz %2 bits").arg(mode.rate).arg(mode.bits);
     if (mode.stereo)
-        texte += QStringLiteral(" stéréo");
+        texte += QStringLiteral(" stereo");
     return texte;
 }
 

@@ -23,7 +23,7 @@ struct TformatCapacite {
 };
 extern const std::array<TformatCapacite, 12> formatsSon;
 
-// "44100 Hz 16 bits stéréo", without " stéréo" for one channel.
+// "44100 Hz 16 bits stereo", without " stereo" for one channel.
 QString TexteModeSon(const TmodeSon& mode);
 // The formats whose bit is set in `capacites`, in the table's order.
 std::vector<TmodeSon> ModesDisponibles(unsigned capacites);

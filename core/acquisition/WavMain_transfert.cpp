@@ -73,7 +73,7 @@ void RemplitPage(Tpage& page, const TvecteurSon& son, int debut, int fin, int pa
 
 QString CommentaireAcquisition(std::uint32_t FreqEch, int pasTav)
 {
-    return QStringLiteral("Acquisition à fech=%1 Hz").arg(FrequenceTransfert(FreqEch, pasTav));
+    return QStringLiteral("Sampled at %1 Hz").arg(FrequenceTransfert(FreqEch, pasTav));
 }
 
 } // namespace

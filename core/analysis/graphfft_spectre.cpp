@@ -133,11 +133,11 @@ TdisponibiliteSon DisponibiliteSon(const Tpage& page)
     }
     d.permis = d.frequence > 2000 && d.frequence < 100000;
     if (d.frequence > 100000)
-        d.conseil = QStringLiteral("Indisponible : sampling frequency > 100 kHz");
+        d.conseil = QStringLiteral("Unavailable: sampling frequency above 100 kHz");
     else if (d.frequence == 0)
-        d.conseil = QStringLiteral("Indisponible : trop peu de points");
+        d.conseil = QStringLiteral("Unavailable: too few points");
     else if (d.frequence < 2000)
-        d.conseil = QStringLiteral("Indisponible : sampiing frequency < 2 kHz");
+        d.conseil = QStringLiteral("Unavailable: sampling frequency below 2 kHz");
     else
         d.conseil = QStringLiteral("Play");
     return d;
@@ -239,7 +239,7 @@ bool TspectresFFT::PrepareSpectres(const QString& defaut)
     AffecteVariableTri();
     if (NbreVariab < 2) {
         VideSpectres();
-        AfficheErreur(QStringLiteral("Il faut au moins deux variables"), 0);
+        AfficheErreur(QStringLiteral("At least two variables are needed"), 0);
         return false;
     }
     VerifieListeY(defaut);
@@ -389,7 +389,7 @@ std::unique_ptr<TcalculSpectres> TspectresFFT::PrepareCalcul(long long lignesMin
                     e.debut = page->debutFFT;
                     e.fin = page->finFFT;
                     e.temps = Copie(page->ValeurVar[kt]);
-                    e.lisseEntier = page->ValeurLisse[kt].empty();
+                    e.lisseEntier = page->TempsFourier.empty();
                     e.NbreFFT = page->NbreFFT;
                     e.Periode = page->PeriodeFFT;
                     c.pages_.push_back(std::move(e));
@@ -518,8 +518,7 @@ bool TspectresFFT::RendSpectre(Tpage& page, int p, TcodeGrandeur q)
         page.iRaie1[kq] = 1;
         if (!pg.lisseRendu) {
             const int n = pg.dernierN;
-            RendColonne(page.ValeurLisse[static_cast<std::size_t>(c.tri_)], pg.lisse, pg.lisseEntier,
-                        c.zeroPadding_ ? n : n + 1, n + 1);
+            RendColonne(page.TempsFourier, pg.lisse, pg.lisseEntier, c.zeroPadding_ ? n : n + 1, n + 1);
             pg.lisseRendu = true;
         }
         if (N != -1) {
@@ -638,7 +637,7 @@ void TspectresFFT::AjouteCourbesTemps(TcodeGrandeur q, Tpage& page, int p, TColo
         courbesTemps.push_back(std::move(courbe));
     };
     if (typeFenetreFFT >= 1 && typeFenetreFFT <= 3)
-        courbeTemps(page.colonneLisse(indexTri), page.FenetreFourier[kq], page.NbreFFT,
+        courbeTemps(page.TempsFourier, page.FenetreFourier[kq], page.NbreFFT,
                     CouleurClaire ? CouleurClaire(couleur) : couleur);
     courbeTemps(page.ValeurVar[static_cast<std::size_t>(indexTri)], page.ValeurVar[kq], page.nmes(), couleur);
 }

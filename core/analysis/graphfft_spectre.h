@@ -139,8 +139,8 @@ private:
         int debut = 0;
         int fin = 0;
         TVecteur temps;
-        // The smoothed sort column, shared by the page's spectra; whole (made as the page makes
-        // it) when the page had none.
+        // The times of the transformed samples (the page's TempsFourier), shared by the page's
+        // spectra; whole (made as the page makes it) when the page had none.
         TVecteur lisse;
         bool lisseEntier = false;
         bool lisseRendu = false;

@@ -253,10 +253,10 @@ std::vector<std::array<QString, 2>> GrilleCaracteristiques(const TcalculStatisti
     const bool donne = ModeDonne(s.ClasseStat);
     if (!donne)
         g[0] = {QStringLiteral("Size "), QString::number(s.FNbreTotal)};
-    g[1] = {QStringLiteral("Extent : mini"), f.Valeur(s.Min)};
-    g[2] = {QStringLiteral("Extent : Maxi"), f.Valeur(s.Max)};
+    g[1] = {QStringLiteral("Range: min"), f.Valeur(s.Min)};
+    g[2] = {QStringLiteral("Range: max"), f.Valeur(s.Max)};
     if (!donne)
-        g[3] = {QStringLiteral("Médian "), unite.formatValeurEtUnite(s.Mediane)};
+        g[3] = {QStringLiteral("Median "), unite.formatValeurEtUnite(s.Mediane)};
     g[4] = {QStringLiteral("Mean "), f.Valeur(s.Moyenne)};
     g[5] = {QStringLiteral("Standard deviation  s"), f.Valeur(s.Sigma)};
     g[6] = {QStringLiteral("σ(moy)"), f.Valeur(s.SigmaMoyenne)};
@@ -316,8 +316,8 @@ std::vector<QStringList> GrilleClasses(const TcalculStatistique& s, Tunite& unit
         return g;
     }
     if (avecUnite)
-        g.push_back({QStringLiteral("Mini (") + u + QLatin1Char(')'), QStringLiteral("Maxi (") + u + QLatin1Char(')'),
-                     QStringLiteral("Size ")});
+        g.push_back({QStringLiteral("Min (") + u + QLatin1Char(')'),
+                     QStringLiteral("Max (") + u + QLatin1Char(')'), QStringLiteral("Size ")});
     else
         g.push_back({QStringLiteral("Minimum"), QStringLiteral("Maximum"), QStringLiteral("Size ")});
     for (int j = i; j <= l; ++j)

@@ -36,7 +36,7 @@ constexpr double facteurRayon = 100; // first radius: this times the scaled norm
 // depends on the parameter (an exponential that underflowed, a plateau).
 constexpr double toleranceSature = 1e-14;
 
-const QString texteDivergence = QString::fromUtf8("Divergence de la modélisation");
+const QString texteDivergence = QStringLiteral("The fit diverges");
 constexpr int aideDivergence = 13;
 
 constexpr std::size_t Rang(int a)

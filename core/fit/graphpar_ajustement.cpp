@@ -33,7 +33,7 @@ constexpr double pasMax = 1e36;
 
 const QString messageTropDeParametres = QStringLiteral("Too many parameters");
 const QString messageDomaine = QStringLiteral("Function outside its domain of definition");
-const QString messageDivergence = QStringLiteral("Divergence de la modélisation");
+const QString messageDivergence = QStringLiteral("The fit diverges");
 const QString messageIterations = QStringLiteral("Modeling stopped after 32 iterations");
 
 Tgrandeur* ParametreGlb(int k)
@@ -440,7 +440,7 @@ namespace {
 const QString messageFonctionSeulement = QStringLiteral("Modeling by function only in parameter space");
 const QString messageMemeGenre = QStringLiteral(
     "The models must be of the same type: either a function or a differential equation of order 1 or 2");
-const QString messageDifferentiel = QStringLiteral("Système diff. uniquement");
+const QString messageDifferentiel = QStringLiteral("A differential equation cannot be fitted across pages");
 
 // The 1-based position in ligne of the character at 1-based position pos of ligne without its
 // blanks: the faulty part is selected in the text as the user typed it.
@@ -499,7 +499,7 @@ bool CompileTexteModele(const QStringList& lignes, int& posErreur, int& longErre
             // nothing to compile
         } else if (ligne.contains(QStringLiteral(":="))) {
             if (NbreModelesGlbDefinis >= NbreMaxModeles) {
-                texteErreurCompile = QStringLiteral("Number maxi of fits : 4");
+                texteErreurCompile = QStringLiteral("At most 4 fits");
             } else {
                 Tmodele& m = *tabModelesGlbDefinis[++NbreModelesGlbDefinis];
                 m.LigneMemo = static_cast<int>(&ligne - lignes.constData());
@@ -507,13 +507,13 @@ bool CompileTexteModele(const QStringList& lignes, int& posErreur, int& longErre
                     texteErreurCompile = messageMemeGenre;
             }
         } else if (!ligne.contains(u'=')) {
-            texteErreurCompile = QStringLiteral("Function syntax : name= 'expression");
+            texteErreurCompile = QStringLiteral("Function syntax: name=expression");
         } else {
             QString nom = ligne.left(ligne.indexOf(u'='));
             SupprimeEspaces(nom);
             if (!EstNomParametreGlb(nom)) {
                 if (NbreModelesGlb >= NbreMaxModeles) {
-                    texteErreurCompile = QStringLiteral("Number maxi of fits : 4");
+                    texteErreurCompile = QStringLiteral("At most 4 fits");
                 } else {
                     Tmodele& m = *tabModelesGlb[++NbreModelesGlb];
                     m.LigneMemo = static_cast<int>(&ligne - lignes.constData());
@@ -630,7 +630,7 @@ void TmodelisationGlb::EffectueAjustement(bool ajuster)
             if (std::isnan(ValeurParametre(*tabPages[p], mod.indexY)) ||
                 std::isnan(ValeurParametre(*tabPages[p], mod.indexX))) {
                 tabPages[p]->Active = false;
-                PageInactivee(p, QStringLiteral("Valeur non définie dans la page n° ") + QString::number(p));
+                PageInactivee(p, QStringLiteral("Value not defined in page %1").arg(p));
                 break;
             }
         }

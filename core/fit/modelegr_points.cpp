@@ -40,15 +40,15 @@ double PhaseDuMaximum(double r)
 }
 
 const QString texteReference = QStringLiteral("|Move reference point");
-const QString texteConstanteTemps = QStringLiteral("|x*coordinate=time constant");
-const QString texteFrequence = QStringLiteral("abscissa : caracteristic frequency");
-const QString texteMaximum = QStringLiteral("Abscissa=mean ; y-coordinate=data=maximum");
-const QString texteDemiLargeur = QStringLiteral("Abscisse=mean+(demi largeur)");
-const QString textePente = QStringLiteral(" Difference between the two points = slope");
+const QString texteConstanteTemps = QStringLiteral("|x-coordinate = time constant");
+const QString texteFrequence = QStringLiteral("x-coordinate: characteristic frequency");
+const QString texteMaximum = QStringLiteral("x-coordinate = mean; y-coordinate = maximum");
+const QString texteDemiLargeur = QStringLiteral("x-coordinate = mean + half width");
+const QString textePente = QStringLiteral("; difference between the two points = slope");
 
 QString Joint(const QString& a, const QString& b)
 {
-    return a + QStringLiteral(" ; ") + b;
+    return a + QStringLiteral("; ") + b;
 }
 
 } // namespace
@@ -375,42 +375,42 @@ QString TmodeleGr::GetHint(int index) const
     case mgQualite:
         switch (index) {
         case 1:
-            return QStringLiteral("|Abscisse=période ordonnée=décalage de zéro");
+            return QStringLiteral("|x-coordinate = period; y-coordinate = zero offset");
         case 2:
-            return QStringLiteral("|Maximum du sinus : position and value");
+            return QStringLiteral("|Maximum of the sine: position and value");
         case 3:
             return texteConstanteTemps;
         default:
             return {};
         }
     case mgEchelon:
-        return Joint(texteConstanteTemps, QStringLiteral("; y-coordinate=asymptote"));
+        return Joint(texteConstanteTemps, QStringLiteral("y-coordinate = asymptote"));
     case mgRadio:
-        return Joint(texteConstanteTemps, QStringLiteral("; y-coordinate=initial value"));
+        return Joint(texteConstanteTemps, QStringLiteral("y-coordinate = initial value"));
     case mgPasseBas1:
     case mgPasseHaut1:
-        return Joint(texteFrequence, QStringLiteral("ordonnée : gain maximal"));
+        return Joint(texteFrequence, QStringLiteral("y-coordinate: maximum gain"));
     case mgPasseBande:
         if (index == 1)
-            return Joint(texteFrequence, QStringLiteral("ordonnée : gain maximal"));
-        return index == 2 ? QStringLiteral(" Intersection des asymptotes") : QString();
+            return Joint(texteFrequence, QStringLiteral("y-coordinate: maximum gain"));
+        return index == 2 ? QStringLiteral("Intersection of the asymptotes") : QString();
     case mgPasseBas2:
     case mgPasseHaut2:
         if (index == 1)
             return Joint(texteFrequence, Genre == mgPasseBas2
-                                             ? QStringLiteral("y-coordinate : DC gain")
-                                             : QStringLiteral("y-coordinate : high frequency gain"));
+                                             ? QStringLiteral("y-coordinate: DC gain")
+                                             : QStringLiteral("y-coordinate: high-frequency gain"));
         return index == 2
-                   ? Joint(texteFrequence, QStringLiteral("y-coordinate : gain for the cutoff frequency"))
+                   ? Joint(texteFrequence, QStringLiteral("y-coordinate: gain at the cutoff frequency"))
                    : QString();
     case mgSigmoide:
         if (index == 1)
-            return QStringLiteral("y-coordinate=lower plateau") + textePente;
-        return index == 2 ? QStringLiteral("y-coordinate=upper plateau") + textePente : QString();
+            return QStringLiteral("y-coordinate = lower plateau") + textePente;
+        return index == 2 ? QStringLiteral("y-coordinate = upper plateau") + textePente : QString();
     case mgGauss:
         if (index == 1)
             return texteMaximum;
-        return index == 2 ? QStringLiteral("Abscisse=mean+(ecart type)") : QString();
+        return index == 2 ? QStringLiteral("x-coordinate = mean + standard deviation") : QString();
     case mgLorentz:
     case mgLogistique:
     case mgDoubleExponentielle:

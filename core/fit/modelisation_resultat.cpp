@@ -24,8 +24,8 @@ constexpr TColor rouge = 255;
 constexpr TColor bleu = 16711680;
 constexpr int aideEcart = 17;
 
-const QString texteFonctionne = QStringLiteral("Works to well ?");
-const QString textePointExclu = QString::fromUtf8("Un point non pris en compte : n°");
+const QString texteFonctionne = QStringLiteral("Too precise to be true?");
+const QString textePointExclu = QStringLiteral("One point left out: no. ");
 
 QString NomParam(int i)
 {
@@ -160,7 +160,7 @@ void TecrivainResultat::Modele(int k)
     couleur = m.couleur;
     if (page.chi2Actif) {
         AjouteLigneResultat(QStringLiteral("Chi2/(N-p)=") + FormatReelSignificatif(r.chi2Relatif, 3));
-        AjouteBulleResultat(QString::fromUtf8("Devrait être proche de 1"));
+        AjouteBulleResultat(QStringLiteral("Should be close to 1"));
     } else if (m.Lineaire) {
         if (afficheCoeffCorrel) {
             InitStat2(page, m, k);
@@ -185,8 +185,7 @@ void TecrivainResultat::Modele(int k)
     }
     if (page.PrecisionModele[k] > 0.5 && fen.InitiationAfaire) {
         fen.InitiationAfaire = false;
-        AfficheErreur(QString::fromUtf8("Ecart modèle-expérience très grand vérifier vos paramètres"),
-                      aideEcart);
+        AfficheErreur(QStringLiteral("The model is far from the data: check the parameters"), aideEcart);
     }
     if (r.PosErreurModele >= 0)
         AjouteLigneResultat(textePointExclu + QString::number(r.PosErreurModele));
@@ -277,7 +276,7 @@ void TecrivainResultat::TestResidus(bool residusAffiches)
             signale = m.pValueWald < 0.05;
         }
         if (signale) {
-            AjouteLigneResultat(QStringLiteral("Random residues?"));
+            AjouteLigneResultat(QStringLiteral("Random residuals?"));
             AjouteBulleResultat(QString::fromUtf8("“Special” distribution of residuals"));
         }
     }

@@ -20,8 +20,8 @@ namespace {
 
 enum TgenreLigneModele { lmCommentaire, lmDefini, lmParametre, lmAjuste, lmErreur };
 
-const QString messageSyntaxe = QStringLiteral("Function syntax : name= 'expression");
-const QString messageMaxi = QStringLiteral("Number maxi of fits : 4");
+const QString messageSyntaxe = QStringLiteral("Function syntax: name=expression");
+const QString messageMaxi = QStringLiteral("At most 4 fits");
 const QString messageGenreDefini =
     QStringLiteral("The models must be of the same type: either a function or a differential equation of "
                    "order 1 or 2");

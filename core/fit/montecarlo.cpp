@@ -194,7 +194,7 @@ QStringList MonteCarloParametres(Tmodelisation& fen, int N, std::uint32_t graine
         restaure();
     }
 
-    QStringList lignes{QStringLiteral("Monte-Carlo method"), QStringLiteral("%1 itérations").arg(N),
+    QStringList lignes{QStringLiteral("Monte-Carlo method"), QStringLiteral("%1 iterations").arg(N),
                        QStringLiteral("Value and standard uncertainty")};
     std::vector<double> ecarts(static_cast<std::size_t>(np + 1), std::nan(""));
     for (int k = 1; k <= np; ++k) {

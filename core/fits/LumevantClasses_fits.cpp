@@ -18,7 +18,7 @@ TA08u1 gConversionBuffer;
 
 const char cEndPattern[] = "END     ";
 const QString cInvalidStream = QStringLiteral("Invalid format of the stream");
-const QString cAccessError = QStringLiteral("Error accessing to stream");
+const QString cAccessError = QStringLiteral("Error accessing the stream");
 const QString cInvalidCore = QStringLiteral("Invalid core");
 
 void PreteTampon(TA08u1*& Buffer, std::int32_t Size)

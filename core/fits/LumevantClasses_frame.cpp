@@ -15,7 +15,7 @@ namespace Lumevant {
 
 namespace {
 
-const QString cAccessErrorTrame = QStringLiteral("Error accessing to stream");
+const QString cAccessErrorTrame = QStringLiteral("Error accessing the stream");
 
 // The fractional part as the choice of a representation sees it: values too large to hold a
 // fraction, infinities and NaN count as whole.
@@ -150,7 +150,7 @@ void TFitsFrame::CheckHduCore(const THduCore& AHduCore)
 {
     TFitsHeader::CheckHduCore(AHduCore);
     if (AHduCore.NAxis != 1 && AHduCore.NAxis != 2) {
-        throw EFitsHduCoreException(QStringLiteral("Invalid core: should be of two axis"), 3007);
+        throw EFitsHduCoreException(QStringLiteral("Invalid core: it should have two axes"), 3007);
     }
 }
 
@@ -277,7 +277,7 @@ void TFitsFrame::CheckDataAccess(const TRepArray& Data, const TRgn& Rgn)
     CheckDataState();
     CheckRegion(Rgn);
     if (Data.index() == 0) {
-        throw EFitsFrameException(QStringLiteral("Data access: pointer to the buffer for data a nil"), 3305);
+        throw EFitsFrameException(QStringLiteral("Data access: the data buffer is nil"), 3305);
     }
     if (Data.index() != FDataRep) {
         throw EFitsFrameException(QStringLiteral("Data access: unknown user representation of data"), 3301);
@@ -286,17 +286,19 @@ void TFitsFrame::CheckDataAccess(const TRepArray& Data, const TRgn& Rgn)
         [&](const auto& tableau) {
             if constexpr (!std::is_same_v<std::decay_t<decltype(tableau)>, std::monostate>) {
                 if (std::int64_t(tableau.size()) < Rgn.ColsCount) {
-                    throw EFitsFrameException(QStringLiteral("Data access: number of columns of the buffer "
-                                                             "for data %d less specified region %d"),
-                                              {tableau.size(), Rgn.ColsCount}, 3306);
+                    throw EFitsFrameException(
+                        QStringLiteral("Data access: the data buffer holds fewer columns "
+                                       "(%d) than the region (%d)"),
+                        {tableau.size(), Rgn.ColsCount}, 3306);
                 }
                 // Every column is measured: a short one further on would be overrun.
                 for (std::int32_t x = 0; x < Rgn.ColsCount; ++x) {
                     const auto lignes = tableau[std::size_t(x)].size();
                     if (std::int64_t(lignes) < Rgn.RowsCount) {
-                        throw EFitsFrameException(QStringLiteral("Data access: number of rows of the buffer "
-                                                                 "for data %d less specified region %d"),
-                                                  {lignes, Rgn.RowsCount}, 3307);
+                        throw EFitsFrameException(
+                            QStringLiteral("Data access: the data buffer holds fewer rows "
+                                           "(%d) than the region (%d)"),
+                            {lignes, Rgn.RowsCount}, 3307);
                     }
                 }
             }

@@ -9,7 +9,7 @@ namespace Lumevant {
 
 namespace {
 
-const QString cIndexOfBound = QStringLiteral("Index %d of bound");
+const QString cIndexOfBound = QStringLiteral("Index %d out of bounds");
 const QString cInvalidKeyword = QStringLiteral("Invalid keyword <%s>");
 const QString cCoreInputKeyword = QStringLiteral("Access error to the core: input keyword <%s>");
 const QString cCoreBreakKeywords = QStringLiteral("Access error to the core: break keywords");

@@ -64,7 +64,7 @@ struct TLecture {
             std::uint8_t* octets = tampon.Octets();
             // A short read would leave stale bytes of an earlier transfer in the buffer.
             if (Handle.Stream->Read(octets, plan.OctetsLigne) != plan.OctetsLigne) {
-                throw EFitsException(QStringLiteral("Error accessing to stream"), 3004);
+                throw EFitsException(QStringLiteral("Error accessing the stream"), 3004);
             }
             for (std::int32_t x = 0; x < plan.Colonnes; ++x) {
                 tableau[std::size_t(x)][std::size_t(y)] =

@@ -112,23 +112,20 @@ template <TRep R> TTableau<R>& TableauUtilisateur(TRepArray& Data, std::int32_t 
     auto* tableau = std::get_if<R>(&Data);
     if (tableau == nullptr) {
         if (Data.index() == 0) {
-            throw EFitsFrameException(QStringLiteral("Data access: pointer to the buffer for data a nil"),
-                                      3305);
+            throw EFitsFrameException(QStringLiteral("Data access: the data buffer is nil"), 3305);
         }
         throw EFitsFrameException(QStringLiteral("Data access: unknown user representation of data"), 3301);
     }
     if (std::int64_t(tableau->size()) < Colonnes) {
         throw EFitsFrameException(
-            QStringLiteral(
-                "Data access: number of columns of the buffer for data %d less specified region %d"),
+            QStringLiteral("Data access: the data buffer holds fewer columns (%d) than the region (%d)"),
             {tableau->size(), Colonnes}, 3306);
     }
     for (std::int32_t x = 0; x < Colonnes; ++x) {
         const auto& colonne = (*tableau)[std::size_t(x)];
         if (std::int64_t(colonne.size()) < Lignes) {
             throw EFitsFrameException(
-                QStringLiteral(
-                    "Data access: number of rows of the buffer for data %d less specified region %d"),
+                QStringLiteral("Data access: the data buffer holds fewer rows (%d) than the region (%d)"),
                 {colonne.size(), Lignes}, 3307);
         }
     }

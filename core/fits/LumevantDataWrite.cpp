@@ -63,7 +63,7 @@ struct TEcriture {
             }
             // A short write would leave the row half written while the caller believes it stored.
             if (Handle.Stream->Write(octets, plan.OctetsLigne) != plan.OctetsLigne) {
-                throw EFitsException(QStringLiteral("Error accessing to stream"), 3005);
+                throw EFitsException(QStringLiteral("Error accessing the stream"), 3005);
             }
         }
     }

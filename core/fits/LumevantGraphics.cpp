@@ -98,7 +98,7 @@ void TFitsGraphic::DataRead(TSpectre& Intensite)
         throw EFitsFrameException(QStringLiteral("Data access: unknown BitPix"), 3300);
     }
     if ((FHduCore.NAxis != 1 && FHduCore.NAxis != 2) || FHduCore.NAxisn.size() < FHduCore.NAxis) {
-        throw EFitsHduCoreException(QStringLiteral("Invalid core: should be of two axis"), 3007);
+        throw EFitsHduCoreException(QStringLiteral("Invalid core: it should have two axes"), 3007);
     }
     const std::int64_t n = NAxis1();
     const std::int64_t taille = BitPixSize(FHduCore.BitPix);

@@ -366,8 +366,9 @@ void ChargeLignes(EtatImportCSV& e)
     if (e.colonneHeure != grandeurInconnue && e.colonneDate != grandeurInconnue &&
         e.colonneDateHeure == grandeurInconnue) {
         QStringList memo = VueDocument().LignesMemo();
-        memo << QStringLiteral("t=") + tabGrandeurs[e.colonneDate]->nom + u'+' + tabGrandeurs[e.colonneHeure]->nom
-             << QStringLiteral("'t=date et heure");
+        memo << QStringLiteral("t=") + tabGrandeurs[e.colonneDate]->nom + u'+' +
+                    tabGrandeurs[e.colonneHeure]->nom
+             << QStringLiteral("'t=date and time");
         VueDocument().FixeLignesMemo(memo);
     }
     SupprimeGrandeursCSV(e);
@@ -536,7 +537,8 @@ void ChargeTablePage(EtatImportCSV& e)
     if (e.entetesNoms) {
         LitChampsCSV(e);
         if (e.nbreColonnes > NbreVariabExp) {
-            AfficheErreur(QStringLiteral("Pas le même nombre de variables"), 0);
+            AfficheErreur(
+                QStringLiteral("The file has more columns than the document has experimental variables"), 0);
             // Said already: the caller has nothing to add.
             erreurFichier.clear();
             return;
@@ -560,7 +562,9 @@ void ChargeTablePage(EtatImportCSV& e)
                 }
             }
             if (g == grandeurInconnue) {
-                AfficheErreur(QStringLiteral("Fichiers incompatibles"), 0);
+                AfficheErreur(
+                    QStringLiteral("The file's columns do not match the document's experimental variables"),
+                    0);
                 // Said already: the caller has nothing to add.
                 erreurFichier.clear();
                 return;

@@ -146,7 +146,7 @@ void TfichierCSV::ouvre(const QString& nom)
 {
     QFile f(nom);
     if (!f.open(QIODevice::ReadOnly))
-        throw EInOutError(QStringLiteral("Cannot open file \"%1\". %2").arg(nom, f.errorString()));
+        throw EInOutError(QStringLiteral("The file cannot be opened: %1").arg(f.errorString()));
     // Read into room made first: a long file lands on huge pages, without a copy.
     QByteArray octets;
     const qint64 taille = f.size();
@@ -166,7 +166,7 @@ void TfichierCSV::ouvre(const QString& nom)
     if (f.error() == QFileDevice::NoError)
         octets += f.readAll();
     if (f.error() != QFileDevice::NoError)
-        throw EInOutError(QStringLiteral("Cannot read file \"%1\". %2").arg(nom, f.errorString()));
+        throw EInOutError(QStringLiteral("The file cannot be read: %1").arg(f.errorString()));
     QString texte = DecodeLarge(octets);
     if (texte.isNull())
         ouvreOctets(std::move(octets));

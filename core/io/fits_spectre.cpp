@@ -58,12 +58,12 @@ bool LitSpectre(const QString& NomFichier, bool nouveau)
     } catch (const EErreur&) {
         if (!EstFitsSansImage(NomFichier))
             throw;
-        AfficheMessage(QStringLiteral("N'est pas un fichier de spectre"));
+        AfficheMessage(texteSansSpectre);
         return false;
     }
     const Lumevant::THduCore& coeur = fits->HduCore();
     if (!coeur.isSpectre) {
-        AfficheMessage(QStringLiteral("N'est pas un fichier de spectre"));
+        AfficheMessage(texteSansSpectre);
         return false;
     }
     Lumevant::TSpectre lambda, intensite;
@@ -81,7 +81,7 @@ bool LitSpectre(const QString& NomFichier, bool nouveau)
             throw EErreur(texteAjoutImpossible);
         Tgrandeur& g = *tabGrandeurs[l];
         if (coeur.Dispersion) {
-            g.fonct->expression = QStringLiteral("Longueur d'onde");
+            g.fonct->expression = QStringLiteral("Wavelength");
             g.AffecteNomUnite(coeur.uniteX);
             if (EstAngstrom(g.nomUnite()) || g.nomUnite().isEmpty()) {
                 g.AffecteNomUnite(QStringLiteral("nm"));
@@ -97,7 +97,7 @@ bool LitSpectre(const QString& NomFichier, bool nouveau)
         const TcodeGrandeur i = AjouteGrandeurExp(QStringLiteral("I"), Variable);
         if (i == grandeurInconnue)
             throw EErreur(texteAjoutImpossible);
-        tabGrandeurs[i]->fonct->expression = QStringLiteral("Intensite");
+        tabGrandeurs[i]->fonct->expression = QStringLiteral("Intensity");
         tabGrandeurs[i]->AffecteNomUnite(UniteIntensite(coeur));
         MajListesGrandeurs();
     } else {

@@ -4,8 +4,13 @@
 // for it (Angstrom, or no unit at all, times 0.1; "um" times 1000).
 #include <QString>
 
+// A FITS file that holds an image or a cube rather than a spectrum.
+inline const QString texteSansSpectre = QStringLiteral(
+    "The file holds an image, not a spectrum: a spectrum is a FITS file of one axis, or of two "
+    "whose second is far shorter than the first.");
+
 // The spectrum as the emptied document's first page, with its two quantities. A file that is not
-// a spectrum shows "N'est pas un fichier de spectre"; a missing or unreadable file, or one of
+// a spectrum shows texteSansSpectre; a missing or unreadable file, or one of
 // more points than a page holds, gives "Unable to add the file" in erreurFichier; a document
 // already of 32 pages gives False alone.
 bool ImporteFichierFits(const QString& NomFichier);

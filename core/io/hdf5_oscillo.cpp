@@ -131,7 +131,7 @@ void CreeTemps(Tlecture& l)
     const TcodeGrandeur t = AjouteGrandeurExp(QStringLiteral("t"), Variable);
     if (t == grandeurInconnue)
         return;
-    tabGrandeurs[t]->fonct->expression = QStringLiteral("temps");
+    tabGrandeurs[t]->fonct->expression = QStringLiteral("time");
     tabGrandeurs[t]->AffecteNomUnite(QStringLiteral("s"));
     MajListesGrandeurs();
     if (!AjoutePage())

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QLocale>
 
+#include <algorithm>
+
 QStringList listeLatex;
 
 namespace {
@@ -31,17 +33,19 @@ const QString finEquation = QStringLiteral(" \\]");
 void DebutDocumentLatex(const QString& titre)
 {
     listeLatex.clear();
-    listeLatex << QStringLiteral("%!TEX encoding = UTF-8 Unicode") << QStringLiteral("\\documentclass[french]{article}")
-               << QStringLiteral("\\usepackage[utf8]{inputenc}") << QStringLiteral("\\usepackage[T1]{fontenc}")
-               << QStringLiteral("%\\usepackage{fourier}")
+    listeLatex << QStringLiteral("%!TEX encoding = UTF-8 Unicode")
+               << QStringLiteral("\\documentclass[english]{article}")
+               << QStringLiteral("\\usepackage[utf8]{inputenc}")
+               << QStringLiteral("\\usepackage[T1]{fontenc}") << QStringLiteral("%\\usepackage{fourier}")
                << QStringLiteral("%\\usepackage[a4paper,height=25cm,width=16cm]{geometry}")
                << QStringLiteral("\\usepackage{enumitem}") << QStringLiteral("\\usepackage{siunitx}")
                << QStringLiteral(
                       "%\\sisetup{exponent-product=\\cdot,output-decimal-marker={,},separate-uncertainty}")
-               << QStringLiteral("\\usepackage[french]{babel}") << QStringLiteral("\\usepackage{tikz}")
+               << QStringLiteral("\\usepackage[english]{babel}") << QStringLiteral("\\usepackage{tikz}")
                << QStringLiteral("\\usepackage{mathtools}") << QStringLiteral("\\usepackage{amsmath}")
                << QStringLiteral("\\usepackage{pgfplots}") << QStringLiteral("\\usetikzlibrary{plotmarks}")
-               << QStringLiteral("%\\title{") + titre + u'}' << QStringLiteral("%\\author{") + nomUtilisateur + u'}'
+               << QStringLiteral("%\\title{") + titre + u'}'
+               << QStringLiteral("%\\author{") + nomUtilisateur + u'}'
                << QStringLiteral("%\\date{") +
                       localeUtilisateur().toString(QDate::currentDate(), QLocale::ShortFormat) + u'}'
                << QStringLiteral("\\pgfplotsset{compat=1.18}") << QStringLiteral("\\begin{document}")
@@ -73,18 +77,33 @@ void AjouteItemLatex(const QString& texte)
     listeLatex.append(QStringLiteral("\\item ") + (texte.startsWith(u'$') ? texte : ChaineVersLatexTexte(texte)));
 }
 
-void AjouteTableauLatex(const TgrilleTextes& grille)
+void AjouteTableauLatex(const TgrilleTextes& grille, int lignesTitre, TtitresLatex titresLatex)
 {
-    listeLatex.append(QString());
-    listeLatex.append(QStringLiteral("\\begin{tabular}{") + QStringLiteral("|c").repeated(grille.NbreColonnes()) +
-                      QStringLiteral("|}"));
-    for (int ligne = 0; ligne < grille.NbreLignes(); ++ligne) {
-        QStringList cellules;
-        for (int colonne = 0; colonne < grille.NbreColonnes(); ++colonne)
-            cellules.append(grille.Texte(colonne, ligne));
-        listeLatex.append(cellules.join(QStringLiteral(" & ")) + QStringLiteral("\\\\"));
-    }
-    listeLatex.append(QStringLiteral("\\end{tabular}"));
+    const int titres = std::clamp(lignesTitre, 0, grille.NbreLignes());
+    auto ligne = [&grille, titres, titresLatex](int l) {
+        const bool latex = l < titres && titresLatex == TtitresLatex::latex;
+        QStringList textes;
+        for (int colonne = 0; colonne < grille.NbreColonnes(); ++colonne) {
+            const QString texte = grille.Texte(colonne, l);
+            textes.append(latex ? texte : TexteBrutVersLatex(texte));
+        }
+        return textes.join(QStringLiteral(" & ")) + QStringLiteral("\\\\");
+    };
+    const QString debut = QStringLiteral("\\begin{tabular}{") +
+                          QStringLiteral("|c").repeated(grille.NbreColonnes()) + QStringLiteral("|}");
+    // A tabular is set whole on one page: a long table is cut into several, each headed by the
+    // table's head, between which the pages break.
+    const int parTabular = std::max(lignesTabularLatex - titres, 1);
+    int l = titres;
+    do {
+        listeLatex.append(QString());
+        listeLatex.append(debut);
+        for (int t = 0; t < titres; ++t)
+            listeLatex.append(ligne(t));
+        for (const int fin = std::min(l + parTabular, grille.NbreLignes()); l < fin; ++l)
+            listeLatex.append(ligne(l));
+        listeLatex.append(QStringLiteral("\\end{tabular}"));
+    } while (l < grille.NbreLignes());
 }
 
 void AjouteModeleLatex(const Tmodele& modele, bool couleur)
@@ -162,10 +181,29 @@ void EcritFichierLatex(const QString& NomFichier)
     }
     QFile fichier(NomFichier);
     if (!fichier.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EInOutError(QStringLiteral("Unable to create the file %1: %2").arg(NomFichier, fichier.errorString()));
+        throw EInOutError(
+            QStringLiteral(
+                "Unable to create the file %1: %2.\nChoose a folder where you may write, or another name.")
+                .arg(NomFichier, fichier.errorString()));
     if (fichier.write(contenu) != contenu.size() || !fichier.flush())
-        throw EInOutError(QStringLiteral("Unable to write the file %1: %2").arg(NomFichier, fichier.errorString()));
+        throw EInOutError(
+            QStringLiteral(
+                "Unable to write the file %1: %2.\nChoose a folder where you may write, or another name.")
+                .arg(NomFichier, fichier.errorString()));
     fichier.close();
     if (fichier.error() != QFileDevice::NoError)
-        throw EInOutError(QStringLiteral("Unable to write the file %1: %2").arg(NomFichier, fichier.errorString()));
+        throw EInOutError(
+            QStringLiteral(
+                "Unable to write the file %1: %2.\nChoose a folder where you may write, or another name.")
+                .arg(NomFichier, fichier.errorString()));
+}
+
+TmodeLatex::TmodeLatex(bool actif) : avant_(modeLatex)
+{
+    modeLatex = actif;
+}
+
+TmodeLatex::~TmodeLatex()
+{
+    modeLatex = avant_;
 }

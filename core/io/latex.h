@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+
 class TgrilleTextes;
 class Tmodele;
 struct Telement;
@@ -25,8 +27,19 @@ void AjouteTexteLatex(const QString& texte);
 void AjouteParagrapheLatex(const QString& titre);
 // A list item; a text that begins with "$" is already LaTeX and goes in unconverted.
 void AjouteItemLatex(const QString& texte);
-// An empty line and a tabular with one centred, ruled column per grid column; cells as they are.
-void AjouteTableauLatex(const TgrilleTextes& grille);
+// The head of a table: the quantities window builds the titles and units of its grids for the
+// report while modeLatex is set, so that they are LaTeX already; the heads of the other windows'
+// tables are the texts they show.
+enum class TtitresLatex : std::uint8_t { texte, latex };
+// The rows of the tabulars of a table: more would run off their page.
+inline constexpr int lignesTabularLatex = 30;
+// An empty line and a tabular with one centred, ruled column per grid column; its first
+// lignesTitre rows are its head. The cells below the head are the texts a window shows, written
+// so that they print as they read (TexteBrutVersLatex); so is the head unless it is LaTeX. A
+// table of more than lignesTabularLatex rows is written as several tabulars, each headed by
+// that head, so that it breaks across pages.
+void AjouteTableauLatex(const TgrilleTextes& grille, int lignesTitre = 0,
+                        TtitresLatex titres = TtitresLatex::texte);
 // The display equation of a model line: its quantity = its expression, in the model's colour
 // when couleur.
 void AjouteModeleLatex(const Tmodele& modele, bool couleur);
@@ -39,3 +52,16 @@ void EcritFichierLatex(const QString& NomFichier);
 
 // The LaTeX mathematics of an expression tree; empty for none.
 QString ElementVersLatex(const Telement* p);
+
+// Sets modeLatex for its lifetime and gives the mode before it back: the report's texts are
+// LaTeX, the texts a window builds for the screen are not.
+class TmodeLatex {
+public:
+    explicit TmodeLatex(bool actif);
+    ~TmodeLatex();
+    TmodeLatex(const TmodeLatex&) = delete;
+    TmodeLatex& operator=(const TmodeLatex&) = delete;
+
+private:
+    bool avant_;
+};

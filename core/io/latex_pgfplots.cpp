@@ -46,9 +46,14 @@ public:
     {
         QFile fichier(nom_);
         if (!fichier.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw EInOutError(QStringLiteral("Unable to create the file %1: %2").arg(nom_, fichier.errorString()));
+            throw EInOutError(QStringLiteral("Unable to create the file %1: %2.\nChoose a folder where you "
+                                             "may write, or another name.")
+                                  .arg(nom_, fichier.errorString()));
         if (fichier.write(texte_) != texte_.size() || !fichier.flush())
-            throw EInOutError(QStringLiteral("Unable to write the file %1: %2").arg(nom_, fichier.errorString()));
+            throw EInOutError(
+                QStringLiteral(
+                    "Unable to write the file %1: %2.\nChoose a folder where you may write, or another name.")
+                    .arg(nom_, fichier.errorString()));
     }
 
 private:

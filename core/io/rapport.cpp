@@ -17,11 +17,11 @@ QString NomLigneRappel(TligneRappel ligne)
     case lrEquivalenceManuelle:
         return QStringLiteral("Equivalences");
     case lrTangente:
-        return QStringLiteral("Tangentes");
+        return QStringLiteral("Tangents");
     case lrXdeY:
-        return QStringLiteral("Valeurs du modèle");
+        return QStringLiteral("Model values");
     case lrReticule:
-        return QStringLiteral("Réticules");
+        return QStringLiteral("Crosshairs");
     case lrX:
         return QStringLiteral("Delta X");
     case lrY:

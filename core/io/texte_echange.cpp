@@ -14,6 +14,9 @@
 #include "util/tavutil_messages.h"
 #include "util/tavutil_texte.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -47,6 +50,13 @@ void DonneUnite(Tgrandeur& g, QString unite)
         angleEnDegre = false;
 }
 
+// The path of this very program, which its own acquisition windows write first in their texts.
+bool EstCeProgramme(const QString& ligne)
+{
+    return QCoreApplication::instance() != nullptr &&
+           QFileInfo(ligne) == QFileInfo(QCoreApplication::applicationFilePath());
+}
+
 bool EstExperimentale(int index)
 {
     const Tgrandeur* g = GrandeurDeGenre(index, Variable);
@@ -57,11 +67,20 @@ bool EstExperimentale(int index)
 
 bool EstProgrammeAcquisition(const QString& ligne)
 {
-    return ligne.size() > 4 && !ligne.contains(u'\t') && ligne.right(4).toUpper() == QLatin1String(".EXE");
+    if (ligne.contains(u'\t'))
+        return false;
+    if (ligne.size() > 4 && ligne.right(4).toUpper() == QLatin1String(".EXE"))
+        return true;
+    if (!ligne.startsWith(u'/'))
+        return false;
+    const QFileInfo fichier(ligne);
+    return fichier.isFile() && fichier.isExecutable();
 }
 
 void NoteProgrammeAcquisition(const QString& ligne)
 {
+    if (EstCeProgramme(ligne))
+        return;
     // The path keeps its letter case: this file system tells cases apart, and the program is
     // started again from it.
     programmeAcquisition = ligne;
@@ -360,7 +379,7 @@ void TechangeTexte::FinEntete(const QString& commentaire)
     if (colHeure != colonneSansGrandeur && colDate != colonneSansGrandeur &&
         colDateHeure == colonneSansGrandeur) {
         AjouteMemo(QStringLiteral("t=") + tabGrandeurs[colDate]->nom + u'+' + tabGrandeurs[colHeure]->nom);
-        AjouteMemo(QStringLiteral("'t=date et heure"));
+        AjouteMemo(QStringLiteral("'t=date and time"));
         TreglagesGrapheTexte& graphe = VueDocument().GrapheVariab();
         int suivante = 0;
         for (int c = 1; c <= TreglagesGrapheTexte::nbreCourbes; ++c) {
@@ -511,10 +530,10 @@ int TechangeTexte::LitDonneesAjout()
         if (avecTab == sTab) {
             while (ligne < donnees.size() && !donnees[ligne].contains(u'\t')) {
                 const QString& s = donnees[ligne];
-                if (EstProgrammeAcquisition(s))
-                    programmeAcquisition = s;
-                else
+                if (!EstProgrammeAcquisition(s))
                     commentaire += s;
+                else if (!EstCeProgramme(s))
+                    programmeAcquisition = s;
                 ++ligne;
             }
         }

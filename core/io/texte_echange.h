@@ -170,8 +170,11 @@ private:
 // erreurFichier, when the file cannot be read.
 bool ChargeLignesTexte(const QString& nom, QStringList& lignes);
 
-// A line of more than four characters, without a tab, ending with ".EXE" in any letter case.
+// A line without a tab that names the program the text comes from: more than four characters
+// ending with ".EXE" in any letter case, or the absolute path of an executable file (programs
+// here carry no extension).
 bool EstProgrammeAcquisition(const QString& ligne);
 // The document came from this outside acquisition program: it is kept, letter case and all, in
-// programmeAcquisition and in the list of programs, which keeps at most 13.
+// programmeAcquisition and in the list of programs, which keeps at most 13. This program itself,
+// named by the texts of its own acquisition windows, is no outside program: nothing is kept.
 void NoteProgrammeAcquisition(const QString& ligne);

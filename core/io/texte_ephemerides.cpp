@@ -34,7 +34,9 @@ namespace {
 constexpr int nbreMaxVoies = 25;
 constexpr int nbreMaxLignes = 10001;
 
-const QString texteIndecodable = QStringLiteral("Impossible de décoder");
+// The listing holds no data where its kind puts them.
+const QString texteIndecodable = QStringLiteral(
+    "The ephemeris listing cannot be decoded: download it again from the IMCCE server, without changing it.");
 
 struct TvoieEph {
     QString Nom;
@@ -259,11 +261,12 @@ private:
                     commentaire_ += c;
                 if (c.contains(QLatin1String("frameCentre"))) {
                     helio_ = s.contains(QLatin1String("liocent"));
-                    commentaire_ += helio_ ? QStringLiteral(" ; héliocentrique") : QStringLiteral(" ; géocentrique");
+                    commentaire_ +=
+                        helio_ ? QStringLiteral("; heliocentric") : QStringLiteral("; geocentric");
                 }
                 if (c.contains(QLatin1String("Coordinate")))
-                    commentaire_ += s.contains(QLatin1String("clipt")) ? QStringLiteral(" ; écliptique")
-                                                                        : QStringLiteral(" ; équatorial");
+                    commentaire_ += s.contains(QLatin1String("clipt")) ? QStringLiteral("; ecliptic")
+                                                                       : QStringLiteral("; equatorial");
             }
         }
         AfficheMessage(texteIndecodable);
@@ -295,66 +298,66 @@ private:
                 v.Utile = true;
             };
             if (cle == QLatin1String("DATE"))
-                regle("t", "jour", QStringLiteral("durée en jours depuis le premier point"));
+                regle("t", "jour", QStringLiteral("Days since the first point"));
             if (cle == QLatin1String("DG") || cle == QLatin1String("DGEO"))
-                regle(nullptr, nullptr, QStringLiteral("Distance géocentrique"));
+                regle(nullptr, nullptr, QStringLiteral("Geocentric distance"));
             if (cle == QLatin1String("DH") || cle == QLatin1String("DHELIO"))
-                regle(nullptr, nullptr, QStringLiteral("Distance héliocentrique"));
+                regle(nullptr, nullptr, QStringLiteral("Heliocentric distance"));
             if (cle == QLatin1String("DOBS")) {
-                regle("d", nullptr, QStringLiteral("Distance entre le centre de l’astre et l’observateur"));
+                regle("d", nullptr, QStringLiteral("Distance from the centre of the body to the observer"));
                 distance_ = j;
             }
             for (const char* axe : {"X", "Y", "Z"}) {
                 if (cle == QLatin1String(axe) || cle == QLatin1String("P") + QLatin1String(axe)) {
                     const QByteArray nom = QByteArray(axe).toLower();
-                    regle(nom.constData(), nullptr, QStringLiteral("position cartésienne"));
+                    regle(nom.constData(), nullptr, QStringLiteral("Cartesian position"));
                     v.Angulaire = false;
                     (axe[0] == 'X' ? x_ : axe[0] == 'Y' ? y_ : z_) = j;
                 }
             }
             if (cle.startsWith(QLatin1String("ELONG")))
                 regle("Elong", nullptr,
-                      QStringLiteral("Elongation (angle entre les directions Terre/corps et Terre/Soleil)"));
+                      QStringLiteral("Elongation (angle between the Earth-body and Earth-Sun directions)"));
             if (cle.startsWith(QLatin1String("LONG")) || v.Nom == QStringLiteral("λ")) {
                 regle("λ", "°", QStringLiteral("Longitude"));
                 v.Angulaire = true;
                 longitude_ = j;
             }
             if (cle == QLatin1String("UTC"))
-                regle(nullptr, "jour", QStringLiteral("Temps universel coordonné (heure en fraction de jour)"));
+                regle(nullptr, "jour",
+                      QStringLiteral("Coordinated Universal Time (time of day as a fraction of a day)"));
             if (cle == QLatin1String("T-L"))
                 regle("TL", "jour",
-                      QStringLiteral("Temps mis par la lumière pour parcourir la distance séparant l’astre de "
-                                     "l’observateur"));
+                      QStringLiteral("Time light takes to travel from the body to the observer"));
             if (v.Nom == QLatin1String("h"))
-                regle(nullptr, "°", QStringLiteral("Hauteur compté de 0 à 90° à partir de l'horizon"));
+                regle(nullptr, "°", QStringLiteral("Altitude, from 0 to 90° above the horizon"));
             if (v.Nom == QLatin1String("H"))
-                regle(nullptr, nullptr, QStringLiteral("Angle horaire"));
+                regle(nullptr, nullptr, QStringLiteral("Hour angle"));
             if (cle == QLatin1String("AZ"))
-                regle(nullptr, "°", QStringLiteral("azimut compté de 0 à 360° à partir du nord"));
+                regle(nullptr, "°", QStringLiteral("Azimuth, from 0 to 360° from north"));
             if (cle.startsWith(QLatin1String("LAT")) || v.Nom == QStringLiteral("β")) {
                 regle("β", "°", QStringLiteral("Latitude"));
                 v.Angulaire = true;
             }
             if (cle == QLatin1String("PHASE"))
-                regle(nullptr, "°", QStringLiteral("angle de phase en degré"));
+                regle(nullptr, "°", QStringLiteral("Phase angle in degrees"));
             if (cle == QLatin1String("DEC") || v.Nom == QStringLiteral("δ")) {
-                regle("δ", "°", QStringLiteral("Déclinaison"));
+                regle("δ", "°", QStringLiteral("Declination"));
                 v.Angulaire = true;
                 grapheAngulaire_ = true;
             }
             if (cle == QLatin1String("RA") || v.Nom == QStringLiteral("α")) {
-                regle("α", "°", QStringLiteral("ascension droite"));
+                regle("α", "°", QStringLiteral("Right ascension"));
                 v.Angulaire = true;
                 longitude_ = j;
                 grapheAngulaire_ = true;
             }
             if (cle == QLatin1String("MV") || cle == QLatin1String("VMAG"))
-                regle("Vmag", nullptr, QStringLiteral("magnitude visuelle apparente"));
+                regle("Vmag", nullptr, QStringLiteral("Apparent visual magnitude"));
             if (cle == QLatin1String("DISTANCE")) {
                 regle("r", nullptr,
-                      helio_ ? QStringLiteral("distance au soleil en unité astronomique")
-                             : QStringLiteral("distance à la terre en unité astronomique"));
+                      helio_ ? QStringLiteral("Distance to the Sun in astronomical units")
+                             : QStringLiteral("Distance to the Earth in astronomical units"));
                 distance_ = j;
             }
         }
@@ -416,9 +419,10 @@ private:
     void CreePage()
     {
         TvueDocument& vue = VueDocument();
-        vue.FixeLignesMemo(vue.LignesMemo() << QStringLiteral("'Données de l'institut de mécanique céleste et de "
-                                                               "calcul des éphémérides (IMCCE)")
-                                            << QStringLiteral("'") + commentaire_);
+        vue.FixeLignesMemo(vue.LignesMemo()
+                           << QStringLiteral("'Data of the Institute of Celestial Mechanics and "
+                                             "Ephemeris Calculation (IMCCE)")
+                           << QStringLiteral("'") + commentaire_);
         std::array<int, nbreMaxVoies> index{};
         index.fill(grandeurInconnue);
         for (int j = 0; j < nbreVoies_; ++j) {
@@ -438,7 +442,7 @@ private:
         if (d != grandeurInconnue) {
             tabGrandeurs[d]->fonct->genreC = g_texte;
             if (d >= avant)
-                tabGrandeurs[d]->fonct->expression = QStringLiteral("Date sous forme de texte");
+                tabGrandeurs[d]->fonct->expression = QStringLiteral("Date as text");
         }
         MajListesGrandeurs();
         if (!AjoutePage())

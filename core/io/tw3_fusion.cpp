@@ -244,9 +244,7 @@ void LitVariablesFusion(Tfusion& f, int n)
                 // A constant, or a parameter, cannot take the column.
                 f.Arrete();
             } else if (EstCalculee(index)) {
-                if (ConfirmeOuiNon(QStringLiteral("Transformer ") + nom +
-                                       QStringLiteral(" en grandeur experimentale ?"),
-                                   0))
+                if (ConfirmeOuiNon(QStringLiteral("Make %1 an experimental quantity?").arg(nom), 0))
                     DevientExperimentale(index);
                 else
                     f.Arrete();
@@ -273,13 +271,10 @@ void LitGenresFusion(Tfusion& f, int n)
             continue;
         const Tgrandeur& g = *tabGrandeurs[index];
         if (genre == g_experimentale && EstCalculee(index)) {
-            if (ConfirmeOuiNon(QStringLiteral("Transformer ") + g.nom +
-                                   QStringLiteral(" en grandeur experimentale ?"),
-                               0))
+            if (ConfirmeOuiNon(QStringLiteral("Make %1 an experimental quantity?").arg(g.nom), 0))
                 DevientExperimentale(index);
         } else if (genre != g_experimentale && EstExperimentale(index)) {
-            AfficheMessage(QStringLiteral("Valeurs de ") + g.nom +
-                           QStringLiteral(" non données dans le fichier importé"));
+            AfficheMessage(QStringLiteral("The values of %1 are not given in the merged file").arg(g.nom));
         }
     }
 }
@@ -414,7 +409,7 @@ bool AjouteFichierTw3(const QString& NomFichier)
 void ImporteCalculsTw3(const QString& NomFichier)
 {
     if (!QFileInfo::exists(NomFichier)) {
-        AfficheErreur(QStringLiteral("File not found : ") + NomFichier, 0);
+        AfficheErreur(texteFichierAbsent, 0);
         return;
     }
     const TsablierDocument sablier;
@@ -450,7 +445,7 @@ void ImporteCalculsTw3(const QString& NomFichier)
                     AfficheErreur(texteNomsIncompatibles, 0);
                 LitLigne();
             } else if (Contient(enTete, "MEMO GRANDEURS")) {
-                AjouteAuMemo(QStringList{QStringLiteral("'Ajout")} + LignesNouvelles(LignesSection(n)) +
+                AjouteAuMemo(QStringList{QStringLiteral("'Added")} + LignesNouvelles(LignesSection(n)) +
                              QStringList{QString()});
                 LitLigne();
             } else if (Contient(enTete, "MODELISATION")) {

@@ -732,7 +732,7 @@ int EntierLu(const QString& ligne)
 bool OuvreDocumentLu(const QString& nom)
 {
     if (!fichierTexte.OuvreLecture(nom))
-        throw EInOutError(QStringLiteral("File not found : ") + nom);
+        throw EInOutError(texteFichierAbsent);
     finFichier = false;
     if (LitEnTeteFichier())
         return true;

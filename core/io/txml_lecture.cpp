@@ -353,7 +353,7 @@ bool LitDocumentXML(const QString& NomFichier)
             throw ElementIncorrect();
         if (xml.name() != u"Tavinexo") {
             lectureEnCours = false;
-            erreurFichier = QStringLiteral("is not a Tavinexo XML file");
+            erreurFichier = QStringLiteral("The file is not a Tavinexo XML document");
             return false;
         }
         VueDocument().FixeLignesMemo({});

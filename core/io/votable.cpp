@@ -81,7 +81,7 @@ public:
                 if (racine) {
                     racine = false;
                     if (nom != QLatin1String("VOTABLE")) {
-                        erreurFichier = QStringLiteral("is not a Votable file");
+                        erreurFichier = QStringLiteral("The file is not a VOTable");
                         return false;
                     }
                 }
@@ -101,7 +101,7 @@ public:
         if (xml.hasError())
             throw EErreur(xml.errorString());
         if (racine) {
-            erreurFichier = QStringLiteral("is not a Votable file");
+            erreurFichier = QStringLiteral("The file is not a VOTable");
             return false;
         }
         return true;
@@ -256,12 +256,12 @@ private:
         };
         static const Tnom table[] = {
             {"Date", "Date", "Date"},
-            {"Rise Time", "tLever", "instant de lever du soleil"},
-            {"Rise Azimuth", "aLever", "azimuth lever du soleil"},
-            {"Transit Time", "tMeridien", "instant de passage au méridien du soleil'"},
-            {"Transit Elevation", "eMeridien", "élévation du soleil"},
-            {"Set Time", "tCoucher", "instant de coucher du soleil"},
-            {"Set Azimuth", "aCoucher", "azimuth coucher du soleil"},
+            {"Rise Time", "tLever", "Time of sunrise"},
+            {"Rise Azimuth", "aLever", "Azimuth of sunrise"},
+            {"Transit Time", "tMeridien", "Time the Sun crosses the meridian"},
+            {"Transit Elevation", "eMeridien", "Elevation of the Sun at the meridian"},
+            {"Set Time", "tCoucher", "Time of sunset"},
+            {"Set Azimuth", "aCoucher", "Azimuth of sunset"},
         };
         QString choisi = nom;
         for (const Tnom& n : table)

@@ -8,7 +8,7 @@
 // Nouveau: into the emptied document, whose quantities the fields make, with the variables
 // graph set up (longitude and distance in polar form, or Y against X). Otherwise a new page of
 // the current document, each field going to the quantity of its name (fields naming none store
-// nothing). A root other than "vot:VOTABLE" gives "is not a Votable file"; XML that is not
+// nothing). A root other than "vot:VOTABLE" gives "The file is not a VOTable"; XML that is not
 // well-formed or a date that cannot be read gives "File read error": a new document is emptied,
 // a merge leaves the document as it was. At most 33 fields: further ones are left out with a
 // message.

@@ -17,7 +17,7 @@ TlisteBoucle listeBoucle;
 
 namespace {
 
-const QString messageSyntaxe = QStringLiteral("Syntaxe de boucle for i:=exp to exp do");
+const QString messageSyntaxe = QStringLiteral("Loop syntax: for i:=exp to exp do");
 
 bool EstOperateur(QChar c)
 {

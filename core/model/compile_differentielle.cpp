@@ -41,9 +41,7 @@ public:
     bool Ajoute(Tgrandeur* g, TcodeGrandeur index, TordreMembre ordre)
     {
         if (static_cast<int>(membres.size()) >= NbreMaxEquations) {
-            AfficheErreur(QStringLiteral("Le nombre maxi d'équations dans un système est de ") +
-                              QString::number(NbreMaxEquations),
-                          0);
+            AfficheErreur(QStringLiteral("A system holds at most %1 equations").arg(NbreMaxEquations), 0);
             return false;
         }
         Tmembre m;

@@ -120,13 +120,13 @@ struct IdentiteInterne {
 };
 
 constexpr IdentiteInterne identitesInternes[] = {
-    {cNpoints, "Npoints", "", "Nombre de points", indiceBoucle},
+    {cNpoints, "Npoints", "", "Number of points", indiceBoucle},
     {cDeltaT, "Δt", "", "", Constante},
     {cGrandeurAux, "", "", "", ConstanteGlb},
-    {cFrequence, "f", "Hz", "Fréquence", Variable},
-    {cIndiceLigne, "i", "", "Indice de ligne", Variable},
-    {cIndicePage, "iPage", "", "Indice de page", Constante},
-    {cMuette, "i", "", "muette", ConstanteGlb},
+    {cFrequence, "f", "Hz", "Frequency", Variable},
+    {cIndiceLigne, "i", "", "Row index", Variable},
+    {cIndicePage, "iPage", "", "Page index", Constante},
+    {cMuette, "i", "", "dummy variable", ConstanteGlb},
 };
 
 void DonneIdentite(Tgrandeur& g, const IdentiteInterne& id)

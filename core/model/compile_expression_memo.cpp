@@ -112,12 +112,12 @@ void DebutCompilation()
     if (simulationLog) {
         pas->nom = QStringLiteral("Coeff");
         pas->AffecteNomUnite(QString());
-        pas->fonct->expression = QStringLiteral("Coeff. multiplicateur");
+        pas->fonct->expression = QStringLiteral("Multiplying factor");
     } else if (NbreGrandeurs > 0) {
         const Tgrandeur* temps = tabGrandeurs[0];
         pas->nom = QStringLiteral("\u0394") + temps->nom;
         pas->AffecteNomUnite(temps->nomUnite());
-        pas->fonct->expression = QStringLiteral("Intervalle de temps");
+        pas->fonct->expression = QStringLiteral("Time step");
     }
 }
 

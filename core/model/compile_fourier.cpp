@@ -76,13 +76,18 @@ const TVecteur& ColonneTri(const Tpage& page)
     return page.ValeurVar[indexTri];
 }
 
+// The transform writes the times of its samples (zero-padded or resampled) into the page's
+// TempsFourier, a column of its own: the smoothed column of the sort variable is data to the
+// graphs and to the recalculation, never room for a computation.
 void SpectreLignes(Tpage& page, TcodeGrandeur index, int debut, int fin, TcalculFFT calcul)
 {
-    if (!GenereLisseP(page, indexTri))
+    if (!EstVariable(indexTri))
         return;
+    if (page.TempsFourier.empty())
+        DimensionneVecteur(page.TempsFourier, static_cast<std::size_t>(page.NmesMax) + 1, NaN);
     page.iRaie1[index] = 1;
     CalculSpectreFFT(debut, fin, page.NmesMax, page.NbreFFT, page.PeriodeFFT, ColonneTri(page),
-                     page.ValeurVar[index], Frequences(), page.ValeurLisse[indexTri],
+                     page.ValeurVar[index], Frequences(), page.TempsFourier,
                      page.FenetreFourier[index], page.FFTreel[index], page.FFTimag[index],
                      page.FFTampl[index], calcul);
 }
@@ -186,8 +191,8 @@ bool CalculFiltrage(Tpage& page, Tgrandeur& q, Telement* N)
 // A filter costs two transforms of the page and its transfer function at every bin: the fit, a
 // recalculation after an edit of another column or the model curves of the graph would compute it
 // again from the same values. What the last computation of each filtered column was computed from,
-// and what it left (the column, the spectra of the column and of its signal, the work column of
-// the sort variable, the frequency axis), are kept as fingerprints of their bytes: when all of
+// and what it left (the column, the spectra of the column and of its signal, the times of the
+// transformed samples, the frequency axis), are kept as fingerprints of their bytes: when all of
 // them are found as they were, the computation would write the very same bytes, and is skipped.
 
 // Four lanes, so that the multiplications of successive words overlap.
@@ -296,8 +301,8 @@ bool EntreesFiltre(const Tpage& page, const Tgrandeur& q, TcodeGrandeur x, std::
     return true;
 }
 
-// What the computation leaves beside the column: the spectra of q and x, the work column of the
-// sort variable and the frequency axis, over their whole room.
+// What the computation leaves beside the column: the spectra of q and x, the times of the
+// transformed samples and the frequency axis, over their whole room.
 std::uint64_t AnnexesFiltre(const Tpage& page, TcodeGrandeur q, TcodeGrandeur x)
 {
     Empreinte e;
@@ -305,7 +310,7 @@ std::uint64_t AnnexesFiltre(const Tpage& page, TcodeGrandeur q, TcodeGrandeur x)
         for (const TVecteur* v :
              {&page.FFTreel[k], &page.FFTimag[k], &page.FFTampl[k], &page.FenetreFourier[k]})
             e.Ajoute(*v);
-    e.Ajoute(page.ValeurLisse[indexTri]);
+    e.Ajoute(page.TempsFourier);
     e.Ajoute(Frequences());
     return e.Valeur();
 }
@@ -762,10 +767,10 @@ bool ReprendColonneFourier(Tpage& page, TcodeGrandeur index, bool lisse)
     if (!EntreesFiltre(page, q, x, entrees) || entrees != f->entrees ||
         ColonneFiltre(page, page.ValeurVar[index]) != f->colonne)
         return false;
-    if (page.ValeurLisse[indexTri].empty()) {
-        // The work column of the sort variable went with the smoothed copies that the model
-        // curves take back: the spectrum of the signal, the computation's first step, makes it
-        // again. Its other results are then the ones checked below.
+    if (page.TempsFourier.empty()) {
+        // The times of the transformed samples went with a sort of the rows: the spectrum of
+        // the signal, the computation's first step, makes them again. Its other results are
+        // then the ones checked below.
         FenetreNaturelle fenetre;
         PlageComplete plage(page);
         GenereSpectreFourierP(page, x);

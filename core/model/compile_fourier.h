@@ -29,10 +29,10 @@ void RemplitVarLisse(Tpage& page);
 // than 8 rows); for a filter definition only the frequency axis.
 void GenereSpectreFourierP(Tpage& page, TcodeGrandeur index);
 // What GenereSpectreFourierP does before the transform, apart from making the page's Fourier
-// columns of index (Tpage::NewFourierP) and the smoothed sort column (GenereLisseP): the spectrum
-// range made sound, and for a filter definition the frequency axis. True when the transform is
-// left to do: CalculSpectreFFT over that range of index against the sort variable, into those
-// columns and the frequency axis.
+// columns of index (Tpage::NewFourierP): the spectrum range made sound, and for a filter
+// definition the frequency axis. True when the transform is left to do: CalculSpectreFFT over
+// that range of index against the sort variable, into those columns, the page's TempsFourier
+// and the frequency axis.
 bool PrepareSpectreFourierP(Tpage& page, TcodeGrandeur index);
 // Spectrum of quantity index over every row, prepared for calculFFT; the range is not touched.
 void CalculFourierP(Tpage& page, TcodeGrandeur index, TcalculFFT calculFFT);

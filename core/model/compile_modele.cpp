@@ -455,7 +455,7 @@ bool compileM(Tmodele& m, const QString& LigneCourante, int& posErreur, int& Lon
         } else {
             const int egal = LigneCourante.indexOf(u'=');
             if (egal < 0)
-                throw ErreurLigne{QStringLiteral("Function syntax : name= 'expression"), 0, 1};
+                throw ErreurLigne{QStringLiteral("Function syntax: name=expression"), 0, 1};
             m.Ajuste = true;
             finGauche = egal;
             posEgal = egal + 1;
@@ -514,7 +514,7 @@ bool compileM(Tmodele& m, const QString& LigneCourante, int& posErreur, int& Lon
                 ordre += 2;
         }
         if (ordre > 2)
-            throw ErreurLigne{QStringLiteral("Differential equation, 1rst or 2nd order"), 0,
+            throw ErreurLigne{QStringLiteral("A differential equation is of the first or second order"), 0,
                               static_cast<int>(gauche.size())};
         if (ordre >= 1) {
             if ((m.indexX != grandeurInconnue && m.indexX != 0) || m.indexY == 0)

@@ -181,6 +181,10 @@ public:
     std::array<TVecteur, 128> ValeurVar;
     std::array<TVecteur, 128> ValeurLisse; // empty: shares ValeurVar
     std::array<TVecteur, 128> FenetreFourier;
+    // Times of the samples the last spectrum of the page transformed (zero-padded or resampled),
+    // against which the spectrum window draws the windowed signal: the transform's own column,
+    // which no quantity shares.
+    TVecteur TempsFourier;
     // NaN until given: a column never written holds no storage.
     TcolonnesDifferees IncertVar{std::nan("")};
     std::array<TVecteur, 128> OldValeurPython; // by position in the ring of removed quantities

@@ -98,6 +98,7 @@ void Tpage::Tri()
             LibereFourierP(k);
         }
     }
+    TempsFourier = TVecteur();
     std::vector<int> ordre;
     bool bouge = false;
     const Tgrandeur* cle = NbreGrandeurs > 0 ? tabGrandeurs[indexTri] : nullptr;

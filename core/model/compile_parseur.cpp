@@ -256,7 +256,7 @@ void TanalyseurExpression::Terme()
         case u'<':
         case u'=':
         case u'>':
-            Erreur(QStringLiteral("Two op\u00E9rators \u00E0 la suite : ") + QChar(op) + QChar(suivant));
+            Erreur(QStringLiteral("Two operators in a row: ") + QChar(op) + QChar(suivant));
         default:
             break;
         }
@@ -441,7 +441,7 @@ void TanalyseurExpression::IncertitudeType()
         Erreur(QStringLiteral(") is missing"));
     Pelement g = Depile(base);
     if (g->TypeElement != Grandeur)
-        Erreur(QStringLiteral("Syntax of standard uncertainty : u(X)"));
+        Erreur(QStringLiteral("Syntax of a standard uncertainty: u(X)"));
     Empile(NouvelleIncert(g->Pvar));
     lex.LitToken();
 }
@@ -469,7 +469,7 @@ void TanalyseurExpression::SiAlorsSinon()
         Pelement test = Depile(base);
         Empile(NouveauSiAlorsSinon(std::move(test), std::move(positif), std::move(negatif)));
     } catch (const ECompile&) {
-        Erreur(QStringLiteral("ne argument missing from IF(condition,if true,if false)"));
+        Erreur(QStringLiteral("An argument is missing from IF(condition,if true,if false)"));
     }
     lex.LitToken();
 }
@@ -508,7 +508,7 @@ void TanalyseurExpression::PieceWiseRegle()
         }
         Empile(std::move(chaine));
     } catch (const ECompile&) {
-        Erreur(QStringLiteral("Syntaxe PieceWise([test,then],else)"));
+        Erreur(QStringLiteral("Syntax: PieceWise([test,then],else)"));
     }
     lex.LitToken();
 }

@@ -131,7 +131,7 @@ Tgrandeur* TanalyseurExpression::LitVariable(bool exigeVariable)
         erreurNom(attendue);
     Tgrandeur* g = p->Pvar;
     if (g->fonct->genreC == g_texte)
-        erreurNom(QStringLiteral("Calcul impossible avec une grandeur texte"));
+        erreurNom(QStringLiteral("No calculation with a text quantity"));
     if (exigeVariable && g->genreG != Variable)
         erreurNom(attendue);
     return g;
@@ -177,7 +177,7 @@ void TanalyseurExpression::FonctionGlbRegle(TCodeFonctionGlb code)
         return;
     }
     if (code == FonctionPage && !modeCalculPage)
-        Erreur(QStringLiteral("Fonction page[n] not allowed"));
+        Erreur(QStringLiteral("Function page[n] not allowed"));
     ExigeToken(u'(', "( is missing");
 
     Pelement glb, debut, fin;
@@ -213,7 +213,7 @@ void TanalyseurExpression::FonctionGlbRegle(TCodeFonctionGlb code)
             else if (Egal(mot, "MAXI") || Egal(mot, "MAX"))
                 valeur = 4;
             else
-                Erreur(QStringLiteral("pos(variable;\u00E9quation;[up|down|mini|maxi])"));
+                Erreur(QStringLiteral("pos(variable;equation;[up|down|min|max])"));
             lex.LitToken();
         }
         break;
@@ -368,7 +368,7 @@ void TanalyseurExpression::FonctionGlbRegle(TCodeFonctionGlb code)
     case IntegraleMuette: {
         const QString nom = lex.token;
         if (IndexNom(nom) != grandeurInconnue)
-            Erreur(QStringLiteral("Prohibited name for une variable muette (already exists)"));
+            Erreur(QStringLiteral("Prohibited name for a dummy variable (already exists)"));
         const QString refus = RefusNomMuette(nom);
         if (!refus.isEmpty())
             Erreur(refus);

@@ -83,7 +83,7 @@ void TanalyseurExpression::Reference()
 
     if (t.compare(QLatin1String("POSMIN"), Qt::CaseInsensitive) == 0 ||
         t.compare(QLatin1String("POSMAX"), Qt::CaseInsensitive) == 0)
-        Erreur(QStringLiteral("Posmin; posmax -> pos(variable;\u00E9quation;[up|down|mini|maxi])"));
+        Erreur(QStringLiteral("Posmin and posmax are written pos(variable;equation;[up|down|min|max])"));
     Erreur(QStringLiteral("Unknown variable: ") + t);
 }
 

@@ -328,7 +328,7 @@ double LitDeltaSimulation(Tpage& page)
         if (!(page.miniSimulation > 0) || !std::isfinite(pas) || !(pas > 0)) {
             pas = 1000 / n;
             page.miniSimulation = page.maxiSimulation / 1000;
-            AfficheErreur(QStringLiteral("Remplissage exponentiel avec valeur <= 0"), 0);
+            AfficheErreur(QStringLiteral("Exponential filling needs values above 0"), 0);
         } else if (pas == 1) {
             pas = 1.01;
             page.maxiSimulation = page.miniSimulation * std::pow(1.01, n);

@@ -68,7 +68,7 @@ bool AppliqueUnite(Tgrandeur& g, int index, const QString& texte, bool& modifica
         return true;
     Tunite essai;
     essai.AffecteNomUnite(texte);
-    if (!essai.Correct && !ConfirmeOuiNon(QStringLiteral("Not recognized unit, confirm?"), aideUniteInconnue))
+    if (!essai.Correct && !ConfirmeOuiNon(QStringLiteral("Unit not recognized: keep it?"), aideUniteInconnue))
         return false;
     modification = true;
     g.AffecteNomUnite(texte);
@@ -139,8 +139,8 @@ void RecalculeIncertitudes(int index)
 QStringList LibellesFormats()
 {
     return {QStringLiteral("Default"),       QStringLiteral("Exponential"),         QStringLiteral("Fixed"),
-            QStringLiteral("s -> hh:mm:ss"), QStringLiteral("Date et heure"),       QStringLiteral("Date"),
-            QStringLiteral("Heure"),         QStringLiteral("Degrees and minutes"), QStringLiteral("Binary"),
+            QStringLiteral("s -> hh:mm:ss"), QStringLiteral("Date and time"),       QStringLiteral("Date"),
+            QStringLiteral("Time"),         QStringLiteral("Degrees and minutes"), QStringLiteral("Binary"),
             QStringLiteral("Hexa")};
 }
 
@@ -150,13 +150,13 @@ TchiffresFormat ChiffresFormat(TnombreFormat format)
     switch (format) {
     case fDefaut:
     case fFixed:
-        return {true, nombre + QStringLiteral("chiffres"), 2, 12};
+        return {true, nombre + QStringLiteral("digits"), 2, 12};
     case fExponent:
-        return {true, nombre + QStringLiteral("décimales"), 0, 12};
+        return {true, nombre + QStringLiteral("decimals"), 0, 12};
     case fBinary:
         return {true, nombre + QStringLiteral("bits"), 1, 8};
     case fHexa:
-        return {true, nombre + QStringLiteral("symboles"), 1, 4};
+        return {true, nombre + QStringLiteral("symbols"), 1, 4};
     default:
         return {};
     }

@@ -185,7 +185,7 @@ TresultatNouvelleGrandeur CreeNouvelleGrandeur(TsaisieNouvelleGrandeur& s)
     }
     auto g = std::make_unique<Tgrandeur>();
     g->AffecteNomUnite(s.unite);
-    if (!g->Correct && !ConfirmeOuiNon(QStringLiteral("Not recognized unit, confirm?"), aideUniteInconnue)) {
+    if (!g->Correct && !ConfirmeOuiNon(QStringLiteral("Unit not recognized: keep it?"), aideUniteInconnue)) {
         r.focus = Tchamp::unite;
         return r;
     }

@@ -65,7 +65,8 @@ struct TresultatNouvelleGrandeur {
     bool Arecompiler = false;
 };
 
-inline const QString texteDonneesNonModifiables = QStringLiteral("Data cannot be edited (see Acquisition Options))");
+inline const QString texteDonneesNonModifiables =
+    QStringLiteral("Data cannot be edited (see Options, Acquisition)");
 
 // Checks the fields and creates or describes the quantity. `saisie` comes back as the dialog
 // must now show it: the symbol without blanks, "Generation auto." or "Euler method" unticked

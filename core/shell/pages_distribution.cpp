@@ -68,7 +68,7 @@ bool DistribuePages(const QStringList& noms, std::vector<bool> gardees)
                 else if (i == v)
                     CopieColonne(S, T, slots[i], C);
             }
-            T.CommentaireP = S.CommentaireP + QStringLiteral(" grandeur=") + noms[static_cast<qsizetype>(v)];
+            T.CommentaireP = S.CommentaireP + QStringLiteral(" quantity=") + noms[static_cast<qsizetype>(v)];
             for (int c = 0; c < NbreConst; ++c)
                 T.ValeurConst[indexConst[c]] = S.ValeurConst[indexConst[c]];
         }

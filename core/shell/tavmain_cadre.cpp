@@ -30,11 +30,11 @@
 
 namespace {
 
-const QString titreCadre = QStringLiteral("Tavinexo Windows");
+const QString titreCadre = QStringLiteral("Tavinexo");
 
 QString TexteFichierAbsent(const QString& nom)
 {
-    return QStringLiteral("File not found") + QStringLiteral(" : ") + nom;
+    return TexteMessageFichier(nom, TactionFichier::ouverture, texteFichierAbsent, true);
 }
 
 // The document's own file: the one it was read from or last saved to.
@@ -275,9 +275,9 @@ bool TcadreDocument::AccepteRemplacement()
 {
     if (pageCourante > 0 && modifDonnees) {
         const QString texte =
-            QStringLiteral("Save ") + (NomFichierData.isEmpty() ? QStringLiteral("data")
-                                                                : QStringLiteral("modifications de ") +
-                                                                      QFileInfo(NomFichierData).fileName());
+            NomFichierData.isEmpty()
+                ? QStringLiteral("Save the data?")
+                : QStringLiteral("Save the changes to %1?").arg(QFileInfo(NomFichierData).fileName());
         switch (QuestionSauve(texte)) {
         case TreponseSauve::annule:
             return false;
@@ -338,6 +338,8 @@ bool TcadreDocument::Ouvre(const QString& FileName, bool verif, TformatFichier f
     }
     // Kept until the file is read: a refused file gives the document back.
     const std::unique_ptr<TdocumentRemplace> garde = GardeDocument();
+    // What the reader has to say comes once the document the user is left with shows.
+    TmessagesFichier messages(FileName, TactionFichier::ouverture);
     PrepareNouveauDocument();
     PrepareLecture(FileName);
     const bool pris = LitSelonFormat(format, TusageLecteur::ouverture, FileName, isPasco);
@@ -348,6 +350,7 @@ bool TcadreDocument::Ouvre(const QString& FileName, bool verif, TformatFichier f
     const bool lu = pris && (!parFenetre || pageCourante > 0);
     if (!pris && garde && RestaureDocument(*garde, FileName)) {
         Attente(false);
+        messages.Montre(false);
         return false;
     }
     if (!lu && NbrePages > 0) {
@@ -361,6 +364,8 @@ bool TcadreDocument::Ouvre(const QString& FileName, bool verif, TformatFichier f
         EnvoieMajDirect(FenetreGrapheVariab(), MajFinFichier);
     }
     Attente(false);
+    // A window that took the file and waits for the user refused nothing.
+    messages.Montre(pris);
     return lu;
 }
 
@@ -440,6 +445,12 @@ bool TcadreDocument::RestaureDocument(const TdocumentRemplace& garde, const QStr
     // What the reader left before it failed goes, with the windows it opened.
     PrepareNouveauDocument();
     PrepareLecture(garde.fichier);
+    // The read back shows the wait cursor as any read does; the open that called it takes its
+    // own away, so this one goes whatever way the read back ends.
+    struct FinAttente {
+        TcadreDocument& cadre;
+        ~FinAttente() { cadre.Attente(false); }
+    } finAttente{*this};
     bool lu = false;
     try {
         lu = LitFichierTw3();
@@ -501,9 +512,9 @@ void TcadreDocument::FixeTitreDocument()
 {
     // The caption names the document; an unnamed one (handed over, read back from the autosave)
     // gets none.
-    FixeTitre(NomFichierData.isEmpty()
-                  ? titreCadre
-                  : titreCadre + QStringLiteral(" [") + NomFichierData + QLatin1Char(']'));
+    FixeTitre(NomFichierData.isEmpty() ? titreCadre
+                                       : titreCadre + QStringLiteral(" [") +
+                                             QFileInfo(NomFichierData).fileName() + QLatin1Char(']'));
 }
 
 void TcadreDocument::FinOuvertureFichier(bool LectureOK)
@@ -559,6 +570,7 @@ bool TcadreDocument::FusionneFichier(const QString& NomFichier)
     // The readers note where the document came from as they start; a file refused leaves it as
     // it was, since a save writes it.
     const TmodeAcquisition mode = modeAcquisition;
+    TmessagesFichier messages(NomFichier, TactionFichier::fusion);
     erreurFichier.clear();
     // A name without extension is merged as the native document it most likely is, under the
     // name chosen (the file exists under that name, not with ".TW3" added).
@@ -572,6 +584,7 @@ bool TcadreDocument::FusionneFichier(const QString& NomFichier)
         if (tabPages[p])
             RecalculP(*tabPages[p]);
     }
+    messages.Montre(fusionne);
     return fusionne;
 }
 
@@ -600,6 +613,8 @@ void TcadreDocument::FusionneFichiers(const QStringList& noms)
 void TcadreDocument::ImporteCalculs(const QString& nom)
 {
     if (pageCourante > 0) {
+        // Whatever is said here is about the file, which the document does not take.
+        TmessagesFichier messages(nom, TactionFichier::lecture);
         try {
             ImporteCalculsTw3(nom);
         } catch (const EErreur& e) {
@@ -613,12 +628,14 @@ void TcadreDocument::ImporteCalculs(const QString& nom)
         FichierAbsent(nom);
         return;
     }
+    TmessagesFichier messages(nom, TactionFichier::ouverture);
     NomFichierData = nom;
     erreurFichier.clear();
     const bool lu = LitSelonFormat(TformatFichier::tw3, TusageLecteur::ouverture, nom, false);
     FinOuvertureFichier(lu);
     if (lu)
         SansNomSiSauvegarde(nom);
+    messages.Montre(lu);
 }
 
 // ---- Storing the document
@@ -666,23 +683,27 @@ void TcadreDocument::RecupereSauvegarde()
     OuvreFenetresDocument();
     AttendSauvegarde();
     PrepareNouveauDocument();
+    TmessagesFichier messages(nomFichierSauvegarde, TactionFichier::ouverture);
     NomFichierData = nomFichierSauvegarde;
     erreurFichier.clear();
     bool lu = false;
     if (QFileInfo(nomFichierSauvegarde).isFile())
         lu = LitSelonFormat(TformatFichier::tw3, TusageLecteur::ouverture, nomFichierSauvegarde, false);
     else
-        erreurFichier = TexteFichierAbsent(nomFichierSauvegarde);
+        erreurFichier = texteFichierAbsent;
     FinOuvertureFichier(lu);
     // The document read back has no name: a save asks for one.
     NomFichierData.clear();
     modifDonnees = true;
     FixeTitreDocument();
+    messages.Montre(lu);
 }
 
 void TcadreDocument::NouvelleSimulation()
 {
+    // The document before is gone: the caption may have named it again meanwhile.
     NomFichierData.clear();
+    FixeTitreDocument();
     modeAcquisition = acqSimulation;
     ordreSpline = 3;
     ordreLissage = 2;

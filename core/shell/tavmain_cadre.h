@@ -86,6 +86,8 @@ public:
     void RecupereSauvegarde();
     // File/New/Simulation, after the save question.
     void NouvelleSimulation();
+    // Gives the caption the document's name, or none.
+    void FixeTitreDocument();
 
     // ---- Autosave
 
@@ -164,8 +166,6 @@ private:
     // After an open: the document read from the autosave file has no name and counts as
     // modified, as after the recovery command.
     void SansNomSiSauvegarde(const QString& nom);
-    // Gives the caption the document's name, or none.
-    void FixeTitreDocument();
 };
 
 // The main frame, for the readers and windows that call back into it (the save question before

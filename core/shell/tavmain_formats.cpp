@@ -13,6 +13,7 @@
 #include "util/erreurs.h"
 #include "util/tavutil_messages.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <array>
@@ -26,7 +27,7 @@ constexpr auto nbreEcritures = static_cast<std::size_t>(TformatEcriture::nombre)
 std::array<std::array<TlecteurFichier, 2>, nbreFormats> lecteurs;
 std::array<TecrivainFichier, nbreEcritures> ecrivains;
 
-const QString formatIncorrect = QStringLiteral("Incorrect file format");
+const QString& formatIncorrect = texteFormatFichierIncorrect;
 
 TlecteurFichier& Lecteur(TformatFichier format, TusageLecteur usage)
 {
@@ -139,18 +140,22 @@ bool EcrivainDisponible(TformatEcriture format)
 bool EcritFichierFormat(TformatEcriture format, const QString& nom)
 {
     const TecrivainFichier ecrivain = ecrivains[static_cast<std::size_t>(format)];
+    // What the writer has to say names the file and what the user can do.
+    TmessagesFichier messages(nom, TactionFichier::enregistrement);
     if (!ecrivain) {
         AfficheErreur(formatIncorrect, 0);
         return false;
     }
+    bool ecrit = false;
     try {
-        return ecrivain(nom);
+        ecrit = ecrivain(nom);
     } catch (const EErreur& e) {
         AfficheErreur(e.message(), 0);
     } catch (const std::bad_alloc&) {
         AfficheErreur(QStringLiteral("File write error"), 0);
     }
-    return false;
+    messages.Montre(ecrit);
+    return ecrit;
 }
 
 void LecteursParDefaut()
@@ -242,7 +247,8 @@ TchoixEcriture ChoixEnregistrementSous(TformatEcriture filtre, const QString& no
 bool ConfirmeRemplacement(const QString& nom)
 {
     return !QFileInfo::exists(nom) ||
-           ConfirmeOuiNonTexte(nom + QStringLiteral(" already exists. Do you want to replace it?"));
+           ConfirmeOuiNonNonParDefaut(QStringLiteral("%1 already exists. Do you want to replace it?")
+                                          .arg(QDir::toNativeSeparators(nom)));
 }
 
 QString ChangeExtension(const QString& nom, const QString& extension)

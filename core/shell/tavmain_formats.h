@@ -102,7 +102,7 @@ TchoixEcriture ChoixEnregistrement(const QString& nom);
 TchoixEcriture ChoixEnregistrementSous(TformatEcriture filtre, const QString& nom);
 
 // Before a file that exists is replaced: the question "<nom> already exists. Do you want to
-// replace it?"; True on Yes, and when there is no such file.
+// replace it?", No its default button; True on Yes, and when there is no such file.
 bool ConfirmeRemplacement(const QString& nom);
 
 // The name with its extension replaced by `extension` (added when it has none).

@@ -83,7 +83,7 @@ QByteArray TextePython()
             if (!expression.isEmpty())
                 script += "# " + nom + '=' + expression + '\n';
             if (!g->nomUnite().isEmpty())
-                script += "# Unité de " + nom + '=' + g->nomUnite().toUtf8() + '\n';
+                script += "# Unit of " + nom + '=' + g->nomUnite().toUtf8() + '\n';
             const TVecteur* valeurs = page ? &page->ValeurVar[static_cast<std::size_t>(i)] : nullptr;
             EcritListe(script, nom, valeurs, valeurs ? std::min(n, static_cast<int>(valeurs->size())) : 0);
             script += nom + "=np.array(" + nom + "List)\n\n";
@@ -91,7 +91,7 @@ QByteArray TextePython()
             script += "# " + nom + '=' + expression + '\n';
         }
         if (AvecIncertitudes(page, i)) {
-            script += "# Incertitudes sur " + nom + '\n';
+            script += "# Uncertainties of " + nom + '\n';
             EcritListe(script, 'u' + nom, &page->IncertVar[static_cast<std::size_t>(i)], n);
             script += 'u' + nom + "=np.array(u" + nom + "List)\n\n";
         }

@@ -190,7 +190,7 @@ TresultatCompileMemo CompileLignesMemo(QStringList& lignes)
             if (BoucleEnCours) {
                 ok = FinBoucle();
             } else {
-                texteErreurCompile = QStringLiteral("end allowed en fin de boucle");
+                texteErreurCompile = QStringLiteral("end is allowed only at the end of a loop");
                 ok = false;
             }
             break;
@@ -279,9 +279,9 @@ QString LibelleGenreGrandeur(TgenreGrandeur genre)
         return QStringLiteral("variable");
     case Constante:
     case ParamNormal:
-        return QStringLiteral("paramètre");
+        return QStringLiteral("parameter");
     case ConstanteGlb:
-        return QStringLiteral("constante");
+        return QStringLiteral("constant");
     default:
         return {};
     }
@@ -291,39 +291,39 @@ QString LibelleGenreCalcul(TgenreCalcul genre)
 {
     switch (genre) {
     case g_experimentale:
-        return QStringLiteral("expérimentale");
+        return QStringLiteral("experimental");
     case g_fonction:
-        return QStringLiteral("fonction");
+        return QStringLiteral("function");
     case g_derivee:
-        return QStringLiteral("dérivée");
+        return QStringLiteral("derivative");
     case g_deriveeSeconde:
-        return QStringLiteral("dérivée seconde");
+        return QStringLiteral("second derivative");
     case g_lissageCentre:
-        return QStringLiteral("lissage centré");
+        return QStringLiteral("centred smoothing");
     case g_lissageGlissant:
-        return QStringLiteral("lissage glissant");
+        return QStringLiteral("sliding smoothing");
     case g_equation:
-        return QStringLiteral("équation");
+        return QStringLiteral("equation");
     case g_diff1:
-        return QStringLiteral("équa. diff 1");
+        return QStringLiteral("1st-order diff. equation");
     case g_diff2:
-        return QStringLiteral("équa diff. 2");
+        return QStringLiteral("2nd-order diff. equation");
     case g_filtrage:
-        return QStringLiteral("filtrage");
+        return QStringLiteral("filtering");
     case g_definitionFiltre:
-        return QStringLiteral("filtre");
+        return QStringLiteral("filter");
     case g_enveloppe:
-        return QStringLiteral("enveloppe");
+        return QStringLiteral("envelope");
     case g_harmonique:
-        return QStringLiteral("harmonique");
+        return QStringLiteral("harmonic");
     case g_integrale:
-        return QStringLiteral("intégrale");
+        return QStringLiteral("integral");
     case g_texte:
-        return QStringLiteral("texte");
+        return QStringLiteral("text");
     case g_euler:
         return QStringLiteral("Euler");
     case g_decalage:
-        return QStringLiteral("décalage");
+        return QStringLiteral("shift");
     case g_PythonVar:
     case g_PythonConst:
         return QStringLiteral("Python");

@@ -67,7 +67,8 @@ bool TexteValeurLigne(const QString& ligne, QString& texte);
 // page that some quantity uses, reported by its message ("Enter an initial value in the
 // Parameters tab" for a differential equation or a recurrence); empty when none.
 QString ParametreExpManquant();
-inline const QString texteGrandeurPredefinie = QStringLiteral("Définir la grandeur prédéfinie par x= ou x[0]=a");
+inline const QString texteGrandeurPredefinie =
+    QStringLiteral("Define the declared quantity by a line x= or x[0]=a");
 // In a simulation document, some quantity declared by an "[0]" line was never defined.
 bool GrandeurPredefinieIndefinie();
 

@@ -41,7 +41,8 @@ bool VerifieLigne(TligneClavier& ligne, bool parametres, int numero, TresultatCl
         angleEnDegre = false;
     Tunite essai;
     essai.AffecteNomUnite(ligne.unite);
-    if (!essai.Correct && !ConfirmeOuiNon(QStringLiteral("Not recognized unit, confirm?"), aideUniteInconnue)) {
+    if (!essai.Correct &&
+        !ConfirmeOuiNon(QStringLiteral("Unit not recognized: keep it?"), aideUniteInconnue)) {
         r.refus = {parametres, numero, 1};
         RazDocument();
         return false;

@@ -26,7 +26,7 @@ TAV_ERREUR(EGetFloatError)
 TAV_ERREUR(EUniteError)
 // The Gauss solver ("Linear system solution error").
 TAV_ERREUR(EsystemeLineaireError)
-// Complex arithmetic that has no complex answer ("Non integer power").
+// Complex arithmetic that has no complex answer ("Non-integer power").
 TAV_ERREUR(EComplexe)
 // Sound files.
 TAV_ERREUR(EWavError)

@@ -1,5 +1,6 @@
 #include "util/erreurs.h"
 #include "util/fft.h"
+#include "util/tavutil_messages.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -72,12 +73,14 @@ qint64 DecalageDansMots(const unsigned char* p, qint64 taille, qint64 conteneur,
     if (gauche)
         throw EWavError(
             QStringLiteral("%1: the %2-bit samples could sit at either end of their %3-byte words, "
-                           "which would give values 256 times apart; the file is not read")
+                           "which would give values 256 times apart; the file is not read. Save the sound "
+                           "again as plain PCM with a sound editor.")
                 .arg(nom)
                 .arg(8 * octets)
                 .arg(conteneur));
     throw EWavError(QStringLiteral("%1: no byte of the %2-byte words is left unused, so they do not hold "
-                                   "%3-bit samples as the header says; the file is not read")
+                                   "%3-bit samples as the header says; the file is not read. Save the sound "
+                                   "again as plain PCM with a sound editor.")
                         .arg(nom)
                         .arg(conteneur)
                         .arg(8 * octets));
@@ -130,7 +133,7 @@ void TvecteurSon::lit(const QString& NomFichier)
     nbreEchantillonsDeclares = 0;
     nbreEchantillonsLus = 0;
     if (!QFileInfo::exists(NomFichier))
-        throw EWavError(QStringLiteral("File not exists"));
+        throw EWavError(texteFichierAbsent);
     QFile fichier(NomFichier);
     if (!fichier.open(QIODevice::ReadOnly))
         throw EWavError(QStringLiteral("Problem opening the .wav file"));

@@ -119,7 +119,7 @@ void PuissanceComplexe(const Tcomplexe& z, const Tcomplexe& n, Tcomplexe& r)
 {
     int k = 0;
     if (n.im != 0 || !NombreEntier(n.re, k)) {
-        throw EComplexe(QStringLiteral("Non integer power"));
+        throw EComplexe(QStringLiteral("Non-integer power"));
     }
     // Zero has no argument: its powers lie on the real axis (0, 1 or infinite).
     const double argument = (z.re == 0 && z.im == 0) ? 0.0 : k * ArgumentComplexe(z);

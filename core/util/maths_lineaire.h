@@ -39,6 +39,6 @@ void ComplexePolaire(Tcomplexe& r, double module, double argument);
 // Principal square root.
 void RacineComplexe(const Tcomplexe& z, Tcomplexe& r);
 // z to the power n, which must be an integer (within 1e-6): otherwise raises EComplexe
-// "Non integer power".
+// "Non-integer power".
 void PuissanceComplexe(const Tcomplexe& z, const Tcomplexe& n, Tcomplexe& r);
 void ExpComplexe(const Tcomplexe& z, Tcomplexe& r);

@@ -261,7 +261,7 @@ void TcalculStatistique::Calcul()
         case csEffectifDonne:
             StatOK = TestEffectif();
             if (!StatOK) {
-                AfficheErreur(QStringLiteral("Effectif is not an integer !"), 0);
+                AfficheErreur(QStringLiteral("A count is not a whole number!"), 0);
                 break;
             }
             TrieDonnees(true);
@@ -272,7 +272,7 @@ void TcalculStatistique::Calcul()
         case csFrequenceDonnee:
             StatOK = TestFrequence();
             if (!StatOK) {
-                AfficheErreur(QStringLiteral("Sum of frequency different from 100 !"), 0);
+                AfficheErreur(QStringLiteral("The frequencies do not add up to 100%!"), 0);
                 break;
             }
             setTaille(FNbre);

@@ -131,6 +131,9 @@ void PompeMessages()
 
 void AfficheErreur(const QString& message, int aide)
 {
+    if (TmessagesFichier::Attend(message, aide, true)) {
+        return;
+    }
     if (interfaceInstallee) {
         interfaceInstallee->erreur(message, aide);
     } else {
@@ -159,12 +162,152 @@ bool ConfirmeOuiNonTexte(const QString& texte)
     return Question(texte, 0, false);
 }
 
+bool ConfirmeOuiNonNonParDefaut(const QString& texte)
+{
+    if (interfaceInstallee) {
+        return interfaceInstallee->questionNonParDefaut(texte, 0);
+    }
+    Ecrit(texte + (reponseSansInterface ? QStringLiteral(" Yes") : QStringLiteral(" No")));
+    return reponseSansInterface;
+}
+
 void AfficheMessage(const QString& texte)
 {
+    if (TmessagesFichier::Attend(texte, 0, false)) {
+        return;
+    }
     if (interfaceInstallee) {
         interfaceInstallee->message(texte);
     } else {
         Ecrit(texte);
+    }
+}
+
+// ---- Boxes about a file
+
+namespace {
+
+// The one that collects the boxes; null when they show at once.
+TmessagesFichier* messagesEnAttente = nullptr;
+
+} // namespace
+
+QString TexteMessageFichier(const QString& nom, TactionFichier action, const QString& texte, bool echec)
+{
+    const QString fichier = u'"' + QDir::toNativeSeparators(nom) + u'"';
+    if (!echec) {
+        return fichier + QStringLiteral(":\n") + texte;
+    }
+    QString entete;
+    QString conseil;
+    switch (action) {
+    case TactionFichier::ouverture:
+        entete = QStringLiteral("Tavinexo cannot open %1.");
+        break;
+    case TactionFichier::fusion:
+        entete = QStringLiteral("Tavinexo cannot merge %1 into the document.");
+        break;
+    case TactionFichier::lecture:
+        entete = QStringLiteral("Tavinexo cannot read %1.");
+        break;
+    case TactionFichier::enregistrement:
+        entete = QStringLiteral("Tavinexo cannot save %1.");
+        break;
+    }
+    if (action == TactionFichier::enregistrement) {
+        conseil = QStringLiteral("Save the document in a folder where you may write, or under another name.");
+    } else if (texte.startsWith(texteFichierAbsent)) {
+        conseil = QStringLiteral("It may have been moved, renamed or deleted: open it from where it is now.");
+    } else if (texte.startsWith(texteFormatFichierIncorrect)) {
+        conseil =
+            QStringLiteral("Choose a file of a kind that Tavinexo reads (the Open dialog lists them), or "
+                           "export the data as a text table from the program that made the file.");
+    } else {
+        conseil = QStringLiteral("Check that the file is whole and that you may read it, then try again.");
+    }
+    QStringList lignes{entete.arg(fichier)};
+    if (!texte.trimmed().isEmpty()) {
+        lignes << texte.trimmed();
+    }
+    lignes << conseil;
+    return lignes.join(u'\n');
+}
+
+TmessagesFichier::TmessagesFichier(const QString& nom, TactionFichier action) : nom_(nom), action_(action)
+{
+    if (messagesEnAttente == nullptr) {
+        messagesEnAttente = this;
+    }
+}
+
+TmessagesFichier::~TmessagesFichier()
+{
+    if (messagesEnAttente != this) {
+        return;
+    }
+    try {
+        Montre(false);
+    } catch (...) {
+        // A box that cannot be shown while the stack unwinds is lost, not a second fault.
+        messagesEnAttente = nullptr;
+    }
+}
+
+bool TmessagesFichier::Attend(const QString& texte, int aide, bool erreur)
+{
+    if (messagesEnAttente == nullptr || (interfaceInstallee && interfaceInstallee->dialogueEnCours())) {
+        return false;
+    }
+    messagesEnAttente->boites_.push_back({texte, aide, erreur});
+    return true;
+}
+
+void TmessagesFichier::Montre(bool reussi)
+{
+    if (messagesEnAttente != this) {
+        return;
+    }
+    messagesEnAttente = nullptr;
+    std::vector<Boite> boites = std::move(boites_);
+    boites_.clear();
+    if (boites.empty()) {
+        return;
+    }
+    // A box that names the file already (a window that says what to do about its own file) shows
+    // as it was written.
+    const QString chemin = QDir::toNativeSeparators(nom_);
+    const QString court = QFileInfo(nom_).fileName();
+    const auto nommeDeja = [&](const QString& texte) {
+        return texte.contains(chemin) || (court.size() >= 5 && texte.contains(court));
+    };
+    const auto montre = [](const QString& texte, const Boite& b) {
+        if (b.erreur) {
+            AfficheErreur(texte, b.aide);
+        } else {
+            AfficheMessage(texte);
+        }
+    };
+    // One box says why the file was refused, whatever the reader said on the way.
+    QStringList textes;
+    int aide = 0;
+    bool nommee = false;
+    for (const Boite& b : boites) {
+        if (nommeDeja(b.texte)) {
+            montre(b.texte, b);
+            nommee = true;
+        } else if (reussi) {
+            montre(TexteMessageFichier(nom_, action_, b.texte, false), b);
+        } else {
+            if (!b.texte.trimmed().isEmpty() && !textes.contains(b.texte.trimmed())) {
+                textes << b.texte.trimmed();
+            }
+            if (aide == 0) {
+                aide = b.aide;
+            }
+        }
+    }
+    if (!reussi && (!textes.isEmpty() || !nommee)) {
+        AfficheErreur(TexteMessageFichier(nom_, action_, textes.join(u'\n'), true), aide);
     }
 }
 
@@ -358,8 +501,9 @@ void VideRepertoireTemporaire()
             fs::remove(fichier->path(), suppression);
         }
         if (erreur) {
-            AfficheMessage(QStringLiteral("Changer le répertoire temporaire : ") + repertoireTemp +
-                           QStringLiteral(" protégé ?"));
+            AfficheMessage(QStringLiteral("The temporary folder %1 cannot be emptied: it may be protected. "
+                                          "Choose another temporary folder in Options.")
+                               .arg(repertoireTemp));
             return;
         }
     }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <type_traits>
+#include <vector>
 
 class QTime;
 
@@ -25,8 +26,13 @@ public:
     // Yes, False on No or when the box is closed. With `curseurNormal` the default arrow
     // cursor is shown while the box is up and the previous cursor comes back after.
     virtual bool question(const QString& texte, int aide, bool curseurNormal) = 0;
+    // The Yes/No question about what cannot be undone (replacing a file): No is the button that
+    // Enter presses.
+    virtual bool questionNonParDefaut(const QString& texte, int aide) { return question(texte, aide, false); }
     // Plain message box with OK.
     virtual void message(const QString& texte) = 0;
+    // True while a dialog waits for the user: a box asked for then belongs to that dialog.
+    virtual bool dialogueEnCours() const { return false; }
     // Opens a document (help page, PDF, web page) with the desktop's viewer; False on failure.
     virtual bool ouvreDocument(const QString& chemin) = 0;
     // Folder chooser starting at `dossier`, which may create a new folder; True and the chosen
@@ -56,6 +62,8 @@ bool ConfirmeOuiNon(const QString& question, int aide);
 bool ConfirmeOuiNonTexte(const QString& texte);
 // The same box on a formatted text: %1, %2... replaced in one pass by the arguments.
 template <typename... Args> bool ConfirmeOuiNonFormat(const QString& format, const Args&... args);
+// The Yes/No box with No as its default button, for what cannot be undone.
+bool ConfirmeOuiNonNonParDefaut(const QString& texte);
 // A plain box with the text and OK.
 void AfficheMessage(const QString& texte);
 // Opens help topic `contexte` (0: the table of contents) from the help folder; a message
@@ -69,6 +77,51 @@ inline const QString texteAideAbsente =
     QStringLiteral("The help is not available in this version of Tavinexo");
 inline const QString texteDocumentationAbsente =
     QStringLiteral("The documentation is not available in this version of Tavinexo");
+
+// ---- Boxes about a file
+
+// What the user asked of the file a box speaks of.
+enum class TactionFichier { ouverture, fusion, lecture, enregistrement };
+
+// The reasons a file is refused that come with advice of their own.
+inline const QString texteFormatFichierIncorrect = QStringLiteral("Incorrect file format");
+inline const QString texteFichierAbsent = QStringLiteral("The file does not exist.");
+
+// The text of a box about the file `nom`: the file named in full; when the action failed, what
+// failed and what the user can do about it.
+QString TexteMessageFichier(const QString& nom, TactionFichier action, const QString& texte, bool echec);
+
+// While one lives, the error boxes and messages shown through AfficheErreur and AfficheMessage
+// wait (a box asked for while a dialog is up shows at once; questions never wait); Montre shows
+// them once the windows show what the user will be left with: a refused open comes back to the
+// document open before it first. Each then names the file (a box that names it already comes as
+// written); the reasons of a failure come together in one box. One inside another adds its boxes
+// to the outer one's.
+class TmessagesFichier {
+public:
+    TmessagesFichier(const QString& nom, TactionFichier action);
+    // Shows what still waits, as after a failure.
+    ~TmessagesFichier();
+    TmessagesFichier(const TmessagesFichier&) = delete;
+    TmessagesFichier& operator=(const TmessagesFichier&) = delete;
+    // Shows the boxes that wait; `reussi` tells whether the action on the file succeeded.
+    void Montre(bool reussi);
+
+private:
+    struct Boite {
+        QString texte;
+        int aide;
+        bool erreur;
+    };
+    // True when the box waits in the one that lives.
+    static bool Attend(const QString& texte, int aide, bool erreur);
+    friend void AfficheErreur(const QString& message, int aide);
+    friend void AfficheMessage(const QString& texte);
+
+    QString nom_;
+    TactionFichier action_;
+    std::vector<Boite> boites_;
+};
 
 // ---- Folders
 

@@ -267,13 +267,12 @@ void ChiffresEnExposant(QString& s)
 
 QString LibelleAngle(bool enDegre)
 {
-    return enDegre ? QStringLiteral("Angles in degrees") : QStringLiteral("Angles in radian");
+    return enDegre ? QStringLiteral("Angles in degrees") : QStringLiteral("Angles in radians");
 }
 
 QString LibelleBasculeAngle(bool enDegre)
 {
-    return enDegre ? QStringLiteral("Click : transition to radian")
-                   : QStringLiteral("Click : transition to degree");
+    return enDegre ? QStringLiteral("Click: switch to radians") : QStringLiteral("Click: switch to degrees");
 }
 
 void FiltreToucheNombre(QChar& key)

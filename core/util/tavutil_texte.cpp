@@ -285,13 +285,47 @@ QString ChaineVersLatexMath(const QString& s)
     return resultat;
 }
 
-QString ChaineVersLatexTexte(const QString& s)
+namespace {
+
+// The text form of the characters that only a text shown as it stands may hold; null for the
+// others.
+const char* formeTexteBrut(QChar c)
+{
+    switch (c.unicode()) {
+    case u'\\':
+        return "\\textbackslash{}";
+    case u'{':
+        return "\\{";
+    case u'}':
+        return "\\}";
+    case u'$':
+        return "\\$";
+    case u'_':
+        return "\\_";
+    case u'~':
+        return "\\textasciitilde{}";
+    case u'^':
+        return "\\textasciicircum{}";
+    case u'\u2212':
+        return "$-$";
+    case u'\u00A0':
+        return "~";
+    case u'\u202F':
+        return "\\,";
+    default:
+        return nullptr;
+    }
+}
+
+QString VersLatexTexte(const QString& s, bool brut)
 {
     QString resultat;
     bool dansExposant = false;
     for (const QChar c : s) {
         bool exposant = false;
-        const QString forme = CaractereVersLatexTexte(c, exposant);
+        const char* formeBrute = brut ? formeTexteBrut(c) : nullptr;
+        const QString forme =
+            formeBrute != nullptr ? QString::fromLatin1(formeBrute) : CaractereVersLatexTexte(c, exposant);
         if (dansExposant && !exposant) {
             resultat += QLatin1String("}$");
             dansExposant = false;
@@ -305,6 +339,18 @@ QString ChaineVersLatexTexte(const QString& s)
         resultat += QLatin1String("}$");
     }
     return resultat;
+}
+
+} // namespace
+
+QString ChaineVersLatexTexte(const QString& s)
+{
+    return VersLatexTexte(s, false);
+}
+
+QString TexteBrutVersLatex(const QString& s)
+{
+    return VersLatexTexte(s, true);
 }
 
 bool IsLettre(QChar c)

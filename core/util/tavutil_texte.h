@@ -24,6 +24,10 @@ QString CaractereVersLatexTexte(QChar c, bool& exposant);
 QString ChaineVersLatexMath(const QString& s);
 // Runs of superscript characters become "$^{...}$": "m·s⁻²" gives "m$\cdot$s$^{-2}$".
 QString ChaineVersLatexTexte(const QString& s);
+// A text shown as it stands (a cell of a window's table, a comment) for running text: as
+// ChaineVersLatexTexte, and every other character that LaTeX reads as a command ("\", "{", "}",
+// "$", "_", "~", "^"), the minus sign and the non-breaking spaces written so that it prints.
+QString TexteBrutVersLatex(const QString& s);
 
 // ---- Character classes and text helpers
 

@@ -181,11 +181,11 @@ bool TChronoForm::ChargeImage(const QString& nom)
     ui->RazBtn->setEnabled(false);
     ui->EchelleBtn->setEnabled(true);
     RemplitGrille();
-    setWindowTitle(QStringLiteral("Lecture de chronophotographie [") + QFileInfo(nom).fileName() + u']');
+    setWindowTitle(QStringLiteral("Reading a chronophotograph [") + QFileInfo(nom).fileName() + u']');
     Status(QStringLiteral("Click on the points to mark"));
     ui->PaintBox->update();
     EchelleBtnClick();
-    Status(QStringLiteral("Click on button Parameters for settings"));
+    Status(QStringLiteral("Click on the Scale button for the settings"));
     return true;
 }
 
@@ -206,7 +206,7 @@ void TChronoForm::EchelleBtnClick()
     }
     ui->PaintBox->update();
     BorneSelect = bsNone;
-    Status(QStringLiteral("|Click for save the point"));
+    Status(QStringLiteral("|Click to save the point"));
     statut2_->clear();
     ui->MesureBtn->setEnabled(true);
     ui->EchelleBtn->setEnabled(true);
@@ -334,7 +334,7 @@ void TChronoForm::MesureBtnClick()
     BorneSelect = bsMesure;
     ui->PaintBox->setCursor(ui->zoomUD->value() == 1 ? plateforme::CurseurEcran(plateforme::crCible)
                                                      : QCursor(Qt::BlankCursor));
-    Status(QStringLiteral("|Click for save the point"));
+    Status(QStringLiteral("|Click to save the point"));
     ui->EchelleBtn->setEnabled(false);
     pointCourant = -1;
     ui->Grid->setColumnCount(2 * dialogue_->ui->NbreSE->value() + 1);
@@ -351,8 +351,8 @@ void TChronoForm::StopBtnClick()
     ui->UndoBtn->setEnabled(false);
     ui->EchelleBtn->setEnabled(true);
     ui->PaintBox->unsetCursor();
-    Status(QStringLiteral("Transf to Tavinexo"));
-    ui->MesureBtn->setText(QStringLiteral("Mesurer"));
+    Status(QStringLiteral("Send the data to Tavinexo"));
+    ui->MesureBtn->setText(QStringLiteral("Measure"));
     ui->MesureBtn->setToolTip(QStringLiteral("Start measures"));
 }
 
@@ -443,7 +443,8 @@ void TChronoForm::ImageMouseDown(QPointF position, Qt::MouseButton bouton)
     pointeur = position;
     if (BorneSelect == bsMesure) {
         pointCourant = mesure.PointVoisin(position.x(), position.y(), pasZoom);
-        Status(pointCourant >= 0 ? QStringLiteral("|Move the point") : QStringLiteral("|Click for save the point"));
+        Status(pointCourant >= 0 ? QStringLiteral("|Move the point")
+                                 : QStringLiteral("|Click to save the point"));
     } else if (BorneSelect == bsNone && bouton == Qt::LeftButton) {
         const TstyleDrag r = RepereProche(position);
         if (r != bsNone) {
@@ -468,7 +469,7 @@ void TChronoForm::ImageMouseMove(QPointF position, Qt::MouseButtons)
             ui->PaintBox->setCursor(Qt::BlankCursor);
         else
             ui->PaintBox->setCursor(plateforme::CurseurEcran(surPoint ? plateforme::crCibleMove : plateforme::crCible));
-        Status(surPoint ? QStringLiteral("|Move the point") : QStringLiteral("|Click for save the point"));
+        Status(surPoint ? QStringLiteral("|Move the point") : QStringLiteral("|Click to save the point"));
     } else if (EstRepere(BorneSelect)) {
         if (!TimerMove->isActive()) {
             DeplaceRepere(BorneSelect, position);

@@ -3,6 +3,7 @@
 #include "ui_ChronoU.h"
 #include "util/tavutil_messages.h"
 
+#include <QDir>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -44,13 +45,13 @@ void TVideoChronoForm::Montre(const QString& nom, const QString& pas)
 
 void TVideoChronoForm::FormActivate()
 {
-    ui->PasBtn->setText(QStringLiteral("Indiquer le pas \"") + dtStr + QStringLiteral("\"sur l'image"));
+    ui->PasBtn->setText(QStringLiteral("Place the step \"") + dtStr + QStringLiteral("\" on the image"));
     attenteClic = false;
 }
 
 void TVideoChronoForm::PasBtnClick()
 {
-    AfficheMessage(QStringLiteral("Cliquer à l'endroit où placer ") + dtStr);
+    AfficheMessage(QStringLiteral("Click where to place ") + dtStr);
     attenteClic = true;
 }
 
@@ -73,7 +74,11 @@ void TVideoChronoForm::Image1Click(QPoint position)
         p.drawText(coin + QPoint(0, p.fontMetrics().ascent()), dtStr);
     }
     if (!image.convertToFormat(QImage::Format_RGB888).save(nomFichierBmp, "BMP"))
-        AfficheErreur(QStringLiteral("Écriture impossible : %1").arg(nomFichierBmp), 0);
+        AfficheErreur(
+            QStringLiteral(
+                "The picture %1 could not be written: check that its folder exists and can be written to.")
+                .arg(QDir::toNativeSeparators(nomFichierBmp)),
+            0);
     attenteClic = false;
     AfficheImage();
 }

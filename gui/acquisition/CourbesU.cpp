@@ -86,7 +86,7 @@ TCourbesForm::TCourbesForm(QWidget* parent)
     CourbesForm = this;
     ui->CouleurCibleP->hide();
     ui->ProgressBar1->hide();
-    ui->StatusBar->showMessage(QStringLiteral("Click on the button \"Open\" for load a file"));
+    ui->StatusBar->showMessage(QStringLiteral("Click on the \"Open\" button to load a file"));
     TimerMove->setInterval(delaiDeplacement);
     TimerMove->setSingleShot(true);
     Relie(ui->PaintBox, ui->ToolBar1, ui->Splitter, ui->StatusBar, ui->zoomUD);
@@ -219,12 +219,12 @@ bool TCourbesForm::ChargeImage(const QString& nom)
     ui->UndoBtn->setEnabled(false);
     ui->SupprBtn->setEnabled(false);
     ui->TavinexoBtn->setEnabled(false);
-    setWindowTitle(QStringLiteral("Lecture de courbes [") + QFileInfo(nom).fileName() + u']');
+    setWindowTitle(QStringLiteral("Reading curves [") + QFileInfo(nom).fileName() + u']');
     Status(QStringLiteral("Click on the points to mark"));
     CalculEchelle();
     ui->PaintBox->update();
     EchelleBtnClick();
-    Status(QStringLiteral("Click on button Parameters for settings"));
+    Status(QStringLiteral("Click on the Scale button for the settings"));
     return true;
 }
 
@@ -241,7 +241,7 @@ void TCourbesForm::EchelleBtnClick()
     CalculEchelle();
     BorneSelect = TmodeCourbes::bsNone;
     ui->PaintBox->setCursor(plateforme::CurseurEcran(plateforme::crCible));
-    Status(QStringLiteral("|Click for save the point"));
+    Status(QStringLiteral("|Click to save the point"));
     ui->EchelleBtn->setEnabled(true);
     pointCourant = -1;
 }
@@ -320,7 +320,7 @@ void TCourbesForm::MesureBtnClick()
         BorneSelect = TmodeCourbes::bsMesure;
         ui->PaintBox->setCursor(ui->zoomUD->value() == 1 ? plateforme::CurseurEcran(plateforme::crCible)
                                                          : QCursor(Qt::BlankCursor));
-        Status(QStringLiteral("|Click for save the point"));
+        Status(QStringLiteral("|Click to save the point"));
         ui->EchelleBtn->setEnabled(false);
         pointCourant = -1;
         ui->Grid->setCurrentCell(1, 0);
@@ -336,9 +336,9 @@ void TCourbesForm::FinMesure()
     ui->UndoBtn->setEnabled(false);
     ui->EchelleBtn->setEnabled(true);
     ui->PaintBox->unsetCursor();
-    Status(QStringLiteral("Transf to Tavinexo"));
+    Status(QStringLiteral("Send the data to Tavinexo"));
     ui->MesureBtn->setStatusTip(QStringLiteral("Start measures"));
-    ui->MesureBtn->setText(QStringLiteral("Mesurer"));
+    ui->MesureBtn->setText(QStringLiteral("Measure"));
 }
 
 void TCourbesForm::PlacePoint(QPointF position)
@@ -407,7 +407,7 @@ void TCourbesForm::AutoBtnClick()
     ui->MesureBtn->setStatusTip(QStringLiteral("Stop measures"));
     ui->MesureBtn->setText(QStringLiteral("Stop"));
     ui->Grid->setColumnCount(2);
-    const QString texte = QStringLiteral("Sélectionnez la couleur de la courbe");
+    const QString texte = QStringLiteral("Click on the curve to pick its color");
     Status(texte);
     ui->CouleurCibleP->show();
     // Beside its button, clear of the picture where the colour is clicked next; the button where
@@ -427,7 +427,8 @@ void TCourbesForm::ImageMouseDown(QPointF position, Qt::MouseButton)
     if (BorneSelect == TmodeCourbes::bsMesure) {
         pointCourant = mesure.PointVoisin(position.x(), position.y(), pasZoom);
         ui->PaintBox->setCursor(plateforme::CurseurEcran(pointCourant >= 0 ? plateforme::crCibleMove : plateforme::crCible));
-        Status(pointCourant >= 0 ? QStringLiteral("|Move the point") : QStringLiteral("|Click for save the point"));
+        Status(pointCourant >= 0 ? QStringLiteral("|Move the point")
+                                 : QStringLiteral("|Click to save the point"));
     } else if (BorneSelect == TmodeCourbes::bsNone) {
         TrepereCourbe r{};
         if (mesure.RepereProche(position.x(), position.y(), pasZoom, tailleMarqueEcran, r)) {
@@ -478,7 +479,7 @@ void TCourbesForm::ImageMouseMove(QPointF position, Qt::MouseButtons)
             ui->PaintBox->setCursor(Qt::BlankCursor);
         else
             ui->PaintBox->setCursor(plateforme::CurseurEcran(surPoint ? plateforme::crCibleMove : plateforme::crCible));
-        Status(surPoint ? QStringLiteral("|Move the point") : QStringLiteral("|Click for save the point"));
+        Status(surPoint ? QStringLiteral("|Move the point") : QStringLiteral("|Click to save the point"));
     } else if (BorneSelect == TmodeCourbes::bsChronoInit) {
         const int c = ArrondiEntier(position.x() / pasZoom);
         const int r = ArrondiEntier(position.y() / pasZoom);
@@ -537,12 +538,14 @@ void TCourbesForm::ImageMouseUp(QPointF position, Qt::MouseButton bouton)
         ui->EchelleBtn->setEnabled(true);
         ui->MesureBtn->setChecked(false);
         ui->MesureBtn->setStatusTip(QStringLiteral("Start measures"));
-        ui->MesureBtn->setText(QStringLiteral("Mesures"));
+        ui->MesureBtn->setText(QStringLiteral("Measure"));
         ui->RazBtn->setEnabled(true);
         ui->TavinexoBtn->setEnabled(true);
         ui->UndoBtn->setEnabled(mesure.NbrePoints() > 0);
         ui->SupprBtn->setEnabled(mesure.NbrePoints() > 0);
         ui->CouleurCibleP->hide();
+        // The prompt for the colour is answered: it leaves the status bar.
+        Status(QString());
         if (!complet)
             AfficheMessage(QStringLiteral("%1 points at most: the trace stopped there").arg(TmesureCourbes::maxPoints));
         break;
@@ -587,10 +590,10 @@ void TCourbesForm::TavinexoBtnClick()
     BorneSelect = TmodeCourbes::bsNone;
     ui->UndoBtn->setEnabled(false);
     ui->EchelleBtn->setEnabled(true);
-    Status(QStringLiteral("Transf to Tavinexo"));
+    Status(QStringLiteral("Send the data to Tavinexo"));
     ui->MesureBtn->setChecked(false);
     ui->MesureBtn->setStatusTip(QStringLiteral("Start measures"));
-    ui->MesureBtn->setText(QStringLiteral("Mesures"));
+    ui->MesureBtn->setText(QStringLiteral("Measure"));
     auto& d = *dialogue_->ui;
     const bool avecPage = pageCourante != 0;
     const TremiseFenetre remise(this);

@@ -39,7 +39,7 @@ namespace {
 
 constexpr int aideOptique = 79;
 const QString sectionOptique = QStringLiteral("Optique");
-const QString titre = QStringLiteral("Lecture d'intensité lumineuse ");
+const QString titre = QStringLiteral("Light intensity reading");
 
 TimageRVB VersRVB(const QImage& image)
 {
@@ -63,15 +63,15 @@ QString TexteMode(TOptiqueForm::TstyleDragOptique mode)
     using enum TOptiqueForm::TstyleDragOptique;
     switch (mode) {
     case bsPoint1:
-        return QStringLiteral("Déplacer le début des mesures");
+        return QStringLiteral("Move the start of the measurements");
     case bsPoint2:
-        return QStringLiteral("Déplacer la fin des mesures");
+        return QStringLiteral("Move the end of the measurements");
     case bsEchelle1:
-        return QStringLiteral("Déplacer l'origine de l'échelle");
+        return QStringLiteral("Move the origin of the scale");
     case bsEchelle2:
-        return QStringLiteral("Déplacer l'extrémité de l'échelle");
+        return QStringLiteral("Move the end of the scale");
     case bsZero:
-        return QStringLiteral("Cliquer sur un point de l'image qui sera le zéro");
+        return QStringLiteral("Click on the point of the image that sets the zero");
     case bsZoom:
         return QStringLiteral("Zoom");
     default:
@@ -81,7 +81,8 @@ QString TexteMode(TOptiqueForm::TstyleDragOptique mode)
 
 QString TexteProfil(bool delta)
 {
-    return delta ? QStringLiteral("Cliquer pour indiquer le point courant") : QStringLiteral("Cliquer pour mesurer une distance");
+    return delta ? QStringLiteral("Click to mark the current point")
+                 : QStringLiteral("Click to measure a distance");
 }
 
 } // namespace
@@ -119,7 +120,8 @@ TOptiqueForm::TOptiqueForm(QWidget* parent)
     ui->OptiqueGrid->horizontalHeader()->hide();
     ui->OptiqueGrid->verticalHeader()->hide();
     ui->OptiqueGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    const QStringList lignes{QStringLiteral("Rouge"), QStringLiteral("Vert"), QStringLiteral("Bleu"), QStringLiteral("Lum.")};
+    const QStringList lignes{QStringLiteral("Red"), QStringLiteral("Green"), QStringLiteral("Blue"),
+                             QStringLiteral("Lum.")};
     for (int r = 0; r < 4; ++r) {
         ui->OptiqueGrid->setItem(r, 0, new QTableWidgetItem(lignes[r]));
         ui->OptiqueGrid->setItem(r, 1, new QTableWidgetItem());
@@ -134,9 +136,10 @@ TOptiqueForm::TOptiqueForm(QWidget* parent)
         edit->installEventFilter(this);
 
     connect(ui->OpenBtn, &QToolButton::clicked, this, [this] {
-        const QStringList filtres{QStringLiteral("Tous (*.gif *.png *.jpg *.jpeg *.bmp)"),
-                                  QStringLiteral("Image GIF (*.gif)"), QStringLiteral("Portable Network Graphics (*.png)"),
-                                  QStringLiteral("Fichier image JPEG (*.jpg *.jpeg)"), QStringLiteral("Bitmaps (*.bmp)")};
+        const QStringList filtres{
+            QStringLiteral("All images (*.gif *.png *.jpg *.jpeg *.bmp)"),
+            QStringLiteral("GIF images (*.gif)"), QStringLiteral("Portable Network Graphics (*.png)"),
+            QStringLiteral("JPEG images (*.jpg *.jpeg)"), QStringLiteral("Bitmaps (*.bmp)")};
         QString filtre = filtres.value(filtreOuverture_, filtres.first());
         const QString nom = QFileDialog::getOpenFileName(
             this, QString(), dossierImages_.isEmpty() ? repertoireImages : dossierImages_, filtres.join(QStringLiteral(";;")),
@@ -150,7 +153,7 @@ TOptiqueForm::TOptiqueForm(QWidget* parent)
     connect(ui->SaveBtn, &QToolButton::clicked, this, [this] {
         const QString nom = QFileDialog::getSaveFileName(
             this, QString(), repertoireImages,
-            QStringLiteral("Portable Network Graphics (*.png);;bitmap (*.bmp);;Fichier image JPEG (*.jpg)"));
+            QStringLiteral("Portable Network Graphics (*.png);;bitmap (*.bmp);;JPEG image (*.jpg)"));
         if (!nom.isEmpty())
             SauveFichier(QFileInfo(nom).suffix().isEmpty() ? nom + QStringLiteral(".png") : nom);
     });
@@ -269,7 +272,8 @@ int TOptiqueForm::IndexEchelle() const
 
 void TOptiqueForm::MajLibelleEchelle()
 {
-    const QString libelle = IndexEchelle() == 0 ? QStringLiteral("Length of scale") : QStringLiteral("Dimension d'un pixel");
+    const QString libelle =
+        IndexEchelle() == 0 ? QStringLiteral("Length of scale") : QStringLiteral("Size of a pixel");
     ui->EchelleEditLabel->setText(libelle);
     ui->EchelleEdit->setToolTip(libelle + u' ' + QStringLiteral("(valid with Enter)"));
 }
@@ -305,7 +309,9 @@ bool TOptiqueForm::ChargeImage(const QString& nom, TimageRVB& image)
     const QString extension = QFileInfo(nom).suffix().toUpper();
     static const QStringList extensions{"GIF", "JPG", "JPEG", "PNG", "BMP"};
     if (!extensions.contains(extension)) {
-        AfficheErreur(QStringLiteral("%1: %2").arg(QFileInfo(nom).fileName(), QStringLiteral("Incorrect file format")),
+        AfficheErreur(QStringLiteral("%1: only GIF, JPEG, PNG and BMP images can be opened here; choose an "
+                                     "image in one of these formats.")
+                          .arg(QFileInfo(nom).fileName()),
                       aideOptique);
         return false;
     }
@@ -323,7 +329,9 @@ bool TOptiqueForm::ChargeImage(const QString& nom, TimageRVB& image)
     const QImage lue = lecteur.read();
     QApplication::restoreOverrideCursor();
     if (lue.isNull()) {
-        AfficheErreur(QStringLiteral("%1: %2").arg(QFileInfo(nom).fileName(), lecteur.errorString()), aideOptique);
+        AfficheErreur(QStringLiteral("%1: %2. Choose another image.")
+                          .arg(QFileInfo(nom).fileName(), lecteur.errorString()),
+                      aideOptique);
         return false;
     }
     image = VersRVB(lue);
@@ -375,7 +383,11 @@ bool TOptiqueForm::SauveFichier(const QString& nom)
     if (format == nullptr || affiche_.isNull())
         return false;
     if (!affiche_.save(nom, format)) {
-        AfficheErreur(QStringLiteral("%1: %2").arg(QFileInfo(nom).fileName(), QStringLiteral("write error")), aideOptique);
+        AfficheErreur(
+            QStringLiteral(
+                "%1 could not be written: check that its folder can be written to, or choose another name.")
+                .arg(QDir::toNativeSeparators(nom)),
+            aideOptique);
         return false;
     }
     return true;
@@ -412,7 +424,7 @@ void TOptiqueForm::InitImage()
     ui->CouleursGB->setEnabled(avec);
     ui->GammaGB->setEnabled(avec);
     if (avec) {
-        setWindowTitle(titre.trimmed() + QStringLiteral(" [") + QFileInfo(NomFichier).fileName() + u']');
+        setWindowTitle(titre + QStringLiteral(" [") + QFileInfo(NomFichier).fileName() + u']');
         CalculeProfil();
     } else {
         setWindowTitle(titre);

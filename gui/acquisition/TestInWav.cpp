@@ -77,8 +77,9 @@ void TTestWavDlg::FormActivate()
     for (int i = 0; i < son_.NbreAudio; ++i) {
         QString nom;
         unsigned capacites = 0;
-        const QString texte =
-            systeme.capacitesEntree(i, nom, capacites) ? nom.left(32) + QStringLiteral("...") : QStringLiteral("Erreur");
+        const QString texte = systeme.capacitesEntree(i, nom, capacites)
+                                  ? nom.left(32) + QStringLiteral("...")
+                                  : QStringLiteral("Error");
         auto* item = new QRadioButton(texte, ui->SourceRG);
         ui->SourceLayout->addWidget(item);
         connect(item, &QRadioButton::clicked, this, &TTestWavDlg::SourceRGClick);
@@ -114,7 +115,7 @@ void TTestWavDlg::RemplitModes()
     if (systeme.capacitesEntree(LindexAudio, nom, capacites)) {
         AjouteModes(capacites);
     } else {
-        AfficheMessage(QStringLiteral("Pas d'entrée son sur ") + TexteSource(LindexAudio));
+        AfficheMessage(QStringLiteral("No sound input on ") + TexteSource(LindexAudio));
         const int nbre = int(ui->SourceRG->items().size());
         if (nbre >= 2) {
             LindexAudio = LindexAudio == 0 ? nbre - 1 : 0;
@@ -124,7 +125,8 @@ void TTestWavDlg::RemplitModes()
                 ui->SourceRG->setItemIndex(LindexAudio);
                 remplitSources_ = false;
             } else {
-                AfficheMessage(QStringLiteral("Pas d'entrée non plus sur ") + TexteSource(LindexAudio));
+                AfficheMessage(QStringLiteral("No sound input on ") + TexteSource(LindexAudio) +
+                               QStringLiteral(" either"));
             }
         }
     }

@@ -38,7 +38,7 @@ const QString section = QStringLiteral("AVI");
 const QString titre = QStringLiteral("Playing a video file with ffmpeg");
 const QString filtreVideo =
     QStringLiteral("video (*.avi *.mpg *.mpeg *.mp4 *.divx *.mov *.m4v *.webm *.wmv *.asf *.mkv)");
-const QString filtreListe = QStringLiteral("liste d'images (*.bmp *.jpg *.jpeg *.png)");
+const QString filtreListe = QStringLiteral("list of images (*.bmp *.jpg *.jpeg *.png)");
 
 std::function<void()>& OuvreWebcam()
 {
@@ -342,14 +342,16 @@ void TffmpegForm::EchecVideo(const QString& raison)
         ouvert_ = false;
     MajBoutons();
     if (attente || indexCourant < 0)
-        AfficheErreur(QStringLiteral("Lecture de la vidéo impossible : %1\n%2").arg(nomOriginal, raison),
+        AfficheErreur(QStringLiteral("The video %1 cannot be read:\n%2\nConvert it to another format (MP4 or "
+                                     "AVI, for instance) or open another video.")
+                          .arg(QDir::toNativeSeparators(nomOriginal), raison),
                       aideVideo);
 }
 
 bool TffmpegForm::OuvreListeImages(const QStringList& fichiers)
 {
     if (fichiers.size() < 3) {
-        AfficheErreur(QStringLiteral("Trop peu d'images"), 0);
+        AfficheErreur(QStringLiteral("A video needs at least three images: choose three images or more."), 0);
         return false;
     }
     DebutOuverture(fichiers.first());
@@ -366,7 +368,7 @@ bool TffmpegForm::OuvreListeImages(const QStringList& fichiers)
             ++numero;
     }
     if (numero == 0) {
-        AfficheErreur(QStringLiteral("Trop peu d'images"), 0);
+        AfficheErreur(QStringLiteral("None of these images can be read: choose BMP, JPEG or PNG images."), 0);
         MajBoutons();
         return false;
     }
@@ -376,7 +378,9 @@ bool TffmpegForm::OuvreListeImages(const QStringList& fichiers)
     FinOuverture(numero - 1);
     AfficheImage();
     if (!illisibles.isEmpty())
-        AfficheErreur(QStringLiteral("Images non lues : %1").arg(illisibles.join(QStringLiteral(", "))), 0);
+        AfficheErreur(QStringLiteral("These images could not be read and were left out: %1")
+                          .arg(illisibles.join(QStringLiteral(", "))),
+                      0);
     return true;
 }
 
@@ -588,7 +592,7 @@ void TffmpegForm::ChangeBorne(TstyleDrag mode)
     QString aide;
     switch (mode) {
     case bsNone:
-        aide = QStringLiteral("Right Click for select cursor");
+        aide = QStringLiteral("Right click to select a cursor");
         break;
     case bsOrigine:
         aide = QStringLiteral("Move origin");
@@ -606,7 +610,7 @@ void TffmpegForm::ChangeBorne(TstyleDrag mode)
         aide = QStringLiteral("Click and drag to change the orientation of the “horizontal” axis");
         break;
     case bsAxeY:
-        aide = QStringLiteral("Click and drag To change the orientation of the “vertical” axis\"");
+        aide = QStringLiteral("Click and drag to change the orientation of the “vertical” axis");
         break;
     case bsPlay:
         aide = QStringLiteral("Play the video and convert to BMP images");
@@ -646,7 +650,7 @@ void TffmpegForm::MajBoutons()
         ui->MesureBtn->setText(QStringLiteral("Stop"));
         FixeBulle(ui->MesureBtn, QStringLiteral("|Stop measures"));
     } else {
-        ui->MesureBtn->setText(QStringLiteral("Mesurer"));
+        ui->MesureBtn->setText(QStringLiteral("Measure"));
         FixeBulle(ui->MesureBtn, QStringLiteral("|Start measures"));
     }
     if (ui->ChronoPhotoBtn->isChecked() && ui->ChronoPhotoBtn->isEnabled()) {

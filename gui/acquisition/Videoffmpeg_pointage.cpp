@@ -46,9 +46,9 @@ QString TexteMode(TstyleDrag mode)
     case bsAxeX:
         return QStringLiteral("Click and drag to change the orientation of the “horizontal” axis");
     case bsAxeY:
-        return QStringLiteral("Click and drag To change the orientation of the “vertical” axis\"");
+        return QStringLiteral("Click and drag to change the orientation of the “vertical” axis");
     default:
-        return QStringLiteral("Right Click for select cursor");
+        return QStringLiteral("Right click to select a cursor");
     }
 }
 
@@ -373,15 +373,15 @@ void TffmpegForm::PromptPremierPoint(int image)
     } else {
         PointCourant = 1;
         FixeHint(ui->NbreSE->value() > 1
-                     ? QStringLiteral("|Click on the first point of image n° %1").arg(image)
-                     : QStringLiteral("|Click on the point to mark (image n° %1)").arg(image));
+                     ? QStringLiteral("|Click on the first point of image No. %1").arg(image)
+                     : QStringLiteral("|Click on the point to mark (image No. %1)").arg(image));
     }
 }
 
 void TffmpegForm::BoutonMesure(bool enCours)
 {
     ui->MesureBtn->setChecked(enCours);
-    ui->MesureBtn->setText(enCours ? QStringLiteral("Stop") : QStringLiteral("Mesurer"));
+    ui->MesureBtn->setText(enCours ? QStringLiteral("Stop") : QStringLiteral("Measure"));
     FixeBulle(ui->MesureBtn, enCours ? QStringLiteral("|Stop measures") : QStringLiteral("|Start measures"));
 }
 
@@ -404,7 +404,7 @@ void TffmpegForm::MesureBtnClick()
             Nmes = 0;
             if (ui->origineMobileCB->isChecked()) {
                 PointCourant = 0;
-                FixeHint(QStringLiteral("Origin of point n°1"));
+                FixeHint(QStringLiteral("Origin of point No. 1"));
             } else {
                 PromptPremierPoint(1);
             }
@@ -450,10 +450,10 @@ void TffmpegForm::EnregistrePoint()
     }
     PointCourant = k + 1;
     if (ui->origineMobileCB->isChecked() && PointCourant == 1)
-        FixeHint(n > 1 ? QStringLiteral("|Click on the first point of image n° %1").arg(i + 1)
-                       : QStringLiteral("|Click on the point to mark (image n° %1)").arg(i + 1));
+        FixeHint(n > 1 ? QStringLiteral("|Click on the first point of image No. %1").arg(i + 1)
+                       : QStringLiteral("|Click on the point to mark (image No. %1)").arg(i + 1));
     else if (PointCourant <= n && (PointCourant >= 2 || n > 1))
-        FixeHint(QStringLiteral("|Click on the %1ième point of image n° %2").arg(PointCourant).arg(i + 1));
+        FixeHint(QStringLiteral("|Click on point %1 of image No. %2").arg(PointCourant).arg(i + 1));
     ui->UndoBtn->setEnabled(true);
     if (PointCourant <= n) {
         AfficheImage();

@@ -8,6 +8,7 @@
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QTimer>
@@ -32,7 +33,7 @@ void TffmpegForm::DebutChrono()
     ChangeBorne(bsChronoInit);
     MajEchelle();
     if (ui->NbreSE->value() > 2) {
-        AfficheMessage(QStringLiteral("Un ou deux mobiles"));
+        AfficheMessage(QStringLiteral("One or two moving objects"));
         ui->NbreSE->setValue(2);
     }
     ReglagesMesure();
@@ -145,7 +146,10 @@ void TffmpegForm::FinChrono()
     BoutonMesure(false);
     if (bitmapFin.largeur > 0) {
         if (!DepuisBGR(bitmapFin).save(nomFichierChrono, "BMP"))
-            AfficheErreur(QStringLiteral("Écriture impossible : %1").arg(nomFichierChrono), 0);
+            AfficheErreur(QStringLiteral("The picture %1 could not be written: check that its folder exists "
+                                         "and can be written to.")
+                              .arg(QDir::toNativeSeparators(nomFichierChrono)),
+                          0);
     }
     bitmapFin = {};
     bitmapInit = {};

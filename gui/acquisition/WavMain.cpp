@@ -183,7 +183,7 @@ bool TWaveForm::OuvreFichier(const QString& Nom)
         FreqEch = vecteurSon.freqAudio;
         QString titre = titreVide + QStringLiteral(" [") + QFileInfo(NomFichier).fileName() + QLatin1Char(']');
         if (vecteurSon.fichierTronque)
-            titre += QStringLiteral(" (too long so truncated");
+            titre += QStringLiteral(" (too long, truncated)");
         setWindowTitle(titre);
         debut = 0;
         fin = N - 1;
@@ -215,7 +215,7 @@ bool TWaveForm::OuvreFichier(const QString& Nom)
         ui->PaintBox->update();
         ChoisitPasTav();
         ui->TavinexoBtn->setEnabled(true);
-        ui->FreqLabel->setText(QStringLiteral("Fech= %1 Hz").arg(FreqEch));
+        ui->FreqLabel->setText(QStringLiteral("Sampling rate: %1 Hz").arg(FreqEch));
     } catch (const std::exception& e) {
         if (!garde)
             return false;
@@ -263,9 +263,10 @@ void TWaveForm::OpenBtnClick()
     dialogue.setFileMode(QFileDialog::ExistingFile);
     dialogue.setDefaultSuffix(QStringLiteral("wav"));
     // FFmpeg decodes every compressed kind, so the filter always offers them all.
-    const QStringList filtres = {QStringLiteral("Fichiers WAV (*.wav)"), QStringLiteral("Fichier MP3 (*.mp3)"),
-                                 QStringLiteral("Fichier AAC (*.aac)"), QStringLiteral("Fichier MP4 (*.mp4 *.m4a)"),
-                                 QStringLiteral("Tous (*.mp3 *.wav *.aac *.mp4 *.m4a)")};
+    const QStringList filtres = {QStringLiteral("WAV files (*.wav)"), QStringLiteral("MP3 files (*.mp3)"),
+                                 QStringLiteral("AAC files (*.aac)"),
+                                 QStringLiteral("MP4 files (*.mp4 *.m4a)"),
+                                 QStringLiteral("All sound files (*.mp3 *.wav *.aac *.mp4 *.m4a)")};
     dialogue.setNameFilters(filtres);
     dialogue.selectNameFilter(filtres.value(std::max(filterIndex, 1) - 1, filtres.front()));
     if (dossierOuverture_.isEmpty())
@@ -287,7 +288,8 @@ void TWaveForm::ModeBtnClick()
 {
     NbreAudio = std::uint16_t(std::clamp(plateforme::systemeAudio().nombreEntrees(), 0, 0xFFFF));
     if (NbreAudio == 0) {
-        AfficheMessage(QStringLiteral("Pas d'entrée son"));
+        AfficheMessage(
+            QStringLiteral("No sound input: plug in a microphone or enable a sound input, then try again"));
         return;
     }
     TTestWavDlg dialogue(*this, this);

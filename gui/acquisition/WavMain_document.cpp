@@ -59,7 +59,7 @@ void MontreGrapheVariab()
 void TWaveForm::TavinexoBtnClick()
 {
     if (ui->SaveBtn->isEnabled() &&
-        ConfirmeOuiNonTexte(QStringLiteral("Sauvegarde préliminaire des données dans un fichier Wav ?")))
+        ConfirmeOuiNonTexte(QStringLiteral("Save the sound in a .wav file first?")))
         SauveSon();
     const TremiseFenetre remise(this);
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -41,7 +41,8 @@ void TWaveForm::RecordBtnClick()
 {
     NbreAudio = std::uint16_t(std::clamp(plateforme::systemeAudio().nombreEntrees(), 0, 0xFFFF));
     if (NbreAudio == 0) {
-        AfficheMessage(QStringLiteral("Pas d'entrée son"));
+        AfficheMessage(
+            QStringLiteral("No sound input: plug in a microphone or enable a sound input, then try again"));
         return;
     }
     notification = false;

@@ -8,6 +8,7 @@
 #include "shell/tavmain_formats.h"
 #include "util/tavutil_messages.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -149,12 +150,18 @@ bool TWaveForm::SauveSon()
         if (!ConfirmeRemplacement(nom))
             return false;
         if (!QFile::remove(nom)) {
-            AfficheErreur(QStringLiteral("Cannot write the file ") + nom, 0);
+            AfficheErreur(QStringLiteral("Cannot write the file %1: check that its folder exists and can be "
+                                         "written to, or choose another name.")
+                              .arg(QDir::toNativeSeparators(nom)),
+                          0);
             return false;
         }
     }
     if (!QFile::copy(source, nom)) {
-        AfficheErreur(QStringLiteral("Cannot write the file ") + nom, 0);
+        AfficheErreur(QStringLiteral("Cannot write the file %1: check that its folder exists and can be "
+                                     "written to, or choose another name.")
+                          .arg(QDir::toNativeSeparators(nom)),
+                      0);
         return false;
     }
     ui->SaveBtn->setEnabled(false);

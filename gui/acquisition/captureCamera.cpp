@@ -145,7 +145,7 @@ void TVideoForm::SetEtat(Tetat nouveau)
     ui->RecordBtn->setText(etat == eRecord ? QStringLiteral("Stop") : QStringLiteral("Capture"));
     ui->RecordBtn->setIcon(etat == eRecord ? arret : marche);
     ui->PreviewBtn->setEnabled(etat != eRecord);
-    ui->PreviewBtn->setText(etat == ePreview ? QStringLiteral("Stop") : QStringLiteral("Prévisualisation"));
+    ui->PreviewBtn->setText(etat == ePreview ? QStringLiteral("Stop") : QStringLiteral("Preview"));
     ui->PreviewBtn->setIcon(etat == ePreview ? arret : marche);
     ui->ComboBoxCamera->setEnabled(etat != eRecord);
     ui->ComboBoxFormat->setEnabled(etat != eRecord);
@@ -164,7 +164,8 @@ void TVideoForm::LanceCamera(bool preview)
         WCamera->Format = FormatChoisi();
         if (!preview && QFile::exists(nomFichierCapture) && !QFile::remove(nomFichierCapture))
             throw plateforme::ECamera(
-                QStringLiteral("%1 ne peut être remplacé").arg(QDir::toNativeSeparators(nomFichierCapture)));
+                QStringLiteral("%1 cannot be replaced: close the program that uses it, then try again.")
+                    .arg(QDir::toNativeSeparators(nomFichierCapture)));
         WCamera->OutputFileName = preview ? QString() : nomFichierCapture;
         WCamera->SetActive(true);
         WCamera->Run();
@@ -172,7 +173,7 @@ void TVideoForm::LanceCamera(bool preview)
     } catch (const EErreur& e) {
         WCamera->SetActive(false);
         SetEtat(eNone);
-        AfficheErreur(QStringLiteral("Impossible d'activer la caméra\n%1").arg(e.message()), 0);
+        AfficheErreur(QStringLiteral("The camera cannot be started:\n%1").arg(e.message()), 0);
     }
 }
 

@@ -73,12 +73,12 @@ void TEchelleBmpDlg::MajPolaire()
             oldUniteX = ui->UniteX->text();
         ui->UniteX->setText(degre);
         ui->EditY0->setText(QStringLiteral("0"));
-        ui->LabelY->setText(QStringLiteral("Rayon"));
+        ui->LabelY->setText(QStringLiteral("Radius"));
     } else {
         if (ui->UniteX->text() == degre)
             ui->UniteX->setText(oldUniteX);
-        ui->LabelX->setText(QStringLiteral("Axe horizontal"));
-        ui->LabelY->setText(QStringLiteral("Axe vertical"));
+        ui->LabelX->setText(QStringLiteral("Horizontal axis"));
+        ui->LabelY->setText(QStringLiteral("Vertical axis"));
     }
 }
 

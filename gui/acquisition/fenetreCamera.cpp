@@ -73,6 +73,6 @@ plateforme::FormatCamera TFenetreCamera::FormatChoisi() const
     const int index = c_.format->currentIndex();
     const QList<plateforme::FormatCamera> formats = WCamera->SupportedFormats();
     if (index < 0 || index >= formats.size())
-        throw plateforme::ECamera(QStringLiteral("Format inconnu"));
+        throw plateforme::ECamera(QStringLiteral("Unknown camera format"));
     return formats[index];
 }

@@ -129,7 +129,9 @@ QImage TfenetreImage::LitImage(const QString& nom, int aide)
     const QImage image = lecteur.read();
     QApplication::restoreOverrideCursor();
     if (image.isNull())
-        AfficheErreur(QStringLiteral("%1: %2").arg(QFileInfo(nom).fileName(), lecteur.errorString()), aide);
+        AfficheErreur(QStringLiteral("%1: %2. Choose another image.")
+                          .arg(QFileInfo(nom).fileName(), lecteur.errorString()),
+                      aide);
     return image;
 }
 

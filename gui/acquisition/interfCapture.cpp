@@ -195,7 +195,7 @@ void TInterfCaptureForm::SetPreview(bool preview)
     } else {
         ui->PreviewBtn->setEnabled(true);
         ui->RecordBtn->setEnabled(false);
-        ui->PreviewBtn->setText(QStringLiteral("Prévisualisation"));
+        ui->PreviewBtn->setText(QStringLiteral("Preview"));
         ui->PreviewBtn->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     }
     unsetCursor();
@@ -219,7 +219,10 @@ void TInterfCaptureForm::LancePreview()
     } catch (const EErreur&) {
         ArreteCamera();
         SetPreview(false);
-        AfficheErreur(QStringLiteral("Impossible d'activer la caméra"), 0);
+        AfficheErreur(
+            QStringLiteral(
+                "The camera cannot be started: check that it is plugged in and not used by another program"),
+            0);
     }
 }
 
@@ -238,7 +241,8 @@ void TInterfCaptureForm::RecordBtnClick()
     const QImage image = WCamera->CurrentImageToBitmap();
     if (image.isNull()) {
         // Nothing to hand over yet: the preview goes on and the user can try again.
-        AfficheErreur(QStringLiteral("La caméra n'a encore envoyé aucune image"), 0);
+        AfficheErreur(QStringLiteral("The camera has not sent any picture yet: wait a moment and try again"),
+                      0);
         return;
     }
     PreviewBtnClick();

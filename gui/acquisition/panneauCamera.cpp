@@ -237,7 +237,7 @@ void TPanneauCamera::Montre(bool montre, QWidget* fenetre, QWidget* panelLeft, Q
         if (depasse > 0)
             fenetre->move(std::max(zone.left(), fenetre->x() - depasse), fenetre->y());
     }
-    configBtn->setText(montre ? QStringLiteral("Fin réglage") : QStringLiteral("Réglage"));
+    configBtn->setText(montre ? QStringLiteral("Hide settings") : QStringLiteral("Settings"));
 }
 
 void RemplitListeCameras(QComboBox* liste, const QStringList& cameras)
@@ -262,8 +262,7 @@ void RemplitListeFormats(QComboBox* liste, plateforme::Camera& camera)
 
 QString TexteSansCamera()
 {
-    return QStringLiteral(
-        "Aucune caméra n'a été trouvée.\nBranchez une caméra, puis dépliez la liste « Camera ».");
+    return QStringLiteral("No camera was found.\nPlug in a camera, then open the “Camera” list.");
 }
 
 SablierCamera::SablierCamera()

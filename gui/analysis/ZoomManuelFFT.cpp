@@ -64,8 +64,8 @@ void TZoomManuelFFTdlg::FormActivate()
     ui->FminEdit->setText(FormatReelPrecision(x.mini));
     ui->FmaxEdit->setText(FormatReelPrecision(x.maxi));
     if (Tgrandeur* f = tabGrandeurs[cFrequence]) {
-        ui->MiniLabel->setText(f->nom + QStringLiteral(" Mini (") + f->NomAff(0) + u')');
-        ui->MaxiLabel->setText(f->nom + QStringLiteral(" Maxi (") + f->NomAff(0) + u')');
+        ui->MiniLabel->setText(f->nom + QStringLiteral(" min (") + f->NomAff(0) + u')');
+        ui->MaxiLabel->setText(f->nom + QStringLiteral(" max (") + f->NomAff(0) + u')');
     }
 }
 
@@ -75,8 +75,8 @@ void TZoomManuelFFTdlg::OKBtnClick()
         return;
     graphe->useDefautX = true;
     if (Tgrandeur* f = tabGrandeurs[cFrequence]) {
-        ui->MiniLabel->setText(f->nom + QStringLiteral(" Mini (") + f->NomAff(0) + u')');
-        ui->MaxiLabel->setText(f->nom + QStringLiteral(" Maxi (") + f->NomAff(0) + u')');
+        ui->MiniLabel->setText(f->nom + QStringLiteral(" min (") + f->NomAff(0) + u')');
+        ui->MaxiLabel->setText(f->nom + QStringLiteral(" max (") + f->NomAff(0) + u')');
     }
     double fmin = LitLimite(ui->FminEdit->text());
     if (!std::isfinite(fmin))

@@ -128,7 +128,7 @@ void TChoixModeleGlbDlg::FormActivate()
     } else if (AppelQuibex) {
         ui->AjouteBtn->setText(QStringLiteral("&Add fit"));
         ui->AjouteBtn->setVisible(NbreModelesGlb < NbreMaxModeles);
-        ui->NouveauBtn->setText(QStringLiteral("&Replace fir"));
+        ui->NouveauBtn->setText(QStringLiteral("&Replace fit"));
         ui->NouveauBtn->setVisible(true);
     } else {
         ui->AjouteBtn->setText(QStringLiteral("&OK"));

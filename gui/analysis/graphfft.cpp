@@ -121,7 +121,9 @@ TFGrapheFFT::TFGrapheFFT(QWidget* parent) : QWidget(parent), ui(new Ui::TFGraphe
     };
 
     ui->PaintBoxTemps->setMinimumHeight(2);
-    ui->SplitterTemps->setSizes({50, 400});
+    ui->SplitterTemps->setSizes({hauteurTempsInitiale, 400});
+    // The frequency graph takes what the window gains or loses: the time graph keeps its height.
+    ui->SplitterTemps->setStretchFactor(1, 1);
     connect(ui->SplitterTemps, &QSplitter::splitterMoved, this, [this] {
         const QList<int> tailles = ui->SplitterTemps->sizes();
         if (!tailles.isEmpty() && tailles[0] > 0)
@@ -467,6 +469,7 @@ bool TFGrapheFFT::eventFilter(QObject* objet, QEvent* evenement)
 {
     if (objet == ui->PanelCourbe && evenement->type() == QEvent::Resize) {
         FormResize();
+        PlaceTemps();
         return false;
     }
     if (objet == ui->PeriodeFFTEdit) {

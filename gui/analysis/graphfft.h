@@ -159,6 +159,9 @@ public:
     void MajRaies();
     // A peak label of the spectrum graph at (x, y), showing the frequency x.
     std::unique_ptr<Tdessin> EtiquetteRaie(double x, double y, TColor couleur);
+    // The spectra rebuilt when they must be and both graphs scaled, in a picture of their own
+    // when their box cannot hold them.
+    void PrepareRapport() override;
     // Both graphs into the LaTeX report: the time graph with suffix "T", the spectra with "F".
     void VersLatex(const QString& NomFichier) override;
     std::vector<const QAbstractItemModel*> TableauxRapport() const override;
@@ -304,6 +307,8 @@ private:
     void PaintBoxPaint(QWidget* boite, TgrapheTav& graphe);
     // Draws the graph of that box into its picture when something changed since the last time.
     void PeintImage(QWidget* boite, TgrapheTav& graphe);
+    // The graph of that box scaled for a report.
+    void EchelleRapport(QWidget* boite, TgrapheTav& graphe);
     void FrequencePaint(QImage& image);
     void TempsPaint(QImage& image);
     // The mouse events of the two boxes.
@@ -319,7 +324,12 @@ private:
     bool aRedessinerF = true;
     bool aRedessinerT = true;
     bool enLecture_ = false;
-    int hauteurTemps_ = 100; // height of the time graph, as the user leaves it
+    // Height of the time graph, as the user leaves it or the document gives it; the initial
+    // height stands for a time graph never shown.
+    static constexpr int hauteurTempsInitiale = 50;
+    int hauteurTemps_ = hauteurTempsInitiale;
+    // The time graph at its height and the frequency graph below it, in the panel's room.
+    void PlaceTemps();
     QAction* actionDebutFFT = nullptr;
     QAction* actionPeriodeFFT = nullptr;
     QAction* actionFinFFT = nullptr;

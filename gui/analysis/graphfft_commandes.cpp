@@ -118,11 +118,8 @@ void TFGrapheFFT::CreeMenuFenetrage()
     FenetrageMenu = new QMenu(this);
     FenetrageMenu->setObjectName(QStringLiteral("FenetrageMenu"));
     auto* groupe = new QActionGroup(FenetrageMenu);
-    const std::pair<const char*, int> items[] = {{"Hamming", 1},
-                                                 {"Naturelle", 0},
-                                                 {"Toit plat", 2},
-                                                 {"Blackman", 3},
-                                                 {"Corrected natural window", 4}};
+    const std::pair<const char*, int> items[] = {
+        {"Hamming", 1}, {"Natural", 0}, {"Flat top", 2}, {"Blackman", 3}, {"Corrected natural window", 4}};
     for (const auto& [texte, type] : items) {
         QAction* a = FenetrageMenu->addAction(QString::fromUtf8(texte));
         a->setCheckable(true);
@@ -302,7 +299,7 @@ void TFGrapheFFT::DecibelCBClick()
     ui->DecadeSE->setVisible(dB);
     ui->DecadeLabel->setVisible(dB);
     decadeDB = dB ? ui->DecadeSE->value() : 0;
-    ui->DecibelCB->setText(dB ? QStringLiteral("en dB sur") : QStringLiteral("en dB"));
+    ui->DecibelCB->setText(dB ? QStringLiteral("in dB over") : QStringLiteral("in dB"));
     RepeintFrequence();
 }
 

@@ -84,12 +84,9 @@ void TFGrapheFFT::AppliqueReglages(const TreglagesBlocFourier& r)
     ordonneeFFTgr = static_cast<TordonneeFFT>(std::clamp(r.ordonnee, 0, 2));
     ContinuInclus = r.ContinuInclus;
     ui->TempsBtn->setChecked(r.temps);
-    if (r.hauteurTemps > 0) {
+    // Placed in the window's room by MontreReglages.
+    if (r.hauteurTemps > 0)
         hauteurTemps_ = r.hauteurTemps;
-        const QList<int> tailles = ui->SplitterTemps->sizes();
-        if (tailles.size() == 2)
-            ui->SplitterTemps->setSizes({hauteurTemps_, std::max(tailles[0] + tailles[1] - hauteurTemps_, 1)});
-    }
     decadeDB = r.decadeDB;
     nbreHarmAff = r.nbreHarmAff;
     if (std::isfinite(r.pasSonagrammeAff) && r.pasSonagrammeAff > 0)
@@ -128,7 +125,7 @@ void TFGrapheFFT::MontreReglages()
     if (decadeDB > 0)
         ui->DecadeSE->setValue(decadeDB);
     ui->DecibelCB->setChecked(decadeDB > 0);
-    ui->DecibelCB->setText(decadeDB > 0 ? QStringLiteral("en dB sur") : QStringLiteral("en dB"));
+    ui->DecibelCB->setText(decadeDB > 0 ? QStringLiteral("in dB over") : QStringLiteral("in dB"));
     ui->DecadeSE->setVisible(decadeDB > 0);
     ui->DecadeLabel->setVisible(decadeDB > 0);
     ui->FaussesCouleursCB->setChecked(faussesCouleurs);

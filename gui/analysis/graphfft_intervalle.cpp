@@ -1,5 +1,5 @@
 // The analysis interval of the spectrum window on its time graph (drags of its ends or of the
-// whole interval, typed duration, spin buttons, "Period" and "Tout") and the playback of the
+// whole interval, typed duration, spin buttons, "Period" and "All") and the playback of the
 // interval as sound with a moving position line.
 #include "analysis/graphfft.h"
 
@@ -237,7 +237,7 @@ void TFGrapheFFT::TempsMouseUp(Qt::MouseButton bouton, int X, int Y)
     AppliqueIntervalle();
 }
 
-// ---- Spins, duration, Period and Tout
+// ---- Spins, duration, Period and All
 
 void TFGrapheFFT::DebutFFTspinDownClick()
 {
@@ -483,11 +483,11 @@ void TFGrapheFFT::CreeIntervalle()
     QAction* periode = limitesMenu->addAction(QStringLiteral("Period"));
     periode->setObjectName(QStringLiteral("PeriodeBtn"));
     periode->setStatusTip(QStringLiteral("Automatic adjustment over a period"));
-    QAction* tout = limitesMenu->addAction(QStringLiteral("Tout"));
+    QAction* tout = limitesMenu->addAction(QStringLiteral("All"));
     tout->setObjectName(QStringLiteral("ToutBtn"));
     tout->setStatusTip(QStringLiteral("FFT on all data"));
     connect(periode, &QAction::triggered, this, [this] { PeriodeBtnClick(); });
     connect(tout, &QAction::triggered, this, [this] { ToutBtnClick(); });
     ui->limitesBtn->setMenu(limitesMenu);
-    ui->limitesBtn->setStatusTip(QStringLiteral("Calcule area of FFT"));
+    ui->limitesBtn->setStatusTip(QStringLiteral("Interval of the FFT calculation"));
 }

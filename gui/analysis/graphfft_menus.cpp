@@ -28,6 +28,7 @@
 #include "util/tavutil_nombres.h"
 
 #include <QCursor>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
@@ -71,7 +72,7 @@ void TFGrapheFFT::CreeMenus()
     connect(LigneItem, &QAction::triggered, this, [this] { OutilDessin(false); });
     connect(ReticuleItem, &QAction::triggered, this, [this] { ReticuleBtnClick(); });
     ui->SelectBtn->setMenu(SourisMenu);
-    ui->SelectBtn->setToolTip(QStringLiteral("Choice of cursos, add text ..."));
+    ui->SelectBtn->setToolTip(QStringLiteral("Choice of cursors, add text ..."));
     // The drop-down buttons open their menus at once.
     for (QAction* a : {ui->SelectBtn, ui->limitesBtn})
         if (auto* b = qobject_cast<QToolButton*>(ui->FFTToolBar->widgetForAction(a)))
@@ -87,8 +88,8 @@ void TFGrapheFFT::CreeMenus()
             [this] { OptionsFourierItemClick(false); });
     connect(Item(PopupMenuFFT, "CoordonneesItem", QStringLiteral("&Coordinates")), &QAction::triggered, this,
             [this] { OptionsFourierItemClick(true); });
-    connect(Item(PopupMenuFFT, "CouleursItem", QStringLiteral("graphical options")), &QAction::triggered, this,
-            [this] { CouleursItemClick(); });
+    connect(Item(PopupMenuFFT, "CouleursItem", QStringLiteral("Graphical options")), &QAction::triggered,
+            this, [this] { CouleursItemClick(); });
     PopupMenuFFT->addSeparator();
     connect(Item(PopupMenuFFT, "EnregistrerGrapheItem", QStringLiteral("Save graph")), &QAction::triggered, this,
             [this] { EnregistrerGrapheItemClick(); });
@@ -96,12 +97,12 @@ void TFGrapheFFT::CreeMenus()
     // only shows the key, so that the two never compete for it.
     connect(Item(PopupMenuFFT, "CopierItem", QStringLiteral("Copy graph\tCtrl+C")), &QAction::triggered, this,
             [this] { CopierItemClick(); });
-    connect(Item(PopupMenuFFT, "ImprimerItem", QStringLiteral("&Imprimer")), &QAction::triggered, this,
+    connect(Item(PopupMenuFFT, "ImprimerItem", QStringLiteral("&Print")), &QAction::triggered, this,
             [this] { ImprimeBtnClick(); });
     PopupMenuFFT->addSeparator();
     SaveFreqItem = Item(PopupMenuFFT, "SaveFreqItem", QStringLiteral("Save frequency\tF10"));
     connect(SaveFreqItem, &QAction::triggered, this, [this] { SaveFreqItemClick(); });
-    harmoniqueAffItem = Item(PopupMenuFFT, "harmoniqueAffItem", QStringLiteral("Disaplay \"harmonics\""));
+    harmoniqueAffItem = Item(PopupMenuFFT, "harmoniqueAffItem", QStringLiteral("Display \"harmonics\""));
     harmoniqueAffItem->setCheckable(true);
     harmoniqueAffItem->setChecked(afficheHarmoniques);
     connect(harmoniqueAffItem, &QAction::triggered, this, [this](bool coche) {
@@ -109,7 +110,7 @@ void TFGrapheFFT::CreeMenus()
         majRaiesAfaire = true;
         RepeintFrequence();
     });
-    SaveHarmItem = Item(PopupMenuFFT, "SaveHarmItem", QStringLiteral("Save les raies"));
+    SaveHarmItem = Item(PopupMenuFFT, "SaveHarmItem", QStringLiteral("Save the lines"));
     connect(SaveHarmItem, &QAction::triggered, this, [this] { SaveHarmItemClick(); });
     connect(Item(PopupMenuFFT, "EnregistrerSpectreItem", QStringLiteral("Save spectrum")), &QAction::triggered,
             this, [this] { EnregistrerSpectreItemClick(); });
@@ -150,7 +151,7 @@ void TFGrapheFFT::CreeMenus()
             [this] { EnregistrerItemClick(); });
     connect(Item(PopupMenuTemps, "CopierTempsWMF", QStringLiteral("Copy")), &QAction::triggered, this,
             [this] { CopierTempsWMFClick(); });
-    connect(Item(PopupMenuTemps, "CacherTemps", QStringLiteral("Fermer")), &QAction::triggered, this,
+    connect(Item(PopupMenuTemps, "CacherTemps", QStringLiteral("Close")), &QAction::triggered, this,
             [this] { CacherTempsClick(); });
 
     // ---- The annotations' menu
@@ -305,16 +306,19 @@ QString TFGrapheFFT::DemandeFichier(const QString& titre, bool image)
 
 void TFGrapheFFT::SaveHarmItemClick()
 {
-    const QString nom = DemandeFichier(QStringLiteral("Sauvegarde des raies (\"harmoniques\")"), false);
+    const QString nom = DemandeFichier(QStringLiteral("Save the lines (\"harmonics\")"), false);
     if (nom.isEmpty())
         return;
     if (!listePic[1].ecritCSV(nom))
-        AfficheErreur(QStringLiteral("Unable to write ") + nom, 0);
+        AfficheErreur(QStringLiteral("The file %1 could not be written: check that its folder exists and can "
+                                     "be written to, or choose another name.")
+                          .arg(QDir::toNativeSeparators(nom)),
+                      0);
 }
 
 void TFGrapheFFT::EnregistrerSpectreItemClick()
 {
-    const QString nom = DemandeFichier(QStringLiteral("Sauvegarde du spectre"), false);
+    const QString nom = DemandeFichier(QStringLiteral("Save the spectrum"), false);
     if (nom.isEmpty())
         return;
     const TgrapheTav& G = *GrapheFrequence;
@@ -337,7 +341,10 @@ void TFGrapheFFT::EnregistrerSpectreItemClick()
     const QStringList echecs = EcritSpectresCSV(nom, f != nullptr ? f->nom : QString(),
                                                 f != nullptr ? f->NomAff(0) : QString(), courbes, G.superposePage);
     if (!echecs.isEmpty())
-        AfficheErreur(QStringLiteral("Unable to write ") + echecs.join(QStringLiteral(", ")), 0);
+        AfficheErreur(QStringLiteral("These files could not be written: %1. Check that their folder exists "
+                                     "and can be written to, or choose another name.")
+                          .arg(echecs.join(QStringLiteral(", "))),
+                      0);
 }
 
 void TFGrapheFFT::EnregistrerGrapheItemClick()

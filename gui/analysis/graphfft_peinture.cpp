@@ -38,6 +38,9 @@ namespace {
 constexpr int lignesMini = 16;
 constexpr int lignesSonagramme = 8192;
 const QString texteTropPeu = QStringLiteral("Number of points too low <16");
+// The size of a graph's picture in a window just opened: what a graph whose box is too small is
+// drawn in.
+constexpr QSize taillePictureRapport(640, 400);
 
 void EcritAuCentre(QImage& image, const QString& texte)
 {
@@ -123,21 +126,31 @@ void TFGrapheFFT::TermineReconstruction()
 
 // ---- Layout
 
+void TFGrapheFFT::PlaceTemps()
+{
+    if (!ui->TempsBtn->isChecked())
+        return;
+    const int total = ui->PanelCourbe->height() - ui->SplitterTemps->handleWidth();
+    // A window minimised or not laid out yet has no room to share: the graphs are placed when
+    // its panel gets its size.
+    if (total < 3)
+        return;
+    // A time graph never shown, or dragged shut, opens on a third of the window.
+    if (hauteurTemps_ == hauteurTempsInitiale || hauteurTemps_ <= 1)
+        hauteurTemps_ = std::min(height() / 3, total / 2);
+    // The time graph keeps its height through every resize, as the user left it or the document
+    // gave it, while the frequency graph keeps room for its spectrum: a height kept from a larger
+    // window gives way, and comes back in a window that has room for it.
+    const int temps = std::clamp(hauteurTemps_, 0, total - std::min(total / 3, 100));
+    if (ui->SplitterTemps->sizes().value(0) != temps)
+        ui->SplitterTemps->setSizes({temps, total - temps});
+}
+
 void TFGrapheFFT::FormPaint()
 {
     const bool temps = ui->TempsBtn->isChecked();
     ui->PaintBoxTemps->setVisible(temps);
-    if (temps) {
-        const QList<int> tailles = ui->SplitterTemps->sizes();
-        if (tailles.size() == 2 && (tailles[0] == 50 || tailles[0] <= 1)) {
-            const int total = tailles[0] + tailles[1];
-            ui->SplitterTemps->setSizes({height() / 3, std::max(total - height() / 3, 1)});
-            // The height the time graph is shown with is the one the document keeps, dragged or not.
-            const QList<int> montrees = ui->SplitterTemps->sizes();
-            if (!montrees.isEmpty() && montrees[0] > 0)
-                hauteurTemps_ = montrees[0];
-        }
-    }
+    PlaceTemps();
     const bool sonagramme = ui->SonagrammeBtn->isChecked();
     const bool saisie = temps && !sonagramme;
     for (QWidget* w : std::initializer_list<QWidget*>{ui->PeriodeFFTEdit, ui->DebutFFTspin, ui->FinFFTspin})
@@ -186,7 +199,9 @@ void TFGrapheFFT::FrequencePaint(QImage& image)
     const bool sonagramme = ui->SonagrammeBtn->isChecked();
     if (page == nullptr || (page->PeriodeFFT == 0 && !sonagramme)) {
         EcritAuCentre(image, texteTropPeu);
-    } else if (G.grapheOK && G.courbes.Count() > 0) {
+    } else if (G.courbes.Count() > 0) {
+        // The curves built are laid out again at each drawing: a box without room for the graph
+        // leaves it unset, and the next drawing with room lays it out and draws it.
         if (sonagramme) {
             for (int i = 0; i < G.courbes.Count(); ++i)
                 if (TCourbe& c = *G.courbes[i]; c.trace.contient(trSonagramme) && c.valY)
@@ -197,12 +212,14 @@ void TFGrapheFFT::FrequencePaint(QImage& image)
         G.canvas = &peintre;
         G.setEchelle(&peintre);
         G.ChercheMonde();
-        if (majRaiesAfaire)
-            MajRaies();
-        G.SetPenMode(pmCopy);
-        G.Draw();
+        if (G.grapheOK) {
+            if (majRaiesAfaire)
+                MajRaies();
+            G.SetPenMode(pmCopy);
+            G.Draw();
+        }
         AffecteCurseurF(CurseurF);
-        if (isActiveWindow()) {
+        if (G.grapheOK && isActiveWindow()) {
             if (CurseurF == curReticuleF)
                 G.TraceReticule(1);
             else if (CurseurF == curZoomF && ZoomEnCours)
@@ -308,7 +325,7 @@ void TFGrapheFFT::TempsPaint(QImage& image)
 {
     Tpage* page = PageDe(pageCourante);
     if (page == nullptr || page->nmes() < lignesMini || NbrePages == 0 || majFichierEnCours ||
-        ui->PaintBoxTemps->height() < 2 || grapheUtilise)
+        image.height() < 2 || grapheUtilise)
         return;
     if (RebuildEnAttente()) {
         PlanifieReconstruction();
@@ -316,12 +333,11 @@ void TFGrapheFFT::TempsPaint(QImage& image)
     }
     aRedessinerT = false;
     TgrapheTav& G = *GrapheTemps;
-    if (!G.grapheOK)
-        return;
     page = PageDe(pageCourante);
     image.fill(palette().color(QPalette::Window));
     if (page == nullptr || G.courbes.Count() == 0)
         return;
+    // Laid out again at each drawing, as the frequency graph.
     QPainter peintre(&image);
     G.canvas = &peintre;
     G.setEchelle(&peintre);
@@ -329,9 +345,11 @@ void TFGrapheFFT::TempsPaint(QImage& image)
     G.SetPenMode(pmCopy);
     G.LimiteFenetre = image.rect();
     G.ChercheMonde();
-    BornesDepuisLignes();
-    G.Draw();
-    TraceIntervalle();
+    if (G.grapheOK) {
+        BornesDepuisLignes();
+        G.Draw();
+        TraceIntervalle();
+    }
     G.resetEchelle();
     G.canvas = nullptr;
     MaJTempsAfaire = false;
@@ -372,7 +390,7 @@ void TFGrapheFFT::PeintImage(QWidget* boite, TgrapheTav& graphe)
     // gives its graph a picture to be built in.
     QSize taille = boite->size();
     if (taille.width() < 2 || taille.height() < 2)
-        taille = taille.expandedTo(QSize(640, 400));
+        taille = taille.expandedTo(taillePictureRapport);
     if (!graphe.bitmapTav || graphe.bitmapTav->size() != taille) {
         graphe.bitmapTav = std::make_unique<QImage>(taille, QImage::Format_RGB32);
         graphe.bitmapTav->fill(palette().color(QPalette::Window));
@@ -388,15 +406,36 @@ void TFGrapheFFT::PeintImage(QWidget* boite, TgrapheTav& graphe)
     }
 }
 
-// ---- LaTeX
+// ---- Reports
 
-void TFGrapheFFT::VersLatex(const QString& NomFichier)
+void TFGrapheFFT::PrepareRapport()
 {
     // A window that has not been painted since the document was read has no spectrum yet.
     Reconstruit(true);
-    PeintImage(ui->PaintBoxFrequence, *GrapheFrequence);
+    EchelleRapport(ui->PaintBoxFrequence, *GrapheFrequence);
     if (ui->TempsBtn->isChecked())
-        PeintImage(ui->PaintBoxTemps, *GrapheTemps);
+        EchelleRapport(ui->PaintBoxTemps, *GrapheTemps);
+}
+
+void TFGrapheFFT::EchelleRapport(QWidget* boite, TgrapheTav& graphe)
+{
+    PeintImage(boite, graphe);
+    if (graphe.grapheOK || graphe.courbes.Count() == 0)
+        return;
+    // The box cannot hold the graph (its window kept behind another since the document was
+    // read): the graph takes its scales in a picture of a new window's size, and the box is
+    // drawn again at its next paint.
+    const bool frequence = &graphe == GrapheFrequence.get();
+    QImage image(taillePictureRapport, QImage::Format_RGB32);
+    if (frequence)
+        FrequencePaint(image);
+    else
+        TempsPaint(image);
+    (frequence ? aRedessinerF : aRedessinerT) = true;
+}
+
+void TFGrapheFFT::VersLatex(const QString& NomFichier)
+{
     if (ui->TempsBtn->isChecked()) {
         GrapheTemps->withDebutFin = true;
         try {

@@ -237,7 +237,7 @@ void TFGrapheFFT::FrequenceMouseMove(Qt::MouseButtons boutons, Qt::KeyboardModif
         AfficheCoordonnees(X, Y);
         if (G.DessinCourant != nullptr) {
             boite->setCursor(Qt::SizeAllCursor);
-            hint = QStringLiteral("|Drag for move");
+            hint = QStringLiteral("|Drag to move");
             if (G.posDessinCourant == sdCadre)
                 hint += QStringLiteral(" Right click to edit the text or delete it");
         } else if (bool adroite = false; !sonagramme && G.isAxeX(X, Y, adroite)) {

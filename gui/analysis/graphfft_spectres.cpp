@@ -143,7 +143,7 @@ void TFGrapheFFT::CalculSpectres()
         GrapheFrequence->modif = {};
         GrapheTemps->modif = {};
         QMetaObject::invokeMethod(
-            this, [] { AfficheErreur(QStringLiteral("Il faut au moins deux variables"), 0); },
+            this, [] { AfficheErreur(QStringLiteral("At least two quantities are needed"), 0); },
             Qt::QueuedConnection);
         return;
     }

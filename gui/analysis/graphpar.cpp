@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -344,7 +345,7 @@ void TfgrapheParam::MajBoutonsGrandeurs()
             continue;
         bouton->setText(g->nom);
         bouton->setProperty("Tag", code);
-        bouton->setToolTip(QStringLiteral("Clic ") + g->nom + QStringLiteral("=ordonnée"));
+        bouton->setToolTip(QStringLiteral("Click: ") + g->nom + QStringLiteral(" as y-coordinate"));
     }
 }
 
@@ -432,6 +433,29 @@ void TfgrapheParam::CopierItemClick()
 void TfgrapheParam::ImprimerGraphe(int& bas)
 {
     GrapheP->VersImprimante(0.32, bas);
+}
+
+void TfgrapheParam::PrepareRapport()
+{
+    TgrapheTav& G = *GrapheP;
+    if (pageCourante < 1 || pageCourante > NbrePages || !configCharge || majFichierEnCours)
+        return;
+    // A window that has not been painted since the document was read has no curves yet.
+    if (G.modif.contient(gmXY) || G.modif.contient(gmModele))
+        ConstruitGraphe();
+    if (G.courbes.Count() == 0)
+        return;
+    // Scaled as in its box; a box too small to hold the graph (its window kept behind another
+    // since the document was read) gives it its scales in a picture of a new window's size.
+    for (const QSize taille : {ui->PaintBox->size(), QSize(640, 400)}) {
+        if (taille.width() < 2 || taille.height() < 2)
+            continue;
+        QImage image(taille, QImage::Format_RGB32);
+        image.fill(palette().color(QPalette::Window));
+        Dessine(image);
+        if (G.grapheOK)
+            return;
+    }
 }
 
 void TfgrapheParam::VersLatex(const QString& NomFichier)

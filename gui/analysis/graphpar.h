@@ -73,6 +73,9 @@ public:
     void WMTavMaj(TWMTavMessage& message) override;
     // The graph printed with 0.32 of the page's height from the running position bas.
     void ImprimerGraphe(int& bas) override;
+    // The graph built when it must be and scaled, in a picture of its own when its box cannot
+    // hold it.
+    void PrepareRapport() override;
     void VersLatex(const QString& NomFichier) override;
     // In the reports: the model panel is open; the lines of the model text and of the results.
     bool ModeleRapportVisible() const override;

@@ -65,7 +65,7 @@ void TfgrapheParam::CreeMenus()
         if (coche)
             avecEllipse = true;
     });
-    connect(Item(modele, QStringLiteral("TitreModeleItem"), QStringLiteral("Modèle graph title")),
+    connect(Item(modele, QStringLiteral("TitreModeleItem"), QStringLiteral("Fit as graph title")),
             &QAction::triggered, this, &TfgrapheParam::TitreModeleItemClick);
     connect(modele, &QMenu::aboutToShow, this, [chi2] {
         chi2->setChecked(avecChi2);
@@ -81,7 +81,7 @@ void TfgrapheParam::CreeMenus()
     axes->setObjectName(QStringLiteral("PopupMenuAxes"));
     connect(Item(axes, QStringLiteral("ZoomAvantItem"), QStringLiteral("Zoom &in")), &QAction::triggered,
             ui->ZoomAvantBtn, &QAction::trigger);
-    connect(Item(axes, QStringLiteral("ZoomArriereItem"), QStringLiteral("Zoom @out")), &QAction::triggered,
+    connect(Item(axes, QStringLiteral("ZoomArriereItem"), QStringLiteral("Zoom &out")), &QAction::triggered,
             ui->ZoomArriereBtn, &QAction::trigger);
     connect(Item(axes, QStringLiteral("ZoomAutoItem"), QStringLiteral("&Automatic scale")), &QAction::triggered,
             ui->ZoomAutoBtn, &QAction::trigger);

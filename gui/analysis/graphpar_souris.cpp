@@ -30,7 +30,7 @@
 
 namespace {
 
-const QString hintDoubleClic = QStringLiteral("(double-click on the point pour changer l'état)");
+const QString hintDoubleClic = QStringLiteral("(double-click on the point to change its state)");
 
 } // namespace
 
@@ -420,7 +420,7 @@ void TfgrapheParam::MouseMove(QMouseEvent* e)
             QString hint;
             if (G.DessinCourant) {
                 ui->PaintBox->setCursor(Qt::PointingHandCursor);
-                hint = QStringLiteral("|Drag for move");
+                hint = QStringLiteral("|Drag to move");
                 if (G.DessinCourant->isTexte && G.posDessinCourant == sdCadre)
                     hint += QStringLiteral(" Right click to edit the text or delete it");
             } else {

@@ -80,8 +80,7 @@ void TOptionsFFTDlg::FormActivate()
     const double dB = 20 * std::log10(MiniDecibel);
     ui->EditMindB->setText(QString::number(std::isfinite(dB) ? static_cast<int>(std::nearbyint(dB)) : -60));
     if (NbreGrandeurs > 0 && tabGrandeurs[indexTri] != nullptr)
-        ui->LabelNomTemps->setText(QStringLiteral("Grandeur inverse de ") + tabGrandeurs[indexTri]->nom +
-                                   QStringLiteral(" : "));
+        ui->LabelNomTemps->setText(QStringLiteral("Inverse of ") + tabGrandeurs[indexTri]->nom + u':');
     if (tabGrandeurs[cFrequence] != nullptr)
         ui->GrandeurBtn->setText(tabGrandeurs[cFrequence]->nom);
     if (fenetre_ != nullptr)
@@ -162,7 +161,7 @@ void TOptionsFFTDlg::PagesBtnClick()
         return;
     TSelectPageDlg* dialogue = FTavinexoMain->PanneauPages->DialogueSelection();
     dialogue->appelPrint = false;
-    dialogue->setWindowTitle(QStringLiteral("Choix des pages affichées sur le graphe"));
+    dialogue->setWindowTitle(QStringLiteral("Pages shown on the graph"));
     dialogue->exec();
 }
 

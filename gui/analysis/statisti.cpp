@@ -273,7 +273,7 @@ void TFstatistique::DessineReferences(int page, const TcalculStatistique& s, TCo
         rangee_ += pasRangee_;
     }
     if (o.MedianeCB->isChecked() && !ModeDonne()) {
-        LigneReference(s.Mediane, QStringLiteral("Médian  ") + valeur(s.Mediane), couleur(clRed));
+        LigneReference(s.Mediane, QStringLiteral("Median  ") + valeur(s.Mediane), couleur(clRed));
         rangee_ += pasRangee_;
     }
     if (!std::isnan(s.Cible)) {
@@ -326,7 +326,7 @@ void TFstatistique::DessineReferences(int page, const TcalculStatistique& s, TCo
             m->IndexModele = 1;
             m->CourbeExp = false;
         }
-        etiquette(QStringLiteral("Binomiale"));
+        etiquette(QStringLiteral("Binomial"));
     }
     if (o.t95CB->isChecked())
         PaireReference(s, s.t95, QStringLiteral("µ95"), couleur(clBlue));
@@ -534,49 +534,80 @@ void TFstatistique::PeintImageStat()
     if (!seule && !majFichierEnCours && !lectureEnCours) {
         if (G.modif.contient(gmXY))
             ConstruitStatistique();
-        if (!G.grapheOK) {
+        // The curves built are laid out again at each drawing: one made in a box without room
+        // for the graph is drawn once the box has room.
+        if (G.courbes.Count() == 0) {
             if (!Modele.statCourante->StatOK) {
                 QPainter p(&image);
                 p.drawText(image.rect(), Qt::AlignCenter,
                            QStringLiteral("Variable not defined : click on button Options"));
             }
         } else {
-            G.LimiteFenetre = image.rect();
-            Tmonde& mx = G.monde[mondeX];
-            Tmonde& my = G.monde[mondeY];
-            if (ui->EchelleBtn->isChecked()) {
-                auto lit = [](QLineEdit* e, double defaut) {
-                    const double v = TexteVersReel(e->text());
-                    return std::isfinite(v) ? v : defaut;
-                };
-                mx.mini = lit(ui->miniXedit, mx.mini);
-                mx.maxi = lit(ui->maxiXEdit, mx.maxi);
-                my.mini = lit(ui->miniYEdit, my.mini);
-                my.maxi = lit(ui->MaxiYEdit, my.maxi);
-                G.useDefautX = true;
-                ui->XLabel->setText(mx.Axe ? QStringLiteral("Abscissa ") + mx.Axe->nom : QStringLiteral("Abscissa"));
-                ui->YLabel->setText(my.Axe ? QStringLiteral("y-coordinate ") + my.Axe->nom
-                                           : QStringLiteral("y-coordinate"));
-            } else {
-                ui->miniXedit->setText(FormatReelPrecision(mx.mini));
-                ui->maxiXEdit->setText(FormatReelPrecision(mx.maxi));
-                ui->miniYEdit->setText(FormatReelPrecision(my.mini));
-                ui->MaxiYEdit->setText(FormatReelPrecision(my.maxi));
-            }
-            mx.defini = true;
-            my.defini = true;
-            G.modif = {};
-            QPainter peintre(&image);
-            G.canvas = &peintre;
-            G.setEchelle(&peintre);
-            G.ChercheMonde();
-            G.Draw();
-            G.resetEchelle();
-            G.canvas = nullptr;
+            EchelleStat(image);
         }
     }
     if (!seule)
         IndexPointCourant = -1;
+}
+
+void TFstatistique::EchelleStat(QImage& image)
+{
+    TgrapheTav& G = *Graphe;
+    G.LimiteFenetre = image.rect();
+    Tmonde& mx = G.monde[mondeX];
+    Tmonde& my = G.monde[mondeY];
+    if (ui->EchelleBtn->isChecked()) {
+        auto lit = [](QLineEdit* e, double defaut) {
+            const double v = TexteVersReel(e->text());
+            return std::isfinite(v) ? v : defaut;
+        };
+        mx.mini = lit(ui->miniXedit, mx.mini);
+        mx.maxi = lit(ui->maxiXEdit, mx.maxi);
+        my.mini = lit(ui->miniYEdit, my.mini);
+        my.maxi = lit(ui->MaxiYEdit, my.maxi);
+        G.useDefautX = true;
+        ui->XLabel->setText(mx.Axe ? QStringLiteral("Abscissa ") + mx.Axe->nom : QStringLiteral("Abscissa"));
+        ui->YLabel->setText(my.Axe ? QStringLiteral("y-coordinate ") + my.Axe->nom
+                                   : QStringLiteral("y-coordinate"));
+    } else {
+        ui->miniXedit->setText(FormatReelPrecision(mx.mini));
+        ui->maxiXEdit->setText(FormatReelPrecision(mx.maxi));
+        ui->miniYEdit->setText(FormatReelPrecision(my.mini));
+        ui->MaxiYEdit->setText(FormatReelPrecision(my.maxi));
+    }
+    mx.defini = true;
+    my.defini = true;
+    G.modif = {};
+    QPainter peintre(&image);
+    G.canvas = &peintre;
+    G.setEchelle(&peintre);
+    G.ChercheMonde();
+    G.Draw();
+    G.resetEchelle();
+    G.canvas = nullptr;
+}
+
+void TFstatistique::PrepareRapport()
+{
+    TgrapheTav& G = *Graphe;
+    if (majFichierEnCours || lectureEnCours)
+        return;
+    // A window that has not been painted since the document was read has no curves yet.
+    if (G.modif.contient(gmXY))
+        ConstruitStatistique();
+    if (G.courbes.Count() == 0)
+        return;
+    // Scaled as in its box; a box too small to hold the graph (its window kept behind another
+    // since the document was read) gives it its scales in a picture of a new window's size.
+    for (const QSize taille : {ui->PaintBoxStat->size(), QSize(640, 400)}) {
+        if (taille.width() < 2 || taille.height() < 2)
+            continue;
+        QImage image(taille, QImage::Format_RGB32);
+        image.fill(palette().color(QPalette::Window));
+        EchelleStat(image);
+        if (G.grapheOK)
+            return;
+    }
 }
 
 void TFstatistique::PaintBoxStatPaint()

@@ -17,6 +17,7 @@ class Tdessin;
 class Tgrandeur;
 class TStatOptDlg;
 class QTableWidget;
+class QImage;
 
 namespace Ui {
 class TFstatistique;
@@ -76,6 +77,9 @@ public:
     void EcritConfig();
     void LitConfig();
     void ImprimerGraphe(int& bas) override;
+    // The statistics built when they must be and the graph scaled, in a picture of its own when
+    // its box cannot hold it.
+    void PrepareRapport() override;
     void VersLatex(const QString& NomFichier) override;
     std::vector<const QAbstractItemModel*> TableauxRapport() const override;
 
@@ -96,6 +100,9 @@ private:
     void PaintBoxStatPaint();
     // Draws the graph into its picture, building it first when it must be.
     void PeintImageStat();
+    // Scales the graph for that picture (from the scale edits when the manual scale is on) and
+    // draws it there.
+    void EchelleStat(QImage& image);
     void DessinePage(int p, TColor couleur, TcalculStatistique& s);
     void LigneReference(double x, const QString& label, TColor couleur);
     void PaireReference(const TcalculStatistique& s, double ecart, const QString& suffixe, TColor couleur);

@@ -119,9 +119,10 @@ void TFstatistique::SetCurseurStat(TcurseurStat t)
         ui->PaintBoxStat->setCursor(Qt::CrossCursor);
         break;
     }
-    ui->GommeBtn->setToolTip(
-        t == crsEfface ? QStringLiteral("End of deletion of points")
-                       : QStringLiteral("Sélect with mouse (click and drag) the points to delete (Hold down Ctrl to try again)"));
+    ui->GommeBtn->setToolTip(t == crsEfface
+                                 ? QStringLiteral("End of deletion of points")
+                                 : QStringLiteral("Select with the mouse (click and drag) the points to "
+                                                  "delete (hold down Ctrl to try again)"));
 }
 
 void TFstatistique::TexteBtnClick()
@@ -225,9 +226,6 @@ void TFstatistique::ImprimerGraphe(int& bas)
 
 void TFstatistique::VersLatex(const QString& NomFichier)
 {
-    // A window that has not been painted since the document was read has no curves yet.
-    if (Graphe->modif.contient(gmXY))
-        PeintImageStat();
     Graphe->VersLatex(NomFichier, QLatin1Char('S'));
 }
 
@@ -257,7 +255,7 @@ bool TFstatistique::EffaceZone(const QRect& zone)
     int x0 = 0, y0 = 0;
     G.WindowRT(0, 0, mondeY, x0, y0);
     if ((r.top() < y0) == (r.bottom() < y0)) {
-        AfficheErreur(QStringLiteral("Sélect points on x-coordinates"), 0);
+        AfficheErreur(QStringLiteral("Select points across the x-axis"), 0);
         return false;
     }
     if (Modele.EstVariable() && pageCourante >= 1)

@@ -114,11 +114,11 @@ void TStatOptDlg::MajControles()
             w->setVisible(true);
         break;
     case 3:
-        ui->EffectifGB->setTitle(QStringLiteral("Effectif"));
+        ui->EffectifGB->setTitle(QStringLiteral("Headcount"));
         ui->EffectifGB->setVisible(true);
         break;
     case 4:
-        ui->EffectifGB->setTitle(QStringLiteral("Fréquence"));
+        ui->EffectifGB->setTitle(QStringLiteral("Frequency"));
         ui->EffectifGB->setVisible(true);
         break;
     default:

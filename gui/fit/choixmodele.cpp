@@ -219,7 +219,7 @@ void TChoixModeleDlg::FormActivate()
     if (NbreModeles > 0 && AppelQuibex) {
         ui->AjouteBtn->setText(QStringLiteral("&Add fit"));
         ui->AjouteBtn->setVisible(NbreModeles < NbreMaxModeles);
-        ui->NouveauBtn->setText(QStringLiteral("&Replace fir"));
+        ui->NouveauBtn->setText(QStringLiteral("&Replace fit"));
         ui->NouveauBtn->setVisible(true);
     } else if (NbreModeles > 0) {
         ui->AjouteBtn->setText(QStringLiteral("&OK"));

@@ -453,8 +453,10 @@ public:
     // Adds or takes away the indicator colouring of the curves of quantity nom.
     void affecteIndicateur(bool AvecIndicateur, const QString& nom);
     // The marker table of the current page: names, units, then the abscissa, the ordinate and
-    // the slope or the comment of each marker.
-    void RemplitTableauEquivalence(TgrilleCurseur& Tableau);
+    // the slope or the comment of each marker. With tangents, the derivative of the curve heads
+    // the slopes: the marker dialog makes it when the document lacks it (creeDerivee); a report,
+    // which changes nothing, leaves that head empty.
+    void RemplitTableauEquivalence(TgrilleCurseur& Tableau, bool creeDerivee = true);
     // The line of slope pente through (x, y), cut to the box and to the worlds, with the present
     // pen; nothing when an end has no pixel.
     void TraceDroite(double x, double y, double pente, double xMin, double yMin, double xMax, double Ymax,

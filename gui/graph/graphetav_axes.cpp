@@ -737,7 +737,7 @@ QString TexteTitre(TgrapheTav& graphe, Tgrandeur& g, TindiceMonde m)
         if (graphe.residuNormalise) {
             unite.clear();
             nom = genreResiduNormalise == 1 ? delta + QStringLiteral("/u(") + nom + u')'
-                                            : delta + QStringLiteral(" standardis\u00E9");
+                                            : delta + QStringLiteral(" standardized");
         } else {
             nom = delta;
         }

@@ -383,14 +383,14 @@ void TgrapheTav::affecteIndicateur(bool AvecIndicateur, const QString& nom)
 
 // ---- Marker table
 
-void TgrapheTav::RemplitTableauEquivalence(TgrilleCurseur& Tableau)
+void TgrapheTav::RemplitTableauEquivalence(TgrilleCurseur& Tableau, bool creeDerivee)
 {
     Tgrandeur* ux = monde[mondeX].Axe;
     Tgrandeur* uy = monde[static_cast<std::size_t>(mondeDerivee)].Axe;
     const bool tangentes = ligneRappelCourante == lrEquivalence || ligneRappelCourante == lrTangente ||
                            ligneRappelCourante == lrEquivalenceManuelle;
-    const TcodeGrandeur derivee = IndexDerivee(uy, ux, tangentes, tangentes);
-    if (tangentes && derivee == grandeurInconnue) {
+    const TcodeGrandeur derivee = IndexDerivee(uy, ux, tangentes, tangentes && creeDerivee);
+    if (tangentes && derivee == grandeurInconnue && creeDerivee) {
         return;
     }
     const int page = pageCourante >= 1 && pageCourante < nbreListesEquivalence ? pageCourante : 0;

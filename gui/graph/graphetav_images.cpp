@@ -82,7 +82,9 @@ bool EcritImage(TgrapheTav& g, const QString& NomFichier, const TformatImage& f)
     }
     QImageWriter fichier(NomFichier, f.writer);
     if (!fichier.write(image)) {
-        AfficheErreur(QStringLiteral("The image file %1 could not be written: %2").arg(NomFichier, fichier.errorString()),
+        AfficheErreur(QStringLiteral("The image file %1 could not be written: %2. Check that its folder "
+                                     "exists and can be written to, or choose another name.")
+                          .arg(NomFichier, fichier.errorString()),
                       0);
         return false;
     }

@@ -18,21 +18,10 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
-
-// LaTeX forms of units and values while the picture is written; the previous mode after.
-class TmodeLatex {
-public:
-    explicit TmodeLatex(bool actif) : avant_(modeLatex) { modeLatex = actif; }
-    ~TmodeLatex() { modeLatex = avant_; }
-    TmodeLatex(const TmodeLatex&) = delete;
-    TmodeLatex& operator=(const TmodeLatex&) = delete;
-
-private:
-    bool avant_;
-};
 
 QString Nombre(double v)
 {
@@ -195,7 +184,11 @@ private:
             VersPlan(c, planX, planY);
         const TVecteur& x = polaire ? planX : ValeursCourbe(c.valX);
         const TVecteur& y = polaire ? planY : ValeursCourbe(c.valY);
-        TcourbePgf points{&x, &y, nullptr, nullptr, c.DebutC, c.finC, fx_, fy_};
+        const bool histogramme = c.trace.contient(trStat) && !polaire;
+        TVecteur hauteurs;
+        if (histogramme)
+            hauteurs = HauteursBarres(c, x, y);
+        TcourbePgf points{&x, histogramme ? &hauteurs : &y, nullptr, nullptr, c.DebutC, c.finC, fx_, fy_};
         const bool incertitudes = c.trace.contient(trPoint) && c.Motif == mIncert;
         TVecteur zeros;
         if (incertitudes) {
@@ -228,17 +221,19 @@ private:
                                  QStringLiteral(",samples=") + QString::number(samples) + QStringLiteral("]{") +
                                  expression + QStringLiteral("};"));
                 AjouteLigneLatex(
-                    QStringLiteral("% En cas de problème avec la ligne précédente décommenter la ligne suivante"));
+                    QStringLiteral("% If the line above gives trouble, uncomment the line below"));
                 debutDonnees = QStringLiteral("%");
             }
         }
 
         QString ligne = debutDonnees + QStringLiteral("\\addplot[draw=") + nomCouleur;
-        if (!c.trace.contient(trLigne))
+        if (histogramme)
+            ligne += QStringLiteral(",fill=") + nomCouleur + QStringLiteral("!20,ybar interval,mark=none");
+        else if (!c.trace.contient(trLigne))
             ligne += QStringLiteral(",only marks");
         else if (!c.trace.contient(trPoint))
             ligne += QStringLiteral(",mark=none,smooth");
-        if (c.trace.contient(trPoint)) {
+        if (c.trace.contient(trPoint) && !histogramme) {
             Tmotif mk = c.Motif;
             if (g_.superposePage && reperePage == 1 && c.Motif <= mCarrePlein)
                 mk = motifCourbe[static_cast<std::size_t>(IndexCouleurPage(c.Page))];
@@ -250,7 +245,8 @@ private:
 
         if (vitesse) {
             AjouteLigneLatex(Quiver(couleurVitesse, QStringLiteral("V.txt")));
-            AjouteLigneLatex(QStringLiteral("% ajouter éventuellement \",scale arrows=...\" avant l'accolade fermante"));
+            AjouteLigneLatex(
+                QStringLiteral("% add \",scale arrows=...\" before the closing bracket if needed"));
         }
         if (acceleration)
             AjouteLigneLatex(Quiver(couleurAcceleration, QStringLiteral("A.txt")));
@@ -274,6 +270,18 @@ private:
             px[i] = u;
             py[i] = v;
         }
+    }
+
+    // The bars of a histogram as pgfplots draws them: a bar from each point to the next at the
+    // height of the first, where the graph draws the bar of class i from boundary i - 1 to
+    // boundary i at the height of point i. The last point's height is not drawn.
+    static TVecteur HauteursBarres(const TCourbe& c, const TVecteur& x, const TVecteur& y)
+    {
+        TVecteur hauteurs(x.size(), 0.0);
+        const int fin = std::min({c.finC, static_cast<int>(x.size()) - 1, static_cast<int>(y.size()) - 1});
+        for (int i = std::max(c.DebutC, 0); i < fin; ++i)
+            hauteurs[static_cast<std::size_t>(i)] = y[static_cast<std::size_t>(i) + 1];
+        return hauteurs;
     }
 
     // The model line a curve draws; none for a curve of data.

@@ -44,7 +44,10 @@ bool TgrapheTav::GenereSon()
     const QString nom =
         QDir(repertoireTemp).filePath(QStringLiteral("tavinexo") + QString::number(pageCourante) + QStringLiteral(".WAV"));
     if (!son.ecrit(nom)) {
-        AfficheErreur(QStringLiteral("The sound file %1 could not be written.").arg(nom), 0);
+        AfficheErreur(QStringLiteral("The sound file %1 could not be written: check that the temporary "
+                                     "folder exists and has free space.")
+                          .arg(nom),
+                      0);
         return false;
     }
     nomFichierSon = nom;

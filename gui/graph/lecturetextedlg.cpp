@@ -78,7 +78,7 @@ void TLectureTexteDlg::FormActivate()
     ui->TitreRG->setItemIndex(d.isTitre ? 1 : 0);
 
     ListeVar.clear();
-    ListeVar.append(NomsGuidesDessin(QStringLiteral("souris")));
+    ListeVar.append(NomsGuidesDessin(QStringLiteral("mouse")));
     for (auto [liste, nom] : {std::pair{ui->Xcb, d.nomX}, std::pair{ui->Ycb, d.nomY}}) {
         liste->clear();
         liste->addItems(ListeVar);
@@ -115,7 +115,7 @@ void TLectureTexteDlg::OKBtnClick()
     if (Trepere* r = d.RepereCourant()) {
         r->Texte = d.Texte.value(0);
     }
-    // "souris" keeps the name chosen before.
+    // "mouse" keeps the name chosen before.
     if (ui->Xcb->currentIndex() > 0) {
         d.nomX = ListeVar.value(ui->Xcb->currentIndex());
     }

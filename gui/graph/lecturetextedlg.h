@@ -20,7 +20,7 @@ public:
     ~TLectureTexteDlg() override;
 
     Ui::TLectureTexteDlg* ui;
-    TstrListe ListeVar; // "souris" (no name), then the names offered for X and Y
+    TstrListe ListeVar;           // "mouse" (no name), then the names offered for X and Y
     Tdessin* DessinLoc = nullptr; // edited; cleared when it goes while the editor is open
     TgrapheTav* GrapheLoc = nullptr;
     bool NotSousDessin = true; // the annotation is not the caption of a line

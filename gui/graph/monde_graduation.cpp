@@ -207,7 +207,7 @@ bool Tmonde::graduationDuree()
         arrondi = jour;
     } else if (pas > jour) {
         pas = std::ceil(pas / jour) * jour;
-        format = QStringLiteral("dd'j'");
+        format = QStringLiteral("dd'd'");
         arrondi = jour;
     } else if (pas > heure) {
         // Whole hours that divide a day, or 8.
@@ -222,7 +222,7 @@ bool Tmonde::graduationDuree()
             h = 24;
         }
         pas = h * heure;
-        format = QStringLiteral("dd'j 'HH");
+        format = QStringLiteral("dd'd 'HH");
         arrondi = heure;
     } else {
         pas = pas > 900 ? std::ceil(pas / 900) * 900 : std::ceil(pas / 60) * 60;
@@ -256,7 +256,7 @@ bool Tmonde::graduationDate()
             pas = std::nearbyint(pas / mois) * mois;
         }
     } else if (etendue > 6) {
-        format = QStringLiteral("dd'j' HH");
+        format = QStringLiteral("dd'd' HH");
         pas = std::ceil(etendue / 6);
         arrondi = 1.0 / 24;
     } else if (etendue > 0.25) {

@@ -69,7 +69,7 @@ void TOptionLigneDlg::FormActivate()
     ui->OptionsRG->setItemIndex(d.TexteLigne);
     ui->SpinEditHauteur->setValue(d.hauteur);
     ListeVar.clear();
-    ListeVar.append(NomsGuidesDessin(QStringLiteral("désactivé")));
+    ListeVar.append(NomsGuidesDessin(QStringLiteral("none")));
     for (auto [liste, nom] : {std::pair{ui->Xcb, d.nomX}, std::pair{ui->Ycb, d.nomY}}) {
         liste->clear();
         liste->addItems(ListeVar);
@@ -103,7 +103,7 @@ void TOptionLigneDlg::OKBtnClick()
             legende->hauteur = d.hauteur;
         }
     }
-    // "désactivé" takes the line off the constant it followed.
+    // "none" takes the line off the constant it followed.
     d.nomX = ui->Xcb->currentIndex() > 0 ? ListeVar.value(ui->Xcb->currentIndex()) : QString();
     d.nomY = ui->Ycb->currentIndex() > 0 ? ListeVar.value(ui->Ycb->currentIndex()) : QString();
     const int motif = ui->MotifRG->itemIndex();

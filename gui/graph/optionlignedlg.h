@@ -19,7 +19,7 @@ public:
     ~TOptionLigneDlg() override;
 
     Ui::TOptionLigneDlg* ui;
-    TstrListe ListeVar; // "désactivé" (no name), then the names offered for the guides
+    TstrListe ListeVar;           // "none" (no name), then the names offered for the guides
     Tdessin* DessinLoc = nullptr; // edited; cleared when it goes while the editor is open
     TgrapheTav* Agraphe = nullptr;
 

@@ -42,8 +42,9 @@ TAnimParamDlg::TAnimParamDlg(QWidget* parent) : QDialog(parent), ui(new Ui::TAni
     ui->setupUi(this);
     QTableWidget& grille = *ui->ParamGrid;
     grille.setColumnCount(6);
-    grille.setHorizontalHeaderLabels({QString(), QStringLiteral("Début"), QStringLiteral("Fin"),
-                                      QStringLiteral("Pas"), QStringLiteral("Actif"), QStringLiteral("Exp.")});
+    grille.setHorizontalHeaderLabels({QString(), QStringLiteral("Start"), QStringLiteral("End"),
+                                      QStringLiteral("Step"), QStringLiteral("Active"),
+                                      QStringLiteral("Exp.")});
     grille.verticalHeader()->hide();
     grille.verticalHeader()->setDefaultSectionSize(hauteurLigneGrille);
     grille.setColumnWidth(4, 3 * largeurCaractereGrille);
@@ -135,5 +136,5 @@ void TAnimParamDlg::BitBtn1Click()
         refus = !p.normalise() || refus;
     }
     if (refus)
-        AfficheErreur(QStringLiteral("Remplissage exponentiel avec valeur <= 0"), 0);
+        AfficheErreur(QStringLiteral("An exponential variation needs values above 0"), 0);
 }

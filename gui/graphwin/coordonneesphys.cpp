@@ -33,9 +33,9 @@ constexpr int aideCoordonnees = 9;
 // The contrast track bar runs over -8..8: the exponent of the grey levels is exp(position / 8).
 constexpr int maxNiveauGris = 8;
 constexpr int delaiOngletOption = 100;
-const char* const hintLigneModele = "Obligatoire (modélisation en cours)";
-const char* const hintMotif = "Motif du point";
-const char* const hintEllipse = "Ellipse d'incertitude";
+const char* const hintLigneModele = "Required (a fit is in progress)";
+const char* const hintMotif = "Point marker";
+const char* const hintEllipse = "Uncertainty ellipse";
 
 // A hint "short|long": the short part as the tip (the long one when it is empty), the long part
 // in the status bar.
@@ -214,8 +214,8 @@ void TFcoordonneesPhys::FormCreate()
     ui->VariableLB->setStyleSheet(
         QStringLiteral("QTabBar::tab { background: palette(mid); padding: 3px 10px 3px 2px; margin-right: 2px; }"
                        "QTabBar::tab:selected { background: palette(button); padding-left: 6px; }"));
-    FixeHint(ui->ListeX, QStringLiteral("|Click on arrow yo select the coordinates"));
-    FixeHint(ui->ListeY, QStringLiteral("|Click on arrow to select the coordinate"));
+    FixeHint(ui->ListeX, QStringLiteral("|Click on the arrow to select the coordinates"));
+    FixeHint(ui->ListeY, QStringLiteral("|Click on the arrow to select the coordinate"));
     FixeHint(ui->VariableLB, QStringLiteral("|Select graph to edit"));
 }
 
@@ -375,11 +375,11 @@ void TFcoordonneesPhys::AfficheMinidB()
     remplissage_ = true;
     if (polaire) {
         ui->MinidBEdit->setValue(static_cast<int>(std::nearbyint(std::clamp(Transfert->ZeroPolaire, -1e6, 1e6))));
-        FixeHint(ui->MinidBEdit, QStringLiteral("Zéro|Valeur correspondante à un rayon nul"));
+        FixeHint(ui->MinidBEdit, QStringLiteral("Zero|Value at zero radius"));
     } else {
         const double mini = Transfert->MinidB[static_cast<std::size_t>(w)];
         ui->MinidBEdit->setValue(std::isfinite(mini) ? static_cast<int>(std::nearbyint(std::clamp(mini, -1e6, 1e6))) : 0);
-        FixeHint(ui->MinidBEdit, QStringLiteral("Minimum|Valeurs inférieures à ce mini non prises en compte"));
+        FixeHint(ui->MinidBEdit, QStringLiteral("Minimum|Values below this minimum are left out"));
     }
     remplissage_ = false;
 }
@@ -389,8 +389,8 @@ void TFcoordonneesPhys::AfficheTeinte()
     const bool signe = ui->CouleurSigneCB->isChecked();
     ui->HueImage->setVisible(!signe);
     ui->SigneLabel->setVisible(signe);
-    ui->TeinteLabel->setText(signe ? QStringLiteral("expression (valeur -1..1) = teinte du point")
-                                   : QStringLiteral("expression (valeur 0..1)= teinte du point"));
+    ui->TeinteLabel->setText(signe ? QStringLiteral("expression (value -1..1) = hue of the point")
+                                   : QStringLiteral("expression (value 0..1) = hue of the point"));
 }
 
 void TFcoordonneesPhys::RemplitIndicateurs(bool selection)

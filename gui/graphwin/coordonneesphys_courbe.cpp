@@ -94,8 +94,8 @@ void TFcoordonneesPhys::PointComboChange(int index)
     }
     if (Transfert->Motif[n] == mIncert) {
         avecEllipse = true;
-        ui->PointCombo->setToolTip(QStringLiteral("Ellipse d'incertitude"));
-        ui->PointCombo->setStatusTip(QStringLiteral("Ellipse d'incertitude"));
+        ui->PointCombo->setToolTip(QStringLiteral("Uncertainty ellipse"));
+        ui->PointCombo->setStatusTip(QStringLiteral("Uncertainty ellipse"));
     }
     PointCBClick();
 }
@@ -292,7 +292,7 @@ void TFcoordonneesPhys::PagesBtnClick()
     if (SelectPageDlg == nullptr)
         SelectPageDlg = new TSelectPageDlg(parentWidget());
     const QString titre = SelectPageDlg->windowTitle();
-    SelectPageDlg->setWindowTitle(QStringLiteral("Choix des pages affichées sur le graphe"));
+    SelectPageDlg->setWindowTitle(QStringLiteral("Pages shown on the graph"));
     SelectPageDlg->appelPrint = false;
     SelectPageDlg->exec();
     if (SelectPageDlg != nullptr)

@@ -193,7 +193,7 @@ void TCurseurModeleDlg::FormActivate()
     } else {
         ui->LigneCombo->setCurrentIndex(styleReticule);
         ui->LigneCombo->setToolTip(QStringLiteral("Guideline"));
-        ui->LigneCombo->setStatusTip(QStringLiteral("Line style of lignes de rappel"));
+        ui->LigneCombo->setStatusTip(QStringLiteral("Line style of guide lines"));
         ui->ColorBox1->setCouleur(couleurReticule);
     }
 }

@@ -32,6 +32,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTableWidget>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
@@ -48,6 +49,17 @@ constexpr TColor clHotLight = static_cast<TColor>(0xFF00001A);
 int Tag(const QObject* objet)
 {
     return objet != nullptr ? objet->property(proprieteTag).toInt() : 0;
+}
+
+// A line of text without its blanks and control characters.
+QString LigneModeleSansBlancs(const QString& ligne)
+{
+    QString compacte;
+    compacte.reserve(ligne.size());
+    for (const QChar c : ligne)
+        if (c.unicode() > 32)
+            compacte += c;
+    return compacte;
 }
 
 } // namespace
@@ -462,6 +474,14 @@ bool TFgrapheVariab::eventFilter(QObject* objet, QEvent* evenement)
             PaintBoxPaint(index);
             return true;
         }
+        // The controls over a graph follow its box at once: the box is drawn again only at its
+        // next paint, which may come late.
+        if (evenement->type() == QEvent::Resize || evenement->type() == QEvent::Move) {
+            if (index == 1)
+                PlaceAbscisse();
+            else if (index == 3)
+                PlaceResidusNormalises();
+        }
     }
     return QWidget::eventFilter(objet, evenement);
 }
@@ -612,8 +632,20 @@ void TFgrapheVariab::ColoreModeleMemo(int k, TColor couleur)
         return;
     MajModelePermis = false;
     QTextDocument* texte = ui->memoModele->document();
-    QTextCursor trouve = texte->find(modele->expression);
-    if (!modele->expression.isEmpty() && !trouve.isNull()) {
+    // The model was compiled from its line without blanks: its line as typed is the one it was
+    // read from when that still reads the same, else the first place its expression is written.
+    QTextCursor trouve;
+    const QTextBlock ligne = texte->findBlockByNumber(modele->LigneMemo);
+    const int egal = ligne.text().indexOf(u'=');
+    if (ligne.isValid() && egal >= 0 &&
+        LigneModeleSansBlancs(ligne.text()) == modele->enTete + u'=' + modele->expression) {
+        trouve = QTextCursor(ligne);
+        trouve.setPosition(ligne.position() + egal + 1);
+        trouve.setPosition(ligne.position() + static_cast<int>(ligne.text().size()), QTextCursor::KeepAnchor);
+    } else if (!modele->expression.isEmpty()) {
+        trouve = texte->find(modele->expression);
+    }
+    if (!trouve.isNull() && trouve.hasSelection()) {
         QTextCharFormat format;
         format.setForeground(plateforme::VersQColor(couleur));
         trouve.mergeCharFormat(format);

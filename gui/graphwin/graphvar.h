@@ -548,6 +548,22 @@ public:
     void MajCourbesSimulation(int indexGr);
     // Drops every fit result of the document's pages.
     void EffaceResultats();
+    // What the fit of a page read when it ended (graphvar_resultats.cpp): the names of the
+    // quantities its models read, and a fingerprint of all it read with their values on the page.
+    struct TlectureAjustement {
+        const Tpage* page = nullptr;
+        QStringList noms;
+        std::uint64_t empreinte = 0;
+    };
+    std::vector<TlectureAjustement> lecturesAjustees;
+    std::uint64_t LectureAjustement(const Tpage& page, const QStringList& noms) const;
+    // Notes what the page's fit read, once it has ended; a page without fitted values has
+    // nothing noted.
+    void NoteLectureAjustement(const Tpage& page);
+    // After a change of the document: the pages whose fit reads what it read keep their results,
+    // the others lose them; with recompile the models are first compiled again over the
+    // quantities made anew. False, and nothing changed, when no page's fit stands.
+    bool GardeResultats(bool recompile);
     // The fit results are kept when the data change (the document's model is frozen).
     bool modeleConserve = false;
     // Messages the window posted to itself, in order: (message, WParam).
@@ -622,6 +638,16 @@ private:
     void PaintBoxPaint(int index);
     // Draws graph index into its cached picture; false when there is nothing to show.
     void DessineGraphe(int index, QImage& image);
+    // The abscissa chooser where graph 1's last drawing put it, for the box's present size:
+    // kept from the box's bottom right corner and always whole inside the box.
+    void PlaceAbscisse();
+    // Where the last drawing of graph 1 put the chooser's top left corner, from the bottom right
+    // corner of the picture.
+    QPoint ecartAbscisse_;
+    bool abscisseDessinee_ = false;
+    bool placementAbscisseDemande_ = false;
+    // The normalised residuals check box at the bottom of the residual graph's box.
+    void PlaceResidusNormalises();
     void Reconstruit(int index);
     // The page and the quantities on the axes each graph was last built with: its markers are
     // emptied only when these change.

@@ -391,8 +391,11 @@ bool TconstructeurCourbes::CourbesModele(int i, Tpage& P, int p, TindiceMonde w,
         indexCourbeModele = G.courbes.Count() - 1;
         f = true;
     }
-    if (!f && (!P.ValeurLisse[static_cast<std::size_t>(X)].empty() ||
-               !P.ValeurLisse[static_cast<std::size_t>(Y)].empty())) {
+    // The smoothed columns hold what the page's last fit computed from its models: drawn while
+    // that fit stands, never before one nor after the model changed.
+    if (!f && calcule &&
+        (!P.ValeurLisse[static_cast<std::size_t>(X)].empty() ||
+         !P.ValeurLisse[static_cast<std::size_t>(Y)].empty())) {
         TCourbe* L =
             Ajoute(VecteurEmprunte(P.colonneLisse(X)), VecteurEmprunte(P.colonneLisse(Y)), w, n, gX, gY, p, i);
         CopieStyle(*L, s.couleur, s);

@@ -85,7 +85,8 @@ bool ModeleLuDansPage(const Tpage*& page, const TcalculStatistiqueResidu*& stat)
 
 QString NomResidus(const TcalculStatistiqueResidu& stat)
 {
-    return stat.avecIncertY ? QStringLiteral("Résidus normalisés") : QStringLiteral("Résidus standardisés");
+    return stat.avecIncertY ? QStringLiteral("Normalized residuals")
+                            : QStringLiteral("Standardized residuals");
 }
 
 double Element(const TVecteur& v, int i)
@@ -328,11 +329,11 @@ void TFgrapheVariab::LectureResidu(TgrapheTav& G, int X, int Y)
         if (ui->ResidusNormalisesCB->isChecked()) {
             t1 = NomResidus(*stat) + QStringLiteral(" = ") + Trois(Element(stat->ResidusNS, i));
             if (!stat->avecIncertY)
-                t2 = QStringLiteral(" (Student's limit à 95% : ") + Trois(stat->t95) + u')';
+                t2 = QStringLiteral(" (Student's limit at 95%: ") + Trois(stat->t95) + u')';
         } else {
             Tgrandeur* y =
                 tabModeles[1]->indexY < NbreGrandeurs ? tabGrandeurs[tabModeles[1]->indexY] : nullptr;
-            t1 = QStringLiteral("Résidu ") + QStringLiteral("= ") +
+            t1 = QStringLiteral("Residual ") + QStringLiteral("= ") +
                  ValeurEtUnite(y, Element(stat->Residus, i));
             if (stat->avecIncertY)
                 t2 = QStringLiteral("Uncertainty") + QStringLiteral(" = ") +
@@ -358,10 +359,10 @@ void TFgrapheVariab::LectureGrapheResidus(TgrapheTav& R, int X, int Y)
     const bool normalise = ui->ResidusNormalisesCB->isChecked();
     const double v = Element(normalise ? stat->ResidusNS : stat->Residus, r);
     const double L = stat->t95;
-    const QString nom = normalise ? NomResidus(*stat) + QStringLiteral(" = ") : QStringLiteral("Résidu = ");
+    const QString nom = normalise ? NomResidus(*stat) + QStringLiteral(" = ") : QStringLiteral("Residual = ");
     const QString signe = std::abs(v) <= L ? QStringLiteral("<") : QStringLiteral(">");
     AffichePanneau(ui->HeaderXY, 1,
-                   nom + Trois(v) + u' ' + signe + QStringLiteral(" (Student's limit à 95% : ") + Trois(L) +
+                   nom + Trois(v) + u' ' + signe + QStringLiteral(" (Student's limit at 95%: ") + Trois(L) +
                        u')');
     AffichePanneau(ui->HeaderXY, 0, QStringLiteral("gap = ") + Trois(Element(stat->Residus, r)));
 }

@@ -72,6 +72,8 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
     G1.modif.fixe(gmXY, true);
     Tpage* page = PageCourante();
     bool queue = true;
+    // The fits that read nothing the change touched stand.
+    bool resultatsGardes = false;
 
     switch (code) {
     case MajAjustement:
@@ -81,8 +83,12 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
     case MajGrandeur:
         if (majFichierEnCours)
             AppliqueConfig();
-        else if (!etatModele.estVide() && !modeleConserve)
-            EffaceResultats();
+        else if (!etatModele.estVide() && !modeleConserve) {
+            // The quantities were compiled again: a merge, a new column, a new definition.
+            resultatsGardes = GardeResultats(true);
+            if (!resultatsGardes)
+                EffaceResultats();
+        }
         if (NbreVariab > 0) {
             const Tgrandeur* tri = indexTri < NbreGrandeurs ? tabGrandeurs[indexTri] : nullptr;
             ui->AnimationTemps->setText(QStringLiteral("Animation") + QStringLiteral("=f(") +
@@ -240,7 +246,10 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
             PosteMessage(WM_TAV_CALCUL, 3);
         return;
     }
-    if (ResultatsPerimes(code) && !modeleConserve) {
+    // A global fit moves the parameters of the parameter graph alone.
+    if (code == MajParamGlb && !modeleConserve)
+        resultatsGardes = GardeResultats(false);
+    if (ResultatsPerimes(code) && !modeleConserve && !resultatsGardes) {
         if (page != nullptr)
             page->ModeleCalcule = false;
         EffaceResultats();
@@ -398,6 +407,7 @@ void TFgrapheVariab::RazFenetre()
     ui->memoResultat->clear();
     MajModelePermis = true;
     etatModele.vide();
+    lecturesAjustees.clear();
     verifGraphe = true;
     MonteCarloActif = false;
 

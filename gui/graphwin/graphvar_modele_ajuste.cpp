@@ -260,6 +260,8 @@ void TFgrapheVariab::EffectueAjustement(bool ajuste)
         pageLue->incertParam = resultatsLus->incert;
         pageLue->incert95Param = resultatsLus->incert95;
     }
+    if (const Tpage* page = PageEnCours())
+        NoteLectureAjustement(*page);
 
     ui->PanelAjuste->setEnabled(true);
     if (ajuste && !lu)
@@ -277,10 +279,9 @@ void TFgrapheVariab::EffectueAjustement(bool ajuste)
     // What was asked for during the fit runs now, in order.
     std::vector<std::pair<std::uint32_t, int>> differes;
     differes.swap(messagesDifferes);
-    for (const auto& [message, parametre] : differes)
+    for (const std::pair<std::uint32_t, int>& differe : differes)
         QMetaObject::invokeMethod(
-            this, [this, message = message, parametre = parametre] { TraiteMessage(message, parametre); },
-            Qt::QueuedConnection);
+            this, [this, differe] { TraiteMessage(differe.first, differe.second); }, Qt::QueuedConnection);
 }
 
 void TFgrapheVariab::AjusteBtnClick()

@@ -380,7 +380,7 @@ void TFgrapheVariab::ChoixCurseurClick(QObject* Sender)
         }
         case curEquivalence:
             if (G.monde[mondeX].Graduation != gLin || G.monde[mondeY].Graduation != gLin) {
-                AfficheErreur(QStringLiteral("Impossible : graduations non linéaires"), 0);
+                AfficheErreur(QStringLiteral("Not possible: the graduations are not linear"), 0);
                 AffecteCurseur(curSelect);
             }
             if (G.monde[mondeY].Axe == nullptr) {

@@ -139,6 +139,29 @@ int TFgrapheVariab::SlotPage(int p)
     return p < 1 ? 1 : (p - 1) % 13 + 1;
 }
 
+// ---- The controls over the graphs
+
+void TFgrapheVariab::PlaceAbscisse()
+{
+    if (!abscisseDessinee_)
+        return;
+    const QWidget* boite = ui->PaintBox1;
+    QComboBox* choix = ui->AbscisseCB;
+    // The chooser is taller than a row of small text: it stays whole inside the graph.
+    const int x = std::max(std::min(boite->width() - ecartAbscisse_.x(), boite->width()) - choix->width(), 0);
+    const int y =
+        std::max(std::min(boite->height() - ecartAbscisse_.y(), boite->height() - choix->height()), 0);
+    choix->move(boite->pos() + QPoint(x, y));
+}
+
+void TFgrapheVariab::PlaceResidusNormalises()
+{
+    const QWidget* boite = ui->PaintBox3;
+    QCheckBox* normalises = ui->ResidusNormalisesCB;
+    normalises->move(boite->x() + boite->width() / 2,
+                     boite->y() + boite->height() - normalises->height() - 2);
+}
+
 // ---- The paint
 
 void TFgrapheVariab::PaintBoxPaint(int index)
@@ -160,7 +183,6 @@ void TFgrapheVariab::PaintBoxPaint(int index)
 
 void TFgrapheVariab::DessineGraphe(int g, QImage& image)
 {
-    QWidget* boite = PaintBox(g);
     TgrapheTav& G = *Graphes[static_cast<std::size_t>(g)];
     Tpage* page = PageCourante();
     const QColor fond = palette().color(QPalette::Window);
@@ -181,15 +203,14 @@ void TFgrapheVariab::DessineGraphe(int g, QImage& image)
     bool dessine = G.grapheOK;
 
     if (dessine && g == 3 && ui->ResidusItem->isChecked()) {
-        ui->ResidusNormalisesCB->move(boite->x() + boite->width() / 2,
-                                      boite->y() + boite->height() - ui->ResidusNormalisesCB->height() - 2);
+        PlaceResidusNormalises();
         ui->ResidusNormalisesCB->show();
         ui->ResidusNormalisesCB->raise();
         if (page == nullptr || !page->ModeleCalcule || !etatModele.contient(ModeleDefini) ||
             !etatModele.contient(ModeleConstruit)) {
             QPainter peintre(&image);
             peintre.setPen(Qt::black);
-            const QString texte = QStringLiteral("Non disponible ; cliquer sur \"Ajuster\"");
+            const QString texte = QStringLiteral("Not available; click on \"Adjust\"");
             peintre.drawText(QRect(0, 0, image.width(), image.height()), Qt::AlignCenter, texte);
             dessine = false;
         }
@@ -213,7 +234,7 @@ void TFgrapheVariab::DessineGraphe(int g, QImage& image)
             AffecteHintAction(ui->ZoomAutoBtn, QStringLiteral("Locked scale => Return to automatic scaling"));
         } else {
             AffecteHintAction(ui->ZoomManuelBtn, QStringLiteral("Manual scaling|Manually set and lock the scale"));
-            AffecteHintAction(ui->ZoomAutoBtn, QStringLiteral("Echelle automatique"));
+            AffecteHintAction(ui->ZoomAutoBtn, QStringLiteral("Automatic scale"));
         }
         G.CurseurActif = Curseur;
         ui->PanelAjuste->setEnabled(false);
@@ -279,21 +300,27 @@ void TFgrapheVariab::DessineGraphe(int g, QImage& image)
             // through zero takes its title along: the chooser keeps its place at the bottom
             // right, clear of that axis and its title.
             const Tmonde& abscisse = G.monde[mondeX];
-            QComboBox* choix = ui->AbscisseCB;
             int droite = abscisse.xTitre;
             int haut = abscisse.yTitre;
             if (G.GraduationZeroY) {
                 droite = Droite(G.LimiteFenetre) - G.Marge;
                 haut = Bas(G.LimiteCourbe) + G.HautCarac + G.Marge;
             }
-            // The chooser is taller than a row of small text: it stays whole inside the graph.
-            haut = std::max(std::min(haut, boite->height() - choix->height()), 0);
+            ecartAbscisse_ = QPoint(image.width() - droite, image.height() - haut);
+            abscisseDessinee_ = true;
             // Moved while the graph paints, the chooser would keep the picture of the graph over
-            // it until something else repainted it: it moves once the paint is over.
-            const QPoint place(boite->x() + droite - choix->width(), boite->y() + haut);
-            if (choix->pos() != place)
+            // it until something else repainted it: it moves once the paint is over, to where the
+            // last drawing put it (the box may have been painted again in the meantime).
+            if (!placementAbscisseDemande_) {
+                placementAbscisseDemande_ = true;
                 QMetaObject::invokeMethod(
-                    choix, [choix, place] { choix->move(place); }, Qt::QueuedConnection);
+                    this,
+                    [this] {
+                        placementAbscisseDemande_ = false;
+                        PlaceAbscisse();
+                    },
+                    Qt::QueuedConnection);
+            }
         }
         // What the active tool showed on the graph comes back over the new picture.
         if (EstActive()) {
@@ -395,7 +422,7 @@ void TFgrapheVariab::AvertitEchelle(TgrapheTav& G)
     }
     if (erreurEchelleLog) {
         erreurEchelleLog = false;
-        avertissements << QStringLiteral("Axe log. ou dB impossible : valeurs <= 0 ?");
+        avertissements << QStringLiteral("Log. or dB axis not possible: values <= 0?");
     }
     if (avertissements.isEmpty())
         return;
@@ -727,8 +754,8 @@ void TFgrapheVariab::MajGrapheResidus()
     R.monde[mondeX].defini = true;
     R.monde[mondeY].defini = true;
     R.modif = {};
-    ui->ResidusNormalisesCB->setText(genreResiduNormalise == 0 ? QStringLiteral("Résidus standardisés")
-                                                               : QStringLiteral("Résidus normalisés"));
+    ui->ResidusNormalisesCB->setText(genreResiduNormalise == 0 ? QStringLiteral("Standardized residuals")
+                                                               : QStringLiteral("Normalized residuals"));
 }
 
 void TFgrapheVariab::CourbeResidus(TgrapheTav& R, int k, TcodeGrandeur X, TcodeGrandeur Y)

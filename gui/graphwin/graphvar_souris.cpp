@@ -28,9 +28,10 @@
 
 namespace {
 
-const QString hintSupprimeActif = QStringLiteral("|Suppr : Delete the clicked point; bar: Disable the point");
+const QString hintSupprimeActif =
+    QStringLiteral("|Del: delete the clicked point; space bar: deactivate the point");
 const QString hintSupprimeInactif =
-    QStringLiteral("|Suppr : Delete the clicked point; bar: Activate the point");
+    QStringLiteral("|Del: delete the clicked point; space bar: activate the point");
 
 // The graph a control stands for: its Tag, 1 below 1.
 int IndexGraphe(const QObject* Sender)
@@ -388,11 +389,11 @@ QString TFgrapheVariab::SurvolSelect(QWidget* Sender, TgrapheTav& G, int X, int 
     QString hint;
     if (G.DessinCourant != nullptr || surBorne || marqueur != nullptr) {
         Sender->setCursor(Qt::PointingHandCursor);
-        hint = QStringLiteral("|Drag for move") + QStringLiteral(" ; ");
+        hint = QStringLiteral("|Drag to move") + QStringLiteral(" ; ");
         if (const Tdessin* d = G.DessinCourant) {
             hint += d->isTexte && G.posDessinCourant == sdCadre
                         ? QStringLiteral("Right click to edit the text or delete it")
-                        : QStringLiteral("Right click droit for choice of color/style of line or deletion");
+                        : QStringLiteral("Right click to choose the line's color and style, or to delete it");
         } else if (surBorne) {
             hint += borne.style == bsDebut || borne.style == bsDebutVert
                         ? QStringLiteral(" the beginning of ")
@@ -404,7 +405,7 @@ QString TFgrapheVariab::SurvolSelect(QWidget* Sender, TgrapheTav& G, int X, int 
         return hint;
     }
     if (vecteurPointSelectionne)
-        hint = QStringLiteral("Click on a point for draw (or delete) a vector");
+        hint = QStringLiteral("Click on a point to draw (or delete) a vector");
     if (G.indicateur != nullptr && X < G.LargCarac)
         hint = QStringLiteral("Right click for changing indicator");
     Sender->setCursor(PointeurOutil(Curseur));

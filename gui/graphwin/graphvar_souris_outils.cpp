@@ -302,7 +302,7 @@ bool TFgrapheVariab::DeplaceOutil(QWidget* Sender, TgrapheTav& G, Qt::MouseButto
                 Sender->setCursor(Qt::PointingHandCursor);
             } else if (G.GetBorne(X, Y, borne)) {
                 Sender->setCursor(Qt::PointingHandCursor);
-                hint = QStringLiteral("|Drag for move");
+                hint = QStringLiteral("|Drag to move");
             } else {
                 Sender->setCursor(Qt::ArrowCursor);
             }
@@ -335,10 +335,10 @@ bool TFgrapheVariab::DeplaceOutil(QWidget* Sender, TgrapheTav& G, Qt::MouseButto
                 hintF10 + QStringLiteral("\r\n") + hintTrace + QStringLiteral("\r\nclick:deviation measure");
             break;
         case 2:
-            hint = hintF10 + QStringLiteral("\r\nclick:fixe l'écart");
+            hint = hintF10 + QStringLiteral("\r\nclick: fix the gap");
             break;
         default:
-            hint = hintF10 + QStringLiteral("\r\nclic:deletion second cursor");
+            hint = hintF10 + QStringLiteral("\r\nclick: delete the second cursor");
             break;
         }
         break;
@@ -636,7 +636,7 @@ void TFgrapheVariab::BornesMenuPopup()
         } else if (k == NbreModeles + 1) {
             item->setText(QStringLiteral("Bounds and new fit"));
             item->setStatusTip(
-                QStringLiteral("Défine new fit par un rectangle (bounds) THEN enter the function"));
+                QStringLiteral("Define a new fit by a rectangle (bounds), then enter the function"));
             item->setToolTip(QStringLiteral("Bounds THEN expression"));
             item->setVisible(true);
         } else {

@@ -41,7 +41,7 @@ void TOrigineDlg::FormActivate()
 {
     const QString nom =
         index < NbreGrandeurs && tabGrandeurs[index] != nullptr ? tabGrandeurs[index]->nom : QString();
-    ui->TempsCourantBtn->setText(QStringLiteral("Change l'origine de ") + nom);
+    ui->TempsCourantBtn->setText(QStringLiteral("Change the origin of ") + nom);
     LigneCompile = LigneOrigine(nom);
-    ui->NouveauTempsBtn->setText(QStringLiteral("Crée ") + LigneCompile);
+    ui->NouveauTempsBtn->setText(QStringLiteral("Create ") + LigneCompile);
 }

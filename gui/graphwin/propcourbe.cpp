@@ -59,7 +59,7 @@ TPropCourbeForm::TPropCourbeForm(QWidget* parent)
     ui->setupUi(this);
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setModal(false);
-    const char* const libelles[] = {"Période", "Fréquence", "Crête à crête", "Efficace", "Moyenne"};
+    const char* const libelles[] = {"Period", "Frequency", "Peak to peak", "RMS", "Mean"};
     for (int i = 0; i < 5; ++i) {
         ui->Grid->setItem(i, 0, new QTableWidgetItem(QString::fromUtf8(libelles[i])));
         ui->Grid->setItem(i, 1, new QTableWidgetItem);
@@ -122,8 +122,8 @@ void TPropCourbeForm::CalculProprietes()
 
 void TPropCourbeForm::MaJ()
 {
-    ui->CourbeEdit->setText(QStringLiteral("Caractéristiques de ") + Acourbe.nomY + QLatin1Char('(') + Acourbe.nomX +
-                            QLatin1Char(')'));
+    ui->CourbeEdit->setText(QStringLiteral("Characteristics of ") + Acourbe.nomY + QLatin1Char('(') +
+                            Acourbe.nomX + QLatin1Char(')'));
     QPalette palette = ui->CourbeEdit->palette();
     palette.setColor(QPalette::Text, plateforme::VersQColor(Acourbe.couleur));
     ui->CourbeEdit->setPalette(palette);

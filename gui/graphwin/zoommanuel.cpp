@@ -243,7 +243,7 @@ void TZoomManuelDlg::FormActivate()
     grille.clearContents();
     grille.setRowCount(1);
     const QString titres[] = {QString(), QStringLiteral("Minimum"), QStringLiteral("Maximum"),
-                              QStringLiteral("Grad."), QStringLiteral("Nbre div.")};
+                              QStringLiteral("Grad."), QStringLiteral("Divisions")};
     for (int c = 0; c < 5; ++c)
         EcritCellule(0, c, titres[c], false);
 

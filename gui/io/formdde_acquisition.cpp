@@ -44,7 +44,8 @@ bool AcquisitionEnCours(const QString& NomAcqCourt)
 void TFormDDE::FocusAcquisition()
 {
     if (programmeAcquisition.isEmpty() || !QFileInfo(programmeAcquisition).isFile()) {
-        AfficheMessage(QStringLiteral("Programme d'acquisition inconnu"));
+        AfficheMessage(
+            QStringLiteral("No acquisition program is chosen: choose one in Options, Acquisition."));
         return;
     }
     if (!TimerOpenDDE) {

@@ -124,7 +124,7 @@ void TFormDDE::ExecuteMacro(const QStringList& Msg)
             MontreFenetres(false);
             break;
         case TcommandeMacro::inconnue:
-            AfficheErreur(QStringLiteral("Fonction inconnue : ") + ligne, 0);
+            AfficheErreur(QStringLiteral("Unknown function: ") + ligne, 0);
             break;
         }
     } catch (...) {

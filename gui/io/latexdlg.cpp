@@ -3,7 +3,7 @@
 #include "ui_latexdlg.h"
 
 #include "graph/graphetav.h"
-#include "graphwin/curseurmodele.h"
+#include "graph/grillecurseur.h"
 #include "graphwin/graphvar.h"
 #include "io/latex.h"
 #include "io/rapport.h"
@@ -11,27 +11,27 @@
 #include "model/compile_document.h"
 #include "model/compile_page.h"
 #include "model/compile_parseur.h"
-#include "platform/impression.h"
 #include "shell/valeurs.h"
 #include "shell/valeurs_grille.h"
 #include "util/erreurs.h"
+#include "util/grilletextes.h"
 #include "util/inifile.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
 
+#include <QAbstractItemModel>
 #include <QFileDialog>
 #include <QHideEvent>
 #include <QProcess>
 #include <QShowEvent>
-#include <QTableWidget>
 
 TLatexDlg* LatexDlg = nullptr;
 
 namespace {
 
 const QString sectionLatex = QStringLiteral("Latex");
-const QString filtreTex = QStringLiteral("Fichier TeX (*.tex)");
-const QString filtreEditeur = QStringLiteral("Exécutable (*)");
+const QString filtreTex = QStringLiteral("TeX file (*.tex)");
+const QString filtreEditeur = QStringLiteral("Program (*)");
 constexpr int aideLatex = 81;
 
 bool SimulationLatexPagesLiees()
@@ -52,6 +52,46 @@ void AjouteItems(const QStringList& lignes)
         AjouteItemLatex(ligne);
     AjouteLigneLatex(QStringLiteral("\\end{itemize}"));
 }
+
+// A table of a window with the column titles its header shows (the statistics' classes) as its
+// first row; a header that only numbers the columns is not a row of the table.
+class TgrilleTitreeLatex : public TgrilleTextes {
+public:
+    explicit TgrilleTitreeLatex(const QAbstractItemModel& modele) : modele_(modele)
+    {
+        for (int c = 0; c < modele.columnCount() && !titree_; ++c)
+            titree_ = modele.headerData(c, Qt::Horizontal, Qt::DisplayRole).typeId() == QMetaType::QString;
+    }
+    int NbreColonnes() const override { return modele_.columnCount(); }
+    int NbreLignes() const override { return modele_.rowCount() + (titree_ ? 1 : 0); }
+    QString Texte(int colonne, int ligne) const override
+    {
+        if (titree_ && ligne == 0)
+            return modele_.headerData(colonne, Qt::Horizontal, Qt::DisplayRole).toString();
+        return modele_.data(modele_.index(ligne - (titree_ ? 1 : 0), colonne), Qt::DisplayRole).toString();
+    }
+    int LignesTitre() const { return titree_ ? 1 : 0; }
+
+private:
+    const QAbstractItemModel& modele_;
+    bool titree_ = false;
+};
+
+// The marker table as the marker dialog shows it, filled from the graph whether the dialog was
+// opened or not.
+class TgrilleCurseurLatex : public TgrilleTextes {
+public:
+    explicit TgrilleCurseurLatex(const TgrilleCurseur& grille) : grille_(grille) {}
+    int NbreColonnes() const override { return grille_.ColCount(); }
+    int NbreLignes() const override { return grille_.RowCount(); }
+    QString Texte(int colonne, int ligne) const override { return grille_.Cells(colonne, ligne); }
+
+private:
+    const TgrilleCurseur& grille_;
+};
+
+// The rows of names and of units that head the tables of values.
+constexpr int lignesTitreValeurs = 2;
 
 } // namespace
 
@@ -120,7 +160,7 @@ void TLatexDlg::showEvent(QShowEvent* evenement)
 QString TLatexDlg::ChoisitFichier(bool editeur)
 {
     // The file dialog lives only while shown: kept, it would go on watching its folder.
-    QFileDialog dialogue(this, QStringLiteral("Export Latex for Tavinexo"));
+    QFileDialog dialogue(this, QStringLiteral("Export LaTeX"));
     dialogue.setObjectName(QStringLiteral("SaveDialog"));
     dialogue.setOption(QFileDialog::DontUseNativeDialog);
     if (!dossierChoisi_.isEmpty())
@@ -166,7 +206,7 @@ void TLatexDlg::PathEditorEditExit()
 
 void TLatexDlg::PagesBtnClick()
 {
-    ChoisitPagesRapport(this, QStringLiteral("Choix des pages à sauver"), false);
+    ChoisitPagesRapport(this, QStringLiteral("Choice of pages to save"), false);
 }
 
 void TLatexDlg::GraphePageRGClick()
@@ -187,6 +227,7 @@ bool TLatexDlg::ChoixPages() const
 void TLatexDlg::ExporteLatex(const QString& NomFichier)
 {
     setEnabled(false);
+    PrepareFenetres();
     modeLatex = true;
     DebutDocumentLatex(ui->EnteteEdit->text());
     // What was composed until a failure is still written; when the report itself cannot be
@@ -217,6 +258,20 @@ void TLatexDlg::ExporteLatex(const QString& NomFichier)
         FValeurs->MajGridVariab = true;
         FValeurs->TraceGrid();
     }
+}
+
+void TLatexDlg::PrepareFenetres()
+{
+    // Built before the report's texts turn to LaTeX, the windows keep the texts of the screen.
+    if (TfenetreRapport* fourier = FenetreRapport(TfenetreCadre::fourier);
+        fourier != nullptr && (Coche(ui->GrapheFourierCB) || Coche(ui->TableauFourierCB)))
+        fourier->PrepareRapport();
+    if (TfenetreRapport* stat = FenetreRapport(TfenetreCadre::statistique);
+        stat != nullptr && (Coche(ui->GrapheStatCB) || Coche(ui->TableauStatCB)))
+        stat->PrepareRapport();
+    if (TfenetreRapport* param = FenetreRapport(TfenetreCadre::grapheParam);
+        param != nullptr && Coche(ui->GrapheParamCB))
+        param->PrepareRapport();
 }
 
 void TLatexDlg::Compose(const QString& NomFichier)
@@ -277,28 +332,33 @@ void TLatexDlg::Compose(const QString& NomFichier)
                     Resultats(p);
         }
     }
-    if (Coche(ui->TangenteCB) && CurseurModeleDlg != nullptr) {
-        CurseurModeleDlg->Remplit();
-        AjouteTableauLatex(
-            TgrilleModele(*CurseurModeleDlg->findChild<QTableWidget*>(QStringLiteral("Tableau"))->model()));
+    if (Coche(ui->TangenteCB) && FgrapheVariab != nullptr) {
+        TgrilleCurseur grille;
+        FgrapheVariab->Graphes[1]->RemplitTableauEquivalence(grille, false);
+        if (grille.RowCount() > 0)
+            AjouteTableauLatex(TgrilleCurseurLatex(grille), lignesTitreValeurs);
     }
-    auto tableaux = [](const TfenetreRapport& fenetre, std::size_t nombre) {
+    // The tables of the other windows hold the texts they show; the spectrum's heads its values
+    // with the names and units of its columns.
+    auto tableaux = [](const TfenetreRapport& fenetre, std::size_t nombre, int lignesTitre) {
         const auto grilles = fenetre.TableauxRapport();
         for (std::size_t i = 0; i < grilles.size() && i < nombre; ++i)
-            if (grilles[i] != nullptr)
-                AjouteTableauLatex(TgrilleModele(*grilles[i]));
+            if (grilles[i] != nullptr) {
+                const TgrilleTitreeLatex grille(*grilles[i]);
+                AjouteTableauLatex(grille, lignesTitre + grille.LignesTitre());
+            }
     };
     if (TfenetreRapport* fourier = FenetreRapport(TfenetreCadre::fourier)) {
         if (Coche(ui->GrapheFourierCB))
             fourier->VersLatex(NomFichier);
         if (Coche(ui->TableauFourierCB))
-            tableaux(*fourier, 1);
+            tableaux(*fourier, 1, lignesTitreValeurs);
     }
     if (TfenetreRapport* stat = FenetreRapport(TfenetreCadre::statistique)) {
         if (Coche(ui->GrapheStatCB))
             stat->VersLatex(NomFichier);
         if (Coche(ui->TableauStatCB))
-            tableaux(*stat, 2);
+            tableaux(*stat, 2, 0);
     }
     TfenetreRapport* param = FenetreRapport(TfenetreCadre::grapheParam);
     if (param != nullptr && ui->GrapheParamCB->isVisibleTo(this) &&
@@ -312,7 +372,8 @@ void TLatexDlg::Compose(const QString& NomFichier)
         }
         if (ui->TableauParamCB->isChecked() && FValeurs != nullptr) {
             FValeurs->TraceGridParam();
-            AjouteTableauLatex(GrilleAffichee(*FValeurs->modeleParam));
+            AjouteTableauLatex(GrilleAffichee(*FValeurs->modeleParam), lignesTitreValeurs,
+                               TtitresLatex::latex);
         }
     }
     FinDocumentLatex();
@@ -332,7 +393,7 @@ void TLatexDlg::TableauPage()
                 AjouteTexteLatex(
                     tabGrandeurs[index]->formatNomEtUnite(tabPages[pageCourante]->ValeurConst[index], false));
         }
-    AjouteTableauLatex(GrilleAffichee(*FValeurs->modeleVariab));
+    AjouteTableauLatex(GrilleAffichee(*FValeurs->modeleVariab), lignesTitreValeurs, TtitresLatex::latex);
 }
 
 void TLatexDlg::GraphePage(const QString& NomFichier)

@@ -162,7 +162,7 @@ void TPrintDlg::changeEvent(QEvent* evenement)
 
 void TPrintDlg::PagesBtnClick()
 {
-    ChoisitPagesRapport(this, QStringLiteral("Choix des pages à imprimer"), true);
+    ChoisitPagesRapport(this, QStringLiteral("Choice of pages to print"), true);
 }
 
 void TPrintDlg::GraphePageRGClick()

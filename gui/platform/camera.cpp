@@ -79,7 +79,7 @@ void Camera::SetActive(bool actif)
         return;
     if (actif) {
         if (deviceIndex_ < 0)
-            throw ECamera(QStringLiteral("Aucune caméra n'est choisie"));
+            throw ECamera(QStringLiteral("No camera is chosen: choose one in the camera list"));
         Prepare();
         active_ = true;
     } else {

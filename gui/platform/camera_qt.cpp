@@ -65,7 +65,7 @@ public:
     void Run() override
     {
         if (!camera_)
-            throw ECamera(QStringLiteral("La caméra n'est pas prête"));
+            throw ECamera(QStringLiteral("The camera is not ready yet: wait a moment, then try again"));
         camera_->start();
         if (camera_->error() != QCamera::NoError)
             throw ECamera(camera_->errorString());
@@ -117,7 +117,8 @@ protected:
     {
         const QCameraDevice* d = Device();
         if (d == nullptr)
-            throw ECamera(QStringLiteral("La caméra n'est plus branchée"));
+            throw ECamera(
+                QStringLiteral("The camera is no longer plugged in: plug it in again, then choose it"));
         camera_ = std::make_unique<QCamera>(*d);
         for (const QCameraFormat& f : d->videoFormats())
             if (f.resolution() == QSize(Format.Width, Format.Height) &&

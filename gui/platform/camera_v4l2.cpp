@@ -80,7 +80,7 @@ void Ecrit(int fd, std::uint32_t id, int valeur, const char* nom)
     c.id = id;
     c.value = valeur;
     if (fd < 0 || id == 0 || ioctlSur(fd, VIDIOC_S_CTRL, &c) != 0)
-        throw ECamera(QStringLiteral("La caméra refuse le réglage %1 : %2")
+        throw ECamera(QStringLiteral("The camera refuses the setting %1: %2")
                           .arg(QString::fromLatin1(nom), QString::fromLocal8Bit(std::strerror(errno))));
 }
 

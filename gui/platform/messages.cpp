@@ -118,6 +118,20 @@ bool MessagesFenetres::question(const QString& texte, int aide, bool curseurNorm
     return boite.reponse() == QMessageBox::Yes;
 }
 
+bool MessagesFenetres::questionNonParDefaut(const QString& texte, int aide)
+{
+    BoiteMessage boite(QMessageBox::Question, texte, QMessageBox::Yes | QMessageBox::No | QMessageBox::Help,
+                       aide);
+    boite.setDefaultButton(QMessageBox::No);
+    boite.exec();
+    return boite.reponse() == QMessageBox::Yes;
+}
+
+bool MessagesFenetres::dialogueEnCours() const
+{
+    return QApplication::activeModalWidget() != nullptr;
+}
+
 void MessagesFenetres::message(const QString& texte)
 {
     BoiteMessage boite(QMessageBox::NoIcon, texte, QMessageBox::Ok, 0);

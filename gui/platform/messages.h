@@ -13,7 +13,10 @@ class MessagesFenetres : public TinterfaceUtilisateur {
 public:
     void erreur(const QString& message, int aide) override;
     bool question(const QString& texte, int aide, bool curseurNormal) override;
+    bool questionNonParDefaut(const QString& texte, int aide) override;
     void message(const QString& texte) override;
+    // A modal dialog is up.
+    bool dialogueEnCours() const override;
     // A local file or a web address, with the desktop's viewer.
     bool ouvreDocument(const QString& chemin) override;
     bool choisitRepertoire(QString& dossier) override;

@@ -32,7 +32,10 @@ void TEphemerForm::BitBtn1Click()
 {
     TinterfaceUtilisateur* utilisateur = InterfaceUtilisateur();
     if (utilisateur == nullptr || !utilisateur->ouvreDocument(formulaireEphemerides)) {
-        AfficheMessage(QStringLiteral("Unable to access the Bureau des Longitudes"));
+        AfficheMessage(
+            QStringLiteral("Unable to open the IMCCE ephemeris server %1: check the connection to the "
+                           "Internet, or open it in a web browser.")
+                .arg(formulaireEphemerides));
         return;
     }
     accept();

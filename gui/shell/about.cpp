@@ -66,7 +66,9 @@ void TAboutBox::VersionBtnClick()
 {
     TinterfaceUtilisateur* utilisateur = InterfaceUtilisateur();
     if (utilisateur == nullptr || !utilisateur->ouvreDocument(pageDerniereVersion))
-        AfficheMessage(QStringLiteral("Unable access to ") + QStringLiteral(" site ") + siteProgramme);
+        AfficheMessage(QStringLiteral("Unable to open the site %1: check the connection to the Internet, or "
+                                      "open it in a web browser.")
+                           .arg(siteProgramme));
 }
 
 void AboutItemClick(QWidget* parent)

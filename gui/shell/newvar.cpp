@@ -144,7 +144,7 @@ void TNewVarDlg::EulerCBClick()
     if (euler) {
         ui->FonctionLabel->setText(s + QStringLiteral("[i]="));
         ui->FonctionEdit->setText(FonctionEuler(s, false));
-        ui->FonctionEdit->setToolTip(QStringLiteral("Complèter entre les parenthèses"));
+        ui->FonctionEdit->setToolTip(QStringLiteral("Fill in between the parentheses"));
     } else {
         ui->FonctionLabel->setText(s + u'=');
         if (ui->FonctionEdit->text().contains(u'['))

@@ -53,7 +53,7 @@ void TPageCalcDlg::FormActivate()
 {
     ui->ExpGB->setVisible(CalculRGIndex() == 5);
     const Tgrandeur* commune = tabGrandeurs[0];
-    ui->LabelCommun->setText(QStringLiteral("Common quantity : ") + (commune ? commune->nom : QString()));
+    ui->LabelCommun->setText(QStringLiteral("Common quantity: ") + (commune ? commune->nom : QString()));
     ui->EditExp->clear();
 }
 

@@ -44,6 +44,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
 #include <QStandardPaths>
@@ -321,7 +322,7 @@ void TFTavinexoMain::CreeMenus()
     CableCommande(ui->UtilisateurItem, [this] {
         bool accepte = false;
         const QString texte =
-            QInputDialog::getText(this, QStringLiteral("Impression"), QStringLiteral("Header"),
+            QInputDialog::getText(this, QStringLiteral("Printing"), QStringLiteral("Header"),
                                   QLineEdit::Normal, nomUtilisateur, &accepte);
         if (accepte)
             nomUtilisateur = texte;
@@ -483,7 +484,7 @@ void TFTavinexoMain::CreeMenus()
         fenetres->addAction(bouton);
     for (QAction* bouton : ui->PanelStatut->actions())
         bouton->setStatusTip(bouton->text());
-    ui->UndoBtn->setStatusTip(QStringLiteral("Annuler"));
+    ui->UndoBtn->setStatusTip(QStringLiteral("Undo"));
 }
 
 void TFTavinexoMain::FormCreate(const QStringList& arguments)
@@ -683,8 +684,8 @@ void TFTavinexoMain::MajMenuEdition()
 
     const Tsauvegarde* dernier = pileSauvegarde.Peek();
     ui->RestaurerItem->setVisible(dernier != nullptr);
-    ui->UndoBtn->setStatusTip(QStringLiteral("Annuler"));
-    ui->UndoBtn->setToolTip(QStringLiteral("Annuler"));
+    ui->UndoBtn->setStatusTip(QStringLiteral("Undo"));
+    ui->UndoBtn->setToolTip(QStringLiteral("Undo"));
     if (dernier != nullptr) {
         const QString annule = QStringLiteral("&Cancel deletion of ");
         switch (dernier->undo) {
@@ -808,9 +809,34 @@ void TFTavinexoMain::EnvoieMaj(int code)
     ::EnvoieMaj(code);
 }
 
+namespace {
+
+// The size a child window was designed at, kept on its subwindow.
+const char* const proprieteTailleConcue = "tailleConcue";
+
+// The size at which a child window's content shows: the size it was designed at, or more when its
+// content asks for more, within `place`. A window whose panels are laid out by hand asks only for
+// the room of its tool bars and would otherwise open as a strip.
+QSize TailleUtile(const QMdiSubWindow& sousFenetre, const QSize& place)
+{
+    const QSize taille =
+        sousFenetre.property(proprieteTailleConcue).toSize().expandedTo(sousFenetre.sizeHint());
+    return place.isValid() ? taille.boundedTo(place) : taille;
+}
+
+} // namespace
+
 QMdiSubWindow* TFTavinexoMain::AjouteFenetre(QWidget* fenetre)
 {
-    QMdiSubWindow* sousFenetre = ui->ClientArea->addSubWindow(fenetre);
+    QMdiArea* zone = ui->ClientArea;
+    auto* sousFenetre = new QMdiSubWindow(zone->viewport());
+    sousFenetre->setAttribute(Qt::WA_DeleteOnClose);
+    // Sized before it joins the area, so that the area places it at that size.
+    const QSize concue = fenetre->testAttribute(Qt::WA_Resized) ? fenetre->size() : QSize();
+    sousFenetre->setWidget(fenetre);
+    sousFenetre->setProperty(proprieteTailleConcue, concue);
+    sousFenetre->resize(TailleUtile(*sousFenetre, zone->isVisible() ? zone->viewport()->size() : QSize()));
+    zone->addSubWindow(sousFenetre);
     if (auto* recepteur = dynamic_cast<TrecepteurMaj*>(fenetre)) {
         AjouteFenetreEnfant(recepteur);
         connect(fenetre, &QObject::destroyed, this, [recepteur] { RetireFenetreEnfant(recepteur); });
@@ -865,7 +891,7 @@ void TFTavinexoMain::OuvreRecent(int index)
         LitFichier(nom, true, false);
         return;
     }
-    AfficheErreur(SansEsperluette(recents_[index]->text()) + QStringLiteral(" no longer exists"), 0);
+    AfficheErreur(TexteMessageFichier(nom, TactionFichier::ouverture, texteFichierAbsent, true), 0);
     RetireFichierRecent(nom);
     while (MruList.size() < nbreRecents)
         MruList << QString();
@@ -902,7 +928,9 @@ void TFTavinexoMain::VerifRepertoireTemporaire()
          (repertoireTemp != repertoireTempDefaut || EstDossierPrive(repertoireTemp))))
         return;
     enCours = true;
-    BoiteCentree boite(QStringLiteral("Temporary directory is inaccessible. Change it?"), this);
+    BoiteCentree boite(QStringLiteral("The temporary folder %1 cannot be used. Choose another one?")
+                           .arg(QDir::toNativeSeparators(repertoireTemp)),
+                       this);
     const int reponse = boite.exec();
     if (reponse == QMessageBox::Yes) {
         verifRepTempAFaire = false;
@@ -969,6 +997,8 @@ bool TFTavinexoMain::eventFilter(QObject* objet, QEvent* evenement)
 {
     if (evenement->type() == QEvent::KeyPress && objet->isWidgetType())
         return AppMessage(objet, evenement);
+    if (evenement->type() == QEvent::Resize && objet == ui->ClientArea->viewport())
+        ZoneClientRedimensionnee(static_cast<QResizeEvent*>(evenement)->oldSize());
     return QMainWindow::eventFilter(objet, evenement);
 }
 
@@ -1036,6 +1066,70 @@ void TFTavinexoMain::RestaureFenetresEnfants()
     }
 }
 
+namespace {
+
+// The place of the i-th of n windows side by side (2) or one under the other (3) over `cadre`.
+QRect PlaceMosaique(int disposition, const QRect& cadre, int i, int n)
+{
+    if (disposition == 2)
+        return {cadre.width() * i / n, 0, cadre.width() * (i + 1) / n - cadre.width() * i / n,
+                cadre.height()};
+    return {0, cadre.height() * i / n, cadre.width(), cadre.height() * (i + 1) / n - cadre.height() * i / n};
+}
+
+} // namespace
+
+void TFTavinexoMain::Mosaique(int disposition, const QList<QMdiSubWindow*>& fenetres)
+{
+    if (fenetres.isEmpty())
+        return;
+    const QRect cadre = ui->ClientArea->viewport()->rect();
+    const int n = static_cast<int>(fenetres.size());
+    for (int i = 0; i < n; ++i) {
+        fenetres[i]->showNormal();
+        fenetres[i]->setGeometry(PlaceMosaique(disposition, cadre, i, n));
+    }
+}
+
+void TFTavinexoMain::ZoneClientRedimensionnee(const QSize& avant)
+{
+    // A tiled layout follows its area (the page bar shown or hidden above it, the frame resized)
+    // as long as its windows sit where it put them: a window the user has moved, resized or
+    // maximised since leaves the arrangement to the user.
+    const int disposition = DispositionEffective();
+    if ((disposition != 2 && disposition != 3) || !avant.isValid())
+        return;
+    QList<QMdiSubWindow*> enVue;
+    for (QMdiSubWindow* f : ui->ClientArea->subWindowList(QMdiArea::CreationOrder))
+        if (f->isVisible() && !f->isMinimized())
+            enVue << f;
+    const int n = static_cast<int>(enVue.size());
+    for (int i = 0; i < n; ++i)
+        if (enVue[i]->isMaximized() ||
+            enVue[i]->geometry() != PlaceMosaique(disposition, QRect({}, avant), i, n))
+            return;
+    Mosaique(disposition, enVue);
+}
+
+void TFTavinexoMain::PlaceNouvelleFenetre(QMdiSubWindow* fenetre)
+{
+    const int disposition = DispositionEffective();
+    if (disposition == 0) {
+        fenetre->showMaximized();
+        return;
+    }
+    fenetre->show();
+    if (disposition != 2 && disposition != 3)
+        return;
+    // A tiled layout takes the new window in beside those in view; the user's minimised windows
+    // stay so.
+    QList<QMdiSubWindow*> enVue;
+    for (QMdiSubWindow* f : ui->ClientArea->subWindowList(QMdiArea::CreationOrder))
+        if (f->isVisible() && !f->isMinimized())
+            enVue << f;
+    Mosaique(disposition, enVue);
+}
+
 void TFTavinexoMain::WindowClick(int disposition, bool depuisMenu)
 {
     if (depuisMenu) {
@@ -1047,26 +1141,19 @@ void TFTavinexoMain::WindowClick(int disposition, bool depuisMenu)
     QMdiArea* zone = ui->ClientArea;
     const QList<QMdiSubWindow*> fenetres = zone->subWindowList(QMdiArea::CreationOrder);
     switch (disposition) {
-    case 1:
+    case 1: {
         zone->cascadeSubWindows();
-        break;
-    case 2:
-    case 3: {
-        if (fenetres.isEmpty())
-            break;
-        const QRect cadre = zone->viewport()->rect();
-        const int n = static_cast<int>(fenetres.size());
-        for (int i = 0; i < n; ++i) {
-            fenetres[i]->showNormal();
-            if (disposition == 2)
-                fenetres[i]->setGeometry(cadre.width() * i / n, 0,
-                                         cadre.width() * (i + 1) / n - cadre.width() * i / n, cadre.height());
-            else
-                fenetres[i]->setGeometry(0, cadre.height() * i / n, cadre.width(),
-                                         cadre.height() * (i + 1) / n - cadre.height() * i / n);
-        }
+        // The cascade gives each window the room its content asks for, which a window laid out by
+        // hand does not tell: each keeps at least its usable size, within the area.
+        const QSize place = zone->viewport()->size();
+        for (QMdiSubWindow* f : fenetres)
+            f->resize(TailleUtile(*f, place - QSize(f->x(), f->y())));
         break;
     }
+    case 2:
+    case 3:
+        Mosaique(disposition, fenetres);
+        break;
     case 0:
         if (auto* valeurs = dynamic_cast<QWidget*>(FenetreGrandeurs())) {
             for (QMdiSubWindow* fenetre : fenetres) {
@@ -1084,7 +1171,10 @@ void TFTavinexoMain::OuvreDocument(const QString& chemin)
 {
     TinterfaceUtilisateur* utilisateur = InterfaceUtilisateur();
     if (utilisateur == nullptr || !utilisateur->ouvreDocument(chemin))
-        AfficheMessage(QStringLiteral("Install Tavinexo to access to ") + chemin);
+        AfficheMessage(
+            QStringLiteral(
+                "No program could show %1: install a viewer for this kind of file, then try again.")
+                .arg(QDir::toNativeSeparators(chemin)));
 }
 
 // ---- The windows of the document
@@ -1152,12 +1242,7 @@ QWidget* TFTavinexoMain::OuvreFenetre(TfenetreCadre fenetre)
     // (owned by the frame, outside the children).
     const bool propre = nouvelle->isWindow() && nouvelle->parentWidget() != nullptr;
     if (!propre && !qobject_cast<QMdiSubWindow*>(nouvelle->parentWidget())) {
-        QMdiSubWindow* sousFenetre = AjouteFenetre(nouvelle);
-        sousFenetre->setAttribute(Qt::WA_DeleteOnClose);
-        if (DispositionEffective() == 0)
-            sousFenetre->showMaximized();
-        else
-            sousFenetre->show();
+        PlaceNouvelleFenetre(AjouteFenetre(nouvelle));
     }
     auto* recepteur = dynamic_cast<TrecepteurMaj*>(nouvelle);
     if (recepteur && fenetre == TfenetreCadre::grandeurs) {
@@ -1251,7 +1336,7 @@ bool TFTavinexoMain::OuvreAcquisition(TfenetreCadre fenetre, const QString& nom)
     const bool enVue = avant != nullptr && avant->isVisible();
     QWidget* acquisition = OuvreFenetre(fenetre);
     if (acquisition == nullptr) {
-        erreurFichier = QStringLiteral("Incorrect file format");
+        erreurFichier = texteFormatFichierIncorrect;
         return false;
     }
     MontreMaximise(acquisition);
@@ -1375,10 +1460,10 @@ std::pair<QStringList, int> Choix(QFileDialog* dialogue)
 }
 
 const QStringList filtresOuverture = {
-    QStringLiteral("Tavinexo (*.tw3 *.txml)"),    QStringLiteral("Tableur txt ou csv (*.txt *.csv)"),
-    QStringLiteral("Audio (*.wav *.mp3)"),        QStringLiteral("Video (*.avi *.mpg)"),
-    QStringLiteral("Pasco capstone (*.csv *.txt)"), QStringLiteral("Logger (*.?mbl)"),
-    QStringLiteral("Spectre FITS (*.fit *.fits)"), QStringLiteral("Votable IMCE (*.xml)"),
+    QStringLiteral("Tavinexo (*.tw3 *.txml)"),      QStringLiteral("Text or CSV table (*.txt *.csv)"),
+    QStringLiteral("Audio (*.wav *.mp3)"),          QStringLiteral("Video (*.avi *.mpg)"),
+    QStringLiteral("Pasco Capstone (*.csv *.txt)"), QStringLiteral("Logger (*.?mbl)"),
+    QStringLiteral("FITS spectrum (*.fit *.fits)"), QStringLiteral("VOTable IMCCE (*.xml)"),
     QStringLiteral("Keysight HDF (*.h5)")};
 constexpr int filtrePasco = 5;
 
@@ -1600,16 +1685,17 @@ void TFTavinexoMain::CSVhorizontalClick()
 void TFTavinexoMain::FusionClick()
 {
     QFileDialog* dialogue = DialogueFichier(
-        QStringLiteral("Fusionner"),
-        {QStringLiteral("Tavinexo Windows (*.tw3 *.txml)"), QStringLiteral("Table txt ou csv (*.txt *.csv)"),
-         QStringLiteral("Spectrum FITS (*.fit *.fits)"), QStringLiteral("Votable IMCE (*.xml)")});
+        QStringLiteral("Merge"),
+        {QStringLiteral("Tavinexo (*.tw3 *.txml)"), QStringLiteral("Text or CSV table (*.txt *.csv)"),
+         QStringLiteral("FITS spectrum (*.fit *.fits)"), QStringLiteral("VOTable IMCCE (*.xml)")});
     dialogue->setFileMode(QFileDialog::ExistingFiles);
     FusionneFichiers(Choix(dialogue).first);
 }
 
 void TFTavinexoMain::ImportCalculsClick()
 {
-    QFileDialog* dialogue = DialogueFichier(QStringLiteral("Import processing"), {QStringLiteral("Tavinexo  (*.tw3)")});
+    QFileDialog* dialogue =
+        DialogueFichier(QStringLiteral("Import processing"), {QStringLiteral("Tavinexo (*.tw3)")});
     dialogue->setFileMode(QFileDialog::ExistingFile);
     const QStringList fichiers = Choix(dialogue).first;
     if (!fichiers.isEmpty())
@@ -1684,25 +1770,31 @@ void TFTavinexoMain::NouveauVideo()
 {
     if (!VerifSauve())
         return;
+    // The document before is gone: the caption may have named it again meanwhile.
+    NomFichierData.clear();
+    FixeTitreDocument();
     // The video window decodes through the ffmpeg program.
     if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty()) {
-        AfficheMessage(QStringLiteral("Effectuer l'installation complète de Tavinexo"));
+        AfficheMessage(
+            QStringLiteral("The video window needs the ffmpeg program, which was not found: install "
+                           "ffmpeg (the package of the same name), then open the video again."));
         return;
     }
     if (QWidget* video = OuvreFenetre(TfenetreCadre::video))
         MontreMaximise(video);
     modeAcquisition = acqVideo;
-    NomFichierData.clear();
 }
 
 void TFTavinexoMain::NouvelleAcquisition(TfenetreCadre fenetre, TmodeAcquisition mode)
 {
     if (!VerifSauve())
         return;
+    // The document before is gone: the caption may have named it again meanwhile.
+    NomFichierData.clear();
+    FixeTitreDocument();
     try {
         if (QWidget* acquisition = OuvreFenetre(fenetre))
             MontreMaximise(acquisition);
-        NomFichierData.clear();
         modeAcquisition = mode;
     } catch (...) {
     }

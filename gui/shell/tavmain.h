@@ -107,7 +107,12 @@ public:
     virtual ~TfenetreRapport() = default;
     // Prints the window's graphs at the printing position y, which moves below them.
     virtual void ImprimerGraphe(int& y) = 0;
-    // Appends the window's graphs to the LaTeX output list; NomFichier names the report.
+    // Brings the window's graphs and tables up to date for a report, with the texts the screen
+    // shows: a window kept behind another since the document was read has built nothing yet,
+    // and a box too small to hold a graph still gives it its scales.
+    virtual void PrepareRapport() {}
+    // Appends the window's graphs, as PrepareRapport left them, to the LaTeX output list;
+    // NomFichier names the report.
     virtual void VersLatex(const QString& NomFichier) = 0;
     // The tables of the report in order: the spectrum's ValeursGrid; the statistics' StatGrid
     // then DistGrid.
@@ -164,9 +169,11 @@ public:
     int indexFiltre = 1; // the filter last chosen in the open dialog
 
     QMdiArea* ZoneClient() const;
-    // Shows a window as a child of the frame; a window that hears notifications is placed after
-    // the other children on the bus until it closes.
+    // Takes a window as a child of the frame, at a size where its content shows; a window that
+    // hears notifications is placed after the other children on the bus until it closes.
     QMdiSubWindow* AjouteFenetre(QWidget* fenetre);
+    // Shows a new child window in the layout: maximised, or taken into a tiled layout.
+    void PlaceNouvelleFenetre(QMdiSubWindow* fenetre);
     // Connects a command to what it does: until then it stays disabled.
     void CableCommande(QAction* commande, std::function<void()> action);
     static bool EstCablee(const QAction* commande);
@@ -197,6 +204,10 @@ public:
     // Applies a window layout: `disposition` 0 maximized, 1 cascade, 2 side by side, 3 one under
     // the other, 4 as they are. From a layout item, the layout becomes the chosen one.
     void WindowClick(int disposition, bool depuisMenu);
+    // The windows side by side (2) or one under the other (3) over the whole area.
+    void Mosaique(int disposition, const QList<QMdiSubWindow*>& fenetres);
+    // The area the windows are laid out in went from `avant` to its present size.
+    void ZoneClientRedimensionnee(const QSize& avant);
     // Opens a document or a web address with the desktop's viewer.
     void OuvreDocument(const QString& chemin);
 

@@ -358,9 +358,9 @@ bool TpanneauPages::SauveAvantGroupement()
 void TpanneauPages::PageGrouperItemClick()
 {
     TSelectPageDlg* dialogue = DialogueSelection();
-    dialogue->setWindowTitle(QStringLiteral("Choice of pages to group in just one"));
+    dialogue->setWindowTitle(QStringLiteral("Choice of the pages to group into one"));
     dialogue->appelPrint = false;
-    dialogue->ui->StatusBar->showMessage(QStringLiteral("Attention : group do not overlap"));
+    dialogue->ui->StatusBar->showMessage(QStringLiteral("Note: the pages grouped must not overlap"));
     dialogue->ui->StatusBar->setVisible(true);
     const bool accepte = dialogue->exec() == QDialog::Accepted;
     dialogue->ui->StatusBar->setVisible(false);

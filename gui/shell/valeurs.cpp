@@ -244,7 +244,7 @@ void TFValeurs::CreeMenus()
     item(PopupMenuGrid, DeltaItem, "DeltaItem", QStringLiteral("Display uncertainties"));
     item(PopupMenuGrid, PrintGridItem, "PrintGridItem", QStringLiteral("Print table"));
     item(PopupMenuGrid, CopierTableauItem, "CopierTableauItem", QStringLiteral("Copy table"));
-    item(PopupMenuGrid, PhaseItem, "PhaseItem", QStringLiteral("Phase continue"));
+    item(PopupMenuGrid, PhaseItem, "PhaseItem", QStringLiteral("Continuous phase"));
     item(PopupMenuGrid, TrigoItem, "TrigoItem", QStringLiteral("Angles"));
     item(PopupMenuGrid, RandomItemBis, "RandomItemBis", QStringLiteral("Recalculate"));
     RandomItemBis->setShortcut(QKeySequence(Qt::Key_F4));
@@ -706,9 +706,7 @@ TFValeurs* GrandeursOpen(TFTavinexoMain& cadre)
                              fenetre->FormDeactivate();
                          active = maintenant;
                      });
-    sousFenetre->show();
-    if (DispositionEffective() == 0)
-        sousFenetre->showMaximized();
+    cadre.PlaceNouvelleFenetre(sousFenetre);
     cadre.ZoneClient()->setActiveSubWindow(sousFenetre);
     // A document read before the window existed is shown and compiled now.
     if (PageCouranteExiste())

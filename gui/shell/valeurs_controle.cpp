@@ -285,7 +285,7 @@ void TFValeurs::UniteEditExit()
         ChangeAngle(true);
     if (texte.contains(QLatin1String("rad")))
         ChangeAngle(false);
-    if (!controle.Correct && !ConfirmeOuiNon(QStringLiteral("Not recognized unit, confirm?"), 67))
+    if (!controle.Correct && !ConfirmeOuiNon(QStringLiteral("Unit not recognized: keep it?"), 67))
         QTimer::singleShot(0, ui->UniteEdit, qOverload<>(&QWidget::setFocus));
 }
 
@@ -343,14 +343,14 @@ void TFValeurs::PassageEnRadian(bool force)
         return;
     if (force) {
         if (prevenirPi)
-            AfficheErreur(QStringLiteral("Transition to radian"), 0);
+            AfficheErreur(QStringLiteral("Angles switch to radians"), 0);
         ChangeAngle(false);
         prevenirPi = false;
         return;
     }
     if (!prevenirPi)
         return;
-    if (ConfirmeOuiNon(QStringLiteral("Currently in degree. transition to radian ?"), 0))
+    if (ConfirmeOuiNon(QStringLiteral("Angles are in degrees. Switch to radians?"), 0))
         ChangeAngle(false);
     prevenirPi = false;
 }
@@ -384,8 +384,8 @@ void TFValeurs::AffUniteSI()
 {
     const QIcon image = IconeTexte(uniteSIActive ? QStringLiteral("SI") : QStringLiteral("k·"),
                                    uniteSIActive ? Qt::darkGreen : Qt::darkGray);
-    const QString hint = (uniteSIActive ? QStringLiteral("calcul WITH") : QStringLiteral("calcul WITHOUT")) +
-                         QStringLiteral(" accounting of unit coefficients");
+    const QString hint = uniteSIActive ? QStringLiteral("Calculation WITH the unit coefficients")
+                                       : QStringLiteral("Calculation WITHOUT the unit coefficients");
     for (QToolButton* bouton : {ui->UniteSIBtn, ui->UniteSIBtnBis}) {
         bouton->setIcon(image);
         bouton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

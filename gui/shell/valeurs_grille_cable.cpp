@@ -359,7 +359,7 @@ void MajBoutonsVariab(TFValeurs& f)
     f.ui->AddPageBtn->setVisible(modeAcquisition <= acqPressePapier || modeAcquisition == acqSimulation);
     const QString aide =
         modeAcquisition == acqExterne
-            ? QStringLiteral("Acquisition par ") + QFileInfo(programmeAcquisition).completeBaseName()
+            ? QStringLiteral("Acquisition by ") + QFileInfo(programmeAcquisition).completeBaseName()
             : QStringLiteral("New page");
     f.ui->AddPageBtn->setToolTip(aide);
     if (FTavinexoMain && FTavinexoMain->PanneauPages && FTavinexoMain->PanneauPages->PageAddBtn)
@@ -584,8 +584,8 @@ void CableGrilles(TFValeurs& f)
     QObject::connect(f.PopupMenuGrid, &QMenu::aboutToShow, &f, [&f] {
         f.DeltaItem->setCheckable(true);
         f.DeltaItem->setChecked(f.AvecIncertitudes());
-        f.DeltaItem->setText(f.AvecIncertitudes() ? QStringLiteral("Cacher incertitudes")
-                                                  : QStringLiteral("Afficher incertitudes"));
+        f.DeltaItem->setText(f.AvecIncertitudes() ? QStringLiteral("Hide uncertainties")
+                                                  : QStringLiteral("Show uncertainties"));
     });
     for (QToolButton* bouton : {f.ui->PrintVarBtn, f.ui->PrintParamBtn})
         QObject::connect(bouton, &QToolButton::clicked, &f, [&f] { f.ImprimeGrilles(); });

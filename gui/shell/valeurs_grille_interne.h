@@ -27,6 +27,8 @@ QWidget* EditeurOuvert(const QTableView* grille);
 int LargeurNumeros(int nmes);
 TgenreCalcul GenreCalculColonne(const TmodeleVariab& modele, int colonne);
 
-inline const QString texteAideEntete = QStringLiteral("Double-click on heder to change unit ; uncertainty");
-inline const QString texteAideCellule = QStringLiteral(
-    "Right click : local menu ; F2 : edit a cell\nDouble-clickk in header : change unit, uncertainty");
+inline const QString texteAideEntete =
+    QStringLiteral("Double-click the header to change the unit or the uncertainty");
+inline const QString texteAideCellule =
+    QStringLiteral("Right click: shortcut menu; F2: edit a cell\nDouble-click the header: change the unit or "
+                   "the uncertainty");

@@ -37,7 +37,7 @@ const TboutonFonction fonctionsStat[] = {
     {"INIT", 2, "init(x,y) : value of y at the first point"},
     {"POISSON", 2, "poisson(k,m) : Poisson distribution"},
     {"SUM", 1, "sum(x) : sum of the values of x"},
-    {"GAUSS", 3, "gauss(x,mean,ecart-type)"},
+    {"GAUSS", 3, "gauss(x,mean,standard deviation)"},
     {"Cnp", 2, "Cnp(n,p) : binomial coefficient"},
     {"MoyF", 1, "MoyF(x) : mean over every page"},
     {"SommeF", 1, "SommeF(x) : sum over every page"},
@@ -97,7 +97,7 @@ const TboutonFonction fonctionsProgramme[] = {
     {"[i-1]", 0, "x[i-1]=value of x at the previous point"},
     {"[i+1]", 0, "x[i+1]=value of x at the next point"},
     {"INTGD", 4, "intgd(a,a0,a1,f(a))=integral of f(a, SILENT variable) from a0 to a1"},
-    {"POS", 2, "t0=pos(t,equation[,donw/up]) value of t such that equation"},
+    {"POS", 2, "t0=pos(t,equation[,down/up]) value of t such that equation"},
     {"PieceWise", 3, "PieceWise([test,then],else)"},
     {"Diff2", 2, "diff2(y,x) : second derivative of y with respect to x"},
 };
@@ -251,14 +251,14 @@ QString TFValeurs::TexteListeGrandeur(int index) const
 {
     const QListWidget* liste = ui->ListeGrandeur;
     if (index < 0 || index >= liste->count())
-        return QStringLiteral("Click for insert");
+        return QStringLiteral("Click to insert");
     const QString indice = tabGrandeurs[cIndiceLigne] ? tabGrandeurs[cIndiceLigne]->nom : QStringLiteral("i");
     if (index <= 1) {
         const QString npoints = tabGrandeurs[cNpoints] ? tabGrandeurs[cNpoints]->nom : QStringLiteral("Npoints");
-        return QStringLiteral("%1 va de 0 à %2-1").arg(indice, npoints);
+        return QStringLiteral("%1 goes from 0 to %2-1").arg(indice, npoints);
     }
     if (index <= 4)
-        return QStringLiteral("x[") + indice + QStringLiteral("] signifie valeur de x au point i");
+        return QStringLiteral("x[") + indice + QStringLiteral("] means the value of x at point ") + indice;
     QString texte = liste->item(index)->text();
     const TcodeGrandeur code = IndexGrandeur(texte);
     const Tgrandeur* g = tabGrandeurs[code];
@@ -297,5 +297,5 @@ QString TFValeurs::TexteListeConstante(int index) const
     const QString description = ConstanteUnivDlg->hintConstante.value(index);
     if (description.isEmpty())
         return {};
-    return QStringLiteral("Click for insert ; ") + description;
+    return QStringLiteral("Click to insert: ") + description;
 }

@@ -45,13 +45,19 @@ void TFValeurs::AfficheMathML()
                        "<p><a href=\"%1\">%2</a></p>")
             .arg(lien.toHtmlEscaped(), QDir::toNativeSeparators(nom).toHtmlEscaped()));
     if (!Ouvre(nom))
-        AfficheMessage(QStringLiteral("Unable access to ") + nom);
+        AfficheMessage(
+            QStringLiteral(
+                "Unable to show %1: no web browser could open it. Open the file in a browser yourself.")
+                .arg(QDir::toNativeSeparators(nom)));
 }
 
 void TFValeurs::BitBtn1Click()
 {
     if (!Ouvre(pageAideMathML))
-        AfficheMessage(QStringLiteral("Unable access to ") + pageAideMathML);
+        AfficheMessage(
+            QStringLiteral(
+                "Unable to open %1: check the connection to the Internet, or open it in a web browser.")
+                .arg(pageAideMathML));
 }
 
 void TFValeurs::Button1Click()

@@ -151,9 +151,9 @@ TEST(CourbesTransfert, HandOverTextToANewDocumentOrAPage)
     m.AjoutePoint({500, 250});
     const QStringList nouveau = TexteCourbes(m, "/usr/bin/tavinexo", false, "x", "y", "m", "s", "abs", "ord",
                                              "/tmp/courbe.png");
-    const QStringList attendu{"/usr/bin/tavinexo", "Lecture de courbes", "Lecture de courbes", "index\tx\ty",
-                              "\tm\ts", "index\tabs\tord", "1\t1\t1", "2\t0.5\t0.5", "&1 NOMX", "x",
-                              "&1 NOMY", "y", "&1 FICHIER", "/tmp/courbe.png"};
+    const QStringList attendu{"/usr/bin/tavinexo", "Curves from an image", "Curves from an image",
+                              "index\tx\ty", "\tm\ts", "index\tabs\tord", "1\t1\t1", "2\t0.5\t0.5", "&1 NOMX",
+                              "x", "&1 NOMY", "y", "&1 FICHIER", "/tmp/courbe.png"};
     EXPECT_EQ(nouveau, attendu);
     const QStringList page = TexteCourbes(m, "/p", true, "x", "y", "m", "s", "", "", "f.png");
     EXPECT_EQ(page.at(1), "");
@@ -188,8 +188,8 @@ TEST(CourbesTransfert, PythonListsBreakEveryEleventhValue)
 
     TmesureCourbes m = Lecture1000x500();
     const QStringList s = ScriptPythonCourbes(m, "t", "v", "s", "m/s");
-    EXPECT_EQ(s.mid(0, 7), (QStringList{"#!/usr/bin/env python3", "# -*- coding: utf-8 -*-", "import numpy as np", "",
-                                        "# Unité de t=s", "# Unité de v=m/s", ""}));
+    EXPECT_EQ(s.mid(0, 7), (QStringList{"#!/usr/bin/env python3", "# -*- coding: utf-8 -*-",
+                                        "import numpy as np", "", "# Unit of t=s", "# Unit of v=m/s", ""}));
     EXPECT_EQ(s.mid(7), (QStringList{"tList=[]", "t=np.array(tList)", "", "vList=[]", "v=np.array(vList)"}));
 }
 

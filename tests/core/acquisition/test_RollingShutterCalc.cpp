@@ -217,13 +217,15 @@ TEST(CorrectionRS, HandOverColumns)
          true,
          0,
          "t\txO\tyO\tx\ty",
-         "Time\tAbscisse origine/caméra\tOrdonnée origine/caméra\tAbscissa\ty-coordinate",
+         "Time\tOrigin's x-coordinate relative to the camera\tOrigin's y-coordinate relative to the "
+         "camera\tAbscissa\ty-coordinate",
          {"&1 NOMX", "x", "&1 NOMY", "y"}},
         {3,
          true,
          2,
          "t\tx0\ty0\tx1\ty1\tx2\ty2\tx3\ty3",
-         "Time\tAbscisse origine/caméra\tOrdonnée origine/caméra\tAbscissa\ty-coordinate\tAbscissa\ty-"
+         "Time\tOrigin's x-coordinate relative to the camera\tOrigin's y-coordinate relative to the "
+         "camera\tAbscissa\ty-coordinate\tAbscissa\ty-"
          "coordinate\tAbscissa\ty-coordinate",
          {"&3 NOMX", "x1", "x2", "x3", "&3 NOMY", "y1", "y2", "y3"}},
         {3,

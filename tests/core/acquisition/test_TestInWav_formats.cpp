@@ -10,14 +10,14 @@ TEST(FormatsEnregistrement, ListeSelonLesCapacites)
     EXPECT_EQ(ModesDisponibles(0).size(), 0u);
     const std::vector<TmodeSon> seul = ModesDisponibles(0x800);
     ASSERT_EQ(seul.size(), 1u);
-    EXPECT_EQ(TexteModeSon(seul[0]), QStringLiteral("44100 Hz 16 bits stéréo"));
+    EXPECT_EQ(TexteModeSon(seul[0]), QStringLiteral("44100 Hz 16 bits stereo"));
 
     // Every bit of the table: the twelve formats, mono first.
     const std::vector<TmodeSon> tous = ModesDisponibles(0xFFF);
     ASSERT_EQ(tous.size(), 12u);
     EXPECT_EQ(TexteModeSon(tous[0]), QStringLiteral("11025 Hz 8 bits"));
     EXPECT_EQ(TexteModeSon(tous[5]), QStringLiteral("44100 Hz 16 bits"));
-    EXPECT_EQ(TexteModeSon(tous[6]), QStringLiteral("11025 Hz 8 bits stéréo"));
+    EXPECT_EQ(TexteModeSon(tous[6]), QStringLiteral("11025 Hz 8 bits stereo"));
     EXPECT_EQ(ModesDisponibles(0x4 | 0x8), (std::vector<TmodeSon>{{false, 11025, 16}, {true, 11025, 16}}));
 }
 

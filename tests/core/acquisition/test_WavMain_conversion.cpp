@@ -180,7 +180,7 @@ TEST_F(Conversion, FluxIlliblePasDeFichier)
         son.lit(wav);
         ADD_FAILURE() << "read a missing file";
     } catch (const EWavError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("File not exists"));
+        EXPECT_EQ(e.message(), QStringLiteral("The file does not exist."));
     }
 }
 

@@ -97,7 +97,7 @@ TEST_F(TransfertSon, NouveauDocumentMonoOuStereo)
         ASSERT_EQ(NbrePages, 1);
         EXPECT_EQ(pageCourante, 1);
         EXPECT_EQ(tabPages[1]->nmes(), 11);
-        EXPECT_EQ(tabPages[1]->CommentaireP, QStringLiteral("Acquisition à fech=2667 Hz"));
+        EXPECT_EQ(tabPages[1]->CommentaireP, QStringLiteral("Sampled at 2667 Hz"));
         EXPECT_DOUBLE_EQ(Valeur(1, "t", 10), 30.0 / 8000);
         EXPECT_FLOAT_EQ(Valeur(1, stereo ? "sG" : "s", 10), 0.040f);
         if (stereo) {
@@ -110,8 +110,8 @@ TEST_F(TransfertSon, NouveauDocumentMonoOuStereo)
         ASSERT_GE(cadre.etapes.size(), 3);
         EXPECT_EQ(cadre.etapes.front(), "courbes 1");
         EXPECT_EQ(cadre.etapes.back(), "autosave");
-        EXPECT_TRUE(cadre.etapes.contains("titre Tavinexo Windows"));
-        EXPECT_FALSE(cadre.etapes.contains("titre Tavinexo Windows []"));
+        EXPECT_TRUE(cadre.etapes.contains("titre Tavinexo"));
+        EXPECT_FALSE(cadre.etapes.contains("titre Tavinexo []"));
         EXPECT_TRUE(modifDonnees);
     }
 }
@@ -134,7 +134,7 @@ TEST_F(TransfertSon, PagesAjouteesParNom)
     EXPECT_EQ(tabPages[2]->nmes(), 11);
     EXPECT_FLOAT_EQ(Valeur(2, "s", 1), 0.007f);
     EXPECT_FLOAT_EQ(Valeur(2, "sD", 1), -0.007f);
-    EXPECT_EQ(tabPages[2]->CommentaireP, QStringLiteral("Acquisition à fech=4000 Hz"));
+    EXPECT_EQ(tabPages[2]->CommentaireP, QStringLiteral("Sampled at 4000 Hz"));
     EXPECT_EQ(bus.codes, std::vector<int>{MajAjoutPage});
     EXPECT_TRUE(modifDonnees);
 

@@ -157,7 +157,7 @@ TEST_F(SpectresFFT, FewerThanTwoVariablesIsAnError)
     s.courbesFrequence.emplace_back();
     EXPECT_FALSE(s.PrepareSpectres({}));
     ASSERT_EQ(utilisateur.erreurs.size(), 1u);
-    EXPECT_EQ(utilisateur.erreurs[0].texte, "Il faut au moins deux variables");
+    EXPECT_EQ(utilisateur.erreurs[0].texte, "At least two variables are needed");
     EXPECT_TRUE(s.courbesFrequence.empty());
 }
 
@@ -256,10 +256,10 @@ TEST_F(SpectresFFT, PlaybackNeedsRowsAndAnAudibleRate)
         bool permis;
         const char* conseil;
     };
-    const Cas cas[] = {{2048, 44100, false, "Indisponible : trop peu de points"},
+    const Cas cas[] = {{2048, 44100, false, "Unavailable: too few points"},
                        {2049, 44100, true, "Play"},
-                       {3000, 1000, false, "Indisponible : sampiing frequency < 2 kHz"},
-                       {3000, 200000, false, "Indisponible : sampling frequency > 100 kHz"}};
+                       {3000, 1000, false, "Unavailable: sampling frequency below 2 kHz"},
+                       {3000, 200000, false, "Unavailable: sampling frequency above 100 kHz"}};
     Document(1, 4000);
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.intervalles);

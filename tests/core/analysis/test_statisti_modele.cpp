@@ -120,7 +120,7 @@ TEST_F(ModeleStatistique, UnitTakesThePrefixInsteadOfTheSuffix)
     const TformatStatistique f = FormatStatistique(*m.statCourante, x, precisionGlobale);
     EXPECT_FALSE(f.suffixe);
     const auto classes = GrilleClasses(*m.statCourante, x, f);
-    EXPECT_EQ(classes[0][0], "Mini (km)");
+    EXPECT_EQ(classes[0][0], "Min (km)");
     EXPECT_FALSE(classes[1][0].contains("·10"));
 }
 

@@ -190,7 +190,7 @@ TEST_F(Ajustement, AucuneRegleNAbaisseLaSommeEtLeDit)
         Prepare(modeleAContreSens, {{"a", 0.3}});
         fenetre.progres.clear();
         fenetre.AjusteModeles(true);
-        EXPECT_EQ(Erreurs(), QStringList{QString::fromUtf8("Divergence de la modélisation")});
+        EXPECT_EQ(Erreurs(), QStringList{QStringLiteral("The fit diverges")});
         EXPECT_EQ(Valeur("a"), 0.3);
         EXPECT_TRUE(page().ModeleErrone);
         EXPECT_FALSE(page().ModeleCalcule);

@@ -331,7 +331,7 @@ TEST_F(AjustementGlb, PageSansValeurRendueInactiveAvantLAjustement)
     EXPECT_FALSE(tabPages[3]->Active);
     ASSERT_EQ(fenetre.pagesInactivees.size(), 1U);
     EXPECT_EQ(fenetre.pagesInactivees[0].first, 3);
-    EXPECT_EQ(fenetre.pagesInactivees[0].second, QStringLiteral("Valeur non définie dans la page n° 3"));
+    EXPECT_EQ(fenetre.pagesInactivees[0].second, QStringLiteral("Value not defined in page 3"));
     EXPECT_TRUE(utilisateur.textesErreurs().isEmpty());
     EXPECT_NEAR(V("a"), 2, 1e-9);
 }
@@ -395,12 +395,15 @@ TEST_F(AjustementGlb, CompilationDuTexteEtPartieFautive)
         int ligne;      // the line it starts on
     };
     const Cas cas[] = {
-        {{"k=a*T", "k=b*T", "k=c*T", "k=d*T", "k=e*T"}, "Number maxi of fits : 4", "", 4},
-        {{"k=a*T", "k:=1*T", "k:=2*T", "k:=3*T", "k:=4*T", "k:=5*T"}, "Number maxi of fits : 4", "", 5},
-        {{"k=a*T", "a*T+b"}, "Function syntax : name= 'expression", "", 1},
-        {{"k=a*T", "k'=-k/a"}, "Système diff. uniquement", QString(), 1},
-        {{"k=a*T", "k':=-k/a"}, "The models must be of the same type: either a function or a differential "
-                                 "equation of order 1 or 2", QString(), 1},
+        {{"k=a*T", "k=b*T", "k=c*T", "k=d*T", "k=e*T"}, "At most 4 fits", "", 4},
+        {{"k=a*T", "k:=1*T", "k:=2*T", "k:=3*T", "k:=4*T", "k:=5*T"}, "At most 4 fits", "", 5},
+        {{"k=a*T", "a*T+b"}, "Function syntax: name=expression", "", 1},
+        {{"k=a*T", "k'=-k/a"}, "A differential equation cannot be fitted across pages", QString(), 1},
+        {{"k=a*T", "k':=-k/a"},
+         "The models must be of the same type: either a function or a differential "
+         "equation of order 1 or 2",
+         QString(),
+         1},
         {{"k=a*T", "k:= T * ) + 1"}, "", ")", 1},
     };
     for (const Cas& c : cas) {

@@ -49,8 +49,8 @@ TEST_F(TexteModele, PremiereErreurAvecSaPositionDansLeTexte)
         int pos, lon;
     };
     const Cas cas[] = {
-        {"y=a*x\nz a", "Function syntax : name= 'expression", 8, 0},
-        {"y=a*x\nz=b*x\nt=c*x\ny=d\nz=e", "Number maxi of fits : 4", 27, 0},
+        {"y=a*x\nz a", "Function syntax: name=expression", 8, 0},
+        {"y=a*x\nz=b*x\nt=c*x\ny=d\nz=e", "At most 4 fits", 27, 0},
         {"y':=-2*y",
          "The models must be of the same type: either a function or a differential equation of "
          "order 1 or 2",

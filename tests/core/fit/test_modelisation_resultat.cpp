@@ -193,7 +193,7 @@ TEST_F(Resultats, Chi2EtIntersectionDeDeuxModeles)
     for (const TligneResultat& l : r.lignes)
         if (l.texte.startsWith("Chi2/(N-p)=")) {
             EXPECT_EQ(l.couleur, chi2 == 0 ? rouge : vert);
-            EXPECT_EQ(l.bulle, "Devrait être proche de 1");
+            EXPECT_EQ(l.bulle, "Should be close to 1");
             ++chi2;
         }
     EXPECT_EQ(chi2, 2);
@@ -264,7 +264,7 @@ TEST_F(Resultats, ParametresNulsOuTropPrecis)
     page().incertParam[Param("a")] = 1e-9 * Valeur("a");
     const TresultatModele r = Affiche();
     const QStringList textes = Textes(r);
-    const auto i = textes.indexOf("Works to well ?");
+    const auto i = textes.indexOf("Too precise to be true?");
     ASSERT_GT(i, 0);
     EXPECT_TRUE(textes[i - 1].startsWith("a="));
     EXPECT_TRUE(textes[i + 1].startsWith("b="));
@@ -293,9 +293,9 @@ TEST_F(Resultats, EcartTresGrandEtPointLaisseDeCote)
     DroiteAjustee();
     page().PrecisionModele[1] = 0.6;
     page().ResultatModeleP[1].PosErreurModele = 5;
-    EXPECT_TRUE(Textes(Affiche()).contains("Un point non pris en compte : n°5"));
+    EXPECT_TRUE(Textes(Affiche()).contains("One point left out: no. 5"));
     ASSERT_EQ(utilisateur.erreurs.size(), 1U);
-    EXPECT_EQ(utilisateur.erreurs[0].texte, "Ecart modèle-expérience très grand vérifier vos paramètres");
+    EXPECT_EQ(utilisateur.erreurs[0].texte, "The model is far from the data: check the parameters");
     EXPECT_EQ(utilisateur.erreurs[0].aide, 17);
     Affiche();
     EXPECT_EQ(utilisateur.erreurs.size(), 1U) << "once until the window asks again";
@@ -337,9 +337,9 @@ TEST_F(Resultats, TestDesSuitesDeResidus)
         SCOPED_TRACE(c.signes);
         residus(c.debut, c.signes);
         const TresultatModele r = Affiche();
-        EXPECT_EQ(Textes(r).contains("Random residues?"), c.signale);
+        EXPECT_EQ(Textes(r).contains("Random residuals?"), c.signale);
         if (c.signale) {
-            EXPECT_EQ(Ligne(r, "Random residues?").bulle, "“Special” distribution of residuals");
+            EXPECT_EQ(Ligne(r, "Random residuals?").bulle, "“Special” distribution of residuals");
         }
     }
     residus(5, hasard);
@@ -349,7 +349,7 @@ TEST_F(Resultats, TestDesSuitesDeResidus)
     // Model values are in the quantity's units whatever the SI option.
     uniteSIActive = true;
     tabModeles[1]->CoeffSI = 1e-3;
-    EXPECT_FALSE(Textes(Affiche()).contains("Random residues?"));
+    EXPECT_FALSE(Textes(Affiche()).contains("Random residuals?"));
     uniteSIActive = false;
 
     // The residual graph's notes.

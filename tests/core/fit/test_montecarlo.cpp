@@ -73,7 +73,7 @@ TEST_F(MonteCarlo, MoyennesEtEcartsDesPremiersTiragesEtDonneesRestaurees)
     EXPECT_EQ(Lignes(page().ValeurVar[y->indexG]), yAvant);
     ASSERT_GE(lignes.size(), 5);
     EXPECT_EQ(lignes[0], "Monte-Carlo method");
-    EXPECT_EQ(lignes[1], "4096 itérations");
+    EXPECT_EQ(lignes[1], "4096 iterations");
     EXPECT_EQ(lignes[2], "Value and standard uncertainty");
     EXPECT_TRUE(lignes[3].startsWith("a")) << lignes[3].toStdString();
     // The scatter of the slope over the draws is the fit's own uncertainty for u = 0.1.

@@ -35,7 +35,7 @@ protected:
     {
         TFitsHeader::CheckHduCore(AHduCore);
         if (AHduCore.NAxis != 1) {
-            throw EFitsHduCoreException(QStringLiteral("Invalid core: should be of two axis"), 3007);
+            throw EFitsHduCoreException(QStringLiteral("Invalid core: it should have two axes"), 3007);
         }
     }
 };
@@ -116,7 +116,7 @@ TEST(LumevantClasses, PremierBlocEtFinDEntete)
         {"NAXIS1 entre guillemets", Octets(Entete(Coeur("8", {"'100'"}))), 2004,
          Message("EFitsStringException", "Error converting string <'100'> to Integer value", 2004)},
         {"lecture courte", Octets(Entete(Coeur("8", {}))), 3004,
-         Message("EFitsException", "Error accessing to stream", 3004)},
+         Message("EFitsException", "Error accessing the stream", 3004)},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -358,5 +358,5 @@ TEST(LumevantClasses, EcritureCourte)
 {
     TFluxCourt flux({}, 1 << 30, 1000);
     EXPECT_EQ(Echec([&] { TFitsHeader::CreateMade(&flux, CoeurFait(bi08u, {10})); }),
-              std::make_pair(3005, Message("EFitsException", "Error accessing to stream", 3005)));
+              std::make_pair(3005, Message("EFitsException", "Error accessing the stream", 3005)));
 }

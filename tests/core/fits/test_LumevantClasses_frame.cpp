@@ -94,7 +94,7 @@ TEST(FitsFrame, CreateMadeRefuseAutreChoseQueUnOuDeuxAxesSansToucherAuFlux)
         TMemoryStream flux(avant);
         const auto [code, message] = Echec([&] { TFitsFrame::CreateMade(&flux, Noyau(bi16c, axes)); });
         EXPECT_EQ(code, 3007);
-        EXPECT_EQ(message, Message("EFitsHduCoreException", "Invalid core: should be of two axis", 3007));
+        EXPECT_EQ(message, Message("EFitsHduCoreException", "Invalid core: it should have two axes", 3007));
         EXPECT_EQ(flux.Bytes(), avant);
     }
 }
@@ -178,17 +178,17 @@ TEST(FitsFrame, AccesRefusesSansToucherAuFlux)
         const char* texte;
     };
     const Cas cas[] = {
-        {"nil", {0, 0, 1, 1}, TRepArray(), 3305, "Data access: pointer to the buffer for data a nil"},
+        {"nil", {0, 0, 1, 1}, TRepArray(), 3305, "Data access: the data buffer is nil"},
         {"colonnes",
          {0, 0, 4, 2},
          TA16c2(3, std::vector<std::int16_t>(2)),
          3306,
-         "Data access: number of columns of the buffer for data 3 less specified region 4"},
+         "Data access: the data buffer holds fewer columns (3) than the region (4)"},
         {"colonne courte",
          {0, 0, 3, 2},
          TA16c2{{1, 2}, {1, 2}, {1}},
          3307,
-         "Data access: number of rows of the buffer for data 1 less specified region 2"},
+         "Data access: the data buffer holds fewer rows (1) than the region (2)"},
         {"autre representation",
          {0, 0, 1, 1},
          TA32f2{{1.0f}},

@@ -152,7 +152,7 @@ TEST_F(EnteteFits, EditionsRefuseesLaissentLeFluxIntact)
         {"mot-cle en minuscules", false, [](TFitsHeader& f) { f.LineInsert(6, 1, Carte("Comment x")); }, 3201,
          Message("EFitsHeaderException", "Invalid keyword <Comment >", 3201)},
         {"insertion apres END", true, [](TFitsHeader& f) { f.LineInsert(9, 1, Carte("COMMENT x")); }, 3200,
-         Message("EFitsHeaderException", "Index 9 of bound", 3200)},
+         Message("EFitsHeaderException", "Index 9 out of bounds", 3200)},
         {"BSCALE recouvert", true, [](TFitsHeader& f) { f.LineWrite(4, 1, Carte("COMMENT x")); }, 3217,
          Message("EFitsHduCoreException", coeur + ": input keyword <BSCALE>", 3217)},
         {"premiere carte recouverte", true, [](TFitsHeader& f) { f.LineWrite(0, 1, Carte("COMMENT x")); },

@@ -536,7 +536,7 @@ TEST(LumevantDataRead, LectureCourteSignaleeEtTamponRendu)
     } catch (const EFitsException& e) {
         EXPECT_EQ(e.Code(), 3004);
         EXPECT_EQ(e.message(),
-                  QStringLiteral("Lumevant.EFitsException\rError accessing to stream\rCode 3004"));
+                  QStringLiteral("Lumevant.EFitsException\rError accessing the stream\rCode 3004"));
     }
     EXPECT_EQ(preteur.Retours, 1);
     EXPECT_EQ(std::get<rep16c>(data), (TA16c2{{1, 9}, {2, 9}}));
@@ -566,12 +566,12 @@ TEST(LumevantDataRead, TableauTropPetitRefuseSansToucherAuFlux)
         const char* texte;
     };
     const Cas cas[] = {
-        {"no array", TRepArray(), 3305, "Data access: pointer to the buffer for data a nil"},
+        {"no array", TRepArray(), 3305, "Data access: the data buffer is nil"},
         {"other representation", TA08u2(3, {0, 0}), 3301, "Data access: unknown user representation of data"},
         {"too few columns", TA16u2(2, {0, 0}), 3306,
-         "Data access: number of columns of the buffer for data 2 less specified region 3"},
+         "Data access: the data buffer holds fewer columns (2) than the region (3)"},
         {"a short later column", TA16u2{{0, 0}, {0, 0}, {0}}, 3307,
-         "Data access: number of rows of the buffer for data 1 less specified region 2"},
+         "Data access: the data buffer holds fewer rows (1) than the region (2)"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);

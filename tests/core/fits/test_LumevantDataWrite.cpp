@@ -471,7 +471,7 @@ TEST(LumevantDataWrite, EcritureCourteSignaleeEtTamponRendu)
     } catch (const EFitsException& e) {
         EXPECT_EQ(e.Code(), 3005);
         EXPECT_EQ(e.message(),
-                  QStringLiteral("Lumevant.EFitsException\rError accessing to stream\rCode 3005"));
+                  QStringLiteral("Lumevant.EFitsException\rError accessing the stream\rCode 3005"));
     }
     EXPECT_EQ(flux.Appels.size(), 2u) << "no row after the failing one";
     EXPECT_EQ(preteur.Retours, 1);

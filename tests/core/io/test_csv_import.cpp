@@ -153,7 +153,7 @@ TEST_F(ImportCSV, DatesEtHeures)
     ASSERT_TRUE(Importe("jour;heure;T\r\n05/03/2024;10:00:00;1\r\n06/03/2024;10:00:30;2\r\n"));
     EXPECT_TRUE(MemesValeurs(Valeurs("jour"), {Jours(2024, 3, 5), Jours(2024, 3, 6)}));
     EXPECT_TRUE(MemesValeurs(Valeurs("heure"), {10 / 24.0, (36000 + 30) / 86400.0}));
-    EXPECT_EQ(vue.memo, (QStringList{"t=jour+heure", "'t=date et heure"}));
+    EXPECT_EQ(vue.memo, (QStringList{"t=jour+heure", "'t=date and time"}));
 
     RazDocument();
     TformatsDate moisDabord;
@@ -200,7 +200,8 @@ TEST_F(ImportCSV, AjoutDePage)
     ASSERT_TRUE(Importe("x;y;z\r\n1;2;3\r\n"));
     // Too many columns: refused at once, nothing added.
     EXPECT_FALSE(Importe("x;y;z;w\r\n1;2;3;4\r\n", false));
-    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Pas le même nombre de variables"});
+    EXPECT_EQ(utilisateur.textesErreurs(),
+              QStringList{"The file has more columns than the document has experimental variables"});
     EXPECT_EQ(NbrePages, 1);
     EXPECT_EQ(NbreGrandeurs, 3);
 

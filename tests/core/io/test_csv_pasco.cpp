@@ -31,9 +31,9 @@ TEST_F(ImportPasco, DeuxEssaisDeuxPagesEtSymbolesCourts)
                                {temps, position, vitesse, QStringLiteral("Force résultante (N)"), temps, position, vitesse},
                                {10, 10, 10, 10, 12, 12, 12})));
     EXPECT_EQ(Noms(), (QStringList{"t", "d", "v", "FR"}));
-    EXPECT_EQ(Grandeur("t").fonct->expression, "temps");
+    EXPECT_EQ(Grandeur("t").fonct->expression, "time");
     EXPECT_EQ(Grandeur("d").fonct->expression, "position");
-    EXPECT_EQ(Grandeur("v").fonct->expression, "vitesse");
+    EXPECT_EQ(Grandeur("v").fonct->expression, "velocity");
     EXPECT_EQ(Grandeur("FR").fonct->expression, "force résultante");
     EXPECT_EQ(Grandeur("v").nomUnite(), "m/s");
     ASSERT_EQ(NbrePages, 2);

@@ -59,7 +59,7 @@ TEST_F(SpectreFits, UniteDeLongueurDOndeEtFacteur)
         ASSERT_TRUE(ImporteFichierFits(Spectre(c.unite)));
         EXPECT_EQ(Noms(), QStringList({"λ", "I"}));
         EXPECT_EQ(G("λ").nomUnite(), c.lue);
-        EXPECT_EQ(G("λ").fonct->expression, "Longueur d'onde");
+        EXPECT_EQ(G("λ").fonct->expression, "Wavelength");
         EXPECT_EQ(G("I").nomUnite(), "ADU");
         ASSERT_EQ(tabPages[1]->nmes(), 5);
         EXPECT_DOUBLE_EQ(V("λ", 0), 4000 * c.facteur);
@@ -186,14 +186,14 @@ TEST_F(SpectreFits, FichiersRefuses)
     utilisateur.messages.clear();
     erreurFichier.clear();
     EXPECT_FALSE(ImporteFichierFits(image));
-    EXPECT_EQ(utilisateur.messages, QStringList("N'est pas un fichier de spectre"));
+    EXPECT_EQ(utilisateur.messages, QStringList(texteSansSpectre));
     EXPECT_TRUE(erreurFichier.isEmpty());
     EXPECT_EQ(NbrePages, 0);
 
     // A cube of three axes is no spectrum either.
     utilisateur.messages.clear();
     EXPECT_FALSE(ImporteFichierFits(Spectre("nm", 0, "cube.fits", {32, 4, 3})));
-    EXPECT_EQ(utilisateur.messages, QStringList("N'est pas un fichier de spectre"));
+    EXPECT_EQ(utilisateur.messages, QStringList(texteSansSpectre));
     EXPECT_TRUE(erreurFichier.isEmpty());
     EXPECT_EQ(NbrePages, 0);
 

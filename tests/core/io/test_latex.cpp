@@ -62,7 +62,7 @@ TEST_F(SortieLatex, ThePreambleStartsTheListAgainAndTheDocumentEnds)
     FinDocumentLatex();
     ASSERT_EQ(listeLatex.size(), 22);
     EXPECT_EQ(listeLatex[0], "%!TEX encoding = UTF-8 Unicode");
-    EXPECT_EQ(listeLatex[1], "\\documentclass[french]{article}");
+    EXPECT_EQ(listeLatex[1], "\\documentclass[english]{article}");
     EXPECT_EQ(listeLatex[13], "\\usepackage{pgfplots}");
     EXPECT_EQ(listeLatex[15], "%\\title{Titration}");
     EXPECT_EQ(listeLatex[16], "%\\author{Ada}");
@@ -95,6 +95,40 @@ TEST_F(SortieLatex, TextsItemsParagraphsAndTables)
         QStringLiteral("\\end{tabular}"),
     };
     EXPECT_EQ(listeLatex, attendu);
+}
+
+// A table taller than a page is cut into tabulars, each headed by the table's head; the texts of
+// the cells are converted, the quantities window's LaTeX head goes as it is.
+TEST_F(SortieLatex, ALongTableIsCutIntoTabularsThatEachRepeatItsHead)
+{
+    std::vector<QStringList> lignes{{"f", "y"}, {"kHz", "V"}};
+    for (int i = 0; i < 58; ++i)
+        lignes.push_back({QString::number(i), QStringLiteral("%1·10⁻³").arg(i)});
+    AjouteTableauLatex(Grille(lignes), 2);
+    QList<qsizetype> debuts;
+    for (qsizetype k = 0; k < listeLatex.size(); ++k)
+        if (listeLatex[k] == "\\begin{tabular}{|c|c|}")
+            debuts << k;
+    ASSERT_EQ(debuts.size(), 3) << listeLatex.join('\n').toStdString();
+    QStringList corps;
+    for (const qsizetype d : debuts) {
+        SCOPED_TRACE(d);
+        EXPECT_EQ(listeLatex[d - 1], "");
+        EXPECT_EQ(listeLatex[d + 1], "f & y\\\\");
+        EXPECT_EQ(listeLatex[d + 2], "kHz & V\\\\");
+        qsizetype k = d + 3;
+        for (; k < listeLatex.size() && listeLatex[k] != "\\end{tabular}"; ++k)
+            corps << listeLatex[k];
+        EXPECT_LE(k - d - 1, lignesTabularLatex);
+    }
+    ASSERT_EQ(corps.size(), 58);
+    for (int i = 0; i < 58; ++i)
+        EXPECT_EQ(corps[i], QStringLiteral("%1 & %1$\\cdot$10$^{-3}$\\\\").arg(i));
+
+    listeLatex.clear();
+    AjouteTableauLatex(Grille({{"$t$", "\\si{\\second}"}, {"1·10⁻³", "5 %"}}), 1, TtitresLatex::latex);
+    EXPECT_EQ(listeLatex, (QStringList{"", "\\begin{tabular}{|c|c|}", "$t$ & \\si{\\second}\\\\",
+                                       "1$\\cdot$10$^{-3}$ & 5 \\%\\\\", "\\end{tabular}"}));
 }
 
 TEST_F(SortieLatex, TreesBecomeMathematics)

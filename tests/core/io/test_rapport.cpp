@@ -75,9 +75,9 @@ TEST_F(Rapport, ActivePagesAndTheCurrentPageIsGivenBackEvenOnAnError)
 
 TEST_F(Rapport, ReferenceLineNames)
 {
-    EXPECT_EQ(NomLigneRappel(lrTangente), QStringLiteral("Tangentes"));
+    EXPECT_EQ(NomLigneRappel(lrTangente), QStringLiteral("Tangents"));
     EXPECT_EQ(NomLigneRappel(lrEquivalenceManuelle), QStringLiteral("Equivalences"));
-    EXPECT_EQ(NomLigneRappel(lrXdeY), QStringLiteral("Valeurs du modèle"));
+    EXPECT_EQ(NomLigneRappel(lrXdeY), QStringLiteral("Model values"));
 }
 
 TEST_F(Rapport, SimulationRangeLineUsesTheFirstQuantityAndItsUnit)

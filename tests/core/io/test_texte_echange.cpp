@@ -77,7 +77,7 @@ TEST_F(TexteNouveau, UneColonneDeDateEtUneDHeureDonnentLeTempsEtSesCourbes)
     ASSERT_TRUE(echange.LitDonneesNouveau());
     EXPECT_EQ(G("jour").FormatU, fDate);
     EXPECT_EQ(G("heure").FormatU, fTime);
-    EXPECT_EQ(vue.memo, QStringList({"t=jour+heure", "'t=date et heure"}));
+    EXPECT_EQ(vue.memo, QStringList({"t=jour+heure", "'t=date and time"}));
     const TreglagesGrapheTexte& graphe = vue.GrapheVariab();
     EXPECT_TRUE(graphe.configCharge);
     EXPECT_EQ(graphe.coordonnee[1].nomX, "t");
@@ -121,6 +121,22 @@ TEST_F(TexteNouveau, LaListeDesProgrammesGardeTreizeEntrees)
     EXPECT_EQ(programmeAcquisition, "/opt/p14.Exe");
     EXPECT_EQ(listeAcquisition.Count(), 13);
     EXPECT_GE(listeAcquisition.IndexOf("/OPT/P14.EXE"), 0);
+}
+
+TEST(LigneProgramme, NommeUnProgrammeQuiSeLance)
+{
+    const struct {
+        const char* ligne;
+        bool programme;
+    } cas[] = {
+        {"C:\\Acq\\Pointeur.exe", true}, {"/opt/p14.Exe", true},       {"/bin/sh", true},
+        {"/etc/passwd", false},          {"/nulle/part/acq", false},   {"sh", false},
+        {"/bin/sh\tx", false},           {"Mesures du 3 mars", false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.ligne);
+        EXPECT_EQ(EstProgrammeAcquisition(QString::fromUtf8(c.ligne)), c.programme);
+    }
 }
 
 // ---- Sections

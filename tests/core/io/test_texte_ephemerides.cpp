@@ -53,7 +53,7 @@ TEST_F(Ephemerides, ListingTexteDonneUnePageDeLongitudesEnGraphePolaire)
     EXPECT_EQ(G("λ").nomUnite(), "°");
     EXPECT_EQ(G("β").nomUnite(), "°");
     EXPECT_EQ(G("r").nomUnite(), "ua");
-    EXPECT_EQ(G("r").fonct->expression, "distance au soleil en unité astronomique");
+    EXPECT_EQ(G("r").fonct->expression, "Distance to the Sun in astronomical units");
     EXPECT_EQ(G("Date").fonct->genreC, g_texte);
     const Tpage& page = *tabPages[1];
     ASSERT_EQ(page.nmes(), 3);
@@ -68,7 +68,8 @@ TEST_F(Ephemerides, ListingTexteDonneUnePageDeLongitudesEnGraphePolaire)
     EXPECT_DOUBLE_EQ(V("r", 2), 1.7);
     EXPECT_EQ(page.TexteVar(G("Date").indexG, 0),
               QLocale(QLocale::French, QLocale::France).toString(QDate(2024, 3, 5), "dd MMM yyyy"));
-    EXPECT_TRUE(vue.memo.contains("'Données de l'institut de mécanique céleste et de calcul des éphémérides (IMCCE)"));
+    EXPECT_TRUE(
+        vue.memo.contains("'Data of the Institute of Celestial Mechanics and Ephemeris Calculation (IMCCE)"));
     const TreglagesGrapheTexte& graphe = vue.GrapheVariab();
     EXPECT_EQ(graphe.coordonnee[1].nomX, "λ");
     EXPECT_EQ(graphe.coordonnee[1].nomY, "r");
@@ -105,7 +106,7 @@ TEST_F(Ephemerides, ListingMiriadeEtColonnesLaisseesDeCote)
     EXPECT_DOUBLE_EQ(V("δ", 1), -0.5);
     EXPECT_DOUBLE_EQ(V("d", 2), 2.7);
     EXPECT_DOUBLE_EQ(V("t", 2), 2);
-    EXPECT_TRUE(tabPages[1]->CommentaireP.contains("géocentrique"));
+    EXPECT_TRUE(tabPages[1]->CommentaireP.contains("; geocentric"));
     EXPECT_EQ(vue.GrapheVariab().coordonnee[1].nomX, "α");
     EXPECT_EQ(vue.GrapheVariab().coordonnee[1].nomY, "d");
 }
@@ -120,8 +121,11 @@ TEST_F(Ephemerides, EntreesRefusees)
     QByteArray sansDebut = Listing(lignesMars);
     sansDebut.replace("$$SOE\n", "");
     const Cas cas[] = {
-        {"sans $$SOE", sansDebut, "Impossible de décoder"},
-        {"deux lignes", Listing(lignesMars.left(lignesMars.lastIndexOf('\n', lignesMars.size() - 2) + 1)), nullptr},
+        {"sans $$SOE", sansDebut,
+         "The ephemeris listing cannot be decoded: download it again from the IMCCE server, without changing "
+         "it."},
+        {"deux lignes", Listing(lignesMars.left(lignesMars.lastIndexOf('\n', lignesMars.size() - 2) + 1)),
+         nullptr},
         {"degrés non entiers", Listing(lignesMars + "2024-03-08T00:00:00.000 1.5°30' 1 1\n"), nullptr},
     };
     for (const Cas& c : cas) {
@@ -131,7 +135,8 @@ TEST_F(Ephemerides, EntreesRefusees)
         EXPECT_FALSE(Importe(c.contenu));
         EXPECT_EQ(NbrePages, 0);
         if (c.message) {
-            EXPECT_EQ(utilisateur.messages, QStringList(QString::fromUtf8(c.message)));
+            EXPECT_EQ(utilisateur.messages,
+                      QStringList(QString::fromUtf8(c.message).arg(chemin("mars.txt"))));
         }
     }
 }

@@ -142,9 +142,9 @@ TEST_F(FusionTw3, UneGrandeurCalculeeDevientExperimentaleQuandLUtilisateurLeVeut
     AjouteFichierTw3(autre);
 
     ASSERT_EQ(utilisateur.questions.size(), 1U);
-    EXPECT_EQ(utilisateur.questions[0].texte, "Transformer v en grandeur experimentale ?");
+    EXPECT_EQ(utilisateur.questions[0].texte, "Make v an experimental quantity?");
     EXPECT_EQ(tabGrandeurs[IndexGrandeur("v")]->fonct->genreC, g_experimentale);
-    EXPECT_EQ(utilisateur.messages, QStringList{"Valeurs de z non données dans le fichier importé"});
+    EXPECT_EQ(utilisateur.messages, QStringList{"The values of z are not given in the merged file"});
     // Its defining line goes; the file's lines that define nothing of the document come.
     EXPECT_EQ(vue.memo, (QStringList{"vx=x*x", "' document", "w=x+1", "' mesures"}));
     EXPECT_EQ(Colonne(2, "v"), std::vector<double>{4});
@@ -184,7 +184,7 @@ TEST_F(FusionTw3, LImportDesCalculsPrendLesExpressionsLesModelesEtLesConstantes)
     ImporteCalculsTw3(autre);
 
     EXPECT_TRUE(utilisateur.erreurs.empty());
-    EXPECT_EQ(vue.memo, (QStringList{"y=2*x", "'Ajout", "' note", "z=x+c", ""}));
+    EXPECT_EQ(vue.memo, (QStringList{"y=2*x", "'Added", "' note", "z=x+c", ""}));
     EXPECT_EQ(texteModelisation, QStringList{"y=a*x"});
     EXPECT_EQ(vue.modele, QStringList{"y=a*x"});
     EXPECT_EQ(tabPages[1]->ValeurConst[IndexGrandeur("c")], 5) << "the first page's constants";
@@ -215,5 +215,5 @@ TEST_F(FusionTw3, LImportRefuseDesVariablesQuiNeSontPasCellesDuDocument)
     utilisateur.erreurs.clear();
     const QString absent = chemin(QStringLiteral("absent.tw3"));
     ImporteCalculsTw3(absent);
-    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"File not found : " + absent});
+    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{texteFichierAbsent});
 }

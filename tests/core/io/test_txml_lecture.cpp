@@ -220,7 +220,7 @@ TEST_F(LectureXML, LesQuantitesAuDelaDeLaTableSontPassees)
 TEST_F(LectureXML, UnMauvaisFichierNeLaissePasDeDocument)
 {
     EXPECT_FALSE(LitTexte("<?xml version=\"1.0\"?><Document><VARIABLE Name=\"x\"/></Document>"));
-    EXPECT_EQ(erreurFichier, "is not a Tavinexo XML file");
+    EXPECT_EQ(erreurFichier, "The file is not a Tavinexo XML document");
     EXPECT_EQ(NbreGrandeurs, 0);
     const QByteArray mauvais[] = {
         "<Tavinexo><Memo>a</Memo><VARIABLE Name=\"x\"><Valeur>1 2</Valeur></VARIABLE><Tavinexo>",

@@ -142,7 +142,7 @@ TEST_F(VOTable, FusionDansLesGrandeursDuDocument)
 TEST_F(VOTable, FichiersRefuses)
 {
     EXPECT_FALSE(ImporteVOTable(Ecrit("<TABLE/>"), true));
-    EXPECT_EQ(erreurFichier, "is not a Votable file");
+    EXPECT_EQ(erreurFichier, "The file is not a VOTable");
     // A service's answer without a table: no page, and a message.
     EXPECT_FALSE(ImporteVOTable(Ecrit("<VOTABLE><RESOURCE><INFO name=\"QUERY_STATUS\" value=\"ERROR\"/>"
                                       "</RESOURCE></VOTABLE>"),

@@ -72,7 +72,7 @@ TEST_F(Boucles, LignesFor)
 
 TEST_F(Boucles, LignesForRefusees)
 {
-    const QString syntaxe = "Syntaxe de boucle for i:=exp to exp do";
+    const QString syntaxe = "Loop syntax: for i:=exp to exp do";
     struct Cas {
         const char* ligne;
         QString message;

@@ -113,7 +113,7 @@ TEST_F(SystemesPage, SeventeenEquationsAreTooMany)
         memo << QString("y%1'=-y%1").arg(QChar(c));
     memo << "z=2*t";
     Memo(memo);
-    const QString message = QString::fromUtf8("Le nombre maxi d'équations dans un système est de 16");
+    const QString message = QStringLiteral("A system holds at most 16 equations");
     EXPECT_EQ(utilisateur.textesErreurs(), (QStringList{message, message}));
     EXPECT_EQ(Valeur("z", 4, 2), 0.8);
 }

@@ -16,11 +16,11 @@ TEST_F(Document, LesQuantitesInternesOccupentLeursPlaces)
         const char* description;
         TgenreGrandeur genre;
     };
-    const Cas cas[] = {{100, "Npoints", "", "Nombre de points", indiceBoucle},
-                       {121, "f", "Hz", "Fréquence", Variable},
-                       {122, "i", "", "muette", ConstanteGlb},
-                       {123, "i", "", "Indice de ligne", Variable},
-                       {124, "iPage", "", "Indice de page", Constante},
+    const Cas cas[] = {{100, "Npoints", "", "Number of points", indiceBoucle},
+                       {121, "f", "Hz", "Frequency", Variable},
+                       {122, "i", "", "dummy variable", ConstanteGlb},
+                       {123, "i", "", "Row index", Variable},
+                       {124, "iPage", "", "Page index", Constante},
                        {125, "", "", "", ConstanteGlb},
                        {126, "Δt", "", "", Constante}};
     for (const Cas& c : cas) {
@@ -573,7 +573,7 @@ TEST_F(Document, UnNouveauDocumentRendLeursNomsAuxQuantitesInternes)
     EXPECT_EQ(f->nom, "f");
     EXPECT_EQ(f->nomUnite(), "Hz");
     EXPECT_EQ(f->Dimension[2], -1);
-    EXPECT_EQ(f->fonct->expression, "Fréquence");
+    EXPECT_EQ(f->fonct->expression, "Frequency");
     EXPECT_EQ(posRetiree, 0);
     EXPECT_EQ(posRetireeDebut, 0);
 

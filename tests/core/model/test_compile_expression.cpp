@@ -308,7 +308,7 @@ TEST_F(Expressions, DebutCompilationGardeLesDonneesDevant)
     const Tgrandeur* pas = tabGrandeurs[cDeltaT];
     EXPECT_EQ(pas->nom, "\u0394t");
     EXPECT_TRUE(UniteEst(pas, "s"));
-    EXPECT_EQ(pas->fonct->expression, "Intervalle de temps");
+    EXPECT_EQ(pas->fonct->expression, "Time step");
     FinCompilation();
 
     simulationLog = true;
@@ -316,7 +316,7 @@ TEST_F(Expressions, DebutCompilationGardeLesDonneesDevant)
     EXPECT_FALSE(AvecBruit);
     EXPECT_EQ(pas->nom, "Coeff");
     EXPECT_TRUE(pas->nomUnite().isEmpty());
-    EXPECT_EQ(pas->fonct->expression, "Coeff. multiplicateur");
+    EXPECT_EQ(pas->fonct->expression, "Multiplying factor");
     FinCompilation();
 }
 

@@ -47,6 +47,32 @@ TEST_F(FourierPage, SpectrumRange)
                 1, 0.05);
 }
 
+// The transform resamples its signal in a column of its own: the sort variable's smoothed slot,
+// which the graphs draw from, keeps sharing the measured times, whatever computed a spectrum.
+TEST_F(FourierPage, TheTransformResamplesInAColumnOfItsOwn)
+{
+    Signal(1000, [](double t) { return std::sin(2 * pi * 50 * t); });
+    const std::pair<const char*, std::function<void(Tpage&)>> calculs[] = {
+        {"spectrum", [](Tpage& page) { GenereSpectreFourierP(page, IndexGrandeur("y")); }},
+        {"filter", [](Tpage&) { Memo({"g=FILTRE(y,1)"}); }},
+    };
+    for (const auto& [nom, calcul] : calculs) {
+        SCOPED_TRACE(nom);
+        Tpage& page = *tabPages[1];
+        page.TempsFourier.clear();
+        calcul(page);
+        for (int k = 0; k < NbreGrandeurs; ++k)
+            EXPECT_TRUE(page.ValeurLisse[static_cast<std::size_t>(k)].empty()) << k;
+        EXPECT_EQ(page.colonneLisse(IndexGrandeur("t"))[999], 0.999);
+        // 1024 times spread evenly from the first row to the last.
+        ASSERT_EQ(page.NbreFFT, 1024);
+        ASSERT_GE(page.TempsFourier.size(), 1025u);
+        EXPECT_DOUBLE_EQ(page.TempsFourier[0], 0);
+        EXPECT_NEAR(page.TempsFourier[512], 0.999 * 512 / 1023, 1e-12);
+        EXPECT_NEAR(page.TempsFourier[1023], 0.999, 1e-12);
+    }
+}
+
 TEST_F(FourierPage, FiltersScaleTheSignal)
 {
     struct Cas {

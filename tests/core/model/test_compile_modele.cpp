@@ -119,10 +119,10 @@ TEST_F(Modeles, ErreursDeLigneAvecLeurPosition)
         int pos, lon;
     };
     const Cas cas[] = {
-        {"y a*x", "Function syntax : name= 'expression", 0, 1},
+        {"y a*x", "Function syntax: name=expression", 0, 1},
         {"w=a*x", "Unknown variable: w", 0, 1},
         {"y(w)=a*w", "Unknown variable: w", 3, 1},
-        {"x'''=a", "Differential equation, 1rst or 2nd order", 0, 4},
+        {"x'''=a", "A differential equation is of the first or second order", 0, 4},
         {"x'(u)=a*x", "The explanatory variable in the differential equations is the first column", 4, 1},
         {"t'=a*t", "The explanatory variable in the differential equations is the first column", 0, 2},
         {"y=", "Empty expression", 3, 1},

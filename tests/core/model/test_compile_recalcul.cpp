@@ -60,7 +60,7 @@ TEST_F(RecalculPage, SimulatedAbscissaFollowsTheStep)
     tabPages[1]->miniSimulation = 0;
     tabPages[1]->maxiSimulation = 10;
     RecalculP(*tabPages[1]);
-    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Remplissage exponentiel avec valeur <= 0"});
+    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Exponential filling needs values above 0"});
     EXPECT_EQ(Valeur("t", 0), 0.01);
     EXPECT_NEAR(Valeur("t", 1), 0.01 * std::pow(1000, 0.1), 1e-12);
 }

@@ -76,11 +76,11 @@ TEST_F(Modif, CeQueMontreLaFenetreSelonLaGrandeur)
         TpresentationModif attendu;
     };
     const Cas cas[] = {
-        {"experimental variable", tabGrandeurs[1], 1, false, {true, true, true, false, true, "variable/expérimentale"}},
-        {"calculated variable", v, IndexGrandeur("v"), false, {false, true, false, true, false, "variable/fonction"}},
+        {"experimental variable", tabGrandeurs[1], 1, false, {true, true, true, false, true, "variable/experimental"}},
+        {"calculated variable", v, IndexGrandeur("v"), false, {false, true, false, true, false, "variable/function"}},
         {"control variable of a simulation", tabGrandeurs[0], 0, true,
          {true, true, false, false, true, "Simulation control variable"}},
-        {"fitted parameter", &param, 111, false, {true, true, false, false, false, "paramètre of fit"}},
+        {"fitted parameter", &param, 111, false, {true, true, false, false, false, "parameter of fit"}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.trace);
@@ -180,7 +180,7 @@ TEST_F(Modif, ChampsRefusesGardentLaFenetreOuverte)
     r = Accepte(*x, 0, s);
     EXPECT_FALSE(r.accepte);
     EXPECT_EQ(r.focus, TchampModif::unite);
-    EXPECT_EQ(utilisateur.questions.back().texte, "Not recognized unit, confirm?");
+    EXPECT_EQ(utilisateur.questions.back().texte, "Unit not recognized: keep it?");
     EXPECT_EQ(x->IncertCalcA->expression, "0.1E+3") << "blanks go, a prefix after a digit is a power of ten";
     EXPECT_EQ(x->nomUnite(), "m");
     EXPECT_EQ(x->nom, "x");

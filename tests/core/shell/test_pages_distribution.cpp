@@ -42,7 +42,7 @@ TEST_F(Distribution, ChaqueVariableDevientUnePage)
             SCOPED_TRACE(p);
             const int source = p <= 3 ? 1 : 2;
             const int variable = (p - 1) % 3 + 1;
-            EXPECT_EQ(tabPages[p]->CommentaireP, QStringLiteral("old comment grandeur=u%1").arg(variable));
+            EXPECT_EQ(tabPages[p]->CommentaireP, QStringLiteral("old comment quantity=u%1").arg(variable));
             EXPECT_EQ(tabPages[p]->nmes(), 3);
             EXPECT_EQ(V(p, t, 2), 100.0 * source + 2);
             EXPECT_EQ(V(p, xxx, 1), 100.0 * source + 10 * variable + 1);
@@ -58,7 +58,7 @@ TEST_F(Distribution, CommentaireVide)
     tabPages[1]->CommentaireP.clear();
     ASSERT_TRUE(DistribuePages(noms, {true, false}));
     ASSERT_EQ(NbrePages, 1);
-    EXPECT_EQ(tabPages[1]->CommentaireP, " grandeur=u1");
+    EXPECT_EQ(tabPages[1]->CommentaireP, " quantity=u1");
 }
 
 TEST_F(Distribution, LimiteDesPages)

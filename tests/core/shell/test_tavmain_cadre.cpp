@@ -200,7 +200,7 @@ TEST_F(RoutesDocument, OuvrirUnDocumentNatifPuisUnFichierAbsent)
     EXPECT_EQ(NbrePages, 2);
     EXPECT_EQ(pageCourante, 1);
     EXPECT_FALSE(modifDonnees);
-    EXPECT_EQ(cadre.titre, "Tavinexo Windows [" + nom + "]");
+    EXPECT_EQ(cadre.titre, "Tavinexo [pendule.TW3]");
     EXPECT_EQ(cadre.recents, QStringList{nom});
     EXPECT_EQ(grandeurs.finsFichier, 1);
     EXPECT_EQ(tabPages[2]->NbrePointsSauves, 2);
@@ -211,7 +211,10 @@ TEST_F(RoutesDocument, OuvrirUnDocumentNatifPuisUnFichierAbsent)
     const QString absent = chemin("absent.tw3");
     cadre.recents << absent;
     EXPECT_FALSE(cadre.LitFichier(absent, true, false));
-    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"File not found : " + absent});
+    EXPECT_EQ(utilisateur.textesErreurs(),
+              QStringList{"Tavinexo cannot open \"" + absent +
+                          "\".\nThe file does not exist.\nIt may have been "
+                          "moved, renamed or deleted: open it from where it is now."});
     EXPECT_EQ(NbrePages, 2);
     EXPECT_EQ(NomFichierData, nom);
     EXPECT_EQ(cadre.recents, QStringList{nom});
@@ -233,10 +236,11 @@ TEST_F(RoutesDocument, UnLecteurQuiEchoueLaisseUnDocumentVide)
     EXPECT_EQ(NbrePages, 0);
     EXPECT_EQ(pageCourante, 0);
     EXPECT_TRUE(NomFichierData.isEmpty());
-    EXPECT_EQ(cadre.titre, "Tavinexo Windows");
+    EXPECT_EQ(cadre.titre, "Tavinexo");
     EXPECT_EQ(cadre.minimisations, 1);
     EXPECT_TRUE(cadre.recents.isEmpty());
-    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Bad table"});
+    EXPECT_EQ(utilisateur.textesErreurs(),
+              QStringList{TexteMessageFichier(table, TactionFichier::ouverture, "Bad table", true)});
     EXPECT_EQ(grandeurs.finsFichier, 1);
 
     // A reader that raises ends like a failure without a message.
@@ -246,8 +250,10 @@ TEST_F(RoutesDocument, UnLecteurQuiEchoueLaisseUnDocumentVide)
     EXPECT_EQ(utilisateur.erreurs.size(), 1u);
 
     // A kind nobody reads yet.
-    EXPECT_FALSE(cadre.LitFichier(Fichier("c.png"), false, false));
-    EXPECT_EQ(utilisateur.textesErreurs().last(), "Incorrect file format");
+    const QString image = Fichier("c.png");
+    EXPECT_FALSE(cadre.LitFichier(image, false, false));
+    EXPECT_EQ(utilisateur.textesErreurs().last(),
+              TexteMessageFichier(image, TactionFichier::ouverture, "Incorrect file format", true));
 }
 
 TEST_F(RoutesDocument, LeFiltrePascoEnvoieUnTexteAuLecteurDelimite)
@@ -271,7 +277,7 @@ TEST_F(RoutesDocument, LaQuestionDeSauvegarde)
     // Cancel abandons the open.
     cadre.reponses = {TreponseSauve::annule};
     EXPECT_FALSE(cadre.LitFichier(autre, true, false));
-    EXPECT_EQ(cadre.questions, QStringList{"Save modifications de a.tw3"});
+    EXPECT_EQ(cadre.questions, QStringList{"Save the changes to a.tw3?"});
     EXPECT_EQ(NomFichierData, nom);
     EXPECT_EQ(NbrePages, 1);
 
@@ -294,7 +300,7 @@ TEST_F(RoutesDocument, LaQuestionDeSauvegarde)
     modifDonnees = true;
     cadre.reponses = {TreponseSauve::oui};
     EXPECT_FALSE(cadre.VerifSauve());
-    EXPECT_EQ(cadre.questions.last(), "Save data");
+    EXPECT_EQ(cadre.questions.last(), "Save the data?");
     EXPECT_EQ(NbrePages, 1);
 }
 
@@ -314,14 +320,20 @@ TEST_F(RoutesDocument, FusionnerTroisFichiers)
     EXPECT_TRUE(utilisateur.erreurs.empty());
 
     // A kind without a reader says so and merges nothing.
-    cadre.FusionneFichiers({Fichier("son.wav")});
-    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Incorrect file format"});
+    const QString son = Fichier("son.wav");
+    cadre.FusionneFichiers({son});
+    EXPECT_EQ(utilisateur.textesErreurs(),
+              QStringList{TexteMessageFichier(son, TactionFichier::fusion, "Incorrect file format", true)});
     EXPECT_EQ(NbrePages, 4);
 
     // A table with another number of variables: its reader's one message, no second box.
     utilisateur.erreurs.clear();
-    cadre.FusionneFichiers({Fichier("large.csv", "x;y;z\r\n1;2;3\r\n")});
-    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Pas le même nombre de variables"});
+    const QString large = Fichier("large.csv", "x;y;z\r\n1;2;3\r\n");
+    cadre.FusionneFichiers({large});
+    EXPECT_EQ(utilisateur.textesErreurs(),
+              QStringList{TexteMessageFichier(
+                  large, TactionFichier::fusion,
+                  "The file has more columns than the document has experimental variables", true)});
     EXPECT_EQ(NbrePages, 4);
 }
 
@@ -372,7 +384,9 @@ TEST_F(RoutesDocument, EnregistrerSelonLeNomEtLeFiltre)
     modifDonnees = true;
     EnregistreEcrivain(TformatEcriture::python, {});
     EXPECT_FALSE(cadre.EnregistreFichier(TformatEcriture::python, chemin("script")));
-    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Incorrect file format"});
+    EXPECT_EQ(utilisateur.textesErreurs(),
+              QStringList{TexteMessageFichier(chemin("script.py"), TactionFichier::enregistrement,
+                                              "Incorrect file format", true)});
     EXPECT_TRUE(modifDonnees);
 }
 
@@ -490,7 +504,7 @@ TEST_F(RoutesDocument, SauvegardeAutomatique)
     EXPECT_TRUE(NomFichierData.isEmpty());
     EXPECT_TRUE(modifDonnees);
     // The caption names no file, the temporary one least of all.
-    EXPECT_EQ(cadre.titre, "Tavinexo Windows");
+    EXPECT_EQ(cadre.titre, "Tavinexo");
 
     // The autosave file opened as any file (recent list, Open, command line) has no name either:
     // Save asks for one rather than write into the temporary file.
@@ -507,7 +521,7 @@ TEST_F(RoutesDocument, SauvegardeAutomatique)
         EXPECT_TRUE(NomFichierData.isEmpty());
         EXPECT_TRUE(modifDonnees);
         if (!parImport)
-            EXPECT_EQ(cadre.titre, "Tavinexo Windows");
+            EXPECT_EQ(cadre.titre, "Tavinexo");
         const QByteArray avant = Contenu(autosave);
         cadre.enregistreSous = false;
         EXPECT_FALSE(cadre.Enregistre()) << "Save goes to Save as, which the user cancels";
@@ -518,7 +532,9 @@ TEST_F(RoutesDocument, SauvegardeAutomatique)
     QFile::remove(autosave);
     cadre.RecupereSauvegarde();
     EXPECT_EQ(NbrePages, 0);
-    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"File not found : " + autosave});
+    EXPECT_EQ(
+        utilisateur.textesErreurs(),
+        QStringList{TexteMessageFichier(autosave, TactionFichier::ouverture, texteFichierAbsent, true)});
 }
 
 TEST_F(RoutesDocument, NouvelleSimulation)

@@ -144,7 +144,7 @@ TEST_F(MemoFenetre, ErreursSelectionnentLeTexteFautif)
         // Line breaks count as one character; the comment line counts as a line.
         {{"a = 1", "'note", "c=zz+1"}, 2, "zz", nullptr, 0},
         {{"y = 2*t", "x[i+1] = y"}, 1, "x[i+1]", "Syntax : x[i]= ; not x[i+1]= ", 22},
-        {{"end"}, 0, "e", "end allowed en fin de boucle", 0},
+        {{"end"}, 0, "e", "end is allowed only at the end of a loop", 0},
         {{"2t = 3"}, 0, "2t", nullptr, 0},
         // Blanks of the memo count where the faulty text is.
         {{"y = 2*t", "", "z = 3 * zz + 1"}, 2, "zz", nullptr, 0},

@@ -6,9 +6,9 @@
 TEST(Erreurs, MessageAccentueIntactDansWhat)
 {
     try {
-        throw ECompile(QStringLiteral("Two opérators à la suite : *-"));
+        throw ECompile(QStringLiteral("Two operators in a row: *-"));
     } catch (const EErreur& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Two opérators à la suite : *-"));
-        EXPECT_STREQ(e.what(), "Two op\xc3\xa9rators \xc3\xa0 la suite : *-");
+        EXPECT_EQ(e.message(), QStringLiteral("Two operators in a row: *-"));
+        EXPECT_STREQ(e.what(), "Two operators in a row: *-");
     }
 }

@@ -252,7 +252,7 @@ TEST_F(Wav, FichiersRefusesLaissentLesEchantillonsVides)
         EXPECT_EQ(son.FNbrePoints, 0);
     }
     EXPECT_EQ(erreurDeLecture(dossier.filePath(QStringLiteral("absent.wav"))),
-              QStringLiteral("File not exists"));
+              QStringLiteral("The file does not exist."));
 }
 
 // Frames as the block align gives them: channels past the second passed over, 24-bit samples in
@@ -331,10 +331,11 @@ TEST_F(Wav, Echantillons24BitsDansDesMotsDe4Octets)
         // Low bytes zero and high bytes the sign: 256 times apart from one reading to the other.
         {"deux lectures", mots({256, -512, 1024, 0}, droiteSigne),
          "24.wav: the 24-bit samples could sit at either end of their 4-byte words, which would give "
-         "values 256 times apart; the file is not read"},
+         "values 256 times apart; the file is not read. Save the sound again as plain PCM with a sound "
+         "editor."},
         {"aucun octet libre", QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08", 8),
          "24.wav: no byte of the 4-byte words is left unused, so they do not hold 24-bit samples as the "
-         "header says; the file is not read"},
+         "header says; the file is not read. Save the sound again as plain PCM with a sound editor."},
     };
     for (const auto& c : refus) {
         SCOPED_TRACE(c.nom);

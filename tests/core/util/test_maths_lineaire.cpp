@@ -171,7 +171,7 @@ TEST(Complexes, PuissanceNonEntiere)
             PuissanceComplexe({0, 1}, n, r);
             ADD_FAILURE() << "no error raised";
         } catch (const EComplexe& e) {
-            EXPECT_EQ(e.message(), "Non integer power");
+            EXPECT_EQ(e.message(), "Non-integer power");
         }
     }
 }

@@ -182,7 +182,7 @@ TEST(StatCalc, Effectifs)
         utilisateur.erreurs.clear();
         s.SetValeurEffectif(r.valeurs, r.effectifs, 3);
         EXPECT_FALSE(s.StatOK);
-        EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Effectif is not an integer !"});
+        EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"A count is not a whole number!"});
         EXPECT_EQ(s.Donnees, r.valeurs);
     }
 }
@@ -206,7 +206,7 @@ TEST(StatCalc, Frequences)
         s.SetValeurEffectif({3, 1, 2}, c.frequences, 3);
         EXPECT_EQ(s.StatOK, c.accepte);
         if (!c.accepte) {
-            EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Sum of frequency different from 100 !"});
+            EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"The frequencies do not add up to 100%!"});
             continue;
         }
         EXPECT_EQ(s.FpourCent, c.pourCent);

@@ -114,6 +114,129 @@ TEST(MessagesUtilisateur, ChoixDUnRepertoire)
     EXPECT_EQ(dossier, QStringLiteral("/mesures"));
 }
 
+// Each box about a file names it; a failure says what failed and what the user can do.
+TEST(MessagesFichier, LeTexteNommeLeFichierEtDitQuoiFaire)
+{
+    struct Cas {
+        TactionFichier action;
+        const char* raison;
+        bool echec;
+        const char* texte;
+    };
+    const Cas cas[] = {
+        {TactionFichier::ouverture, "Incorrect file format", true,
+         "Tavinexo cannot open \"/d/sig.tw3\".\nIncorrect file format\nChoose a file of a kind that Tavinexo "
+         "reads "
+         "(the Open dialog lists them), or export the data as a text table from the program that made the "
+         "file."},
+        {TactionFichier::fusion, "The file does not exist.", true,
+         "Tavinexo cannot merge \"/d/sig.tw3\" into the document.\nThe file does not exist.\nIt may have "
+         "been "
+         "moved, renamed or deleted: open it from where it is now."},
+        {TactionFichier::lecture, "File read error", true,
+         "Tavinexo cannot read \"/d/sig.tw3\".\nFile read error\nCheck that the file is whole and that you "
+         "may "
+         "read it, then try again."},
+        {TactionFichier::enregistrement, "Read-only file system", true,
+         "Tavinexo cannot save \"/d/sig.tw3\".\nRead-only file system\nSave the document in a folder where "
+         "you "
+         "may write, or under another name."},
+        {TactionFichier::ouverture, "", true,
+         "Tavinexo cannot open \"/d/sig.tw3\".\nCheck that the file is whole and that you may read it, then "
+         "try "
+         "again."},
+        {TactionFichier::ouverture, "Only the first 10 rows are read", false,
+         "\"/d/sig.tw3\":\nOnly the first 10 rows are read"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.texte);
+        EXPECT_EQ(
+            TexteMessageFichier(QStringLiteral("/d/sig.tw3"), c.action, QString::fromUtf8(c.raison), c.echec),
+            QString::fromUtf8(c.texte));
+    }
+}
+
+// The boxes asked for while a file is read wait for Montre: one box for a failure, each box
+// named for a success; an inner one adds to the outer one; a dialog that is up gets its box at once.
+TEST(MessagesFichier, LesBoitesAttendentLaFinDeLActionSurLeFichier)
+{
+    class Utilisateur : public TutilisateurFactice {
+    public:
+        bool dialogue = false;
+        bool dialogueEnCours() const override { return dialogue; }
+    } utilisateur;
+    const QString nom = QStringLiteral("/d/a.csv");
+    {
+        TmessagesFichier messages(nom, TactionFichier::ouverture);
+        AfficheErreur(QStringLiteral("Bad table"), 7);
+        AfficheMessage(QStringLiteral("Bad table"));
+        {
+            TmessagesFichier interieur(QStringLiteral("/d/copie.tw3"), TactionFichier::enregistrement);
+            AfficheMessage(QStringLiteral("Rows left out"));
+            interieur.Montre(true);
+        }
+        utilisateur.dialogue = true;
+        AfficheErreur(QStringLiteral("Incorrect name"), 0);
+        utilisateur.dialogue = false;
+        EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Incorrect name"});
+        EXPECT_TRUE(utilisateur.messages.isEmpty());
+        messages.Montre(false);
+        // Shown once: what comes after shows at once.
+        AfficheMessage(QStringLiteral("Later"));
+    }
+    ASSERT_EQ(utilisateur.erreurs.size(), 2u);
+    EXPECT_EQ(utilisateur.erreurs[1].texte,
+              TexteMessageFichier(nom, TactionFichier::ouverture, QStringLiteral("Bad table\nRows left out"),
+                                  true));
+    EXPECT_EQ(utilisateur.erreurs[1].aide, 7);
+    EXPECT_EQ(utilisateur.messages, QStringList{"Later"});
+
+    utilisateur.erreurs.clear();
+    utilisateur.messages.clear();
+    {
+        TmessagesFichier messages(nom, TactionFichier::ouverture);
+        AfficheMessage(QStringLiteral("Rows left out"));
+        AfficheErreur(QStringLiteral("Unknown variable"), 3);
+        messages.Montre(true);
+    }
+    EXPECT_EQ(utilisateur.messages, QStringList{"\"/d/a.csv\":\nRows left out"});
+    ASSERT_EQ(utilisateur.erreurs.size(), 1u);
+    EXPECT_EQ(utilisateur.erreurs[0].texte, "\"/d/a.csv\":\nUnknown variable");
+    EXPECT_EQ(utilisateur.erreurs[0].aide, 3);
+
+    // A box that names the file itself stays as it was written.
+    utilisateur.erreurs.clear();
+    {
+        TmessagesFichier messages(nom, TactionFichier::ouverture);
+        AfficheErreur(QStringLiteral("The table /d/a.csv cannot be read: save it again as text."), 0);
+        messages.Montre(false);
+    }
+    EXPECT_EQ(utilisateur.textesErreurs(),
+              QStringList{"The table /d/a.csv cannot be read: save it again as text."});
+
+    // Left without Montre (an exception on the way): shown as a failure.
+    utilisateur.erreurs.clear();
+    {
+        TmessagesFichier messages(nom, TactionFichier::fusion);
+        AfficheErreur(QStringLiteral("File read error"), 0);
+    }
+    EXPECT_EQ(utilisateur.textesErreurs(),
+              QStringList{
+                  TexteMessageFichier(nom, TactionFichier::fusion, QStringLiteral("File read error"), true)});
+}
+
+// Replacing a file asks with No as the default; an interface without its own box asks the
+// usual question.
+TEST(MessagesUtilisateur, LaQuestionDeRemplacement)
+{
+    TutilisateurFactice utilisateur;
+    utilisateur.reponses = {true};
+    EXPECT_TRUE(ConfirmeOuiNonNonParDefaut(QStringLiteral("Replace?")));
+    ASSERT_EQ(utilisateur.questions.size(), 1u);
+    EXPECT_EQ(utilisateur.questions[0].texte, "Replace?");
+    EXPECT_FALSE(utilisateur.questions[0].curseurNormal);
+}
+
 TEST(MessagesUtilisateur, LaPompeNeSAppellePasElleMeme)
 {
     int appels = 0;
@@ -330,8 +453,10 @@ TEST_F(DossiersTavinexo, ViderLeRepertoireTemporaireNeToucheQueNosFichiersDeTrav
     repertoireTemp = chemin("home/") + NomRepertoireTemporairePropre() + u'/';
     Ecrit(chemin("home/") + NomRepertoireTemporairePropre());
     VideRepertoireTemporaire();
-    EXPECT_EQ(utilisateur.messages, QStringList{QStringLiteral("Changer le répertoire temporaire : ") +
-                                                repertoireTemp + " protégé ?"});
+    EXPECT_EQ(
+        utilisateur.messages,
+        QStringList{"The temporary folder " + repertoireTemp +
+                    " cannot be emptied: it may be protected. Choose another temporary folder in Options."});
 }
 
 TEST(OutilsTavutil, OptionLigneCommande)

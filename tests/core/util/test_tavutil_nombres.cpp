@@ -346,9 +346,9 @@ TEST_F(Nombres, PourcentagesExposantsEtLibellesDAngle)
     EXPECT_EQ(ValeurChiffre(u'x'), 0);
 
     EXPECT_EQ(LibelleAngle(true), QStringLiteral("Angles in degrees"));
-    EXPECT_EQ(LibelleAngle(false), QStringLiteral("Angles in radian"));
-    EXPECT_EQ(LibelleBasculeAngle(true), QStringLiteral("Click : transition to radian"));
-    EXPECT_EQ(LibelleBasculeAngle(false), QStringLiteral("Click : transition to degree"));
+    EXPECT_EQ(LibelleAngle(false), QStringLiteral("Angles in radians"));
+    EXPECT_EQ(LibelleBasculeAngle(true), QStringLiteral("Click: switch to radians"));
+    EXPECT_EQ(LibelleBasculeAngle(false), QStringLiteral("Click: switch to degrees"));
 }
 
 TEST_F(Nombres, LibellesDesAxes)

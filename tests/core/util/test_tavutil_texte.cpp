@@ -39,6 +39,32 @@ TEST(Latex, FormesMathEtTexte)
     }
 }
 
+// A text shown as it stands in a window prints as it reads: every character LaTeX takes for a
+// command is written so that it prints, and the forms of running text are kept.
+TEST(Latex, TexteBrut)
+{
+    struct Cas {
+        const char* source;
+        const char* latex;
+    };
+    const Cas cas[] = {
+        {"σ(moy)", "$\\sigma$(moy)"},
+        {"-164·10⁻³", "-164$\\cdot$10$^{-3}$"},
+        {"CV 60 %", "CV 60 \\%"},
+        {"a_b & c#", "a\\_b \\& c\\#"},
+        {"{$x$}", "\\{\\$x\\$\\}"},
+        {"~^\\", "\\textasciitilde{}\\textasciicircum{}\\textbackslash{}"},
+        {"\u2212"
+         "2\u00A0V\u202Fs",
+         "$-$2~V\\,s"},
+        {"x²_1", "x$^{2}$\\_1"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.source);
+        EXPECT_EQ(TexteBrutVersLatex(QString::fromUtf8(c.source)), QString::fromUtf8(c.latex));
+    }
+}
+
 TEST(Caracteres, ClassesDesNomsEtDesUnites)
 {
     struct Cas {

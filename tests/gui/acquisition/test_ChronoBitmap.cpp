@@ -115,14 +115,15 @@ TEST_F(ChronoCadre, FileNewOpensTheWindowAndLoadsAPicture)
     EXPECT_EQ(f->mesure.NbrePoints(), 0);
 
     f = Charge();
-    EXPECT_EQ(f->windowTitle(), "Lecture de chronophotographie [chrono.png]");
+    EXPECT_EQ(f->windowTitle(), "Reading a chronophotograph [chrono.png]");
     EXPECT_EQ(f->mesure.repere(TrepereChrono::origine), QPointF(160, 480));
     EXPECT_EQ(f->mesure.repere(TrepereChrono::echelle1), QPointF(266, 150));
     EXPECT_EQ(f->mesure.repere(TrepereChrono::echelle2), QPointF(266, 450));
     EXPECT_TRUE(Bouton(f, "MesureBtn")->isEnabled());
     EXPECT_TRUE(Bouton(f, "EchelleBtn")->isEnabled());
     EXPECT_FALSE(Bouton(f, "TavinexoBtn")->isEnabled());
-    EXPECT_EQ(Controle<QStatusBar>(f, "StatusBar")->currentMessage(), "Click on button Parameters for settings");
+    EXPECT_EQ(Controle<QStatusBar>(f, "StatusBar")->currentMessage(),
+              "Click on the Scale button for the settings");
     EXPECT_GT(f->pasZoom, 0);
     EXPECT_DOUBLE_EQ(f->mesure.arrondiXY, 0.001);
 
@@ -134,7 +135,7 @@ TEST_F(ChronoCadre, FileNewOpensTheWindowAndLoadsAPicture)
     EXPECT_EQ(utilisateur.erreurs.size(), 1u);
     EXPECT_EQ(f->NomFichier, dossier.filePath("chrono.png"));
     EXPECT_EQ(f->mesure.NbrePoints(), 1);
-    EXPECT_EQ(f->windowTitle(), "Lecture de chronophotographie [chrono.png]");
+    EXPECT_EQ(f->windowTitle(), "Reading a chronophotograph [chrono.png]");
 }
 
 TEST_F(ChronoCadre, PointsPlacedMovedDeletedWithTheMouseAndTheKeys)
@@ -261,7 +262,8 @@ TEST_F(ChronoCadre, PositionsHandedOverAsADocumentThenAsAPage)
         Clic(f, Ecran(f, 160 + 100 * i, 300));
     // Without a time reference the points must spread both ways.
     Bouton(f, "TavinexoBtn")->click();
-    EXPECT_EQ(utilisateur.messages, QStringList{"Mesures sur zone trop étroite !"});
+    EXPECT_EQ(utilisateur.messages,
+              QStringList{"The points spread too little to make a graph: measure over a wider area."});
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(f->BorneSelect, grapheu::bsNone);
     EXPECT_EQ(NbrePages, 0);

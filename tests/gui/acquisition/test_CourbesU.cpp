@@ -26,6 +26,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -101,7 +102,7 @@ TEST_F(CourbesCadre, FileNewCurvesOpensTheWindowAndLoadsAPicture)
     EXPECT_TRUE(f->isVisible());
     EXPECT_TRUE(f->isWindow());
     EXPECT_EQ(modeAcquisition, acqCourbes);
-    EXPECT_EQ(f->windowTitle(), "Lecture de courbes [courbe.png]");
+    EXPECT_EQ(f->windowTitle(), "Reading curves [courbe.png]");
     EXPECT_EQ(f->mesure.repere(TrepereCourbe::origine), QPointF(200, 400));
     EXPECT_TRUE(Controle<QAbstractButton>(f, "MesureBtn")->isEnabled());
     EXPECT_GT(f->pasZoom, 0);
@@ -196,13 +197,13 @@ TEST_F(CourbesCadre, LocalMenuAndTableColumns)
     QAction* mesurer = nullptr;
     for (QAction* a : menu->actions()) {
         textes << a->text();
-        if (a->text() == "Mesurer")
+        if (a->text() == "Measure")
             mesurer = a;
         if (a->text() == "Process") {
             EXPECT_FALSE(a->isEnabled());
         }
     }
-    EXPECT_TRUE(textes.contains("Auto. Measures"));
+    EXPECT_TRUE(textes.contains("Auto. measure"));
     ASSERT_NE(mesurer, nullptr);
     mesurer->trigger();
     EXPECT_EQ(f->BorneSelect, TmodeCourbes::bsMesure);
@@ -260,8 +261,11 @@ TEST_F(CourbesCadre, AutomaticTraceFollowsTheLine)
     TCourbesForm* f = Charge();
     Controle<QAbstractButton>(f, "AutoBtn")->click(); // the message box is answered by the test interface
     EXPECT_EQ(f->BorneSelect, TmodeCourbes::bsChronoInit);
+    auto* statut = Controle<QStatusBar>(f, "StatusBar");
+    EXPECT_EQ(statut->currentMessage(), "Click on the curve to pick its color");
     Clic(f, Ecran(f, 500, 225)); // on the line
     EXPECT_EQ(f->BorneSelect, TmodeCourbes::bsNone);
+    EXPECT_EQ(statut->currentMessage(), QString()) << "the answered prompt leaves the status bar";
     ASSERT_GT(f->mesure.NbrePoints(), 10);
     EXPECT_NEAR(f->mesure.points().front().x, 100, 2); // the pen of width 3 starts a pixel or two early
     EXPECT_TRUE(Controle<QAbstractButton>(f, "TavinexoBtn")->isEnabled());
@@ -283,7 +287,7 @@ TEST_F(CourbesCadre, TheBoxOfTheAutomaticTraceStandsBesideItsButtonClearOfThePic
     });
     bouton->click();
     FixeInterfaceUtilisateur(avant);
-    EXPECT_EQ(texte, "Sélectionnez la couleur de la courbe");
+    EXPECT_EQ(texte, "Click on the curve to pick its color");
     EXPECT_EQ(boite.topLeft(), bouton->mapToGlobal(QPoint(-bouton->width(), bouton->height())));
     // The line whose colour is clicked next stays in sight.
     const QWidget* image = Controle<QWidget>(f, "PaintBox");
@@ -305,7 +309,7 @@ TEST_F(CourbesCadre, ScaleDialogPolarAndBounds)
     Controle<QAbstractButton>(d, "PolaireCB")->setChecked(true);
     EXPECT_EQ(Controle<QLabel>(d, "LabelSignif")->text(), "Significance");
     EXPECT_EQ(Controle<QLabel>(d, "LabelX")->text(), "Angle");
-    EXPECT_EQ(Controle<QLabel>(d, "LabelY")->text(), "Rayon");
+    EXPECT_EQ(Controle<QLabel>(d, "LabelY")->text(), "Radius");
     EXPECT_EQ(Controle<QLineEdit>(d, "EditY0")->text(), "0");
     EXPECT_EQ(Controle<QLineEdit>(d, "UniteX")->text(), "°");
     Controle<QAbstractButton>(d, "PolaireCB")->setChecked(false);

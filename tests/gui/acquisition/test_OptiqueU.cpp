@@ -79,7 +79,7 @@ TEST_F(OptiqueCadre, FileNewOpensTheWindowAndFitsAPicture)
     EXPECT_FALSE(Controle<QAbstractButton>(f, "SaveBtn")->isEnabled());
 
     f->OuvreFichier(Franges("franges.png"));
-    EXPECT_EQ(f->windowTitle(), "Lecture d'intensité lumineuse [franges.png]");
+    EXPECT_EQ(f->windowTitle(), "Light intensity reading [franges.png]");
     EXPECT_TRUE(Controle<QAbstractButton>(f, "TavinexoBtn")->isEnabled());
     const QSize panneau = Controle<QWidget>(f, "PanelImage")->size();
     // The picture fills the panel one way and fits the other, at its own proportions.
@@ -117,7 +117,7 @@ TEST_F(OptiqueCadre, JpegDecodedWithoutWritingBesideTheSource)
     QFile::setPermissions(dossier.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_TRUE(utilisateur.erreurs.empty());
     EXPECT_EQ(f->NomFichier, jpeg);
-    EXPECT_EQ(f->windowTitle(), "Lecture d'intensité lumineuse [interference.jpg]");
+    EXPECT_EQ(f->windowTitle(), "Light intensity reading [interference.jpg]");
     EXPECT_FALSE(QFile::exists(dossier.filePath("interference.BMP")));
     EXPECT_FALSE(QFile::exists(dossier.filePath("interference.bmp")));
 

@@ -54,7 +54,7 @@ TEST_F(OptionsEnregistrement, UnSeulFormatUneSeuleEntree)
 {
     systeme.entrees = {{QStringLiteral("Micro"), 0x800}};
     auto d = Ouvre();
-    EXPECT_EQ(Textes(Controle<GroupeRadio>(d.get(), "ModeRG")), QStringList{"44100 Hz 16 bits stéréo"});
+    EXPECT_EQ(Textes(Controle<GroupeRadio>(d.get(), "ModeRG")), QStringList{"44100 Hz 16 bits stereo"});
     EXPECT_EQ(Controle<GroupeRadio>(d.get(), "ModeRG")->itemIndex(), 0);
     EXPECT_TRUE(Controle<GroupeRadio>(d.get(), "SourceRG")->isHidden());
     EXPECT_TRUE(Controle<QAbstractButton>(d.get(), "OKBtn")->isEnabled());
@@ -131,16 +131,16 @@ TEST_F(OptionsEnregistrement, SourcesIllisiblesOuSansFormat)
     son.indexAudio = 1;
     auto d = Ouvre();
     EXPECT_EQ(Textes(Controle<GroupeRadio>(d.get(), "SourceRG")),
-              QStringList({"Carte son intégrée avec un nom b...", "Erreur", "USB..."}));
+              QStringList({"Carte son intégrée avec un nom b...", "Error", "USB..."}));
     EXPECT_FALSE(Controle<GroupeRadio>(d.get(), "SourceRG")->isHidden());
     // The chosen input cannot be read: the other end of the list is tried.
-    EXPECT_EQ(utilisateur.messages, QStringList{"Pas d'entrée son sur Erreur"});
+    EXPECT_EQ(utilisateur.messages, QStringList{"No sound input on Error"});
     EXPECT_EQ(d->LindexAudio, 0);
     EXPECT_EQ(Controle<GroupeRadio>(d.get(), "SourceRG")->itemIndex(), 0);
     EXPECT_EQ(Textes(Controle<GroupeRadio>(d.get(), "ModeRG")), QStringList{"11025 Hz 16 bits"});
 
     Clique(Controle<GroupeRadio>(d.get(), "SourceRG"), 2);
-    EXPECT_EQ(Textes(Controle<GroupeRadio>(d.get(), "ModeRG")), QStringList{"11025 Hz 16 bits stéréo"});
+    EXPECT_EQ(Textes(Controle<GroupeRadio>(d.get(), "ModeRG")), QStringList{"11025 Hz 16 bits stereo"});
     EXPECT_EQ(systeme.ouvertures.back().first, 2);
     QTest::mouseClick(Controle<QAbstractButton>(d.get(), "OKBtn"), Qt::LeftButton);
     EXPECT_EQ(son.indexAudio, 2);

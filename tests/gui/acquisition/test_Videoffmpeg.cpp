@@ -246,7 +246,8 @@ TEST_F(VideoCadre, PictureListsBecomeFrames)
     }
 
     f->OuvreChoix(fichiers.mid(0, 2), 2);
-    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Trop peu d'images"});
+    EXPECT_EQ(utilisateur.textesErreurs(),
+              QStringList{"A video needs at least three images: choose three images or more."});
     EXPECT_FALSE(f->Ouvert());
     EXPECT_FALSE(QFile::exists(Frame(1)));
 

@@ -233,13 +233,13 @@ TEST_F(PointageVideo, MovingOriginAndTwoPointsPromptsAndTable)
     Controle<QAbstractButton>(f, "MesureBtn")->click();
     EXPECT_EQ(f->BorneSelect, bsMesure);
     EXPECT_EQ(Controle<QAbstractButton>(f, "MesureBtn")->text(), "Stop");
-    EXPECT_EQ(f->Hint, "Origin of point n°1");
+    EXPECT_EQ(f->Hint, "Origin of point No. 1");
     EXPECT_EQ(EnTetes(f), (QStringList{"t(s)", "x1(m)", "y1(m)", "x2(m)", "y2(m)"}));
     Clic(f, QPointF(20, 200));
-    EXPECT_EQ(f->Hint, "|Click on the first point of image n° 1");
-    EXPECT_EQ(f->windowTitle(), "Click on the first point of image n° 1");
+    EXPECT_EQ(f->Hint, "|Click on the first point of image No. 1");
+    EXPECT_EQ(f->windowTitle(), "Click on the first point of image No. 1");
     Clic(f, Disque(0));
-    EXPECT_EQ(f->Hint, "|Click on the 2ième point of image n° 1");
+    EXPECT_EQ(f->Hint, "|Click on point 2 of image No. 1");
     EXPECT_EQ(Position(f), 0);
     Clic(f, QPointF(300, 30));
     EXPECT_EQ(f->Hint, "|Click at the origin of point No. 2");
@@ -254,7 +254,7 @@ TEST_F(PointageVideo, MovingOriginAndTwoPointsPromptsAndTable)
 
     Controle<QAbstractButton>(f, "MesureBtn")->click();
     EXPECT_EQ(f->BorneSelect, bsNone);
-    EXPECT_EQ(Controle<QAbstractButton>(f, "MesureBtn")->text(), "Mesurer");
+    EXPECT_EQ(Controle<QAbstractButton>(f, "MesureBtn")->text(), "Measure");
 }
 
 TEST_F(PointageVideo, OnePointEveryThirdFrameUndoAndHandOver)
@@ -279,7 +279,7 @@ TEST_F(PointageVideo, OnePointEveryThirdFrameUndoAndHandOver)
     Controle<QSpinBox>(f, "NimagesSE")->setValue(3);
     Controle<QSpinBox>(f, "IncertitudeSE")->setValue(2);
     Controle<QAbstractButton>(f, "MesureBtn")->click();
-    EXPECT_EQ(f->Hint, "|Click on the point to mark (image n° 1)");
+    EXPECT_EQ(f->Hint, "|Click on the point to mark (image No. 1)");
     EXPECT_EQ(EnTetes(f), (QStringList{"t(s)", "x(m)", "y(m)"}));
     for (int n = 1; n <= 5; ++n) {
         EXPECT_EQ(Position(f), 3 * (n - 1));
@@ -291,14 +291,14 @@ TEST_F(PointageVideo, OnePointEveryThirdFrameUndoAndHandOver)
     // Picture 3: 24 pixels right of the origin and 74 above it.
     EXPECT_EQ(Cellule(f, 1, 2), "0.06");
     EXPECT_EQ(Cellule(f, 2, 2), "0.185");
-    EXPECT_EQ(f->Hint, "|Click on the point to mark (image n° 6)");
+    EXPECT_EQ(f->Hint, "|Click on the point to mark (image No. 6)");
 
     f->UndoBtnClick();
     EXPECT_EQ(f->Nmes, 4);
     EXPECT_EQ(Position(f), 14);
     EXPECT_TRUE(Cellule(f, 0, 5).isEmpty());
     EXPECT_FALSE(Cellule(f, 0, 4).isEmpty());
-    EXPECT_EQ(f->Hint, "|Click on the point to mark (image n° 5)");
+    EXPECT_EQ(f->Hint, "|Click on the point to mark (image No. 5)");
 
     // On to the last picture, where measuring ends by itself.
     while (f->BorneSelect == bsMesure)
@@ -473,7 +473,7 @@ TEST_F(PointageVideo, TwoTargetsEveryThirdFrameAndALostTarget)
     Controle<QSpinBox>(f, "NchronoSE")->setValue(3);
     Controle<QAbstractButton>(f, "MesureAutoCB")->click();
     Controle<QAbstractButton>(f, "MesureBtn")->click();
-    EXPECT_EQ(utilisateur.messages, QStringList{"Un ou deux mobiles"});
+    EXPECT_EQ(utilisateur.messages, QStringList{"One or two moving objects"});
     EXPECT_EQ(Controle<QSpinBox>(f, "NbreSE")->value(), 2);
     EXPECT_EQ(Controle<QLabel>(f, "CibleLabel")->text(), " Click on target to follow");
     Clic(f, Disque(0));
@@ -552,7 +552,7 @@ TEST_F(PointageVideo, ChronophotographShownAndItsStepWrittenWhereClicked)
     EXPECT_EQ(c->windowTitle(), "Chronophotography from video");
     const QString pas = QStringLiteral("δt=") + FormatReel3(0.04) + QStringLiteral("s");
     EXPECT_EQ(c->dtStr, pas);
-    EXPECT_EQ(Controle<QAbstractButton>(c, "PasBtn")->text(), "Indiquer le pas \"" + pas + "\"sur l'image");
+    EXPECT_EQ(Controle<QAbstractButton>(c, "PasBtn")->text(), "Place the step \"" + pas + "\" on the image");
     EXPECT_FALSE(Controle<QAbstractButton>(f, "ChronoPhotoBtn")->isChecked());
 
     // A click before the step button, or outside the picture, writes nothing.
@@ -564,7 +564,7 @@ TEST_F(PointageVideo, ChronophotographShownAndItsStepWrittenWhereClicked)
     auto* image1 = Controle<QLabel>(c, "Image1");
     c->Image1Click(QPoint(20, 20));
     Controle<QAbstractButton>(c, "PasBtn")->click();
-    EXPECT_EQ(utilisateur.messages.last(), "Cliquer à l'endroit où placer " + pas);
+    EXPECT_EQ(utilisateur.messages.last(), "Click where to place " + pas);
     c->Image1Click(QPoint(-3, 20));
     QFile fichier(nom);
     ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));

@@ -46,7 +46,7 @@ TEST_F(FenetreSon, OuvreUnWavEtLeMontre)
     EXPECT_EQ(f->windowTitle(), "Tavinexo : audio file [LA.WAV]");
     EXPECT_EQ(Controle<QLabel>(f, "DureeTot")->text(), "Duration= 2.27 s");
     EXPECT_EQ(Controle<QLabel>(f, "DureeLabel")->text(), "Duration= 2.27 s");
-    EXPECT_EQ(Controle<QLabel>(f, "FreqLabel")->text(), "Fech= 44100 Hz");
+    EXPECT_EQ(Controle<QLabel>(f, "FreqLabel")->text(), "Sampling rate: 44100 Hz");
     EXPECT_EQ(Controle<QLabel>(f, "FreqTavLabel")->text(), "FeTav= 44100 Hz");
     EXPECT_EQ(f->FreqEch, 44100u);
     EXPECT_EQ(f->debut, 0);
@@ -102,8 +102,8 @@ TEST_F(FenetreSon, FichiersQuiNeSeLisentPas)
     const Cas cas[] = {
         {"vide.wav", vide, "Problem reading the .wav file"},
         {"zero.wav", sansFrequence, "Problem reading the .wav file"},
-        {"faux.mp3", "ID3 but nothing else", "File not exists"},
-        {"texte.ogg", "OggS", "File not exists"},
+        {"faux.mp3", "ID3 but nothing else", "The file does not exist."},
+        {"texte.ogg", "OggS", "The file does not exist."},
         {"pas.wav", "RIFF", "Problem reading the .wav file"},
     };
     for (const Cas& c : cas) {
@@ -245,7 +245,9 @@ TEST_F(FenetreSon, EnregistrementPuisSauvegarde)
     // No input: said, for recording and for the options.
     Clique(Controle<QAbstractButton>(f, "RecordBtn"));
     Clique(Controle<QAbstractButton>(f, "ModeBtn"));
-    EXPECT_EQ(utilisateur.messages, QStringList({"Pas d'entrée son", "Pas d'entrée son"}));
+    EXPECT_EQ(utilisateur.messages,
+              QStringList({"No sound input: plug in a microphone or enable a sound input, then try again",
+                           "No sound input: plug in a microphone or enable a sound input, then try again"}));
 
     systeme.entrees = {{QStringLiteral("Micro"), 0xFFF}};
     f->FreqEch = 22050;
@@ -333,14 +335,16 @@ TEST_F(FenetreSon, SauvegardeQuiEchoue)
     ASSERT_TRUE(Controle<QAbstractButton>(f, "SaveBtn")->isEnabled());
     Choisit(dossier.filePath(QStringLiteral("absent/copie.wav")));
     Clique(Controle<QAbstractButton>(f, "SaveBtn"));
-    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Cannot write the file " + dossier.filePath("absent/copie.wav")});
+    EXPECT_EQ(utilisateur.textesErreurs(),
+              QStringList{"Cannot write the file " + dossier.filePath("absent/copie.wav") +
+                          ": check that its folder exists and can be written to, or choose another name."});
     EXPECT_TRUE(Controle<QAbstractButton>(f, "SaveBtn")->isEnabled());
 
     // "Processing" first offers to keep the recording; No goes on to the document.
     utilisateur.reponses = {false};
     Clique(Controle<QAbstractButton>(f, "TavinexoBtn"));
     ASSERT_EQ(utilisateur.questions.size(), 1u);
-    EXPECT_EQ(utilisateur.questions[0].texte, "Sauvegarde préliminaire des données dans un fichier Wav ?");
+    EXPECT_EQ(utilisateur.questions[0].texte, "Save the sound in a .wav file first?");
     EXPECT_EQ(NbrePages, 1);
 }
 
@@ -411,8 +415,9 @@ TEST_F(FenetreSon, Mp3ConvertiPuisMontre)
     QStringList filtres;
     Choisit(mp3, &filtres);
     Clique(Controle<QAbstractButton>(f, "OpenBtn"));
-    EXPECT_EQ(filtres, QStringList({"Fichiers WAV (*.wav)", "Fichier MP3 (*.mp3)", "Fichier AAC (*.aac)",
-                                    "Fichier MP4 (*.mp4 *.m4a)", "Tous (*.mp3 *.wav *.aac *.mp4 *.m4a)"}));
+    EXPECT_EQ(filtres,
+              QStringList({"WAV files (*.wav)", "MP3 files (*.mp3)", "AAC files (*.aac)",
+                           "MP4 files (*.mp4 *.m4a)", "All sound files (*.mp3 *.wav *.aac *.mp4 *.m4a)"}));
     EXPECT_TRUE(utilisateur.messages.isEmpty());
     EXPECT_EQ(f->NomFichier, f->nomFichierWav);
     EXPECT_EQ(f->windowTitle(), "Tavinexo : audio file [tavinexo.wav]");

@@ -133,7 +133,7 @@ TEST_F(SonCadre, DocumentPuisNouvellePageEnregistresEtRelus)
     QTest::mouseClick(Controle<QAbstractButton>(WaveForm, "TavinexoBtn"), Qt::LeftButton);
     ASSERT_EQ(NbrePages, 2);
     EXPECT_EQ(pageCourante, 2);
-    EXPECT_EQ(tabPages[2]->CommentaireP, "Acquisition à fech=44100 Hz");
+    EXPECT_EQ(tabPages[2]->CommentaireP, "Sampled at 44100 Hz");
     const double valeur = tabPages[2]->ValeurVar[1][100];
     EXPECT_NEAR(valeur, std::sin(10.0) / 2, 1e-4);
 
@@ -148,7 +148,7 @@ TEST_F(SonCadre, DocumentPuisNouvellePageEnregistresEtRelus)
     EXPECT_EQ(tabPages[2]->nmes(), 60000);
     EXPECT_NEAR(tabPages[2]->ValeurVar[1][100], valeur, 1e-6);
     EXPECT_TRUE(std::isnan(tabPages[2]->ValeurVar[2][100]));
-    EXPECT_EQ(tabPages[1]->CommentaireP, "Acquisition à fech=44100 Hz");
+    EXPECT_EQ(tabPages[1]->CommentaireP, "Sampled at 44100 Hz");
 }
 
 

@@ -214,7 +214,7 @@ TEST_F(WebcamCadre, FormatsSettingsAndFailures)
     EXPECT_EQ(f->etat, eNone);
     EXPECT_FALSE(f->acqFaite);
     ASSERT_EQ(utilisateur.erreurs.size(), 1u);
-    EXPECT_TRUE(utilisateur.erreurs[0].texte.startsWith(QStringLiteral("Impossible d'activer la caméra")));
+    EXPECT_TRUE(utilisateur.erreurs[0].texte.startsWith(QStringLiteral("The camera cannot be started")));
 }
 
 TEST_F(WebcamCadre, NoCamera)

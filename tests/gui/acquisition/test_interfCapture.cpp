@@ -93,10 +93,10 @@ TEST_F(CaptureCadre, PreviewAndCaptureHandTheFrameToTheLightIntensityWindow)
     EXPECT_EQ(ui.ComboBoxFormat->currentIndex(), 0);
     // Activation leaves the preview off and the settings panel closed.
     EXPECT_FALSE(f->isPreview);
-    EXPECT_EQ(ui.PreviewBtn->text(), QStringLiteral("Prévisualisation"));
+    EXPECT_EQ(ui.PreviewBtn->text(), QStringLiteral("Preview"));
     EXPECT_FALSE(ui.RecordBtn->isEnabled());
     EXPECT_TRUE(ui.PanelRight->isHidden());
-    EXPECT_EQ(ui.ConfigBtn->text(), QStringLiteral("Réglage"));
+    EXPECT_EQ(ui.ConfigBtn->text(), QStringLiteral("Settings"));
     EXPECT_EQ(f->width(), ui.PanelLeft->width());
 
     QTest::mouseClick(ui.PreviewBtn, Qt::LeftButton);
@@ -219,7 +219,7 @@ TEST_F(CaptureCadre, SettingsPanelShowsTheCameraAndSendsOnlyTheUsersChanges)
     // Opening the panel with the preview off starts the preview.
     QTest::mouseClick(ui.ConfigBtn, Qt::LeftButton);
     EXPECT_FALSE(panneau.isHidden());
-    EXPECT_EQ(ui.ConfigBtn->text(), QStringLiteral("Fin réglage"));
+    EXPECT_EQ(ui.ConfigBtn->text(), QStringLiteral("Hide settings"));
     EXPECT_EQ(f->width(), ui.PanelLeft->width() + panneau.width());
     EXPECT_TRUE(f->isPreview);
 
@@ -271,7 +271,7 @@ TEST_F(CaptureCadre, SettingsPanelShowsTheCameraAndSendsOnlyTheUsersChanges)
     // A camera without any setting: the panel closes, and the camera change offers "Settings" again.
     Choisit(ui.ComboBoxCamera, 1);
     EXPECT_TRUE(panneau.isHidden());
-    EXPECT_EQ(ui.ConfigBtn->text(), QStringLiteral("Réglage"));
+    EXPECT_EQ(ui.ConfigBtn->text(), QStringLiteral("Settings"));
     EXPECT_FALSE(panneau.avecReglage);
     EXPECT_TRUE(ui.ConfigBtn->isEnabled());
 }
@@ -331,7 +331,9 @@ TEST_F(CaptureCadre, FailuresAndReopening)
     EXPECT_TRUE(QTest::qWaitForWindowActive(f));
     QTest::mouseClick(ui.PreviewBtn, Qt::LeftButton);
     QTest::mouseClick(ui.RecordBtn, Qt::LeftButton);
-    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{QStringLiteral("La caméra n'a encore envoyé aucune image")});
+    EXPECT_EQ(
+        utilisateur.textesErreurs(),
+        QStringList{QStringLiteral("The camera has not sent any picture yet: wait a moment and try again")});
     EXPECT_TRUE(f->isVisible());
     EXPECT_TRUE(f->isPreview);
     EXPECT_TRUE(OptiqueForm->imageSource.vide());
@@ -345,7 +347,10 @@ TEST_F(CaptureCadre, FailuresAndReopening)
     EXPECT_TRUE(QTest::qWaitForWindowActive(f));
     EXPECT_TRUE(utilisateur.erreurs.empty());
     QTest::mouseClick(ui.PreviewBtn, Qt::LeftButton);
-    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{QStringLiteral("Impossible d'activer la caméra")});
+    EXPECT_EQ(
+        utilisateur.textesErreurs(),
+        QStringList{QStringLiteral(
+            "The camera cannot be started: check that it is plugged in and not used by another program")});
     EXPECT_FALSE(f->isPreview);
     EXPECT_FALSE(cameras.derniere->Active());
     EXPECT_FALSE(ui.RecordBtn->isEnabled());

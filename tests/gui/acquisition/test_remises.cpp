@@ -155,6 +155,17 @@ TEST_F(Remises, PictureWindowsMakeTheDocumentThenAddAPage)
              cliquePoints(static_cast<TChronoForm*>(f));
          }},
     };
+    // The hand-over names this program first: no comment of a page, no outside acquisition
+    // program.
+    const QString programme = QCoreApplication::applicationFilePath();
+    const auto sansProgramme = [&programme] {
+        for (int p = 1; p <= NbrePages; ++p)
+            EXPECT_FALSE(tabPages[p]->CommentaireP.contains(programme))
+                << p << ": " << tabPages[p]->CommentaireP.toStdString();
+        for (const QString& ligne : VueDocument().LignesMemo())
+            EXPECT_FALSE(ligne.contains(programme)) << ligne.toStdString();
+        EXPECT_LT(listeAcquisition.IndexOf(programme), 0);
+    };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.commande);
         if (modifDonnees)
@@ -173,6 +184,7 @@ TEST_F(Remises, PictureWindowsMakeTheDocumentThenAddAPage)
         EXPECT_GE(tabPages[1]->nmes(), 5);
         EXPECT_EQ(modeAcquisition, c.mode);
         EXPECT_TRUE(modifDonnees);
+        sansProgramme();
 
         Commande("AcquisitionItem")->trigger();
         ASSERT_TRUE(f->isVisible());
@@ -180,6 +192,8 @@ TEST_F(Remises, PictureWindowsMakeTheDocumentThenAddAPage)
         ASSERT_NE(f, nullptr);
         MemesPages();
         EXPECT_EQ(modeAcquisition, c.mode);
+        sansProgramme();
+        EXPECT_EQ(tabPages[2]->CommentaireP, tabPages[1]->CommentaireP);
     }
 }
 
@@ -277,9 +291,9 @@ TEST_F(Remises, ARefusedSoundOrVideoLeavesNoWindowBehind)
         const char* message;
     } cas[] = {
         {"gros.wav", false, "Big-endian .wav file (RIFX): not supported"},
-        {"film.avi", false, "Lecture de la vid\xc3\xa9o impossible"},
+        {"film.avi", false, "The video "},
         {"gros.wav", true, "Big-endian .wav file (RIFX): not supported"},
-        {"film.avi", true, "Lecture de la vid\xc3\xa9o impossible"},
+        {"film.avi", true, "The video "},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(std::string(c.fichier) + (c.ajout ? " added" : " opened"));
@@ -300,7 +314,8 @@ TEST_F(Remises, ARefusedSoundOrVideoLeavesNoWindowBehind)
 
         const QStringList boites = utilisateur.textesErreurs() + utilisateur.messages;
         ASSERT_EQ(boites.size(), 1) << qPrintable(boites.join(u'\n'));
-        EXPECT_TRUE(boites.first().startsWith(QString::fromUtf8(c.message))) << qPrintable(boites.first());
+        EXPECT_TRUE(boites.first().contains(QString::fromLatin1(c.fichier))) << qPrintable(boites.first());
+        EXPECT_TRUE(boites.first().contains(QString::fromUtf8(c.message))) << qPrintable(boites.first());
         EXPECT_EQ(NbrePages, pages);
         EXPECT_FALSE(modifDonnees);
         if (c.ajout)

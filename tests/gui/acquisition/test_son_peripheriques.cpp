@@ -66,7 +66,9 @@ TEST_F(SansPeripherique, AucuneEntreeSansServeur)
     TWaveForm* f = Cree();
     QTest::mouseClick(Controle<QAbstractButton>(f, "RecordBtn"), Qt::LeftButton);
     QTest::mouseClick(Controle<QAbstractButton>(f, "ModeBtn"), Qt::LeftButton);
-    EXPECT_EQ(utilisateur.messages, QStringList({"Pas d'entrée son", "Pas d'entrée son"}));
+    EXPECT_EQ(utilisateur.messages,
+              QStringList({"No sound input: plug in a microphone or enable a sound input, then try again",
+                           "No sound input: plug in a microphone or enable a sound input, then try again"}));
 }
 
 TEST_F(PeripheriquesReels, EnregistrementPuisLecture)

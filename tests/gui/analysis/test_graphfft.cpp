@@ -120,7 +120,7 @@ TEST_F(FenetreFourier, TimeGraphAndPlayButton)
     EXPECT_TRUE(Enfant<QWidget>("PaintBoxTemps")->isVisible());
     EXPECT_TRUE(lecture->isVisible());
     EXPECT_FALSE(lecture->isEnabled());
-    EXPECT_EQ(lecture->toolTip(), "Indisponible : trop peu de points");
+    EXPECT_EQ(lecture->toolTip(), "Unavailable: too few points");
     tabPages[1]->finFFT = 4000;
     fenetre->TempsItemClick();
     EXPECT_TRUE(lecture->isEnabled());
@@ -157,7 +157,7 @@ TEST_F(FenetreFourier, FewerThanTwoVariablesSaySoOnceAndDrawNothing)
     fenetre->WMTavMaj(m);
     fenetre->findChild<QWidget*>("PaintBoxFrequence")->repaint();
     QTRY_COMPARE(utilisateur.erreurs.size(), std::size_t{1});
-    EXPECT_EQ(utilisateur.erreurs[0].texte, "Il faut au moins deux variables");
+    EXPECT_EQ(utilisateur.erreurs[0].texte, "At least two quantities are needed");
     EXPECT_EQ(fenetre->GrapheFrequence->courbes.Count(), 0);
     fenetre->findChild<QWidget*>("PaintBoxFrequence")->repaint();
     QCoreApplication::processEvents();

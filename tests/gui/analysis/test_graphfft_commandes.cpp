@@ -121,7 +121,7 @@ TEST_F(CommandesFourier, ManualScaleTakesTypedLimitsOrFallsBack)
         EXPECT_DOUBLE_EQ(x.mini, c.attenduMin) << c.mini;
         EXPECT_DOUBLE_EQ(x.maxi, c.attenduMax) << c.mini;
     }
-    EXPECT_EQ(ZoomManuelFFTdlg->windowTitle(), "Manual scale Fourier");
+    EXPECT_EQ(ZoomManuelFFTdlg->windowTitle(), "Manual scale of the spectrum");
     fenetre->PopupMenuFFTPopup();
     EXPECT_TRUE(fenetre->ZoomManuelItem->isChecked());
 

@@ -99,7 +99,7 @@ protected:
         NbrePages = 2;
     }
     // What the window shows and lists of its spectra, and what they leave in page 1: its Fourier
-    // columns of y and z, its smoothed time column and the frequency axis.
+    // columns of y and z, the times of its transformed samples and the frequency axis.
     struct Resultat {
         std::vector<TVecteur> X, Y;
         std::vector<QByteArray> colonnes; // bit for bit, NaN included
@@ -133,7 +133,7 @@ protected:
         for (int q : {1, 2})
             for (const auto* v : {&p.FFTreel, &p.FFTimag, &p.FFTampl, &p.FenetreFourier})
                 garde((*v)[static_cast<std::size_t>(q)]);
-        garde(p.ValeurLisse[0]);
+        garde(p.TempsFourier);
         garde(tabGrandeurs[cFrequence]->valeurPropre);
         r.N = p.NbreFFT;
         r.periode = p.PeriodeFFT;
@@ -151,7 +151,7 @@ protected:
         Tpage& p = *tabPages[1];
         p.LibereFourierP(1);
         p.LibereFourierP(2);
-        p.LibereLisseP(0);
+        p.TempsFourier = TVecteur();
         p.NbreFFT = N0;
         p.PeriodeFFT = periode0;
         tabGrandeurs[cFrequence]->valeurPropre = frequences;

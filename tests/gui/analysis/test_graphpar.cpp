@@ -236,7 +236,7 @@ TEST_F(GrapheParametres, BoutonsDOrdonneesAjoutentRetirentEtRemplacent)
         if (b->isVisibleTo(fenetre.get()))
             boutons << b->text();
     EXPECT_EQ(boutons, (QStringList{"A", "B", "C", "D", "p1", "p2", "p3"}));
-    EXPECT_EQ(Bouton("p1")->toolTip(), QStringLiteral("Clic p1=ordonnée"));
+    EXPECT_EQ(Bouton("p1")->toolTip(), QStringLiteral("Click: p1 as y-coordinate"));
     EXPECT_EQ(G().coordonnee[1].nomX, "A");
     EXPECT_EQ(Ordonnees(), QStringList{"B"});
 
@@ -339,10 +339,10 @@ TEST_F(GrapheParametres, DoubleClicSurUnePageInactiveLActiveEtRelanceLAjustement
 
     Survole(Point(3));
     EXPECT_EQ(Boite()->property("hint").toString(),
-              QStringLiteral("|Inactive page(double-click on the point pour changer l'état)"));
+              QStringLiteral("|Inactive page(double-click on the point to change its state)"));
     Survole(Point(2));
     EXPECT_EQ(Boite()->property("hint").toString(),
-              QStringLiteral("|Active page(double-click on the point pour changer l'état)"));
+              QStringLiteral("|Active page(double-click on the point to change its state)"));
 
     DoubleClic(Point(3));
     EXPECT_TRUE(tabPages[3]->Active);
@@ -361,7 +361,7 @@ TEST_F(GrapheParametres, ValeurNonDefinieRendLaPageInactiveEtLeDit)
     fenetre->EffectueAjustement(true);
     auto* erreur = fenetre->findChild<QLabel*>("LabelErreur");
     EXPECT_TRUE(erreur->isVisibleTo(fenetre.get()));
-    EXPECT_EQ(erreur->text(), QStringLiteral("Valeur non définie dans la page n° 3"));
+    EXPECT_EQ(erreur->text(), QStringLiteral("Value not defined in page 3"));
     EXPECT_FALSE(tabPages[3]->Active);
 }
 
@@ -637,7 +637,7 @@ TEST_F(GrapheParametres, TexteDuModeleCompileEtPartieFautiveSelectionnee)
     memo->setPlainText("k=a*T+b\nk*T");
     maj->click();
     QTRY_COMPARE(utilisateur.erreurs.size(), std::size_t{1});
-    EXPECT_EQ(utilisateur.erreurs.back().texte, "Function syntax : name= 'expression");
+    EXPECT_EQ(utilisateur.erreurs.back().texte, "Function syntax: name=expression");
     EXPECT_EQ(memo->textCursor().position(), 8);
     EXPECT_TRUE(maj->isEnabled());
     EXPECT_FALSE(fenetre->etatModele.contient(ModeleDefini));
@@ -669,7 +669,7 @@ TEST_F(GrapheParametres, DialogueDeModeleManuelOuPredefini)
     dialogue.PageDepart(true);
     dialogue.show();
     EXPECT_FALSE(ajoute->isVisibleTo(&dialogue));
-    EXPECT_EQ(nouveau->text(), "&Replace fir");
+    EXPECT_EQ(nouveau->text(), "&Replace fit");
     dialogue.hide();
 
     // A predefined low-pass in dB replaces the models and stays a first-order low-pass.

@@ -204,7 +204,7 @@ TEST_F(FenetreStatistique, EraserNeedsTheRowOfValues)
     G.WindowRT(9.5, 0, mondeY, x9, y9);
     // Above the axis only: refused.
     EXPECT_FALSE(fenetre->EffaceZone(QRect(QPoint(x0, y0 - 40), QPoint(x9, y0 - 10))));
-    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Sélect points on x-coordinates"});
+    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Select points across the x-axis"});
     // Across it: 4, 4, 4, 5, 5, 7 and 9 go after the question.
     EXPECT_TRUE(fenetre->EffaceZone(QRect(QPoint(x0, y0 - 10), QPoint(x9, y0 + 10))));
     ASSERT_EQ(utilisateur.questions.size(), 1u);

@@ -131,7 +131,7 @@ TEST_F(ChoixModele, LesBoutonsDAjoutEtDeRemplacementSuiventLesModelesPresents)
         EXPECT_EQ(C<QPushButton>("AjouteBtn")->text(), c.texteAjoute);
         EXPECT_EQ(Visible(C<QPushButton>("NouveauBtn")), c.nouveau);
         if (c.nouveau) {
-            EXPECT_EQ(C<QPushButton>("NouveauBtn")->text(), "&Replace fir");
+            EXPECT_EQ(C<QPushButton>("NouveauBtn")->text(), "&Replace fit");
         }
         Ferme();
     }

@@ -87,8 +87,8 @@ TEST_F(SauvegardeAjustement, LesModelesEtLeursNomsProposes)
     EXPECT_EQ(grille.item(0, 0)->text(), "y = a*x+b");
     EXPECT_EQ(grille.item(0, 1)->text(), "yth");
     EXPECT_FALSE(grille.item(0, 0)->flags() & Qt::ItemIsEditable);
-    EXPECT_EQ(grille.horizontalHeaderItem(0)->text(), QString::fromUtf8("Modèle"));
-    EXPECT_EQ(grille.horizontalHeaderItem(1)->text(), "Nom");
+    EXPECT_EQ(grille.horizontalHeaderItem(0)->text(), "Model");
+    EXPECT_EQ(grille.horizontalHeaderItem(1)->text(), "Name");
 }
 
 TEST_F(SauvegardeAjustement, UnNomRefuseGardeLeDialogueOuvert)

@@ -99,7 +99,7 @@ TEST_F(EditeurTexte, ShowsAndStoresATextAnnotation)
         EXPECT_EQ(c<QPlainTextEdit>(dlg, "Edit")->toPlainText(), "first\nsecond");
         EXPECT_TRUE(c<QPlainTextEdit>(dlg, "Memo")->isReadOnly());
         EXPECT_TRUE(c<QPlainTextEdit>(dlg, "Memo")->toPlainText().contains("%Mi = expression of the i-th model"));
-        EXPECT_EQ(elements(c<QComboBox>(dlg, "Xcb")), QStringList({"souris", "k", "q"}));
+        EXPECT_EQ(elements(c<QComboBox>(dlg, "Xcb")), QStringList({"mouse", "k", "q"}));
         EXPECT_EQ(c<QComboBox>(dlg, "Xcb")->currentText(), "k");
         EXPECT_EQ(c<QComboBox>(dlg, "Ycb")->currentIndex(), 0);
         EXPECT_EQ(c<GroupeRadio>(dlg, "MotifRG")->itemIndex(), mtFleche);
@@ -133,7 +133,7 @@ TEST_F(EditeurTexte, ShowsAndStoresATextAnnotation)
     EXPECT_TRUE(d->avecCadre && d->vertical && d->avecLigneRappel && d->isOpaque);
     EXPECT_EQ(d->couleurFond, plateforme::CouleurRGB(clYellow));
     EXPECT_EQ(d->MotifTexte, mtVert);
-    EXPECT_EQ(d->nomX, "k"); // "souris" keeps the name chosen before
+    EXPECT_EQ(d->nomX, "k"); // "mouse" keeps the name chosen before
     EXPECT_EQ(d->nomY, "q");
     EXPECT_EQ(d->NumPage, 2);
     // The positions are taken again from the pixels of the last paint.
@@ -252,14 +252,14 @@ TEST_F(EditeurLigne, ShowsAndStoresALine)
 
     // Another caption kind keeps the caption, which takes the size chosen.
     ASSERT_TRUE(edite<TOptionLigneDlg>(*d, OptionLigneDlg, [](TOptionLigneDlg& dlg) {
-        EXPECT_EQ(dlg.windowTitle(), "Lines drawing");
+        EXPECT_EQ(dlg.windowTitle(), "Line drawing");
         EXPECT_EQ(c<BoiteCouleur>(dlg, "CouleurCombo")->couleur(), clGreen);
         EXPECT_EQ(c<QComboBox>(dlg, "LigneCombo")->currentText(), "Dashed");
         EXPECT_EQ(c<QSpinBox>(dlg, "SpinEditWidth")->value(), 3);
         EXPECT_EQ(c<QSpinBox>(dlg, "SpinEditHauteur")->value(), 4);
         EXPECT_EQ(c<GroupeRadio>(dlg, "OptionsRG")->itemIndex(), tlPente);
         EXPECT_EQ(c<GroupeRadio>(dlg, "MotifRG")->itemIndex(), 2);
-        EXPECT_EQ(elements(c<QComboBox>(dlg, "Xcb")), QStringList({"désactivé", "k", "q"}));
+        EXPECT_EQ(elements(c<QComboBox>(dlg, "Xcb")), QStringList({"none", "k", "q"}));
         EXPECT_EQ(c<QComboBox>(dlg, "Xcb")->currentIndex(), 0);
         EXPECT_EQ(c<QComboBox>(dlg, "Ycb")->currentText(), "q");
 
@@ -284,7 +284,7 @@ TEST_F(EditeurLigne, ShowsAndStoresALine)
     EXPECT_EQ(d->sousDessin, legende);
     EXPECT_EQ(legende->hauteur, 6);
 
-    // "without" takes the caption away; "désactivé" takes the line off its constant.
+    // "without" takes the caption away; "none" takes the line off its constant.
     ASSERT_TRUE(edite<TOptionLigneDlg>(*d, OptionLigneDlg, [](TOptionLigneDlg& dlg) {
         choisit(c<GroupeRadio>(dlg, "OptionsRG"), tlNone);
         choisit(c<GroupeRadio>(dlg, "MotifRG"), 0);

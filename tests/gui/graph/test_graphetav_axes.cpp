@@ -232,7 +232,7 @@ TEST_F(Axes, TitlesNameTheQuantityAndItsUnit)
         {"plain", false, false, 0, gLin, "y/m"},
         {"decibels", false, false, 0, gdB, "y/dB"},
         {"residuals", true, false, 0, gLin, "\u0394(y)/m"},
-        {"standardised residuals", true, true, 0, gLin, "\u0394(y) standardis\u00E9"},
+        {"standardised residuals", true, true, 0, gLin, "\u0394(y) standardized"},
         {"residuals over their uncertainty", true, true, 1, gLin, "\u0394(y)/u(y)"},
     };
     for (const Cas& c : cas) {

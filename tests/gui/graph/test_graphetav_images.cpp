@@ -76,6 +76,8 @@ TEST_F(ImagesGraphe, UnknownExtensionsAndUnwritableFilesAreReported)
     EXPECT_TRUE(utilisateur.erreurs[1].texte.startsWith("The image file " + chemin("missing/graph.png") +
                                                         " could not be written: "))
         << utilisateur.erreurs[1].texte.toStdString();
+    EXPECT_TRUE(utilisateur.erreurs[1].texte.endsWith("or choose another name."))
+        << "the message says what the user can do";
 }
 
 TEST_F(ImagesGraphe, TheClipboardReceivesTheFormatOfTheSetting)

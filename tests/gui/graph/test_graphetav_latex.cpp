@@ -146,8 +146,7 @@ TEST_F(LatexGraphe, ModelsArePlottedAsFunctionsSampledLikeTheirCurve)
         EXPECT_TRUE(fonction[0].contains(QString::fromLatin1(c.samples))) << fonction[0].toStdString();
         EXPECT_TRUE(fonction[0].endsWith("]{2.00*x+(-1.00)};")) << fonction[0].toStdString();
         const qsizetype i = listeLatex.indexOf(fonction[0]);
-        EXPECT_EQ(listeLatex[i + 1],
-                  "% En cas de problème avec la ligne précédente décommenter la ligne suivante");
+        EXPECT_EQ(listeLatex[i + 1], "% If the line above gives trouble, uncomment the line below");
         EXPECT_EQ(listeLatex[i + 2], "%\\addplot[draw=blue,mark=none,smooth] file {Mongraphe11.txt};");
         if (c.rangees > 0)
             EXPECT_EQ(Rangees("Mongraphe11.txt"), c.rangees);
@@ -194,6 +193,22 @@ TEST_F(LatexGraphe, PointMarkersAndThePagesToldApartByMarker)
         << listeLatex.join('\n').toStdString();
 }
 
+// The classes 0-1, 1-2 and 2-3 of counts 5, 2 and 7: the graph draws the bar of each class at
+// the count written at its upper boundary; the picture draws it as a bar too, from the lower one.
+TEST_F(LatexGraphe, AHistogramIsWrittenAsItsBars)
+{
+    TCourbe* h = courbe({0, 1, 2, 3}, {0, 5, 2, 7}, {trStat});
+    h->Couleur = clBlue;
+    echelle();
+    g.VersLatex(tex, u'1');
+    EXPECT_EQ(
+        Lignes("\\addplot[draw=blue,fill=blue!20,ybar interval,mark=none] file {Mongraphe11.txt};").size(), 1)
+        << listeLatex.join('\n').toStdString();
+    QFile f(chemin("Mongraphe11.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "0\t5\n1\t2\n2\t7\n3\t0\n");
+}
+
 // Velocities (1, 0) and accelerations (0, 2): each kind is scaled by its own largest component,
 // and a kind whose vectors are all zero has no quiver.
 TEST_F(LatexGraphe, VectorsAsQuiversScaledByTheirOwnLargestVector)
@@ -220,7 +235,7 @@ TEST_F(LatexGraphe, VectorsAsQuiversScaledByTheirOwnLargestVector)
     const qsizetype v = listeLatex.indexOf(QStringLiteral("\\addplot[") + CouleurLatex(couleurVitesse) +
                                            quiver + QStringLiteral("Mongraphe1V.txt};"));
     ASSERT_GE(v, 0) << listeLatex.join('\n').toStdString();
-    EXPECT_EQ(listeLatex[v + 1], "% ajouter éventuellement \",scale arrows=...\" avant l'accolade fermante");
+    EXPECT_EQ(listeLatex[v + 1], "% add \",scale arrows=...\" before the closing bracket if needed");
     EXPECT_EQ(listeLatex[v + 2], QStringLiteral("\\addplot[") + CouleurLatex(couleurAcceleration) + quiver +
                                      "Mongraphe1A.txt};");
     // The longest arrow spans echelleVecteur of twice the abscissa range, as on the screen.

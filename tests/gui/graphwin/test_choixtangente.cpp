@@ -138,7 +138,7 @@ TEST_F(ChoixTangente, AStoredKindThatIsNoTangentOpensOnTheMethodWithClick)
         SCOPED_TRACE(genre);
         ligneRappelTangente = genre;
         Ouvre();
-        const QString attendu = genre == lrTangente              ? "Tangente simple"
+        const QString attendu = genre == lrTangente              ? "Simple tangent"
                                 : genre == lrEquivalenceManuelle ? "Tangent method (movable)"
                                                                  : "Tangent method (with click)";
         EXPECT_EQ(C<QComboBox>("TangenteCB")->currentText(), attendu);

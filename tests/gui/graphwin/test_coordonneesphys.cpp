@@ -284,7 +284,7 @@ TEST_F(DialogueCoordonnees, WithoutFitThenCancelStillLeavesTheFitDropped)
     EXPECT_TRUE(C<QCheckBox>(*dialogue, "LigneCB")->isChecked());
     EXPECT_FALSE(C<QCheckBox>(*dialogue, "LigneCB")->isEnabled());
     EXPECT_EQ(C<QComboBox>(*dialogue, "LigneRG")->currentText(), "Fit");
-    EXPECT_EQ(C<QCheckBox>(*dialogue, "LigneCB")->toolTip(), "Obligatoire (modélisation en cours)");
+    EXPECT_EQ(C<QCheckBox>(*dialogue, "LigneCB")->toolTip(), "Required (a fit is in progress)");
 
     Clique(C<QPushButton>(*dialogue, "FinModeleBtn"));
     EXPECT_FALSE(Montre(C<QPushButton>(*dialogue, "FinModeleBtn")));
@@ -379,7 +379,7 @@ TEST_F(DialogueCoordonnees, TheMarkerFollowsTheUncertaintiesOfTheOrdinate)
     Ouvre();
     CliqueOnglet(C<QTabBar>(*dialogue, "VariableLB"), 2);
     EXPECT_EQ(C<QComboBox>(*dialogue, "PointCombo")->currentText(), "Uncertainty");
-    EXPECT_EQ(C<QComboBox>(*dialogue, "PointCombo")->toolTip(), "Ellipse d'incertitude");
+    EXPECT_EQ(C<QComboBox>(*dialogue, "PointCombo")->toolTip(), "Uncertainty ellipse");
     EXPECT_EQ(Porteur().Motif[3], mIncert);
 
     tabPages[1]->IncertVar[y->indexG].clear();
@@ -387,7 +387,7 @@ TEST_F(DialogueCoordonnees, TheMarkerFollowsTheUncertaintiesOfTheOrdinate)
     CliqueOnglet(C<QTabBar>(*dialogue, "VariableLB"), 0);
     CliqueOnglet(C<QTabBar>(*dialogue, "VariableLB"), 2);
     EXPECT_EQ(C<QComboBox>(*dialogue, "PointCombo")->currentText(), "Square");
-    EXPECT_EQ(C<QComboBox>(*dialogue, "PointCombo")->toolTip(), "Motif du point");
+    EXPECT_EQ(C<QComboBox>(*dialogue, "PointCombo")->toolTip(), "Point marker");
 
     // Picking the uncertainty marker turns the uncertainties on, and makes it the default of the
     // ordinate.

@@ -350,7 +350,7 @@ TEST_F(AnimationGraphe, SettingsDialogReadsItsGridAndNormalisesTheRanges)
     grille->item(1, 1)->setText("0");
     grille->item(1, 2)->setText("50");
     Dans<QPushButton>(&dialogue, "BitBtn1")->click();
-    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Remplissage exponentiel avec valeur <= 0"});
+    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"An exponential variation needs values above 0"});
     const TparamAnimation& a = tabParamAnimation[0];
     EXPECT_EQ(a.DebutA, 1);
     EXPECT_EQ(a.FinA, 5);
@@ -380,7 +380,7 @@ TEST_F(AnimationGraphe, MonteCarloFromTheFitMenuWritesTheResults)
     const QStringList lignes = Dans<QTextEdit>(FgrapheVariab, "memoResultat")->toPlainText().split('\n');
     ASSERT_GE(lignes.size(), 5);
     EXPECT_EQ(lignes[0], "Monte-Carlo method");
-    EXPECT_EQ(lignes[1], "64 itérations");
+    EXPECT_EQ(lignes[1], "64 iterations");
     EXPECT_EQ(lignes[2], "Value and standard uncertainty");
     EXPECT_EQ(lignes20(), avant);
     EXPECT_NEAR(tabPages[1]->ValeurParam[ParamNormal][1], 3, 0.05);

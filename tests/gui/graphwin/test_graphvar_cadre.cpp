@@ -91,9 +91,10 @@ TEST_F(GrapheCadre, OneGraphTakesTheResidualBoxAwayAndPlacesTheAbscissaChooserAg
         return QPoint(Boite(1)->x() + m.xTitre - abscisse->width(), Boite(1)->y() + m.yTitre);
     };
     Ajuste(QStringLiteral("x=a*t+b"));
-    QTRY_VERIFY(G(1).grapheOK && G(1).modif.vide());
+    // The fit panel has narrowed the graph: it is drawn again at its new size.
+    QTRY_VERIFY(G(1).grapheOK && G(1).modif.vide() && G(1).LimiteFenetre.size() == Boite(1)->size());
+    QTRY_COMPARE(abscisse->pos(), placeAttendue());
     const QPoint seul = abscisse->pos();
-    EXPECT_EQ(seul, placeAttendue());
 
     Choisit("NgraphesBtn", "ResidusItemBis");
     auto* normalises = Dans<QCheckBox>(FgrapheVariab, "ResidusNormalisesCB");
@@ -436,4 +437,53 @@ TEST_F(GrapheCadre, TheAbscissaChooserIsOnTheScreenAfterAZoomAReopenAndTheFitPan
 
     Ouvre();
     aLEcran("reopened");
+}
+
+// The graph may be painted several times before the window gets back to its events (the frame
+// resized twice while the machine is busy): the chooser ends where the last drawing puts it, and
+// stays inside the graph in the meantime.
+TEST_F(GrapheCadre, TheAbscissaChooserFollowsTheLastSizeOfTheGraph)
+{
+    auto* abscisse = Dans<QComboBox>(FgrapheVariab, "AbscisseCB");
+    const auto placeAttendue = [this, abscisse] {
+        const Tmonde& m = G(1).monde[mondeX];
+        return QPoint(Boite(1)->x() + m.xTitre - abscisse->width(), Boite(1)->y() + m.yTitre);
+    };
+    const auto dedans = [this, abscisse] { return Boite(1)->geometry().contains(abscisse->geometry()); };
+    const QSize petite(900, 600), grande(1200, 850);
+    cadre->resize(petite);
+    QTRY_VERIFY(G(1).grapheOK && G(1).modif.vide() && abscisse->pos() == placeAttendue());
+
+    // Larger then smaller again, each size painted at once: the last drawing has the last word.
+    cadre->resize(grande);
+    Boite(1)->repaint();
+    cadre->resize(petite);
+    Boite(1)->repaint();
+    QTest::qWait(50);
+    EXPECT_TRUE(dedans());
+    EXPECT_EQ(abscisse->pos(), placeAttendue());
+
+    // Made smaller, the graph has the chooser inside before and after it paints again.
+    cadre->resize(grande);
+    QTRY_VERIFY(G(1).modif.vide() && abscisse->pos() == placeAttendue());
+    cadre->resize(petite);
+    EXPECT_TRUE(dedans()) << "resized";
+    Boite(1)->repaint();
+    EXPECT_TRUE(dedans()) << "painted";
+    QTRY_COMPARE(abscisse->pos(), placeAttendue());
+
+    // The residual graph's check box keeps to the bottom of its graph in the same way.
+    Ajuste(QStringLiteral("x=a*t+b"));
+    Choisit("NgraphesBtn", "ResidusItemBis");
+    auto* normalises = Dans<QCheckBox>(FgrapheVariab, "ResidusNormalisesCB");
+    QTRY_VERIFY(Boite(3)->isVisible() && normalises->isVisible() && G(3).modif.vide());
+    const auto enBas = [this, normalises] {
+        return Boite(3)->geometry().contains(normalises->geometry()) &&
+               normalises->geometry().bottom() >= Boite(3)->geometry().bottom() - 10;
+    };
+    EXPECT_TRUE(enBas());
+    cadre->resize(grande);
+    EXPECT_TRUE(enBas()) << "resized";
+    Boite(3)->repaint();
+    EXPECT_TRUE(enBas()) << "painted";
 }

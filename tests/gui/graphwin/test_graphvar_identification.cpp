@@ -1,4 +1,4 @@
-// "Ident curves" on the graph window: page labels of superposed pages or the side legend, and
+// "Identify curves" on the graph window: page labels of superposed pages or the side legend, and
 // one label per curve; and the commands that reach the cursor dialogs.
 #include "modele_essai.h"
 

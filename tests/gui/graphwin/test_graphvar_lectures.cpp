@@ -171,7 +171,7 @@ TEST_F(Lectures, APointOutsideTheFirstModelIntervalShowsNoResidual)
     for (const Cas c : {Cas{2, false}, Cas{8, true}}) {
         SCOPED_TRACE(c.ligne);
         Survole(Pixel(c.ligne, k));
-        EXPECT_EQ(Panneau(1).startsWith("Résidu = "), c.residu) << Panneau(1).toStdString();
+        EXPECT_EQ(Panneau(1).startsWith("Residual = "), c.residu) << Panneau(1).toStdString();
     }
 }
 
@@ -193,7 +193,7 @@ TEST_F(Lectures, ThePointsOfTheResidualGraphReadTheirResidualAgainstTheStudentLi
     fenetre->PaintBoxMouseMove(boite, Qt::NoButton, {}, p.x(), p.y());
     const TcalculStatistiqueResidu& stat = *tabModeles[1]->ResiduStat;
     EXPECT_EQ(Panneau(0), "gap = " + FormatReelGeneral(stat.Residus[6], 3, 2));
-    EXPECT_TRUE(Panneau(1).startsWith("Résidu = ")) << Panneau(1).toStdString();
+    EXPECT_TRUE(Panneau(1).startsWith("Residual = ")) << Panneau(1).toStdString();
     EXPECT_TRUE(Panneau(1).contains(std::abs(stat.Residus[6]) <= stat.t95 ? " < " : " > "));
 }
 

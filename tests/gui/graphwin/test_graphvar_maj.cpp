@@ -253,7 +253,7 @@ TEST_F(FenetreOrthonormee, ScaleWarningsFollowThePaintInOrderAndOnce)
     EXPECT_EQ(utilisateur->textesErreurs(),
               (QStringList{"Check the orthonormal option (dialog box coordinates)",
                            "Check inverse graduation (dialog box coordinates)",
-                           "Axe log. ou dB impossible : valeurs <= 0 ?"}));
+                           "Log. or dB axis not possible: values <= 0?"}));
     EXPECT_FALSE(verifOrthonorme);
     EXPECT_FALSE(G().verifierInv);
     EXPECT_FALSE(erreurEchelleLog);
@@ -352,7 +352,7 @@ TEST_F(FenetreResidus, NormalisedResidualsShowTheirReferenceLinesOnlyInsideTheir
     EXPECT_DOUBLE_EQ(G(3).monde[mondeY].mini, -2.1);
     EXPECT_EQ(Lignes(), 2);
     EXPECT_TRUE(G(3).residuNormalise);
-    EXPECT_EQ(Enfant<QCheckBox>("ResidusNormalisesCB")->text(), "Résidus normalisés");
+    EXPECT_EQ(Enfant<QCheckBox>("ResidusNormalisesCB")->text(), "Normalized residuals");
 
     Enfant<QCheckBox>("ResidusNormalisesCB")->setChecked(false);
     fenetre->MajGrapheResidus();

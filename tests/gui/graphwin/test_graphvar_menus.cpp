@@ -401,7 +401,7 @@ TEST_F(VecteursGraphe, SpeedVectorsOfXAndYAgainstTimeDrawTheTrajectoryAndMakeThe
     QTRY_VERIFY(G.modif.vide());
     EXPECT_TRUE(vecteurs->isVisible());
 
-    // Accelerations then take the speeds made; "None vectors" takes every vector away.
+    // Accelerations then take the speeds made; "No vectors" takes every vector away.
     Dans<QAction>(FgrapheVariab, "AccelerItem")->trigger();
     for (const char* nom : {"ax", "ay", "a"})
         EXPECT_NE(IndexNom(QString::fromLatin1(nom)), grandeurInconnue) << nom;

@@ -148,7 +148,7 @@ TEST_F(PanneauModele, TheAnglesButtonOffersTheOtherUnit)
     ASSERT_EQ(utilisateur->questions.size(), 1U);
     EXPECT_EQ(utilisateur->questions[0].texte, "Angles in degrees");
     EXPECT_FALSE(angleEnDegre);
-    EXPECT_EQ(Enfant<QLabel>("TrigoLabel")->text(), "Angles in radian");
+    EXPECT_EQ(Enfant<QLabel>("TrigoLabel")->text(), "Angles in radians");
 }
 
 TEST_F(PanneauModele, ZoomOutWidensTheCurrentGraph)

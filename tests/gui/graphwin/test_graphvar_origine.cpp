@@ -67,7 +67,7 @@ TEST_F(Origine, TheClickOfTheOriginToolAsksWithTheDialogThenShiftsOnlyTheCurrent
     EXPECT_EQ(fenetre->Curseur, curSelect);
     EXPECT_NEAR(fenetre->xOrigine, 4, 0.1);
     QTRY_VERIFY(journal.Compte(MajOrigine) == 1);
-    EXPECT_EQ(captions, (QStringList{"Change l'origine de t", "Crée t0=t-Δt"}));
+    EXPECT_EQ(captions, (QStringList{"Change the origin of t", "Create t0=t-Δt"}));
     const double origine = fenetre->xOrigine;
     for (int i = 0; i < 20; ++i) {
         EXPECT_DOUBLE_EQ(Valeur(1, t, i), i - origine);

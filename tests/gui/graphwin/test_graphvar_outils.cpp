@@ -127,7 +127,7 @@ TEST_F(OutilsGraphe, TheTangentToolNeedsItsDialogAndLinearAxes)
     {
         TutilisateurFactice utilisateur;
         Choisit("CurTangenteItem");
-        EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Impossible : graduations non linéaires"});
+        EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Not possible: the graduations are not linear"});
         EXPECT_EQ(fenetre->Curseur, curSelect);
     }
 }

@@ -74,7 +74,7 @@ TEST_F(PanneauxParametres, EachParameterHasItsPanelWithNameAndValue)
     EXPECT_EQ(Enfant<QWidget>("PanelParam1")->findChild<QLabel*>()->text(), tabParametres[ParamNormal][1]->nom);
     EXPECT_EQ(Edit(a)->text(), FormatReelSignificatif(2, 3));
     EXPECT_EQ(Enfant<QLineEdit>("EditValeur10")->property("Tag").toInt(), 10);
-    EXPECT_EQ(Bouton("PlusRapideBtn", 3)->statusTip(), "Multiplye parameter by 2");
+    EXPECT_EQ(Bouton("PlusRapideBtn", 3)->statusTip(), "Multiply parameter by 2");
 }
 
 TEST_F(PanneauxParametres, ATypedValueIsTakenOnANavigationKey)

@@ -243,4 +243,37 @@ TEST_F(ResultatsPages, AModelWithoutCurveIsWrittenInBlackInItsTextAsInItsResults
     EXPECT_NE(couleurTexte(QStringLiteral("x=")), QColor(Qt::black));
 }
 
+// The model text is written as the user likes it, blanks included: the colour of its curve
+// follows the model all the same, and goes when the curve goes.
+TEST_F(ResultatsPages, AModelTypedWithBlanksTakesTheColourOfItsCurveAndLosesItWithTheCurve)
+{
+    couleurModele[2] = clBlue;
+    OuvreTXV(1, Chute);
+    TgrapheTav& G = *FgrapheVariab->Graphes[1];
+    QTRY_VERIFY(G.modif.vide());
+    ASSERT_EQ(G.NbreOrdonnee, 2);
+    AjusteModeles(QStringLiteral("x = a + b*t + c*t^2\nv = v0 + g * t"));
+    auto* memo = Dans<QTextEdit>(FgrapheVariab, "memoModele");
+    // The colour of the text after the "=" of the model line that starts so.
+    const auto couleurTexte = [memo](const QString& debut) {
+        for (QTextBlock b = memo->document()->begin(); b.isValid(); b = b.next())
+            if (b.text().startsWith(debut)) {
+                const QTextBlock::iterator dernier = --b.end();
+                return dernier.fragment().charFormat().foreground().color();
+            }
+        ADD_FAILURE() << "no model line " << debut.toStdString();
+        return QColor();
+    };
+    QTRY_COMPARE(Ligne(QStringLiteral("v=")).second, QColor(Qt::blue));
+    EXPECT_EQ(couleurTexte(QStringLiteral("v =")), QColor(Qt::blue));
+    EXPECT_EQ(couleurTexte(QStringLiteral("x =")), plateforme::VersQColor(couleurModele[1]));
+
+    // The quick button of v takes it off the graph: its model has no curve left.
+    QTest::mouseClick(Dans<QToolButton>(FgrapheVariab, "ToolButton3"), Qt::LeftButton);
+    QTRY_COMPARE(G.NbreOrdonnee, 1);
+    QTRY_COMPARE(Ligne(QStringLiteral("v=")).second, QColor(Qt::black));
+    QTRY_COMPARE(couleurTexte(QStringLiteral("v =")), QColor(Qt::black));
+    EXPECT_EQ(couleurTexte(QStringLiteral("x =")), plateforme::VersQColor(couleurModele[1]));
+}
+
 } // namespace

@@ -115,7 +115,7 @@ TEST_F(SourisGraphe, AfterAZoomAPressOnAPointPicksItAndPansByStepsOfMoreThanEigh
     Appui(p);
     EXPECT_EQ(fenetre->indexPointCourant, 10);
     EXPECT_EQ(fenetre->Curseur, curMove);
-    EXPECT_EQ(Hint(), "|Suppr : Delete the clicked point; bar: Disable the point");
+    EXPECT_EQ(Hint(), "|Del: delete the clicked point; space bar: deactivate the point");
 
     const double ax = G.monde[mondeX].a;
     const double ay = G.monde[mondeY].a;
@@ -176,7 +176,7 @@ TEST_F(SourisGraphe, DraggingAFitBoundMovesTheModelIntervalUnlessItEmptiesIt)
         const QPoint debut = Pixel(k, 2);
 
         Survole(debut);
-        EXPECT_EQ(Hint(), "|Drag for move ;  the beginning of x=a*t+b");
+        EXPECT_EQ(Hint(), "|Drag to move ;  the beginning of x=a*t+b");
         EXPECT_EQ(Boite(1)->cursor().shape(), Qt::PointingHandCursor);
         Appui(debut);
         EXPECT_EQ(fenetre->BorneSelect.style, bsDebut);
@@ -230,7 +230,7 @@ TEST_F(SourisGraphe, AnAnnotationIsDraggedByItsGrabbedPoint)
     const QPoint fin2(ligne.x2i, ligne.y2i);
 
     Survole(depart);
-    EXPECT_EQ(Hint(), "|Drag for move ; Right click droit for choice of color/style of line or deletion");
+    EXPECT_EQ(Hint(), "|Drag to move ; Right click to choose the line's color and style, or to delete it");
     Appui(depart + QPoint(1, 0));
     EXPECT_EQ(G1().posDessinCourant, sdPoint1);
     Glisse(depart + QPoint(21, 10));
@@ -272,7 +272,7 @@ TEST_F(SourisGraphe, WithVectorsOnClickOnlyTheFirst256RowsCanBeToggled)
     courbe.trace = {trPoint, trVitesse};
 
     Survole(Pixel(0, 300) + QPoint(0, -60));
-    EXPECT_EQ(Hint(), "Click on a point for draw (or delete) a vector");
+    EXPECT_EQ(Hint(), "Click on a point to draw (or delete) a vector");
     for (int ligne : {300, 10}) {
         SCOPED_TRACE(ligne);
         QTest::mouseClick(Boite(1), Qt::LeftButton, {}, Pixel(0, ligne));

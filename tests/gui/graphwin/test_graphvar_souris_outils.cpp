@@ -273,7 +273,7 @@ TEST_F(OutilsSouris, AFourthCrosshairClickStartsAgainAtCrosshairOne)
     Survole(points[1]);
     EXPECT_TRUE(Enfant<QLabel>(QStringLiteral("LabelDeltaX"))->isVisible());
     EXPECT_TRUE(fenetre->mesureDelta);
-    EXPECT_EQ(Hint(), "F10:save current position ; ESC=end\r\nclick:fixe l'écart");
+    EXPECT_EQ(Hint(), "F10:save current position ; ESC=end\r\nclick: fix the gap");
     Appui(points[1]);
     EXPECT_EQ(G1().cCourant, 3);
     Survole(points[2]);

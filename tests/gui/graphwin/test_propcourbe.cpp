@@ -99,9 +99,9 @@ TEST_F(ProprietesCourbeFenetre, LeMenuDesAxesMontreLesCaracteristiquesDUnSinus)
     EXPECT_EQ(Enfant<QAction>("ProprieteCourbe")->text(), QStringLiteral("Characteristics of  y=f(t)"));
     ASSERT_TRUE(f.isVisible());
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Information"));
-    EXPECT_EQ(W<QLineEdit>(f, "CourbeEdit")->text(), QStringLiteral("Caractéristiques de y(t)"));
-    EXPECT_EQ(W<QTableWidget>(f, "Grid")->item(0, 0)->text(), QStringLiteral("Période"));
-    EXPECT_EQ(W<QTableWidget>(f, "Grid")->item(4, 0)->text(), QStringLiteral("Moyenne"));
+    EXPECT_EQ(W<QLineEdit>(f, "CourbeEdit")->text(), QStringLiteral("Characteristics of y(t)"));
+    EXPECT_EQ(W<QTableWidget>(f, "Grid")->item(0, 0)->text(), QStringLiteral("Period"));
+    EXPECT_EQ(W<QTableWidget>(f, "Grid")->item(4, 0)->text(), QStringLiteral("Mean"));
     const TproprietesCourbe p = CalculProprietes(tabPages[1]->ValeurVar[0], tabPages[1]->ValeurVar[1], 199);
     EXPECT_NEAR(p.periode, 1, 1e-3);
     EXPECT_EQ(Cellule(f, 0), t->formatValeurEtUnite(p.periode));

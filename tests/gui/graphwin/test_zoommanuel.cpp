@@ -126,7 +126,7 @@ TEST_F(DialogueEchelle, RowsAreTheDefinedWorldsThenTheModelTimeWhenTheAbscissaIs
     dialogue->FormActivate();
     ASSERT_EQ(Grille()->rowCount(), 3);
     EXPECT_EQ(Cellule(0, 1), "Minimum");
-    EXPECT_EQ(Cellule(0, 4), "Nbre div.");
+    EXPECT_EQ(Cellule(0, 4), "Divisions");
     EXPECT_EQ(Cellule(1, 0), "t");
     EXPECT_EQ(Cellule(2, 0), "x");
     EXPECT_EQ(dialogue->LigneTemps, -1);

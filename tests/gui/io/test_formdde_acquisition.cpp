@@ -124,7 +124,7 @@ TEST_F(LienAcquisition, ProgrammeInconnuOuQuiNeDemarrePas)
         FormDDE->FocusAcquisition();
     }
     EXPECT_EQ(utilisateur.messages,
-              QStringList({"Programme d'acquisition inconnu", "Programme d'acquisition inconnu"}));
+              QStringList(2, "No acquisition program is chosen: choose one in Options, Acquisition."));
     EXPECT_EQ(FormDDE->TimerOpenDDE, nullptr);
 
     // A file that cannot be run: the cursor comes back, nothing is said.

@@ -115,7 +115,7 @@ TEST_F(Macros, UneCommandeInconnueEstMontreeEntiere)
     for (const QString& ligne : {QStringLiteral("FILE|LOAD(x"), QStringLiteral("FILE|LOAD (x)")})
         ASSERT_TRUE(Envoie(ligne));
     EXPECT_EQ(utilisateur.textesErreurs(),
-              QStringList({"Fonction inconnue : FILE|LOAD(x", "Fonction inconnue : FILE|LOAD (x)"}));
+              QStringList({"Unknown function: FILE|LOAD(x", "Unknown function: FILE|LOAD (x)"}));
     EXPECT_EQ(NbrePages, 0);
 }
 
@@ -123,7 +123,7 @@ TEST_F(Macros, LaCommandeDDEDuProgrammeEnvoieUneLigne)
 {
     // The shell split the line at its blanks; it goes whole.
     EXPECT_EQ(CommandeMacroLigneCommande({"/dde", "FILE|LOAD", "(x)"}, service), 0);
-    EXPECT_EQ(utilisateur.textesErreurs(), QStringList({"Fonction inconnue : FILE|LOAD (x)"}));
+    EXPECT_EQ(utilisateur.textesErreurs(), QStringList({"Unknown function: FILE|LOAD (x)"}));
     EXPECT_EQ(CommandeMacroLigneCommande({"/DDE", "FOCUS"}, dossier.filePath(QStringLiteral("personne"))), 1);
     EXPECT_EQ(CommandeMacroLigneCommande({"/N", "FOCUS"}, service), -1);
     EXPECT_EQ(CommandeMacroLigneCommande({}, service), -1);

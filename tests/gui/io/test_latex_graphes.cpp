@@ -7,7 +7,9 @@
 #include "analysis/graphfft.h"
 #include "analysis/statisti.h"
 #include "analysis/statopt.h"
+#include "graph/dessin.h"
 #include "graphwin/coordonneesphys.h"
+#include "graphwin/curseurmodele.h"
 #include "io/formdde.h"
 #include "io/latexdlg.h"
 #include "io/tw3_ecriture.h"
@@ -16,7 +18,9 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QToolButton>
 
 #include <cmath>
@@ -65,6 +69,22 @@ protected:
               {QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-halt-on-error"), tex},
               dossier.path());
         EXPECT_TRUE(QFile::exists(dossier.filePath(QStringLiteral("report.pdf"))));
+    }
+    // The document opened by the program started again: its windows come back behind the graph,
+    // never painted.
+    void RouvreDansUnNouveauProgramme(const QString& nom)
+    {
+        cadre.reset();
+        RazDocument();
+        Cree();
+        CableGrandeurs(*cadre);
+        CableRapports(*cadre);
+        cadre->resize(1200, 800);
+        cadre->show();
+        LecteursParDefaut();
+        ASSERT_TRUE(cadre->LitFichier(nom, false, false));
+        ASSERT_NE(FgrapheVariab, nullptr);
+        Active(FgrapheVariab);
     }
     // The lines of the text that hold that piece.
     static QStringList LignesAvec(const QString& texte, const QString& morceau)
@@ -225,21 +245,9 @@ TEST_F(LatexGraphesCadre, TheSpectrumAndStatisticsWindowsOfADocumentJustOpenedAr
     const QString nom = dossier.filePath(QStringLiteral("signal.tw3"));
     ASSERT_TRUE(EcritFichierTw3(nom));
 
-    // Opened by the program started again, the windows come back behind the graph, never
-    // painted.
-    cadre.reset();
-    RazDocument();
-    Cree();
-    CableGrandeurs(*cadre);
-    CableRapports(*cadre);
-    cadre->resize(1200, 800);
-    cadre->show();
-    LecteursParDefaut();
-    ASSERT_TRUE(cadre->LitFichier(nom, false, false));
+    RouvreDansUnNouveauProgramme(nom);
     ASSERT_NE(FGrapheFFT, nullptr);
     ASSERT_NE(Fstatistique, nullptr);
-    ASSERT_NE(FgrapheVariab, nullptr);
-    Active(FgrapheVariab);
 
     const QString texte = Exporte({"GrapheFourierCB", "GrapheStatCB"});
     EXPECT_EQ(texte.count(QStringLiteral("\\begin{tikzpicture}")), 3) << texte.toStdString();
@@ -247,6 +255,149 @@ TEST_F(LatexGraphesCadre, TheSpectrumAndStatisticsWindowsOfADocumentJustOpenedAr
     EXPECT_EQ(LignesAvec(texte, QStringLiteral("xlabel={$f/\\si{\\kilo Hz}$}")).size(), 1)
         << texte.toStdString();
     Compile();
+}
+
+// The parameter graph of a document of three pages, restored when it is opened and never shown,
+// is exported with the points of the pages.
+TEST_F(LatexGraphesCadre, AParameterGraphRestoredButNeverShownIsExported)
+{
+    EnregistreFenetreGrapheParam();
+    OuvrePages(3, true);
+    cadre->UpdateMenuItems();
+    Commande("GrapheConstBtn")->trigger();
+    ASSERT_NE(fgrapheParam, nullptr);
+    const QString nom = dossier.filePath(QStringLiteral("series.tw3"));
+    ASSERT_TRUE(EcritFichierTw3(nom));
+
+    RouvreDansUnNouveauProgramme(nom);
+    ASSERT_NE(fgrapheParam, nullptr);
+    const QString texte = Exporte({"GrapheParamCB"});
+    EXPECT_EQ(texte.count(QStringLiteral("\\begin{tikzpicture}")), 2) << texte.toStdString();
+    QFile donnees(dossier.filePath(QStringLiteral("reportP0.txt")));
+    ASSERT_TRUE(donnees.open(QIODevice::ReadOnly));
+    EXPECT_EQ(donnees.readAll(), "10\t2.9\n20\t5.1\n30\t6.9\n");
+    Compile();
+}
+
+// y: the 57 harmonics of 10 Hz, of amplitudes 1/h, sampled at 2048 Hz for 2 s; z: values
+// around -0.164 without unit. Its spectrum window shows the time graph and five peak labels, its
+// statistics window studies z, and a crosshair is read on the graph, the marker table never
+// opened. Restored by the document and never shown, the windows are exported with every box
+// ticked: the report compiles, shows the numbers the windows show, and the windows look
+// afterwards as the screen makes them.
+TEST_F(LatexGraphesCadre, WindowsRestoredButNeverShownAreExportedWholeAndLeftAsTheScreenMakesThem)
+{
+    EnregistreFenetreFourier();
+    EnregistreFenetreStatistique();
+    OuvreDocument(QStringLiteral("harmoniques.tw3"), [] {
+        for (auto [nom, unite] : {std::pair{"t", "s"}, {"y", "V"}, {"z", ""}}) {
+            auto g = std::make_unique<Tgrandeur>();
+            g->init(QString::fromLatin1(nom), QString::fromLatin1(unite), QString(), Variable);
+            AjouteGrandeur(g);
+        }
+        MajListesGrandeurs();
+        tabPages[1] = std::make_unique<Tpage>();
+        NbrePages = 1;
+        pageCourante = 1;
+        Tpage& p = *tabPages[1];
+        constexpr int n = 4096;
+        p.EcritNmes(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const double t = static_cast<double>(i) / 2048;
+            double y = 0;
+            for (int h = 1; h <= 57; ++h)
+                y += std::sin(2 * std::numbers::pi * 10 * h * t) / h;
+            p.ValeurVar[0][i] = t;
+            p.ValeurVar[1][i] = y;
+            p.ValeurVar[2][i] = -0.164 + 0.03 * std::sin(0.37 * static_cast<double>(i));
+        }
+        return true;
+    });
+    cadre->UpdateMenuItems();
+    Commande("FourierBtn")->trigger();
+    ASSERT_NE(FGrapheFFT, nullptr);
+    Dans<QAction>(FGrapheFFT, "TempsBtn")->trigger();
+    Dans<QSpinBox>(FGrapheFFT, "NbreHarmAffSpin")->setValue(5);
+    // The peaks are labelled only with the harmonics shown (a setting of the program's own).
+    afficheHarmoniques = true;
+    Commande("StatistiqueBtn")->trigger();
+    ASSERT_NE(Fstatistique, nullptr);
+    Fstatistique->OptDlg->NomStat = QStringLiteral("z");
+    const QString nom = dossier.filePath(QStringLiteral("harmoniques.tw3"));
+    ASSERT_TRUE(EcritFichierTw3(nom));
+
+    RouvreDansUnNouveauProgramme(nom);
+    ASSERT_NE(FGrapheFFT, nullptr);
+    ASSERT_NE(Fstatistique, nullptr);
+    ASSERT_TRUE(Dans<QAction>(FGrapheFFT, "TempsBtn")->isChecked());
+    // The marker tool is the tangents' (as a program just started has it), for which the marker
+    // table heads the slopes with the derivative of the curve: the document has none.
+    ASSERT_EQ(ligneRappelCourante, lrEquivalence);
+    auto repere = std::make_unique<Tequivalence>(0, 0, 0, 0, 0.25, 1.5, 0, FgrapheVariab->Graphes[1].get());
+    repere->ligneRappel = lrReticule;
+    repere->commentaire = QStringLiteral("peak_1 & 50 %");
+    FgrapheVariab->Graphes[1]->Equivalences[1].Add(std::move(repere));
+    const int grandeurs = NbreGrandeurs;
+
+    const QString texte = Exporte({"TableauVariabCB", "TangenteCB", "TableauFourierCB", "TableauStatCB"});
+    EXPECT_EQ(CurseurModeleDlg, nullptr);
+    EXPECT_EQ(NbreGrandeurs, grandeurs);
+    EXPECT_FALSE(modifDonnees);
+    // The variables graph, the time graph, the spectrum and the histogram, drawn as bars.
+    EXPECT_EQ(texte.count(QStringLiteral("\\begin{tikzpicture}")), 4) << texte.toStdString();
+    EXPECT_TRUE(QFile::exists(dossier.filePath(QStringLiteral("reportT0.txt"))));
+    EXPECT_EQ(LignesAvec(texte, QStringLiteral(",ybar interval,")).size(), 1) << texte.toStdString();
+
+    // Shown now, the windows hold the texts of the screen, and the time graph is drawn.
+    Active(FGrapheFFT);
+    QWidget* boiteTemps = Dans<QWidget>(FGrapheFFT, "PaintBoxTemps");
+    const QColor fond = FGrapheFFT->palette().color(QPalette::Window);
+    QTRY_VERIFY([&] {
+        const QImage image = boiteTemps->grab().toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) != fond)
+                    return true;
+        return false;
+    }());
+    QStringList etiquettes;
+    for (int i = 0; i < FGrapheFFT->GrapheFrequence->Dessins.Count(); ++i)
+        etiquettes << FGrapheFFT->GrapheFrequence->Dessins[i]->Texte.join(u' ');
+    EXPECT_EQ(etiquettes, (QStringList{"10 Hz", "20 Hz", "30 Hz", "40 Hz", "50 Hz"}));
+    auto* valeurs = Dans<QTableWidget>(FGrapheFFT, "ValeursGrid");
+    auto* caracteristiques = Dans<QTableWidget>(Fstatistique, "StatGrid");
+    auto* classes = Dans<QTableWidget>(Fstatistique, "DistGrid");
+    ASSERT_EQ(valeurs->rowCount(), 60);
+    for (QTableWidget* grille :
+         {Dans<QTableWidget>(FGrapheFFT, "CurseurGrid"), valeurs, caracteristiques, classes})
+        for (int l = 0; l < grille->rowCount(); ++l)
+            for (int c = 0; c < grille->columnCount(); ++c)
+                if (const QTableWidgetItem* item = grille->item(l, c))
+                    EXPECT_FALSE(item->text().contains(u'\\')) << item->text().toStdString();
+
+    // Every value of the tables stands in the printed report as the windows show it.
+    Compile();
+    const QString pdfTexte = Outil(QStringLiteral("pdftotext"),
+                                   {dossier.filePath(QStringLiteral("report.pdf")), QStringLiteral("-")})
+                                 .simplified();
+    auto commeImprime = [](QString s) {
+        const QString exposants = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹");
+        for (int k = 0; k < exposants.size(); ++k)
+            s.replace(exposants[k], QChar(u'0' + k));
+        return s.replace(u'⁻', u'\u2212').simplified();
+    };
+    QStringList cellules{QStringLiteral("peak_1 & 50 %"), QStringLiteral("Minimum"),
+                         QStringLiteral("Maximum")};
+    for (QTableWidget* grille : {valeurs, caracteristiques, classes})
+        for (int l = 0; l < grille->rowCount(); ++l)
+            for (int c = 0; c < grille->columnCount(); ++c)
+                if (const QTableWidgetItem* item = grille->item(l, c);
+                    item != nullptr && !item->text().isEmpty())
+                    cellules << commeImprime(item->text());
+    EXPECT_TRUE(cellules.contains(QStringLiteral("σ(moy)")));
+    EXPECT_TRUE(cellules.contains(QStringLiteral("0.5700")));
+    for (const QString& cellule : cellules)
+        EXPECT_TRUE(pdfTexte.contains(cellule)) << cellule.toStdString();
 }
 
 } // namespace

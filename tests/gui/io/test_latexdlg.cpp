@@ -89,7 +89,7 @@ TEST_F(ExportLatex, AReportWithAGraphAndAFitCompilesAndTheEditorGetsItsFile)
             Dans<QCheckBox>(d, "TableauVariabCB")->setChecked(true);
         },
         tex);
-    EXPECT_EQ(filtres, QStringList{QStringLiteral("Fichier TeX (*.tex)")});
+    EXPECT_EQ(filtres, QStringList{QStringLiteral("TeX file (*.tex)")});
     const QString texte = Lu();
     EXPECT_TRUE(texte.contains(QStringLiteral("free fall"))) << texte.toStdString();
     EXPECT_TRUE(texte.contains(QStringLiteral("\\begin{tikzpicture}"))) << texte.toStdString();
@@ -122,7 +122,7 @@ TEST_F(ExportLatex, TheParameterGroupAndTheMarkerTableCompile)
         [](TLatexDlg* d) {
             EXPECT_TRUE(Dans<QCheckBox>(d, "GrapheParamCB")->isVisibleTo(d));
             EXPECT_TRUE(Dans<QCheckBox>(d, "ModeleParamCB")->isVisibleTo(d));
-            EXPECT_EQ(Dans<QCheckBox>(d, "TangenteCB")->text(), QStringLiteral("Table Réticules"));
+            EXPECT_EQ(Dans<QCheckBox>(d, "TangenteCB")->text(), QStringLiteral("Table Crosshairs"));
             for (const char* nom : {"GrapheParamCB", "ModeleParamCB", "TableauParamCB", "TangenteCB"})
                 Dans<QCheckBox>(d, nom)->setChecked(true);
         },
@@ -160,11 +160,11 @@ TEST_F(ExportLatex, TheEditorButtonChangesTheFilterAndTheNextSaveSetsItBack)
         };
         lit();
         Dans<QToolButton>(d, "EditorDirBtn")->click();
-        EXPECT_EQ(filtres, QStringList{QStringLiteral("Exécutable (*)")});
+        EXPECT_EQ(filtres, QStringList{QStringLiteral("Program (*)")});
         EXPECT_EQ(mode, QFileDialog::AcceptOpen);
         lit();
         Dans<QPushButton>(d, "SaveBtn")->click();
-        EXPECT_EQ(filtres, QStringList{QStringLiteral("Fichier TeX (*.tex)")});
+        EXPECT_EQ(filtres, QStringList{QStringLiteral("TeX file (*.tex)")});
         EXPECT_EQ(mode, QFileDialog::AcceptSave);
         EXPECT_EQ(suffixe, QStringLiteral("tex"));
         // Closed, the file dialog is gone: nothing goes on watching its folder.

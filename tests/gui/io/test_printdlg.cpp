@@ -264,7 +264,7 @@ TEST_F(DialogueImpression, TheMarkerTablePrintsWhileThePageHasMarkers)
     MarqueurEtTable();
     Imprime([](TPrintDlg* d) {
         EXPECT_TRUE(Dans<QCheckBox>(d, "TangenteCB")->isVisibleTo(d));
-        EXPECT_EQ(Dans<QCheckBox>(d, "TangenteCB")->text(), QStringLiteral("Réticules"));
+        EXPECT_EQ(Dans<QCheckBox>(d, "TangenteCB")->text(), QStringLiteral("Crosshairs"));
         Seules(d, {Dans<QCheckBox>(d, "TangenteCB")});
     });
     const QStringList lignes = LignesPdf();

@@ -33,7 +33,8 @@ protected:
 
     // Writes the file, then File > Open with its name typed in the dialog; true when it became
     // the document.
-    bool Ouvre(const QString& nom, const QByteArray& contenu, const char* filtre = "Tableur txt ou csv (*.txt *.csv)")
+    bool Ouvre(const QString& nom, const QByteArray& contenu,
+               const char* filtre = "Text or CSV table (*.txt *.csv)")
     {
         const QString chemin = dossier.filePath(nom);
         QFile f(chemin);
@@ -48,6 +49,14 @@ protected:
         });
         Commande("FileOpenItem")->trigger();
         return NomFichierData == chemin;
+    }
+    // The boxes of an open of the file `nom`, which each name it.
+    QStringList Boites(const QString& nom, const QStringList& textes, bool refus = false) const
+    {
+        QStringList boites;
+        for (const QString& t : textes)
+            boites << TexteMessageFichier(dossier.filePath(nom), TactionFichier::ouverture, t, refus);
+        return boites;
     }
 
     // The values of a quantity on a page, missing ones NaN.
@@ -108,7 +117,7 @@ TEST_F(TablesOuvertes, LesTablesDelimiteesGardentChaqueLigneEtDisentCeQuiEstLais
         utilisateur.messages.clear();
         ASSERT_TRUE(Ouvre(QStringLiteral("table.csv"), c.contenu)) << utilisateur.textesErreurs().join(u'|').toStdString();
         EXPECT_TRUE(Memes(Valeurs(c.grandeur), c.valeurs));
-        EXPECT_EQ(utilisateur.messages, c.messages);
+        EXPECT_EQ(utilisateur.messages, Boites("table.csv", c.messages));
     }
 }
 
@@ -120,7 +129,7 @@ TEST_F(TablesOuvertes, UnExportDeDeuxColonnesParEssaiDonneUnePageParEssai)
                       "0,1.5,0,2.5,0,3.5\r\n0.1,1.6,0.1,2.6,0.1,3.6\r\n0.2,1.7,0.2,2.7,0.2,3.7\r\n"
                       "0.3,1.8,0.3,2.8,0.3,3.8\r\n0.4,1.9,0.4,2.9,0.4,3.9\r\n0.5,2.0,0.5,3.0,0.5,4.0\r\n"
                       "0.6,2.1,0.6,3.1,0.6,4.1\r\n0.7,2.2,0.7,3.2,0.7,4.2\r\n",
-                      "Pasco capstone (*.csv *.txt)"))
+                      "Pasco Capstone (*.csv *.txt)"))
         << utilisateur.textesErreurs().join(u'|').toStdString();
     ASSERT_EQ(NbrePages, 3);
     EXPECT_TRUE(Memes(Valeurs("F", 3), {3.5, 3.6, 3.7, 3.8, 3.9, 4.0, 4.1, 4.2}));
@@ -143,7 +152,7 @@ TEST_F(TablesOuvertes, LesTablesDeTexteDonnentUneGrandeurParColonneEtToutesLeurs
     EXPECT_TRUE(Memes(Valeurs("x"), {1, 2}));
     EXPECT_TRUE(tabGrandeurs[IndexNom(QStringLiteral("x"))]->nomUnite().isEmpty());
     EXPECT_EQ(utilisateur.messages,
-              QStringList{"1 value(s) could not be read as numbers: they are left missing."});
+              Boites("releve.txt", {"1 value(s) could not be read as numbers: they are left missing."}));
 
     // One quantity a column, its name made from what the header says.
     ASSERT_TRUE(Ouvre(QStringLiteral("flux.txt"), "time heat_flux\r\n0 1.5\r\n1 2.5\r\n2 3.5\r\n"));
@@ -153,7 +162,7 @@ TEST_F(TablesOuvertes, LesTablesDeTexteDonnentUneGrandeurParColonneEtToutesLeurs
     // Names and no row: no table, refused with one message, and the document open stays.
     utilisateur.erreurs.clear();
     EXPECT_FALSE(Ouvre(QStringLiteral("entete.txt"), "t\tx\r\ns\tm\r\n"));
-    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Incorrect file format"});
+    EXPECT_EQ(utilisateur.textesErreurs(), Boites("entete.txt", {"Incorrect file format"}, true));
     EXPECT_EQ(NbrePages, 1);
     EXPECT_TRUE(Memes(Valeurs("heatflux"), {1.5, 2.5, 3.5}));
     EXPECT_EQ(QFileInfo(NomFichierData).fileName(), QStringLiteral("flux.txt"));

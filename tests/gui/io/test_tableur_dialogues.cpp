@@ -112,7 +112,7 @@ TEST_F(Tableur, EnregistrerSousEcritLesColonnesChoisies)
     QStringList liste;
     bool csvVisible = false;
     EnregistreSous("OpenOffice, CSV (*.csv)", "mesures.csv", [&](TSelectColonneDlg* d) {
-        EXPECT_EQ(d->windowTitle(), "selection of variables to be exported");
+        EXPECT_EQ(d->windowTitle(), "Selection of the variables to export");
         EXPECT_EQ(SelectColonneDlg, d);
         auto* l = d->findChild<QListWidget*>("GrandeursListBox");
         for (int i = 0; i < l->count(); ++i)

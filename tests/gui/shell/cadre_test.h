@@ -58,6 +58,10 @@ protected:
     }
     void TearDown() override
     {
+        // Every action that shows the wait cursor takes it away again, whatever way it ends.
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "a wait cursor is left on the screen";
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
         cadre.reset();
         // A document read leaves the line reader at its end.
         finFichier = false;

@@ -41,14 +41,16 @@ TEST_F(Apropos, BoiteAProposEtDerniereVersion)
         QTest::mouseClick(boite->findChild<QPushButton*>("OKButton"), Qt::LeftButton);
     });
     Commande("AboutItem")->trigger();
-    EXPECT_EQ(titre, " About Tavinexo");
+    EXPECT_EQ(titre, "About Tavinexo");
     EXPECT_EQ(produit, "Tavinexo/ffmpeg 64 bits");
     EXPECT_TRUE(version.startsWith("Version ")) << version.toStdString();
     EXPECT_EQ(bouton, "&Latest release");
-    EXPECT_EQ(bulle, "Utilise ffmpeg");
+    EXPECT_EQ(bulle, "Uses FFmpeg");
     EXPECT_FALSE(fermee);
     EXPECT_EQ(utilisateur.documents, QStringList(2, "https://www.tavinexo.org/releases/latest"));
-    EXPECT_EQ(utilisateur.messages, QStringList{"Unable access to  site https://www.tavinexo.org"});
+    EXPECT_EQ(utilisateur.messages,
+              QStringList{"Unable to open the site https://www.tavinexo.org: check the connection to the "
+                          "Internet, or open it in a web browser."});
     // Freed when closed.
     EXPECT_EQ(AboutBox, nullptr);
 }
@@ -82,7 +84,10 @@ TEST_F(Apropos, DemandeDEphemerides)
                            "by clicking the button in the upper-right corner of the table.",
                            "Finally, upload the file to Tavinexo."}));
     EXPECT_TRUE(ouverteApresEchec);
-    EXPECT_EQ(utilisateur.messages, QStringList{"Unable to access the Bureau des Longitudes"});
+    EXPECT_EQ(utilisateur.messages,
+              QStringList{
+                  "Unable to open the IMCCE ephemeris server https://ssp.imcce.fr/forms/ephemeris: check the "
+                  "connection to the Internet, or open it in a web browser."});
     EXPECT_EQ(utilisateur.documents.size(), 2);
     EXPECT_TRUE(utilisateur.documents.last().contains("imcce")) << utilisateur.documents.last().toStdString();
     EXPECT_EQ(EphemerForm, nullptr);

@@ -24,17 +24,17 @@ TEST_F(Constantes, SansFichierLaTableParDefaut)
 {
     TConstanteUnivDlg dlg;
     EXPECT_EQ(ConstanteUnivDlg, &dlg);
-    EXPECT_EQ(dlg.windowTitle(), "Universal constantes");
+    EXPECT_EQ(dlg.windowTitle(), "Universal constants");
     auto* grille = Controle<QTableWidget>(&dlg, "Tableau");
-    EXPECT_EQ(grille->horizontalHeaderItem(0)->text(), "Titre");
-    EXPECT_EQ(grille->horizontalHeaderItem(2)->text(), "Valeur");
+    EXPECT_EQ(grille->horizontalHeaderItem(0)->text(), "Name");
+    EXPECT_EQ(grille->horizontalHeaderItem(2)->text(), "Value");
     EXPECT_EQ(Cellule(grille, 0, 0), "g");
     EXPECT_EQ(Cellule(grille, 0, 2), "g=9.809_m/s2");
     EXPECT_EQ(Cellule(grille, 12, 0), "ua");
     EXPECT_EQ(Cellule(grille, 13, 0), "");
     EXPECT_EQ(dlg.titreConstante.size(), 13);
     EXPECT_EQ(dlg.exprConstante.value(0), "g=9.809_m/s2");
-    EXPECT_EQ(dlg.hintConstante.value(1), "constante de gravitation");
+    EXPECT_EQ(dlg.hintConstante.value(1), "gravitational constant");
 }
 
 TEST_F(Constantes, UnFichierPlusLongQueLaGrilleLAgrandit)
@@ -73,7 +73,7 @@ TEST_F(Constantes, UneModificationNeCompteQuApresSave)
 
     // "&Default" gives back the table and its lists at once.
     Clic(&dlg, "DefautBtn");
-    EXPECT_EQ(Cellule(grille, 0, 1), "intensité de la pesanteur à Paris");
+    EXPECT_EQ(Cellule(grille, 0, 1), "acceleration due to gravity in Paris");
     EXPECT_EQ(Cellule(grille, 14, 0), "");
     EXPECT_EQ(dlg.exprConstante.value(0), "g=9.809_m/s2");
     EXPECT_EQ(dlg.titreConstante.size(), 13);

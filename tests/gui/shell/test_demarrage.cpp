@@ -170,7 +170,9 @@ TEST_F(InstanceUnique, LaLigneDeCommandeDuCadreArriveUneFoisLesFenetresCreees)
     NomFichierData = "/mesures/pendule.tw3";
     EXPECT_TRUE(utilisateur.erreurs.empty());
     QTest::qWait(20);
-    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"File not found : /tmp/absent de partout.tw3"});
+    EXPECT_EQ(utilisateur.textesErreurs(),
+              QStringList{TexteMessageFichier("/tmp/absent de partout.tw3", TactionFichier::ouverture,
+                                              texteFichierAbsent, true)});
     // The document open meanwhile keeps its name.
     EXPECT_EQ(NomFichierData, "/mesures/pendule.tw3");
 }
@@ -321,7 +323,7 @@ TEST_F(Cadre, LeCadreOuvreUnDocumentNatifEtRefuseLesAutres)
 
     EXPECT_TRUE(cadre->LitFichier(nom, false, false));
     EXPECT_EQ(NbrePages, 2);
-    EXPECT_EQ(cadre->windowTitle(), "Tavinexo Windows [" + nom + "]");
+    EXPECT_EQ(cadre->windowTitle(), "Tavinexo [pendule.tw3]");
     EXPECT_EQ(vue.memo, (QStringList{"y=2*x", ""}));
     EXPECT_FALSE(lectureEnCours);
 
@@ -335,7 +337,9 @@ TEST_F(Cadre, LeCadreOuvreUnDocumentNatifEtRefuseLesAutres)
         f.write("1 2\n");
         f.close();
         EXPECT_FALSE(cadre->LitFichier(texte, false, false));
-        EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Incorrect file format"});
+        EXPECT_EQ(utilisateur.textesErreurs(),
+                  QStringList{
+                      TexteMessageFichier(texte, TactionFichier::ouverture, "Incorrect file format", true)});
     }
     FixeVueDocument(avant);
 }

@@ -79,7 +79,7 @@ TEST_F(DialoguesGrandeurs, ProprietesDUneGrandeurCalculeeEtRenommage)
     TModifDlg calcul;
     calcul.index = IndexGrandeur("v");
     calcul.show();
-    EXPECT_EQ(Controle<QLabel>(&calcul, "GenreLabel")->text(), "variable/fonction");
+    EXPECT_EQ(Controle<QLabel>(&calcul, "GenreLabel")->text(), "variable/function");
     EXPECT_FALSE(Controle(&calcul, "NomEdit")->isEnabled());
     EXPECT_FALSE(Controle(&calcul, "VerrouCB")->isHidden());
     EXPECT_TRUE(Controle(&calcul, "IncertPanel")->isHidden());
@@ -99,7 +99,7 @@ TEST_F(DialoguesGrandeurs, ProprietesDUneGrandeurCalculeeEtRenommage)
     EXPECT_EQ(nom->text(), "t1") << "a blank and a character of no name are dropped";
     auto* format = Controle<QComboBox>(&dlg, "FormatList");
     format->setCurrentIndex(fHexa);
-    EXPECT_EQ(Controle<QLabel>(&dlg, "PrecisionLabel")->text(), "Number of symboles");
+    EXPECT_EQ(Controle<QLabel>(&dlg, "PrecisionLabel")->text(), "Number of symbols");
     EXPECT_EQ(Controle<QSpinBox>(&dlg, "PrecisionSpin")->maximum(), 4);
     format->setCurrentIndex(fTime);
     EXPECT_TRUE(Controle(&dlg, "PrecisionSpin")->isHidden());

@@ -168,7 +168,7 @@ TEST_F(DialoguesPages, PageCalculee)
     Pages(3, {5, 5, 5});
     TPageCalcDlg dialogue;
     dialogue.show();
-    EXPECT_EQ(C<QLabel>(&dialogue, "LabelCommun")->text(), "Common quantity : t");
+    EXPECT_EQ(C<QLabel>(&dialogue, "LabelCommun")->text(), "Common quantity: t");
     EXPECT_FALSE(C<QGroupBox>(&dialogue, "ExpGB")->isVisible());
     C<QRadioButton>(&dialogue, "CalculRG5")->setChecked(true);
     EXPECT_TRUE(C<QGroupBox>(&dialogue, "ExpGB")->isVisible());
@@ -201,7 +201,7 @@ TEST_F(DialoguesPages, Distribution)
     EXPECT_EQ(liste->item(1)->checkState(), Qt::Unchecked);
     Clic(&dialogue, "OKBtn");
     ASSERT_EQ(NbrePages, 6);
-    EXPECT_EQ(tabPages[6]->CommentaireP, "c2 grandeur=u3");
+    EXPECT_EQ(tabPages[6]->CommentaireP, "c2 quantity=u3");
 }
 
 TEST_F(DialoguesPages, PagesActives)

@@ -55,10 +55,10 @@ TEST_F(Cadre, MenusEtRaccourcis)
         {"FilePrintItem", "&Print", "Ctrl+Alt+I"},
         {"FileExitItem", "&Exit", ""},
         {"CutItem", "Cut", "Ctrl+X"},
-        {"AnnulerItem", "Cancel", "Ctrl+Z"},
+        {"AnnulerItem", "Undo", "Ctrl+Z"},
         {"DeleteItem", "&Delete", "Ctrl+Del"},
         {"GrapheItem", "Graph &Variables", "F5"},
-        {"WindowMaxi", " Maximized", ""},
+        {"WindowMaxi", "Maximized", ""},
         {"PageSuivItem", "Next", "F8"},
         {"GrandeursBtn", "Phys. quantities", ""},
         {"GrapheConstBtn", "Graph param.", ""},
@@ -181,12 +181,13 @@ TEST_F(Cadre, FichiersRecents)
     EXPECT_EQ(lus, QStringList{essai});
     EXPECT_EQ(cadre->MruList,
               QStringList({essai, "/x/mesures/B.TW3", "/y/mesures/b.tw3", disparu, "/x/mesures/b.tw3", ""}));
-    EXPECT_EQ(cadre->windowTitle(), "Tavinexo Windows [" + essai + "]");
+    EXPECT_EQ(cadre->windowTitle(), "Tavinexo [essai.tw3]");
 
-    // A file that went away is reported under its menu caption and forgotten.
+    // A file that went away is reported and forgotten.
     ASSERT_EQ(Commande("RecentItem3")->text(), "&4 " + ici + ": disparu.tw3");
     Commande("RecentItem3")->trigger();
-    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"4 " + ici + ": disparu.tw3 no longer exists"});
+    EXPECT_EQ(utilisateur.textesErreurs(),
+              QStringList{TexteMessageFichier(disparu, TactionFichier::ouverture, texteFichierAbsent, true)});
     EXPECT_EQ(cadre->MruList,
               QStringList({essai, "/x/mesures/B.TW3", "/y/mesures/b.tw3", "/x/mesures/b.tw3", "", ""}));
     EXPECT_EQ(lus.size(), 1);
@@ -341,7 +342,8 @@ TEST_F(Cadre, LeRepertoireTemporaireInaccessibleEstSignaleJusquAuOui)
     repond(QMessageBox::No);
     repond(QMessageBox::Cancel);
     repond(QMessageBox::Yes);
-    EXPECT_EQ(questions, QStringList(3, "Temporary directory is inaccessible. Change it?"));
+    EXPECT_EQ(questions, QStringList(3, "The temporary folder " + QDir::toNativeSeparators(repertoireTemp) +
+                                            " cannot be used. Choose another one?"));
     EXPECT_EQ(options, 1);
     // Answered once: no more questions.
     cadre->FormActivate();
@@ -506,7 +508,8 @@ TEST_F(Cadre, AideEtDocuments)
     utilisateur.messages.clear();
     Commande("DocModele")->trigger();
     EXPECT_EQ(utilisateur.documents, QStringList{fichierAideFit});
-    EXPECT_EQ(utilisateur.messages, QStringList{"Install Tavinexo to access to " + fichierAideFit});
+    EXPECT_EQ(utilisateur.messages, QStringList{"No program could show " + fichierAideFit +
+                                                ": install a viewer for this kind of file, then try again."});
 }
 
 } // namespace

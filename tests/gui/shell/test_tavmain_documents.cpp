@@ -104,19 +104,20 @@ TEST_F(Documents, OuvrirAvecLeFiltrePascoOuUnAutre)
     const QString texte = Fichier("capteur.txt");
     QString titre;
     QStringList filtres;
-    Choisit("Pasco capstone (*.csv *.txt)", "capteur.txt", &titre, &filtres);
+    Choisit("Pasco Capstone (*.csv *.txt)", "capteur.txt", &titre, &filtres);
     Commande("FileOpenItem")->trigger();
     EXPECT_EQ(titre, "Open");
-    EXPECT_EQ(filtres, QStringList({"Tavinexo (*.tw3 *.txml)", "Tableur txt ou csv (*.txt *.csv)",
-                                    "Audio (*.wav *.mp3)", "Video (*.avi *.mpg)", "Pasco capstone (*.csv *.txt)",
-                                    "Logger (*.?mbl)", "Spectre FITS (*.fit *.fits)", "Votable IMCE (*.xml)",
-                                    "Keysight HDF (*.h5)"}));
+    EXPECT_EQ(
+        filtres,
+        QStringList({"Tavinexo (*.tw3 *.txml)", "Text or CSV table (*.txt *.csv)", "Audio (*.wav *.mp3)",
+                     "Video (*.avi *.mpg)", "Pasco Capstone (*.csv *.txt)", "Logger (*.?mbl)",
+                     "FITS spectrum (*.fit *.fits)", "VOTable IMCCE (*.xml)", "Keysight HDF (*.h5)"}));
     EXPECT_EQ(cadre->indexFiltre, 5);
-    EXPECT_EQ(cadre->windowTitle(), "Tavinexo Windows [" + texte + "]");
+    EXPECT_EQ(cadre->windowTitle(), "Tavinexo [" + QFileInfo(texte).fileName() + "]");
     ASSERT_NE(grandeurs, nullptr);
     EXPECT_EQ(grandeurs->finsFichier, 1);
 
-    Choisit("Tableur txt ou csv (*.txt *.csv)", "capteur.txt");
+    Choisit("Text or CSV table (*.txt *.csv)", "capteur.txt");
     Commande("FileOpenItem")->trigger();
     EXPECT_EQ(lus, QStringList({"capteur.txt pasco", "capteur.txt"}));
     EXPECT_EQ(cadre->indexFiltre, 2);
@@ -172,7 +173,7 @@ TEST_F(Documents, UnSonOuvreSaFenetreSansDocumentNiMessage)
     EXPECT_EQ(son->fichier, wav);
     EXPECT_EQ(NbrePages, 0);
     EXPECT_TRUE(utilisateur.erreurs.empty());
-    EXPECT_EQ(cadre->windowTitle(), "Tavinexo Windows");
+    EXPECT_EQ(cadre->windowTitle(), "Tavinexo");
     auto* sousSon = qobject_cast<QMdiSubWindow*>(son->parentWidget());
     auto* sousGrandeurs = qobject_cast<QMdiSubWindow*>(grandeurs->parentWidget());
     ASSERT_TRUE(sousSon && sousGrandeurs);
@@ -267,9 +268,9 @@ TEST_F(Documents, FusionnerPlusieursFichiers)
     for (const char* nom : {"t1.dat", "t2.dat", "t3.dat"})
         Fichier(nom);
     QString titre;
-    Choisit("Table txt ou csv (*.txt *.csv)", "\"t1.dat\" \"t2.dat\" \"t3.dat\"", &titre);
+    Choisit("Text or CSV table (*.txt *.csv)", "\"t1.dat\" \"t2.dat\" \"t3.dat\"", &titre);
     Commande("FileAddItem")->trigger();
-    EXPECT_EQ(titre, "Fusionner");
+    EXPECT_EQ(titre, "Merge");
     EXPECT_EQ(lus, QStringList({"base.dat", "t1.dat", "t2.dat", "t3.dat"}));
     EXPECT_EQ(NbrePages, 4);
     EXPECT_EQ(grandeurs->finsFichier, 2);
@@ -287,7 +288,7 @@ TEST_F(Documents, LaQuestionDeSauvegardeALaFermeture)
         boite->button(QMessageBox::Cancel)->click();
     });
     EXPECT_FALSE(cadre->close());
-    EXPECT_EQ(question, "Save data");
+    EXPECT_EQ(question, "Save the data?");
     EXPECT_EQ(NbrePages, 1);
 
     // After an autosave the document still counts as modified: the close still asks.
@@ -301,7 +302,7 @@ TEST_F(Documents, LaQuestionDeSauvegardeALaFermeture)
         boite->button(QMessageBox::No)->click();
     });
     EXPECT_TRUE(cadre->close());
-    EXPECT_EQ(question, "Save data");
+    EXPECT_EQ(question, "Save the data?");
     EXPECT_TRUE(QFile::exists(cadre->nomFichierSauvegarde));
 }
 
@@ -367,7 +368,9 @@ TEST_F(Documents, LeMenuDesExemples)
     Commande("ExempleItem0")->trigger();
     EXPECT_EQ(lus, QStringList{"pendule.tw3"});
     Commande("ExempleItem2")->trigger();
-    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"File not found : " + exemples + "absent.tw3"});
+    EXPECT_EQ(utilisateur.textesErreurs(),
+              QStringList{TexteMessageFichier(exemples + "absent.tw3", TactionFichier::ouverture,
+                                              texteFichierAbsent, true)});
     repertoireExemples.clear();
 }
 
@@ -379,7 +382,10 @@ TEST_F(Documents, LaVideoDemandeLeProgrammeFfmpeg)
     qputenv("PATH", dossier.path().toUtf8());
     Commande("VideoItem")->trigger();
     qputenv("PATH", chemin);
-    EXPECT_EQ(utilisateur.messages, QStringList{"Effectuer l'installation complète de Tavinexo"});
+    EXPECT_EQ(
+        utilisateur.messages,
+        QStringList{"The video window needs the ffmpeg program, which was not found: install ffmpeg (the "
+                    "package of the same name), then open the video again."});
     EXPECT_EQ(cadre->Fenetre(TfenetreCadre::video), nullptr);
 }
 

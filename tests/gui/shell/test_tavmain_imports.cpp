@@ -10,10 +10,12 @@
 #include "acquisition/WavMain.h"
 
 #include "io/affectenomdlg.h"
+#include "io/fits_spectre.h"
 #include "io/formdde.h"
 #include "model/compile_expression.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
+#include "platform/messages.h"
 #include "reglages/options.h"
 #include "shell/valeurs.h"
 #include "shell/varkeyb.h"
@@ -24,6 +26,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
 
@@ -68,6 +71,7 @@ protected:
     // File > Open, the user picks the filter and types the file's name.
     bool Ouvre(const QString& filtre, const QString& chemin)
     {
+        ouvert = chemin;
         utilisateur.erreurs.clear();
         utilisateur.messages.clear();
         avant = Etat();
@@ -104,11 +108,13 @@ protected:
         return etat.join(u'\n').toStdString();
     }
 
-    // The one box of a refused file; the document open before the command is back as it was.
+    // The one box of a refused file, which names it; the document open before the command is
+    // back as it was.
     void VerifieRefus(const char* message, bool modifie = false)
     {
         EXPECT_EQ(utilisateur.textesErreurs() + utilisateur.messages,
-                  QStringList(QString::fromUtf8(message)));
+                  QStringList(TexteMessageFichier(ouvert, TactionFichier::ouverture,
+                                                  QString::fromUtf8(message), true)));
         EXPECT_EQ(Etat(), avant);
         EXPECT_EQ(modifDonnees, modifie);
     }
@@ -131,8 +137,9 @@ protected:
         return f.readAll();
     }
 
-    // The document before the last open.
+    // The document before the last open, and the file that open chose.
     std::string avant;
+    QString ouvert;
 
     static double Valeur(const char* nom, int ligne, int page = 1)
     {
@@ -148,11 +155,11 @@ protected:
     VueProgrammeEssai vue;
 };
 
-const QString filtreTableur = QStringLiteral("Tableur txt ou csv (*.txt *.csv)");
+const QString filtreTableur = QStringLiteral("Text or CSV table (*.txt *.csv)");
 const QString filtreAudio = QStringLiteral("Audio (*.wav *.mp3)");
-const QString filtreFits = QStringLiteral("Spectre FITS (*.fit *.fits)");
+const QString filtreFits = QStringLiteral("FITS spectrum (*.fit *.fits)");
 const QString filtreLogger = QStringLiteral("Logger (*.?mbl)");
-const QString filtreVOTable = QStringLiteral("Votable IMCE (*.xml)");
+const QString filtreVOTable = QStringLiteral("VOTable IMCCE (*.xml)");
 const QString filtreHDF = QStringLiteral("Keysight HDF (*.h5)");
 const QString filtreVideo = QStringLiteral("Video (*.avi *.mpg)");
 
@@ -310,8 +317,14 @@ TEST_F(Imports, Son24BitsDansDesMotsDe4Octets)
                                                 mot(b, quint32(i * 256), 4);
                                                 mot(b, quint32(-i * 512), 4);
                                             }))));
-    VerifieRefus("deux.wav: the 24-bit samples could sit at either end of their 4-byte words, which would "
-                 "give values 256 times apart; the file is not read");
+    // The reader's text names the file itself: it comes as it was written.
+    EXPECT_EQ(
+        utilisateur.textesErreurs() + utilisateur.messages,
+        QStringList{"deux.wav: the 24-bit samples could sit at either end of their 4-byte words, which would "
+                    "give values 256 times apart; the file is not read. Save the sound again as plain PCM "
+                    "with a sound editor."});
+    EXPECT_EQ(Etat(), avant);
+    EXPECT_FALSE(modifDonnees);
 }
 
 // A names line over rows whose values are set apart by blanks, with a decimal comma: the names
@@ -406,7 +419,7 @@ TEST_F(Imports, SpectresFits)
     EXPECT_DOUBLE_EQ(Valeur("I", 0), 64);
 
     EXPECT_FALSE(Ouvre(filtreFits, fits("cube.fits", {}, {20, 10, 3})));
-    VerifieRefus("N'est pas un fichier de spectre");
+    VerifieRefus(texteSansSpectre.toUtf8().constData());
 }
 
 // A logger's file in French: the units stay those written, the names lose their accents, and
@@ -493,6 +506,83 @@ TEST_F(Imports, StationMeteoEtListingSansTable)
     VerifieRefus("Incorrect file format");
 }
 
+// A native document that is none: the box comes once the table open before is back on screen,
+// and it names the file refused and what to do.
+TEST_F(Imports, LeRefusSeDitDevantLeDocumentRendu)
+{
+    ASSERT_TRUE(Ouvre(filtreTableur, Fichier("mesures.txt", "t\ty\n0\t1\n1\t2\n2\t5\n")));
+    const std::string document = Etat();
+    class Temoin : public TutilisateurFactice {
+    public:
+        std::function<std::string()> etat;
+        std::vector<std::string> etatsVus;
+        void erreur(const QString& message, int aide) override
+        {
+            etatsVus.push_back(etat());
+            TutilisateurFactice::erreur(message, aide);
+        }
+    } temoin;
+    temoin.etat = [this] { return Etat(); };
+
+    const QString faux = Fichier("faux.tw3", "1 2\n");
+    EXPECT_FALSE(Ouvre(QStringLiteral("Tavinexo (*.tw3 *.txml)"), faux));
+    EXPECT_EQ(temoin.etatsVus, std::vector<std::string>{document});
+    EXPECT_EQ(
+        temoin.textesErreurs(),
+        QStringList{"Tavinexo cannot open \"" + faux +
+                    "\".\nIncorrect file format\nChoose a file of a kind that Tavinexo reads (the Open "
+                    "dialog lists them), or export the data as a text table from the program that made the "
+                    "file."});
+    EXPECT_EQ(Etat(), document);
+}
+
+// Save as names the document in the caption; saving again over the file asks first, Enter
+// answering No and leaving the file as it was; a place where no file can be written gets a box
+// that names the file and what to do.
+TEST_F(Imports, EnregistrerSousDemandeAvantDeRemplacerEtNommeLeFichier)
+{
+    ASSERT_TRUE(Ouvre(filtreTableur, Fichier("mesures.txt", "t\ty\n0\t1\n1\t2\n2\t5\n")));
+    const QString document = dossier.filePath("chute.tw3");
+    const QByteArray ecrit = EnregistreSous(document);
+    ASSERT_FALSE(ecrit.isEmpty());
+    EXPECT_EQ(cadre->Titre(), "Tavinexo [chute.tw3]");
+
+    tabPages[1]->ValeurVar[IndexNom(QStringLiteral("y"))][0] = 42;
+    modifDonnees = true;
+    plateforme::MessagesFenetres boites;
+    TinterfaceUtilisateur* installee = FixeInterfaceUtilisateur(&boites);
+    QString question;
+    bool nonParDefaut = false;
+    QuandBoite([&](QMessageBox* boite) {
+        question = boite->text();
+        nonParDefaut = boite->defaultButton() == boite->button(QMessageBox::No);
+        QTest::keyClick(boite, Qt::Key_Return);
+    });
+    EnregistreSous(document);
+    FixeInterfaceUtilisateur(installee);
+    EXPECT_EQ(question, document + " already exists. Do you want to replace it?");
+    EXPECT_TRUE(nonParDefaut);
+    EXPECT_EQ(Contenu(document), ecrit);
+    EXPECT_TRUE(modifDonnees);
+
+    // A file where the folder should be: nothing can be written under it.
+    const QString impossible = Fichier("bouchon", "x") + "/chute.tw3";
+    utilisateur.erreurs.clear();
+    QuandModal<QFileDialog>([=](QFileDialog* d) {
+        d->selectNameFilter(QStringLiteral("Tavinexo (*.tw3)"));
+        NommeFichier(d, impossible);
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    Commande("FileSaveAsItem")->trigger();
+    ASSERT_EQ(utilisateur.erreurs.size(), 1u);
+    const QString boite = utilisateur.erreurs[0].texte;
+    EXPECT_TRUE(boite.startsWith("Tavinexo cannot save \"" + impossible + "\".\n")) << qPrintable(boite);
+    EXPECT_TRUE(boite.endsWith("\nSave the document in a folder where you may write, or under another name."))
+        << qPrintable(boite);
+    EXPECT_EQ(cadre->Titre(), "Tavinexo [chute.tw3]");
+    EXPECT_TRUE(modifDonnees);
+}
+
 // A document typed at the keyboard and never saved, then a file the readers refuse: the save
 // question answered No, the one box, and the typed document back, still to be saved. Saved, then
 // opened from disk, it comes back from a refused file under its name, and saves the bytes it saved
@@ -534,7 +624,7 @@ TEST_F(Imports, UnFichierRefuseRendLeDocumentOuvert)
         boite->button(QMessageBox::No)->click();
     });
     EXPECT_FALSE(Ouvre(filtreTableur, Fichier("horizons.txt", listingSansTable)));
-    EXPECT_EQ(question, "Save data");
+    EXPECT_EQ(question, "Save the data?");
     VerifieRefus("Incorrect file format", true);
     EXPECT_DOUBLE_EQ(Valeur("y", 2), 0.75);
 
@@ -600,14 +690,19 @@ TEST_F(Imports, UneFenetreDAcquisitionQuiRefuseRendLeDocument)
         {"gros.wav", rifx, filtreAudio, "Big-endian .wav file (RIFX): not supported"},
         {"coupe.wav", wav(100).left(14), filtreAudio, "The .wav file is cut short before its format chunk"},
         {"photo.png", QByteArray("\x89PNG\r\n\x1a\nrien", 12), filtreVideo, "photo.png: "},
-        {"film.avi", "RIFF\x10\0\0\0AVI rien", filtreVideo, "Lecture de la vid\xc3\xa9o impossible"},
+        {"film.avi", "RIFF\x10\0\0\0AVI rien", filtreVideo, "The video "},
     };
     for (const auto& cas : refuses) {
         SCOPED_TRACE(cas.nom);
-        EXPECT_FALSE(Ouvre(cas.filtre, Fichier(cas.nom, cas.contenu)));
+        const QString fichier = Fichier(cas.nom, cas.contenu);
+        EXPECT_FALSE(Ouvre(cas.filtre, fichier));
         const QStringList boites = utilisateur.textesErreurs() + utilisateur.messages;
         ASSERT_EQ(boites.size(), 1) << qPrintable(boites.join(u'\n'));
-        EXPECT_TRUE(boites.first().startsWith(QString::fromUtf8(cas.message))) << qPrintable(boites.first());
+        // The box names the file, the window's reason with it.
+        EXPECT_TRUE(boites.first().contains(cas.nom)) << qPrintable(boites.first());
+        if (cas.message)
+            EXPECT_TRUE(boites.first().contains(QString::fromUtf8(cas.message)))
+                << qPrintable(boites.first());
         EXPECT_EQ(Etat(), avant);
         EXPECT_FALSE(modifDonnees);
         EXPECT_EQ(devant(), FValeurs);
@@ -694,7 +789,7 @@ TEST_F(Imports, LesChampsVOTableDonnentDesNomsValides)
         "<vot:FIELD name=\"x\" datatype=\"double\"/><vot:FIELD name=\"x\" datatype=\"double\"/>"
         "<vot:DATA><vot:TABLEDATA><vot:TR><vot:TD>1</vot:TD><vot:TD>2</vot:TD><vot:TD>3</vot:TD>"
         "<vot:TD>4</vot:TD></vot:TR></vot:TABLEDATA></vot:DATA></vot:TABLE></vot:RESOURCE></vot:VOTABLE>";
-    ASSERT_TRUE(Ouvre(QStringLiteral("Votable IMCE (*.xml)"), Fichier(QStringLiteral("table.xml"), table)));
+    ASSERT_TRUE(Ouvre(QStringLiteral("VOTable IMCCE (*.xml)"), Fichier(QStringLiteral("table.xml"), table)));
     QStringList noms;
     for (int i = 0; i < NbreGrandeurs; ++i) {
         noms << tabGrandeurs[i]->nom;

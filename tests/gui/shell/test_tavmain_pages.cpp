@@ -289,10 +289,10 @@ TEST_F(PanneauPages, GroupementPuisAnnulationGardeLeNom)
     CreeAvecGrandeurs();
     NomFichierData = dossier.filePath("mesures.tw3");
     QuandDialogue<QDialog>([](QDialog* dialogue) {
-        EXPECT_EQ(dialogue->windowTitle(), "Choice of pages to group in just one");
+        EXPECT_EQ(dialogue->windowTitle(), "Choice of the pages to group into one");
         auto* barre = dialogue->findChild<QStatusBar*>("StatusBar");
         EXPECT_TRUE(barre->isVisible());
-        EXPECT_EQ(barre->currentMessage(), "Attention : group do not overlap");
+        EXPECT_EQ(barre->currentMessage(), "Note: the pages grouped must not overlap");
         QTest::mouseClick(dialogue->findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
     });
     Commande("PageGrouperItem")->trigger();

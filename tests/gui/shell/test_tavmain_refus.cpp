@@ -226,6 +226,9 @@ salle
             EXPECT_EQ(Document(), avant);
             EXPECT_EQ(modifDonnees, modifie);
             if (!modifie) {
+                // The user's next command comes after what the open left to the event loop: the
+                // model of the document given back is shown again first.
+                QCoreApplication::sendPostedEvents();
                 Commande("FileSaveItem")->trigger();
                 EXPECT_EQ(Octets(document), enregistre);
             }

@@ -2,16 +2,19 @@
 // key, the window that has the focus wins.
 #include "cadre_ouvert_test.h"
 
+#include "acquisition/CourbesU.h"
 #include "graphwin/coordonneesphys.h"
 #include "graphwin/curseurmodele.h"
 #include "graphwin/graphvar_courbes.h"
 #include "graphwin/savepositiondlg.h"
 #include "graphwin/zoommanuel.h"
+#include "util/tavutil_messages.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -258,6 +261,35 @@ TEST_F(ToucheCadre, NewSimulationLeavesTheQuantitiesWindowInFront)
         QCoreApplication::processEvents();
         EXPECT_EQ(FenetreActive(), FValeurs) << fois;
         Active(FgrapheVariab);
+    }
+}
+
+// A new simulation or acquisition is a document without a file: the caption no longer names the
+// one before.
+TEST_F(ToucheCadre, ANewDocumentTakesTheFileNameOutOfTheCaption)
+{
+    // The menu the command is chosen from takes its hint off the status bar as it closes; the
+    // program handles that while the old document goes.
+    FixePompeMessages([] { QCoreApplication::processEvents(); });
+    struct SansPompe {
+        ~SansPompe() { FixePompeMessages({}); }
+    } sansPompe;
+    CableCourbes(*cadre);
+    for (const char* commande : {"NewSimulationItem", "CourbesItem"}) {
+        SCOPED_TRACE(commande);
+        Ouvre();
+        ASSERT_TRUE(cadre->windowTitle().contains(QStringLiteral("mesures.tw3")));
+        ASSERT_TRUE(Commande(commande)->isEnabled());
+        QCoreApplication::postEvent(cadre.get(), new QStatusTipEvent(QString()));
+        Commande(commande)->trigger();
+        ASSERT_EQ(pageCourante, std::string(commande) == "NewSimulationItem" ? 1 : 0);
+        // As the command leaves it, and once the frame has handled what came after.
+        for (int fois = 0; fois < 2; ++fois) {
+            EXPECT_TRUE(cadre->Titre().startsWith(QStringLiteral("Tavinexo"))) << fois;
+            EXPECT_FALSE(cadre->windowTitle().contains(QStringLiteral("mesures")))
+                << cadre->windowTitle().toStdString();
+            QCoreApplication::processEvents();
+        }
     }
 }
 

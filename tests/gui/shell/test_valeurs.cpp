@@ -228,7 +228,7 @@ TEST_F(Valeurs, PredefinieNonDefinieEnSimulation)
     Memo(f, "x[0] = 1");
     f.CompileMemo();
     ASSERT_EQ(utilisateur.erreurs.size(), 1u);
-    EXPECT_EQ(utilisateur.erreurs[0].texte, "Définir la grandeur prédéfinie par x= ou x[0]=a");
+    EXPECT_EQ(utilisateur.erreurs[0].texte, "Define the declared quantity by a line x= or x[0]=a");
 }
 
 TEST_F(Valeurs, OngletsEtPointCourant)
@@ -476,7 +476,7 @@ TEST_F(Valeurs, NomEtUniteDeLaVariableDeControle)
     W<QLineEdit>(f, "UniteEdit")->setText("zorglub");
     f.UniteEditExit();
     ASSERT_EQ(utilisateur.questions.size(), 1u);
-    EXPECT_EQ(utilisateur.questions[0].texte, "Not recognized unit, confirm?");
+    EXPECT_EQ(utilisateur.questions[0].texte, "Unit not recognized: keep it?");
     EXPECT_EQ(tabGrandeurs[0]->nomUnite(), "zorglub");
 }
 
@@ -502,7 +502,7 @@ TEST_F(Valeurs, AnglesEtCoefficientsDUnites)
     f.UniteSIBtnClick();
     EXPECT_TRUE(uniteSIActive);
     EXPECT_EQ(utilisateur.questions.back().texte, "Include unit coefficients");
-    EXPECT_TRUE(W<QToolButton>(f, "UniteSIBtn")->toolTip().startsWith("calcul WITH "));
+    EXPECT_TRUE(W<QToolButton>(f, "UniteSIBtn")->toolTip().startsWith("Calculation WITH "));
     uniteSIActive = false;
 }
 
@@ -553,7 +553,7 @@ TEST_F(Valeurs, PanneauxDInsertion)
     f.ListeGrandeurClick();
     EXPECT_EQ(memo->toPlainText(), "y = t*2");
     EXPECT_EQ(memo->textCursor().position(), 6);
-    EXPECT_EQ(f.TexteListeGrandeur(0), "i va de 0 à Npoints-1");
+    EXPECT_EQ(f.TexteListeGrandeur(0), "i goes from 0 to Npoints-1");
     EXPECT_TRUE(f.TexteListeGrandeur(W<QListWidget>(f, "ListeGrandeur")->row(items[0])).startsWith("t (s) variable"));
 }
 
@@ -609,13 +609,15 @@ TEST_F(Valeurs, OngletMathPlayer)
     fichier.close();
     ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
     EXPECT_TRUE(fichier.readAll().contains("<m:mi>z</m:mi><m:mo>=</m:mo><m:mfrac>"));
-    EXPECT_EQ(utilisateur.messages, QStringList{"Unable access to " + page});
+    EXPECT_EQ(utilisateur.messages, QStringList{"Unable to show " + page +
+                                                ": no web browser could open it. Open the file in a browser "
+                                                "yourself."});
 
     QTest::mouseClick(W<QPushButton>(f, "BitBtn1"), Qt::LeftButton);
     EXPECT_EQ(utilisateur.documents.last(), "https://www.tavinexo.org/mathml.html");
     EXPECT_EQ(utilisateur.messages.size(), 2);
 
-    // "Desactiver MathPlayer": back to the expressions, the tab hidden until the next activation.
+    // "Disable MathPlayer": back to the expressions, the tab hidden until the next activation.
     QTest::mouseClick(W<QPushButton>(f, "Button1"), Qt::LeftButton);
     EXPECT_EQ(onglets->currentIndex(), 2);
     EXPECT_FALSE(onglets->isTabVisible(3));

@@ -1,0 +1,242 @@
+// The variables graph window in the program as it is made at start: the model curves it draws
+// come from the fit alone, whatever other windows computed on the same pages, and the fit
+// results it shows stand as long as what the fit read is unchanged.
+#include "../shell/programme_essai.h"
+
+#include "analysis/graphfft.h"
+#include "analysis/graphpar.h"
+#include "graph/graphetav.h"
+#include "graphwin/graphvar.h"
+#include "io/tw3_ecriture.h"
+#include "model/compile_page.h"
+#include "model/compile_pages.h"
+
+#include <QAbstractButton>
+#include <QTextEdit>
+
+namespace {
+
+class ModeleProgramme : public Programme {
+protected:
+    // A fall: t every 0.05 s over 1.05 s and y = 4.9·t² + 0.2 with a small alternating deviation.
+    QString Chute(const QString& nom = QStringLiteral("chute.csv"), double g = 9.8)
+    {
+        QByteArray texte = "t,y\n";
+        for (int i = 0; i <= 21; ++i) {
+            const double t = 0.05 * i;
+            texte += QByteArray::number(t) + ',' +
+                     QByteArray::number(g / 2 * t * t + 0.2 + (i % 2 == 0 ? 0.01 : -0.01)) + '\n';
+        }
+        Ecrit(Chemin(nom), texte);
+        return Chemin(nom);
+    }
+    // Three pages of t and y = p·t + 1 (with a small alternating deviation), each with its
+    // temperature T and a rate k = 0.2·T − 50, written as the program writes them.
+    QString Series()
+    {
+        RazDocument();
+        for (auto [nom, genre] :
+             {std::pair{"t", Variable}, {"y", Variable}, {"T", Constante}, {"k", Constante}}) {
+            auto q = std::make_unique<Tgrandeur>();
+            q->init(QString::fromLatin1(nom), QString(), QString(), genre);
+            AjouteGrandeur(q);
+        }
+        MajListesGrandeurs();
+        for (int p = 1; p <= 3; ++p) {
+            EXPECT_TRUE(NouvellePage());
+            Tpage& page = *tabPages[p];
+            page.EcritNmes(10);
+            for (int i = 0; i < 10; ++i) {
+                page.ValeurVar[0][i] = i;
+                page.ValeurVar[1][i] = p * i + 1 + (i % 2 == 0 ? 0.1 : -0.1);
+            }
+            page.ValeurConst[IndexNom("T")] = 280 + 10 * p;
+            page.ValeurConst[IndexNom("k")] = 0.2 * (280 + 10 * p) - 50 + (p == 2 ? 0.1 : -0.05);
+        }
+        const QString nom = Chemin("series.tw3");
+        EXPECT_TRUE(EcritFichierTw3(nom));
+        RazDocument();
+        return nom;
+    }
+    static QAction* Action(QWidget* fenetre, const char* nom)
+    {
+        auto* action = fenetre->findChild<QAction*>(QString::fromLatin1(nom));
+        EXPECT_NE(action, nullptr) << nom;
+        return action;
+    }
+    template <typename T> static T* Enfant(QWidget* fenetre, const char* nom)
+    {
+        auto* enfant = fenetre->findChild<T*>(QString::fromLatin1(nom));
+        EXPECT_NE(enfant, nullptr) << nom;
+        return enfant;
+    }
+    static TgrapheTav& G1() { return *FgrapheVariab->Graphes[1]; }
+    // Graph 1 in front, painted with nothing left to rebuild.
+    void AttendDessin()
+    {
+        ASSERT_NE(FgrapheVariab, nullptr);
+        cadre->ZoneClient()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(FgrapheVariab->parentWidget()));
+        FgrapheVariab->PaintBox(1)->repaint();
+        ASSERT_TRUE(QTest::qWaitFor([] { return G1().grapheOK && G1().modif.vide(); }, 10000));
+    }
+    // The spectrum window, made by its button and drawn.
+    void Spectre()
+    {
+        Commande("FourierBtn")->trigger();
+        ASSERT_NE(FGrapheFFT, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([] { return FGrapheFFT->GrapheFrequence->courbes.Count() > 0; }, 10000));
+    }
+    // The model typed in the modelling panel that the Fit button opens, then Update.
+    void TapeModele(const QString& modele)
+    {
+        if (!FgrapheVariab->PanelModeleOuvert())
+            Action(FgrapheVariab, "ModeleBtn")->trigger();
+        ASSERT_TRUE(FgrapheVariab->PanelModeleOuvert());
+        Enfant<QTextEdit>(FgrapheVariab, "memoModele")->setPlainText(modele);
+        Enfant<QAbstractButton>(FgrapheVariab, "MajBtn")->click();
+        ASSERT_TRUE(QTest::qWaitFor([] { return FgrapheVariab->etatModele.contient(ModeleDefini); }, 10000));
+    }
+    // The curves of graph 1 that do not plot the measured rows of their page: what the window
+    // computed for them, as (x, y) of their first and last points.
+    static QStringList CourbesCalculees()
+    {
+        QStringList calculees;
+        for (int i = 0; i < G1().courbes.Count(); ++i) {
+            const TCourbe& c = *G1().courbes[i];
+            const Tpage& P = *tabPages[c.Page];
+            if (c.valX->data() == P.ValeurVar[c.varX->indexG].data() &&
+                c.valY->data() == P.ValeurVar[c.varY->indexG].data())
+                continue;
+            const auto point = [&](int j) {
+                return QStringLiteral("(%1, %2)").arg((*c.valX)[j]).arg((*c.valY)[j]);
+            };
+            calculees << QStringLiteral("model %1 page %2: %3 to %4")
+                             .arg(c.IndexModele)
+                             .arg(c.Page)
+                             .arg(point(c.DebutC), point(c.finC));
+        }
+        return calculees;
+    }
+};
+
+// Before any fit there is no model curve, though the spectrum window transformed the page; after
+// Adjust the only one is the fitted model's, and a new model text takes it away until its own fit.
+TEST_F(ModeleProgramme, NoModelCurveBeforeTheFitAfterTheSpectrumWindow)
+{
+    Ouvre(Chute());
+    AttendDessin();
+    Spectre();
+    TapeModele(QStringLiteral("y=a+b*t+c*t^2"));
+    AttendDessin();
+    EXPECT_TRUE(CourbesCalculees().isEmpty()) << CourbesCalculees().join(u'\n').toStdString();
+
+    Enfant<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
+    ASSERT_TRUE(tabPages[1]->ModeleCalcule);
+    AttendDessin();
+    const QStringList ajuste = CourbesCalculees();
+    ASSERT_EQ(ajuste.size(), 1) << ajuste.join(u'\n').toStdString();
+    EXPECT_TRUE(ajuste[0].startsWith("model 1 page 1")) << ajuste[0].toStdString();
+
+    TapeModele(QStringLiteral("y=a*exp(t/b)"));
+    AttendDessin();
+    ASSERT_FALSE(tabPages[1]->ModeleCalcule);
+    EXPECT_TRUE(CourbesCalculees().isEmpty()) << CourbesCalculees().join(u'\n').toStdString();
+}
+
+// A document saved with its spectrum window and a model never fitted comes back without a model
+// curve.
+TEST_F(ModeleProgramme, ReopenedUnfittedModelDrawsNoCurve)
+{
+    Ouvre(Chute());
+    AttendDessin();
+    Spectre();
+    TapeModele(QStringLiteral("y=a+b*t+c*t^2"));
+    AttendDessin();
+    const QString fichier = Chemin("chute.tw3");
+    EnregistreSous(fichier);
+    ASSERT_EQ(NomFichierData, fichier);
+
+    Redemarre();
+    Ouvre(fichier);
+    ASSERT_NE(FGrapheFFT, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([] { return FGrapheFFT->GrapheFrequence->courbes.Count() > 0; }, 10000));
+    AttendDessin();
+    ASSERT_TRUE(FgrapheVariab->PanelModeleOuvert());
+    EXPECT_TRUE(CourbesCalculees().isEmpty()) << CourbesCalculees().join(u'\n').toStdString();
+}
+
+// A merge adds pages: the page fitted before it keeps its results, values and curve.
+TEST_F(ModeleProgramme, MergedFileLeavesTheFittedPageItsResults)
+{
+    Ouvre(Chute());
+    AttendDessin();
+    TapeModele(QStringLiteral("y=a+b*t+c*t^2"));
+    Enfant<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
+    ASSERT_TRUE(tabPages[1]->ModeleCalcule);
+    AttendDessin();
+    auto* resultats = Enfant<QTextEdit>(FgrapheVariab, "memoResultat");
+    const QString texte = resultats->toPlainText();
+    ASSERT_TRUE(texte.contains("c=(4.900 ±0.025)")) << texte.toStdString();
+    const auto n = static_cast<std::size_t>(tabPages[1]->nmes());
+    const TVecteur modele(tabPages[1]->ValeurTheorique[1].begin(),
+                          tabPages[1]->ValeurTheorique[1].begin() + n);
+    const QStringList courbe = CourbesCalculees();
+
+    RepondDialogue(Chute(QStringLiteral("lune.csv"), 1.6));
+    Commande("FileAddItem")->trigger();
+    ASSERT_EQ(NbrePages, 2);
+    if (pageCourante != 1)
+        Commande("PagePrecItem")->trigger();
+    ASSERT_EQ(pageCourante, 1);
+    AttendDessin();
+    EXPECT_TRUE(tabPages[1]->ModeleCalcule);
+    EXPECT_EQ(resultats->toPlainText(), texte);
+    EXPECT_EQ(TVecteur(tabPages[1]->ValeurTheorique[1].begin(), tabPages[1]->ValeurTheorique[1].begin() + n),
+              modele);
+    EXPECT_EQ(CourbesCalculees(), courbe);
+    EXPECT_FALSE(tabPages[2]->ModeleCalcule);
+}
+
+// A global fit moves the parameters of the parameter graph alone: a page whose model reads none of
+// them keeps its results; one whose model reads them loses them until it is fitted again.
+TEST_F(ModeleProgramme, GlobalFitLeavesResultsThatReadNoneOfItsParameters)
+{
+    Ouvre(Series());
+    AttendDessin();
+    TapeModele(QStringLiteral("y=a*t+b"));
+    auto* resultats = Enfant<QTextEdit>(FgrapheVariab, "memoResultat");
+    Enfant<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
+    ASSERT_TRUE(tabPages[1]->ModeleCalcule);
+    AttendDessin();
+    const QString texte = resultats->toPlainText();
+    ASSERT_FALSE(texte.isEmpty());
+
+    Commande("GrapheConstBtn")->trigger();
+    ASSERT_NE(fgrapheParam, nullptr);
+    fgrapheParam->AffichePanelModele(true);
+    auto* memoGlobal = Enfant<QTextEdit>(fgrapheParam, "MemoModele");
+    memoGlobal->setPlainText(QStringLiteral("k=c*T+d"));
+    Enfant<QAbstractButton>(fgrapheParam, "AjusteBtn")->click();
+    ASSERT_TRUE(QTest::qWaitFor([] { return fgrapheParam->ModeleCalcule; }, 10000));
+    ASSERT_NEAR(tabParametres[ParamGlb][1]->valeurCourante, 0.2, 0.01);
+    AttendDessin();
+    EXPECT_TRUE(tabPages[1]->ModeleCalcule);
+    EXPECT_EQ(resultats->toPlainText(), texte);
+    ASSERT_EQ(CourbesCalculees().size(), 1);
+
+    // Its slope from the parameter graph: fitted, then moved by a global fit of another model.
+    TapeModele(QStringLiteral("y=c*t*5+b"));
+    Enfant<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
+    ASSERT_TRUE(tabPages[1]->ModeleCalcule);
+    AttendDessin();
+    ASSERT_FALSE(resultats->toPlainText().isEmpty());
+    memoGlobal->setPlainText(QStringLiteral("k=c*T"));
+    Enfant<QAbstractButton>(fgrapheParam, "AjusteBtn")->click();
+    ASSERT_TRUE(QTest::qWaitFor([] { return fgrapheParam->ModeleCalcule; }, 10000));
+    AttendDessin();
+    EXPECT_FALSE(tabPages[1]->ModeleCalcule);
+    EXPECT_EQ(resultats->toPlainText(), QString());
+    EXPECT_TRUE(CourbesCalculees().isEmpty()) << CourbesCalculees().join(u'\n').toStdString();
+}
+
+} // namespace
