@@ -160,11 +160,13 @@ void TfgrapheParam::LitConfig()
             const int largeur = LitEntierLigne();
             const int hauteur = LitEntierLigne();
             SauteLignes(n - 5);
+            // The place is the window's normal one: a window maximised or minimised when it was
+            // made would take its own back on leaving that state, over the place read.
             QWidget* cadre = CadreFenetre(*this);
+            cadre->setWindowState(Qt::WindowNoState);
             plateforme::FixePlaceDocument(*cadre, gauche, haut, largeur, hauteur);
-            cadre->setWindowState(etat == 2   ? Qt::WindowMaximized
-                                  : etat == 1 ? Qt::WindowMinimized
-                                              : Qt::WindowNoState);
+            if (etat != 0)
+                cadre->setWindowState(etat == 2 ? Qt::WindowMaximized : Qt::WindowMinimized);
             dispositionDocument = true;
             break;
         }
