@@ -158,7 +158,7 @@ TEST_F(DialoguesPages, CopieExpressionFautiveEtPageChoisie)
     EXPECT_FALSE(dialogue.isVisible());
     ASSERT_EQ(NbrePages, 3);
     EXPECT_EQ(tabPages[3]->nmes(), 1001);
-    EXPECT_EQ(tabPages[3]->CommentaireP, "Copy of the page2 : t=t u=2*u");
+    EXPECT_EQ(tabPages[3]->CommentaireP, "Copy of page 2: t=t u=2*u");
 }
 
 TEST_F(DialoguesPages, PageCalculee)
@@ -238,7 +238,7 @@ TEST_F(DialoguesPages, PagesActives)
         ASSERT_EQ(bus.messages.size(), 1u);
         EXPECT_EQ(bus.messages[0], std::make_pair(int(MajPagesActives), c.annonce));
     }
-    // "Check &one" leaves only the current page ticked; "OK for all" makes every page active.
+    // "Check &current" leaves only the current page ticked; "OK for all" makes every page active.
     dialogue.appelPrint = false;
     dialogue.show();
     Clic(&dialogue, "OneBtn");
@@ -251,7 +251,7 @@ TEST_F(DialoguesPages, PagesActives)
         EXPECT_TRUE(tabPages[p]->Active);
     EXPECT_EQ(bus.messages.at(0), std::make_pair(int(MajPagesActives), std::intptr_t(4)));
 
-    // "OK for one": the graphs stop superposing the pages, whose flags stay as they are.
+    // "OK for current": the graphs stop superposing the pages, whose flags stay as they are.
     tabPages[3]->Active = false;
     auto graphe = std::make_unique<TFgrapheVariab>();
     FgrapheVariab = graphe.get();
