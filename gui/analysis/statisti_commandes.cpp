@@ -181,7 +181,7 @@ void TFstatistique::CopierTableauItemClick()
         dde = locale.get();
     }
     dde->RazRTF();
-    dde->AjouteStringList({QStringLiteral("Statistical characteristic of ") + OptDlg->NomStat});
+    dde->AjouteStringList({QStringLiteral("Statistical characteristics of ") + OptDlg->NomStat});
     dde->AjouteGrid(TgrilleModele(*ui->StatGrid->model()));
     dde->EnvoieRTF();
 }
@@ -200,7 +200,7 @@ void TFstatistique::ImprimeBtnClick()
         Graphe->VersImprimante(0.43, bas);
         if (ConfirmeOuiNonTexte(QStringLiteral("Printing tables"))) {
             InitPageImpression(bas);
-            ImprimeLigne(QStringLiteral("Statistics : ") + OptDlg->NomStat, bas);
+            ImprimeLigne(QStringLiteral("Statistics: ") + OptDlg->NomStat, bas);
             ImprimeGrille(*ui->StatGrid->model(), bas);
             ImprimeGrille(*ui->DistGrid->model(), bas);
         }
