@@ -153,7 +153,7 @@ TOptiqueForm::TOptiqueForm(QWidget* parent)
     connect(ui->SaveBtn, &QToolButton::clicked, this, [this] {
         const QString nom = QFileDialog::getSaveFileName(
             this, QString(), repertoireImages,
-            QStringLiteral("Portable Network Graphics (*.png);;bitmap (*.bmp);;JPEG image (*.jpg)"));
+            QStringLiteral("Portable Network Graphics (*.png);;Bitmap (*.bmp);;JPEG image (*.jpg)"));
         if (!nom.isEmpty())
             SauveFichier(QFileInfo(nom).suffix().isEmpty() ? nom + QStringLiteral(".png") : nom);
     });
@@ -273,9 +273,9 @@ int TOptiqueForm::IndexEchelle() const
 void TOptiqueForm::MajLibelleEchelle()
 {
     const QString libelle =
-        IndexEchelle() == 0 ? QStringLiteral("Length of scale") : QStringLiteral("Size of a pixel");
+        IndexEchelle() == 0 ? QStringLiteral("Scale length") : QStringLiteral("Size of a pixel");
     ui->EchelleEditLabel->setText(libelle);
-    ui->EchelleEdit->setToolTip(libelle + u' ' + QStringLiteral("(valid with Enter)"));
+    ui->EchelleEdit->setToolTip(libelle + u' ' + QStringLiteral("(confirm with Enter)"));
 }
 
 void TOptiqueForm::MajCouleurs()

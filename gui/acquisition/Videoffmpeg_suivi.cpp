@@ -177,7 +177,7 @@ void TffmpegForm::ChronoPhotoBtnClick()
         const QString nom = ChoisitFichierChrono
                                 ? ChoisitFichierChrono()
                                 : QFileDialog::getSaveFileName(this, QString(), repertoireImages,
-                                                               QStringLiteral("bitmap (*.bmp)"));
+                                                               QStringLiteral("Bitmap (*.bmp)"));
         if (nom.isEmpty()) {
             ui->ChronoPhotoBtn->setChecked(false);
             MajBoutons();

@@ -25,7 +25,7 @@ TWaveForm* WaveForm = nullptr;
 namespace {
 
 constexpr int intervalleTimer = 110;
-const QString titreVide = QStringLiteral("Tavinexo : audio file");
+const QString titreVide = QStringLiteral("Tavinexo: audio file");
 
 } // namespace
 
