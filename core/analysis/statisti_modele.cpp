@@ -297,8 +297,9 @@ std::vector<QStringList> GrilleClasses(const TcalculStatistique& s, Tunite& unit
         return g;
     }
     if (s.ClasseStat == csFrequenceDonnee) {
-        g.push_back({avecUnite ? QStringLiteral("Value (") + texteUnite + QLatin1Char(')') : QStringLiteral("Value "),
-                     QString()});
+        g.push_back(
+            {avecUnite ? QStringLiteral("Value (") + texteUnite + QLatin1Char(')') : QStringLiteral("Value "),
+             QString()});
         for (std::size_t k = 0; k < Taille(s.FNbre); ++k)
             g.push_back({unite.formatNombre(s.BornesDist[k]), QString()});
         return g;

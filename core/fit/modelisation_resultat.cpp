@@ -397,9 +397,9 @@ void TecrivainLatex::Ecrit()
         return;
     if (modelePourCent)
         for (int k = 1; k <= NbreModeles; ++k)
-            AjouteLigneResultatLatex(QStringLiteral("Relative deviation data/model ") +
-                                         QStringLiteral("  ") + tabModeles[k]->enTete +
-                                         QStringLiteral(": ") + FormatPourCentage(page.PrecisionModele[k]),
+            AjouteLigneResultatLatex(QStringLiteral("Relative deviation data/model ") + QStringLiteral("  ") +
+                                         tabModeles[k]->enTete + QStringLiteral(": ") +
+                                         FormatPourCentage(page.PrecisionModele[k]),
                                      tabModeles[k]->couleur);
     if (!page.chi2Actif)
         for (int k = 1; k <= NbreModeles; ++k) {

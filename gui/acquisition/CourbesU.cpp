@@ -460,10 +460,11 @@ void TCourbesForm::ImageMouseMove(QPointF position, Qt::MouseButtons)
         TrepereCourbe r{};
         if (mesure.RepereProche(position.x(), position.y(), pasZoom, tailleMarqueEcran, r)) {
             auto& d = *dialogue_->ui;
-            const QString aide = r == TrepereCourbe::origine ? QStringLiteral("Move origin")
-                                 : r == TrepereCourbe::echelleX
-                                     ? QStringLiteral("End X|Click on the end of the horizontal scale of ") + d.NomX->text()
-                                     : QStringLiteral("End Y|Click on the end of the vertical scale of ") + d.NomY->text();
+            const QString aide =
+                r == TrepereCourbe::origine ? QStringLiteral("Move origin")
+                : r == TrepereCourbe::echelleX
+                    ? QStringLiteral("End X|Click on the end of the horizontal scale of ") + d.NomX->text()
+                    : QStringLiteral("End Y|Click on the end of the vertical scale of ") + d.NomY->text();
             ui->PaintBox->setCursor(plateforme::CurseurEcran(r == TrepereCourbe::origine ? plateforme::crOrigine
                                                                                          : plateforme::crCibleMove));
             ui->PaintBox->setToolTip(aide.section(u'|', 0, 0));

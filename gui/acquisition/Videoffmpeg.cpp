@@ -659,9 +659,8 @@ void TffmpegForm::MajBoutons()
     } else {
         ui->ChronoPhotoBtn->setText(QStringLiteral("Chrono"));
         FixeBulle(ui->ChronoPhotoBtn,
-                  QStringLiteral(
-                      "Chronophotography|The subject must be high-contrast, and the successive "
-                      "positions must be spaced less than one-tenth of the video's size apart."));
+                  QStringLiteral("Chronophotography|The subject must be high-contrast, and the successive "
+                                 "positions must be spaced less than one-tenth of the video's size apart."));
     }
     ui->EchelleEdit->setFixedHeight(22);
     setCursor(Qt::ArrowCursor);

@@ -382,7 +382,8 @@ void TffmpegForm::BoutonMesure(bool enCours)
 {
     ui->MesureBtn->setChecked(enCours);
     ui->MesureBtn->setText(enCours ? QStringLiteral("Stop") : QStringLiteral("Measure"));
-    FixeBulle(ui->MesureBtn, enCours ? QStringLiteral("|Stop measuring") : QStringLiteral("|Start measuring"));
+    FixeBulle(ui->MesureBtn,
+              enCours ? QStringLiteral("|Stop measuring") : QStringLiteral("|Start measuring"));
 }
 
 void TffmpegForm::MesureBtnClick()

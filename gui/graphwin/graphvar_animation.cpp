@@ -759,7 +759,8 @@ void TFgrapheVariab::TitreAnimCBClick()
         for (int i = 0; i < NbreParamAnim(); ++i) {
             if (!ParamAnim(i).Active)
                 continue;
-            ligne += (ligne.isEmpty() ? QStringLiteral("%C") : QStringLiteral("; %C")) + QString::number(i + 1);
+            ligne +=
+                (ligne.isEmpty() ? QStringLiteral("%C") : QStringLiteral("; %C")) + QString::number(i + 1);
         }
         dessin->Texte = QStringList{ligne};
         G.Dessins.Add(std::move(dessin));

@@ -391,13 +391,13 @@ QString TFgrapheVariab::SurvolSelect(QWidget* Sender, TgrapheTav& G, int X, int 
         Sender->setCursor(Qt::PointingHandCursor);
         hint = QStringLiteral("|Drag to move");
         if (const Tdessin* d = G.DessinCourant) {
-            hint += d->isTexte && G.posDessinCourant == sdCadre
-                        ? QStringLiteral("; right-click to edit or delete the text")
-                        : QStringLiteral("; right-click to choose the line's color and style, or to delete it");
+            hint +=
+                d->isTexte && G.posDessinCourant == sdCadre
+                    ? QStringLiteral("; right-click to edit or delete the text")
+                    : QStringLiteral("; right-click to choose the line's color and style, or to delete it");
         } else if (surBorne) {
-            hint += borne.style == bsDebut || borne.style == bsDebutVert
-                        ? QStringLiteral(" the start of ")
-                        : QStringLiteral(" the end of ");
+            hint += borne.style == bsDebut || borne.style == bsDebutVert ? QStringLiteral(" the start of ")
+                                                                         : QStringLiteral(" the end of ");
             const int k = borne.IndexModele;
             if (k >= 1 && k <= NbreMaxModeles && tabModeles[k])
                 hint += tabModeles[k]->expression;

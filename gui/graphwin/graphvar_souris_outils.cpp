@@ -331,8 +331,8 @@ bool TFgrapheVariab::DeplaceOutil(QWidget* Sender, TgrapheTav& G, Qt::MouseButto
             G.TraceEcart();
         switch (c) {
         case 1:
-            hint =
-                hintF10 + QStringLiteral("\r\n") + hintTrace + QStringLiteral("\r\nclick: measure the deviation");
+            hint = hintF10 + QStringLiteral("\r\n") + hintTrace +
+                   QStringLiteral("\r\nclick: measure the deviation");
             break;
         case 2:
             hint = hintF10 + QStringLiteral("\r\nclick: fix the gap");

@@ -613,9 +613,8 @@ TEST_F(GrapheParametres, PanneauxDeParametresEtResultats)
         !fenetre->findChild<QTextEdit*>("memoResultat")->toPlainText().contains("Standard uncertainty"));
     const QStringList lignes = fenetre->findChild<QTextEdit*>("memoResultat")->toPlainText().split('\n');
     ASSERT_GE(lignes.size(), 3);
-    EXPECT_EQ(
-        lignes.mid(lignes.size() - 3),
-        (QStringList{"Result of manually adjusting", "the parameters. To optimize,", "click Adjust"}));
+    EXPECT_EQ(lignes.mid(lignes.size() - 3),
+              (QStringList{"Result of manually adjusting", "the parameters. To optimize,", "click Adjust"}));
 }
 
 TEST_F(GrapheParametres, TexteDuModeleCompileEtPartieFautiveSelectionnee)

@@ -135,7 +135,8 @@ TEST_F(Tableur, EnregistrerSousEcritLesColonnesChoisies)
     });
     EXPECT_FALSE(csvVisible);
     EXPECT_EQ(Contenu("colonne.TXT"), "t\r\ns\r\n2.5\r\n");
-    EnregistreSous("Tab-separated text (*.txt)", "annule", [&](TSelectColonneDlg* d) { Clique(d, "CancelBtn"); });
+    EnregistreSous("Tab-separated text (*.txt)", "annule",
+                   [&](TSelectColonneDlg* d) { Clique(d, "CancelBtn"); });
     EXPECT_FALSE(QFile::exists(dossier.filePath("annule.TXT")));
     EXPECT_TRUE(utilisateur.erreurs.empty());
 }

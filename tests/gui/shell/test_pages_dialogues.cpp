@@ -228,7 +228,7 @@ TEST_F(DialoguesPages, PagesActives)
         dialogue.show();
         auto* liste = C<QListWidget>(&dialogue, "PageListBox");
         ASSERT_EQ(liste->count(), 4);
-        EXPECT_EQ(liste->item(2)->text(), "3 : c3");
+        EXPECT_EQ(liste->item(2)->text(), "3: c3");
         for (int i = 0; i < 4; ++i)
             liste->item(i)->setCheckState(c.coches[static_cast<std::size_t>(i)] ? Qt::Checked
                                                                                 : Qt::Unchecked);
