@@ -299,7 +299,7 @@ QString LibelleGenreCalcul(TgenreCalcul genre)
     case g_deriveeSeconde:
         return QStringLiteral("second derivative");
     case g_lissageCentre:
-        return QStringLiteral("centred smoothing");
+        return QStringLiteral("centered smoothing");
     case g_lissageGlissant:
         return QStringLiteral("sliding smoothing");
     case g_equation:

@@ -82,7 +82,7 @@ const TboutonFonction fonctionsSignal[] = {
     {"FREQINST", 1, "freqinst(x): instantaneous frequency"},
     {"PHASEC", 1, "phasec(x): continuous phase"},
     {"SIGN", 1, "sign(x): sign of x"},
-    {"LISSEC", 2, "lissec(x,n): centred smoothing"},
+    {"LISSEC", 2, "lissec(x,n): centered smoothing"},
     {"AVG", 1, "avg(x): sliding average"},
     {"RMSALL", 1, "rmsall(x): root mean square over the whole page"},
 };
