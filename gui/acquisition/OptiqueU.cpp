@@ -160,7 +160,8 @@ TOptiqueForm::TOptiqueForm(QWidget* parent)
     connect(ui->TavinexoBtn, &QToolButton::clicked, this, &TOptiqueForm::TransfertTavinexo);
     connect(ui->AcquisitionBtn, &QToolButton::clicked, this, &TOptiqueForm::AcquireBtnClick);
     connect(ui->PythonBtn, &QToolButton::clicked, this, [this] {
-        QString nom = QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("Python (*.py)"));
+        QString nom = QFileDialog::getSaveFileName(this, QStringLiteral("Export Python"), QString(),
+                                                   QStringLiteral("Python (*.py)"));
         if (nom.isEmpty())
             return;
         if (QFileInfo(nom).suffix().isEmpty())

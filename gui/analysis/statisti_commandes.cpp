@@ -158,8 +158,9 @@ void TFstatistique::EchelleBtnClick()
 void TFstatistique::EnregistrerGrapheItemClick()
 {
     QString filtre = QStringLiteral("PNG (*.png)");
-    const QString nom = QFileDialog::getSaveFileName(this, QString(), QString(),
-                                                     QStringLiteral("JPEG (*.jpg);;PNG (*.png);;Bitmap (*.bmp)"), &filtre);
+    const QString nom =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Save graph"), QString(),
+                                     QStringLiteral("JPEG (*.jpg);;PNG (*.png);;Bitmap (*.bmp)"), &filtre);
     if (nom.isEmpty())
         return;
     Graphe->VersFichier(QFileInfo(nom).suffix().isEmpty() ? nom + QStringLiteral(".png") : nom);
