@@ -1,6 +1,6 @@
-// The line of a curve: decimation of sorted abscissae, the band of the curve's world that the
-// line leaves and enters, batches of points drawn in one go with vertical runs compressed, the
-// path recorded for the cursor tools, smoothing, and the offset line.
+// The line of a curve: decimation of sorted abscissae that keeps each group's extremes, the band
+// of the curve's world that the line leaves and enters, batches of points drawn in one go with
+// vertical runs compressed, the path recorded for the cursor tools, smoothing, and the offset line.
 #include "graph/graphetav_courbe.h"
 
 #include "graph/reglagesgraphe.h"
@@ -110,10 +110,45 @@ void TtraceurCourbe::Marche(int premier, int dernier, int pas, int o)
     const int rangBas = my.maxiInt;
     Tetat precedent = rompu;
     nombre = 0;
-    for (int i = premier; i <= limite; i += pas) {
+    // A decimated walk stands each group of `pas` rows for its lowest and highest value, in their
+    // order, and for a row that breaks the line: thinning must never hide the data's extremes.
+    int groupe[3] = {};
+    int nGroupe = 0;
+    int dansGroupe = 0;
+    for (int i = premier; i <= limite || dansGroupe != 0;) {
+        if (dansGroupe == 0) {
+            const int finGroupe = std::min(limite, i + pas - 1);
+            int bas = -1;
+            int haut = -1;
+            int rupture = -1;
+            for (int j = i; j <= finGroupe; ++j) {
+                const double v = y[static_cast<std::size_t>(j)];
+                if (!std::isfinite(v) || !std::isfinite(x[static_cast<std::size_t>(j)])) {
+                    if (rupture < 0)
+                        rupture = j;
+                    continue;
+                }
+                if (bas < 0 || v < y[static_cast<std::size_t>(bas)])
+                    bas = j;
+                if (haut < 0 || v > y[static_cast<std::size_t>(haut)])
+                    haut = j;
+            }
+            nGroupe = 0;
+            for (const int k : {bas, haut, rupture})
+                if (k >= 0 && std::find(groupe, groupe + nGroupe, k) == groupe + nGroupe)
+                    groupe[nGroupe++] = k;
+            for (int a = 1; a < nGroupe; ++a)
+                for (int b = a; b > 0 && groupe[b - 1] > groupe[b]; --b)
+                    std::swap(groupe[b - 1], groupe[b]);
+            i = finGroupe + 1;
+        }
+        const int ligne = groupe[dansGroupe];
+        dansGroupe = dansGroupe + 1 < nGroupe ? dansGroupe + 1 : 0;
+        if (nGroupe == 0)
+            continue;
         int xi = 0;
         int yi = 0;
-        g.WindowRT(x[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)], c.iMondeC, xi, yi);
+        g.WindowRT(x[static_cast<std::size_t>(ligne)], y[static_cast<std::size_t>(ligne)], c.iMondeC, xi, yi);
         if (xi < 0 || yi == pixelInvalide) {
             Vide();
             precedent = rompu;

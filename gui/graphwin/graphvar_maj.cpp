@@ -381,6 +381,8 @@ void TFgrapheVariab::RazFenetre()
     ui->ResidusItem->setChecked(false);
     ui->ResidusItemBis->setChecked(false);
     ui->IdentAction->setChecked(false);
+    // Coordinates read on the document before mean nothing on the next one.
+    EffaceStatut();
 
     for (int i = 1; i <= 3; ++i) {
         if (!PaintBox(i)->isVisibleTo(this))
@@ -590,6 +592,8 @@ void TFgrapheVariab::ConfigDefaut()
         G.coordonnee[i].nomX.clear();
         G.coordonnee[i].nomY.clear();
     }
+    // The default axes are linear: the abscissa as much as the ordinates set below.
+    G.monde[mondeX].Graduation = gLin;
     int i = 1;
     int j = 1;
     QString unitePrecedente;

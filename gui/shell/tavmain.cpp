@@ -44,6 +44,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
 #include <QStandardPaths>
@@ -996,6 +997,8 @@ bool TFTavinexoMain::eventFilter(QObject* objet, QEvent* evenement)
 {
     if (evenement->type() == QEvent::KeyPress && objet->isWidgetType())
         return AppMessage(objet, evenement);
+    if (evenement->type() == QEvent::Resize && objet == ui->ClientArea->viewport())
+        ZoneClientRedimensionnee(static_cast<QResizeEvent*>(evenement)->oldSize());
     return QMainWindow::eventFilter(objet, evenement);
 }
 
@@ -1063,6 +1066,19 @@ void TFTavinexoMain::RestaureFenetresEnfants()
     }
 }
 
+namespace {
+
+// The place of the i-th of n windows side by side (2) or one under the other (3) over `cadre`.
+QRect PlaceMosaique(int disposition, const QRect& cadre, int i, int n)
+{
+    if (disposition == 2)
+        return {cadre.width() * i / n, 0, cadre.width() * (i + 1) / n - cadre.width() * i / n,
+                cadre.height()};
+    return {0, cadre.height() * i / n, cadre.width(), cadre.height() * (i + 1) / n - cadre.height() * i / n};
+}
+
+} // namespace
+
 void TFTavinexoMain::Mosaique(int disposition, const QList<QMdiSubWindow*>& fenetres)
 {
     if (fenetres.isEmpty())
@@ -1071,13 +1087,28 @@ void TFTavinexoMain::Mosaique(int disposition, const QList<QMdiSubWindow*>& fene
     const int n = static_cast<int>(fenetres.size());
     for (int i = 0; i < n; ++i) {
         fenetres[i]->showNormal();
-        if (disposition == 2)
-            fenetres[i]->setGeometry(cadre.width() * i / n, 0,
-                                     cadre.width() * (i + 1) / n - cadre.width() * i / n, cadre.height());
-        else
-            fenetres[i]->setGeometry(0, cadre.height() * i / n, cadre.width(),
-                                     cadre.height() * (i + 1) / n - cadre.height() * i / n);
+        fenetres[i]->setGeometry(PlaceMosaique(disposition, cadre, i, n));
     }
+}
+
+void TFTavinexoMain::ZoneClientRedimensionnee(const QSize& avant)
+{
+    // A tiled layout follows its area (the page bar shown or hidden above it, the frame resized)
+    // as long as its windows sit where it put them: a window the user has moved, resized or
+    // maximised since leaves the arrangement to the user.
+    const int disposition = DispositionEffective();
+    if ((disposition != 2 && disposition != 3) || !avant.isValid())
+        return;
+    QList<QMdiSubWindow*> enVue;
+    for (QMdiSubWindow* f : ui->ClientArea->subWindowList(QMdiArea::CreationOrder))
+        if (f->isVisible() && !f->isMinimized())
+            enVue << f;
+    const int n = static_cast<int>(enVue.size());
+    for (int i = 0; i < n; ++i)
+        if (enVue[i]->isMaximized() ||
+            enVue[i]->geometry() != PlaceMosaique(disposition, QRect({}, avant), i, n))
+            return;
+    Mosaique(disposition, enVue);
 }
 
 void TFTavinexoMain::PlaceNouvelleFenetre(QMdiSubWindow* fenetre)

@@ -206,6 +206,8 @@ public:
     void WindowClick(int disposition, bool depuisMenu);
     // The windows side by side (2) or one under the other (3) over the whole area.
     void Mosaique(int disposition, const QList<QMdiSubWindow*>& fenetres);
+    // The area the windows are laid out in went from `avant` to its present size.
+    void ZoneClientRedimensionnee(const QSize& avant);
     // Opens a document or a web address with the desktop's viewer.
     void OuvreDocument(const QString& chemin);
 

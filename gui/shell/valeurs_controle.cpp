@@ -58,6 +58,11 @@ void TFValeurs::CableSimulation()
         edit->installEventFilter(this);
     for (QLineEdit* edit : {ui->NomEdit, ui->MiniEdit, ui->MaxiEdit, ui->NmesEdit, ui->DeltaEdit})
         connect(edit, &QLineEdit::textEdited, this, &TFValeurs::SimulationChange);
+    // A narrow window must not squeeze a value to its last digits: each number field keeps room
+    // for a signed value with a power of ten.
+    const QString largeurNombre = QStringLiteral("-8.888\u00B710\u207B\u2078\u2078");
+    for (QLineEdit* edit : {ui->MiniEdit, ui->MaxiEdit, ui->NmesEdit, ui->DeltaEdit})
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(largeurNombre) + 16);
     for (QCheckBox* boite : {ui->LogBox, ui->PagesIndependantesCB})
         connect(boite, &QCheckBox::toggled, this, &TFValeurs::SimulationChange);
     connect(ui->NmesSpin, &QSpinBox::valueChanged, this, [this](int sens) {

@@ -50,29 +50,39 @@ TEST_F(Courbe, EndBeforeStartDrawsNothingNotEvenTheTitle)
 
 TEST_F(Courbe, SortedAbscissaIsDecimatedToTwoPointsPerColumn)
 {
-    // 10,000 points against the sort quantity on 500 pixels: every 10th point is drawn.
+    // 10,000 points against the sort quantity on 500 pixels: the markers are every 10th point;
+    // the line stands each group of 10 rows for its lowest and highest row, so that it still
+    // reaches the extremes of the data (a narrow spike among them included).
     TVecteur vx(10000);
     TVecteur vy(10000);
     for (int i = 0; i < 10000; ++i) {
         vx[static_cast<std::size_t>(i)] = i;
         vy[static_cast<std::size_t>(i)] = std::sin(i / 300.0);
     }
+    vy[4003] = 0.98;
+    vy[7507] = -0.95;
     courbe(vx, vy, {trLigne, trPoint});
     EnregistreurPeinture e(500, 400);
     peint(e, QRect(0, 0, 500, 400));
     // A cross of two strokes per point.
     EXPECT_EQ(rouges(e, Tenregistrement::ligne).size(), 2000U);
-    std::vector<QPoint> attendus;
-    for (int i = 0; i < 10000; i += 10) {
-        attendus.push_back(pixel(vx[static_cast<std::size_t>(i)], vy[static_cast<std::size_t>(i)]));
+    std::vector<QPoint> donnees;
+    for (int i = 0; i < 10000; ++i) {
+        donnees.push_back(pixel(vx[static_cast<std::size_t>(i)], vy[static_cast<std::size_t>(i)]));
     }
+    // Up to two rows per group: two batches, joined end to end.
     const std::vector<QPolygon> p = lignes(e);
-    ASSERT_EQ(p.size(), 1U);
-    EXPECT_EQ(p[0].first(), attendus.front());
-    EXPECT_EQ(p[0].last(), attendus.back());
-    for (const QPoint& s : p[0]) {
-        ASSERT_NE(std::find(attendus.begin(), attendus.end(), s), attendus.end()) << s.x() << "," << s.y();
+    ASSERT_EQ(p.size(), 2U);
+    EXPECT_EQ(p[1].first(), p[0].last());
+    const QPolygon trait = p[0] + p[1].mid(1);
+    EXPECT_LE(trait.size(), 2000);
+    EXPECT_EQ(trait.first(), donnees.front());
+    EXPECT_EQ(trait.last(), donnees.back());
+    for (const QPoint& s : trait) {
+        ASSERT_NE(std::find(donnees.begin(), donnees.end(), s), donnees.end()) << s.x() << "," << s.y();
     }
+    EXPECT_TRUE(trait.contains(donnees[4003]));
+    EXPECT_TRUE(trait.contains(donnees[7507]));
 }
 
 TEST_F(Courbe, UnsortedPointsGoInBatchesJoinedEndToEnd)

@@ -487,3 +487,112 @@ TEST_F(GrapheCadre, TheAbscissaChooserFollowsTheLastSizeOfTheGraph)
     Boite(3)->repaint();
     EXPECT_TRUE(enBas()) << "painted";
 }
+
+// A dense sound page (48 kHz, 1 s, two sines) puts dozens of samples in each pixel column: the
+// line still reaches the data's highest and lowest values, not just those of the samples it
+// happened to keep.
+TEST_F(GrapheCadre, ADenseSoundPageIsDrawnUpToItsHighestAndLowestSamples)
+{
+    constexpr int n = 48000;
+    double haut = -1;
+    double bas = 1;
+    OuvreDocument([&haut, &bas] {
+        tabPages[1] = std::make_unique<Tpage>();
+        tabPages[1]->EcritNmes(n);
+        for (int i = 0; i < n; ++i) {
+            const double t = i / 48000.0;
+            const double v = 0.3 * std::sin(2 * M_PI * 440 * t) + 0.15 * std::sin(2 * M_PI * 1000 * t);
+            tabPages[1]->ValeurVar[0][i] = t;
+            tabPages[1]->ValeurVar[1][i] = v;
+            haut = std::max(haut, v);
+            bas = std::min(bas, v);
+        }
+        NbrePages = 1;
+    });
+    ASSERT_GT(haut, 0.44);
+    QTRY_VERIFY(G(1).grapheOK && G(1).modif.vide());
+    ASSERT_EQ(G(1).courbes.Count(), 1);
+    ASSERT_TRUE(G(1).courbes[0]->trace.contient(trLigne));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    const QImage image = Boite(1)->grab().toImage();
+    const QRgb couleur = plateforme::VersQColor(G(1).courbes[0]->Couleur).rgb();
+    // Inside the plot: the axis title is written in the curve's colour.
+    const QRect trace = G(1).LimiteCourbe.intersected(image.rect());
+    int dessus = image.height();
+    int dessous = -1;
+    for (int y = trace.top(); y <= trace.bottom(); ++y)
+        for (int x = trace.left(); x <= trace.right(); ++x)
+            if (image.pixel(x, y) == couleur) {
+                dessus = std::min(dessus, y);
+                dessous = std::max(dessous, y);
+            }
+    int colonne = 0;
+    int rangHaut = 0;
+    int rangBas = 0;
+    G(1).WindowRT(0.5, haut, mondeY, colonne, rangHaut);
+    G(1).WindowRT(0.5, bas, mondeY, colonne, rangBas);
+    ASSERT_LT(rangHaut, rangBas);
+    EXPECT_LE(std::abs(dessus - rangHaut), 1) << "top row " << dessus << ", highest sample at " << rangHaut;
+    EXPECT_LE(std::abs(dessous - rangBas), 1) << "bottom row " << dessous << ", lowest sample at " << rangBas;
+}
+
+// The coordinates that a drag across the graph leaves under it belong to that document: a new
+// simulation or the next document opened starts with an empty coordinate line.
+TEST_F(GrapheCadre, TheCoordinateLineIsClearedWhenTheDocumentChanges)
+{
+    auto* barre = Dans<QStatusBar>(FgrapheVariab, "HeaderXY");
+    const auto coordonnees = [barre] {
+        return (plateforme::Panneau(barre, 1)->text() + plateforme::Panneau(barre, 2)->text()).trimmed();
+    };
+    const auto glisse = [this] {
+        QTRY_VERIFY(G(1).grapheOK && G(1).modif.vide());
+        Item("ZoomAvantBtn")->trigger();
+        const QPoint a = G(1).LimiteCourbe.center();
+        const QPoint b = a + QPoint(40, 30);
+        QTest::mousePress(Boite(1), Qt::LeftButton, {}, a);
+        QMouseEvent deplace(QEvent::MouseMove, b, Boite(1)->mapToGlobal(b), Qt::NoButton, Qt::LeftButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(Boite(1), &deplace);
+        QTest::mouseRelease(Boite(1), Qt::LeftButton, {}, b);
+        QTRY_VERIFY(G(1).modif.vide());
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changements = {
+        {"another document", [this] { Ouvre(); }},
+        {"a new simulation", [this] { Commande("NewSimulationItem")->trigger(); }},
+    };
+    for (const auto& [quoi, change] : changements) {
+        SCOPED_TRACE(quoi);
+        Active(FgrapheVariab);
+        glisse();
+        ASSERT_TRUE(coordonnees().contains(u'=')) << coordonnees().toStdString();
+        change();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(coordonnees().toStdString(), "");
+    }
+}
+
+// A document without graph settings gets the default axes: linear on both, whatever the document
+// before showed (its logarithmic abscissa used to stay while the ordinate went back to linear).
+TEST_F(LoiPuissanceCadre, ADocumentWithoutGraphSettingsGetsLinearAxesOnBoth)
+{
+    // x = 2·t over t = 1 .. 50 s: both axes could be logarithmic.
+    OuvreDocument([] {
+        tabPages[1] = std::make_unique<Tpage>();
+        tabPages[1]->EcritNmes(50);
+        for (int i = 0; i < 50; ++i) {
+            tabPages[1]->ValeurVar[0][i] = i + 1;
+            tabPages[1]->ValeurVar[1][i] = 2.0 * (i + 1);
+        }
+        NbrePages = 1;
+    });
+    QTRY_VERIFY(G(1).grapheOK && G(1).modif.vide());
+    EXPECT_EQ(G(1).monde[mondeX].Graduation, gLin);
+    EXPECT_EQ(G(1).monde[mondeY].Graduation, gLin);
+    // The rows, evenly spread in t, are drawn evenly spread.
+    const QPoint debut = Pixel(0);
+    const QPoint milieu = Pixel(24);
+    const QPoint fin = Pixel(48);
+    EXPECT_NEAR(milieu.x() - debut.x(), fin.x() - milieu.x(), 1);
+    EXPECT_NEAR(debut.y() - milieu.y(), milieu.y() - fin.y(), 1);
+}

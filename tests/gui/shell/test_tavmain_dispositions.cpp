@@ -189,6 +189,62 @@ TEST_F(DispositionsProgramme, EveryWindowOpensShowingItsGraphWhateverTheLayout)
     }
 }
 
+// A tiled layout keeps tiling the area when the area changes under it: File > New > Simulation
+// brings the page comment bar back above the windows, and the user makes the frame larger then
+// smaller. Each time the windows in view share the whole area and none runs past its edge, so the
+// graph's abscissa chooser shows whole.
+TEST_F(DispositionsProgramme, ATiledLayoutFollowsTheAreaItTiles)
+{
+    const QString signal = Signal();
+    const auto pavage = [this](int mosaique) {
+        QCoreApplication::processEvents();
+        const QRect zone = Zone();
+        const QList<QMdiSubWindow*> enVue = EnVue();
+        ASSERT_GE(enVue.size(), 2);
+        const bool cote = mosaique == 2;
+        int etendue = 0;
+        for (QMdiSubWindow* f : enVue) {
+            EXPECT_TRUE(zone.contains(f->geometry()))
+                << f->geometry().bottom() << " below " << zone.bottom() << ", " << f->geometry().right()
+                << " right of " << zone.right();
+            EXPECT_EQ(cote ? f->height() : f->width(), cote ? zone.height() : zone.width());
+            etendue += cote ? f->width() : f->height();
+        }
+        EXPECT_EQ(etendue, cote ? zone.width() : zone.height());
+        ASSERT_NE(FgrapheVariab, nullptr);
+        QWidget* choix = Dans<QWidget>(FgrapheVariab, "AbscisseCB");
+        ASSERT_NE(choix, nullptr);
+        const QRect visible = SousFenetre(FgrapheVariab)->geometry().intersected(zone);
+        const QRect place(choix->mapTo(cadre->ZoneClient()->viewport(), QPoint()), choix->size());
+        EXPECT_TRUE(visible.contains(place)) << place.bottom() << " below " << visible.bottom();
+    };
+    for (const auto& [disposition, mosaique] :
+         {std::pair{"WindowMosaiqueVert", 2}, {"WindowMosaiqueHoriz", 3}}) {
+        SCOPED_TRACE(disposition);
+        OuvreSignal(signal);
+        Commande(disposition)->trigger();
+        pavage(mosaique);
+        Commande("NewSimulationItem")->trigger();
+        pavage(mosaique);
+        cadre->resize(cadre->size() + QSize(120, 90));
+        pavage(mosaique);
+        cadre->resize(cadre->size() - QSize(200, 150));
+        pavage(mosaique);
+        // A window the user has moved, or maximised, stays where the user put it.
+        QMdiSubWindow* graphe = SousFenetre(FgrapheVariab);
+        graphe->move(graphe->pos() + QPoint(10, 10));
+        const QRect deplace = graphe->geometry();
+        cadre->resize(cadre->size() + QSize(40, 30));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(graphe->geometry(), deplace);
+        graphe->showMaximized();
+        cadre->resize(cadre->size() - QSize(40, 30));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(graphe->isMaximized());
+        Redemarre();
+    }
+}
+
 // The spectrum window's time graph dragged down to leave the spectrum a thin strip, the document
 // saved; then in a vertical tile, with the spectrum window active, File > Open of that document:
 // the spectrum shows below the time graph, and the document keeps the height it was saved with.

@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 
 #include <vector>
@@ -624,4 +626,48 @@ TEST_F(Valeurs, OngletMathPlayer)
     f.FormActivate();
     EXPECT_TRUE(onglets->isTabVisible(3));
     repertoireDocuments = documents;
+}
+
+// The fields of the control variable read whole once a simulation fills them, also in a small
+// window: the check boxes beside them used to squeeze a step of 0.003891 to its tail "891".
+TEST_F(Valeurs, LesChampsDeLaSimulationSeLisentEnEntier)
+{
+    // A small screen, as that of a bare virtual display.
+    cadre->resize(640, 480);
+    cadre->show();
+    Commande("NewSimulationItem")->trigger();
+    ASSERT_NE(FValeurs, nullptr);
+    TFValeurs& f = *FValeurs;
+    const auto tape = [&f](const char* nom, const char* texte) {
+        auto* edit = W<QLineEdit>(f, nom);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, texte);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+    const auto lisibles = [&f] {
+        for (const char* nom : {"MiniEdit", "MaxiEdit", "NmesEdit", "DeltaEdit"}) {
+            SCOPED_TRACE(nom);
+            auto* edit = W<QLineEdit>(f, nom);
+            ASSERT_TRUE(edit->isVisible());
+            QStyleOptionFrame option;
+            option.initFrom(edit);
+            option.rect = edit->contentsRect();
+            option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+            const QRect zone = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+            // The line edit keeps 2 pixels free on each side of its text.
+            EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()), zone.width() - 4)
+                << edit->text().toStdString();
+        }
+    };
+    tape("NmesEdit", "257");
+    ASSERT_EQ(tabPages[1]->nmes(), 257);
+    EXPECT_EQ(W<QLineEdit>(f, "DeltaEdit")->text(), QStringLiteral("0.003891"));
+    lisibles();
+    // A step written with a power of ten.
+    tape("MaxiEdit", "-0.001");
+    const QString pas = W<QLineEdit>(f, "DeltaEdit")->text();
+    EXPECT_TRUE(pas.contains(QStringLiteral("\u00B710")) || pas.contains(u'E')) << pas.toStdString();
+    lisibles();
 }
