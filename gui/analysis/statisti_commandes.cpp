@@ -159,8 +159,9 @@ void TFstatistique::EchelleBtnClick()
 void TFstatistique::EnregistrerGrapheItemClick()
 {
     QString filtre = QStringLiteral("PNG (*.png)");
-    const QString nom = QFileDialog::getSaveFileName(this, QString(), QString(),
-                                                     QStringLiteral("JPEG (*.jpg);;PNG (*.png);;Bitmap (*.bmp)"), &filtre);
+    const QString nom =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Save graph"), QString(),
+                                     QStringLiteral("JPEG (*.jpg);;PNG (*.png);;Bitmap (*.bmp)"), &filtre);
     if (nom.isEmpty())
         return;
     Graphe->VersFichier(QFileInfo(nom).suffix().isEmpty() ? nom + QStringLiteral(".png") : nom);
@@ -182,7 +183,7 @@ void TFstatistique::CopierTableauItemClick()
         dde = locale.get();
     }
     dde->RazRTF();
-    dde->AjouteStringList({QStringLiteral("Statistical characteristic of ") + OptDlg->NomStat});
+    dde->AjouteStringList({QStringLiteral("Statistical characteristics of ") + OptDlg->NomStat});
     dde->AjouteGrid(TgrilleModele(*ui->StatGrid->model()));
     dde->EnvoieRTF();
 }
@@ -201,7 +202,7 @@ void TFstatistique::ImprimeBtnClick()
         Graphe->VersImprimante(0.43, bas);
         if (ConfirmeOuiNonTexte(QStringLiteral("Printing tables"))) {
             InitPageImpression(bas);
-            ImprimeLigne(QStringLiteral("Statistics : ") + OptDlg->NomStat, bas);
+            ImprimeLigne(QStringLiteral("Statistics: ") + OptDlg->NomStat, bas);
             ImprimeGrille(*ui->StatGrid->model(), bas);
             ImprimeGrille(*ui->DistGrid->model(), bas);
         }

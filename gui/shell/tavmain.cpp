@@ -1471,9 +1471,9 @@ constexpr int filtrePasco = 5;
 
 bool TFTavinexoMain::EnregistreSous()
 {
-    QStringList filtres = {QStringLiteral("Tavinexo (*.tw3)"), QStringLiteral("Text with tab (*.txt)"),
-                                 QStringLiteral("OpenOffice, CSV (*.csv)"),
-                                 QStringLiteral("Tavinexo XML (*.txml)"), QStringLiteral("Python (*.py)")};
+    QStringList filtres = {QStringLiteral("Tavinexo (*.tw3)"), QStringLiteral("Tab-separated text (*.txt)"),
+                           QStringLiteral("CSV (*.csv)"), QStringLiteral("Tavinexo XML (*.txml)"),
+                           QStringLiteral("Python (*.py)")};
     // A name typed without extension takes the chosen filter's, not the native document's.
     QStringList suffixes = {QStringLiteral("tw3"), QStringLiteral("txt"), QStringLiteral("csv"),
                             QStringLiteral("txml"), QStringLiteral("py")};

@@ -240,7 +240,7 @@ void TFValeurs::CreeMenus()
     item(PopupMenuGrid, CreerGrandeurGrid, "CreerGrandeurGrid", QStringLiteral("&Create variable"));
     CreerGrandeurGrid->setVisible(false);
     item(PopupMenuGrid, DelGrandeurItem, "DelGrandeurItem", QStringLiteral("&Delete phys. quantity"));
-    item(PopupMenuGrid, DelSelectItem, "DelSelectItem", QStringLiteral("Delete &lines"));
+    item(PopupMenuGrid, DelSelectItem, "DelSelectItem", QStringLiteral("Delete &rows"));
     item(PopupMenuGrid, DeltaItem, "DeltaItem", QStringLiteral("Display uncertainties"));
     item(PopupMenuGrid, PrintGridItem, "PrintGridItem", QStringLiteral("Print table"));
     item(PopupMenuGrid, CopierTableauItem, "CopierTableauItem", QStringLiteral("Copy table"));
