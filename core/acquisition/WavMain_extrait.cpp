@@ -45,9 +45,9 @@ TpasTransfert ChoisitPasTav(int debut, int fin, std::uint32_t FreqEch)
 
 QString TexteFreqTav(const TpasTransfert& pas)
 {
-    QString texte = QStringLiteral("FeTav= %1 Hz").arg(pas.frequence);
+    QString texte = QStringLiteral("Transfer rate: %1 Hz").arg(pas.frequence);
     if (!pas.standard)
-        texte += QStringLiteral(" ?!");
+        texte += QStringLiteral(" (not standard)");
     return texte;
 }
 
@@ -88,7 +88,7 @@ QString TexteSecondes(double secondes, int decimales)
 
 QString TexteDuree(double secondes)
 {
-    return QStringLiteral("Duration= ") + TexteSecondes(secondes, 2);
+    return QStringLiteral("Duration: ") + TexteSecondes(secondes, 2);
 }
 
 QString TexteSonIncomplet(const TvecteurSon& son)

@@ -146,7 +146,8 @@ void LitBlocFourier(TreglagesBlocFourier& r, const std::function<void(int n)>& l
             r.fenetre = f;
             SauteLignes(n - 5);
         } else if (contient("F")) {
-            r.nomFrequence = LitLigne();
+            // Written as a name, read as one: the program's own characters come back.
+            r.nomFrequence = LitLigneOctets();
             SauteLignes(n - 1);
         } else if (contient("DESSIN") && litDessin) {
             litDessin(n);

@@ -258,8 +258,8 @@ std::vector<std::array<QString, 2>> GrilleCaracteristiques(const TcalculStatisti
     if (!donne)
         g[3] = {QStringLiteral("Median "), unite.formatValeurEtUnite(s.Mediane)};
     g[4] = {QStringLiteral("Mean "), f.Valeur(s.Moyenne)};
-    g[5] = {QStringLiteral("Standard deviation  s"), f.Valeur(s.Sigma)};
-    g[6] = {QStringLiteral("σ(moy)"), f.Valeur(s.SigmaMoyenne)};
+    g[5] = {QStringLiteral("Standard deviation s"), f.Valeur(s.Sigma)};
+    g[6] = {QStringLiteral("σ(m)"), f.Valeur(s.SigmaMoyenne)};
     const double cv = s.Sigma / std::abs(s.Moyenne);
     if (cv < 1)
         g[7] = {QStringLiteral("CV"), FormatPourCentage(cv)};
@@ -297,8 +297,9 @@ std::vector<QStringList> GrilleClasses(const TcalculStatistique& s, Tunite& unit
         return g;
     }
     if (s.ClasseStat == csFrequenceDonnee) {
-        g.push_back({avecUnite ? QStringLiteral("Value  (") + texteUnite + QLatin1Char(')') : QStringLiteral("Value "),
-                     QString()});
+        g.push_back(
+            {avecUnite ? QStringLiteral("Value (") + texteUnite + QLatin1Char(')') : QStringLiteral("Value "),
+             QString()});
         for (std::size_t k = 0; k < Taille(s.FNbre); ++k)
             g.push_back({unite.formatNombre(s.BornesDist[k]), QString()});
         return g;
@@ -307,7 +308,7 @@ std::vector<QStringList> GrilleClasses(const TcalculStatistique& s, Tunite& unit
     ClassesOccupees(s, i, l);
     const QString u = avecUnite ? unite.NomAff(static_cast<int8_t>(f.exposant)) : QString();
     if (s.DataInteger && s.EcartDist == 1) {
-        g.push_back({avecUnite ? QStringLiteral("Value  (") + u + QLatin1Char(')') : QStringLiteral("Value "),
+        g.push_back({avecUnite ? QStringLiteral("Value (") + u + QLatin1Char(')') : QStringLiteral("Value "),
                      QStringLiteral("Size "), QString()});
         for (int j = i; j <= l; ++j) {
             const double centre = (s.BornesDist[Taille(j - 1)] + s.BornesDist[Taille(j)]) / 2;

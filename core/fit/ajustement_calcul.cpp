@@ -23,8 +23,8 @@
 
 namespace {
 
-const QString messagePoints = QStringLiteral("Fit not possible: number of values < number of parameters");
-const QString messageCalcul = QStringLiteral("Error of calculation");
+const QString messagePoints = QStringLiteral("Fit not possible: fewer values than parameters");
+const QString messageCalcul = QStringLiteral("Calculation error");
 
 double Lit(const TVecteur& v, int j)
 {

@@ -186,7 +186,7 @@ void Tajustement::Progres(int compteur)
 
 void Tajustement::ErreurDomaine(int aide)
 {
-    AfficheErreur(texteHorsDomaine + QStringLiteral(" : ") + texteErreurCalcul, aide);
+    AfficheErreur(texteHorsDomaine + QStringLiteral(": ") + texteErreurCalcul, aide);
 }
 
 bool Tajustement::Abandon(int aide)

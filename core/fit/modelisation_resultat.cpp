@@ -129,10 +129,10 @@ void TecrivainResultat::Deviations()
 {
     if (modelePourCent) {
         couleur = noir;
-        AjouteLigneResultat(QStringLiteral("Relative deviation between data/model "));
+        AjouteLigneResultat(QStringLiteral("Relative deviation data/model "));
         for (int k = 1; k <= NbreModeles; ++k) {
             couleur = tabModeles[k]->couleur;
-            AjouteLigneResultat(QStringLiteral("  ") + tabModeles[k]->enTete + QStringLiteral(" : ") +
+            AjouteLigneResultat(QStringLiteral("  ") + tabModeles[k]->enTete + QStringLiteral(": ") +
                                 FormatPourCentage(page.PrecisionModele[k]));
         }
     }
@@ -199,7 +199,7 @@ void TecrivainResultat::Intersections()
         const Tmodele& m = *tabModeles[k];
         couleur = bleu;
         AjouteLigneResultat(QStringLiteral("Intersection ") + QString::number(k - 1) + QStringLiteral("-") +
-                            QString::number(k) + QStringLiteral(" : "));
+                            QString::number(k) + QStringLiteral(": "));
         AjouteLigneResultat(TexteIntersection(m.indexX, page.X_inter[k], page.sigmaX_inter[k]));
         AjouteLigneResultat(TexteIntersection(m.indexY, page.Y_inter[k], page.sigmaY_inter[k]));
         AjouteLigneResultat(QString());
@@ -231,13 +231,13 @@ void TecrivainResultat::Parametres(int np)
             const double p = ProbaNulle(page, i, LibertesParam(page, i), erreur);
             const QString nom = NomParam(i);
             if (p > 0.05) {
-                AjouteLigneResultat(nom + QStringLiteral("=0 ?"));
-                AjouteBulleResultat(QStringLiteral("H0 : ") + nom + QStringLiteral("=0") +
+                AjouteLigneResultat(nom + QStringLiteral("=0?"));
+                AjouteBulleResultat(QStringLiteral("H0: ") + nom + QStringLiteral("=0") +
                                     QStringLiteral("\r\n") + QStringLiteral("Proba(fit|H0) = ") +
                                     FormatPourCentage(p));
             } else if (p == 0 && Rapport(page.ValeurParam[ParamNormal][i], page.incertParam[i]) < 1) {
-                AjouteLigneResultat(nom + QStringLiteral("=0 ?"));
-                AjouteBulleResultat(nom + QStringLiteral(" : uncertainty>value !"));
+                AjouteLigneResultat(nom + QStringLiteral("=0?"));
+                AjouteBulleResultat(nom + QStringLiteral(": uncertainty > value!"));
             }
         }
     }
@@ -316,7 +316,7 @@ void TecrivainResultat::Ecrit(bool residusAffiches)
             couleur = rouge;
             AjouteLigneResultat(QStringLiteral("Result of manually adjusting"));
             AjouteLigneResultat(QStringLiteral("the parameters. To optimize,"));
-            AjouteLigneResultat(QStringLiteral("click on adjust"));
+            AjouteLigneResultat(QStringLiteral("click Adjust"));
             res.majPermise = true;
         }
     }
@@ -376,13 +376,13 @@ void TecrivainLatex::Parametres(int np)
             const double p = ProbaNulle(page, i, LibertesParam(page, i), erreur);
             const QString nom = NomParam(i);
             if (p > 0.05)
-                AjouteLigneResultatLatex(QStringLiteral("H0 : ") + nom + QStringLiteral("=0") +
+                AjouteLigneResultatLatex(QStringLiteral("H0: ") + nom + QStringLiteral("=0") +
                                              QStringLiteral(" Proba(fit|H0) = ") + FormatPourCentage(p) +
-                                             QStringLiteral(" ; ") + nom + QStringLiteral("=0 ?"),
+                                             QStringLiteral("; ") + nom + QStringLiteral("=0?"),
                                          rouge);
             else if (p == 0 && Rapport(page.ValeurParam[ParamNormal][i], page.incertParam[i]) < 1)
-                AjouteLigneResultatLatex(nom + QStringLiteral(" : uncertainty>value !") +
-                                             QStringLiteral(" ; ") + nom + QStringLiteral("=0 ?"),
+                AjouteLigneResultatLatex(nom + QStringLiteral(": uncertainty > value!") +
+                                             QStringLiteral("; ") + nom + QStringLiteral("=0?"),
                                          rouge);
         }
     }
@@ -397,9 +397,9 @@ void TecrivainLatex::Ecrit()
         return;
     if (modelePourCent)
         for (int k = 1; k <= NbreModeles; ++k)
-            AjouteLigneResultatLatex(QStringLiteral("Relative deviation between data/model ") +
-                                         QStringLiteral("  ") + tabModeles[k]->enTete +
-                                         QStringLiteral(" : ") + FormatPourCentage(page.PrecisionModele[k]),
+            AjouteLigneResultatLatex(QStringLiteral("Relative deviation data/model ") + QStringLiteral("  ") +
+                                         tabModeles[k]->enTete + QStringLiteral(": ") +
+                                         FormatPourCentage(page.PrecisionModele[k]),
                                      tabModeles[k]->couleur);
     if (!page.chi2Actif)
         for (int k = 1; k <= NbreModeles; ++k) {
@@ -431,7 +431,7 @@ void TecrivainLatex::Ecrit()
             continue;
         const Tmodele& m = *tabModeles[k];
         AjouteLigneResultatLatex(QStringLiteral("Intersection ") + QString::number(k - 1) +
-                                     QStringLiteral("-") + QString::number(k) + QStringLiteral(" : ") +
+                                     QStringLiteral("-") + QString::number(k) + QStringLiteral(": ") +
                                      TexteIntersection(m.indexX, page.X_inter[k], page.sigmaX_inter[k]) +
                                      QStringLiteral(", ") +
                                      TexteIntersection(m.indexY, page.Y_inter[k], page.sigmaY_inter[k]),

@@ -649,7 +649,7 @@ void TechangeTexte::DitCeQuiEstLaisse() const
 {
     QStringList dits;
     if (lignesNonRangees > 0)
-        dits << QStringLiteral("%1 line(s) of the table were not kept: their first value is no number.")
+        dits << QStringLiteral("%1 line(s) of the table were not kept: their first value is not a number.")
                     .arg(lignesNonRangees);
     if (cellulesIllisibles > 0)
         dits << QStringLiteral("%1 value(s) could not be read as numbers: they are left missing.")

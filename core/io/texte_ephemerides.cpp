@@ -304,7 +304,7 @@ private:
             if (cle == QLatin1String("DH") || cle == QLatin1String("DHELIO"))
                 regle(nullptr, nullptr, QStringLiteral("Heliocentric distance"));
             if (cle == QLatin1String("DOBS")) {
-                regle("d", nullptr, QStringLiteral("Distance from the centre of the body to the observer"));
+                regle("d", nullptr, QStringLiteral("Distance from the center of the body to the observer"));
                 distance_ = j;
             }
             for (const char* axe : {"X", "Y", "Z"}) {

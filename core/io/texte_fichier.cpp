@@ -144,6 +144,10 @@ bool TechangeTexte::ImporteFichierTableur(const QString& NomFichier)
         modeAcquisition = acqFichier;
         erreurFichier.clear();
         const bool lu = SansErreur(lit);
+        // A listing its reader gives up on without a word (an index listing without its dashes
+        // or with too few columns) was not in the format it looked like.
+        if (!lu && erreurFichier.isEmpty())
+            erreurFichier = texteFormatIncorrect;
         donnees.clear();
         return lu;
     };

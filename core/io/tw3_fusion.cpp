@@ -148,6 +148,12 @@ struct Tfusion {
     void Arrete()
     {
         AfficheErreur(texteErreurFusion, 0);
+        Annule();
+    }
+    // The user said no: the merge stops as a refused one does, but nothing was wrong with the
+    // file, so no box says so.
+    void Annule()
+    {
         continuer = false;
         arrete = true;
     }
@@ -225,7 +231,7 @@ TcodeGrandeur VariableAbsente(Tfusion& f, const QString& nom)
     case TreponseFusion::annule:
         break;
     }
-    f.Arrete();
+    f.Annule();
     return grandeurInconnue;
 }
 
@@ -247,7 +253,7 @@ void LitVariablesFusion(Tfusion& f, int n)
                 if (ConfirmeOuiNon(QStringLiteral("Make %1 an experimental quantity?").arg(nom), 0))
                     DevientExperimentale(index);
                 else
-                    f.Arrete();
+                    f.Annule();
             }
         } else if (!EstVariable(index)) {
             index = grandeurInconnue;

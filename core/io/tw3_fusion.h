@@ -8,7 +8,9 @@
 // created or replaced by one of its own as the user answers in the merge dialog; the file's
 // expression lines that define quantities the document lacks are added. Each new page's comment
 // is the file's name, " : " and the page's own comment. A name that cannot be matched shows
-// "Error reading the file" and stops the merge, what was added before staying. The file is closed
+// "Error reading the file" and stops the merge, what was added before staying; one the user
+// declines to match (Cancel in the dialog, No to making a calculated quantity experimental) stops
+// it without a box. The file is closed
 // on every road out; a file that cannot be opened, and a kind that is no integer, raise
 // EInOutError, a section count beyond what a document holds EFichierIncorrect, and memory that
 // runs out std::bad_alloc; so does a file that gives no page when nothing was said of it

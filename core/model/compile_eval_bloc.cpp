@@ -379,7 +379,9 @@ template <typename F>
         const double x = a[k];
         const double y = b[k];
         const double v = f(x, y);
-        r[k] = Fini(x) & Fini(y) ? v : NaN;
+        const bool xFini = Fini(x);
+        const bool yFini = Fini(y);
+        r[k] = (xFini & yFini) ? v : NaN;
     }
 }
 

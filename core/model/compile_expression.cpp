@@ -276,7 +276,7 @@ bool VerifNom(const QString& nom, TcodeGrandeur indexExclu)
     if (EstNomReserve(nom))
         return Refuse("Prohibited name (j^2=-1 pi=3.1416)");
     if (EstNomFonction(nom))
-        return Refuse("Prohibited name (name of function : Im Re Arg Min Max...)");
+        return Refuse("Prohibited name (function name: Im Re Arg Min Max...)");
     const TcodeGrandeur index = IndexNom(nom);
     const bool existe = index < NbreMaxGrandeurs && index != indexExclu && tabGrandeurs[index] &&
                         tabGrandeurs[index]->fonct->genreC != g_forward;

@@ -261,7 +261,7 @@ Pelement Realisation::PartOperateur(Partie partie, const Telement* p)
             }
         }
         if (ContientJ(p))
-            lex_.Erreur(QStringLiteral("Exponent is an integer only within the complexes"));
+            lex_.Erreur(QStringLiteral("With complex numbers, the exponent must be an integer"));
         return PartReelle(partie, p);
     default:
         if (ContientJ(p))

@@ -52,7 +52,7 @@ QString RefusNomMuette(const QString& nom)
     TCodeFonction code;
     TCodeFonctionGlb codeGlb;
     if (ChercheFonction(nom, code) || ChercheFonctionGlb(nom, codeGlb, true))
-        return QStringLiteral("Prohibited name (name of function : Im Re Arg Min Max...)");
+        return QStringLiteral("Prohibited name (function name: Im Re Arg Min Max...)");
     const TcodeGrandeur index = IndexNom(nom);
     const bool existe = index < NbreMaxGrandeurs && tabGrandeurs[index]->fonct->genreC != g_forward;
     const bool pas =

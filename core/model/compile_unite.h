@@ -5,7 +5,7 @@
 // common unit, products and quotients combine units, powers and roots multiply or divide the
 // exponents. An adaptable unit (a parameter whose unit is still open, a random value) takes the
 // unit of the operand it is combined with. The first inconsistency raises EUniteError
-// "Incorrect Unit"; a quantity that takes the unit of its formula catches it and keeps its unit
+// "Incorrect unit"; a quantity that takes the unit of its formula catches it and keeps its unit
 // marked incorrect, from which the compiler reports the problem.
 #include "util/uniteker.h"
 

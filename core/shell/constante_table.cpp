@@ -40,7 +40,7 @@ const std::vector<TconstanteUniv>& ConstantesDefaut()
         {QStringLiteral("Na"), QStringLiteral("Avogadro constant"), QStringLiteral("Na=6.022137e23_mol-1")},
         {QStringLiteral("R"), QStringLiteral("ideal gas constant"), QStringLiteral("R=8.314_J.mol-1.K-1")},
         {QStringLiteral("jour"), QStringLiteral("day in seconds"), QStringLiteral("jour=86400_s")},
-        {QStringLiteral("ua"), QStringLiteral("astronomical unit in metres"),
+        {QStringLiteral("ua"), QStringLiteral("astronomical unit in meters"),
          QStringLiteral("ua=149597870700_m")},
     };
     return table;

@@ -110,7 +110,7 @@ void CalculAutomatique(int index, const QString& expression)
 
 void Verrouille(Tgrandeur& g, QStringList& memo)
 {
-    if (!ConfirmeOuiNon(QStringLiteral("Converting a calculated quantity to an experimental quantity?!"), 0))
+    if (!ConfirmeOuiNon(QStringLiteral("Convert the calculated quantity to an experimental quantity?"), 0))
         return;
     LibereElement(g.fonct->calcul);
     g.fonct->genreC = g_experimentale;

@@ -150,11 +150,12 @@ QString LignePageActive(int p)
     if (p < 1 || p > NbrePages || !tabPages[p])
         return QString();
     const Tpage& page = *tabPages[p];
-    QString ligne = QString::number(p) + QStringLiteral(" : ");
+    QString ligne = QString::number(p) + QStringLiteral(": ");
     for (const QString& nom : ListeParamAffiches) {
         const TcodeGrandeur index = IndexNom(nom);
         if (Tgrandeur* g = tabGrandeurs[index])
-            ligne += g->formatNomEtUnite(page.ValeurConst[static_cast<std::size_t>(index)], false) + u';';
+            ligne += g->formatNomEtUnite(page.ValeurConst[static_cast<std::size_t>(index)], false) +
+                     QStringLiteral("; ");
     }
     return ligne + page.CommentaireP;
 }

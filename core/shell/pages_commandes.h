@@ -42,8 +42,8 @@ bool AjoutePageSimulee();
 void VerifieParamAffiches();
 // " name=value unit " of a constant on a page.
 QString TexteParametre(const QString& nom, const Tpage& page);
-// Line of page p in the choice of active pages: "p : ", each displayed constant with its value
-// on that page followed by ";", then the comment.
+// Line of page p in the choice of active pages: "p: ", each displayed constant with its value
+// on that page followed by "; ", then the comment.
 QString LignePageActive(int p);
 
 // ---- Active pages

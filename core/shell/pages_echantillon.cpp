@@ -274,8 +274,8 @@ int CopiePages(Tgrandeur& gx, Tgrandeur& gy, const TreglageCopie& reglage)
             T.ValeurConst[indexConst[i]] = S.ValeurConst[indexConst[i]];
         ChangeNmesPage(T, reglage.newNmes, reglage.unSurN, reglage.facteur, false);
         RecalculP(T);
-        T.CommentaireP = QStringLiteral("Copy of the page") + QString::number(pageCopiee) +
-                         QStringLiteral(" : ") + reglage.labelX + gx.fonct->expression + u' ' +
+        T.CommentaireP = QStringLiteral("Copy of page ") + QString::number(pageCopiee) +
+                         QStringLiteral(": ") + reglage.labelX + gx.fonct->expression + u' ' +
                          reglage.labelY + gy.fonct->expression;
     }
     if (faites > 0) {

@@ -110,7 +110,7 @@ TlibellesOperation LibellesOperation(Toperation operation)
         return {QStringLiteral("Sort data by a variable"), QStringLiteral("Sort data"),
                 QStringLiteral("by selected variable"), true};
     case oTriPage:
-        return {QStringLiteral("Sort pages by a parameter"), QStringLiteral("sort of pages"),
+        return {QStringLiteral("Sort pages by a parameter"), QStringLiteral("Sort pages"),
                 QStringLiteral("by selected parameter"), false};
     case oPhase:
         return {QStringLiteral("Continuous phase"), QStringLiteral("makes the selected variable continuous"),

@@ -256,7 +256,7 @@ QString ParametreExpManquant()
                 continue;
             if (f.genreC == g_diff1 || f.genreC == g_diff2 || f.genreC == g_euler)
                 return QStringLiteral("Enter an initial value in the Parameters tab");
-            return QStringLiteral("Value of experimental parameter is missing");
+            return QStringLiteral("The value of an experimental parameter is missing");
         }
     }
     return {};
@@ -299,7 +299,7 @@ QString LibelleGenreCalcul(TgenreCalcul genre)
     case g_deriveeSeconde:
         return QStringLiteral("second derivative");
     case g_lissageCentre:
-        return QStringLiteral("centred smoothing");
+        return QStringLiteral("centered smoothing");
     case g_lissageGlissant:
         return QStringLiteral("sliding smoothing");
     case g_equation:

@@ -36,7 +36,7 @@ int DebutErreurMemo(const QStringList& lignes, int ligneErreur, int posErreur);
 // The comment the compiler puts after a line that uses a fitted or global parameter.
 inline const QString texteParametreModele =
     QStringLiteral("Use of a modeling parameter (which may therefore be removed)");
-inline const QString texteSyntaxeIndice = QStringLiteral("Syntax : x[i]= ; not x[i+1]= ");
+inline const QString texteSyntaxeIndice = QStringLiteral("Syntax: x[i]=, not x[i+1]=");
 inline constexpr int aideSyntaxeIndice = 22;
 
 // Compiles memo line i into its quantity (comments succeed at once). On failure: False, the

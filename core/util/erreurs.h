@@ -22,7 +22,7 @@ private:
 
 // Number fields that cannot be read.
 TAV_ERREUR(EGetFloatError)
-// Unit texts and unit checks ("Incorrect Unit").
+// Unit texts and unit checks ("Incorrect unit").
 TAV_ERREUR(EUniteError)
 // The Gauss solver ("Linear system solution error").
 TAV_ERREUR(EsystemeLineaireError)

@@ -480,36 +480,15 @@ void FFTnoyauComplexe(double* re, double* im, int n, const double* cosEtages, co
     complexe4(re, im, n, cosEtages, sinEtages, facteur, nullptr);
 }
 
-void FFTnoyauReel(const double* x, double* re, double* im, int N, const int* r, const double* cosEtages,
-                  const double* sinEtages, double facteur)
-{
-    const int n = N / 2;
-    const int lignes = n / tailleBloc(n);
-    // Gathering the blocks from the signal saves the pass that puts it in bit-reversed order
-    // while the signal stays within the last-level cache; past that, the rows of the signal it
-    // reads, far apart, cost more than the pass by tiles.
-    if (lignes >= 4 && lignes <= 64) {
-#ifdef FFT_AVX512
-        static const bool avx512 = __builtin_cpu_supports("avx512f");
-        if (avx512)
-            complexe8(re, re + n, n, cosEtages, sinEtages, 1, x);
-        else
-#endif
-            complexe4(re, re + n, n, cosEtages, sinEtages, 1, x);
-    } else {
-        FFTnoyauBitsInverses(x, re, N, r);
-        FFTnoyauComplexe(re, re + n, n, cosEtages, sinEtages, 1);
-    }
-    FFTnoyauReelFinal(re, im, N, cosEtages + n, sinEtages + n, facteur);
-}
+namespace {
 
 // Z[k] and Z[h - k] (h = N/2) give the transforms of the even and odd values,
 //   E[k] = (Z[k] + conj Z[h-k]) / 2,   O[k] = (Z[k] - conj Z[h-k]) / 2i,
 // and X[k] = E[k] + W^k O[k], X[k + h] = E[k] - W^k O[k]. k and h - k are taken together: each
 // pair's outputs in re overwrite only that pair's inputs, and im is free. Four pairs at a time,
 // the values of h - k read and written in reverse.
-FFT_VERSIONS void FFTnoyauReelFinal(double* re, double* im, int N, const double* tc, const double* ts,
-                                    double facteur)
+FFT_VERSIONS void noyauReelFinal(double* re, double* im, int N, const double* tc, const double* ts,
+                                 double facteur)
 {
     const int h = N / 2;
     double* zi = re + h;
@@ -572,7 +551,7 @@ FFT_VERSIONS void FFTnoyauReelFinal(double* re, double* im, int N, const double*
     im[h] = 0;
 }
 
-FFT_VERSIONS bool FFTnoyauToutNul(const double* x, int n)
+FFT_VERSIONS bool noyauToutNul(const double* x, int n)
 {
     constexpr int morceau = 64;
     int k = 0;
@@ -591,8 +570,6 @@ FFT_VERSIONS bool FFTnoyauToutNul(const double* x, int n)
             return false;
     return true;
 }
-
-namespace {
 
 // Past the last-level cache, the transposition goes by tiles of 128 x 128 values: an index is
 // split into its 7 high bits a, its middle bits m and its 7 low bits c, and its reversal is
@@ -628,14 +605,12 @@ FFT_EN_LIGNE void bitsInversesParGrandesTuiles(const double* x, double* y, int b
     }
 }
 
-} // namespace
-
 // An index is split into its 3 high bits h, its middle bits and its 3 low bits l; its reversal is
 // rev(l) rev(middle) rev(h). For each middle, the 8 runs of 8 values (one per h, one cache line
 // each) are read, the 8 x 8 tile transposed in registers, and written as 8 runs (one per l). The
 // rows are taken in the order rev(h), so that each written run comes out in order. The middle of
 // the output is the reversal of the middle of the input (r of the middle shifted by 3).
-FFT_VERSIONS void FFTnoyauBitsInverses(const double* x, double* y, int n, const int* r)
+FFT_VERSIONS void noyauBitsInverses(const double* x, double* y, int n, const int* r)
 {
     int bits = 0;
     while ((1 << bits) < n)
@@ -681,4 +656,46 @@ FFT_VERSIONS void FFTnoyauBitsInverses(const double* x, double* y, int n, const 
         for (int l = 0; l < 4; ++l)
             range(cible + bas[l + 4] + 4, o[l]);
     }
+}
+
+} // namespace
+
+// The versions for each processor are chosen inside this file only: the public routines are plain
+// functions, so that their callers see an ordinary symbol whichever compiler built them.
+void FFTnoyauReel(const double* x, double* re, double* im, int N, const int* r, const double* cosEtages,
+                  const double* sinEtages, double facteur)
+{
+    const int n = N / 2;
+    const int lignes = n / tailleBloc(n);
+    // Gathering the blocks from the signal saves the pass that puts it in bit-reversed order
+    // while the signal stays within the last-level cache; past that, the rows of the signal it
+    // reads, far apart, cost more than the pass by tiles.
+    if (lignes >= 4 && lignes <= 64) {
+#ifdef FFT_AVX512
+        static const bool avx512 = __builtin_cpu_supports("avx512f");
+        if (avx512)
+            complexe8(re, re + n, n, cosEtages, sinEtages, 1, x);
+        else
+#endif
+            complexe4(re, re + n, n, cosEtages, sinEtages, 1, x);
+    } else {
+        noyauBitsInverses(x, re, N, r);
+        FFTnoyauComplexe(re, re + n, n, cosEtages, sinEtages, 1);
+    }
+    noyauReelFinal(re, im, N, cosEtages + n, sinEtages + n, facteur);
+}
+
+void FFTnoyauReelFinal(double* re, double* im, int N, const double* tc, const double* ts, double facteur)
+{
+    noyauReelFinal(re, im, N, tc, ts, facteur);
+}
+
+bool FFTnoyauToutNul(const double* x, int n)
+{
+    return noyauToutNul(x, n);
+}
+
+void FFTnoyauBitsInverses(const double* x, double* y, int n, const int* r)
+{
+    noyauBitsInverses(x, y, n, r);
 }

@@ -99,7 +99,7 @@ QString EntierEnExposant(int n);
 void ChiffresEnExposant(QString& s);
 // Label of an angle axis tick: a fraction of π, or whole degrees in degree mode.
 QString FormatAnglePi(double x);
-// Label of a time axis tick: days "j", hours "h", then minutes below one day.
+// Label of a time axis tick: days "d", hours "h", then minutes below one day.
 QString FormatDureeAxe(double secondes);
 QString LibelleAngle(bool enDegre);
 QString LibelleBasculeAngle(bool enDegre);

@@ -177,7 +177,7 @@ private:
             Erreur("Identifier too long");
         const QString nom = texte_.mid(debut, pos_ - debut).toUpper();
         if (nom != QLatin1String("PI") && nom != QStringLiteral("\u03A0"))
-            Erreur("Pi ?");
+            Erreur("Pi?");
         Empile(valeurPi);
     }
 

@@ -247,7 +247,7 @@ QString FormatDureeAxe(double secondes)
     const double heures = (resteJour - resteHeure) / 3600;
     QString texte;
     if (jours > 0)
-        texte += entier(jours) + u'j';
+        texte += entier(jours) + u'd';
     if (heures > 0)
         texte += entier(heures) + u'h';
     if (jours == 0)

@@ -214,7 +214,7 @@ TColor texteVersCouleur(const QString& texte)
         c = t.toInt(&ok, 10);
     }
     if (!ok) {
-        throw EErreur(QStringLiteral("'%1' is not a valid colour").arg(texte));
+        throw EErreur(QStringLiteral("'%1' is not a valid color").arg(texte));
     }
     return c;
 }

@@ -72,7 +72,7 @@ public:
     QString LitUniteLatex() const;
     QString UniteLatex() const { return LitUniteLatex(); }
 
-    // Marks the unit incorrect and raises EUniteError "Incorrect Unit".
+    // Marks the unit incorrect and raises EUniteError "Incorrect unit".
     [[noreturn]] void setErreurUnite();
     // The degree or the radian, by the angle mode.
     void assignAngle();

@@ -306,7 +306,7 @@ QString Tunite::LitUniteLatex() const
 void Tunite::setErreurUnite()
 {
     Correct = false;
-    throw EUniteError(QStringLiteral("Incorrect Unit"));
+    throw EUniteError(QStringLiteral("Incorrect unit"));
 }
 
 void Tunite::assignAngle()

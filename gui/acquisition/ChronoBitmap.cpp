@@ -33,7 +33,7 @@ namespace {
 
 constexpr int aideChrono = 47;
 const QString sectionChrono = QStringLiteral("Chronophoto");
-const QString filtreImages = QStringLiteral("Bitmap Png Jpeg Gif (*.bmp *.jpg *.jpeg *.gif *.png)");
+const QString filtreImages = QStringLiteral("Images (*.bmp *.jpg *.jpeg *.gif *.png)");
 // A dragged handle follows the mouse at most this often.
 constexpr int delaiDeplacementChrono = 165;
 
@@ -341,7 +341,7 @@ void TChronoForm::MesureBtnClick()
     RemplitGrille();
     ui->Grid->setCurrentCell(0, 0);
     ui->MesureBtn->setText(QStringLiteral("Stop"));
-    ui->MesureBtn->setToolTip(QStringLiteral("Stop measures"));
+    ui->MesureBtn->setToolTip(QStringLiteral("Stop measuring"));
 }
 
 void TChronoForm::StopBtnClick()
@@ -353,7 +353,7 @@ void TChronoForm::StopBtnClick()
     ui->PaintBox->unsetCursor();
     Status(QStringLiteral("Send the data to Tavinexo"));
     ui->MesureBtn->setText(QStringLiteral("Measure"));
-    ui->MesureBtn->setToolTip(QStringLiteral("Start measures"));
+    ui->MesureBtn->setToolTip(QStringLiteral("Start measuring"));
 }
 
 void TChronoForm::PlacePoint(QPointF position)
@@ -396,7 +396,7 @@ void TChronoForm::SupprBtnClick()
     oldStatus = ui->StatusBar->currentMessage();
     BorneSelect = bsSuppr;
     ui->PaintBox->unsetCursor();
-    Status(QStringLiteral("|Deletion of point"));
+    Status(QStringLiteral("|Delete the point"));
     statut2_->clear();
 }
 
@@ -480,7 +480,7 @@ void TChronoForm::ImageMouseMove(QPointF position, Qt::MouseButtons)
         const QString aide = r == bsOrigine    ? QStringLiteral("Move origin")
                              : r == bsEchelle1 ? QStringLiteral("Move the start of the scale")
                              : r == bsEchelle2 ? QStringLiteral("Move the end of the scale")
-                                               : QStringLiteral("|Use right-click to open local menu");
+                                               : QStringLiteral("|Right-click for the context menu");
         if (r == bsOrigine)
             ui->PaintBox->setCursor(plateforme::CurseurEcran(plateforme::crOrigine));
         else if (r != bsNone)

@@ -197,7 +197,7 @@ void TCourbesForm::closeEvent(QCloseEvent* evenement)
 
 void TCourbesForm::OpenFileBtnClick()
 {
-    const QString nom = ChoisitImage(QStringLiteral("Bitmap Jpeg Png Gif (*.bmp *.jpg *.jpeg *.gif *.png)"));
+    const QString nom = ChoisitImage(QStringLiteral("Images (*.bmp *.jpg *.jpeg *.gif *.png)"));
     if (!nom.isEmpty())
         ChargeImage(nom);
 }
@@ -315,7 +315,7 @@ void TCourbesForm::MajBoutons()
 void TCourbesForm::MesureBtnClick()
 {
     if (ui->MesureBtn->isChecked()) {
-        ui->MesureBtn->setStatusTip(QStringLiteral("Stop measures"));
+        ui->MesureBtn->setStatusTip(QStringLiteral("Stop measuring"));
         ui->MesureBtn->setText(QStringLiteral("Stop"));
         BorneSelect = TmodeCourbes::bsMesure;
         ui->PaintBox->setCursor(ui->zoomUD->value() == 1 ? plateforme::CurseurEcran(plateforme::crCible)
@@ -337,7 +337,7 @@ void TCourbesForm::FinMesure()
     ui->EchelleBtn->setEnabled(true);
     ui->PaintBox->unsetCursor();
     Status(QStringLiteral("Send the data to Tavinexo"));
-    ui->MesureBtn->setStatusTip(QStringLiteral("Start measures"));
+    ui->MesureBtn->setStatusTip(QStringLiteral("Start measuring"));
     ui->MesureBtn->setText(QStringLiteral("Measure"));
 }
 
@@ -380,7 +380,7 @@ void TCourbesForm::SupprBtnClick()
     oldStatus = ui->StatusBar->currentMessage();
     BorneSelect = TmodeCourbes::bsSuppr;
     ui->PaintBox->unsetCursor();
-    Status(QStringLiteral("|Deletion of point"));
+    Status(QStringLiteral("|Delete the point"));
 }
 
 void TCourbesForm::RazBtnClick()
@@ -404,7 +404,7 @@ void TCourbesForm::AutoBtnClick()
     BorneSelect = TmodeCourbes::bsChronoInit;
     mesure.Raz();
     ui->MesureBtn->setChecked(true);
-    ui->MesureBtn->setStatusTip(QStringLiteral("Stop measures"));
+    ui->MesureBtn->setStatusTip(QStringLiteral("Stop measuring"));
     ui->MesureBtn->setText(QStringLiteral("Stop"));
     ui->Grid->setColumnCount(2);
     const QString texte = QStringLiteral("Click on the curve to pick its color");
@@ -460,10 +460,11 @@ void TCourbesForm::ImageMouseMove(QPointF position, Qt::MouseButtons)
         TrepereCourbe r{};
         if (mesure.RepereProche(position.x(), position.y(), pasZoom, tailleMarqueEcran, r)) {
             auto& d = *dialogue_->ui;
-            const QString aide = r == TrepereCourbe::origine ? QStringLiteral("Move origin")
-                                 : r == TrepereCourbe::echelleX
-                                     ? QStringLiteral("End X|Click on the end of horizontal scale of ") + d.NomX->text()
-                                     : QStringLiteral("End Y|Click on the end of vertical scale of ") + d.NomY->text();
+            const QString aide =
+                r == TrepereCourbe::origine ? QStringLiteral("Move origin")
+                : r == TrepereCourbe::echelleX
+                    ? QStringLiteral("End X|Click on the end of the horizontal scale of ") + d.NomX->text()
+                    : QStringLiteral("End Y|Click on the end of the vertical scale of ") + d.NomY->text();
             ui->PaintBox->setCursor(plateforme::CurseurEcran(r == TrepereCourbe::origine ? plateforme::crOrigine
                                                                                          : plateforme::crCibleMove));
             ui->PaintBox->setToolTip(aide.section(u'|', 0, 0));
@@ -471,7 +472,7 @@ void TCourbesForm::ImageMouseMove(QPointF position, Qt::MouseButtons)
         } else {
             ui->PaintBox->unsetCursor();
             ui->PaintBox->setToolTip(QString());
-            Status(QStringLiteral("|Use right-click to open local menu"));
+            Status(QStringLiteral("|Right-click for the context menu"));
         }
     } else if (BorneSelect == TmodeCourbes::bsMesure) {
         const bool surPoint = mesure.PointVoisin(position.x(), position.y(), pasZoom) >= 0;
@@ -537,7 +538,7 @@ void TCourbesForm::ImageMouseUp(QPointF position, Qt::MouseButton bouton)
         ui->PaintBox->unsetCursor();
         ui->EchelleBtn->setEnabled(true);
         ui->MesureBtn->setChecked(false);
-        ui->MesureBtn->setStatusTip(QStringLiteral("Start measures"));
+        ui->MesureBtn->setStatusTip(QStringLiteral("Start measuring"));
         ui->MesureBtn->setText(QStringLiteral("Measure"));
         ui->RazBtn->setEnabled(true);
         ui->TavinexoBtn->setEnabled(true);
@@ -592,7 +593,7 @@ void TCourbesForm::TavinexoBtnClick()
     ui->EchelleBtn->setEnabled(true);
     Status(QStringLiteral("Send the data to Tavinexo"));
     ui->MesureBtn->setChecked(false);
-    ui->MesureBtn->setStatusTip(QStringLiteral("Start measures"));
+    ui->MesureBtn->setStatusTip(QStringLiteral("Start measuring"));
     ui->MesureBtn->setText(QStringLiteral("Measure"));
     auto& d = *dialogue_->ui;
     const bool avecPage = pageCourante != 0;

@@ -153,14 +153,15 @@ TOptiqueForm::TOptiqueForm(QWidget* parent)
     connect(ui->SaveBtn, &QToolButton::clicked, this, [this] {
         const QString nom = QFileDialog::getSaveFileName(
             this, QString(), repertoireImages,
-            QStringLiteral("Portable Network Graphics (*.png);;bitmap (*.bmp);;JPEG image (*.jpg)"));
+            QStringLiteral("Portable Network Graphics (*.png);;Bitmap (*.bmp);;JPEG image (*.jpg)"));
         if (!nom.isEmpty())
             SauveFichier(QFileInfo(nom).suffix().isEmpty() ? nom + QStringLiteral(".png") : nom);
     });
     connect(ui->TavinexoBtn, &QToolButton::clicked, this, &TOptiqueForm::TransfertTavinexo);
     connect(ui->AcquisitionBtn, &QToolButton::clicked, this, &TOptiqueForm::AcquireBtnClick);
     connect(ui->PythonBtn, &QToolButton::clicked, this, [this] {
-        QString nom = QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("Python (*.py)"));
+        QString nom = QFileDialog::getSaveFileName(this, QStringLiteral("Export Python"), QString(),
+                                                   QStringLiteral("Python (*.py)"));
         if (nom.isEmpty())
             return;
         if (QFileInfo(nom).suffix().isEmpty())
@@ -273,9 +274,9 @@ int TOptiqueForm::IndexEchelle() const
 void TOptiqueForm::MajLibelleEchelle()
 {
     const QString libelle =
-        IndexEchelle() == 0 ? QStringLiteral("Length of scale") : QStringLiteral("Size of a pixel");
+        IndexEchelle() == 0 ? QStringLiteral("Scale length") : QStringLiteral("Size of a pixel");
     ui->EchelleEditLabel->setText(libelle);
-    ui->EchelleEdit->setToolTip(libelle + u' ' + QStringLiteral("(valid with Enter)"));
+    ui->EchelleEdit->setToolTip(libelle + u' ' + QStringLiteral("(confirm with Enter)"));
 }
 
 void TOptiqueForm::MajCouleurs()

@@ -37,8 +37,8 @@ constexpr int aideVideo = 51;
 const QString section = QStringLiteral("AVI");
 const QString titre = QStringLiteral("Playing a video file with ffmpeg");
 const QString filtreVideo =
-    QStringLiteral("video (*.avi *.mpg *.mpeg *.mp4 *.divx *.mov *.m4v *.webm *.wmv *.asf *.mkv)");
-const QString filtreListe = QStringLiteral("list of images (*.bmp *.jpg *.jpeg *.png)");
+    QStringLiteral("Video (*.avi *.mpg *.mpeg *.mp4 *.divx *.mov *.m4v *.webm *.wmv *.asf *.mkv)");
+const QString filtreListe = QStringLiteral("List of images (*.bmp *.jpg *.jpeg *.png)");
 
 std::function<void()>& OuvreWebcam()
 {
@@ -282,7 +282,7 @@ void TffmpegForm::FinOuverture(int derniere)
     premierAppel = true;
     ouvert_ = true;
     AjusteZoom(true);
-    ui->LabelFPS->setText(QStringLiteral("  %1 img/s ").arg(std::lround(1 / DureeImage)));
+    ui->LabelFPS->setText(QStringLiteral("  %1 frames/s ").arg(std::lround(1 / DureeImage)));
     for (int r = 2; r < ui->Grid->rowCount(); ++r)
         for (int c = 0; c < ui->Grid->columnCount(); ++c)
             delete ui->Grid->takeItem(r, c);
@@ -592,7 +592,7 @@ void TffmpegForm::ChangeBorne(TstyleDrag mode)
     QString aide;
     switch (mode) {
     case bsNone:
-        aide = QStringLiteral("Right click to select a cursor");
+        aide = QStringLiteral("Right-click to choose a cursor");
         break;
     case bsOrigine:
         aide = QStringLiteral("Move origin");
@@ -648,20 +648,19 @@ void TffmpegForm::MajBoutons()
     const bool enMesure = BorneSelect == bsMesure || BorneSelect == bsChrono || BorneSelect == bsChronoInit;
     if (enMesure && ui->MesureBtn->isEnabled()) {
         ui->MesureBtn->setText(QStringLiteral("Stop"));
-        FixeBulle(ui->MesureBtn, QStringLiteral("|Stop measures"));
+        FixeBulle(ui->MesureBtn, QStringLiteral("|Stop measuring"));
     } else {
         ui->MesureBtn->setText(QStringLiteral("Measure"));
-        FixeBulle(ui->MesureBtn, QStringLiteral("|Start measures"));
+        FixeBulle(ui->MesureBtn, QStringLiteral("|Start measuring"));
     }
     if (ui->ChronoPhotoBtn->isChecked() && ui->ChronoPhotoBtn->isEnabled()) {
         ui->ChronoPhotoBtn->setText(QStringLiteral("Stop"));
-        FixeBulle(ui->ChronoPhotoBtn, QStringLiteral("|Stop Chronophotography"));
+        FixeBulle(ui->ChronoPhotoBtn, QStringLiteral("|Stop chronophotography"));
     } else {
         ui->ChronoPhotoBtn->setText(QStringLiteral("Chrono"));
         FixeBulle(ui->ChronoPhotoBtn,
-                  QStringLiteral(
-                      "Taking a time-lapse photograph |The subject must be high-contrast, and the successive "
-                      "positions must be spaced less than one-tenth of the video's size apart."));
+                  QStringLiteral("Chronophotography|The subject must be high-contrast, and the successive "
+                                 "positions must be spaced less than one-tenth of the video's size apart."));
     }
     ui->EchelleEdit->setFixedHeight(22);
     setCursor(Qt::ArrowCursor);

@@ -48,7 +48,7 @@ QString TexteMode(TstyleDrag mode)
     case bsAxeY:
         return QStringLiteral("Click and drag to change the orientation of the “vertical” axis");
     default:
-        return QStringLiteral("Right click to select a cursor");
+        return QStringLiteral("Right-click to choose a cursor");
     }
 }
 
@@ -382,7 +382,8 @@ void TffmpegForm::BoutonMesure(bool enCours)
 {
     ui->MesureBtn->setChecked(enCours);
     ui->MesureBtn->setText(enCours ? QStringLiteral("Stop") : QStringLiteral("Measure"));
-    FixeBulle(ui->MesureBtn, enCours ? QStringLiteral("|Stop measures") : QStringLiteral("|Start measures"));
+    FixeBulle(ui->MesureBtn,
+              enCours ? QStringLiteral("|Stop measuring") : QStringLiteral("|Start measuring"));
 }
 
 void TffmpegForm::MesureBtnClick()

@@ -174,10 +174,11 @@ void TffmpegForm::ChronoPhotoBtnClick()
         return;
     }
     if (ui->ChronoPhotoBtn->isChecked()) {
-        const QString nom = ChoisitFichierChrono
-                                ? ChoisitFichierChrono()
-                                : QFileDialog::getSaveFileName(this, QString(), repertoireImages,
-                                                               QStringLiteral("bitmap (*.bmp)"));
+        const QString nom =
+            ChoisitFichierChrono
+                ? ChoisitFichierChrono()
+                : QFileDialog::getSaveFileName(this, QStringLiteral("Save the chronophotograph"),
+                                               repertoireImages, QStringLiteral("Bitmap (*.bmp)"));
         if (nom.isEmpty()) {
             ui->ChronoPhotoBtn->setChecked(false);
             MajBoutons();

@@ -25,7 +25,7 @@ TWaveForm* WaveForm = nullptr;
 namespace {
 
 constexpr int intervalleTimer = 110;
-const QString titreVide = QStringLiteral("Tavinexo : audio file");
+const QString titreVide = QStringLiteral("Tavinexo: audio file");
 
 } // namespace
 
@@ -139,7 +139,7 @@ bool TWaveForm::ConvertitEnWav(const QString& Nom)
         if (!garde)
             return false;
         garde->percentdone = pourcent;
-        garde->setWindowTitle(QStringLiteral("Conversion : %1%").arg(pourcent));
+        garde->setWindowTitle(QStringLiteral("Conversion: %1%").arg(pourcent));
         return !garde->cancelOp;
     });
     if (garde)

@@ -137,7 +137,8 @@ QImage TfenetreImage::LitImage(const QString& nom, int aide)
 
 bool TfenetreImage::ExporteScript(const QStringList& lignes, int aide)
 {
-    QString nom = QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("Python (*.py)"));
+    QString nom = QFileDialog::getSaveFileName(this, QStringLiteral("Export Python"), QString(),
+                                               QStringLiteral("Python (*.py)"));
     if (nom.isEmpty())
         return false;
     if (QFileInfo(nom).suffix().isEmpty())

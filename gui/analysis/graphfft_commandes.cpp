@@ -118,14 +118,17 @@ void TFGrapheFFT::CreeMenuFenetrage()
     FenetrageMenu = new QMenu(this);
     FenetrageMenu->setObjectName(QStringLiteral("FenetrageMenu"));
     auto* groupe = new QActionGroup(FenetrageMenu);
-    const std::pair<const char*, int> items[] = {
-        {"Hamming", 1}, {"Natural", 0}, {"Flat top", 2}, {"Blackman", 3}, {"Corrected natural window", 4}};
+    const std::pair<const char*, int> items[] = {{"Hamming", 1},
+                                                 {"Rectangular", 0},
+                                                 {"Flat top", 2},
+                                                 {"Blackman", 3},
+                                                 {"Corrected rectangular window", 4}};
     for (const auto& [texte, type] : items) {
         QAction* a = FenetrageMenu->addAction(QString::fromUtf8(texte));
         a->setCheckable(true);
         a->setData(type);
         groupe->addAction(a);
-        connect(a, &QAction::triggered, this, [this, type] { FenetreBtnClick(type); });
+        connect(a, &QAction::triggered, this, [this, type = type] { FenetreBtnClick(type); });
     }
     connect(FenetrageMenu, &QMenu::aboutToShow, this, [this] { FenetrageMenuPopup(); });
     FenetrageMenuPopup();

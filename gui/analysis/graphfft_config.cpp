@@ -14,6 +14,7 @@
 #include "model/compile_document.h"
 #include "model/compile_fourier.h"
 #include "model/compile_page.h"
+#include "platform/ecran.h"
 #include "reglages/options_reglages.h"
 #include "reglages/tavmain_etat.h"
 #include "shell/tavmain.h"
@@ -101,7 +102,7 @@ void TFGrapheFFT::AppliqueReglages(const TreglagesBlocFourier& r)
     if (r.fenetre) {
         const auto& f = *r.fenetre;
         QWidget* cadre = Cadre(*this);
-        cadre->setGeometry(f[2], f[1], f[3], f[4]);
+        plateforme::FixePlaceDocument(*cadre, f[2], f[1], f[3], f[4]);
         if (f[0] == 1)
             cadre->showMinimized();
         else if (f[0] == 2)

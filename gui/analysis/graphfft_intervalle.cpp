@@ -453,11 +453,11 @@ void TFGrapheFFT::CreeIntervalle()
     ui->PlayBtn->setData(imagePlay);
     connect(ui->PlayBtn, &QAction::triggered, this, [this] { PlayBtnClick(); });
 
-    ui->DebutFFTspin->setToolTip(QStringLiteral("start FFT"));
+    ui->DebutFFTspin->setToolTip(QStringLiteral("FFT start"));
     ui->DebutFFTspin->setStatusTip(QStringLiteral("start of the FFT calculation window"));
-    ui->PeriodeFFTEdit->setToolTip(QStringLiteral("Period FFT"));
+    ui->PeriodeFFTEdit->setToolTip(QStringLiteral("FFT period"));
     ui->PeriodeFFTEdit->setStatusTip(QStringLiteral("period of the FFT calculation"));
-    ui->FinFFTspin->setToolTip(QStringLiteral("end FFT"));
+    ui->FinFFTspin->setToolTip(QStringLiteral("FFT end"));
     ui->FinFFTspin->setStatusTip(QStringLiteral("end of the FFT calculation window"));
     ui->PeriodeFFTEdit->setReadOnly(false);
     // Each step of a spin moves its end by one row within the rules; the box then shows the row.

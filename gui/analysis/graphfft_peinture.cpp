@@ -37,7 +37,7 @@ namespace {
 
 constexpr int lignesMini = 16;
 constexpr int lignesSonagramme = 8192;
-const QString texteTropPeu = QStringLiteral("Number of points too low <16");
+const QString texteTropPeu = QStringLiteral("Too few points (fewer than 16)");
 // The size of a graph's picture in a window just opened: what a graph whose box is too small is
 // drawn in.
 constexpr QSize taillePictureRapport(640, 400);
@@ -81,8 +81,8 @@ void TFGrapheFFT::AjusteSonagramme(const Tpage& page)
         GrapheFrequence->modif = {gmXY};
     }
     ui->SonagrammeBtn->setToolTip(sonagrammePermis
-                                      ? QStringLiteral("Sonogram : plot frequency-intensity vs. time")
-                                      : QStringLiteral("Sonogram not available : number of points < 8192"));
+                                      ? QStringLiteral("Sonogram: plot frequency-intensity vs. time")
+                                      : QStringLiteral("Sonogram not available: fewer than 8192 points"));
 }
 
 bool TFGrapheFFT::Reconstruit(bool attendre)

@@ -41,7 +41,7 @@ namespace {
 constexpr int pasRepeinte = 8;
 
 // The hints of the spectrum graph, the crosshair's and the one of the other tools at rest.
-const QString hintMenuLocalFFT = QStringLiteral("|Use right-click to open local menu");
+const QString hintMenuLocalFFT = QStringLiteral("|Right-click for the context menu");
 const QString hintReticuleFFT =
     QStringLiteral("|F10: save current position\nSpace bar: mark the nearby peak");
 
@@ -239,7 +239,7 @@ void TFGrapheFFT::FrequenceMouseMove(Qt::MouseButtons boutons, Qt::KeyboardModif
             boite->setCursor(Qt::SizeAllCursor);
             hint = QStringLiteral("|Drag to move");
             if (G.posDessinCourant == sdCadre)
-                hint += QStringLiteral(" Right click to edit the text or delete it");
+                hint += QStringLiteral(" Right-click to edit or delete the text");
         } else if (bool adroite = false; !sonagramme && G.isAxeX(X, Y, adroite)) {
             hint = QStringLiteral("Click and drag the graduations to change the scale");
             boite->setCursor(Qt::SplitHCursor);
@@ -352,7 +352,7 @@ void TFGrapheFFT::FrequenceMouseUp(Qt::MouseButton bouton, Qt::KeyboardModifiers
                     if (!d->LitOption(&G)) {
                         garde = false;
                     } else if (CurseurF == curLigneF && glisse < 3) {
-                        AfficheErreur(QStringLiteral("Drag row definition"), 0);
+                        AfficheErreur(QStringLiteral("Drag to draw the line"), 0);
                         garde = false;
                     }
                 }

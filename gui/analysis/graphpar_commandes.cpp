@@ -153,7 +153,7 @@ void TfgrapheParam::PagesBtnClick()
         return;
     TSelectPageDlg* dialogue = FTavinexoMain->PanneauPages->DialogueSelection();
     dialogue->appelPrint = true;
-    dialogue->setWindowTitle(QStringLiteral("Choice of pages taken into account in the modeling"));
+    dialogue->setWindowTitle(QStringLiteral("Pages taken into account in the fit"));
     if (dialogue->exec() == QDialog::Accepted)
         EffectueAjustement(true);
 }

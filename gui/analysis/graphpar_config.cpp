@@ -13,6 +13,7 @@
 #include "io/tw3_fenetres.h"
 #include "io/txml_fenetres.h"
 #include "model/compile_document.h"
+#include "platform/ecran.h"
 #include "reglages/options_reglages.h"
 #include "reglages/tavmain_etat.h"
 #include "shell/tavmain.h"
@@ -159,11 +160,13 @@ void TfgrapheParam::LitConfig()
             const int largeur = LitEntierLigne();
             const int hauteur = LitEntierLigne();
             SauteLignes(n - 5);
+            // The place is the window's normal one: a window maximised or minimised when it was
+            // made would take its own back on leaving that state, over the place read.
             QWidget* cadre = CadreFenetre(*this);
-            cadre->setGeometry(gauche, haut, std::max(largeur, 1), std::max(hauteur, 1));
-            cadre->setWindowState(etat == 2   ? Qt::WindowMaximized
-                                  : etat == 1 ? Qt::WindowMinimized
-                                              : Qt::WindowNoState);
+            cadre->setWindowState(Qt::WindowNoState);
+            plateforme::FixePlaceDocument(*cadre, gauche, haut, largeur, hauteur);
+            if (etat != 0)
+                cadre->setWindowState(etat == 2 ? Qt::WindowMaximized : Qt::WindowMinimized);
             dispositionDocument = true;
             break;
         }

@@ -259,6 +259,6 @@ void TfgrapheParam::AfficheResultat()
     } else {
         ligne(QStringLiteral("Result of manually adjusting"), clBlack);
         ligne(QStringLiteral("the parameters. To optimize,"), clBlack);
-        ligne(QStringLiteral("click on adjust"), clBlack);
+        ligne(QStringLiteral("click Adjust"), clBlack);
     }
 }

@@ -142,7 +142,7 @@ void TfgrapheParam::Dessine(QImage& image)
     const bool avecModeles = ModeleCalcule && etatModele.contient(ModeleDefini);
     ui->ZoomManuelBtn->setChecked(G.useDefaut);
     ui->ZoomManuelBtn->setToolTip(G.useDefaut
-                                      ? QStringLiteral("Scale locked | Change the scale or unlock it")
+                                      ? QStringLiteral("Scale locked|Change the scale or unlock it")
                                       : QStringLiteral("Manual scaling|Manually set and lock the scale"));
     if (avecModeles) {
         for (int i = 0; i < G.courbes.Count(); ++i) {
@@ -422,7 +422,7 @@ void TfgrapheParam::MouseMove(QMouseEvent* e)
                 ui->PaintBox->setCursor(Qt::PointingHandCursor);
                 hint = QStringLiteral("|Drag to move");
                 if (G.DessinCourant->isTexte && G.posDessinCourant == sdCadre)
-                    hint += QStringLiteral(" Right click to edit the text or delete it");
+                    hint += QStringLiteral(" Right-click to edit or delete the text");
             } else {
                 ui->PaintBox->setCursor(plateforme::CurseurEcran(0));
                 const int page = G.grapheOK ? PagePointProche(x, y) : -1;
@@ -431,7 +431,7 @@ void TfgrapheParam::MouseMove(QMouseEvent* e)
                                                    : QStringLiteral("|Inactive page")) +
                            hintDoubleClic;
                 else
-                    hint = QStringLiteral("|Use right-click to open local menu");
+                    hint = QStringLiteral("|Right-click for the context menu");
             }
             // A hint "short|long": the long part is what the user reads while resting there.
             ui->PaintBox->setProperty("hint", hint);

@@ -415,7 +415,7 @@ void TFstatistique::ConstruitStatistique()
         MajListeNom();
         return;
     }
-    setWindowTitle(QStringLiteral("Statistics : ") + Modele.NomStat);
+    setWindowTitle(QStringLiteral("Statistics: ") + Modele.NomStat);
     FrequenceGr = ModeDonne() ? tabGrandeurs[Modele.indexEffectif] : FrequenceGrDefault.get();
 
     Tgrandeur& x = *Modele.GrandeurStat();
@@ -540,7 +540,7 @@ void TFstatistique::PeintImageStat()
             if (!Modele.statCourante->StatOK) {
                 QPainter p(&image);
                 p.drawText(image.rect(), Qt::AlignCenter,
-                           QStringLiteral("Variable not defined : click on button Options"));
+                           QStringLiteral("Variable not defined: click the Options button"));
             }
         } else {
             EchelleStat(image);

@@ -14,6 +14,7 @@
 #include "model/compile_document.h"
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
+#include "platform/ecran.h"
 #include "platform/impression.h"
 #include "reglages/options_reglages.h"
 #include "reglages/tavmain_etat.h"
@@ -158,8 +159,9 @@ void TFstatistique::EchelleBtnClick()
 void TFstatistique::EnregistrerGrapheItemClick()
 {
     QString filtre = QStringLiteral("PNG (*.png)");
-    const QString nom = QFileDialog::getSaveFileName(this, QString(), QString(),
-                                                     QStringLiteral("JPEG (*.jpg);;PNG (*.png);;Bitmap (*.bmp)"), &filtre);
+    const QString nom =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Save graph"), QString(),
+                                     QStringLiteral("JPEG (*.jpg);;PNG (*.png);;Bitmap (*.bmp)"), &filtre);
     if (nom.isEmpty())
         return;
     Graphe->VersFichier(QFileInfo(nom).suffix().isEmpty() ? nom + QStringLiteral(".png") : nom);
@@ -181,7 +183,7 @@ void TFstatistique::CopierTableauItemClick()
         dde = locale.get();
     }
     dde->RazRTF();
-    dde->AjouteStringList({QStringLiteral("Statistical characteristic of ") + OptDlg->NomStat});
+    dde->AjouteStringList({QStringLiteral("Statistical characteristics of ") + OptDlg->NomStat});
     dde->AjouteGrid(TgrilleModele(*ui->StatGrid->model()));
     dde->EnvoieRTF();
 }
@@ -200,7 +202,7 @@ void TFstatistique::ImprimeBtnClick()
         Graphe->VersImprimante(0.43, bas);
         if (ConfirmeOuiNonTexte(QStringLiteral("Printing tables"))) {
             InitPageImpression(bas);
-            ImprimeLigne(QStringLiteral("Statistics : ") + OptDlg->NomStat, bas);
+            ImprimeLigne(QStringLiteral("Statistics: ") + OptDlg->NomStat, bas);
             ImprimeGrille(*ui->StatGrid->model(), bas);
             ImprimeGrille(*ui->DistGrid->model(), bas);
         }
@@ -523,7 +525,7 @@ void TFstatistique::LitConfig()
             if (r.fenetre) {
                 const auto& f = *r.fenetre;
                 QWidget* cadre = qobject_cast<QMdiSubWindow*>(w.parentWidget()) ? w.parentWidget() : &w;
-                cadre->setGeometry(f[2], f[1], f[3], f[4]);
+                plateforme::FixePlaceDocument(*cadre, f[2], f[1], f[3], f[4]);
                 if (f[0] == 1)
                     cadre->showMinimized();
                 else if (f[0] == 2)

@@ -215,8 +215,8 @@ void Tequivalence::Load()
     LitBooleenLigne();
     commentaire = LitLigneOctets();
     pen.couleur = LitCouleurLigne(clBlack);
-    // Lines written by later versions of the marker.
-    for (int k = NbreData(); k < nombre; ++k) {
+    // Lines written by later versions of the marker, as far as the file goes.
+    for (int k = NbreData(); k < nombre && !finFichier; ++k) {
         LitLigne();
     }
 }

@@ -99,8 +99,7 @@ double LogMineur(int i)
 class TraceurAxes {
 public:
     TraceurAxes(TgrapheTav& graphe, bool initialisation)
-        : g(graphe), initialisation(initialisation),
-          analyseur(graphe.OptionGraphe.contient(OgAnalyseurLogique)),
+        : g(graphe), analyseur(graphe.OptionGraphe.contient(OgAnalyseurLogique)),
           grille(initialisation && graphe.OptionGraphe.contient(OgQuadrillage))
     {
     }
@@ -174,7 +173,6 @@ private:
     void graduationBits(TindiceMonde m);
 
     TgrapheTav& g;
-    const bool initialisation;
     const bool analyseur;
     const bool grille;
     int x0 = 0; // where the axes cross

@@ -497,7 +497,7 @@ void TgrapheTav::SetStatusReticuleData(TgrilleCurseur& Agrid)
                 continue;
             }
             const TcurseurOsc& c = CurseurOsc[k];
-            ligne(QStringLiteral("n°"), QString::number(c.ic));
+            ligne(QStringLiteral("No."), QString::number(c.ic));
             if (optionCurseur.contient(coY)) {
                 const bool dB = monde[static_cast<std::size_t>(c.monde)].Graduation == gdB;
                 ligne(Nom(c.grandeur), dB ? Decibels(20 * std::log10(c.y)) : ValeurEtUnite(c.grandeur, c.y));

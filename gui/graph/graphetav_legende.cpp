@@ -37,7 +37,7 @@ bool TexteLigne(Tpage& page, TchoixIdentPages* choix, QString& texte)
         // A value not computed yet (a page not fitted) is left out with its name.
         if (choix->ItemCoche(item) && g != nullptr && std::isfinite(valeur)) {
             if (!premier) {
-                texte += QStringLiteral(" ; ");
+                texte += QStringLiteral("; ");
             }
             texte += g->formatNomEtUnite(valeur, false);
             premier = false;

@@ -101,7 +101,9 @@ void Tmonde::setDelta(bool grandAxe)
         const double n = std::nearbyint((maxi - mini) / deltaAxe);
         if (!(n >= 2 && n <= 64)) {
             autoTick = true;
-            AfficheErreur(QStringLiteral("Number of graduations <2 or >64 => return to automatic mode"), 0);
+            AfficheErreur(QStringLiteral(
+                              "The number of graduations must be from 2 to 64: back to automatic graduation"),
+                          0);
         } else {
             p = ExposantDecimal(deltaAxe);
             if ((maxi - mini) * Puissance10(-p) > 100) {

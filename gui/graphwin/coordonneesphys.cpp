@@ -389,8 +389,8 @@ void TFcoordonneesPhys::AfficheTeinte()
     const bool signe = ui->CouleurSigneCB->isChecked();
     ui->HueImage->setVisible(!signe);
     ui->SigneLabel->setVisible(signe);
-    ui->TeinteLabel->setText(signe ? QStringLiteral("expression (value -1..1) = hue of the point")
-                                   : QStringLiteral("expression (value 0..1) = hue of the point"));
+    ui->TeinteLabel->setText(signe ? QStringLiteral("Expression (from -1 to 1) giving the hue of the point")
+                                   : QStringLiteral("Expression (from 0 to 1) giving the hue of the point"));
 }
 
 void TFcoordonneesPhys::RemplitIndicateurs(bool selection)

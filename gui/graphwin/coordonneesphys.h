@@ -42,7 +42,7 @@ struct TcrochetsCoordonnees {
     std::function<void(QWidget* parent)> couleursDefaut;
     // The vectors options of positions x and y; true when it ends with OK.
     std::function<bool(QWidget* parent, Tgrandeur* x, Tgrandeur* y)> optionsVitesse;
-    // "Graph unit specified" for quantities x and y.
+    // "Graph units..." for quantities x and y.
     std::function<void(QWidget* parent, Tgrandeur* x, Tgrandeur* y)> uniteImposee;
 };
 

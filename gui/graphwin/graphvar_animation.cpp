@@ -165,11 +165,11 @@ void TFgrapheVariab::VerifAnimationPermise(bool permis)
         AnimationNoneClick();
     ui->AnimBtn->setEnabled(permise);
     if (modele)
-        AffecteHintAction(ui->AnimBtn, QStringLiteral("|Active modeling => no animation"));
+        AffecteHintAction(ui->AnimBtn, QStringLiteral("|No animation while a fit is shown"));
     else if (permise)
         AffecteHintAction(ui->AnimBtn, QStringLiteral("Animation"));
     else
-        AffecteHintAction(ui->AnimBtn, QStringLiteral("|More than one page or graph => no animation"));
+        AffecteHintAction(ui->AnimBtn, QStringLiteral("|No animation with more than one page or graph"));
 }
 
 void TFgrapheVariab::AnimationMenuPopup()
@@ -759,7 +759,8 @@ void TFgrapheVariab::TitreAnimCBClick()
         for (int i = 0; i < NbreParamAnim(); ++i) {
             if (!ParamAnim(i).Active)
                 continue;
-            ligne += (ligne.isEmpty() ? QStringLiteral("%C") : QStringLiteral(" ; %C")) + QString::number(i + 1);
+            ligne +=
+                (ligne.isEmpty() ? QStringLiteral("%C") : QStringLiteral("; %C")) + QString::number(i + 1);
         }
         dessin->Texte = QStringList{ligne};
         G.Dessins.Add(std::move(dessin));

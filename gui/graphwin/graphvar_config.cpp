@@ -18,6 +18,7 @@
 #include "io/txml_fenetres.h"
 #include "model/compile_document.h"
 #include "model/compile_page.h"
+#include "platform/ecran.h"
 #include "reglages/tavmain_etat.h"
 #include "util/erreurs.h"
 #include "util/tavutil_animation.h"
@@ -594,12 +595,15 @@ void LitAnimationParam(TFgrapheVariab& fenetre, const QString& entete, int nombr
         const int d = (nombre - 1) / k;
         const int r = nombre - 1 - d * k;
         // The window has thirteen parameters: those a document announces beyond are passed over.
-        const int lus = std::min(d, MaxParamAnimation);
+        // A file that ends first gives only the parameters it holds.
+        int lus = 0;
         for (int j = 0; j < d && !finFichier; ++j) {
-            if (j < lus)
+            if (j < MaxParamAnimation) {
                 tabParamAnimation[static_cast<std::size_t>(j)].litFichier(k);
-            else
+                ++lus;
+            } else {
                 SauteLignes(k);
+            }
         }
         nbreParamAnimation = lus;
         BornesCurseursAnimation(lus);
@@ -635,7 +639,7 @@ void LitFenetre(TFgrapheVariab& fenetre)
     QWidget* cadre = CadreFenetre(fenetre);
     // The state is applied with the other settings, once the document is read.
     cadre->setWindowState(cadre->windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
-    cadre->setGeometry(gauche, haut, std::max(largeur, 1), std::max(hauteur, 1));
+    plateforme::FixePlaceDocument(*cadre, gauche, haut, largeur, hauteur);
     fenetre.etatFenetreLu = etat;
     dispositionDocument = true;
 }

@@ -54,14 +54,14 @@ QStringList TexteEtiquettePage(const TChoixIdentPagesDlg& choix, bool modeleDefi
         if (choix.ItemCoche(i))
             constantes.append(QStringLiteral("%C%1").arg(i + 1));
     if (!constantes.isEmpty())
-        texte.append(constantes.join(QStringLiteral(" ; ")));
+        texte.append(constantes.join(QStringLiteral("; ")));
     if (modeleDefini) {
         QStringList parametres;
         for (int k = 1; k <= NbreParametres[ParamNormal]; ++k)
             if (choix.ItemCoche(NbreConst + k - 1))
                 parametres.append(QStringLiteral("%P%1").arg(k));
         if (!parametres.isEmpty())
-            texte.append(parametres.join(QStringLiteral(" ; ")));
+            texte.append(parametres.join(QStringLiteral("; ")));
     }
     return texte;
 }
@@ -189,7 +189,7 @@ void TFgrapheVariab::IdentifieCourbes(int indexGr)
             if (!G.UnAxeX)
                 texte += QStringLiteral("(") + gx->nom + QStringLiteral(")");
             if (gy->fonct != nullptr && !gy->fonct->expression.isEmpty())
-                texte += QStringLiteral(" : ") + gy->fonct->expression;
+                texte += QStringLiteral(": ") + gy->fonct->expression;
             d->Texte = QStringList{texte};
             G.Dessins.Add(std::move(d));
         }

@@ -361,7 +361,8 @@ void TFgrapheVariab::MajBoutonsGrandeurs()
         const QString nom = g != nullptr ? g->nom : QString();
         bouton->setText(nom);
         bouton->setProperty("Tag", index);
-        bouton->setToolTip(QStringLiteral("Click ") + nom + QStringLiteral("=y-coordinate ; right-click : right"));
+        bouton->setToolTip(QStringLiteral("Click: ") + nom +
+                           QStringLiteral(" on the left axis; right-click: on the right axis"));
     }
     if (NbreVariab > 0)
         MajListeAbscisse();

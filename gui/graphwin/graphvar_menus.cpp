@@ -195,7 +195,8 @@ void TFgrapheVariab::MenuAxesPopup()
     if (avecMarqueurs) {
         const TligneRappel premier = (*marqueurs)[0]->ligneRappel;
         const bool valeurs = premier == lrXdeY || premier == lrReticule;
-        ui->TableauXYItem->setText(valeurs ? QStringLiteral("&Table of values") : QStringLiteral("&Table tangents"));
+        ui->TableauXYItem->setText(valeurs ? QStringLiteral("&Table of values")
+                                           : QStringLiteral("&Table of tangents"));
         ui->ViderXYItem->setText(valeurs ? QStringLiteral("Reset values") : QStringLiteral("Reset tangents"));
     }
     const QPoint p = PaintBox(indexGrCourant)->mapFromGlobal(MenuAxes->pos());

@@ -160,7 +160,7 @@ void TFgrapheVariab::MemoModeleChange()
     if (modele) {
         AjouteLigne(ui->memoResultat, QStringLiteral("Parameter optimization"), rouge);
         AjouteLigne(ui->memoResultat, QStringLiteral(" to be performed"), rouge);
-        AjouteLigne(ui->memoResultat, QStringLiteral("click on button \"red check mark\""), rouge);
+        AjouteLigne(ui->memoResultat, QStringLiteral("click the red check mark button"), rouge);
     }
     ui->MajBtn->setEnabled(modele);
     for (int p = 1; p <= NbrePages; ++p) {

@@ -527,8 +527,8 @@ void TFgrapheVariab::CurseurMenuPopup()
         ligne = G.courbes[i]->trace.contient(trLigne);
     ui->CurReticuleDataNewItem->setVisible(calcule || ligne);
     ui->CurReticuleDataNewItem->setText(calcule && indexCourbeModele >= 0
-                                            ? QStringLiteral("fit crosshairs")
-                                            : QStringLiteral("smoothing crosshairs"));
+                                            ? QStringLiteral("Fit crosshairs")
+                                            : QStringLiteral("Smoothing crosshairs"));
 }
 
 void TFgrapheVariab::ZoomAvantItemClick()

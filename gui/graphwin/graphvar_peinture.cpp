@@ -231,8 +231,10 @@ void TFgrapheVariab::DessineGraphe(int g, QImage& image)
         ui->ZoomManuelBtn->setCheckable(true);
         ui->ZoomManuelBtn->setChecked(G.useDefaut);
         if (G.useDefaut) {
-            AffecteHintAction(ui->ZoomManuelBtn, QStringLiteral("Scale locked | Change the scale or unlock it"));
-            AffecteHintAction(ui->ZoomAutoBtn, QStringLiteral("Locked scale => Return to automatic scaling"));
+            AffecteHintAction(ui->ZoomManuelBtn,
+                              QStringLiteral("Scale locked|Change the scale or unlock it"));
+            AffecteHintAction(ui->ZoomAutoBtn,
+                              QStringLiteral("Locked scale: click to go back to automatic scaling"));
         } else {
             AffecteHintAction(ui->ZoomManuelBtn, QStringLiteral("Manual scaling|Manually set and lock the scale"));
             AffecteHintAction(ui->ZoomAutoBtn, QStringLiteral("Automatic scale"));
@@ -415,11 +417,11 @@ void TFgrapheVariab::AvertitEchelle(TgrapheTav& G)
     QStringList avertissements;
     if (verifOrthonorme) {
         verifOrthonorme = false;
-        avertissements << QStringLiteral("Check the orthonormal option (dialog box coordinates)");
+        avertissements << QStringLiteral("Check the orthonormal option (Coordinates dialog)");
     }
     if (G.verifierInv) {
         G.verifierInv = false;
-        avertissements << QStringLiteral("Check inverse graduation (dialog box coordinates)");
+        avertissements << QStringLiteral("Check the reversed axis option (Coordinates dialog)");
     }
     if (erreurEchelleLog) {
         erreurEchelleLog = false;

@@ -22,7 +22,7 @@ void TFgrapheVariab::NommeProprieteCourbe(const TgrapheTav& G, int X, int Y)
         return;
     const TCoordonnee& c = G.coordonnee[iPropCourbe];
     const QString texte =
-        QStringLiteral("Characteristics of ") + QLatin1Char(' ') + c.nomY + QStringLiteral("=f(") + c.nomX + QLatin1Char(')');
+        QStringLiteral("Characteristics of ") + c.nomY + QStringLiteral("=f(") + c.nomX + QLatin1Char(')');
     ui->ProprieteCourbe->setText(texte);
     ui->ProprieteCourbeBis->setText(texte);
 }

@@ -369,7 +369,7 @@ void TFgrapheVariab::PaintBoxMouseMove(QWidget* Sender, Qt::MouseButtons Boutons
             return;
         break;
     }
-    AffecteHint(Sender, hint.isEmpty() ? QStringLiteral("|Use right-click to open local menu") : hint);
+    AffecteHint(Sender, hint.isEmpty() ? QStringLiteral("|Right-click for the context menu") : hint);
     AffichePanneau(ui->HeaderXY, 3, HintLong(hint));
     if (Curseur == curSelect || Curseur == curBornes)
         for (int k = 0; k <= 2; ++k)
@@ -389,15 +389,15 @@ QString TFgrapheVariab::SurvolSelect(QWidget* Sender, TgrapheTav& G, int X, int 
     QString hint;
     if (G.DessinCourant != nullptr || surBorne || marqueur != nullptr) {
         Sender->setCursor(Qt::PointingHandCursor);
-        hint = QStringLiteral("|Drag to move") + QStringLiteral(" ; ");
+        hint = QStringLiteral("|Drag to move");
         if (const Tdessin* d = G.DessinCourant) {
-            hint += d->isTexte && G.posDessinCourant == sdCadre
-                        ? QStringLiteral("Right click to edit the text or delete it")
-                        : QStringLiteral("Right click to choose the line's color and style, or to delete it");
+            hint +=
+                d->isTexte && G.posDessinCourant == sdCadre
+                    ? QStringLiteral("; right-click to edit or delete the text")
+                    : QStringLiteral("; right-click to choose the line's color and style, or to delete it");
         } else if (surBorne) {
-            hint += borne.style == bsDebut || borne.style == bsDebutVert
-                        ? QStringLiteral(" the beginning of ")
-                        : QStringLiteral(" the end of ");
+            hint += borne.style == bsDebut || borne.style == bsDebutVert ? QStringLiteral(" the start of ")
+                                                                         : QStringLiteral(" the end of ");
             const int k = borne.IndexModele;
             if (k >= 1 && k <= NbreMaxModeles && tabModeles[k])
                 hint += tabModeles[k]->expression;
@@ -407,7 +407,7 @@ QString TFgrapheVariab::SurvolSelect(QWidget* Sender, TgrapheTav& G, int X, int 
     if (vecteurPointSelectionne)
         hint = QStringLiteral("Click on a point to draw (or delete) a vector");
     if (G.indicateur != nullptr && X < G.LargCarac)
-        hint = QStringLiteral("Right click for changing indicator");
+        hint = QStringLiteral("Right-click to change the indicator");
     Sender->setCursor(PointeurOutil(Curseur));
     if (indexPointCourant >= 0)
         hint = EstPointActif(indexPointCourant) ? hintSupprimeActif : hintSupprimeInactif;

@@ -41,8 +41,8 @@ const QString hintRectangleDebut =
     QStringLiteral("|Click to set the first point of the rectangle defining the area in question");
 const QString hintRectangleFin = QStringLiteral(
     "|Drag and then release to set the second point of the rectangle defining the area in question");
-const QString hintF10 = QStringLiteral("F10:save current position ; ESC=end");
-const QString hintTrace = QStringLiteral("Space bar:leaves a trace (cf. right-click on table)");
+const QString hintF10 = QStringLiteral("F10: save the current position; Esc: end");
+const QString hintTrace = QStringLiteral("Space bar: leave a trace (see the table's right-click menu)");
 
 // The rectangle between two corners in either order.
 QRect Normalise(const QRect& coins)
@@ -331,8 +331,8 @@ bool TFgrapheVariab::DeplaceOutil(QWidget* Sender, TgrapheTav& G, Qt::MouseButto
             G.TraceEcart();
         switch (c) {
         case 1:
-            hint =
-                hintF10 + QStringLiteral("\r\n") + hintTrace + QStringLiteral("\r\nclick:deviation measure");
+            hint = hintF10 + QStringLiteral("\r\n") + hintTrace +
+                   QStringLiteral("\r\nclick: measure the deviation");
             break;
         case 2:
             hint = hintF10 + QStringLiteral("\r\nclick: fix the gap");
@@ -410,7 +410,7 @@ void TFgrapheVariab::RelacheOutil(QWidget*, TgrapheTav& G, Qt::KeyboardModifiers
         } else if (std::abs(d->x1i - X) + std::abs(d->y1i - Y) > 2) {
             garde = true;
         } else {
-            AfficheErreur(QStringLiteral("Drag row definition"), 0);
+            AfficheErreur(QStringLiteral("Drag to draw the line"), 0);
         }
         G.DessinCourant = nullptr;
         if (garde) {
@@ -637,7 +637,7 @@ void TFgrapheVariab::BornesMenuPopup()
             item->setText(QStringLiteral("Bounds and new fit"));
             item->setStatusTip(
                 QStringLiteral("Define a new fit by a rectangle (bounds), then enter the function"));
-            item->setToolTip(QStringLiteral("Bounds THEN expression"));
+            item->setToolTip(QStringLiteral("Bounds, then expression"));
             item->setVisible(true);
         } else {
             item->setVisible(false);
@@ -679,7 +679,7 @@ void TFgrapheVariab::MontreValeurEquivalence(TgrapheTav& G, int r)
         Tgrandeur* ay = G.monde[mondeY].Axe;
         TgrilleCurseur contenu;
         contenu.SetRowCount(4);
-        contenu.SetCells(0, 0, QStringLiteral("n°"));
+        contenu.SetCells(0, 0, QStringLiteral("No."));
         contenu.SetCells(1, 0, QString::number(r));
         contenu.SetCells(0, 1, ax != nullptr ? ax->nom : QString());
         contenu.SetCells(1, 1, ax != nullptr ? ax->formatValeurEtUnite(e->ve) : QString());

@@ -98,7 +98,7 @@ void TunitGrapheDlg::FormActivate()
     const auto affiche = [](const Tgrandeur* g, QGroupBox* groupe, const QString& titre, QCheckBox* boite,
                             QLineEdit* edition) {
         groupe->setEnabled(g != nullptr);
-        groupe->setTitle(g != nullptr ? titre + QStringLiteral(" : ") + g->nom : groupe->title());
+        groupe->setTitle(g != nullptr ? titre + QStringLiteral(": ") + g->nom : groupe->title());
         boite->setChecked(g != nullptr && g->UniteGrapheImposee);
         // The stored unit is shown whole, its exponents too: only what is typed is filtered.
         const QValidator* filtre = edition->validator();

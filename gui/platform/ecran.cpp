@@ -26,6 +26,13 @@ void RattacheDialogue(QWidget& dialogue, QWidget* fenetre)
         dialogue.setParent(porteur, dialogue.windowFlags());
 }
 
+void FixePlaceDocument(QWidget& fenetre, int gauche, int haut, int largeur, int hauteur)
+{
+    constexpr int limite = QWIDGETSIZE_MAX;
+    fenetre.setGeometry(std::clamp(gauche, -limite, limite), std::clamp(haut, -limite, limite),
+                        std::clamp(largeur, 1, limite), std::clamp(hauteur, 1, limite));
+}
+
 void PlaceSurFenetre(QWidget& dialogue, const QWidget* fenetre)
 {
     const QWidget* porteur = fenetre != nullptr ? fenetre->window() : nullptr;

@@ -11,6 +11,10 @@ int PixelsParPouceEcran();
 
 // The dialog belongs to the window of `fenetre`: it shows above that window and goes with it.
 void RattacheDialogue(QWidget& dialogue, QWidget* fenetre);
+// Gives a window the place a document kept for it (left, top, width, height): each brought within
+// what a window can have, a size of at least one pixel, so that a damaged file can ask for
+// nothing the window's geometry cannot hold.
+void FixePlaceDocument(QWidget& fenetre, int gauche, int haut, int largeur, int hauteur);
 // Places a dialog about to show, at its final size, centred over the window of `fenetre` (the
 // screen's centre without one) and wholly on that screen, title bar included.
 void PlaceSurFenetre(QWidget& dialogue, const QWidget* fenetre);

@@ -52,7 +52,7 @@ TAboutBox::~TAboutBox()
 
 void TAboutBox::FormCreate()
 {
-    ui->ProductName->setText(QStringLiteral("Tavinexo/ffmpeg 64 bits"));
+    ui->ProductName->setText(QStringLiteral("Tavinexo/ffmpeg 64-bit"));
     ui->NumeroVersionLabel->setText(QStringLiteral("Version ") + numeroVersion + QStringLiteral(", ") +
                                     dateVersion);
     QIcon icone = QApplication::windowIcon();

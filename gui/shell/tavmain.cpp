@@ -464,7 +464,7 @@ void TFTavinexoMain::CreeMenus()
         {ui->GrapheConstItem, ui->GrapheConstBtn, TfenetreCadre::grapheParam, &TFTavinexoMain::GrapheConstOpen}};
     for (const auto& [item, bouton, fenetre, ouvre] : vues) {
         for (QAction* commande : {item, bouton})
-            CableFenetre(commande, fenetre, [this, fenetre, ouvre] {
+            CableFenetre(commande, fenetre, [this, fenetre = fenetre, ouvre = ouvre] {
                 (this->*ouvre)();
                 MontreFenetre(Fenetre(fenetre));
             });
@@ -1475,9 +1475,9 @@ constexpr int filtrePasco = 5;
 
 bool TFTavinexoMain::EnregistreSous()
 {
-    QStringList filtres = {QStringLiteral("Tavinexo (*.tw3)"), QStringLiteral("Text with tab (*.txt)"),
-                                 QStringLiteral("OpenOffice, CSV (*.csv)"),
-                                 QStringLiteral("Tavinexo XML (*.txml)"), QStringLiteral("Python (*.py)")};
+    QStringList filtres = {QStringLiteral("Tavinexo (*.tw3)"), QStringLiteral("Tab-separated text (*.txt)"),
+                           QStringLiteral("CSV (*.csv)"), QStringLiteral("Tavinexo XML (*.txml)"),
+                           QStringLiteral("Python (*.py)")};
     // A name typed without extension takes the chosen filter's, not the native document's.
     QStringList suffixes = {QStringLiteral("tw3"), QStringLiteral("txt"), QStringLiteral("csv"),
                             QStringLiteral("txml"), QStringLiteral("py")};

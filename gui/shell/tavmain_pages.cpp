@@ -82,7 +82,7 @@ TpanneauPages::TpanneauPages(TFTavinexoMain& cadre) : QObject(&cadre), cadre_(ca
     PanelNumPage->setFont(gras);
     CommentaireEdit = new QLineEdit(panneau);
     CommentaireEdit->setObjectName(QStringLiteral("CommentaireEdit"));
-    CommentaireEdit->setToolTip(QStringLiteral("Comment of the page"));
+    CommentaireEdit->setToolTip(QStringLiteral("Page comment"));
     ConstHeader = new QStatusBar(panneau);
     ConstHeader->setObjectName(QStringLiteral("ConstHeader"));
     ConstHeader->setSizeGripEnabled(false);
@@ -305,7 +305,7 @@ void TpanneauPages::PageNewSimulItemClick()
 
 void TpanneauPages::PageDelClick()
 {
-    if (!ConfirmeOuiNon(QStringLiteral("Deletion of page n°%1").arg(pageCourante), 0))
+    if (!ConfirmeOuiNon(QStringLiteral("Delete page %1?").arg(pageCourante), 0))
         return;
     SupprimePage(pageCourante, true);
     cadre_.EnvoieMaj(MajSupprPage);
@@ -373,7 +373,7 @@ void TpanneauPages::PageGrouperItemClick()
 
 void TpanneauPages::GrouperColonnesItemClick()
 {
-    if (!ConfirmeOuiNonTexte(QStringLiteral("Convert Pages to Columns")) || !SauveAvantGroupement())
+    if (!ConfirmeOuiNonTexte(QStringLiteral("Convert pages to columns")) || !SauveAvantGroupement())
         return;
     GroupeColonnes();
     modifDonnees = true;

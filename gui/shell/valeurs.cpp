@@ -9,6 +9,7 @@
 #include "model/compile_document.h"
 #include "model/compile_parseur.h"
 #include "platform/controles.h"
+#include "platform/ecran.h"
 #include "reglages/options_reglages.h"
 #include "reglages/tavmain_etat.h"
 #include "shell/liensvaleurs.h"
@@ -61,7 +62,8 @@ void EnregistreBlocValeurs()
                                            }
                                            while (!ligneCourante.isEmpty() &&
                                                   ligneCourante.startsWith(MarqueurSection)) {
-                                               for (int i = NombreEnTete(ligneCourante); i > 0; --i)
+                                               for (int i = NombreEnTete(ligneCourante); i > 0 && !finFichier;
+                                                    --i)
                                                    LitLigneBrute();
                                                LitLigne();
                                            }
@@ -210,7 +212,7 @@ void TFValeurs::CreeMenus()
 {
     PopupMenuExpr = new QMenu(this);
     PopupMenuExpr->setObjectName(QStringLiteral("PopupMenuExpr"));
-    const auto item = [this](QMenu* menu, QAction*& action, const char* nom, const QString& texte) {
+    const auto item = [](QMenu* menu, QAction*& action, const char* nom, const QString& texte) {
         action = menu->addAction(texte);
         action->setObjectName(QString::fromLatin1(nom));
     };
@@ -238,7 +240,7 @@ void TFValeurs::CreeMenus()
     item(PopupMenuGrid, CreerGrandeurGrid, "CreerGrandeurGrid", QStringLiteral("&Create variable"));
     CreerGrandeurGrid->setVisible(false);
     item(PopupMenuGrid, DelGrandeurItem, "DelGrandeurItem", QStringLiteral("&Delete phys. quantity"));
-    item(PopupMenuGrid, DelSelectItem, "DelSelectItem", QStringLiteral("Delete &lines"));
+    item(PopupMenuGrid, DelSelectItem, "DelSelectItem", QStringLiteral("Delete &rows"));
     item(PopupMenuGrid, DeltaItem, "DeltaItem", QStringLiteral("Display uncertainties"));
     item(PopupMenuGrid, PrintGridItem, "PrintGridItem", QStringLiteral("Print table"));
     item(PopupMenuGrid, CopierTableauItem, "CopierTableauItem", QStringLiteral("Copy table"));
@@ -668,10 +670,11 @@ void TFValeurs::LitConfig()
             else
                 fenetre->showNormal();
             if (largeur > 0 && hauteur > 0)
-                fenetre->setGeometry(gauche, haut, largeur, hauteur);
+                plateforme::FixePlaceDocument(*fenetre, gauche, haut, largeur, hauteur);
             dispositionDocument = true;
         } else {
-            for (int i = 0; i < n; ++i)
+            // As many lines as the head claims, as far as the file goes.
+            for (int i = 0; i < n && !finFichier; ++i)
                 LitLigneBrute();
         }
         LitLigne();

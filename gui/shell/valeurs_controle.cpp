@@ -105,7 +105,7 @@ void TFValeurs::AffSimulation()
     if (Tgrandeur* delta = tabGrandeurs[cDeltaT])
         ui->DeltaLabel->setText(delta->nom);
     if (Tgrandeur* frequence = tabGrandeurs[cFrequence])
-        ui->FreqEchLabel->setText(QStringLiteral("Sampling : ") + frequence->formatNomEtUnite(1 / pas, false));
+        ui->FreqEchLabel->setText(QStringLiteral("Sampling: ") + frequence->formatNomEtUnite(1 / pas, false));
     const int precision = PrecisionBornesSimulation(page->maxiSimulation, pas);
     ui->MiniEdit->setText(FormatReelGeneral(page->miniSimulation, precision, 1));
     ui->MaxiEdit->setText(FormatReelGeneral(page->maxiSimulation, precision, 1));

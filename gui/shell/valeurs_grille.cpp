@@ -435,7 +435,7 @@ TgrilleAffichee GrilleAffichee(const TmodeleVariab& modele)
 
 TgrilleAffichee GrilleAffichee(const TmodeleParam& modele)
 {
-    return {modele, QStringLiteral("Page\nn°"), true, modele.LigneSupplementaire() ? 1 : 0};
+    return {modele, QStringLiteral("Page\nNo."), true, modele.LigneSupplementaire() ? 1 : 0};
 }
 
 TgrilleAffichee GrilleAffichee(const TmodeleParamGlb& modele)

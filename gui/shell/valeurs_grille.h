@@ -173,7 +173,7 @@ private:
 };
 
 // The three grids as the window prints and copies them and as the reports take them: the
-// table of values without its entry row, the page constants and parameters ("Page n°" beside
+// table of values without its entry row, the page constants and parameters ("Page No." beside
 // them) without the row that adds a page, the global values without row titles.
 TgrilleAffichee GrilleAffichee(const TmodeleVariab& modele);
 TgrilleAffichee GrilleAffichee(const TmodeleParam& modele);

@@ -327,7 +327,7 @@ private:
                 const Tgrandeur* g =
                     grille == f_.ui->gridVariab ? f_.modeleVariab->GrandeurColonne(colonne) : nullptr;
                 if (g && g->fonct && !g->fonct->expression.isEmpty())
-                    texte += QStringLiteral(" ; ") + g->fonct->expression;
+                    texte += QStringLiteral("; ") + g->fonct->expression;
                 barre->showMessage(texte);
                 return;
             }
@@ -562,7 +562,7 @@ void CableGrilles(TFValeurs& f)
                      });
     new TecouteGrilles(f);
     new TcoinGrille(variab, [&f] { return f.modeleVariab->TitreLignes() + QLatin1Char('\n'); });
-    new TcoinGrille(f.ui->GridParam, [] { return QStringLiteral("Page\nn°"); });
+    new TcoinGrille(f.ui->GridParam, [] { return QStringLiteral("Page\nNo."); });
 
     QObject::connect(variab->horizontalHeader(), &QHeaderView::sectionDoubleClicked, &f,
                      [&f](int colonne) { ProprietesVariab(f, colonne); });

@@ -30,5 +30,5 @@ TgenreCalcul GenreCalculColonne(const TmodeleVariab& modele, int colonne);
 inline const QString texteAideEntete =
     QStringLiteral("Double-click the header to change the unit or the uncertainty");
 inline const QString texteAideCellule =
-    QStringLiteral("Right click: shortcut menu; F2: edit a cell\nDouble-click the header: change the unit or "
+    QStringLiteral("Right-click: shortcut menu; F2: edit a cell\nDouble-click the header: change the unit or "
                    "the uncertainty");

@@ -3,6 +3,7 @@
 // two pages of eight rows with the time t (s), the position x (m) and the mass m (kg, one value a
 // page). Messages meant for the user are swallowed.
 #include "fuzz_outils.h"
+#include "io/tw3_ecriture.h"
 #include "model/compile.h"
 #include "util/maths_vecteur.h"
 #include "util/tavutil_messages.h"
@@ -70,6 +71,18 @@ inline void ExigeNomsValides(const char* lieu)
         fuzz::Exige(VerifNom(nom, static_cast<TcodeGrandeur>(i)), lieu,
                     QStringLiteral("a quantity named \"%1\": %2").arg(nom, texteErreurCompile));
     }
+}
+
+// The document as a copy of it is written: what a refused reading must leave as it found it.
+inline QByteArray OctetsDocument(const char* lieu)
+{
+    static const QString chemin = Fichier(nullptr, 0, QStringLiteral("etat.tw3"));
+    bool ecrit = false;
+    Appelle(lieu, [&] { ecrit = EcritFichierTw3(chemin, TmodeEcritureTw3::copie); });
+    Exige(ecrit, lieu, QStringLiteral("the document cannot be written"));
+    QFile f(chemin);
+    Exige(f.open(QIODevice::ReadOnly), lieu, chemin);
+    return f.readAll();
 }
 
 // The document as it stands before each input, with the settings an input may have changed.

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Writes the seed inputs of the fuzz targets into graines/<target>/: typed examples of each
-language and small files generated here (sounds, FITS streams). Run it again after changing the
-examples; it rewrites only the folders of the targets it knows, so a target may also keep seeds
-typed by hand in a folder of its own."""
+language and small files generated here (sounds, FITS streams; videos made by the ffmpeg
+program). Run it again after changing the examples; it rewrites only the folders of the targets
+it knows, so a target may also keep seeds typed by hand in a folder of its own."""
 import math
 import os
 import shutil
 import struct
+import subprocess
+import tempfile
 
 ICI = os.path.dirname(os.path.abspath(__file__))
 
@@ -301,6 +303,26 @@ LISTINGS = [
 ]
 
 
+# ---- Videos: a third of a second of the test pattern, 32 x 24 pixels at 10 frames a second, in the
+# containers and codecs the video window meets most, made by the ffmpeg program
+
+VIDEOS = [("testsrc-mpeg4.avi", "mpeg4", "yuv420p"), ("testsrc-mjpeg.mkv", "mjpeg", "yuvj420p"),
+          ("testsrc-mpeg4.mp4", "mpeg4", "yuv420p"), ("testsrc-rawvideo.nut", "rawvideo", "yuv420p")]
+
+
+def videos():
+    graines = []
+    with tempfile.TemporaryDirectory() as dossier:
+        for nom, codec, pixels in VIDEOS:
+            chemin = os.path.join(dossier, nom)
+            subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
+                            "testsrc=duration=0.3:size=32x24:rate=10", "-c:v", codec, "-pix_fmt", pixels,
+                            "-fflags", "+bitexact", "-flags:v", "+bitexact", chemin], check=True)
+            with open(chemin, "rb") as f:
+                graines.append((nom, f.read()))
+    return graines
+
+
 def main():
     ecrit("nombres", textes("nombre", NOMBRES))
     ecrit("unites", textes("unite", UNITES))
@@ -313,6 +335,7 @@ def main():
     ecrit("spectre", FITS)
     ecrit("votable", VOTABLES)
     ecrit("ephemerides", LISTINGS)
+    ecrit("video", videos())
 
 
 if __name__ == "__main__":

@@ -150,12 +150,12 @@ TEST_F(Conversion, LesTramesQuiChangentDeVoiesOuDeFrequenceSontSuivies)
         // One form for the whole file: the mono frames come out on both channels, at the rate
         // of the header (the decoder's, 8 or 16 kHz), for 1 s and the encoder's padding.
         EXPECT_EQ(Mot16(b, 22), 2);
-        const auto taux = static_cast<int>(Mot32(b, 24));
-        EXPECT_TRUE(taux == 8000 || taux == 16000) << taux;
+        const auto tauxLu = static_cast<int>(Mot32(b, 24));
+        EXPECT_TRUE(tauxLu == 8000 || tauxLu == 16000) << tauxLu;
         TvecteurSon son;
         son.lit(wav);
-        EXPECT_GT(son.FNbrePoints, taux);
-        EXPECT_LT(son.FNbrePoints, taux * 3 / 2);
+        EXPECT_GT(son.FNbrePoints, tauxLu);
+        EXPECT_LT(son.FNbrePoints, tauxLu * 3 / 2);
         const auto fin = son.valeur.end() - 500;
         EXPECT_GT(*std::max_element(fin - 1000, fin), 0.05f);
         EXPECT_GT(*std::max_element(son.valeurBis.end() - 1500, son.valeurBis.end() - 500), 0.05f);

@@ -18,16 +18,16 @@ TEST(ExtraitSon, PasDeTransfertEtFrequencesUsuelles)
         const char* texte;
     };
     const Cas cas[] = {
-        {44100, 1000, 1, "FeTav= 44100 Hz"},
-        {44100, 1500000, 2, "FeTav= 22050 Hz"},
+        {44100, 1000, 1, "Transfer rate: 44100 Hz"},
+        {44100, 1500000, 2, "Transfer rate: 22050 Hz"},
         // 14700 Hz is no usual rate: the next usual one below.
-        {44100, 2500000, 4, "FeTav= 11025 Hz"},
-        {22050, 2200000, 3, "FeTav= 7350 Hz ?!"},
-        {32000, 2200000, 4, "FeTav= 8000 Hz"},
-        {16000, 2200000, 3, "FeTav= 5333 Hz ?!"},
-        {48000, 2200000, 3, "FeTav= 16000 Hz"},
-        {48000, 4194304, 5, "FeTav= 9600 Hz"},
-        {96000, 3000000, 3, "FeTav= 32000 Hz"},
+        {44100, 2500000, 4, "Transfer rate: 11025 Hz"},
+        {22050, 2200000, 3, "Transfer rate: 7350 Hz (not standard)"},
+        {32000, 2200000, 4, "Transfer rate: 8000 Hz"},
+        {16000, 2200000, 3, "Transfer rate: 5333 Hz (not standard)"},
+        {48000, 2200000, 3, "Transfer rate: 16000 Hz"},
+        {48000, 4194304, 5, "Transfer rate: 9600 Hz"},
+        {96000, 3000000, 3, "Transfer rate: 32000 Hz"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(testing::Message() << c.freq << " " << c.echantillons);
@@ -78,10 +78,10 @@ TEST(ExtraitSon, TextesDesDurees)
 {
     const QLocale avant = localeUtilisateur();
     setLocaleUtilisateur(QLocale(QLocale::French, QLocale::France));
-    EXPECT_EQ(TexteDuree(1.5), QStringLiteral("Duration= 1,50 s"));
+    EXPECT_EQ(TexteDuree(1.5), QStringLiteral("Duration: 1,50 s"));
     EXPECT_EQ(TexteSecondes(0.26, 1), QStringLiteral("0,3 s"));
     setLocaleUtilisateur(QLocale::c());
-    EXPECT_EQ(TexteDuree(100000 / 44100.0), QStringLiteral("Duration= 2.27 s"));
+    EXPECT_EQ(TexteDuree(100000 / 44100.0), QStringLiteral("Duration: 2.27 s"));
     setLocaleUtilisateur(avant);
     EXPECT_EQ(PasTrace(441000, 1000), 512);
     EXPECT_EQ(PasTrace(500, 1000), 1);

@@ -378,7 +378,7 @@ TEST_F(Ajustement, ValeursSeulementSansIncertitudes)
 
 TEST_F(Ajustement, RefusEtErreursDesDonnees)
 {
-    const QString pasPossible = QStringLiteral("Fit not possible: number of values < number of parameters");
+    const QString pasPossible = QStringLiteral("Fit not possible: fewer values than parameters");
     const double NaN = std::nan("");
     struct Cas {
         const char* nom;
@@ -414,7 +414,7 @@ TEST_F(Ajustement, RefusEtErreursDesDonnees)
          "y=a*sqrt(x-b)",
          {{"a", 1}, {"b", 100}},
          {},
-         "Function outside its domain of definition : Error of calculation",
+         "Function outside its domain of definition: Calculation error",
          20},
     };
     for (const Cas& c : cas) {

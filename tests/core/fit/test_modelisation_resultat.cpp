@@ -160,8 +160,8 @@ TEST_F(Resultats, LignesDUneDroite)
     modeAffIncertParam = 2;
     r = Affiche();
     const QStringList complet = {
-        "Relative deviation between data/model ",
-        "  y :  1 %",
+        "Relative deviation data/model ",
+        "  y:  1 %",
         "Standard deviation data/fit ",
         "y=224.7·10⁻³ ",
         "Correlation coef. r=0.99956",
@@ -198,7 +198,7 @@ TEST_F(Resultats, Chi2EtIntersectionDeDeuxModeles)
         }
     EXPECT_EQ(chi2, 2);
 
-    const auto i = textes.indexOf("Intersection 1-2 : ");
+    const auto i = textes.indexOf("Intersection 1-2: ");
     ASSERT_GE(i, 0);
     EXPECT_TRUE(textes[i + 1].startsWith("x=(10.") && textes[i + 1].contains("±"))
         << textes[i + 1].toStdString();
@@ -219,7 +219,7 @@ TEST_F(Resultats, Chi2EtIntersectionDeDeuxModeles)
     // No valid crossing, no lines.
     page().X_inter[2] = NAN;
     const TresultatModele aucun = Affiche();
-    EXPECT_FALSE(Textes(aucun).contains("Intersection 1-2 : "));
+    EXPECT_FALSE(Textes(aucun).contains("Intersection 1-2: "));
     EXPECT_FALSE(aucun.intersectionVisible);
 }
 
@@ -230,13 +230,13 @@ TEST_F(Resultats, ParametresNulsOuTropPrecis)
     struct Cas {
         double valeur, incertitude;
         int points;
-        const char* bulle; // nullptr: no "=0 ?" line
+        const char* bulle; // nullptr: no "=0?" line
     };
     const Cas cas[] = {
-        {0.1, 1, 10, "H0 : b=0\r\nProba(fit|H0) = "},
+        {0.1, 1, 10, "H0: b=0\r\nProba(fit|H0) = "},
         {1, 0.01, 10, nullptr},
         // No degree of freedom: the tail is 0.
-        {0.5, 1, 1, "b : uncertainty>value !"},
+        {0.5, 1, 1, "b: uncertainty > value!"},
         {2, 1, 1, nullptr},
         {1, NAN, 10, nullptr},
     };
@@ -247,12 +247,12 @@ TEST_F(Resultats, ParametresNulsOuTropPrecis)
         page().ResultatModeleP[1].NbrePointsModele = c.points;
         const TresultatModele r = Affiche();
         const QStringList textes = Textes(r);
-        EXPECT_FALSE(textes.contains("a=0 ?"));
+        EXPECT_FALSE(textes.contains("a=0?"));
         if (c.bulle == nullptr) {
-            EXPECT_FALSE(textes.contains("b=0 ?"));
+            EXPECT_FALSE(textes.contains("b=0?"));
             continue;
         }
-        const TligneResultat l = Ligne(r, "b=0 ?");
+        const TligneResultat l = Ligne(r, "b=0?");
         EXPECT_EQ(l.couleur, rouge);
         EXPECT_TRUE(l.bulle.startsWith(c.bulle)) << l.bulle.toStdString();
     }
@@ -279,7 +279,7 @@ TEST_F(Resultats, ValeursReglesALaMain)
     page().ParamAjustes = false;
     const TresultatModele r = Affiche();
     const QStringList attendu = {"Result of manually adjusting", "the parameters. To optimize,",
-                                 "click on adjust"};
+                                 "click Adjust"};
     EXPECT_EQ(Textes(r).mid(Textes(r).size() - 3), attendu);
     for (std::size_t k = r.lignes.size() - 3; k < r.lignes.size(); ++k)
         EXPECT_EQ(r.lignes[k].couleur, rouge);
@@ -399,8 +399,8 @@ TEST_F(Resultats, LignesLatexDUnePage)
     QStringList latex = page().TexteResultatModele;
     EXPECT_EQ(latex.first(), "Standard deviation data/fit  y=224.7·10⁻³ ");
     EXPECT_TRUE(latex.contains("Correlation coef.=0.99956"));
-    const QString nul = latex.filter("b=0 ?").value(0);
-    EXPECT_TRUE(nul.startsWith("H0 : b=0 Proba(fit|H0) = ") && nul.endsWith(" ; b=0 ?")) << nul.toStdString();
+    const QString nul = latex.filter("b=0?").value(0);
+    EXPECT_TRUE(nul.startsWith("H0: b=0 Proba(fit|H0) = ") && nul.endsWith("; b=0?")) << nul.toStdString();
     EXPECT_EQ(latex.indexOf("Uncertainties are standard uncertainties"), latex.size() - 3);
 
     // Several models: the lines in a colour are wrapped, those in black are not.
@@ -420,7 +420,7 @@ TEST_F(Resultats, LignesLatexDUnePage)
     EXPECT_TRUE(latex[0].startsWith("{\\color{red} Chi2/(N-p)=") && latex[0].endsWith("}"))
         << latex[0].toStdString();
     EXPECT_TRUE(latex[1].startsWith("{\\color{green} Chi2/(N-p)=")) << latex[1].toStdString();
-    EXPECT_EQ(latex[2], "Intersection 1-2 : x=10, y=21");
+    EXPECT_EQ(latex[2], "Intersection 1-2: x=10, y=21");
     EXPECT_EQ(page().TexteResultatModele, avant) << "the current page keeps its own text";
 }
 

@@ -227,7 +227,9 @@ TEST(FitsFrame, AccesRefusesSansToucherAuFlux)
         }
     }
 
-    for (const auto& [x, y] : {std::pair{10, 0}, std::pair{0, 4}, std::pair{-1, 0}}) {
+    for (const auto& point : {std::pair{10, 0}, std::pair{0, 4}, std::pair{-1, 0}}) {
+        const int x = point.first;
+        const int y = point.second;
         SCOPED_TRACE(testing::Message() << x << "," << y);
         EXPECT_EQ(Echec([&] { frame->GetDataPixels(x, y); }).first, 3304);
         EXPECT_EQ(Echec([&] { frame->SetDataPixels(x, y, 1.0); }).first, 3304);

@@ -93,7 +93,7 @@ template <typename S, TRep R>
 void EcritureExhaustiveRep(TBitPix BitPix, std::int64_t Offset, TVariante Variante, double BScale,
                            double BZero, bool Swapping)
 {
-    using E = std::variant_alternative_t<R, TRepArray>::value_type::value_type;
+    using E = typename std::variant_alternative_t<R, TRepArray>::value_type::value_type;
     SCOPED_TRACE(testing::Message() << "swapping " << Swapping << ", variant " << int(Variante) << " ("
                                     << BScale << ", " << BZero << "), rep " << int(R));
     std::vector<E> valeurs = ValeursUtilisateur<E>();

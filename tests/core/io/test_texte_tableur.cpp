@@ -4,6 +4,7 @@
 #include "io/texte_echange.h"
 #include "io/texte_export.h"
 #include "io/texte_noms.h"
+#include "io/textes_lecture.h"
 #include "texte_outils.h"
 
 #include "model/compile_pages.h"
@@ -53,12 +54,13 @@ TEST_F(TableurFichier, LaListeIndexeePerdSonIndexEtSesEnTetesRepetes)
     EXPECT_DOUBLE_EQ(V("vout", 2), 3);
     EXPECT_DOUBLE_EQ(V("iin", 1), 0.25);
 
-    // The dashes on line 0 pass the test of the kind, but the reader looks from line 1.
+    // The dashes on line 0 pass the test of the kind, but the reader looks from line 1: the file is
+    // refused, and the user told why.
     RazDocument();
     erreurFichier.clear();
     EXPECT_FALSE(
         echange.ImporteFichierTableur(Fichier("zero.out", "------------------\nIndex time v(out)\n0 0 1\n")));
-    EXPECT_TRUE(erreurFichier.isEmpty());
+    EXPECT_EQ(erreurFichier, texteFormatIncorrect);
     EXPECT_EQ(NbrePages, 0);
 }
 

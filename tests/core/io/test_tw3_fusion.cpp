@@ -84,10 +84,11 @@ TEST_F(FusionTw3, UnAutreNomChoisiPrendLaColonneEtAnnulerArreteLaFusion)
     EXPECT_EQ(Colonne(2, "y"), (std::vector<double>{10, 20}));
     EXPECT_EQ(IndexGrandeur("x"), grandeurInconnue);
 
-    // Closing the dialog stops the merge before any page.
+    // Closing the dialog stops the merge before any page; the user said so, and no box says
+    // that the file is wrong.
     AjouteFichierTw3(autre);
     EXPECT_EQ(NbrePages, 2);
-    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Error reading the file"});
+    EXPECT_TRUE(utilisateur.textesErreurs().isEmpty()) << qPrintable(utilisateur.textesErreurs().join(u'|'));
     EXPECT_FALSE(fichierTexte.EstOuvert());
 }
 

@@ -85,7 +85,7 @@ TEST_F(Boucles, LignesForRefusees)
         {"for i=1 to 3", syntaxe, 13, 0},
         {"for i:1 to 3 do", syntaxe, 6, 1},
         {"for i=1 to 3 do begin end", syntaxe, 23, 3},
-        {"for sin=1 to 3 do", "Prohibited name (name of function : Im Re Arg Min Max...)", 5, 3},
+        {"for sin=1 to 3 do", "Prohibited name (function name: Im Re Arg Min Max...)", 5, 3},
         {"for t=1 to 3 do", "Prohibited name (already exists)", 5, 1},
         {"for i=1 to (3 do", ") is missing", 15, 2},
         {"for i=1 to", "Empty expression", 11, 0},

@@ -146,7 +146,7 @@ TEST_F(Expressions, CompilationRateeNeChangeRien)
     const Cas cas[] = {
         {"y=t d t", "syntax error", 5, 1},
         {"x''=-x+zz_m", "Unknown variable: zz", 8, 2},
-        {"sin=2*t", "Prohibited name (name of function : Im Re Arg Min Max...)", 1, 3},
+        {"sin=2*t", "Prohibited name (function name: Im Re Arg Min Max...)", 1, 3},
         {"=2*t", "No variable name to assign", 1, 1},
         {"d=2*t", "Prohibited name (already exists)", 1, 1},
     };
@@ -229,10 +229,10 @@ TEST_F(Expressions, VerifNom)
         {"2x", "A name must begin with a letter"},
         {"pi", "Prohibited name (j^2=-1 pi=3.1416)"},
         {"j", "Prohibited name (j^2=-1 pi=3.1416)"},
-        {"sin", "Prohibited name (name of function : Im Re Arg Min Max...)"},
-        {"Sin", "Prohibited name (name of function : Im Re Arg Min Max...)"},
-        {"moy", "Prohibited name (name of function : Im Re Arg Min Max...)"},
-        {"bitrand", "Prohibited name (name of function : Im Re Arg Min Max...)"},
+        {"sin", "Prohibited name (function name: Im Re Arg Min Max...)"},
+        {"Sin", "Prohibited name (function name: Im Re Arg Min Max...)"},
+        {"moy", "Prohibited name (function name: Im Re Arg Min Max...)"},
+        {"bitrand", "Prohibited name (function name: Im Re Arg Min Max...)"},
         {"t", "Prohibited name (already exists)"},
         {"iPage", "Prohibited name (already exists)"},
         {"a-b", "Invalid character in a name"},

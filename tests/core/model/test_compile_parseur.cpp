@@ -109,13 +109,13 @@ TEST_F(Parseur, ErreursAvecLeurPosition)
         {"PAGE(1)", "Function page[n] not allowed", 5, 1},
         {"x(1)", "page(number)", 2, 1},
         {"INTGD(x,0,1,x)", "Prohibited name for a dummy variable (already exists)", 7, 1},
-        {"INTGD(sin,0,1,2)", "Prohibited name (name of function : Im Re Arg Min Max...)", 7, 3},
+        {"INTGD(sin,0,1,2)", "Prohibited name (function name: Im Re Arg Min Max...)", 7, 3},
         {"f", "Unknown variable: f", 1, 1},
         {"Δt", "Forbidden variable", 1, 2},
         {"abcdefghijklmnopqrstuvwxyzabcdefg", "Identifier too long", 1, 33},
         {"abcdefghijklmnopqrstuvwxyzabcdef", "Unknown variable: abcdefghijklmnopqrstuvwxyzabcdef", 1, 32},
         {"ABS(x MOD j)", "Operator not allowed in complex numbers", 13, 0},
-        {"RE(j^x)", "Exponent is an integer only within the complexes", 8, 0},
+        {"RE(j^x)", "With complex numbers, the exponent must be an integer", 8, 0},
         {"RE(SIN(j))", "Function not allowed in complex numbers", 11, 0},
     };
     for (const Cas& c : cas) {

@@ -33,7 +33,7 @@ protected:
         Parseur::TearDown();
     }
 
-    // The unit of an expression as shown, "Incorrect Unit" when the inference raises, "?" when
+    // The unit of an expression as shown, "Incorrect unit" when the inference raises, "?" when
     // it ends with an incorrect unit.
     std::string Unite(const char* texte, bool ajuste = false)
     {
@@ -79,7 +79,7 @@ protected:
 
 TEST_F(UniteArbre, UniteDeChaqueNoeud)
 {
-    const char* erreur = "Incorrect Unit";
+    const char* erreur = "Incorrect unit";
     struct Cas {
         const char* texte;
         const char* unite;
@@ -143,7 +143,7 @@ TEST_F(UniteArbre, UnParametreSommeADesMetresDevientDesMetres)
     EXPECT_EQ(T(a->NomAff(0)), "m");
     EXPECT_FALSE(a->Adaptable);
     // Once fixed, the parameter is a length for every later sum.
-    EXPECT_EQ(Unite("a+t"), "Incorrect Unit");
+    EXPECT_EQ(Unite("a+t"), "Incorrect unit");
 }
 
 TEST_F(UniteArbre, UneQuantiteCalculeePrendLUniteDeSaFormule)

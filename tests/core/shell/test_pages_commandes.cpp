@@ -110,7 +110,7 @@ TEST_F(CommandesPages, ConstantesAffichees)
     EXPECT_EQ(TexteParametre("b", *tabPages[1]), " b=2 m ");
     tabPages[1]->CommentaireP = "run";
     ListeParamAffiches = QStringList{"b", "gone"};
-    EXPECT_EQ(LignePageActive(1), "1 : b=2 m;run");
+    EXPECT_EQ(LignePageActive(1), "1: b=2 m; run");
 }
 
 TEST_F(CommandesPages, ChoixDesPagesActives)

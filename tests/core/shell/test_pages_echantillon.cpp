@@ -175,7 +175,7 @@ TEST_F(Copie, CopieAvecExpressionsEtConstantes)
         SCOPED_TRACE(p);
         const Tpage& copie = *tabPages[p];
         EXPECT_EQ(copie.nmes(), 10);
-        EXPECT_EQ(copie.CommentaireP, "Copy of the page1 : t=t u=2*u");
+        EXPECT_EQ(copie.CommentaireP, "Copy of page 1: t=t u=2*u");
         EXPECT_EQ(V(p, 1, 4), 24);
         EXPECT_EQ(V(p, 2, 4), -4);
         EXPECT_EQ(copie.ValeurConst[3], 7);

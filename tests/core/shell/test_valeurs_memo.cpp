@@ -143,7 +143,7 @@ TEST_F(MemoFenetre, ErreursSelectionnentLeTexteFautif)
     const Cas cas[] = {
         // Line breaks count as one character; the comment line counts as a line.
         {{"a = 1", "'note", "c=zz+1"}, 2, "zz", nullptr, 0},
-        {{"y = 2*t", "x[i+1] = y"}, 1, "x[i+1]", "Syntax : x[i]= ; not x[i+1]= ", 22},
+        {{"y = 2*t", "x[i+1] = y"}, 1, "x[i+1]", "Syntax: x[i]=, not x[i+1]=", 22},
         {{"end"}, 0, "e", "end is allowed only at the end of a loop", 0},
         {{"2t = 3"}, 0, "2t", nullptr, 0},
         // Blanks of the memo count where the faulty text is.
@@ -244,7 +244,7 @@ TEST_F(MemoFenetre, ParametreExperimentalSansValeur)
         const char* message;
     };
     const Cas cas[] = {
-        {"y = k*t", "Value of experimental parameter is missing"},
+        {"y = k*t", "The value of an experimental parameter is missing"},
         {"x' = -k*x", "Enter an initial value in the Parameters tab"},
         {"y = 2*t", ""},
     };

@@ -301,8 +301,8 @@ struct SpectreIsole {
     TreglagesFFT reglages;
     int N = 0;
     double periode = 0;
-    TVecteur freq, lisse, fenetre, reel, imag, ampl, freqFine, amplFine;
-    TetatFFT etat;
+    TVecteur freq{}, lisse{}, fenetre{}, reel{}, imag{}, ampl{}, freqFine{}, amplFine{};
+    TetatFFT etat{};
 
     void calcule()
     {

@@ -229,7 +229,7 @@ TEST_F(FichierTexte, LignesAChevalSurLesBlocsLues)
     lignes << QByteArray(3 * bloc, 'b');
     for (int i = 0; i < 50000; ++i)
         lignes << QByteArray::number(i * 7919);
-    lignes << QByteArray("\xA3derniere sans fin");
+    lignes << QByteArray(1, char(0xA3)) + "derniere sans fin";
     for (int i = 0; i < lignes.size(); ++i)
         contenu += lignes[i] + (i + 1 < lignes.size() ? (i % 3 == 1 ? "\n" : "\r\n") : "");
     OuvreAvec(contenu);

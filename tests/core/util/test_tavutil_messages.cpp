@@ -71,7 +71,7 @@ TEST(MessagesUtilisateur, PassentParLInterfaceInstallee)
     TutilisateurFactice utilisateur;
     utilisateur.reponses = {true, false};
 
-    AfficheErreur(QStringLiteral("Incorrect Unit"), 12);
+    AfficheErreur(QStringLiteral("Incorrect unit"), 12);
     EXPECT_TRUE(ConfirmeOuiNon(QStringLiteral("Delete ?"), 7));
     EXPECT_FALSE(ConfirmeOuiNon(QStringLiteral("Again ?"), 0));
     EXPECT_FALSE(
@@ -79,7 +79,7 @@ TEST(MessagesUtilisateur, PassentParLInterfaceInstallee)
     AfficheMessage(QStringLiteral("Done"));
 
     ASSERT_EQ(utilisateur.erreurs.size(), 1u);
-    EXPECT_EQ(utilisateur.erreurs[0].texte, QStringLiteral("Incorrect Unit"));
+    EXPECT_EQ(utilisateur.erreurs[0].texte, QStringLiteral("Incorrect unit"));
     EXPECT_EQ(utilisateur.erreurs[0].aide, 12);
     ASSERT_EQ(utilisateur.questions.size(), 3u);
     EXPECT_EQ(utilisateur.questions[0].aide, 7);

@@ -154,7 +154,7 @@ TEST_F(Nombres, GetFloatExpressionSignaleSesErreurs)
     const Cas cas[] = {
         {"", "Empty expression"},
         {" \t", "Empty expression"},
-        {"2*p", "Pi ?"},
+        {"2*p", "Pi?"},
         {"pix", "Misspelled number"},
         {"1+2)", "Misspelled number"},
         {"2e", "Misspelled number"},
@@ -373,9 +373,9 @@ TEST_F(Nombres, LibellesDesAxes)
     }
 
     EXPECT_EQ(FormatDureeAxe(3700), QStringLiteral("1h1"));
-    EXPECT_EQ(FormatDureeAxe(90000), QStringLiteral("1j1h"));
+    EXPECT_EQ(FormatDureeAxe(90000), QStringLiteral("1d1h"));
     EXPECT_EQ(FormatDureeAxe(59), QStringLiteral("0"));
-    EXPECT_EQ(FormatDureeAxe(172800), QStringLiteral("2j"));
+    EXPECT_EQ(FormatDureeAxe(172800), QStringLiteral("2d"));
     EXPECT_EQ(FormatDureeAxe(NaN), QString());
 }
 

@@ -65,7 +65,7 @@ TEST_F(UnitesAlgebre, RacineImpossibleLeveIncorrectUnit)
         u.PuissUnite('/', 2);
         FAIL() << "no error";
     } catch (const EUniteError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Incorrect Unit"));
+        EXPECT_EQ(e.message(), QStringLiteral("Incorrect unit"));
     }
     EXPECT_FALSE(u.Correct);
 
@@ -145,7 +145,7 @@ TEST_F(UnitesAlgebre, OperandesQuiDoiventConcorder)
         somme.VerifUniteEgale(m, s);
         FAIL() << "no error";
     } catch (const EUniteError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Incorrect Unit"));
+        EXPECT_EQ(e.message(), QStringLiteral("Incorrect unit"));
     }
 
     Tunite km = lue(u"km");

@@ -1,15 +1,14 @@
 // The variables graph window's block in the native document: the input is read from its first
-// section head on, as the document reader hands the block to the window, by the window itself
-// (made once, not shown). Only the read errors its header announces may leave it, and the
-// animated constants it reads are numbers, so that a save writes what the next read gives.
-#include "fuzz_document.h"
-#include "fuzz_outils.h"
+// section head on by the window itself (made once, not shown), as a document open hands the
+// block to it between the notices of the document's start and end. Only the read errors its
+// header announces may leave it, it returns on the first line after its sections, and the
+// animated constants it reads are numbers. What the window then holds is written, reads again
+// into the window and is written to the same bytes.
+#include "fuzz_fenetres.h"
 #include "graphwin/graphvar.h"
 #include "io/tw3_fenetres.h"
+#include "model/notification.h"
 #include "util/tavutil_animation.h"
-#include "util/tavutil_fichier.h"
-
-#include <QApplication>
 
 #include <cmath>
 #include <new>
@@ -20,13 +19,53 @@ constexpr std::size_t tailleMax = 1 << 14;
 
 TvueDocumentMemoire vue;
 
+// The window as a start of the program makes it: each document is read into a new one, so that
+// nothing of the inputs before counts. The last one lives as long as the process, whose end
+// destroys the registries it would leave.
+TFgrapheVariab* fenetre = nullptr;
+
+TFgrapheVariab& Fenetre()
+{
+    return *fenetre;
+}
+
+bool Lit(const QByteArray& octets)
+{
+    delete fenetre;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    fenetre = new TFgrapheVariab();
+    TFgrapheVariab& fenetre = Fenetre();
+    EnvoieMajDirect(&fenetre, MajDebutFichier);
+    for (TparamAnimation& parametre : tabParamAnimation)
+        parametre.init();
+    nbreParamAnimation = 0;
+    fuzz::OuvreBlocOctets(octets, QStringLiteral("graphe.tw3"));
+    const bool lu = fuzz::Appelle<EInOutError, EFichierIncorrect, std::bad_alloc>(
+        "TFgrapheVariab::LitConfig", [&] { fenetre.LitConfig(); });
+    if (lu)
+        fuzz::ExigeFinBloc("TFgrapheVariab::LitConfig");
+    fuzz::FermeBloc();
+    for (int i = 0; i < nbreParamAnimation; ++i) {
+        const TparamAnimation& p = tabParamAnimation[static_cast<std::size_t>(i)];
+        fuzz::Exige(std::isfinite(p.PasA) && std::isfinite(p.DebutA) && std::isfinite(p.FinA) &&
+                        std::isfinite(p.ValeurA),
+                    "TparamAnimation::litFichier",
+                    QStringLiteral("a value read that is no number, in:\n") + fuzz::Montre(octets));
+    }
+    fuzz::Appelle("MajFinFichier", [&] { EnvoieMajDirect(&fenetre, MajFinFichier); });
+    return lu;
+}
+
+QByteArray Ecrit()
+{
+    return fuzz::EcritBloc("TFgrapheVariab::EcritConfig", [] { Fenetre().EcritConfig(); });
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(*argc, *argv);
-    fuzz::InitialiseDocument();
+    fuzz::InitialiseFenetres(argc, argv);
     FixeVueDocument(&vue);
     return 0;
 }
@@ -35,26 +74,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size > tailleMax)
         return 0;
-    const QString chemin = fuzz::Fichier(data, size, QStringLiteral("graphe.tw3"));
     fuzz::DocumentNeuf();
     vue.Vide();
-    static TFgrapheVariab* fenetre = new TFgrapheVariab();
-    for (TparamAnimation& parametre : tabParamAnimation)
-        parametre.init();
-    nbreParamAnimation = 0;
-    fuzz::Exige(fichierTexte.OuvreLecture(chemin), "OuvreLecture", chemin);
-    finFichier = false;
-    LitLigne();
-    fuzz::Appelle<EInOutError, EFichierIncorrect, std::bad_alloc>("TFgrapheVariab::LitConfig",
-                                                                  [&] { fenetre->LitConfig(); });
-    for (int i = 0; i < nbreParamAnimation; ++i) {
-        const TparamAnimation& p = tabParamAnimation[static_cast<std::size_t>(i)];
-        fuzz::Exige(std::isfinite(p.PasA) && std::isfinite(p.DebutA) && std::isfinite(p.FinA) &&
-                        std::isfinite(p.ValeurA),
-                    "TparamAnimation::litFichier", QStringLiteral("a value read that is no number"));
-    }
-    fichierTexte.Abandonne();
-    finFichier = false;
-    ligneCourante.clear();
+    if (!Lit(fuzz::Octets(data, size)))
+        return 0;
+    const QByteArray ecrit = Ecrit();
+    fuzz::Exige(Lit(ecrit), "TFgrapheVariab::LitConfig",
+                QStringLiteral("a block written does not read again:\n") + fuzz::Montre(ecrit));
+    fuzz::ExigeMemesOctets(ecrit, Ecrit(), "TFgrapheVariab::EcritConfig",
+                           QStringLiteral("settings read again are not written to the same bytes"));
     return 0;
 }

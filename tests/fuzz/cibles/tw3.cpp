@@ -1,8 +1,9 @@
 // The native document: the input is a .tw3 file, read as the program opens one into an emptied
-// document. A document read is written back, reads again, and is then written to the same bytes.
-// The same file is also merged into a small measured document and its calculations imported
-// there: only the exceptions their headers announce may leave them, and the file is closed
-// whatever happens.
+// document. A failure is told to the user: by the reader's own message box, or by the message it
+// leaves in erreurFichier, which the frame shows. A document read is written back, reads again, and is then
+// written to the same bytes. The same file is also merged into a small measured document and its calculations
+// imported there: only the exceptions their headers announce may leave them, and the file is closed whatever
+// happens.
 #include "io/tw3.h"
 #include "fuzz_document.h"
 #include "fuzz_outils.h"
@@ -17,6 +18,19 @@ constexpr std::size_t tailleMax = 1 << 14;
 
 TvueDocumentMemoire vue;
 
+// Counts the message boxes the reader shows.
+class UtilisateurTemoin : public fuzz::UtilisateurMuet {
+public:
+    void erreur(const QString& message, int) override
+    {
+        if (!message.trimmed().isEmpty())
+            ++erreurs;
+    }
+    int erreurs = 0;
+};
+
+UtilisateurTemoin utilisateur;
+
 void ExigeFerme(const char* lieu)
 {
     fuzz::Exige(!fichierTexte.EstOuvert(), lieu, QStringLiteral("the file is left open"));
@@ -27,11 +41,12 @@ bool Lit(const QString& chemin)
     RazDocument();
     vue.Vide();
     NomFichierData = chemin;
+    utilisateur.erreurs = 0;
     bool lu = false;
     fuzz::Appelle("LitFichierTw3", [&] { lu = LitFichierTw3(); });
     ExigeFerme("LitFichierTw3");
     fuzz::Exige(!lectureEnCours, "LitFichierTw3", QStringLiteral("lectureEnCours is left set"));
-    fuzz::Exige(lu || !erreurFichier.isEmpty(), "LitFichierTw3",
+    fuzz::Exige(lu || !erreurFichier.isEmpty() || utilisateur.erreurs > 0, "LitFichierTw3",
                 QStringLiteral("a failure without a message"));
     fuzz::Exige(!lu || (pageCourante >= 1 && pageCourante <= NbrePages), "LitFichierTw3",
                 QStringLiteral("a document read without a current page"));
@@ -53,6 +68,7 @@ QByteArray Ecrit(const QString& chemin)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::InitialiseDocument();
+    FixeInterfaceUtilisateur(&utilisateur);
     FixeVueDocument(&vue);
     return 0;
 }

@@ -307,7 +307,7 @@ TEST_F(CourbesCadre, ScaleDialogPolarAndBounds)
     TEchelleBmpDlg* d = f->echelleDlg();
     Controle<QLineEdit>(d, "UniteX")->setText("s");
     Controle<QAbstractButton>(d, "PolaireCB")->setChecked(true);
-    EXPECT_EQ(Controle<QLabel>(d, "LabelSignif")->text(), "Significance");
+    EXPECT_EQ(Controle<QLabel>(d, "LabelSignif")->text(), "Meaning");
     EXPECT_EQ(Controle<QLabel>(d, "LabelX")->text(), "Angle");
     EXPECT_EQ(Controle<QLabel>(d, "LabelY")->text(), "Radius");
     EXPECT_EQ(Controle<QLineEdit>(d, "EditY0")->text(), "0");

@@ -125,7 +125,7 @@ TEST_F(VideoCadre, VideoOpenedFromTheFrameShowsSteppedAndPlayedFrames)
     EXPECT_TRUE(f->Ouvert());
     EXPECT_EQ(f->windowTitle(), "Playing a video file with ffmpeg [v.avi]");
     EXPECT_DOUBLE_EQ(f->DureeImage, 0.04);
-    EXPECT_EQ(Controle<QLabel>(f, "LabelFPS")->text(), "  25 img/s ");
+    EXPECT_EQ(Controle<QLabel>(f, "LabelFPS")->text(), "  25 frames/s ");
     EXPECT_EQ(Controle<QSlider>(f, "TrackBar")->minimum(), 0);
     EXPECT_EQ(Controle<QSlider>(f, "TrackBar")->maximum(), 99);
     EXPECT_EQ(f->Largeur, 160);
@@ -186,7 +186,7 @@ TEST_F(VideoCadre, NtscRateAndFrameOneThousand)
     setLocaleUtilisateur(QLocale::c());
     TffmpegForm* f = Ouvre(Video("ntsc.avi", "30000/1001", 4));
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(Controle<QLabel>(f, "LabelFPS")->text(), "  30 img/s ");
+    EXPECT_EQ(Controle<QLabel>(f, "LabelFPS")->text(), "  30 frames/s ");
     ASSERT_TRUE(AttendImage(8));
     Controle<QSlider>(f, "TrackBar")->setValue(7);
     EXPECT_EQ(Controle<QLabel>(f, "TempsLabel")->text(),
@@ -266,7 +266,7 @@ TEST_F(VideoCadre, PictureListsBecomeFrames)
     }
     EXPECT_FALSE(QFile::exists(Frame(4)));
     EXPECT_EQ(Controle<QSlider>(f, "TrackBar")->maximum(), 2);
-    EXPECT_EQ(Controle<QLabel>(f, "LabelFPS")->text(), "  25 img/s ");
+    EXPECT_EQ(Controle<QLabel>(f, "LabelFPS")->text(), "  25 frames/s ");
     EXPECT_EQ(f->indexCourant, 0);
     EXPECT_EQ(f->Largeur, 64);
 
@@ -362,7 +362,7 @@ TEST_F(VideoCadre, RollingShutterDialogAndSettings)
     TffmpegForm* f = ffmpegForm;
     ASSERT_NE(f, nullptr);
     QuandModal<TRollingShutterForm>([](TRollingShutterForm* d) {
-        EXPECT_EQ(d->windowTitle(), "Roll-down shutter");
+        EXPECT_EQ(d->windowTitle(), "Rolling shutter");
         EXPECT_TRUE(Controle<QAbstractButton>(d, "UpBtn")->isChecked());
         Controle<QAbstractButton>(d, "LeftBtn")->click();
         Controle<QAbstractButton>(d, "Button1")->click();

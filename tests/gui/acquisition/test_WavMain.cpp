@@ -43,11 +43,11 @@ TEST_F(FenetreSon, OuvreUnWavEtLeMontre)
     f->OuvreFichier(wav);
     EXPECT_TRUE(utilisateur.messages.isEmpty()) << utilisateur.messages.join('\n').toStdString();
     EXPECT_EQ(f->NomFichier, wav);
-    EXPECT_EQ(f->windowTitle(), "Tavinexo : audio file [LA.WAV]");
-    EXPECT_EQ(Controle<QLabel>(f, "DureeTot")->text(), "Duration= 2.27 s");
-    EXPECT_EQ(Controle<QLabel>(f, "DureeLabel")->text(), "Duration= 2.27 s");
+    EXPECT_EQ(f->windowTitle(), "Tavinexo: audio file [LA.WAV]");
+    EXPECT_EQ(Controle<QLabel>(f, "DureeTot")->text(), "Duration: 2.27 s");
+    EXPECT_EQ(Controle<QLabel>(f, "DureeLabel")->text(), "Duration: 2.27 s");
     EXPECT_EQ(Controle<QLabel>(f, "FreqLabel")->text(), "Sampling rate: 44100 Hz");
-    EXPECT_EQ(Controle<QLabel>(f, "FreqTavLabel")->text(), "FeTav= 44100 Hz");
+    EXPECT_EQ(Controle<QLabel>(f, "FreqTavLabel")->text(), "Transfer rate: 44100 Hz");
     EXPECT_EQ(f->FreqEch, 44100u);
     EXPECT_EQ(f->debut, 0);
     EXPECT_EQ(f->fin, 99999);
@@ -116,7 +116,7 @@ TEST_F(FenetreSon, FichiersQuiNeSeLisentPas)
         fichier.close();
         f->OuvreFichier(chemin);
         EXPECT_EQ(utilisateur.messages, QStringList{c.message});
-        EXPECT_EQ(f->windowTitle(), "Tavinexo : audio file");
+        EXPECT_EQ(f->windowTitle(), "Tavinexo: audio file");
         EXPECT_TRUE(f->NomFichier.isEmpty());
         EXPECT_TRUE(systeme.lecteur->fichier().isEmpty());
         VerifieEtat(f, {false, false, true, false, false});
@@ -189,7 +189,7 @@ TEST_F(FenetreSon, ZoomEtSouris)
     Clique(Controle<QAbstractButton>(f, "ZoomMoinsBtn"));
     EXPECT_EQ(f->debut, 220499 - 65536);
     EXPECT_EQ(f->fin, 220499 + 65536);
-    EXPECT_EQ(Controle<QLabel>(f, "DureeLabel")->text(), "Duration= 2.97 s");
+    EXPECT_EQ(Controle<QLabel>(f, "DureeLabel")->text(), "Duration: 2.97 s");
     Clique(Controle<QAbstractButton>(f, "ZoomPlusBtn"));
     EXPECT_EQ(f->debut, 220499 - 131072);
     for (int i = 0; i < 12; ++i)
@@ -214,7 +214,7 @@ TEST_F(FenetreSon, ZoomEtSouris)
     EXPECT_EQ(f->curseurT, curNormal);
     EXPECT_NEAR(f->debut, 220500, 441000 / (boite->width() - 4) + 1);
     EXPECT_EQ(f->fin, 440999);
-    EXPECT_EQ(Controle<QLabel>(f, "FreqTavLabel")->text(), "FeTav= 44100 Hz");
+    EXPECT_EQ(Controle<QLabel>(f, "FreqTavLabel")->text(), "Transfer rate: 44100 Hz");
 
     // A narrow band moves whole, and never past the ends of the plot.
     for (int i = 0; i < 6; ++i)
@@ -380,7 +380,7 @@ TEST_F(FenetreSon, FermeePuisMontreeElleEstVide)
     f->close();
     f->show();
     EXPECT_TRUE(f->NomFichier.isEmpty());
-    EXPECT_EQ(f->windowTitle(), "Tavinexo : audio file");
+    EXPECT_EQ(f->windowTitle(), "Tavinexo: audio file");
     // Nor a duration or a rate of the sound gone.
     EXPECT_EQ(Controle<QLabel>(f, "DureeTot")->text(), " duration");
     EXPECT_EQ(Controle<QLabel>(f, "DureeLabel")->text(), "excerpt length");
@@ -420,7 +420,7 @@ TEST_F(FenetreSon, Mp3ConvertiPuisMontre)
                            "MP4 files (*.mp4 *.m4a)", "All sound files (*.mp3 *.wav *.aac *.mp4 *.m4a)"}));
     EXPECT_TRUE(utilisateur.messages.isEmpty());
     EXPECT_EQ(f->NomFichier, f->nomFichierWav);
-    EXPECT_EQ(f->windowTitle(), "Tavinexo : audio file [tavinexo.wav]");
+    EXPECT_EQ(f->windowTitle(), "Tavinexo: audio file [tavinexo.wav]");
     EXPECT_TRUE(f->vecteurSon.stereo);
     EXPECT_EQ(f->FreqEch, 44100u);
     EXPECT_GT(utilisateur.pompes, 0) << "events ran while it converted";

@@ -199,7 +199,7 @@ TEST_F(CommandesFourier, SaveFrequencyTakesTheCrosshairOnItsPeak)
     QApplication::sendEvent(BoiteFrequence(), &bouge);
     std::array<double, 2> lu{};
     QuandModal<TSaveHarmoniqueDlg>([&lu](TSaveHarmoniqueDlg* d) {
-        EXPECT_EQ(d->findChild<QLabel*>("Label2")->text(), "Significance");
+        EXPECT_EQ(d->findChild<QLabel*>("Label2")->text(), "Meaning");
         lu = d->valeur;
         d->reject();
     });
@@ -454,7 +454,7 @@ TEST_F(CadreFourier, AfterSavingAFrequencyTheStatusBarTellsTheToolInUse)
     // The constant made rebuilds the spectrum with the standard tool: the hint, the menu and the
     // read-outs go with it.
     QTRY_VERIFY(FGrapheFFT->GrapheFrequence->modif.vide() && FGrapheFFT->CurseurF == curSelectF);
-    QTRY_COMPARE(cadre->statusBar()->currentMessage(), QStringLiteral("Use right-click to open local menu"));
+    QTRY_COMPARE(cadre->statusBar()->currentMessage(), QStringLiteral("Right-click for the context menu"));
     EXPECT_TRUE(FGrapheFFT->StandardItem->isChecked());
     EXPECT_FALSE(FGrapheFFT->ReticuleItem->isChecked());
     EXPECT_FALSE(Dans<QLabel>(FGrapheFFT, "LabelX")->isVisible());

@@ -97,12 +97,12 @@ TEST_F(SpectreFourier, SonogramNeedsMoreThan8192Rows)
     AttendReconstruction();
     EXPECT_FALSE(sonagramme->isEnabled());
     EXPECT_FALSE(sonagramme->isChecked());
-    EXPECT_EQ(sonagramme->toolTip(), "Sonogram not available : number of points < 8192");
+    EXPECT_EQ(sonagramme->toolTip(), "Sonogram not available: fewer than 8192 points");
     Remplit(8193, 8000, [](double t) { return std::sin(2 * pi * 440 * t); });
     fenetre->GrapheFrequence->modif = {gmXY};
     AttendReconstruction();
     EXPECT_TRUE(sonagramme->isEnabled());
-    EXPECT_EQ(sonagramme->toolTip(), "Sonogram : plot frequency-intensity vs. time");
+    EXPECT_EQ(sonagramme->toolTip(), "Sonogram: plot frequency-intensity vs. time");
 }
 
 TEST_F(SpectreFourier, SonogramAxisStaysInItsColumnWhateverTheMaximum)
@@ -327,7 +327,7 @@ TEST_F(SpectreFourier, TextAndLineAnnotations)
     Souris(boite, QEvent::MouseButtonPress, {300, 200}, Qt::LeftButton, Qt::LeftButton);
     Souris(boite, QEvent::MouseButtonRelease, {301, 200}, Qt::LeftButton, Qt::NoButton);
     ASSERT_EQ(utilisateur.erreurs.size(), 1u);
-    EXPECT_EQ(utilisateur.erreurs[0].texte, "Drag row definition");
+    EXPECT_EQ(utilisateur.erreurs[0].texte, "Drag to draw the line");
     EXPECT_EQ(G.Dessins.Count(), avant);
     EXPECT_EQ(fenetre->CurseurF, curSelectF);
 

@@ -613,9 +613,8 @@ TEST_F(GrapheParametres, PanneauxDeParametresEtResultats)
         !fenetre->findChild<QTextEdit*>("memoResultat")->toPlainText().contains("Standard uncertainty"));
     const QStringList lignes = fenetre->findChild<QTextEdit*>("memoResultat")->toPlainText().split('\n');
     ASSERT_GE(lignes.size(), 3);
-    EXPECT_EQ(
-        lignes.mid(lignes.size() - 3),
-        (QStringList{"Result of manually adjusting", "the parameters. To optimize,", "click on adjust"}));
+    EXPECT_EQ(lignes.mid(lignes.size() - 3),
+              (QStringList{"Result of manually adjusting", "the parameters. To optimize,", "click Adjust"}));
 }
 
 TEST_F(GrapheParametres, TexteDuModeleCompileEtPartieFautiveSelectionnee)
@@ -915,7 +914,7 @@ TEST_F(GrapheParametresCadre, PagesSauvegardeImpressionEtEchelleVerrouillee)
     // The pages dialog: a page left out of the fit changes it.
     tabPages[3]->ValeurConst[static_cast<std::size_t>(IndexNom("k"))] = 60;
     QuandModal<QDialog>([](QDialog* d) {
-        EXPECT_EQ(d->windowTitle(), "Choice of pages taken into account in the modeling");
+        EXPECT_EQ(d->windowTitle(), "Pages taken into account in the fit");
         d->accept();
     });
     fgrapheParam->findChild<QAction*>("PagesBtn")->trigger();

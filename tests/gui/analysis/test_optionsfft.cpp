@@ -200,7 +200,7 @@ TEST_F(OptionsFourierCadre, TheOptionsHintsShowTheirShortPartAndGiveTheLongOneTo
         QString court, long_;
     } cas[] = {
         {"HarmMinSE", "Validity range", "Smaller values are not listed"},
-        {"DecalageSE", "", "Offset (pixel) between spectrum"},
+        {"DecalageSE", "", "Offset (pixels) between spectra"},
         {"PagesBtn", "Choice", "Choice of overlapping pages"},
     };
     QStringList vus;

@@ -111,7 +111,7 @@ TEST_F(FenetreStatistique, FirstPaintBuildsHistogramAndTables)
     fenetre->findChild<QComboBox*>("ListeNom")->setCurrentText("y");
     Q_EMIT fenetre->findChild<QComboBox*>("ListeNom")->textActivated("y");
     AttendReconstruction();
-    EXPECT_EQ(fenetre->windowTitle(), "Statistics : y");
+    EXPECT_EQ(fenetre->windowTitle(), "Statistics: y");
     EXPECT_EQ(Cellule("StatGrid", 0, 1), "8");
     EXPECT_EQ(Cellule("StatGrid", 4, 0), "Mean ");
     EXPECT_EQ(Cellule("StatGrid", 4, 1).toDouble(), 5);
@@ -261,7 +261,7 @@ TEST_F(FenetreStatistique, CopyAndPrint)
     AttendReconstruction();
     fenetre->findChild<QAction*>("CopyBtn")->trigger();
     const QString texte = QGuiApplication::clipboard()->text();
-    EXPECT_TRUE(texte.trimmed().startsWith("Statistical characteristic of y")) << texte.toStdString();
+    EXPECT_TRUE(texte.trimmed().startsWith("Statistical characteristics of y")) << texte.toStdString();
     EXPECT_TRUE(texte.contains("Mean "));
 
     QTemporaryDir dossier;

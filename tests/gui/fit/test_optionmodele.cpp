@@ -115,7 +115,7 @@ TEST_F(OptionsModele, LesCouleursAgissentMemeSurAnnulation)
     couleurModele[-1] = clBlue;
     Ouvre();
     EXPECT_EQ(Controle<BoiteCouleur>(dlg, "ColorBox8")->couleur(), clRed) << "Fit 2";
-    EXPECT_EQ(Controle<BoiteCouleur>(dlg, "ColorBox5")->couleur(), clBlue) << "Superposition 1";
+    EXPECT_EQ(Controle<BoiteCouleur>(dlg, "ColorBox5")->couleur(), clBlue) << "Overlay 1";
     Controle<QTabWidget>(dlg, "PageControl")->setCurrentIndex(2);
     Controle<BoiteCouleur>(dlg, "ColorBox8")
         ->setCurrentIndex(Controle<BoiteCouleur>(dlg, "ColorBox8")->findText("Green"));

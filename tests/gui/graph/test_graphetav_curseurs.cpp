@@ -314,7 +314,7 @@ TEST_F(Curseurs, ReadOut)
     grille.DefaultRowHeight = 20;
     g.SetStatusReticuleData(grille);
     // Each cursor's speed at its point follows.
-    EXPECT_EQ(g.StatusSegment[1], QStringList({"n°", "y", "x", "n°", "y", "x", "Δy", "Δx", "", "v", "v"}));
+    EXPECT_EQ(g.StatusSegment[1], QStringList({"No.", "y", "x", "No.", "y", "x", "Δy", "Δx", "", "v", "v"}));
     EXPECT_EQ(g.StatusSegment[2], QStringList({"2", y1, x2, "0", y5, x0, dy, x2, pente,
                                                FormatReelPrecision(5), FormatReelPrecision(0)}));
     EXPECT_EQ(grille.RowCount(), 11);
@@ -332,12 +332,12 @@ TEST_F(Curseurs, ReadOut)
     g.CurseurOsc[5].xi = g.CurseurOsc[4].xi;
     c->trace = {trLigne};
     g.SetStatusReticuleData(grille);
-    EXPECT_EQ(g.StatusSegment[1], QStringList({"n°", "y", "x", "n°", "y", "x", "Δy", "Δx"}));
+    EXPECT_EQ(g.StatusSegment[1], QStringList({"No.", "y", "x", "No.", "y", "x", "Δy", "Δx"}));
 
     // Fewer rows: the grid keeps its eleven, the last ones emptied.
     g.optionCurseur = {coY};
     g.SetStatusReticuleData(grille);
-    EXPECT_EQ(g.StatusSegment[1], QStringList({"n°", "y", "n°", "y"}));
+    EXPECT_EQ(g.StatusSegment[1], QStringList({"No.", "y", "No.", "y"}));
     EXPECT_EQ(grille.RowCount(), 11);
     EXPECT_EQ(grille.Height, 11 * 20 + 4);
     EXPECT_EQ(grille.Cells(0, 3), "y");
@@ -370,12 +370,12 @@ TEST_F(Curseurs, ReadOutOnLogarithmicScales)
         {"log ordinate: y(cursor 2) / y(cursor 1)",
          gLin,
          gLog,
-         {"n°", "n°", "y*", "Δx"},
+         {"No.", "No.", "y*", "Δx"},
          {"2", "0", FormatReelPrecision(5), x->formatValeurEtUnite(-6)}},
         {"log abscissa: x(cursor 2) / x(cursor 1)",
          gLog,
          gLin,
-         {"n°", "n°", "Δy", "x*"},
+         {"No.", "No.", "Δy", "x*"},
          {"2", "0", y->formatValeurEtUnite(-4), FormatReelPrecision(4)}},
     };
     for (const Cas& k : cas) {

@@ -137,7 +137,7 @@ TEST_F(Legende, TextOfTheTickedCommentConstantsAndParameters)
     choixEssai = &choix;
     fabriqueChoixIdentPages = FabriqueEssai;
     auto valeurs = [&](int p) {
-        return L->formatNomEtUnite(p, false) + QStringLiteral(" ; ") + a->formatNomEtUnite(10 * p, false);
+        return L->formatNomEtUnite(p, false) + QStringLiteral("; ") + a->formatNomEtUnite(10 * p, false);
     };
     struct Cas {
         const char* nom;

@@ -173,7 +173,8 @@ TEST_F(Graduation, ManualStepIsKeptOrRefusedWithAMessage)
         EXPECT_EQ(r.Nticks, 4);
     }
     ASSERT_EQ(utilisateur.erreurs.size(), 3u);
-    EXPECT_EQ(utilisateur.erreurs[0].texte, "Number of graduations <2 or >64 => return to automatic mode");
+    EXPECT_EQ(utilisateur.erreurs[0].texte,
+              "The number of graduations must be from 2 to 64: back to automatic graduation");
 }
 
 TEST_F(Graduation, AnglesInDegreesAndFractionsOfPi)

@@ -161,7 +161,7 @@ TEST_F(AnimationGraphe, OpeningTheModellingPanelEndsTheAnimation)
     FgrapheVariab->AffichePanelModele(true);
     EXPECT_FALSE(Panneau()->isVisible());
     EXPECT_FALSE(Item("AnimBtn")->isEnabled());
-    EXPECT_EQ(Item("AnimBtn")->statusTip(), "Active modeling => no animation");
+    EXPECT_EQ(Item("AnimBtn")->statusTip(), "No animation while a fit is shown");
     EXPECT_TRUE(Item("AnimationNone")->isChecked());
     FgrapheVariab->AffichePanelModele(false);
     EXPECT_TRUE(Item("AnimBtn")->isEnabled());
@@ -212,7 +212,7 @@ TEST_F(AnimationGraphe, ParameterAnimationOffersThirteenSlidersAndItsValueBand)
         if (G(1).Dessins[i]->Identification == identAnimation)
             bande = G(1).Dessins[i];
     ASSERT_NE(bande, nullptr);
-    EXPECT_EQ(bande->Texte, QStringList{"%C1 ; %C3"});
+    EXPECT_EQ(bande->Texte, QStringList{"%C1; %C3"});
     Dans<QCheckBox>(FgrapheVariab, "TitreAnimCB")->click();
     EXPECT_EQ(G(1).Dessins.Count(), 0);
 }

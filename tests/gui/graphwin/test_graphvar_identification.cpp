@@ -139,7 +139,7 @@ TEST_F(IdentificationPages, TheTickedConstantsAndParametersMakeTheLabelText)
     });
     Action("IdentAction")->trigger();
     ASSERT_NE(EtiquettePage(1), nullptr);
-    EXPECT_EQ(EtiquettePage(1)->Texte, QStringList{QStringLiteral("%C1 ; %C2")});
+    EXPECT_EQ(EtiquettePage(1)->Texte, QStringList{QStringLiteral("%C1; %C2")});
 }
 
 class IdentificationCourbes : public Identification {

@@ -251,8 +251,8 @@ TEST_F(FenetreOrthonormee, ScaleWarningsFollowThePaintInOrderAndOnce)
     erreurEchelleLog = true;
     Peint({gmXY});
     EXPECT_EQ(utilisateur->textesErreurs(),
-              (QStringList{"Check the orthonormal option (dialog box coordinates)",
-                           "Check inverse graduation (dialog box coordinates)",
+              (QStringList{"Check the orthonormal option (Coordinates dialog)",
+                           "Check the reversed axis option (Coordinates dialog)",
                            "Log. or dB axis not possible: values <= 0?"}));
     EXPECT_FALSE(verifOrthonorme);
     EXPECT_FALSE(G().verifierInv);

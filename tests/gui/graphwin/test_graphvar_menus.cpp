@@ -70,7 +70,7 @@ TEST_F(MenusGraphe, TheAxesMenuNamesItsMarkerItemsAfterTheFirstMarkerOfThePage)
     for (const char* nom : {"CoordonneesItem", "ModeleItem", "AffIncertBis", "ProprieteCourbe",
                             "EnregistrerGrapheItem", "Imprimergraphe1"})
         EXPECT_TRUE(menu->actions().contains(Item(nom))) << nom;
-    EXPECT_EQ(Item("ProprieteCourbe")->text(), "Characteristics of  x=f(t)");
+    EXPECT_EQ(Item("ProprieteCourbe")->text(), "Characteristics of x=f(t)");
     menu->close();
 
     struct Cas {
@@ -78,7 +78,7 @@ TEST_F(MenusGraphe, TheAxesMenuNamesItsMarkerItemsAfterTheFirstMarkerOfThePage)
         const char* tableau;
         const char* vider;
     };
-    for (const Cas& c : {Cas{lrTangente, "&Table tangents", "Reset tangents"},
+    for (const Cas& c : {Cas{lrTangente, "&Table of tangents", "Reset tangents"},
                          Cas{lrXdeY, "&Table of values", "Reset values"}}) {
         G(1).ResetEquivalence();
         Marqueur(1, 1, c.premier);
@@ -142,7 +142,7 @@ TEST_F(MenusGraphe, SavingTheTangentPositionKeepsTheMarkerAndItsResetItem)
 
     // Right click > Save position > OK: the constants are made, the marker stays.
     QuandModal<TSavePositionDlg>([](TSavePositionDlg* dialogue) {
-        EXPECT_EQ(Dans<QLabel>(dialogue, "Label2")->text(), "Significance");
+        EXPECT_EQ(Dans<QLabel>(dialogue, "Label2")->text(), "Meaning");
         Dans<QAbstractButton>(dialogue, "OKBtn")->click();
     });
     const int constantes = NbreConst;

@@ -133,7 +133,7 @@ TEST_F(AjustementFenetre, ALongerTextGetsTheReminderToFitIt)
         Texte(QString::fromLatin1(c.texte));
         EXPECT_EQ(Maj()->isEnabled(), c.rappel);
         const QStringList attendu = c.rappel ? QStringList{"Parameter optimization", " to be performed",
-                                                           "click on button \"red check mark\""}
+                                                           "click the red check mark button"}
                                              : QStringList{""};
         EXPECT_EQ(LignesResultats(), attendu);
         if (c.rappel) {
@@ -202,7 +202,7 @@ TEST_F(AjustementFenetre, SharedParametersAreFittedTogetherElseOneByOneThenInter
     EXPECT_FALSE(modelesLies);
     EXPECT_NEAR(page.X_inter[2], 10, 1e-6);
     EXPECT_NEAR(page.Y_inter[2], 20, 1e-6);
-    EXPECT_TRUE(LignesResultats().contains("Intersection 1-2 : "));
+    EXPECT_TRUE(LignesResultats().contains("Intersection 1-2: "));
     EXPECT_TRUE(Enfant<QAction>("IntersectionItem")->isVisible());
     EXPECT_TRUE(Enfant<QAction>("intersectionTer")->isVisible());
 }

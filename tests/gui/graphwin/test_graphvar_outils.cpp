@@ -240,7 +240,7 @@ TEST_F(OutilsGraphe, TheToolsMenuOffersTheSmoothingCrosshairsOnLinesAndFits)
     courbe.trace = {trLigne};
     fenetre->CurseurMenuPopup();
     EXPECT_TRUE(lissage->isVisible());
-    EXPECT_EQ(lissage->text(), "smoothing crosshairs");
+    EXPECT_EQ(lissage->text(), "Smoothing crosshairs");
 
     courbe.trace = {trPoint};
     tabPages[1]->ModeleCalcule = true;
@@ -248,7 +248,7 @@ TEST_F(OutilsGraphe, TheToolsMenuOffersTheSmoothingCrosshairsOnLinesAndFits)
     fenetre->CurseurMenuPopup();
     EXPECT_TRUE(lissage->isVisible());
     EXPECT_TRUE(affichage->isVisible());
-    EXPECT_EQ(lissage->text(), "fit crosshairs");
+    EXPECT_EQ(lissage->text(), "Fit crosshairs");
     indexCourbeModele = -1;
 }
 

@@ -152,9 +152,9 @@ TEST_F(ResultatsPages, EachParameterIsTestedWithItsOwnModelsDegreesOfFreedom)
     });
     AjusteModeles(QStringLiteral("x=a+b*t+c*t^2\nv=v0+g*t"));
     const QString texte = Texte();
-    EXPECT_TRUE(texte.contains(QStringLiteral("g=0 ?"))) << texte.toStdString();
-    EXPECT_TRUE(texte.contains(QStringLiteral("v0=0 ?"))) << texte.toStdString();
-    for (const char* nom : {"a=0 ?", "b=0 ?", "c=0 ?"})
+    EXPECT_TRUE(texte.contains(QStringLiteral("g=0?"))) << texte.toStdString();
+    EXPECT_TRUE(texte.contains(QStringLiteral("v0=0?"))) << texte.toStdString();
+    for (const char* nom : {"a=0?", "b=0?", "c=0?"})
         EXPECT_FALSE(texte.contains(QString::fromLatin1(nom))) << nom << "\n" << texte.toStdString();
 }
 

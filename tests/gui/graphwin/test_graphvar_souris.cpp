@@ -176,7 +176,7 @@ TEST_F(SourisGraphe, DraggingAFitBoundMovesTheModelIntervalUnlessItEmptiesIt)
         const QPoint debut = Pixel(k, 2);
 
         Survole(debut);
-        EXPECT_EQ(Hint(), "|Drag to move ;  the beginning of x=a*t+b");
+        EXPECT_EQ(Hint(), "|Drag to move the start of x=a*t+b");
         EXPECT_EQ(Boite(1)->cursor().shape(), Qt::PointingHandCursor);
         Appui(debut);
         EXPECT_EQ(fenetre->BorneSelect.style, bsDebut);
@@ -230,7 +230,7 @@ TEST_F(SourisGraphe, AnAnnotationIsDraggedByItsGrabbedPoint)
     const QPoint fin2(ligne.x2i, ligne.y2i);
 
     Survole(depart);
-    EXPECT_EQ(Hint(), "|Drag to move ; Right click to choose the line's color and style, or to delete it");
+    EXPECT_EQ(Hint(), "|Drag to move; right-click to choose the line's color and style, or to delete it");
     Appui(depart + QPoint(1, 0));
     EXPECT_EQ(G1().posDessinCourant, sdPoint1);
     Glisse(depart + QPoint(21, 10));
@@ -289,7 +289,7 @@ TEST_F(SourisGraphe, TheHintOfTheEmptyPlotFollowsTheZoomAndShowsInTheStatusBar)
     Montre();
     const QPoint vide = Pixel(0, 18) + QPoint(0, 60);
     Survole(vide);
-    EXPECT_EQ(Hint(), "|Use right-click to open local menu");
+    EXPECT_EQ(Hint(), "|Right-click for the context menu");
     fenetre->CurMovePermis = true;
     Survole(vide);
     EXPECT_EQ(Hint(), "|Click and drag to change the zoom position");

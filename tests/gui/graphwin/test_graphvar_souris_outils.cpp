@@ -273,7 +273,7 @@ TEST_F(OutilsSouris, AFourthCrosshairClickStartsAgainAtCrosshairOne)
     Survole(points[1]);
     EXPECT_TRUE(Enfant<QLabel>(QStringLiteral("LabelDeltaX"))->isVisible());
     EXPECT_TRUE(fenetre->mesureDelta);
-    EXPECT_EQ(Hint(), "F10:save current position ; ESC=end\r\nclick: fix the gap");
+    EXPECT_EQ(Hint(), "F10: save the current position; Esc: end\r\nclick: fix the gap");
     Appui(points[1]);
     EXPECT_EQ(G1().cCourant, 3);
     Survole(points[2]);
@@ -362,7 +362,7 @@ TEST_F(OutilsSouris, ALineIsDrawnByDraggingAndRefusedWhenShorterThanThreePixels)
         ASSERT_EQ(fenetre->Curseur, curLigne);
         Trace(p, fin);
         const bool court = fin == p + QPoint(1, 1);
-        EXPECT_EQ(utilisateur->textesErreurs(), court ? QStringList{"Drag row definition"} : QStringList{});
+        EXPECT_EQ(utilisateur->textesErreurs(), court ? QStringList{"Drag to draw the line"} : QStringList{});
         EXPECT_EQ(G1().Dessins.Count(), court ? 0 : 1);
         EXPECT_EQ(fenetre->Curseur, curSelect);
         EXPECT_EQ(modifDonnees, !court);

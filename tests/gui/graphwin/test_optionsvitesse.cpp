@@ -71,7 +71,7 @@ TEST_F(OptionsVitesse, LesListesOffrentLesVariablesSaufLaPremiere)
     v2->GenreMecanique = gm_vitesse;
     v2->nomVarPosition = QStringLiteral("x");
     auto d = Dialogue();
-    EXPECT_EQ(d->windowTitle(), QStringLiteral("Vectors settings"));
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Vector settings"));
     EXPECT_EQ(C<QLabel>(*d, "LabelX")->text(), QStringLiteral("Abscissa = x"));
     EXPECT_EQ(C<QLabel>(*d, "LabelY")->text(), QStringLiteral("y-coordinate = y"));
     auto* vitesseX = C<QComboBox>(*d, "VitesseX");
@@ -164,8 +164,8 @@ protected:
 TEST_F(UniteGraphe, LUniteTapeeEstStockeeEnExposantsALOK)
 {
     TunitGrapheDlg& d = Dialogue();
-    EXPECT_EQ(C<QGroupBox>(d, "xGB")->title(), QStringLiteral("Abscissa : t"));
-    EXPECT_EQ(C<QGroupBox>(d, "yGB")->title(), QStringLiteral("y-coordinate : v1"));
+    EXPECT_EQ(C<QGroupBox>(d, "xGB")->title(), QStringLiteral("Abscissa: t"));
+    EXPECT_EQ(C<QGroupBox>(d, "yGB")->title(), QStringLiteral("y-coordinate: v1"));
     auto* edition = C<QLineEdit>(d, "EditUniteY");
     EXPECT_FALSE(edition->isVisible());
     QTest::mouseClick(C<QCheckBox>(d, "UniteYCB"), Qt::LeftButton);

@@ -96,7 +96,7 @@ TEST_F(ProprietesCourbeFenetre, LeMenuDesAxesMontreLesCaracteristiquesDUnSinus)
 {
     Document(200);
     TPropCourbeForm& f = Ouvre();
-    EXPECT_EQ(Enfant<QAction>("ProprieteCourbe")->text(), QStringLiteral("Characteristics of  y=f(t)"));
+    EXPECT_EQ(Enfant<QAction>("ProprieteCourbe")->text(), QStringLiteral("Characteristics of y=f(t)"));
     ASSERT_TRUE(f.isVisible());
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Information"));
     EXPECT_EQ(W<QLineEdit>(f, "CourbeEdit")->text(), QStringLiteral("Characteristics of y(t)"));
@@ -151,7 +151,7 @@ TEST_F(ProprietesCourbeFenetre, SansOrdonneePasDeCaracteristiques)
     EXPECT_FALSE(Enfant<QAction>("ProprieteCourbe")->isVisible());
     MenuLocal(1);
     EXPECT_TRUE(Enfant<QAction>("ProprieteCourbe")->isVisible());
-    EXPECT_EQ(Enfant<QAction>("ProprieteCourbe")->text(), QStringLiteral("Characteristics of  y=f(t)"));
+    EXPECT_EQ(Enfant<QAction>("ProprieteCourbe")->text(), QStringLiteral("Characteristics of y=f(t)"));
 }
 
 TEST_F(ProprietesCourbeFenetre, UneCourbeCourteNAPasDePeriode)

@@ -394,7 +394,7 @@ TEST_F(LatexGraphesCadre, WindowsRestoredButNeverShownAreExportedWholeAndLeftAsT
                 if (const QTableWidgetItem* item = grille->item(l, c);
                     item != nullptr && !item->text().isEmpty())
                     cellules << commeImprime(item->text());
-    EXPECT_TRUE(cellules.contains(QStringLiteral("σ(moy)")));
+    EXPECT_TRUE(cellules.contains(QStringLiteral("σ(m)")));
     EXPECT_TRUE(cellules.contains(QStringLiteral("0.5700")));
     for (const QString& cellule : cellules)
         EXPECT_TRUE(pdfTexte.contains(cellule)) << cellule.toStdString();

@@ -111,7 +111,7 @@ TEST_F(Tableur, EnregistrerSousEcritLesColonnesChoisies)
     cadre->UpdateMenuItems();
     QStringList liste;
     bool csvVisible = false;
-    EnregistreSous("OpenOffice, CSV (*.csv)", "mesures.csv", [&](TSelectColonneDlg* d) {
+    EnregistreSous("CSV (*.csv)", "mesures.csv", [&](TSelectColonneDlg* d) {
         EXPECT_EQ(d->windowTitle(), "Selection of the variables to export");
         EXPECT_EQ(SelectColonneDlg, d);
         auto* l = d->findChild<QListWidget*>("GrandeursListBox");
@@ -128,14 +128,15 @@ TEST_F(Tableur, EnregistrerSousEcritLesColonnesChoisies)
 
     // Tab text of the ticked column only; Cancel writes nothing.
     tabPages[1]->ValeurVar[0][0] = 2.5;
-    EnregistreSous("Text with tab (*.txt)", "colonne", [&](TSelectColonneDlg* d) {
+    EnregistreSous("Tab-separated text (*.txt)", "colonne", [&](TSelectColonneDlg* d) {
         csvVisible = d->findChild<QCheckBox*>("CSVCB")->isVisible();
         d->findChild<QListWidget*>("GrandeursListBox")->item(1)->setCheckState(Qt::Unchecked);
         Clique(d, "OKBtn");
     });
     EXPECT_FALSE(csvVisible);
     EXPECT_EQ(Contenu("colonne.TXT"), "t\r\ns\r\n2.5\r\n");
-    EnregistreSous("Text with tab (*.txt)", "annule", [&](TSelectColonneDlg* d) { Clique(d, "CancelBtn"); });
+    EnregistreSous("Tab-separated text (*.txt)", "annule",
+                   [&](TSelectColonneDlg* d) { Clique(d, "CancelBtn"); });
     EXPECT_FALSE(QFile::exists(dossier.filePath("annule.TXT")));
     EXPECT_TRUE(utilisateur.erreurs.empty());
 }

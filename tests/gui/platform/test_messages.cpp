@@ -121,8 +121,8 @@ TEST_F(BoitesMessages, ErreurSansSujetNAPasDAide)
         vu = Lit(b);
         Clique(b, QMessageBox::Ok);
     });
-    AfficheErreur(QStringLiteral("Incorrect Unit"), 0);
-    EXPECT_EQ(vu.texte, QStringLiteral("Incorrect Unit"));
+    AfficheErreur(QStringLiteral("Incorrect unit"), 0);
+    EXPECT_EQ(vu.texte, QStringLiteral("Incorrect unit"));
     EXPECT_EQ(vu.icone, QMessageBox::Critical);
     EXPECT_EQ(vu.boutons, QStringList{"OK"});
     EXPECT_EQ(vu.curseur, Qt::ArrowCursor);

@@ -42,7 +42,7 @@ TEST_F(Apropos, BoiteAProposEtDerniereVersion)
     });
     Commande("AboutItem")->trigger();
     EXPECT_EQ(titre, "About Tavinexo");
-    EXPECT_EQ(produit, "Tavinexo/ffmpeg 64 bits");
+    EXPECT_EQ(produit, "Tavinexo/ffmpeg 64-bit");
     EXPECT_TRUE(version.startsWith("Version ")) << version.toStdString();
     EXPECT_EQ(bouton, "&Latest release");
     EXPECT_EQ(bulle, "Uses FFmpeg");
@@ -80,9 +80,9 @@ TEST_F(Apropos, DemandeDEphemerides)
               (QStringList{"To retrieve ephemeris data for planets, comets, etc.",
                            "Access the ephemeris server of the Institute of Celestial Mechanics (IMCCE)",
                            "by clicking the button below. Then, once you have generated the data,",
-                           "save it to a Votable file (with the .xml extension) ",
+                           "save it to a VOTable file (with the .xml extension) ",
                            "by clicking the button in the upper-right corner of the table.",
-                           "Finally, upload the file to Tavinexo."}));
+                           "Finally, open the file in Tavinexo."}));
     EXPECT_TRUE(ouverteApresEchec);
     EXPECT_EQ(utilisateur.messages,
               QStringList{

@@ -158,7 +158,7 @@ TEST_F(DialoguesPages, CopieExpressionFautiveEtPageChoisie)
     EXPECT_FALSE(dialogue.isVisible());
     ASSERT_EQ(NbrePages, 3);
     EXPECT_EQ(tabPages[3]->nmes(), 1001);
-    EXPECT_EQ(tabPages[3]->CommentaireP, "Copy of the page2 : t=t u=2*u");
+    EXPECT_EQ(tabPages[3]->CommentaireP, "Copy of page 2: t=t u=2*u");
 }
 
 TEST_F(DialoguesPages, PageCalculee)
@@ -228,7 +228,7 @@ TEST_F(DialoguesPages, PagesActives)
         dialogue.show();
         auto* liste = C<QListWidget>(&dialogue, "PageListBox");
         ASSERT_EQ(liste->count(), 4);
-        EXPECT_EQ(liste->item(2)->text(), "3 : c3");
+        EXPECT_EQ(liste->item(2)->text(), "3: c3");
         for (int i = 0; i < 4; ++i)
             liste->item(i)->setCheckState(c.coches[static_cast<std::size_t>(i)] ? Qt::Checked
                                                                                 : Qt::Unchecked);
@@ -238,7 +238,7 @@ TEST_F(DialoguesPages, PagesActives)
         ASSERT_EQ(bus.messages.size(), 1u);
         EXPECT_EQ(bus.messages[0], std::make_pair(int(MajPagesActives), c.annonce));
     }
-    // "Check &one" leaves only the current page ticked; "OK for all" makes every page active.
+    // "Check &current" leaves only the current page ticked; "OK for all" makes every page active.
     dialogue.appelPrint = false;
     dialogue.show();
     Clic(&dialogue, "OneBtn");
@@ -251,7 +251,7 @@ TEST_F(DialoguesPages, PagesActives)
         EXPECT_TRUE(tabPages[p]->Active);
     EXPECT_EQ(bus.messages.at(0), std::make_pair(int(MajPagesActives), std::intptr_t(4)));
 
-    // "OK for one": the graphs stop superposing the pages, whose flags stay as they are.
+    // "OK for current": the graphs stop superposing the pages, whose flags stay as they are.
     tabPages[3]->Active = false;
     auto graphe = std::make_unique<TFgrapheVariab>();
     FgrapheVariab = graphe.get();

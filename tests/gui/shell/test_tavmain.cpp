@@ -57,7 +57,7 @@ TEST_F(Cadre, MenusEtRaccourcis)
         {"CutItem", "Cut", "Ctrl+X"},
         {"AnnulerItem", "Undo", "Ctrl+Z"},
         {"DeleteItem", "&Delete", "Ctrl+Del"},
-        {"GrapheItem", "Graph &Variables", "F5"},
+        {"GrapheItem", "Graph of &variables", "F5"},
         {"WindowMaxi", "Maximized", ""},
         {"PageSuivItem", "Next", "F8"},
         {"GrandeursBtn", "Phys. quantities", ""},

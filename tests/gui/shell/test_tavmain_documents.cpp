@@ -201,7 +201,7 @@ TEST_F(Documents, EnregistrerSousSelonLeFiltre)
     cadre->AjouteFichierRecent(NomFichierData);
     const QStringList recents = cadre->MruList;
 
-    Choisit("Text with tab (*.txt)", "export.csv");
+    Choisit("Tab-separated text (*.txt)", "export.csv");
     Commande("FileSaveAsItem")->trigger();
     Choisit("Tavinexo XML (*.txml)", "doc.txml");
     Commande("FileSaveAsItem")->trigger();

@@ -12,6 +12,7 @@
 #include "io/affectenomdlg.h"
 #include "io/fits_spectre.h"
 #include "io/formdde.h"
+#include "io/fusiondlg.h"
 #include "model/compile_expression.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
@@ -753,6 +754,41 @@ TEST_F(Imports, UneFusionRefuseeLaisseLeDocument)
         Commande("FileAddItem")->trigger();
         const QStringList boites = utilisateur.textesErreurs() + utilisateur.messages;
         EXPECT_EQ(boites.size(), 1) << qPrintable(boites.join(u'\n'));
+        EXPECT_EQ(Etat(), avant);
+        EXPECT_FALSE(modifDonnees);
+    }
+    Commande("FileSaveItem")->trigger();
+    EXPECT_EQ(Contenu(document), enregistre);
+}
+
+// A merge the user stops in the merge dialog (Cancel, or Escape) leaves the document and its
+// file as they were, and no box blames the file.
+TEST_F(Imports, UneFusionAnnuleeDansLeDialogueNeDitRien)
+{
+    ASSERT_TRUE(Ouvre(filtreTableur, Fichier("autre.txt", "t\tz\n0\t7\n1\t8\n")));
+    const QString autre = dossier.filePath("autre.tw3");
+    ASSERT_FALSE(EnregistreSous(autre).isEmpty());
+    ASSERT_TRUE(Ouvre(filtreTableur, Fichier("mesures.txt", "t\ty\n0\t1\n1\t2\n2\t5\n")));
+    const QString document = dossier.filePath("mesures.tw3");
+    const QByteArray enregistre = EnregistreSous(document);
+    ASSERT_FALSE(enregistre.isEmpty());
+    for (const bool parEchap : {false, true}) {
+        SCOPED_TRACE(parEchap ? "Escape" : "Cancel");
+        utilisateur.erreurs.clear();
+        utilisateur.messages.clear();
+        avant = Etat();
+        bool demande = false;
+        RepondFichier(autre);
+        QuandModal<TFusionDlg>([&demande, parEchap](TFusionDlg* d) {
+            demande = true;
+            if (parEchap)
+                QTest::keyClick(d, Qt::Key_Escape);
+            else
+                QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("HelpBtn")), Qt::LeftButton);
+        });
+        Commande("FileAddItem")->trigger();
+        EXPECT_TRUE(demande);
+        EXPECT_EQ(utilisateur.textesErreurs() + utilisateur.messages, QStringList());
         EXPECT_EQ(Etat(), avant);
         EXPECT_FALSE(modifDonnees);
     }

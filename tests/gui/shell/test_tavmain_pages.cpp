@@ -268,7 +268,7 @@ TEST_F(PanneauPages, SuppressionPuisAnnulation)
     EXPECT_EQ(NbrePages, 3);
     Commande("PageDelItem")->trigger();
     ASSERT_EQ(utilisateur.questions.size(), 2u);
-    EXPECT_EQ(utilisateur.questions[1].texte, "Deletion of page n°2");
+    EXPECT_EQ(utilisateur.questions[1].texte, "Delete page 2?");
     ASSERT_EQ(NbrePages, 2);
     EXPECT_EQ(tabPages[2]->CommentaireP, "run 3");
     EXPECT_EQ(grandeurs->codes, std::vector<int>{MajSupprPage});

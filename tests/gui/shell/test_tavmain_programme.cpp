@@ -167,8 +167,8 @@ TEST_F(DocumentsProgramme, SaveAsTheFilterDecidesTheFormatAndTheExtension)
         const char* ecrit;
         bool csv;
     };
-    const Cas cas[] = {{"OpenOffice, CSV (*.csv)", "table.txt", "table.csv", true},
-                       {"Text with tab (*.txt)", "texte.csv", "texte.TXT", false}};
+    const Cas cas[] = {{"CSV (*.csv)", "table.txt", "table.csv", true},
+                       {"Tab-separated text (*.txt)", "texte.csv", "texte.TXT", false}};
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.filtre);
         QuandModal<TSelectColonneDlg>(

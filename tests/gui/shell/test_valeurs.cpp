@@ -174,7 +174,7 @@ TEST_F(Valeurs, IndiceSuivantRefuseAvecSonAide)
     Memo(f, "y[i+1] = 2*t");
     f.CompileMemo();
     ASSERT_EQ(utilisateur.erreurs.size(), 1u);
-    EXPECT_EQ(utilisateur.erreurs[0].texte, "Syntax : x[i]= ; not x[i+1]= ");
+    EXPECT_EQ(utilisateur.erreurs[0].texte, "Syntax: x[i]=, not x[i+1]=");
     EXPECT_EQ(utilisateur.erreurs[0].aide, 22);
     EXPECT_EQ(W<QTextEdit>(f, "Memo")->textCursor().selectedText(), "y[i+1]");
 }
@@ -218,7 +218,7 @@ TEST_F(Valeurs, ParametreExperimentalManquantMontreLesParametres)
     Memo(f, "y = k*t");
     f.CompileMemo();
     ASSERT_EQ(utilisateur.erreurs.size(), 1u);
-    EXPECT_EQ(utilisateur.erreurs[0].texte, "Value of experimental parameter is missing");
+    EXPECT_EQ(utilisateur.erreurs[0].texte, "The value of an experimental parameter is missing");
     EXPECT_EQ(W<QTabWidget>(f, "Feuillets")->currentWidget(), W<QWidget>(f, "ParamSheet"));
     EXPECT_TRUE(erreurCompilation);
     EXPECT_FALSE(ecoute.Recu(MajGrandeur));

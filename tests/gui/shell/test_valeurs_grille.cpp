@@ -466,7 +466,7 @@ TEST_F(Grilles, ParametresDesPagesEtParametresGlobaux)
     Controle<QToolButton>(f, "CopyParamBtn")->click();
     const QStringList lignes = QGuiApplication::clipboard()->text().split('\n');
     EXPECT_EQ(lignes[0], "Page\ta\tu(a)\tk\tu(k)");
-    EXPECT_TRUE(lignes[1].startsWith("n°\tm\tm\ts"));
+    EXPECT_TRUE(lignes[1].startsWith("No.\tm\tm\ts"));
     EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("g0\tu(g0)"));
 }
 
