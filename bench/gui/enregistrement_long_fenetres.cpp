@@ -396,3 +396,23 @@ int main(int argc, char** argv)
         std::printf("box shown: %s\n", qPrintable(boite));
     return 0;
 }
+
+// Measured on an 8-core virtual machine shared with other builds (load 5 to 6), medians of three
+// programs of three runs each; "frozen" is the longest an event waited, "menu" how long the File
+// menu clicked during the action took to come up, and the ratio is to the plain read of the CSV
+// table (0.10 s; np.loadtxt takes several times as long). Before: the program as it was when the
+// autosave went off the GUI thread and the filtered columns were first computed once; after:
+// events between the steps of an open and of the stored fit it shows, the autosave of the running
+// program on its own thread, the transform's tables built on several threads, no room taken for
+// uncertainties a fit does not use, and the spectra's fingerprints read side by side.
+//
+//   action                            before: s  frozen   menu     after: s  frozen   menu   ratio
+//   open the CSV table                    0.176   0.152  0.103        0.182   0.044  0.035    1.82
+//   compile 4 expressions                 0.263   0.245  0.195        0.211   0.186  0.133    2.09
+//   fit (Adjust)                          0.320   0.107  0.054        0.250   0.107  0.055    2.46
+//   reopen the .tw3                       0.461   0.301  0.254        0.448   0.099  0.032    4.33
+//   reopen the .txml                      0.523   0.343  0.297        0.488   0.098  0.032    4.83
+//   edit a cell                           0.208   0.206  0.153        0.169   0.167  0.118    1.68
+//   delete a row                          0.196   0.175  0.125        0.177   0.153  0.102    1.72
+//   undo the deletion                     0.348   0.336  0.286        0.238   0.225  0.175    2.35
+//   reopen the .tw3, program started      0.652   0.451  0.403        0.564   0.085  0.037    5.59
