@@ -152,9 +152,9 @@ void Tajustement::PrepareColonnes(bool derivees)
             if (colonne.size() < static_cast<std::size_t>(taille)) {
                 colonne.clear();
                 DimensionneVecteur(colonne, static_cast<std::size_t>(taille), 0.0);
-            }
-            else if (differentiel)
+            } else if (differentiel) {
                 std::fill(colonne.begin(), colonne.end(), 0.0);
+            }
         }
     }
 }
