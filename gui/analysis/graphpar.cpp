@@ -445,17 +445,8 @@ void TfgrapheParam::PrepareRapport()
         ConstruitGraphe();
     if (G.courbes.Count() == 0)
         return;
-    // Scaled as in its box; a box too small to hold the graph (its window kept behind another
-    // since the document was read) gives it its scales in a picture of a new window's size.
-    for (const QSize taille : {ui->PaintBox->size(), QSize(640, 400)}) {
-        if (taille.width() < 2 || taille.height() < 2)
-            continue;
-        QImage image(taille, QImage::Format_RGB32);
-        image.fill(palette().color(QPalette::Window));
-        Dessine(image);
-        if (G.grapheOK)
-            return;
-    }
+    EchelleHorsEcran(G, ui->PaintBox->size(), palette().color(QPalette::Window),
+                     [this](QImage& image) { Dessine(image); });
 }
 
 void TfgrapheParam::VersLatex(const QString& NomFichier)

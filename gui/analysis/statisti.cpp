@@ -597,17 +597,8 @@ void TFstatistique::PrepareRapport()
         ConstruitStatistique();
     if (G.courbes.Count() == 0)
         return;
-    // Scaled as in its box; a box too small to hold the graph (its window kept behind another
-    // since the document was read) gives it its scales in a picture of a new window's size.
-    for (const QSize taille : {ui->PaintBoxStat->size(), QSize(640, 400)}) {
-        if (taille.width() < 2 || taille.height() < 2)
-            continue;
-        QImage image(taille, QImage::Format_RGB32);
-        image.fill(palette().color(QPalette::Window));
-        EchelleStat(image);
-        if (G.grapheOK)
-            return;
-    }
+    EchelleHorsEcran(G, ui->PaintBoxStat->size(), palette().color(QPalette::Window),
+                     [this](QImage& image) { EchelleStat(image); });
 }
 
 void TFstatistique::PaintBoxStatPaint()

@@ -99,3 +99,17 @@ TCourbe* TgrapheTav::AjouteCourbe(TVecteurPartage AX, TVecteurPartage AY, Tindic
     monde[mondeX].Axe = grandeurX;
     return resultat;
 }
+
+void EchelleHorsEcran(const TgrapheTav& G, QSize boite, const QColor& fond,
+                      const std::function<void(QImage&)>& dessine)
+{
+    for (const QSize taille : {boite, QSize(640, 400)}) {
+        if (taille.width() < 2 || taille.height() < 2)
+            continue;
+        QImage image(taille, QImage::Format_RGB32);
+        image.fill(fond);
+        dessine(image);
+        if (G.grapheOK)
+            return;
+    }
+}

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QImage;
@@ -512,3 +513,13 @@ private:
     void AffecteFacteursVecteurs();
     void AffecteMemeZero();
 };
+
+class QColor;
+class QSize;
+
+// Gives the graph G its scales for a report when its window has not been painted since the
+// document was read: dessine draws it in a picture of its box's size, filled with fond; a box too
+// small to hold the graph (its window kept behind another) gives way to a picture of a new
+// window's size.
+void EchelleHorsEcran(const TgrapheTav& G, QSize boite, const QColor& fond,
+                      const std::function<void(QImage&)>& dessine);

@@ -46,6 +46,16 @@ inline void ExigeMemesOctets(const QByteArray& premier, const QByteArray& second
         Faute(lieu, quoi + QStringLiteral(":\n") + Difference(premier, second));
 }
 
+// What a reader took, once written (ecrit), reads again with relit, and what that second reading
+// holds, written again by reecrit, gives the same bytes.
+template <class Relit, class Reecrit>
+void ExigeRelecture(const QByteArray& ecrit, const char* lieuLecture, const QString& pasRelu, Relit&& relit,
+                    const char* lieuEcriture, const QString& autresOctets, Reecrit&& reecrit)
+{
+    Exige(relit(ecrit), lieuLecture, pasRelu + QStringLiteral(":\n") + Montre(ecrit));
+    ExigeMemesOctets(ecrit, reecrit(), lieuEcriture, autresOctets);
+}
+
 // The bytes in a file of this process (named nom), opened for reading with their first line
 // current.
 inline void OuvreBlocOctets(const QByteArray& octets, const QString& nom)

@@ -60,6 +60,14 @@ inline TFTavinexoMain& Cadre()
     return *cadre;
 }
 
+// The application of the window targets and the frame in it, for the targets that go through
+// the frame.
+inline void InitialiseCadre(int* argc, char*** argv)
+{
+    InitialiseFenetres(argc, argv);
+    Cadre();
+}
+
 // A new document as the frame makes one before it reads a file (the dependent windows closed,
 // the quantities and graph windows open and told), then the small measured document in it.
 inline void NouveauDocumentCadre()
@@ -82,6 +90,23 @@ inline void FinLectureCadre()
         EnvoieMajDirect(FenetreGrapheVariab(), MajFinFichier);
         QCoreApplication::processEvents();
     });
+}
+
+// A window's block of the native document (the bytes, from their first section head on) read
+// into a new document of the frame through the registry the document reader uses, then the open
+// ended: only the exceptions Permises may leave the reader, which returns on the first line after
+// its sections. False when it raised one.
+template <class... Permises>
+bool LitBlocCadre(const char* lieu, const QByteArray& octets, const QString& nom, const QString& bloc)
+{
+    NouveauDocumentCadre();
+    OuvreBlocOctets(octets, nom);
+    const bool lu = Appelle<Permises...>(lieu, [&] { BlocFenetre(bloc)->LitConfig(); });
+    if (lu)
+        ExigeFinBloc(lieu);
+    FermeBloc();
+    FinLectureCadre();
+    return lu;
 }
 
 // The small measured document opened from its file by the frame, as the user opens one, and

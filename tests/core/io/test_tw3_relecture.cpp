@@ -197,15 +197,8 @@ const std::map<std::string, std::uint64_t> apresAjustement = {
     {"x.lisse", 0x13235fa686bbf902ull}, {"x.re", 0x199c4ff19ca22af6ull},    {"xm", 0x8eda3a1b62a098e1ull},
     {"y", 0xa91ec7c3aefcf49eull},       {"ym", 0x1d03de399cb5f738ull},
 };
-const std::map<std::string, std::uint64_t> apresRelectureTw3 = {
-    {"a", 0xc99a10eca7f09978ull},    {"a.u", 0x9dcb68d67be7430aull}, {"b", 0x50fad3f870a4f505ull},
-    {"b.u", 0x24f1025fe14c1e3eull},  {"g", 0xa2b02239bbfa3e20ull},   {"g.im", 0x8c1ed325b828ae55ull},
-    {"g.re", 0xf17d6c78b5ebb7a5ull}, {"p", 0x1df7a69feae6ff10ull},   {"p.u", 0xcb62b00914b65183ull},
-    {"t", 0x220a11a92c51b372ull},    {"x", 0x92f39ed1a360ff22ull},   {"x.im", 0xb74b5b65683fc576ull},
-    {"x.re", 0x5309162591ba3c17ull}, {"xm", 0x383992ad58ad85a8ull},  {"y", 0xc686eb69abf8b89bull},
-    {"ym", 0x1d03de399cb5f738ull},
-};
-const std::map<std::string, std::uint64_t> apresRelectureXml = {
+// Read back from the native document or from the XML one alike.
+const std::map<std::string, std::uint64_t> apresRelecture = {
     {"a", 0xc99a10eca7f09978ull},    {"a.u", 0x9dcb68d67be7430aull}, {"b", 0x50fad3f870a4f505ull},
     {"b.u", 0x24f1025fe14c1e3eull},  {"g", 0xa2b02239bbfa3e20ull},   {"g.im", 0x8c1ed325b828ae55ull},
     {"g.re", 0xf17d6c78b5ebb7a5ull}, {"p", 0x1df7a69feae6ff10ull},   {"p.u", 0xcb62b00914b65183ull},
@@ -233,12 +226,12 @@ TEST_F(RelectureLongue, ColumnsKeepTheirBytesThroughCompileFitAndReopen)
     Relit(tw3, false);
     {
         SCOPED_TRACE("native document read back");
-        Compare(Empreintes(), apresRelectureTw3);
+        Compare(Empreintes(), apresRelecture);
     }
     Relit(txml, true);
     {
         SCOPED_TRACE("XML document read back");
-        Compare(Empreintes(), apresRelectureXml);
+        Compare(Empreintes(), apresRelecture);
     }
 }
 

@@ -47,9 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 QStringLiteral("more text lines than the input holds"));
     const QByteArray ecrit = Ecrit(dessin);
     Tdessin relu(&Graphe());
-    fuzz::Exige(Lit(ecrit, relu), "Tdessin::LoadXML",
-                QStringLiteral("an annotation written does not read again:\n") + fuzz::Montre(ecrit));
-    fuzz::ExigeMemesOctets(ecrit, Ecrit(relu), "Tdessin::StoreXML",
-                           QStringLiteral("an annotation read again is not written to the same bytes"));
+    fuzz::ExigeRelecture(
+        ecrit, "Tdessin::LoadXML", QStringLiteral("an annotation written does not read again"),
+        [&](const QByteArray& octets) { return Lit(octets, relu); }, "Tdessin::StoreXML",
+        QStringLiteral("an annotation read again is not written to the same bytes"),
+        [&] { return Ecrit(relu); });
     return 0;
 }

@@ -3,8 +3,8 @@
 // readers raise nothing; they leave a current page within the document, no page of more rows than
 // its columns hold, no added page without a row, and no failed new document without its message.
 #include "fuzz_document.h"
+#include "fuzz_echange.h"
 #include "fuzz_outils.h"
-#include "io/texte_echange.h"
 #include "io/tw3_fenetres.h"
 #include "reglages/tavmain_etat.h"
 
@@ -13,12 +13,6 @@ namespace {
 constexpr std::size_t tailleMax = 1 << 13;
 
 TvueDocumentMemoire vue;
-
-class EchangeFuzz : public TechangeTexte {
-public:
-    int reponse = resultatAjoutPage;
-    int ChoisitAjoutPage(const QStringList&, const QStringList&) override { return reponse; }
-};
 
 } // namespace
 
@@ -34,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > tailleMax)
         return 0;
     const QStringList lignes = fuzz::Lignes(data, size);
-    EchangeFuzz echange;
+    fuzz::EchangeRepondu echange;
 
     RazDocument();
     vue.Vide();

@@ -37,6 +37,11 @@ bool Lit(const QByteArray& octets, Tequivalence& e)
     return lu;
 }
 
+bool LitXML(const QByteArray& octets, Tequivalence& e)
+{
+    return fuzz::LitElement("Tequivalence::LoadXML", octets, [&](QXmlStreamReader& r) { e.LoadXML(r); });
+}
+
 QByteArray EcritXML(const Tequivalence& e)
 {
     return fuzz::EcritElement("Tequivalence::StoreXML", QStringLiteral("Tangente"),
@@ -62,22 +67,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (Lit(entree, *e)) {
         const QByteArray ecrit = Ecrit(*e);
         const std::unique_ptr<Tequivalence> relu = Tequivalence::CreateVide(&Graphe());
-        fuzz::Exige(Lit(ecrit, *relu), "Tequivalence::Load",
-                    QStringLiteral("a marker written does not read again:\n") + fuzz::Montre(ecrit));
-        fuzz::ExigeMemesOctets(ecrit, Ecrit(*relu), "Tequivalence::Store",
-                               QStringLiteral("a marker read again is not written to the same bytes"));
+        fuzz::ExigeRelecture(
+            ecrit, "Tequivalence::Load", QStringLiteral("a marker written does not read again"),
+            [&](const QByteArray& octets) { return Lit(octets, *relu); }, "Tequivalence::Store",
+            QStringLiteral("a marker read again is not written to the same bytes"),
+            [&] { return Ecrit(*relu); });
     }
 
     const std::unique_ptr<Tequivalence> x = Tequivalence::CreateVide(&Graphe());
-    if (fuzz::LitElement("Tequivalence::LoadXML", entree, [&](QXmlStreamReader& r) { x->LoadXML(r); })) {
+    if (LitXML(entree, *x)) {
         const QByteArray ecrit = EcritXML(*x);
         const std::unique_ptr<Tequivalence> relu = Tequivalence::CreateVide(&Graphe());
-        fuzz::Exige(
-            fuzz::LitElement("Tequivalence::LoadXML", ecrit, [&](QXmlStreamReader& r) { relu->LoadXML(r); }),
-            "Tequivalence::LoadXML",
-            QStringLiteral("a marker written does not read again:\n") + fuzz::Montre(ecrit));
-        fuzz::ExigeMemesOctets(ecrit, EcritXML(*relu), "Tequivalence::StoreXML",
-                               QStringLiteral("a marker read again is not written to the same bytes"));
+        fuzz::ExigeRelecture(
+            ecrit, "Tequivalence::LoadXML", QStringLiteral("a marker written does not read again"),
+            [&](const QByteArray& octets) { return LitXML(octets, *relu); }, "Tequivalence::StoreXML",
+            QStringLiteral("a marker read again is not written to the same bytes"),
+            [&] { return EcritXML(*relu); });
     }
     return 0;
 }

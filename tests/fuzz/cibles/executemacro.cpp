@@ -37,8 +37,7 @@ void EcritFichiers(const QByteArray& contenu)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    fuzz::InitialiseFenetres(argc, argv);
-    fuzz::Cadre();
+    fuzz::InitialiseCadre(argc, argv);
     return 0;
 }
 

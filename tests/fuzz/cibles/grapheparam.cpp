@@ -17,15 +17,8 @@ constexpr std::size_t tailleMax = 1 << 13;
 
 bool LitBloc(const QByteArray& octets)
 {
-    fuzz::NouveauDocumentCadre();
-    fuzz::OuvreBlocOctets(octets, QStringLiteral("grapheparam.tw3"));
-    const bool lu = fuzz::Appelle<EInOutError, EFichierIncorrect, std::bad_alloc>(
-        "TfgrapheParam::LitConfig", [] { BlocFenetre(blocGrapheConst)->LitConfig(); });
-    if (lu)
-        fuzz::ExigeFinBloc("TfgrapheParam::LitConfig");
-    fuzz::FermeBloc();
-    fuzz::FinLectureCadre();
-    return lu;
+    return fuzz::LitBlocCadre<EInOutError, EFichierIncorrect, std::bad_alloc>(
+        "TfgrapheParam::LitConfig", octets, QStringLiteral("grapheparam.tw3"), blocGrapheConst);
 }
 
 QByteArray EcritBloc()
@@ -53,8 +46,7 @@ QByteArray EcritXML()
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    fuzz::InitialiseFenetres(argc, argv);
-    fuzz::Cadre();
+    fuzz::InitialiseCadre(argc, argv);
     return 0;
 }
 
@@ -63,19 +55,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > tailleMax)
         return 0;
     const QByteArray entree = fuzz::Octets(data, size);
-    if (LitBloc(entree)) {
-        const QByteArray ecrit = EcritBloc();
-        fuzz::Exige(LitBloc(ecrit), "TfgrapheParam::LitConfig",
-                    QStringLiteral("a block written does not read again:\n") + fuzz::Montre(ecrit));
-        fuzz::ExigeMemesOctets(ecrit, EcritBloc(), "TfgrapheParam::EcritConfig",
-                               QStringLiteral("settings read again are not written to the same bytes"));
-    }
-    if (LitXML(entree)) {
-        const QByteArray ecrit = EcritXML();
-        fuzz::Exige(LitXML(ecrit), "TfgrapheParam::LitConfigXML",
-                    QStringLiteral("an element written does not read again:\n") + fuzz::Montre(ecrit));
-        fuzz::ExigeMemesOctets(ecrit, EcritXML(), "TfgrapheParam::EcritConfigXML",
-                               QStringLiteral("settings read again are not written to the same bytes"));
-    }
+    if (LitBloc(entree))
+        fuzz::ExigeRelecture(
+            EcritBloc(), "TfgrapheParam::LitConfig", QStringLiteral("a block written does not read again"),
+            LitBloc, "TfgrapheParam::EcritConfig",
+            QStringLiteral("settings read again are not written to the same bytes"), EcritBloc);
+    if (LitXML(entree))
+        fuzz::ExigeRelecture(
+            EcritXML(), "TfgrapheParam::LitConfigXML",
+            QStringLiteral("an element written does not read again"), LitXML, "TfgrapheParam::EcritConfigXML",
+            QStringLiteral("settings read again are not written to the same bytes"), EcritXML);
     return 0;
 }

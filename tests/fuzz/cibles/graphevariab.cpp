@@ -5,10 +5,8 @@
 // animated constants it reads are numbers. What the window then holds is written, reads again
 // into the window and is written to the same bytes.
 #include "fuzz_fenetres.h"
-#include "graphwin/graphvar.h"
+#include "fuzz_graphevariab.h"
 #include "io/tw3_fenetres.h"
-#include "model/notification.h"
-#include "util/tavutil_animation.h"
 
 #include <cmath>
 #include <new>
@@ -19,25 +17,9 @@ constexpr std::size_t tailleMax = 1 << 14;
 
 TvueDocumentMemoire vue;
 
-// The window as a start of the program makes it: each document is read into a new one, so that
-// nothing of the inputs before counts. The last one lives as long as the process, whose end
-// destroys the registries it would leave.
-TFgrapheVariab* fenetre = nullptr;
-
-TFgrapheVariab& Fenetre()
-{
-    return *fenetre;
-}
-
 bool Lit(const QByteArray& octets)
 {
-    delete fenetre;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    fenetre = new TFgrapheVariab();
-    TFgrapheVariab& fenetre = Fenetre();
-    EnvoieMajDirect(&fenetre, MajDebutFichier);
-    for (TparamAnimation& parametre : tabParamAnimation)
-        parametre.init();
+    TFgrapheVariab& fenetre = fuzz::NouvelleFenetreGraphe();
     nbreParamAnimation = 0;
     fuzz::OuvreBlocOctets(octets, QStringLiteral("graphe.tw3"));
     const bool lu = fuzz::Appelle<EInOutError, EFichierIncorrect, std::bad_alloc>(
@@ -58,7 +40,8 @@ bool Lit(const QByteArray& octets)
 
 QByteArray Ecrit()
 {
-    return fuzz::EcritBloc("TFgrapheVariab::EcritConfig", [] { Fenetre().EcritConfig(); });
+    return fuzz::EcritBloc("TFgrapheVariab::EcritConfig",
+                           [] { fuzz::FenetreGrapheCourante()->EcritConfig(); });
 }
 
 } // namespace
@@ -78,10 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vue.Vide();
     if (!Lit(fuzz::Octets(data, size)))
         return 0;
-    const QByteArray ecrit = Ecrit();
-    fuzz::Exige(Lit(ecrit), "TFgrapheVariab::LitConfig",
-                QStringLiteral("a block written does not read again:\n") + fuzz::Montre(ecrit));
-    fuzz::ExigeMemesOctets(ecrit, Ecrit(), "TFgrapheVariab::EcritConfig",
-                           QStringLiteral("settings read again are not written to the same bytes"));
+    fuzz::ExigeRelecture(Ecrit(), "TFgrapheVariab::LitConfig",
+                         QStringLiteral("a block written does not read again"), Lit,
+                         "TFgrapheVariab::EcritConfig",
+                         QStringLiteral("settings read again are not written to the same bytes"), Ecrit);
     return 0;
 }

@@ -5,8 +5,8 @@
 // current page and a number somewhere; a page added has rows; an add that adds no page leaves the
 // document as it was, and as unmodified as it was.
 #include "fuzz_document.h"
+#include "fuzz_echange.h"
 #include "fuzz_outils.h"
-#include "io/texte_echange.h"
 #include "io/tw3_fenetres.h"
 #include "reglages/tavmain_etat.h"
 
@@ -17,12 +17,6 @@ namespace {
 constexpr std::size_t tailleMax = 1 << 13;
 
 TvueDocumentMemoire vue;
-
-class TableurFuzz : public TechangeTexte {
-public:
-    int reponse = resultatAjoutPage;
-    int ChoisitAjoutPage(const QStringList&, const QStringList&) override { return reponse; }
-};
 
 } // namespace
 
@@ -38,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > tailleMax)
         return 0;
     const QString chemin = fuzz::Fichier(data, size, QStringLiteral("table.txt"));
-    TableurFuzz tableur;
+    fuzz::EchangeRepondu tableur;
 
     RazDocument();
     vue.Vide();

@@ -11,15 +11,8 @@ constexpr std::size_t tailleMax = 1 << 12;
 
 bool Lit(const QByteArray& octets)
 {
-    fuzz::NouveauDocumentCadre();
-    fuzz::OuvreBlocOctets(octets, QStringLiteral("valeurs.tw3"));
-    const bool lu =
-        fuzz::Appelle<EInOutError>("TFValeurs::LitConfig", [] { BlocFenetre(blocFenetreTxt)->LitConfig(); });
-    if (lu)
-        fuzz::ExigeFinBloc("TFValeurs::LitConfig");
-    fuzz::FermeBloc();
-    fuzz::FinLectureCadre();
-    return lu;
+    return fuzz::LitBlocCadre<EInOutError>("TFValeurs::LitConfig", octets, QStringLiteral("valeurs.tw3"),
+                                           blocFenetreTxt);
 }
 
 QByteArray Ecrit()
@@ -31,8 +24,7 @@ QByteArray Ecrit()
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    fuzz::InitialiseFenetres(argc, argv);
-    fuzz::Cadre();
+    fuzz::InitialiseCadre(argc, argv);
     return 0;
 }
 
@@ -42,10 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     if (!Lit(fuzz::Octets(data, size)))
         return 0;
-    const QByteArray ecrit = Ecrit();
-    fuzz::Exige(Lit(ecrit), "TFValeurs::LitConfig",
-                QStringLiteral("a block written does not read again:\n") + fuzz::Montre(ecrit));
-    fuzz::ExigeMemesOctets(ecrit, Ecrit(), "TFValeurs::EcritConfig",
-                           QStringLiteral("a place read again is not written to the same bytes"));
+    fuzz::ExigeRelecture(Ecrit(), "TFValeurs::LitConfig",
+                         QStringLiteral("a block written does not read again"), Lit, "TFValeurs::EcritConfig",
+                         QStringLiteral("a place read again is not written to the same bytes"), Ecrit);
     return 0;
 }

@@ -83,6 +83,19 @@ protected:
         ADD_FAILURE() << "no line " << debut.toStdString() << " in\n" << Texte().toStdString();
         return {};
     }
+    // The colour of the end of the model line that starts with that text (its expression, after
+    // the "=").
+    QColor CouleurLigneModele(const QString& debut) const
+    {
+        const QTextEdit* memo = Dans<QTextEdit>(FgrapheVariab, "memoModele");
+        for (QTextBlock b = memo->document()->begin(); b.isValid(); b = b.next())
+            if (b.text().startsWith(debut)) {
+                const QTextBlock::iterator dernier = --b.end();
+                return dernier.fragment().charFormat().foreground().color();
+            }
+        ADD_FAILURE() << "no model line " << debut.toStdString();
+        return QColor();
+    }
 };
 
 // The standard deviation of the residuals of the least-squares line of y on x, over N - 2.
@@ -217,17 +230,7 @@ TEST_F(ResultatsPages, AModelWithoutCurveIsWrittenInBlackInItsTextAsInItsResults
     ASSERT_EQ(G.coordonnee[1].nomY, QStringLiteral("x"));
     AjusteModeles(QStringLiteral("x=a+b*t+c*t^2"));
     auto* memo = Dans<QTextEdit>(FgrapheVariab, "memoModele");
-    // The colour of the text of the model line that starts so.
-    const auto couleurTexte = [memo](const QString& debut) {
-        for (QTextBlock b = memo->document()->begin(); b.isValid(); b = b.next())
-            if (b.text().startsWith(debut)) {
-                const QTextBlock::iterator dernier = --b.end();
-                return dernier.fragment().charFormat().foreground().color();
-            }
-        ADD_FAILURE() << "no model line " << debut.toStdString();
-        return QColor();
-    };
-    QTRY_VERIFY(couleurTexte(QStringLiteral("x=")) != QColor(Qt::black));
+    QTRY_VERIFY(CouleurLigneModele(QStringLiteral("x=")) != QColor(Qt::black));
 
     // The second model typed at the end of the text, after the first one's coloured expression.
     memo->setFocus();
@@ -239,8 +242,8 @@ TEST_F(ResultatsPages, AModelWithoutCurveIsWrittenInBlackInItsTextAsInItsResults
     Dans<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
     ASSERT_TRUE(tabPages[1]->ModeleCalcule);
     QTRY_COMPARE(Ligne(QStringLiteral("v=")).second, QColor(Qt::black));
-    QTRY_COMPARE(couleurTexte(QStringLiteral("v=")), QColor(Qt::black));
-    EXPECT_NE(couleurTexte(QStringLiteral("x=")), QColor(Qt::black));
+    QTRY_COMPARE(CouleurLigneModele(QStringLiteral("v=")), QColor(Qt::black));
+    EXPECT_NE(CouleurLigneModele(QStringLiteral("x=")), QColor(Qt::black));
 }
 
 // The model text is written as the user likes it, blanks included: the colour of its curve
@@ -253,27 +256,16 @@ TEST_F(ResultatsPages, AModelTypedWithBlanksTakesTheColourOfItsCurveAndLosesItWi
     QTRY_VERIFY(G.modif.vide());
     ASSERT_EQ(G.NbreOrdonnee, 2);
     AjusteModeles(QStringLiteral("x = a + b*t + c*t^2\nv = v0 + g * t"));
-    auto* memo = Dans<QTextEdit>(FgrapheVariab, "memoModele");
-    // The colour of the text after the "=" of the model line that starts so.
-    const auto couleurTexte = [memo](const QString& debut) {
-        for (QTextBlock b = memo->document()->begin(); b.isValid(); b = b.next())
-            if (b.text().startsWith(debut)) {
-                const QTextBlock::iterator dernier = --b.end();
-                return dernier.fragment().charFormat().foreground().color();
-            }
-        ADD_FAILURE() << "no model line " << debut.toStdString();
-        return QColor();
-    };
     QTRY_COMPARE(Ligne(QStringLiteral("v=")).second, QColor(Qt::blue));
-    EXPECT_EQ(couleurTexte(QStringLiteral("v =")), QColor(Qt::blue));
-    EXPECT_EQ(couleurTexte(QStringLiteral("x =")), plateforme::VersQColor(couleurModele[1]));
+    EXPECT_EQ(CouleurLigneModele(QStringLiteral("v =")), QColor(Qt::blue));
+    EXPECT_EQ(CouleurLigneModele(QStringLiteral("x =")), plateforme::VersQColor(couleurModele[1]));
 
     // The quick button of v takes it off the graph: its model has no curve left.
     QTest::mouseClick(Dans<QToolButton>(FgrapheVariab, "ToolButton3"), Qt::LeftButton);
     QTRY_COMPARE(G.NbreOrdonnee, 1);
     QTRY_COMPARE(Ligne(QStringLiteral("v=")).second, QColor(Qt::black));
-    QTRY_COMPARE(couleurTexte(QStringLiteral("v =")), QColor(Qt::black));
-    EXPECT_EQ(couleurTexte(QStringLiteral("x =")), plateforme::VersQColor(couleurModele[1]));
+    QTRY_COMPARE(CouleurLigneModele(QStringLiteral("v =")), QColor(Qt::black));
+    EXPECT_EQ(CouleurLigneModele(QStringLiteral("x =")), plateforme::VersQColor(couleurModele[1]));
 }
 
 } // namespace
