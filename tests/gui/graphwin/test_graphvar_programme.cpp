@@ -240,3 +240,32 @@ TEST_F(ModeleProgramme, GlobalFitLeavesResultsThatReadNoneOfItsParameters)
 }
 
 } // namespace
+
+// A fitted document opened and saved unchanged is written byte for byte as it was read.
+TEST_F(ModeleProgramme, AFittedDocumentReopenedAndSavedKeepsItsBytes)
+{
+    Ouvre(Chute());
+    AttendDessin();
+    TapeModele(QStringLiteral("y=a+b*t+c*t^2"));
+    Enfant<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
+    ASSERT_TRUE(tabPages[1]->ModeleCalcule);
+    AttendDessin();
+    const QString premier = Chemin("ajuste.tw3");
+    ASSERT_TRUE(EcritFichierTw3(premier));
+    Ouvre(premier);
+    // The stored fit is shown as the open's last step, once the events queued by the read ran,
+    // as they do before any command the user gives next.
+    ASSERT_TRUE(QTest::qWaitFor([] { return tabPages[1] && tabPages[1]->ModeleCalcule; }, 10000));
+    AttendDessin();
+    const QString second = Chemin("ajuste2.tw3");
+    ASSERT_TRUE(EcritFichierTw3(second));
+    QFile a(premier), b(second);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    const QStringList avant = QString::fromLatin1(a.readAll()).split(u'\n');
+    const QStringList apres = QString::fromLatin1(b.readAll()).split(u'\n');
+    QStringList differences;
+    for (int i = 0; i < std::max(avant.size(), apres.size()); ++i)
+        if (avant.value(i) != apres.value(i))
+            differences << QStringLiteral("%1: %2 -> %3").arg(i).arg(avant.value(i), apres.value(i));
+    EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
+}
