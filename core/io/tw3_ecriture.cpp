@@ -305,6 +305,22 @@ void EcritFenetres()
     }
 }
 
+namespace {
+
+// The whole document into the file the caller opened, then closed: the same bytes for a save and
+// for the autosave's snapshot.
+void EcritDocumentOuvert()
+{
+    EcritSectionsFichier();
+    EcritFenetres();
+    for (int p = 1; p <= NbrePages; ++p)
+        if (tabPages[p])
+            EcritPage(p);
+    fichierTexte.Ferme();
+}
+
+} // namespace
+
 bool EcritFichierTw3(const QString& NomFichier, TmodeEcritureTw3 mode)
 {
     const TsablierDocument sablier;
@@ -312,12 +328,7 @@ bool EcritFichierTw3(const QString& NomFichier, TmodeEcritureTw3 mode)
     fichierTexte.OuvreEcriture(nom);
     etatEcritureTw3 = {0, nom, mode == TmodeEcritureTw3::copie};
     try {
-        EcritSectionsFichier();
-        EcritFenetres();
-        for (int p = 1; p <= NbrePages; ++p)
-            if (tabPages[p])
-                EcritPage(p);
-        fichierTexte.Ferme();
+        EcritDocumentOuvert();
     } catch (const std::exception&) {
         fichierTexte.Abandonne();
         AfficheErreur(QStringLiteral("File write error"), 0);
@@ -336,12 +347,7 @@ std::unique_ptr<TinstantaneTw3> InstantaneTw3(const QString& NomFichier)
     etatEcritureTw3 = {0, instantane->nom, true};
     sectionsDifferees = &instantane->sections;
     try {
-        EcritSectionsFichier();
-        EcritFenetres();
-        for (int p = 1; p <= NbrePages; ++p)
-            if (tabPages[p])
-                EcritPage(p);
-        fichierTexte.Ferme();
+        EcritDocumentOuvert();
     } catch (const std::exception&) {
         sectionsDifferees = nullptr;
         fichierTexte.Abandonne();
