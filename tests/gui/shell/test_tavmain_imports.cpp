@@ -347,6 +347,32 @@ TEST_F(Imports, TableSepareeParDesBlancsAVirguleDecimale)
     EXPECT_FALSE(modifDonnees);
 }
 
+// Titles in Greek and with an accented capital: every column is there under its letters, with
+// its unit and its values; a column without a title that holds values is named in the one message.
+TEST_F(Imports, TitresGrecsEtAccentues)
+{
+    ASSERT_TRUE(
+        Ouvre(filtreTableur,
+              Fichier("spectre.csv", "t(s);\xCE\xBB(nm);\xC3\x89nergie (J);x;\xCF\x81;\xCF\x89;y;;\r\n"
+                                     "0;400;1,5;1;2;3;4;;\r\n1;410;2,5;5;6;7;8;9;\r\n")));
+    EXPECT_TRUE(utilisateur.erreurs.empty());
+    EXPECT_EQ(utilisateur.messages,
+              QStringList(TexteMessageFichier(
+                  ouvert, TactionFichier::ouverture,
+                  QStringLiteral("Column(s) that the header names no quantity for were left out with their "
+                                 "values: column 8."),
+                  false)));
+    QStringList noms;
+    for (int g = 0; g < NbreGrandeurs; ++g)
+        noms << tabGrandeurs[g]->nom + u' ' + tabGrandeurs[g]->nomUnite();
+    EXPECT_EQ(noms, QStringList({"t s", "\u03BB nm", "Energie J", "x ", "\u03C1 ", "\u03C9 ", "y "}));
+    ASSERT_EQ(Lignes(), 2);
+    EXPECT_DOUBLE_EQ(Valeur("\u03BB", 1), 410);
+    EXPECT_DOUBLE_EQ(Valeur("Energie", 0), 1.5);
+    EXPECT_DOUBLE_EQ(Valeur("\u03C9", 1), 7);
+    EXPECT_FALSE(modifDonnees);
+}
+
 // Spectra whose axis is log-linear, or given by CD1_1 from a reference pixel; pixels without a
 // dispersion; a cube, which is no spectrum.
 TEST_F(Imports, SpectresFits)
