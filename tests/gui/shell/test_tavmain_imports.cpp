@@ -484,7 +484,8 @@ TEST_F(Imports, LoggerPro)
 }
 
 // An ephemeris service's current table, without namespace prefix, its angles in "h min s" and
-// "deg arcmin arcsec"; then its answer to a request it could not serve.
+// "deg arcmin arcsec", a distance whose unit stands before its type; then its answer to a
+// request it could not serve.
 TEST_F(Imports, EphemeridesVOTable14)
 {
     const QByteArray table =
@@ -492,9 +493,10 @@ TEST_F(Imports, EphemeridesVOTable14)
         "xmlns=\"http://www.ivoa.net/xml/VOTable/v1.3\"><RESOURCE><TABLE>"
         "<FIELD name=\"Date\" datatype=\"char\" arraysize=\"*\"><DESCRIPTION>Date (ISO format)</DESCRIPTION>"
         "</FIELD><FIELD name=\"RA\" datatype=\"char\" unit=\"h min s\"/>"
-        "<FIELD name=\"DEC\" datatype=\"char\" unit=\"deg arcmin arcsec\"/><DATA><TABLEDATA>"
-        "<TR><TD>2024-03-05T00:00:00.00</TD><TD>02 14 30.5</TD><TD>+12 30 36.0</TD></TR>"
-        "<TR><TD>2024-03-06T00:00:00.00</TD><TD>02 18 00.25</TD><TD>+12 45 00.5</TD></TR>"
+        "<FIELD name=\"DEC\" datatype=\"char\" unit=\"deg arcmin arcsec\"/>"
+        "<FIELD name=\"Dobs\" unit=\"au\" datatype=\"double\"/><DATA><TABLEDATA>"
+        "<TR><TD>2024-03-05T00:00:00.00</TD><TD>02 14 30.5</TD><TD>+12 30 36.0</TD><TD>2.10</TD></TR>"
+        "<TR><TD>2024-03-06T00:00:00.00</TD><TD>02 18 00.25</TD><TD>+12 45 00.5</TD><TD>2.11</TD></TR>"
         "</TABLEDATA></DATA></TABLE></RESOURCE></VOTABLE>";
     ASSERT_TRUE(Ouvre(filtreVOTable, Fichier("mars.xml", table)));
     ASSERT_EQ(Lignes(), 2);
@@ -502,6 +504,9 @@ TEST_F(Imports, EphemeridesVOTable14)
     EXPECT_DOUBLE_EQ(Valeur("RA", 0), 33.625 + 7.5 / 3600);
     EXPECT_DOUBLE_EQ(Valeur("RA", 1), 34.5 + 3.75 / 3600);
     EXPECT_DOUBLE_EQ(Valeur("DEC", 0), 12.51);
+    // The service writes the unit before the type.
+    EXPECT_EQ(tabGrandeurs[IndexNom("Dobs")]->nomUnite(), QStringLiteral("ua"));
+    EXPECT_DOUBLE_EQ(Valeur("Dobs", 1), 2.11);
 
     EXPECT_FALSE(Ouvre(filtreVOTable, Fichier("erreur.xml", "<?xml version=\"1.0\"?>\n<VOTABLE><RESOURCE>"
                                                             "<INFO name=\"QUERY_STATUS\" value=\"ERROR\"/>"
