@@ -33,6 +33,7 @@
 
 #include <hdf5.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -480,6 +481,37 @@ TEST_F(Imports, LoggerPro)
     EXPECT_DOUBLE_EQ(Valeur("Temperature", 3), 26);
     ASSERT_NE(IndexNom("v"), grandeurInconnue);
     EXPECT_DOUBLE_EQ(Valeur("v", 2), 4);
+    EXPECT_FALSE(modifDonnees);
+}
+
+// A calculated column whose values the file also holds: one quantity, its values those of the
+// file, and no box that blames the file for a name the program made twice.
+TEST_F(Imports, LoggerProColonneCalculeeAvecSesValeurs)
+{
+    const QByteArray fichier =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Document><DataSet>"
+        "<DataColumn><ID>1</ID><DataObjectName>Time</DataObjectName><DataObjectShortName>t</"
+        "DataObjectShortName>"
+        "<ColumnUnits>s</ColumnUnits><ColumnCells>\n0\n1\n2\n3\n</ColumnCells></DataColumn>"
+        "<DataColumn><ID>2</ID><DataObjectName>Position</DataObjectName><DataObjectShortName>x</"
+        "DataObjectShortName>"
+        "<ColumnUnits>m</ColumnUnits><ColumnCells>\n0\n1\n4\n9\n</ColumnCells></DataColumn>"
+        "<DataColumn><ID>3</ID><DataObjectName>Velocity</DataObjectName><DataObjectShortName>v</"
+        "DataObjectShortName>"
+        "<ColumnUnits>m/s</ColumnUnits><ColumnCells>\n1\n2\n4\n6\n</ColumnCells></DataColumn>"
+        "</DataSet><DataSourceServer><CalcColumnSource2><CalcEquation>derivative(\"Position\",\"Time\")"
+        "</CalcEquation><CalcOutColumnID>3</CalcOutColumnID></CalcColumnSource2></DataSourceServer></"
+        "Document>";
+    ASSERT_TRUE(Ouvre(filtreLogger, Fichier("chute.cmbl", fichier)));
+    EXPECT_TRUE(utilisateur.erreurs.empty()) << qPrintable(utilisateur.textesErreurs().join(u'/'));
+    QStringList noms;
+    for (int g = 0; g < NbreGrandeurs; ++g)
+        noms << tabGrandeurs[g]->nom;
+    EXPECT_EQ(noms, QStringList({"t", "x", "v"}));
+    ASSERT_EQ(Lignes(), 4);
+    for (int r = 0; r < 4; ++r)
+        EXPECT_DOUBLE_EQ(Valeur("v", r), (std::array<double, 4>{1, 2, 4, 6}[static_cast<std::size_t>(r)]));
+    EXPECT_EQ(tabGrandeurs[IndexNom("v")]->fonct->genreC, g_experimentale);
     EXPECT_FALSE(modifDonnees);
 }
 
