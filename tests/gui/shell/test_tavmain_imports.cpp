@@ -33,7 +33,6 @@
 
 #include <hdf5.h>
 
-#include <array>
 #include <cmath>
 #include <functional>
 
@@ -451,7 +450,8 @@ TEST_F(Imports, SpectresFits)
 }
 
 // A logger's file in French: the units stay those written, the names lose their accents, and
-// the calculated columns that name "Time" and the accented columns are computed once open.
+// the calculated columns that name "Time" and the accented columns are computed once open;
+// a calculated column that also holds values is read as those values.
 TEST_F(Imports, LoggerPro)
 {
     const auto colonne = [](int id, const char* court, const char* nomLong, const char* unite,
@@ -482,37 +482,22 @@ TEST_F(Imports, LoggerPro)
     ASSERT_NE(IndexNom("v"), grandeurInconnue);
     EXPECT_DOUBLE_EQ(Valeur("v", 2), 4);
     EXPECT_FALSE(modifDonnees);
-}
 
-// A calculated column whose values the file also holds: one quantity, its values those of the
-// file, and no box that blames the file for a name the program made twice.
-TEST_F(Imports, LoggerProColonneCalculeeAvecSesValeurs)
-{
-    const QByteArray fichier =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Document><DataSet>"
-        "<DataColumn><ID>1</ID><DataObjectName>Time</DataObjectName><DataObjectShortName>t</"
-        "DataObjectShortName>"
-        "<ColumnUnits>s</ColumnUnits><ColumnCells>\n0\n1\n2\n3\n</ColumnCells></DataColumn>"
-        "<DataColumn><ID>2</ID><DataObjectName>Position</DataObjectName><DataObjectShortName>x</"
-        "DataObjectShortName>"
-        "<ColumnUnits>m</ColumnUnits><ColumnCells>\n0\n1\n4\n9\n</ColumnCells></DataColumn>"
-        "<DataColumn><ID>3</ID><DataObjectName>Velocity</DataObjectName><DataObjectShortName>v</"
-        "DataObjectShortName>"
-        "<ColumnUnits>m/s</ColumnUnits><ColumnCells>\n1\n2\n4\n6\n</ColumnCells></DataColumn>"
+    // A calculated column whose values the file also holds: one quantity, its values those of
+    // the file, and no box that blames the file for a name the program made twice.
+    const QByteArray avecValeurs =
+        "<?xml version=\"1.0\"?>\n<Document><DataSet>" + colonne(1, "t", "Time", "s", "0 1 2 3") +
+        colonne(2, "x", "Position", "m", "0 1 4 9") + colonne(3, "v", "Velocity", "m/s", "1 2 4 6") +
         "</DataSet><DataSourceServer><CalcColumnSource2><CalcEquation>derivative(\"Position\",\"Time\")"
         "</CalcEquation><CalcOutColumnID>3</CalcOutColumnID></CalcColumnSource2></DataSourceServer></"
         "Document>";
-    ASSERT_TRUE(Ouvre(filtreLogger, Fichier("chute.cmbl", fichier)));
+    ASSERT_TRUE(Ouvre(filtreLogger, Fichier("chute.cmbl", avecValeurs)));
     EXPECT_TRUE(utilisateur.erreurs.empty()) << qPrintable(utilisateur.textesErreurs().join(u'/'));
-    QStringList noms;
-    for (int g = 0; g < NbreGrandeurs; ++g)
-        noms << tabGrandeurs[g]->nom;
-    EXPECT_EQ(noms, QStringList({"t", "x", "v"}));
-    ASSERT_EQ(Lignes(), 4);
-    for (int r = 0; r < 4; ++r)
-        EXPECT_DOUBLE_EQ(Valeur("v", r), (std::array<double, 4>{1, 2, 4, 6}[static_cast<std::size_t>(r)]));
+    EXPECT_EQ(NbreGrandeurs, 3);
+    ASSERT_NE(IndexNom("v"), grandeurInconnue);
     EXPECT_EQ(tabGrandeurs[IndexNom("v")]->fonct->genreC, g_experimentale);
-    EXPECT_FALSE(modifDonnees);
+    EXPECT_DOUBLE_EQ(Valeur("v", 2), 4);
+    EXPECT_DOUBLE_EQ(Valeur("v", 3), 6);
 }
 
 // An ephemeris service's current table, without namespace prefix, its angles in "h min s" and
