@@ -647,6 +647,33 @@ TEST_F(Imports, UnFichierRefuseRendLeDocumentOuvert)
 // A table open, the quantities window in front, then files the acquisition windows refuse: a
 // sound, a picture, a video. One box each, and the table back as it was, unmodified, its window
 // in front. A long sound they take waits for its excerpt, on an empty document, without a box.
+// A blank between two factors of a unit typed for a new document separates them: "m s-1" is a
+// velocity, not the inverse of a millisecond.
+TEST_F(Imports, UneUniteTapeeAvecUnBlancEntreSesFacteurs)
+{
+    cadre->services.DialogueClavier = [this](QString& commentaire, bool& grapheMinMax) {
+        return DialogueClavier(cadre.get(), commentaire, grapheMinMax) && NbreGrandeurs > 0;
+    };
+    cadre->UpdateMenuItems();
+    QuandModal<TNewClavierDlg>([](TNewClavierDlg* d) {
+        auto* variables = d->findChild<QTableWidget*>("GridVariab");
+        const QStringList lignes[] = {{"t", "s", "", "0", "10"}, {"v", "m s-1", "", "-1", "1"}};
+        for (int l = 0; l < 2; ++l)
+            for (int c = 0; c < 5; ++c)
+                variables->item(l, c)->setText(lignes[l][c]);
+        d->findChild<QAbstractButton*>("OKBtn")->click();
+    });
+    Commande("NewClavierItem")->trigger();
+    const TcodeGrandeur v = IndexNom(QStringLiteral("v"));
+    ASSERT_NE(v, grandeurInconnue);
+    const Tgrandeur& g = *tabGrandeurs[v];
+    EXPECT_TRUE(g.Correct);
+    EXPECT_EQ(g.nomUnite(), QStringLiteral("m\u22C5s\u207B\u00B9"));
+    EXPECT_EQ(g.puissance, 0);
+    EXPECT_EQ(g.Dimension[0], 1);
+    EXPECT_EQ(g.Dimension[2], -1);
+}
+
 TEST_F(Imports, UneFenetreDAcquisitionQuiRefuseRendLeDocument)
 {
     SystemeFactice systeme;
