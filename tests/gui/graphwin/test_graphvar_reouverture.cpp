@@ -245,4 +245,53 @@ TEST_F(ReouvertureProgramme, AnExpressionAddedLeavesEveryPageItsStoredFit)
     }
 }
 
+// A global model fitted in the parameter graph beside the page fits: reopened, it is shown as
+// fitted, with the uncertainties of its parameters and its curve, whatever the page fits shown
+// meanwhile, and the document keeps its bytes.
+TEST_F(ReouvertureProgramme, TheParameterGraphShowsItsFittedModel)
+{
+    Ouvre(Pages(3));
+    AttendDessin();
+    TapeModele(QStringLiteral("y=a*t+b"));
+    Ajuste();
+    for (int p : {2, 3, 1}) {
+        VaALaPage(p);
+        ASSERT_TRUE(QTest::qWaitFor([p] { return tabPages[p]->ModeleCalcule; }, 10000)) << p;
+    }
+    Commande("GrapheConstBtn")->trigger();
+    ASSERT_NE(fgrapheParam, nullptr);
+    fgrapheParam->AffichePanelModele(true);
+    Enfant<QTextEdit>(fgrapheParam, "MemoModele")->setPlainText(QStringLiteral("k=c*T+d"));
+    Enfant<QAbstractButton>(fgrapheParam, "AjusteBtn")->click();
+    ASSERT_TRUE(QTest::qWaitFor([] { return fgrapheParam->ModeleCalcule; }, 10000));
+    const auto peint = [] {
+        fgrapheParam->findChild<QWidget*>(QStringLiteral("PaintBox"))->repaint();
+        return fgrapheParam->GrapheP->grapheOK && fgrapheParam->GrapheP->modif.vide();
+    };
+    ASSERT_TRUE(QTest::qWaitFor(peint, 10000));
+    // The curves of the global models.
+    const auto modeles = [] {
+        int n = 0;
+        const TgrapheTav& G = *fgrapheParam->GrapheP;
+        for (int i = 0; i < G.courbes.Count(); ++i)
+            n += G.courbes[i]->IndexModele > 0;
+        return n;
+    };
+    ASSERT_EQ(modeles(), 1);
+    const QString texte = Enfant<QTextEdit>(fgrapheParam, "memoResultat")->toPlainText();
+    ASSERT_TRUE(texte.contains(QStringLiteral("Standard uncertainty"))) << texte.toStdString();
+    const QString fichier = Chemin("global.tw3");
+    EnregistreSous(fichier);
+    const QByteArray octets = Octets(fichier);
+
+    Rouvre(fichier);
+    ASSERT_NE(fgrapheParam, nullptr);
+    Commande("GrapheConstBtn")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor(peint, 10000));
+    EXPECT_EQ(Enfant<QTextEdit>(fgrapheParam, "memoResultat")->toPlainText().toStdString(),
+              texte.toStdString());
+    EXPECT_EQ(modeles(), 1);
+    SauveCommeAvantPuisQuitte(octets);
+}
+
 } // namespace
