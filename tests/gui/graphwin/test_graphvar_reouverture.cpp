@@ -294,4 +294,68 @@ TEST_F(ReouvertureProgramme, TheParameterGraphShowsItsFittedModel)
     SauveCommeAvantPuisQuitte(octets);
 }
 
+// The parameter graph's settings naming quantities the document does not have, in a document
+// without constants or page parameters (nothing to plot: written as read) and in one with a
+// single constant (the defaults take the place of the unknown names): once saved, they read back
+// and are saved to the same bytes.
+TEST_F(ReouvertureProgramme, TheParameterGraphSettingsReadBackAsSaved)
+{
+    struct Cas {
+        const char* nom;
+        bool constante;
+        bool commeLu;
+    };
+    const Cas cas[] = {{"no constant", false, true}, {"one constant", true, false}};
+    const QByteArray blocLu = "\xa3"
+                              "0 GRAPHE CONST\r\n&2 X\r\nm\r\nm\r\n&2 Y\r\n\r\n2\r\n&2 MONDE\r\n1\r\n1\r\n";
+    // The parameter graph's block of a document.
+    const auto bloc = [](const QByteArray& octets) {
+        const auto debut = octets.indexOf("\xa3"
+                                          "0 GRAPHE CONST");
+        const auto fin = octets.indexOf("\xa3", debut + 1);
+        return debut < 0 ? QByteArray() : octets.mid(debut, fin < 0 ? -1 : fin - debut);
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        RazDocument();
+        for (auto [nom, genre] : {std::pair{"t", Variable}, {"x", Variable}, {"m", Constante}}) {
+            if (genre == Constante && !c.constante)
+                continue;
+            auto q = std::make_unique<Tgrandeur>();
+            q->init(QString::fromLatin1(nom), QString(), QString(), genre);
+            AjouteGrandeur(q);
+        }
+        MajListesGrandeurs();
+        for (int p = 1; p <= 3; ++p) {
+            ASSERT_TRUE(NouvellePage());
+            tabPages[p]->EcritNmes(4);
+            for (int i = 0; i < 4; ++i)
+                tabPages[p]->ValeurVar[1][i] = p * i;
+        }
+        const QString lu = Chemin("reglages.tw3");
+        ASSERT_TRUE(EcritFichierTw3(lu));
+        RazDocument();
+        Ecrit(lu, Octets(lu) + blocLu);
+
+        QByteArray ecrits[2];
+        QString fichier = lu;
+        for (QByteArray& ecrit : ecrits) {
+            Redemarre();
+            Ouvre(fichier);
+            ASSERT_NE(fgrapheParam, nullptr);
+            Commande("GrapheConstBtn")->trigger();
+            fgrapheParam->findChild<QWidget*>(QStringLiteral("PaintBox"))->repaint();
+            fichier = Chemin(QStringLiteral("reglages%1.tw3").arg(&ecrit - ecrits));
+            EnregistreSous(fichier);
+            ecrit = bloc(Octets(fichier));
+        }
+        ASSERT_FALSE(ecrits[0].isEmpty());
+        EXPECT_EQ(QString::fromLatin1(ecrits[1]).toStdString(), QString::fromLatin1(ecrits[0]).toStdString());
+        if (c.commeLu) {
+            EXPECT_EQ(QString::fromLatin1(ecrits[0]).toStdString(),
+                      QString::fromLatin1(blocLu).toStdString());
+        }
+    }
+}
+
 } // namespace
