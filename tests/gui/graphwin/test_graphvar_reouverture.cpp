@@ -2,7 +2,7 @@
 // read as fitted shows the fit that was saved (its values, its uncertainties, its model curve) in
 // the variables graph and in the parameter graph, without being fitted again; looking at it
 // leaves the document unmodified, and saved again it gives the same bytes.
-#include "../shell/programme_essai.h"
+#include "programme_modele_essai.h"
 
 #include "analysis/graphpar.h"
 #include "graph/graphetav.h"
@@ -19,63 +19,8 @@
 
 namespace {
 
-class ReouvertureProgramme : public Programme {
+class ReouvertureProgramme : public ProgrammeModele {
 protected:
-    // n pages of t and y = p·t + 1 (with a small alternating deviation), each with a
-    // temperature T and a rate k = 0.2·T − 50 (off the line by a little), written as the program
-    // writes them.
-    QString Pages(int n)
-    {
-        RazDocument();
-        for (auto [nom, genre] :
-             {std::pair{"t", Variable}, {"y", Variable}, {"T", Constante}, {"k", Constante}}) {
-            auto q = std::make_unique<Tgrandeur>();
-            q->init(QString::fromLatin1(nom), QString(), QString(), genre);
-            AjouteGrandeur(q);
-        }
-        MajListesGrandeurs();
-        for (int p = 1; p <= n; ++p) {
-            EXPECT_TRUE(NouvellePage());
-            Tpage& page = *tabPages[p];
-            page.EcritNmes(10);
-            for (int i = 0; i < 10; ++i) {
-                page.ValeurVar[0][i] = i;
-                page.ValeurVar[1][i] = p * i + 1 + (i % 2 == 0 ? 0.1 : -0.1) * (1 + 0.3 * p);
-            }
-            page.ValeurConst[IndexNom("T")] = 280 + 10 * p;
-            page.ValeurConst[IndexNom("k")] = 0.2 * (280 + 10 * p) - 50 + (p % 2 == 0 ? 0.1 : -0.05);
-        }
-        const QString nom = Chemin("pages.tw3");
-        EXPECT_TRUE(EcritFichierTw3(nom));
-        RazDocument();
-        return nom;
-    }
-
-    template <typename T> static T* Enfant(QWidget* fenetre, const char* nom)
-    {
-        auto* enfant = fenetre->findChild<T*>(QString::fromLatin1(nom));
-        EXPECT_NE(enfant, nullptr) << nom;
-        return enfant;
-    }
-    static TgrapheTav& G1() { return *FgrapheVariab->Graphes[1]; }
-    // Graph 1 in front, painted with nothing left to rebuild.
-    void AttendDessin()
-    {
-        ASSERT_NE(FgrapheVariab, nullptr);
-        cadre->ZoneClient()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(FgrapheVariab->parentWidget()));
-        FgrapheVariab->PaintBox(1)->repaint();
-        ASSERT_TRUE(QTest::qWaitFor([] { return G1().grapheOK && G1().modif.vide(); }, 10000));
-    }
-    // The model typed in the modelling panel that the Fit button opens, then Update.
-    static void TapeModele(const QString& modele)
-    {
-        if (!FgrapheVariab->PanelModeleOuvert())
-            Enfant<QAction>(FgrapheVariab, "ModeleBtn")->trigger();
-        ASSERT_TRUE(FgrapheVariab->PanelModeleOuvert());
-        Enfant<QTextEdit>(FgrapheVariab, "memoModele")->setPlainText(modele);
-        Enfant<QAbstractButton>(FgrapheVariab, "MajBtn")->click();
-        ASSERT_TRUE(QTest::qWaitFor([] { return FgrapheVariab->etatModele.contient(ModeleDefini); }, 10000));
-    }
     static void Ajuste()
     {
         Enfant<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
@@ -149,7 +94,7 @@ protected:
 // too; nothing is fitted again and the document is as it was read.
 TEST_F(ReouvertureProgramme, EachPageShowsTheFitThatWasSaved)
 {
-    Ouvre(Pages(3));
+    Ouvre(Series());
     AttendDessin();
     TapeModele(QStringLiteral("y=a*t+b"));
     Ajuste();
@@ -187,7 +132,7 @@ TEST_F(ReouvertureProgramme, EachPageShowsTheFitThatWasSaved)
 // none, and the document keeps its bytes.
 TEST_F(ReouvertureProgramme, AFitStoredForLaterPagesOnlyIsShownOnThem)
 {
-    Ouvre(Pages(3));
+    Ouvre(Series());
     AttendDessin();
     VaALaPage(2);
     TapeModele(QStringLiteral("y=a*t+b"));
@@ -217,7 +162,7 @@ TEST_F(ReouvertureProgramme, AFitStoredForLaterPagesOnlyIsShownOnThem)
 // fit it was read with, shown or not yet.
 TEST_F(ReouvertureProgramme, AnExpressionAddedLeavesEveryPageItsStoredFit)
 {
-    Ouvre(Pages(3));
+    Ouvre(Series());
     AttendDessin();
     TapeModele(QStringLiteral("y=a*t+b"));
     Ajuste();
@@ -250,7 +195,7 @@ TEST_F(ReouvertureProgramme, AnExpressionAddedLeavesEveryPageItsStoredFit)
 // meanwhile, and the document keeps its bytes.
 TEST_F(ReouvertureProgramme, TheParameterGraphShowsItsFittedModel)
 {
-    Ouvre(Pages(3));
+    Ouvre(Series());
     AttendDessin();
     TapeModele(QStringLiteral("y=a*t+b"));
     Ajuste();
