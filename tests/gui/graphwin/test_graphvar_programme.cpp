@@ -201,7 +201,7 @@ TEST_F(ModeleProgramme, AChi2FitWritesNoUncertaintyOfTheAbscissa)
     ASSERT_NE(v, grandeurInconnue);
     avecChi2 = false;
     FgrapheVariab->PopupMenuModelePopup();
-    Action(FgrapheVariab, "IncertChi2Item")->trigger();
+    Enfant<QAction>(FgrapheVariab, "IncertChi2Item")->trigger();
     ASSERT_TRUE(avecChi2);
     TapeModele(QStringLiteral("x=a*t+b"));
     Enfant<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();

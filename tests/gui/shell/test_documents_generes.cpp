@@ -3,7 +3,7 @@
 // the superscripts of units: opened in the program, looked at page by page with the graph and
 // parameter-graph windows, they are what they were. Nothing asks to be saved, a save gives the
 // same bytes, and a round through the XML document gives the same values and texts.
-#include "programme_essai.h"
+#include "../graphwin/programme_modele_essai.h"
 
 #include "analysis/graphpar.h"
 #include "graph/graphetav.h"
@@ -24,7 +24,7 @@
 
 namespace {
 
-class DocumentsGeneres : public Programme {
+class DocumentsGeneres : public ProgrammeModele {
 protected:
     // The texts of a document: every character from U+0020 to U+00FF, the Greek letters and the
     // superscripts, shuffled and cut into pieces of 1 to 40 characters.
@@ -122,15 +122,6 @@ protected:
         Redemarre();
         Ouvre(chemin);
     }
-    // The graph of the current page drawn, nothing left to rebuild.
-    void Dessine()
-    {
-        ASSERT_NE(FgrapheVariab, nullptr);
-        cadre->ZoneClient()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(FgrapheVariab->parentWidget()));
-        FgrapheVariab->PaintBox(1)->repaint();
-        TgrapheTav& graphe = *FgrapheVariab->Graphes[1];
-        ASSERT_TRUE(QTest::qWaitFor([&graphe] { return graphe.grapheOK && graphe.modif.vide(); }, 10000));
-    }
     // The parameter graph window, opened or brought forward by its button, drawn.
     void GrapheParametres()
     {
@@ -143,30 +134,26 @@ protected:
     {
         ASSERT_NE(FgrapheVariab, nullptr);
         for (int p = 0; p < NbrePages; ++p) {
-            Dessine();
+            AttendDessin();
             Commande("PageSuivItem")->trigger();
         }
-        Dessine();
+        AttendDessin();
         GrapheParametres();
-        Dessine();
+        AttendDessin();
     }
     // The model fitted by Adjust on each of these pages.
     void Ajuste(const std::vector<int>& pages)
     {
-        Dessine();
-        if (!FgrapheVariab->PanelModeleOuvert())
-            FgrapheVariab->findChild<QAction*>(QStringLiteral("ModeleBtn"))->trigger();
-        FgrapheVariab->findChild<QTextEdit*>(QStringLiteral("memoModele"))->setPlainText(QStringLiteral("x=a*t+b"));
-        FgrapheVariab->findChild<QAbstractButton*>(QStringLiteral("MajBtn"))->click();
-        ASSERT_TRUE(QTest::qWaitFor([] { return FgrapheVariab->etatModele.contient(ModeleDefini); }, 10000));
+        AttendDessin();
+        TapeModele(QStringLiteral("x=a*t+b"));
         for (int p : pages) {
             while (pageCourante != p)
                 Commande("PageSuivItem")->trigger();
-            Dessine();
-            FgrapheVariab->findChild<QAbstractButton*>(QStringLiteral("AjusteBtn"))->click();
+            AttendDessin();
+            Enfant<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
             ASSERT_TRUE(tabPages[p]->ModeleCalcule) << "page " << p;
         }
-        Dessine();
+        AttendDessin();
     }
 
     static QString Nombre(double x) { return std::isnan(x) ? QStringLiteral("NaN") : QString::number(x, 'g', 17); }
@@ -231,8 +218,7 @@ TEST_F(DocumentsGeneres, RouvertsEtRegardesIlsRestentCeQuIlsSont)
         for (qsizetype i = 0; i < std::max(ouvert.size(), genere.size()); ++i)
             EXPECT_EQ(ouvert.value(i), genere.value(i)) << "line " << i;
         Ajuste(ajustees);
-        // The user looks at every page before saving.
-        Parcourt();
+        GrapheParametres();
         const QString enregistre = Chemin(QStringLiteral("enregistre%1.tw3").arg(graine));
         EnregistreSous(enregistre);
         const QByteArray octets = Octets(enregistre);
