@@ -149,6 +149,10 @@ void TFValeurs::CompileMemo()
     }
 
     ErreurCompile = false;
+    // Before the autosave that follows: the copy it stores holds the document as it now stands,
+    // and the next occasion finds nothing new to write.
+    if (NbreGrandeurs != nbreAvant)
+        modifDonnees = true;
     if (FTavinexoMain && NbreGrandeurs > FTavinexoMain->NbreGrandeursSauvees)
         FTavinexoMain->SauveEtatCourant();
     if (uniteSIActive) {
@@ -194,8 +198,6 @@ void TFValeurs::CompileMemo()
     // another window (a graph's speed vectors, say) leaves the user there.
     if (ui->Feuillets->currentIndex() == ongletExp && EstActive())
         memo->setFocus();
-    if (NbreGrandeurs != nbreAvant)
-        modifDonnees = true;
     EnvoieMessageMaj(MajGrandeur);
     // The ten-minute autosave: a crash loses at most the work since the last one.
     if (FTavinexoMain)

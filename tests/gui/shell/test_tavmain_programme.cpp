@@ -383,6 +383,31 @@ TEST_F(DocumentsProgramme, MergedTableIsDrawnAtOnce)
     EXPECT_LT(G.monde[mondeX].maxi, 5);
 }
 
+// The autosave that follows a compilation holds the document: the windows opened after it, which
+// would otherwise each store the document first, have nothing new to write.
+TEST_F(DocumentsProgramme, WindowsOpenedAfterACompilationWriteNoOtherAutosave)
+{
+    Ouvre(Base());
+    AttendGraphe();
+    const QString sauvegarde = cadre->nomFichierSauvegarde;
+    ASSERT_FALSE(sauvegarde.isEmpty());
+    FValeurs->FixeLignesMemo({QStringLiteral("v=2*x")});
+    FValeurs->CompileMemo();
+    cadre->AttendSauvegarde();
+    ASSERT_TRUE(QFile::exists(sauvegarde)) << "the new quantity is written";
+    QFile::remove(sauvegarde);
+
+    const std::pair<const char*, TfenetreCadre> fenetres[] = {{"FourierBtn", TfenetreCadre::fourier},
+                                                              {"StatistiqueBtn", TfenetreCadre::statistique}};
+    for (const auto& [bouton, fenetre] : fenetres) {
+        SCOPED_TRACE(bouton);
+        Commande0(bouton)->trigger();
+        QTRY_VERIFY(cadre->Fenetre(fenetre) != nullptr);
+        cadre->AttendSauvegarde();
+        EXPECT_FALSE(QFile::exists(sauvegarde));
+    }
+}
+
 // Only looked at (its formulas shown, its table copied, exported to Python), the document is as
 // it was read: a new document from the clipboard replaces it without a question.
 TEST_F(DocumentsProgramme, LookingAtADocumentMarksNothingModified)
