@@ -295,6 +295,18 @@ qint64 MarqueSauvegarde(TFTavinexoMain& cadre)
     return fichier.exists() ? fichier.lastModified().toMSecsSinceEpoch() * 1000 + fichier.size() % 1000 : -1;
 }
 
+// With BANC_PERF naming the control pipe of a profiler started with its recording held
+// ("perf record -D -1 --control fifo:PIPE"), the profiler records the chosen actions only.
+void Profileur(bool enregistre)
+{
+    const QString tube = qEnvironmentVariable("BANC_PERF");
+    if (tube.isEmpty())
+        return;
+    QFile controle(tube);
+    if (controle.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        controle.write(enregistre ? "enable\n" : "disable\n");
+}
+
 // One program just started: the saved document opened first, then the user's sequence. Each
 // measure goes to the standard output as "action;time;frozen;menu;autosaves".
 int Sequence(const QDir& dossier, const QString& premier)
@@ -367,7 +379,10 @@ int Sequence(const QDir& dossier, const QString& premier)
         if (action.prepare)
             action.prepare();
         marque = MarqueSauvegarde(*programme.cadre);
+        const bool profile = qEnvironmentVariable("BANC_PROFIL", QString::number(a)).toInt() == a;
+        Profileur(profile);
         const Mesure m = programme.Lance(action.action);
+        Profileur(false);
         note(action.nom, m, sauvegardes());
     }
     const double memoire = Memoire();

@@ -11,6 +11,7 @@
 #include "shell/tavmain.h"
 #include "shell/valeurs_memo.h"
 #include "util/tavutil_messages.h"
+#include "util/travail_long.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -72,6 +73,8 @@ void TFValeurs::MemoChange()
 
 void TFValeurs::CompileMemo()
 {
+    // The columns of a long recording take a while: the windows go on answering meanwhile.
+    const TtravailLong travail;
     QTextEdit* memo = ui->Memo;
     memoMuet_ = true;
     StyleSimple(memo);
