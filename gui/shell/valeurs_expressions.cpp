@@ -153,8 +153,9 @@ void TFValeurs::CompileMemo()
 
     ErreurCompile = false;
     // Before the autosave that follows: the copy it stores holds the document as it now stands,
-    // and the next occasion finds nothing new to write.
-    if (NbreGrandeurs != nbreAvant)
+    // and the next occasion finds nothing new to write. The memo of a document just read makes
+    // the quantities its file defines: the document is still the one stored there.
+    if (NbreGrandeurs != nbreAvant && !memoCommeLu_)
         modifDonnees = true;
     if (FTavinexoMain && NbreGrandeurs > FTavinexoMain->NbreGrandeursSauvees)
         FTavinexoMain->SauveEtatCourant();
