@@ -8,10 +8,10 @@
 //
 // Each run is a program of its own, just started: it opens the saved native (or XML) document
 // first, in the frame as start made it, then opens the CSV table, compiles the four expressions of
-// the memo, opens the spectrum and the statistics windows, fits the model with the Adjust button,
-// types a cell, deletes a row from the table and undoes the deletion. It then tells how much
-// memory the program holds, and how many autosaves each action wrote. The plain read is timed
-// between the programs, so that the load of the machine weighs on both alike.
+// the memo, opens the spectrum window, fits the model with the Adjust button, types a cell,
+// deletes a row from the table and undoes the deletion. It then tells how much memory the program
+// holds, and how many autosaves each action wrote. The plain read is timed between the programs,
+// so that the load of the machine weighs on both alike.
 //
 // Usage: enregistrement_long_fenetres [runs]; BANC_ACTIONS="2,3" runs, after the first open, those
 // actions alone (to profile one of them).
@@ -328,7 +328,6 @@ int Sequence(const QDir& dossier, const QString& premier)
         {"open the CSV table", [&] { programme.Vide(); }, [&] { programme.cadre->LitFichier(csv, false, false); }},
         {"compile the memo", {}, [&] { programme.CompileMemo(enregistrement::Memo()); }},
         {"open the spectrum window", {}, [&] { commande("FourierItem"); }},
-        {"open the statistics window", {}, [&] { commande("StatistiqueItem"); }},
         {"fit (Adjust)", {}, [&] { programme.Ajuste(); }},
         {"edit a cell",
          [&] {

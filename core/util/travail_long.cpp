@@ -10,6 +10,10 @@
 #include <utility>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 using horlogeTravail = std::chrono::steady_clock;
@@ -42,6 +46,11 @@ TtravailLong::~TtravailLong()
         return;
     if (crochetFin)
         crochetFin();
+    // What the work freed goes back to the system at once: the scratch columns of a long
+    // recording would otherwise stay counted in the program's memory until reused.
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 bool TravailLongEnCours()
