@@ -441,7 +441,7 @@ void TmodeleGr::InitialiseParametre(const TVecteur& x, const TVecteur& y, int& d
                 int NbreFFT = 0;
                 double Periode = 0;
                 const std::lock_guard verrou(VerrouFourier());
-                CalculSpectreFFT(debut, fin, N, NbreFFT, Periode, d.vx, d.vy, frequence, lisse, fenetre, reel,
+                CalculSpectreFFT(debut, fin, NbreFFT, Periode, d.vx, d.vy, frequence, lisse, fenetre, reel,
                                  imag, ampl, c_spectre);
                 if (NbreFFT < 2)
                     Impossible();
