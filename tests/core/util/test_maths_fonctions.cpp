@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <limits>
 #include <numbers>
 
@@ -179,10 +178,11 @@ TEST(MathsFonctions, FonctionsAPlusieursArguments)
 // for negative orders and arguments (J_-n = (−1)^n J_n, J_n(−x) = (−1)^n J_n(x)).
 TEST(MathsFonctions, BesselJSurTouteLaDroite)
 {
-    const double xs[] = {0, 1e-3, 0.5, 2.404825557695773, 12, 14.9, 29.5, 45, 100, 1234.5, -6.3};
+    constexpr std::size_t nx = 11;
+    const double xs[nx] = {0, 1e-3, 0.5, 2.404825557695773, 12, 14.9, 29.5, 45, 100, 1234.5, -6.3};
     const struct {
         int ordre;
-        double J[std::size(xs)];
+        double J[nx];
     } lignes[] = {
         {0, {1, 0.99999975000001562, 0.93846980724081286, -6.1087652597367303e-17, 0.047689310796833535,
              0.0063915448908529069, -0.1331478582983982, 0.11581867067325632, 0.019985850304223122,
@@ -216,7 +216,7 @@ TEST(MathsFonctions, BesselJSurTouteLaDroite)
               0.018173507062042765, 0.024041637204240227}},
     };
     for (const auto& l : lignes)
-        for (std::size_t i = 0; i < std::size(xs); ++i) {
+        for (std::size_t i = 0; i < nx; ++i) {
             SCOPED_TRACE(testing::Message() << "J" << l.ordre << "(" << xs[i] << ")");
             EXPECT_NEAR(FonctionBesselJ(xs[i], l.ordre), l.J[i], std::max(1e-15, 1e-12 * std::abs(l.J[i])));
         }
