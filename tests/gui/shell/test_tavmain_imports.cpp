@@ -419,6 +419,24 @@ TEST_F(Imports, SpectresFits)
     EXPECT_DOUBLE_EQ(Valeur("index", 63), 64);
     EXPECT_DOUBLE_EQ(Valeur("I", 0), 64);
 
+    // A radio spectrum on a linear velocity axis, with alternate descriptions of the axis (a
+    // frequency) standing before the main one: the velocity, from 524.885 down to -509.464 km/s.
+    ASSERT_TRUE(Ouvre(filtreFits,
+                      fits("radio.fits",
+                           {"CTYPE1F = 'FREQ    '", "CRVAL1F =        1420405752.0",
+                            "CDELT1F =     1195.3125", "CRPIX1F =               2049.0",
+                            "CUNIT1F = 'Hz      '", "CTYPE1  = 'VRAD    '", "CRVAL1  =            7.5845751",
+                            "CDELT1  =          -0.25258831", "CRPIX1  =               2049.0",
+                            "CUNIT1  = 'km/s    '", "SPECSYS = 'LSRK    '", "BUNIT   = 'K       '"},
+                           {4096})));
+    EXPECT_EQ(tabGrandeurs[0]->nom, QStringLiteral("v"));
+    EXPECT_EQ(tabGrandeurs[0]->nomUnite(), QStringLiteral("km/s"));
+    ASSERT_EQ(Lignes(), 4096);
+    EXPECT_NEAR(Valeur("v", 0), 524.88543398, 1E-9);
+    EXPECT_NEAR(Valeur("v", 2048), 7.5845751, 1E-12);
+    EXPECT_NEAR(Valeur("v", 4095), -509.46369547, 1E-9);
+    EXPECT_EQ(tabGrandeurs[IndexNom("I")]->nomUnite(), QStringLiteral("K"));
+
     EXPECT_FALSE(Ouvre(filtreFits, fits("cube.fits", {}, {20, 10, 3})));
     VerifieRefus(texteSansSpectre.toUtf8().constData());
 }
@@ -701,9 +719,10 @@ TEST_F(Imports, UneFenetreDAcquisitionQuiRefuseRendLeDocument)
         ASSERT_EQ(boites.size(), 1) << qPrintable(boites.join(u'\n'));
         // The box names the file, the window's reason with it.
         EXPECT_TRUE(boites.first().contains(cas.nom)) << qPrintable(boites.first());
-        if (cas.message)
+        if (cas.message) {
             EXPECT_TRUE(boites.first().contains(QString::fromUtf8(cas.message)))
                 << qPrintable(boites.first());
+        }
         EXPECT_EQ(Etat(), avant);
         EXPECT_FALSE(modifDonnees);
         EXPECT_EQ(devant(), FValeurs);
