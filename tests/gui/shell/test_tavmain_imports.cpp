@@ -347,6 +347,32 @@ TEST_F(Imports, TableSepareeParDesBlancsAVirguleDecimale)
     EXPECT_FALSE(modifDonnees);
 }
 
+// Titles in Greek and with an accented capital: every column is there under its letters, with
+// its unit and its values; a column without a title that holds values is named in the one message.
+TEST_F(Imports, TitresGrecsEtAccentues)
+{
+    ASSERT_TRUE(
+        Ouvre(filtreTableur,
+              Fichier("spectre.csv", "t(s);\xCE\xBB(nm);\xC3\x89nergie (J);x;\xCF\x81;\xCF\x89;y;;\r\n"
+                                     "0;400;1,5;1;2;3;4;;\r\n1;410;2,5;5;6;7;8;9;\r\n")));
+    EXPECT_TRUE(utilisateur.erreurs.empty());
+    EXPECT_EQ(utilisateur.messages,
+              QStringList(TexteMessageFichier(
+                  ouvert, TactionFichier::ouverture,
+                  QStringLiteral("Column(s) that the header names no quantity for were left out with their "
+                                 "values: column 8."),
+                  false)));
+    QStringList noms;
+    for (int g = 0; g < NbreGrandeurs; ++g)
+        noms << tabGrandeurs[g]->nom + u' ' + tabGrandeurs[g]->nomUnite();
+    EXPECT_EQ(noms, QStringList({"t s", "\u03BB nm", "Energie J", "x ", "\u03C1 ", "\u03C9 ", "y "}));
+    ASSERT_EQ(Lignes(), 2);
+    EXPECT_DOUBLE_EQ(Valeur("\u03BB", 1), 410);
+    EXPECT_DOUBLE_EQ(Valeur("Energie", 0), 1.5);
+    EXPECT_DOUBLE_EQ(Valeur("\u03C9", 1), 7);
+    EXPECT_FALSE(modifDonnees);
+}
+
 // Spectra whose axis is log-linear, or given by CD1_1 from a reference pixel; pixels without a
 // dispersion; a cube, which is no spectrum.
 TEST_F(Imports, SpectresFits)
@@ -442,7 +468,8 @@ TEST_F(Imports, SpectresFits)
 }
 
 // A logger's file in French: the units stay those written, the names lose their accents, and
-// the calculated columns that name "Time" and the accented columns are computed once open.
+// the calculated columns that name "Time" and the accented columns are computed once open;
+// a calculated column that also holds values is read as those values.
 TEST_F(Imports, LoggerPro)
 {
     const auto colonne = [](int id, const char* court, const char* nomLong, const char* unite,
@@ -473,10 +500,27 @@ TEST_F(Imports, LoggerPro)
     ASSERT_NE(IndexNom("v"), grandeurInconnue);
     EXPECT_DOUBLE_EQ(Valeur("v", 2), 4);
     EXPECT_FALSE(modifDonnees);
+
+    // A calculated column whose values the file also holds: one quantity, its values those of
+    // the file, and no box that blames the file for a name the program made twice.
+    const QByteArray avecValeurs =
+        "<?xml version=\"1.0\"?>\n<Document><DataSet>" + colonne(1, "t", "Time", "s", "0 1 2 3") +
+        colonne(2, "x", "Position", "m", "0 1 4 9") + colonne(3, "v", "Velocity", "m/s", "1 2 4 6") +
+        "</DataSet><DataSourceServer><CalcColumnSource2><CalcEquation>derivative(\"Position\",\"Time\")"
+        "</CalcEquation><CalcOutColumnID>3</CalcOutColumnID></CalcColumnSource2></DataSourceServer></"
+        "Document>";
+    ASSERT_TRUE(Ouvre(filtreLogger, Fichier("chute.cmbl", avecValeurs)));
+    EXPECT_TRUE(utilisateur.erreurs.empty()) << qPrintable(utilisateur.textesErreurs().join(u'/'));
+    EXPECT_EQ(NbreGrandeurs, 3);
+    ASSERT_NE(IndexNom("v"), grandeurInconnue);
+    EXPECT_EQ(tabGrandeurs[IndexNom("v")]->fonct->genreC, g_experimentale);
+    EXPECT_DOUBLE_EQ(Valeur("v", 2), 4);
+    EXPECT_DOUBLE_EQ(Valeur("v", 3), 6);
 }
 
 // An ephemeris service's current table, without namespace prefix, its angles in "h min s" and
-// "deg arcmin arcsec"; then its answer to a request it could not serve.
+// "deg arcmin arcsec", a distance whose unit stands before its type; then its answer to a
+// request it could not serve.
 TEST_F(Imports, EphemeridesVOTable14)
 {
     const QByteArray table =
@@ -484,9 +528,10 @@ TEST_F(Imports, EphemeridesVOTable14)
         "xmlns=\"http://www.ivoa.net/xml/VOTable/v1.3\"><RESOURCE><TABLE>"
         "<FIELD name=\"Date\" datatype=\"char\" arraysize=\"*\"><DESCRIPTION>Date (ISO format)</DESCRIPTION>"
         "</FIELD><FIELD name=\"RA\" datatype=\"char\" unit=\"h min s\"/>"
-        "<FIELD name=\"DEC\" datatype=\"char\" unit=\"deg arcmin arcsec\"/><DATA><TABLEDATA>"
-        "<TR><TD>2024-03-05T00:00:00.00</TD><TD>02 14 30.5</TD><TD>+12 30 36.0</TD></TR>"
-        "<TR><TD>2024-03-06T00:00:00.00</TD><TD>02 18 00.25</TD><TD>+12 45 00.5</TD></TR>"
+        "<FIELD name=\"DEC\" datatype=\"char\" unit=\"deg arcmin arcsec\"/>"
+        "<FIELD name=\"Dobs\" unit=\"au\" datatype=\"double\"/><DATA><TABLEDATA>"
+        "<TR><TD>2024-03-05T00:00:00.00</TD><TD>02 14 30.5</TD><TD>+12 30 36.0</TD><TD>2.10</TD></TR>"
+        "<TR><TD>2024-03-06T00:00:00.00</TD><TD>02 18 00.25</TD><TD>+12 45 00.5</TD><TD>2.11</TD></TR>"
         "</TABLEDATA></DATA></TABLE></RESOURCE></VOTABLE>";
     ASSERT_TRUE(Ouvre(filtreVOTable, Fichier("mars.xml", table)));
     ASSERT_EQ(Lignes(), 2);
@@ -494,6 +539,9 @@ TEST_F(Imports, EphemeridesVOTable14)
     EXPECT_DOUBLE_EQ(Valeur("RA", 0), 33.625 + 7.5 / 3600);
     EXPECT_DOUBLE_EQ(Valeur("RA", 1), 34.5 + 3.75 / 3600);
     EXPECT_DOUBLE_EQ(Valeur("DEC", 0), 12.51);
+    // The service writes the unit before the type.
+    EXPECT_EQ(tabGrandeurs[IndexNom("Dobs")]->nomUnite(), QStringLiteral("ua"));
+    EXPECT_DOUBLE_EQ(Valeur("Dobs", 1), 2.11);
 
     EXPECT_FALSE(Ouvre(filtreVOTable, Fichier("erreur.xml", "<?xml version=\"1.0\"?>\n<VOTABLE><RESOURCE>"
                                                             "<INFO name=\"QUERY_STATUS\" value=\"ERROR\"/>"
