@@ -203,4 +203,50 @@ TEST_F(OndeHDF5, LiensEnBoucleComptesNegatifsEtEtenduesImmenses)
     }
 }
 
+// The HDF5 library reads in a process of its own: when that process dies on a damaged file, ends
+// in failure or hands over a cut output, the file is refused with the reason and the document
+// keeps nothing of it; a reading program that cannot start is named.
+TEST_F(OndeHDF5, LecteurEnEchecLaisseLeDocument)
+{
+    const QString onde = Ecrit({100, 1E-6, {}, {}, {100}});
+    const QString absent = chemin("absent/tavinexo-hdf5");
+    const struct {
+        const char* nom;
+        const char* script; // the reading program put in place, a shell script
+        QString message;
+    } cas[] = {
+        {"tue", "kill -KILL $$", QStringLiteral("The file is damaged: the HDF5 library failed on it")},
+        {"en-echec", "printf 'TAVHDF51'; exit 1",
+         QStringLiteral("The file is damaged: the HDF5 library failed on it")},
+        {"coupe", "printf 'TAVHDF51\\000\\000\\000\\000\\001\\000'",
+         QStringLiteral("The file is damaged: the HDF5 library failed on it")},
+        {"absent", nullptr, QStringLiteral("The reader of HDF5 files %1 cannot be started").arg(absent)},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        QString programme = absent;
+        if (c.script) {
+            programme = chemin(QString::fromLatin1(c.nom));
+            QFile f(programme);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("#!/bin/sh\n") + c.script + "\n");
+            f.close();
+            ASSERT_TRUE(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        RazDocument();
+        erreurFichier.clear();
+        const QString avant = FixeLecteurHDF5(programme);
+        const bool lu = ImporteFichierHDF5(onde);
+        FixeLecteurHDF5(avant);
+        EXPECT_FALSE(lu);
+        EXPECT_EQ(erreurFichier.toStdString(), c.message.toStdString());
+        EXPECT_EQ(NbreGrandeurs, 0);
+        EXPECT_EQ(NbrePages, 0);
+    }
+    // The program's own reader reads the same file.
+    RazDocument();
+    ASSERT_TRUE(ImporteFichierHDF5(onde));
+    EXPECT_EQ(tabPages[1]->nmes(), 100);
+}
+
 } // namespace

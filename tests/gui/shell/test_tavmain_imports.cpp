@@ -13,6 +13,7 @@
 #include "io/fits_spectre.h"
 #include "io/formdde.h"
 #include "io/fusiondlg.h"
+#include "io/hdf5_oscillo.h"
 #include "model/compile_expression.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
@@ -246,6 +247,16 @@ TEST_F(Imports, OndeHDF5)
     ASSERT_TRUE(coupe.resize(coupe.size() / 2));
     EXPECT_FALSE(Ouvre(filtreHDF, coupe.fileName()));
     VerifieRefus("File read error");
+
+    // The HDF5 library reads in a process of its own: when it dies on a damaged file, the file is
+    // refused with the reason and the document stays as it was.
+    const QString enFaute = Fichier("lecteur-en-faute", "#!/bin/sh\nkill -KILL $$\n");
+    ASSERT_TRUE(QFile::setPermissions(enFaute, QFile::ReadOwner | QFile::ExeOwner));
+    QFile::copy(onde, dossier.filePath("endommage.h5"));
+    const QString lecteur = FixeLecteurHDF5(enFaute);
+    EXPECT_FALSE(Ouvre(filtreHDF, dossier.filePath("endommage.h5")));
+    FixeLecteurHDF5(lecteur);
+    VerifieRefus("The file is damaged: the HDF5 library failed on it");
 }
 
 // A sound of three 24-bit channels: the first two make the document's left and right; a
