@@ -25,7 +25,10 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTextEdit>
 #include <QToolButton>
+
+#include <cmath>
 
 namespace {
 
@@ -323,6 +326,47 @@ TEST_F(DialoguesGrandeurs, NouveauClavierDonneSesAxesAuGrapheEtOuvreLaTableSurSa
         EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[IndexGrandeur("t")][r], r) << r;
         EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[IndexGrandeur("y")][r], r * 0.5) << r;
     }
+}
+
+// The angle mode the user chose last holds through the compilations of the document: the unit
+// of the last row typed, then the angle button, until a unit changes.
+TEST_F(DialoguesGrandeurs, LeDernierChoixDuModeAngulaireTient)
+{
+    Cree();
+    CableGrandeurs(*cadre);
+    cadre->services.DialogueClavier = [this](QString& commentaire, bool& grapheMinMax) {
+        return DialogueClavier(cadre.get(), commentaire, grapheMinMax) && NbreGrandeurs > 0;
+    };
+    cadre->UpdateMenuItems();
+    cadre->resize(1200, 800);
+    cadre->show();
+    cadre->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(cadre.get()));
+    QuandModal<TNewClavierDlg>([](TNewClavierDlg* dlg) {
+        auto* variables = Controle<QTableWidget>(dlg, "GridVariab");
+        const QStringList lignes[] = {{"a", "°", "", "0", "90"}, {"w", "rad/s", "", "-1", "1"}};
+        for (int l = 0; l < 2; ++l)
+            for (int c = 0; c < 5; ++c)
+                variables->item(l, c)->setText(lignes[l][c]);
+        Controle<QPushButton>(dlg, "OKBtn")->click();
+    });
+    Commande("NewClavierItem")->trigger();
+    ASSERT_NE(FValeurs, nullptr);
+    EXPECT_FALSE(angleEnDegre);
+    const auto compile = [] {
+        Controle<QTextEdit>(FValeurs, "Memo")->setPlainText("s=sin(90)");
+        Controle<QToolButton>(FValeurs, "MajBtn")->click();
+        return tabGrandeurs[IndexGrandeur("s")]->valeurCourante;
+    };
+    EXPECT_NEAR(compile(), std::sin(90.0), 1e-12);
+    EXPECT_FALSE(angleEnDegre);
+
+    // Degrees from the angle button: the next compilation keeps them.
+    utilisateur.reponses = {true};
+    Controle<QToolButton>(FValeurs, "TrigoBtn")->click();
+    ASSERT_TRUE(angleEnDegre);
+    EXPECT_NEAR(compile(), 1, 1e-12);
+    EXPECT_TRUE(angleEnDegre);
 }
 
 TEST_F(DialoguesGrandeurs, ChoixDUneGrandeurASupprimerOuTrier)
