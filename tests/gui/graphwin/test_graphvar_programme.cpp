@@ -14,6 +14,8 @@
 #include <QAbstractButton>
 #include <QTextEdit>
 
+#include <cmath>
+
 namespace {
 
 class ModeleProgramme : public ProgrammeModele {
@@ -178,6 +180,41 @@ TEST_F(ModeleProgramme, GlobalFitLeavesResultsThatReadNoneOfItsParameters)
     EXPECT_FALSE(tabPages[1]->ModeleCalcule);
     EXPECT_EQ(resultats->toPlainText(), QString());
     EXPECT_TRUE(CourbesCalculees().isEmpty()) << CourbesCalculees().join(u'\n').toStdString();
+}
+
+// A χ² fit reads the uncertainties the user gave and writes none: the abscissa typed without any
+// stays so, and no uncertainty is derived from it for the quantities calculated from it.
+TEST_F(ModeleProgramme, AChi2FitWritesNoUncertaintyOfTheAbscissa)
+{
+    QByteArray texte = "QUORVANE TAVINEXO WINDOWS 1.0\r\n\xA3""2 NOM VAR\r\nt\r\nx\r\n\xA3""2 GENRE VAR\r\n0\r\n0\r\n"
+                       "\xA3""1 MEMO GRANDEURS\r\nv=x/t\r\n\xA3""1 PAGE COMMENT\r\np1\r\n&8 VALEUR VAR\r\n";
+    QByteArray incertitudes = "&8 INCERT VAR\r\n";
+    for (int i = 1; i <= 8; ++i) {
+        texte += QByteArray::number(i) + ' ' + QByteArray::number(2 * i + (i % 2 == 0 ? 0.1 : -0.1)) + "\r\n";
+        incertitudes += "Nan 0.05\r\n";
+    }
+    Ecrit(Chemin("incertitudes.tw3"), texte + incertitudes);
+    Ouvre(Chemin("incertitudes.tw3"));
+    AttendDessin();
+    const TcodeGrandeur t = IndexNom(QStringLiteral("t"));
+    const TcodeGrandeur v = IndexNom(QStringLiteral("v"));
+    ASSERT_NE(v, grandeurInconnue);
+    avecChi2 = false;
+    FgrapheVariab->PopupMenuModelePopup();
+    Enfant<QAction>(FgrapheVariab, "IncertChi2Item")->trigger();
+    ASSERT_TRUE(avecChi2);
+    TapeModele(QStringLiteral("x=a*t+b"));
+    Enfant<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
+    ASSERT_TRUE(tabPages[1]->ModeleCalcule);
+    AttendDessin();
+    EXPECT_TRUE(tabPages[1]->chi2Actif) << "the fit was weighted";
+
+    const Tpage& page = *tabPages[1];
+    for (int i = 0; i <= page.nmes(); ++i) {
+        EXPECT_TRUE(std::isnan(page.IncertVar[t].Lit(i))) << "u(t) row " << i;
+        EXPECT_TRUE(std::isnan(page.IncertVar[v].Lit(i))) << "u(v) row " << i;
+    }
+    EXPECT_EQ(page.IncertVar[IndexNom(QStringLiteral("x"))].Lit(3), 0.05);
 }
 
 } // namespace
