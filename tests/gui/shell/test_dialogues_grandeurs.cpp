@@ -130,6 +130,44 @@ TEST_F(DialoguesGrandeurs, UniteRefuseeGardeLaFenetre)
     EXPECT_FALSE(dlg.modification);
 }
 
+// Every unit text the unit reader takes can be typed, letter by letter, in both unit fields; a
+// unit of the user's own is kept once confirmed.
+TEST_F(DialoguesGrandeurs, ToutTexteDUniteSeTape)
+{
+    Donnee("x", "m");
+    CreePages(1, 2);
+    TModifDlg dlg;
+    dlg.index = 0;
+    dlg.show();
+    auto* unite = Controle<QLineEdit>(&dlg, "UniteEdit");
+    auto* uniteGraphe = Controle<QLineEdit>(&dlg, "UniteGrapheEdit");
+    Controle<QCheckBox>(&dlg, "UniteGrapheCB")->setChecked(true);
+    for (const char* texte : {"min", "m^4", "furlong", "kg.m-2", "\u00B5S/cm", "1E-3 in",
+                              "m\u00B2\u22C5s\u207B\u00B9", "\u00C5", "%", "ux 5,6.7-8/9"}) {
+        SCOPED_TRACE(texte);
+        for (QLineEdit* champ : {unite, uniteGraphe}) {
+            champ->clear();
+            Frappe(champ, QString::fromUtf8(texte));
+            EXPECT_EQ(champ->text(), QString::fromUtf8(texte).remove(u','));
+        }
+    }
+    unite->setText(QString());
+    QTest::keyClicks(unite, "m^4");
+    Controle<QPushButton>(&dlg, "OKBtn")->click();
+    EXPECT_EQ(tabGrandeurs[0]->nomUnite(), QStringLiteral("m\u2074"));
+    EXPECT_TRUE(tabGrandeurs[0]->Correct);
+
+    TModifDlg propre;
+    propre.index = 0;
+    propre.show();
+    auto* autre = Controle<QLineEdit>(&propre, "UniteEdit");
+    autre->clear();
+    QTest::keyClicks(autre, "furlong");
+    utilisateur.reponses = {true};
+    Controle<QPushButton>(&propre, "OKBtn")->click();
+    EXPECT_EQ(tabGrandeurs[0]->nomUnite(), QStringLiteral("furlong"));
+}
+
 TEST_F(DialoguesGrandeurs, UnNomPrisOuVideOuColleEstRefuse)
 {
     Donnee("t", "s");
@@ -160,7 +198,7 @@ TEST_F(DialoguesGrandeurs, UnNomPrisOuVideOuColleEstRefuse)
     EXPECT_EQ(nom->text(), "qr");
     auto* unite = Controle<QLineEdit>(&dlg, "UniteEdit");
     unite->clear();
-    QApplication::clipboard()->setText("m/s $");
+    QApplication::clipboard()->setText("m/s$(#)");
     unite->setFocus();
     QTest::keyClick(unite, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(unite->text(), "m/s");
