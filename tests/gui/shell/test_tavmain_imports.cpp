@@ -69,6 +69,26 @@ protected:
         return f.fileName();
     }
 
+    // New > Keyboard, the dialog's first two rows filled (symbol, unit, meaning, minimum, maximum).
+    void TapeDocument(const QStringList& ligne1, const QStringList& ligne2)
+    {
+        cadre->services.DialogueClavier = [this](QString& commentaire, bool& grapheMinMax) {
+            return DialogueClavier(cadre.get(), commentaire, grapheMinMax) && NbreGrandeurs > 0;
+        };
+        cadre->UpdateMenuItems();
+        cadre->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(cadre.get()));
+        QuandModal<TNewClavierDlg>([ligne1, ligne2](TNewClavierDlg* d) {
+            auto* variables = d->findChild<QTableWidget*>("GridVariab");
+            const QStringList lignes[] = {ligne1, ligne2};
+            for (int l = 0; l < 2; ++l)
+                for (int c = 0; c < 5; ++c)
+                    variables->item(l, c)->setText(lignes[l][c]);
+            d->findChild<QAbstractButton*>("OKBtn")->click();
+        });
+        Commande("NewClavierItem")->trigger();
+    }
+
     // File > Open, the user picks the filter and types the file's name.
     bool Ouvre(const QString& filtre, const QString& chemin)
     {
@@ -638,21 +658,7 @@ TEST_F(Imports, EnregistrerSousDemandeAvantDeRemplacerEtNommeLeFichier)
 // before.
 TEST_F(Imports, UnFichierRefuseRendLeDocumentOuvert)
 {
-    cadre->services.DialogueClavier = [this](QString& commentaire, bool& grapheMinMax) {
-        return DialogueClavier(cadre.get(), commentaire, grapheMinMax) && NbreGrandeurs > 0;
-    };
-    cadre->UpdateMenuItems();
-    cadre->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(cadre.get()));
-    QuandModal<TNewClavierDlg>([](TNewClavierDlg* d) {
-        auto* variables = d->findChild<QTableWidget*>("GridVariab");
-        const QStringList lignes[] = {{"t", "s", "", "0", "10"}, {"y", "m", "", "-1", "1"}};
-        for (int l = 0; l < 2; ++l)
-            for (int c = 0; c < 5; ++c)
-                variables->item(l, c)->setText(lignes[l][c]);
-        d->findChild<QAbstractButton*>("OKBtn")->click();
-    });
-    Commande("NewClavierItem")->trigger();
+    TapeDocument({"t", "s", "", "0", "10"}, {"y", "m", "", "-1", "1"});
     ASSERT_NE(FValeurs, nullptr);
     auto* grille = FValeurs->findChild<QTableView*>("gridVariab");
     cadre->activateWindow();
@@ -695,6 +701,21 @@ TEST_F(Imports, UnFichierRefuseRendLeDocumentOuvert)
 // A table open, the quantities window in front, then files the acquisition windows refuse: a
 // sound, a picture, a video. One box each, and the table back as it was, unmodified, its window
 // in front. A long sound they take waits for its excerpt, on an empty document, without a box.
+// A blank between two factors of a unit typed for a new document separates them: "m s-1" is a
+// velocity, not the inverse of a millisecond.
+TEST_F(Imports, UneUniteTapeeAvecUnBlancEntreSesFacteurs)
+{
+    TapeDocument({"t", "s", "", "0", "10"}, {"v", "m s-1", "", "-1", "1"});
+    const TcodeGrandeur v = IndexNom(QStringLiteral("v"));
+    ASSERT_NE(v, grandeurInconnue);
+    const Tgrandeur& g = *tabGrandeurs[v];
+    EXPECT_TRUE(g.Correct);
+    EXPECT_EQ(g.nomUnite(), QStringLiteral("m\u22C5s\u207B\u00B9"));
+    EXPECT_EQ(g.puissance, 0);
+    EXPECT_EQ(g.Dimension[0], 1);
+    EXPECT_EQ(g.Dimension[2], -1);
+}
+
 TEST_F(Imports, UneFenetreDAcquisitionQuiRefuseRendLeDocument)
 {
     SystemeFactice systeme;
