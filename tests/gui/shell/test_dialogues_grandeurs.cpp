@@ -27,6 +27,8 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <tuple>
+
 namespace {
 
 class DialoguesGrandeurs : public Cadre {
@@ -112,27 +114,10 @@ TEST_F(DialoguesGrandeurs, ProprietesDUneGrandeurCalculeeEtRenommage)
     EXPECT_EQ(memo, QStringList({"v=2*t1+1", "w=max(t1)"}));
 }
 
-TEST_F(DialoguesGrandeurs, UniteRefuseeGardeLaFenetre)
-{
-    Donnee("x", "m");
-    CreePages(1, 2);
-    TModifDlg dlg;
-    dlg.index = 0;
-    dlg.show();
-    Controle<QLineEdit>(&dlg, "UniteEdit")->setText("zorglub");
-    utilisateur.reponses = {false};
-    Controle<QPushButton>(&dlg, "OKBtn")->click();
-    EXPECT_TRUE(dlg.isVisible());
-    EXPECT_EQ(tabGrandeurs[0]->nomUnite(), "m");
-
-    Controle<QPushButton>(&dlg, "CancelBtn")->click();
-    EXPECT_FALSE(dlg.isVisible());
-    EXPECT_FALSE(dlg.modification);
-}
-
-// Every unit text the unit reader takes can be typed, letter by letter, in both unit fields; a
-// unit of the user's own is kept once confirmed.
-TEST_F(DialoguesGrandeurs, ToutTexteDUniteSeTape)
+// Every unit text the unit reader takes can be typed, letter by letter, in both unit fields. A
+// unit the reader does not know needs the user's word: No keeps the dialog open, Yes keeps the
+// unit as typed.
+TEST_F(DialoguesGrandeurs, UnitesTapeesRefuseesOuConfirmees)
 {
     Donnee("x", "m");
     CreePages(1, 2);
@@ -140,32 +125,42 @@ TEST_F(DialoguesGrandeurs, ToutTexteDUniteSeTape)
     dlg.index = 0;
     dlg.show();
     auto* unite = Controle<QLineEdit>(&dlg, "UniteEdit");
-    auto* uniteGraphe = Controle<QLineEdit>(&dlg, "UniteGrapheEdit");
     Controle<QCheckBox>(&dlg, "UniteGrapheCB")->setChecked(true);
     for (const char* texte : {"min", "m^4", "furlong", "kg.m-2", "\u00B5S/cm", "1E-3 in",
                               "m\u00B2\u22C5s\u207B\u00B9", "\u00C5", "%", "ux 5,6.7-8/9"}) {
         SCOPED_TRACE(texte);
-        for (QLineEdit* champ : {unite, uniteGraphe}) {
+        for (QLineEdit* champ : {unite, Controle<QLineEdit>(&dlg, "UniteGrapheEdit")}) {
             champ->clear();
             Frappe(champ, QString::fromUtf8(texte));
             EXPECT_EQ(champ->text(), QString::fromUtf8(texte).remove(u','));
         }
     }
-    unite->setText(QString());
-    QTest::keyClicks(unite, "m^4");
-    Controle<QPushButton>(&dlg, "OKBtn")->click();
-    EXPECT_EQ(tabGrandeurs[0]->nomUnite(), QStringLiteral("m\u2074"));
-    EXPECT_TRUE(tabGrandeurs[0]->Correct);
+    Controle<QCheckBox>(&dlg, "UniteGrapheCB")->setChecked(false);
 
-    TModifDlg propre;
-    propre.index = 0;
-    propre.show();
-    auto* autre = Controle<QLineEdit>(&propre, "UniteEdit");
-    autre->clear();
-    QTest::keyClicks(autre, "furlong");
-    utilisateur.reponses = {true};
-    Controle<QPushButton>(&propre, "OKBtn")->click();
-    EXPECT_EQ(tabGrandeurs[0]->nomUnite(), QStringLiteral("furlong"));
+    unite->setText("zorglub");
+    utilisateur.reponses = {false};
+    Controle<QPushButton>(&dlg, "OKBtn")->click();
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(tabGrandeurs[0]->nomUnite(), "m");
+    Controle<QPushButton>(&dlg, "CancelBtn")->click();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_FALSE(dlg.modification);
+
+    // m^4 is read as is; furlong needs the user's word.
+    const std::tuple<const char*, const char*, std::size_t> acceptees[] = {{"m^4", "m\u2074", 0},
+                                                                           {"furlong", "furlong", 1}};
+    for (const auto& [tapee, lue, questions] : acceptees) {
+        SCOPED_TRACE(tapee);
+        dlg.show();
+        unite->clear();
+        QTest::keyClicks(unite, tapee);
+        utilisateur.questions.clear();
+        utilisateur.reponses = {true};
+        Controle<QPushButton>(&dlg, "OKBtn")->click();
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_EQ(tabGrandeurs[0]->nomUnite(), QString::fromUtf8(lue));
+        EXPECT_EQ(utilisateur.questions.size(), questions);
+    }
 }
 
 TEST_F(DialoguesGrandeurs, UnNomPrisOuVideOuColleEstRefuse)
