@@ -669,6 +669,19 @@ protected:
         Programme::TearDown();
         CorrectionRS = nullptr;
     }
+    // File > New > Video on the pictures, five frames pointed and handed over as the document.
+    TffmpegForm* PointeNouvelleVideo(const QStringList& images)
+    {
+        Commande("VideoItem")->trigger();
+        TffmpegForm* f = ffmpegForm;
+        EXPECT_NE(f, nullptr);
+        if (f == nullptr)
+            return nullptr;
+        f->OuvreChoix(images, 2);
+        Pointe(f);
+        EXPECT_EQ(NbrePages, 1);
+        return f;
+    }
     // Measuring from the first frame, five frames clicked, and the hand-over.
     static void Pointe(TffmpegForm* f)
     {
@@ -729,12 +742,8 @@ TEST_F(PageVideo, TheVideoWindowGoesWithItsDocument)
         SCOPED_TRACE(commande);
         if (modifDonnees)
             NeSauvePas();
-        Commande("VideoItem")->trigger();
-        const QPointer<TffmpegForm> f = ffmpegForm;
+        const QPointer<TffmpegForm> f = PointeNouvelleVideo(images);
         ASSERT_NE(f, nullptr);
-        f->OuvreChoix(images, 2);
-        Pointe(f);
-        ASSERT_EQ(NbrePages, 1);
         ASSERT_TRUE(QFile::exists(TffmpegForm::RepertoireImages() + "test001.bmp"));
 
         NeSauvePas();
@@ -771,12 +780,8 @@ TEST_F(PageVideo, TheVideoWindowGoesWithItsDocument)
 TEST_F(PageVideo, AHandOverAsANewDocumentClosesTheWindowAndKeepsItsButton)
 {
     const QStringList images = ImagesDisque(QDir(dossier.path()));
-    Commande("VideoItem")->trigger();
-    const QPointer<TffmpegForm> f = ffmpegForm;
+    const QPointer<TffmpegForm> f = PointeNouvelleVideo(images);
     ASSERT_NE(f, nullptr);
-    f->OuvreChoix(images, 2);
-    Pointe(f);
-    ASSERT_EQ(NbrePages, 1);
     ASSERT_TRUE(modifDonnees);
 
     // Two points a frame: the columns differ from the document's.

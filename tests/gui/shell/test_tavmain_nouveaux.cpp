@@ -5,7 +5,6 @@
 #include "../acquisition/controles_son.h"
 #include "programme_essai.h"
 
-#include "acquisition/RollingShutterCalc.h"
 #include "graphwin/graphvar.h"
 #include "shell/valeurs.h"
 
@@ -21,16 +20,9 @@ namespace {
 
 class NouveauDocument : public Programme {
 protected:
-    void SetUp() override
-    {
-        CorrectionRS = &store_;
-        Programme::SetUp();
-        ASSERT_TRUE(QDir().mkpath(repertoireTemp));
-    }
     void TearDown() override
     {
         Programme::TearDown();
-        CorrectionRS = nullptr;
         modeAcquisition = acqClavier;
     }
 
@@ -113,7 +105,6 @@ protected:
         return vue;
     }
 
-    TCorrectionRS store_;
     SystemeFactice systeme;
 };
 
