@@ -54,6 +54,31 @@ protected:
         Cadre::TearDown();
     }
 
+    // The frame shown, then New > Keyboard with the dialog's first two rows filled (symbol, unit,
+    // meaning, minimum, maximum).
+    void TapeClavier(const QStringList& ligne1, const QStringList& ligne2)
+    {
+        Cree();
+        CableGrandeurs(*cadre);
+        cadre->services.DialogueClavier = [this](QString& commentaire, bool& grapheMinMax) {
+            return DialogueClavier(cadre.get(), commentaire, grapheMinMax) && NbreGrandeurs > 0;
+        };
+        cadre->UpdateMenuItems();
+        cadre->resize(1200, 800);
+        cadre->show();
+        cadre->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(cadre.get()));
+        QuandModal<TNewClavierDlg>([ligne1, ligne2](TNewClavierDlg* dlg) {
+            auto* variables = Controle<QTableWidget>(dlg, "GridVariab");
+            const QStringList lignes[] = {ligne1, ligne2};
+            for (int l = 0; l < 2; ++l)
+                for (int c = 0; c < 5; ++c)
+                    variables->item(l, c)->setText(lignes[l][c]);
+            Controle<QPushButton>(dlg, "OKBtn")->click();
+        });
+        Commande("NewClavierItem")->trigger();
+    }
+
     static Tgrandeur* Donnee(const QString& nom, const QString& unite, TgenreGrandeur genre = Variable)
     {
         auto g = std::make_unique<Tgrandeur>();
@@ -307,25 +332,7 @@ TEST_F(DialoguesGrandeurs, ClavierConstruitLeDocument)
 
 TEST_F(DialoguesGrandeurs, NouveauClavierDonneSesAxesAuGrapheEtOuvreLaTableSurSaPremiereCellule)
 {
-    Cree();
-    CableGrandeurs(*cadre);
-    cadre->services.DialogueClavier = [this](QString& commentaire, bool& grapheMinMax) {
-        return DialogueClavier(cadre.get(), commentaire, grapheMinMax) && NbreGrandeurs > 0;
-    };
-    cadre->UpdateMenuItems();
-    cadre->resize(1200, 800);
-    cadre->show();
-    cadre->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(cadre.get()));
-    QuandModal<TNewClavierDlg>([](TNewClavierDlg* dlg) {
-        auto* variables = Controle<QTableWidget>(dlg, "GridVariab");
-        const QStringList lignes[] = {{"t", "s", "", "0", "10"}, {"y", "m", "", "-1", "1"}};
-        for (int l = 0; l < 2; ++l)
-            for (int c = 0; c < 5; ++c)
-                variables->item(l, c)->setText(lignes[l][c]);
-        Controle<QPushButton>(dlg, "OKBtn")->click();
-    });
-    Commande("NewClavierItem")->trigger();
+    TapeClavier({"t", "s", "", "0", "10"}, {"y", "m", "", "-1", "1"});
     ASSERT_EQ(NbrePages, 1);
     ASSERT_NE(FgrapheVariab, nullptr);
     const TgrapheTav& G = *FgrapheVariab->Graphes[1];
@@ -364,25 +371,7 @@ TEST_F(DialoguesGrandeurs, NouveauClavierDonneSesAxesAuGrapheEtOuvreLaTableSurSa
 // of the last row typed, then the angle button, until a unit changes.
 TEST_F(DialoguesGrandeurs, LeDernierChoixDuModeAngulaireTient)
 {
-    Cree();
-    CableGrandeurs(*cadre);
-    cadre->services.DialogueClavier = [this](QString& commentaire, bool& grapheMinMax) {
-        return DialogueClavier(cadre.get(), commentaire, grapheMinMax) && NbreGrandeurs > 0;
-    };
-    cadre->UpdateMenuItems();
-    cadre->resize(1200, 800);
-    cadre->show();
-    cadre->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(cadre.get()));
-    QuandModal<TNewClavierDlg>([](TNewClavierDlg* dlg) {
-        auto* variables = Controle<QTableWidget>(dlg, "GridVariab");
-        const QStringList lignes[] = {{"a", "°", "", "0", "90"}, {"w", "rad/s", "", "-1", "1"}};
-        for (int l = 0; l < 2; ++l)
-            for (int c = 0; c < 5; ++c)
-                variables->item(l, c)->setText(lignes[l][c]);
-        Controle<QPushButton>(dlg, "OKBtn")->click();
-    });
-    Commande("NewClavierItem")->trigger();
+    TapeClavier({"a", "°", "", "0", "90"}, {"w", "rad/s", "", "-1", "1"});
     ASSERT_NE(FValeurs, nullptr);
     EXPECT_FALSE(angleEnDegre);
     const auto compile = [] {
