@@ -118,8 +118,9 @@ void TFgrapheVariab::CreePanelModele()
     connect(ui->AjusteBtn, &QAbstractButton::clicked, this, &TFgrapheVariab::AjusteBtnClick);
     // F2 and F3 update and fit only where the keys reach this window; elsewhere they save and
     // open: the hints name them only then.
-    plateforme::AideSelonClavier(ui->MajBtn, QStringLiteral("Apply the changes to the model (F2 or Enter twice)"),
-                                 QStringLiteral("Apply the changes to the model"), [this] { return ClavierIci(); });
+    plateforme::AideSelonClavier(
+        ui->MajBtn, QStringLiteral("Apply the changes to the model (F2 or Enter twice)"),
+        QStringLiteral("Apply the changes to the model"), [this] { return ClavierIci(); });
     plateforme::AideSelonClavier(ui->AjusteBtn, QStringLiteral("Automatic adjustment of the parameters (F3)"),
                                  QStringLiteral("Automatic adjustment of the parameters"),
                                  [this] { return ClavierIci(); });

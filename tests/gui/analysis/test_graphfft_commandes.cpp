@@ -252,7 +252,8 @@ TEST_F(CommandesFourier, SpaceOverAPeakRemovesItsLabelAndAddsItAgain)
 // the peak, and the count keeps its value.
 TEST_F(CommandesFourier, SpaceAfterThePeakCountArrowsMarksAPeak)
 {
-    Remplit(1024, 102.4, [](double t) { return std::sin(2 * pi * 0.5 * t) + 0.6 * std::sin(2 * pi * 2 * t); });
+    Remplit(1024, 102.4,
+            [](double t) { return std::sin(2 * pi * 0.5 * t) + 0.6 * std::sin(2 * pi * 2 * t); });
     fenetre->GrapheFrequence->modif = {gmXY};
     afficheHarmoniques = true;
     fenetre->harmoniqueAffItem->setChecked(true);
