@@ -333,6 +333,8 @@ void TFValeurs::WMTavMaj(TWMTavMessage& message)
         TraceGrid();
         break;
     case MajDebutFichier: {
+        // What the status line said was about the document that goes.
+        ui->StatusBar->clearMessage();
         choisitOnglet(ongletExp);
         MajGridVariab = true;
         MesureCourante = 0;
