@@ -259,6 +259,8 @@ public:
     // Sender. Double: the press is the second of a double click.
     void PaintBoxMouseDown(QWidget* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, bool Double,
                            int X, int Y);
+    // The hints of a tool that ends leave the graphs and the status lines with it.
+    void EffaceHintOutil();
     void PaintBoxMouseMove(QWidget* Sender, Qt::MouseButtons Boutons, Qt::KeyboardModifiers Shift, int X,
                            int Y);
     void PaintBoxMouseUp(QWidget* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
