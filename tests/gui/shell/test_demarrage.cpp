@@ -3,11 +3,14 @@
 #include "io/tw3.h"
 #include "model/compile_pages.h"
 #include "platform/instance.h"
+#include "shell/about.h"
 #include "shell/demarrage.h"
 
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QUuid>
 
@@ -161,6 +164,53 @@ TEST_F(InstanceUnique, LePremierLancementOuvreLeFichierRemis)
     ASSERT_TRUE(QTest::qWaitFor([&] { return lus.size() > 1; }, 3000));
     QTest::qWait(50);
     EXPECT_EQ(lus, QStringList({fichier.fileName(), majuscules.fileName()}));
+}
+
+// A file handed over while the About box is open waits for it: the question about the document
+// open comes once the box is closed, never over it.
+TEST_F(InstanceUnique, UnFichierRemisAttendQueLaBoiteOuverteSoitFermee)
+{
+    QFile fichier(dossier.filePath("pendule.tw3"));
+    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+    fichier.close();
+    plateforme::ServeurInstance serveur;
+    ASSERT_EQ(VerifInstanceUnique({}, nom, serveur), TissueInstance::premiere);
+    Cree();
+    QObject::connect(&serveur, &plateforme::ServeurInstance::texteRecu, cadre.get(),
+                     &TFTavinexoMain::RecoitLigneCommande);
+    QStringList lus;
+    EnregistreLecteur(TformatFichier::tw3, TusageLecteur::ouverture, [&](const QString& fichierLu, bool) {
+        lus << fichierLu;
+        CreePages(1, 3);
+        return true;
+    });
+    MontreActif();
+    CreePages(1, 3);
+    NomFichierData = dossier.filePath("mesures.tw3");
+    modifDonnees = true;
+
+    bool questionSurLaBoite = false;
+    QString question;
+    QuandBoite([&](QMessageBox* boite) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            questionSurLaBoite = questionSurLaBoite || (qobject_cast<TAboutBox*>(w) && w->isVisible());
+        question = boite->text();
+        boite->button(QMessageBox::No)->click();
+    });
+    qsizetype lusPendantLaBoite = -1;
+    QuandModal<TAboutBox>([&](TAboutBox* about) {
+        EXPECT_TRUE(EnvoieLigneCommande(nom, {fichier.fileName()}));
+        QTest::qWait(100);
+        lusPendantLaBoite = lus.size();
+        EXPECT_EQ(QApplication::activeModalWidget(), about);
+        about->reject();
+    });
+    Commande("AboutItem")->trigger();
+    EXPECT_EQ(lusPendantLaBoite, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !lus.isEmpty(); }, 3000));
+    EXPECT_EQ(lus, QStringList{fichier.fileName()});
+    EXPECT_EQ(question, "Save the changes to mesures.tw3?");
+    EXPECT_FALSE(questionSurLaBoite);
 }
 
 TEST_F(InstanceUnique, LaLigneDeCommandeDuCadreArriveUneFoisLesFenetresCreees)
