@@ -296,20 +296,19 @@ void CalculEnveloppeFFT(int Nmes, int NbreFFT, double Periode, const TVecteur& t
     std::copy_n(reel.begin(), std::min<std::size_t>(N, reel.size()), re.begin());
     std::copy_n(imag.begin(), std::min<std::size_t>(N, imag.size()), im.begin());
     const double b = re[0];
-    if (N > 31) {
-        // Keeping only the positive frequencies, doubled, makes the analytic signal; its modulus is
-        // the envelope. The upper bins are dropped to smooth it.
-        for (int i = 1; i < N / 16; ++i) {
-            re[i] *= 2;
-            im[i] *= 2;
-        }
-        for (int i = N / 16; i < N; ++i) {
-            re[i] = 0;
-            im[i] = 0;
-        }
-        re[0] = 0;
-        im[0] = 0;
+    // Keeping the positive frequencies of the whole band, doubled, and the Nyquist bin as it is,
+    // makes the analytic signal of the oscillation about the mean; its modulus is the envelope.
+    // Dropping the upper bins instead would lose any carrier above them.
+    for (int i = 1; i < N / 2; ++i) {
+        re[i] *= 2;
+        im[i] *= 2;
     }
+    for (int i = N / 2 + 1; i < N; ++i) {
+        re[i] = 0;
+        im[i] = 0;
+    }
+    re[0] = 0;
+    im[0] = 0;
     const std::shared_ptr<const TtablesFFT> tables = TablesFFT(N, false);
     PrepareSpectreInverse(*tables, re, im);
     TransformeeFFT(*tables, re, im, false);

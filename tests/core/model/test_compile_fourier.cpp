@@ -1,6 +1,7 @@
 #include "test_compile_recalcul_outils.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <cstring>
@@ -144,6 +145,34 @@ TEST_F(FourierPage, Envelopes)
     Genere("y", [](int i) { return std::sin(2 * pi * 3 * i * 0.001); });
     RecalculGeneral();
     EXPECT_EQ(Colonne("e"), Colonne("y"));
+}
+
+TEST_F(FourierPage, EnvelopeByTheSpectrumFollowsTheAnalyticSignalForAnyCarrier)
+{
+    // An AM signal, 1024 rows at 1 kHz, on carriers from 1/64 to 1/3 of the sampling rate; the
+    // envelope of the analytic signal (scipy.signal.hilbert) at rows away from the ends.
+    struct Cas {
+        double porteuse;
+        std::array<double, 7> enveloppe;
+    };
+    const int lignes[7] = {128, 256, 384, 512, 640, 768, 896};
+    const Cas cas[] = {
+        {1000.0 / 64, {1.3384, 0.5055, 1.4091, 0.8879, 0.7582, 1.4693, 0.5321}},
+        {100, {1.3305, 0.5059, 1.4093, 0.8879, 0.7605, 1.4725, 0.5310}},
+        {250, {1.3335, 0.5034, 1.4083, 0.8879, 0.7590, 1.4713, 0.5369}},
+        {1000.0 / 3, {1.3352, 0.5041, 1.4074, 0.8879, 0.7587, 1.4733, 0.5353}},
+    };
+    Signal(1024, [](double) { return 0.0; });
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.porteuse);
+        Genere("y", [&c](int i) {
+            const double t = i * 0.001;
+            return (1 + 0.5 * std::sin(2 * pi * 3 * t)) * std::sin(2 * pi * c.porteuse * t);
+        });
+        Memo({"e=ENV(y,FFT)"});
+        for (int k = 0; k < 7; ++k)
+            EXPECT_NEAR(Valeur("e", lignes[k]), c.enveloppe[k], 0.05 * c.enveloppe[k]) << lignes[k];
+    }
 }
 
 TEST_F(FourierPage, EnvelopeThroughCrossingsSkipsFlatRuns)
