@@ -18,6 +18,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -384,6 +385,8 @@ TEST_F(LatexGraphesCadre, WindowsRestoredButNeverShownAreExportedWholeAndLeftAsT
         const QString exposants = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹");
         for (int k = 0; k < exposants.size(); ++k)
             s.replace(exposants[k], QChar(u'0' + k));
+        // Negative numbers print with a minus sign.
+        s.replace(QRegularExpression(QStringLiteral("(^|[^0-9A-Za-z])-(?=[0-9])")), QStringLiteral("\\1\u2212"));
         return s.replace(u'⁻', u'\u2212').simplified();
     };
     QStringList cellules{QStringLiteral("peak_1 & 50 %"), QStringLiteral("Minimum"),
