@@ -25,7 +25,8 @@ struct TformeLatex {
 };
 
 // Math forms end with a blank so that a following letter does not join the command; text
-// forms are inline math or end with "{}" for the same reason. The Greek capitals that look like
+// forms are inline math or end with "{}" for the same reason. The Greek letters take the
+// commands whose glyphs they are ("ε" \varepsilon, "ϵ" \epsilon). The Greek capitals that look like
 // Latin ones have no command of their own: they are written as those letters.
 const TformeLatex formesLatex[] = {
     {u'#', "\\#", "\\#"},
@@ -70,7 +71,7 @@ const TformeLatex formesLatex[] = {
     {u'β', "\\beta ", "$\\beta$"},
     {u'γ', "\\gamma ", "$\\gamma$"},
     {u'δ', "\\delta ", "$\\delta$"},
-    {u'ε', "\\epsilon ", "$\\epsilon$"},
+    {u'ε', "\\varepsilon ", "$\\varepsilon$"},
     {u'ϵ', "\\epsilon ", "$\\epsilon$"},
     {u'ζ', "\\zeta ", "$\\zeta$"},
     {u'η', "\\eta ", "$\\eta$"},
@@ -91,7 +92,7 @@ const TformeLatex formesLatex[] = {
     {u'σ', "\\sigma ", "$\\sigma$"},
     {u'τ', "\\tau ", "$\\tau$"},
     {u'υ', "\\upsilon ", "$\\upsilon$"},
-    {u'φ', "\\phi ", "$\\phi$"},
+    {u'φ', "\\varphi ", "$\\varphi$"},
     {u'ϕ', "\\phi ", "$\\phi$"},
     {u'χ', "\\chi ", "$\\chi$"},
     {u'ψ', "\\psi ", "$\\psi$"},

@@ -27,7 +27,7 @@ TEST(Latex, FormesMath)
         {"a⋅b", "a\\cdot b"},
         {"§a‰b", "\\S a\\text{\\textperthousand}b"},
         {"±≤≥#&", "\\pm \\leq \\geq \\#\\&"},
-        {"εφΩ", "\\epsilon \\phi \\Omega "},
+        {"εφΩϵϕ", "\\varepsilon \\varphi \\Omega \\epsilon \\phi "},
         {"x⁺¹⁰y", "x+10y"},
         // Accented letters are text; a Greek capital without a command of its own is its Latin
         // look-alike; what LaTeX cannot set is "?", a control character nothing.
