@@ -146,7 +146,7 @@ TEST_F(LatexGraphesCadre, ARightAxisWritesEachAnnotationOnceWhereItWasDrawn)
         int bloc;
     };
     const Cas cas[] = {{"(axis cs:5,16) node[above right]", 0},
-                       {") node {the note}", 0},
+                       {"(axis cs:2,40) node[align=center] {the note}", 0},
                        {"(axis cs:1,2) -- (axis cs:3,4);", 1}};
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.morceau);

@@ -4,6 +4,7 @@
 #include "../acquisition/audio_factice.h"
 #include "programme_essai.h"
 
+#include "graph/graphetav.h"
 #include "graphwin/graphvar.h"
 #include "model/compile_page.h"
 
