@@ -139,14 +139,6 @@ double HauteurEtiquetteRaie(double hauteur, bool dB, double maxiOrdonnee)
     return dB ? hauteur * 1.03 : hauteur + maxiOrdonnee / 32;
 }
 
-double ArrondiDeuxChiffres(double r)
-{
-    if (!std::isfinite(r) || r <= 0)
-        return r;
-    const double p = std::pow(10.0, std::floor(std::log10(r)) - 1);
-    return p * std::nearbyint(r / p);
-}
-
 int PicProche(const TVecteur& X, const TVecteur& Y, int debut, int fin, double x, double w, double xmin,
               double xmax, int nmes)
 {

@@ -52,9 +52,6 @@ bool FinMoins(int& fin, int debut);
 // ordinate maximum above on a linear one.
 double HauteurEtiquetteRaie(double hauteur, bool dB, double maxiOrdonnee);
 
-// r rounded to two significant digits; r itself when it is not a positive finite number.
-double ArrondiDeuxChiffres(double r);
-
 // The point of X, Y (rows debut..fin) that the crosshair snaps to near abscissa x: among the
 // points whose abscissa lies in [x - w, x + w] and within [xmin, xmax], the highest, scanning
 // from the middle of that range. -1 when no point lies there, or when the middle is not below

@@ -85,6 +85,9 @@ private:
     ParModele S{}, X2{}, Sp{}, X2p{}, w{};
     Vecteur g{}, d{};
     Matrice A{}, U{}, C{};
+    // Each model's own normal matrix, unweighted (lower triangle): the parameters' covariance
+    // takes each model's scatter from it.
+    std::array<Matrice, NbreMaxModeles + 1> Am{};
     bool converge = false;
     bool diverge = false;
 };
@@ -141,6 +144,9 @@ void TajustementGlb::CalculCriteres(bool avecDerivees)
         g.fill(0);
         for (Vecteur& ligne : A)
             ligne.fill(0);
+        for (Matrice& M : Am)
+            for (Vecteur& ligne : M)
+                ligne.fill(0);
     }
     Vecteur dk{};
     for (int p = 1; p <= NbrePages && !fen.erreurCalcul; ++p) {
@@ -195,8 +201,10 @@ void TajustementGlb::CalculCriteres(bool avecDerivees)
                 break;
             for (int k = 1; k <= n; ++k) {
                 g[k] += W * r * dk[k];
-                for (int j = 1; j <= k; ++j)
+                for (int j = 1; j <= k; ++j) {
                     A[k][j] += W * dk[j] * dk[k];
+                    Am[m][k][j] += dk[j] * dk[k];
+                }
             }
         }
     }
@@ -284,24 +292,34 @@ void TajustementGlb::CalculPas()
             C[b][i] = s / U[i][i];
         }
     }
+    // Without the pages' uncertainties, the weights only even out the models' magnitudes and carry
+    // their ordinates' units: the covariance is C·B·C, with B the models' normal matrices each
+    // times its own (w·σ)². It reduces to σ²·C for one model and stays the same whatever units
+    // the user gives the ordinates. With the uncertainties as weights it is C itself.
+    Matrice B{};
+    if (!fen.Chi2ActifGlb)
+        for (int m = 1; m <= nm; ++m) {
+            const double sw = tabModelesGlb[m]->sigmaY * w[m];
+            for (int i = 1; i <= n; ++i)
+                for (int j = 1; j <= i; ++j) {
+                    B[i][j] += sw * sw * Am[m][i][j];
+                    B[j][i] = B[i][j];
+                }
+        }
     for (int k = 1; k <= n; ++k) {
         const TcodeGrandeur code = CodeGrandeurDeParam(ParamGlb, static_cast<TCodeParam>(k));
         double N = 0;
-        double Sw = 0;
-        double Ssigma = 0;
-        for (int m = 1; m <= nm; ++m) {
-            const Tmodele& mod = *tabModelesGlb[m];
-            if (!mod.depend.test(code))
-                continue;
-            N += mod.NbrePointsModele;
-            Sw += mod.NbrePointsModele * w[m];
-            const double sw = mod.sigmaY * w[m];
-            Ssigma += sw * sw * mod.NbrePointsModele;
+        for (int m = 1; m <= nm; ++m)
+            if (tabModelesGlb[m]->depend.test(code))
+                N += tabModelesGlb[m]->NbrePointsModele;
+        double variance = C[k][k];
+        if (!fen.Chi2ActifGlb) {
+            variance = 0;
+            for (int i = 1; i <= n; ++i)
+                for (int j = 1; j <= n; ++j)
+                    variance += C[k][i] * B[i][j] * C[j][k];
         }
-        // With weights proportional to the inverse variances of the models, the covariance
-        // is s² times the inverse of the normal matrix.
-        const double s = fen.Chi2ActifGlb ? 1.0 : std::sqrt(Ssigma / Sw);
-        const double u = s * std::sqrt(C[k][k]);
+        const double u = std::sqrt(variance);
         incertParamGlb[k] = u;
         const int ddl = static_cast<int>(N);
         incert95ParamGlb[k] = ddl > 0 ? u * StudentT95(ddl) : NaNGlb;

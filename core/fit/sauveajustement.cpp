@@ -143,7 +143,8 @@ QString LigneParametreGlobal(int k)
     const Tgrandeur* g = ParametreSauve(k);
     if (g == nullptr)
         return QString();
-    QString ligne = g->nom + u'=' + g->formatNombre(g->valeurCourante);
+    // A line the expressions compile: the point whatever the user's separator.
+    QString ligne = g->nom + u'=' + g->formatNombrePoint(g->valeurCourante);
     if (!g->nomUnite().isEmpty())
         ligne += u'_' + g->nomUnite();
     return ligne;

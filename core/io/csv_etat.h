@@ -170,6 +170,12 @@ struct EtatImportCSV {
     // Lines past the rows a page can hold.
     int lignesAuDela = 0;
     int colonnesLaissees = 0;
+    // The document could hold no more quantities from this column of the header on.
+    int colonnePleine = maxColonnesCSV;
+    // The header's title of each column, and the columns that took no quantity (an empty title,
+    // a field past the header) yet held a value in a row that was kept: named to the user.
+    std::array<QString, maxColonnesCSV> titres;
+    std::bitset<maxColonnesCSV> colonnesPerdues;
     // Column j received a value in a row that was kept: an empty cell of it afterwards belongs to
     // a run that ended earlier than the others, or to a gap, not to a row that is no row.
     std::bitset<maxColonnesCSV> colonnesLues;
@@ -195,7 +201,8 @@ QString NettoieChamp(QStringView s);
 bool EstLigneNoms(EtatImportCSV& e);
 // Splits header field j into noms[j] and unites[j]: "name (unit)", "name en unit".
 void AnalyseEntete(EtatImportCSV& e, int j);
-// Keeps letters and digits, folding the common accented letters; drops the rest.
+// Keeps the letters of names (the Greek ones too) and the digits; an accented letter becomes its
+// base letter and a superscript digit its digit; drops the rest.
 QString NomSansAccent(QStringView s);
 // A number of a table field: the first "," or "." is the decimal separator; NaN when the text
 // is not a number.

@@ -310,11 +310,15 @@ void ChargeLignes(EtatImportCSV& e)
         int nvaleurs = 0;
         std::bitset<maxColonnesCSV> lues;
         std::bitset<maxColonnesCSV> illisibles;
+        std::bitset<maxColonnesCSV> perdues;
         for (int j = 0; j < e.nbreColonnes; ++j) {
             const int g = e.colonneGrandeur[static_cast<std::size_t>(j)];
-            if (g == grandeurInconnue)
-                continue;
             const auto uj = static_cast<std::size_t>(j);
+            if (g == grandeurInconnue) {
+                if (e.ligneNombres ? !e.videsNombres.test(uj) : !e.liste[j].isEmpty())
+                    perdues.set(uj);
+                continue;
+            }
             double x = NaN;
             Tcellule cellule = Tcellule::illisible;
             if (e.ligneNombres) {
@@ -347,6 +351,7 @@ void ChargeLignes(EtatImportCSV& e)
         if (nmanque < 2 || (nvaleurs > 0 && nmanqueDebut < 2)) {
             page.EcritNmes(r + 1);
             e.colonnesLues |= lues;
+            e.colonnesPerdues |= perdues;
             for (int j = 0; j < e.nbreColonnes; ++j)
                 e.illisibles[static_cast<std::size_t>(j)] +=
                     illisibles.test(static_cast<std::size_t>(j)) ? 1 : 0;
@@ -403,8 +408,11 @@ void ChargeLignesVirgule(EtatImportCSV& e, int colonnes)
             ++e.lignesCourtes;
         for (int c = 0; c < colonnes; ++c) {
             const int g = e.colonneGrandeur[static_cast<std::size_t>(c)];
-            if (g == grandeurInconnue)
+            if (g == grandeurInconnue) {
+                if (2 * c < e.nbreColonnes && !e.liste[2 * c].isEmpty())
+                    e.colonnesPerdues.set(static_cast<std::size_t>(c));
                 continue;
+            }
             if (2 * c + 1 >= e.nbreColonnes) {
                 EcritCellule(page, g, r, NaN);
                 continue;
@@ -438,27 +446,31 @@ void ChargeTableNouvelle(EtatImportCSV& e)
         colonnesEntete = e.nbreColonnes;
         for (int j = 0; j < e.nbreColonnes; ++j) {
             const QString sens = e.liste.texte(j);
+            e.titres[static_cast<std::size_t>(j)] = sens;
             AnalyseEntete(e, j);
             QString nom = e.noms[static_cast<std::size_t>(j)];
-            if (nom.isEmpty())
+            if (e.liste[j].isEmpty())
                 continue;
+            // A title that keeps no letter of a name ("%", "№") still names a column.
+            if (nom.isEmpty())
+                nom = QStringLiteral("Var%1").arg(j);
             if (nom == QLatin1String("xaxis"))
                 nom = QStringLiteral("t");
             if (IndexNom(nom) != grandeurInconnue)
                 nom += QString::number(j);
-            if (IndexNom(nom) != grandeurInconnue)
-                continue;
             if (nom[0].isDigit()) {
                 nom.prepend(u'V');
                 if (IndexNom(nom) != grandeurInconnue)
                     nom += QString::number(j);
-                if (IndexNom(nom) != grandeurInconnue)
-                    continue;
             }
+            // A name taken even so: the first free one made from it, never a column left out.
+            if (IndexNom(nom) != grandeurInconnue)
+                nom = NomGrandeurLue(nom);
             const int g = CreeGrandeurCSV(nom, e.unites[static_cast<std::size_t>(j)], sens);
             if (g == grandeurInconnue) {
                 // The document is full: the further columns are not read, and the user hears so.
                 e.colonnesLaissees = std::max(e.colonnesLaissees, colonnesEntete - j);
+                e.colonnePleine = j;
                 break;
             }
             e.colonneGrandeur[static_cast<std::size_t>(j)] = g;
@@ -801,6 +813,18 @@ void DitCeQuiEstLaisse(const EtatImportCSV& e)
         dits << QStringLiteral(
                     "%1 column(s) of the file were left out: a document holds at most 100 quantities.")
                     .arg(e.colonnesLaissees);
+    QStringList sansNom;
+    for (int j = 0; j < e.colonnePleine; ++j) {
+        if (!e.colonnesPerdues.test(static_cast<std::size_t>(j)))
+            continue;
+        const QString titre = e.titres[static_cast<std::size_t>(j)].trimmed();
+        sansNom << (titre.isEmpty() ? QStringLiteral("column %1").arg(j + 1)
+                                    : QStringLiteral("column %1 \"%2\"").arg(j + 1).arg(titre));
+    }
+    if (!sansNom.isEmpty())
+        dits << QStringLiteral(
+                    "Column(s) that the header names no quantity for were left out with their values: %1.")
+                    .arg(sansNom.join(QStringLiteral(", ")));
     if (!dits.isEmpty())
         AfficheMessage(dits.join(u'\n'));
 }

@@ -2,11 +2,14 @@
 // cleaning and classification, the analysis of header fields and the folding of titles.
 #include "io/csv_etat.h"
 
+#include "model/nom_lu.h"
 #include "util/erreurs.h"
+#include "util/nan.h"
 #include "util/pages_larges.h"
+#include "util/tavutil_nombres.h"
 #include "util/tavutil_nombres_interne.h"
 #include "util/tavutil_reel_rapide.h"
-#include "util/nan.h"
+#include "util/tavutil_texte.h"
 
 #include <QDate>
 #include <QFile>
@@ -746,34 +749,13 @@ QString NomSansAccent(QStringView s)
     QString r;
     r.reserve(s.size());
     for (const QChar c : s) {
-        const char16_t u = c.unicode();
-        if ((u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9')) {
+        if (IsLettre(c) || (c >= u'0' && c <= u'9')) {
             r += c;
-            continue;
-        }
-        switch (u) {
-        case u'é':
-        case u'è':
-        case u'ê':
-        case u'ë':
-            r += u'e';
-            break;
-        case u'à':
-        case u'â':
-            r += u'a';
-            break;
-        case u'ù':
-        case u'ü':
-            r += u'u';
-            break;
-        case u'ï':
-            r += u'i';
-            break;
-        case u'ô':
-            r += u'o';
-            break;
-        default:
-            break;
+        } else if (const int chiffre = ValeurChiffre(c); chiffre > 0 || c == u'\u2070') {
+            // "v²" names v2, not v.
+            r += QChar(u'0' + chiffre);
+        } else if (const QChar base = LettreDeBase(c); !base.isNull()) {
+            r += base;
         }
     }
     return r;

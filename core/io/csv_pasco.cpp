@@ -179,15 +179,15 @@ void ChargeLignesPasco(EtatImportCSV& e, const Tpasco& p, int premierePage)
     }
 }
 
+// A measured 0 is a value (a cart at rest at the origin): only the rows without a value, empty
+// or unreadable in the file, are missing.
 bool BienRempli(const Tpage& page, int g)
 {
     int manque = 0;
     const TVecteur& v = page.ValeurVar[static_cast<std::size_t>(g)];
-    for (int i = 0; i < page.nmes() && static_cast<std::size_t>(i) < v.size(); ++i) {
-        const double x = v[static_cast<std::size_t>(i)];
-        if (std::isnan(x) || x == 0)
+    for (int i = 0; i < page.nmes() && static_cast<std::size_t>(i) < v.size(); ++i)
+        if (std::isnan(v[static_cast<std::size_t>(i)]))
             ++manque;
-    }
     return manque < page.nmes() / 2;
 }
 

@@ -371,7 +371,9 @@ private:
                 }
                 const auto cible = std::find_if(colonnes_.begin(), colonnes_.end(),
                                                 [sortie](const Tcolonne& c) { return c.id == sortie; });
-                if (cible == colonnes_.end() || cible->nomCourt.isEmpty())
+                // A calculated column whose values the file holds is read once, as those values:
+                // they are what the file shows, and an expression line would name it a second time.
+                if (cible == colonnes_.end() || cible->nomCourt.isEmpty() || cible->donnees)
                     continue;
                 // The file names its columns between quotes, and may put the whole formula between
                 // quotes too: a text between quotes is a column when a column has that name, and

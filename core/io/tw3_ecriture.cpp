@@ -307,15 +307,27 @@ void EcritFenetres()
 
 namespace {
 
-// The whole document into the file the caller opened, then closed: the same bytes for a save and
-// for the autosave's snapshot.
-void EcritDocumentOuvert()
+// The whole document into the file the caller opened in single bytes (octetsExacts), then closed:
+// the same bytes for a save and for the autosave's snapshot. The document goes in single bytes, as
+// documents always did, unless one of its texts holds a character they cannot carry: it is then
+// written again from its start, into the file rouvreUtf8 opens anew in UTF-8, so that every text
+// reads back as it was typed.
+template <typename Rouvre> void EcritDocumentOuvert(const Rouvre& rouvreUtf8)
 {
-    EcritSectionsFichier();
-    EcritFenetres();
-    for (int p = 1; p <= NbrePages; ++p)
-        if (tabPages[p])
-            EcritPage(p);
+    const auto ecrit = [] {
+        EcritSectionsFichier();
+        EcritFenetres();
+        for (int p = 1; p <= NbrePages; ++p)
+            if (tabPages[p])
+                EcritPage(p);
+    };
+    try {
+        ecrit();
+    } catch (const ETexteHorsOctets&) {
+        fichierTexte.Abandonne();
+        rouvreUtf8();
+        ecrit();
+    }
     fichierTexte.Ferme();
 }
 
@@ -325,10 +337,13 @@ bool EcritFichierTw3(const QString& NomFichier, TmodeEcritureTw3 mode)
 {
     const TsablierDocument sablier;
     const QString nom = NomFichierTw3(NomFichier);
-    fichierTexte.OuvreEcriture(nom);
-    etatEcritureTw3 = {0, nom, mode == TmodeEcritureTw3::copie};
+    const auto ouvre = [&](TcodageTexte codage) {
+        fichierTexte.OuvreEcriture(nom, codage);
+        etatEcritureTw3 = {0, nom, mode == TmodeEcritureTw3::copie};
+    };
+    ouvre(TcodageTexte::octetsExacts);
     try {
-        EcritDocumentOuvert();
+        EcritDocumentOuvert([&] { ouvre(TcodageTexte::utf8); });
     } catch (const std::exception&) {
         fichierTexte.Abandonne();
         AfficheErreur(QStringLiteral("File write error"), 0);
@@ -343,11 +358,15 @@ std::unique_ptr<TinstantaneTw3> InstantaneTw3(const QString& NomFichier)
 {
     auto instantane = std::make_unique<TinstantaneTw3>();
     instantane->nom = NomFichierTw3(NomFichier);
-    fichierTexte.OuvreEcritureMemoire();
-    etatEcritureTw3 = {0, instantane->nom, true};
-    sectionsDifferees = &instantane->sections;
+    const auto ouvre = [&](TcodageTexte codage) {
+        fichierTexte.OuvreEcritureMemoire(codage);
+        etatEcritureTw3 = {0, instantane->nom, true};
+        instantane->sections.clear();
+        sectionsDifferees = &instantane->sections;
+    };
+    ouvre(TcodageTexte::octetsExacts);
     try {
-        EcritDocumentOuvert();
+        EcritDocumentOuvert([&] { ouvre(TcodageTexte::utf8); });
     } catch (const std::exception&) {
         sectionsDifferees = nullptr;
         fichierTexte.Abandonne();

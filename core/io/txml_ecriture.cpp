@@ -95,6 +95,14 @@ public:
         }
     }
 
+    // The comments of the pages that have one.
+    void Commentaires()
+    {
+        for (int j = 1; j <= NbrePages; ++j)
+            if (const Tpage* page = tabPages[j].get(); page && !page->CommentaireP.isEmpty())
+                AjouteNoeudTexte(xml_, QStringLiteral("Commentaire"), page->CommentaireP, Page(j));
+    }
+
     void Parametres()
     {
         const int n = std::clamp(NbreParametres[ParamNormal], 0, NbreMaxParam);
@@ -107,6 +115,11 @@ public:
             for (int j = 1; j <= NbrePages; ++j)
                 if (const Tpage* page = tabPages[j].get())
                     AjouteNoeudReel(xml_, QStringLiteral("ValIncert"), page->incertParam[k], Page(j));
+            // The uncertainty at 95 % depends on the degrees of freedom of the fit, which the
+            // document does not keep: it is stored beside the standard one where the page has it.
+            for (int j = 1; j <= NbrePages; ++j)
+                if (const Tpage* page = tabPages[j].get(); page && !std::isnan(page->incert95Param[k]))
+                    AjouteNoeudReel(xml_, QStringLiteral("ValIncert95"), page->incert95Param[k], Page(j));
             xml_.writeEndElement();
         }
         const int g = std::clamp(NbreParametres[ParamGlb], 0, NbreMaxParam);
@@ -164,8 +177,9 @@ private:
                 return;
             }
             AjouteNoeudReel(xml_, QStringLiteral("Valeur"), page.ValeurConst[i], Page(j));
-            // The uncertainty typed for the constant, also on a page whose variables have none.
-            if ((page.incertDefinie() && !page.IncertCalculee()) || !std::isnan(page.IncertConst[i]))
+            // The uncertainty of the constant, also on a page whose variables have none; a missing
+            // one is what the reader gives a constant without it.
+            if (!std::isnan(page.IncertConst[i]))
                 AjouteNoeudReel(xml_, QStringLiteral("ValIncert"), page.IncertConst[i], Page(j));
             return;
         }
@@ -179,8 +193,19 @@ private:
             return;
         }
         Liste(QStringLiteral("Valeur"), j, page.ValeurVar[i], n);
-        if (page.incertDefinie() && !page.IncertCalculee())
+        // A column without any uncertainty reads back as such without its list.
+        if (page.incertDefinie() && !page.IncertCalculee() && AvecValeur(page.IncertVar[i], n))
             Liste(QStringLiteral("ValIncert"), j, page.IncertVar[i], n);
+    }
+
+    // Some row of 0..n-1 of the column holds a value.
+    static bool AvecValeur(const TcolonneDifferee& colonne, int n)
+    {
+        const std::size_t lignes = std::min(static_cast<std::size_t>(std::max(n, 0)), colonne.size());
+        if (const TVecteur* v = colonne.Stockage())
+            return std::any_of(v->begin(), v->begin() + static_cast<std::ptrdiff_t>(lignes),
+                               [](double x) { return !std::isnan(x); });
+        return lignes > 0 && !std::isnan(colonne.remplissage());
     }
 
     // An element whose text is the number list of rows 0..n-1 of the column. Its bytes go to the
@@ -239,6 +264,7 @@ void EcritDocumentXML(const QString& NomFichier)
         Tecriture ecriture(xml, *fichier);
         ecriture.Source();
         ecriture.Grandeurs();
+        ecriture.Commentaires();
         ecriture.Parametres();
         ecriture.Modele();
         ecriture.Fenetres();

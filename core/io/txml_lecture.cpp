@@ -63,6 +63,8 @@ public:
             {u"PARAMGLB", &TlectureXML::ParametreGlb},
             {u"Valeur", &TlectureXML::Valeur},
             {u"ValIncert", &TlectureXML::ValIncert},
+            {u"ValIncert95", &TlectureXML::ValIncert95},
+            {u"Commentaire", &TlectureXML::Commentaire},
             {u"DEBUT", &TlectureXML::Debut},
             {u"FIN", &TlectureXML::Fin},
         };
@@ -183,25 +185,48 @@ private:
         Enfants(profondeur);
     }
 
-    void Valeur(int) { ValeurPage(false); }
-    void ValIncert(int) { ValeurPage(true); }
+    enum class Tvaleur { valeur, incertitude, incertitude95 };
 
-    // A value of the current quantity on the page the element names; pages are appended up to it.
-    void ValeurPage(bool incert)
+    void Valeur(int) { ValeurPage(Tvaleur::valeur); }
+    void ValIncert(int) { ValeurPage(Tvaleur::incertitude); }
+    void ValIncert95(int) { ValeurPage(Tvaleur::incertitude95); }
+
+    // The page the element names, made current; pages are appended up to it. Nullptr when there
+    // is none (the element is then passed over).
+    Tpage* PageNommee()
     {
         const int numero = AttributEntier(QStringLiteral("Page"));
-        Tgrandeur* g = tabGrandeurs[courante_];
-        if (numero < 1 || numero > NbreMaxPages || !g) {
+        if (numero < 1 || numero > NbreMaxPages)
+            return nullptr;
+        while (NbrePages < numero)
+            if (!NouvellePage())
+                return nullptr;
+        pageCourante = numero;
+        return tabPages[numero].get();
+    }
+
+    void Commentaire(int)
+    {
+        Tpage* page = PageNommee();
+        if (!page) {
             xml_.skipCurrentElement();
             return;
         }
-        while (NbrePages < numero)
-            if (!NouvellePage()) {
-                xml_.skipCurrentElement();
-                return;
-            }
-        pageCourante = numero;
-        Tpage& page = *tabPages[numero];
+        page->CommentaireP = Texte();
+    }
+
+    // A value of the current quantity on the page the element names.
+    void ValeurPage(Tvaleur sorte)
+    {
+        const bool incert = sorte != Tvaleur::valeur;
+        Tgrandeur* g = tabGrandeurs[courante_];
+        Tpage* nommee = g ? PageNommee() : nullptr;
+        // Only fitted parameters have an uncertainty at 95 %.
+        if (!nommee || (sorte == Tvaleur::incertitude95 && g->genreG != ParamNormal)) {
+            xml_.skipCurrentElement();
+            return;
+        }
+        Tpage& page = *nommee;
         switch (g->genreG) {
         case ::Variable:
             if (courante_ >= NbreGrandeurs) {
@@ -236,8 +261,21 @@ private:
         case ParamNormal: {
             const double x = ReelListe(Texte().trimmed());
             const TCodeParam k = CodeParamDeGrandeur(ParamNormal, courante_);
-            if (k >= 1 && k <= NbreMaxParam)
-                (incert ? page.incertParam[k] : page.ValeurParam[ParamNormal][k]) = x;
+            if (k < 1 || k > NbreMaxParam)
+                return;
+            switch (sorte) {
+            case Tvaleur::valeur:
+                page.ValeurParam[ParamNormal][k] = x;
+                break;
+            case Tvaleur::incertitude:
+                // Missing until its own element gives it: documents written before had none.
+                page.incertParam[k] = x;
+                page.incert95Param[k] = NaN;
+                break;
+            case Tvaleur::incertitude95:
+                page.incert95Param[k] = x;
+                break;
+            }
             return;
         }
         default:

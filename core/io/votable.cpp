@@ -162,88 +162,92 @@ private:
             if (page_)
                 page_->EcritNmes(page_->nmes() + 1);
         } else if (nom == QLatin1String("PARAM")) {
-            bool marque = false;
-            for (const QXmlStreamAttribute& a : attributs) {
-                const QString cle = a.qualifiedName().toString();
-                if (cle == QLatin1String("ID")) {
-                    const QString id = a.value().toString();
-                    marque = id == QLatin1String("coordinates") || id == QLatin1String("framecentre") ||
-                             id == QLatin1String("targetname");
-                } else if (cle == QLatin1String("value") && marque) {
-                    if (!description_.isEmpty())
-                        description_ += QStringLiteral(" - ");
-                    description_ += a.value().toString();
-                }
+            const QStringView id = attributs.value(QLatin1String("ID"));
+            const bool marque = id == QLatin1String("coordinates") || id == QLatin1String("framecentre") ||
+                                id == QLatin1String("targetname");
+            if (marque && attributs.hasAttribute(QLatin1String("value"))) {
+                if (!description_.isEmpty())
+                    description_ += QStringLiteral(" - ");
+                description_ += attributs.value(QLatin1String("value"));
             }
         }
     }
 
+    // The attributes of a field, read by name: their order in the file means nothing, and the
+    // unit of a number column needs to know the column's type.
     void Champ(Tcolonne* c, const QXmlStreamAttributes& attributs)
     {
         if (!c)
             return;
-        for (const QXmlStreamAttribute& a : attributs) {
-            const QString cle = a.qualifiedName().toString();
-            const QString valeur = a.value().toString();
-            Tgrandeur* g = Grandeur(*c);
-            if (cle == QLatin1String("name")) {
-                if (nouveau_) {
-                    if (g)
-                        Nomme(*g, valeur);
-                    const QString n = valeur.toUpper();
-                    if (n.contains(QLatin1String("LONG")))
-                        colLongitude_ = colonne_;
-                    if (n == QLatin1String("X"))
-                        colX_ = colonne_;
-                    if (n == QLatin1String("Y"))
-                        colY_ = colonne_;
-                    if (n == QLatin1String("DOBS") || n.contains(QLatin1String("DIST")))
-                        colDistance_ = colonne_;
-                } else
-                    c->index = Variable_(IndexGrandeur(valeur));
-            } else if (cle == QLatin1String("unit")) {
-                // The units of sexagesimal angles, quoted in the older tables and written as units
-                // in the current ones: degrees whatever the way they are written.
-                QString unite = valeur;
-                const QString sexagesimal =
-                    valeur.size() > 2 && valeur.startsWith(u'"') && valeur.endsWith(u'"')
-                        ? valeur.mid(1, valeur.size() - 2)
-                        : valeur;
-                const bool hms =
-                    sexagesimal == QLatin1String("h:m:s") || sexagesimal == QLatin1String("h min s");
-                const bool dms = sexagesimal == QLatin1String("d:m:s") ||
-                                 sexagesimal == QLatin1String("deg arcmin arcsec");
-                const bool deg = valeur == QLatin1String("\"deg\"");
-                if (hms || dms || deg) {
-                    c->genre = hms ? Tgenre::hms : dms ? Tgenre::dms : Tgenre::nombre;
-                    if (nouveau_ && g)
-                        g->AffecteNomUnite(QStringLiteral("°"));
-                    angles_ = angles_ || !hms;
-                    if (deg)
-                        unite = QStringLiteral("deg");
-                }
-                if (c->genre == Tgenre::nombre) {
-                    if (unite == QLatin1String("deg"))
-                        unite = QStringLiteral("°");
-                    else if (unite == QLatin1String("au"))
-                        unite = QStringLiteral("ua");
-                    if (nouveau_ && g)
-                        g->AffecteNomUnite(unite);
-                }
-            } else if (cle == QLatin1String("datatype")) {
-                // The text of a sexagesimal angle is written as characters, before or after its unit.
-                if (c->genre == Tgenre::hms || c->genre == Tgenre::dms)
-                    continue;
-                if (valeur == QLatin1String("char") || valeur == QLatin1String("unicodechar"))
-                    c->genre = Tgenre::texte;
-                else if (valeur == QLatin1String("double") || valeur == QLatin1String("float"))
-                    c->genre = Tgenre::nombre;
-                else if (valeur == QLatin1String("short") || valeur == QLatin1String("long") ||
-                         valeur == QLatin1String("int"))
-                    c->genre = Tgenre::entier;
-                else if (valeur == QLatin1String("boolean"))
-                    c->genre = Tgenre::booleen;
-            }
+        if (attributs.hasAttribute(QLatin1String("name")))
+            NomChamp(*c, attributs.value(QLatin1String("name")).toString());
+        if (attributs.hasAttribute(QLatin1String("datatype")))
+            TypeChamp(*c, attributs.value(QLatin1String("datatype")));
+        if (attributs.hasAttribute(QLatin1String("unit")))
+            UniteChamp(*c, attributs.value(QLatin1String("unit")).toString());
+    }
+
+    void NomChamp(Tcolonne& c, const QString& valeur)
+    {
+        if (!nouveau_) {
+            c.index = Variable_(IndexGrandeur(valeur));
+            return;
+        }
+        if (Tgrandeur* g = Grandeur(c))
+            Nomme(*g, valeur);
+        const QString n = valeur.toUpper();
+        if (n.contains(QLatin1String("LONG")))
+            colLongitude_ = colonne_;
+        if (n == QLatin1String("X"))
+            colX_ = colonne_;
+        if (n == QLatin1String("Y"))
+            colY_ = colonne_;
+        if (n == QLatin1String("DOBS") || n.contains(QLatin1String("DIST")))
+            colDistance_ = colonne_;
+    }
+
+    static void TypeChamp(Tcolonne& c, QStringView valeur)
+    {
+        if (valeur == QLatin1String("char") || valeur == QLatin1String("unicodechar"))
+            c.genre = Tgenre::texte;
+        else if (valeur == QLatin1String("double") || valeur == QLatin1String("float"))
+            c.genre = Tgenre::nombre;
+        else if (valeur == QLatin1String("short") || valeur == QLatin1String("long") ||
+                 valeur == QLatin1String("int"))
+            c.genre = Tgenre::entier;
+        else if (valeur == QLatin1String("boolean"))
+            c.genre = Tgenre::booleen;
+    }
+
+    void UniteChamp(Tcolonne& c, const QString& valeur)
+    {
+        Tgrandeur* g = Grandeur(c);
+        // The units of sexagesimal angles, quoted in the older tables and written as units in the
+        // current ones: degrees whatever the way they are written, the text of the cells read as
+        // such whatever type the field gives.
+        QString unite = valeur;
+        const QString sexagesimal = valeur.size() > 2 && valeur.startsWith(u'"') && valeur.endsWith(u'"')
+                                        ? valeur.mid(1, valeur.size() - 2)
+                                        : valeur;
+        const bool hms = sexagesimal == QLatin1String("h:m:s") || sexagesimal == QLatin1String("h min s");
+        const bool dms =
+            sexagesimal == QLatin1String("d:m:s") || sexagesimal == QLatin1String("deg arcmin arcsec");
+        const bool deg = valeur == QLatin1String("\"deg\"");
+        if (hms || dms || deg) {
+            c.genre = hms ? Tgenre::hms : dms ? Tgenre::dms : Tgenre::nombre;
+            if (nouveau_ && g)
+                g->AffecteNomUnite(QStringLiteral("°"));
+            angles_ = angles_ || !hms;
+            if (deg)
+                unite = QStringLiteral("deg");
+        }
+        if (c.genre == Tgenre::nombre) {
+            if (unite == QLatin1String("deg"))
+                unite = QStringLiteral("°");
+            else if (unite == QLatin1String("au"))
+                unite = QStringLiteral("ua");
+            if (nouveau_ && g)
+                g->AffecteNomUnite(unite);
         }
     }
 

@@ -224,6 +224,10 @@ TtexteParametre TexteParametre(double v, double u, bool avecIncert, bool control
             t.valeur += QStringLiteral(" ??");
         }
     }
+    // Shown beside the other results and the parameters' fields, in the user's separator; LaTeX
+    // keeps the point.
+    if (!modeLatex)
+        t.valeur.replace(u'.', separateurDecimal());
     return t;
 }
 

@@ -800,16 +800,9 @@ bool chi2Permis(const Tmodele& m)
             continue;
         if (g.fonct->genreC != g_experimentale || IncertExpressionNonVide(g))
             return false;
-        // A measured quantity given without uncertainty is taken as exact.
-        if (g.genreG == Variable) {
-            Tpage* page = PageCourante();
-            if (page)
-                page->IncertVar[i].Remplit(0, page->IncertVar[i].size(), 0.0);
-        } else if (g.genreG == Constante) {
-            for (int p = 1; p <= NbrePages; ++p)
-                if (tabPages[p])
-                    tabPages[p]->IncertConst[i] = 0;
-        } else
+        // A measured quantity given without uncertainty is taken as exact: the weights read its
+        // missing uncertainty as zero, and its columns stay as the user left them.
+        if (g.genreG != Variable && g.genreG != Constante)
             return false;
     }
     return true;

@@ -37,6 +37,6 @@ void CalculResidu(Tmodele& modele, int mC);
 bool IncertDefinie(const Tgrandeur& g);
 // One of its uncertainties is given by an expression.
 bool IncertCalculee(const Tgrandeur& g);
-// A chi-square can be computed for the model: every quantity it uses has an uncertainty. The
-// experimental quantities without any are given zero uncertainties on the way.
+// A chi-square can be computed for the model: every quantity it uses has an uncertainty, or is a
+// measured Variable or Constante given without one, which is taken as exact (nothing is written).
 bool chi2Permis(const Tmodele& modele);

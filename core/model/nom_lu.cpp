@@ -5,9 +5,6 @@
 #include "model/compile_lexer.h"
 #include "util/tavutil_texte.h"
 
-namespace {
-
-// The letter of names that c stands for once its accent is set aside, or a null character.
 QChar LettreDeBase(QChar c)
 {
     const QChar::Decomposition genre = c.decompositionTag();
@@ -24,6 +21,8 @@ QChar LettreDeBase(QChar c)
     // Letters that decompose in two steps (a Greek letter with two marks).
     return base != c ? LettreDeBase(base) : QChar();
 }
+
+namespace {
 
 // The name check without leaving its reason behind: a reader's derivation is no user error.
 bool NomAccepte(const QString& nom)

@@ -7,6 +7,10 @@
 
 #include <QString>
 
+// The letter of names that c stands for once its accent is set aside (é: e, É: E, ά: α, the micro
+// sign: μ), or a null character.
+QChar LettreDeBase(QChar c);
+
 // texte kept to the characters of names: accented letters become their base letters (the micro
 // sign the Greek mu), every other character a name refuses goes, and so do the characters before
 // the first letter.

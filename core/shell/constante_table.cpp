@@ -23,22 +23,27 @@ void TlistesConstantes::ajoute(const TconstanteUniv& constante)
     hintConstante << constante.aide;
 }
 
+// The SI's defining constants (c, h, e, kB, Na) and those that follow from them (F, R) exactly;
+// the measured ones (G, μ0, ε0) with the digits of their recommended values of 2018.
 const std::vector<TconstanteUniv>& ConstantesDefaut()
 {
     static const std::vector<TconstanteUniv> table = {
         {QStringLiteral("g"), QStringLiteral("acceleration due to gravity in Paris"),
          QStringLiteral("g=9.809_m/s2")},
-        {QStringLiteral("G"), QStringLiteral("gravitational constant"), QStringLiteral("G=6.67e-11_Nm2kg-2")},
+        {QStringLiteral("G"), QStringLiteral("gravitational constant"),
+         QStringLiteral("G=6.67430e-11_Nm2kg-2")},
         {QStringLiteral("c"), QStringLiteral("speed of light in vacuum"), QStringLiteral("c=299792458_m/s")},
-        {QStringLiteral("μ0"), QStringLiteral("vacuum permeability"), QStringLiteral("μ0=4*π*1e-7_H/m")},
+        {QStringLiteral("μ0"), QStringLiteral("vacuum permeability"),
+         QStringLiteral("μ0=1.25663706212e-6_H/m")},
         {QStringLiteral("ε0"), QStringLiteral("vacuum permittivity"),
-         QStringLiteral("ε0=8.85418782e-12_F/m")},
-        {QStringLiteral("kB"), QStringLiteral("Boltzmann constant"), QStringLiteral("kB=1.38066e-23_J/K")},
-        {QStringLiteral("h"), QStringLiteral("Planck constant"), QStringLiteral("h=6.62e-34_Js")},
-        {QStringLiteral("F"), QStringLiteral("Faraday constant"), QStringLiteral("F=96485.309_C/mol")},
-        {QStringLiteral("e"), QStringLiteral("elementary charge"), QStringLiteral("e=1.60217733e-19_C")},
-        {QStringLiteral("Na"), QStringLiteral("Avogadro constant"), QStringLiteral("Na=6.022137e23_mol-1")},
-        {QStringLiteral("R"), QStringLiteral("ideal gas constant"), QStringLiteral("R=8.314_J.mol-1.K-1")},
+         QStringLiteral("ε0=8.8541878128e-12_F/m")},
+        {QStringLiteral("kB"), QStringLiteral("Boltzmann constant"), QStringLiteral("kB=1.380649e-23_J/K")},
+        {QStringLiteral("h"), QStringLiteral("Planck constant"), QStringLiteral("h=6.62607015e-34_Js")},
+        {QStringLiteral("F"), QStringLiteral("Faraday constant"), QStringLiteral("F=96485.33212_C/mol")},
+        {QStringLiteral("e"), QStringLiteral("elementary charge"), QStringLiteral("e=1.602176634e-19_C")},
+        {QStringLiteral("Na"), QStringLiteral("Avogadro constant"), QStringLiteral("Na=6.02214076e23_mol-1")},
+        {QStringLiteral("R"), QStringLiteral("ideal gas constant"),
+         QStringLiteral("R=8.314462618_J.mol-1.K-1")},
         {QStringLiteral("jour"), QStringLiteral("day in seconds"), QStringLiteral("jour=86400_s")},
         {QStringLiteral("ua"), QStringLiteral("astronomical unit in meters"),
          QStringLiteral("ua=149597870700_m")},

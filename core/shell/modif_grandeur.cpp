@@ -5,10 +5,12 @@
 #include "model/compile_eval.h"
 #include "model/compile_expression.h"
 #include "model/compile_incertitude.h"
+#include "model/compile_lexer.h"
 #include "model/compile_parseur.h"
 #include "model/compile_recalcul.h"
 #include "model/notification.h"
 #include "shell/valeurs_memo.h"
+#include "util/erreurs.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
 #include "util/tavutil_texte.h"
@@ -17,6 +19,8 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -25,14 +29,65 @@ bool EstParametre(int index)
     return index > NbreMaxGrandeurs && index <= 120;
 }
 
-bool DebutNom(QChar c)
+// A prime of a derivative's name: x' and x'' are derivatives of x.
+bool EstPrime(QChar c)
 {
-    return QStringView(u" '(*+-/=").contains(c);
+    return c == u'\'' || c == u'"';
 }
 
-bool FinNom(QChar c)
+// The places (start, end in the line) of the references to `nom` in an expression line: the names
+// the expression language reads there, in the text the compiler reads (without its blanks), a
+// derivative's primes after them. Neither a text between quotes, nor a unit after "_", nor an
+// SI prefix after a number is a name.
+std::vector<std::pair<qsizetype, qsizetype>> ReferencesNom(const QString& ligne, const QString& nom)
 {
-    return QStringView(u")*+,-/:^").contains(c);
+    std::vector<std::pair<qsizetype, qsizetype>> references;
+    std::vector<int> origines;
+    const QString lue = LigneCompilable(ligne, &origines);
+    TlexeurExpression lexeur(lue);
+    lexeur.enTest = true;
+    lexeur.texteAutorise = true;
+    lexeur.LitCaractere();
+    for (;;) {
+        try {
+            lexeur.LitToken();
+        } catch (const ECompile&) {
+            // A character no token starts with is passed over, and so is a name too long.
+            if (lexeur.token.isEmpty())
+                lexeur.LitCaractere();
+            while (!lexeur.token.isEmpty() && IsCaractereNom(lexeur.carCourant))
+                lexeur.LitCaractere();
+            continue;
+        }
+        if (lexeur.FinTexte())
+            break;
+        const qsizetype debut = lexeur.posErreur - 1;
+        QStringView token = lexeur.token;
+        if (token.isEmpty() || !IsLettre(token.front()) || lue.at(debut) == u'$')
+            continue;
+        while (token.size() > 1 && EstPrime(token.back()))
+            token.chop(1);
+        if (token == nom)
+            references.emplace_back(origines[static_cast<std::size_t>(debut)],
+                                    origines[static_cast<std::size_t>(debut + token.size() - 1)] + 1);
+    }
+    return references;
+}
+
+// The comment that gives a quantity its meaning, "'x=meaning": the place of its name.
+std::pair<qsizetype, qsizetype> NomCommentaire(const QString& ligne)
+{
+    const qsizetype apostrophe = ligne.indexOf(u'\'');
+    const qsizetype egal = ligne.indexOf(u'=');
+    if (apostrophe < 0 || egal < apostrophe)
+        return {0, 0};
+    qsizetype debut = apostrophe + 1;
+    qsizetype fin = egal;
+    while (debut < fin && ligne.at(debut).unicode() <= u' ')
+        ++debut;
+    while (fin > debut && ligne.at(fin - 1).unicode() <= u' ')
+        --fin;
+    return {debut, fin};
 }
 
 void RenommeFonction(Tfonction* f, const QString& ancien, const QString& nouveau)
@@ -189,18 +244,16 @@ QString RenommeTexte(const QString& texte, const QString& ancien, const QString&
     if (ancien.isEmpty())
         return texte;
     QString resultat = texte;
-    qsizetype debut = 0;
-    while ((debut = resultat.indexOf(ancien, debut)) >= 0) {
-        const qsizetype fin = debut + ancien.size();
-        const bool avant = debut == 0 || DebutNom(resultat.at(debut - 1));
-        const bool apres = fin == resultat.size() || FinNom(resultat.at(fin));
-        if (avant && apres) {
-            resultat.replace(debut, ancien.size(), nouveau);
-            debut += nouveau.size();
-        } else {
-            ++debut;
-        }
+    if (IsLigneCommentaire(texte)) {
+        // Only the name a meaning is given to: the rest is the user's prose.
+        const auto [debut, fin] = NomCommentaire(texte);
+        if (QStringView(texte).sliced(debut, fin - debut) == ancien)
+            resultat.replace(debut, fin - debut, nouveau);
+        return resultat;
     }
+    const auto references = ReferencesNom(texte, ancien);
+    for (auto r = references.rbegin(); r != references.rend(); ++r)
+        resultat.replace(r->first, r->second - r->first, nouveau);
     return resultat;
 }
 
@@ -217,12 +270,16 @@ void RenommeExpressions(QStringList& memo, const QString& ancien, const QString&
 
 bool SupprimeLigneDefinition(QStringList& memo, const QString& nom)
 {
-    const QString debut = nom + u'=';
-    for (qsizetype i = 0; i < memo.size(); ++i)
-        if (memo.at(i).startsWith(debut)) {
+    for (qsizetype i = 0; i < memo.size(); ++i) {
+        if (IsLigneCommentaire(memo.at(i)))
+            continue;
+        // The name as the compiler reads it: blanks around it do not count.
+        const QString lue = LigneCompilable(memo.at(i));
+        if (lue.indexOf(u'=') == nom.size() && lue.startsWith(nom)) {
             memo.removeAt(i);
             return true;
         }
+    }
     return false;
 }
 

@@ -45,14 +45,15 @@ TpresentationModif PresentationModif(const Tgrandeur& g, int index);
 
 // ---- Rules on texts
 
-// Renames every whole occurrence of `ancien` in `texte` as `nouveau`. An occurrence is whole when
-// it starts the text or follows one of " '(*+-/=", and ends the text or is followed by one of
-// ")*+,-/:^"; the scan goes on after the inserted name, so a new name that contains the old one
-// is not renamed again.
+// Renames as `nouveau` every name `ancien` that the expression language reads in `texte` (an
+// expression line or an uncertainty expression), whatever blanks stand around it, a derivative's
+// primes after it kept; texts between quotes, the unit after "_" and numbers are left. In a
+// comment line, only the quantity its meaning is given to ("'x=meaning") is renamed.
 QString RenommeTexte(const QString& texte, const QString& ancien, const QString& nouveau);
 // The rename applied to every memo line and to both uncertainty expressions of every quantity.
 void RenommeExpressions(QStringList& memo, const QString& ancien, const QString& nouveau);
-// Deletes the first memo line that begins with `nom` followed by "="; False when none does.
+// Deletes the first memo line that defines `nom` (blanks around the name and "=" allowed); False
+// when none does.
 bool SupprimeLigneDefinition(QStringList& memo, const QString& nom);
 // An uncertainty expression as it is stored: no blank, SI prefixes after digits as powers of ten.
 QString TexteIncertitude(QString texte);

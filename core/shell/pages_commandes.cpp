@@ -89,9 +89,11 @@ void CopieConstantesExp(Tpage& nouvelle)
 
 } // namespace
 
+// The user asks for a new page: an empty last page stays as it is, with the constants typed for it
+// (a document of constants alone has no rows on any page).
 bool AjoutePageVierge()
 {
-    if (!AjoutePage())
+    if (!NouvellePage())
         return false;
     CopieConstantesExp(*tabPages[NbrePages]);
     return true;
@@ -99,7 +101,7 @@ bool AjoutePageVierge()
 
 bool AjoutePageSimulee()
 {
-    if (!AjoutePage())
+    if (!NouvellePage())
         return false;
     Tpage& nouvelle = *tabPages[NbrePages];
     CopieConstantesExp(nouvelle);

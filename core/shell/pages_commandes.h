@@ -28,10 +28,10 @@ bool PageFin();
 // Caption of the first item of the Pages/New submenu for the document's origin; empty when the
 // item is hidden.
 QString LegendeNouvellePage(std::uint8_t mode);
-// A blank page (AjoutePage): the empty last page, or a new one. The page before it gives its
-// experimental constants. False at the page limit.
+// A new blank page, also after an empty last page, which keeps its constants. The page before it
+// gives its experimental constants. False at the page limit.
 bool AjoutePageVierge();
-// A simulated page: page 1's abscissa, row count and simulation range, the previous page's
+// A new simulated page: page 1's abscissa, row count and simulation range, the previous page's
 // experimental constants, recalculated. False at the page limit.
 bool AjoutePageSimulee();
 

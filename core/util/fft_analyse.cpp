@@ -137,7 +137,7 @@ int maximumLocalProche(const TVecteur& ampl, int q)
 
 } // namespace
 
-void CalculSpectreFFT(int debut, int fin, int NmesMax, int& NbreFFT, double& Periode, const TVecteur& temps,
+void CalculSpectreFFT(int debut, int fin, int& NbreFFT, double& Periode, const TVecteur& temps,
                       const TVecteur& signal, TVecteur& frequence, TVecteur& lisse, TVecteur& fenetre,
                       TVecteur& reel, TVecteur& imag, TVecteur& ampl, TcalculFFT calcul,
                       const TreglagesFFT& reglages, TetatFFT& etat)
@@ -150,7 +150,10 @@ void CalculSpectreFFT(int debut, int fin, int NmesMax, int& NbreFFT, double& Per
     const bool zeroPadding = calcul == c_correlation || (calcul == c_spectre && reglages.zeroPadding);
     int N = PuissanceDeuxSup(n);
     if (zeroPadding) {
-        if (calcul == c_correlation && NmesMax >= 2 * N)
+        // The product of two spectra is the correlation of the signals repeated with the period
+        // of the transform: with n zeros or more after the signal, no lag below n reaches a
+        // repetition, and the circular correlation is the linear one.
+        if (calcul == c_correlation)
             N *= 2;
         const double pas = Periode / n;
         Periode = N * pas;
@@ -296,20 +299,19 @@ void CalculEnveloppeFFT(int Nmes, int NbreFFT, double Periode, const TVecteur& t
     std::copy_n(reel.begin(), std::min<std::size_t>(N, reel.size()), re.begin());
     std::copy_n(imag.begin(), std::min<std::size_t>(N, imag.size()), im.begin());
     const double b = re[0];
-    if (N > 31) {
-        // Keeping only the positive frequencies, doubled, makes the analytic signal; its modulus is
-        // the envelope. The upper bins are dropped to smooth it.
-        for (int i = 1; i < N / 16; ++i) {
-            re[i] *= 2;
-            im[i] *= 2;
-        }
-        for (int i = N / 16; i < N; ++i) {
-            re[i] = 0;
-            im[i] = 0;
-        }
-        re[0] = 0;
-        im[0] = 0;
+    // Keeping the positive frequencies of the whole band, doubled, and the Nyquist bin as it is,
+    // makes the analytic signal of the oscillation about the mean; its modulus is the envelope.
+    // Dropping the upper bins instead would lose any carrier above them.
+    for (int i = 1; i < N / 2; ++i) {
+        re[i] *= 2;
+        im[i] *= 2;
     }
+    for (int i = N / 2 + 1; i < N; ++i) {
+        re[i] = 0;
+        im[i] = 0;
+    }
+    re[0] = 0;
+    im[0] = 0;
     const std::shared_ptr<const TtablesFFT> tables = TablesFFT(N, false);
     PrepareSpectreInverse(*tables, re, im);
     TransformeeFFT(*tables, re, im, false);
@@ -355,12 +357,12 @@ void rangeEtatGlobal(const TetatFFT& etat)
 
 } // namespace
 
-void CalculSpectreFFT(int debut, int fin, int NmesMax, int& NbreFFT, double& Periode, const TVecteur& temps,
+void CalculSpectreFFT(int debut, int fin, int& NbreFFT, double& Periode, const TVecteur& temps,
                       const TVecteur& signal, TVecteur& frequence, TVecteur& lisse, TVecteur& fenetre,
                       TVecteur& reel, TVecteur& imag, TVecteur& ampl, TcalculFFT calcul)
 {
     TetatFFT etat = etatGlobal();
-    CalculSpectreFFT(debut, fin, NmesMax, NbreFFT, Periode, temps, signal, frequence, lisse, fenetre, reel,
+    CalculSpectreFFT(debut, fin, NbreFFT, Periode, temps, signal, frequence, lisse, fenetre, reel,
                      imag, ampl, calcul, ReglagesFFT(), etat);
     rangeEtatGlobal(etat);
 }

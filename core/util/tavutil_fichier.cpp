@@ -79,10 +79,13 @@ QString DecodeAnsi(const QByteArray& octets)
     return texte;
 }
 
-QByteArray CodeAnsi(const QString& ligne)
+// fidele becomes false when the line would not read back as it is: a character outside
+// Windows-1252, or the "Â" in front that the reader takes for a stray byte.
+QByteArray CodeAnsi(const QString& ligne, bool& fidele)
 {
     QByteArray octets;
     octets.reserve(ligne.size());
+    fidele = !(ligne.size() > 1 && ligne.front() == QChar(octetIgnore));
     for (const QChar qc : ligne) {
         const char16_t c = qc.unicode();
         if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
@@ -96,9 +99,17 @@ QByteArray CodeAnsi(const QString& ligne)
                 break;
             }
         }
+        fidele = fidele && octet != '?';
         octets.append(octet);
     }
     return octets;
+}
+
+// The character a byte of a text line stands for (byte 194 aside).
+char16_t CaractereOctet(unsigned char o)
+{
+    const char16_t propre = (o >= 123 && o <= 188) ? tableOctets[o - 123] : 0;
+    return propre != 0 ? propre : char16_t{o};
 }
 
 QString DecodeOctets(const QByteArray& octets)
@@ -112,8 +123,7 @@ QString DecodeOctets(const QByteArray& octets)
                 texte.append(QChar(static_cast<unsigned char>(octets[++i])));
             continue;
         }
-        const char16_t propre = (o >= 123 && o <= 188) ? tableOctets[o - 123] : 0;
-        texte.append(propre != 0 ? QChar(propre) : QChar(o));
+        texte.append(QChar(CaractereOctet(o)));
     }
     return texte;
 }
@@ -172,26 +182,29 @@ unsigned char OctetPropre(char16_t c)
     }
 }
 
-QByteArray CodeLigne(const QString& ligne)
+// fidele becomes false when a character would read back as another one (or as two).
+QByteArray CodeLigne(const QString& ligne, bool& fidele)
 {
     QByteArray octets;
     octets.reserve(ligne.size());
+    fidele = true;
     for (const QChar qc : ligne) {
         const char16_t c = qc.unicode();
-        if (c < 123)
+        if (c < 123) {
             octets.append(static_cast<char>(c));
-        else if (c <= 0xFF && OctetEchappe(static_cast<unsigned char>(c)))
+        } else if (c <= 0xFF && OctetEchappe(static_cast<unsigned char>(c))) {
             octets.append(static_cast<char>(octetIgnore)).append(static_cast<char>(c));
-        else if (const unsigned char o = OctetPropre(c); o != 0)
+        } else if (const unsigned char o = OctetPropre(c); o != 0) {
             octets.append(static_cast<char>(o));
-        else if (c <= 0xFF)
+            fidele = fidele && CaractereOctet(o) == c;
+        } else if (c <= 0xFF) {
             octets.append(static_cast<char>(c));
-        else if (c == u'≤') // comparisons keep their meaning in expressions
-            octets.append("<=");
-        else if (c == u'≥')
-            octets.append(">=");
-        else
-            octets.append('?');
+            fidele = fidele && CaractereOctet(static_cast<unsigned char>(c)) == c;
+        } else {
+            // Comparisons keep their meaning in expressions.
+            octets.append(c == u'≤' ? "<=" : c == u'≥' ? ">=" : "?");
+            fidele = false;
+        }
     }
     return octets;
 }
@@ -212,11 +225,23 @@ double TexteFichierVersReel(QByteArrayView texte)
     return x == 1e-26 ? nan : x;
 }
 
+QString DecodeUtf8(const QByteArray& octets)
+{
+    return QString::fromUtf8(octets);
+}
+
 QString LitLigneDecodee(QString (*decode)(const QByteArray&))
 {
     ligneCourante = decode(LitLigneBrute());
     return ligneCourante;
 }
+
+bool EnUtf8()
+{
+    return fichierTexte.Codage() == TcodageTexte::utf8;
+}
+
+constexpr char marqueOrdreOctets[] = "\xEF\xBB\xBF";
 
 // A decimal digit of a number field.
 bool EstChiffre(char c)
@@ -325,6 +350,7 @@ bool TfichierTexte::OuvreLecture(const QString& nomFichier)
         return false;
     fichier_ = std::move(fichier);
     ecriture_ = false;
+    codage_ = TcodageTexte::octets;
     lecture.proprietaire = this;
     lecture.fichier = fichier_.get();
     // The end met by the previous file must not end this one before its first line: not every
@@ -378,7 +404,7 @@ void EcritFichierEntier(const QString& nomFichier, const QByteArray& octets)
     ValideFichierEcrit(*fichier);
 }
 
-void TfichierTexte::OuvreEcriture(const QString& nomFichier)
+void TfichierTexte::OuvreEcriture(const QString& nomFichier, TcodageTexte codage)
 {
     OublieLecture(this);
     fichier_.reset();
@@ -386,15 +412,21 @@ void TfichierTexte::OuvreEcriture(const QString& nomFichier)
     fichier_ = OuvreFichierEcriture(nomFichier);
     ecriture_ = true;
     versDisque_ = 0;
+    codage_ = codage;
+    if (codage == TcodageTexte::utf8)
+        EcritBrut(marqueOrdreOctets);
 }
 
-void TfichierTexte::OuvreEcritureMemoire()
+void TfichierTexte::OuvreEcritureMemoire(TcodageTexte codage)
 {
     OublieLecture(this);
     fichier_.reset();
     memoire_.clear();
     enMemoire_ = true;
     ecriture_ = true;
+    codage_ = codage;
+    if (codage == TcodageTexte::utf8)
+        EcritBrut(marqueOrdreOctets);
 }
 
 namespace {
@@ -530,14 +562,31 @@ void TfichierTexte::EcritBrut(QByteArrayView octets)
     }
 }
 
+namespace {
+
+void EcritTexte(const QString& ligne, QByteArray (*code)(const QString&, bool&))
+{
+    if (EnUtf8()) {
+        fichierTexte.EcritOctets(ligne.toUtf8());
+        return;
+    }
+    bool fidele = true;
+    const QByteArray octets = code(ligne, fidele);
+    if (!fidele && fichierTexte.Codage() == TcodageTexte::octetsExacts)
+        throw ETexteHorsOctets();
+    fichierTexte.EcritOctets(octets);
+}
+
+} // namespace
+
 void EcritLigne(const QString& ligne)
 {
-    fichierTexte.EcritOctets(CodeLigne(ligne));
+    EcritTexte(ligne, CodeLigne);
 }
 
 void EcritLigneAnsi(const QString& ligne)
 {
-    fichierTexte.EcritOctets(CodeAnsi(ligne));
+    EcritTexte(ligne, CodeAnsi);
 }
 
 void EcritEnTete(const QString& marqueur, int n, const QString& motCle)
@@ -586,6 +635,10 @@ QByteArray LitLigneBrute()
 
 void FixeLigneCourante(const QByteArray& octets)
 {
+    if (EnUtf8()) {
+        ligneCourante = QString::fromUtf8(octets);
+        return;
+    }
     ligneCourante = DecodeAnsi(octets);
     // A document once re-saved as UTF-8 carries a stray "Â" before "£".
     if (ligneCourante.size() > 1 && ligneCourante.front() == QChar(octetIgnore))
@@ -648,7 +701,7 @@ QString LitLigne()
 
 QString LitLigneOctets()
 {
-    return LitLigneDecodee(DecodeOctets);
+    return LitLigneDecodee(EnUtf8() ? DecodeUtf8 : DecodeOctets);
 }
 
 void LitReelLigne(double& x)
@@ -733,7 +786,14 @@ bool LitEnTeteFichier()
 {
     ligneCourante.clear();
     try {
-        ligneCourante = DecodeAnsi(fichierTexte.LitOctets());
+        const QByteArray octets = fichierTexte.LitOctets();
+        if (octets.startsWith(marqueOrdreOctets)) {
+            fichierTexte.FixeCodage(TcodageTexte::utf8);
+            ligneCourante = QString::fromUtf8(octets.sliced(3));
+        } else {
+            fichierTexte.FixeCodage(TcodageTexte::octets);
+            ligneCourante = DecodeAnsi(octets);
+        }
     } catch (const EInOutError&) {
         finFichier = true;
         return false;

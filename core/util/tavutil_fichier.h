@@ -3,16 +3,36 @@
 // file, fichierTexte; the document reader and writer open and close it, and every window that keeps
 // settings in the document writes and reads its lines through the routines below, strictly in the
 // same order. The file holds one byte per character: Greek letters, µ and superscripts have codes
-// of the program's own.
+// of the program's own. A document whose texts hold characters those bytes cannot carry is stored
+// as UTF-8 instead, behind a byte-order mark that tells the reader so.
 #include "util/erreurs.h"
 #include "util/tavutil_couleurs.h"
 
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
+#include <exception>
 #include <memory>
 #include <utility>
 
 class QFileDevice;
+
+// How the text lines of a file being written are stored.
+enum class TcodageTexte : std::uint8_t {
+    // One byte per character through the program's byte table; a character without a byte of its
+    // own is stored as the nearest one ("κ" as "k", "?" for the rest).
+    octets,
+    // The same bytes, but a text that would not read back as it was raises ETexteHorsOctets.
+    octetsExacts,
+    // UTF-8, the file opening with the byte-order mark: every line then reads back as it was.
+    utf8
+};
+
+// A text line that one byte per character cannot carry, met while writing in octetsExacts.
+class ETexteHorsOctets : public std::exception {
+public:
+    const char* what() const noexcept override { return "text beyond single bytes"; }
+};
 
 class TfichierTexte {
 public:
@@ -26,10 +46,14 @@ public:
     // Opens the file for writing. The lines go to a temporary file in the same folder, which
     // replaces the file only when Ferme succeeds: a write that fails halfway leaves the old file as
     // it was. A device is written to directly. Raises EInOutError when the file cannot be
-    // created.
-    void OuvreEcriture(const QString& nomFichier);
+    // created. In UTF-8 the byte-order mark is written at once.
+    void OuvreEcriture(const QString& nomFichier, TcodageTexte codage = TcodageTexte::octets);
     // Opens for writing into memory: the lines are kept until PrendMemoire takes them.
-    void OuvreEcritureMemoire();
+    void OuvreEcritureMemoire(TcodageTexte codage = TcodageTexte::octets);
+    // How the text lines of the file being written are stored; for a file being read, whether
+    // its lines are UTF-8 (utf8) or single bytes (octets).
+    TcodageTexte Codage() const { return codage_; }
+    void FixeCodage(TcodageTexte codage) { codage_ = codage; }
     // The bytes written into memory so far.
     qsizetype TailleMemoire() const { return memoire_.size(); }
     // What was written into memory, taken: the memory is empty afterwards.
@@ -59,6 +83,7 @@ private:
     bool enMemoire_ = false;
     QByteArray memoire_;
     qint64 versDisque_ = 0; // the bytes from which the disk has not yet been asked to take them
+    TcodageTexte codage_ = TcodageTexte::octets;
 };
 
 // A file opened to be written in place of nomFichier: the bytes go to a temporary file in the same
@@ -91,12 +116,14 @@ inline const QString MarqueurFichier = QStringLiteral("£");
 inline const QString MarqueurSection = QStringLiteral("&");
 
 // Writing: each raises EInOutError when the write fails. Lines end with CR LF.
-// A text line, one byte per character, whole whatever its length; a character without a byte of
-// its own is written "?", except "≤" and "≥", written "<=" and ">=" as expressions read them.
-// "{", "|", "}", "~", DEL and "Â", whose bytes the byte table reads as other characters or drops,
-// are written after a byte 194, so that they read back as they were.
+// A text line, whole whatever its length. In single bytes, a character without a byte of its own
+// is written "?", except "≤" and "≥", written "<=" and ">=" as expressions read them; "{", "|",
+// "}", "~", DEL and "Â", whose bytes the byte table reads as other characters or drops, are
+// written after a byte 194, so that they read back as they were. In UTF-8, the text as it is.
+// Raises ETexteHorsOctets in octetsExacts when the text would not read back as it was.
 void EcritLigne(const QString& ligne);
-// A plain line in Windows-1252, as LitLigne reads it back; a character outside it is written "?".
+// A plain line in Windows-1252, as LitLigne reads it back; a character outside it is written "?"
+// (in octetsExacts it raises ETexteHorsOctets). In UTF-8, the text as it is.
 void EcritLigneAnsi(const QString& ligne);
 // The head line of a section: the marker ("£" for the document's sections and the windows'
 // blocks, "&" for the sections of a page or of a block), the count of lines that follow, a blank
@@ -113,6 +140,7 @@ void EcritEntierLigne(int n);
 void EcritBooleenLigne(bool b);
 
 // Reading: errors end the reading instead of raising (finFichier, empty lines, NaN, the default).
+// A file that begins with the UTF-8 byte-order mark has every line read as UTF-8.
 // A line as Windows-1252 text, without the stray "Â" that a re-save as UTF-8 put in front.
 QString LitLigne();
 // A text line written by EcritLigne, through the program's byte table; a byte 194 is dropped, except
@@ -142,5 +170,6 @@ int NombreEnTete(const QString& ligne);
 // A section whose count comes from the file needs one more line: raises EInOutError ("File read
 // error") when fichierTexte has none left, so that a count larger than the file stops at its end.
 void ExigeLigne();
-// Reads the first line of a newly opened file: True when it is the program's document.
+// Reads the first line of a newly opened file: True when it is the program's document. A
+// byte-order mark before it makes the file's lines read as UTF-8.
 bool LitEnTeteFichier();

@@ -80,6 +80,9 @@ QDateTime JoursVersDateHeure(double jours);
 QString ReelVersTextePoint(double x);
 // General text with 4 significant digits and a point; empty for NaN and the infinities.
 QString ReelVersTexteLatex(double x);
+// A number as the screen writes it ("1,985", "2,5·10⁻³") as the files and the expression language
+// read it ("1.985", "2.5E-3").
+QString NombreAfficheVersPoint(QString affiche);
 // General text (the shorter of fixed and scientific, trailing zeros dropped) with `precision`
 // significant digits, an exponent of at least `chiffresExposant` digits and the user's decimal
 // separator.

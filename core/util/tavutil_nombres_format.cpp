@@ -115,6 +115,23 @@ QString ReelVersTexteLatex(double x)
     return FormatGeneral(x, 4, 2, u'.');
 }
 
+QString NombreAfficheVersPoint(QString affiche)
+{
+    const QChar separateur = separateurDecimal();
+    if (separateur != u'.')
+        affiche.replace(separateur, u'.');
+    const qsizetype i = affiche.indexOf(QStringLiteral("\u00B710"));
+    if (i < 0)
+        return affiche;
+    QString exposant;
+    for (const QChar c : QStringView(affiche).mid(i + 3))
+        if (c == QChar(nombres_interne::exposantMoins))
+            exposant += u'-';
+        else if (c != QChar(nombres_interne::exposantPlus))
+            exposant += QChar(u'0' + ValeurChiffre(c));
+    return affiche.left(i) + u'E' + (exposant.isEmpty() ? QStringLiteral("0") : exposant);
+}
+
 QString FormatReelGeneral(double x, int precision, int chiffresExposant)
 {
     return FormatGeneral(x, precision, std::clamp(chiffresExposant, 0, 4), separateurDecimal());

@@ -116,6 +116,10 @@ public:
     // Unit part of an axis title: "/m" or "(m/s)".
     QString UniteAxe(double exposant, double Arrondi);
     QString formatNombre(double Anombre) const;
+    // The digits formatNombre shows, written as the expression language and the files read them
+    // whatever the user's separator ("1.985", "2.5E-3"); a date, duration or angle in its
+    // general form.
+    QString formatNombrePoint(double Anombre) const;
     QString formatValeurEtUnite(double Anombre);
     QString formatNomEtUnite(double Anombre, bool ecart);
     // An uncertainty with two significant digits.

@@ -664,6 +664,18 @@ QString Tunite::formatNombre(double Anombre) const
     return FormatNombreU(Anombre, FormatU, PrecisionU);
 }
 
+QString Tunite::formatNombrePoint(double Anombre) const
+{
+    switch (FormatU) {
+    case fDefaut:
+    case fExponent:
+    case fFixed:
+        return NombreAfficheVersPoint(formatNombre(Anombre));
+    default:
+        return std::isfinite(Anombre) ? ReelVersTextePoint(Anombre) : QString();
+    }
+}
+
 QString Tunite::formatValeurEtUnite(double Anombre)
 {
     if (!std::isfinite(Anombre))

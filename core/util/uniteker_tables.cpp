@@ -358,11 +358,65 @@ bool Tunite::PbUnite() const
 
 // ---- Reading a unit text
 
+namespace {
+
+// A character after which a factor may end, and one with which the next may begin: neither a
+// separator, a division, a caret nor a sign; and no exponent digit begins a factor.
+bool finDeFacteur(QChar c)
+{
+    const char16_t u = c.unicode();
+    return !estSeparateur(c) && u != '/' && u != '^' && u != '+' && u != '-' && u != exposantPlus &&
+           u != exposantMoins;
+}
+
+bool debutDeFacteur(QChar c)
+{
+    return finDeFacteur(c) && !(c.unicode() >= '0' && c.unicode() <= '9') && valeurExposant(c) < 0;
+}
+
+// "1E3", the power of ten that may open a unit text: no factor.
+bool puissanceSeule(const QString& debut)
+{
+    if (!debut.startsWith(QLatin1String("1E")) || debut.size() < 3)
+        return false;
+    for (qsizetype i = 2; i < debut.size(); ++i)
+        if (!(debut[i].unicode() >= '0' && debut[i].unicode() <= '9') && debut[i] != u'+' && debut[i] != u'-')
+            return false;
+    return true;
+}
+
+// A run of blanks between two factors separates them, written "⋅" ("m s-1" is m⋅s⁻¹); any
+// other blank is dropped ("m / s", "s -1", "m ^2").
+QString blancsEnSeparateurs(const QString& texte)
+{
+    QString r;
+    r.reserve(texte.size());
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        if (texte[i] != u' ') {
+            r += texte[i];
+            continue;
+        }
+        qsizetype j = i;
+        while (j < texte.size() && texte[j] == u' ')
+            ++j;
+        if (!r.isEmpty() && j < texte.size() && finDeFacteur(r.back()) && debutDeFacteur(texte[j]) &&
+            !puissanceSeule(r))
+            r += QChar(pointMultiplie);
+        i = j - 1;
+    }
+    return r;
+}
+
+} // namespace
+
 void Tunite::AffecteNomUnite(const QString& valeur)
 {
     FnomUnite = valeur == QLatin1String("d:m:s") ? QStringLiteral("\u00B0") : valeur;
     UniteImposee = false;
     coeffSI = 1;
+    // A unit of the tables written with blanks ("° C", "mol / L") is that unit; elsewhere a blank
+    // may separate two factors.
+    const QString separe = blancsEnSeparateurs(FnomUnite);
     FnomUnite.remove(QLatin1Char(' '));
     puissance = 0;
     Correct = true;
@@ -387,6 +441,7 @@ void Tunite::AffecteNomUnite(const QString& valeur)
                 RecopieUnite(u);
                 return;
             }
+        FnomUnite = separe;
         litFacteurs();
     } catch (const EUniteError&) {
         Correct = false;

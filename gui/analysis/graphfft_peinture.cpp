@@ -227,10 +227,11 @@ void TFGrapheFFT::FrequencePaint(QImage& image)
         }
         G.resetEchelle();
         G.canvas = nullptr;
-        // The resolution read-out; a text that cannot be formed leaves the panel as it was.
+        // The resolution read-out, rounded to the digits the frequency shows; a text that cannot
+        // be formed leaves the panel as it was.
         try {
             Tgrandeur& f = *tabGrandeurs[cFrequence];
-            const double r = sonagramme ? pasFreqSonagramme : ArrondiDeuxChiffres(1 / page->PeriodeFFT);
+            const double r = sonagramme ? pasFreqSonagramme : 1 / page->PeriodeFFT;
             if (std::isfinite(r))
                 AffichePanneau(ui->ValeurCouranteH, 1, QStringLiteral("Δ") + f.formatNomEtUnite(r, false));
         } catch (const EErreur&) {

@@ -30,6 +30,9 @@
 #include <QScreen>
 #include <QToolButton>
 
+#include <algorithm>
+#include <bit>
+
 TfgrapheParam* fgrapheParam = nullptr;
 
 namespace {
@@ -218,8 +221,6 @@ void TfgrapheParam::FormResize()
 void TfgrapheParam::Reconstruit(bool garderModele)
 {
     MajBoutonsGrandeurs();
-    if (majFichierEnCours)
-        FinChargement();
     if (garderModele) {
         GrapheP->modif.fixe(gmXY, true);
         GrapheP->modif.fixe(gmModele, true);
@@ -227,20 +228,62 @@ void TfgrapheParam::Reconstruit(bool garderModele)
         GrapheP->modif = {gmEchelle, gmXY};
         etatModele.vide();
         ModeleCalcule = false;
+        // The fit read stood on what has just changed; at the end of a load it is what was read.
+        if (!majFichierEnCours)
+            ajustementGlbLu.reset();
         if (Curseur == curModeleGr)
             AffecteCurseur(curSelect);
         GrapheP->useDefaut = false;
         GrapheP->useDefautX = false;
         GrapheP->useZoom = false;
     }
+    // The models of a document just read are set up after the rebuild, which would drop them.
+    if (majFichierEnCours)
+        FinChargement();
     configCharge = true;
     Redessine();
+}
+
+TfgrapheParam::TresultatsPages TfgrapheParam::ResultatsPages()
+{
+    TresultatsPages r;
+    const int np = std::clamp(NbreParametres[ParamNormal], 0, NbreMaxParam);
+    for (int k = 1; k <= np; ++k)
+        if (const Tgrandeur* g = tabParametres[ParamNormal][k])
+            r.noms << g->nom;
+    const auto ajoute = [&r](double x) { r.valeurs.push_back(std::bit_cast<std::uint64_t>(x)); };
+    for (int p = 1; p <= NbrePages; ++p) {
+        const Tpage* page = tabPages[p].get();
+        if (page == nullptr)
+            continue;
+        ajoute(page->Active ? 1 : 0);
+        for (int k = 1; k <= np; ++k) {
+            ajoute(page->ValeurParam[ParamNormal][k]);
+            ajoute(page->incertParam[k]);
+            ajoute(page->incert95Param[k]);
+        }
+        for (int i = 0; i < NbreConst; ++i) {
+            const auto c = static_cast<std::size_t>(indexConst[static_cast<std::size_t>(i)]);
+            ajoute(page->ValeurConst[c]);
+            ajoute(page->IncertConst[c]);
+        }
+    }
+    return r;
 }
 
 void TfgrapheParam::WMTavMaj(TWMTavMessage& message)
 {
     switch (message.code()) {
     case MajAjustement:
+        if (!majFichierEnCours && (ModeleCalcule || ajustementGlbLu) &&
+            ResultatsPages() == resultatsPagesEvalues) {
+            MajBoutonsGrandeurs();
+            GrapheP->modif.fixe(gmXY, true);
+            Redessine();
+            break;
+        }
+        Reconstruit(false);
+        break;
     case MajGrandeur:
     case MajValeur:
     case MajAjoutPage:
@@ -251,6 +294,8 @@ void TfgrapheParam::WMTavMaj(TWMTavMessage& message)
         Reconstruit(false);
         break;
     case MajParamGlb:
+        if (ModeleCalcule)
+            resultatsPagesEvalues = ResultatsPages();
         Reconstruit(true);
         MajPanneauxParam();
         AfficheResultat();
@@ -267,6 +312,7 @@ void TfgrapheParam::WMTavMaj(TWMTavMessage& message)
         break;
     case MajDebutFichier:
         majFichierEnCours = true;
+        ajustementGlbLu.reset();
         break;
     case MajPolice:
         AppliquePolices();
@@ -290,6 +336,8 @@ void TfgrapheParam::FinChargement()
     MajModelePermis = true;
     etatModele.vide();
     ModeleCalcule = false;
+    // The pages as read: the fit read stands on them.
+    resultatsPagesEvalues = ResultatsPages();
     if (!ui->MemoModele->toPlainText().trimmed().isEmpty())
         AffichePanelModele(true);
     configCharge = true;

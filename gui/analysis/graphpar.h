@@ -14,7 +14,10 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QToolButton;
 class TCourbe;
@@ -151,6 +154,32 @@ public:
     void FormActivate();
     // The rebuild asked for by most notifications.
     void Reconstruit(bool garderModele);
+    // A global fit as the documents keep it: the uncertainties of the global parameters as the
+    // fit left them (standard, at 95 %, and rounded as each parameter shows it).
+    struct TajustementGlbEcrit {
+        int n = 0;
+        std::array<double, NbreMaxParam + 1> incert{}, incert95{}, arrondie{};
+    };
+    // The global fit a document stored, until the models are evaluated again with the parameters
+    // read: they are then shown as that fit, not as values set by hand.
+    std::optional<TajustementGlbEcrit> ajustementGlbLu;
+    // The global fit the documents write: the one shown now, or the one read and not shown yet;
+    // none when the models shown were not fitted.
+    std::optional<TajustementGlbEcrit> AjustementGlbEcrit() const;
+    // The fit read given back to the models once they are evaluated, while nothing it read has
+    // changed.
+    void RetablitAjustementGlbLu();
+    // What the page fits give the pages the global models read (the page parameters with their
+    // uncertainties, the constants, the pages taken into account), as it was when the models were
+    // last evaluated: a page fit that leaves it as it was (fit results shown again, a page model
+    // text updated without a fit) leaves the global models their values.
+    struct TresultatsPages {
+        QStringList noms;
+        std::vector<std::uint64_t> valeurs;
+        bool operator==(const TresultatsPages&) const = default;
+    };
+    static TresultatsPages ResultatsPages();
+    TresultatsPages resultatsPagesEvalues;
     // Inverts the activity of a page, refitting a built linear model at once.
     void InversePage(int page);
     // The axes dialog and the manual scale.

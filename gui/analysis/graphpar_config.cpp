@@ -26,6 +26,9 @@
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <limits>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -36,6 +39,8 @@ constexpr int dernierMondeOrdonnee = 3;
 constexpr int maxEtatFenetre = 2;
 // The model text in one XML field: its lines separated by CR.
 constexpr QChar delimiteurModele = QChar(13);
+// The global fit in the XML element: for each global parameter by its index, its uncertainties.
+const QString elementAjustement = QStringLiteral("AjustementGlb");
 
 int MondeOrdonnee(int monde)
 {
@@ -63,14 +68,22 @@ void SauteBloc()
     }
 }
 
-enum class Tsection { inconnue, X, Y, monde, fenetre };
+enum class Tsection { inconnue, X, Y, monde, fenetre, ajustement };
+
+// The global fit's section: three lines per global parameter. Its keyword holds none of the
+// others, so that a reader that does not know it skips it.
+const QString motCleAjustement = QStringLiteral("AJUSTEMENT GLB");
+constexpr int lignesParParametre = 3;
 
 // The keyword is found anywhere in the head; the later of the list wins.
 Tsection SectionDe(const QString& entete)
 {
     Tsection section = Tsection::inconnue;
-    const std::pair<const char*, Tsection> motsCles[] = {
-        {"X", Tsection::X}, {"Y", Tsection::Y}, {"MONDE", Tsection::monde}, {"FENETRE", Tsection::fenetre}};
+    const std::pair<const char*, Tsection> motsCles[] = {{"X", Tsection::X},
+                                                         {"Y", Tsection::Y},
+                                                         {"MONDE", Tsection::monde},
+                                                         {"FENETRE", Tsection::fenetre},
+                                                         {"AJUSTEMENT GLB", Tsection::ajustement}};
     for (const auto& [motCle, s] : motsCles)
         if (entete.contains(QLatin1String(motCle)))
             section = s;
@@ -115,6 +128,15 @@ void TfgrapheParam::EcritConfig()
     EcritEnTete(MarqueurSection, n, QStringLiteral("MONDE"));
     for (int i = 1; i <= n; ++i)
         EcritEntierLigne(G.coordonnee[i].iMondeC);
+    if (const std::optional<TajustementGlbEcrit> ajustement = AjustementGlbEcrit()) {
+        EcritEnTete(MarqueurSection, lignesParParametre * ajustement->n, motCleAjustement);
+        for (int k = 1; k <= ajustement->n; ++k) {
+            const auto i = static_cast<std::size_t>(k);
+            EcritReelLigne(ajustement->incert[i]);
+            EcritReelLigne(ajustement->incert95[i]);
+            EcritReelLigne(ajustement->arrondie[i]);
+        }
+    }
     if (DispositionEffective() == 4) {
         const QWidget* cadre = CadreFenetre(*this);
         EcritEnTete(MarqueurSection, 5, QStringLiteral("FENETRE"));
@@ -129,6 +151,7 @@ void TfgrapheParam::EcritConfig()
 void TfgrapheParam::LitConfig()
 {
     majFichierEnCours = true;
+    ajustementGlbLu.reset();
     TgrapheTav& G = *GrapheP;
     while (!ligneCourante.isEmpty() && ligneCourante.startsWith(MarqueurSection) && !finFichier) {
         const QString entete = ligneCourante;
@@ -170,6 +193,22 @@ void TfgrapheParam::LitConfig()
             dispositionDocument = true;
             break;
         }
+        case Tsection::ajustement: {
+            const int k = n / lignesParParametre;
+            if (n % lignesParParametre != 0 || k < 1 || k > NbreMaxParam) {
+                SauteLignes(n);
+                break;
+            }
+            TajustementGlbEcrit lu;
+            lu.n = k;
+            for (std::size_t i = 1; i <= static_cast<std::size_t>(k) && !finFichier; ++i) {
+                LitReelLigne(lu.incert[i]);
+                LitReelLigne(lu.incert95[i]);
+                LitReelLigne(lu.arrondie[i]);
+            }
+            ajustementGlbLu = lu;
+            break;
+        }
         case Tsection::inconnue:
             SauteLignes(n);
             break;
@@ -208,8 +247,58 @@ void TfgrapheParam::EcritConfigXML(QXmlStreamWriter& ANode)
         ANode.writeStartElement(QStringLiteral("MODELE"));
         AjouteNoeudTexte(ANode, QStringLiteral("Modelisation"), TexteDelimite(lignes, delimiteurModele));
         AjouteNoeudEntier(ANode, QStringLiteral("OptModele"), static_cast<int>(G.OptionModele.bits()));
+        if (const std::optional<TajustementGlbEcrit> ajustement = AjustementGlbEcrit()) {
+            ANode.writeStartElement(elementAjustement);
+            for (int k = 1; k <= ajustement->n; ++k) {
+                const auto i = static_cast<std::size_t>(k);
+                const TattributsXml index{{QStringLiteral("Index"), QString::number(k)}};
+                AjouteNoeudReel(ANode, QStringLiteral("Incert"), ajustement->incert[i], index);
+                AjouteNoeudReel(ANode, QStringLiteral("Incert95"), ajustement->incert95[i], index);
+                AjouteNoeudReel(ANode, QStringLiteral("IncertArrondie"), ajustement->arrondie[i], index);
+            }
+            ANode.writeEndElement();
+        }
         ANode.writeEndElement();
     }
+}
+
+std::optional<TfgrapheParam::TajustementGlbEcrit> TfgrapheParam::AjustementGlbEcrit() const
+{
+    if (ajustementGlbLu)
+        return ajustementGlbLu;
+    const int n = NbreParametres[ParamGlb];
+    if (!modeleGlbAjuste || !ModeleCalcule || !etatModele.contient(ModeleDefini) || n < 1 || n > NbreMaxParam)
+        return std::nullopt;
+    TajustementGlbEcrit ajustement;
+    ajustement.n = n;
+    for (int k = 1; k <= n; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        ajustement.incert[i] = incertParamGlb[k];
+        ajustement.incert95[i] = incert95ParamGlb[k];
+        const Tgrandeur* p = tabParametres[ParamGlb][k];
+        ajustement.arrondie[i] = p != nullptr ? p->IncertCourante : std::numeric_limits<double>::quiet_NaN();
+    }
+    return ajustement;
+}
+
+void TfgrapheParam::RetablitAjustementGlbLu()
+{
+    if (!ajustementGlbLu || !ModeleCalcule || !etatModele.contient(ModeleDefini))
+        return;
+    const TajustementGlbEcrit lu = *std::exchange(ajustementGlbLu, std::nullopt);
+    // A fit of other parameters than those of the models read is not theirs.
+    if (lu.n != NbreParametres[ParamGlb])
+        return;
+    modeleGlbAjuste = true;
+    for (int k = 1; k <= lu.n; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        incertParamGlb[k] = lu.incert[i];
+        incert95ParamGlb[k] = lu.incert95[i];
+        if (Tgrandeur* p = tabParametres[ParamGlb][k])
+            p->IncertCourante = lu.arrondie[i];
+    }
+    MajPanneauxParam();
+    AfficheResultat();
 }
 
 namespace {
@@ -218,6 +307,8 @@ struct TlectureXMLParam {
     TfgrapheParam& fenetre;
     TgrapheTav& G;
     int c = 0; // the ordinate of the current COORD element; 0 outside one or when its index is bad
+    // The global fit read, when the element holds one.
+    std::optional<TfgrapheParam::TajustementGlbEcrit> ajustement;
 
     TCoordonnee* Ordonnee() const { return c >= 1 && c <= maxOrdonnee ? &G.coordonnee[c] : nullptr; }
     Tmonde* MondeOrdonneeCourante() const
@@ -241,6 +332,20 @@ void LitElementParam(QXmlStreamReader& ANode, TlectureXMLParam& l)
         l.c = 0;
     } else if (nom == u"MODELE" || nom == u"OPTIONS") {
         LitEnfantsParam(ANode, l);
+    } else if (nom == elementAjustement) {
+        l.ajustement.emplace();
+        LitEnfantsParam(ANode, l);
+    } else if (l.ajustement && (nom == u"Incert" || nom == u"Incert95" || nom == u"IncertArrondie")) {
+        bool ok = false;
+        const int k = ANode.attributes().value(QStringLiteral("Index")).toInt(&ok);
+        const double x = LitNoeudReel(ANode);
+        if (ok && k >= 1 && k <= NbreMaxParam) {
+            const auto i = static_cast<std::size_t>(k);
+            (nom == u"Incert"     ? l.ajustement->incert
+             : nom == u"Incert95" ? l.ajustement->incert95
+                                  : l.ajustement->arrondie)[i] = x;
+            l.ajustement->n = std::max(l.ajustement->n, k);
+        }
     } else if (nom == u"X" || nom == u"Y") {
         const QString texte = ANode.readElementText(QXmlStreamReader::SkipChildElements);
         if (o != nullptr)
@@ -319,8 +424,11 @@ void TfgrapheParam::LitConfigXML(QXmlStreamReader& ANode)
         c.Trace.fixe(trSonagramme, false);
     }
     configCharge = true;
-    TlectureXMLParam l{*this, G};
+    TlectureXMLParam l{*this, G, 0, std::nullopt};
     LitEnfantsParam(ANode, l);
+    ajustementGlbLu.reset();
+    if (l.ajustement && l.ajustement->n >= 1)
+        ajustementGlbLu = l.ajustement;
     G.NbreOrdonnee = 1;
     for (int i = 1; i <= maxOrdonnee; ++i)
         if (!G.coordonnee[i].nomY.isEmpty())

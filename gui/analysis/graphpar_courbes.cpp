@@ -117,7 +117,10 @@ void TfgrapheParam::VerifCoordonnees()
         ++connues;
     }
     if (connues == 0) {
-        premier.nomY = NbreConst > 1 ? NomDe(indexConst[1]) : NomDe(ParametrePage(1));
+        // As the default axes have it: with one constant and no page model, the second variable.
+        premier.nomY = NbreConst > 1                      ? NomDe(indexConst[1])
+                       : NbreParametres[ParamNormal] >= 1 ? NomDe(ParametrePage(1))
+                                                          : NomDe(indexVariab[1]);
         if (IndexNom(premier.nomX) == grandeurInconnue)
             premier.nomX = NbreConst >= 1 ? NomDe(indexConst[0]) : NomDe(ParametrePage(1));
         premier.codeY = IndexNom(premier.nomY);
@@ -147,8 +150,8 @@ void TfgrapheParam::ConstruitGraphe()
     G.raz();
     G.grapheOK = false;
     textesConst.clear();
+    // Nothing to plot: the ordinates stay as the document gave them, to be written as read.
     if (NbreConst + NbreParametres[ParamNormal] == 0) {
-        G.NbreOrdonnee = 0;
         ui->TempsTB->setVisible(false);
         G.modif = {};
         MajModelePermis = permis;

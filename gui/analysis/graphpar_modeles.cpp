@@ -89,6 +89,7 @@ void TfgrapheParam::MemoModeleChange()
     }
     etatModele.vide();
     ModeleCalcule = false;
+    ajustementGlbLu.reset();
     ui->memoResultat->clear();
     ui->MajBtn->setEnabled(true);
     if (Curseur == curModeleGr)
@@ -201,9 +202,12 @@ void TfgrapheParam::AffichePanelModele(bool visible)
             ActivePages();
             if (!LignesModele().isEmpty()) {
                 CompileModeles();
-                // The models show at once, with the parameters as they stand.
-                if (etatModele.contient(ModeleDefini))
+                // The models show at once, with the parameters as they stand; those of a fit a
+                // document stored show as that fit.
+                if (etatModele.contient(ModeleDefini)) {
                     EffectueAjustement(false);
+                    RetablitAjustementGlbLu();
+                }
             }
             MajPanneauxParam();
         }

@@ -34,10 +34,14 @@ private:
     // ---- Lines (graphetav_ligne.cpp)
     void Ligne();
     void LigneDecalee();
-    // Walks points premier..dernier by pas through the states of the band; every vertex shifted
-    // by o right and up. Only an unshifted line has its vertical runs compressed.
+    // Walks points premier..dernier by pas; every vertex shifted by o right and up. Only an
+    // unshifted line has its vertical runs compressed.
     void Marche(int premier, int dernier, int pas, int o);
     void CheminDense(int premier, int dernier);
+    // The next point of the line: the segment from the point before is drawn as far as it lies in
+    // the plot, cut where it crosses an edge. A point that has no pixel breaks the line.
+    void PointDeLigne(double xr, double yr, int o);
+    void Rompt();
     void Ajoute(int x, int y);
     void Vide();
     void CompresseColonnes();
@@ -83,6 +87,10 @@ private:
     // Line
     std::array<QPoint, tailleLot> tampon{};
     int nombre = 0;
+    // The point before, in unrounded pixels, when there is one.
+    bool precedentValide = false;
+    double xPrecedent = 0;
+    double yPrecedent = 0;
     bool compresse = true;
     bool enregistre = false;
 

@@ -1,5 +1,5 @@
-// The line of a curve: decimation of sorted abscissae that keeps each group's extremes, the band
-// of the curve's world that the line leaves and enters, batches of points drawn in one go with
+// The line of a curve: decimation of sorted abscissae that keeps each group's extremes, the
+// segments cut at the edges of the plot they cross, batches of points drawn in one go with
 // vertical runs compressed, the path recorded for the cursor tools, smoothing, and the offset line.
 #include "graph/graphetav_courbe.h"
 
@@ -10,14 +10,12 @@
 #include "util/maths_courbe.h"
 #include "util/maths_lissage.h"
 
+#include <QRectF>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 namespace {
-
-// Where a point lies against the band of its world.
-enum Tetat { dedans, dessus, dessous, rompu };
 
 // Growth of the recorded path.
 constexpr int pasCheminEnregistre = 256;
@@ -106,10 +104,7 @@ void TtraceurCourbe::Marche(int premier, int dernier, int pas, int o)
     const TVecteur& x = X();
     const TVecteur& y = Y();
     const int limite = std::min({dernier, static_cast<int>(x.size()) - 1, static_cast<int>(y.size()) - 1});
-    const int rangHaut = my.miniInt;
-    const int rangBas = my.maxiInt;
-    Tetat precedent = rompu;
-    nombre = 0;
+    Rompt();
     // A decimated walk stands each group of `pas` rows for its lowest and highest value, in their
     // order, and for a row that breaks the line: thinning must never hide the data's extremes.
     int groupe[3] = {};
@@ -146,68 +141,110 @@ void TtraceurCourbe::Marche(int premier, int dernier, int pas, int o)
         dansGroupe = dansGroupe + 1 < nGroupe ? dansGroupe + 1 : 0;
         if (nGroupe == 0)
             continue;
-        int xi = 0;
-        int yi = 0;
-        g.WindowRT(x[static_cast<std::size_t>(ligne)], y[static_cast<std::size_t>(ligne)], c.iMondeC, xi, yi);
-        if (xi < 0 || yi == pixelInvalide) {
-            Vide();
-            precedent = rompu;
-            continue;
-        }
-        const Tetat etat = yi == pixelEnDeca ? dessus : yi == pixelAuDela ? dessous : dedans;
-        switch (etat) {
-        case dedans:
-            if (precedent == dessus || precedent == dessous) {
-                // The way back into the band is not drawn.
-                nombre = 0;
-            }
-            Ajoute(xi + o, yi - o);
-            break;
-        case dessus:
-        case dessous: {
-            const int bord = etat == dessus ? rangHaut : rangBas;
-            const Tetat oppose = etat == dessus ? dessous : dessus;
-            if (precedent == dedans) {
-                Vide();
-            } else if (precedent == oppose) {
-                // Straight across the band: one segment from edge to edge.
-                Ajoute(xi + o, bord - o);
-                Vide();
-            }
-            nombre = 0;
-            Ajoute(xi + o, bord - o);
-            break;
-        }
-        case rompu:
-            break;
-        }
-        precedent = etat;
+        PointDeLigne(x[static_cast<std::size_t>(ligne)], y[static_cast<std::size_t>(ligne)], o);
     }
-    if (nombre > 1) {
-        Vide();
-    }
-    nombre = 0;
+    Rompt();
 }
 
 void TtraceurCourbe::CheminDense(int premier, int dernier)
 {
     const TVecteur& x = X();
     const TVecteur& y = Y();
-    nombre = 0;
-    for (int i = premier; i <= dernier; ++i) {
-        int xi = 0;
-        int yi = 0;
-        g.WindowRT(x[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)], c.iMondeC, xi, yi);
-        if (xi < 0 || yi < 0) {
-            Vide();
+    Rompt();
+    for (int i = premier; i <= dernier; ++i)
+        PointDeLigne(x[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)], 0);
+    Rompt();
+}
+
+namespace {
+
+// The part of the segment p0 + t·(p1 - p0), t in 0..1, inside the rectangle: false when none.
+bool CoupeSegment(double x0, double y0, double x1, double y1, const QRectF& r, double& t0, double& t1)
+{
+    t0 = 0;
+    t1 = 1;
+    const double dx = x1 - x0;
+    const double dy = y1 - y0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 - r.left(), r.right() - x0, y0 - r.top(), r.bottom() - y0};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0) {
+            if (q[k] < 0)
+                return false;
             continue;
         }
-        Ajoute(xi, yi);
+        const double t = q[k] / p[k];
+        if (p[k] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
     }
-    if (nombre > 1) {
-        Vide();
+    return true;
+}
+
+// A pixel of a world's band, from an unrounded position held inside it.
+int PixelDansBande(double p, const Tmonde& w)
+{
+    return std::clamp(static_cast<int>(std::nearbyint(p)), w.miniInt, w.maxiInt);
+}
+
+// The band's pixels are those a position rounds to: the edges lie half a pixel out.
+bool DansBande(double p, const Tmonde& w)
+{
+    const double c = std::nearbyint(p);
+    return c >= w.miniInt && c <= w.maxiInt;
+}
+
+} // namespace
+
+void TtraceurCourbe::PointDeLigne(double xr, double yr, int o)
+{
+    g.RTversXY(xr, yr, c.iMondeC);
+    const double px = mx.a * xr + mx.b;
+    const double py = my.a * yr + my.b;
+    if (!std::isfinite(px) || !std::isfinite(py)) {
+        Rompt();
+        return;
     }
-    nombre = 0;
+    auto ajoute = [this, o](double x, double y) {
+        Ajoute(PixelDansBande(x, mx) + o, PixelDansBande(y, my) - o);
+    };
+    const bool dedans = DansBande(px, mx) && DansBande(py, my);
+    if (!precedentValide) {
+        if (dedans)
+            ajoute(px, py);
+    } else if (dedans && nombre > 0) {
+        ajoute(px, py);
+    } else {
+        // The segment from the point before crosses an edge, or two: only its part in the plot.
+        const QRectF plot(QPointF(mx.miniInt - 0.5, my.miniInt - 0.5),
+                          QPointF(mx.maxiInt + 0.5, my.maxiInt + 0.5));
+        double t0 = 0;
+        double t1 = 1;
+        if (CoupeSegment(xPrecedent, yPrecedent, px, py, plot, t0, t1)) {
+            if (nombre == 0)
+                ajoute(xPrecedent + t0 * (px - xPrecedent), yPrecedent + t0 * (py - yPrecedent));
+            if (dedans) {
+                ajoute(px, py);
+            } else {
+                ajoute(xPrecedent + t1 * (px - xPrecedent), yPrecedent + t1 * (py - yPrecedent));
+                Vide();
+            }
+        } else {
+            Vide();
+        }
+    }
+    precedentValide = true;
+    xPrecedent = px;
+    yPrecedent = py;
+}
+
+void TtraceurCourbe::Rompt()
+{
+    Vide();
+    precedentValide = false;
 }
 
 void TtraceurCourbe::Ajoute(int x, int y)

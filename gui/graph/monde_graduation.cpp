@@ -326,8 +326,8 @@ void Tmonde::graduationRadian()
 QString Tmonde::FormatMonde(double x) const
 {
     if (Graduation == gLog) {
-        // Decade labels: whole powers of ten, small ones written out. The decimal comma is part
-        // of the look of these labels, whatever the user's separator.
+        // Decade labels: whole powers of ten, small ones written out with the user's separator,
+        // as the other axes write theirs.
         const double v = std::fabs(x);
         if (!(v > 0 && std::isfinite(v))) {
             return QString();
@@ -343,9 +343,9 @@ QString Tmonde::FormatMonde(double x) const
         case 2:
             return m + QStringLiteral("00");
         case -1:
-            return QStringLiteral("0,") + m;
+            return u'0' + QString(separateurDecimal()) + m;
         case -2:
-            return QStringLiteral("0,0") + m;
+            return u'0' + QString(separateurDecimal()) + u'0' + m;
         default:
             return m + QStringLiteral("\u00B710") + EntierEnExposant(e);
         }

@@ -89,7 +89,7 @@ public:
     void AppliqueReglagesTexte(const TreglagesGrapheTexte& reglages);
     std::array<bool, NbreMaxPages + 1> ModeleCalc{};
     // The fitted flag the document gave each page, kept for the pages no fit or change of their
-    // model has reached since: an open refits only the page shown.
+    // model has reached since.
     std::array<bool, NbreMaxPages + 1> ModeleCalcLu{};
     // The page's fitted flag as the document writes it.
     bool PageAjusteeEcrite(int p) const;
@@ -444,6 +444,16 @@ public:
     // Runs the modelling of the current page: a fit (ajuste) or the model values of the present
     // parameters. Refused while this window fits.
     void EffectueAjustement(bool ajuste);
+    // The model text compiled and set up on the data when it is not yet; false when it cannot be
+    // (the model text then has the focus).
+    bool ModelePret();
+    // The fits a document read as stored on its pages (WM_TAV_CALCUL 5): each page read as
+    // fitted gets its model values from its stored parameters, which stay as read with their
+    // uncertainties; nothing is fitted and the document stays unmodified.
+    void MontreAjustementsLus();
+    void MontreAjustementLu(int p);
+    // The end shared by both: the focus, the notification of the fit, the requests held meanwhile.
+    void FinModelisation();
     // Compiles and checks the model text; the outcome is in etatModele.
     void CompileModeles();
     // "Adjust" and F3: a value being typed is taken first.
@@ -522,6 +532,8 @@ public:
     void RepeatTimerTimer();
     // The focus to the parameter last worked on.
     void FocusParamCourant();
+    // The current page's parameter values, each missing one replaced by its starting value.
+    TtableauBorne<double, 1, NbreMaxParam> ValeursDepart() const;
     // Every missing parameter value of the current page gets a starting value.
     void CompleteValeursParam();
     // The units of the fitted parameters (adds UniteParamDefinie).
@@ -739,8 +751,6 @@ private:
     void EditValeurKeyDown(int k, int touche);
     // Requests posted while this window fits wait for the end of the fit.
     int ajustementsEnCours = 0;
-    // The next fit is the one a document just read asks for, to show its model.
-    bool ajustementLu = false;
     // The parameter whose edit was typed into last.
     int ParamSaisi = 0;
     std::vector<std::pair<std::uint32_t, int>> messagesDifferes;

@@ -28,6 +28,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 Tpage* PageCourante()
@@ -292,9 +294,12 @@ void TFgrapheVariab::EtapePage(int code)
             G1.modif.fixe(gmOptions, true);
         }
     }
-    // A page read as fitted has no results of its own until it is fitted again here.
+    // A page read as fitted has no results of its own until its stored fit is shown.
     const bool pageCalculee =
         page != nullptr && page->ModeleCalcule && page->ResultatModeleP[1].NbrePointsModele > 0;
+    // Its stored fit is shown as stored, never fitted again.
+    const bool pageLue = !pageCalculee && pageCourante >= 1 && pageCourante <= NbreMaxPages &&
+                         ModeleCalcLu[static_cast<std::size_t>(pageCourante)];
     if (PanelModeleOuvert()) {
         AfficheParametres();
         G1.modif.fixe(gmValeurModele, true);
@@ -311,11 +316,13 @@ void TFgrapheVariab::EtapePage(int code)
         ui->memoModele->setPlainText(page->TexteModeleP.join(u'\n'));
         MajModelePermis = true;
         etatModele.vide();
-        PosteMessage(WM_TAV_CALCUL, 3);
+        PosteMessage(WM_TAV_CALCUL, pageLue ? 5 : 3);
     }
     if (etatModele.contient(ModeleConstruit) && etatModele.contient(ModeleDefini) && page != nullptr &&
         !pageCalculee && !page->ModeleErrone && !RecupereParam && PanelModeleOuvert()) {
-        if (IsModeleQuibex)
+        if (pageLue)
+            PosteMessage(WM_TAV_CALCUL, 5);
+        else if (IsModeleQuibex)
             PosteMessage(WM_TAV_INITMODELE, 0);
         else if (NbrePages >= 1 && tabPages[1]->ModeleCalcule)
             PosteMessage(WM_TAV_CALCUL, 3);
@@ -520,12 +527,14 @@ void TFgrapheVariab::AppliqueConfig()
         ui->UngrapheItem->setChecked(true);
         break;
     }
-    if ((texte || ModeleCalc[1]) && SplitterModele()->isEnabled()) {
+    // Any page may be the one the document stored a fit for, the first as well as another.
+    const bool ajuste = std::any_of(ModeleCalcLu.begin(), ModeleCalcLu.end(), [](bool b) { return b; });
+    if ((texte || ajuste) && SplitterModele()->isEnabled()) {
         // The panel opens on a valid main graph: the document's settings make it so.
         Graphes[1]->grapheOK = NbreVariab >= 2 && NbrePages >= 1;
         AffichePanelModele(true);
     }
-    if (ModeleCalc[1])
+    if (ajuste)
         PosteMessage(WM_TAV_CALCUL, 5);
     if (ui->AnimationNone->isChecked())
         ui->VideoTrackBar->hide();

@@ -8,11 +8,13 @@
 #include "fit/modelisation_resultat.h"
 #include "graph/graphetav.h"
 #include "graphwin/gripsplitter.h"
+#include "io/rapport.h"
 #include "model/compile_document.h"
 #include "model/compile_grandeur.h"
 #include "model/compile_modele.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
+#include "model/compile_recalcul.h"
 #include "platform/couleurs.h"
 #include "platform/travail_long.h"
 #include "reglages/options_reglages.h"
@@ -27,15 +29,10 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include <optional>
+#include <cmath>
 #include <utility>
 
 namespace {
-
-// The fit results a document stored for a page.
-struct TresultatsLus {
-    TableauParam valeurs, incert, incert95;
-};
 
 constexpr TColor rouge = 255;
 // A model text this short cannot hold a model: no reminder to fit it.
@@ -181,46 +178,44 @@ void TFgrapheVariab::MemoModeleChange()
 
 // ---- Running the modelling
 
+bool TFgrapheVariab::ModelePret()
+{
+    const auto focusModele = [this] {
+        if (ui->memoModele->isVisible())
+            ui->memoModele->setFocus();
+    };
+    if (!etatModele.contient(ModeleDefini)) {
+        CompileModeles();
+        if (!etatModele.contient(ModeleDefini)) {
+            focusModele();
+            return false;
+        }
+    }
+    if (!etatModele.contient(ModeleConstruit)) {
+        PrepareModele();
+        if (!etatModele.contient(ModeleConstruit)) {
+            focusModele();
+            return false;
+        }
+    }
+    if (!etatModele.contient(UniteParamDefinie))
+        DefinitUnitesParam();
+    return true;
+}
+
 void TFgrapheVariab::EffectueAjustement(bool ajuste)
 {
-    // The fit that shows the model of a document just read leaves its stored results as read:
-    // computed again, values and uncertainties would move in their last digits, and the
-    // document would count as changed by being opened.
-    const bool lu = std::exchange(ajustementLu, false) && ajuste;
     // A fit lets events run between its iterations; a second one never starts on top of it.
     if (AjustementFenetreEnCours())
         return;
-    Tpage* const pageLue = lu ? PageEnCours() : nullptr;
-    std::optional<TresultatsLus> resultatsLus;
-    if (pageLue != nullptr)
-        resultatsLus =
-            TresultatsLus{pageLue->ValeurParam[ParamNormal], pageLue->incertParam, pageLue->incert95Param};
     if (!ajuste && (Graphes[1]->OptionModele.contient(OmManuel) || !PanelModeleOuvert()))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ui->PanelAjuste->setEnabled(true);
 
-    const auto focusModele = [this] {
-        if (ui->memoModele->isVisible())
-            ui->memoModele->setFocus();
-    };
     const auto modelise = [&] {
-        if (!etatModele.contient(ModeleDefini)) {
-            CompileModeles();
-            if (!etatModele.contient(ModeleDefini)) {
-                focusModele();
-                return;
-            }
-        }
-        if (!etatModele.contient(ModeleConstruit)) {
-            PrepareModele();
-            if (!etatModele.contient(ModeleConstruit)) {
-                focusModele();
-                return;
-            }
-        }
-        if (!etatModele.contient(UniteParamDefinie))
-            DefinitUnitesParam();
+        if (!ModelePret())
+            return;
         Tpage* page = PageEnCours();
         if (page == nullptr)
             return;
@@ -230,13 +225,7 @@ void TFgrapheVariab::EffectueAjustement(bool ajuste)
 
         ++ajustementsEnCours;
         try {
-            if (lu) {
-                // The models are drawn with the results the document stores, as they will be
-                // shown: fitting them again would cost a recording's length for nothing.
-                AjusteModeles(false);
-                if (!modelesLies)
-                    CalculIntersections();
-            } else if (modelesLies || !ajuste) {
+            if (modelesLies || !ajuste) {
                 AjusteModeles(ajuste);
             } else {
                 for (int k = 1; k <= NbreModeles; ++k)
@@ -256,32 +245,24 @@ void TFgrapheVariab::EffectueAjustement(bool ajuste)
         if (Graphes[1]->OptionModele.contient(OmEchelle))
             Graphes[1]->monde[mondeX].defini = false;
     };
-    {
-        // The stored fit of a document just opened is shown as long work: the menus answer
-        // meanwhile, and nothing draws or computes from the document until its model is whole.
-        std::optional<TtravailLong> travail;
-        if (lu)
-            travail.emplace();
-        modelise();
-    }
-    if (resultatsLus && PageEnCours() == pageLue) {
-        pageLue->ValeurParam[ParamNormal] = resultatsLus->valeurs;
-        pageLue->incertParam = resultatsLus->incert;
-        pageLue->incert95Param = resultatsLus->incert95;
-    }
+    modelise();
     if (const Tpage* page = PageEnCours())
         NoteLectureAjustement(*page);
-
-    ui->PanelAjuste->setEnabled(true);
-    if (ajuste && !lu)
+    // The page holds the results of its own fit now, not those the document gave it.
+    if (pageCourante >= 1 && pageCourante <= NbreMaxPages)
+        ModeleCalcLu[static_cast<std::size_t>(pageCourante)] = false;
+    if (ajuste)
         modifDonnees = true;
+    FinModelisation();
+}
+
+void TFgrapheVariab::FinModelisation()
+{
+    ui->PanelAjuste->setEnabled(true);
     QApplication::restoreOverrideCursor();
     if (PanelModeleOuvert())
         FocusParamCourant();
-    for (int p = 1; p <= NbrePages && p <= NbreMaxPages; ++p)
-        ModeleCalc[static_cast<std::size_t>(p)] = false;
-    if (pageCourante >= 1 && pageCourante <= NbreMaxPages)
-        ModeleCalcLu[static_cast<std::size_t>(pageCourante)] = false;
+    ModeleCalc.fill(false);
     if (!MonteCarloActif)
         EnvoieMessageMaj(MajAjustement, 0);
 
@@ -291,6 +272,92 @@ void TFgrapheVariab::EffectueAjustement(bool ajuste)
     for (const std::pair<std::uint32_t, int>& differe : differes)
         QMetaObject::invokeMethod(
             this, [this, differe] { TraiteMessage(differe.first, differe.second); }, Qt::QueuedConnection);
+}
+
+void TFgrapheVariab::MontreAjustementsLus()
+{
+    if (AjustementFenetreEnCours())
+        return;
+    const auto lu = [this](int p) {
+        return p >= 1 && p <= NbreMaxPages && ModeleCalcLu[static_cast<std::size_t>(p)];
+    };
+    const int courante = pageCourante;
+    // With a model per page, only the shown page's is the one in the model text.
+    const bool independantes = ui->ModelePagesIndependantesMenu->isChecked();
+    std::vector<int> autres;
+    if (!independantes)
+        for (int p = 1; p <= NbrePages; ++p)
+            if (p != courante && lu(p) && tabPages[p])
+                autres.push_back(p);
+    if (autres.empty() && !lu(courante))
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ui->PanelAjuste->setEnabled(true);
+    if (ModelePret()) {
+        modeleConserve = false;
+        // The engine works on the current page: each other page is made current for the time of
+        // its own evaluation, with no event let run meanwhile, so that no window draws or
+        // computes from a page that is not the one shown.
+        if (!autres.empty()) {
+            {
+                TgardePageCourante garde;
+                for (int p : autres) {
+                    pageCourante = p;
+                    MontreAjustementLu(p);
+                }
+            }
+            // The quantities hold the values of the page shown again.
+            if (Tpage* page = PageEnCours()) {
+                AffecteConstParam(*page, false);
+                page->AffecteVariableP(false);
+            }
+        }
+        if (lu(courante)) {
+            // The menus answer meanwhile, and nothing draws or computes from the document until
+            // the shown page's model is whole.
+            TtravailLong travail;
+            MontreAjustementLu(courante);
+        }
+        ui->MajBtn->setEnabled(false);
+    }
+    FinModelisation();
+}
+
+void TFgrapheVariab::MontreAjustementLu(int p)
+{
+    Tpage& page = *tabPages[p];
+    // The models are drawn with the results the document stores, as they will be shown: fitted
+    // again, values and uncertainties would move in their last digits, and the document would
+    // count as changed by being opened; fitting them would also cost a recording's length for
+    // nothing.
+    const TableauParam valeurs = page.ValeurParam[ParamNormal];
+    const TableauParam incert = page.incertParam;
+    const TableauParam incert95 = page.incert95Param;
+    VerifIntervalles(page);
+    CompleteValeursParam();
+    ++ajustementsEnCours;
+    try {
+        AjusteModeles(false);
+        if (!modelesLies)
+            CalculIntersections();
+    } catch (const EErreur& erreur) {
+        --ajustementsEnCours;
+        AfficheErreur(erreur.message(), 0);
+        return;
+    }
+    --ajustementsEnCours;
+    page.ValeurParam[ParamNormal] = valeurs;
+    page.incertParam = incert;
+    page.incert95Param = incert95;
+    // A fit leaves its parameters their uncertainties; values set by hand have none.
+    bool ajustes = false;
+    for (int i = 1; i <= NbreParametres[ParamNormal] && i <= NbreMaxParam; ++i)
+        ajustes = ajustes || std::isfinite(incert[i]);
+    page.ParamAjustes = page.ModeleCalcule && ajustes;
+    NoteLectureAjustement(page);
+    // Until it is shown as stored, the page keeps the flag it was read with.
+    if (page.ModeleCalcule)
+        ModeleCalcLu[static_cast<std::size_t>(p)] = false;
 }
 
 void TFgrapheVariab::AjusteBtnClick()
@@ -340,8 +407,7 @@ void TFgrapheVariab::WMTavCalcul(int code)
         EffectueAjustement(false);
         break;
     case 5:
-        ajustementLu = true;
-        EffectueAjustement(true);
+        MontreAjustementsLus();
         break;
     default:
         break;

@@ -105,12 +105,11 @@ void TFgrapheVariab::CreePanelsParametres()
 
 void TFgrapheVariab::AfficheParametres()
 {
-    Tpage* page = PageEnCours();
+    const Tpage* page = PageEnCours();
     const int np = page != nullptr ? std::clamp(NbreParametres[ParamNormal], 0, NbreMaxParam) : 0;
-    if (page != nullptr) {
-        VerifIntervalles(*page);
-        CompleteValeursParam();
-    }
+    // Looking at a page changes nothing it holds: a parameter without a value shows the value a
+    // fit or a step of the user would start from, the page keeps none until then.
+    const TableauParam valeurs = ValeursDepart();
     for (int k = 1; k <= NbreMaxParam; ++k) {
         QWidget* panneau = panelParam[static_cast<std::size_t>(k)];
         if (panneau == nullptr)
@@ -122,18 +121,17 @@ void TFgrapheVariab::AfficheParametres()
         const Tgrandeur* g = tabParametres[ParamNormal][k];
         if (auto* nom = panneau->findChild<QLabel*>())
             nom->setText(g != nullptr ? g->nom : QString());
-        editValeur[static_cast<std::size_t>(k)]->setText(
-            FormatReelSignificatif(page->ValeurParam[ParamNormal][k], 3));
+        editValeur[static_cast<std::size_t>(k)]->setText(FormatReelSignificatif(valeurs[k], 3));
         panneau->show();
     }
 }
 
-void TFgrapheVariab::CompleteValeursParam()
+TableauParam TFgrapheVariab::ValeursDepart() const
 {
-    Tpage* page = PageEnCours();
+    const Tpage* page = PageEnCours();
     if (page == nullptr)
-        return;
-    TableauParam& valeurs = page->ValeurParam[ParamNormal];
+        return {};
+    TableauParam valeurs = page->ValeurParam[ParamNormal];
     for (int k = 1; k <= NbreParametres[ParamNormal] && k <= NbreMaxParam; ++k) {
         if (NombreInvalide(valeurs[k]) && pageCourante > 1 && tabPages[pageCourante - 1])
             valeurs[k] = tabPages[pageCourante - 1]->ValeurParam[ParamNormal][k];
@@ -144,6 +142,13 @@ void TFgrapheVariab::CompleteValeursParam()
             valeurs[k] = g != nullptr ? OrdreDeGrandeur(*g) : 1;
         }
     }
+    return valeurs;
+}
+
+void TFgrapheVariab::CompleteValeursParam()
+{
+    if (Tpage* page = PageEnCours())
+        page->ValeurParam[ParamNormal] = ValeursDepart();
 }
 
 void TFgrapheVariab::DefinitUnitesParam()
@@ -272,6 +277,8 @@ void TFgrapheVariab::ModifParam(int paramCourant, double coeff)
     // parameter's: the buttons take no focus.
     if (ValeursParamChange)
         ValideParam(ParamSaisi, true);
+    // The step moves the value shown, a start value included.
+    CompleteValeursParam();
     page->ValeurParam[ParamNormal][paramCourant] *= coeff;
     if (ui->TraceAutoCB->isChecked())
         PosteMessage(WM_TAV_CALCUL, 4);

@@ -411,6 +411,11 @@ void TpanneauPages::RestaurerItemClick()
         return;
     }
     std::unique_ptr<Tsauvegarde> record = pileSauvegarde.Pop();
+    // Rows put back on another page than the one shown: that page is shown first, so that the
+    // user sees what the undo changed.
+    if (record->undo == uSupprPoint && record->NumeroPage != pageCourante && record->NumeroPage >= 1 &&
+        record->NumeroPage <= NbrePages && tabPages[record->NumeroPage])
+        ChangePageCourante(record->NumeroPage);
     record->Restaure();
     if (record->undo == Ugrouper) {
         AnnuleGroupement();

@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
 namespace {
 
@@ -37,8 +38,13 @@ void StyleSimple(QTextEdit* memo)
 
 QStringList TFValeurs::LignesMemo() const
 {
+    // The text as typed: the plain text of the editor would turn no-break spaces into blanks. Its
+    // paragraph and line separators end lines, as in the plain text.
+    QString texte = ui->Memo->document()->toRawText();
+    for (QChar& c : texte)
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c == u'\uFDD0' || c == u'\uFDD1')
+            c = u'\n';
     // An empty memo has no line: what a reader adds to it starts at the top.
-    const QString texte = ui->Memo->toPlainText();
     return texte.isEmpty() ? QStringList() : texte.split(u'\n');
 }
 

@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
-
 namespace {
 
 // t = i × 0.01 over n rows.
@@ -120,10 +117,6 @@ TEST(IntervalleFFT, ReadOuts)
 {
     EXPECT_DOUBLE_EQ(HauteurEtiquetteRaie(2, true, 64), 2.06);
     EXPECT_DOUBLE_EQ(HauteurEtiquetteRaie(2, false, 64), 4);
-    EXPECT_DOUBLE_EQ(ArrondiDeuxChiffres(1 / 0.8192), 1.2);
-    EXPECT_DOUBLE_EQ(ArrondiDeuxChiffres(0.0123456), 0.012);
-    EXPECT_DOUBLE_EQ(ArrondiDeuxChiffres(12345), 12000);
-    EXPECT_TRUE(std::isnan(ArrondiDeuxChiffres(std::numeric_limits<double>::quiet_NaN())));
     // The pan stops at 0.
     EXPECT_DOUBLE_EQ(DecalagePan(5, 2), 2);
     EXPECT_DOUBLE_EQ(DecalagePan(-5, 2), -5);

@@ -233,6 +233,32 @@ TEST_F(AjustementGlb, OrdonneesDeGrandeursTresDifferentesConvergentEnsemble)
     EXPECT_EQ(tabModelesGlb[2]->NbrePointsModele, 5);
 }
 
+TEST_F(AjustementGlb, LIncertitudeDUnParametrePartageNeDependPasDeLUniteDesOrdonnees)
+{
+    // k and m share the slope a; m in kilograms, then the same masses in grams. The covariance
+    // takes each model's own scatter: numpy's sandwich estimate, the same in both units.
+    Tgrandeur* m = Ajoute("m", Constante);
+    const std::vector<double> ks = {3.2, 4.9, 7.1, 9.2, 10.8, 13.1, 15.0};
+    const std::vector<double> ms = {-1.9, 0.1, 1.8, 4.2, 6.1, 7.7, 10.3};
+    for (const double echelle : {1.0, 1000.0}) {
+        SCOPED_TRACE(echelle);
+        Pages({1, 2, 3, 4, 5, 6, 7}, ks);
+        for (int p = 1; p <= NbrePages; ++p) {
+            tabPages[p]->ValeurConst[m->indexG] = echelle * ms[static_cast<std::size_t>(p - 1)];
+            tabPages[p]->IncertConst[m->indexG] = NaN;
+        }
+        Modele(echelle == 1 ? QStringLiteral("k=a*T+b\nm=a*T+c") : QStringLiteral("k=a*T+b\nm=1000*(a*T+c)"),
+               {{"a", 1}, {"b", 0}, {"c", 0}});
+        fenetre.EffectueAjustement(true);
+        EXPECT_TRUE(utilisateur.textesErreurs().isEmpty());
+        EXPECT_NEAR(V("a"), 1.99822182, 1e-7);
+        EXPECT_NEAR(V("c"), -3.95003015, 1e-7);
+        EXPECT_NEAR(incertParamGlb[Numero("a")], 0.0383512, 1e-7);
+        EXPECT_NEAR(incertParamGlb[Numero("b")], 0.16843589, 1e-7);
+        EXPECT_NEAR(incertParamGlb[Numero("c")], 0.18288481, 1e-7);
+    }
+}
+
 TEST_F(AjustementGlb, SinusoideRameneeAAmplitudeEtFrequencePositives)
 {
     struct Cas {

@@ -118,6 +118,61 @@ TEST_F(ImportCSV, NomsParDefautEtNomsRepetes)
     EXPECT_TRUE(MemesValeurs(Valeurs("x1"), {2}));
 }
 
+// Titles in any letter a quantity name may hold: every column is kept, under a name that keeps
+// its letters (accents folded), with its unit and its values.
+TEST_F(ImportCSV, TitresGrecsAccentuesEtSymboles)
+{
+    struct Cas {
+        const char* entete;
+        std::vector<const char*> noms;
+        std::vector<const char*> unites;
+    };
+    const Cas cas[] = {
+        {"t(s);\u03BB(nm);x", {"t", "\u03BB", "x"}, {"s", "nm", ""}},
+        {"t;x;y;\u03BB;\u03C1;\u03C9;\u0394",
+         {"t", "x", "y", "\u03BB", "\u03C1", "\u03C9", "\u0394"},
+         {"", "", "", "", "", "", ""}},
+        {"\u00C9nergie (J);\u00C7a;\u00DCber;\u00EEle", {"Energie", "Ca", "Uber", "ile"}, {"J", "", "", ""}},
+        {"\u0394x (m);v\u00B2 (m\u00B2/s\u00B2);\u03AC;\u00B5A;\u03A9",
+         {"\u0394x", "v2", "\u03B1", "\u03BCA", "\u03A9"},
+         {"m", "m\u00B2/s\u00B2", "", "", ""}},
+        {"%;x;\u2116;x", {"Var0", "x", "Var2", "x3"}, {"", "", "", ""}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.entete);
+        const auto n = static_cast<int>(c.noms.size());
+        QByteArray contenu = QByteArray(c.entete) + "\r\n";
+        for (const int debut : {1, 11}) {
+            QStringList ligne;
+            for (int j = 0; j < n; ++j)
+                ligne << QString::number(debut + j);
+            contenu += ligne.join(u';').toUtf8() + "\r\n";
+        }
+        RazDocument();
+        utilisateur.messages.clear();
+        ASSERT_TRUE(Importe(contenu));
+        QStringList noms;
+        for (const char* nom : c.noms)
+            noms << QString::fromUtf8(nom);
+        EXPECT_EQ(Noms(), noms);
+        for (int j = 0; j < n && j < NbreGrandeurs; ++j) {
+            SCOPED_TRACE(j);
+            EXPECT_EQ(tabGrandeurs[j]->nomUnite(), QString::fromUtf8(c.unites[static_cast<std::size_t>(j)]));
+            EXPECT_TRUE(MemesValeurs(Valeurs(tabGrandeurs[j]->nom), {1.0 + j, 11.0 + j}));
+        }
+        EXPECT_TRUE(utilisateur.messages.isEmpty());
+    }
+
+    // A column left without a title past the seventh, or one whose title is a run marker, takes
+    // no quantity: the user hears which, and what the file held there.
+    RazDocument();
+    ASSERT_TRUE(Importe("a;b;c;d;e;f;g;;Serie #2 (V)\r\n1;2;3;4;5;6;7;8;9\r\n2;3;4;5;6;7;8;;\r\n"));
+    EXPECT_EQ(Noms(), (QStringList{"a", "b", "c", "d", "e", "f", "g"}));
+    EXPECT_EQ(utilisateur.messages,
+              QStringList{"Column(s) that the header names no quantity for were left out with their values: "
+                          "column 8, column 9 \"Serie #2 (V)\"."});
+}
+
 TEST_F(ImportCSV, VirgulesDecimalesQuiSontAussiLeSeparateur)
 {
     ASSERT_TRUE(Importe("x,y\r\n0,5,1,25\r\n2,0,3,5\r\n"));
@@ -135,10 +190,12 @@ TEST_F(ImportCSV, VirgulesDecimalesQuiSontAussiLeSeparateur)
                                                 "their missing values are left empty."});
 
     RazDocument();
-    // A title that folds to nothing makes no quantity, not a table of pairs.
+    // A title that folds to nothing still names its column, and the table is no table of pairs.
     ASSERT_TRUE(Importe("x,%\r\n1.5,2\r\n2.5,3\r\n"));
-    EXPECT_EQ(Noms(), QStringList{"x"});
+    EXPECT_EQ(Noms(), (QStringList{"x", "Var1"}));
+    EXPECT_EQ(Grandeur("Var1").fonct->expression, "%");
     EXPECT_TRUE(MemesValeurs(Valeurs("x"), {1.5, 2.5}));
+    EXPECT_TRUE(MemesValeurs(Valeurs("Var1"), {2, 3}));
 }
 
 TEST_F(ImportCSV, DatesEtHeures)

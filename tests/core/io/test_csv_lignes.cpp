@@ -28,7 +28,7 @@ TEST(LignesCSV, NettoieChampReplieLUtf8LuOctetParOctet)
         SCOPED_TRACE(c.brut.toStdString());
         EXPECT_EQ(NettoieChamp(c.brut), c.propre);
     }
-    EXPECT_EQ(NomSansAccent(u"Vitesse angulaire_1 (éèàôïüç)"), "Vitesseangulaire1eeaoiu");
+    EXPECT_EQ(NomSansAccent(u"Vitesse angulaire_1 (éèàôïüç)"), "Vitesseangulaire1eeaoiuc");
 }
 
 TEST(LignesCSV, AnalyseEntete)

@@ -87,6 +87,8 @@ TEST_F(ImportLogger, LesColonnesSansNombresNeCreentRien)
     EXPECT_EQ(NbreGrandeurs, 1);
 }
 
+// Calculated columns without values become expression lines; one whose values the file holds
+// is read once, as those values.
 TEST_F(ImportLogger, LesColonnesCalculeesDeviennentDesLignesDExpression)
 {
     vue.memo = {"'mesures"};
@@ -95,12 +97,13 @@ TEST_F(ImportLogger, LesColonnesCalculeesDeviennentDesLignesDExpression)
                                Calcul(4, "\"Position du mobile\" * 2") + Calcul(9, "x") +
                                // A whole formula between quotes, as some files write it.
                                Calcul(5, "\"derivative(\"Position du mobile\",\"t\")\"") +
-                               Calcul(6, "\"\"x\"*\"t\"\"") + "</DataSourceServer>";
+                               Calcul(6, "\"\"x\"*\"t\"\"") + Calcul(7, "\"x\"*3") + "</DataSourceServer>";
     ASSERT_TRUE(Importe(
-        Jeu({Col(1, "t", "0 1 2"), Col(2, "x", "0 1 4", nullptr, "Position du mobile"), Col(3, "v", "1 2 3"),
-             Col(4, "y", "0 2 8"), Col(5, "w", "1 1 1"), Col(6, "z", "1 1 1")}) +
+        Jeu({Col(1, "t", "0 1 2"), Col(2, "x", "0 1 4", nullptr, "Position du mobile"), Col(3, "v", ""),
+             Col(4, "y", ""), Col(5, "w", ""), Col(6, "z", ""), Col(7, "u", "0 3 12")}) +
         serveur));
     EXPECT_EQ(vue.memo, QStringList({"'mesures", "v=diff(x,t)+diff(x,t)", "y=x*2", "w=diff(x,t)", "z=x*t"}));
+    EXPECT_TRUE(MemesValeursXML(Colonne(1, "u"), {0, 3, 12}));
 }
 
 // Units and names as a French logger writes them, and calculated columns that name the columns

@@ -493,13 +493,14 @@ TEST_F(EcritureTw3, LesLignesFormateesParBlocsEtParFilsDonnentLesMemesOctets)
 
 // The autosave takes the document at once and stores it later, on another thread, while the user
 // goes on: the file holds the bytes a copy written at the moment it was taken holds, short
-// columns and missing uncertainties included, whatever happened to the document since.
+// columns and missing uncertainties included, whatever happened to the document since; also when
+// a text of the last page has it taken again in UTF-8.
 TEST_F(EcritureTw3, UnDocumentPrisPuisEcritPlusTardDonneLesOctetsDUneCopieFaiteAuMomentOuIlAEtePris)
 {
     const int x = Ajoute("x").indexG;
     const int y = Ajoute("y").indexG;
     for (const int lignes : {7000, 3}) {
-        Tpage& page = Page(lignes, QString::number(lignes));
+        Tpage& page = Page(lignes, QString::number(lignes) + (lignes == 3 ? QStringLiteral(" ©") : QString()));
         for (int i = 0; i < lignes; ++i) {
             page.ValeurVar[x][i] = i * 0.125;
             page.ValeurVar[y][i] = i % 11 == 0 ? NaN : std::sin(i * 0.01);
@@ -511,6 +512,7 @@ TEST_F(EcritureTw3, UnDocumentPrisPuisEcritPlusTardDonneLesOctetsDUneCopieFaiteA
     const QString copie = dossier.filePath("copie.tw3");
     const QString pris = dossier.filePath("pris.tw3");
     ASSERT_TRUE(EcritFichierTw3(copie, TmodeEcritureTw3::copie));
+    ASSERT_TRUE(Contenu(copie).startsWith("\xEF\xBB\xBF"));
 
     const std::unique_ptr<TinstantaneTw3> instantane = InstantaneTw3(pris);
     ASSERT_NE(instantane, nullptr);

@@ -255,6 +255,59 @@ TEST_F(LectureTw3, LesTextesGardentChaqueCaractereImprimableEtLesLettresAccentue
     EXPECT_EQ(Ecrit(), premiere);
 }
 
+TEST_F(LectureTw3, UnTexteQueLesOctetsNePortentPasEstEcritEnUtf8EtReluTelQuel)
+{
+    // The byte of each of these characters stands for another in the program's table, or it has
+    // none; a soft hyphen, a micro sign, Greek beyond the table, signs of other scripts.
+    const QString textes[] = {
+        QStringLiteral("© ¥ ¼ ¤ ª ¸ \u00AD µ º ® ¬"),
+        QStringLiteral("κ ο Υ ≤ ≥ \u2126 中 😀"),
+        QStringLiteral("\u0085\u009F Âme"),
+    };
+    for (const QString& texte : textes) {
+        SCOPED_TRACE(texte.toStdString());
+        RazDocument();
+        Ajoute("t", Variable, g_experimentale, "s");
+        Ajoute("note", Variable, g_texte);
+        Tpage& page = Page(1, texte);
+        page.ValeurVar[0][0] = 1;
+        page.setTexteVar(indexVariabTexte[0], 0, texte);
+        page.AjouteRepere(1, texte);
+        vue.memo = {"' " + texte};
+        const QByteArray premiere = Ecrit();
+        EXPECT_TRUE(premiere.startsWith("\xEF\xBB\xBFQUORVANE TAVINEXO WINDOWS 1.0\r\n"));
+
+        ASSERT_TRUE(Relit(chemin()));
+        const Tpage& relue = *tabPages[1];
+        EXPECT_EQ(relue.CommentaireP, texte);
+        EXPECT_EQ(relue.getTexteVar(G("note").indexG, 0), texte);
+        ASSERT_EQ(relue.ListeRepere.Count(), 1);
+        EXPECT_EQ(relue.ListeRepere.Get(0).Texte, texte);
+        EXPECT_EQ(vue.memo, (QStringList{"' " + texte, ""}));
+        EXPECT_EQ(Ecrit(), premiere);
+    }
+    // Texts the bytes carry keep the document in single bytes.
+    tabPages[1]->CommentaireP = QStringLiteral("αβ ⁴⁵⁹ m·s⁻² é");
+    tabPages[1]->setTexteVar(indexVariabTexte[0], 0, QStringLiteral("x"));
+    tabPages[1]->ListeRepere.Clear();
+    vue.memo.clear();
+    EXPECT_FALSE(Ecrit().startsWith("\xEF"));
+}
+
+TEST_F(LectureTw3, UnDocumentMarqueUtf8SeLitEnUtf8)
+{
+    // A document a text editor saved as UTF-8 with its byte-order mark.
+    ASSERT_TRUE(Lit("\xEF\xBB\xBFQUORVANE TAVINEXO WINDOWS 1.0\r\n"
+                    "\xC2\xA3"
+                    "1 NOM VAR\r\nt\r\n"
+                    "\xC2\xA3"
+                    "1 MEMO GRANDEURS\r\n' \xC3\xA9t\xC3\xA9 \xCE\xB8\r\n"
+                    "\xC2\xA3"
+                    "1 PAGE COMMENT\r\n\xC2\xB5s \xC2\xA9\r\n"));
+    EXPECT_EQ(vue.memo, (QStringList{QStringLiteral("' été θ"), ""}));
+    EXPECT_EQ(tabPages[1]->CommentaireP, QStringLiteral("µs ©"));
+}
+
 TEST_F(LectureTw3, LesTextesDesDocumentsAnciensSeLisentCommeAvant)
 {
     // Bytes 123 to 127 are letters of the program's table there, and a byte 194 a stray byte of

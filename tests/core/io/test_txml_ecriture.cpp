@@ -86,12 +86,14 @@ TEST_F(EcritureXML, ChaquePageDonneSesValeursEtSesIncertitudesTapees)
     ASSERT_FALSE(incertitudes.empty());
     EXPECT_EQ(incertitudes[0]->attribut("Page"), "1");
     EXPECT_EQ(incertitudes[0]->texte, "0.01 0.01 0.01");
-    for (const ElementLu* e : incertitudes)
-        EXPECT_NE(e->attribut("Page"), "2");
+    // Nor the page without rows, which has none to give.
+    EXPECT_EQ(incertitudes.size(), 1u);
     const auto constantes = racine.premier("CONSTANTE")->tous("Valeur");
     ASSERT_EQ(constantes.size(), 3u);
     EXPECT_EQ(constantes[0]->texte, "2.5");
     EXPECT_EQ(constantes[1]->texte, "3");
+    // A constant without uncertainty reads back so without one.
+    EXPECT_TRUE(racine.premier("CONSTANTE")->tous("ValIncert").empty());
 }
 
 TEST_F(EcritureXML, LeControleVaALaVariableDeTriQuandElleEstTapee)
@@ -113,6 +115,7 @@ TEST_F(EcritureXML, LesParametresLeModeleEtLesIntervallesSuiventLesPages)
     tabParametres[ParamNormal][1]->AffecteNomUnite("m");
     p1.ValeurParam[ParamNormal][1] = 4.5;
     p1.incertParam[1] = 0.2;
+    p1.incert95Param[1] = 0.45;
     NbreParametres[ParamGlb] = 1;
     tabParametres[ParamGlb][1]->nom = "k";
     tabParametres[ParamGlb][1]->valeurCourante = 3;
@@ -121,10 +124,12 @@ TEST_F(EcritureXML, LesParametresLeModeleEtLesIntervallesSuiventLesPages)
     p1.Fin[1] = 8;
     const ElementLu racine = EcritArbre();
     const ElementLu& a = *racine.premier("PARAMETRE");
-    EXPECT_EQ(a.noms(), QStringList({"Unit", "Valeur", "Valeur", "ValIncert", "ValIncert"}));
+    EXPECT_EQ(a.noms(),
+              QStringList({"Unit", "Valeur", "Valeur", "ValIncert", "ValIncert", "ValIncert95", "ValIncert95"}));
     EXPECT_EQ(a.premier("Unit")->texte, "m");
     EXPECT_EQ(a.premier("Valeur")->texte, "4.5");
     EXPECT_EQ(a.premier("ValIncert")->texte, "0.2");
+    EXPECT_EQ(a.premier("ValIncert95")->texte, "0.45");
     const ElementLu& k = *racine.premier("PARAMGLB");
     EXPECT_EQ(k.noms(), QStringList({"Unit", "Valeur", "ValIncert"}));
     EXPECT_EQ(k.premier("Valeur")->texte, "3");

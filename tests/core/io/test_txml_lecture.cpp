@@ -30,6 +30,8 @@ TEST_F(LectureXML, UnDocumentEcritSeRelitALIdentique)
         page.IncertConst[m.indexG] = 0.001;
         page.ValeurParam[ParamNormal][1] = 2.0 * p;
         page.incertParam[1] = 0.5;
+        page.incert95Param[1] = p == 1 ? 1.25 : NaN;
+        page.CommentaireP = p == 1 ? QStringLiteral("\"α\" © ¸ ") : QString();
         page.Debut[1] = p;
         page.Fin[1] = 250;
     }
@@ -74,8 +76,11 @@ TEST_F(LectureXML, UnDocumentEcritSeRelitALIdentique)
         EXPECT_EQ(tabPages[p]->ValeurParam[ParamNormal][1], 2.0 * p);
         EXPECT_EQ(tabPages[p]->incertParam[1], 0.5);
         EXPECT_EQ(tabPages[p]->Debut[1], p);
+        EXPECT_EQ(tabPages[p]->CommentaireP, p == 1 ? QStringLiteral("\"α\" © ¸ ") : QString());
         EXPECT_EQ(tabPages[p]->Fin[1], 250);
     }
+    EXPECT_EQ(tabPages[1]->incert95Param[1], 1.25);
+    EXPECT_TRUE(std::isnan(tabPages[2]->incert95Param[1]));
     EXPECT_TRUE(MemesValeursXML(Colonne(2, "x", true), incertitudes));
     EXPECT_EQ(tabPages[2]->FTexteVar[Nomme("Date")->indexG].mid(0, 300), textes.mid(0, 300));
     EXPECT_EQ(NbreParametres[ParamNormal], 1);
@@ -89,6 +94,50 @@ TEST_F(LectureXML, UnDocumentEcritSeRelitALIdentique)
     EXPECT_EQ(nbrePointsDerivee, 9);
     EXPECT_EQ(modeAcquisition, acqExterne);
     EXPECT_EQ(pageCourante, 2);
+}
+
+// A native document saved as XML, opened and saved as a native document again gives back the same
+// values, uncertainties and comments, its fitted parameters' included.
+TEST_F(LectureXML, UnDocumentNatifPasseParXMLGardeSesValeursEtSesIncertitudes)
+{
+    Tgrandeur& t = Ajoute("t", Variable, g_experimentale, "s");
+    Tgrandeur& m = Ajoute("m", Constante, g_experimentale, "kg");
+    for (int p = 1; p <= 3; ++p) {
+        // Page 2 fitted without typed uncertainties, page 3 empty.
+        Tpage& page = Page(p == 3 ? 0 : 4, p == 3 ? QString() : QStringLiteral("p%1 ©").arg(p));
+        for (int i = 0; i < page.nmes(); ++i) {
+            page.ValeurVar[t.indexG][i] = 0.1 * i + p;
+            if (p == 1)
+                page.IncertVar[t.indexG][i] = 0.01 * (i + 1);
+        }
+        page.ValeurConst[m.indexG] = p;
+        if (p == 1)
+            page.IncertConst[m.indexG] = 0.5;
+        page.ValeurParam[ParamNormal][1] = p == 2 ? 3.25 : NaN;
+        page.incertParam[1] = p == 2 ? 5.70626648268287E-0003 : NaN;
+        page.incert95Param[1] = p == 2 ? 1.58434622710413E-0002 : NaN;
+    }
+    NbreParametres[ParamNormal] = 1;
+    tabParametres[ParamNormal][1]->nom = "a";
+    const QByteArray natif = Ecrit();
+    ASSERT_TRUE(Relit(chemin()));
+
+    const ElementLu racine = EcritArbre();
+    // Only what the reader needs: no uncertainty list on the empty page, no missing uncertainty.
+    for (const char* nom : {"VARIABLE", "CONSTANTE"})
+        for (const ElementLu* e : racine.premier(nom)->tous("ValIncert")) {
+            EXPECT_EQ(e->attribut("Page"), "1") << nom;
+            EXPECT_NE(e->texte, "NAN") << nom;
+        }
+    ASSERT_TRUE(RelitXML(cheminXML())) << qPrintable(erreurFichier);
+    const QByteArray repris = Ecrit();
+    for (const char* section : {"VALEUR VAR", "INCERT VAR", "VALEUR CONST", "INCERT CONST", "VALEUR PARAM",
+                                "INCERT PARAM", "STDEV PARAM", "OPTIONS"})
+        for (int page = 0; page < 3; ++page)
+            EXPECT_EQ(Section(repris, section, page, '&'), Section(natif, section, page, '&'))
+                << section << " " << page + 1;
+    for (int p = 1; p <= 3; ++p)
+        EXPECT_EQ(Section(repris, "PAGE COMMENT", p - 1), Section(natif, "PAGE COMMENT", p - 1));
 }
 
 TEST_F(LectureXML, LesSourcesSansFenetreDAcquisitionSontRelues)
@@ -176,6 +225,8 @@ TEST_F(LectureXML, LesParametresEtLesIntervallesHorsLimitesSontPasses)
     EXPECT_EQ(tabParametres[ParamNormal][2]->nomUnite(), "");
     EXPECT_EQ(tabPages[1]->ValeurParam[ParamNormal][2], 7);
     EXPECT_TRUE(std::isnan(tabPages[1]->incertParam[2]));
+    // A document without the uncertainty at 95 % leaves it missing, not zero.
+    EXPECT_TRUE(std::isnan(tabPages[1]->incert95Param[2]));
     EXPECT_EQ(NbrePages, 1);
     // A start past the three rows is brought back onto the last.
     EXPECT_EQ(tabPages[1]->Debut[1], 2);

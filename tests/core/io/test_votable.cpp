@@ -5,6 +5,8 @@
 #include "io/texte_graphe.h"
 #include "texte_outils.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -100,6 +102,40 @@ TEST_F(VOTable, Version14SansPrefixe)
     EXPECT_NEAR(V("DEC", 0), -(2 + 53 / 60.0 + 52.512 / 3600), 1E-9);
     EXPECT_NEAR(V("RA", 1), (23 + 49 / 60.0 + 21.5 / 3600) * 15, 1E-9);
     EXPECT_DOUBLE_EQ(V("Dobs", 1), 2.11);
+}
+
+// The attributes of a field or a parameter in every order give the same columns: the order of
+// XML attributes means nothing.
+TEST_F(VOTable, AttributsDansTousLesOrdres)
+{
+    const auto champ = [](std::array<int, 3> ordre, const char* nom, const char* type, const char* unite) {
+        const QByteArray attributs[] = {QByteArray("name=\"") + nom + '"',
+                                        QByteArray("datatype=\"") + type + '"',
+                                        QByteArray("unit=\"") + unite + '"'};
+        QByteArray f = "<vot:FIELD";
+        for (const int k : ordre)
+            f += ' ' + attributs[k];
+        return f + "/>";
+    };
+    std::array<int, 3> ordre{0, 1, 2};
+    do {
+        SCOPED_TRACE(testing::Message() << ordre[0] << ordre[1] << ordre[2]);
+        RazDocument();
+        const QByteArray parametre = ordre[0] < ordre[1] ? "<vot:PARAM ID=\"targetname\" value=\"Mars\"/>"
+                                                         : "<vot:PARAM value=\"Mars\" ID=\"targetname\"/>";
+        const QByteArray champs = champ(ordre, "Distance", "double", "au") +
+                                  champ(ordre, "RA", "char", "h:m:s") +
+                                  champ(ordre, "Longitude", "double", "deg");
+        ASSERT_TRUE(ImporteVOTable(Ecrit(Table(parametre, champs, Ligne({"1.5", "2 14 30", "12.5"}))), true));
+        EXPECT_EQ(Noms(), QStringList({"Distance", "RA", "Longitude"}));
+        EXPECT_EQ(G("Distance").nomUnite(), "ua");
+        EXPECT_EQ(G("RA").nomUnite(), "°");
+        EXPECT_EQ(G("Longitude").nomUnite(), "°");
+        EXPECT_DOUBLE_EQ(V("Distance", 0), 1.5);
+        EXPECT_DOUBLE_EQ(V("RA", 0), 33.625);
+        EXPECT_DOUBLE_EQ(V("Longitude", 0), 12.5);
+        EXPECT_EQ(tabPages[1]->CommentaireP, "Mars");
+    } while (std::next_permutation(ordre.begin(), ordre.end()));
 }
 
 TEST_F(VOTable, DateLoinDuDebutEtGrapheXY)

@@ -1,6 +1,7 @@
 #include "test_compile_recalcul_outils.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <cstring>
@@ -134,6 +135,51 @@ TEST_F(FourierPage, CorrelationAndDelayAxis)
     EXPECT_DOUBLE_EQ(Valeur("r", 100), 0.1);
 }
 
+// The correlation of two columns is the linear one, lag by lag: CORR(x,y) = Σ xᵢ₊ₖyᵢ / √(Σx² Σy²),
+// the references summed directly (numpy) over the rows; the record must not wrap onto itself.
+TEST_F(FourierPage, CorrelationIsTheLinearOneAtEveryLag)
+{
+    Donnee("t", "s");
+    Donnee("d");
+    Pages(1, 3);
+    Genere("t", [](int i) { return i * 0.001; });
+    const double d[] = {-1, 1, 0};
+    Genere("d", [&d](int i) { return d[i]; });
+    Memo({"c=CORR(d,d)"});
+    EXPECT_NEAR(Valeur("c", 0), 1, 1e-12);
+    EXPECT_NEAR(Valeur("c", 1), -0.5, 1e-12);
+    EXPECT_NEAR(Valeur("c", 2), 0, 1e-12);
+
+    Donnee("x");
+    Donnee("y");
+    Pages(1, 100);
+    Genere("t", [](int i) { return i * 0.001; });
+    Genere("x", [](int i) { return std::sin(0.3 * i + 0.4) + 0.01 * ((37 * i) % 11); });
+    Genere("y", [](int i) { return std::cos(0.2 * i) - 0.5 + 0.02 * ((13 * i) % 7); });
+    Memo({"a=CORR(x,x)", "b=CORR(x,y)"});
+    const struct {
+        int retard;
+        double auto_, croisee;
+    } cas[] = {
+        {0, 1, 0.084262326488110384},
+        {1, 0.94459420529988747, 0.060823537470349395},
+        {2, 0.81095954735082465, 0.028485336806486527},
+        {5, 0.078520976700317366, -0.082836439544621304},
+        {10, -0.87923984604370942, -0.17832841973481084},
+        {21, 0.79288391105151634, 0.09484584834391098},
+        {33, -0.59280489097391476, -0.054635664528010483},
+        {50, -0.37761687389304749, -0.073842057102464359},
+        {77, -0.10989044956467287, -0.065113537773275665},
+        {98, -0.019859903837160849, -0.017836606580280818},
+        {99, -0.0073094484658791144, -0.0082572048127890121},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.retard);
+        EXPECT_NEAR(Valeur("a", c.retard), c.auto_, 1e-12);
+        EXPECT_NEAR(Valeur("b", c.retard), c.croisee, 1e-12);
+    }
+}
+
 TEST_F(FourierPage, Envelopes)
 {
     Signal(1000, [](double t) { return (1 + t) * std::sin(2 * pi * 20 * t); });
@@ -144,6 +190,34 @@ TEST_F(FourierPage, Envelopes)
     Genere("y", [](int i) { return std::sin(2 * pi * 3 * i * 0.001); });
     RecalculGeneral();
     EXPECT_EQ(Colonne("e"), Colonne("y"));
+}
+
+TEST_F(FourierPage, EnvelopeByTheSpectrumFollowsTheAnalyticSignalForAnyCarrier)
+{
+    // An AM signal, 1024 rows at 1 kHz, on carriers from 1/64 to 1/3 of the sampling rate; the
+    // envelope of the analytic signal (scipy.signal.hilbert) at rows away from the ends.
+    struct Cas {
+        double porteuse;
+        std::array<double, 7> enveloppe;
+    };
+    const int lignes[7] = {128, 256, 384, 512, 640, 768, 896};
+    const Cas cas[] = {
+        {1000.0 / 64, {1.3384, 0.5055, 1.4091, 0.8879, 0.7582, 1.4693, 0.5321}},
+        {100, {1.3305, 0.5059, 1.4093, 0.8879, 0.7605, 1.4725, 0.5310}},
+        {250, {1.3335, 0.5034, 1.4083, 0.8879, 0.7590, 1.4713, 0.5369}},
+        {1000.0 / 3, {1.3352, 0.5041, 1.4074, 0.8879, 0.7587, 1.4733, 0.5353}},
+    };
+    Signal(1024, [](double) { return 0.0; });
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.porteuse);
+        Genere("y", [&c](int i) {
+            const double t = i * 0.001;
+            return (1 + 0.5 * std::sin(2 * pi * 3 * t)) * std::sin(2 * pi * c.porteuse * t);
+        });
+        Memo({"e=ENV(y,FFT)"});
+        for (int k = 0; k < 7; ++k)
+            EXPECT_NEAR(Valeur("e", lignes[k]), c.enveloppe[k], 0.05 * c.enveloppe[k]) << lignes[k];
+    }
 }
 
 TEST_F(FourierPage, EnvelopeThroughCrossingsSkipsFlatRuns)

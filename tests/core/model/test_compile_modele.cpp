@@ -372,16 +372,16 @@ TEST_F(IncertitudesModele, ResidusPonderesOuNon)
     EXPECT_FALSE(m.ResiduStat->StatOK);
 }
 
-TEST_F(IncertitudesModele, Chi2DonneDesIncertitudesNullesAuxMesures)
+TEST_F(IncertitudesModele, Chi2PrendLesMesuresSansIncertitudeCommeExactesSansLesEcrire)
 {
     ASSERT_TRUE(Compile("y=a*x+c").ok);
     EXPECT_FALSE(chi2Permis(modele)) << "y has no uncertainty";
     std::fill(Incert(y).begin(), Incert(y).end(), 0.1);
     EXPECT_TRUE(chi2Permis(modele));
-    EXPECT_EQ(Incert(x)[0], 0);
-    EXPECT_EQ(Incert(x)[4], 0);
-    EXPECT_EQ(tabPages[2]->IncertConst[c->indexG], 0);
-    EXPECT_TRUE(IncertDefinie(*x));
+    EXPECT_TRUE(std::isnan(Incert(x)[0]));
+    EXPECT_TRUE(std::isnan(Incert(x)[4]));
+    EXPECT_TRUE(std::isnan(tabPages[2]->IncertConst[c->indexG]));
+    EXPECT_FALSE(IncertDefinie(*x));
 
     Tgrandeur* v = Ajoute("v", Variable, g_fonction);
     v->fonct->depend.set(t->indexG);

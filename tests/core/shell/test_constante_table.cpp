@@ -24,7 +24,7 @@ TEST_F(TableConstantes, TableParDefaut)
     ASSERT_EQ(defaut.size(), 13u);
     EXPECT_EQ(defaut[0].titre, "g");
     EXPECT_EQ(defaut[0].valeur, "g=9.809_m/s2");
-    EXPECT_EQ(defaut[3].valeur, "μ0=4*π*1e-7_H/m");
+    EXPECT_EQ(defaut[3].valeur, "μ0=1.25663706212e-6_H/m");
     EXPECT_EQ(defaut[12].aide, "astronomical unit in meters");
 }
 

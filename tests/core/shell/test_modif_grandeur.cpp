@@ -32,7 +32,7 @@ protected:
     QStringList memo;
 };
 
-TEST(RenommeTexte, SeulsLesNomsEntiersChangent)
+TEST(RenommeTexte, SeulsLesNomsQueLitLeLangageChangent)
 {
     struct Cas {
         const char* texte;
@@ -44,11 +44,20 @@ TEST(RenommeTexte, SeulsLesNomsEntiersChangent)
         {"v=2*x+1", "x", "y", "v=2*y+1"},
         {"w=max(x)", "x", "y", "w=max(y)"},
         {"u=xa+x", "x", "y", "u=xa+y"},
-        {"z=x *2", "x", "y", "z=x *2"}, // a blank does not end a name
+        {"z=x *2", "x", "y", "z=y *2"},
+        {"u = x^2", "x", "tt", "u = tt^2"},
+        {"x = 2 * x", "x", "tt", "tt = 2 * tt"},
         {"x", "x", "y", "y"},
-        {"y=x^2-x/x:x,1", "x", "t", "y=t^2-t/t:x,1"}, // "," ends a name but does not start one
-        {"y=x+x*2", "x", "xx", "y=xx+xx*2"},           // each whole occurrence once, and it ends
-        {"'x=abscissa", "x", "xx", "'x=abscissa"}, // "=" does not end a name
+        {"y=x^2-x/x:x,1", "x", "t", "y=t^2-t/t:t,1"},
+        {"y=x+x*2", "x", "xx", "y=xx+xx*2"}, // each name once, and it ends
+        {"x''=-k*x", "x", "y", "y''=-k*y"},  // a derivative's primes stay
+        {"v=x/t_m/s", "m", "n", "v=x/t_m/s"}, // a unit is no name
+        {"p=2m*m", "m", "n", "p=2m*n"},       // nor is an SI prefix
+        {"s=IF(x>1,\"x\",\"y\")", "x", "t", "s=IF(t>1,\"x\",\"y\")"},
+        {"v = x MOD 2", "x", "t", "v = t MOD 2"},
+        {"'x=abscissa of x", "x", "xx", "'xx=abscissa of x"}, // the meaning's quantity only
+        {"' x = x", "x", "xx", "' xx = x"},
+        {"; x", "x", "xx", "; x"},
         {"y=sqrt(x)", "", "a", "y=sqrt(x)"},
     };
     for (const Cas& c : cas) {
@@ -109,7 +118,7 @@ TEST_F(Modif, RenommerReecritLeMemoEtLesIncertitudes)
     EXPECT_TRUE(r.accepte);
     EXPECT_TRUE(r.modification);
     EXPECT_EQ(x->nom, "t");
-    EXPECT_EQ(memo, QStringList({"v=2*t+1", "w=max(t)", "z=x *2"}));
+    EXPECT_EQ(memo, QStringList({"v=2*t+1", "w=max(t)", "z=t *2"}));
     EXPECT_EQ(y->IncertCalcA->expression, "0.1*t");
     EXPECT_EQ(bus.lignes, QStringList({"22"})) << "MajRenomme of slot 0 goes with argument 0";
     EXPECT_TRUE(graphe.lignes.isEmpty());
@@ -221,11 +230,11 @@ TEST_F(Modif, VerrouillerUneVariableCalculee)
     utilisateur.reponses = {true};
     EXPECT_TRUE(Accepte(*v, 1, s).accepte);
     EXPECT_EQ(v->fonct->genreC, g_experimentale);
-    EXPECT_EQ(memo, QStringList({"'comment", "v =2*x"})) << "a blank before \"=\" deletes no line";
+    EXPECT_EQ(memo, QStringList({"'comment"})) << "blanks before \"=\" count for nothing";
 
-    memo = {"v=2*x", "w=v", "v=3"};
+    memo = {"'v=speed", "vv=2", "v=2*x", "w=v", "v=3"};
     EXPECT_TRUE(SupprimeLigneDefinition(memo, "v"));
-    EXPECT_EQ(memo, QStringList({"w=v", "v=3"}));
+    EXPECT_EQ(memo, QStringList({"'v=speed", "vv=2", "w=v", "v=3"}));
 }
 
 TEST_F(Modif, RazVideLesIncertitudesStockees)

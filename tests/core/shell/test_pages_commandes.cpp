@@ -58,9 +58,14 @@ TEST_F(CommandesPages, NouvellePageRecoitLesConstantesExperimentales)
     EXPECT_EQ(pageCourante, 2);
     EXPECT_EQ(tabPages[2]->ValeurConst[0], 2.5);
     EXPECT_NE(tabPages[2]->ValeurConst[2], 9);
-    // An empty last page is used again rather than a new one.
+    // Over an empty last page, a new page too: the empty one keeps what was typed for it.
+    tabPages[2]->ValeurConst[0] = 5;
     ASSERT_TRUE(AjoutePageVierge());
-    EXPECT_EQ(NbrePages, 2);
+    ASSERT_EQ(NbrePages, 3);
+    EXPECT_EQ(pageCourante, 3);
+    EXPECT_EQ(tabPages[1]->ValeurConst[0], 2.5);
+    EXPECT_EQ(tabPages[2]->ValeurConst[0], 5);
+    EXPECT_EQ(tabPages[3]->ValeurConst[0], 5);
 }
 
 TEST_F(CommandesPages, NouvellePageSimulee)

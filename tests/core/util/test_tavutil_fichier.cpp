@@ -47,9 +47,9 @@ protected:
         ASSERT_TRUE(fichierTexte.OuvreLecture(Chemin()));
     }
 
-    template <typename Fonction> QByteArray Ecrit(Fonction ecrit)
+    template <typename Fonction> QByteArray Ecrit(Fonction ecrit, TcodageTexte codage = TcodageTexte::octets)
     {
-        fichierTexte.OuvreEcriture(Chemin());
+        fichierTexte.OuvreEcriture(Chemin(), codage);
         ecrit();
         fichierTexte.Ferme();
         QFile f(Chemin());
@@ -298,6 +298,80 @@ TEST_F(FichierTexte, ChaqueCaractereImprimableEtLesLettresAccentueesRelusTelsQue
     ASSERT_TRUE(fichierTexte.OuvreLecture(Chemin()));
     EXPECT_EQ(LitLigneOctets(), ecrit);
     EXPECT_EQ(LitLigneOctets(), "run {A} Âge");
+}
+
+TEST_F(FichierTexte, UnTexteQueLesOctetsDeformeraientEstRefuseEtUtf8LeGarde)
+{
+    // Each character alone, in exact single bytes: it reads back as itself, or it is refused.
+    QStringList caracteres;
+    for (char16_t c = 0x20; c <= 0xFF; ++c)
+        caracteres << QString(QChar(c));
+    for (const QChar c : QStringLiteral("ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩαβγδεζηθικλμνξοπρςστυφχψω"))
+        caracteres << QString(c);
+    for (const QChar c : QStringLiteral("⁰⁴⁵⁶⁷⁸⁹⁺⁻⁼⁽⁾ⁿ‰‘’≤≥⋅∙\u2126中"))
+        caracteres << QString(c);
+    caracteres << QStringLiteral("😀");
+    QString refuses;
+    for (const QString& c : caracteres) {
+        SCOPED_TRACE(c.toStdString());
+        fichierTexte.OuvreEcritureMemoire(TcodageTexte::octetsExacts);
+        try {
+            EcritLigne(c);
+        } catch (const ETexteHorsOctets&) {
+            refuses += c;
+            fichierTexte.Abandonne();
+            continue;
+        }
+        const QByteArray octets = fichierTexte.PrendMemoire();
+        fichierTexte.Ferme();
+        OuvreAvec(octets);
+        EXPECT_EQ(LitLigneOctets(), c);
+        fichierTexte.Ferme();
+        finFichier = false;
+    }
+    QString attendus;
+    for (char16_t c = 0x80; c <= 0x9F; ++c)
+        attendus += QChar(c);
+    // The Latin-1 characters whose bytes the table gives superscripts and μ.
+    attendus += QStringLiteral("¤¥©ª¬\u00AD®µ¸º¼");
+    attendus += QStringLiteral("ΑΒΕΖΗΙΚΜΝΟΡΤΥΧικοςυ⁼⁽⁾ⁿ≤≥⋅∙\u2126中😀");
+    EXPECT_EQ(refuses, attendus);
+
+    // In UTF-8 every one of them reads back, plain lines as text lines.
+    const QString tous = caracteres.join(QString());
+    const QByteArray octets = Ecrit(
+        [&] {
+            EcritLigneAnsi(QStringLiteral("QUORVANE TAVINEXO WINDOWS 1.0"));
+            EcritEnTete(MarqueurFichier, 0, QStringLiteral("FOURIER"));
+            EcritLigne(tous);
+            EcritLigneAnsi(QStringLiteral("Âme ") + tous);
+        },
+        TcodageTexte::utf8);
+    EXPECT_TRUE(octets.startsWith("\xEF\xBB\xBFQUORVANE TAVINEXO WINDOWS 1.0\r\n\xC2\xA3"
+                                  "0 FOURIER\r\n"));
+    ASSERT_TRUE(fichierTexte.OuvreLecture(Chemin()));
+    EXPECT_TRUE(LitEnTeteFichier());
+    EXPECT_EQ(LitLigne(), u"£0 FOURIER");
+    EXPECT_EQ(LitLigneOctets(), tous);
+    EXPECT_EQ(LitLigne(), QStringLiteral("Âme ") + tous);
+}
+
+TEST_F(FichierTexte, UnDocumentMarqueUtf8SeLitEnUtf8)
+{
+    OuvreAvec("\xEF\xBB\xBFQUORVANE TAVINEXO WINDOWS 1.0\r\n"
+              "\xC2\xA3"
+              "1 MEMO GRANDEURS\r\n"
+              "' \xC3\xA9t\xC3\xA9 \xCE\xB8 \xC2\xA9 {x}\r\n");
+    EXPECT_TRUE(LitEnTeteFichier());
+    EXPECT_EQ(ligneCourante, "QUORVANE TAVINEXO WINDOWS 1.0");
+    EXPECT_EQ(LitLigne(), u"£1 MEMO GRANDEURS");
+    EXPECT_EQ(LitLigneOctets(), u"' été θ © {x}");
+    fichierTexte.Ferme();
+
+    // The next document, without the mark, is read in single bytes again.
+    OuvreAvec("QUORVANE TAVINEXO WINDOWS 1.0\r\n\xA9\r\n");
+    EXPECT_TRUE(LitEnTeteFichier());
+    EXPECT_EQ(LitLigneOctets(), u"⁵");
 }
 
 TEST_F(FichierTexte, LignesLonguesEcritesEtReluesEntieres)

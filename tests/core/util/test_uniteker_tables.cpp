@@ -68,6 +68,12 @@ TEST_F(UnitesLecture, TextesLusFacteurParFacteur)
         {u"cd", u"cd", 0, {0, 0, 0, 0, 0, 0, 1}, false},
         {u"mol/L", u"mol/L", 3, {-3, 0, 0, 0, 0, 1, 0}, true},
         {u"Nm", u"Nm", 0, {2, 1, -2, 0, 0, 0, 0}, true},
+        // A blank between two factors separates them; elsewhere it is dropped.
+        {u"m s-1", u"m\u22C5s\u207B\u00B9", 0, {1, 0, -1, 0, 0, 0, 0}, false},
+        {u" kg  m / s 2 ", u"kg\u22C5m/s\u00B2", 0, {1, 1, -2, 0, 0, 0, 0}, true},
+        {u"m s ^-1", u"m\u22C5s\u207B\u00B9", 0, {1, 0, -1, 0, 0, 0, 0}, false},
+        {u"mol / L", u"mol/L", 3, {-3, 0, 0, 0, 0, 1, 0}, true},
+        {u"\u00B0 C", u"\u00B0C", 0, {0, 0, 0, 0, 1, 0, 0}, false},
     };
     for (const Cas& c : cas) {
         const QString texte = QString::fromUtf16(c.texte);

@@ -213,12 +213,18 @@ TEST_F(SpectreFourier, ThePeakGridWritesTheUnitsOfItsValuesOnTheFrequencyGraph)
 
 TEST_F(SpectreFourier, ResolutionReadOut)
 {
-    AttendReconstruction();
-    auto* statut = Enfant<QStatusBar>("ValeurCouranteH");
-    const QString texte = plateforme::Panneau(statut, 1)->text().trimmed();
-    // 1 / 0.512 s = 1.953 Hz, shown with two significant digits.
+    // The read-out the frequency graph writes when it draws the spectrum rebuilt.
+    const auto resolution = [this] {
+        AttendReconstruction();
+        BoiteFrequence()->repaint();
+        return plateforme::Panneau(Enfant<QStatusBar>("ValeurCouranteH"), 1)->text().trimmed();
+    };
+    // 1 / 0.512 s = 1.953 Hz, and 1 / 0.256 s = 3.906 Hz: rounded to the digits shown.
+    EXPECT_EQ(resolution(), QStringLiteral("Δf=1.953 Hz"));
     EXPECT_DOUBLE_EQ(tabPages[1]->PeriodeFFT, 0.512);
-    EXPECT_EQ(texte, QStringLiteral("Δ") + tabGrandeurs[cFrequence]->formatNomEtUnite(2.0, false).trimmed());
+    Remplit(256, 1000, [](double t) { return std::sin(2 * pi * 50 * t); });
+    fenetre->GrapheFrequence->modif = {gmXY};
+    EXPECT_EQ(resolution(), QStringLiteral("Δf=3.906 Hz"));
 }
 
 TEST_F(SpectreFourier, ZoomPanAndAxisDrag)

@@ -351,6 +351,48 @@ TEST_F(GrapheParametres, DoubleClicSurUnePageInactiveLActiveEtRelanceLAjustement
     EXPECT_NEAR(tabParametres[ParamGlb][2]->valeurCourante, -54 + 54.0 / 5, 1e-9);
 }
 
+TEST_F(GrapheParametres, UnParametrePartageALaMemeIncertitudeEnKilogrammesEtEnGrammes)
+{
+    // k and the mass m share the slope a over seven pages; the masses in kg, then in g.
+    T = Grandeur("T", "K", Constante);
+    k = Grandeur("k", "", Constante);
+    Tgrandeur* m = Grandeur("m", "kg", Constante);
+    Pages(7, 4);
+    Valeurs(T, {1, 2, 3, 4, 5, 6, 7});
+    Valeurs(k, {3.2, 4.9, 7.1, 9.2, 10.8, 13.1, 15.0});
+    const std::vector<double> masses = {-1.9, 0.1, 1.8, 4.2, 6.1, 7.7, 10.3};
+    Ouvre();
+    fenetre->AffichePanelModele(true);
+    struct Cas {
+        const char* unite;
+        double facteur;
+        const char* modele;
+    };
+    const Cas cas[] = {{"kg", 1, "k=a*T+b\nm=a*T+c"}, {"g", 1000, "k=a*T+b\nm=1000*(a*T+c)"}};
+    QStringList resultats;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.unite);
+        m->AffecteNomUnite(QString::fromLatin1(c.unite));
+        std::vector<double> v;
+        for (const double x : masses)
+            v.push_back(c.facteur * x);
+        Valeurs(m, v);
+        fenetre->findChild<QTextEdit*>("MemoModele")->setPlainText(QString::fromLatin1(c.modele));
+        fenetre->findChild<QPushButton*>("AjusteBtn")->click();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(NbreParametres[ParamGlb], 3);
+        // numpy: the covariance from each model's own scatter.
+        EXPECT_NEAR(incertParamGlb[1], 0.0383512, 1e-7);
+        const QStringList lignes = fenetre->findChild<QTextEdit*>("memoResultat")->toPlainText().split(u'\n');
+        const qsizetype i = lignes.indexOf(QStringLiteral("Standard uncertainty"));
+        ASSERT_GE(i, 0);
+        ASSERT_GT(lignes.size(), i + 1);
+        resultats << lignes[i + 1];
+    }
+    EXPECT_EQ(resultats[0], resultats[1]);
+    EXPECT_TRUE(resultats[0].startsWith(QStringLiteral("a=(1.998 ±0.038)"))) << resultats[0].toStdString();
+}
+
 TEST_F(GrapheParametres, ValeurNonDefinieRendLaPageInactiveEtLeDit)
 {
     DocumentCinqPages();

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QPen>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -124,39 +125,68 @@ TEST_F(Courbe, RunsInOnePixelColumnKeepTheirEndsTopAndBottom)
     EXPECT_EQ(p[0], attendu);
 }
 
-TEST_F(Courbe, LineLeavingTheBandIsCutAtItsEdges)
+TEST_F(Courbe, LineCrossingAnEdgeIsDrawnUpToTheEdge)
 {
+    // Each polyline as its vertices: a data point, or where the segment between two points
+    // crosses the top ('h') or the bottom ('b') edge of the plot.
+    struct Sommet {
+        int i;
+        int j = -1;
+        char bord = 0;
+    };
     struct Cas {
         const char* quoi;
-        TVecteur y;
-        int segments;
+        TVecteur x, y;
+        std::array<double, 4> echelles; // x then y, minimum and maximum
+        std::vector<std::vector<Sommet>> lignes;
     };
     const Cas cas[] = {
-        {"out above and back", {5, 6, 100, 7, 5}, 2},
-        {"from below straight to above", {5, -100, 100, 5}, 1},
+        {"out above and back",
+         {0, 1, 2, 3, 4},
+         {5, 6, 100, 7, 5},
+         {0, 4, 0, 10},
+         {{{0}, {1}, {1, 2, 'h'}}, {{2, 3, 'h'}, {3}, {4}}}},
+        {"from below straight to above",
+         {0, 1, 2, 3},
+         {5, -100, 100, 5},
+         {0, 3, 0, 10},
+         {{{0}, {0, 1, 'b'}}, {{1, 2, 'b'}, {1, 2, 'h'}}, {{2, 3, 'h'}, {3}}}},
+        {"into a zoomed plot through its top",
+         {0.8, 0.85, 0.9, 0.95},
+         {1.4, 1.536, 1.30, 1.2},
+         {0.5, 1.5, 0.5, 1.5},
+         {{{0}, {0, 1, 'h'}}, {{1, 2, 'h'}, {2}, {3}}}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);
         g.raz();
-        TVecteur vx(c.y.size());
-        for (std::size_t i = 0; i < vx.size(); ++i) {
-            vx[i] = static_cast<double>(i);
-        }
-        courbe(vx, c.y, {trLigne});
-        fixe(mondeX, 0, 4);
-        fixe(mondeY, 0, 10);
+        courbe(c.x, c.y, {trLigne});
+        fixe(mondeX, c.echelles[0], c.echelles[1]);
+        fixe(mondeY, c.echelles[2], c.echelles[3]);
         EnregistreurPeinture e(500, 400);
         peint(e, QRect(0, 0, 500, 400));
+        const Tmonde& mx = g.monde[mondeX];
+        const Tmonde& my = g.monde[mondeY];
+        const auto brut = [&](int i) {
+            return QPointF(mx.a * c.x[static_cast<std::size_t>(i)] + mx.b,
+                           my.a * c.y[static_cast<std::size_t>(i)] + my.b);
+        };
         const std::vector<QPolygon> p = lignes(e);
-        ASSERT_EQ(p.size(), static_cast<std::size_t>(c.segments));
-        const Tmonde& w = g.monde[mondeY];
-        if (c.segments == 2) {
-            // Neither the way out from point 1 nor the way back to point 3 is drawn.
-            EXPECT_EQ(p[0], QPolygon({pixel(0, 5), pixel(1, 6)}));
-            EXPECT_EQ(p[1], QPolygon({pixel(3, 7), pixel(4, 5)}));
-        } else {
-            EXPECT_EQ(p[0],
-                      QPolygon({QPoint(pixel(1, 5).x(), w.maxiInt), QPoint(pixel(2, 5).x(), w.miniInt)}));
+        ASSERT_EQ(p.size(), c.lignes.size());
+        for (std::size_t l = 0; l < p.size(); ++l) {
+            ASSERT_EQ(p[l].size(), static_cast<int>(c.lignes[l].size())) << l;
+            for (int k = 0; k < p[l].size(); ++k) {
+                const Sommet& s = c.lignes[l][static_cast<std::size_t>(k)];
+                QPointF attendu = brut(s.i);
+                if (s.bord != 0) {
+                    const QPointF b = brut(s.j);
+                    const double rangee = s.bord == 'h' ? my.miniInt : my.maxiInt;
+                    attendu = QPointF(attendu.x() + (b.x() - attendu.x()) * (rangee - attendu.y()) /
+                                                        (b.y() - attendu.y()),
+                                      rangee);
+                }
+                EXPECT_LE((QPointF(p[l][k]) - attendu).manhattanLength(), 1.5) << l << "," << k;
+            }
         }
     }
 }

@@ -117,7 +117,7 @@ TEST_F(Graduation, LabelsUseTheUsersDecimalSeparator)
     EXPECT_EQ(m.FormatMonde(1e-7), "0");
 }
 
-TEST_F(Graduation, LogLabelsAreWholePowersOfTenWithADecimalComma)
+TEST_F(Graduation, LogLabelsAreWholePowersOfTenWithTheUsersSeparator)
 {
     Tgrandeur g;
     Tmonde m = monde(g, -3, 4);
@@ -132,9 +132,9 @@ TEST_F(Graduation, LogLabelsAreWholePowersOfTenWithADecimalComma)
     const Cas cas[] = {
         {0.001, "1\u00B710\u207B\u00B3"},
         {0.005, "5\u00B710\u207B\u00B3"},
-        {0.01, "0,01"},
-        {0.05, "0,05"},
-        {0.1, "0,1"},
+        {0.01, "0.01"},
+        {0.05, "0.05"},
+        {0.1, "0.1"},
         {1, "1"},
         {3, "3"},
         {10, "10"},
@@ -145,6 +145,10 @@ TEST_F(Graduation, LogLabelsAreWholePowersOfTenWithADecimalComma)
         SCOPED_TRACE(c.x);
         EXPECT_EQ(m.FormatMonde(c.x), QString::fromUtf8(c.label));
     }
+    // The same separator as the linear axes beside them.
+    setLocaleUtilisateur(QLocale(QLocale::French, QLocale::France));
+    EXPECT_EQ(m.FormatMonde(0.05), "0,05");
+    EXPECT_EQ(m.FormatMonde(0.1), "0,1");
 }
 
 TEST_F(Graduation, ManualStepIsKeptOrRefusedWithAMessage)

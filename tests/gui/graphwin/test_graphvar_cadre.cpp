@@ -2,6 +2,7 @@
 // residual graph, the normalised residuals, the residuals after a change of model.
 #include "graphe_cadre_essai.h"
 
+#include "fit/sauvemodele.h"
 #include "graph/courbe.h"
 #include "graph/graphetav_curseurs.h"
 #include "graph/typesgraphe.h"
@@ -9,16 +10,19 @@
 #include "platform/couleurs.h"
 #include "reglages/options_reglages.h"
 #include "util/statcalc.h"
+#include "util/tavutil_nombres.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -176,6 +180,51 @@ TEST_F(GrapheCadre, TheResidualGraphShowsNoResidualsOnceTheModelTextIsEdited)
     Dans<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
     ASSERT_TRUE(tabPages[1]->ModeleCalcule);
     QTRY_VERIFY(points() > 0);
+}
+
+// Under a comma locale the window shows commas, in its results as in its parameters' fields,
+// while the lines it writes into the expressions keep the point they are compiled with.
+TEST_F(GrapheCadre, UnderACommaLocaleTheParametersSavedGloballyCompile)
+{
+    const QLocale avant = localeUtilisateur();
+    setLocaleUtilisateur(QLocale(QLocale::French, QLocale::France));
+    struct Retour {
+        QLocale locale;
+        ~Retour() { setLocaleUtilisateur(locale); }
+    } retour{avant};
+    Ajuste(QStringLiteral("x=a*t+b"));
+    const double a = tabPages[1]->ValeurParam[ParamNormal][1];
+    const double b = tabPages[1]->ValeurParam[ParamNormal][2];
+    const QStringList resultats = Dans<QTextEdit>(FgrapheVariab, "memoResultat")->toPlainText().split(u'\n');
+    const qsizetype standard = resultats.indexOf(QStringLiteral("Standard uncertainty"));
+    ASSERT_GE(standard, 0);
+    ASSERT_GT(resultats.size(), standard + 2);
+    for (const QString& ligne : resultats.mid(standard + 1, 2)) {
+        EXPECT_TRUE(ligne.contains(u',') && !ligne.contains(u'.')) << ligne.toStdString();
+    }
+    for (const QLineEdit* champ : FgrapheVariab->findChildren<QLineEdit*>())
+        if (champ->isVisible() && champ->text().contains(QRegularExpression(QStringLiteral("^-?[0-9]"))))
+            EXPECT_FALSE(champ->text().contains(u'.')) << champ->text().toStdString();
+
+    QuandModal<TSaveModeleDlg>(
+        [](TSaveModeleDlg* dlg) { Dans<QPushButton>(dlg, "SauveParamGlbBtn")->click(); });
+    Item("SauverModeleItem")->trigger();
+    const QStringList memo = FValeurs->LignesMemo();
+    ASSERT_EQ(memo.size(), 3) << memo.join(u'|').toStdString();
+    EXPECT_TRUE(memo[0].startsWith(QStringLiteral("a=")) && memo[0].contains(u'.') && !memo[0].contains(u','))
+        << memo[0].toStdString();
+    EXPECT_EQ(memo[2], QStringLiteral("xth=a*t+b"));
+    utilisateur.erreurs.clear();
+    Dans<QAbstractButton>(FValeurs, "MajBtn")->click();
+    EXPECT_TRUE(utilisateur.textesErreurs().isEmpty())
+        << utilisateur.textesErreurs().join(u'|').toStdString();
+    const TcodeGrandeur ca = IndexGrandeur(QStringLiteral("a"));
+    const TcodeGrandeur cb = IndexGrandeur(QStringLiteral("b"));
+    ASSERT_NE(ca, grandeurInconnue);
+    ASSERT_NE(cb, grandeurInconnue);
+    // To the digits the parameter shows.
+    EXPECT_NEAR(tabGrandeurs[ca]->valeurCourante, a, 1e-3 * std::fabs(a));
+    EXPECT_NEAR(tabGrandeurs[cb]->valeurCourante, b, 1e-3 * std::fabs(b));
 }
 
 TEST_F(GrapheCadre, AScaleButtonShowsTheShortHintAsTooltipAndTheLongOneInTheStatusBar)

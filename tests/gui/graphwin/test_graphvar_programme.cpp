@@ -1,7 +1,7 @@
 // The variables graph window in the program as it is made at start: the model curves it draws
 // come from the fit alone, whatever other windows computed on the same pages, and the fit
 // results it shows stand as long as what the fit read is unchanged.
-#include "../shell/programme_essai.h"
+#include "programme_modele_essai.h"
 
 #include "analysis/graphfft.h"
 #include "analysis/graphpar.h"
@@ -14,9 +14,11 @@
 #include <QAbstractButton>
 #include <QTextEdit>
 
+#include <cmath>
+
 namespace {
 
-class ModeleProgramme : public Programme {
+class ModeleProgramme : public ProgrammeModele {
 protected:
     // A fall: t every 0.05 s over 1.05 s and y = 4.9·t² + 0.2 with a small alternating deviation.
     QString Chute(const QString& nom = QStringLiteral("chute.csv"), double g = 9.8)
@@ -30,71 +32,12 @@ protected:
         Ecrit(Chemin(nom), texte);
         return Chemin(nom);
     }
-    // Three pages of t and y = p·t + 1 (with a small alternating deviation), each with its
-    // temperature T and a rate k = 0.2·T − 50, written as the program writes them.
-    QString Series()
-    {
-        RazDocument();
-        for (auto [nom, genre] :
-             {std::pair{"t", Variable}, {"y", Variable}, {"T", Constante}, {"k", Constante}}) {
-            auto q = std::make_unique<Tgrandeur>();
-            q->init(QString::fromLatin1(nom), QString(), QString(), genre);
-            AjouteGrandeur(q);
-        }
-        MajListesGrandeurs();
-        for (int p = 1; p <= 3; ++p) {
-            EXPECT_TRUE(NouvellePage());
-            Tpage& page = *tabPages[p];
-            page.EcritNmes(10);
-            for (int i = 0; i < 10; ++i) {
-                page.ValeurVar[0][i] = i;
-                page.ValeurVar[1][i] = p * i + 1 + (i % 2 == 0 ? 0.1 : -0.1);
-            }
-            page.ValeurConst[IndexNom("T")] = 280 + 10 * p;
-            page.ValeurConst[IndexNom("k")] = 0.2 * (280 + 10 * p) - 50 + (p == 2 ? 0.1 : -0.05);
-        }
-        const QString nom = Chemin("series.tw3");
-        EXPECT_TRUE(EcritFichierTw3(nom));
-        RazDocument();
-        return nom;
-    }
-    static QAction* Action(QWidget* fenetre, const char* nom)
-    {
-        auto* action = fenetre->findChild<QAction*>(QString::fromLatin1(nom));
-        EXPECT_NE(action, nullptr) << nom;
-        return action;
-    }
-    template <typename T> static T* Enfant(QWidget* fenetre, const char* nom)
-    {
-        auto* enfant = fenetre->findChild<T*>(QString::fromLatin1(nom));
-        EXPECT_NE(enfant, nullptr) << nom;
-        return enfant;
-    }
-    static TgrapheTav& G1() { return *FgrapheVariab->Graphes[1]; }
-    // Graph 1 in front, painted with nothing left to rebuild.
-    void AttendDessin()
-    {
-        ASSERT_NE(FgrapheVariab, nullptr);
-        cadre->ZoneClient()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(FgrapheVariab->parentWidget()));
-        FgrapheVariab->PaintBox(1)->repaint();
-        ASSERT_TRUE(QTest::qWaitFor([] { return G1().grapheOK && G1().modif.vide(); }, 10000));
-    }
     // The spectrum window, made by its button and drawn.
     void Spectre()
     {
         Commande("FourierBtn")->trigger();
         ASSERT_NE(FGrapheFFT, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([] { return FGrapheFFT->GrapheFrequence->courbes.Count() > 0; }, 10000));
-    }
-    // The model typed in the modelling panel that the Fit button opens, then Update.
-    void TapeModele(const QString& modele)
-    {
-        if (!FgrapheVariab->PanelModeleOuvert())
-            Action(FgrapheVariab, "ModeleBtn")->trigger();
-        ASSERT_TRUE(FgrapheVariab->PanelModeleOuvert());
-        Enfant<QTextEdit>(FgrapheVariab, "memoModele")->setPlainText(modele);
-        Enfant<QAbstractButton>(FgrapheVariab, "MajBtn")->click();
-        ASSERT_TRUE(QTest::qWaitFor([] { return FgrapheVariab->etatModele.contient(ModeleDefini); }, 10000));
     }
     // The curves of graph 1 that do not plot the measured rows of their page: what the window
     // computed for them, as (x, y) of their first and last points.
@@ -237,6 +180,41 @@ TEST_F(ModeleProgramme, GlobalFitLeavesResultsThatReadNoneOfItsParameters)
     EXPECT_FALSE(tabPages[1]->ModeleCalcule);
     EXPECT_EQ(resultats->toPlainText(), QString());
     EXPECT_TRUE(CourbesCalculees().isEmpty()) << CourbesCalculees().join(u'\n').toStdString();
+}
+
+// A χ² fit reads the uncertainties the user gave and writes none: the abscissa typed without any
+// stays so, and no uncertainty is derived from it for the quantities calculated from it.
+TEST_F(ModeleProgramme, AChi2FitWritesNoUncertaintyOfTheAbscissa)
+{
+    QByteArray texte = "QUORVANE TAVINEXO WINDOWS 1.0\r\n\xA3""2 NOM VAR\r\nt\r\nx\r\n\xA3""2 GENRE VAR\r\n0\r\n0\r\n"
+                       "\xA3""1 MEMO GRANDEURS\r\nv=x/t\r\n\xA3""1 PAGE COMMENT\r\np1\r\n&8 VALEUR VAR\r\n";
+    QByteArray incertitudes = "&8 INCERT VAR\r\n";
+    for (int i = 1; i <= 8; ++i) {
+        texte += QByteArray::number(i) + ' ' + QByteArray::number(2 * i + (i % 2 == 0 ? 0.1 : -0.1)) + "\r\n";
+        incertitudes += "Nan 0.05\r\n";
+    }
+    Ecrit(Chemin("incertitudes.tw3"), texte + incertitudes);
+    Ouvre(Chemin("incertitudes.tw3"));
+    AttendDessin();
+    const TcodeGrandeur t = IndexNom(QStringLiteral("t"));
+    const TcodeGrandeur v = IndexNom(QStringLiteral("v"));
+    ASSERT_NE(v, grandeurInconnue);
+    avecChi2 = false;
+    FgrapheVariab->PopupMenuModelePopup();
+    Enfant<QAction>(FgrapheVariab, "IncertChi2Item")->trigger();
+    ASSERT_TRUE(avecChi2);
+    TapeModele(QStringLiteral("x=a*t+b"));
+    Enfant<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
+    ASSERT_TRUE(tabPages[1]->ModeleCalcule);
+    AttendDessin();
+    EXPECT_TRUE(tabPages[1]->chi2Actif) << "the fit was weighted";
+
+    const Tpage& page = *tabPages[1];
+    for (int i = 0; i <= page.nmes(); ++i) {
+        EXPECT_TRUE(std::isnan(page.IncertVar[t].Lit(i))) << "u(t) row " << i;
+        EXPECT_TRUE(std::isnan(page.IncertVar[v].Lit(i))) << "u(v) row " << i;
+    }
+    EXPECT_EQ(page.IncertVar[IndexNom(QStringLiteral("x"))].Lit(3), 0.05);
 }
 
 } // namespace

@@ -136,6 +136,37 @@ TEST_F(TablesOuvertes, UnExportDeDeuxColonnesParEssaiDonneUnePageParEssai)
     EXPECT_EQ(tabPages[2]->CommentaireP, "Run #2");
 }
 
+TEST_F(TablesOuvertes, UnZeroMesureDUnExportParEssaiEstUneValeur)
+{
+    // A cart at rest at the origin for six rows of ten, in both runs; in the second the velocity
+    // is 0 as well while it rests. Every quantity and both runs are kept, the zeros as values.
+    QByteArray contenu = "Run #1,Run #1,Run #1,Run #2,Run #2,Run #2\r\n"
+                         "Time (s),Position (m),Velocity (m/s),Time (s),Position (m),Velocity (m/s)\r\n";
+    std::vector<double> t, d, v1, v2;
+    for (int i = 0; i < 10; ++i) {
+        t.push_back(0.1 * i);
+        d.push_back(i < 6 ? 0 : i);
+        v1.push_back(0.5 + i);
+        v2.push_back(i < 6 ? 0 : 10);
+        contenu += QStringLiteral("%1,%2,%3,%1,%2,%4\r\n")
+                       .arg(t.back())
+                       .arg(d.back())
+                       .arg(v1.back())
+                       .arg(v2.back())
+                       .toUtf8();
+    }
+    ASSERT_TRUE(Ouvre(QStringLiteral("chariot.csv"), contenu, "Pasco Capstone (*.csv *.txt)"))
+        << utilisateur.textesErreurs().join(u'|').toStdString();
+    EXPECT_EQ(NbreGrandeurs, 3);
+    ASSERT_EQ(NbrePages, 2);
+    for (int page = 1; page <= 2; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_TRUE(Memes(Valeurs("t", page), t));
+        EXPECT_TRUE(Memes(Valeurs("d", page), d));
+        EXPECT_TRUE(Memes(Valeurs("v", page), page == 1 ? v1 : v2));
+    }
+}
+
 TEST_F(TablesOuvertes, LesTablesDeTexteDonnentUneGrandeurParColonneEtToutesLeursLignes)
 {
     // Whole numbers between commas, in a ".txt" and a ".dat".

@@ -13,6 +13,7 @@
 #include "io/fits_spectre.h"
 #include "io/formdde.h"
 #include "io/fusiondlg.h"
+#include "io/hdf5_oscillo.h"
 #include "model/compile_expression.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
@@ -67,6 +68,26 @@ protected:
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(contenu);
         return f.fileName();
+    }
+
+    // New > Keyboard, the dialog's first two rows filled (symbol, unit, meaning, minimum, maximum).
+    void TapeDocument(const QStringList& ligne1, const QStringList& ligne2)
+    {
+        cadre->services.DialogueClavier = [this](QString& commentaire, bool& grapheMinMax) {
+            return DialogueClavier(cadre.get(), commentaire, grapheMinMax) && NbreGrandeurs > 0;
+        };
+        cadre->UpdateMenuItems();
+        cadre->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(cadre.get()));
+        QuandModal<TNewClavierDlg>([ligne1, ligne2](TNewClavierDlg* d) {
+            auto* variables = d->findChild<QTableWidget*>("GridVariab");
+            const QStringList lignes[] = {ligne1, ligne2};
+            for (int l = 0; l < 2; ++l)
+                for (int c = 0; c < 5; ++c)
+                    variables->item(l, c)->setText(lignes[l][c]);
+            d->findChild<QAbstractButton*>("OKBtn")->click();
+        });
+        Commande("NewClavierItem")->trigger();
     }
 
     // File > Open, the user picks the filter and types the file's name.
@@ -246,6 +267,16 @@ TEST_F(Imports, OndeHDF5)
     ASSERT_TRUE(coupe.resize(coupe.size() / 2));
     EXPECT_FALSE(Ouvre(filtreHDF, coupe.fileName()));
     VerifieRefus("File read error");
+
+    // The HDF5 library reads in a process of its own: when it dies on a damaged file, the file is
+    // refused with the reason and the document stays as it was.
+    const QString enFaute = Fichier("lecteur-en-faute", "#!/bin/sh\nkill -KILL $$\n");
+    ASSERT_TRUE(QFile::setPermissions(enFaute, QFile::ReadOwner | QFile::ExeOwner));
+    QFile::copy(onde, dossier.filePath("endommage.h5"));
+    const QString lecteur = FixeLecteurHDF5(enFaute);
+    EXPECT_FALSE(Ouvre(filtreHDF, dossier.filePath("endommage.h5")));
+    FixeLecteurHDF5(lecteur);
+    VerifieRefus("The file is damaged: the HDF5 library failed on it");
 }
 
 // A sound of three 24-bit channels: the first two make the document's left and right; a
@@ -347,6 +378,32 @@ TEST_F(Imports, TableSepareeParDesBlancsAVirguleDecimale)
     EXPECT_FALSE(modifDonnees);
 }
 
+// Titles in Greek and with an accented capital: every column is there under its letters, with
+// its unit and its values; a column without a title that holds values is named in the one message.
+TEST_F(Imports, TitresGrecsEtAccentues)
+{
+    ASSERT_TRUE(
+        Ouvre(filtreTableur,
+              Fichier("spectre.csv", "t(s);\xCE\xBB(nm);\xC3\x89nergie (J);x;\xCF\x81;\xCF\x89;y;;\r\n"
+                                     "0;400;1,5;1;2;3;4;;\r\n1;410;2,5;5;6;7;8;9;\r\n")));
+    EXPECT_TRUE(utilisateur.erreurs.empty());
+    EXPECT_EQ(utilisateur.messages,
+              QStringList(TexteMessageFichier(
+                  ouvert, TactionFichier::ouverture,
+                  QStringLiteral("Column(s) that the header names no quantity for were left out with their "
+                                 "values: column 8."),
+                  false)));
+    QStringList noms;
+    for (int g = 0; g < NbreGrandeurs; ++g)
+        noms << tabGrandeurs[g]->nom + u' ' + tabGrandeurs[g]->nomUnite();
+    EXPECT_EQ(noms, QStringList({"t s", "\u03BB nm", "Energie J", "x ", "\u03C1 ", "\u03C9 ", "y "}));
+    ASSERT_EQ(Lignes(), 2);
+    EXPECT_DOUBLE_EQ(Valeur("\u03BB", 1), 410);
+    EXPECT_DOUBLE_EQ(Valeur("Energie", 0), 1.5);
+    EXPECT_DOUBLE_EQ(Valeur("\u03C9", 1), 7);
+    EXPECT_FALSE(modifDonnees);
+}
+
 // Spectra whose axis is log-linear, or given by CD1_1 from a reference pixel; pixels without a
 // dispersion; a cube, which is no spectrum.
 TEST_F(Imports, SpectresFits)
@@ -419,12 +476,31 @@ TEST_F(Imports, SpectresFits)
     EXPECT_DOUBLE_EQ(Valeur("index", 63), 64);
     EXPECT_DOUBLE_EQ(Valeur("I", 0), 64);
 
+    // A radio spectrum on a linear velocity axis, with alternate descriptions of the axis (a
+    // frequency) standing before the main one: the velocity, from 524.885 down to -509.464 km/s.
+    ASSERT_TRUE(Ouvre(filtreFits,
+                      fits("radio.fits",
+                           {"CTYPE1F = 'FREQ    '", "CRVAL1F =        1420405752.0",
+                            "CDELT1F =     1195.3125", "CRPIX1F =               2049.0",
+                            "CUNIT1F = 'Hz      '", "CTYPE1  = 'VRAD    '", "CRVAL1  =            7.5845751",
+                            "CDELT1  =          -0.25258831", "CRPIX1  =               2049.0",
+                            "CUNIT1  = 'km/s    '", "SPECSYS = 'LSRK    '", "BUNIT   = 'K       '"},
+                           {4096})));
+    EXPECT_EQ(tabGrandeurs[0]->nom, QStringLiteral("v"));
+    EXPECT_EQ(tabGrandeurs[0]->nomUnite(), QStringLiteral("km/s"));
+    ASSERT_EQ(Lignes(), 4096);
+    EXPECT_NEAR(Valeur("v", 0), 524.88543398, 1E-9);
+    EXPECT_NEAR(Valeur("v", 2048), 7.5845751, 1E-12);
+    EXPECT_NEAR(Valeur("v", 4095), -509.46369547, 1E-9);
+    EXPECT_EQ(tabGrandeurs[IndexNom("I")]->nomUnite(), QStringLiteral("K"));
+
     EXPECT_FALSE(Ouvre(filtreFits, fits("cube.fits", {}, {20, 10, 3})));
     VerifieRefus(texteSansSpectre.toUtf8().constData());
 }
 
 // A logger's file in French: the units stay those written, the names lose their accents, and
-// the calculated columns that name "Time" and the accented columns are computed once open.
+// the calculated columns that name "Time" and the accented columns are computed once open;
+// a calculated column that also holds values is read as those values.
 TEST_F(Imports, LoggerPro)
 {
     const auto colonne = [](int id, const char* court, const char* nomLong, const char* unite,
@@ -455,10 +531,27 @@ TEST_F(Imports, LoggerPro)
     ASSERT_NE(IndexNom("v"), grandeurInconnue);
     EXPECT_DOUBLE_EQ(Valeur("v", 2), 4);
     EXPECT_FALSE(modifDonnees);
+
+    // A calculated column whose values the file also holds: one quantity, its values those of
+    // the file, and no box that blames the file for a name the program made twice.
+    const QByteArray avecValeurs =
+        "<?xml version=\"1.0\"?>\n<Document><DataSet>" + colonne(1, "t", "Time", "s", "0 1 2 3") +
+        colonne(2, "x", "Position", "m", "0 1 4 9") + colonne(3, "v", "Velocity", "m/s", "1 2 4 6") +
+        "</DataSet><DataSourceServer><CalcColumnSource2><CalcEquation>derivative(\"Position\",\"Time\")"
+        "</CalcEquation><CalcOutColumnID>3</CalcOutColumnID></CalcColumnSource2></DataSourceServer></"
+        "Document>";
+    ASSERT_TRUE(Ouvre(filtreLogger, Fichier("chute.cmbl", avecValeurs)));
+    EXPECT_TRUE(utilisateur.erreurs.empty()) << qPrintable(utilisateur.textesErreurs().join(u'/'));
+    EXPECT_EQ(NbreGrandeurs, 3);
+    ASSERT_NE(IndexNom("v"), grandeurInconnue);
+    EXPECT_EQ(tabGrandeurs[IndexNom("v")]->fonct->genreC, g_experimentale);
+    EXPECT_DOUBLE_EQ(Valeur("v", 2), 4);
+    EXPECT_DOUBLE_EQ(Valeur("v", 3), 6);
 }
 
 // An ephemeris service's current table, without namespace prefix, its angles in "h min s" and
-// "deg arcmin arcsec"; then its answer to a request it could not serve.
+// "deg arcmin arcsec", a distance whose unit stands before its type; then its answer to a
+// request it could not serve.
 TEST_F(Imports, EphemeridesVOTable14)
 {
     const QByteArray table =
@@ -466,9 +559,10 @@ TEST_F(Imports, EphemeridesVOTable14)
         "xmlns=\"http://www.ivoa.net/xml/VOTable/v1.3\"><RESOURCE><TABLE>"
         "<FIELD name=\"Date\" datatype=\"char\" arraysize=\"*\"><DESCRIPTION>Date (ISO format)</DESCRIPTION>"
         "</FIELD><FIELD name=\"RA\" datatype=\"char\" unit=\"h min s\"/>"
-        "<FIELD name=\"DEC\" datatype=\"char\" unit=\"deg arcmin arcsec\"/><DATA><TABLEDATA>"
-        "<TR><TD>2024-03-05T00:00:00.00</TD><TD>02 14 30.5</TD><TD>+12 30 36.0</TD></TR>"
-        "<TR><TD>2024-03-06T00:00:00.00</TD><TD>02 18 00.25</TD><TD>+12 45 00.5</TD></TR>"
+        "<FIELD name=\"DEC\" datatype=\"char\" unit=\"deg arcmin arcsec\"/>"
+        "<FIELD name=\"Dobs\" unit=\"au\" datatype=\"double\"/><DATA><TABLEDATA>"
+        "<TR><TD>2024-03-05T00:00:00.00</TD><TD>02 14 30.5</TD><TD>+12 30 36.0</TD><TD>2.10</TD></TR>"
+        "<TR><TD>2024-03-06T00:00:00.00</TD><TD>02 18 00.25</TD><TD>+12 45 00.5</TD><TD>2.11</TD></TR>"
         "</TABLEDATA></DATA></TABLE></RESOURCE></VOTABLE>";
     ASSERT_TRUE(Ouvre(filtreVOTable, Fichier("mars.xml", table)));
     ASSERT_EQ(Lignes(), 2);
@@ -476,6 +570,9 @@ TEST_F(Imports, EphemeridesVOTable14)
     EXPECT_DOUBLE_EQ(Valeur("RA", 0), 33.625 + 7.5 / 3600);
     EXPECT_DOUBLE_EQ(Valeur("RA", 1), 34.5 + 3.75 / 3600);
     EXPECT_DOUBLE_EQ(Valeur("DEC", 0), 12.51);
+    // The service writes the unit before the type.
+    EXPECT_EQ(tabGrandeurs[IndexNom("Dobs")]->nomUnite(), QStringLiteral("ua"));
+    EXPECT_DOUBLE_EQ(Valeur("Dobs", 1), 2.11);
 
     EXPECT_FALSE(Ouvre(filtreVOTable, Fichier("erreur.xml", "<?xml version=\"1.0\"?>\n<VOTABLE><RESOURCE>"
                                                             "<INFO name=\"QUERY_STATUS\" value=\"ERROR\"/>"
@@ -590,21 +687,7 @@ TEST_F(Imports, EnregistrerSousDemandeAvantDeRemplacerEtNommeLeFichier)
 // before.
 TEST_F(Imports, UnFichierRefuseRendLeDocumentOuvert)
 {
-    cadre->services.DialogueClavier = [this](QString& commentaire, bool& grapheMinMax) {
-        return DialogueClavier(cadre.get(), commentaire, grapheMinMax) && NbreGrandeurs > 0;
-    };
-    cadre->UpdateMenuItems();
-    cadre->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(cadre.get()));
-    QuandModal<TNewClavierDlg>([](TNewClavierDlg* d) {
-        auto* variables = d->findChild<QTableWidget*>("GridVariab");
-        const QStringList lignes[] = {{"t", "s", "", "0", "10"}, {"y", "m", "", "-1", "1"}};
-        for (int l = 0; l < 2; ++l)
-            for (int c = 0; c < 5; ++c)
-                variables->item(l, c)->setText(lignes[l][c]);
-        d->findChild<QAbstractButton*>("OKBtn")->click();
-    });
-    Commande("NewClavierItem")->trigger();
+    TapeDocument({"t", "s", "", "0", "10"}, {"y", "m", "", "-1", "1"});
     ASSERT_NE(FValeurs, nullptr);
     auto* grille = FValeurs->findChild<QTableView*>("gridVariab");
     cadre->activateWindow();
@@ -647,6 +730,21 @@ TEST_F(Imports, UnFichierRefuseRendLeDocumentOuvert)
 // A table open, the quantities window in front, then files the acquisition windows refuse: a
 // sound, a picture, a video. One box each, and the table back as it was, unmodified, its window
 // in front. A long sound they take waits for its excerpt, on an empty document, without a box.
+// A blank between two factors of a unit typed for a new document separates them: "m s-1" is a
+// velocity, not the inverse of a millisecond.
+TEST_F(Imports, UneUniteTapeeAvecUnBlancEntreSesFacteurs)
+{
+    TapeDocument({"t", "s", "", "0", "10"}, {"v", "m s-1", "", "-1", "1"});
+    const TcodeGrandeur v = IndexNom(QStringLiteral("v"));
+    ASSERT_NE(v, grandeurInconnue);
+    const Tgrandeur& g = *tabGrandeurs[v];
+    EXPECT_TRUE(g.Correct);
+    EXPECT_EQ(g.nomUnite(), QStringLiteral("m\u22C5s\u207B\u00B9"));
+    EXPECT_EQ(g.puissance, 0);
+    EXPECT_EQ(g.Dimension[0], 1);
+    EXPECT_EQ(g.Dimension[2], -1);
+}
+
 TEST_F(Imports, UneFenetreDAcquisitionQuiRefuseRendLeDocument)
 {
     SystemeFactice systeme;
@@ -701,9 +799,10 @@ TEST_F(Imports, UneFenetreDAcquisitionQuiRefuseRendLeDocument)
         ASSERT_EQ(boites.size(), 1) << qPrintable(boites.join(u'\n'));
         // The box names the file, the window's reason with it.
         EXPECT_TRUE(boites.first().contains(cas.nom)) << qPrintable(boites.first());
-        if (cas.message)
+        if (cas.message) {
             EXPECT_TRUE(boites.first().contains(QString::fromUtf8(cas.message)))
                 << qPrintable(boites.first());
+        }
         EXPECT_EQ(Etat(), avant);
         EXPECT_FALSE(modifDonnees);
         EXPECT_EQ(devant(), FValeurs);

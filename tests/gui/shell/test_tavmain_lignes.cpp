@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -94,6 +95,45 @@ TEST_F(LignesCadre, AnnulerLaSuppressionDePointsRecalculeEtMontreLesLignes)
     const QByteArray apresAnnulation = EnregistreSous(QStringLiteral("annule.tw3"));
     RecalculP(page);
     EXPECT_EQ(apresAnnulation, EnregistreSous(QStringLiteral("recalcule.tw3")));
+}
+
+// Rows deleted on page 1 and put back while page 2 is shown: the undo shows page 1, where the
+// rows are back.
+TEST_F(LignesCadre, AnnulerDepuisUneAutrePageMontreLaPageRetablie)
+{
+    modifDonnees = false;
+    OuvreDocument([] {
+        for (int p = 1; p <= 2; ++p) {
+            tabPages[p] = std::make_unique<Tpage>();
+            tabPages[p]->Numero = static_cast<TCodePage>(p);
+            tabPages[p]->EcritNmes(10);
+            for (int i = 0; i < 10; ++i) {
+                tabPages[p]->ValeurVar[0][i] = i;
+                tabPages[p]->ValeurVar[1][i] = 100 * p + i;
+            }
+        }
+        NbrePages = 2;
+    });
+    ASSERT_EQ(pageCourante, 1);
+    QTableView* grille = Table();
+    grille->selectionModel()->select(
+        QItemSelection(grille->model()->index(7, 0), grille->model()->index(7, 1)),
+        QItemSelectionModel::ClearAndSelect);
+    utilisateur.reponses = {true};
+    QTest::keyClick(grille, Qt::Key_Delete);
+    ASSERT_EQ(tabPages[1]->nmes(), 9);
+    Commande("PageSuivItem")->trigger();
+    ASSERT_EQ(pageCourante, 2);
+
+    Q_EMIT Dans<QMenu>(cadre.get(), "MenuEdition")->aboutToShow();
+    Commande("RestaurerItem")->trigger();
+    ASSERT_EQ(tabPages[1]->nmes(), 10);
+    EXPECT_EQ(tabPages[2]->nmes(), 10);
+    EXPECT_EQ(pageCourante, 1);
+    EXPECT_EQ(Dans<QLabel>(cadre.get(), "PanelNumPage")->text(), "1/2");
+    grille = Table();
+    EXPECT_EQ(grille->model()->rowCount(), 11);
+    EXPECT_EQ(Cellule(grille, 7, 1), tabGrandeurs[1]->formatNombre(107));
 }
 
 TEST_F(LignesCadre, UnePageReechantillonneeNeGardeRienDesLignesQuittees)

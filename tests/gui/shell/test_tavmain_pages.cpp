@@ -1,9 +1,11 @@
 #include "cadre_test.h"
+#include "grille_test.h"
 
 #include "model/compile_undo.h"
 #include "shell/selpage.h"
 #include "shell/tavmain_pages.h"
 #include "shell/valeurs.h"
+#include "shell/valeurs_grille.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -13,6 +15,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolButton>
 
 namespace {
@@ -212,6 +215,34 @@ TEST_F(PanneauPages, NouvellePageClavierSurLesParametres)
     EXPECT_TRUE(FValeurs->isVisibleTo(cadre.get()));
     EXPECT_EQ(grandeurs->codes, std::vector<int>{MajAjoutPage});
     EXPECT_TRUE(modifDonnees);
+}
+
+// A new page asked for over an empty last page is a new page: the empty one keeps the constant
+// typed for it, and gives it to the new one.
+TEST_F(PanneauPages, NouvellePageApresUnePageVideGardeSesConstantes)
+{
+    Document(1, 3);
+    const TcodeGrandeur c1 = Ajoute("c1", Constante, "N/m")->indexG;
+    CreeAvecGrandeurs();
+    modeAcquisition = acqClavier;
+    Commande("PageAddItem")->trigger();
+    ASSERT_EQ(NbrePages, 2);
+    auto* grille = FValeurs->findChild<QTableView*>("GridParam");
+    ASSERT_NE(grille, nullptr);
+    ASSERT_EQ(grille->model()->headerData(0, Qt::Horizontal, roleTitre).toString(), "c1");
+    for (const auto& [ligne, texte] : {std::pair{0, "3"}, std::pair{1, "5"}})
+        ASSERT_TRUE(TapeCellule(grille, ligne, 0, [texte](QWidget* editeur) {
+            QTest::keyClicks(editeur, QString::fromLatin1(texte));
+        }));
+    ASSERT_EQ(tabPages[1]->ValeurConst[c1], 3);
+    ASSERT_EQ(tabPages[2]->ValeurConst[c1], 5);
+
+    Commande("PageAddItem")->trigger();
+    ASSERT_EQ(NbrePages, 3);
+    EXPECT_EQ(pageCourante, 3);
+    EXPECT_EQ(tabPages[1]->ValeurConst[c1], 3);
+    EXPECT_EQ(tabPages[2]->ValeurConst[c1], 5);
+    EXPECT_EQ(tabPages[3]->ValeurConst[c1], 5);
 }
 
 TEST_F(PanneauPages, ConstantesDuBandeau)

@@ -7,6 +7,7 @@
 #include "shell/valeurs_grille.h"
 
 #include <QAbstractItemModel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
@@ -66,10 +67,13 @@ protected:
 
 TEST_F(TextesCadre, ChaqueCaractereTapeRevientApresEnregistrementEtOuverture)
 {
+    // Every character of Latin-1 a key can type (© ¥ ¼ ¤ ª ¸ µ º among them, whose bytes stand
+    // for superscripts in documents), Greek and the superscripts of units.
     QString tous;
-    for (char16_t c = 32; c < 127; ++c)
-        tous += QChar(c);
-    tous += QStringLiteral(" ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÑÒÓÔÕÖØÙÚÛÜÝßàáâãäåæçèéêëìíîïñòóôõöøùúûüýÿ");
+    for (char16_t c = 32; c <= 0xFF; ++c)
+        if (QChar(c).isPrint())
+            tous += QChar(c);
+    tous += QStringLiteral(" ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩ αβγδεζηθικλμνξοπρςστυφχψω ⁰¹²³⁴⁵⁶⁷⁸⁹⁺⁻");
     // A document of two rows with a text column and a text constant, as a user would open it.
     for (const char* nom : {"t", "x"})
         AjouteGrandeurTexte(QString::fromLatin1(nom), Variable, g_experimentale);
@@ -101,7 +105,11 @@ TEST_F(TextesCadre, ChaqueCaractereTapeRevientApresEnregistrementEtOuverture)
     Frappe(memo, QStringLiteral("' ") + tous);
     QTest::keyClick(memo, Qt::Key_F2);
     const QString ligneMemo = QStringLiteral("' ") + tous;
-    ASSERT_TRUE(memo->toPlainText().split(u'\n').contains(ligneMemo));
+    ASSERT_TRUE(FValeurs->LignesMemo().contains(ligneMemo));
+    auto* commentaire = Dans<QLineEdit>(cadre.get(), "CommPageEdit");
+    commentaire->setFocus();
+    Frappe(commentaire, tous);
+    ASSERT_EQ(tabPages[1]->CommentaireP, tous);
 
     const QByteArray enregistre = EnregistreSous(QStringLiteral("textes.tw3"));
     OuvreParLeMenu(QStringLiteral("textes.tw3"));
@@ -111,7 +119,8 @@ TEST_F(TextesCadre, ChaqueCaractereTapeRevientApresEnregistrementEtOuverture)
     EXPECT_EQ(Cellule(table, 1, note), tous);
     parametres = Grille("ParamSheet", "GridParam");
     EXPECT_EQ(Cellule(parametres, 0, Colonne(parametres, QStringLiteral("lieu"))), "Âge " + tous);
-    EXPECT_TRUE(Dans<QTextEdit>(FValeurs, "Memo")->toPlainText().split(u'\n').contains(ligneMemo));
+    EXPECT_TRUE(FValeurs->LignesMemo().contains(ligneMemo));
+    EXPECT_EQ(Dans<QLineEdit>(cadre.get(), "CommPageEdit")->text(), tous);
     EXPECT_EQ(EnregistreSous(QStringLiteral("encore.tw3")), enregistre);
     EXPECT_TRUE(utilisateur.erreurs.empty());
 }

@@ -28,6 +28,7 @@
 #include <QStyleOptionFrame>
 #include <QToolButton>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -575,6 +576,47 @@ TEST_F(Valeurs, ConstantePhysiqueEnTeteDuMemo)
     EXPECT_EQ(lignes[1], ConstanteUnivDlg->exprConstante.value(0));
     EXPECT_EQ(lignes[2], "y = 2*t");
     EXPECT_NE(IndexGrandeur(ConstanteUnivDlg->titreConstante.value(0)), grandeurInconnue);
+}
+
+TEST_F(Valeurs, LesConstantesPhysiquesSontCellesDe2018)
+{
+    // The SI's defining constants and those they make exact (F = Na·e, R = Na·kB), and the
+    // measured ones as recommended in 2018: each to the digits its expression shows.
+    struct Cas {
+        const char* nom;
+        double valeur;
+        int chiffres;
+    };
+    const double Na = 6.02214076e23;
+    const double e = 1.602176634e-19;
+    const double kB = 1.380649e-23;
+    const Cas cas[] = {{"G", 6.67430e-11, 6},
+                       {"c", 299792458, 9},
+                       {"μ0", 1.25663706212e-6, 12},
+                       {"ε0", 8.8541878128e-12, 11},
+                       {"kB", kB, 7},
+                       {"h", 6.62607015e-34, 9},
+                       {"F", Na * e, 10},
+                       {"e", e, 10},
+                       {"Na", Na, 9},
+                       {"R", Na * kB, 10},
+                       {"ua", 149597870700, 12}};
+    new TConstanteUnivDlg(cadre.get());
+    TFValeurs& f = Ouvre();
+    W<QTabWidget>(f, "GrandeursPC")->setCurrentWidget(W<QWidget>(f, "ConstanteTabSheet"));
+    auto* liste = W<QListWidget>(f, "ListConstanteUniv");
+    for (const Cas& c : cas) {
+        const QString nom = QString::fromUtf8(c.nom);
+        SCOPED_TRACE(c.nom);
+        const auto items = liste->findItems(nom, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        liste->setCurrentItem(items[0]);
+        f.ListConstanteUnivClick();
+        const TcodeGrandeur g = IndexGrandeur(nom);
+        ASSERT_NE(g, grandeurInconnue);
+        const double demiUnite = 0.5 * std::pow(10.0, std::floor(std::log10(c.valeur)) - c.chiffres + 1);
+        EXPECT_NEAR(tabGrandeurs[g]->valeurCourante, c.valeur, demiUnite);
+    }
 }
 
 // The "MathPlayer" tab writes the formulas of the document into "essai.html" of the user folder

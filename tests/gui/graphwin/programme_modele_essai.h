@@ -1,0 +1,73 @@
+#pragma once
+// The program as it is made at start, driven through the modelling panel of its variables graph
+// window: a document of several pages, a child of a window by name, graph 1 painted, a model
+// typed and updated.
+#include "../shell/programme_essai.h"
+
+#include "graph/graphetav.h"
+#include "graphwin/graphvar.h"
+#include "io/tw3_ecriture.h"
+#include "model/compile_page.h"
+#include "model/compile_pages.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QTextEdit>
+
+class ProgrammeModele : public Programme {
+protected:
+    // n pages of t and y = p·t + 1 (with a small alternating deviation), each with its
+    // temperature T and a rate k = 0.2·T − 50 (off the line by a little), written as the program
+    // writes them.
+    QString Series(int n = 3)
+    {
+        RazDocument();
+        for (auto [nom, genre] :
+             {std::pair{"t", Variable}, {"y", Variable}, {"T", Constante}, {"k", Constante}}) {
+            auto q = std::make_unique<Tgrandeur>();
+            q->init(QString::fromLatin1(nom), QString(), QString(), genre);
+            AjouteGrandeur(q);
+        }
+        MajListesGrandeurs();
+        for (int p = 1; p <= n; ++p) {
+            EXPECT_TRUE(NouvellePage());
+            Tpage& page = *tabPages[p];
+            page.EcritNmes(10);
+            for (int i = 0; i < 10; ++i) {
+                page.ValeurVar[0][i] = i;
+                page.ValeurVar[1][i] = p * i + 1 + (i % 2 == 0 ? 0.1 : -0.1);
+            }
+            page.ValeurConst[IndexNom("T")] = 280 + 10 * p;
+            page.ValeurConst[IndexNom("k")] = 0.2 * (280 + 10 * p) - 50 + (p % 2 == 0 ? 0.1 : -0.05);
+        }
+        const QString nom = Chemin("series.tw3");
+        EXPECT_TRUE(EcritFichierTw3(nom));
+        RazDocument();
+        return nom;
+    }
+    template <typename T> static T* Enfant(QWidget* fenetre, const char* nom)
+    {
+        auto* enfant = fenetre->findChild<T*>(QString::fromLatin1(nom));
+        EXPECT_NE(enfant, nullptr) << nom;
+        return enfant;
+    }
+    static TgrapheTav& G1() { return *FgrapheVariab->Graphes[1]; }
+    // Graph 1 in front, painted with nothing left to rebuild.
+    void AttendDessin()
+    {
+        ASSERT_NE(FgrapheVariab, nullptr);
+        cadre->ZoneClient()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(FgrapheVariab->parentWidget()));
+        FgrapheVariab->PaintBox(1)->repaint();
+        ASSERT_TRUE(QTest::qWaitFor([] { return G1().grapheOK && G1().modif.vide(); }, 10000));
+    }
+    // The model typed in the modelling panel that the Fit button opens, then Update.
+    static void TapeModele(const QString& modele)
+    {
+        if (!FgrapheVariab->PanelModeleOuvert())
+            Enfant<QAction>(FgrapheVariab, "ModeleBtn")->trigger();
+        ASSERT_TRUE(FgrapheVariab->PanelModeleOuvert());
+        Enfant<QTextEdit>(FgrapheVariab, "memoModele")->setPlainText(modele);
+        Enfant<QAbstractButton>(FgrapheVariab, "MajBtn")->click();
+        ASSERT_TRUE(QTest::qWaitFor([] { return FgrapheVariab->etatModele.contient(ModeleDefini); }, 10000));
+    }
+};

@@ -1,0 +1,306 @@
+// A fitted document saved, then opened again in the program as it is made at start: each page
+// read as fitted shows the fit that was saved (its values, its uncertainties, its model curve) in
+// the variables graph and in the parameter graph, without being fitted again; looking at it
+// leaves the document unmodified, and saved again it gives the same bytes.
+#include "programme_modele_essai.h"
+
+#include "analysis/graphpar.h"
+#include "graph/graphetav.h"
+#include "graphwin/graphvar.h"
+#include "io/tw3_ecriture.h"
+#include "model/compile_page.h"
+#include "model/compile_pages.h"
+#include "shell/valeurs.h"
+
+#include <QAbstractButton>
+#include <QTextEdit>
+
+#include <map>
+
+namespace {
+
+class ReouvertureProgramme : public ProgrammeModele {
+protected:
+    static void Ajuste()
+    {
+        Enfant<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
+        ASSERT_TRUE(tabPages[pageCourante]->ModeleCalcule);
+    }
+    // Pages > Next or Previous, as far as page p, each page drawn on the way.
+    void VaALaPage(int p)
+    {
+        while (pageCourante != p) {
+            Commande(pageCourante < p ? "PageSuivItem" : "PagePrecItem")->trigger();
+            AttendDessin();
+        }
+    }
+    static QString Resultats() { return Enfant<QTextEdit>(FgrapheVariab, "memoResultat")->toPlainText(); }
+    // The curves graph 1 draws for the models of page p.
+    static int CourbesModele(int p)
+    {
+        int n = 0;
+        for (int i = 0; i < G1().courbes.Count(); ++i) {
+            const TCourbe& c = *G1().courbes[i];
+            n += c.IndexModele > 0 && !c.CourbeExp && c.IndexBande == 0 && c.Page == p;
+        }
+        return n;
+    }
+    // The document opened again by the program started anew, once the open's last step (the
+    // model shown from what the document stored) has run.
+    void Rouvre(const QString& fichier)
+    {
+        Redemarre();
+        Ouvre(fichier);
+        ASSERT_NE(FgrapheVariab, nullptr);
+        ASSERT_TRUE(
+            QTest::qWaitFor([] { return FgrapheVariab->etatModele.contient(ModeleConstruit); }, 10000));
+        AttendDessin();
+    }
+    // Saved as another file, which must hold the bytes of `attendu`; Exit then asks nothing.
+    void SauveCommeAvantPuisQuitte(const QByteArray& attendu)
+    {
+        ASSERT_FALSE(modifDonnees);
+        const QString copie = Chemin("copie.tw3");
+        EnregistreSous(copie);
+        const QStringList avant = QString::fromLatin1(attendu).split(u'\n');
+        const QStringList apres = QString::fromLatin1(Octets(copie)).split(u'\n');
+        QStringList differences;
+        for (int i = 0; i < std::max(avant.size(), apres.size()); ++i)
+            if (avant.value(i) != apres.value(i))
+                differences << QStringLiteral("%1: %2 -> %3").arg(i).arg(avant.value(i), apres.value(i));
+        EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
+        Commande("FileExitItem")->trigger();
+        QTRY_VERIFY(!cadre->isVisible());
+        EXPECT_TRUE(utilisateur.questions.empty());
+    }
+    // The sections of a document whose head names `motCle`, head and lines.
+    static QStringList Sections(const QByteArray& octets, const QString& motCle)
+    {
+        const QStringList lignes = QString::fromLatin1(octets).split(QStringLiteral("\r\n"));
+        QStringList sections;
+        for (int i = 0; i < lignes.size(); ++i) {
+            const QString& ligne = lignes[i];
+            if (!(ligne.startsWith(u'&') || ligne.startsWith(QChar(0xA3))) || !ligne.contains(motCle))
+                continue;
+            const int n = ligne.mid(1).section(u' ', 0, 0).toInt();
+            sections << lignes.mid(i, n + 1).join(u'|');
+        }
+        return sections;
+    }
+};
+
+// Both pages fitted and saved: on reopening, each page shows the fit that was saved, as it was
+// shown before the save, with its uncertainties and its curve; the parameter graph is looked at
+// too; nothing is fitted again and the document is as it was read.
+TEST_F(ReouvertureProgramme, EachPageShowsTheFitThatWasSaved)
+{
+    Ouvre(Series());
+    AttendDessin();
+    TapeModele(QStringLiteral("y=a*t+b"));
+    Ajuste();
+    std::map<int, QString> textes;
+    for (int p : {2, 3, 1}) {
+        VaALaPage(p);
+        ASSERT_TRUE(QTest::qWaitFor([p] { return tabPages[p]->ModeleCalcule; }, 10000)) << p;
+        AttendDessin();
+        textes[p] = Resultats();
+        ASSERT_TRUE(textes[p].contains(u'±')) << textes[p].toStdString();
+    }
+    Commande("GrapheConstBtn")->trigger();
+    ASSERT_NE(fgrapheParam, nullptr);
+    const QString fichier = Chemin("ajuste.tw3");
+    EnregistreSous(fichier);
+    const QByteArray octets = Octets(fichier);
+    ASSERT_EQ(Sections(octets, QStringLiteral("MODELECALC")), QStringList{"&3 MODELECALC|1|1|1"});
+
+    Rouvre(fichier);
+    ASSERT_NE(fgrapheParam, nullptr);
+    for (int p : {1, 2, 3, 2}) {
+        SCOPED_TRACE(p);
+        VaALaPage(p);
+        EXPECT_EQ(Resultats().toStdString(), textes[p].toStdString());
+        EXPECT_EQ(CourbesModele(p), 1);
+        EXPECT_TRUE(tabPages[p]->ParamAjustes);
+    }
+    Commande("GrapheConstBtn")->trigger();
+    fgrapheParam->findChild<QWidget*>(QStringLiteral("PaintBox"))->repaint();
+    EXPECT_TRUE(fgrapheParam->GrapheP->grapheOK);
+    SauveCommeAvantPuisQuitte(octets);
+}
+
+// A fit stored for pages 2 and 3 but not for page 1: page 2 shows its fit and its curve, page 1
+// none, and the document keeps its bytes.
+TEST_F(ReouvertureProgramme, AFitStoredForLaterPagesOnlyIsShownOnThem)
+{
+    Ouvre(Series());
+    AttendDessin();
+    VaALaPage(2);
+    TapeModele(QStringLiteral("y=a*t+b"));
+    Ajuste();
+    VaALaPage(3);
+    Ajuste();
+    VaALaPage(2);
+    ASSERT_TRUE(tabPages[2]->ModeleCalcule);
+    const QString texte = Resultats();
+    ASSERT_TRUE(texte.contains(u'±')) << texte.toStdString();
+    const QString fichier = Chemin("ajuste.tw3");
+    EnregistreSous(fichier);
+    const QByteArray octets = Octets(fichier);
+    ASSERT_EQ(Sections(octets, QStringLiteral("MODELECALC")), QStringList{"&3 MODELECALC|0|1|1"});
+
+    Rouvre(fichier);
+    VaALaPage(1);
+    EXPECT_EQ(Resultats().toStdString(), "");
+    EXPECT_EQ(CourbesModele(1), 0);
+    VaALaPage(2);
+    EXPECT_EQ(Resultats().toStdString(), texte.toStdString());
+    EXPECT_EQ(CourbesModele(2), 1);
+    SauveCommeAvantPuisQuitte(octets);
+}
+
+// The quantities compiled again after a new expression that no fit reads: every page keeps the
+// fit it was read with, shown or not yet.
+TEST_F(ReouvertureProgramme, AnExpressionAddedLeavesEveryPageItsStoredFit)
+{
+    Ouvre(Series());
+    AttendDessin();
+    TapeModele(QStringLiteral("y=a*t+b"));
+    Ajuste();
+    VaALaPage(2);
+    ASSERT_TRUE(QTest::qWaitFor([] { return tabPages[2]->ModeleCalcule; }, 10000));
+    VaALaPage(3);
+    ASSERT_TRUE(QTest::qWaitFor([] { return tabPages[3]->ModeleCalcule; }, 10000));
+    VaALaPage(1);
+    const QString fichier = Chemin("ajuste.tw3");
+    EnregistreSous(fichier);
+    const QByteArray octets = Octets(fichier);
+
+    Rouvre(fichier);
+    auto* memo = Enfant<QTextEdit>(FValeurs, "Memo");
+    memo->setPlainText(memo->toPlainText() + QStringLiteral("\nw=5"));
+    Enfant<QAbstractButton>(FValeurs, "MajBtn")->click();
+    ASSERT_NE(IndexNom(QStringLiteral("w")), grandeurInconnue);
+    AttendDessin();
+    const QString copie = Chemin("copie.tw3");
+    EnregistreSous(copie);
+    const QByteArray apres = Octets(copie);
+    for (const QString& motCle : {QStringLiteral("MODELECALC"), QStringLiteral("PARAM")}) {
+        SCOPED_TRACE(motCle.toStdString());
+        EXPECT_EQ(Sections(apres, motCle), Sections(octets, motCle));
+    }
+}
+
+// A global model fitted in the parameter graph beside the page fits: reopened, it is shown as
+// fitted, with the uncertainties of its parameters and its curve, whatever the page fits shown
+// meanwhile, and the document keeps its bytes.
+TEST_F(ReouvertureProgramme, TheParameterGraphShowsItsFittedModel)
+{
+    Ouvre(Series());
+    AttendDessin();
+    TapeModele(QStringLiteral("y=a*t+b"));
+    Ajuste();
+    for (int p : {2, 3, 1}) {
+        VaALaPage(p);
+        ASSERT_TRUE(QTest::qWaitFor([p] { return tabPages[p]->ModeleCalcule; }, 10000)) << p;
+    }
+    Commande("GrapheConstBtn")->trigger();
+    ASSERT_NE(fgrapheParam, nullptr);
+    fgrapheParam->AffichePanelModele(true);
+    Enfant<QTextEdit>(fgrapheParam, "MemoModele")->setPlainText(QStringLiteral("k=c*T+d"));
+    Enfant<QAbstractButton>(fgrapheParam, "AjusteBtn")->click();
+    ASSERT_TRUE(QTest::qWaitFor([] { return fgrapheParam->ModeleCalcule; }, 10000));
+    const auto peint = [] {
+        fgrapheParam->findChild<QWidget*>(QStringLiteral("PaintBox"))->repaint();
+        return fgrapheParam->GrapheP->grapheOK && fgrapheParam->GrapheP->modif.vide();
+    };
+    ASSERT_TRUE(QTest::qWaitFor(peint, 10000));
+    // The curves of the global models.
+    const auto modeles = [] {
+        int n = 0;
+        const TgrapheTav& G = *fgrapheParam->GrapheP;
+        for (int i = 0; i < G.courbes.Count(); ++i)
+            n += G.courbes[i]->IndexModele > 0;
+        return n;
+    };
+    ASSERT_EQ(modeles(), 1);
+    const QString texte = Enfant<QTextEdit>(fgrapheParam, "memoResultat")->toPlainText();
+    ASSERT_TRUE(texte.contains(QStringLiteral("Standard uncertainty"))) << texte.toStdString();
+    const QString fichier = Chemin("global.tw3");
+    EnregistreSous(fichier);
+    const QByteArray octets = Octets(fichier);
+
+    Rouvre(fichier);
+    ASSERT_NE(fgrapheParam, nullptr);
+    Commande("GrapheConstBtn")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor(peint, 10000));
+    EXPECT_EQ(Enfant<QTextEdit>(fgrapheParam, "memoResultat")->toPlainText().toStdString(),
+              texte.toStdString());
+    EXPECT_EQ(modeles(), 1);
+    SauveCommeAvantPuisQuitte(octets);
+}
+
+// The parameter graph's settings naming quantities the document does not have, in a document
+// without constants or page parameters (nothing to plot: written as read) and in one with a
+// single constant (the defaults take the place of the unknown names): once saved, they read back
+// and are saved to the same bytes.
+TEST_F(ReouvertureProgramme, TheParameterGraphSettingsReadBackAsSaved)
+{
+    struct Cas {
+        const char* nom;
+        bool constante;
+        bool commeLu;
+    };
+    const Cas cas[] = {{"no constant", false, true}, {"one constant", true, false}};
+    const QByteArray blocLu = "\xa3"
+                              "0 GRAPHE CONST\r\n&2 X\r\nm\r\nm\r\n&2 Y\r\n\r\n2\r\n&2 MONDE\r\n1\r\n1\r\n";
+    // The parameter graph's block of a document.
+    const auto bloc = [](const QByteArray& octets) {
+        const auto debut = octets.indexOf("\xa3"
+                                          "0 GRAPHE CONST");
+        const auto fin = octets.indexOf("\xa3", debut + 1);
+        return debut < 0 ? QByteArray() : octets.mid(debut, fin < 0 ? -1 : fin - debut);
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        RazDocument();
+        for (auto [nom, genre] : {std::pair{"t", Variable}, {"x", Variable}, {"m", Constante}}) {
+            if (genre == Constante && !c.constante)
+                continue;
+            auto q = std::make_unique<Tgrandeur>();
+            q->init(QString::fromLatin1(nom), QString(), QString(), genre);
+            AjouteGrandeur(q);
+        }
+        MajListesGrandeurs();
+        for (int p = 1; p <= 3; ++p) {
+            ASSERT_TRUE(NouvellePage());
+            tabPages[p]->EcritNmes(4);
+            for (int i = 0; i < 4; ++i)
+                tabPages[p]->ValeurVar[1][i] = p * i;
+        }
+        const QString lu = Chemin("reglages.tw3");
+        ASSERT_TRUE(EcritFichierTw3(lu));
+        RazDocument();
+        Ecrit(lu, Octets(lu) + blocLu);
+
+        QByteArray ecrits[2];
+        QString fichier = lu;
+        for (QByteArray& ecrit : ecrits) {
+            Redemarre();
+            Ouvre(fichier);
+            ASSERT_NE(fgrapheParam, nullptr);
+            Commande("GrapheConstBtn")->trigger();
+            fgrapheParam->findChild<QWidget*>(QStringLiteral("PaintBox"))->repaint();
+            fichier = Chemin(QStringLiteral("reglages%1.tw3").arg(&ecrit - ecrits));
+            EnregistreSous(fichier);
+            ecrit = bloc(Octets(fichier));
+        }
+        ASSERT_FALSE(ecrits[0].isEmpty());
+        EXPECT_EQ(QString::fromLatin1(ecrits[1]).toStdString(), QString::fromLatin1(ecrits[0]).toStdString());
+        if (c.commeLu) {
+            EXPECT_EQ(QString::fromLatin1(ecrits[0]).toStdString(),
+                      QString::fromLatin1(blocLu).toStdString());
+        }
+    }
+}
+
+} // namespace
