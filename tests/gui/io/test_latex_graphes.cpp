@@ -44,22 +44,10 @@ protected:
     // File/Export Latex with the boxes `coches` ticked, saved as report.tex; its text.
     QString Exporte(std::initializer_list<const char*> coches = {})
     {
-        bool vu = false;
-        QuandModal<TLatexDlg>([&](TLatexDlg* d) {
-            vu = true;
+        return ExporteLatexVers(tex, [coches](TLatexDlg* d) {
             for (const char* nom : coches)
                 Dans<QCheckBox>(d, nom)->setChecked(true);
-            QuandModal<QFileDialog>([&](QFileDialog* f) {
-                NommeFichier(f, tex);
-                QMetaObject::invokeMethod(f, "accept");
-            });
-            Dans<QPushButton>(d, "SaveBtn")->click();
         });
-        Commande("ExporterLatexItem")->trigger();
-        EXPECT_TRUE(vu);
-        QFile f(tex);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        return QString::fromUtf8(f.readAll());
     }
     // pdflatex compiles the file without an error.
     void Compile() const

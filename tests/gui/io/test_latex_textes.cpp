@@ -109,9 +109,7 @@ protected:
     // File/Export Latex with the given boxes ticked and the choice of all pages; its text.
     QString Exporte(std::initializer_list<const char*> coches)
     {
-        bool vu = false;
-        QuandModal<TLatexDlg>([&](TLatexDlg* d) {
-            vu = true;
+        return ExporteLatexVers(tex, [coches](TLatexDlg* d) {
             for (QCheckBox* cb : d->findChildren<QCheckBox*>())
                 cb->setChecked(false);
             for (const char* nom : coches) {
@@ -119,17 +117,7 @@ protected:
                 Dans<QCheckBox>(d, nom)->setChecked(true);
             }
             Dans<QRadioButton>(d, "ChoixPagesRB")->click();
-            QuandModal<QFileDialog>([&](QFileDialog* f) {
-                NommeFichier(f, tex);
-                QMetaObject::invokeMethod(f, "accept");
-            });
-            Dans<QPushButton>(d, "SaveBtn")->click();
         });
-        Commande("ExporterLatexItem")->trigger();
-        EXPECT_TRUE(vu);
-        QFile f(tex);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        return QString::fromUtf8(f.readAll());
     }
     // pdflatex twice, as a document with references is made, then the text of the PDF.
     QString CompileEtLit() const
