@@ -203,7 +203,10 @@ QChar exposantOrdinaire(QChar c)
 // ---- Character classes
 
 const QString lettresGrecques = QStringLiteral("αβγΓδΔεχζηθΘκλΛμνξΞπΠρσΣτφΦχψΨωΩ");
-const QString caracteresUnite = QStringLiteral("ABCEFGHJKLMNPSTVWYZabcdefghjklmnopqrstyz123-/^°µΩ");
+// Besides letters and digits: the signs of exponents and the caret, superscript exponents, the
+// division, the separators of factors (point, star, dot operator, blank) and the signs that are
+// units themselves.
+const QString signesUnite = QStringLiteral("+-^⁰¹²³⁴⁵⁶⁷⁸⁹⁺⁻/.*\u22C5 °%'");
 const QString caracteresNombre = QStringLiteral("+,-./0123456789:Ee");
 const QString prefixesSI = QStringLiteral("EGMPTYZafkmnpyzµ");
 const QString separateursLigne = QStringLiteral("\t ,;");
@@ -489,7 +492,9 @@ bool IsCaractereNom(QChar c)
 
 bool IsCaractereUnite(QChar c)
 {
-    return caracteresUnite.contains(c);
+    // Any letter: a unit's name, a prefix, or a unit of the user's own that the reader keeps
+    // once confirmed ("furlong").
+    return c.isLetter() || estChiffre(c) || signesUnite.contains(c);
 }
 
 bool IsLigneNombres(const QString& ligne)

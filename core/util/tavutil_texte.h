@@ -33,7 +33,9 @@ QString TexteBrutVersLatex(const QString& s);
 bool IsLettre(QChar c);
 // A letter of names, a digit, the apostrophe, the double quote or "%".
 bool IsCaractereNom(QChar c);
-// A character that may be typed in a unit field.
+// A character that may be typed in a unit field: every character of the unit texts the unit
+// reader takes (letters, digits, exponents and their signs, "/", the separators of factors,
+// "°", "%"), and the apostrophe.
 bool IsCaractereUnite(QChar c);
 // The data-line test of the importers: only numbers (an SI prefix letter may follow a digit)
 // and separators, with at least one number character.

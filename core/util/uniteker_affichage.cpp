@@ -260,6 +260,9 @@ QString FormatFixeSignificatif(double x, int decimales)
     return s;
 }
 
+// A long duration as the cells show it, "-2d 03:04" or "01:02:05": days marked "d" as on the
+// time axes, the seconds only below one day, the sign before the whole duration, so that the
+// text reads back (DureeVersSecondes) to the value it shows.
 QString FormatDuree(double x)
 {
     const double total = std::nearbyint(std::fabs(x));
@@ -271,7 +274,7 @@ QString FormatDuree(double x)
     auto deuxChiffres = [](int v) { return QString::number(v).rightJustified(2, u'0'); };
     QString s = x < 0 && total > 0 ? QStringLiteral("-") : QString();
     if (jours > 0)
-        s += QString::number(jours, 'f', 0) + QStringLiteral("j ");
+        s += QString::number(jours, 'f', 0) + QStringLiteral("d ");
     s += deuxChiffres(heures) + u':' + deuxChiffres(minutes);
     if (jours == 0)
         s += u':' + deuxChiffres(secondes);

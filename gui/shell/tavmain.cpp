@@ -195,8 +195,19 @@ void MetDeCote(QWidget* fenetre)
         return;
     }
     const bool maximisee = sousFenetre->isMaximized();
-    sousFenetre->showMinimized();
     QMdiArea* zone = sousFenetre->mdiArea();
+    QMdiSubWindow* devant = zone ? zone->activeSubWindow() : nullptr;
+    if (devant != nullptr && devant != sousFenetre) {
+        // Minimising a window activates it, and the area maximises the window it activates
+        // beside a maximised one: the window in front stays so.
+        const bool option = zone->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+        zone->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+        sousFenetre->showMinimized();
+        zone->setActiveSubWindow(devant);
+        zone->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, option);
+        return;
+    }
+    sousFenetre->showMinimized();
     if (zone == nullptr || !maximisee || DispositionEffective() != 0)
         return;
     // The one in front now is the last of the stack that is not minimised.
@@ -1541,22 +1552,15 @@ void TFTavinexoMain::FermeFenetresDependantes()
             continue;
         }
         place.clear();
-        // Freed once control is back in the event loop; it hears nothing more meanwhile.
-        auto* recepteur = dynamic_cast<TrecepteurMaj*>(ferme.data());
-        if (recepteur)
-            RetireFenetreEnfant(recepteur);
+        // Freed once control is back in the event loop; it hears nothing more meanwhile, and the
+        // globals that name it are cleared now, not when it is freed. A window that only steps
+        // aside when the user closes it (the video being pointed) goes as well: the document it
+        // served is gone, and it would come back among the next document's windows.
+        QuitteCadre(ferme.data());
         cadre->setAttribute(Qt::WA_DeleteOnClose);
         QPointer<QWidget> garde(cadre);
-        if (!cadre->close() && ferme) {
-            // A window that refuses to close keeps what it holds (the video being pointed): it
-            // stays the frame's, found again and still told of the changes.
-            place = ferme.data();
-            if (recepteur)
-                AjouteFenetreEnfant(recepteur);
-            continue;
-        }
-        // It goes: the globals that name it are cleared now, not when it is freed.
-        QuitteCadre(ferme.data());
+        if (!cadre->close() && garde)
+            cadre->hide();
         // A window of its own that the user had hidden gets no close from the window system:
         // it goes all the same.
         if (garde && !garde->isVisible())
@@ -1770,13 +1774,26 @@ void TFTavinexoMain::NouveauPressePapier()
     EnvoieMajDirect(FenetreGrapheVariab(), MajFinFichier);
 }
 
-void TFTavinexoMain::NouveauVideo()
+void TFTavinexoMain::MontreDocumentVide()
 {
-    if (!VerifSauve())
-        return;
     // The document before is gone: the caption may have named it again meanwhile.
     NomFichierData.clear();
     FixeTitreDocument();
+    // The windows heard that a document begins; they hear now that it is there, empty, and show
+    // it as at start: no quantities, no pages, no tool bar.
+    EnvoieMaj(MajFinFichier);
+    UpdateMenuItems();
+}
+
+void TFTavinexoMain::NouveauVideo()
+{
+    {
+        // The video window the new document is made from stays, with what it holds.
+        const TremiseFenetre video(Fenetre(TfenetreCadre::video));
+        if (!VerifSauve())
+            return;
+    }
+    MontreDocumentVide();
     // The video window decodes through the ffmpeg program.
     if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty()) {
         AfficheMessage(
@@ -1787,21 +1804,21 @@ void TFTavinexoMain::NouveauVideo()
     if (QWidget* video = OuvreFenetre(TfenetreCadre::video))
         MontreMaximise(video);
     modeAcquisition = acqVideo;
+    UpdateMenuItems();
 }
 
 void TFTavinexoMain::NouvelleAcquisition(TfenetreCadre fenetre, TmodeAcquisition mode)
 {
     if (!VerifSauve())
         return;
-    // The document before is gone: the caption may have named it again meanwhile.
-    NomFichierData.clear();
-    FixeTitreDocument();
+    MontreDocumentVide();
     try {
         if (QWidget* acquisition = OuvreFenetre(fenetre))
             MontreMaximise(acquisition);
         modeAcquisition = mode;
     } catch (...) {
     }
+    UpdateMenuItems();
 }
 
 void TFTavinexoMain::RecupItemClick()

@@ -256,6 +256,9 @@ public:
     // Sound, light intensity, curves and chronophotography: the window, and where the document
     // will come from.
     void NouvelleAcquisition(TfenetreCadre fenetre, TmodeAcquisition mode);
+    // After the save question of a new document that a window builds later: the document has no
+    // name, and the windows and menus show it empty.
+    void MontreDocumentVide();
     void RecupItemClick();
     // The examples menu from "Exemples.ini" of the examples folder.
     void LitExemples();

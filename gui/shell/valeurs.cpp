@@ -313,6 +313,9 @@ void TFValeurs::WMTavMaj(TWMTavMessage& message)
             memoCommeLu_ = true;
             MajBtnClick(nullptr);
             memoCommeLu_ = false;
+        } else {
+            // Nothing to compile: the list of the document before goes all the same.
+            RemplitListeGrandeurs();
         }
         MajGridVariab = true;
         AffSimulation();

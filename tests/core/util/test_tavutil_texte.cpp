@@ -87,13 +87,16 @@ TEST(Caracteres, ClassesDesNomsEtDesUnites)
         char16_t c;
         bool lettre, nom, unite;
     };
+    // A unit field takes every character of a unit text: "min", "m^4", "furlong", "kg⋅m²", "Å".
     const Cas cas[] = {
-        {u'a', true, true, true},    {u'Z', true, true, true},    {u'x', true, true, false},
-        {u'D', true, true, false},   {u'ω', true, true, false},   {u'Ω', true, true, true},
-        {u'é', false, false, false}, {u'µ', false, false, true},  {u'2', false, true, true},
-        {u'7', false, true, false},  {u'%', false, true, false},  {u'\'', false, true, false},
-        {u'"', false, true, false},  {u'_', false, false, false}, {u'°', false, false, true},
-        {u'/', false, false, true},
+        {u'a', true, true, true},   {u'Z', true, true, true},    {u'x', true, true, true},
+        {u'D', true, true, true},   {u'ω', true, true, true},    {u'Ω', true, true, true},
+        {u'é', false, false, true}, {u'µ', false, false, true},  {u'2', false, true, true},
+        {u'7', false, true, true},  {u'%', false, true, true},   {u'\'', false, true, true},
+        {u'"', false, true, false}, {u'_', false, false, false}, {u'°', false, false, true},
+        {u'/', false, false, true}, {u'u', true, true, true},    {u'.', false, false, true},
+        {u'^', false, false, true}, {u'⁴', false, false, true},  {u'⋅', false, false, true},
+        {u'Å', false, false, true}, {u'$', false, false, false}, {u'(', false, false, false},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(QString(QChar(c.c)).toStdString());

@@ -198,7 +198,7 @@ TEST_F(UnitesAffichage, NombresParFormat)
     };
     const Cas cas[] = {
         {3725, fLongueDuree, 4, u"01:02:05"},
-        {93725, fLongueDuree, 4, u"1j 02:02"},
+        {93725, fLongueDuree, 4, u"1d 02:02"},
         {255, fHexa, 2, u"FF"},
         {-1, fHexa, 4, u"FFFF"},
         {5, fBinary, 4, u"0101"},

@@ -27,6 +27,8 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <tuple>
+
 namespace {
 
 class DialoguesGrandeurs : public Cadre {
@@ -112,22 +114,53 @@ TEST_F(DialoguesGrandeurs, ProprietesDUneGrandeurCalculeeEtRenommage)
     EXPECT_EQ(memo, QStringList({"v=2*t1+1", "w=max(t1)"}));
 }
 
-TEST_F(DialoguesGrandeurs, UniteRefuseeGardeLaFenetre)
+// Every unit text the unit reader takes can be typed, letter by letter, in both unit fields. A
+// unit the reader does not know needs the user's word: No keeps the dialog open, Yes keeps the
+// unit as typed.
+TEST_F(DialoguesGrandeurs, UnitesTapeesRefuseesOuConfirmees)
 {
     Donnee("x", "m");
     CreePages(1, 2);
     TModifDlg dlg;
     dlg.index = 0;
     dlg.show();
-    Controle<QLineEdit>(&dlg, "UniteEdit")->setText("zorglub");
+    auto* unite = Controle<QLineEdit>(&dlg, "UniteEdit");
+    Controle<QCheckBox>(&dlg, "UniteGrapheCB")->setChecked(true);
+    for (const char* texte : {"min", "m^4", "furlong", "kg.m-2", "\u00B5S/cm", "1E-3 in",
+                              "m\u00B2\u22C5s\u207B\u00B9", "\u00C5", "%", "ux 5,6.7-8/9"}) {
+        SCOPED_TRACE(texte);
+        for (QLineEdit* champ : {unite, Controle<QLineEdit>(&dlg, "UniteGrapheEdit")}) {
+            champ->clear();
+            Frappe(champ, QString::fromUtf8(texte));
+            EXPECT_EQ(champ->text(), QString::fromUtf8(texte).remove(u','));
+        }
+    }
+    Controle<QCheckBox>(&dlg, "UniteGrapheCB")->setChecked(false);
+
+    unite->setText("zorglub");
     utilisateur.reponses = {false};
     Controle<QPushButton>(&dlg, "OKBtn")->click();
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(tabGrandeurs[0]->nomUnite(), "m");
-
     Controle<QPushButton>(&dlg, "CancelBtn")->click();
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_FALSE(dlg.modification);
+
+    // m^4 is read as is; furlong needs the user's word.
+    const std::tuple<const char*, const char*, std::size_t> acceptees[] = {{"m^4", "m\u2074", 0},
+                                                                           {"furlong", "furlong", 1}};
+    for (const auto& [tapee, lue, questions] : acceptees) {
+        SCOPED_TRACE(tapee);
+        dlg.show();
+        unite->clear();
+        QTest::keyClicks(unite, tapee);
+        utilisateur.questions.clear();
+        utilisateur.reponses = {true};
+        Controle<QPushButton>(&dlg, "OKBtn")->click();
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_EQ(tabGrandeurs[0]->nomUnite(), QString::fromUtf8(lue));
+        EXPECT_EQ(utilisateur.questions.size(), questions);
+    }
 }
 
 TEST_F(DialoguesGrandeurs, UnNomPrisOuVideOuColleEstRefuse)
@@ -160,7 +193,7 @@ TEST_F(DialoguesGrandeurs, UnNomPrisOuVideOuColleEstRefuse)
     EXPECT_EQ(nom->text(), "qr");
     auto* unite = Controle<QLineEdit>(&dlg, "UniteEdit");
     unite->clear();
-    QApplication::clipboard()->setText("m/s $");
+    QApplication::clipboard()->setText("m/s$(#)");
     unite->setFocus();
     QTest::keyClick(unite, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(unite->text(), "m/s");
