@@ -147,7 +147,8 @@ bool EffacePage(Tpage& page, double xdebut, double ydebut, double xfin, double y
         const int c = indexConst[0];
         titre = tabGrandeurs[c]->formatNomEtUnite(page.ValeurConst[static_cast<std::size_t>(c)], false);
     }
-    if (!ConfirmeOuiNon(QStringLiteral("Deletion of selected data") + titre, 0))
+    if (!ConfirmeOuiNon(
+            QStringLiteral("Deletion of selected data") + (titre.isEmpty() ? QString() : ": " + titre), 0))
         return false;
     if (xdebut > xfin)
         std::swap(xdebut, xfin);

@@ -33,6 +33,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyleOptionSpinBox>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -245,6 +246,45 @@ TEST_F(CommandesFourier, SpaceOverAPeakRemovesItsLabelAndAddsItAgain)
     QTest::keyClick(BoiteFrequence(), Qt::Key_Space);
     EXPECT_EQ(LabelsRaies(), 2);
     EXPECT_EQ(fenetre->iCourant, -1);
+}
+
+// The user steps the count with the arrows, moves over a peak and types a space: the space marks
+// the peak, and the count keeps its value.
+TEST_F(CommandesFourier, SpaceAfterThePeakCountArrowsMarksAPeak)
+{
+    Remplit(1024, 102.4,
+            [](double t) { return std::sin(2 * pi * 0.5 * t) + 0.6 * std::sin(2 * pi * 2 * t); });
+    fenetre->GrapheFrequence->modif = {gmXY};
+    afficheHarmoniques = true;
+    fenetre->harmoniqueAffItem->setChecked(true);
+    nbreHarmAff = 1;
+    AttendReconstruction();
+    BoiteFrequence()->repaint();
+    fenetre->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre.get()));
+    auto* spin = Enfant<QSpinBox>("NbreHarmAffSpin");
+    spin->setValue(1);
+    BoiteFrequence()->repaint();
+    QStyleOptionSpinBox option;
+    option.initFrom(spin);
+    option.subControls = QStyle::SC_SpinBoxUp;
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled;
+    const QRect haut = spin->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, spin);
+    QTest::mouseClick(spin, Qt::LeftButton, {}, haut.center());
+    ASSERT_EQ(nbreHarmAff, 2);
+    BoiteFrequence()->repaint();
+    ASSERT_EQ(LabelsRaies(), 2);
+
+    TgrapheTav& G = *fenetre->GrapheFrequence;
+    int px = 0;
+    int py = 0;
+    G.WindowRT(fenetre->listePic[1].picsF[0], fenetre->listePic[1].picsH[0], mondeY, px, py);
+    QCursor::setPos(BoiteFrequence()->mapToGlobal(QPoint(px, py)));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(LabelsRaies(), 1);
+    EXPECT_EQ(spin->text(), "2");
+    EXPECT_EQ(nbreHarmAff, 2);
 }
 
 TEST_F(CommandesFourier, PeakCountArrowsWaitForTheLabels)
