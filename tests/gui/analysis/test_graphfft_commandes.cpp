@@ -37,6 +37,8 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 constexpr double pi = std::numbers::pi;
@@ -327,7 +329,8 @@ TEST_F(CommandesFourier, SonogramMaximumStaysWithinItsCells)
     AttendReconstruction();
     BoiteFrequence()->repaint();
     ASSERT_GT(pasFreqSonagramme, 0);
-    const double plafond = std::min(4000.0, 1024 * pasFreqSonagramme);
+    // Each slice computes 511 bins above 0 Hz.
+    const double plafond = 511 * pasFreqSonagramme;
     auto* edit = Enfant<QLineEdit>("FreqmaxEdit");
 
     edit->setText(QStringLiteral("1e9"));
@@ -355,6 +358,30 @@ TEST_F(CommandesFourier, SonogramMaximumStaysWithinItsCells)
     const QRect& zone = fenetre->GrapheFrequence->LimiteCourbe;
     fenetre->AjusteFreqMaxSonagramme(Bas(zone) - 16, Haut(zone) + 1);
     EXPECT_DOUBLE_EQ(freqSonMax, plafond);
+    freqSonMax = 5000;
+}
+
+// One second at 44100 Hz: each slice's window is decimated by two, so the sonogram computes up
+// to about 11 kHz, and the axis drawn and the maximum accepted stop there.
+TEST_F(CommandesFourier, SonogramMaximumStopsAtTheLastBinComputed)
+{
+    Remplit(44100, 44100, [](double t) { return std::sin(2 * pi * (300 + 5000 * t) * t); });
+    fenetre->GrapheFrequence->modif = {gmXY};
+    AttendReconstruction();
+    Action("SonagrammeBtn")->trigger();
+    AttendReconstruction();
+    auto* edit = Enfant<QLineEdit>("FreqmaxEdit");
+    for (const char* demande : {"15000", "30000"}) {
+        SCOPED_TRACE(demande);
+        edit->setText(QString::fromLatin1(demande));
+        fenetre->FreqmaxEditExit();
+        BoiteFrequence()->repaint();
+        const TCourbe& frequences = *fenetre->GrapheFrequence->courbes[0];
+        const double haut = *std::max_element(frequences.valY->begin(), frequences.valY->end());
+        EXPECT_NEAR(haut, 11025, 30);
+        EXPECT_NEAR(freqSonMax, haut, pasFreqSonagramme / 2);
+        EXPECT_LE(Enfant<QSpinBox>("FreqMaxSonUD")->maximum(), haut);
+    }
     freqSonMax = 5000;
 }
 
