@@ -160,6 +160,8 @@ extern int nbreTranches;
 extern int decimationSon;
 
 void CalculSonagramme(int Nmes, const TVecteur& signal, double frequenceEch);
+// The highest frequency a sonogram computes with its bins of pasFreqSonagramme, Hz.
+double FrequenceMaxSonagramme();
 
 // ---------------------------------------------------------------------------------------------------
 // Peaks

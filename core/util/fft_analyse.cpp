@@ -506,6 +506,12 @@ void calculeSonagramme(int Nmes, const TVecteur& signal, double frequenceEch)
 
 } // namespace
 
+double FrequenceMaxSonagramme()
+{
+    // Each slice's transform of tailleSonagramme - 1 points gives the bins below half of them.
+    return (tailleSonagramme / 2 - 1) * pasFreqSonagramme;
+}
+
 void CalculSonagramme(int Nmes, const TVecteur& signal, double frequenceEch)
 {
     // A sonogram that cannot be computed leaves the former one: the window only draws it.

@@ -96,8 +96,10 @@ void TfenetreImage::AfficheLoupe(QPointF position)
     const int k = zoom_->value();
     const int cote = std::min(CoteLoupe(paintBox_->height(), k), loupe->maximumWidth());
     const QPoint p = position.toPoint();
-    loupe->Montre(this, VueLoupe(Abitmap, pasZoom, QSize(LargeurAff, HauteurAff), p.x(), p.y(), k, cote),
-                  paintBox_->mapToGlobal(p));
+    QRect couverte;
+    const QImage vue =
+        VueLoupe(Abitmap, pasZoom, QSize(LargeurAff, HauteurAff), p.x(), p.y(), k, cote, &couverte);
+    loupe->Montre(this, vue, paintBox_->mapToGlobal(p), couverte);
 }
 
 void TfenetreImage::CacheLoupe()

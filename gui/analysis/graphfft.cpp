@@ -140,6 +140,9 @@ TFGrapheFFT::TFGrapheFFT(QWidget* parent) : QWidget(parent), ui(new Ui::TFGraphe
         boite->installEventFilter(this);
     }
     ui->PanelCourbe->installEventFilter(this);
+    // A count holds no blank: the space bar typed after the arrows marks a peak.
+    for (QAbstractSpinBox* compteur : findChildren<QAbstractSpinBox*>())
+        compteur->installEventFilter(this);
 
     ui->FaussesCouleursCB->setChecked(faussesCouleurs);
     ui->FenetrageBtn->setData(imageFenetreFFT[std::min<std::size_t>(typeFenetreFFT, 4)]);
@@ -499,6 +502,13 @@ bool TFGrapheFFT::eventFilter(QObject* objet, QEvent* evenement)
             }
         }
         return false;
+    }
+    if (evenement->type() == QEvent::ShortcutOverride && qobject_cast<QAbstractSpinBox*>(objet)) {
+        const auto* touche = static_cast<QKeyEvent*>(evenement);
+        if (touche->key() == Qt::Key_Space && touche->modifiers() == Qt::NoModifier) {
+            evenement->ignore();
+            return true;
+        }
     }
     if (objet == ui->PaintBoxFrequence &&
         (evenement->type() == QEvent::Resize || evenement->type() == QEvent::Move))

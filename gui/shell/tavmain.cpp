@@ -59,6 +59,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -1885,6 +1886,42 @@ void TFTavinexoMain::ExemplesClick(int tag)
 
 // ---- The command line of this start and of later ones
 
+namespace {
+
+// Runs an action from the event loop once a window is hidden or gone.
+class TapresFermeture : public QObject {
+public:
+    TapresFermeture(QWidget* fenetre, QObject* contexte, std::function<void()> action)
+        : QObject(contexte), action_(std::move(action))
+    {
+        fenetre->installEventFilter(this);
+        connect(fenetre, &QObject::destroyed, this, &TapresFermeture::Lance);
+    }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override
+    {
+        if (evenement->type() == QEvent::Hide)
+            Lance();
+        return QObject::eventFilter(objet, evenement);
+    }
+
+private:
+    void Lance()
+    {
+        if (lance_)
+            return;
+        lance_ = true;
+        QMetaObject::invokeMethod(parent(), action_, Qt::QueuedConnection);
+        deleteLater();
+    }
+
+    std::function<void()> action_;
+    bool lance_ = false;
+};
+
+} // namespace
+
 void TFTavinexoMain::TransmetLigneCommande(const QStringList& arguments)
 {
     QString texte = TexteLigneCommande(arguments);
@@ -1902,6 +1939,12 @@ void TFTavinexoMain::TransmetLigneCommande(const QStringList& arguments)
 
 void TFTavinexoMain::WMTavOuvreFichier(const QString& texte)
 {
+    // A box the user has open keeps the front: the file waits until it is closed, so that the
+    // question before the document is replaced never comes over it.
+    if (QWidget* modale = QApplication::activeModalWidget()) {
+        new TapresFermeture(modale, this, [this, texte] { WMTavOuvreFichier(texte); });
+        return;
+    }
     QString court = QFileInfo(texte).canonicalFilePath();
     if (court.isEmpty())
         court = QStringLiteral("clip");

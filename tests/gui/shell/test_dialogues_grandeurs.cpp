@@ -25,8 +25,10 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTextEdit>
 #include <QToolButton>
 
+#include <cmath>
 #include <tuple>
 
 namespace {
@@ -50,6 +52,31 @@ protected:
         avecDataModif = false;
         sansTri = false;
         Cadre::TearDown();
+    }
+
+    // The frame shown, then New > Keyboard with the dialog's first two rows filled (symbol, unit,
+    // meaning, minimum, maximum).
+    void TapeClavier(const QStringList& ligne1, const QStringList& ligne2)
+    {
+        Cree();
+        CableGrandeurs(*cadre);
+        cadre->services.DialogueClavier = [this](QString& commentaire, bool& grapheMinMax) {
+            return DialogueClavier(cadre.get(), commentaire, grapheMinMax) && NbreGrandeurs > 0;
+        };
+        cadre->UpdateMenuItems();
+        cadre->resize(1200, 800);
+        cadre->show();
+        cadre->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(cadre.get()));
+        QuandModal<TNewClavierDlg>([ligne1, ligne2](TNewClavierDlg* dlg) {
+            auto* variables = Controle<QTableWidget>(dlg, "GridVariab");
+            const QStringList lignes[] = {ligne1, ligne2};
+            for (int l = 0; l < 2; ++l)
+                for (int c = 0; c < 5; ++c)
+                    variables->item(l, c)->setText(lignes[l][c]);
+            Controle<QPushButton>(dlg, "OKBtn")->click();
+        });
+        Commande("NewClavierItem")->trigger();
     }
 
     static Tgrandeur* Donnee(const QString& nom, const QString& unite, TgenreGrandeur genre = Variable)
@@ -305,25 +332,7 @@ TEST_F(DialoguesGrandeurs, ClavierConstruitLeDocument)
 
 TEST_F(DialoguesGrandeurs, NouveauClavierDonneSesAxesAuGrapheEtOuvreLaTableSurSaPremiereCellule)
 {
-    Cree();
-    CableGrandeurs(*cadre);
-    cadre->services.DialogueClavier = [this](QString& commentaire, bool& grapheMinMax) {
-        return DialogueClavier(cadre.get(), commentaire, grapheMinMax) && NbreGrandeurs > 0;
-    };
-    cadre->UpdateMenuItems();
-    cadre->resize(1200, 800);
-    cadre->show();
-    cadre->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(cadre.get()));
-    QuandModal<TNewClavierDlg>([](TNewClavierDlg* dlg) {
-        auto* variables = Controle<QTableWidget>(dlg, "GridVariab");
-        const QStringList lignes[] = {{"t", "s", "", "0", "10"}, {"y", "m", "", "-1", "1"}};
-        for (int l = 0; l < 2; ++l)
-            for (int c = 0; c < 5; ++c)
-                variables->item(l, c)->setText(lignes[l][c]);
-        Controle<QPushButton>(dlg, "OKBtn")->click();
-    });
-    Commande("NewClavierItem")->trigger();
+    TapeClavier({"t", "s", "", "0", "10"}, {"y", "m", "", "-1", "1"});
     ASSERT_EQ(NbrePages, 1);
     ASSERT_NE(FgrapheVariab, nullptr);
     const TgrapheTav& G = *FgrapheVariab->Graphes[1];
@@ -356,6 +365,29 @@ TEST_F(DialoguesGrandeurs, NouveauClavierDonneSesAxesAuGrapheEtOuvreLaTableSurSa
         EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[IndexGrandeur("t")][r], r) << r;
         EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[IndexGrandeur("y")][r], r * 0.5) << r;
     }
+}
+
+// The angle mode the user chose last holds through the compilations of the document: the unit
+// of the last row typed, then the angle button, until a unit changes.
+TEST_F(DialoguesGrandeurs, LeDernierChoixDuModeAngulaireTient)
+{
+    TapeClavier({"a", "°", "", "0", "90"}, {"w", "rad/s", "", "-1", "1"});
+    ASSERT_NE(FValeurs, nullptr);
+    EXPECT_FALSE(angleEnDegre);
+    const auto compile = [] {
+        Controle<QTextEdit>(FValeurs, "Memo")->setPlainText("s=sin(90)");
+        Controle<QToolButton>(FValeurs, "MajBtn")->click();
+        return tabGrandeurs[IndexGrandeur("s")]->valeurCourante;
+    };
+    EXPECT_NEAR(compile(), std::sin(90.0), 1e-12);
+    EXPECT_FALSE(angleEnDegre);
+
+    // Degrees from the angle button: the next compilation keeps them.
+    utilisateur.reponses = {true};
+    Controle<QToolButton>(FValeurs, "TrigoBtn")->click();
+    ASSERT_TRUE(angleEnDegre);
+    EXPECT_NEAR(compile(), 1, 1e-12);
+    EXPECT_TRUE(angleEnDegre);
 }
 
 TEST_F(DialoguesGrandeurs, ChoixDUneGrandeurASupprimerOuTrier)
