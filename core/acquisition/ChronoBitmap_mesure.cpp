@@ -112,7 +112,7 @@ QStringList TexteChrono(const TmesureChrono& m, bool avecPage, const QString& no
         return {};
     const QChar tab = u'\t';
     // The title is the last line before the names: the reader makes it the page comment.
-    QStringList t{QStringLiteral("Chronophotographie")};
+    QStringList t{QStringLiteral("Chronophotography")};
     const QString debutNoms = m.AvecT ? nomT + tab : QString();
     const QString debutUnites = m.AvecT ? UniteT + tab : QString();
     t << debutNoms + NomX + tab + NomY + tab;

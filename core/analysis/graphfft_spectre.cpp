@@ -439,7 +439,7 @@ void TcalculSpectres::Calcule(const std::atomic<bool>& arret)
             // The length stays -1 when the range is too short to transform: the page keeps its own.
             int N = -1;
             double periode = pg.Periode;
-            CalculSpectreFFT(pg.debut, pg.fin, pg.NmesMax, N, periode, pg.temps, s.signal, s.frequence,
+            CalculSpectreFFT(pg.debut, pg.fin, N, periode, pg.temps, s.signal, s.frequence,
                              pg.lisse, s.fenetre, s.reel, s.imag, s.ampl, c_spectre);
             s.NbreFFT = N;
             s.Periode = periode;

@@ -251,15 +251,21 @@ std::vector<std::array<QString, 2>> GrilleCaracteristiques(const TcalculStatisti
     const bool cible = !std::isnan(s.Cible);
     std::vector<std::array<QString, 2>> g(cible ? 14 : 10);
     const bool donne = ModeDonne(s.ClasseStat);
+    // The values of the quantity keep its unit, with the prefix of the table's power of ten: a
+    // bare 999 for 0.999 s reads as seconds.
+    QString nomUnite;
+    if (!unite.nomUnite().isEmpty() && unite.Correct)
+        nomUnite = unite.NomAff(static_cast<int8_t>(f.exposant));
+    auto valeur = [&](double v) { return nomUnite.isEmpty() ? f.Valeur(v) : f.Valeur(v) + u' ' + nomUnite; };
     if (!donne)
         g[0] = {QStringLiteral("Size "), QString::number(s.FNbreTotal)};
-    g[1] = {QStringLiteral("Range: min"), f.Valeur(s.Min)};
-    g[2] = {QStringLiteral("Range: max"), f.Valeur(s.Max)};
+    g[1] = {QStringLiteral("Range: min"), valeur(s.Min)};
+    g[2] = {QStringLiteral("Range: max"), valeur(s.Max)};
     if (!donne)
         g[3] = {QStringLiteral("Median "), unite.formatValeurEtUnite(s.Mediane)};
-    g[4] = {QStringLiteral("Mean "), f.Valeur(s.Moyenne)};
-    g[5] = {QStringLiteral("Standard deviation s"), f.Valeur(s.Sigma)};
-    g[6] = {QStringLiteral("σ(m)"), f.Valeur(s.SigmaMoyenne)};
+    g[4] = {QStringLiteral("Mean "), valeur(s.Moyenne)};
+    g[5] = {QStringLiteral("Standard deviation s"), valeur(s.Sigma)};
+    g[6] = {QStringLiteral("σ(m)"), valeur(s.SigmaMoyenne)};
     const double cv = s.Sigma / std::abs(s.Moyenne);
     if (cv < 1)
         g[7] = {QStringLiteral("CV"), FormatPourCentage(cv)};

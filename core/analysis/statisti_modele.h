@@ -67,7 +67,8 @@ struct TformatStatistique {
 };
 TformatStatistique FormatStatistique(const TcalculStatistique& s, const Tunite& unite, int precisionDefaut);
 
-// The characteristics table: one label and one value per row (10 rows, 14 with a target).
+// The characteristics table: one label and one value per row (10 rows, 14 with a target), the
+// values with the quantity's unit.
 std::vector<std::array<QString, 2>> GrilleCaracteristiques(const TcalculStatistique& s, Tunite& unite,
                                                            const TformatStatistique& f);
 // The class table, row 0 the header; rows of 2 or 3 cells by the class mode.

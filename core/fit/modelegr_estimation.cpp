@@ -148,11 +148,6 @@ double LogarithmeOppose(double z)
 {
     return std::log(-z);
 }
-// The natural logarithm of the ratio a gain in decibels stands for.
-double LogarithmeDecibel(double z)
-{
-    return z * std::numbers::ln10 / 20;
-}
 
 } // namespace
 
@@ -441,7 +436,7 @@ void TmodeleGr::InitialiseParametre(const TVecteur& x, const TVecteur& y, int& d
                 int NbreFFT = 0;
                 double Periode = 0;
                 const std::lock_guard verrou(VerrouFourier());
-                CalculSpectreFFT(debut, fin, N, NbreFFT, Periode, d.vx, d.vy, frequence, lisse, fenetre, reel,
+                CalculSpectreFFT(debut, fin, NbreFFT, Periode, d.vx, d.vy, frequence, lisse, fenetre, reel,
                                  imag, ampl, c_spectre);
                 if (NbreFFT < 2)
                     Impossible();
@@ -590,23 +585,57 @@ void TmodeleGr::InitialiseParametre(const TVecteur& x, const TVecteur& y, int& d
             break;
         }
         case mgPasseBande: {
+            // The peak and its width at -3 dB. The gain G0/|1 + jQ(u - 1/u)|, u = x/x0, falls by
+            // a ratio r where Q·|u - 1/u| = √(r² - 1): at r = √2 on either side of the peak, at
+            // x1 and x2 with x1·x2 = x0² and Q = x0/(x2 - x1). A side whose rows stop above that
+            // level gives Q by the same relation from its last row. Gains in decibels are read
+            // as the ratios they stand for.
+            if (!avecDecibel && !(ymax > 0))
+                Impossible();
             P[1] = ymax;
-            int i = debut + 1;
-            while (i < fin && !(d.Y(i) == ymax))
-                ++i;
-            P[2] = d.X(i);
-            const int s = std::max((fin - debut) / 10, 3);
-            // The two asymptotes in log-log scale, and the gain where they cross: the peak gain
-            // over it is the quality factor. Gains in decibels are read as the ratios they
-            // stand for.
-            double (*lnGain)(double) = avecDecibel ? LogarithmeDecibel : Logarithme;
-            const Tdroite bas = DroiteMoindresCarres(d, debut, debut + s, Logarithme, lnGain);
-            const Tdroite haut = DroiteMoindresCarres(d, fin - s, fin, Logarithme, lnGain);
-            const double v = (bas.c0 * haut.c1 - haut.c0 * bas.c1) / (haut.c1 - bas.c1);
-            P[3] = std::exp(lnGain(P[1]) - v);
+            const double niveau = avecDecibel ? ymax - 3 : ymax / std::sqrt(2.0);
+            auto rapport = [&](double y) { return avecDecibel ? std::pow(10.0, (ymax - y) / 20) : ymax / y; };
+            struct Tflanc {
+                bool trouve = false;
+                bool croise = false; // the level is crossed, not only approached
+                double x = 0;
+                double r = 0; // G0/G at x
+            };
+            // From the peak outward, sens -1 to the low side, +1 to the high side.
+            auto flanc = [&](int sens) {
+                Tflanc f;
+                int i = imax;
+                while (i + sens >= debut && i + sens <= fin && !(d.Y(i + sens) < niveau))
+                    i += sens;
+                const int j = i + sens;
+                if (j >= debut && j <= fin) {
+                    const double yi = d.Y(i);
+                    const double yj = d.Y(j);
+                    f = {true, true, d.X(i) + (d.X(j) - d.X(i)) * (yi - niveau) / (yi - yj), rapport(niveau)};
+                } else if (i != imax) {
+                    f = {true, false, d.X(i), rapport(d.Y(i))};
+                }
+                return f;
+            };
+            const Tflanc flancs[] = {flanc(-1), flanc(1)};
+            const bool deuxCroisements = flancs[0].croise && flancs[1].croise;
+            P[2] = deuxCroisements ? std::sqrt(flancs[0].x * flancs[1].x) : d.X(imax);
+            double logQ = 0;
+            int cotes = 0;
+            for (const Tflanc& f : flancs) {
+                const double u = f.x / P[2];
+                const double q = std::sqrt(f.r * f.r - 1) / std::abs(u - 1 / u);
+                if (f.trouve && std::isfinite(q) && q > 0) {
+                    logQ += std::log(q);
+                    ++cotes;
+                }
+            }
+            if (cotes == 0)
+                Impossible();
+            P[3] = std::exp(logQ / cotes);
             if (!avecQualite)
                 P[3] = 0.5 / P[3];
-            modeleOK = std::isfinite(P[1]) && std::isfinite(P[2]) && std::isfinite(P[3]);
+            modeleOK = std::isfinite(P[1]) && P[2] > 0 && std::isfinite(P[2]) && std::isfinite(P[3]);
             break;
         }
         case mgSigmoide: {

@@ -13,6 +13,7 @@
 #include "util/maths_gamma.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
+#include "util/tavutil_texte.h"
 
 #include <algorithm>
 #include <cmath>
@@ -333,7 +334,7 @@ void TecrivainResultat::Ecrit(bool residusAffiches)
     }
 }
 
-// The LaTeX lines of page p.
+// The LaTeX lines of page p: the values are formulas, every other text is converted.
 class TecrivainLatex {
 public:
     explicit TecrivainLatex(Tpage& page) : page(page) {}
@@ -356,11 +357,11 @@ private:
 
 void TecrivainLatex::Incertitudes(const QString& titre, bool standard, int np)
 {
-    AjouteLigneResultatLatex(titre, noir);
+    AjouteLigneResultatLatex(TexteBrutVersLatex(titre), noir);
     for (int i = 1; i <= np; ++i) {
         const QString texte = ParamEtPrec(page, static_cast<TcodeGrandeur>(i), standard);
         if (TropPrecis(page, i, standard))
-            AjouteLigneResultatLatex(texte + QStringLiteral(" ") + texteFonctionne, rouge);
+            AjouteLigneResultatLatex(texte + u' ' + TexteBrutVersLatex(texteFonctionne), rouge);
         else
             AjouteLigneResultatLatex(texte, noir);
     }
@@ -376,13 +377,14 @@ void TecrivainLatex::Parametres(int np)
             const double p = ProbaNulle(page, i, LibertesParam(page, i), erreur);
             const QString nom = NomParam(i);
             if (p > 0.05)
-                AjouteLigneResultatLatex(QStringLiteral("H0: ") + nom + QStringLiteral("=0") +
-                                             QStringLiteral(" Proba(fit|H0) = ") + FormatPourCentage(p) +
-                                             QStringLiteral("; ") + nom + QStringLiteral("=0?"),
+                AjouteLigneResultatLatex(TexteBrutVersLatex(QStringLiteral("H0: ") + nom + QStringLiteral("=0") +
+                                                            QStringLiteral(" Proba(fit|H0) = ") +
+                                                            FormatPourCentage(p) + QStringLiteral("; ") + nom +
+                                                            QStringLiteral("=0?")),
                                          rouge);
             else if (p == 0 && Rapport(page.ValeurParam[ParamNormal][i], page.incertParam[i]) < 1)
-                AjouteLigneResultatLatex(nom + QStringLiteral(": uncertainty > value!") +
-                                             QStringLiteral("; ") + nom + QStringLiteral("=0?"),
+                AjouteLigneResultatLatex(TexteBrutVersLatex(nom + QStringLiteral(": uncertainty > value!") +
+                                                            QStringLiteral("; ") + nom + QStringLiteral("=0?")),
                                          rouge);
         }
     }
@@ -397,15 +399,16 @@ void TecrivainLatex::Ecrit()
         return;
     if (modelePourCent)
         for (int k = 1; k <= NbreModeles; ++k)
-            AjouteLigneResultatLatex(QStringLiteral("Relative deviation data/model ") + QStringLiteral("  ") +
-                                         tabModeles[k]->enTete + QStringLiteral(": ") +
-                                         FormatPourCentage(page.PrecisionModele[k]),
+            AjouteLigneResultatLatex(TexteBrutVersLatex(QStringLiteral("Relative deviation data/model ") +
+                                                        QStringLiteral("  ") + tabModeles[k]->enTete +
+                                                        QStringLiteral(": ") +
+                                                        FormatPourCentage(page.PrecisionModele[k])),
                                      tabModeles[k]->couleur);
     if (!page.chi2Actif)
         for (int k = 1; k <= NbreModeles; ++k) {
             Tmodele& m = *tabModeles[k];
             AjouteLigneResultatLatex(
-                QStringLiteral("Standard deviation data/fit ") + QStringLiteral(" ") +
+                TexteBrutVersLatex(QStringLiteral("Standard deviation data/fit ")) + u' ' +
                     (m.addrY != nullptr ? m.addrY->formatNomEtUnite(page.ResultatModeleP[k].sigmaY, false)
                                         : QString()),
                 m.couleur);
@@ -414,24 +417,27 @@ void TecrivainLatex::Ecrit()
         const Tmodele& m = *tabModeles[k];
         const TresultatModeleP& r = page.ResultatModeleP[k];
         if (page.chi2Actif) {
-            AjouteLigneResultatLatex(QStringLiteral("Chi2/(N-p)=") + FormatReelSignificatif(r.chi2Relatif, 3),
-                                     m.couleur);
+            AjouteLigneResultatLatex(
+                TexteBrutVersLatex(QStringLiteral("Chi2/(N-p)=") + FormatReelSignificatif(r.chi2Relatif, 3)),
+                m.couleur);
         } else if (m.Lineaire && afficheCoeffCorrel) {
             InitStat2(page, m, k);
             AjouteLigneResultatLatex(
-                QStringLiteral("Correlation coef.") + QStringLiteral("=") +
-                    FormatReelSignificatif(page.Stat2.Correlation(), chiffresCoeffCorrel),
+                TexteBrutVersLatex(QStringLiteral("Correlation coef.") + QStringLiteral("=") +
+                                   FormatReelSignificatif(page.Stat2.Correlation(), chiffresCoeffCorrel)),
                 m.couleur);
         }
         if (r.PosErreurModele >= 0)
-            AjouteLigneResultatLatex(textePointExclu + QString::number(r.PosErreurModele), m.couleur);
+            AjouteLigneResultatLatex(TexteBrutVersLatex(textePointExclu + QString::number(r.PosErreurModele)),
+                                     m.couleur);
     }
     for (int k = 2; k <= NbreModeles; ++k) {
         if (!NombreValide(page.Y_inter[k]) || !NombreValide(page.X_inter[k]))
             continue;
         const Tmodele& m = *tabModeles[k];
-        AjouteLigneResultatLatex(QStringLiteral("Intersection ") + QString::number(k - 1) +
-                                     QStringLiteral("-") + QString::number(k) + QStringLiteral(": ") +
+        AjouteLigneResultatLatex(TexteBrutVersLatex(QStringLiteral("Intersection ") + QString::number(k - 1) +
+                                                    QStringLiteral("-") + QString::number(k) +
+                                                    QStringLiteral(": ")) +
                                      TexteIntersection(m.indexX, page.X_inter[k], page.sigmaX_inter[k]) +
                                      QStringLiteral(", ") +
                                      TexteIntersection(m.indexY, page.Y_inter[k], page.sigmaY_inter[k]),

@@ -89,17 +89,32 @@ QString TexteReelExact(double Valeur)
     return texte;
 }
 
-// The first axis is a wavelength growing by a constant step: no type written, the standard's
-// wavelength types without a non-linear algorithm code ("WAVE-LOG", "WAVE-TAB" ... are not), the
-// linear dispersion of older spectrum writers, or a type that says "wavelength" in words. Any
-// other type has no such axis: the multispec format gives each aperture its own dispersion in
-// other cards, and pixels, frequencies, velocities or sky coordinates are no wavelengths.
-bool AxeLongueurOnde(const QString& Type)
+// The first axis grows by a constant step: no type written, or a type without a non-linear
+// algorithm code, whatever quantity it names (wavelength, frequency, velocity...). The codes of
+// the standard's non-linear spectral algorithms ("WAVE-LOG", "FREQ-F2W", "VRAD-TAB"...) and of
+// the sky projections ("RA---TAN") are not; a frame suffix of older writers ("VELO-LSR") is. The
+// multispec format gives each aperture its own dispersion in other cards: its CRVAL1 and CDELT1
+// only number the pixels.
+bool AxeLineaire(const QString& Type)
 {
     const QString t = Trim(Type).toUpper();
-    return t.isEmpty() || t == QLatin1String("WAVE") || t == QLatin1String("AWAV") ||
-           t == QLatin1String("LINEAR") || t.startsWith(QLatin1String("WAVELENGTH")) ||
-           t.startsWith(QLatin1String("LAMBDA"));
+    if (t.startsWith(QLatin1String("MULTISPE"))) {
+        return false;
+    }
+    if (t.size() <= 5 || t[4] != QLatin1Char('-')) {
+        return true;
+    }
+    QString code = t.mid(5);
+    while (code.startsWith(QLatin1Char('-'))) {
+        code.remove(0, 1);
+    }
+    // The spectral algorithms, then the sky projections.
+    static const QStringList nonLineaires = {
+        "LOG", "TAB", "GRI", "GRA", "F2W", "F2V", "F2A", "W2F", "W2V", "W2A", "V2F", "V2W",
+        "V2A", "A2F", "A2W", "A2V", "AZP", "SZP", "TAN", "STG", "SIN", "ARC", "ZPN", "ZEA",
+        "AIR", "CYP", "CEA", "CAR", "MER", "COP", "COE", "COD", "COO", "SFL", "GLS", "PAR",
+        "MOL", "AIT", "BON", "PCO", "TSC", "CSC", "QSC", "HPX", "XPH", "NCP"};
+    return !nonLineaires.contains(code);
 }
 
 } // namespace
@@ -441,8 +456,9 @@ void TFits::ParseHeader(std::int64_t& Offset)
     }
 
     // The step: CDELT1, else the matrix's CD1_1, which some writers give alone; with CRVAL1 alone
-    // the step is 1, the standard's default. An axis of another type has no wavelength to give.
-    FHduCore.Dispersion = (pris[ckCrVal1] || pris[ckCDelt1] || pris[ckCD1_1]) && AxeLongueurOnde(typeAxe1);
+    // the step is 1, the standard's default. A non-linear axis has no value to give.
+    FHduCore.Dispersion = (pris[ckCrVal1] || pris[ckCDelt1] || pris[ckCD1_1]) && AxeLineaire(typeAxe1);
+    FHduCore.TypeAxe1 = Trim(typeAxe1);
     if (!pris[ckCDelt1] && pris[ckCD1_1]) {
         FHduCore.DeltaLambda = pasCD;
     }
@@ -455,6 +471,7 @@ void TFits::ParseHeader(std::int64_t& Offset)
         FHduCore.PixelReference = 1.0;
         FHduCore.LogLineaire = false;
         FHduCore.Dispersion = true;
+        FHduCore.TypeAxe1.clear();
     }
 
     Offset += n;

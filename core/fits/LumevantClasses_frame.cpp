@@ -207,7 +207,7 @@ void TFitsFrame::SetDefaultDataRep()
         break;
     case bi64c:
         // Unsigned 64-bit samples (BZERO 2^63) reach 2^64 - 1, past every signed integer: they
-        // are held as doubles, exact up to 2^53 and rounded to 53 significant bits above.
+        // are held as doubles, exact below 2^53 and rounded once to 53 significant bits above.
         rep = (echelle == 1.0 && zero == 9223372036854775808.0) ? rep64f : neutre || entier ? rep64c : rep64f;
         break;
     default:
@@ -409,6 +409,11 @@ Extended TFitsFrame::GetDataPixels(int X, int Y)
     if (FStream->Read(octets, taille) != taille) {
         throw EFitsException(cAccessErrorTrame, 3004);
     }
+    if (FHduCore.BitPix == bi64c && VarianteConversion(bi64c, FHduCore.BScale, FHduCore.BZero) == varOffset) {
+        std::int64_t s;
+        std::memcpy(&s, octets, 8);
+        return double(NonSigne64(HostOrderReversed() ? SwapInt64(s) : s));
+    }
     const double v = EchantillonVersDouble(FHduCore.BitPix, octets, HostOrderReversed());
     const double produit = v * FHduCore.BScale;
     return produit + FHduCore.BZero;
@@ -419,9 +424,15 @@ void TFitsFrame::SetDataPixels(int X, int Y, const Extended& Value)
     CheckDataState();
     const std::int64_t position = PixelPosition(X, Y);
     const int taille = BitPixSize(FHduCore.BitPix);
-    const double r = (Value - FHduCore.BZero) / FHduCore.BScale;
     std::uint8_t octets[8] = {};
-    DoubleVersEchantillon(FHduCore.BitPix, r, octets, HostOrderReversed());
+    if (FHduCore.BitPix == bi64c && VarianteConversion(bi64c, FHduCore.BScale, FHduCore.BZero) == varOffset) {
+        const std::int64_t s = StockeNonSigne64(Value);
+        const std::int64_t o = HostOrderReversed() ? SwapInt64(s) : s;
+        std::memcpy(octets, &o, 8);
+    } else {
+        DoubleVersEchantillon(FHduCore.BitPix, (Value - FHduCore.BZero) / FHduCore.BScale, octets,
+                              HostOrderReversed());
+    }
     FStream->Seek(position, soBeginning);
     if (FStream->Write(octets, taille) != taille) {
         throw EFitsException(cAccessErrorTrame, 3005);

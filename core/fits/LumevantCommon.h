@@ -88,12 +88,15 @@ struct THduCore {
     double BZero = 0.0;
     double Lambda0 = 0.0;
     double DeltaLambda = 1.0;
-    // The wavelength axis: lambda of pixel p (from 1) is Lambda0 + (p - PixelReference) ×
-    // DeltaLambda, or 10 to that power for a log-linear axis; without any dispersion keyword the
-    // pixels have no wavelength.
+    // The first axis: its value at pixel p (from 1) is Lambda0 + (p - PixelReference) ×
+    // DeltaLambda, or 10 to that power for a log-linear axis; without any dispersion keyword, or
+    // for an axis of a non-linear type, the pixels have no value. TypeAxe1 is CTYPE1 as written,
+    // empty without one or where MINWAVE and MAXWAVE give wavelengths: a wavelength, or another
+    // quantity such as a frequency or a velocity.
     double PixelReference = 1.0;
     bool LogLineaire = false;
     bool Dispersion = false;
+    QString TypeAxe1;
     QString uniteX;
     QString uniteY;
     QString uniteBUnit; // the unit of the values, as written

@@ -20,8 +20,8 @@ using namespace Cadre;
 // One stored sample s into one user element. Scaled: s x BSCALE + BZERO in double arithmetic,
 // the product rounded before the sum. Plain and offset integer samples stay exact integers (the
 // offset added in an integer wide enough for every sum, 32 bits for 8 and 16-bit samples so that
-// the loops over a row vectorise) until they reach the element, where they wrap at its width or
-// round once to single precision.
+// the loops over a row vectorise; the unsigned 64-bit value by flipping the sign bit) until they
+// reach the element, where they wrap at its width or round once to single or double precision.
 template <TBitPix B, TVariante V, TRep R>
 inline TElement<R> Convertit(typename TStocke<B>::Type s, double Echelle, double Zero)
 {
@@ -35,6 +35,8 @@ inline TElement<R> Convertit(typename TStocke<B>::Type s, double Echelle, double
         } else {
             return static_cast<E>(ArrondiEntier64(double(s)));
         }
+    } else if constexpr (V == varOffset && sizeof(S) == 8) {
+        return static_cast<E>(NonSigne64(s));
     } else {
         std::conditional_t<(sizeof(S) < 4), std::int32_t, std::int64_t> p = s;
         if constexpr (V == varOffset) {
@@ -211,7 +213,7 @@ TVariante VarianteConversion(TBitPix BitPix, double BScale, double BZero)
 {
     if (BScale == 1.0) {
         if ((BitPix == bi08u && BZero == -128.0) || (BitPix == bi16c && BZero == 32768.0) ||
-            (BitPix == bi32c && BZero == 2147483648.0)) {
+            (BitPix == bi32c && BZero == 2147483648.0) || (BitPix == bi64c && BZero == 0x1p63)) {
             return varOffset;
         }
         if (BZero == 0.0) {

@@ -39,6 +39,7 @@ template <> struct TStocke<bi32c> {
 };
 template <> struct TStocke<bi64c> {
     using Type = std::int64_t;
+    static constexpr std::uint64_t Decalage = cDecalage64; // BZERO of unsigned 64-bit integers
 };
 
 // The user array and its element for a representation (the TRepArray alternative of its ordinal).
@@ -198,7 +199,7 @@ constexpr bool CleValide(TBitPix B, TVariante V, TRep R)
     if (B == biUnknown || R == repUnknown) {
         return false;
     }
-    return V != varOffset || B == bi08u || B == bi16c || B == bi32c;
+    return V != varOffset || B == bi08u || B == bi16c || B == bi32c || B == bi64c;
 }
 
 // Famille::Proc<B, V, R, Swapping> is the routine of a key; TProc the type of the routines.

@@ -13,7 +13,8 @@ using namespace Cadre;
 // in double arithmetic, a true division. Floating-point samples take the nearest value of their
 // type (an integer goes to single precision in one rounding). Integer samples keep the low bits
 // of an integer: the user integer itself for plain and offset keys (the offset subtracted with
-// wrap-around, so a 64-bit value beyond 2^53 keeps its exact low bits), else the rounded double.
+// wrap-around, so a 64-bit value beyond 2^53 keeps its exact low bits), else the rounded double;
+// under the unsigned 64-bit offset a floating-point value is rounded before the offset goes.
 template <TBitPix B, TVariante V, TRep R>
 inline typename TStocke<B>::Type VersStocke(TElement<R> v, double Echelle, double Zero)
 {
@@ -21,6 +22,12 @@ inline typename TStocke<B>::Type VersStocke(TElement<R> v, double Echelle, doubl
     using S = typename TStocke<B>::Type;
     if constexpr (V == varScaled) {
         return DepuisDouble<S>((double(v) - Zero) / Echelle);
+    } else if constexpr (V == varOffset && sizeof(S) == 8) {
+        if constexpr (cFlottant<E>) {
+            return StockeNonSigne64(double(v));
+        } else {
+            return static_cast<S>(static_cast<std::uint64_t>(v) ^ cDecalage64);
+        }
     } else if constexpr (cFlottant<S>) {
         return static_cast<S>(v);
     } else if constexpr (cFlottant<E>) {

@@ -1,11 +1,13 @@
 #include "fits/LumevantGraphics.h"
 
+#include "fits/LumevantDataRead.h"
 #include "fits/LumevantOrderByte.h"
 
 #include <QFile>
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace Lumevant {
 
@@ -46,10 +48,35 @@ void ConvertitLigne(const std::uint8_t* Octets, std::size_t n, double Echelle, d
     }
 }
 
+// Unsigned 64-bit samples (BZERO 2^63, BSCALE 1): the offset goes in integer arithmetic first,
+// so that every value below 2^53 is exact and those above are rounded once.
+template <bool Inverse>
+void ConvertitLigneNonSigne64(const std::uint8_t* Octets, std::size_t n, double* Sortie)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint64_t mot;
+        std::memcpy(&mot, Octets + i * sizeof mot, sizeof mot);
+        if constexpr (Inverse) {
+            mot = TMotBrut<8>::Inverse(mot);
+        }
+        Sortie[i] = double(NonSigne64(std::int64_t(mot)));
+    }
+}
+
 template <typename S>
 void ConvertitLigne(const std::uint8_t* Octets, std::size_t n, bool Inverse, double Echelle, double Zero,
                     double* Sortie)
 {
+    if constexpr (std::is_same_v<S, std::int64_t>) {
+        if (VarianteConversion(bi64c, Echelle, Zero) == varOffset) {
+            if (Inverse) {
+                ConvertitLigneNonSigne64<true>(Octets, n, Sortie);
+            } else {
+                ConvertitLigneNonSigne64<false>(Octets, n, Sortie);
+            }
+            return;
+        }
+    }
     if (Inverse) {
         ConvertitLigne<S, true>(Octets, n, Echelle, Zero, Sortie);
     } else {

@@ -68,15 +68,20 @@ TDateTime ComposeDateTime(TDateTime Date, TDateTime Time)
 
 TDateTimeParts DecodeDateTime(TDateTime Value)
 {
-    const double totalMs = std::nearbyint(Value * double(cMSecsPerDay));
-    const double limite = double(cJourMax + 1) * double(cMSecsPerDay);
-    if (!(std::fabs(totalMs) < limite)) {
+    if (!(std::fabs(Value) < double(cJourMax + 1))) {
         DateInvalide(FormatGeneral(Value));
     }
-    const auto ms = static_cast<std::int64_t>(totalMs);
-    // The day is truncated towards zero and the time of day counted forwards from it.
-    const std::int64_t jour = ms / cMSecsPerDay;
-    std::int64_t heure = (ms < 0 ? -ms : ms) % cMSecsPerDay;
+    // The day is the integer part, truncated towards zero, and the time of day its fraction,
+    // counted forwards also before 1899-12-30. Only the time of day is rounded to the
+    // millisecond: a time that rounds up to midnight moves to the next day along the time line,
+    // whichever sign the day has.
+    std::int64_t jour = static_cast<std::int64_t>(std::trunc(Value));
+    std::int64_t heure = static_cast<std::int64_t>(
+        std::nearbyint(std::fabs(Value - std::trunc(Value)) * double(cMSecsPerDay)));
+    if (heure >= cMSecsPerDay) {
+        heure -= cMSecsPerDay;
+        ++jour;
+    }
     if (jour < cJourMin || jour > cJourMax) {
         DateInvalide(FormatGeneral(Value));
     }

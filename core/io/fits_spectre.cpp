@@ -23,6 +23,39 @@ bool EstAngstrom(const QString& unite)
     return unite.contains(QLatin1String("ANG")) || unite.contains(QLatin1String("Ang"));
 }
 
+// The quantity of the first axis, by its type: a wavelength, or another quantity of the
+// standard's linear spectral axes, with the unit the standard gives it where the header names
+// none. An axis of a type it does not know keeps its type as meaning.
+struct TgenreAxe {
+    QString nom, sens, uniteParDefaut;
+    bool longueurOnde = false;
+};
+
+TgenreAxe GenreAxe(const QString& type)
+{
+    const QString t = type.toUpper();
+    if (t.isEmpty() || t.startsWith(QLatin1String("WAVE")) || t.startsWith(QLatin1String("AWAV")) ||
+        t.startsWith(QLatin1String("LINEAR")) || t.startsWith(QLatin1String("LAMBDA")))
+        return {QStringLiteral("λ"), QStringLiteral("Wavelength"), QString(), true};
+    struct Genre {
+        const char* prefixe;
+        const char* nom;
+        const char* sens;
+        const char* unite;
+    };
+    static const Genre genres[] = {
+        {"FREQ", "f", "Frequency", "Hz"},         {"ENER", "E", "Energy", "J"},
+        {"WAVN", "σ", "Wavenumber", "m^-1"},      {"VRAD", "v", "Radio velocity", "m/s"},
+        {"VOPT", "v", "Optical velocity", "m/s"}, {"VELO", "v", "Velocity", "m/s"},
+        {"FELO", "v", "Optical velocity", "m/s"}, {"ZOPT", "z", "Redshift", ""},
+        {"BETA", "β", "Velocity ratio", ""},
+    };
+    for (const Genre& g : genres)
+        if (t.startsWith(QLatin1String(g.prefixe)))
+            return {QString::fromUtf8(g.nom), QString::fromUtf8(g.sens), QString::fromUtf8(g.unite)};
+    return {QStringLiteral("x"), type, QString()};
+}
+
 // A FITS file whose header the library reads, but with no unit of one or two axes (a cube):
 // another kind of data, not a damaged spectrum.
 bool EstFitsSansImage(const QString& NomFichier)
@@ -73,15 +106,18 @@ bool LitSpectre(const QString& NomFichier, bool nouveau)
     if (n > static_cast<std::size_t>(NbreLignesMax) || lambda.size() < n)
         throw EErreur(texteAjoutImpossible);
     double k = 1;
+    const TgenreAxe genre = GenreAxe(coeur.TypeAxe1);
+    // The factor to nanometres concerns wavelengths alone.
+    const bool longueurOnde = coeur.Dispersion && genre.longueurOnde;
     if (nouveau) {
-        // Without a dispersion the pixels have no wavelength: they are numbered, without unit.
+        // Without a dispersion the pixels have no value: they are numbered, without unit.
         const TcodeGrandeur l =
-            AjouteGrandeurExp(coeur.Dispersion ? QStringLiteral("λ") : QStringLiteral("index"), Variable);
+            AjouteGrandeurExp(coeur.Dispersion ? genre.nom : QStringLiteral("index"), Variable);
         if (l == grandeurInconnue)
             throw EErreur(texteAjoutImpossible);
         Tgrandeur& g = *tabGrandeurs[l];
-        if (coeur.Dispersion) {
-            g.fonct->expression = QStringLiteral("Wavelength");
+        if (longueurOnde) {
+            g.fonct->expression = genre.sens;
             g.AffecteNomUnite(coeur.uniteX);
             if (EstAngstrom(g.nomUnite()) || g.nomUnite().isEmpty()) {
                 g.AffecteNomUnite(QStringLiteral("nm"));
@@ -91,6 +127,9 @@ bool LitSpectre(const QString& NomFichier, bool nouveau)
                 g.AffecteNomUnite(QStringLiteral("nm"));
                 k = 1000;
             }
+        } else if (coeur.Dispersion) {
+            g.fonct->expression = genre.sens;
+            g.AffecteNomUnite(coeur.uniteX.trimmed().isEmpty() ? genre.uniteParDefaut : coeur.uniteX);
         } else {
             g.fonct->expression = QStringLiteral("Pixel");
         }
@@ -103,9 +142,9 @@ bool LitSpectre(const QString& NomFichier, bool nouveau)
     } else {
         if (NbreGrandeurs < 2 || tabGrandeurs[0]->genreG != Variable || tabGrandeurs[1]->genreG != Variable)
             throw EErreur(texteAjoutImpossible);
-        if (coeur.Dispersion && (EstAngstrom(coeur.uniteX) || tabGrandeurs[0]->nomUnite().isEmpty()))
+        if (longueurOnde && (EstAngstrom(coeur.uniteX) || tabGrandeurs[0]->nomUnite().isEmpty()))
             k = 0.1;
-        if (coeur.Dispersion && coeur.uniteX == QLatin1String("um"))
+        if (longueurOnde && coeur.uniteX == QLatin1String("um"))
             k = 1000;
     }
     if (!AjoutePage())

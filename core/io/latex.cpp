@@ -44,8 +44,8 @@ void DebutDocumentLatex(const QString& titre)
                << QStringLiteral("\\usepackage[english]{babel}") << QStringLiteral("\\usepackage{tikz}")
                << QStringLiteral("\\usepackage{mathtools}") << QStringLiteral("\\usepackage{amsmath}")
                << QStringLiteral("\\usepackage{pgfplots}") << QStringLiteral("\\usetikzlibrary{plotmarks}")
-               << QStringLiteral("%\\title{") + titre + u'}'
-               << QStringLiteral("%\\author{") + nomUtilisateur + u'}'
+               << QStringLiteral("%\\title{") + TexteBrutVersLatex(titre) + u'}'
+               << QStringLiteral("%\\author{") + TexteBrutVersLatex(nomUtilisateur) + u'}'
                << QStringLiteral("%\\date{") +
                       localeUtilisateur().toString(QDate::currentDate(), QLocale::ShortFormat) + u'}'
                << QStringLiteral("\\pgfplotsset{compat=1.18}") << QStringLiteral("\\begin{document}")
@@ -64,24 +64,38 @@ void AjouteLigneLatex(const QString& Ligne)
 
 void AjouteTexteLatex(const QString& texte)
 {
-    listeLatex.append(ChaineVersLatexTexte(texte));
+    listeLatex.append(TexteBrutVersLatex(texte));
 }
 
 void AjouteParagrapheLatex(const QString& titre)
 {
-    listeLatex.append(QStringLiteral("\\paragraph{") + ChaineVersLatexTexte(titre) + u'}');
+    listeLatex.append(QStringLiteral("\\paragraph{") + TexteBrutVersLatex(titre) + u'}');
 }
 
 void AjouteItemLatex(const QString& texte)
 {
-    listeLatex.append(QStringLiteral("\\item ") + (texte.startsWith(u'$') ? texte : ChaineVersLatexTexte(texte)));
+    listeLatex.append(QStringLiteral("\\item ") + TexteBrutVersLatex(texte));
 }
 
-void AjouteTableauLatex(const TgrilleTextes& grille, int lignesTitre, TtitresLatex titresLatex)
+void AjouteListeLatex(const QStringList& lignes, bool sansPuces, TtexteLatex forme)
+{
+    if (lignes.isEmpty())
+        return;
+    listeLatex.append(sansPuces ? QStringLiteral("\\begin{itemize}[label=]") : QStringLiteral("\\begin{itemize}"));
+    for (const QString& ligne : lignes) {
+        if (forme == TtexteLatex::latex)
+            listeLatex.append(QStringLiteral("\\item ") + ligne);
+        else
+            AjouteItemLatex(ligne);
+    }
+    listeLatex.append(QStringLiteral("\\end{itemize}"));
+}
+
+void AjouteTableauLatex(const TgrilleTextes& grille, int lignesTitre, TtexteLatex titresLatex)
 {
     const int titres = std::clamp(lignesTitre, 0, grille.NbreLignes());
     auto ligne = [&grille, titres, titresLatex](int l) {
-        const bool latex = l < titres && titresLatex == TtitresLatex::latex;
+        const bool latex = l < titres && titresLatex == TtexteLatex::latex;
         QStringList textes;
         for (int colonne = 0; colonne < grille.NbreColonnes(); ++colonne) {
             const QString texte = grille.Texte(colonne, l);
@@ -128,9 +142,11 @@ void AjouteEquationLatex(TcodeGrandeur index)
     const QString h = QStringLiteral("\\[ ") + n + u'=';
     const Telement* calcul = f.calcul.get();
     const Telement* operandeGlb = calcul != nullptr ? calcul->OperandGlb.get() : nullptr;
+    // The text of a quantity that is not calculated (its description) stands as text.
     auto texte = [&] {
         if (!f.expression.isEmpty())
-            AjouteTexteLatex(h + f.expression + finEquation);
+            listeLatex.append(h + QStringLiteral("\\text{") + TexteBrutVersLatex(f.expression) + u'}' +
+                              finEquation);
     };
     switch (f.genreC) {
     case g_experimentale:

@@ -22,24 +22,27 @@ void DebutDocumentLatex(const QString& titre);
 void FinDocumentLatex();
 // The line as it is; an empty text gives an empty line.
 void AjouteLigneLatex(const QString& Ligne);
+// Whether a text handed over is LaTeX already or a text to convert (TexteBrutVersLatex).
+enum class TtexteLatex : std::uint8_t { texte, latex };
 // Running text, converted for LaTeX.
 void AjouteTexteLatex(const QString& texte);
 void AjouteParagrapheLatex(const QString& titre);
-// A list item; a text that begins with "$" is already LaTeX and goes in unconverted.
+// A list item of a text, converted for LaTeX.
 void AjouteItemLatex(const QString& texte);
-// The head of a table: the quantities window builds the titles and units of its grids for the
-// report while modeLatex is set, so that they are LaTeX already; the heads of the other windows'
-// tables are the texts they show.
-enum class TtitresLatex : std::uint8_t { texte, latex };
+// A list of those lines, without bullets when sansPuces; nothing at all without lines, as LaTeX
+// refuses a list without items.
+void AjouteListeLatex(const QStringList& lignes, bool sansPuces, TtexteLatex forme = TtexteLatex::texte);
 // The rows of the tabulars of a table: more would run off their page.
 inline constexpr int lignesTabularLatex = 30;
 // An empty line and a tabular with one centred, ruled column per grid column; its first
 // lignesTitre rows are its head. The cells below the head are the texts a window shows, written
 // so that they print as they read (TexteBrutVersLatex); so is the head unless it is LaTeX. A
 // table of more than lignesTabularLatex rows is written as several tabulars, each headed by
-// that head, so that it breaks across pages.
+// that head, so that it breaks across pages. The quantities window builds the titles and units of
+// its grids for the report while modeLatex is set, so that they are LaTeX already; the heads of
+// the other windows' tables are the texts they show.
 void AjouteTableauLatex(const TgrilleTextes& grille, int lignesTitre = 0,
-                        TtitresLatex titres = TtitresLatex::texte);
+                        TtexteLatex titres = TtexteLatex::texte);
 // The display equation of a model line: its quantity = its expression, in the model's colour
 // when couleur.
 void AjouteModeleLatex(const Tmodele& modele, bool couleur);

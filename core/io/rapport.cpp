@@ -6,6 +6,7 @@
 #include "model/compile_expression.h"
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
+#include "util/tavutil_nombres.h"
 #include "util/tavutil_texte.h"
 
 #include <QLocale>
@@ -46,8 +47,9 @@ QString LigneIntervalleSimulation(int p)
     if (g == nullptr || p < 1 || p > NbrePages || !tabPages[p])
         return {};
     const Tpage& page = *tabPages[p];
-    return g->nom + u'=' + g->formatValeurEtUnite(page.miniSimulation) + QStringLiteral("..") +
-           g->formatValeurEtUnite(page.maxiSimulation);
+    const QString ligne = g->nom + u'=' + g->formatValeurEtUnite(page.miniSimulation) + QStringLiteral("..") +
+                          g->formatValeurEtUnite(page.maxiSimulation);
+    return modeLatex ? u'$' + ChaineVersLatexMath(ligne) + u'$' : ligne;
 }
 
 QString LigneParametresAffiches()
@@ -83,7 +85,7 @@ TgardePageCourante::~TgardePageCourante()
 
 namespace {
 
-// A line without "=": its equation, then its value.
+// A line without "=": the expression alone as an equation, then its value.
 void AjouteExpressionSeule(const QString& ligne)
 {
     Tgrandeur& aux = *grandeurAux;
@@ -92,7 +94,7 @@ void AjouteExpressionSeule(const QString& ligne)
     int longErreur = 0;
     if (!CompileG(aux, posErreur, longErreur, 0) || !aux.fonct->calcul)
         return;
-    AjouteEquationLatex(cGrandeurAux);
+    AjouteLigneLatex(QStringLiteral("\\[ ") + ElementVersLatex(aux.fonct->calcul.get()) + QStringLiteral(" \\]"));
     if (!aux.UniteDonnee)
         aux.SetUnite();
     aux.valeurCourante = EvalueElement(aux.fonct->calcul);
@@ -127,11 +129,8 @@ void AjouteDescriptionsLatex()
         AjouteTexteLatex(QString());
         AjouteTexteLatex(descriptions.front());
         AjouteTexteLatex(QString());
-    } else if (descriptions.size() > 1) {
-        AjouteLigneLatex(QStringLiteral("\\begin{itemize}"));
-        for (const QString& d : descriptions)
-            AjouteItemLatex(d);
-        AjouteLigneLatex(QStringLiteral("\\end{itemize}"));
+    } else {
+        AjouteListeLatex(descriptions, false);
     }
 }
 

@@ -18,7 +18,7 @@ QString NomLigneRappel(TligneRappel ligne);
 QString LigneEntete(const QString& entete, bool avecDate, const QDate& date);
 
 // The range of a simulation on page p: the first quantity's name, "=", its minimum, "..", its
-// maximum, both with the unit.
+// maximum, both with the unit; a formula while modeLatex is set.
 QString LigneIntervalleSimulation(int p);
 
 // The shown constants of the current page (ListeParamAffiches), each as name = value unit, the

@@ -18,7 +18,6 @@
 namespace {
 
 const QString texteErreurFusion = QStringLiteral("Error reading the file");
-const QString texteNomsIncompatibles = QStringLiteral("Incompatible variable names");
 
 bool Contient(const QString& ligne, const char* mot)
 {

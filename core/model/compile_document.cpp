@@ -3,6 +3,7 @@
 
 #include "model/compile_arbre.h"
 #include "model/compile_boucle.h"
+#include "model/compile_expression.h"
 #include "model/compile_undo.h"
 #include "util/fft.h"
 #include "util/maths_vecteur.h"
@@ -326,6 +327,7 @@ void RazDocument()
     while (std::unique_ptr<Tsauvegarde> s = pileSauvegarde.Pop())
         s->LibereS();
     ListeParamAffiches.clear();
+    OublieChoixAngle();
 }
 
 Tpage* CreeDocumentInitial()

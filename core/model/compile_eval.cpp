@@ -152,11 +152,13 @@ std::int32_t Bits32(double x)
     case u'N':
         return ~(Bits32(L) & Bits32(R));
     case u'M': {
-        const std::int32_t diviseur = Bits32(R);
+        // The remainder of the whole numbers nearest to the operands, with the sign of the
+        // dividend. fmod is exact on doubles, so no operand is cut to a machine integer (a time
+        // in milliseconds passes 2^32) and no quotient can overflow; + 0 turns -0 into 0.
+        const double diviseur = std::nearbyint(R);
         if (diviseur == 0)
             throw EMathError(QStringLiteral("Division by zero"));
-        // In 64 bits, so that the most negative integer divided by -1 does not overflow.
-        return static_cast<double>(static_cast<std::int64_t>(Bits32(L)) % diviseur);
+        return std::fmod(std::nearbyint(L), diviseur) + 0.0;
     }
     default:
         return 0;

@@ -74,6 +74,10 @@ int RetirePrimes(QString& nom);
 bool CompileDefinitionMemo(const QString& nom, const QString& expression, int ordre, int decalage,
                            int& posErreur, int& LongErreur);
 void FinCompilation();
+// The user has just chosen the angle mode: FinCompilation leaves it as it is while the angle
+// units of the quantities stay the same. RazDocument forgets it.
+void NoteChoixAngle();
+void OublieChoixAngle();
 
 // Typical magnitude of values in the unit of g, read from the first quantity of the same unit
 // that has values; 1 when none has.

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -88,7 +89,41 @@ bool RetireSecondArgument(QString& ligne)
     return change;
 }
 
+// Which of the angle units the quantities of given unit use: radians, degrees.
+struct TunitesAngle {
+    bool radian = false;
+    bool degre = false;
+    bool operator==(const TunitesAngle&) const = default;
+};
+
+TunitesAngle UnitesAngleDonnees()
+{
+    TunitesAngle u;
+    for (int k = 0; k < NbreGrandeurs; ++k) {
+        const Tgrandeur& g = *tabGrandeurs[k];
+        if (g.UniteDonnee) {
+            u.radian = u.radian || g.UniteEgale(uniteRadian);
+            u.degre = u.degre || g.UniteEgale(uniteDegre);
+        }
+    }
+    return u;
+}
+
+// The angle units of the document when the angle mode was last chosen (by a unit typed, the
+// angle commands, the options); none since the document was made, or once the units changed.
+std::optional<TunitesAngle> unitesAuChoixAngle;
+
 } // namespace
+
+void NoteChoixAngle()
+{
+    unitesAuChoixAngle = UnitesAngleDonnees();
+}
+
+void OublieChoixAngle()
+{
+    unitesAuChoixAngle.reset();
+}
 
 void DebutCompilation()
 {
@@ -220,19 +255,14 @@ int RetirePrimes(QString& nom)
 
 void FinCompilation()
 {
-    bool radian = false;
-    bool degre = false;
+    const TunitesAngle unitesAngle = UnitesAngleDonnees();
     int rangPython = 0;
     for (int k = 0; k < NbreGrandeurs; ++k) {
         Tgrandeur& g = *tabGrandeurs[k];
         Tfonction& f = *g.fonct;
         g.indexG = static_cast<TcodeGrandeur>(k);
-        if (g.UniteDonnee) {
-            radian = radian || g.UniteEgale(uniteRadian);
-            degre = degre || g.UniteEgale(uniteDegre);
-        } else {
+        if (!g.UniteDonnee)
             g.SetUnite();
-        }
         if (g.genreG != Variable)
             for (int p = 1; p <= NbrePages; ++p)
                 if (PageValide(p))
@@ -291,9 +321,14 @@ void FinCompilation()
     }
     MajListesGrandeurs();
     AffecteVariableTri();
-    if (radian && !degre)
-        angleEnDegre = false;
-    else if (degre && !radian)
-        angleEnDegre = true;
+    // The units of angles decide the mode, unless it was chosen since with the same units: the
+    // user's last choice holds until a unit changes.
+    if (unitesAuChoixAngle != unitesAngle) {
+        unitesAuChoixAngle.reset();
+        if (unitesAngle.radian && !unitesAngle.degre)
+            angleEnDegre = false;
+        else if (unitesAngle.degre && !unitesAngle.radian)
+            angleEnDegre = true;
+    }
     RecalculGeneral();
 }

@@ -12,6 +12,7 @@
 #include "util/maths_courbe.h"
 #include "util/maths_lineaire.h"
 #include "util/maths_lissage.h"
+#include "util/maths_vecteur.h"
 #include "util/travail_long.h"
 
 #include <algorithm>
@@ -90,7 +91,7 @@ void SpectreLignes(Tpage& page, TcodeGrandeur index, int debut, int fin, Tcalcul
     if (page.TempsFourier.empty())
         DimensionneVecteur(page.TempsFourier, static_cast<std::size_t>(page.NmesMax) + 1, NaN);
     page.iRaie1[index] = 1;
-    CalculSpectreFFT(debut, fin, page.NmesMax, page.NbreFFT, page.PeriodeFFT, ColonneTri(page),
+    CalculSpectreFFT(debut, fin, page.NbreFFT, page.PeriodeFFT, ColonneTri(page),
                      page.ValeurVar[index], Frequences(), page.TempsFourier,
                      page.FenetreFourier[index], page.FFTreel[index], page.FFTimag[index],
                      page.FFTampl[index], calcul);
@@ -549,17 +550,24 @@ void CalculCorrelation(Tpage& page, Tgrandeur& q, Telement* N)
     const TVecteur& Xi = page.FFTimag[x];
     const TVecteur& Yr = page.FFTreel[y];
     const TVecteur& Yi = page.FFTimag[y];
-    if (M < 2 || Qr.size() < static_cast<std::size_t>(M) || Xr.size() < Qr.size() || Yr.size() < Qr.size())
+    if (M < 2 || Xr.size() < static_cast<std::size_t>(M) || Yr.size() < static_cast<std::size_t>(M))
         return;
+    // Padded to twice the rows, the spectra outgrow the page's own Fourier arrays.
+    AgranditVecteur(Qr, M);
+    AgranditVecteur(Qi, M);
     Qr[0] = 2 * Xr[0] * Yr[0];
     Qi[0] = 0;
-    for (int j = 1; j < M; ++j) {
+    // The spectra's lower half only: the amplitude correction of the zero padding scales bins
+    // 0..M/2 and leaves the upper ones as the transform gave them. The real signals' product
+    // is symmetric.
+    for (int j = 1; j <= M / 2; ++j) {
         const auto r = static_cast<std::size_t>(j);
         Tcomplexe z;
         ProduitComplexe(Tcomplexe{Xr[r], -Xi[r]}, Tcomplexe{Yr[r], Yi[r]}, z);
         Qr[r] = z.re;
         Qi[r] = z.im;
     }
+    Symetrise(Qr, Qi, M);
     const int n = page.nmes();
     TVecteur retards(static_cast<std::size_t>(n));
     for (int j = 0; j < n; ++j)

@@ -34,10 +34,15 @@ void Tgrandeur::init(const QString& N, const QString& U, const QString& E, Tgenr
 
 QString Tgrandeur::TitreAff() const
 {
-    QString texte = AffSignif && !fonct->expression.isEmpty() ? fonct->expression : nom;
-    if (modeLatex)
-        texte = "$" + ChaineVersLatexMath(texte) + "$";
-    return texte;
+    // For LaTeX the name is a formula and the description running text.
+    if (TitreSignification())
+        return modeLatex ? TexteBrutVersLatex(fonct->expression) : fonct->expression;
+    return modeLatex ? "$" + ChaineVersLatexMath(nom) + "$" : nom;
+}
+
+bool Tgrandeur::TitreSignification() const
+{
+    return AffSignif && !fonct->expression.isEmpty();
 }
 
 Tmodele::Tmodele() : ResiduStat(std::make_unique<TcalculStatistiqueResidu>()) {}

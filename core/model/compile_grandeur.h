@@ -61,6 +61,8 @@ public:
     void init(const QString& N, const QString& U, const QString& E, TgenreGrandeur Agenre);
     // Title of column headers and axes.
     QString TitreAff() const;
+    // The titles show the description (the expression text) in place of the name.
+    bool TitreSignification() const;
     // The quantity holding the initial value of this differential-equation quantity, created
     // when missing; raises ECompile "Too many parameters" when a parameter is asked for and the
     // pool is full.

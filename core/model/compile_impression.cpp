@@ -320,7 +320,10 @@ QString ValeurNum(const Tgrandeur& g, bool isLatex)
             chiffres = static_cast<int>(std::clamp(d, 3.0, 15.0));
     }
     const int exposant = ExposantIngenieur(v);
-    const double mantisse = v * std::pow(10.0, -exposant);
+    // Below 1e-308 the power of ten that scales the value back would overflow: it is applied in
+    // two halves.
+    const int moitie = -exposant / 2;
+    const double mantisse = v * std::pow(10.0, moitie) * std::pow(10.0, -exposant - moitie);
     // Digits before the point eat into the decimals, whatever the sign.
     int decimales = chiffres - 1;
     if (std::fabs(mantisse) >= 10)

@@ -46,6 +46,9 @@ void calculGlb(Tpage& page);
 // Brings the row intervals of the four model lines back inside the rows of the page, past the
 // rows where the model's x or y is missing.
 void VerifIntervalles(Tpage& page);
+// The intervals VerifIntervalles would give the page, the page left as it is.
+void IntervallesVerifies(const Tpage& page, TtableauBorne<int, 1, NbreMaxModeles>& debuts,
+                         TtableauBorne<int, 1, NbreMaxModeles>& fins);
 // The interval of model line i becomes every row of the page, less the rows at either end where
 // the model's x or y is missing.
 void ResetDebutFin(Tpage& page, TCodeIntervalle i);

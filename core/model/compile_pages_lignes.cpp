@@ -147,7 +147,8 @@ bool EffacePage(Tpage& page, double xdebut, double ydebut, double xfin, double y
         const int c = indexConst[0];
         titre = tabGrandeurs[c]->formatNomEtUnite(page.ValeurConst[static_cast<std::size_t>(c)], false);
     }
-    if (!ConfirmeOuiNon(QStringLiteral("Deletion of selected data") + titre, 0))
+    if (!ConfirmeOuiNon(
+            QStringLiteral("Deletion of selected data") + (titre.isEmpty() ? QString() : ": " + titre), 0))
         return false;
     if (xdebut > xfin)
         std::swap(xdebut, xfin);
@@ -202,13 +203,13 @@ void calculGlb(Tpage& page)
     }
 }
 
-void ResetDebutFin(Tpage& page, TCodeIntervalle i)
+namespace {
+
+// The interval of model line i over every row of the page, less the rows at either end where the
+// model's x or y is missing.
+void IntervalleComplet(const Tpage& page, TCodeIntervalle i, int& debut, int& fin)
 {
-    if (i < 1 || i > NbreMaxModeles)
-        return;
     const int n = page.nmes();
-    int& debut = page.Debut[i];
-    int& fin = page.Fin[i];
     debut = 0;
     fin = n - 1;
     const Tmodele* modele = ModeleDeLigne(i);
@@ -221,12 +222,23 @@ void ResetDebutFin(Tpage& page, TCodeIntervalle i)
         --fin;
 }
 
-void VerifIntervalles(Tpage& page)
+} // namespace
+
+void ResetDebutFin(Tpage& page, TCodeIntervalle i)
 {
+    if (i < 1 || i > NbreMaxModeles)
+        return;
+    IntervalleComplet(page, i, page.Debut[i], page.Fin[i]);
+}
+
+void IntervallesVerifies(const Tpage& page, TableauBornes& debuts, TableauBornes& fins)
+{
+    debuts = page.Debut;
+    fins = page.Fin;
     const int n = page.nmes();
     for (TCodeIntervalle i = 1; i <= NbreMaxModeles; ++i) {
-        int& debut = page.Debut[i];
-        int& fin = page.Fin[i];
+        int& debut = debuts[i];
+        int& fin = fins[i];
         // A page without rows has the empty interval.
         if (n == 0) {
             debut = 0;
@@ -240,7 +252,7 @@ void VerifIntervalles(Tpage& page)
         if (fin < debut)
             std::swap(debut, fin);
         if (fin == debut)
-            ResetDebutFin(page, i);
+            IntervalleComplet(page, i, debut, fin);
         const Tmodele* modele = ModeleDeLigne(i);
         if (!modele)
             continue;
@@ -253,4 +265,13 @@ void VerifIntervalles(Tpage& page)
         while (fin > debut && Manque(page, modele->indexX, fin))
             --fin;
     }
+}
+
+void VerifIntervalles(Tpage& page)
+{
+    TableauBornes debuts;
+    TableauBornes fins;
+    IntervallesVerifies(page, debuts, fins);
+    page.Debut = debuts;
+    page.Fin = fins;
 }

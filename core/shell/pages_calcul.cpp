@@ -189,7 +189,10 @@ TresultatCalculPage CalculePage(TcalculPage calcul, const QString& expression, i
                 } else {
                     const TVecteur& xP = Valeurs(P, 0);
                     const auto m = static_cast<std::size_t>(rang[u][static_cast<std::size_t>(ligne)]);
-                    valeur = m == 0 ? v[0] : v[m] + (x - xP[m]) * (v[m] - v[m - 1]) / (xP[m] - xP[m - 1]);
+                    // On a row's own abscissa, its value: the row before it, missing or not, has
+                    // no share in it.
+                    valeur = m == 0 || x == xP[m] ? v[m]
+                                                  : v[m] + (x - xP[m]) * (v[m] - v[m - 1]) / (xP[m] - xP[m - 1]);
                 }
                 P.ValeurCourante[static_cast<std::size_t>(k)] = valeur;
                 somme += valeur;

@@ -284,10 +284,10 @@ bool TcadreDocument::VerifSauveFermeture()
 bool TcadreDocument::AccepteRemplacement()
 {
     if (pageCourante > 0 && modifDonnees) {
-        const QString texte =
-            NomFichierData.isEmpty()
-                ? QStringLiteral("Save the data?")
-                : QStringLiteral("Save the changes to %1?").arg(QFileInfo(NomFichierData).fileName());
+        const QString texte = NomFichierData.isEmpty()
+                                  ? QStringLiteral("Save the data?")
+                                  : QStringLiteral("Save the changes to %1?")
+                                        .arg(QFileInfo(ChoixEnregistrement(NomFichierData).nom).fileName());
         switch (QuestionSauve(texte)) {
         case TreponseSauve::annule:
             return false;
@@ -668,6 +668,9 @@ bool TcadreDocument::Enregistre()
         // Not written: the document keeps its name and still counts as modified.
         return false;
     NomFichierData = choix.nom;
+    // The caption names the file written, which may not be the one read (a table is saved as a
+    // document beside it).
+    FixeTitreDocument();
     AjouteFichierRecent(NomFichierData);
     modifDonnees = false;
     NoteDocumentSauve();

@@ -241,7 +241,7 @@ bool TexteValeurLigne(const QString& ligne, QString& texte)
     return true;
 }
 
-QString ParametreExpManquant()
+QString ParametreExpManquant(TcodeGrandeur* manquant)
 {
     if (pageCourante < 1 || pageCourante > NbrePages || !tabPages[pageCourante])
         return {};
@@ -254,9 +254,12 @@ QString ParametreExpManquant()
             const Tfonction& f = *tabGrandeurs[j]->fonct;
             if (j == k || !f.depend.test(k))
                 continue;
+            if (manquant != nullptr)
+                *manquant = k;
+            const QString& nom = tabGrandeurs[k]->nom;
             if (f.genreC == g_diff1 || f.genreC == g_diff2 || f.genreC == g_euler)
-                return QStringLiteral("Enter an initial value in the Parameters tab");
-            return QStringLiteral("The value of an experimental parameter is missing");
+                return QStringLiteral("Enter an initial value of %1 in the Parameters tab").arg(nom);
+            return QStringLiteral("The value of the experimental parameter %1 is missing").arg(nom);
         }
     }
     return {};

@@ -64,9 +64,10 @@ TresultatCompileMemo CompileLignesMemo(QStringList& lignes);
 bool TexteValeurLigne(const QString& ligne, QString& texte);
 
 // After a successful compilation: the first experimental constant without value on the current
-// page that some quantity uses, reported by its message ("Enter an initial value in the
-// Parameters tab" for a differential equation or a recurrence); empty when none.
-QString ParametreExpManquant();
+// page that some quantity uses, reported by a message that names it ("Enter an initial value of
+// k in the Parameters tab" for a differential equation or a recurrence), its code in `manquant`;
+// empty when none.
+QString ParametreExpManquant(TcodeGrandeur* manquant = nullptr);
 inline const QString texteGrandeurPredefinie =
     QStringLiteral("Define the declared quantity by a line x= or x[0]=a");
 // In a simulation document, some quantity declared by an "[0]" line was never defined.

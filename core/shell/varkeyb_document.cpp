@@ -11,6 +11,7 @@
 #include "util/tavutil_texte.h"
 #include "util/aides.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -24,6 +25,17 @@ std::optional<double> LitBorne(const QString& texte)
     }
 }
 
+// A unit typed with an angle unit in it chooses the angle mode.
+bool UniteDegre(const QString& unite)
+{
+    return unite.contains(u'°');
+}
+
+bool UniteRadian(const QString& unite)
+{
+    return unite.contains(QLatin1String("rad"));
+}
+
 // The symbol and unit checks of a row; False when the row is refused (the document is then
 // emptied).
 bool VerifieLigne(TligneClavier& ligne, bool parametres, int numero, TresultatClavier& r)
@@ -35,9 +47,9 @@ bool VerifieLigne(TligneClavier& ligne, bool parametres, int numero, TresultatCl
         r.refus = {parametres, numero, 0};
         return false;
     }
-    if (ligne.unite.contains(u'°'))
+    if (UniteDegre(ligne.unite))
         angleEnDegre = true;
-    if (ligne.unite.contains(QLatin1String("rad")))
+    if (UniteRadian(ligne.unite))
         angleEnDegre = false;
     Tunite essai;
     essai.AffecteNomUnite(ligne.unite);
@@ -126,6 +138,13 @@ TresultatClavier ConstruitDocumentClavier(const std::array<TligneClavier, nbreLi
     for (const QString& texte : commentaire)
         if (!texte.isEmpty())
             r.lignesMemo << u'\'' + texte;
+    // The mode the rows chose is the user's: the compilation of the new document keeps it.
+    const auto angulaire = [](const TligneClavier& l) {
+        return !l.symbole.isEmpty() && (UniteDegre(l.unite) || UniteRadian(l.unite));
+    };
+    if (std::any_of(variables.begin(), variables.end(), angulaire) ||
+        std::any_of(parametres.begin(), parametres.end(), angulaire))
+        NoteChoixAngle();
     r.accepte = true;
     return r;
 }

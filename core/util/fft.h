@@ -116,7 +116,7 @@ void PrepareSpectreInverse(TVecteur& reel, TVecteur& imag, int N);
 // ampl (NbreFFT/2 + 1 values), reel and imag (NbreFFT values), lisse (the times used) and fenetre
 // (the windowed signal), and sets `etat` for the computations that follow. Vectors too short are
 // grown. Nothing happens when the interval holds fewer than 3 rows.
-void CalculSpectreFFT(int debut, int fin, int NmesMax, int& NbreFFT, double& Periode, const TVecteur& temps,
+void CalculSpectreFFT(int debut, int fin, int& NbreFFT, double& Periode, const TVecteur& temps,
                       const TVecteur& signal, TVecteur& frequence, TVecteur& lisse, TVecteur& fenetre,
                       TVecteur& reel, TVecteur& imag, TVecteur& ampl, TcalculFFT calcul,
                       const TreglagesFFT& reglages, TetatFFT& etat);
@@ -136,7 +136,7 @@ void CalculAmplitudeFFT(int Nmes, int NbreFFT, double Periode, const TVecteur& s
 void CalculEnveloppeFFT(int Nmes, int NbreFFT, double Periode, const TVecteur& temps, TVecteur& sortie,
                         const TVecteur& reel, const TVecteur& imag, TetatFFT& etat);
 // The same with the settings and state of the globals.
-void CalculSpectreFFT(int debut, int fin, int NmesMax, int& NbreFFT, double& Periode, const TVecteur& temps,
+void CalculSpectreFFT(int debut, int fin, int& NbreFFT, double& Periode, const TVecteur& temps,
                       const TVecteur& signal, TVecteur& frequence, TVecteur& lisse, TVecteur& fenetre,
                       TVecteur& reel, TVecteur& imag, TVecteur& ampl, TcalculFFT calcul);
 void CalculFFTinverse(int Nmes, int NbreFFT, int debut, double Periode, const TVecteur& temps,
@@ -173,6 +173,8 @@ extern int nbreTranches;
 extern int decimationSon;
 
 void CalculSonagramme(int Nmes, const TVecteur& signal, double frequenceEch);
+// The highest frequency a sonogram computes with its bins of pasFreqSonagramme, Hz.
+double FrequenceMaxSonagramme();
 
 // ---------------------------------------------------------------------------------------------------
 // Peaks

@@ -138,7 +138,7 @@ int maximumLocalProche(const TVecteur& ampl, int q)
 
 } // namespace
 
-void CalculSpectreFFT(int debut, int fin, int NmesMax, int& NbreFFT, double& Periode, const TVecteur& temps,
+void CalculSpectreFFT(int debut, int fin, int& NbreFFT, double& Periode, const TVecteur& temps,
                       const TVecteur& signal, TVecteur& frequence, TVecteur& lisse, TVecteur& fenetre,
                       TVecteur& reel, TVecteur& imag, TVecteur& ampl, TcalculFFT calcul,
                       const TreglagesFFT& reglages, TetatFFT& etat)
@@ -151,7 +151,10 @@ void CalculSpectreFFT(int debut, int fin, int NmesMax, int& NbreFFT, double& Per
     const bool zeroPadding = calcul == c_correlation || (calcul == c_spectre && reglages.zeroPadding);
     int N = PuissanceDeuxSup(n);
     if (zeroPadding) {
-        if (calcul == c_correlation && NmesMax >= 2 * N)
+        // The product of two spectra is the correlation of the signals repeated with the period
+        // of the transform: with n zeros or more after the signal, no lag below n reaches a
+        // repetition, and the circular correlation is the linear one.
+        if (calcul == c_correlation)
             N *= 2;
         const double pas = Periode / n;
         Periode = N * pas;
@@ -382,12 +385,12 @@ void rangeEtatGlobal(const TetatFFT& etat)
 
 } // namespace
 
-void CalculSpectreFFT(int debut, int fin, int NmesMax, int& NbreFFT, double& Periode, const TVecteur& temps,
+void CalculSpectreFFT(int debut, int fin, int& NbreFFT, double& Periode, const TVecteur& temps,
                       const TVecteur& signal, TVecteur& frequence, TVecteur& lisse, TVecteur& fenetre,
                       TVecteur& reel, TVecteur& imag, TVecteur& ampl, TcalculFFT calcul)
 {
     TetatFFT etat = etatGlobal();
-    CalculSpectreFFT(debut, fin, NmesMax, NbreFFT, Periode, temps, signal, frequence, lisse, fenetre, reel,
+    CalculSpectreFFT(debut, fin, NbreFFT, Periode, temps, signal, frequence, lisse, fenetre, reel,
                      imag, ampl, calcul, ReglagesFFT(), etat);
     rangeEtatGlobal(etat);
 }
@@ -539,6 +542,12 @@ void calculeSonagramme(int Nmes, const TVecteur& signal, double frequenceEch)
 }
 
 } // namespace
+
+double FrequenceMaxSonagramme()
+{
+    // Each slice's transform of tailleSonagramme - 1 points gives the bins below half of them.
+    return (tailleSonagramme / 2 - 1) * pasFreqSonagramme;
+}
 
 void CalculSonagramme(int Nmes, const TVecteur& signal, double frequenceEch)
 {

@@ -43,47 +43,86 @@ struct Chunk {
     quint32 taille = 0;
 };
 
-// Which end of their wider words the samples sit in: the bytes the sample does not use are zero
-// in every word at the low end for left-justified samples; at the high end they are zero, or
-// the sign of the sample carried up, for right-justified ones. A file where both hold and some
-// sample is not zero could be read either way, and one where neither holds has no unused byte:
-// both are refused rather than read wrong.
-qint64 DecalageDansMots(const unsigned char* p, qint64 taille, qint64 conteneur, int octets,
-                        const QString& NomFichier)
+// How the samples sit in their words (the container of each channel in a frame, 1 to 4 bytes):
+// `bits` valid bits, at the high end (left-justified, the unused low bits zero) or at the low end
+// (right-justified, the unused high bits zero or the sign carried up). Samples of one-byte words
+// are unsigned, the others signed.
+struct Tmots {
+    int octets = 2;
+    int bits = 16;
+    bool gauche = true;
+
+    quint32 mot(const unsigned char* p) const
+    {
+        quint32 w = 0;
+        for (int k = 0; k < octets; ++k)
+            w |= quint32(p[k]) << (8 * k);
+        return w;
+    }
+    int libres() const { return 8 * octets - bits; }
+    // The sample as a signed integer of `bits` bits.
+    qint32 entier(const unsigned char* p) const
+    {
+        const quint32 w = mot(p);
+        const quint32 u = gauche ? w >> libres() : w & masque();
+        if (octets == 1)
+            return qint32(u) - (qint32(1) << (bits - 1));
+        return EtendSigne(u);
+    }
+    // The low `bits` bits of u as a signed integer.
+    qint32 EtendSigne(quint32 u) const
+    {
+        const quint32 signe = quint32(1) << (bits - 1);
+        return qint32(((u & masque()) ^ signe) - signe);
+    }
+    quint32 masque() const { return bits == 32 ? 0xFFFFFFFFu : (quint32(1) << bits) - 1; }
+};
+
+// Which end of their words the samples sit in, found from the words themselves: the low bits are
+// zero in every word for left-justified samples; the high bits are zero, or the sign of the
+// sample carried up, for right-justified ones. A file where both hold and some sample is not zero
+// could be read either way: it is refused rather than read wrong. Where neither holds, the format
+// chunk decides: the extensible form defines its valid bits as the high ones (the low ones may then
+// hold anything); any other form, whose words should keep their unused bytes empty, is refused.
+bool CadrageAGauche(const unsigned char* p, qint64 taille, const Tmots& m, bool gaucheParDefinition,
+                    const QString& NomFichier)
 {
-    const qint64 libres = conteneur - octets;
-    bool gauche = true, droiteZero = true, droiteSigne = true, nonNul = false;
-    const qint64 mots = taille / conteneur;
-    for (qint64 m = 0; m < mots && (gauche || droiteZero || droiteSigne); ++m, p += conteneur) {
-        const unsigned char signe = (p[octets - 1] & 0x80) ? 0xFF : 0x00;
-        for (qint64 k = 0; k < libres; ++k) {
-            gauche = gauche && p[k] == 0;
-            droiteZero = droiteZero && p[octets + k] == 0;
-            droiteSigne = droiteSigne && p[octets + k] == signe;
-        }
-        for (qint64 k = 0; k < conteneur && !nonNul; ++k)
-            nonNul = p[k] != 0;
+    const int libres = m.libres();
+    const quint32 bas = (quint32(1) << libres) - 1;
+    const quint32 haut = ~m.masque() & (m.octets == 4 ? 0xFFFFFFFFu : (quint32(1) << (8 * m.octets)) - 1);
+    const quint32 signe = quint32(1) << (m.bits - 1);
+    bool gauche = true, droiteZero = true, droiteSigne = m.octets > 1, nonNul = false;
+    const qint64 mots = taille / m.octets;
+    for (qint64 k = 0; k < mots && (gauche || droiteZero || droiteSigne); ++k, p += m.octets) {
+        const quint32 w = m.mot(p);
+        gauche = gauche && (w & bas) == 0;
+        droiteZero = droiteZero && (w & haut) == 0;
+        droiteSigne = droiteSigne && (w & haut) == ((w & signe) ? haut : 0);
+        nonNul = nonNul || w != 0;
     }
     const bool droite = droiteZero || droiteSigne;
     if (!nonNul || (gauche && !droite))
-        return libres;
+        return true;
     if (droite && !gauche)
-        return 0;
+        return false;
     const QString nom = QFileInfo(NomFichier).fileName();
     if (gauche)
         throw EWavError(
             QStringLiteral("%1: the %2-bit samples could sit at either end of their %3-byte words, "
-                           "which would give values 256 times apart; the file is not read. Save the sound "
-                           "again as plain PCM with a sound editor.")
+                           "which would give values %4 times apart; the file is not read. Save the "
+                           "sound again as plain PCM with a sound editor.")
                 .arg(nom)
-                .arg(8 * octets)
-                .arg(conteneur));
+                .arg(m.bits)
+                .arg(m.octets)
+                .arg(qulonglong(1) << libres));
+    if (gaucheParDefinition)
+        return true;
     throw EWavError(QStringLiteral("%1: no byte of the %2-byte words is left unused, so they do not hold "
                                    "%3-bit samples as the header says; the file is not read. Save the sound "
                                    "again as plain PCM with a sound editor.")
                         .arg(nom)
-                        .arg(conteneur)
-                        .arg(8 * octets));
+                        .arg(m.octets)
+                        .arg(m.bits));
 }
 
 // Walks the chunks from offset 12 by their sizes (a pad byte follows an odd size) up to the end
@@ -161,7 +200,8 @@ void TvecteurSon::lit(const QString& NomFichier)
         throw EWavError(texteLecture);
     const auto octet = [&](int i) { return static_cast<unsigned char>(entete[i]); };
     quint16 codeFormat = litMot16(entete.constData());
-    if (codeFormat == 0xFFFE) {
+    const bool extensible = codeFormat == 0xFFFE;
+    if (extensible) {
         if (chunkFormat.taille != 40 || !subformatAudio(entete.constData() + 24))
             throw EWavError(texteFormatPCM);
         codeFormat = litMot16(entete.constData() + 24);
@@ -170,22 +210,29 @@ void TvecteurSon::lit(const QString& NomFichier)
         throw EWavError(texteFormatPCM);
     const bool flottant = codeFormat == 3;
     freqAudio = litMot32(entete.constData() + 4);
-    switch (octet(14)) {
-    case 8:
-        formatWave = f8;
-        break;
-    case 16:
-        formatWave = f16;
-        break;
-    case 24:
-        formatWave = f24;
-        break;
-    case 32:
-        formatWave = f32;
-        break;
-    default:
+    const int bitsEchantillon = octet(14);
+    if (bitsEchantillon != 8 && bitsEchantillon != 16 && bitsEchantillon != 24 && bitsEchantillon != 32)
         throw EWavError(texteFormatPCM + QStringLiteral(" 8/16/24/32 bits"));
-    }
+    // The extensible form tells how many bits of each sample hold the sound (0: all of them).
+    int bitsValides = bitsEchantillon;
+    if (extensible && litMot16(entete.constData() + 18) != 0)
+        bitsValides = litMot16(entete.constData() + 18);
+    const QString nomCourt = QFileInfo(NomFichier).fileName();
+    if (bitsValides > bitsEchantillon)
+        throw EWavError(
+            QStringLiteral("%1: the header gives %2 valid bits to samples of %3 bits; the file is "
+                           "not read.")
+                .arg(nomCourt)
+                .arg(bitsValides)
+                .arg(bitsEchantillon));
+    if (flottant && (bitsValides != 32 || bitsEchantillon != 32))
+        throw EWavError(QStringLiteral("%1: floating-point samples of %2 valid bits in %3 bits; only 32-bit "
+                                       "floating-point samples are read.")
+                            .arg(nomCourt)
+                            .arg(bitsValides)
+                            .arg(bitsEchantillon));
+    static constexpr TformatWave formats[] = {f8, f16, f24, f32};
+    formatWave = formats[(bitsValides + 7) / 8 - 1];
     // Of more channels than two, the first two are read: left and right.
     const int voiesFichier = litMot16(entete.constData() + 2);
     if (voiesFichier == 0)
@@ -194,19 +241,19 @@ void TvecteurSon::lit(const QString& NomFichier)
 
     if (chunkDonnees.position < 0 || !fichier.seek(chunkDonnees.position))
         throw EWavError(texteLecture);
-    const int octetsParEchantillon = int(formatWave) + 1;
-    // A frame holds every channel's sample in a container as wide as the block align gives it,
-    // the sample at the end of it that the words show (24-bit samples in 4-byte containers).
+    const int octetsParEchantillon = bitsEchantillon / 8;
+    // A frame holds every channel's sample in a word as wide as the block align gives it
+    // (24-bit samples in 4-byte words), the sample at the end of it that the words show.
     const int blocDeclare = litMot16(entete.constData() + 12);
     const qint64 tailleTrame = blocDeclare == 0 ? qint64(octetsParEchantillon) * voiesFichier : blocDeclare;
     const qint64 conteneur = tailleTrame / voiesFichier;
     if (tailleTrame % voiesFichier != 0 || conteneur < octetsParEchantillon || conteneur > 4 ||
-        (formatWave == f8 && conteneur != 1))
+        (bitsEchantillon == 8 && conteneur != 1))
         throw EWavError(QStringLiteral("Block align %1 does not match %2 channel(s) of %3 bits")
                             .arg(blocDeclare)
                             .arg(voiesFichier)
-                            .arg(octet(14)));
-    qint64 decalage = conteneur - octetsParEchantillon;
+                            .arg(bitsEchantillon));
+    Tmots mots{int(conteneur), bitsValides, true};
     const qint64 tailleMax = qint64(nbreMaxEchantillonsSon) * tailleTrame;
     // Only the bytes the file holds are asked for: a header may declare far more.
     const qint64 declares = chunkDonnees.taille;
@@ -220,61 +267,41 @@ void TvecteurSon::lit(const QString& NomFichier)
     fichier.close();
     const int n = static_cast<int>(brut.size() / tailleTrame);
     nbreEchantillonsLus = n;
-    if (decalage > 0)
-        decalage = DecalageDansMots(reinterpret_cast<const unsigned char*>(brut.constData()), n * tailleTrame,
-                                    conteneur, octetsParEchantillon, NomFichier);
+    const auto* trame = reinterpret_cast<const unsigned char*>(brut.constData());
+    if (mots.libres() > 0)
+        mots.gauche = CadrageAGauche(trame, n * tailleTrame, mots, extensible, NomFichier);
 
     // Some fast recorders store the samples from the 1500th on with their sign bit flipped. Their
     // files show it as a jump of about half the scale right there; any other file is read as it is.
+    const quint32 bitSigne = quint32(1) << (bitsValides - 1);
+    const auto inverseSigne = [&](qint32 e) { return mots.EtendSigne(quint32(e) ^ bitSigne); };
     bool corrigeSigne = false;
-    if (!stereo && formatWave == f16 && freqAudio > 96000 && n > 1500 &&
+    if (!stereo && bitsValides == 16 && !flottant && freqAudio > 96000 && n > 1500 &&
         !NomFichier.endsWith(QStringLiteral("-cor.wav"), Qt::CaseInsensitive)) {
-        const auto brut16 = [&](int i) {
-            const auto* q =
-                reinterpret_cast<const unsigned char*>(brut.constData()) + tailleTrame * i + decalage;
-            return quint16(q[0] | q[1] << 8);
-        };
-        const int avant = qint16(brut16(1499));
-        const int corrige = qint16(quint16(brut16(1500) ^ 0x8000));
+        const qint32 avant = mots.entier(trame + tailleTrame * 1499);
+        const qint32 corrige = inverseSigne(mots.entier(trame + tailleTrame * 1500));
         corrigeSigne = std::abs(corrige - avant) <= 8192;
     }
 
     valeur.resize(n);
     if (stereo)
         valeurBis.resize(n);
-    const auto* trame = reinterpret_cast<const unsigned char*>(brut.constData());
-    const unsigned char* p = trame;
-    auto echantillon = [&](long long indice) -> float {
-        switch (formatWave) {
-        case f8:
-            return (int(p[0]) - 128) / 128.0f;
-        case f16: {
-            quint16 u = quint16(p[0] | p[1] << 8);
-            if (corrigeSigne && indice >= 1500)
-                u ^= 0x8000;
-            return float(qint16(u) / 32768.0);
+    const double pleineEchelle = double(bitSigne);
+    auto echantillon = [&](const unsigned char* p, long long indice) -> float {
+        if (flottant) {
+            float v;
+            std::memcpy(&v, p, 4);
+            return v;
         }
-        case f24: {
-            qint32 s = qint32(quint32(p[0]) << 8 | quint32(p[1]) << 16 | quint32(p[2]) << 24) >> 8;
-            return float(s / 8388608.0);
-        }
-        case f32:
-            if (flottant) {
-                float v;
-                std::memcpy(&v, p, 4);
-                return v;
-            }
-            return float(qint32(litMot32(reinterpret_cast<const char*>(p))) / 2147483648.0);
-        }
-        return 0;
+        qint32 e = mots.entier(p);
+        if (corrigeSigne && indice >= 1500)
+            e = inverseSigne(e);
+        return float(e / pleineEchelle);
     };
     for (int i = 0; i < n; ++i) {
-        p = trame + decalage;
-        valeur[i] = echantillon(i);
-        if (stereo) {
-            p += conteneur;
-            valeurBis[i] = echantillon(i);
-        }
+        valeur[i] = echantillon(trame, i);
+        if (stereo)
+            valeurBis[i] = echantillon(trame + conteneur, i);
         trame += tailleTrame;
     }
     FNbrePoints = n;

@@ -447,10 +447,14 @@ TproprietesCourbe CalculProprietes(const TVecteur& x, const TVecteur& y, int las
     // the first to the next one in the same direction. A crossing counts once the curve has gone
     // past a band around the level on the other side, so that wiggles about the level are not
     // taken for half periods; a missing value before the period is complete leaves it undefined.
+    // A record that starts inside the band has been on the side of its start, or on the level
+    // itself: leaving the band on the other side, it crossed there.
     const double bande = (r.valeurMax - r.valeurMin) / 20;
+    const double depart = Y(pos) - c;
+    const bool departDansBande = std::abs(depart) <= bande;
     int cote = 0;
-    double xCroisement = NaN;
-    int ligneCroisement = -1;
+    double xCroisement = depart == 0 ? X(pos) : NaN;
+    int ligneCroisement = depart == 0 ? pos : -1;
     double croisements[3] = {NaN, NaN, NaN};
     int lignes[3] = {-1, -1, -1};
     int trouves = 0;
@@ -469,7 +473,9 @@ TproprietesCourbe CalculProprietes(const TVecteur& x, const TVecteur& y, int las
         const int cet = ecart > bande ? 1 : ecart < -bande ? -1 : 0;
         if (cet == 0 || cet == cote)
             continue;
-        if (cote != 0) {
+        const bool premierCroisement =
+            departDansBande && ligneCroisement >= 0 && (depart == 0 || (depart > 0) != (cet > 0));
+        if (cote != 0 || premierCroisement) {
             croisements[trouves] = xCroisement;
             lignes[trouves] = ligneCroisement;
             ++trouves;

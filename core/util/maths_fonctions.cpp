@@ -13,26 +13,6 @@
 
 namespace {
 
-// Gauss–Legendre rules on [-1, 1], positive half (the rules are symmetric), used on [0, 1]
-// through t = (g + 1)/2: the symmetric pair ±g gives the nodes (1 ± g)/2 with the same weight.
-struct NoeudGauss {
-    double g, w;
-};
-constexpr NoeudGauss gauss6[] = {
-    {0.2386191861, 0.4679139346}, {0.6612093865, 0.3607615730}, {0.9324695142, 0.1713244924}};
-constexpr NoeudGauss gauss12[] = {{0.1252334085, 0.2491470458}, {0.3678314990, 0.2334925365},
-                                  {0.5873179543, 0.2031674267}, {0.7699026742, 0.1600783285},
-                                  {0.9041172564, 0.1069393260}, {0.9815606342, 0.0471753364}};
-
-template <std::size_t N, typename F> double SommeGauss(const NoeudGauss (&regle)[N], F f)
-{
-    double somme = 0;
-    for (const auto& n : regle) {
-        somme += n.w * (f((1 - n.g) / 2) + f((1 + n.g) / 2));
-    }
-    return somme;
-}
-
 const double tableT95[20] = {12.71, 4.3,   3.182, 2.776, 2.571, 2.447, 2.365, 2.306, 2.262, 2.228,
                              2.201, 2.179, 2.16,  2.145, 2.131, 2.12,  2.11,  2.101, 2.093, 2.086};
 const double tableT99[20] = {63.65, 9.925, 5.841, 4.604, 4.032, 3.707, 3.499, 3.355, 3.25,  3.169,
@@ -206,26 +186,18 @@ double FoncDeriveeSinusCardinal(double x)
     return std::abs(u) <= 1e-6 ? 0 : (u * std::cos(u) - std::sin(u)) / (u * u);
 }
 
-// J1(x)/x = (2/π)∫₀¹ cos(tx)·√(1 − t²) dt
+// J1(x)/x, ½ at 0
 double FoncBesselCardinal(double x)
 {
     const double u = AngleLu(x);
-    if (std::abs(u) > 15) {
-        return 0;
-    }
-    return SommeGauss(gauss6, [u](double t) { return std::cos(t * u) * std::sqrt(1 - t * t); }) /
-           std::numbers::pi;
+    return u == 0 ? 0.5 : BesselJ(1, u) / u;
 }
 
-// −J2(x)/x = −(2x/3π)∫₀¹ cos(tx)·(1 − t²)^1.5 dt
+// d/dx (J1(x)/x) = −J2(x)/x, 0 at 0
 double FoncDeriveeBesselCardinal(double x)
 {
     const double u = AngleLu(x);
-    if (std::abs(u) > 15) {
-        return 0;
-    }
-    return -u * SommeGauss(gauss6, [u](double t) { return std::cos(t * u) * std::pow(1 - t * t, 1.5); }) /
-           (3 * std::numbers::pi);
+    return u == 0 ? 0 : -BesselJ(2, u) / u;
 }
 
 double FoncErreur(double x)
@@ -457,28 +429,20 @@ double LoiBinomiale(double moyenne, int n, int k)
     return Combinaison(n, k) * std::pow(p, k) * std::pow(1 - p, static_cast<double>(n) - k);
 }
 
-// J_m(x) = (x/2)^m/(√π·Γ(m + ½))·∫₋₁¹ (1 − t²)^(m − ½)·cos(tx) dt
 double FonctionBesselJ(double x, double ordre)
 {
     const double u = AngleLu(x);
-    const double ordreEntier = std::nearbyint(ordre);
-    if (std::isnan(u) || !std::isfinite(ordreEntier)) {
+    const double n = std::nearbyint(ordre);
+    if (std::isnan(u) || !std::isfinite(n)) {
         return NaN;
     }
-    const double m = std::abs(ordreEntier);
-    if (std::abs(u) > 30 - 2 * m) {
-        return 0;
+    // Beyond ten thousand, an order is computed only where the function is far below the
+    // smallest double: |J_n(u)| < e^(-0.45·|n|) for |u| < |n|/2.
+    constexpr double ordreCalcule = 10000;
+    if (std::abs(n) > ordreCalcule) {
+        return std::abs(u) < std::abs(n) / 2 ? 0 : NaN;
     }
-    // √π·Γ(m + ½) = π·(2m)!/(m!·4^m); m ≤ 15 here.
-    double rapport = 1;
-    for (double i = m + 1; i <= 2 * m; ++i) {
-        rapport *= i;
-    }
-    const double denominateur = std::numbers::pi * rapport / std::pow(4.0, m);
-    const double somme =
-        SommeGauss(gauss12, [u, m](double t) { return std::cos(t * u) * std::pow(1 - t * t, m - 0.5); });
-    const double j = std::pow(u / 2, m) * somme / denominateur;
-    return ordreEntier < 0 && std::fmod(m, 2) != 0 ? -j : j;
+    return BesselJ(static_cast<int>(n), u);
 }
 
 double TestPeigne(double periode, double x)

@@ -2,6 +2,7 @@
 #include "util/nan.h"
 
 #include <boost/math/policies/policy.hpp>
+#include <boost/math/special_functions/bessel.hpp>
 #include <boost/math/special_functions/beta.hpp>
 #include <boost/math/special_functions/erf.hpp>
 #include <boost/math/special_functions/gamma.hpp>
@@ -115,4 +116,15 @@ double ProbaStudent(int nu, double t)
     }
     const double n = nu;
     return BetaIncomplete(n / 2, 0.5, n / (n + t * t));
+}
+
+double BesselJ(int n, double x)
+{
+    if (std::isnan(x)) {
+        return NaN;
+    }
+    // Boost answers for a non-negative argument; the parity of the order gives the other signs.
+    const bool impair = n % 2 != 0;
+    const double j = boost::math::cyl_bessel_j(std::abs(static_cast<double>(n)), std::abs(x), Politique());
+    return impair && (n < 0) != (x < 0) ? -j : j;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Special functions: gamma, log-gamma, regularised incomplete gamma and beta, the error
-// function and the tails of the normal and Student distributions.
+// function, the tails of the normal and Student distributions and the Bessel functions of the
+// first kind of whole order.
 // None of them raises: a point outside the domain gives NaN, an overflow an infinity, and
 // both leave a code in erreurFonctionSpeciale, which the caller clears before a series of calls.
 
@@ -30,3 +31,6 @@ double ProbaNormale(double z);
 // Two-sided tail of Student's law with nu degrees of freedom: P(|T| > |t|);
 // 0 with esDomaine when nu < 1.
 double ProbaStudent(int nu, double t);
+// Bessel function of the first kind J_n(x) of a whole order n of either sign, for any real x:
+// J_-n = (-1)^n J_n and J_n(-x) = (-1)^n J_n(x).
+double BesselJ(int n, double x);

@@ -36,6 +36,24 @@ std::int64_t Entier64Borne(double x)
     return static_cast<std::int64_t>(std::clamp(x, -limite, limite));
 }
 
+// A sum carrying the rounding error of each addition along (Neumaier's compensation): the
+// result is the exact sum rounded once, to a few units in the last place whatever the number
+// and the magnitude of the terms, where adding term by term loses a digit per tenfold count.
+class SommeCompensee {
+public:
+    void ajoute(double v)
+    {
+        const double t = somme + v;
+        correction += std::abs(somme) >= std::abs(v) ? (somme - t) + v : (v - t) + somme;
+        somme = t;
+    }
+    double valeur() const { return somme + correction; }
+
+private:
+    double somme = 0;
+    double correction = 0;
+};
+
 std::size_t Taille(int n)
 {
     return static_cast<std::size_t>(std::max(n, 0));
@@ -312,23 +330,23 @@ void TcalculStatistique::StatistiquesBrutes()
     Max = x[n - 1];
     FNbreTotal = FNbre;
     Mediane = n % 2 == 1 ? x[n / 2] : (x[n / 2 - 1] + x[n / 2]) / 2;
-    double s1 = 0;
+    SommeCompensee s1;
     for (std::size_t i = 0; i < n; ++i) {
-        s1 += x[i];
+        s1.ajoute(x[i]);
     }
-    Moyenne = s1 / nd;
-    double d1 = 0, d2 = 0, ecarts = 0;
+    Moyenne = s1.valeur() / nd;
+    SommeCompensee d1, d2, ecarts;
     for (std::size_t i = 0; i < n; ++i) {
         const double d = x[i] - Moyenne;
-        d1 += d;
-        d2 += d * d;
-        ecarts += std::abs(d);
+        d1.ajoute(d);
+        d2.ajoute(d * d);
+        ecarts.ajoute(std::abs(d));
     }
-    Sigma = std::sqrt((d2 - d1 * d1 / nd) / (nd - 1));
+    Sigma = std::sqrt((d2.valeur() - d1.valeur() * d1.valeur() / nd) / (nd - 1));
     SigmaMoyenne = Sigma / std::sqrt(nd);
     t99 = Sigma * StudentT99(FNbre - 1) / std::sqrt(nd);
     t95 = Sigma * StudentT95(FNbre - 1) / std::sqrt(nd);
-    ecartMoyen = ecarts / nd;
+    ecartMoyen = ecarts.valeur() / nd;
     Zscore = std::isnan(Cible) ? NaN
                                : std::abs(Cible - Moyenne) /
                                      std::sqrt(EcartTypeCible * EcartTypeCible + SigmaMoyenne * SigmaMoyenne);
@@ -341,10 +359,11 @@ void TcalculStatistique::StatistiquesEffectif()
     const TVecteur& c = Effectif;
     Min = x[0];
     Max = x[n - 1];
-    double total = 0, s1 = 0;
+    double total = 0;
+    SommeCompensee s1;
     for (std::size_t i = 0; i < n; ++i) {
         total += std::nearbyint(c[i]);
-        s1 += c[i] * x[i];
+        s1.ajoute(c[i] * x[i]);
     }
     FNbreTotal = Entier64Borne(total);
     const double demi = std::trunc(total / 2);
@@ -357,14 +376,14 @@ void TcalculStatistique::StatistiquesEffectif()
             break;
         }
     }
-    Moyenne = s1 / total;
-    double d1 = 0, d2 = 0;
+    Moyenne = s1.valeur() / total;
+    SommeCompensee d1, d2;
     for (std::size_t i = 0; i < n; ++i) {
         const double d = x[i] - Moyenne;
-        d1 += c[i] * d;
-        d2 += c[i] * d * d;
+        d1.ajoute(c[i] * d);
+        d2.ajoute(c[i] * d * d);
     }
-    Sigma = std::sqrt((d2 - d1 * d1 / total) / (total - 1));
+    Sigma = std::sqrt((d2.valeur() - d1.valeur() * d1.valeur() / total) / (total - 1));
     SigmaMoyenne = Sigma / std::sqrt(total);
     t99 = Sigma * StudentT99(EntierBorne(total - 1)) / std::sqrt(total);
     t95 = Sigma * StudentT95(EntierBorne(total - 1)) / std::sqrt(total);
@@ -378,11 +397,13 @@ void TcalculStatistique::StatistiquesFrequence()
     Min = x[0];
     Max = x[n - 1];
     FNbreTotal = 1;
-    double m1 = 0, poids = 0;
+    SommeCompensee somme, sommePoids;
     for (std::size_t i = 0; i < n; ++i) {
-        m1 += f[i] * x[i];
-        poids += f[i];
+        somme.ajoute(f[i] * x[i]);
+        sommePoids.ajoute(f[i]);
     }
+    double m1 = somme.valeur();
+    const double poids = sommePoids.valeur();
     if (FpourCent) {
         m1 /= 100;
         FNbreTotal = 100;
@@ -391,13 +412,13 @@ void TcalculStatistique::StatistiquesFrequence()
     // The weighted squared deviations about the mean, not M2 − M1², which loses every digit to
     // cancellation for values far from zero. The first-order sum corrects for a mean that is not
     // exactly the weighted one.
-    double d1 = 0, d2 = 0;
+    SommeCompensee d1, d2;
     for (std::size_t i = 0; i < n; ++i) {
         const double d = x[i] - Moyenne;
-        d1 += f[i] * d;
-        d2 += f[i] * d * d;
+        d1.ajoute(f[i] * d);
+        d2.ajoute(f[i] * d * d);
     }
-    Sigma = std::sqrt((d2 - d1 * d1 / poids) / poids);
+    Sigma = std::sqrt((d2.valeur() - d1.valeur() * d1.valeur() / poids) / poids);
     SigmaMoyenne = Sigma / std::sqrt(static_cast<double>(n));
     t99 = 3 * Sigma;
     t95 = 2 * Sigma;

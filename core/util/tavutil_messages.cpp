@@ -222,6 +222,10 @@ QString TexteMessageFichier(const QString& nom, TactionFichier action, const QSt
         conseil =
             QStringLiteral("Choose a file of a kind that Tavinexo reads (the Open dialog lists them), or "
                            "export the data as a text table from the program that made the file.");
+    } else if (texte.startsWith(texteNomsIncompatibles)) {
+        // The file was read: what stands in the way is what it holds.
+        conseil =
+            QStringLiteral("Only a file whose variables have the names of the document's can be merged.");
     } else {
         conseil = QStringLiteral("Check that the file is whole and that you may read it, then try again.");
     }

@@ -86,6 +86,7 @@ enum class TactionFichier { ouverture, fusion, lecture, enregistrement };
 // The reasons a file is refused that come with advice of their own.
 inline const QString texteFormatFichierIncorrect = QStringLiteral("Incorrect file format");
 inline const QString texteFichierAbsent = QStringLiteral("The file does not exist.");
+inline const QString texteNomsIncompatibles = QStringLiteral("Incompatible variable names");
 
 // The text of a box about the file `nom`: the file named in full; when the action failed, what
 // failed and what the user can do about it.

@@ -52,7 +52,8 @@ void PrefixeSIApresChiffre(QString& s);
 double DMSVersDegre(const QString& degres, const QString& minutes, const QString& secondes);
 // An angle written with °, ' and " (or two apostrophes), or with blanks.
 double DMSTexteVersDegre(const QString& s);
-// A long duration "2j3:04:05", "4:05" or a number of seconds.
+// A long duration "2d 03:04:05" (days marked "d" or "j"), "4:05" or a number of seconds; a sign
+// before it applies to the whole duration.
 double DureeVersSecondes(const QString& s);
 // A value typed in a column or a field whose display format is `format`; dates and times give
 // day counts from 30 December 1899, the time of day as fraction.

@@ -281,35 +281,59 @@ double DMSTexteVersDegre(const QString& s)
     return texteDegres.startsWith(u'-') ? d - reste : d + reste;
 }
 
+namespace {
+
+// The whole number of days before the day mark; 0 when the text is no whole number.
+double JoursDuree(QStringView texte)
+{
+    texte = texte.trimmed();
+    double jours = 0;
+    for (const QChar c : texte) {
+        if (c < u'0' || c > u'9')
+            return 0;
+        jours = jours * 10 + (c.unicode() - u'0');
+    }
+    return jours;
+}
+
+} // namespace
+
 double DureeVersSecondes(const QString& s)
 {
-    QString reste = s;
-    int jours = 0;
-    const qsizetype j = s.indexOf(u'j');
-    if (j >= 0) {
-        try {
-            jours = EntierStrict(s.left(j));
-        } catch (const EConversionError&) {
-            jours = 0;
+    // A sign stands for the whole duration, as the durations are written: "-2d 03:00" is
+    // minus two days and three hours.
+    QString reste = s.trimmed();
+    const bool negatif = reste.startsWith(u'-');
+    if (negatif || reste.startsWith(u'+'))
+        reste.remove(0, 1);
+    double jours = 0;
+    // Days are marked "d", or "j" as older texts write them.
+    qsizetype marque = reste.indexOf(u'd');
+    if (const qsizetype j = reste.indexOf(u'j'); j >= 0 && (marque < 0 || j < marque))
+        marque = j;
+    if (marque >= 0) {
+        jours = JoursDuree(QStringView(reste).left(marque));
+        reste = reste.mid(marque + 1);
+    }
+    double secondes = 0;
+    if (jours == 0 && !reste.contains(u':')) {
+        secondes = nombres_interne::ReelLocaleStrict(reste);
+    } else {
+        const QStringList champs = reste.split(u':');
+        const bool avecHeures = jours > 0 || champs.size() > 2;
+        const int nombreChamps = avecHeures ? 3 : 2;
+        std::array<double, 3> valeurs{0, 0, 0};
+        for (int i = 0; i < nombreChamps && i < champs.size(); ++i) {
+            // The last field runs to the end of the text, colons included.
+            const QString champ = i == nombreChamps - 1 ? QStringList(champs.mid(i)).join(u':') : champs[i];
+            valeurs[static_cast<size_t>(i)] = champ.isEmpty() ? 0 : EntierStrict(champ);
         }
-        reste = s.mid(j + 1);
+        const double h = avecHeures ? valeurs[0] : 0;
+        const double m = avecHeures ? valeurs[1] : valeurs[0];
+        const double sec = avecHeures ? valeurs[2] : valeurs[1];
+        secondes = jours * 86400.0 + h * 3600 + m * 60 + sec;
     }
-    if (jours == 0 && !reste.contains(u':'))
-        return nombres_interne::ReelLocaleStrict(reste);
-
-    const QStringList champs = reste.split(u':');
-    const bool avecHeures = jours > 0 || champs.size() > 2;
-    const int nombreChamps = avecHeures ? 3 : 2;
-    std::array<double, 3> valeurs{0, 0, 0};
-    for (int i = 0; i < nombreChamps && i < champs.size(); ++i) {
-        // The last field runs to the end of the text, colons included.
-        const QString champ = i == nombreChamps - 1 ? QStringList(champs.mid(i)).join(u':') : champs[i];
-        valeurs[static_cast<size_t>(i)] = champ.isEmpty() ? 0 : EntierStrict(champ);
-    }
-    const double h = avecHeures ? valeurs[0] : 0;
-    const double m = avecHeures ? valeurs[1] : valeurs[0];
-    const double sec = avecHeures ? valeurs[2] : valeurs[1];
-    return jours * 86400.0 + h * 3600 + m * 60 + sec;
+    return negatif ? -secondes : secondes;
 }
 
 double TexteVersValeur(const QString& s, TnombreFormat format)

@@ -256,7 +256,8 @@ QString FormatDureeAxe(double secondes)
 {
     if (NombreInvalide(secondes))
         return QString();
-    const double s = std::nearbyint(secondes);
+    // The sign stands before the whole duration, as in the cells.
+    const double s = std::nearbyint(std::fabs(secondes));
     auto entier = [](double v) { return QString::number(v + 0.0, 'f', 0); };
     const double resteJour = std::fmod(s, 86400);
     const double jours = (s - resteJour) / 86400;
@@ -269,5 +270,7 @@ QString FormatDureeAxe(double secondes)
         texte += entier(heures) + u'h';
     if (jours == 0)
         texte += entier((resteHeure - std::fmod(resteHeure, 60)) / 60);
+    if (secondes < 0 && texte != u"0")
+        texte.prepend(u'-');
     return texte;
 }

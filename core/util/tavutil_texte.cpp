@@ -21,11 +21,13 @@ namespace {
 struct TformeLatex {
     char16_t caractere;
     const char* math;
-    const char* texte;
+    const char* texte; // null: the character as it is, which the text fonts carry
 };
 
 // Math forms end with a blank so that a following letter does not join the command; text
-// forms are inline math or end with "{}" for the same reason.
+// forms are inline math or end with "{}" for the same reason. The Greek letters take the
+// commands whose glyphs they are ("ε" \varepsilon, "ϵ" \epsilon). The Greek capitals that look like
+// Latin ones have no command of their own: they are written as those letters.
 const TformeLatex formesLatex[] = {
     {u'#', "\\#", "\\#"},
     {u'%', "\\%", "\\%"},
@@ -34,39 +36,91 @@ const TformeLatex formesLatex[] = {
     {u'±', "\\pm ", "$\\pm$"},
     {u'·', "\\cdot ", "$\\cdot$"},
     {u'⋅', "\\cdot ", "$\\cdot$"},
-    {u'‰', "\\textperthousand ", "\\textperthousand{}"},
+    {u'°', "^{\\circ}", nullptr},
+    {u'µ', "\\mu ", nullptr},
+    {u'×', "\\times ", nullptr},
+    {u'÷', "\\div ", nullptr},
+    {u'¬', "\\neg ", nullptr},
+    {u'‰', "\\text{\\textperthousand}", "\\textperthousand{}"},
     {u'≤', "\\leq ", "$\\leq$"},
     {u'≥', "\\geq ", "$\\geq$"},
+    {u'≠', "\\neq ", "$\\neq$"},
+    {u'≈', "\\approx ", "$\\approx$"},
+    {u'≡', "\\equiv ", "$\\equiv$"},
+    {u'∼', "\\sim ", "$\\sim$"},
+    {u'∝', "\\propto ", "$\\propto$"},
+    {u'∞', "\\infty ", "$\\infty$"},
+    {u'√', "\\surd ", "$\\surd$"},
+    {u'∂', "\\partial ", "$\\partial$"},
+    {u'∇', "\\nabla ", "$\\nabla$"},
+    {u'∆', "\\Delta ", "$\\Delta$"},
+    {u'∫', "\\int ", "$\\int$"},
+    {u'∑', "\\sum ", "$\\sum$"},
+    {u'∏', "\\prod ", "$\\prod$"},
+    {u'∈', "\\in ", "$\\in$"},
+    {u'∓', "\\mp ", "$\\mp$"},
+    {u'−', "-", "$-$"},
+    {u'′', "'", "$'$"},
+    {u'″', "''", "$''$"},
+    {u'→', "\\rightarrow ", "$\\rightarrow$"},
+    {u'←', "\\leftarrow ", "$\\leftarrow$"},
+    {u'↔', "\\leftrightarrow ", "$\\leftrightarrow$"},
+    {u'⇒', "\\Rightarrow ", "$\\Rightarrow$"},
+    {u'ℏ', "\\hbar ", "$\\hbar$"},
     {u'α', "\\alpha ", "$\\alpha$"},
     {u'β', "\\beta ", "$\\beta$"},
     {u'γ', "\\gamma ", "$\\gamma$"},
     {u'δ', "\\delta ", "$\\delta$"},
-    {u'ε', "\\epsilon ", "$\\epsilon$"},
+    {u'ε', "\\varepsilon ", "$\\varepsilon$"},
+    {u'ϵ', "\\epsilon ", "$\\epsilon$"},
     {u'ζ', "\\zeta ", "$\\zeta$"},
     {u'η', "\\eta ", "$\\eta$"},
     {u'θ', "\\theta ", "$\\theta$"},
+    {u'ϑ', "\\vartheta ", "$\\vartheta$"},
+    {u'ι', "\\iota ", "$\\iota$"},
     {u'κ', "\\kappa ", "$\\kappa$"},
     {u'λ', "\\lambda ", "$\\lambda$"},
     {u'μ', "\\mu ", "$\\mu$"},
     {u'ν', "\\nu ", "$\\nu$"},
     {u'ξ', "\\xi ", "$\\xi$"},
+    {u'ο', "o", "o"},
     {u'π', "\\pi ", "$\\pi$"},
+    {u'ϖ', "\\varpi ", "$\\varpi$"},
     {u'ρ', "\\rho ", "$\\rho$"},
+    {u'ϱ', "\\varrho ", "$\\varrho$"},
+    {u'ς', "\\varsigma ", "$\\varsigma$"},
     {u'σ', "\\sigma ", "$\\sigma$"},
     {u'τ', "\\tau ", "$\\tau$"},
-    {u'φ', "\\phi ", "$\\phi$"},
+    {u'υ', "\\upsilon ", "$\\upsilon$"},
+    {u'φ', "\\varphi ", "$\\varphi$"},
+    {u'ϕ', "\\phi ", "$\\phi$"},
     {u'χ', "\\chi ", "$\\chi$"},
     {u'ψ', "\\psi ", "$\\psi$"},
     {u'ω', "\\omega ", "$\\omega$"},
+    {u'Α', "\\mathrm{A}", "A"},
+    {u'Β', "\\mathrm{B}", "B"},
     {u'Γ', "\\Gamma ", "$\\Gamma$"},
     {u'Δ', "\\Delta ", "$\\Delta$"},
+    {u'Ε', "\\mathrm{E}", "E"},
+    {u'Ζ', "\\mathrm{Z}", "Z"},
+    {u'Η', "\\mathrm{H}", "H"},
     {u'Θ', "\\Theta ", "$\\Theta$"},
+    {u'Ι', "\\mathrm{I}", "I"},
+    {u'Κ', "\\mathrm{K}", "K"},
     {u'Λ', "\\Lambda ", "$\\Lambda$"},
+    {u'Μ', "\\mathrm{M}", "M"},
+    {u'Ν', "\\mathrm{N}", "N"},
     {u'Ξ', "\\Xi ", "$\\Xi$"},
+    {u'Ο', "\\mathrm{O}", "O"},
     {u'Π', "\\Pi ", "$\\Pi$"},
+    {u'Ρ', "\\mathrm{P}", "P"},
     {u'Σ', "\\Sigma ", "$\\Sigma$"},
+    {u'Τ', "\\mathrm{T}", "T"},
+    {u'Υ', "\\Upsilon ", "$\\Upsilon$"},
     {u'Φ', "\\Phi ", "$\\Phi$"},
+    {u'Χ', "\\mathrm{X}", "X"},
     {u'Ψ', "\\Psi ", "$\\Psi$"},
+    {u'Ω', "\\Omega ", "$\\Omega$"},
     {u'Ω', "\\Omega ", "$\\Omega$"},
 };
 
@@ -78,6 +132,48 @@ const TformeLatex* formeLatex(QChar c)
         }
     }
     return nullptr;
+}
+
+// The characters beyond Latin-1 that the T1 and TS1 text fonts carry, which the LaTeX input
+// reads as they are; any other is written as "?", as it would stop pdflatex.
+struct TplageCaracteres {
+    char16_t debut, fin;
+};
+constexpr TplageCaracteres caracteresFontes[] = {
+    {0x0100, 0x0125}, {0x0128, 0x0137}, {0x0139, 0x013E}, {0x0141, 0x0148}, {0x014A, 0x0165},
+    {0x0168, 0x017E}, {0x0192, 0x0192}, {0x01C4, 0x01D4}, {0x01E2, 0x01E3}, {0x01E6, 0x01EB},
+    {0x01F0, 0x01F0}, {0x01F4, 0x01F5}, {0x0218, 0x021B}, {0x0232, 0x0233}, {0x0237, 0x0237},
+    {0x02C7, 0x02C7}, {0x02D8, 0x02D9}, {0x02DB, 0x02DB}, {0x02DD, 0x02DD}, {0x0E3F, 0x0E3F},
+    {0x1E02, 0x1E03}, {0x1E0D, 0x1E0D}, {0x1E1E, 0x1E21}, {0x1E25, 0x1E25}, {0x1E30, 0x1E31},
+    {0x1E37, 0x1E37}, {0x1E43, 0x1E43}, {0x1E45, 0x1E45}, {0x1E47, 0x1E47}, {0x1E5B, 0x1E5B},
+    {0x1E63, 0x1E63}, {0x1E6D, 0x1E6D}, {0x1E8E, 0x1E91}, {0x1E9E, 0x1E9E}, {0x1EF2, 0x1EF3},
+    {0x2010, 0x2016}, {0x2018, 0x201A}, {0x201C, 0x201E}, {0x2020, 0x2022}, {0x2030, 0x2031},
+    {0x2039, 0x203B}, {0x203D, 0x203D}, {0x2044, 0x2044}, {0x204E, 0x204E}, {0x2052, 0x2052},
+    {0x20A1, 0x20A1}, {0x20A4, 0x20A4}, {0x20A6, 0x20A6}, {0x20A9, 0x20A9}, {0x20AB, 0x20AC},
+    {0x20B1, 0x20B1}, {0x2103, 0x2103}, {0x2116, 0x2117}, {0x211E, 0x211E}, {0x2120, 0x2120},
+    {0x2122, 0x2122}, {0x2127, 0x2127}, {0x212E, 0x212E}, {0x2190, 0x2193}, {0x2329, 0x232A},
+    {0x2422, 0x2423}, {0x25E6, 0x25E6}, {0x25EF, 0x25EF}, {0x266A, 0x266A}, {0x27E8, 0x27E9},
+    {0x3008, 0x3009}, {0xFB00, 0xFB06},
+};
+
+// A control character, which prints nothing.
+bool estControle(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u < 0xA0);
+}
+
+// A character that the text fonts carry and the LaTeX input reads as it is (the ASCII ones that
+// are commands apart).
+bool estCaractereFonte(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (estControle(c))
+        return false;
+    if (u < 0x100)
+        return true;
+    return std::any_of(std::begin(caracteresFontes), std::end(caracteresFontes),
+                       [u](const TplageCaracteres& p) { return u >= p.debut && u <= p.fin; });
 }
 
 // The ordinary character of a superscript digit or sign, or a null character.
@@ -107,7 +203,10 @@ QChar exposantOrdinaire(QChar c)
 // ---- Character classes
 
 const QString lettresGrecques = QStringLiteral("αβγΓδΔεχζηθΘκλΛμνξΞπΠρσΣτφΦχψΨωΩ");
-const QString caracteresUnite = QStringLiteral("ABCEFGHJKLMNPSTVWYZabcdefghjklmnopqrstyz123-/^°µΩ");
+// Besides letters and digits: the signs of exponents and the caret, superscript exponents, the
+// division, the separators of factors (point, star, dot operator, blank) and the signs that are
+// units themselves.
+const QString signesUnite = QStringLiteral("+-^⁰¹²³⁴⁵⁶⁷⁸⁹⁺⁻/.*\u22C5 °%'");
 const QString caracteresNombre = QStringLiteral("+,-./0123456789:Ee");
 const QString prefixesSI = QStringLiteral("EGMPTYZafkmnpyzµ");
 const QString separateursLigne = QStringLiteral("\t ,;");
@@ -260,20 +359,14 @@ QString CaractereVersLatexMath(QChar c)
     if (const QChar o = exposantOrdinaire(c); !o.isNull()) {
         return QString(o);
     }
-    return QString(c);
-}
-
-QString CaractereVersLatexTexte(QChar c, bool& exposant)
-{
-    exposant = false;
-    if (const auto* f = formeLatex(c)) {
-        return QString::fromLatin1(f->texte);
+    if (c.unicode() < 0x80 && !estControle(c)) {
+        return QString(c);
     }
-    if (const QChar o = exposantOrdinaire(c); !o.isNull()) {
-        exposant = true;
-        return QString(o);
+    // Accented letters and the other characters of the text fonts are text inside formulas.
+    if (estCaractereFonte(c)) {
+        return QStringLiteral("\\text{") + c + u'}';
     }
-    return QString(c);
+    return estControle(c) ? QString() : QStringLiteral("?");
 }
 
 QString ChaineVersLatexMath(const QString& s)
@@ -287,9 +380,9 @@ QString ChaineVersLatexMath(const QString& s)
 
 namespace {
 
-// The text form of the characters that only a text shown as it stands may hold; null for the
-// others.
-const char* formeTexteBrut(QChar c)
+// The form of the ASCII characters that LaTeX reads as commands, and of the blanks it would
+// not keep; null for the others.
+const char* formeSpeciale(QChar c)
 {
     switch (c.unicode()) {
     case u'\\':
@@ -306,8 +399,12 @@ const char* formeTexteBrut(QChar c)
         return "\\textasciitilde{}";
     case u'^':
         return "\\textasciicircum{}";
-    case u'\u2212':
-        return "$-$";
+    case u'`':
+        return "\\textasciigrave{}";
+    case u'\'':
+        return "\\textquotesingle{}";
+    case u'\t':
+        return " ";
     case u'\u00A0':
         return "~";
     case u'\u202F':
@@ -317,40 +414,70 @@ const char* formeTexteBrut(QChar c)
     }
 }
 
-QString VersLatexTexte(const QString& s, bool brut)
+bool estLettreOuChiffre(QChar c)
+{
+    return c.isLetterOrNumber() || exposantOrdinaire(c) != QChar();
+}
+
+// A hyphen that starts a number is its minus sign: "-5", "x=-5", "(-2)", "1.5E-3"; not "run-1"
+// nor the hyphens of a date.
+bool estSigneMoins(const QString& s, qsizetype i)
+{
+    if (i + 1 >= s.size() || !estChiffre(s[i + 1]))
+        return false;
+    if (i == 0)
+        return true;
+    const QChar avant = s[i - 1];
+    if ((avant == u'E' || avant == u'e') && i >= 2 && estChiffre(s[i - 2]))
+        return true;
+    return !estLettreOuChiffre(avant) && avant != u'-';
+}
+
+// Pairs of characters that the fonts join into another one ("--" a dash, "<<" a guillemet,
+// ",," a low quote): the first is kept apart from the second.
+bool estLigature(QChar c, QChar suivant)
+{
+    return c == suivant && (c == u'-' || c == u'<' || c == u'>' || c == u',');
+}
+
+} // namespace
+
+QString TexteBrutVersLatex(const QString& s)
 {
     QString resultat;
     bool dansExposant = false;
-    for (const QChar c : s) {
-        bool exposant = false;
-        const char* formeBrute = brut ? formeTexteBrut(c) : nullptr;
-        const QString forme =
-            formeBrute != nullptr ? QString::fromLatin1(formeBrute) : CaractereVersLatexTexte(c, exposant);
-        if (dansExposant && !exposant) {
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        const QChar o = exposantOrdinaire(c);
+        if (dansExposant && o.isNull()) {
             resultat += QLatin1String("}$");
             dansExposant = false;
-        } else if (!dansExposant && exposant) {
+        } else if (!dansExposant && !o.isNull()) {
             resultat += QLatin1String("$^{");
             dansExposant = true;
         }
-        resultat += forme;
+        if (!o.isNull()) {
+            resultat += o;
+        } else if (const char* speciale = formeSpeciale(c)) {
+            resultat += QLatin1String(speciale);
+        } else if (c == u'-' && estSigneMoins(s, i)) {
+            resultat += QLatin1String("$-$");
+        } else if (const auto* f = formeLatex(c); f != nullptr && f->texte != nullptr) {
+            resultat += QLatin1String(f->texte);
+        } else if (estControle(c)) {
+            continue;
+        } else if (estCaractereFonte(c)) {
+            resultat += c;
+            if (i + 1 < s.size() && estLigature(c, s[i + 1]))
+                resultat += QLatin1String("{}");
+        } else {
+            resultat += u'?';
+        }
     }
     if (dansExposant) {
         resultat += QLatin1String("}$");
     }
     return resultat;
-}
-
-} // namespace
-
-QString ChaineVersLatexTexte(const QString& s)
-{
-    return VersLatexTexte(s, false);
-}
-
-QString TexteBrutVersLatex(const QString& s)
-{
-    return VersLatexTexte(s, true);
 }
 
 bool IsLettre(QChar c)
@@ -365,7 +492,9 @@ bool IsCaractereNom(QChar c)
 
 bool IsCaractereUnite(QChar c)
 {
-    return caracteresUnite.contains(c);
+    // Any letter: a unit's name, a prefix, or a unit of the user's own that the reader keeps
+    // once confirmed ("furlong").
+    return c.isLetter() || estChiffre(c) || signesUnite.contains(c);
 }
 
 bool IsLigneNombres(const QString& ligne)

@@ -15,18 +15,16 @@ class QXmlStreamWriter;
 
 // ---- LaTeX forms
 
-// One character for math mode: Greek letters as commands, superscripts as ordinary digits
-// and signs, "#", "%" and "&" escaped.
+// One character for math mode: Greek letters and symbols as commands, superscripts as ordinary
+// digits and signs, "#", "%" and "&" escaped, accented letters as text; a character that LaTeX
+// cannot set becomes "?".
 QString CaractereVersLatexMath(QChar c);
-// One character for running text: symbols as inline math; exposant tells whether the
-// character is a superscript (its form is then the ordinary digit or sign).
-QString CaractereVersLatexTexte(QChar c, bool& exposant);
 QString ChaineVersLatexMath(const QString& s);
-// Runs of superscript characters become "$^{...}$": "m·s⁻²" gives "m$\cdot$s$^{-2}$".
-QString ChaineVersLatexTexte(const QString& s);
-// A text shown as it stands (a cell of a window's table, a comment) for running text: as
-// ChaineVersLatexTexte, and every other character that LaTeX reads as a command ("\", "{", "}",
-// "$", "_", "~", "^"), the minus sign and the non-breaking spaces written so that it prints.
+// Any text for running text, written so that it prints as it reads: the characters that LaTeX
+// reads as commands ("\", "{", "}", "$", "_", "~", "^", "#", "%", "&") escaped, symbols and Greek
+// letters as inline math, runs of superscripts as "$^{...}$" ("m·s⁻²" gives "m$\cdot$s$^{-2}$"),
+// a hyphen that starts a number as a minus sign, the pairs the fonts would join kept apart,
+// control characters left out, and a character that LaTeX cannot set written "?".
 QString TexteBrutVersLatex(const QString& s);
 
 // ---- Character classes and text helpers
@@ -35,7 +33,9 @@ QString TexteBrutVersLatex(const QString& s);
 bool IsLettre(QChar c);
 // A letter of names, a digit, the apostrophe, the double quote or "%".
 bool IsCaractereNom(QChar c);
-// A character that may be typed in a unit field.
+// A character that may be typed in a unit field: every character of the unit texts the unit
+// reader takes (letters, digits, exponents and their signs, "/", the separators of factors,
+// "°", "%"), and the apostrophe.
 bool IsCaractereUnite(QChar c);
 // The data-line test of the importers: only numbers (an SI prefix letter may follow a digit)
 // and separators, with at least one number character.

@@ -80,28 +80,29 @@ constexpr PrefixeAffiche prefixesAffiches[] = {
     {-6, u"\u00B5", "\\micro "}, {-9, u"n", "\\nano "},     {-12, u"p", "\\pico "}, {-15, u"f", "\\femto "},
     {-18, u"a", "\\atto "},      {-21, nullptr, "\\zepto "}};
 
-// The power p written in front of the unit text s: a prefix letter (or macro) when one exists,
-// else a power of ten.
+// The power p written in front of the unit text s: a prefix letter (or, with macros, a siunitx
+// prefix macro followed by the text in its siunitx form) when one exists, else a power of ten.
 QString nomAvecPrefixe(QString s, int p, bool macros)
 {
+    auto forme = [macros](const QString& t) { return macros ? ExposantsVersLatex(t) : t; };
     if (s.isEmpty())
         return prefixePuissance10(QString(), p, modeLatex);
     if (s.size() > 2 && s.startsWith(QLatin1String("1/")))
-        return prefixePuissance10(s.mid(1), p, modeLatex);
+        return prefixePuissance10(forme(s.mid(1)), p, modeLatex);
     separePrefixe(s, p);
     if (p == 0)
-        return s;
+        return forme(s);
     if (p == 1)
-        return QStringLiteral("10 ") + s;
+        return QStringLiteral("10 ") + forme(s);
     for (const PrefixeAffiche& prefixe : prefixesAffiches) {
         if (prefixe.puissance != p)
             continue;
         if (macros)
-            return QLatin1String(prefixe.macro) + s;
+            return QLatin1String(prefixe.macro) + forme(s);
         if (prefixe.lettre)
             return QString::fromUtf16(prefixe.lettre) + s;
     }
-    return prefixePuissance10(s, p, modeLatex);
+    return prefixePuissance10(forme(s), p, modeLatex);
 }
 
 QString NomAvecPrefixe(const QString& s, int p)
@@ -109,9 +110,16 @@ QString NomAvecPrefixe(const QString& s, int p)
     return nomAvecPrefixe(s, p, false);
 }
 
+// The plain unit text s with the power p in front, in siunitx form.
 QString NomAvecPrefixeLatex(const QString& s, int p)
 {
     return nomAvecPrefixe(s, p, true);
+}
+
+// A plain unit text with the power p in front, plain or, with latex, in siunitx form.
+QString nomAvecPrefixeEnMode(const QString& s, int p, bool latex)
+{
+    return latex ? NomAvecPrefixeLatex(s, p) : NomAvecPrefixe(s, p);
 }
 
 // A unit text for LaTeX: prefix macros when the power allows, else the plain text with its
@@ -119,8 +127,51 @@ QString NomAvecPrefixeLatex(const QString& s, int p)
 QString uniteLatexPrefixee(const QString& texte, int p)
 {
     if (PuissancePrefixable(p))
-        return NomAvecPrefixeLatex(ExposantsVersLatex(texte), p);
+        return NomAvecPrefixeLatex(texte, p);
     return ExposantsVersLatex(prefixePuissance10(texte, p, false));
+}
+
+// The siunitx form of a character of a plain unit text other than a superscript; `suivant` is
+// the next character, which the form may take along (its count in `pris`).
+QString symboleSiunitx(QChar c, QChar suivant, int& pris)
+{
+    pris = 0;
+    switch (c.unicode()) {
+    case pointMultiplie:
+    case u'\u00B7':
+        return QStringLiteral(".");
+    case omega:
+    case u'\u2126':
+        return QStringLiteral("\\ohm ");
+    case microLatin:
+    case microGrec:
+        return QStringLiteral("\\micro ");
+    case degre:
+        if (suivant == u'C') {
+            pris = 1;
+            return QStringLiteral("\\degreeCelsius ");
+        }
+        return QStringLiteral("\\degree ");
+    case angstrom:
+    case u'\u212B':
+        return QStringLiteral("\\angstrom ");
+    case u'%':
+        return QStringLiteral("\\percent ");
+    case u'\u2032':
+        return QStringLiteral("\\arcminute ");
+    case u'\u2033':
+        return QStringLiteral("\\arcsecond ");
+    default:
+        break;
+    }
+    // Letters, digits, blanks, products, quotients and brackets stand as they are; the other
+    // ASCII characters are text, and the rest take their form in formulas.
+    if (c.unicode() < 0x80) {
+        if (c.isLetterOrNumber() || QStringView(u" ./-+()[]*^:;,=<>!?|@").contains(c))
+            return QString(c);
+        return QStringLiteral("\\text{") + TexteBrutVersLatex(QString(c)) + u'}';
+    }
+    return ChaineVersLatexMath(QString(c));
 }
 
 // Decimal digits of |x| rounded to `chiffres` significant digits (trailing zeros dropped), with
@@ -209,6 +260,9 @@ QString FormatFixeSignificatif(double x, int decimales)
     return s;
 }
 
+// A long duration as the cells show it, "-2d 03:04" or "01:02:05": days marked "d" as on the
+// time axes, the seconds only below one day, the sign before the whole duration, so that the
+// text reads back (DureeVersSecondes) to the value it shows.
 QString FormatDuree(double x)
 {
     const double total = std::nearbyint(std::fabs(x));
@@ -220,7 +274,7 @@ QString FormatDuree(double x)
     auto deuxChiffres = [](int v) { return QString::number(v).rightJustified(2, u'0'); };
     QString s = x < 0 && total > 0 ? QStringLiteral("-") : QString();
     if (jours > 0)
-        s += QString::number(jours, 'f', 0) + QStringLiteral("j ");
+        s += QString::number(jours, 'f', 0) + QStringLiteral("d ");
     s += deuxChiffres(heures) + u':' + deuxChiffres(minutes);
     if (jours == 0)
         s += u':' + deuxChiffres(secondes);
@@ -317,7 +371,8 @@ QString ExposantsVersLatex(const QString& s)
 {
     QString r;
     bool groupe = false;
-    for (const QChar c : s) {
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
         const int chiffre = valeurExposant(c);
         if (chiffre >= 0) {
             if (!groupe)
@@ -338,7 +393,9 @@ QString ExposantsVersLatex(const QString& s)
             if (groupe)
                 r += u'}';
             groupe = false;
-            r += c;
+            int pris = 0;
+            r += symboleSiunitx(c, i + 1 < s.size() ? s[i + 1] : QChar(), pris);
+            i += pris;
         }
     }
     if (groupe)
@@ -458,6 +515,7 @@ QString Tunite::NomAff(int8_t puissValeur)
     UnitePart = false;
     const bool latex = modeLatex;
     const int p = puissValeur;
+    // A plain text as it is written in this mode: siunitx forms for LaTeX.
     auto enMode = [latex](const QString& t) { return latex ? ExposantsVersLatex(t) : t; };
 
     if (FnomUnite == QLatin1String("1"))
@@ -470,12 +528,12 @@ QString Tunite::NomAff(int8_t puissValeur)
             const QChar premier = FnomUnite[0];
             const int prefixe = QStringView(u"GMknp\u00B5").contains(premier) ? puissancePrefixe(premier) : 0;
             if (prefixe != 0)
-                return prefixePuissance10(FnomUnite.mid(1), p + prefixe, latex);
+                return prefixePuissance10(enMode(FnomUnite.mid(1)), p + prefixe, latex);
         }
-        return prefixePuissance10(FnomUnite, p, latex);
+        return prefixePuissance10(enMode(FnomUnite), p, latex);
     }
     if (!Correct)
-        return prefixePuissance10(UniteDonnee ? FnomUnite : QString(), p, latex);
+        return prefixePuissance10(UniteDonnee ? enMode(FnomUnite) : QString(), p, latex);
 
     for (int8_t e : DimensionPart) {
         if (e != 0) {
@@ -483,7 +541,7 @@ QString Tunite::NomAff(int8_t puissValeur)
             if (!UniteDonnee)
                 FnomUnite = texte;
             UnitePart = true;
-            return NomAvecPrefixe(enMode(texte), p + puissance);
+            return nomAvecPrefixeEnMode(texte, p + puissance, latex);
         }
     }
 
@@ -491,9 +549,9 @@ QString Tunite::NomAff(int8_t puissValeur)
         std::all_of(Dimension.begin(), Dimension.end(), [](int8_t e) { return e == 0; });
     if (sansDimension) {
         if (UniteDonnee)
-            return NomAvecPrefixe(enMode(FnomUnite), p);
+            return nomAvecPrefixeEnMode(FnomUnite, p, latex);
         FnomUnite = nomsSansDim[sansDim];
-        return NomAvecPrefixe(FnomUnite, p + puissance);
+        return nomAvecPrefixeEnMode(FnomUnite, p + puissance, latex);
     }
 
     const int q = p + puissance; // power of the value in coherent SI
@@ -502,18 +560,17 @@ QString Tunite::NomAff(int8_t puissValeur)
     if (L != 0 && L != 1 &&
         std::all_of(Dimension.begin() + 1, Dimension.end(), [](int8_t e) { return e == 0; }) && q % L == 0 &&
         PuissancePrefixable(q / L))
-        return NomAvecPrefixe(QStringLiteral("m"), q / L) + texteExposant(L, latex);
+        return nomAvecPrefixeEnMode(QStringLiteral("m"), q / L, latex) + texteExposant(L, latex);
 
     if (sansDim == tuVide) {
         for (const Tunite& E : tabUnitesSI) {
             if (E.Dimension != Dimension)
                 continue;
             if (isCelsius && q == E.puissance)
-                return uniteCelsius.FnomUnite;
+                return enMode(uniteCelsius.FnomUnite);
             if (latex && PuissancePrefixable(q - E.puissance))
-                return NomAvecPrefixeLatex(ExposantsVersLatex(FnomUnite.isEmpty() ? E.FnomUnite : FnomUnite),
-                                           q - E.puissance);
-            return NomAvecPrefixe(E.FnomUnite, q - E.puissance);
+                return NomAvecPrefixeLatex(FnomUnite.isEmpty() ? E.FnomUnite : FnomUnite, q - E.puissance);
+            return nomAvecPrefixeEnMode(E.FnomUnite, q - E.puissance, latex);
         }
         // A table unit divided by seconds: "N/s", "1/s²", "N/m s⁻¹".
         for (std::size_t k = 0; k < 36; ++k) {
@@ -530,7 +587,7 @@ QString Tunite::NomAff(int8_t puissValeur)
             if (!autresEgales)
                 continue;
             const Tunite& ref = isCelsius && &E == &uniteKelvin ? uniteCelsius : E;
-            const QString r = NomAvecPrefixe(ref.FnomUnite, q - ref.puissance);
+            const QString r = nomAvecPrefixeEnMode(ref.FnomUnite, q - ref.puissance, latex);
             if (r.contains(u'/'))
                 return r + QStringLiteral(" s") + texteExposant(-ecart, latex);
             return r + QStringLiteral("/s") + (ecart == 2 ? texteExposant(2, latex) : QString());
@@ -634,19 +691,25 @@ QString Tunite::formatValeurEtUnite(double Anombre)
         unite = NomAff(0);
     }
     const QString u = unite.isEmpty() ? QString() : u' ' + unite;
+    // For LaTeX a unit stands only inside \SI.
+    auto siunitx = [](const QString& valeur, const QString& texteUnite) {
+        return QStringLiteral("\\SI{") + valeur + QStringLiteral("}{") + texteUnite + u'}';
+    };
     if (FormatU == fFixed)
-        return FormatNombreU(Anombre, fFixed, PrecisionU) + u;
+        return latex ? siunitx(FormatNombreU(Anombre, fFixed, PrecisionU), unite)
+                     : FormatNombreU(Anombre, fFixed, PrecisionU) + u;
     if (FormatU >= fLongueDuree)
         return FormatNombreU(Anombre, FormatU, PrecisionU);
     if (FnomUnite == QStringLiteral("\u00B0C"))
-        return FormatFixe(Anombre, PrecisionU) + QStringLiteral(" \u00B0C");
+        return latex ? siunitx(FormatFixe(Anombre, PrecisionU), unite)
+                     : FormatFixe(Anombre, PrecisionU) + QStringLiteral(" \u00B0C");
 
     const int n = FormatU == fDefaut ? precisionGlobale : PrecisionU;
     const double ax = std::fabs(Anombre);
     if (ax <= 1e-27 || ax >= 1e27) {
         QString valeur = FormatGeneral(Anombre, n);
         if (latex)
-            return QStringLiteral("\\SI{") + valeur + QStringLiteral("}{") + unite + u'}';
+            return siunitx(valeur, unite);
         const qsizetype posE = valeur.indexOf(u'E');
         if (posE >= 0)
             valeur = valeur.left(posE) + pointMedian + QStringLiteral("10") +
@@ -678,7 +741,7 @@ QString Tunite::formatValeurEtUnite(double Anombre)
         uniteValeur = NomAff(static_cast<int8_t>(3 * (i - 9)));
     }
     if (latex)
-        return QStringLiteral("\\SI{") + valeur + QStringLiteral("}{") + uniteValeur + u'}';
+        return siunitx(valeur, uniteValeur);
     if (uniteValeur.startsWith(u'1'))
         return valeur + pointMedian + uniteValeur;
     return uniteValeur.isEmpty() ? valeur : valeur + u' ' + uniteValeur;

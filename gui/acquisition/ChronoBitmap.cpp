@@ -556,8 +556,7 @@ void TChronoForm::TavinexoBtnClick()
         return;
     }
     const TremiseFenetre remise(this);
-    TransfereImage(texte, avecPage);
-    modeAcquisition = acqChronophoto;
+    TransfereImage(texte, avecPage, acqChronophoto);
     close();
 }
 

@@ -598,10 +598,10 @@ void TCourbesForm::TavinexoBtnClick()
     auto& d = *dialogue_->ui;
     const bool avecPage = pageCourante != 0;
     const TremiseFenetre remise(this);
-    TransfereImage(TexteCourbes(mesure, QCoreApplication::applicationFilePath(), avecPage, d.NomX->text(), d.NomY->text(),
-                                d.UniteX->text(), d.UniteY->text(), d.signifx->text(), d.signify->text(), NomFichier),
-                   avecPage);
-    modeAcquisition = acqCourbes;
+    TransfereImage(TexteCourbes(mesure, QCoreApplication::applicationFilePath(), avecPage, d.NomX->text(),
+                                d.NomY->text(), d.UniteX->text(), d.UniteY->text(), d.signifx->text(),
+                                d.signify->text(), NomFichier),
+                   avecPage, acqCourbes);
     close();
 }
 

@@ -755,8 +755,7 @@ void TOptiqueForm::TransfertTavinexo()
     choix.miniBleu = graphe->miniBleu;
     const QStringList texte = TexteOptique(*profil, choix, QCoreApplication::applicationFilePath(), NomFichier);
     QApplication::restoreOverrideCursor();
-    TransfereImage(texte, pageCourante != 0);
-    modeAcquisition = acqRS232;
+    TransfereImage(texte, pageCourante != 0, acqRS232);
     close();
 }
 

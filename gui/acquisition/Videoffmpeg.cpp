@@ -152,11 +152,22 @@ TffmpegForm::TffmpegForm(QWidget* parent)
 
 TffmpegForm::~TffmpegForm()
 {
+    QuitteGlobales();
+    delete ui;
+}
+
+void TffmpegForm::QuitteGlobales()
+{
+    if (lachee_)
+        return;
+    lachee_ = true;
+    TimerInit->stop();
+    TimerPlayImages->stop();
+    TimerChrono->stop();
     ArreteFfmpeg();
     VideImagesVideo(RepertoireImages());
     if (ffmpegForm == this)
         ffmpegForm = nullptr;
-    delete ui;
 }
 
 QString TffmpegForm::RepertoireImages()
@@ -213,6 +224,10 @@ void TffmpegForm::closeEvent(QCloseEvent* evenement)
     TimerMove->stop();
     TimerChrono->stop();
     CacheLoupe();
+    if (lachee_) {
+        evenement->accept();
+        return;
+    }
     // The window keeps the video and its measures: closing only minimises it.
     evenement->ignore();
     // The window in front of the frame after it is the document's.
@@ -742,6 +757,6 @@ void CableVideo(TFTavinexoMain& cadre)
                          });
         return fenetre;
     });
-    FixeTransfertVideo([](const QStringList& texte) { TransfereImage(texte, pageCourante != 0); });
+    FixeTransfertVideo([](const QStringList& texte) { TransfereImage(texte, pageCourante != 0, acqVideo); });
     cadre.UpdateMenuItems();
 }

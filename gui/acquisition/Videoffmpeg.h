@@ -3,7 +3,7 @@
 // of bitmap frames in the program's temporary folder (the ffmpeg program writes them in the
 // background while the window already runs), shown one at a time at the size of the window.
 // The positions pointed or tracked on them go to the tracked-point store. A maximised child of
-// the main frame; closing it only minimises it.
+// the main frame; closing it only minimises it, until the frame lets it go with its document.
 #include "acquisition/CourbesU_trace.h"
 #include "acquisition/Grapheu.h"
 #include "model/notification.h"
@@ -25,7 +25,7 @@ namespace Ui {
 class TffmpegForm;
 }
 
-class TffmpegForm : public QWidget, public TfenetreAcquisition, public TrecepteurMaj {
+class TffmpegForm : public QWidget, public TfenetreAcquisition, public TrecepteurMaj, public TfenetreGlobale {
     Q_OBJECT
 public:
     explicit TffmpegForm(QWidget* parent = nullptr);
@@ -69,6 +69,9 @@ public:
     static QString RepertoireImages();
 
     bool OuvreFichier(const QString& Anom) override;
+    // The frame lets the window go: ffmpeg stops and the frames leave the temporary folder now
+    // (a window made meanwhile writes its own there), and the next close frees the window.
+    void QuitteGlobales() override;
     // Three pictures or more; false (the user told, nothing opened) for fewer.
     bool OuvreListeImages(const QStringList& fichiers);
     void AfficheImage();
@@ -189,6 +192,7 @@ private:
 
     QProcess* ffmpeg_;
     bool ouvert_ = false;
+    bool lachee_ = false;      // the frame let it go
     bool tagTrackBar_ = false; // the track bar's change is ours: AfficheImage is not re-entered
     QPointF repereAvant_;      // where the dragged handle stood before the drag
     int indexSuivi_ = -1;      // the position of the frame last tracked

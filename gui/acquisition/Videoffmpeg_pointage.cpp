@@ -534,12 +534,9 @@ void TffmpegForm::SauveResultats()
     CorrectionRS->SauveData();
     QApplication::restoreOverrideCursor();
     MajBoutons();
-    // A new document has already put its own windows in front; a new page has not, and the
-    // window steps aside for them.
-    auto* sousFenetre = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (sousFenetre == nullptr || sousFenetre->mdiArea() == nullptr ||
-        sousFenetre->mdiArea()->activeSubWindow() == sousFenetre)
-        close();
+    // The window steps aside for the document's windows, kept with its measures: a new document
+    // laid its windows out meanwhile, and may have brought this one back among them.
+    close();
 }
 
 // ---- Mouse and keys

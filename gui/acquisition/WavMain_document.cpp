@@ -7,6 +7,7 @@
 #include "graph/graphetav.h"
 #include "graphwin/graphvar.h"
 #include "model/compile_document.h"
+#include "platform/travail_long.h"
 #include "reglages/tavmain_etat.h"
 #include "util/tavutil_messages.h"
 
@@ -73,7 +74,9 @@ void TWaveForm::TavinexoBtnClick()
     QApplication::restoreOverrideCursor();
     if (resultat == TresultatTransfert::refuse)
         return;
-    close();
+    // A sound too short to be shown is handed over while File > Open still runs, which keeps the
+    // windows from closing: this one closes once the open has ended.
+    plateforme::ApresTravailLong(this, [this] { close(); });
     // The frame comes back active with the child it last had active: the sound is shown in the
     // variables graph once this window is gone (for a new document, unless the end of the open
     // chose the quantities window).

@@ -96,8 +96,10 @@ void TfenetreImage::AfficheLoupe(QPointF position)
     const int k = zoom_->value();
     const int cote = std::min(CoteLoupe(paintBox_->height(), k), loupe->maximumWidth());
     const QPoint p = position.toPoint();
-    loupe->Montre(this, VueLoupe(Abitmap, pasZoom, QSize(LargeurAff, HauteurAff), p.x(), p.y(), k, cote),
-                  paintBox_->mapToGlobal(p));
+    QRect couverte;
+    const QImage vue =
+        VueLoupe(Abitmap, pasZoom, QSize(LargeurAff, HauteurAff), p.x(), p.y(), k, cote, &couverte);
+    loupe->Montre(this, vue, paintBox_->mapToGlobal(p), couverte);
 }
 
 void TfenetreImage::CacheLoupe()
@@ -211,22 +213,24 @@ bool TfenetreImage::eventFilter(QObject* objet, QEvent* evenement)
     return QWidget::eventFilter(objet, evenement);
 }
 
-void TransfereImage(const QStringList& texte, bool avecPage)
+void TransfereImage(const QStringList& texte, bool avecPage, TmodeAcquisition mode)
 {
     FormDDE->donnees = texte;
     if (avecPage) {
+        // The page may become a new document instead ("Add as a new file"), whose end of open
+        // left the menus as the hand-over's text has it.
         FormDDE->AjouteDonnees();
-        return;
+    } else {
+        if (FTavinexoMain) {
+            FTavinexoMain->GrandeursOpen();
+            FTavinexoMain->GrapheOpen();
+        }
+        if (FormDDE->ImporteDonnees() && FTavinexoMain)
+            FTavinexoMain->ModifConfigAcq = sauveConfigAcquisition;
     }
-    if (FTavinexoMain) {
-        FTavinexoMain->GrandeursOpen();
-        FTavinexoMain->GrapheOpen();
-    }
-    if (FormDDE->ImporteDonnees() && FTavinexoMain) {
-        FTavinexoMain->ModifConfigAcq = sauveConfigAcquisition;
-        if (auto* bouton = FTavinexoMain->findChild<QAction*>(QStringLiteral("FocusAcquisitionBtn")))
-            bouton->setVisible(true);
-    }
+    modeAcquisition = mode;
+    if (FTavinexoMain)
+        FTavinexoMain->UpdateMenuItems();
 }
 
 std::unique_ptr<QMenu> MenuLocalImage(QWidget* barre)

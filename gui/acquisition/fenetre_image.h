@@ -4,6 +4,7 @@
 // picture and script file dialogs, and the hand-over of what they read (a new page of the document
 // when it has a current page, else a new document).
 #include "acquisition/loupeU.h"
+#include "model/compile_parseur.h"
 
 #include <QImage>
 #include <QStringList>
@@ -79,9 +80,10 @@ private:
 };
 
 // Hands `texte` over (avecPage: the document has a current page, and the text was written for
-// one). A new document made this way marks the acquisition settings to be saved with it and
-// shows the frame's acquisition button, which reopens the window for the next page.
-void TransfereImage(const QStringList& texte, bool avecPage);
+// one); the document then comes from `mode`, and the frame's menus and acquisition button, which
+// reopens the window for the next page, follow. A new document made this way marks the
+// acquisition settings to be saved with it.
+void TransfereImage(const QStringList& texte, bool avecPage, TmodeAcquisition mode);
 
 // The local menu of a picture: the commands of the window's tool bar `barre`, as they stand
 // (enabled, pressed); each item clicks its button.

@@ -94,7 +94,12 @@ TLoupeForm::~TLoupeForm()
 
 void TLoupeForm::Rond()
 {
-    setMask(QRegion(0, 0, width(), height(), QRegion::Ellipse));
+    // Only the picture is shown: the window has no pixel beyond it, which without a compositor
+    // would show black instead of what lies behind.
+    QRegion rond(0, 0, width(), height(), QRegion::Ellipse);
+    if (!couverte_.isNull())
+        rond &= couverte_;
+    setMask(rond);
     update();
 }
 
@@ -104,13 +109,20 @@ void TLoupeForm::resizeEvent(QResizeEvent* evenement)
     Rond();
 }
 
-void TLoupeForm::Montre(ThoteLoupe* h, const QImage& vue, QPoint centre)
+void TLoupeForm::Montre(ThoteLoupe* h, const QImage& vue, QPoint centre, QRect couverte)
 {
     hote = h;
     image = vue;
     const int cote = std::min(vue.width(), maximumWidth());
+    couverte_ = couverte.intersected(QRect(0, 0, cote, cote));
+    if (couverte_.isEmpty()) {
+        // Nothing of the picture under the lens.
+        Cache();
+        return;
+    }
     if (size() != QSize(cote, cote))
         resize(cote, cote);
+    Rond();
     move(centre.x() - cote / 2, centre.y() - cote / 2);
     ui->PaintBox->update();
     if (!isVisible()) {
@@ -164,10 +176,13 @@ bool TLoupeForm::eventFilter(QObject* objet, QEvent* evenement)
     }
 }
 
-QImage VueLoupe(const QImage& image, double pasZoom, QSize affiche, int x, int y, int k, int cote)
+QImage VueLoupe(const QImage& image, double pasZoom, QSize affiche, int x, int y, int k, int cote,
+                QRect* couverte)
 {
     QImage vue(cote, cote, QImage::Format_ARGB32_Premultiplied);
     vue.fill(Qt::transparent);
+    if (couverte != nullptr)
+        *couverte = QRect();
     if (cote <= 0 || !(pasZoom > 0))
         return vue;
     // Enough of the picture to cover the whole lens (a lens side that k does not divide would
@@ -193,6 +208,8 @@ QImage VueLoupe(const QImage& image, double pasZoom, QSize affiche, int x, int y
         const QRect source(QPoint(int(std::nearbyint(gauche / pasZoom)), int(std::nearbyint(haut / pasZoom))),
                            QPoint(int(std::nearbyint(droite / pasZoom)) - 1, int(std::nearbyint(bas / pasZoom)) - 1));
         p.drawImage(QRect(dl, dt, w * k, h * k), image, source);
+        if (couverte != nullptr)
+            *couverte = QRect(dl, dt, w * k, h * k).intersected(vue.rect());
     }
     const int r = cote / 2;
     // Difference with white inverts the colours under the lines.

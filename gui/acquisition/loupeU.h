@@ -43,8 +43,9 @@ public:
 
     // Gives the lens a round region the size of the window.
     void Rond();
-    // Shows `vue` centred on the screen point `centre`, for `h`.
-    void Montre(ThoteLoupe* h, const QImage& vue, QPoint centre);
+    // Shows `vue` centred on the screen point `centre`, for `h`: only its part `couverte`, where
+    // the picture is (the lens hides when that part is empty).
+    void Montre(ThoteLoupe* h, const QImage& vue, QPoint centre, QRect couverte);
     // Hides the lens and gives the focus back to its host.
     void Cache();
 
@@ -52,6 +53,9 @@ protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
     void resizeEvent(QResizeEvent* evenement) override;
     void keyPressEvent(QKeyEvent* evenement) override;
+
+private:
+    QRect couverte_; // the part of the lens the picture covers; null: the whole lens
 };
 
 // The lens; null until the first host window makes it.
@@ -63,5 +67,6 @@ TLoupeForm* CreeLoupe(QWidget* proprietaire);
 // The lens's view of `image` (drawn at pasZoom times its size in the host's picture, `affiche`
 // the drawn size) around the host position (x, y), at magnification k, side `cote`: the parts
 // beyond the picture transparent, an inverting cross-hair on the outer thirds and a small cross
-// at the centre.
-QImage VueLoupe(const QImage& image, double pasZoom, QSize affiche, int x, int y, int k, int cote);
+// at the centre. `couverte`, when given, receives the part of the view the picture covers.
+QImage VueLoupe(const QImage& image, double pasZoom, QSize affiche, int x, int y, int k, int cote,
+                QRect* couverte = nullptr);

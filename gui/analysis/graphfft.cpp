@@ -17,6 +17,7 @@
 #include "platform/controles.h"
 #include "reglages/options_reglages.h"
 #include "reglages/tavmain_etat.h"
+#include "shell/mosaique.h"
 #include "shell/tavmain.h"
 #include "shell/valeurs.h"
 #include "util/tavutil_nombres.h"
@@ -139,6 +140,9 @@ TFGrapheFFT::TFGrapheFFT(QWidget* parent) : QWidget(parent), ui(new Ui::TFGraphe
         boite->installEventFilter(this);
     }
     ui->PanelCourbe->installEventFilter(this);
+    // A count holds no blank: the space bar typed after the arrows marks a peak.
+    for (QAbstractSpinBox* compteur : findChildren<QAbstractSpinBox*>())
+        compteur->installEventFilter(this);
 
     ui->FaussesCouleursCB->setChecked(faussesCouleurs);
     ui->FenetrageBtn->setData(imageFenetreFFT[std::min<std::size_t>(typeFenetreFFT, 4)]);
@@ -459,6 +463,18 @@ void TFGrapheFFT::FormResize()
                         grille->width(), (grille->rowCount() + 1) * hauteurLigne);
 }
 
+QSize TFGrapheFFT::TailleMinimale() const
+{
+    int largeur = tailleTraceMinimale.width();
+    if (ui->ValeursGrid->isVisibleTo(this))
+        largeur += ui->ValeursGrid->minimumSizeHint().width() + ui->SplitterGrid->handleWidth();
+    int hauteur = layout()->minimumSize().height() + tailleTraceMinimale.height();
+    // The time graph gives way to the spectrum, down to half a graph.
+    if (ui->TempsBtn->isChecked())
+        hauteur += tailleTraceMinimale.height() / 2 + ui->SplitterTemps->handleWidth();
+    return {largeur, hauteur};
+}
+
 void TFGrapheFFT::resizeEvent(QResizeEvent* evenement)
 {
     QWidget::resizeEvent(evenement);
@@ -486,6 +502,13 @@ bool TFGrapheFFT::eventFilter(QObject* objet, QEvent* evenement)
             }
         }
         return false;
+    }
+    if (evenement->type() == QEvent::ShortcutOverride && qobject_cast<QAbstractSpinBox*>(objet)) {
+        const auto* touche = static_cast<QKeyEvent*>(evenement);
+        if (touche->key() == Qt::Key_Space && touche->modifiers() == Qt::NoModifier) {
+            evenement->ignore();
+            return true;
+        }
     }
     if (objet == ui->PaintBoxFrequence &&
         (evenement->type() == QEvent::Resize || evenement->type() == QEvent::Move))

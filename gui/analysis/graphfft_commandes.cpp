@@ -221,7 +221,8 @@ void TFGrapheFFT::MajSonagramme()
     }
     {
         const QSignalBlocker bloque(ui->FreqMaxSonUD);
-        ui->FreqMaxSonUD->setMaximum(std::max(ui->FreqMaxSonUD->minimum(), Arrondi(fe / 2)));
+        const double plafond = pasFreqSonagramme > 0 ? std::min(fe / 2, FrequenceMaxSonagramme()) : fe / 2;
+        ui->FreqMaxSonUD->setMaximum(std::max(ui->FreqMaxSonUD->minimum(), Arrondi(std::floor(plafond))));
     }
     const TVecteur& t = page->ValeurVar[static_cast<std::size_t>(indexTri)];
     page->PeriodeFFT = t[static_cast<std::size_t>(page->nmes() - 1)];
@@ -230,8 +231,8 @@ void TFGrapheFFT::MajSonagramme()
 
 void TFGrapheFFT::MontreFreqMaxSonagramme()
 {
-    // The cells reach 1024 steps, and no sonogram shows more than half the sampling rate.
-    double plafond = pasFreqSonagramme > 0 ? 1024 * pasFreqSonagramme : freqSonMax;
+    // No higher than the sonogram's last bin, nor than half the sampling rate.
+    double plafond = pasFreqSonagramme > 0 ? FrequenceMaxSonagramme() : freqSonMax;
     if (const Tpage* page = PageSonagramme())
         if (const double fe = FrequenceEchantillonnage(*page); std::isfinite(fe))
             plafond = std::min(plafond, fe / 2);

@@ -2,10 +2,12 @@
 // in a pgfplots picture of the graph.
 #include "graph/dessin.h"
 #include "graph/graphetav.h"
+#include "io/latex.h"
 #include "model/compile_document.h"
 #include "model/compile_impression.h"
 #include "model/compile_incertitude.h"
 #include "util/tavutil_nombres.h"
+#include "util/tavutil_texte.h"
 
 #include <algorithm>
 
@@ -143,23 +145,34 @@ void Tdessin::DrawLatex(QStringList& latexStr)
         return QStringLiteral("(axis cs:") + ReelVersTexteLatex(x / fx) + u',' + ReelVersTexteLatex(y / fy) + u')';
     };
     if (isTexte) {
-        double x = x1;
-        double y = y1;
-        // A text placed in screen coordinates goes where it stands on the graph.
+        // The block of lines where the screen puts it: centred on the text's position, or
+        // starting there; pgfplots places the node on any scale.
+        double x = x2;
+        double y = y2;
         if (isTitre && iMonde >= mondeY && iMonde <= maxMonde) {
-            g.MondeRT(x1i, y1i, iMonde, x, y);
+            g.MondeRT(x2i, y2i, iMonde, x, y);
         }
         plan(x, y);
         QStringList lignes = Texte;
-        for (int i = 0; i < lignes.size(); ++i) {
-            SetPourCent(i, lignes);
+        {
+            // The values the placeholders stand for as the screen shows them, converted below
+            // with the rest of the text.
+            const TmodeLatex texte(false);
+            for (int i = 0; i < lignes.size(); ++i) {
+                SetPourCent(i, lignes);
+            }
         }
         lignes.removeIf([](const QString& l) { return l.isEmpty(); });
-        const double a = (my.maxi - my.mini) / 20;
-        for (int k = 0; k < lignes.size(); ++k) {
-            latexStr.append(QStringLiteral("\\draw[") + couleur + QStringLiteral("] ") + point(x, y - k * a - a / 2) +
-                            QStringLiteral(" node {") + lignes[k] + QStringLiteral("} ;"));
+        if (lignes.isEmpty()) {
+            return;
         }
+        for (QString& ligne : lignes) {
+            ligne = TexteBrutVersLatex(ligne);
+        }
+        latexStr.append(QStringLiteral("\\draw[") + couleur + QStringLiteral("] ") + point(x, y) +
+                        QStringLiteral(" node[align=center") +
+                        (centre ? QString() : QStringLiteral(",anchor=south west")) + QStringLiteral("] {") +
+                        lignes.join(QStringLiteral("\\\\")) + QStringLiteral("} ;"));
         return;
     }
     QString style;
@@ -190,7 +203,12 @@ void Tdessin::DrawLatex(QStringList& latexStr)
     plan(xb, yb);
     latexStr.append(QStringLiteral("\\draw[") + couleur + style + fleche + QStringLiteral(",thick]") +
                     point(xa, ya) + QStringLiteral(" -- ") + point(xb, yb) + u';');
-    const QString legende = TexteLegende();
+    // The caption as the screen shows it, converted as a text.
+    QString legende;
+    {
+        const TmodeLatex texte(false);
+        legende = TexteLegende();
+    }
     if (legende.isEmpty()) {
         return;
     }
@@ -198,5 +216,6 @@ void Tdessin::DrawLatex(QStringList& latexStr)
     const double myl = (ya + yb) / 2;
     const QString ancre = mxl > (mx.mini + mx.maxi) / 2 ? QStringLiteral("[left]") : QStringLiteral("[right]");
     latexStr.append(QStringLiteral("\\draw[") + couleur + QStringLiteral("] ") + point(mxl, myl) +
-                    QStringLiteral(" node") + ancre + QStringLiteral(" {") + legende + QStringLiteral("} ;"));
+                    QStringLiteral(" node") + ancre + QStringLiteral(" {") + TexteBrutVersLatex(legende) +
+                    QStringLiteral("} ;"));
 }

@@ -11,6 +11,7 @@
 #include "platform/canevas.h"
 #include "reglages/options_reglages.h"
 #include "util/maths_courbe.h"
+#include "util/tavutil_texte.h"
 #include "util/tavutil_couleurs.h"
 #include "util/tavutil_nombres.h"
 
@@ -469,8 +470,8 @@ void Tequivalence::DrawLatex(QStringList& latexStr)
     auto X = [&m0](double v) { return ReelVersTexteLatex(v / m0.Fexposant); };
     auto Y = [&mp](double v) { return ReelVersTexteLatex(v / mp.Fexposant); };
     auto nombre = [](const Tmonde& m, double v) {
-        return (m.Axe != nullptr ? m.Axe->formatNombre(v / m.Fexposant)
-                                 : FormatReelPrecision(v / m.Fexposant)) +
+        return TexteBrutVersLatex(m.Axe != nullptr ? m.Axe->formatNombre(v / m.Fexposant)
+                                                   : FormatReelPrecision(v / m.Fexposant)) +
                QStringLiteral(" ");
     };
     const QString style = SuffixeStyle(styleTangente);
@@ -493,11 +494,13 @@ void Tequivalence::DrawLatex(QStringList& latexStr)
                         X(xa) + u',' + Y(ya) + QStringLiteral(") -- (axis cs:") + X(xb) + u',' + Y(yb) +
                         QStringLiteral(");"));
     };
+    // The guides run to the edges of the plot, given to pgfplots as values (a log scale keeps
+    // its range as logarithms).
     auto rappel = [&](const QString& debut) {
-        const double A = mondepH == 2 ? m0.maxi : m0.mini;
+        const double A = VersPhysique(m0, mondepH == 2 ? m0.maxi : m0.mini);
         latexStr.append(debut + X(A) + u',' + Y(phe) + QStringLiteral(") node[above right] {") +
                         nombre(mp, phe) + QStringLiteral("} -- (axis cs:") + X(ve) + u',' + Y(phe) +
-                        QStringLiteral(") -- (axis cs:") + X(ve) + u',' + Y(mp.mini) +
+                        QStringLiteral(") -- (axis cs:") + X(ve) + u',' + Y(VersPhysique(mp, mp.mini)) +
                         QStringLiteral(") node[above right] {") + nombre(m0, ve) + QStringLiteral("} ;"));
     };
     switch (ligneRappel) {

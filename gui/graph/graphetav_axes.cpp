@@ -126,6 +126,9 @@ private:
             g.MyTextOut(x, y, s);
         }
     }
+    // The label of an ordinate's graduation, centred on the row of its value (the texts are
+    // written bottom-aligned).
+    void labelOrdonnee(int x, int y, const QString& s, bool fond) { label(x, y + g.HauteurTexte() / 2, s, fond); }
     void marqueVerticale(int x, bool majeur, bool avecGrille);
     void marqueHorizontale(int y, bool majeur, bool avecGrille);
     void flecheDroite(int x, int y)
@@ -428,7 +431,7 @@ void TraceurAxes::graduationInverse(TindiceMonde m)
         if (horizontal) {
             label(pos, y0 + g.Marge, w.FormatMonde(v), false);
         } else {
-            label(x0 + p * g.Marge, pos + g.Marge, w.FormatMonde(v), false);
+            labelOrdonnee(x0 + p * g.Marge, pos, w.FormatMonde(v), false);
         }
         dernier = pos;
     };
@@ -552,7 +555,7 @@ void TraceurAxes::graduationLineaireY(TindiceMonde m)
     ParcourtTicks(w, w.Orthonorme ? w.maxiOrtho : w.maxi, false, [&](double v, bool majeur) {
         const int y = w.affecteEntier(v);
         if (majeur && ligneUtile(w, y, true)) {
-            label(x0 + p * g.Marge, y + g.Marge, TexteGraduation(w, v), g.GraduationZeroY);
+            labelOrdonnee(x0 + p * g.Marge, y, TexteGraduation(w, v), g.GraduationZeroY);
         }
         if (ligneUtile(w, y, false)) {
             marqueHorizontale(y, majeur, avecGrille);
@@ -573,7 +576,7 @@ void TraceurAxes::graduationLogY(TindiceMonde m)
             marqueHorizontale(y, true, avecGrille);
         }
         if (ligneUtile(w, y, true)) {
-            label(x0, y, w.FormatMonde(puissance), false);
+            labelOrdonnee(x0, y, w.FormatMonde(puissance), false);
         }
         int B = y > w.courbeBottom ? Bas(fenetre()) + H : y;
         int T = PixelBrut(w, d + 1);
@@ -591,7 +594,7 @@ void TraceurAxes::graduationLogY(TindiceMonde m)
                 marqueHorizontale(yi, false, grilleMineure);
             }
             if (M != 0 && ligneUtile(w, yi, true) && yi > T && yi < B) {
-                label(x0, yi, w.FormatMonde(i * puissance), false);
+                labelOrdonnee(x0, yi, w.FormatMonde(i * puissance), false);
                 B = yi - H;
             }
         }

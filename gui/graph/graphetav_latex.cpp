@@ -56,17 +56,15 @@ QString Etendue(const char* axe, const Tmonde& w, double f)
            Nombre(valeur(w.maxi));
 }
 
-// The title of an axis: the quantity's title and the unit its labels are read in.
+// The title of an axis, LaTeX: the quantity's title and the unit its labels are read in, one
+// formula with the name, the description as running text.
 QString TitreLatex(Tgrandeur* g, const QString& unite)
 {
     if (g == nullptr)
         return QString();
-    QString titre;
-    {
-        TmodeLatex texte(false);
-        titre = g->TitreAff();
-    }
-    return titre + unite;
+    if (g->TitreSignification())
+        return g->TitreAff() + (unite.isEmpty() ? QString() : u'$' + ChaineVersLatexMath(unite) + u'$');
+    return u'$' + ChaineVersLatexMath(g->nom + unite) + u'$';
 }
 
 class TecrivainPicture {
@@ -134,12 +132,11 @@ public:
             if (const Tpage* page = PageCourbe(c); page != nullptr && c.Page >= 1)
                 titrePage = page->TitrePage();
         }
-        AjouteLigneLatex(QStringLiteral(",title={") + ChaineVersLatexTexte(titrePage) + u'}');
+        AjouteLigneLatex(QStringLiteral(",title={") + TexteBrutVersLatex(titrePage) + u'}');
         if (m == mondeY)
-            AjouteLigneLatex(QStringLiteral(",xlabel={$") + ChaineVersLatexMath(titreX) + QStringLiteral("$}"));
+            AjouteLigneLatex(QStringLiteral(",xlabel={") + titreX + u'}');
         if (!polaire)
-            AjouteLigneLatex(QStringLiteral(",ylabel={$") + ChaineVersLatexMath(titreY) +
-                             QStringLiteral("$}"));
+            AjouteLigneLatex(QStringLiteral(",ylabel={") + titreY + u'}');
         AjouteLigneLatex(QStringLiteral("]"));
 
         for (int i = 0; i < g_.courbes.Count(); ++i)

@@ -63,7 +63,11 @@ struct TinfoGeste {
 };
 enum TgenreModeleGr : std::uint8_t;
 
-class TFgrapheVariab : public QWidget, public Tmodelisation, public TrecepteurMaj, public TfenetreGraphe {
+class TFgrapheVariab : public QWidget,
+                       public Tmodelisation,
+                       public TrecepteurMaj,
+                       public TfenetreGraphe,
+                       public TfenetreTaillee {
     Q_OBJECT
 public:
     explicit TFgrapheVariab(QWidget* parent = nullptr);
@@ -259,6 +263,8 @@ public:
     // Sender. Double: the press is the second of a double click.
     void PaintBoxMouseDown(QWidget* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, bool Double,
                            int X, int Y);
+    // The hints of a tool that ends leave the graphs and the status lines with it.
+    void EffaceHintOutil();
     void PaintBoxMouseMove(QWidget* Sender, Qt::MouseButtons Boutons, Qt::KeyboardModifiers Shift, int X,
                            int Y);
     void PaintBoxMouseUp(QWidget* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
@@ -327,6 +333,9 @@ public:
     // Layout rules on resize and on the window's paint.
     void FormResize();
     void FormPaint();
+    QSize TailleMinimale() const override;
+    // The least width of the graphs' side of the window.
+    int LargeurGraphesMinimale() const;
     // A click on a paint box: with two graphs shown, it becomes the current graph.
     void PaintBoxClick(QWidget* Sender);
     // The graphs button's items: one graph, a second one beside or above (the radio item is
@@ -403,6 +412,9 @@ public:
     // The window's own keys typed in a window of its own (the marker table): F2 and F3 of the
     // fit panel, then those above. True when the key acted.
     bool ToucheGraphe(int Key, Qt::KeyboardModifiers Shift);
+    // The keys typed now reach the window: the focus is in it or in its marker table, or nowhere
+    // (or on the frame itself) while it is the frame's active window.
+    bool ClavierIci() const;
     // The other keys; Key becomes 0 when it was used.
     void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift);
     // Space: a marker where the pointer or the active tool is, or the markers there removed.

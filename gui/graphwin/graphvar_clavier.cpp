@@ -24,6 +24,8 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QSlider>
 #include <QTableWidget>
@@ -189,6 +191,19 @@ bool TFgrapheVariab::FiltreClavier(QEvent* evenement)
 }
 
 // ---- Keys taken first
+
+bool TFgrapheVariab::ClavierIci() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus != nullptr && (focus == this || isAncestorOf(focus) ||
+                             (CurseurModeleDlg != nullptr && CurseurModeleDlg->isAncestorOf(focus))))
+        return true;
+    if (focus != nullptr && focus != window())
+        return false;
+    if (const auto* sousFenetre = qobject_cast<const QMdiSubWindow*>(parentWidget()))
+        return sousFenetre->mdiArea() != nullptr && sousFenetre->mdiArea()->activeSubWindow() == sousFenetre;
+    return isActiveWindow();
+}
 
 bool TFgrapheVariab::ToucheGraphe(int Key, Qt::KeyboardModifiers Shift)
 {

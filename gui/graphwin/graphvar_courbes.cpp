@@ -6,6 +6,8 @@
 #include "graph/reglagesgraphe.h"
 #include "model/compile_document.h"
 #include "model/compile_modele.h"
+#include "model/compile_page.h"
+#include "model/compile_pages.h"
 #include "model/compile_parseur.h"
 #include "util/nan.h"
 
@@ -294,15 +296,19 @@ bool TconstructeurCourbes::CourbesModele(int i, Tpage& P, int p, TindiceMonde w,
     };
 
     if (defini) {
+        // The intervals as a fit will take them: a page not fitted yet keeps its own as they are.
+        TableauBornes debuts;
+        TableauBornes fins;
+        IntervallesVerifies(P, debuts, fins);
         for (int k = 1; k <= NbreModeles; ++k) {
             const Tmodele* M = tabModeles[k].get();
             if (M == nullptr || M->indexY != Y || M->indexX != X || M->Implicite)
                 continue;
-            if (P.Debut[k] > 0 || P.Fin[k] < n - 1 || plusieurs) {
+            if (debuts[k] > 0 || fins[k] < n - 1 || plusieurs) {
                 TCourbe* I = Ajoute(VecteurEmprunte(P.ValeurVar[static_cast<std::size_t>(X)]),
                                     VecteurEmprunte(P.ValeurVar[static_cast<std::size_t>(Y)]), w, n, gX, gY, p, i);
-                I->DebutC = P.Debut[k];
-                I->finC = P.Fin[k];
+                I->DebutC = debuts[k];
+                I->finC = fins[k];
                 I->trace = {trPoint};
                 I->CourbeExp = true;
                 I->IndexModele = static_cast<std::int8_t>(k);

@@ -115,6 +115,8 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
         // The quantities of the document read, even when its expressions did not compile (no
         // MajGrandeur came then): never those of the document before.
         MajBoutonsGrandeurs();
+        ui->ToolBarGrandeurs->setVisible(NbreGrandeurs > 0);
+        ui->LabelToolBar->setVisible(NbreGrandeurs > 0);
         if (!majFichierEnCours)
             return;
         AppliqueConfig();
@@ -446,6 +448,10 @@ void TFgrapheVariab::RazFenetre()
 
     for (int p = 1; p <= 13; ++p)
         transfertPages[static_cast<std::size_t>(p)].reset();
+    // The quantities of the document going leave with it: their buttons come back with those of
+    // the next one.
+    ui->ToolBarGrandeurs->hide();
+    ui->LabelToolBar->hide();
 }
 
 void TFgrapheVariab::AppliqueConfig()

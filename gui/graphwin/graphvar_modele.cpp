@@ -116,6 +116,14 @@ void TFgrapheVariab::CreePanelModele()
     connect(ui->memoModele, &QTextEdit::selectionChanged, this, &TFgrapheVariab::MemoModeleChange);
     connect(ui->MajBtn, &QAbstractButton::clicked, this, &TFgrapheVariab::MajBtnClick);
     connect(ui->AjusteBtn, &QAbstractButton::clicked, this, &TFgrapheVariab::AjusteBtnClick);
+    // F2 and F3 update and fit only where the keys reach this window; elsewhere they save and
+    // open: the hints name them only then.
+    plateforme::AideSelonClavier(
+        ui->MajBtn, QStringLiteral("Apply the changes to the model (F2 or Enter twice)"),
+        QStringLiteral("Apply the changes to the model"), [this] { return ClavierIci(); });
+    plateforme::AideSelonClavier(ui->AjusteBtn, QStringLiteral("Automatic adjustment of the parameters (F3)"),
+                                 QStringLiteral("Automatic adjustment of the parameters"),
+                                 [this] { return ClavierIci(); });
     connect(ui->TraceAutoCB, &QAbstractButton::clicked, this, &TFgrapheVariab::TraceAutoBtnClick);
     connect(ui->TrigoBtn, &QAction::triggered, this, &TFgrapheVariab::TrigoBtnClick);
     connect(ui->ModeleBtn, &QAction::triggered, this, &TFgrapheVariab::ModeleBtnClick);

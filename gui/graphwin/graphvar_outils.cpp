@@ -240,6 +240,9 @@ void TFgrapheVariab::AffecteCurseur(Tcurseur a)
         a = curSelect;
     if (a == curOrigine && Curseur != curOrigine)
         AfficheMessage(QStringLiteral("Place the cursor on the new origin"));
+    // A tool's own hints end with it (the standard tool's follow the pointer on every move).
+    if (a != Curseur && Curseur != curSelect)
+        EffaceHintOutil();
     const bool ancienData = Curseur == curReticuleData || Curseur == curReticuleDataNew;
     if (ancienData && a != curReticuleData && a != curReticuleDataNew)
         InvalideGraphe(1);

@@ -19,10 +19,12 @@
 #include "platform/canevas.h"
 #include "platform/controles.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 
 #include <cstdlib>
 
@@ -54,13 +56,24 @@ QString HintLong(const QString& hint)
     return barre < 0 ? hint : hint.mid(barre + 1);
 }
 
+const QString hintParDefaut = QStringLiteral("|Right-click for the context menu");
+
 void AffecteHint(QWidget* Sender, const QString& hint)
 {
     if (Sender == nullptr)
         return;
     Sender->setProperty("Hint", hint);
     Sender->setToolTip(HintCourt(hint));
-    Sender->setStatusTip(HintLong(hint));
+    const QString texte = HintLong(hint);
+    if (Sender->statusTip() == texte)
+        return;
+    Sender->setStatusTip(texte);
+    // The status lines show a control's hint as the pointer comes in: a new one while the
+    // pointer stays there replaces it at once.
+    if (Sender->underMouse()) {
+        QStatusTipEvent aide(texte);
+        QCoreApplication::sendEvent(Sender, &aide);
+    }
 }
 
 bool EstPointActif(int i)
@@ -369,12 +382,19 @@ void TFgrapheVariab::PaintBoxMouseMove(QWidget* Sender, Qt::MouseButtons Boutons
             return;
         break;
     }
-    AffecteHint(Sender, hint.isEmpty() ? QStringLiteral("|Right-click for the context menu") : hint);
+    AffecteHint(Sender, hint.isEmpty() ? hintParDefaut : hint);
     AffichePanneau(ui->HeaderXY, 3, HintLong(hint));
     if (Curseur == curSelect || Curseur == curBornes)
         for (int k = 0; k <= 2; ++k)
             EffacePanneau(ui->HeaderXY, k);
     LecturesSouris(Sender, G, X, Y);
+}
+
+void TFgrapheVariab::EffaceHintOutil()
+{
+    for (int i = 1; i <= 3; ++i)
+        AffecteHint(PaintBox(i), hintParDefaut);
+    EffacePanneau(ui->HeaderXY, 3);
 }
 
 QString TFgrapheVariab::SurvolSelect(QWidget* Sender, TgrapheTav& G, int X, int Y)

@@ -620,6 +620,7 @@ void TFgrapheVariab::DefinitBornes(int x, int y)
 
 void TFgrapheVariab::BornesMenuPopup()
 {
+    constexpr qsizetype longueurBornesMenu = 40;
     if (!etatModele.contient(ModeleDefini))
         CompileModeles();
     if (Tpage* page = PageActive())
@@ -628,8 +629,12 @@ void TFgrapheVariab::BornesMenuPopup()
     for (int k = 1; k <= NbreMaxModeles && k <= items.size(); ++k) {
         QAction* item = items[k - 1];
         if (k <= NbreModeles && tabModeles[k]) {
-            item->setText(QStringLiteral("Boundaries of ") + tabModeles[k]->enTete + u'=' +
-                          tabModeles[k]->expression.left(10));
+            // The expression whole, that the user knows it again; only one longer than a menu
+            // holds is cut, and says so.
+            QString expression = tabModeles[k]->expression;
+            if (expression.size() > longueurBornesMenu)
+                expression = expression.left(longueurBornesMenu - 1) + QChar(0x2026);
+            item->setText(QStringLiteral("Boundaries of ") + tabModeles[k]->enTete + u'=' + expression);
             item->setStatusTip(QStringLiteral("Define the boundaries by drawing a rectangle"));
             item->setToolTip(QStringLiteral("Boundaries with mouse"));
             item->setVisible(true);

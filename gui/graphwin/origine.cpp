@@ -6,6 +6,9 @@
 #include "model/compile_grandeur.h"
 #include "model/compile_origine.h"
 
+#include <QFontMetrics>
+#include <QStyle>
+
 TOrigineDlg* OrigineDlg = nullptr;
 
 TOrigineDlg& OrigineDlgCree(QWidget* proprietaire)
@@ -18,6 +21,12 @@ TOrigineDlg& OrigineDlgCree(QWidget* proprietaire)
 TOrigineDlg::TOrigineDlg(QWidget* parent) : QDialog(parent), ui(new Ui::TOrigineDlg)
 {
     ui->setupUi(this);
+    // The caption is read whole in the title bar, beside the window manager's icon and buttons:
+    // the dialog is at least that wide, however short its buttons' texts.
+    QFont titre = font();
+    titre.setBold(true);
+    const int bouton = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    ui->TempsCourantBtn->setMinimumWidth(QFontMetrics(titre).horizontalAdvance(windowTitle()) + 4 * bouton);
     connect(ui->TempsCourantBtn, &QPushButton::clicked, this, [this] { done(resultatOui); });
     connect(ui->NouveauTempsBtn, &QPushButton::clicked, this, [this] { done(resultatNon); });
     connect(ui->escapeBtn, &QPushButton::clicked, this, &QDialog::reject);

@@ -57,7 +57,8 @@ TPropCourbeForm::TPropCourbeForm(QWidget* parent)
     : QDialog(parent), ui(new Ui::TPropCourbeForm), varF(std::make_unique<Tunite>())
 {
     ui->setupUi(this);
-    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // Owned by the graph window, the form stays above it as its window's own box; it is never
+    // put above every window, where it would hide the program's messages.
     setModal(false);
     const char* const libelles[] = {"Period", "Frequency", "Peak to peak", "RMS", "Mean"};
     for (int i = 0; i < 5; ++i) {

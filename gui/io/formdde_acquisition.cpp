@@ -43,9 +43,15 @@ bool AcquisitionEnCours(const QString& NomAcqCourt)
 
 void TFormDDE::FocusAcquisition()
 {
-    if (programmeAcquisition.isEmpty() || !QFileInfo(programmeAcquisition).isFile()) {
+    if (programmeAcquisition.isEmpty()) {
         AfficheMessage(
             QStringLiteral("No acquisition program is chosen: choose one in Options, Acquisition."));
+        return;
+    }
+    if (!QFileInfo(programmeAcquisition).isFile()) {
+        AfficheMessage(QStringLiteral("The file of the acquisition program %1 is missing: choose the program "
+                                      "again in Options, Acquisition.")
+                           .arg(QDir::toNativeSeparators(programmeAcquisition)));
         return;
     }
     if (!TimerOpenDDE) {

@@ -45,14 +45,6 @@ QString MessageDe(const std::exception& erreur)
     return tav != nullptr ? tav->message() : QString::fromLocal8Bit(erreur.what());
 }
 
-void AjouteItems(const QStringList& lignes)
-{
-    AjouteLigneLatex(QStringLiteral("\\begin{itemize}[label=]"));
-    for (const QString& ligne : lignes)
-        AjouteItemLatex(ligne);
-    AjouteLigneLatex(QStringLiteral("\\end{itemize}"));
-}
-
 // A table of a window with the column titles its header shows (the statistics' classes) as its
 // first row; a header that only numbers the columns is not a row of the table.
 class TgrilleTitreeLatex : public TgrilleTextes {
@@ -279,7 +271,7 @@ void TLatexDlg::Compose(const QString& NomFichier)
     if (ui->GrandeursCB->isChecked() && FValeurs != nullptr)
         AjouteExpressionsLatex(FValeurs->LignesMemo());
     if (SimulationLatexPagesLiees()) {
-        AjouteTexteLatex(LigneIntervalleSimulation(1));
+        AjouteLigneLatex(LigneIntervalleSimulation(1));
         AjouteTexteLatex(QString());
     }
     const bool choix = ChoixPages();
@@ -292,7 +284,7 @@ void TLatexDlg::Compose(const QString& NomFichier)
                 for (int p : PagesActives()) {
                     pageCourante = p;
                     if (modeAcquisition == acqSimulation && !SimulationLatexPagesLiees()) {
-                        AjouteTexteLatex(LigneIntervalleSimulation(p));
+                        AjouteLigneLatex(LigneIntervalleSimulation(p));
                         AjouteTexteLatex(QString());
                     }
                     TableauPage();
@@ -360,21 +352,19 @@ void TLatexDlg::Compose(const QString& NomFichier)
         if (Coche(ui->TableauStatCB))
             tableaux(*stat, 2, 0);
     }
-    TfenetreRapport* param = FenetreRapport(TfenetreCadre::grapheParam);
-    if (param != nullptr && ui->GrapheParamCB->isVisibleTo(this) &&
-        (ui->GrapheParamCB->isChecked() || ui->ModeleParamCB->isChecked() ||
-         ui->TableauParamCB->isChecked())) {
-        if (ui->GrapheParamCB->isChecked())
+    // The table of the parameters is the quantities window's: it is written whether the parameter
+    // graph window is open or not.
+    if (TfenetreRapport* param = FenetreRapport(TfenetreCadre::grapheParam)) {
+        if (Coche(ui->GrapheParamCB))
             param->VersLatex(NomFichier);
         if (Coche(ui->ModeleParamCB)) {
             AjouteParagrapheLatex(QStringLiteral("Fit"));
-            AjouteItems(param->LignesModeleRapport() + param->LignesResultatRapport());
+            AjouteListeLatex(param->LignesModeleRapport() + param->LignesResultatRapport(), true);
         }
-        if (ui->TableauParamCB->isChecked() && FValeurs != nullptr) {
-            FValeurs->TraceGridParam();
-            AjouteTableauLatex(GrilleAffichee(*FValeurs->modeleParam), lignesTitreValeurs,
-                               TtitresLatex::latex);
-        }
+    }
+    if (Coche(ui->TableauParamCB) && FValeurs != nullptr) {
+        FValeurs->TraceGridParam();
+        AjouteTableauLatex(GrilleAffichee(*FValeurs->modeleParam), lignesTitreValeurs, TtexteLatex::latex);
     }
     FinDocumentLatex();
 }
@@ -386,14 +376,14 @@ void TLatexDlg::TableauPage()
     FValeurs->MajGridVariab = true;
     FValeurs->TraceGridVariab();
     AjouteParagrapheLatex(tabPages[pageCourante]->TitrePage());
-    if (!ListeParamAffiches.isEmpty())
-        for (const QString& nom : ListeParamAffiches) {
-            const TcodeGrandeur index = IndexNom(nom);
-            if (index != grandeurInconnue && tabGrandeurs[index] != nullptr)
-                AjouteTexteLatex(
-                    tabGrandeurs[index]->formatNomEtUnite(tabPages[pageCourante]->ValeurConst[index], false));
-        }
-    AjouteTableauLatex(GrilleAffichee(*FValeurs->modeleVariab), lignesTitreValeurs, TtitresLatex::latex);
+    // Each shown constant as its formula, name = value and unit.
+    for (const QString& nom : ListeParamAffiches) {
+        const TcodeGrandeur index = IndexNom(nom);
+        if (index != grandeurInconnue && tabGrandeurs[index] != nullptr)
+            AjouteLigneLatex(
+                tabGrandeurs[index]->formatNomEtUnite(tabPages[pageCourante]->ValeurConst[index], false));
+    }
+    AjouteTableauLatex(GrilleAffichee(*FValeurs->modeleVariab), lignesTitreValeurs, TtexteLatex::latex);
 }
 
 void TLatexDlg::GraphePage(const QString& NomFichier)
@@ -412,6 +402,6 @@ void TLatexDlg::Resultats(int p)
     else
         AjouteTexteLatex(QString());
     FgrapheVariab->MajResultatLatex(static_cast<TCodePage>(p));
-    AjouteItems(tabPages[p]->TexteResultatModele);
+    AjouteListeLatex(tabPages[p]->TexteResultatModele, true, TtexteLatex::latex);
     AjouteTexteLatex(QString());
 }

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QToolButton>
@@ -137,6 +138,59 @@ private:
 };
 
 } // namespace
+
+namespace {
+
+class AideClavier : public QObject {
+public:
+    AideClavier(QWidget* controle, QString avecTouche, QString sansTouche, std::function<bool()> toucheIci)
+        : QObject(controle), controle_(controle), avecTouche_(std::move(avecTouche)),
+          sansTouche_(std::move(sansTouche)), toucheIci_(std::move(toucheIci))
+    {
+        controle->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, [this] {
+            if (!controle_->underMouse() || !Actualise())
+                return;
+            QStatusTipEvent aide(controle_->statusTip());
+            QCoreApplication::sendEvent(controle_, &aide);
+        });
+        Actualise();
+    }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override
+    {
+        // Before the control sends its status tip on the pointer's entry.
+        if (objet == controle_ && evenement->type() == QEvent::Enter)
+            Actualise();
+        return QObject::eventFilter(objet, evenement);
+    }
+
+private:
+    // True when the hints changed.
+    bool Actualise()
+    {
+        const QString& texte = toucheIci_() ? avecTouche_ : sansTouche_;
+        if (controle_->statusTip() == texte && controle_->toolTip() == texte)
+            return false;
+        controle_->setStatusTip(texte);
+        controle_->setToolTip(texte);
+        return true;
+    }
+
+    QWidget* controle_;
+    QString avecTouche_;
+    QString sansTouche_;
+    std::function<bool()> toucheIci_;
+};
+
+} // namespace
+
+void plateforme::AideSelonClavier(QWidget* controle, const QString& avecTouche, const QString& sansTouche,
+                                  std::function<bool()> toucheIci)
+{
+    new AideClavier(controle, avecTouche, sansTouche, std::move(toucheIci));
+}
 
 void plateforme::InstalleBulles()
 {

@@ -2,10 +2,13 @@
 // Small helpers for status bar panels, expression memos and key strokes.
 #include <QString>
 
+#include <functional>
+
 class QKeyEvent;
 class QLabel;
 class QStatusBar;
 class QTextEdit;
+class QWidget;
 
 namespace plateforme {
 
@@ -20,6 +23,13 @@ bool VerrouMajuscules(const QKeyEvent& touche);
 // the short part becomes the tooltip, the long part the status tip (the status bar's text).
 // Installed once for the whole application; later calls do nothing.
 void InstalleBulles();
+
+// The hints of a control whose key acts only while its window has the keys: they read
+// `avecTouche` while `toucheIci` says the key does what the control does, `sansTouche` otherwise.
+// Checked as the pointer comes over the control, and again when the focus moves while the
+// pointer stays there, so that the status bar never names a key that does something else.
+void AideSelonClavier(QWidget* controle, const QString& avecTouche, const QString& sansTouche,
+                      std::function<bool()> toucheIci);
 
 } // namespace plateforme
 

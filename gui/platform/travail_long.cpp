@@ -143,10 +143,16 @@ void FinTravail()
     EtatTravail& e = Etat();
     if (e.garde)
         qApp->removeEventFilter(e.garde.get());
-    // The windows that drew nothing from the document meanwhile draw it now.
-    for (QWidget* fenetre : QApplication::topLevelWidgets())
-        if (fenetre->isVisible())
-            fenetre->update();
+    // The windows that drew nothing from the document meanwhile draw it now: each of their
+    // widgets, since a window drawn again does not draw its children again.
+    for (QWidget* fenetre : QApplication::topLevelWidgets()) {
+        if (!fenetre->isVisible())
+            continue;
+        fenetre->update();
+        for (QWidget* enfant : fenetre->findChildren<QWidget*>())
+            if (enfant->isVisible())
+                enfant->update();
+    }
     auto differes = std::exchange(e.differes, {});
     for (auto& [contexte, action] : differes)
         if (contexte)

@@ -52,5 +52,5 @@ void FiltreSymbole(QWidget* champ)
 
 void FiltreUnite(QWidget* champ)
 {
-    new TfiltreSaisie(champ, [](QChar c) { return c == u'%' || c == u'\'' || c == u'.' || IsCaractereUnite(c); });
+    new TfiltreSaisie(champ, [](QChar c) { return IsCaractereUnite(c); });
 }

@@ -23,5 +23,5 @@ private:
 
 // The symbol field of a quantity: the characters of a name and "%", "'", ".".
 void FiltreSymbole(QWidget* champ);
-// A unit field: the characters of a unit and "%", "'", ".".
+// A unit field: every character of the unit texts the unit reader takes.
 void FiltreUnite(QWidget* champ);

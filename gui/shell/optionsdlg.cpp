@@ -2,6 +2,7 @@
 
 #include "ui_optionsdlg.h"
 
+#include "model/compile_expression.h"
 #include "model/compile_modele.h"
 #include "reglages/options.h"
 #include "shell/constante.h"
@@ -325,7 +326,10 @@ void TOptionsDlg::OKBtnClick()
     avecLevenberg = ui->levenbergMarquardtAlgorithm->isChecked();
     avecChi2 = ui->useUncertainties->isChecked();
     uniteSIActive = ui->calculateWhileAccountingForUnitPrefixes->isChecked();
-    angleEnDegre = ui->angleInDegree->isChecked();
+    if (angleEnDegre != ui->angleInDegree->isChecked()) {
+        angleEnDegre = ui->angleInDegree->isChecked();
+        NoteChoixAngle();
+    }
     ordreLissage = ui->defaultSmoothingOrder->value();
     tailleFonteMemo = TailleFonteMemoItem(ItemChoisi(policeMemo_));
     if (ui->derivativeCalculationAtExtremePoints->isChecked() != deriveeAuxBords)

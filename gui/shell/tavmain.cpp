@@ -20,6 +20,7 @@
 #include "shell/EphemerU.h"
 #include "shell/about.h"
 #include "shell/demarrage.h"
+#include "shell/mosaique.h"
 #include "shell/options_principale.h"
 #include "shell/tavmain_formats.h"
 #include "shell/tavmain_pages.h"
@@ -58,6 +59,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -195,8 +197,19 @@ void MetDeCote(QWidget* fenetre)
         return;
     }
     const bool maximisee = sousFenetre->isMaximized();
-    sousFenetre->showMinimized();
     QMdiArea* zone = sousFenetre->mdiArea();
+    QMdiSubWindow* devant = zone ? zone->activeSubWindow() : nullptr;
+    if (devant != nullptr && devant != sousFenetre) {
+        // Minimising a window activates it, and the area maximises the window it activates
+        // beside a maximised one: the window in front stays so.
+        const bool option = zone->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+        zone->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+        sousFenetre->showMinimized();
+        zone->setActiveSubWindow(devant);
+        zone->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, option);
+        return;
+    }
+    sousFenetre->showMinimized();
     if (zone == nullptr || !maximisee || DispositionEffective() != 0)
         return;
     // The one in front now is the last of the stack that is not minimised.
@@ -841,6 +854,7 @@ QMdiSubWindow* TFTavinexoMain::AjouteFenetre(QWidget* fenetre)
     sousFenetre->setProperty(proprieteTailleConcue, concue);
     sousFenetre->resize(TailleUtile(*sousFenetre, zone->isVisible() ? zone->viewport()->size() : QSize()));
     zone->addSubWindow(sousFenetre);
+    sousFenetre->installEventFilter(this);
     if (auto* recepteur = dynamic_cast<TrecepteurMaj*>(fenetre)) {
         AjouteFenetreEnfant(recepteur);
         connect(fenetre, &QObject::destroyed, this, [recepteur] { RetireFenetreEnfant(recepteur); });
@@ -1002,7 +1016,23 @@ bool TFTavinexoMain::eventFilter(QObject* objet, QEvent* evenement)
     if (evenement->type() == QEvent::KeyPress && objet->isWidgetType())
         return AppMessage(objet, evenement);
     if (evenement->type() == QEvent::Resize && objet == ui->ClientArea->viewport())
-        ZoneClientRedimensionnee(static_cast<QResizeEvent*>(evenement)->oldSize());
+        RetuileSiEnPlace();
+    // A child window that leaves the view (closed, minimised) leaves no gap in a tiled layout.
+    if (auto* sousFenetre = qobject_cast<QMdiSubWindow*>(objet)) {
+        const bool quitteLaVue =
+            evenement->type() == QEvent::Hide ||
+            (evenement->type() == QEvent::WindowStateChange && sousFenetre->isMinimized());
+        if (quitteLaVue && !retuilePrevu_) {
+            retuilePrevu_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    retuilePrevu_ = false;
+                    RetuileSiEnPlace();
+                },
+                Qt::QueuedConnection);
+        }
+    }
     return QMainWindow::eventFilter(objet, evenement);
 }
 
@@ -1072,13 +1102,22 @@ void TFTavinexoMain::RestaureFenetresEnfants()
 
 namespace {
 
-// The place of the i-th of n windows side by side (2) or one under the other (3) over `cadre`.
-QRect PlaceMosaique(int disposition, const QRect& cadre, int i, int n)
+// Where the tiled layout put a child window.
+const char* const proprietePlaceMosaique = "placeMosaique";
+
+// The least size of a child window in a layout: its content's, with its frame and title bar.
+QSize TailleMinimaleFenetre(const QMdiSubWindow& sousFenetre)
 {
-    if (disposition == 2)
-        return {cadre.width() * i / n, 0, cadre.width() * (i + 1) / n - cadre.width() * i / n,
-                cadre.height()};
-    return {0, cadre.height() * i / n, cadre.width(), cadre.height() * (i + 1) / n - cadre.height() * i / n};
+    QSize contenu = tailleTraceMinimale;
+    if (const auto* taillee = dynamic_cast<const TfenetreTaillee*>(sousFenetre.widget()))
+        contenu = taillee->TailleMinimale();
+    const QMargins cadre = sousFenetre.contentsMargins();
+    return contenu + QSize(cadre.left() + cadre.right(), cadre.top() + cadre.bottom());
+}
+
+bool FenetreEnVue(const QMdiSubWindow* fenetre)
+{
+    return fenetre->isVisible() && !fenetre->isMinimized();
 }
 
 } // namespace
@@ -1087,30 +1126,34 @@ void TFTavinexoMain::Mosaique(int disposition, const QList<QMdiSubWindow*>& fene
 {
     if (fenetres.isEmpty())
         return;
-    const QRect cadre = ui->ClientArea->viewport()->rect();
-    const int n = static_cast<int>(fenetres.size());
-    for (int i = 0; i < n; ++i) {
-        fenetres[i]->showNormal();
-        fenetres[i]->setGeometry(PlaceMosaique(disposition, cadre, i, n));
+    std::vector<QSize> minimums;
+    for (QMdiSubWindow* f : fenetres) {
+        f->showNormal();
+        minimums.push_back(TailleMinimaleFenetre(*f));
+    }
+    const std::vector<QRect> places =
+        PlacesMosaique(disposition, ui->ClientArea->viewport()->rect(), minimums);
+    for (qsizetype i = 0; i < fenetres.size(); ++i) {
+        const QRect& place = places[static_cast<std::size_t>(i)];
+        fenetres[i]->setGeometry(place);
+        fenetres[i]->setProperty(proprietePlaceMosaique, place);
     }
 }
 
-void TFTavinexoMain::ZoneClientRedimensionnee(const QSize& avant)
+void TFTavinexoMain::RetuileSiEnPlace()
 {
     // A tiled layout follows its area (the page bar shown or hidden above it, the frame resized)
-    // as long as its windows sit where it put them: a window the user has moved, resized or
-    // maximised since leaves the arrangement to the user.
+    // and closes the gap a window leaves, as long as its windows sit where it put them: a window
+    // the user has moved, resized or maximised since leaves the arrangement to the user.
     const int disposition = DispositionEffective();
-    if ((disposition != 2 && disposition != 3) || !avant.isValid())
+    if (disposition != 2 && disposition != 3)
         return;
     QList<QMdiSubWindow*> enVue;
     for (QMdiSubWindow* f : ui->ClientArea->subWindowList(QMdiArea::CreationOrder))
-        if (f->isVisible() && !f->isMinimized())
+        if (FenetreEnVue(f))
             enVue << f;
-    const int n = static_cast<int>(enVue.size());
-    for (int i = 0; i < n; ++i)
-        if (enVue[i]->isMaximized() ||
-            enVue[i]->geometry() != PlaceMosaique(disposition, QRect({}, avant), i, n))
+    for (const QMdiSubWindow* f : enVue)
+        if (f->isMaximized() || f->geometry() != f->property(proprietePlaceMosaique).toRect())
             return;
     Mosaique(disposition, enVue);
 }
@@ -1129,7 +1172,7 @@ void TFTavinexoMain::PlaceNouvelleFenetre(QMdiSubWindow* fenetre)
     // stay so.
     QList<QMdiSubWindow*> enVue;
     for (QMdiSubWindow* f : ui->ClientArea->subWindowList(QMdiArea::CreationOrder))
-        if (f->isVisible() && !f->isMinimized())
+        if (FenetreEnVue(f))
             enVue << f;
     Mosaique(disposition, enVue);
 }
@@ -1541,22 +1584,15 @@ void TFTavinexoMain::FermeFenetresDependantes()
             continue;
         }
         place.clear();
-        // Freed once control is back in the event loop; it hears nothing more meanwhile.
-        auto* recepteur = dynamic_cast<TrecepteurMaj*>(ferme.data());
-        if (recepteur)
-            RetireFenetreEnfant(recepteur);
+        // Freed once control is back in the event loop; it hears nothing more meanwhile, and the
+        // globals that name it are cleared now, not when it is freed. A window that only steps
+        // aside when the user closes it (the video being pointed) goes as well: the document it
+        // served is gone, and it would come back among the next document's windows.
+        QuitteCadre(ferme.data());
         cadre->setAttribute(Qt::WA_DeleteOnClose);
         QPointer<QWidget> garde(cadre);
-        if (!cadre->close() && ferme) {
-            // A window that refuses to close keeps what it holds (the video being pointed): it
-            // stays the frame's, found again and still told of the changes.
-            place = ferme.data();
-            if (recepteur)
-                AjouteFenetreEnfant(recepteur);
-            continue;
-        }
-        // It goes: the globals that name it are cleared now, not when it is freed.
-        QuitteCadre(ferme.data());
+        if (!cadre->close() && garde)
+            cadre->hide();
         // A window of its own that the user had hidden gets no close from the window system:
         // it goes all the same.
         if (garde && !garde->isVisible())
@@ -1770,13 +1806,26 @@ void TFTavinexoMain::NouveauPressePapier()
     EnvoieMajDirect(FenetreGrapheVariab(), MajFinFichier);
 }
 
-void TFTavinexoMain::NouveauVideo()
+void TFTavinexoMain::MontreDocumentVide()
 {
-    if (!VerifSauve())
-        return;
     // The document before is gone: the caption may have named it again meanwhile.
     NomFichierData.clear();
     FixeTitreDocument();
+    // The windows heard that a document begins; they hear now that it is there, empty, and show
+    // it as at start: no quantities, no pages, no tool bar.
+    EnvoieMaj(MajFinFichier);
+    UpdateMenuItems();
+}
+
+void TFTavinexoMain::NouveauVideo()
+{
+    {
+        // The video window the new document is made from stays, with what it holds.
+        const TremiseFenetre video(Fenetre(TfenetreCadre::video));
+        if (!VerifSauve())
+            return;
+    }
+    MontreDocumentVide();
     // The video window decodes through the ffmpeg program.
     if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty()) {
         AfficheMessage(
@@ -1787,21 +1836,21 @@ void TFTavinexoMain::NouveauVideo()
     if (QWidget* video = OuvreFenetre(TfenetreCadre::video))
         MontreMaximise(video);
     modeAcquisition = acqVideo;
+    UpdateMenuItems();
 }
 
 void TFTavinexoMain::NouvelleAcquisition(TfenetreCadre fenetre, TmodeAcquisition mode)
 {
     if (!VerifSauve())
         return;
-    // The document before is gone: the caption may have named it again meanwhile.
-    NomFichierData.clear();
-    FixeTitreDocument();
+    MontreDocumentVide();
     try {
         if (QWidget* acquisition = OuvreFenetre(fenetre))
             MontreMaximise(acquisition);
         modeAcquisition = mode;
     } catch (...) {
     }
+    UpdateMenuItems();
 }
 
 void TFTavinexoMain::RecupItemClick()
@@ -1837,6 +1886,42 @@ void TFTavinexoMain::ExemplesClick(int tag)
 
 // ---- The command line of this start and of later ones
 
+namespace {
+
+// Runs an action from the event loop once a window is hidden or gone.
+class TapresFermeture : public QObject {
+public:
+    TapresFermeture(QWidget* fenetre, QObject* contexte, std::function<void()> action)
+        : QObject(contexte), action_(std::move(action))
+    {
+        fenetre->installEventFilter(this);
+        connect(fenetre, &QObject::destroyed, this, &TapresFermeture::Lance);
+    }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override
+    {
+        if (evenement->type() == QEvent::Hide)
+            Lance();
+        return QObject::eventFilter(objet, evenement);
+    }
+
+private:
+    void Lance()
+    {
+        if (lance_)
+            return;
+        lance_ = true;
+        QMetaObject::invokeMethod(parent(), action_, Qt::QueuedConnection);
+        deleteLater();
+    }
+
+    std::function<void()> action_;
+    bool lance_ = false;
+};
+
+} // namespace
+
 void TFTavinexoMain::TransmetLigneCommande(const QStringList& arguments)
 {
     QString texte = TexteLigneCommande(arguments);
@@ -1854,6 +1939,12 @@ void TFTavinexoMain::TransmetLigneCommande(const QStringList& arguments)
 
 void TFTavinexoMain::WMTavOuvreFichier(const QString& texte)
 {
+    // A box the user has open keeps the front: the file waits until it is closed, so that the
+    // question before the document is replaced never comes over it.
+    if (QWidget* modale = QApplication::activeModalWidget()) {
+        new TapresFermeture(modale, this, [this, texte] { WMTavOuvreFichier(texte); });
+        return;
+    }
     QString court = QFileInfo(texte).canonicalFilePath();
     if (court.isEmpty())
         court = QStringLiteral("clip");

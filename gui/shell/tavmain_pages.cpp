@@ -245,7 +245,8 @@ void TpanneauPages::MontreParametres(bool montrer)
     if (montrer) {
         TFValeurs* valeurs = GrandeursOpen(cadre_);
         valeurs->ui->Feuillets->setCurrentWidget(valeurs->ui->ParamSheet);
-        valeurs->setFocus();
+        // The new page's row is current: its constants are typed at once.
+        valeurs->DonneClavier();
     }
 }
 

@@ -313,6 +313,9 @@ void TFValeurs::WMTavMaj(TWMTavMessage& message)
             memoCommeLu_ = true;
             MajBtnClick(nullptr);
             memoCommeLu_ = false;
+        } else {
+            // Nothing to compile: the list of the document before goes all the same.
+            RemplitListeGrandeurs();
         }
         MajGridVariab = true;
         AffSimulation();
@@ -333,6 +336,8 @@ void TFValeurs::WMTavMaj(TWMTavMessage& message)
         TraceGrid();
         break;
     case MajDebutFichier: {
+        // What the status line said was about the document that goes.
+        ui->StatusBar->clearMessage();
         choisitOnglet(ongletExp);
         MajGridVariab = true;
         MesureCourante = 0;
@@ -526,6 +531,47 @@ void TFValeurs::FeuilletsChange(int index)
         TraceGrid();
     else if (index == ongletMath)
         AfficheMathML();
+    // The tab was chosen to type in it: its current cell takes the keys at once.
+    if (EstActive())
+        DonneClavier();
+}
+
+QWidget* TFValeurs::ControleSaisie() const
+{
+    switch (ui->Feuillets->currentIndex()) {
+    case ongletParam:
+        if (ui->GridParam->isVisibleTo(ui->ParamSheet))
+            return ui->GridParam;
+        if (ui->GridParamGlb->isVisibleTo(ui->ParamSheet))
+            return ui->GridParamGlb;
+        return nullptr;
+    case ongletVariab:
+        return ui->gridVariab;
+    case ongletExp:
+        return ui->Memo;
+    default:
+        return nullptr;
+    }
+}
+
+void TFValeurs::DonneClavier()
+{
+    QWidget* controle = ControleSaisie();
+    if (controle == nullptr)
+        return;
+    if (auto* grille = qobject_cast<QTableView*>(controle)) {
+        const QAbstractItemModel* modele = grille->model();
+        if (!grille->currentIndex().isValid() && modele->rowCount() > 0 && modele->columnCount() > 0)
+            grille->setCurrentIndex(modele->index(0, 0));
+    }
+    controle->setFocus(Qt::OtherFocusReason);
+}
+
+void TFValeurs::focusInEvent(QFocusEvent* evenement)
+{
+    QWidget::focusInEvent(evenement);
+    // The window itself holds no text: what is typed goes to the control the tab shows.
+    DonneClavier();
 }
 
 bool TFValeurs::EstActive() const

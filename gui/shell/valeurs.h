@@ -196,12 +196,15 @@ public:
     void FormDeactivate();
     // The window is the frame's active child (or, alone, the active window).
     bool EstActive() const;
+    // The shown tab's control takes the keys: its grid, at its current cell, or the memo.
+    void DonneClavier();
 
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
     void closeEvent(QCloseEvent* evenement) override;
     void showEvent(QShowEvent* evenement) override;
     bool event(QEvent* evenement) override;
+    void focusInEvent(QFocusEvent* evenement) override;
 
 private:
     void FormCreate();
@@ -213,6 +216,7 @@ private:
     bool EditSimulationKeyPress(QObject* edit, QKeyEvent* touche);
     bool NomEditKeyPress(QKeyEvent* touche);
     void FeuilletsChange(int index);
+    QWidget* ControleSaisie() const;
     void MajPointCourant(int ligne);
     bool memoMuet_ = false;      // MemoChange ignores the memo's changes meanwhile
     bool memoCommeLu_ = false;   // the compilation after a read leaves the memo's lines as read

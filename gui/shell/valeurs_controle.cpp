@@ -324,6 +324,7 @@ void TFValeurs::ChangeAngle(bool isDegre)
     if (angleEnDegre == isDegre)
         return;
     angleEnDegre = isDegre;
+    NoteChoixAngle();
     AffAngle();
     RecalculGeneral();
     MajGridVariab = true;

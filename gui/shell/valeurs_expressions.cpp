@@ -9,12 +9,14 @@
 #include "platform/controles.h"
 #include "reglages/tavmain_etat.h"
 #include "shell/tavmain.h"
+#include "shell/valeurs_grille.h"
 #include "shell/valeurs_memo.h"
 #include "util/tavutil_messages.h"
 #include "util/travail_long.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTableView>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -242,7 +244,8 @@ void TFValeurs::AfficheValeurLigne(int i)
 
 bool TFValeurs::VerifParametresExp()
 {
-    const QString message = ParametreExpManquant();
+    TcodeGrandeur manquant = grandeurInconnue;
+    const QString message = ParametreExpManquant(&manquant);
     if (message.isEmpty())
         return false;
     erreurCompilation = true;
@@ -253,7 +256,14 @@ bool TFValeurs::VerifParametresExp()
     }
     ongletCourant_ = ongletParam;
     TraceGridParam();
-    ui->GridParam->setFocus();
+    // The value the message asks for is typed next: its cell on the current page is current.
+    QTableView* grille = ui->GridParam;
+    for (int c = 0; c < modeleParam->columnCount() && pageCourante <= modeleParam->rowCount(); ++c)
+        if (modeleParam->IndexConstante(c) == manquant && !modeleParam->ColonneIncertitude(c)) {
+            grille->setCurrentIndex(modeleParam->index(pageCourante - 1, c));
+            break;
+        }
+    grille->setFocus();
     return true;
 }
 

@@ -78,6 +78,8 @@ QChar FiltreToucheCellule(QChar c, const Tgrandeur* g, Tpage* page)
     };
     switch (g->FormatU) {
     case fLongueDuree:
+        // What a duration shows can be typed: its sign, its days and the blank after them.
+        return parmi(" +-.:dj") ? c : QChar();
     case fTime:
         return parmi(".:") ? c : QChar();
     case fDateTime:

@@ -336,7 +336,7 @@ private:
                 const bool aide = i.isValid() && grille != f_.ui->GridParamGlb &&
                                   Editable(*grille->model(), i.row(), i.column());
                 if (aide)
-                    barre->showMessage(texteAideCellule);
+                    barre->showMessage(grille->hasFocus() ? texteAideCellule : texteAideCelluleSansF2);
                 else
                     barre->clearMessage();
                 return;

@@ -29,6 +29,9 @@ TgenreCalcul GenreCalculColonne(const TmodeleVariab& modele, int colonne);
 
 inline const QString texteAideEntete =
     QStringLiteral("Double-click the header to change the unit or the uncertainty");
+// The hint over a cell that takes a value; F2 edits only in the grid that has the keys.
 inline const QString texteAideCellule =
-    QStringLiteral("Right-click: shortcut menu; F2: edit a cell\nDouble-click the header: change the unit or "
+    QStringLiteral("Right-click: shortcut menu; F2: edit a cell; double-click the header: change the unit or "
                    "the uncertainty");
+inline const QString texteAideCelluleSansF2 =
+    QStringLiteral("Right-click: shortcut menu; double-click the header: change the unit or the uncertainty");

@@ -18,6 +18,7 @@
 #include "shell/valeurs_cellules.h"
 #include "util/erreurs.h"
 #include "util/tavutil_nombres.h"
+#include "util/tavutil_texte.h"
 #include "util/nan.h"
 
 #include <QClipboard>
@@ -152,7 +153,10 @@ QString TmodeleParam::Titre(int colonne) const
     const Tgrandeur* g = GrandeurColonne(colonne);
     if (!g)
         return {};
-    return ColonneIncertitude(colonne) ? g->nomIncertitude() : g->nom;
+    if (ColonneIncertitude(colonne))
+        return g->nomIncertitude();
+    // A report in LaTeX heads its columns with formulas, as the table of values does.
+    return modeLatex ? u'$' + ChaineVersLatexMath(g->nom) + u'$' : g->nom;
 }
 
 QString TmodeleParam::Unite(int colonne) const
@@ -300,7 +304,10 @@ QString TmodeleParamGlb::Titre(int colonne) const
     const Tgrandeur* g = GrandeurColonne(colonne);
     if (!g)
         return {};
-    return ColonneIncertitude(colonne) ? g->nomIncertitude() : g->nom;
+    if (ColonneIncertitude(colonne))
+        return g->nomIncertitude();
+    // A report in LaTeX heads its columns with formulas, as the table of values does.
+    return modeLatex ? u'$' + ChaineVersLatexMath(g->nom) + u'$' : g->nom;
 }
 
 QString TmodeleParamGlb::Unite(int colonne) const

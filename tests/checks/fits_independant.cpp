@@ -4,10 +4,14 @@
 #include "fits/LumevantClasses_builder.h"
 #include "fits/LumevantGraphics.h"
 
+#include "fits/datetime.h"
+
+#include <QDateTime>
 #include <QTemporaryDir>
 #include <fitsio.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -333,4 +337,164 @@ TEST_F(FitsIndependant, TexteLePlusLongQuUneCarteTienne)
     ASSERT_EQ(status, 0);
     EXPECT_EQ(QString::fromLatin1(objet), texte);
     EXPECT_EQ(cles, 7); // SIMPLE, BITPIX, NAXIS, NAXIS1, BSCALE, BZERO, OBJECT
+}
+
+// Unsigned 64-bit images (BZERO 2^63) written by the independent library: every value below 2^53
+// reads exactly, through the image, a single pixel and the spectrum row; values written here
+// read there as the same unsigned integers.
+TEST_F(FitsIndependant, EntiersNonSignesDe64Bits)
+{
+    const std::vector<unsigned long long> valeurs = {0,
+                                                     1,
+                                                     1000,
+                                                     5000,
+                                                     123456789,
+                                                     1099511627777ULL,
+                                                     9007199254740991ULL,
+                                                     9007199254740993ULL,
+                                                     9223372036854775808ULL,
+                                                     18446744073709551615ULL};
+    const long n = long(valeurs.size());
+    const std::string oracle = Chemin("u64.fits");
+    {
+        fitsfile* f = nullptr;
+        int status = 0;
+        long axes[1] = {n};
+        fits_create_file(&f, ("!" + oracle).c_str(), &status);
+        fits_create_img(f, ULONGLONG_IMG, 1, axes, &status);
+        std::vector<unsigned long long> v = valeurs;
+        fits_write_img(f, TULONGLONG, 1, n, v.data(), &status);
+        fits_close_file(f, &status);
+        ASSERT_EQ(status, 0);
+    }
+    std::vector<double> exacts;
+    for (const auto v : valeurs) {
+        exacts.push_back(double(v)); // one rounding, none below 2^53
+    }
+    {
+        const auto fits = TFitsFileBitmap::CreateJoin(QString::fromStdString(oracle), 64);
+        ASSERT_EQ(fits->HduCore().BZero, 0x1p63);
+        const TRgn tout{0, 0, std::int32_t(n), 1};
+        fits->ChangeDataRep(rep64f);
+        TRepArray data;
+        fits->DataPrepare(data, tout);
+        fits->DataRead(data, tout);
+        TSpectre ligne;
+        fits->DataRead(ligne);
+        for (long i = 0; i < n; ++i) {
+            SCOPED_TRACE(valeurs[std::size_t(i)]);
+            EXPECT_EQ(std::get<rep64f>(data)[std::size_t(i)][0], exacts[std::size_t(i)]);
+            EXPECT_EQ(fits->GetDataPixels(int(i), 0), exacts[std::size_t(i)]);
+            EXPECT_EQ(ligne[std::size_t(i)], exacts[std::size_t(i)]);
+        }
+    }
+    {
+        // The independent reader gives the same doubles.
+        fitsfile* f = nullptr;
+        int status = 0, anynul = 0;
+        std::vector<double> lu(std::size_t(n), 0.0);
+        fits_open_file(&f, oracle.c_str(), READONLY, &status);
+        fits_read_img(f, TDOUBLE, 1, n, nullptr, lu.data(), &anynul, &status);
+        fits_close_file(f, &status);
+        ASSERT_EQ(status, 0);
+        EXPECT_EQ(lu, exacts);
+    }
+
+    // Written here: through the array of doubles and pixel by pixel.
+    const std::string notre = Chemin("u64-notre.fits");
+    {
+        THduCore core;
+        core.Simple = true;
+        core.BitPix = bi64c;
+        core.NAxis = 2;
+        core.NAxisn = {std::uint16_t(n), 2};
+        core.BZero = 0x1p63;
+        const auto fits = TFitsFileBitmap::CreateMade(QString::fromStdString(notre), core);
+        fits->ChangeDataRep(rep64f);
+        const TRgn ligne{0, 0, std::int32_t(n), 1};
+        TRepArray data;
+        fits->DataPrepare(data, ligne);
+        for (long i = 0; i < n; ++i) {
+            std::get<rep64f>(data)[std::size_t(i)][0] = exacts[std::size_t(i)];
+            fits->SetDataPixels(int(i), 1, exacts[std::size_t(i)]);
+        }
+        fits->DataWrite(data, ligne);
+    }
+    fitsfile* f = nullptr;
+    int status = 0, anynul = 0;
+    std::vector<unsigned long long> lu(std::size_t(2 * n));
+    fits_open_file(&f, notre.c_str(), READONLY, &status);
+    fits_read_img(f, TULONGLONG, 1, 2 * n, nullptr, lu.data(), &anynul, &status);
+    fits_close_file(f, &status);
+    ASSERT_EQ(status, 0);
+    for (long i = 0; i < n; ++i) {
+        // Below 2^53 the value itself; above, the double it was given as (2^64 is out of range).
+        const unsigned long long attendu = valeurs[std::size_t(i)] < (1ULL << 53) ? valeurs[std::size_t(i)]
+                                           : exacts[std::size_t(i)] < 0x1p64
+                                               ? (unsigned long long)(exacts[std::size_t(i)])
+                                               : 0;
+        SCOPED_TRACE(valeurs[std::size_t(i)]);
+        EXPECT_EQ(lu[std::size_t(i)], attendu);
+        EXPECT_EQ(lu[std::size_t(n + i)], attendu);
+    }
+}
+
+// Date cards written here from 1600 to 2100, read by the independent library: the time of day is
+// rounded to the millisecond, and a time that rounds up to midnight gives the next day, before
+// 1899-12-30 as after it.
+TEST_F(FitsIndependant, CartesDeDatesAuxBordsDeLArrondi)
+{
+    struct Jour {
+        int a, m, j;
+    };
+    const Jour jours[] = {{1600, 2, 28},  {1600, 2, 29},  {1700, 2, 28},  {1800, 12, 31}, {1850, 6, 1},
+                          {1899, 12, 29}, {1899, 12, 30}, {1899, 12, 31}, {1900, 2, 28},  {1999, 12, 31},
+                          {2000, 2, 29},  {2024, 7, 14},  {2100, 2, 28},  {2100, 12, 30}};
+    // Times of day in tenths of a millisecond, kept away from the ties of the rounding.
+    const std::int64_t dixiemes[] = {0,         4,         6,        9994, 9996, 432000000 - 4, 432000000 - 6,
+                                     863999994, 863999996, 863999999};
+    struct Carte {
+        std::string cle;
+        QDateTime attendu;
+    };
+    std::vector<Carte> cartes;
+    const std::string chemin = Chemin("dates.fits");
+    {
+        THduCore core;
+        core.Simple = true;
+        core.BitPix = bi16c;
+        core.NAxis = 1;
+        core.NAxisn = {1};
+        const auto fits = TFitsFileBitmap::CreateMade(QString::fromStdString(chemin), core);
+        for (const Jour& d : jours) {
+            for (const std::int64_t t : dixiemes) {
+                const std::string cle = "D" + std::to_string(cartes.size());
+                TLineItem item = MakeLineItem(QString::fromStdString(cle), true, false, "");
+                item.Value.Dtm =
+                    ComposeDateTime(EncodeDate(std::uint16_t(d.a), std::uint16_t(d.m), std::uint16_t(d.j)),
+                                    double(t) / 864000000.0);
+                fits->LineBuilder()->Add(item, cCastDateTime);
+                // The expected instant, by the calendar of Qt: the tenths rounded to milliseconds.
+                const QDateTime minuit(QDate(d.a, d.m, d.j), QTime(0, 0), Qt::UTC);
+                cartes.push_back({cle, minuit.addMSecs((t + 5) / 10)});
+            }
+        }
+    }
+    fitsfile* f = nullptr;
+    int status = 0;
+    fits_open_file(&f, chemin.c_str(), READONLY, &status);
+    ASSERT_EQ(status, 0);
+    for (const Carte& c : cartes) {
+        char texte[FLEN_VALUE] = {};
+        int annee = 0, mois = 0, jour = 0, heure = 0, minute = 0;
+        double seconde = 0;
+        fits_read_key(f, TSTRING, c.cle.c_str(), texte, nullptr, &status);
+        fits_str2time(texte, &annee, &mois, &jour, &heure, &minute, &seconde, &status);
+        ASSERT_EQ(status, 0) << texte;
+        const QDateTime lu(QDate(annee, mois, jour), QTime(heure, minute), Qt::UTC);
+        EXPECT_EQ(lu.addMSecs(std::llround(seconde * 1000)).toString(Qt::ISODateWithMs),
+                  c.attendu.toString(Qt::ISODateWithMs))
+            << texte;
+    }
+    fits_close_file(f, &status);
 }

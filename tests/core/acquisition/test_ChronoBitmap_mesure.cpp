@@ -97,8 +97,18 @@ TEST(ChronoTransfert, TimeAgainstTheCoordinateThatVaries)
         m.AjoutePoint({160 + 100 * i, 480});
     m.deltaT = 0.04;
     const QStringList t = TexteChrono(m, false, "t", "X", "Y", "s", "m", "/IMG/A.PNG");
-    const QStringList attendu{"Chronophotographie", "t\tX\tY\t", "s\tm\tm\t", "0\t0\t0\t", "0.04\t0.333\t0\t",
-                              "0.08\t0.667\t0\t", "0.12\t1\t0\t", "&1 NOMX", "t", "&1 NOMY", "X", "&1 FICHIER",
+    const QStringList attendu{"Chronophotography",
+                              "t\tX\tY\t",
+                              "s\tm\tm\t",
+                              "0\t0\t0\t",
+                              "0.04\t0.333\t0\t",
+                              "0.08\t0.667\t0\t",
+                              "0.12\t1\t0\t",
+                              "&1 NOMX",
+                              "t",
+                              "&1 NOMY",
+                              "X",
+                              "&1 FICHIER",
                               "/IMG/A.PNG"};
     EXPECT_EQ(t, attendu);
     EXPECT_EQ(TexteChrono(m, true, "t", "X", "Y", "s", "m", "f").size(), 7);

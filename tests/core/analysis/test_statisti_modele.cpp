@@ -124,6 +124,24 @@ TEST_F(ModeleStatistique, UnitTakesThePrefixInsteadOfTheSuffix)
     EXPECT_FALSE(classes[1][0].contains("·10"));
 }
 
+// Times in seconds measured in milliseconds: every value of the characteristics says its unit.
+TEST_F(ModeleStatistique, CharacteristicsShowTheirUnit)
+{
+    std::vector<double> t(1000);
+    for (int i = 0; i < 1000; ++i)
+        t[static_cast<std::size_t>(i)] = i / 1000.0;
+    Colonne(t, "s");
+    ASSERT_TRUE(m.Charge());
+    Tgrandeur& x = *m.GrandeurStat();
+    const auto g = GrilleCaracteristiques(*m.statCourante, x, FormatStatistique(*m.statCourante, x, precisionGlobale));
+    EXPECT_EQ(g[1][1], "0 ms");
+    EXPECT_EQ(g[2][1], "999 ms");
+    EXPECT_EQ(g[5][1], "289 ms");
+    EXPECT_EQ(g[6][1], "9 ms");
+    EXPECT_EQ(g[3][1], "499.5 ms");
+    EXPECT_EQ(g[4][1], "500 ms");
+}
+
 TEST_F(ModeleStatistique, DecimalsWithoutSpreadComeFromTheProgramPrecision)
 {
     Colonne({0, 0, 0, 0});

@@ -26,6 +26,7 @@ struct CasModelePredefini {
     std::uint64_t graine;
     std::array<double, 5> vrais;   // the values the data are made with, slot by slot
     std::array<double, 5> ajustes; // the least-squares values, slot by slot
+    bool bruitAbsolu = false;      // a gain ratio measured to an absolute precision all the same
 };
 
 inline void PrintTo(const CasModelePredefini& c, std::ostream* flux)
@@ -114,10 +115,12 @@ inline double CourbeCas(const CasModelePredefini& c, const std::array<double, 5>
 
 // The rows of a case: abscissas, and the curve with a reproducible noise (four uniforms of a
 // 64-bit linear congruential generator, centred and scaled to unit variance). Gains as ratios
-// over decades are measured to a relative precision, everything else to an absolute one.
+// over decades are measured to a relative precision unless the case says absolute, everything
+// else to an absolute one.
 inline void DonneesCas(const CasModelePredefini& c, std::vector<double>& xs, std::vector<double>& ys)
 {
-    const bool gainRapport = c.genre >= mgPasseBas1 && c.genre <= mgPasseHaut2 && !c.reglages.decibel;
+    const bool gainRapport =
+        c.genre >= mgPasseBas1 && c.genre <= mgPasseHaut2 && !c.reglages.decibel && !c.bruitAbsolu;
     std::uint64_t etat = c.graine;
     xs.clear();
     ys.clear();
@@ -189,4 +192,44 @@ inline const CasModelePredefini casModelesPredefinis[] = {
     {"logistiqueDescendante", mgLogistique, {.cosinus = true, .degre = false, .qualite = true, .decibel = false}, 161, 0, 0.05, false, 0.05, 50, {6.0, 4.0, -0.5}, {6.012105736792341, 3.999592229042778, -0.5010065662056046}},
     {"doubleExpMontante", mgDoubleExponentielle, {.cosinus = true, .degre = false, .qualite = true, .decibel = false}, 201, 0, 0.1, false, 0.02, 51, {3.0, 1.0, 4.0}, {2.9990223248900634, 1.0188266869394236, 3.9719697251641746}},
     {"doubleExpDescendante", mgDoubleExponentielle, {.cosinus = true, .degre = false, .qualite = true, .decibel = false}, 201, 0, 0.1, false, 0.02, 52, {-2.0, 0.5, 3.0}, {-2.001942745995562, 0.4957190778071394, 3.025906921333865}},
+    {"passeBandeBruitAbsoluQ01", mgPasseBande, {.cosinus = true, .degre = false, .qualite = true, .decibel = false}, 81, 1, 0.05, true, 0.005, 53, {1.0, 1000.0, 2.0}, {1.000343914486626, 997.0251641800351, 2.0141369439673915}, true},
+    {"passeBandeBruitAbsoluQ02", mgPasseBande, {.cosinus = true, .degre = false, .qualite = true, .decibel = false}, 81, 1, 0.05, true, 0.005, 54, {1.0, 1000.0, 2.0}, {1.0036339529116325, 1000.6806773558717, 2.002605205237765}, true},
+    {"passeBandeBruitAbsoluQ03", mgPasseBande, {.cosinus = true, .degre = false, .qualite = true, .decibel = false}, 81, 1, 0.05, true, 0.005, 55, {1.0, 1000.0, 2.0}, {0.9964973530905428, 1001.875330609276, 1.9956852499504123}, true},
+    {"passeBandeBruitAbsoluQ04", mgPasseBande, {.cosinus = true, .degre = false, .qualite = true, .decibel = false}, 81, 1, 0.05, true, 0.005, 56, {1.0, 1000.0, 2.0}, {0.9995879380349111, 1000.0309282293135, 2.001429101014314}, true},
+    {"passeBandeBruitAbsoluQ05", mgPasseBande, {.cosinus = true, .degre = false, .qualite = true, .decibel = false}, 81, 1, 0.05, true, 0.005, 57, {1.0, 1000.0, 2.0}, {1.0043770300085095, 998.771283012578, 2.0165481363773843}, true},
+    {"passeBandeBruitAbsoluQ06", mgPasseBande, {.cosinus = true, .degre = false, .qualite = true, .decibel = false}, 81, 1, 0.05, true, 0.005, 58, {1.0, 1000.0, 2.0}, {0.9999219922373629, 1000.8988185553058, 1.987657294932031}, true},
+    {"passeBandeBruitAbsoluQ07", mgPasseBande, {.cosinus = true, .degre = false, .qualite = true, .decibel = false}, 81, 1, 0.05, true, 0.005, 59, {1.0, 1000.0, 2.0}, {0.9999717934381619, 1001.9828725253215, 2.003033269042908}, true},
+    {"passeBandeBruitAbsoluQ08", mgPasseBande, {.cosinus = true, .degre = false, .qualite = true, .decibel = false}, 81, 1, 0.05, true, 0.005, 60, {1.0, 1000.0, 2.0}, {1.000728613405356, 1000.580395027756, 1.9907935722423207}, true},
+    {"passeBandeBruitAbsoluQ09", mgPasseBande, {.cosinus = true, .degre = false, .qualite = true, .decibel = false}, 81, 1, 0.05, true, 0.005, 61, {1.0, 1000.0, 2.0}, {0.9985517401660939, 999.9044145479502, 2.0012949172572734}, true},
+    {"passeBandeBruitAbsoluQ10", mgPasseBande, {.cosinus = true, .degre = false, .qualite = true, .decibel = false}, 81, 1, 0.05, true, 0.005, 62, {1.0, 1000.0, 2.0}, {1.0007089882924682, 996.1502737873029, 1.9978124203236924}, true},
+    {"passeBandeBruitAbsoluQ11", mgPasseBande, {.cosinus = true, .degre = false, .qualite = true, .decibel = false}, 81, 1, 0.05, true, 0.005, 63, {1.0, 1000.0, 2.0}, {0.9998062485709591, 1000.1657701016479, 1.999028759731381}, true},
+    {"passeBandeBruitAbsoluQ12", mgPasseBande, {.cosinus = true, .degre = false, .qualite = true, .decibel = false}, 81, 1, 0.05, true, 0.005, 64, {1.0, 1000.0, 2.0}, {0.9997979466139179, 1000.5444841029419, 1.985816069225077}, true},
+    {"passeBandeBruitAbsoluQ13", mgPasseBande, {.cosinus = true, .degre = false, .qualite = true, .decibel = false}, 81, 1, 0.05, true, 0.005, 65, {1.0, 1000.0, 2.0}, {1.0028220508807417, 1000.5100757279267, 2.0137321829351214}, true},
+    {"passeBandeBruitAbsoluQ14", mgPasseBande, {.cosinus = true, .degre = false, .qualite = true, .decibel = false}, 81, 1, 0.05, true, 0.005, 66, {1.0, 1000.0, 2.0}, {0.9938963366344444, 998.1816374096533, 1.9898867398282682}, true},
+    {"passeBandeBruitAbsoluQ15", mgPasseBande, {.cosinus = true, .degre = false, .qualite = true, .decibel = false}, 81, 1, 0.05, true, 0.005, 67, {1.0, 1000.0, 2.0}, {0.9989426586078837, 1000.8141204278085, 1.9899853306818025}, true},
+    {"passeBandeBruitAbsoluQ16", mgPasseBande, {.cosinus = true, .degre = false, .qualite = true, .decibel = false}, 81, 1, 0.05, true, 0.005, 68, {1.0, 1000.0, 2.0}, {1.001688529560097, 1000.6005032243343, 2.014760697977078}, true},
+    {"passeBandeBruitAbsoluQ17", mgPasseBande, {.cosinus = true, .degre = false, .qualite = true, .decibel = false}, 81, 1, 0.05, true, 0.005, 69, {1.0, 1000.0, 2.0}, {1.0002557346834242, 999.8049073510433, 2.0041516166178406}, true},
+    {"passeBandeBruitAbsoluQ18", mgPasseBande, {.cosinus = true, .degre = false, .qualite = true, .decibel = false}, 81, 1, 0.05, true, 0.005, 70, {1.0, 1000.0, 2.0}, {0.9994095828828509, 1002.0648393590471, 1.9888874670016587}, true},
+    {"passeBandeBruitAbsoluQ19", mgPasseBande, {.cosinus = true, .degre = false, .qualite = true, .decibel = false}, 81, 1, 0.05, true, 0.005, 71, {1.0, 1000.0, 2.0}, {0.9982675380758591, 1001.4877946404629, 1.9714826543650157}, true},
+    {"passeBandeBruitAbsoluQ20", mgPasseBande, {.cosinus = true, .degre = false, .qualite = true, .decibel = false}, 81, 1, 0.05, true, 0.005, 72, {1.0, 1000.0, 2.0}, {0.9992284099268213, 999.8915451902443, 1.991620292268785}, true},
+    {"passeBandeBruitAbsoluM01", mgPasseBande, {.cosinus = true, .degre = false, .qualite = false, .decibel = false}, 81, 1, 0.05, true, 0.005, 73, {1.0, 1000.0, 0.25}, {0.9986913813411112, 1000.1258194590513, 0.2516242550577718}, true},
+    {"passeBandeBruitAbsoluM02", mgPasseBande, {.cosinus = true, .degre = false, .qualite = false, .decibel = false}, 81, 1, 0.05, true, 0.005, 74, {1.0, 1000.0, 0.25}, {0.9964753155859417, 1001.2268989162312, 0.2526907383064066}, true},
+    {"passeBandeBruitAbsoluM03", mgPasseBande, {.cosinus = true, .degre = false, .qualite = false, .decibel = false}, 81, 1, 0.05, true, 0.005, 75, {1.0, 1000.0, 0.25}, {0.9978081283767761, 1000.9138783548552, 0.2513201370349137}, true},
+    {"passeBandeBruitAbsoluM04", mgPasseBande, {.cosinus = true, .degre = false, .qualite = false, .decibel = false}, 81, 1, 0.05, true, 0.005, 76, {1.0, 1000.0, 0.25}, {1.0028947556831123, 1000.1716922530192, 0.2484810052767802}, true},
+    {"passeBandeBruitAbsoluM05", mgPasseBande, {.cosinus = true, .degre = false, .qualite = false, .decibel = false}, 81, 1, 0.05, true, 0.005, 77, {1.0, 1000.0, 0.25}, {0.9955478943990422, 998.527725941429, 0.2541451104581762}, true},
+    {"passeBandeBruitAbsoluM06", mgPasseBande, {.cosinus = true, .degre = false, .qualite = false, .decibel = false}, 81, 1, 0.05, true, 0.005, 78, {1.0, 1000.0, 0.25}, {1.005404136884192, 1000.9770976171856, 0.24656588203359278}, true},
+    {"passeBandeBruitAbsoluM07", mgPasseBande, {.cosinus = true, .degre = false, .qualite = false, .decibel = false}, 81, 1, 0.05, true, 0.005, 79, {1.0, 1000.0, 0.25}, {0.9961693881135121, 998.1898598811048, 0.24931771903071653}, true},
+    {"passeBandeBruitAbsoluM08", mgPasseBande, {.cosinus = true, .degre = false, .qualite = false, .decibel = false}, 81, 1, 0.05, true, 0.005, 80, {1.0, 1000.0, 0.25}, {0.9965519613696419, 1000.2243572795578, 0.2516433919257487}, true},
+    {"passeBandeBruitAbsoluM09", mgPasseBande, {.cosinus = true, .degre = false, .qualite = false, .decibel = false}, 81, 1, 0.05, true, 0.005, 81, {1.0, 1000.0, 0.25}, {1.0047746848666108, 999.1347184342928, 0.2489583171758557}, true},
+    {"passeBandeBruitAbsoluM10", mgPasseBande, {.cosinus = true, .degre = false, .qualite = false, .decibel = false}, 81, 1, 0.05, true, 0.005, 82, {1.0, 1000.0, 0.25}, {0.9985502225333037, 1000.0189861884126, 0.24895029167382476}, true},
+    {"passeBandeBruitAbsoluM11", mgPasseBande, {.cosinus = true, .degre = false, .qualite = false, .decibel = false}, 81, 1, 0.05, true, 0.005, 83, {1.0, 1000.0, 0.25}, {1.0058122185611873, 998.3764258086715, 0.24973342018721367}, true},
+    {"passeBandeBruitAbsoluM12", mgPasseBande, {.cosinus = true, .degre = false, .qualite = false, .decibel = false}, 81, 1, 0.05, true, 0.005, 84, {1.0, 1000.0, 0.25}, {1.0012688373017242, 1001.2513401680968, 0.2500743765220098}, true},
+    {"passeBandeBruitAbsoluM13", mgPasseBande, {.cosinus = true, .degre = false, .qualite = false, .decibel = false}, 81, 1, 0.05, true, 0.005, 85, {1.0, 1000.0, 0.25}, {1.0016177976925933, 998.9747138034137, 0.2512586939602125}, true},
+    {"passeBandeBruitAbsoluM14", mgPasseBande, {.cosinus = true, .degre = false, .qualite = false, .decibel = false}, 81, 1, 0.05, true, 0.005, 86, {1.0, 1000.0, 0.25}, {0.9987401537224724, 1002.1403134489819, 0.2494449190175505}, true},
+    {"passeBandeBruitAbsoluM15", mgPasseBande, {.cosinus = true, .degre = false, .qualite = false, .decibel = false}, 81, 1, 0.05, true, 0.005, 87, {1.0, 1000.0, 0.25}, {1.00324308366303, 998.7805100233239, 0.24682252258112944}, true},
+    {"passeBandeBruitAbsoluM16", mgPasseBande, {.cosinus = true, .degre = false, .qualite = false, .decibel = false}, 81, 1, 0.05, true, 0.005, 88, {1.0, 1000.0, 0.25}, {1.0033867733823234, 1001.2336220038669, 0.24780511580340442}, true},
+    {"passeBandeBruitAbsoluM17", mgPasseBande, {.cosinus = true, .degre = false, .qualite = false, .decibel = false}, 81, 1, 0.05, true, 0.005, 89, {1.0, 1000.0, 0.25}, {1.000787719195751, 1000.639608792288, 0.24921156488257817}, true},
+    {"passeBandeBruitAbsoluM18", mgPasseBande, {.cosinus = true, .degre = false, .qualite = false, .decibel = false}, 81, 1, 0.05, true, 0.005, 90, {1.0, 1000.0, 0.25}, {0.9967162064283546, 1000.2707740563187, 0.25123064284583635}, true},
+    {"passeBandeBruitAbsoluM19", mgPasseBande, {.cosinus = true, .degre = false, .qualite = false, .decibel = false}, 81, 1, 0.05, true, 0.005, 91, {1.0, 1000.0, 0.25}, {1.0052124216083318, 999.3283542539083, 0.24889039369676436}, true},
+    {"passeBandeBruitAbsoluM20", mgPasseBande, {.cosinus = true, .degre = false, .qualite = false, .decibel = false}, 81, 1, 0.05, true, 0.005, 92, {1.0, 1000.0, 0.25}, {0.9976643874752514, 998.9181400462304, 0.2496450045799069}, true},
 };

@@ -95,10 +95,10 @@ def courbe(genre, r, p, x):
 FILTRES = ("mgPasseBas1", "mgPasseHaut1", "mgPasseBande", "mgPasseBas2", "mgPasseHaut2")
 
 
-def mesure(genre, r, y, e):
+def mesure(genre, r, y, e, absolu=False):
     """A value measured with the error e: gains as ratios over decades are measured to a
-    relative precision, everything else to an absolute one."""
-    return y * (1 + e) if genre in FILTRES and not r["decibel"] else y + e
+    relative precision unless the case says absolute, everything else to an absolute one."""
+    return y * (1 + e) if genre in FILTRES and not r["decibel"] and not absolu else y + e
 
 
 def reglages(cosinus=True, degre=False, qualite=True, decibel=False):
@@ -162,6 +162,12 @@ CAS = [
     ("doubleExpMontante", "mgDoubleExponentielle", R(), 201, 0, 0.1, False, [3, 1, 4], 0.02),
     ("doubleExpDescendante", "mgDoubleExponentielle", R(), 201, 0, 0.1, False, [-2, 0.5, 3], 0.02),
 ]
+# A band-pass swept over four decades in linear gains with a noise of constant size, which
+# buries both tails: twenty draws in each form.
+for forme, r, facteur in (("Q", R(), 2), ("M", R(qualite=False), 0.25)):
+    for tirage in range(1, 21):
+        CAS.append((f"passeBandeBruitAbsolu{forme}{tirage:02d}", "mgPasseBande", r, 81, 1, 0.05, True,
+                    [1, 1000, facteur], 0.005, True))
 
 
 def abscisse(x0, pas, balayage, i):
@@ -169,11 +175,12 @@ def abscisse(x0, pas, balayage, i):
 
 
 def main():
-    for k, (nom, genre, r, n, x0, pas, balayage, vrais, bruit) in enumerate(CAS):
+    for k, (nom, genre, r, n, x0, pas, balayage, vrais, bruit, *absolu) in enumerate(CAS):
+        absolu = bool(absolu and absolu[0])
         graine = k + 1
         xs = [abscisse(x0, pas, balayage, i) for i in range(n)]
         b = bruits(graine, n)
-        ys = np.array([mesure(genre, r, courbe(genre, r, vrais, x), bruit * b[i]) for i, x in enumerate(xs)])
+        ys = np.array([mesure(genre, r, courbe(genre, r, vrais, x), bruit * b[i], absolu) for i, x in enumerate(xs)])
         # The step's form starting at zero has two values; the marker 0 stays out of the fit.
         libres = [v for v in vrais if not (genre == "mgEchelon" and v == 0)]
 
@@ -186,7 +193,7 @@ def main():
         regl = ", ".join(f".{c} = {'true' if v else 'false'}" for c, v in r.items())
         fmt = lambda v: ", ".join(repr(float(z)) for z in v)
         print(f'    {{"{nom}", {genre}, {{{regl}}}, {n}, {x0!r}, {pas!r}, {"true" if balayage else "false"}, '
-              f"{bruit!r}, {graine}, {{{fmt(vrais)}}}, {{{fmt(ajustes)}}}}},")
+              f"{bruit!r}, {graine}, {{{fmt(vrais)}}}, {{{fmt(ajustes)}}}{', true' if absolu else ''}}},")
 
 
 if __name__ == "__main__":

@@ -327,8 +327,9 @@ TEST_F(EstimationModeleGr, UnPasseBasDuSecondOrdreAvecResonanceLitLePic)
         return 1.5 / std::hypot(1 - r * r, r / 4);
     };
     auto sweep = [](int i) { return std::pow(10.0, i * 0.005); };
-    for (const bool decibel : {false, true}) {
-        for (const bool qualite : {true, false}) {
+    // Linear gains and the quality factor last: the page stays so for the cases below.
+    for (const bool decibel : {true, false}) {
+        for (const bool qualite : {false, true}) {
             SCOPED_TRACE(testing::Message() << "dB " << decibel << " Q " << qualite);
             Page(601, 0, 1,
                  [&](double i) { return decibel ? 20 * std::log10(h(sweep(int(i)))) : h(sweep(int(i))); });
@@ -356,8 +357,9 @@ TEST_F(EstimationModeleGr, UnPasseBandeDonneSonFacteurDeQualiteDansLaFormeChoisi
     // H = 2/|1 + jQ(f/f0 - f0/f)|, f0 = 1000, Q = 2, swept over four decades: gains in dB fall
     // far below 0 dB, and the damping form wants m = 1/(2Q).
     auto sweep = [](int i) { return std::pow(10.0, 1 + i * 0.01); };
-    for (const bool decibel : {false, true}) {
-        for (const bool qualite : {true, false}) {
+    // Linear gains and the quality factor last: the page stays so for the cases below.
+    for (const bool decibel : {true, false}) {
+        for (const bool qualite : {false, true}) {
             SCOPED_TRACE(testing::Message() << "dB " << decibel << " Q " << qualite);
             Page(401, 0, 1, [&](double i) {
                 const double f = sweep(int(i));
@@ -374,9 +376,16 @@ TEST_F(EstimationModeleGr, UnPasseBandeDonneSonFacteurDeQualiteDansLaFormeChoisi
         }
     }
 
-    // No positive gain left at the high end: no asymptote there, and the estimate fails.
+    // The gain lost at the high end leaves the peak and its width.
     for (int i = 300; i < 401; ++i)
         U(i) = 0;
+    Estime(mgPasseBande);
+    ASSERT_TRUE(m.modeleOK);
+    EXPECT_NEAR(P(3), 2, 0.05);
+
+    // A flat gain has no peak to measure.
+    for (int i = 0; i < 401; ++i)
+        U(i) = 1;
     Estime(mgPasseBande);
     EXPECT_FALSE(m.modeleOK);
 }

@@ -62,7 +62,7 @@ template <typename T> void LectureExhaustive(TBitPix BitPix, std::int64_t Offset
     const std::int32_t lignes = std::int32_t(
         (std::int64_t(std::numeric_limits<T>::max()) - std::numeric_limits<T>::min() + 1) / naxis1);
     const TPaire echelles[] = {{0.5, 0.0},  {2.0, -128.0}, {1.0, 32767.5}, {1e6, 0.0},
-                               {1e38, 0.0}, {-0.1, 3.0},   {NaN, 0.0},    {1.0, 9.3e18}};
+                               {1e38, 0.0}, {-0.1, 3.0},   {NaN, 0.0},     {1.0, 9.3e18}};
     // A byte has no byte order: its one set of routines is the direct one.
     const std::vector<bool> ordres =
         sizeof(T) == 1 ? std::vector<bool>{false} : std::vector<bool>{true, false};
@@ -335,7 +335,22 @@ TEST(LumevantDataRead, EntiersDe32Et64Bits)
         {"-1", bi64c, ~std::uint64_t(0), 1, 0, {{rep16u, 65535}, {rep32u, 4294967295}, {rep64c, -1}}},
         {"scaled 2^53 + 1 + 0.5", bi64c, p53 + 1, 1, 0.5, {{rep64c, 9007199254740992.0L}}},
         {"unsigned 64-bit zero", bi64c, 0, 1, p63, {{rep64f, 0x1p63L}, {rep64c, cMin64}}},
-        {"unsigned 64-bit -2^63", bi64c, std::uint64_t(1) << 63, 1, p63, {{rep64c, 0}}},
+        {"unsigned 64-bit -2^63", bi64c, std::uint64_t(1) << 63, 1, p63, {{rep64c, 0}, {rep64f, 0}}},
+        // The offset goes in integer arithmetic: exact below 2^53, rounded once above.
+        {"unsigned 64-bit 1",
+         bi64c,
+         (std::uint64_t(1) << 63) + 1,
+         1,
+         p63,
+         {{rep64f, 1}, {rep32f, 1}, {rep08u, 1}}},
+        {"unsigned 64-bit 2^53 - 1",
+         bi64c,
+         (std::uint64_t(1) << 63) + p53 - 1,
+         1,
+         p63,
+         {{rep64f, 9007199254740991.0L}, {rep64c, 9007199254740991.0L}, {rep32f, 0x1p53L}}},
+        {"unsigned 64-bit 2^53 + 1", bi64c, (std::uint64_t(1) << 63) + p53 + 1, 1, p63, {{rep64f, 0x1p53L}}},
+        {"unsigned 64-bit 2^64 - 1", bi64c, 0x7FFFFFFFFFFFFFFF, 1, p63, {{rep64f, 0x1p64L}, {rep64c, -1}}},
         {"NaN scale", bi64c, 7, NaN, 0, Invalide()},
     };
     for (const auto& c : cas) {
@@ -381,7 +396,7 @@ TEST(LumevantDataRead, RoutinesInversantesEtDirectesConcordent)
             for (TRep rep : cToutes) {
                 const TProcDataAccess inverse = ProcReadDeCle(b, v, rep, true);
                 const TProcDataAccess direct = ProcReadDeCle(b, v, rep, false);
-                if (v == varOffset && (b == bi64f || b == bi32f || b == bi64c)) {
+                if (v == varOffset && (b == bi64f || b == bi32f)) {
                     EXPECT_EQ(inverse, nullptr);
                     EXPECT_EQ(direct, nullptr);
                     continue;
@@ -598,13 +613,22 @@ TEST(LumevantDataRead, ChoixDeLaVariante)
         TVariante v;
     };
     const Cas cas[] = {
-        {bi08u, 1, -128, varOffset},  {bi08u, 2, -128, varScaled},
-        {bi08u, 1, 0, varPlain},      {bi08u, 1, 32768, varScaled},
-        {bi16c, 1, 32768, varOffset}, {bi16c, 1, 32767.5, varScaled},
-        {bi16c, 1, -128, varScaled},  {bi32c, 1, 2147483648.0, varOffset},
-        {bi32c, 1, 32768, varScaled}, {bi64c, 1, 9223372036854775808.0, varScaled},
-        {bi64f, 1, 0, varPlain},      {bi64f, NaN, 0, varScaled},
-        {bi16c, 1, NaN, varScaled},  {bi32f, 1, -128, varScaled},
+        {bi08u, 1, -128, varOffset},
+        {bi08u, 2, -128, varScaled},
+        {bi08u, 1, 0, varPlain},
+        {bi08u, 1, 32768, varScaled},
+        {bi16c, 1, 32768, varOffset},
+        {bi16c, 1, 32767.5, varScaled},
+        {bi16c, 1, -128, varScaled},
+        {bi32c, 1, 2147483648.0, varOffset},
+        {bi32c, 1, 32768, varScaled},
+        {bi64c, 1, 9223372036854775808.0, varOffset},
+        {bi64c, 2, 9223372036854775808.0, varScaled},
+        {bi64c, 1, 2147483648.0, varScaled},
+        {bi64f, 1, 0, varPlain},
+        {bi64f, NaN, 0, varScaled},
+        {bi16c, 1, NaN, varScaled},
+        {bi32f, 1, -128, varScaled},
         {bi32f, -1, 0, varScaled},
     };
     for (const auto& c : cas) {

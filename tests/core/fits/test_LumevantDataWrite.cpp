@@ -16,7 +16,8 @@ using namespace BancEchantillons;
 namespace {
 
 constexpr double cInf = std::numeric_limits<double>::infinity();
-constexpr TRep cToutesRep[] = {rep80f, rep64f, rep32f, rep08c, rep08u, rep16c, rep16u, rep32c, rep32u, rep64c};
+constexpr TRep cToutesRep[] = {rep80f, rep64f, rep32f, rep08c, rep08u,
+                               rep16c, rep16u, rep32c, rep32u, rep64c};
 
 // Writes Data, a region of NAxis1 columns and Lignes rows, through Proc into a fresh stream.
 std::vector<std::uint8_t> EcritTout(TProcDataAccess Proc, TRepArray& Data, TBitPix BitPix,
@@ -131,9 +132,10 @@ template <typename S> void EcritureExhaustive(TBitPix BitPix, std::int64_t Offse
         TVariante v;
         double bscale, bzero;
     };
-    const TCle cles[] = {{varPlain, 1, 0},       {varOffset, 1, double(Offset)}, {varScaled, 2, 0},
-                         {varScaled, 0.5, -128}, {varScaled, 1, 32768},          {varScaled, -3, 0.25},
-                         {varScaled, 0, 0},      {varScaled, NaN, 0},           {varScaled, 1, NaN}};
+    const TCle cles[] = {
+        {varPlain, 1, 0},      {varOffset, 1, double(Offset)}, {varScaled, 2, 0}, {varScaled, 0.5, -128},
+        {varScaled, 1, 32768}, {varScaled, -3, 0.25},          {varScaled, 0, 0}, {varScaled, NaN, 0},
+        {varScaled, 1, NaN}};
     // A byte has no byte order: its one set of routines is the direct one.
     const std::vector<bool> ordres =
         sizeof(S) == 1 ? std::vector<bool>{false} : std::vector<bool>{true, false};
@@ -287,9 +289,28 @@ TEST(LumevantDataWrite, EntiersDe32Et64Bits)
          rep64c,
          p53 + 1,
          {0, 0x1F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+        // The unsigned offset goes in integer arithmetic: every value keeps its low bits.
         {"unsigned 64-bit 0", bi64c, 1, 0x1p63, rep64c, 0, cOctetsMin64},
-        {"unsigned 64-bit 1", bi64c, 1, 0x1p63, rep64c, 1, cOctetsMin64},
-        {"unsigned 64-bit max", bi64c, 1, 0x1p63, rep64c, 9223372036854775807.0L, {0, 0, 0, 0, 0, 0, 0, 0}},
+        {"unsigned 64-bit 1", bi64c, 1, 0x1p63, rep64c, 1, {0x80, 0, 0, 0, 0, 0, 0, 1}},
+        {"unsigned 64-bit 2^63 - 1",
+         bi64c,
+         1,
+         0x1p63,
+         rep64c,
+         9223372036854775807.0L,
+         {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {"unsigned 64-bit 1 from double", bi64c, 1, 0x1p63, rep64f, 1, {0x80, 0, 0, 0, 0, 0, 0, 1}},
+        {"unsigned 64-bit 2^53 - 1 from double",
+         bi64c,
+         1,
+         0x1p63,
+         rep64f,
+         9007199254740991.0L,
+         {0x80, 0x1F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {"unsigned 64-bit 2.5 from double", bi64c, 1, 0x1p63, rep64f, 2.5, {0x80, 0, 0, 0, 0, 0, 0, 2}},
+        {"unsigned 64-bit -1 from double", bi64c, 1, 0x1p63, rep64f, -1, cOctetsMin64},
+        {"unsigned 64-bit 2^64 from double", bi64c, 1, 0x1p63, rep64f, 0x1p64, cOctetsMin64},
+        {"unsigned 64-bit NaN", bi64c, 1, 0x1p63, rep32f, NaN, cOctetsMin64},
         {"unsigned 32-bit widened", bi64c, 1, 0, rep32u, 4294967295.0L, {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}},
         {"signed byte widened", bi64c, 1, 0, rep08c, -1, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
         {"64-bit zero scale", bi64c, 0, 0, rep64f, 3, cOctetsMin64},
@@ -314,14 +335,14 @@ TEST(LumevantDataWrite, AllerRetourParLaMemeCle)
         double bscale, bzero;
     };
     for (TBitPix b : {bi64f, bi32f, bi08u, bi16c, bi32c, bi64c}) {
-        const double offset = b == bi08u ? -128 : b == bi16c ? 32768 : 2147483648.0;
+        const double offset = b == bi08u ? -128 : b == bi16c ? 32768 : b == bi64c ? 0x1p63 : 2147483648.0;
         const TCle cles[] = {
             {varPlain, 1, 0}, {varOffset, 1, offset}, {varScaled, 2, 10}, {varScaled, 0.5, -3}};
         for (const auto& c : cles) {
             for (TRep rep : {rep80f, rep64f, rep32f}) {
                 const TProcDataAccess ecrit = ProcWriteDeCle(b, c.v, rep, HostOrderReversed());
                 const TProcDataAccess lit = ProcReadDeCle(b, c.v, rep, HostOrderReversed());
-                if (c.v == varOffset && (b == bi64f || b == bi32f || b == bi64c)) {
+                if (c.v == varOffset && (b == bi64f || b == bi32f)) {
                     EXPECT_EQ(ecrit, nullptr);
                     continue;
                 }
@@ -363,7 +384,7 @@ TEST(LumevantDataWrite, RoutinesInversantesEtDirectesConcordent)
             for (TRep rep : cToutesRep) {
                 const TProcDataAccess inverse = ProcWriteDeCle(b, v, rep, true);
                 const TProcDataAccess direct = ProcWriteDeCle(b, v, rep, false);
-                if (v == varOffset && (b == bi64f || b == bi32f || b == bi64c)) {
+                if (v == varOffset && (b == bi64f || b == bi32f)) {
                     EXPECT_EQ(inverse, nullptr);
                     EXPECT_EQ(direct, nullptr);
                     continue;
@@ -496,7 +517,7 @@ TEST(LumevantDataWrite, ChoixDesRoutines)
     };
     const Cas cas[] = {{bi08u, 1, -128},   {bi08u, 2, -128},    {bi08u, 1, 0},
                        {bi16c, 1, 32768},  {bi16c, 1, 32767.5}, {bi32c, 1, 2147483648.0},
-                       {bi64c, 1, 0x1p63}, {bi64f, NaN, 0},    {bi32f, 1, 0}};
+                       {bi64c, 1, 0x1p63}, {bi64f, NaN, 0},     {bi32f, 1, 0}};
     for (const auto& c : cas) {
         for (TRep rep : cToutesRep) {
             TProcDataAccess proc = nullptr;

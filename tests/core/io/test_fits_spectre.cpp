@@ -52,7 +52,7 @@ TEST_F(SpectreFits, UniteDeLongueurDOndeEtFacteur)
         double facteur;
     };
     const Cas cas[] = {{"Angstrom", "nm", 0.1}, {"ANGSTROM", "nm", 0.1}, {nullptr, "nm", 0.1},
-                       {"um", "nm", 1000}, {"nm", "nm", 1}, {"m", "m", 1}};
+                       {"um", "nm", 1000},      {"nm", "nm", 1},         {"m", "m", 1}};
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.unite ? c.unite : "sans unité");
         RazDocument();
@@ -91,8 +91,9 @@ TEST_F(SpectreFits, AjoutSelonLUniteDuFichierEtDuDocument)
     }
 }
 
-// The wavelength axis as the header describes it: log-linear, by the matrix's CD1_1, from a
-// reference pixel, or absent; the intensities take BUNIT when it is a unit the program knows.
+// The first axis as the header describes it: log-linear, by the matrix's CD1_1, from a reference
+// pixel, of another quantity than a wavelength, or absent; the intensities take BUNIT when it is
+// a unit the program knows.
 TEST_F(SpectreFits, AxeDesLongueursDOnde)
 {
     struct Cas {
@@ -146,15 +147,39 @@ TEST_F(SpectreFits, AxeDesLongueursDOnde)
          1,
          5,
          ""},
+        // A linear axis of another quantity is read as that quantity, in the unit the header
+        // gives or else in the standard's; only a non-linear axis falls back to the pixels.
         {"frequence",
          {Valeur("CTYPE1", "'FREQ'"), Valeur("CRVAL1", "1E9"), Valeur("CDELT1", "1E6")},
+         "f",
+         "Hz",
+         1E9,
+         1.004E9,
+         ""},
+        {"vitesse radio",
+         {Valeur("CTYPE1", "'VRAD'"), Valeur("CUNIT1", "'km/s'"), Valeur("CRVAL1", "7.5"),
+          Valeur("CDELT1", "-0.25"), Valeur("CRPIX1", "3")},
+         "v",
+         "km/s",
+         8,
+         7,
+         ""},
+        {"vitesse sans unite",
+         {Valeur("CTYPE1", "'VELO-LSR'"), Valeur("CRVAL1", "1000"), Valeur("CDELT1", "10")},
+         "v",
+         "m/s",
+         1000,
+         1040,
+         ""},
+        {"non lineaire",
+         {Valeur("CTYPE1", "'WAVE-LOG'"), Valeur("CRVAL1", "4000"), Valeur("CDELT1", "2")},
          "index",
          "",
          1,
          5,
          ""},
-        {"non lineaire",
-         {Valeur("CTYPE1", "'WAVE-LOG'"), Valeur("CRVAL1", "4000"), Valeur("CDELT1", "2")},
+        {"vitesse non lineaire",
+         {Valeur("CTYPE1", "'VRAD-F2V'"), Valeur("CRVAL1", "4000"), Valeur("CDELT1", "2")},
          "index",
          "",
          1,
@@ -177,6 +202,24 @@ TEST_F(SpectreFits, AxeDesLongueursDOnde)
         EXPECT_NEAR(V(c.x, 4), c.dernier, 1E-9 * std::abs(c.dernier));
         EXPECT_DOUBLE_EQ(V("I", 4), 4.5);
     }
+}
+
+// Only wavelengths are brought to nanometres when a spectrum is added: a velocity keeps its values
+// whatever the unit of the document's first quantity.
+TEST_F(SpectreFits, AjoutDUnAxeDeVitesse)
+{
+    const std::vector<float> valeurs{0.5f, 1.5f, 2.5f, 3.5f, 4.5f};
+    const QString nom = Ecrit(QStringLiteral("vitesse.fits"),
+                              Bourre(EntetePrimaire(-32, {5},
+                                                    {Valeur("CTYPE1", "'VRAD'"), Valeur("CRVAL1", "7.5"),
+                                                     Valeur("CDELT1", "-0.25")}) +
+                                     GrosBout(valeurs)));
+    ASSERT_TRUE(ImporteFichierFits(nom));
+    EXPECT_EQ(G("v").nomUnite(), "m/s");
+    G("v").AffecteNomUnite(QString());
+    ASSERT_TRUE(AjouteFichierFits(nom));
+    ASSERT_EQ(NbrePages, 2);
+    EXPECT_DOUBLE_EQ(V("v", 4, 2), 6.5);
 }
 
 TEST_F(SpectreFits, FichiersRefuses)

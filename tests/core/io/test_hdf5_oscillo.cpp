@@ -15,7 +15,7 @@ namespace {
 struct Tonde {
     std::optional<int> points;
     std::optional<double> xInc, xOrg, xDispOrigin;
-    std::vector<int> voies; // the length of each channel's dataset
+    std::vector<int> voies;       // the length of each channel's dataset
     bool autresAttributs = false; // a 1-D number and a string whose names sort first
 };
 
@@ -63,8 +63,8 @@ protected:
             const hsize_t dim = valeurs.size();
             const hid_t espace = H5Screate_simple(1, &dim, nullptr);
             const QByteArray n = "Channel " + QByteArray::number(static_cast<int>(k + 1));
-            const hid_t d = H5Dcreate2(g, n.constData(), H5T_IEEE_F32LE, espace, H5P_DEFAULT, H5P_DEFAULT,
-                                       H5P_DEFAULT);
+            const hid_t d =
+                H5Dcreate2(g, n.constData(), H5T_IEEE_F32LE, espace, H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
             H5Dwrite(d, H5T_NATIVE_FLOAT, H5S_ALL, H5S_ALL, H5P_DEFAULT, valeurs.data());
             H5Dclose(d);
             H5Sclose(espace);
@@ -98,7 +98,9 @@ TEST_F(OndeHDF5, UnEchantillonSurNAuDelaDe65535)
         int pas;
     };
     // The last: a dataset longer than NumPoints is read whole, and only NumPoints of it used.
-    const Cas cas[] = {{65535, 65535, 65535, 1}, {65536, 65536, 32768, 2}, {100000, 100000, 50000, 2},
+    const Cas cas[] = {{65535, 65535, 65535, 1},
+                       {65536, 65536, 32768, 2},
+                       {100000, 100000, 50000, 2},
                        {1000, 70000, 1000, 1}};
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.points);
@@ -195,9 +197,56 @@ TEST_F(OndeHDF5, LiensEnBoucleComptesNegatifsEtEtenduesImmenses)
         EXPECT_EQ(Noms(), c.noms);
         ASSERT_EQ(tabPages[1]->nmes(), c.lignes);
         EXPECT_NEAR(V("t", c.lignes - 1) - V("t", 0), (c.lignes - 1) * c.pas, 1E-12);
-        if (c.lignes == 8)
+        if (c.lignes == 8) {
             EXPECT_FLOAT_EQ(V("V1", 7), 7.0f / 8);
+        }
     }
+}
+
+// The HDF5 library reads in a process of its own: when that process dies on a damaged file, ends
+// in failure or hands over a cut output, the file is refused with the reason and the document
+// keeps nothing of it; a reading program that cannot start is named.
+TEST_F(OndeHDF5, LecteurEnEchecLaisseLeDocument)
+{
+    const QString onde = Ecrit({100, 1E-6, {}, {}, {100}});
+    const QString absent = chemin("absent/tavinexo-hdf5");
+    const struct {
+        const char* nom;
+        const char* script; // the reading program put in place, a shell script
+        QString message;
+    } cas[] = {
+        {"tue", "kill -KILL $$", QStringLiteral("The file is damaged: the HDF5 library failed on it")},
+        {"en-echec", "printf 'TAVHDF51'; exit 1",
+         QStringLiteral("The file is damaged: the HDF5 library failed on it")},
+        {"coupe", "printf 'TAVHDF51\\000\\000\\000\\000\\001\\000'",
+         QStringLiteral("The file is damaged: the HDF5 library failed on it")},
+        {"absent", nullptr, QStringLiteral("The reader of HDF5 files %1 cannot be started").arg(absent)},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        QString programme = absent;
+        if (c.script) {
+            programme = chemin(QString::fromLatin1(c.nom));
+            QFile f(programme);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("#!/bin/sh\n") + c.script + "\n");
+            f.close();
+            ASSERT_TRUE(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        RazDocument();
+        erreurFichier.clear();
+        const QString avant = FixeLecteurHDF5(programme);
+        const bool lu = ImporteFichierHDF5(onde);
+        FixeLecteurHDF5(avant);
+        EXPECT_FALSE(lu);
+        EXPECT_EQ(erreurFichier.toStdString(), c.message.toStdString());
+        EXPECT_EQ(NbreGrandeurs, 0);
+        EXPECT_EQ(NbrePages, 0);
+    }
+    // The program's own reader reads the same file.
+    RazDocument();
+    ASSERT_TRUE(ImporteFichierHDF5(onde));
+    EXPECT_EQ(tabPages[1]->nmes(), 100);
 }
 
 } // namespace

@@ -74,24 +74,32 @@ TEST_F(SortieLatex, ThePreambleStartsTheListAgainAndTheDocumentEnds)
     EXPECT_FALSE(listeLatex.join('\n').contains("first"));
 }
 
-TEST_F(SortieLatex, TextsItemsParagraphsAndTables)
+TEST_F(SortieLatex, TextsItemsListsParagraphsAndTables)
 {
     AjouteTexteLatex(QStringLiteral("g = 9.8 m·s⁻²"));
-    AjouteParagrapheLatex(QStringLiteral("Résultats"));
-    AjouteItemLatex(QStringLiteral("$a=\\SI{2}{m}$"));
-    AjouteItemLatex(QStringLiteral("m·s⁻²"));
+    AjouteParagrapheLatex(QStringLiteral("Résultats & #1"));
+    AjouteItemLatex(QStringLiteral("a(m/s^2)"));
+    // A list of texts, a list of LaTeX lines, and no list at all without lines.
+    AjouteListeLatex({QStringLiteral("share & 50% a_b")}, false);
+    AjouteListeLatex({QStringLiteral("$a=\\SI{2}{m}$")}, true, TtexteLatex::latex);
+    AjouteListeLatex({}, true);
     AjouteLigneLatex(QString());
-    AjouteTableauLatex(Grille({{"t", "a", "b"}, {"1", "2", "3"}}));
+    AjouteTableauLatex(Grille({{"t", "a", "b"}, {"1", "-2", "3"}}));
     const QStringList attendu = {
         QStringLiteral("g = 9.8 m$\\cdot$s$^{-2}$"),
-        QStringLiteral("\\paragraph{Résultats}"),
+        QStringLiteral("\\paragraph{Résultats \\& \\#1}"),
+        QStringLiteral("\\item a(m/s\\textasciicircum{}2)"),
+        QStringLiteral("\\begin{itemize}"),
+        QStringLiteral("\\item share \\& 50\\% a\\_b"),
+        QStringLiteral("\\end{itemize}"),
+        QStringLiteral("\\begin{itemize}[label=]"),
         QStringLiteral("\\item $a=\\SI{2}{m}$"),
-        QStringLiteral("\\item m$\\cdot$s$^{-2}$"),
+        QStringLiteral("\\end{itemize}"),
         QString(),
         QString(),
         QStringLiteral("\\begin{tabular}{|c|c|c|}"),
         QStringLiteral("t & a & b\\\\"),
-        QStringLiteral("1 & 2 & 3\\\\"),
+        QStringLiteral("1 & $-$2 & 3\\\\"),
         QStringLiteral("\\end{tabular}"),
     };
     EXPECT_EQ(listeLatex, attendu);
@@ -126,7 +134,7 @@ TEST_F(SortieLatex, ALongTableIsCutIntoTabularsThatEachRepeatItsHead)
         EXPECT_EQ(corps[i], QStringLiteral("%1 & %1$\\cdot$10$^{-3}$\\\\").arg(i));
 
     listeLatex.clear();
-    AjouteTableauLatex(Grille({{"$t$", "\\si{\\second}"}, {"1·10⁻³", "5 %"}}), 1, TtitresLatex::latex);
+    AjouteTableauLatex(Grille({{"$t$", "\\si{\\second}"}, {"1·10⁻³", "5 %"}}), 1, TtexteLatex::latex);
     EXPECT_EQ(listeLatex, (QStringList{"", "\\begin{tabular}{|c|c|}", "$t$ & \\si{\\second}\\\\",
                                        "1$\\cdot$10$^{-3}$ & 5 \\%\\\\", "\\end{tabular}"}));
 }
@@ -208,7 +216,7 @@ TEST_F(SortieLatex, EquationsByKindOfCalculation)
     const QStringList attendu = {
         QStringLiteral("\\[ v=\\frac{a}{b+c} \\]"),
         QStringLiteral("\\[ w=\\frac{ \\mathrm{d} ^2a}{ \\mathrm{d} t^2} \\]"),
-        QStringLiteral("\\[ m=mass in g \\]"),
+        QStringLiteral("\\[ m=\\text{mass in g} \\]"),
         QStringLiteral("\\[ \\frac{ \\mathrm{d} d}{ \\mathrm{d} t}=-\\frac{d}{tau} \\]"),
     };
     EXPECT_EQ(listeLatex.join(u'\n').toStdString(), attendu.join(u'\n').toStdString());

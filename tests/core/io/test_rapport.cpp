@@ -123,11 +123,11 @@ TEST_F(Rapport, MemoLinesGiveEquationsValuesAndComments)
         }
         EXPECT_TRUE(Liste().contains(QString::fromUtf8(c.attendu))) << Liste().toStdString();
     }
-    // The lone expression gives its equation first, then its value.
+    // The lone expression gives its equation first, the expression alone, then its value.
     listeLatex.clear();
     AjouteExpressionsLatex({QStringLiteral("2*3")});
     ASSERT_EQ(listeLatex.size(), 2) << Liste().toStdString();
-    EXPECT_TRUE(listeLatex[0].startsWith(QStringLiteral("\\["))) << Liste().toStdString();
+    EXPECT_EQ(listeLatex[0], QStringLiteral("\\[ 2\\cdot 3 \\]"));
     EXPECT_EQ(listeLatex[1].trimmed().toDouble(), 6.0) << listeLatex[1].toStdString();
 }
 

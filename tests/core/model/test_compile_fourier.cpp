@@ -135,6 +135,51 @@ TEST_F(FourierPage, CorrelationAndDelayAxis)
     EXPECT_DOUBLE_EQ(Valeur("r", 100), 0.1);
 }
 
+// The correlation of two columns is the linear one, lag by lag: CORR(x,y) = Σ xᵢ₊ₖyᵢ / √(Σx² Σy²),
+// the references summed directly (numpy) over the rows; the record must not wrap onto itself.
+TEST_F(FourierPage, CorrelationIsTheLinearOneAtEveryLag)
+{
+    Donnee("t", "s");
+    Donnee("d");
+    Pages(1, 3);
+    Genere("t", [](int i) { return i * 0.001; });
+    const double d[] = {-1, 1, 0};
+    Genere("d", [&d](int i) { return d[i]; });
+    Memo({"c=CORR(d,d)"});
+    EXPECT_NEAR(Valeur("c", 0), 1, 1e-12);
+    EXPECT_NEAR(Valeur("c", 1), -0.5, 1e-12);
+    EXPECT_NEAR(Valeur("c", 2), 0, 1e-12);
+
+    Donnee("x");
+    Donnee("y");
+    Pages(1, 100);
+    Genere("t", [](int i) { return i * 0.001; });
+    Genere("x", [](int i) { return std::sin(0.3 * i + 0.4) + 0.01 * ((37 * i) % 11); });
+    Genere("y", [](int i) { return std::cos(0.2 * i) - 0.5 + 0.02 * ((13 * i) % 7); });
+    Memo({"a=CORR(x,x)", "b=CORR(x,y)"});
+    const struct {
+        int retard;
+        double auto_, croisee;
+    } cas[] = {
+        {0, 1, 0.084262326488110384},
+        {1, 0.94459420529988747, 0.060823537470349395},
+        {2, 0.81095954735082465, 0.028485336806486527},
+        {5, 0.078520976700317366, -0.082836439544621304},
+        {10, -0.87923984604370942, -0.17832841973481084},
+        {21, 0.79288391105151634, 0.09484584834391098},
+        {33, -0.59280489097391476, -0.054635664528010483},
+        {50, -0.37761687389304749, -0.073842057102464359},
+        {77, -0.10989044956467287, -0.065113537773275665},
+        {98, -0.019859903837160849, -0.017836606580280818},
+        {99, -0.0073094484658791144, -0.0082572048127890121},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.retard);
+        EXPECT_NEAR(Valeur("a", c.retard), c.auto_, 1e-12);
+        EXPECT_NEAR(Valeur("b", c.retard), c.croisee, 1e-12);
+    }
+}
+
 TEST_F(FourierPage, Envelopes)
 {
     Signal(1000, [](double t) { return (1 + t) * std::sin(2 * pi * 20 * t); });

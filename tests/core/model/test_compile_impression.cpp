@@ -208,6 +208,10 @@ TEST_F(Impression, ValeurAvecLesChiffresQueJustifieSonIncertitude)
         {1.23456, 0, false, "1.234560"},  {2500, 10, false, "2.50·10³"},
         {2500, 10, true, "2.50*10^(3)"},  {0.0123456, 1e-6, true, "12.35*10^(-3)"},
         {-25000, 10, false, "-25.0·10³"}, {123456, 1, false, "123.46·10³"},
+        // The smallest finite values, whose scale alone would overflow.
+        {5e-324, nan, false, "4.940656·10⁻³²⁴"},
+        {-5e-324, nan, true, "-4.940656*10^(-324)"},
+        {2.2250738585072014e-308, nan, false, "22.25074·10⁻³⁰⁹"},
     };
     Tgrandeur g;
     for (const Cas& c : cas) {

@@ -227,7 +227,7 @@ TEST_F(Pages, EffacerLesPointsDUnRectangle)
     utilisateur.reponses = {false};
     EXPECT_FALSE(EffacePage(page, 4, 4, 0, 0, 0, 1));
     ASSERT_EQ(utilisateur.questions.size(), 1u);
-    EXPECT_EQ(utilisateur.questions[0].texte, "Deletion of selected data" + c->formatNomEtUnite(2, false));
+    EXPECT_EQ(utilisateur.questions[0].texte, "Deletion of selected data: " + c->formatNomEtUnite(2, false));
     EXPECT_EQ(page.nmes(), 6);
     EXPECT_EQ(Lignes(page.ValeurVar[1], 3), (std::vector<double>{0, 2, 1}));
 
@@ -236,7 +236,7 @@ TEST_F(Pages, EffacerLesPointsDUnRectangle)
     page.CommentaireP = "essai 3";
     utilisateur.reponses = {true};
     EXPECT_TRUE(EffacePage(page, 4, 4, 0, 0, x->indexG, 1));
-    EXPECT_EQ(utilisateur.questions[1].texte, "Deletion of selected dataessai 3");
+    EXPECT_EQ(utilisateur.questions[1].texte, "Deletion of selected data: essai 3");
     ASSERT_EQ(page.nmes(), 3);
     EXPECT_TRUE(MemesValeurs(Lignes(page.ValeurVar[0], 6), {0, 5, 4, NaN, NaN, NaN}));
     EXPECT_TRUE(MemesValeurs(Lignes(page.ValeurVar[1], 6), {0, 5, 3, NaN, NaN, NaN}));

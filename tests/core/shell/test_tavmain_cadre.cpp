@@ -267,6 +267,23 @@ TEST_F(RoutesDocument, LeFiltrePascoEnvoieUnTexteAuLecteurDelimite)
     EXPECT_EQ(modeAcquisition, acqFichier);
 }
 
+// A document read from a table is saved as a native document beside it: the question names the
+// file Yes writes, and the caption names it once written.
+TEST_F(RoutesDocument, LaQuestionEtLeTitreNommentLeFichierEcrit)
+{
+    const QString nom = Document("a.tw3");
+    ASSERT_TRUE(cadre.LitFichier(nom, true, false));
+    NomFichierData = chemin("units.csv");
+    modifDonnees = true;
+    cadre.reponses = {TreponseSauve::annule};
+    EXPECT_FALSE(cadre.LitFichier(nom, true, false));
+    EXPECT_EQ(cadre.questions, QStringList{"Save the changes to units.tw3?"});
+
+    ASSERT_TRUE(cadre.Enregistre());
+    EXPECT_EQ(NomFichierData, chemin("units.tw3"));
+    EXPECT_TRUE(cadre.titre.endsWith("[units.tw3]")) << cadre.titre.toStdString();
+}
+
 TEST_F(RoutesDocument, LaQuestionDeSauvegarde)
 {
     const QString nom = Document("a.tw3");

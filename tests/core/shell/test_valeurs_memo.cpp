@@ -244,8 +244,8 @@ TEST_F(MemoFenetre, ParametreExperimentalSansValeur)
         const char* message;
     };
     const Cas cas[] = {
-        {"y = k*t", "The value of an experimental parameter is missing"},
-        {"x' = -k*x", "Enter an initial value in the Parameters tab"},
+        {"y = k*t", "The value of the experimental parameter k is missing"},
+        {"x' = -k*x", "Enter an initial value of k in the Parameters tab"},
         {"y = 2*t", ""},
     };
     for (const Cas& c : cas) {

@@ -20,13 +20,11 @@ protected:
         angleEnDegre = false;
     }
 
-    // The arrays a page hands to the transform, sized as a page does.
-    void spectre(const TVecteur& t, const TVecteur& y, TcalculFFT calcul = c_spectre, int NmesMax = 0)
+    // The spectrum of all rows.
+    void spectre(const TVecteur& t, const TVecteur& y, TcalculFFT calcul = c_spectre)
     {
         const int n = static_cast<int>(t.size());
-        if (NmesMax == 0)
-            NmesMax = n;
-        CalculSpectreFFT(0, n - 1, NmesMax, N, periode, t, y, freq, lisse, fenetre, reel, imag, ampl, calcul);
+        CalculSpectreFFT(0, n - 1, N, periode, t, y, freq, lisse, fenetre, reel, imag, ampl, calcul);
     }
 
     int N = 0;
@@ -100,15 +98,16 @@ TEST_F(Spectres, CompletionParZerosOuInterpolation)
     EXPECT_NEAR(ampl[0], 2, 1e-12);
 }
 
-TEST_F(Spectres, CorrelationDoubleLaLongueurSiLaPlaceLePermet)
+// A correlation pads its signal with at least as many zeros as it has rows, whatever room the
+// page has: no lag reaches the signal's repetition.
+TEST_F(Spectres, CorrelationCompleteParAutantDeZerosQueDeLignes)
 {
-    const struct {
-        int nmesMax, N;
-    } cas[] = {{2048, 2048}, {1500, 1024}};
-    for (const auto& c : cas) {
-        SCOPED_TRACE(c.nmesMax);
-        spectre(temps(600), sinusoide(600, 10), c_correlation, c.nmesMax);
-        EXPECT_EQ(N, c.N);
+    for (const int n : {600, 512, 3}) {
+        SCOPED_TRACE(n);
+        spectre(temps(n), sinusoide(n, 1), c_correlation);
+        EXPECT_GE(N, 2 * n);
+        EXPECT_EQ(fenetre[n], 0);
+        EXPECT_EQ(fenetre[N - 1], 0);
         EXPECT_TRUE(signalCompleteZeros);
     }
 }

@@ -270,7 +270,7 @@ TEST_F(TransformeeFFT_, SpectreExactAuxArrondisPres)
         double periode = 0;
         TVecteur freq, lisse, fenetre, reel, imag, ampl;
         TetatFFT etat;
-        CalculSpectreFFT(0, c.lignes - 1, c.lignes, N, periode, t, y, freq, lisse, fenetre, reel, imag, ampl,
+        CalculSpectreFFT(0, c.lignes - 1, N, periode, t, y, freq, lisse, fenetre, reel, imag, ampl,
                          c_spectre, {c.fenetre, c.zeroPadding}, etat);
         ASSERT_GE(N, c.lignes);
         // In double: its own rounding stays far below the tolerance.
@@ -312,7 +312,7 @@ struct SpectreIsole {
             y[i] = std::sin(2 * std::numbers::pi * 440 * t[i]) + 0.3 * std::cos(0.91 * i * i / lignes);
         }
         etat = {};
-        CalculSpectreFFT(0, lignes - 1, lignes, N, periode, t, y, freq, lisse, fenetre, reel, imag, ampl,
+        CalculSpectreFFT(0, lignes - 1, N, periode, t, y, freq, lisse, fenetre, reel, imag, ampl,
                          c_spectre, reglages, etat);
         CalculAmplitudeFFT(N, 2 * N, periode, fenetre, freqFine, amplFine, etat);
     }
@@ -350,7 +350,7 @@ TEST_F(TransformeeFFT_, DeuxFilsDeLongueursDifferentesDonnentLesResultatsSeuls)
             y[i] = std::sin(2 * std::numbers::pi * 440 * t[i]) + 0.3 * std::cos(0.91 * i * i / m.lignes);
         }
         correctionAmplitudeFFT = 1;
-        CalculSpectreFFT(0, m.lignes - 1, m.lignes, global.N, global.periode, t, y, global.freq, global.lisse,
+        CalculSpectreFFT(0, m.lignes - 1, global.N, global.periode, t, y, global.freq, global.lisse,
                          global.fenetre, global.reel, global.imag, global.ampl, c_spectre);
         CalculAmplitudeFFT(global.N, 2 * global.N, global.periode, global.fenetre, global.freqFine,
                            global.amplFine);

@@ -1,6 +1,8 @@
 #include "util/erreurs.h"
 #include "util/fft.h"
 
+#include "../acquisition/python_numpy.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -503,4 +505,49 @@ TEST_F(Wav, SigneInverseCorrigeSeulementQuandLeSautSeVoit)
         EXPECT_TRUE(fftPeriodique);
     }
     EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files).size(), qsizetype(std::size(cas)));
+}
+
+// Samples in words of 1 to 4 bytes, of 8 to 32 valid bits at either end of their words, in the
+// extensible and the plain formats, written and worked out with numpy (wav_reference.py): each
+// file reads as numpy's values, or is refused with the file's name and the reason.
+TEST_F(Wav, ChaqueMiseEnMotsCommeNumpy)
+{
+    const QString python = PythonAvecNumpy();
+    if (python.isEmpty())
+        GTEST_SKIP() << "no python3 with numpy";
+    QProcess script;
+    script.start(python, {QStringLiteral(TAV_FIXTURES_DIR "/../core/util/wav_reference.py"), dossier.path()});
+    ASSERT_TRUE(script.waitForFinished(60000));
+    ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().constData();
+    QFile manifeste(dossier.filePath(QStringLiteral("manifeste.txt")));
+    ASSERT_TRUE(manifeste.open(QIODevice::ReadOnly | QIODevice::Text));
+    const auto nombres = [](const QString& texte) {
+        std::vector<double> v;
+        for (const QString& x : texte.split(u' ', Qt::SkipEmptyParts))
+            v.push_back(x.toDouble());
+        return v;
+    };
+    const QStringList lignes = QString::fromUtf8(manifeste.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lignes.isEmpty());
+    for (const QString& ligne : lignes) {
+        const QStringList champs = ligne.split(u'\t');
+        ASSERT_GE(champs.size(), 3);
+        SCOPED_TRACE(champs[0].toStdString());
+        const QString message = erreurDeLecture(dossier.filePath(champs[0]));
+        if (champs[1] == QLatin1String("refus")) {
+            EXPECT_EQ(message.toStdString(), champs[2].toStdString());
+            EXPECT_TRUE(son.valeur.empty());
+            continue;
+        }
+        ASSERT_EQ(message.toStdString(), "");
+        ASSERT_EQ(champs.size(), 4);
+        const std::vector<double> gauche = nombres(champs[2]), droite = nombres(champs[3]);
+        ASSERT_TRUE(son.stereo);
+        ASSERT_EQ(son.valeur.size(), gauche.size());
+        ASSERT_EQ(son.valeurBis.size(), droite.size());
+        for (std::size_t i = 0; i < gauche.size(); ++i) {
+            EXPECT_NEAR(son.valeur[i], gauche[i], 1E-12) << "left " << i;
+            EXPECT_NEAR(son.valeurBis[i], droite[i], 1E-12) << "right " << i;
+        }
+    }
 }

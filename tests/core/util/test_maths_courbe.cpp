@@ -367,6 +367,35 @@ TEST(ProprietesCourbe, PeuDeLignesParPeriode)
     }
 }
 
+// A sine of 40 rows a period starting at every phase, quarter row by quarter row, over the rows
+// from its start to just past the third crossing from it: a start on the mid-level is the first
+// crossing, and every record gives the period, 1 s.
+TEST(ProprietesCourbe, UnSinusDonneSaPeriodeQuelleQueSoitSaPhaseDeDepart)
+{
+    const double pas = 0.025;
+    for (int k = 0; k < 160; ++k) {
+        const double decalage = k / 4.0; // rows of the sine before the record's start
+        const double premier = std::fmod(20 - std::fmod(decalage, 20), 20); // first crossing, in rows
+        const int lignes = static_cast<int>(std::ceil(premier)) + 43;
+        SCOPED_TRACE(testing::Message() << "start " << decalage << " rows into the period, " << lignes << " rows");
+        TVecteur x(static_cast<std::size_t>(lignes)), y(static_cast<std::size_t>(lignes));
+        for (int i = 0; i < lignes; ++i) {
+            x[static_cast<std::size_t>(i)] = i * pas;
+            y[static_cast<std::size_t>(i)] = std::sin(2 * pi * (i + decalage) / 40);
+        }
+        EXPECT_NEAR(CalculProprietes(x, y, lignes - 1).periode, 1, 1e-9);
+    }
+    // The record of 48 rows starting on its mid-level, rising or falling.
+    for (const double signe : {1.0, -1.0}) {
+        TVecteur x(48), y(48);
+        for (int i = 0; i < 48; ++i) {
+            x[static_cast<std::size_t>(i)] = i * pas;
+            y[static_cast<std::size_t>(i)] = signe * std::sin(2 * pi * i / 40);
+        }
+        EXPECT_NEAR(CalculProprietes(x, y, 47).periode, 1, 1e-9) << signe;
+    }
+}
+
 TEST(ProprietesCourbe, SansPeriodeLaMoyenneEstLeMilieuDeLEtendue)
 {
     struct Cas {

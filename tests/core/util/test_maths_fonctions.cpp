@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -51,10 +52,8 @@ TEST(MathsFonctions, FonctionsScalaires)
         {"sinc(pi/2)", SinusCardinalAngle(std::numbers::pi / 2), 2 / std::numbers::pi},
         {"sinc'(0)", FoncDeriveeSinusCardinal(0), 0},
         {"sinc'(1)", FoncDeriveeSinusCardinal(1), std::cos(1.0) - std::sin(1.0)},
-        {"J1(x)/x at 0", FoncBesselCardinal(0), 0.5, 1e-3},
-        {"J1(2)/2", FoncBesselCardinal(2), 0.2883624038784367, 1e-3},
-        {"J1(x)/x beyond 15", FoncBesselCardinal(16), 0},
-        {"-J2(2)/2", FoncDeriveeBesselCardinal(2), -0.17641701430781886, 1e-4},
+        {"J1(x)/x at 0", FoncBesselCardinal(0), 0.5},
+        {"-J2(x)/x at 0", FoncDeriveeBesselCardinal(0), 0},
         {"GAMMA(5)", FoncGamma(5), 24},
         {"FACT(5)", FoncFactorielle(5), 120},
         {"erf(0.5)", FoncErreur(0.5), 0.520499877813047},
@@ -173,18 +172,76 @@ TEST(MathsFonctions, FonctionsAPlusieursArguments)
     }
 }
 
-TEST(MathsFonctions, BesselJ)
+// J_n(x) by its power series summed in exact decimal arithmetic (enough digits to outlast the
+// cancellation of its terms): J_n(x) = Σ (−1)^k (x/2)^(2k+n) / (k!(k+n)!). Every order and
+// argument agrees to 1e-12 relative or 1e-15 absolute, near the zeros, far along the axis and
+// for negative orders and arguments (J_-n = (−1)^n J_n, J_n(−x) = (−1)^n J_n(x)).
+TEST(MathsFonctions, BesselJSurTouteLaDroite)
 {
+    constexpr std::size_t nx = 11;
+    const double xs[nx] = {0, 1e-3, 0.5, 2.404825557695773, 12, 14.9, 29.5, 45, 100, 1234.5, -6.3};
+    const struct {
+        int ordre;
+        double J[nx];
+    } lignes[] = {
+        {0, {1, 0.99999975000001562, 0.93846980724081286, -6.1087652597367303e-17, 0.047689310796833535,
+             0.0063915448908529069, -0.1331478582983982, 0.11581867067325632, 0.019985850304223122,
+             -0.013550379618035721, 0.22381200613219102}},
+        {1, {0, 0.00049999993750000265, 0.2422684576748739, 0.51914749728946674, -0.2234471044906276,
+             0.20687617180992504, -0.0643043780991924, 0.028348854376424527, -0.077145352014112156,
+             0.0182175083373925, 0.2080869402072423}},
+        {2, {0, 1.2499998958333365e-07, 0.030604023458682642, 0.43175480701968039, -0.084930494878604809,
+             0.021377068774908844, 0.12878823944421569, -0.11455872158985968, -0.021528757344505364,
+             0.01357989360481157, -0.28987135222972826}},
+        {3, {0, 2.0833332031250035e-11, 0.002563729994587244, 0.19899990535769083, 0.19513693953109268,
+             -0.20113736140055355, 0.081767190227221648, -0.03853185185107872, 0.076284201720331943,
+             -0.018173507062042765, -0.024041637204240227}},
+        {5, {0, 2.6041665581597246e-19, 8.0536272413574736e-06, 0.016389243204805851, -0.073470963101658585,
+             0.14617254024296739, -0.11218281720559367, 0.05798449920095413, -0.074195736964513925,
+             0.018084932113758091, -0.37312426700795015}},
+        {10, {0, 2.6911443943049994e-40, 2.6131773608228033e-13, 1.5253656039281561e-06, 0.30047603527126931,
+              -0.073783437791857157, -0.082447613348183818, -0.026971402475010786, -0.054732176935472013,
+              0.014277374899769534, 0.010358759088779909}},
+        {25, {0, 1.92134088945227e-108, 5.7122935104690845e-41, 6.1167243481247909e-24, 4.418417879229772e-07,
+              4.4174533639728381e-05, 0.13227099070933271, 0.11536395585679111, 0.07850427335599329,
+              0.014249945168276632, -1.2594565169740261e-13}},
+        {-1, {0, -0.00049999993750000265, -0.2422684576748739, -0.51914749728946674, 0.2234471044906276,
+              -0.20687617180992504, 0.0643043780991924, -0.028348854376424527, 0.077145352014112156,
+              -0.0182175083373925, -0.2080869402072423}},
+        {-2, {0, 1.2499998958333365e-07, 0.030604023458682642, 0.43175480701968039, -0.084930494878604809,
+              0.021377068774908844, 0.12878823944421569, -0.11455872158985968, -0.021528757344505364,
+              0.01357989360481157, -0.28987135222972826}},
+        {-3, {0, -2.0833332031250035e-11, -0.002563729994587244, -0.19899990535769083, -0.19513693953109268,
+              0.20113736140055355, -0.081767190227221648, 0.03853185185107872, -0.076284201720331943,
+              0.018173507062042765, 0.024041637204240227}},
+    };
+    for (const auto& l : lignes)
+        for (std::size_t i = 0; i < nx; ++i) {
+            SCOPED_TRACE(testing::Message() << "J" << l.ordre << "(" << xs[i] << ")");
+            EXPECT_NEAR(FonctionBesselJ(xs[i], l.ordre), l.J[i], std::max(1e-15, 1e-12 * std::abs(l.J[i])));
+        }
+
+    // J1(x)/x and its derivative −J2(x)/x, by the same series.
+    const struct {
+        double x, cardinal, derivee;
+    } cardinaux[] = {{2, 0.2883624038784367, -0.17641701430781886},
+                     {14.9, 0.013884306832880876, -0.0014347026023428754},
+                     {16, 0.0056498234788315118, -0.011637420058830762},
+                     {40, 0.003150957950939625, 2.6624367058950991e-05},
+                     {-7.5, 0.018033123677294066, -0.030703121403438702}};
+    for (const auto& c : cardinaux) {
+        SCOPED_TRACE(c.x);
+        EXPECT_NEAR(FoncBesselCardinal(c.x), c.cardinal, std::max(1e-15, 1e-12 * std::abs(c.cardinal)));
+        EXPECT_NEAR(FoncDeriveeBesselCardinal(c.x), c.derivee, std::max(1e-15, 1e-12 * std::abs(c.derivee)));
+    }
+
     const Cas cas[] = {
-        {"J1(2)", FonctionBesselJ(2, 1), 0.5767248077568734, 1e-4},
-        {"J2(5)", FonctionBesselJ(5, 2), 0.046565116277752214, 1e-5},
-        {"J3(10)", FonctionBesselJ(10, 3), 0.058379379305186815, 1e-5},
-        {"J-1(2) = -J1(2)", FonctionBesselJ(2, -1), -FonctionBesselJ(2, 1)},
-        {"J-2(5) = J2(5)", FonctionBesselJ(5, -2), FonctionBesselJ(5, 2)},
         {"J1.4 is J1", FonctionBesselJ(2, 1.4), FonctionBesselJ(2, 1)},
-        {"J10 beyond 10", FonctionBesselJ(10.5, 10), 0},
-        {"J20(1)", FonctionBesselJ(1, 20), 0},
+        {"J20(1)", FonctionBesselJ(1, 20), 3.8735030085246507e-25, 1e-36},
         {"J1(NaN)", FonctionBesselJ(NaN, 1), NaN},
+        {"J1 of an infinite order", FonctionBesselJ(2, std::numeric_limits<double>::infinity()), NaN},
+        {"an order beyond ten thousand, far below its turning point", FonctionBesselJ(30000, 1e6), 0},
+        {"an order beyond ten thousand near its turning point", FonctionBesselJ(1e6, 1e6), NaN},
     };
     for (const auto& c : cas) {
         Verifie(c);

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <iomanip>
 #include <limits>
 
 namespace {
@@ -89,6 +90,37 @@ TEST(StatCalc, DonneesLoinDeZero)
     TcalculStatistique s;
     s.SetValeur({1e9 + 1, 1e9 + 2, 1e9 + 3, 1e9 + 4}, 4, true);
     EXPECT_NEAR(s.Sigma, 1.29099, 1e-5);
+}
+
+// 1001 values typed as decimals about a million: the mean and the standard deviation to the
+// last digit. References: the exact mean and deviation of the values as read (rational
+// arithmetic over the doubles). Added one by one, the mean of the first set was 99 units off
+// in its last place.
+TEST(StatCalc, MoyenneEtEcartTypeAuDernierChiffre)
+{
+    struct Cas {
+        const char* nom;
+        QString (*texte)(int k);
+        double moyenne, sigma;
+    };
+    const Cas cas[] = {
+        {"three values", [](int k) { return QString("1000000.%1").arg(1 + (k * 7) % 3); }, 1000000.1999000999,
+         0.08167000682407868},
+        {"one value", [](int) { return QString("1000000.2"); }, 1000000.2, 0},
+        {"spread values", [](int k) { return QString("1000000.%1").arg(100 + (k * 389) % 201); },
+         1000000.2002697303, 0.058003078994352426},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TVecteur x(1001);
+        for (int k = 0; k < 1001; ++k)
+            x[k] = c.texte(k).toDouble();
+        TcalculStatistique s;
+        s.SetValeur(x, 1001, true);
+        ASSERT_TRUE(s.StatOK);
+        EXPECT_NEAR(s.Moyenne, c.moyenne, 0.6e-10) << std::setprecision(17) << s.Moyenne;
+        EXPECT_NEAR(s.Sigma, c.sigma, 1e-15 * c.sigma) << std::setprecision(17) << s.Sigma;
+    }
 }
 
 // A whole column handed over with empty cells: the statistics are those of the valid rows.

@@ -145,6 +145,9 @@ TEST(MessagesFichier, LeTexteNommeLeFichierEtDitQuoiFaire)
          "Tavinexo cannot open \"/d/sig.tw3\".\nCheck that the file is whole and that you may read it, then "
          "try "
          "again."},
+        {TactionFichier::fusion, "Incompatible variable names", true,
+         "Tavinexo cannot merge \"/d/sig.tw3\" into the document.\nIncompatible variable names\nOnly a file "
+         "whose variables have the names of the document's can be merged."},
         {TactionFichier::ouverture, "Only the first 10 rows are read", false,
          "\"/d/sig.tw3\":\nOnly the first 10 rows are read"},
     };

@@ -1,6 +1,7 @@
 #include "util/maths_vecteur.h"
-#include "util/tavutil_nombres.h"
 #include "util/nan.h"
+#include "util/tavutil_nombres.h"
+#include "util/uniteker.h"
 
 #include <QLocale>
 
@@ -234,6 +235,51 @@ TEST_F(Nombres, DureesLongues)
     EXPECT_THROW(DureeVersSecondes("1:2:3:4"), EConversionError);
     EXPECT_THROW(DureeVersSecondes("abc"), EConversionError);
     EXPECT_THROW(DureeVersSecondes(""), EConversionError);
+
+    // A sign applies to the whole duration; days are marked "d" or "j".
+    const std::pair<const char*, double> signes[] = {
+        {"-1:30", -90},         {"-00:01:30", -90},      {"-01:01:40", -3700}, {"-2d 03:00", -183600},
+        {"-2j 03:00", -183600}, {"+1d 00:00:01", 86401}, {" - 4:05 ", -245},   {"-90.5", -90.5},
+        {"1d 02:05", 93900},    {"3d", 259200},
+    };
+    for (const auto& [texte, secondes] : signes) {
+        SCOPED_TRACE(texte);
+        EXPECT_DOUBLE_EQ(DureeVersSecondes(QString::fromUtf8(texte)), secondes);
+    }
+}
+
+// Every duration a cell shows reads back to the value it shows: to the second below one day, to
+// the minute beyond, whatever its sign.
+TEST_F(Nombres, LesDureesAfficheesSeRelisent)
+{
+    const std::pair<double, double> cas[] = {
+        {0, 0},
+        {59.4, 59},
+        {-90, -90},
+        {-3700, -3700},
+        {3599.6, 3600},
+        {-86399, -86399},
+        {86400, 86400},
+        {-86400, -86400},
+        {93725, 93720},
+        {-183600, -183600},
+        {-183845, -183840},
+        {1e9 + 7, 999999960},
+        {-0.4, 0},
+        {-1e14 - 0.3, -99999999999960},
+    };
+    for (const auto& [x, montre] : cas) {
+        const QString texte = FormatNombreU(x, fLongueDuree, 4);
+        SCOPED_TRACE(texte.toStdString());
+        const double relu = TexteVersValeur(texte, fLongueDuree);
+        EXPECT_DOUBLE_EQ(relu, montre);
+        EXPECT_EQ(FormatNombreU(relu, fLongueDuree, 4), texte);
+    }
+    // The time axes say the same.
+    const std::pair<double, const char*> axes[] = {
+        {-3700, "-1h1"}, {-90000, "-1d1h"}, {-30, "0"}, {-120, "-2"}};
+    for (const auto& [x, texte] : axes)
+        EXPECT_EQ(FormatDureeAxe(x), QString::fromUtf8(texte));
 }
 
 TEST_F(Nombres, TexteVersValeurSelonLeFormat)

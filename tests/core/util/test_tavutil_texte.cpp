@@ -12,36 +12,38 @@
 #include <cmath>
 #include <functional>
 
-TEST(Latex, FormesMathEtTexte)
+TEST(Latex, FormesMath)
 {
     struct Cas {
         const char* source;
         const char* math;
-        const char* texte;
     };
     const Cas cas[] = {
-        {"Δt", "\\Delta t", "$\\Delta$t"},
-        {"x²", "x2", "x$^{2}$"},
-        {"α (%)", "\\alpha  (\\%)", "$\\alpha$ (\\%)"},
-        {"10⁻³⁴", "10-34", "10$^{-34}$"},
-        {"m·s⁻²", "m\\cdot s-2", "m$\\cdot$s$^{-2}$"},
-        {"a⋅b", "a\\cdot b", "a$\\cdot$b"},
-        {"§a‰b", "\\S a\\textperthousand b", "\\S{}a\\textperthousand{}b"},
-        {"±≤≥#&", "\\pm \\leq \\geq \\#\\&", "$\\pm$$\\leq$$\\geq$\\#\\&"},
-        {"εφΩ", "\\epsilon \\phi \\Omega ", "$\\epsilon$$\\phi$$\\Omega$"},
-        {"x⁺¹⁰y", "x+10y", "x$^{+10}$y"},
+        {"Δt", "\\Delta t"},
+        {"x²", "x2"},
+        {"α (%)", "\\alpha  (\\%)"},
+        {"10⁻³⁴", "10-34"},
+        {"m·s⁻²", "m\\cdot s-2"},
+        {"a⋅b", "a\\cdot b"},
+        {"§a‰b", "\\S a\\text{\\textperthousand}b"},
+        {"±≤≥#&", "\\pm \\leq \\geq \\#\\&"},
+        {"εφΩϵϕ", "\\varepsilon \\varphi \\Omega \\epsilon \\phi "},
+        {"x⁺¹⁰y", "x+10y"},
+        // Accented letters are text; a Greek capital without a command of its own is its Latin
+        // look-alike; what LaTeX cannot set is "?", a control character nothing.
+        {"é°µ", "\\text{é}^{\\circ}\\mu "},
+        {"ΑΡι", "\\mathrm{A}\\mathrm{P}\\iota "},
+        {"a\u2603b\x01", "a?b"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.source);
-        const QString source = QString::fromUtf8(c.source);
-        EXPECT_EQ(ChaineVersLatexMath(source), QString::fromUtf8(c.math));
-        EXPECT_EQ(ChaineVersLatexTexte(source), QString::fromUtf8(c.texte));
+        EXPECT_EQ(ChaineVersLatexMath(QString::fromUtf8(c.source)), QString::fromUtf8(c.math));
     }
 }
 
-// A text shown as it stands in a window prints as it reads: every character LaTeX takes for a
-// command is written so that it prints, and the forms of running text are kept.
-TEST(Latex, TexteBrut)
+// Any text prints as it reads: every character LaTeX takes for a command is written so that it
+// prints, symbols are inline math, a hyphen that starts a number is a minus sign.
+TEST(Latex, Texte)
 {
     struct Cas {
         const char* source;
@@ -49,15 +51,29 @@ TEST(Latex, TexteBrut)
     };
     const Cas cas[] = {
         {"σ(moy)", "$\\sigma$(moy)"},
-        {"-164·10⁻³", "-164$\\cdot$10$^{-3}$"},
-        {"CV 60 %", "CV 60 \\%"},
-        {"a_b & c#", "a\\_b \\& c\\#"},
+        {"m·s⁻²", "m$\\cdot$s$^{-2}$"},
+        {"10⁻³⁴ x⁺¹⁰", "10$^{-34}$ x$^{+10}$"},
+        {"CV 60 % & #1", "CV 60 \\% \\& \\#1"},
+        {"a_b", "a\\_b"},
         {"{$x$}", "\\{\\$x\\$\\}"},
         {"~^\\", "\\textasciitilde{}\\textasciicircum{}\\textbackslash{}"},
+        {"'q' `r`", "\\textquotesingle{}q\\textquotesingle{} \\textasciigrave{}r\\textasciigrave{}"},
         {"\u2212"
          "2\u00A0V\u202Fs",
          "$-$2~V\\,s"},
         {"x²_1", "x$^{2}$\\_1"},
+        {"§a‰b±", "\\S{}a\\textperthousand{}b$\\pm$"},
+        // Minus signs start numbers; hyphens join words and the parts of a date.
+        {"-164·10⁻³", "$-$164$\\cdot$10$^{-3}$"},
+        {"x=-5 (-2) 1.5E-3", "x=$-$5 ($-$2) 1.5E$-$3"},
+        {"run-1 2024-03-01 -x", "run-1 2024-03-01 -x"},
+        // Pairs that the fonts would join into one character are kept apart.
+        {"a--b <<c>> ,,d", "a-{}-b <{}<c>{}> ,{},d"},
+        // Latin-1 and the letters of the text fonts as they are; a tab is a blank; control
+        // characters go; a character LaTeX cannot set is "?".
+        {"àÿ×ŁŒ€–", "àÿ×ŁŒ€–"},
+        {"a\tb\x01\u0085c\u2603", "a bc?"},
+        {"ΑΡι", "AP$\\iota$"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.source);
@@ -71,13 +87,16 @@ TEST(Caracteres, ClassesDesNomsEtDesUnites)
         char16_t c;
         bool lettre, nom, unite;
     };
+    // A unit field takes every character of a unit text: "min", "m^4", "furlong", "kg⋅m²", "Å".
     const Cas cas[] = {
-        {u'a', true, true, true},    {u'Z', true, true, true},    {u'x', true, true, false},
-        {u'D', true, true, false},   {u'ω', true, true, false},   {u'Ω', true, true, true},
-        {u'é', false, false, false}, {u'µ', false, false, true},  {u'2', false, true, true},
-        {u'7', false, true, false},  {u'%', false, true, false},  {u'\'', false, true, false},
-        {u'"', false, true, false},  {u'_', false, false, false}, {u'°', false, false, true},
-        {u'/', false, false, true},
+        {u'a', true, true, true},   {u'Z', true, true, true},    {u'x', true, true, true},
+        {u'D', true, true, true},   {u'ω', true, true, true},    {u'Ω', true, true, true},
+        {u'é', false, false, true}, {u'µ', false, false, true},  {u'2', false, true, true},
+        {u'7', false, true, true},  {u'%', false, true, true},   {u'\'', false, true, true},
+        {u'"', false, true, false}, {u'_', false, false, false}, {u'°', false, false, true},
+        {u'/', false, false, true}, {u'u', true, true, true},    {u'.', false, false, true},
+        {u'^', false, false, true}, {u'⁴', false, false, true},  {u'⋅', false, false, true},
+        {u'Å', false, false, true}, {u'$', false, false, false}, {u'(', false, false, false},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(QString(QChar(c.c)).toStdString());

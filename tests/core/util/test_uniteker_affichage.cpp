@@ -198,7 +198,7 @@ TEST_F(UnitesAffichage, NombresParFormat)
     };
     const Cas cas[] = {
         {3725, fLongueDuree, 4, u"01:02:05"},
-        {93725, fLongueDuree, 4, u"1j 02:02"},
+        {93725, fLongueDuree, 4, u"1d 02:02"},
         {255, fHexa, 2, u"FF"},
         {-1, fHexa, 4, u"FFFF"},
         {5, fBinary, 4, u"0101"},
@@ -254,5 +254,39 @@ TEST_F(UnitesAffichage, TextesLatex)
     EXPECT_EQ(x.formatNomPrecisionUnite(1234.6, 12), QStringLiteral("$x=\\SI{1.235+-0.012}{\\kilo m}$"));
     EXPECT_EQ(x.UniteAxe(1, 0), QStringLiteral("/\\si{\\meter}"));
     Tunite lineique = calculee({-1, 1, 0, 0, 0, 0, 0}, 0);
-    EXPECT_EQ(lineique.NomAff(3), QStringLiteral("\\mega g\u22C5m^{-1}"));
+    EXPECT_EQ(lineique.NomAff(3), QStringLiteral("\\mega g.m^{-1}"));
+}
+
+// Every character of a unit text takes its siunitx form, given or computed, at any power.
+TEST_F(UnitesAffichage, LesCaracteresDesUnitesEnLatex)
+{
+    modeLatex = true;
+    struct Cas {
+        const char16_t* texte;
+        int8_t puissance;
+        const char* attendu;
+    };
+    const Cas cas[] = {
+        {u"k\u03A9", 0, "k\\ohm "},
+        {u"m\u03A9", 0, "m\\ohm "},
+        {u"\u03BCm", 0, "\\micro m"},
+        {u"\u00B5m", 0, "\\micro m"},
+        {u"N\u22C5m", 0, "N.m"},
+        {u"m\u22C5h^-1\u22C5min^-1", 0, "m.h^{-1}.min^{-1}"},
+        {u"\u00B0C", 0, "\\celsius"},
+        {u"\u00C5", 0, "\\angstrom"},
+        {u"\u03A9", 3, "\\kilo \\ohm "},
+        {u"N\u22C5m", -3, "10^{-3}\\cdot N.m"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(QString::fromUtf16(c.texte).toStdString());
+        EXPECT_EQ(lueNommee(c.texte).NomAff(c.puissance), QString::fromUtf8(c.attendu));
+    }
+    // Computed units: "m⋅s" of a product, a prefix on a unit of the table.
+    EXPECT_EQ(calculee({1, 0, 1, 0, 0, 0, 0}, 0).NomAff(0), QStringLiteral("m.s"));
+    EXPECT_EQ(calculee({2, 1, -3, -2, 0, 0, 0}, 0).NomAff(-3), QStringLiteral("\\milli \\ohm "));
+    // The texts that are not given: a pure length, a value in degrees Celsius, free forms.
+    EXPECT_EQ(calculee({2, 0, 0, 0, 0, 0, 0}, 0).NomAff(-12), QStringLiteral("\\micro m^2"));
+    Tunite celsius = lueNommee(u"\u00B0C", "T");
+    EXPECT_EQ(celsius.formatValeurEtUnite(21.5), QStringLiteral("\\SI{21.5000}{\\celsius}"));
 }

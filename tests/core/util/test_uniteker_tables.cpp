@@ -170,7 +170,7 @@ TEST_F(UnitesLecture, TablesDesUnitesConnues)
     EXPECT_EQ(uniteVide.nomUnite(), QString());
     EXPECT_EQ(tabUnitesSpeciales[14].puissance, -10);
     EXPECT_EQ(tabUnitesSI[35].UniteLatex(), QStringLiteral("\\siemens\\meter\\squared\\per\\mol"));
-    EXPECT_EQ(ExposantsVersLatex(QStringLiteral("kg\u22C5m\u207B\u00B9")), QStringLiteral("kg\u22C5m^{-1}"));
+    EXPECT_EQ(ExposantsVersLatex(QStringLiteral("kg\u22C5m\u207B\u00B9")), QStringLiteral("kg.m^{-1}"));
 }
 
 TEST_F(UnitesLecture, AnglesSuiventLeModeDesAngles)

@@ -278,7 +278,7 @@ TEST_F(ChronoCadre, PositionsHandedOverAsADocumentThenAsAPage)
     EXPECT_EQ(modeAcquisition, acqChronophoto);
     ASSERT_EQ(NbrePages, 1);
     EXPECT_EQ(tabPages[1]->nmes(), 4);
-    EXPECT_EQ(tabPages[1]->CommentaireP, "Chronophotographie");
+    EXPECT_EQ(tabPages[1]->CommentaireP, "Chronophotography");
     EXPECT_EQ(NbreGrandeurs, 3);
     EXPECT_TRUE(cadre->ModifConfigAcq);
     EXPECT_TRUE(Commande("FocusAcquisitionBtn")->isVisible());
@@ -289,7 +289,7 @@ TEST_F(ChronoCadre, PositionsHandedOverAsADocumentThenAsAPage)
     EXPECT_EQ(f->mesure.NbrePoints(), 4);
     Bouton(f, "TavinexoBtn")->click();
     ASSERT_EQ(NbrePages, 2);
-    EXPECT_EQ(tabPages[2]->CommentaireP, "Chronophotographie");
+    EXPECT_EQ(tabPages[2]->CommentaireP, "Chronophotography");
     EXPECT_FALSE(f->isVisible());
 }
 

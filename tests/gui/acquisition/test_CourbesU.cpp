@@ -25,6 +25,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QRegion>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -314,6 +316,34 @@ TEST_F(CourbesCadre, ScaleDialogPolarAndBounds)
     EXPECT_EQ(Controle<QLineEdit>(d, "UniteX")->text(), "°");
     Controle<QAbstractButton>(d, "PolaireCB")->setChecked(false);
     EXPECT_EQ(Controle<QLineEdit>(d, "UniteX")->text(), "s");
+}
+
+// Measuring near the picture's corner: the lens shows the picture only, every pixel of it drawn,
+// so that no part of it is left to a compositor (black without one).
+TEST_F(CourbesCadre, TheLensAtThePicturesCornerShowsThePictureOnly)
+{
+    TCourbesForm* f = Charge();
+    Controle<QAbstractButton>(f, "MesureBtn")->click();
+    Controle<QSpinBox>(f, "zoomUD")->setValue(2);
+    f->ImageMouseMove(Ecran(f, 3, 3), Qt::NoButton);
+    ASSERT_NE(LoupeForm, nullptr);
+    ASSERT_TRUE(LoupeForm->isVisible());
+    const QRegion montre = LoupeForm->mask();
+    const QImage& vue = LoupeForm->image;
+    ASSERT_FALSE(montre.isEmpty());
+    int transparents = 0;
+    int pixels = 0;
+    for (int y = 0; y < vue.height(); ++y)
+        for (int x = 0; x < vue.width(); ++x)
+            if (montre.contains(QPoint(x, y))) {
+                ++pixels;
+                transparents += qAlpha(vue.pixel(x, y)) < 255 ? 1 : 0;
+            }
+    EXPECT_EQ(transparents, 0);
+    // The picture's quarter of the lens, beyond its corner nothing.
+    EXPECT_GT(pixels, 0);
+    EXPECT_FALSE(montre.contains(QPoint(vue.width() / 2, 4)));
+    EXPECT_TRUE(montre.contains(QPoint(vue.width() * 2 / 3, vue.height() * 2 / 3)));
 }
 
 TEST(Loupe, SizeAndViewOfTheLens)

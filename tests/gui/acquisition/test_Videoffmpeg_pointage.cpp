@@ -11,6 +11,7 @@
 #include "graph/monde.h"
 #include "graphwin/coordonneesphys.h"
 #include "graphwin/graphvar.h"
+#include "io/addpageexpdlg.h"
 #include "io/formdde.h"
 #include "util/tavutil_nombres.h"
 
@@ -29,6 +30,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QToolBar>
 
 #include <cmath>
 #include <numbers>
@@ -667,6 +669,19 @@ protected:
         Programme::TearDown();
         CorrectionRS = nullptr;
     }
+    // File > New > Video on the pictures, five frames pointed and handed over as the document.
+    TffmpegForm* PointeNouvelleVideo(const QStringList& images)
+    {
+        Commande("VideoItem")->trigger();
+        TffmpegForm* f = ffmpegForm;
+        EXPECT_NE(f, nullptr);
+        if (f == nullptr)
+            return nullptr;
+        f->OuvreChoix(images, 2);
+        Pointe(f);
+        EXPECT_EQ(NbrePages, 1);
+        return f;
+    }
     // Measuring from the first frame, five frames clicked, and the hand-over.
     static void Pointe(TffmpegForm* f)
     {
@@ -710,6 +725,98 @@ TEST_F(PageVideo, AnAddedPageLeavesTheCaptionAtRestAndTheAbscissaChooserUnderThe
     const QRect choix = Controle<QComboBox>(FgrapheVariab, "AbscisseCB")->geometry();
     EXPECT_GT(choix.top(), boite->y() + G.monde[mondeX].yTitre);
     EXPECT_TRUE(boite->geometry().contains(choix));
+}
+
+} // namespace
+
+namespace {
+
+// A video window with measures goes with the document it served: another acquisition, or another
+// document opened, lets it go (ffmpeg stopped, its frames gone), and no layout brings it back.
+TEST_F(PageVideo, TheVideoWindowGoesWithItsDocument)
+{
+    const QStringList images = ImagesDisque(QDir(dossier.path()));
+    Ecrit(Chemin("autre.csv"), "t;u\n0;1\n1;2\n2;4\n3;6\n4;7\n");
+    const char* remplacements[] = {"FileNewIntensite", "CourbesItem", "FileNewChronophoto", "FileOpenItem"};
+    for (const char* commande : remplacements) {
+        SCOPED_TRACE(commande);
+        if (modifDonnees)
+            NeSauvePas();
+        const QPointer<TffmpegForm> f = PointeNouvelleVideo(images);
+        ASSERT_NE(f, nullptr);
+        ASSERT_TRUE(QFile::exists(TffmpegForm::RepertoireImages() + "test001.bmp"));
+
+        NeSauvePas();
+        if (QByteArray(commande) == "FileOpenItem")
+            RepondDialogue(Chemin("autre.csv"));
+        Commande(commande)->trigger();
+        EXPECT_EQ(ffmpegForm, nullptr);
+        EXPECT_EQ(cadre->Fenetre(TfenetreCadre::video), nullptr);
+        EXPECT_FALSE(QFile::exists(TffmpegForm::RepertoireImages() + "test001.bmp"));
+        EXPECT_FALSE(cadre->windowTitle().contains("Playing")) << cadre->windowTitle().toStdString();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(f, nullptr);
+        // Tiled, the windows are those of the document.
+        Commande("WindowMosaiqueVert")->trigger();
+        for (const QMdiSubWindow* s : cadre->ZoneClient()->subWindowList())
+            EXPECT_EQ(qobject_cast<TffmpegForm*>(s->widget()), nullptr);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != cadre.get() && w->isVisible() && !w->inherits("QMenu"))
+                w->close();
+        Commande("WindowMaxi")->trigger();
+    }
+    // The empty video window of File > New > Video goes as well.
+    NeSauvePas();
+    Commande("VideoItem")->trigger();
+    ASSERT_NE(ffmpegForm, nullptr);
+    Ouvre(Chemin("autre.csv"));
+    EXPECT_EQ(ffmpegForm, nullptr);
+    EXPECT_EQ(NbrePages, 1);
+}
+
+// The video handed over as another document ("Add as a new file", the document before not
+// saved): the window steps aside as after any hand-over, and the tool bar keeps the button that
+// brings it back.
+TEST_F(PageVideo, AHandOverAsANewDocumentClosesTheWindowAndKeepsItsButton)
+{
+    const QStringList images = ImagesDisque(QDir(dossier.path()));
+    const QPointer<TffmpegForm> f = PointeNouvelleVideo(images);
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(modifDonnees);
+
+    // Two points a frame: the columns differ from the document's.
+    Commande("AcquisitionItem")->trigger();
+    Controle<QSpinBox>(f, "NbreSE")->setValue(2);
+    Controle<QSlider>(f, "TrackBar")->setValue(0);
+    Controle<QAbstractButton>(f, "MesureBtn")->click();
+    for (int i = 0; i < 10; ++i)
+        ClicDisque(f);
+    bool dialogue = false;
+    QuandModal<TAddPageExpDlg>([&dialogue](TAddPageExpDlg* d) {
+        dialogue = true;
+        Controle<QAbstractButton>(d, "AddBtn")->click();
+    });
+    NeSauvePas();
+    Clique(Controle<QAbstractButton>(f, "TavinexoBtn"));
+    ASSERT_TRUE(dialogue);
+    ASSERT_EQ(NbrePages, 1);
+    ASSERT_NE(IndexNom("x2"), grandeurInconnue);
+
+    ASSERT_NE(f, nullptr);
+    auto* sousFenetre = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+    ASSERT_NE(sousFenetre, nullptr);
+    EXPECT_TRUE(sousFenetre->isMinimized());
+    EXPECT_NE(cadre->ZoneClient()->activeSubWindow(), sousFenetre);
+    EXPECT_FALSE(cadre->windowTitle().contains("Playing")) << cadre->windowTitle().toStdString();
+    EXPECT_EQ(modeAcquisition, acqVideo);
+    auto* bouton = qobject_cast<QToolBar*>(cadre->findChild<QWidget*>("PanelStatut"))
+                       ->widgetForAction(Commande("FocusAcquisitionBtn"));
+    ASSERT_NE(bouton, nullptr);
+    EXPECT_TRUE(bouton->isVisible());
+    EXPECT_EQ(Commande("AcquisitionItem")->text(), "&Video");
+    Commande("FocusAcquisitionBtn")->trigger();
+    EXPECT_EQ(cadre->ZoneClient()->activeSubWindow(), sousFenetre);
+    EXPECT_TRUE(sousFenetre->isMaximized());
 }
 
 } // namespace

@@ -17,6 +17,9 @@
 #include "acquisition/captureCamera.h"
 #include "acquisition/courbesEch.h"
 #include "acquisition/fenetre_image.h"
+#include "graph/graphetav.h"
+#include "graphwin/graphvar.h"
+#include "platform/messages.h"
 #include "util/fft.h"
 
 #include <QImage>
@@ -327,6 +330,54 @@ TEST_F(Remises, ARefusedSoundOrVideoLeavesNoWindowBehind)
         EXPECT_TRUE(cadre->findChildren<TffmpegForm*>().isEmpty());
         EXPECT_TRUE(cadre->findChildren<TWaveForm*>().isEmpty());
     }
+}
+
+// A sound too short to choose an excerpt from, opened by File > Open: it becomes the page at once,
+// and its window closes as after Processing, leaving the sound in the variables graph.
+TEST_F(Remises, AShortSoundOpenedBecomesThePageAndItsWindowCloses)
+{
+    Ouvre(Son(QStringLiteral("court.wav"), 20000));
+    // What the open left to the event loop.
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(NbrePages, 1);
+    EXPECT_EQ(tabPages[1]->nmes(), 20000);
+    EXPECT_EQ(modeAcquisition, acqSon);
+    ASSERT_NE(WaveForm, nullptr);
+    EXPECT_FALSE(WaveForm->isVisible());
+    ASSERT_NE(cadre->ZoneClient()->activeSubWindow(), nullptr);
+    EXPECT_EQ(cadre->ZoneClient()->activeSubWindow()->widget(), FgrapheVariab);
+}
+
+// A sound the reader refuses, opened over a document made from sound: once its box is answered,
+// the graph of the document given back is drawn again, axes and all.
+TEST_F(Remises, ARefusedSoundLeavesTheGraphOfTheDocumentDrawn)
+{
+    Ouvre(Son(QStringLiteral("long.wav"), 60000));
+    Traite(WaveForm);
+    ASSERT_EQ(NbrePages, 1);
+    const TgrapheTav& G = *FgrapheVariab->Graphes[1];
+    QTRY_VERIFY(G.grapheOK && G.modif.vide());
+    QByteArray rifx = Octets(Son(QStringLiteral("bon.wav"), 100));
+    rifx.replace(0, 4, "RIFX");
+    Ecrit(Chemin(QStringLiteral("gros.wav")), rifx);
+
+    // The program's own boxes: the box waits for the user while the graph is shown behind it.
+    plateforme::MessagesFenetres boites;
+    TinterfaceUtilisateur* installee = FixeInterfaceUtilisateur(&boites);
+    QString message;
+    QuandBoite([&message](QMessageBox* sauve) {
+        sauve->button(QMessageBox::No)->click();
+        QuandBoite([&message](QMessageBox* boite) {
+            message = boite->text();
+            QTest::qWait(50);
+            boite->button(QMessageBox::Ok)->click();
+        });
+    });
+    Ouvre(Chemin(QStringLiteral("gros.wav")));
+    FixeInterfaceUtilisateur(installee);
+    ASSERT_TRUE(message.contains("RIFX")) << qPrintable(message);
+    ASSERT_EQ(NbrePages, 1);
+    QTRY_VERIFY(G.grapheOK && G.modif.vide());
 }
 
 } // namespace

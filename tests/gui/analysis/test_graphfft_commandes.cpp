@@ -33,8 +33,11 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyleOptionSpinBox>
 #include <QTableWidget>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -247,6 +250,45 @@ TEST_F(CommandesFourier, SpaceOverAPeakRemovesItsLabelAndAddsItAgain)
     EXPECT_EQ(fenetre->iCourant, -1);
 }
 
+// The user steps the count with the arrows, moves over a peak and types a space: the space marks
+// the peak, and the count keeps its value.
+TEST_F(CommandesFourier, SpaceAfterThePeakCountArrowsMarksAPeak)
+{
+    Remplit(1024, 102.4,
+            [](double t) { return std::sin(2 * pi * 0.5 * t) + 0.6 * std::sin(2 * pi * 2 * t); });
+    fenetre->GrapheFrequence->modif = {gmXY};
+    afficheHarmoniques = true;
+    fenetre->harmoniqueAffItem->setChecked(true);
+    nbreHarmAff = 1;
+    AttendReconstruction();
+    BoiteFrequence()->repaint();
+    fenetre->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre.get()));
+    auto* spin = Enfant<QSpinBox>("NbreHarmAffSpin");
+    spin->setValue(1);
+    BoiteFrequence()->repaint();
+    QStyleOptionSpinBox option;
+    option.initFrom(spin);
+    option.subControls = QStyle::SC_SpinBoxUp;
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled;
+    const QRect haut = spin->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, spin);
+    QTest::mouseClick(spin, Qt::LeftButton, {}, haut.center());
+    ASSERT_EQ(nbreHarmAff, 2);
+    BoiteFrequence()->repaint();
+    ASSERT_EQ(LabelsRaies(), 2);
+
+    TgrapheTav& G = *fenetre->GrapheFrequence;
+    int px = 0;
+    int py = 0;
+    G.WindowRT(fenetre->listePic[1].picsF[0], fenetre->listePic[1].picsH[0], mondeY, px, py);
+    QCursor::setPos(BoiteFrequence()->mapToGlobal(QPoint(px, py)));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(LabelsRaies(), 1);
+    EXPECT_EQ(spin->text(), "2");
+    EXPECT_EQ(nbreHarmAff, 2);
+}
+
 TEST_F(CommandesFourier, PeakCountArrowsWaitForTheLabels)
 {
     nbreHarmAff = 3;
@@ -287,7 +329,8 @@ TEST_F(CommandesFourier, SonogramMaximumStaysWithinItsCells)
     AttendReconstruction();
     BoiteFrequence()->repaint();
     ASSERT_GT(pasFreqSonagramme, 0);
-    const double plafond = std::min(4000.0, 1024 * pasFreqSonagramme);
+    // Each slice computes 511 bins above 0 Hz.
+    const double plafond = 511 * pasFreqSonagramme;
     auto* edit = Enfant<QLineEdit>("FreqmaxEdit");
 
     edit->setText(QStringLiteral("1e9"));
@@ -315,6 +358,30 @@ TEST_F(CommandesFourier, SonogramMaximumStaysWithinItsCells)
     const QRect& zone = fenetre->GrapheFrequence->LimiteCourbe;
     fenetre->AjusteFreqMaxSonagramme(Bas(zone) - 16, Haut(zone) + 1);
     EXPECT_DOUBLE_EQ(freqSonMax, plafond);
+    freqSonMax = 5000;
+}
+
+// One second at 44100 Hz: each slice's window is decimated by two, so the sonogram computes up
+// to about 11 kHz, and the axis drawn and the maximum accepted stop there.
+TEST_F(CommandesFourier, SonogramMaximumStopsAtTheLastBinComputed)
+{
+    Remplit(44100, 44100, [](double t) { return std::sin(2 * pi * (300 + 5000 * t) * t); });
+    fenetre->GrapheFrequence->modif = {gmXY};
+    AttendReconstruction();
+    Action("SonagrammeBtn")->trigger();
+    AttendReconstruction();
+    auto* edit = Enfant<QLineEdit>("FreqmaxEdit");
+    for (const char* demande : {"15000", "30000"}) {
+        SCOPED_TRACE(demande);
+        edit->setText(QString::fromLatin1(demande));
+        fenetre->FreqmaxEditExit();
+        BoiteFrequence()->repaint();
+        const TCourbe& frequences = *fenetre->GrapheFrequence->courbes[0];
+        const double haut = *std::max_element(frequences.valY->begin(), frequences.valY->end());
+        EXPECT_NEAR(haut, 11025, 30);
+        EXPECT_NEAR(freqSonMax, haut, pasFreqSonagramme / 2);
+        EXPECT_LE(Enfant<QSpinBox>("FreqMaxSonUD")->maximum(), haut);
+    }
     freqSonMax = 5000;
 }
 

@@ -106,8 +106,11 @@ TEST_F(FenetreStatistique, FirstPaintBuildsHistogramAndTables)
                             "EchelleBtn", "SaveGrapheBtn"})
         EXPECT_NE(fenetre->findChild<QAction*>(nom), nullptr) << nom;
     AttendReconstruction();
-    // No name chosen: the first variable.
+    // No name chosen: the first variable, whose values are shown in its unit.
     EXPECT_EQ(fenetre->OptDlg->NomStat, "t");
+    EXPECT_EQ(Cellule("StatGrid", 2, 0), "Range: max");
+    EXPECT_EQ(Cellule("StatGrid", 2, 1), "7.00 s");
+    EXPECT_EQ(Cellule("StatGrid", 5, 1), "2.45 s");
     fenetre->findChild<QComboBox*>("ListeNom")->setCurrentText("y");
     Q_EMIT fenetre->findChild<QComboBox*>("ListeNom")->textActivated("y");
     AttendReconstruction();

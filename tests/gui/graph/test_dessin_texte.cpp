@@ -3,6 +3,7 @@
 #include "model/compile_impression.h"
 #include "model/compile_incertitude.h"
 #include "reglages/options_reglages.h"
+#include "util/tavutil_texte.h"
 
 namespace {
 
@@ -111,7 +112,8 @@ TEST_F(TexteDessin, TikzOfALineAndItsCaption)
     d->DrawLatex(latex);
     ASSERT_EQ(latex.size(), 2);
     EXPECT_EQ(latex[0], "\\draw[red,<->,thick](axis cs:96,100) -- (axis cs:296,300);");
-    EXPECT_EQ(latex[1], "\\draw[red] (axis cs:196,200) node[right] {" + d->sousDessin->Texte.value(0) + "} ;");
+    EXPECT_EQ(latex[1], "\\draw[red] (axis cs:196,200) node[right] {" +
+                            TexteBrutVersLatex(d->sousDessin->Texte.value(0)) + "} ;");
     // The caption annotation leaves its text to the line.
     latex.clear();
     d->sousDessin->DrawLatex(latex);
@@ -125,17 +127,22 @@ TEST_F(TexteDessin, TikzOfALineAndItsCaption)
     EXPECT_TRUE(latex[1].contains("(axis cs:596,200) node[left] {")) << latex[1].toStdString();
 }
 
-TEST_F(TexteDessin, TikzOfATextOneLinePerLine)
+// A text is one node where the screen writes it, its lines converted as texts, centred on its
+// position as on the screen or starting there.
+TEST_F(TexteDessin, TikzOfATextIsOneNodeWhereTheScreenWritesIt)
 {
-    // World 1 spans 0..600: lines are 30 apart, the first 15 below the anchor.
     g.monde[mondeX].Fexposant = 1000;
-    Tdessin* d = texte({104, 520}, {300, 300}, {"first", "", "%S"});
+    Tdessin* d = texte({104, 520}, {300, 300}, {"first", "", "%S", "50% a_b"});
     d->NumeroPage = 1;
     QStringList latex;
     d->DrawLatex(latex);
-    ASSERT_EQ(latex.size(), 2);
-    EXPECT_EQ(latex[0], "\\draw[blue] (axis cs:0.1,85) node {first} ;");
-    EXPECT_EQ(latex[1], "\\draw[blue] (axis cs:0.1,55) node {run A} ;");
+    ASSERT_EQ(latex.size(), 1);
+    EXPECT_EQ(latex[0], "\\draw[blue] (axis cs:0.296,320) node[align=center] {first\\\\run A\\\\50\\% a\\_b} ;");
+    d->centre = false;
+    latex.clear();
+    d->DrawLatex(latex);
+    ASSERT_EQ(latex.size(), 1);
+    EXPECT_TRUE(latex[0].contains("node[align=center,anchor=south west] {first")) << latex[0].toStdString();
 }
 
 } // namespace

@@ -187,4 +187,23 @@ TEST_F(TraceMarques, WritesTheTangentsAndGuidesAsTikz)
     }
 }
 
+// The guides of a crosshair run to the edges of the plot in the values pgfplots reads, on a
+// logarithmic scale as on a linear one; its labels are texts.
+TEST_F(TraceMarques, CrosshairGuidesReachTheEdgesOfALogScale)
+{
+    Tmonde& m0 = g.monde[mondeX];
+    Tmonde& m1 = g.monde[mondeY];
+    m0.Graduation = gLin;
+    m0.mini = -50;
+    m0.maxi = 400;
+    m1.Graduation = gLog;
+    m1.mini = 1;
+    m1.maxi = 3;
+    QStringList latex;
+    ajouteMarque(lrReticule, 200, 100)->DrawLatex(latex);
+    ASSERT_EQ(latex.size(), 1);
+    EXPECT_EQ(latex[0], "\\draw[dash dot,thick] (axis cs:-50,100) node[above right] {100.0 } -- "
+                        "(axis cs:200,100) -- (axis cs:200,10) node[above right] {200.0 } ;");
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/couleurs.h"
 
 #include <QColor>
+#include <QFontMetrics>
 #include <algorithm>
 
 namespace {
@@ -153,6 +154,44 @@ TEST_F(Axes, LabelsBetweenDecadesFollowTheRoomThere)
         }
         for (const QString& label : c.absents) {
             EXPECT_EQ(std::find(t.begin(), t.end(), label), t.end()) << label.toStdString();
+        }
+    }
+}
+
+// The label of a graduation of the ordinate sits on the row of its value, its text centred on
+// it, on linear and logarithmic scales alike.
+TEST_F(Axes, OrdinateLabelsAreCentredOnTheRowsOfTheirValues)
+{
+    struct Cas {
+        Tgraduation graduation;
+        double yMin, yMax;
+        std::vector<double> valeurs;
+    };
+    const Cas cas[] = {{gLin, 0, 30, {10, 20}}, {gLog, 1, 1e4, {10, 100, 1000}}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.graduation);
+        g.raz();
+        g.monde[mondeY].Graduation = c.graduation;
+        g.OptionGraphe = {OgQuadrillage};
+        courbe({0, 10}, {c.yMin, c.yMax});
+        EnregistreurPeinture e(800, 500);
+        peint(e, QRect(0, 0, 800, 500));
+        const Tmonde& w = g.monde[mondeY];
+        ASSERT_EQ(w.Graduation, c.graduation);
+        const std::vector<Tenregistrement> textes = e.textes();
+        for (const double v : c.valeurs) {
+            const QString label = w.FormatMonde(v);
+            SCOPED_TRACE(label.toStdString());
+            const auto t = std::find_if(textes.begin(), textes.end(), [&](const Tenregistrement& f) {
+                return f.chaine == label && f.points[0].x() < Gauche(g.LimiteCourbe);
+            });
+            ASSERT_NE(t, textes.end());
+            QFont fonte(nomFonte);
+            fonte.setPixelSize(t->taille);
+            const QFontMetrics fm(fonte);
+            const double centre = t->points[0].y() - fm.ascent() + fm.height() / 2.0;
+            const int ligne = w.affecteEntier(c.graduation == gLog ? std::log10(v) : v);
+            EXPECT_NEAR(centre, ligne, 1.0);
         }
     }
 }

@@ -190,6 +190,9 @@ TEST_F(MenusGraphe, WithFourModelsTheBoundsMenuOffersFourBoundariesAndNoNewFit)
         tabModeles[k]->enTete = QStringLiteral("x");
         tabModeles[k]->expression = QStringLiteral("a%1*t+b%1+c%1").arg(k);
     }
+    // Each expression whole; only one too long for a menu is cut, and says so.
+    tabModeles[1]->expression = QStringLiteral("exp(-t/tau)");
+    tabModeles[4]->expression = QStringLiteral("a4*t+b4*t^2+c4*t^3+d4*t^4+e4*t^5+f4*t^6+g4*t^7");
     QMenu* menu = FgrapheVariab->BornesMenu;
     Q_EMIT menu->aboutToShow();
     QStringList montres;
@@ -197,8 +200,10 @@ TEST_F(MenusGraphe, WithFourModelsTheBoundsMenuOffersFourBoundariesAndNoNewFit)
         if (item->isVisible() && item != Item("IntersectionItem"))
             montres << item->text();
     NbreModeles = 1;
-    EXPECT_EQ(montres, (QStringList{"Boundaries of x=a1*t+b1+c1", "Boundaries of x=a2*t+b2+c2",
-                                    "Boundaries of x=a3*t+b3+c3", "Boundaries of x=a4*t+b4+c4", "Reset bounds"}));
+    EXPECT_EQ(montres,
+              (QStringList{"Boundaries of x=exp(-t/tau)", "Boundaries of x=a2*t+b2+c2",
+                           "Boundaries of x=a3*t+b3+c3",
+                           "Boundaries of x=a4*t+b4*t^2+c4*t^3+d4*t^4+e4*t^5+f4*t^6…", "Reset bounds"}));
 
     // Reset bounds: the whole page again, every row active.
     tabPages[1]->Debut[1] = 5;

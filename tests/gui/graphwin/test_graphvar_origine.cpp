@@ -7,7 +7,9 @@
 #include "reglages/tavmain_etat.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 
 #include <functional>
@@ -37,6 +39,7 @@ protected:
             guet->deleteLater();
             captions = {OrigineDlg->findChild<QPushButton*>("TempsCourantBtn")->text(),
                         OrigineDlg->findChild<QPushButton*>("NouveauTempsBtn")->text()};
+            largeurDialogue = OrigineDlg->width();
             OrigineDlg->findChild<QPushButton*>(QString::fromLatin1(bouton))->click();
         });
         guet->start(5);
@@ -48,6 +51,7 @@ protected:
         fenetre->WMTavOrigine();
     }
     QStringList captions;
+    int largeurDialogue = 0;
 };
 
 TEST_F(Origine, TheClickOfTheOriginToolAsksWithTheDialogThenShiftsOnlyTheCurrentPage)
@@ -68,6 +72,13 @@ TEST_F(Origine, TheClickOfTheOriginToolAsksWithTheDialogThenShiftsOnlyTheCurrent
     EXPECT_NEAR(fenetre->xOrigine, 4, 0.1);
     QTRY_VERIFY(journal.Compte(MajOrigine) == 1);
     EXPECT_EQ(captions, (QStringList{"Change the origin of t", "Create t0=t-Δt"}));
+    // The caption "Change of origin" has room in a title bar, beside an icon and three buttons.
+    QFont titre = OrigineDlg->font();
+    titre.setBold(true);
+    EXPECT_GE(largeurDialogue, QFontMetrics(titre).horizontalAdvance("Change of origin") +
+                                   4 * OrigineDlg->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    // The tool's hint went with it: the status lines show the graph's own again.
+    EXPECT_EQ(boite->statusTip(), "Right-click for the context menu");
     const double origine = fenetre->xOrigine;
     for (int i = 0; i < 20; ++i) {
         EXPECT_DOUBLE_EQ(Valeur(1, t, i), i - origine);

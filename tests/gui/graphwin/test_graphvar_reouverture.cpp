@@ -13,8 +13,10 @@
 #include "shell/valeurs.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QTextEdit>
 
+#include <cmath>
 #include <map>
 
 namespace {
@@ -301,6 +303,38 @@ TEST_F(ReouvertureProgramme, TheParameterGraphSettingsReadBackAsSaved)
                       QString::fromLatin1(blocLu).toStdString());
         }
     }
+}
+
+// A model typed over a page not fitted yet: its parameters show their start values and the
+// page's data are drawn as the model's, over all its rows, while the page keeps what it held.
+TEST_F(ReouvertureProgramme, AModelShownOverAPageNotFittedLeavesItAsItWas)
+{
+    Ouvre(Series());
+    AttendDessin();
+    const auto bornes = [] {
+        QList<int> b;
+        for (int k = 1; k <= NbreMaxModeles; ++k)
+            b << tabPages[1]->Debut[k] << tabPages[1]->Fin[k];
+        return b;
+    };
+    const QList<int> avant = bornes();
+    // Not a straight line: the update does not fit it.
+    TapeModele(QStringLiteral("y=a*exp(t/b)"));
+    AttendDessin();
+    ASSERT_FALSE(tabPages[1]->ModeleCalcule);
+    EXPECT_FALSE(Enfant<QLineEdit>(FgrapheVariab, "EditValeur1")->text().isEmpty());
+    // The page's data, all its rows, are drawn once, as the model's.
+    QList<int> donnees;
+    for (int i = 0; i < G1().courbes.Count(); ++i) {
+        const TCourbe& c = *G1().courbes[i];
+        if (c.valY != nullptr && c.valY->data() == tabPages[1]->ValeurVar[1].data())
+            donnees << c.IndexModele << c.DebutC << c.finC;
+    }
+    EXPECT_EQ(donnees, (QList<int>{1, 0, tabPages[1]->nmes() - 1}));
+    EXPECT_EQ(bornes(), avant);
+    for (int k = 1; k <= 2; ++k)
+        EXPECT_TRUE(std::isnan(tabPages[1]->ValeurParam[ParamNormal][k])) << k;
+    EXPECT_FALSE(modifDonnees);
 }
 
 } // namespace

@@ -174,7 +174,7 @@ TEST_F(UniteGraphe, LUniteTapeeEstStockeeEnExposantsALOK)
     QTest::keyClicks(edition, QStringLiteral("m.s#-2"));
     EXPECT_EQ(edition->text(), QStringLiteral("m.s-2"));
     // Pasted text is filtered the same way, where it lands.
-    QApplication::clipboard()->setText(QStringLiteral("q r$#"));
+    QApplication::clipboard()->setText(QStringLiteral("q$r(#"));
     QTest::keyClick(edition, Qt::Key_Left);
     QTest::keyClick(edition, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(edition->text(), QStringLiteral("m.s-qr2"));

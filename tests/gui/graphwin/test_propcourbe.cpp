@@ -22,6 +22,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QWindow>
 
 #include <cmath>
 #include <numbers>
@@ -125,6 +126,18 @@ TEST_F(ProprietesCourbeFenetre, LeMenuDesAxesMontreLesCaracteristiquesDUnSinus)
     W<QPushButton>(f, "ExitBtn")->click();
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(PropCourbeForm, &f);
+}
+
+// The form stays above its graph window only: a message box the program opens later is not
+// hidden under it.
+TEST_F(ProprietesCourbeFenetre, LaFormeResteAuDessusDeSaFenetreSeulement)
+{
+    Document(200);
+    TPropCourbeForm& f = Ouvre();
+    ASSERT_TRUE(f.isVisible());
+    EXPECT_FALSE(f.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    ASSERT_NE(f.windowHandle(), nullptr);
+    EXPECT_EQ(f.windowHandle()->transientParent(), fenetre->window()->windowHandle());
 }
 
 // Thirteen rows a period: the period comes from the crossings between rows.

@@ -8,11 +8,14 @@
 #include "analysis/graphpar.h"
 #include "graph/equivalence.h"
 #include "graphwin/curseurmodele.h"
+#include "io/latexdlg.h"
 #include "io/printdlg.h"
 #include "platform/impression.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QPushButton>
 #include <QProcess>
 #include <QTextEdit>
 
@@ -144,6 +147,25 @@ protected:
         Dans<QTextEdit>(fgrapheParam, "MemoModele")->setPlainText(QStringLiteral("k=a*T+b"));
         Dans<QAbstractButton>(fgrapheParam, "AjusteBtn")->click();
         ASSERT_TRUE(fgrapheParam->ModeleCalcule);
+    }
+    // File/Export Latex, the dialog set up by `regle`, saved as `tex`: the text of the file.
+    QString ExporteLatexVers(const QString& tex, const std::function<void(TLatexDlg*)>& regle)
+    {
+        bool vu = false;
+        QuandModal<TLatexDlg>([&](TLatexDlg* d) {
+            vu = true;
+            regle(d);
+            QuandModal<QFileDialog>([&](QFileDialog* f) {
+                NommeFichier(f, tex);
+                QMetaObject::invokeMethod(f, "accept");
+            });
+            Dans<QPushButton>(d, "SaveBtn")->click();
+        });
+        Commande("ExporterLatexItem")->trigger();
+        EXPECT_TRUE(vu);
+        QFile f(tex);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(f.readAll());
     }
     // The pieces stand in the text in that order.
     static void DansLOrdre(const QString& texte, const QStringList& morceaux)

@@ -4,6 +4,7 @@
 
 #include "platform/instance.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLockFile>
 
@@ -119,12 +120,16 @@ TEST_F(LienAcquisition, SansReponseApresLaSecondeTentativeUnSeulMessage)
 
 TEST_F(LienAcquisition, ProgrammeInconnuOuQuiNeDemarrePas)
 {
-    for (const QString& chemin : {QString(), dossier.filePath(QStringLiteral("absent"))}) {
+    // None chosen, or the one chosen gone since: each is said as it is.
+    const QString absent = dossier.filePath(QStringLiteral("absent"));
+    for (const QString& chemin : {QString(), absent}) {
         programmeAcquisition = chemin;
         FormDDE->FocusAcquisition();
     }
     EXPECT_EQ(utilisateur.messages,
-              QStringList(2, "No acquisition program is chosen: choose one in Options, Acquisition."));
+              (QStringList{"No acquisition program is chosen: choose one in Options, Acquisition.",
+                           "The file of the acquisition program " + QDir::toNativeSeparators(absent) +
+                               " is missing: choose the program again in Options, Acquisition."}));
     EXPECT_EQ(FormDDE->TimerOpenDDE, nullptr);
 
     // A file that cannot be run: the cursor comes back, nothing is said.

@@ -18,6 +18,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -43,22 +44,10 @@ protected:
     // File/Export Latex with the boxes `coches` ticked, saved as report.tex; its text.
     QString Exporte(std::initializer_list<const char*> coches = {})
     {
-        bool vu = false;
-        QuandModal<TLatexDlg>([&](TLatexDlg* d) {
-            vu = true;
+        return ExporteLatexVers(tex, [coches](TLatexDlg* d) {
             for (const char* nom : coches)
                 Dans<QCheckBox>(d, nom)->setChecked(true);
-            QuandModal<QFileDialog>([&](QFileDialog* f) {
-                NommeFichier(f, tex);
-                QMetaObject::invokeMethod(f, "accept");
-            });
-            Dans<QPushButton>(d, "SaveBtn")->click();
         });
-        Commande("ExporterLatexItem")->trigger();
-        EXPECT_TRUE(vu);
-        QFile f(tex);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        return QString::fromUtf8(f.readAll());
     }
     // pdflatex compiles the file without an error.
     void Compile() const
@@ -145,7 +134,7 @@ TEST_F(LatexGraphesCadre, ARightAxisWritesEachAnnotationOnceWhereItWasDrawn)
         int bloc;
     };
     const Cas cas[] = {{"(axis cs:5,16) node[above right]", 0},
-                       {") node {the note}", 0},
+                       {"(axis cs:2,40) node[align=center] {the note}", 0},
                        {"(axis cs:1,2) -- (axis cs:3,4);", 1}};
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.morceau);
@@ -384,6 +373,8 @@ TEST_F(LatexGraphesCadre, WindowsRestoredButNeverShownAreExportedWholeAndLeftAsT
         const QString exposants = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹");
         for (int k = 0; k < exposants.size(); ++k)
             s.replace(exposants[k], QChar(u'0' + k));
+        // Negative numbers print with a minus sign.
+        s.replace(QRegularExpression(QStringLiteral("(^|[^0-9A-Za-z])-(?=[0-9])")), QStringLiteral("\\1\u2212"));
         return s.replace(u'⁻', u'\u2212').simplified();
     };
     QStringList cellules{QStringLiteral("peak_1 & 50 %"), QStringLiteral("Minimum"),

@@ -132,7 +132,7 @@ TEST_F(ExportLatex, TheParameterGroupAndTheMarkerTableCompile)
     // the pages with its titles.
     QStringList ordre{QStringLiteral("4.250 & 13.75 & mark A"), QStringLiteral("xlabel={$T/\\si{\\kelvin}$}"),
                       QStringLiteral("\\paragraph{Fit}\n\\begin{itemize}[label=]\n\\item k=a*T+b\n"),
-                      QStringLiteral("\\item Standard uncertainty"), QStringLiteral("Page & T & k")};
+                      QStringLiteral("\\item Standard uncertainty"), QStringLiteral("Page & $T$ & $k$")};
     DansLOrdre(texte, ordre);
 
     if (!CompileTex())

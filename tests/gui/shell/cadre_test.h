@@ -108,6 +108,15 @@ protected:
         pageCourante = 1;
     }
 
+    // The keys of these characters, each with its text, as a keyboard with them all sends them
+    // (QTest::keyClicks knows the ASCII keys only).
+    static void Frappe(QWidget* cible, const QString& texte)
+    {
+        for (const QChar c : texte)
+            QTest::sendKeyEvent(QTest::Click, cible, static_cast<Qt::Key>(c.toUpper().unicode()), QString(c),
+                                Qt::NoModifier);
+    }
+
     static void QuandBoite(std::function<void(QMessageBox*)> action) { QuandModal<QMessageBox>(std::move(action)); }
     // The next save question answered No.
     static void NeSauvePas()

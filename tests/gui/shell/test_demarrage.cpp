@@ -3,11 +3,14 @@
 #include "io/tw3.h"
 #include "model/compile_pages.h"
 #include "platform/instance.h"
+#include "shell/about.h"
 #include "shell/demarrage.h"
 
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QUuid>
 
@@ -89,6 +92,28 @@ TEST(LigneCommande, SeulSlashNAutoriseUneSecondeInstance)
 
 class InstanceUnique : public Cadre {
 protected:
+    // The frame of the first start, which hears the later ones through `serveur`; the files
+    // handed to its native reader are written down in `lus`.
+    void CreePremiere(plateforme::ServeurInstance& serveur)
+    {
+        Cree();
+        QObject::connect(&serveur, &plateforme::ServeurInstance::texteRecu, cadre.get(),
+                         &TFTavinexoMain::RecoitLigneCommande);
+        EnregistreLecteur(TformatFichier::tw3, TusageLecteur::ouverture, [this](const QString& fichierLu, bool) {
+            lus << fichierLu;
+            CreePages(1, 3);
+            return true;
+        });
+    }
+    // An empty file of the test's folder: its path.
+    QString FichierVide(const QString& nom) const
+    {
+        QFile fichier(dossier.filePath(nom));
+        EXPECT_TRUE(fichier.open(QIODevice::WriteOnly));
+        return fichier.fileName();
+    }
+    QStringList lus;
+
     // What the first copy heard, once the events are through.
     QStringList Recus(QSignalSpy& espion, int attendus)
     {
@@ -125,42 +150,67 @@ TEST_F(InstanceUnique, UnSecondLancementSeRemetAuPremier)
 
 TEST_F(InstanceUnique, LePremierLancementOuvreLeFichierRemis)
 {
-    QFile fichier(dossier.filePath("pendule.tw3"));
-    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
-    fichier.close();
+    const QString fichier = FichierVide("pendule.tw3");
     plateforme::ServeurInstance serveur;
     ASSERT_EQ(VerifInstanceUnique({"/N"}, nom, serveur), TissueInstance::premiere);
     // "/N" on a first copy changes nothing.
     EXPECT_TRUE(recuperationAutorisee);
-    Cree();
-    QObject::connect(&serveur, &plateforme::ServeurInstance::texteRecu, cadre.get(),
-                     &TFTavinexoMain::RecoitLigneCommande);
-    QStringList lus;
-    EnregistreLecteur(TformatFichier::tw3, TusageLecteur::ouverture, [&](const QString& fichierLu, bool) {
-        lus << fichierLu;
-        CreePages(1, 3);
-        return true;
-    });
+    CreePremiere(serveur);
     cadre->showMinimized();
 
-    ASSERT_TRUE(EnvoieLigneCommande(nom, {fichier.fileName()}));
+    ASSERT_TRUE(EnvoieLigneCommande(nom, {fichier}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !lus.isEmpty(); }, 3000));
-    EXPECT_EQ(lus, QStringList{fichier.fileName()});
+    EXPECT_EQ(lus, QStringList{fichier});
     EXPECT_FALSE(cadre->isMinimized());
-    EXPECT_EQ(cadre->MruList.first(), fichier.fileName());
+    EXPECT_EQ(cadre->MruList.first(), fichier);
 
     // The document already open is not read again, however its name is written; a name that
     // differs in letter case is another file.
-    NomFichierData = fichier.fileName();
-    QFile majuscules(dossier.filePath("PENDULE.TW3"));
-    ASSERT_TRUE(majuscules.open(QIODevice::WriteOnly));
-    majuscules.close();
-    for (const QString& meme : {fichier.fileName(), dossier.path() + "/./pendule.tw3"})
+    NomFichierData = fichier;
+    const QString majuscules = FichierVide("PENDULE.TW3");
+    for (const QString& meme : {fichier, dossier.path() + "/./pendule.tw3"})
         ASSERT_TRUE(EnvoieLigneCommande(nom, {meme}));
-    ASSERT_TRUE(EnvoieLigneCommande(nom, {majuscules.fileName()}));
+    ASSERT_TRUE(EnvoieLigneCommande(nom, {majuscules}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return lus.size() > 1; }, 3000));
     QTest::qWait(50);
-    EXPECT_EQ(lus, QStringList({fichier.fileName(), majuscules.fileName()}));
+    EXPECT_EQ(lus, QStringList({fichier, majuscules}));
+}
+
+// A file handed over while the About box is open waits for it: the question about the document
+// open comes once the box is closed, never over it.
+TEST_F(InstanceUnique, UnFichierRemisAttendQueLaBoiteOuverteSoitFermee)
+{
+    const QString fichier = FichierVide("pendule.tw3");
+    plateforme::ServeurInstance serveur;
+    ASSERT_EQ(VerifInstanceUnique({}, nom, serveur), TissueInstance::premiere);
+    CreePremiere(serveur);
+    MontreActif();
+    CreePages(1, 3);
+    NomFichierData = dossier.filePath("mesures.tw3");
+    modifDonnees = true;
+
+    bool questionSurLaBoite = false;
+    QString question;
+    QuandBoite([&](QMessageBox* boite) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            questionSurLaBoite = questionSurLaBoite || (qobject_cast<TAboutBox*>(w) && w->isVisible());
+        question = boite->text();
+        boite->button(QMessageBox::No)->click();
+    });
+    qsizetype lusPendantLaBoite = -1;
+    QuandModal<TAboutBox>([&](TAboutBox* about) {
+        EXPECT_TRUE(EnvoieLigneCommande(nom, {fichier}));
+        QTest::qWait(100);
+        lusPendantLaBoite = lus.size();
+        EXPECT_EQ(QApplication::activeModalWidget(), about);
+        about->reject();
+    });
+    Commande("AboutItem")->trigger();
+    EXPECT_EQ(lusPendantLaBoite, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !lus.isEmpty(); }, 3000));
+    EXPECT_EQ(lus, QStringList{fichier});
+    EXPECT_EQ(question, "Save the changes to mesures.tw3?");
+    EXPECT_FALSE(questionSurLaBoite);
 }
 
 TEST_F(InstanceUnique, LaLigneDeCommandeDuCadreArriveUneFoisLesFenetresCreees)

@@ -25,7 +25,11 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTextEdit>
 #include <QToolButton>
+
+#include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -48,6 +52,31 @@ protected:
         avecDataModif = false;
         sansTri = false;
         Cadre::TearDown();
+    }
+
+    // The frame shown, then New > Keyboard with the dialog's first two rows filled (symbol, unit,
+    // meaning, minimum, maximum).
+    void TapeClavier(const QStringList& ligne1, const QStringList& ligne2)
+    {
+        Cree();
+        CableGrandeurs(*cadre);
+        cadre->services.DialogueClavier = [this](QString& commentaire, bool& grapheMinMax) {
+            return DialogueClavier(cadre.get(), commentaire, grapheMinMax) && NbreGrandeurs > 0;
+        };
+        cadre->UpdateMenuItems();
+        cadre->resize(1200, 800);
+        cadre->show();
+        cadre->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(cadre.get()));
+        QuandModal<TNewClavierDlg>([ligne1, ligne2](TNewClavierDlg* dlg) {
+            auto* variables = Controle<QTableWidget>(dlg, "GridVariab");
+            const QStringList lignes[] = {ligne1, ligne2};
+            for (int l = 0; l < 2; ++l)
+                for (int c = 0; c < 5; ++c)
+                    variables->item(l, c)->setText(lignes[l][c]);
+            Controle<QPushButton>(dlg, "OKBtn")->click();
+        });
+        Commande("NewClavierItem")->trigger();
     }
 
     static Tgrandeur* Donnee(const QString& nom, const QString& unite, TgenreGrandeur genre = Variable)
@@ -112,22 +141,53 @@ TEST_F(DialoguesGrandeurs, ProprietesDUneGrandeurCalculeeEtRenommage)
     EXPECT_EQ(memo, QStringList({"v=2*t1+1", "w=max(t1)"}));
 }
 
-TEST_F(DialoguesGrandeurs, UniteRefuseeGardeLaFenetre)
+// Every unit text the unit reader takes can be typed, letter by letter, in both unit fields. A
+// unit the reader does not know needs the user's word: No keeps the dialog open, Yes keeps the
+// unit as typed.
+TEST_F(DialoguesGrandeurs, UnitesTapeesRefuseesOuConfirmees)
 {
     Donnee("x", "m");
     CreePages(1, 2);
     TModifDlg dlg;
     dlg.index = 0;
     dlg.show();
-    Controle<QLineEdit>(&dlg, "UniteEdit")->setText("zorglub");
+    auto* unite = Controle<QLineEdit>(&dlg, "UniteEdit");
+    Controle<QCheckBox>(&dlg, "UniteGrapheCB")->setChecked(true);
+    for (const char* texte : {"min", "m^4", "furlong", "kg.m-2", "\u00B5S/cm", "1E-3 in",
+                              "m\u00B2\u22C5s\u207B\u00B9", "\u00C5", "%", "ux 5,6.7-8/9"}) {
+        SCOPED_TRACE(texte);
+        for (QLineEdit* champ : {unite, Controle<QLineEdit>(&dlg, "UniteGrapheEdit")}) {
+            champ->clear();
+            Frappe(champ, QString::fromUtf8(texte));
+            EXPECT_EQ(champ->text(), QString::fromUtf8(texte).remove(u','));
+        }
+    }
+    Controle<QCheckBox>(&dlg, "UniteGrapheCB")->setChecked(false);
+
+    unite->setText("zorglub");
     utilisateur.reponses = {false};
     Controle<QPushButton>(&dlg, "OKBtn")->click();
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(tabGrandeurs[0]->nomUnite(), "m");
-
     Controle<QPushButton>(&dlg, "CancelBtn")->click();
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_FALSE(dlg.modification);
+
+    // m^4 is read as is; furlong needs the user's word.
+    const std::tuple<const char*, const char*, std::size_t> acceptees[] = {{"m^4", "m\u2074", 0},
+                                                                           {"furlong", "furlong", 1}};
+    for (const auto& [tapee, lue, questions] : acceptees) {
+        SCOPED_TRACE(tapee);
+        dlg.show();
+        unite->clear();
+        QTest::keyClicks(unite, tapee);
+        utilisateur.questions.clear();
+        utilisateur.reponses = {true};
+        Controle<QPushButton>(&dlg, "OKBtn")->click();
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_EQ(tabGrandeurs[0]->nomUnite(), QString::fromUtf8(lue));
+        EXPECT_EQ(utilisateur.questions.size(), questions);
+    }
 }
 
 TEST_F(DialoguesGrandeurs, UnNomPrisOuVideOuColleEstRefuse)
@@ -160,7 +220,7 @@ TEST_F(DialoguesGrandeurs, UnNomPrisOuVideOuColleEstRefuse)
     EXPECT_EQ(nom->text(), "qr");
     auto* unite = Controle<QLineEdit>(&dlg, "UniteEdit");
     unite->clear();
-    QApplication::clipboard()->setText("m/s $");
+    QApplication::clipboard()->setText("m/s$(#)");
     unite->setFocus();
     QTest::keyClick(unite, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(unite->text(), "m/s");
@@ -272,25 +332,7 @@ TEST_F(DialoguesGrandeurs, ClavierConstruitLeDocument)
 
 TEST_F(DialoguesGrandeurs, NouveauClavierDonneSesAxesAuGrapheEtOuvreLaTableSurSaPremiereCellule)
 {
-    Cree();
-    CableGrandeurs(*cadre);
-    cadre->services.DialogueClavier = [this](QString& commentaire, bool& grapheMinMax) {
-        return DialogueClavier(cadre.get(), commentaire, grapheMinMax) && NbreGrandeurs > 0;
-    };
-    cadre->UpdateMenuItems();
-    cadre->resize(1200, 800);
-    cadre->show();
-    cadre->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(cadre.get()));
-    QuandModal<TNewClavierDlg>([](TNewClavierDlg* dlg) {
-        auto* variables = Controle<QTableWidget>(dlg, "GridVariab");
-        const QStringList lignes[] = {{"t", "s", "", "0", "10"}, {"y", "m", "", "-1", "1"}};
-        for (int l = 0; l < 2; ++l)
-            for (int c = 0; c < 5; ++c)
-                variables->item(l, c)->setText(lignes[l][c]);
-        Controle<QPushButton>(dlg, "OKBtn")->click();
-    });
-    Commande("NewClavierItem")->trigger();
+    TapeClavier({"t", "s", "", "0", "10"}, {"y", "m", "", "-1", "1"});
     ASSERT_EQ(NbrePages, 1);
     ASSERT_NE(FgrapheVariab, nullptr);
     const TgrapheTav& G = *FgrapheVariab->Graphes[1];
@@ -323,6 +365,29 @@ TEST_F(DialoguesGrandeurs, NouveauClavierDonneSesAxesAuGrapheEtOuvreLaTableSurSa
         EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[IndexGrandeur("t")][r], r) << r;
         EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[IndexGrandeur("y")][r], r * 0.5) << r;
     }
+}
+
+// The angle mode the user chose last holds through the compilations of the document: the unit
+// of the last row typed, then the angle button, until a unit changes.
+TEST_F(DialoguesGrandeurs, LeDernierChoixDuModeAngulaireTient)
+{
+    TapeClavier({"a", "°", "", "0", "90"}, {"w", "rad/s", "", "-1", "1"});
+    ASSERT_NE(FValeurs, nullptr);
+    EXPECT_FALSE(angleEnDegre);
+    const auto compile = [] {
+        Controle<QTextEdit>(FValeurs, "Memo")->setPlainText("s=sin(90)");
+        Controle<QToolButton>(FValeurs, "MajBtn")->click();
+        return tabGrandeurs[IndexGrandeur("s")]->valeurCourante;
+    };
+    EXPECT_NEAR(compile(), std::sin(90.0), 1e-12);
+    EXPECT_FALSE(angleEnDegre);
+
+    // Degrees from the angle button: the next compilation keeps them.
+    utilisateur.reponses = {true};
+    Controle<QToolButton>(FValeurs, "TrigoBtn")->click();
+    ASSERT_TRUE(angleEnDegre);
+    EXPECT_NEAR(compile(), 1, 1e-12);
+    EXPECT_TRUE(angleEnDegre);
 }
 
 TEST_F(DialoguesGrandeurs, ChoixDUneGrandeurASupprimerOuTrier)

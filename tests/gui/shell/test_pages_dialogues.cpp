@@ -11,6 +11,7 @@
 #include "shell/pagecopy.h"
 #include "shell/pageechant.h"
 #include "shell/selpage.h"
+#include "util/nan.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -23,6 +24,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -186,6 +188,31 @@ TEST_F(DialoguesPages, PageCalculee)
     EXPECT_EQ(tabPages[4]->CommentaireP, "page(3)-page(1)");
     EXPECT_EQ(tabPages[4]->ValeurVar[1][2], 200);
     EXPECT_FALSE(modeCalculPage);
+}
+
+// A page read at a row's own abscissa takes that row's value, whatever the row before it holds.
+TEST_F(DialoguesPages, PageCalculeeSurLesAbscissesDesLignes)
+{
+    Ajoute("t");
+    Ajoute("u");
+    Pages(2, {4, 4});
+    const double t2[] = {1, 1, 2, 3};
+    const double u2[] = {100, 101, NaN, 103};
+    for (int i = 0; i < 4; ++i) {
+        tabPages[1]->ValeurVar[1][i] = 10 * i;
+        tabPages[2]->ValeurVar[0][i] = t2[i];
+        tabPages[2]->ValeurVar[1][i] = u2[i];
+    }
+    TPageCalcDlg dialogue;
+    dialogue.show();
+    C<QRadioButton>(&dialogue, "CalculRG0")->setChecked(true);
+    Clic(&dialogue, "OKBtn");
+    ASSERT_EQ(NbrePages, 3);
+    const Tpage& somme = *tabPages[3];
+    ASSERT_EQ(somme.nmes(), 3); // t = 1..3, the range both pages cover
+    EXPECT_EQ(somme.ValeurVar[1][0], 110);
+    EXPECT_TRUE(std::isnan(somme.ValeurVar[1][1])); // the row of t = 2 is missing
+    EXPECT_EQ(somme.ValeurVar[1][2], 133);
 }
 
 TEST_F(DialoguesPages, Distribution)

@@ -13,6 +13,7 @@
 #include "io/fits_spectre.h"
 #include "io/formdde.h"
 #include "io/fusiondlg.h"
+#include "io/hdf5_oscillo.h"
 #include "model/compile_expression.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
@@ -266,6 +267,16 @@ TEST_F(Imports, OndeHDF5)
     ASSERT_TRUE(coupe.resize(coupe.size() / 2));
     EXPECT_FALSE(Ouvre(filtreHDF, coupe.fileName()));
     VerifieRefus("File read error");
+
+    // The HDF5 library reads in a process of its own: when it dies on a damaged file, the file is
+    // refused with the reason and the document stays as it was.
+    const QString enFaute = Fichier("lecteur-en-faute", "#!/bin/sh\nkill -KILL $$\n");
+    ASSERT_TRUE(QFile::setPermissions(enFaute, QFile::ReadOwner | QFile::ExeOwner));
+    QFile::copy(onde, dossier.filePath("endommage.h5"));
+    const QString lecteur = FixeLecteurHDF5(enFaute);
+    EXPECT_FALSE(Ouvre(filtreHDF, dossier.filePath("endommage.h5")));
+    FixeLecteurHDF5(lecteur);
+    VerifieRefus("The file is damaged: the HDF5 library failed on it");
 }
 
 // A sound of three 24-bit channels: the first two make the document's left and right; a
@@ -464,6 +475,24 @@ TEST_F(Imports, SpectresFits)
     EXPECT_DOUBLE_EQ(Valeur("index", 0), 1);
     EXPECT_DOUBLE_EQ(Valeur("index", 63), 64);
     EXPECT_DOUBLE_EQ(Valeur("I", 0), 64);
+
+    // A radio spectrum on a linear velocity axis, with alternate descriptions of the axis (a
+    // frequency) standing before the main one: the velocity, from 524.885 down to -509.464 km/s.
+    ASSERT_TRUE(Ouvre(filtreFits,
+                      fits("radio.fits",
+                           {"CTYPE1F = 'FREQ    '", "CRVAL1F =        1420405752.0",
+                            "CDELT1F =     1195.3125", "CRPIX1F =               2049.0",
+                            "CUNIT1F = 'Hz      '", "CTYPE1  = 'VRAD    '", "CRVAL1  =            7.5845751",
+                            "CDELT1  =          -0.25258831", "CRPIX1  =               2049.0",
+                            "CUNIT1  = 'km/s    '", "SPECSYS = 'LSRK    '", "BUNIT   = 'K       '"},
+                           {4096})));
+    EXPECT_EQ(tabGrandeurs[0]->nom, QStringLiteral("v"));
+    EXPECT_EQ(tabGrandeurs[0]->nomUnite(), QStringLiteral("km/s"));
+    ASSERT_EQ(Lignes(), 4096);
+    EXPECT_NEAR(Valeur("v", 0), 524.88543398, 1E-9);
+    EXPECT_NEAR(Valeur("v", 2048), 7.5845751, 1E-12);
+    EXPECT_NEAR(Valeur("v", 4095), -509.46369547, 1E-9);
+    EXPECT_EQ(tabGrandeurs[IndexNom("I")]->nomUnite(), QStringLiteral("K"));
 
     EXPECT_FALSE(Ouvre(filtreFits, fits("cube.fits", {}, {20, 10, 3})));
     VerifieRefus(texteSansSpectre.toUtf8().constData());
@@ -770,9 +799,10 @@ TEST_F(Imports, UneFenetreDAcquisitionQuiRefuseRendLeDocument)
         ASSERT_EQ(boites.size(), 1) << qPrintable(boites.join(u'\n'));
         // The box names the file, the window's reason with it.
         EXPECT_TRUE(boites.first().contains(cas.nom)) << qPrintable(boites.first());
-        if (cas.message)
+        if (cas.message) {
             EXPECT_TRUE(boites.first().contains(QString::fromUtf8(cas.message)))
                 << qPrintable(boites.first());
+        }
         EXPECT_EQ(Etat(), avant);
         EXPECT_FALSE(modifDonnees);
         EXPECT_EQ(devant(), FValeurs);

@@ -42,13 +42,6 @@ protected:
         ADD_FAILURE() << "no column " << titre.toStdString();
         return 0;
     }
-    // The keys of these characters, each with its text, as a keyboard with them all sends them.
-    static void Frappe(QWidget* cible, const QString& texte)
-    {
-        for (const QChar c : texte)
-            QTest::sendKeyEvent(QTest::Click, cible, static_cast<Qt::Key>(c.toUpper().unicode()), QString(c),
-                                Qt::NoModifier);
-    }
     // Types into the cell as the user does: F2, the text, Enter.
     static void Tape(QTableView* grille, int ligne, int colonne, const QString& texte)
     {

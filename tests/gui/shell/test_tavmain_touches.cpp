@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTableView>
@@ -122,6 +123,45 @@ TEST_F(ToucheCadre, F3AfterTheGraphButtonAndAFitFromItsMenuOpensNothing)
     QTest::keyClick(Focus(), Qt::Key_F3);
     EXPECT_TRUE(tabPages[1]->ModeleCalcule);
     EXPECT_EQ(ouvre.count(), 0);
+}
+
+// The status line names F3 on the Adjust button only while F3 fits: with the keys in another
+// window F3 opens a file, and the hint says nothing of it.
+TEST_F(ToucheCadre, TheAdjustHintNamesF3OnlyWhileF3Fits)
+{
+    Ouvre();
+    FgrapheVariab->AffichePanelModele(true);
+    Dans<QTextEdit>(FgrapheVariab, "memoModele")->setPlainText(QStringLiteral("x=a*t+b"));
+    Commande("WindowMosaiqueVert")->trigger();
+    FermeDialoguesFichier();
+    QSignalSpy ouvre(Commande("FileOpenItem"), &QAction::triggered);
+    auto* ajuste = Dans<QWidget>(FgrapheVariab, "AjusteBtn");
+    ASSERT_TRUE(ajuste->isVisible());
+    const auto survole = [ajuste] {
+        QTest::mouseMove(ajuste->window(), ajuste->mapTo(ajuste->window(), QPoint(1, 1)));
+        QTest::mouseMove(ajuste, ajuste->rect().center());
+    };
+    const auto ligne = [this] { return cadre->statusBar()->currentMessage(); };
+
+    // The user types in the expressions, then points at the graph's Adjust button.
+    Active(FValeurs);
+    Dans<QTextEdit>(FValeurs, "Memo")->setFocus();
+    QTRY_VERIFY(FValeurs->isAncestorOf(Focus()));
+    survole();
+    QTRY_COMPARE(ligne(), QStringLiteral("Automatic adjustment of the parameters"));
+    QTest::keyClick(Focus(), Qt::Key_F3);
+    EXPECT_EQ(ouvre.count(), 1);
+    EXPECT_FALSE(tabPages[1]->ModeleCalcule);
+    ActiveCadre();
+
+    // A click in the graph brings the keys there: the hint under the pointer says so at once.
+    Active(FgrapheVariab);
+    FermeDialoguesFichier();
+    FgrapheVariab->PaintBox(1)->setFocus(Qt::MouseFocusReason);
+    QTRY_COMPARE(ligne(), QStringLiteral("Automatic adjustment of the parameters (F3)"));
+    QTest::keyClick(Focus(), Qt::Key_F3);
+    EXPECT_TRUE(tabPages[1]->ModeleCalcule);
+    EXPECT_EQ(ouvre.count(), 1);
 }
 
 TEST_F(ToucheCadre, TheGraphKeysActWhereTheFocusIsLeftInTheGraphWindow)

@@ -219,7 +219,7 @@ TEST_F(Valeurs, ParametreExperimentalManquantMontreLesParametres)
     Memo(f, "y = k*t");
     f.CompileMemo();
     ASSERT_EQ(utilisateur.erreurs.size(), 1u);
-    EXPECT_EQ(utilisateur.erreurs[0].texte, "The value of an experimental parameter is missing");
+    EXPECT_EQ(utilisateur.erreurs[0].texte, "The value of the experimental parameter k is missing");
     EXPECT_EQ(W<QTabWidget>(f, "Feuillets")->currentWidget(), W<QWidget>(f, "ParamSheet"));
     EXPECT_TRUE(erreurCompilation);
     EXPECT_FALSE(ecoute.Recu(MajGrandeur));

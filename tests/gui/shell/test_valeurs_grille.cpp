@@ -21,6 +21,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -265,6 +266,26 @@ TEST_F(Grilles, EditionDesCellules)
     ecoute.recus.clear();
     Controle<QToolButton>(f, "RandomBtnBis")->click();
     EXPECT_TRUE(ecoute.recus.contains(MajValeur));
+}
+
+// A duration typed as the column shows it, a sign and days included, reads as the value shown.
+TEST_F(Grilles, DureesTapeesAvecSigneEtJours)
+{
+    DocumentClavier(3);
+    tabGrandeurs[0]->FormatU = fLongueDuree;
+    TFValeurs& f = Ouvre();
+    QTableView* grille = Controle<QTableView>(f, "gridVariab");
+    const std::tuple<const char*, double, const char*> cas[] = {
+        {"-1:30", -90, "-00:01:30"},
+        {"-2d 3:00", -183600, "-2d 03:00"},
+        {"1j 2:05", 93900, "1d 02:05"},
+    };
+    for (const auto& [tape, valeur, montre] : cas) {
+        SCOPED_TRACE(tape);
+        Tape(grille, 1, 0, QString::fromUtf8(tape));
+        EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[0][1], valeur);
+        EXPECT_EQ(Cellule(grille, 1, 0), QString::fromUtf8(montre));
+    }
 }
 
 TEST_F(Grilles, UneValeurTapeeRecalculeLesColonnesTireesDesLignesVoisines)

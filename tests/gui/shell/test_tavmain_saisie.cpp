@@ -1,0 +1,129 @@
+// What the user types goes where the program shows it will: the cell shown current after a tab
+// or a command takes the keys typed next, with no click in it first.
+#include "cadre_ouvert_test.h"
+
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextEdit>
+
+namespace {
+
+class SaisieCadre : public CadreOuvert {
+protected:
+    // The document of t and x with the page constants a = 5 m and b, not yet measured, on `pages`
+    // pages.
+    void OuvreAvecConstante(int pages = 1)
+    {
+        OuvreDocument([pages] {
+            for (const char* nom : {"a", "b"}) {
+                auto constante = std::make_unique<Tgrandeur>();
+                constante->init(QString::fromLatin1(nom), QStringLiteral("m"), QString(), Constante);
+                AjouteGrandeur(constante);
+            }
+            MajListesGrandeurs();
+            for (int p = 1; p <= pages; ++p) {
+                tabPages[p] = std::make_unique<Tpage>();
+                tabPages[p]->EcritNmes(5);
+                for (int i = 0; i < 5; ++i) {
+                    tabPages[p]->ValeurVar[0][i] = i;
+                    tabPages[p]->ValeurVar[1][i] = 2 * i + p;
+                }
+                tabPages[p]->ValeurConst[IndexNom(QStringLiteral("a"))] = 5;
+            }
+            NbrePages = pages;
+        });
+    }
+    static double ValeurConstante(const char* nom, int page)
+    {
+        return tabPages[page]->ValeurConst[IndexNom(QString::fromLatin1(nom))];
+    }
+
+    // A click on that tab of the quantities window, as the user does it.
+    void CliqueOnglet(const char* onglet)
+    {
+        Active(FValeurs);
+        auto* feuillets = Dans<QTabWidget>(FValeurs, "Feuillets");
+        const int index = feuillets->indexOf(Dans<QWidget>(FValeurs, onglet));
+        QTabBar* barre = feuillets->tabBar();
+        QTest::mouseClick(barre, Qt::LeftButton, {}, barre->tabRect(index).center());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(feuillets->currentIndex(), index);
+    }
+    // Keys typed where the focus is, one by one, as from the keyboard.
+    static void Tape(const QString& texte)
+    {
+        for (const QChar c : texte) {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr) << "no control has the focus";
+            if (c == u'\t')
+                QTest::keyClick(focus, Qt::Key_Tab);
+            else if (c == u'\n')
+                QTest::keyClick(focus, Qt::Key_Return);
+            else
+                QTest::sendKeyEvent(QTest::Click, focus, static_cast<Qt::Key>(c.unicode()), QString(c),
+                                    Qt::NoModifier);
+        }
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(SaisieCadre, TheCellShownCurrentTakesTheKeys)
+{
+    OuvreAvecConstante();
+    // The memo had the focus; the user clicks the Parameters tab and types a value.
+    Active(FValeurs);
+    Dans<QTextEdit>(FValeurs, "Memo")->setFocus();
+    CliqueOnglet("ParamSheet");
+    auto* parametres = Dans<QTableView>(FValeurs, "GridParam");
+    const QModelIndex cellule = parametres->currentIndex();
+    ASSERT_TRUE(cellule.isValid());
+    Tape(QStringLiteral("1.2\n"));
+    EXPECT_EQ(parametres->model()->index(cellule.row(), cellule.column()).data().toDouble(), 1.2);
+    EXPECT_DOUBLE_EQ(ValeurConstante("a", 1), 1.2);
+
+    // The Table tab: its current cell, then the one Tab leads to, take the values.
+    CliqueOnglet("VariabSheet");
+    auto* table = Dans<QTableView>(FValeurs, "gridVariab");
+    const QModelIndex courant = table->currentIndex();
+    ASSERT_TRUE(courant.isValid());
+    Tape(QStringLiteral("7\t9\n"));
+    EXPECT_EQ(table->model()->index(courant.row(), courant.column()).data().toDouble(), 7);
+    EXPECT_EQ(table->model()->index(courant.row(), courant.column() + 1).data().toDouble(), 9);
+}
+
+// An expression uses b before it has a value: the message names b, and its cell is current.
+TEST_F(SaisieCadre, AMissingParameterIsNamedAndItsCellTakesTheValue)
+{
+    OuvreAvecConstante();
+    Active(FValeurs);
+    auto* memo = Dans<QTextEdit>(FValeurs, "Memo");
+    memo->setFocus();
+    memo->setPlainText(QStringLiteral("y=b*t"));
+    QTest::keyClick(memo, Qt::Key_F2);
+    EXPECT_EQ(utilisateur.textesErreurs(),
+              QStringList{"The value of the experimental parameter b is missing"});
+    Tape(QStringLiteral("1.2\n"));
+    EXPECT_DOUBLE_EQ(ValeurConstante("b", 1), 1.2);
+    EXPECT_EQ(ValeurConstante("a", 1), 5);
+    // The calculation that stopped for b goes on.
+    const TcodeGrandeur y = IndexNom(QStringLiteral("y"));
+    ASSERT_NE(y, grandeurInconnue);
+    EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[y][2], 2.4);
+}
+
+TEST_F(SaisieCadre, AddPageLeavesTheNewPagesConstantReadyForItsValue)
+{
+    OuvreAvecConstante();
+    modeAcquisition = acqClavier;
+    Active(FgrapheVariab);
+    Commande("PageAddItem")->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(NbrePages, 2);
+    // The new page's first constant is current; it starts from the page before's.
+    Tape(QStringLiteral("0.4\n"));
+    EXPECT_DOUBLE_EQ(ValeurConstante("a", 2), 0.4);
+    EXPECT_DOUBLE_EQ(ValeurConstante("a", 1), 5);
+}
+
+} // namespace
