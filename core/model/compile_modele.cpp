@@ -7,6 +7,7 @@
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
 #include "model/compile_unite.h"
+#include "reglages/options_reglages.h"
 #include "util/erreurs.h"
 #include "util/tavutil_texte.h"
 
@@ -611,6 +612,14 @@ void CalculUnitesParam()
 
 void CalculUnitesParamGlb()
 {
+    // The page parameters the models read take their units from the page models, as the graph of
+    // the pages derives them, whichever window derives first: a page parameter without its unit
+    // would give its own unit to the global ones.
+    bool modelesPages = NbreModeles >= 1;
+    for (int i = 1; i <= NbreModeles && modelesPages; ++i)
+        modelesPages = tabModeles[i] && tabModeles[i]->calcul;
+    if (uniteParamAuto && modelesPages)
+        CalculUnitesParam();
     const int n = NbreParametres[ParamGlb];
     for (int k = 1; k <= n; ++k)
         OuvreUnite(*Parametre(ParamGlb, k));

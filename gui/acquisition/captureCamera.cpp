@@ -87,6 +87,7 @@ void TVideoForm::ComboBoxCameraChange()
     ui->ConfigBtn->setEnabled(camera);
     ui->RecordBtn->setEnabled(camera);
     ui->PreviewBtn->setEnabled(camera);
+    ui->ConvertBtn->setEnabled(camera || acqFaite);
     // Another camera chosen during the preview: the preview goes on with it.
     if (preview)
         LanceCamera(true);
@@ -125,6 +126,11 @@ void TVideoForm::MajProprietes()
     ui->PanelRight->MajProprietes();
 }
 
+void TVideoForm::SansCamera()
+{
+    ui->ConvertBtn->setEnabled(acqFaite);
+}
+
 void TVideoForm::ArreteCamera()
 {
     if (!WCamera->Active())
@@ -140,11 +146,12 @@ void TVideoForm::SetEtat(Tetat nouveau)
     etat = nouveau;
     const QIcon marche = style()->standardIcon(QStyle::SP_MediaPlay);
     const QIcon arret = style()->standardIcon(QStyle::SP_MediaStop);
-    ui->ConfigBtn->setEnabled(etat != eRecord);
-    ui->RecordBtn->setEnabled(etat != ePreview);
+    const bool camera = AvecCamera();
+    ui->ConfigBtn->setEnabled(camera && etat != eRecord);
+    ui->RecordBtn->setEnabled(camera && etat != ePreview);
     ui->RecordBtn->setText(etat == eRecord ? QStringLiteral("Stop") : QStringLiteral("Capture"));
     ui->RecordBtn->setIcon(etat == eRecord ? arret : marche);
-    ui->PreviewBtn->setEnabled(etat != eRecord);
+    ui->PreviewBtn->setEnabled(camera && etat != eRecord);
     ui->PreviewBtn->setText(etat == ePreview ? QStringLiteral("Stop") : QStringLiteral("Preview"));
     ui->PreviewBtn->setIcon(etat == ePreview ? arret : marche);
     ui->ComboBoxCamera->setEnabled(etat != eRecord);

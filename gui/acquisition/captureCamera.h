@@ -35,6 +35,8 @@ public:
 protected:
     int CameraParDefaut(const QStringList&) const override { return 0; }
     bool Previsualise() const override { return etat != eNone; }
+    // Without a camera, "Processing" has only a finished recording to hand over.
+    void SansCamera() override;
     void closeEvent(QCloseEvent* evenement) override;
 
 private:

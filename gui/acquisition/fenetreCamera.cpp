@@ -63,9 +63,17 @@ void TFenetreCamera::MajListeCameras()
         c_.format->clear();
         c_.format->setEnabled(false);
         MajProprietes();
+        for (QPushButton* bouton : {c_.config, c_.preview, c_.record})
+            bouton->setEnabled(false);
+        SansCamera();
     }
     if (c_.camera->currentIndex() >= 0)
         ComboBoxCameraChange();
+}
+
+bool TFenetreCamera::AvecCamera() const
+{
+    return WCamera->DeviceIndex() != -1;
 }
 
 plateforme::FormatCamera TFenetreCamera::FormatChoisi() const

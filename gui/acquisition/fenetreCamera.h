@@ -59,6 +59,11 @@ protected:
     void MajListeCameras();
     virtual int CameraParDefaut(const QStringList& cameras) const = 0;
     virtual bool Previsualise() const = 0;
+    // No camera is there: the buttons that need one are disabled (the preview area says why);
+    // the window disables its own.
+    virtual void SansCamera() {}
+    // A camera is selected.
+    bool AvecCamera() const;
     // The entry of the camera's formats selected in the format list; ECamera when there is none.
     plateforme::FormatCamera FormatChoisi() const;
 

@@ -193,7 +193,7 @@ void TInterfCaptureForm::SetPreview(bool preview)
         ui->RecordBtn->setEnabled(true);
         ui->PreviewBtn->setEnabled(true);
     } else {
-        ui->PreviewBtn->setEnabled(true);
+        ui->PreviewBtn->setEnabled(AvecCamera());
         ui->RecordBtn->setEnabled(false);
         ui->PreviewBtn->setText(QStringLiteral("Preview"));
         ui->PreviewBtn->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));

@@ -17,6 +17,7 @@
 #include "platform/controles.h"
 #include "reglages/options_reglages.h"
 #include "reglages/tavmain_etat.h"
+#include "shell/mosaique.h"
 #include "shell/tavmain.h"
 #include "shell/valeurs.h"
 #include "util/tavutil_nombres.h"
@@ -460,6 +461,18 @@ void TFGrapheFFT::FormResize()
     const QRect frequence(boite->mapTo(ui->PanelCourbe, QPoint(0, 0)), boite->size());
     grille->setGeometry(frequence.left() + frequence.width() - grille->width(), frequence.top(),
                         grille->width(), (grille->rowCount() + 1) * hauteurLigne);
+}
+
+QSize TFGrapheFFT::TailleMinimale() const
+{
+    int largeur = tailleTraceMinimale.width();
+    if (ui->ValeursGrid->isVisibleTo(this))
+        largeur += ui->ValeursGrid->minimumSizeHint().width() + ui->SplitterGrid->handleWidth();
+    int hauteur = layout()->minimumSize().height() + tailleTraceMinimale.height();
+    // The time graph gives way to the spectrum, down to half a graph.
+    if (ui->TempsBtn->isChecked())
+        hauteur += tailleTraceMinimale.height() / 2 + ui->SplitterTemps->handleWidth();
+    return {largeur, hauteur};
 }
 
 void TFGrapheFFT::resizeEvent(QResizeEvent* evenement)

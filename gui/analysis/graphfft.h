@@ -63,7 +63,8 @@ class TFGrapheFFT : public QWidget,
                     public TrecepteurMaj,
                     public TfenetreRapport,
                     public TfenetreGraphe,
-                    public TfenetreGlobale {
+                    public TfenetreGlobale,
+                    public TfenetreTaillee {
     Q_OBJECT
 public:
     explicit TFGrapheFFT(QWidget* parent = nullptr);
@@ -142,6 +143,8 @@ public:
     void TableauItemClick();
     void zoomAutoItemClick();
     void FormResize();
+    // The spectrum's least size, with the time graph when it is shown.
+    QSize TailleMinimale() const override;
     // The end of a document load.
     void FinChargement();
     // One check button per variable other than the sort variable.

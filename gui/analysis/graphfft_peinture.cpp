@@ -18,6 +18,7 @@
 #include "platform/controles.h"
 #include "reglages/options_reglages.h"
 #include "reglages/tavmain_etat.h"
+#include "shell/mosaique.h"
 #include "util/erreurs.h"
 
 #include <QAction>
@@ -141,7 +142,7 @@ void TFGrapheFFT::PlaceTemps()
     // The time graph keeps its height through every resize, as the user left it or the document
     // gave it, while the frequency graph keeps room for its spectrum: a height kept from a larger
     // window gives way, and comes back in a window that has room for it.
-    const int temps = std::clamp(hauteurTemps_, 0, total - std::min(total / 3, 100));
+    const int temps = std::clamp(hauteurTemps_, 0, total - std::min(total, tailleTraceMinimale.height()));
     if (ui->SplitterTemps->sizes().value(0) != temps)
         ui->SplitterTemps->setSizes({temps, total - temps});
 }
@@ -347,8 +348,10 @@ void TFGrapheFFT::TempsPaint(QImage& image)
     G.LimiteFenetre = image.rect();
     G.ChercheMonde();
     if (G.grapheOK) {
-        BornesDepuisLignes();
         G.Draw();
+        // The interval's columns in the scale just drawn: a picture of another size (the window
+        // tiled, resized) has moved them.
+        BornesDepuisLignes();
         TraceIntervalle();
     }
     G.resetEchelle();

@@ -17,6 +17,7 @@
 #include "platform/couleurs.h"
 #include "reglages/options_reglages.h"
 #include "reglages/tavmain_etat.h"
+#include "shell/mosaique.h"
 #include "util/tavutil_nombres.h"
 
 #include <QAction>
@@ -195,8 +196,18 @@ void TfgrapheParam::resizeEvent(QResizeEvent* evenement)
     FormResize();
 }
 
+QSize TfgrapheParam::TailleMinimale() const
+{
+    int largeur = ui->SplitterModele->Size() + tailleTraceMinimale.width();
+    if (PanelModeleOuvert())
+        largeur += largeurPanneauCede;
+    return {largeur, ui->PanelCourbe->minimumSizeHint().height() + tailleTraceMinimale.height()};
+}
+
 void TfgrapheParam::FormResize()
 {
+    ui->SplitterModele->setPlace(
+        std::max(width() - ui->SplitterModele->Size() - tailleTraceMinimale.width(), 0), largeurPanneauCede);
     const int h = height() - ui->ToolBarModele->sizeHint().height();
     const int lignes = ui->MemoModele->document()->blockCount();
     const int L = lignes > 2 ? lignes : 3;

@@ -42,7 +42,8 @@ class TfgrapheParam : public QWidget,
                       public TrecepteurMaj,
                       public TfenetreGraphe,
                       public TfenetreRapport,
-                      public TfenetreGlobale {
+                      public TfenetreGlobale,
+                      public TfenetreTaillee {
     Q_OBJECT
 public:
     // fgrapheParam names this window no more.
@@ -199,8 +200,10 @@ public:
     // Holding a step button repeats it.
     QTimer* RepeatTimer = nullptr;
     void AppliquePolices();
-    // The heights of the model text and of the fit panel from the room the window has.
+    // The heights of the model text and of the fit panel from the room the window has; the fit
+    // panel's width gives way to the graph.
     void FormResize();
+    QSize TailleMinimale() const override;
 
 protected:
     // ---- TmodelisationGlb

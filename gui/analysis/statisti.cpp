@@ -19,6 +19,7 @@
 #include "platform/couleurs.h"
 #include "reglages/options_reglages.h"
 #include "reglages/tavmain_etat.h"
+#include "shell/mosaique.h"
 #include "util/tavutil_nombres.h"
 
 #include <QGuiApplication>
@@ -27,12 +28,18 @@
 #include <QPainter>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 TFstatistique* Fstatistique = nullptr;
 
 namespace {
+
+// The width of the table of characteristics beside the histogram, and the least it has while the
+// window has room for both.
+constexpr int largeurTableStatistique = 300;
+constexpr int largeurTableStatistiqueMinimale = 230;
 
 TVecteurPartage Vecteur(const TVecteur& v, std::size_t n)
 {
@@ -77,6 +84,7 @@ TFstatistique::TFstatistique(QWidget* parent) : QWidget(parent), ui(new Ui::TFst
     ui->StatGrid->horizontalHeader()->setStretchLastSection(true);
     ui->DistGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     ui->StatGrid->setColumnWidth(0, 130);
+    ui->StatGrid->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     ui->ToolBar->setIconSize(QSize(tailleIcone, tailleIcone));
     ui->PaintBoxStat->setAttribute(Qt::WA_OpaquePaintEvent);
     ui->PaintBoxStat->installEventFilter(this);
@@ -105,6 +113,26 @@ void TFstatistique::QuitteGlobales()
 {
     if (Fstatistique == this)
         Fstatistique = nullptr;
+}
+
+QSize TFstatistique::TailleMinimale() const
+{
+    const bool table = ui->PanelValeurs->isVisibleTo(this);
+    int hauteur = ui->ToolBar->sizeHint().height() + ui->MemoVocabulaire->maximumHeight();
+    if (ui->EchellePanel->isVisibleTo(this))
+        hauteur += ui->EchellePanel->sizeHint().height();
+    hauteur +=
+        std::max(tailleTraceMinimale.height(), table ? ui->PanelValeurs->minimumSizeHint().height() : 0);
+    return {(table ? largeurPanneauCede : 0) + tailleTraceMinimale.width(), hauteur};
+}
+
+void TFstatistique::resizeEvent(QResizeEvent* evenement)
+{
+    QWidget::resizeEvent(evenement);
+    const int largeur =
+        std::clamp(width() - tailleTraceMinimale.width(), largeurPanneauCede, largeurTableStatistique);
+    ui->PanelValeurs->setMaximumWidth(largeur);
+    ui->PanelValeurs->setMinimumWidth(std::min(largeurTableStatistiqueMinimale, largeur));
 }
 
 void TFstatistique::closeEvent(QCloseEvent* evenement)
@@ -504,7 +532,9 @@ void TFstatistique::RemplitGrilles(const TcalculStatistique& s)
     for (int r = 0; r < g->rowCount(); ++r)
         for (int c = 0; c < 2; ++c)
             g->setItem(r, c, new QTableWidgetItem(caracteristiques[Taille(r)][Taille(c)]));
-    g->setFixedHeight((g->rowCount() + 1) * hauteurLigneGrille);
+    // The whole table when the window has room; else it scrolls, and the histogram keeps its height.
+    g->setMaximumHeight((g->rowCount() + 1) * hauteurLigneGrille);
+    g->setMinimumHeight(std::min(3, g->rowCount() + 1) * hauteurLigneGrille);
 
     const auto classes = GrilleClasses(s, x, f);
     QTableWidget* d = ui->DistGrid;

@@ -29,13 +29,15 @@ class TFstatistique : public QWidget,
                       public TrecepteurMaj,
                       public TfenetreGraphe,
                       public TfenetreRapport,
-                      public TfenetreGlobale {
+                      public TfenetreGlobale,
+                      public TfenetreTaillee {
     Q_OBJECT
 public:
     explicit TFstatistique(QWidget* parent = nullptr);
     ~TFstatistique() override;
     // Fstatistique names this window no more.
     void QuitteGlobales() override;
+    QSize TailleMinimale() const override;
 
     Ui::TFstatistique* ui;
     std::unique_ptr<TgrapheTav> Graphe;
@@ -93,6 +95,8 @@ protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
     void keyPressEvent(QKeyEvent* evenement) override;
     bool event(QEvent* evenement) override;
+    // The table of characteristics gives way to the histogram, down to a floor.
+    void resizeEvent(QResizeEvent* evenement) override;
     // Closed, the window is freed.
     void closeEvent(QCloseEvent* evenement) override;
 

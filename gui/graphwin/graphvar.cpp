@@ -17,6 +17,7 @@
 #include "platform/controles.h"
 #include "platform/couleurs.h"
 #include "reglages/tavmain_etat.h"
+#include "shell/mosaique.h"
 #include "shell/tavmain.h"
 #include "shell/valeurs.h"
 #include "util/tavutil_animation.h"
@@ -363,8 +364,35 @@ void TFgrapheVariab::AppliquePolice()
 
 // ---- Layout
 
+int TFgrapheVariab::LargeurGraphesMinimale() const
+{
+    // The graphs, and the bars above them with the buttons of the quantities.
+    const int graphes = (ui->PanelBis->isVisibleTo(this) ? 2 : 1) * tailleTraceMinimale.width();
+    return std::max(graphes, ui->PanelCentral->minimumSizeHint().width());
+}
+
+QSize TFgrapheVariab::TailleMinimale() const
+{
+    const int graphesDessus = ui->PaintBox3->isVisibleTo(this) ? 2 : 1;
+    int largeur = SplitterModele()->Size() + LargeurGraphesMinimale();
+    if (PanelModeleOuvert())
+        largeur += largeurPanneauCede;
+    if (ui->PanelAnimation->isVisibleTo(this))
+        largeur += ui->PanelAnimation->sizeHint().width();
+    int hauteur = ui->PanelCentral->minimumSizeHint().height() + graphesDessus * tailleTraceMinimale.height();
+    if (ui->VideoTrackBar->isVisibleTo(this))
+        hauteur += ui->VideoTrackBar->sizeHint().height();
+    return {largeur, hauteur};
+}
+
 void TFgrapheVariab::FormResize()
 {
+    // The fit panel gives way to the graphs: it narrows when the window leaves them less than
+    // their least width, down to a floor, and widens again with the window.
+    int autres = SplitterModele()->Size();
+    if (ui->PanelAnimation->isVisibleTo(this))
+        autres += ui->PanelAnimation->width();
+    SplitterModele()->setPlace(std::max(width() - autres - LargeurGraphesMinimale(), 0), largeurPanneauCede);
     const int largeurCentrale = ui->PanelCentral->width();
     if (ui->PanelBis->isVisibleTo(this))
         ui->PanelBis->setFixedWidth(ui->ResidusItem->isChecked() ? largeurCentrale / 3 : largeurCentrale / 2);

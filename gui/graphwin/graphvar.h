@@ -63,7 +63,11 @@ struct TinfoGeste {
 };
 enum TgenreModeleGr : std::uint8_t;
 
-class TFgrapheVariab : public QWidget, public Tmodelisation, public TrecepteurMaj, public TfenetreGraphe {
+class TFgrapheVariab : public QWidget,
+                       public Tmodelisation,
+                       public TrecepteurMaj,
+                       public TfenetreGraphe,
+                       public TfenetreTaillee {
     Q_OBJECT
 public:
     explicit TFgrapheVariab(QWidget* parent = nullptr);
@@ -329,6 +333,9 @@ public:
     // Layout rules on resize and on the window's paint.
     void FormResize();
     void FormPaint();
+    QSize TailleMinimale() const override;
+    // The least width of the graphs' side of the window.
+    int LargeurGraphesMinimale() const;
     // A click on a paint box: with two graphs shown, it becomes the current graph.
     void PaintBoxClick(QWidget* Sender);
     // The graphs button's items: one graph, a second one beside or above (the radio item is

@@ -168,7 +168,8 @@ void TGripSplitter::setSnapped(bool valeur)
     // The flag goes first: the control's resize brings the layout update back at once.
     FSnapped = valeur;
     if (valeur) {
-        FLastSplitterSize = TailleAssociee();
+        FLastSplitterSize = FCedee >= 0 ? FVoulue : TailleAssociee();
+        FCedee = -1;
         FixeTailleAssociee(0);
         if (const QWidget* focus = QApplication::focusWidget();
             focus != nullptr && FAssociate->isAncestorOf(focus))
@@ -178,6 +179,15 @@ void TGripSplitter::setSnapped(bool valeur)
         MajDisposition();
     }
     update();
+}
+
+void TGripSplitter::setPlace(int place, int plancher)
+{
+    if (place == FPlace && plancher == FPlancher)
+        return;
+    FPlace = place;
+    FPlancher = std::max(plancher, 0);
+    MajDisposition();
 }
 
 void TGripSplitter::RendFocus()
@@ -307,11 +317,18 @@ void TGripSplitter::MajDisposition()
     }
     const int taille = TailleAssociee();
     if (!FSnapped) {
-        int voulue = std::max(taille, FMinSplitSize);
+        // A size the bar did not give to make way is the one the user or the window asks for.
+        if (taille != FCedee)
+            FVoulue = taille;
+        int voulue = std::max(FVoulue, FMinSplitSize);
         if (FMaxSplitSize != 0)
             voulue = std::min(voulue, FMaxSplitSize);
-        if (voulue != taille)
-            FixeTailleAssociee(voulue);
+        int cible = voulue;
+        if (FPlace >= 0 && FPlace < voulue)
+            cible = std::max(FPlace, std::min(FPlancher, voulue));
+        FCedee = cible != voulue ? cible : -1;
+        if (cible != taille)
+            FixeTailleAssociee(cible);
     } else if (taille != 0) {
         FixeTailleAssociee(0);
     }

@@ -62,6 +62,10 @@ public:
     // The control is folded away.
     bool Snapped() const { return FSnapped; }
     void setSnapped(bool valeur);
+    // The room the parent leaves the open control beside what must keep its own (-1: no limit).
+    // The control gives way to it: it narrows below the size it would have, below MinSplitSize
+    // too but not below `plancher`, and comes back to its size as the room comes back.
+    void setPlace(int place, int plancher);
     bool Transparent() const { return FTransparent; }
     void setTransparent(bool valeur);
     int SizingCursor() const { return FSizingCursor; }
@@ -118,6 +122,12 @@ private:
 
     bool FSnapped = false;
     int FLastSplitterSize = 0;
+    int FPlace = -1;
+    int FPlancher = 0;
+    // The size the open control would have with room, and the one it was given to make way (-1:
+    // it has the size it would have).
+    int FVoulue = -1;
+    int FCedee = -1;
     QPointer<QWidget> FAssociate;
     int FSize = 16;
     bool FTransparent = false;

@@ -20,6 +20,7 @@
 #include "shell/EphemerU.h"
 #include "shell/about.h"
 #include "shell/demarrage.h"
+#include "shell/mosaique.h"
 #include "shell/options_principale.h"
 #include "shell/tavmain_formats.h"
 #include "shell/tavmain_pages.h"
@@ -853,6 +854,7 @@ QMdiSubWindow* TFTavinexoMain::AjouteFenetre(QWidget* fenetre)
     sousFenetre->setProperty(proprieteTailleConcue, concue);
     sousFenetre->resize(TailleUtile(*sousFenetre, zone->isVisible() ? zone->viewport()->size() : QSize()));
     zone->addSubWindow(sousFenetre);
+    sousFenetre->installEventFilter(this);
     if (auto* recepteur = dynamic_cast<TrecepteurMaj*>(fenetre)) {
         AjouteFenetreEnfant(recepteur);
         connect(fenetre, &QObject::destroyed, this, [recepteur] { RetireFenetreEnfant(recepteur); });
@@ -1014,7 +1016,23 @@ bool TFTavinexoMain::eventFilter(QObject* objet, QEvent* evenement)
     if (evenement->type() == QEvent::KeyPress && objet->isWidgetType())
         return AppMessage(objet, evenement);
     if (evenement->type() == QEvent::Resize && objet == ui->ClientArea->viewport())
-        ZoneClientRedimensionnee(static_cast<QResizeEvent*>(evenement)->oldSize());
+        RetuileSiEnPlace();
+    // A child window that leaves the view (closed, minimised) leaves no gap in a tiled layout.
+    if (auto* sousFenetre = qobject_cast<QMdiSubWindow*>(objet)) {
+        const bool quitteLaVue =
+            evenement->type() == QEvent::Hide ||
+            (evenement->type() == QEvent::WindowStateChange && sousFenetre->isMinimized());
+        if (quitteLaVue && !retuilePrevu_) {
+            retuilePrevu_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    retuilePrevu_ = false;
+                    RetuileSiEnPlace();
+                },
+                Qt::QueuedConnection);
+        }
+    }
     return QMainWindow::eventFilter(objet, evenement);
 }
 
@@ -1084,13 +1102,22 @@ void TFTavinexoMain::RestaureFenetresEnfants()
 
 namespace {
 
-// The place of the i-th of n windows side by side (2) or one under the other (3) over `cadre`.
-QRect PlaceMosaique(int disposition, const QRect& cadre, int i, int n)
+// Where the tiled layout put a child window.
+const char* const proprietePlaceMosaique = "placeMosaique";
+
+// The least size of a child window in a layout: its content's, with its frame and title bar.
+QSize TailleMinimaleFenetre(const QMdiSubWindow& sousFenetre)
 {
-    if (disposition == 2)
-        return {cadre.width() * i / n, 0, cadre.width() * (i + 1) / n - cadre.width() * i / n,
-                cadre.height()};
-    return {0, cadre.height() * i / n, cadre.width(), cadre.height() * (i + 1) / n - cadre.height() * i / n};
+    QSize contenu = tailleTraceMinimale;
+    if (const auto* taillee = dynamic_cast<const TfenetreTaillee*>(sousFenetre.widget()))
+        contenu = taillee->TailleMinimale();
+    const QMargins cadre = sousFenetre.contentsMargins();
+    return contenu + QSize(cadre.left() + cadre.right(), cadre.top() + cadre.bottom());
+}
+
+bool FenetreEnVue(const QMdiSubWindow* fenetre)
+{
+    return fenetre->isVisible() && !fenetre->isMinimized();
 }
 
 } // namespace
@@ -1099,30 +1126,34 @@ void TFTavinexoMain::Mosaique(int disposition, const QList<QMdiSubWindow*>& fene
 {
     if (fenetres.isEmpty())
         return;
-    const QRect cadre = ui->ClientArea->viewport()->rect();
-    const int n = static_cast<int>(fenetres.size());
-    for (int i = 0; i < n; ++i) {
-        fenetres[i]->showNormal();
-        fenetres[i]->setGeometry(PlaceMosaique(disposition, cadre, i, n));
+    std::vector<QSize> minimums;
+    for (QMdiSubWindow* f : fenetres) {
+        f->showNormal();
+        minimums.push_back(TailleMinimaleFenetre(*f));
+    }
+    const std::vector<QRect> places =
+        PlacesMosaique(disposition, ui->ClientArea->viewport()->rect(), minimums);
+    for (qsizetype i = 0; i < fenetres.size(); ++i) {
+        const QRect& place = places[static_cast<std::size_t>(i)];
+        fenetres[i]->setGeometry(place);
+        fenetres[i]->setProperty(proprietePlaceMosaique, place);
     }
 }
 
-void TFTavinexoMain::ZoneClientRedimensionnee(const QSize& avant)
+void TFTavinexoMain::RetuileSiEnPlace()
 {
     // A tiled layout follows its area (the page bar shown or hidden above it, the frame resized)
-    // as long as its windows sit where it put them: a window the user has moved, resized or
-    // maximised since leaves the arrangement to the user.
+    // and closes the gap a window leaves, as long as its windows sit where it put them: a window
+    // the user has moved, resized or maximised since leaves the arrangement to the user.
     const int disposition = DispositionEffective();
-    if ((disposition != 2 && disposition != 3) || !avant.isValid())
+    if (disposition != 2 && disposition != 3)
         return;
     QList<QMdiSubWindow*> enVue;
     for (QMdiSubWindow* f : ui->ClientArea->subWindowList(QMdiArea::CreationOrder))
-        if (f->isVisible() && !f->isMinimized())
+        if (FenetreEnVue(f))
             enVue << f;
-    const int n = static_cast<int>(enVue.size());
-    for (int i = 0; i < n; ++i)
-        if (enVue[i]->isMaximized() ||
-            enVue[i]->geometry() != PlaceMosaique(disposition, QRect({}, avant), i, n))
+    for (const QMdiSubWindow* f : enVue)
+        if (f->isMaximized() || f->geometry() != f->property(proprietePlaceMosaique).toRect())
             return;
     Mosaique(disposition, enVue);
 }
@@ -1141,7 +1172,7 @@ void TFTavinexoMain::PlaceNouvelleFenetre(QMdiSubWindow* fenetre)
     // stay so.
     QList<QMdiSubWindow*> enVue;
     for (QMdiSubWindow* f : ui->ClientArea->subWindowList(QMdiArea::CreationOrder))
-        if (f->isVisible() && !f->isMinimized())
+        if (FenetreEnVue(f))
             enVue << f;
     Mosaique(disposition, enVue);
 }

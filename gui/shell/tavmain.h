@@ -67,6 +67,14 @@ public:
     virtual ~TfenetreGlobale() = default;
     virtual void QuitteGlobales() = 0;
 };
+// A child window with graphs: the least size of its content at which each graph it shows keeps
+// tailleTraceMinimale once its panels have given way. A tiled layout gives it that much whenever
+// its area allows; a window without graphs needs tailleTraceMinimale.
+class TfenetreTaillee {
+public:
+    virtual ~TfenetreTaillee() = default;
+    virtual QSize TailleMinimale() const = 0;
+};
 // A window of the frame that its own close frees (later, from the event loop) leaves the frame's
 // places, the bus and its globals at once.
 void QuitteCadre(QWidget* fenetre);
@@ -204,10 +212,12 @@ public:
     // Applies a window layout: `disposition` 0 maximized, 1 cascade, 2 side by side, 3 one under
     // the other, 4 as they are. From a layout item, the layout becomes the chosen one.
     void WindowClick(int disposition, bool depuisMenu);
-    // The windows side by side (2) or one under the other (3) over the whole area.
+    // The windows side by side (2) or one under the other (3) over the whole area, in columns or
+    // rows of several windows when each would otherwise be too small for its content.
     void Mosaique(int disposition, const QList<QMdiSubWindow*>& fenetres);
-    // The area the windows are laid out in went from `avant` to its present size.
-    void ZoneClientRedimensionnee(const QSize& avant);
+    // The windows in view are tiled again when they sit where the tiled layout put them: its area
+    // has changed under them, or one of them has left the view.
+    void RetuileSiEnPlace();
     // Opens a document or a web address with the desktop's viewer.
     void OuvreDocument(const QString& chemin);
 
@@ -319,6 +329,8 @@ private:
     // window first: its keys act wherever the user is in it. True when the child took it.
     bool ToucheFenetreActive(QEvent* evenement);
     bool renvoiTouche_ = false;
+    // A child window left the view: the tiled layout is looked at again once events have run.
+    bool retuilePrevu_ = false;
 
     std::vector<QAction*> recents_;
     std::vector<QAction*> acquisitions_;

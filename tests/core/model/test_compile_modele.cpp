@@ -270,6 +270,30 @@ TEST_F(Modeles, UnitesDesParametresGlobaux)
     NbreModelesGlb = 0;
 }
 
+// The parameter graph fits the page parameters against each other before the graph of the pages
+// has derived their units (a document just opened): their units come from the page models all
+// the same, and so do those of the global parameters.
+TEST_F(Modeles, UnitesDesParametresGlobauxDesParametresDesPages)
+{
+    Ajoute("b", Constante, g_experimentale, "kg/s");
+    NbreModeles = 1;
+    Tmodele& page = *tabModeles[1];
+    page.GenreParam = ParamNormal;
+    int pos = 0, lon = 0;
+    RazParametres();
+    ASSERT_TRUE(compileM(page, "y=A*exp(-t/tau)", pos, lon));
+    RazUnitesParam();
+    NbreModelesGlb = 1;
+    Tmodele& glb = *tabModelesGlb[1];
+    ASSERT_TRUE(compileM(glb, "tau(b)=c/b", pos, lon)) << texteErreurCompile.toStdString();
+    ASSERT_EQ(Noms(ParamGlb), "c");
+    CalculUnitesParamGlb();
+    EXPECT_EQ(tabParametres[ParamNormal][2]->nomUnite(), "s");
+    EXPECT_EQ(tabParametres[ParamGlb][1]->nomUnite(), "kg");
+    NbreModelesGlb = 0;
+    NbreModeles = 0;
+}
+
 // ---- Residuals and uncertainties
 
 class IncertitudesModele : public Modeles {

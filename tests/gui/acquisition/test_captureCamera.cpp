@@ -217,19 +217,31 @@ TEST_F(WebcamCadre, FormatsSettingsAndFailures)
     EXPECT_TRUE(utilisateur.erreurs[0].texte.startsWith(QStringLiteral("The camera cannot be started")));
 }
 
-TEST_F(WebcamCadre, NoCamera)
+// Without a camera the window says so, and offers nothing that needs one, "Processing" included
+// (there is no recording to hand over); a camera plugged in, the list opened, and all come back.
+TEST_F(WebcamCadre, NoCameraSaysSoAndOffersNothingThatNeedsOne)
 {
     cameras.appareils.clear();
     TVideoForm* f = Ouvre();
     ASSERT_NE(f, nullptr);
     const ControlesCamera ui(f);
+    auto* traitement = Controle<QPushButton>(f, "ConvertBtn");
     EXPECT_EQ(ui.ComboBoxCamera->count(), 0);
     EXPECT_FALSE(ui.ComboBoxFormat->isEnabled());
-    EXPECT_FALSE(ui.PanelLeft->texte().isEmpty());
-    QTest::mouseClick(ui.PreviewBtn, Qt::LeftButton);
-    QTest::mouseClick(ui.RecordBtn, Qt::LeftButton);
+    EXPECT_EQ(ui.PanelLeft->texte(), TexteSansCamera());
+    for (const QPushButton* b : {ui.ConfigBtn, ui.PreviewBtn, ui.RecordBtn, traitement})
+        EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
     EXPECT_EQ(f->etat, eNone);
+    EXPECT_TRUE(f->isVisible());
     EXPECT_TRUE(utilisateur.erreurs.empty());
+
+    cameras.derniere->appareils = CameraEssai::DeuxCameras();
+    ui.ComboBoxCamera->showPopup();
+    ui.ComboBoxCamera->hidePopup();
+    EXPECT_EQ(ui.ComboBoxCamera->currentIndex(), 0);
+    EXPECT_TRUE(ui.PanelLeft->texte().isEmpty());
+    for (const QPushButton* b : {ui.ConfigBtn, ui.PreviewBtn, ui.RecordBtn, traitement})
+        EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
 }
 
 } // namespace

@@ -356,7 +356,9 @@ TEST_F(CaptureCadre, FailuresAndReopening)
     EXPECT_FALSE(ui.RecordBtn->isEnabled());
 }
 
-TEST_F(CaptureCadre, NoCameraSaysSoAndOnlyRefreshes)
+// Without a camera the dialog says so and offers neither the preview nor the capture; a camera
+// plugged in, the list opened, and the preview comes back.
+TEST_F(CaptureCadre, NoCameraSaysSoAndOffersNothingThatNeedsOne)
 {
     cameras.appareils.clear();
     TInterfCaptureForm* f = Ouvre();
@@ -364,13 +366,20 @@ TEST_F(CaptureCadre, NoCameraSaysSoAndOnlyRefreshes)
     const ControlesCamera ui(f);
     EXPECT_EQ(ui.ComboBoxCamera->count(), 0);
     EXPECT_FALSE(ui.ComboBoxFormat->isEnabled());
-    EXPECT_FALSE(ui.ConfigBtn->isEnabled());
-    EXPECT_FALSE(ui.PanelLeft->texte().isEmpty());
-    EXPECT_TRUE(ui.PreviewBtn->isEnabled());
-    QTest::mouseClick(ui.PreviewBtn, Qt::LeftButton);
-    EXPECT_FALSE(f->isPreview);
-    EXPECT_FALSE(ui.RecordBtn->isEnabled());
+    EXPECT_EQ(ui.PanelLeft->texte(), TexteSansCamera());
+    for (const QPushButton* b : {ui.ConfigBtn, ui.PreviewBtn, ui.RecordBtn})
+        EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
     EXPECT_TRUE(utilisateur.erreurs.empty());
+
+    cameras.derniere->appareils = CameraEssai::DeuxCameras();
+    ui.ComboBoxCamera->showPopup();
+    ui.ComboBoxCamera->hidePopup();
+    EXPECT_EQ(ui.ComboBoxCamera->currentIndex(), 0);
+    EXPECT_TRUE(ui.PreviewBtn->isEnabled());
+    EXPECT_FALSE(ui.RecordBtn->isEnabled());
+    QTest::mouseClick(ui.PreviewBtn, Qt::LeftButton);
+    EXPECT_TRUE(f->isPreview);
+    EXPECT_TRUE(ui.RecordBtn->isEnabled());
 }
 
 } // namespace

@@ -99,6 +99,30 @@ TEST_F(Splitter, RestoringGivesBackAtLeastTheMinimum)
     EXPECT_EQ(panel->width(), 500);
 }
 
+// Little room beside the panel: it narrows to the room, below its minimum but not below the floor,
+// and takes back its own width with the room, folded and unfolded meanwhile or not.
+TEST_F(Splitter, ThePanelGivesWayToTheRoomAndComesBack)
+{
+    barre->setMinSplitSize(350);
+    struct Cas {
+        int place;
+        int largeur;
+    };
+    const Cas cas[] = {{500, 400}, {150, 150}, {40, 100}, {-1, 400}, {380, 380}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.place);
+        barre->setPlace(c.place, 100);
+        EXPECT_EQ(panel->width(), c.largeur);
+    }
+    barre->setPlace(150, 100);
+    barre->setSnapped(true);
+    EXPECT_EQ(panel->width(), 0);
+    barre->setSnapped(false);
+    EXPECT_EQ(panel->width(), 150);
+    barre->setPlace(-1, 100);
+    EXPECT_EQ(panel->width(), 400);
+}
+
 TEST_F(Splitter, PropertyWritersKeepTheirValuesConsistent)
 {
     barre->setMinSplitSize(50);

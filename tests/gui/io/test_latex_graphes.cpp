@@ -345,8 +345,9 @@ TEST_F(LatexGraphesCadre, WindowsRestoredButNeverShownAreExportedWholeAndLeftAsT
          {Dans<QTableWidget>(FGrapheFFT, "CurseurGrid"), valeurs, caracteristiques, classes})
         for (int l = 0; l < grille->rowCount(); ++l)
             for (int c = 0; c < grille->columnCount(); ++c)
-                if (const QTableWidgetItem* item = grille->item(l, c))
+                if (const QTableWidgetItem* item = grille->item(l, c)) {
                     EXPECT_FALSE(item->text().contains(u'\\')) << item->text().toStdString();
+                }
 
     // Every value of the tables stands in the printed report as the windows show it.
     Compile();

@@ -3,6 +3,8 @@
 // once it has room.
 #include "programme_essai.h"
 
+#include "acquisition/RollingShutterCalc.h"
+#include "acquisition/Videoffmpeg.h"
 #include "analysis/graphfft.h"
 #include "analysis/graphpar.h"
 #include "analysis/statisti.h"
@@ -11,10 +13,14 @@
 #include "io/tw3_ecriture.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
+#include "shell/mosaique.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QImage>
+#include <QPainter>
 #include <QSplitter>
+#include <QTextEdit>
 
 #include <algorithm>
 #include <cmath>
@@ -128,6 +134,22 @@ protected:
         const auto fin = octets.indexOf("GRAPHE VAR", debut);
         return debut < 0 || fin < 0 ? QByteArray() : octets.mid(debut, fin - debut);
     }
+    // The windows in view share the whole area: none runs past it or over another, and together
+    // they cover it.
+    void Pave() const
+    {
+        const QRect zone = Zone();
+        const QList<QMdiSubWindow*> enVue = EnVue();
+        qint64 surface = 0;
+        for (qsizetype i = 0; i < enVue.size(); ++i) {
+            const QRect f = enVue[i]->geometry();
+            EXPECT_TRUE(zone.contains(f)) << f.x() << "," << f.y() << " " << f.width() << "x" << f.height();
+            surface += qint64(f.width()) * f.height();
+            for (qsizetype j = 0; j < i; ++j)
+                EXPECT_FALSE(f.intersects(enVue[j]->geometry())) << i << " over " << j;
+        }
+        EXPECT_EQ(surface, qint64(zone.width()) * zone.height());
+    }
     // Room for a graph: axes, labels and curves.
     static bool Place(const QWidget* boite) { return boite->width() >= 150 && boite->height() >= 100; }
 };
@@ -164,16 +186,8 @@ TEST_F(DispositionsProgramme, EveryWindowOpensShowingItsGraphWhateverTheLayout)
             EXPECT_TRUE(enVue.contains(SousFenetre(graphe)));
             for (QMdiSubWindow* f : enVue)
                 EXPECT_TRUE(zone.contains(f->geometry())) << f->geometry().x() << "," << f->geometry().y();
-            if (c.mosaique != 0) {
-                // The windows in view share the whole area.
-                const bool cote = c.mosaique == 2;
-                int etendue = 0;
-                for (QMdiSubWindow* f : enVue) {
-                    EXPECT_EQ(cote ? f->height() : f->width(), cote ? zone.height() : zone.width());
-                    etendue += cote ? f->width() : f->height();
-                }
-                EXPECT_EQ(etendue, cote ? zone.width() : zone.height());
-            }
+            if (c.mosaique != 0)
+                Pave();
             if (c.mosaique == 0 || graphe == BoiteFrequence()) {
                 EXPECT_TRUE(Place(graphe)) << graphe->width() << "x" << graphe->height();
                 EXPECT_TRUE(QTest::qWaitFor([&] { return Trace(graphe); }, 5000));
@@ -314,6 +328,145 @@ TEST_F(DispositionsProgramme, AGraphLaidOutWithoutRoomDrawsOnceItHasRoom)
     GlisseSeparateur(-panneau / 2);
     EXPECT_TRUE(Place(BoiteFrequence())) << BoiteFrequence()->height();
     EXPECT_TRUE(QTest::qWaitFor([] { return Trace(BoiteFrequence()); }, 5000));
+}
+
+// Window > Vertical tile with the spectrum's time graph shown: the time graph's analysis frame
+// is drawn at once where the graph now puts the interval's ends.
+TEST_F(DispositionsProgramme, TheTimeGraphsIntervalFollowsATile)
+{
+    OuvreSignal(Signal());
+    Commande("FourierBtn")->trigger();
+    ASSERT_NE(FGrapheFFT, nullptr);
+    Dans<QAction>(FGrapheFFT, "TempsBtn")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([] { return Trace(BoiteTemps()); }, 5000));
+    const Tpage& page = *tabPages[pageCourante];
+    const auto colonne = [&page](int ligne) {
+        return FGrapheFFT->GrapheTemps->WindowX(page.ValeurVar[0][static_cast<std::size_t>(ligne)]);
+    };
+    ASSERT_EQ(FGrapheFFT->XdebutInt, colonne(page.debutFFT));
+    Commande("WindowMosaiqueVert")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return FGrapheFFT->GrapheTemps->bitmapTav->size() == BoiteTemps()->size(); }, 5000));
+    EXPECT_EQ(FGrapheFFT->XdebutInt, colonne(page.debutFFT));
+    EXPECT_EQ(FGrapheFFT->XfinInt, colonne(std::min(page.finFFT + 1, page.nmes() - 1)));
+}
+
+// Every window of a document made from a video: the video window, the quantities, the variables
+// graph and the parameter graph with their fit panels open, the spectrum and the statistics.
+// Tiled side by side and one under the other in a frame 1100 and 1600 pixels wide, then closed one
+// by one: the windows left are tiled again over the whole area, and each graph keeps at least
+// tailleTraceMinimale inside its window.
+class DispositionsVideo : public DispositionsProgramme {
+protected:
+    void SetUp() override
+    {
+        CorrectionRS = &store_;
+        DispositionsProgramme::SetUp();
+        ASSERT_TRUE(QDir().mkpath(repertoireTemp));
+    }
+    void TearDown() override
+    {
+        DispositionsProgramme::TearDown();
+        CorrectionRS = nullptr;
+        modeAcquisition = acqClavier;
+    }
+    // Eight pictures of a dot moving across.
+    QStringList Images() const
+    {
+        QStringList fichiers;
+        for (int i = 0; i < 8; ++i) {
+            QImage image(160, 120, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter p(&image);
+            p.setBrush(Qt::black);
+            p.drawEllipse(QPoint(20 + 15 * i, 60), 3, 3);
+            p.end();
+            fichiers << Chemin(QStringLiteral("v%1.png").arg(i));
+            EXPECT_TRUE(image.save(fichiers.last()));
+        }
+        return fichiers;
+    }
+    // The graphs of a window as the user sees them: each of its boxes inside the window's own
+    // area (the part of it not cut off by the window's edge).
+    static void GraphesVisibles(QMdiSubWindow* sousFenetre, const QStringList& boites)
+    {
+        const QRect contenu = sousFenetre->contentsRect();
+        for (const QString& nom : boites) {
+            SCOPED_TRACE(nom.toStdString());
+            auto* boite = sousFenetre->widget()->findChild<QWidget*>(nom);
+            ASSERT_NE(boite, nullptr);
+            const QRect place(boite->mapTo(sousFenetre, QPoint()), boite->size());
+            const QRect vue = place.intersected(contenu);
+            EXPECT_GE(vue.width(), tailleTraceMinimale.width()) << place.x() << "+" << place.width();
+            EXPECT_GE(vue.height(), tailleTraceMinimale.height()) << place.y() << "+" << place.height();
+        }
+    }
+
+    TCorrectionRS store_;
+};
+
+TEST_F(DispositionsVideo, EveryGraphKeepsItsRoomInEveryTile)
+{
+    Commande("VideoItem")->trigger();
+    TffmpegForm* video = ffmpegForm;
+    ASSERT_NE(video, nullptr);
+    video->OuvreChoix(Images(), 2);
+    Dans<QAbstractButton>(video, "MesureBtn")->click();
+    for (int i = 0; i < 5; ++i) {
+        const QPointF p = QPointF(20 + 15 * i, 60) * double(video->zoomBmp);
+        video->PaintBoxMouseDown(p, Qt::LeftButton);
+        video->PaintBoxMouseUp(p, Qt::LeftButton);
+    }
+    for (int page = 1; page <= 3; ++page) {
+        if (page > 1)
+            Commande("AcquisitionItem")->trigger();
+        Clique(Dans<QAbstractButton>(video, "TavinexoBtn"));
+    }
+    ASSERT_EQ(NbrePages, 3);
+    FgrapheVariab->AffichePanelModele(true);
+    Dans<QTextEdit>(FgrapheVariab, "memoModele")->setPlainText(QStringLiteral("x=a*t+b"));
+    Dans<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
+    ASSERT_TRUE(tabPages[pageCourante]->ModeleCalcule);
+
+    const auto ouvreFenetres = [this] {
+        for (const char* bouton : {"FourierBtn", "StatistiqueBtn", "GrapheConstBtn"}) {
+            ASSERT_TRUE(Commande(bouton)->isVisible() && Commande(bouton)->isEnabled()) << bouton;
+            Commande(bouton)->trigger();
+        }
+        auto* parametres = dynamic_cast<TfgrapheParam*>(cadre->Fenetre(TfenetreCadre::grapheParam));
+        ASSERT_NE(parametres, nullptr);
+        parametres->AffichePanelModele(true);
+    };
+    // The windows closed one by one, with the graph boxes each shows.
+    const std::vector<std::pair<std::function<QWidget*()>, QStringList>> fenetres = {
+        {[] { return ffmpegForm; }, {}},
+        {[this] { return cadre->Fenetre(TfenetreCadre::grandeurs); }, {}},
+        {[] { return FGrapheFFT; }, {"PaintBoxFrequence"}},
+        {[this] { return cadre->Fenetre(TfenetreCadre::statistique); }, {"PaintBoxStat"}},
+        {[this] { return cadre->Fenetre(TfenetreCadre::grapheParam); }, {"PaintBox"}},
+        {[] { return FgrapheVariab; }, {"PaintBox1"}}};
+    for (const QSize taille : {QSize(1100, 800), QSize(1600, 900)}) {
+        for (const char* disposition : {"WindowMosaiqueVert", "WindowMosaiqueHoriz"}) {
+            SCOPED_TRACE(std::to_string(taille.width()) + " " + disposition);
+            cadre->resize(taille);
+            ouvreFenetres();
+            Commande(disposition)->trigger();
+            for (std::size_t ferme = 0; ferme < fenetres.size(); ++ferme) {
+                SCOPED_TRACE(std::to_string(fenetres.size() - ferme) + " windows");
+                // The layout after a close, then the windows' own layouts, as the event loop runs them.
+                QCoreApplication::processEvents();
+                QCoreApplication::sendPostedEvents();
+                ASSERT_EQ(EnVue().size(), static_cast<qsizetype>(fenetres.size() - ferme));
+                Pave();
+                for (std::size_t i = ferme; i < fenetres.size(); ++i)
+                    GraphesVisibles(SousFenetre(fenetres[i].first()), fenetres[i].second);
+                if (ferme + 1 < fenetres.size()) {
+                    SousFenetre(fenetres[ferme].first())->close();
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                }
+            }
+        }
+    }
 }
 
 } // namespace
