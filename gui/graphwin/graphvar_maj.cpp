@@ -452,6 +452,7 @@ void TFgrapheVariab::RazFenetre()
     // the next one.
     ui->ToolBarGrandeurs->hide();
     ui->LabelToolBar->hide();
+    ui->AbscisseCB->clear();
 }
 
 void TFgrapheVariab::AppliqueConfig()

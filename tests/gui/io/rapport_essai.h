@@ -148,6 +148,22 @@ protected:
         Dans<QAbstractButton>(fgrapheParam, "AjusteBtn")->click();
         ASSERT_TRUE(fgrapheParam->ModeleCalcule);
     }
+    // The document opened by the program started again: its windows come back behind the graph,
+    // never painted.
+    void RouvreDansUnNouveauProgramme(const QString& nom)
+    {
+        cadre.reset();
+        RazDocument();
+        Cree();
+        CableGrandeurs(*cadre);
+        CableRapports(*cadre);
+        cadre->resize(1200, 800);
+        cadre->show();
+        LecteursParDefaut();
+        ASSERT_TRUE(cadre->LitFichier(nom, false, false));
+        ASSERT_NE(FgrapheVariab, nullptr);
+        Active(FgrapheVariab);
+    }
     // File/Export Latex, the dialog set up by `regle`, saved as `tex`: the text of the file.
     QString ExporteLatexVers(const QString& tex, const std::function<void(TLatexDlg*)>& regle)
     {

@@ -9,6 +9,7 @@
 #include "shell/valeurs.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QListWidget>
 #include <QMenu>
 #include <QTabWidget>
@@ -90,6 +91,11 @@ protected:
                 if (b->isVisibleTo(FgrapheVariab))
                     boutons << b->text();
         vue << QStringLiteral("graph buttons ") + boutons.join(u' ');
+        QStringList abscisses;
+        const auto* abscisse = Controle<QComboBox>(FgrapheVariab, "AbscisseCB");
+        for (int i = 0; i < abscisse->count(); ++i)
+            abscisses << abscisse->itemText(i);
+        vue << QStringLiteral("abscissa ") + abscisses.join(u' ');
         auto* onglets = Controle<QTabWidget>(FValeurs, "Feuillets");
         onglets->setCurrentIndex(1);
         vue << QStringLiteral("tab %1").arg(onglets->currentIndex());
