@@ -299,7 +299,9 @@ void TLatexDlg::Compose(const QString& NomFichier)
                 for (int p : PagesActives()) {
                     pageCourante = p;
                     RedessineGraphesPage();
-                    GraphePage(NomFichier);
+                    // Each page's picture reads data files of its own: named after the report
+                    // alone, the last page's would replace those of the others.
+                    GraphePage(NomFichierSuffixe(NomFichier, QStringLiteral("-p") + QString::number(p)));
                 }
             }
             RedessineGraphesPage();
