@@ -241,6 +241,83 @@ TEST_F(ReouvertureProgramme, TheParameterGraphShowsItsFittedModel)
     SauveCommeAvantPuisQuitte(octets);
 }
 
+// A model per page: page 1 fitted, then another model typed and updated on page 2. Page 1's fit
+// read nothing that changed: it is saved as fitted with its own model, shown again as it stood
+// when the page is looked at, and read back as that fit; looking at the pages of the document
+// read back fits nothing again.
+TEST_F(ReouvertureProgramme, AnotherPagesModelLeavesTheFittedPagesTheirFits)
+{
+    Ouvre(Series());
+    AttendDessin();
+    TapeModele(QStringLiteral("y=a*t+b"));
+    Enfant<QAction>(FgrapheVariab, "ModelePagesIndependantesMenu")->trigger();
+    ASSERT_TRUE(ModelePagesIndependantes);
+    Ajuste();
+    std::map<int, QString> textes;
+    textes[1] = Resultats();
+    ASSERT_TRUE(textes[1].contains(u'\u00b1')) << textes[1].toStdString();
+    // Page 1's parameters by name, wherever their slots go.
+    const auto parametres = [] {
+        std::map<QString, double> v;
+        for (int k = 1; k <= NbreMaxParam; ++k)
+            if (const Tgrandeur* g = tabParametres[ParamNormal][k]; g != nullptr && !g->nom.isEmpty())
+                v[g->nom] = tabPages[1]->ValeurParam[ParamNormal][k];
+        return v;
+    };
+    const std::map<QString, double> valeurs = parametres();
+    ASSERT_TRUE(valeurs.contains(QStringLiteral("a")) && valeurs.contains(QStringLiteral("b")));
+    VaALaPage(2);
+    TapeModele(QStringLiteral("y=c*t*t"));
+    AttendDessin();
+    EXPECT_TRUE(tabPages[1]->ModeleCalcule);
+    EXPECT_FALSE(tabPages[2]->ModeleCalcule);
+    EnregistreSous(Chemin("page2.tw3"));
+    const QByteArray surPage2 = Octets(Chemin("page2.tw3"));
+    EXPECT_EQ(Sections(surPage2, QStringLiteral("MODELECALC")), QStringList{"&3 MODELECALC|1|0|0"});
+    EXPECT_EQ(Sections(surPage2, QStringLiteral("MODELEPAGE")),
+              (QStringList{"&1 MODELEPAGE|y=a*t+b", "&1 MODELEPAGE|y=c*t*t"}));
+    Ajuste();
+    textes[2] = Resultats();
+    // An expression no fit reads, added on page 2, leaves page 1 its fit too.
+    auto* memo = Enfant<QTextEdit>(FValeurs, "Memo");
+    memo->setPlainText(memo->toPlainText() + QStringLiteral("\nw=5"));
+    Enfant<QAbstractButton>(FValeurs, "MajBtn")->click();
+    ASSERT_NE(IndexNom(QStringLiteral("w")), grandeurInconnue);
+    AttendDessin();
+    EXPECT_TRUE(tabPages[1]->ModeleCalcule);
+    EXPECT_TRUE(tabPages[2]->ModeleCalcule);
+
+    VaALaPage(1);
+    ASSERT_TRUE(QTest::qWaitFor([] { return FgrapheVariab->etatModele.contient(ModeleConstruit); }, 10000));
+    AttendDessin();
+    EXPECT_EQ(Enfant<QTextEdit>(FgrapheVariab, "memoModele")->toPlainText().toStdString(), "y=a*t+b");
+    EXPECT_EQ(Resultats().toStdString(), textes[1].toStdString());
+    // Not fitted again: the very values.
+    for (const QString& nom : {QStringLiteral("a"), QStringLiteral("b")})
+        EXPECT_EQ(parametres().at(nom), valeurs.at(nom)) << nom.toStdString();
+    const QString fichier = Chemin("page1.tw3");
+    EnregistreSous(fichier);
+    const QByteArray octets = Octets(fichier);
+    EXPECT_EQ(Sections(octets, QStringLiteral("MODELECALC")), QStringList{"&3 MODELECALC|1|1|0"});
+
+    Rouvre(fichier);
+    const std::map<QString, double> lues = parametres();
+    for (const QString& nom : {QStringLiteral("a"), QStringLiteral("b")})
+        EXPECT_NEAR(lues.at(nom), valeurs.at(nom), 1e-13 * std::fabs(valeurs.at(nom))) << nom.toStdString();
+    // Page 3, never fitted, has no model of its own and gets none by being looked at.
+    for (int p : {1, 2, 3, 2, 1}) {
+        SCOPED_TRACE(p);
+        VaALaPage(p);
+        ASSERT_TRUE(
+            QTest::qWaitFor([] { return FgrapheVariab->etatModele.contient(ModeleConstruit); }, 10000));
+        AttendDessin();
+        EXPECT_EQ(Resultats().toStdString(), textes[p].toStdString());
+        EXPECT_EQ(tabPages[p]->ParamAjustes, p != 3);
+    }
+    SauveCommeAvantPuisQuitte(octets);
+    ModelePagesIndependantes = false;
+}
+
 // The parameter graph's settings naming quantities the document does not have, in a document
 // without constants or page parameters (nothing to plot: written as read) and in one with a
 // single constant (the defaults take the place of the unknown names): once saved, they read back
