@@ -90,7 +90,7 @@ std::uint64_t TFgrapheVariab::LectureAjustement(const Tpage& page, const QString
     TempreinteLecture e;
     // With a model per page, a page that has its own model text was fitted with that text.
     e.AjouteTexte(ModelePagesIndependantes && !page.TexteModeleP.isEmpty() ? page.TexteModeleP.join(u'\n')
-                                                                          : ui->memoModele->toPlainText());
+                                                                           : ui->memoModele->toPlainText());
     e.AjouteValeur(uniteSIActive);
     e.AjouteValeur(angleEnDegre);
     const int n = page.nmes();

@@ -10,14 +10,23 @@
 #include "io/tw3_ecriture.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
+#include "shell/modif.h"
 #include "shell/valeurs.h"
+#include "shell/valeurs_grille.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTextEdit>
 
 #include <cmath>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -316,6 +325,130 @@ TEST_F(ReouvertureProgramme, AnotherPagesModelLeavesTheFittedPagesTheirFits)
     }
     SauveCommeAvantPuisQuitte(octets);
     ModelePagesIndependantes = false;
+}
+
+// Pages of y = A·exp(−t/τ) with τ = c/b, c = 0.4 kg and b (kg/s) a constant of the page, written
+// as the program writes them.
+QString Decroissances(const QString& chemin)
+{
+    RazDocument();
+    for (auto [nom, unite, genre] :
+         {std::tuple{"t", "s", Variable}, {"y", "V", Variable}, {"b", "kg/s", Constante}}) {
+        auto q = std::make_unique<Tgrandeur>();
+        q->init(QString::fromLatin1(nom), QString::fromLatin1(unite), QString(), genre);
+        AjouteGrandeur(q);
+    }
+    MajListesGrandeurs();
+    for (int p = 1; p <= 4; ++p) {
+        EXPECT_TRUE(NouvellePage());
+        Tpage& page = *tabPages[p];
+        const double b = 0.5 * p;
+        page.ValeurConst[IndexNom("b")] = b;
+        page.EcritNmes(20);
+        for (int i = 0; i < 20; ++i) {
+            page.ValeurVar[0][i] = 0.1 * i;
+            page.ValeurVar[1][i] = 5 * std::exp(-0.1 * i * b / 0.4) * (1 + (i % 2 == 0 ? 1e-3 : -1e-3));
+        }
+    }
+    EXPECT_TRUE(EcritFichierTw3(chemin));
+    RazDocument();
+    return chemin;
+}
+
+// Each page fits tau (s), and the parameter graph fits tau(b)=c/b: c is a mass, whatever worked
+// the units out last (a fit option changed in the graph of the pages, which moves no page
+// result), it follows a unit the user gives b, and so it is in the document read back, opened by
+// File > Open or by the program started on it; tau keeps its unit in the page results.
+TEST_F(ReouvertureProgramme, TheParameterGraphShowsTheUnitsItsModelGivesTheParameters)
+{
+    Ouvre(Decroissances(Chemin("decroissances.tw3")));
+    AttendDessin();
+    TapeModele(QStringLiteral("y=A*exp(-t/tau)"));
+    Ajuste();
+    for (int p : {2, 3, 4, 1}) {
+        VaALaPage(p);
+        ASSERT_TRUE(QTest::qWaitFor([p] { return tabPages[p]->ModeleCalcule; }, 10000)) << p;
+        AttendDessin();
+    }
+    const auto ligne = [](const QString& texte, const QString& motif) {
+        EXPECT_TRUE(texte.contains(QRegularExpression(motif, QRegularExpression::MultilineOption)))
+            << texte.toStdString();
+    };
+    // tau in s (or ms), c in kg (or g): never c in g/s or either without its unit.
+    const QString seconde = QStringLiteral("^tau=\\([^)]*\\)m?s *$");
+    const QString masse = QStringLiteral("^c=\\([^)]*\\)k?g *$");
+    ligne(Resultats(), seconde);
+
+    Commande("GrapheConstBtn")->trigger();
+    ASSERT_NE(fgrapheParam, nullptr);
+    fgrapheParam->AffichePanelModele(true);
+    Enfant<QTextEdit>(fgrapheParam, "MemoModele")->setPlainText(QStringLiteral("tau(b)=c/b"));
+    auto* ajusteGlb = Enfant<QAbstractButton>(fgrapheParam, "AjusteBtn");
+    ajusteGlb->click();
+    ASSERT_TRUE(QTest::qWaitFor([] { return fgrapheParam->ModeleCalcule; }, 10000));
+    const auto resultatsGlb = [] { return Enfant<QTextEdit>(fgrapheParam, "memoResultat")->toPlainText(); };
+    ligne(resultatsGlb(), masse);
+    const QString fichier = Chemin("global.tw3");
+    EnregistreSous(fichier);
+
+    // The unit prefixes option switched on and off again in the fit options of the graph of the
+    // pages: their parameters' units are worked out anew, the page results stand as they were.
+    for (bool si : {!uniteSIActive, uniteSIActive}) {
+        QuandModal<QDialog>([si](QDialog* dlg) {
+            dlg->findChild<QCheckBox*>(QStringLiteral("UniteSICB"))->setChecked(si);
+            dlg->findChild<QAbstractButton*>(QStringLiteral("OKBtn"))->click();
+        });
+        Enfant<QAction>(FgrapheVariab, "OptionsModeleItem")->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([] { return FgrapheVariab->etatModele.contient(ModeleDefini); }, 10000));
+        QCoreApplication::processEvents();
+    }
+    ajusteGlb->click();
+    ligne(resultatsGlb(), masse);
+
+    // b's unit changed in its properties: c follows at once, its prefix with it (the values fitted
+    // are those the pages hold: 0.5 g/s and 0.8 s make 0.4 g).
+    cadre->ZoneClient()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(FValeurs->parentWidget()));
+    Enfant<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Enfant<QWidget>(FValeurs, "ParamSheet"));
+    auto* grille = Enfant<QTableView>(FValeurs, "GridParam");
+    int colonne = -1;
+    for (int c = 0; c < grille->model()->columnCount(); ++c)
+        if (grille->model()->headerData(c, Qt::Horizontal, roleTitre).toString().startsWith(u'b'))
+            colonne = c;
+    ASSERT_GE(colonne, 0);
+    const std::pair<const char*, const char*> unitesB[] = {{"mol/s", "mmol"}, {"g/s", "mg"}};
+    for (const auto& [unite, uniteC] : unitesB) {
+        SCOPED_TRACE(unite);
+        QuandModal<TModifDlg>([unite](TModifDlg* dlg) {
+            dlg->findChild<QLineEdit*>(QStringLiteral("UniteEdit"))->setText(QString::fromLatin1(unite));
+            dlg->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+        });
+        Q_EMIT grille->horizontalHeader()->sectionDoubleClicked(colonne);
+        ASSERT_EQ(tabGrandeurs[IndexNom(QStringLiteral("b"))]->nomUnite(), unite);
+        ligne(resultatsGlb(), QStringLiteral("^c=\\([^)]*\\)%1 *$").arg(QString::fromLatin1(uniteC)));
+    }
+
+    for (bool demarre : {false, true}) {
+        SCOPED_TRACE(demarre);
+        if (demarre) {
+            cadre.reset();
+            RazDocument();
+            Cree({fichier});
+            CableProgramme(*cadre);
+            MontreActif();
+            ASSERT_TRUE(QTest::qWaitFor([] { return FgrapheVariab != nullptr; }, 10000));
+            ASSERT_TRUE(
+                QTest::qWaitFor([] { return FgrapheVariab->etatModele.contient(ModeleConstruit); }, 10000));
+            AttendDessin();
+        } else {
+            Rouvre(fichier);
+        }
+        ligne(Resultats(), seconde);
+        Commande("GrapheConstBtn")->trigger();
+        ASSERT_NE(fgrapheParam, nullptr);
+        fgrapheParam->findChild<QWidget*>(QStringLiteral("PaintBox"))->repaint();
+        QCoreApplication::processEvents();
+        ligne(resultatsGlb(), masse);
+    }
 }
 
 // The parameter graph's settings naming quantities the document does not have, in a document
