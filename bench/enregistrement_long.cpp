@@ -1,9 +1,11 @@
-// A long recording as users make them: 20 s at 48 kHz, 10^6 rows of t, x, y, with a product and
-// a filtered column computed from the expressions and a straight line fitted to x. Each action
-// the user waits on is timed as the program runs it without its windows: reading the saved native
-// and XML documents back (then compiling their expressions and showing the stored fit), opening
-// the CSV table, compiling the four expressions, the fit, and deleting a row then undoing it. Each
-// is printed beside reading the same CSV table with a plain loop, and its ratio to it.
+// A long recording as users make them: 20 s at 48 kHz, 10^6 rows of t, x, y, with a derivative, a
+// modulus, a smoothing and a filtered column computed from the expressions and a straight line
+// fitted to x. Each action the user waits on is timed as the program runs it without its windows:
+// reading the saved native and XML documents back (then compiling their expressions and showing
+// the stored fit), opening the CSV table, compiling the four expressions, the fit, and deleting a
+// row then undoing it. Each runs as long work of the windows' thread does, and the counter
+// "frozen" is the longest it went without letting the events run. Each is printed beside reading
+// the same CSV table with a plain loop, and its ratio to it.
 #include "enregistrement_long.h"
 #include "fenetre_modelisation.h"
 #include "io/csv.h"
@@ -14,12 +16,16 @@
 #include "ratios.h"
 #include "reglages/options_reglages.h"
 #include "shell/valeurs_memo.h"
+#include "util/tavutil_messages.h"
+#include "util/travail_long.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -158,11 +164,28 @@ void EcritFichiers()
     enregistrement::EcritCsv(Chemin("long.csv"));
 }
 
-// Runs the action once per iteration.
+// Runs the action once per iteration, as long work of the windows' thread: the counter "frozen"
+// is the longest time, in seconds, that the action went without letting the events run.
 template <typename Action> void Mesure(benchmark::State& etat, Action action)
 {
-    for (auto _ : etat)
-        action();
+    using horloge = std::chrono::steady_clock;
+    horloge::time_point dernier;
+    horloge::duration gel{};
+    FixePompeMessages([&] {
+        const horloge::time_point maintenant = horloge::now();
+        gel = std::max(gel, maintenant - dernier);
+        dernier = maintenant;
+    });
+    for (auto _ : etat) {
+        dernier = horloge::now();
+        {
+            const TtravailLong travail;
+            action();
+        }
+        gel = std::max(gel, horloge::now() - dernier);
+    }
+    FixePompeMessages({});
+    etat.counters["frozen"] = std::chrono::duration<double>(gel).count();
 }
 
 // The reference: the CSV table read into three columns by a plain std::from_chars loop over its

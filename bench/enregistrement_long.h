@@ -1,8 +1,9 @@
 #pragma once
 // The long recording the benchmarks of the user's actions work on: 20 s of sound at 48 kHz, 10^6
-// rows of a time t, a tone with a slope x and a tone y (with a little noise), the expressions a
-// user compiles on it and the model fitted to x; and the reference those actions are compared
-// with, the CSV table of t, x and y read into three columns by a plain std::from_chars loop.
+// rows of a time t, a tone over a parabola x and a hum y (each with a little noise), the
+// expressions a user compiles on it (a derivative, a modulus, a smoothing and a low-pass filter)
+// and the model fitted to x; and the reference those actions are compared with, the CSV table of
+// t, x and y read into three columns by a plain std::from_chars loop.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -19,8 +20,8 @@ constexpr int nbreLignes = 1000000;
 
 inline QStringList Memo()
 {
-    return {QStringLiteral("p=x*y"), QStringLiteral("g=FILTRE(x,1/(1+j*f/2000))"),
-            QStringLiteral("xm=MOY(x)"), QStringLiteral("ym=MAX(y)")};
+    return {QStringLiteral("v=diff(x,t)"), QStringLiteral("z=sqrt(x^2+y^2)"), QStringLiteral("s=lisse(x)"),
+            QStringLiteral("w=filter(x,1/(1+j*f/1000))")};
 }
 
 inline QString Modele()
@@ -47,26 +48,29 @@ inline Ligne Valeurs(int i)
     constexpr double pi = 3.141592653589793;
     const auto r = static_cast<std::uint32_t>(i);
     const double t = i / 48000.0;
-    return {t, 0.3 * std::sin(2 * pi * 440 * t) + 2 * t + 0.05 * Bruit(r),
-            0.2 * std::cos(2 * pi * 3000 * t) + 0.05 * Bruit(r + 7)};
+    return {t, 0.5 * std::sin(2 * pi * 440 * t) + 2 * t * t + 0.05 * Bruit(r),
+            0.3 * std::cos(2 * pi * 50 * t) + 0.05 * Bruit(r + 7)};
 }
 
-// The CSV table: a names line, a units line, then the rows (about 34 MB).
+// The CSV table as a recorder writes it: a names line, then the rows, comma-separated, nine
+// significant digits (about 34 MB).
 inline bool EcritCsv(const QString& nom)
 {
     std::FILE* f = std::fopen(nom.toLocal8Bit().constData(), "wb");
     if (f == nullptr)
         return false;
-    std::fputs("t;x;y\r\ns;V;V\r\n", f);
+    std::fputs("t,x,y\n", f);
     for (int i = 0; i < nbreLignes; ++i) {
         const Ligne l = Valeurs(i);
-        std::fprintf(f, "%.8g;%.9g;%.9g\r\n", l.t, l.x, l.y);
+        std::fprintf(f, "%.9g,%.9g,%.9g\n", l.t, l.x, l.y);
     }
     return std::fclose(f) == 0;
 }
 
 // The reference: the CSV table read into three columns with a plain loop over its bytes, into
-// memory of its own each time, as a program reading the file would.
+// memory of its own each time, as a program reading the file would. Fields end at a comma, a
+// semicolon, a tab, a blank or the end of the line; a line that does not start with a number
+// (the names, the units) is skipped, and a field that is no number reads as NaN.
 class LectureBoucle {
 public:
     void Lit(const QString& nom)
@@ -82,17 +86,31 @@ public:
         std::vector<double> lues[3];
         const char* p = octets.data();
         const char* const fin = p + octets.size();
-        // The two lines of names and units.
-        for (int l = 0; l < 2 && p < fin; ++p)
-            l += *p == '\n';
+        const auto separateur = [](char c) { return c == ',' || c == ';' || c == '\t' || c == ' '; };
+        const auto finLigne = [](char c) { return c == '\n' || c == '\r'; };
         while (p < fin) {
+            if (finLigne(*p)) {
+                ++p;
+                continue;
+            }
+            const bool nombre = (*p >= '0' && *p <= '9') || *p == '-' || *p == '+' || *p == '.';
+            if (!nombre) {
+                while (p < fin && !finLigne(*p))
+                    ++p;
+                continue;
+            }
             for (auto& c : lues) {
-                double v = 0;
-                p = std::from_chars(p, fin, v).ptr;
+                double v = std::nan("");
+                const char* champ = p;
+                while (p < fin && !separateur(*p) && !finLigne(*p))
+                    ++p;
+                std::from_chars(champ, p, v);
                 c.push_back(v);
-                while (p < fin && (*p == ';' || *p == '\r' || *p == '\n'))
+                if (p < fin && separateur(*p))
                     ++p;
             }
+            while (p < fin && !finLigne(*p))
+                ++p;
         }
         for (int k = 0; k < 3; ++k)
             colonnes[k].swap(lues[k]);

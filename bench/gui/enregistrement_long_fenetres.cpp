@@ -6,13 +6,15 @@
 // during the action took to show the menu, and the ratio to reading the CSV table with a plain
 // loop.
 //
-// The actions: the saved native document opened in a program just started, the CSV table opened, the four
-// expressions compiled from the memo, the model fitted with the Adjust button, the saved native and XML
-// documents opened again in a fresh document, and a cell typed, a row deleted from the table and the deletion
-// undone.
+// Each run is a program of its own, just started: it opens the saved native (or XML) document
+// first, in the frame as start made it, then opens the CSV table, compiles the four expressions of
+// the memo, opens the spectrum window, fits the model with the Adjust button, types a cell,
+// deletes a row from the table and undoes the deletion. It then tells how much memory the program
+// holds, and how many autosaves each action wrote. The plain read is timed between the programs,
+// so that the load of the machine weighs on both alike.
 //
-// Usage: enregistrement_long_fenetres [runs]; BANC_ACTIONS="4,5" runs those actions alone (to
-// profile one of them).
+// Usage: enregistrement_long_fenetres [runs]; BANC_ACTIONS="2,3" runs, after the first open, those
+// actions alone (to profile one of them).
 #include "../enregistrement_long.h"
 
 #include "graph/graphetav.h"
@@ -33,8 +35,11 @@
 #include <QAbstractEventDispatcher>
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
@@ -56,6 +61,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -269,6 +275,122 @@ struct Resultat {
     }
 };
 
+// The memory the program holds (resident set), in bytes.
+double Memoire()
+{
+    QFile statut(QStringLiteral("/proc/self/status"));
+    if (!statut.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& ligne : statut.readAll().split('\n'))
+        if (ligne.startsWith("VmRSS:"))
+            return ligne.mid(6).trimmed().split(' ').value(0).toDouble() * 1024;
+    return 0;
+}
+
+// The autosave file's time of last write, once the autosave has stored what it was given.
+qint64 MarqueSauvegarde(TFTavinexoMain& cadre)
+{
+    cadre.AttendSauvegarde();
+    const QFileInfo fichier(cadre.nomFichierSauvegarde);
+    return fichier.exists() ? fichier.lastModified().toMSecsSinceEpoch() * 1000 + fichier.size() % 1000 : -1;
+}
+
+// With BANC_PERF naming the control pipe of a profiler started with its recording held
+// ("perf record -D -1 --control fifo:PIPE"), the profiler records the chosen actions only.
+void Profileur(bool enregistre)
+{
+    const QString tube = qEnvironmentVariable("BANC_PERF");
+    if (tube.isEmpty())
+        return;
+    QFile controle(tube);
+    if (controle.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        controle.write(enregistre ? "enable\n" : "disable\n");
+}
+
+// One program just started: the saved document opened first, then the user's sequence. Each
+// measure goes to the standard output as "action;time;frozen;menu;autosaves".
+int Sequence(const QDir& dossier, const QString& premier)
+{
+    Programme programme;
+    const double memoireDebut = Memoire();
+    const QString csv = dossier.filePath(QStringLiteral("long.csv"));
+    QTableView* grille = nullptr;
+    const int ligne = enregistrement::nbreLignes / 2;
+    const auto commande = [&](const char* nom) {
+        if (QAction* a = programme.cadre->findChild<QAction*>(QString::fromLatin1(nom)))
+            a->trigger();
+    };
+    struct Action {
+        const char* nom;
+        std::function<void()> prepare, action;
+    };
+    const std::vector<Action> actions = {
+        {"open the CSV table", [&] { programme.Vide(); }, [&] { programme.cadre->LitFichier(csv, false, false); }},
+        {"compile the memo", {}, [&] { programme.CompileMemo(enregistrement::Memo()); }},
+        {"open the spectrum window", {}, [&] { commande("FourierItem"); }},
+        {"fit (Adjust)", {}, [&] { programme.Ajuste(); }},
+        {"edit a cell",
+         [&] {
+             grille = programme.Grille();
+             programme.Attend();
+         },
+         [&] {
+             grille->model()->setData(grille->model()->index(ligne, 1), QStringLiteral("1.5"), Qt::EditRole);
+         }},
+        {"delete a row",
+         {},
+         [&] {
+             grille->setFocus();
+             grille->selectionModel()->select(
+                 QItemSelection(grille->model()->index(ligne, 0), grille->model()->index(ligne, 2)),
+                 QItemSelectionModel::ClearAndSelect);
+             QKeyEvent appui(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+             QCoreApplication::sendEvent(grille, &appui);
+         }},
+        {"undo the deletion", {}, [&] { commande("RestaurerItem"); }},
+    };
+    const auto note = [&](const char* nom, const Mesure& m, int sauvegardes) {
+        std::printf("%s;%.4f;%.4f;%.4f;%d\n", nom, m.duree, m.gel, m.menu, sauvegardes);
+        std::fflush(stdout);
+    };
+    const QString document = dossier.filePath(premier);
+    qint64 marque = MarqueSauvegarde(*programme.cadre);
+    const auto sauvegardes = [&] {
+        const qint64 nouvelle = MarqueSauvegarde(*programme.cadre);
+        return std::exchange(marque, nouvelle) != nouvelle ? 1 : 0;
+    };
+    {
+        const Mesure m = programme.Lance([&] { programme.cadre->LitFichier(document, false, false); });
+        note(premier.endsWith(QLatin1String(".txml")) ? "reopen the .txml, program started"
+                                                       : "reopen the .tw3, program started",
+             m, sauvegardes());
+    }
+    if (NbrePages != 1 || tabPages[1]->nmes() != enregistrement::nbreLignes)
+        std::fprintf(stderr, "the document did not come back whole\n");
+    std::vector<int> choisies;
+    for (const QString& n : qEnvironmentVariable("BANC_ACTIONS").split(u',', Qt::SkipEmptyParts))
+        choisies.push_back(n.toInt());
+    if (choisies.empty())
+        for (int a = 0; a < static_cast<int>(actions.size()); ++a)
+            choisies.push_back(a);
+    for (const int a : choisies) {
+        const Action& action = actions.at(static_cast<std::size_t>(a));
+        if (action.prepare)
+            action.prepare();
+        marque = MarqueSauvegarde(*programme.cadre);
+        const bool profile = qEnvironmentVariable("BANC_PROFIL", QString::number(a)).toInt() == a;
+        Profileur(profile);
+        const Mesure m = programme.Lance(action.action);
+        Profileur(false);
+        note(action.nom, m, sauvegardes());
+    }
+    const double memoire = Memoire();
+    std::printf("memory;%.0f;%.0f\n", memoire, memoireDebut);
+    for (const QString& boite : programme.utilisateur.boites)
+        std::printf("box;%s\n", qPrintable(boite));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -304,115 +426,81 @@ int main(int argc, char** argv)
         EcritDocumentXML(dossier.filePath(QStringLiteral("long.txml")));
         return 0;
     }
-    // The number of runs of each action, 3 unless given.
+    if (arguments.size() == 4 && arguments[1] == QLatin1String("--sequence"))
+        return Sequence(QDir(arguments[2]), arguments[3]);
+
+    // The number of programs started for each saved document, 3 unless given.
     const int repetitions = arguments.size() > 1 ? std::max(1, arguments[1].toInt()) : 3;
     QTemporaryDir dossier;
     if (QProcess::execute(QCoreApplication::applicationFilePath(),
                           {QStringLiteral("--documents"), dossier.path()}) != 0)
         return 1;
     const QString csv = dossier.filePath(QStringLiteral("long.csv"));
-    const QString tw3 = dossier.filePath(QStringLiteral("long.tw3"));
-    const QString txml = dossier.filePath(QStringLiteral("long.txml"));
-
-    // The first open of a program just started, which has built nothing yet.
-    Programme programme;
-    const Mesure premiere = programme.Lance([&] { programme.cadre->LitFichier(tw3, false, false); });
 
     std::map<std::string, Resultat> resultats;
-    const std::vector<std::string> ordre = {"plain read of the CSV table",
-                                            "open the CSV table",
-                                            "compile 4 expressions",
-                                            "fit (Adjust)",
-                                            "reopen the .tw3",
-                                            "reopen the .txml",
-                                            "edit a cell",
-                                            "delete a row",
-                                            "undo the deletion"};
+    std::map<std::string, std::vector<int>> sauvegardes;
+    std::vector<std::string> ordre = {"plain read of the CSV table"};
+    std::vector<double> memoires, memoiresAjoutees;
+    QStringList boites;
     enregistrement::LectureBoucle boucle;
-    const auto note = [&](const std::string& nom, Mesure m) {
-        std::fprintf(stderr, "%s: %.3f s, frozen %.3f s, menu %.3f s\n", nom.c_str(), m.duree, m.gel, m.menu);
-        resultats[nom].durees.push_back(m.duree);
-        resultats[nom].gels.push_back(m.gel);
-        resultats[nom].menus.push_back(m.menu);
-    };
-    QTableView* grille = nullptr;
-    const int ligne = enregistrement::nbreLignes / 2;
-    // Each action with what makes it ready, untimed.
-    const std::vector<std::pair<std::function<void()>, std::function<void()>>> actions = {
-        {{}, [&] { boucle.Lit(csv); }},
-        {[&] { programme.Vide(); }, [&] { programme.cadre->LitFichier(csv, false, false); }},
-        {{}, [&] { programme.CompileMemo(enregistrement::Memo()); }},
-        {{}, [&] { programme.Ajuste(); }},
-        {[&] { programme.Vide(); }, [&] { programme.cadre->LitFichier(tw3, false, false); }},
-        {[&] { programme.Vide(); }, [&] { programme.cadre->LitFichier(txml, false, false); }},
-        {[&] { grille = programme.Grille(); },
-         [&] {
-             grille->model()->setData(grille->model()->index(ligne, 1), QStringLiteral("1.5"), Qt::EditRole);
-         }},
-        {{},
-         [&] {
-             grille->setFocus();
-             grille->selectionModel()->select(
-                 QItemSelection(grille->model()->index(ligne, 0), grille->model()->index(ligne, 2)),
-                 QItemSelectionModel::ClearAndSelect);
-             QKeyEvent appui(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-             QCoreApplication::sendEvent(grille, &appui);
-         }},
-        {{},
-         [&] {
-             if (QAction* annule = programme.cadre->findChild<QAction*>(QStringLiteral("RestaurerItem")))
-                 annule->trigger();
-         }},
-    };
-    std::vector<int> choisies;
-    for (const QString& n : qEnvironmentVariable("BANC_ACTIONS").split(u',', Qt::SkipEmptyParts))
-        choisies.push_back(n.toInt());
-    if (choisies.empty())
-        for (int a = 0; a < static_cast<int>(actions.size()); ++a)
-            choisies.push_back(a);
     for (int r = 0; r < repetitions; ++r) {
-        for (const int a : choisies) {
-            const auto& [prepare, action] = actions[static_cast<std::size_t>(a)];
-            if (prepare)
-                prepare();
-            note(ordre[static_cast<std::size_t>(a)], programme.Lance(action));
+        for (const char* premier : {"long.tw3", "long.txml"}) {
+            QElapsedTimer montre;
+            montre.start();
+            boucle.Lit(csv);
+            resultats[ordre[0]].durees.push_back(montre.nsecsElapsed() * 1e-9);
+            QProcess programme;
+            programme.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            programme.start(QCoreApplication::applicationFilePath(),
+                            {QStringLiteral("--sequence"), dossier.path(), QString::fromLatin1(premier)});
+            if (!programme.waitForFinished(-1) || programme.exitCode() != 0) {
+                std::fprintf(stderr, "a program of the sequence failed\n");
+                return 1;
+            }
+            for (const QByteArray& ligne : programme.readAllStandardOutput().split('\n')) {
+                const QList<QByteArray> champs = ligne.split(';');
+                if (champs.value(0) == "memory" && champs.size() == 3) {
+                    memoires.push_back(champs[1].toDouble());
+                    memoiresAjoutees.push_back(champs[1].toDouble() - champs[2].toDouble());
+                } else if (champs.value(0) == "box" && champs.size() >= 2) {
+                    boites << QString::fromUtf8(ligne.mid(4));
+                } else if (champs.size() == 5) {
+                    const std::string nom = champs[0].toStdString();
+                    if (std::find(ordre.begin(), ordre.end(), nom) == ordre.end())
+                        ordre.push_back(nom);
+                    std::fprintf(stderr, "%s: %.3f s, frozen %.3f s, menu %.3f s\n", nom.c_str(),
+                                 champs[1].toDouble(), champs[2].toDouble(), champs[3].toDouble());
+                    resultats[nom].durees.push_back(champs[1].toDouble());
+                    resultats[nom].gels.push_back(champs[2].toDouble());
+                    resultats[nom].menus.push_back(champs[3].toDouble());
+                    sauvegardes[nom].push_back(champs[4].toInt());
+                }
+            }
         }
     }
 
     const double reference = Resultat::Mediane(resultats[ordre[0]].durees);
-    std::printf("%-30s %9s %11s %9s %7s\n", "action (median of the runs)", "time (s)", "frozen (s)",
-                "menu (s)", "ratio");
+    std::printf("%-36s %9s %11s %9s %7s %10s\n", "action (median of the runs)", "time (s)", "frozen (s)",
+                "menu (s)", "ratio", "autosaves");
     for (const std::string& nom : ordre) {
         const Resultat& r = resultats[nom];
-        const double duree = r.Mediane(r.durees);
         if (r.durees.empty())
             continue;
-        std::printf("%-30s %9.3f %11.3f %9.3f %7.2f\n", nom.c_str(), duree, Resultat::Mediane(r.gels),
-                    Resultat::Mediane(r.menus), reference > 0 ? duree / reference : 0.0);
+        const double duree = r.Mediane(r.durees);
+        int ecrites = 0;
+        for (const int n : sauvegardes[nom])
+            ecrites = std::max(ecrites, n);
+        std::printf("%-36s %9.3f %11.3f %9.3f %7.2f %10s\n", nom.c_str(), duree, Resultat::Mediane(r.gels),
+                    Resultat::Mediane(r.menus), reference > 0 ? duree / reference : 0.0,
+                    sauvegardes[nom].empty() ? "" : std::to_string(ecrites).c_str());
     }
-    std::printf("%-30s %9.3f %11.3f %9.3f %7.2f\n", "reopen the .tw3, program started", premiere.duree,
-                premiere.gel, premiere.menu, reference > 0 ? premiere.duree / reference : 0.0);
-    for (const QString& boite : programme.utilisateur.boites)
+    const double lignes = enregistrement::nbreLignes;
+    std::printf("memory after the sequence: %.0f MB, %.0f bytes a row (%.0f bytes a row since the program "
+                "started)\n",
+                Resultat::Mediane(memoires) / 1e6, Resultat::Mediane(memoires) / lignes,
+                Resultat::Mediane(memoiresAjoutees) / lignes);
+    boites.removeDuplicates();
+    for (const QString& boite : boites)
         std::printf("box shown: %s\n", qPrintable(boite));
     return 0;
 }
-
-// Measured on an 8-core virtual machine shared with other builds (load 5 to 6), medians of three
-// programs of three runs each; "frozen" is the longest an event waited, "menu" how long the File
-// menu clicked during the action took to come up, and the ratio is to the plain read of the CSV
-// table (0.10 s; np.loadtxt takes several times as long). Before: the program as it was when the
-// autosave went off the GUI thread and the filtered columns were first computed once; after:
-// events between the steps of an open and of the stored fit it shows, the autosave of the running
-// program on its own thread, the transform's tables built on several threads, no room taken for
-// uncertainties a fit does not use, and the spectra's fingerprints read side by side.
-//
-//   action                            before: s  frozen   menu     after: s  frozen   menu   ratio
-//   open the CSV table                    0.176   0.152  0.103        0.182   0.044  0.035    1.82
-//   compile 4 expressions                 0.263   0.245  0.195        0.211   0.186  0.133    2.09
-//   fit (Adjust)                          0.320   0.107  0.054        0.250   0.107  0.055    2.46
-//   reopen the .tw3                       0.461   0.301  0.254        0.448   0.099  0.032    4.33
-//   reopen the .txml                      0.523   0.343  0.297        0.488   0.098  0.032    4.83
-//   edit a cell                           0.208   0.206  0.153        0.169   0.167  0.118    1.68
-//   delete a row                          0.196   0.175  0.125        0.177   0.153  0.102    1.72
-//   undo the deletion                     0.348   0.336  0.286        0.238   0.225  0.175    2.35
-//   reopen the .tw3, program started      0.652   0.451  0.403        0.564   0.085  0.037    5.59

@@ -221,8 +221,9 @@ TVecteur TspectresFFT::Copie(const TVecteur& colonne)
 
 std::shared_ptr<TVecteur> TspectresFFT::Reprend(std::size_t n)
 {
+    // A vector much longer than asked for would hold its spare room as long as the curve lives.
     for (auto it = reserve_.begin(); it != reserve_.end(); ++it) {
-        if ((*it)->capacity() >= n) {
+        if ((*it)->capacity() >= n && (*it)->capacity() - n <= n / 4) {
             std::shared_ptr<TVecteur> v = std::move(*it);
             reserve_.erase(it);
             return v;
@@ -298,6 +299,9 @@ void TspectresFFT::GenereSpectres()
     }
     nbreMondes = std::clamp(separeCourbes ? Am - 1 : 1, 1, mondesFFT);
     calculInstalle_.reset();
+    // What the curves did not take goes: a long recording's spectrum would otherwise hold copies
+    // of its columns until the next build.
+    reserve_.clear();
 }
 
 std::vector<int> TspectresFFT::PagesSpectres() const

@@ -258,11 +258,11 @@ private:
     // Puts the transform of q on page p computed by the installed calculation into the page.
     // False when it holds none.
     bool RendSpectre(Tpage& page, int p, TcodeGrandeur q);
-    // The vectors of the last build's spectra that nothing else holds, emptied: the next build
-    // fills them again instead of taking fresh memory, which long spectra pay dearly.
+    // The vectors of the last build's spectra that nothing else holds, emptied, while a build
+    // runs: it fills them again instead of taking fresh memory, which long spectra pay dearly.
     std::vector<std::shared_ptr<TVecteur>> reserve_;
 
-    // An empty vector, from the reserve when one there holds room for n values.
+    // An empty vector, from the reserve when one there holds room for n values and not much more.
     std::shared_ptr<TVecteur> Reprend(std::size_t n);
     // A copy of a column in room from the reserve.
     TVecteur Copie(const TVecteur& colonne);

@@ -142,7 +142,12 @@ void Tajustement::PrepareColonnes(bool derivees)
     const int taille = page.NmesMax + 1;
     for (int k = premier; k <= dernier; ++k) {
         AgranditVecteur(page.ValeurTheorique[k], taille, NaN);
-        AgranditVecteur(fen.ValeurDeriveeX[k], taille, 0);
+        // The slope along x weighs a row only through an uncertainty of x, under the chi-square:
+        // a fit without it keeps no column of zeros for it.
+        if (page.chi2Actif && tabModeles[k]->fchi2)
+            AgranditVecteur(fen.ValeurDeriveeX[k], taille, 0);
+        else
+            TVecteur().swap(fen.ValeurDeriveeX[k]);
         if (!derivees)
             continue;
         const bool differentiel = tabModeles[k]->genreC == g_diff1 || tabModeles[k]->genreC == g_diff2;
@@ -239,6 +244,8 @@ void Tajustement::CalculFonctions(int debutModele, int finModele, bool derivees)
         TVecteur& deriveeX = fen.ValeurDeriveeX[k];
         const bool avecX = page.chi2Actif && m.fchi2 &&
                            (seul == 0 || (m.indexX < NbreMaxGrandeurs && !page.IncertVar[m.indexX].empty()));
+        if (avecX)
+            AgranditVecteur(deriveeX, page.NmesMax + 1, 0);
         Telement* calcul = m.calcul.get();
         for (int j = page.Debut[k]; j <= page.Fin[k]; ++j) {
             if (((j - page.Debut[k]) & 0xffff) == 0xffff)
@@ -261,13 +268,14 @@ void Tajustement::CalculFonctions(int debutModele, int finModele, bool derivees)
                         D[k][i][r] = g;
                     }
                 }
-                double dx = 0;
                 if (avecX) {
-                    dx = EvalueElement(m.fchi2);
+                    double dx = EvalueElement(m.fchi2);
                     if (std::isnan(dx))
                         dx = 0;
+                    deriveeX[r] = dx;
+                } else if (!deriveeX.empty()) {
+                    deriveeX[r] = 0;
                 }
-                deriveeX[r] = dx;
             } catch (const EErreur& e) {
                 if (m.ErreurModele)
                     throw EMathError(e.message());

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -102,7 +103,7 @@ QString BaseFichiersPgf(const QString& NomFichier, QChar suffixe)
     return QDir(info.path()).filePath(nom) + suffixe;
 }
 
-int EcritDonneesPgf(const QString& nomFichier, const TcourbePgf& c, const TechellePgf& echelle)
+TdonneesPgf EcritDonneesPgf(const QString& nomFichier, const TcourbePgf& c, const TechellePgf& echelle)
 {
     Tecrivain ecrivain(nomFichier);
     const bool incertitudes = c.incertX != nullptr && c.incertY != nullptr;
@@ -110,10 +111,14 @@ int EcritDonneesPgf(const QString& nomFichier, const TcourbePgf& c, const Techel
     const int debut = std::max(c.debut, 0);
     const TVecteur& x = *c.x;
     const TVecteur& y = *c.y;
-    auto point = [&](std::size_t i) {
+    auto valide = [&x, &y](int i) {
+        return std::isfinite(x[static_cast<std::size_t>(i)]) && std::isfinite(y[static_cast<std::size_t>(i)]);
+    };
+    auto point = [&](int ligne) {
         // A missing field would shift the columns pgfplots reads: such a row is left out.
-        if (!std::isfinite(x[i]) || !std::isfinite(y[i]))
+        if (!valide(ligne))
             return;
+        const auto i = static_cast<std::size_t>(ligne);
         ecrivain.Champ(x[i] / c.fx);
         ecrivain.Champ(y[i] / c.fy);
         if (incertitudes) {
@@ -126,58 +131,56 @@ int EcritDonneesPgf(const QString& nomFichier, const TcourbePgf& c, const Techel
     };
     if (fin - debut <= echantillonsPgf) {
         for (int i = debut; i <= fin; ++i)
-            point(static_cast<std::size_t>(i));
+            point(i);
         ecrivain.Ecrit();
-        return std::max(fin - debut, 0);
+        return {std::max(fin - debut, 0), false};
     }
 
-    // Chunks of a hundred and twenty-eighth of the range: the first point, the extremes that
-    // stand out from both ends, the last point. Extremes go in the order of their abscissae so
-    // that the line does not turn back.
-    const double largeur = (echelle.maxi - echelle.mini) * 2 / echantillonsPgf;
-    const bool croissante = echelle.graduation != gInv;
-    auto s = [&echelle, &x](int i) { return Echelle(x[static_cast<std::size_t>(i)], echelle.graduation); };
-    int j = debut;
-    while (true) {
-        const std::size_t uj = static_cast<std::size_t>(j);
-        double yMin = y[uj], yMax = y[uj];
-        int iMin = j, iMax = j;
-        const double sj = s(j);
-        int i = j;
-        do {
-            ++i;
-            const double yi = y[static_cast<std::size_t>(i)];
-            if (yi > yMax || (std::isnan(yMax) && !std::isnan(yi))) {
-                yMax = yi;
-                iMax = i;
+    // As the screen draws a long line: the rows the picture shows, with one row on either side
+    // when the abscissae increase, in groups that each stand for their lowest and highest point,
+    // in the order of the rows, so that thinning never moves nor hides a peak.
+    int premier = debut;
+    int dernier = fin;
+    if (echelle.graduation == gLin || echelle.graduation == gLog || echelle.graduation == gdB) {
+        bool croissante = true;
+        double avant = -std::numeric_limits<double>::infinity();
+        for (int i = debut; i <= fin && croissante; ++i) {
+            const double xi = x[static_cast<std::size_t>(i)];
+            if (std::isfinite(xi)) {
+                croissante = xi >= avant;
+                avant = xi;
             }
-            if (yi < yMin || (std::isnan(yMin) && !std::isnan(yi))) {
-                yMin = yi;
-                iMin = i;
-            }
-        } while (i < fin && !(std::fabs(s(i) - sj) > largeur));
-        const int e = std::min(i + 1, fin);
-        const double ye = y[static_cast<std::size_t>(e)];
-        point(uj);
-        const bool basRetenu = (yMin - y[uj]) * (yMin - ye) > 0;
-        const bool hautRetenu = (yMax - y[uj]) * (yMax - ye) > 0;
-        const bool basAvant = iMin <= iMax;
-        if (basAvant && basRetenu)
-            point(static_cast<std::size_t>(iMin));
-        if (hautRetenu)
-            point(static_cast<std::size_t>(iMax));
-        if (!basAvant && basRetenu)
-            point(static_cast<std::size_t>(iMin));
-        point(static_cast<std::size_t>(e));
-        j = e + 1;
-        if (j >= fin || (croissante && s(j) > echelle.maxi))
-            break;
+        }
+        auto s = [&](int i) { return Echelle(x[static_cast<std::size_t>(i)], echelle.graduation); };
+        if (croissante) {
+            while (premier < fin && !(s(premier + 1) > echelle.mini))
+                ++premier;
+            while (dernier > premier && !(s(dernier - 1) < echelle.maxi))
+                --dernier;
+        }
     }
-    // The last point, when the chunks stopped just short of it.
-    if (j == fin)
-        point(static_cast<std::size_t>(fin));
+    const int lignes = dernier - premier + 1;
+    const int pas = (lignes + echantillonsPgf - 1) / echantillonsPgf;
+    for (int i = premier; i <= dernier; i += pas) {
+        int bas = -1;
+        int haut = -1;
+        for (int j = i; j <= std::min(dernier, i + pas - 1); ++j) {
+            if (!valide(j))
+                continue;
+            const double v = y[static_cast<std::size_t>(j)];
+            if (bas < 0 || v < y[static_cast<std::size_t>(bas)])
+                bas = j;
+            if (haut < 0 || v > y[static_cast<std::size_t>(haut)])
+                haut = j;
+        }
+        if (bas < 0)
+            continue;
+        point(std::min(bas, haut));
+        if (bas != haut)
+            point(std::max(bas, haut));
+    }
     ecrivain.Ecrit();
-    return echantillonsPgf;
+    return {echantillonsPgf, pas > 1};
 }
 
 void EcritVecteursPgf(const QString& nomFichier, const TcourbePgf& c, const TVecteur& u, const TVecteur& v, int pas,

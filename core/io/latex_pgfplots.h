@@ -37,13 +37,19 @@ struct TechellePgf {
 // "z", and the suffix: the start of the names of the data files of one graph.
 QString BaseFichiersPgf(const QString& NomFichier, QChar suffixe);
 
-// Writes the data file of a curve, tab-separated, one row a point, and gives the number of
-// samples of its model: the intervals of a short curve, echantillonsPgf for a thinned one. A
-// curve of at most echantillonsPgf intervals is written whole; a longer one in chunks of two
-// hundred and fifty-sixths of the range, each written as its first point, its lowest and highest
-// points where they stand out, and its last point. Rows without abscissa or ordinate are left
-// out. Raises EInOutError when the file cannot be written.
-int EcritDonneesPgf(const QString& nomFichier, const TcourbePgf& courbe, const TechellePgf& echelle);
+// What the data file of a curve gives its picture: the number of samples of its model (the
+// intervals of a short curve, echantillonsPgf for a long one), and whether it was thinned, in
+// which case pgfplots must draw its points as they are, without smoothing them.
+struct TdonneesPgf {
+    int echantillons = 0;
+    bool amincie = false;
+};
+// Writes the data file of a curve, tab-separated, one row a point. A curve of at most
+// echantillonsPgf intervals is written whole; a longer one as the screen draws it: the rows over
+// the picture's range (one more on either side, when the abscissae increase), in echantillonsPgf
+// groups at most, each written as its lowest and highest points in their order. Rows without
+// abscissa or ordinate are left out. Raises EInOutError when the file cannot be written.
+TdonneesPgf EcritDonneesPgf(const QString& nomFichier, const TcourbePgf& courbe, const TechellePgf& echelle);
 // Writes the vector file of a curve: a header row x, y, u, v, then every pas-th row of the curve
 // with its vector (u, v) multiplied by k; rows with a missing value are left out. Raises
 // EInOutError when the file cannot be written.

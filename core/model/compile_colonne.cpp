@@ -19,19 +19,6 @@ using recalcul::NaN;
 
 namespace {
 
-// Work columns of the derivatives, kept between pages so that a recalculation of many pages
-// allocates once.
-struct TcolonnesTravail {
-    TVecteur x, y, d;
-    TVecteurInt lignes;
-};
-
-TcolonnesTravail& Travail()
-{
-    static TcolonnesTravail travail;
-    return travail;
-}
-
 // The column-function node of q, with the columns it needs; nil when something is missing.
 Telement* NoeudColonne(const Tgrandeur& q)
 {
@@ -81,10 +68,30 @@ void CalculDerivee(Tpage& page, Tgrandeur& q, Telement* N, bool seconde)
     const int n = std::min(Lignes(page, x, y), static_cast<int>(resultat.size()));
     if (q.ValIncert != nullptr && !recalcul::ColonneLissee(page, q))
         q.ValIncert->Remplit(0, static_cast<std::size_t>(std::max(n, 0)), NaN);
-    TcolonnesTravail& t = Travail();
-    t.x.resize(static_cast<std::size_t>(n));
-    t.y.resize(static_cast<std::size_t>(n));
-    t.lignes.resize(static_cast<std::size_t>(n));
+    double facteur = 1;
+    if (uniteSIActive) {
+        const int p = seconde ? gy->puissance - 2 * gx->puissance : gy->puissance - gx->puissance;
+        facteur = Puissance10(p);
+    }
+    const auto derive = [&](const TVecteur& a, const TVecteur& b, int lignes, TVecteur& d) {
+        if (seconde)
+            DeriveeSecondeVecteur(a, b, lignes, d, degre, nbrePoints);
+        else
+            DeriveeVecteur(a, b, lignes, d, degre, nbrePoints);
+    };
+    const bool complet = std::none_of(x.begin(), x.begin() + std::max(n, 0), [](double v) { return std::isnan(v); }) &&
+                         std::none_of(y.begin(), y.begin() + std::max(n, 0), [](double v) { return std::isnan(v); });
+    if (complet && &resultat != &x && &resultat != &y) {
+        // Every row has its values: the derivative goes straight into the column, with no copy.
+        derive(x, y, n, resultat);
+        if (facteur != 1)
+            for (int i = 0; i < n; ++i)
+                resultat[static_cast<std::size_t>(i)] *= facteur;
+        return;
+    }
+    // The rows with both values, side by side; the others are missing from the result.
+    TVecteur tx(static_cast<std::size_t>(n)), ty(static_cast<std::size_t>(n)), d;
+    TVecteurInt lignes(static_cast<std::size_t>(n));
     int m = 0;
     for (int i = 0; i < n; ++i) {
         const auto r = static_cast<std::size_t>(i);
@@ -93,22 +100,14 @@ void CalculDerivee(Tpage& page, Tgrandeur& q, Telement* N, bool seconde)
             continue;
         }
         const auto k = static_cast<std::size_t>(m++);
-        t.x[k] = x[r];
-        t.y[k] = y[r];
-        t.lignes[k] = i;
+        tx[k] = x[r];
+        ty[k] = y[r];
+        lignes[k] = i;
     }
-    if (seconde)
-        DeriveeSecondeVecteur(t.x, t.y, m, t.d, degre, nbrePoints);
-    else
-        DeriveeVecteur(t.x, t.y, m, t.d, degre, nbrePoints);
-    double facteur = 1;
-    if (uniteSIActive) {
-        const int p = seconde ? gy->puissance - 2 * gx->puissance : gy->puissance - gx->puissance;
-        facteur = Puissance10(p);
-    }
+    derive(tx, ty, m, d);
     for (int k = 0; k < m; ++k) {
         const auto j = static_cast<std::size_t>(k);
-        resultat[static_cast<std::size_t>(t.lignes[j])] = j < t.d.size() ? t.d[j] * facteur : NaN;
+        resultat[static_cast<std::size_t>(lignes[j])] = j < d.size() ? d[j] * facteur : NaN;
     }
 }
 

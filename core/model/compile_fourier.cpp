@@ -23,6 +23,7 @@
 #include <new>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using recalcul::NaN;
@@ -130,6 +131,8 @@ bool ParcourtFrequences(Tpage& page, Tgrandeur& q, Telement* fonction, Rangement
     const TVecteur& frequences = Frequences();
     const int N = page.NbreFFT;
     for (int j = 0; j <= N / 2; ++j) {
+        if ((j & 0xffff) == 0xffff)
+            PermetEvenements();
         const auto r = static_cast<std::size_t>(j);
         f->valeurCourante = frequences[r];
         i->valeurCourante = j;
@@ -154,7 +157,8 @@ bool ParcourtFrequences(Tpage& page, Tgrandeur& q, Telement* fonction, Rangement
     return true;
 }
 
-// True when the column was computed through to its end.
+// True when the column was computed through to its end. The spectrum of q is the transform's
+// room only: the filtered column keeps no spectrum of its own, as no quantity without one does.
 bool CalculFiltrage(Tpage& page, Tgrandeur& q, Telement* N)
 {
     if (N->varx == nullptr)
@@ -163,16 +167,13 @@ bool CalculFiltrage(Tpage& page, Tgrandeur& q, Telement* N)
     PlageComplete plage(page);
     GenereSpectreFourierP(page, x);
     PermetEvenements();
-    page.NewFourierP(q.indexG);
-    PermetEvenements();
-    const auto k = static_cast<std::size_t>(q.indexG);
-    TVecteur& Qr = page.FFTreel[k];
-    TVecteur& Qi = page.FFTimag[k];
+    page.LibereFourierP(q.indexG);
     const TVecteur& Xr = page.FFTreel[x];
     const TVecteur& Xi = page.FFTimag[x];
     const auto M = static_cast<std::size_t>(page.NbreFFT);
-    if (M < 2 || Qr.size() < M || Xr.size() < M)
+    if (M < 2 || Xr.size() < M)
         return false;
+    TVecteur Qr(M), Qi(M);
     const bool complet =
         ParcourtFrequences(page, q, N->OperandGlb.get(), [&](std::size_t j, Tcomplexe H, bool echec) {
             if (echec) {
@@ -189,7 +190,8 @@ bool CalculFiltrage(Tpage& page, Tgrandeur& q, Telement* N)
         return false;
     PermetEvenements();
     Symetrise(Qr, Qi, page.NbreFFT);
-    InverseVersColonne(page, q);
+    CalculFFTinverse(page.nmes(), page.NbreFFT, 0, page.PeriodeFFT, ColonneTri(page), *q.valeur, std::move(Qr),
+                     std::move(Qi), c_spectre);
     return true;
 }
 
@@ -834,7 +836,6 @@ bool ReprendColonneFourier(Tpage& page, TcodeGrandeur index, bool lisse)
     }
     page.AffecteVariableP(lisse);
     page.NewFourierP(x);
-    page.NewFourierP(index);
     page.iRaie1[x] = 1;
     page.NbreFFT = f->NbreFFT;
     page.PeriodeFFT = f->PeriodeFFT;

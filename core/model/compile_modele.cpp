@@ -799,6 +799,8 @@ void CalculResidu(Tmodele& m, int mC)
         }
     }
     stat.Calcul();
+    // The abscissae served the leverages only; a long recording's copy of them goes.
+    TVecteur().swap(stat.X);
 }
 
 bool chi2Permis(const Tmodele& m)

@@ -19,6 +19,7 @@
 #include "util/travail_long.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <new>
 
@@ -122,9 +123,9 @@ void CalculLigneParLigne(Tpage& page, Tgrandeur& g)
     if (g.valeur == nullptr || g.ValIncert == nullptr)
         return;
     TVecteur& valeurs = *g.valeur;
-    TVecteur& incertitudes = *g.ValIncert;
+    TcolonneDifferee& colonneIncert = *g.ValIncert;
     const bool avecIncert = !recalcul::ColonneLissee(page, g);
-    const int n = std::min(Lignes(page, &valeurs), static_cast<int>(incertitudes.size()));
+    const int n = std::min(Lignes(page, &valeurs), static_cast<int>(colonneIncert.size()));
     Telement* arbre = g.fonct->calcul.get();
     const bool versUniteImposee = uniteSIActive && g.UniteImposee;
     auto ligneParArbre = [&](int i) {
@@ -135,11 +136,14 @@ void CalculLigneParLigne(Tpage& page, Tgrandeur& g)
         if (echec) {
             valeurs[r] = NaN;
             if (avecIncert)
-                incertitudes[r] = NaN;
+                colonneIncert.Ecrit(r, NaN);
             return;
         }
-        if (avecIncert)
-            CalculIncertitudeFonct(g, incertitudes[r]);
+        if (avecIncert) {
+            double u = NaN;
+            CalculIncertitudeFonct(g, u);
+            colonneIncert.Ecrit(r, u);
+        }
         if (versUniteImposee)
             v /= g.coeffSI;
         valeurs[r] = v;
@@ -171,12 +175,20 @@ void CalculLigneParLigne(Tpage& page, Tgrandeur& g)
         RangeBloc(valeurs.data() + b, programme, v, b, nombre, diviseur, dernierEchec);
         if (!avecIncert)
             continue;
-        // The uncertainty of a row whose value failed is not evaluated by the walk.
-        if (arbreIncert != nullptr)
-            RangeBloc(incertitudes.data() + b, programmeIncert, programmeIncert.Evalue(b, nombre), b, nombre,
-                      diviseur, dernierEchec, programme.Echecs());
-        else
-            RemplitBloc(incertitudes.data() + b, nombre, NaN);
+        // The uncertainty of a row whose value failed is not evaluated by the walk. A column that
+        // holds none keeps none while every uncertainty propagated is missing: data given without
+        // any make none.
+        if (arbreIncert == nullptr) {
+            colonneIncert.Remplit(static_cast<std::size_t>(b), static_cast<std::size_t>(b + nombre), NaN);
+            continue;
+        }
+        std::array<double, TevaluationBloc::tailleBloc> bloc;
+        RangeBloc(bloc.data(), programmeIncert, programmeIncert.Evalue(b, nombre), b, nombre, diviseur,
+                  dernierEchec, programme.Echecs());
+        const bool manquantes =
+            std::all_of(bloc.begin(), bloc.begin() + nombre, [](double u) { return std::isnan(u); });
+        if (colonneIncert.alloue() || !manquantes)
+            std::copy_n(bloc.begin(), nombre, colonneIncert.data() + b);
     }
     dernierEchec.Publie();
     // The quantities are left loaded with the last row, as the walk leaves them.

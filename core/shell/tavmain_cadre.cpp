@@ -29,6 +29,10 @@
 #include <system_error>
 #include <thread>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 const QString titreCadre = QStringLiteral("Tavinexo");
@@ -161,6 +165,11 @@ private:
             if (!EcritInstantaneTw3(*instantane))
                 echec_ = true;
             instantane.reset();
+            // The copy and the lines made from it go back to the system: the program does not
+            // keep a document's worth of memory for the next autosave.
+#ifdef __GLIBC__
+            malloc_trim(0);
+#endif
             verrou.lock();
             enCours_ = false;
             fini_.notify_all();

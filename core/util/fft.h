@@ -79,6 +79,12 @@ double SpectreReelFFT(const TtablesFFT& tables, int type, TVecteur& signal, TVec
 // A full spectrum (tables.N values) made ready for the inverse transform: index 0 doubled, then
 // put in bit-reversed order.
 void PrepareSpectreInverse(const TtablesFFT& tables, TVecteur& reel, TVecteur& imag);
+// The inverse TransformeeFFT on the direct tables of N = directes.N points, with the very bits the
+// inverse tables give: their cosines are the direct ones and their sines the opposites, so the
+// direct transform of the values with their real and imaginary parts exchanged makes, operation
+// for operation, the inverse transform's values exchanged. A spectrum with no imaginary part takes
+// the shorter road of a real signal, on the inverse tables themselves.
+void TransformeeInverseFFT(const TtablesFFT& directes, TVecteur& reel, TVecteur& imag);
 
 // The older road: tables of the last length prepared, held for one thread.
 // Length and window for which the direct tables were last built; 0 forces a rebuild.
@@ -118,6 +124,11 @@ void CalculSpectreFFT(int debut, int fin, int& NbreFFT, double& Periode, const T
 void CalculFFTinverse(int Nmes, int NbreFFT, int debut, double Periode, const TVecteur& temps,
                       TVecteur& sortie, const TVecteur& reel, const TVecteur& imag, TcalculFFT mode,
                       const TreglagesFFT& reglages, TetatFFT& etat);
+// The same on a spectrum computed for it, whose vectors (NbreFFT values at least) the transform
+// takes as its room: no copy of them is made, and they are freed.
+void CalculFFTinverse(int Nmes, int NbreFFT, int debut, double Periode, const TVecteur& temps,
+                      TVecteur& sortie, TVecteur&& reel, TVecteur&& imag, TcalculFFT mode,
+                      const TreglagesFFT& reglages, TetatFFT& etat);
 // Amplitude spectrum of `signal` (Nmes values) padded with zeros to NbreFFT points, natural window,
 // scaled by the amplitude correction the spectrum before it left in `etat`.
 void CalculAmplitudeFFT(int Nmes, int NbreFFT, double Periode, const TVecteur& signal, TVecteur& frequence,
@@ -130,6 +141,8 @@ void CalculSpectreFFT(int debut, int fin, int& NbreFFT, double& Periode, const T
                       TVecteur& reel, TVecteur& imag, TVecteur& ampl, TcalculFFT calcul);
 void CalculFFTinverse(int Nmes, int NbreFFT, int debut, double Periode, const TVecteur& temps,
                       TVecteur& sortie, const TVecteur& reel, const TVecteur& imag, TcalculFFT mode);
+void CalculFFTinverse(int Nmes, int NbreFFT, int debut, double Periode, const TVecteur& temps,
+                      TVecteur& sortie, TVecteur&& reel, TVecteur&& imag, TcalculFFT mode);
 void CalculAmplitudeFFT(int Nmes, int NbreFFT, double Periode, const TVecteur& signal, TVecteur& frequence,
                         TVecteur& amplitude);
 // The state these leave, whole: read after a computation, put back where the same computation is

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <new>
 #include <numbers>
+#include <utility>
 
 std::vector<TligneSonagramme> tableSonagramme;
 double pasSonAff = 0.03;
@@ -201,29 +202,25 @@ void CalculSpectreFFT(int debut, int fin, int& NbreFFT, double& Periode, const T
         corrigePics(N, Periode, frequence, reel, imag, ampl);
 }
 
-void CalculFFTinverse(int Nmes, int NbreFFT, int debut, double Periode, const TVecteur& temps,
-                      TVecteur& sortie, const TVecteur& reel, const TVecteur& imag, TcalculFFT mode,
-                      const TreglagesFFT& reglages, TetatFFT& etat)
+namespace {
+
+bool inversePossible(int Nmes, int N, int debut, const TVecteur& temps)
 {
-    const int N = NbreFFT;
-    if (!estPuissanceDe2(N) || N < 2 || Nmes < 1 || debut < 0 || debut >= static_cast<int>(temps.size()))
-        return;
+    return estPuissanceDe2(N) && N >= 2 && Nmes >= 1 && debut >= 0 && debut < static_cast<int>(temps.size());
+}
+
+// The inverse transform of the whole spectrum in re and im (N values each, changed), resampled
+// onto the rows.
+void inverseVersLignes(int Nmes, int N, int debut, double Periode, const TVecteur& temps, TVecteur& sortie,
+                       TVecteur& re, TVecteur& im, TcalculFFT mode, const TreglagesFFT& reglages,
+                       TetatFFT& etat)
+{
     Nmes = std::min(Nmes, static_cast<int>(temps.size()));
-    // Kept from one call to the next on each thread, as the amplitude spectrum's: every value is
-    // written before it is read, the spectrum's own or zero past its end.
-    thread_local TVecteur re, im;
-    re.resize(static_cast<std::size_t>(N));
-    im.resize(static_cast<std::size_t>(N));
-    const auto copies = [N](const TVecteur& source, TVecteur& dest) {
-        const std::size_t n = std::min<std::size_t>(N, source.size());
-        std::copy_n(source.begin(), n, dest.begin());
-        std::fill(dest.begin() + static_cast<std::ptrdiff_t>(n), dest.end(), 0.0);
-    };
-    copies(reel, re);
-    copies(imag, im);
-    const std::shared_ptr<const TtablesFFT> tables = TablesFFT(N, false);
+    const std::shared_ptr<const TtablesFFT> tables = TablesFFT(N, true);
     PrepareSpectreInverse(*tables, re, im);
-    TransformeeFFT(*tables, re, im, false);
+    PermetEvenements();
+    TransformeeInverseFFT(*tables, re, im);
+    PermetEvenements();
     switch (mode) {
     case c_spectre:
         etat.completeZeros = etat.spectreComplete;
@@ -237,8 +234,8 @@ void CalculFFTinverse(int Nmes, int NbreFFT, int debut, double Periode, const TV
     }
     if (etat.completeZeros) {
         etat.correctionAmplitude = double(Nmes) / N;
-        for (double& v : re)
-            v *= etat.correctionAmplitude;
+        for (int i = 0; i < N; ++i)
+            re[i] *= etat.correctionAmplitude;
     } else {
         etat.correctionAmplitude = 1;
     }
@@ -249,8 +246,39 @@ void CalculFFTinverse(int Nmes, int NbreFFT, int debut, double Periode, const TV
     }
     AgranditVecteur(sortie, Nmes);
     const double e = Periode / N;
-    for (int i = 0; i < Nmes; ++i)
-        sortie[i] = interpolePeriodique(re, N, temps[i] - temps[debut], e);
+    const double t0 = temps[debut];
+    ParTours(Nmes, 1 << 19, [&](int de, int a) {
+        for (int i = de; i < a; ++i)
+            sortie[i] = interpolePeriodique(re, N, temps[i] - t0, e);
+    });
+}
+
+} // namespace
+
+void CalculFFTinverse(int Nmes, int NbreFFT, int debut, double Periode, const TVecteur& temps,
+                      TVecteur& sortie, const TVecteur& reel, const TVecteur& imag, TcalculFFT mode,
+                      const TreglagesFFT& reglages, TetatFFT& etat)
+{
+    const int N = NbreFFT;
+    if (!inversePossible(Nmes, N, debut, temps))
+        return;
+    // The spectrum's own values, zero past its end: the caller's spectrum stays as it is.
+    TVecteur re(static_cast<std::size_t>(N)), im(static_cast<std::size_t>(N));
+    std::copy_n(reel.begin(), std::min<std::size_t>(N, reel.size()), re.begin());
+    std::copy_n(imag.begin(), std::min<std::size_t>(N, imag.size()), im.begin());
+    inverseVersLignes(Nmes, N, debut, Periode, temps, sortie, re, im, mode, reglages, etat);
+}
+
+void CalculFFTinverse(int Nmes, int NbreFFT, int debut, double Periode, const TVecteur& temps,
+                      TVecteur& sortie, TVecteur&& reel, TVecteur&& imag, TcalculFFT mode,
+                      const TreglagesFFT& reglages, TetatFFT& etat)
+{
+    TVecteur re = std::move(reel), im = std::move(imag);
+    const int N = NbreFFT;
+    if (!inversePossible(Nmes, N, debut, temps) || static_cast<int>(re.size()) < N ||
+        static_cast<int>(im.size()) < N)
+        return;
+    inverseVersLignes(Nmes, N, debut, Periode, temps, sortie, re, im, mode, reglages, etat);
 }
 
 void CalculAmplitudeFFT(int Nmes, int NbreFFT, double Periode, const TVecteur& signal, TVecteur& frequence,
@@ -312,9 +340,9 @@ void CalculEnveloppeFFT(int Nmes, int NbreFFT, double Periode, const TVecteur& t
     }
     re[0] = 0;
     im[0] = 0;
-    const std::shared_ptr<const TtablesFFT> tables = TablesFFT(N, false);
+    const std::shared_ptr<const TtablesFFT> tables = TablesFFT(N, true);
     PrepareSpectreInverse(*tables, re, im);
-    TransformeeFFT(*tables, re, im, false);
+    TransformeeInverseFFT(*tables, re, im);
     if (etat.completeZeros) {
         etat.correctionAmplitude = double(Nmes) / N;
         for (int i = 0; i < N / 2; ++i) {
@@ -372,6 +400,15 @@ void CalculFFTinverse(int Nmes, int NbreFFT, int debut, double Periode, const TV
 {
     TetatFFT etat = etatGlobal();
     CalculFFTinverse(Nmes, NbreFFT, debut, Periode, temps, sortie, reel, imag, mode, ReglagesFFT(), etat);
+    rangeEtatGlobal(etat);
+}
+
+void CalculFFTinverse(int Nmes, int NbreFFT, int debut, double Periode, const TVecteur& temps,
+                      TVecteur& sortie, TVecteur&& reel, TVecteur&& imag, TcalculFFT mode)
+{
+    TetatFFT etat = etatGlobal();
+    CalculFFTinverse(Nmes, NbreFFT, debut, Periode, temps, sortie, std::move(reel), std::move(imag), mode,
+                     ReglagesFFT(), etat);
     rangeEtatGlobal(etat);
 }
 

@@ -173,6 +173,9 @@ void TlistePic::Nettoie(double fMax)
     }
     picsF.resize(ecrits);
     picsH.resize(ecrits);
+    // The lines kept are few where every bin of a long noisy spectrum was a candidate.
+    picsF.shrink_to_fit();
+    picsH.shrink_to_fit();
 }
 
 int TlistePic::proche(double x, double xmax) const

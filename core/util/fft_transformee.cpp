@@ -1,5 +1,6 @@
 #include "util/fft.h"
 #include "util/fft_noyau.h"
+#include "util/travail_long.h"
 
 #include <algorithm>
 #include <bit>
@@ -8,8 +9,6 @@
 #include <cstring>
 #include <mutex>
 #include <numbers>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 std::uint8_t typeFenetreFFT = 0;
@@ -33,29 +32,6 @@ void agrandit(TVecteur& v, int n)
 {
     if (static_cast<int>(v.size()) < n)
         v.resize(n);
-}
-
-// Runs faire(debut, fin) over the slices of [0, n): a long range is cut among a few threads, the
-// last slice run here. Each value is computed as a single thread would, whichever thread it is on.
-template <typename Faire> void ParTranches(int n, Faire faire)
-{
-    constexpr int longueurPartagee = 1 << 16;
-    const int tranches =
-        n < longueurPartagee ? 1 : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1U, 4U));
-    const auto borne = [n, tranches](int t) {
-        return static_cast<int>(static_cast<std::int64_t>(n) * t / tranches);
-    };
-    std::vector<std::thread> fils;
-    for (int t = 0; t + 1 < tranches; ++t) {
-        try {
-            fils.emplace_back(faire, borne(t), borne(t + 1));
-        } catch (const std::system_error&) {
-            faire(borne(t), borne(t + 1));
-        }
-    }
-    faire(borne(tranches - 1), n);
-    for (std::thread& f : fils)
-        f.join();
 }
 
 // A program's first spectrum of a long recording builds tables of a million entries: the sines and
@@ -264,6 +240,18 @@ void TransformeeFFT(const TtablesFFT& tables, TVecteur& reel, TVecteur& imag, bo
         FFTnoyauComplexe(re, im, N, tables.cosEtages.data(), tables.sinEtages.data(), facteur);
     if (directe)
         re[0] /= 2;
+}
+
+void TransformeeInverseFFT(const TtablesFFT& directes, TVecteur& reel, TVecteur& imag)
+{
+    const int N = directes.N;
+    if (N < 1 || static_cast<int>(reel.size()) < N || static_cast<int>(imag.size()) < N)
+        return;
+    if (N >= 8 && FFTnoyauToutNul(imag.data(), N)) {
+        TransformeeFFT(*TablesFFT(N, false), reel, imag, false);
+        return;
+    }
+    FFTnoyauComplexe(imag.data(), reel.data(), N, directes.cosEtages.data(), directes.sinEtages.data(), 0.5);
 }
 
 void PlaceBitsInverses(const TtablesFFT& tables, const TVecteur& signal, TVecteur& reel)

@@ -1,5 +1,6 @@
 #include "util/maths_courbe.h"
 #include "util/nan.h"
+#include "util/travail_long.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,7 +139,10 @@ private:
 // Fits every row c of the column to the rows c-h..c+h (w = 2h+1), keeping running sums as the
 // window slides. The origin of the abscissae moves to the row being fitted every h+1 rows,
 // rebuilding the sums of the window: the cost per row stays constant whatever the window and
-// no rounding accumulates along the column.
+// no rounding accumulates along the column. Those rebuilds cut the column into stretches that
+// owe nothing to one another: a long column is shared out among a few threads by whole
+// stretches, each row computed as it would be in one pass, and the events of long work run
+// between rounds of stretches.
 void deriveeGlissante(const TVecteur& x, const TVecteur& y, int nbre, TVecteur& resultat, int degre, int w,
                       bool bords, bool seconde)
 {
@@ -146,33 +150,43 @@ void deriveeGlissante(const TVecteur& x, const TVecteur& y, int nbre, TVecteur& 
     auto evalue = [&](const Polynome& p, int ligne) {
         return seconde ? p.deriveeSeconde(x[ligne]) : p.derivee(x[ligne]);
     };
-    int centre = h;
     auto fenetre = [&](int c) {
         SommesFenetre s(degre, x[c]);
         for (int r = c - h; r <= c + h; ++r)
             s.ajoute(x[r], y[r]);
-        centre = c;
         return s;
     };
-    SommesFenetre sommes = fenetre(h);
-    Polynome p = sommes.resout();
-    if (bords)
-        for (int r = 0; r < h; ++r)
-            resultat[r] = evalue(p, r);
-    resultat[h] = evalue(p, h);
-    for (int c = h + 1; c < nbre - h; ++c) {
-        if (c - centre > h) {
-            sommes = fenetre(c);
-        } else {
-            sommes.ajoute(x[c + h], y[c + h]);
-            sommes.retire(x[c - h - 1], y[c - h - 1]);
+    // Stretch k: the rows from h + k(h+1), the first fitted to a window built afresh.
+    const int fin = nbre - h;
+    const int troncons = fin > h ? (fin - h + h) / (h + 1) : 0; // ceil((fin - h) / (h + 1))
+    Polynome dernier;
+    const auto calculeTroncons = [&](int premier, int apres) {
+        for (int k = premier; k < apres; ++k) {
+            const int debut = h + k * (h + 1);
+            const int bout = std::min(debut + h + 1, fin);
+            SommesFenetre sommes = fenetre(debut);
+            Polynome p = sommes.resout();
+            resultat[debut] = evalue(p, debut);
+            for (int c = debut + 1; c < bout; ++c) {
+                sommes.ajoute(x[c + h], y[c + h]);
+                sommes.retire(x[c - h - 1], y[c - h - 1]);
+                p = sommes.resout();
+                resultat[c] = evalue(p, c);
+            }
+            if (k == troncons - 1)
+                dernier = p;
         }
-        p = sommes.resout();
-        resultat[c] = evalue(p, c);
-    }
-    if (bords)
-        for (int r = std::max(nbre - h, h + 1); r < nbre; ++r)
-            resultat[r] = evalue(p, r);
+    };
+    constexpr int lignesParTour = 1 << 18;
+    ParTours(troncons, std::max(lignesParTour / (h + 1), 1), calculeTroncons);
+    if (!bords)
+        return;
+    const Polynome premier = fenetre(h).resout();
+    for (int r = 0; r < h; ++r)
+        resultat[r] = evalue(premier, r);
+    // The rows after the last window take its polynomial.
+    for (int r = std::max(nbre - h, h + 1); r < nbre; ++r)
+        resultat[r] = evalue(dernier, r);
 }
 
 void preparesResultat(TVecteur& resultat, int nbre)

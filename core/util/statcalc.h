@@ -84,7 +84,7 @@ public:
     TVecteur ResidusX;   // residuals along x
     TVecteur ResidusNS;  // normalised residuals
     TVecteur ResidusXNS; // normalised x residuals
-    TVecteur X;          // abscissa of each residual
+    TVecteur X;          // abscissa of each residual, for Calcul's leverages
     TVecteur incertitudesY;
     TVecteur incertitudesX;
     bool StatOK = false;

@@ -2,9 +2,17 @@
 
 #include "util/tavutil_messages.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -38,6 +46,11 @@ TtravailLong::~TtravailLong()
         return;
     if (crochetFin)
         crochetFin();
+    // What the work freed goes back to the system at once: the scratch columns of a long
+    // recording would otherwise stay counted in the program's memory until reused.
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 bool TravailLongEnCours()
@@ -65,4 +78,41 @@ void FixeCrochetsTravailLong(std::function<void()> debut, std::function<void()> 
 {
     crochetDebut = std::move(debut);
     crochetFin = std::move(fin);
+}
+
+int FilsCalcul()
+{
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1U, 4U));
+}
+
+void ParTranches(int n, const std::function<void(int, int)>& faire, int partage)
+{
+    if (n <= 0)
+        return;
+    const int tranches = n < partage ? 1 : std::min(FilsCalcul(), n);
+    const auto borne = [n, tranches](int t) {
+        return static_cast<int>(static_cast<std::int64_t>(n) * t / tranches);
+    };
+    std::vector<std::thread> fils;
+    for (int t = 0; t + 1 < tranches; ++t) {
+        try {
+            fils.emplace_back(faire, borne(t), borne(t + 1));
+        } catch (const std::system_error&) {
+            faire(borne(t), borne(t + 1));
+        }
+    }
+    faire(borne(tranches - 1), n);
+    for (std::thread& f : fils)
+        f.join();
+}
+
+void ParTours(int n, int parTour, const std::function<void(int, int)>& faire)
+{
+    parTour = std::max(parTour, 1);
+    for (int debut = 0; debut < n; debut += parTour) {
+        const int fin = std::min(n - debut, parTour) + debut;
+        ParTranches(
+            fin - debut, [&](int a, int b) { faire(debut + a, debut + b); }, 1024);
+        PermetEvenements();
+    }
 }

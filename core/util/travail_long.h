@@ -31,3 +31,17 @@ std::chrono::milliseconds FixeIntervalleEvenements(std::chrono::milliseconds int
 
 // What the windows do when the outermost long work begins and when it ends; none by default.
 void FixeCrochetsTravailLong(std::function<void()> debut, std::function<void()> fin);
+
+// The threads a long computation is shared among: up to four, fewer on a smaller machine.
+int FilsCalcul();
+
+// Runs faire(debut, fin) over slices that cover [0, n) once: from `partage` indices on, one slice
+// per thread of FilsCalcul, the last one on this thread; below, the whole range here. Each index
+// is computed as one thread alone would compute it: only the order in time changes. `faire` must
+// not throw.
+void ParTranches(int n, const std::function<void(int, int)>& faire, int partage = 1 << 16);
+
+// ParTranches by rounds of `parTour` indices, the events of long work running between two rounds
+// (PermetEvenements), never while a slice is being computed: a window painted meanwhile finds
+// every index of the rounds done.
+void ParTours(int n, int parTour, const std::function<void(int, int)>& faire);

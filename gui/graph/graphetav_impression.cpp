@@ -27,6 +27,7 @@ bool TgrapheTav::VersImprimante(double HauteurGr, int& bas)
     QPainter* const canvasEcran = canvas;
     QPainter* imprimante = nullptr;
     bool imprime = false;
+    bool sauve = false;
     try {
         imprimante = PeintreImpression();
         if (imprimante == nullptr)
@@ -56,6 +57,9 @@ bool TgrapheTav::VersImprimante(double HauteurGr, int& bas)
             LimiteFenetre = RectBords(m, haut, largeur - m, haut + h);
             bas = Bas(LimiteFenetre) + m / 2;
         }
+        // The lines printed after the graph keep the pen, brush and font of the job.
+        imprimante->save();
+        sauve = true;
         imprimante->setClipRect(LimiteFenetre);
         impressionEnCours = true;
         // A printer set to grey levels gets the black and white drawing, made for paper.
@@ -70,8 +74,8 @@ bool TgrapheTav::VersImprimante(double HauteurGr, int& bas)
                           (tav != nullptr ? tav->message() : QString::fromLocal8Bit(erreur.what())),
                       0);
     }
-    if (imprimante != nullptr)
-        imprimante->setClipping(false);
+    if (sauve)
+        imprimante->restore();
     impressionEnCours = false;
     impressionMono = false;
     facteurDecalage = 1;

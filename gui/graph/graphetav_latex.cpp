@@ -194,7 +194,8 @@ private:
             points.incertY = c.incertY ? c.incertY.get() : &zeros;
         }
         const QString fichier = base_ + QString::number(index) + QStringLiteral(".txt");
-        const int samples = EcritDonneesPgf(fichier, points, {m0.mini, m0.maxi, m0.Graduation});
+        const TdonneesPgf donnees = EcritDonneesPgf(fichier, points, {m0.mini, m0.maxi, m0.Graduation});
+        const int samples = donnees.echantillons;
         points.incertX = nullptr;
         points.incertY = nullptr;
 
@@ -229,7 +230,8 @@ private:
         else if (!c.trace.contient(trLigne))
             ligne += QStringLiteral(",only marks");
         else if (!c.trace.contient(trPoint))
-            ligne += QStringLiteral(",mark=none,smooth");
+            // Smoothing would move the peaks of a thinned line.
+            ligne += donnees.amincie ? QStringLiteral(",mark=none") : QStringLiteral(",mark=none,smooth");
         if (c.trace.contient(trPoint) && !histogramme) {
             Tmotif mk = c.Motif;
             if (g_.superposePage && reperePage == 1 && c.Motif <= mCarrePlein)

@@ -38,7 +38,9 @@ bool TexteVide(const Tdessin& d)
 
 void TgrapheTav::Draw()
 {
-    const int ppp = plateforme::PixelsParPouceEcran();
+    // Markers, handles and pens keep on paper the size they have on the screen: they are counted
+    // in the printer's dots there.
+    const int ppp = impressionEnCours && PixelsPerInchY > 1 ? PixelsPerInchY : plateforme::PixelsParPouceEcran();
     MargeBorne = ppp * 4 / 96;
     dimBorne = 2 * MargeBorne;
     const int largeur = LimiteFenetre.width();

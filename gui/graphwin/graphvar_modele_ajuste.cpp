@@ -377,6 +377,8 @@ void TFgrapheVariab::AjusteBtnClick()
     const int k = actif != nullptr ? actif->property("Tag").toInt() : 0;
     if (k >= 1 && k <= NbreMaxParam && actif == editValeur[static_cast<std::size_t>(k)])
         ValideParam(k, false);
+    // A long recording's fit: the windows go on answering meanwhile.
+    const TtravailLong travail;
     EffectueAjustement(true);
 }
 

@@ -219,7 +219,8 @@ bool TLatexDlg::ChoixPages() const
 void TLatexDlg::ExporteLatex(const QString& NomFichier)
 {
     setEnabled(false);
-    PrepareFenetres();
+    // Built before the report's texts turn to LaTeX, the windows keep the texts of the screen.
+    cases_->PrepareFenetres();
     modeLatex = true;
     DebutDocumentLatex(ui->EnteteEdit->text());
     // What was composed until a failure is still written; when the report itself cannot be
@@ -250,20 +251,6 @@ void TLatexDlg::ExporteLatex(const QString& NomFichier)
         FValeurs->MajGridVariab = true;
         FValeurs->TraceGrid();
     }
-}
-
-void TLatexDlg::PrepareFenetres()
-{
-    // Built before the report's texts turn to LaTeX, the windows keep the texts of the screen.
-    if (TfenetreRapport* fourier = FenetreRapport(TfenetreCadre::fourier);
-        fourier != nullptr && (Coche(ui->GrapheFourierCB) || Coche(ui->TableauFourierCB)))
-        fourier->PrepareRapport();
-    if (TfenetreRapport* stat = FenetreRapport(TfenetreCadre::statistique);
-        stat != nullptr && (Coche(ui->GrapheStatCB) || Coche(ui->TableauStatCB)))
-        stat->PrepareRapport();
-    if (TfenetreRapport* param = FenetreRapport(TfenetreCadre::grapheParam);
-        param != nullptr && Coche(ui->GrapheParamCB))
-        param->PrepareRapport();
 }
 
 void TLatexDlg::Compose(const QString& NomFichier)
@@ -312,7 +299,9 @@ void TLatexDlg::Compose(const QString& NomFichier)
                 for (int p : PagesActives()) {
                     pageCourante = p;
                     RedessineGraphesPage();
-                    GraphePage(NomFichier);
+                    // Each page's picture reads data files of its own: named after the report
+                    // alone, the last page's would replace those of the others.
+                    GraphePage(NomFichierSuffixe(NomFichier, QStringLiteral("-p") + QString::number(p)));
                 }
             }
             RedessineGraphesPage();

@@ -37,8 +37,6 @@ protected:
     void showEvent(QShowEvent* evenement) override;
 
 private:
-    // The spectrum, statistics and parameter graph windows of the report built and scaled.
-    void PrepareFenetres();
     void Compose(const QString& NomFichier);
     void TableauPage();
     void GraphePage(const QString& NomFichier);

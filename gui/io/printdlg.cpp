@@ -207,6 +207,8 @@ void TPrintDlg::PrintBtnClick()
     grilleImpression = ui->GridPrintCB->isChecked();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setEnabled(false);
+    // The windows restored with the document but never shown are built as for the LaTeX report.
+    cases_->PrepareFenetres();
     try {
         ImprimeRapport();
     } catch (const std::exception& erreur) {

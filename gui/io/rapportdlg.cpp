@@ -55,6 +55,19 @@ void TcasesRapport::MajVisibilite(bool modeleVariab, const QString& titreTangent
     StatGB->setVisible(FenetreRapport(TfenetreCadre::statistique) != nullptr);
 }
 
+void TcasesRapport::PrepareFenetres() const
+{
+    if (TfenetreRapport* fourier = FenetreRapport(TfenetreCadre::fourier);
+        fourier != nullptr && (Coche(GrapheFourierCB) || Coche(TableauFourierCB)))
+        fourier->PrepareRapport();
+    if (TfenetreRapport* stat = FenetreRapport(TfenetreCadre::statistique);
+        stat != nullptr && (Coche(GrapheStatCB) || Coche(TableauStatCB)))
+        stat->PrepareRapport();
+    if (TfenetreRapport* param = FenetreRapport(TfenetreCadre::grapheParam);
+        param != nullptr && (Coche(GrapheParamCB) || Coche(ModeleParamCB)))
+        param->PrepareRapport();
+}
+
 TfenetreRapport* FenetreRapport(TfenetreCadre genre)
 {
     if (FTavinexoMain == nullptr)

@@ -22,6 +22,10 @@ struct TcasesRapport {
     // Shows the boxes that apply to the document and its windows. modeleVariab: the fit box is
     // shown; effaceCaches: a hidden fit box is cleared.
     void MajVisibilite(bool modeleVariab, const QString& titreTangente, bool effaceCaches);
+    // Brings up to date, with the texts of the screen, the windows whose graphs or tables are
+    // ticked: a window kept behind another since the document was read has built nothing yet.
+    // Called before a report's texts turn to LaTeX.
+    void PrepareFenetres() const;
 };
 
 // The window of that kind when it is made and goes into reports; null otherwise.

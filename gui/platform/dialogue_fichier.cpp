@@ -55,11 +55,40 @@ QString IconesParNom::type(const QFileInfo& info) const
         return QStringLiteral("Drive");
     if (info.isDir())
         return QStringLiteral("Folder");
+    // The dialog asks for each file of a folder, on its own thread and on the window's: the files
+    // of a recorder's folder differ by their numbers alone, and a name tells its type as the names
+    // of its kind do. A cache that grew too long starts again.
+    // The kind: the name with each run of digits before its first dot made one '#'.
+    const QString nom = info.fileName();
+    const qsizetype point = nom.indexOf(u'.');
+    const qsizetype base = point < 0 ? nom.size() : point;
+    QString genre;
+    genre.reserve(nom.size());
+    bool chiffres = false;
+    for (qsizetype i = 0; i < nom.size(); ++i) {
+        const bool chiffre = i < base && nom.at(i).isDigit();
+        if (!chiffre)
+            genre += nom.at(i);
+        else if (!chiffres)
+            genre += u'#';
+        chiffres = chiffre;
+    }
+    {
+        const std::lock_guard verrou(verrouTypes_);
+        if (const auto trouve = types_.constFind(genre); trouve != types_.cend())
+            return *trouve;
+    }
     const QMimeType mime = QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    QString type;
     if (mime.isDefault())
-        return info.suffix().isEmpty() ? QStringLiteral("File")
-                                       : info.suffix().toUpper() + QStringLiteral(" File");
-    return mime.comment().isEmpty() ? mime.name() : mime.comment();
+        type = info.suffix().isEmpty() ? QStringLiteral("File") : info.suffix().toUpper() + QStringLiteral(" File");
+    else
+        type = mime.comment().isEmpty() ? mime.name() : mime.comment();
+    const std::lock_guard verrou(verrouTypes_);
+    if (types_.size() >= 4096)
+        types_.clear();
+    types_.insert(genre, type);
+    return type;
 }
 
 IconesParNom* IconesFichiers()

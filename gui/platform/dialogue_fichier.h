@@ -4,6 +4,10 @@
 // thread when the folder changes: a folder of thousands of recordings, or one on a slow disk,
 // froze the dialog for minutes.
 #include <QFileIconProvider>
+#include <QHash>
+#include <QString>
+
+#include <mutex>
 
 class QFileDialog;
 
@@ -17,6 +21,11 @@ public:
     QIcon icon(IconType type) const override;
     QIcon icon(const QFileInfo& info) const override;
     QString type(const QFileInfo& info) const override;
+
+private:
+    // The type of each extension met, from any thread.
+    mutable std::mutex verrouTypes_;
+    mutable QHash<QString, QString> types_;
 };
 
 // The provider the file dialogs share, for the life of the program.

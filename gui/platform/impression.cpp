@@ -28,6 +28,8 @@ TorientationImpression orientationImpression = poPortrait;
 namespace {
 
 std::unique_ptr<QPrinter> imprimante;
+// The PDF file was named for the program (DirigeImpressionVersPdf), not chosen by the user.
+bool pdfDesigne = false;
 std::unique_ptr<QPainter> peintre;
 int hauteurLigne = 0;
 
@@ -44,7 +46,11 @@ void FixeFonte()
     QFont fonte(nomFonte.isEmpty() ? QStringLiteral("DejaVu Sans") : nomFonte);
     fonte.setPointSize(std::max(1, tailleFonteImpression));
     peintre->setFont(fonte);
+    // A painter on the printer starts each job with the pen and brush of the job before, which
+    // its own state does not know: they are set through a change, so that they reach the page.
+    peintre->setPen(Qt::NoPen);
     peintre->setPen(Qt::black);
+    peintre->setBrush(Qt::SolidPattern);
     peintre->setBrush(Qt::NoBrush);
     hauteurLigne = std::abs(peintre->fontMetrics().height());
 }
@@ -148,6 +154,7 @@ QPrinter& Imprimante()
 void DirigeImpressionVersPdf(const QString& chemin)
 {
     QPrinter& p = Imprimante();
+    pdfDesigne = !chemin.isEmpty();
     if (chemin.isEmpty()) {
         p.setOutputFileName({});
         p.setOutputFormat(QPrinter::NativeFormat);
@@ -160,16 +167,19 @@ void DirigeImpressionVersPdf(const QString& chemin)
 bool ImprimantePrete(QWidget* parent)
 {
     QPrinter& p = Imprimante();
-    if (p.outputFormat() == QPrinter::PdfFormat && !p.outputFileName().isEmpty())
+    if (pdfDesigne || !QPrinterInfo::availablePrinterNames().isEmpty())
         return true;
-    if (!QPrinterInfo::availablePrinterNames().isEmpty())
-        return true;
-    const QString chemin = QFileDialog::getSaveFileName(parent, QStringLiteral("Print to a PDF file"),
-                                                        repertoireDocuments + QStringLiteral("Tavinexo.pdf"),
+    // Without a printer every print goes to a PDF file the user names, the last one offered;
+    // the file dialog asks before a file that exists is replaced.
+    const QString propose = p.outputFormat() == QPrinter::PdfFormat && !p.outputFileName().isEmpty()
+                                ? p.outputFileName()
+                                : repertoireDocuments + QStringLiteral("Tavinexo.pdf");
+    const QString chemin = QFileDialog::getSaveFileName(parent, QStringLiteral("Print to a PDF file"), propose,
                                                         QStringLiteral("PDF (*.pdf)"));
     if (chemin.isEmpty())
         return false;
-    DirigeImpressionVersPdf(chemin);
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setOutputFileName(chemin);
     return true;
 }
 

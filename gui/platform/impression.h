@@ -5,8 +5,8 @@
 // windows print through it.
 //
 // One job at a time: DebutImpression opens it, FinImpression closes it. The printer goes to the
-// system's printer, or to a PDF file once DirigeImpressionVersPdf names one (tests, and users
-// without a printer).
+// system's printer, to a PDF file once DirigeImpressionVersPdf names one (tests), or, without a
+// printer, to the PDF file the user names for each print.
 #include "util/grilletextes.h"
 
 #include <QString>
@@ -45,8 +45,9 @@ QPrinter& Imprimante();
 // Sends what is printed from now on to the PDF file `chemin`; an empty name gives the system's
 // printer back.
 void DirigeImpressionVersPdf(const QString& chemin);
-// True when a job can start: the printer goes to a file, or the system has a printer. Without
-// one, the user names a PDF file to print to (False when they cancel).
+// True when a job can start: the printer goes to the file DirigeImpressionVersPdf named, or the
+// system has a printer. Without one, the user names the PDF file of each print, and is asked
+// before one that exists is replaced (False when they cancel).
 bool ImprimantePrete(QWidget* parent);
 // The painter of the job in progress (null outside a job), for callers that draw pictures.
 QPainter* PeintreImpression();

@@ -27,6 +27,7 @@
 #include "shell/valeurs.h"
 #include "util/erreurs.h"
 #include "util/tavutil_messages.h"
+#include "util/travail_long.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -412,6 +413,8 @@ void TpanneauPages::RestaurerItemClick()
         return;
     }
     std::unique_ptr<Tsauvegarde> record = pileSauvegarde.Pop();
+    // The pages are computed again: the windows go on answering meanwhile.
+    const TtravailLong travail;
     // Rows put back on another page than the one shown: that page is shown first, so that the
     // user sees what the undo changed.
     if (record->undo == uSupprPoint && record->NumeroPage != pageCourante && record->NumeroPage >= 1 &&

@@ -12,6 +12,7 @@
 #include "shell/valeurs_grille.h"
 #include "shell/valeurs_memo.h"
 #include "util/tavutil_messages.h"
+#include "util/travail_long.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -74,6 +75,8 @@ void TFValeurs::MemoChange()
 
 void TFValeurs::CompileMemo()
 {
+    // The columns of a long recording take a while: the windows go on answering meanwhile.
+    const TtravailLong travail;
     QTextEdit* memo = ui->Memo;
     memoMuet_ = true;
     StyleSimple(memo);
@@ -151,6 +154,11 @@ void TFValeurs::CompileMemo()
     }
 
     ErreurCompile = false;
+    // Before the autosave that follows: the copy it stores holds the document as it now stands,
+    // and the next occasion finds nothing new to write. The memo of a document just read makes
+    // the quantities its file defines: the document is still the one stored there.
+    if (NbreGrandeurs != nbreAvant && !memoCommeLu_)
+        modifDonnees = true;
     if (FTavinexoMain && NbreGrandeurs > FTavinexoMain->NbreGrandeursSauvees)
         FTavinexoMain->SauveEtatCourant();
     if (uniteSIActive) {
@@ -196,8 +204,6 @@ void TFValeurs::CompileMemo()
     // another window (a graph's speed vectors, say) leaves the user there.
     if (ui->Feuillets->currentIndex() == ongletExp && EstActive())
         memo->setFocus();
-    if (NbreGrandeurs != nbreAvant)
-        modifDonnees = true;
     EnvoieMessageMaj(MajGrandeur);
     // The ten-minute autosave: a crash loses at most the work since the last one.
     if (FTavinexoMain)

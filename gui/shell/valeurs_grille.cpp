@@ -20,6 +20,7 @@
 #include "shell/valeurs_grille_interne.h"
 #include "util/erreurs.h"
 #include "util/tavutil_messages.h"
+#include "util/travail_long.h"
 #include "util/tavutil_nombres.h"
 #include "util/nan.h"
 
@@ -313,6 +314,8 @@ bool TmodeleVariab::ValideCellule(int colonne, int ligne, const QString& texte)
     }
     if (stockage == TstockageCellule::rien)
         return false;
+    // The page's columns are computed again: the windows go on answering meanwhile.
+    const TtravailLong travail;
     modifDonnees = true;
     if (stockage != TstockageCellule::texte && !incertitude && ligne == LigneEntree() &&
         colonne + 1 >= f_.DerniereColVariab)
@@ -551,6 +554,7 @@ void TFValeurs::DelSelectItemClick()
         return;
     if (!ConfirmeOuiNon(QStringLiteral("Deletion of selected data"), 0))
         return;
+    const TtravailLong travail;
     if (modeAcquisition == acqClavier && modeleVariab->AvecEntree()) {
         SauveLigne.clear();
         const int entree = modeleVariab->LigneEntree();

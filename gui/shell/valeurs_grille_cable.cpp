@@ -530,6 +530,10 @@ void CableGrilles(TFValeurs& f)
         grille->horizontalHeader()->setHighlightSections(true);
     }
     f.ui->GridParamGlb->verticalHeader()->hide();
+    // The rows take their height while the table has none: set on a million rows, each would be
+    // resized and announced one by one.
+    variab->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    variab->verticalHeader()->setDefaultSectionSize(hauteurLigneGrille);
 
     variab->setItemDelegate(new TdelegueCellule(
         variab,

@@ -440,8 +440,9 @@ TEST_F(AjustementGlb, CompilationDuTexteEtPartieFautive)
         else
             EXPECT_FALSE(texteErreurCompile.isEmpty());
         const QString texte = c.lignes.join(u'\n');
-        if (!c.partie.isNull())
+        if (!c.partie.isNull()) {
             EXPECT_EQ(texte.mid(pos - 1, lon), c.partie);
+        }
         EXPECT_EQ(texte.left(pos - 1).count(u'\n'), c.ligne);
     }
 

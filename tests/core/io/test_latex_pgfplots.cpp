@@ -1,13 +1,16 @@
 // Data files and marks of the pgfplots pictures of graphs.
 #include "io/latex_pgfplots.h"
 #include "util/erreurs.h"
+#include "util/tavutil_nombres.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -46,7 +49,9 @@ TEST_F(Pgfplots, AShortCurveIsWrittenWholeAndItsModelSampledAtEachInterval)
     }
     y[10] = NAN;
     const TcourbePgf courbe{&x, &y, nullptr, nullptr, 20, 220, 1000, 2};
-    EXPECT_EQ(EcritDonneesPgf(Nom("c.txt"), courbe, {0, 250}), 200);
+    const TdonneesPgf courte = EcritDonneesPgf(Nom("c.txt"), courbe, {0, 250});
+    EXPECT_EQ(courte.echantillons, 200);
+    EXPECT_FALSE(courte.amincie);
     const auto lignes = Lignes(Nom("c.txt"));
     ASSERT_EQ(lignes.size(), 201U);
     EXPECT_EQ(lignes.front(), QStringList({"20", "20"}));
@@ -54,38 +59,56 @@ TEST_F(Pgfplots, AShortCurveIsWrittenWholeAndItsModelSampledAtEachInterval)
 
     // Uncertainties beside the points; a row without ordinate is left out.
     const TcourbePgf incertaine{&x, &y, &ux, &uy, 5, 12, 1000, 2};
-    EXPECT_EQ(EcritDonneesPgf(Nom("u.txt"), incertaine, {0, 250}), 7);
+    EXPECT_EQ(EcritDonneesPgf(Nom("u.txt"), incertaine, {0, 250}).echantillons, 7);
     const auto avecIncert = Lignes(Nom("u.txt"));
     ASSERT_EQ(avecIncert.size(), 7U);
     EXPECT_EQ(avecIncert[0], QStringList({"5", "5", "0.0005", "1"}));
     EXPECT_EQ(avecIncert[5][0], "11");
 }
 
-TEST_F(Pgfplots, ALongCurveIsThinnedToItsChunksAndTheirExtremes)
+// A long curve is thinned as the screen draws it: groups of rows, each written as its lowest
+// and highest points in their order, so that every peak keeps its height and its place.
+TEST_F(Pgfplots, ALongCurveIsThinnedToTheExtremesOfItsGroups)
 {
-    const int n = 5000;
+    const int n = 1000;
     TVecteur x(n), y(n);
     for (int i = 0; i < n; ++i) {
         x[i] = i;
-        y[i] = std::sin(i * 0.05) + (i == 2345 ? 10 : 0);
+        // Narrow peaks that a smoothed or sparser line would flatten or move.
+        y[i] = std::sin(i * 0.05) + (i % 97 == 13 ? 10 + i / 100.0 : 0) - (i == 611 ? 20 : 0);
     }
+    y[500] = NAN;
     const TcourbePgf courbe{&x, &y, nullptr, nullptr, 0, n - 1, 1, 1};
-    EXPECT_EQ(EcritDonneesPgf(Nom("l.txt"), courbe, {0, n - 1.0}), 256);
+    const TdonneesPgf donnees = EcritDonneesPgf(Nom("l.txt"), courbe, {0, n - 1.0});
+    EXPECT_EQ(donnees.echantillons, 256);
+    EXPECT_TRUE(donnees.amincie);
     const auto lignes = Lignes(Nom("l.txt"));
-    EXPECT_GT(lignes.size(), 200U);
-    EXPECT_LT(lignes.size(), 520U);
-    double xAvant = -1;
-    bool pic = false;
+    // 1000 rows in groups of 4: 250 groups of two points, one fewer where a row is missing.
+    EXPECT_GE(lignes.size(), 490U);
+    EXPECT_LE(lignes.size(), 500U);
+    std::vector<int> ecrites;
     for (const QStringList& l : lignes) {
         ASSERT_EQ(l.size(), 2);
-        const double xl = l[0].toDouble();
-        EXPECT_GE(xl, xAvant) << "the line turns back";
-        xAvant = xl;
-        pic = pic || l[1].toDouble() > 9;
+        const int i = l[0].toInt();
+        ASSERT_TRUE(ecrites.empty() || i > ecrites.back()) << "the line turns back at " << i;
+        ecrites.push_back(i);
+        EXPECT_DOUBLE_EQ(l[1].toDouble(), std::stod(ReelVersTexteLatex(y[static_cast<std::size_t>(i)]).toStdString()));
     }
-    EXPECT_TRUE(pic) << "a spike between the ends of a chunk is kept";
-    EXPECT_EQ(lignes.front()[0], "0");
-    EXPECT_EQ(lignes.back()[0], "4999");
+    // Every peak and the trough stand at their own rows.
+    for (int i = 0; i < n; ++i)
+        if (i % 97 == 13 || i == 611) {
+            EXPECT_NE(std::find(ecrites.begin(), ecrites.end(), i), ecrites.end()) << i;
+        }
+    EXPECT_EQ(std::find(ecrites.begin(), ecrites.end(), 500), ecrites.end());
+
+    // Zoomed on rows 400..700, the groups cover those rows only, with one row on either side.
+    const TdonneesPgf zoom = EcritDonneesPgf(Nom("z.txt"), courbe, {400, 700});
+    EXPECT_TRUE(zoom.amincie);
+    const auto lignesZoom = Lignes(Nom("z.txt"));
+    ASSERT_FALSE(lignesZoom.empty());
+    EXPECT_GE(lignesZoom.front()[0].toInt(), 399);
+    EXPECT_LE(lignesZoom.back()[0].toInt(), 701);
+    EXPECT_GT(lignesZoom.size(), 290U);
 }
 
 TEST_F(Pgfplots, VectorFilesHoldEveryStepAndLeaveOutMissingValues)

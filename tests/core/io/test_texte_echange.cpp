@@ -340,8 +340,9 @@ TEST_F(TexteAjout, UneColonneSansPlaceDansLaTableEstLaissee)
     EXPECT_EQ(NbreGrandeurs, NbreMaxGrandeurs);
     EXPECT_DOUBLE_EQ(V("x", 1, 2), 2);
     for (int i = 0; i < NbreGrandeurs; ++i)
-        if (tabGrandeurs[i]->genreG == Constante)
+        if (tabGrandeurs[i]->genreG == Constante) {
             EXPECT_TRUE(std::isnan(tabPages[2]->ValeurConst[i])) << i;
+        }
 }
 
 TEST_F(TexteAjout, UnTexteSansLigneOuSansPlaceNAjouteRien)

@@ -40,7 +40,8 @@ std::uint64_t Empreinte(const TVecteur& v, int n)
 }
 
 // Each column of the current page by name, with its uncertainty, smoothed copy and spectrum
-// where it has them; the model's values and the constants and parameters of the page.
+// where it has them (the filtered column has none: its spectrum is only the transform's room);
+// the model's values and the constants and parameters of the page.
 std::map<std::string, std::uint64_t> Empreintes()
 {
     std::map<std::string, std::uint64_t> e;
@@ -183,28 +184,26 @@ protected:
 
 // The values this program gave these columns (FNV-1a of their bytes over the rows).
 const std::map<std::string, std::uint64_t> apresCompilation = {
-    {"g", 0xc61b2451b728bdd4ull},  {"g.im", 0x4ea392795bbc5eabull}, {"g.re", 0xd3aa355fbacf54ddull},
-    {"p", 0x2524dc59c2b462a6ull},  {"p.u", 0xcb62b00914b65183ull},  {"t", 0xd7943cbfab0702bbull},
-    {"x", 0xb14f989294b9e226ull},  {"x.im", 0xb0ec0df9a1b73eedull}, {"x.re", 0x199c4ff19ca22af6ull},
-    {"xm", 0x8eda3a1b62a098e1ull}, {"y", 0xa91ec7c3aefcf49eull},    {"ym", 0x1d03de399cb5f738ull},
+    {"g", 0xc61b2451b728bdd4ull},    {"p", 0x2524dc59c2b462a6ull},  {"p.u", 0xcb62b00914b65183ull},
+    {"t", 0xd7943cbfab0702bbull},    {"x", 0xb14f989294b9e226ull},  {"x.im", 0xb0ec0df9a1b73eedull},
+    {"x.re", 0x199c4ff19ca22af6ull}, {"xm", 0x8eda3a1b62a098e1ull}, {"y", 0xa91ec7c3aefcf49eull},
+    {"ym", 0x1d03de399cb5f738ull},
 };
 const std::map<std::string, std::uint64_t> apresAjustement = {
-    {"a", 0x1d376aca747497full},        {"a.u", 0xef5e3e083773979ull},      {"b", 0xf19fbf8f3087b4a1ull},
-    {"b.u", 0x3fc8655d09a7e09full},     {"g", 0xc61b2451b728bdd4ull},       {"g.im", 0x4ea392795bbc5eabull},
-    {"g.lisse", 0xc61b2451b728bdd4ull}, {"g.re", 0xd3aa355fbacf54ddull},    {"modele", 0x13235fa686bbf902ull},
-    {"p", 0x2524dc59c2b462a6ull},       {"p.lisse", 0x7a875975bca8319cull}, {"p.u", 0xcb62b00914b65183ull},
-    {"t", 0xd7943cbfab0702bbull},       {"x", 0xb14f989294b9e226ull},       {"x.im", 0xb0ec0df9a1b73eedull},
-    {"x.lisse", 0x13235fa686bbf902ull}, {"x.re", 0x199c4ff19ca22af6ull},    {"xm", 0x8eda3a1b62a098e1ull},
-    {"y", 0xa91ec7c3aefcf49eull},       {"ym", 0x1d03de399cb5f738ull},
+    {"a", 0x1d376aca747497full},       {"a.u", 0xef5e3e083773979ull},      {"b", 0xf19fbf8f3087b4a1ull},
+    {"b.u", 0x3fc8655d09a7e09full},    {"g", 0xc61b2451b728bdd4ull},       {"g.lisse", 0xc61b2451b728bdd4ull},
+    {"modele", 0x13235fa686bbf902ull}, {"p", 0x2524dc59c2b462a6ull},       {"p.lisse", 0x7a875975bca8319cull},
+    {"p.u", 0xcb62b00914b65183ull},    {"t", 0xd7943cbfab0702bbull},       {"x", 0xb14f989294b9e226ull},
+    {"x.im", 0xb0ec0df9a1b73eedull},   {"x.lisse", 0x13235fa686bbf902ull}, {"x.re", 0x199c4ff19ca22af6ull},
+    {"xm", 0x8eda3a1b62a098e1ull},     {"y", 0xa91ec7c3aefcf49eull},       {"ym", 0x1d03de399cb5f738ull},
 };
 // Read back from the native document or from the XML one alike.
 const std::map<std::string, std::uint64_t> apresRelecture = {
-    {"a", 0xc99a10eca7f09978ull},    {"a.u", 0x9dcb68d67be7430aull}, {"b", 0x50fad3f870a4f505ull},
-    {"b.u", 0x24f1025fe14c1e3eull},  {"g", 0xa2b02239bbfa3e20ull},   {"g.im", 0x8c1ed325b828ae55ull},
-    {"g.re", 0xf17d6c78b5ebb7a5ull}, {"p", 0x1df7a69feae6ff10ull},   {"p.u", 0xcb62b00914b65183ull},
-    {"t", 0x220a11a92c51b372ull},    {"x", 0x92f39ed1a360ff22ull},   {"x.im", 0xb74b5b65683fc576ull},
-    {"x.re", 0x5309162591ba3c17ull}, {"xm", 0x383992ad58ad85a8ull},  {"y", 0xc686eb69abf8b89bull},
-    {"ym", 0x1d03de399cb5f738ull},
+    {"a", 0xc99a10eca7f09978ull},    {"a.u", 0x9dcb68d67be7430aull},  {"b", 0x50fad3f870a4f505ull},
+    {"b.u", 0x24f1025fe14c1e3eull},  {"g", 0xa2b02239bbfa3e20ull},    {"p", 0x1df7a69feae6ff10ull},
+    {"p.u", 0xcb62b00914b65183ull},  {"t", 0x220a11a92c51b372ull},    {"x", 0x92f39ed1a360ff22ull},
+    {"x.im", 0xb74b5b65683fc576ull}, {"x.re", 0x5309162591ba3c17ull}, {"xm", 0x383992ad58ad85a8ull},
+    {"y", 0xc686eb69abf8b89bull},    {"ym", 0x1d03de399cb5f738ull},
 };
 
 TEST_F(RelectureLongue, ColumnsKeepTheirBytesThroughCompileFitAndReopen)

@@ -202,8 +202,9 @@ TEST_F(LectureXML, LesElementsHorsDesTablesSontPasses)
         EXPECT_EQ(NbreGrandeurs, c.grandeurs);
         std::vector<double> attendu;
         LitListeNombres(QByteArrayView(c.colonne), attendu);
-        if (QByteArray(c.colonne).size() > 0)
+        if (QByteArray(c.colonne).size() > 0) {
             EXPECT_TRUE(MemesValeursXML(Colonne(1, "x"), attendu));
+        }
     }
     // A shorter column leaves the page its rows and is missing past its own values.
     ASSERT_TRUE(LitElements("<VARIABLE Name=\"x\"><Valeur>1 2 3</Valeur></VARIABLE>"
@@ -315,8 +316,9 @@ TEST_F(LectureXML, LesColonnesSeLisentPartoutOuLeXMLLesMet)
     EXPECT_EQ(tabPages[1]->FTexteVar[Nomme("D")->indexG], QStringList({"là", "b", ""}));
     // A document type may declare entities: the file is read as the XML reader reads it.
     if (LitTexte("<!DOCTYPE Tavinexo [<!ENTITY e \"2\">]><Tavinexo><VARIABLE Name=\"x\">"
-                 "<Valeur>1 &e;</Valeur></VARIABLE></Tavinexo>"))
+                 "<Valeur>1 &e;</Valeur></VARIABLE></Tavinexo>")) {
         EXPECT_TRUE(MemesValeursXML(Colonne(1, "x"), {1, 2}));
+    }
 }
 
 TEST_F(LectureXML, LesFenetresLisentLeurElement)

@@ -387,7 +387,7 @@ TEST_F(IncertitudesModele, ResidusPonderesOuNon)
     EXPECT_FALSE(r.avecIncertX);
     for (int j = 0; j < 5; ++j) {
         EXPECT_NEAR(r.Residus[j], j % 2 ? 0.1 : -0.1, 1e-12);
-        EXPECT_EQ(r.X[j], j);
+        EXPECT_NEAR(r.ResidusNS[j], j % 2 ? 1 : -1, 1e-10);
         EXPECT_EQ(r.incertitudesY[j], 0.1);
     }
 

@@ -109,8 +109,9 @@ protected:
         }
         EXPECT_TRUE(EcritFichierTw3(chemin(nom)));
         // The writer gives the file its extension: a name without one is the user's renaming.
-        if (NomFichierTw3(chemin(nom)) != chemin(nom))
+        if (NomFichierTw3(chemin(nom)) != chemin(nom)) {
             EXPECT_TRUE(QFile::rename(NomFichierTw3(chemin(nom)), chemin(nom)));
+        }
         RazDocument();
         vue.Vide();
         return chemin(nom);
@@ -537,8 +538,9 @@ TEST_F(RoutesDocument, SauvegardeAutomatique)
         EXPECT_EQ(tabPages[1]->nmes(), 20);
         EXPECT_TRUE(NomFichierData.isEmpty());
         EXPECT_TRUE(modifDonnees);
-        if (!parImport)
+        if (!parImport) {
             EXPECT_EQ(cadre.titre, "Tavinexo");
+        }
         const QByteArray avant = Contenu(autosave);
         cadre.enregistreSous = false;
         EXPECT_FALSE(cadre.Enregistre()) << "Save goes to Save as, which the user cancels";

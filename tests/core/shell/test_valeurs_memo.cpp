@@ -161,8 +161,9 @@ TEST_F(MemoFenetre, ErreursSelectionnentLeTexteFautif)
         ASSERT_FALSE(r.ok);
         EXPECT_EQ(r.ligne, c.ligne);
         EXPECT_EQ(Selection(lignes, r), QString::fromUtf8(c.selection));
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(r.message, QString::fromUtf8(c.message));
+        }
         EXPECT_FALSE(r.message.isEmpty());
         EXPECT_EQ(r.aide, c.aide);
     }

@@ -388,6 +388,31 @@ TEST_F(TransformeeFFT_, DeuxFilsDeLongueursDifferentesDonnentLesResultatsSeuls)
     EXPECT_EQ(differents[1], 0);
 }
 
+// The inverse transform on the direct tables gives the bits of the inverse tables' transform, for
+// every length: random spectra, spectra whose sums cancel exactly (small integers, where a zero's
+// sign could tell the roads apart) and a real spectrum (the real signal's road).
+TEST(TransformeeInverseFFT, LesTablesDirectesDonnentLesOctetsDesTablesInverses)
+{
+    std::mt19937_64 alea(7);
+    std::uniform_real_distribution<double> reel(-1, 1);
+    std::uniform_int_distribution<int> entier(-2, 2);
+    for (int N = 2; N <= (1 << 20); N *= 2) {
+        for (int genre = 0; genre < 3; ++genre) {
+            SCOPED_TRACE(testing::Message() << N << " kind " << genre);
+            TVecteur re(N), im(N);
+            for (int k = 0; k < N; ++k) {
+                re[k] = genre == 0 ? reel(alea) : entier(alea);
+                im[k] = genre == 0 ? reel(alea) : genre == 1 ? entier(alea) : 0.0;
+            }
+            TVecteur reAttendu = re, imAttendu = im;
+            TransformeeFFT(*TablesFFT(N, false), reAttendu, imAttendu, false);
+            TransformeeInverseFFT(*TablesFFT(N, true), re, im);
+            ASSERT_EQ(std::memcmp(re.data(), reAttendu.data(), sizeof(double) * N), 0);
+            ASSERT_EQ(std::memcmp(im.data(), imAttendu.data(), sizeof(double) * N), 0);
+        }
+    }
+}
+
 // The tables of a long transform, built by several threads, hold each entry a single thread would
 // compute: the angles of the last span evaluated, every other span's entries copied from them.
 TEST(TablesFFT, ChaqueEntreeEstCelleDUnSeulFil)

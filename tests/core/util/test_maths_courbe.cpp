@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 
@@ -144,6 +145,50 @@ TEST_F(MathsCourbe, LaDeriveeResteJusteSurUneLongueColonne)
     }
     EXPECT_LT(pireD, 1e-4 * w);
     EXPECT_LT(pireD2, 1e-3 * w * w);
+}
+
+// A long column is computed by several threads, stretch by stretch: every row keeps the bytes
+// the one-pass computation gave it (fingerprints of those columns, with and without the edge
+// rows, a missing value in the middle). The signal takes only exact operations, so that the
+// bytes depend on no library's sines.
+TEST_F(MathsCourbe, UneLongueColonneGardeLesOctetsDuCalculEnUnePasse)
+{
+    const int n = 300007;
+    TVecteur x(n), y(n);
+    std::uint32_t alea = 12345;
+    for (int i = 0; i < n; ++i) {
+        alea = alea * 1664525u + 1013904223u;
+        x[i] = i * 2.0833333333333333e-05;
+        y[i] = 0.5 * x[i] * x[i] - 3 * x[i] + (alea >> 8) * 5.9604644775390625e-08;
+    }
+    y[n / 2] = NaN;
+    const auto empreinte = [n](const TVecteur& v) {
+        std::uint64_t h = 14695981039346656037ull;
+        const auto* octets = reinterpret_cast<const unsigned char*>(v.data());
+        for (std::size_t i = 0; i < static_cast<std::size_t>(n) * sizeof(double); ++i)
+            h = (h ^ octets[i]) * 1099511628211ull;
+        return h;
+    };
+    struct Cas {
+        bool seconde, bords;
+        int degre, points;
+        std::uint64_t attendue;
+    };
+    const Cas cas[] = {{false, true, 1, 3, 0x2177a0ab27c9bd00ull},
+                       {false, true, 2, 5, 0xf4b9015d94b1c3e0ull},
+                       {false, false, 3, 15, 0x183e7b73da2cfa40ull},
+                       {true, true, 2, 5, 0x7f61b83167011409ull},
+                       {true, true, 3, 9, 0x87aa2c1796a5fb47ull}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(testing::Message() << c.seconde << " " << c.bords << " " << c.degre << " " << c.points);
+        deriveeAuxBords = c.bords;
+        TVecteur d;
+        if (c.seconde)
+            DeriveeSecondeVecteur(x, y, n, d, c.degre, c.points);
+        else
+            DeriveeVecteur(x, y, n, d, c.degre, c.points);
+        EXPECT_EQ(empreinte(d), c.attendue);
+    }
 }
 
 TEST_F(MathsCourbe, DeriveesEnUnPoint)

@@ -321,8 +321,9 @@ TEST_F(Remises, ARefusedSoundOrVideoLeavesNoWindowBehind)
         EXPECT_TRUE(boites.first().contains(QString::fromUtf8(c.message))) << qPrintable(boites.first());
         EXPECT_EQ(NbrePages, pages);
         EXPECT_FALSE(modifDonnees);
-        if (c.ajout)
+        if (c.ajout) {
             EXPECT_EQ(modeAcquisition, mode);
+        }
         EXPECT_EQ(cadre->Fenetre(TfenetreCadre::son), nullptr);
         EXPECT_EQ(cadre->Fenetre(TfenetreCadre::video), nullptr);
         EXPECT_EQ(WaveForm, nullptr);

@@ -132,8 +132,10 @@ TEST_F(LatexGraphe, ModelsArePlottedAsFunctionsSampledLikeTheirCurve)
         int intervalles;
         int rangees;
         const char* samples;
+        const char* donnees; // a thinned line is drawn as it is, without smoothing
     };
-    for (const Cas& c : {Cas{200, 201, ",samples=200]"}, Cas{5000, -1, ",samples=256]"}}) {
+    for (const Cas& c : {Cas{200, 201, ",samples=200]", "%\\addplot[draw=blue,mark=none,smooth] file {Mongraphe11.txt};"},
+                         Cas{5000, -1, ",samples=256]", "%\\addplot[draw=blue,mark=none] file {Mongraphe11.txt};"}}) {
         SCOPED_TRACE(c.intervalles);
         listeLatex.clear();
         while (g.courbes.Count() > 1)
@@ -147,7 +149,7 @@ TEST_F(LatexGraphe, ModelsArePlottedAsFunctionsSampledLikeTheirCurve)
         EXPECT_TRUE(fonction[0].endsWith("]{2.00*x+(-1.00)};")) << fonction[0].toStdString();
         const qsizetype i = listeLatex.indexOf(fonction[0]);
         EXPECT_EQ(listeLatex[i + 1], "% If the line above gives trouble, uncomment the line below");
-        EXPECT_EQ(listeLatex[i + 2], "%\\addplot[draw=blue,mark=none,smooth] file {Mongraphe11.txt};");
+        EXPECT_EQ(listeLatex[i + 2], QString::fromLatin1(c.donnees));
         if (c.rangees > 0)
             EXPECT_EQ(Rangees("Mongraphe11.txt"), c.rangees);
         else

@@ -203,8 +203,9 @@ TEST_F(GrapheCadre, UnderACommaLocaleTheParametersSavedGloballyCompile)
         EXPECT_TRUE(ligne.contains(u',') && !ligne.contains(u'.')) << ligne.toStdString();
     }
     for (const QLineEdit* champ : FgrapheVariab->findChildren<QLineEdit*>())
-        if (champ->isVisible() && champ->text().contains(QRegularExpression(QStringLiteral("^-?[0-9]"))))
+        if (champ->isVisible() && champ->text().contains(QRegularExpression(QStringLiteral("^-?[0-9]")))) {
             EXPECT_FALSE(champ->text().contains(u'.')) << champ->text().toStdString();
+        }
 
     QuandModal<TSaveModeleDlg>(
         [](TSaveModeleDlg* dlg) { Dans<QPushButton>(dlg, "SauveParamGlbBtn")->click(); });

@@ -54,8 +54,9 @@ protected:
         QTest::mouseClick(Boite(1), Qt::RightButton, {}, p);
         QMenu* menu = FgrapheVariab->menuLocal;
         EXPECT_NE(menu, nullptr);
-        if (menu != nullptr)
+        if (menu != nullptr) {
             EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+        }
         return menu;
     }
     QPoint Milieu() const { return Boite(1)->rect().center(); }

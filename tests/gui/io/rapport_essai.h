@@ -3,6 +3,7 @@
 // printer writing a PDF file and the user's boxes recorded.
 #include "../../core/support/utilisateur_factice.h"
 #include "../graphwin/graphe_cadre_essai.h"
+#include "../shell/cadre_test.h"
 #include "../quand_modal.h"
 
 #include "analysis/graphpar.h"
@@ -35,9 +36,11 @@ inline QString Outil(const QString& programme, const QStringList& arguments,
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// Each test opens its document (Ouvre, OuvrePages).
+// Each test opens its document (Ouvre, OuvrePages). The document is seen through the program's
+// own view, so that a save writes what the windows hold (the parameter graph's models).
 class RapportCadre : public GrapheCadre {
 protected:
+    VueProgrammeEssai vue;
     void SetUp() override
     {
         CadreOuvert::SetUp();
@@ -147,6 +150,22 @@ protected:
         Dans<QTextEdit>(fgrapheParam, "MemoModele")->setPlainText(QStringLiteral("k=a*T+b"));
         Dans<QAbstractButton>(fgrapheParam, "AjusteBtn")->click();
         ASSERT_TRUE(fgrapheParam->ModeleCalcule);
+    }
+    // The document opened by the program started again: its windows come back behind the graph,
+    // never painted.
+    void RouvreDansUnNouveauProgramme(const QString& nom)
+    {
+        cadre.reset();
+        RazDocument();
+        Cree();
+        CableGrandeurs(*cadre);
+        CableRapports(*cadre);
+        cadre->resize(1200, 800);
+        cadre->show();
+        LecteursParDefaut();
+        ASSERT_TRUE(cadre->LitFichier(nom, false, false));
+        ASSERT_NE(FgrapheVariab, nullptr);
+        Active(FgrapheVariab);
     }
     // File/Export Latex, the dialog set up by `regle`, saved as `tex`: the text of the file.
     QString ExporteLatexVers(const QString& tex, const std::function<void(TLatexDlg*)>& regle)

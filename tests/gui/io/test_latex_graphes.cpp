@@ -59,22 +59,6 @@ protected:
               dossier.path());
         EXPECT_TRUE(QFile::exists(dossier.filePath(QStringLiteral("report.pdf"))));
     }
-    // The document opened by the program started again: its windows come back behind the graph,
-    // never painted.
-    void RouvreDansUnNouveauProgramme(const QString& nom)
-    {
-        cadre.reset();
-        RazDocument();
-        Cree();
-        CableGrandeurs(*cadre);
-        CableRapports(*cadre);
-        cadre->resize(1200, 800);
-        cadre->show();
-        LecteursParDefaut();
-        ASSERT_TRUE(cadre->LitFichier(nom, false, false));
-        ASSERT_NE(FgrapheVariab, nullptr);
-        Active(FgrapheVariab);
-    }
     // The lines of the text that hold that piece.
     static QStringList LignesAvec(const QString& texte, const QString& morceau)
     {
@@ -361,8 +345,9 @@ TEST_F(LatexGraphesCadre, WindowsRestoredButNeverShownAreExportedWholeAndLeftAsT
          {Dans<QTableWidget>(FGrapheFFT, "CurseurGrid"), valeurs, caracteristiques, classes})
         for (int l = 0; l < grille->rowCount(); ++l)
             for (int c = 0; c < grille->columnCount(); ++c)
-                if (const QTableWidgetItem* item = grille->item(l, c))
+                if (const QTableWidgetItem* item = grille->item(l, c)) {
                     EXPECT_FALSE(item->text().contains(u'\\')) << item->text().toStdString();
+                }
 
     // Every value of the tables stands in the printed report as the windows show it.
     Compile();

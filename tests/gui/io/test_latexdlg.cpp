@@ -143,6 +143,29 @@ TEST_F(ExportLatex, TheParameterGroupAndTheMarkerTableCompile)
     EXPECT_TRUE(pdfTex.contains(QStringLiteral("k=a*T+b"))) << pdfTex.toStdString();
 }
 
+// With a choice of pages, each page's picture reads data files of its own, which hold that
+// page's points.
+TEST_F(ExportLatex, EachChosenPageHasItsOwnDataFiles)
+{
+    OuvrePages(3);
+    Active(FgrapheVariab);
+    Exporte(
+        [](TLatexDlg* d) {
+            Dans<QRadioButton>(d, "ChoixPagesRB")->click();
+            Dans<QCheckBox>(d, "GrapheVariabCB")->setChecked(true);
+        },
+        tex);
+    const QString texte = Lu();
+    for (int p = 1; p <= 3; ++p) {
+        SCOPED_TRACE(p);
+        const QString donnees = QStringLiteral("report-p%1").arg(p) + QStringLiteral("10.txt");
+        EXPECT_EQ(texte.count(QStringLiteral("{") + donnees + QStringLiteral("}")), 1) << texte.toStdString();
+        QFile f(dossier.filePath(donnees));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll().startsWith(QStringLiteral("0\t%1\n").arg(1 + p).toLatin1()));
+    }
+}
+
 TEST_F(ExportLatex, TheEditorButtonChangesTheFilterAndTheNextSaveSetsItBack)
 {
     bool vu = false;

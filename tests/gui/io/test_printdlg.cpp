@@ -13,7 +13,9 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -288,6 +290,61 @@ TEST_F(DialogueImpression, APrinterThatFailsIsToldAndTheDialogStaysUsable)
     DirigeImpressionVersPdf(pdf);
     Imprime([](TPrintDlg* d) { Seules(d, {Dans<QCheckBox>(d, "NomFichierCB")}); });
     EXPECT_TRUE(QFile::exists(pdf));
+}
+
+// Without a printer, each print asks for its PDF file, offers the last one, and asks before it
+// replaces a file that exists: a refusal leaves the file as it was.
+TEST_F(DialogueImpression, WithoutAPrinterEachPrintAsksForItsFileAndBeforeReplacingOne)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "a printer is installed";
+    Ouvre();
+    DirigeImpressionVersPdf({});
+    const QString fichier = dossier.filePath(QStringLiteral("mine.pdf"));
+    auto imprimeSous = [&](const QString& entete, QMessageBox::StandardButton remplace) {
+        int fichiers = 0;
+        int questions = 0;
+        QString propose;
+        QuandModal<QFileDialog>([&](QFileDialog* f) {
+            ++fichiers;
+            propose = f->selectedFiles().value(0);
+            NommeFichier(f, fichier);
+            // The question comes for a file that exists only; a watch left armed would answer
+            // the next print's.
+            if (QFile::exists(fichier))
+                QuandModal<QMessageBox>([&](QMessageBox* b) {
+                    ++questions;
+                    b->button(remplace)->click();
+                    // Refused, the name is not taken: the user cancels the file dialog, and the
+                    // print dialog waits for another try.
+                    if (remplace == QMessageBox::No)
+                        QuandModal<QFileDialog>([](QFileDialog* encore) {
+                            QuandModal<TPrintDlg>([](TPrintDlg* d) { d->reject(); });
+                            encore->reject();
+                        });
+                });
+            QMetaObject::invokeMethod(f, "accept", Qt::QueuedConnection);
+        });
+        Imprime([&entete](TPrintDlg* d) {
+            Seules(d, {Dans<QCheckBox>(d, "DateCB")});
+            Dans<QLineEdit>(d, "EnteteEdit")->setText(entete);
+        });
+        EXPECT_EQ(fichiers, 1);
+        return std::pair{questions, propose};
+    };
+    auto texte = [&fichier] {
+        return Outil(QStringLiteral("pdftotext"), {fichier, QStringLiteral("-")});
+    };
+    // A new file: no question.
+    EXPECT_EQ(imprimeSous(QStringLiteral("alpha"), QMessageBox::Yes).first, 0);
+    EXPECT_TRUE(texte().contains(QStringLiteral("alpha")));
+    // The same name again: the question, refused; then accepted.
+    const auto refus = imprimeSous(QStringLiteral("beta"), QMessageBox::No);
+    EXPECT_EQ(refus.first, 1);
+    EXPECT_EQ(refus.second, fichier);
+    EXPECT_TRUE(texte().contains(QStringLiteral("alpha")));
+    EXPECT_EQ(imprimeSous(QStringLiteral("gamma"), QMessageBox::Yes).first, 1);
+    EXPECT_TRUE(texte().contains(QStringLiteral("gamma")));
 }
 
 TEST_F(DialogueImpression, TheCommandsWaitForTheirServiceAndPrinterSettingsOpenThePageSetUp)

@@ -383,6 +383,48 @@ TEST_F(DocumentsProgramme, MergedTableIsDrawnAtOnce)
     EXPECT_LT(G.monde[mondeX].maxi, 5);
 }
 
+// The autosave that follows a compilation holds the document: the windows opened after it, which
+// would otherwise each store the document first, have nothing new to write. Nor has a document
+// just read whose memo makes its calculated quantities (the XML document names only its data).
+TEST_F(DocumentsProgramme, WindowsOpenedAfterACompilationWriteNoOtherAutosave)
+{
+    const std::pair<const char*, TfenetreCadre> fenetres[] = {{"FourierBtn", TfenetreCadre::fourier},
+                                                              {"StatistiqueBtn", TfenetreCadre::statistique}};
+    const auto ouvreFenetres = [&] {
+        for (const auto& [bouton, fenetre] : fenetres) {
+            SCOPED_TRACE(bouton);
+            Commande0(bouton)->trigger();
+            QTRY_VERIFY(cadre->Fenetre(fenetre) != nullptr);
+            cadre->AttendSauvegarde();
+            EXPECT_FALSE(QFile::exists(cadre->nomFichierSauvegarde));
+        }
+    };
+    Ouvre(Base());
+    AttendGraphe();
+    ASSERT_FALSE(cadre->nomFichierSauvegarde.isEmpty());
+    FValeurs->FixeLignesMemo({QStringLiteral("v=2*x")});
+    FValeurs->CompileMemo();
+    cadre->AttendSauvegarde();
+    ASSERT_TRUE(QFile::exists(cadre->nomFichierSauvegarde)) << "the new quantity is written";
+    QFile::remove(cadre->nomFichierSauvegarde);
+    {
+        SCOPED_TRACE("compiled");
+        ouvreFenetres();
+    }
+
+    const QString xml = Chemin(QStringLiteral("memo.txml"));
+    EnregistreSous(xml, QStringLiteral("Tavinexo XML (*.txml)"));
+    Redemarre();
+    QFile::remove(cadre->nomFichierSauvegarde);
+    Ouvre(xml);
+    AttendGraphe();
+    ASSERT_NE(IndexNom(QStringLiteral("v")), grandeurInconnue);
+    {
+        SCOPED_TRACE("XML document read");
+        ouvreFenetres();
+    }
+}
+
 // Only looked at (its formulas shown, its table copied, exported to Python), the document is as
 // it was read: a new document from the clipboard replaces it without a question.
 TEST_F(DocumentsProgramme, LookingAtADocumentMarksNothingModified)
