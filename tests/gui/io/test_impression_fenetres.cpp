@@ -233,6 +233,8 @@ protected:
 TEST_F(ImpressionFenetres, EveryTickedGraphOfWindowsNeverShownIsPrintedAsOnTheScreen)
 {
     RouvreAvecToutesLesFenetres();
+    // The variables graph gets no paint before the print either, as when other windows cover it.
+    FgrapheVariab->setUpdatesEnabled(false);
     for (int impression = 1; impression <= 2; ++impression) {
         SCOPED_TRACE(impression);
         QFile::remove(pdf);
