@@ -61,6 +61,10 @@ using TmatriceDerivees = TtableauBorne<TtableauBorne<TVecteur, 1, NbreMaxParam>,
 // Two fitted models use a common fitted parameter: they are fitted together.
 extern bool modelesLies;
 
+// With a model per page, page p is not the one shown and holds its own model text: its results
+// are those of that text, whatever the model text shown becomes.
+bool PageGardeSonModele(int p);
+
 // ---- What the modelling reads of the graphs of the window
 
 // One curve: the names of its abscissa and ordinate quantities.
@@ -94,7 +98,7 @@ public:
     // (each line end counted as 2 characters) and longErreur its length.
     void VerifSyntaxeModele(int& posErreur, int& longErreur);
     // After a successful check: the derivative trees, the straight lines, the graph check, the
-    // parameter units, and every page without model results.
+    // parameter units, and every page the model text gives results to without them.
     void PrepareModele();
 
     // Fits all models of the current page together (ajuste), or only computes the model values

@@ -152,6 +152,12 @@ void Tmodelisation::VerifGrapheModele()
         tabModeles[k]->VariableEgalAbscisse = false;
 }
 
+bool PageGardeSonModele(int p)
+{
+    return ModelePagesIndependantes && p != pageCourante && p >= 1 && p <= NbrePages && tabPages[p] &&
+           !tabPages[p]->TexteModeleP.isEmpty();
+}
+
 void Tmodelisation::PrepareModele()
 {
     if (verifGraphe)
@@ -184,11 +190,19 @@ void Tmodelisation::PrepareModele()
         Tpage* page = tabPages[p].get();
         if (page == nullptr)
             continue;
+        const auto taille = static_cast<std::size_t>(page->NmesMax) + 1;
+        if (PageGardeSonModele(p)) {
+            // Its model values stay; the graphs still find room for every model of this text.
+            for (int k = 1; k <= NbreModeles; ++k)
+                if (page->ValeurTheorique[k].size() < taille)
+                    page->ValeurTheorique[k].resize(taille, NaN);
+            continue;
+        }
         page->ParamAjustes = false;
         page->ModeleCalcule = false;
         page->ModeleErrone = false;
         for (int k = 1; k <= NbreModeles; ++k)
-            page->ValeurTheorique[k].assign(static_cast<std::size_t>(page->NmesMax) + 1, NaN);
+            page->ValeurTheorique[k].assign(taille, NaN);
     }
     etatModele.ajoute(ModeleConstruit);
     const TcodeGrandeur abscisse = AbscisseGraphe();

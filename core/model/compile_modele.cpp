@@ -628,8 +628,13 @@ void CalculUnitesParamGlb()
         PasseUnites(tabModelesGlb, NbreModelesGlb, ParamGlb);
     for (int k = 1; k <= n; ++k) {
         Tgrandeur& g = *Parametre(ParamGlb, k);
-        g.puissance = 0;
-        g.coeffSI = 1;
+        // The global models are fitted on the values as the pages hold them, in their units with
+        // their prefixes (b in g/s, tau in s: c = tau·b is in g). Only with the ordinates
+        // converted to SI units does a parameter take the plain SI unit.
+        if (uniteSIActive) {
+            g.puissance = 0;
+            g.coeffSI = 1;
+        }
         g.imposeNomUnite(g.NomAff(0));
     }
     for (int i = 1; i <= NbreModelesGlb; ++i) {

@@ -289,11 +289,18 @@ void TfgrapheParam::WMTavMaj(TWMTavMessage& message)
         if (!majFichierEnCours && (ModeleCalcule || ajustementGlbLu) &&
             ResultatsPages() == resultatsPagesEvalues) {
             MajBoutonsGrandeurs();
+            // The page models may have been compiled or their units worked out since: the units
+            // the global models give their parameters follow them.
+            ReprendUnites();
             GrapheP->modif.fixe(gmXY, true);
             Redessine();
             break;
         }
         Reconstruit(false);
+        break;
+    case MajUnite:
+        // A quantity's unit changed: the parameters' units follow it.
+        ReprendUnites();
         break;
     case MajGrandeur:
     case MajValeur:
@@ -335,6 +342,17 @@ void TfgrapheParam::WMTavMaj(TWMTavMessage& message)
     default:
         break;
     }
+}
+
+void TfgrapheParam::ReprendUnites()
+{
+    // Models not built yet derive their units when they are.
+    if (!etatModele.contient(ModeleConstruit))
+        return;
+    DefinitUnitesParam();
+    // A fit read and not shown yet is shown whole when the models are evaluated.
+    if (ModeleCalcule && !ajustementGlbLu)
+        AfficheResultat();
 }
 
 void TfgrapheParam::FinChargement()

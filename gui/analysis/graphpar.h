@@ -189,6 +189,9 @@ public:
     // The parameter panels and the results text brought up to date after a fit.
     void MajPanneauxParam();
     void AfficheResultat();
+    // The parameters' units worked out again from the models and the quantities' units as they
+    // are now, and the results shown with them.
+    void ReprendUnites();
     // The first data curve of the graph with these quantities, or none.
     const TCourbe* CourbeDonnees(TcodeGrandeur x, TcodeGrandeur y) const;
     // The parameter k multiplied by facteur from its step button.

@@ -224,7 +224,9 @@ bool TfgrapheParam::event(QEvent* evenement)
         prise = true;
         if (presse && ui->SplitterModele->isEnabled())
             AffichePanelModele(ui->SplitterModele->Snapped());
-    } else if (avec == Qt::NoModifier && cle == Qt::Key_F2 && PanelModeleOuvert() && ui->MajBtn->isEnabled()) {
+    } else if (avec == Qt::NoModifier && cle == Qt::Key_F2 && PanelModeleOuvert() &&
+               (ui->MajBtn->isEnabled() || ui->MemoModele->hasFocus())) {
+        // Typed in the model text, F2 is its update even when there is nothing new to update.
         prise = true;
         if (presse)
             PosteCalcul(codeMajModeles);

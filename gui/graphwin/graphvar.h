@@ -660,6 +660,10 @@ private:
     // Paints graph index onto its paint box: rebuilds what its modif asks, draws it into its
     // cached picture and shows that.
     void PaintBoxPaint(int index);
+    // Brings graph index's curves and cached picture up to date as a paint would, so that a
+    // window never painted since its document changed (behind another, just read) prints,
+    // exports and copies what the screen would show.
+    void PrepareGraphe(int index);
     // Draws graph index into its cached picture; false when there is nothing to show.
     void DessineGraphe(int index, QImage& image);
     // The abscissa chooser where graph 1's last drawing put it, for the box's present size:

@@ -192,7 +192,9 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
     case MajAvantPage:
         if (PanelModeleOuvert() && ui->ModelePagesIndependantesMenu->isChecked() && page != nullptr) {
             RecupereParam = true;
-            page->TexteModeleP = texteModelisation;
+            // A page only looked at keeps what it held; one fitted keeps the model of its fit.
+            if (!page->TexteModeleP.isEmpty() || page->ModeleCalcule)
+                page->TexteModeleP = texteModelisation;
         }
         G1.modif = {};
         break;
@@ -302,23 +304,31 @@ void TFgrapheVariab::EtapePage(int code)
     // Its stored fit is shown as stored, never fitted again.
     const bool pageLue = !pageCalculee && pageCourante >= 1 && pageCourante <= NbreMaxPages &&
                          ModeleCalcLu[static_cast<std::size_t>(pageCourante)];
+    // With a model per page, a page with its own model text is shown with that model.
+    const bool modelePropre = PanelModeleOuvert() && ui->ModelePagesIndependantesMenu->isChecked() &&
+                              page != nullptr && !page->TexteModeleP.isEmpty();
     if (PanelModeleOuvert()) {
         AfficheParametres();
         G1.modif.fixe(gmValeurModele, true);
-        // Each page shows its own results, none when it has not been fitted.
-        if (etatModele.contient(ModeleConstruit) && etatModele.contient(ModeleDefini) && pageCalculee)
+        // Each page shows its own results, none when it has not been fitted; the results of a
+        // model of its own wait for that model.
+        if (etatModele.contient(ModeleConstruit) && etatModele.contient(ModeleDefini) && pageCalculee &&
+            !modelePropre)
             AfficheResultatModele();
         else
             VideMemoResultat();
     }
-    if (PanelModeleOuvert() && ui->ModelePagesIndependantesMenu->isChecked() && page != nullptr &&
-        !page->TexteModeleP.isEmpty()) {
+    if (modelePropre) {
         MajModelePermis = false;
         RecupereParam = true;
         ui->memoModele->setPlainText(page->TexteModeleP.join(u'\n'));
         MajModelePermis = true;
         etatModele.vide();
-        PosteMessage(WM_TAV_CALCUL, pageLue ? 5 : 3);
+        // A page that kept its fit shows it as it stands: the model text is compiled again for
+        // it, and its values are not fitted anew.
+        if (pageCalculee && pageCourante <= NbreMaxPages)
+            ModeleCalcLu[static_cast<std::size_t>(pageCourante)] = true;
+        PosteMessage(WM_TAV_CALCUL, pageLue || pageCalculee ? 5 : 3);
     }
     if (etatModele.contient(ModeleConstruit) && etatModele.contient(ModeleDefini) && page != nullptr &&
         !pageCalculee && !page->ModeleErrone && !RecupereParam && PanelModeleOuvert()) {

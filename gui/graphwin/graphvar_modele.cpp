@@ -164,11 +164,13 @@ bool TFgrapheVariab::event(QEvent* evenement)
         }
     }
     // F3 fits while the focus is in this window, and F2 updates while there is an update to
-    // make; otherwise F2 stays the frame's Save, and F3 never opens a file from here.
+    // make or the model text is being typed (a model too short for the update button, one
+    // updated already); otherwise F2 stays the frame's Save, and F3 never opens a file from here.
     if (evenement->type() == QEvent::ShortcutOverride || evenement->type() == QEvent::KeyPress) {
         auto* touche = static_cast<QKeyEvent*>(evenement);
         const int cle = touche->key();
-        const bool maj = cle == Qt::Key_F2 && PanelModeleOuvert() && ui->MajBtn->isEnabled();
+        const bool maj = cle == Qt::Key_F2 && PanelModeleOuvert() &&
+                         (ui->MajBtn->isEnabled() || ui->memoModele->hasFocus());
         if ((maj || cle == Qt::Key_F3) && touche->modifiers() == Qt::NoModifier) {
             evenement->accept();
             if (evenement->type() == QEvent::KeyPress) {

@@ -99,7 +99,15 @@ void TFgrapheVariab::CompileModeles()
         curseur.deletePreviousChar();
     }
 
+    const QStringList texteAvant = texteModelisation;
     VerifSyntaxeModele(posErreur, longErreur);
+    // With a model per page, the model the user made on a page is that page's own from now on,
+    // saved with it even before the page is left.
+    Tpage* courante = PageEnCours();
+    if (ModelePagesIndependantes && courante != nullptr &&
+        (etatModele.contient(ModeleDefini) || etatModele.contient(PasDeModele)) &&
+        (!courante->TexteModeleP.isEmpty() || texteModelisation != texteAvant))
+        courante->TexteModeleP = texteModelisation;
     const Tmodele* premier = NbreModeles >= 1 ? tabModeles[1].get() : nullptr;
     if (etatModele.contient(ModeleDefini)) {
         PrepareModele();
@@ -111,7 +119,7 @@ void TFgrapheVariab::CompileModeles()
             ui->InitEquaDiffBtn->setStatusTip(QStringLiteral("Initialize") + derivee + QStringLiteral("0 "));
         }
         ui->MajBtn->setEnabled(false);
-        if (Tpage* page = PageEnCours()) {
+        if (Tpage* page = courante) {
             const int np = NbreParametres[ParamNormal];
             for (int i = 1; i <= NbreMaxParam; ++i) {
                 const Tgrandeur* g = tabParametres[ParamNormal][i];
@@ -143,7 +151,6 @@ void TFgrapheVariab::MemoModeleChange()
         return;
     MajModelePermis = false;
     etatModele.vide();
-    ModeleCalcLu.fill(false);
     if (NbrePages < 1) {
         ui->memoModele->clear();
         MajModelePermis = true;
@@ -160,11 +167,15 @@ void TFgrapheVariab::MemoModeleChange()
         AjouteLigne(ui->memoResultat, QStringLiteral("click the red check mark button"), rouge);
     }
     ui->MajBtn->setEnabled(modele);
+    // The pages whose fit this text gave lose it; a page with a model of its own keeps its fit.
     for (int p = 1; p <= NbrePages; ++p) {
-        if (Tpage* page = tabPages[p].get()) {
-            page->ModeleCalcule = false;
-            page->ModeleErrone = false;
-        }
+        Tpage* page = tabPages[p].get();
+        if (page == nullptr || PageGardeSonModele(p))
+            continue;
+        page->ModeleCalcule = false;
+        page->ModeleErrone = false;
+        if (p <= NbreMaxPages)
+            ModeleCalcLu[static_cast<std::size_t>(p)] = false;
     }
     // The residuals shown were those of the model as it was: none until the next fit.
     if (ui->ResidusItem->isChecked()) {

@@ -165,7 +165,7 @@ void TFgrapheVariab::PlaceResidusNormalises()
 
 // ---- The paint
 
-void TFgrapheVariab::PaintBoxPaint(int index)
+void TFgrapheVariab::PrepareGraphe(int index)
 {
     QWidget* boite = PaintBox(index);
     TgrapheTav& G = *Graphes[static_cast<std::size_t>(index)];
@@ -178,8 +178,13 @@ void TFgrapheVariab::PaintBoxPaint(int index)
     const bool enAttente = pageCourante < 1 || majFichierEnCours || ajoutEnCours || TravailLongEnCours();
     if (!enAttente && !G.modif.vide())
         DessineGraphe(index, *G.bitmapTav);
-    QPainter ecran(boite);
-    ecran.drawImage(0, 0, *G.bitmapTav);
+}
+
+void TFgrapheVariab::PaintBoxPaint(int index)
+{
+    PrepareGraphe(index);
+    QPainter ecran(PaintBox(index));
+    ecran.drawImage(0, 0, *Graphes[static_cast<std::size_t>(index)]->bitmapTav);
 }
 
 void TFgrapheVariab::DessineGraphe(int g, QImage& image)

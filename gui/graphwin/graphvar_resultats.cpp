@@ -1,5 +1,5 @@
 // Which fit results a change of the document leaves standing. A page's fit stands as long as what
-// it read is as it read it: the model text, the settings that turn values into the model's units
+// it read is as it read it: its model text, the settings that turn values into the model's units
 // and angles, and, by name, every quantity its models name with its values on the page. A change
 // of the quantity list that only added pages or quantities, or a global fit that moved only
 // parameters the page's models do not read, leaves such a page its results.
@@ -88,7 +88,9 @@ QStringList NomsLusParModeles()
 std::uint64_t TFgrapheVariab::LectureAjustement(const Tpage& page, const QStringList& noms) const
 {
     TempreinteLecture e;
-    e.AjouteTexte(ui->memoModele->toPlainText());
+    // With a model per page, a page that has its own model text was fitted with that text.
+    e.AjouteTexte(ModelePagesIndependantes && !page.TexteModeleP.isEmpty() ? page.TexteModeleP.join(u'\n')
+                                                                           : ui->memoModele->toPlainText());
     e.AjouteValeur(uniteSIActive);
     e.AjouteValeur(angleEnDegre);
     const int n = page.nmes();

@@ -44,6 +44,7 @@ void TFgrapheVariab::ImprimerGraphe(int& bas)
     for (int i = 1; i <= 3; ++i) {
         if (!PaintBox(i)->isVisibleTo(this))
             continue;
+        PrepareGraphe(i);
         VersImprimanteGraphe(*Graphes[static_cast<std::size_t>(i)], part, bas);
         // The graph was scaled to the paper: the screen gets its own scale back.
         InvalideGraphe(i);
@@ -53,6 +54,7 @@ void TFgrapheVariab::ImprimerGraphe(int& bas)
 void TFgrapheVariab::CopierItemClick()
 {
     TgrapheTav& G = *GrapheCourant;
+    PrepareGraphe(indexGrCourant);
     if (!G.grapheOK)
         return;
     G.VersPressePapier(formatCopieGraphe);
@@ -63,7 +65,10 @@ void TFgrapheVariab::VersLatex(const QString& NomFichier)
 {
     for (int i = 1; i <= 3; ++i) {
         TgrapheTav& G = *Graphes[static_cast<std::size_t>(i)];
-        if (!PaintBox(i)->isVisibleTo(this) || !G.grapheOK)
+        if (!PaintBox(i)->isVisibleTo(this))
+            continue;
+        PrepareGraphe(i);
+        if (!G.grapheOK)
             continue;
         G.VersLatex(NomFichier, QChar(u'0' + i));
         InvalideGraphe(i);
@@ -72,6 +77,7 @@ void TFgrapheVariab::VersLatex(const QString& NomFichier)
 
 void TFgrapheVariab::EnregistrerGrapheItemClick()
 {
+    PrepareGraphe(1);
     if (!Graphes[1]->grapheOK)
         return;
     const QString nom = ChoisitNomImageGraphe(this);
@@ -80,6 +86,7 @@ void TFgrapheVariab::EnregistrerGrapheItemClick()
 
     // The graph refuses, with its message, a name it cannot write; the others are not tried.
     const auto ecrit = [this](int i, const QString& fichier) {
+        PrepareGraphe(i);
         const bool ecrit = Graphes[static_cast<std::size_t>(i)]->VersFichier(fichier);
         InvalideGraphe(i);
         return ecrit;

@@ -96,8 +96,9 @@ TEST_F(Pgfplots, ALongCurveIsThinnedToTheExtremesOfItsGroups)
     }
     // Every peak and the trough stand at their own rows.
     for (int i = 0; i < n; ++i)
-        if (i % 97 == 13 || i == 611)
+        if (i % 97 == 13 || i == 611) {
             EXPECT_NE(std::find(ecrites.begin(), ecrites.end(), i), ecrites.end()) << i;
+        }
     EXPECT_EQ(std::find(ecrites.begin(), ecrites.end(), 500), ecrites.end());
 
     // Zoomed on rows 400..700, the groups cover those rows only, with one row on either side.

@@ -290,6 +290,10 @@ TEST_F(Modeles, UnitesDesParametresGlobauxDesParametresDesPages)
     CalculUnitesParamGlb();
     EXPECT_EQ(tabParametres[ParamNormal][2]->nomUnite(), "s");
     EXPECT_EQ(tabParametres[ParamGlb][1]->nomUnite(), "kg");
+    // b in g/s: the values fitted make c a number of grams.
+    tabGrandeurs[IndexNom("b")]->AffecteNomUnite("g/s");
+    CalculUnitesParamGlb();
+    EXPECT_EQ(tabParametres[ParamGlb][1]->nomUnite(), "g");
     NbreModelesGlb = 0;
     NbreModeles = 0;
 }

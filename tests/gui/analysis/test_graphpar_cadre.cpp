@@ -6,6 +6,7 @@
 #include "reglages/options_reglages.h"
 
 #include <QFileDialog>
+#include <QSignalSpy>
 #include <QToolButton>
 
 namespace {
@@ -98,6 +99,32 @@ TEST_F(GrapheParametresPages, LOrdonneeDisparueLaisseUnGrapheTrace)
     EXPECT_NE(IndexNom(G().coordonnee[1].nomY), grandeurInconnue);
     EXPECT_TRUE(G().grapheOK);
     EXPECT_GT(G().courbes.Count(), 0);
+}
+
+// F2 typed in the model text updates the global models, updated already or not, and never saves
+// the document.
+TEST_F(GrapheParametresPages, F2DansLeTexteDuModeleMetAJourSansEnregistrer)
+{
+    OuvrePages();
+    AjustePages(QStringLiteral("x=p*t+q"));
+    Commande("GrapheConstBtn")->trigger();
+    ASSERT_NE(fgrapheParam, nullptr);
+    Active(fgrapheParam);
+    fgrapheParam->AffichePanelModele(true);
+    QSignalSpy sauve(Commande("FileSaveItem"), &QAction::triggered);
+    auto* modele = Dans<QTextEdit>(fgrapheParam, "MemoModele");
+    modele->setFocus();
+    QTRY_VERIFY(modele->hasFocus());
+    QTest::keyClicks(modele, QStringLiteral("p=c*T"));
+    for (int fois = 0; fois < 2; ++fois) {
+        SCOPED_TRACE(fois);
+        fgrapheParam->etatModele.vide();
+        QTest::keyClick(modele, Qt::Key_F2);
+        QTRY_VERIFY(fgrapheParam->etatModele.contient(ModeleDefini));
+        EXPECT_FALSE(Dans<QAbstractButton>(fgrapheParam, "MajBtn")->isEnabled());
+    }
+    EXPECT_EQ(sauve.count(), 0);
+    EXPECT_EQ(enregistrements, 0);
 }
 
 TEST_F(GrapheParametresPages, UnDocumentQuiPlaceSesFenetresLaisseSaDispositionALUtilisateur)

@@ -10,14 +10,23 @@
 #include "io/tw3_ecriture.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
+#include "shell/modif.h"
 #include "shell/valeurs.h"
+#include "shell/valeurs_grille.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTextEdit>
 
 #include <cmath>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -239,6 +248,207 @@ TEST_F(ReouvertureProgramme, TheParameterGraphShowsItsFittedModel)
               texte.toStdString());
     EXPECT_EQ(modeles(), 1);
     SauveCommeAvantPuisQuitte(octets);
+}
+
+// A model per page: page 1 fitted, then another model typed and updated on page 2. Page 1's fit
+// read nothing that changed: it is saved as fitted with its own model, shown again as it stood
+// when the page is looked at, and read back as that fit; looking at the pages of the document
+// read back fits nothing again.
+TEST_F(ReouvertureProgramme, AnotherPagesModelLeavesTheFittedPagesTheirFits)
+{
+    Ouvre(Series());
+    AttendDessin();
+    TapeModele(QStringLiteral("y=a*t+b"));
+    Enfant<QAction>(FgrapheVariab, "ModelePagesIndependantesMenu")->trigger();
+    ASSERT_TRUE(ModelePagesIndependantes);
+    Ajuste();
+    std::map<int, QString> textes;
+    textes[1] = Resultats();
+    ASSERT_TRUE(textes[1].contains(u'\u00b1')) << textes[1].toStdString();
+    // Page 1's parameters by name, wherever their slots go.
+    const auto parametres = [] {
+        std::map<QString, double> v;
+        for (int k = 1; k <= NbreMaxParam; ++k)
+            if (const Tgrandeur* g = tabParametres[ParamNormal][k]; g != nullptr && !g->nom.isEmpty())
+                v[g->nom] = tabPages[1]->ValeurParam[ParamNormal][k];
+        return v;
+    };
+    const std::map<QString, double> valeurs = parametres();
+    ASSERT_TRUE(valeurs.contains(QStringLiteral("a")) && valeurs.contains(QStringLiteral("b")));
+    VaALaPage(2);
+    TapeModele(QStringLiteral("y=c*t*t"));
+    AttendDessin();
+    EXPECT_TRUE(tabPages[1]->ModeleCalcule);
+    EXPECT_FALSE(tabPages[2]->ModeleCalcule);
+    EnregistreSous(Chemin("page2.tw3"));
+    const QByteArray surPage2 = Octets(Chemin("page2.tw3"));
+    EXPECT_EQ(Sections(surPage2, QStringLiteral("MODELECALC")), QStringList{"&3 MODELECALC|1|0|0"});
+    EXPECT_EQ(Sections(surPage2, QStringLiteral("MODELEPAGE")),
+              (QStringList{"&1 MODELEPAGE|y=a*t+b", "&1 MODELEPAGE|y=c*t*t"}));
+    Ajuste();
+    textes[2] = Resultats();
+    // An expression no fit reads, added on page 2, leaves page 1 its fit too.
+    auto* memo = Enfant<QTextEdit>(FValeurs, "Memo");
+    memo->setPlainText(memo->toPlainText() + QStringLiteral("\nw=5"));
+    Enfant<QAbstractButton>(FValeurs, "MajBtn")->click();
+    ASSERT_NE(IndexNom(QStringLiteral("w")), grandeurInconnue);
+    AttendDessin();
+    EXPECT_TRUE(tabPages[1]->ModeleCalcule);
+    EXPECT_TRUE(tabPages[2]->ModeleCalcule);
+
+    VaALaPage(1);
+    ASSERT_TRUE(QTest::qWaitFor([] { return FgrapheVariab->etatModele.contient(ModeleConstruit); }, 10000));
+    AttendDessin();
+    EXPECT_EQ(Enfant<QTextEdit>(FgrapheVariab, "memoModele")->toPlainText().toStdString(), "y=a*t+b");
+    EXPECT_EQ(Resultats().toStdString(), textes[1].toStdString());
+    // Not fitted again: the very values.
+    for (const QString& nom : {QStringLiteral("a"), QStringLiteral("b")})
+        EXPECT_EQ(parametres().at(nom), valeurs.at(nom)) << nom.toStdString();
+    const QString fichier = Chemin("page1.tw3");
+    EnregistreSous(fichier);
+    const QByteArray octets = Octets(fichier);
+    EXPECT_EQ(Sections(octets, QStringLiteral("MODELECALC")), QStringList{"&3 MODELECALC|1|1|0"});
+
+    Rouvre(fichier);
+    const std::map<QString, double> lues = parametres();
+    for (const QString& nom : {QStringLiteral("a"), QStringLiteral("b")})
+        EXPECT_NEAR(lues.at(nom), valeurs.at(nom), 1e-13 * std::fabs(valeurs.at(nom))) << nom.toStdString();
+    // Page 3, never fitted, has no model of its own and gets none by being looked at.
+    for (int p : {1, 2, 3, 2, 1}) {
+        SCOPED_TRACE(p);
+        VaALaPage(p);
+        ASSERT_TRUE(
+            QTest::qWaitFor([] { return FgrapheVariab->etatModele.contient(ModeleConstruit); }, 10000));
+        AttendDessin();
+        EXPECT_EQ(Resultats().toStdString(), textes[p].toStdString());
+        EXPECT_EQ(tabPages[p]->ParamAjustes, p != 3);
+    }
+    SauveCommeAvantPuisQuitte(octets);
+    ModelePagesIndependantes = false;
+}
+
+// Pages of y = A·exp(−t/τ) with τ = c/b, c = 0.4 kg and b (kg/s) a constant of the page, written
+// as the program writes them.
+QString Decroissances(const QString& chemin)
+{
+    RazDocument();
+    for (auto [nom, unite, genre] :
+         {std::tuple{"t", "s", Variable}, {"y", "V", Variable}, {"b", "kg/s", Constante}}) {
+        auto q = std::make_unique<Tgrandeur>();
+        q->init(QString::fromLatin1(nom), QString::fromLatin1(unite), QString(), genre);
+        AjouteGrandeur(q);
+    }
+    MajListesGrandeurs();
+    for (int p = 1; p <= 4; ++p) {
+        EXPECT_TRUE(NouvellePage());
+        Tpage& page = *tabPages[p];
+        const double b = 0.5 * p;
+        page.ValeurConst[IndexNom("b")] = b;
+        page.EcritNmes(20);
+        for (int i = 0; i < 20; ++i) {
+            page.ValeurVar[0][i] = 0.1 * i;
+            page.ValeurVar[1][i] = 5 * std::exp(-0.1 * i * b / 0.4) * (1 + (i % 2 == 0 ? 1e-3 : -1e-3));
+        }
+    }
+    EXPECT_TRUE(EcritFichierTw3(chemin));
+    RazDocument();
+    return chemin;
+}
+
+// Each page fits tau (s), and the parameter graph fits tau(b)=c/b: c is a mass, whatever worked
+// the units out last (a fit option changed in the graph of the pages, which moves no page
+// result), it follows a unit the user gives b, and so it is in the document read back, opened by
+// File > Open or by the program started on it; tau keeps its unit in the page results.
+TEST_F(ReouvertureProgramme, TheParameterGraphShowsTheUnitsItsModelGivesTheParameters)
+{
+    Ouvre(Decroissances(Chemin("decroissances.tw3")));
+    AttendDessin();
+    TapeModele(QStringLiteral("y=A*exp(-t/tau)"));
+    Ajuste();
+    for (int p : {2, 3, 4, 1}) {
+        VaALaPage(p);
+        ASSERT_TRUE(QTest::qWaitFor([p] { return tabPages[p]->ModeleCalcule; }, 10000)) << p;
+        AttendDessin();
+    }
+    const auto ligne = [](const QString& texte, const QString& motif) {
+        EXPECT_TRUE(texte.contains(QRegularExpression(motif, QRegularExpression::MultilineOption)))
+            << texte.toStdString();
+    };
+    // tau in s (or ms), c in kg (or g): never c in g/s or either without its unit.
+    const QString seconde = QStringLiteral("^tau=\\([^)]*\\)m?s *$");
+    const QString masse = QStringLiteral("^c=\\([^)]*\\)k?g *$");
+    ligne(Resultats(), seconde);
+
+    Commande("GrapheConstBtn")->trigger();
+    ASSERT_NE(fgrapheParam, nullptr);
+    fgrapheParam->AffichePanelModele(true);
+    Enfant<QTextEdit>(fgrapheParam, "MemoModele")->setPlainText(QStringLiteral("tau(b)=c/b"));
+    auto* ajusteGlb = Enfant<QAbstractButton>(fgrapheParam, "AjusteBtn");
+    ajusteGlb->click();
+    ASSERT_TRUE(QTest::qWaitFor([] { return fgrapheParam->ModeleCalcule; }, 10000));
+    const auto resultatsGlb = [] { return Enfant<QTextEdit>(fgrapheParam, "memoResultat")->toPlainText(); };
+    ligne(resultatsGlb(), masse);
+    const QString fichier = Chemin("global.tw3");
+    EnregistreSous(fichier);
+
+    // The unit prefixes option switched on and off again in the fit options of the graph of the
+    // pages: their parameters' units are worked out anew, the page results stand as they were.
+    for (bool si : {!uniteSIActive, uniteSIActive}) {
+        QuandModal<QDialog>([si](QDialog* dlg) {
+            dlg->findChild<QCheckBox*>(QStringLiteral("UniteSICB"))->setChecked(si);
+            dlg->findChild<QAbstractButton*>(QStringLiteral("OKBtn"))->click();
+        });
+        Enfant<QAction>(FgrapheVariab, "OptionsModeleItem")->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([] { return FgrapheVariab->etatModele.contient(ModeleDefini); }, 10000));
+        QCoreApplication::processEvents();
+    }
+    ajusteGlb->click();
+    ligne(resultatsGlb(), masse);
+
+    // b's unit changed in its properties: c follows at once, its prefix with it (the values fitted
+    // are those the pages hold: 0.5 g/s and 0.8 s make 0.4 g).
+    cadre->ZoneClient()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(FValeurs->parentWidget()));
+    Enfant<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Enfant<QWidget>(FValeurs, "ParamSheet"));
+    auto* grille = Enfant<QTableView>(FValeurs, "GridParam");
+    int colonne = -1;
+    for (int c = 0; c < grille->model()->columnCount(); ++c)
+        if (grille->model()->headerData(c, Qt::Horizontal, roleTitre).toString().startsWith(u'b'))
+            colonne = c;
+    ASSERT_GE(colonne, 0);
+    const std::pair<const char*, const char*> unitesB[] = {{"mol/s", "mmol"}, {"g/s", "mg"}};
+    for (const auto& [unite, uniteC] : unitesB) {
+        SCOPED_TRACE(unite);
+        QuandModal<TModifDlg>([unite](TModifDlg* dlg) {
+            dlg->findChild<QLineEdit*>(QStringLiteral("UniteEdit"))->setText(QString::fromLatin1(unite));
+            dlg->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+        });
+        Q_EMIT grille->horizontalHeader()->sectionDoubleClicked(colonne);
+        ASSERT_EQ(tabGrandeurs[IndexNom(QStringLiteral("b"))]->nomUnite(), unite);
+        ligne(resultatsGlb(), QStringLiteral("^c=\\([^)]*\\)%1 *$").arg(QString::fromLatin1(uniteC)));
+    }
+
+    for (bool demarre : {false, true}) {
+        SCOPED_TRACE(demarre);
+        if (demarre) {
+            cadre.reset();
+            RazDocument();
+            Cree({fichier});
+            CableProgramme(*cadre);
+            MontreActif();
+            ASSERT_TRUE(QTest::qWaitFor([] { return FgrapheVariab != nullptr; }, 10000));
+            ASSERT_TRUE(
+                QTest::qWaitFor([] { return FgrapheVariab->etatModele.contient(ModeleConstruit); }, 10000));
+            AttendDessin();
+        } else {
+            Rouvre(fichier);
+        }
+        ligne(Resultats(), seconde);
+        Commande("GrapheConstBtn")->trigger();
+        ASSERT_NE(fgrapheParam, nullptr);
+        fgrapheParam->findChild<QWidget*>(QStringLiteral("PaintBox"))->repaint();
+        QCoreApplication::processEvents();
+        ligne(resultatsGlb(), masse);
+    }
 }
 
 // The parameter graph's settings naming quantities the document does not have, in a document

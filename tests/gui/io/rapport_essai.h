@@ -3,6 +3,7 @@
 // printer writing a PDF file and the user's boxes recorded.
 #include "../../core/support/utilisateur_factice.h"
 #include "../graphwin/graphe_cadre_essai.h"
+#include "../shell/cadre_test.h"
 #include "../quand_modal.h"
 
 #include "analysis/graphpar.h"
@@ -35,9 +36,11 @@ inline QString Outil(const QString& programme, const QStringList& arguments,
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// Each test opens its document (Ouvre, OuvrePages).
+// Each test opens its document (Ouvre, OuvrePages). The document is seen through the program's
+// own view, so that a save writes what the windows hold (the parameter graph's models).
 class RapportCadre : public GrapheCadre {
 protected:
+    VueProgrammeEssai vue;
     void SetUp() override
     {
         CadreOuvert::SetUp();

@@ -97,7 +97,13 @@ protected:
         Fstatistique->OptDlg->NomStat = QStringLiteral("x");
         GrapheParametresAjuste();
         const QString nom = dossier.filePath(QStringLiteral("fenetres.tw3"));
-        ASSERT_TRUE(EcritFichierTw3(nom));
+        // Saved as the user saves it, through File/Save as.
+        QuandModal<QFileDialog>([nom](QFileDialog* d) {
+            d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(nom);
+            QMetaObject::invokeMethod(d, "accept");
+        });
+        Commande("FileSaveAsItem")->trigger();
+        ASSERT_TRUE(QFile::exists(nom));
         RouvreDansUnNouveauProgramme(nom);
         ASSERT_NE(FGrapheFFT, nullptr);
         ASSERT_NE(Fstatistique, nullptr);
@@ -227,6 +233,8 @@ protected:
 TEST_F(ImpressionFenetres, EveryTickedGraphOfWindowsNeverShownIsPrintedAsOnTheScreen)
 {
     RouvreAvecToutesLesFenetres();
+    // The variables graph gets no paint before the print either, as when other windows cover it.
+    FgrapheVariab->setUpdatesEnabled(false);
     for (int impression = 1; impression <= 2; ++impression) {
         SCOPED_TRACE(impression);
         QFile::remove(pdf);
@@ -249,6 +257,12 @@ TEST_F(ImpressionFenetres, EveryTickedGraphOfWindowsNeverShownIsPrintedAsOnTheSc
         std::sort(tailles.begin(), tailles.end());
         const int ecran = 2 * dimPointBase + 1;
         EXPECT_NEAR(tailles[tailles.size() / 2], ecran, 2);
+        // The parameter graph prints the global model that was fitted before the save.
+        int modeles = 0;
+        const TgrapheTav& G = *fgrapheParam->GrapheP;
+        for (int i = 0; i < G.courbes.Count(); ++i)
+            modeles += G.courbes[i]->IndexModele > 0;
+        EXPECT_EQ(modeles, 1);
     }
 }
 

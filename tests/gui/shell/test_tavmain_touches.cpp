@@ -71,6 +71,32 @@ TEST_F(ToucheCadre, F2InTheMemoUpdatesElsewhereSaves)
     QTRY_VERIFY(FgrapheVariab->etatModele.contient(ModeleDefini));
 }
 
+// F2 typed in the graph window's model text is its Update, as the status line names it, whatever
+// the update button shows: a model too short for the button, or one updated already, is compiled
+// again and the document is not saved.
+TEST_F(ToucheCadre, F2InTheModelTextUpdatesTheModelAndNeverSaves)
+{
+    Ouvre();
+    QSignalSpy sauve(Commande("FileSaveItem"), &QAction::triggered);
+    Active(FgrapheVariab);
+    FgrapheVariab->AffichePanelModele(true);
+    auto* modele = Dans<QTextEdit>(FgrapheVariab, "memoModele");
+    modele->clear();
+    modele->setFocus();
+    QTRY_VERIFY(modele->hasFocus());
+    QTest::keyClicks(modele, QStringLiteral("x=k*t"));
+    ASSERT_FALSE(FgrapheVariab->etatModele.contient(ModeleDefini));
+    QTest::keyClick(modele, Qt::Key_F2);
+    QTRY_VERIFY(FgrapheVariab->etatModele.contient(ModeleDefini));
+    EXPECT_EQ(tabParametres[ParamNormal][1]->nom, QStringLiteral("k"));
+    ASSERT_FALSE(Dans<QAbstractButton>(FgrapheVariab, "MajBtn")->isEnabled());
+    QTest::keyClick(modele, Qt::Key_F2);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(FgrapheVariab->etatModele.contient(ModeleDefini));
+    EXPECT_EQ(sauve.count(), 0);
+    EXPECT_EQ(enregistrements, 0);
+}
+
 TEST_F(ToucheCadre, F3InTheGraphWindowFitsElsewhereOpens)
 {
     Ouvre();
