@@ -682,6 +682,20 @@ void RangeBloc(double* __restrict destination, const TevaluationBloc& programme,
     }
 }
 
+void RangeBlocIncertitudes(TcolonneDifferee& colonne, const TevaluationBloc& programme, const double* valeurs,
+                           int debut, int nombre, const double* diviseur, TdernierEchec& echec,
+                           const std::uint8_t* exclus)
+{
+    if (colonne.alloue() || !std::isnan(colonne.remplissage())) {
+        RangeBloc(colonne.data() + debut, programme, valeurs, debut, nombre, diviseur, echec, exclus);
+        return;
+    }
+    std::array<double, TevaluationBloc::tailleBloc> bloc;
+    RangeBloc(bloc.data(), programme, valeurs, debut, nombre, diviseur, echec, exclus);
+    if (std::any_of(bloc.begin(), bloc.begin() + nombre, [](double u) { return !std::isnan(u); }))
+        std::copy_n(bloc.begin(), nombre, colonne.data() + debut);
+}
+
 void RemplitBloc(double* __restrict destination, int nombre, double valeur)
 {
     ParLigne(nombre, [&](int k) { destination[k] = valeur; });

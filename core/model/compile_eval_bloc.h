@@ -14,6 +14,7 @@
 // page-wide column functions (mean, RMS value, slope...) are kept: they compute their value while
 // row 0 is evaluated by the walk, and the program reads that value for the other rows.
 #include "model/compile_types.h"
+#include "util/colonne_differee.h"
 
 #include <QString>
 #include <QStringList>
@@ -84,5 +85,11 @@ private:
 void RangeBloc(double* destination, const TevaluationBloc& programme, const double* valeurs, int debut,
                int nombre, const double* diviseur, TdernierEchec& echec,
                const std::uint8_t* exclus = nullptr);
+// RangeBloc into rows debut.. of an uncertainty column, which takes storage only for a block that
+// holds a value: a block of missing values (the uncertainty of data given without any) leaves a
+// column without storage as it is, reading NaN on every row.
+void RangeBlocIncertitudes(TcolonneDifferee& colonne, const TevaluationBloc& programme, const double* valeurs,
+                           int debut, int nombre, const double* diviseur, TdernierEchec& echec,
+                           const std::uint8_t* exclus = nullptr);
 // Fills nombre rows of a column with one value.
 void RemplitBloc(double* destination, int nombre, double valeur);

@@ -308,7 +308,7 @@ namespace {
 
 // Rows 0..n-1 of the propagated uncertainty of g computed by blocks of rows, as row by row
 // CalculIncertitudeFonct would; false, with nothing done, when its tree must be walked.
-bool IncertitudesParBlocs(Tgrandeur& g, TVecteur& incertitudes, int n)
+bool IncertitudesParBlocs(Tgrandeur& g, TcolonneDifferee& incertitudes, int n)
 {
     Telement* arbre = g.IncertCalcA ? g.IncertCalcA->calcul.get() : nullptr;
     TevaluationBloc programme(arbre);
@@ -318,15 +318,17 @@ bool IncertitudesParBlocs(Tgrandeur& g, TVecteur& incertitudes, int n)
     int debut = 0;
     if (programme.LigneZeroParArbre()) {
         AffecteLigne(0);
-        CalculIncertitudeFonct(g, incertitudes[0]);
+        double u = NaN;
+        CalculIncertitudeFonct(g, u);
+        incertitudes.Ecrit(0, u);
         debut = 1;
     }
     programme.Lie();
     TdernierEchec dernierEchec;
     for (int b = debut; b < n; b += TevaluationBloc::tailleBloc) {
         const int nombre = std::min(TevaluationBloc::tailleBloc, n - b);
-        RangeBloc(incertitudes.data() + b, programme, programme.Evalue(b, nombre), b, nombre,
-                  versUniteImposee ? &g.coeffSI : nullptr, dernierEchec);
+        RangeBlocIncertitudes(incertitudes, programme, programme.Evalue(b, nombre), b, nombre,
+                              versUniteImposee ? &g.coeffSI : nullptr, dernierEchec);
     }
     dernierEchec.Publie();
     // The quantities are left loaded with the last row, as the walk leaves them.
@@ -427,21 +429,25 @@ void CalculIncertG(Tpage& page, TcodeGrandeur i)
             DeriveeIncertitudes(*g, n, colonne);
             return;
         }
-        // Only the kinds that compute an uncertainty give the column its storage.
-        TVecteur& incertitudes = colonne;
+        // Only the kinds that compute an uncertainty give the column its storage; a function of
+        // quantities without any propagates none, and its column keeps none.
         switch (genre) {
-        case g_experimentale:
+        case g_experimentale: {
+            TVecteur& incertitudes = colonne;
             for (int r = 0; r < n; ++r) {
                 AffecteLigne(r);
                 g->valeurCourante = valeurs[static_cast<std::size_t>(r)];
                 CalculIncertitudeExp(*g, incertitudes[static_cast<std::size_t>(r)]);
             }
             break;
+        }
         case g_fonction:
-            if (!IncertitudesParBlocs(*g, incertitudes, n))
+            if (!IncertitudesParBlocs(*g, colonne, n))
                 for (int r = 0; r < n; ++r) {
                     AffecteLigne(r);
-                    CalculIncertitudeFonct(*g, incertitudes[static_cast<std::size_t>(r)]);
+                    double u = NaN;
+                    CalculIncertitudeFonct(*g, u);
+                    colonne.Ecrit(static_cast<std::size_t>(r), u);
                 }
             break;
         default:

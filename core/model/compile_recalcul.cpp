@@ -19,7 +19,6 @@
 #include "util/travail_long.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <new>
 
@@ -176,19 +175,13 @@ void CalculLigneParLigne(Tpage& page, Tgrandeur& g)
         if (!avecIncert)
             continue;
         // The uncertainty of a row whose value failed is not evaluated by the walk. A column that
-        // holds none keeps none while every uncertainty propagated is missing: data given without
-        // any make none.
+        // holds none keeps none while every uncertainty propagated is missing.
         if (arbreIncert == nullptr) {
             colonneIncert.Remplit(static_cast<std::size_t>(b), static_cast<std::size_t>(b + nombre), NaN);
             continue;
         }
-        std::array<double, TevaluationBloc::tailleBloc> bloc;
-        RangeBloc(bloc.data(), programmeIncert, programmeIncert.Evalue(b, nombre), b, nombre, diviseur,
-                  dernierEchec, programme.Echecs());
-        const bool manquantes =
-            std::all_of(bloc.begin(), bloc.begin() + nombre, [](double u) { return std::isnan(u); });
-        if (colonneIncert.alloue() || !manquantes)
-            std::copy_n(bloc.begin(), nombre, colonneIncert.data() + b);
+        RangeBlocIncertitudes(colonneIncert, programmeIncert, programmeIncert.Evalue(b, nombre), b, nombre,
+                              diviseur, dernierEchec, programme.Echecs());
     }
     dernierEchec.Publie();
     // The quantities are left loaded with the last row, as the walk leaves them.

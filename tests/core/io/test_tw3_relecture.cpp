@@ -39,8 +39,8 @@ std::uint64_t Empreinte(const TVecteur& v, int n)
     return Empreinte(v.data(), std::min(v.size(), static_cast<std::size_t>(std::max(n, 0))));
 }
 
-// Each column of the current page by name, with its uncertainty, smoothed copy and spectrum
-// where it has them (the filtered column has none: its spectrum is only the transform's room);
+// Each column of the current page by name, with its uncertainty, and its smoothed copy and
+// spectrum where it has them (the filtered column has none: its spectrum is only the transform's room);
 // the model's values and the constants and parameters of the page.
 std::map<std::string, std::uint64_t> Empreintes()
 {
@@ -55,8 +55,8 @@ std::map<std::string, std::uint64_t> Empreintes()
             continue;
         }
         e[nom] = Empreinte(page.ValeurVar[k], n);
-        if (const TVecteur* u = page.IncertVar[k].Stockage())
-            e[nom + ".u"] = Empreinte(*u, n);
+        // Read as the table reads it, whether the column holds storage or none (NaN everywhere).
+        e[nom + ".u"] = Empreinte(page.IncertVar[k].Copie(), n);
         if (!page.ValeurLisse[k].empty())
             e[nom + ".lisse"] = Empreinte(page.ValeurLisse[k], n);
         if (!page.FFTreel[k].empty()) {
@@ -182,28 +182,69 @@ protected:
     TmodelisationFactice fenetre;
 };
 
-// The values this program gave these columns (FNV-1a of their bytes over the rows).
+// The values this program gave these columns (FNV-1a of their bytes over the rows); uncertainties
+// never given read NaN on every row.
+constexpr std::uint64_t manquantes = 0xcb62b00914b65183ull;
 const std::map<std::string, std::uint64_t> apresCompilation = {
-    {"g", 0xc61b2451b728bdd4ull},    {"p", 0x2524dc59c2b462a6ull},  {"p.u", 0xcb62b00914b65183ull},
-    {"t", 0xd7943cbfab0702bbull},    {"x", 0xb14f989294b9e226ull},  {"x.im", 0xb0ec0df9a1b73eedull},
-    {"x.re", 0x199c4ff19ca22af6ull}, {"xm", 0x8eda3a1b62a098e1ull}, {"y", 0xa91ec7c3aefcf49eull},
+    {"g.u", manquantes},
+    {"t.u", manquantes},
+    {"x.u", manquantes},
+    {"y.u", manquantes},
+    {"g", 0xc61b2451b728bdd4ull},
+    {"p", 0x2524dc59c2b462a6ull},
+    {"p.u", manquantes},
+    {"t", 0xd7943cbfab0702bbull},
+    {"x", 0xb14f989294b9e226ull},
+    {"x.im", 0xb0ec0df9a1b73eedull},
+    {"x.re", 0x199c4ff19ca22af6ull},
+    {"xm", 0x8eda3a1b62a098e1ull},
+    {"y", 0xa91ec7c3aefcf49eull},
     {"ym", 0x1d03de399cb5f738ull},
 };
 const std::map<std::string, std::uint64_t> apresAjustement = {
-    {"a", 0x1d376aca747497full},       {"a.u", 0xef5e3e083773979ull},      {"b", 0xf19fbf8f3087b4a1ull},
-    {"b.u", 0x3fc8655d09a7e09full},    {"g", 0xc61b2451b728bdd4ull},       {"g.lisse", 0xc61b2451b728bdd4ull},
-    {"modele", 0x13235fa686bbf902ull}, {"p", 0x2524dc59c2b462a6ull},       {"p.lisse", 0x7a875975bca8319cull},
-    {"p.u", 0xcb62b00914b65183ull},    {"t", 0xd7943cbfab0702bbull},       {"x", 0xb14f989294b9e226ull},
-    {"x.im", 0xb0ec0df9a1b73eedull},   {"x.lisse", 0x13235fa686bbf902ull}, {"x.re", 0x199c4ff19ca22af6ull},
-    {"xm", 0x8eda3a1b62a098e1ull},     {"y", 0xa91ec7c3aefcf49eull},       {"ym", 0x1d03de399cb5f738ull},
+    {"g.u", manquantes},
+    {"t.u", manquantes},
+    {"x.u", manquantes},
+    {"y.u", manquantes},
+    {"a", 0x1d376aca747497full},
+    {"a.u", 0xef5e3e083773979ull},
+    {"b", 0xf19fbf8f3087b4a1ull},
+    {"b.u", 0x3fc8655d09a7e09full},
+    {"g", 0xc61b2451b728bdd4ull},
+    {"g.lisse", 0xc61b2451b728bdd4ull},
+    {"modele", 0x13235fa686bbf902ull},
+    {"p", 0x2524dc59c2b462a6ull},
+    {"p.lisse", 0x7a875975bca8319cull},
+    {"p.u", manquantes},
+    {"t", 0xd7943cbfab0702bbull},
+    {"x", 0xb14f989294b9e226ull},
+    {"x.im", 0xb0ec0df9a1b73eedull},
+    {"x.lisse", 0x13235fa686bbf902ull},
+    {"x.re", 0x199c4ff19ca22af6ull},
+    {"xm", 0x8eda3a1b62a098e1ull},
+    {"y", 0xa91ec7c3aefcf49eull},
+    {"ym", 0x1d03de399cb5f738ull},
 };
 // Read back from the native document or from the XML one alike.
 const std::map<std::string, std::uint64_t> apresRelecture = {
-    {"a", 0xc99a10eca7f09978ull},    {"a.u", 0x9dcb68d67be7430aull},  {"b", 0x50fad3f870a4f505ull},
-    {"b.u", 0x24f1025fe14c1e3eull},  {"g", 0xa2b02239bbfa3e20ull},    {"p", 0x1df7a69feae6ff10ull},
-    {"p.u", 0xcb62b00914b65183ull},  {"t", 0x220a11a92c51b372ull},    {"x", 0x92f39ed1a360ff22ull},
-    {"x.im", 0xb74b5b65683fc576ull}, {"x.re", 0x5309162591ba3c17ull}, {"xm", 0x383992ad58ad85a8ull},
-    {"y", 0xc686eb69abf8b89bull},    {"ym", 0x1d03de399cb5f738ull},
+    {"g.u", manquantes},
+    {"t.u", manquantes},
+    {"x.u", manquantes},
+    {"y.u", manquantes},
+    {"a", 0xc99a10eca7f09978ull},
+    {"a.u", 0x9dcb68d67be7430aull},
+    {"b", 0x50fad3f870a4f505ull},
+    {"b.u", 0x24f1025fe14c1e3eull},
+    {"g", 0xa2b02239bbfa3e20ull},
+    {"p", 0x1df7a69feae6ff10ull},
+    {"p.u", manquantes},
+    {"t", 0x220a11a92c51b372ull},
+    {"x", 0x92f39ed1a360ff22ull},
+    {"x.im", 0xb74b5b65683fc576ull},
+    {"x.re", 0x5309162591ba3c17ull},
+    {"xm", 0x383992ad58ad85a8ull},
+    {"y", 0xc686eb69abf8b89bull},
+    {"ym", 0x1d03de399cb5f738ull},
 };
 
 TEST_F(RelectureLongue, ColumnsKeepTheirBytesThroughCompileFitAndReopen)
@@ -212,6 +253,9 @@ TEST_F(RelectureLongue, ColumnsKeepTheirBytesThroughCompileFitAndReopen)
     {
         SCOPED_TRACE("compiled");
         Compare(Empreintes(), apresCompilation);
+        // Computed from data given without uncertainties, the columns hold no room for theirs.
+        for (const char* nom : {"p", "g"})
+            EXPECT_FALSE(tabPages[1]->IncertVar[IndexGrandeur(nom)].alloue()) << nom;
     }
     Ajuste();
     {
