@@ -345,10 +345,12 @@ bool EcritFichierTw3(const QString& NomFichier, TmodeEcritureTw3 mode)
     try {
         EcritDocumentOuvert([&] { ouvre(TcodageTexte::utf8); });
     } catch (const std::exception&) {
+        LibereReserveEcriture();
         fichierTexte.Abandonne();
         AfficheErreur(QStringLiteral("File write error"), 0);
         return false;
     }
+    LibereReserveEcriture();
     if (mode == TmodeEcritureTw3::sauvegarde)
         modifDonnees = false;
     return true;
@@ -401,8 +403,10 @@ bool EcritInstantaneTw3(const TinstantaneTw3& instantane)
         }
         EcritOctetsInstantane(*fichier, instantane.octets, debut, instantane.octets.size());
         ValideFichierEcrit(*fichier);
+        LibereReserveEcriture();
         return true;
     } catch (const std::exception&) {
+        LibereReserveEcriture();
         if (fichier)
             AbandonneFichierEcrit(*fichier);
         return false;

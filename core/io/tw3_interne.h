@@ -24,3 +24,5 @@ extern std::vector<TsectionDifferee>* sectionsDifferees;
 // The rows of a section left for later, written to `sortie`; raises EInOutError when they cannot
 // be. Any thread.
 void EcritSectionDifferee(const TsectionDifferee& section, QIODevice& sortie);
+// The memory the formatting of long sections keeps between sections goes, the document written.
+void LibereReserveEcriture();

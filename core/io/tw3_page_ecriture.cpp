@@ -101,9 +101,10 @@ private:
     std::size_t largeur_ = 0;
 };
 
-// The blocks' memory, kept from one section and one document to the next: memory a process
-// takes anew costs the system a fault on each of its pages, a large part of the writing on some
-// machines. At most the blocks of one long section are kept (a few MiB).
+// The blocks' memory, kept from one section of a document to the next: memory a process takes
+// anew costs the system a fault on each of its pages, a large part of the writing on some
+// machines. At most the blocks of one long section are kept (a few MiB), and none once the
+// document is written: a long recording's would stay until its next save.
 class TreserveBlocs {
 public:
     std::vector<char> Prend(std::size_t taille)
@@ -125,6 +126,13 @@ public:
         const std::lock_guard verrou(garde_);
         if (blocs_.size() < maximum)
             blocs_.push_back(std::move(bloc));
+    }
+
+    void Vide()
+    {
+        std::vector<std::vector<char>> blocs;
+        const std::lock_guard verrou(garde_);
+        blocs.swap(blocs_);
     }
 
 private:
@@ -500,6 +508,11 @@ void EcritMarques(Tpage& page, int index)
 
 TblocsEcritureTw3 blocsEcritureTw3;
 std::vector<TsectionDifferee>* sectionsDifferees = nullptr;
+
+void LibereReserveEcriture()
+{
+    reserveBlocs.Vide();
+}
 
 void EcritSectionDifferee(const TsectionDifferee& section, QIODevice& sortie)
 {
