@@ -356,6 +356,13 @@ int Sequence(const QDir& dossier, const QString& premier)
         Profileur(false);
         note(action.nom, m, sauvegardes());
     }
+    // What the windows still compute on their own threads (the spectrum of the last change) ends
+    // before the memory is read.
+    QElapsedTimer calme;
+    calme.start();
+    while (calme.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 100);
+    programme.Attend();
     const double memoire = Memoire();
     std::printf("memory;%.0f;%.0f\n", memoire, memoireDebut);
     for (const QString& boite : programme.utilisateur.boites)

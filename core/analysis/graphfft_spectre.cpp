@@ -6,6 +6,7 @@
 #include "model/compile_fourier.h"
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
+#include "util/pages_larges.h"
 #include "util/nan.h"
 #include "util/tavutil_messages.h"
 
@@ -299,9 +300,10 @@ void TspectresFFT::GenereSpectres()
     }
     nbreMondes = std::clamp(separeCourbes ? Am - 1 : 1, 1, mondesFFT);
     calculInstalle_.reset();
-    // What the curves did not take goes: a long recording's spectrum would otherwise hold copies
-    // of its columns until the next build.
+    // What the curves did not take goes, and with it what the calculation replaced: a long
+    // recording's spectrum would otherwise hold copies of its columns until the next build.
     reserve_.clear();
+    RendMemoireLibre();
 }
 
 std::vector<int> TspectresFFT::PagesSpectres() const

@@ -12,6 +12,7 @@
 #include "reglages/tavmain_etat.h"
 #include "util/erreurs.h"
 #include "util/inifile.h"
+#include "util/pages_larges.h"
 #include "util/tavutil_messages.h"
 #include "util/travail_long.h"
 
@@ -28,10 +29,6 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -167,9 +164,7 @@ private:
             instantane.reset();
             // The copy and the lines made from it go back to the system: the program does not
             // keep a document's worth of memory for the next autosave.
-#ifdef __GLIBC__
-            malloc_trim(0);
-#endif
+            RendMemoireLibre();
             verrou.lock();
             enCours_ = false;
             fini_.notify_all();

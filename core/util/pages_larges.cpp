@@ -5,6 +5,17 @@
 #include <thread>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+void RendMemoireLibre()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 void PrepareEcritureLongue(void* debut, std::size_t taille)
 {
     constexpr std::size_t parFil = std::size_t{2} << 20;

@@ -22,6 +22,11 @@ inline void ConseillePagesLarges(void* debut, std::size_t taille)
         madvise(reinterpret_cast<void*>(d), f - d, MADV_HUGEPAGE);
 }
 
+// The memory freed since it was last given back goes back to the system (the whole pages of the
+// free blocks of every heap): what a long recording's work or copies left free would otherwise
+// stay counted in the program's memory until taken again.
+void RendMemoireLibre();
+
 // PrepareEcriture shared out among a few threads, in slices of whole huge pages, when the block
 // is long: where the system hands out fresh memory slowly, a column of a million rows comes
 // several pages at a time.

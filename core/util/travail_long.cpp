@@ -1,5 +1,6 @@
 #include "util/travail_long.h"
 
+#include "util/pages_larges.h"
 #include "util/tavutil_messages.h"
 
 #include <algorithm>
@@ -9,10 +10,6 @@
 #include <thread>
 #include <utility>
 #include <vector>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -46,11 +43,8 @@ TtravailLong::~TtravailLong()
         return;
     if (crochetFin)
         crochetFin();
-    // What the work freed goes back to the system at once: the scratch columns of a long
-    // recording would otherwise stay counted in the program's memory until reused.
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
+    // What the work freed goes back to the system at once.
+    RendMemoireLibre();
 }
 
 bool TravailLongEnCours()
