@@ -1,10 +1,9 @@
 // The long recording's actions in the running program, as the user waits on them: the frame made
 // as at start, offscreen, with its quantities and graph windows; each action started from the
 // event loop and timed until the loop is idle again with the graph drawn. Beside each time: the
-// longest an event waited for the loop (while the action ran, events posted from another thread
-// every few milliseconds; after it, each turn of the loop), how long a click on the File menu
-// during the action took to show the menu, and the ratio to reading the CSV table with a plain
-// loop.
+// longest the program kept events waiting (a timer ticks every few milliseconds throughout: the
+// longest time between two ticks), how long a click on the File menu during the action took to
+// show the menu, and the ratio to reading the CSV table with a plain loop.
 //
 // Each run is a program of its own, just started: it opens the saved native (or XML) document
 // first, in the frame as start made it, then opens the CSV table, compiles the four expressions of
@@ -53,14 +52,12 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -83,48 +80,40 @@ struct Mesure {
     double menu = 0;  // s, from a click on the File menu during the action until the menu shows
 };
 
-// An event posted from another thread, with the time it was posted.
-class Appel : public QEvent {
-public:
-    static constexpr QEvent::Type type = static_cast<QEvent::Type>(QEvent::User + 17);
-    explicit Appel(qint64 poste) : QEvent(type), poste(poste) {}
-    qint64 poste;
-};
-
-// The user's click on the title of a menu, where the menu bar shows it when the click comes.
-class Clic : public QEvent {
-public:
-    static constexpr QEvent::Type type = static_cast<QEvent::Type>(QEvent::User + 18);
-    Clic() : QEvent(type) {}
-};
-
-// Receives the calls and keeps the longest wait; clicks on the File menu as it is told to.
+// Ticks every 4 ms while the action and what it leaves to the event loop run: the longest time
+// between two ticks is the longest the loop kept events waiting, inside the pauses that long work
+// makes for events as between the turns of the loop. Once 50 ms are past, clicks on the title of
+// the File menu, where the menu bar shows it.
 class Oreille : public QObject {
 public:
     Oreille(const QElapsedTimer& montre, QMenuBar* barre, QMenu* menu)
-        : montre_(montre), barre_(barre), menu_(menu)
+        : montre_(montre), barre_(barre), menu_(menu), dernier_(montre.nsecsElapsed())
     {
-    }
-    bool event(QEvent* e) override
-    {
-        if (e->type() == Clic::type) {
-            const QPoint titre = barre_->actionGeometry(menu_->menuAction()).center();
-            QMouseEvent appui(QEvent::MouseButtonPress, titre, barre_->mapToGlobal(titre), Qt::LeftButton,
-                              Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(barre_, &appui);
-            return true;
-        }
-        if (e->type() != Appel::type)
-            return QObject::event(e);
-        attente = std::max(attente, montre_.nsecsElapsed() - static_cast<Appel*>(e)->poste);
-        return true;
+        startTimer(4, Qt::PreciseTimer);
     }
     qint64 attente = 0;
+    qint64 clic = -1;
+
+protected:
+    void timerEvent(QTimerEvent*) override
+    {
+        const qint64 maintenant = montre_.nsecsElapsed();
+        attente = std::max(attente, maintenant - dernier_);
+        dernier_ = maintenant;
+        if (clic >= 0 || maintenant < 50'000'000)
+            return;
+        clic = maintenant;
+        const QPoint titre = barre_->actionGeometry(menu_->menuAction()).center();
+        QMouseEvent appui(QEvent::MouseButtonPress, titre, barre_->mapToGlobal(titre), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(barre_, &appui);
+    }
 
 private:
     const QElapsedTimer& montre_;
     QMenuBar* barre_;
     QMenu* menu_;
+    qint64 dernier_;
 };
 
 class Programme {
@@ -154,8 +143,9 @@ public:
     }
 
     // Runs the action from the event loop; the loop then runs until nothing is left to do and
-    // the graph is drawn. Meanwhile another thread posts an event every few milliseconds, and,
-    // once the action has run for a twentieth of a second, a click on the File menu.
+    // the graph is drawn. Meanwhile a timer ticks every few milliseconds, and, once the action has
+    // run for a twentieth of a second, the File menu is clicked: the menu's time is from the moment
+    // the click was due until the menu shows.
     Mesure Lance(const std::function<void()>& action)
     {
         Mesure m;
@@ -164,42 +154,28 @@ public:
         QMenuBar* barre = cadre->menuBar();
         QMenu* fichier = cadre->findChild<QMenu*>(QStringLiteral("MenuFile"));
         Oreille oreille(montre, barre, fichier);
-        std::atomic<qint64> clicPoste = -1;
         const auto ouvert = QObject::connect(fichier, &QMenu::aboutToShow, fichier, [&] {
-            if (const qint64 clic = clicPoste; clic >= 0 && m.menu == 0)
-                m.menu = (montre.nsecsElapsed() - clic) * 1e-9;
+            if (oreille.clic >= 0 && m.menu == 0)
+                m.menu = montre.nsecsElapsed() * 1e-9 - 0.05;
             QMetaObject::invokeMethod(
                 fichier, [fichier] { fichier->hide(); }, Qt::QueuedConnection);
         });
-        std::atomic<bool> fait = false;
-        std::thread appels([&] {
-            while (!fait) {
-                QCoreApplication::postEvent(&oreille, new Appel(montre.nsecsElapsed()));
-                if (clicPoste < 0 && montre.nsecsElapsed() > 50'000'000) {
-                    clicPoste = montre.nsecsElapsed();
-                    QCoreApplication::postEvent(&oreille, new Clic);
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(4));
-            }
-        });
+        bool fait = false;
         QTimer::singleShot(0, [&] {
             action();
             fait = true;
         });
         while (!fait)
             QCoreApplication::processEvents(QEventLoop::AllEvents);
-        appels.join();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        m.gel = oreille.attente * 1e-9;
-        // What the action left to the event loop: each turn of the loop is a wait.
-        Attend({}, &m.gel);
+        Attend();
         m.duree = montre.nsecsElapsed() * 1e-9;
+        m.gel = oreille.attente * 1e-9;
         QObject::disconnect(ouvert);
         return m;
     }
 
     // Until the condition holds, the loop has nothing left and the graph is drawn.
-    void Attend(const std::function<bool()>& condition = {}, double* gel = nullptr)
+    void Attend(const std::function<bool()>& condition = {})
     {
         QAbstractEventDispatcher* boucle = QAbstractEventDispatcher::instance();
         int calmes = 0;
@@ -210,11 +186,7 @@ public:
                 std::fprintf(stderr, "still busy after a minute\n");
                 return;
             }
-            QElapsedTimer tour;
-            tour.start();
             const bool occupe = boucle->processEvents(QEventLoop::AllEvents);
-            if (gel != nullptr)
-                *gel = std::max(*gel, tour.nsecsElapsed() * 1e-9);
             const bool pret = (!condition || condition()) && GrapheDessine();
             calmes = occupe || !pret ? 0 : calmes + 1;
         }

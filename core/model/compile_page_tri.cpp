@@ -5,6 +5,8 @@
 #include "model/notification.h"
 #include "reglages/options_reglages.h"
 
+#include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <vector>
 
@@ -108,10 +110,18 @@ void Tpage::Tri()
         case g_experimentale:
         case g_fonction: {
             const TVecteur& valeurs = ValeurVar[indexTri];
-            if (static_cast<int>(valeurs.size()) >= n)
-                bouge = TriShell(n, ordre, [&valeurs](int a, int b) {
-                    return valeurs[static_cast<std::size_t>(a)] > valeurs[static_cast<std::size_t>(b)];
-                });
+            if (static_cast<int>(valeurs.size()) < n)
+                break;
+            // Rows already in order, none missing: no row would move (a missing value compares
+            // with none, and rows on either side of it could be out of order). Rows put back by an
+            // undo, or a recording's times, are checked at once instead of sorted again.
+            if (const auto fin = valeurs.begin() + n;
+                std::none_of(valeurs.begin(), fin, [](double v) { return std::isnan(v); }) &&
+                std::is_sorted(valeurs.begin(), fin))
+                break;
+            bouge = TriShell(n, ordre, [&valeurs](int a, int b) {
+                return valeurs[static_cast<std::size_t>(a)] > valeurs[static_cast<std::size_t>(b)];
+            });
             break;
         }
         case g_texte: {
