@@ -326,8 +326,9 @@ protected:
              {std::tuple{&a.g, &b.g, "g"}, std::tuple{&a.spectreG, &b.spectreG, "g spectrum"},
               std::tuple{&a.spectreY, &b.spectreY, "y spectrum"}}) {
             ASSERT_EQ(x->size(), y->size()) << nom;
-            if (!x->empty())
+            if (!x->empty()) {
                 EXPECT_EQ(std::memcmp(x->data(), y->data(), x->size() * sizeof(double)), 0) << nom;
+            }
         }
     }
     void Document(double frequence, double coupure, int ligneChangee)

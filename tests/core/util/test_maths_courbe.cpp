@@ -162,7 +162,7 @@ TEST_F(MathsCourbe, UneLongueColonneGardeLesOctetsDuCalculEnUnePasse)
         y[i] = 0.5 * x[i] * x[i] - 3 * x[i] + (alea >> 8) * 5.9604644775390625e-08;
     }
     y[n / 2] = NaN;
-    const auto empreinte = [n](const TVecteur& v) {
+    const auto empreinte = [&](const TVecteur& v) {
         std::uint64_t h = 14695981039346656037ull;
         const auto* octets = reinterpret_cast<const unsigned char*>(v.data());
         for (std::size_t i = 0; i < static_cast<std::size_t>(n) * sizeof(double); ++i)
