@@ -12,14 +12,9 @@
 //
 // Usage: dialogue_fichier_grand_dossier [runs] [files]; 3 runs of 100000 files unless given. On a
 // loaded machine of two cores: taskset -c 0,1 dialogue_fichier_grand_dossier.
+#include "cadre_banc.h"
+
 #include "io/vuedocument.h"
-#include "model/compile.h"
-#include "model/compile_document.h"
-#include "reglages/options.h"
-#include "reglages/tavmain_etat.h"
-#include "shell/demarrage.h"
-#include "shell/tavmain.h"
-#include "util/tavutil_messages.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
@@ -241,17 +236,7 @@ int main(int argc, char** argv)
 
     UtilisateurBanc utilisateur;
     TvueDocumentProgramme vue;
-    InitialiseTavutil(QCoreApplication::applicationFilePath());
-    InitialiseEmplacementsOptions(QCoreApplication::applicationFilePath());
-    InitialisationCompile();
-    FixeVueDocument(&vue);
-    FixeInterfaceUtilisateur(&utilisateur);
-    FixePompeMessages([] { QCoreApplication::processEvents(); });
-    EnregistreFenetresProgramme();
-    auto cadre = std::make_unique<TFTavinexoMain>(QStringList{QStringLiteral("/N")});
-    CableProgramme(*cadre);
-    cadre->resize(1280, 800);
-    cadre->show();
+    auto cadre = DemarreCadreBanc(vue, utilisateur);
     Attend();
 
     std::printf("%d files; medians of %d runs (each run's values in brackets)\n", fichiers, tours);
@@ -281,10 +266,6 @@ int main(int argc, char** argv)
                         Mediane(gels), qPrintable(detail));
         }
     }
-    modifDonnees = false;
-    cadre.reset();
-    FixeVueDocument(nullptr);
-    FixeInterfaceUtilisateur(nullptr);
-    FinalisationCompile();
+    FermeCadreBanc(cadre);
     return 0;
 }
