@@ -15,6 +15,7 @@
 #include "io/tw3_ecriture.h"
 #include "reglages/tavmain_etat.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -128,6 +129,68 @@ TEST_F(LatexGraphesCadre, ARightAxisWritesEachAnnotationOnceWhereItWasDrawn)
     }
     // The tangent's line itself, once.
     EXPECT_EQ(LignesAvec(texte, QStringLiteral(",thick] (axis cs:")).size(), 1) << texte.toStdString();
+    Compile();
+}
+
+// x = 3·t² over t = 1..100 s on logarithmic axes chosen with the Coord. button, a tangent at
+// t = 10 s: the picture draws it where the screen does, along the straight line the power law
+// makes on these axes, and compiles.
+TEST_F(LatexGraphesCadre, ATangentOnLogarithmicAxesIsExportedWhereTheScreenDrawsIt)
+{
+    OuvreDocument(QStringLiteral("puissance.tw3"), [] {
+        for (auto [nom, unite] : {std::pair{"t", "s"}, {"x", "m"}}) {
+            auto g = std::make_unique<Tgrandeur>();
+            g->init(QString::fromLatin1(nom), QString::fromLatin1(unite), QString(), Variable);
+            AjouteGrandeur(g);
+        }
+        MajListesGrandeurs();
+        tabPages[1] = std::make_unique<Tpage>();
+        tabPages[1]->EcritNmes(100);
+        for (int i = 0; i < 100; ++i) {
+            tabPages[1]->ValeurVar[0][i] = i + 1;
+            tabPages[1]->ValeurVar[1][i] = 3.0 * (i + 1) * (i + 1);
+        }
+        NbrePages = 1;
+        pageCourante = 1;
+        return true;
+    });
+    Active(FgrapheVariab);
+    TgrapheTav& G = *FgrapheVariab->Graphes[1];
+    QuandModal<QDialog>([](QDialog* d) {
+        for (const char* nom : {"GraduationX", "GraduationY"}) {
+            auto* liste = Dans<QComboBox>(d, nom);
+            liste->setCurrentIndex(liste->findText(QStringLiteral("log.")));
+            Q_EMIT liste->activated(liste->currentIndex());
+        }
+        Dans<QPushButton>(d, "OKBtn")->click();
+    });
+    Dans<QAction>(FgrapheVariab, "CoordonneesBtn")->trigger();
+    QTRY_VERIFY(G.monde[mondeX].Graduation == gLog && G.monde[mondeY].Graduation == gLog && G.modif.vide());
+    auto tangente = std::make_unique<Tequivalence>(10, 300, 10, 300, 10, 300, 60, &G);
+    tangente->ligneRappel = lrTangente;
+    tangente->mondepH = mondeY;
+    G.Equivalences[1].Add(std::move(tangente));
+    FgrapheVariab->RepaintGraphe(1);
+    QTRY_VERIFY(G.modif.vide());
+
+    const QString texte = Exporte();
+    EXPECT_EQ(LignesAvec(texte, QStringLiteral("\\begin{loglogaxis}")).size(), 1) << texte.toStdString();
+    const QStringList lignes = LignesAvec(texte, QStringLiteral(",thick] (axis cs:"));
+    ASSERT_EQ(lignes.size(), 1) << texte.toStdString();
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("\\(axis cs:([^,]+),([^)]+)\\) -- \\(axis cs:([^,]+),([^)]+)\\);$"))
+            .match(lignes[0]);
+    ASSERT_TRUE(m.hasMatch()) << lignes[0].toStdString();
+    for (int k : {1, 3}) {
+        const double t = m.captured(k).toDouble();
+        const double x = m.captured(k + 1).toDouble();
+        // Over a good part of a decade around 10 s, on the line of the data.
+        EXPECT_TRUE(k == 1 ? t < 8 : t > 12) << lignes[0].toStdString();
+        EXPECT_NEAR(x, 3 * t * t, 2e-3 * x) << lignes[0].toStdString();
+    }
+    // The slope is written beside the point of contact.
+    EXPECT_EQ(LignesAvec(texte, QStringLiteral("\\draw (axis cs:10,300) node[above")).size(), 1)
+        << texte.toStdString();
     Compile();
 }
 
@@ -359,7 +422,8 @@ TEST_F(LatexGraphesCadre, WindowsRestoredButNeverShownAreExportedWholeAndLeftAsT
         for (int k = 0; k < exposants.size(); ++k)
             s.replace(exposants[k], QChar(u'0' + k));
         // Negative numbers print with a minus sign.
-        s.replace(QRegularExpression(QStringLiteral("(^|[^0-9A-Za-z])-(?=[0-9])")), QStringLiteral("\\1\u2212"));
+        s.replace(QRegularExpression(QStringLiteral("(^|[^0-9A-Za-z])-(?=[0-9])")),
+                  QStringLiteral("\\1\u2212"));
         return s.replace(u'⁻', u'\u2212').simplified();
     };
     QStringList cellules{QStringLiteral("peak_1 & 50 %"), QStringLiteral("Minimum"),
