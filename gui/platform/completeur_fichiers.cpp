@@ -139,8 +139,11 @@ void CompleteurFichiers::Suit(const QString& texte)
     auto cible = std::make_shared<QPointer<CompleteurFichiers>>(this);
     QThreadPool::globalInstance()->start([dossier, motifs, caches, demande, courante = courante_, cible] {
         QStringList noms = NomsDossier(dossier, motifs, caches, demande, *courante);
+        QCoreApplication* application = QCoreApplication::instance();
+        if (application == nullptr)
+            return;
         QMetaObject::invokeMethod(
-            qApp,
+            application,
             [dossier, demande, cible, noms = std::move(noms)] {
                 if (*cible)
                     (*cible)->Recoit(dossier, demande, noms);
@@ -156,7 +159,6 @@ void CompleteurFichiers::Recoit(const QString& dossier, quint64 demande, const Q
     dossierDemande_.clear();
     dossierListe_ = dossier;
     noms_->setStringList(noms);
-    Q_EMIT dossierListe(dossier);
     // The user typed on while the folder was read: complete what the field shows now.
     const QString texte = nom_.text();
     if (!texte.isEmpty() && nom_.hasFocus() && widget() == &nom_ && DossierDe(texte).absolu == dossier) {

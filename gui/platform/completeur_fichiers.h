@@ -27,13 +27,6 @@ public:
     // The name chosen, as a path from the dialog's folder or after the folder typed.
     QString pathFromIndex(const QModelIndex& index) const override;
 
-    // The folder whose names are offered (absolute, without the last slash); empty while none is.
-    QString DossierListe() const { return dossierListe_; }
-
-Q_SIGNALS:
-    // A folder's names came in.
-    void dossierListe(const QString& dossier);
-
 private:
     // The absolute folder `chemin` names its last component in, and the text typed before that
     // component.
