@@ -78,7 +78,9 @@ QString GraduationCalendrier(const char* axe, const Tmonde& w, double f)
         valeurs << Nombre(v / f);
         labels << u'{' + TexteBrutVersLatex(w.FormatMonde(std::fabs(v) < w.deltaAxe ? 0 : v)) + u'}';
     }
-    if (valeurs.isEmpty())
+    // Values kept to a few digits (day counts of close dates) may no longer tell the ticks apart:
+    // pgfplots then graduates the axis itself.
+    if (valeurs.isEmpty() || valeurs.removeDuplicates() > 0)
         return QString();
     const QString nom = QString::fromLatin1(axe);
     return u',' + nom + QStringLiteral("tick={") + valeurs.join(u',') + QStringLiteral("},") + nom +
