@@ -1,5 +1,12 @@
 #include "shell/mosaique.h"
 
+#include <QBoxLayout>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QWidget>
+
 #include <algorithm>
 #include <limits>
 
@@ -46,6 +53,91 @@ double Ajustement(const std::vector<QRect>& places, const std::vector<QSize>& mi
     return pire;
 }
 
+// A panel that scrolls. A bar of controls side by side scrolls only across: it keeps the height
+// of its controls, and that of the scroll bar while it shows one.
+class TpanneauDefilant : public QScrollArea {
+public:
+    TpanneauDefilant(QWidget* parent, bool enLigne) : QScrollArea(parent), enLigne_(enLigne)
+    {
+        if (enLigne_)
+            setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    QSize sizeHint() const override
+    {
+        if (!enLigne_ || widget() == nullptr)
+            return QScrollArea::sizeHint();
+        return {widget()->sizeHint().width() + 2 * frameWidth(), Hauteur()};
+    }
+    QSize minimumSizeHint() const override
+    {
+        if (!enLigne_ || widget() == nullptr)
+            return QScrollArea::minimumSizeHint();
+        return {horizontalScrollBar()->sizeHint().height() * 2, Hauteur()};
+    }
+
+    bool eventFilter(QObject* objet, QEvent* evenement) override
+    {
+        const bool fait = QScrollArea::eventFilter(objet, evenement);
+        if (!enLigne_ && objet == widget() && evenement->type() == QEvent::LayoutRequest)
+            Elargit();
+        return fait;
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* evenement) override
+    {
+        QScrollArea::resizeEvent(evenement);
+        if (enLigne_ && evenement->size().width() != evenement->oldSize().width())
+            updateGeometry();
+    }
+
+private:
+    // A panel of a splitter whose content has grown wider than it takes back the room it needs
+    // from the neighbour that has most to spare above its own least size: it scrolls across only
+    // when its neighbours have nothing left to give.
+    void Elargit()
+    {
+        QWidget* panneau = parentWidget();
+        auto* separateur = panneau != nullptr ? qobject_cast<QSplitter*>(panneau->parentWidget()) : nullptr;
+        if (separateur == nullptr || separateur->orientation() != Qt::Horizontal || !isVisible())
+            return;
+        int barre = 0;
+        if (verticalScrollBar()->isVisible())
+            barre = verticalScrollBar()->width();
+        const int manque = widget()->minimumSizeHint().width() + barre - viewport()->width();
+        const int i = separateur->indexOf(panneau);
+        if (manque <= 0 || i < 0)
+            return;
+        QList<int> tailles = separateur->sizes();
+        int voisin = -1;
+        int libre = 0;
+        for (int j = 0; j < tailles.size(); ++j) {
+            const QWidget* autre = separateur->widget(j);
+            const int minimum = std::max(autre->minimumWidth(), autre->minimumSizeHint().width());
+            if (j != i && tailles[j] - minimum > libre) {
+                voisin = j;
+                libre = tailles[j] - minimum;
+            }
+        }
+        if (voisin < 0)
+            return;
+        const int pris = std::min(manque, libre);
+        tailles[i] += pris;
+        tailles[voisin] -= pris;
+        separateur->setSizes(tailles);
+    }
+
+    int Hauteur() const
+    {
+        int hauteur = widget()->sizeHint().height() + 2 * frameWidth();
+        if (widget()->minimumSizeHint().width() > width() - 2 * frameWidth())
+            hauteur += horizontalScrollBar()->sizeHint().height();
+        return hauteur;
+    }
+
+    bool enLigne_;
+};
+
 } // namespace
 
 std::vector<QRect> PlacesMosaique(int disposition, const QRect& zone, const std::vector<QSize>& minimums)
@@ -73,4 +165,52 @@ std::vector<QRect> PlacesMosaique(int disposition, const QRect& zone, const std:
         }
     }
     return meilleures;
+}
+
+QScrollArea* PanneauDefilant(QWidget* panneau, int premier)
+{
+    auto* boite = qobject_cast<QBoxLayout*>(panneau->layout());
+    if (boite == nullptr)
+        return nullptr;
+    const bool enLigne =
+        boite->direction() == QBoxLayout::LeftToRight || boite->direction() == QBoxLayout::RightToLeft;
+    auto* defil = new TpanneauDefilant(panneau, enLigne);
+    defil->setObjectName(panneau->objectName() + QStringLiteral("Defil"));
+    defil->setFrameShape(QFrame::NoFrame);
+    defil->setWidgetResizable(true);
+    auto* contenu = new QWidget;
+    contenu->setObjectName(panneau->objectName() + QStringLiteral("Contenu"));
+    auto* disposition = new QBoxLayout(boite->direction(), contenu);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->setSpacing(boite->spacing());
+    while (boite->count() > premier) {
+        const int etirement = boite->stretch(premier);
+        QLayoutItem* item = boite->takeAt(premier);
+        if (QWidget* w = item->widget()) {
+            disposition->addWidget(w, etirement, item->alignment());
+            delete item;
+        } else if (QLayout* l = item->layout()) {
+            l->setParent(nullptr);
+            disposition->addLayout(l, etirement);
+        } else {
+            disposition->addItem(item);
+            disposition->setStretch(disposition->count() - 1, etirement);
+        }
+    }
+    defil->setWidget(contenu);
+    boite->insertWidget(premier, defil, 1);
+    return defil;
+}
+
+ThauteursModele HauteursPanneauModele(int hauteur, int texte, int ajuste, int place, int texteMin,
+                                      int ajusteMin)
+{
+    if (hauteur - texte - ajuste < place) {
+        ajuste = hauteur - texte - place;
+        if (ajuste <= place) {
+            texte = hauteur / 3;
+            ajuste = hauteur / 3;
+        }
+    }
+    return {std::max(texte, texteMin), std::max(ajuste, ajusteMin)};
 }

@@ -188,10 +188,68 @@ TEST_F(LatexGraphesCadre, ATangentOnLogarithmicAxesIsExportedWhereTheScreenDraws
         EXPECT_TRUE(k == 1 ? t < 8 : t > 12) << lignes[0].toStdString();
         EXPECT_NEAR(x, 3 * t * t, 2e-3 * x) << lignes[0].toStdString();
     }
-    // The slope is written beside the point of contact.
-    EXPECT_EQ(LignesAvec(texte, QStringLiteral("\\draw (axis cs:10,300) node[above")).size(), 1)
-        << texte.toStdString();
+    // The slope is written beside the point of contact in the units of the axes: the power 2.
+    const QStringList pente = LignesAvec(texte, QStringLiteral("\\draw (axis cs:10,300) node[above"));
+    ASSERT_EQ(pente.size(), 1) << texte.toStdString();
+    EXPECT_TRUE(pente[0].contains(QStringLiteral("dlog(x)/dlog(t)")) &&
+                pente[0].contains(QStringLiteral("{2.00}")))
+        << pente[0].toStdString();
     Compile();
+}
+
+// t kept in seconds and shown as a duration, a constant T shown the same way: the report writes
+// T as the screen shows it, and the graph's time axis with the screen's hour labels under the
+// screen's title, not the seconds the values are kept in.
+TEST_F(LatexGraphesCadre, DurationsAreWrittenAsTheScreenShowsThem)
+{
+    OuvreDocument(QStringLiteral("durees.tw3"), [] {
+        for (auto [nom, unite, genre] :
+             {std::tuple{"t", "s", Variable}, {"x", "m", Variable}, {"T", "s", Constante}}) {
+            auto g = std::make_unique<Tgrandeur>();
+            g->init(QString::fromLatin1(nom), QString::fromLatin1(unite), QString(), genre);
+            g->FormatU = g->nom == QStringLiteral("x") ? fDefaut : fLongueDuree;
+            AjouteGrandeur(g);
+        }
+        MajListesGrandeurs();
+        tabPages[1] = std::make_unique<Tpage>();
+        tabPages[1]->EcritNmes(10);
+        for (int i = 0; i < 10; ++i) {
+            tabPages[1]->ValeurVar[0][i] = 3725 * i;
+            tabPages[1]->ValeurVar[1][i] = 3 * i + 1;
+        }
+        tabPages[1]->ValeurConst[2] = 93900;
+        NbrePages = 1;
+        pageCourante = 1;
+        return true;
+    });
+    const TgrapheTav& G = *FgrapheVariab->Graphes[1];
+    const Tmonde& temps = G.monde[mondeX];
+    ASSERT_EQ(temps.formatDuree, QStringLiteral("dd'd 'HH"));
+    // What the screen shows: the constant, the labels of the time axis and its title.
+    const QString constante = tabGrandeurs[2]->formatNomEtUnite(93900, false);
+    ASSERT_EQ(constante, QStringLiteral("T=1d 02:05"));
+    QStringList labels;
+    for (double v = temps.pointDebut; v <= temps.maxi; v += temps.deltaAxe)
+        if (v >= temps.mini)
+            labels << temps.FormatMonde(v);
+    ASSERT_GE(labels.size(), 4);
+    ASSERT_EQ(labels[1], QStringLiteral("1h0"));
+
+    const QString texte = Exporte({"TableauVariabCB"});
+    EXPECT_EQ(LignesAvec(texte, QStringLiteral("$T=\\text{1d 02:05}$")).size(), 1) << texte.toStdString();
+    EXPECT_EQ(LignesAvec(texte, QStringLiteral(",xtick={0,3600,")).size(), 1) << texte.toStdString();
+    Compile();
+    const QString pdf = Outil(QStringLiteral("pdftotext"),
+                              {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                               dossier.filePath(QStringLiteral("report.pdf")), QStringLiteral("-")});
+    EXPECT_TRUE(pdf.contains(QStringLiteral("T = 1d 02:05"))) << pdf.toStdString();
+    QStringList mots = pdf.simplified().split(u' ');
+    for (const QString& label : labels) {
+        EXPECT_TRUE(mots.contains(label)) << label.toStdString() << "\n" << pdf.toStdString();
+    }
+    // No label of seconds, no power of ten taken out of them.
+    EXPECT_FALSE(mots.contains(QStringLiteral("3600"))) << pdf.toStdString();
+    EXPECT_FALSE(pdf.contains(QStringLiteral("·10"))) << pdf.toStdString();
 }
 
 TEST_F(LatexGraphesCadre, APolarGraphWritesThePointsOfThePlaneAndCompiles)
