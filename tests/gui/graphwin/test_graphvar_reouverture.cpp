@@ -327,6 +327,69 @@ TEST_F(ReouvertureProgramme, AnotherPagesModelLeavesTheFittedPagesTheirFits)
     ModelePagesIndependantes = false;
 }
 
+// A model per page, the document saved while page 2 is shown: read back, each page shows the fit
+// it was saved with, and the document, its pages and both graphs looked at, is saved to the same
+// bytes. So is the document as an earlier version wrote it, the parameters in the order of the
+// model of the page shown and that model as the document's: its values go with their names.
+TEST_F(ReouvertureProgramme, AModelPerPageSavedOnAnotherPageReadsBackAsSaved)
+{
+    Ouvre(Series());
+    AttendDessin();
+    TapeModele(QStringLiteral("y=a*t+b"));
+    Enfant<QAction>(FgrapheVariab, "ModelePagesIndependantesMenu")->trigger();
+    ASSERT_TRUE(ModelePagesIndependantes);
+    Ajuste();
+    std::map<int, QString> textes;
+    textes[1] = Resultats();
+    VaALaPage(2);
+    TapeModele(QStringLiteral("y=c*t*t"));
+    Ajuste();
+    textes[2] = Resultats();
+    for (int p : {1, 2})
+        ASSERT_TRUE(textes[p].contains(u'\u00b1')) << textes[p].toStdString();
+    Commande("GrapheConstBtn")->trigger();
+    ASSERT_NE(fgrapheParam, nullptr);
+    const QString fichier = Chemin("page2.tw3");
+    EnregistreSous(fichier);
+    const QByteArray octets = Octets(fichier);
+
+    // The order of the earlier writer: c, b, a, each section of the three parameters turned
+    // round, and page 2's model for the document's.
+    QStringList lignes = QString::fromLatin1(octets).split(QStringLiteral("\r\n"));
+    for (int i = 0; i + 3 < lignes.size(); ++i) {
+        const QString& ligne = lignes[i];
+        const bool entete = ligne.startsWith(u'&') || ligne.startsWith(QChar(0xA3));
+        if (entete && ligne.mid(1).startsWith(QStringLiteral("3 ")) &&
+            ligne.endsWith(QStringLiteral(" PARAM")))
+            lignes.swapItemsAt(i + 1, i + 3);
+        if (lignes[i].endsWith(QStringLiteral("1 MODELISATION")))
+            lignes[i + 1] = QStringLiteral("y=c*t*t");
+    }
+    const QString ancien = Chemin("ancien.tw3");
+    Ecrit(ancien, lignes.join(QStringLiteral("\r\n")).toLatin1());
+    ASSERT_NE(Octets(ancien), octets);
+
+    for (const QString& lu : {fichier, ancien}) {
+        SCOPED_TRACE(lu.toStdString());
+        QFile::remove(Chemin("copie.tw3"));
+        Rouvre(lu);
+        for (int p : {1, 2, 3, 2, 1}) {
+            SCOPED_TRACE(p);
+            VaALaPage(p);
+            ASSERT_TRUE(
+                QTest::qWaitFor([] { return FgrapheVariab->etatModele.contient(ModeleConstruit); }, 10000));
+            AttendDessin();
+            if (p != 3) {
+                EXPECT_EQ(Resultats().toStdString(), textes[p].toStdString());
+            }
+        }
+        Commande("GrapheConstBtn")->trigger();
+        fgrapheParam->findChild<QWidget*>(QStringLiteral("PaintBox"))->repaint();
+        SauveCommeAvantPuisQuitte(octets);
+    }
+    ModelePagesIndependantes = false;
+}
+
 // Pages of y = A·exp(−t/τ) with τ = c/b, c = 0.4 kg and b (kg/s) a constant of the page, written
 // as the program writes them.
 QString Decroissances(const QString& chemin)
