@@ -32,20 +32,6 @@ namespace {
 
 class ReouvertureProgramme : public ProgrammeModele {
 protected:
-    static void Ajuste()
-    {
-        Enfant<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
-        ASSERT_TRUE(tabPages[pageCourante]->ModeleCalcule);
-    }
-    // Pages > Next or Previous, as far as page p, each page drawn on the way.
-    void VaALaPage(int p)
-    {
-        while (pageCourante != p) {
-            Commande(pageCourante < p ? "PageSuivItem" : "PagePrecItem")->trigger();
-            AttendDessin();
-        }
-    }
-    static QString Resultats() { return Enfant<QTextEdit>(FgrapheVariab, "memoResultat")->toPlainText(); }
     // The curves graph 1 draws for the models of page p.
     static int CourbesModele(int p)
     {
@@ -83,20 +69,6 @@ protected:
         Commande("FileExitItem")->trigger();
         QTRY_VERIFY(!cadre->isVisible());
         EXPECT_TRUE(utilisateur.questions.empty());
-    }
-    // The sections of a document whose head names `motCle`, head and lines.
-    static QStringList Sections(const QByteArray& octets, const QString& motCle)
-    {
-        const QStringList lignes = QString::fromLatin1(octets).split(QStringLiteral("\r\n"));
-        QStringList sections;
-        for (int i = 0; i < lignes.size(); ++i) {
-            const QString& ligne = lignes[i];
-            if (!(ligne.startsWith(u'&') || ligne.startsWith(QChar(0xA3))) || !ligne.contains(motCle))
-                continue;
-            const int n = ligne.mid(1).section(u' ', 0, 0).toInt();
-            sections << lignes.mid(i, n + 1).join(u'|');
-        }
-        return sections;
     }
 };
 
