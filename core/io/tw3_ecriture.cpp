@@ -11,12 +11,10 @@
 #include "model/compile_parseur.h"
 #include "reglages/options_reglages.h"
 #include "reglages/tavmain_etat.h"
-#include "util/erreurs.h"
 #include "util/fft.h"
 #include "util/maths_vecteur.h"
 #include "util/tavutil_fichier.h"
 #include "util/tavutil_messages.h"
-#include "util/tavutil_texte.h"
 #include "util/uniteker.h"
 
 #include <QFileDevice>
@@ -216,33 +214,8 @@ QStringList TexteModelisationEcrit()
 QStringList NomsLus(const QStringList& texte)
 {
     QStringList noms;
-    for (const QString& ligne : texte) {
-        TlexeurExpression lexeur(ligne);
-        lexeur.enTest = true;
-        lexeur.texteAutorise = true;
-        lexeur.LitCaractere();
-        for (;;) {
-            try {
-                lexeur.LitToken();
-            } catch (const ECompile&) {
-                // A character no token starts with is passed over, and so is a name too long.
-                if (lexeur.token.isEmpty())
-                    lexeur.LitCaractere();
-                while (!lexeur.token.isEmpty() && IsCaractereNom(lexeur.carCourant))
-                    lexeur.LitCaractere();
-                continue;
-            }
-            if (lexeur.FinTexte())
-                break;
-            QString nom = lexeur.token;
-            if (nom.isEmpty() || !IsLettre(nom.front()))
-                continue;
-            // A derivative's primes are no part of the name.
-            while (nom.size() > 1 && (nom.back() == u'\'' || nom.back() == u'"'))
-                nom.chop(1);
-            noms << nom;
-        }
-    }
+    for (const QString& ligne : texte)
+        PourChaqueNom(ligne, [&noms](QStringView nom, qsizetype) { noms << nom.toString(); });
     return noms;
 }
 

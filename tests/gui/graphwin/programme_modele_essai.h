@@ -7,6 +7,7 @@
 #include "graph/graphetav.h"
 #include "graphwin/graphvar.h"
 #include "io/tw3_ecriture.h"
+#include "model/compile_document.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
 
@@ -75,6 +76,28 @@ protected:
         }
     }
     static QString Resultats() { return Enfant<QTextEdit>(FgrapheVariab, "memoResultat")->toPlainText(); }
+    // Series() opened, `modele` typed (with a model per page when `parPage`) and page 1 fitted.
+    void AjustePremierePage(const QString& modele, bool parPage = false)
+    {
+        Ouvre(Series());
+        AttendDessin();
+        TapeModele(modele);
+        if (parPage) {
+            Enfant<QAction>(FgrapheVariab, "ModelePagesIndependantesMenu")->trigger();
+            ASSERT_TRUE(ModelePagesIndependantes);
+        }
+        Ajuste();
+    }
+    // Each other page shown in turn and fitted as it is, then page 1 shown again.
+    void AjusteAutresPages()
+    {
+        for (int p = 2; p <= NbrePages + 1; ++p) {
+            const int page = p <= NbrePages ? p : 1;
+            VaALaPage(page);
+            ASSERT_TRUE(QTest::qWaitFor([page] { return tabPages[page]->ModeleCalcule; }, 10000)) << page;
+            AttendDessin();
+        }
+    }
     // The sections of a document whose head names `motCle`, head and lines.
     static QStringList Sections(const QByteArray& octets, const QString& motCle)
     {

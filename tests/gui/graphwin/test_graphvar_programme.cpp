@@ -253,15 +253,8 @@ TEST_F(ModeleProgramme, AChi2FitWritesNoUncertaintyOfTheAbscissa)
 // are shown as they were.
 TEST_F(ModeleProgramme, AnEditOfOnePageDropsTheFitOfThatPageOnly)
 {
-    Ouvre(Series());
-    AttendDessin();
-    TapeModele(QStringLiteral("y=a*(t+b)"));
-    Ajuste();
-    for (int p : {2, 3, 1}) {
-        VaALaPage(p);
-        ASSERT_TRUE(QTest::qWaitFor([p] { return tabPages[p]->ModeleCalcule; }, 10000)) << p;
-        AttendDessin();
-    }
+    AjustePremierePage(QStringLiteral("y=a*(t+b)"));
+    AjusteAutresPages();
     const QString page1 = Resultats();
     ASSERT_TRUE(page1.contains(u'\u00b1')) << page1.toStdString();
     const QString fichier = Chemin("ajuste.tw3");

@@ -228,12 +228,7 @@ TEST_F(ReouvertureProgramme, TheParameterGraphShowsItsFittedModel)
 // read back fits nothing again.
 TEST_F(ReouvertureProgramme, AnotherPagesModelLeavesTheFittedPagesTheirFits)
 {
-    Ouvre(Series());
-    AttendDessin();
-    TapeModele(QStringLiteral("y=a*t+b"));
-    Enfant<QAction>(FgrapheVariab, "ModelePagesIndependantesMenu")->trigger();
-    ASSERT_TRUE(ModelePagesIndependantes);
-    Ajuste();
+    AjustePremierePage(QStringLiteral("y=a*t+b"), true);
     std::map<int, QString> textes;
     textes[1] = Resultats();
     ASSERT_TRUE(textes[1].contains(u'\u00b1')) << textes[1].toStdString();
@@ -305,12 +300,7 @@ TEST_F(ReouvertureProgramme, AnotherPagesModelLeavesTheFittedPagesTheirFits)
 // model of the page shown and that model as the document's: its values go with their names.
 TEST_F(ReouvertureProgramme, AModelPerPageSavedOnAnotherPageReadsBackAsSaved)
 {
-    Ouvre(Series());
-    AttendDessin();
-    TapeModele(QStringLiteral("y=a*t+b"));
-    Enfant<QAction>(FgrapheVariab, "ModelePagesIndependantesMenu")->trigger();
-    ASSERT_TRUE(ModelePagesIndependantes);
-    Ajuste();
+    AjustePremierePage(QStringLiteral("y=a*t+b"), true);
     std::map<int, QString> textes;
     textes[1] = Resultats();
     VaALaPage(2);
