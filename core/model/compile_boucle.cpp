@@ -18,6 +18,7 @@ TlisteBoucle listeBoucle;
 namespace {
 
 const QString messageSyntaxe = QStringLiteral("Loop syntax: for i:=exp to exp do");
+const QString messageFermanteBorne = QStringLiteral(") is missing");
 
 bool EstOperateur(QChar c)
 {
@@ -171,8 +172,10 @@ private:
 
     void Facteur()
     {
+        // The end of the line where a factor was expected: inside a parenthesis, it is the ")"
+        // that is missing.
         if (lex.token.isEmpty())
-            lex.Erreur(QStringLiteral("Empty expression"));
+            lex.Erreur(ouvertes > 0 ? messageFermanteBorne : QStringLiteral("Empty expression"));
         const Tgrandeur* npoints = tabGrandeurs[cNpoints];
         if (npoints && lex.token == npoints->nom) {
             Empile(NouvelleGrandeur(tabGrandeurs[cNpoints]));
@@ -190,10 +193,12 @@ private:
                 lex.Erreur(message);
             }
         } else if (lex.token == u"(") {
+            ++ouvertes;
             lex.LitToken();
             Somme();
             if (lex.token != u")")
-                lex.Erreur(QStringLiteral(") is missing"));
+                lex.Erreur(messageFermanteBorne);
+            --ouvertes;
             lex.LitToken();
         } else {
             // No operand can begin with this token.
@@ -218,6 +223,7 @@ private:
     TlecteurBoucle& lex;
     std::array<Pelement, 8> pile;
     int profondeur = 0;
+    int ouvertes = 0; // the parentheses of the bound not yet closed
 };
 
 // The quantity that runs through the values of a loop other than the row loop.

@@ -60,6 +60,7 @@ void TlexeurExpression::Initialise(const QString& t)
     longErreur = 0;
     enTest = false;
     texteAutorise = false;
+    parenthesesOuvertes = 0;
 }
 
 bool TlexeurExpression::EstCaractereOperateur(QChar c)
@@ -122,6 +123,10 @@ void TlexeurExpression::LitToken()
     } else if (EstCaractereOperateur(c)) {
         token = c;
         LitCaractere();
+        if (c == u'(')
+            ++parenthesesOuvertes;
+        else if (c == u')' && parenthesesOuvertes > 0)
+            --parenthesesOuvertes;
         if (c == u'<' && carCourant == u'=') {
             token = QChar(inferieurEgal);
             LitCaractere();

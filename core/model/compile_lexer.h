@@ -59,6 +59,9 @@ public:
     int longErreur = 0;
     bool enTest = false;        // comparisons are allowed
     bool texteAutorise = false; // text literals are allowed
+    // The "(" read so far that no ")" has closed: an operand missing at the end of the text
+    // inside them is a parenthesis left open, not an empty expression.
+    int parenthesesOuvertes = 0;
 
 private:
     void LitNom(int debut);

@@ -22,6 +22,7 @@ namespace {
 constexpr int imbricationMax = 2 * tailleMaxPile;
 
 const QString messageFacteur = QStringLiteral("Empty expression");
+const QString messageFermante = QStringLiteral(") is missing");
 
 class Imbrication {
 public:
@@ -298,7 +299,7 @@ void TanalyseurExpression::Facteur()
 {
     const bool debut = std::exchange(debutExpression, false);
     if (lex.token.isEmpty())
-        Erreur(messageFacteur);
+        Erreur(lex.parenthesesOuvertes > 0 ? messageFermante : messageFacteur);
     const QChar c = lex.token.at(0);
     if (IsLettre(c))
         FacteurNom();
@@ -320,7 +321,7 @@ void TanalyseurExpression::FacteurParenthese()
     else
         Expression();
     if (!lex.TokenEst(u')'))
-        Erreur(QStringLiteral(") is missing"));
+        Erreur(messageFermante);
     lex.LitToken();
 }
 
@@ -438,7 +439,7 @@ void TanalyseurExpression::IncertitudeType()
     const int base = profondeur;
     Expression();
     if (!lex.TokenEst(u')'))
-        Erreur(QStringLiteral(") is missing"));
+        Erreur(messageFermante);
     Pelement g = Depile(base);
     if (g->TypeElement != Grandeur)
         Erreur(QStringLiteral("Syntax of a standard uncertainty: u(X)"));
@@ -462,7 +463,7 @@ void TanalyseurExpression::SiAlorsSinon()
         Expression();
     }
     if (!lex.TokenEst(u')'))
-        Erreur(QStringLiteral(") is missing"));
+        Erreur(messageFermante);
     try {
         Pelement negatif = Depile(base);
         Pelement positif = Depile(base);
@@ -498,7 +499,7 @@ void TanalyseurExpression::PieceWiseRegle()
     }
     Expression();
     if (!lex.TokenEst(u')'))
-        Erreur(QStringLiteral(") is missing"));
+        Erreur(messageFermante);
     try {
         Pelement chaine = NouveauPieceWise(nullptr, nullptr, Depile(base));
         for (int i = 0; i < paires; ++i) {

@@ -163,6 +163,9 @@ private:
                     Erreur(") is missing");
                 ++pos_;
             }
+        } else if (c.isNull() && profondeur_ > 1) {
+            // The text ends inside a parenthesis where its content was expected ("2*(").
+            Erreur(") is missing");
         } else {
             Erreur("( is missing");
         }

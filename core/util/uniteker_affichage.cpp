@@ -749,9 +749,17 @@ QString Tunite::formatValeurEtUnite(double Anombre)
 
 QString Tunite::formatNomEtUnite(double Anombre, bool ecart)
 {
-    const QString texte = nom + u'=' + formatValeurEtUnite(Anombre);
-    if (modeLatex)
-        return u'$' + (ecart ? QStringLiteral("\\delta ") : QString()) + ChaineVersLatexMath(texte) + u'$';
+    const QString valeur = formatValeurEtUnite(Anombre);
+    if (modeLatex) {
+        // A duration, a date or an angle in degrees and minutes is a text ("1d 02:05"), whose
+        // blanks and colons a formula would not keep.
+        const QString formule = FormatU >= fLongueDuree && !valeur.isEmpty()
+                                    ? ChaineVersLatexMath(nom + u'=') + QStringLiteral("\\text{") +
+                                          TexteBrutVersLatex(valeur) + u'}'
+                                    : ChaineVersLatexMath(nom + u'=' + valeur);
+        return u'$' + (ecart ? QStringLiteral("\\delta ") : QString()) + formule + u'$';
+    }
+    const QString texte = nom + u'=' + valeur;
     return ecart ? QStringLiteral("\u03B4") + texte : texte;
 }
 

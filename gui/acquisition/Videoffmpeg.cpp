@@ -7,6 +7,7 @@
 #include "model/compile_document.h"
 #include "platform/curseurs.h"
 #include "platform/images.h"
+#include "shell/mosaique.h"
 #include "ui_Videoffmpeg.h"
 #include "util/inifile.h"
 #include "util/tavutil_messages.h"
@@ -85,6 +86,12 @@ TffmpegForm::TffmpegForm(QWidget* parent)
       ffmpeg_(new QProcess(this))
 {
     ui->setupUi(this);
+    // The settings beside the picture and the bar of buttons above it scroll where the window
+    // leaves them too little room, and
+    // the picture above its slider keeps room to be pointed at.
+    PanneauDefilant(ui->PanelReglages);
+    PanneauDefilant(ui->ToolBar);
+    ui->PanelVideo->setMinimumSize(tailleTraceMinimale + QSize(0, ui->TrackBar->sizeHint().height()));
     ffmpegForm = this;
     setWindowTitle(titre);
     TimerPlayImages->setInterval(100);
@@ -715,6 +722,13 @@ void TffmpegForm::RollingShutterSEChange()
 }
 
 // ---- Layout of the picture panel
+
+QSize TffmpegForm::TailleMinimale() const
+{
+    const QMargins marges = layout()->contentsMargins();
+    return {ui->GridSplitter->minimumSizeHint().width() + marges.left() + marges.right(),
+            layout()->minimumSize().height()};
+}
 
 void TffmpegForm::PlaceControlesVideo()
 {

@@ -25,11 +25,18 @@ namespace Ui {
 class TffmpegForm;
 }
 
-class TffmpegForm : public QWidget, public TfenetreAcquisition, public TrecepteurMaj, public TfenetreGlobale {
+class TffmpegForm : public QWidget,
+                    public TfenetreAcquisition,
+                    public TrecepteurMaj,
+                    public TfenetreGlobale,
+                    public TfenetreTaillee {
     Q_OBJECT
 public:
     explicit TffmpegForm(QWidget* parent = nullptr);
     ~TffmpegForm() override;
+
+    // The picture keeps tailleTraceMinimale; the settings and the table of points give way.
+    QSize TailleMinimale() const override;
 
     Ui::TffmpegForm* ui;
 

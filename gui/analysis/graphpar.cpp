@@ -48,6 +48,8 @@ TfgrapheParam::TfgrapheParam(QWidget* parent) : QWidget(parent), ui(new Ui::Tfgr
     majFichierEnCours = true;
     modeleEnCours = true;
     ui->setupUi(this);
+    // Below its toolbar, the fit panel scrolls where the window leaves it too little room.
+    PanneauDefilant(ui->PanelModele, 1);
     fgrapheParam = this;
     setProperty("aide", 26);
     configCharge = false;
@@ -212,19 +214,15 @@ void TfgrapheParam::FormResize()
     const int lignes = ui->MemoModele->document()->blockCount();
     const int L = lignes > 2 ? lignes : 3;
     const int hauteurFonte = std::abs(ui->MemoModele->fontMetrics().height());
-    int memo = (hauteurFonte + 4) * (L + 2);
+    const int memo = (hauteurFonte + 4) * (L + 2);
     const int p = NbreParametres[ParamGlb];
     const int hauteurPanneau = ui->PanelParam1->sizeHint().height();
-    int ajuste = std::max(p, 3) * (hauteurPanneau + 2) + ui->PanelAjusteBtn->sizeHint().height() + 8;
-    if (h - memo - ajuste < 76) {
-        ajuste = h - memo - 76;
-        if (ajuste <= 76) {
-            memo = h / 3;
-            ajuste = h / 3;
-        }
-    }
-    ui->MemoModele->setFixedHeight(std::max(memo, 0));
-    ui->PanelAjuste->setFixedHeight(std::max(ajuste, 0));
+    const int ajuste = std::max(p, 3) * (hauteurPanneau + 2) + ui->PanelAjusteBtn->sizeHint().height() + 8;
+    const ThauteursModele hauteurs =
+        HauteursPanneauModele(h, memo, ajuste, 76, ui->MemoModele->minimumSizeHint().height(),
+                              ui->PanelAjuste->minimumSizeHint().height());
+    ui->MemoModele->setFixedHeight(hauteurs.texte);
+    ui->PanelAjuste->setFixedHeight(hauteurs.ajuste);
 }
 
 // ---- Notifications

@@ -57,6 +57,8 @@ std::size_t Taille(int n)
 TFstatistique::TFstatistique(QWidget* parent) : QWidget(parent), ui(new Ui::TFstatistique)
 {
     ui->setupUi(this);
+    // The table of results scrolls where the window leaves it too little room.
+    PanneauDefilant(ui->PanelValeurs);
     Fstatistique = this;
     setProperty("aide", 56);
     setAttribute(Qt::WA_DeleteOnClose);

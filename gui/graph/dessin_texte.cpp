@@ -36,8 +36,8 @@ QString TexteModele(const Tmodele& modele, bool& symbolique)
     symbolique = true;
     const Tgrandeur* y = tabGrandeurs[modele.indexY];
     const Tgrandeur* x = tabGrandeurs[modele.indexX];
-    return (y != nullptr ? y->nom : QString()) + u'(' + (x != nullptr ? x->nom : QString()) + QStringLiteral(")=") +
-           modele.expression;
+    return (y != nullptr ? y->nom : QString()) + u'(' + (x != nullptr ? x->nom : QString()) +
+           QStringLiteral(")=") + modele.expression;
 }
 
 } // namespace
@@ -142,7 +142,8 @@ void Tdessin::DrawLatex(QStringList& latexStr)
         }
     };
     auto point = [fx, fy](double x, double y) {
-        return QStringLiteral("(axis cs:") + ReelVersTexteLatex(x / fx) + u',' + ReelVersTexteLatex(y / fy) + u')';
+        return QStringLiteral("(axis cs:") + ReelVersTexteLatex(x / fx) + u',' + ReelVersTexteLatex(y / fy) +
+               u')';
     };
     if (isTexte) {
         // The block of lines where the screen puts it: centred on the text's position, or
@@ -195,10 +196,23 @@ void Tdessin::DrawLatex(QStringList& latexStr)
     const QString fleche = MotifTexte == mtFleche         ? QStringLiteral(",->")
                            : MotifTexte == mtDoubleFleche ? QStringLiteral(",<->")
                                                           : QString();
+    // Where the screen draws the line: a guide to a constant's value rises from the bottom of the
+    // plot, or runs from its left edge, over nine tenths of it; another line joins its points.
+    // Scale values (decades on a log scale) give the fractions of the plot.
+    auto fraction = [](const Tmonde& m, double f) { return VersPhysique(m, m.mini + f * (m.maxi - m.mini)); };
     double xa = x1;
     double ya = y1;
     double xb = x2;
     double yb = y2;
+    if (!polaire && !nomX.isEmpty()) {
+        xb = xa;
+        ya = fraction(my, 0);
+        yb = fraction(my, 0.9);
+    } else if (!polaire && !nomY.isEmpty()) {
+        yb = ya;
+        xa = fraction(mx, 0);
+        xb = fraction(mx, 0.9);
+    }
     plan(xa, ya);
     plan(xb, yb);
     latexStr.append(QStringLiteral("\\draw[") + couleur + style + fleche + QStringLiteral(",thick]") +
@@ -212,9 +226,28 @@ void Tdessin::DrawLatex(QStringList& latexStr)
     if (legende.isEmpty()) {
         return;
     }
-    const double mxl = (xa + xb) / 2;
-    const double myl = (ya + yb) / 2;
-    const QString ancre = mxl > (mx.mini + mx.maxi) / 2 ? QStringLiteral("[left]") : QStringLiteral("[right]");
+    // Where the screen writes it: centred on its annotation's place; a line never drawn has none
+    // yet, and the caption goes beside the middle of the line as the screen shows it.
+    if (sousDessin != nullptr) {
+        double xl = sousDessin->x2;
+        double yl = sousDessin->y2;
+        plan(xl, yl);
+        latexStr.append(QStringLiteral("\\draw[") + couleur + QStringLiteral("] ") + point(xl, yl) +
+                        QStringLiteral(" node[align=center] {") + TexteBrutVersLatex(legende) +
+                        QStringLiteral("} ;"));
+        return;
+    }
+    auto milieu = [polaire](const Tmonde& m, double a, double b) {
+        if (polaire || (m.Graduation != gLog && m.Graduation != gInv)) {
+            return (a + b) / 2;
+        }
+        return VersPhysique(m, (VersEchelleX(m, a) + VersEchelleX(m, b)) / 2);
+    };
+    const double mxl = milieu(mx, xa, xb);
+    const double myl = milieu(my, ya, yb);
+    const double sxl = polaire ? mxl : VersEchelleX(mx, mxl);
+    const QString ancre =
+        sxl > (mx.mini + mx.maxi) / 2 ? QStringLiteral("[left]") : QStringLiteral("[right]");
     latexStr.append(QStringLiteral("\\draw[") + couleur + QStringLiteral("] ") + point(mxl, myl) +
                     QStringLiteral(" node") + ancre + QStringLiteral(" {") + TexteBrutVersLatex(legende) +
                     QStringLiteral("} ;"));

@@ -11,13 +11,14 @@
 #include "platform/canevas.h"
 #include "reglages/options_reglages.h"
 #include "util/maths_courbe.h"
-#include "util/tavutil_texte.h"
 #include "util/tavutil_couleurs.h"
 #include "util/tavutil_nombres.h"
+#include "util/tavutil_texte.h"
 
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -83,18 +84,20 @@ QString SuffixeStyle(TPenStyle style)
     }
 }
 
-} // namespace
+// A line of the graph between two points in scale values (decades on a log scale), as the
+// screen draws it and the LaTeX picture writes it.
+struct TsegmentEchelle {
+    double xa;
+    double ya;
+    double xb;
+    double yb;
+};
 
-// ---- Lines of the graph
-
-void TgrapheTav::TraceDroite(double x, double y, double pente, double xMin, double yMin, double xMax,
-                             double Ymax, TindiceMonde mondePH)
+// The part of the line of slope pente through (x, y) inside the box, itself cut to the ranges
+// of worlds m0 and mp; all in scale values.
+TsegmentEchelle CoupeDroite(const Tmonde& m0, const Tmonde& mp, double x, double y, double pente, double xMin,
+                            double yMin, double xMax, double Ymax)
 {
-    if (mondePH < mondeY || mondePH > maxMonde) {
-        return;
-    }
-    const Tmonde& m0 = monde[mondeX];
-    const Tmonde& mp = monde[static_cast<std::size_t>(mondePH)];
     xMin = std::max(xMin, m0.mini);
     xMax = std::min(xMax, m0.maxi);
     yMin = std::max(yMin, mp.mini);
@@ -105,16 +108,131 @@ void TgrapheTav::TraceDroite(double x, double y, double pente, double xMin, doub
         xa = std::clamp(x + (yMin - y) / pente, std::min(xMin, xMax), std::max(xMin, xMax));
         xb = std::clamp(x + (Ymax - y) / pente, std::min(xMin, xMax), std::max(xMin, xMax));
     }
-    int xai = 0;
-    int yai = 0;
-    int xbi = 0;
-    int ybi = 0;
-    WindowXY(xa, y + pente * (xa - x), mondePH, xai, yai);
-    WindowXY(xb, y + pente * (xb - x), mondePH, xbi, ybi);
-    if (xai < 0 || yai < 0 || xbi < 0 || ybi < 0) {
+    return {xa, y + pente * (xa - x), xb, y + pente * (xb - x)};
+}
+
+// Scale value of physical value v on world m, and how fast it changes with v: a straight line
+// of the physical plane is a curve on a log scale, so a tangent is drawn with the slope the
+// curve has on the screen.
+double ValeurEchelle(const Tmonde& m, double v)
+{
+    switch (m.Graduation) {
+    case gLog:
+        return std::log10(v);
+    case gInv:
+        return 1 / v;
+    case gdB:
+        return 20 * std::log10(v < m.MinidB ? m.MinidB : v);
+    default:
+        return v;
+    }
+}
+
+double DeriveeEchelle(const Tmonde& m, double v)
+{
+    switch (m.Graduation) {
+    case gLog:
+        return 1 / (v * std::numbers::ln10);
+    case gInv:
+        return -1 / (v * v);
+    case gdB:
+        return 20 / (v * std::numbers::ln10);
+    default:
+        return 1;
+    }
+}
+
+// The tangents of a marker as its graph shows them, in scale values: the simple tangent, or the
+// parallel tangents through the two construction points and the marker point after the line
+// perpendicular to them on the screen, as for a marker of kind genre. None for the other kinds.
+std::vector<TsegmentEchelle> Tangentes(const Tequivalence& e, const TgrapheTav& g, TligneRappel genre)
+{
+    std::vector<TsegmentEchelle> lignes;
+    if (e.mondepH < mondeY || e.mondepH > maxMonde) {
+        return lignes;
+    }
+    const Tmonde& m0 = g.monde[mondeX];
+    const Tmonde& mp = g.monde[static_cast<std::size_t>(e.mondepH)];
+    // A polar graph keeps its markers in the values it was given.
+    const bool polaire = g.OptionGraphe.contient(OgPolaire);
+    struct Tpoint {
+        double x;
+        double y;
+        double pente;
+    };
+    auto point = [&](double x, double y) {
+        if (polaire) {
+            return Tpoint{x, y, e.pente};
+        }
+        return Tpoint{ValeurEchelle(m0, x), ValeurEchelle(mp, y),
+                      e.pente * DeriveeEchelle(mp, y) / DeriveeEchelle(m0, x)};
+    };
+    auto droite = [&](const Tpoint& p, double pente, double xMin, double yMin, double xMax, double Ymax) {
+        if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(pente)) {
+            lignes.push_back(CoupeDroite(m0, mp, p.x, p.y, pente, xMin, yMin, xMax, Ymax));
+        }
+    };
+    switch (genre) {
+    case lrTangente: {
+        const Tpoint p = point(e.ve, e.phe);
+        const double sx = (m0.maxi - m0.mini) * largeurTangente;
+        const double sy = (mp.maxi - mp.mini) * largeurTangente;
+        droite(p, p.pente, p.x - sx, p.y - sy, p.x + sx, p.y + sy);
+        break;
+    }
+    case lrEquivalence:
+    case lrEquivalenceManuelle: {
+        const Tpoint p1 = point(e.x1, e.y1);
+        const Tpoint p2 = point(e.x2, e.y2);
+        const Tpoint pe = point(e.ve, e.phe);
+        const double xMin = p1.x - std::abs(p2.x - p1.x) / 2;
+        const double xMax = p2.x + std::abs(p2.x - p1.x) / 2;
+        const double yMin = (p1.y + p2.y) / 2 - std::abs(p2.y - p1.y);
+        const double Ymax = (p1.y + p2.y) / 2 + std::abs(p2.y - p1.y);
+        if (pe.pente != 0) {
+            droite(pe, -m0.a * m0.a / (pe.pente * mp.a * mp.a), xMin, yMin, xMax, Ymax);
+        }
+        for (const Tpoint& p : {p2, p1, pe}) {
+            droite(p, p.pente, xMin, yMin, xMax, Ymax);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return lignes;
+}
+
+// Draws the lines with the graph's pen; a line with an end on a negative pixel is left out.
+void TraceSegmentsEchelle(TgrapheTav& g, const std::vector<TsegmentEchelle>& lignes, TindiceMonde m)
+{
+    for (const TsegmentEchelle& s : lignes) {
+        int xai = 0;
+        int yai = 0;
+        int xbi = 0;
+        int ybi = 0;
+        g.WindowXY(s.xa, s.ya, m, xai, yai);
+        g.WindowXY(s.xb, s.yb, m, xbi, ybi);
+        if (xai >= 0 && yai >= 0 && xbi >= 0 && ybi >= 0) {
+            g.Segment(xai, yai, xbi, ybi);
+        }
+    }
+}
+
+} // namespace
+
+// ---- Lines of the graph
+
+void TgrapheTav::TraceDroite(double x, double y, double pente, double xMin, double yMin, double xMax,
+                             double Ymax, TindiceMonde mondePH)
+{
+    if (mondePH < mondeY || mondePH > maxMonde) {
         return;
     }
-    Segment(xai, yai, xbi, ybi);
+    TraceSegmentsEchelle(*this,
+                         {CoupeDroite(monde[mondeX], monde[static_cast<std::size_t>(mondePH)], x, y, pente,
+                                      xMin, yMin, xMax, Ymax)},
+                         mondePH);
 }
 
 void TgrapheTav::TraceCourbeEquivalence(const TVecteur& xvecteur, const TVecteur& yvecteur, int N, int N0)
@@ -325,23 +443,11 @@ bool Tequivalence::Construit()
 void Tequivalence::DrawTangentes()
 {
     TgrapheTav& g = *Fgraphe;
-    const Tmonde& m0 = g.monde[mondeX];
-    const Tmonde& mp = g.monde[static_cast<std::size_t>(mondepH)];
-    const double xMin = std::max(x1 - std::abs(x2 - x1) / 2, m0.mini);
-    const double xMax = std::min(x2 + std::abs(x2 - x1) / 2, m0.maxi);
-    const double yMin = std::max((y1 + y2) / 2 - std::abs(y2 - y1), mp.mini);
-    const double Ymax = std::min((y1 + y2) / 2 + std::abs(y2 - y1), mp.maxi);
     g.WindowRT(ve, phe, mondepH, vei, phei);
     g.CreatePen(styleTangente, 1, pen.couleur);
     g.Segment(vei, Bas(g.LimiteCourbe), vei, phei);
     g.Segment(Gauche(g.LimiteCourbe), phei, vei, phei);
-    // The normal to the tangents as seen on the screen.
-    if (pente != 0) {
-        g.TraceDroite(ve, phe, -m0.a * m0.a / (pente * mp.a * mp.a), xMin, yMin, xMax, Ymax, mondepH);
-    }
-    g.TraceDroite(x2, y2, pente, xMin, yMin, xMax, Ymax, mondepH);
-    g.TraceDroite(x1, y1, pente, xMin, yMin, xMax, Ymax, mondepH);
-    g.TraceDroite(ve, phe, pente, xMin, yMin, xMax, Ymax, mondepH);
+    TraceSegmentsEchelle(g, Tangentes(*this, g, ligneRappel), mondepH);
     if (ligneRappel != lrEquivalenceManuelle) {
         return;
     }
@@ -368,18 +474,12 @@ void Tequivalence::Draw()
     if (g.indexCourbeEquivalence < 0 || g.indexCourbeEquivalence >= g.courbes.Count()) {
         g.indexCourbeEquivalence = 0;
     }
-    const Tmonde& m0 = g.monde[mondeX];
-    const Tmonde& mp = g.monde[static_cast<std::size_t>(mondepH)];
     const QRect& cadre = g.LimiteCourbe;
     switch (ligneRappel) {
-    case lrTangente: {
+    case lrTangente:
         g.WindowRT(ve, phe, mondepH, vei, phei);
-        const double sx = (m0.maxi - m0.mini) * largeurTangente;
-        const double sy = (mp.maxi - mp.mini) * largeurTangente;
-        g.TraceDroite(ve, phe, pente, std::max(ve - sx, m0.mini), std::max(phe - sy, mp.mini),
-                      std::min(ve + sx, m0.maxi), std::min(phe + sy, mp.maxi), mondepH);
+        TraceSegmentsEchelle(g, Tangentes(*this, g, ligneRappel), mondepH);
         break;
-    }
     case lrXdeY:
     case lrReticule:
         g.WindowRT(ve, phe, mondepH, vei, phei);
@@ -451,11 +551,8 @@ void Tequivalence::DrawFugitif()
     }
     g.SetPenMode(pmNotXor);
     g.CreatePen(styleTangente, 1, couleurTangente);
-    const Tmonde& m0 = g.monde[mondeX];
-    const Tmonde& mp = g.monde[static_cast<std::size_t>(mondepH)];
-    const double sx = (m0.maxi - m0.mini) * largeurTangente;
-    const double sy = (mp.maxi - mp.mini) * largeurTangente;
-    g.TraceDroite(ve, phe, pente, ve - sx, phe - sy, ve + sx, phe + sy, mondepH);
+    // The line of a simple tangent, whatever the kind of the marker being moved.
+    TraceSegmentsEchelle(g, Tangentes(*this, g, lrTangente), mondepH);
     g.SetPenMode(pmCopy);
 }
 
@@ -474,63 +571,58 @@ void Tequivalence::DrawLatex(QStringList& latexStr)
                                                    : FormatReelPrecision(v / m.Fexposant)) +
                QStringLiteral(" ");
     };
-    const QString style = SuffixeStyle(styleTangente);
-    const QString couleur = CouleurLatex(pen.couleur);
-    auto tangente = [&](double a, double b, double c, double xMin, double yMin, double xMax, double Ymax) {
-        double xa = xMin;
-        double xb = xMax;
-        if (c != 0) {
-            xa = a + (yMin - b) / c;
-            xb = a + (Ymax - b) / c;
-            if (c < 0) {
-                std::swap(xa, xb);
-            }
-            xa = std::max(xa, xMin);
-            xb = std::min(xb, xMax);
-        }
-        const double ya = b + c * (xa - a);
-        const double yb = b + c * (xb - a);
-        latexStr.append(QStringLiteral("\\draw[") + couleur + style + QStringLiteral(",thick] (axis cs:") +
-                        X(xa) + u',' + Y(ya) + QStringLiteral(") -- (axis cs:") + X(xb) + u',' + Y(yb) +
-                        QStringLiteral(");"));
+    const bool polaire = g.OptionGraphe.contient(OgPolaire);
+    // Texts beside a point are written towards the middle of the plot, as on the screen.
+    auto cote = [&](double x) {
+        const double s = polaire ? x : ValeurEchelle(m0, x);
+        return s > (m0.mini + m0.maxi) / 2 ? QStringLiteral("above left") : QStringLiteral("above right");
     };
-    // The guides run to the edges of the plot, given to pgfplots as values (a log scale keeps
-    // its range as logarithms).
-    auto rappel = [&](const QString& debut) {
-        const double A = VersPhysique(m0, mondepH == 2 ? m0.maxi : m0.mini);
-        latexStr.append(debut + X(A) + u',' + Y(phe) + QStringLiteral(") node[above right] {") +
-                        nombre(mp, phe) + QStringLiteral("} -- (axis cs:") + X(ve) + u',' + Y(phe) +
+    // The lines where the screen draws them: their ends are taken back from the scale values to
+    // the values pgfplots reads, so that a log axis places them as the screen does.
+    auto tangentes = [&] {
+        const QString debut = QStringLiteral("\\draw[") + CouleurLatex(pen.couleur) +
+                              SuffixeStyle(styleTangente) + QStringLiteral(",thick] (axis cs:");
+        for (TsegmentEchelle s : Tangentes(*this, g, ligneRappel)) {
+            if (s.xb < s.xa) {
+                std::swap(s.xa, s.xb);
+                std::swap(s.ya, s.yb);
+            }
+            latexStr.append(debut + X(VersPhysique(m0, s.xa)) + u',' + Y(VersPhysique(mp, s.ya)) +
+                            QStringLiteral(") -- (axis cs:") + X(VersPhysique(m0, s.xb)) + u',' +
+                            Y(VersPhysique(mp, s.yb)) + QStringLiteral(");"));
+        }
+    };
+    // The guides run down to the bottom of the plot and across from the edge the screen draws
+    // them from: the left one, the right one, or none; a log scale keeps its range as logarithms.
+    auto rappel = [&](const QString& debut, int bord) {
+        QString ligne = debut;
+        if (bord != 0) {
+            const double A = VersPhysique(m0, bord > 0 ? m0.maxi : m0.mini);
+            ligne += QStringLiteral("(axis cs:") + X(A) + u',' + Y(phe) + QStringLiteral(") node[") +
+                     (bord > 0 ? QStringLiteral("above left") : QStringLiteral("above right")) +
+                     QStringLiteral("] {") + nombre(mp, phe) + QStringLiteral("} -- ");
+        }
+        latexStr.append(ligne + QStringLiteral("(axis cs:") + X(ve) + u',' + Y(phe) +
                         QStringLiteral(") -- (axis cs:") + X(ve) + u',' + Y(VersPhysique(mp, mp.mini)) +
                         QStringLiteral(") node[above right] {") + nombre(m0, ve) + QStringLiteral("} ;"));
     };
     switch (ligneRappel) {
-    case lrTangente: {
-        const double sx = (m0.maxi - m0.mini) * largeurTangente;
-        const double sy = (mp.maxi - mp.mini) * largeurTangente;
-        tangente(ve, phe, pente, std::max(ve - sx, m0.mini), std::max(phe - sy, mp.mini),
-                 std::min(ve + sx, m0.maxi), std::min(phe + sy, mp.maxi));
+    case lrTangente:
+        tangentes();
         g.SetUnitePente(mondepH);
         latexStr.append(QStringLiteral("\\draw (axis cs:") + X(ve) + u',' + Y(phe) +
-                        QStringLiteral(") node[above right] {") + g.UnitePente.FormatNomPenteUnite(pente) +
-                        QStringLiteral("} ;"));
+                        QStringLiteral(") node[") + cote(ve) + QStringLiteral("] {") +
+                        g.UnitePente.FormatNomPenteUnite(pente) + QStringLiteral("} ;"));
         break;
-    }
     case lrXdeY:
     case lrReticule:
-        rappel(QStringLiteral("\\draw[dash dot,thick] (axis cs:"));
+        rappel(QStringLiteral("\\draw[dash dot,thick] "), mondepH == mondeY ? -1 : mondepH == 2 ? 1 : 0);
         break;
     case lrEquivalence:
-    case lrEquivalenceManuelle: {
-        rappel(QStringLiteral("\\draw[dotted,thick] (axis cs:"));
-        const double xMin = x1 - (x2 - x1) / 2;
-        const double xMax = x2 + (x2 - x1) / 2;
-        const double yMin = (y1 + y2) / 2 - std::abs(y2 - y1);
-        const double Ymax = (y1 + y2) / 2 + std::abs(y2 - y1);
-        tangente(x1, y1, pente, xMin, yMin, xMax, Ymax);
-        tangente(x2, y2, pente, xMin, yMin, xMax, Ymax);
-        tangente(ve, phe, pente, xMin, yMin, xMax, Ymax);
+    case lrEquivalenceManuelle:
+        rappel(QStringLiteral("\\draw[dotted,thick] "), -1);
+        tangentes();
         break;
-    }
     case lrX:
     case lrY:
     case lrPente:

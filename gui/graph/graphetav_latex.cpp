@@ -52,8 +52,40 @@ QString Etendue(const char* axe, const Tmonde& w, double f)
         }
     };
     const QString nom = QString::fromLatin1(axe);
-    return u',' + nom + QStringLiteral("min=") + Nombre(valeur(w.mini)) + u',' + nom + QStringLiteral("max=") +
-           Nombre(valeur(w.maxi));
+    return u',' + nom + QStringLiteral("min=") + Nombre(valeur(w.mini)) + u',' + nom +
+           QStringLiteral("max=") + Nombre(valeur(w.maxi));
+}
+
+// The ticks of an axis of durations or dates, at the values and with the labels of the screen
+// ("2h", "12/Mar"): pgfplots would write the seconds or the day counts the values are kept in.
+QString GraduationCalendrier(const char* axe, const Tmonde& w, double f)
+{
+    const Tgrandeur* g = w.Axe;
+    const bool calendrier = g != nullptr && (g->FormatU == fLongueDuree || g->FormatU == fDateTime ||
+                                             g->FormatU == fDate || g->FormatU == fTime);
+    if (!calendrier || w.Graduation != gLin || w.formatDuree.isEmpty() || !(w.deltaAxe > 0) ||
+        !std::isfinite(w.pointDebut) || !std::isfinite(w.maxi))
+        return QString();
+    constexpr int ticksMax = 100;
+    QStringList valeurs;
+    QStringList labels;
+    for (int k = 0; k < ticksMax; ++k) {
+        const double v = w.pointDebut + k * w.deltaAxe;
+        if (v > w.maxi + w.deltaAxe * 1e-9)
+            break;
+        if (v < w.mini - w.deltaAxe * 1e-9)
+            continue;
+        valeurs << Nombre(v / f);
+        labels << u'{' + TexteBrutVersLatex(w.FormatMonde(std::fabs(v) < w.deltaAxe ? 0 : v)) + u'}';
+    }
+    // Values kept to a few digits (day counts of close dates) may no longer tell the ticks apart:
+    // pgfplots then graduates the axis itself.
+    if (valeurs.isEmpty() || valeurs.removeDuplicates() > 0)
+        return QString();
+    const QString nom = QString::fromLatin1(axe);
+    return u',' + nom + QStringLiteral("tick={") + valeurs.join(u',') + QStringLiteral("},") + nom +
+           QStringLiteral("ticklabels={") + labels.join(u',') + QStringLiteral("},scaled ") + nom +
+           QStringLiteral(" ticks=false");
 }
 
 // The title of an axis, LaTeX: the quantity's title and the unit its labels are read in, one
@@ -109,6 +141,12 @@ public:
             AjouteLigneLatex(Etendue("x", m0, fx_));
         if (mm.Graduation == gLin || mm.Graduation == gLog || mm.Graduation == gdB)
             AjouteLigneLatex(Etendue("y", mm, fy_));
+        if (!polaire) {
+            for (const QString& ticks : {m == mondeY ? GraduationCalendrier("x", m0, fx_) : QString(),
+                                         GraduationCalendrier("y", mm, fy_)})
+                if (!ticks.isEmpty())
+                    AjouteLigneLatex(ticks);
+        }
         if (g_.OptionGraphe.contient(OgQuadrillage))
             AjouteLigneLatex(QStringLiteral(",grid=major"));
         if (polaire || g_.OptionGraphe.contient(OgOrthonorme))
@@ -202,8 +240,7 @@ private:
         const bool vitesse = c.trace.contient(trVitesse) && Vecteurs(c, 1, points);
         const bool acceleration = c.trace.contient(trAcceleration) && Vecteurs(c, 2, points);
 
-        const TColor couleur =
-            g_.superposePage && reperePage == 2 ? CouleurPageDefaut(c.Page) : c.Couleur;
+        const TColor couleur = g_.superposePage && reperePage == 2 ? CouleurPageDefaut(c.Page) : c.Couleur;
         const QString nomCouleur = CouleurLatex(couleur);
         QString debutDonnees;
         // A model of a polar graph is a function of the angle: its computed points draw it.
@@ -216,8 +253,8 @@ private:
                 AjouteLigneLatex(QStringLiteral("\\addplot[domain=") +
                                  Nombre(x[static_cast<std::size_t>(c.DebutC)] / fx_) + u':' +
                                  Nombre(x[static_cast<std::size_t>(fin)] / fx_) + u',' + nomCouleur +
-                                 QStringLiteral(",samples=") + QString::number(samples) + QStringLiteral("]{") +
-                                 expression + QStringLiteral("};"));
+                                 QStringLiteral(",samples=") + QString::number(samples) +
+                                 QStringLiteral("]{") + expression + QStringLiteral("};"));
                 AjouteLigneLatex(
                     QStringLiteral("% If the line above gives trouble, uncomment the line below"));
                 debutDonnees = QStringLiteral("%");
@@ -238,7 +275,8 @@ private:
                 mk = motifCourbe[static_cast<std::size_t>(IndexCouleurPage(c.Page))];
             ligne += OptionsMarquePgf(mk, CouleurLatex(c.Couleur));
         }
-        ligne += incertitudes ? QStringLiteral("] table[x error index=2,y error index=3]") : QStringLiteral("] file");
+        ligne += incertitudes ? QStringLiteral("] table[x error index=2,y error index=3]")
+                              : QStringLiteral("] file");
         ligne += QStringLiteral(" {") + QFileInfo(fichier).fileName() + QStringLiteral("};");
         AjouteLigneLatex(ligne);
 
@@ -306,8 +344,8 @@ private:
         const Tmonde& m0 = g_.monde[mondeX];
         const double k = (m0.maxi - m0.mini) * 2 / fx_ / echelle.maxi * echelleVecteur;
         const int pas = (c.finC - c.DebutC) / std::max(nbreVecteurs, 1) + 1;
-        EcritVecteursPgf(base_ + (genre == 1 ? QStringLiteral("V.txt") : QStringLiteral("A.txt")), points, u, v, pas,
-                         k);
+        EcritVecteursPgf(base_ + (genre == 1 ? QStringLiteral("V.txt") : QStringLiteral("A.txt")), points, u,
+                         v, pas, k);
         return true;
     }
 

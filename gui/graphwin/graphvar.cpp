@@ -69,6 +69,8 @@ TFgrapheVariab::TFgrapheVariab(QWidget* parent) : QWidget(parent), ui(new Ui::TF
 {
     ui->setupUi(this);
     SplitterModele()->setAssociate(ui->PanelModele);
+    // Below its toolbar, the fit panel scrolls where the window leaves it too little room.
+    PanneauDefilant(ui->PanelModele, 1);
     SplitterModele()->setColor(plateforme::VersQColor(clHotLight));
     SplitterModele()->OnResize = [this](QObject*) {
         FormResize();

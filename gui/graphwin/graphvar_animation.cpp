@@ -81,21 +81,22 @@ bool IndexValide(int code)
     return code >= 0 && code < NbreMaxGrandeurs && tabGrandeurs[code] != nullptr;
 }
 
-// "name = value unit [start,end]" of an animation parameter.
+// "name = value unit [start;end]" of an animation parameter, the same before and while it plays.
+// The bounds are parted by a semicolon: a comma could be the decimal one.
 QString LegendeParam(TparamAnimation& p)
 {
     QString texte = p.nomA;
     if (IndexValide(p.codeA))
         texte = tabGrandeurs[p.codeA]->formatNomEtUnite(p.ValeurA, false);
-    return texte + QStringLiteral(" [") + FormatReelPrecision(p.DebutA) + QStringLiteral(",") +
-           FormatReelPrecision(p.FinA) + QStringLiteral("]");
+    return texte + QStringLiteral(" [") + FormatReelPrecision(p.DebutA) + u';' + FormatReelPrecision(p.FinA) +
+           u']';
 }
 
 // The slider position of the parameter's value.
 int PositionParam(const TparamAnimation& p)
 {
-    const double q = p.VariationLog ? std::log(p.ValeurA / p.DebutA) / std::log(p.PasA)
-                                    : (p.ValeurA - p.DebutA) / p.PasA;
+    const double q =
+        p.VariationLog ? std::log(p.ValeurA / p.DebutA) / std::log(p.PasA) : (p.ValeurA - p.DebutA) / p.PasA;
     const double r = std::nearbyint(q);
     if (!std::isfinite(r))
         return 0;
@@ -276,7 +277,8 @@ void TFgrapheVariab::InitAnimationTemps()
     const int lignes = page->nmes();
     const TcodeGrandeur t = IndexNom(QStringLiteral("t"));
     const Tgrandeur* g = t < NbreMaxGrandeurs ? tabGrandeurs[t] : nullptr;
-    const bool constante = g != nullptr && t != 0 && g->genreG == Constante && g->fonct->genreC == g_experimentale;
+    const bool constante =
+        g != nullptr && t != 0 && g->genreG == Constante && g->fonct->genreC == g_experimentale;
     if (!constante) {
         codeTemps = 0;
         debutTemps = Lu(page->ValeurVar[0], 0);
@@ -289,7 +291,8 @@ void TFgrapheVariab::InitAnimationTemps()
     }
     pasTemps = (finTemps - debutTemps) / std::max(nbrePasAnim, 1);
     const Tgrandeur* temps = tabGrandeurs[codeTemps];
-    ui->AnimationTemps->setText(QStringLiteral("f(") + (temps ? temps->nom : QString()) + QStringLiteral(")"));
+    ui->AnimationTemps->setText(QStringLiteral("f(") + (temps ? temps->nom : QString()) +
+                                QStringLiteral(")"));
 }
 
 void TFgrapheVariab::CalculeAnimationTemps()
@@ -476,9 +479,7 @@ void TFgrapheVariab::TraceAnimationParam()
         TparamAnimation& p = ParamAnim(i);
         if (p.groupBoxA == nullptr || !IndexValide(p.codeA) || p.codeA >= NbreGrandeurs)
             continue;
-        p.groupBoxA->setTitle(tabGrandeurs[p.codeA]->formatNomEtUnite(p.ValeurA, false) +
-                              QStringLiteral(" [") + FormatReel3(p.DebutA) + QStringLiteral(";") +
-                              FormatReel3(p.FinA) + QStringLiteral("]"));
+        p.groupBoxA->setTitle(LegendeParam(p));
     }
     ClearGrapheAnim = false;
     MajPageGrapheParam();
@@ -695,8 +696,8 @@ void TFgrapheVariab::GroupBoxAnimClick(int k)
             continue;
         boite->setAutoFillBackground(true);
         QPalette couleurs = boite->palette();
-        couleurs.setColor(QPalette::Window, QApplication::palette().color(
-                                                i == k ? QPalette::Highlight : QPalette::Button));
+        couleurs.setColor(QPalette::Window,
+                          QApplication::palette().color(i == k ? QPalette::Highlight : QPalette::Button));
         boite->setPalette(couleurs);
     }
 }
@@ -792,9 +793,15 @@ void TFgrapheVariab::TimerAnimTimer()
         TimerAnim->start();
 }
 
-void TFgrapheVariab::AvanceAnimation() { PasAnimation(true); }
+void TFgrapheVariab::AvanceAnimation()
+{
+    PasAnimation(true);
+}
 
-void TFgrapheVariab::RetourAnimation() { PasAnimation(false); }
+void TFgrapheVariab::RetourAnimation()
+{
+    PasAnimation(false);
+}
 
 // One step forward or back; at the end of the range the loop starts again from the other end.
 void TFgrapheVariab::PasAnimation(bool avance)

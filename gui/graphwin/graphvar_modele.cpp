@@ -11,6 +11,7 @@
 #include "model/compile_expression.h"
 #include "platform/controles.h"
 #include "reglages/options_reglages.h"
+#include "shell/mosaique.h"
 #include "shell/valeurs.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
@@ -254,19 +255,15 @@ void TFgrapheVariab::RedimensionnePanelModele()
     const int lignes = texte->isEmpty() ? 0 : texte->blockCount();
     const int n = std::max(lignes + 4, 6);
     const int F = std::abs(QFontInfo(ui->memoModele->font()).pixelSize());
-    int T = (n * F * 5) / 4;
+    const int T = (n * F * 5) / 4;
 
     const int m = std::max(NbreParametres[ParamNormal] + 1, 3);
-    int L = m * panelParam[1]->height() + hauteurPanel1;
-    if (H - T - L < placeMiniParametres) {
-        L = H - T - placeMiniParametres;
-        if (L <= placeMiniParametres) {
-            T = H / 3;
-            L = H / 3;
-        }
-    }
-    ui->MemoModeleGB->setFixedHeight(std::max(T, 0));
-    ui->PanelAjuste->setFixedHeight(std::max(L, 0));
+    const int L = m * panelParam[1]->height() + hauteurPanel1;
+    const ThauteursModele hauteurs =
+        HauteursPanneauModele(H, T, L, placeMiniParametres, ui->MemoModeleGB->minimumSizeHint().height(),
+                              ui->PanelAjuste->minimumSizeHint().height());
+    ui->MemoModeleGB->setFixedHeight(hauteurs.texte);
+    ui->PanelAjuste->setFixedHeight(hauteurs.ajuste);
 }
 
 // ---- Model text

@@ -1,5 +1,11 @@
 #include "shell/mosaique.h"
 
+#include <QBoxLayout>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWidget>
+
 #include <algorithm>
 #include <limits>
 
@@ -46,6 +52,48 @@ double Ajustement(const std::vector<QRect>& places, const std::vector<QSize>& mi
     return pire;
 }
 
+// A panel that scrolls. A bar of controls side by side scrolls only across: it keeps the height
+// of its controls, and that of the scroll bar while it shows one.
+class TpanneauDefilant : public QScrollArea {
+public:
+    TpanneauDefilant(QWidget* parent, bool enLigne) : QScrollArea(parent), enLigne_(enLigne)
+    {
+        if (enLigne_)
+            setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    QSize sizeHint() const override
+    {
+        if (!enLigne_ || widget() == nullptr)
+            return QScrollArea::sizeHint();
+        return {widget()->sizeHint().width() + 2 * frameWidth(), Hauteur()};
+    }
+    QSize minimumSizeHint() const override
+    {
+        if (!enLigne_ || widget() == nullptr)
+            return QScrollArea::minimumSizeHint();
+        return {horizontalScrollBar()->sizeHint().height() * 2, Hauteur()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* evenement) override
+    {
+        QScrollArea::resizeEvent(evenement);
+        if (enLigne_ && evenement->size().width() != evenement->oldSize().width())
+            updateGeometry();
+    }
+
+private:
+    int Hauteur() const
+    {
+        int hauteur = widget()->sizeHint().height() + 2 * frameWidth();
+        if (widget()->minimumSizeHint().width() > width() - 2 * frameWidth())
+            hauteur += horizontalScrollBar()->sizeHint().height();
+        return hauteur;
+    }
+
+    bool enLigne_;
+};
+
 } // namespace
 
 std::vector<QRect> PlacesMosaique(int disposition, const QRect& zone, const std::vector<QSize>& minimums)
@@ -73,4 +121,52 @@ std::vector<QRect> PlacesMosaique(int disposition, const QRect& zone, const std:
         }
     }
     return meilleures;
+}
+
+QScrollArea* PanneauDefilant(QWidget* panneau, int premier)
+{
+    auto* boite = qobject_cast<QBoxLayout*>(panneau->layout());
+    if (boite == nullptr)
+        return nullptr;
+    const bool enLigne =
+        boite->direction() == QBoxLayout::LeftToRight || boite->direction() == QBoxLayout::RightToLeft;
+    auto* defil = new TpanneauDefilant(panneau, enLigne);
+    defil->setObjectName(panneau->objectName() + QStringLiteral("Defil"));
+    defil->setFrameShape(QFrame::NoFrame);
+    defil->setWidgetResizable(true);
+    auto* contenu = new QWidget;
+    contenu->setObjectName(panneau->objectName() + QStringLiteral("Contenu"));
+    auto* disposition = new QBoxLayout(boite->direction(), contenu);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->setSpacing(boite->spacing());
+    while (boite->count() > premier) {
+        const int etirement = boite->stretch(premier);
+        QLayoutItem* item = boite->takeAt(premier);
+        if (QWidget* w = item->widget()) {
+            disposition->addWidget(w, etirement, item->alignment());
+            delete item;
+        } else if (QLayout* l = item->layout()) {
+            l->setParent(nullptr);
+            disposition->addLayout(l, etirement);
+        } else {
+            disposition->addItem(item);
+            disposition->setStretch(disposition->count() - 1, etirement);
+        }
+    }
+    defil->setWidget(contenu);
+    boite->insertWidget(premier, defil, 1);
+    return defil;
+}
+
+ThauteursModele HauteursPanneauModele(int hauteur, int texte, int ajuste, int place, int texteMin,
+                                      int ajusteMin)
+{
+    if (hauteur - texte - ajuste < place) {
+        ajuste = hauteur - texte - place;
+        if (ajuste <= place) {
+            texte = hauteur / 3;
+            ajuste = hauteur / 3;
+        }
+    }
+    return {std::max(texte, texteMin), std::max(ajuste, ajusteMin)};
 }

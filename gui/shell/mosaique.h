@@ -9,6 +9,9 @@
 
 #include <vector>
 
+class QScrollArea;
+class QWidget;
+
 // The least size of the graphs of a child window: a window in a layout keeps at least that much
 // for each graph it shows, once its panels have given way.
 inline constexpr QSize tailleTraceMinimale(200, 150);
@@ -19,3 +22,20 @@ inline constexpr int largeurPanneauCede = 100;
 // The places, in the order of `minimums` (the least size of each window, its frame included), of
 // windows tiled over `zone`: vertically (disposition 2) or horizontally (3).
 std::vector<QRect> PlacesMosaique(int disposition, const QRect& zone, const std::vector<QSize>& minimums);
+
+// Puts the items of a panel's box layout, from the one at `premier` on, into a scroll area that
+// takes their place in the panel: where the panel is shorter or narrower than they need, each
+// keeps its least size and the panel scrolls, rather than squeezing them over one another. The
+// scroll area is named after the panel with "Defil", its content with "Contenu".
+QScrollArea* PanneauDefilant(QWidget* panneau, int premier = 0);
+
+// The heights of the model text and of the fit controls of a fit panel `hauteur` high, from those
+// they would have (`texte`, `ajuste`): the fit controls give way while the results below keep
+// `place`, and both come down to a third of the panel when even that leaves too little. Neither
+// goes below its least height (`texteMin`, `ajusteMin`): past that, the panel scrolls.
+struct ThauteursModele {
+    int texte;
+    int ajuste;
+};
+ThauteursModele HauteursPanneauModele(int hauteur, int texte, int ajuste, int place, int texteMin,
+                                      int ajusteMin);

@@ -89,6 +89,8 @@ TEST_F(Boucles, LignesForRefusees)
         {"for t=1 to 3 do", "Prohibited name (already exists)", 5, 1},
         {"for i=1 to (3 do", ") is missing", 15, 2},
         {"for i=1 to", "Empty expression", 11, 0},
+        {"for i=1 to (", ") is missing", 13, 0},
+        {"for i=(1+(2)) to 3-(", ") is missing", 21, 0},
         {"for i=1 to N do", syntaxe, 12, 1},
         {"for i=1 to 3+) do", syntaxe, 14, 1},
         {"for i=1 to 3 # do", "Misspelled number", 14, 1},

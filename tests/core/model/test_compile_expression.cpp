@@ -149,6 +149,7 @@ TEST_F(Expressions, CompilationRateeNeChangeRien)
         {"sin=2*t", "Prohibited name (function name: Im Re Arg Min Max...)", 1, 3},
         {"=2*t", "No variable name to assign", 1, 1},
         {"d=2*t", "Prohibited name (already exists)", 1, 1},
+        {"z=a*(", ") is missing", 6, 0},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.ligne);

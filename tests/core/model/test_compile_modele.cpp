@@ -126,6 +126,7 @@ TEST_F(Modeles, ErreursDeLigneAvecLeurPosition)
         {"x'(u)=a*x", "The explanatory variable in the differential equations is the first column", 4, 1},
         {"t'=a*t", "The explanatory variable in the differential equations is the first column", 0, 2},
         {"y=", "Empty expression", 3, 1},
+        {"y=a*(", ") is missing", 6, 0},
         {"y=a*x)", "syntax error", 6, 1},
         {"u=u[i-1]+a", "Unusable model: a recurrence is written name[i]=...", 3, 8},
     };

@@ -90,6 +90,23 @@ TEST_F(Parseur, ErreursAvecLeurPosition)
         {"2^,", "syntax error", 3, 1},
         {"SIN(,)", "syntax error", 5, 1},
         {"(2", ") is missing", 3, 0},
+        // The text ends where an operand was expected inside a "(" never closed: the parenthesis
+        // is what the user must mend, whichever rule opened it. Once closed, the same ending is an
+        // empty expression again.
+        {"x*(", ") is missing", 4, 0},
+        {"(", ") is missing", 2, 0},
+        {"2+(x-", ") is missing", 6, 0},
+        {"x^(", ") is missing", 4, 0},
+        {"sin(", ") is missing", 5, 0},
+        {"sin(x*(", ") is missing", 8, 0},
+        {"u(", ") is missing", 3, 0},
+        {"IF(", ") is missing", 4, 0},
+        {"IF(x<1,2,", ") is missing", 10, 0},
+        {"PIECEWISE(t<1,", ") is missing", 15, 0},
+        {"INTG(", ") is missing", 6, 0},
+        {"x[(", ") is missing", 4, 0},
+        {"(x)+", "Empty expression", 5, 0},
+        {"sin(x)*", "Empty expression", 8, 0},
         {"2*zz", "Unknown variable: zz", 3, 2},
         {"SIN (x)", "Unknown variable: SIN", 1, 3},
         {"posMax", "Posmin and posmax are written pos(variable;equation;[up|down|min|max])", 1, 6},

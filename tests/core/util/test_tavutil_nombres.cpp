@@ -165,6 +165,8 @@ TEST_F(Nombres, GetFloatExpressionSignaleSesErreurs)
         {"2*", "( is missing"},
         {"*2", "( is missing"},
         {"(1x", ") is missing"},
+        {"2*(", ") is missing"},
+        {"(1+(", ") is missing"},
         {"ppppppppppppppppppppppppppppppppp", "Identifier too long"},
         {"1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+1))))))))))", "Expression too complicated"},
     };

@@ -5,6 +5,8 @@
 #include "reglages/options_reglages.h"
 #include "util/tavutil_texte.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 // Page 1 with a comment, fitted parameter a, two models of the page and one of the parameter
@@ -93,7 +95,7 @@ TEST_F(TexteDessin, PlaceholdersTakeTheirValues)
     EXPECT_EQ(substitue(*d, "%M2*"), expressionNumerique(*tabModeles[2]) + "*");
 }
 
-TEST_F(TexteDessin, TikzOfALineAndItsCaption)
+TEST_F(TexteDessin, TikzOfALineWithItsStyleAndHeads)
 {
     Tdessin* d = ligne({100, 520}, {300, 320});
     d->pen = {clRed, psDash, 1};
@@ -102,29 +104,71 @@ TEST_F(TexteDessin, TikzOfALineAndItsCaption)
     d->DrawLatex(latex);
     ASSERT_EQ(latex.size(), 1);
     EXPECT_EQ(latex[0], "\\draw[red,dashed,->,thick](axis cs:96,100) -- (axis cs:296,300);");
+}
 
-    // The caption goes on the side of the middle of the abscissa range that has more room.
-    d->TexteLigne = tlEcartY;
-    d->MotifTexte = mtDoubleFleche;
-    d->pen.style = psSolid;
-    trace(*d);
-    latex.clear();
-    d->DrawLatex(latex);
-    ASSERT_EQ(latex.size(), 2);
-    EXPECT_EQ(latex[0], "\\draw[red,<->,thick](axis cs:96,100) -- (axis cs:296,300);");
-    EXPECT_EQ(latex[1], "\\draw[red] (axis cs:196,200) node[right] {" +
-                            TexteBrutVersLatex(d->sousDessin->Texte.value(0)) + "} ;");
-    // The caption annotation leaves its text to the line.
-    latex.clear();
-    d->sousDessin->DrawLatex(latex);
-    EXPECT_TRUE(latex.isEmpty());
-
-    place(*d, {500, 520}, {700, 320});
-    trace(*d);
-    latex.clear();
-    d->DrawLatex(latex);
-    ASSERT_EQ(latex.size(), 2);
-    EXPECT_TRUE(latex[1].contains("(axis cs:596,200) node[left] {")) << latex[1].toStdString();
+// The lines and captions of the picture stand where the screen draws them, on linear and on
+// logarithmic axes: a line between its points, a guide to constant k from the bottom or the left
+// edge, a caption centred where its annotation is written.
+TEST_F(TexteDessin, TikzOfLinesAndCaptionsIsWhereTheScreenDrawsThem)
+{
+    const QRegularExpression segment(
+        QStringLiteral("\\(axis cs:([^,]+),([^)]+)\\) -- \\(axis cs:([^,]+),([^)]+)\\);$"));
+    const QRegularExpression noeud(QStringLiteral("^\\\\draw\\[red\\] \\(axis cs:([^,]+),([^)]+)\\) node"));
+    auto pixel = [this](double a, double b) {
+        QPoint p;
+        g.WindowRT(a, b, mondeY, p.rx(), p.ry());
+        return p;
+    };
+    for (const bool log : {false, true}) {
+        for (const char* guide : {"", "x", "y"}) {
+            SCOPED_TRACE(testing::Message() << (log ? "log " : "linear ") << guide);
+            g.Dessins.Clear();
+            g.monde[mondeX].Graduation = log ? gLog : gLin;
+            g.monde[mondeY].Graduation = log ? gLog : gLin;
+            if (log) {
+                g.SetMonde(mondeY, 0, 0, 3, 3);
+            } else {
+                GraphePlace::place(mondeY);
+            }
+            for (Tmonde& w : g.monde) {
+                w.miniInt = -100000;
+                w.maxiInt = 100000;
+            }
+            Tdessin* d = ligne({100, 520}, {300, 320});
+            g.MondeRT(100, 520, mondeY, d->x1, d->y1);
+            g.MondeRT(300, 320, mondeY, d->x2, d->y2);
+            d->pen = {clRed, psSolid, 1};
+            d->TexteLigne = tlEcartY;
+            d->nomX = guide == std::string("x") ? QStringLiteral("k") : QString();
+            d->nomY = guide == std::string("y") ? QStringLiteral("k") : QString();
+            const std::vector<QLine> ecran = segments(*trace(*d));
+            ASSERT_FALSE(ecran.empty());
+            ASSERT_NE(d->sousDessin, nullptr);
+            trace(*d->sousDessin);
+            QStringList latex;
+            d->DrawLatex(latex);
+            ASSERT_EQ(latex.size(), 2);
+            const QRegularExpressionMatch m = segment.match(latex[0]);
+            ASSERT_TRUE(m.hasMatch()) << latex[0].toStdString();
+            const QPoint a = pixel(m.captured(1).toDouble(), m.captured(2).toDouble());
+            const QPoint b = pixel(m.captured(3).toDouble(), m.captured(4).toDouble());
+            EXPECT_LE((a - ecran[0].p1()).manhattanLength(), 2) << latex[0].toStdString();
+            EXPECT_LE((b - ecran[0].p2()).manhattanLength(), 2) << latex[0].toStdString();
+            const QRegularExpressionMatch n = noeud.match(latex[1]);
+            ASSERT_TRUE(n.hasMatch()) << latex[1].toStdString();
+            const QPoint c = pixel(n.captured(1).toDouble(), n.captured(2).toDouble());
+            EXPECT_LE((c - QPoint(d->sousDessin->x2i, d->sousDessin->y2i)).manhattanLength(), 2)
+                << latex[1].toStdString();
+            EXPECT_TRUE(latex[1].endsWith(QStringLiteral("node[align=center] {") +
+                                          TexteBrutVersLatex(d->sousDessin->Texte.value(0)) +
+                                          QStringLiteral("} ;")))
+                << latex[1].toStdString();
+            // The caption annotation leaves its text to the line.
+            latex.clear();
+            d->sousDessin->DrawLatex(latex);
+            EXPECT_TRUE(latex.isEmpty());
+        }
+    }
 }
 
 // A text is one node where the screen writes it, its lines converted as texts, centred on its
@@ -137,7 +181,8 @@ TEST_F(TexteDessin, TikzOfATextIsOneNodeWhereTheScreenWritesIt)
     QStringList latex;
     d->DrawLatex(latex);
     ASSERT_EQ(latex.size(), 1);
-    EXPECT_EQ(latex[0], "\\draw[blue] (axis cs:0.296,320) node[align=center] {first\\\\run A\\\\50\\% a\\_b} ;");
+    EXPECT_EQ(latex[0],
+              "\\draw[blue] (axis cs:0.296,320) node[align=center] {first\\\\run A\\\\50\\% a\\_b} ;");
     d->centre = false;
     latex.clear();
     d->DrawLatex(latex);

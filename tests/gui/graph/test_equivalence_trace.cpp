@@ -5,6 +5,9 @@
 #include "util/tavutil_couleurs.h"
 #include "util/tavutil_nombres.h"
 
+#include <QRegularExpression>
+#include <cmath>
+
 namespace {
 
 using TraceMarques = EquivalenceEssai;
@@ -172,18 +175,93 @@ TEST_F(TraceMarques, WritesTheTangentsAndGuidesAsTikz)
     e->pen.couleur = clRed;
     QStringList latex;
     e->DrawLatex(latex);
-    ASSERT_EQ(latex.size(), 4);
+    // The guides, then the normal to the tangents and the tangents through point 2, point 1 and
+    // the marker point, as the screen draws them.
+    ASSERT_EQ(latex.size(), 5);
     EXPECT_TRUE(latex[0].startsWith("\\draw[dotted,thick] (axis cs:0,200) node[above right] {"));
     auto point = [](double a, double b) {
         return QStringLiteral("(axis cs:") + ReelVersTexteLatex(a) + u',' + ReelVersTexteLatex(b) + u')';
     };
-    // Through point 1, point 2 and the marker point, in the box around the two points.
     const QString debut =
         QStringLiteral("\\draw[") + CouleurLatex(clRed) + QStringLiteral(",dash dot,thick] ");
-    EXPECT_EQ(latex[1], debut + point(0, 0) + " -- " + point(400, 400) + ";");
+    EXPECT_EQ(latex[1], debut + point(0, 400) + " -- " + point(400, 0) + ";");
     EXPECT_EQ(latex[2], debut + point(0, 0) + " -- " + point(400, 400) + ";");
-    for (int k = 1; k < 4; ++k) {
+    for (int k = 1; k < 5; ++k) {
         EXPECT_TRUE(latex[k].contains(",dash dot,thick]"));
+    }
+}
+
+// A tangent stays the tangent of the curve the screen shows: on a log scale it is drawn with the
+// slope the curve has there, and the LaTeX picture, whose axes are logarithmic too, draws it
+// between the same points. y = x² is straight on log-log axes, y = e^x on a log ordinate and
+// y = ln x on a log abscissa: each end of such a tangent lies on its curve.
+TEST_F(TraceMarques, TangentsOnLogScalesAreWrittenWhereTheScreenDrawsThem)
+{
+    struct Cas {
+        const char* nom;
+        Tgraduation gx;
+        Tgraduation gy;
+        double x0;
+        double x1;
+        double y0;
+        double y1;
+        double (*f)(double);
+        double (*derivee)(double);
+        double x;
+    };
+    const Cas cas[] = {
+        {"loglog", gLog, gLog, 0, 3, 0, 6, [](double v) { return v * v; }, [](double v) { return 2 * v; },
+         10},
+        {"semilogy", gLin, gLog, 0, 6, -1, 3, [](double v) { return std::exp(v); },
+         [](double v) { return std::exp(v); }, 2},
+        {"semilogx", gLog, gLin, -1, 3, -3, 7, [](double v) { return std::log(v); },
+         [](double v) { return 1 / v; }, 10},
+        {"linear", gLin, gLin, 0, 20, 0, 400, [](double v) { return v * v; }, [](double v) { return 2 * v; },
+         10},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        marques().Clear();
+        g.monde[mondeX].Graduation = c.gx;
+        g.monde[mondeY].Graduation = c.gy;
+        place(mondeY, c.y0, c.y1);
+        g.SetMonde(mondeY, c.x0, c.y0, c.x1, c.y1);
+        for (Tmonde& w : g.monde) {
+            w.miniInt = -100000;
+            w.maxiInt = 100000;
+        }
+        Tequivalence* e = ajouteMarque(lrTangente, c.x, c.f(c.x), c.derivee(c.x));
+        const auto ecran = trace(*e);
+        const std::vector<QLine> s = segments(*ecran);
+        ASSERT_EQ(s.size(), 1u);
+        QStringList latex;
+        e->DrawLatex(latex);
+        ASSERT_EQ(latex.size(), 2);
+        const QRegularExpression ligne(
+            QStringLiteral("\\(axis cs:([^,]+),([^)]+)\\) -- \\(axis cs:([^,]+),([^)]+)\\);$"));
+        const QRegularExpressionMatch m = ligne.match(latex[0]);
+        ASSERT_TRUE(m.hasMatch()) << latex[0].toStdString();
+        const double xa = m.captured(1).toDouble();
+        const double ya = m.captured(2).toDouble();
+        const double xb = m.captured(3).toDouble();
+        const double yb = m.captured(4).toDouble();
+        // A tangent of some length, its ends on the curve when the curve is straight on the
+        // screen.
+        EXPECT_GT(std::abs(xb - xa), 0.1 * c.x);
+        if (c.gx != gLin || c.gy != gLin) {
+            EXPECT_NEAR(ya, c.f(xa), 2e-3 * std::max(1.0, std::abs(c.f(xa))));
+            EXPECT_NEAR(yb, c.f(xb), 2e-3 * std::max(1.0, std::abs(c.f(xb))));
+        } else {
+            EXPECT_NEAR(ya, c.f(c.x) + c.derivee(c.x) * (xa - c.x), 1e-2);
+        }
+        // The screen's line joins the same two pixels.
+        QPoint a;
+        QPoint b;
+        g.WindowRT(xa, ya, mondeY, a.rx(), a.ry());
+        g.WindowRT(xb, yb, mondeY, b.rx(), b.ry());
+        const QLine vue = s[0].x1() <= s[0].x2() ? s[0] : QLine(s[0].p2(), s[0].p1());
+        EXPECT_LE((vue.p1() - a).manhattanLength(), 2) << vue.p1().x() << ',' << vue.p1().y();
+        EXPECT_LE((vue.p2() - b).manhattanLength(), 2) << vue.p2().x() << ',' << vue.p2().y();
     }
 }
 

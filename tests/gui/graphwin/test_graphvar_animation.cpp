@@ -178,13 +178,16 @@ TEST_F(AnimationGraphe, ParameterAnimationOffersThirteenSlidersAndItsValueBand)
 {
     Constantes(15, 0);
     // The ranges come from the data: the settings dialog opens; it is confirmed as it stands.
-    QuandModal<TAnimParamDlg>([](TAnimParamDlg* dialogue) { Dans<QPushButton>(dialogue, "BitBtn1")->click(); });
+    QuandModal<TAnimParamDlg>(
+        [](TAnimParamDlg* dialogue) { Dans<QPushButton>(dialogue, "BitBtn1")->click(); });
     Choisit("AnimBtn", "AnimationParam");
     ASSERT_TRUE(Panneau()->isVisible());
     EXPECT_EQ(nbreParamAnimation, 13);
     int visibles = 0;
     for (int k = 0; k < 13; ++k)
-        visibles += Dans<QGroupBox>(FgrapheVariab, QStringLiteral("GroupBoxAnim%1").arg(k).toLatin1().constData())->isVisible();
+        visibles +=
+            Dans<QGroupBox>(FgrapheVariab, QStringLiteral("GroupBoxAnim%1").arg(k).toLatin1().constData())
+                ->isVisible();
     EXPECT_EQ(visibles, 13);
 
     // Moving the slider of c1 sets the constant on the page.
@@ -317,6 +320,47 @@ TEST_F(AnimationGraphe, TheBandOfConstantsFollowsTheAnimationItsEndAndTheGrid)
     EXPECT_EQ(lu(), "b=3.400 g/s");
 }
 
+// Under a comma locale the bounds of an animated constant read apart from their decimal
+// commas, shown the same way when the animation starts, after its settings and while it plays.
+TEST_F(AnimationGraphe, UnderACommaLocaleTheBoundsOfAnAnimatedConstantArePartedBySemicolons)
+{
+    const QLocale avant = localeUtilisateur();
+    setLocaleUtilisateur(QLocale(QLocale::French, QLocale::France));
+    struct Retour {
+        QLocale locale;
+        ~Retour() { setLocaleUtilisateur(locale); }
+    } retour{avant};
+    Constantes(1, 0.2345);
+    auto* boite = Dans<QGroupBox>(FgrapheVariab, "GroupBoxAnim0");
+    TparamAnimation& p = tabParamAnimation[0];
+    // "c1=… [start;end]": each bound reads back as the range it stands for.
+    auto verifie = [&boite, &p](const char* quand) {
+        SCOPED_TRACE(quand);
+        const QString titre = boite->title();
+        const qsizetype ouvre = titre.lastIndexOf(u'[');
+        ASSERT_GE(ouvre, 0) << titre.toStdString();
+        ASSERT_TRUE(titre.endsWith(u']')) << titre.toStdString();
+        const QStringList bornes = titre.mid(ouvre + 1, titre.size() - ouvre - 2).split(u';');
+        ASSERT_EQ(bornes.size(), 2) << titre.toStdString();
+        EXPECT_TRUE(bornes[0].contains(u',') && !titre.contains(u'.')) << titre.toStdString();
+        EXPECT_NEAR(TexteVersReel(bornes[0]), p.DebutA, 1e-3 * std::abs(p.DebutA)) << titre.toStdString();
+        EXPECT_NEAR(TexteVersReel(bornes[1]), p.FinA, 1e-3 * std::abs(p.FinA)) << titre.toStdString();
+    };
+    QuandModal<TAnimParamDlg>(
+        [](TAnimParamDlg* dialogue) { Dans<QPushButton>(dialogue, "BitBtn1")->click(); });
+    Choisit("AnimBtn", "AnimationParam");
+    ASSERT_TRUE(p.Active);
+    verifie("started");
+    const QString depart = boite->title();
+    p.sliderA->setValue(p.sliderA->maximum() / 2);
+    verifie("played");
+    EXPECT_EQ(boite->title().mid(boite->title().lastIndexOf(u'[')), depart.mid(depart.lastIndexOf(u'[')));
+    QuandModal<TAnimParamDlg>(
+        [](TAnimParamDlg* dialogue) { Dans<QPushButton>(dialogue, "BitBtn1")->click(); });
+    Dans<QAbstractButton>(FgrapheVariab, "OptionsAnimBtn")->click();
+    verifie("set");
+}
+
 TEST_F(AnimationGraphe, SettingsDialogReadsItsGridAndNormalisesTheRanges)
 {
     nbreParamAnimation = 2;
@@ -337,7 +381,8 @@ TEST_F(AnimationGraphe, SettingsDialogReadsItsGridAndNormalisesTheRanges)
     EXPECT_EQ(grille->item(0, 4)->text(), "Yes");
     // Active toggles at once, for both rows; Exp. of row 2.
     const auto clique = [grille](int r, int c) {
-        QTest::mouseClick(grille->viewport(), Qt::LeftButton, {}, grille->visualItemRect(grille->item(r, c)).center());
+        QTest::mouseClick(grille->viewport(), Qt::LeftButton, {},
+                          grille->visualItemRect(grille->item(r, c)).center());
     };
     for (int r = 0; r < 2; ++r)
         clique(r, 4);
@@ -366,7 +411,9 @@ TEST_F(AnimationGraphe, MonteCarloFromTheFitMenuWritesTheResults)
 {
     tabPages[1]->IncertVar[1].assign(20, 0.1);
     Ajuste(QStringLiteral("x=a*t+b"));
-    const auto lignes20 = [] { return std::vector<double>(tabPages[1]->ValeurVar[1].begin(), tabPages[1]->ValeurVar[1].begin() + 20); };
+    const auto lignes20 = [] {
+        return std::vector<double>(tabPages[1]->ValeurVar[1].begin(), tabPages[1]->ValeurVar[1].begin() + 20);
+    };
     const std::vector<double> avant = lignes20();
     nbreMonteCarlo = 64;
     FgrapheVariab->graineMonteCarlo = [] { return 5U; };

@@ -15,6 +15,7 @@
 #include "io/tw3_ecriture.h"
 #include "reglages/tavmain_etat.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -129,6 +130,123 @@ TEST_F(LatexGraphesCadre, ARightAxisWritesEachAnnotationOnceWhereItWasDrawn)
     // The tangent's line itself, once.
     EXPECT_EQ(LignesAvec(texte, QStringLiteral(",thick] (axis cs:")).size(), 1) << texte.toStdString();
     Compile();
+}
+
+// x = 3·t² over t = 1..100 s on logarithmic axes chosen with the Coord. button, a tangent at
+// t = 10 s: the picture draws it where the screen does, along the straight line the power law
+// makes on these axes, and compiles.
+TEST_F(LatexGraphesCadre, ATangentOnLogarithmicAxesIsExportedWhereTheScreenDrawsIt)
+{
+    OuvreDocument(QStringLiteral("puissance.tw3"), [] {
+        for (auto [nom, unite] : {std::pair{"t", "s"}, {"x", "m"}}) {
+            auto g = std::make_unique<Tgrandeur>();
+            g->init(QString::fromLatin1(nom), QString::fromLatin1(unite), QString(), Variable);
+            AjouteGrandeur(g);
+        }
+        MajListesGrandeurs();
+        tabPages[1] = std::make_unique<Tpage>();
+        tabPages[1]->EcritNmes(100);
+        for (int i = 0; i < 100; ++i) {
+            tabPages[1]->ValeurVar[0][i] = i + 1;
+            tabPages[1]->ValeurVar[1][i] = 3.0 * (i + 1) * (i + 1);
+        }
+        NbrePages = 1;
+        pageCourante = 1;
+        return true;
+    });
+    Active(FgrapheVariab);
+    TgrapheTav& G = *FgrapheVariab->Graphes[1];
+    QuandModal<QDialog>([](QDialog* d) {
+        for (const char* nom : {"GraduationX", "GraduationY"}) {
+            auto* liste = Dans<QComboBox>(d, nom);
+            liste->setCurrentIndex(liste->findText(QStringLiteral("log.")));
+            Q_EMIT liste->activated(liste->currentIndex());
+        }
+        Dans<QPushButton>(d, "OKBtn")->click();
+    });
+    Dans<QAction>(FgrapheVariab, "CoordonneesBtn")->trigger();
+    QTRY_VERIFY(G.monde[mondeX].Graduation == gLog && G.monde[mondeY].Graduation == gLog && G.modif.vide());
+    auto tangente = std::make_unique<Tequivalence>(10, 300, 10, 300, 10, 300, 60, &G);
+    tangente->ligneRappel = lrTangente;
+    tangente->mondepH = mondeY;
+    G.Equivalences[1].Add(std::move(tangente));
+    FgrapheVariab->RepaintGraphe(1);
+    QTRY_VERIFY(G.modif.vide());
+
+    const QString texte = Exporte();
+    EXPECT_EQ(LignesAvec(texte, QStringLiteral("\\begin{loglogaxis}")).size(), 1) << texte.toStdString();
+    const QStringList lignes = LignesAvec(texte, QStringLiteral(",thick] (axis cs:"));
+    ASSERT_EQ(lignes.size(), 1) << texte.toStdString();
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("\\(axis cs:([^,]+),([^)]+)\\) -- \\(axis cs:([^,]+),([^)]+)\\);$"))
+            .match(lignes[0]);
+    ASSERT_TRUE(m.hasMatch()) << lignes[0].toStdString();
+    for (int k : {1, 3}) {
+        const double t = m.captured(k).toDouble();
+        const double x = m.captured(k + 1).toDouble();
+        // Over a good part of a decade around 10 s, on the line of the data.
+        EXPECT_TRUE(k == 1 ? t < 8 : t > 12) << lignes[0].toStdString();
+        EXPECT_NEAR(x, 3 * t * t, 2e-3 * x) << lignes[0].toStdString();
+    }
+    // The slope is written beside the point of contact.
+    EXPECT_EQ(LignesAvec(texte, QStringLiteral("\\draw (axis cs:10,300) node[above")).size(), 1)
+        << texte.toStdString();
+    Compile();
+}
+
+// t kept in seconds and shown as a duration, a constant T shown the same way: the report writes
+// T as the screen shows it, and the graph's time axis with the screen's hour labels under the
+// screen's title, not the seconds the values are kept in.
+TEST_F(LatexGraphesCadre, DurationsAreWrittenAsTheScreenShowsThem)
+{
+    OuvreDocument(QStringLiteral("durees.tw3"), [] {
+        for (auto [nom, unite, genre] :
+             {std::tuple{"t", "s", Variable}, {"x", "m", Variable}, {"T", "s", Constante}}) {
+            auto g = std::make_unique<Tgrandeur>();
+            g->init(QString::fromLatin1(nom), QString::fromLatin1(unite), QString(), genre);
+            g->FormatU = g->nom == QStringLiteral("x") ? fDefaut : fLongueDuree;
+            AjouteGrandeur(g);
+        }
+        MajListesGrandeurs();
+        tabPages[1] = std::make_unique<Tpage>();
+        tabPages[1]->EcritNmes(10);
+        for (int i = 0; i < 10; ++i) {
+            tabPages[1]->ValeurVar[0][i] = 3725 * i;
+            tabPages[1]->ValeurVar[1][i] = 3 * i + 1;
+        }
+        tabPages[1]->ValeurConst[2] = 93900;
+        NbrePages = 1;
+        pageCourante = 1;
+        return true;
+    });
+    const TgrapheTav& G = *FgrapheVariab->Graphes[1];
+    const Tmonde& temps = G.monde[mondeX];
+    ASSERT_EQ(temps.formatDuree, QStringLiteral("dd'd 'HH"));
+    // What the screen shows: the constant, the labels of the time axis and its title.
+    const QString constante = tabGrandeurs[2]->formatNomEtUnite(93900, false);
+    ASSERT_EQ(constante, QStringLiteral("T=1d 02:05"));
+    QStringList labels;
+    for (double v = temps.pointDebut; v <= temps.maxi; v += temps.deltaAxe)
+        if (v >= temps.mini)
+            labels << temps.FormatMonde(v);
+    ASSERT_GE(labels.size(), 4);
+    ASSERT_EQ(labels[1], QStringLiteral("1h0"));
+
+    const QString texte = Exporte({"TableauVariabCB"});
+    EXPECT_EQ(LignesAvec(texte, QStringLiteral("$T=\\text{1d 02:05}$")).size(), 1) << texte.toStdString();
+    EXPECT_EQ(LignesAvec(texte, QStringLiteral(",xtick={0,3600,")).size(), 1) << texte.toStdString();
+    Compile();
+    const QString pdf = Outil(QStringLiteral("pdftotext"),
+                              {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                               dossier.filePath(QStringLiteral("report.pdf")), QStringLiteral("-")});
+    EXPECT_TRUE(pdf.contains(QStringLiteral("T = 1d 02:05"))) << pdf.toStdString();
+    QStringList mots = pdf.simplified().split(u' ');
+    for (const QString& label : labels) {
+        EXPECT_TRUE(mots.contains(label)) << label.toStdString() << "\n" << pdf.toStdString();
+    }
+    // No label of seconds, no power of ten taken out of them.
+    EXPECT_FALSE(mots.contains(QStringLiteral("3600"))) << pdf.toStdString();
+    EXPECT_FALSE(pdf.contains(QStringLiteral("·10"))) << pdf.toStdString();
 }
 
 TEST_F(LatexGraphesCadre, APolarGraphWritesThePointsOfThePlaneAndCompiles)
@@ -359,7 +477,8 @@ TEST_F(LatexGraphesCadre, WindowsRestoredButNeverShownAreExportedWholeAndLeftAsT
         for (int k = 0; k < exposants.size(); ++k)
             s.replace(exposants[k], QChar(u'0' + k));
         // Negative numbers print with a minus sign.
-        s.replace(QRegularExpression(QStringLiteral("(^|[^0-9A-Za-z])-(?=[0-9])")), QStringLiteral("\\1\u2212"));
+        s.replace(QRegularExpression(QStringLiteral("(^|[^0-9A-Za-z])-(?=[0-9])")),
+                  QStringLiteral("\\1\u2212"));
         return s.replace(u'⁻', u'\u2212').simplified();
     };
     QStringList cellules{QStringLiteral("peak_1 & 50 %"), QStringLiteral("Minimum"),

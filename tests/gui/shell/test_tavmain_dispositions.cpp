@@ -16,11 +16,19 @@
 #include "shell/mosaique.h"
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QComboBox>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QScrollArea>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTextEdit>
+#include <QToolBar>
 
 #include <algorithm>
 #include <cmath>
@@ -353,9 +361,10 @@ TEST_F(DispositionsProgramme, TheTimeGraphsIntervalFollowsATile)
 
 // Every window of a document made from a video: the video window, the quantities, the variables
 // graph and the parameter graph with their fit panels open, the spectrum and the statistics.
-// Tiled side by side and one under the other in a frame 1100 and 1600 pixels wide, then closed one
-// by one: the windows left are tiled again over the whole area, and each graph keeps at least
-// tailleTraceMinimale inside its window.
+// Tiled side by side and one under the other in a frame 1100 pixels wide (short and taller) and
+// 1600 pixels wide, then closed one by one: the windows left are tiled again over the whole area,
+// each graph and the video's picture keep at least tailleTraceMinimale inside their window, and
+// every control of the windows' panels shows whole, at its least size, over no other.
 class DispositionsVideo : public DispositionsProgramme {
 protected:
     void SetUp() override
@@ -402,6 +411,89 @@ protected:
         }
     }
 
+    // What a user works with in a panel: a control drawn whole is usable, one cut by an edge or
+    // squeezed under the least size it needs is not. A table or a text box is one control (its
+    // content scrolls), and so is a toolbar (it hides into its extension what has no room); the
+    // content of a panel that scrolls is checked whole within that content.
+    static bool Controle(const QWidget* w)
+    {
+        return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+               qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QComboBox*>(w) ||
+               qobject_cast<const QAbstractSlider*>(w) || qobject_cast<const QLabel*>(w) ||
+               qobject_cast<const QToolBar*>(w) || qobject_cast<const QTabBar*>(w) ||
+               (qobject_cast<const QAbstractScrollArea*>(w) && !qobject_cast<const QScrollArea*>(w));
+    }
+    struct ControleVu {
+        QWidget* controle;
+        QWidget* racine; // the window, or the content of the scrolling panel that holds it
+        QRect place;     // in the root
+    };
+    static void Controles(QWidget* parent, QWidget* racine, std::vector<ControleVu>& controles)
+    {
+        for (QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!w->isVisible() || w->isWindow())
+                continue;
+            if (Controle(w)) {
+                controles.push_back({w, racine, QRect(w->mapTo(racine, QPoint()), w->size())});
+            } else if (auto* defile = qobject_cast<QScrollArea*>(w); defile != nullptr && defile->widget()) {
+                controles.push_back({w, racine, QRect(w->mapTo(racine, QPoint()), w->size())});
+                Controles(defile->widget(), defile->widget(), controles);
+            } else {
+                Controles(w, racine, controles);
+            }
+        }
+    }
+    // The least size a layout leaves a control, as Qt's layouts reckon it.
+    static QSize Minimum(const QWidget* w)
+    {
+        const QSizePolicy politique = w->sizePolicy();
+        const auto cote = [](int fixe, QSizePolicy::Policy p, int indice, int minimum) {
+            if (fixe > 0)
+                return fixe;
+            if (p == QSizePolicy::Ignored)
+                return 0;
+            return (p & QSizePolicy::ShrinkFlag) ? minimum : indice;
+        };
+        const QSize indice = w->sizeHint();
+        const QSize minimum = w->minimumSizeHint();
+        return {cote(w->minimumWidth(), politique.horizontalPolicy(), indice.width(), minimum.width()),
+                cote(w->minimumHeight(), politique.verticalPolicy(), indice.height(), minimum.height())};
+    }
+    // Each control of the panels of a window whole, at least its least size, and none over another.
+    static void ControlesEntiers(QMdiSubWindow* sousFenetre, const QStringList& panneaux)
+    {
+        for (const QString& nom : panneaux) {
+            SCOPED_TRACE(nom.toStdString());
+            auto* panneau = sousFenetre->widget()->findChild<QWidget*>(nom);
+            ASSERT_NE(panneau, nullptr);
+            if (!panneau->isVisible())
+                continue;
+            std::vector<ControleVu> controles;
+            Controles(panneau, sousFenetre, controles);
+            for (std::size_t i = 0; i < controles.size(); ++i) {
+                const ControleVu& c = controles[i];
+                SCOPED_TRACE(c.controle->objectName().toStdString());
+                // Inside every widget that holds it, up to its root.
+                QRect vue = c.place;
+                if (c.racine == sousFenetre)
+                    vue &= sousFenetre->contentsRect();
+                for (QWidget* p = c.controle->parentWidget(); p != c.racine; p = p->parentWidget())
+                    vue &= QRect(p->mapTo(c.racine, QPoint()), p->size());
+                EXPECT_TRUE(vue == c.place) << "cut to " << vue.width() << "x" << vue.height() << " of "
+                                            << c.place.width() << "x" << c.place.height();
+                const QSize minimum = Minimum(c.controle);
+                EXPECT_GE(c.controle->width(), minimum.width()) << "squeezed";
+                EXPECT_GE(c.controle->height(), minimum.height()) << "squeezed";
+                for (std::size_t j = 0; j < i; ++j) {
+                    if (controles[j].racine == c.racine) {
+                        EXPECT_FALSE(c.place.intersects(controles[j].place))
+                            << "over " << controles[j].controle->objectName().toStdString();
+                    }
+                }
+            }
+        }
+    }
+
     TCorrectionRS store_;
 };
 
@@ -437,15 +529,15 @@ TEST_F(DispositionsVideo, EveryGraphKeepsItsRoomInEveryTile)
         ASSERT_NE(parametres, nullptr);
         parametres->AffichePanelModele(true);
     };
-    // The windows closed one by one, with the graph boxes each shows.
-    const std::vector<std::pair<std::function<QWidget*()>, QStringList>> fenetres = {
-        {[] { return ffmpegForm; }, {}},
-        {[this] { return cadre->Fenetre(TfenetreCadre::grandeurs); }, {}},
-        {[] { return FGrapheFFT; }, {"PaintBoxFrequence"}},
-        {[this] { return cadre->Fenetre(TfenetreCadre::statistique); }, {"PaintBoxStat"}},
-        {[this] { return cadre->Fenetre(TfenetreCadre::grapheParam); }, {"PaintBox"}},
-        {[] { return FgrapheVariab; }, {"PaintBox1"}}};
-    for (const QSize taille : {QSize(1100, 800), QSize(1600, 900)}) {
+    // The windows closed one by one, with the graph boxes each shows and its panels.
+    const std::vector<std::tuple<std::function<QWidget*()>, QStringList, QStringList>> fenetres = {
+        {[] { return ffmpegForm; }, {"PanelVideo"}, {"PanelReglages", "ToolBar"}},
+        {[this] { return cadre->Fenetre(TfenetreCadre::grandeurs); }, {}, {}},
+        {[] { return FGrapheFFT; }, {"PaintBoxFrequence"}, {"PanelSaisieFFT", "OptionsSonagramme"}},
+        {[this] { return cadre->Fenetre(TfenetreCadre::statistique); }, {"PaintBoxStat"}, {"PanelValeurs"}},
+        {[this] { return cadre->Fenetre(TfenetreCadre::grapheParam); }, {"PaintBox"}, {"PanelModele"}},
+        {[] { return FgrapheVariab; }, {"PaintBox1"}, {"PanelModele"}}};
+    for (const QSize taille : {QSize(1100, 700), QSize(1100, 800), QSize(1600, 900)}) {
         for (const char* disposition : {"WindowMosaiqueVert", "WindowMosaiqueHoriz"}) {
             SCOPED_TRACE(std::to_string(taille.width()) + " " + disposition);
             cadre->resize(taille);
@@ -458,10 +550,12 @@ TEST_F(DispositionsVideo, EveryGraphKeepsItsRoomInEveryTile)
                 QCoreApplication::sendPostedEvents();
                 ASSERT_EQ(EnVue().size(), static_cast<qsizetype>(fenetres.size() - ferme));
                 Pave();
-                for (std::size_t i = ferme; i < fenetres.size(); ++i)
-                    GraphesVisibles(SousFenetre(fenetres[i].first()), fenetres[i].second);
+                for (std::size_t i = ferme; i < fenetres.size(); ++i) {
+                    GraphesVisibles(SousFenetre(std::get<0>(fenetres[i])()), std::get<1>(fenetres[i]));
+                    ControlesEntiers(SousFenetre(std::get<0>(fenetres[i])()), std::get<2>(fenetres[i]));
+                }
                 if (ferme + 1 < fenetres.size()) {
-                    SousFenetre(fenetres[ferme].first())->close();
+                    SousFenetre(std::get<0>(fenetres[ferme])())->close();
                     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 }
             }
