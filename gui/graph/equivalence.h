@@ -46,6 +46,10 @@ public:
     void DrawFugitif();
     // Appends the marker's TikZ lines, in the axis coordinates of a pgfplots picture.
     void DrawLatex(QStringList& latexStr);
+    // The slope of the tangent at the marker point as the graph shows it, the unit of its label
+    // (TgrapheTav::SetUnitePente): dlog(y)/dlog(x) on log-log scales, dlog(y)/dx on a log
+    // ordinate and so on; the slope itself on linear scales and on a polar graph.
+    double PenteEcran() const;
 
     // Lines that Store writes.
     static constexpr int NbreData() { return 10; }

@@ -142,6 +142,12 @@ double DeriveeEchelle(const Tmonde& m, double v)
     }
 }
 
+// The slope pente at physical point (x, y) on the scales of worlds m0 and mp.
+double PenteEchelle(const Tmonde& m0, const Tmonde& mp, double x, double y, double pente)
+{
+    return pente * DeriveeEchelle(mp, y) / DeriveeEchelle(m0, x);
+}
+
 // The tangents of a marker as its graph shows them, in scale values: the simple tangent, or the
 // parallel tangents through the two construction points and the marker point after the line
 // perpendicular to them on the screen, as for a marker of kind genre. None for the other kinds.
@@ -164,8 +170,7 @@ std::vector<TsegmentEchelle> Tangentes(const Tequivalence& e, const TgrapheTav& 
         if (polaire) {
             return Tpoint{x, y, e.pente};
         }
-        return Tpoint{ValeurEchelle(m0, x), ValeurEchelle(mp, y),
-                      e.pente * DeriveeEchelle(mp, y) / DeriveeEchelle(m0, x)};
+        return Tpoint{ValeurEchelle(m0, x), ValeurEchelle(mp, y), PenteEchelle(m0, mp, x, y, e.pente)};
     };
     auto droite = [&](const Tpoint& p, double pente, double xMin, double yMin, double xMax, double Ymax) {
         if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(pente)) {
@@ -556,6 +561,16 @@ void Tequivalence::DrawFugitif()
     g.SetPenMode(pmCopy);
 }
 
+double Tequivalence::PenteEcran() const
+{
+    if (Fgraphe == nullptr || mondepH < mondeY || mondepH > maxMonde ||
+        Fgraphe->OptionGraphe.contient(OgPolaire)) {
+        return pente;
+    }
+    const TgrapheTav& g = *Fgraphe;
+    return PenteEchelle(g.monde[mondeX], g.monde[static_cast<std::size_t>(mondepH)], ve, phe, pente);
+}
+
 void Tequivalence::DrawLatex(QStringList& latexStr)
 {
     if (Fgraphe == nullptr || mondepH < mondeY || mondepH > maxMonde) {
@@ -612,7 +627,7 @@ void Tequivalence::DrawLatex(QStringList& latexStr)
         g.SetUnitePente(mondepH);
         latexStr.append(QStringLiteral("\\draw (axis cs:") + X(ve) + u',' + Y(phe) +
                         QStringLiteral(") node[") + cote(ve) + QStringLiteral("] {") +
-                        g.UnitePente.FormatNomPenteUnite(pente) + QStringLiteral("} ;"));
+                        g.UnitePente.FormatNomPenteUnite(PenteEcran()) + QStringLiteral("} ;"));
         break;
     case lrXdeY:
     case lrReticule:

@@ -141,7 +141,7 @@ void TgrapheTav::TraceMarquesPage(int p)
         QString texte;
         if (e->ligneRappel == lrTangente) {
             SetUnitePente(e->mondepH);
-            texte = UnitePente.FormatNomPenteUnite(e->pente);
+            texte = UnitePente.FormatNomPenteUnite(e->PenteEcran());
         } else if (e->ligneRappel == lrY) {
             texte = NombreMonde(mp, e->y2 - e->y1) + QStringLiteral(" ");
             x = Droite(LimiteCourbe) - Marge;

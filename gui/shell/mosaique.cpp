@@ -4,6 +4,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QWidget>
 
 #include <algorithm>
@@ -74,6 +75,14 @@ public:
         return {horizontalScrollBar()->sizeHint().height() * 2, Hauteur()};
     }
 
+    bool eventFilter(QObject* objet, QEvent* evenement) override
+    {
+        const bool fait = QScrollArea::eventFilter(objet, evenement);
+        if (!enLigne_ && objet == widget() && evenement->type() == QEvent::LayoutRequest)
+            Elargit();
+        return fait;
+    }
+
 protected:
     void resizeEvent(QResizeEvent* evenement) override
     {
@@ -83,6 +92,41 @@ protected:
     }
 
 private:
+    // A panel of a splitter whose content has grown wider than it takes back the room it needs
+    // from the neighbour that has most to spare above its own least size: it scrolls across only
+    // when its neighbours have nothing left to give.
+    void Elargit()
+    {
+        QWidget* panneau = parentWidget();
+        auto* separateur = panneau != nullptr ? qobject_cast<QSplitter*>(panneau->parentWidget()) : nullptr;
+        if (separateur == nullptr || separateur->orientation() != Qt::Horizontal || !isVisible())
+            return;
+        int barre = 0;
+        if (verticalScrollBar()->isVisible())
+            barre = verticalScrollBar()->width();
+        const int manque = widget()->minimumSizeHint().width() + barre - viewport()->width();
+        const int i = separateur->indexOf(panneau);
+        if (manque <= 0 || i < 0)
+            return;
+        QList<int> tailles = separateur->sizes();
+        int voisin = -1;
+        int libre = 0;
+        for (int j = 0; j < tailles.size(); ++j) {
+            const QWidget* autre = separateur->widget(j);
+            const int minimum = std::max(autre->minimumWidth(), autre->minimumSizeHint().width());
+            if (j != i && tailles[j] - minimum > libre) {
+                voisin = j;
+                libre = tailles[j] - minimum;
+            }
+        }
+        if (voisin < 0)
+            return;
+        const int pris = std::min(manque, libre);
+        tailles[i] += pris;
+        tailles[voisin] -= pris;
+        separateur->setSizes(tailles);
+    }
+
     int Hauteur() const
     {
         int hauteur = widget()->sizeHint().height() + 2 * frameWidth();

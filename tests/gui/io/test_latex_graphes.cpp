@@ -188,9 +188,12 @@ TEST_F(LatexGraphesCadre, ATangentOnLogarithmicAxesIsExportedWhereTheScreenDraws
         EXPECT_TRUE(k == 1 ? t < 8 : t > 12) << lignes[0].toStdString();
         EXPECT_NEAR(x, 3 * t * t, 2e-3 * x) << lignes[0].toStdString();
     }
-    // The slope is written beside the point of contact.
-    EXPECT_EQ(LignesAvec(texte, QStringLiteral("\\draw (axis cs:10,300) node[above")).size(), 1)
-        << texte.toStdString();
+    // The slope is written beside the point of contact in the units of the axes: the power 2.
+    const QStringList pente = LignesAvec(texte, QStringLiteral("\\draw (axis cs:10,300) node[above"));
+    ASSERT_EQ(pente.size(), 1) << texte.toStdString();
+    EXPECT_TRUE(pente[0].contains(QStringLiteral("dlog(x)/dlog(t)")) &&
+                pente[0].contains(QStringLiteral("{2.00}")))
+        << pente[0].toStdString();
     Compile();
 }
 
