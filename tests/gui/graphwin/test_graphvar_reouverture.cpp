@@ -525,7 +525,13 @@ TEST_F(ReouvertureProgramme, AFitStoppedAtItsLimitReadsBackAsShown)
         EXPECT_NEAR(tabPages[1]->incertParam[1], u, 1e-13 * u);
         const QString copie = Chemin(QStringLiteral("copie-") + QString::fromLatin1(nom));
         EnregistreSous(copie, QString::fromLatin1(filtre));
-        EXPECT_EQ(Octets(copie), octets);
+        // The XML document notes when it was written.
+        const auto sansDate = [](const QByteArray& o) {
+            return QString::fromUtf8(o)
+                .remove(QRegularExpression(QStringLiteral("<Date>[^<]*</Date>")))
+                .toStdString();
+        };
+        EXPECT_EQ(sansDate(Octets(copie)), sansDate(octets));
         EXPECT_FALSE(modifDonnees);
     }
 }
