@@ -26,7 +26,9 @@
 #include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QTableWidget>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cmath>
@@ -59,6 +61,13 @@ TFstatistique::TFstatistique(QWidget* parent) : QWidget(parent), ui(new Ui::TFst
     ui->setupUi(this);
     // The table of results scrolls where the window leaves it too little room.
     PanneauDefilant(ui->PanelValeurs);
+    // The explanation keeps the height of its two lines, and never less than a text box needs for
+    // its scroll bar: where a narrow window wraps it onto more lines, it scrolls.
+    QPlainTextEdit* vocabulaire = ui->MemoVocabulaire;
+    const int deuxLignes = 2 * vocabulaire->fontMetrics().lineSpacing() +
+                           2 * static_cast<int>(std::ceil(vocabulaire->document()->documentMargin())) +
+                           2 * vocabulaire->frameWidth();
+    vocabulaire->setFixedHeight(std::max(deuxLignes, vocabulaire->minimumSizeHint().height()));
     Fstatistique = this;
     setProperty("aide", 56);
     setAttribute(Qt::WA_DeleteOnClose);

@@ -26,7 +26,9 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QRegion>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QToolBar>
 
@@ -364,7 +366,8 @@ TEST_F(DispositionsProgramme, TheTimeGraphsIntervalFollowsATile)
 // Tiled side by side and one under the other in a frame 1100 pixels wide (short and taller) and
 // 1600 pixels wide, then closed one by one: the windows left are tiled again over the whole area,
 // each graph and the video's picture keep at least tailleTraceMinimale inside their window, and
-// every control of the windows' panels shows whole, at its least size, over no other.
+// every control of the windows' panels, on each tab of the quantities window, shows whole, at its
+// least size, over no other.
 class DispositionsVideo : public DispositionsProgramme {
 protected:
     void SetUp() override
@@ -459,7 +462,24 @@ protected:
         return {cote(w->minimumWidth(), politique.horizontalPolicy(), indice.width(), minimum.width()),
                 cote(w->minimumHeight(), politique.verticalPolicy(), indice.height(), minimum.height())};
     }
+    // The tabs of a bar that show, each whole: neither cut by the bar's edge nor under its scroll
+    // buttons.
+    static void OngletsEntiers(const QTabBar* barre)
+    {
+        QRegion libre(barre->rect());
+        for (const QAbstractButton* b : barre->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+            if (b->isVisible())
+                libre -= b->geometry();
+        for (int i = 0; i < barre->count(); ++i) {
+            const QRect onglet = barre->tabRect(i);
+            if (barre->isTabVisible(i) && libre.intersects(onglet)) {
+                EXPECT_TRUE(libre.intersected(onglet) == QRegion(onglet))
+                    << barre->tabText(i).toStdString() << " cut or under a scroll button";
+            }
+        }
+    }
     // Each control of the panels of a window whole, at least its least size, and none over another.
+    // A panel that is a control is checked alone, and a panel of tabs on each of its tabs.
     static void ControlesEntiers(QMdiSubWindow* sousFenetre, const QStringList& panneaux)
     {
         for (const QString& nom : panneaux) {
@@ -468,27 +488,51 @@ protected:
             ASSERT_NE(panneau, nullptr);
             if (!panneau->isVisible())
                 continue;
-            std::vector<ControleVu> controles;
+            auto* onglets = qobject_cast<QTabWidget*>(panneau);
+            if (onglets == nullptr) {
+                ControlesDuPanneau(sousFenetre, panneau);
+                continue;
+            }
+            const int courant = onglets->currentIndex();
+            for (int i = 0; i < onglets->count(); ++i) {
+                if (!onglets->isTabVisible(i))
+                    continue;
+                SCOPED_TRACE(onglets->tabText(i).toStdString());
+                onglets->setCurrentIndex(i);
+                QCoreApplication::sendPostedEvents();
+                ControlesDuPanneau(sousFenetre, panneau);
+            }
+            onglets->setCurrentIndex(courant);
+            QCoreApplication::sendPostedEvents();
+        }
+    }
+    static void ControlesDuPanneau(QMdiSubWindow* sousFenetre, QWidget* panneau)
+    {
+        std::vector<ControleVu> controles;
+        if (Controle(panneau))
+            controles.push_back({panneau, sousFenetre, QRect(panneau->mapTo(sousFenetre, QPoint()), panneau->size())});
+        else
             Controles(panneau, sousFenetre, controles);
-            for (std::size_t i = 0; i < controles.size(); ++i) {
-                const ControleVu& c = controles[i];
-                SCOPED_TRACE(c.controle->objectName().toStdString());
-                // Inside every widget that holds it, up to its root.
-                QRect vue = c.place;
-                if (c.racine == sousFenetre)
-                    vue &= sousFenetre->contentsRect();
-                for (QWidget* p = c.controle->parentWidget(); p != c.racine; p = p->parentWidget())
-                    vue &= QRect(p->mapTo(c.racine, QPoint()), p->size());
-                EXPECT_TRUE(vue == c.place) << "cut to " << vue.width() << "x" << vue.height() << " of "
-                                            << c.place.width() << "x" << c.place.height();
-                const QSize minimum = Minimum(c.controle);
-                EXPECT_GE(c.controle->width(), minimum.width()) << "squeezed";
-                EXPECT_GE(c.controle->height(), minimum.height()) << "squeezed";
-                for (std::size_t j = 0; j < i; ++j) {
-                    if (controles[j].racine == c.racine) {
-                        EXPECT_FALSE(c.place.intersects(controles[j].place))
-                            << "over " << controles[j].controle->objectName().toStdString();
-                    }
+        for (std::size_t i = 0; i < controles.size(); ++i) {
+            const ControleVu& c = controles[i];
+            SCOPED_TRACE(c.controle->objectName().toStdString());
+            // Inside every widget that holds it, up to its root.
+            QRect vue = c.place;
+            if (c.racine == sousFenetre)
+                vue &= sousFenetre->contentsRect();
+            for (QWidget* p = c.controle->parentWidget(); p != c.racine; p = p->parentWidget())
+                vue &= QRect(p->mapTo(c.racine, QPoint()), p->size());
+            EXPECT_TRUE(vue == c.place) << "cut to " << vue.width() << "x" << vue.height() << " of "
+                                        << c.place.width() << "x" << c.place.height();
+            const QSize minimum = Minimum(c.controle);
+            EXPECT_GE(c.controle->width(), minimum.width()) << "squeezed";
+            EXPECT_GE(c.controle->height(), minimum.height()) << "squeezed";
+            if (const auto* barre = qobject_cast<const QTabBar*>(c.controle))
+                OngletsEntiers(barre);
+            for (std::size_t j = 0; j < i; ++j) {
+                if (controles[j].racine == c.racine) {
+                    EXPECT_FALSE(c.place.intersects(controles[j].place))
+                        << "over " << controles[j].controle->objectName().toStdString();
                 }
             }
         }
@@ -532,9 +576,9 @@ TEST_F(DispositionsVideo, EveryGraphKeepsItsRoomInEveryTile)
     // The windows closed one by one, with the graph boxes each shows and its panels.
     const std::vector<std::tuple<std::function<QWidget*()>, QStringList, QStringList>> fenetres = {
         {[] { return ffmpegForm; }, {"PanelVideo"}, {"PanelReglages", "ToolBar"}},
-        {[this] { return cadre->Fenetre(TfenetreCadre::grandeurs); }, {}, {}},
+        {[this] { return cadre->Fenetre(TfenetreCadre::grandeurs); }, {}, {"Feuillets"}},
         {[] { return FGrapheFFT; }, {"PaintBoxFrequence"}, {"PanelSaisieFFT", "OptionsSonagramme"}},
-        {[this] { return cadre->Fenetre(TfenetreCadre::statistique); }, {"PaintBoxStat"}, {"PanelValeurs"}},
+        {[this] { return cadre->Fenetre(TfenetreCadre::statistique); }, {"PaintBoxStat"}, {"PanelValeurs", "MemoVocabulaire"}},
         {[this] { return cadre->Fenetre(TfenetreCadre::grapheParam); }, {"PaintBox"}, {"PanelModele"}},
         {[] { return FgrapheVariab; }, {"PaintBox1"}, {"PanelModele"}}};
     for (const QSize taille : {QSize(1100, 700), QSize(1100, 800), QSize(1600, 900)}) {
