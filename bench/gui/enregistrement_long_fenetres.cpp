@@ -15,6 +15,7 @@
 // Usage: enregistrement_long_fenetres [runs]; BANC_ACTIONS="2,3" runs, after the first open, those
 // actions alone (to profile one of them).
 #include "../enregistrement_long.h"
+#include "cadre_banc.h"
 
 #include "graph/graphetav.h"
 #include "graphwin/graphvar.h"
@@ -118,29 +119,8 @@ private:
 
 class Programme {
 public:
-    Programme()
-    {
-        InitialiseTavutil(QCoreApplication::applicationFilePath());
-        InitialiseEmplacementsOptions(QCoreApplication::applicationFilePath());
-        InitialisationCompile();
-        FixeVueDocument(&vue);
-        FixeInterfaceUtilisateur(&utilisateur);
-        FixePompeMessages([] { QCoreApplication::processEvents(); });
-        EnregistreFenetresProgramme();
-        cadre = std::make_unique<TFTavinexoMain>(QStringList{QStringLiteral("/N")});
-        CableProgramme(*cadre);
-        cadre->resize(1280, 800);
-        cadre->show();
-        Attend();
-    }
-    ~Programme()
-    {
-        modifDonnees = false;
-        cadre.reset();
-        FixeVueDocument(nullptr);
-        FixeInterfaceUtilisateur(nullptr);
-        FinalisationCompile();
-    }
+    Programme() : cadre(DemarreCadreBanc(vue, utilisateur)) { Attend(); }
+    ~Programme() { FermeCadreBanc(cadre); }
 
     // Runs the action from the event loop; the loop then runs until nothing is left to do and
     // the graph is drawn. Meanwhile a timer ticks every few milliseconds, and, once the action has

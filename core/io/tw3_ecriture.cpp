@@ -6,6 +6,8 @@
 #include "io/tw3_interne.h"
 #include "io/tw3_page.h"
 #include "model/compile_document.h"
+#include "model/compile_lexer.h"
+#include "model/compile_page.h"
 #include "model/compile_parseur.h"
 #include "reglages/options_reglages.h"
 #include "reglages/tavmain_etat.h"
@@ -18,8 +20,10 @@
 #include <QFileDevice>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <new>
+#include <vector>
 
 TetatEcritureTw3 etatEcritureTw3;
 
@@ -196,12 +200,69 @@ void SectionsConstantes()
     }
 }
 
+// The model text of the document. With a model per page, the reader gives page 1 its own model
+// text back, whatever the document's: that text is written then, not the model of the page shown
+// last.
+QStringList TexteModelisationEcrit()
+{
+    if (ModelePagesIndependantes && NbrePages >= 1 && tabPages[1] && !tabPages[1]->TexteModeleP.isEmpty())
+        return tabPages[1]->TexteModeleP;
+    return texteModelisation;
+}
+
+// The names a model text reads, in order, as the expression language finds them.
+QStringList NomsLus(const QStringList& texte)
+{
+    QStringList noms;
+    for (const QString& ligne : texte)
+        PourChaqueNom(ligne, [&noms](QStringView nom, qsizetype) { noms << nom.toString(); });
+    return noms;
+}
+
+// The order of the parameters written: their slots as they stand, unless each page has a model
+// of its own. The slots then follow the model compiled last, that of the page shown, and the
+// document would change with the page looked at: its parameters are written in an order of
+// their own instead, first as the models name them (the document's model text, then each
+// page's), then those no model names, by name.
+void OrdreParametres(int n)
+{
+    auto& ordre = etatEcritureTw3.ordreParam;
+    for (int k = 0; k <= NbreMaxParam; ++k)
+        ordre[static_cast<std::size_t>(k)] = k;
+    if (!ModelePagesIndependantes || n < 2)
+        return;
+    std::vector<int> places;
+    std::array<bool, NbreMaxParam + 1> place{};
+    const auto nomme = [&](const QStringList& texte) {
+        for (const QString& nom : NomsLus(texte))
+            for (int k = 1; k <= n; ++k)
+                if (!place[static_cast<std::size_t>(k)] && NomParametre(ParamNormal, k) == nom) {
+                    place[static_cast<std::size_t>(k)] = true;
+                    places.push_back(k);
+                }
+    };
+    nomme(TexteModelisationEcrit());
+    for (int p = 1; p <= NbrePages; ++p)
+        if (tabPages[p])
+            nomme(tabPages[p]->TexteModeleP);
+    const auto autres = places.size();
+    for (int k = 1; k <= n; ++k)
+        if (!place[static_cast<std::size_t>(k)])
+            places.push_back(k);
+    std::stable_sort(places.begin() + static_cast<std::ptrdiff_t>(autres), places.end(), [](int a, int b) {
+        return NomParametre(ParamNormal, a) < NomParametre(ParamNormal, b);
+    });
+    for (std::size_t i = 0; i < places.size(); ++i)
+        ordre[i + 1] = places[i];
+}
+
 void SectionsParametres()
 {
     const int p = etatEcritureTw3.nbreParam;
     if (p > 0) {
         QStringList noms, unites;
-        for (int k = 1; k <= p; ++k) {
+        for (int i = 1; i <= p; ++i) {
+            const int k = etatEcritureTw3.ordreParam[static_cast<std::size_t>(i)];
             noms << NomParametre(ParamNormal, k);
             const Tgrandeur* parametre = tabParametres[ParamNormal][k];
             unites << (parametre ? parametre->nomUnite() : QString());
@@ -252,7 +313,7 @@ void SectionsOptions()
     }
     for (const auto& [motCle, lignes] :
          {std::pair{QStringLiteral("MEMO GRANDEURS"), LignesMemo()},
-          std::pair{QStringLiteral("MODELISATION"), texteModelisation},
+          std::pair{QStringLiteral("MODELISATION"), TexteModelisationEcrit()},
           std::pair{QStringLiteral("MODELEGLB"), VueDocument().LignesModeleGlb()}})
         if (!lignes.isEmpty())
             Section(motCle, lignes);
@@ -287,6 +348,7 @@ int NbreParametresEcrits()
 void EcritSectionsFichier()
 {
     etatEcritureTw3.nbreParam = NbreParametresEcrits();
+    OrdreParametres(etatEcritureTw3.nbreParam);
     EcritLigneAnsi(enTeteDocument);
     SectionsVariables();
     SectionsConstantes();

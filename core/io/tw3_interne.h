@@ -1,7 +1,10 @@
 #pragma once
 // What the parts of the native document's writer share while one document is written.
+#include "model/compile_types.h"
+
 #include <QString>
 
+#include <array>
 #include <vector>
 
 class QIODevice;
@@ -15,6 +18,8 @@ struct TetatEcritureTw3 {
     int nbreParam = 0;  // fitted parameters written by each page
     QString nomFichier; // the name the document is written under, for the pages' attached files
     bool copie = false; // a copy: the pages are left exactly as they are
+    // The slot of the parameter written k-th, for k = 1..nbreParam.
+    std::array<int, NbreMaxParam + 1> ordreParam{};
 };
 extern TetatEcritureTw3 etatEcritureTw3;
 

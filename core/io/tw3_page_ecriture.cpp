@@ -343,12 +343,12 @@ void EcritLignes(const QString& motCle, const std::vector<TcolonneEcrite>& colon
     reserveBlocs.Rend(std::move(paquet));
 }
 
-// Parameters 1..n.
+// Parameters 1..n, in the order the document writes them.
 void EcritParametres(const QString& motCle, const TableauParam& valeurs, int n)
 {
     EnTeteSection(n, motCle);
     for (int k = 1; k <= n; ++k)
-        EcritReelLigne(valeurs[k]);
+        EcritReelLigne(valeurs[etatEcritureTw3.ordreParam[static_cast<std::size_t>(k)]]);
 }
 
 // The rows up to the last one that holds an experimental value.

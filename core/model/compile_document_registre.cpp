@@ -1,10 +1,12 @@
 // The registry of quantities: look-ups, additions, swaps, removals and deletions.
 #include "model/compile_arbre.h"
 #include "model/compile_document.h"
+#include "model/compile_page.h"
 #include "model/compile_undo.h"
 #include "util/erreurs.h"
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -201,9 +203,22 @@ void EchangeParametres(TgenreGrandeur genre, TCodeParam a, TCodeParam b)
     if (genre == ParamGlb || a == b || genre < ParamNormal || genre > ParamDiff2 || a < 1 ||
         a > NbreMaxParam || b < 1 || b > NbreMaxParam)
         return;
-    for (int p = 1; p <= NbrePages; ++p)
-        if (ValidePage(p))
-            std::swap(tabPages[p]->ValeurParam[genre][a], tabPages[p]->ValeurParam[genre][b]);
+    for (int p = 1; p <= NbrePages; ++p) {
+        if (!ValidePage(p))
+            continue;
+        Tpage& page = *tabPages[p];
+        std::swap(page.ValeurParam[genre][a], page.ValeurParam[genre][b]);
+        if (genre != ParamNormal)
+            continue;
+        // What a fit left each parameter goes with its value: a page not shown keeps the results
+        // of its own fit under the names they belong to.
+        std::swap(page.incertParam[a], page.incertParam[b]);
+        std::swap(page.incert95Param[a], page.incert95Param[b]);
+        std::swap(page.nomParam[a], page.nomParam[b]);
+        std::swap(page.CovarianceParam[a], page.CovarianceParam[b]);
+        for (int i = 1; i <= NbreMaxParam; ++i)
+            std::swap(page.CovarianceParam[i][a], page.CovarianceParam[i][b]);
+    }
 }
 
 void MajListesGrandeurs()

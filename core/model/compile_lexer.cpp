@@ -272,3 +272,31 @@ void TlexeurExpression::Erreur(const QString& message) const
 {
     throw ECompile(message);
 }
+
+void PourChaqueNom(const QString& texte, const std::function<void(QStringView nom, qsizetype debut)>& f)
+{
+    TlexeurExpression lexeur(texte);
+    lexeur.enTest = true;
+    lexeur.texteAutorise = true;
+    lexeur.LitCaractere();
+    for (;;) {
+        try {
+            lexeur.LitToken();
+        } catch (const ECompile&) {
+            if (lexeur.token.isEmpty())
+                lexeur.LitCaractere();
+            while (!lexeur.token.isEmpty() && IsCaractereNom(lexeur.carCourant))
+                lexeur.LitCaractere();
+            continue;
+        }
+        if (lexeur.FinTexte())
+            break;
+        const qsizetype debut = lexeur.posErreur - 1;
+        QStringView nom = lexeur.token;
+        if (nom.isEmpty() || !IsLettre(nom.front()) || texte.at(debut) == u'$')
+            continue;
+        while (nom.size() > 1 && (nom.back() == u'\'' || nom.back() == u'"'))
+            nom.chop(1);
+        f(nom, debut);
+    }
+}

@@ -6,6 +6,9 @@
 // 1-based, as the user counts the characters of the line.
 #include <QChar>
 #include <QString>
+#include <QStringView>
+
+#include <functional>
 
 // Longest name of a quantity or parameter.
 inline constexpr int longueurMaxNom = 32;
@@ -66,3 +69,8 @@ private:
     void LitTexteLitteral(int debut);
     void LitEntreDollars();
 };
+
+// Each name the expression language reads in `texte`, in order, with the place (0-based) of its
+// first character: a derivative's primes are no part of it and a name between dollars is none;
+// a character no token starts with, and a name too long, are passed over.
+void PourChaqueNom(const QString& texte, const std::function<void(QStringView nom, qsizetype debut)>& f);

@@ -29,12 +29,6 @@ bool EstParametre(int index)
     return index > NbreMaxGrandeurs && index <= 120;
 }
 
-// A prime of a derivative's name: x' and x'' are derivatives of x.
-bool EstPrime(QChar c)
-{
-    return c == u'\'' || c == u'"';
-}
-
 // The places (start, end in the line) of the references to `nom` in an expression line: the names
 // the expression language reads there, in the text the compiler reads (without its blanks), a
 // derivative's primes after them. Neither a text between quotes, nor a unit after "_", nor an
@@ -44,33 +38,11 @@ std::vector<std::pair<qsizetype, qsizetype>> ReferencesNom(const QString& ligne,
     std::vector<std::pair<qsizetype, qsizetype>> references;
     std::vector<int> origines;
     const QString lue = LigneCompilable(ligne, &origines);
-    TlexeurExpression lexeur(lue);
-    lexeur.enTest = true;
-    lexeur.texteAutorise = true;
-    lexeur.LitCaractere();
-    for (;;) {
-        try {
-            lexeur.LitToken();
-        } catch (const ECompile&) {
-            // A character no token starts with is passed over, and so is a name too long.
-            if (lexeur.token.isEmpty())
-                lexeur.LitCaractere();
-            while (!lexeur.token.isEmpty() && IsCaractereNom(lexeur.carCourant))
-                lexeur.LitCaractere();
-            continue;
-        }
-        if (lexeur.FinTexte())
-            break;
-        const qsizetype debut = lexeur.posErreur - 1;
-        QStringView token = lexeur.token;
-        if (token.isEmpty() || !IsLettre(token.front()) || lue.at(debut) == u'$')
-            continue;
-        while (token.size() > 1 && EstPrime(token.back()))
-            token.chop(1);
-        if (token == nom)
+    PourChaqueNom(lue, [&](QStringView lu, qsizetype debut) {
+        if (lu == nom)
             references.emplace_back(origines[static_cast<std::size_t>(debut)],
-                                    origines[static_cast<std::size_t>(debut + token.size() - 1)] + 1);
-    }
+                                    origines[static_cast<std::size_t>(debut + lu.size() - 1)] + 1);
+    });
     return references;
 }
 

@@ -586,11 +586,13 @@ void Tequivalence::DrawLatex(QStringList& latexStr)
                                                    : FormatReelPrecision(v / m.Fexposant)) +
                QStringLiteral(" ");
     };
-    const bool polaire = g.OptionGraphe.contient(OgPolaire);
     // Texts beside a point are written towards the middle of the plot, as on the screen.
-    auto cote = [&](double x) {
-        const double s = polaire ? x : ValeurEchelle(m0, x);
-        return s > (m0.mini + m0.maxi) / 2 ? QStringLiteral("above left") : QStringLiteral("above right");
+    auto cote = [&]() {
+        int x = 0;
+        int y = 0;
+        g.WindowRT(ve, phe, mondepH, x, y);
+        return x > (Gauche(g.LimiteCourbe) + Droite(g.LimiteCourbe)) / 2 ? QStringLiteral("above left")
+                                                                         : QStringLiteral("above right");
     };
     // The lines where the screen draws them: their ends are taken back from the scale values to
     // the values pgfplots reads, so that a log axis places them as the screen does.
@@ -626,7 +628,7 @@ void Tequivalence::DrawLatex(QStringList& latexStr)
         tangentes();
         g.SetUnitePente(mondepH);
         latexStr.append(QStringLiteral("\\draw (axis cs:") + X(ve) + u',' + Y(phe) +
-                        QStringLiteral(") node[") + cote(ve) + QStringLiteral("] {") +
+                        QStringLiteral(") node[") + cote() + QStringLiteral("] {") +
                         g.UnitePente.FormatNomPenteUnite(PenteEcran()) + QStringLiteral("} ;"));
         break;
     case lrXdeY:

@@ -584,10 +584,19 @@ public:
     // Notes what the page's fit read, once it has ended; a page without fitted values has
     // nothing noted.
     void NoteLectureAjustement(const Tpage& page);
+    // The change of the document after which GardeResultats sorts the fits out.
+    enum class TchangementLu : std::uint8_t {
+        grandeurs,     // the quantities made anew: the models are compiled again over them
+        parametresGlb, // a global fit moved the global parameters
+        valeurs,       // values, uncertainties or rows of the pages changed
+    };
     // After a change of the document: the pages whose fit reads what it read keep their results,
-    // the others lose them; with recompile the models are first compiled again over the
-    // quantities made anew. False, and nothing changed, when no page's fit stands.
-    bool GardeResultats(bool recompile);
+    // the others lose them. False, and nothing changed, when no page's fit stands. After a
+    // change of values, a page read as fitted and not shown yet keeps what it was read with
+    // unless it is the page changed, as when every fit is dropped.
+    bool GardeResultats(TchangementLu changement);
+    // The models stand built and no fit runs: what their fits read can be told.
+    bool ResultatsTriables() const;
     // The fit results are kept when the data change (the document's model is frozen).
     bool modeleConserve = false;
     // Messages the window posted to itself, in order: (message, WParam).

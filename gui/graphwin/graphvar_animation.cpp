@@ -82,14 +82,16 @@ bool IndexValide(int code)
 }
 
 // "name = value unit [start;end]" of an animation parameter, the same before and while it plays.
-// The bounds are parted by a semicolon: a comma could be the decimal one.
+// The bounds are parted by a semicolon: a comma could be the decimal one. A constant shown as a
+// duration, a date or in degrees and minutes shows its bounds the same way.
 QString LegendeParam(TparamAnimation& p)
 {
-    QString texte = p.nomA;
-    if (IndexValide(p.codeA))
-        texte = tabGrandeurs[p.codeA]->formatNomEtUnite(p.ValeurA, false);
-    return texte + QStringLiteral(" [") + FormatReelPrecision(p.DebutA) + u';' + FormatReelPrecision(p.FinA) +
-           u']';
+    Tgrandeur* g = IndexValide(p.codeA) ? tabGrandeurs[p.codeA] : nullptr;
+    const QString texte = g != nullptr ? g->formatNomEtUnite(p.ValeurA, false) : p.nomA;
+    auto borne = [g](double v) {
+        return g != nullptr && g->FormatU >= fLongueDuree ? g->formatNombre(v) : FormatReelPrecision(v);
+    };
+    return texte + QStringLiteral(" [") + borne(p.DebutA) + u';' + borne(p.FinA) + u']';
 }
 
 // The slider position of the parameter's value.

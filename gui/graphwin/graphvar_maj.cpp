@@ -87,7 +87,7 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
             AppliqueConfig();
         else if (!etatModele.estVide() && !modeleConserve) {
             // The quantities were compiled again: a merge, a new column, a new definition.
-            resultatsGardes = GardeResultats(true);
+            resultatsGardes = GardeResultats(TchangementLu::grandeurs);
             if (!resultatsGardes)
                 EffaceResultats();
         }
@@ -110,6 +110,9 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
         // A change of the angle unit comes as new values.
         if (code == MajValeur)
             AffAngle();
+        // A value typed on one page leaves the fits that read none of what changed.
+        if (code != MajOrigine && !modeleConserve)
+            resultatsGardes = GardeResultats(TchangementLu::valeurs);
         break;
     case MajFinFichier:
         // The quantities of the document read, even when its expressions did not compile (no
@@ -151,6 +154,15 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
         break;
     case MajSupprPoint:
         G1.modif = {gmValeurs};
+        // Rows deleted, put back or left out: the fits of the pages they belong to no longer
+        // match them.
+        if (!modeleConserve && ResultatsTriables()) {
+            bool ajustees = false;
+            for (int p = 1; p <= NbrePages; ++p)
+                ajustees = ajustees || (tabPages[p] && tabPages[p]->ModeleCalcule);
+            if (ajustees && !GardeResultats(TchangementLu::valeurs))
+                EffaceResultats();
+        }
         break;
     case MajRenomme:
         for (int i = 1; i <= 3; ++i)
@@ -166,6 +178,8 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
                 if (page->Debut[k] == 0 && (page->Fin[k] == -1 || page->Fin[k] == n - 2))
                     page->Fin[k] = n - 1;
         }
+        if (!modeleConserve)
+            resultatsGardes = GardeResultats(TchangementLu::valeurs);
         break;
     case MajPagesActives:
         G1.modif.fixe(gmXY, true);
@@ -210,7 +224,8 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
     }
 
     if (queue) {
-        if ((code == MajValeur || code == MajIncertitude || code == 16) && page != nullptr) {
+        if ((code == MajValeur || code == MajIncertitude || code == 16) && page != nullptr &&
+            !resultatsGardes) {
             page->ModeleCalcule = false;
             page->ModeleErrone = false;
             if (pageCourante >= 1 && pageCourante <= NbreMaxPages)
@@ -254,7 +269,7 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
     }
     // A global fit moves the parameters of the parameter graph alone.
     if (code == MajParamGlb && !modeleConserve)
-        resultatsGardes = GardeResultats(false);
+        resultatsGardes = GardeResultats(TchangementLu::parametresGlb);
     if (ResultatsPerimes(code) && !modeleConserve && !resultatsGardes) {
         if (page != nullptr)
             page->ModeleCalcule = false;

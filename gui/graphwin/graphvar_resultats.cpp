@@ -1,8 +1,9 @@
 // Which fit results a change of the document leaves standing. A page's fit stands as long as what
 // it read is as it read it: its model text, the settings that turn values into the model's units
-// and angles, and, by name, every quantity its models name with its values on the page. A change
-// of the quantity list that only added pages or quantities, or a global fit that moved only
-// parameters the page's models do not read, leaves such a page its results.
+// and angles, its rows and those it left out, and, by name, every quantity its models name with
+// its values on the page. A change of the quantity list that only added pages or quantities, a
+// global fit that moved only parameters the page's models do not read, or values typed, rows
+// deleted or put back on another page, leave such a page its results.
 #include "graphwin/graphvar.h"
 
 #include "ui_graphvar.h"
@@ -99,6 +100,16 @@ std::uint64_t TFgrapheVariab::LectureAjustement(const Tpage& page, const QString
         e.AjouteValeur(page.Debut[k]);
         e.AjouteValeur(page.Fin[k]);
     }
+    // The rows the fit left out; a page too long to mark its rows has them all.
+    std::uint64_t actifs = 0;
+    for (int i = 0; i < n && n < NbreLignesActivite; ++i) {
+        actifs = (actifs << 1) | (page.getPointActif(i) ? 1u : 0u);
+        if (i % 64 == 63) {
+            e.AjouteValeur(actifs);
+            actifs = 0;
+        }
+    }
+    e.AjouteValeur(actifs);
     for (const QString& nom : noms) {
         e.AjouteTexte(nom);
         const TcodeGrandeur index = IndexNom(nom);
@@ -142,10 +153,16 @@ void TFgrapheVariab::NoteLectureAjustement(const Tpage& page)
     lecturesAjustees.push_back(std::move(lecture));
 }
 
-bool TFgrapheVariab::GardeResultats(bool recompile)
+bool TFgrapheVariab::ResultatsTriables() const
 {
-    if (!etatModele.contient(ModeleDefini) || !etatModele.contient(ModeleConstruit) ||
-        AjustementFenetreEnCours() || MonteCarloActif)
+    return etatModele.contient(ModeleDefini) && etatModele.contient(ModeleConstruit) &&
+           !AjustementFenetreEnCours() && !MonteCarloActif;
+}
+
+bool TFgrapheVariab::GardeResultats(TchangementLu changement)
+{
+    const bool recompile = changement == TchangementLu::grandeurs;
+    if (!ResultatsTriables())
         return false;
     // What stands is read before anything is compiled again: the names the fits read are
     // looked up among the quantities as they are now.
@@ -208,10 +225,13 @@ bool TFgrapheVariab::GardeResultats(bool recompile)
                 std::swap(page->ValeurTheorique, garde->theorique);
             continue;
         }
+        // A page read as fitted and not shown yet keeps its stored fit through a change of
+        // values made on another page, as it did when every fit was dropped.
+        const bool lu = changement == TchangementLu::valeurs && !page->ModeleCalcule && p != pageCourante;
         page->ModeleCalcule = false;
         page->ModeleErrone = false;
         page->ParamAjustes = false;
-        if (p <= NbreMaxPages)
+        if (p <= NbreMaxPages && !lu)
             ModeleCalcLu[static_cast<std::size_t>(p)] = false;
     }
     const Tpage* courante =

@@ -1,10 +1,15 @@
 #include "platform/dialogue_fichier.h"
 
+#include "platform/completeur_fichiers.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QListView>
 #include <QMimeDatabase>
+#include <QTreeView>
 
 namespace plateforme {
 
@@ -25,6 +30,30 @@ protected:
             if (auto* dialogue = qobject_cast<QFileDialog*>(objet))
                 if (!dialogue->property(proprieteIcones).toBool())
                     PrepareDialogueFichier(*dialogue);
+        return false;
+    }
+};
+
+// The list of the dialog's List mode measures every name it holds each time the folder's files come
+// in or are sorted, even while the Detail mode hides it: a folder of a hundred thousand files kept
+// the window's thread busy for a second. Hidden, it gives every name the size of the first; shown,
+// it measures them a batch at a time between the events.
+class ListeCachee : public QObject {
+public:
+    using QObject::QObject;
+
+    static void Suit(QListView& liste)
+    {
+        liste.setLayoutMode(QListView::Batched);
+        liste.setUniformItemSizes(!liste.isVisible());
+        liste.installEventFilter(new ListeCachee(&liste));
+    }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override
+    {
+        if (evenement->type() == QEvent::Show || evenement->type() == QEvent::Hide)
+            static_cast<QListView*>(objet)->setUniformItemSizes(evenement->type() == QEvent::Hide);
         return false;
     }
 };
@@ -102,6 +131,13 @@ void PrepareDialogueFichier(QFileDialog& dialogue)
     dialogue.setIconProvider(IconesFichiers());
     dialogue.setOption(QFileDialog::DontUseCustomDirectoryIcons);
     dialogue.setProperty(proprieteIcones, true);
+    if (auto* liste = dialogue.findChild<QListView*>(QStringLiteral("listView")))
+        ListeCachee::Suit(*liste);
+    // The rows of the Detail mode are all of one height: it need not measure each.
+    if (auto* details = dialogue.findChild<QTreeView*>(QStringLiteral("treeView")))
+        details->setUniformRowHeights(true);
+    if (auto* nom = dialogue.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        nom->setCompleter(new CompleteurFichiers(dialogue, *nom));
 }
 
 void InstalleDialoguesFichiers()

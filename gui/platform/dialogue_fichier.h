@@ -31,7 +31,9 @@ private:
 // The provider the file dialogs share, for the life of the program.
 IconesParNom* IconesFichiers();
 
-// The dialog made to show its files by their names; before it lists a folder when possible.
+// The dialog made to show its files by their names, to lay its views out and complete a typed name
+// without walking every file of its folder on the window's thread; before it lists a folder when
+// possible.
 void PrepareDialogueFichier(QFileDialog& dialogue);
 
 // From now on, every file dialog of the program, whoever makes it, is prepared so before it is

@@ -313,12 +313,31 @@ TEST_F(Document, EchangerDeuxParametres)
 {
     CreePages(2, 1);
     for (int p = 1; p <= 2; ++p) {
-        tabPages[p]->ValeurParam[ParamNormal][1] = p;
-        tabPages[p]->ValeurParam[ParamNormal][3] = 10 * p;
+        Tpage& page = *tabPages[p];
+        page.ValeurParam[ParamNormal][1] = p;
+        page.ValeurParam[ParamNormal][3] = 10 * p;
+        page.incertParam[1] = 0.1 * p;
+        page.incertParam[3] = 0.5 * p;
+        page.incert95Param[1] = 0.2 * p;
+        page.nomParam[1] = QStringLiteral("a");
+        page.nomParam[3] = QStringLiteral("c");
+        page.CovarianceParam[1][1] = 1;
+        page.CovarianceParam[1][2] = 12;
+        page.CovarianceParam[3][3] = 3;
     }
     EchangeParametres(ParamNormal, 1, 3);
-    EXPECT_EQ(tabPages[2]->ValeurParam[ParamNormal][1], 20);
-    EXPECT_EQ(tabPages[2]->ValeurParam[ParamNormal][3], 2);
+    const Tpage& page = *tabPages[2];
+    EXPECT_EQ(page.ValeurParam[ParamNormal][1], 20);
+    EXPECT_EQ(page.ValeurParam[ParamNormal][3], 2);
+    // The results of the page's fit go with the values: each parameter keeps its own.
+    EXPECT_EQ(page.incertParam[3], 0.2);
+    EXPECT_EQ(page.incert95Param[3], 0.4);
+    EXPECT_EQ(page.incertParam[1], 1);
+    EXPECT_EQ(page.nomParam[1], "c");
+    EXPECT_EQ(page.nomParam[3], "a");
+    EXPECT_EQ(page.CovarianceParam[3][3], 1);
+    EXPECT_EQ(page.CovarianceParam[1][1], 3);
+    EXPECT_EQ(page.CovarianceParam[3][2], 12);
     EchangeParametres(ParamGlb, 1, 3);
     EXPECT_EQ(tabPages[2]->ValeurParam[ParamNormal][1], 20);
     EXPECT_TRUE(std::isnan(tabPages[1]->ValeurParam[ParamDiff1][1]));

@@ -1,12 +1,13 @@
 #pragma once
 // The program as it is made at start, driven through the modelling panel of its variables graph
 // window: a document of several pages, a child of a window by name, graph 1 painted, a model
-// typed and updated.
+// typed, updated and fitted, the pages gone through, the sections of a document saved.
 #include "../shell/programme_essai.h"
 
 #include "graph/graphetav.h"
 #include "graphwin/graphvar.h"
 #include "io/tw3_ecriture.h"
+#include "model/compile_document.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
 
@@ -59,6 +60,57 @@ protected:
         cadre->ZoneClient()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(FgrapheVariab->parentWidget()));
         FgrapheVariab->PaintBox(1)->repaint();
         ASSERT_TRUE(QTest::qWaitFor([] { return G1().grapheOK && G1().modif.vide(); }, 10000));
+    }
+    // The Adjust button of the modelling panel: the current page fitted.
+    static void Ajuste()
+    {
+        Enfant<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
+        ASSERT_TRUE(tabPages[pageCourante]->ModeleCalcule);
+    }
+    // Pages > Next or Previous, as far as page p, each page drawn on the way.
+    void VaALaPage(int p)
+    {
+        while (pageCourante != p) {
+            Commande(pageCourante < p ? "PageSuivItem" : "PagePrecItem")->trigger();
+            AttendDessin();
+        }
+    }
+    static QString Resultats() { return Enfant<QTextEdit>(FgrapheVariab, "memoResultat")->toPlainText(); }
+    // Series() opened, `modele` typed (with a model per page when `parPage`) and page 1 fitted.
+    void AjustePremierePage(const QString& modele, bool parPage = false)
+    {
+        Ouvre(Series());
+        AttendDessin();
+        TapeModele(modele);
+        if (parPage) {
+            Enfant<QAction>(FgrapheVariab, "ModelePagesIndependantesMenu")->trigger();
+            ASSERT_TRUE(ModelePagesIndependantes);
+        }
+        Ajuste();
+    }
+    // Each other page shown in turn and fitted as it is, then page 1 shown again.
+    void AjusteAutresPages()
+    {
+        for (int p = 2; p <= NbrePages + 1; ++p) {
+            const int page = p <= NbrePages ? p : 1;
+            VaALaPage(page);
+            ASSERT_TRUE(QTest::qWaitFor([page] { return tabPages[page]->ModeleCalcule; }, 10000)) << page;
+            AttendDessin();
+        }
+    }
+    // The sections of a document whose head names `motCle`, head and lines.
+    static QStringList Sections(const QByteArray& octets, const QString& motCle)
+    {
+        const QStringList lignes = QString::fromLatin1(octets).split(QStringLiteral("\r\n"));
+        QStringList sections;
+        for (int i = 0; i < lignes.size(); ++i) {
+            const QString& ligne = lignes[i];
+            if (!(ligne.startsWith(u'&') || ligne.startsWith(QChar(0xA3))) || !ligne.contains(motCle))
+                continue;
+            const int n = ligne.mid(1).section(u' ', 0, 0).toInt();
+            sections << lignes.mid(i, n + 1).join(u'|');
+        }
+        return sections;
     }
     // The model typed in the modelling panel that the Fit button opens, then Update.
     static void TapeModele(const QString& modele)

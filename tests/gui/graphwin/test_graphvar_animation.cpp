@@ -361,6 +361,24 @@ TEST_F(AnimationGraphe, UnderACommaLocaleTheBoundsOfAnAnimatedConstantArePartedB
     verifie("set");
 }
 
+// A constant shown as a duration shows the bounds of its animation as durations too.
+TEST_F(AnimationGraphe, TheBoundsOfAnAnimatedDurationAreDurations)
+{
+    Constantes(1, 93899);
+    tabGrandeurs[IndexNom(QStringLiteral("c1"))]->FormatU = fLongueDuree;
+    QuandModal<TAnimParamDlg>(
+        [](TAnimParamDlg* dialogue) { Dans<QPushButton>(dialogue, "BitBtn1")->click(); });
+    Choisit("AnimBtn", "AnimationParam");
+    const TparamAnimation& p = tabParamAnimation[0];
+    ASSERT_TRUE(p.Active);
+    const QString titre = Dans<QGroupBox>(FgrapheVariab, "GroupBoxAnim0")->title();
+    EXPECT_TRUE(titre.startsWith(QStringLiteral("c1=1d 02:05 ["))) << titre.toStdString();
+    const QStringList bornes = titre.mid(titre.lastIndexOf(u'[') + 1).chopped(1).split(u';');
+    ASSERT_EQ(bornes.size(), 2) << titre.toStdString();
+    EXPECT_NEAR(TexteVersValeur(bornes[0], fLongueDuree), p.DebutA, 60) << titre.toStdString();
+    EXPECT_NEAR(TexteVersValeur(bornes[1], fLongueDuree), p.FinA, 60) << titre.toStdString();
+}
+
 TEST_F(AnimationGraphe, SettingsDialogReadsItsGridAndNormalisesTheRanges)
 {
     nbreParamAnimation = 2;

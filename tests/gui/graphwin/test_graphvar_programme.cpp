@@ -1,7 +1,10 @@
 // The variables graph window in the program as it is made at start: the model curves it draws
 // come from the fit alone, whatever other windows computed on the same pages, and the fit
-// results it shows stand as long as what the fit read is unchanged.
+// results it shows stand as long as what the fit read is unchanged, whether the quantities are
+// made anew or a page's values are edited.
 #include "programme_modele_essai.h"
+
+#include "../shell/grille_test.h"
 
 #include "analysis/graphfft.h"
 #include "analysis/graphpar.h"
@@ -10,11 +13,16 @@
 #include "io/tw3_ecriture.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
+#include "shell/valeurs.h"
 
 #include <QAbstractButton>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTextEdit>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -59,6 +67,27 @@ protected:
                              .arg(point(c.DebutC), point(c.finC));
         }
         return calculees;
+    }
+    // The quantities window showing its table of the current page, with the focus in it.
+    QTableView* Table()
+    {
+        cadre->ZoneClient()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(FValeurs->parentWidget()));
+        Enfant<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Enfant<QWidget>(FValeurs, "VariabSheet"));
+        auto* grille = Enfant<QTableView>(FValeurs, "gridVariab");
+        grille->setFocus();
+        return grille;
+    }
+    // Row `ligne` of the current page deleted from the table, the question answered Yes.
+    void SupprimeLigne(int ligne)
+    {
+        QTableView* grille = Table();
+        grille->selectionModel()->select(
+            QItemSelection(grille->model()->index(ligne, 0), grille->model()->index(ligne, 1)),
+            QItemSelectionModel::ClearAndSelect);
+        utilisateur.reponses = {true};
+        const int n = tabPages[pageCourante]->nmes();
+        QTest::keyClick(grille, Qt::Key_Delete);
+        ASSERT_EQ(tabPages[pageCourante]->nmes(), n - 1);
     }
 };
 
@@ -215,6 +244,73 @@ TEST_F(ModeleProgramme, AChi2FitWritesNoUncertaintyOfTheAbscissa)
         EXPECT_TRUE(std::isnan(page.IncertVar[v].Lit(i))) << "u(v) row " << i;
     }
     EXPECT_EQ(page.IncertVar[IndexNom(QStringLiteral("x"))].Lit(3), 0.05);
+}
+
+// Three pages fitted with a model the update does not fit by itself, saved, and opened again.
+// Then, on page 3: a value typed, a row deleted, or a row deleted, the page fitted again, and the
+// deletion undone from page 1 (the undo shows page 3). Saved, pages 1 and 2 keep their fits bit
+// for bit and page 3 is no longer fitted; the results of page 3 are gone and those of page 1
+// are shown as they were.
+TEST_F(ModeleProgramme, AnEditOfOnePageDropsTheFitOfThatPageOnly)
+{
+    AjustePremierePage(QStringLiteral("y=a*(t+b)"));
+    AjusteAutresPages();
+    const QString page1 = Resultats();
+    ASSERT_TRUE(page1.contains(u'\u00b1')) << page1.toStdString();
+    const QString fichier = Chemin("ajuste.tw3");
+    EnregistreSous(fichier);
+    const QByteArray octets = Octets(fichier);
+    ASSERT_EQ(Sections(octets, QStringLiteral("MODELECALC")), QStringList{"&3 MODELECALC|1|1|1"});
+    // The names of the parameters, then their values and uncertainties on pages 1 and 2.
+    const QStringList ajustements = Sections(octets, QStringLiteral("PARAM")).mid(0, 8);
+    ASSERT_EQ(ajustements.size(), 8);
+
+    struct Cas {
+        const char* nom;
+        std::function<void()> edite;
+    };
+    const Cas cas[] = {
+        {"a value typed",
+         [this] {
+             QTableView* grille = Table();
+             ASSERT_TRUE(TapeCellule(grille, 4, 1, [](QWidget* editeur) {
+                 QTest::keyClick(editeur, Qt::Key_A, Qt::ControlModifier);
+                 QTest::keyClicks(editeur, "7.5");
+             }));
+             ASSERT_EQ(tabPages[3]->ValeurVar[1][4], 7.5);
+         }},
+        {"a row deleted", [this] { SupprimeLigne(4); }},
+        {"a deletion undone",
+         [this] {
+             SupprimeLigne(4);
+             AttendDessin();
+             Ajuste();
+             VaALaPage(1);
+             Q_EMIT Enfant<QMenu>(cadre.get(), "MenuEdition")->aboutToShow();
+             Commande("RestaurerItem")->trigger();
+             ASSERT_EQ(pageCourante, 3);
+             ASSERT_EQ(tabPages[3]->nmes(), 10);
+         }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Redemarre();
+        Ouvre(fichier);
+        ASSERT_TRUE(
+            QTest::qWaitFor([] { return FgrapheVariab->etatModele.contient(ModeleConstruit); }, 10000));
+        VaALaPage(3);
+        ASSERT_TRUE(tabPages[3]->ModeleCalcule);
+        c.edite();
+        AttendDessin();
+        EXPECT_EQ(Resultats().toStdString(), "");
+        const QString copie = Chemin(QStringLiteral("%1.tw3").arg(&c - cas));
+        EnregistreSous(copie);
+        const QByteArray apres = Octets(copie);
+        EXPECT_EQ(Sections(apres, QStringLiteral("MODELECALC")), QStringList{"&3 MODELECALC|1|1|0"});
+        EXPECT_EQ(Sections(apres, QStringLiteral("PARAM")).mid(0, 8), ajustements);
+        VaALaPage(1);
+        EXPECT_EQ(Resultats().toStdString(), page1.toStdString());
+    }
 }
 
 } // namespace

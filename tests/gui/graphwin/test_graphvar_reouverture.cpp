@@ -32,20 +32,6 @@ namespace {
 
 class ReouvertureProgramme : public ProgrammeModele {
 protected:
-    static void Ajuste()
-    {
-        Enfant<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
-        ASSERT_TRUE(tabPages[pageCourante]->ModeleCalcule);
-    }
-    // Pages > Next or Previous, as far as page p, each page drawn on the way.
-    void VaALaPage(int p)
-    {
-        while (pageCourante != p) {
-            Commande(pageCourante < p ? "PageSuivItem" : "PagePrecItem")->trigger();
-            AttendDessin();
-        }
-    }
-    static QString Resultats() { return Enfant<QTextEdit>(FgrapheVariab, "memoResultat")->toPlainText(); }
     // The curves graph 1 draws for the models of page p.
     static int CourbesModele(int p)
     {
@@ -83,20 +69,6 @@ protected:
         Commande("FileExitItem")->trigger();
         QTRY_VERIFY(!cadre->isVisible());
         EXPECT_TRUE(utilisateur.questions.empty());
-    }
-    // The sections of a document whose head names `motCle`, head and lines.
-    static QStringList Sections(const QByteArray& octets, const QString& motCle)
-    {
-        const QStringList lignes = QString::fromLatin1(octets).split(QStringLiteral("\r\n"));
-        QStringList sections;
-        for (int i = 0; i < lignes.size(); ++i) {
-            const QString& ligne = lignes[i];
-            if (!(ligne.startsWith(u'&') || ligne.startsWith(QChar(0xA3))) || !ligne.contains(motCle))
-                continue;
-            const int n = ligne.mid(1).section(u' ', 0, 0).toInt();
-            sections << lignes.mid(i, n + 1).join(u'|');
-        }
-        return sections;
     }
 };
 
@@ -256,12 +228,7 @@ TEST_F(ReouvertureProgramme, TheParameterGraphShowsItsFittedModel)
 // read back fits nothing again.
 TEST_F(ReouvertureProgramme, AnotherPagesModelLeavesTheFittedPagesTheirFits)
 {
-    Ouvre(Series());
-    AttendDessin();
-    TapeModele(QStringLiteral("y=a*t+b"));
-    Enfant<QAction>(FgrapheVariab, "ModelePagesIndependantesMenu")->trigger();
-    ASSERT_TRUE(ModelePagesIndependantes);
-    Ajuste();
+    AjustePremierePage(QStringLiteral("y=a*t+b"), true);
     std::map<int, QString> textes;
     textes[1] = Resultats();
     ASSERT_TRUE(textes[1].contains(u'\u00b1')) << textes[1].toStdString();
@@ -324,6 +291,64 @@ TEST_F(ReouvertureProgramme, AnotherPagesModelLeavesTheFittedPagesTheirFits)
         EXPECT_EQ(tabPages[p]->ParamAjustes, p != 3);
     }
     SauveCommeAvantPuisQuitte(octets);
+    ModelePagesIndependantes = false;
+}
+
+// A model per page, the document saved while page 2 is shown: read back, each page shows the fit
+// it was saved with, and the document, its pages and both graphs looked at, is saved to the same
+// bytes. So is the document as an earlier version wrote it, the parameters in the order of the
+// model of the page shown and that model as the document's: its values go with their names.
+TEST_F(ReouvertureProgramme, AModelPerPageSavedOnAnotherPageReadsBackAsSaved)
+{
+    AjustePremierePage(QStringLiteral("y=a*t+b"), true);
+    std::map<int, QString> textes;
+    textes[1] = Resultats();
+    VaALaPage(2);
+    TapeModele(QStringLiteral("y=c*t*t"));
+    Ajuste();
+    textes[2] = Resultats();
+    for (int p : {1, 2})
+        ASSERT_TRUE(textes[p].contains(u'\u00b1')) << textes[p].toStdString();
+    Commande("GrapheConstBtn")->trigger();
+    ASSERT_NE(fgrapheParam, nullptr);
+    const QString fichier = Chemin("page2.tw3");
+    EnregistreSous(fichier);
+    const QByteArray octets = Octets(fichier);
+
+    // The order of the earlier writer: c, b, a, each section of the three parameters turned
+    // round, and page 2's model for the document's.
+    QStringList lignes = QString::fromLatin1(octets).split(QStringLiteral("\r\n"));
+    for (int i = 0; i + 3 < lignes.size(); ++i) {
+        const QString& ligne = lignes[i];
+        const bool entete = ligne.startsWith(u'&') || ligne.startsWith(QChar(0xA3));
+        if (entete && ligne.mid(1).startsWith(QStringLiteral("3 ")) &&
+            ligne.endsWith(QStringLiteral(" PARAM")))
+            lignes.swapItemsAt(i + 1, i + 3);
+        if (lignes[i].endsWith(QStringLiteral("1 MODELISATION")))
+            lignes[i + 1] = QStringLiteral("y=c*t*t");
+    }
+    const QString ancien = Chemin("ancien.tw3");
+    Ecrit(ancien, lignes.join(QStringLiteral("\r\n")).toLatin1());
+    ASSERT_NE(Octets(ancien), octets);
+
+    for (const QString& lu : {fichier, ancien}) {
+        SCOPED_TRACE(lu.toStdString());
+        QFile::remove(Chemin("copie.tw3"));
+        Rouvre(lu);
+        for (int p : {1, 2, 3, 2, 1}) {
+            SCOPED_TRACE(p);
+            VaALaPage(p);
+            ASSERT_TRUE(
+                QTest::qWaitFor([] { return FgrapheVariab->etatModele.contient(ModeleConstruit); }, 10000));
+            AttendDessin();
+            if (p != 3) {
+                EXPECT_EQ(Resultats().toStdString(), textes[p].toStdString());
+            }
+        }
+        Commande("GrapheConstBtn")->trigger();
+        fgrapheParam->findChild<QWidget*>(QStringLiteral("PaintBox"))->repaint();
+        SauveCommeAvantPuisQuitte(octets);
+    }
     ModelePagesIndependantes = false;
 }
 

@@ -8,6 +8,7 @@
 #include "reglages/options.h"
 
 #include <QAbstractButton>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QLineEdit>
@@ -155,6 +156,80 @@ TEST_F(Documents, FileDialogsTellFilesByTheirNamesAlone)
     QFileDialog::getOpenFileName(cadre.get(), QString(), dossier.path(), QString(), nullptr,
                                  QFileDialog::DontUseNativeDialog);
     EXPECT_EQ(type, "File");
+}
+
+// The names a user is offered while typing in File > Open: those of the folder typed, the files
+// of the chosen filter and every folder; a chosen name completes the path as typed, and Return
+// enters a folder or opens a file.
+TEST_F(Documents, FileOpenCompletesTheTypedNameInItsFolder)
+{
+    Cree();
+    Lecteur(TformatFichier::csv, TusageLecteur::ouverture);
+    for (const char* nom : {"releve.csv", "releve2.txt", "releve.png", "rapport.tw3", "sous/mesure.csv",
+                            "sous/mesure.png", "sous/mesures/vide.csv"}) {
+        ASSERT_TRUE(QDir(dossier.path()).mkpath(QFileInfo(dossier.filePath(nom)).path()));
+        Fichier(nom);
+    }
+    const QString sous = dossier.filePath("sous");
+    QStringList offerts;
+    QString complete, dossierEntre;
+    bool vide = false;
+    QuandModal<QFileDialog>([&](QFileDialog* d) {
+        auto* nom = d->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(nom, nullptr);
+        QCompleter* completeur = nom->completer();
+        ASSERT_NE(completeur, nullptr);
+        // Keys go where the window system sends them: to the list of names while it is up.
+        const auto touche = [&](Qt::Key cle) {
+            QWidget* liste = completeur->popup();
+            QTest::keyClick(liste->isVisible() ? liste : static_cast<QWidget*>(nom), cle);
+        };
+        // Typed in the field that has the focus, as the names read late complete only there.
+        const auto tape = [&](const QString& texte) {
+            QApplication::setActiveWindow(d);
+            nom->setFocus();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return nom->hasFocus(); }));
+            nom->clear();
+            QTest::keyClicks(nom, texte);
+        };
+        // The names the list shows once it is up.
+        const auto noms = [&] {
+            QStringList vus;
+            if (!QTest::qWaitFor([&] { return completeur->popup()->isVisible(); }))
+                return vus;
+            for (int k = 0; k < completeur->completionModel()->rowCount(); ++k)
+                vus << completeur->completionModel()->index(k, 0).data().toString();
+            return vus;
+        };
+        tape("r");
+        offerts << noms();
+        d->selectNameFilter("Text or CSV table (*.txt *.csv)");
+        QMetaObject::invokeMethod(d, "filterSelected", Q_ARG(QString, d->selectedNameFilter()));
+        tape("r");
+        offerts << noms();
+        // A folder chosen in the list then Return: the dialog enters it.
+        tape(dossier.path() + "/so");
+        offerts << noms();
+        touche(Qt::Key_Down);
+        touche(Qt::Key_Return);
+        dossierEntre = d->directory().absolutePath();
+        vide = nom->text().isEmpty() && !completeur->popup()->isVisible();
+        tape("mes");
+        offerts << noms();
+        // A file chosen under a typed path, then Return: the dialog opens it.
+        tape(sous + "/me");
+        offerts << noms();
+        touche(Qt::Key_Down);
+        complete = nom->text();
+        touche(Qt::Key_Return);
+    });
+    Commande("FileOpenItem")->trigger();
+    EXPECT_EQ(offerts, QStringList({"rapport.tw3", "releve.csv", "releve2.txt", "sous", "mesure.csv", "mesures",
+                                    "mesure.csv", "mesures"}));
+    EXPECT_EQ(dossierEntre, sous);
+    EXPECT_TRUE(vide) << "the name field keeps a name or its list once the folder is entered";
+    EXPECT_EQ(complete, sous + "/mesure.csv");
+    EXPECT_EQ(lus, QStringList{"mesure.csv"});
 }
 
 TEST_F(Documents, UnSonOuvreSaFenetreSansDocumentNiMessage)

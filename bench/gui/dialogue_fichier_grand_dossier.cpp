@@ -1,0 +1,271 @@
+// File > Open in a folder of a hundred thousand recordings, as the user waits on it: the frame made
+// as at start, offscreen; its Open dialog answered key by key. Three actions are timed from the
+// key until the event loop is idle again: Return on the typed folder's path (until the dialog's
+// list of its files is whole and drawn), the name of a file typed a key every 30 ms (until the
+// last key is handled), and Return on that name (until the document is open). Beside each time,
+// the longest the program kept events waiting: a timer ticks every 5 ms throughout, and the
+// longest time between two ticks is kept.
+//
+// Two folders: one whose recordings the dialog's first filter shows (*.tw3), one whose recordings
+// it hides (*.csv); each holds the small table opened. Each run opens a new dialog; the medians of
+// the runs are printed.
+//
+// Usage: dialogue_fichier_grand_dossier [runs] [files]; 3 runs of 100000 files unless given. On a
+// loaded machine of two cores: taskset -c 0,1 dialogue_fichier_grand_dossier.
+#include "cadre_banc.h"
+
+#include "io/vuedocument.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCompleter>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class UtilisateurBanc : public TinterfaceUtilisateur {
+public:
+    void erreur(const QString& message, int) override { std::fprintf(stderr, "%s\n", qPrintable(message)); }
+    bool question(const QString&, int, bool) override { return false; }
+    void message(const QString&) override {}
+    bool ouvreDocument(const QString&) override { return false; }
+    bool choisitRepertoire(QString&) override { return false; }
+};
+
+struct Mesure {
+    double duree = 0; // s
+    double gel = 0;   // s, the longest time between two ticks
+};
+
+// Ticks every 5 ms from its making; `Lit` gives the time since `Depart` and the longest wait.
+class Montre : public QObject {
+public:
+    Montre() { startTimer(5, Qt::PreciseTimer); }
+    void Depart()
+    {
+        montre_.start();
+        dernier_ = 0;
+        attente_ = 0;
+    }
+    Mesure Lit() const
+    {
+        const qint64 maintenant = montre_.nsecsElapsed();
+        return {maintenant * 1e-9, std::max(attente_, maintenant - dernier_) * 1e-9};
+    }
+
+protected:
+    void timerEvent(QTimerEvent*) override
+    {
+        if (!montre_.isValid())
+            return;
+        const qint64 maintenant = montre_.nsecsElapsed();
+        attente_ = std::max(attente_, maintenant - dernier_);
+        dernier_ = maintenant;
+    }
+
+private:
+    QElapsedTimer montre_;
+    qint64 dernier_ = 0;
+    qint64 attente_ = 0;
+};
+
+// Until the condition holds and the loop has had nothing to do three turns running.
+void Attend(const std::function<bool()>& condition = {})
+{
+    QAbstractEventDispatcher* boucle = QAbstractEventDispatcher::instance();
+    QElapsedTimer limite;
+    limite.start();
+    for (int calmes = 0; calmes < 3 && limite.elapsed() < 120000;) {
+        const bool occupe = boucle->processEvents(QEventLoop::AllEvents);
+        calmes = occupe || (condition && !condition()) ? 0 : calmes + 1;
+    }
+}
+
+// Lets `ms` milliseconds pass in the event loop.
+void Patiente(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 1);
+}
+
+// A key where the window system sends it: to the completer's list while it is up.
+void Touche(QLineEdit& nom, int cle, const QString& texte = {})
+{
+    QWidget* cible = &nom;
+    if (QCompleter* completeur = nom.completer(); completeur && completeur->popup()->isVisible())
+        cible = completeur->popup();
+    QKeyEvent appui(QEvent::KeyPress, cle, Qt::NoModifier, texte);
+    QApplication::sendEvent(cible, &appui);
+    QKeyEvent relache(QEvent::KeyRelease, cle, Qt::NoModifier, texte);
+    QApplication::sendEvent(cible, &relache);
+}
+
+void Tape(QLineEdit& nom, const QString& texte, int intervalle)
+{
+    for (const QChar c : texte) {
+        Touche(nom, c.unicode() >= 'a' && c.unicode() <= 'z' ? Qt::Key_A + (c.unicode() - 'a') : Qt::Key_unknown, c);
+        Patiente(intervalle);
+    }
+}
+
+struct Dossier {
+    QString nom;
+    QString chemin;
+};
+
+// One run: File > Open, the folder entered, the name typed, the file opened.
+std::map<std::string, Mesure> Tour(TFTavinexoMain& cadre, const QString& dossier)
+{
+    std::map<std::string, Mesure> mesures;
+    Montre montre;
+    bool ouvert = false;
+    auto* attente = new QTimer;
+    QObject::connect(attente, &QTimer::timeout, [&, attente] {
+        auto* dialogue = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialogue || !dialogue->isVisible())
+            return;
+        attente->stop();
+        attente->deleteLater();
+        auto* nom = dialogue->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* modele = dialogue->findChild<QFileSystemModel*>();
+        QApplication::setActiveWindow(dialogue);
+        nom->setFocus();
+        Attend();
+        nom->setText(dossier);
+        Attend();
+
+        bool liste = false;
+        QObject::connect(modele, &QFileSystemModel::directoryLoaded, dialogue,
+                         [&](const QString& chemin) { liste = liste || chemin == dossier; });
+        montre.Depart();
+        Touche(*nom, Qt::Key_Return);
+        Attend([&] { return liste; });
+        mesures["enter the folder"] = montre.Lit();
+
+        montre.Depart();
+        Tape(*nom, QStringLiteral("table.csv"), 30);
+        Attend();
+        mesures["type the name"] = montre.Lit();
+
+        montre.Depart();
+        Touche(*nom, Qt::Key_Return);
+    });
+    attente->start(5);
+    QTimer::singleShot(0, [&] {
+        cadre.findChild<QAction*>(QStringLiteral("FileOpenItem"))->trigger();
+        ouvert = true;
+    });
+    while (!ouvert)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    Attend();
+    mesures["Return: open the file"] = montre.Lit();
+    if (NomFichierData != QDir(dossier).filePath(QStringLiteral("table.csv")))
+        std::fprintf(stderr, "the table was not opened: %s\n", qPrintable(NomFichierData));
+    return mesures;
+}
+
+// `nombre` recordings, empty, and the table opened.
+bool Remplit(const QString& chemin, const QString& extension, int nombre)
+{
+    if (!QDir().mkpath(chemin))
+        return false;
+    for (int k = 0; k < nombre - 1; ++k) {
+        QFile f(QStringLiteral("%1/enr%2.%3").arg(chemin).arg(k, 6, 10, QLatin1Char('0')).arg(extension));
+        if (!f.open(QIODevice::WriteOnly))
+            return false;
+    }
+    QFile table(chemin + QStringLiteral("/table.csv"));
+    if (!table.open(QIODevice::WriteOnly))
+        return false;
+    table.write("t,x\n");
+    for (int k = 0; k < 100; ++k)
+        table.write(QByteArray::number(k) + ',' + QByteArray::number(k * 0.5) + '\n');
+    return true;
+}
+
+double Mediane(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The settings and recent files of the run stay in a folder of its own.
+    QTemporaryDir maison;
+    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+        qputenv(variable, maison.filePath(QString::fromLatin1(variable)).toUtf8());
+        QDir().mkpath(maison.filePath(QString::fromLatin1(variable)));
+    }
+    QApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    const int tours = arguments.size() > 1 ? std::max(1, arguments[1].toInt()) : 3;
+    const int fichiers = arguments.size() > 2 ? std::max(2, arguments[2].toInt()) : 100000;
+
+    const std::vector<Dossier> dossiers = {{QStringLiteral("shown by the filter"), maison.filePath(QStringLiteral("montres"))},
+                                           {QStringLiteral("hidden by the filter"), maison.filePath(QStringLiteral("caches"))}};
+    if (!Remplit(dossiers[0].chemin, QStringLiteral("tw3"), fichiers) ||
+        !Remplit(dossiers[1].chemin, QStringLiteral("csv"), fichiers)) {
+        std::fprintf(stderr, "cannot write the folders\n");
+        return 1;
+    }
+
+    UtilisateurBanc utilisateur;
+    TvueDocumentProgramme vue;
+    auto cadre = DemarreCadreBanc(vue, utilisateur);
+    Attend();
+
+    std::printf("%d files; medians of %d runs (each run's values in brackets)\n", fichiers, tours);
+    std::printf("%-22s %-22s %9s %11s\n", "folder", "action", "time (s)", "frozen (s)");
+    for (const Dossier& dossier : dossiers) {
+        std::map<std::string, std::vector<Mesure>> releves;
+        for (int tour = 0; tour < tours; ++tour) {
+            // Each dialog opens in the data folder, with the first filter.
+            modifDonnees = false;
+            cadre->PrepareNouveauDocument();
+            NomFichierData.clear();
+            repertoireData = maison.path();
+            cadre->indexFiltre = 1;
+            Attend();
+            for (const auto& [action, mesure] : Tour(*cadre, dossier.chemin))
+                releves[action].push_back(mesure);
+        }
+        for (const char* action : {"enter the folder", "type the name", "Return: open the file"}) {
+            std::vector<double> durees, gels;
+            QString detail;
+            for (const Mesure& m : releves[action]) {
+                durees.push_back(m.duree);
+                gels.push_back(m.gel);
+                detail += QStringLiteral(" %1/%2").arg(m.duree, 0, 'f', 3).arg(m.gel, 0, 'f', 3);
+            }
+            std::printf("%-22s %-22s %9.3f %11.3f  [%s ]\n", qPrintable(dossier.nom), action, Mediane(durees),
+                        Mediane(gels), qPrintable(detail));
+        }
+    }
+    FermeCadreBanc(cadre);
+    return 0;
+}
