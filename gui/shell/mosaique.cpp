@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -64,10 +65,14 @@ public:
     // `bande`: the direction of the strip, none for a panel that scrolls both ways.
     TpanneauDefilant(QWidget* parent, std::optional<Qt::Orientation> bande) : QScrollArea(parent), bande_(bande)
     {
-        if (bande_ == Qt::Horizontal)
+        // A strip takes the room that is spare along it only: across, it keeps its breadth.
+        if (bande_ == Qt::Horizontal) {
             setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        else if (bande_ == Qt::Vertical)
+            setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        } else if (bande_ == Qt::Vertical) {
             setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        }
     }
     QSize sizeHint() const override
     {
@@ -93,12 +98,17 @@ public:
         return fait;
     }
 
+    // What the panel brings into view once resized.
+    std::function<void()> MontreApresRedimension;
+
 protected:
     void resizeEvent(QResizeEvent* evenement) override
     {
         QScrollArea::resizeEvent(evenement);
         if (bande_ && Longueur(evenement->size()) != Longueur(evenement->oldSize()))
             updateGeometry();
+        if (MontreApresRedimension)
+            MontreApresRedimension();
     }
 
 private:
@@ -238,8 +248,6 @@ QScrollArea* OngletsDefilants(QTabWidget* onglets)
         barre->setTabVisible(i, onglets->isTabVisible(i));
     }
     barre->setCurrentIndex(onglets->currentIndex());
-    QObject::connect(barre, &QTabBar::currentChanged, onglets, &QTabWidget::setCurrentIndex);
-    QObject::connect(onglets, &QTabWidget::currentChanged, barre, &QTabBar::setCurrentIndex);
     interne->hide();
 
     auto* defil = new TpanneauDefilant(nullptr, colonne ? Qt::Vertical : Qt::Horizontal);
@@ -247,6 +255,17 @@ QScrollArea* OngletsDefilants(QTabWidget* onglets)
     defil->setFrameShape(QFrame::NoFrame);
     defil->setWidgetResizable(true);
     defil->setWidget(barre);
+    // The current tab stays in view, as it does on a bar of its own.
+    defil->MontreApresRedimension = [defil, barre] {
+        const QRect onglet = barre->tabRect(barre->currentIndex());
+        if (onglet.isValid())
+            defil->ensureVisible(onglet.center().x(), onglet.center().y(), onglet.width() / 2, onglet.height() / 2);
+    };
+    QObject::connect(barre, &QTabBar::currentChanged, onglets, &QTabWidget::setCurrentIndex);
+    QObject::connect(onglets, &QTabWidget::currentChanged, barre, [defil, barre](int i) {
+        barre->setCurrentIndex(i);
+        defil->MontreApresRedimension();
+    });
     auto* ensemble = new QWidget(onglets->parentWidget());
     ensemble->setObjectName(onglets->objectName() + QStringLiteral("Ensemble"));
     if (QLayout* parent = onglets->parentWidget() != nullptr ? onglets->parentWidget()->layout() : nullptr)

@@ -364,10 +364,10 @@ TEST_F(DispositionsProgramme, TheTimeGraphsIntervalFollowsATile)
 // Every window of a document made from a video: the video window, the quantities, the variables
 // graph and the parameter graph with their fit panels open, the spectrum and the statistics.
 // Tiled side by side and one under the other in a frame 1100 pixels wide (short and taller) and
-// 1600 pixels wide, then closed one by one: the windows left are tiled again over the whole area,
-// each graph and the video's picture keep at least tailleTraceMinimale inside their window, and
-// every control of the windows' panels, on each tab of the quantities window, shows whole, at its
-// least size, over no other.
+// 1600 pixels wide, then closed one by one, and lastly maximised: the windows left are tiled again
+// over the whole area, each graph and the video's picture keep at least tailleTraceMinimale inside
+// their window, and every control of the windows' panels, on each tab of the quantities window,
+// shows whole, at its least size, over no other.
 class DispositionsVideo : public DispositionsProgramme {
 protected:
     void SetUp() override
@@ -602,6 +602,36 @@ TEST_F(DispositionsVideo, EveryGraphKeepsItsRoomInEveryTile)
                     SousFenetre(std::get<0>(fenetres[ferme])())->close();
                     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 }
+            }
+        }
+    }
+
+    // Maximised in the smallest frame, the windows show their panels whole too, and the bars of
+    // buttons of the quantities keep their own height rather than sharing that of the table.
+    cadre->resize(1100, 700);
+    ouvreFenetres();
+    Commande("GrandeursBtn")->trigger();
+    Commande("WindowMaxi")->trigger();
+    for (std::size_t i = 1; i < fenetres.size(); ++i) {
+        QMdiSubWindow* f = SousFenetre(std::get<0>(fenetres[i])());
+        ASSERT_NE(f, nullptr);
+        cadre->ZoneClient()->setActiveSubWindow(f);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(f->isMaximized());
+        GraphesVisibles(f, std::get<1>(fenetres[i]));
+        ControlesEntiers(f, std::get<2>(fenetres[i]));
+    }
+    QWidget* grandeurs = cadre->Fenetre(TfenetreCadre::grandeurs);
+    cadre->ZoneClient()->setActiveSubWindow(SousFenetre(grandeurs));
+    auto* feuillets = Dans<QTabWidget>(grandeurs, "Feuillets");
+    for (int onglet = 0; onglet < feuillets->count(); ++onglet) {
+        feuillets->setCurrentIndex(onglet);
+        QCoreApplication::sendPostedEvents();
+        for (const char* nom : {"ToolBarParam", "ToolBarVariab", "ToolBarExpr"}) {
+            const QWidget* barre = Dans<QWidget>(grandeurs, nom);
+            if (barre->isVisible()) {
+                EXPECT_EQ(barre->height(), barre->sizeHint().height()) << nom;
             }
         }
     }
