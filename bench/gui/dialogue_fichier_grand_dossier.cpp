@@ -269,3 +269,22 @@ int main(int argc, char** argv)
     FermeCadreBanc(cadre);
     return 0;
 }
+
+// Measured offscreen on two cores of an 8-core virtual machine shared with other builds (load 5 to
+// 9), taskset -c 0,1, three runs of each build one after the other, medians (time / frozen, s).
+// Before: the dialog's own completer and its views as Qt makes them; after: names completed from a
+// listing read on a thread of its own, the hidden list and the rows of the Detail mode laid out
+// without measuring each name.
+//
+//   folder                action                   before            after
+//   shown by the filter   enter the folder         2.236 / 0.713     2.041 / 0.655
+//   shown by the filter   type the name            0.361 / 0.090     0.286 / 0.008
+//   shown by the filter   Return: open the file    0.207 / 0.185     0.198 / 0.172
+//   hidden by the filter  enter the folder         0.924 / 0.153     0.895 / 0.142
+//   hidden by the filter  type the name            0.272 / 0.005     0.318 / 0.012
+//   hidden by the filter  Return: open the file    0.430 / 0.411     0.444 / 0.421
+//
+// What is left is the dialog's file model, on the window's thread: it keeps a node per file, sorts
+// every name the filter shows (0.6 s of the shown folder's entry) and frees every node when the
+// dialog closes (0.15 to 0.4 s of the open); its reading thread asks the system about each file
+// (1 s of the hidden folder's entry).

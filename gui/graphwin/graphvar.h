@@ -97,6 +97,12 @@ public:
     std::array<bool, NbreMaxPages + 1> ModeleCalcLu{};
     // The page's fitted flag as the document writes it.
     bool PageAjusteeEcrite(int p) const;
+    // The pages the document gave as fitted whose values their fit reached without converging:
+    // shown, they say so, as they did before the document was saved.
+    std::array<bool, NbreMaxPages + 1> ModeleInacheveLu{};
+    // The page's fit ended before it converged, though its parameters hold uncertainties: the
+    // document says so beside its fitted flag.
+    bool PageInachevee(int p) const;
     bool InitManuelleAfaire = true;
     // Changes of the model text are handled (false while the program itself fills it).
     bool MajModelePermis = true;

@@ -149,6 +149,7 @@ enum class Tsection {
     mini,
     dessin,
     modeleCalc,
+    inacheve,
     curseur,
     trace,
     pointCl,
@@ -165,6 +166,9 @@ enum class Tsection {
     defaut
 };
 
+// The pages whose fit ended before it converged, beside the fitted flags.
+constexpr const char* motCleInacheve = "AJUSTEMENT INACHEVE";
+
 // The section a head opens: the first keyword of the list found in it, letter case significant.
 Tsection SectionDe(const QString& entete)
 {
@@ -180,6 +184,7 @@ Tsection SectionDe(const QString& entete)
         {"MINI", Tsection::mini},
         {"DESSIN", Tsection::dessin},
         {"MODELECALC", Tsection::modeleCalc},
+        {motCleInacheve, Tsection::inacheve},
         {"CURSEUR", Tsection::curseur},
         {"TRACE", Tsection::trace},
         {"PointCl", Tsection::pointCl},
@@ -243,6 +248,7 @@ void EtatAvantLectureConfig(TFgrapheVariab& fenetre)
         }
     }
     fenetre.ModeleCalc.fill(false);
+    fenetre.ModeleInacheveLu.fill(false);
     ui.AnimationNone->setChecked(true);
     // The parameters of the animation are the document's: only a read gives them back.
     nbreParamAnimation = 0;
@@ -446,6 +452,18 @@ void TFgrapheVariab::EcritConfig()
         EnTete(NbrePages, QStringLiteral("MODELECALC"));
         for (int p = 1; p <= NbrePages; ++p)
             EcritBooleenLigne(PageAjusteeEcrite(p));
+        // Only where a fit ended before it converged, under a keyword that holds none of the
+        // others: a document without such a fit keeps its bytes, and a reader that does not
+        // know the section skips it.
+        const auto inachevee = [this](int p) { return PageAjusteeEcrite(p) && PageInachevee(p); };
+        bool inachevees = false;
+        for (int p = 1; p <= NbrePages; ++p)
+            inachevees = inachevees || inachevee(p);
+        if (inachevees) {
+            EnTete(NbrePages, QString::fromLatin1(motCleInacheve));
+            for (int p = 1; p <= NbrePages; ++p)
+                EcritBooleenLigne(inachevee(p));
+        }
     }
 }
 
@@ -747,12 +765,15 @@ void TFgrapheVariab::LitConfig()
             break;
         }
         case Tsection::modeleCalc:
+        case Tsection::inacheve: {
+            auto& drapeaux = SectionDe(entete) == Tsection::modeleCalc ? ModeleCalc : ModeleInacheveLu;
             for (int i = 1; i <= nombre && !finFichier; ++i) {
-                const bool calcule = LitBooleenLigne();
+                const bool drapeau = LitBooleenLigne();
                 if (i <= NbreMaxPages)
-                    ModeleCalc[static_cast<std::size_t>(i)] = calcule;
+                    drapeaux[static_cast<std::size_t>(i)] = drapeau;
             }
             break;
+        }
         case Tsection::curseur:
             curseursDonneesLus = true;
             LitCurseur(G1.CurseurOsc[curseurDonnees1]);

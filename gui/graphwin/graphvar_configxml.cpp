@@ -29,6 +29,9 @@
 
 namespace {
 
+// The element that marks a page whose fit ended before it converged.
+const QString elementInacheve = QStringLiteral("AjustementInacheve");
+
 TattributsXml Attribut(const QString& nom, int valeur)
 {
     return {{nom, QString::number(valeur)}};
@@ -232,11 +235,12 @@ void LitElement(QXmlStreamReader& ANode, TlectureXML& l)
         auto dessin = std::make_unique<Tdessin>(&G);
         dessin->LoadXML(ANode);
         G.Dessins.Add(std::move(dessin));
-    } else if (nom == u"MODELECALC") {
+    } else if (nom == u"MODELECALC" || nom == elementInacheve) {
         const int p = AttributEntier(ANode, QStringLiteral("Page"));
-        const bool calcule = LitNoeudBooleen(ANode);
+        const bool drapeau = LitNoeudBooleen(ANode);
+        auto& drapeaux = nom == u"MODELECALC" ? l.fenetre.ModeleCalc : l.fenetre.ModeleInacheveLu;
         if (p >= 1 && p <= NbreMaxPages)
-            l.fenetre.ModeleCalc[static_cast<std::size_t>(p)] = calcule;
+            drapeaux[static_cast<std::size_t>(p)] = drapeau;
     } else if (nom == u"TRACE") {
         const int n = LitNoeudEntier(ANode);
         if (courbe != nullptr) {
@@ -367,6 +371,10 @@ void TFgrapheVariab::EcritConfigXML(QXmlStreamWriter& ANode)
         }
         AjouteNoeudBooleen(ANode, QStringLiteral("MODELECALC"), PageAjusteeEcrite(p),
                            Attribut(QStringLiteral("Page"), p));
+        // Only for a fit that ended before it converged: a reader that does not know the element
+        // skips it.
+        if (PageAjusteeEcrite(p) && PageInachevee(p))
+            AjouteNoeudBooleen(ANode, elementInacheve, true, Attribut(QStringLiteral("Page"), p));
     }
     const int parametres = std::clamp(nbreParamAnimation, 0, MaxParamAnimation);
     if (ui->AnimationNone->isChecked() && parametres == 0)

@@ -29,6 +29,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -363,6 +364,22 @@ bool TFgrapheVariab::PageAjusteeEcrite(int p) const
     return tabPages[p]->ModeleCalcule || (p <= NbreMaxPages && ModeleCalcLu[static_cast<std::size_t>(p)]);
 }
 
+bool TFgrapheVariab::PageInachevee(int p) const
+{
+    if (p < 1 || p > NbrePages || !tabPages[p])
+        return false;
+    if (p <= NbreMaxPages && ModeleCalcLu[static_cast<std::size_t>(p)])
+        return ModeleInacheveLu[static_cast<std::size_t>(p)];
+    const Tpage& page = *tabPages[p];
+    if (!page.ModeleCalcule || page.ParamAjustes)
+        return false;
+    // Values set by hand have no uncertainties: read back, they are taken for what they are.
+    for (int i = 1; i <= NbreParametres[ParamNormal] && i <= NbreMaxParam; ++i)
+        if (std::isfinite(page.incertParam[i]))
+            return true;
+    return false;
+}
+
 void TFgrapheVariab::EffaceResultats()
 {
     if (etatModele.estVide())
@@ -445,6 +462,7 @@ void TFgrapheVariab::RazFenetre()
     MajModelePermis = true;
     etatModele.vide();
     lecturesAjustees.clear();
+    ModeleInacheveLu.fill(false);
     verifGraphe = true;
     MonteCarloActif = false;
 

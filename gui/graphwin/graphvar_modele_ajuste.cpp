@@ -360,11 +360,12 @@ void TFgrapheVariab::MontreAjustementLu(int p)
     page.ValeurParam[ParamNormal] = valeurs;
     page.incertParam = incert;
     page.incert95Param = incert95;
-    // A fit leaves its parameters their uncertainties; values set by hand have none.
+    // A fit leaves its parameters their uncertainties; values set by hand have none, and a fit
+    // that ended before it converged is said to in the document.
     bool ajustes = false;
     for (int i = 1; i <= NbreParametres[ParamNormal] && i <= NbreMaxParam; ++i)
         ajustes = ajustes || std::isfinite(incert[i]);
-    page.ParamAjustes = page.ModeleCalcule && ajustes;
+    page.ParamAjustes = page.ModeleCalcule && ajustes && !ModeleInacheveLu[static_cast<std::size_t>(p)];
     NoteLectureAjustement(page);
     // Until it is shown as stored, the page keeps the flag it was read with.
     if (page.ModeleCalcule)

@@ -476,6 +476,60 @@ TEST_F(ReouvertureProgramme, TheParameterGraphShowsTheUnitsItsModelGivesTheParam
     }
 }
 
+// A fit that stops at its iteration limit: its values and their uncertainties stand, and the
+// results say they are not an optimum. Saved as a native or an XML document, read back, the page
+// says so again, and the document is saved to the same bytes.
+TEST_F(ReouvertureProgramme, AFitStoppedAtItsLimitReadsBackAsShown)
+{
+    RazDocument();
+    for (const char* nom : {"t", "y"}) {
+        auto q = std::make_unique<Tgrandeur>();
+        q->init(QString::fromLatin1(nom), QString(), QString(), Variable);
+        AjouteGrandeur(q);
+    }
+    MajListesGrandeurs();
+    ASSERT_TRUE(NouvellePage());
+    tabPages[1]->EcritNmes(10);
+    for (int i = 0; i < 10; ++i) {
+        tabPages[1]->ValeurVar[0][i] = i + 1;
+        tabPages[1]->ValeurVar[1][i] = 0.5 * (i + 1) * (i % 2 == 0 ? 1.02 : 0.98);
+    }
+    const QString donnees = Chemin("donnees.tw3");
+    ASSERT_TRUE(EcritFichierTw3(donnees));
+    RazDocument();
+    Ouvre(donnees);
+    AttendDessin();
+    // Between 0 and 1 the model is t·a, but its derivative reads 0.51·t: each step overshoots
+    // the minimum and the fit never settles.
+    TapeModele(QStringLiteral("y=t*(a-0.49*int(a))"));
+    Enfant<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
+    ASSERT_EQ(utilisateur.textesErreurs(), QStringList{"Modeling stopped after 200 iterations"});
+    const Tpage& page = *tabPages[1];
+    ASSERT_TRUE(page.ModeleCalcule && !page.ParamAjustes);
+    const double u = page.incertParam[1];
+    ASSERT_TRUE(std::isfinite(u));
+    AttendDessin();
+    const QString texte = Resultats();
+    ASSERT_TRUE(texte.contains(QStringLiteral("Result of manually adjusting"))) << texte.toStdString();
+
+    const std::pair<const char*, const char*> formats[] = {{"arret.tw3", "Tavinexo (*.tw3)"},
+                                                           {"arret.txml", "Tavinexo XML (*.txml)"}};
+    for (const auto& [nom, filtre] : formats) {
+        SCOPED_TRACE(nom);
+        const QString fichier = Chemin(QString::fromLatin1(nom));
+        EnregistreSous(fichier, QString::fromLatin1(filtre));
+        const QByteArray octets = Octets(fichier);
+        Rouvre(fichier);
+        EXPECT_EQ(Resultats().toStdString(), texte.toStdString());
+        EXPECT_FALSE(tabPages[1]->ParamAjustes);
+        EXPECT_NEAR(tabPages[1]->incertParam[1], u, 1e-13 * u);
+        const QString copie = Chemin(QStringLiteral("copie-") + QString::fromLatin1(nom));
+        EnregistreSous(copie, QString::fromLatin1(filtre));
+        EXPECT_EQ(Octets(copie), octets);
+        EXPECT_FALSE(modifDonnees);
+    }
+}
+
 // The parameter graph's settings naming quantities the document does not have, in a document
 // without constants or page parameters (nothing to plot: written as read) and in one with a
 // single constant (the defaults take the place of the unknown names): once saved, they read back
