@@ -17,18 +17,18 @@
 namespace {
 
 // Indexed by Tmotif: the markers from mIncert on are drawn otherwise than by a mark.
-const std::array<const char*, 11> marquesPgf = {"+", "x", "o", "square", "diamond", "*", "square*",
-                                                "star", "asterik", "pentagon", "triangle"};
+const std::array<const char*, 11> marquesPgf = {"+",       "x",    "o",       "square",   "diamond", "*",
+                                                "square*", "star", "asterik", "pentagon", "triangle"};
 
 class Tecrivain {
 public:
     explicit Tecrivain(const QString& nom) : nom_(nom) {}
 
-    void Champ(double v)
+    void Champ(double v, int chiffres = 4)
     {
         if (!premier_)
             texte_ += '\t';
-        texte_ += ReelVersTexteLatex(v).toLatin1();
+        texte_ += ReelVersTexteLatex(v, chiffres).toLatin1();
         premier_ = false;
     }
     void Texte(const char* t)
@@ -119,8 +119,8 @@ TdonneesPgf EcritDonneesPgf(const QString& nomFichier, const TcourbePgf& c, cons
         if (!valide(ligne))
             return;
         const auto i = static_cast<std::size_t>(ligne);
-        ecrivain.Champ(x[i] / c.fx);
-        ecrivain.Champ(y[i] / c.fy);
+        ecrivain.Champ(x[i] / c.fx, c.chiffresX);
+        ecrivain.Champ(y[i] / c.fy, c.chiffresY);
         if (incertitudes) {
             const double ux = Valeur(c.incertX, i);
             const double uy = Valeur(c.incertY, i);
@@ -183,8 +183,8 @@ TdonneesPgf EcritDonneesPgf(const QString& nomFichier, const TcourbePgf& c, cons
     return {echantillonsPgf, pas > 1};
 }
 
-void EcritVecteursPgf(const QString& nomFichier, const TcourbePgf& c, const TVecteur& u, const TVecteur& v, int pas,
-                      double k)
+void EcritVecteursPgf(const QString& nomFichier, const TcourbePgf& c, const TVecteur& u, const TVecteur& v,
+                      int pas, double k)
 {
     Tecrivain ecrivain(nomFichier);
     for (const char* titre : {"x", "y", "u", "v"})
@@ -199,8 +199,8 @@ void EcritVecteursPgf(const QString& nomFichier, const TcourbePgf& c, const TVec
         const double champs[] = {(*c.x)[i] / c.fx, (*c.y)[i] / c.fy, u[i] * k, v[i] * k};
         if (!std::all_of(std::begin(champs), std::end(champs), [](double z) { return std::isfinite(z); }))
             continue;
-        for (const double z : champs)
-            ecrivain.Champ(z);
+        for (std::size_t j = 0; j < std::size(champs); ++j)
+            ecrivain.Champ(champs[j], j == 0 ? c.chiffresX : j == 1 ? c.chiffresY : 4);
         ecrivain.FinLigne();
     }
     ecrivain.Ecrit();
@@ -217,12 +217,14 @@ QString OptionsMarquePgf(Tmotif mk, const QString& couleur)
     switch (mk) {
     case mCerclePlein:
     case mCarrePlein:
-        return QStringLiteral(",mark=") + MarquePgf(mk) + QStringLiteral(",mark options={fill=") + couleur + u'}';
+        return QStringLiteral(",mark=") + MarquePgf(mk) + QStringLiteral(",mark options={fill=") + couleur +
+               u'}';
     case mPixel:
         // pgfplots has no mark of one pixel: a small dot stands for it.
         return QStringLiteral(",mark=*,mark options={scale=0.2}");
     case mIncert:
-        return QStringLiteral(",error bars/.cd,y dir=both, y explicit,x dir=both, x explicit,error mark=none");
+        return QStringLiteral(
+            ",error bars/.cd,y dir=both, y explicit,x dir=both, x explicit,error mark=none");
     case mEchantillon:
         return QStringLiteral(",ycomb,mark=*");
     case mHisto:

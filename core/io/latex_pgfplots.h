@@ -13,7 +13,9 @@
 inline constexpr int echantillonsPgf = 256;
 
 // The points of a curve as a picture writes them: rows debut..fin, abscissae divided by fx and
-// ordinates by fy. The uncertainties, when given, are written beside them.
+// ordinates by fy, with chiffresX and chiffresY significant digits (more than 4 where values
+// differ only in their last digits, as the day counts of dates). The uncertainties, when given,
+// are written beside them.
 struct TcourbePgf {
     const TVecteur* x = nullptr;
     const TVecteur* y = nullptr;
@@ -23,6 +25,8 @@ struct TcourbePgf {
     int fin = -1;
     double fx = 1;
     double fy = 1;
+    int chiffresX = 4;
+    int chiffresY = 4;
 };
 
 // The abscissa range of the picture, in the scale space of its graduation (log10 of the values
@@ -53,8 +57,8 @@ TdonneesPgf EcritDonneesPgf(const QString& nomFichier, const TcourbePgf& courbe,
 // Writes the vector file of a curve: a header row x, y, u, v, then every pas-th row of the curve
 // with its vector (u, v) multiplied by k; rows with a missing value are left out. Raises
 // EInOutError when the file cannot be written.
-void EcritVecteursPgf(const QString& nomFichier, const TcourbePgf& courbe, const TVecteur& u, const TVecteur& v,
-                      int pas, double k);
+void EcritVecteursPgf(const QString& nomFichier, const TcourbePgf& courbe, const TVecteur& u,
+                      const TVecteur& v, int pas, double k);
 
 // The pgfplots name of a point marker; empty for the markers that have none.
 QString MarquePgf(Tmotif motif);

@@ -127,6 +127,10 @@ void TanalyseurExpression::NouveauParametre()
         if (j != 0) {
             EchangeParametres(GenreParam, static_cast<TCodeParam>(j), static_cast<TCodeParam>(n));
             pool[j]->nom = pool[n]->nom;
+            // Its unit too: a parameter another model gave one keeps it out of the way.
+            const Tunite unite = *pool[j];
+            pool[j]->RecopieUnite(*pool[n]);
+            pool[n]->RecopieUnite(unite);
         }
         pool[n]->nom = t;
     }

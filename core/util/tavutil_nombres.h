@@ -79,8 +79,9 @@ QDateTime JoursVersDateHeure(double jours);
 
 // General text with 15 significant digits and a point; "NAN", "INF" and "-INF" for the others.
 QString ReelVersTextePoint(double x);
-// General text with 4 significant digits and a point; empty for NaN and the infinities.
-QString ReelVersTexteLatex(double x);
+// General text with 4 significant digits, or `chiffres`, and a point; empty for NaN and the
+// infinities.
+QString ReelVersTexteLatex(double x, int chiffres = 4);
 // A number as the screen writes it ("1,985", "2,5·10⁻³") as the files and the expression language
 // read it ("1.985", "2.5E-3").
 QString NombreAfficheVersPoint(QString affiche);

@@ -108,11 +108,11 @@ QString ReelVersTextePoint(double x)
     return FormatGeneral(x, 15, 0, u'.');
 }
 
-QString ReelVersTexteLatex(double x)
+QString ReelVersTexteLatex(double x, int chiffres)
 {
     if (NombreInvalide(x))
         return QString();
-    return FormatGeneral(x, 4, 2, u'.');
+    return FormatGeneral(x, chiffres, 2, u'.');
 }
 
 QString NombreAfficheVersPoint(QString affiche)

@@ -622,9 +622,9 @@ QString Tunite::UniteAxe(double exposant, double Arrondi)
     switch (FormatU) {
     case fLongueDuree:
         if (egal(Arrondi, 86400))
-            texte = QStringLiteral("jour");
+            texte = QStringLiteral("day");
         else if (egal(Arrondi, 3600))
-            texte = QStringLiteral("heure");
+            texte = QStringLiteral("hour");
         else if (egal(Arrondi, 60))
             texte = QStringLiteral("min");
         else if (egal(Arrondi, 1))
@@ -634,13 +634,13 @@ QString Tunite::UniteAxe(double exposant, double Arrondi)
     case fDate:
     case fTime:
         if (egal(Arrondi, 1.0 / 24))
-            texte = QStringLiteral("heure");
+            texte = QStringLiteral("hour");
         else if (egal(Arrondi, 1.0 / 1440))
             texte = QStringLiteral("min");
         else if (egal(Arrondi, 1.0 / 86400))
             texte = QStringLiteral("s");
         else if (egal(Arrondi, 1))
-            texte = QStringLiteral("jour");
+            texte = QStringLiteral("day");
         break;
     default: {
         const double l = std::log10(exposant);

@@ -26,10 +26,13 @@
 #include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QTableWidget>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 TFstatistique* Fstatistique = nullptr;
@@ -59,6 +62,7 @@ TFstatistique::TFstatistique(QWidget* parent) : QWidget(parent), ui(new Ui::TFst
     ui->setupUi(this);
     // The table of results scrolls where the window leaves it too little room.
     PanneauDefilant(ui->PanelValeurs);
+    HauteurVocabulaire();
     Fstatistique = this;
     setProperty("aide", 56);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -135,6 +139,21 @@ void TFstatistique::resizeEvent(QResizeEvent* evenement)
         std::clamp(width() - tailleTraceMinimale.width(), largeurPanneauCede, largeurTableStatistique);
     ui->PanelValeurs->setMaximumWidth(largeur);
     ui->PanelValeurs->setMinimumWidth(std::min(largeurTableStatistiqueMinimale, largeur));
+    HauteurVocabulaire();
+}
+
+void TFstatistique::HauteurVocabulaire()
+{
+    // The explanation is as high as its text wrapped to the window's width: it shows whole, and
+    // needs no scroll bar that its height could not hold. A text box counts a line as shown when
+    // a pixel is left below it.
+    QPlainTextEdit* vocabulaire = ui->MemoVocabulaire;
+    const int marge = 2 * static_cast<int>(std::ceil(vocabulaire->document()->documentMargin())) +
+                      2 * vocabulaire->frameWidth();
+    const QRect texte = vocabulaire->fontMetrics().boundingRect(
+        QRect(0, 0, std::max(width() - marge, 1), std::numeric_limits<int>::max() / 2), Qt::TextWordWrap,
+        vocabulaire->toPlainText());
+    vocabulaire->setFixedHeight(texte.height() + marge + 1);
 }
 
 void TFstatistique::closeEvent(QCloseEvent* evenement)

@@ -95,12 +95,14 @@ protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
     void keyPressEvent(QKeyEvent* evenement) override;
     bool event(QEvent* evenement) override;
-    // The table of characteristics gives way to the histogram, down to a floor.
+    // The table of characteristics gives way to the histogram, down to a floor, and the explanation
+    // takes the height its text needs at the new width.
     void resizeEvent(QResizeEvent* evenement) override;
     // Closed, the window is freed.
     void closeEvent(QCloseEvent* evenement) override;
 
 private:
+    void HauteurVocabulaire();
     void PaintBoxStatPaint();
     // Draws the graph into its picture, building it first when it must be.
     void PeintImageStat();

@@ -131,8 +131,6 @@ void Tdessin::DrawLatex(QStringList& latexStr)
     const TindiceMonde w = iMonde >= mondeY && iMonde <= maxMonde ? iMonde : mondeY;
     const Tmonde& mx = g.monde[mondeX];
     const Tmonde& my = g.monde[static_cast<std::size_t>(w)];
-    const double fx = mx.Fexposant;
-    const double fy = my.Fexposant;
     const QString couleur = CouleurLatex(pen.couleur);
     // A polar graph keeps its annotations as angle and radius; the picture's axes are x and y.
     const bool polaire = g.OptionGraphe.contient(OgPolaire);
@@ -141,9 +139,8 @@ void Tdessin::DrawLatex(QStringList& latexStr)
             g.RTversXY(x, y, w);
         }
     };
-    auto point = [fx, fy](double x, double y) {
-        return QStringLiteral("(axis cs:") + ReelVersTexteLatex(x / fx) + u',' + ReelVersTexteLatex(y / fy) +
-               u')';
+    auto point = [&mx, &my](double x, double y) {
+        return QStringLiteral("(axis cs:") + mx.TexteLatex(x) + u',' + my.TexteLatex(y) + u')';
     };
     if (isTexte) {
         // The block of lines where the screen puts it: centred on the text's position, or

@@ -579,8 +579,8 @@ void Tequivalence::DrawLatex(QStringList& latexStr)
     TgrapheTav& g = *Fgraphe;
     const Tmonde& m0 = g.monde[mondeX];
     const Tmonde& mp = g.monde[static_cast<std::size_t>(mondepH)];
-    auto X = [&m0](double v) { return ReelVersTexteLatex(v / m0.Fexposant); };
-    auto Y = [&mp](double v) { return ReelVersTexteLatex(v / mp.Fexposant); };
+    auto X = [&m0](double v) { return m0.TexteLatex(v); };
+    auto Y = [&mp](double v) { return mp.TexteLatex(v); };
     auto nombre = [](const Tmonde& m, double v) {
         return TexteBrutVersLatex(m.Axe != nullptr ? m.Axe->formatNombre(v / m.Fexposant)
                                                    : FormatReelPrecision(v / m.Fexposant)) +

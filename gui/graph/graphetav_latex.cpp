@@ -23,11 +23,6 @@
 
 namespace {
 
-QString Nombre(double v)
-{
-    return ReelVersTexteLatex(v);
-}
-
 // "*10^(p)" for a power of ten p other than 0: what a model must be multiplied by.
 QString ExposantLatex(double puissance)
 {
@@ -52,8 +47,8 @@ QString Etendue(const char* axe, const Tmonde& w, double f)
         }
     };
     const QString nom = QString::fromLatin1(axe);
-    return u',' + nom + QStringLiteral("min=") + Nombre(valeur(w.mini)) + u',' + nom +
-           QStringLiteral("max=") + Nombre(valeur(w.maxi));
+    return u',' + nom + QStringLiteral("min=") + ReelVersTexteLatex(valeur(w.mini), w.ChiffresLatex()) +
+           u',' + nom + QStringLiteral("max=") + ReelVersTexteLatex(valeur(w.maxi), w.ChiffresLatex());
 }
 
 // The ticks of an axis of durations or dates, at the values and with the labels of the screen
@@ -75,7 +70,7 @@ QString GraduationCalendrier(const char* axe, const Tmonde& w, double f)
             break;
         if (v < w.mini - w.deltaAxe * 1e-9)
             continue;
-        valeurs << Nombre(v / f);
+        valeurs << ReelVersTexteLatex(v / f, w.ChiffresLatex());
         labels << u'{' + TexteBrutVersLatex(w.FormatMonde(std::fabs(v) < w.deltaAxe ? 0 : v)) + u'}';
     }
     // Values kept to a few digits (day counts of close dates) may no longer tell the ticks apart:
@@ -223,7 +218,16 @@ private:
         TVecteur hauteurs;
         if (histogramme)
             hauteurs = HauteursBarres(c, x, y);
-        TcourbePgf points{&x, histogramme ? &hauteurs : &y, nullptr, nullptr, c.DebutC, c.finC, fx_, fy_};
+        TcourbePgf points{&x,
+                          histogramme ? &hauteurs : &y,
+                          nullptr,
+                          nullptr,
+                          c.DebutC,
+                          c.finC,
+                          fx_,
+                          fy_,
+                          m0.ChiffresLatex(),
+                          g_.monde[static_cast<std::size_t>(c.iMondeC)].ChiffresLatex()};
         const bool incertitudes = c.trace.contient(trPoint) && c.Motif == mIncert;
         TVecteur zeros;
         if (incertitudes) {
@@ -250,11 +254,12 @@ private:
             if (!expression.isEmpty() && c.DebutC >= 0 && fin >= c.DebutC) {
                 if (!ey_.isEmpty())
                     expression = u'(' + expression + u')' + ey_;
-                AjouteLigneLatex(QStringLiteral("\\addplot[domain=") +
-                                 Nombre(x[static_cast<std::size_t>(c.DebutC)] / fx_) + u':' +
-                                 Nombre(x[static_cast<std::size_t>(fin)] / fx_) + u',' + nomCouleur +
-                                 QStringLiteral(",samples=") + QString::number(samples) +
-                                 QStringLiteral("]{") + expression + QStringLiteral("};"));
+                AjouteLigneLatex(
+                    QStringLiteral("\\addplot[domain=") +
+                    ReelVersTexteLatex(x[static_cast<std::size_t>(c.DebutC)] / fx_, m0.ChiffresLatex()) +
+                    u':' + ReelVersTexteLatex(x[static_cast<std::size_t>(fin)] / fx_, m0.ChiffresLatex()) +
+                    u',' + nomCouleur + QStringLiteral(",samples=") + QString::number(samples) +
+                    QStringLiteral("]{") + expression + QStringLiteral("};"));
                 AjouteLigneLatex(
                     QStringLiteral("% If the line above gives trouble, uncomment the line below"));
                 debutDonnees = QStringLiteral("%");

@@ -96,6 +96,12 @@ public:
     void setDeltaImpose();
     // The label of graduated value x (a physical value on a log scale).
     QString FormatMonde(double x) const;
+    // Significant digits that keep the values of a linear world apart at a hundredth of its
+    // graduation step when a LaTeX picture writes them: 4, more where the values differ only in
+    // their last digits (the day counts of dates, an offset signal); at most 15.
+    int ChiffresLatex() const;
+    // Value v of this world (divided by its Fexposant) as a picture writes it.
+    QString TexteLatex(double v) const;
 
 private:
     // The fixed ranges of a log, dB or inverse scale whose conversion gave no finite value.

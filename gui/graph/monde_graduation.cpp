@@ -373,3 +373,20 @@ QString Tmonde::FormatMonde(double x) const
         return FormatReelGeneral(x / Fexposant, NbreChiffres, NbreDecimal);
     }
 }
+
+int Tmonde::ChiffresLatex() const
+{
+    constexpr int chiffres = 4;
+    const double grand = std::max(std::fabs(mini), std::fabs(maxi));
+    const double pas = deltaAxe > 0 ? deltaAxe : maxi - mini;
+    if (Graduation != gLin || !(pas > 0) || !std::isfinite(grand) || !std::isfinite(pas)) {
+        return chiffres;
+    }
+    const double utiles = std::ceil(std::log10(grand / (pas / 100)));
+    return std::isfinite(utiles) ? static_cast<int>(std::clamp(utiles, double{chiffres}, 15.0)) : chiffres;
+}
+
+QString Tmonde::TexteLatex(double v) const
+{
+    return ReelVersTexteLatex(v / Fexposant, ChiffresLatex());
+}

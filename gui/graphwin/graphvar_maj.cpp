@@ -338,6 +338,9 @@ void TFgrapheVariab::EtapePage(int code)
         MajModelePermis = false;
         RecupereParam = true;
         ui->memoModele->setPlainText(page->TexteModeleP.join(u'\n'));
+        // The document's model text is the page's from now on, though it is compiled only when
+        // the posted message runs: a page left before that keeps its own text.
+        texteModelisation = page->TexteModeleP;
         MajModelePermis = true;
         etatModele.vide();
         // A page that kept its fit shows it as it stands: the model text is compiled again for

@@ -5,10 +5,14 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -53,42 +57,58 @@ double Ajustement(const std::vector<QRect>& places, const std::vector<QSize>& mi
     return pire;
 }
 
-// A panel that scrolls. A bar of controls side by side scrolls only across: it keeps the height
-// of its controls, and that of the scroll bar while it shows one.
+// A panel that scrolls. A strip of controls, side by side or one under the other, scrolls only
+// along itself: it keeps the breadth of its controls, and that of the scroll bar while it shows
+// one.
 class TpanneauDefilant : public QScrollArea {
 public:
-    TpanneauDefilant(QWidget* parent, bool enLigne) : QScrollArea(parent), enLigne_(enLigne)
+    // `bande`: the direction of the strip, none for a panel that scrolls both ways.
+    TpanneauDefilant(QWidget* parent, std::optional<Qt::Orientation> bande) : QScrollArea(parent), bande_(bande)
     {
-        if (enLigne_)
+        // A strip takes the room that is spare along it only: across, it keeps its breadth.
+        if (bande_ == Qt::Horizontal) {
             setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        } else if (bande_ == Qt::Vertical) {
+            setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        }
     }
     QSize sizeHint() const override
     {
-        if (!enLigne_ || widget() == nullptr)
+        if (!bande_ || widget() == nullptr)
             return QScrollArea::sizeHint();
-        return {widget()->sizeHint().width() + 2 * frameWidth(), Hauteur()};
+        const QSize contenu = widget()->sizeHint() + QSize(2 * frameWidth(), 2 * frameWidth());
+        return *bande_ == Qt::Horizontal ? QSize(contenu.width(), Epaisseur()) : QSize(Epaisseur(), contenu.height());
     }
     QSize minimumSizeHint() const override
     {
-        if (!enLigne_ || widget() == nullptr)
+        if (!bande_ || widget() == nullptr)
             return QScrollArea::minimumSizeHint();
-        return {horizontalScrollBar()->sizeHint().height() * 2, Hauteur()};
+        if (*bande_ == Qt::Horizontal)
+            return {horizontalScrollBar()->sizeHint().height() * 2, Epaisseur()};
+        return {Epaisseur(), verticalScrollBar()->sizeHint().width() * 2};
     }
 
     bool eventFilter(QObject* objet, QEvent* evenement) override
     {
         const bool fait = QScrollArea::eventFilter(objet, evenement);
-        if (!enLigne_ && objet == widget() && evenement->type() == QEvent::LayoutRequest)
+        if (!bande_ && objet == widget() && evenement->type() == QEvent::LayoutRequest)
             Elargit();
         return fait;
     }
+
+    // What the panel brings into view once resized.
+    std::function<void()> MontreApresRedimension;
 
 protected:
     void resizeEvent(QResizeEvent* evenement) override
     {
         QScrollArea::resizeEvent(evenement);
-        if (enLigne_ && evenement->size().width() != evenement->oldSize().width())
+        if (bande_ && Longueur(evenement->size()) != Longueur(evenement->oldSize()))
             updateGeometry();
+        if (MontreApresRedimension)
+            MontreApresRedimension();
     }
 
 private:
@@ -127,15 +147,21 @@ private:
         separateur->setSizes(tailles);
     }
 
-    int Hauteur() const
+    int Longueur(const QSize& taille) const
     {
-        int hauteur = widget()->sizeHint().height() + 2 * frameWidth();
-        if (widget()->minimumSizeHint().width() > width() - 2 * frameWidth())
-            hauteur += horizontalScrollBar()->sizeHint().height();
-        return hauteur;
+        return *bande_ == Qt::Horizontal ? taille.width() : taille.height();
+    }
+    // The breadth of the strip: its controls', and the scroll bar's while they do not fit along.
+    int Epaisseur() const
+    {
+        const QSize contenu = widget()->sizeHint();
+        const bool defile = Longueur(widget()->minimumSizeHint()) > Longueur(size()) - 2 * frameWidth();
+        if (*bande_ == Qt::Horizontal)
+            return contenu.height() + 2 * frameWidth() + (defile ? horizontalScrollBar()->sizeHint().height() : 0);
+        return contenu.width() + 2 * frameWidth() + (defile ? verticalScrollBar()->sizeHint().width() : 0);
     }
 
-    bool enLigne_;
+    std::optional<Qt::Orientation> bande_;
 };
 
 } // namespace
@@ -172,9 +198,10 @@ QScrollArea* PanneauDefilant(QWidget* panneau, int premier)
     auto* boite = qobject_cast<QBoxLayout*>(panneau->layout());
     if (boite == nullptr)
         return nullptr;
-    const bool enLigne =
-        boite->direction() == QBoxLayout::LeftToRight || boite->direction() == QBoxLayout::RightToLeft;
-    auto* defil = new TpanneauDefilant(panneau, enLigne);
+    std::optional<Qt::Orientation> bande;
+    if (boite->direction() == QBoxLayout::LeftToRight || boite->direction() == QBoxLayout::RightToLeft)
+        bande = Qt::Horizontal;
+    auto* defil = new TpanneauDefilant(panneau, bande);
     defil->setObjectName(panneau->objectName() + QStringLiteral("Defil"));
     defil->setFrameShape(QFrame::NoFrame);
     defil->setWidgetResizable(true);
@@ -199,6 +226,56 @@ QScrollArea* PanneauDefilant(QWidget* panneau, int premier)
     }
     defil->setWidget(contenu);
     boite->insertWidget(premier, defil, 1);
+    return defil;
+}
+
+QScrollArea* OngletsDefilants(QTabWidget* onglets)
+{
+    const QTabWidget::TabPosition position = onglets->tabPosition();
+    const bool colonne = position == QTabWidget::West || position == QTabWidget::East;
+    QTabBar* interne = onglets->tabBar();
+    auto* barre = new QTabBar;
+    barre->setObjectName(onglets->objectName() + QStringLiteral("Onglets"));
+    barre->setShape(interne->shape());
+    barre->setUsesScrollButtons(false);
+    barre->setElideMode(Qt::ElideNone);
+    barre->setExpanding(false);
+    barre->setDrawBase(false);
+    for (int i = 0; i < onglets->count(); ++i) {
+        barre->addTab(onglets->tabIcon(i), onglets->tabText(i));
+        barre->setTabToolTip(i, onglets->tabToolTip(i));
+        barre->setTabEnabled(i, onglets->isTabEnabled(i));
+        barre->setTabVisible(i, onglets->isTabVisible(i));
+    }
+    barre->setCurrentIndex(onglets->currentIndex());
+    interne->hide();
+
+    auto* defil = new TpanneauDefilant(nullptr, colonne ? Qt::Vertical : Qt::Horizontal);
+    defil->setObjectName(onglets->objectName() + QStringLiteral("Defil"));
+    defil->setFrameShape(QFrame::NoFrame);
+    defil->setWidgetResizable(true);
+    defil->setWidget(barre);
+    // The current tab stays in view, as it does on a bar of its own.
+    defil->MontreApresRedimension = [defil, barre] {
+        const QRect onglet = barre->tabRect(barre->currentIndex());
+        if (onglet.isValid())
+            defil->ensureVisible(onglet.center().x(), onglet.center().y(), onglet.width() / 2, onglet.height() / 2);
+    };
+    QObject::connect(barre, &QTabBar::currentChanged, onglets, &QTabWidget::setCurrentIndex);
+    QObject::connect(onglets, &QTabWidget::currentChanged, barre, [defil, barre](int i) {
+        barre->setCurrentIndex(i);
+        defil->MontreApresRedimension();
+    });
+    auto* ensemble = new QWidget(onglets->parentWidget());
+    ensemble->setObjectName(onglets->objectName() + QStringLiteral("Ensemble"));
+    if (QLayout* parent = onglets->parentWidget() != nullptr ? onglets->parentWidget()->layout() : nullptr)
+        delete parent->replaceWidget(onglets, ensemble);
+    auto* boite = new QBoxLayout(colonne ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, ensemble);
+    boite->setContentsMargins(0, 0, 0, 0);
+    boite->setSpacing(0);
+    const bool avant = position == QTabWidget::West || position == QTabWidget::North;
+    boite->addWidget(avant ? static_cast<QWidget*>(defil) : onglets, avant ? 0 : 1);
+    boite->addWidget(avant ? static_cast<QWidget*>(onglets) : defil, avant ? 1 : 0);
     return defil;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QScrollArea;
+class QTabWidget;
 class QWidget;
 
 // The least size of the graphs of a child window: a window in a layout keeps at least that much
@@ -28,6 +29,14 @@ std::vector<QRect> PlacesMosaique(int disposition, const QRect& zone, const std:
 // keeps its least size and the panel scrolls, rather than squeezing them over one another. The
 // scroll area is named after the panel with "Defil", its content with "Contenu".
 QScrollArea* PanneauDefilant(QWidget* panneau, int premier = 0);
+
+// Gives a tab widget a strip of tabs that scrolls, in place of its own bar: where the widget is
+// too short (or narrow) for its tabs, each tab stays whole and the strip scrolls along, rather
+// than the tabs slipping under scroll buttons or past the edge. The strip follows the widget's
+// current tab and the tabs it has when it is made; the widget and its strip share a new parent
+// in the widget's place, named after it with "Ensemble", the strip with "Defil" and its bar with
+// "Onglets".
+QScrollArea* OngletsDefilants(QTabWidget* onglets);
 
 // The heights of the model text and of the fit controls of a fit panel `hauteur` high, from those
 // they would have (`texte`, `ajuste`): the fit controls give way while the results below keep

@@ -13,6 +13,7 @@
 #include "reglages/options_reglages.h"
 #include "reglages/tavmain_etat.h"
 #include "shell/liensvaleurs.h"
+#include "shell/mosaique.h"
 #include "shell/tavmain.h"
 #include "shell/tavmain_options.h"
 #include "util/tavutil_fichier.h"
@@ -75,6 +76,13 @@ void EnregistreBlocValeurs()
 TFValeurs::TFValeurs(QWidget* parent) : QWidget(parent), ui(new Ui::TFValeurs)
 {
     ui->setupUi(this);
+    // Where a layout leaves the window too little room, the bars of buttons scroll across and the
+    // side tabs of the expressions scroll down, rather than cutting the buttons' captions short
+    // or slipping tabs under their scroll buttons. The width given to the side panel of the
+    // expressions holds its tabs with their strip.
+    for (QWidget* barre : {ui->ToolBarParam, ui->ToolBarVariab, ui->ToolBarExpr})
+        PanneauDefilant(barre);
+    OngletsDefilants(ui->GrandeursPC);
     // What the reader gave the memo before the window existed: asked before the document view
     // turns to this window for it.
     const TvueDocument& vue = VueDocument();
@@ -587,7 +595,7 @@ void TFValeurs::FormActivate()
     if (FTavinexoMain)
         FTavinexoMain->ui->GrandeursBtn->setChecked(true);
     ui->Feuillets->setTabVisible(ongletMath, avecMathPlayer);
-    ui->GrandeursPC->setFixedWidth(14 * std::max(largeurCaractereGrille, 10));
+    ui->GrandeursPC->parentWidget()->setFixedWidth(14 * std::max(largeurCaractereGrille, 10));
     AffUniteSI();
     if (NbrePages >= 1 && MajGridVariab && ui->Feuillets->currentIndex() == ongletVariab) {
         TraceGridVariab();

@@ -246,7 +246,7 @@ void TFValeurs::ListeGrandeurClick()
 
 void TFValeurs::RemplitListeGrandeurs()
 {
-    ui->GrandeursPC->setFixedWidth(14 * std::max(largeurCaractereGrille, 10));
+    ui->GrandeursPC->parentWidget()->setFixedWidth(14 * std::max(largeurCaractereGrille, 10));
     QListWidget* liste = ui->ListeGrandeur;
     liste->clear();
     const QString indice = tabGrandeurs[cIndiceLigne] ? tabGrandeurs[cIndiceLigne]->nom : QStringLiteral("i");

@@ -228,7 +228,7 @@ TEST_F(UnitesAffichage, TitresDAxesEtPentes)
     EXPECT_EQ(lueNommee(u"").UniteAxe(1, 0), QString());
     Tunite duree = lueNommee(u"s");
     duree.FormatU = fLongueDuree;
-    EXPECT_EQ(duree.UniteAxe(1, 3600), QStringLiteral("/heure"));
+    EXPECT_EQ(duree.UniteAxe(1, 3600), QStringLiteral("/hour"));
     avecUnitePar = true;
     EXPECT_EQ(lueNommee(u"m").UniteAxe(1, 0), QStringLiteral("(m)"));
 

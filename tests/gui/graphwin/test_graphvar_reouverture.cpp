@@ -525,9 +525,57 @@ TEST_F(ReouvertureProgramme, AFitStoppedAtItsLimitReadsBackAsShown)
         EXPECT_NEAR(tabPages[1]->incertParam[1], u, 1e-13 * u);
         const QString copie = Chemin(QStringLiteral("copie-") + QString::fromLatin1(nom));
         EnregistreSous(copie, QString::fromLatin1(filtre));
-        EXPECT_EQ(Octets(copie), octets);
+        // The XML document notes when it was written.
+        const auto sansDate = [](const QByteArray& o) {
+            return QString::fromUtf8(o)
+                .remove(QRegularExpression(QStringLiteral("<Date>[^<]*</Date>")))
+                .toStdString();
+        };
+        EXPECT_EQ(sansDate(Octets(copie)), sansDate(octets));
         EXPECT_FALSE(modifDonnees);
     }
+}
+
+// A model of its own on each of three pages, each fitted, the document saved while page 2 is
+// shown: the parameters of every page are written with the units their models give them. Read
+// back, the pages gone through without waiting for each to be shown, each keeps its own model,
+// and the document is saved to the same bytes.
+TEST_F(ReouvertureProgramme, AModelPerPageKeepsEachPagesModelAndUnits)
+{
+    Ouvre(Decroissances(Chemin("decroissances.tw3")));
+    AttendDessin();
+    TapeModele(QStringLiteral("y=A*exp(-t/tau)"));
+    Enfant<QAction>(FgrapheVariab, "ModelePagesIndependantesMenu")->trigger();
+    Ajuste();
+    const std::pair<int, const char*> modeles[] = {{2, "y=B*t+C"}, {3, "y=D*t*t+E*t+F"}};
+    for (const auto& [p, modele] : modeles) {
+        VaALaPage(p);
+        TapeModele(QString::fromLatin1(modele));
+        Ajuste();
+    }
+    VaALaPage(2);
+    const QString fichier = Chemin("pages.tw3");
+    EnregistreSous(fichier);
+    const QByteArray octets = Octets(fichier);
+    EXPECT_EQ(Sections(octets, QStringLiteral("UNITE PARAM")),
+              QStringList{QStringLiteral("\u00a37 UNITE PARAM|V|s|V/s|V|V/s\u00b2|V/s|V")});
+
+    Rouvre(fichier);
+    // Page 4 has no model of its own: nothing is fitted there.
+    for (int p : {4, 1, 3}) {
+        while (pageCourante != p)
+            Commande(pageCourante < p ? "PageSuivItem" : "PagePrecItem")->trigger();
+        if (p != 4) {
+            ASSERT_TRUE(
+                QTest::qWaitFor([] { return FgrapheVariab->etatModele.contient(ModeleConstruit); }, 10000));
+        }
+        AttendDessin();
+    }
+    const char* const propres[] = {"y=A*exp(-t/tau)", "y=B*t+C", "y=D*t*t+E*t+F"};
+    for (int p = 1; p <= 3; ++p)
+        EXPECT_EQ(tabPages[p]->TexteModeleP.join(u'|').toStdString(), propres[p - 1]) << p;
+    SauveCommeAvantPuisQuitte(octets);
+    ModelePagesIndependantes = false;
 }
 
 // The parameter graph's settings naming quantities the document does not have, in a document

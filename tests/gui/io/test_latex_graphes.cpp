@@ -252,6 +252,63 @@ TEST_F(LatexGraphesCadre, DurationsAreWrittenAsTheScreenShowsThem)
     EXPECT_FALSE(pdf.contains(QStringLiteral("·10"))) << pdf.toStdString();
 }
 
+// Three days of readings every eight hours, kept as day counts near 46000: the picture keeps the
+// points at their dates, graduates its axis at the screen's ticks with the screen's labels, and
+// compiles.
+TEST_F(LatexGraphesCadre, DatesKeepTheirPlacesInThePicture)
+{
+    OuvreDocument(QStringLiteral("dates.tw3"), [] {
+        for (auto [nom, unite] : {std::pair{"t", ""}, {"x", "m"}}) {
+            auto g = std::make_unique<Tgrandeur>();
+            g->init(QString::fromLatin1(nom), QString::fromLatin1(unite), QString(), Variable);
+            AjouteGrandeur(g);
+        }
+        tabGrandeurs[0]->FormatU = fDateTime;
+        MajListesGrandeurs();
+        tabPages[1] = std::make_unique<Tpage>();
+        tabPages[1]->EcritNmes(10);
+        for (int i = 0; i < 10; ++i) {
+            tabPages[1]->ValeurVar[0][i] = 46000 + i / 3.0;
+            tabPages[1]->ValeurVar[1][i] = 3 * i + 1;
+        }
+        NbrePages = 1;
+        pageCourante = 1;
+        return true;
+    });
+    const Tmonde& temps = FgrapheVariab->Graphes[1]->monde[mondeX];
+    ASSERT_FALSE(temps.formatDuree.isEmpty());
+    QStringList labels;
+    for (double v = temps.pointDebut; v <= temps.maxi; v += temps.deltaAxe)
+        if (v >= temps.mini)
+            labels << temps.FormatMonde(v);
+    ASSERT_GE(labels.size(), 3);
+
+    const QString texte = Exporte();
+    EXPECT_EQ(LignesAvec(texte, QStringLiteral("ticklabels={{") + TexteBrutVersLatex(labels[0])).size(), 1)
+        << texte.toStdString();
+    QFile donnees(dossier.filePath(QStringLiteral("report10.txt")));
+    ASSERT_TRUE(donnees.open(QIODevice::ReadOnly));
+    const QStringList lignes = QString::fromLatin1(donnees.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lignes.size(), 10);
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        // To a hundredth of a graduation step: less than a point of the picture.
+        EXPECT_NEAR(lignes[i].split(u'\t').value(0).toDouble(), 46000 + i / 3.0, temps.deltaAxe / 100)
+            << lignes[i].toStdString();
+    }
+    Compile();
+    const QStringList mots = Outil(QStringLiteral("pdftotext"),
+                                   {QStringLiteral("-layout"), dossier.filePath(QStringLiteral("report.pdf")),
+                                    QStringLiteral("-")})
+                                 .simplified()
+                                 .split(u' ');
+    for (const QString& label : labels) {
+        for (const QString& mot : label.split(u' ')) {
+            EXPECT_TRUE(mots.contains(mot)) << mot.toStdString() << " of " << label.toStdString();
+        }
+    }
+}
+
 TEST_F(LatexGraphesCadre, APolarGraphWritesThePointsOfThePlaneAndCompiles)
 {
     // An ephemeris listing opened as a file: the longitude and the distance, drawn as a polar

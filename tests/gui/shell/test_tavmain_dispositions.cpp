@@ -26,7 +26,9 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QRegion>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QToolBar>
 
@@ -362,9 +364,10 @@ TEST_F(DispositionsProgramme, TheTimeGraphsIntervalFollowsATile)
 // Every window of a document made from a video: the video window, the quantities, the variables
 // graph and the parameter graph with their fit panels open, the spectrum and the statistics.
 // Tiled side by side and one under the other in a frame 1100 pixels wide (short and taller) and
-// 1600 pixels wide, then closed one by one: the windows left are tiled again over the whole area,
-// each graph and the video's picture keep at least tailleTraceMinimale inside their window, and
-// every control of the windows' panels shows whole, at its least size, over no other.
+// 1600 pixels wide, then closed one by one, and lastly maximised: the windows left are tiled again
+// over the whole area, each graph and the video's picture keep at least tailleTraceMinimale inside
+// their window, and every control of the windows' panels, on each tab of the quantities window,
+// shows whole, at its least size, over no other.
 class DispositionsVideo : public DispositionsProgramme {
 protected:
     void SetUp() override
@@ -459,7 +462,24 @@ protected:
         return {cote(w->minimumWidth(), politique.horizontalPolicy(), indice.width(), minimum.width()),
                 cote(w->minimumHeight(), politique.verticalPolicy(), indice.height(), minimum.height())};
     }
+    // The tabs of a bar that show, each whole: neither cut by the bar's edge nor under its scroll
+    // buttons.
+    static void OngletsEntiers(const QTabBar* barre)
+    {
+        QRegion libre(barre->rect());
+        for (const QAbstractButton* b : barre->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+            if (b->isVisible())
+                libre -= b->geometry();
+        for (int i = 0; i < barre->count(); ++i) {
+            const QRect onglet = barre->tabRect(i);
+            if (barre->isTabVisible(i) && libre.intersects(onglet)) {
+                EXPECT_TRUE(libre.intersected(onglet) == QRegion(onglet))
+                    << barre->tabText(i).toStdString() << " cut or under a scroll button";
+            }
+        }
+    }
     // Each control of the panels of a window whole, at least its least size, and none over another.
+    // A panel that is a control is checked alone, and a panel of tabs on each of its tabs.
     static void ControlesEntiers(QMdiSubWindow* sousFenetre, const QStringList& panneaux)
     {
         for (const QString& nom : panneaux) {
@@ -468,27 +488,51 @@ protected:
             ASSERT_NE(panneau, nullptr);
             if (!panneau->isVisible())
                 continue;
-            std::vector<ControleVu> controles;
+            auto* onglets = qobject_cast<QTabWidget*>(panneau);
+            if (onglets == nullptr) {
+                ControlesDuPanneau(sousFenetre, panneau);
+                continue;
+            }
+            const int courant = onglets->currentIndex();
+            for (int i = 0; i < onglets->count(); ++i) {
+                if (!onglets->isTabVisible(i))
+                    continue;
+                SCOPED_TRACE(onglets->tabText(i).toStdString());
+                onglets->setCurrentIndex(i);
+                QCoreApplication::sendPostedEvents();
+                ControlesDuPanneau(sousFenetre, panneau);
+            }
+            onglets->setCurrentIndex(courant);
+            QCoreApplication::sendPostedEvents();
+        }
+    }
+    static void ControlesDuPanneau(QMdiSubWindow* sousFenetre, QWidget* panneau)
+    {
+        std::vector<ControleVu> controles;
+        if (Controle(panneau))
+            controles.push_back({panneau, sousFenetre, QRect(panneau->mapTo(sousFenetre, QPoint()), panneau->size())});
+        else
             Controles(panneau, sousFenetre, controles);
-            for (std::size_t i = 0; i < controles.size(); ++i) {
-                const ControleVu& c = controles[i];
-                SCOPED_TRACE(c.controle->objectName().toStdString());
-                // Inside every widget that holds it, up to its root.
-                QRect vue = c.place;
-                if (c.racine == sousFenetre)
-                    vue &= sousFenetre->contentsRect();
-                for (QWidget* p = c.controle->parentWidget(); p != c.racine; p = p->parentWidget())
-                    vue &= QRect(p->mapTo(c.racine, QPoint()), p->size());
-                EXPECT_TRUE(vue == c.place) << "cut to " << vue.width() << "x" << vue.height() << " of "
-                                            << c.place.width() << "x" << c.place.height();
-                const QSize minimum = Minimum(c.controle);
-                EXPECT_GE(c.controle->width(), minimum.width()) << "squeezed";
-                EXPECT_GE(c.controle->height(), minimum.height()) << "squeezed";
-                for (std::size_t j = 0; j < i; ++j) {
-                    if (controles[j].racine == c.racine) {
-                        EXPECT_FALSE(c.place.intersects(controles[j].place))
-                            << "over " << controles[j].controle->objectName().toStdString();
-                    }
+        for (std::size_t i = 0; i < controles.size(); ++i) {
+            const ControleVu& c = controles[i];
+            SCOPED_TRACE(c.controle->objectName().toStdString());
+            // Inside every widget that holds it, up to its root.
+            QRect vue = c.place;
+            if (c.racine == sousFenetre)
+                vue &= sousFenetre->contentsRect();
+            for (QWidget* p = c.controle->parentWidget(); p != c.racine; p = p->parentWidget())
+                vue &= QRect(p->mapTo(c.racine, QPoint()), p->size());
+            EXPECT_TRUE(vue == c.place) << "cut to " << vue.width() << "x" << vue.height() << " of "
+                                        << c.place.width() << "x" << c.place.height();
+            const QSize minimum = Minimum(c.controle);
+            EXPECT_GE(c.controle->width(), minimum.width()) << "squeezed";
+            EXPECT_GE(c.controle->height(), minimum.height()) << "squeezed";
+            if (const auto* barre = qobject_cast<const QTabBar*>(c.controle))
+                OngletsEntiers(barre);
+            for (std::size_t j = 0; j < i; ++j) {
+                if (controles[j].racine == c.racine) {
+                    EXPECT_FALSE(c.place.intersects(controles[j].place))
+                        << "over " << controles[j].controle->objectName().toStdString();
                 }
             }
         }
@@ -532,9 +576,9 @@ TEST_F(DispositionsVideo, EveryGraphKeepsItsRoomInEveryTile)
     // The windows closed one by one, with the graph boxes each shows and its panels.
     const std::vector<std::tuple<std::function<QWidget*()>, QStringList, QStringList>> fenetres = {
         {[] { return ffmpegForm; }, {"PanelVideo"}, {"PanelReglages", "ToolBar"}},
-        {[this] { return cadre->Fenetre(TfenetreCadre::grandeurs); }, {}, {}},
+        {[this] { return cadre->Fenetre(TfenetreCadre::grandeurs); }, {}, {"Feuillets"}},
         {[] { return FGrapheFFT; }, {"PaintBoxFrequence"}, {"PanelSaisieFFT", "OptionsSonagramme"}},
-        {[this] { return cadre->Fenetre(TfenetreCadre::statistique); }, {"PaintBoxStat"}, {"PanelValeurs"}},
+        {[this] { return cadre->Fenetre(TfenetreCadre::statistique); }, {"PaintBoxStat"}, {"PanelValeurs", "MemoVocabulaire"}},
         {[this] { return cadre->Fenetre(TfenetreCadre::grapheParam); }, {"PaintBox"}, {"PanelModele"}},
         {[] { return FgrapheVariab; }, {"PaintBox1"}, {"PanelModele"}}};
     for (const QSize taille : {QSize(1100, 700), QSize(1100, 800), QSize(1600, 900)}) {
@@ -558,6 +602,36 @@ TEST_F(DispositionsVideo, EveryGraphKeepsItsRoomInEveryTile)
                     SousFenetre(std::get<0>(fenetres[ferme])())->close();
                     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 }
+            }
+        }
+    }
+
+    // Maximised in the smallest frame, the windows show their panels whole too, and the bars of
+    // buttons of the quantities keep their own height rather than sharing that of the table.
+    cadre->resize(1100, 700);
+    ouvreFenetres();
+    Commande("GrandeursBtn")->trigger();
+    Commande("WindowMaxi")->trigger();
+    for (std::size_t i = 1; i < fenetres.size(); ++i) {
+        QMdiSubWindow* f = SousFenetre(std::get<0>(fenetres[i])());
+        ASSERT_NE(f, nullptr);
+        cadre->ZoneClient()->setActiveSubWindow(f);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(f->isMaximized());
+        GraphesVisibles(f, std::get<1>(fenetres[i]));
+        ControlesEntiers(f, std::get<2>(fenetres[i]));
+    }
+    QWidget* grandeurs = cadre->Fenetre(TfenetreCadre::grandeurs);
+    cadre->ZoneClient()->setActiveSubWindow(SousFenetre(grandeurs));
+    auto* feuillets = Dans<QTabWidget>(grandeurs, "Feuillets");
+    for (int onglet = 0; onglet < feuillets->count(); ++onglet) {
+        feuillets->setCurrentIndex(onglet);
+        QCoreApplication::sendPostedEvents();
+        for (const char* nom : {"ToolBarParam", "ToolBarVariab", "ToolBarExpr"}) {
+            const QWidget* barre = Dans<QWidget>(grandeurs, nom);
+            if (barre->isVisible()) {
+                EXPECT_EQ(barre->height(), barre->sizeHint().height()) << nom;
             }
         }
     }
