@@ -9,6 +9,7 @@
 #include "platform/boitecouleur.h"
 #include "platform/couleurs.h"
 #include "platform/curseurs.h"
+#include "platform/dialogue_fichier.h"
 #include "platform/images.h"
 #include "ui_OptiqueU.h"
 #include "util/erreurs.h"
@@ -22,7 +23,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QImageReader>
@@ -141,8 +141,9 @@ TOptiqueForm::TOptiqueForm(QWidget* parent)
             QStringLiteral("GIF images (*.gif)"), QStringLiteral("Portable Network Graphics (*.png)"),
             QStringLiteral("JPEG images (*.jpg *.jpeg)"), QStringLiteral("Bitmaps (*.bmp)")};
         QString filtre = filtres.value(filtreOuverture_, filtres.first());
-        const QString nom = QFileDialog::getOpenFileName(
-            this, QString(), dossierImages_.isEmpty() ? repertoireImages : dossierImages_, filtres.join(QStringLiteral(";;")),
+        const QString nom = plateforme::FichierAOuvrir(
+            this, QString(), dossierImages_.isEmpty() ? repertoireImages : dossierImages_,
+            filtres.join(QStringLiteral(";;")),
             &filtre);
         if (nom.isEmpty())
             return;
@@ -151,7 +152,7 @@ TOptiqueForm::TOptiqueForm(QWidget* parent)
         OuvreFichier(nom);
     });
     connect(ui->SaveBtn, &QToolButton::clicked, this, [this] {
-        const QString nom = QFileDialog::getSaveFileName(
+        const QString nom = plateforme::FichierAEcrire(
             this, QString(), repertoireImages,
             QStringLiteral("Portable Network Graphics (*.png);;Bitmap (*.bmp);;JPEG image (*.jpg)"));
         if (!nom.isEmpty())
@@ -160,7 +161,7 @@ TOptiqueForm::TOptiqueForm(QWidget* parent)
     connect(ui->TavinexoBtn, &QToolButton::clicked, this, &TOptiqueForm::TransfertTavinexo);
     connect(ui->AcquisitionBtn, &QToolButton::clicked, this, &TOptiqueForm::AcquireBtnClick);
     connect(ui->PythonBtn, &QToolButton::clicked, this, [this] {
-        QString nom = QFileDialog::getSaveFileName(this, QStringLiteral("Export Python"), QString(),
+        QString nom = plateforme::FichierAEcrire(this, QStringLiteral("Export Python"), QString(),
                                                    QStringLiteral("Python (*.py)"));
         if (nom.isEmpty())
             return;

@@ -6,6 +6,7 @@
 #include "acquisition/fenetre_image.h"
 #include "model/compile_document.h"
 #include "platform/curseurs.h"
+#include "platform/dialogue_fichier.h"
 #include "platform/images.h"
 #include "shell/mosaique.h"
 #include "ui_Videoffmpeg.h"
@@ -408,15 +409,15 @@ bool TffmpegForm::OuvreListeImages(const QStringList& fichiers)
 
 void TffmpegForm::OpenFileBtnClick()
 {
-    QFileDialog dialogue(this);
+    QFileDialog dialogue(this, QString(), plateforme::DossierDialogue(repertoireVideo));
     dialogue.setFileMode(QFileDialog::ExistingFiles);
     dialogue.setDefaultSuffix(QStringLiteral("avi"));
     dialogue.setNameFilters({filtreVideo, filtreListe});
     dialogue.selectNameFilter(filtreOuverture == 2 ? filtreListe : filtreVideo);
-    dialogue.setDirectory(repertoireVideo);
-    if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty())
+    const QStringList choix = plateforme::ExecuteDialogueFichier(dialogue);
+    if (choix.isEmpty())
         return;
-    OuvreChoix(dialogue.selectedFiles(), dialogue.selectedNameFilter() == filtreListe ? 2 : 1);
+    OuvreChoix(choix, dialogue.selectedNameFilter() == filtreListe ? 2 : 1);
 }
 
 void TffmpegForm::OuvreChoix(const QStringList& fichiers, int filtre)

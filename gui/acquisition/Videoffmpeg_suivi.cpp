@@ -3,13 +3,13 @@
 #include "acquisition/ChronoU.h"
 #include "acquisition/RollingShutterCalc.h"
 #include "acquisition/Videoffmpeg.h"
+#include "platform/dialogue_fichier.h"
 #include "platform/images.h"
 #include "ui_Videoffmpeg.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -177,8 +177,8 @@ void TffmpegForm::ChronoPhotoBtnClick()
         const QString nom =
             ChoisitFichierChrono
                 ? ChoisitFichierChrono()
-                : QFileDialog::getSaveFileName(this, QStringLiteral("Save the chronophotograph"),
-                                               repertoireImages, QStringLiteral("Bitmap (*.bmp)"));
+                : plateforme::FichierAEcrire(this, QStringLiteral("Save the chronophotograph"), repertoireImages,
+                                               QStringLiteral("Bitmap (*.bmp)"));
         if (nom.isEmpty()) {
             ui->ChronoPhotoBtn->setChecked(false);
             MajBoutons();

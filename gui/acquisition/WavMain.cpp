@@ -1,5 +1,6 @@
 #include "acquisition/WavMain.h"
 
+#include "platform/dialogue_fichier.h"
 #include "ui_WavMain.h"
 
 #include "acquisition/TestInWav.h"
@@ -256,7 +257,9 @@ void TWaveForm::WMTavSonEnregistre()
 
 void TWaveForm::OpenBtnClick()
 {
-    QFileDialog dialogue(this, QStringLiteral("Open"));
+    if (dossierOuverture_.isEmpty())
+        dossierOuverture_ = repertoireSon;
+    QFileDialog dialogue(this, QStringLiteral("Open"), plateforme::DossierDialogue(dossierOuverture_));
     dialogue.setObjectName(QStringLiteral("OpenDialog"));
     dialogue.setOption(QFileDialog::DontUseNativeDialog);
     dialogue.setAcceptMode(QFileDialog::AcceptOpen);
@@ -269,14 +272,11 @@ void TWaveForm::OpenBtnClick()
                                  QStringLiteral("All sound files (*.mp3 *.wav *.aac *.mp4 *.m4a)")};
     dialogue.setNameFilters(filtres);
     dialogue.selectNameFilter(filtres.value(std::max(filterIndex, 1) - 1, filtres.front()));
-    if (dossierOuverture_.isEmpty())
-        dossierOuverture_ = repertoireSon;
-    if (!dossierOuverture_.isEmpty())
-        dialogue.setDirectory(dossierOuverture_);
-    if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty())
+    const QStringList choix = plateforme::ExecuteDialogueFichier(dialogue);
+    if (choix.isEmpty())
         return;
     filterIndex = int(filtres.indexOf(dialogue.selectedNameFilter())) + 1;
-    const QString nom = dialogue.selectedFiles().constFirst();
+    const QString nom = choix.constFirst();
     dossierOuverture_ = QFileInfo(nom).absolutePath();
     QPointer<TWaveForm> garde(this);
     OuvreFichier(nom);

@@ -1,6 +1,7 @@
 // Playing the excerpt, and keeping the played sound in a WAV file of the user's.
 #include "acquisition/WavMain.h"
 
+#include "platform/dialogue_fichier.h"
 #include "ui_WavMain.h"
 
 #include "acquisition/WavMain_extrait.h"
@@ -129,7 +130,7 @@ void TWaveForm::TimerTimer()
 
 bool TWaveForm::SauveSon()
 {
-    QFileDialog dialogue(this, QStringLiteral("Save as"));
+    QFileDialog dialogue(this, QStringLiteral("Save as"), plateforme::DossierDialogue(repertoireSon));
     dialogue.setObjectName(QStringLiteral("SaveDialog"));
     dialogue.setOption(QFileDialog::DontUseNativeDialog);
     // Replacing a file is asked below, once, in the program's own words.
@@ -138,11 +139,10 @@ bool TWaveForm::SauveSon()
     dialogue.setFileMode(QFileDialog::AnyFile);
     dialogue.setNameFilter(QStringLiteral("Sound file (*.wav)"));
     dialogue.setDefaultSuffix(QStringLiteral("wav"));
-    if (!repertoireSon.isEmpty())
-        dialogue.setDirectory(repertoireSon);
-    if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty())
+    const QStringList choix = plateforme::ExecuteDialogueFichier(dialogue);
+    if (choix.isEmpty())
         return false;
-    const QString nom = dialogue.selectedFiles().constFirst();
+    const QString nom = choix.constFirst();
     const QString source = MediaPlayer->fichier().isEmpty() ? nomFichierWav : MediaPlayer->fichier();
     if (QFileInfo(nom).absoluteFilePath() == QFileInfo(source).absoluteFilePath())
         return false;

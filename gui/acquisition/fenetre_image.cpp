@@ -2,6 +2,7 @@
 
 #include "acquisition/ChronoBitmap_mesure.h" // EcritScript
 #include "io/formdde.h"
+#include "platform/dialogue_fichier.h"
 #include "reglages/options_reglages.h"
 #include "shell/tavmain.h"
 #include "util/tavutil_messages.h"
@@ -9,7 +10,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -116,7 +116,7 @@ void TfenetreImage::Status(const QString& texte)
 QString TfenetreImage::ChoisitImage(const QString& filtre)
 {
     const QString dossier = dossierImages_.isEmpty() ? repertoireImages : dossierImages_;
-    const QString nom = QFileDialog::getOpenFileName(this, QString(), dossier, filtre);
+    const QString nom = plateforme::FichierAOuvrir(this, QString(), dossier, filtre);
     if (!nom.isEmpty())
         dossierImages_ = QFileInfo(nom).absolutePath();
     return nom;
@@ -139,7 +139,7 @@ QImage TfenetreImage::LitImage(const QString& nom, int aide)
 
 bool TfenetreImage::ExporteScript(const QStringList& lignes, int aide)
 {
-    QString nom = QFileDialog::getSaveFileName(this, QStringLiteral("Export Python"), QString(),
+    QString nom = plateforme::FichierAEcrire(this, QStringLiteral("Export Python"), QString(),
                                                QStringLiteral("Python (*.py)"));
     if (nom.isEmpty())
         return false;

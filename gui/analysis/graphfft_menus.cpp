@@ -3,6 +3,7 @@
 // the harmonics table's commands, the peak count and the peak labels under the space bar.
 #include "analysis/graphfft.h"
 
+#include "platform/dialogue_fichier.h"
 #include "ui_graphfft.h"
 
 #include "analysis/ZoomManuelFFT.h"
@@ -282,7 +283,8 @@ void TFGrapheFFT::SauverLigneItemClick()
 
 QString TFGrapheFFT::DemandeFichier(const QString& titre, bool image)
 {
-    QFileDialog dialogue(this, titre);
+    const QString dossier = NomFichierData.isEmpty() ? QString() : QFileInfo(NomFichierData).absolutePath();
+    QFileDialog dialogue(this, titre, plateforme::DossierDialogue(dossier.isEmpty() ? repertoireData : dossier));
     dialogue.setObjectName(image ? QStringLiteral("SaveDialog") : QStringLiteral("SaveDialogCSV"));
     dialogue.setOption(QFileDialog::DontUseNativeDialog);
     dialogue.setAcceptMode(QFileDialog::AcceptSave);
@@ -297,11 +299,7 @@ QString TFGrapheFFT::DemandeFichier(const QString& titre, bool image)
         dialogue.setNameFilters({QStringLiteral("CSV (*.csv)")});
         dialogue.setDefaultSuffix(QStringLiteral("csv"));
     }
-    const QString dossier = NomFichierData.isEmpty() ? QString() : QFileInfo(NomFichierData).absolutePath();
-    dialogue.setDirectory(dossier.isEmpty() ? repertoireData : dossier);
-    if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty())
-        return {};
-    return dialogue.selectedFiles().constFirst();
+    return plateforme::ExecuteDialogueFichier(dialogue).value(0);
 }
 
 void TFGrapheFFT::SaveHarmItemClick()

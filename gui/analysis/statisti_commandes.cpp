@@ -2,6 +2,7 @@
 // printing, copying, saving the graph, and its settings block in the native document.
 #include "analysis/statisti.h"
 
+#include "platform/dialogue_fichier.h"
 #include "ui_statisti.h"
 #include "ui_statopt.h"
 
@@ -22,7 +23,6 @@
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
 
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -160,7 +160,7 @@ void TFstatistique::EnregistrerGrapheItemClick()
 {
     QString filtre = QStringLiteral("PNG (*.png)");
     const QString nom =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Save graph"), QString(),
+        plateforme::FichierAEcrire(this, QStringLiteral("Save graph"), QString(),
                                      QStringLiteral("JPEG (*.jpg);;PNG (*.png);;Bitmap (*.bmp)"), &filtre);
     if (nom.isEmpty())
         return;

@@ -1,6 +1,7 @@
 #include "graph/nomimagegraphe.h"
 
 #include "model/compile_document.h"
+#include "platform/dialogue_fichier.h"
 #include "util/tavutil_messages.h"
 
 #include <QFileDialog>
@@ -8,7 +9,9 @@
 
 QString ChoisitNomImageGraphe(QWidget* parent)
 {
-    QFileDialog dialogue(parent, QStringLiteral("Save graph"));
+    const QString dossier = NomFichierData.isEmpty() ? QString() : QFileInfo(NomFichierData).absolutePath();
+    QFileDialog dialogue(parent, QStringLiteral("Save graph"),
+                         plateforme::DossierDialogue(dossier.isEmpty() ? repertoireData : dossier));
     dialogue.setObjectName(QStringLiteral("SaveDialog"));
     dialogue.setOption(QFileDialog::DontUseNativeDialog);
     dialogue.setOption(QFileDialog::DontConfirmOverwrite);
@@ -18,9 +21,5 @@ QString ChoisitNomImageGraphe(QWidget* parent)
         {QStringLiteral("JPEG (*.jpg)"), QStringLiteral("PNG (*.png)"), QStringLiteral("Bitmap (*.bmp)")});
     dialogue.selectNameFilter(QStringLiteral("PNG (*.png)"));
     dialogue.setDefaultSuffix(QStringLiteral("png"));
-    const QString dossier = NomFichierData.isEmpty() ? QString() : QFileInfo(NomFichierData).absolutePath();
-    dialogue.setDirectory(dossier.isEmpty() ? repertoireData : dossier);
-    if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty())
-        return {};
-    return dialogue.selectedFiles().constFirst();
+    return plateforme::ExecuteDialogueFichier(dialogue).value(0);
 }

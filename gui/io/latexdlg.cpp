@@ -1,5 +1,6 @@
 #include "io/latexdlg.h"
 
+#include "platform/dialogue_fichier.h"
 #include "ui_latexdlg.h"
 
 #include "graph/graphetav.h"
@@ -152,11 +153,9 @@ void TLatexDlg::showEvent(QShowEvent* evenement)
 QString TLatexDlg::ChoisitFichier(bool editeur)
 {
     // The file dialog lives only while shown: kept, it would go on watching its folder.
-    QFileDialog dialogue(this, QStringLiteral("Export LaTeX"));
+    QFileDialog dialogue(this, QStringLiteral("Export LaTeX"), plateforme::DossierDialogue(dossierChoisi_));
     dialogue.setObjectName(QStringLiteral("SaveDialog"));
     dialogue.setOption(QFileDialog::DontUseNativeDialog);
-    if (!dossierChoisi_.isEmpty())
-        dialogue.setDirectory(dossierChoisi_);
     if (editeur) {
         // The editor is a program that exists: it is opened, not written.
         dialogue.setAcceptMode(QFileDialog::AcceptOpen);
@@ -168,9 +167,7 @@ QString TLatexDlg::ChoisitFichier(bool editeur)
         dialogue.setDefaultSuffix(QStringLiteral("tex"));
         dialogue.setNameFilters({filtreTex});
     }
-    const bool choisi = dialogue.exec() == QDialog::Accepted && !dialogue.selectedFiles().isEmpty();
-    dossierChoisi_ = dialogue.directory().absolutePath();
-    return choisi ? dialogue.selectedFiles().constFirst() : QString();
+    return plateforme::ExecuteDialogueFichier(dialogue, &dossierChoisi_).value(0);
 }
 
 void TLatexDlg::SaveBtnClick()

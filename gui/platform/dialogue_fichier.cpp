@@ -3,9 +3,11 @@
 #include "platform/completeur_fichiers.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMimeDatabase>
@@ -17,6 +19,15 @@ namespace {
 
 // Set on a dialog once it was prepared.
 constexpr const char* proprieteIcones = "tavIconesParNom";
+// Set on a dialog once its file model tells the files by their names.
+constexpr const char* proprieteModele = "tavModeleParNom";
+
+// The folder of the last choice made in a file dialog; the window's thread alone reaches it.
+QString& DossierRetenu()
+{
+    static QString dossier;
+    return dossier;
+}
 
 class PreparationDialogues : public QObject {
 public:
@@ -30,6 +41,17 @@ protected:
             if (auto* dialogue = qobject_cast<QFileDialog*>(objet))
                 if (!dialogue->property(proprieteIcones).toBool())
                     PrepareDialogueFichier(*dialogue);
+        // A dialog lists the folder it is made with while it is being built, after its file model
+        // and before the end of its making: its model is given the provider as its first views
+        // come, while the dialog itself is not whole yet.
+        if (evenement->type() == QEvent::ChildAdded && objet->isWidgetType())
+            if (auto* dialogue = qobject_cast<QFileDialog*>(objet))
+                if (!dialogue->property(proprieteModele).toBool())
+                    if (auto* modele =
+                            dialogue->findChild<QFileSystemModel*>(QString(), Qt::FindDirectChildrenOnly)) {
+                        dialogue->setProperty(proprieteModele, true);
+                        modele->setIconProvider(IconesFichiers());
+                    }
         return false;
     }
 };
@@ -126,6 +148,11 @@ IconesParNom* IconesFichiers()
     return &icones;
 }
 
+QString DossierDialogue(const QString& dossier)
+{
+    return dossier.isEmpty() ? DossierRetenu() : dossier;
+}
+
 void PrepareDialogueFichier(QFileDialog& dialogue)
 {
     dialogue.setIconProvider(IconesFichiers());
@@ -138,6 +165,68 @@ void PrepareDialogueFichier(QFileDialog& dialogue)
         details->setUniformRowHeights(true);
     if (auto* nom = dialogue.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
         nom->setCompleter(new CompleteurFichiers(dialogue, *nom));
+}
+
+QStringList ExecuteDialogueFichier(QFileDialog& dialogue, QString* dossierQuitte)
+{
+    // The choice as the dialog hands it over when accepted.
+    QStringList choix;
+    const QMetaObject::Connection suivi =
+        QObject::connect(&dialogue, &QFileDialog::filesSelected, &dialogue,
+                         [&choix](const QStringList& fichiers) { choix = fichiers; });
+    if (dialogue.exec() != QDialog::Accepted)
+        choix.clear();
+    QObject::disconnect(suivi);
+    if (dossierQuitte)
+        *dossierQuitte = dialogue.directory().absolutePath();
+    if (!choix.isEmpty()) {
+        // The folder of the file chosen, or the chosen folder itself.
+        const QFileInfo choisi(choix.constFirst());
+        DossierRetenu() =
+            dialogue.fileMode() == QFileDialog::Directory ? choisi.absoluteFilePath() : choisi.absolutePath();
+    }
+    // The dialog's folder is the one Qt keeps: an empty one is forgotten, and no other is listed.
+    dialogue.setDirectory(QString());
+    return choix;
+}
+
+namespace {
+
+QString Choisit(QWidget* parent, const QString& titre, const QString& dossier, const QString& filtres,
+                QString* filtre, QFileDialog::FileMode mode, QFileDialog::AcceptMode acceptation)
+{
+    QFileDialog dialogue(parent, titre, DossierDialogue(dossier), filtres);
+    dialogue.setAcceptMode(acceptation);
+    dialogue.setFileMode(mode);
+    if (mode == QFileDialog::Directory)
+        dialogue.setOption(QFileDialog::ShowDirsOnly);
+    if (filtre && !filtre->isEmpty())
+        dialogue.selectNameFilter(*filtre);
+    const QStringList choix = ExecuteDialogueFichier(dialogue);
+    if (filtre && !choix.isEmpty())
+        *filtre = dialogue.selectedNameFilter();
+    return choix.value(0);
+}
+
+} // namespace
+
+QString FichierAOuvrir(QWidget* parent, const QString& titre, const QString& dossier, const QString& filtres,
+                       QString* filtre)
+{
+    return Choisit(parent, titre, dossier, filtres, filtre, QFileDialog::ExistingFile,
+                   QFileDialog::AcceptOpen);
+}
+
+QString FichierAEcrire(QWidget* parent, const QString& titre, const QString& dossier, const QString& filtres,
+                       QString* filtre)
+{
+    return Choisit(parent, titre, dossier, filtres, filtre, QFileDialog::AnyFile, QFileDialog::AcceptSave);
+}
+
+QString DossierAChoisir(QWidget* parent, const QString& titre, const QString& dossier)
+{
+    return Choisit(parent, titre, dossier, QString(), nullptr, QFileDialog::Directory,
+                   QFileDialog::AcceptOpen);
 }
 
 void InstalleDialoguesFichiers()

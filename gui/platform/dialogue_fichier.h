@@ -6,10 +6,12 @@
 #include <QFileIconProvider>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <mutex>
 
 class QFileDialog;
+class QWidget;
 
 namespace plateforme {
 
@@ -36,8 +38,30 @@ IconesParNom* IconesFichiers();
 // possible.
 void PrepareDialogueFichier(QFileDialog& dialogue);
 
+// The folder to make a file dialog with: `dossier`, or when the caller gives none, the folder of the
+// last choice made in a file dialog of the program (none before the first: the dialog's own
+// default). A file dialog lists the folder it is made with: made without one then sent to another,
+// it would first list the folder the previous dialog left, a big folder for nothing.
+QString DossierDialogue(const QString& dossier = {});
+
+// Runs the dialog modally and gives the files chosen, none when it is cancelled; `dossierQuitte`,
+// when given, receives the folder it showed as it closed. The folder of the choice is kept for
+// `DossierDialogue`, and the folder the dialog was left in is forgotten: a file dialog being made
+// lists that folder first, before the one it is made with.
+QStringList ExecuteDialogueFichier(QFileDialog& dialogue, QString* dossierQuitte = nullptr);
+
+// A file to open, a file to write, a folder, chosen as with the file dialog's own functions,
+// through `ExecuteDialogueFichier`. `filtre`, when given, is the filter first chosen and receives
+// the one chosen.
+QString FichierAOuvrir(QWidget* parent, const QString& titre, const QString& dossier, const QString& filtres,
+                       QString* filtre = nullptr);
+QString FichierAEcrire(QWidget* parent, const QString& titre, const QString& dossier, const QString& filtres,
+                       QString* filtre = nullptr);
+QString DossierAChoisir(QWidget* parent, const QString& titre, const QString& dossier);
+
 // From now on, every file dialog of the program, whoever makes it, is prepared so before it is
-// first shown. Needs the application object; a second call changes nothing.
+// first shown, its files told by their names before its first folder is listed. Needs the
+// application object; a second call changes nothing.
 void InstalleDialoguesFichiers();
 
 } // namespace plateforme

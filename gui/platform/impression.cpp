@@ -1,12 +1,12 @@
 #include "platform/impression.h"
 
+#include "platform/dialogue_fichier.h"
 #include "reglages/options_reglages.h"
 #include "util/erreurs.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
 
 #include <QAbstractItemModel>
-#include <QFileDialog>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
@@ -174,7 +174,7 @@ bool ImprimantePrete(QWidget* parent)
     const QString propose = p.outputFormat() == QPrinter::PdfFormat && !p.outputFileName().isEmpty()
                                 ? p.outputFileName()
                                 : repertoireDocuments + QStringLiteral("Tavinexo.pdf");
-    const QString chemin = QFileDialog::getSaveFileName(parent, QStringLiteral("Print to a PDF file"), propose,
+    const QString chemin = plateforme::FichierAEcrire(parent, QStringLiteral("Print to a PDF file"), propose,
                                                         QStringLiteral("PDF (*.pdf)"));
     if (chemin.isEmpty())
         return false;

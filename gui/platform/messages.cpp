@@ -1,10 +1,11 @@
 #include "platform/messages.h"
 
+#include "platform/dialogue_fichier.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -182,8 +183,7 @@ bool MessagesFenetres::ouvreDocument(const QString& chemin)
 
 bool MessagesFenetres::choisitRepertoire(QString& dossier)
 {
-    const QString choix = QFileDialog::getExistingDirectory(QApplication::activeWindow(), QString(), dossier,
-                                                            QFileDialog::ShowDirsOnly);
+    const QString choix = DossierAChoisir(QApplication::activeWindow(), QString(), dossier);
     if (choix.isEmpty()) {
         return false;
     }

@@ -1,5 +1,6 @@
 #include "shell/optionsdlg.h"
 
+#include "platform/dialogue_fichier.h"
 #include "ui_optionsdlg.h"
 
 #include "model/compile_expression.h"
@@ -13,7 +14,6 @@
 #include "util/uniteker.h"
 #include "util/aides.h"
 
-#include <QFileDialog>
 #include <QFontDialog>
 #include <QShowEvent>
 
@@ -173,8 +173,8 @@ void TOptionsDlg::Connecte()
 #else
         const QString filtre = QStringLiteral("Acquisition program (*)");
 #endif
-        const QString chemin = QFileDialog::getOpenFileName(this, QStringLiteral("Acquisition program"),
-                                                            repertoireProgrammes, filtre);
+        const QString chemin = plateforme::FichierAOuvrir(this, QStringLiteral("Acquisition program"),
+                                                          repertoireProgrammes, filtre);
         if (!chemin.isEmpty())
             AjouteAcquisition(chemin);
     });

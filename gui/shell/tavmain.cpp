@@ -1475,15 +1475,14 @@ TreponseSauve TFTavinexoMain::QuestionSauve(const QString& texte)
 
 QFileDialog* TFTavinexoMain::DialogueFichier(const QString& titre, const QStringList& filtres)
 {
-    auto* dialogue = new QFileDialog(this, titre);
-    dialogue->setObjectName(QStringLiteral("DialogueFichier"));
-    dialogue->setOption(QFileDialog::DontUseNativeDialog);
-    // Before it lists a folder.
-    plateforme::PrepareDialogueFichier(*dialogue);
-    dialogue->setNameFilters(filtres);
     // The folder of the document, else the data folder.
     const QString dossier = NomFichierData.isEmpty() ? QString() : QFileInfo(NomFichierData).absolutePath();
-    dialogue->setDirectory(dossier.isEmpty() ? repertoireData : dossier);
+    auto* dialogue =
+        new QFileDialog(this, titre, plateforme::DossierDialogue(dossier.isEmpty() ? repertoireData : dossier));
+    dialogue->setObjectName(QStringLiteral("DialogueFichier"));
+    dialogue->setOption(QFileDialog::DontUseNativeDialog);
+    plateforme::PrepareDialogueFichier(*dialogue);
+    dialogue->setNameFilters(filtres);
     return dialogue;
 }
 
@@ -1494,15 +1493,12 @@ namespace {
 std::pair<QStringList, int> Choix(QFileDialog* dialogue)
 {
     const std::unique_ptr<QFileDialog> libere(dialogue);
-    // The choice as the dialog hands it over when accepted.
-    QStringList fichiers;
+    // The filter as the dialog hands the choice over.
     int filtre = 0;
-    QObject::connect(dialogue, &QFileDialog::filesSelected, dialogue, [&](const QStringList& choisis) {
-        fichiers = choisis;
+    QObject::connect(dialogue, &QFileDialog::filesSelected, dialogue, [&] {
         filtre = static_cast<int>(dialogue->nameFilters().indexOf(dialogue->selectedNameFilter())) + 1;
     });
-    if (dialogue->exec() != QDialog::Accepted)
-        fichiers.clear();
+    const QStringList fichiers = plateforme::ExecuteDialogueFichier(*dialogue);
     return {fichiers, filtre};
 }
 

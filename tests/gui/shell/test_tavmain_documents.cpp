@@ -2,6 +2,7 @@
 // question, the windows the open makes, the examples menu.
 #include "cadre_test.h"
 
+#include "analysis/statisti.h"
 #include "io/formdde.h"
 #include "io/tw3.h"
 #include "model/compile_pages.h"
@@ -11,6 +12,7 @@
 #include <QCompleter>
 #include <QFileDialog>
 #include <QFileIconProvider>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -156,6 +158,93 @@ TEST_F(Documents, FileDialogsTellFilesByTheirNamesAlone)
     QFileDialog::getOpenFileName(cadre.get(), QString(), dossier.path(), QString(), nullptr,
                                  QFileDialog::DontUseNativeDialog);
     EXPECT_EQ(type, "File");
+}
+
+// Every folder the file dialogs list, in order, from the making of each: a dialog's file model is
+// caught as its first views come, before the dialog is sent to its first folder. The list of drives
+// a closing dialog is left on is no folder.
+class DossiersListes : public QObject {
+public:
+    DossiersListes() { qApp->installEventFilter(this); }
+    QStringList dossiers;
+    std::string Vus() const { return dossiers.join(u';').toStdString(); }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override
+    {
+        if (evenement->type() == QEvent::ChildAdded && objet->isWidgetType())
+            if (auto* dialogue = qobject_cast<QFileDialog*>(objet); dialogue && !suivis_.contains(dialogue))
+                if (auto* modele =
+                        dialogue->findChild<QFileSystemModel*>(QString(), Qt::FindDirectChildrenOnly)) {
+                    suivis_ << dialogue;
+                    connect(modele, &QFileSystemModel::rootPathChanged, this, [this](const QString& chemin) {
+                        if (!chemin.isEmpty())
+                            dossiers << QDir::cleanPath(chemin);
+                    });
+                }
+        return false;
+    }
+
+private:
+    QList<QObject*> suivis_;
+};
+
+// A file chosen in folder A; a dialog then sent to folder B and cancelled; a dialog a window opens
+// without a folder starts in A, the folder of the last choice. No dialog lists a folder it does not
+// show.
+TEST_F(Documents, FileDialogsListOnlyTheFolderTheyShowAndStartWhereTheLastChoiceWasMade)
+{
+    EnregistreFenetreStatistique();
+    Cree();
+    const QString a = QDir::cleanPath(dossier.filePath("a"));
+    const QString b = QDir::cleanPath(dossier.filePath("b"));
+    ASSERT_TRUE(QDir().mkpath(a) && QDir().mkpath(b));
+    QFile mesure(a + "/mesure.csv");
+    ASSERT_TRUE(mesure.open(QIODevice::WriteOnly));
+    mesure.write("t,y\n0,1\n1,3\n2,2\n3,5\n4,4\n5,6\n6,5\n");
+    mesure.close();
+    // Whatever folder the dialogs of the tests before were left in is forgotten as this one closes.
+    QuandModal<QFileDialog>([](QFileDialog* d) { d->reject(); });
+    Commande("FileOpenItem")->trigger();
+    DossiersListes listes;
+
+    // File > Open in the data folder; the user goes to A and opens the table there.
+    QuandModal<QFileDialog>([&](QFileDialog* d) {
+        d->setDirectory(a);
+        NommeFichier(d, "mesure.csv");
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    Commande("FileOpenItem")->trigger();
+    ASSERT_EQ(NomFichierData, a + "/mesure.csv");
+    EXPECT_EQ(listes.Vus(), (QDir::cleanPath(dossier.path()) + ';' + a).toStdString());
+
+    // The document forgotten, the data folder B: File > Open lists B alone, and is cancelled.
+    cadre->UpdateMenuItems();
+    Commande("StatistiqueBtn")->trigger();
+    ASSERT_NE(Fstatistique, nullptr);
+    NomFichierData.clear();
+    repertoireData = b;
+    listes.dossiers.clear();
+    QString montre;
+    QuandModal<QFileDialog>([&](QFileDialog* d) {
+        montre = d->directory().absolutePath();
+        d->reject();
+    });
+    Commande("FileOpenItem")->trigger();
+    EXPECT_EQ(montre, b);
+    EXPECT_EQ(listes.Vus(), b.toStdString());
+
+    // Statistics > Save graph gives no folder: the dialog starts in A and lists nothing else.
+    listes.dossiers.clear();
+    montre.clear();
+    QuandModal<QFileDialog>([&](QFileDialog* d) {
+        montre = d->directory().absolutePath();
+        d->reject();
+    });
+    Fstatistique->findChild<QAction*>("SaveGrapheBtn")->trigger();
+    EXPECT_EQ(montre, a);
+    EXPECT_EQ(listes.Vus(), a.toStdString());
+    delete Fstatistique;
 }
 
 // The names a user is offered while typing in File > Open: those of the folder typed, the files
