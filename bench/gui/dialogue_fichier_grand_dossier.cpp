@@ -288,3 +288,35 @@ int main(int argc, char** argv)
 // every name the filter shows (0.6 s of the shown folder's entry) and frees every node when the
 // dialog closes (0.15 to 0.4 s of the open); its reading thread asks the system about each file
 // (1 s of the hidden folder's entry).
+//
+// Measured again the same way (load 4 to 9), the medians of three sets of three runs, then in the
+// running program under a virtual display (File > Open driven by keys, a fresh settings folder
+// each run, a window-system ping every 5 ms, medians of three; time / frozen, s):
+//
+//   folder                action                   offscreen                       running program
+//   shown by the filter   enter the folder         2.19-2.59 / 0.70-0.92           1.54 / 0.54
+//   shown by the filter   Return: open the file    0.24-0.28 / 0.21-0.24           0.25 / 0.21
+//   hidden by the filter  enter the folder         0.95-1.13 / 0.16-0.23           0.88 / 0.15
+//   hidden by the filter  Return: open the file    0.35-0.39 / 0.33-0.36           0.21 / 0.16
+//
+// The first run of the shown folder took 1.55 to 2.43 s, the next ones 2.19 to 4.38 s: a file
+// dialog starts by listing the folder the previous one showed, given a folder or not, before it
+// goes to the folder it is given; the runs after the first list the big folder twice.
+//
+// Where the shown folder's entry goes, from Return: the model's reading thread lists the folder
+// for 0.85 to 1 s while the events flow; the window's thread then adds its hundred thousand files
+// (0.15 to 0.3 s), then in one stretch sorts them (0.5 to 0.85 s, as much under en_US.UTF-8 as
+// under C.UTF-8: each comparison reaches each file's information through three blocks of memory
+// scattered in the heap, the names themselves compare cheaply) and lays the view out again
+// (0.1 s). Closing the dialog frees every file's information (0.15 to 0.45 s).
+//
+// Tried and left out, none shortening that work: the model told not to watch the folder (it
+// watches the folder, not each file: times within the runs' spread, and a file written meanwhile
+// would no longer show); symbolic links left unresolved (resolved on Windows alone); the filtered
+// names kept out of the view (the dialog does so already); the view's sorting turned off while
+// the files come in (the model sorts the folder itself after each batch of files, whatever the
+// view); a proxy sorting with a cheaper comparison (the model's own sort is skipped only for a
+// column it does not have, and the proxy reaches each file through a lookup of its name, dearer
+// than the comparison it saves); the model freed on another thread (its folder watcher and timers
+// belong to the window's thread). The sort, the adding and the freeing stay on the window's thread
+// as long as the dialog keeps its own file model.
