@@ -643,21 +643,28 @@ TEST_F(ReouvertureProgramme, AModelPerPageKeepsEachPagesModelAndUnits)
     EXPECT_EQ(Sections(octets, QStringLiteral("UNITE PARAM")),
               QStringList{QStringLiteral("\u00a37 UNITE PARAM|V|s|V/s|V|V/s\u00b2|V/s|V")});
 
-    Rouvre(fichier);
-    // Page 4 has no model of its own: nothing is fitted there.
-    for (int p : {4, 1, 3}) {
-        while (pageCourante != p)
-            Commande(pageCourante < p ? "PageSuivItem" : "PagePrecItem")->trigger();
-        if (p != 4) {
-            ASSERT_TRUE(
-                QTest::qWaitFor([] { return FgrapheVariab->etatModele.contient(ModeleConstruit); }, 10000));
+    const QString xml = Chemin("pages.txml");
+    EnregistreSous(xml, filtreXml);
+
+    for (const QString& lu : {fichier, xml}) {
+        SCOPED_TRACE(lu.toStdString());
+        QFile::remove(Chemin("copie.tw3"));
+        Rouvre(lu);
+        // Page 4 has no model of its own: nothing is fitted there.
+        for (int p : {4, 1, 3}) {
+            while (pageCourante != p)
+                Commande(pageCourante < p ? "PageSuivItem" : "PagePrecItem")->trigger();
+            if (p != 4) {
+                ASSERT_TRUE(
+                    QTest::qWaitFor([] { return FgrapheVariab->etatModele.contient(ModeleConstruit); }, 10000));
+            }
+            AttendDessin();
         }
-        AttendDessin();
+        const char* const propres[] = {"y=A*exp(-t/tau)", "y=B*t+C", "y=D*t*t+E*t+F"};
+        for (int p = 1; p <= 3; ++p)
+            EXPECT_EQ(tabPages[p]->TexteModeleP.join(u'|').toStdString(), propres[p - 1]) << p;
+        SauveCommeAvantPuisQuitte(octets);
     }
-    const char* const propres[] = {"y=A*exp(-t/tau)", "y=B*t+C", "y=D*t*t+E*t+F"};
-    for (int p = 1; p <= 3; ++p)
-        EXPECT_EQ(tabPages[p]->TexteModeleP.join(u'|').toStdString(), propres[p - 1]) << p;
-    SauveCommeAvantPuisQuitte(octets);
     ModelePagesIndependantes = false;
 }
 
