@@ -15,6 +15,7 @@
 #include "util/maths_vecteur.h"
 #include "util/tavutil_fichier.h"
 #include "util/tavutil_messages.h"
+#include "util/tavutil_texte.h"
 #include "util/uniteker.h"
 
 #include <QFileDevice>
@@ -200,16 +201,6 @@ void SectionsConstantes()
     }
 }
 
-// The model text of the document. With a model per page, the reader gives page 1 its own model
-// text back, whatever the document's: that text is written then, not the model of the page shown
-// last.
-QStringList TexteModelisationEcrit()
-{
-    if (ModelePagesIndependantes && NbrePages >= 1 && tabPages[1] && !tabPages[1]->TexteModeleP.isEmpty())
-        return tabPages[1]->TexteModeleP;
-    return texteModelisation;
-}
-
 // The names a model text reads, in order, as the expression language finds them.
 QStringList NomsLus(const QStringList& texte)
 {
@@ -217,43 +208,6 @@ QStringList NomsLus(const QStringList& texte)
     for (const QString& ligne : texte)
         PourChaqueNom(ligne, [&noms](QStringView nom, qsizetype) { noms << nom.toString(); });
     return noms;
-}
-
-// The order of the parameters written: their slots as they stand, unless each page has a model
-// of its own. The slots then follow the model compiled last, that of the page shown, and the
-// document would change with the page looked at: its parameters are written in an order of
-// their own instead, first as the models name them (the document's model text, then each
-// page's), then those no model names, by name.
-void OrdreParametres(int n)
-{
-    auto& ordre = etatEcritureTw3.ordreParam;
-    for (int k = 0; k <= NbreMaxParam; ++k)
-        ordre[static_cast<std::size_t>(k)] = k;
-    if (!ModelePagesIndependantes || n < 2)
-        return;
-    std::vector<int> places;
-    std::array<bool, NbreMaxParam + 1> place{};
-    const auto nomme = [&](const QStringList& texte) {
-        for (const QString& nom : NomsLus(texte))
-            for (int k = 1; k <= n; ++k)
-                if (!place[static_cast<std::size_t>(k)] && NomParametre(ParamNormal, k) == nom) {
-                    place[static_cast<std::size_t>(k)] = true;
-                    places.push_back(k);
-                }
-    };
-    nomme(TexteModelisationEcrit());
-    for (int p = 1; p <= NbrePages; ++p)
-        if (tabPages[p])
-            nomme(tabPages[p]->TexteModeleP);
-    const auto autres = places.size();
-    for (int k = 1; k <= n; ++k)
-        if (!place[static_cast<std::size_t>(k)])
-            places.push_back(k);
-    std::stable_sort(places.begin() + static_cast<std::ptrdiff_t>(autres), places.end(), [](int a, int b) {
-        return NomParametre(ParamNormal, a) < NomParametre(ParamNormal, b);
-    });
-    for (std::size_t i = 0; i < places.size(); ++i)
-        ordre[i + 1] = places[i];
 }
 
 void SectionsParametres()
@@ -335,6 +289,95 @@ QString NomFichierTw3(const QString& NomFichier)
     return (point > dossier ? NomFichier.left(point) : NomFichier) + extension;
 }
 
+// The order of the parameters written: their slots as they stand, unless each page has a model
+// of its own. The slots then follow the model compiled last, that of the page shown, and the
+// document would change with the page looked at: its parameters are written in an order of
+// their own instead, first as the models name them (the document's model text, then each
+// page's), then those no model names, by name.
+TordreParametres OrdreParametresEcrits(int n)
+{
+    TordreParametres ordre{};
+    for (int k = 0; k <= NbreMaxParam; ++k)
+        ordre[static_cast<std::size_t>(k)] = k;
+    if (!ModelePagesIndependantes || n < 2)
+        return ordre;
+    std::vector<int> places;
+    std::array<bool, NbreMaxParam + 1> place{};
+    const auto nomme = [&](const QStringList& texte) {
+        for (const QString& nom : NomsLus(texte))
+            for (int k = 1; k <= n; ++k)
+                if (!place[static_cast<std::size_t>(k)] && NomParametre(ParamNormal, k) == nom) {
+                    place[static_cast<std::size_t>(k)] = true;
+                    places.push_back(k);
+                }
+    };
+    nomme(TexteModelisationEcrit());
+    for (int p = 1; p <= NbrePages; ++p)
+        if (tabPages[p])
+            nomme(tabPages[p]->TexteModeleP);
+    const auto autres = places.size();
+    for (int k = 1; k <= n; ++k)
+        if (!place[static_cast<std::size_t>(k)])
+            places.push_back(k);
+    std::stable_sort(places.begin() + static_cast<std::ptrdiff_t>(autres), places.end(), [](int a, int b) {
+        return NomParametre(ParamNormal, a) < NomParametre(ParamNormal, b);
+    });
+    for (std::size_t i = 0; i < places.size(); ++i)
+        ordre[i + 1] = places[i];
+    return ordre;
+}
+
+// The model text of the document. With a model per page, the reader gives page 1 its own model
+// text back, whatever the document's: that text is written then, not the model of the page shown
+// last. A page 1 without a model of its own is shown with the document's text, which follows each
+// page shown that has one: the first of those pages' models is written then, so that the page
+// looked at last does not change the file, unless page 1 was fitted with the text it shows.
+QStringList TexteModelisationEcrit()
+{
+    if (!ModelePagesIndependantes || NbrePages < 1 || !tabPages[1])
+        return texteModelisation;
+    if (!tabPages[1]->TexteModeleP.isEmpty())
+        return tabPages[1]->TexteModeleP;
+    if (tabPages[1]->ModeleCalcule)
+        return texteModelisation;
+    for (int p = 2; p <= NbrePages; ++p)
+        if (tabPages[p] && !tabPages[p]->TexteModeleP.isEmpty())
+            return tabPages[p]->TexteModeleP;
+    return texteModelisation;
+}
+
+namespace {
+
+// The fitted models of a model text: its lines that give a quantity by an expression, neither
+// comments nor defined functions nor the starting value of a parameter.
+int NbreModelesTexte(const QStringList& texte)
+{
+    int n = 0;
+    for (const QString& ligne : texte) {
+        const qsizetype egal = ligne.indexOf(u'=');
+        if (egal < 0 || IsLigneCommentaire(ligne) || ligne.contains(QStringLiteral(":=")))
+            continue;
+        QString nom = ligne.left(egal);
+        SupprimeEspaces(nom);
+        bool parametre = false;
+        for (int k = 1; k <= NbreMaxParam && !parametre; ++k)
+            parametre = NomParametre(ParamNormal, k) == nom;
+        n += !nom.isEmpty() && !parametre;
+    }
+    return std::min(n, NbreMaxModeles);
+}
+
+} // namespace
+
+int NbreModelesEcrits(const Tpage& page)
+{
+    // The models compiled are those of the page shown: with a model per page, each page counts
+    // the models of its own text, or of the document's.
+    if (!ModelePagesIndependantes)
+        return std::clamp(NbreModeles, 0, NbreMaxModeles);
+    return NbreModelesTexte(page.TexteModeleP.isEmpty() ? TexteModelisationEcrit() : page.TexteModeleP);
+}
+
 int NbreParametresEcrits()
 {
     int p = std::clamp(NbreParametres[ParamNormal], 0, NbreMaxParam);
@@ -348,7 +391,7 @@ int NbreParametresEcrits()
 void EcritSectionsFichier()
 {
     etatEcritureTw3.nbreParam = NbreParametresEcrits();
-    OrdreParametres(etatEcritureTw3.nbreParam);
+    etatEcritureTw3.ordreParam = OrdreParametresEcrits(etatEcritureTw3.nbreParam);
     EcritLigneAnsi(enTeteDocument);
     SectionsVariables();
     SectionsConstantes();

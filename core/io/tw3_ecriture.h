@@ -2,12 +2,18 @@
 // The writer of the native document (.tw3): the whole document as lines of single bytes ended by
 // CR LF, the head line "QUORVANE TAVINEXO WINDOWS 1.0", the document's sections ("£n KEYWORD" and
 // n lines), the blocks of the windows that exist, then each page with its own sections.
+#include "model/compile_types.h"
+
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+class Tpage;
 
 // What writing does to the document besides storing it.
 enum class TmodeEcritureTw3 : std::uint8_t {
@@ -65,3 +71,13 @@ void EcritFenetres();
 // The count of fitted parameters written: those in use, and with pages of their own models the
 // named ones that follow them, up to ten.
 int NbreParametresEcrits();
+
+// What the native and the XML documents write alike, so that a document goes from one to the
+// other unchanged. The slot of the parameter written k-th, for k = 1..n (n written): with a model
+// per page, in an order of their own that the page shown does not change.
+using TordreParametres = std::array<int, NbreMaxParam + 1>;
+TordreParametres OrdreParametresEcrits(int n);
+// The model text written as the document's.
+QStringList TexteModelisationEcrit();
+// The count of fit intervals a page writes: one for each model it is fitted with.
+int NbreModelesEcrits(const Tpage& page);

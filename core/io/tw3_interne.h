@@ -1,6 +1,6 @@
 #pragma once
 // What the parts of the native document's writer share while one document is written.
-#include "model/compile_types.h"
+#include "io/tw3_ecriture.h"
 
 #include <QString>
 
@@ -19,7 +19,7 @@ struct TetatEcritureTw3 {
     QString nomFichier; // the name the document is written under, for the pages' attached files
     bool copie = false; // a copy: the pages are left exactly as they are
     // The slot of the parameter written k-th, for k = 1..nbreParam.
-    std::array<int, NbreMaxParam + 1> ordreParam{};
+    TordreParametres ordreParam{};
 };
 extern TetatEcritureTw3 etatEcritureTw3;
 

@@ -444,7 +444,7 @@ void EcritModeles(const Tpage& page, int r)
         EcritParametres(QStringLiteral("INCERT PARAM"), page.incertParam, p);
         EcritParametres(QStringLiteral("STDEV PARAM"), page.incert95Param, p);
     }
-    const int k = std::clamp(NbreModeles, 0, NbreMaxModeles);
+    const int k = NbreModelesEcrits(page);
     if (k > 0) {
         // The intervals as the rows written hold them, as they are read back.
         TableauBornes debut = page.Debut;

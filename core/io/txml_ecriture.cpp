@@ -2,16 +2,18 @@
 // with their values page by page, the parameters, the model intervals and the windows' elements.
 #include "io/txml.h"
 
+#include "io/tw3_ecriture.h"
 #include "io/tw3_fenetres.h"
 #include "io/txml_listes.h"
 #include "model/compile_document.h"
+#include "model/compile_page.h"
 #include "model/compile_parseur.h"
 #include "util/erreurs.h"
 #include "util/maths_vecteur.h"
+#include "util/nan.h"
 #include "util/tavutil_fichier.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_texte.h"
-#include "util/nan.h"
 
 #include <QDateTime>
 #include <QFileDevice>
@@ -105,13 +107,18 @@ public:
 
     void Parametres()
     {
-        const int n = std::clamp(NbreParametres[ParamNormal], 0, NbreMaxParam);
-        for (int k = 1; k <= n; ++k) {
+        // Those of every page's model, in the order and under the numbers the native document
+        // gives them, so that either reads back as the other.
+        const int n = NbreParametresEcrits();
+        const TordreParametres ordre = OrdreParametresEcrits(n);
+        for (int i = 1; i <= n; ++i) {
+            const int k = ordre[static_cast<std::size_t>(i)];
             const Tgrandeur* p = tabParametres[ParamNormal][k];
-            DebutParametre(QStringLiteral("PARAMETRE"), k, p);
+            DebutParametre(QStringLiteral("PARAMETRE"), i, p);
             for (int j = 1; j <= NbrePages; ++j)
                 if (const Tpage* page = tabPages[j].get())
-                    AjouteNoeudReel(xml_, QStringLiteral("Valeur"), page->ValeurParam[ParamNormal][k], Page(j));
+                    AjouteNoeudReel(xml_, QStringLiteral("Valeur"), page->ValeurParam[ParamNormal][k],
+                                    Page(j));
             for (int j = 1; j <= NbrePages; ++j)
                 if (const Tpage* page = tabPages[j].get())
                     AjouteNoeudReel(xml_, QStringLiteral("ValIncert"), page->incertParam[k], Page(j));
@@ -134,15 +141,25 @@ public:
 
     void Modele()
     {
-        const int modeles = std::clamp(NbreModeles, 0, NbreMaxModeles);
-        if (modeles == 0 && texteModelisation.isEmpty())
+        const QStringList texte = TexteModelisationEcrit();
+        bool modeles = !texte.isEmpty();
+        for (int j = 1; j <= NbrePages; ++j)
+            modeles = modeles || (tabPages[j] && NbreModelesEcrits(*tabPages[j]) > 0);
+        if (!modeles)
             return;
         xml_.writeStartElement(QStringLiteral("MODELE"));
-        AjouteNoeudTexte(xml_, QStringLiteral("Modelisation"), TexteListe(texteModelisation));
-        for (int m = 1; m <= modeles; ++m)
+        AjouteNoeudTexte(xml_, QStringLiteral("Modelisation"), TexteListe(texte));
+        // The model of each page that has one of its own; a reader that does not know the
+        // element passes it over.
+        if (ModelePagesIndependantes)
+            for (int j = 1; j <= NbrePages; ++j)
+                if (const Tpage* page = tabPages[j].get(); page && !page->TexteModeleP.isEmpty())
+                    AjouteNoeudTexte(xml_, QStringLiteral("ModelePage"), TexteListe(page->TexteModeleP),
+                                     Page(j));
+        for (int m = 1; m <= NbreMaxModeles; ++m)
             for (int j = 1; j <= NbrePages; ++j) {
                 const Tpage* page = tabPages[j].get();
-                if (!page)
+                if (!page || m > NbreModelesEcrits(*page))
                     continue;
                 const TattributsXml attributs = {{QStringLiteral("Index"), QString::number(m)},
                                                  {QStringLiteral("Page"), QString::number(j)}};

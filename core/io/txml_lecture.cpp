@@ -102,6 +102,11 @@ private:
             VueDocument().FixeLignesMemo(LignesListe(Texte()));
         } else if (nom == u"Modelisation") {
             texteModelisation = LignesListe(Texte());
+        } else if (nom == u"ModelePage") {
+            ModelePage();
+        } else if (nom == u"Unit" && EstParametreCourant()) {
+            // The unit of a fitted parameter, which a page not shown keeps from its own model.
+            tabGrandeurs[courante_]->AffecteNomUnite(Texte());
         } else if (nom == u"Unite") {
             const QString unite = Texte();
             if (g)
@@ -203,6 +208,18 @@ private:
                 return nullptr;
         pageCourante = numero;
         return tabPages[numero].get();
+    }
+
+    // The model of its own of the page the element names.
+    void ModelePage()
+    {
+        Tpage* page = PageNommee();
+        if (!page) {
+            xml_.skipCurrentElement();
+            return;
+        }
+        page->TexteModeleP = LignesListe(Texte());
+        ModelePagesIndependantes = ModelePagesIndependantes || !page->TexteModeleP.isEmpty();
     }
 
     void Commentaire(int)
@@ -361,7 +378,16 @@ private:
         return texte;
     }
 
-    Tgrandeur* GrandeurUtilisateur() const { return courante_ < NbreGrandeurs ? tabGrandeurs[courante_] : nullptr; }
+    bool EstParametreCourant() const
+    {
+        const TCodeParam k = CodeParamDeGrandeur(ParamNormal, courante_);
+        return k >= 1 && k <= NbreMaxParam && tabGrandeurs[courante_] != nullptr;
+    }
+
+    Tgrandeur* GrandeurUtilisateur() const
+    {
+        return courante_ < NbreGrandeurs ? tabGrandeurs[courante_] : nullptr;
+    }
 
     QXmlStreamReader& xml_;
     const TlistesExtraites& extraits_;
@@ -374,6 +400,7 @@ private:
 bool LitDocumentXML(const QString& NomFichier)
 {
     modeAcquisition = acqFichier;
+    ModelePagesIndependantes = false;
     erreurFichier.clear();
     lectureEnCours = true;
     bool lu = false;

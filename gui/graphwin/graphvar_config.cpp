@@ -448,7 +448,12 @@ void TFgrapheVariab::EcritConfig()
         for (int p = 1; p <= 13; ++p)
             if (transfertPages[static_cast<std::size_t>(p)])
                 transfertPages[static_cast<std::size_t>(p)]->Ecrit(p);
-    if (etatModele.contient(ModeleDefini) && !SplitterModele()->Snapped()) {
+    // With a model per page, the page shown may have no model defined while others are fitted:
+    // their fits are written all the same, whatever page is shown.
+    bool ajustees = etatModele.contient(ModeleDefini);
+    for (int p = 1; p <= NbrePages && !ajustees; ++p)
+        ajustees = PageAjusteeEcrite(p);
+    if (ajustees && !SplitterModele()->Snapped()) {
         EnTete(NbrePages, QStringLiteral("MODELECALC"));
         for (int p = 1; p <= NbrePages; ++p)
             EcritBooleenLigne(PageAjusteeEcrite(p));

@@ -96,7 +96,8 @@ TEST_F(PageTw3, UnDocumentRelutEtReecritDonneLesMemesValeursEtLesMemesOctets)
     p1.Stat.DebutDist = -1;
     p1.Stat.Cible = NaN;
     p1.Stat.NbreClasse = 7;
-    p1.TexteModeleP = QStringList{"y=a*x+b", "' commentaire"};
+    // Two fits, each on its own interval.
+    p1.TexteModeleP = QStringList{"y=a*x+b", "y=b*x*x", "' commentaire"};
     p1.debutFFT = 1;
     p1.finFFT = 3;
     p1.ValeurParam[ParamNormal][1] = 1.5;

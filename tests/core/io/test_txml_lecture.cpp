@@ -222,8 +222,9 @@ TEST_F(LectureXML, LesParametresEtLesIntervallesHorsLimitesSontPasses)
                             "<FIN Index=\"1\" Page=\"1\">deux</FIN></MODELE>"));
     EXPECT_EQ(NbreParametres[ParamNormal], 2);
     EXPECT_EQ(tabParametres[ParamNormal][2]->nom, "b");
-    // Parameter units come from the model.
-    EXPECT_EQ(tabParametres[ParamNormal][2]->nomUnite(), "");
+    // The unit written, as the native document keeps it: the model compiled gives its own
+    // parameters theirs, and those of other pages' models keep the one read.
+    EXPECT_EQ(tabParametres[ParamNormal][2]->nomUnite(), "m");
     EXPECT_EQ(tabPages[1]->ValeurParam[ParamNormal][2], 7);
     EXPECT_TRUE(std::isnan(tabPages[1]->incertParam[2]));
     // A document without the uncertainty at 95 % leaves it missing, not zero.

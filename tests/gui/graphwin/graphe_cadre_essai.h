@@ -5,10 +5,22 @@
 
 #include "dessin_essai.h"
 
+#include "util/tavutil_nombres.h"
+
+#include <QLocale>
 #include <QMenu>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+
+// The user's options set to a decimal comma for one test; the former locale comes back at its end.
+struct LocaleVirgule {
+    LocaleVirgule() { setLocaleUtilisateur(QLocale(QLocale::French, QLocale::France)); }
+    ~LocaleVirgule() { setLocaleUtilisateur(avant); }
+    LocaleVirgule(const LocaleVirgule&) = delete;
+    LocaleVirgule& operator=(const LocaleVirgule&) = delete;
+    const QLocale avant = localeUtilisateur();
+};
 
 class GrapheCadre : public CadreOuvert {
 protected:

@@ -324,12 +324,7 @@ TEST_F(AnimationGraphe, TheBandOfConstantsFollowsTheAnimationItsEndAndTheGrid)
 // commas, shown the same way when the animation starts, after its settings and while it plays.
 TEST_F(AnimationGraphe, UnderACommaLocaleTheBoundsOfAnAnimatedConstantArePartedBySemicolons)
 {
-    const QLocale avant = localeUtilisateur();
-    setLocaleUtilisateur(QLocale(QLocale::French, QLocale::France));
-    struct Retour {
-        QLocale locale;
-        ~Retour() { setLocaleUtilisateur(locale); }
-    } retour{avant};
+    const LocaleVirgule virgule;
     Constantes(1, 0.2345);
     auto* boite = Dans<QGroupBox>(FgrapheVariab, "GroupBoxAnim0");
     TparamAnimation& p = tabParamAnimation[0];

@@ -186,12 +186,7 @@ TEST_F(GrapheCadre, TheResidualGraphShowsNoResidualsOnceTheModelTextIsEdited)
 // while the lines it writes into the expressions keep the point they are compiled with.
 TEST_F(GrapheCadre, UnderACommaLocaleTheParametersSavedGloballyCompile)
 {
-    const QLocale avant = localeUtilisateur();
-    setLocaleUtilisateur(QLocale(QLocale::French, QLocale::France));
-    struct Retour {
-        QLocale locale;
-        ~Retour() { setLocaleUtilisateur(locale); }
-    } retour{avant};
+    const LocaleVirgule virgule;
     Ajuste(QStringLiteral("x=a*t+b"));
     const double a = tabPages[1]->ValeurParam[ParamNormal][1];
     const double b = tabPages[1]->ValeurParam[ParamNormal][2];

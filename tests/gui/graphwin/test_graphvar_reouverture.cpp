@@ -30,6 +30,16 @@
 
 namespace {
 
+// An XML document without the time it notes it was written at.
+std::string SansDate(const QByteArray& octets)
+{
+    return QString::fromUtf8(octets)
+        .remove(QRegularExpression(QStringLiteral("<Date>[^<]*</Date>")))
+        .toStdString();
+}
+
+const QString filtreXml = QStringLiteral("Tavinexo XML (*.txml)");
+
 class ReouvertureProgramme : public ProgrammeModele {
 protected:
     // The curves graph 1 draws for the models of page p.
@@ -53,19 +63,24 @@ protected:
             QTest::qWaitFor([] { return FgrapheVariab->etatModele.contient(ModeleConstruit); }, 10000));
         AttendDessin();
     }
+    // The lines of two documents that differ, with their numbers.
+    static std::string Differences(const QByteArray& attendu, const QByteArray& lu)
+    {
+        const QStringList avant = QString::fromLatin1(attendu).split(u'\n');
+        const QStringList apres = QString::fromLatin1(lu).split(u'\n');
+        QStringList differences;
+        for (int i = 0; i < std::max(avant.size(), apres.size()); ++i)
+            if (avant.value(i) != apres.value(i))
+                differences << QStringLiteral("%1: %2 -> %3").arg(i).arg(avant.value(i), apres.value(i));
+        return differences.join(u'\n').toStdString();
+    }
     // Saved as another file, which must hold the bytes of `attendu`; Exit then asks nothing.
     void SauveCommeAvantPuisQuitte(const QByteArray& attendu)
     {
         ASSERT_FALSE(modifDonnees);
         const QString copie = Chemin("copie.tw3");
         EnregistreSous(copie);
-        const QStringList avant = QString::fromLatin1(attendu).split(u'\n');
-        const QStringList apres = QString::fromLatin1(Octets(copie)).split(u'\n');
-        QStringList differences;
-        for (int i = 0; i < std::max(avant.size(), apres.size()); ++i)
-            if (avant.value(i) != apres.value(i))
-                differences << QStringLiteral("%1: %2 -> %3").arg(i).arg(avant.value(i), apres.value(i));
-        EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
+        EXPECT_EQ(Differences(attendu, Octets(copie)), "");
         Commande("FileExitItem")->trigger();
         QTRY_VERIFY(!cadre->isVisible());
         EXPECT_TRUE(utilisateur.questions.empty());
@@ -297,7 +312,9 @@ TEST_F(ReouvertureProgramme, AnotherPagesModelLeavesTheFittedPagesTheirFits)
 // A model per page, the document saved while page 2 is shown: read back, each page shows the fit
 // it was saved with, and the document, its pages and both graphs looked at, is saved to the same
 // bytes. So is the document as an earlier version wrote it, the parameters in the order of the
-// model of the page shown and that model as the document's: its values go with their names.
+// model of the page shown and that model as the document's: its values go with their names. So
+// is the document saved as XML on page 2, whose parameters are not page 2's only; saved as XML
+// again, it is the same XML document.
 TEST_F(ReouvertureProgramme, AModelPerPageSavedOnAnotherPageReadsBackAsSaved)
 {
     AjustePremierePage(QStringLiteral("y=a*t+b"), true);
@@ -314,6 +331,9 @@ TEST_F(ReouvertureProgramme, AModelPerPageSavedOnAnotherPageReadsBackAsSaved)
     const QString fichier = Chemin("page2.tw3");
     EnregistreSous(fichier);
     const QByteArray octets = Octets(fichier);
+    const QString xml = Chemin("page2.txml");
+    EnregistreSous(xml, filtreXml);
+    const QByteArray octetsXml = Octets(xml);
 
     // The order of the earlier writer: c, b, a, each section of the three parameters turned
     // round, and page 2's model for the document's.
@@ -331,7 +351,7 @@ TEST_F(ReouvertureProgramme, AModelPerPageSavedOnAnotherPageReadsBackAsSaved)
     Ecrit(ancien, lignes.join(QStringLiteral("\r\n")).toLatin1());
     ASSERT_NE(Octets(ancien), octets);
 
-    for (const QString& lu : {fichier, ancien}) {
+    for (const QString& lu : {fichier, ancien, xml}) {
         SCOPED_TRACE(lu.toStdString());
         QFile::remove(Chemin("copie.tw3"));
         Rouvre(lu);
@@ -347,7 +367,76 @@ TEST_F(ReouvertureProgramme, AModelPerPageSavedOnAnotherPageReadsBackAsSaved)
         }
         Commande("GrapheConstBtn")->trigger();
         fgrapheParam->findChild<QWidget*>(QStringLiteral("PaintBox"))->repaint();
+        if (lu == xml) {
+            const QString copie = Chemin("copie.txml");
+            EnregistreSous(copie, filtreXml);
+            EXPECT_EQ(SansDate(Octets(copie)), SansDate(octetsXml));
+        }
         SauveCommeAvantPuisQuitte(octets);
+    }
+    ModelePagesIndependantes = false;
+}
+
+// A model per page chosen before any model is typed: page 1 has none of its own, page 2 is fitted
+// with one model and page 3 with two. The document is written the same whichever page is shown,
+// its model text and each page's fit intervals included; read back, natively or through the XML
+// document, and looked at page by page, it is saved to the same bytes.
+TEST_F(ReouvertureProgramme, AModelPerPageIsWrittenTheSameWhicheverPageIsShown)
+{
+    Ouvre(Series());
+    AttendDessin();
+    Enfant<QAction>(FgrapheVariab, "ModeleBtn")->trigger();
+    Enfant<QAction>(FgrapheVariab, "ModelePagesIndependantesMenu")->trigger();
+    ASSERT_TRUE(ModelePagesIndependantes);
+    const std::pair<int, const char*> modeles[] = {{2, "y=c*t*t"}, {3, "y=d*t+e\ny=f*t"}};
+    std::map<int, QString> textes;
+    for (const auto& [p, modele] : modeles) {
+        VaALaPage(p);
+        TapeModele(QString::fromLatin1(modele));
+        Ajuste();
+        textes[p] = Resultats();
+    }
+    ASSERT_TRUE(tabPages[1]->TexteModeleP.isEmpty());
+    std::map<int, QByteArray> octets;
+    for (int p : {3, 1, 2}) {
+        VaALaPage(p);
+        AttendDessin();
+        const QString fichier = Chemin(QStringLiteral("page%1.tw3").arg(p));
+        EnregistreSous(fichier);
+        octets[p] = Octets(fichier);
+        EXPECT_EQ(Differences(octets[3], octets[p]), "") << p;
+    }
+    EXPECT_EQ(Sections(octets[3], QStringLiteral("MODELISATION")),
+              QStringList{"\u00a31 MODELISATION|y=c*t*t"});
+    EXPECT_EQ(Sections(octets[3], QStringLiteral("DEBUT")),
+              (QStringList{"&1 DEBUT|0", "&1 DEBUT|0", "&2 DEBUT|0|0"}));
+    const QString xml = Chemin("page2.txml");
+    EnregistreSous(xml, filtreXml);
+    const QByteArray octetsXml = Octets(xml);
+
+    for (const QString& lu : {Chemin("page2.tw3"), xml}) {
+        SCOPED_TRACE(lu.toStdString());
+        QFile::remove(Chemin("copie.tw3"));
+        Redemarre();
+        Ouvre(lu);
+        AttendDessin();
+        for (int p : {2, 3, 1, 3}) {
+            SCOPED_TRACE(p);
+            VaALaPage(p);
+            AttendDessin();
+            if (p != 1) {
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [] { return FgrapheVariab->etatModele.contient(ModeleConstruit); }, 10000));
+                AttendDessin();
+                EXPECT_EQ(Resultats().toStdString(), textes[p].toStdString());
+            }
+        }
+        if (lu == xml) {
+            const QString copie = Chemin("copie.txml");
+            EnregistreSous(copie, filtreXml);
+            EXPECT_EQ(SansDate(Octets(copie)), SansDate(octetsXml));
+        }
+        SauveCommeAvantPuisQuitte(octets[3]);
     }
     ModelePagesIndependantes = false;
 }
@@ -525,13 +614,7 @@ TEST_F(ReouvertureProgramme, AFitStoppedAtItsLimitReadsBackAsShown)
         EXPECT_NEAR(tabPages[1]->incertParam[1], u, 1e-13 * u);
         const QString copie = Chemin(QStringLiteral("copie-") + QString::fromLatin1(nom));
         EnregistreSous(copie, QString::fromLatin1(filtre));
-        // The XML document notes when it was written.
-        const auto sansDate = [](const QByteArray& o) {
-            return QString::fromUtf8(o)
-                .remove(QRegularExpression(QStringLiteral("<Date>[^<]*</Date>")))
-                .toStdString();
-        };
-        EXPECT_EQ(sansDate(Octets(copie)), sansDate(octets));
+        EXPECT_EQ(SansDate(Octets(copie)), SansDate(octets));
         EXPECT_FALSE(modifDonnees);
     }
 }
@@ -560,21 +643,28 @@ TEST_F(ReouvertureProgramme, AModelPerPageKeepsEachPagesModelAndUnits)
     EXPECT_EQ(Sections(octets, QStringLiteral("UNITE PARAM")),
               QStringList{QStringLiteral("\u00a37 UNITE PARAM|V|s|V/s|V|V/s\u00b2|V/s|V")});
 
-    Rouvre(fichier);
-    // Page 4 has no model of its own: nothing is fitted there.
-    for (int p : {4, 1, 3}) {
-        while (pageCourante != p)
-            Commande(pageCourante < p ? "PageSuivItem" : "PagePrecItem")->trigger();
-        if (p != 4) {
-            ASSERT_TRUE(
-                QTest::qWaitFor([] { return FgrapheVariab->etatModele.contient(ModeleConstruit); }, 10000));
+    const QString xml = Chemin("pages.txml");
+    EnregistreSous(xml, filtreXml);
+
+    for (const QString& lu : {fichier, xml}) {
+        SCOPED_TRACE(lu.toStdString());
+        QFile::remove(Chemin("copie.tw3"));
+        Rouvre(lu);
+        // Page 4 has no model of its own: nothing is fitted there.
+        for (int p : {4, 1, 3}) {
+            while (pageCourante != p)
+                Commande(pageCourante < p ? "PageSuivItem" : "PagePrecItem")->trigger();
+            if (p != 4) {
+                ASSERT_TRUE(
+                    QTest::qWaitFor([] { return FgrapheVariab->etatModele.contient(ModeleConstruit); }, 10000));
+            }
+            AttendDessin();
         }
-        AttendDessin();
+        const char* const propres[] = {"y=A*exp(-t/tau)", "y=B*t+C", "y=D*t*t+E*t+F"};
+        for (int p = 1; p <= 3; ++p)
+            EXPECT_EQ(tabPages[p]->TexteModeleP.join(u'|').toStdString(), propres[p - 1]) << p;
+        SauveCommeAvantPuisQuitte(octets);
     }
-    const char* const propres[] = {"y=A*exp(-t/tau)", "y=B*t+C", "y=D*t*t+E*t+F"};
-    for (int p = 1; p <= 3; ++p)
-        EXPECT_EQ(tabPages[p]->TexteModeleP.join(u'|').toStdString(), propres[p - 1]) << p;
-    SauveCommeAvantPuisQuitte(octets);
     ModelePagesIndependantes = false;
 }
 

@@ -1,8 +1,9 @@
 // Documents made from a seed, of several pages with page and global constants, a fit on some
-// pages and not on others, and texts that hold every character from U+0020 to U+00FF, Greek and
-// the superscripts of units: opened in the program, looked at page by page with the graph and
-// parameter-graph windows, they are what they were. Nothing asks to be saved, a save gives the
-// same bytes, and a round through the XML document gives the same values and texts.
+// pages and not on others (one model for all pages, or a model per page), and texts that hold
+// every character from U+0020 to U+00FF, Greek and the superscripts of units: opened in the
+// program, looked at page by page with the graph and parameter-graph windows, they are what they
+// were. Nothing asks to be saved, a save gives the same bytes, and a round through the XML
+// document gives the same values and texts.
 #include "../graphwin/programme_modele_essai.h"
 
 #include "analysis/graphpar.h"
@@ -12,6 +13,7 @@
 #include "model/compile_pages.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QMessageBox>
 #include <QTextEdit>
 #include <QTimer>
@@ -141,15 +143,20 @@ protected:
         GrapheParametres();
         AttendDessin();
     }
-    // The model fitted by Adjust on each of these pages.
-    void Ajuste(const std::vector<int>& pages)
+    // The model fitted by Adjust on each of these pages; with a model per page, each page after
+    // the first fitted with one of its own, of parameters of its own.
+    void Ajuste(const std::vector<int>& pages, bool parPage)
     {
         AttendDessin();
         TapeModele(QStringLiteral("x=a*t+b"));
+        if (parPage)
+            Enfant<QAction>(FgrapheVariab, "ModelePagesIndependantesMenu")->trigger();
         for (int p : pages) {
             while (pageCourante != p)
                 Commande("PageSuivItem")->trigger();
             AttendDessin();
+            if (parPage && p > 1)
+                TapeModele(QStringLiteral("x=k%1*t^2+d%1*t").arg(p));
             Enfant<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
             ASSERT_TRUE(tabPages[p]->ModeleCalcule) << "page " << p;
         }
@@ -181,11 +188,17 @@ protected:
                                                                Nombre(page.IncertVar[g].Lit(i)));
                 c << q.nom + u'=' + v.join(u'|');
             }
-            for (int k = 1; k <= NbreParametres[ParamNormal]; ++k)
-                c << QStringLiteral("param %1=%2±%3 (95 %: %4)")
-                         .arg(k)
-                         .arg(Nombre(page.ValeurParam[ParamNormal][k]), Nombre(page.incertParam[k]),
-                              Nombre(page.incert95Param[k]));
+            // Every parameter named, those of other pages' models too, by name: the model
+            // compiled last decides the slots.
+            QStringList parametres;
+            for (int k = 1; k <= NbreMaxParam; ++k)
+                if (const Tgrandeur* q = tabParametres[ParamNormal][k]; q != nullptr && !q->nom.isEmpty())
+                    parametres << QStringLiteral("param %1=%2±%3 (95 %: %4)")
+                                      .arg(q->nom)
+                                      .arg(Nombre(page.ValeurParam[ParamNormal][k]), Nombre(page.incertParam[k]),
+                                           Nombre(page.incert95Param[k]));
+            parametres.sort();
+            c << parametres;
         }
         return c;
     }
@@ -217,7 +230,7 @@ TEST_F(DocumentsGeneres, RouvertsEtRegardesIlsRestentCeQuIlsSont)
         const QStringList ouvert = Contenu();
         for (qsizetype i = 0; i < std::max(ouvert.size(), genere.size()); ++i)
             EXPECT_EQ(ouvert.value(i), genere.value(i)) << "line " << i;
-        Ajuste(ajustees);
+        Ajuste(ajustees, graine % 2 == 1);
         GrapheParametres();
         const QString enregistre = Chemin(QStringLiteral("enregistre%1.tw3").arg(graine));
         EnregistreSous(enregistre);
@@ -264,6 +277,7 @@ TEST_F(DocumentsGeneres, RouvertsEtRegardesIlsRestentCeQuIlsSont)
             EXPECT_EQ(relu.value(i), contenu.value(i)) << "line " << i;
         EXPECT_TRUE(utilisateur.erreurs.empty()) << utilisateur.textesErreurs().join(u'\n').toStdString();
     }
+    ModelePagesIndependantes = false;
 }
 
 } // namespace
