@@ -300,8 +300,20 @@ int main(int argc, char** argv)
 //   hidden by the filter  Return: open the file    0.35-0.39 / 0.33-0.36           0.21 / 0.16
 //
 // The first run of the shown folder took 1.55 to 2.43 s, the next ones 2.19 to 4.38 s: a file
-// dialog starts by listing the folder the previous one showed, given a folder or not, before it
-// goes to the folder it is given; the runs after the first list the big folder twice.
+// dialog started by listing the folder the previous one was left in, given a folder or not, before
+// it went to the folder it was given; the runs after the first listed the big folder twice.
+//
+// Since, each dialog is made in its folder and forgets the folder it was left in as it closes, so
+// that it lists no other. Measured the same way (load 2 to 4), two sets of four and three runs,
+// the runs after the first of each folder (time, s; the first runs in brackets):
+//
+//   folder                action                   before                      after
+//   shown by the filter   enter the folder         2.17-2.46 (1.56, 2.10)      1.29-1.90 (1.60, 1.69)
+//   shown by the filter   Return: open the file    0.18-0.33                   0.18-0.30
+//   hidden by the filter  enter the folder         0.89-1.25 (1.60, 1.69)      0.77-0.86 (0.78, 0.88)
+//   hidden by the filter  Return: open the file    0.36-0.60                   0.17-0.22
+//
+// The hidden folder's open no longer frees the nodes of the big folder listed for nothing.
 //
 // Where the shown folder's entry goes, from Return: the model's reading thread lists the folder
 // for 0.85 to 1 s while the events flow; the window's thread then adds its hundred thousand files
