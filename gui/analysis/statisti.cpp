@@ -28,7 +28,9 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTableWidget>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -144,16 +146,30 @@ void TFstatistique::resizeEvent(QResizeEvent* evenement)
 
 void TFstatistique::HauteurVocabulaire()
 {
-    // The explanation is as high as its text wrapped to the window's width: it shows whole, and
-    // needs no scroll bar that its height could not hold. A text box counts a line as shown when
-    // a pixel is left below it.
+    // The explanation is as high as its text wrapped to the width it has in the window, laid out
+    // line by line as the text box lays it out: it shows whole and has no scroll bar, which would
+    // narrow the text and keep itself shown. A text box counts a line as shown when a pixel is
+    // left below it.
     QPlainTextEdit* vocabulaire = ui->MemoVocabulaire;
-    const int marge = 2 * static_cast<int>(std::ceil(vocabulaire->document()->documentMargin())) +
-                      2 * vocabulaire->frameWidth();
-    const QRect texte = vocabulaire->fontMetrics().boundingRect(
-        QRect(0, 0, std::max(width() - marge, 1), std::numeric_limits<int>::max() / 2), Qt::TextWordWrap,
-        vocabulaire->toPlainText());
-    vocabulaire->setFixedHeight(texte.height() + marge + 1);
+    vocabulaire->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QMargins bords = layout()->contentsMargins();
+    const int cadre = 2 * vocabulaire->frameWidth();
+    const QTextDocument* document = vocabulaire->document();
+    const qreal marge = document->documentMargin();
+    const qreal largeur = std::max<qreal>(width() - bords.left() - bords.right() - cadre - 2 * marge, 1);
+    qreal hauteur = 2 * marge;
+    for (QTextBlock bloc = document->begin(); bloc.isValid(); bloc = bloc.next()) {
+        QTextLayout lignes(bloc.text(), document->defaultFont());
+        lignes.setTextOption(document->defaultTextOption());
+        lignes.beginLayout();
+        for (QTextLine ligne = lignes.createLine(); ligne.isValid(); ligne = lignes.createLine()) {
+            ligne.setLeadingIncluded(true);
+            ligne.setLineWidth(largeur);
+            hauteur += ligne.height();
+        }
+        lignes.endLayout();
+    }
+    vocabulaire->setFixedHeight(static_cast<int>(std::ceil(hauteur)) + cadre + 1);
 }
 
 void TFstatistique::closeEvent(QCloseEvent* evenement)

@@ -279,6 +279,16 @@ QScrollArea* OngletsDefilants(QTabWidget* onglets)
     return defil;
 }
 
+void MontreOnglet(QTabWidget* onglets, int index, bool visible)
+{
+    onglets->setTabVisible(index, visible);
+    QWidget* ensemble = onglets->parentWidget();
+    if (ensemble == nullptr || ensemble->objectName() != onglets->objectName() + QStringLiteral("Ensemble"))
+        return;
+    if (auto* barre = ensemble->findChild<QTabBar*>(onglets->objectName() + QStringLiteral("Onglets")))
+        barre->setTabVisible(index, visible);
+}
+
 ThauteursModele HauteursPanneauModele(int hauteur, int texte, int ajuste, int place, int texteMin,
                                       int ajusteMin)
 {

@@ -38,6 +38,9 @@ QScrollArea* PanneauDefilant(QWidget* panneau, int premier = 0);
 // "Onglets".
 QScrollArea* OngletsDefilants(QTabWidget* onglets);
 
+// Shows or hides a tab of a tab widget, and the same tab of its strip where it has one.
+void MontreOnglet(QTabWidget* onglets, int index, bool visible);
+
 // The heights of the model text and of the fit controls of a fit panel `hauteur` high, from those
 // they would have (`texte`, `ajuste`): the fit controls give way while the results below keep
 // `place`, and both come down to a third of the panel when even that leaves too little. Neither

@@ -76,13 +76,14 @@ void EnregistreBlocValeurs()
 TFValeurs::TFValeurs(QWidget* parent) : QWidget(parent), ui(new Ui::TFValeurs)
 {
     ui->setupUi(this);
-    // Where a layout leaves the window too little room, the bars of buttons scroll across and the
-    // side tabs of the expressions scroll down, rather than cutting the buttons' captions short
-    // or slipping tabs under their scroll buttons. The width given to the side panel of the
-    // expressions holds its tabs with their strip.
+    // Where a layout leaves the window too little room, the bars of buttons scroll across, the
+    // tabs of the sheets scroll across and the side tabs of the expressions scroll down, rather
+    // than cutting the buttons' captions short or slipping tabs under their scroll buttons. The
+    // width given to the side panel of the expressions holds its tabs with their strip.
     for (QWidget* barre : {ui->ToolBarParam, ui->ToolBarVariab, ui->ToolBarExpr})
         PanneauDefilant(barre);
     OngletsDefilants(ui->GrandeursPC);
+    OngletsDefilants(ui->Feuillets);
     // What the reader gave the memo before the window existed: asked before the document view
     // turns to this window for it.
     const TvueDocument& vue = VueDocument();
@@ -196,7 +197,7 @@ void TFValeurs::FormCreate()
             ImprimeBtnClick();
     });
 
-    ui->Feuillets->setTabVisible(ongletMath, avecMathPlayer);
+    MontreOnglet(ui->Feuillets, ongletMath, avecMathPlayer);
     ui->Feuillets->setCurrentIndex(ongletExp);
     ongletCourant_ = ongletExp;
     ui->GrandeursPC->setCurrentWidget(ui->GrandeursTS);
@@ -407,7 +408,7 @@ void TFValeurs::WMTavMaj(TWMTavMessage& message)
         } else if (onglet == ongletParam) {
             TraceGridParam();
         }
-        ui->Feuillets->setTabVisible(ongletMath, avecMathPlayer);
+        MontreOnglet(ui->Feuillets, ongletMath, avecMathPlayer);
         AffUniteSI();
         break;
     default:
@@ -594,7 +595,7 @@ void TFValeurs::FormActivate()
     ui->ImprimeBtn->show();
     if (FTavinexoMain)
         FTavinexoMain->ui->GrandeursBtn->setChecked(true);
-    ui->Feuillets->setTabVisible(ongletMath, avecMathPlayer);
+    MontreOnglet(ui->Feuillets, ongletMath, avecMathPlayer);
     ui->GrandeursPC->parentWidget()->setFixedWidth(14 * std::max(largeurCaractereGrille, 10));
     AffUniteSI();
     if (NbrePages >= 1 && MajGridVariab && ui->Feuillets->currentIndex() == ongletVariab) {

@@ -5,6 +5,7 @@
 #include "ui_valeurs.h"
 
 #include "shell/mathml_Presentation.h"
+#include "shell/mosaique.h"
 #include "util/erreurs.h"
 #include "util/tavutil_messages.h"
 
@@ -63,5 +64,5 @@ void TFValeurs::BitBtn1Click()
 void TFValeurs::Button1Click()
 {
     ui->Feuillets->setCurrentIndex(ongletExp);
-    ui->Feuillets->setTabVisible(ongletMath, false);
+    MontreOnglet(ui->Feuillets, ongletMath, false);
 }

@@ -24,7 +24,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QRegion>
 #include <QTabBar>
@@ -488,10 +490,24 @@ protected:
             ASSERT_NE(panneau, nullptr);
             if (!panneau->isVisible())
                 continue;
+            // A text to read shows whole, with no line left under a scroll bar.
+            if (auto* texte = qobject_cast<QPlainTextEdit*>(panneau); texte != nullptr && texte->isReadOnly()) {
+                EXPECT_EQ(texte->verticalScrollBar()->maximum(), 0) << "text cut";
+            }
             auto* onglets = qobject_cast<QTabWidget*>(panneau);
             if (onglets == nullptr) {
                 ControlesDuPanneau(sousFenetre, panneau);
                 continue;
+            }
+            // Tabs shown on a strip of their own are checked with their strip, which shows the
+            // same tabs.
+            QWidget* vu = panneau;
+            if (QWidget* ensemble = panneau->parentWidget(); ensemble->objectName() == nom + "Ensemble") {
+                vu = ensemble;
+                auto* barre = ensemble->findChild<QTabBar*>(nom + "Onglets");
+                ASSERT_NE(barre, nullptr);
+                for (int i = 0; i < onglets->count(); ++i)
+                    EXPECT_EQ(barre->isTabVisible(i), onglets->isTabVisible(i)) << onglets->tabText(i).toStdString();
             }
             const int courant = onglets->currentIndex();
             for (int i = 0; i < onglets->count(); ++i) {
@@ -500,7 +516,7 @@ protected:
                 SCOPED_TRACE(onglets->tabText(i).toStdString());
                 onglets->setCurrentIndex(i);
                 QCoreApplication::sendPostedEvents();
-                ControlesDuPanneau(sousFenetre, panneau);
+                ControlesDuPanneau(sousFenetre, vu);
             }
             onglets->setCurrentIndex(courant);
             QCoreApplication::sendPostedEvents();
@@ -581,7 +597,8 @@ TEST_F(DispositionsVideo, EveryGraphKeepsItsRoomInEveryTile)
         {[this] { return cadre->Fenetre(TfenetreCadre::statistique); }, {"PaintBoxStat"}, {"PanelValeurs", "MemoVocabulaire"}},
         {[this] { return cadre->Fenetre(TfenetreCadre::grapheParam); }, {"PaintBox"}, {"PanelModele"}},
         {[] { return FgrapheVariab; }, {"PaintBox1"}, {"PanelModele"}}};
-    for (const QSize taille : {QSize(1100, 700), QSize(1100, 800), QSize(1600, 900)}) {
+    // The main window's size when it first opens, then larger frames.
+    for (const QSize taille : {QSize(1024, 700), QSize(1100, 700), QSize(1100, 800), QSize(1600, 900)}) {
         for (const char* disposition : {"WindowMosaiqueVert", "WindowMosaiqueHoriz"}) {
             SCOPED_TRACE(std::to_string(taille.width()) + " " + disposition);
             cadre->resize(taille);
@@ -608,7 +625,7 @@ TEST_F(DispositionsVideo, EveryGraphKeepsItsRoomInEveryTile)
 
     // Maximised in the smallest frame, the windows show their panels whole too, and the bars of
     // buttons of the quantities keep their own height rather than sharing that of the table.
-    cadre->resize(1100, 700);
+    cadre->resize(1024, 700);
     ouvreFenetres();
     Commande("GrandeursBtn")->trigger();
     Commande("WindowMaxi")->trigger();

@@ -45,7 +45,7 @@ protected:
         Active(FValeurs);
         auto* feuillets = Dans<QTabWidget>(FValeurs, "Feuillets");
         const int index = feuillets->indexOf(Dans<QWidget>(FValeurs, onglet));
-        QTabBar* barre = feuillets->tabBar();
+        auto* barre = Dans<QTabBar>(FValeurs, "FeuilletsOnglets");
         QTest::mouseClick(barre, Qt::LeftButton, {}, barre->tabRect(index).center());
         QCoreApplication::processEvents();
         ASSERT_EQ(feuillets->currentIndex(), index);
