@@ -89,9 +89,12 @@ TFstatistique::TFstatistique(QWidget* parent) : QWidget(parent), ui(new Ui::TFst
         g->verticalHeader()->setDefaultSectionSize(hauteurLigneGrille);
     }
     ui->StatGrid->horizontalHeader()->hide();
-    ui->StatGrid->horizontalHeader()->setStretchLastSection(true);
-    ui->DistGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    ui->StatGrid->setColumnWidth(0, 130);
+    // Columns as wide as what they hold, the last one taking what room is left: in a narrow tile
+    // the table scrolls rather than cut its values to "0.…".
+    for (QTableWidget* g : {ui->StatGrid, ui->DistGrid}) {
+        g->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        g->horizontalHeader()->setStretchLastSection(true);
+    }
     ui->StatGrid->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     ui->ToolBar->setIconSize(QSize(tailleIcone, tailleIcone));
     ui->PaintBoxStat->setAttribute(Qt::WA_OpaquePaintEvent);

@@ -29,7 +29,9 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QRegion>
+#include <QHeaderView>
 #include <QTabBar>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolBar>
@@ -480,6 +482,18 @@ protected:
             }
         }
     }
+    // The columns of a table each as wide as their widest cell and their title: a value cut to
+    // "0.…" cannot be read; a narrow table scrolls instead.
+    static void ColonnesEntieres(const QTableView* table)
+    {
+        const QHeaderView* entete = table->horizontalHeader();
+        for (int c = 0; c < table->model()->columnCount(); ++c) {
+            if (table->isColumnHidden(c))
+                continue;
+            const int besoin = std::max(static_cast<const QAbstractItemView*>(table)->sizeHintForColumn(c), entete->isHidden() ? 0 : entete->sectionSizeHint(c));
+            EXPECT_GE(entete->sectionSize(c), besoin) << "column " << c << " of " << table->objectName().toStdString() << " cut";
+        }
+    }
     // Each control of the panels of a window whole, at least its least size, and none over another.
     // A panel that is a control is checked alone, and a panel of tabs on each of its tabs.
     static void ControlesEntiers(QMdiSubWindow* sousFenetre, const QStringList& panneaux)
@@ -545,6 +559,8 @@ protected:
             EXPECT_GE(c.controle->height(), minimum.height()) << "squeezed";
             if (const auto* barre = qobject_cast<const QTabBar*>(c.controle))
                 OngletsEntiers(barre);
+            if (const auto* table = qobject_cast<const QTableView*>(c.controle))
+                ColonnesEntieres(table);
             for (std::size_t j = 0; j < i; ++j) {
                 if (controles[j].racine == c.racine) {
                     EXPECT_FALSE(c.place.intersects(controles[j].place))
