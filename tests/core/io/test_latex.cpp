@@ -77,7 +77,7 @@ TEST_F(SortieLatex, ThePreambleStartsTheListAgainAndTheDocumentEnds)
 TEST_F(SortieLatex, TextsItemsListsParagraphsAndTables)
 {
     AjouteTexteLatex(QStringLiteral("g = 9.8 m·s⁻²"));
-    AjouteParagrapheLatex(QStringLiteral("Résultats & #1"));
+    AjouteParagrapheLatex(QStringLiteral("Résumé & #1"));
     AjouteItemLatex(QStringLiteral("a(m/s^2)"));
     // A list of texts, a list of LaTeX lines, and no list at all without lines.
     AjouteListeLatex({QStringLiteral("share & 50% a_b")}, false);
@@ -87,7 +87,7 @@ TEST_F(SortieLatex, TextsItemsListsParagraphsAndTables)
     AjouteTableauLatex(Grille({{"t", "a", "b"}, {"1", "-2", "3"}}));
     const QStringList attendu = {
         QStringLiteral("g = 9.8 m$\\cdot$s$^{-2}$"),
-        QStringLiteral("\\paragraph{Résultats \\& \\#1}"),
+        QStringLiteral("\\paragraph{Résumé \\& \\#1}"),
         QStringLiteral("\\item a(m/s\\textasciicircum{}2)"),
         QStringLiteral("\\begin{itemize}"),
         QStringLiteral("\\item share \\& 50\\% a\\_b"),

@@ -67,6 +67,12 @@ protected:
         Enfant<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
         ASSERT_TRUE(tabPages[pageCourante]->ModeleCalcule);
     }
+    // The model of the page shown built, then the page drawn.
+    void AttendModele()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([] { return FgrapheVariab->etatModele.contient(ModeleConstruit); }, 10000));
+        AttendDessin();
+    }
     // Pages > Next or Previous, as far as page p, each page drawn on the way.
     void VaALaPage(int p)
     {

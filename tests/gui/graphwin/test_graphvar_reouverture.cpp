@@ -59,9 +59,7 @@ protected:
         Redemarre();
         Ouvre(fichier);
         ASSERT_NE(FgrapheVariab, nullptr);
-        ASSERT_TRUE(
-            QTest::qWaitFor([] { return FgrapheVariab->etatModele.contient(ModeleConstruit); }, 10000));
-        AttendDessin();
+        AttendModele();
     }
     // The lines of two documents that differ, with their numbers.
     static std::string Differences(const QByteArray& attendu, const QByteArray& lu)
@@ -279,8 +277,7 @@ TEST_F(ReouvertureProgramme, AnotherPagesModelLeavesTheFittedPagesTheirFits)
     EXPECT_TRUE(tabPages[2]->ModeleCalcule);
 
     VaALaPage(1);
-    ASSERT_TRUE(QTest::qWaitFor([] { return FgrapheVariab->etatModele.contient(ModeleConstruit); }, 10000));
-    AttendDessin();
+    AttendModele();
     EXPECT_EQ(Enfant<QTextEdit>(FgrapheVariab, "memoModele")->toPlainText().toStdString(), "y=a*t+b");
     EXPECT_EQ(Resultats().toStdString(), textes[1].toStdString());
     // Not fitted again: the very values.
@@ -299,9 +296,7 @@ TEST_F(ReouvertureProgramme, AnotherPagesModelLeavesTheFittedPagesTheirFits)
     for (int p : {1, 2, 3, 2, 1}) {
         SCOPED_TRACE(p);
         VaALaPage(p);
-        ASSERT_TRUE(
-            QTest::qWaitFor([] { return FgrapheVariab->etatModele.contient(ModeleConstruit); }, 10000));
-        AttendDessin();
+        AttendModele();
         EXPECT_EQ(Resultats().toStdString(), textes[p].toStdString());
         EXPECT_EQ(tabPages[p]->ParamAjustes, p != 3);
     }
@@ -358,9 +353,7 @@ TEST_F(ReouvertureProgramme, AModelPerPageSavedOnAnotherPageReadsBackAsSaved)
         for (int p : {1, 2, 3, 2, 1}) {
             SCOPED_TRACE(p);
             VaALaPage(p);
-            ASSERT_TRUE(
-                QTest::qWaitFor([] { return FgrapheVariab->etatModele.contient(ModeleConstruit); }, 10000));
-            AttendDessin();
+            AttendModele();
             if (p != 3) {
                 EXPECT_EQ(Resultats().toStdString(), textes[p].toStdString());
             }
@@ -425,9 +418,7 @@ TEST_F(ReouvertureProgramme, AModelPerPageIsWrittenTheSameWhicheverPageIsShown)
             VaALaPage(p);
             AttendDessin();
             if (p != 1) {
-                ASSERT_TRUE(QTest::qWaitFor(
-                    [] { return FgrapheVariab->etatModele.contient(ModeleConstruit); }, 10000));
-                AttendDessin();
+                AttendModele();
                 EXPECT_EQ(Resultats().toStdString(), textes[p].toStdString());
             }
         }
@@ -550,9 +541,7 @@ TEST_F(ReouvertureProgramme, TheParameterGraphShowsTheUnitsItsModelGivesTheParam
             CableProgramme(*cadre);
             MontreActif();
             ASSERT_TRUE(QTest::qWaitFor([] { return FgrapheVariab != nullptr; }, 10000));
-            ASSERT_TRUE(
-                QTest::qWaitFor([] { return FgrapheVariab->etatModele.contient(ModeleConstruit); }, 10000));
-            AttendDessin();
+            AttendModele();
         } else {
             Rouvre(fichier);
         }
