@@ -544,12 +544,14 @@ void TFstatistique::ConstruitStatistique()
 
     // Reference lines and theoretical curves, of every page drawn. Their labels stand one under
     // the other from the top of the plot down, a row apart: a label is written at 3 % of the
-    // box's mean side (Tdessin::hauteur), a row is that and a half, as a share of the plot's
-    // height (the box's less the axes' margins).
+    // box's mean side (Tdessin::hauteur) in a frame a few pixels higher; a row is that, as a share
+    // of the plot's height (the last one drawn, else the box's less the axes' margins).
     const QSize boite = ui->PaintBoxStat->size();
-    const double partHauteur =
-        boite.height() > 0 ? 1.5 * 0.03 * (boite.width() + boite.height()) / 2 / (0.85 * boite.height())
-                           : 0.04;
+    const int hauteurTrace = G.LimiteCourbe.height() > 0 && G.LimiteFenetre.size() == boite
+                                 ? G.LimiteCourbe.height()
+                                 : static_cast<int>(0.8 * boite.height());
+    const double ligne = 1.4 * 0.03 * (boite.width() + boite.height()) / 2 + 12;
+    const double partHauteur = hauteurTrace > 0 ? ligne / hauteurTrace : 0.04;
     pasRangee_ = -std::max(0.04, partHauteur) * yMax_;
     rangee_ = yMax_ + 0.75 * pasRangee_;
     for (const TpageDessinee& d : dessinees)

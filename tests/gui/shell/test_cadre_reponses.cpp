@@ -47,11 +47,11 @@ TEST_F(ReponsesCadre, TheAngleModeChosenInTheOptionsShowsOnTheGraphsButton)
     Ouvre();
     new TOptionsDlg(cadre.get());
     CableOptions(*cadre);
-    FValeurs->FixeLignesMemo({QStringLiteral("a=atan(1)")});
+    FValeurs->FixeLignesMemo({QStringLiteral("a=atan(x/x)")});
     FValeurs->MajBtnClick();
     const TcodeGrandeur a = IndexNom(QStringLiteral("a"));
     ASSERT_NE(a, grandeurInconnue);
-    ASSERT_NEAR(tabPages[1]->ValeurConst[static_cast<std::size_t>(a)], std::atan(1.0), 1e-12);
+    ASSERT_NEAR(tabPages[1]->ValeurVar[a][0], std::atan(1.0), 1e-12);
     auto* etiquette = Dans<QLabel>(FgrapheVariab, "TrigoLabel");
     ASSERT_EQ(etiquette->text(), LibelleAngle(false));
     QuandModal<TOptionsDlg>([](TOptionsDlg* dialogue) {
@@ -60,7 +60,7 @@ TEST_F(ReponsesCadre, TheAngleModeChosenInTheOptionsShowsOnTheGraphsButton)
     });
     Commande("OptionsItem")->trigger();
     QTRY_VERIFY(angleEnDegre);
-    QTRY_VERIFY(std::abs(tabPages[1]->ValeurConst[static_cast<std::size_t>(a)] - 45) < 1e-9);
+    QTRY_VERIFY(std::abs(tabPages[1]->ValeurVar[a][0] - 45) < 1e-9);
     EXPECT_EQ(etiquette->text(), LibelleAngle(true));
     EXPECT_EQ(Dans<QAction>(FgrapheVariab, "TrigoBtn")->toolTip(), LibelleBasculeAngle(true));
 }
