@@ -272,8 +272,10 @@ QScrollArea* OngletsDefilants(QTabWidget* onglets)
     QObject::connect(barre, &QTabBar::currentChanged, onglets, &QTabWidget::setCurrentIndex);
     // The strip follows the hidden bar rather than the sheets' signal, which a switch made
     // without notice silences: it shows the sheet on screen whatever way that came.
-    QObject::connect(interne, &QTabBar::currentChanged, barre, [defil, barre](int i) {
-        barre->setCurrentIndex(i);
+    // A sheet's handler may show another sheet before this hears the first change: the strip
+    // takes the sheet current now, not the one announced.
+    QObject::connect(interne, &QTabBar::currentChanged, barre, [defil, barre, interne] {
+        barre->setCurrentIndex(interne->currentIndex());
         defil->MontreApresRedimension();
     });
     auto* ensemble = new QWidget(onglets->parentWidget());
