@@ -917,6 +917,7 @@ void TFTavinexoMain::AjouteFichierRecent(const QString& nom)
     if (!nomFichierSauvegarde.isEmpty() && NomComplet(nom) == NomComplet(nomFichierSauvegarde))
         return;
     dernierDossier_ = QFileInfo(nom).absolutePath();
+    donneesAuDernierDossier_ = repertoireData;
     RetireFichierRecent(nom);
     while (MruList.size() > nbreRecents - 1)
         MruList.removeLast();
@@ -1544,14 +1545,16 @@ QFileDialog* TFTavinexoMain::DialogueFichier(const QString& titre, const QString
     // The folder of the document, else the last folder used (a new document has no file), else
     // the data folder.
     QString dossier = NomFichierData.isEmpty() ? QString() : QFileInfo(NomFichierData).absolutePath();
-    if (dossier.isEmpty())
+    if (dossier.isEmpty() && donneesAuDernierDossier_ == repertoireData)
         dossier = dernierDossier_;
     auto* dialogue = new QFileDialog(
         this, titre, plateforme::DossierDialogue(dossier.isEmpty() ? repertoireData : dossier));
     dialogue->setObjectName(QStringLiteral("DialogueFichier"));
     connect(dialogue, &QFileDialog::filesSelected, this, [this](const QStringList& fichiers) {
-        if (!fichiers.isEmpty())
+        if (!fichiers.isEmpty()) {
             dernierDossier_ = QFileInfo(fichiers.first()).absolutePath();
+            donneesAuDernierDossier_ = repertoireData;
+        }
     });
     dialogue->setOption(QFileDialog::DontUseNativeDialog);
     plateforme::PrepareDialogueFichier(*dialogue);

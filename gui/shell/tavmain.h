@@ -318,6 +318,8 @@ private:
     // The folder of the last document opened or saved, or file chosen, in a dialog of the frame:
     // where the next dialog starts when the document has no file of its own.
     QString dernierDossier_;
+    // The data folder when that folder was noted: a data folder chosen since wins over it.
+    QString donneesAuDernierDossier_;
     void CreeMenus();
     void FormCreate(const QStringList& arguments);
     void AppliqueRegle(QAction* commande, bool regle);
