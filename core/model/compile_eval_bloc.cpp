@@ -474,7 +474,8 @@ void TprogrammeBloc::NoteToujoursNaN()
     std::vector<bool> nan(static_cast<std::size_t>(nbreSlots), false);
     for (const Tfeuille& f : feuilles)
         nan[static_cast<std::size_t>(f.slot)] =
-            std::none_of(liees.begin(), liees.end(), [&](const TfeuilleLiee& l) { return l.slot == f.slot; }) &&
+            std::none_of(liees.begin(), liees.end(),
+                         [&](const TfeuilleLiee& l) { return l.slot == f.slot; }) &&
             std::isnan(Tampon(f.slot)[0]);
     const auto estNaN = [&](int slot) { return static_cast<bool>(nan[static_cast<std::size_t>(slot)]); };
     for (const Tinstruction& i : instructions) {

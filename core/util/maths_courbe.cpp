@@ -164,7 +164,8 @@ template <typename Faire> auto AvecDegreFenetre(int degre, Faire faire)
 }
 
 // The polynomial of degree D fitted to rows debut..fin, in abscissae counted from `origine`.
-template <int D> Polynome ajusteLignes(const TVecteur& x, const TVecteur& y, int debut, int fin, double origine)
+template <int D>
+Polynome ajusteLignes(const TVecteur& x, const TVecteur& y, int debut, int fin, double origine)
 {
     SommesFenetre<D> sommes(origine);
     for (int r = debut; r <= fin; ++r)
