@@ -1,0 +1,72 @@
+// The fit of the variables graph window in the program as it is made at start, driven by the
+// mouse and the keys as the user drives it: the handles of the fit interval dragged on the plot,
+// a step button held down, the fit deleted from the Reset menu, and what the program says of a
+// fit that cannot follow the data.
+#include "programme_modele_essai.h"
+
+#include "graph/bordsrect.h"
+#include "graph/graphetav_curseurs.h"
+#include "model/compile_page.h"
+
+#include <QAbstractButton>
+#include <QImage>
+#include <QTest>
+
+namespace {
+
+class AjustementProgramme : public ProgrammeModele {
+protected:
+    // The data curve of graph 1 that model line 1 is fitted to.
+    static const TCourbe& CourbeAjustee()
+    {
+        for (int i = 0; i < G1().courbes.Count(); ++i)
+            if (G1().courbes[i]->CourbeExp && G1().courbes[i]->IndexModele == 1)
+                return *G1().courbes[i];
+        ADD_FAILURE() << "no data curve with a fit interval";
+        return *G1().courbes[0];
+    }
+    static QPoint Pixel(int ligne)
+    {
+        QPoint p;
+        EXPECT_TRUE(PixelLigne(G1(), CourbeAjustee(), ligne, p.rx(), p.ry()));
+        return p;
+    }
+};
+
+// The start handle of a model of the abscissa is a dashed line across the plot with a triangle
+// outside it. Dragged by its line from the plot's left edge, it leaves nothing where it was: the
+// picture beside the left edge is what a full paint with the new start gives.
+TEST_F(AjustementProgramme, AStartHandleDraggedFromTheLeftEdgeLeavesNoTrace)
+{
+    Ouvre(Series(1));
+    AttendDessin();
+    TapeModele(QStringLiteral("y=a*t^2+b*t+c"));
+    Ajuste();
+    AttendDessin();
+    TgrapheTav& G = G1();
+    const QPoint debut = Pixel(0);
+    ASSERT_EQ(debut.x(), Gauche(G.LimiteCourbe));
+    // Where the triangle of the start handle stands: left of the plot, at its middle height.
+    const int yc = (Haut(G.LimiteCourbe) + Bas(G.LimiteCourbe)) / 2;
+    const QRect triangle(debut.x() - 2 * G.dimBorne, yc - G.dimBorne, 2 * G.dimBorne, 2 * G.dimBorne + 1);
+    const QImage avant = G.bitmapTav->copy(triangle);
+
+    // Grabbed by its line, well away from the row's point.
+    QWidget* boite = FgrapheVariab->PaintBox(1);
+    const QPoint prise(debut.x() + 1, debut.y() > yc ? Haut(G.LimiteCourbe) + 10 : Bas(G.LimiteCourbe) - 10);
+    QTest::mousePress(boite, Qt::LeftButton, {}, prise);
+    ASSERT_EQ(FgrapheVariab->BorneSelect.style, bsDebutVert);
+    const QPoint vers(Pixel(3).x(), prise.y());
+    QTest::mouseMove(boite, vers);
+    QTest::mouseRelease(boite, Qt::LeftButton, {}, vers);
+    ASSERT_EQ(tabPages[1]->Debut[1], 3);
+    const QImage apres = G.bitmapTav->copy(triangle);
+
+    G.modif.fixe(gmXY, true);
+    AttendDessin();
+    const QImage peint = G.bitmapTav->copy(triangle);
+    EXPECT_NE(avant, peint) << "the start handle stood at the left edge before the drag";
+    EXPECT_EQ(apres, peint);
+}
+
+} // namespace
