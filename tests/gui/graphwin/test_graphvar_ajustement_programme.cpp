@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QTest>
 
+#include <cmath>
+
 namespace {
 
 class AjustementProgramme : public ProgrammeModele {
@@ -70,3 +72,26 @@ TEST_F(AjustementProgramme, AStartHandleDraggedFromTheLeftEdgeLeavesNoTrace)
 }
 
 } // namespace
+
+// ">" of a parameter held down with "Auto. plotting" ticked steps it again and again, each step
+// drawn, until the button is let go.
+TEST_F(AjustementProgramme, AHeldStepButtonKeepsSteppingWhileTheGraphIsDrawn)
+{
+    Ouvre(Series(1));
+    AttendDessin();
+    TapeModele(QStringLiteral("y=a*t+b"));
+    Ajuste();
+    AttendDessin();
+    ASSERT_TRUE(Enfant<QAbstractButton>(FgrapheVariab, "TraceAutoCB")->isChecked());
+    auto* plus = Enfant<QAbstractButton>(FgrapheVariab, "PlusBtn");
+    ASSERT_TRUE(QTest::qWaitFor([plus] { return plus->isVisible() && !plus->size().isEmpty(); }, 5000));
+    const double a = tabPages[1]->ValeurParam[ParamNormal][1];
+    const auto pas = [a] { return std::log(tabPages[1]->ValeurParam[ParamNormal][1] / a) / std::log(1.023); };
+    QTest::mousePress(plus, Qt::LeftButton);
+    // Four steps, each with its redraw, the button held all along.
+    EXPECT_TRUE(QTest::qWaitFor([&pas] { return pas() > 3.5; }, 20000)) << pas() << " steps";
+    QTest::mouseRelease(plus, Qt::LeftButton);
+    const double lache = pas();
+    QTest::qWait(300);
+    EXPECT_EQ(pas(), lache) << "the steps stop with the release";
+}
