@@ -9,8 +9,10 @@
 #include "model/compile_page.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QImage>
 #include <QTest>
+#include <QTextEdit>
 
 #include <cmath>
 
@@ -94,4 +96,39 @@ TEST_F(AjustementProgramme, AHeldStepButtonKeepsSteppingWhileTheGraphIsDrawn)
     const double lache = pas();
     QTest::qWait(300);
     EXPECT_EQ(pas(), lache) << "the steps stop with the release";
+}
+
+// The fit's Options > Reset, "Deletion of fit" answered Yes: the model text, its results, its
+// curve, its bound handles and the parameter panels all go at once.
+TEST_F(AjustementProgramme, DeletingTheFitTakesItsCurveHandlesAndPanelsAway)
+{
+    Ouvre(Series(1));
+    AttendDessin();
+    TapeModele(QStringLiteral("y=a*t+b"));
+    Ajuste();
+    AttendDessin();
+    const auto courbesModele = [] {
+        int n = 0;
+        for (int i = 0; i < G1().courbes.Count(); ++i)
+            n += G1().courbes[i]->IndexModele > 0;
+        return n;
+    };
+    ASSERT_GT(courbesModele(), 0);
+    ASSERT_TRUE(Enfant<QWidget>(FgrapheVariab, "PanelParam1")->isVisible());
+    EnregistreSous(Chemin(QStringLiteral("ajuste.tw3")));
+    ASSERT_FALSE(modifDonnees);
+
+    utilisateur.reponses = {false, true};
+    Enfant<QAction>(FgrapheVariab, "RaZModele")->trigger();
+    ASSERT_EQ(utilisateur.questions.size(), 2U);
+    EXPECT_EQ(utilisateur.questions[1].texte, "Deletion of fit");
+    AttendDessin();
+    EXPECT_TRUE(Enfant<QTextEdit>(FgrapheVariab, "memoModele")->toPlainText().isEmpty());
+    EXPECT_TRUE(Resultats().isEmpty());
+    EXPECT_TRUE(FgrapheVariab->etatModele.contient(PasDeModele));
+    EXPECT_EQ(courbesModele(), 0) << "no model curve and no data curve with fit bounds";
+    EXPECT_FALSE(tabPages[1]->ModeleCalcule);
+    EXPECT_FALSE(Enfant<QWidget>(FgrapheVariab, "PanelParam1")->isVisible());
+    EXPECT_FALSE(Enfant<QWidget>(FgrapheVariab, "Panel2")->isVisible());
+    EXPECT_TRUE(modifDonnees) << "the file holds the fit deleted";
 }
