@@ -132,3 +132,26 @@ TEST_F(AjustementProgramme, DeletingTheFitTakesItsCurveHandlesAndPanelsAway)
     EXPECT_FALSE(Enfant<QWidget>(FgrapheVariab, "Panel2")->isVisible());
     EXPECT_TRUE(modifDonnees) << "the file holds the fit deleted";
 }
+
+// A straight line fitted to 513 rows of a sine: the least squares give the best line there is
+// (numpy's polyfit gives a = -0.40039598, b = 1.14177537), and the program says that the data's
+// shape is not a line rather than blaming the parameters.
+TEST_F(AjustementProgramme, AFittedLineFarFromTheDataBlamesTheShape)
+{
+    QByteArray texte = "t,u\n";
+    for (int i = 0; i <= 512; ++i)
+        texte += QByteArray::number(0.01 * i, 'g', 17) + ',' +
+                 QByteArray::number(std::sin(0.01 * i), 'g', 17) + '\n';
+    Ecrit(Chemin(QStringLiteral("sinus.csv")), texte);
+    Ouvre(Chemin(QStringLiteral("sinus.csv")));
+    AttendDessin();
+    TapeModele(QStringLiteral("u=a*t+b"));
+    Ajuste();
+    const auto& p = tabPages[1]->ValeurParam[ParamNormal];
+    EXPECT_NEAR(p[1], -0.40039598, 1e-7);
+    EXPECT_NEAR(p[2], 1.14177537, 1e-7);
+    EXPECT_EQ(
+        utilisateur.textesErreurs(),
+        QStringList{"The best straight line is still far from the data: they do not follow a line, try a "
+                    "model of another shape"});
+}
