@@ -77,7 +77,7 @@ public:
     // of column k being the last row whose entry beats row k's own. Failure leaves the
     // polynomial at NaN. The coefficients below `premier` are left at NaN: a derivative
     // needs none of them, and the back substitution finds the others first.
-    Polynome resout(int premier = 0) const
+    [[gnu::always_inline]] Polynome resout(int premier = 0) const
     {
         Polynome p;
         p.degre = D;
@@ -127,7 +127,7 @@ public:
     }
 
 private:
-    void cumule(double x, double y, int signe)
+    [[gnu::always_inline]] void cumule(double x, double y, int signe)
     {
         if (!NombreValide(x) || !NombreValide(y)) {
             invalides_ += signe;
