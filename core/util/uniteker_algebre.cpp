@@ -1,7 +1,10 @@
 // Products, quotients, powers and roots of units, and the checks of units that must agree.
 #include "util/uniteker.h"
+#include "util/uniteker_conversion.h"
 #include "util/uniteker_interne.h"
 
+#include <cmath>
+#include <numbers>
 #include <utility>
 
 using namespace uniteker_interne;
@@ -223,6 +226,63 @@ bool Tunite::UniteEgale(const Tunite& U) const
 bool Tunite::MemeDimension(const Tunite& U) const
 {
     return Correct && U.Correct && puissance == U.puissance && Dimension == U.Dimension;
+}
+
+namespace {
+
+// The value of one unit in coherent SI (a radian for angles), with its Celsius offset.
+struct TvaleurSI {
+    double facteur = 1;
+    double decalage = 0;
+};
+
+TvaleurSI ValeurSI(const Tunite& u)
+{
+    // Day, hour, minute, turn, degree, astronomical unit and Julian year, in SI.
+    static const double parts[7] = {86400, 3600, 60, 1, 1, 149597870700.0, 31557600};
+    TvaleurSI v;
+    v.facteur = u.coeffSI;
+    for (int k = 0; k < 7; ++k)
+        v.facteur *= std::pow(parts[k], u.DimensionPart[k]);
+    switch (u.sansDim) {
+    case tuDegre:
+        v.facteur *= std::numbers::pi / 180;
+        break;
+    case tuTour:
+        v.facteur *= 2 * std::numbers::pi;
+        break;
+    default:
+        break;
+    }
+    if (u.isCelsius)
+        v.decalage = 273.15;
+    return v;
+}
+
+bool EstAngle(TuniteSansDim k)
+{
+    return k == tuDegre || k == tuRadian || k == tuTour;
+}
+
+} // namespace
+
+bool ConversionUnite(const Tunite& de, const Tunite& cible, double& facteur, double& decalage)
+{
+    facteur = 1;
+    decalage = 0;
+    if (de.FnomUnite == cible.FnomUnite)
+        return true;
+    if (!de.Correct || !cible.Correct || de.Dimension != cible.Dimension)
+        return false;
+    // An angle is no plain number, nor is a level in decibels.
+    if (EstAngle(de.sansDim) != EstAngle(cible.sansDim) ||
+        (de.sansDim == tuDecibel) != (cible.sansDim == tuDecibel))
+        return false;
+    const TvaleurSI depuis = ValeurSI(de);
+    const TvaleurSI vers = ValeurSI(cible);
+    facteur = depuis.facteur / vers.facteur;
+    decalage = (depuis.decalage - vers.decalage) / vers.facteur;
+    return std::isfinite(facteur) && facteur != 0 && std::isfinite(decalage);
 }
 
 void Tunite::VerifUniteEgale(Tunite& u1, Tunite& u2)
