@@ -12,9 +12,9 @@
 #include "model/compile_recalcul.h"
 #include "reglages/options_reglages.h"
 #include "util/erreurs.h"
-#include "util/tavutil_messages.h"
 #include "util/maths_vecteur.h"
 #include "util/nan.h"
+#include "util/tavutil_messages.h"
 #include "util/travail_long.h"
 
 #include <algorithm>
@@ -183,6 +183,9 @@ void Tajustement::CalculModele(bool derivees)
         B[i] = 0;
         A[i].fill(0);
     }
+    for (Matrice& M : Am)
+        for (Vecteur& ligne : M)
+            ligne.fill(0);
     PrepareColonnes(derivees);
     PermetEvenements();
     try {
@@ -319,6 +322,7 @@ void Tajustement::AccumuleEcarts(bool derivees)
         const double siY = CoeffSIGrandeur(m.indexY);
         const double siX = CoeffSIGrandeur(m.indexX);
         const bool sansIncertY = uy.empty();
+        const bool parModele = !page.chi2Actif && seul == 0;
         double s = 0;
         double chi2 = 0;
         for (int j = page.Debut[k]; j <= page.Fin[k]; ++j) {
@@ -355,7 +359,10 @@ void Tajustement::AccumuleEcarts(bool derivees)
                     B[i] += w * e * gi;
                     for (int b = 0; b <= a; ++b) {
                         const int l = actifs[static_cast<std::size_t>(b)];
-                        A[i][l] += w * D[k][l][r] * gi;
+                        const double gil = D[k][l][r] * gi;
+                        A[i][l] += w * gil;
+                        if (parModele)
+                            Am[k][i][l] += gil;
                     }
                 }
             }

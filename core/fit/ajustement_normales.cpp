@@ -6,8 +6,8 @@
 #include "model/compile_grandeur.h"
 #include "reglages/options_reglages.h"
 #include "util/maths_fonctions.h"
-#include "util/tavutil_messages.h"
 #include "util/nan.h"
+#include "util/tavutil_messages.h"
 
 #include <cmath>
 #include <limits>
@@ -96,32 +96,52 @@ void Tajustement::ResoutNormales()
     for (int a = 0; a < nbreActifs; ++a)
         ColonneInverse(actifs[static_cast<std::size_t>(a)]);
     const bool chi2 = page.chi2Actif;
+    // Models fitted together without the uncertainties as weights: their weights only even out
+    // the sizes of their ordinates and carry their units. The covariance is then C·M·C, with M
+    // the models' own normal matrices each times its (weight·σ)²: each model brings its own
+    // scatter, and the uncertainties are the same whatever units the ordinates are in. For one
+    // model it is σ²·C.
+    const bool sandwich = !chi2 && seul == 0;
+    Matrice M{};
+    if (sandwich)
+        for (int k = premier; k <= dernier; ++k) {
+            const double sw = tabModeles[k]->sigmaY * poids[k];
+            for (int a = 0; a < nbreActifs; ++a) {
+                const int i = actifs[static_cast<std::size_t>(a)];
+                for (int b = 0; b <= a; ++b) {
+                    const int l = actifs[static_cast<std::size_t>(b)];
+                    M[i][l] += sw * sw * Am[k][i][l];
+                    M[l][i] = M[i][l];
+                }
+            }
+        }
     for (int a = 0; a < nbreActifs; ++a) {
         const int i = actifs[static_cast<std::size_t>(a)];
         const TcodeGrandeur slot = CodeGrandeurDeParam(ParamNormal, static_cast<TCodeParam>(i));
         const Tgrandeur& parametre = *tabParametres[ParamNormal][i];
         int nu = 0;
-        double echelle = 1;
+        double variance = C[i][i];
         if (seul != 0) {
             const Tmodele& m = *tabModeles[seul];
             nu = m.NbrePointsModele;
-            echelle = chi2 ? 1 : m.sigmaY;
+            if (!chi2)
+                variance *= m.sigmaY * m.sigmaY;
         } else {
-            double s2 = 0;
-            double W = 0;
-            for (int k = premier; k <= dernier; ++k) {
-                const Tmodele& m = *tabModeles[k];
-                if (!m.depend.test(slot))
-                    continue;
-                const double N = m.NbrePointsModele;
-                nu += m.NbrePointsModele;
-                s2 += (m.sigmaY * poids[k]) * (m.sigmaY * poids[k]) * N;
-                W += N * poids[k];
+            for (int k = premier; k <= dernier; ++k)
+                if (tabModeles[k]->depend.test(slot))
+                    nu += tabModeles[k]->NbrePointsModele;
+            if (sandwich) {
+                variance = 0;
+                for (int b = 0; b < nbreActifs; ++b)
+                    for (int c = 0; c < nbreActifs; ++c) {
+                        const int j = actifs[static_cast<std::size_t>(b)];
+                        const int l = actifs[static_cast<std::size_t>(c)];
+                        variance += C[i][j] * M[j][l] * C[l][i];
+                    }
             }
-            echelle = chi2 ? 1 : std::sqrt(s2 / W);
         }
         const double coeff = uniteSIActive ? parametre.coeffSI : 1.0;
-        double incert = std::sqrt(C[i][i]) * echelle / coeff;
+        double incert = std::sqrt(variance) / coeff;
         if (paramInverse[i])
             incert /= parametre.valeurCourante * parametre.valeurCourante;
         double d = 0;
@@ -130,7 +150,7 @@ void Tajustement::ResoutNormales()
             d -= C[j][i] * B[j];
         }
         // Floating-point faults are masked: what is not finite is the failure of this parameter.
-        if (!(C[i][i] >= 0) || !std::isfinite(incert) || !std::isfinite(d)) {
+        if (!(C[i][i] >= 0) || !(variance >= 0) || !std::isfinite(incert) || !std::isfinite(d)) {
             page.incertParam[i] = NaN;
             page.incert95Param[i] = NaN;
             delta[i] = 0;
