@@ -740,6 +740,18 @@ QString Tunite::formatValeurEtUnite(double Anombre)
     } catch (const EUniteError&) {
         uniteValeur = NomAff(static_cast<int8_t>(3 * (i - 9)));
     }
+    // A unit that takes no prefix ("mol/L", "%") keeps the value as it is rather than a power of
+    // ten in front of it: 0.1 mol/L, not 100·10⁻³ mol/L.
+    if (!unite.isEmpty() && uniteValeur.startsWith(u'1')) {
+        valeur = FormatGeneral(Anombre, n);
+        if (latex)
+            return siunitx(valeur, unite);
+        const qsizetype posE = valeur.indexOf(u'E');
+        if (posE >= 0)
+            valeur = valeur.left(posE) + pointMedian + QStringLiteral("10") +
+                     texteExposant(valeur.mid(posE + 1).toInt(), false);
+        return valeur + u;
+    }
     if (latex)
         return siunitx(valeur, uniteValeur);
     if (uniteValeur.startsWith(u'1'))
