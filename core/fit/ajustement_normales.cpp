@@ -100,8 +100,8 @@ void Tajustement::ResoutNormales()
     // the sizes of their ordinates and carry their units. The covariance is then C·M·C, with M
     // the models' own normal matrices each times its (weight·σ)²: each model brings its own
     // scatter, and the uncertainties are the same whatever units the ordinates are in. For one
-    // model it is σ²·C.
-    const bool sandwich = !chi2 && seul == 0;
+    // model it is σ²·C, computed as such.
+    const bool sandwich = !chi2 && seul == 0 && dernier > premier;
     Matrice M{};
     if (sandwich)
         for (int k = premier; k <= dernier; ++k) {
@@ -120,17 +120,27 @@ void Tajustement::ResoutNormales()
         const TcodeGrandeur slot = CodeGrandeurDeParam(ParamNormal, static_cast<TCodeParam>(i));
         const Tgrandeur& parametre = *tabParametres[ParamNormal][i];
         int nu = 0;
+        double echelle = 1;
         double variance = C[i][i];
         if (seul != 0) {
             const Tmodele& m = *tabModeles[seul];
             nu = m.NbrePointsModele;
-            if (!chi2)
-                variance *= m.sigmaY * m.sigmaY;
+            echelle = chi2 ? 1 : m.sigmaY;
         } else {
-            for (int k = premier; k <= dernier; ++k)
-                if (tabModeles[k]->depend.test(slot))
-                    nu += tabModeles[k]->NbrePointsModele;
+            double s2 = 0;
+            double W = 0;
+            for (int k = premier; k <= dernier; ++k) {
+                const Tmodele& m = *tabModeles[k];
+                if (!m.depend.test(slot))
+                    continue;
+                const double N = m.NbrePointsModele;
+                nu += m.NbrePointsModele;
+                s2 += (m.sigmaY * poids[k]) * (m.sigmaY * poids[k]) * N;
+                W += N * poids[k];
+            }
+            echelle = chi2 ? 1 : std::sqrt(s2 / W);
             if (sandwich) {
+                echelle = 1;
                 variance = 0;
                 for (int b = 0; b < nbreActifs; ++b)
                     for (int c = 0; c < nbreActifs; ++c) {
@@ -141,7 +151,7 @@ void Tajustement::ResoutNormales()
             }
         }
         const double coeff = uniteSIActive ? parametre.coeffSI : 1.0;
-        double incert = std::sqrt(variance) / coeff;
+        double incert = std::sqrt(variance) * echelle / coeff;
         if (paramInverse[i])
             incert /= parametre.valeurCourante * parametre.valeurCourante;
         double d = 0;
