@@ -185,6 +185,39 @@ TEST_F(UnitesAlgebre, TauxEtPentes)
     EXPECT_EQ(pente.nom, QStringLiteral("d(G)/dlog(f)"));
 }
 
+// A slope on any scale is written with the axes' own units where they combine; its value keeps
+// the engineering prefix a reader expects, or none where the unit takes none.
+TEST_F(UnitesAlgebre, LaPenteSurChaqueEchelleGardeLesUnitesDesAxes)
+{
+    struct Cas {
+        const char16_t *x, *y;
+        Tgraduation gx, gy;
+        double valeur;
+        const char16_t* texte;
+    };
+    const Cas cas[] = {
+        {u"s", u"V", gLin, gLin, 2.5, u"dU/dt=2.50 V/s"},
+        {u"s", u"V", gLin, gLin, 0.0025, u"dU/dt=2.50 mV/s"},
+        {u"s", u"V", gLin, gLog, 2.5, u"dlog(U)/dt=2.50 s\u207B\u00B9"},
+        {u"s", u"V", gInv, gLin, 2.5, u"dU/d(1/t)=2.50 V\u22C5s"},
+        {u"s", u"V", gLog, gLog, 2.5, u"dlog(U)/dlog(t)=2.50 "},
+        {u"mL", u"", gLin, gLin, 0.25, u"dU/dt=0.250 mL\u207B\u00B9"},
+        {u"s", u"m/s", gLin, gLin, 9.81, u"dU/dt=9.81 m/s\u00B2"},
+        {u"h", u"km", gLin, gLin, 90, u"dU/dt=90.0 km/h"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(QString::fromUtf16(c.texte).toStdString());
+        Tunite ux = lue(c.x);
+        Tunite uy = lue(c.y);
+        ux.nom = QStringLiteral("t");
+        uy.nom = QStringLiteral("U");
+        Tunite pente;
+        pente.UniteDerivee(ux, uy, c.gx, c.gy);
+        EXPECT_EQ(pente.FormatNomPenteUnite(c.valeur).toStdString(),
+                  QString::fromUtf16(c.texte).toStdString());
+    }
+}
+
 // The conversions a merge applies between the unit a file writes and the unit of the quantity
 // that receives it (exact factors: 1 h = 3600 s, 1 ua = 149 597 870 700 m, 0 °C = 273.15 K).
 TEST_F(UnitesAlgebre, ConversionsEntreUnitesDeMemeGrandeur)
