@@ -321,6 +321,16 @@ TEST_F(Modeles, UnitesDesParametresGlobauxDesParametresDesPages)
     tabGrandeurs[IndexNom("b")]->AffecteNomUnite("g/s");
     CalculUnitesParamGlb();
     EXPECT_EQ(tabParametres[ParamGlb][1]->nomUnite(), "g");
+
+    // A page model without amplitude: tau is found through the exponential all the same.
+    tabGrandeurs[IndexNom("b")]->AffecteNomUnite("kg/s");
+    RazParametres();
+    ASSERT_TRUE(compileM(page, "y=exp(-t/tau)*cos(2*pi*5*t)", pos, lon));
+    RazUnitesParam();
+    ASSERT_TRUE(compileM(glb, "tau(b)=c/b", pos, lon)) << texteErreurCompile.toStdString();
+    CalculUnitesParamGlb();
+    EXPECT_EQ(tabParametres[ParamNormal][1]->nomUnite(), "s");
+    EXPECT_EQ(tabParametres[ParamGlb][1]->nomUnite(), "kg");
     NbreModelesGlb = 0;
     NbreModeles = 0;
 }
