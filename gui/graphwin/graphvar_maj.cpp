@@ -284,6 +284,10 @@ void TFgrapheVariab::EtapePage(int code)
     Tpage* page = PageCourante();
     if (Curseur == curReticuleData || Curseur == curReticuleDataNew || !G1.superposePage)
         G1.modif.fixe(gmPage, true);
+    else if (code == MajSupprPage)
+        // The superposed pages lost one: the curves are made again from those left, as after a
+        // change of the active pages.
+        G1.modif = {gmXY, gmOptions};
     else
         G1.modif = {};
 
@@ -550,8 +554,8 @@ void TFgrapheVariab::AppliqueConfig()
             ConfigDefaut();
         const TsetOptionGraphe options = Graphes[1]->OptionGraphe;
         AppliqueReglagesTexte(reglagesDocument);
-        Graphes[1]->OptionGraphe =
-            TsetOptionGraphe::DepuisBits(static_cast<std::uint8_t>(options.bits() | reglagesDocument.OptionGraphe.bits()));
+        Graphes[1]->OptionGraphe = TsetOptionGraphe::DepuisBits(
+            static_cast<std::uint8_t>(options.bits() | reglagesDocument.OptionGraphe.bits()));
         reglagesDocument.configCharge = false;
         configCharge = true;
     }
@@ -703,4 +707,3 @@ void TFgrapheVariab::PosteMessage(std::uint32_t message, int parametre)
     QMetaObject::invokeMethod(
         this, [this, message, parametre] { TraiteMessage(message, parametre); }, Qt::QueuedConnection);
 }
-
