@@ -644,8 +644,8 @@ TEST_F(ReouvertureProgramme, AModelPerPageKeepsEachPagesModelAndUnits)
             while (pageCourante != p)
                 Commande(pageCourante < p ? "PageSuivItem" : "PagePrecItem")->trigger();
             if (p != 4) {
-                ASSERT_TRUE(
-                    QTest::qWaitFor([] { return FgrapheVariab->etatModele.contient(ModeleConstruit); }, 10000));
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [] { return FgrapheVariab->etatModele.contient(ModeleConstruit); }, 10000));
             }
             AttendDessin();
         }
@@ -751,6 +751,65 @@ TEST_F(ReouvertureProgramme, AModelShownOverAPageNotFittedLeavesItAsItWas)
     for (int k = 1; k <= 2; ++k)
         EXPECT_TRUE(std::isnan(tabPages[1]->ValeurParam[ParamNormal][k])) << k;
     EXPECT_FALSE(modifDonnees);
+}
+
+// Two pages of t, d and v, the graph showing d and v against t, v = a·t + b fitted on page 2
+// alone, the question whether to show the model's quantities answered No: reopened, or given
+// back after a refused File > Open, the document asks nothing and keeps its bytes.
+TEST_F(ReouvertureProgramme, AFitOverAQuantityNotFirstOnTheGraphAsksNothingOnReopening)
+{
+    RazDocument();
+    for (const char* nom : {"t", "d", "v"}) {
+        auto q = std::make_unique<Tgrandeur>();
+        q->init(QString::fromLatin1(nom), QString(), QString(), Variable);
+        AjouteGrandeur(q);
+    }
+    MajListesGrandeurs();
+    for (int p = 1; p <= 2; ++p) {
+        ASSERT_TRUE(NouvellePage());
+        Tpage& page = *tabPages[p];
+        page.EcritNmes(10);
+        for (int i = 0; i < 10; ++i) {
+            page.ValeurVar[0][i] = 0.1 * i;
+            page.ValeurVar[1][i] = p * 0.5 * (0.1 * i) * (0.1 * i);
+            page.ValeurVar[2][i] = p * 0.1 * i + (i % 2 == 0 ? 0.01 : -0.01);
+        }
+    }
+    const QString mesures = Chemin("mesures.tw3");
+    ASSERT_TRUE(EcritFichierTw3(mesures));
+    RazDocument();
+    Ouvre(mesures);
+    AttendDessin();
+    ASSERT_EQ(G1().coordonnee[1].nomY, QStringLiteral("d"));
+    VaALaPage(2);
+    TapeModele(QStringLiteral("v=a*t+b"));
+    Ajuste();
+    AttendDessin();
+    const QString fichier = Chemin("ajuste.tw3");
+    EnregistreSous(fichier);
+    const QByteArray octets = Octets(fichier);
+    ASSERT_EQ(Sections(octets, QStringLiteral("MODELECALC")), QStringList{"&2 MODELECALC|0|1"});
+    utilisateur.questions.clear();
+
+    Rouvre(fichier);
+    QCoreApplication::sendPostedEvents();
+    VaALaPage(1);
+    VaALaPage(2);
+    EXPECT_EQ(G1().coordonnee[1].nomY, QStringLiteral("d"));
+    for (const auto& q : utilisateur.questions)
+        ADD_FAILURE() << q.texte.toStdString();
+    utilisateur.questions.clear();
+
+    const QString refuse = Chemin("photo.png");
+    Ecrit(refuse, QByteArray("\x89PNG\r\n\x1a\nrien", 12));
+    Ouvre(refuse);
+    ASSERT_EQ(NomFichierData, fichier);
+    QCoreApplication::sendPostedEvents();
+    AttendDessin();
+    for (const auto& q : utilisateur.questions)
+        ADD_FAILURE() << q.texte.toStdString();
+    utilisateur.erreurs.clear();
+    SauveCommeAvantPuisQuitte(octets);
 }
 
 } // namespace
