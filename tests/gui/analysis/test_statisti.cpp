@@ -11,16 +11,17 @@
 #include "analysis/statopt.h"
 #include "graph/couleursgraphe.h"
 #include "graph/courbe.h"
+#include "graph/dessin.h"
 #include "graph/graphetav.h"
 #include "graph/monde.h"
 #include "io/tw3_ecriture.h"
 #include "io/tw3_fenetres.h"
 #include "io/tw3_lecture.h"
 #include "model/compile_document.h"
-#include "reglages/tavmain_etat.h"
 #include "model/compile_page.h"
 #include "platform/impression.h"
 #include "reglages/options_reglages.h"
+#include "reglages/tavmain_etat.h"
 #include "util/tavutil_fichier.h"
 #include "util/tavutil_nombres.h"
 
@@ -102,8 +103,8 @@ TEST_F(FenetreStatistique, FirstPaintBuildsHistogramAndTables)
     for (const char* nom : {"PaintBoxStat", "ToolBar", "PanelValeurs", "ListeNom", "StatGrid", "DistGrid",
                             "EchellePanel", "maxiXEdit", "miniYEdit", "MaxiYEdit", "MemoVocabulaire"})
         EXPECT_NE(fenetre->findChild<QWidget*>(nom), nullptr) << nom;
-    for (const char* nom : {"SelectBtn", "TexteBtn", "GommeBtn", "OptionsBtn", "GridBtn", "CopyBtn", "ImprimeBtn",
-                            "EchelleBtn", "SaveGrapheBtn"})
+    for (const char* nom : {"SelectBtn", "TexteBtn", "GommeBtn", "OptionsBtn", "GridBtn", "CopyBtn",
+                            "ImprimeBtn", "EchelleBtn", "SaveGrapheBtn"})
         EXPECT_NE(fenetre->findChild<QAction*>(nom), nullptr) << nom;
     AttendReconstruction();
     // No name chosen: the first variable, whose values are shown in its unit.
