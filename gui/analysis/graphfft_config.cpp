@@ -179,11 +179,11 @@ void TFGrapheFFT::litConfig()
         raies = raies || dessin->Identification == identRaie;
         GrapheFrequence->Dessins.Add(std::move(dessin));
     });
-    // The peaks are labelled as the document was saved showing them, whatever this program's
-    // own setting: the labels are made again from the spectrum at its first drawing.
-    if (r.nbreHarmAff > 0 && !r.sonagramme) {
-        afficheHarmoniques = raies;
-        harmoniqueAffItem->setChecked(raies);
+    // Peaks the document holds labelled are labelled again, whatever this program's own setting:
+    // the labels are made anew from the spectrum at its first drawing.
+    if (raies && r.nbreHarmAff > 0 && !r.sonagramme) {
+        afficheHarmoniques = true;
+        harmoniqueAffItem->setChecked(true);
     }
 }
 

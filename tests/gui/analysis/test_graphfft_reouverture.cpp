@@ -1,11 +1,11 @@
 // The spectrum window of a document saved and opened again by the program started anew: the
-// peaks it labelled are labelled again, with their table, those it did not label stay so, and the
-// document saves the same bytes.
+// peaks it labelled are labelled again, with their table, and the document saves the same bytes.
 #include "../shell/programme_essai.h"
 
 #include "analysis/graphfft.h"
 #include "graph/dessin.h"
 #include "graph/graphetav.h"
+#include "util/inifile.h"
 
 #include <QSpinBox>
 #include <QTableWidget>
@@ -76,38 +76,42 @@ private:
     bool montrees_ = false;
 };
 
-// The peaks labelled or not, the document opened by a program whose own setting is the other way
-// round: the document shows them as it was saved showing them.
+// The peaks labelled, the document opened by a program whose own setting is not to label them:
+// the document shows them as it was saved showing them.
 TEST_F(SpectreReouvert, PeakLabelsComeBackAsSaved)
 {
-    for (const bool montrees : {true, false}) {
-        SCOPED_TRACE(montrees ? "labels shown" : "labels hidden");
-        Redemarre();
-        Ouvre(Signal());
-        Commande("FourierBtn")->trigger();
-        AttendSpectre();
-        FGrapheFFT->findChild<QSpinBox*>(QStringLiteral("NbreHarmAffSpin"))->setValue(2);
-        FGrapheFFT->harmoniqueAffItem->setChecked(!montrees);
-        FGrapheFFT->harmoniqueAffItem->trigger();
-        AttendSpectre();
-        ASSERT_EQ(Raies(), montrees ? (std::vector<double>{50, 120}) : std::vector<double>{});
-        const QString fichier = Chemin(montrees ? "montrees.tw3" : "cachees.tw3");
-        EnregistreSous(fichier);
-        const QByteArray octets = Octets(fichier);
+    Ouvre(Signal());
+    Commande("FourierBtn")->trigger();
+    AttendSpectre();
+    FGrapheFFT->findChild<QSpinBox*>(QStringLiteral("NbreHarmAffSpin"))->setValue(2);
+    AttendSpectre();
+    ASSERT_EQ(Raies(), (std::vector<double>{50, 120}));
+    const QString fichier = Chemin("spectre.tw3");
+    EnregistreSous(fichier);
+    const QByteArray octets = Octets(fichier);
 
-        Redemarre();
-        afficheHarmoniques = !montrees;
-        Ouvre(fichier);
-        AttendSpectre();
-        EXPECT_EQ(FGrapheFFT->findChild<QSpinBox*>(QStringLiteral("NbreHarmAffSpin"))->value(), 2);
-        EXPECT_EQ(Raies(), montrees ? (std::vector<double>{50, 120}) : std::vector<double>{});
-        auto* table = FGrapheFFT->findChild<QTableWidget*>(QStringLiteral("CurseurGrid"));
-        EXPECT_EQ(table->isVisible(), montrees);
-        EXPECT_FALSE(modifDonnees);
-        const QString copie = Chemin(montrees ? "copie-montrees.tw3" : "copie-cachees.tw3");
-        EnregistreSous(copie);
-        EXPECT_EQ(Octets(copie), octets);
+    // The program ended, its user's settings then set as a new user's (no peak labelled), and
+    // started again.
+    cadre.reset();
+    {
+        TfichierIni ini(fichierIni);
+        ini.WriteBool(QStringLiteral("FFT"), QStringLiteral("HarmAff"), false);
+        ini.WriteInteger(QStringLiteral("FFT"), QStringLiteral("NbreHarmAff"), 0);
+        ASSERT_TRUE(ini.UpdateFile());
     }
+    RazDocument();
+    Demarre();
+    ASSERT_FALSE(afficheHarmoniques);
+    Ouvre(fichier);
+    AttendSpectre();
+    EXPECT_EQ(FGrapheFFT->findChild<QSpinBox*>(QStringLiteral("NbreHarmAffSpin"))->value(), 2);
+    EXPECT_EQ(Raies(), (std::vector<double>{50, 120}));
+    auto* table = FGrapheFFT->findChild<QTableWidget*>(QStringLiteral("CurseurGrid"));
+    EXPECT_TRUE(table->isVisible());
+    EXPECT_EQ(table->rowCount(), 4);
+    EXPECT_FALSE(modifDonnees);
+    EnregistreSous(Chemin("copie.tw3"));
+    EXPECT_EQ(Octets(Chemin("copie.tw3")), octets);
 }
 
 } // namespace
