@@ -96,6 +96,7 @@ struct TdocumentRemplace {
     QString nom;
     QString titre;
     bool modifie = false;
+    std::optional<TempreinteDocument> empreinte;
     TmodeAcquisition mode = acqClavier;
     int page = 0;
     bool grandeursDevant = false;
@@ -276,9 +277,29 @@ bool TcadreDocument::VerifSauveFermeture()
     return true;
 }
 
+bool TcadreDocument::ChangementsNonSauves()
+{
+    if (pageCourante <= 0)
+        return false;
+    if (!empreinteSauvee_)
+        return modifDonnees;
+    // Every road that changes the document would have to remember the flag; comparing what a
+    // save would write needs none of them. The flag is only a hint, and follows the answer.
+    const std::optional<TempreinteDocument> maintenant = EmpreinteDocument();
+    const bool change = !maintenant || *maintenant != *empreinteSauvee_;
+    if (change != modifDonnees)
+        modifDonnees = change;
+    return change;
+}
+
+void TcadreDocument::NoteEmpreinteSauvee()
+{
+    empreinteSauvee_ = pageCourante > 0 ? EmpreinteDocument() : std::nullopt;
+}
+
 bool TcadreDocument::AccepteRemplacement()
 {
-    if (pageCourante > 0 && modifDonnees) {
+    if (ChangementsNonSauves()) {
         const QString texte = NomFichierData.isEmpty()
                                   ? QStringLiteral("Save the data?")
                                   : QStringLiteral("Save the changes to %1?")
@@ -301,6 +322,7 @@ bool TcadreDocument::AccepteRemplacement()
 
 void TcadreDocument::PrepareNouveauDocument()
 {
+    empreinteSauvee_.reset();
     FixeTitre(QStringLiteral("Tavinexo"));
     dispositionDocument = false;
     EnvoieMajDirect(FenetreGrandeurs(), MajDebutFichier);
@@ -370,6 +392,9 @@ bool TcadreDocument::Ouvre(const QString& FileName, bool verif, TformatFichier f
     if (lu) {
         SansNomSiSauvegarde(FileName);
         EnvoieMajDirect(FenetreGrapheVariab(), MajFinFichier);
+        // The graph window has now taken the document's model and fits as they were read.
+        if (!NomFichierData.isEmpty())
+            NoteEmpreinteSauvee();
     }
     Attente(false);
     // A window that took the file and waits for the user refused nothing.
@@ -409,6 +434,7 @@ std::unique_ptr<TdocumentRemplace> TcadreDocument::GardeDocument()
     garde->nom = NomFichierData;
     garde->titre = Titre();
     garde->modifie = modifDonnees;
+    garde->empreinte = empreinteSauvee_;
     garde->mode = modeAcquisition;
     garde->page = pageCourante;
     garde->grandeursDevant = GrandeursDevant();
@@ -498,6 +524,7 @@ bool TcadreDocument::RestaureDocument(const TdocumentRemplace& garde, const QStr
         ChangePageCourante(garde.page);
     FixeTitre(garde.titre);
     modifDonnees = garde.modifie;
+    empreinteSauvee_ = garde.empreinte;
     if (!erreur.isEmpty())
         AfficheErreur(erreur, 0);
     return true;
@@ -513,6 +540,7 @@ void TcadreDocument::SansNomSiSauvegarde(const QString& nom)
     // a name rather than write into the file the next autosave overwrites.
     NomFichierData.clear();
     modifDonnees = true;
+    empreinteSauvee_.reset();
     FixeTitreDocument();
 }
 
@@ -568,6 +596,9 @@ void TcadreDocument::FinOuverture(bool LectureOK, const TdocumentRemplace* rendu
     // A document given back comes with the window it was seen in.
     if (LectureOK)
         MontreFenetreDocument(rendu ? rendu->grandeursDevant : erreurCompilation || NbreVariab < 2);
+    // What the windows made of the document read is what its file holds.
+    if (LectureOK && rendu == nullptr && !NomFichierData.isEmpty())
+        NoteEmpreinteSauvee();
 }
 
 // ---- Extending the document
@@ -669,6 +700,7 @@ bool TcadreDocument::Enregistre()
     AjouteFichierRecent(NomFichierData);
     modifDonnees = false;
     NoteDocumentSauve();
+    NoteEmpreinteSauvee();
     return true;
 }
 
@@ -685,6 +717,7 @@ bool TcadreDocument::EnregistreFichier(TformatEcriture filtre, const QString& no
         AjouteFichierRecent(choix.nom);
         NomFichierData = choix.nom;
         FixeTitreDocument();
+        NoteEmpreinteSauvee();
     }
     return true;
 }
@@ -706,6 +739,7 @@ void TcadreDocument::RecupereSauvegarde()
     // The document read back has no name: a save asks for one.
     NomFichierData.clear();
     modifDonnees = true;
+    empreinteSauvee_.reset();
     FixeTitreDocument();
     messages.Montre(lu);
 }
