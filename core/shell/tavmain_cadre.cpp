@@ -286,15 +286,23 @@ bool TcadreDocument::ChangementsNonSauves()
     // Every road that changes the document would have to remember the flag; comparing what a
     // save would write needs none of them. The flag is only a hint, and follows the answer.
     const std::optional<TempreinteDocument> maintenant = EmpreinteDocument();
+    // The windows finish taking a document read as they first draw it (the curves of a graph,
+    // say), which a save then writes. Until anything changed the document, the digest of the
+    // read is the document as it stands.
+    if (empreinteLue_ && modifDonnees.Revision() == revisionLue_ && VueDocument().LignesMemo() == memoLu_)
+        empreinteSauvee_ = maintenant;
     const bool change = !maintenant || *maintenant != *empreinteSauvee_;
     if (change != modifDonnees)
         modifDonnees = change;
     return change;
 }
 
-void TcadreDocument::NoteEmpreinteSauvee()
+void TcadreDocument::NoteEmpreinteSauvee(bool lue)
 {
     empreinteSauvee_ = pageCourante > 0 ? EmpreinteDocument() : std::nullopt;
+    empreinteLue_ = lue;
+    revisionLue_ = modifDonnees.Revision();
+    memoLu_ = lue ? VueDocument().LignesMemo() : QStringList();
 }
 
 bool TcadreDocument::AccepteRemplacement()
@@ -323,6 +331,7 @@ bool TcadreDocument::AccepteRemplacement()
 void TcadreDocument::PrepareNouveauDocument()
 {
     empreinteSauvee_.reset();
+    empreinteLue_ = false;
     FixeTitre(QStringLiteral("Tavinexo"));
     dispositionDocument = false;
     EnvoieMajDirect(FenetreGrandeurs(), MajDebutFichier);
@@ -394,7 +403,7 @@ bool TcadreDocument::Ouvre(const QString& FileName, bool verif, TformatFichier f
         EnvoieMajDirect(FenetreGrapheVariab(), MajFinFichier);
         // The graph window has now taken the document's model and fits as they were read.
         if (!NomFichierData.isEmpty())
-            NoteEmpreinteSauvee();
+            NoteEmpreinteSauvee(true);
     }
     Attente(false);
     // A window that took the file and waits for the user refused nothing.
@@ -598,7 +607,7 @@ void TcadreDocument::FinOuverture(bool LectureOK, const TdocumentRemplace* rendu
         MontreFenetreDocument(rendu ? rendu->grandeursDevant : erreurCompilation || NbreVariab < 2);
     // What the windows made of the document read is what its file holds.
     if (LectureOK && rendu == nullptr && !NomFichierData.isEmpty())
-        NoteEmpreinteSauvee();
+        NoteEmpreinteSauvee(true);
 }
 
 // ---- Extending the document

@@ -54,8 +54,8 @@ public:
     // document that no file held yet (new, handed over, read back from the autosave) counts as
     // changed when its modified flag is set. The flag is brought in line with the answer.
     bool ChangementsNonSauves();
-    // The document is now what its file holds: after a read, and after a save.
-    void NoteEmpreinteSauvee();
+    // The document is now what its file holds: after a read (`lue`), and after a save.
+    void NoteEmpreinteSauvee(bool lue = false);
 
     // The save question; False when the user cancels, or when he asked to save and the document
     // could not be written. Otherwise the document has been emptied.
@@ -155,6 +155,10 @@ private:
     // What a save wrote, or would have written just after the read, when the document was last
     // stored in its own file; none for a document no file holds.
     std::optional<TempreinteDocument> empreinteSauvee_;
+    // That digest was taken at a read; the count of changes and the expressions then.
+    bool empreinteLue_ = false;
+    std::uint64_t revisionLue_ = 0;
+    QStringList memoLu_;
     void NoteDocumentSauve();
     bool DocumentChangeDepuisSauvegarde() const;
 
