@@ -662,7 +662,7 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         {"copy", Tgenre::regard, &S::Copie},
         {"dialog", Tgenre::regard, &S::DialoguesAnnules},
         {"tabs", Tgenre::regard, &S::Onglets},
-        {"option", Tgenre::regard, &S::OptionAllerRetour, false},
+        {"option", Tgenre::regard, &S::OptionAllerRetour},
         {"undo", Tgenre::edition, &S::Annule},
         {"value", Tgenre::edition, &S::TapeValeur},
         {"memo", Tgenre::edition, &S::EditeMemo},
