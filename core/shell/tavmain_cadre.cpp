@@ -281,28 +281,21 @@ bool TcadreDocument::ChangementsNonSauves()
 {
     if (pageCourante <= 0)
         return false;
-    if (!empreinteSauvee_)
+    // The flag is the fast path: a road that changed the document said so, and nothing is
+    // computed. Once the document was saved, a road that forgot it is caught by comparing what a
+    // save would write now with what was written.
+    if (modifDonnees || !empreinteSauvee_)
         return modifDonnees;
-    // Every road that changes the document would have to remember the flag; comparing what a
-    // save would write needs none of them. The flag is only a hint, and follows the answer.
     const std::optional<TempreinteDocument> maintenant = EmpreinteDocument();
-    // The windows finish taking a document read as they first draw it (the curves of a graph,
-    // say), which a save then writes. Until anything changed the document, the digest of the
-    // read is the document as it stands.
-    if (empreinteLue_ && modifDonnees.Revision() == revisionLue_ && VueDocument().LignesMemo() == memoLu_)
-        empreinteSauvee_ = maintenant;
     const bool change = !maintenant || *maintenant != *empreinteSauvee_;
-    if (change != modifDonnees)
-        modifDonnees = change;
+    if (change)
+        modifDonnees = true;
     return change;
 }
 
-void TcadreDocument::NoteEmpreinteSauvee(bool lue)
+void TcadreDocument::NoteEmpreinteSauvee()
 {
     empreinteSauvee_ = pageCourante > 0 ? EmpreinteDocument() : std::nullopt;
-    empreinteLue_ = lue;
-    revisionLue_ = modifDonnees.Revision();
-    memoLu_ = lue ? VueDocument().LignesMemo() : QStringList();
 }
 
 bool TcadreDocument::AccepteRemplacement()
@@ -331,7 +324,6 @@ bool TcadreDocument::AccepteRemplacement()
 void TcadreDocument::PrepareNouveauDocument()
 {
     empreinteSauvee_.reset();
-    empreinteLue_ = false;
     FixeTitre(QStringLiteral("Tavinexo"));
     dispositionDocument = false;
     EnvoieMajDirect(FenetreGrandeurs(), MajDebutFichier);
@@ -401,9 +393,6 @@ bool TcadreDocument::Ouvre(const QString& FileName, bool verif, TformatFichier f
     if (lu) {
         SansNomSiSauvegarde(FileName);
         EnvoieMajDirect(FenetreGrapheVariab(), MajFinFichier);
-        // The graph window has now taken the document's model and fits as they were read.
-        if (!NomFichierData.isEmpty())
-            NoteEmpreinteSauvee(true);
     }
     Attente(false);
     // A window that took the file and waits for the user refused nothing.
@@ -605,9 +594,10 @@ void TcadreDocument::FinOuverture(bool LectureOK, const TdocumentRemplace* rendu
     // A document given back comes with the window it was seen in.
     if (LectureOK)
         MontreFenetreDocument(rendu ? rendu->grandeursDevant : erreurCompilation || NbreVariab < 2);
-    // What the windows made of the document read is what its file holds.
-    if (LectureOK && rendu == nullptr && !NomFichierData.isEmpty())
-        NoteEmpreinteSauvee(true);
+    // The windows finish taking a document read only as they first draw it (the curves of a
+    // graph, say): what a save writes then is known once the document is saved.
+    if (rendu == nullptr)
+        empreinteSauvee_.reset();
 }
 
 // ---- Extending the document

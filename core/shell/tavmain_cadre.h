@@ -49,13 +49,13 @@ public:
 
     // ---- Roads of the document
 
-    // The document holds what its file does not: what a save would write now differs from what
-    // was last read from or saved to its file, the places and sizes of its windows left out. A
-    // document that no file held yet (new, handed over, read back from the autosave) counts as
-    // changed when its modified flag is set. The flag is brought in line with the answer.
+    // The document holds what its file does not: its modified flag is set, or, once it was saved,
+    // what a save would write now differs from what was written, the places and sizes of its
+    // windows left out (the flag is then set). A document not saved since it was read or made
+    // follows its flag alone.
     bool ChangementsNonSauves();
-    // The document is now what its file holds: after a read (`lue`), and after a save.
-    void NoteEmpreinteSauvee(bool lue = false);
+    // The document is now what its file holds: after a save.
+    void NoteEmpreinteSauvee();
 
     // The save question; False when the user cancels, or when he asked to save and the document
     // could not be written. Otherwise the document has been emptied.
@@ -152,13 +152,8 @@ private:
     std::uint64_t revisionSauvee_ = ~std::uint64_t{0};
     // The expressions then: an edit of them changes the document without setting its flag.
     QStringList memoSauve_;
-    // What a save wrote, or would have written just after the read, when the document was last
-    // stored in its own file; none for a document no file holds.
+    // What the last save of the document wrote; none before its first save.
     std::optional<TempreinteDocument> empreinteSauvee_;
-    // That digest was taken at a read; the count of changes and the expressions then.
-    bool empreinteLue_ = false;
-    std::uint64_t revisionLue_ = 0;
-    QStringList memoLu_;
     void NoteDocumentSauve();
     bool DocumentChangeDepuisSauvegarde() const;
 

@@ -665,7 +665,7 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         {"option", Tgenre::regard, &S::OptionAllerRetour},
         {"undo", Tgenre::edition, &S::Annule},
         {"value", Tgenre::edition, &S::TapeValeur},
-        {"memo", Tgenre::edition, &S::EditeMemo},
+        {"memo", Tgenre::edition, &S::EditeMemo, false},
         {"memotext", Tgenre::edition, &S::TexteMemo, false},
         {"addpage", Tgenre::edition, &S::NouvellePage, false},
         {"delpage", Tgenre::edition, &S::SupprimePage, false},
@@ -676,7 +676,7 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         {"formula", Tgenre::edition, &S::Formule},
         {"parammodel", Tgenre::edition, &S::ModeleParametres},
         {"macromerge", Tgenre::edition, &S::MacroFusion, false},
-        {"acquisition", Tgenre::regard, &S::FenetreAcquisition},
+        {"acquisition", Tgenre::regard, &S::FenetreAcquisition, false},
     };
     return etapes;
 }
