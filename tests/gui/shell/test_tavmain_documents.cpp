@@ -10,6 +10,7 @@
 
 #include <QAbstractItemView>
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCompleter>
 #include <QFileDialog>
 #include <QFileIconProvider>
