@@ -410,6 +410,24 @@ void Tajustement::AccumuleEcarts(bool derivees)
         const bool sansIncertY = uy.empty();
         const bool parModele = !page.chi2Actif && seul == 0;
         const TlignesUtilisables utilisables = LignesUtilisables(m);
+        // The sums of the normal equations gathered in locals, over the active parameters in
+        // their order, and put back after the rows: each takes the same terms in the same order,
+        // but the compiler need not store them at every row for fear of the derivative columns.
+        std::array<const double*, NbreMaxParam> g{};
+        std::array<double, NbreMaxParam> sommeB{};
+        std::array<std::array<double, NbreMaxParam>, NbreMaxParam> sommeA{}, sommeAm{};
+        if (derivees) {
+            for (int a = 0; a < nbreActifs; ++a) {
+                const int i = actifs[static_cast<std::size_t>(a)];
+                g[static_cast<std::size_t>(a)] = D[k][i].data();
+                sommeB[static_cast<std::size_t>(a)] = B[i];
+                for (int b = 0; b <= a; ++b) {
+                    const int l = actifs[static_cast<std::size_t>(b)];
+                    sommeA[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] = A[i][l];
+                    sommeAm[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] = Am[k][i][l];
+                }
+            }
+        }
         double s = 0;
         double chi2 = 0;
         for (int j = page.Debut[k]; j <= page.Fin[k]; ++j) {
@@ -441,16 +459,27 @@ void Tajustement::AccumuleEcarts(bool derivees)
             }
             if (derivees) {
                 for (int a = 0; a < nbreActifs; ++a) {
-                    const int i = actifs[static_cast<std::size_t>(a)];
-                    const double gi = D[k][i][r];
-                    B[i] += w * e * gi;
+                    const auto ua = static_cast<std::size_t>(a);
+                    const double gi = g[ua][r];
+                    sommeB[ua] += w * e * gi;
                     for (int b = 0; b <= a; ++b) {
-                        const int l = actifs[static_cast<std::size_t>(b)];
-                        const double gil = D[k][l][r] * gi;
-                        A[i][l] += w * gil;
+                        const auto ub = static_cast<std::size_t>(b);
+                        const double gil = g[ub][r] * gi;
+                        sommeA[ua][ub] += w * gil;
                         if (parModele)
-                            Am[k][i][l] += gil;
+                            sommeAm[ua][ub] += gil;
                     }
+                }
+            }
+        }
+        if (derivees) {
+            for (int a = 0; a < nbreActifs; ++a) {
+                const int i = actifs[static_cast<std::size_t>(a)];
+                B[i] = sommeB[static_cast<std::size_t>(a)];
+                for (int b = 0; b <= a; ++b) {
+                    const int l = actifs[static_cast<std::size_t>(b)];
+                    A[i][l] = sommeA[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
+                    Am[k][i][l] = sommeAm[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
                 }
             }
         }
