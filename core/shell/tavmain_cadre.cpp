@@ -281,13 +281,15 @@ bool TcadreDocument::ChangementsNonSauves()
 {
     if (pageCourante <= 0)
         return false;
-    // The flag is the fast path: a road that changed the document said so, and nothing is
-    // computed. Once the document was saved, a road that forgot it is caught by comparing what a
-    // save would write now with what was written.
-    if (modifDonnees || !empreinteSauvee_)
+    // A document that has no file yet (made here, or from a recording) follows its flag. One read
+    // or saved is compared with what its file holds: a road that forgot the flag is caught, and a
+    // change undone by hand (an option set back) asks nothing.
+    if (!empreinteSauvee_)
         return modifDonnees;
     const std::optional<TempreinteDocument> maintenant = EmpreinteDocument();
-    const bool change = !maintenant || *maintenant != *empreinteSauvee_;
+    if (!maintenant)
+        return true;
+    const bool change = *maintenant != *empreinteSauvee_;
     if (change)
         modifDonnees = true;
     return change;
@@ -393,6 +395,10 @@ bool TcadreDocument::Ouvre(const QString& FileName, bool verif, TformatFichier f
     if (lu) {
         SansNomSiSauvegarde(FileName);
         EnvoieMajDirect(FenetreGrapheVariab(), MajFinFichier);
+        // The document as its windows hold it once read is what its file holds. A recording
+        // or a picture taken by its window is no such file.
+        if (!parFenetre && !NomFichierData.isEmpty())
+            NoteEmpreinteSauvee();
     }
     Attente(false);
     // A window that took the file and waits for the user refused nothing.
@@ -532,7 +538,8 @@ void TcadreDocument::SansNomSiSauvegarde(const QString& nom)
 {
     const QFileInfo lu(nom);
     const QFileInfo sauvegarde(nomFichierSauvegarde);
-    if (nomFichierSauvegarde.isEmpty() || !lu.exists() || lu.canonicalFilePath() != sauvegarde.canonicalFilePath())
+    if (nomFichierSauvegarde.isEmpty() || !lu.exists() ||
+        lu.canonicalFilePath() != sauvegarde.canonicalFilePath())
         return;
     // The autosave file, whatever road opened it, is no document of the user's: a save asks for
     // a name rather than write into the file the next autosave overwrites.
@@ -594,8 +601,7 @@ void TcadreDocument::FinOuverture(bool LectureOK, const TdocumentRemplace* rendu
     // A document given back comes with the window it was seen in.
     if (LectureOK)
         MontreFenetreDocument(rendu ? rendu->grandeursDevant : erreurCompilation || NbreVariab < 2);
-    // The windows finish taking a document read only as they first draw it (the curves of a
-    // graph, say): what a save writes then is known once the document is saved.
+    // A document read is compared with its file once its windows hold it (see Ouvre).
     if (rendu == nullptr)
         empreinteSauvee_.reset();
 }
