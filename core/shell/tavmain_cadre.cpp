@@ -281,9 +281,9 @@ bool TcadreDocument::ChangementsNonSauves()
 {
     if (pageCourante <= 0)
         return false;
-    // A document that has no file yet (made here, or from a recording) follows its flag. One read
-    // or saved is compared with what its file holds: a road that forgot the flag is caught, and a
-    // change undone by hand (an option set back) asks nothing.
+    // A document not saved since it was read or made follows its flag. One saved is compared
+    // with what was written: a road that forgot the flag is caught, and a change undone by hand
+    // (an option set back) asks nothing.
     if (!empreinteSauvee_)
         return modifDonnees;
     const std::optional<TempreinteDocument> maintenant = EmpreinteDocument();
@@ -395,10 +395,6 @@ bool TcadreDocument::Ouvre(const QString& FileName, bool verif, TformatFichier f
     if (lu) {
         SansNomSiSauvegarde(FileName);
         EnvoieMajDirect(FenetreGrapheVariab(), MajFinFichier);
-        // The document as its windows hold it once read is what its file holds. A recording
-        // or a picture taken by its window is no such file.
-        if (!parFenetre && !NomFichierData.isEmpty())
-            NoteEmpreinteSauvee();
     }
     Attente(false);
     // A window that took the file and waits for the user refused nothing.
@@ -601,7 +597,9 @@ void TcadreDocument::FinOuverture(bool LectureOK, const TdocumentRemplace* rendu
     // A document given back comes with the window it was seen in.
     if (LectureOK)
         MontreFenetreDocument(rendu ? rendu->grandeursDevant : erreurCompilation || NbreVariab < 2);
-    // A document read is compared with its file once its windows hold it (see Ouvre).
+    // The windows finish taking a document read only as they first draw it, and a view they
+    // keep (a zoom) is written by a save: what a save writes is compared once the document is
+    // saved.
     if (rendu == nullptr)
         empreinteSauvee_.reset();
 }

@@ -49,11 +49,11 @@ public:
 
     // ---- Roads of the document
 
-    // The document holds what its file does not: what a save would write now differs from what
-    // was last read or saved, the places and sizes of its windows left out (the flag is then
-    // set). A document that has no file yet follows its modified flag.
+    // The document holds what its file does not: once it was saved, what a save would write now
+    // differs from what was written, the places and sizes of its windows left out (the flag is
+    // then set). A document not saved since it was read or made follows its modified flag.
     bool ChangementsNonSauves();
-    // The document is now what its file holds: after a read or a save.
+    // The document is now what its file holds: after a save.
     void NoteEmpreinteSauvee();
 
     // The save question; False when the user cancels, or when he asked to save and the document
@@ -151,7 +151,7 @@ private:
     std::uint64_t revisionSauvee_ = ~std::uint64_t{0};
     // The expressions then: an edit of them changes the document without setting its flag.
     QStringList memoSauve_;
-    // What the document's file holds, as last read or saved; none for a document without file.
+    // What the last save of the document wrote; none before its first save.
     std::optional<TempreinteDocument> empreinteSauvee_;
     void NoteDocumentSauve();
     bool DocumentChangeDepuisSauvegarde() const;

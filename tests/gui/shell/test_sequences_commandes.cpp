@@ -713,7 +713,8 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         {"parammodel", Tgenre::edition, &S::ModeleParametres},
         {"macromerge", Tgenre::edition, &S::MacroFusion, false},
         {"acquisition", Tgenre::regard, &S::FenetreAcquisition, false},
-        {"angles", Tgenre::edition, &S::Angles},
+        // Drawn only after a save: a document read follows its flag, which a change undone keeps.
+        {"angles", Tgenre::edition, &S::Angles, false},
     };
     return etapes;
 }
@@ -756,7 +757,7 @@ const TcasFixe casFixes[] = {
     // The peaks the spectrum labels are labelled again once reopened (the round trip).
     {Tdocument::ajuste, "graph"},
     // An angle mode a save keeps makes Exit ask; set back as the file holds it, nothing to ask.
-    {Tdocument::ajuste, "angles angles"},
+    {Tdocument::ajuste, "save angles angles"},
     {Tdocument::simulation, "angles save angles"},
     // A line typed in the expressions and not compiled yet is written by a save.
     {Tdocument::simulation, "memotext"},
