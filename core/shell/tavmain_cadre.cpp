@@ -281,13 +281,15 @@ bool TcadreDocument::ChangementsNonSauves()
 {
     if (pageCourante <= 0)
         return false;
-    // The flag is the fast path: a road that changed the document said so, and nothing is
-    // computed. Once the document was saved, a road that forgot it is caught by comparing what a
-    // save would write now with what was written.
-    if (modifDonnees || !empreinteSauvee_)
+    // A document not saved since it was read or made follows its flag. One saved is compared
+    // with what was written: a road that forgot the flag is caught, and a change undone by hand
+    // (an option set back) asks nothing.
+    if (!empreinteSauvee_)
         return modifDonnees;
     const std::optional<TempreinteDocument> maintenant = EmpreinteDocument();
-    const bool change = !maintenant || *maintenant != *empreinteSauvee_;
+    if (!maintenant)
+        return true;
+    const bool change = *maintenant != *empreinteSauvee_;
     if (change)
         modifDonnees = true;
     return change;
@@ -532,7 +534,8 @@ void TcadreDocument::SansNomSiSauvegarde(const QString& nom)
 {
     const QFileInfo lu(nom);
     const QFileInfo sauvegarde(nomFichierSauvegarde);
-    if (nomFichierSauvegarde.isEmpty() || !lu.exists() || lu.canonicalFilePath() != sauvegarde.canonicalFilePath())
+    if (nomFichierSauvegarde.isEmpty() || !lu.exists() ||
+        lu.canonicalFilePath() != sauvegarde.canonicalFilePath())
         return;
     // The autosave file, whatever road opened it, is no document of the user's: a save asks for
     // a name rather than write into the file the next autosave overwrites.
@@ -594,8 +597,9 @@ void TcadreDocument::FinOuverture(bool LectureOK, const TdocumentRemplace* rendu
     // A document given back comes with the window it was seen in.
     if (LectureOK)
         MontreFenetreDocument(rendu ? rendu->grandeursDevant : erreurCompilation || NbreVariab < 2);
-    // The windows finish taking a document read only as they first draw it (the curves of a
-    // graph, say): what a save writes then is known once the document is saved.
+    // The windows finish taking a document read only as they first draw it, and a view they
+    // keep (a zoom) is written by a save: what a save writes is compared once the document is
+    // saved.
     if (rendu == nullptr)
         empreinteSauvee_.reset();
 }

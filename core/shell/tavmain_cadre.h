@@ -49,10 +49,9 @@ public:
 
     // ---- Roads of the document
 
-    // The document holds what its file does not: its modified flag is set, or, once it was saved,
-    // what a save would write now differs from what was written, the places and sizes of its
-    // windows left out (the flag is then set). A document not saved since it was read or made
-    // follows its flag alone.
+    // The document holds what its file does not: once it was saved, what a save would write now
+    // differs from what was written, the places and sizes of its windows left out (the flag is
+    // then set). A document not saved since it was read or made follows its modified flag.
     bool ChangementsNonSauves();
     // The document is now what its file holds: after a save.
     void NoteEmpreinteSauvee();

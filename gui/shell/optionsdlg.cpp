@@ -3,16 +3,18 @@
 #include "platform/dialogue_fichier.h"
 #include "ui_optionsdlg.h"
 
+#include "model/compile_document.h"
 #include "model/compile_expression.h"
 #include "model/compile_modele.h"
 #include "reglages/options.h"
+#include "reglages/tavmain_etat.h"
 #include "shell/constante.h"
 #include "shell/options_dialogue.h"
+#include "util/aides.h"
 #include "util/maths_vecteur.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
 #include "util/uniteker.h"
-#include "util/aides.h"
 
 #include <QFontDialog>
 #include <QShowEvent>
@@ -329,6 +331,9 @@ void TOptionsDlg::OKBtnClick()
     if (angleEnDegre != ui->angleInDegree->isChecked()) {
         angleEnDegre = ui->angleInDegree->isChecked();
         NoteChoixAngle();
+        // The angle mode is the document's: a save writes it.
+        if (pageCourante > 0)
+            modifDonnees = true;
     }
     ordreLissage = ui->defaultSmoothingOrder->value();
     tailleFonteMemo = TailleFonteMemoItem(ItemChoisi(policeMemo_));

@@ -58,6 +58,8 @@ namespace {
 
 enum class Tdocument { ajuste, simulation, clavier, son, independantes, video, nombre };
 const char* const nomsDocuments[] = {"fitted", "simulation", "keyboard", "sound", "independent", "video"};
+// As a fixed case names them.
+const char* const enumDocuments[] = {"ajuste", "simulation", "clavier", "son", "independantes", "video"};
 // Drawn in random sequences; a document whose fault is not mended yet is replayed only by the
 // fixed cases and by the script with TAV_SEQUENCES_TOUTES=1.
 const bool documentsTires[] = {true, true, true, true, false, true};
@@ -274,8 +276,9 @@ protected:
             // Exit asks exactly when the document differs from what its file holds.
             const bool change = *apres.empreinte != *sauve_;
             EXPECT_EQ(cadre->ChangementsNonSauves(), change)
-                << (change ? "what Save writes changed, and Exit would not ask"
-                           : "Exit would ask for nothing");
+                << (change ? "what Save writes changed, and Exit would not ask:\n"
+                           : "Exit would ask for nothing")
+                << Differences(lignesSauvees_, apres.lignes).toStdString();
         }
         // What the user was told, when it helps to read a failure.
         for (std::size_t i = static_cast<std::size_t>(erreurs); i < utilisateur.erreurs.size(); ++i)
@@ -342,6 +345,7 @@ protected:
         AttendDessin();
         const Etat ouvert = Releve();
         sauve_ = ouvert.empreinte;
+        lignesSauvees_ = ouvert.lignes;
         ASSERT_FALSE(cadre->ChangementsNonSauves())
             << "opened, and Exit would ask: " << Differences(Octets(nom), ouvert.lignes).toStdString();
         std::mt19937 alea(graine);
@@ -372,7 +376,7 @@ protected:
         for (const Tetape* p : pas)
             noms << QString::fromLatin1(p->nom);
         const std::string cas = QStringLiteral("{Tdocument::%1, \"%2\"}")
-                                    .arg(QString::fromLatin1(nomsDocuments[int(d)]), noms.join(u' '))
+                                    .arg(QString::fromLatin1(enumDocuments[int(d)]), noms.join(u' '))
                                     .toStdString();
         SCOPED_TRACE(testing::Message() << "sequence seed " << graine << ": " << cas);
         // A crash names no failure: the last sequence begun is the one.
@@ -418,10 +422,17 @@ protected:
     // File > Export LaTeX, the pages chosen one of the ways the dialog offers, saved or cancelled.
     void Latex(std::mt19937& alea)
     {
+        const int choix = Entre(alea, 0, 4);
+        Exporte(choix, Entre(alea, 0, 3) == 0);
+    }
+    // Choice of pages > Pages... > OK, then the export cancelled.
+    void LatexChoixAnnule(std::mt19937&) { Exporte(1, true); }
+    // choix: 0 the pages as they are, else the page dialog's OK, OK for all, OK for current,
+    // Cancel.
+    void Exporte(int choix, bool annule)
+    {
         if (!Commande("ExporterLatexItem")->isEnabled())
             return;
-        const int choix = Entre(alea, 0, 4);
-        const bool annule = Entre(alea, 0, 3) == 0;
         const QString tex = Chemin(QStringLiteral("rapport.tex"));
         QFile::remove(tex);
         QuandModal<TLatexDlg>([=](TLatexDlg* d) {
@@ -520,17 +531,25 @@ protected:
     }
     // The same line typed, not yet compiled.
     void TexteMemo(std::mt19937& alea) { AjouteLigneMemo(alea); }
+    // Typed at the end of the memo, as the user types it.
     bool AjouteLigneMemo(std::mt19937& alea)
     {
-        if (FValeurs == nullptr)
+        if (FValeurs == nullptr || pageCourante <= 0)
             return false;
-        QStringList lignes = FValeurs->LignesMemo();
+        Declenche("GrandeursBtn");
+        auto* feuillets = Enfant<QTabWidget>(FValeurs, "Feuillets");
+        feuillets->setCurrentWidget(Enfant<QWidget>(FValeurs, "VariabSheet"));
+        auto* memo = Enfant<QTextEdit>(FValeurs, "Memo");
+        if (!memo->isVisible())
+            return false;
         const int k = Entre(alea, 1, 9);
-        if (Entre(alea, 0, 1) == 0)
-            lignes << QStringLiteral("w%1=%1*t").arg(k);
-        else
-            lignes << QStringLiteral("'note %1").arg(k);
-        FValeurs->FixeLignesMemo(lignes);
+        const QString ligne =
+            Entre(alea, 0, 1) == 0 ? QStringLiteral("w%1=%1*t").arg(k) : QStringLiteral("'note %1").arg(k);
+        memo->setFocus();
+        QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+        if (!FValeurs->LignesMemo().isEmpty())
+            QTest::keyClick(memo, Qt::Key_Return);
+        QTest::keyClicks(memo, ligne);
         return true;
     }
     // Pages > New: an empty page, or the acquisition window the next page comes from.
@@ -633,12 +652,28 @@ protected:
             return;
         Declenche("FileSaveItem");
         EXPECT_FALSE(cadre->ChangementsNonSauves()) << "saved, and Exit would ask";
-        sauve_ = Releve().empreinte;
+        const Etat sauve = Releve();
+        sauve_ = sauve.empreinte;
+        lignesSauvees_ = sauve.lignes;
+    }
+    // Options > Angles in degrees ticked or unticked, OK.
+    void Angles(std::mt19937&)
+    {
+        QAction* options = Commande("OptionsItem");
+        if (!options->isEnabled())
+            return;
+        QuandModal<QDialog>([](QDialog* d) {
+            d->findChild<QAbstractButton*>(QStringLiteral("angleInDegree"))->click();
+            d->findChild<QAbstractButton*>(QStringLiteral("OKBtn"))->click();
+        });
+        options->trigger();
+        QCoreApplication::processEvents();
     }
 
     std::map<Tdocument, QString> documents_;
     // What the document's file holds: as opened, or as last saved.
     std::optional<TempreinteDocument> sauve_;
+    QByteArray lignesSauvees_;
     QString pdf_;
     QTimer* veille_ = nullptr;
     int toursModal_ = 0;
@@ -657,7 +692,8 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         {"quantities", Tgenre::regard, &S::FenetreGrandeurs},
         {"graph", Tgenre::regard, &S::FenetreGraphe},
         {"layout", Tgenre::regard, &S::Dispositions},
-        {"latex", Tgenre::regard, &S::Latex, false},
+        {"latex", Tgenre::regard, &S::Latex},
+        {"latexchoice", Tgenre::regard, &S::LatexChoixAnnule},
         {"print", Tgenre::regard, &S::Imprime},
         {"copy", Tgenre::regard, &S::Copie},
         {"dialog", Tgenre::regard, &S::DialoguesAnnules},
@@ -677,6 +713,8 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         {"parammodel", Tgenre::edition, &S::ModeleParametres},
         {"macromerge", Tgenre::edition, &S::MacroFusion, false},
         {"acquisition", Tgenre::regard, &S::FenetreAcquisition, false},
+        // Drawn only after a save: a document read follows its flag, which a change undone keeps.
+        {"angles", Tgenre::edition, &S::Angles, false},
     };
     return etapes;
 }
@@ -713,6 +751,16 @@ const TcasFixe casFixes[] = {
     {Tdocument::ajuste, "parammodel"},
     // The video window brought back on a reopened video document, which stays unchanged.
     {Tdocument::video, "acquisition addpage"},
+    // A LaTeX export through the choice of pages changes neither the document nor its fits, the
+    // page choice made for it cancelled or not.
+    {Tdocument::ajuste, "latexchoice next latexchoice"},
+    // The peaks the spectrum labels are labelled again once reopened (the round trip).
+    {Tdocument::ajuste, "graph"},
+    // An angle mode a save keeps makes Exit ask; set back as the file holds it, nothing to ask.
+    {Tdocument::ajuste, "save angles angles"},
+    {Tdocument::simulation, "angles save angles"},
+    // A line typed in the expressions and not compiled yet is written by a save.
+    {Tdocument::simulation, "memotext"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
