@@ -307,6 +307,8 @@ void TpanneauPages::PageDelClick()
     if (!ConfirmeOuiNon(QStringLiteral("Delete page %1?").arg(pageCourante), 0))
         return;
     SupprimePage(pageCourante, true);
+    // The page is gone from what Save writes: Exit, New and Open ask before it is lost.
+    modifDonnees = true;
     cadre_.EnvoieMaj(MajSupprPage);
 }
 
