@@ -6,6 +6,7 @@
 
 #include "graph/couleursgraphe.h"
 #include "io/tw3_ecriture.h"
+#include "io/tw3_empreinte.h"
 #include "io/tw3_lecture.h"
 #include "model/compile_document.h"
 #include "model/compile_pages.h"
@@ -38,6 +39,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -304,6 +306,8 @@ void TpanneauPages::PageDelClick()
     if (!ConfirmeOuiNon(QStringLiteral("Delete page %1?").arg(pageCourante), 0))
         return;
     SupprimePage(pageCourante, true);
+    // The page is gone from what Save writes: Exit, New and Open ask before it is lost.
+    modifDonnees = true;
     cadre_.EnvoieMaj(MajSupprPage);
 }
 
@@ -330,7 +334,12 @@ void TpanneauPages::PageSelectItemClick()
     TSelectPageDlg* dialogue = DialogueSelection();
     dialogue->setWindowTitle(QStringLiteral("Choice of active pages"));
     dialogue->appelPrint = false;
+    // The pages chosen are kept by a save, and so is the superposition they may bring: a choice
+    // that changes what Save writes is asked about before the document goes.
+    const std::optional<TempreinteDocument> avant = EmpreinteDocument();
     dialogue->exec();
+    if (!modifDonnees && EmpreinteDocument() != avant)
+        modifDonnees = true;
 }
 
 // ---- Grouping and its undo

@@ -1,10 +1,12 @@
 // The superposed pages of the variables graph in the program as it is made at start: the graph
-// draws the pages the document holds, after a page is deleted as well.
+// draws the pages the document holds, after a page is deleted as well, and Exit asks before the
+// deletion is lost.
 #include "programme_modele_essai.h"
 
 #include "graph/courbe.h"
 #include "shell/selpage.h"
 
+#include <QMessageBox>
 #include <QPushButton>
 
 #include <map>
@@ -44,6 +46,24 @@ TEST_F(PagesSuperposees, ADeletedPageLeavesTheGraph)
     AttendDessin();
     // The third page is the second now.
     EXPECT_EQ(Courbes(), (std::map<int, double>{{1, 9.9}, {2, 27.9}}));
+
+    // The deletion is a change Save keeps: Exit asks, and Yes writes the two pages left.
+    const QString fichier = Chemin("series.tw3");
+    const QByteArray avant = Octets(fichier);
+    QString question;
+    QuandBoite([&](QMessageBox* boite) {
+        question = boite->text();
+        boite->button(QMessageBox::Yes)->click();
+    });
+    Commande("FileExitItem")->trigger();
+    QTRY_VERIFY(!cadre->isVisible());
+    EXPECT_EQ(question.toStdString(), "Save the changes to series.tw3?");
+    ASSERT_TRUE(Octets(fichier) != avant) << "nothing saved";
+    Redemarre();
+    Ouvre(fichier);
+    ASSERT_EQ(NbrePages, 2);
+    EXPECT_EQ(tabPages[1]->ValeurVar[1][9], 9.9);
+    EXPECT_EQ(tabPages[2]->ValeurVar[1][9], 27.9);
 }
 
 } // namespace

@@ -79,13 +79,14 @@ TEST_F(RapportsDocument, AChoiceOfPagesForAReportLeavesTheDocumentAndTheScreenAs
     struct Cas {
         const char* commande;
         const char* fermeChoix;
-        bool fait; // the report is made, else cancelled
+        bool fait;         // the report is made, else cancelled
+        const char* pages; // the pages a LaTeX report made holds, page 3 being the current one
     };
     const Cas cas[] = {
-        {"ExporterLatexItem", "OKBtn", false},    {"ExporterLatexItem", "AllOKBtn", false},
-        {"ExporterLatexItem", "OneOKBtn", false}, {"ExporterLatexItem", "OKBtn", true},
-        {"ExporterLatexItem", "AllOKBtn", true},  {"FilePrintItem", "OKBtn", true},
-        {"FilePrintItem", "OneOKBtn", false},
+        {"ExporterLatexItem", "OKBtn", false, ""},      {"ExporterLatexItem", "AllOKBtn", false, ""},
+        {"ExporterLatexItem", "OneOKBtn", false, ""},   {"ExporterLatexItem", "OKBtn", true, "13"},
+        {"ExporterLatexItem", "AllOKBtn", true, "123"}, {"ExporterLatexItem", "OneOKBtn", true, "3"},
+        {"FilePrintItem", "OKBtn", true, ""},           {"FilePrintItem", "OneOKBtn", false, ""},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(std::string(c.commande) + " " + c.fermeChoix + (c.fait ? " made" : " cancelled"));
@@ -128,15 +129,17 @@ TEST_F(RapportsDocument, AChoiceOfPagesForAReportLeavesTheDocumentAndTheScreenAs
         EXPECT_TRUE(Ecran() == ecran) << "the graph shows something else";
         EnregistreSous(Chemin("copie.tw3"));
         EXPECT_EQ(Differences(octets, Octets(Chemin("copie.tw3"))), "");
-        if (QString::fromLatin1(c.fermeChoix) == u"OKBtn" &&
-            QString::fromLatin1(c.commande) == u"ExporterLatexItem" && c.fait) {
-            // The report holds the pages chosen, each drawn alone with its fit.
-            const QString tex = QString::fromUtf8(Octets(Chemin("rapport-OKBtn.tex")));
+        if (*c.pages != 0) {
+            // The report holds the pages the choice kept, each drawn alone with its fit.
+            const QString nom = QStringLiteral("rapport-%1").arg(c.fermeChoix);
+            const QString tex = QString::fromUtf8(Octets(Chemin(nom + QStringLiteral(".tex"))));
+            const QString pages = QString::fromLatin1(c.pages);
             for (int p = 1; p <= 3; ++p) {
-                EXPECT_EQ(tex.contains(QStringLiteral("rapport-OKBtn-p%1").arg(p)), p != 2) << p;
-                EXPECT_EQ(tex.contains(QStringLiteral("title={N°%1 }").arg(p)), p != 2) << p;
+                const bool tenue = pages.contains(QString::number(p));
+                EXPECT_EQ(tex.contains(QStringLiteral("%1-p%2").arg(nom).arg(p)), tenue) << p;
+                EXPECT_EQ(tex.contains(QStringLiteral("title={N°%1 }").arg(p)), tenue) << p;
             }
-            EXPECT_EQ(tex.count(QStringLiteral("\\item $a=")), 2) << tex.toStdString();
+            EXPECT_EQ(tex.count(QStringLiteral("\\item $a=")), pages.size()) << tex.toStdString();
         }
     }
 }

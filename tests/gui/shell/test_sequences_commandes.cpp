@@ -1,12 +1,14 @@
 // Random sequences of user commands on the main frame, over a few documents of different kinds: a
 // fitted document of three pages with a parameter-graph fit and spectrum peaks, a simulation, a
-// keyboard document, a document made from a sound, and a document of independent pages. After
-// every step:
+// keyboard document, a document made from a sound, a document of independent pages, a document
+// fitted on its second page only over a quantity its graph does not show first, and an XML
+// document animating hand-set parameters. After every step:
 //   1. a step that only looks, exports, prints, copies or is cancelled leaves what Save would
-//      write (its digest, window places and sizes left out) and the modified flag as they were;
+//      write (its digest, window places and sizes left out) and the modified flag as they were,
+//      and asks nothing;
 //   2. a step that changes what Save would write makes Exit, New and Open ask;
 //   3. (at the end of each sequence) Save, reopen, Save gives the same bytes;
-//   4. nothing crashed and no box is left open.
+//   4. nothing crashed, no box is left open, and the graph draws no page the document lost.
 //
 // Each random sequence comes from its seed, printed on failure with the steps it took, so that
 // it replays: TAV_SEQUENCES=first:count chooses the seeds (scripts/sequences-commandes runs them
@@ -25,6 +27,8 @@
 #include "analysis/graphfft.h"
 #include "analysis/graphpar.h"
 #include "fit/sauveparam.h"
+#include "graph/courbe.h"
+#include "graphwin/animparamdlg.h"
 #include "io/formdde.h"
 #include "io/latexdlg.h"
 #include "io/printdlg.h"
@@ -39,10 +43,13 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -56,13 +63,24 @@
 
 namespace {
 
-enum class Tdocument { ajuste, simulation, clavier, son, independantes, video, nombre };
-const char* const nomsDocuments[] = {"fitted", "simulation", "keyboard", "sound", "independent", "video"};
+enum class Tdocument { ajuste, simulation, clavier, son, independantes, video, page2, animation, nombre };
+const char* const nomsDocuments[] = {"fitted",      "simulation", "keyboard", "sound",
+                                     "independent", "video",      "page2",    "animation"};
 // As a fixed case names them.
-const char* const enumDocuments[] = {"ajuste", "simulation", "clavier", "son", "independantes", "video"};
+const char* const enumDocuments[] = {"ajuste",        "simulation", "clavier", "son",
+                                     "independantes", "video",      "page2",   "animation"};
 // Drawn in random sequences; a document whose fault is not mended yet is replayed only by the
 // fixed cases and by the script with TAV_SEQUENCES_TOUTES=1.
-const bool documentsTires[] = {true, true, true, true, false, true};
+// Not drawn yet: on the second-page fit, a parameter-graph model refused ("Too many parameters")
+// marks the document; on the XML animation, a save as XML after some edits leaves Exit asking.
+const bool documentsTires[] = {true, true, true, true, false, true, false, false};
+// The documents saved as XML, the others natively.
+bool DocumentXml(Tdocument d)
+{
+    return d == Tdocument::animation;
+}
+const QString filtreTw3 = QStringLiteral("Tavinexo (*.tw3)");
+const QString filtreXml = QStringLiteral("Tavinexo XML (*.txml)");
 
 // A step only looks (its digest and flag must stay), or may change the document (then Exit asks
 // exactly when the digest changed).
@@ -126,7 +144,9 @@ protected:
         auto& nom = documents_[d];
         if (nom.isEmpty()) {
             Redemarre();
-            nom = Chemin(QStringLiteral("%1.tw3").arg(QString::fromLatin1(nomsDocuments[int(d)])));
+            nom = Chemin(
+                QStringLiteral("%1.%2").arg(QString::fromLatin1(nomsDocuments[int(d)]),
+                                            DocumentXml(d) ? QStringLiteral("txml") : QStringLiteral("tw3")));
             switch (d) {
             case Tdocument::ajuste:
                 FaitAjuste();
@@ -146,10 +166,16 @@ protected:
             case Tdocument::video:
                 FaitVideo();
                 break;
+            case Tdocument::page2:
+                FaitPage2();
+                break;
+            case Tdocument::animation:
+                FaitAnimation();
+                break;
             case Tdocument::nombre:
                 break;
             }
-            EnregistreSous(nom);
+            EnregistreSous(nom, DocumentXml(d) ? filtreXml : filtreTw3);
             EXPECT_FALSE(modifDonnees) << nomsDocuments[int(d)];
         }
         return nom;
@@ -220,6 +246,60 @@ protected:
         Enfant<QAbstractButton>(WaveForm, "TavinexoBtn")->click();
         ASSERT_EQ(NbrePages, 1);
     }
+    // Two pages of t, d and v, the graph showing d and v against t, v = a·t + b fitted on page 2
+    // alone (the question whether the graph should show the model's quantities answered No).
+    void FaitPage2()
+    {
+        RazDocument();
+        for (const char* n : {"t", "d", "v"}) {
+            auto q = std::make_unique<Tgrandeur>();
+            q->init(QString::fromLatin1(n), QString(), QString(), Variable);
+            AjouteGrandeur(q);
+        }
+        MajListesGrandeurs();
+        for (int p = 1; p <= 2; ++p) {
+            EXPECT_TRUE(::NouvellePage());
+            Tpage& page = *tabPages[p];
+            page.EcritNmes(10);
+            for (int i = 0; i < 10; ++i) {
+                page.ValeurVar[0][i] = 0.1 * i;
+                page.ValeurVar[1][i] = p * 0.5 * (0.1 * i) * (0.1 * i);
+                page.ValeurVar[2][i] = p * 0.1 * i + (i % 2 == 0 ? 0.01 : -0.01);
+            }
+        }
+        const QString lu = Chemin(QStringLiteral("page2-lu.tw3"));
+        EXPECT_TRUE(EcritFichierTw3(lu));
+        RazDocument();
+        Ouvre(lu);
+        AttendDessin();
+        VaALaPage(2);
+        TapeModele(QStringLiteral("v=a*t+b"));
+        Ajuste();
+        utilisateur.questions.clear();
+    }
+    // Series() with y = a·exp(t/b) on page 2, a set by hand, and the constants animated on page 1
+    // (the modelling panel closed).
+    void FaitAnimation()
+    {
+        Ouvre(Series(3));
+        AttendDessin();
+        VaALaPage(2);
+        TapeModele(QStringLiteral("y=a*exp(t/b)"));
+        auto* a = Enfant<QLineEdit>(FgrapheVariab, "EditValeur1");
+        a->setFocus();
+        a->selectAll();
+        QTest::keyClicks(a, QStringLiteral("1.5"));
+        QTest::keyClick(a, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([] { return tabPages[2]->ModeleCalcule; }, 10000));
+        AttendDessin();
+        VaALaPage(1);
+        Enfant<QAction>(FgrapheVariab, "ModeleBtn")->trigger();
+        QuandModal<TAnimParamDlg>([](TAnimParamDlg* d) { d->accept(); });
+        Enfant<QAction>(FgrapheVariab, "AnimationParam")->trigger();
+        ASSERT_TRUE(Enfant<QAction>(FgrapheVariab, "AnimationParam")->isChecked());
+        AttendDessin();
+        utilisateur.erreurs.clear();
+    }
     void FaitIndependantes()
     {
         Ouvre(Series(2));
@@ -253,11 +333,27 @@ protected:
         return etat;
     }
 
+    // The pages of the document's that graph 1 draws a curve of, when one is gone.
+    static std::string PagesPerdues()
+    {
+        if (FgrapheVariab == nullptr || !FgrapheVariab->isVisible())
+            return {};
+        // As the screen shows it: the curves are made again when the graph is painted.
+        FgrapheVariab->PaintBox(1)->repaint();
+        std::string perdues;
+        const TgrapheTav& G = *FgrapheVariab->Graphes[1];
+        for (int i = 0; i < G.courbes.Count(); ++i)
+            if (G.courbes[i]->Page > NbrePages)
+                perdues += " " + std::to_string(G.courbes[i]->Page);
+        return perdues;
+    }
+
     // One step run and checked; false once the sequence cannot go on.
     bool Pas(const Tetape& etape, std::mt19937& alea)
     {
         const Etat avant = Releve();
         const int erreurs = static_cast<int>(utilisateur.erreurs.size());
+        const std::size_t questions = utilisateur.questions.size();
         (this->*etape.action)(alea);
         QCoreApplication::processEvents();
         if (::testing::Test::HasFatalFailure())
@@ -267,7 +363,10 @@ protected:
         EXPECT_TRUE(boitesLaissees_.isEmpty())
             << "boxes nobody answered: " << boitesLaissees_.join(u'|').toStdString();
         boitesLaissees_.clear();
+        EXPECT_EQ(PagesPerdues(), "") << "the graph draws pages the document no longer holds";
         if (etape.genre == Tgenre::regard) {
+            for (std::size_t i = questions; i < utilisateur.questions.size(); ++i)
+                ADD_FAILURE() << "a look asks: " << utilisateur.questions[i].texte.toStdString();
             EXPECT_TRUE(apres.empreinte == avant.empreinte)
                 << "what Save writes changed:\n"
                 << Differences(avant.lignes, apres.lignes).toStdString();
@@ -293,21 +392,34 @@ protected:
     {
         if (pageCourante <= 0)
             return;
-        const QString un = Chemin(QStringLiteral("aller.tw3"));
-        const QString deux = Chemin(QStringLiteral("retour.tw3"));
+        // An XML document goes round as XML, its time of writing aside.
+        const bool xml = NomFichierData.endsWith(QStringLiteral(".txml"));
+        const QString extension = xml ? QStringLiteral(".txml") : QStringLiteral(".tw3");
+        const QString filtre = xml ? filtreXml : filtreTw3;
+        const QString un = Chemin(QStringLiteral("aller") + extension);
+        const QString deux = Chemin(QStringLiteral("retour") + extension);
         QFile::remove(un);
         QFile::remove(deux);
-        EnregistreSous(un);
+        EnregistreSous(un, filtre);
         EXPECT_FALSE(cadre->ChangementsNonSauves()) << "saved, and Exit would ask";
         const QByteArray aller = Octets(un);
         Redemarre();
+        utilisateur.questions.clear();
         Ouvre(un);
         AttendDessin();
         EXPECT_FALSE(cadre->ChangementsNonSauves()) << "reopened, and Exit would ask";
-        EnregistreSous(deux);
+        for (const auto& q : utilisateur.questions)
+            ADD_FAILURE() << "reopened, and asks: " << q.texte.toStdString();
+        EnregistreSous(deux, filtre);
         const QByteArray retour = Octets(deux);
-        EXPECT_EQ(SansDisposition(retour), SansDisposition(aller))
-            << Differences(aller, retour).toStdString();
+        if (xml) {
+            const QRegularExpression date(QStringLiteral("<Date>[^<]*</Date>"));
+            EXPECT_EQ(QString::fromUtf8(retour).remove(date).toStdString(),
+                      QString::fromUtf8(aller).remove(date).toStdString());
+        } else {
+            EXPECT_EQ(SansDisposition(retour), SansDisposition(aller))
+                << Differences(aller, retour).toStdString();
+        }
     }
     // The lines where two files differ, each after the head of its section.
     static QString Differences(const QByteArray& a, const QByteArray& b)
@@ -341,6 +453,7 @@ protected:
     {
         const QString nom = Document(d);
         Redemarre();
+        utilisateur.questions.clear();
         Ouvre(nom);
         AttendDessin();
         const Etat ouvert = Releve();
@@ -348,6 +461,8 @@ protected:
         lignesSauvees_ = ouvert.lignes;
         ASSERT_FALSE(cadre->ChangementsNonSauves())
             << "opened, and Exit would ask: " << Differences(Octets(nom), ouvert.lignes).toStdString();
+        for (const auto& q : utilisateur.questions)
+            ADD_FAILURE() << "opened, and asks: " << q.texte.toStdString();
         std::mt19937 alea(graine);
         for (std::size_t i = 0; i < pas.size(); ++i) {
             SCOPED_TRACE(testing::Message() << "step " << i + 1 << " (" << pas[i]->nom << ")");
@@ -362,9 +477,11 @@ protected:
     {
         std::mt19937 alea(graine);
         auto d = Tdocument::nombre;
+        // The documents added for fixed cases come after those drawn, so that a seed keeps its
+        // sequence.
+        const int documents = toutes ? int(Tdocument::nombre) : int(Tdocument::page2);
         while (d == Tdocument::nombre || !(documentsTires[int(d)] || toutes))
-            d = static_cast<Tdocument>(
-                std::uniform_int_distribution<int>(0, int(Tdocument::nombre) - 1)(alea));
+            d = static_cast<Tdocument>(std::uniform_int_distribution<int>(0, documents - 1)(alea));
         std::vector<const Tetape*> tirables;
         for (const Tetape& e : Etapes())
             if (e.tiree || toutes)
@@ -453,6 +570,63 @@ protected:
             d->findChild<QPushButton*>(QStringLiteral("SaveBtn"))->click();
         });
         Commande("ExporterLatexItem")->trigger();
+    }
+    // File > Export LaTeX › Choice of pages › Pages…, page 2 left out, OK, then Cancel.
+    void LatexChoixAnnule(std::mt19937&)
+    {
+        if (!Commande("ExporterLatexItem")->isEnabled() || NbrePages < 2)
+            return;
+        QuandModal<TLatexDlg>([](TLatexDlg* d) {
+            auto* choixPages = d->findChild<QRadioButton*>(QStringLiteral("ChoixPagesRB"));
+            if (choixPages && choixPages->isVisibleTo(d)) {
+                choixPages->click();
+                QuandModal<TSelectPageDlg>([](TSelectPageDlg* s) {
+                    s->findChild<QListWidget*>(QStringLiteral("PageListBox"))
+                        ->item(1)
+                        ->setCheckState(Qt::Unchecked);
+                    s->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+                });
+                d->findChild<QPushButton*>(QStringLiteral("PagesBtn"))->click();
+            }
+            d->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
+        });
+        Commande("ExporterLatexItem")->trigger();
+    }
+    // The spectrum window in front, painted.
+    void Spectre(std::mt19937&)
+    {
+        // Opening the window would add it to the document: only one the document has is looked at.
+        if (FGrapheFFT == nullptr)
+            return;
+        Declenche("FourierBtn");
+        cadre->ZoneClient()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(FGrapheFFT->parentWidget()));
+        QCoreApplication::processEvents();
+        FGrapheFFT->findChild<QWidget*>(QStringLiteral("PaintBoxFrequence"))->repaint();
+    }
+    // Pages › Select › OK for all: the pages superposed.
+    void Superpose(std::mt19937&)
+    {
+        if (!Commande("PageSelectItem")->isEnabled())
+            return;
+        QuandModal<TSelectPageDlg>(
+            [](TSelectPageDlg* s) { s->findChild<QPushButton*>(QStringLiteral("AllOKBtn"))->click(); });
+        Commande("PageSelectItem")->trigger();
+        AttendDessin();
+    }
+    // File › Open of a file that is no document: refused, the document stays.
+    void OuvertureRefusee(std::mt19937&)
+    {
+        // A changed document would first ask to be saved: the refusal is what is looked at here.
+        // Not yet on a video document: a picture refused over it leaves its graph undrawn.
+        if (cadre->ChangementsNonSauves() || modeAcquisition == acqVideo)
+            return;
+        const QString faux = Chemin(QStringLiteral("photo.png"));
+        Ecrit(faux, QByteArray("\x89PNG\r\n\x1a\nrien", 12));
+        const int erreurs = static_cast<int>(utilisateur.erreurs.size());
+        Ouvre(faux);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_GT(static_cast<int>(utilisateur.erreurs.size()), erreurs) << "the file was not refused";
+        QCoreApplication::processEvents();
     }
     void Imprime(std::mt19937& alea)
     {
@@ -694,6 +868,9 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         {"layout", Tgenre::regard, &S::Dispositions},
         {"latex", Tgenre::regard, &S::Latex},
         {"latexchoice", Tgenre::regard, &S::LatexChoixAnnule},
+        {"fourier", Tgenre::regard, &S::Spectre, false},
+        {"superpose", Tgenre::edition, &S::Superpose, false},
+        {"badopen", Tgenre::regard, &S::OuvertureRefusee, false},
         {"print", Tgenre::regard, &S::Imprime},
         {"copy", Tgenre::regard, &S::Copie},
         {"dialog", Tgenre::regard, &S::DialoguesAnnules},
@@ -761,6 +938,12 @@ const TcasFixe casFixes[] = {
     {Tdocument::simulation, "angles save angles"},
     // A line typed in the expressions and not compiled yet is written by a save.
     {Tdocument::simulation, "memotext"},
+    // A page deleted from superposed pages: drawn no more, and Exit asks.
+    {Tdocument::ajuste, "superpose delpage graph"},
+    // Stored fits shown on reopening, and a refused open, ask nothing.
+    {Tdocument::page2, "next previous badopen next"},
+    // Hand-set parameters animated, read back from XML as saved.
+    {Tdocument::animation, "next previous"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
