@@ -6,13 +6,20 @@
 #include "io/tw3_ecriture.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
+#include "grille_test.h"
 #include "shell/valeurs.h"
+#include "shell/varkeyb.h"
 
 #include <QAbstractButton>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
 #include <QTextEdit>
+
+#include <cmath>
 
 namespace {
 
@@ -125,6 +132,41 @@ TEST_F(SaisiesProgramme, AParameterTypedForAPageStaysWithIt)
     EXPECT_EQ(tabPages[2]->ValeurParam[ParamNormal][1], a2);
     EXPECT_NE(a2, 5);
     EXPECT_TRUE(tabPages[2]->ModeleCalcule);
+}
+
+// A keyboard page cleared by its Reset button: the entry row starts empty, and the next row typed
+// holds only what was typed in it, never a value of the rows cleared.
+TEST_F(SaisiesProgramme, AClearedKeyboardPageKeepsNoneOfItsRows)
+{
+    QuandModal<TNewClavierDlg>([](TNewClavierDlg* d) {
+        auto* variables = d->findChild<QTableWidget*>("GridVariab");
+        for (int l = 0; l < 2; ++l)
+            variables->item(l, 0)->setText(l == 0 ? "x" : "y");
+        d->findChild<QAbstractButton*>("OKBtn")->click();
+    });
+    Commande("NewClavierItem")->trigger();
+    ASSERT_EQ(modeAcquisition, acqClavier);
+    cadre->ZoneClient()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(FValeurs->parentWidget()));
+    Enfant<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Enfant<QWidget>(FValeurs, "VariabSheet"));
+    auto* grille = Enfant<QTableView>(FValeurs, "gridVariab");
+    const auto tape = [grille](int ligne, int colonne, const QString& texte) {
+        EXPECT_TRUE(TapeCellule(grille, ligne, colonne, [&texte](QWidget* editeur) { Frappe(editeur, texte); }))
+            << ligne << "," << colonne;
+    };
+    for (int r = 0; r < 3; ++r) {
+        tape(r, 0, QString::number(r + 1));
+        tape(r, 1, QString::number(10 * (r + 1)));
+    }
+    ASSERT_EQ(tabPages[1]->nmes(), 3);
+    utilisateur.reponses = {true};
+    Enfant<QAbstractButton>(FValeurs, "RazBtn")->click();
+    ASSERT_EQ(tabPages[1]->nmes(), 0);
+    EXPECT_EQ(grille->model()->index(0, 0).data().toString(), "");
+    EXPECT_EQ(grille->model()->index(0, 1).data().toString(), "");
+    tape(0, 1, "5");
+    ASSERT_EQ(tabPages[1]->nmes(), 1);
+    EXPECT_TRUE(std::isnan(tabPages[1]->ValeurVar[0][0]));
+    EXPECT_EQ(tabPages[1]->ValeurVar[1][0], 5);
 }
 
 } // namespace
