@@ -11,6 +11,7 @@
 #include "model/compile_parseur.h"
 #include "model/compile_undo.h"
 #include "platform/association.h"
+#include "platform/collage.h"
 #include "platform/controles.h"
 #include "platform/curseurs.h"
 #include "platform/dialogue_fichier.h"
@@ -44,7 +45,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QScreen>
@@ -250,6 +250,8 @@ TFTavinexoMain::TFTavinexoMain(const QStringList& arguments, QWidget* parent)
     plateforme::InstalleBulles();
     // Every file dialog, this frame's and its windows', lists files by their names alone.
     plateforme::InstalleDialoguesFichiers();
+    // No text field is asked to paste a clipboard without text.
+    plateforme::InstalleGardeCollage();
     ui->setupUi(this);
     FTavinexoMain = this;
     FixeCentreMaj(this);
@@ -404,12 +406,9 @@ void TFTavinexoMain::CreeMenus()
     });
     CableCommande(ui->PasteItem, [this] {
         ChampEditionActif();
-        if (auto* ligne = qobject_cast<QLineEdit*>(EditCtl))
-            ligne->paste();
-        else if (auto* memo = qobject_cast<QTextEdit*>(EditCtl))
-            memo->paste();
-        else if (auto* texte = qobject_cast<QPlainTextEdit*>(EditCtl))
-            texte->paste();
+        if (qobject_cast<QLineEdit*>(EditCtl) || qobject_cast<QTextEdit*>(EditCtl) ||
+            qobject_cast<QPlainTextEdit*>(EditCtl))
+            plateforme::Colle(EditCtl);
         else if (ActiveGrid && FValeurs && ActiveGrid == FValeurs->ui->gridVariab)
             FValeurs->PasteRange();
     });
@@ -741,8 +740,7 @@ void TFTavinexoMain::MajMenuEdition()
         ui->CutItem->setEnabled(true);
         ui->CopyItem->setEnabled(true);
         ui->DeleteItem->setEnabled(true);
-        const QMimeData* contenu = QGuiApplication::clipboard()->mimeData();
-        ui->PasteItem->setEnabled(contenu != nullptr && contenu->hasText());
+        ui->PasteItem->setEnabled(plateforme::TexteAColler());
     } else {
         ui->CutItem->setEnabled(false);
         ui->PasteItem->setEnabled(false);
