@@ -243,7 +243,7 @@ TchoixEcriture ChoixEnregistrementSous(TformatEcriture filtre, const QString& no
     case TformatEcriture::tw3:
         return {filtre, NomFichierTw3(nom)};
     case TformatEcriture::texte:
-        return {filtre, avecExtension(QStringLiteral(".TXT"))};
+        return {filtre, ChangeExtension(nom, QStringLiteral(".TXT"))};
     case TformatEcriture::csv:
         return {filtre, avecExtension(QStringLiteral(".csv"))};
     case TformatEcriture::txml:

@@ -1591,26 +1591,17 @@ bool TFTavinexoMain::EnregistreSous()
     QStringList filtres = {QStringLiteral("Tavinexo (*.tw3)"), QStringLiteral("Tab-separated text (*.txt)"),
                            QStringLiteral("CSV (*.csv)"), QStringLiteral("Tavinexo XML (*.txml)"),
                            QStringLiteral("Python (*.py)")};
-    // A name typed without extension takes the chosen filter's, not the native document's.
-    QStringList suffixes = {QStringLiteral("tw3"), QStringLiteral("txt"), QStringLiteral("csv"),
-                            QStringLiteral("txml"), QStringLiteral("py")};
     // The Python export, last, is offered only where its command is.
-    if (!PythonPermis()) {
+    if (!PythonPermis())
         filtres.removeLast();
-        suffixes.removeLast();
-    }
     QFileDialog* dialogue = DialogueFichier(QStringLiteral("Save as"), filtres);
     dialogue->setAcceptMode(QFileDialog::AcceptSave);
     dialogue->setFileMode(QFileDialog::AnyFile);
-    dialogue->setDefaultSuffix(QStringLiteral("tw3"));
+    // No default extension: an extension the dialog added would read as one the user typed, which
+    // chooses the format. A name typed without one takes the chosen filter's as it is written.
     // The file written takes the format's extension: replacing it is asked afterwards, about
     // that file.
     dialogue->setOption(QFileDialog::DontConfirmOverwrite);
-    connect(dialogue, &QFileDialog::filterSelected, dialogue,
-            [dialogue, filtres, suffixes](const QString& filtre) {
-                dialogue->setDefaultSuffix(
-                    suffixes.value(static_cast<int>(filtres.indexOf(filtre)), suffixes.first()));
-            });
     const auto [fichiers, filtre] = Choix(dialogue);
     if (fichiers.isEmpty() || filtre < 1)
         return false;

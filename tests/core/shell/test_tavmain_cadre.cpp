@@ -177,8 +177,8 @@ TEST(FormatsFichier, ChoixDuNomEtDuFormatALEnregistrement)
 {
     EXPECT_EQ(ChoixEnregistrement("/d/mesures.csv"), (TchoixEcriture{TformatEcriture::tw3, "/d/mesures.tw3"}));
     EXPECT_EQ(ChoixEnregistrement("/d/mesures.TXML"), (TchoixEcriture{TformatEcriture::txml, "/d/mesures.TXML"}));
-    // A typed extension of a format the program writes decides the format, whatever the filter,
-    // and the name stays as typed; any other takes the filter's format and extension.
+    // A typed extension of a format the program writes decides the format, whatever the filter;
+    // any other takes the filter's format. The text export is written ".TXT".
     using F = TformatEcriture;
     struct Cas {
         F filtre;
@@ -188,8 +188,8 @@ TEST(FormatsFichier, ChoixDuNomEtDuFormatALEnregistrement)
     };
     const Cas cas[] = {
         {F::tw3, "/d/a.txml", F::txml, "/d/a.txml"},     {F::tw3, "/d/a.CSV", F::csv, "/d/a.CSV"},
-        {F::txml, "/d/a.b.txt", F::texte, "/d/a.b.txt"}, {F::csv, "/d/a.TW3", F::tw3, "/d/a.TW3"},
-        {F::python, "/d/a.Txml", F::txml, "/d/a.Txml"},  {F::texte, "/d/a.txt", F::texte, "/d/a.txt"},
+        {F::txml, "/d/a.b.txt", F::texte, "/d/a.b.TXT"}, {F::csv, "/d/a.TW3", F::tw3, "/d/a.TW3"},
+        {F::python, "/d/a.Txml", F::txml, "/d/a.Txml"},  {F::texte, "/d/a.txt", F::texte, "/d/a.TXT"},
         {F::texte, "/d/a.dat", F::texte, "/d/a.TXT"},    {F::csv, "/d/a.py", F::csv, "/d/a.csv"},
         {F::txml, "/d/a.xml", F::txml, "/d/a.txml"},     {F::python, "/d/a", F::python, "/d/a.py"},
         {F::tw3, "/d/a.b.dat", F::tw3, "/d/a.b.tw3"},
@@ -384,9 +384,10 @@ TEST_F(RoutesDocument, EnregistrerSelonLeNomEtLeFiltre)
     EXPECT_EQ(cadre.recents.first(), NomFichierData);
     EXPECT_FALSE(modifDonnees);
 
-    // Save as: the filter decides the format whatever the extension typed.
+    // Save as: the filter decides the format of a name typed with an extension the program does
+    // not write.
     modifDonnees = true;
-    EXPECT_TRUE(cadre.EnregistreFichier(TformatEcriture::texte, chemin("export.csv")));
+    EXPECT_TRUE(cadre.EnregistreFichier(TformatEcriture::texte, chemin("export.csv2")));
     const QStringList recentsAvant = cadre.recents;
     EXPECT_TRUE(cadre.EnregistreFichier(TformatEcriture::txml, chemin("doc.txml")));
     EXPECT_EQ(ecrits, QStringList({"texte export.TXT", "xml doc.txml"}));

@@ -159,8 +159,8 @@ TEST_F(DocumentsProgramme, SaveAsksBeforeReplacingAFileThatIsNotTheDocuments)
     EXPECT_FALSE(modifDonnees);
 }
 
-// Save as: an extension typed of a format the program writes decides the format and the file is
-// written under the name typed, whatever the filter; any other extension takes the filter's.
+// Save as: an extension typed of a format the program writes decides the format, whatever the
+// filter; any other extension takes the filter's.
 TEST_F(DocumentsProgramme, SaveAsATypedExtensionDecidesTheFormat)
 {
     Ouvre(Base());
@@ -170,7 +170,7 @@ TEST_F(DocumentsProgramme, SaveAsATypedExtensionDecidesTheFormat)
         const char* ecrit;
         bool csv;
     };
-    const Cas cas[] = {{"CSV (*.csv)", "table.txt", "table.txt", false},
+    const Cas cas[] = {{"CSV (*.csv)", "table.txt", "table.TXT", false},
                        {"Tab-separated text (*.txt)", "texte.csv", "texte.csv", true},
                        {"CSV (*.csv)", "autre.dat", "autre.csv", true},
                        {"Tab-separated text (*.txt)", "autre.dat", "autre.TXT", false}};
