@@ -10,6 +10,7 @@
 #include "io/tw3_ecriture.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
+#include "fit/sauveparam.h"
 #include "shell/modif.h"
 #include "shell/valeurs.h"
 #include "shell/valeurs_grille.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
@@ -751,6 +753,87 @@ TEST_F(ReouvertureProgramme, AModelShownOverAPageNotFittedLeavesItAsItWas)
     for (int k = 1; k <= 2; ++k)
         EXPECT_TRUE(std::isnan(tabPages[1]->ValeurParam[ParamNormal][k])) << k;
     EXPECT_FALSE(modifDonnees);
+}
+
+// A document whose expressions make a quantity in the unit of a parameter that is infinite on a
+// row (v = y/t at t = 0), with a bare expression, a logical and constants with units among them: a
+// model fits it, and fits it the same once the document is saved and opened again.
+TEST_F(ReouvertureProgramme, AReopenedDocumentFitsAsTheLinesTypedAnew)
+{
+    RazDocument();
+    for (auto [nom, unite, genre] : {std::tuple{"t", "s", Variable}, {"y", "mm", Variable}, {"m", "", Constante}}) {
+        auto q = std::make_unique<Tgrandeur>();
+        q->init(QString::fromLatin1(nom), QString::fromLatin1(unite), QString(), genre);
+        AjouteGrandeur(q);
+    }
+    MajListesGrandeurs();
+    ASSERT_TRUE(NouvellePage());
+    Tpage& page = *tabPages[1];
+    page.EcritNmes(21);
+    for (int i = 0; i < 21; ++i) {
+        page.ValeurVar[0][i] = i;
+        page.ValeurVar[1][i] = 2 * i + 1 + (i % 3 == 0 ? 0.3 : -0.15);
+    }
+    page.ValeurConst[IndexNom("m")] = 0.5;
+    const QString donnees = Chemin("donnees.tw3");
+    ASSERT_TRUE(EcritFichierTw3(donnees));
+    RazDocument();
+
+    Ouvre(donnees);
+    AttendDessin();
+    auto* memo = Enfant<QTextEdit>(FValeurs, "Memo");
+    memo->setPlainText(QStringLiteral("z=2*y\n3*4\nw = t AND y\nc0 = 9.81_m/s^2\nr=3*y\nbig=y*t*1000\n"
+                                      "small=y*t/1e6\nv=y/t\nP=m*c0"));
+    Enfant<QAbstractButton>(FValeurs, "MajBtn")->click();
+    ASSERT_TRUE(utilisateur.erreurs.empty()) << utilisateur.textesErreurs().join(u'\n').toStdString();
+    const QString fichier = Chemin("memo.tw3");
+    EnregistreSous(fichier);
+    AttendDessin();
+    TapeModele(QStringLiteral("y=a*t+b"));
+    Ajuste();
+    const double a = tabPages[1]->ValeurParam[ParamNormal][1];
+    const double b = tabPages[1]->ValeurParam[ParamNormal][2];
+    ASSERT_NEAR(a, 2, 0.05);
+
+    Redemarre();
+    Ouvre(fichier);
+    AttendDessin();
+    TapeModele(QStringLiteral("y=a*t+b"));
+    Ajuste();
+    EXPECT_TRUE(utilisateur.erreurs.empty()) << utilisateur.textesErreurs().join(u'\n').toStdString();
+    EXPECT_EQ(tabPages[1]->ValeurParam[ParamNormal][1], a);
+    EXPECT_EQ(tabPages[1]->ValeurParam[ParamNormal][2], b);
+}
+
+// A one-page fit whose parameters are saved as page constants: every name of the document stays
+// one quantity's, and the document saved and opened again still holds that fit, as it showed it.
+TEST_F(ReouvertureProgramme, SavedParametersLeaveTheFitAsItWas)
+{
+    Ouvre(Series(1));
+    AttendDessin();
+    TapeModele(QStringLiteral("y=a*t+b"));
+    Ajuste();
+    const QString resultats = Resultats();
+    QuandModal<TSaveParamDlg>([](TSaveParamDlg* d) { d->findChild<QAbstractButton*>("OKBtn")->click(); });
+    Enfant<QAction>(FgrapheVariab, "SaveParamItem")->trigger();
+    QStringList noms;
+    for (int g = 0; g < NbreGrandeurs; ++g)
+        noms << tabGrandeurs[g]->nom;
+    for (int k = 1; k <= NbreParametres[ParamNormal]; ++k)
+        noms << tabParametres[ParamNormal][k]->nom;
+    EXPECT_EQ(noms.size(), QSet<QString>(noms.begin(), noms.end()).size()) << noms.join(u' ').toStdString();
+    ASSERT_EQ(NbreConst, 4);
+    const TcodeGrandeur a = indexConst[2];
+    EXPECT_EQ(tabPages[1]->ValeurConst[a], tabPages[1]->ValeurParam[ParamNormal][1]);
+
+    const QString fichier = Chemin("parametres.tw3");
+    EnregistreSous(fichier);
+    const QByteArray octets = Octets(fichier);
+    Rouvre(fichier);
+    EXPECT_EQ(Resultats().toStdString(), resultats.toStdString());
+    EXPECT_TRUE(tabPages[1]->ParamAjustes);
+    EXPECT_EQ(NbreParametres[ParamNormal], 2);
+    SauveCommeAvantPuisQuitte(octets);
 }
 
 } // namespace
