@@ -5,13 +5,14 @@
 #include "programme_modele_essai.h"
 
 #include "analysis/graphpar.h"
+#include "fit/optionmodele.h"
+#include "fit/sauveparam.h"
 #include "graph/graphetav.h"
 #include "graphwin/animparamdlg.h"
 #include "graphwin/graphvar.h"
 #include "io/tw3_ecriture.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
-#include "fit/sauveparam.h"
 #include "shell/modif.h"
 #include "shell/valeurs.h"
 #include "shell/valeurs_grille.h"
@@ -305,6 +306,66 @@ TEST_F(ReouvertureProgramme, AnotherPagesModelLeavesTheFittedPagesTheirFits)
     }
     SauveCommeAvantPuisQuitte(octets);
     ModelePagesIndependantes = false;
+}
+
+// Both pages of a document read as fitted with one model, models per page then switched on while
+// page 2 is shown (by the fit menu's item, or in the fit options): the model typed and fitted on
+// page 2 is page 2's own; page 1 keeps the model it was fitted with and its fit, as it shows them,
+// as the file keeps them and as it reads them back.
+TEST_F(ReouvertureProgramme, PagesIndependentFromNowOnKeepTheirFits)
+{
+    const QString commun = QStringLiteral("y=a+b*t");
+    Ouvre(Series(2));
+    AttendDessin();
+    TapeModele(commun);
+    Ajuste();
+    AjusteAutresPages();
+    const QString resultats = Resultats();
+    const QString ajuste = Chemin("ajuste.tw3");
+    EnregistreSous(ajuste);
+
+    const std::pair<const char*, std::function<void()>> routes[] = {
+        {"menu", [] { Enfant<QAction>(FgrapheVariab, "ModelePagesIndependantesMenu")->trigger(); }},
+        {"options", [] {
+             QuandModal<TOptionModeleDlg>([](TOptionModeleDlg* d) {
+                 d->findChild<QCheckBox*>("ModelePagesIndependantesCB")->setChecked(true);
+                 d->findChild<QAbstractButton*>("OKBtn")->click();
+             });
+             Enfant<QAction>(FgrapheVariab, "OptionsModeleItem")->trigger();
+         }}};
+    for (const auto& [nom, coche] : routes) {
+        SCOPED_TRACE(nom);
+        Rouvre(ajuste);
+        VaALaPage(2);
+        coche();
+        ASSERT_TRUE(ModelePagesIndependantes);
+        TapeModele(QStringLiteral("y=q*t^2"));
+        Ajuste();
+        std::map<int, QString> textes{{1, resultats}, {2, Resultats()}};
+        VaALaPage(1);
+        AttendModele();
+        EXPECT_EQ(Enfant<QTextEdit>(FgrapheVariab, "memoModele")->toPlainText(), commun);
+        EXPECT_TRUE(tabPages[1]->ModeleCalcule);
+        EXPECT_EQ(Resultats().toStdString(), resultats.toStdString());
+        const QString fichier = Chemin(QStringLiteral("pages-%1.tw3").arg(nom));
+        EnregistreSous(fichier);
+        const QByteArray octets = Octets(fichier);
+        EXPECT_EQ(Sections(octets, QStringLiteral("MODELECALC")), QStringList{"&2 MODELECALC|1|1"});
+        EXPECT_EQ(Sections(octets, QStringLiteral("MODELEPAGE")),
+                  (QStringList{"&1 MODELEPAGE|" + commun, "&1 MODELEPAGE|y=q*t^2"}));
+
+        Rouvre(fichier);
+        for (int p : {1, 2, 1}) {
+            SCOPED_TRACE(p);
+            VaALaPage(p);
+            AttendModele();
+            EXPECT_EQ(Resultats().toStdString(), textes[p].toStdString());
+            EXPECT_TRUE(tabPages[p]->ParamAjustes);
+        }
+        QFile::remove(Chemin("copie.tw3"));
+        SauveCommeAvantPuisQuitte(octets);
+        ModelePagesIndependantes = false;
+    }
 }
 
 // A model per page, the document saved while page 2 is shown: read back, each page shows the fit
@@ -762,7 +823,8 @@ TEST_F(ReouvertureProgramme, AModelShownOverAPageNotFittedLeavesItAsItWas)
 TEST_F(ReouvertureProgramme, AReopenedDocumentFitsAsTheLinesTypedAnew)
 {
     RazDocument();
-    for (auto [nom, unite, genre] : {std::tuple{"t", "s", Variable}, {"y", "mm", Variable}, {"m", "", Constante}}) {
+    for (auto [nom, unite, genre] :
+         {std::tuple{"t", "s", Variable}, {"y", "mm", Variable}, {"m", "", Constante}}) {
         auto q = std::make_unique<Tgrandeur>();
         q->init(QString::fromLatin1(nom), QString::fromLatin1(unite), QString(), genre);
         AjouteGrandeur(q);
