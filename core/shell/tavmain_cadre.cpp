@@ -300,6 +300,8 @@ void TcadreDocument::NoteEmpreinteSauvee()
 
 bool TcadreDocument::AccepteRemplacement()
 {
+    if (!AccepteAbandonMesures())
+        return false;
     if (ChangementsNonSauves()) {
         const QString texte = NomFichierData.isEmpty()
                                   ? QStringLiteral("Save the data?")
@@ -532,7 +534,8 @@ void TcadreDocument::SansNomSiSauvegarde(const QString& nom)
 {
     const QFileInfo lu(nom);
     const QFileInfo sauvegarde(nomFichierSauvegarde);
-    if (nomFichierSauvegarde.isEmpty() || !lu.exists() || lu.canonicalFilePath() != sauvegarde.canonicalFilePath())
+    if (nomFichierSauvegarde.isEmpty() || !lu.exists() ||
+        lu.canonicalFilePath() != sauvegarde.canonicalFilePath())
         return;
     // The autosave file, whatever road opened it, is no document of the user's: a save asks for
     // a name rather than write into the file the next autosave overwrites.

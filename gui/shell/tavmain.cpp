@@ -1634,6 +1634,24 @@ void TFTavinexoMain::OuvreFenetresDocument()
     GrapheOpen();
 }
 
+bool TFTavinexoMain::AccepteAbandonMesures()
+{
+    for (TfenetreCadre fenetre : {TfenetreCadre::son, TfenetreCadre::optique, TfenetreCadre::video}) {
+        QWidget* acquisition = Fenetre(fenetre);
+        // The window whose hand-over makes the new document keeps what it holds.
+        if (acquisition == nullptr || acquisition == TremiseFenetre::EnCours())
+            continue;
+        const auto* mesures = dynamic_cast<const TfenetreAcquisition*>(acquisition);
+        const QString question = mesures ? mesures->MesuresEnAttente() : QString();
+        if (question.isEmpty() || ConfirmeOuiNonNonParDefaut(question))
+            continue;
+        // Kept: the window comes to the front with its measures, to be processed.
+        MontreMaximise(acquisition);
+        return false;
+    }
+    return true;
+}
+
 void TFTavinexoMain::FermeFenetresDependantes()
 {
     for (TfenetreCadre fenetre :
