@@ -34,12 +34,28 @@ int NumeroParamPage(const Tpage& page, const QString& nom)
     return 0;
 }
 
-// The quantity named nom, else a new page constant of that name.
+// A name a fitted parameter carries: in the models compiled, or on a page of its own.
+bool EstNomParametre(const QString& nom)
+{
+    if (IndexGrandeur(nom) == grandeurInconnue && IndexNom(nom) != grandeurInconnue)
+        return true;
+    for (int p = 1; p <= NbrePages; ++p)
+        if (PageValide(p))
+            for (int b = 1; b <= NbreMaxParam; ++b)
+                if (tabPages[p]->nomParam[b] == nom)
+                    return true;
+    return false;
+}
+
+// The constant that keeps the parameter named nom, else a new page constant of that name.
 TcodeGrandeur ConstanteCible(const QString& nom)
 {
-    TcodeGrandeur index = IndexGrandeur(nom);
+    const QString cible = NomConstanteSauvee(nom);
+    if (cible.isEmpty())
+        return grandeurInconnue;
+    TcodeGrandeur index = IndexGrandeur(cible);
     if (index == grandeurInconnue)
-        index = AjouteGrandeurExp(nom, Constante);
+        index = AjouteGrandeurExp(cible, Constante);
     return index < NbreMaxGrandeurs ? index : grandeurInconnue;
 }
 
@@ -57,6 +73,22 @@ bool EstVariableExperimentale(const Tgrandeur* g)
 }
 
 } // namespace
+
+QString NomConstanteSauvee(const QString& nom)
+{
+    if (!EstNomParametre(nom))
+        return nom;
+    for (int n = 1; n <= NbreMaxGrandeurs; ++n) {
+        const QString candidat = nom + QString::number(n);
+        if (EstNomParametre(candidat))
+            continue;
+        const TcodeGrandeur index = IndexGrandeur(candidat);
+        if (index == grandeurInconnue ? VerifNom(candidat, grandeurInconnue)
+                                      : tabGrandeurs[index]->genreG == Constante)
+            return candidat;
+    }
+    return QString();
+}
 
 QStringList ParametresASauver()
 {
@@ -144,7 +176,7 @@ QString LigneParametreGlobal(int k)
     if (g == nullptr)
         return QString();
     // A line the expressions compile: the point whatever the user's separator.
-    QString ligne = g->nom + u'=' + g->formatNombrePoint(g->valeurCourante);
+    QString ligne = NomConstanteSauvee(g->nom) + u'=' + g->formatNombrePoint(g->valeurCourante);
     if (!g->nomUnite().isEmpty())
         ligne += u'_' + g->nomUnite();
     return ligne;

@@ -18,10 +18,16 @@ class Tpage;
 // page kept for its own parameters that is not listed yet, page after page.
 QStringList ParametresASauver();
 
-// Saves the parameter named nom, listed at position (0-based), into the page constant of that
-// name, created when no quantity has it: on every page its fitted value and uncertainty (NaN
-// where the page has no such parameter), with the parameter's unit and expression. False when
-// the quantity table is full.
+// The name of the constant that keeps the values of the parameter named nom. Every name of the
+// document is one quantity's: a name a fitted parameter carries (in the models or on a page of its
+// own) is followed by the first number that makes it free, or the name of a constant (which a
+// save again overwrites). Empty when no such name can be made.
+QString NomConstanteSauvee(const QString& nom);
+
+// Saves the parameter named nom, listed at position (0-based), into its page constant (named by
+// NomConstanteSauvee), created when no quantity has that name: on every page its fitted value and
+// uncertainty (NaN where the page has no such parameter), with the parameter's unit and
+// expression. False when the constant cannot be made (the quantity table is full).
 bool SauveParametre(const QString& nom, int position);
 
 // ---- Model lines
@@ -35,12 +41,13 @@ QString RemplaceNomModele(const QString& texte, const QString& ancien, const QSt
 // for any other kind.
 QString LigneModeleSauvee(const Tmodele& modele, const QString& nom);
 
-// "name=value" of fitted parameter k in its own number format, with "_unit" when it has a unit.
+// "name=value" of fitted parameter k in its own number format, with "_unit" when it has a unit;
+// the name is that of the constant that keeps the parameter (NomConstanteSauvee).
 QString LigneParametreGlobal(int k);
 
-// Every page gets a constant per fitted parameter holding its fitted value there, with the
-// parameter's unit and expression (uncertainties are not copied). False when the quantity table
-// is full.
+// Every page gets a constant per fitted parameter (named by NomConstanteSauvee) holding its fitted
+// value there, with the parameter's unit and expression (uncertainties are not copied). False when
+// the quantity table is full.
 bool SauveParametresPages();
 
 // ---- Modelled values to a variable

@@ -77,6 +77,7 @@ enum class Tsection {
     grandeurTri,
     dosage,
     fftPeriode,
+    panelConst,
     saute
 };
 
@@ -154,6 +155,9 @@ Tsection Reconnait(const QString& ligne)
         return Tsection::pagesIndependantes;
     if (en4("DATETIME"))
         return Tsection::dateTime;
+    // The constants the frame's band shows, kept as the document was saved.
+    if (contient("PANEL CONST"))
+        return Tsection::panelConst;
     static const std::pair<const char*, Tsection> suite[] = {{"VALEUR PARAM GLB", Tsection::valeurParamGlb},
                                                              {"GrandeurTri", Tsection::grandeurTri},
                                                              {"FenetreTxt", Tsection::blocFenetreTxt},
@@ -594,6 +598,9 @@ void LitSection(Tlecture& l, Tsection section, int n)
         break;
     case Tsection::pagesIndependantes:
         LitBooleen(l, n, [](bool b) { VueDocument().FixePagesIndependantes(b); });
+        break;
+    case Tsection::panelConst:
+        ListeParamAffiches = Lignes(l, n, true);
         break;
     case Tsection::grandeurTri:
         PourLignes(l, n, true, [](int i, const QString& ligne) {

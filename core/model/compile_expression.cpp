@@ -291,40 +291,44 @@ bool VerifNom(const QString& nom, TcodeGrandeur indexExclu)
 double OrdreDeGrandeur(const Tgrandeur& g)
 {
     const double NaN = std::numeric_limits<double>::quiet_NaN();
+    // A magnitude is read from the values that are numbers: a row divided by zero (v = y/t where
+    // t starts at 0) would make it infinite, and a fit started from it fails at once.
+    double somme = 0;
+    int n = 0;
+    const auto ajoute = [&](double x) {
+        if (std::isfinite(x)) {
+            somme += std::fabs(x);
+            ++n;
+        }
+    };
     for (int i = 0; i < NbreGrandeurs; ++i) {
         const Tgrandeur* q = tabGrandeurs[i];
         if (!q->UniteEgale(g))
             continue;
-        double valeur = NaN;
+        somme = 0;
+        n = 0;
         switch (q->genreG) {
         case Variable:
             if (pageCourante >= 1 && pageCourante <= NbrePages && tabPages[pageCourante]) {
                 const Tpage& page = *tabPages[pageCourante];
                 const TVecteur& colonne = page.ValeurVar[i];
-                const int n = std::min(page.nmes(), static_cast<int>(colonne.size()));
-                double somme = 0;
-                for (int r = 0; r < n; ++r)
-                    somme += std::fabs(colonne[r]);
-                valeur = n > 0 ? somme / n : NaN;
+                const int lignes = std::min(page.nmes(), static_cast<int>(colonne.size()));
+                for (int r = 0; r < lignes; ++r)
+                    ajoute(colonne[r]);
             }
             break;
-        case Constante: {
-            double somme = 0;
-            int n = 0;
+        case Constante:
             for (int p = 1; p <= NbrePages; ++p)
-                if (tabPages[p]) {
-                    somme += std::fabs(tabPages[p]->ValeurConst[i]);
-                    ++n;
-                }
-            valeur = n > 0 ? somme / n : NaN;
+                if (tabPages[p])
+                    ajoute(tabPages[p]->ValeurConst[i]);
             break;
-        }
         case ConstanteGlb:
-            valeur = q->valeurCourante;
+            ajoute(q->valeurCourante);
             break;
         default:
             break;
         }
+        const double valeur = n > 0 ? somme / n : NaN;
         if (!std::isnan(valeur))
             return valeur;
     }

@@ -33,6 +33,10 @@ void TriPagesParam(TCodeParam k);
 
 // ---- Rows of a page
 
+// Rows debut..fin-1 of every Variable of the page emptied (values, uncertainties, texts): rows a
+// shortened or cleared page no longer holds must not come back in its entry row nor under a row
+// typed there.
+void VideLignesPage(Tpage& page, int debut, int fin);
 // Deletes rows debutL..finL (in either order, clipped to the rows of the page) with an undo
 // record, then recomputes the column functions of the page.
 void SupprimeLignes(Tpage& page, int debutL, int finL);

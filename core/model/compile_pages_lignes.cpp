@@ -93,6 +93,26 @@ template <typename Garde> void TasseTextes(QStringList& lignes, int nmes, Garde 
 
 } // namespace
 
+void VideLignesPage(Tpage& page, int debut, int fin)
+{
+    for (int k = 0; k < NbreGrandeurs; ++k) {
+        const Tgrandeur* g = tabGrandeurs[k];
+        if (!g || g->genreG != Variable)
+            continue;
+        const auto slot = static_cast<std::size_t>(k);
+        for (TVecteur* v : ColonnesStockees(page, k)) {
+            if (v == nullptr)
+                continue;
+            const auto bout = std::min(static_cast<std::size_t>(std::max(fin, 0)), v->size());
+            for (auto r = static_cast<std::size_t>(std::max(debut, 0)); r < bout; ++r)
+                (*v)[r] = NaN;
+        }
+        QStringList& textes = page.FTexteVar[slot];
+        for (qsizetype r = std::max(debut, 0); r < std::min<qsizetype>(fin, textes.size()); ++r)
+            textes[r].clear();
+    }
+}
+
 void SupprimeLignes(Tpage& page, int debutL, int finL)
 {
     if (debutL > finL)

@@ -39,30 +39,6 @@ TVecteur& Colonne(Tpage& page, int slot)
     return v;
 }
 
-// Rows debut..fin-1 of every column of the page emptied: the rows a shortened page no longer
-// holds must not come back in its entry row nor under a row typed there.
-void VideLignesPage(Tpage& page, int debut, int fin)
-{
-    for (int k = 0; k < NbreGrandeurs; ++k) {
-        const Tgrandeur* g = tabGrandeurs[k];
-        if (!g || g->genreG != Variable)
-            continue;
-        const auto slot = static_cast<std::size_t>(k);
-        TcolonneDifferee& incert = page.IncertVar[slot];
-        for (TVecteur* v :
-             {&page.ValeurVar[slot], incert.alloue() ? &static_cast<TVecteur&>(incert) : nullptr}) {
-            if (v == nullptr)
-                continue;
-            const auto bout = std::min(static_cast<std::size_t>(std::max(fin, 0)), v->size());
-            for (auto r = static_cast<std::size_t>(std::max(debut, 0)); r < bout; ++r)
-                (*v)[r] = NaN;
-        }
-        QStringList& textes = page.FTexteVar[slot];
-        for (qsizetype r = std::max(debut, 0); r < std::min<qsizetype>(fin, textes.size()); ++r)
-            textes[r].clear();
-    }
-}
-
 } // namespace
 
 void LiePageCourante()

@@ -302,6 +302,8 @@ void TcadreDocument::NoteEmpreinteSauvee()
 
 bool TcadreDocument::AccepteRemplacement()
 {
+    if (!AccepteAbandonMesures())
+        return false;
     if (ChangementsNonSauves()) {
         const QString texte = NomFichierData.isEmpty()
                                   ? QStringLiteral("Save the data?")

@@ -142,6 +142,9 @@ public:
     // the document and its modified flag as they are. The document is taken at once and stored
     // by a thread of its own (AttendSauvegarde waits for it); False when it could not be taken.
     virtual bool EcritCopie(const QString& nom);
+    // The windows that go with the document: what one of them measured and never handed over to
+    // the document goes only after the user's Yes. True when nothing waits or the user let it go.
+    virtual bool AccepteAbandonMesures() { return true; }
 
 private:
     // The autosave's own thread.

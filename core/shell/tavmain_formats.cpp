@@ -227,6 +227,17 @@ TchoixEcriture ChoixEnregistrement(const QString& nom)
 
 TchoixEcriture ChoixEnregistrementSous(TformatEcriture filtre, const QString& nom)
 {
+    // The extension of a format the program writes, typed by the user, says what he wants
+    // written whatever filter the dialog showed.
+    const QString tapee = Extension(nom);
+    if (tapee == QLatin1String(".TW3"))
+        filtre = TformatEcriture::tw3;
+    else if (tapee == QLatin1String(".TXML"))
+        filtre = TformatEcriture::txml;
+    else if (tapee == QLatin1String(".CSV"))
+        filtre = TformatEcriture::csv;
+    else if (tapee == QLatin1String(".TXT"))
+        filtre = TformatEcriture::texte;
     // A name that already ends with the format's extension, in any letter case, is the file the
     // user chose.
     const auto avecExtension = [&nom](const QString& extension) {

@@ -96,9 +96,11 @@ struct TchoixEcriture {
 // Save on a named document: an XML document stays one under its name; any other name is written
 // as a native document with the extension ".tw3".
 TchoixEcriture ChoixEnregistrement(const QString& nom);
-// Save as: the chosen filter decides the format whatever extension was typed, and the name takes
-// the format's extension: ".TXT" for the text export, ".py" for the Python export, ".tw3" for the
-// native document, ".csv" and ".txml" (a name that ends with either in any letter case keeps it).
+// Save as: a typed extension of a format the program writes (".tw3", ".txml", ".csv", ".txt", in
+// any letter case) decides the format; else the chosen filter decides it. The name takes the
+// format's extension: ".TXT" for the text export, ".py" for the Python export, ".tw3" for the
+// native document, ".csv" and ".txml" (a name that ends with one of these three in any letter
+// case keeps it).
 TchoixEcriture ChoixEnregistrementSous(TformatEcriture filtre, const QString& nom);
 
 // Before a file that exists is replaced: the question "<nom> already exists. Do you want to

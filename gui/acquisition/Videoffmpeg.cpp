@@ -275,6 +275,7 @@ void TffmpegForm::DebutOuverture(const QString& premier)
     ouvert_ = false;
     // The measures of the clip before go, and their rows with them.
     Nmes = 0;
+    nonRemises_ = false;
     VideLignes(1);
     indexCourant = -1;
     zoomBmp = 1.0F;

@@ -76,6 +76,7 @@ public:
     static QString RepertoireImages();
 
     bool OuvreFichier(const QString& Anom) override;
+    QString MesuresEnAttente() const override;
     // The frame lets the window go: ffmpeg stops and the frames leave the temporary folder now
     // (a window made meanwhile writes its own there), and the next close frees the window.
     void QuitteGlobales() override;
@@ -199,6 +200,7 @@ private:
 
     QProcess* ffmpeg_;
     bool ouvert_ = false;
+    bool nonRemises_ = false;  // frames measured since the last hand-over
     bool lachee_ = false;      // the frame let it go
     bool tagTrackBar_ = false; // the track bar's change is ours: AfficheImage is not re-entered
     QPointF repereAvant_;      // where the dragged handle stood before the drag

@@ -462,6 +462,7 @@ void TffmpegForm::EnregistrePoint()
     }
     // The frame is complete.
     Nmes = i + 1;
+    nonRemises_ = true;
     PromptPremierPoint(Nmes + 1);
     ui->TavinexoBtn->setEnabled(Nmes > 3);
     if (ui->TrackBar->value() < ui->TrackBar->maximum() && Nmes < TCorrectionRS::NbreMaxImages) {
@@ -502,8 +503,19 @@ void TffmpegForm::RazBtnClick()
         return;
     VideLignes(1);
     Nmes = 0;
+    nonRemises_ = false;
     MajBoutons();
     AfficheImage();
+}
+
+QString TffmpegForm::MesuresEnAttente() const
+{
+    if (!nonRemises_ || Nmes <= 0)
+        return {};
+    return Nmes == 1
+               ? QStringLiteral("The frame measured in the video has not been processed. Drop it?")
+               : QStringLiteral("The %1 frames measured in the video have not been processed. Drop them?")
+                     .arg(Nmes);
 }
 
 // ---- Hand-over
@@ -532,6 +544,7 @@ void TffmpegForm::SauveResultats()
     CorrectionRS->setNbre(Nmes);
     CorrectionRS->setnomFichierVideo(nomFichier.isEmpty() ? nomOriginal : nomFichier);
     CorrectionRS->SauveData();
+    nonRemises_ = false;
     QApplication::restoreOverrideCursor();
     MajBoutons();
     // The window steps aside for the document's windows, kept with its measures: a new document

@@ -86,6 +86,7 @@ void TffmpegForm::ChoisitCible()
         for (QWidget* w : {ui->PanelVideo, static_cast<QWidget*>(ui->imgPreview)})
             w->setToolTip(QStringLiteral("Please wait"));
         Nmes = 1;
+        nonRemises_ = true;
         indexSuivi_ = ui->TrackBar->value();
         MajEchelle();
         TimerChrono->start();
@@ -132,6 +133,7 @@ void TffmpegForm::SuitCible()
                        new QTableWidgetItem(trouve ? CorrectionRS->StrY(k, Nmes) : QString()));
         }
         ++Nmes;
+        nonRemises_ = true;
     }
     if (trouves > 0 && p < selectionFin && Nmes < TCorrectionRS::NbreMaxImages)
         TimerChrono->start();
@@ -177,8 +179,8 @@ void TffmpegForm::ChronoPhotoBtnClick()
         const QString nom =
             ChoisitFichierChrono
                 ? ChoisitFichierChrono()
-                : plateforme::FichierAEcrire(this, QStringLiteral("Save the chronophotograph"), repertoireImages,
-                                               QStringLiteral("Bitmap (*.bmp)"));
+                : plateforme::FichierAEcrire(this, QStringLiteral("Save the chronophotograph"),
+                                             repertoireImages, QStringLiteral("Bitmap (*.bmp)"));
         if (nom.isEmpty()) {
             ui->ChronoPhotoBtn->setChecked(false);
             MajBoutons();

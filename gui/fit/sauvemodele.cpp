@@ -6,6 +6,7 @@
 #include "model/compile_document.h"
 #include "model/notification.h"
 #include "shell/liensvaleurs.h"
+#include "shell/modif_grandeur.h"
 #include "util/tavutil_messages.h"
 #include "util/aides.h"
 
@@ -79,9 +80,14 @@ QStringList TSaveModeleDlg::LignesModeles() const
 {
     QStringList lignes;
     for (int a = 1; a <= NbreModeles; ++a) {
-        const QString ligne = LigneModeleSauvee(*tabModeles[a], NomModele(a));
-        if (!ligne.isEmpty())
-            lignes << ligne;
+        QString ligne = LigneModeleSauvee(*tabModeles[a], NomModele(a));
+        if (ligne.isEmpty())
+            continue;
+        // The lines read the constants that keep the parameters, under their own names.
+        for (int i = 1; i <= NbreParametres[ParamNormal]; ++i)
+            if (const Tgrandeur* parametre = tabParametres[ParamNormal][i])
+                ligne = RenommeTexte(ligne, parametre->nom, NomConstanteSauvee(parametre->nom));
+        lignes << ligne;
     }
     return lignes;
 }

@@ -516,6 +516,9 @@ public:
     void addModeleItemClick();
     // The fit options dialog.
     void OptionsModeleBtnClick();
+    // The user switches models per page on: every page fitted with the document's model keeps that
+    // model, and its fit, as its own.
+    void GardeModelesPages();
     // The uncertainty switches: drawn uncertainties, and fits weighed by them.
     void IncertBtnClick();
     void AffIncertClick(bool coche);

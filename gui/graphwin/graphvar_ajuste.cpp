@@ -116,6 +116,10 @@ void TFgrapheVariab::CreeCommandesAjustement()
     // so that the page models are written and read back.
     connect(ui->ModelePagesIndependantesMenu, &QAction::toggled, this,
             [](bool independantes) { ModelePagesIndependantes = independantes; });
+    connect(ui->ModelePagesIndependantesMenu, &QAction::triggered, this, [this](bool independantes) {
+        if (independantes)
+            GardeModelesPages();
+    });
     ui->InitEquaDiffBtn->setEnabled(true);
     connect(ui->InitEquaDiffBtn, &QAction::triggered, this, &TFgrapheVariab::InitEquaDiffBtnClick);
     connect(ui->RandomBtn, &QAction::triggered, this, &TFgrapheVariab::RandomBtnClick);
@@ -341,10 +345,24 @@ void TFgrapheVariab::OptionsModeleBtnClick()
         return;
     GrapheCourant->modif.fixe(gmOptions, true);
     const bool independantes = dlg.PagesIndependantes();
+    if (independantes && !ui->ModelePagesIndependantesMenu->isChecked())
+        GardeModelesPages();
     ui->ModelePagesIndependantesMenu->setChecked(independantes);
     RecupereParam = independantes;
     RepaintGraphe(indexGrCourant);
     PosteMessage(WM_TAV_CALCUL, 1);
+}
+
+void TFgrapheVariab::GardeModelesPages()
+{
+    // A page keeps the model it was fitted with: the next model typed on another page is that
+    // page's alone, and neither replaces this one nor drops its fit.
+    for (int p = 1; p <= NbrePages; ++p) {
+        Tpage* page = tabPages[p].get();
+        const bool lu = p <= NbreMaxPages && ModeleCalcLu[static_cast<std::size_t>(p)];
+        if (page != nullptr && page->TexteModeleP.isEmpty() && (page->ModeleCalcule || lu))
+            page->TexteModeleP = texteModelisation;
+    }
 }
 
 // ---- Uncertainties
@@ -439,7 +457,9 @@ void TFgrapheVariab::MonteCarloItemClick()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QStringList lignes;
     try {
-        lignes = MonteCarloParametres(*this, nbreMonteCarlo, graineMonteCarlo ? graineMonteCarlo() : std::random_device{}(), [this] { EffectueAjustement(true); });
+        lignes = MonteCarloParametres(*this, nbreMonteCarlo,
+                                      graineMonteCarlo ? graineMonteCarlo() : std::random_device{}(),
+                                      [this] { EffectueAjustement(true); });
     } catch (...) {
         QApplication::restoreOverrideCursor();
         throw;

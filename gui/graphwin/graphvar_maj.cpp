@@ -205,6 +205,9 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
         }
         break;
     case MajAvantPage:
+        // A value typed into a parameter's edit and not validated was the page's that is left:
+        // the focus leaving the edit later gives the next page nothing.
+        ValeursParamChange = false;
         if (PanelModeleOuvert() && ui->ModelePagesIndependantesMenu->isChecked() && page != nullptr) {
             RecupereParam = true;
             // A page only looked at keeps what it held; one fitted keeps the model of its fit.
@@ -428,6 +431,8 @@ void TFgrapheVariab::MajBoutonsGrandeurs()
 
 void TFgrapheVariab::RazFenetre()
 {
+    // A value typed into a parameter's edit and not validated was the document's that goes.
+    ValeursParamChange = false;
     for (QWidget* panneau : panelParam)
         if (panneau != nullptr)
             panneau->hide();

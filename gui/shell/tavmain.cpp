@@ -11,6 +11,7 @@
 #include "model/compile_parseur.h"
 #include "model/compile_undo.h"
 #include "platform/association.h"
+#include "platform/collage.h"
 #include "platform/controles.h"
 #include "platform/curseurs.h"
 #include "platform/dialogue_fichier.h"
@@ -45,7 +46,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QScreen>
@@ -275,6 +275,8 @@ TFTavinexoMain::TFTavinexoMain(const QStringList& arguments, QWidget* parent)
     plateforme::InstalleBulles();
     // Every file dialog, this frame's and its windows', lists files by their names alone.
     plateforme::InstalleDialoguesFichiers();
+    // No text field is asked to paste a clipboard without text.
+    plateforme::InstalleGardeCollage();
     ui->setupUi(this);
     FTavinexoMain = this;
     FixeCentreMaj(this);
@@ -429,12 +431,9 @@ void TFTavinexoMain::CreeMenus()
     });
     CableCommande(ui->PasteItem, [this] {
         ChampEditionActif();
-        if (auto* ligne = qobject_cast<QLineEdit*>(EditCtl))
-            ligne->paste();
-        else if (auto* memo = qobject_cast<QTextEdit*>(EditCtl))
-            memo->paste();
-        else if (auto* texte = qobject_cast<QPlainTextEdit*>(EditCtl))
-            texte->paste();
+        if (qobject_cast<QLineEdit*>(EditCtl) || qobject_cast<QTextEdit*>(EditCtl) ||
+            qobject_cast<QPlainTextEdit*>(EditCtl))
+            plateforme::Colle(EditCtl);
         else if (ActiveGrid && FValeurs && ActiveGrid == FValeurs->ui->gridVariab)
             FValeurs->PasteRange();
     });
@@ -784,8 +783,7 @@ void TFTavinexoMain::MajMenuEdition()
         ui->CutItem->setEnabled(true);
         ui->CopyItem->setEnabled(true);
         ui->DeleteItem->setEnabled(true);
-        const QMimeData* contenu = QGuiApplication::clipboard()->mimeData();
-        ui->PasteItem->setEnabled(contenu != nullptr && contenu->hasText());
+        ui->PasteItem->setEnabled(plateforme::TexteAColler());
     } else {
         ui->CutItem->setEnabled(false);
         ui->PasteItem->setEnabled(false);
@@ -1601,26 +1599,17 @@ bool TFTavinexoMain::EnregistreSous()
     QStringList filtres = {QStringLiteral("Tavinexo (*.tw3)"), QStringLiteral("Tab-separated text (*.txt)"),
                            QStringLiteral("CSV (*.csv)"), QStringLiteral("Tavinexo XML (*.txml)"),
                            QStringLiteral("Python (*.py)")};
-    // A name typed without extension takes the chosen filter's, not the native document's.
-    QStringList suffixes = {QStringLiteral("tw3"), QStringLiteral("txt"), QStringLiteral("csv"),
-                            QStringLiteral("txml"), QStringLiteral("py")};
     // The Python export, last, is offered only where its command is.
-    if (!PythonPermis()) {
+    if (!PythonPermis())
         filtres.removeLast();
-        suffixes.removeLast();
-    }
     QFileDialog* dialogue = DialogueFichier(QStringLiteral("Save as"), filtres);
     dialogue->setAcceptMode(QFileDialog::AcceptSave);
     dialogue->setFileMode(QFileDialog::AnyFile);
-    dialogue->setDefaultSuffix(QStringLiteral("tw3"));
+    // No default extension: an extension the dialog added would read as one the user typed, which
+    // chooses the format. A name typed without one takes the chosen filter's as it is written.
     // The file written takes the format's extension: replacing it is asked afterwards, about
     // that file.
     dialogue->setOption(QFileDialog::DontConfirmOverwrite);
-    connect(dialogue, &QFileDialog::filterSelected, dialogue,
-            [dialogue, filtres, suffixes](const QString& filtre) {
-                dialogue->setDefaultSuffix(
-                    suffixes.value(static_cast<int>(filtres.indexOf(filtre)), suffixes.first()));
-            });
     const auto [fichiers, filtre] = Choix(dialogue);
     if (fichiers.isEmpty() || filtre < 1)
         return false;
@@ -1643,6 +1632,24 @@ void TFTavinexoMain::OuvreFenetresDocument()
 {
     GrandeursOpen();
     GrapheOpen();
+}
+
+bool TFTavinexoMain::AccepteAbandonMesures()
+{
+    for (TfenetreCadre fenetre : {TfenetreCadre::son, TfenetreCadre::optique, TfenetreCadre::video}) {
+        QWidget* acquisition = Fenetre(fenetre);
+        // The window whose hand-over makes the new document keeps what it holds.
+        if (acquisition == nullptr || acquisition == TremiseFenetre::EnCours())
+            continue;
+        const auto* mesures = dynamic_cast<const TfenetreAcquisition*>(acquisition);
+        const QString question = mesures ? mesures->MesuresEnAttente() : QString();
+        if (question.isEmpty() || ConfirmeOuiNonNonParDefaut(question))
+            continue;
+        // Kept: the window comes to the front with its measures, to be processed.
+        MontreMaximise(acquisition);
+        return false;
+    }
+    return true;
 }
 
 void TFTavinexoMain::FermeFenetresDependantes()

@@ -58,6 +58,9 @@ public:
     // False when the window refused the file, having told the user why; True when it took it,
     // whether it built the document or waits for the user (an excerpt to choose, a video to point).
     virtual bool OuvreFichier(const QString& nom) = 0;
+    // The question to ask before what the window measured and never handed over to the document
+    // is dropped with it; empty when nothing waits.
+    virtual QString MesuresEnAttente() const { return {}; }
 };
 // A window that globals of its own name (FGrapheFFT, WaveForm...). The frame calls
 // QuitteGlobales the moment it lets the window go; the window is freed later, from the event
@@ -282,6 +285,7 @@ public:
     void ExporterPythonClick();
     void OuvreFenetresDocument() override;
     void FermeFenetresDependantes() override;
+    bool AccepteAbandonMesures() override;
     void Attente(bool active) override;
     void FixeTitre(const QString& titre) override;
     QString Titre() const override;

@@ -350,6 +350,10 @@ void TFValeurs::WMTavMaj(TWMTavMessage& message)
             ui->LogBox->setChecked(false);
         }
         ArreteRappel();
+        // What was typed into the simulation's fields and not validated was the document's that
+        // goes.
+        for (QLineEdit* edit : {ui->NomEdit, ui->UniteEdit, ui->MiniEdit, ui->MaxiEdit, ui->NmesEdit, ui->DeltaEdit})
+            edit->setModified(false);
         memoMuet_ = true;
         ui->Memo->clear();
         memoMuet_ = false;
@@ -677,6 +681,10 @@ bool TFValeurs::eventFilter(QObject* objet, QEvent* evenement)
         // Only a move within the window validates: not a box or another window coming up.
         const Qt::FocusReason raison = static_cast<QFocusEvent*>(evenement)->reason();
         if (raison == Qt::ActiveWindowFocusReason || raison == Qt::PopupFocusReason)
+            return QWidget::eventFilter(objet, evenement);
+        // A field validates only what the user typed into it since it showed the document's
+        // value: a text left from the document before gives the one open nothing.
+        if (auto* ligne = qobject_cast<QLineEdit*>(objet); ligne && !ligne->isModified())
             return QWidget::eventFilter(objet, evenement);
         if (objet == ui->NomEdit)
             NomEditExit();

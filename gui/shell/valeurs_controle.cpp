@@ -260,14 +260,17 @@ void TFValeurs::NomEditExit()
         return;
     Tgrandeur& controle = *tabGrandeurs[0];
     const QString nom = ui->NomEdit->text();
-    if (nom == controle.nom)
+    if (nom == controle.nom) {
+        ui->NomEdit->setModified(false);
         return;
+    }
     if (!VerifNom(nom, 0)) {
         AfficheErreur(texteErreurCompile, 0);
         QTimer::singleShot(0, ui->NomEdit, qOverload<>(&QWidget::setFocus));
         return;
     }
     controle.nom = nom;
+    ui->NomEdit->setModified(false);
     if (!simulationLog) {
         NommePas();
         if (Tgrandeur* delta = tabGrandeurs[cDeltaT])
@@ -283,6 +286,7 @@ void TFValeurs::UniteEditExit()
         return;
     Tgrandeur& controle = *tabGrandeurs[0];
     const QString texte = ui->UniteEdit->text();
+    ui->UniteEdit->setModified(false);
     if (texte == controle.nomUnite())
         return;
     controle.AffecteNomUnite(texte);

@@ -574,6 +574,9 @@ void TFValeurs::RazBtnClick()
     Tpage* page = PageGrille();
     if (!page || !ConfirmeOuiNon(QStringLiteral("Clearing the current page"), 0))
         return;
+    // The rows go with their values: the entry row, row 0 from now on, shows none of them, and
+    // a row typed there takes nothing the user did not type in it.
+    VideLignesPage(*page, 0, page->nmes() + 1);
     page->EcritNmes(0);
     EnvoieMaj(MajLigne);
     MajGridVariab = true;

@@ -79,11 +79,11 @@ TEST_F(SauveAjustement, ParametreGlobalAvecSonUnite)
     a.valeurCourante = 2.5;
     a.FormatU = fFixed;
     a.PrecisionU = 1;
-    EXPECT_EQ(LigneParametreGlobal(Param("a")), "a=2.5_m");
+    EXPECT_EQ(LigneParametreGlobal(Param("a")), "a1=2.5_m");
     Tgrandeur& b = *tabParametres[ParamNormal][Param("b")];
     b.AffecteNomUnite("");
     b.valeurCourante = -1;
-    EXPECT_EQ(LigneParametreGlobal(Param("b")), "b=" + FormatReelPrecision(-1));
+    EXPECT_EQ(LigneParametreGlobal(Param("b")), "b1=" + FormatReelPrecision(-1));
 }
 
 TEST_F(SauveAjustement, ParametresDesPagesIndependantesParLeurNom)
@@ -104,7 +104,7 @@ TEST_F(SauveAjustement, ParametresDesPagesIndependantesParLeurNom)
     RecupereParam = true;
     EXPECT_EQ(ParametresASauver(), (QStringList{"a", "b", "c"}));
     ASSERT_TRUE(SauveParametre("c", 2));
-    const TcodeGrandeur c = IndexGrandeur("c");
+    const TcodeGrandeur c = IndexGrandeur("c1");
     ASSERT_NE(c, grandeurInconnue);
     EXPECT_EQ(tabGrandeurs[c]->genreG, Constante);
     EXPECT_TRUE(std::isnan(tabPages[1]->ValeurConst[c]));
@@ -117,7 +117,7 @@ TEST_F(SauveAjustement, ParametresDesPagesIndependantesParLeurNom)
     tabParametres[ParamNormal][Param("b")]->AffecteNomUnite("s");
     EXPECT_EQ(ParametresASauver(), (QStringList{"a", "b"}));
     ASSERT_TRUE(SauveParametre("b", 1));
-    const TcodeGrandeur b = IndexGrandeur("b");
+    const TcodeGrandeur b = IndexGrandeur("b1");
     EXPECT_EQ(tabPages[1]->ValeurConst[b], 12);
     EXPECT_EQ(tabPages[2]->ValeurConst[b], 22);
     EXPECT_EQ(tabGrandeurs[b]->nomUnite(), "s");
@@ -132,11 +132,29 @@ TEST_F(SauveAjustement, ParametresDePageSansIncertitude)
     fenetre.AjusteModeles(true);
     ASSERT_TRUE(page().ModeleCalcule);
     ASSERT_TRUE(SauveParametresPages());
-    const TcodeGrandeur a = IndexGrandeur("a");
+    const TcodeGrandeur a = IndexGrandeur("a1");
     ASSERT_NE(a, grandeurInconnue);
     EXPECT_NEAR(page().ValeurConst[a], 2, 1e-9);
     EXPECT_TRUE(std::isnan(page().IncertConst[a]));
-    EXPECT_NEAR(page().ValeurConst[IndexGrandeur("b")], 1, 1e-9);
+    EXPECT_NEAR(page().ValeurConst[IndexGrandeur("b1")], 1, 1e-9);
+}
+
+// The constant that keeps a parameter never takes a name another quantity or a parameter carries,
+// but takes again the constant an earlier save made.
+TEST_F(SauveAjustement, LaConstanteDUnParametrePrendUnNomLibre)
+{
+    Page({0, 1, 2, 3}, {1, 3, 5, 7});
+    fenetre.Compile("y=a*x+a1+b");
+    EXPECT_EQ(NomConstanteSauvee("a"), "a2");
+    EXPECT_EQ(NomConstanteSauvee("b"), "b1");
+    EXPECT_EQ(NomConstanteSauvee("m"), "m");
+    Ajoute("b1", Variable, g_experimentale);
+    EXPECT_EQ(NomConstanteSauvee("b"), "b2");
+    ASSERT_TRUE(SauveParametresPages());
+    for (const char* nom : {"a2", "a11", "b2"})
+        EXPECT_EQ(tabGrandeurs[IndexGrandeur(nom)]->genreG, Constante) << nom;
+    EXPECT_EQ(NomConstanteSauvee("a"), "a2");
+    EXPECT_EQ(NbreParametres[ParamNormal], 3);
 }
 
 // Two models of y against x on rows 0..3 and 6..9 of a page where x is the row number, with

@@ -156,7 +156,7 @@ TEST_F(LectureTw3, LesSectionsSeReconnaissentAuxMotsDeLeurEnTeteAvecLaCasse)
                              "£2 MODELISATION\ny=a*x\n\n" +
                              page1)));
     EXPECT_EQ(nomTri, "x") << "only the keyword written with its letter case";
-    EXPECT_TRUE(ListeParamAffiches.isEmpty());
+    EXPECT_EQ(ListeParamAffiches, (QStringList{"a", "b"})) << "the constants shown, as saved";
     EXPECT_EQ(tabParametres[ParamNormal][1]->nom, "p");
     EXPECT_EQ(NbreParametres[ParamNormal], 0) << "older names do not count parameters";
     EXPECT_TRUE(uniteSIActive);

@@ -1,6 +1,7 @@
 #include "test_compile_expression_outils.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -391,6 +392,20 @@ TEST_F(Expressions, OrdreDeGrandeur)
     Tgrandeur* u = Ajoute("u", Constante, g_experimentale, "V");
     tabPages[1]->ValeurConst[u->indexG] = -5;
     EXPECT_EQ(OrdreDeGrandeur(volts), 5);
+    // Only the values that are numbers count: a row divided by zero leaves a finite magnitude,
+    // and a column without any number gives way to the next quantity of the unit.
+    Tgrandeur vitesse;
+    vitesse.AffecteNomUnite("m/s");
+    Tgrandeur* sansNombre = Ajoute("w", Variable, g_experimentale, "m/s");
+    Tgrandeur* v = Ajoute("v", Variable, g_experimentale, "m/s");
+    const double infini = std::numeric_limits<double>::infinity();
+    const double rien = std::nan("");
+    const double valeurs[3][2] = {{rien, infini}, {-infini, -2}, {rien, 4}};
+    for (int r = 0; r < 3; ++r) {
+        tabPages[1]->ValeurVar[sansNombre->indexG][r] = valeurs[r][0];
+        tabPages[1]->ValeurVar[v->indexG][r] = valeurs[r][1];
+    }
+    EXPECT_EQ(OrdreDeGrandeur(vitesse), 3);
 }
 
 TEST_F(Expressions, UniteAvecHeureCalculeeNArretePasLaCompilation)

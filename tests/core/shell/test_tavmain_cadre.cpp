@@ -179,19 +179,25 @@ TEST(FormatsFichier, ChoixDuNomEtDuFormatALEnregistrement)
               (TchoixEcriture{TformatEcriture::tw3, "/d/mesures.tw3"}));
     EXPECT_EQ(ChoixEnregistrement("/d/mesures.TXML"),
               (TchoixEcriture{TformatEcriture::txml, "/d/mesures.TXML"}));
-    EXPECT_EQ(ChoixEnregistrementSous(TformatEcriture::texte, "/d/a.csv"),
-              (TchoixEcriture{TformatEcriture::texte, "/d/a.TXT"}));
-    // The extension follows the filter; the format's own, in any letter case, stays as typed.
-    EXPECT_EQ(ChoixEnregistrementSous(TformatEcriture::csv, "/d/a.txt"),
-              (TchoixEcriture{TformatEcriture::csv, "/d/a.csv"}));
-    EXPECT_EQ(ChoixEnregistrementSous(TformatEcriture::csv, "/d/a.CSV"),
-              (TchoixEcriture{TformatEcriture::csv, "/d/a.CSV"}));
-    EXPECT_EQ(ChoixEnregistrementSous(TformatEcriture::txml, "/d/a.csv"),
-              (TchoixEcriture{TformatEcriture::txml, "/d/a.txml"}));
-    EXPECT_EQ(ChoixEnregistrementSous(TformatEcriture::python, "/d/a"),
-              (TchoixEcriture{TformatEcriture::python, "/d/a.py"}));
-    EXPECT_EQ(ChoixEnregistrementSous(TformatEcriture::tw3, "/d/a.b.txt"),
-              (TchoixEcriture{TformatEcriture::tw3, "/d/a.b.tw3"}));
+    // A typed extension of a format the program writes decides the format, whatever the filter;
+    // any other takes the filter's format. The text export is written ".TXT".
+    using F = TformatEcriture;
+    struct Cas {
+        F filtre;
+        const char* tape;
+        F format;
+        const char* ecrit;
+    };
+    const Cas cas[] = {
+        {F::tw3, "/d/a.txml", F::txml, "/d/a.txml"},     {F::tw3, "/d/a.CSV", F::csv, "/d/a.CSV"},
+        {F::txml, "/d/a.b.txt", F::texte, "/d/a.b.TXT"}, {F::csv, "/d/a.TW3", F::tw3, "/d/a.TW3"},
+        {F::python, "/d/a.Txml", F::txml, "/d/a.Txml"},  {F::texte, "/d/a.txt", F::texte, "/d/a.TXT"},
+        {F::texte, "/d/a.dat", F::texte, "/d/a.TXT"},    {F::csv, "/d/a.py", F::csv, "/d/a.csv"},
+        {F::txml, "/d/a.xml", F::txml, "/d/a.txml"},     {F::python, "/d/a", F::python, "/d/a.py"},
+        {F::tw3, "/d/a.b.dat", F::tw3, "/d/a.b.tw3"},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(ChoixEnregistrementSous(c.filtre, c.tape), (TchoixEcriture{c.format, c.ecrit})) << c.tape;
 }
 
 TEST_F(RoutesDocument, OuvrirUnDocumentNatifPuisUnFichierAbsent)
@@ -409,9 +415,10 @@ TEST_F(RoutesDocument, EnregistrerSelonLeNomEtLeFiltre)
     EXPECT_EQ(cadre.recents.first(), NomFichierData);
     EXPECT_FALSE(modifDonnees);
 
-    // Save as: the filter decides the format whatever the extension typed.
+    // Save as: the filter decides the format of a name typed with an extension the program does
+    // not write.
     modifDonnees = true;
-    EXPECT_TRUE(cadre.EnregistreFichier(TformatEcriture::texte, chemin("export.csv")));
+    EXPECT_TRUE(cadre.EnregistreFichier(TformatEcriture::texte, chemin("export.csv2")));
     const QStringList recentsAvant = cadre.recents;
     EXPECT_TRUE(cadre.EnregistreFichier(TformatEcriture::txml, chemin("doc.txml")));
     EXPECT_EQ(ecrits, QStringList({"texte export.TXT", "xml doc.txml"}));

@@ -30,13 +30,16 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QToolBar>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -902,6 +905,79 @@ TEST_F(PageVideo, AHandOverAsANewDocumentClosesTheWindowAndKeepsItsButton)
     Commande("FocusAcquisitionBtn")->trigger();
     EXPECT_EQ(cadre->ZoneClient()->activeSubWindow(), sousFenetre);
     EXPECT_TRUE(sousFenetre->isMaximized());
+}
+
+// Frames measured in the video and not processed go with its window only after the user's Yes:
+// a No to File > Open, to File > New > Curves or to Exit keeps the window with its measures and
+// the document as its file holds it. Measures handed over ask nothing.
+TEST_F(PageVideo, MeasuresNotProcessedGoOnlyAfterTheUsersYes)
+{
+    const QStringList images = ImagesDisque(QDir(dossier.path()));
+    Ecrit(Chemin("autre.csv"), "t;u\n0;1\n1;2\n2;4\n3;6\n4;7\n");
+    const QPointer<TffmpegForm> f = PointeNouvelleVideo(images);
+    ASSERT_NE(f, nullptr);
+    const QString fichier = Chemin("video.tw3");
+    EnregistreSous(fichier);
+    const QByteArray octets = Octets(fichier);
+    ASSERT_FALSE(modifDonnees);
+
+    // Three frames measured again, not processed.
+    Commande("AcquisitionItem")->trigger();
+    Controle<QSlider>(f, "TrackBar")->setValue(10);
+    Controle<QAbstractButton>(f, "MesureBtn")->click();
+    for (int i = 0; i < 3; ++i)
+        ClicDisque(f);
+    Controle<QAbstractButton>(f, "MesureBtn")->click();
+    ASSERT_EQ(f->Nmes, 3);
+    ASSERT_FALSE(modifDonnees);
+    const QString ligne = Controle<QTableWidget>(f, "Grid")->item(3, 1)->text();
+
+    const std::pair<const char*, std::function<void()>> routes[] = {
+        {"open",
+         [this] {
+             RepondDialogue(Chemin("autre.csv"));
+             Commande("FileOpenItem")->trigger();
+         }},
+        {"curves", [this] { Commande("CourbesItem")->trigger(); }},
+        {"exit", [this] { EXPECT_FALSE(cadre->close()); }},
+    };
+    for (const auto& [nom, route] : routes) {
+        SCOPED_TRACE(nom);
+        utilisateur.questions.clear();
+        utilisateur.reponses = {false};
+        route();
+        ASSERT_EQ(utilisateur.questions.size(), 1U);
+        EXPECT_EQ(utilisateur.questions[0].texte,
+                  "The 3 frames measured in the video have not been processed. Drop them?");
+        ASSERT_EQ(ffmpegForm, f.data());
+        EXPECT_EQ(cadre->Fenetre(TfenetreCadre::video), f.data());
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(f->Nmes, 3);
+        EXPECT_EQ(Controle<QTableWidget>(f, "Grid")->item(3, 1)->text(), ligne);
+        EXPECT_EQ(NomFichierData, fichier);
+        EXPECT_EQ(NbrePages, 1);
+        EXPECT_FALSE(modifDonnees);
+    }
+    const QString copie = Chemin("copie.tw3");
+    EnregistreSous(copie);
+    EXPECT_EQ(Octets(copie), octets);
+
+    // Yes: the measures go with their window, and the file is opened.
+    utilisateur.questions.clear();
+    utilisateur.reponses = {true};
+    Ouvre(Chemin("autre.csv"));
+    EXPECT_EQ(utilisateur.questions.size(), 1U);
+    EXPECT_EQ(ffmpegForm, nullptr);
+    EXPECT_EQ(NomFichierData, Chemin("autre.csv"));
+
+    // Handed over, the measures ask nothing more.
+    const QPointer<TffmpegForm> g = PointeNouvelleVideo(images);
+    ASSERT_NE(g, nullptr);
+    utilisateur.questions.clear();
+    NeSauvePas();
+    Ouvre(Chemin("autre.csv"));
+    EXPECT_TRUE(utilisateur.questions.empty());
+    EXPECT_EQ(ffmpegForm, nullptr);
 }
 
 } // namespace

@@ -71,7 +71,8 @@ TEST_F(SauvegardeAjustement, ParametresCochesDesPagesIndependantes)
     Clique(Controle<QPushButton>(dlg, "OKBtn"));
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(IndexGrandeur("a"), grandeurInconnue);
-    const TcodeGrandeur c = IndexGrandeur("c");
+    EXPECT_EQ(IndexGrandeur("a1"), grandeurInconnue);
+    const TcodeGrandeur c = IndexGrandeur("c1");
     ASSERT_NE(c, grandeurInconnue);
     EXPECT_TRUE(std::isnan(tabPages[1]->ValeurConst[c]));
     EXPECT_EQ(tabPages[2]->ValeurConst[c], 22);
@@ -118,7 +119,7 @@ TEST_F(SauvegardeAjustement, UnNomRefuseGardeLeDialogueOuvert)
 TEST_F(SauvegardeAjustement, ParametresEtModelesVersLesExpressions)
 {
     Ajuste("y'=-k*y");
-    const QString ligneModele = "z'=-k*z";
+    const QString ligneModele = "z'=-k1*z";
     {
         TSaveModeleDlg dlg;
         dlg.show();
@@ -127,7 +128,7 @@ TEST_F(SauvegardeAjustement, ParametresEtModelesVersLesExpressions)
         EXPECT_FALSE(dlg.isVisible());
     }
     EXPECT_EQ(memo, (QStringList{"v=2*x", ligneModele}));
-    const TcodeGrandeur k = IndexGrandeur("k");
+    const TcodeGrandeur k = IndexGrandeur("k1");
     ASSERT_NE(k, grandeurInconnue);
     EXPECT_EQ(tabGrandeurs[k]->genreG, Constante);
     EXPECT_EQ(page().ValeurConst[k], page().ValeurParam[ParamNormal][Param("k")]);
@@ -141,7 +142,7 @@ TEST_F(SauvegardeAjustement, ParametresEtModelesVersLesExpressions)
     Controle<QTableWidget>(dlg, "ModeleGrid")->item(0, 1)->setText("z");
     Clique(Controle<QPushButton>(dlg, "SauveParamGlbBtn"));
     ASSERT_EQ(memo.size(), 2 + NbreParametres[ParamNormal]);
-    EXPECT_TRUE(memo.contains("k=" + pk.formatNombre(0.5) + "_s"));
+    EXPECT_TRUE(memo.contains("k1=" + pk.formatNombre(0.5) + "_s"));
     EXPECT_EQ(memo.last(), ligneModele);
 }
 

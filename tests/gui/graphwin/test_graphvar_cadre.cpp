@@ -208,15 +208,18 @@ TEST_F(GrapheCadre, UnderACommaLocaleTheParametersSavedGloballyCompile)
     Item("SauverModeleItem")->trigger();
     const QStringList memo = FValeurs->LignesMemo();
     ASSERT_EQ(memo.size(), 3) << memo.join(u'|').toStdString();
-    EXPECT_TRUE(memo[0].startsWith(QStringLiteral("a=")) && memo[0].contains(u'.') && !memo[0].contains(u','))
+    // The constants that keep the parameters take names of their own: the model's a and b stay its
+    // parameters.
+    EXPECT_TRUE(memo[0].startsWith(QStringLiteral("a1=")) && memo[0].contains(u'.') &&
+                !memo[0].contains(u','))
         << memo[0].toStdString();
-    EXPECT_EQ(memo[2], QStringLiteral("xth=a*t+b"));
+    EXPECT_EQ(memo[2], QStringLiteral("xth=a1*t+b1"));
     utilisateur.erreurs.clear();
     Dans<QAbstractButton>(FValeurs, "MajBtn")->click();
     EXPECT_TRUE(utilisateur.textesErreurs().isEmpty())
         << utilisateur.textesErreurs().join(u'|').toStdString();
-    const TcodeGrandeur ca = IndexGrandeur(QStringLiteral("a"));
-    const TcodeGrandeur cb = IndexGrandeur(QStringLiteral("b"));
+    const TcodeGrandeur ca = IndexGrandeur(QStringLiteral("a1"));
+    const TcodeGrandeur cb = IndexGrandeur(QStringLiteral("b1"));
     ASSERT_NE(ca, grandeurInconnue);
     ASSERT_NE(cb, grandeurInconnue);
     // To the digits the parameter shows.

@@ -1,7 +1,7 @@
 // A document of several pages in the running frame: what its graph shows right after it is
 // opened, and what it writes back when saved.
-#include "../shell/cadre_ouvert_test.h"
 #include "../quand_modal.h"
+#include "../shell/cadre_ouvert_test.h"
 
 #include "graph/dessin.h"
 #include "io/txml.h"
@@ -141,7 +141,8 @@ TEST_F(DocumentPages, EnregistreSansChangementGardeLesPagesAjustees)
         };
         // The date of the save aside.
         const auto sansDate = [](const QString& chemin) {
-            return Contenu(chemin).replace(QRegularExpression(QStringLiteral("<Date>[^<]*</Date>")), QString());
+            return Contenu(chemin).replace(QRegularExpression(QStringLiteral("<Date>[^<]*</Date>")),
+                                           QString());
         };
         // Once opened, fitted again from its own values on every page and saved: the document
         // as the program writes it after an open.
@@ -221,7 +222,8 @@ TEST_F(DocumentPages, ApresSauverLesParametresChaquePageMontreSonAjustement)
     Ajuste();
     QuandModal<QDialog>([](QDialog* dlg) { dlg->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click(); });
     Dans<QAction>(FgrapheVariab, "SaveParamItem")->trigger();
-    const TcodeGrandeur a = IndexGrandeur(QStringLiteral("a"));
+    // The constant keeps parameter a under a name of its own.
+    const TcodeGrandeur a = IndexGrandeur(QStringLiteral("a1"));
     ASSERT_NE(a, grandeurInconnue);
     auto* resultats = Dans<QTextEdit>(FgrapheVariab, "memoResultat");
     ASSERT_TRUE(resultats->toPlainText().contains(QStringLiteral("a=(2.994")));

@@ -5,6 +5,8 @@
 #include "programme_modele_essai.h"
 
 #include "analysis/graphpar.h"
+#include "fit/optionmodele.h"
+#include "fit/sauveparam.h"
 #include "graph/graphetav.h"
 #include "graphwin/animparamdlg.h"
 #include "graphwin/graphvar.h"
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
@@ -303,6 +306,66 @@ TEST_F(ReouvertureProgramme, AnotherPagesModelLeavesTheFittedPagesTheirFits)
     }
     SauveCommeAvantPuisQuitte(octets);
     ModelePagesIndependantes = false;
+}
+
+// Both pages of a document read as fitted with one model, models per page then switched on while
+// page 2 is shown (by the fit menu's item, or in the fit options): the model typed and fitted on
+// page 2 is page 2's own; page 1 keeps the model it was fitted with and its fit, as it shows them,
+// as the file keeps them and as it reads them back.
+TEST_F(ReouvertureProgramme, PagesIndependentFromNowOnKeepTheirFits)
+{
+    const QString commun = QStringLiteral("y=a+b*t");
+    Ouvre(Series(2));
+    AttendDessin();
+    TapeModele(commun);
+    Ajuste();
+    AjusteAutresPages();
+    const QString resultats = Resultats();
+    const QString ajuste = Chemin("ajuste.tw3");
+    EnregistreSous(ajuste);
+
+    const std::pair<const char*, std::function<void()>> routes[] = {
+        {"menu", [] { Enfant<QAction>(FgrapheVariab, "ModelePagesIndependantesMenu")->trigger(); }},
+        {"options", [] {
+             QuandModal<TOptionModeleDlg>([](TOptionModeleDlg* d) {
+                 d->findChild<QCheckBox*>("ModelePagesIndependantesCB")->setChecked(true);
+                 d->findChild<QAbstractButton*>("OKBtn")->click();
+             });
+             Enfant<QAction>(FgrapheVariab, "OptionsModeleItem")->trigger();
+         }}};
+    for (const auto& [nom, coche] : routes) {
+        SCOPED_TRACE(nom);
+        Rouvre(ajuste);
+        VaALaPage(2);
+        coche();
+        ASSERT_TRUE(ModelePagesIndependantes);
+        TapeModele(QStringLiteral("y=q*t^2"));
+        Ajuste();
+        std::map<int, QString> textes{{1, resultats}, {2, Resultats()}};
+        VaALaPage(1);
+        AttendModele();
+        EXPECT_EQ(Enfant<QTextEdit>(FgrapheVariab, "memoModele")->toPlainText(), commun);
+        EXPECT_TRUE(tabPages[1]->ModeleCalcule);
+        EXPECT_EQ(Resultats().toStdString(), resultats.toStdString());
+        const QString fichier = Chemin(QStringLiteral("pages-%1.tw3").arg(nom));
+        EnregistreSous(fichier);
+        const QByteArray octets = Octets(fichier);
+        EXPECT_EQ(Sections(octets, QStringLiteral("MODELECALC")), QStringList{"&2 MODELECALC|1|1"});
+        EXPECT_EQ(Sections(octets, QStringLiteral("MODELEPAGE")),
+                  (QStringList{"&1 MODELEPAGE|" + commun, "&1 MODELEPAGE|y=q*t^2"}));
+
+        Rouvre(fichier);
+        for (int p : {1, 2, 1}) {
+            SCOPED_TRACE(p);
+            VaALaPage(p);
+            AttendModele();
+            EXPECT_EQ(Resultats().toStdString(), textes[p].toStdString());
+            EXPECT_TRUE(tabPages[p]->ParamAjustes);
+        }
+        QFile::remove(Chemin("copie.tw3"));
+        SauveCommeAvantPuisQuitte(octets);
+        ModelePagesIndependantes = false;
+    }
 }
 
 // A model per page, the document saved while page 2 is shown: read back, each page shows the fit
@@ -752,6 +815,88 @@ TEST_F(ReouvertureProgramme, AModelShownOverAPageNotFittedLeavesItAsItWas)
     for (int k = 1; k <= 2; ++k)
         EXPECT_TRUE(std::isnan(tabPages[1]->ValeurParam[ParamNormal][k])) << k;
     EXPECT_FALSE(modifDonnees);
+}
+
+// A document whose expressions make a quantity in the unit of a parameter that is infinite on a
+// row (v = y/t at t = 0), with a bare expression, a logical and constants with units among them: a
+// model fits it, and fits it the same once the document is saved and opened again.
+TEST_F(ReouvertureProgramme, AReopenedDocumentFitsAsTheLinesTypedAnew)
+{
+    RazDocument();
+    for (auto [nom, unite, genre] :
+         {std::tuple{"t", "s", Variable}, {"y", "mm", Variable}, {"m", "", Constante}}) {
+        auto q = std::make_unique<Tgrandeur>();
+        q->init(QString::fromLatin1(nom), QString::fromLatin1(unite), QString(), genre);
+        AjouteGrandeur(q);
+    }
+    MajListesGrandeurs();
+    ASSERT_TRUE(NouvellePage());
+    Tpage& page = *tabPages[1];
+    page.EcritNmes(21);
+    for (int i = 0; i < 21; ++i) {
+        page.ValeurVar[0][i] = i;
+        page.ValeurVar[1][i] = 2 * i + 1 + (i % 3 == 0 ? 0.3 : -0.15);
+    }
+    page.ValeurConst[IndexNom("m")] = 0.5;
+    const QString donnees = Chemin("donnees.tw3");
+    ASSERT_TRUE(EcritFichierTw3(donnees));
+    RazDocument();
+
+    Ouvre(donnees);
+    AttendDessin();
+    auto* memo = Enfant<QTextEdit>(FValeurs, "Memo");
+    memo->setPlainText(QStringLiteral("z=2*y\n3*4\nw = t AND y\nc0 = 9.81_m/s^2\nr=3*y\nbig=y*t*1000\n"
+                                      "small=y*t/1e6\nv=y/t\nP=m*c0"));
+    Enfant<QAbstractButton>(FValeurs, "MajBtn")->click();
+    ASSERT_TRUE(utilisateur.erreurs.empty()) << utilisateur.textesErreurs().join(u'\n').toStdString();
+    const QString fichier = Chemin("memo.tw3");
+    EnregistreSous(fichier);
+    AttendDessin();
+    TapeModele(QStringLiteral("y=a*t+b"));
+    Ajuste();
+    const double a = tabPages[1]->ValeurParam[ParamNormal][1];
+    const double b = tabPages[1]->ValeurParam[ParamNormal][2];
+    ASSERT_NEAR(a, 2, 0.05);
+
+    Redemarre();
+    Ouvre(fichier);
+    AttendDessin();
+    TapeModele(QStringLiteral("y=a*t+b"));
+    Ajuste();
+    EXPECT_TRUE(utilisateur.erreurs.empty()) << utilisateur.textesErreurs().join(u'\n').toStdString();
+    EXPECT_EQ(tabPages[1]->ValeurParam[ParamNormal][1], a);
+    EXPECT_EQ(tabPages[1]->ValeurParam[ParamNormal][2], b);
+}
+
+// A one-page fit whose parameters are saved as page constants: every name of the document stays
+// one quantity's, and the document saved and opened again still holds that fit, as it showed it.
+TEST_F(ReouvertureProgramme, SavedParametersLeaveTheFitAsItWas)
+{
+    Ouvre(Series(1));
+    AttendDessin();
+    TapeModele(QStringLiteral("y=a*t+b"));
+    Ajuste();
+    const QString resultats = Resultats();
+    QuandModal<TSaveParamDlg>([](TSaveParamDlg* d) { d->findChild<QAbstractButton*>("OKBtn")->click(); });
+    Enfant<QAction>(FgrapheVariab, "SaveParamItem")->trigger();
+    QStringList noms;
+    for (int g = 0; g < NbreGrandeurs; ++g)
+        noms << tabGrandeurs[g]->nom;
+    for (int k = 1; k <= NbreParametres[ParamNormal]; ++k)
+        noms << tabParametres[ParamNormal][k]->nom;
+    EXPECT_EQ(noms.size(), QSet<QString>(noms.begin(), noms.end()).size()) << noms.join(u' ').toStdString();
+    ASSERT_EQ(NbreConst, 4);
+    const TcodeGrandeur a = indexConst[2];
+    EXPECT_EQ(tabPages[1]->ValeurConst[a], tabPages[1]->ValeurParam[ParamNormal][1]);
+
+    const QString fichier = Chemin("parametres.tw3");
+    EnregistreSous(fichier);
+    const QByteArray octets = Octets(fichier);
+    Rouvre(fichier);
+    EXPECT_EQ(Resultats().toStdString(), resultats.toStdString());
+    EXPECT_TRUE(tabPages[1]->ParamAjustes);
+    EXPECT_EQ(NbreParametres[ParamNormal], 2);
+    SauveCommeAvantPuisQuitte(octets);
 }
 
 // Two pages of t, d and v, the graph showing d and v against t, v = a·t + b fitted on page 2

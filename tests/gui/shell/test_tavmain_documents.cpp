@@ -415,7 +415,7 @@ TEST_F(Documents, EnregistrerSousSelonLeFiltre)
     cadre->AjouteFichierRecent(NomFichierData);
     const QStringList recents = cadre->MruList;
 
-    Choisit("Tab-separated text (*.txt)", "export.csv");
+    Choisit("Tab-separated text (*.txt)", "export.dat");
     Commande("FileSaveAsItem")->trigger();
     Choisit("Tavinexo XML (*.txml)", "doc.txml");
     Commande("FileSaveAsItem")->trigger();
@@ -451,7 +451,7 @@ TEST_F(Documents, ExportPython)
     ASSERT_TRUE(script.open(QIODevice::ReadOnly));
     EXPECT_TRUE(script.readAll().startsWith("#!/usr/bin/env python3\n"));
 
-    Choisit("Python (*.py)", "copie.txt");
+    Choisit("Python (*.py)", "copie.dat");
     Commande("FileSaveAsItem")->trigger();
     EXPECT_TRUE(QFile::exists(dossier.filePath("copie.py")));
     EXPECT_TRUE(NomFichierData.isEmpty());

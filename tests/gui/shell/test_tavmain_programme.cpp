@@ -19,6 +19,7 @@
 #include <QFileSystemWatcher>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -137,28 +138,30 @@ TEST_F(DocumentsProgramme, SaveAsksBeforeReplacingAFileThatIsNotTheDocuments)
     EXPECT_EQ(utilisateur.questions.size(), 2U);
     EXPECT_FALSE(modifDonnees);
 
-    // Save as, native filter, a name typed with another extension: the file replaced is the
-    // ".tw3" one, asked about once.
+    // Save as, native filter, a name typed with an extension the program does not write: the file
+    // replaced is the ".tw3" one, asked about once.
     const QString victime = Chemin("victim2.tw3");
     Ecrit(victime, "autre");
     utilisateur.questions.clear();
     utilisateur.reponses = {false};
     modifDonnees = true;
-    EnregistreSous(Chemin("victim2.csv"));
+    EnregistreSous(Chemin("victim2.dat"));
     EXPECT_EQ(Questions(), QStringList{Remplacer(victime)});
     EXPECT_EQ(Octets(victime), "autre");
-    EXPECT_FALSE(QFile::exists(Chemin("victim2.csv")));
+    EXPECT_FALSE(QFile::exists(Chemin("victim2.dat")));
     EXPECT_TRUE(modifDonnees);
     EXPECT_EQ(NomFichierData, tw3);
 
     utilisateur.reponses = {true};
-    EnregistreSous(Chemin("victim2.csv"));
+    EnregistreSous(Chemin("victim2.dat"));
     EXPECT_EQ(Octets(victime), Octets(tw3));
     EXPECT_EQ(NomFichierData, victime);
     EXPECT_FALSE(modifDonnees);
 }
 
-TEST_F(DocumentsProgramme, SaveAsTheFilterDecidesTheFormatAndTheExtension)
+// Save as: an extension typed of a format the program writes decides the format, whatever the
+// filter; any other extension takes the filter's.
+TEST_F(DocumentsProgramme, SaveAsATypedExtensionDecidesTheFormat)
 {
     Ouvre(Base());
     struct Cas {
@@ -167,19 +170,33 @@ TEST_F(DocumentsProgramme, SaveAsTheFilterDecidesTheFormatAndTheExtension)
         const char* ecrit;
         bool csv;
     };
-    const Cas cas[] = {{"CSV (*.csv)", "table.txt", "table.csv", true},
-                       {"Tab-separated text (*.txt)", "texte.csv", "texte.TXT", false}};
+    const Cas cas[] = {{"CSV (*.csv)", "table.txt", "table.TXT", false},
+                       {"Tab-separated text (*.txt)", "texte.csv", "texte.csv", true},
+                       {"CSV (*.csv)", "autre.dat", "autre.csv", true},
+                       {"Tab-separated text (*.txt)", "autre.dat", "autre.TXT", false}};
     for (const Cas& c : cas) {
-        SCOPED_TRACE(c.filtre);
+        SCOPED_TRACE(std::string(c.filtre) + " " + c.tape);
         QuandModal<TSelectColonneDlg>(
             [](TSelectColonneDlg* d) { d->findChild<QAbstractButton*>("OKBtn")->click(); });
         EnregistreSous(Chemin(c.tape), c.filtre);
-        EXPECT_FALSE(QFile::exists(Chemin(c.tape)));
         const QByteArray table = Octets(Chemin(c.ecrit));
         ASSERT_FALSE(table.isEmpty());
         EXPECT_EQ(table.contains('\t'), !c.csv) << table.left(40).constData();
     }
+    EXPECT_FALSE(QFile::exists(Chemin("autre.dat")));
     EXPECT_TRUE(utilisateur.questions.empty());
+
+    // The native filter and a name typed ".txml": the XML document, the same the XML filter
+    // writes, and the document keeps its name.
+    const QString nom = NomFichierData;
+    EnregistreSous(Chemin("complet.txml"), "Tavinexo XML (*.txml)");
+    EnregistreSous(Chemin("tape.txml"));
+    EXPECT_FALSE(QFile::exists(Chemin("tape.tw3")));
+    const auto sansDate = [](const QByteArray& octets) {
+        return QString::fromUtf8(octets).remove(QRegularExpression("<Date>[^<]*</Date>")).toStdString();
+    };
+    EXPECT_EQ(sansDate(Octets(Chemin("tape.txml"))), sansDate(Octets(Chemin("complet.txml"))));
+    EXPECT_EQ(NomFichierData, nom);
 }
 
 TEST_F(DocumentsProgramme, OpeningAndSavingUnderAnotherNameKeepsEveryByte)

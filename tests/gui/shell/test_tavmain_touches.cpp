@@ -11,7 +11,9 @@
 #include "util/tavutil_messages.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -450,6 +452,40 @@ TEST_F(ToucheCadre, CtrlWTypesOmegaInTextFieldsAndCtrlF4Closes)
     QTest::keyClick(memo, Qt::Key_F4, Qt::ControlModifier);
     QTRY_VERIFY(FenetreActive() != FValeurs);
     EXPECT_EQ(memo->toPlainText(), QStringLiteral("aωΩ"));
+}
+
+} // namespace
+
+namespace {
+
+// A clipboard that holds nothing at all, as the window system's is on a fresh display where
+// nothing was ever copied: the paste key, and Edit > Paste, in each text field leave it as it was
+// and the program runs on; text on the clipboard is pasted as before.
+TEST_F(ToucheCadre, PastingAClipboardWithoutTextChangesNoTextField)
+{
+    Ouvre();
+    Active(FValeurs);
+    Dans<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Dans<QWidget>(FValeurs, "ExpSheet"));
+    FgrapheVariab->AffichePanelModele(true);
+    const std::pair<QWidget*, const char*> champs[] = {{FValeurs, "Memo"}, {FgrapheVariab, "memoModele"}};
+    for (const auto& [fenetre, nom] : champs) {
+        SCOPED_TRACE(nom);
+        Active(fenetre);
+        auto* champ = Dans<QTextEdit>(fenetre, nom);
+        champ->setPlainText(QStringLiteral("z=2"));
+        champ->setFocus();
+        QTRY_VERIFY(champ->hasFocus());
+        champ->moveCursor(QTextCursor::End);
+        QGuiApplication::clipboard()->setMimeData(new QMimeData);
+        QTest::keyClick(champ, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(champ, Qt::Key_Insert, Qt::ShiftModifier);
+        Commande("PasteItem")->trigger();
+        EXPECT_EQ(champ->toPlainText(), "z=2");
+
+        QGuiApplication::clipboard()->setText(QStringLiteral("*x"));
+        QTest::keyClick(champ, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(champ->toPlainText(), "z=2*x");
+    }
 }
 
 } // namespace

@@ -1,0 +1,172 @@
+// What is typed into a field belongs to the document it was typed for: a field the focus leaves
+// after another document came in gives that document nothing.
+#include "../graphwin/programme_modele_essai.h"
+
+#include "graphwin/graphvar.h"
+#include "io/tw3_ecriture.h"
+#include "model/compile_page.h"
+#include "model/compile_pages.h"
+#include "grille_test.h"
+#include "shell/valeurs.h"
+#include "shell/varkeyb.h"
+
+#include <QAbstractButton>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTextEdit>
+
+#include <cmath>
+
+namespace {
+
+class SaisiesProgramme : public ProgrammeModele {
+protected:
+    // t and x = 3·t + 1 over 20 rows, written as the program writes it.
+    QString Base()
+    {
+        RazDocument();
+        for (const char* n : {"t", "x"}) {
+            auto q = std::make_unique<Tgrandeur>();
+            q->init(QString::fromLatin1(n), QStringLiteral("s"), QString(), Variable);
+            AjouteGrandeur(q);
+        }
+        MajListesGrandeurs();
+        EXPECT_TRUE(NouvellePage());
+        tabPages[1]->EcritNmes(20);
+        for (int i = 0; i < 20; ++i) {
+            tabPages[1]->ValeurVar[0][i] = i;
+            tabPages[1]->ValeurVar[1][i] = 3 * i + 1 + (i % 2 == 0 ? 0.1 : -0.1);
+        }
+        const QString nom = Chemin("base.tw3");
+        EXPECT_TRUE(EcritFichierTw3(nom));
+        RazDocument();
+        return nom;
+    }
+    // `action` run with every question about saving the document answered No.
+    static void SansSauver(const std::function<void()>& action)
+    {
+        QTimer reponse;
+        QObject::connect(&reponse, &QTimer::timeout, [] {
+            if (auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                if (boite->isVisible() && boite->text().startsWith(QStringLiteral("Save the")))
+                    boite->button(QMessageBox::No)->click();
+        });
+        reponse.start(5);
+        action();
+    }
+    // The focus leaves the field as the window system takes it away when the user moves on.
+    static void QuitteChamp(QWidget* champ)
+    {
+        QFocusEvent sortie(QEvent::FocusOut, Qt::OtherFocusReason);
+        QApplication::sendEvent(champ, &sortie);
+    }
+    // The document saved under that name: its bytes.
+    QByteArray Enregistre(const QString& nom)
+    {
+        EnregistreSous(Chemin(nom));
+        return Octets(Chemin(nom));
+    }
+};
+
+// Each field of a simulation's control variable, typed into (and validated or not) and left once
+// the next document is open: that document is saved as it was read.
+TEST_F(SaisiesProgramme, ASimulationsFieldsGiveTheNextDocumentNothing)
+{
+    const QString base = Base();
+    Ouvre(base);
+    const QByteArray lu = Enregistre("lu.tw3");
+    ASSERT_FALSE(lu.isEmpty());
+    struct Cas {
+        const char* champ;
+        const char* texte;
+        Qt::Key valide; // the key that validates it, none when the user does not
+    };
+    const Cas cas[] = {{"NomEdit", "u", Qt::Key_Tab},        {"NomEdit", "u", Qt::Key_unknown},
+                       {"UniteEdit", "ms", Qt::Key_unknown}, {"MiniEdit", "2", Qt::Key_unknown},
+                       {"MaxiEdit", "5", Qt::Key_unknown},   {"NmesEdit", "7", Qt::Key_unknown},
+                       {"DeltaEdit", "0.5", Qt::Key_unknown}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(c.champ) + (c.valide == Qt::Key_unknown ? "" : " validated"));
+        SansSauver([this] { Commande("NewSimulationItem")->trigger(); });
+        ASSERT_NE(FValeurs, nullptr);
+        QCoreApplication::processEvents();
+        auto* champ = FValeurs->findChild<QLineEdit*>(QString::fromLatin1(c.champ));
+        ASSERT_TRUE(champ->isVisible());
+        champ->setFocus();
+        QTRY_VERIFY(champ->hasFocus());
+        champ->selectAll();
+        Frappe(champ, QString::fromLatin1(c.texte));
+        if (c.valide != Qt::Key_unknown)
+            QTest::keyClick(champ, c.valide);
+        SansSauver([&] { Ouvre(base); });
+        ASSERT_EQ(NomFichierData, base);
+        QuitteChamp(champ);
+        EXPECT_EQ(tabGrandeurs[0]->nom, "t");
+        EXPECT_EQ(tabGrandeurs[0]->nomUnite(), "s");
+        EXPECT_EQ(tabPages[1]->nmes(), 20);
+        EXPECT_EQ(Enregistre("relu.tw3"), lu);
+    }
+}
+
+// A parameter's value typed in the graph window and left once another page shows: that page keeps
+// its fitted value.
+TEST_F(SaisiesProgramme, AParameterTypedForAPageStaysWithIt)
+{
+    AjustePremierePage(QStringLiteral("y=a*t+b"));
+    AjusteAutresPages();
+    auto* valeur = Enfant<QLineEdit>(FgrapheVariab, "EditValeur1");
+    QTRY_VERIFY(valeur->isVisible());
+    valeur->setFocus();
+    QTRY_VERIFY(valeur->hasFocus());
+    valeur->selectAll();
+    Frappe(valeur, "5");
+    const double a2 = tabPages[2]->ValeurParam[ParamNormal][1];
+    Commande("PageSuivItem")->trigger();
+    ASSERT_EQ(pageCourante, 2);
+    QuitteChamp(valeur);
+    AttendDessin();
+    EXPECT_EQ(tabPages[2]->ValeurParam[ParamNormal][1], a2);
+    EXPECT_NE(a2, 5);
+    EXPECT_TRUE(tabPages[2]->ModeleCalcule);
+}
+
+// A keyboard page cleared by its Reset button: the entry row starts empty, and the next row typed
+// holds only what was typed in it, never a value of the rows cleared.
+TEST_F(SaisiesProgramme, AClearedKeyboardPageKeepsNoneOfItsRows)
+{
+    QuandModal<TNewClavierDlg>([](TNewClavierDlg* d) {
+        auto* variables = d->findChild<QTableWidget*>("GridVariab");
+        for (int l = 0; l < 2; ++l)
+            variables->item(l, 0)->setText(l == 0 ? "x" : "y");
+        d->findChild<QAbstractButton*>("OKBtn")->click();
+    });
+    Commande("NewClavierItem")->trigger();
+    ASSERT_EQ(modeAcquisition, acqClavier);
+    cadre->ZoneClient()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(FValeurs->parentWidget()));
+    Enfant<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Enfant<QWidget>(FValeurs, "VariabSheet"));
+    auto* grille = Enfant<QTableView>(FValeurs, "gridVariab");
+    const auto tape = [grille](int ligne, int colonne, const QString& texte) {
+        EXPECT_TRUE(TapeCellule(grille, ligne, colonne, [&texte](QWidget* editeur) { Frappe(editeur, texte); }))
+            << ligne << "," << colonne;
+    };
+    for (int r = 0; r < 3; ++r) {
+        tape(r, 0, QString::number(r + 1));
+        tape(r, 1, QString::number(10 * (r + 1)));
+    }
+    ASSERT_EQ(tabPages[1]->nmes(), 3);
+    utilisateur.reponses = {true};
+    Enfant<QAbstractButton>(FValeurs, "RazBtn")->click();
+    ASSERT_EQ(tabPages[1]->nmes(), 0);
+    EXPECT_EQ(grille->model()->index(0, 0).data().toString(), "");
+    EXPECT_EQ(grille->model()->index(0, 1).data().toString(), "");
+    tape(0, 1, "5");
+    ASSERT_EQ(tabPages[1]->nmes(), 1);
+    EXPECT_TRUE(std::isnan(tabPages[1]->ValeurVar[0][0]));
+    EXPECT_EQ(tabPages[1]->ValeurVar[1][0], 5);
+}
+
+} // namespace
