@@ -220,7 +220,9 @@ int LitLignesValeurs(int n, const std::vector<TVecteur*>& colonnes, bool& comple
         if ((i & 4095) == 0)
             PermetEvenements();
         const QByteArrayView ligne = LitVueBrute();
-        if (DebutSection(ligne)) {
+        // No row lies past the end of the file, whatever the count says: without columns to
+        // read, an empty line would pass for one.
+        if (DebutSection(ligne) || (ligne.isEmpty() && finFichier)) {
             complet = false;
             Recupere(ligne.toByteArray());
             return i;
