@@ -564,8 +564,16 @@ bool LitSection(Tpage& page, TsectionPage section, int n)
     return true;
 }
 
-// A simulated page: its first column runs between miniSimulation and maxiSimulation, which its
-// first and last rows take; maxiSimulation then reaches one step past the last row.
+// The fit bounds read lie within the page's rows: a bound past them (a hand-edited or damaged
+// file) would have the fit run past the rows.
+void BornesAjustement(Tpage& page)
+{
+    for (int i = 1; i <= NbreMaxModeles; ++i)
+        BornesDansLignes(page.nmes(), page.Debut[i], page.Fin[i]);
+}
+
+} // namespace
+
 void BornesSimulation(Tpage& page)
 {
     const int r = page.nmes();
@@ -590,16 +598,6 @@ void BornesSimulation(Tpage& page)
     page.miniSimulation = mini;
     page.maxiSimulation = maxi;
 }
-
-// The fit bounds read lie within the page's rows: a bound past them (a hand-edited or damaged
-// file) would have the fit run past the rows.
-void BornesAjustement(Tpage& page)
-{
-    for (int i = 1; i <= NbreMaxModeles; ++i)
-        BornesDansLignes(page.nmes(), page.Debut[i], page.Fin[i]);
-}
-
-} // namespace
 
 void BornesDansLignes(int n, int& debut, int& fin)
 {
