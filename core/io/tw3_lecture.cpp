@@ -794,9 +794,13 @@ bool LitFichierTw3()
     // A section after a page may change which variables are experimental: a page keeps the rows
     // that hold an experimental value of the document as read, which are the rows its save
     // writes.
+    // The mode of acquisition may come after the pages (a damaged or hand-edited file): the pages
+    // read before it get the bounds of a simulation too, as a second read of the save gives them.
     for (int p = 1; p <= NbrePages; ++p)
-        if (tabPages[p])
+        if (tabPages[p]) {
             RetireLignesVides(*tabPages[p]);
+            BornesSimulation(*tabPages[p]);
+        }
     lectureEnCours = false;
     if (lu && l.pagesPerdues)
         AfficheMessage(QStringLiteral("The file holds more than %1 pages: only the first %1 were read.")

@@ -43,6 +43,11 @@ int LitLignesPage(Tpage& page, int n, const std::vector<TVecteur*>& colonnes, bo
 // The page's trailing rows that hold no experimental value go: they are not written.
 void RetireLignesVides(Tpage& page);
 
+// A simulated page (the document's mode is the simulation): its first column runs between
+// miniSimulation and maxiSimulation, which its first and last rows take; maxiSimulation then
+// reaches one step past the last row. Nothing changes on a page already within its bounds.
+void BornesSimulation(Tpage& page);
+
 // The n labelled points of a "REPERE" section, each "value<tab>text", added to the page.
 void LitReperes(Tpage& page, int n);
 

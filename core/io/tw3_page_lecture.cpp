@@ -220,7 +220,9 @@ int LitLignesValeurs(int n, const std::vector<TVecteur*>& colonnes, bool& comple
         if ((i & 4095) == 0)
             PermetEvenements();
         const QByteArrayView ligne = LitVueBrute();
-        if (DebutSection(ligne)) {
+        // No row lies past the end of the file, whatever the count says: without columns to
+        // read, an empty line would pass for one.
+        if (DebutSection(ligne) || (ligne.isEmpty() && finFichier)) {
             complet = false;
             Recupere(ligne.toByteArray());
             return i;
@@ -562,8 +564,16 @@ bool LitSection(Tpage& page, TsectionPage section, int n)
     return true;
 }
 
-// A simulated page: its first column runs between miniSimulation and maxiSimulation, which its
-// first and last rows take; maxiSimulation then reaches one step past the last row.
+// The fit bounds read lie within the page's rows: a bound past them (a hand-edited or damaged
+// file) would have the fit run past the rows.
+void BornesAjustement(Tpage& page)
+{
+    for (int i = 1; i <= NbreMaxModeles; ++i)
+        BornesDansLignes(page.nmes(), page.Debut[i], page.Fin[i]);
+}
+
+} // namespace
+
 void BornesSimulation(Tpage& page)
 {
     const int r = page.nmes();
@@ -588,16 +598,6 @@ void BornesSimulation(Tpage& page)
     page.miniSimulation = mini;
     page.maxiSimulation = maxi;
 }
-
-// The fit bounds read lie within the page's rows: a bound past them (a hand-edited or damaged
-// file) would have the fit run past the rows.
-void BornesAjustement(Tpage& page)
-{
-    for (int i = 1; i <= NbreMaxModeles; ++i)
-        BornesDansLignes(page.nmes(), page.Debut[i], page.Fin[i]);
-}
-
-} // namespace
 
 void BornesDansLignes(int n, int& debut, int& fin)
 {

@@ -60,14 +60,6 @@ inline TFTavinexoMain& Cadre()
     return *cadre;
 }
 
-// The application of the window targets and the frame in it, for the targets that go through
-// the frame.
-inline void InitialiseCadre(int* argc, char*** argv)
-{
-    InitialiseFenetres(argc, argv);
-    Cadre();
-}
-
 // A new document as the frame makes one before it reads a file (the dependent windows closed,
 // the quantities and graph windows open and told), then the small measured document in it.
 inline void NouveauDocumentCadre()
@@ -127,6 +119,17 @@ inline void OuvreDocumentCadre()
     Appelle("LitFichier", [&] { lu = Cadre().LitFichier(chemin, false, false); });
     Exige(lu, "LitFichier", QStringLiteral("the measured document does not open"));
     QCoreApplication::processEvents();
+}
+
+// The application of the window targets and the frame in it, for the targets that go through
+// the frame. The measured document is opened once here: the frame's first open lays out and
+// shows every window for the first time, a second's work that would otherwise count against the
+// first input's time (and past the fuzzer's limit on a busy machine).
+inline void InitialiseCadre(int* argc, char*** argv)
+{
+    InitialiseFenetres(argc, argv);
+    Cadre();
+    OuvreDocumentCadre();
 }
 
 } // namespace fuzz

@@ -226,6 +226,15 @@ TEST_F(PageTw3, UneLigneIncompleteArreteLesLignesEtLaLectureReprendALaSectionSui
     EXPECT_EQ(ligneCourante, "£1 PAGE COMMENT");
 }
 
+TEST_F(PageTw3, LesLignesSArretentALaFinDuFichierMemeSansVariableExperimentale)
+{
+    // A page whose document holds no experimental variable, and a count the file does not back.
+    Ajoute("c", Constante);
+    LitPageDe("page\r\n&1048576 VALEUR VAR\r\n1 2\r\n");
+    EXPECT_LT(tabPages[pageCourante]->NmesMax, 4096) << "room made for rows the file does not hold";
+    EXPECT_LE(lecturesApresFin, 2);
+}
+
 TEST_F(PageTw3, LesSectionsSontReconnuesParLesMotsQuEllesContiennent)
 {
     DeuxVariables();
@@ -439,7 +448,8 @@ TEST_F(PageTw3, UneLonguePageRelueValeurPourValeur)
     for (int i = 0; i < lignes; ++i)
         for (int k = 0; k < 3; ++k) {
             const std::uint64_t tirage = hasard();
-            double v = tirage % 50 == 0 ? speciaux[tirage / 50 % std::size(speciaux)] : std::bit_cast<double>(tirage);
+            double v = tirage % 50 == 0 ? speciaux[tirage / 50 % std::size(speciaux)]
+                                        : std::bit_cast<double>(tirage);
             if (k == 1)
                 v = static_cast<double>(tirage % 2000001) / 1000 - 1000; // decimal-looking values
             page.ValeurVar[k][i] = v;

@@ -10,7 +10,11 @@
 #include "reglages/tavmain_etat.h"
 #include "util/tavutil_fichier.h"
 
+#include <algorithm>
 #include <new>
+#include <numeric>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -63,16 +67,25 @@ QByteArray Ecrit(const QString& chemin)
     return f.readAll();
 }
 
-// What a second read must find as the first: the quantities with their kinds (the variables in
-// their order, then the others in theirs, as the file lists them), the pages and the rows of each.
+// What a second read must find as the first: the quantities with their kinds, in their order
+// within each list the file keeps apart (the variables; the constants, those from Python, the
+// text constants; the others), the pages and the rows of each.
 QString Structure()
 {
+    std::vector<int> ordre(static_cast<std::size_t>(NbreGrandeurs));
+    std::iota(ordre.begin(), ordre.end(), 0);
+    const auto liste = [](int i) {
+        const Tgrandeur& g = *tabGrandeurs[i];
+        const TgenreCalcul genre = g.fonct->genreC;
+        const int sorte = g.genreG != Constante ? 0 : genre == g_texte ? 2 : genre == g_PythonConst ? 1 : 0;
+        return std::pair{int{g.genreG}, sorte};
+    };
+    std::stable_sort(ordre.begin(), ordre.end(), [&](int a, int b) { return liste(a) < liste(b); });
     QString s;
-    for (const bool variables : {true, false})
-        for (int i = 0; i < NbreGrandeurs; ++i)
-            if (const Tgrandeur& g = *tabGrandeurs[i]; (g.genreG == Variable) == variables)
-                s +=
-                    QStringLiteral("%1 kind %2/%3; ").arg(g.nom).arg(int{g.genreG}).arg(int{g.fonct->genreC});
+    for (const int i : ordre) {
+        const Tgrandeur& g = *tabGrandeurs[i];
+        s += QStringLiteral("%1 kind %2/%3; ").arg(g.nom).arg(int{g.genreG}).arg(int{g.fonct->genreC});
+    }
     s += QStringLiteral("pages %1:").arg(NbrePages);
     for (int p = 1; p <= NbrePages; ++p)
         s += QStringLiteral(" %1").arg(tabPages[p] ? tabPages[p]->nmes() : -1);
