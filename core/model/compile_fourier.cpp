@@ -173,7 +173,11 @@ bool CalculFiltrage(Tpage& page, Tgrandeur& q, Telement* N)
     const auto M = static_cast<std::size_t>(page.NbreFFT);
     if (M < 2 || Xr.size() < M)
         return false;
-    TVecteur Qr(M), Qi(M);
+    // Fresh room for a transform of a long page, laid on huge pages: a few page faults rather
+    // than thousands.
+    TVecteur Qr, Qi;
+    DimensionneVecteur(Qr, M, 0.0);
+    DimensionneVecteur(Qi, M, 0.0);
     const bool complet =
         ParcourtFrequences(page, q, N->OperandGlb.get(), [&](std::size_t j, Tcomplexe H, bool echec) {
             if (echec) {
@@ -413,6 +417,11 @@ void CalculDefinitionFiltre(Tpage& page, Tgrandeur& q, Telement* N)
     if (!complet)
         return;
     Symetrise(Qr, Qi, page.NbreFFT);
+    // The impulse response is a function of time, read at the rows: no record of the page was
+    // interpolated for it, whatever spectrum came before.
+    TetatFFT etat = EtatFFT();
+    etat.lignesReechantillonnees = 0;
+    FixeEtatFFT(etat);
     InverseVersColonne(page, q);
 }
 
@@ -716,8 +725,13 @@ bool PrepareSpectreFourierP(Tpage& page, TcodeGrandeur index)
     const TVecteur& t = ColonneTri(page);
     if (n < 2 || static_cast<int>(t.size()) < n)
         return false;
-    page.PeriodeFFT = (t[static_cast<std::size_t>(n - 1)] - t[0]) / (n - 1) * n;
-    page.NbreFFT = PuissanceDeuxSup(n);
+    // The frequencies of the spectrum a filter will multiply by this definition, bin for bin.
+    if (n >= 3) {
+        page.PeriodeFFT = PeriodeSpectreFFT(0, n - 1, t, c_spectre, ReglagesFFT(), page.NbreFFT);
+    } else {
+        page.PeriodeFFT = (t[1] - t[0]) * 2;
+        page.NbreFFT = 2;
+    }
     TVecteur& f = Frequences();
     const int fin = std::min(page.NbreFFT / 2, static_cast<int>(f.size()) - 1);
     for (int i = 0; i <= fin; ++i)
