@@ -632,7 +632,9 @@ void calculeSonagramme(int Nmes, const TVecteur& signal, double frequenceEch)
                 maximum = a;
         }
     }
-    pasFreqSonagramme = pasTranche / double(N) / pasSonAff / double(q);
+    // A slice takes every q-th sample: its transform's bins are the sampling rate / (N q) apart.
+    // The slice step, rounded to whole samples, is no measure of that rate.
+    pasFreqSonagramme = frequenceEch / (double(N) * double(q));
     if (maximum > 0) {
         for (int s = 0; s < nbreTranches; ++s)
             for (int k = 1; k < N / 2; ++k)

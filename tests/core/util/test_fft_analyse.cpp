@@ -316,7 +316,7 @@ TEST_F(Spectres, Sonagramme)
     EXPECT_EQ(decimationSon, 1);
     EXPECT_EQ(freqSonMax, 11000);
     EXPECT_EQ(tailleTables, 0);
-    const double pasFreq = 1323.0 / 1024 / 0.03 / 2;
+    const double pasFreq = 44100.0 / 1024 / 2;
     EXPECT_NEAR(pasFreqSonagramme, pasFreq, 1e-12);
     ASSERT_EQ(tableSonagramme.size(), std::size_t(1025));
     float plusHaut = 0;
@@ -334,4 +334,34 @@ TEST_F(Spectres, Sonagramme)
     EXPECT_EQ(freqSonMax, 4000);
     EXPECT_EQ(pasTranche, 240);
     EXPECT_EQ(decimationSon, 4);
+}
+
+// The bins of a sonogram are the sampling rate over the 1024 points of a slice's transform and
+// its decimation q apart, whatever the slice step rounds to: 44100 Hz in slices of 25 ms
+// (1102.5 samples, 1102 taken) gives 44100/2048 Hz.
+TEST_F(Spectres, PasDeFrequenceDuSonagrammeSelonLEchantillonnage)
+{
+    struct Cas {
+        double pasAffichage;
+        double frequenceEch;
+        double pasFrequence; // Hz
+    };
+    const Cas cas[] = {
+        {0.025, 8000, 7.8125},        {0.025, 11025, 10.7666015625}, {0.025, 22050, 21.533203125},
+        {0.025, 44100, 21.533203125}, {0.025, 48000, 23.4375},       {0.025, 88200, 28.7109375},
+        {0.025, 96000, 31.25},        {0.025, 176400, 34.453125},    {0.025, 192000, 37.5},
+        {0.03, 11025, 10.7666015625}, {0.03, 22050, 21.533203125},   {0.03, 44100, 21.533203125},
+        {0.03, 176400, 28.7109375},   {0.03, 192000, 31.25},
+    };
+    pasSonCalcul = 1;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(testing::Message() << c.pasAffichage << " s at " << c.frequenceEch << " Hz");
+        pasSonAff = c.pasAffichage;
+        freqSonMax = 11000;
+        const int n = static_cast<int>(c.frequenceEch / 2);
+        const TVecteur y = sinusoide(n, 100);
+        CalculSonagramme(n, y, c.frequenceEch);
+        EXPECT_DOUBLE_EQ(pasFreqSonagramme, c.pasFrequence);
+    }
+    pasSonAff = 0.03;
 }
