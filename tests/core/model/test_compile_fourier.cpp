@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <numbers>
@@ -430,6 +431,44 @@ TEST_F(FourierPage, CorrelationIsTheLinearOneAtEveryLag)
         SCOPED_TRACE(c.retard);
         EXPECT_NEAR(Valeur("a", c.retard), c.auto_, 1e-12);
         EXPECT_NEAR(Valeur("b", c.retard), c.croisee, 1e-12);
+    }
+}
+
+// CORR of 1001 values about 10^7 (10000000.2 ± 0.1) with themselves, and with a noise about 0,
+// at lags near and far, against the sums of the exact values (Python fractions): a few units of
+// the last digit at every lag, however small the overlap of the record with itself.
+TEST_F(FourierPage, CorrelationOfLargeValuesAtEveryLag)
+{
+    const auto bruit = [](std::uint32_t i) {
+        std::uint32_t x = i * 2654435761u ^ 0x9e3779b9u;
+        x ^= x >> 13;
+        x *= 0x5bd1e995u;
+        x ^= x >> 15;
+        return (x & 0xffffff) / double(1 << 23) - 1;
+    };
+    Donnee("t", "s");
+    Donnee("x");
+    Donnee("y");
+    Pages(1, 1001);
+    Genere("t", [](int i) { return i * 0.001; });
+    Genere("x", [&bruit](int i) { return 10000000.2 + 0.1 * bruit(static_cast<std::uint32_t>(i)); });
+    Genere("y", [&bruit](int i) { return bruit(static_cast<std::uint32_t>(i + 7)); });
+    Memo({"c=CORR(x,x)", "d=CORR(x,y)"});
+    const struct {
+        int retard;
+        double auto_, croisee;
+    } cas[] = {
+        {1, 0.99900099900943429, -0.017815847200218178},
+        {2, 0.99800199800920886, -0.0171111719568947},
+        {500, 0.5004995005083811, -0.018623577963091463},
+        {990, 0.010989011023244458, 0.0038505301884577867},
+        {999, 0.001998001990791145, 0.00089471922339700726},
+        {1000, 0.0009990009905656331, 0.0005621318759309158},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.retard);
+        EXPECT_NEAR(Valeur("c", c.retard), c.auto_, 1e-15 * c.auto_);
+        EXPECT_NEAR(Valeur("d", c.retard), c.croisee, 1e-14 * std::fabs(c.croisee));
     }
 }
 
