@@ -256,9 +256,16 @@ public:
     bool fichierCoupe = false;
     std::int64_t nbreEchantillonsDeclares = 0;
     std::int64_t nbreEchantillonsLus = 0;
+    // The samples of the last file read look, from the 1500th on, as some fast recorders store
+    // them: their sign bit flipped (a mono 16-bit file above 96 kHz that jumps by about the whole
+    // scale right there, and nowhere else). They were read as written.
+    bool signeInverseSuspect = false;
 
-    // Raises EWavError; the samples are empty after an error.
+    // Raises EWavError; the samples are empty after an error. The samples are the file's own.
     void lit(const QString& NomFichier);
+    // Flips back the sign bit of the samples from the 1500th on: what the user chooses for a file
+    // whose signeInverseSuspect is set.
+    void RetablitSigne();
     // Mono 16-bit PCM from `valeur`; an existing file is replaced. False when it cannot be written.
     bool ecrit(const QString& NomFichier) const;
     // PCM in 8 bits (format f8) or 16 bits (any other), of one channel or, with `deuxVoies`, of
