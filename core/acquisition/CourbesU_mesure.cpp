@@ -229,7 +229,8 @@ QStringList TexteCourbes(const TmesureCourbes& m, const QString& cheminProgramme
     const QString titre = QStringLiteral("Curves from an image");
     const QChar tab = u'\t';
     QStringList t;
-    t << cheminProgramme << (avecPage ? QString() : titre) << titre;
+    // One title line: each comment line of the text becomes a line of the expressions memo.
+    t << cheminProgramme << QString() << titre;
     t << QStringLiteral("index") + tab + NomX + tab + NomY;
     t << tab + UniteX + tab + UniteY;
     t << QStringLiteral("index") + tab + signifX + tab + signifY;

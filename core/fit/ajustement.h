@@ -12,6 +12,7 @@
 #include "model/compile_page.h"
 
 #include <array>
+#include <functional>
 #include <random>
 
 class Tajustement {
@@ -33,6 +34,7 @@ private:
     bool VerifPointsActifs();
     void CalculModele(bool derivees);
     void CalculFonctions(int debutModele, int finModele, bool derivees);
+    bool CalculFonctionsParBlocs(int k, bool derivees, const std::function<void(int)>& ligne);
     void CalculEquaDiff(int debutModele, int finModele, bool derivees);
     void AccumuleEcarts(bool derivees);
     void ValeursHorsIntervalle();

@@ -24,6 +24,8 @@ constexpr TColor noir = 0;
 constexpr TColor rouge = 255;
 constexpr TColor bleu = 16711680;
 constexpr int aideEcart = 17;
+const QString texteFormeModele = QStringLiteral("The best straight line is still far from the data: they do "
+                                                "not follow a line, try a model of another shape");
 
 const QString texteFonctionne = QStringLiteral("Too precise to be true?");
 const QString textePointExclu = QStringLiteral("One point left out: no. ");
@@ -186,7 +188,12 @@ void TecrivainResultat::Modele(int k)
     }
     if (page.PrecisionModele[k] > 0.5 && fen.InitiationAfaire) {
         fen.InitiationAfaire = false;
-        AfficheErreur(QStringLiteral("The model is far from the data: check the parameters"), aideEcart);
+        // A straight line fitted by least squares is the best one there is: no other value of its
+        // parameters brings it nearer, what does not fit is its shape.
+        AfficheErreur(m.Lineaire && page.ParamAjustes
+                          ? texteFormeModele
+                          : QStringLiteral("The model is far from the data: check the parameters"),
+                      aideEcart);
     }
     if (r.PosErreurModele >= 0)
         AjouteLigneResultat(textePointExclu + QString::number(r.PosErreurModele));

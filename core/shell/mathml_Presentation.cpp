@@ -42,7 +42,7 @@ QString Parentheses(const QString& T)
 }
 
 // A function's name followed by its operands in parentheses, separated by commas.
-QString Appel(const QString& nom, std::initializer_list<QString> operandes)
+QString Appel(const QString& nom, const QStringList& operandes)
 {
     QString liste;
     for (const QString& o : operandes) {
@@ -120,6 +120,24 @@ QString OperateurMathML(const Telement* p)
         return Ligne(L + Mo(QStringLiteral("&lt;")) + R);
     case u'>':
         return Ligne(L + Mo(QStringLiteral("&gt;")) + R);
+    case u'\u2264':
+        return Ligne(L + Mo(QStringLiteral("&#x2264;")) + R);
+    case u'\u2265':
+        return Ligne(L + Mo(QStringLiteral("&#x2265;")) + R);
+    case u'A':
+    case u'O':
+    case u'X':
+    case u'N':
+    case u'M': {
+        // The word operators are written as the language spells them.
+        const char* mot = op == u'A'   ? " AND "
+                          : op == u'O' ? " OR "
+                          : op == u'X' ? " XOR "
+                          : op == u'N' ? " NAND "
+                                       : " MOD ";
+        return Ligne(L + QStringLiteral("<m:mtext>") + QString::fromLatin1(mot) +
+                     QStringLiteral("</m:mtext>") + R);
+    }
     case u'/':
         return QStringLiteral("<m:mfrac>") + L + R + QStringLiteral("</m:mfrac>");
     case u'^':
@@ -354,14 +372,19 @@ QString FonctionGlbMathML(const Telement* p)
     case Efficace:
     case Initial:
     case Frequence:
-    case Phase:
     case EcartType:
-    case Surface:
     case Maximum:
         return Appel(nom, {X});
+    case Phase:
+    case Surface:
+        return p->vary ? Appel(nom, {Y, X}) : Appel(nom, {X});
+    case Integrale:
+        return Appel(nom, {G(), X});
     case Pente:
     case Origine:
-        return Appel(nom, {X, Y});
+    case CodeCorrelation:
+        // As the language reads them: the ordinate first, then the abscissa.
+        return Appel(nom, {Y, X});
     case Derivee:
         return QStringLiteral("<m:mfrac>") + Ligne(Mo(QStringLiteral("d")) + Y) +
                Ligne(Mo(QStringLiteral("d")) + X) + QStringLiteral("</m:mfrac>");
@@ -393,8 +416,21 @@ QString FonctionGlbMathML(const Telement* p)
         return Appel(nomMathML(QStringLiteral("Peigne")), {D(), G()});
     case cPhaseModulo:
         return Appel(nomMathML(QStringLiteral("PhaseModulo")), {X, G(), D()});
-    default:
-        return QString();
+    default: {
+        // The other column functions as they are written: their quantities, then their
+        // expressions.
+        QStringList operandes;
+        if (p->vary)
+            operandes << Y;
+        if (p->varx)
+            operandes << X;
+        for (const Pelement* e : {&p->OperandGlb, &p->OperandDebut, &p->OperandFin})
+            if (*e)
+                operandes << ElementMathML(e->get());
+        if (NomFonctionGlb(p->CodeFglb, false).isEmpty() || operandes.isEmpty())
+            return QString();
+        return Appel(nom, operandes);
+    }
     }
 }
 

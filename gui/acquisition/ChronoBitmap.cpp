@@ -346,6 +346,8 @@ void TChronoForm::MesureBtnClick()
 
 void TChronoForm::StopBtnClick()
 {
+    // The lens serves the measure: it goes with it.
+    CacheLoupe();
     BorneSelect = bsNone;
     ui->MesureBtn->setChecked(false);
     ui->UndoBtn->setEnabled(false);

@@ -331,6 +331,8 @@ void TCourbesForm::MesureBtnClick()
 
 void TCourbesForm::FinMesure()
 {
+    // The lens serves the measure: it goes with it.
+    CacheLoupe();
     BorneSelect = TmodeCourbes::bsNone;
     ui->MesureBtn->setChecked(false);
     ui->UndoBtn->setEnabled(false);

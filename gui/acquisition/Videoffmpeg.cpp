@@ -273,7 +273,9 @@ void TffmpegForm::DebutOuverture(const QString& premier)
     TimerChrono->stop();
     ArreteFfmpeg();
     ouvert_ = false;
+    // The measures of the clip before go, and their rows with them.
     Nmes = 0;
+    VideLignes(1);
     indexCourant = -1;
     zoomBmp = 1.0F;
     DureeImage = 0.04;
@@ -425,6 +427,8 @@ void TffmpegForm::OuvreChoix(const QStringList& fichiers, int filtre)
     if (fichiers.isEmpty())
         return;
     filtreOuverture = filtre;
+    // The next Open starts where the user went, whether these files open or not.
+    repertoireVideo = QFileInfo(fichiers.first()).absolutePath();
     if (filtre == 2)
         OuvreListeImages(fichiers);
     else

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -154,7 +155,10 @@ void TffmpegForm::DessinePoints(QPainter& p)
     police.setPointSize(8);
     p.setFont(police);
     const int m = tailleMarqueEcran;
-    const int n = ui->NbreSE->value();
+    // The images measured hold the points per image of their measure: more asked for since
+    // would be points never clicked, drawn at the picture's corner.
+    const int n = CorrectionRS->NPoints() > 0 ? std::min(ui->NbreSE->value(), CorrectionRS->NPoints())
+                                              : ui->NbreSE->value();
     const bool etiquette = ui->EtiquetteCB->isChecked();
     const auto point = [&](int k, int i) {
         const QPointF q = Affiche(CorrectionRS->XY[k][i]);

@@ -174,6 +174,10 @@ void TfenetreImage::resizeEvent(QResizeEvent* evenement)
 
 bool TfenetreImage::eventFilter(QObject* objet, QEvent* evenement)
 {
+    // A box that holds the program (the scale dialog, a message) takes the mouse from the
+    // picture: the lens would stay frozen over the box.
+    if (objet == this && evenement->type() == QEvent::WindowBlocked)
+        CacheLoupe();
     if (objet == paintBox_) {
         switch (evenement->type()) {
         case QEvent::Paint:

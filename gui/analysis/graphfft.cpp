@@ -80,6 +80,9 @@ TFGrapheFFT::TFGrapheFFT(QWidget* parent) : QWidget(parent), ui(new Ui::TFGraphe
     actionDebutFFT = ui->FFTToolBar->addWidget(ui->DebutFFTspin);
     actionPeriodeFFT = ui->FFTToolBar->addWidget(ui->PeriodeFFTEdit);
     actionFinFFT = ui->FFTToolBar->addWidget(ui->FinFFTspin);
+    // The analysis duration is typed only when the options fix it, from the first showing on.
+    for (QAction* a : {actionDebutFFT, actionPeriodeFFT, actionFinFFT, SeparePeriodeBtn})
+        a->setVisible(dureeAnalyseFixee);
     ui->NbreHarmAffSpin->setValue(nbreHarmAff);
 
     ui->CurseurGrid->horizontalHeader()->hide();

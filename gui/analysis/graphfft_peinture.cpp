@@ -97,9 +97,12 @@ bool TFGrapheFFT::Reconstruit(bool attendre)
     }
     const Tpage* page = PageDe(pageCourante);
     if (page == nullptr || NbrePages == 0 || lectureEnCours || ajoutEnCours || grapheUtilise ||
-        majFichierEnCours || page->nmes() < lignesMini)
+        majFichierEnCours)
         return false;
+    // A page too short for a spectrum offers no sonogram either.
     AjusteSonagramme(*page);
+    if (page->nmes() < lignesMini)
+        return false;
     if (!RebuildEnAttente())
         return false;
     TgrapheTav& G = *GrapheFrequence;
@@ -159,7 +162,8 @@ void TFGrapheFFT::FormPaint()
     for (QAction* a : {actionDebutFFT, actionPeriodeFFT, actionFinFFT, SeparePeriodeBtn})
         if (a != nullptr)
             a->setVisible(dureeAnalyseFixee);
-    if (const Tpage* page = PageDe(pageCourante); page != nullptr && NbreGrandeurs > 0 && !ui->PeriodeFFTEdit->hasFocus())
+    if (const Tpage* page = PageDe(pageCourante);
+        page != nullptr && NbreGrandeurs > 0 && !ui->PeriodeFFTEdit->hasFocus())
         ui->PeriodeFFTEdit->setText(tabGrandeurs[indexTri]->formatValeurEtUnite(page->PeriodeFFT));
     if (saisie)
         CurseurT = curNormal;
@@ -170,9 +174,11 @@ void TFGrapheFFT::FormPaint()
 void TFGrapheFFT::FrequencePaint(QImage& image)
 {
     Tpage* page = PageDe(pageCourante);
-    if (page == nullptr || NbrePages == 0 || lectureEnCours || ajoutEnCours || grapheUtilise || majFichierEnCours)
+    if (page == nullptr || NbrePages == 0 || lectureEnCours || ajoutEnCours || grapheUtilise ||
+        majFichierEnCours)
         return;
     if (page->nmes() < lignesMini) {
+        AjusteSonagramme(*page);
         image.fill(palette().color(QPalette::Window));
         EcritAuCentre(image, texteTropPeu);
         aRedessinerF = false;
@@ -303,7 +309,8 @@ void TFGrapheFFT::MajRaies()
             const double hj = liste.picsH[static_cast<std::size_t>(j)];
             if (fj > G.monde[mondeX].maxi)
                 continue;
-            auto d = EtiquetteRaie(fj, HauteurEtiquetteRaie(hj, dB, G.monde[mondeY].maxi), G.coordonnee[i].couleur);
+            auto d = EtiquetteRaie(fj, HauteurEtiquetteRaie(hj, dB, G.monde[mondeY].maxi),
+                                   G.coordonnee[i].couleur);
             if (separe)
                 d->iMonde = static_cast<TindiceMonde>(std::clamp(i, 1, static_cast<int>(maxMonde)));
             d->Texte = QStringList{fj < 1 && temps != nullptr ? temps->formatValeurEtUnite(1 / fj)

@@ -30,7 +30,7 @@
 
 namespace {
 
-const QString hintDoubleClic = QStringLiteral("(double-click on the point to change its state)");
+const QString hintDoubleClic = QStringLiteral(" (double-click on the point to change its state)");
 
 } // namespace
 

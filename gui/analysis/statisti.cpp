@@ -371,6 +371,7 @@ void TFstatistique::DessineReferences(int page, const TcalculStatistique& s, TCo
         t->Deplacable = false;
         t->hauteur = 3;
         G.Dessins.Add(std::move(t));
+        rangee_ += pasRangee_;
     };
     const bool poisson = Modele.PoissonPermis && o.CourbePoissonCB->isChecked();
     const bool binome = Modele.PoissonPermis && o.CourbeBinomeCB->isChecked();
@@ -492,8 +493,8 @@ void TFstatistique::ConstruitStatistique()
     if (x.FormatU == fDefaut)
         x.FormatU = fExponent;
     const double rapport = -std::log10(s.Sigma / std::abs(s.Moyenne));
-    x.PrecisionU = std::clamp(std::isfinite(rapport) ? static_cast<int>(std::ceil(rapport)) + 1 : precisionGlobale,
-                              3, 8);
+    x.PrecisionU = std::clamp(
+        std::isfinite(rapport) ? static_cast<int>(std::ceil(rapport)) + 1 : precisionGlobale, 3, 8);
     RemplitGrilles(s);
 
     // Pages drawn, each with its colour; the reference lines of a page alone keep their own colours.
@@ -541,9 +542,18 @@ void TFstatistique::ConstruitStatistique()
     if (!(yMax_ > 0))
         yMax_ = 1;
 
-    // Reference lines and theoretical curves, of every page drawn.
-    pasRangee_ = -0.04 * yMax_;
-    rangee_ = yMax_ - pasRangee_ / 2;
+    // Reference lines and theoretical curves, of every page drawn. Their labels stand one under
+    // the other from the top of the plot down, a row apart: a label is written at 3 % of the
+    // box's mean side (Tdessin::hauteur) in a frame a few pixels higher; a row is that, as a share
+    // of the plot's height (the last one drawn, else the box's less the axes' margins).
+    const QSize boite = ui->PaintBoxStat->size();
+    const int hauteurTrace = G.LimiteCourbe.height() > 0 && G.LimiteFenetre.size() == boite
+                                 ? G.LimiteCourbe.height()
+                                 : static_cast<int>(0.8 * boite.height());
+    const double ligne = 1.4 * 0.03 * (boite.width() + boite.height()) / 2 + 12;
+    const double partHauteur = hauteurTrace > 0 ? ligne / hauteurTrace : 0.04;
+    pasRangee_ = -std::max(0.04, partHauteur) * yMax_;
+    rangee_ = yMax_ + 0.75 * pasRangee_;
     for (const TpageDessinee& d : dessinees)
         DessineReferences(d.page, *d.stat, d.couleur, superposees);
 

@@ -60,8 +60,8 @@ bool ValeurGuide(QString& nom, double& valeur)
         return false;
     }
     const Tgrandeur* g = tabGrandeurs[IndexNom(nom)];
-    if (g != nullptr &&
-        (g->genreG == Constante || g->genreG == ConstanteGlb || g->genreG == ParamGlb || g->genreG == ParamNormal)) {
+    if (g != nullptr && (g->genreG == Constante || g->genreG == ConstanteGlb || g->genreG == ParamGlb ||
+                         g->genreG == ParamNormal)) {
         valeur = g->valeurCourante;
         return true;
     }
@@ -169,7 +169,9 @@ void Tdessin::Draw()
 
     if (isTitre) {
         const QRect& f = g.LimiteFenetre;
-        auto colonne = [&f](double x) { return ArrondiPixelAnnotation(Gauche(f) + (Droite(f) - Gauche(f)) * x); };
+        auto colonne = [&f](double x) {
+            return ArrondiPixelAnnotation(Gauche(f) + (Droite(f) - Gauche(f)) * x);
+        };
         auto rang = [&f](double y) { return ArrondiPixelAnnotation(Haut(f) + (Haut(f) - Bas(f)) * y); };
         x1i = colonne(x1);
         y1i = rang(y1);
@@ -316,6 +318,15 @@ void Tdessin::DrawTexte()
     if (centre && !vertical) {
         const int hA = g.HauteurTexte();
         yt = std::max(yt - hA * (n - 1) / 2, T + hA);
+        // A text placed near an axis is written beside it, within the plot, rather than over it
+        // and cut at the window's edge: only where it is drawn moves, not its place.
+        int largeur = 0;
+        for (const QString& ligne : lignes)
+            largeur = std::max(largeur, g.LargeurTexte(ligne));
+        const int gauche = Gauche(c) + largeur / 2 + 3;
+        const int droite = Droite(c) - largeur / 2 - 3;
+        if (gauche <= droite)
+            xt = std::clamp(xt, gauche, droite);
     }
     for (int k = 0; k < n; ++k) {
         QString ligne = lignes[k];

@@ -91,7 +91,14 @@ void TgrapheTav::SetBorne(int x, int y, Tborne& Borne)
         return;
     }
     TCourbe& c = *courbes[Borne.IndexCourbe];
-    traceBorne(Borne.Xb, Borne.Yb, Borne.style, c.Couleur, Borne.IndexModele);
+    // The handle on the picture is the one the curve's paint drew, in the start or end style,
+    // whichever part of it was grabbed: it is erased and drawn again in that style, else an
+    // inverted drawing of another shape is left behind (at the plot's left edge the vertical
+    // style draws nothing at all).
+    const TstyleBorne trace = Borne.style == bsDebutVert ? bsDebut
+                              : Borne.style == bsFinVert ? bsFin
+                                                         : Borne.style;
+    traceBorne(Borne.Xb, Borne.Yb, trace, c.Couleur, Borne.IndexModele);
     int i = -1;
     if (Borne.style == bsDebutVert || Borne.style == bsFinVert) {
         const Tpage* page = PageDe(pageCourante);
@@ -118,7 +125,7 @@ void TgrapheTav::SetBorne(int x, int y, Tborne& Borne)
             }
         }
     }
-    traceBorne(Borne.Xb, Borne.Yb, Borne.style, c.Couleur, Borne.IndexModele);
+    traceBorne(Borne.Xb, Borne.Yb, trace, c.Couleur, Borne.IndexModele);
 }
 
 void TgrapheTav::traceBorne(int xi, int yi, TstyleBorne style, TColor couleur, int indexM)

@@ -7,6 +7,7 @@
 #include "graph/grillecurseur.h"
 #include "graphwin/coordonneesphys.h"
 #include "graphwin/graphvar.h"
+#include "io/formdde.h"
 #include "fit/modelisation.h"
 #include "model/compile_document.h"
 #include "model/compile_arbre.h"
@@ -15,11 +16,11 @@
 #include "model/compile_grandeur.h"
 #include "reglages/options_reglages.h"
 #include "shell/tavmain.h"
+#include "util/grilletextes.h"
 #include "util/inifile.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPointer>
@@ -30,12 +31,26 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <memory>
+#include <vector>
 
 TCurseurModeleDlg* CurseurModeleDlg = nullptr;
 
 namespace {
 
 constexpr int lignesFixes = 2;
+
+// The rows of the table kept for the clipboard.
+class TlignesCopiees : public TgrilleTextes {
+public:
+    std::vector<QStringList> lignes;
+    int NbreColonnes() const override { return lignes.empty() ? 0 : static_cast<int>(lignes.front().size()); }
+    int NbreLignes() const override { return static_cast<int>(lignes.size()); }
+    QString Texte(int colonne, int ligne) const override
+    {
+        return lignes[static_cast<std::size_t>(ligne)].value(colonne);
+    }
+};
 
 // Enter in a cell editor ends the edit, then counts as Enter on the grid.
 class DelegueTableau : public QStyledItemDelegate {
@@ -98,8 +113,10 @@ TCurseurModeleDlg& CurseurModeleDlgCree(TFgrapheVariab* fenetre)
 }
 
 TCurseurModeleDlg::TCurseurModeleDlg(TFgrapheVariab* fenetre)
-    : QDialog(fenetre, Qt::Tool | Qt::WindowStaysOnTopHint), ui(new Ui::TCurseurModeleDlg), fenetre_(fenetre)
+    : QDialog(fenetre, Qt::Tool), ui(new Ui::TCurseurModeleDlg), fenetre_(fenetre)
 {
+    // A tool of the graph window, the table stays above that window only: above every window,
+    // it would hide the boxes its own keys open (Save position, F10) while they hold the program.
     ui->setupUi(this);
     setModal(false);
     ui->Tableau->verticalHeader()->setDefaultSectionSize(std::max(16, hauteurLigneGrille));
@@ -383,8 +400,9 @@ void TCurseurModeleDlg::RaztangenteBtnClick()
 
 void TCurseurModeleDlg::CopyBtnClick()
 {
-    // The grid as lines of tab-separated cells.
-    QStringList lignes;
+    // The rows that hold something, as the other copies give a table: tab-separated text for
+    // spreadsheets and rich text for word processors.
+    TlignesCopiees grille;
     for (int r = 0; r < ui->Tableau->rowCount(); ++r) {
         QStringList cellules;
         bool vide = true;
@@ -394,7 +412,15 @@ void TCurseurModeleDlg::CopyBtnClick()
             vide = vide && cellules.last().isEmpty();
         }
         if (!vide)
-            lignes.append(cellules.join(QLatin1Char('\t')));
+            grille.lignes.push_back(cellules);
     }
-    QApplication::clipboard()->setText(lignes.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    std::unique_ptr<TFormDDE> locale;
+    TFormDDE* dde = FormDDE;
+    if (dde == nullptr) {
+        locale = std::make_unique<TFormDDE>();
+        dde = locale.get();
+    }
+    dde->RazRTF();
+    dde->AjouteGrid(grille);
+    dde->EnvoieRTF();
 }

@@ -296,14 +296,16 @@ void TFgrapheVariab::RaZModeleClick()
     if (ConfirmeOuiNon(QStringLiteral("Reset parameter to 1"), 0))
         RazParametresPages();
     if (ConfirmeOuiNon(QStringLiteral("Deletion of fit"), 0)) {
-        MajModelePermis = false;
+        // A document saved with its fit no longer is what its file holds.
+        if (!ui->memoModele->toPlainText().trimmed().isEmpty())
+            modifDonnees = true;
+        // The text emptied as the user empties it: the pages lose the fit it gave them.
         ui->memoModele->clear();
         ui->memoResultat->clear();
-        MajModelePermis = true;
         IsModeleQuibex = false;
-        etatModele = TsetEtatModele{PasDeModele};
-        for (int i = 1; i <= 3; ++i)
-            Graphes[i]->modif.fixe(gmModele, false);
+        // Compiled empty, the text leaves no model and no parameter; the graphs are drawn again
+        // without the model's curve and its bound handles, and the parameter panels go.
+        MajModele();
     }
 }
 

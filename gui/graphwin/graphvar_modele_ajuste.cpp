@@ -116,7 +116,7 @@ void TFgrapheVariab::CompileModeles()
         ui->InitEquaDiffBtn->setVisible(ordre2 || ordre1);
         if (ordre2 || ordre1) {
             const QString derivee = premier->addrYp != nullptr ? premier->addrYp->nom : QString();
-            ui->InitEquaDiffBtn->setStatusTip(QStringLiteral("Initialize") + derivee + QStringLiteral("0 "));
+            ui->InitEquaDiffBtn->setStatusTip(QStringLiteral("Initialize ") + derivee + QStringLiteral("0"));
         }
         ui->MajBtn->setEnabled(false);
         if (Tpage* page = courante) {

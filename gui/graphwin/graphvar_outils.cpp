@@ -405,6 +405,22 @@ void TFgrapheVariab::ChoixCurseurClick(QObject* Sender)
 
 bool TFgrapheVariab::DemarreTangente()
 {
+    // The tool is refused before anything is asked or added to the expressions.
+    for (int i = 1; i <= 3; ++i) {
+        const TgrapheTav& G = *Graphes[static_cast<std::size_t>(i)];
+        if (!PaintBox(i)->isVisibleTo(this))
+            continue;
+        QString refus;
+        if (G.monde[mondeX].Graduation != gLin || G.monde[mondeY].Graduation != gLin)
+            refus = QStringLiteral("Not possible: the graduations are not linear");
+        else if (G.monde[mondeY].Axe == nullptr)
+            refus = QStringLiteral("The axis must be on the left");
+        if (!refus.isEmpty()) {
+            AfficheErreur(refus, 0);
+            AffecteCurseur(curSelect);
+            return true;
+        }
+    }
     bool suppression = false;
     if (!crochets.choixTangente || !crochets.choixTangente(suppression)) {
         AffecteCurseur(curSelect);

@@ -245,7 +245,10 @@ void TFgrapheVariab::DessineGraphe(int g, QImage& image)
             AffecteHintAction(ui->ZoomAutoBtn, QStringLiteral("Automatic scale"));
         }
         G.CurseurActif = Curseur;
-        ui->PanelAjuste->setEnabled(false);
+        // While a step button is held the panel stays enabled: a disabled button lets go of its
+        // press, and the hold would end after its first step.
+        if (!RepeatTimer->isActive())
+            ui->PanelAjuste->setEnabled(false);
 
         if (!animation) {
             Reconstruit(g);

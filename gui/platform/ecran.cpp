@@ -1,5 +1,6 @@
 #include "platform/ecran.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -52,6 +53,22 @@ void PlaceSurFenetre(QWidget& dialogue, const QWidget* fenetre)
     cadre.moveLeft(std::max(std::min(cadre.left(), zone.right() + 1 - cadre.width()), zone.left()));
     cadre.moveTop(std::max(std::min(cadre.top(), zone.bottom() + 1 - cadre.height()), zone.top()));
     dialogue.setGeometry(QRect(cadre.topLeft() + QPoint(bords.left(), bords.top()), dialogue.size()));
+}
+
+void ElargitPourTitre(QWidget& fenetre)
+{
+    // The caption is set in a bold face; the icon and the three buttons of the bar take about
+    // eight lines' height.
+    QFont gras = fenetre.font();
+    gras.setBold(true);
+    const QFontMetrics mesure(gras);
+    const int voulu = mesure.horizontalAdvance(fenetre.windowTitle()) + 8 * mesure.height();
+    if (fenetre.maximumWidth() < voulu)
+        fenetre.setMaximumWidth(voulu);
+    if (fenetre.minimumWidth() < voulu)
+        fenetre.setMinimumWidth(voulu);
+    if (fenetre.width() < voulu)
+        fenetre.resize(voulu, fenetre.height());
 }
 
 } // namespace plateforme

@@ -18,5 +18,8 @@ void FixePlaceDocument(QWidget& fenetre, int gauche, int haut, int largeur, int 
 // Places a dialog about to show, at its final size, centred over the window of `fenetre` (the
 // screen's centre without one) and wholly on that screen, title bar included.
 void PlaceSurFenetre(QWidget& dialogue, const QWidget* fenetre);
+// Widens a window, a box sized by its text included, to hold its caption whole beside the title
+// bar's icon and buttons.
+void ElargitPourTitre(QWidget& fenetre);
 
 } // namespace plateforme

@@ -32,6 +32,9 @@ std::unique_ptr<QPrinter> imprimante;
 bool pdfDesigne = false;
 std::unique_ptr<QPainter> peintre;
 int hauteurLigne = 0;
+// The last line filled the page: the next one begins a new page when something is printed on
+// it, so that a job ending on a full page adds no blank one.
+bool sautEnAttente = false;
 
 // Rows of a grid printed in its own orientation and the largest grid printed transposed.
 constexpr int lignesImprimees = 64;
@@ -55,8 +58,18 @@ void FixeFonte()
     hauteurLigne = std::abs(peintre->fontMetrics().height());
 }
 
+void FaitSautEnAttente()
+{
+    if (!sautEnAttente)
+        return;
+    sautEnAttente = false;
+    if (peintre)
+        Imprimante().newPage();
+}
+
 void Regle(int x1, int y1, int x2, int y2)
 {
+    FaitSautEnAttente();
     peintre->drawLine(x1, y1, x2, y2);
 }
 
@@ -175,7 +188,7 @@ bool ImprimantePrete(QWidget* parent)
                                 ? p.outputFileName()
                                 : repertoireDocuments + QStringLiteral("Tavinexo.pdf");
     const QString chemin = plateforme::FichierAEcrire(parent, QStringLiteral("Print to a PDF file"), propose,
-                                                        QStringLiteral("PDF (*.pdf)"));
+                                                      QStringLiteral("PDF (*.pdf)"));
     if (chemin.isEmpty())
         return false;
     p.setOutputFormat(QPrinter::PdfFormat);
@@ -185,6 +198,8 @@ bool ImprimantePrete(QWidget* parent)
 
 QPainter* PeintreImpression()
 {
+    // Whoever takes the painter draws on the page the lines went on to.
+    FaitSautEnAttente();
     return peintre.get();
 }
 
@@ -208,6 +223,7 @@ void OuvreImpression(TorientationImpression orientation, const QString& titre, i
 {
     QPrinter& p = Imprimante();
     FinImpression();
+    sautEnAttente = false;
     orientationImpression = p.pageLayout().orientation() == QPageLayout::Landscape ? poLandscape : poPortrait;
     p.setPageOrientation(VersQt(orientation));
     p.setDocName(titre);
@@ -253,6 +269,7 @@ void InitPageImpression(int& y)
 
 void FinImpression()
 {
+    sautEnAttente = false;
     if (!peintre)
         return;
     peintre->end();
@@ -264,6 +281,8 @@ void NouvellePageImpression()
 {
     xImpression = margeImpression;
     yImpression = margeImpression;
+    // A page break already waiting is this one.
+    sautEnAttente = false;
     if (peintre)
         Imprimante().newPage();
 }
@@ -272,8 +291,10 @@ int LigneSuivanteImpression()
 {
     xImpression = margeImpression;
     yImpression += hauteurLigne;
-    if (yImpression + hauteurLigne > basImpression)
-        NouvellePageImpression();
+    if (yImpression + hauteurLigne > basImpression) {
+        yImpression = margeImpression;
+        sautEnAttente = peintre != nullptr;
+    }
     return yImpression;
 }
 
@@ -281,6 +302,8 @@ void ImprimeTexte(const QString& texte)
 {
     if (!peintre)
         return;
+    if (!texte.isEmpty())
+        FaitSautEnAttente();
     const QFontMetrics mesure = peintre->fontMetrics();
     peintre->drawText(xImpression, yImpression + mesure.ascent(), texte);
     xImpression += mesure.horizontalAdvance(texte);

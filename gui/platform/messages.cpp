@@ -1,6 +1,7 @@
 #include "platform/messages.h"
 
 #include "platform/dialogue_fichier.h"
+#include "platform/ecran.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -51,6 +52,8 @@ protected:
     void showEvent(QShowEvent* evenement) override
     {
         QMessageBox::showEvent(evenement);
+        // A short message makes a box too narrow for its caption.
+        plateforme::ElargitPourTitre(*this);
         const QScreen* ecran = coin_ ? QGuiApplication::screenAt(*coin_) : nullptr;
         if (ecran == nullptr)
             ecran = screen();

@@ -63,7 +63,8 @@ double Ajustement(const std::vector<QRect>& places, const std::vector<QSize>& mi
 class TpanneauDefilant : public QScrollArea {
 public:
     // `bande`: the direction of the strip, none for a panel that scrolls both ways.
-    TpanneauDefilant(QWidget* parent, std::optional<Qt::Orientation> bande) : QScrollArea(parent), bande_(bande)
+    TpanneauDefilant(QWidget* parent, std::optional<Qt::Orientation> bande)
+        : QScrollArea(parent), bande_(bande)
     {
         // A strip takes the room that is spare along it only: across, it keeps its breadth.
         if (bande_ == Qt::Horizontal) {
@@ -73,13 +74,18 @@ public:
             setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
         }
+        // A click on a strip's button or tab leaves the keys where they were: the scroller
+        // itself is no place to type in.
+        if (bande_)
+            setFocusPolicy(Qt::NoFocus);
     }
     QSize sizeHint() const override
     {
         if (!bande_ || widget() == nullptr)
             return QScrollArea::sizeHint();
         const QSize contenu = widget()->sizeHint() + QSize(2 * frameWidth(), 2 * frameWidth());
-        return *bande_ == Qt::Horizontal ? QSize(contenu.width(), Epaisseur()) : QSize(Epaisseur(), contenu.height());
+        return *bande_ == Qt::Horizontal ? QSize(contenu.width(), Epaisseur())
+                                         : QSize(Epaisseur(), contenu.height());
     }
     QSize minimumSizeHint() const override
     {
@@ -157,7 +163,8 @@ private:
         const QSize contenu = widget()->sizeHint();
         const bool defile = Longueur(widget()->minimumSizeHint()) > Longueur(size()) - 2 * frameWidth();
         if (*bande_ == Qt::Horizontal)
-            return contenu.height() + 2 * frameWidth() + (defile ? horizontalScrollBar()->sizeHint().height() : 0);
+            return contenu.height() + 2 * frameWidth() +
+                   (defile ? horizontalScrollBar()->sizeHint().height() : 0);
         return contenu.width() + 2 * frameWidth() + (defile ? verticalScrollBar()->sizeHint().width() : 0);
     }
 
@@ -259,11 +266,16 @@ QScrollArea* OngletsDefilants(QTabWidget* onglets)
     defil->MontreApresRedimension = [defil, barre] {
         const QRect onglet = barre->tabRect(barre->currentIndex());
         if (onglet.isValid())
-            defil->ensureVisible(onglet.center().x(), onglet.center().y(), onglet.width() / 2, onglet.height() / 2);
+            defil->ensureVisible(onglet.center().x(), onglet.center().y(), onglet.width() / 2,
+                                 onglet.height() / 2);
     };
     QObject::connect(barre, &QTabBar::currentChanged, onglets, &QTabWidget::setCurrentIndex);
-    QObject::connect(onglets, &QTabWidget::currentChanged, barre, [defil, barre](int i) {
-        barre->setCurrentIndex(i);
+    // The strip follows the hidden bar rather than the sheets' signal, which a switch made
+    // without notice silences: it shows the sheet on screen whatever way that came.
+    // A sheet's handler may show another sheet before this hears the first change: the strip
+    // takes the sheet current now, not the one announced.
+    QObject::connect(interne, &QTabBar::currentChanged, barre, [defil, barre, interne] {
+        barre->setCurrentIndex(interne->currentIndex());
         defil->MontreApresRedimension();
     });
     auto* ensemble = new QWidget(onglets->parentWidget());

@@ -3,6 +3,7 @@
 #include "ui_pagecopy.h"
 
 #include "model/compile_document.h"
+#include "platform/ecran.h"
 #include "shell/pages_echantillon.h"
 #include "util/tavutil_messages.h"
 
@@ -57,6 +58,7 @@ TgroupeNmes TPageCopyDlg::GroupeNmes() const
 void TPageCopyDlg::showEvent(QShowEvent* evenement)
 {
     FormActivate();
+    plateforme::ElargitPourTitre(*this);
     QDialog::showEvent(evenement);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/controles.h"
 #include "platform/curseurs.h"
 #include "platform/dialogue_fichier.h"
+#include "platform/ecran.h"
 #include "platform/travail_long.h"
 #include "reglages/options.h"
 #include "reglages/tavmain_etat.h"
@@ -100,6 +101,7 @@ protected:
     void showEvent(QShowEvent* evenement) override
     {
         QMessageBox::showEvent(evenement);
+        plateforme::ElargitPourTitre(*this);
         if (const QScreen* ecran = screen()) {
             QRect cadre = frameGeometry();
             cadre.moveCenter(ecran->availableGeometry().center());
@@ -166,6 +168,29 @@ class TgrandeursProvisoires : public TrecepteurMaj {
 public:
     void WMTavMaj(TWMTavMessage&) override {}
 };
+
+// A field the user types text in: there Ctrl+letter types its Greek letter.
+bool EstChampTexte(const QObject* objet)
+{
+    if (const auto* ligne = qobject_cast<const QLineEdit*>(objet))
+        return !ligne->isReadOnly();
+    if (const auto* texte = qobject_cast<const QTextEdit*>(objet))
+        return !texte->isReadOnly();
+    if (const auto* texte = qobject_cast<const QPlainTextEdit*>(objet))
+        return !texte->isReadOnly();
+    return false;
+}
+
+// The key is the shortcut of one of the frame's commands (Ctrl+C copies, Ctrl+Z undoes...).
+bool ToucheDeCommande(const QObject& cadre, const QKeyEvent& touche)
+{
+    const QKeySequence sequence(touche.keyCombination());
+    for (const QAction* commande : cadre.findChildren<QAction*>()) {
+        if (!commande->shortcut().isEmpty() && commande->shortcut() == sequence)
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -461,7 +486,8 @@ void TFTavinexoMain::CreeMenus()
     CableCommande(ui->CollerNewDocItem, [this] { NouveauPressePapier(); });
     CableCommande(ui->ExporterPython, [this] { ExporterPythonClick(); });
     CableFenetre(ui->VideoItem, TfenetreCadre::video, [this] { NouveauVideo(); });
-    CableFenetre(ui->SonItem, TfenetreCadre::son, [this] { NouvelleAcquisition(TfenetreCadre::son, acqSon); });
+    CableFenetre(ui->SonItem, TfenetreCadre::son,
+                 [this] { NouvelleAcquisition(TfenetreCadre::son, acqSon); });
     CableFenetre(ui->CourbesItem, TfenetreCadre::courbes,
                  [this] { NouvelleAcquisition(TfenetreCadre::courbes, acqCourbes); });
     CableFenetre(ui->FileNewChronophoto, TfenetreCadre::chrono,
@@ -473,14 +499,27 @@ void TFTavinexoMain::CreeMenus()
         {ui->GrandeursItem, ui->GrandeursBtn, TfenetreCadre::grandeurs, &TFTavinexoMain::GrandeursOpen},
         {ui->GrapheItem, ui->GrapheBtn, TfenetreCadre::grapheVariab, &TFTavinexoMain::GrapheOpen},
         {ui->FourierItem, ui->FourierBtn, TfenetreCadre::fourier, &TFTavinexoMain::FourierOpen},
-        {ui->StatistiqueItem, ui->StatistiqueBtn, TfenetreCadre::statistique, &TFTavinexoMain::StatistiqueOpen},
-        {ui->GrapheConstItem, ui->GrapheConstBtn, TfenetreCadre::grapheParam, &TFTavinexoMain::GrapheConstOpen}};
+        {ui->StatistiqueItem, ui->StatistiqueBtn, TfenetreCadre::statistique,
+         &TFTavinexoMain::StatistiqueOpen},
+        {ui->GrapheConstItem, ui->GrapheConstBtn, TfenetreCadre::grapheParam,
+         &TFTavinexoMain::GrapheConstOpen}};
     for (const auto& [item, bouton, fenetre, ouvre] : vues) {
         for (QAction* commande : {item, bouton})
-            CableFenetre(commande, fenetre, [this, fenetre = fenetre, ouvre = ouvre] {
-                (this->*ouvre)();
-                MontreFenetre(Fenetre(fenetre));
-            });
+            CableFenetre(commande, fenetre,
+                         [this, fenetre = fenetre, ouvre = ouvre, bascule = commande == ui->GrapheItem] {
+                             // The graph's menu item (F5) goes back and forth between the graph and the
+                             // quantities; its toolbar button always shows the graph.
+                             const QMdiSubWindow* active = ui->ClientArea->activeSubWindow();
+                             QWidget* graphe = Fenetre(TfenetreCadre::grapheVariab);
+                             if (bascule && graphe != nullptr && active != nullptr &&
+                                 active->widget() == graphe && graphe->isVisible()) {
+                                 GrandeursOpen();
+                                 MontreFenetre(Fenetre(TfenetreCadre::grandeurs));
+                                 return;
+                             }
+                             (this->*ouvre)();
+                             MontreFenetre(Fenetre(fenetre));
+                         });
     }
 
     // The toolbar buttons do what their menu items do.
@@ -521,8 +560,12 @@ void TFTavinexoMain::FormCreate(const QStringList& arguments)
     try {
         TfichierIni ini(fichierIni);
         LitConfigPrincipale(ini, MruList, [this](bool aRecuperer) {
-            if (aRecuperer && recuperationAutorisee)
-                AjouteFichierRecent(nomFichierSauvegarde);
+            if (aRecuperer && recuperationAutorisee) {
+                // What the run before left unsaved is offered first, to be opened from the list.
+                MruList.insert(0, nomFichierSauvegarde);
+                while (MruList.size() > nbreRecents)
+                    MruList.removeLast();
+            }
         });
     } catch (...) {
     }
@@ -868,6 +911,13 @@ void TFTavinexoMain::AjouteFichierRecent(const QString& nom)
 {
     if (nom.isEmpty())
         return;
+    // The autosave offered at start leaves the list once a document is opened or saved: its
+    // name is no document of the user's, and the next autosave writes over it.
+    RetireFichierRecent(nomFichierSauvegarde);
+    if (!nomFichierSauvegarde.isEmpty() && NomComplet(nom) == NomComplet(nomFichierSauvegarde))
+        return;
+    dernierDossier_ = QFileInfo(nom).absolutePath();
+    donneesAuDernierDossier_ = repertoireData;
     RetireFichierRecent(nom);
     while (MruList.size() > nbreRecents - 1)
         MruList.removeLast();
@@ -1015,6 +1065,13 @@ bool TFTavinexoMain::eventFilter(QObject* objet, QEvent* evenement)
 {
     if (evenement->type() == QEvent::KeyPress && objet->isWidgetType())
         return AppMessage(objet, evenement);
+    if (evenement->type() == QEvent::ShortcutOverride && EstChampTexte(objet) &&
+        !GrecDeControle(*static_cast<QKeyEvent*>(evenement)).isNull()) {
+        // In a text field the Greek letter comes before a child window's own keys (Ctrl+W is
+        // also Close there): the key goes on to the field, where it is typed as its letter.
+        evenement->accept();
+        return true;
+    }
     if (evenement->type() == QEvent::Resize && objet == ui->ClientArea->viewport())
         RetuileSiEnPlace();
     // A child window that leaves the view (closed, minimised) leaves no gap in a tiled layout.
@@ -1036,6 +1093,25 @@ bool TFTavinexoMain::eventFilter(QObject* objet, QEvent* evenement)
     return QMainWindow::eventFilter(objet, evenement);
 }
 
+QChar TFTavinexoMain::GrecDeControle(const QKeyEvent& touche) const
+{
+    const int cle = touche.key();
+    const Qt::KeyboardModifiers modificateurs = touche.modifiers();
+    if (!modificateurs.testFlag(Qt::ControlModifier) ||
+        modificateurs & (Qt::AltModifier | Qt::MetaModifier) || cle < Qt::Key_A || cle > Qt::Key_Z)
+        return {};
+    // A menu's shortcut keeps its key.
+    if (ToucheDeCommande(*this, touche))
+        return {};
+    const int c = cle - Qt::Key_A + 1;
+    const bool minuscule =
+        !modificateurs.testFlag(Qt::ShiftModifier) && !plateforme::VerrouMajuscules(touche);
+    // Ctrl+A selects all; Ctrl+g announces the next letter as Greek.
+    if (c < 2 || (c == 7 && minuscule))
+        return {};
+    return LettreGrecque(QChar(minuscule ? u'a' + (c - 1) : u'A' + (c - 1)));
+}
+
 bool TFTavinexoMain::AppMessage(QObject* objet, QEvent* evenement)
 {
     auto* touche = static_cast<QKeyEvent*>(evenement);
@@ -1051,25 +1127,15 @@ bool TFTavinexoMain::AppMessage(QObject* objet, QEvent* evenement)
         return true;
     };
     if (modificateurs.testFlag(Qt::ControlModifier)) {
-        if (modificateurs & (Qt::AltModifier | Qt::MetaModifier) || cle < Qt::Key_A || cle > Qt::Key_Z)
-            return false;
-        // A menu's shortcut keeps its key (Ctrl+C copies, Ctrl+Z undoes...).
-        const QKeySequence sequence(touche->keyCombination());
-        for (const QAction* commande : findChildren<QAction*>()) {
-            if (!commande->shortcut().isEmpty() && commande->shortcut() == sequence)
-                return false;
-        }
-        const int c = cle - Qt::Key_A + 1;
         const bool minuscule =
             !modificateurs.testFlag(Qt::ShiftModifier) && !plateforme::VerrouMajuscules(*touche);
-        if (c == 7 && minuscule) {
+        if (cle == Qt::Key_G && minuscule && !(modificateurs & (Qt::AltModifier | Qt::MetaModifier)) &&
+            !ToucheDeCommande(*this, *touche)) {
             GrecActif = true;
             return false;
         }
-        if (c < 2)
-            return false;
-        const QChar latine(minuscule ? u'a' + (c - 1) : u'A' + (c - 1));
-        return remplace(LettreGrecque(latine));
+        const QChar grec = GrecDeControle(*touche);
+        return !grec.isNull() && remplace(grec);
     }
     if (GrecActif && !touche->text().isEmpty()) {
         GrecActif = false;
@@ -1337,8 +1403,9 @@ void OuvreApresSauvegarde(TFTavinexoMain& cadre, TfenetreCadre fenetre)
 
 bool EstAcquisition(TfenetreCadre fenetre)
 {
-    return fenetre == TfenetreCadre::video || fenetre == TfenetreCadre::son || fenetre == TfenetreCadre::optique ||
-           fenetre == TfenetreCadre::courbes || fenetre == TfenetreCadre::chrono;
+    return fenetre == TfenetreCadre::video || fenetre == TfenetreCadre::son ||
+           fenetre == TfenetreCadre::optique || fenetre == TfenetreCadre::courbes ||
+           fenetre == TfenetreCadre::chrono;
 }
 
 } // namespace
@@ -1475,11 +1542,20 @@ TreponseSauve TFTavinexoMain::QuestionSauve(const QString& texte)
 
 QFileDialog* TFTavinexoMain::DialogueFichier(const QString& titre, const QStringList& filtres)
 {
-    // The folder of the document, else the data folder.
-    const QString dossier = NomFichierData.isEmpty() ? QString() : QFileInfo(NomFichierData).absolutePath();
-    auto* dialogue =
-        new QFileDialog(this, titre, plateforme::DossierDialogue(dossier.isEmpty() ? repertoireData : dossier));
+    // The folder of the document, else the last folder used (a new document has no file), else
+    // the data folder.
+    QString dossier = NomFichierData.isEmpty() ? QString() : QFileInfo(NomFichierData).absolutePath();
+    if (dossier.isEmpty() && donneesAuDernierDossier_ == repertoireData)
+        dossier = dernierDossier_;
+    auto* dialogue = new QFileDialog(
+        this, titre, plateforme::DossierDialogue(dossier.isEmpty() ? repertoireData : dossier));
     dialogue->setObjectName(QStringLiteral("DialogueFichier"));
+    connect(dialogue, &QFileDialog::filesSelected, this, [this](const QStringList& fichiers) {
+        if (!fichiers.isEmpty()) {
+            dernierDossier_ = QFileInfo(fichiers.first()).absolutePath();
+            donneesAuDernierDossier_ = repertoireData;
+        }
+    });
     dialogue->setOption(QFileDialog::DontUseNativeDialog);
     plateforme::PrepareDialogueFichier(*dialogue);
     dialogue->setNameFilters(filtres);
@@ -1545,7 +1621,8 @@ bool TFTavinexoMain::EnregistreSous()
 
 void TFTavinexoMain::ExporterPythonClick()
 {
-    QFileDialog* dialogue = DialogueFichier(QStringLiteral("Export Python"), {QStringLiteral("Python (*.py)")});
+    QFileDialog* dialogue =
+        DialogueFichier(QStringLiteral("Export Python"), {QStringLiteral("Python (*.py)")});
     dialogue->setAcceptMode(QFileDialog::AcceptSave);
     dialogue->setFileMode(QFileDialog::AnyFile);
     dialogue->setDefaultSuffix(QStringLiteral("py"));
@@ -1562,8 +1639,9 @@ void TFTavinexoMain::OuvreFenetresDocument()
 
 void TFTavinexoMain::FermeFenetresDependantes()
 {
-    for (TfenetreCadre fenetre : {TfenetreCadre::fourier, TfenetreCadre::statistique, TfenetreCadre::grapheParam,
-                                  TfenetreCadre::son, TfenetreCadre::optique, TfenetreCadre::video}) {
+    for (TfenetreCadre fenetre :
+         {TfenetreCadre::fourier, TfenetreCadre::statistique, TfenetreCadre::grapheParam, TfenetreCadre::son,
+          TfenetreCadre::optique, TfenetreCadre::video}) {
         QPointer<QWidget>& place = fenetres_[static_cast<std::size_t>(fenetre)];
         if (!place)
             continue;
@@ -1775,7 +1853,7 @@ void TFTavinexoMain::NouveauClavier()
     EnvoieMajDirect(FenetreGrandeurs(), MajFinFichier);
     if (FValeurs) {
         // The values are typed next: the window opens on its table.
-        FValeurs->ui->Feuillets->setCurrentWidget(FValeurs->ui->VariabSheet);
+        FValeurs->MontreFeuillet(TFValeurs::ongletVariab, true);
         FValeurs->MajGridVariab = true;
         FValeurs->TraceGrid();
     }

@@ -315,11 +315,18 @@ protected:
 private:
     // The caption set for the document, without what a maximised child window adds.
     QString titreDocument_;
+    // The folder of the last document opened or saved, or file chosen, in a dialog of the frame:
+    // where the next dialog starts when the document has no file of its own.
+    QString dernierDossier_;
+    // The data folder when that folder was noted: a data folder chosen since wins over it.
+    QString donneesAuDernierDossier_;
     void CreeMenus();
     void FormCreate(const QStringList& arguments);
     void AppliqueRegle(QAction* commande, bool regle);
     // Greek letters typed with Ctrl, and the keypad's Enter.
     bool AppMessage(QObject* objet, QEvent* evenement);
+    // The Greek letter Ctrl+letter types: null when the key is a command's, or no such key.
+    QChar GrecDeControle(const QKeyEvent& touche) const;
     void EcritConfigPrincipale();
     void EcritAssociationFichier();
     void CopieGrille(bool couper);

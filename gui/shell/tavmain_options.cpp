@@ -11,6 +11,7 @@
 #include "reglages/tavmain_etat.h"
 #include "shell/optionsdlg.h"
 #include "shell/tavmain.h"
+#include "shell/valeurs.h"
 #include "util/tavutil_nombres.h"
 
 std::function<void()> FixeMajGridVariab;
@@ -44,8 +45,16 @@ void OptionsItemClick(TFTavinexoMain& cadre, bool pageRepertoires)
     dialogue->ui->PageControl->setCurrentWidget(pageRepertoires ? dialogue->ui->directories
                                                                 : dialogue->ui->calculation);
     const std::uint8_t dispositionAvant = dispositionFenetres;
+    const bool degreAvant = angleEnDegre;
     if (dialogue->exec() != QDialog::Accepted)
         return;
+    // The angle mode chosen here changes as the Angles buttons change it: the document is
+    // recalculated and every window shows the mode in force.
+    if (angleEnDegre != degreAvant && FValeurs != nullptr) {
+        const bool degre = angleEnDegre;
+        angleEnDegre = degreAvant;
+        FValeurs->ChangeAngle(degre);
+    }
     // A layout the user chooses takes the windows from where the document put them.
     if (dispositionFenetres != dispositionAvant)
         dispositionDocument = false;

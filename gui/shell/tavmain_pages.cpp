@@ -240,14 +240,11 @@ void TpanneauPages::MajMenuNouveau()
 
 void TpanneauPages::MontreParametres(bool montrer)
 {
-    if (FValeurs)
-        FValeurs->ui->Feuillets->setCurrentWidget(FValeurs->ui->ParamSheet);
-    if (montrer) {
-        TFValeurs* valeurs = GrandeursOpen(cadre_);
-        valeurs->ui->Feuillets->setCurrentWidget(valeurs->ui->ParamSheet);
-        // The new page's row is current: its constants are typed at once.
-        valeurs->DonneClavier();
-    }
+    // The new page's row is current: its constants are typed at once.
+    if (montrer)
+        GrandeursOpen(cadre_)->MontreFeuillet(TFValeurs::ongletParam, true);
+    else if (FValeurs)
+        FValeurs->MontreFeuillet(TFValeurs::ongletParam, true);
 }
 
 void TpanneauPages::PageAddClick()

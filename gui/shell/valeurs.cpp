@@ -48,27 +48,26 @@ bool PageCouranteExiste()
 // first when the frame is there to hold it).
 void EnregistreBlocValeurs()
 {
-    EnregistreBlocFenetre(blocFenetreTxt,
-                          TblocFenetre{[] { return FValeurs != nullptr; },
-                                       [] {
-                                           if (FValeurs)
-                                               FValeurs->EcritConfig();
-                                       },
-                                       [] {
-                                           if (!FValeurs && FTavinexoMain)
-                                               GrandeursOpen(*FTavinexoMain);
-                                           if (FValeurs) {
-                                               FValeurs->LitConfig();
-                                               return;
-                                           }
-                                           while (!ligneCourante.isEmpty() &&
-                                                  ligneCourante.startsWith(MarqueurSection)) {
-                                               for (int i = NombreEnTete(ligneCourante); i > 0 && !finFichier;
-                                                    --i)
-                                                   LitLigneBrute();
-                                               LitLigne();
-                                           }
-                                       }});
+    EnregistreBlocFenetre(blocFenetreTxt, TblocFenetre{[] { return FValeurs != nullptr; },
+                                                       [] {
+                                                           if (FValeurs)
+                                                               FValeurs->EcritConfig();
+                                                       },
+                                                       [] {
+                                                           if (!FValeurs && FTavinexoMain)
+                                                               GrandeursOpen(*FTavinexoMain);
+                                                           if (FValeurs) {
+                                                               FValeurs->LitConfig();
+                                                               return;
+                                                           }
+                                                           while (!ligneCourante.isEmpty() &&
+                                                                  ligneCourante.startsWith(MarqueurSection)) {
+                                                               for (int i = NombreEnTete(ligneCourante);
+                                                                    i > 0 && !finFichier; --i)
+                                                                   LitLigneBrute();
+                                                               LitLigne();
+                                                           }
+                                                       }});
 }
 
 } // namespace
@@ -185,7 +184,8 @@ void TFValeurs::FormCreate()
     // F2 updates in the memo (its menu's key) and edits the current cell in the grids; elsewhere
     // it is the frame's Save. F4 draws the random values again, Alt+I prints: anywhere in the
     // window.
-    auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    auto* f4 =
+        new QShortcut(QKeySequence(Qt::Key_F4), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(f4, &QShortcut::activated, this, [this] {
         if (RandomBtnClick)
             RandomBtnClick(nullptr);
@@ -282,11 +282,6 @@ void TFValeurs::WMTavMaj(TWMTavMessage& message)
         MajGridVariab = true;
         TraceGrid();
     };
-    const auto choisitOnglet = [this](int index) {
-        const QSignalBlocker silence(ui->Feuillets);
-        ui->Feuillets->setCurrentIndex(index);
-        ongletCourant_ = index;
-    };
     const auto initSimulation = [this] {
         if (modeAcquisition == acqSimulation)
             InitSimulation();
@@ -308,7 +303,7 @@ void TFValeurs::WMTavMaj(TWMTavMessage& message)
         AffSimulation();
         break;
     case MajFinFichier: {
-        choisitOnglet(ongletExp);
+        MontreFeuillet(ongletExp);
         auto* sousFenetre = qobject_cast<QMdiSubWindow*>(parentWidget());
         QWidget* fenetre = sousFenetre ? static_cast<QWidget*>(sousFenetre) : this;
         if (fenetre->isMinimized() && PageCouranteExiste() && DispositionEffective() != 4)
@@ -347,7 +342,7 @@ void TFValeurs::WMTavMaj(TWMTavMessage& message)
     case MajDebutFichier: {
         // What the status line said was about the document that goes.
         ui->StatusBar->clearMessage();
-        choisitOnglet(ongletExp);
+        MontreFeuillet(ongletExp);
         MajGridVariab = true;
         MesureCourante = 0;
         {
@@ -428,8 +423,9 @@ void TFValeurs::WMTavCalcul(int requete)
 
 void TFValeurs::MajPointCourant(int ligne)
 {
-    if (!ui->gridVariab->isVisible() || ui->Feuillets->currentIndex() != ongletVariab || !PageCouranteExiste() ||
-        ligne < 0 || ligne >= tabPages[pageCourante]->nmes() || ligne >= modeleVariab->rowCount())
+    if (!ui->gridVariab->isVisible() || ui->Feuillets->currentIndex() != ongletVariab ||
+        !PageCouranteExiste() || ligne < 0 || ligne >= tabPages[pageCourante]->nmes() ||
+        ligne >= modeleVariab->rowCount())
         return;
     QTableView* grille = ui->gridVariab;
     MesureCourante = ligne;
@@ -526,9 +522,13 @@ void TFValeurs::TraceGridParam()
 void TFValeurs::FeuilletsChange(int index)
 {
     const int ancien = ongletCourant_;
+    if (feuilletMuet_) {
+        ongletCourant_ = index;
+        return;
+    }
     if (!PageCouranteExiste()) {
-        const QSignalBlocker silence(ui->Feuillets);
-        ui->Feuillets->setCurrentIndex(ancien);
+        // Without a page there is nothing to type in: the sheet before stays.
+        MontreFeuillet(ancien);
         return;
     }
     ongletCourant_ = index;
@@ -541,6 +541,19 @@ void TFValeurs::FeuilletsChange(int index)
     else if (index == ongletMath)
         AfficheMathML();
     // The tab was chosen to type in it: its current cell takes the keys at once.
+    if (EstActive())
+        DonneClavier();
+}
+
+void TFValeurs::MontreFeuillet(int index, bool commeClic)
+{
+    if (ui->Feuillets->currentIndex() != index) {
+        const bool muet = feuilletMuet_;
+        feuilletMuet_ = !commeClic;
+        ui->Feuillets->setCurrentIndex(index);
+        feuilletMuet_ = muet;
+    }
+    ongletCourant_ = ui->Feuillets->currentIndex();
     if (EstActive())
         DonneClavier();
 }
@@ -772,5 +785,6 @@ TFValeurs* GrandeursOpen(TFTavinexoMain& cadre)
 void CableGrandeurs(TFTavinexoMain&)
 {
     // The frame makes the window through its factory, on its commands and on every document.
-    EnregistreFabriqueFenetre(TfenetreCadre::grandeurs, [](TFTavinexoMain& cadre) { return GrandeursOpen(cadre); });
+    EnregistreFabriqueFenetre(TfenetreCadre::grandeurs,
+                              [](TFTavinexoMain& cadre) { return GrandeursOpen(cadre); });
 }

@@ -198,6 +198,10 @@ public:
     bool EstActive() const;
     // The shown tab's control takes the keys: its grid, at its current cell, or the memo.
     void DonneClavier();
+    // Every switch of sheets the program makes comes here: that sheet shows, the strip of tabs
+    // with it, and in the active window its control takes the keys. `commeClic`: as a click on
+    // its tab (the memo left applies its edits, the grid is drawn); otherwise nothing else runs.
+    void MontreFeuillet(int index, bool commeClic = false);
 
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
@@ -218,10 +222,11 @@ private:
     void FeuilletsChange(int index);
     QWidget* ControleSaisie() const;
     void MajPointCourant(int ligne);
-    bool memoMuet_ = false;      // MemoChange ignores the memo's changes meanwhile
-    bool memoCommeLu_ = false;   // the compilation after a read leaves the memo's lines as read
+    bool memoMuet_ = false;         // MemoChange ignores the memo's changes meanwhile
+    bool memoCommeLu_ = false;      // the compilation after a read leaves the memo's lines as read
     bool simulationMuette_ = false; // the edits are being filled, not typed in
     int ongletCourant_ = 2;
+    bool feuilletMuet_ = false; // the sheet switched is shown without FeuilletsChange's work
 };
 
 // The one quantities window; null until created.

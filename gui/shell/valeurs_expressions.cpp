@@ -140,7 +140,8 @@ void TFValeurs::CompileMemo()
         const int longueurTexte = memo->document()->characterCount() - 1;
         const int debut = std::clamp(resultat.debut, 0, longueurTexte);
         curseur.setPosition(debut);
-        curseur.setPosition(std::clamp(debut + resultat.longueur, debut, longueurTexte), QTextCursor::KeepAnchor);
+        curseur.setPosition(std::clamp(debut + resultat.longueur, debut, longueurTexte),
+                            QTextCursor::KeepAnchor);
         QTextCharFormat erreur;
         erreur.setForeground(Qt::red);
         erreur.setFontWeight(QFont::Bold);
@@ -250,11 +251,7 @@ bool TFValeurs::VerifParametresExp()
         return false;
     erreurCompilation = true;
     AfficheErreur(message, 0);
-    {
-        const QSignalBlocker silence(ui->Feuillets);
-        ui->Feuillets->setCurrentIndex(ongletParam);
-    }
-    ongletCourant_ = ongletParam;
+    MontreFeuillet(ongletParam);
     TraceGridParam();
     // The value the message asks for is typed next: its cell on the current page is current.
     QTableView* grille = ui->GridParam;

@@ -32,9 +32,9 @@ const TboutonFonction fonctionsStat[] = {
     {"STDEV", 1, "stdev(x): standard deviation of x"},
     {"RMS", 0, "rms: root mean square"},
     {"ERF", 1, "erf(x): error function"},
-    {"ORIGIN", 2, "origin(x,y): intercept of the regression line of y against x"},
-    {"PENTE", 2, "pente(x,y): slope of the regression line of y against x"},
-    {"INIT", 2, "init(x,y): value of y at the first point"},
+    {"ORIGIN", 2, "origin(y,x): intercept of the regression line of y against x"},
+    {"PENTE", 2, "pente(y,x): slope of the regression line of y against x"},
+    {"INIT", 1, "init(x): value of x at the first point"},
     {"POISSON", 2, "poisson(k,m): Poisson distribution"},
     {"SUM", 1, "sum(x): sum of the values of x"},
     {"GAUSS", 3, "gauss(x,mean,standard deviation)"},
@@ -67,7 +67,7 @@ const TboutonFonction fonctionsClassiques[] = {
 const TboutonFonction fonctionsSignal[] = {
     {"RMS", 1, "rms(x): root mean square of x"},
     {"FREQ", 1, "freq(x): frequency of x"},
-    {"PHASE", 2, "phase(x,y): phase of y relative to x"},
+    {"PHASE", 2, "phase(y,x): phase of y relative to x"},
     {"FILTRE", 2, "filtre(x,H): x through the transfer function H"},
     {"HARM", 3, "harm(x,f,n): harmonic n of x"},
     {"TRIANGLE", 2, "triangle(t,f): triangle signal"},
@@ -75,7 +75,7 @@ const TboutonFonction fonctionsSignal[] = {
     {"ECH", 1, "ech(x): unit step"},
     {"LISSE", 2, "lisse(x,n): smoothed x"},
     {"ENV ", 1, "env(x): envelope of x"},
-    {"CORR", 2, "corr(x,y): correlation of x and y"},
+    {"CORR", 2, "corr(y,x): correlation of y and x"},
     {"TCORR", 1, "tcorr(x): delay of the correlation"},
     {"NOISE", 1, "noise(a): random noise of amplitude a"},
     {"PEIGNE", 2, "peigne(t,T): Dirac comb"},
@@ -118,10 +118,9 @@ const TboutonFonction fonctionsProgramme[] = {
     {"Diff2", 2, "diff2(y,x): second derivative of y with respect to x"},
 };
 
-const char* const operateurs[][3] = {{"PlusBtn", "+", "+"},         {"MoinsBtn", "-", "-"},
-                                     {"FoisBtn", "x", "*"},         {"DiviseBtn", "/", "/"},
-                                     {"OuvreBtn", "(", "("},        {"FermeBtn", ")", ")"},
-                                     {"PuissanceBtn", "^", "^"},    {"EgalBtn", "=", "="}};
+const char* const operateurs[][3] = {
+    {"PlusBtn", "+", "+"},  {"MoinsBtn", "-", "-"}, {"FoisBtn", "x", "*"},      {"DiviseBtn", "/", "/"},
+    {"OuvreBtn", "(", "("}, {"FermeBtn", ")", ")"}, {"PuissanceBtn", "^", "^"}, {"EgalBtn", "=", "="}};
 
 const char16_t* const lettresGrecques[] = {u"α", u"β", u"τ", u"δ", u"Ω", u"ρ", u"π", u"φ",
                                            u"Δ", u"σ", u"ε", u"μ", u"γ", u"η", u"θ", u"ψ"};
@@ -196,8 +195,8 @@ void TFValeurs::CreePanneaux()
         bouton->setObjectName(QStringLiteral("GrecBtn%1").arg(index));
         connect(bouton, &QToolButton::clicked, this, [this, bouton] { InsereTexte(bouton->text()); });
     }
-    ui->ListBox1->addItems(
-        {QStringLiteral("Ctrl+G,A  = α"), QStringLiteral("Ctrl+G,L   = λ"), QStringLiteral("Ctrl+G,Maj+W=Ω ")});
+    ui->ListBox1->addItems({QStringLiteral("Ctrl+G,A  = α"), QStringLiteral("Ctrl+G,L   = λ"),
+                            QStringLiteral("Ctrl+G,Maj+W=Ω ")});
 
     ui->ListeGrandeur->viewport()->installEventFilter(this);
     ui->ListConstanteUniv->viewport()->installEventFilter(this);
@@ -270,7 +269,8 @@ QString TFValeurs::TexteListeGrandeur(int index) const
         return QStringLiteral("Click to insert");
     const QString indice = tabGrandeurs[cIndiceLigne] ? tabGrandeurs[cIndiceLigne]->nom : QStringLiteral("i");
     if (index <= 1) {
-        const QString npoints = tabGrandeurs[cNpoints] ? tabGrandeurs[cNpoints]->nom : QStringLiteral("Npoints");
+        const QString npoints =
+            tabGrandeurs[cNpoints] ? tabGrandeurs[cNpoints]->nom : QStringLiteral("Npoints");
         return QStringLiteral("%1 goes from 0 to %2-1").arg(indice, npoints);
     }
     if (index <= 4)
@@ -280,7 +280,8 @@ QString TFValeurs::TexteListeGrandeur(int index) const
     const Tgrandeur* g = tabGrandeurs[code];
     if (!g)
         return texte;
-    texte += g->nomUnite().isEmpty() ? QStringLiteral(" ") : QStringLiteral(" (") + g->nomUnite() + QStringLiteral(") ");
+    texte += g->nomUnite().isEmpty() ? QStringLiteral(" ")
+                                     : QStringLiteral(" (") + g->nomUnite() + QStringLiteral(") ");
     return texte + LibelleGenreGrandeur(g->genreG) + QLatin1Char(' ') + LibelleGenreCalcul(g->fonct->genreC) +
            QLatin1Char(' ') + g->fonct->expression;
 }

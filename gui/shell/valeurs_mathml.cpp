@@ -63,6 +63,6 @@ void TFValeurs::BitBtn1Click()
 
 void TFValeurs::Button1Click()
 {
-    ui->Feuillets->setCurrentIndex(ongletExp);
+    MontreFeuillet(ongletExp, true);
     MontreOnglet(ui->Feuillets, ongletMath, false);
 }

@@ -151,7 +151,7 @@ TEST(CourbesTransfert, HandOverTextToANewDocumentOrAPage)
     m.AjoutePoint({500, 250});
     const QStringList nouveau = TexteCourbes(m, "/usr/bin/tavinexo", false, "x", "y", "m", "s", "abs", "ord",
                                              "/tmp/courbe.png");
-    const QStringList attendu{"/usr/bin/tavinexo", "Curves from an image", "Curves from an image",
+    const QStringList attendu{"/usr/bin/tavinexo", "", "Curves from an image",
                               "index\tx\ty", "\tm\ts", "index\tabs\tord", "1\t1\t1", "2\t0.5\t0.5", "&1 NOMX",
                               "x", "&1 NOMY", "y", "&1 FICHIER", "/tmp/courbe.png"};
     EXPECT_EQ(nouveau, attendu);

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <numbers>
 #include <random>
@@ -517,6 +518,66 @@ TEST_F(Ajustement, ValeursDuModeleHorsDeLIntervalle)
         } else {
             EXPECT_TRUE(std::isnan(page().ValeurTheorique[1][0]));
         }
+    }
+}
+
+// Long pages, where the models are computed by blocks of rows: the parameters, their
+// uncertainties and the model column keep the bits the walk of the trees gave them row by row
+// (fingerprints taken before), with rows the model fails on, rows left out and a power.
+TEST_F(Ajustement, UneLonguePageGardeLesOctetsDuCalculLigneParLigne)
+{
+    struct Cas {
+        const char* modele;
+        std::vector<std::pair<QString, double>> depart;
+        std::function<double(double)> f;
+        bool inactives;
+        std::uint64_t attendue;
+    };
+    const Cas cas[] = {
+        {"y=a*x^2+b*x+c",
+         {{"a", 1}, {"b", 0}, {"c", 0}},
+         [](double x) { return 2 * x * x - 3 * x + 0.5; },
+         false,
+         0x2dd4de8c30a71e8full},
+        {"y=A*exp(-x/tau)*sin(2*pi*x/T+phi)",
+         {{"A", 1.8}, {"tau", 7}, {"T", 2.45}, {"phi", 0.2}},
+         [](double x) { return 2 * std::exp(-x / 8) * std::sin(2 * pi * x / 2.5 + 0.3); },
+         true,
+         0x227000048d0c9d6eull},
+        {"y=a*sqrt(x-b)",
+         {{"a", 1}, {"b", 3}},
+         [](double x) { return 1.5 * std::sqrt(std::fabs(x - 1)); },
+         false,
+         0x8baee6e29b4074a3ull},
+        {"y=a*x^b+c",
+         {{"a", 1}, {"b", 1.5}, {"c", 0}},
+         [](double x) { return 0.7 * std::pow(x, 1.8) + 2; },
+         true,
+         0x40831a28ea8593aaull},
+    };
+    const auto empreinte = [](std::uint64_t h, const double* v, std::size_t n) {
+        const auto* octets = reinterpret_cast<const unsigned char*>(v);
+        for (std::size_t i = 0; i < n * sizeof(double); ++i)
+            h = (h ^ octets[i]) * 1099511628211ull;
+        return h;
+    };
+    const std::vector<double> xs = Abscisses(0.01, 0.013, 1500);
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.modele);
+        Page(xs, Mesures(xs, c.f, 0.03, 11));
+        Prepare(c.modele, c.depart);
+        if (c.inactives)
+            for (int j = 300; j < 1500; j += 97)
+                page().setPointActif(j, false);
+        fenetre.AjusteModeles(true);
+        const QStringList erreurs = Erreurs();
+        std::uint64_t h = 14695981039346656037ull;
+        const int np = NbreParametres[ParamNormal];
+        h = empreinte(h, &page().ValeurParam[ParamNormal][1], static_cast<std::size_t>(np));
+        h = empreinte(h, &page().incert95Param[1], static_cast<std::size_t>(np));
+        h = empreinte(h, page().ValeurTheorique[1].data(), xs.size());
+        h = (h ^ static_cast<std::uint64_t>(erreurs.size())) * 1099511628211ull;
+        EXPECT_EQ(h, c.attendue) << std::hex << h << " " << erreurs.join(u'|').toStdString();
     }
 }
 

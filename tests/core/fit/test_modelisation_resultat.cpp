@@ -290,13 +290,28 @@ TEST_F(Resultats, ValeursReglesALaMain)
 
 TEST_F(Resultats, EcartTresGrandEtPointLaisseDeCote)
 {
-    DroiteAjustee();
-    page().PrecisionModele[1] = 0.6;
+    // A line set by hand may come nearer with other parameters; the fitted one cannot.
+    for (const bool ajustee : {false, true}) {
+        SCOPED_TRACE(ajustee);
+        utilisateur.erreurs.clear();
+        fenetre.InitiationAfaire = true;
+        DroiteAjustee();
+        page().ParamAjustes = ajustee;
+        page().PrecisionModele[1] = 0.6;
+        Affiche();
+        ASSERT_EQ(utilisateur.erreurs.size(), 1U);
+        EXPECT_EQ(utilisateur.erreurs[0].texte,
+                  ajustee
+                      ? "The best straight line is still far from the data: they do not follow a line, try a "
+                        "model of another shape"
+                      : "The model is far from the data: check the parameters");
+        EXPECT_EQ(utilisateur.erreurs[0].aide, 17);
+    }
+    utilisateur.erreurs.clear();
+    fenetre.InitiationAfaire = true;
     page().ResultatModeleP[1].PosErreurModele = 5;
     EXPECT_TRUE(Textes(Affiche()).contains("One point left out: no. 5"));
     ASSERT_EQ(utilisateur.erreurs.size(), 1U);
-    EXPECT_EQ(utilisateur.erreurs[0].texte, "The model is far from the data: check the parameters");
-    EXPECT_EQ(utilisateur.erreurs[0].aide, 17);
     Affiche();
     EXPECT_EQ(utilisateur.erreurs.size(), 1U) << "once until the window asks again";
     fenetre.InitiationAfaire = true;

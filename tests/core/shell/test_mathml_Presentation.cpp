@@ -173,7 +173,14 @@ TEST_F(VueMathML, OperateursEtParentheses)
         {Op(u'@', G(a), G(b)), "arg(a+ⅈb)"},
         {Op(u'#', G(a), G(b)), "arg(a-ⅈb)"},
         {Op(u'&', G(a), G(b)), "arg(a+ⅈb)"},
-        {Op(u'A', G(a), G(b)), ""},
+        {Op(u'\u2264', G(a), G(b)), "a≤b"},
+        {Op(u'\u2265', G(a), G(b)), "a≥b"},
+        // The word operators, as the language spells them: no side goes missing.
+        {Op(u'A', G(a), G(b)), "a AND b"},
+        {Op(u'O', G(a), G(b)), "a OR b"},
+        {Op(u'X', G(a), G(b)), "a XOR b"},
+        {Op(u'N', G(a), G(b)), "a NAND b"},
+        {Op(u'M', G(a), G(b)), "a MOD b"},
         // A sum on either side of a product, one subtracted, or an operation raised to a power
         // keeps its parentheses.
         {Op(u'*', Op(u'+', G(a), G(b)), G(c)), "(a+b)·c"},
@@ -260,7 +267,14 @@ TEST_F(VueMathML, FonctionsDeColonne)
     const std::pair<Pelement, QString> cas[] = {
         {Glb(Moyenne, nullptr, nullptr, nullptr, a, nullptr), "moyp(a)"},
         {Glb(Maximum, nullptr, nullptr, nullptr, a, nullptr), "max(a)"},
-        {Glb(Pente, nullptr, nullptr, nullptr, a, b), "pente(a,b)"},
+        // PENTE(y,x) and its kin take the ordinate first, as they are typed (here y = b, x = a).
+        {Glb(Pente, nullptr, nullptr, nullptr, a, b), "pente(b,a)"},
+        {Glb(Origine, nullptr, nullptr, nullptr, a, b), "origine(b,a)"},
+        {Glb(CodeCorrelation, nullptr, nullptr, nullptr, a, b), "corr(b,a)"},
+        {Glb(Phase, nullptr, nullptr, nullptr, a, b), "phase(b,a)"},
+        {Glb(Surface, nullptr, nullptr, nullptr, a, b), "aire(b,a)"},
+        {Glb(Integrale, G(b), nullptr, nullptr, a, nullptr), "intg(b,a)"},
+        {Glb(Harmonique, G(b), G(c), nullptr, a, nullptr), "harm(a,b,c)"},
         {Glb(Derivee, nullptr, nullptr, nullptr, a, b), "{db}/{da}"},
         {Glb(DeriveeSeconde, nullptr, nullptr, nullptr, a, b), "{d^{2}b}/{da^{2}}"},
         {Glb(cCnp, G(a), G(b), nullptr, nullptr, nullptr), "C_{b}^{a}"},
@@ -274,7 +288,7 @@ TEST_F(VueMathML, FonctionsDeColonne)
         {Glb(Equation, G(a), nullptr, nullptr, nullptr, nullptr), "a"},
         {Glb(FonctionPage, nullptr, nullptr, nullptr, nullptr, nullptr), "Page"},
         {Glb(IntegraleDefinie, G(a), G(b), G(c), nullptr, nullptr), "∫_{b}^{c}ad" + muette},
-        {Glb(Enveloppe, G(a), nullptr, nullptr, a, nullptr), ""},
+        {Glb(Enveloppe, G(b), nullptr, nullptr, a, nullptr), "env(a,b)"},
     };
     for (const auto& [arbre, lecture] : cas) {
         SCOPED_TRACE(lecture.toStdString());

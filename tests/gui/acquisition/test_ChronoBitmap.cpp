@@ -18,10 +18,12 @@
 #include "platform/boitecouleur.h"
 #include "util/tavutil_nombres.h"
 
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -327,6 +329,37 @@ TEST_F(ChronoCadre, PythonScriptLocalMenuAndLens)
     EXPECT_EQ(LoupeForm->hote, f);
     f->ImageMouseMove(QPointF(-1, -1), Qt::NoButton);
     EXPECT_FALSE(LoupeForm->isVisible());
+}
+
+// The lens serves the measure under the pointer: Stop takes it away, and so does any box that
+// holds the program while it shows (the file dialog of Open here), which it would cover.
+TEST_F(ChronoCadre, TheLensGoesWithStopAndUnderEveryBox)
+{
+    TChronoForm* f = Charge();
+    Controle<QSpinBox>(f, "zoomUD")->setValue(2);
+    QWidget* image = Controle<QWidget>(f, "PaintBox");
+    const auto mesure = [&] {
+        Bouton(f, "MesureBtn")->click();
+        ASSERT_EQ(f->BorneSelect, grapheu::bsMesure);
+        const QPointF p = Ecran(f, 400, 300);
+        QMouseEvent survol(QEvent::MouseMove, p, image->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(image, &survol);
+        ASSERT_NE(LoupeForm, nullptr);
+        ASSERT_TRUE(LoupeForm->isVisible());
+    };
+    mesure();
+    Bouton(f, "MesureBtn")->click();
+    EXPECT_EQ(f->BorneSelect, grapheu::bsNone);
+    EXPECT_FALSE(LoupeForm->isVisible());
+
+    mesure();
+    bool loupeSousBoite = true;
+    QuandModal<QFileDialog>([&loupeSousBoite](QFileDialog* d) {
+        loupeSousBoite = LoupeForm->isVisible();
+        d->reject();
+    });
+    Bouton(f, "FileBtn")->click();
+    EXPECT_FALSE(loupeSousBoite);
 }
 
 TEST_F(ChronoCadre, SettingsWrittenAtCloseAndReadBack)

@@ -344,6 +344,10 @@ TEST_F(CourbesCadre, TheLensAtThePicturesCornerShowsThePictureOnly)
     EXPECT_GT(pixels, 0);
     EXPECT_FALSE(montre.contains(QPoint(vue.width() / 2, 4)));
     EXPECT_TRUE(montre.contains(QPoint(vue.width() * 2 / 3, vue.height() * 2 / 3)));
+
+    // Stop takes the lens away with the measure.
+    Controle<QAbstractButton>(f, "MesureBtn")->click();
+    EXPECT_FALSE(LoupeForm->isVisible());
 }
 
 TEST(Loupe, SizeAndViewOfTheLens)

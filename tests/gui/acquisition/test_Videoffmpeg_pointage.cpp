@@ -1,6 +1,8 @@
 // The video window's pointing, overlay, tracking and chronophotography, on 30 pictures of a red
 // disc moving on grey opened as a picture list from File/New/Video; the mouse driven through the
 // window's handlers, positions given in pixels of the source pictures.
+#include "../../core/support/video_essai.h"
+#include "../quand_modal.h"
 #include "../shell/programme_essai.h"
 
 #include "acquisition/ChronoU.h"
@@ -20,6 +22,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -334,6 +337,88 @@ TEST_F(PointageVideo, OnePointEveryThirdFrameUndoAndHandOver)
     auto* sousFenetre = qobject_cast<QMdiSubWindow*>(f->parentWidget());
     ASSERT_NE(sousFenetre, nullptr);
     EXPECT_TRUE(sousFenetre->isMinimized());
+}
+
+// The window's own Open of another clip takes the measures away with their rows; a choice of too
+// few pictures is refused, and the next Open starts in their folder.
+TEST_F(PointageVideo, TheWindowsOpenEmptiesTheTableAndStartsWhereTheLastChoiceWas)
+{
+    TffmpegForm* f = Ouvre();
+    ASSERT_NE(f, nullptr);
+    Controle<QAbstractButton>(f, "MesureBtn")->click();
+    for (int n = 0; n < 3; ++n)
+        Clic(f, Disque(Position(f)));
+    Controle<QAbstractButton>(f, "MesureBtn")->click();
+    ASSERT_EQ(f->Nmes, 3);
+    ASSERT_FALSE(Cellule(f, 1, 1).isEmpty());
+
+    QString erreur;
+    const QString clip = FabriqueVideo(QDir(dossier.path()), "clip.avi", "25", 1, &erreur);
+    ASSERT_FALSE(clip.isEmpty()) << erreur.toStdString();
+    QuandModal<QFileDialog>([clip](QFileDialog* d) {
+        d->selectNameFilter(d->nameFilters().first());
+        NommeFichier(d, clip);
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    Controle<QAbstractButton>(f, "OpenBtn")->click();
+    ASSERT_TRUE(QTest::qWaitFor([f] { return f->indexCourant == 0; }, 20000));
+    EXPECT_EQ(f->nomFichier, clip);
+    EXPECT_EQ(f->Nmes, 0);
+    for (int ligne = 1; ligne <= 3; ++ligne)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_TRUE(Cellule(f, c, ligne).isEmpty()) << ligne << ' ' << c;
+    EXPECT_FALSE(Controle<QAbstractButton>(f, "UndoBtn")->isEnabled());
+
+    // Two pictures of a third folder chosen as a list.
+    QDir deux(dossier.filePath("deux"));
+    ASSERT_TRUE(deux.mkpath("."));
+    QuandModal<QFileDialog>([deux](QFileDialog* d) {
+        d->setDirectory(deux);
+        d->selectNameFilter(d->nameFilters().last());
+        d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+            ->setText(QStringLiteral("\"f00.png\" \"f01.png\""));
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    ImagesDisque(deux);
+    Controle<QAbstractButton>(f, "OpenBtn")->click();
+    EXPECT_EQ(utilisateur.textesErreurs(),
+              QStringList{"A video needs at least three images: choose three images or more."});
+    QString depart;
+    QuandModal<QFileDialog>([&depart](QFileDialog* d) {
+        depart = d->directory().absolutePath();
+        d->reject();
+    });
+    Controle<QAbstractButton>(f, "OpenBtn")->click();
+    EXPECT_EQ(depart.toStdString(), deux.absolutePath().toStdString());
+}
+
+// Pictures measured with one point each, then two more points per picture asked for: the
+// overlay shows the one point measured, labelled as a single point, and nothing in the corner.
+TEST_F(PointageVideo, MorePointsPerPictureAfterAMeasureDrawNoPointNeverClicked)
+{
+    TffmpegForm* f = Ouvre();
+    ASSERT_NE(f, nullptr);
+    Controle<QAbstractButton>(f, "MesureBtn")->click();
+    Clic(f, Disque(0));
+    Controle<QAbstractButton>(f, "MesureBtn")->click();
+    ASSERT_EQ(f->Nmes, 1);
+    Controle<QSpinBox>(f, "NbreSE")->setValue(3);
+    Controle<QAbstractButton>(f, "MesureAutoCB")->click();
+    Controle<QSlider>(f, "TrackBar")->setValue(0);
+    QCoreApplication::processEvents();
+    const QImage affiche =
+        Controle<QLabel>(f, "imgPreview")->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage image = f->bitmapC.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(affiche.size(), image.size());
+    const QRect coin(0, 0, 40, 20);
+    EXPECT_EQ(affiche.copy(coin), image.copy(coin));
+
+    // Measuring again with tracking: at most two targets are followed, and the picture stays clean.
+    Controle<QAbstractButton>(f, "MesureBtn")->click();
+    EXPECT_EQ(utilisateur.messages, QStringList{"One or two moving objects"});
+    const QImage suivi =
+        Controle<QLabel>(f, "imgPreview")->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(suivi.copy(coin), f->bitmapC.convertToFormat(QImage::Format_RGB32).copy(coin));
 }
 
 TEST_F(PointageVideo, BadScaleResetAnsweredNoAndScaleKeys)

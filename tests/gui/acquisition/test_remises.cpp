@@ -188,6 +188,9 @@ TEST_F(Remises, PictureWindowsMakeTheDocumentThenAddAPage)
         EXPECT_EQ(modeAcquisition, c.mode);
         EXPECT_TRUE(modifDonnees);
         sansProgramme();
+        // Each title or comment of the hand-over stands once in the expressions.
+        QStringList memo = VueDocument().LignesMemo();
+        EXPECT_EQ(memo.removeDuplicates(), 0) << memo.join(u'|').toStdString();
 
         Commande("AcquisitionItem")->trigger();
         ASSERT_TRUE(f->isVisible());

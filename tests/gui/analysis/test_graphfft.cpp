@@ -7,6 +7,7 @@
 #include "graph/graphetav.h"
 #include "model/compile_page.h"
 #include "platform/controles.h"
+#include "reglages/options_reglages.h"
 
 #include <QAction>
 #include <QLabel>
@@ -194,6 +195,39 @@ TEST_F(FourierCadre, TheFourierButtonOpensTheWindowOnTheDocument)
     cadre.reset();
     EXPECT_EQ(FGrapheFFT, nullptr);
     EnregistreFabriqueFenetre(TfenetreCadre::fourier, {});
+}
+
+// On a page too short for a spectrum the window offers neither the sonogram nor, with the
+// analysis duration left free in the options, the duration's controls.
+TEST_F(FourierCadre, APageTooShortOffersNoSonogramAndTheDurationControlsFollowTheOption)
+{
+    const bool fixee = dureeAnalyseFixee;
+    dureeAnalyseFixee = false;
+    for (const char* nom : {"t", "y"}) {
+        auto g = std::make_unique<Tgrandeur>();
+        g->init(nom, QString(), QString(), Variable);
+        AjouteGrandeur(g);
+    }
+    MajListesGrandeurs();
+    tabPages[1] = std::make_unique<Tpage>();
+    NbrePages = 1;
+    pageCourante = 1;
+    Signal(*tabPages[1], 15);
+    EnregistreFenetreFourier();
+    cadre = std::make_unique<TFTavinexoMain>();
+    cadre->resize(1000, 700);
+    cadre->show();
+    cadre->UpdateMenuItems();
+    cadre->findChild<QAction*>("FourierBtn")->trigger();
+    ASSERT_NE(FGrapheFFT, nullptr);
+    QTRY_VERIFY(!FGrapheFFT->findChild<QAction*>("SonagrammeBtn")->isEnabled());
+    for (const char* nom : {"DebutFFTspin", "PeriodeFFTEdit", "FinFFTspin"}) {
+        SCOPED_TRACE(nom);
+        EXPECT_FALSE(FGrapheFFT->findChild<QWidget*>(nom)->isVisible());
+    }
+    cadre.reset();
+    EnregistreFabriqueFenetre(TfenetreCadre::fourier, {});
+    dureeAnalyseFixee = fixee;
 }
 
 } // namespace

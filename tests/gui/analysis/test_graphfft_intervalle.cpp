@@ -112,7 +112,8 @@ TEST_F(IntervalleFourier, TypedDurationSpinsPeriodAndTout)
     fenetre->FormPaint();
     auto* edit = Enfant<QLineEdit>("PeriodeFFTEdit");
     EXPECT_TRUE(edit->isEnabled());
-    EXPECT_TRUE(edit->isVisible());
+    // The tool bar shows the controls the option brings back once it has laid itself out.
+    QTRY_VERIFY(edit->isVisible());
     // "0,5" followed by the unit of t.
     edit->setFocus();
     edit->setText(QStringLiteral("0,5 s"));

@@ -339,10 +339,10 @@ TEST_F(GrapheParametres, DoubleClicSurUnePageInactiveLActiveEtRelanceLAjustement
 
     Survole(Point(3));
     EXPECT_EQ(Boite()->property("hint").toString(),
-              QStringLiteral("|Inactive page(double-click on the point to change its state)"));
+              QStringLiteral("|Inactive page (double-click on the point to change its state)"));
     Survole(Point(2));
     EXPECT_EQ(Boite()->property("hint").toString(),
-              QStringLiteral("|Active page(double-click on the point to change its state)"));
+              QStringLiteral("|Active page (double-click on the point to change its state)"));
 
     DoubleClic(Point(3));
     EXPECT_TRUE(tabPages[3]->Active);

@@ -102,8 +102,8 @@ TEST_F(FenetreStatistique, FirstPaintBuildsHistogramAndTables)
     for (const char* nom : {"PaintBoxStat", "ToolBar", "PanelValeurs", "ListeNom", "StatGrid", "DistGrid",
                             "EchellePanel", "maxiXEdit", "miniYEdit", "MaxiYEdit", "MemoVocabulaire"})
         EXPECT_NE(fenetre->findChild<QWidget*>(nom), nullptr) << nom;
-    for (const char* nom : {"SelectBtn", "TexteBtn", "GommeBtn", "OptionsBtn", "GridBtn", "CopyBtn", "ImprimeBtn",
-                            "EchelleBtn", "SaveGrapheBtn"})
+    for (const char* nom : {"SelectBtn", "TexteBtn", "GommeBtn", "OptionsBtn", "GridBtn", "CopyBtn",
+                            "ImprimeBtn", "EchelleBtn", "SaveGrapheBtn"})
         EXPECT_NE(fenetre->findChild<QAction*>(nom), nullptr) << nom;
     AttendReconstruction();
     // No name chosen: the first variable, whose values are shown in its unit.
@@ -128,6 +128,38 @@ TEST_F(FenetreStatistique, FirstPaintBuildsHistogramAndTables)
     EXPECT_TRUE(h.trace.contient(trStat));
     EXPECT_EQ(static_cast<int>(h.valX->size()), h.finC + 1);
     EXPECT_TRUE(fenetre->Modele.PoissonPermis);
+}
+
+// Every label of the reference lines and curves is written whole inside the plot, none over
+// another, whether the window is wide or tall.
+TEST_F(FenetreStatistique, TheReferenceLabelsStandApartInsideThePlot)
+{
+    fenetre->OptDlg->NomStat = "y";
+    for (const char* nom : {"MoyenneCB", "MedianeCB", "CourbePoissonCB", "CourbeBinomeCB", "int2SigmaCB"})
+        Option<QCheckBox>(nom)->setChecked(true);
+    for (const QSize taille : {QSize(900, 600), QSize(1200, 420), QSize(500, 700)}) {
+        SCOPED_TRACE(taille.width());
+        fenetre->resize(taille);
+        AttendReconstruction();
+        TgrapheTav& G = *fenetre->Graphe;
+        const QRect trace = G.LimiteCourbe;
+        std::vector<QRect> etiquettes;
+        for (int i = 0; i < G.Dessins.Count(); ++i) {
+            const Tdessin& d = *G.Dessins[i];
+            if (d.isTexte && !d.Texte.isEmpty()) {
+                const QRect r = d.cadre;
+                SCOPED_TRACE(d.Texte.join(u' ').toStdString());
+                EXPECT_TRUE(trace.adjusted(-4, -4, 4, 4).contains(r)) << r.top() << " " << trace.top();
+                etiquettes.push_back(r);
+            }
+        }
+        EXPECT_GE(etiquettes.size(), 5u);
+        for (std::size_t a = 0; a < etiquettes.size(); ++a)
+            for (std::size_t b = a + 1; b < etiquettes.size(); ++b)
+                EXPECT_FALSE(
+                    etiquettes[a].adjusted(2, 2, -2, -2).intersects(etiquettes[b].adjusted(2, 2, -2, -2)))
+                    << a << " " << b;
+    }
 }
 
 TEST_F(FenetreStatistique, OptionsSetTargetAndHidePoissonForFractions)

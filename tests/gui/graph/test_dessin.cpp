@@ -14,7 +14,8 @@ using Dessin = DessinEssai;
 // The number a caption ends with.
 double ValeurFinale(const QString& texte)
 {
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("(-?[0-9]+([.,][0-9]+)?)\\s*\\S*$")).match(texte);
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("(-?[0-9]+([.,][0-9]+)?)\\s*\\S*$")).match(texte);
     return m.hasMatch() ? m.captured(1).replace(u',', u'.').toDouble() : NaN;
 }
 
@@ -136,7 +137,8 @@ TEST_F(Dessin, LineCaptions)
             continue;
         }
         ASSERT_EQ(legende->Texte.size(), 1);
-        EXPECT_TRUE(legende->Texte[0].startsWith(QString::fromUtf8(c.debut))) << legende->Texte[0].toStdString();
+        EXPECT_TRUE(legende->Texte[0].startsWith(QString::fromUtf8(c.debut)))
+            << legende->Texte[0].toStdString();
         if (!std::isnan(c.valeur)) {
             EXPECT_DOUBLE_EQ(ValeurFinale(legende->Texte[0]), c.valeur);
         } else {
@@ -257,6 +259,21 @@ TEST_F(Dessin, ALabelWhosePointLeftTheScaleIsNotDrawn)
     EXPECT_EQ(d->x2i, 640);
 }
 
+// A text placed by a click near an axis is written beside the axis, whole within the plot
+// (columns 4..796), not over it; its place stays where the click put it.
+TEST_F(Dessin, ATextPlacedNearAnAxisIsWrittenWithinThePlot)
+{
+    for (const int x : {10, 790}) {
+        SCOPED_TRACE(x);
+        g.Dessins.Clear();
+        Tdessin* d = texte({x, 300}, {x, 300}, {"a rather long label"});
+        trace(*d);
+        EXPECT_GE(Gauche(d->cadre), 4);
+        EXPECT_LE(Droite(d->cadre), 796);
+        EXPECT_EQ(d->x2i, x);
+    }
+}
+
 TEST_F(Dessin, TextLinesFrameAndStoredPosition)
 {
     Tdessin* d = texte({100, 500}, {400, 300}, {"first", "", "second line"});
@@ -297,7 +314,12 @@ TEST_F(Dessin, TextDecorations)
         {"cross", mtCroix, false, {100, 500}, {{100, 516, 100, 484}, {116, 500, 84, 500}}, 0},
         {"vertical guide", mtVert, false, {100, 500}, {{100, Haut(c), 100, Bas(c)}}, 0},
         {"horizontal guide", mtHoriz, false, {100, 500}, {{Gauche(c) + 16, 500, Droite(c) - 16, 500}}, 0},
-        {"reminder lines", mtLigneRappel, false, {100, 500}, {{100, 500, 100, Bas(c)}, {Gauche(c), 500, 100, 500}}, 0},
+        {"reminder lines",
+         mtLigneRappel,
+         false,
+         {100, 500},
+         {{100, 500, 100, Bas(c)}, {Gauche(c), 500, 100, 500}},
+         0},
         {"arrow", mtFleche, false, {100, 500}, {{100, 500, 400, 300}}, 1},
         {"double arrow", mtDoubleFleche, false, {100, 500}, {{100, 500, 400, 300}, {400, 300, 100, 500}}, 2},
         {"anchor inside the frame", mtCroix, false, {400, 300}, {}, 0},

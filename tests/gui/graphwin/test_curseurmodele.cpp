@@ -1,18 +1,22 @@
 // The marker table of the graph window: values typed and computed on the data curve or on the
 // fitted models, the markers they make, the reset buttons, the line settings and the comments.
+#include "../quand_modal.h"
 #include "souris_essai.h"
 
 #include "graph/equivalence.h"
 #include "platform/boitecouleur.h"
 #include "graphwin/curseurmodele.h"
 #include "graphwin/graphvar_courbes.h"
+#include "graphwin/savepositiondlg.h"
 #include "reglages/options_reglages.h"
 #include "util/inifile.h"
 #include "util/tavutil_nombres.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -296,6 +300,49 @@ TEST_F(TableMarqueurs, EscapeClosesLikeTheCloseButtonAndTheGraphShortcutsWorkFro
     EXPECT_FALSE(CurseurModeleDlg->isVisible());
     EXPECT_TRUE(QFile::exists(fichierIni));
     fichierIni = ancien;
+}
+
+// A value typed in the table, then F10 there: the Save position box comes up above every window
+// of the program, none of which is kept above all others.
+TEST_F(TableMarqueurs, SavePositionFromTheTableIsNeverUnderIt)
+{
+    OuvreTable();
+    Tape(0, 2, QStringLiteral("0,5"));
+    ASSERT_EQ(Marqueurs().Count(), 1);
+    QStringList dessus;
+    bool ouverte = false;
+    QuandModal<TSavePositionDlg>([&](TSavePositionDlg* d) {
+        ouverte = true;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != d && w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+                dessus << w->windowTitle();
+        d->reject();
+    });
+    QTest::keyClick(&T(), Qt::Key_F10);
+    EXPECT_TRUE(ouverte);
+    EXPECT_TRUE(dessus.isEmpty()) << dessus.join(", ").toStdString();
+}
+
+// Copy gives the rows of the table as the other copies give a table: tab-separated text and the
+// same rows as rich text.
+TEST_F(TableMarqueurs, CopyGivesTheTableAsTextAndAsRichText)
+{
+    OuvreTable();
+    Tape(0, 2, QStringLiteral("2,1"));
+    const QString valeur = Cellule(1, 2);
+    ASSERT_FALSE(valeur.isEmpty());
+    C<QPushButton>("CopyBtn")->click();
+    const QMimeData* donnees = QApplication::clipboard()->mimeData();
+    ASSERT_NE(donnees, nullptr);
+    const QStringList lignes = donnees->text().split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lignes.size(), 3) << donnees->text().toStdString();
+    EXPECT_TRUE(lignes[0].startsWith(QStringLiteral("t\tx\t")));
+    EXPECT_TRUE(lignes[2].startsWith(Cellule(0, 2) + u'\t' + valeur + u'\t'));
+    ASSERT_TRUE(donnees->hasFormat(QStringLiteral("text/rtf")));
+    const QByteArray rtf = donnees->data(QStringLiteral("text/rtf"));
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
+    EXPECT_TRUE(rtf.contains(("t\\tab x\\tab ")));
+    EXPECT_TRUE(rtf.contains(valeur.toLatin1())) << rtf.toStdString();
 }
 
 TEST_F(TableMarqueurs, ACommentIsKeptForAReadValueAndLostForATangent)

@@ -66,31 +66,30 @@ protected:
 
 TEST_F(CommandesFenetre, LesDeuxQuestionsDeLaRemiseAZero)
 {
-    Ajuste();
-    const double a = Valeur(Param("a"));
-    const QString texte = Memo()->toPlainText();
     struct Cas {
         bool parametres, suppression;
     };
     for (const Cas c : {Cas{false, false}, Cas{false, true}, Cas{true, true}}) {
         SCOPED_TRACE(testing::Message() << c.parametres << c.suppression);
+        Ajuste();
+        const double a = Valeur(Param("a"));
+        const QString texte = Memo()->toPlainText();
+        const double ordre = OrdreDeGrandeur(*tabParametres[ParamNormal][1]);
         utilisateur->questions.clear();
         utilisateur->reponses = {c.parametres, c.suppression};
         fenetre->RaZModeleClick();
         ASSERT_EQ(utilisateur->questions.size(), 2U);
         EXPECT_EQ(utilisateur->questions[0].texte, "Reset parameter to 1");
         EXPECT_EQ(utilisateur->questions[1].texte, "Deletion of fit");
-        if (c.parametres) {
-            EXPECT_FALSE(Page().ModeleCalcule);
-            EXPECT_EQ(Valeur(1), OrdreDeGrandeur(*tabParametres[ParamNormal][1]));
-        } else {
-            EXPECT_TRUE(Page().ModeleCalcule);
+        if (c.parametres)
+            EXPECT_EQ(Valeur(1), ordre);
+        else if (!c.suppression)
             EXPECT_EQ(Valeur(Param("a")), a) << "the parameters stay";
-        }
+        EXPECT_EQ(Page().ModeleCalcule, !c.parametres && !c.suppression);
         EXPECT_EQ(Memo()->toPlainText(), c.suppression ? QString() : texte);
         if (c.suppression) {
             EXPECT_EQ(fenetre->etatModele, TsetEtatModele{PasDeModele});
-            EXPECT_FALSE(fenetre->Graphes[1]->modif.contient(gmModele));
+            EXPECT_EQ(NbreParametres[ParamNormal], 0);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "graph/courbe.h"
 #include "graph/graphetav_curseurs.h"
 #include "graph/typesgraphe.h"
+#include "graphwin/choixtangente.h"
 #include "platform/controles.h"
 #include "platform/couleurs.h"
 #include "reglages/options_reglages.h"
@@ -640,4 +641,39 @@ TEST_F(LoiPuissanceCadre, ADocumentWithoutGraphSettingsGetsLinearAxesOnBoth)
     const QPoint fin = Pixel(48);
     EXPECT_NEAR(milieu.x() - debut.x(), fin.x() - milieu.x(), 1);
     EXPECT_NEAR(debut.y() - milieu.y(), milieu.y() - fin.y(), 1);
+}
+
+// On logarithmic axes the tangent tool is refused before it asks anything or adds the derivative
+// to the expressions: the memo and the quantities stay as they were.
+TEST_F(GrapheCadre, TheTangentToolRefusedOnLogAxesLeavesTheMemoAsItWas)
+{
+    QuandModal<QDialog>([](QDialog* d) {
+        auto* liste = Dans<QComboBox>(d, "GraduationY");
+        liste->setCurrentIndex(liste->findText(QStringLiteral("log.")));
+        Q_EMIT liste->activated(liste->currentIndex());
+        Dans<QPushButton>(d, "OKBtn")->click();
+    });
+    Item("CoordonneesBtn")->trigger();
+    QTRY_VERIFY(G(1).monde[mondeY].Graduation == gLog && G(1).modif.vide());
+    const QStringList memo = FValeurs->LignesMemo();
+    const int grandeurs = NbreGrandeurs;
+    // A tangent dialog that comes up is answered OK, as the user would to go on.
+    bool demande = false;
+    auto* reponse = new QTimer(cadre.get());
+    QObject::connect(reponse, &QTimer::timeout, reponse, [&demande] {
+        if (auto* d = qobject_cast<TChoixTangenteDlg*>(QApplication::activeModalWidget());
+            d && d->isVisible()) {
+            demande = true;
+            d->accept();
+        }
+    });
+    reponse->start(5);
+    Item("CurTangenteItem")->trigger();
+    QCoreApplication::processEvents();
+    reponse->stop();
+    EXPECT_FALSE(demande);
+    EXPECT_EQ(FValeurs->LignesMemo(), memo);
+    EXPECT_EQ(NbreGrandeurs, grandeurs);
+    EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Not possible: the graduations are not linear"});
+    EXPECT_EQ(FgrapheVariab->Curseur, curSelect);
 }

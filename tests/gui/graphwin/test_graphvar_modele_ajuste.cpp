@@ -231,9 +231,12 @@ TEST_F(AjustementFenetre, TheDiffEquaButtonShowsForSecondOrderModels)
         const char* texte;
         bool origine;
         bool visible;
+        const char* aide;
     };
-    const Cas cas[] = {{"x''=-k*x", false, true}, {"x'=-k*x", false, false}, {"x'=-k*x", true, true},
-                       {"x=a*t+b", true, false}};
+    const Cas cas[] = {{"x''=-k*x", false, true, "Initialize x'0"},
+                       {"x'=-k*x", false, false, ""},
+                       {"x'=-k*x", true, true, "Initialize x'0"},
+                       {"x=a*t+b", true, false, ""}};
     for (const Cas& c : cas) {
         SCOPED_TRACE(std::string(c.texte) + (c.origine ? " with its initial value" : ""));
         avecOrigineEquaDiff = c.origine;
@@ -241,6 +244,8 @@ TEST_F(AjustementFenetre, TheDiffEquaButtonShowsForSecondOrderModels)
         fenetre->CompileModeles();
         ASSERT_TRUE(fenetre->etatModele.contient(ModeleDefini));
         EXPECT_EQ(Enfant<QAction>("InitEquaDiffBtn")->isVisible(), c.visible);
+        if (c.visible)
+            EXPECT_EQ(Enfant<QAction>("InitEquaDiffBtn")->statusTip().toStdString(), c.aide);
     }
 }
 

@@ -198,4 +198,29 @@ TEST_F(Impression, ItemModelPrintsThroughItsDisplayTexts)
     EXPECT_TRUE(texte.contains(QStringLiteral("0.25")));
 }
 
+// A job whose last line fills its page ends with that page; a line printed after it goes on the
+// next.
+TEST_F(Impression, AJobEndingOnAFullPageAddsNoBlankPage)
+{
+    for (const int apres : {0, 1}) {
+        SCOPED_TRACE(apres);
+        const QString texte = Imprime([apres](int& y) {
+            // Lines until the one that fills the first page.
+            for (int i = 0; i < 1000; ++i) {
+                const int avant = yImpression;
+                ImprimeLigne(QStringLiteral("line %1").arg(i), y);
+                if (yImpression < avant)
+                    break;
+            }
+            for (int i = 0; i < apres; ++i)
+                ImprimeLigne(QStringLiteral("next page"), y);
+        });
+        const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                                                  .match(Outil(QStringLiteral("pdfinfo"), {pdf}));
+        ASSERT_TRUE(pages.hasMatch());
+        EXPECT_EQ(pages.captured(1).toInt(), 1 + apres);
+        EXPECT_EQ(texte.contains(QStringLiteral("next page")), apres > 0);
+    }
+}
+
 } // namespace

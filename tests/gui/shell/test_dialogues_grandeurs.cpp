@@ -281,7 +281,7 @@ TEST_F(DialoguesGrandeurs, ClavierAnnuleALaQuestionDeSauvegarde)
     Donnee("ancien", "m");
     CreePages(1, 2);
     modifDonnees = true;
-    QuandModal<TNewClavierDlg>([this](TNewClavierDlg* dlg) {
+    QuandModal<TNewClavierDlg>([](TNewClavierDlg* dlg) {
         Controle<QTableWidget>(dlg, "GridVariab")->item(0, 0)->setText("x");
         QuandBoite([](QMessageBox* boite) { boite->button(QMessageBox::Cancel)->click(); });
         Controle<QPushButton>(dlg, "OKBtn")->click();
@@ -330,6 +330,32 @@ TEST_F(DialoguesGrandeurs, ClavierConstruitLeDocument)
     EXPECT_EQ(NewClavierDlg->grapheClavier.courbes[0].nomY, "y");
 }
 
+// OK is the dialog's default button: Return in a cell moves on, Return elsewhere builds the document.
+TEST_F(DialoguesGrandeurs, ClavierValideParLaToucheEntree)
+{
+    bool resteOuvert = false;
+    QuandModal<TNewClavierDlg>([&resteOuvert](TNewClavierDlg* dlg) {
+        EXPECT_TRUE(Controle<QPushButton>(dlg, "OKBtn")->isDefault());
+        auto* variables = Controle<QTableWidget>(dlg, "GridVariab");
+        const QStringList lignes[] = {{"t", "s", "", "0", "10"}, {"y", "m", "", "-1", "1"}};
+        for (int l = 0; l < 2; ++l)
+            for (int c = 0; c < 5; ++c)
+                variables->item(l, c)->setText(lignes[l][c]);
+        variables->setFocus();
+        variables->setCurrentCell(0, 0);
+        QTest::keyClick(variables, Qt::Key_Return);
+        resteOuvert = dlg->isVisible() && variables->currentColumn() == 1;
+        auto* tri = Controle<QCheckBox>(dlg, "TriCB");
+        tri->setFocus();
+        QTest::keyClick(tri, Qt::Key_Return);
+    });
+    QString commentaire;
+    bool grapheMinMax = false;
+    EXPECT_TRUE(DialogueClavier(nullptr, commentaire, grapheMinMax));
+    EXPECT_TRUE(resteOuvert);
+    EXPECT_EQ(NbreGrandeurs, 2);
+}
+
 TEST_F(DialoguesGrandeurs, NouveauClavierDonneSesAxesAuGrapheEtOuvreLaTableSurSaPremiereCellule)
 {
     TapeClavier({"t", "s", "", "0", "10"}, {"y", "m", "", "-1", "1"});
@@ -345,7 +371,8 @@ TEST_F(DialoguesGrandeurs, NouveauClavierDonneSesAxesAuGrapheEtOuvreLaTableSurSa
         axeY = axeY || (monde.minDefaut == -1 && monde.maxDefaut == 1);
     EXPECT_TRUE(axeY) << "the range typed for y";
     ASSERT_NE(FValeurs, nullptr);
-    EXPECT_EQ(Controle<QTabWidget>(FValeurs, "Feuillets")->currentWidget(), Controle(FValeurs, "VariabSheet"));
+    EXPECT_EQ(Controle<QTabWidget>(FValeurs, "Feuillets")->currentWidget(),
+              Controle(FValeurs, "VariabSheet"));
     auto* grille = Controle<QTableView>(FValeurs, "gridVariab");
     // The dialog gone, the window system gives the main window the keys back.
     cadre->activateWindow();
@@ -447,7 +474,8 @@ TEST_F(DialoguesGrandeurs, LaFenetreDesGrandeursOuvreLesDialogues)
 
     Controle<QTabWidget>(f, "Feuillets")->setCurrentIndex(2);
     QuandModal<TNewVarDlg>([](TNewVarDlg* dlg) {
-        EXPECT_TRUE(Controle<QAbstractButton>(dlg, "CalculRB")->isChecked()) << "the kind of the Expressions tab";
+        EXPECT_TRUE(Controle<QAbstractButton>(dlg, "CalculRB")->isChecked())
+            << "the kind of the Expressions tab";
         Controle<QLineEdit>(dlg, "NomEdit")->setText("v");
         Controle<QLineEdit>(dlg, "FonctionEdit")->setText("x/t");
         Controle<QPushButton>(dlg, "OKBtn")->click();

@@ -2,6 +2,12 @@
 // or a command takes the keys typed next, with no click in it first.
 #include "cadre_ouvert_test.h"
 
+#include <QToolButton>
+
+#include <functional>
+#include <map>
+#include <utility>
+
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -49,6 +55,12 @@ protected:
         QTest::mouseClick(barre, Qt::LeftButton, {}, barre->tabRect(index).center());
         QCoreApplication::processEvents();
         ASSERT_EQ(feuillets->currentIndex(), index);
+    }
+    // The strip of tabs shows the sheet on screen.
+    static void BandeauSuitLesFeuillets()
+    {
+        const auto* feuillets = Dans<QTabWidget>(FValeurs, "Feuillets");
+        EXPECT_EQ(Dans<QTabBar>(FValeurs, "FeuilletsOnglets")->currentIndex(), feuillets->currentIndex());
     }
     // Keys typed where the focus is, one by one, as from the keyboard.
     static void Tape(const QString& texte)
@@ -124,6 +136,119 @@ TEST_F(SaisieCadre, AddPageLeavesTheNewPagesConstantReadyForItsValue)
     Tape(QStringLiteral("0.4\n"));
     EXPECT_DOUBLE_EQ(ValeurConstante("a", 2), 0.4);
     EXPECT_DOUBLE_EQ(ValeurConstante("a", 1), 5);
+}
+
+// Whatever way the program changes sheets, the strip shows the sheet on screen, and a click on the
+// Table tab afterwards shows the table and takes the keys typed next.
+TEST_F(SaisieCadre, TheStripShowsTheSheetTheProgramShows)
+{
+    const std::pair<const char*, std::function<void()>> chemins[] = {
+        {"another document opened while the table shows",
+         [this] {
+             CliqueOnglet("VariabSheet");
+             OuvreAvecConstante();
+         }},
+        {"a missing parameter named by the update",
+         [this] {
+             Active(FValeurs);
+             auto* memo = Dans<QTextEdit>(FValeurs, "Memo");
+             memo->setFocus();
+             memo->setPlainText(QStringLiteral("y=b*t"));
+             QTest::keyClick(memo, Qt::Key_F2);
+             ASSERT_EQ(Dans<QTabWidget>(FValeurs, "Feuillets")->currentWidget(),
+                       Dans<QWidget>(FValeurs, "ParamSheet"));
+         }},
+        {"the expressions shown from the formula view",
+         [this] {
+             CliqueOnglet("VariabSheet");
+             FValeurs->Button1Click();
+         }},
+    };
+    for (const auto& [chemin, va] : chemins) {
+        SCOPED_TRACE(chemin);
+        OuvreAvecConstante();
+        va();
+        BandeauSuitLesFeuillets();
+        CliqueOnglet("VariabSheet");
+        BandeauSuitLesFeuillets();
+        auto* table = Dans<QTableView>(FValeurs, "gridVariab");
+        const QModelIndex courant = table->currentIndex();
+        ASSERT_TRUE(courant.isValid());
+        Tape(QStringLiteral("7\t9\n"));
+        EXPECT_EQ(table->model()->index(courant.row(), courant.column()).data().toDouble(), 7);
+        EXPECT_EQ(table->model()->index(courant.row(), courant.column() + 1).data().toDouble(), 9);
+    }
+}
+
+// A click on the tab already shown gives its control the keys as a click on another tab does.
+TEST_F(SaisieCadre, AClickOnTheCurrentTabTakesTheKeys)
+{
+    OuvreAvecConstante();
+    CliqueOnglet("VariabSheet");
+    CliqueOnglet("VariabSheet");
+    auto* table = Dans<QTableView>(FValeurs, "gridVariab");
+    table->setCurrentIndex(table->model()->index(1, 0));
+    Tape(QStringLiteral("60\t3\n"));
+    EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[0][1], 60);
+    EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[1][1], 3);
+
+    // The new page's Parameters sheet, shown by Pages > New, then clicked.
+    modeAcquisition = acqClavier;
+    Active(FgrapheVariab);
+    Commande("PageAddItem")->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(NbrePages, 2);
+    CliqueOnglet("ParamSheet");
+    BandeauSuitLesFeuillets();
+    Tape(QStringLiteral("0.05\n"));
+    EXPECT_DOUBLE_EQ(ValeurConstante("a", 2), 0.05);
+}
+
+// A user who follows a function button's hint, putting his quantities where the hint names its
+// arguments, gets what the hint says: here x = 3·t + 1 (nearly), the ordinate x and the abscissa t.
+TEST_F(SaisieCadre, TheFunctionHintsNameTheArgumentsInTheLanguagesOrder)
+{
+    Ouvre();
+    Active(FValeurs);
+    struct Cas {
+        const char* bouton;
+        std::map<QString, QString> noms; // the hint's names -> the document's
+        const char* insere;
+        double attendu;
+    };
+    // Least-squares line of the 20 rows: slope 3 − 1/665, intercept 29.5 − 9.5 × slope.
+    const double pente = 3 - 1.0 / 665;
+    const Cas cas[] = {
+        {"PENTEBtn", {{"y", "x"}, {"x", "t"}}, "PENTE(,)", pente},
+        {"ORIGINBtn", {{"y", "x"}, {"x", "t"}}, "ORIGIN(,)", 29.5 - 9.5 * pente},
+        {"INITBtn", {{"x", "x"}}, "INIT()", 1.1},
+    };
+    auto* memo = Dans<QTextEdit>(FValeurs, "Memo");
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.bouton);
+        auto* bouton = Dans<QToolButton>(FValeurs, c.bouton);
+        ASSERT_NE(bouton, nullptr);
+        memo->clear();
+        bouton->click();
+        EXPECT_EQ(memo->toPlainText(), QString::fromLatin1(c.insere));
+        // "pente(y,x): slope of ...": the call with the document's names in the hint's places.
+        const QString hint = bouton->toolTip();
+        const qsizetype ouvre = hint.indexOf(u'(');
+        const qsizetype ferme = hint.indexOf(u')');
+        ASSERT_TRUE(ouvre > 0 && ferme > ouvre) << hint.toStdString();
+        QStringList arguments = hint.mid(ouvre + 1, ferme - ouvre - 1).split(u',');
+        for (QString& a : arguments) {
+            ASSERT_TRUE(c.noms.count(a)) << hint.toStdString();
+            a = c.noms.at(a);
+        }
+        memo->setPlainText(QStringLiteral("v=") + hint.left(ouvre) + u'(' + arguments.join(u',') + u')');
+        memo->setFocus();
+        QTest::keyClick(memo, Qt::Key_F2);
+        const TcodeGrandeur v = IndexNom(QStringLiteral("v"));
+        ASSERT_NE(v, grandeurInconnue) << memo->toPlainText().toStdString();
+        EXPECT_NEAR(tabPages[1]->ValeurConst[static_cast<std::size_t>(v)], c.attendu, 1e-9)
+            << memo->toPlainText().toStdString();
+    }
 }
 
 } // namespace

@@ -105,7 +105,8 @@ TEST_F(ToucheCadre, F3InTheGraphWindowFitsElsewhereOpens)
     FermeDialoguesFichier();
     QSignalSpy ouvre(Commande("FileOpenItem"), &QAction::triggered);
     // The panel closed, F3 does nothing, and opens no file either.
-    QTest::mouseClick(FgrapheVariab->PaintBox(1), Qt::LeftButton, {}, FgrapheVariab->PaintBox(1)->rect().center());
+    QTest::mouseClick(FgrapheVariab->PaintBox(1), Qt::LeftButton, {},
+                      FgrapheVariab->PaintBox(1)->rect().center());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
     EXPECT_EQ(ouvre.count(), 0);
 
@@ -393,6 +394,62 @@ TEST_F(ToucheCadre, AltCOpensTheAxesDialogOverItsWindowAndOnScreen)
         EXPECT_NEAR(dialogue.y(), y, 2) << place.x();
         ActiveCadre();
     }
+}
+
+// F5 goes back and forth between the graph and the quantities; the graph's toolbar button always
+// brings the graph.
+TEST_F(ToucheCadre, F5GoesBetweenTheGraphAndTheQuantities)
+{
+    Ouvre();
+    Active(FgrapheVariab);
+    QTest::keyClick(Focus(), Qt::Key_F5);
+    QTRY_COMPARE(FenetreActive(), FValeurs);
+    QTest::keyClick(Focus(), Qt::Key_F5);
+    QTRY_COMPARE(FenetreActive(), FgrapheVariab);
+    Commande("GrapheItem")->trigger();
+    QTRY_COMPARE(FenetreActive(), FValeurs);
+    Commande("GrapheBtn")->trigger();
+    QTRY_COMPARE(FenetreActive(), FgrapheVariab);
+    Commande("GrapheBtn")->trigger();
+    EXPECT_EQ(FenetreActive(), FgrapheVariab);
+}
+
+// Ctrl+W types ω in a text field, in the memo as in the page comment; Ctrl+F4 still closes.
+TEST_F(ToucheCadre, CtrlWTypesOmegaInTextFieldsAndCtrlF4Closes)
+{
+    Ouvre();
+    Active(FValeurs);
+    Dans<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Dans<QWidget>(FValeurs, "ExpSheet"));
+    auto* memo = Dans<QTextEdit>(FValeurs, "Memo");
+    memo->setFocus();
+    QTRY_VERIFY(memo->hasFocus());
+    memo->clear();
+    QTest::keyClick(memo, Qt::Key_A);
+    QTest::keyClick(memo, Qt::Key_W, Qt::ControlModifier);
+    QTest::keyClick(memo, Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("aωΩ"));
+    EXPECT_TRUE(SousFenetre(FValeurs)->isVisible());
+    EXPECT_EQ(FenetreActive(), FValeurs);
+    EXPECT_TRUE(utilisateur.textesErreurs().isEmpty())
+        << utilisateur.textesErreurs().join(u'|').toStdString();
+
+    // The page comment, where the frame shows it.
+    QLineEdit* commentaire = nullptr;
+    for (const char* nom : {"CommPageEdit", "CommentaireEdit"})
+        if (auto* e = cadre->findChild<QLineEdit*>(QString::fromLatin1(nom)); e != nullptr && e->isVisible())
+            commentaire = e;
+    ASSERT_NE(commentaire, nullptr);
+    commentaire->setFocus();
+    QTRY_VERIFY(commentaire->hasFocus());
+    commentaire->clear();
+    QTest::keyClick(commentaire, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(commentaire->text(), QStringLiteral("ω"));
+
+    memo->setFocus();
+    QTRY_VERIFY(memo->hasFocus());
+    QTest::keyClick(memo, Qt::Key_F4, Qt::ControlModifier);
+    QTRY_VERIFY(FenetreActive() != FValeurs);
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("aωΩ"));
 }
 
 } // namespace

@@ -121,8 +121,9 @@ TEST_F(Valeurs, FenetreAtteinteDepuisLeCadreEtFermeeEnIcone)
     for (int i = 0; i < onglets.size(); ++i)
         EXPECT_EQ(W<QTabWidget>(f, "Feuillets")->tabText(i), onglets[i]);
     EXPECT_EQ(W<QTabWidget>(f, "Feuillets")->currentWidget(), W<QWidget>(f, "ExpSheet"));
-    for (const char* nom : {"AddBtn", "HelpBtn", "MajBtn", "ImprimeBtn", "CopierBtn", "TrigoBtn", "UniteSIBtn", "Memo",
-                            "ConstGlbEdit", "StatusBar", "SimulationBox", "GrandeursPC", "gridVariab", "GridParam"})
+    for (const char* nom :
+         {"AddBtn", "HelpBtn", "MajBtn", "ImprimeBtn", "CopierBtn", "TrigoBtn", "UniteSIBtn", "Memo",
+          "ConstGlbEdit", "StatusBar", "SimulationBox", "GrandeursPC", "gridVariab", "GridParam"})
         EXPECT_NE(f.findChild<QWidget*>(QString::fromLatin1(nom)), nullptr) << nom;
     for (const char* nom : {"PopupMenuExpr", "PopupMenuGrid"})
         EXPECT_NE(f.findChild<QMenu*>(QString::fromLatin1(nom)), nullptr) << nom;
@@ -421,7 +422,9 @@ TEST_F(Valeurs, MiseAJourAppliqueLesCasesDeLaSimulation)
     ASSERT_EQ(tabPages[1]->ValeurVar[0][0], 5);
     const int n = tabPages[1]->nmes();
     ASSERT_GE(n, 3);
-    const auto rapport = [](int i) { return tabPages[1]->ValeurVar[0][i + 1] / tabPages[1]->ValeurVar[0][i]; };
+    const auto rapport = [](int i) {
+        return tabPages[1]->ValeurVar[0][i + 1] / tabPages[1]->ValeurVar[0][i];
+    };
     const auto ecart = [](int i) { return tabPages[1]->ValeurVar[0][i + 1] - tabPages[1]->ValeurVar[0][i]; };
     ASSERT_NEAR(ecart(0), ecart(n - 2), 1e-9) << "linear";
 
@@ -509,11 +512,29 @@ TEST_F(Valeurs, AnglesEtCoefficientsDUnites)
     uniteSIActive = false;
 }
 
+// The tool bars of the sheets hold only buttons that act, and the Parameters bar stays at the top
+// of its sheet when neither parameter table is shown.
+TEST_F(Valeurs, LesBarresDesFeuilletsRestentEnHaut)
+{
+    TFValeurs& f = Ouvre();
+    for (QToolButton* b : W<QWidget>(f, "VariabSheet")->findChildren<QToolButton*>())
+        EXPECT_NE(b->text(), "|");
+    if (auto* sousFenetre = qobject_cast<QMdiSubWindow*>(f.parentWidget()))
+        sousFenetre->resize(800, 600);
+    W<QTabWidget>(f, "Feuillets")->setCurrentWidget(W<QWidget>(f, "ParamSheet"));
+    QWidget* feuille = W<QWidget>(f, "ParamSheet");
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(W<QWidget>(f, "GridParam")->isVisibleTo(feuille));
+    ASSERT_FALSE(W<QWidget>(f, "GridParamGlb")->isVisibleTo(feuille));
+    ASSERT_GT(feuille->height(), 200);
+    EXPECT_LE(W<QWidget>(f, "ToolBarParam")->mapTo(feuille, QPoint(0, 0)).y(), 4);
+}
+
 TEST_F(Valeurs, PanneauxDInsertion)
 {
     TFValeurs& f = Ouvre();
     QTextEdit* memo = W<QTextEdit>(f, "Memo");
-    const auto bouton = [&f](QWidget* panneau, const char* texte) {
+    const auto bouton = [](QWidget* panneau, const char* texte) {
         for (QToolButton* b : panneau->findChildren<QToolButton*>())
             if (b->text() == QString::fromUtf8(texte))
                 return b;
@@ -557,7 +578,8 @@ TEST_F(Valeurs, PanneauxDInsertion)
     EXPECT_EQ(memo->toPlainText(), "y = t*2");
     EXPECT_EQ(memo->textCursor().position(), 6);
     EXPECT_EQ(f.TexteListeGrandeur(0), "i goes from 0 to Npoints-1");
-    EXPECT_TRUE(f.TexteListeGrandeur(W<QListWidget>(f, "ListeGrandeur")->row(items[0])).startsWith("t (s) variable"));
+    EXPECT_TRUE(
+        f.TexteListeGrandeur(W<QListWidget>(f, "ListeGrandeur")->row(items[0])).startsWith("t (s) variable"));
 }
 
 TEST_F(Valeurs, ConstantePhysiqueEnTeteDuMemo)
@@ -567,7 +589,8 @@ TEST_F(Valeurs, ConstantePhysiqueEnTeteDuMemo)
     W<QTextEdit>(f, "Memo")->setPlainText("y = 2*t");
     W<QTabWidget>(f, "GrandeursPC")->setCurrentWidget(W<QWidget>(f, "ConstanteTabSheet"));
     ASSERT_GT(W<QListWidget>(f, "ListConstanteUniv")->count(), 0);
-    EXPECT_EQ(W<QListWidget>(f, "ListConstanteUniv")->item(0)->text(), ConstanteUnivDlg->titreConstante.value(0));
+    EXPECT_EQ(W<QListWidget>(f, "ListConstanteUniv")->item(0)->text(),
+              ConstanteUnivDlg->titreConstante.value(0));
     W<QListWidget>(f, "ListConstanteUniv")->setCurrentRow(0);
     f.ListConstanteUnivClick();
     const QStringList lignes = f.LignesMemo();
@@ -637,9 +660,10 @@ TEST_F(Valeurs, OngletMathPlayer)
     ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
     const QString texte = QString::fromUtf8(fichier.readAll());
     EXPECT_TRUE(texte.contains("<p><b>Phys. quantities</b></p>"));
-    EXPECT_TRUE(texte.contains("<m:math display='block'><m:semantics><m:mrow><m:mi>y</m:mi><m:mo>=</m:mo>"
-                               "<m:mrow><m:mn>2</m:mn><m:mo>&#x00B7;</m:mo><m:mrow><m:mo>(</m:mo><m:mrow><m:mi>t</m:mi>"
-                               "<m:mo>+</m:mo><m:mn>1</m:mn></m:mrow><m:mo>)</m:mo></m:mrow></m:mrow>"))
+    EXPECT_TRUE(texte.contains(
+        "<m:math display='block'><m:semantics><m:mrow><m:mi>y</m:mi><m:mo>=</m:mo>"
+        "<m:mrow><m:mn>2</m:mn><m:mo>&#x00B7;</m:mo><m:mrow><m:mo>(</m:mo><m:mrow><m:mi>t</m:mi>"
+        "<m:mo>+</m:mo><m:mn>1</m:mn></m:mrow><m:mo>)</m:mo></m:mrow></m:mrow>"))
         << texte.toStdString();
     EXPECT_EQ(utilisateur.documents, QStringList{page});
     EXPECT_TRUE(W<QTextBrowser>(f, "WebBrowser1")->toPlainText().contains("essai.html"));

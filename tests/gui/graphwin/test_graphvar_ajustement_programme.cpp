@@ -1,0 +1,157 @@
+// The fit of the variables graph window in the program as it is made at start, driven by the
+// mouse and the keys as the user drives it: the handles of the fit interval dragged on the plot,
+// a step button held down, the fit deleted from the Reset menu, and what the program says of a
+// fit that cannot follow the data.
+#include "programme_modele_essai.h"
+
+#include "graph/bordsrect.h"
+#include "graph/graphetav_curseurs.h"
+#include "model/compile_page.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QImage>
+#include <QTest>
+#include <QTextEdit>
+
+#include <cmath>
+
+namespace {
+
+class AjustementProgramme : public ProgrammeModele {
+protected:
+    // The data curve of graph 1 that model line 1 is fitted to.
+    static const TCourbe& CourbeAjustee()
+    {
+        for (int i = 0; i < G1().courbes.Count(); ++i)
+            if (G1().courbes[i]->CourbeExp && G1().courbes[i]->IndexModele == 1)
+                return *G1().courbes[i];
+        ADD_FAILURE() << "no data curve with a fit interval";
+        return *G1().courbes[0];
+    }
+    static QPoint Pixel(int ligne)
+    {
+        QPoint p;
+        EXPECT_TRUE(PixelLigne(G1(), CourbeAjustee(), ligne, p.rx(), p.ry()));
+        return p;
+    }
+};
+
+// The start handle of a model of the abscissa is a dashed line across the plot with a triangle
+// outside it. Dragged by its line from the plot's left edge, it leaves nothing where it was: the
+// picture beside the left edge is what a full paint with the new start gives.
+TEST_F(AjustementProgramme, AStartHandleDraggedFromTheLeftEdgeLeavesNoTrace)
+{
+    Ouvre(Series(1));
+    AttendDessin();
+    TapeModele(QStringLiteral("y=a*t^2+b*t+c"));
+    Ajuste();
+    AttendDessin();
+    TgrapheTav& G = G1();
+    const QPoint debut = Pixel(0);
+    ASSERT_EQ(debut.x(), Gauche(G.LimiteCourbe));
+    // Where the triangle of the start handle stands: left of the plot, at its middle height.
+    const int yc = (Haut(G.LimiteCourbe) + Bas(G.LimiteCourbe)) / 2;
+    const QRect triangle(debut.x() - 2 * G.dimBorne, yc - G.dimBorne, 2 * G.dimBorne, 2 * G.dimBorne + 1);
+    const QImage avant = G.bitmapTav->copy(triangle);
+
+    // Grabbed by its line, well away from the row's point.
+    QWidget* boite = FgrapheVariab->PaintBox(1);
+    const QPoint prise(debut.x() + 1, debut.y() > yc ? Haut(G.LimiteCourbe) + 10 : Bas(G.LimiteCourbe) - 10);
+    QTest::mousePress(boite, Qt::LeftButton, {}, prise);
+    ASSERT_EQ(FgrapheVariab->BorneSelect.style, bsDebutVert);
+    const QPoint vers(Pixel(3).x(), prise.y());
+    QTest::mouseMove(boite, vers);
+    QTest::mouseRelease(boite, Qt::LeftButton, {}, vers);
+    ASSERT_EQ(tabPages[1]->Debut[1], 3);
+    const QImage apres = G.bitmapTav->copy(triangle);
+
+    G.modif.fixe(gmXY, true);
+    AttendDessin();
+    const QImage peint = G.bitmapTav->copy(triangle);
+    EXPECT_NE(avant, peint) << "the start handle stood at the left edge before the drag";
+    EXPECT_EQ(apres, peint);
+}
+
+} // namespace
+
+// ">" of a parameter held down with "Auto. plotting" ticked steps it again and again, each step
+// drawn, until the button is let go.
+TEST_F(AjustementProgramme, AHeldStepButtonKeepsSteppingWhileTheGraphIsDrawn)
+{
+    Ouvre(Series(1));
+    AttendDessin();
+    TapeModele(QStringLiteral("y=a*t+b"));
+    Ajuste();
+    AttendDessin();
+    ASSERT_TRUE(Enfant<QAbstractButton>(FgrapheVariab, "TraceAutoCB")->isChecked());
+    auto* plus = Enfant<QAbstractButton>(FgrapheVariab, "PlusBtn");
+    ASSERT_TRUE(QTest::qWaitFor([plus] { return plus->isVisible() && !plus->size().isEmpty(); }, 5000));
+    const double a = tabPages[1]->ValeurParam[ParamNormal][1];
+    const auto pas = [a] { return std::log(tabPages[1]->ValeurParam[ParamNormal][1] / a) / std::log(1.023); };
+    QTest::mousePress(plus, Qt::LeftButton);
+    // Four steps, each with its redraw, the button held all along.
+    EXPECT_TRUE(QTest::qWaitFor([&pas] { return pas() > 3.5; }, 20000)) << pas() << " steps";
+    QTest::mouseRelease(plus, Qt::LeftButton);
+    const double lache = pas();
+    QTest::qWait(300);
+    EXPECT_EQ(pas(), lache) << "the steps stop with the release";
+}
+
+// The fit's Options > Reset, "Deletion of fit" answered Yes: the model text, its results, its
+// curve, its bound handles and the parameter panels all go at once.
+TEST_F(AjustementProgramme, DeletingTheFitTakesItsCurveHandlesAndPanelsAway)
+{
+    Ouvre(Series(1));
+    AttendDessin();
+    TapeModele(QStringLiteral("y=a*t+b"));
+    Ajuste();
+    AttendDessin();
+    const auto courbesModele = [] {
+        int n = 0;
+        for (int i = 0; i < G1().courbes.Count(); ++i)
+            n += G1().courbes[i]->IndexModele > 0;
+        return n;
+    };
+    ASSERT_GT(courbesModele(), 0);
+    ASSERT_TRUE(Enfant<QWidget>(FgrapheVariab, "PanelParam1")->isVisible());
+    EnregistreSous(Chemin(QStringLiteral("ajuste.tw3")));
+    ASSERT_FALSE(modifDonnees);
+
+    utilisateur.reponses = {false, true};
+    Enfant<QAction>(FgrapheVariab, "RaZModele")->trigger();
+    ASSERT_EQ(utilisateur.questions.size(), 2U);
+    EXPECT_EQ(utilisateur.questions[1].texte, "Deletion of fit");
+    AttendDessin();
+    EXPECT_TRUE(Enfant<QTextEdit>(FgrapheVariab, "memoModele")->toPlainText().isEmpty());
+    EXPECT_TRUE(Resultats().isEmpty());
+    EXPECT_TRUE(FgrapheVariab->etatModele.contient(PasDeModele));
+    EXPECT_EQ(courbesModele(), 0) << "no model curve and no data curve with fit bounds";
+    EXPECT_FALSE(tabPages[1]->ModeleCalcule);
+    EXPECT_FALSE(Enfant<QWidget>(FgrapheVariab, "PanelParam1")->isVisible());
+    EXPECT_FALSE(Enfant<QWidget>(FgrapheVariab, "Panel2")->isVisible());
+    EXPECT_TRUE(modifDonnees) << "the file holds the fit deleted";
+}
+
+// A straight line fitted to 513 rows of a sine: the least squares give the best line there is
+// (numpy's polyfit gives a = -0.40039598, b = 1.14177537), and the program says that the data's
+// shape is not a line rather than blaming the parameters.
+TEST_F(AjustementProgramme, AFittedLineFarFromTheDataBlamesTheShape)
+{
+    QByteArray texte = "t,u\n";
+    for (int i = 0; i <= 512; ++i)
+        texte += QByteArray::number(0.01 * i, 'g', 17) + ',' +
+                 QByteArray::number(std::sin(0.01 * i), 'g', 17) + '\n';
+    Ecrit(Chemin(QStringLiteral("sinus.csv")), texte);
+    Ouvre(Chemin(QStringLiteral("sinus.csv")));
+    AttendDessin();
+    TapeModele(QStringLiteral("u=a*t+b"));
+    Ajuste();
+    const auto& p = tabPages[1]->ValeurParam[ParamNormal];
+    EXPECT_NEAR(p[1], -0.40039598, 1e-7);
+    EXPECT_NEAR(p[2], 1.14177537, 1e-7);
+    EXPECT_EQ(
+        utilisateur.textesErreurs(),
+        QStringList{"The best straight line is still far from the data: they do not follow a line, try a "
+                    "model of another shape"});
+}
