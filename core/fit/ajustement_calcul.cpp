@@ -188,6 +188,9 @@ void Tajustement::CalculModele(bool derivees)
         B[i] = 0;
         A[i].fill(0);
     }
+    for (Matrice& M : Am)
+        for (Vecteur& ligne : M)
+            ligne.fill(0);
     PrepareColonnes(derivees);
     PermetEvenements();
     try {
@@ -393,6 +396,7 @@ void Tajustement::AccumuleEcarts(bool derivees)
         const double siY = CoeffSIGrandeur(m.indexY);
         const double siX = CoeffSIGrandeur(m.indexX);
         const bool sansIncertY = uy.empty();
+        const bool parModele = !page.chi2Actif && seul == 0;
         double s = 0;
         double chi2 = 0;
         for (int j = page.Debut[k]; j <= page.Fin[k]; ++j) {
@@ -429,7 +433,10 @@ void Tajustement::AccumuleEcarts(bool derivees)
                     B[i] += w * e * gi;
                     for (int b = 0; b <= a; ++b) {
                         const int l = actifs[static_cast<std::size_t>(b)];
-                        A[i][l] += w * D[k][l][r] * gi;
+                        const double gil = D[k][l][r] * gi;
+                        A[i][l] += w * gil;
+                        if (parModele)
+                            Am[k][i][l] += gil;
                     }
                 }
             }
