@@ -716,7 +716,9 @@ void TspectresFFT::ChercheRaies(TcodeGrandeur q, const TVecteur& A, const TVecte
     TlistePic& pics = listePic[static_cast<std::size_t>(ordonnee_)];
     const int k0 = ChercheFondamental(n, A);
     const double seuil = Valeur(A, k0) * precisionFFT;
-    const int debut = std::max(k0 / 8, 1);
+    // The search starts above the DC lobe, an eighth of the fundamental's bin up; on a record of
+    // a whole number of periods the fundamental is bin 1, which it keeps.
+    const int debut = std::max(k0 / 8, 0);
     pics.index = q;
     // Over whole periods with the natural window the harmonics fall on bins: every bin above
     // the threshold counts.

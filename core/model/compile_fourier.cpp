@@ -85,16 +85,19 @@ const TVecteur& ColonneTri(const Tpage& page)
 // The transform writes the times of its samples (zero-padded or resampled) into the page's
 // TempsFourier, a column of its own: the smoothed column of the sort variable is data to the
 // graphs and to the recalculation, never room for a computation.
-void SpectreLignes(Tpage& page, TcodeGrandeur index, int debut, int fin, TcalculFFT calcul)
+// `valeurs` stands for the column's values when given.
+void SpectreLignes(Tpage& page, TcodeGrandeur index, int debut, int fin, TcalculFFT calcul,
+                   const TVecteur* valeurs = nullptr)
 {
     if (!EstVariable(indexTri))
         return;
     if (page.TempsFourier.empty())
         DimensionneVecteur(page.TempsFourier, static_cast<std::size_t>(page.NmesMax) + 1, NaN);
     page.iRaie1[index] = 1;
-    CalculSpectreFFT(debut, fin, page.NbreFFT, page.PeriodeFFT, ColonneTri(page), page.ValeurVar[index],
-                     Frequences(), page.TempsFourier, page.FenetreFourier[index], page.FFTreel[index],
-                     page.FFTimag[index], page.FFTampl[index], calcul);
+    CalculSpectreFFT(debut, fin, page.NbreFFT, page.PeriodeFFT, ColonneTri(page),
+                     valeurs != nullptr ? *valeurs : page.ValeurVar[index], Frequences(), page.TempsFourier,
+                     page.FenetreFourier[index], page.FFTreel[index], page.FFTimag[index],
+                     page.FFTampl[index], calcul);
 }
 
 // Q[j] := conjugate of Q[N-j] for the upper half, so that the inverse transform is real.
@@ -198,10 +201,12 @@ bool CalculFiltrage(Tpage& page, Tgrandeur& q, Telement* N)
     if (M < 2 || Xr.size() < M)
         return false;
     // The bins come in order, then the upper half is made from the lower: the room of the
-    // spectrum is filled as it comes, with no clearing of its 2·M values beforehand.
+    // spectrum is filled as it comes, with no clearing of its 2·M values beforehand. Fresh room
+    // for a transform of a long page is laid on huge pages and mapped at once: a few page faults
+    // rather than thousands.
     TVecteur Qr, Qi;
-    Qr.reserve(M);
-    Qi.reserve(M);
+    ReserveVecteur(Qr, M);
+    ReserveVecteur(Qi, M);
     const auto range = [&](std::size_t j, double re, double im) {
         if (j == Qr.size()) {
             Qr.push_back(re);
@@ -454,6 +459,11 @@ void CalculDefinitionFiltre(Tpage& page, Tgrandeur& q, Telement* N)
     if (!complet)
         return;
     Symetrise(Qr, Qi, page.NbreFFT);
+    // The impulse response is a function of time, read at the rows: no record of the page was
+    // interpolated for it, whatever spectrum came before.
+    TetatFFT etat = EtatFFT();
+    etat.lignesReechantillonnees = 0;
+    FixeEtatFFT(etat);
     InverseVersColonne(page, q);
 }
 
@@ -573,6 +583,32 @@ void CalculHarmoniques(Tpage& page, Tgrandeur& q, Telement* N)
     GenereSpectreFourierP(page, x);
 }
 
+// Column k's values less their mean m, over the first n rows.
+TVecteur Centre(const Tpage& page, TcodeGrandeur k, int n, double& m)
+{
+    const TVecteur& v = page.ValeurVar[k];
+    TVecteur c(static_cast<std::size_t>(std::max(n, 0)));
+    double somme = 0;
+    for (int i = 0; i < n; ++i)
+        somme += v[static_cast<std::size_t>(i)];
+    m = n > 0 ? somme / n : 0;
+    for (int i = 0; i < n; ++i)
+        c[static_cast<std::size_t>(i)] = v[static_cast<std::size_t>(i)] - m;
+    return c;
+}
+
+// The spectrum of column k prepared for a correlation, taken of `valeurs` in the column's Fourier
+// room.
+void SpectreCorrelation(Tpage& page, TcodeGrandeur k, const TVecteur& valeurs)
+{
+    try {
+        AffecteVariableTri();
+        page.NewFourierP(k);
+        SpectreLignes(page, k, 0, page.nmes() - 1, c_correlation, &valeurs);
+    } catch (const std::bad_alloc&) {
+    }
+}
+
 void CalculCorrelation(Tpage& page, Tgrandeur& q, Telement* N)
 {
     if (N->varx == nullptr || N->vary == nullptr || q.valeur == nullptr)
@@ -580,8 +616,17 @@ void CalculCorrelation(Tpage& page, Tgrandeur& q, Telement* N)
     const TcodeGrandeur x = N->varx->indexG;
     const TcodeGrandeur y = N->vary->indexG;
     PlageComplete plage(page);
-    CalculFourierP(page, x, c_correlation);
-    CalculFourierP(page, y, c_correlation);
+    // The transforms take the columns less their means: far from zero, a column's mean would
+    // carry the rounding of the transforms over its fluctuations at every lag. The means' part of
+    // each lag's sum is added back exactly afterwards.
+    const int n = page.nmes();
+    double mx = 0, my = 0;
+    const TVecteur xc = Centre(page, x, n, mx);
+    const TVecteur yc = x == y ? xc : Centre(page, y, n, my);
+    if (x == y)
+        my = mx;
+    SpectreCorrelation(page, x, xc);
+    SpectreCorrelation(page, y, yc);
     page.NewFourierP(q.indexG);
     const int M = page.NbreFFT;
     const auto k = static_cast<std::size_t>(q.indexG);
@@ -609,13 +654,29 @@ void CalculCorrelation(Tpage& page, Tgrandeur& q, Telement* N)
         Qi[r] = z.im;
     }
     Symetrise(Qr, Qi, M);
-    const int n = page.nmes();
     TVecteur retards(static_cast<std::size_t>(n));
     for (int j = 0; j < n; ++j)
         retards[static_cast<std::size_t>(j)] = page.PeriodeFFT / M * j;
     TVecteur& resultat = *q.valeur;
     CalculFFTinverse(n, M, 0, page.PeriodeFFT, retards, resultat, Qr, Qi, c_correlation);
     const int lignes = std::min(n, static_cast<int>(resultat.size()));
+    // Lag k of the transform is 2/n Σ x̃ᵢ ỹᵢ₊ₖ over i = 0..n−1−k; with x = x̃ + mx and y = ỹ + my,
+    // Σ xᵢ yᵢ₊ₖ adds my Σ x̃ᵢ (i < n − k), mx Σ ỹⱼ (j ≥ k) and (n − k) mx my.
+    {
+        TVecteur debutX(static_cast<std::size_t>(n) + 1, 0.0), debutY(static_cast<std::size_t>(n) + 1, 0.0);
+        for (int i = 0; i < n; ++i) {
+            const auto r = static_cast<std::size_t>(i);
+            debutX[r + 1] = debutX[r] + xc[r];
+            debutY[r + 1] = debutY[r] + yc[r];
+        }
+        const auto fin = static_cast<std::size_t>(n);
+        for (int k = 0; k < lignes; ++k) {
+            const auto r = static_cast<std::size_t>(k);
+            const double moyennes =
+                my * debutX[fin - r] + mx * (debutY[fin] - debutY[r]) + double(n - k) * mx * my;
+            resultat[r] += 2.0 / n * moyennes;
+        }
+    }
     double facteur;
     if (x == y) {
         facteur = 1 / resultat[0];
@@ -757,8 +818,13 @@ bool PrepareSpectreFourierP(Tpage& page, TcodeGrandeur index)
     const TVecteur& t = ColonneTri(page);
     if (n < 2 || static_cast<int>(t.size()) < n)
         return false;
-    page.PeriodeFFT = (t[static_cast<std::size_t>(n - 1)] - t[0]) / (n - 1) * n;
-    page.NbreFFT = PuissanceDeuxSup(n);
+    // The frequencies of the spectrum a filter will multiply by this definition, bin for bin.
+    if (n >= 3) {
+        page.PeriodeFFT = PeriodeSpectreFFT(0, n - 1, t, c_spectre, ReglagesFFT(), page.NbreFFT);
+    } else {
+        page.PeriodeFFT = (t[1] - t[0]) * 2;
+        page.NbreFFT = 2;
+    }
     TVecteur& f = Frequences();
     const int fin = std::min(page.NbreFFT / 2, static_cast<int>(f.size()) - 1);
     for (int i = 0; i <= fin; ++i)

@@ -40,6 +40,11 @@ struct TetatFFT {
     double correctionAmplitude = 1; // N/n after a zero-padded spectrum of n real points on N, else 1
     double correctionFenetre = 1;   // amplitude correction (inverse of the mean) of the last window
     bool spectreComplete = false;   // the last spectrum was zero-padded (its inverse undoes N/n)
+    // The last spectrum interpolated its n rows onto the N times of its period (0 when the rows
+    // were the times themselves, or when it was zero-padded), and that period: its inverse and
+    // envelope go back to the rows by the inverse of that interpolation.
+    int lignesReechantillonnees = 0;
+    double periodeReechantillonnee = 0;
 };
 
 // Tables of the transform of N points (a power of two) in one direction. Built once per length and
@@ -111,6 +116,13 @@ void PrepareSpectreInverse(TVecteur& reel, TVecteur& imag, int N);
 // ---------------------------------------------------------------------------------------------------
 // Spectra
 
+// The length N (a power of two) and the duration of the transform CalculSpectreFFT makes of rows
+// debut..fin of `temps` for `calcul` with `reglages`, before any peak correction: with zero
+// padding N × the mean step of the rows debut..fin−1; interpolated, the rows' own period, n × their
+// mean step (over debut..fin−1 when n is a power of two), which the N interpolated points share
+// evenly. 0 when the interval holds fewer than 3 rows.
+double PeriodeSpectreFFT(int debut, int fin, const TVecteur& temps, TcalculFFT calcul,
+                         const TreglagesFFT& reglages, int& N);
 // Spectrum of rows debut..fin of `signal` against `temps` with the settings `reglages`. Gives
 // NbreFFT (a power of two) and Periode (duration of the transformed signal); fills frequence and
 // ampl (NbreFFT/2 + 1 values), reel and imag (NbreFFT values), lisse (the times used) and fenetre
@@ -121,6 +133,9 @@ void CalculSpectreFFT(int debut, int fin, int& NbreFFT, double& Periode, const T
                       TVecteur& reel, TVecteur& imag, TVecteur& ampl, TcalculFFT calcul,
                       const TreglagesFFT& reglages, TetatFFT& etat);
 // Inverse transform of a full spectrum (NbreFFT values), resampled onto temps[0..Nmes-1] into sortie.
+// The rows the spectrum interpolated (`etat`) get the values whose interpolation the inverse
+// gives, so that a spectrum brought back unchanged gives them back; other rows, and the rows of a
+// zero-padded spectrum, are read from the inverse by periodic linear interpolation.
 void CalculFFTinverse(int Nmes, int NbreFFT, int debut, double Periode, const TVecteur& temps,
                       TVecteur& sortie, const TVecteur& reel, const TVecteur& imag, TcalculFFT mode,
                       const TreglagesFFT& reglages, TetatFFT& etat);
@@ -133,6 +148,8 @@ void CalculFFTinverse(int Nmes, int NbreFFT, int debut, double Periode, const TV
 // scaled by the amplitude correction the spectrum before it left in `etat`.
 void CalculAmplitudeFFT(int Nmes, int NbreFFT, double Periode, const TVecteur& signal, TVecteur& frequence,
                         TVecteur& amplitude, TetatFFT& etat);
+// Envelope of the signal whose spectrum is given: the modulus of its analytic signal, both parts
+// taken back to the rows as the inverse takes them, plus the mean.
 void CalculEnveloppeFFT(int Nmes, int NbreFFT, double Periode, const TVecteur& temps, TVecteur& sortie,
                         const TVecteur& reel, const TVecteur& imag, TetatFFT& etat);
 // The same with the settings and state of the globals.
@@ -239,9 +256,16 @@ public:
     bool fichierCoupe = false;
     std::int64_t nbreEchantillonsDeclares = 0;
     std::int64_t nbreEchantillonsLus = 0;
+    // The samples of the last file read look, from the 1500th on, as some fast recorders store
+    // them: their sign bit flipped (a mono 16-bit file above 96 kHz that jumps by about the whole
+    // scale right there, and nowhere else). They were read as written.
+    bool signeInverseSuspect = false;
 
-    // Raises EWavError; the samples are empty after an error.
+    // Raises EWavError; the samples are empty after an error. The samples are the file's own.
     void lit(const QString& NomFichier);
+    // Flips back the sign bit of the samples from the 1500th on: what the user chooses for a file
+    // whose signeInverseSuspect is set.
+    void RetablitSigne();
     // Mono 16-bit PCM from `valeur`; an existing file is replaced. False when it cannot be written.
     bool ecrit(const QString& NomFichier) const;
     // PCM in 8 bits (format f8) or 16 bits (any other), of one channel or, with `deuxVoies`, of

@@ -1,4 +1,5 @@
 #include "util/fft.h"
+#include "util/fft_reechantillonnage.h"
 #include "util/maths_lissage.h"
 #include "util/travail_long.h"
 
@@ -138,6 +139,49 @@ int maximumLocalProche(const TVecteur& ampl, int q)
 
 } // namespace
 
+namespace {
+
+// How a transform brings rows debut..fin to its N points.
+enum class Tpreparation { zeros, lignes, periode };
+
+double periodeSpectre(int debut, int fin, const TVecteur& temps, TcalculFFT calcul,
+                      const TreglagesFFT& reglages, int& N, Tpreparation& preparation)
+{
+    const int n = fin - debut + 1;
+    N = PuissanceDeuxSup(n);
+    const double periode = (temps[fin - 1] - temps[debut]) / (fin - 1 - debut) * n;
+    if (calcul == c_correlation || (calcul == c_spectre && reglages.zeroPadding)) {
+        // The product of two spectra is the correlation of the signals repeated with the period
+        // of the transform: with n zeros or more after the signal, no lag below n reaches a
+        // repetition, and the circular correlation is the linear one.
+        if (calcul == c_correlation)
+            N *= 2;
+        preparation = Tpreparation::zeros;
+        return N * (periode / n);
+    }
+    // Interpolated, the transform repeats the record with the period of its rows. Rows of a
+    // power of two are taken at N times spread from the first row to the last: evenly spaced, the
+    // rows themselves.
+    if (n == N) {
+        preparation = Tpreparation::lignes;
+        return periode;
+    }
+    preparation = Tpreparation::periode;
+    return PeriodeReechantillonnage(temps, debut, fin);
+}
+
+} // namespace
+
+double PeriodeSpectreFFT(int debut, int fin, const TVecteur& temps, TcalculFFT calcul,
+                         const TreglagesFFT& reglages, int& N)
+{
+    N = 0;
+    if (debut < 0 || fin >= static_cast<int>(temps.size()) || fin - debut < 2)
+        return 0;
+    Tpreparation preparation;
+    return periodeSpectre(debut, fin, temps, calcul, reglages, N, preparation);
+}
+
 void CalculSpectreFFT(int debut, int fin, int& NbreFFT, double& Periode, const TVecteur& temps,
                       const TVecteur& signal, TVecteur& frequence, TVecteur& lisse, TVecteur& fenetre,
                       TVecteur& reel, TVecteur& imag, TVecteur& ampl, TcalculFFT calcul,
@@ -147,17 +191,14 @@ void CalculSpectreFFT(int debut, int fin, int& NbreFFT, double& Periode, const T
     if (debut < 0 || fin > dernier || fin - debut < 2)
         return;
     const int n = fin - debut + 1;
-    Periode = (temps[fin - 1] - temps[debut]) / (fin - 1 - debut) * n;
-    const bool zeroPadding = calcul == c_correlation || (calcul == c_spectre && reglages.zeroPadding);
-    int N = PuissanceDeuxSup(n);
-    if (zeroPadding) {
-        // The product of two spectra is the correlation of the signals repeated with the period
-        // of the transform: with n zeros or more after the signal, no lag below n reaches a
-        // repetition, and the circular correlation is the linear one.
-        if (calcul == c_correlation)
-            N *= 2;
-        const double pas = Periode / n;
-        Periode = N * pas;
+    int N;
+    Tpreparation preparation;
+    Periode = periodeSpectre(debut, fin, temps, calcul, reglages, N, preparation);
+    etat.lignesReechantillonnees = 0;
+    etat.periodeReechantillonnee = 0;
+    switch (preparation) {
+    case Tpreparation::zeros: {
+        const double pas = Periode / N;
         AgranditVecteur(fenetre, N + 1);
         AgranditVecteur(lisse, N + 1);
         for (int i = 0; i < n; ++i) {
@@ -169,12 +210,22 @@ void CalculSpectreFFT(int debut, int fin, int& NbreFFT, double& Periode, const T
             lisse[i] = lisse[0] + i * pas;
         }
         etat.completeZeros = true;
-    } else {
+        break;
+    }
+    case Tpreparation::lignes:
         AgranditVecteur(fenetre, N + 1);
         AgranditVecteur(lisse, N + 1);
         ReechantillonneLineaire(temps, signal, debut, fin, N, lisse, fenetre);
         etat.completeZeros = false;
         etat.correctionAmplitude = 1;
+        break;
+    case Tpreparation::periode:
+        ReechantillonnePeriodique(temps, signal, debut, fin, N, Periode, lisse, fenetre);
+        etat.completeZeros = false;
+        etat.correctionAmplitude = 1;
+        etat.lignesReechantillonnees = n;
+        etat.periodeReechantillonnee = Periode;
+        break;
     }
     etat.spectreComplete = etat.completeZeros;
     NbreFFT = N;
@@ -203,6 +254,16 @@ void CalculSpectreFFT(int debut, int fin, int& NbreFFT, double& Periode, const T
 }
 
 namespace {
+
+// The spectrum `etat` tells of interpolated these rows debut.. onto the N times of this period.
+bool reechantillonneSurLignes(const TetatFFT& etat, int Nmes, int N, int debut, double Periode,
+                              const TVecteur& temps)
+{
+    const int n = etat.lignesReechantillonnees;
+    return n >= 3 && n <= N && Periode == etat.periodeReechantillonnee && debut >= 0 &&
+           debut + n <= std::min(Nmes, static_cast<int>(temps.size())) &&
+           PeriodeReechantillonnage(temps, debut, debut + n - 1) == Periode;
+}
 
 bool inversePossible(int Nmes, int N, int debut, const TVecteur& temps)
 {
@@ -247,10 +308,27 @@ void inverseVersLignes(int Nmes, int N, int debut, double Periode, const TVecteu
     AgranditVecteur(sortie, Nmes);
     const double e = Periode / N;
     const double t0 = temps[debut];
-    ParTours(Nmes, 1 << 19, [&](int de, int a) {
-        for (int i = de; i < a; ++i)
-            sortie[i] = interpolePeriodique(re, N, temps[i] - t0, e);
-    });
+    // The rows the spectrum interpolated get back the values whose interpolation the transform
+    // gives back; the rows about them, the spectrum's periodic repetition.
+    int de = 0, a = 0;
+    if (mode != c_correlation && reechantillonneSurLignes(etat, Nmes, N, debut, Periode, temps)) {
+        // The imaginary part of the inverse of a real signal's spectrum is room to work in.
+        TVecteur* grilles[] = {&re};
+        TVecteur* sorties[] = {&sortie};
+        if (ProjetteSurLignes(temps, debut, debut + etat.lignesReechantillonnees - 1, N, Periode, grilles,
+                              sorties, im)) {
+            de = debut;
+            a = debut + etat.lignesReechantillonnees;
+        }
+    }
+    const auto interpole = [&](int premier, int dernier) {
+        ParTours(dernier - premier, 1 << 19, [&](int p, int d) {
+            for (int i = premier + p; i < premier + d; ++i)
+                sortie[i] = interpolePeriodique(re, N, temps[i] - t0, e);
+        });
+    };
+    interpole(0, de);
+    interpole(a, Nmes);
 }
 
 } // namespace
@@ -354,7 +432,21 @@ void CalculEnveloppeFFT(int Nmes, int NbreFFT, double Periode, const TVecteur& t
     }
     AgranditVecteur(sortie, Nmes);
     const double e = Periode / N;
-    for (int i = 0; i < Nmes; ++i) {
+    int premier = 0;
+    if (reechantillonneSurLignes(etat, Nmes, N, 0, Periode, temps)) {
+        // Both parts of the analytic signal at the rows the spectrum interpolated, as its inverse
+        // gives them back.
+        const int n = etat.lignesReechantillonnees;
+        TVecteur c(static_cast<std::size_t>(n)), travail(static_cast<std::size_t>(n));
+        TVecteur* grilles[] = {&re, &im};
+        TVecteur* sorties[] = {&sortie, &c};
+        if (ProjetteSurLignes(temps, 0, n - 1, N, Periode, grilles, sorties, travail)) {
+            for (int i = 0; i < n; ++i)
+                sortie[i] = std::sqrt(sortie[i] * sortie[i] + c[i] * c[i]) + b;
+            premier = n;
+        }
+    }
+    for (int i = premier; i < Nmes; ++i) {
         const double dt = temps[i] - temps[0];
         const double a = interpolePeriodique(re, N, dt, e);
         const double c = interpolePeriodique(im, N, dt, e);
@@ -370,9 +462,14 @@ namespace {
 // amplification, which an interpolated spectrum never had.
 bool dernierSpectreComplete = false;
 
+// The rows and period the last spectrum interpolated (see TetatFFT).
+int dernieresLignesReechantillonnees = 0;
+double dernierePeriodeReechantillonnee = 0;
+
 TetatFFT etatGlobal()
 {
-    return {signalCompleteZeros, correctionAmplitudeFFT, correctionFenetre, dernierSpectreComplete};
+    return {signalCompleteZeros,    correctionAmplitudeFFT,           correctionFenetre,
+            dernierSpectreComplete, dernieresLignesReechantillonnees, dernierePeriodeReechantillonnee};
 }
 
 void rangeEtatGlobal(const TetatFFT& etat)
@@ -381,6 +478,8 @@ void rangeEtatGlobal(const TetatFFT& etat)
     correctionAmplitudeFFT = etat.correctionAmplitude;
     correctionFenetre = etat.correctionFenetre;
     dernierSpectreComplete = etat.spectreComplete;
+    dernieresLignesReechantillonnees = etat.lignesReechantillonnees;
+    dernierePeriodeReechantillonnee = etat.periodeReechantillonnee;
 }
 
 } // namespace
@@ -533,7 +632,9 @@ void calculeSonagramme(int Nmes, const TVecteur& signal, double frequenceEch)
                 maximum = a;
         }
     }
-    pasFreqSonagramme = pasTranche / double(N) / pasSonAff / double(q);
+    // A slice takes every q-th sample: its transform's bins are the sampling rate / (N q) apart.
+    // The slice step, rounded to whole samples, is no measure of that rate.
+    pasFreqSonagramme = frequenceEch / (double(N) * double(q));
     if (maximum > 0) {
         for (int s = 0; s < nbreTranches; ++s)
             for (int k = 1; k < N / 2; ++k)

@@ -171,6 +171,7 @@ void TvecteurSon::lit(const QString& NomFichier)
     fichierCoupe = false;
     nbreEchantillonsDeclares = 0;
     nbreEchantillonsLus = 0;
+    signeInverseSuspect = false;
     if (!QFileInfo::exists(NomFichier))
         throw EWavError(texteFichierAbsent);
     QFile fichier(NomFichier);
@@ -272,39 +273,60 @@ void TvecteurSon::lit(const QString& NomFichier)
         mots.gauche = CadrageAGauche(trame, n * tailleTrame, mots, extensible, NomFichier);
 
     // Some fast recorders store the samples from the 1500th on with their sign bit flipped. Their
-    // files show it as a jump of about half the scale right there; any other file is read as it is.
-    const quint32 bitSigne = quint32(1) << (bitsValides - 1);
-    const auto inverseSigne = [&](qint32 e) { return mots.EtendSigne(quint32(e) ^ bitSigne); };
-    bool corrigeSigne = false;
+    // files show it as a jump of about the whole scale right there, which flipping the bit back
+    // undoes, and as no other jump of that size: a sound that really jumps (a square wave whose
+    // transitions fall every 1500 samples) jumps elsewhere too. The samples are kept as written
+    // either way; a suspect file is only told, for the user to choose.
     if (!stereo && bitsValides == 16 && !flottant && freqAudio > 96000 && n > 1500 &&
         !NomFichier.endsWith(QStringLiteral("-cor.wav"), Qt::CaseInsensitive)) {
-        const qint32 avant = mots.entier(trame + tailleTrame * 1499);
-        const qint32 corrige = inverseSigne(mots.entier(trame + tailleTrame * 1500));
-        corrigeSigne = std::abs(corrige - avant) <= 8192;
+        const quint32 bitSigne = quint32(1) << (bitsValides - 1);
+        const auto echantillonBrut = [&](int i) { return mots.entier(trame + tailleTrame * i); };
+        const qint32 avant = echantillonBrut(1499);
+        const qint32 apres = echantillonBrut(1500);
+        const qint32 retabli = mots.EtendSigne(quint32(apres) ^ bitSigne);
+        if (std::abs(retabli - avant) <= 8192) {
+            // Every jump of three quarters of the scale or more, the one at 1500 aside.
+            constexpr qint32 sautPleineEchelle = 3 * 65536 / 8;
+            bool autreSaut = false;
+            qint32 precedent = echantillonBrut(0);
+            for (int i = 1; i < n && !autreSaut; ++i) {
+                const qint32 e = echantillonBrut(i);
+                autreSaut = i != 1500 && std::abs(e - precedent) >= sautPleineEchelle;
+                precedent = e;
+            }
+            signeInverseSuspect = !autreSaut;
+        }
     }
 
     valeur.resize(n);
     if (stereo)
         valeurBis.resize(n);
-    const double pleineEchelle = double(bitSigne);
-    auto echantillon = [&](const unsigned char* p, long long indice) -> float {
+    const double pleineEchelle = double(quint32(1) << (bitsValides - 1));
+    auto echantillon = [&](const unsigned char* p) -> float {
         if (flottant) {
             float v;
             std::memcpy(&v, p, 4);
             return v;
         }
-        qint32 e = mots.entier(p);
-        if (corrigeSigne && indice >= 1500)
-            e = inverseSigne(e);
-        return float(e / pleineEchelle);
+        return float(mots.entier(p) / pleineEchelle);
     };
     for (int i = 0; i < n; ++i) {
-        valeur[i] = echantillon(trame, i);
+        valeur[i] = echantillon(trame);
         if (stereo)
-            valeurBis[i] = echantillon(trame + conteneur, i);
+            valeurBis[i] = echantillon(trame + conteneur);
         trame += tailleTrame;
     }
     FNbrePoints = n;
+}
+
+void TvecteurSon::RetablitSigne()
+{
+    // The top bit of a 16-bit sample weighs the whole scale: flipping it moves the value by 1,
+    // down from the upper half and up from the lower one, exactly in single precision.
+    const int n = std::min(FNbrePoints, static_cast<int>(valeur.size()));
+    for (int i = 1500; i < n; ++i)
+        valeur[i] = valeur[i] >= 0 ? valeur[i] - 1 : valeur[i] + 1;
+    signeInverseSuspect = false;
 }
 
 bool TvecteurSon::ecrit(const QString& NomFichier) const

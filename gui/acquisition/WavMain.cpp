@@ -177,6 +177,19 @@ bool TWaveForm::OuvreFichier(const QString& Nom)
             NomFichier = nomFichierWav;
         }
         vecteurSon.lit(NomFichier);
+        // Samples that look damaged are kept as the file holds them unless the user asks.
+        if (vecteurSon.signeInverseSuspect) {
+            const bool retablit = ConfirmeOuiNonNonParDefaut(
+                QStringLiteral("From sample 1500 on, %1 looks like the recordings of some fast recorders, "
+                               "which store those samples with their sign bit flipped: the sound jumps by "
+                               "nearly the whole scale there and nowhere else.\n\nFlip the sign bit of "
+                               "those samples back? No keeps the samples as the file holds them.")
+                    .arg(QFileInfo(NomFichier).fileName()));
+            if (!garde)
+                return true;
+            if (retablit)
+                vecteurSon.RetablitSigne();
+        }
         const int N = vecteurSon.FNbrePoints;
         // A rate of 0 would give no time to the samples.
         if (N <= 0 || vecteurSon.freqAudio == 0)

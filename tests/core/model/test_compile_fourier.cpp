@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <numbers>
@@ -65,12 +66,12 @@ TEST_F(FourierPage, TheTransformResamplesInAColumnOfItsOwn)
         for (int k = 0; k < NbreGrandeurs; ++k)
             EXPECT_TRUE(page.ValeurLisse[static_cast<std::size_t>(k)].empty()) << k;
         EXPECT_EQ(page.colonneLisse(IndexGrandeur("t"))[999], 0.999);
-        // 1024 times spread evenly from the first row to the last.
+        // 1024 times spread evenly over the record's period, its 1000 rows of 1 ms.
         ASSERT_EQ(page.NbreFFT, 1024);
         ASSERT_GE(page.TempsFourier.size(), 1025u);
         EXPECT_DOUBLE_EQ(page.TempsFourier[0], 0);
-        EXPECT_NEAR(page.TempsFourier[512], 0.999 * 512 / 1023, 1e-12);
-        EXPECT_NEAR(page.TempsFourier[1023], 0.999, 1e-12);
+        EXPECT_NEAR(page.TempsFourier[512], 0.5, 1e-12);
+        EXPECT_NEAR(page.TempsFourier[1023], 1023 / 1024.0, 1e-12);
     }
 }
 
@@ -122,6 +123,259 @@ TEST_F(FourierPage, LowPassFilter)
         for (int i = 0; i < 1024; i += 41)
             EXPECT_NEAR(Valeur("g", i), std::abs(H) * std::sin(2 * pi * f1 * i * 0.001 + std::arg(H)), 1e-9)
                 << i;
+    }
+}
+
+// The record of the spectrum tests on n rows 10 ms apart: u = 0.5 + 2 cos(2π·5t) + 0.3 sin(2π·13t)
+// + 0.1 t, a record of no whole number of periods.
+class FourierEnregistrement : public FourierPage {
+protected:
+    static void Enregistrement(int n)
+    {
+        Donnee("t", "s");
+        Donnee("u", "V");
+        Pages(1, 0);
+        tabPages[1]->EcritNmes(n);
+        Genere("t", [](int i) { return i * 0.01; });
+        Genere("u", [](int i) {
+            const double t = i * 0.01;
+            return 0.5 + 2 * std::cos(2 * pi * 5 * t) + 0.3 * std::sin(2 * pi * 13 * t) + 0.1 * t;
+        });
+    }
+    static void Nouveau()
+    {
+        RazDocument();
+        InitialisationCompile();
+    }
+    void TearDown() override
+    {
+        avecZeroPadding = false;
+        FourierPage::TearDown();
+    }
+};
+
+// A transfer function of 1 gives the column back, to 1e-9 of its largest value, on any count of
+// rows, the transform completing the record with zeros or interpolating it.
+TEST_F(FourierEnregistrement, TheIdentityFilterGivesTheColumnBackAtEveryLength)
+{
+    for (const int n : {255, 256, 300, 600, 1000, 1023, 1025, 4097}) {
+        for (const bool zeros : {false, true}) {
+            SCOPED_TRACE(testing::Message() << n << (zeros ? " rows, zero padding" : " rows, interpolation"));
+            Nouveau();
+            avecZeroPadding = zeros;
+            Enregistrement(n);
+            Memo({"g=FILTRE(u,1)", "h=FILTRE(u,1+0*f)", "dg=g-u"});
+            const std::vector<double> u = Colonne("u");
+            const double echelle = std::max(Maximum(u), -*std::min_element(u.begin(), u.end()));
+            for (int i = 0; i < n; ++i) {
+                ASSERT_NEAR(Valeur("dg", i), 0, 1e-9 * echelle) << i;
+                ASSERT_NEAR(Valeur("h", i), u[static_cast<std::size_t>(i)], 1e-9 * echelle) << i;
+            }
+        }
+    }
+}
+
+// g = FILTRE(u, 1/(1+j·f/10)) at four rows of each record, against the same low-pass worked out
+// with numpy and scipy: the record resampled linearly at N = 2^k times over its period n × 10 ms
+// (or completed with zeros), its FFT times H(k/period), inverted, and taken back to the rows by
+// the least-squares inverse of the resampling (or read at the rows).
+TEST_F(FourierEnregistrement, LowPassFilterAtEveryLength)
+{
+    struct Cas {
+        bool zeros;
+        int lignes;
+        std::pair<int, double> valeurs[4];
+    };
+    const Cas cas[] = {
+        {false,
+         255,
+         {{0, 0.33461135595541797},
+          {85, 1.2811636004715081},
+          {127, 0.47088238240165109},
+          {254, -0.68771414366839911}}},
+        {false,
+         256,
+         {{0, 0.83190046104144277},
+          {85, 1.2801981952138259},
+          {128, -0.19130543666538735},
+          {255, -0.072398019620090126}}},
+        {false,
+         300,
+         {{0, 2.173711828604405},
+          {100, 2.0527520716600529},
+          {150, -0.80564184738936684},
+          {299, 1.902939195579427}}},
+        {false,
+         600,
+         {{0, 2.3949648934376238},
+          {200, 2.1550463208650328},
+          {300, 2.2524587637711657},
+          {599, 2.2141165080295875}}},
+        {false,
+         1000,
+         {{0, 2.7074545850082465},
+          {333, -0.60982917144217419},
+          {500, 2.4529500808362785},
+          {999, 2.6239976743210853}}},
+        {false,
+         1023,
+         {{0, 2.9026833180931026},
+          {341, 2.7758631332865917},
+          {511, -0.58089059596870096},
+          {1022, 3.117849521379668}}},
+        {false,
+         1025,
+         {{0, 2.5818679591368063},
+          {341, 2.7758099554671984},
+          {512, -0.66063337228460417},
+          {1024, 2.7343937189529464}}},
+        {false,
+         4097,
+         {{0, 4.1747033661048194},
+          {1365, 2.835688631031656},
+          {2048, 1.8242630678257374},
+          {4096, 4.5639081066177107}}},
+        {true,
+         255,
+         {{0, 0.43835963457376892},
+          {85, 1.280624242542677},
+          {127, 0.46986262630765196},
+          {254, -0.56658328168577077}}},
+        {true,
+         256,
+         {{0, 0.83190046104144277},
+          {85, 1.2801981952138259},
+          {128, -0.19130543666538735},
+          {255, -0.072398019620090126}}},
+        {true,
+         300,
+         {{0, 0.59846544998283657},
+          {100, 2.0526177729873609},
+          {150, -0.80733039336349066},
+          {299, 1.9824741191525423}}},
+        {true,
+         600,
+         {{0, 0.59840457647030865},
+          {200, 2.1530117825940343},
+          {300, 2.2530454723258462},
+          {599, 2.2925680642206974}}},
+        {true,
+         1000,
+         {{0, 0.60254343764305973},
+          {333, -0.61221237169014353},
+          {500, 2.4534070792042191},
+          {999, 2.703064357080645}}},
+        {true,
+         1023,
+         {{0, 1.7127768736315698},
+          {341, 2.7761665766917671},
+          {511, -0.58082767924573964},
+          {1022, 3.2398520157223278}}},
+        {true,
+         1025,
+         {{0, 0.59832760697172294},
+          {341, 2.7760219813805298},
+          {512, -0.66051220926761189},
+          {1024, 2.8162498733111718}}},
+        {true,
+         4097,
+         {{0, 0.59832767529748265},
+          {1365, 2.835768271612193},
+          {2048, 1.8244459356852567},
+          {4096, 4.6691448340939932}}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(testing::Message()
+                     << c.lignes << (c.zeros ? " rows, zero padding" : " rows, interpolation"));
+        Nouveau();
+        avecZeroPadding = c.zeros;
+        Enregistrement(c.lignes);
+        Memo({"g=FILTRE(u,1/(1+j*f/10))", "H=FILTRE(1/(1+j*f/10))", "k=FILTRE(u,H)"});
+        for (const auto& [ligne, valeur] : c.valeurs)
+            EXPECT_NEAR(Valeur("g", ligne), valeur, 1e-11) << ligne;
+        // A filter definition reads the frequencies the filter's spectrum has.
+        for (int i = 0; i < c.lignes; ++i)
+            ASSERT_NEAR(Valeur("k", i), Valeur("g", i), 1e-12) << i;
+    }
+}
+
+// A recording of 10^6 rows at 100 kHz, x = sin(2π·440t) + 0.2 sin(2π·5000t): the low-pass
+// w = filter(x, 1/(1+j·f/1000)) at five rows against numpy and scipy (as above), and the identity
+// on every row.
+TEST_F(FourierPage, FilterOfAMillionRows)
+{
+    constexpr int n = 1000000;
+    Donnee("t", "s");
+    Donnee("x", "V");
+    Pages(1, 0);
+    tabPages[1]->EcritNmes(n);
+    Genere("t", [](int i) { return i * 1e-5; });
+    Genere("x", [](int i) {
+        const double t = i * 1e-5;
+        return std::sin(2 * pi * 440 * t) + 0.2 * std::sin(2 * pi * 5000 * t);
+    });
+    Memo({"w=filter(x,1/(1+j*f/1000))", "g=filter(x,1)"});
+    const std::pair<int, double> valeurs[] = {{0, -0.40685317731316123},
+                                              {1, -0.37939896054272015},
+                                              {250000, -0.40685317731347242},
+                                              {500000, -0.40685317731343945},
+                                              {999999, -0.43044832721824827}};
+    for (const auto& [ligne, valeur] : valeurs)
+        EXPECT_NEAR(Valeur("w", ligne), valeur, 1e-11) << ligne;
+    const TVecteur& x = tabPages[1]->ValeurVar[IndexGrandeur("x")];
+    const TVecteur& g = tabPages[1]->ValeurVar[IndexGrandeur("g")];
+    for (int i = 0; i < n; ++i)
+        ASSERT_NEAR(g[static_cast<std::size_t>(i)], x[static_cast<std::size_t>(i)], 1.2e-9) << i;
+}
+
+// ENV(y,FFT) of an AM signal, 1 ms rows, y = (1 + 0.5 cos(2π·3t)) cos(2π·60t), at four rows,
+// against numpy: the analytic signal of the resampled record (positive frequencies doubled, the
+// Nyquist bin kept, DC out), both parts taken back to the rows as the filter does, its modulus
+// plus the mean.
+TEST_F(FourierPage, EnvelopeByTheSpectrumAtEveryLength)
+{
+    struct Cas {
+        int lignes;
+        std::pair<int, double> valeurs[4];
+    };
+    const Cas cas[] = {
+        {512,
+         {{0, 1.8551538724091547},
+          {128, 0.62823063522205658},
+          {256, 1.0546593348406794},
+          {511, 1.3960379117061115}}},
+        {600,
+         {{0, 1.5085730635893801},
+          {150, 0.5244718014191927},
+          {300, 1.4045085117694684},
+          {599, 1.2589954220555737}}},
+        {1000,
+         {{0, 1.4999999999999998},
+          {250, 1.0000000094618113},
+          {500, 0.50000000000000033},
+          {999, 1.5005782328951274}}},
+        {4097,
+         {{0, 1.7819719322155714},
+          {1024, 1.4488419621071447},
+          {2048, 1.3087318012673081},
+          {4096, 1.3896579635399642}}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.lignes);
+        RazDocument();
+        InitialisationCompile();
+        Donnee("t", "s");
+        Donnee("y", "V");
+        Pages(1, 0);
+        tabPages[1]->EcritNmes(c.lignes);
+        Genere("t", [](int i) { return i * 0.001; });
+        Genere("y", [](int i) {
+            const double t = i * 0.001;
+            return (1 + 0.5 * std::cos(2 * pi * 3 * t)) * std::cos(2 * pi * 60 * t);
+        });
+        Memo({"e=ENV(y,FFT)"});
+        for (const auto& [ligne, valeur] : c.valeurs)
+            EXPECT_NEAR(Valeur("e", ligne), valeur, 1e-11) << ligne;
     }
 }
 
@@ -177,6 +431,44 @@ TEST_F(FourierPage, CorrelationIsTheLinearOneAtEveryLag)
         SCOPED_TRACE(c.retard);
         EXPECT_NEAR(Valeur("a", c.retard), c.auto_, 1e-12);
         EXPECT_NEAR(Valeur("b", c.retard), c.croisee, 1e-12);
+    }
+}
+
+// CORR of 1001 values about 10^7 (10000000.2 ± 0.1) with themselves, and with a noise about 0,
+// at lags near and far, against the sums of the exact values (Python fractions): a few units of
+// the last digit at every lag, however small the overlap of the record with itself.
+TEST_F(FourierPage, CorrelationOfLargeValuesAtEveryLag)
+{
+    const auto bruit = [](std::uint32_t i) {
+        std::uint32_t x = i * 2654435761u ^ 0x9e3779b9u;
+        x ^= x >> 13;
+        x *= 0x5bd1e995u;
+        x ^= x >> 15;
+        return (x & 0xffffff) / double(1 << 23) - 1;
+    };
+    Donnee("t", "s");
+    Donnee("x");
+    Donnee("y");
+    Pages(1, 1001);
+    Genere("t", [](int i) { return i * 0.001; });
+    Genere("x", [&bruit](int i) { return 10000000.2 + 0.1 * bruit(static_cast<std::uint32_t>(i)); });
+    Genere("y", [&bruit](int i) { return bruit(static_cast<std::uint32_t>(i + 7)); });
+    Memo({"c=CORR(x,x)", "d=CORR(x,y)"});
+    const struct {
+        int retard;
+        double auto_, croisee;
+    } cas[] = {
+        {1, 0.99900099900943429, -0.017815847200218178},
+        {2, 0.99800199800920886, -0.0171111719568947},
+        {500, 0.5004995005083811, -0.018623577963091463},
+        {990, 0.010989011023244458, 0.0038505301884577867},
+        {999, 0.001998001990791145, 0.00089471922339700726},
+        {1000, 0.0009990009905656331, 0.0005621318759309158},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.retard);
+        EXPECT_NEAR(Valeur("c", c.retard), c.auto_, 1e-15 * c.auto_);
+        EXPECT_NEAR(Valeur("d", c.retard), c.croisee, 1e-14 * std::fabs(c.croisee));
     }
 }
 

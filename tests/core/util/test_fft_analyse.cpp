@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -88,13 +89,17 @@ TEST_F(Spectres, CompletionParZerosOuInterpolation)
     EXPECT_EQ(fenetre[1000], 0);
     EXPECT_NEAR(lisse[1023], 1.023, 1e-12);
 
+    // Interpolated: the 1024 times share the record's own period, 1000 steps of 1 ms; the last
+    // row's interval leads to the next period.
     avecZeroPadding = false;
     spectre(t, y);
     EXPECT_EQ(N, 1024);
     EXPECT_NEAR(periode, 1.0, 1e-12);
     EXPECT_FALSE(signalCompleteZeros);
     EXPECT_EQ(correctionAmplitudeFFT, 1);
-    EXPECT_NEAR(lisse[1023], t[999], 1e-12);
+    EXPECT_NEAR(lisse[512], 0.5, 1e-12);
+    EXPECT_NEAR(lisse[1023], 1023 / 1024.0, 1e-12);
+    EXPECT_NEAR(freq[10], 10, 1e-9);
     EXPECT_NEAR(ampl[0], 2, 1e-12);
 }
 
@@ -112,29 +117,61 @@ TEST_F(Spectres, CorrelationCompleteParAutantDeZerosQueDeLignes)
     }
 }
 
-// A filter that lets everything through gives the signal back, whether the spectrum was completed
-// with zeros or interpolated.
-TEST_F(Spectres, InverseRendLeSignalDansLesDeuxPreparations)
+// A spectrum brought back unchanged gives the signal back on every row, completed with zeros or
+// interpolated, whatever the count of rows; interpolated, on rows unevenly spaced too (zero
+// padding takes the rows as evenly spaced).
+TEST_F(Spectres, InverseRendLeSignalATouteLongueur)
 {
-    const int n = 1000;
-    const TVecteur t = temps(n);
-    TVecteur y(n);
-    for (int i = 0; i < n; ++i)
-        y[i] = 0.5 + std::sin(2 * pi * 3 * i / n) * std::exp(-1.0 * i / n);
-    for (bool zeros : {true, false}) {
-        SCOPED_TRACE(zeros);
-        avecZeroPadding = zeros;
-        spectre(t, y);
-        for (int j = N / 2 + 1; j < N; ++j) {
-            reel[j] = reel[N - j];
-            imag[j] = -imag[N - j];
+    struct Cas {
+        int lignes;
+        bool irreguliers;
+    };
+    const Cas cas[] = {{255, false},  {256, false},  {300, false},  {600, false},     {1000, false},
+                       {1023, false}, {1025, false}, {4097, false}, {1048575, false}, {300, true}};
+    for (const Cas& c : cas) {
+        TVecteur t(c.lignes), y(c.lignes);
+        double echelle = 0;
+        for (int i = 0; i < c.lignes; ++i) {
+            t[i] = 0.01 * i + (c.irreguliers ? 0.003 * std::sin(1.7 * i) : 0);
+            y[i] = 0.5 + 2 * std::cos(2 * pi * 5 * t[i]) + 0.3 * std::sin(2 * pi * 13 * t[i]) + 0.1 * t[i];
+            echelle = std::max(echelle, std::fabs(y[i]));
         }
-        TVecteur sortie;
-        CalculFFTinverse(n, N, 0, periode, t, sortie, reel, imag, c_spectre);
-        ASSERT_EQ(sortie.size(), std::size_t(n));
-        const double tolerance = zeros ? 1e-12 : 2e-3;
-        for (int i = 0; i < n - 1; ++i)
-            ASSERT_NEAR(sortie[i], y[i], tolerance) << i;
+        for (bool zeros : {true, false}) {
+            if (zeros && c.irreguliers)
+                continue;
+            SCOPED_TRACE(testing::Message() << c.lignes << (c.irreguliers ? " uneven" : "")
+                                            << (zeros ? " zeros" : " interpolated"));
+            avecZeroPadding = zeros;
+            spectre(t, y);
+            for (int j = N / 2 + 1; j < N; ++j) {
+                reel[j] = reel[N - j];
+                imag[j] = -imag[N - j];
+            }
+            TVecteur sortie;
+            CalculFFTinverse(c.lignes, N, 0, periode, t, sortie, reel, imag, c_spectre);
+            ASSERT_EQ(sortie.size(), std::size_t(c.lignes));
+            for (int i = 0; i < c.lignes; ++i)
+                ASSERT_NEAR(sortie[i], y[i], 1e-9 * echelle) << i;
+        }
+    }
+}
+
+// A sine between two bins over a record of any length: the corrected natural window puts its
+// line at its frequency (5.3 Hz, rows 10 ms apart).
+TEST_F(Spectres, RaieASaFrequenceATouteLongueur)
+{
+    typeFenetreFFT = 4;
+    for (const int n : {300, 600, 1000, 4097}) {
+        SCOPED_TRACE(n);
+        TVecteur t = temps(n, 0.01), y(n);
+        for (int i = 0; i < n; ++i)
+            y[i] = 0.5 + 2 * std::cos(2 * pi * 5.3 * t[i]) + 0.3 * std::sin(2 * pi * 13 * t[i]);
+        spectre(t, y);
+        int k = 1;
+        for (int i = 1; i < N / 2; ++i)
+            if (ampl[i] > ampl[k])
+                k = i;
+        EXPECT_NEAR(freq[k], 5.3, 1 / periode / 200);
     }
 }
 
@@ -279,7 +316,7 @@ TEST_F(Spectres, Sonagramme)
     EXPECT_EQ(decimationSon, 1);
     EXPECT_EQ(freqSonMax, 11000);
     EXPECT_EQ(tailleTables, 0);
-    const double pasFreq = 1323.0 / 1024 / 0.03 / 2;
+    const double pasFreq = 44100.0 / 1024 / 2;
     EXPECT_NEAR(pasFreqSonagramme, pasFreq, 1e-12);
     ASSERT_EQ(tableSonagramme.size(), std::size_t(1025));
     float plusHaut = 0;
@@ -297,4 +334,34 @@ TEST_F(Spectres, Sonagramme)
     EXPECT_EQ(freqSonMax, 4000);
     EXPECT_EQ(pasTranche, 240);
     EXPECT_EQ(decimationSon, 4);
+}
+
+// The bins of a sonogram are the sampling rate over the 1024 points of a slice's transform and
+// its decimation q apart, whatever the slice step rounds to: 44100 Hz in slices of 25 ms
+// (1102.5 samples, 1102 taken) gives 44100/2048 Hz.
+TEST_F(Spectres, PasDeFrequenceDuSonagrammeSelonLEchantillonnage)
+{
+    struct Cas {
+        double pasAffichage;
+        double frequenceEch;
+        double pasFrequence; // Hz
+    };
+    const Cas cas[] = {
+        {0.025, 8000, 7.8125},        {0.025, 11025, 10.7666015625}, {0.025, 22050, 21.533203125},
+        {0.025, 44100, 21.533203125}, {0.025, 48000, 23.4375},       {0.025, 88200, 28.7109375},
+        {0.025, 96000, 31.25},        {0.025, 176400, 34.453125},    {0.025, 192000, 37.5},
+        {0.03, 11025, 10.7666015625}, {0.03, 22050, 21.533203125},   {0.03, 44100, 21.533203125},
+        {0.03, 176400, 28.7109375},   {0.03, 192000, 31.25},
+    };
+    pasSonCalcul = 1;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(testing::Message() << c.pasAffichage << " s at " << c.frequenceEch << " Hz");
+        pasSonAff = c.pasAffichage;
+        freqSonMax = 11000;
+        const int n = static_cast<int>(c.frequenceEch / 2);
+        const TVecteur y = sinusoide(n, 100);
+        CalculSonagramme(n, y, c.frequenceEch);
+        EXPECT_DOUBLE_EQ(pasFreqSonagramme, c.pasFrequence);
+    }
+    pasSonAff = 0.03;
 }

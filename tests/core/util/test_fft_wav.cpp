@@ -463,28 +463,29 @@ TEST_F(Wav, FichierTropLongLuJusquALaLimite)
     EXPECT_EQ(son.valeur.back(), 257 / 32768.0f);
 }
 
-// Some fast recorders flip the sign bit of every sample from the 1500th on: above 96 kHz, a mono
-// 16-bit file with a jump of about half the scale there is read back straight, its samples found
-// by the block align. Any other file is read as written, nothing is written beside it and the
-// spectrum settings stay as they were.
-TEST_F(Wav, SigneInverseCorrigeSeulementQuandLeSautSeVoit)
+// Some fast recorders flip the sign bit of every sample from the 1500th on. A file read keeps its
+// samples as written; above 96 kHz, a mono 16-bit file that jumps there by what flipping the bit
+// back undoes, and nowhere else by as much, is only marked suspect, for the user to choose, and
+// flipping back then restores the samples. Nothing is written beside the file and the spectrum
+// settings stay as they were.
+TEST_F(Wav, SigneInverseSeulementSignaleLesEchantillonsLusTelsQuels)
 {
     struct Cas {
         const char* nom;
         quint32 frequence;
         qint16 debut, suite; // raw samples before and from the 1500th on
-        float lu1500;
+        bool suspect;
         bool conteneurs = false; // each sample in the high half of a 4-byte container
     };
     const Cas cas[] = {
-        {"constant.wav", 192000, 1, 1, 1 / 32768.0f},
-        {"montee.wav", 192000, 0, 20000, 20000 / 32768.0f},
-        {"inverse.wav", 192000, 100, qint16(100 ^ 0x8000), 100 / 32768.0f},
-        {"inverseBas.wav", 192000, -3, qint16(quint16(-3) ^ 0x8000), -3 / 32768.0f},
-        {"lent.wav", 96000, 100, qint16(100 ^ 0x8000), qint16(100 ^ 0x8000) / 32768.0f},
-        {"deja-cor.WAV", 192000, 100, qint16(100 ^ 0x8000), qint16(100 ^ 0x8000) / 32768.0f},
-        {"inverse4.wav", 192000, 100, qint16(100 ^ 0x8000), 100 / 32768.0f, true},
-        {"plancher4.wav", 192000, -32768, -32768, -1.0f, true},
+        {"constant.wav", 192000, 1, 1, false},
+        {"montee.wav", 192000, 0, 20000, false},
+        {"inverse.wav", 192000, 100, qint16(100 ^ 0x8000), true},
+        {"inverseBas.wav", 192000, -3, qint16(quint16(-3) ^ 0x8000), true},
+        {"lent.wav", 96000, 100, qint16(100 ^ 0x8000), false},
+        {"deja-cor.WAV", 192000, 100, qint16(100 ^ 0x8000), false},
+        {"inverse4.wav", 192000, 100, qint16(100 ^ 0x8000), true, true},
+        {"plancher4.wav", 192000, -32768, -32768, false, true},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -500,11 +501,63 @@ TEST_F(Wav, SigneInverseCorrigeSeulementQuandLeSautSeVoit)
         son.lit(ecritFichier(fichierWav(e, donnees), QString::fromLatin1(c.nom)));
         ASSERT_EQ(son.FNbrePoints, 2000);
         EXPECT_EQ(son.valeur[1499], c.debut / 32768.0f);
-        EXPECT_EQ(son.valeur[1500], c.lu1500);
-        EXPECT_EQ(son.valeur[1999], c.lu1500);
+        EXPECT_EQ(son.valeur[1500], c.suite / 32768.0f);
+        EXPECT_EQ(son.valeur[1999], c.suite / 32768.0f);
+        EXPECT_EQ(son.signeInverseSuspect, c.suspect);
         EXPECT_TRUE(fftPeriodique);
+        if (c.suspect) {
+            son.RetablitSigne();
+            EXPECT_EQ(son.valeur[1499], c.debut / 32768.0f);
+            EXPECT_EQ(son.valeur[1500], c.debut / 32768.0f);
+            EXPECT_EQ(son.valeur[1999], c.debut / 32768.0f);
+        }
     }
     EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files).size(), qsizetype(std::size(cas)));
+}
+
+// Sounds that really jump by about the whole scale at every 1500th sample (square waves whose
+// transitions fall there, as a 64 Hz wave at 192 kHz) are no damage: read as written, not suspect.
+// A single such jump right at sample 1500 is.
+TEST_F(Wav, VraisSautsAChaqueBlocLusTelsQuEcrits)
+{
+    struct Cas {
+        const char* nom;
+        quint32 frequence;
+        int echantillons;
+        qint16 bas, haut;
+        bool debutBas;
+        int demiPeriode; // samples between transitions; 0: only one, at 1500
+        bool suspect;
+    };
+    const Cas cas[] = {
+        {"carre64Hz.wav", 192000, 19200, -16384, 16384, true, 1500, false},
+        {"carreHaut.wav", 192000, 19200, -16384, 16384, false, 1500, false},
+        {"pleineEchelle.wav", 192000, 12000, -32768, 32767, true, 1500, false},
+        {"troisQuarts.wav", 176400, 9000, -12288, 12288, true, 1500, false},
+        {"rapide.wav", 96001, 6000, -16384, 16384, true, 750, false},
+        {"sautUnique.wav", 192000, 19200, -16384, 16384, true, 0, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        std::vector<qint16> ecrits(static_cast<std::size_t>(c.echantillons));
+        QByteArray donnees;
+        for (int i = 0; i < c.echantillons; ++i) {
+            const int palier = c.demiPeriode > 0 ? i / c.demiPeriode : (i >= 1500 ? 1 : 0);
+            const qint16 v = (palier % 2 == 0) == c.debutBas ? c.bas : c.haut;
+            ecrits[static_cast<std::size_t>(i)] = v;
+            mot16(donnees, quint16(v));
+        }
+        Entete e;
+        e.frequence = c.frequence;
+        son.lit(ecritFichier(fichierWav(e, donnees), QString::fromLatin1(c.nom)));
+        ASSERT_EQ(son.FNbrePoints, c.echantillons);
+        EXPECT_EQ(son.signeInverseSuspect, c.suspect);
+        int differents = 0;
+        for (int i = 0; i < c.echantillons; ++i)
+            differents +=
+                son.valeur[static_cast<std::size_t>(i)] != ecrits[static_cast<std::size_t>(i)] / 32768.0f;
+        EXPECT_EQ(differents, 0);
+    }
 }
 
 // Samples in words of 1 to 4 bytes, of 8 to 32 valid bits at either end of their words, in the

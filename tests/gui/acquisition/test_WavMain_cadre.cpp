@@ -191,4 +191,57 @@ TEST_F(SonCadre, EnregistrementRapideLuTelQuel)
     EXPECT_TRUE(utilisateur.erreurs.empty());
 }
 
+// File › Open of a fast mono recording keeps its samples as written. The 64 Hz square wave at
+// 192 kHz jumps by the whole of ±0.5 every 1500 samples and asks nothing; a file that jumps only
+// at sample 1500, by what flipping the sign bit back undoes, asks the user, whose No keeps the
+// samples and whose Yes flips them back from 1500 on.
+TEST_F(SonCadre, EnregistrementRapideGardeSesEchantillonsSaufChoixDeLUtilisateur)
+{
+    struct Cas {
+        const char* nom;
+        bool sautUnique;
+        bool question, retablit;
+    };
+    const Cas cas[] = {
+        {"carre64Hz.wav", false, false, false},
+        {"sautGarde.wav", true, true, false},
+        {"sautRetabli.wav", true, true, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TvecteurSon son;
+        son.freqAudio = 192000;
+        son.FNbrePoints = 19200;
+        for (int i = 0; i < 19200; ++i) {
+            if (c.sautUnique)
+                son.valeur.push_back(i < 1500 ? 100 / 32768.0f : qint16(100 ^ 0x8000) / 32768.0f);
+            else
+                son.valeur.push_back((i / 1500) % 2 == 0 ? -0.5f : 0.5f);
+        }
+        const QString chemin = dossier.filePath(QString::fromLatin1(c.nom));
+        ASSERT_TRUE(son.ecrit(chemin));
+        if (modifDonnees)
+            NeSauvePas();
+        utilisateur.questions.clear();
+        utilisateur.reponses = {c.retablit};
+        // Shorter than a second of sound, the recording goes into the document at once.
+        EXPECT_TRUE(cadre->LitFichier(chemin, true, false));
+        ASSERT_EQ(utilisateur.questions.size(), c.question ? 1u : 0u);
+        if (c.question) {
+            EXPECT_TRUE(utilisateur.questions[0].texte.contains(QString::fromLatin1(c.nom)));
+        }
+        ASSERT_EQ(NbrePages, 1);
+        ASSERT_EQ(tabPages[1]->nmes(), 19200);
+        const TVecteur& s = tabPages[1]->ValeurVar[1];
+        int differents = 0;
+        for (int i = 0; i < 19200; ++i) {
+            const float attendu =
+                c.retablit && i >= 1500 ? 100 / 32768.0f : son.valeur[static_cast<std::size_t>(i)];
+            differents += s[static_cast<std::size_t>(i)] != attendu;
+        }
+        EXPECT_EQ(differents, 0);
+        EXPECT_TRUE(utilisateur.erreurs.empty());
+    }
+}
+
 } // namespace

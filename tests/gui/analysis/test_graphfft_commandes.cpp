@@ -13,6 +13,7 @@
 #include "graph/dessin.h"
 #include "graph/monde.h"
 #include "model/compile_grandeur.h"
+#include "platform/controles.h"
 #include "shell/modif.h"
 #include "util/fft.h"
 
@@ -382,6 +383,24 @@ TEST_F(CommandesFourier, SonogramMaximumStopsAtTheLastBinComputed)
         EXPECT_NEAR(freqSonMax, haut, pasFreqSonagramme / 2);
         EXPECT_LE(Enfant<QSpinBox>("FreqMaxSonUD")->maximum(), haut);
     }
+    freqSonMax = 5000;
+}
+
+// A sonogram of 44100 Hz in slices of 25 ms (1102.5 samples, 1102 taken, decimated by 2) reads
+// its resolution from the sampling rate: 44100/2048 = 21.533 Hz.
+TEST_F(CommandesFourier, SonogramResolutionIsTheSamplingRateOverItsTransform)
+{
+    const double pas = pasSonAff;
+    pasSonAff = 0.025;
+    Remplit(44100, 44100, [](double t) { return std::sin(2 * pi * (300 + 5000 * t) * t); });
+    fenetre->GrapheFrequence->modif = {gmXY};
+    AttendReconstruction();
+    Action("SonagrammeBtn")->trigger();
+    AttendReconstruction();
+    BoiteFrequence()->repaint();
+    auto* statut = Enfant<QStatusBar>("ValeurCouranteH");
+    EXPECT_EQ(plateforme::Panneau(statut, 1)->text().trimmed(), QStringLiteral("Δf=21.53 Hz"));
+    pasSonAff = pas;
     freqSonMax = 5000;
 }
 

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTimer>
 
 namespace {
@@ -153,6 +154,38 @@ TEST_F(IntervalleFourier, TypedDurationSpinsPeriodAndTout)
     EXPECT_EQ(Page().debutFFT, 0);
     EXPECT_EQ(Page().finFFT, 4095);
     dureeAnalyseFixee = false;
+}
+
+// Period on y = 2 sin(2π·50t) + 0.5 sin(2π·150t) + 0.3, 1024 rows at 1024 Hz, takes one period
+// of 20 rows: its fundamental, about 2 V, is bin 1 of the spectrum, at 1024/20 = 51.2 Hz, and
+// leads the harmonics table after the DC; the third harmonic, 0.5 V, follows.
+TEST_F(IntervalleFourier, PeriodKeepsTheFundamentalInTheHarmonicsTable)
+{
+    Remplit(1024, 1024, [](double t) {
+        return 2 * std::sin(2 * std::numbers::pi * 50 * t) + 0.5 * std::sin(2 * std::numbers::pi * 150 * t) +
+               0.3;
+    });
+    fenetre->GrapheFrequence->modif = {gmXY};
+    AttendReconstruction();
+    Enfant<QMenu>("DureeMenu")->findChild<QAction*>("PeriodeBtn")->trigger();
+    AttendReconstruction();
+    ASSERT_EQ(Page().finFFT - Page().debutFFT + 1, 20);
+    Action("TableauBtn")->trigger();
+    auto* table = Enfant<QTableWidget>("ValeursGrid");
+    ASSERT_TRUE(table->isVisible());
+    const auto nombre = [&](int ligne, int colonne) {
+        const QTableWidgetItem* item = table->item(ligne, colonne);
+        return item ? item->text().replace(u',', u'.').toDouble() : std::nan("");
+    };
+    EXPECT_EQ(table->item(2, 0)->text(), "DC");
+    EXPECT_NEAR(nombre(2, 1), 0.3, 0.01);
+    EXPECT_NEAR(nombre(3, 0), 51.2, 0.05);
+    EXPECT_NEAR(nombre(3, 1), 2, 0.01);
+    int troisieme = 4;
+    while (troisieme < table->rowCount() && !(std::fabs(nombre(troisieme, 0) - 153.6) < 0.05))
+        ++troisieme;
+    ASSERT_LT(troisieme, table->rowCount());
+    EXPECT_NEAR(nombre(troisieme, 1), 0.5, 0.01);
 }
 
 TEST_F(IntervalleFourier, PlaybackOnAPlayerMadeUpByTheTest)
