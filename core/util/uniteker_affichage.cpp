@@ -732,7 +732,8 @@ QString Tunite::formatValeurEtUnite(double Anombre, bool chiffresEntiers)
         --i;
     }
     QString valeur = FormatGeneral(a, n);
-    if (chiffresEntiers && !valeur.contains(separateurDecimal()) && !valeur.contains(u'E') && valeur.size() < n)
+    if (chiffresEntiers && !valeur.contains(separateurDecimal()) && !valeur.contains(u'E') &&
+        valeur.size() < n)
         valeur += separateurDecimal();
     if (valeur.contains(separateurDecimal()) && !valeur.contains(u'E'))
         while (valeur.size() < n + 1)

@@ -134,7 +134,10 @@ TEST_F(ImportCSV, TitresGrecsAccentuesEtSymboles)
          {"t", "x", "y", "\u03BB", "\u03C1", "\u03C9", "\u0394"},
          {"", "", "", "", "", "", ""},
          ""},
-        {"\u00C9nergie (J);\u00C7a;\u00DCber;\u00EEle", {"Energie", "Ca", "Uber", "ile"}, {"J", "", "", ""}, ""},
+        {"\u00C9nergie (J);\u00C7a;\u00DCber;\u00EEle",
+         {"Energie", "Ca", "Uber", "ile"},
+         {"J", "", "", ""},
+         ""},
         {"\u0394x (m);v\u00B2 (m\u00B2/s\u00B2);\u03AC;\u00B5A;\u03A9",
          {"\u0394x", "v2", "\u03B1", "\u03BCA", "\u03A9"},
          {"m", "m\u00B2/s\u00B2", "", "", ""},
@@ -142,12 +145,14 @@ TEST_F(ImportCSV, TitresGrecsAccentuesEtSymboles)
         {"%;x;\u2116;x",
          {"Var0", "x", "Var2", "x3"},
          {"", "", "", ""},
-         "Column(s) whose title gives no name of their own were named otherwise: column 1 \"%\" is named Var0, "
+         "Column(s) whose title gives no name of their own were named otherwise: column 1 \"%\" is named "
+         "Var0, "
          "column 3 \"\u2116\" is named Var2, column 4 \"x\" is named x3."},
         {"t (s);\u20AC\u20AC (V);U (V)",
          {"t", "Var1", "U"},
          {"s", "V", "V"},
-         "Column(s) whose title gives no name of their own were named otherwise: column 2 \"\u20AC\u20AC (V)\" is "
+         "Column(s) whose title gives no name of their own were named otherwise: column 2 \"\u20AC\u20AC "
+         "(V)\" is "
          "named Var1."},
     };
     for (const Cas& c : cas) {

@@ -152,7 +152,8 @@ TEST(MessagesFichier, LeTexteNommeLeFichierEtDitQuoiFaire)
          "The file holds an image, not a spectrum: a spectrum is a FITS file of one axis, or of two whose "
          "second is far shorter than the first.",
          true,
-         "Tavinexo cannot open \"/d/sig.tw3\".\nThe file holds an image, not a spectrum: a spectrum is a FITS "
+         "Tavinexo cannot open \"/d/sig.tw3\".\nThe file holds an image, not a spectrum: a spectrum is a "
+         "FITS "
          "file of one axis, or of two whose second is far shorter than the first."},
         {TactionFichier::ouverture, "Only the first 10 rows are read", false,
          "\"/d/sig.tw3\":\nOnly the first 10 rows are read"},

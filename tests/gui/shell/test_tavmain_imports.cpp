@@ -407,19 +407,21 @@ TEST_F(Imports, TitresGrecsEtAccentues)
 // Columns whose titles give no name of their own take another one, each named once to the user.
 TEST_F(Imports, LesColonnesRenommeesSontNommees)
 {
-    ASSERT_TRUE(Ouvre(filtreTableur, Fichier("renommees.csv", "t (s);x (m);x (m);\xE2\x82\xAC\xE2\x82\xAC (V)\r\n"
-                                                              "0;1;2;3\r\n1;2;3;4\r\n")));
+    ASSERT_TRUE(
+        Ouvre(filtreTableur, Fichier("renommees.csv", "t (s);x (m);x (m);\xE2\x82\xAC\xE2\x82\xAC (V)\r\n"
+                                                      "0;1;2;3\r\n1;2;3;4\r\n")));
     QStringList noms;
     for (int g = 0; g < NbreGrandeurs; ++g)
         noms << tabGrandeurs[g]->nom;
     EXPECT_EQ(noms, QStringList({"t", "x", "x2", "Var3"}));
-    EXPECT_EQ(utilisateur.messages.join(u'|').toStdString(),
-              TexteMessageFichier(ouvert, TactionFichier::ouverture,
-                                  QStringLiteral("Column(s) whose title gives no name of their own were named "
-                                                 "otherwise: column 3 \"x (m)\" is named x2, column 4 "
-                                                 "\"\u20AC\u20AC (V)\" is named Var3."),
-                                  false)
-                  .toStdString());
+    EXPECT_EQ(
+        utilisateur.messages.join(u'|').toStdString(),
+        TexteMessageFichier(ouvert, TactionFichier::ouverture,
+                            QStringLiteral("Column(s) whose title gives no name of their own were named "
+                                           "otherwise: column 3 \"x (m)\" is named x2, column 4 "
+                                           "\"\u20AC\u20AC (V)\" is named Var3."),
+                            false)
+            .toStdString());
 }
 
 // Spectra whose axis is log-linear, or given by CD1_1 from a reference pixel; pixels without a
@@ -864,9 +866,8 @@ TEST_F(Imports, UneFusionRefuseeLaisseLeDocument)
     ASSERT_FALSE(modifDonnees);
     // A one-axis spectrum of 1000 values of two bytes whose data stop at their middle.
     QByteArray spectreCoupe;
-    for (const char* carte :
-         {"SIMPLE  =                    T", "BITPIX  =                   16", "NAXIS   =                    1",
-          "NAXIS1  =                 1000", "END"})
+    for (const char* carte : {"SIMPLE  =                    T", "BITPIX  =                   16",
+                              "NAXIS   =                    1", "NAXIS1  =                 1000", "END"})
         spectreCoupe += QByteArray(carte).leftJustified(80);
     spectreCoupe = spectreCoupe.leftJustified(2880) + QByteArray(1000, '\1');
     const struct {
