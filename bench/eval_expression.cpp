@@ -108,9 +108,18 @@ void BM_BouclePlaine(benchmark::State& etat)
     etat.SetItemsProcessed(etat.iterations() * nbreLignes);
 }
 
-[[gnu::optimize("no-tree-vectorize")]] void BouclePlaineScalaire(const TVecteur& t, const TVecteur& x,
-                                                                 TVecteur& colonne)
+// GCC turns the vectoriser off for a function, Clang for a loop.
+#if defined(__clang__)
+#define SANS_VECTORISATION_FONCTION
+#define SANS_VECTORISATION_BOUCLE _Pragma("clang loop vectorize(disable) interleave(disable)")
+#else
+#define SANS_VECTORISATION_FONCTION [[gnu::optimize("no-tree-vectorize")]]
+#define SANS_VECTORISATION_BOUCLE
+#endif
+
+SANS_VECTORISATION_FONCTION void BouclePlaineScalaire(const TVecteur& t, const TVecteur& x, TVecteur& colonne)
 {
+    SANS_VECTORISATION_BOUCLE
     for (std::size_t k = 0; k < nbreLignes; ++k)
         colonne[k] = x[k] * t[k] + 2 * x[k] - std::sqrt(t[k]);
 }

@@ -4,6 +4,8 @@
 
 #include "io/tw3_fenetres.h"
 #include "io/tw3_interne.h"
+#include "io/tw3_lecture.h"
+#include "io/tw3_lecture_interne.h"
 #include "io/tw3_page.h"
 #include "model/compile_document.h"
 #include "model/compile_lexer.h"
@@ -388,10 +390,28 @@ int NbreParametresEcrits()
     return p;
 }
 
+// The variables whose texts the pages write, as the reader will expect them.
+std::vector<int> VariablesTexteEcrites()
+{
+    QStringList definis;
+    for (const QString& ligne : LignesMemo())
+        definis << NomDefini(LigneMemoActuelle(ligne));
+    std::vector<int> variables;
+    for (int a = 0; a < NbreVariab; ++a) {
+        const int index = indexVariab[static_cast<std::size_t>(a)];
+        const Tgrandeur& g = *tabGrandeurs[index];
+        const TgenreCalcul genre = g.fonct->genreC;
+        if (genre == g_texte || ((genre == g_forward || genre == g_euler) && !definis.contains(g.nom)))
+            variables.push_back(index);
+    }
+    return variables;
+}
+
 void EcritSectionsFichier()
 {
     etatEcritureTw3.nbreParam = NbreParametresEcrits();
     etatEcritureTw3.ordreParam = OrdreParametresEcrits(etatEcritureTw3.nbreParam);
+    etatEcritureTw3.variablesTexte = VariablesTexteEcrites();
     EcritLigneAnsi(enTeteDocument);
     SectionsVariables();
     SectionsConstantes();
@@ -444,7 +464,7 @@ bool EcritFichierTw3(const QString& NomFichier, TmodeEcritureTw3 mode)
     const QString nom = NomFichierTw3(NomFichier);
     const auto ouvre = [&](TcodageTexte codage) {
         fichierTexte.OuvreEcriture(nom, codage);
-        etatEcritureTw3 = {0, nom, mode == TmodeEcritureTw3::copie};
+        etatEcritureTw3 = {0, nom, mode == TmodeEcritureTw3::copie, {}, {}};
     };
     ouvre(TcodageTexte::octetsExacts);
     try {
@@ -467,7 +487,7 @@ std::unique_ptr<TinstantaneTw3> InstantaneTw3(const QString& NomFichier)
     instantane->nom = NomFichierTw3(NomFichier);
     const auto ouvre = [&](TcodageTexte codage) {
         fichierTexte.OuvreEcritureMemoire(codage);
-        etatEcritureTw3 = {0, instantane->nom, true};
+        etatEcritureTw3 = {0, instantane->nom, true, {}, {}};
         instantane->sections.clear();
         sectionsDifferees = &instantane->sections;
     };

@@ -20,6 +20,10 @@ struct TetatEcritureTw3 {
     bool copie = false; // a copy: the pages are left exactly as they are
     // The slot of the parameter written k-th, for k = 1..nbreParam.
     TordreParametres ordreParam{};
+    // The variables whose texts each page writes, in table order: the text variables, and those
+    // of the kinds 18 and 20 that no expression line defines, which the reader takes for the text
+    // variables of older documents and whose lines it therefore expects (empty ones).
+    std::vector<int> variablesTexte;
 };
 extern TetatEcritureTw3 etatEcritureTw3;
 

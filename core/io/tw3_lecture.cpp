@@ -173,9 +173,9 @@ struct Tlecture {
     // Variables whose kind 18 or 20 meant a text variable in older documents, a declared or a
     // recurrent quantity today: the expression lines tell which.
     std::vector<std::pair<TcodeGrandeur, TgenreCalcul>> genresIncertains;
-    // The same variables, kept after their kinds are settled: those that stay text variables
-    // without any text were only declared.
-    std::vector<TcodeGrandeur> textesAnciens;
+    // The same variables with the kind read, kept after their kinds are settled: those that
+    // stay text variables without any text were only declared.
+    std::vector<std::pair<TcodeGrandeur, TgenreCalcul>> textesAnciens;
     // The widths of "LARGEUR VAR", by position, until the kinds are settled.
     std::vector<int> largeurs;
     QStringList memo;
@@ -268,7 +268,7 @@ void LitGenresVariables(Tlecture& l, int n)
         auto genre = static_cast<TgenreCalcul>(CodeLu(ligne, g_RmsInst));
         if (genre == g_forward || genre == g_euler) {
             l.genresIncertains.emplace_back(g->indexG, genre);
-            l.textesAnciens.push_back(g->indexG);
+            l.textesAnciens.emplace_back(g->indexG, genre);
             genre = g_texte;
         }
         g->fonct->genreC = genre;
@@ -618,20 +618,23 @@ void LitSection(Tlecture& l, Tsection section, int n)
 }
 
 // Variables of the older kinds 18 and 20 that stayed text variables but that no page gave a
-// text were only declared. A variable the file gives as a text variable stays one, texts or not:
-// a document saved and read again keeps every quantity's kind.
+// text (an empty line is none) were only declared: they keep the kind read, and the writer gives
+// them the empty lines the reader expects. A variable the file gives as a text variable stays
+// one, texts or not: a document saved and read again keeps every quantity's kind.
 void OublieTextesVides(const Tlecture& l)
 {
     bool change = false;
-    for (const TcodeGrandeur index : l.textesAnciens) {
+    for (const auto& [index, genre] : l.textesAnciens) {
         Tgrandeur* g = tabGrandeurs[index];
         if (!g || g->fonct->genreC != g_texte)
             continue;
         bool texte = false;
         for (int p = 1; p <= NbrePages && !texte; ++p)
-            texte = tabPages[p] && !tabPages[p]->FTexteVar[index].isEmpty();
+            if (tabPages[p])
+                for (const QString& t : tabPages[p]->FTexteVar[index])
+                    texte = texte || !t.isEmpty();
         if (!texte) {
-            g->fonct->genreC = g_forward;
+            g->fonct->genreC = genre;
             change = true;
         }
     }
@@ -781,6 +784,12 @@ bool LitFichierTw3()
     const bool tronque = l.tronque || lecturesApresFin > 1;
     fichierTexte.Abandonne();
     OublieTextesVides(l);
+    // A section after a page may change which variables are experimental: a page keeps the rows
+    // that hold an experimental value of the document as read, which are the rows its save
+    // writes.
+    for (int p = 1; p <= NbrePages; ++p)
+        if (tabPages[p])
+            RetireLignesVides(*tabPages[p]);
     lectureEnCours = false;
     if (lu && l.pagesPerdues)
         AfficheMessage(QStringLiteral("The file holds more than %1 pages: only the first %1 were read.")

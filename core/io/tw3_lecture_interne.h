@@ -40,6 +40,9 @@ int LitLignesValeurs(int n, const std::vector<TVecteur*>& colonnes, bool& comple
 // the number of rows read. std::bad_alloc when memory runs out.
 int LitLignesPage(Tpage& page, int n, const std::vector<TVecteur*>& colonnes, bool& complet);
 
+// The page's trailing rows that hold no experimental value go: they are not written.
+void RetireLignesVides(Tpage& page);
+
 // The n labelled points of a "REPERE" section, each "value<tab>text", added to the page.
 void LitReperes(Tpage& page, int n);
 

@@ -4,8 +4,8 @@
 #include "io/tw3_interne.h"
 #include "io/tw3_page.h"
 #include "model/compile_document.h"
-#include "util/tavutil_fichier.h"
 #include "util/nan.h"
+#include "util/tavutil_fichier.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -36,7 +36,8 @@ struct TcolonneEcrite {
 };
 
 // The columns of the quantities of an index list on the page.
-std::vector<TcolonneEcrite> Colonnes(const std::array<TVecteur, 128>& colonnes, const TtableauIndex& liste, int n)
+std::vector<TcolonneEcrite> Colonnes(const std::array<TVecteur, 128>& colonnes, const TtableauIndex& liste,
+                                     int n)
 {
     std::vector<TcolonneEcrite> resultat;
     for (int j = 0; j < n; ++j) {
@@ -373,15 +374,16 @@ void EcritValeurs(Tpage& page, int r)
     if (NbreVariabPython > 0)
         EcritLignes(QStringLiteral("VALEUR PYTHON"),
                     Colonnes(page.ValeurVar, indexVariabPython, NbreVariabPython), r, {});
-    if (NbreVariabTexte > 0) {
+    if (const std::vector<int>& textes = etatEcritureTw3.variablesTexte; !textes.empty()) {
         EnTeteSection(r, QStringLiteral("TEXTE VAR"));
-        for (int t = 0; t < NbreVariabTexte; ++t)
+        for (const int index : textes)
             for (int i = 0; i < r; ++i)
-                EcritLigne(page.getTexteVar(indexVariabTexte[static_cast<std::size_t>(t)], i));
+                EcritLigne(page.getTexteVar(index, i));
     }
     if (page.incertDefinie() && !page.IncertCalculee()) {
         // A variable without an uncertainty column on the page writes 0 on each row.
-        EcritLignes(QStringLiteral("INCERT VAR"), Colonnes(page.IncertVar, indexVariabExp, NbreVariabExp), r, "0 ");
+        EcritLignes(QStringLiteral("INCERT VAR"), Colonnes(page.IncertVar, indexVariabExp, NbreVariabExp), r,
+                    "0 ");
     }
 }
 
@@ -533,7 +535,6 @@ void EcritSectionDifferee(const TsectionDifferee& section, QIODevice& sortie)
             throw EInOutError(sortie.errorString());
     }
 }
-
 
 void EcritPage(int index)
 {

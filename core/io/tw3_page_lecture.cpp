@@ -6,12 +6,12 @@
 #include "model/compile_page_colonnes.h"
 #include "model/compile_pages.h"
 #include "model/compile_parseur.h"
+#include "util/nan.h"
 #include "util/tavutil_fichier.h"
 #include "util/tavutil_fichier_vue.h"
 #include "util/tavutil_nombres.h"
 #include "util/tavutil_reel_rapide.h"
 #include "util/travail_long.h"
-#include "util/nan.h"
 
 #include <QByteArray>
 
@@ -294,6 +294,8 @@ std::vector<TVecteur*> Colonnes(Tableau& colonnes, const TtableauIndex* liste, i
     return resultat;
 }
 
+} // namespace
+
 // Trailing rows whose experimental values are all missing leave the page, as the writer leaves
 // them out; a row that holds one experimental value stays.
 void RetireLignesVides(Tpage& page)
@@ -311,6 +313,8 @@ void RetireLignesVides(Tpage& page)
         --r;
     page.EcritNmes(r);
 }
+
+namespace {
 
 // One real per line into the slots of a list; lines past the list are passed over.
 void LitParGrandeur(int n, const TtableauIndex& liste, int nombre, TableauGrandeur& cible)

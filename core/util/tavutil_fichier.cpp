@@ -225,9 +225,67 @@ double TexteFichierVersReel(QByteArrayView texte)
     return x == 1e-26 ? nan : x;
 }
 
+// The length of the UTF-8 sequence that begins at octets[i]; 0 where none does: a byte that only
+// continues a sequence, a sequence cut short, an overlong form, a surrogate or a code beyond
+// U+10FFFF.
+qsizetype SequenceUtf8(QByteArrayView octets, qsizetype i)
+{
+    const auto octet = [&](qsizetype k) { return static_cast<unsigned char>(octets[k]); };
+    const unsigned char premier = octet(i);
+    if (premier < 0x80)
+        return 1;
+    qsizetype n = 0;
+    unsigned char bas = 0x80, haut = 0xBF; // the bounds of the second byte
+    if (premier >= 0xC2 && premier <= 0xDF) {
+        n = 2;
+    } else if (premier >= 0xE0 && premier <= 0xEF) {
+        n = 3;
+        bas = premier == 0xE0 ? 0xA0 : 0x80;
+        haut = premier == 0xED ? 0x9F : 0xBF;
+    } else if (premier >= 0xF0 && premier <= 0xF4) {
+        n = 4;
+        bas = premier == 0xF0 ? 0x90 : 0x80;
+        haut = premier == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (i + n > octets.size() || octet(i + 1) < bas || octet(i + 1) > haut)
+        return 0;
+    for (qsizetype k = 2; k < n; ++k)
+        if (octet(i + k) < 0x80 || octet(i + k) > 0xBF)
+            return 0;
+    return n;
+}
+
+// A line of a file marked UTF-8. A damaged file, or a line typed into it by an editor that wrote
+// single bytes, may hold bytes that are no UTF-8: each run of them reads as in a file of single
+// bytes (unOctet: the program's byte table, or Windows-1252), so that the line keeps a character
+// for each of them and is saved as it was read, instead of turning them into replacement marks.
+QString DecodeUtf8Tolere(const QByteArray& octets, QString (*unOctet)(const QByteArray&))
+{
+    qsizetype i = 0;
+    for (qsizetype n = 0; i < octets.size() && (n = SequenceUtf8(octets, i)) > 0;)
+        i += n;
+    if (i == octets.size())
+        return QString::fromUtf8(octets);
+    QString texte = QString::fromUtf8(octets.first(i));
+    while (i < octets.size()) {
+        qsizetype fin = i;
+        while (fin < octets.size() && SequenceUtf8(octets, fin) == 0)
+            ++fin;
+        texte += unOctet(octets.sliced(i, fin - i));
+        i = fin;
+        for (qsizetype n = 0; fin < octets.size() && (n = SequenceUtf8(octets, fin)) > 0;)
+            fin += n;
+        texte += QString::fromUtf8(octets.sliced(i, fin - i));
+        i = fin;
+    }
+    return texte;
+}
+
 QString DecodeUtf8(const QByteArray& octets)
 {
-    return QString::fromUtf8(octets);
+    return DecodeUtf8Tolere(octets, DecodeOctets);
 }
 
 QString LitLigneDecodee(QString (*decode)(const QByteArray&))
@@ -636,7 +694,7 @@ QByteArray LitLigneBrute()
 void FixeLigneCourante(const QByteArray& octets)
 {
     if (EnUtf8()) {
-        ligneCourante = QString::fromUtf8(octets);
+        ligneCourante = DecodeUtf8Tolere(octets, DecodeAnsi);
         return;
     }
     ligneCourante = DecodeAnsi(octets);
@@ -789,7 +847,7 @@ bool LitEnTeteFichier()
         const QByteArray octets = fichierTexte.LitOctets();
         if (octets.startsWith(marqueOrdreOctets)) {
             fichierTexte.FixeCodage(TcodageTexte::utf8);
-            ligneCourante = QString::fromUtf8(octets.sliced(3));
+            ligneCourante = DecodeUtf8Tolere(octets.sliced(3), DecodeAnsi);
         } else {
             fichierTexte.FixeCodage(TcodageTexte::octets);
             ligneCourante = DecodeAnsi(octets);

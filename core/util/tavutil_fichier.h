@@ -140,7 +140,8 @@ void EcritEntierLigne(int n);
 void EcritBooleenLigne(bool b);
 
 // Reading: errors end the reading instead of raising (finFichier, empty lines, NaN, the default).
-// A file that begins with the UTF-8 byte-order mark has every line read as UTF-8.
+// A file that begins with the UTF-8 byte-order mark has every line read as UTF-8; a byte there that
+// is no UTF-8 reads as it would in a file of single bytes, so that what is read is saved as read.
 // A line as Windows-1252 text, without the stray "Â" that a re-save as UTF-8 put in front.
 QString LitLigne();
 // A text line written by EcritLigne, through the program's byte table; a byte 194 is dropped, except

@@ -37,6 +37,16 @@ namespace Ui {
 class TfgrapheParam;
 }
 
+// A global fit as the documents keep it: the uncertainties of the global parameters as the fit
+// left them (standard, at 95 %, and rounded as each parameter shows it). Declared outside the
+// window's class: Clang judges a nested class with member initialisers not yet default
+// constructible while the enclosing class is incomplete, so an optional of it declared there
+// could never be emplaced.
+struct TajustementGlbDocument {
+    int n = 0;
+    std::array<double, NbreMaxParam + 1> incert{}, incert95{}, arrondie{};
+};
+
 class TfgrapheParam : public QWidget,
                       public TmodelisationGlb,
                       public TrecepteurMaj,
@@ -155,12 +165,7 @@ public:
     void FormActivate();
     // The rebuild asked for by most notifications.
     void Reconstruit(bool garderModele);
-    // A global fit as the documents keep it: the uncertainties of the global parameters as the
-    // fit left them (standard, at 95 %, and rounded as each parameter shows it).
-    struct TajustementGlbEcrit {
-        int n = 0;
-        std::array<double, NbreMaxParam + 1> incert{}, incert95{}, arrondie{};
-    };
+    using TajustementGlbEcrit = TajustementGlbDocument;
     // The global fit a document stored, until the models are evaluated again with the parameters
     // read: they are then shown as that fit, not as values set by hand.
     std::optional<TajustementGlbEcrit> ajustementGlbLu;

@@ -220,6 +220,45 @@ TEST_F(LectureTw3, UneGrandeurGardeSonGenreDUneEcritureALAutre)
     }
 }
 
+TEST_F(LectureTw3, UnDocumentAccepteSEnregistreCommeIlSeLit)
+{
+    // Each document, read, saved and read again, has the same quantities with the same kinds and
+    // the same rows on each page, and is saved to the same bytes.
+    const auto structure = [] {
+        QStringList s;
+        for (int i = 0; i < NbreGrandeurs; ++i)
+            s << QStringLiteral("%1:%2").arg(tabGrandeurs[i]->nom).arg(int{tabGrandeurs[i]->fonct->genreC});
+        for (int p = 1; p <= NbrePages; ++p)
+            s << QStringLiteral("page %1: %2 rows").arg(p).arg(tabPages[p]->nmes());
+        return s.join(u", ").toStdString();
+    };
+    const struct {
+        const char* cas;
+        const char* document;
+        const char* lu;
+    } cas[] = {
+        {"a recurrence that no expression line defines, beside a text variable: the reader takes it for a "
+         "text variable of an older document and expects its lines",
+         "£3 NOM VAR\nt\nnote\nu\n£3 GENRE VAR\n0\n19\n20\n£1 PAGE COMMENT\np1\n"
+         "&2 VALEUR VAR\n1\n2\n&2 TEXTE VAR\na\nb\n\n\n&2 OPTIONS\n1\n0\n",
+         "t:0, note:19, u:20, page 1: 2 rows"},
+        {"a later section makes x a calculated variable: the rows that only x filled are not written",
+         "£2 NOM VAR\nt\nx\n£2 GENRE VAR\n0\n0\n£1 PAGE COMMENT\np1\n"
+         "&3 VALEUR VAR\n1 5\nNan 6\nNan 7\n&2 OPTIONS\n1\n0\n£2 GENRE VAR\n0\n1\n",
+         "t:0, x:1, page 1: 1 rows"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        ASSERT_TRUE(Lit(Document(QString::fromUtf8(c.document))));
+        EXPECT_EQ(structure(), c.lu);
+        const QByteArray premiere = Ecrit(TmodeEcritureTw3::copie);
+        ASSERT_TRUE(Relit(chemin()));
+        EXPECT_EQ(structure(), c.lu);
+        EXPECT_EQ(tabPages[1]->Experimentale, false) << "the page's options stay its own";
+        EXPECT_EQ(Ecrit(TmodeEcritureTw3::copie), premiere);
+    }
+}
+
 TEST_F(LectureTw3, LesTextesGardentChaqueCaractereImprimableEtLesLettresAccentuees)
 {
     QString tous;

@@ -374,6 +374,36 @@ TEST_F(FichierTexte, UnDocumentMarqueUtf8SeLitEnUtf8)
     EXPECT_EQ(LitLigneOctets(), u"⁵");
 }
 
+TEST_F(FichierTexte, UnOctetQuiNEstPasUtf8DansUnDocumentMarqueUtf8SeLitCommeEnOctetsSimples)
+{
+    // Each run of bytes that is no UTF-8 reads as a file of single bytes reads it: through the
+    // program's table for text lines (0x80 "α", 0xB5 "μ"), in Windows-1252 for plain lines
+    // (0x80 "€", 0xB5 "µ"); the UTF-8 around it reads as UTF-8.
+    const struct {
+        QByteArray ligne;
+        QString texte, ansi;
+    } cas[] = {
+        {"\xA3"
+         "0 FoUR",
+         QStringLiteral("£0 FoUR"), QStringLiteral("£0 FoUR")},
+        {"\xE9t\xE9 \xC3\xA9t\xC3\xA9", QStringLiteral("été été"), QStringLiteral("été été")},
+        {"\x80\xB5 \xCE\xB8", QStringLiteral("αμ θ"), QStringLiteral("€µ θ")},
+        {"cut \xCE", QStringLiteral("cut Î"), QStringLiteral("cut Î")},
+        {"overlong \xC0\xAF, surrogate \xED\xA0\x80", QStringLiteral("overlong À¯, surrogate í\u00A0α"),
+         QStringLiteral("overlong À¯, surrogate í\u00A0€")},
+        {"\xEF\xBF\xBD stays", QStringLiteral("\uFFFD stays"), QStringLiteral("\uFFFD stays")},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.ligne.toStdString());
+        OuvreAvec("\xEF\xBB\xBFQUORVANE TAVINEXO WINDOWS 1.0 \xA9\r\n" + c.ligne + "\r\n" + c.ligne + "\r\n");
+        EXPECT_TRUE(LitEnTeteFichier());
+        EXPECT_EQ(ligneCourante, QStringLiteral("QUORVANE TAVINEXO WINDOWS 1.0 ©"));
+        EXPECT_EQ(LitLigneOctets(), c.texte);
+        EXPECT_EQ(LitLigne(), c.ansi);
+        fichierTexte.Ferme();
+    }
+}
+
 TEST_F(FichierTexte, LignesLonguesEcritesEtReluesEntieres)
 {
     const QString longue = QString(300, u'x') + u'π';

@@ -1,5 +1,7 @@
 // Lines of the native text document: the input is read as such a file by every line routine in
-// turn, as the document reader would meet it. A text line written back and read again shows the
+// turn, as the document reader would meet it. No byte reads as a replacement mark (one that is no
+// UTF-8 in a file marked UTF-8 reads as in single bytes). A text line written back as the
+// document writer writes (single bytes, or UTF-8 when a text needs it) and read again shows the
 // same text, a number line the same number.
 #include "fuzz_outils.h"
 #include "util/tavutil_fichier.h"
@@ -50,21 +52,28 @@ void LitFichier(const QString& chemin, int passe, QStringList& textes, std::vect
 void RelitEcrit(const QStringList& textes, const std::vector<double>& reels)
 {
     const QString chemin = fuzz::Fichier(nullptr, 0, QStringLiteral("copie.txt"));
-    fuzz::Appelle("writing lines", [&] {
-        fichierTexte.OuvreEcriture(chemin);
+    const auto ecrit = [&](TcodageTexte codage) {
+        fichierTexte.OuvreEcriture(chemin, codage);
         EcritLigne(QStringLiteral("TAVINEXO WINDOWS"));
         for (const QString& t : textes)
             EcritLigne(t);
         for (double x : reels)
             EcritReelLigne(x);
         fichierTexte.Ferme();
+    };
+    fuzz::Appelle("writing lines", [&] {
+        try {
+            ecrit(TcodageTexte::octetsExacts);
+        } catch (const ETexteHorsOctets&) {
+            fichierTexte.Abandonne();
+            ecrit(TcodageTexte::utf8);
+        }
     });
     fuzz::Exige(fichierTexte.OuvreLecture(chemin), "TfichierTexte::OuvreLecture", chemin);
     fuzz::Exige(LitEnTeteFichier(), "LitEnTeteFichier", QStringLiteral("the header written is not read"));
     for (const QString& t : textes) {
         const QString relu = LitLigneOctets();
-        fuzz::Exige(relu == t || t.contains(u'≤') || t.contains(u'≥'), "EcritLigne",
-                    QStringLiteral("'%1' reads back as '%2'").arg(t, relu));
+        fuzz::Exige(relu == t, "EcritLigne", QStringLiteral("'%1' reads back as '%2'").arg(t, relu));
     }
     for (double x : reels) {
         double relu = 0;
@@ -89,6 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<double> reels;
     for (int passe = 0; passe < 7; ++passe)
         LitFichier(chemin, passe, textes, reels);
+    if (!fuzz::Octets(data, size).contains("\xEF\xBF\xBD"))
+        for (const QString& t : textes)
+            fuzz::Exige(!t.contains(QChar::ReplacementCharacter), "LitLigneOctets",
+                        QStringLiteral("a byte of '%1' reads as a replacement mark").arg(t));
     RelitEcrit(textes, reels);
     finFichier = false;
     ligneCourante.clear();

@@ -63,6 +63,22 @@ QByteArray Ecrit(const QString& chemin)
     return f.readAll();
 }
 
+// What a second read must find as the first: the quantities with their kinds (the variables in
+// their order, then the others in theirs, as the file lists them), the pages and the rows of each.
+QString Structure()
+{
+    QString s;
+    for (const bool variables : {true, false})
+        for (int i = 0; i < NbreGrandeurs; ++i)
+            if (const Tgrandeur& g = *tabGrandeurs[i]; (g.genreG == Variable) == variables)
+                s +=
+                    QStringLiteral("%1 kind %2/%3; ").arg(g.nom).arg(int{g.genreG}).arg(int{g.fonct->genreC});
+    s += QStringLiteral("pages %1:").arg(NbrePages);
+    for (int p = 1; p <= NbrePages; ++p)
+        s += QStringLiteral(" %1").arg(tabPages[p] ? tabPages[p]->nmes() : -1);
+    return s;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -80,9 +96,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString chemin = fuzz::Fichier(data, size, QStringLiteral("document.tw3"));
     if (Lit(chemin)) {
         static const QString copie = fuzz::Fichier(nullptr, 0, QStringLiteral("copie.tw3"));
+        const QString lue = Structure();
         const QByteArray premiere = Ecrit(copie);
         fuzz::Exige(Lit(copie), "LitFichierTw3",
                     QStringLiteral("a document written back does not read again: ") + erreurFichier);
+        const QString relue = Structure();
+        fuzz::Exige(relue == lue, "LitFichierTw3",
+                    QStringLiteral("a document written back reads as another:\n%1\n%2").arg(lue, relue));
         fuzz::Exige(Ecrit(copie) == premiere, "EcritFichierTw3",
                     QStringLiteral("a document read again is not written to the same bytes"));
     }

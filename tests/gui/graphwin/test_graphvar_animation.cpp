@@ -330,7 +330,7 @@ TEST_F(AnimationGraphe, UnderACommaLocaleTheBoundsOfAnAnimatedConstantArePartedB
     auto* boite = Dans<QGroupBox>(FgrapheVariab, "GroupBoxAnim0");
     TparamAnimation& p = tabParamAnimation[0];
     // "c1=… [start;end]": each bound reads back as the range it stands for.
-    auto verifie = [&boite, &p](const char* quand) {
+    auto verifie = [&](const char* quand) {
         SCOPED_TRACE(quand);
         const QString titre = boite->title();
         const qsizetype ouvre = titre.lastIndexOf(u'[');

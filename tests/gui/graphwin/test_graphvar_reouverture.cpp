@@ -523,7 +523,7 @@ TEST_F(ReouvertureProgramme, TheParameterGraphShowsTheUnitsItsModelGivesTheParam
     const std::pair<const char*, const char*> unitesB[] = {{"mol/s", "mmol"}, {"g/s", "mg"}};
     for (const auto& [unite, uniteC] : unitesB) {
         SCOPED_TRACE(unite);
-        QuandModal<TModifDlg>([unite](TModifDlg* dlg) {
+        QuandModal<TModifDlg>([unite = unite](TModifDlg* dlg) {
             dlg->findChild<QLineEdit*>(QStringLiteral("UniteEdit"))->setText(QString::fromLatin1(unite));
             dlg->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
         });

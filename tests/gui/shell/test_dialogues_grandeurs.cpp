@@ -281,7 +281,7 @@ TEST_F(DialoguesGrandeurs, ClavierAnnuleALaQuestionDeSauvegarde)
     Donnee("ancien", "m");
     CreePages(1, 2);
     modifDonnees = true;
-    QuandModal<TNewClavierDlg>([this](TNewClavierDlg* dlg) {
+    QuandModal<TNewClavierDlg>([](TNewClavierDlg* dlg) {
         Controle<QTableWidget>(dlg, "GridVariab")->item(0, 0)->setText("x");
         QuandBoite([](QMessageBox* boite) { boite->button(QMessageBox::Cancel)->click(); });
         Controle<QPushButton>(dlg, "OKBtn")->click();

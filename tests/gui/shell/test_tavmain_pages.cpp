@@ -231,7 +231,7 @@ TEST_F(PanneauPages, NouvellePageApresUnePageVideGardeSesConstantes)
     ASSERT_NE(grille, nullptr);
     ASSERT_EQ(grille->model()->headerData(0, Qt::Horizontal, roleTitre).toString(), "c1");
     for (const auto& [ligne, texte] : {std::pair{0, "3"}, std::pair{1, "5"}})
-        ASSERT_TRUE(TapeCellule(grille, ligne, 0, [texte](QWidget* editeur) {
+        ASSERT_TRUE(TapeCellule(grille, ligne, 0, [texte = texte](QWidget* editeur) {
             QTest::keyClicks(editeur, QString::fromLatin1(texte));
         }));
     ASSERT_EQ(tabPages[1]->ValeurConst[c1], 3);

@@ -534,7 +534,7 @@ TEST_F(Valeurs, PanneauxDInsertion)
 {
     TFValeurs& f = Ouvre();
     QTextEdit* memo = W<QTextEdit>(f, "Memo");
-    const auto bouton = [&f](QWidget* panneau, const char* texte) {
+    const auto bouton = [](QWidget* panneau, const char* texte) {
         for (QToolButton* b : panneau->findChildren<QToolButton*>())
             if (b->text() == QString::fromUtf8(texte))
                 return b;
