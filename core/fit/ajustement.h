@@ -12,6 +12,7 @@
 #include "model/compile_page.h"
 
 #include <array>
+#include <functional>
 #include <random>
 
 class Tajustement {
@@ -33,6 +34,7 @@ private:
     bool VerifPointsActifs();
     void CalculModele(bool derivees);
     void CalculFonctions(int debutModele, int finModele, bool derivees);
+    bool CalculFonctionsParBlocs(int k, bool derivees, const std::function<void(int)>& ligne);
     void CalculEquaDiff(int debutModele, int finModele, bool derivees);
     void AccumuleEcarts(bool derivees);
     void ValeursHorsIntervalle();
@@ -62,6 +64,7 @@ private:
     // The sums and normal equations of the values accepted last, kept while a step is tried.
     struct EtatAccepte {
         Matrice A{};
+        std::array<Matrice, NbreMaxModeles + 1> Am{};
         Vecteur B{};
         TableauReal S{}, chi2{};
         double objectif = 0;
@@ -141,6 +144,10 @@ private:
     Vecteur echelle{}; // largest norm of each derivative column seen in the run
     EtatAccepte accepte;
     Matrice A{}, U{}, C{};
+    // Each model's own normal matrix, unweighted (lower triangle), while the models are fitted
+    // together without the uncertainties as weights: the covariance takes each model's scatter
+    // from it.
+    std::array<Matrice, NbreMaxModeles + 1> Am{};
     Vecteur B{}, delta{};
     TmatriceDerivees D;
     // A and B hold the normal equations of the present parameter values.

@@ -6,20 +6,25 @@
 #include "fit/ajustement_differentiel.h"
 #include "model/compile_document.h"
 #include "model/compile_eval.h"
+#include "model/compile_eval_bloc.h"
 #include "model/compile_fourier.h"
 #include "model/compile_grandeur.h"
 #include "model/compile_modele.h"
 #include "model/compile_recalcul.h"
 #include "reglages/options_reglages.h"
 #include "util/erreurs.h"
-#include "util/tavutil_messages.h"
 #include "util/maths_vecteur.h"
 #include "util/nan.h"
+#include "util/tavutil_messages.h"
 #include "util/travail_long.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -183,6 +188,9 @@ void Tajustement::CalculModele(bool derivees)
         B[i] = 0;
         A[i].fill(0);
     }
+    for (Matrice& M : Am)
+        for (Vecteur& ligne : M)
+            ligne.fill(0);
     PrepareColonnes(derivees);
     PermetEvenements();
     try {
@@ -247,11 +255,9 @@ void Tajustement::CalculFonctions(int debutModele, int finModele, bool derivees)
         if (avecX)
             AgranditVecteur(deriveeX, page.NmesMax + 1, 0);
         Telement* calcul = m.calcul.get();
-        for (int j = page.Debut[k]; j <= page.Fin[k]; ++j) {
-            if (((j - page.Debut[k]) & 0xffff) == 0xffff)
-                PermetEvenements();
+        const auto ligne = [&](int j) {
             if (!PointUtilisable(m, j))
-                continue;
+                return;
             const auto r = static_cast<std::size_t>(j);
             AffecteLigne(j);
             try {
@@ -283,8 +289,79 @@ void Tajustement::CalculFonctions(int debutModele, int finModele, bool derivees)
                 m.PosErreurModele = j;
                 texteErreurCalcul = e.message();
             }
+        };
+        if (!avecX && CalculFonctionsParBlocs(k, derivees, ligne))
+            continue;
+        for (int j = page.Debut[k]; j <= page.Fin[k]; ++j) {
+            if (((j - page.Debut[k]) & 0xffff) == 0xffff)
+                PermetEvenements();
+            ligne(j);
         }
     }
+}
+
+// The model and its derivatives by blocks of rows, with the very values the walk of the trees
+// gives row by row (the evaluation by blocks keeps every bit). A block where a usable row fails
+// or is not finite is walked again row by row, so that the failures are met, told and counted as
+// the walk alone would. False, with nothing done, when a tree must be walked.
+bool Tajustement::CalculFonctionsParBlocs(int k, bool derivees, const std::function<void(int)>& ligne)
+{
+    Tmodele& m = *tabModeles[k];
+    std::vector<std::unique_ptr<TevaluationBloc>> programmes;
+    std::vector<TVecteur*> sorties;
+    programmes.push_back(std::make_unique<TevaluationBloc>(m.calcul.get()));
+    sorties.push_back(&page.ValeurTheorique[k]);
+    if (derivees)
+        for (int i = 1; i <= np; ++i) {
+            programmes.push_back(std::make_unique<TevaluationBloc>(fen.derf[k][i].get()));
+            sorties.push_back(&D[k][i]);
+        }
+    for (const auto& p : programmes)
+        if (!p->Possible() || p->LigneZeroParArbre())
+            return false;
+    const int debut = page.Debut[k];
+    const int fin = page.Fin[k];
+    if (fin < debut)
+        return true;
+    for (const auto& p : programmes)
+        p->Lie();
+    TVecteur& deriveeX = fen.ValeurDeriveeX[k];
+    constexpr int B = TevaluationBloc::tailleBloc;
+    std::array<bool, B> utilisable{};
+    int derniere = -1;
+    for (int b = debut; b <= fin; b += B) {
+        const int nombre = std::min(B, fin - b + 1);
+        if (((b - debut) & 0xffff) + nombre > 0xffff)
+            PermetEvenements();
+        bool sain = true;
+        for (int l = 0; l < nombre; ++l)
+            utilisable[static_cast<std::size_t>(l)] = PointUtilisable(m, b + l);
+        std::array<const double*, 1 + NbreMaxParam + 1> valeurs{};
+        for (std::size_t p = 0; p < programmes.size() && sain; ++p) {
+            valeurs[p] = programmes[p]->Evalue(b, nombre);
+            for (int l = 0; l < nombre && sain; ++l)
+                sain = !utilisable[static_cast<std::size_t>(l)] || std::isfinite(valeurs[p][l]);
+        }
+        if (!sain) {
+            for (int l = 0; l < nombre; ++l)
+                ligne(b + l);
+            continue;
+        }
+        for (int l = 0; l < nombre; ++l) {
+            if (!utilisable[static_cast<std::size_t>(l)])
+                continue;
+            const auto r = static_cast<std::size_t>(b + l);
+            for (std::size_t p = 0; p < programmes.size(); ++p)
+                (*sorties[p])[r] = valeurs[p][l];
+            if (!deriveeX.empty())
+                deriveeX[r] = 0;
+            derniere = b + l;
+        }
+    }
+    // The quantities are left loaded with the last usable row, as the walk leaves them.
+    if (derniere >= 0)
+        AffecteLigne(derniere);
+    return true;
 }
 
 void Tajustement::CalculEquaDiff(int debutModele, int finModele, bool derivees)
@@ -319,6 +396,7 @@ void Tajustement::AccumuleEcarts(bool derivees)
         const double siY = CoeffSIGrandeur(m.indexY);
         const double siX = CoeffSIGrandeur(m.indexX);
         const bool sansIncertY = uy.empty();
+        const bool parModele = !page.chi2Actif && seul == 0;
         double s = 0;
         double chi2 = 0;
         for (int j = page.Debut[k]; j <= page.Fin[k]; ++j) {
@@ -355,7 +433,10 @@ void Tajustement::AccumuleEcarts(bool derivees)
                     B[i] += w * e * gi;
                     for (int b = 0; b <= a; ++b) {
                         const int l = actifs[static_cast<std::size_t>(b)];
-                        A[i][l] += w * D[k][l][r] * gi;
+                        const double gil = D[k][l][r] * gi;
+                        A[i][l] += w * gil;
+                        if (parModele)
+                            Am[k][i][l] += gil;
                     }
                 }
             }

@@ -6,8 +6,8 @@
 #include "model/compile_grandeur.h"
 #include "reglages/options_reglages.h"
 #include "util/maths_fonctions.h"
-#include "util/tavutil_messages.h"
 #include "util/nan.h"
+#include "util/tavutil_messages.h"
 
 #include <cmath>
 #include <limits>
@@ -96,12 +96,32 @@ void Tajustement::ResoutNormales()
     for (int a = 0; a < nbreActifs; ++a)
         ColonneInverse(actifs[static_cast<std::size_t>(a)]);
     const bool chi2 = page.chi2Actif;
+    // Models fitted together without the uncertainties as weights: their weights only even out
+    // the sizes of their ordinates and carry their units. The covariance is then C·M·C, with M
+    // the models' own normal matrices each times its (weight·σ)²: each model brings its own
+    // scatter, and the uncertainties are the same whatever units the ordinates are in. For one
+    // model it is σ²·C, computed as such.
+    const bool sandwich = !chi2 && seul == 0 && dernier > premier;
+    Matrice M{};
+    if (sandwich)
+        for (int k = premier; k <= dernier; ++k) {
+            const double sw = tabModeles[k]->sigmaY * poids[k];
+            for (int a = 0; a < nbreActifs; ++a) {
+                const int i = actifs[static_cast<std::size_t>(a)];
+                for (int b = 0; b <= a; ++b) {
+                    const int l = actifs[static_cast<std::size_t>(b)];
+                    M[i][l] += sw * sw * Am[k][i][l];
+                    M[l][i] = M[i][l];
+                }
+            }
+        }
     for (int a = 0; a < nbreActifs; ++a) {
         const int i = actifs[static_cast<std::size_t>(a)];
         const TcodeGrandeur slot = CodeGrandeurDeParam(ParamNormal, static_cast<TCodeParam>(i));
         const Tgrandeur& parametre = *tabParametres[ParamNormal][i];
         int nu = 0;
         double echelle = 1;
+        double variance = C[i][i];
         if (seul != 0) {
             const Tmodele& m = *tabModeles[seul];
             nu = m.NbrePointsModele;
@@ -119,9 +139,19 @@ void Tajustement::ResoutNormales()
                 W += N * poids[k];
             }
             echelle = chi2 ? 1 : std::sqrt(s2 / W);
+            if (sandwich) {
+                echelle = 1;
+                variance = 0;
+                for (int b = 0; b < nbreActifs; ++b)
+                    for (int c = 0; c < nbreActifs; ++c) {
+                        const int j = actifs[static_cast<std::size_t>(b)];
+                        const int l = actifs[static_cast<std::size_t>(c)];
+                        variance += C[i][j] * M[j][l] * C[l][i];
+                    }
+            }
         }
         const double coeff = uniteSIActive ? parametre.coeffSI : 1.0;
-        double incert = std::sqrt(C[i][i]) * echelle / coeff;
+        double incert = std::sqrt(variance) * echelle / coeff;
         if (paramInverse[i])
             incert /= parametre.valeurCourante * parametre.valeurCourante;
         double d = 0;
@@ -130,7 +160,7 @@ void Tajustement::ResoutNormales()
             d -= C[j][i] * B[j];
         }
         // Floating-point faults are masked: what is not finite is the failure of this parameter.
-        if (!(C[i][i] >= 0) || !std::isfinite(incert) || !std::isfinite(d)) {
+        if (!(C[i][i] >= 0) || !(variance >= 0) || !std::isfinite(incert) || !std::isfinite(d)) {
             page.incertParam[i] = NaN;
             page.incert95Param[i] = NaN;
             delta[i] = 0;

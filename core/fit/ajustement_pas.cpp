@@ -8,8 +8,8 @@
 #include "model/compile_document.h"
 #include "model/compile_grandeur.h"
 #include "reglages/options_reglages.h"
-#include "util/tavutil_messages.h"
 #include "util/aides.h"
+#include "util/tavutil_messages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -290,6 +290,7 @@ bool Tajustement::Plat() const
 void Tajustement::Garde()
 {
     accepte.A = A;
+    accepte.Am = Am;
     accepte.B = B;
     accepte.S = S;
     accepte.chi2 = page.Chi2;
@@ -301,6 +302,7 @@ void Tajustement::Restaure()
 {
     FixeValeursPage(repli);
     A = accepte.A;
+    Am = accepte.Am;
     B = accepte.B;
     S = accepte.S;
     page.Chi2 = accepte.chi2;

@@ -100,12 +100,17 @@ bool TajustementGlb::PrepareAjustement()
             ++actives;
     for (int m = 1; m <= nm; ++m) {
         Tmodele& mod = *tabModelesGlb[m];
-        if (actives <= n) {
+        // A model's scatter counts the parameters it holds, not those of the other models.
+        int propres = 0;
+        for (int k = 1; k <= n; ++k)
+            if (mod.depend.test(CodeGrandeurDeParam(ParamGlb, static_cast<TCodeParam>(k))))
+                ++propres;
+        if (actives <= propres) {
             Erreur(messageTropDeParametres);
             return false;
         }
         mod.CoeffSI = 1;
-        mod.NbrePointsModele = actives - n;
+        mod.NbrePointsModele = actives - propres;
         mod.SommeCarreY = 0;
         for (int p = 1; p <= NbrePages; ++p) {
             if (!tabPages[p]->Active)

@@ -2,6 +2,7 @@
 // generic table reader (header analysis, units and meanings lines, rows with numbers, angles,
 // dates and times, decimal commas that are also the separator).
 #include "io/csv.h"
+#include "io/fusion_unites.h"
 #include "io/textes_lecture.h"
 
 #include "io/tw3_fenetres.h"
@@ -433,6 +434,20 @@ void ChargeLignesVirgule(EtatImportCSV& e, int colonnes)
     }
 }
 
+// A field of the units line, with the words some instruments write for their units.
+QString UniteLigneUnites(const QString& u)
+{
+    if (u == QStringLiteral("Volt\u00B2"))
+        return QStringLiteral("V2");
+    if (u == QStringLiteral("Ampere\u00B2"))
+        return QStringLiteral("A2");
+    if (u == QLatin1String("Volt"))
+        return QStringLiteral("V");
+    if (u == QLatin1String("second"))
+        return QStringLiteral("s");
+    return u;
+}
+
 void ChargeTableNouvelle(EtatImportCSV& e)
 {
     int colonnesEntete = 0;
@@ -489,15 +504,7 @@ void ChargeTableNouvelle(EtatImportCSV& e)
             // The units line.
             e.aSupprimer.clear();
             for (int j = 0; j < e.nbreColonnes; ++j) {
-                QString u = e.liste.texte(j);
-                if (u == QStringLiteral("Volt\u00B2"))
-                    u = QStringLiteral("V2");
-                else if (u == QStringLiteral("Ampere\u00B2"))
-                    u = QStringLiteral("A2");
-                else if (u == QLatin1String("Volt"))
-                    u = QStringLiteral("V");
-                else if (u == QLatin1String("second"))
-                    u = QStringLiteral("s");
+                QString u = UniteLigneUnites(e.liste.texte(j));
                 const int g = e.colonneGrandeur[static_cast<std::size_t>(j)];
                 if (u.contains(QLatin1String("_Time"))) {
                     if (u.contains(u'1')) {
@@ -531,8 +538,9 @@ void ChargeTableNouvelle(EtatImportCSV& e)
         e.colonneGrandeur.fill(grandeurInconnue);
         LitChampsCSV(e);
         for (int j = 0; j < e.nbreColonnes; ++j) {
-            const int g = j == 0 ? CreeGrandeurCSV(QStringLiteral("t"), QStringLiteral("s"), QString())
-                                 : CreeGrandeurCSV(QStringLiteral("V%1").arg(j + 1), QStringLiteral("V"), QString());
+            const int g =
+                j == 0 ? CreeGrandeurCSV(QStringLiteral("t"), QStringLiteral("s"), QString())
+                       : CreeGrandeurCSV(QStringLiteral("V%1").arg(j + 1), QStringLiteral("V"), QString());
             if (g == grandeurInconnue)
                 break;
             e.colonneGrandeur[static_cast<std::size_t>(j)] = g;
@@ -553,6 +561,7 @@ void ChargeTableNouvelle(EtatImportCSV& e)
 
 void ChargeTablePage(EtatImportCSV& e)
 {
+    std::array<TconversionFusion, maxColonnesCSV> conversions{};
     e.colonneGrandeur.fill(grandeurInconnue);
     for (int j = 0; j < NbreVariabExp && j < maxColonnesCSV; ++j)
         e.colonneGrandeur[static_cast<std::size_t>(j)] = VariableExp(j);
@@ -594,11 +603,30 @@ void ChargeTablePage(EtatImportCSV& e)
             prises.insert(g);
             e.colonneGrandeur[static_cast<std::size_t>(j)] = g;
         }
-        // The units and meanings lines, when there are.
+        // The units and meanings lines, when there are: the first one is the units when the
+        // names gave none.
+        const int colonnes = e.nbreColonnes;
         for (int k = 0; k < 3; ++k) {
             LitChampsCSV(e);
             if (e.ligneValide || e.finDonnees)
                 break;
+            if (k == 0 && !e.uniteTrouvee)
+                for (int j = 0; j < std::min(colonnes, e.nbreColonnes); ++j)
+                    e.unites[static_cast<std::size_t>(j)] = UniteLigneUnites(e.liste.texte(j).trimmed());
+        }
+        // Each column goes into its quantity in the quantity's unit, or the file is not merged.
+        for (int j = 0; j < colonnes; ++j) {
+            const int g = e.colonneGrandeur[static_cast<std::size_t>(j)];
+            const QString& nom = e.noms[static_cast<std::size_t>(j)];
+            TconversionFusion& c = conversions[static_cast<std::size_t>(j)];
+            c = ConversionFusion(nom.isEmpty() ? QStringLiteral("column %1").arg(j + 1) : nom,
+                                 e.unites[static_cast<std::size_t>(j)], tabGrandeurs[g]->nom,
+                                 *tabGrandeurs[g], false);
+            if (!c.possible) {
+                AfficheErreur(c.refus, 0);
+                erreurFichier.clear();
+                return;
+            }
         }
     } else {
         LitChampsCSV(e);
@@ -608,7 +636,17 @@ void ChargeTablePage(EtatImportCSV& e)
     if (!AjoutePage())
         return;
     ChargeLignes(e);
-    e.resultat = tabPages[pageCourante]->nmes() > 0;
+    Tpage& page = *tabPages[pageCourante];
+    for (int j = 0; j < maxColonnesCSV; ++j) {
+        const TconversionFusion& c = conversions[static_cast<std::size_t>(j)];
+        const int g = e.colonneGrandeur[static_cast<std::size_t>(j)];
+        if (c.Identite() || g == grandeurInconnue)
+            continue;
+        TVecteur& v = page.ValeurVar[g];
+        for (int r = 0; r < page.nmes() && static_cast<std::size_t>(r) < v.size(); ++r)
+            v[static_cast<std::size_t>(r)] = c.Convertit(v[static_cast<std::size_t>(r)]);
+    }
+    e.resultat = page.nmes() > 0;
 }
 
 // A first column "Date" of a new document becomes t in days from the first row, with a text
@@ -635,7 +673,8 @@ void AppliqueColonneDate()
     for (int i = 0; i < page.nmes(); ++i) {
         const double x = v[static_cast<std::size_t>(i)];
         const QDateTime jour = JoursVersDateHeure(x);
-        page.setTexteVar(d, i, jour.isValid() ? c.toString(jour.date(), QStringLiteral("dd MMM yyyy")) : QString());
+        page.setTexteVar(d, i,
+                         jour.isValid() ? c.toString(jour.date(), QStringLiteral("dd MMM yyyy")) : QString());
         v[static_cast<std::size_t>(i)] = x - t0;
     }
 }
@@ -847,9 +886,12 @@ void Reconnait(EtatImportCSV& e)
     e.ligne = e.fichier.litLigne().toString();
     ChoisitSeparateurCSV(e, e.ligne);
     if (!e.isPasco) {
-        static const QStringList motsEssais{QStringLiteral("Set"), QStringLiteral("Calibrate"),
-                                            QStringLiteral("Run #"), QStringLiteral("Monitor Run"),
-                                            QStringLiteral("Ex\u00C3\u00A9cuter"), QStringLiteral("Ex\u00E9cuter")};
+        static const QStringList motsEssais{QStringLiteral("Set"),
+                                            QStringLiteral("Calibrate"),
+                                            QStringLiteral("Run #"),
+                                            QStringLiteral("Monitor Run"),
+                                            QStringLiteral("Ex\u00C3\u00A9cuter"),
+                                            QStringLiteral("Ex\u00E9cuter")};
         for (const QString& mot : motsEssais)
             if (CompteOccurrences(ligne1, mot) > 5)
                 e.isPasco = true;

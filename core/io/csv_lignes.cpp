@@ -17,9 +17,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <cmath>
 #include <limits>
 
 namespace {
@@ -770,8 +770,12 @@ void AnalyseEntete(EtatImportCSV& e, int j)
     while (p >= 0 && !(p > 1 && h[p - 1] == u' '))
         p = h.indexOf(QLatin1String("en "), p + 1);
     if (p > 1) {
+        // The unit is the word after "en", however long: "Second" must reach the test below.
+        QStringView mot = QStringView(h).sliced(p + 3).trimmed();
+        if (const qsizetype blanc = mot.indexOf(u' '); blanc >= 0)
+            mot = mot.left(blanc);
         QString unite;
-        for (const QChar c : QStringView(h).sliced(p + 3).left(4))
+        for (const QChar c : mot)
             if (EstCaractereUniteCSV(c))
                 unite += c;
         e.noms[j] = NomSansAccent(QStringView(h).left(p));
@@ -797,13 +801,13 @@ void AnalyseEntete(EtatImportCSV& e, int j)
         e.noms[j] = NomSansAccent(QStringView(h).left(p1));
         e.uniteTrouvee = true;
         static const std::array<std::pair<const char*, const char*>, 8> remplacements{{{"Second", "s"},
-                                                                                      {"degrees", "\u00B0"},
-                                                                                      {"Volt", "V"},
-                                                                                      {"undefined", ""},
-                                                                                      {"deg", "\u00B0"},
-                                                                                      {"au", "ua"},
-                                                                                      {"au/d", "ua/j "},
-                                                                                      {"n", "N"}}};
+                                                                                       {"degrees", "\u00B0"},
+                                                                                       {"Volt", "V"},
+                                                                                       {"undefined", ""},
+                                                                                       {"deg", "\u00B0"},
+                                                                                       {"au", "ua"},
+                                                                                       {"au/d", "ua/j "},
+                                                                                       {"n", "N"}}};
         for (const auto& [de, vers] : remplacements) {
             if (unite == QString::fromUtf8(de)) {
                 unite = QString::fromUtf8(vers);
@@ -813,7 +817,8 @@ void AnalyseEntete(EtatImportCSV& e, int j)
         const qsizetype a = unite.indexOf(u'\u00C2');
         if (a >= 0)
             unite.remove(a, 1);
-        if (unite == QLatin1String("max") || unite == QLatin1String("min")) {
+        // "(max)" names no unit; "(min)" is the minute.
+        if (unite == QLatin1String("max")) {
             unite.clear();
             e.uniteTrouvee = false;
         }

@@ -4,6 +4,7 @@
 #include "fits/LumevantCommon.h"
 #include "fits/LumevantGraphics.h"
 #include "fits/filestream.h"
+#include "io/fusion_unites.h"
 #include "model/compile_document.h"
 #include "model/compile_pages.h"
 #include "model/compile_parseur.h"
@@ -84,6 +85,32 @@ QString UniteIntensite(const Lumevant::THduCore& coeur)
     return unite.Correct ? coeur.uniteBUnit : QString();
 }
 
+// The factor that takes a wavelength written in that unit to the nanometres an open shows: a
+// wavelength without a unit is in angströms.
+double FacteurNanometre(const QString& unite)
+{
+    if (EstAngstrom(unite) || unite.isEmpty())
+        return 0.1;
+    return unite == QLatin1String("um") ? 1000 : 1;
+}
+
+// The unit the first axis is written in: for a wavelength the angström where the header names
+// none, the micrometre written "um"; for the other kinds the standard's unit where the header
+// names none; no unit for pixels.
+QString UniteAxeFits(const Lumevant::THduCore& coeur, const TgenreAxe& genre)
+{
+    const QString unite = coeur.uniteX.trimmed();
+    if (!coeur.Dispersion)
+        return QString();
+    if (!genre.longueurOnde)
+        return unite.isEmpty() ? genre.uniteParDefaut : unite;
+    if (EstAngstrom(unite) || unite.isEmpty())
+        return QStringLiteral("\u00C5");
+    if (unite == QLatin1String("um"))
+        return QStringLiteral("\u00B5m");
+    return unite;
+}
+
 // Reads the spectrum and puts it on a new page; nouveau also makes the two quantities. A reading
 // fault raises; False when the file is no spectrum or no page can be added.
 bool LitSpectre(const QString& NomFichier, bool nouveau)
@@ -116,6 +143,7 @@ bool LitSpectre(const QString& NomFichier, bool nouveau)
     if (n > static_cast<std::size_t>(NbreLignesMax) || lambda.size() < n)
         throw EErreur(texteAjoutImpossible);
     double k = 1;
+    TconversionFusion axeFusion, intensiteFusion;
     const TgenreAxe genre = GenreAxe(coeur.TypeAxe1);
     // The factor to nanometres concerns wavelengths alone.
     const bool longueurOnde = coeur.Dispersion && genre.longueurOnde;
@@ -152,10 +180,21 @@ bool LitSpectre(const QString& NomFichier, bool nouveau)
     } else {
         if (NbreGrandeurs < 2 || tabGrandeurs[0]->genreG != Variable || tabGrandeurs[1]->genreG != Variable)
             throw EErreur(texteAjoutImpossible);
-        if (longueurOnde && (EstAngstrom(coeur.uniteX) || tabGrandeurs[0]->nomUnite().isEmpty()))
-            k = 0.1;
-        if (longueurOnde && coeur.uniteX == QLatin1String("um"))
-            k = 1000;
+        const Tgrandeur& axe = *tabGrandeurs[0];
+        // A document whose axis has no unit takes the values the open of the file would show.
+        if (axe.nomUnite().isEmpty())
+            k = longueurOnde ? FacteurNanometre(coeur.uniteX) : 1;
+        else
+            axeFusion =
+                ConversionFusion(coeur.Dispersion ? genre.sens.toLower() : QStringLiteral("pixel number"),
+                                 UniteAxeFits(coeur, genre), axe.nom, axe, true);
+        intensiteFusion = ConversionFusion(QStringLiteral("intensity"), UniteIntensite(coeur),
+                                           tabGrandeurs[1]->nom, *tabGrandeurs[1], false);
+        for (const TconversionFusion* c : {&axeFusion, &intensiteFusion})
+            if (!c->possible) {
+                erreurFichier = c->refus;
+                return false;
+            }
     }
     if (!AjoutePage())
         return false;
@@ -167,8 +206,8 @@ bool LitSpectre(const QString& NomFichier, bool nouveau)
     TVecteur& x = page.ValeurVar[0];
     TVecteur& y = page.ValeurVar[1];
     for (std::size_t r = 0; r < n; ++r) {
-        x[r] = coeur.Dispersion ? lambda[r] * k : double(r + 1);
-        y[r] = intensite[r];
+        x[r] = axeFusion.Convertit(coeur.Dispersion ? lambda[r] * k : double(r + 1));
+        y[r] = intensiteFusion.Convertit(intensite[r]);
     }
     return true;
 }

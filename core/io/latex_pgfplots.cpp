@@ -161,6 +161,20 @@ TdonneesPgf EcritDonneesPgf(const QString& nomFichier, const TcourbePgf& c, cons
     }
     const int lignes = dernier - premier + 1;
     const int pas = (lignes + echantillonsPgf - 1) / echantillonsPgf;
+    // The line starts and ends where the curve does: its first and last rows go in besides each
+    // group's extremes, each row once and in order.
+    int ecrite = -1;
+    auto ecrit = [&](int i) {
+        if (i > ecrite) {
+            point(i);
+            ecrite = i;
+        }
+    };
+    for (int i = premier; i <= dernier; ++i)
+        if (valide(i)) {
+            ecrit(i);
+            break;
+        }
     for (int i = premier; i <= dernier; i += pas) {
         int bas = -1;
         int haut = -1;
@@ -175,10 +189,14 @@ TdonneesPgf EcritDonneesPgf(const QString& nomFichier, const TcourbePgf& c, cons
         }
         if (bas < 0)
             continue;
-        point(std::min(bas, haut));
-        if (bas != haut)
-            point(std::max(bas, haut));
+        ecrit(std::min(bas, haut));
+        ecrit(std::max(bas, haut));
     }
+    for (int i = dernier; i >= premier; --i)
+        if (valide(i)) {
+            ecrit(i);
+            break;
+        }
     ecrivain.Ecrit();
     return {echantillonsPgf, pas > 1};
 }

@@ -187,7 +187,9 @@ bool TechangeTexte::TestPointages()
         for (int k = 0; k < NbreVariab && k < static_cast<int>(unites.size()); ++k)
             tabGrandeurs[indexVariab[k]]->AffecteNomUnite(QLatin1String(unites[static_cast<std::size_t>(k)]));
     } else {
-        LitUnites(Ligne(2), false);
+        // The units line is separated as the names line is, whatever the rows' decimal marks
+        // made of the separator.
+        LitChampsUnites(Ligne(2).split(u';'), false);
         ligne = 3;
     }
     return NbreVariab > 0;

@@ -1,5 +1,7 @@
 #include "io/texte_echange.h"
 
+#include "io/fusion_unites.h"
+
 #include "io/tw3_fenetres.h"
 #include "io/tw3_lecture_interne.h"
 #include "model/compile_document.h"
@@ -344,8 +346,13 @@ void TechangeTexte::LitUnites(const QString& s, bool constantes)
     // quantities after it.
     // A blank-separated table may keep the comma as its separator character when its rows hold
     // decimal points: its units are still separated by blanks.
-    const QStringList champs =
-        avecTab == sBlanc ? s.simplified().split(u' ', Qt::SkipEmptyParts) : s.split(separateurCSV);
+    LitChampsUnites(avecTab == sBlanc ? s.simplified().split(u' ', Qt::SkipEmptyParts)
+                                      : s.split(separateurCSV),
+                    constantes);
+}
+
+void TechangeTexte::LitChampsUnites(const QStringList& champs, bool constantes)
+{
     const auto& decode = constantes ? DecodeConst : DecodeVariab;
     const TgenreGrandeur genre = constantes ? Constante : Variable;
     for (int k = 0; k < champs.size() && k < 128; ++k)
@@ -518,6 +525,8 @@ int TechangeTexte::LitDonneesAjout()
     // What the text may change besides its page: an add that ends without a page takes it all
     // back, so that the document is as it was.
     const TetatAvantAjout avant = EtatAvantAjout();
+    // The columns that go into a quantity of the document written in another unit.
+    std::vector<std::pair<int, TconversionFusion>> conversions;
     try {
         if (TestVellman()) {
             if (!AjoutePage())
@@ -608,15 +617,32 @@ int TechangeTexte::LitDonneesAjout()
                     DecodeVariab[j] = indexVariabExp[j];
             ligne = ligneNoms + 1;
             // The units line gives the quantities this page made their units, column by column,
-            // so that an uncertainty column shifts none of them.
+            // so that an uncertainty column shifts none of them. The quantities the document had
+            // take the column in their own unit, or the page is refused.
             if (ligne < donnees.size() && !IsLigneNombres(donnees[ligne])) {
                 const QStringList champs = avecTab == sBlanc
                                                ? donnees[ligne].simplified().split(u' ', Qt::SkipEmptyParts)
                                                : donnees[ligne].split(separateurCSV);
-                for (int j = 0; j < champs.size() && j < noms.size(); ++j)
-                    if (creees[static_cast<std::size_t>(j)] && !isPrecVariab[j])
-                        if (Tgrandeur* g = GrandeurDeGenre(DecodeVariab[j], Variable))
-                            DonneUnite(*g, champs[j].trimmed());
+                for (int j = 0; j < champs.size() && j < noms.size(); ++j) {
+                    Tgrandeur* g = isPrecVariab[j] ? nullptr : GrandeurDeGenre(DecodeVariab[j], Variable);
+                    if (!g)
+                        continue;
+                    if (creees[static_cast<std::size_t>(j)]) {
+                        DonneUnite(*g, champs[j].trimmed());
+                        continue;
+                    }
+                    QString unite = champs[j].trimmed();
+                    if (unite.size() >= 2 && unite.startsWith(u'(') && unite.endsWith(u')'))
+                        unite = unite.mid(1, unite.size() - 2);
+                    const TconversionFusion c = ConversionFusion(noms[j], unite, g->nom, *g, false);
+                    if (!c.possible) {
+                        RetablitAvantAjout(avant);
+                        erreurFichier = c.refus;
+                        return resultatAnnule;
+                    }
+                    if (!c.Identite())
+                        conversions.emplace_back(g->indexG, c);
+                }
             }
         }
         while (ligne < donnees.size() && !IsLigneNombres(donnees[ligne]))
@@ -637,6 +663,16 @@ int TechangeTexte::LitDonneesAjout()
         pageAjoutee = true;
         tabPages[pageCourante]->CommentaireP = commentaire;
         LitLignesAjout();
+        Tpage& page = *tabPages[pageCourante];
+        for (const auto& [index, c] : conversions) {
+            TVecteur& v = page.ValeurVar[index];
+            TcolonneDifferee& u = page.IncertVar[index];
+            for (int r = 0; r < page.nmes() && static_cast<std::size_t>(r) < v.size(); ++r) {
+                v[static_cast<std::size_t>(r)] = c.Convertit(v[static_cast<std::size_t>(r)]);
+                if (!u.empty() && static_cast<std::size_t>(r) < u.size())
+                    u.Ecrit(static_cast<std::size_t>(r), std::fabs(c.facteur) * u.Lit(r));
+            }
+        }
     } catch (const std::bad_alloc&) {
         erreurFichier = texteErreurLecture;
     } catch (const EErreur&) {

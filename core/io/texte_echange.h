@@ -112,6 +112,8 @@ private:
     bool LitEntete(QString& commentaire);
     bool CreeVariablesAnonymes();
     void LitUnites(const QString& s, bool constantes);
+    // The units, one field per column.
+    void LitChampsUnites(const QStringList& champs, bool constantes);
     void LitSignifications(const QString& s, bool constantes);
     bool LitConstantesNouveau();
     void FinEntete(const QString& commentaire);

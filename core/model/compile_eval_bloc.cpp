@@ -158,6 +158,8 @@ public:
     std::vector<TfeuilleLiee> liees;
     std::array<std::uint8_t, B> echecs{};
     bool echec = false;
+    // The value is NaN on every row whatever the rows read: the program needs no running.
+    bool toujoursNaN = false;
     QStringList messages;
     int debut = 0;
 
@@ -171,6 +173,7 @@ public:
     }
 
     void Lie();
+    void NoteToujoursNaN();
     void LitFeuilles();
     void Execute(const Tinstruction& i, int nombre);
     void Echoue(int k);
@@ -455,6 +458,52 @@ void TprogrammeBloc::Lie()
         }
         }
     }
+    NoteToujoursNaN();
+}
+
+// A missing uncertainty reads NaN on every row, and so does what propagates it: the loops give
+// NaN wherever an operand is not finite, and a choice where both sides are NaN. An operator
+// called row by row may give a number from NaN, or fail with a message of its own: a program
+// holding one is always run.
+void TprogrammeBloc::NoteToujoursNaN()
+{
+    toujoursNaN = false;
+    if (std::any_of(instructions.begin(), instructions.end(),
+                    [](const Tinstruction& i) { return i.code == Tcode::OperationAppelee; }))
+        return;
+    std::vector<bool> nan(static_cast<std::size_t>(nbreSlots), false);
+    for (const Tfeuille& f : feuilles)
+        nan[static_cast<std::size_t>(f.slot)] =
+            std::none_of(liees.begin(), liees.end(),
+                         [&](const TfeuilleLiee& l) { return l.slot == f.slot; }) &&
+            std::isnan(Tampon(f.slot)[0]);
+    const auto estNaN = [&](int slot) { return static_cast<bool>(nan[static_cast<std::size_t>(slot)]); };
+    for (const Tinstruction& i : instructions) {
+        bool r = estNaN(i.a);
+        switch (i.code) {
+        case Tcode::Plus:
+        case Tcode::Moins:
+        case Tcode::Fois:
+        case Tcode::Divise:
+        case Tcode::Inferieur:
+        case Tcode::Superieur:
+        case Tcode::InferieurEgal:
+        case Tcode::SuperieurEgal:
+        case Tcode::Egal:
+            r = r || estNaN(i.b);
+            break;
+        case Tcode::Choix:
+            r = r && estNaN(i.b);
+            break;
+        default:
+            break;
+        }
+        nan[static_cast<std::size_t>(i.resultat)] = r;
+    }
+    if (!estNaN(racine))
+        return;
+    toujoursNaN = true;
+    Remplit(racine, NaN);
 }
 
 void TprogrammeBloc::LitFeuilles()
@@ -623,6 +672,8 @@ const double* TevaluationBloc::Evalue(int debut, int nombre)
         p.echec = false;
     }
     p.debut = debut;
+    if (p.toujoursNaN)
+        return p.lecture[static_cast<std::size_t>(p.racine)];
     p.LitFeuilles();
     for (const Tinstruction& i : p.instructions)
         p.Execute(i, nombre);

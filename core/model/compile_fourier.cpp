@@ -9,6 +9,7 @@
 #include "model/compile_page.h"
 #include "model/compile_recalcul.h"
 #include "model/compile_recalcul_interne.h"
+#include "model/compile_transfert.h"
 #include "util/maths_courbe.h"
 #include "util/maths_lineaire.h"
 #include "util/maths_lissage.h"
@@ -91,10 +92,9 @@ void SpectreLignes(Tpage& page, TcodeGrandeur index, int debut, int fin, Tcalcul
     if (page.TempsFourier.empty())
         DimensionneVecteur(page.TempsFourier, static_cast<std::size_t>(page.NmesMax) + 1, NaN);
     page.iRaie1[index] = 1;
-    CalculSpectreFFT(debut, fin, page.NbreFFT, page.PeriodeFFT, ColonneTri(page),
-                     page.ValeurVar[index], Frequences(), page.TempsFourier,
-                     page.FenetreFourier[index], page.FFTreel[index], page.FFTimag[index],
-                     page.FFTampl[index], calcul);
+    CalculSpectreFFT(debut, fin, page.NbreFFT, page.PeriodeFFT, ColonneTri(page), page.ValeurVar[index],
+                     Frequences(), page.TempsFourier, page.FenetreFourier[index], page.FFTreel[index],
+                     page.FFTimag[index], page.FFTampl[index], calcul);
 }
 
 // Q[j] := conjugate of Q[N-j] for the upper half, so that the inverse transform is real.
@@ -130,7 +130,31 @@ bool ParcourtFrequences(Tpage& page, Tgrandeur& q, Telement* fonction, Rangement
     Tgrandeur* i = tabGrandeurs[cIndiceLigne];
     const TVecteur& frequences = Frequences();
     const int N = page.NbreFFT;
-    for (int j = 0; j <= N / 2; ++j) {
+    int j = 0;
+    // By blocks of bins while no bin raises, as long as the frequencies are there to read; the
+    // walk then takes over from the block that raised, to tell which bin and why.
+    if (filtres.empty() && static_cast<int>(frequences.size()) > N / 2) {
+        TtransfertBlocs programme(fonction, f, i);
+        if (programme.Possible()) {
+            for (; j <= N / 2; j += TtransfertBlocs::tailleBloc) {
+                const int nombre = std::min(TtransfertBlocs::tailleBloc, N / 2 + 1 - j);
+                if ((j & 0xffff) + nombre > 0xffff)
+                    PermetEvenements();
+                const Tcomplexe* H = programme.Evalue(frequences, j, nombre);
+                if (H == nullptr)
+                    break;
+                for (int k = 0; k < nombre; ++k)
+                    range(static_cast<std::size_t>(j + k), H[k], false);
+            }
+            // The quantities are left with the last bin, as the walk leaves them.
+            if (j > N / 2) {
+                f->valeurCourante = frequences[static_cast<std::size_t>(N / 2)];
+                i->valeurCourante = N / 2;
+                return true;
+            }
+        }
+    }
+    for (; j <= N / 2; ++j) {
         if ((j & 0xffff) == 0xffff)
             PermetEvenements();
         const auto r = static_cast<std::size_t>(j);
@@ -173,25 +197,42 @@ bool CalculFiltrage(Tpage& page, Tgrandeur& q, Telement* N)
     const auto M = static_cast<std::size_t>(page.NbreFFT);
     if (M < 2 || Xr.size() < M)
         return false;
-    TVecteur Qr(M), Qi(M);
+    // The bins come in order, then the upper half is made from the lower: the room of the
+    // spectrum is filled as it comes, with no clearing of its 2·M values beforehand.
+    TVecteur Qr, Qi;
+    Qr.reserve(M);
+    Qi.reserve(M);
+    const auto range = [&](std::size_t j, double re, double im) {
+        if (j == Qr.size()) {
+            Qr.push_back(re);
+            Qi.push_back(im);
+        } else {
+            Qr.resize(std::max(Qr.size(), j + 1));
+            Qi.resize(Qr.size());
+            Qr[j] = re;
+            Qi[j] = im;
+        }
+    };
     const bool complet =
         ParcourtFrequences(page, q, N->OperandGlb.get(), [&](std::size_t j, Tcomplexe H, bool echec) {
             if (echec) {
-                Qr[j] = 0;
-                Qi[j] = 0;
+                range(j, 0, 0);
                 return;
             }
             Tcomplexe z;
             ProduitComplexe(H, Tcomplexe{Xr[j], Xi[j]}, z);
-            Qr[j] = z.re;
-            Qi[j] = z.im;
+            range(j, z.re, z.im);
         });
     if (!complet)
         return false;
     PermetEvenements();
-    Symetrise(Qr, Qi, page.NbreFFT);
-    CalculFFTinverse(page.nmes(), page.NbreFFT, 0, page.PeriodeFFT, ColonneTri(page), *q.valeur, std::move(Qr),
-                     std::move(Qi), c_spectre);
+    // Q[j] := conjugate of Q[N-j] for the upper half, so that the inverse transform is real.
+    Qr.resize(std::max(Qr.size(), M / 2 + 1));
+    Qi.resize(Qr.size());
+    for (std::size_t j = M / 2 + 1; j < M; ++j)
+        range(j, Qr[M - j], -Qi[M - j]);
+    CalculFFTinverse(page.nmes(), page.NbreFFT, 0, page.PeriodeFFT, ColonneTri(page), *q.valeur,
+                     std::move(Qr), std::move(Qi), c_spectre);
     return true;
 }
 

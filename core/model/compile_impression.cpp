@@ -246,7 +246,8 @@ public:
         case Nombre:
             return p == elementPi ? QStringLiteral("pi") : ReelVersTexteLatex(p->Valeur);
         case Grandeur:
-            if (EstParametreAjuste(p->Pvar))
+            // The parameters of the parameter graph's models stand by their values too.
+            if (EstParametreAjuste(p->Pvar) || (p->Pvar && p->Pvar->genreG == ParamGlb))
                 return ValeurNum(*p->Pvar, true);
             if (abscisse && p->Pvar == abscisse)
                 return u'x' + exposantX;

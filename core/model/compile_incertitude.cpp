@@ -168,6 +168,10 @@ Pelement NouvelleIncertIndicee(const Telement* p)
 struct TtexteParametre {
     QString valeur;
     int E = 0;
+    // Where the uncertainty cannot be shown as a number: the value alone, and "?!" (negligible)
+    // or "??" (none).
+    QString nombre;
+    QString marque;
 };
 
 double Logarithme(double x)
@@ -215,12 +219,16 @@ TtexteParametre TexteParametre(double v, double u, bool avecIncert, bool control
     const double echelle = Puissance10(-E);
     t.E = E;
     t.valeur = QString::number(v * echelle, 'f', decimales);
+    t.nombre = t.valeur;
     if (avecIncert) {
         if (incertitude) {
             const bool negligeable = controleRelatif && !(std::fabs(u / v) > 1e-7);
+            if (negligeable)
+                t.marque = QStringLiteral("?!");
             t.valeur += modeLatex ? QStringLiteral("+-") : QStringLiteral(" ±");
             t.valeur += negligeable ? QStringLiteral(" ?!") : QString::number(u * echelle, 'f', decimales);
         } else {
+            t.marque = QStringLiteral("??");
             t.valeur += QStringLiteral(" ??");
         }
     }
@@ -499,13 +507,20 @@ QString ParamEtPrec(const Tpage& page, TcodeGrandeur k, bool incertType)
     const TtexteParametre t = TexteParametre(v, u, page.ParamAjustes, true);
     if (!modeLatex)
         return TexteNomValeur(*p, t);
-    QString valeur = t.valeur;
+    QString valeur = t.marque.isEmpty() ? t.valeur : t.nombre;
     QString unite;
     if (p->Correct)
         unite = p->NomAff(static_cast<int8_t>(t.E));
     else if (t.E != 0)
         valeur += "e" + QString::number(t.E);
-    return "$" + ChaineVersLatexMath(p->nom) + "=\\SI{" + valeur + "}{" + unite + "}$";
+    const QString nom = "$" + ChaineVersLatexMath(p->nom) + "=";
+    if (t.marque.isEmpty())
+        return nom + "\\SI{" + valeur + "}{" + unite + "}$";
+    // siunitx reads numbers only: the mark that stands for the uncertainty is text beside one.
+    const QString marque =
+        (t.marque == QLatin1String("?!") ? "\\pm" : "\\ ") + QStringLiteral("\\text{") + t.marque + u'}';
+    return nom + "(\\num{" + valeur + "}" + marque + ")" +
+           (unite.isEmpty() ? QString() : "\\,\\si{" + unite + "}") + "$";
 }
 
 QString ParamGlbEtPrec(TcodeGrandeur k, bool incertType)

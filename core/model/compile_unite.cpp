@@ -5,10 +5,12 @@
 #include "model/compile_document.h"
 #include "model/compile_grandeur.h"
 #include "util/maths_vecteur.h"
+#include "util/uniteker_composee.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -71,6 +73,26 @@ TuniteCalc UniteDe(const Tgrandeur* g)
     if (g)
         u.CalcGrandeur(*g);
     return u;
+}
+
+// The n-th root of u in place. The root of a unit still open (m/k with k to be found) is open
+// too: its unit is found from the other side, not from exponents that need not divide yet.
+void RacineOuverte(Tunite& u, int8_t n)
+{
+    if (!u.Adaptable) {
+        u.PuissUnite('/', n);
+        return;
+    }
+    Tunite racine;
+    racine.RecopieUnite(u);
+    try {
+        racine.PuissUnite('/', n);
+        u.RecopieUnite(racine);
+    } catch (const EUniteError&) {
+        u.RecopieUnite(uniteVide);
+    }
+    u.Correct = true;
+    u.Adaptable = true;
 }
 
 // A parameter reached by a known unit takes it for good.
@@ -201,7 +223,14 @@ void TuniteCalc::CalcOperateur(const Telement& p)
                 break;
             }
             if (v != 0 && ExposantEntier(1 / v, n) && n != 0) {
-                MulUnite('/', UL, n);
+                if (UL.Adaptable) {
+                    RecopieUnite(UL);
+                    RacineOuverte(*this, n);
+                    FnomUnite.clear();
+                    UniteImposee = false;
+                } else {
+                    MulUnite('/', UL, n);
+                }
                 UniteDonnee = false;
                 break;
             }
@@ -239,7 +268,7 @@ void TuniteCalc::CalcFonction(const Telement& p)
         UniteDonnee = false;
         break;
     case racine:
-        PuissUnite('/', 2);
+        RacineOuverte(*this, 2);
         UniteDonnee = false;
         break;
     case ArcTangente:
@@ -284,6 +313,7 @@ void TuniteCalc::CalcFonctionGlb(const Telement& p)
     case Position:
     case Efficace:
     case EfficaceAll:
+    case RmsInstantanee:
     case Initial:
     case Filtrage:
     case Enveloppe:
@@ -323,26 +353,42 @@ void TuniteCalc::CalcFonctionGlb(const Telement& p)
         calculee();
         break;
     }
-    case Surface:
-        AdUnite('+', UniteDe(p.varx), UniteDe(p.vary));
+    case Surface: {
+        const TuniteCalc ux = UniteDe(p.varx);
+        const TuniteCalc uy = UniteDe(p.vary);
+        AdUnite('+', ux, uy);
         calculee();
+        UniteDesTextes(*this, {{&uy, 1}, {&ux, 1}});
         break;
+    }
     case EquaDiff1:
-        AdUnite('+', UniteDe(p.OperandGlb.get()), UniteDe(t));
-        calculee();
-        break;
     case EquaDiff2: {
+        const TuniteCalc uf = UniteDe(p.OperandGlb.get());
+        // A right side that holds the unknowns themselves ("y'=-y") says nothing of their unit:
+        // the unknown takes the unit its initial value was given, else none.
+        if (uf.Adaptable) {
+            RecopieUnite(p.varx && p.varx->UniteDonnee ? UniteDe(p.varx) : TuniteCalc());
+            Adaptable = false;
+            calculee();
+            break;
+        }
         const TuniteCalc ut = UniteDe(t);
-        AdUnite('+', UniteDe(p.OperandGlb.get()), ut);
-        PlusUnite(ut);
+        AdUnite('+', uf, ut);
+        if (p.CodeFglb == EquaDiff2)
+            PlusUnite(ut);
         calculee();
         break;
     }
     case Integrale:
-    case IntegraleDefinie:
-        AdUnite('+', UniteDe(p.OperandGlb.get()), UniteDe(p.varx));
+    case IntegraleDefinie: {
+        // The integral of volts over seconds is in V⋅s, as the user's units write it.
+        const TuniteCalc uf = UniteDe(p.OperandGlb.get());
+        const TuniteCalc ux = UniteDe(p.varx);
+        AdUnite('+', uf, ux);
         calculee();
+        UniteDesTextes(*this, {{&uf, 1}, {&ux, 1}});
         break;
+    }
     case CodeCorrelation:
     case DefinitionFiltre:
         RecopieUnite(uniteVide);
@@ -384,6 +430,26 @@ void TuniteCalc::SetUnite()
     }
     if (f.genreC == g_diff2 && f.addrYp)
         f.addrYp->Adaptable = true;
+    // The unknowns of the differential equations are open while the unit of one of them is
+    // computed: an equation that holds them gives none of their units.
+    std::vector<Tgrandeur*> inconnues;
+    if (f.genreC == g_diff1 || f.genreC == g_diff2)
+        for (int k = 0; k < NbreGrandeurs; ++k) {
+            Tgrandeur* q = tabGrandeurs[k];
+            if (q && q->fonct && (q->fonct->genreC == g_diff1 || q->fonct->genreC == g_diff2) &&
+                !q->Adaptable) {
+                q->Adaptable = true;
+                inconnues.push_back(q);
+            }
+        }
+    struct Referme {
+        std::vector<Tgrandeur*>& liste;
+        ~Referme()
+        {
+            for (Tgrandeur* q : liste)
+                q->Adaptable = false;
+        }
+    } referme{inconnues};
     TuniteCalc U;
     try {
         U.CalcUnite(f.calcul.get());
@@ -463,8 +529,9 @@ void ImposeUnite(const Telement* p, const Tunite& U)
             TuniteCalc UL = UniteDe(p->OperG.get());
             if (!UL.Correct || !UR.Correct)
                 UL.setErreurUnite();
-            // Only one open side can be solved for.
-            if (UL.Adaptable == UR.Adaptable)
+            // Only one open side can be solved for. Two fixed sides still lead to the parameters
+            // inside them: tau in exp(-t/tau)*cos(w*t) is reached through the exponential.
+            if (UL.Adaptable && UR.Adaptable)
                 break;
             const bool produit = p->CodeOp == u'*';
             if (UL.Adaptable) {
@@ -500,6 +567,12 @@ void ImposeUnite(const Telement* p, const Tunite& U)
                     break;
                 Tunite base = U;
                 base.PuissUnite('/', n);
+                ImposeUnite(p->OperG.get(), base);
+            } else if (exposant && exposant->TypeElement == Nombre && exposant->Valeur != 0 &&
+                       ExposantEntier(1 / exposant->Valeur, n) && n != 0) {
+                // x^0.5 = U gives x = U².
+                Tunite base = U;
+                base.PuissUnite('*', n);
                 ImposeUnite(p->OperG.get(), base);
             } else {
                 ImposeUnite(exposant, uniteVide);

@@ -42,18 +42,31 @@ struct IndicateurDefaut {
     TColor base;
 };
 
+// Colours of the acid form (low pH) and of the base form (high pH) as they are seen in the flask.
+constexpr TColor rougeIndic = 0x0F45FF;
+constexpr TColor rougeVifIndic = 0x4154FE;
+constexpr TColor jauneIndic = 0xFFFF;
+constexpr TColor bleuIndic = 0xFF0000;
+constexpr TColor roseIndic = 0xFF00FF;
+constexpr TColor incoloreIndic = 0xFFFFFF;
+
 const IndicateurDefaut tableDefaut[] = {
-    {"Thymol Blue A", 2.0, 0.8, 0xFFFF, 0x0F45FF},     {"Methyl Yellow", 3.5, 0.6, 0xFFFF, 0x0F45FF},
-    {"Helianthin", 3.8, 0.7, 0xFFFF, 0x0F45FF},        {"Bromophenol Blue", 4.1, 0.8, 0xFFFF, 0x0F45FF},
-    {"Bromocresol Green", 4.6, 0.8, 0xFFFF00, 0xFFFF}, {"Methyl Red", 5.4, 1.0, 0xFFFF, 0x0F45FF},
-    {"Bromothymol Blue", 6.6, 0.8, 0xFFFF00, 0xFFFF},  {"Phenol Red", 7.6, 0.8, 0x4154FE, 0xFFFF},
-    {"Thymol Blue B", 8.8, 0.8, 0xFF0000, 0xFF00FF},   {"Phenolphthalein", 9.1, 0.9, 0xFF00FF, 0xFFFFFF},
-    {"Alizarin Yellow", 11.1, 0.9, 0xFFFF, 0x0F45FF},
+    {"Thymol Blue A", 2.0, 0.8, rougeIndic, jauneIndic},
+    {"Methyl Yellow", 3.5, 0.6, rougeIndic, jauneIndic},
+    {"Helianthin", 3.8, 0.7, rougeIndic, jauneIndic},
+    {"Bromophenol Blue", 4.1, 0.8, jauneIndic, bleuIndic},
+    {"Bromocresol Green", 4.6, 0.8, jauneIndic, bleuIndic},
+    {"Methyl Red", 5.4, 1.0, rougeIndic, jauneIndic},
+    {"Bromothymol Blue", 6.6, 0.8, jauneIndic, bleuIndic},
+    {"Phenol Red", 7.6, 0.8, jauneIndic, rougeVifIndic},
+    {"Thymol Blue B", 8.8, 0.8, jauneIndic, bleuIndic},
+    {"Phenolphthalein", 9.1, 0.9, incoloreIndic, roseIndic},
+    {"Alizarin Yellow", 11.1, 0.9, jauneIndic, rougeIndic},
 };
 
 } // namespace
 
-Tindicateur::Tindicateur() : Tindicateur(QStringLiteral("BBT"), 7, 1, 0xFF0000, 0xFFFF) {}
+Tindicateur::Tindicateur() : Tindicateur(QStringLiteral("BBT"), 7, 1, jauneIndic, bleuIndic) {}
 
 Tindicateur::Tindicateur(const QString& nom_, double pKa_, double dpka_, TColor acide, TColor base)
     : nom(nom_), pKa(pKa_), dpka(dpka_)

@@ -12,7 +12,7 @@ class TfichierIni;
 
 class Tindicateur {
 public:
-    // A new indicator: "BBT", pKa 7, dpka 1, yellow base and blue acid.
+    // A new indicator: "BBT", pKa 7, dpka 1, yellow in acid and blue in base.
     Tindicateur();
     Tindicateur(const QString& nom, double pKa, double dpka, TColor acide, TColor base);
 

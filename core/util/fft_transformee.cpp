@@ -47,11 +47,11 @@ std::shared_ptr<const TtablesFFT> construitTables(int N, bool directe)
     t->sinEtages.assign(N, 0.0);
     double* const c = t->cosEtages.data();
     double* const s = t->sinEtages.data();
+    // One reduction of the angle for both values: the C library's sincos gives the very bits of
+    // its sin and cos.
     ParTranches(N / 2, [c, s, pas, N](int debut, int fin) {
-        for (int k = debut; k < fin; ++k) {
-            c[N / 2 + k] = std::cos(pas * k);
-            s[N / 2 + k] = std::sin(pas * k);
-        }
+        for (int k = debut; k < fin; ++k)
+            ::sincos(pas * k, &s[N / 2 + k], &c[N / 2 + k]);
     });
     // The span N holds every angle the others take: entry m/2 + j of span m is a copy of its
     // entry N/2 + j·N/m.

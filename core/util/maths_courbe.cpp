@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <span>
+#include <type_traits>
 
 namespace {
 
@@ -61,9 +62,12 @@ struct Polynome {
 // u counted from an origin near the window. Raw abscissae would make the normal equations
 // hopeless as soon as x is large against the spacing of the rows (a 2^20-row recording).
 // Rows with a missing value are counted apart, so that a window holding one can be told.
-class SommesFenetre {
+// The degree is a constant of the type: the sliding derivative solves a system per row, and
+// loops of known length unroll into straight code doing the very same operations in the same
+// order, so the values keep every bit.
+template <int D> class SommesFenetre {
 public:
-    SommesFenetre(int degre, double origine) : degre_(degre), origine_(origine) {}
+    explicit SommesFenetre(double origine) : origine_(origine) {}
 
     void ajoute(double x, double y) { cumule(x, y, 1); }
     void retire(double x, double y) { cumule(x, y, -1); }
@@ -71,40 +75,50 @@ public:
 
     // Solves the normal equations sum_j S_(i+j).a_j = T_i by Gauss elimination, the pivot
     // of column k being the last row whose entry beats row k's own. Failure leaves the
-    // polynomial at NaN.
-    Polynome resout() const
+    // polynomial at NaN. The coefficients below `premier` are left at NaN: a derivative
+    // needs none of them, and the back substitution finds the others first.
+    [[gnu::always_inline]] Polynome resout(int premier = 0) const
     {
         Polynome p;
-        p.degre = degre_;
+        p.degre = D;
         p.origine = origine_;
-        if (invalides_ != 0 || lignes() <= degre_)
+        if (invalides_ != 0 || lignes() <= D)
             return p;
-        const int n = degre_ + 1;
-        double m[degreMax + 1][degreMax + 2];
+        constexpr int n = D + 1;
+        double m[n][n + 1];
+#pragma GCC unroll 4
         for (int i = 0; i < n; ++i) {
+#pragma GCC unroll 4
             for (int j = 0; j < n; ++j)
                 m[i][j] = S_[i + j];
             m[i][n] = T_[i];
         }
+#pragma GCC unroll 4
         for (int k = 0; k < n; ++k) {
             int pivot = k;
+#pragma GCC unroll 4
             for (int b = k + 1; b < n; ++b)
                 if (std::fabs(m[b][k]) > std::fabs(m[k][k]))
                     pivot = b;
             if (!(std::fabs(m[pivot][k]) > 1e-100))
                 return p;
             if (pivot != k)
+#pragma GCC unroll 5
                 for (int j = k; j <= n; ++j)
                     std::swap(m[pivot][j], m[k][j]);
+#pragma GCC unroll 4
             for (int i = k + 1; i < n; ++i) {
                 const double f = m[i][k] / m[k][k];
+#pragma GCC unroll 4
                 for (int j = k + 1; j <= n; ++j)
                     m[i][j] -= f * m[k][j];
                 m[i][k] = 0;
             }
         }
-        for (int i = n - 1; i >= 0; --i) {
+#pragma GCC unroll 4
+        for (int i = n - 1; i >= premier; --i) {
             double s = m[i][n];
+#pragma GCC unroll 4
             for (int j = i + 1; j < n; ++j)
                 s -= m[i][j] * p.a[j];
             p.a[i] = s / m[i][i];
@@ -113,7 +127,7 @@ public:
     }
 
 private:
-    void cumule(double x, double y, int signe)
+    [[gnu::always_inline]] void cumule(double x, double y, int signe)
     {
         if (!NombreValide(x) || !NombreValide(y)) {
             invalides_ += signe;
@@ -121,20 +135,43 @@ private:
         }
         const double u = x - origine_;
         double puissance = signe;
-        for (int k = 0; k <= 2 * degre_; ++k) {
+#pragma GCC unroll 7
+        for (int k = 0; k <= 2 * D; ++k) {
             S_[k] += puissance;
-            if (k <= degre_)
+            if (k <= D)
                 T_[k] += puissance * y;
             puissance *= u;
         }
     }
 
-    int degre_;
     double origine_;
     int invalides_ = 0;
-    double S_[2 * degreMax + 1] = {};
-    double T_[degreMax + 1] = {};
+    double S_[2 * D + 1] = {};
+    double T_[D + 1] = {};
 };
+
+// Calls faire with the degree (1 to 3) as a constant.
+template <typename Faire> auto AvecDegreFenetre(int degre, Faire faire)
+{
+    switch (degre) {
+    case 1:
+        return faire(std::integral_constant<int, 1>{});
+    case 2:
+        return faire(std::integral_constant<int, 2>{});
+    default:
+        return faire(std::integral_constant<int, degreMax>{});
+    }
+}
+
+// The polynomial of degree D fitted to rows debut..fin, in abscissae counted from `origine`.
+template <int D>
+Polynome ajusteLignes(const TVecteur& x, const TVecteur& y, int debut, int fin, double origine)
+{
+    SommesFenetre<D> sommes(origine);
+    for (int r = debut; r <= fin; ++r)
+        sommes.ajoute(x[r], y[r]);
+    return sommes.resout();
+}
 
 // Fits every row c of the column to the rows c-h..c+h (w = 2h+1), keeping running sums as the
 // window slides. The origin of the abscissae moves to the row being fitted every h+1 rows,
@@ -143,15 +180,18 @@ private:
 // owe nothing to one another: a long column is shared out among a few threads by whole
 // stretches, each row computed as it would be in one pass, and the events of long work run
 // between rounds of stretches.
-void deriveeGlissante(const TVecteur& x, const TVecteur& y, int nbre, TVecteur& resultat, int degre, int w,
-                      bool bords, bool seconde)
+template <int D>
+void deriveeGlissante(const TVecteur& x, const TVecteur& y, int nbre, TVecteur& resultat, int w, bool bords,
+                      bool seconde)
 {
     const int h = w / 2;
+    // The coefficients a derivative reads.
+    const int premier = seconde ? 2 : 1;
     auto evalue = [&](const Polynome& p, int ligne) {
         return seconde ? p.deriveeSeconde(x[ligne]) : p.derivee(x[ligne]);
     };
     auto fenetre = [&](int c) {
-        SommesFenetre s(degre, x[c]);
+        SommesFenetre<D> s(x[c]);
         for (int r = c - h; r <= c + h; ++r)
             s.ajoute(x[r], y[r]);
         return s;
@@ -160,17 +200,17 @@ void deriveeGlissante(const TVecteur& x, const TVecteur& y, int nbre, TVecteur& 
     const int fin = nbre - h;
     const int troncons = fin > h ? (fin - h + h) / (h + 1) : 0; // ceil((fin - h) / (h + 1))
     Polynome dernier;
-    const auto calculeTroncons = [&](int premier, int apres) {
-        for (int k = premier; k < apres; ++k) {
+    const auto calculeTroncons = [&](int premierTroncon, int apres) {
+        for (int k = premierTroncon; k < apres; ++k) {
             const int debut = h + k * (h + 1);
             const int bout = std::min(debut + h + 1, fin);
-            SommesFenetre sommes = fenetre(debut);
-            Polynome p = sommes.resout();
+            SommesFenetre<D> sommes = fenetre(debut);
+            Polynome p = sommes.resout(premier);
             resultat[debut] = evalue(p, debut);
             for (int c = debut + 1; c < bout; ++c) {
                 sommes.ajoute(x[c + h], y[c + h]);
                 sommes.retire(x[c - h - 1], y[c - h - 1]);
-                p = sommes.resout();
+                p = sommes.resout(premier);
                 resultat[c] = evalue(p, c);
             }
             if (k == troncons - 1)
@@ -181,12 +221,18 @@ void deriveeGlissante(const TVecteur& x, const TVecteur& y, int nbre, TVecteur& 
     ParTours(troncons, std::max(lignesParTour / (h + 1), 1), calculeTroncons);
     if (!bords)
         return;
-    const Polynome premier = fenetre(h).resout();
+    const Polynome premiere = fenetre(h).resout(premier);
     for (int r = 0; r < h; ++r)
-        resultat[r] = evalue(premier, r);
+        resultat[r] = evalue(premiere, r);
     // The rows after the last window take its polynomial.
     for (int r = std::max(nbre - h, h + 1); r < nbre; ++r)
         resultat[r] = evalue(dernier, r);
+}
+
+void deriveeGlissante(const TVecteur& x, const TVecteur& y, int nbre, TVecteur& resultat, int degre, int w,
+                      bool bords, bool seconde)
+{
+    AvecDegreFenetre(degre, [&](auto D) { deriveeGlissante<D()>(x, y, nbre, resultat, w, bords, seconde); });
 }
 
 void preparesResultat(TVecteur& resultat, int nbre)
@@ -229,12 +275,15 @@ Polynome polynomePoint(const TVecteur& x, const TVecteur& y, int index, int nbre
     if (index < 0 || index >= nbre || !NombreValide(x[index]) || !NombreValide(y[index]) ||
         !fenetrePoint(index, nbre, nbrePoints, b, e))
         return {};
-    SommesFenetre sommes(degre, x[index]);
-    for (int r = b; r <= e; ++r)
-        if (NombreValide(x[r]) && NombreValide(y[r]))
-            sommes.ajoute(x[r], y[r]);
     possible = true;
-    return sommes.resout();
+    // Rows with a missing value are skipped here, and adding them would only count them apart.
+    return AvecDegreFenetre(degre, [&](auto D) {
+        SommesFenetre<D()> sommes(x[index]);
+        for (int r = b; r <= e; ++r)
+            if (NombreValide(x[r]) && NombreValide(y[r]))
+                sommes.ajoute(x[r], y[r]);
+        return sommes.resout();
+    });
 }
 
 } // namespace
@@ -296,10 +345,7 @@ void ParaboleLocale(const TVecteur& x, const TVecteur& y, int nbrePoints, int in
     const int nbre = lignesLisibles(std::numeric_limits<int>::max(), x, y);
     if (h < 0 || index - h < 0 || index + h >= nbre)
         return;
-    SommesFenetre sommes(2, x[index]);
-    for (int r = index - h; r <= index + h; ++r)
-        sommes.ajoute(x[r], y[r]);
-    const Polynome p = sommes.resout();
+    const Polynome p = ajusteLignes<2>(x, y, index - h, index + h, x[index]);
     for (int i = 0; i <= 20; ++i) {
         xp[20 + i] = x[index] + i * (x[index + h] - x[index]) / 20;
         xp[20 - i] = x[index] + i * (x[index - h] - x[index]) / 20;
@@ -315,10 +361,7 @@ double PenteParabole(const TVecteur& x, const TVecteur& y, int index, double xt)
     const int nbre = lignesLisibles(std::numeric_limits<int>::max(), x, y);
     if (index < 1 || index + 1 >= nbre)
         return NaN;
-    SommesFenetre sommes(2, x[index]);
-    for (int r = index - 1; r <= index + 1; ++r)
-        sommes.ajoute(x[r], y[r]);
-    return sommes.resout().derivee(xt);
+    return ajusteLignes<2>(x, y, index - 1, index + 1, x[index]).derivee(xt);
 }
 
 void IncertitudeDerivee(const TVecteur& x, const TVecteur& y, const TVecteur& ux, const TVecteur& uy,

@@ -746,6 +746,18 @@ QString Tunite::formatValeurEtUnite(double Anombre, bool chiffresEntiers)
     } catch (const EUniteError&) {
         uniteValeur = NomAff(static_cast<int8_t>(3 * (i - 9)));
     }
+    // A unit that takes no prefix ("mol/L", "%") keeps the value as it is rather than a power of
+    // ten in front of it: 0.1 mol/L, not 100·10⁻³ mol/L.
+    if (!unite.isEmpty() && uniteValeur.startsWith(u'1')) {
+        valeur = FormatGeneral(Anombre, n);
+        if (latex)
+            return siunitx(valeur, unite);
+        const qsizetype posE = valeur.indexOf(u'E');
+        if (posE >= 0)
+            valeur = valeur.left(posE) + pointMedian + QStringLiteral("10") +
+                     texteExposant(valeur.mid(posE + 1).toInt(), false);
+        return valeur + u;
+    }
     if (latex)
         return siunitx(valeur, uniteValeur);
     if (uniteValeur.startsWith(u'1'))
@@ -876,13 +888,47 @@ QString Tunite::FormatNomPente(double x) const
     return nom + u'=' + (std::isnan(x) ? QStringLiteral("?") : FormatReelSignificatif(x * CoeffAff, 3));
 }
 
+namespace {
+
+// The engineering power of a slope's value and the unit written for it; a unit that takes no
+// prefix keeps the value as it is.
+bool PuissancePente(Tunite& u, double x, int& e, QString& unite)
+{
+    if (!puissanceIngenieur(x, e))
+        return false;
+    unite = u.NomAff(static_cast<int8_t>(e));
+    const QString texte = u.NomAff(0);
+    if (e == 0 || !unite.startsWith(u'1') || texte.isEmpty())
+        return true;
+    // A text written from the axes' units ("V/s", "V⋅s") takes the prefix on its first unit
+    // when that one is a plain unit of the tables.
+    qsizetype n = 0;
+    while (n < texte.size() && estLettre(texte[n]))
+        ++n;
+    const bool premierSeul = n > 0 && chercheSymbole(QStringView(texte).left(n)) &&
+                             (n == texte.size() || texte[n] == u'/' || texte[n] == QChar(pointMultiplie));
+    if (premierSeul && !modeLatex && PuissancePrefixable(e)) {
+        const QString prefixee = NomAvecPrefixe(texte, e);
+        if (!prefixee.startsWith(u'1')) {
+            unite = prefixee;
+            return true;
+        }
+    }
+    e = 0;
+    unite = texte;
+    return true;
+}
+
+} // namespace
+
 QString Tunite::FormatValeurPente(double x)
 {
     int e = 0;
-    if (!puissanceIngenieur(x, e))
-        return QString();
     try {
-        return FormatReelSignificatif(x / coeffPuissance(e), 3) + u' ' + NomAff(static_cast<int8_t>(e));
+        QString unite;
+        if (!PuissancePente(*this, x, e, unite))
+            return QString();
+        return FormatReelSignificatif(x / coeffPuissance(e), 3) + u' ' + unite;
     } catch (const std::exception&) {
         return QString();
     }
@@ -891,11 +937,11 @@ QString Tunite::FormatValeurPente(double x)
 QString Tunite::FormatNomPenteUnite(double x)
 {
     int e = 0;
-    if (!puissanceIngenieur(x, e))
-        return QString();
     try {
+        QString unite;
+        if (!PuissancePente(*this, x, e, unite))
+            return QString();
         const QString valeur = FormatReelSignificatif(x / coeffPuissance(e), 3);
-        const QString unite = NomAff(static_cast<int8_t>(e));
         if (modeLatex)
             return u'$' +
                    ChaineVersLatexMath(nom + u'=' + QStringLiteral("\\SI{") + valeur + QStringLiteral("}{") +

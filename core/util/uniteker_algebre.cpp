@@ -1,8 +1,14 @@
 // Products, quotients, powers and roots of units, and the checks of units that must agree.
 #include "util/uniteker.h"
+#include "util/uniteker_composee.h"
+#include "util/uniteker_conversion.h"
 #include "util/uniteker_interne.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <utility>
+#include <vector>
 
 using namespace uniteker_interne;
 
@@ -225,6 +231,200 @@ bool Tunite::MemeDimension(const Tunite& U) const
     return Correct && U.Correct && puissance == U.puissance && Dimension == U.Dimension;
 }
 
+namespace {
+
+// The value of one unit in coherent SI (a radian for angles), with its Celsius offset.
+struct TvaleurSI {
+    double facteur = 1;
+    double decalage = 0;
+};
+
+TvaleurSI ValeurSI(const Tunite& u)
+{
+    // Day, hour, minute, turn, degree, astronomical unit and Julian year, in SI.
+    static const double parts[7] = {86400, 3600, 60, 1, 1, 149597870700.0, 31557600};
+    TvaleurSI v;
+    v.facteur = u.coeffSI;
+    for (int k = 0; k < 7; ++k)
+        v.facteur *= std::pow(parts[k], u.DimensionPart[k]);
+    switch (u.sansDim) {
+    case tuDegre:
+        v.facteur *= std::numbers::pi / 180;
+        break;
+    case tuTour:
+        v.facteur *= 2 * std::numbers::pi;
+        break;
+    default:
+        break;
+    }
+    if (u.isCelsius)
+        v.decalage = 273.15;
+    return v;
+}
+
+bool EstAngle(TuniteSansDim k)
+{
+    return k == tuDegre || k == tuRadian || k == tuTour;
+}
+
+} // namespace
+
+bool ConversionUnite(const Tunite& de, const Tunite& cible, double& facteur, double& decalage)
+{
+    facteur = 1;
+    decalage = 0;
+    if (de.FnomUnite == cible.FnomUnite)
+        return true;
+    if (!de.Correct || !cible.Correct || de.Dimension != cible.Dimension)
+        return false;
+    // An angle is no plain number, nor is a level in decibels.
+    if (EstAngle(de.sansDim) != EstAngle(cible.sansDim) ||
+        (de.sansDim == tuDecibel) != (cible.sansDim == tuDecibel))
+        return false;
+    const TvaleurSI depuis = ValeurSI(de);
+    const TvaleurSI vers = ValeurSI(cible);
+    facteur = depuis.facteur / vers.facteur;
+    decalage = (depuis.decalage - vers.decalage) / vers.facteur;
+    return std::isfinite(facteur) && facteur != 0 && std::isfinite(decalage);
+}
+
+namespace {
+
+bool EstLettreUnite(QChar c)
+{
+    const char16_t u = c.unicode();
+    return estLettre(c) || u == microLatin || u == microGrec || u == omega || u == degre || u == angstrom ||
+           u == u'%';
+}
+
+struct FacteurTexte {
+    QString nom;
+    int exposant;
+};
+
+// A unit text as a product of names each with its exponent ("N⋅m", "s⁻¹", "m²"); false for a
+// text with a quotient or anything else.
+bool LitProduit(const QString& texte, int puissance, std::vector<FacteurTexte>& facteurs)
+{
+    qsizetype i = 0;
+    const qsizetype n = texte.size();
+    while (i < n) {
+        const qsizetype debut = i;
+        while (i < n && EstLettreUnite(texte[i]))
+            ++i;
+        if (i == debut)
+            return false;
+        const QString nom = texte.mid(debut, i - debut);
+        int signe = 1;
+        if (i < n && texte[i] == QChar(exposantMoins)) {
+            signe = -1;
+            ++i;
+        }
+        int exposant = 0;
+        bool chiffre = false;
+        while (i < n && valeurExposant(texte[i]) >= 0) {
+            exposant = 10 * exposant + valeurExposant(texte[i]);
+            chiffre = true;
+            ++i;
+        }
+        if (!chiffre) {
+            if (signe < 0)
+                return false;
+            exposant = 1;
+        }
+        if (i < n) {
+            if (texte[i] != QChar(pointMultiplie))
+                return false;
+            ++i;
+        }
+        const int total = signe * exposant * puissance;
+        auto meme = std::find_if(facteurs.begin(), facteurs.end(),
+                                 [&nom](const FacteurTexte& f) { return f.nom == nom; });
+        if (meme != facteurs.end())
+            meme->exposant += total;
+        else
+            facteurs.push_back({nom, total});
+    }
+    return true;
+}
+
+} // namespace
+
+bool UniteDesTextes(Tunite& resultat, std::initializer_list<std::pair<const Tunite*, int>> facteurs)
+{
+    if (uniteSIActive || !resultat.Correct)
+        return false;
+    std::vector<FacteurTexte> produit;
+    // A text that is no product of names ("m/s", "mol/L") goes as it is, alone above the bar.
+    QString seul;
+    int nonVides = 0;
+    for (const auto& [u, e] : facteurs) {
+        if (!u->Correct)
+            return false;
+        const QString& texte = u->FnomUnite;
+        if (texte.isEmpty() || texte == QLatin1String("1") || e == 0) {
+            const auto nul = [](int8_t x) { return x == 0; };
+            if (e != 0 &&
+                (!std::all_of(u->Dimension.begin(), u->Dimension.end(), nul) ||
+                 !std::all_of(u->DimensionPart.begin(), u->DimensionPart.end(), nul) || u->puissance != 0))
+                return false;
+            continue;
+        }
+        ++nonVides;
+        if (!LitProduit(texte, e, produit)) {
+            if (e != 1)
+                return false;
+            seul = texte;
+        }
+    }
+    QString texte;
+    if (!seul.isEmpty()) {
+        if (nonVides > 1)
+            return false;
+        texte = seul;
+    } else {
+        QString haut, bas;
+        int nbreBas = 0;
+        for (const FacteurTexte& f : produit) {
+            if (f.exposant > 0) {
+                if (!haut.isEmpty())
+                    haut += QChar(pointMultiplie);
+                haut += f.nom + TexteExposant(f.exposant > 1 ? f.exposant : 0);
+            } else if (f.exposant < 0) {
+                ++nbreBas;
+            }
+        }
+        for (const FacteurTexte& f : produit) {
+            if (f.exposant >= 0)
+                continue;
+            if (!haut.isEmpty() && nbreBas == 1) {
+                bas = f.nom + TexteExposant(f.exposant < -1 ? -f.exposant : 0);
+            } else {
+                if (!bas.isEmpty())
+                    bas += QChar(pointMultiplie);
+                bas += f.nom + TexteExposant(f.exposant);
+            }
+        }
+        if (haut.isEmpty())
+            texte = bas;
+        else if (bas.isEmpty())
+            texte = haut;
+        else
+            texte = haut + (nbreBas == 1 ? QStringLiteral("/") : QString(QChar(pointMultiplie))) + bas;
+    }
+    if (texte.isEmpty())
+        return false;
+    Tunite lue;
+    lue.AffecteNomUnite(texte);
+    if (!lue.Correct || lue.Dimension != resultat.Dimension || lue.DimensionPart != resultat.DimensionPart ||
+        lue.puissance != resultat.puissance || lue.sansDim != resultat.sansDim)
+        return false;
+    resultat.FnomUnite = lue.FnomUnite;
+    resultat.FUniteLatex.clear();
+    resultat.UniteImposee = true;
+    return true;
+}
+
 void Tunite::VerifUniteEgale(Tunite& u1, Tunite& u2)
 {
     if (!u1.Correct || !u2.Correct)
@@ -348,6 +548,20 @@ void Tunite::UniteDerivee(const Tunite& axeX, const Tunite& axeY, Tgraduation gx
             return;
         }
         AdUnite('-', uy, ux);
+        // Written with the axes' own units where they combine: a slope of a logarithm against
+        // seconds is in s⁻¹, not Hz; against an inverse scale of seconds, volts give V⋅s.
+        const auto exposant = [](Tgraduation g) {
+            switch (g) {
+            case gLog:
+                return 0;
+            case gInv:
+                return -1;
+            default:
+                return 1;
+            }
+        };
+        if (gy != gdB && gx != gdB && UniteDesTextes(*this, {{&axeY, exposant(gy)}, {&axeX, -exposant(gx)}}))
+            return;
         if (gx == gLin && gy == gLin) {
             if (ux.puissance != 0) {
                 VerifTaux(uy, ux);

@@ -326,14 +326,16 @@ private:
         return hauteurs;
     }
 
-    // The model line a curve draws; none for a curve of data.
-    static const Tmodele* Modele(const TCourbe& c)
+    // The model line a curve draws; none for a curve of data. The parameter graph draws the
+    // models of its own window.
+    const Tmodele* Modele(const TCourbe& c) const
     {
         const int k = c.IndexModele;
+        const bool glb = g_.grapheParam;
         if (k > 0 && k <= NbreMaxModeles)
-            return tabModeles[k].get();
+            return glb ? tabModelesGlb[k].get() : tabModeles[k].get();
         if (k < 0 && -k <= NbreMaxModeles)
-            return tabModelesDefinis[-k].get();
+            return glb ? tabModelesGlbDefinis[-k].get() : tabModelesDefinis[-k].get();
         return nullptr;
     }
 

@@ -27,11 +27,47 @@ TEST_F(LectureImageDocument, CurveReadingBecomesADocumentAndAPage)
     EXPECT_DOUBLE_EQ(V("x", 1), 0.5);
     EXPECT_DOUBLE_EQ(V("P", 2), 0.25);
 
-    echange.donnees = TexteCourbes(m, "/usr/bin/tavinexo", true, "x", "P", "m", "Pa", "", "", "/tmp/courbe.png");
+    echange.donnees =
+        TexteCourbes(m, "/usr/bin/tavinexo", true, "x", "P", "m", "Pa", "", "", "/tmp/courbe.png");
     echange.reponses = {resultatAjoutPage};
     EXPECT_EQ(echange.LitDonneesAjout(), resultatAjoutPage);
     EXPECT_EQ(NbrePages, 2);
     EXPECT_DOUBLE_EQ(V("x", 0, 2), 1);
+}
+
+// A reading added as a page goes into the document's quantities in their units: millimetres
+// into metres are converted, the degrees of a polar reading into metres are refused.
+TEST_F(LectureImageDocument, AnAddedReadingTakesTheUnitsOfTheDocument)
+{
+    TmesureCourbes m;
+    m.NouvelleImage(1000, 500);
+    m.CalculEchelle();
+    m.AjoutePoint({800, 100});
+    m.AjoutePoint({500, 250});
+    echange.donnees = TexteCourbes(m, "/usr/bin/tavinexo", false, "x", "y", "m", "m", "", "", "/tmp/c.png");
+    ASSERT_TRUE(echange.LitDonneesNouveau());
+    const double x0 = V("x", 0);
+    const double y0 = V("y", 0);
+    ASSERT_NE(x0, 0);
+
+    echange.donnees = TexteCourbes(m, "/usr/bin/tavinexo", true, "x", "y", "mm", "m", "", "", "/tmp/c.png");
+    EXPECT_EQ(echange.LitDonneesAjout(), resultatAjoutPage);
+    ASSERT_EQ(NbrePages, 2);
+    EXPECT_DOUBLE_EQ(V("x", 0, 2), x0 / 1000);
+    EXPECT_DOUBLE_EQ(V("y", 0, 2), y0);
+    EXPECT_EQ(G("x").nomUnite(), "m");
+
+    m.echelle.polaire = true;
+    m.CalculEchelle();
+    echange.donnees =
+        TexteCourbes(m, "/usr/bin/tavinexo", true, "\u03B8", "r", "\u00B0", "m", "", "", "/tmp/c.png");
+    echange.reponses = {resultatAjoutPage};
+    EXPECT_EQ(echange.LitDonneesAjout(), resultatAnnule);
+    EXPECT_EQ(erreurFichier,
+              QString::fromUtf8("The added θ is in °, which does not convert to the unit of x (m): "
+                                "nothing is added."));
+    EXPECT_EQ(NbrePages, 2);
+    EXPECT_EQ(Noms(), QStringList({"index", "x", "y"}));
 }
 
 TEST_F(LectureImageDocument, ChronophotographBecomesADocument)

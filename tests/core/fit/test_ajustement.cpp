@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <numbers>
 #include <random>
@@ -477,6 +478,55 @@ TEST_F(Ajustement, ModelesLiesEnsembleEtIndependantsUnAUn)
     EXPECT_TRUE(page().ModeleCalcule);
 }
 
+// Two models fitted together share a; the second ordinate in metres, then in millimetres. Each
+// model brings its own scatter to the covariance (numpy's sandwich estimate on these rows), so
+// every uncertainty is the same in both units.
+TEST_F(Ajustement, LIncertitudeDUnParametrePartageNeDependPasDeLUniteDesOrdonnees)
+{
+    const std::vector<double> xs = Abscisses(0, 0.5, 20);
+    const std::vector<double> ys = {1.0,    2.045,  2.959,  3.866,  4.932,  5.851,  7.009,
+                                    8.201,  8.926,  9.907,  11.073, 12.054, 13.016, 13.86,
+                                    14.996, 16.104, 16.798, 17.931, 18.715, 19.807};
+    const std::vector<double> zs = {2.908,  2.3244, 1.7566, 1.4311, 1.1116, 0.8505, 0.5434,
+                                    0.4943, 0.404,  0.3222, 0.1693, 0.1678, 0.1004, 0.0763,
+                                    0.1436, 0.0306, 0.0529, 0.0868, 0.0043, 0.02};
+    Tgrandeur* z = Ajoute("z");
+    std::vector<double> enMetres;
+    for (const double echelle : {1.0, 1000.0}) {
+        SCOPED_TRACE(echelle);
+        Page(xs, ys);
+        for (std::size_t i = 0; i < xs.size(); ++i)
+            page().ValeurVar[z->indexG][i] = echelle * zs[i];
+        x->AffecteNomUnite(QStringLiteral("s"));
+        y->AffecteNomUnite(QStringLiteral("m"));
+        z->AffecteNomUnite(echelle == 1 ? QStringLiteral("m") : QStringLiteral("mm"));
+        Prepare(echelle == 1 ? QStringLiteral("y=a*x+b\nz=(c*exp(-x/a))")
+                             : QStringLiteral("y=a*x+b\nz=1000*(c*exp(-x/a))"),
+                {{"a", 1.5}, {"b", 0}, {"c", 2}});
+        ASSERT_TRUE(modelesLies);
+        fenetre.AjusteModeles(true);
+        ASSERT_TRUE(page().ModeleCalcule);
+        EXPECT_NEAR(Valeur("a"), 1.97809945, 1e-7);
+        EXPECT_NEAR(Valeur("b"), 1.05652761, 1e-7);
+        EXPECT_NEAR(Valeur("c"), 2.94325855, 1e-7);
+        const double attendues[] = {0.01968372, 0.09705881, 0.02957942};
+        const char* noms[] = {"a", "b", "c"};
+        for (int k = 0; k < 3; ++k) {
+            SCOPED_TRACE(noms[k]);
+            int i = 1;
+            while (i <= NbreParametres[ParamNormal] && tabParametres[ParamNormal][i]->nom != noms[k])
+                ++i;
+            ASSERT_LE(i, NbreParametres[ParamNormal]);
+            EXPECT_NEAR(page().incertParam[i], attendues[k], 1e-7);
+            if (echelle == 1)
+                enMetres.push_back(page().incertParam[i]);
+            else
+                EXPECT_NEAR(page().incertParam[i], enMetres[static_cast<std::size_t>(k)],
+                            1e-9 * attendues[k]);
+        }
+    }
+}
+
 TEST_F(Ajustement, PasDeSecondAjustementSurUnePageEnCours)
 {
     const std::vector<double> xs = Abscisses(0, 1, 10);
@@ -517,6 +567,66 @@ TEST_F(Ajustement, ValeursDuModeleHorsDeLIntervalle)
         } else {
             EXPECT_TRUE(std::isnan(page().ValeurTheorique[1][0]));
         }
+    }
+}
+
+// Long pages, where the models are computed by blocks of rows: the parameters, their
+// uncertainties and the model column keep the bits the walk of the trees gave them row by row
+// (fingerprints taken before), with rows the model fails on, rows left out and a power.
+TEST_F(Ajustement, UneLonguePageGardeLesOctetsDuCalculLigneParLigne)
+{
+    struct Cas {
+        const char* modele;
+        std::vector<std::pair<QString, double>> depart;
+        std::function<double(double)> f;
+        bool inactives;
+        std::uint64_t attendue;
+    };
+    const Cas cas[] = {
+        {"y=a*x^2+b*x+c",
+         {{"a", 1}, {"b", 0}, {"c", 0}},
+         [](double x) { return 2 * x * x - 3 * x + 0.5; },
+         false,
+         0x2dd4de8c30a71e8full},
+        {"y=A*exp(-x/tau)*sin(2*pi*x/T+phi)",
+         {{"A", 1.8}, {"tau", 7}, {"T", 2.45}, {"phi", 0.2}},
+         [](double x) { return 2 * std::exp(-x / 8) * std::sin(2 * pi * x / 2.5 + 0.3); },
+         true,
+         0x227000048d0c9d6eull},
+        {"y=a*sqrt(x-b)",
+         {{"a", 1}, {"b", 3}},
+         [](double x) { return 1.5 * std::sqrt(std::fabs(x - 1)); },
+         false,
+         0x8baee6e29b4074a3ull},
+        {"y=a*x^b+c",
+         {{"a", 1}, {"b", 1.5}, {"c", 0}},
+         [](double x) { return 0.7 * std::pow(x, 1.8) + 2; },
+         true,
+         0x40831a28ea8593aaull},
+    };
+    const auto empreinte = [](std::uint64_t h, const double* v, std::size_t n) {
+        const auto* octets = reinterpret_cast<const unsigned char*>(v);
+        for (std::size_t i = 0; i < n * sizeof(double); ++i)
+            h = (h ^ octets[i]) * 1099511628211ull;
+        return h;
+    };
+    const std::vector<double> xs = Abscisses(0.01, 0.013, 1500);
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.modele);
+        Page(xs, Mesures(xs, c.f, 0.03, 11));
+        Prepare(c.modele, c.depart);
+        if (c.inactives)
+            for (int j = 300; j < 1500; j += 97)
+                page().setPointActif(j, false);
+        fenetre.AjusteModeles(true);
+        const QStringList erreurs = Erreurs();
+        std::uint64_t h = 14695981039346656037ull;
+        const int np = NbreParametres[ParamNormal];
+        h = empreinte(h, &page().ValeurParam[ParamNormal][1], static_cast<std::size_t>(np));
+        h = empreinte(h, &page().incert95Param[1], static_cast<std::size_t>(np));
+        h = empreinte(h, page().ValeurTheorique[1].data(), xs.size());
+        h = (h ^ static_cast<std::uint64_t>(erreurs.size())) * 1099511628211ull;
+        EXPECT_EQ(h, c.attendue) << std::hex << h << " " << erreurs.join(u'|').toStdString();
     }
 }
 

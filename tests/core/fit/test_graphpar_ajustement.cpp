@@ -230,7 +230,8 @@ TEST_F(AjustementGlb, OrdonneesDeGrandeursTresDifferentesConvergentEnsemble)
     EXPECT_NEAR(V("a"), 2, 0.01);
     EXPECT_NEAR(V("b"), 1, 0.05);
     EXPECT_NEAR(V("c"), -4, 0.05);
-    EXPECT_EQ(tabModelesGlb[2]->NbrePointsModele, 5);
+    // Eight pages less the two parameters of this model.
+    EXPECT_EQ(tabModelesGlb[2]->NbrePointsModele, 6);
 }
 
 TEST_F(AjustementGlb, LIncertitudeDUnParametrePartageNeDependPasDeLUniteDesOrdonnees)
@@ -253,10 +254,70 @@ TEST_F(AjustementGlb, LIncertitudeDUnParametrePartageNeDependPasDeLUniteDesOrdon
         EXPECT_TRUE(utilisateur.textesErreurs().isEmpty());
         EXPECT_NEAR(V("a"), 1.99822182, 1e-7);
         EXPECT_NEAR(V("c"), -3.95003015, 1e-7);
-        EXPECT_NEAR(incertParamGlb[Numero("a")], 0.0383512, 1e-7);
-        EXPECT_NEAR(incertParamGlb[Numero("b")], 0.16843589, 1e-7);
-        EXPECT_NEAR(incertParamGlb[Numero("c")], 0.18288481, 1e-7);
+        EXPECT_NEAR(incertParamGlb[Numero("a")], 0.03430236, 1e-7);
+        EXPECT_NEAR(incertParamGlb[Numero("b")], 0.15065364, 1e-7);
+        EXPECT_NEAR(incertParamGlb[Numero("c")], 0.16357715, 1e-7);
     }
+}
+
+// Models that share nothing, fitted together: each one's scatter and uncertainties are those of
+// its own fit, the closed forms of a line through the origin and of a regression line, whatever
+// the parameters of the others.
+TEST_F(AjustementGlb, LeSigmaDeChaqueModeleCompteSesPropresParametres)
+{
+    Tgrandeur* m = Ajoute("m", Constante);
+    Tgrandeur* x = Ajoute("x", Constante);
+    const std::vector<double> ms = {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7};
+    const std::vector<double> ts = {0.66, 1.21, 1.93, 2.49, 3.18, 3.71, 4.45};
+    const std::vector<double> ks = {2.1, 2.8, 4.2, 4.9, 6.1, 7.2, 7.8};
+    const std::vector<double> xs = {1.3, 0.7, 2.2, 1.9, 3.4, 2.8, 4.1};
+    Pages(ts, ks);
+    for (int p = 1; p <= NbrePages; ++p) {
+        const auto i = static_cast<std::size_t>(p - 1);
+        tabPages[p]->ValeurConst[m->indexG] = ms[i];
+        tabPages[p]->ValeurConst[x->indexG] = xs[i];
+        tabPages[p]->IncertConst[m->indexG] = NaN;
+        tabPages[p]->IncertConst[x->indexG] = NaN;
+    }
+    Modele(QStringLiteral("T=a1*m\nk=a2*x+b2\nx=a3*m*m+b3*m+c3"),
+           {{"a1", 1}, {"a2", 1}, {"b2", 0}, {"a3", 1}, {"b3", 1}, {"c3", 0}});
+    fenetre.EffectueAjustement(true);
+    EXPECT_TRUE(utilisateur.textesErreurs().isEmpty());
+
+    double smt = 0, smm = 0;
+    for (std::size_t i = 0; i < ms.size(); ++i) {
+        smt += ms[i] * ts[i];
+        smm += ms[i] * ms[i];
+    }
+    const double a1 = smt / smm;
+    double s1 = 0;
+    for (std::size_t i = 0; i < ms.size(); ++i)
+        s1 += std::pow(ts[i] - a1 * ms[i], 2);
+    const double sigma1 = std::sqrt(s1 / 6);
+    EXPECT_NEAR(V("a1"), a1, 1e-9);
+    EXPECT_NEAR(tabModelesGlb[1]->sigmaY, sigma1, 1e-9);
+    EXPECT_NEAR(incertParamGlb[Numero("a1")], sigma1 / std::sqrt(smm), 1e-9);
+
+    const double n = 7;
+    double mx = 0, mk = 0;
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        mx += xs[i] / n;
+        mk += ks[i] / n;
+    }
+    double sxx = 0, sxk = 0;
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        sxx += (xs[i] - mx) * (xs[i] - mx);
+        sxk += (xs[i] - mx) * (ks[i] - mk);
+    }
+    const double a2 = sxk / sxx;
+    double s2 = 0;
+    for (std::size_t i = 0; i < xs.size(); ++i)
+        s2 += std::pow(ks[i] - a2 * xs[i] - (mk - a2 * mx), 2);
+    const double sigma2 = std::sqrt(s2 / 5);
+    EXPECT_NEAR(V("a2"), a2, 1e-9);
+    EXPECT_NEAR(tabModelesGlb[2]->sigmaY, sigma2, 1e-9);
+    EXPECT_NEAR(incertParamGlb[Numero("a2")], sigma2 / std::sqrt(sxx), 1e-9);
+    EXPECT_EQ(tabModelesGlb[3]->NbrePointsModele, 4);
 }
 
 TEST_F(AjustementGlb, SinusoideRameneeAAmplitudeEtFrequencePositives)

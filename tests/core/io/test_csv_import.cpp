@@ -36,6 +36,15 @@ TEST_F(ImportCSV, NomsUnitesEtSensDesLignesDEnteteOuEntreParentheses)
     EXPECT_EQ(Grandeur("t").fonct->expression, "t (s)");
     EXPECT_EQ(Grandeur("E").nomUnite(), QStringLiteral("\u00B0C"));
     EXPECT_TRUE(MemesValeurs(Valeurs("t"), {0, 1}));
+
+    RazDocument();
+    // A unit word longer than four letters, and the minute in parentheses.
+    ASSERT_TRUE(Importe("temps en Second;T (min);U en mV mesuree\r\n0;1;20\r\n1;2;21\r\n"));
+    EXPECT_EQ(Noms(), (QStringList{"temps", "T", "U"}));
+    EXPECT_EQ(Grandeur("temps").nomUnite(), "s");
+    EXPECT_EQ(Grandeur("T").nomUnite(), "min");
+    EXPECT_EQ(Grandeur("U").nomUnite(), "mV");
+    EXPECT_TRUE(MemesValeurs(Valeurs("T"), {1, 2}));
 }
 
 // Every way a table may be laid out: separators, decimal separators, line breaks, encodings.
@@ -54,9 +63,15 @@ TEST_F(ImportCSV, SeparateursFinsDeLigneEtCodages)
         {"LF only", "a;b\n1;2\n3;4,25\n", {"a", "b"}, {2, 4.25}},
         {"CR only", "a;b\r1;2\r3;4,25\r", {"a", "b"}, {2, 4.25}},
         {"quoted numbers", "\"a\",\"b\"\r\n\"1,5\",\"2\"\r\n\"3\",\"4,25\"\r\n", {"a", "b"}, {2, 4.25}},
-        {"UTF-8 with a signature", "\xEF\xBB\xBFTemps;Vitesse\r\n1;2\r\n3;4,25\r\n", {"Temps", "Vitesse"}, {2, 4.25}},
+        {"UTF-8 with a signature",
+         "\xEF\xBB\xBFTemps;Vitesse\r\n1;2\r\n3;4,25\r\n",
+         {"Temps", "Vitesse"},
+         {2, 4.25}},
         {"8-bit accents", "Dur\xE9\x65;b\r\n1;2\r\n3;4,25\r\n", {"Duree", "b"}, {2, 4.25}},
-        {"UTF-8 accents", "Dur\xC3\xA9\x65;\xC3\xA9tat (m\xC2\xB2)\r\n1;2\r\n3;4,25\r\n", {"Duree", "etat"}, {2, 4.25}},
+        {"UTF-8 accents",
+         "Dur\xC3\xA9\x65;\xC3\xA9tat (m\xC2\xB2)\r\n1;2\r\n3;4,25\r\n",
+         {"Duree", "etat"},
+         {2, 4.25}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);
@@ -220,7 +235,8 @@ TEST_F(ImportCSV, DatesEtHeures)
 {
     ASSERT_TRUE(Importe("instant;T\r\n2024-03-05T10:20:30.75;1\r\n2024-03-05T10:20:31.25;2\r\n"));
     EXPECT_EQ(Grandeur("instant").FormatU, fDateTime);
-    EXPECT_TRUE(MemesValeurs(Valeurs("instant"), {Jours(2024, 3, 5, 10, 20, 30), Jours(2024, 3, 5, 10, 20, 31)}));
+    EXPECT_TRUE(
+        MemesValeurs(Valeurs("instant"), {Jours(2024, 3, 5, 10, 20, 30), Jours(2024, 3, 5, 10, 20, 31)}));
 
     // Day first unless said otherwise; a time column and a date column make t from both.
     RazDocument();
@@ -261,7 +277,8 @@ TEST_F(ImportCSV, LesLignesAuDelaDe2048NontQueLeursValeurs)
 {
     QByteArray contenu = "a;b;c\r\n";
     for (int i = 0; i < 3000; ++i)
-        contenu += QByteArray::number(i) + (i < 10 ? ';' + QByteArray::number(2 * i) + ";1" : QByteArray()) + "\r\n";
+        contenu +=
+            QByteArray::number(i) + (i < 10 ? ';' + QByteArray::number(2 * i) + ";1" : QByteArray()) + "\r\n";
     ASSERT_TRUE(Importe(contenu));
     const std::vector<double> b = Valeurs("b");
     ASSERT_EQ(b.size(), 3000u);
@@ -292,6 +309,45 @@ TEST_F(ImportCSV, AjoutDePage)
     // A failed page leaves the document as it was.
     EXPECT_FALSE(Importe("x;y\r\n", false));
     EXPECT_EQ(NbrePages, 2);
+}
+
+// A table added to a document goes into its quantities in their units: converted where the units
+// convert, refused with the quantity and both units named where they do not.
+TEST_F(ImportCSV, AjoutConvertiOuRefuseSelonLesUnites)
+{
+    ASSERT_TRUE(Importe("t;V1;V2\r\ns;V;V\r\n0;1;2\r\n1;3;4\r\n"));
+
+    EXPECT_FALSE(Importe("t;\xCE\xBB;x\r\ns;nm;m\r\n0;500;1\r\n", false));
+    EXPECT_EQ(
+        utilisateur.textesErreurs(),
+        QStringList{QString::fromUtf8("The added λ is in nm, which does not convert to the unit of V1 (V): "
+                                      "nothing is added.")});
+    utilisateur.erreurs.clear();
+    EXPECT_EQ(NbrePages, 1);
+    EXPECT_EQ(Noms(), (QStringList{"t", "V1", "V2"}));
+
+    struct Cas {
+        const char* quoi;
+        QByteArray contenu;
+        std::vector<double> t, v1, v2;
+    };
+    const Cas cas[] = {
+        {"units in the names", "t (ms);V1 (mV);V2 en kV\r\n500;1500;2\r\n", {0.5}, {1.5}, {2000}},
+        {"a units line", "t;V1;V2\r\nmin;V;\r\n2;1;7\r\n", {120}, {1}, {7}},
+        {"the same units", "t;V1;V2\r\ns;V;V\r\n2;1;7\r\n", {2}, {1}, {7}},
+    };
+    int pages = 1;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        ASSERT_TRUE(Importe(c.contenu, false));
+        ASSERT_EQ(NbrePages, ++pages);
+        EXPECT_TRUE(MemesValeurs(Valeurs("t", pages), c.t));
+        EXPECT_TRUE(MemesValeurs(Valeurs("V1", pages), c.v1));
+        EXPECT_TRUE(MemesValeurs(Valeurs("V2", pages), c.v2));
+        EXPECT_EQ(Grandeur("t").nomUnite(), "s");
+        EXPECT_EQ(Grandeur("V1").nomUnite(), "V");
+    }
+    EXPECT_TRUE(utilisateur.erreurs.empty());
 }
 
 TEST_F(ImportCSV, DonneesIncorrectes)
@@ -371,10 +427,36 @@ TEST_F(ImportCSV, NomsEtValeursSeparesParDesBlancs)
 
 TEST_F(ImportCSV, LignesDeNombresLuesEnPlaceCommeParLaRouteGenerale)
 {
-    const char* champs[] = {"1", "-2,5", "+.5", ",5", "5,", "1e5", "1E-5", "-1,25e+3", "1.5", "1.2.3", "1,2.5",
-                            "e5", "-", "", "1e", "1e+", "1e400", "-1e400", "1e-400", "-0", "00012",
-                            "123456789012345678901234567890", "9007199254740993", "0,1", "2,5E-3", "--1", "+-1",
-                            "1-", "4.9e-324", "2.4e-324",
+    const char* champs[] = {"1",
+                            "-2,5",
+                            "+.5",
+                            ",5",
+                            "5,",
+                            "1e5",
+                            "1E-5",
+                            "-1,25e+3",
+                            "1.5",
+                            "1.2.3",
+                            "1,2.5",
+                            "e5",
+                            "-",
+                            "",
+                            "1e",
+                            "1e+",
+                            "1e400",
+                            "-1e400",
+                            "1e-400",
+                            "-0",
+                            "00012",
+                            "123456789012345678901234567890",
+                            "9007199254740993",
+                            "0,1",
+                            "2,5E-3",
+                            "--1",
+                            "+-1",
+                            "1-",
+                            "4.9e-324",
+                            "2.4e-324",
                             "1234567890123456789012345678901234567890123456789012345678901234567890,5"};
     std::mt19937 hasard(62);
     QByteArray enPlace = "a;b;c;d\r\n0;0;0;0\r\n";

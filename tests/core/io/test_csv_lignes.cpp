@@ -20,7 +20,8 @@ TEST(LignesCSV, NettoieChampReplieLUtf8LuOctetParOctet)
         {QStringLiteral("  Temp\u00C3\u00A9rature "), QStringLiteral("Temperature")},
         {QStringLiteral("Ca\u00C3\u00A7a \u00C3\u00B4 \u00C3\u00BB"), QStringLiteral("Caca o u")},
         {QStringLiteral("m\u00C3\u00B2 \u00C3\u00B0C"), QStringLiteral("m2 \u00B0C")},
-        {QStringLiteral("12\u00C2\u00B034\u00E2\u20AC\u00B256\u00E2\u20AC\u00B3"), QStringLiteral("12\u00C2\u00B034'56\"")},
+        {QStringLiteral("12\u00C2\u00B034\u00E2\u20AC\u00B256\u00E2\u20AC\u00B3"),
+         QStringLiteral("12\u00C2\u00B034'56\"")},
         {QStringLiteral("x\u00C3"), QStringLiteral("x")},
         {QStringLiteral("sans accent"), QStringLiteral("sans accent")},
     };
@@ -47,6 +48,9 @@ TEST(LignesCSV, AnalyseEntete)
         {"angle (deg)", "angle", "\u00B0", true},
         {"F (n)", "F", "N", true},
         {"pic (max)", "pic", "", false},
+        {"T (min)", "T", "min", true},
+        {"temps en Second", "temps", "s", true},
+        {"x en m (mesure)", "x", "m", true},
         {"Serie #2 (V)", "", "", false},
         {"Courant Serie #2", "Courant", "", false},
         {"(s)", "s", "", false},
@@ -106,7 +110,8 @@ TEST(LignesCSV, LignesRestantesDUneLongueTable)
         TfichierCSV f;
         f.ouvre(nom);
         EXPECT_EQ(f.litLigne(), u"t;x");
-        for (const int plafond : {std::numeric_limits<int>::max(), lignes + 1, lignes, lignes - 1, 7000, 1, 0})
+        for (const int plafond :
+             {std::numeric_limits<int>::max(), lignes + 1, lignes, lignes - 1, 7000, 1, 0})
             EXPECT_EQ(f.lignesRestantes(plafond), std::min(plafond, lignes)) << plafond;
     }
 }

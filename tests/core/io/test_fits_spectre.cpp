@@ -10,6 +10,8 @@
 
 #include <QFile>
 #include <cmath>
+#include <iterator>
+#include <limits>
 
 // Inside the helpers' namespace: their names win over those of other test helpers.
 namespace uniteessai {
@@ -69,26 +71,120 @@ TEST_F(SpectreFits, UniteDeLongueurDOndeEtFacteur)
     EXPECT_EQ(modeAcquisition, acqFichier);
 }
 
-TEST_F(SpectreFits, AjoutSelonLUniteDuFichierEtDuDocument)
+// A spectrum added to a document converts its axis and its intensities to the document's units,
+// and is refused where they do not convert. Every pair of axis kinds: wavelengths with and
+// without a unit, frequencies, velocities, redshifts and pixels, into a document of each.
+TEST_F(SpectreFits, AjoutDeChaqueGenreDAxeDansChaqueDocument)
 {
-    struct Cas {
-        const char* uniteDocument;
-        const char* uniteFichier;
-        double facteur;
+    // The file's first axis from 4000 by 2.5 (five points): its cards and its unit as a merge
+    // reads it.
+    struct Axe {
+        const char* nom;
+        QStringList cartes;
     };
-    const Cas cas[] = {{"", "nm", 0.1}, {"", "um", 1000}, {"nm", "nm", 1}, {"nm", "Angstrom", 0.1}};
-    for (const Cas& c : cas) {
-        SCOPED_TRACE(std::string(c.uniteDocument) + "/" + c.uniteFichier);
-        RazDocument();
-        ASSERT_TRUE(ImporteFichierFits(Spectre("nm", 3)));
-        G("λ").AffecteNomUnite(QString::fromUtf8(c.uniteDocument));
-        ASSERT_TRUE(AjouteFichierFits(Spectre(c.uniteFichier, 4, "ajout.fits")));
-        ASSERT_EQ(NbrePages, 2);
-        EXPECT_EQ(pageCourante, 2);
-        EXPECT_EQ(G("λ").nomUnite(), c.uniteDocument);
-        ASSERT_EQ(tabPages[2]->nmes(), 4);
-        EXPECT_DOUBLE_EQ(V("λ", 3, 2), 4006 * c.facteur);
+    const auto axe = [](std::initializer_list<std::pair<const char*, const char*>> cartes) {
+        QStringList l = {Valeur("CRVAL1", "4000"), Valeur("CDELT1", "2.5")};
+        for (const auto& [cle, valeur] : cartes)
+            l << Valeur(cle, valeur);
+        return l;
+    };
+    const Axe fichiers[] = {
+        {"λ sans unité", axe({})},
+        {"λ Angstrom", axe({{"CUNIT1", "'Angstrom'"}})},
+        {"λ um", axe({{"CUNIT1", "'um'"}})},
+        {"λ nm", axe({{"CUNIT1", "'nm'"}})},
+        {"λ m", axe({{"CTYPE1", "'WAVE'"}, {"CUNIT1", "'m'"}})},
+        {"f GHz", axe({{"CTYPE1", "'FREQ'"}, {"CUNIT1", "'GHz'"}})},
+        {"v km/s", axe({{"CTYPE1", "'VRAD'"}, {"CUNIT1", "'km/s'"}})},
+        {"v sans unité", axe({{"CTYPE1", "'VELO-LSR'"}})},
+        {"z", axe({{"CTYPE1", "'ZOPT'"}})},
+        {"pixels", {Valeur("BUNIT", "'counts'")}},
+    };
+    // The document opened from one of these files: its axis quantity and unit.
+    struct Document {
+        int fichier;
+        const char* axe;
+        const char* unite;
+    };
+    const Document documents[] = {{3, "λ", "nm"},  {5, "f", "GHz"}, {6, "v", "km/s"},
+                                  {7, "v", "m/s"}, {8, "z", ""},    {9, "index", ""}};
+    // Row 4 of the added page, or NaN where the merge is refused; one line per document, one
+    // column per file. A document axis without a unit takes the values an open shows.
+    constexpr double non = std::numeric_limits<double>::quiet_NaN();
+    const double attendus[6][10] = {
+        {401, 401, 4010000, 4010, 4010e9, non, non, non, non, non},
+        {non, non, non, non, non, 4010, non, non, non, non},
+        {non, non, non, non, non, non, 4010, 4.010, non, non},
+        {non, non, non, non, non, non, 4010e3, 4010, non, non},
+        {401, 401, 4010000, 4010, 4010, 4010, 4010, 4010, 4010, 5},
+        {401, 401, 4010000, 4010, 4010, 4010, 4010, 4010, 4010, 5},
+    };
+    const std::vector<float> intensites{0.5f, 1.5f, 2.5f, 3.5f, 4.5f};
+    auto ecrit = [&](int f, const QString& nom) {
+        return Ecrit(nom, Bourre(EntetePrimaire(-32, {5}, fichiers[f].cartes) + GrosBout(intensites)));
+    };
+    for (std::size_t d = 0; d < std::size(documents); ++d) {
+        const Document& doc = documents[d];
+        for (int f = 0; f < static_cast<int>(std::size(fichiers)); ++f) {
+            SCOPED_TRACE(std::string(fichiers[f].nom) + " into " + doc.axe + " " + doc.unite);
+            RazDocument();
+            ASSERT_TRUE(ImporteFichierFits(ecrit(doc.fichier, QStringLiteral("document.fits"))));
+            ASSERT_EQ(G(doc.axe).nomUnite(), QString::fromUtf8(doc.unite));
+            erreurFichier.clear();
+            const bool ajoute = AjouteFichierFits(ecrit(f, QStringLiteral("ajout.fits")));
+            const double attendu = attendus[d][f];
+            if (std::isnan(attendu)) {
+                EXPECT_FALSE(ajoute);
+                EXPECT_EQ(NbrePages, 1);
+                // The message names the document's quantity and both units.
+                EXPECT_TRUE(erreurFichier.contains(QString::fromUtf8(doc.axe) + " (" +
+                                                   QString::fromUtf8(doc.unite) + ")") ||
+                            erreurFichier.contains(QString::fromUtf8(doc.axe) + " is in " +
+                                                   QString::fromUtf8(doc.unite)))
+                    << erreurFichier.toStdString();
+                continue;
+            }
+            ASSERT_TRUE(ajoute) << erreurFichier.toStdString();
+            ASSERT_EQ(NbrePages, 2);
+            EXPECT_EQ(G(doc.axe).nomUnite(), QString::fromUtf8(doc.unite));
+            EXPECT_NEAR(V(doc.axe, 4, 2), attendu, 1e-12 * attendu);
+            EXPECT_DOUBLE_EQ(V("I", 4, 2), 4.5);
+        }
     }
+}
+
+// The issue of a user: a velocity spectrum offered to a wavelength document is refused with the
+// quantity and both units named, and the document keeps its one page.
+TEST_F(SpectreFits, UnAxeDeVitesseNEntrePasDansDesLongueursDOnde)
+{
+    RazDocument();
+    ASSERT_TRUE(ImporteFichierFits(Spectre("nm", 3)));
+    const QString vitesse =
+        Ecrit(QStringLiteral("vitesse.fits"),
+              Bourre(EntetePrimaire(-32, {5},
+                                    {Valeur("CTYPE1", "'VRAD'"), Valeur("CUNIT1", "'km/s'"),
+                                     Valeur("CRVAL1", "7.5"), Valeur("CDELT1", "-0.25")}) +
+                     GrosBout(std::vector<float>{0.5f, 1.5f, 2.5f, 3.5f, 4.5f})));
+    EXPECT_FALSE(AjouteFichierFits(vitesse));
+    EXPECT_EQ(erreurFichier,
+              QString::fromUtf8("The added radio velocity is in km/s, which does not convert to "
+                                "the unit of λ (nm): nothing is added."));
+    EXPECT_EQ(NbrePages, 1);
+
+    // Intensities of another kind are refused in the same words.
+    const QString watts = Ecrit(QStringLiteral("watts.fits"),
+                                Bourre(EntetePrimaire(-32, {5},
+                                                      {Valeur("CRVAL1", "4000"), Valeur("CDELT1", "2"),
+                                                       Valeur("CUNIT1", "'nm'"), Valeur("BUNIT", "'W'")}) +
+                                       GrosBout(std::vector<float>{0.5f, 1.5f, 2.5f, 3.5f, 4.5f})));
+    G("I").AffecteNomUnite(QStringLiteral("V"));
+    EXPECT_FALSE(AjouteFichierFits(watts));
+    EXPECT_EQ(erreurFichier,
+              QString::fromUtf8("The added intensity is in W, which does not convert to the unit "
+                                "of I (V): nothing is added."));
+    G("I").AffecteNomUnite(QStringLiteral("mW"));
+    ASSERT_TRUE(AjouteFichierFits(watts));
+    EXPECT_DOUBLE_EQ(V("I", 4, 2), 4500);
 }
 
 // The first axis as the header describes it: log-linear, by the matrix's CD1_1, from a reference
@@ -202,24 +298,6 @@ TEST_F(SpectreFits, AxeDesLongueursDOnde)
         EXPECT_NEAR(V(c.x, 4), c.dernier, 1E-9 * std::abs(c.dernier));
         EXPECT_DOUBLE_EQ(V("I", 4), 4.5);
     }
-}
-
-// Only wavelengths are brought to nanometres when a spectrum is added: a velocity keeps its values
-// whatever the unit of the document's first quantity.
-TEST_F(SpectreFits, AjoutDUnAxeDeVitesse)
-{
-    const std::vector<float> valeurs{0.5f, 1.5f, 2.5f, 3.5f, 4.5f};
-    const QString nom = Ecrit(QStringLiteral("vitesse.fits"),
-                              Bourre(EntetePrimaire(-32, {5},
-                                                    {Valeur("CTYPE1", "'VRAD'"), Valeur("CRVAL1", "7.5"),
-                                                     Valeur("CDELT1", "-0.25")}) +
-                                     GrosBout(valeurs)));
-    ASSERT_TRUE(ImporteFichierFits(nom));
-    EXPECT_EQ(G("v").nomUnite(), "m/s");
-    G("v").AffecteNomUnite(QString());
-    ASSERT_TRUE(AjouteFichierFits(nom));
-    ASSERT_EQ(NbrePages, 2);
-    EXPECT_DOUBLE_EQ(V("v", 4, 2), 6.5);
 }
 
 TEST_F(SpectreFits, FichiersRefuses)

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 namespace {
@@ -92,7 +93,8 @@ TEST_F(Pgfplots, ALongCurveIsThinnedToTheExtremesOfItsGroups)
         const int i = l[0].toInt();
         ASSERT_TRUE(ecrites.empty() || i > ecrites.back()) << "the line turns back at " << i;
         ecrites.push_back(i);
-        EXPECT_DOUBLE_EQ(l[1].toDouble(), std::stod(ReelVersTexteLatex(y[static_cast<std::size_t>(i)]).toStdString()));
+        EXPECT_DOUBLE_EQ(l[1].toDouble(),
+                         std::stod(ReelVersTexteLatex(y[static_cast<std::size_t>(i)]).toStdString()));
     }
     // Every peak and the trough stand at their own rows.
     for (int i = 0; i < n; ++i)
@@ -109,6 +111,36 @@ TEST_F(Pgfplots, ALongCurveIsThinnedToTheExtremesOfItsGroups)
     EXPECT_GE(lignesZoom.front()[0].toInt(), 399);
     EXPECT_LE(lignesZoom.back()[0].toInt(), 701);
     EXPECT_GT(lignesZoom.size(), 290U);
+}
+
+// A thinned line starts and ends where the curve does, whatever rows are the extremes of its
+// first and last groups; a missing end row gives way to the nearest row with a value.
+TEST_F(Pgfplots, AThinnedLineKeepsTheFirstAndLastRowsOfTheCurve)
+{
+    struct Cas {
+        int n;
+        int premierManquant; // rows 0..premierManquant-1 left without a value
+        int premiere, derniere;
+    };
+    const Cas cas[] = {{3000, 0, 0, 2999}, {1001, 0, 0, 1000}, {4097, 0, 0, 4096}, {3000, 2, 2, 2999}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::to_string(c.n) + " rows");
+        TVecteur x(static_cast<std::size_t>(c.n)), y(static_cast<std::size_t>(c.n));
+        for (int i = 0; i < c.n; ++i) {
+            x[i] = 0.01 * i;
+            // An oscillation of a few rows: the extremes of each group lie inside it.
+            y[i] = i < c.premierManquant ? NAN : std::sin(2 * std::numbers::pi * i / 5.3) + 0.001 * i;
+        }
+        const TcourbePgf courbe{&x, &y, nullptr, nullptr, 0, c.n - 1, 1, 1};
+        const TdonneesPgf donnees = EcritDonneesPgf(Nom("f.txt"), courbe, {x.front(), x.back()});
+        EXPECT_TRUE(donnees.amincie);
+        const auto lignes = Lignes(Nom("f.txt"));
+        ASSERT_GE(lignes.size(), 2U);
+        EXPECT_DOUBLE_EQ(lignes.front()[0].toDouble(), x[static_cast<std::size_t>(c.premiere)]);
+        EXPECT_DOUBLE_EQ(lignes.back()[0].toDouble(), x[static_cast<std::size_t>(c.derniere)]);
+        for (std::size_t i = 1; i < lignes.size(); ++i)
+            ASSERT_LT(lignes[i - 1][0].toDouble(), lignes[i][0].toDouble()) << "row " << i;
+    }
 }
 
 TEST_F(Pgfplots, VectorFilesHoldEveryStepAndLeaveOutMissingValues)

@@ -106,11 +106,21 @@ TEST_F(TexteDialecte, LaTableDePointagesDonneSesUnitesOuLesLit)
     ASSERT_EQ(tabPages[1]->nmes(), 2);
     EXPECT_DOUBLE_EQ(V("y", 1), 0.25);
 
-    RazDocument();
-    Texte({"Pointages", "t;x;y;", "ms;mm;mm", "0;1,5;2"});
-    ASSERT_TRUE(echange.LitDonneesNouveau());
-    EXPECT_EQ(G("t").nomUnite(), "ms");
-    EXPECT_EQ(tabPages[1]->nmes(), 1);
+    // A units line, with or without the separator that ends the names line, above rows with
+    // decimal commas, decimal points or whole numbers.
+    for (const char* unites : {"ms;cm;cm;", "ms;cm;cm"})
+        for (const char* rangee : {"0;1,5;2", "0;1.5;2", "0;1;2"}) {
+            SCOPED_TRACE(std::string(unites) + " " + rangee);
+            RazDocument();
+            Texte({"Pointages", "t;x;y;", unites, rangee, rangee});
+            ASSERT_TRUE(echange.LitDonneesNouveau());
+            EXPECT_EQ(QStringList({G("t").nomUnite(), G("x").nomUnite(), G("y").nomUnite()})
+                          .join(u'|')
+                          .toStdString(),
+                      "ms|cm|cm");
+            EXPECT_EQ(tabPages[1]->nmes(), 2);
+            EXPECT_DOUBLE_EQ(V("y", 1), 2);
+        }
 }
 
 // The second header line of a weather station completes the names that the first line gave.

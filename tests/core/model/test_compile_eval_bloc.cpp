@@ -97,6 +97,8 @@ protected:
     Tgrandeur* y = nullptr;
     Tgrandeur* m = nullptr; // in a unit scaled to SI
     Tgrandeur* k = nullptr; // one value per page
+    Tgrandeur* w = nullptr; // values, and no uncertainty ever given
+    Tgrandeur* q = nullptr; // one value per page, missing
 
     void SetUp() override
     {
@@ -105,6 +107,8 @@ protected:
         y = Ajoute("y");
         m = Ajoute("m", Variable, g_experimentale, "mV");
         k = Ajoute("k", Constante);
+        w = Ajoute("w");
+        q = Ajoute("q", Constante);
         CreePages(1, nbreLignes);
         tabPages[1]->EcritNmes(nbreLignes);
         std::mt19937_64 generateur(20240611);
@@ -116,7 +120,9 @@ protected:
         }
         // A column shorter than the page: its last rows are missing.
         tabPages[1]->ValeurVar[y->indexG].resize(nbreLignes - 40);
+        Remplit(w, ValeursAleatoires(generateur, nbreLignes));
         tabPages[1]->ValeurConst[k->indexG] = 2.75;
+        tabPages[1]->ValeurConst[q->indexG] = NaN;
         tabPages[1]->IncertConst[k->indexG] = 0.125;
         Lie(1);
     }
@@ -226,6 +232,32 @@ TEST_F(EvaluationBloc, ExpressionsComposeesDonnentLesMemesBitsQueLeParcours)
         "IF(x>0,MEAN(m),RMS(x))",
         "1/(x-x)",
         "2^x+x^0.5+x^-2",
+    };
+    for (const char* texte : expressions) {
+        Pelement arbre = Compile(texte);
+        ASSERT_NE(arbre, nullptr) << texte;
+        CompareSousReglages(arbre.get(), texte);
+    }
+}
+
+// What reads only uncertainties never given (or a missing value) is NaN on every row: the blocks
+// give it without running the loops, while a choice with a number on one side, or an operator
+// that can make a number of NaN, still runs.
+TEST_F(EvaluationBloc, CeQuiNePropageQueDesValeursManquantesDonneLesMemesBits)
+{
+    ASSERT_EQ(tabPages[1]->IncertVar[w->indexG].Stockage(), nullptr);
+    const char* expressions[] = {
+        "sqrt(sqr(u(w)*x/w)+sqr(u(w)*y/w))",
+        "u(w)",
+        "-u(w)*k+1",
+        "q*x",
+        "sin(u(w))+abs(x)",
+        "IF(u(w)<x,1,2)",
+        "IF(x>0,u(w),q)",
+        "IF(x>0,u(w),x)",
+        "PIECEWISE(x<0,q,x<1,u(w),y)",
+        "u(w)^0+x",
+        "u(w)*(x MOD 3)",
     };
     for (const char* texte : expressions) {
         Pelement arbre = Compile(texte);

@@ -176,8 +176,20 @@ TEST_F(IncertitudesPage, TextOfAFittedParameter)
     EXPECT_EQ(ParamEtPrec(page, 1, false), "a=(12.345000)m");
     modeLatex = true;
     page.ParamAjustes = true;
-    page.incertParam[1] = 0.023;
-    EXPECT_EQ(ParamEtPrec(page, 1, true), "$a=\\SI{12.345+-0.023}{\\meter}$");
+    // siunitx reads numbers only: a mark that stands for the uncertainty is text beside one.
+    const std::pair<double, const char*> latex[] = {
+        {0.023, "$a=\\SI{12.345+-0.023}{\\meter}$"},
+        {1e-9, "$a=(\\num{12.34500}\\pm\\text{?!})\\,\\si{\\meter}$"},
+        {NaN, "$a=(\\num{12.345000}\\ \\text{?\?})\\,\\si{\\meter}$"},
+    };
+    for (const auto& [u, texte] : latex) {
+        SCOPED_TRACE(texte);
+        page.incertParam[1] = u;
+        EXPECT_EQ(ParamEtPrec(page, 1, true), QString::fromUtf8(texte));
+    }
+    a->AffecteNomUnite(QString());
+    page.incertParam[1] = 1e-9;
+    EXPECT_EQ(ParamEtPrec(page, 1, true), "$a=(\\num{12.34500}\\pm\\text{?!})$");
 }
 
 TEST_F(IncertitudesPage, TextOfAGlobalParameter)

@@ -252,6 +252,32 @@ TEST_F(Modeles, UnitesDesParametresTireesDesModeles)
     RazUnitesParam();
     EXPECT_TRUE(tabParametres[ParamNormal][1]->Correct);
     EXPECT_TRUE(tabParametres[ParamNormal][1]->nomUnite().isEmpty());
+
+    // A parameter inside a function of a product of two fixed factors, or under a root with the
+    // quantity it divides (T = 2π√(m/k), m in kg, T in s: k in kg⋅s⁻², that is N/m).
+    struct Cas {
+        const char* ligne;
+        const char* parametre;
+        const char* unite;
+    };
+    const Cas cas[] = {
+        {"y=exp(-t/tau)*cos(2*pi*5*t)", "tau", "s"},
+        {"x=2*pi*sqrt(w/k)", "k", "N/m"},
+        {"x=2*pi*(w/k)^0.5", "k", "N/m"},
+        {"y=A*exp(-t/tau)*cos(2*pi*t/T)", "T", "s"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.ligne);
+        RazParametres();
+        PrepareParametres();
+        ASSERT_TRUE(compileM(m, QString::fromUtf8(c.ligne), pos, lon)) << texteErreurCompile.toStdString();
+        CalculUnitesParam();
+        const int k = Param(QString::fromUtf8(c.parametre));
+        ASSERT_NE(k, grandeurInconnue);
+        const Tgrandeur& p = *tabParametres[ParamNormal][k];
+        EXPECT_TRUE(p.Correct);
+        EXPECT_EQ(p.nomUnite().toStdString(), c.unite);
+    }
 }
 
 TEST_F(Modeles, UnitesDesParametresGlobaux)
@@ -295,6 +321,16 @@ TEST_F(Modeles, UnitesDesParametresGlobauxDesParametresDesPages)
     tabGrandeurs[IndexNom("b")]->AffecteNomUnite("g/s");
     CalculUnitesParamGlb();
     EXPECT_EQ(tabParametres[ParamGlb][1]->nomUnite(), "g");
+
+    // A page model without amplitude: tau is found through the exponential all the same.
+    tabGrandeurs[IndexNom("b")]->AffecteNomUnite("kg/s");
+    RazParametres();
+    ASSERT_TRUE(compileM(page, "y=exp(-t/tau)*cos(2*pi*5*t)", pos, lon));
+    RazUnitesParam();
+    ASSERT_TRUE(compileM(glb, "tau(b)=c/b", pos, lon)) << texteErreurCompile.toStdString();
+    CalculUnitesParamGlb();
+    EXPECT_EQ(tabParametres[ParamNormal][1]->nomUnite(), "s");
+    EXPECT_EQ(tabParametres[ParamGlb][1]->nomUnite(), "kg");
     NbreModelesGlb = 0;
     NbreModeles = 0;
 }

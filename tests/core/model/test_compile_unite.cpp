@@ -118,9 +118,10 @@ TEST_F(UniteArbre, UniteDeChaqueNoeud)
         {"DIFF(y,t)", "V/s"},
         {"d(x)/d(t)", "m/s"},
         {"DIFF2(x,t)", "m/s²"},
-        {"AREA(y,x)", "m³⋅kg⋅s⁻³⋅A⁻¹"},
+        {"AREA(y,x)", "V⋅m"},
         {"ORIGIN(y,x)", "V"},
-        {"INTG(y,t)", "Wb"},
+        {"INTG(y,t)", "V⋅s"},
+        {"RMSINST(y)", "V"},
         {"GAUSS(t,1,2)", ""},
         {"GAUSS(t,x,2)", ""},
     };

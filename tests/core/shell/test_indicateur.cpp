@@ -24,14 +24,15 @@ TEST(Indicateur, UnNouvelIndicateurEstLeBBT)
     EXPECT_EQ(bbt.nom, "BBT");
     EXPECT_EQ(bbt.pKa, 7);
     EXPECT_EQ(bbt.dpka, 1);
-    EXPECT_EQ(bbt.couleurBase(), 0xFFFF);
-    EXPECT_EQ(bbt.couleurAcide(), 0xFF0000);
+    // Bromothymol blue: yellow in acid, blue in base.
+    EXPECT_EQ(bbt.couleurAcide(), clYellow);
+    EXPECT_EQ(bbt.couleurBase(), clBlue);
     EXPECT_FALSE(bbt.AcideBaseIncolore());
 }
 
 TEST(Indicateur, CouleurSelonLePh)
 {
-    Tindicateur bbt; // blue acid (hue 160), yellow base (hue 40)
+    Tindicateur bbt; // yellow acid (hue 40), blue base (hue 160)
     EXPECT_EQ(bbt.couleurph(5.99), bbt.couleurAcide());
     EXPECT_EQ(bbt.couleurph(8.01), bbt.couleurBase());
 
@@ -39,9 +40,9 @@ TEST(Indicateur, CouleurSelonLePh)
     const TColor bord = bbt.couleurph(6);
     EXPECT_NE(bord, bbt.couleurAcide());
     EXPECT_NE(bord, bbt.couleurBase());
-    EXPECT_NEAR(CouleurVersHLS(bord).teinte, 155, 1); // 160 × 2.1/2.2 + 40 × 0.1/2.2
+    EXPECT_NEAR(CouleurVersHLS(bord).teinte, 45, 1); // 40 × 2.1/2.2 + 160 × 0.1/2.2
 
-    // At the pKa, halfway between blue and yellow on the hue circle: a green-cyan.
+    // At the pKa, halfway between yellow and blue on the hue circle: a green.
     const TColor milieu = bbt.couleurph(7);
     EXPECT_EQ(RougeCouleur(milieu), 0);
     EXPECT_EQ(VertCouleur(milieu), 255);
@@ -80,8 +81,8 @@ TEST(Indicateur, UneFormeBlancheEstIncolore)
     ind.couleurph(14);
     EXPECT_FALSE(ind.incolore());
 
-    Tindicateur phenolphtaleine(QStringLiteral("P"), 9.1, 0.9, 0xFF00FF, 0xFFFFFF);
-    EXPECT_TRUE(phenolphtaleine.FincoloreB);
+    Tindicateur incoloreEnBase(QStringLiteral("P"), 9.1, 0.9, 0xFF00FF, 0xFFFFFF);
+    EXPECT_TRUE(incoloreEnBase.FincoloreB);
 }
 
 TEST(Indicateur, UneZoneSansLargeurOuUnPhManquantDonneUneCouleur)
@@ -105,9 +106,78 @@ TEST(Indicateur, TableIntegree)
     EXPECT_EQ(liste.front()->nom, "Thymol Blue A");
     EXPECT_EQ(liste.back()->nom, "Alizarin Yellow");
     EXPECT_DOUBLE_EQ(liste[7]->pKa, 7.6);
-    EXPECT_EQ(liste[7]->couleurAcide(), 0x4154FE);
     EXPECT_EQ(IndexIndicateur(liste, "methyl red"), 5);
     EXPECT_EQ(IndexIndicateur(liste, "absent"), -1);
+}
+
+enum class TteinteFlacon { rouge, jaune, vert, bleu, rose, incolore, autre };
+
+const char* NomTeinteFlacon(TteinteFlacon t)
+{
+    static const char* noms[] = {"red", "yellow", "green", "blue", "pink", "colourless", "other"};
+    return noms[static_cast<int>(t)];
+}
+
+// The colour a reader would name, from the hue on the 0..240 circle.
+TteinteFlacon TeinteFlacon(TColor c, bool incolore)
+{
+    if (incolore)
+        return TteinteFlacon::incolore;
+    const THLS hls = CouleurVersHLS(c);
+    if (hls.saturation < 60)
+        return TteinteFlacon::autre;
+    const int h = hls.teinte;
+    if (h <= 14 || h >= 228)
+        return TteinteFlacon::rouge;
+    if (h >= 30 && h <= 48)
+        return TteinteFlacon::jaune;
+    if (h >= 60 && h <= 110)
+        return TteinteFlacon::vert;
+    if (h >= 140 && h <= 175)
+        return TteinteFlacon::bleu;
+    if (h >= 185 && h <= 225)
+        return TteinteFlacon::rose;
+    return TteinteFlacon::autre;
+}
+
+// Each built-in indicator below and above its turning range as a chemistry handbook gives it
+// (thymol blue 1.2-2.8 red to yellow and 8.0-9.6 yellow to blue, methyl yellow 2.9-4.0 red to
+// yellow, methyl orange 3.1-4.4 red to yellow, bromophenol blue 3.0-4.6 yellow to blue,
+// bromocresol green 3.8-5.4 yellow to blue, methyl red 4.4-6.2 red to yellow, bromothymol blue
+// 6.0-7.6 yellow to blue, green between, phenol red 6.8-8.4 yellow to red, phenolphthalein 8.2-10
+// colourless to pink, alizarin yellow 10.1-12.0 yellow to red).
+TEST(Indicateur, LesIndicateursIntegresVirentCommeDansLeFlacon)
+{
+    struct Cas {
+        const char* nom;
+        double ph;
+        TteinteFlacon teinte;
+    };
+    const Cas cas[] = {
+        {"Thymol Blue A", 0.9, TteinteFlacon::rouge},     {"Thymol Blue A", 3.1, TteinteFlacon::jaune},
+        {"Methyl Yellow", 2.6, TteinteFlacon::rouge},     {"Methyl Yellow", 4.3, TteinteFlacon::jaune},
+        {"Helianthin", 2.8, TteinteFlacon::rouge},        {"Helianthin", 4.7, TteinteFlacon::jaune},
+        {"Bromophenol Blue", 2.7, TteinteFlacon::jaune},  {"Bromophenol Blue", 4.9, TteinteFlacon::bleu},
+        {"Bromocresol Green", 3.5, TteinteFlacon::jaune}, {"Bromocresol Green", 5.7, TteinteFlacon::bleu},
+        {"Methyl Red", 4.1, TteinteFlacon::rouge},        {"Methyl Red", 6.5, TteinteFlacon::jaune},
+        {"Bromothymol Blue", 5.7, TteinteFlacon::jaune},  {"Bromothymol Blue", 6.6, TteinteFlacon::vert},
+        {"Bromothymol Blue", 7.9, TteinteFlacon::bleu},   {"Phenol Red", 6.5, TteinteFlacon::jaune},
+        {"Phenol Red", 8.7, TteinteFlacon::rouge},        {"Thymol Blue B", 7.7, TteinteFlacon::jaune},
+        {"Thymol Blue B", 9.9, TteinteFlacon::bleu},      {"Phenolphthalein", 7.9, TteinteFlacon::incolore},
+        {"Phenolphthalein", 10.3, TteinteFlacon::rose},   {"Alizarin Yellow", 9.8, TteinteFlacon::jaune},
+        {"Alizarin Yellow", 12.3, TteinteFlacon::rouge},
+    };
+    TlisteIndicateurs liste;
+    AjouteIndicateursDefaut(liste);
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(c.nom) + " at pH " + std::to_string(c.ph));
+        const int i = IndexIndicateur(liste, QString::fromLatin1(c.nom));
+        ASSERT_GE(i, 0);
+        Tindicateur& indicateur = *liste[static_cast<std::size_t>(i)];
+        const TColor couleur = indicateur.couleurph(c.ph);
+        EXPECT_STREQ(NomTeinteFlacon(TeinteFlacon(couleur, indicateur.incolore())),
+                     NomTeinteFlacon(c.teinte));
+    }
 }
 
 class FichiersIndicateurs : public ::testing::Test {

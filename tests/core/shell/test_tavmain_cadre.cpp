@@ -175,8 +175,10 @@ TEST(FormatsFichier, LeLecteurSeChoisitParLExtensionEnMajuscules)
 
 TEST(FormatsFichier, ChoixDuNomEtDuFormatALEnregistrement)
 {
-    EXPECT_EQ(ChoixEnregistrement("/d/mesures.csv"), (TchoixEcriture{TformatEcriture::tw3, "/d/mesures.tw3"}));
-    EXPECT_EQ(ChoixEnregistrement("/d/mesures.TXML"), (TchoixEcriture{TformatEcriture::txml, "/d/mesures.TXML"}));
+    EXPECT_EQ(ChoixEnregistrement("/d/mesures.csv"),
+              (TchoixEcriture{TformatEcriture::tw3, "/d/mesures.tw3"}));
+    EXPECT_EQ(ChoixEnregistrement("/d/mesures.TXML"),
+              (TchoixEcriture{TformatEcriture::txml, "/d/mesures.TXML"}));
     EXPECT_EQ(ChoixEnregistrementSous(TformatEcriture::texte, "/d/a.csv"),
               (TchoixEcriture{TformatEcriture::texte, "/d/a.TXT"}));
     // The extension follows the filter; the format's own, in any letter case, stays as typed.
@@ -355,6 +357,35 @@ TEST_F(RoutesDocument, FusionnerTroisFichiers)
     EXPECT_EQ(NbrePages, 4);
 }
 
+// File › Merge of a table whose column is another quantity than the document's: one box names
+// the quantity and both units, and the document keeps its pages and its saved state; a table in
+// units that convert goes in converted.
+TEST_F(RoutesDocument, UneFusionDUneAutreGrandeurEstRefuseeEnLeDisant)
+{
+    ASSERT_TRUE(
+        cadre.LitFichier(Fichier("mesures.csv", "t;V1;V2\r\ns;V;V\r\n0;1;2\r\n1;3;4\r\n"), false, false));
+    utilisateur.erreurs.clear();
+    modifDonnees = false;
+    const QString spectre = Fichier("spectre.csv", "t;\xCE\xBB;x\r\ns;nm;m\r\n0;500;1\r\n");
+    cadre.FusionneFichiers({spectre});
+    EXPECT_EQ(utilisateur.textesErreurs(),
+              QStringList{TexteMessageFichier(
+                  spectre, TactionFichier::fusion,
+                  QString::fromUtf8("The added λ is in nm, which does not convert to the unit of V1 (V): "
+                                    "nothing is added."),
+                  true)});
+    EXPECT_EQ(NbrePages, 1);
+    EXPECT_FALSE(modifDonnees);
+
+    utilisateur.erreurs.clear();
+    cadre.FusionneFichiers({Fichier("mV.csv", "t (ms);V1 (mV);V2 (mV)\r\n500;1500;2\r\n")});
+    EXPECT_TRUE(utilisateur.erreurs.empty());
+    ASSERT_EQ(NbrePages, 2);
+    EXPECT_DOUBLE_EQ(tabPages[2]->ValeurVar[IndexGrandeur("t")][0], 0.5);
+    EXPECT_DOUBLE_EQ(tabPages[2]->ValeurVar[IndexGrandeur("V1")][0], 1.5);
+    EXPECT_TRUE(modifDonnees);
+}
+
 TEST_F(RoutesDocument, EnregistrerSelonLeNomEtLeFiltre)
 {
     QStringList ecrits;
@@ -431,8 +462,9 @@ TEST_F(RoutesDocument, DocumentsXMLEtFichiersLoggerPro)
     ASSERT_TRUE(cadre.LitFichier(xml, false, false));
     EXPECT_EQ(tabPages[1]->ValeurVar[x][2], 8);
 
-    const QString logger = Fichier("run.cmbl", "<Document><DataSet><DataColumn><DataObjectShortName>x</DataObjectShortName>"
-                                               "<ColumnCells>1 2 3 4</ColumnCells></DataColumn></DataSet></Document>");
+    const QString logger =
+        Fichier("run.cmbl", "<Document><DataSet><DataColumn><DataObjectShortName>x</DataObjectShortName>"
+                            "<ColumnCells>1 2 3 4</ColumnCells></DataColumn></DataSet></Document>");
     cadre.FusionneFichiers({logger});
     ASSERT_EQ(NbrePages, 2);
     EXPECT_EQ(tabPages[2]->nmes(), 4);

@@ -148,6 +148,12 @@ TEST_F(UnitesAffichage, ValeurEtUnite)
         {u"", 1500, u"1.500\u00B710\u00B3 ", u"1.500\u00B710\u00B3 "},
         {u"\u00B0C", 21.5, u"21.5000 \u00B0C", u"21.5000 \u00B0C"},
         {u"km/h", 90, u"90 km/h", u"90.00 km/h"},
+        // Units that take no prefix keep the value as it is.
+        {u"mol/L", 0.1, u"0.1 mol/L", u"0.1 mol/L"},
+        {u"mol/L", 0.0125, u"0.0125 mol/L", u"0.0125 mol/L"},
+        {u"%", 0.5, u"0.5 %", u"0.5 %"},
+        {u"mol/L", 2.5e-9, u"2.5\u00B710\u207B\u2079 mol/L", u"2.5\u00B710\u207B\u2079 mol/L"},
+        {u"mol/L", 1.5, u"1.500 mol/L", u"1.500 mol/L"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(QString::fromUtf16(c.attendu).toStdString());
@@ -271,16 +277,11 @@ TEST_F(UnitesAffichage, LesCaracteresDesUnitesEnLatex)
         const char* attendu;
     };
     const Cas cas[] = {
-        {u"k\u03A9", 0, "k\\ohm "},
-        {u"m\u03A9", 0, "m\\ohm "},
-        {u"\u03BCm", 0, "\\micro m"},
-        {u"\u00B5m", 0, "\\micro m"},
-        {u"N\u22C5m", 0, "N.m"},
-        {u"m\u22C5h^-1\u22C5min^-1", 0, "m.h^{-1}.min^{-1}"},
-        {u"\u00B0C", 0, "\\celsius"},
-        {u"\u00C5", 0, "\\angstrom"},
-        {u"\u03A9", 3, "\\kilo \\ohm "},
-        {u"N\u22C5m", -3, "10^{-3}\\cdot N.m"},
+        {u"k\u03A9", 0, "k\\ohm "},      {u"m\u03A9", 0, "m\\ohm "},
+        {u"\u03BCm", 0, "\\micro m"},    {u"\u00B5m", 0, "\\micro m"},
+        {u"N\u22C5m", 0, "N.m"},         {u"m\u22C5h^-1\u22C5min^-1", 0, "m.h^{-1}.min^{-1}"},
+        {u"\u00B0C", 0, "\\celsius"},    {u"\u00C5", 0, "\\angstrom"},
+        {u"\u03A9", 3, "\\kilo \\ohm "}, {u"N\u22C5m", -3, "10^{-3}\\cdot N.m"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(QString::fromUtf16(c.texte).toStdString());

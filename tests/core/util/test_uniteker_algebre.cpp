@@ -1,4 +1,5 @@
 #include "util/uniteker.h"
+#include "util/uniteker_conversion.h"
 
 #include <gtest/gtest.h>
 
@@ -182,4 +183,75 @@ TEST_F(UnitesAlgebre, TauxEtPentes)
     pente.UniteDerivee(f, gain, gLog, gdB);
     EXPECT_EQ(pente.nomUnite(), QStringLiteral("dB/decade"));
     EXPECT_EQ(pente.nom, QStringLiteral("d(G)/dlog(f)"));
+}
+
+// A slope on any scale is written with the axes' own units where they combine; its value keeps
+// the engineering prefix a reader expects, or none where the unit takes none.
+TEST_F(UnitesAlgebre, LaPenteSurChaqueEchelleGardeLesUnitesDesAxes)
+{
+    struct Cas {
+        const char16_t *x, *y;
+        Tgraduation gx, gy;
+        double valeur;
+        const char16_t* texte;
+    };
+    const Cas cas[] = {
+        {u"s", u"V", gLin, gLin, 2.5, u"dU/dt=2.50 V/s"},
+        {u"s", u"V", gLin, gLin, 0.0025, u"dU/dt=2.50 mV/s"},
+        {u"s", u"V", gLin, gLog, 2.5, u"dlog(U)/dt=2.50 s\u207B\u00B9"},
+        {u"s", u"V", gInv, gLin, 2.5, u"dU/d(1/t)=2.50 V\u22C5s"},
+        {u"s", u"V", gLog, gLog, 2.5, u"dlog(U)/dlog(t)=2.50 "},
+        {u"mL", u"", gLin, gLin, 0.25, u"dU/dt=0.250 mL\u207B\u00B9"},
+        {u"s", u"m/s", gLin, gLin, 9.81, u"dU/dt=9.81 m/s\u00B2"},
+        {u"h", u"km", gLin, gLin, 90, u"dU/dt=90.0 km/h"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(QString::fromUtf16(c.texte).toStdString());
+        Tunite ux = lue(c.x);
+        Tunite uy = lue(c.y);
+        ux.nom = QStringLiteral("t");
+        uy.nom = QStringLiteral("U");
+        Tunite pente;
+        pente.UniteDerivee(ux, uy, c.gx, c.gy);
+        EXPECT_EQ(pente.FormatNomPenteUnite(c.valeur).toStdString(),
+                  QString::fromUtf16(c.texte).toStdString());
+    }
+}
+
+// The conversions a merge applies between the unit a file writes and the unit of the quantity
+// that receives it (exact factors: 1 h = 3600 s, 1 ua = 149 597 870 700 m, 0 °C = 273.15 K).
+TEST_F(UnitesAlgebre, ConversionsEntreUnitesDeMemeGrandeur)
+{
+    constexpr double pi = 3.14159265358979323846;
+    constexpr double non = -1; // no conversion
+    struct Cas {
+        const char16_t* de;
+        const char16_t* vers;
+        double facteur, decalage;
+    };
+    const Cas cas[] = {
+        {u"km/h", u"m/s", 1 / 3.6, 0},  {u"min", u"s", 60, 0},
+        {u"h", u"min", 60, 0},          {u"ms", u"min", 1 / 60000.0, 0},
+        {u"\u00C5", u"nm", 0.1, 0},     {u"\u00B5m", u"nm", 1000, 0},
+        {u"mL", u"L", 1e-3, 0},         {u"cm3", u"mL", 1, 0},
+        {u"ua", u"km", 149597870.7, 0}, {u"\u00B0", u"rad", pi / 180, 0},
+        {u"tr", u"\u00B0", 360, 0},     {u"\u00B0C", u"K", 1, 273.15},
+        {u"K", u"\u00B0C", 1, -273.15}, {u"%", u"", 0.01, 0},
+        {u"GHz", u"Hz", 1e9, 0},        {u"V", u"nm", non, 0},
+        {u"km/s", u"nm", non, 0},       {u"\u00B0", u"", non, 0},
+        {u"dB", u"", non, 0},           {u"s", u"Hz", non, 0},
+        {u"zorglub", u"m", non, 0},     {u"zorglub", u"zorglub", 1, 0},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(QString::fromUtf16(c.de).toStdString() + " -> " +
+                     QString::fromUtf16(c.vers).toStdString());
+        double facteur = 0;
+        double decalage = 0;
+        const bool possible = ConversionUnite(lue(c.de), lue(c.vers), facteur, decalage);
+        EXPECT_EQ(possible, c.facteur != non);
+        if (!possible)
+            continue;
+        EXPECT_NEAR(facteur, c.facteur, 1e-12 * c.facteur);
+        EXPECT_NEAR(decalage, c.decalage, 1e-12);
+    }
 }

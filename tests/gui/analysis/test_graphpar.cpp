@@ -389,8 +389,9 @@ TEST_F(GrapheParametres, UnParametrePartageALaMemeIncertitudeEnKilogrammesEtEnGr
         fenetre->findChild<QPushButton*>("AjusteBtn")->click();
         QCoreApplication::processEvents();
         ASSERT_EQ(NbreParametres[ParamGlb], 3);
-        // numpy: the covariance from each model's own scatter.
-        EXPECT_NEAR(incertParamGlb[1], 0.0383512, 1e-7);
+        // numpy: the covariance from each model's own scatter, over the pages less its own
+        // two parameters.
+        EXPECT_NEAR(incertParamGlb[1], 0.03430236, 1e-7);
         const QStringList lignes = fenetre->findChild<QTextEdit*>("memoResultat")->toPlainText().split(u'\n');
         const qsizetype i = lignes.indexOf(QStringLiteral("Standard uncertainty"));
         ASSERT_GE(i, 0);
@@ -398,7 +399,7 @@ TEST_F(GrapheParametres, UnParametrePartageALaMemeIncertitudeEnKilogrammesEtEnGr
         resultats << lignes[i + 1];
     }
     EXPECT_EQ(resultats[0], resultats[1]);
-    EXPECT_TRUE(resultats[0].startsWith(QStringLiteral("a=(1.998 ±0.038)"))) << resultats[0].toStdString();
+    EXPECT_TRUE(resultats[0].startsWith(QStringLiteral("a=(1.998 ±0.034)"))) << resultats[0].toStdString();
 }
 
 TEST_F(GrapheParametres, ValeurNonDefinieRendLaPageInactiveEtLeDit)

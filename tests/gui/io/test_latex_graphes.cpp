@@ -23,6 +23,7 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTableWidget>
+#include <QTextEdit>
 #include <QToolButton>
 
 #include <cmath>
@@ -427,6 +428,85 @@ TEST_F(LatexGraphesCadre, AParameterGraphRestoredButNeverShownIsExported)
     QFile donnees(dossier.filePath(QStringLiteral("reportP0.txt")));
     ASSERT_TRUE(donnees.open(QIODevice::ReadOnly));
     EXPECT_EQ(donnees.readAll(), "10\t2.9\n20\t5.1\n30\t6.9\n");
+    Compile();
+}
+
+// A fit of rows on a line to within a billionth shows its uncertainties as negligible ("± ?!"):
+// the report writes the mark beside the number, pdflatex compiles it and the mark is read in
+// the PDF.
+TEST_F(LatexGraphesCadre, ANegligibleUncertaintyIsWrittenAsItsMarkAndCompiles)
+{
+    OuvreDocument(QStringLiteral("droite.tw3"), [] {
+        for (const char* q : {"t", "x"}) {
+            auto g = std::make_unique<Tgrandeur>();
+            g->init(QString::fromLatin1(q), QStringLiteral("s"), QString(), Variable);
+            AjouteGrandeur(g);
+        }
+        MajListesGrandeurs();
+        tabPages[1] = std::make_unique<Tpage>();
+        tabPages[1]->Numero = 1;
+        tabPages[1]->EcritNmes(10);
+        for (int i = 0; i < 10; ++i) {
+            tabPages[1]->ValeurVar[0][i] = i;
+            tabPages[1]->ValeurVar[1][i] = 3 * i + 2 + (i % 2 == 0 ? 1e-9 : -1e-9);
+        }
+        NbrePages = 1;
+        pageCourante = 1;
+        return true;
+    });
+    Active(FgrapheVariab);
+    FgrapheVariab->AffichePanelModele(true);
+    Dans<QTextEdit>(FgrapheVariab, "memoModele")->setPlainText(QStringLiteral("x=a*t+b"));
+    Dans<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
+    ASSERT_TRUE(tabPages[1]->ModeleCalcule);
+
+    const QString texte = Exporte({"ModeleVariabCB"});
+    EXPECT_TRUE(texte.contains(QStringLiteral("\\pm\\text{?!})"))) << texte.toStdString();
+    EXPECT_FALSE(texte.contains(QStringLiteral("+- ?!"))) << texte.toStdString();
+    Compile();
+    const QString pdfTexte = Outil(QStringLiteral("pdftotext"),
+                                   {dossier.filePath(QStringLiteral("report.pdf")), QStringLiteral("-")});
+    EXPECT_TRUE(pdfTexte.contains(QStringLiteral("?!"))) << pdfTexte.toStdString();
+}
+
+// The picture of the parameter graph draws the line of its own model, k = a·T + b with its
+// fitted values, not the model of the variables graph.
+TEST_F(LatexGraphesCadre, TheParameterGraphPictureDrawsItsOwnModel)
+{
+    OuvrePages(3, true);
+    Active(FgrapheVariab);
+    FgrapheVariab->AffichePanelModele(true);
+    Dans<QTextEdit>(FgrapheVariab, "memoModele")->setPlainText(QStringLiteral("x=c*t+d"));
+    Dans<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
+    ASSERT_TRUE(tabPages[1]->ModeleCalcule);
+    GrapheParametresAjuste();
+    double a = 0;
+    double b = 0;
+    for (int k = 1; k <= NbreParametres[ParamGlb]; ++k) {
+        const Tgrandeur& p = *tabParametres[ParamGlb][k];
+        (p.nom == QLatin1String("a") ? a : b) = p.valeurCourante;
+    }
+    ASSERT_NEAR(a, 0.2, 0.01);
+
+    const QString texte = Exporte({"GrapheParamCB"});
+    // The picture of the parameter graph comes after the variables graph's.
+    const qsizetype debut = texte.indexOf(QStringLiteral("reportP0.txt"));
+    ASSERT_GT(debut, 0) << texte.toStdString();
+    const QStringList fonctions = LignesAvec(texte.mid(debut), QStringLiteral("\\addplot[domain="));
+    ASSERT_EQ(fonctions.size(), 1) << texte.toStdString();
+    // Each coefficient written as pgfmath reads it: "0.2" or "200*10^(-3)".
+    const QString nombre = QStringLiteral("([-0-9.]+)(?:\\*10\\^\\((-?[0-9]+)\\))?");
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("\\]\\{") + nombre + QStringLiteral("\\*x\\+\\(?") + nombre +
+                           QStringLiteral("\\)?\\};$"))
+            .match(fonctions[0]);
+    ASSERT_TRUE(m.hasMatch()) << fonctions[0].toStdString();
+    const auto valeur = [&m](int i) {
+        return m.captured(i).toDouble() *
+               std::pow(10.0, m.captured(i + 1).isEmpty() ? 0 : m.captured(i + 1).toInt());
+    };
+    EXPECT_NEAR(valeur(1), a, 1e-2 * std::fabs(a));
+    EXPECT_NEAR(valeur(3), b, 1e-2 * std::fabs(b));
     Compile();
 }
 

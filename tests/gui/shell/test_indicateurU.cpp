@@ -33,12 +33,12 @@ TEST_F(Indicateurs, SansFichierLesOnzeIndicateursIntegres)
     EXPECT_EQ(Controle<QLineEdit>(&dlg, "pkaEdit")->text(), "2.0");
     EXPECT_EQ(Controle<QLineEdit>(&dlg, "dpkaEdit")->text(), "0.8");
     EXPECT_EQ(Controle<QLineEdit>(&dlg, "nomEdit")->text(), "Thymol Blue A");
-    EXPECT_EQ(Controle<BoiteCouleur>(&dlg, "acideCB")->couleur(), 0xFFFF);
+    EXPECT_EQ(Controle<BoiteCouleur>(&dlg, "acideCB")->couleur(), 0x0F45FF);
 
     choix->setCurrentIndex(9);
     EXPECT_EQ(dlg.indicateur->nom, "Phenolphthalein");
     EXPECT_EQ(Controle<QLineEdit>(&dlg, "pkaEdit")->text(), "9.1");
-    EXPECT_EQ(Controle<BoiteCouleur>(&dlg, "baseCB")->couleur(), clWhite);
+    EXPECT_EQ(Controle<BoiteCouleur>(&dlg, "acideCB")->couleur(), clWhite);
 }
 
 TEST_F(Indicateurs, LaBandeVaDePh0APh14)
@@ -49,9 +49,9 @@ TEST_F(Indicateurs, LaBandeVaDePh0APh14)
     QWidget* bande = Controle(&dlg, "PaintBox1");
     const QImage image = bande->grab().toImage();
     const int y = image.height() / 2;
-    // Thymol Blue A: yellow in acid up to pH 1.2, orange-red in base from pH 2.8.
-    EXPECT_EQ(image.pixelColor(0, y), QColor(255, 255, 0));
-    EXPECT_EQ(image.pixelColor(image.width() - 1, y), plateforme::VersQColor(0x0F45FF));
+    // Thymol Blue A: orange-red in acid up to pH 1.2, yellow in base from pH 2.8.
+    EXPECT_EQ(image.pixelColor(0, y), plateforme::VersQColor(0x0F45FF));
+    EXPECT_EQ(image.pixelColor(image.width() - 1, y), QColor(255, 255, 0));
     const QColor milieu = image.pixelColor(image.width() / 7, y); // pH 2
     EXPECT_NE(milieu, QColor(255, 255, 0));
     EXPECT_NE(milieu, plateforme::VersQColor(0x0F45FF));
