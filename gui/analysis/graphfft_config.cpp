@@ -22,8 +22,8 @@
 #include "util/tavutil_fichier.h"
 #include "util/tavutil_nombres.h"
 
-#include <QSignalBlocker>
 #include <QMdiSubWindow>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -172,11 +172,19 @@ void TFGrapheFFT::litConfig()
         TreglagesBlocFourier& r;
         ~Applique() { w.AppliqueReglages(r); }
     } applique{*this, r};
-    LitBlocFourier(r, [this](int) {
+    bool raies = false;
+    LitBlocFourier(r, [this, &raies](int) {
         auto dessin = std::make_unique<Tdessin>(GrapheFrequence.get());
         dessin->Load();
+        raies = raies || dessin->Identification == identRaie;
         GrapheFrequence->Dessins.Add(std::move(dessin));
     });
+    // Peaks the document holds labelled are labelled again, whatever this program's own setting:
+    // the labels are made anew from the spectrum at its first drawing.
+    if (raies && r.nbreHarmAff > 0 && !r.sonagramme) {
+        afficheHarmoniques = true;
+        harmoniqueAffItem->setChecked(true);
+    }
 }
 
 void TFGrapheFFT::ecritConfigXML(QXmlStreamWriter& ANode)
@@ -195,21 +203,22 @@ void TFGrapheFFT::litConfigXML(QXmlStreamReader& ANode)
 
 void EnregistreDocumentFourier()
 {
-    EnregistreBlocFenetre(blocFourier, TblocFenetre{[] { return FGrapheFFT != nullptr; },
-                                                    [] {
-                                                        if (FGrapheFFT != nullptr)
-                                                            FGrapheFFT->ecritConfig();
-                                                    },
-                                                    [] {
-                                                        if (FTavinexoMain != nullptr && FGrapheFFT == nullptr)
-                                                            FTavinexoMain->OuvreFenetre(TfenetreCadre::fourier);
-                                                        if (FGrapheFFT != nullptr) {
-                                                            FGrapheFFT->litConfig();
-                                                        } else {
-                                                            TreglagesBlocFourier ignores;
-                                                            LitBlocFourier(ignores);
-                                                        }
-                                                    }});
+    EnregistreBlocFenetre(blocFourier,
+                          TblocFenetre{[] { return FGrapheFFT != nullptr; },
+                                       [] {
+                                           if (FGrapheFFT != nullptr)
+                                               FGrapheFFT->ecritConfig();
+                                       },
+                                       [] {
+                                           if (FTavinexoMain != nullptr && FGrapheFFT == nullptr)
+                                               FTavinexoMain->OuvreFenetre(TfenetreCadre::fourier);
+                                           if (FGrapheFFT != nullptr) {
+                                               FGrapheFFT->litConfig();
+                                           } else {
+                                               TreglagesBlocFourier ignores;
+                                               LitBlocFourier(ignores);
+                                           }
+                                       }});
     EnregistreElementFenetre(elementFourier,
                              TelementFenetreXML{[] { return FGrapheFFT != nullptr; },
                                                 [](QXmlStreamWriter& ANode) {

@@ -284,6 +284,10 @@ void TFgrapheVariab::EtapePage(int code)
     Tpage* page = PageCourante();
     if (Curseur == curReticuleData || Curseur == curReticuleDataNew || !G1.superposePage)
         G1.modif.fixe(gmPage, true);
+    else if (code == MajSupprPage)
+        // The superposed pages lost one: the curves are made again from those left, as after a
+        // change of the active pages.
+        G1.modif = {gmXY, gmOptions};
     else
         G1.modif = {};
 
@@ -550,8 +554,8 @@ void TFgrapheVariab::AppliqueConfig()
             ConfigDefaut();
         const TsetOptionGraphe options = Graphes[1]->OptionGraphe;
         AppliqueReglagesTexte(reglagesDocument);
-        Graphes[1]->OptionGraphe =
-            TsetOptionGraphe::DepuisBits(static_cast<std::uint8_t>(options.bits() | reglagesDocument.OptionGraphe.bits()));
+        Graphes[1]->OptionGraphe = TsetOptionGraphe::DepuisBits(
+            static_cast<std::uint8_t>(options.bits() | reglagesDocument.OptionGraphe.bits()));
         reglagesDocument.configCharge = false;
         configCharge = true;
     }
@@ -582,10 +586,20 @@ void TFgrapheVariab::AppliqueConfig()
     }
     // Any page may be the one the document stored a fit for, the first as well as another.
     const bool ajuste = std::any_of(ModeleCalcLu.begin(), ModeleCalcLu.end(), [](bool b) { return b; });
-    if ((texte || ajuste) && SplitterModele()->isEnabled()) {
+    // The animation and the modelling panel exclude each other: a document saved during an
+    // animation had its panel closed, and opening it would end the animation the document keeps.
+    const bool animation = !ui->AnimationNone->isChecked();
+    if ((texte || ajuste) && !animation && SplitterModele()->isEnabled()) {
         // The panel opens on a valid main graph: the document's settings make it so.
         Graphes[1]->grapheOK = NbreVariab >= 2 && NbrePages >= 1;
         AffichePanelModele(true);
+    } else if (texte && animation) {
+        // The models are known as when the document was saved, the panel closed: each page
+        // keeps the intervals of its models, without a question about the graph.
+        const bool verif = verifGraphe;
+        verifGraphe = false;
+        CompileModeles();
+        verifGraphe = verif;
     }
     if (ajuste)
         PosteMessage(WM_TAV_CALCUL, 5);
@@ -703,4 +717,3 @@ void TFgrapheVariab::PosteMessage(std::uint32_t message, int parametre)
     QMetaObject::invokeMethod(
         this, [this, message, parametre] { TraiteMessage(message, parametre); }, Qt::QueuedConnection);
 }
-

@@ -130,7 +130,8 @@ void TFgrapheVariab::CompileModeles()
         const int debut = PositionDansTexte(LignesModele(), std::max(posErreur - 1, 0));
         QTextCursor selection(texte);
         selection.setPosition(std::min(debut, texte->characterCount() - 1));
-        selection.setPosition(std::min(debut + longErreur, texte->characterCount() - 1), QTextCursor::KeepAnchor);
+        selection.setPosition(std::min(debut + longErreur, texte->characterCount() - 1),
+                              QTextCursor::KeepAnchor);
         ui->memoModele->setTextCursor(selection);
         ui->InitEquaDiffBtn->setVisible(false);
         ui->MajBtn->setEnabled(true);
@@ -304,7 +305,13 @@ void TFgrapheVariab::MontreAjustementsLus()
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ui->PanelAjuste->setEnabled(true);
-    if (ModelePret()) {
+    // The models the document stores are built to be shown as they were saved, graph included:
+    // the question whether the graph should follow the model belongs to a model the user makes.
+    const bool verif = verifGraphe;
+    verifGraphe = false;
+    const bool pret = ModelePret();
+    verifGraphe = verif;
+    if (pret) {
         modeleConserve = false;
         // The engine works on the current page: each other page is made current for the time of
         // its own evaluation, with no event let run meanwhile, so that no window draws or

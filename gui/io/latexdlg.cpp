@@ -92,6 +92,7 @@ TLatexDlg::TLatexDlg(QWidget* parent) : QDialog(parent), ui(new Ui::TLatexDlg)
 {
     ui->setupUi(this);
     cases_ = std::make_unique<TcasesRapport>(*this);
+    pages_ = std::make_unique<TpagesRapport>();
     // The content boxes start as the form has them; they are not kept in the settings.
     for (QCheckBox* cb : {cases_->GrandeursCB, cases_->GrapheVariabCB, cases_->ModeleVariabCB,
                           cases_->TableauParamCB, cases_->GrapheFourierCB, cases_->GrapheStatCB})
@@ -145,9 +146,18 @@ void TLatexDlg::FormActivate()
 
 void TLatexDlg::showEvent(QShowEvent* evenement)
 {
-    if (!evenement->spontaneous())
+    if (!evenement->spontaneous()) {
+        pages_->Garde();
         FormActivate();
+    }
     QDialog::showEvent(evenement);
+}
+
+void TLatexDlg::hideEvent(QHideEvent* evenement)
+{
+    if (!evenement->spontaneous())
+        pages_->Rend();
+    QDialog::hideEvent(evenement);
 }
 
 QString TLatexDlg::ChoisitFichier(bool editeur)
@@ -195,7 +205,7 @@ void TLatexDlg::PathEditorEditExit()
 
 void TLatexDlg::PagesBtnClick()
 {
-    ChoisitPagesRapport(this, QStringLiteral("Choice of pages to save"), false);
+    ChoisitPagesRapport(this, QStringLiteral("Choice of pages to save"));
 }
 
 void TLatexDlg::GraphePageRGClick()
@@ -244,6 +254,9 @@ void TLatexDlg::ExporteLatex(const QString& NomFichier)
         QProcess::startDetached(LatexEditor, {NomFichier});
     setEnabled(true);
     modeLatex = false;
+    // The screen gets back the current page, with the texts of the screen.
+    if (ChoixPages() && Coche(ui->GrapheVariabCB))
+        RedessineGraphesPage();
     if (FValeurs != nullptr) {
         FValeurs->MajGridVariab = true;
         FValeurs->TraceGrid();
@@ -291,17 +304,14 @@ void TLatexDlg::Compose(const QString& NomFichier)
                     Resultats(p);
             GraphePage(NomFichier);
         } else if (Coche(ui->GrapheVariabCB)) {
-            {
-                TgardePageCourante garde;
-                for (int p : PagesActives()) {
-                    pageCourante = p;
-                    RedessineGraphesPage();
-                    // Each page's picture reads data files of its own: named after the report
-                    // alone, the last page's would replace those of the others.
-                    GraphePage(NomFichierSuffixe(NomFichier, QStringLiteral("-p") + QString::number(p)));
-                }
+            TgardePageCourante garde;
+            for (int p : PagesActives()) {
+                pageCourante = p;
+                RedessineGraphesPage();
+                // Each page's picture reads data files of its own: named after the report
+                // alone, the last page's would replace those of the others.
+                GraphePage(NomFichierSuffixe(NomFichier, QStringLiteral("-p") + QString::number(p)));
             }
-            RedessineGraphesPage();
         } else if (modele) {
             if (!choix && !superpose)
                 Resultats(pageCourante);

@@ -10,6 +10,7 @@ namespace Ui {
 class TLatexDlg;
 }
 struct TcasesRapport;
+class TpagesRapport;
 
 class TLatexDlg : public QDialog {
     Q_OBJECT
@@ -35,6 +36,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* evenement) override;
+    void hideEvent(QHideEvent* evenement) override;
 
 private:
     void Compose(const QString& NomFichier);
@@ -47,6 +49,7 @@ private:
     QString ChoisitFichier(bool editeur);
 
     std::unique_ptr<TcasesRapport> cases_;
+    std::unique_ptr<TpagesRapport> pages_;
     // The folder the last file dialog was left in, where the next one opens.
     QString dossierChoisi_;
 };

@@ -80,6 +80,7 @@ TPrintDlg::TPrintDlg(QWidget* parent) : QDialog(parent), ui(new Ui::TPrintDlg)
 {
     ui->setupUi(this);
     cases_ = std::make_unique<TcasesRapport>(*this);
+    pages_ = std::make_unique<TpagesRapport>();
     connect(ui->PrintBtn, &QPushButton::clicked, this, &TPrintDlg::PrintBtnClick);
     connect(ui->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->HelpBtn, &QPushButton::clicked, this, &TPrintDlg::HelpBtnClick);
@@ -141,15 +142,19 @@ void TPrintDlg::FormDeactivate()
 
 void TPrintDlg::showEvent(QShowEvent* evenement)
 {
-    if (!evenement->spontaneous())
+    if (!evenement->spontaneous()) {
+        pages_->Garde();
         FormActivate();
+    }
     QDialog::showEvent(evenement);
 }
 
 void TPrintDlg::hideEvent(QHideEvent* evenement)
 {
-    if (!evenement->spontaneous())
+    if (!evenement->spontaneous()) {
         FormDeactivate();
+        pages_->Rend();
+    }
     QDialog::hideEvent(evenement);
 }
 
@@ -162,7 +167,7 @@ void TPrintDlg::changeEvent(QEvent* evenement)
 
 void TPrintDlg::PagesBtnClick()
 {
-    ChoisitPagesRapport(this, QStringLiteral("Choice of pages to print"), true);
+    ChoisitPagesRapport(this, QStringLiteral("Choice of pages to print"));
 }
 
 void TPrintDlg::GraphePageRGClick()
@@ -275,6 +280,8 @@ void TPrintDlg::ImprimeRapport()
         if (ui->GrapheVariabCB->isChecked() && !choix) {
             ImprimeGraphePage(y);
         } else if (ui->GrapheVariabCB->isChecked() && superpose) {
+            // The superposed graph is drawn again from the pages chosen for the report.
+            MarqueGraphesPages();
             if (modele)
                 for (int p : PagesActives())
                     ImprimeResultats(p, y);

@@ -11,6 +11,7 @@ class TPrintDlg;
 }
 class TFTavinexoMain;
 struct TcasesRapport;
+class TpagesRapport;
 
 class TPrintDlg : public QDialog {
     Q_OBJECT
@@ -48,6 +49,7 @@ private:
     bool ChoixPages() const;
 
     std::unique_ptr<TcasesRapport> cases_;
+    std::unique_ptr<TpagesRapport> pages_;
 };
 
 // The one print dialog, made on first use and kept; null until then.

@@ -2,6 +2,7 @@
 
 #include "graph/graphetav.h"
 #include "graphwin/graphvar.h"
+#include "io/rapport.h"
 #include "model/compile_document.h"
 #include "shell/selpage.h"
 #include "shell/valeurs.h"
@@ -9,6 +10,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QPointer>
 #include <QTableView>
 
 namespace {
@@ -23,12 +25,17 @@ template <typename T> T* Controle(QDialog& dialogue, const char* nom)
 } // namespace
 
 TcasesRapport::TcasesRapport(QDialog& d)
-    : GrandeursCB(Controle<QCheckBox>(d, "GrandeursCB")), TableauVariabCB(Controle<QCheckBox>(d, "TableauVariabCB")),
-      GrapheVariabCB(Controle<QCheckBox>(d, "GrapheVariabCB")), ModeleVariabCB(Controle<QCheckBox>(d, "ModeleVariabCB")),
-      TangenteCB(Controle<QCheckBox>(d, "TangenteCB")), TableauParamCB(Controle<QCheckBox>(d, "TableauParamCB")),
-      GrapheParamCB(Controle<QCheckBox>(d, "GrapheParamCB")), ModeleParamCB(Controle<QCheckBox>(d, "ModeleParamCB")),
+    : GrandeursCB(Controle<QCheckBox>(d, "GrandeursCB")),
+      TableauVariabCB(Controle<QCheckBox>(d, "TableauVariabCB")),
+      GrapheVariabCB(Controle<QCheckBox>(d, "GrapheVariabCB")),
+      ModeleVariabCB(Controle<QCheckBox>(d, "ModeleVariabCB")),
+      TangenteCB(Controle<QCheckBox>(d, "TangenteCB")),
+      TableauParamCB(Controle<QCheckBox>(d, "TableauParamCB")),
+      GrapheParamCB(Controle<QCheckBox>(d, "GrapheParamCB")),
+      ModeleParamCB(Controle<QCheckBox>(d, "ModeleParamCB")),
       TableauFourierCB(Controle<QCheckBox>(d, "TableauFourierCB")),
-      GrapheFourierCB(Controle<QCheckBox>(d, "GrapheFourierCB")), TableauStatCB(Controle<QCheckBox>(d, "TableauStatCB")),
+      GrapheFourierCB(Controle<QCheckBox>(d, "GrapheFourierCB")),
+      TableauStatCB(Controle<QCheckBox>(d, "TableauStatCB")),
       GrapheStatCB(Controle<QCheckBox>(d, "GrapheStatCB")), ParamGB(Controle<QGroupBox>(d, "ParamGB")),
       FourierGB(Controle<QGroupBox>(d, "FourierGB")), StatGB(Controle<QGroupBox>(d, "StatGB"))
 {
@@ -75,13 +82,59 @@ TfenetreRapport* FenetreRapport(TfenetreCadre genre)
     return dynamic_cast<TfenetreRapport*>(FTavinexoMain->Fenetre(genre));
 }
 
-void ChoisitPagesRapport(QWidget* parent, const QString& titre, bool appelPrint)
+void ChoisitPagesRapport(QWidget* parent, const QString& titre)
 {
     if (SelectPageDlg == nullptr)
-        SelectPageDlg = new TSelectPageDlg(FTavinexoMain != nullptr ? static_cast<QWidget*>(FTavinexoMain) : parent);
-    SelectPageDlg->setWindowTitle(titre);
-    SelectPageDlg->appelPrint = appelPrint;
-    SelectPageDlg->exec();
+        SelectPageDlg =
+            new TSelectPageDlg(FTavinexoMain != nullptr ? static_cast<QWidget*>(FTavinexoMain) : parent);
+    const QPointer<TSelectPageDlg> dialogue = SelectPageDlg;
+    dialogue->setWindowTitle(titre);
+    dialogue->appelPrint = true;
+    dialogue->choixRapport = true;
+    // The choice moves the current page onto a chosen one; the report's page loops set it for
+    // themselves, and the windows go on showing the page they show.
+    const TgardePageCourante garde;
+    dialogue->exec();
+    if (dialogue != nullptr)
+        dialogue->choixRapport = false;
+}
+
+void TpagesRapport::Garde()
+{
+    actives_.clear();
+    for (int p = 1; p <= NbrePages; ++p)
+        actives_.push_back(tabPages[p] && tabPages[p]->Active);
+    garde_ = true;
+}
+
+void TpagesRapport::Rend()
+{
+    if (!garde_)
+        return;
+    garde_ = false;
+    if (static_cast<int>(actives_.size()) != NbrePages)
+        return;
+    bool change = false;
+    for (int p = 1; p <= NbrePages; ++p) {
+        if (!tabPages[p])
+            continue;
+        const bool active = actives_[static_cast<std::size_t>(p - 1)];
+        change = change || tabPages[p]->Active != active;
+        tabPages[p]->Active = active;
+    }
+    // A report of superposed pages drew the chosen ones.
+    if (change && FgrapheVariab != nullptr && FgrapheVariab->Graphes[1]->superposePage)
+        MarqueGraphesPages();
+}
+
+void MarqueGraphesPages()
+{
+    if (FgrapheVariab == nullptr)
+        return;
+    for (int i = 1; i <= 3; ++i) {
+        FgrapheVariab->Graphes[static_cast<std::size_t>(i)]->modif.fixe(gmXY, true);
+        FgrapheVariab->RepaintGraphe(i);
+    }
 }
 
 void RedessineGraphesPage()

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <vector>
+
 class QCheckBox;
 class QDialog;
 class QGroupBox;
@@ -30,8 +32,24 @@ struct TcasesRapport {
 
 // The window of that kind when it is made and goes into reports; null otherwise.
 TfenetreRapport* FenetreRapport(TfenetreCadre genre);
-// The page selection dialog made when missing, with that caption, shown modally.
-void ChoisitPagesRapport(QWidget* parent, const QString& titre, bool appelPrint);
+// The page selection dialog made when missing, with that caption, shown modally for a report:
+// it sets the pages the report is made of, and leaves the current page and the windows alone.
+void ChoisitPagesRapport(QWidget* parent, const QString& titre);
+
+// A report is made of the active pages, chosen for that report alone: its dialog keeps the
+// document's choice when it shows and gives it back when it closes, so that a report changes
+// neither what a save writes nor what the windows show.
+class TpagesRapport {
+public:
+    void Garde();
+    void Rend();
+
+private:
+    std::vector<bool> actives_;
+    bool garde_ = false;
+};
+// The graphs of the variables graph window rebuilt from the active pages at their next paint.
+void MarqueGraphesPages();
 // Each visible graph of the variables graph window rebuilt for the current page, at once.
 void RedessineGraphesPage();
 // The current page has tangent or equivalence markers in the first graph.

@@ -73,7 +73,13 @@ void TSelectPageDlg::OKBtnClick()
     for (int i = 0; i < ui->PageListBox->count(); ++i)
         coches.push_back(ui->PageListBox->item(i)->checkState() == Qt::Checked);
     const int actives = ValideChoixPages(coches);
-    EnvoieMessageMaj(MajPagesActives, appelPrint ? 0 : actives);
+    Notifie(actives);
+}
+
+void TSelectPageDlg::Notifie(int actives)
+{
+    if (!choixRapport)
+        EnvoieMessageMaj(MajPagesActives, appelPrint ? 0 : actives);
 }
 
 void TSelectPageDlg::AllBtnClick()
@@ -92,11 +98,19 @@ void TSelectPageDlg::AllOKBtnClick()
 {
     for (int p = 1; p <= NbrePages; ++p)
         tabPages[p]->Active = true;
-    EnvoieMessageMaj(MajPagesActives, NbrePages);
+    Notifie(NbrePages);
 }
 
 void TSelectPageDlg::OneOKBtnClick()
 {
+    // Chosen for an output or a fit, the one page is the current page; the graphs' superposition
+    // is the user's view, not the output's.
+    if (appelPrint) {
+        for (int p = 1; p <= NbrePages; ++p)
+            tabPages[p]->Active = p == pageCourante;
+        Notifie(1);
+        return;
+    }
     if (FgrapheVariab) {
         for (int k = 1; k <= 3; ++k) {
             if (FgrapheVariab->Graphes[static_cast<std::size_t>(k)])

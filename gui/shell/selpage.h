@@ -14,8 +14,12 @@ public:
     ~TSelectPageDlg() override;
 
     Ui::TSelectPageDlg* ui;
-    // The choice is made for printing or export: the notification then carries 0.
+    // The choice is made for printing or export: the notification then carries 0 and the
+    // superposition of pages stays as it is.
     bool appelPrint = false;
+    // The choice is a report's own (print, LaTeX): the report's dialog gives the document's
+    // active pages back when it closes, so nothing is notified and no window changes.
+    bool choixRapport = false;
 
     // The list rebuilt from the pages, and the height fitted to it.
     void FormActivate();
@@ -27,6 +31,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* evenement) override;
+
+private:
+    // The active pages changed to that count: the windows are told, unless the choice is a
+    // report's.
+    void Notifie(int actives);
 };
 
 // The one dialog, created on first use and kept; null until then.

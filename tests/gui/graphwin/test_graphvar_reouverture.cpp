@@ -6,6 +6,7 @@
 
 #include "analysis/graphpar.h"
 #include "graph/graphetav.h"
+#include "graphwin/animparamdlg.h"
 #include "graphwin/graphvar.h"
 #include "io/tw3_ecriture.h"
 #include "model/compile_page.h"
@@ -644,8 +645,8 @@ TEST_F(ReouvertureProgramme, AModelPerPageKeepsEachPagesModelAndUnits)
             while (pageCourante != p)
                 Commande(pageCourante < p ? "PageSuivItem" : "PagePrecItem")->trigger();
             if (p != 4) {
-                ASSERT_TRUE(
-                    QTest::qWaitFor([] { return FgrapheVariab->etatModele.contient(ModeleConstruit); }, 10000));
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [] { return FgrapheVariab->etatModele.contient(ModeleConstruit); }, 10000));
             }
             AttendDessin();
         }
@@ -751,6 +752,143 @@ TEST_F(ReouvertureProgramme, AModelShownOverAPageNotFittedLeavesItAsItWas)
     for (int k = 1; k <= 2; ++k)
         EXPECT_TRUE(std::isnan(tabPages[1]->ValeurParam[ParamNormal][k])) << k;
     EXPECT_FALSE(modifDonnees);
+}
+
+// Two pages of t, d and v, the graph showing d and v against t, v = a·t + b fitted on page 2
+// alone, the question whether to show the model's quantities answered No: reopened, or given
+// back after a refused File > Open, the document asks nothing and keeps its bytes.
+TEST_F(ReouvertureProgramme, AFitOverAQuantityNotFirstOnTheGraphAsksNothingOnReopening)
+{
+    RazDocument();
+    for (const char* nom : {"t", "d", "v"}) {
+        auto q = std::make_unique<Tgrandeur>();
+        q->init(QString::fromLatin1(nom), QString(), QString(), Variable);
+        AjouteGrandeur(q);
+    }
+    MajListesGrandeurs();
+    for (int p = 1; p <= 2; ++p) {
+        ASSERT_TRUE(NouvellePage());
+        Tpage& page = *tabPages[p];
+        page.EcritNmes(10);
+        for (int i = 0; i < 10; ++i) {
+            page.ValeurVar[0][i] = 0.1 * i;
+            page.ValeurVar[1][i] = p * 0.5 * (0.1 * i) * (0.1 * i);
+            page.ValeurVar[2][i] = p * 0.1 * i + (i % 2 == 0 ? 0.01 : -0.01);
+        }
+    }
+    const QString mesures = Chemin("mesures.tw3");
+    ASSERT_TRUE(EcritFichierTw3(mesures));
+    RazDocument();
+    Ouvre(mesures);
+    AttendDessin();
+    ASSERT_EQ(G1().coordonnee[1].nomY, QStringLiteral("d"));
+    VaALaPage(2);
+    TapeModele(QStringLiteral("v=a*t+b"));
+    Ajuste();
+    AttendDessin();
+    const QString fichier = Chemin("ajuste.tw3");
+    EnregistreSous(fichier);
+    const QByteArray octets = Octets(fichier);
+    ASSERT_EQ(Sections(octets, QStringLiteral("MODELECALC")), QStringList{"&2 MODELECALC|0|1"});
+    utilisateur.questions.clear();
+
+    Rouvre(fichier);
+    QCoreApplication::sendPostedEvents();
+    VaALaPage(1);
+    VaALaPage(2);
+    EXPECT_EQ(G1().coordonnee[1].nomY, QStringLiteral("d"));
+    for (const auto& q : utilisateur.questions)
+        ADD_FAILURE() << q.texte.toStdString();
+    utilisateur.questions.clear();
+
+    const QString refuse = Chemin("photo.png");
+    Ecrit(refuse, QByteArray("\x89PNG\r\n\x1a\nrien", 12));
+    Ouvre(refuse);
+    ASSERT_EQ(NomFichierData, fichier);
+    QCoreApplication::sendPostedEvents();
+    AttendDessin();
+    for (const auto& q : utilisateur.questions)
+        ADD_FAILURE() << q.texte.toStdString();
+    utilisateur.erreurs.clear();
+    SauveCommeAvantPuisQuitte(octets);
+}
+
+// A page fitted or set by hand, the modelling panel left open or closed for the animation of the
+// constants: saved natively and as XML, each reopened by the program started anew shows the
+// animation as saved and saves the same bytes.
+TEST_F(ReouvertureProgramme, AnAnimationOfConstantsAndHandSetValuesReadBackAsSaved)
+{
+    const struct {
+        const char* modele;
+        bool parMain; // a typed by hand, else fitted
+        int page;     // the page fitted or set
+        bool anime;   // the panel closed and the constants animated
+    } cas[] = {
+        {"y=a*t+b", false, 1, true},
+        {"y=a*exp(t/b)", true, 1, true},
+        {"y=a*exp(t/b)", true, 2, false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::string(c.modele) + (c.parMain ? " by hand" : " fitted") + " on page " +
+                     std::to_string(c.page) + (c.anime ? " animated" : ""));
+        Redemarre();
+        Ouvre(Series());
+        AttendDessin();
+        VaALaPage(c.page);
+        TapeModele(QString::fromLatin1(c.modele));
+        if (c.parMain) {
+            // Not a straight line: the update does not fit it.
+            ASSERT_FALSE(tabPages[c.page]->ModeleCalcule);
+            auto* a = Enfant<QLineEdit>(FgrapheVariab, "EditValeur1");
+            a->setFocus();
+            a->selectAll();
+            QTest::keyClicks(a, QStringLiteral("1.5"));
+            QTest::keyClick(a, Qt::Key_Return);
+            ASSERT_TRUE(QTest::qWaitFor([&c] { return tabPages[c.page]->ModeleCalcule; }, 10000));
+            ASSERT_FALSE(tabPages[c.page]->ParamAjustes);
+        } else {
+            Ajuste();
+        }
+        AttendDessin();
+        VaALaPage(1);
+        if (c.anime) {
+            Enfant<QAction>(FgrapheVariab, "ModeleBtn")->trigger();
+            ASSERT_FALSE(FgrapheVariab->PanelModeleOuvert());
+            // The constants' ranges, taken from the pages, are shown to be confirmed.
+            QuandModal<TAnimParamDlg>([](TAnimParamDlg* d) { d->accept(); });
+            Enfant<QAction>(FgrapheVariab, "AnimationParam")->trigger();
+            ASSERT_TRUE(Enfant<QAction>(FgrapheVariab, "AnimationParam")->isChecked());
+        }
+        AttendDessin();
+        const QString natif = Chemin("enregistre.tw3");
+        const QString xml = Chemin("enregistre.txml");
+        for (const QString& nom : {natif, xml, Chemin("copie.tw3"), Chemin("copie.txml")})
+            QFile::remove(nom);
+        EnregistreSous(natif);
+        EnregistreSous(xml, filtreXml);
+        const QByteArray octets = Octets(natif);
+        const QByteArray octetsXml = Octets(xml);
+        ASSERT_EQ(octets.contains("ANIMATION manuelle"), c.anime);
+        ASSERT_EQ(octetsXml.contains("<AnimationManuelle>1</AnimationManuelle>"), c.anime);
+        ASSERT_TRUE(octetsXml.contains(
+            QStringLiteral("<MODELECALC Page=\"%1\">1</MODELECALC>").arg(c.page).toUtf8()));
+        for (const QString& lu : {natif, xml}) {
+            SCOPED_TRACE(lu.toStdString());
+            QFile::remove(Chemin("copie.tw3"));
+            QFile::remove(Chemin("copie.txml"));
+            Redemarre();
+            Ouvre(lu);
+            AttendDessin();
+            QCoreApplication::sendPostedEvents();
+            AttendDessin();
+            EXPECT_EQ(Enfant<QAction>(FgrapheVariab, "AnimationParam")->isChecked(), c.anime);
+            if (lu == xml) {
+                EnregistreSous(Chemin("copie.txml"), filtreXml);
+                EXPECT_EQ(SansDate(Octets(Chemin("copie.txml"))), SansDate(octetsXml));
+            }
+            SauveCommeAvantPuisQuitte(octets);
+        }
+    }
 }
 
 } // namespace

@@ -291,6 +291,24 @@ TEST_F(DialoguesPages, PagesActives)
         EXPECT_FALSE(graphe->Graphes[static_cast<std::size_t>(k)]->superposePage) << k;
     EXPECT_FALSE(tabPages[3]->Active);
     EXPECT_EQ(bus.messages.at(0), std::make_pair(int(MajPagesActives), std::intptr_t(1)));
+
+    // Chosen for printing, both buttons keep the superposition and announce 0; "OK for current"
+    // chooses the current page alone.
+    dialogue.appelPrint = true;
+    for (int k = 1; k <= 3; ++k)
+        graphe->Graphes[static_cast<std::size_t>(k)]->superposePage = true;
+    pageCourante = 2;
+    for (const char* bouton : {"AllOKBtn", "OneOKBtn"}) {
+        SCOPED_TRACE(bouton);
+        dialogue.show();
+        bus.messages.clear();
+        Clic(&dialogue, bouton);
+        for (int p = 1; p <= 4; ++p)
+            EXPECT_EQ(tabPages[p]->Active, QByteArray(bouton) == "AllOKBtn" || p == 2) << p;
+        for (int k = 1; k <= 3; ++k)
+            EXPECT_TRUE(graphe->Graphes[static_cast<std::size_t>(k)]->superposePage) << k;
+        EXPECT_EQ(bus.messages.at(0), std::make_pair(int(MajPagesActives), std::intptr_t(0)));
+    }
     FgrapheVariab = nullptr;
 }
 

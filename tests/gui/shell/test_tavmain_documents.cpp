@@ -9,6 +9,7 @@
 #include "reglages/options.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCompleter>
 #include <QFileDialog>
 #include <QFileIconProvider>
