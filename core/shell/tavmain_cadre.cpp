@@ -96,6 +96,7 @@ struct TdocumentRemplace {
     QString nom;
     QString titre;
     bool modifie = false;
+    std::optional<TempreinteDocument> empreinte;
     TmodeAcquisition mode = acqClavier;
     int page = 0;
     bool grandeursDevant = false;
@@ -276,9 +277,30 @@ bool TcadreDocument::VerifSauveFermeture()
     return true;
 }
 
+bool TcadreDocument::ChangementsNonSauves()
+{
+    if (pageCourante <= 0)
+        return false;
+    // The flag is the fast path: a road that changed the document said so, and nothing is
+    // computed. Once the document was saved, a road that forgot it is caught by comparing what a
+    // save would write now with what was written.
+    if (modifDonnees || !empreinteSauvee_)
+        return modifDonnees;
+    const std::optional<TempreinteDocument> maintenant = EmpreinteDocument();
+    const bool change = !maintenant || *maintenant != *empreinteSauvee_;
+    if (change)
+        modifDonnees = true;
+    return change;
+}
+
+void TcadreDocument::NoteEmpreinteSauvee()
+{
+    empreinteSauvee_ = pageCourante > 0 ? EmpreinteDocument() : std::nullopt;
+}
+
 bool TcadreDocument::AccepteRemplacement()
 {
-    if (pageCourante > 0 && modifDonnees) {
+    if (ChangementsNonSauves()) {
         const QString texte = NomFichierData.isEmpty()
                                   ? QStringLiteral("Save the data?")
                                   : QStringLiteral("Save the changes to %1?")
@@ -301,6 +323,7 @@ bool TcadreDocument::AccepteRemplacement()
 
 void TcadreDocument::PrepareNouveauDocument()
 {
+    empreinteSauvee_.reset();
     FixeTitre(QStringLiteral("Tavinexo"));
     dispositionDocument = false;
     EnvoieMajDirect(FenetreGrandeurs(), MajDebutFichier);
@@ -409,6 +432,7 @@ std::unique_ptr<TdocumentRemplace> TcadreDocument::GardeDocument()
     garde->nom = NomFichierData;
     garde->titre = Titre();
     garde->modifie = modifDonnees;
+    garde->empreinte = empreinteSauvee_;
     garde->mode = modeAcquisition;
     garde->page = pageCourante;
     garde->grandeursDevant = GrandeursDevant();
@@ -498,6 +522,7 @@ bool TcadreDocument::RestaureDocument(const TdocumentRemplace& garde, const QStr
         ChangePageCourante(garde.page);
     FixeTitre(garde.titre);
     modifDonnees = garde.modifie;
+    empreinteSauvee_ = garde.empreinte;
     if (!erreur.isEmpty())
         AfficheErreur(erreur, 0);
     return true;
@@ -513,6 +538,7 @@ void TcadreDocument::SansNomSiSauvegarde(const QString& nom)
     // a name rather than write into the file the next autosave overwrites.
     NomFichierData.clear();
     modifDonnees = true;
+    empreinteSauvee_.reset();
     FixeTitreDocument();
 }
 
@@ -568,6 +594,10 @@ void TcadreDocument::FinOuverture(bool LectureOK, const TdocumentRemplace* rendu
     // A document given back comes with the window it was seen in.
     if (LectureOK)
         MontreFenetreDocument(rendu ? rendu->grandeursDevant : erreurCompilation || NbreVariab < 2);
+    // The windows finish taking a document read only as they first draw it (the curves of a
+    // graph, say): what a save writes then is known once the document is saved.
+    if (rendu == nullptr)
+        empreinteSauvee_.reset();
 }
 
 // ---- Extending the document
@@ -669,6 +699,7 @@ bool TcadreDocument::Enregistre()
     AjouteFichierRecent(NomFichierData);
     modifDonnees = false;
     NoteDocumentSauve();
+    NoteEmpreinteSauvee();
     return true;
 }
 
@@ -685,6 +716,7 @@ bool TcadreDocument::EnregistreFichier(TformatEcriture filtre, const QString& no
         AjouteFichierRecent(choix.nom);
         NomFichierData = choix.nom;
         FixeTitreDocument();
+        NoteEmpreinteSauvee();
     }
     return true;
 }
@@ -706,6 +738,7 @@ void TcadreDocument::RecupereSauvegarde()
     // The document read back has no name: a save asks for one.
     NomFichierData.clear();
     modifDonnees = true;
+    empreinteSauvee_.reset();
     FixeTitreDocument();
     messages.Montre(lu);
 }

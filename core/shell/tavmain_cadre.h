@@ -7,6 +7,7 @@
 // The steps and their order live here; what they need of the windows (the save question box,
 // the save dialog, the caption, the recent files, the child windows) is asked through the pure
 // virtual members, which the windowed frame fills in and tests fake.
+#include "io/tw3_empreinte.h"
 #include "model/notification.h"
 #include "shell/tavmain_formats.h"
 
@@ -47,6 +48,14 @@ public:
     int NbreGrandeursSauvees = 0;
 
     // ---- Roads of the document
+
+    // The document holds what its file does not: its modified flag is set, or, once it was saved,
+    // what a save would write now differs from what was written, the places and sizes of its
+    // windows left out (the flag is then set). A document not saved since it was read or made
+    // follows its flag alone.
+    bool ChangementsNonSauves();
+    // The document is now what its file holds: after a save.
+    void NoteEmpreinteSauvee();
 
     // The save question; False when the user cancels, or when he asked to save and the document
     // could not be written. Otherwise the document has been emptied.
@@ -143,6 +152,8 @@ private:
     std::uint64_t revisionSauvee_ = ~std::uint64_t{0};
     // The expressions then: an edit of them changes the document without setting its flag.
     QStringList memoSauve_;
+    // What the last save of the document wrote; none before its first save.
+    std::optional<TempreinteDocument> empreinteSauvee_;
     void NoteDocumentSauve();
     bool DocumentChangeDepuisSauvegarde() const;
 

@@ -145,6 +145,8 @@ void TfgrapheParam::AjusteBtnClick()
         if (edit->objectName().startsWith(QLatin1String("EditValeur")) && edit->property("Tag").toInt() > 0)
             ValideParam(edit->property("Tag").toInt(), false);
     EffectueAjustement(true);
+    // The model and its fit are the document's: a save keeps them.
+    modifDonnees = true;
 }
 
 void TfgrapheParam::PagesBtnClick()
@@ -154,8 +156,11 @@ void TfgrapheParam::PagesBtnClick()
     TSelectPageDlg* dialogue = FTavinexoMain->PanneauPages->DialogueSelection();
     dialogue->appelPrint = true;
     dialogue->setWindowTitle(QStringLiteral("Pages taken into account in the fit"));
-    if (dialogue->exec() == QDialog::Accepted)
+    if (dialogue->exec() == QDialog::Accepted) {
         EffectueAjustement(true);
+        // The pages left out are written with the document.
+        modifDonnees = true;
+    }
 }
 
 void TfgrapheParam::EnregistreGrapheItemClick()

@@ -581,8 +581,8 @@ TbilanVerif VerifCoordonnee(TgrapheTav& G, const TcontexteCourbes& contexte)
         if (tousSansAxe)
             G.coordonnee[1].iMondeC = mondeY;
     }
-    if (!bilan.incertitudes)
-        avecEllipse = false;
+    // The curves drawn without uncertainties leave the document's option alone: drawing is no
+    // change of the document, and the option comes back into use with the next uncertainties.
     return bilan;
 }
 

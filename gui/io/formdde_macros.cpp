@@ -152,22 +152,25 @@ void TFormDDE::MacroFichierAjoute(const TligneMacro& macro)
     const QString chemin = natif ? CheminMacro(macro.argument) : macro.brut;
     if (!QFileInfo(chemin).isFile() || !FTavinexoMain)
         return;
+    if (macro.ext != QLatin1String(".TXT") && macro.ext != QLatin1String(".TTT")) {
+        // The road of File > Merge: the document counts as modified once a file was merged,
+        // after the end of file that the windows hear.
+        FTavinexoMain->FusionneFichiers({chemin});
+        return;
+    }
     const Sablier sablier;
+    const bool modifie = modifDonnees;
     const int pages = NbrePages;
     ajoutEnCours = true;
-    if (macro.ext == QLatin1String(".TXT") || macro.ext == QLatin1String(".TTT")) {
-        const int premiere = pageCourante + 1;
-        AjouteFichierTableur(chemin);
-        for (int p = premiere; p <= NbrePages; ++p)
-            if (tabPages[p])
-                RecalculP(*tabPages[p]);
-    } else {
-        FTavinexoMain->FusionneFichier(chemin);
-    }
+    const int premiere = pageCourante + 1;
+    AjouteFichierTableur(chemin);
+    for (int p = premiere; p <= NbrePages; ++p)
+        if (tabPages[p])
+            RecalculP(*tabPages[p]);
     ajoutEnCours = false;
-    if (NbrePages != pages)
-        modifDonnees = true;
     EnvoieMaj(MajFinFichier);
+    // The end of file the windows hear takes the modified flag away, as after an open.
+    modifDonnees = modifie || NbrePages != pages;
 }
 
 void TFormDDE::MacroGrille()

@@ -1498,8 +1498,16 @@ void TFTavinexoMain::OuvreFenetreAcquisition(std::uint8_t mode)
     default:
         return;
     }
-    // The video window is shown only when it is there: it holds the video being pointed.
-    QWidget* acquisition = fenetre == TfenetreCadre::video ? Fenetre(fenetre) : OuvreFenetre(fenetre);
+    // The window there is brought forward with what it holds (the video being pointed); a video
+    // document reopened has none, and gets a new one for the next clip, whose pages it adds.
+    if (fenetre == TfenetreCadre::video && Fenetre(fenetre) == nullptr &&
+        QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty()) {
+        AfficheMessage(
+            QStringLiteral("The video window needs the ffmpeg program, which was not found: install "
+                           "ffmpeg (the package of the same name), then open the video again."));
+        return;
+    }
+    QWidget* acquisition = OuvreFenetre(fenetre);
     if (acquisition)
         MontreMaximise(acquisition);
 }

@@ -261,6 +261,7 @@ void TpanneauPages::PageAddClick()
     case acqSon:
     case acqChronophoto:
     case acqCourbes:
+    case acqVideo:
         // The page comes from that window later: nothing changed yet.
         if (OuvreAcquisition)
             OuvreAcquisition(modeAcquisition);
@@ -268,10 +269,6 @@ void TpanneauPages::PageAddClick()
     case acqSimulation:
         PageNewSimulItemClick();
         return;
-    case acqVideo:
-        if (OuvreAcquisition)
-            OuvreAcquisition(modeAcquisition);
-        break;
     case acqClavier:
     case acqPressePapier:
         if (!AjoutePageVierge())

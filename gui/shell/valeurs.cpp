@@ -354,6 +354,7 @@ void TFValeurs::WMTavMaj(TWMTavMessage& message)
         ui->Memo->clear();
         memoMuet_ = false;
         ui->DeltaBtn->setChecked(false);
+        ellipseParDelta_ = false;
         break;
     }
     case MajTri:

@@ -156,10 +156,14 @@ void TFValeurs::CompileMemo()
 
     ErreurCompile = false;
     // Before the autosave that follows: the copy it stores holds the document as it now stands,
-    // and the next occasion finds nothing new to write. The memo of a document just read makes
-    // the quantities its file defines: the document is still the one stored there.
-    if (NbreGrandeurs != nbreAvant && !memoCommeLu_)
+    // and the next occasion finds nothing new to write. Any change of the lines compiled is one a
+    // save keeps (a formula, a comment, a name), whether or not it adds quantities. The memo of a
+    // document just read makes the quantities its file defines: the document is still the one
+    // stored there.
+    const QStringList compilees = LignesMemo();
+    if ((NbreGrandeurs != nbreAvant || compilees != memoCompile_) && !memoCommeLu_)
         modifDonnees = true;
+    memoCompile_ = compilees;
     if (FTavinexoMain && NbreGrandeurs > FTavinexoMain->NbreGrandeursSauvees)
         FTavinexoMain->SauveEtatCourant();
     if (uniteSIActive) {

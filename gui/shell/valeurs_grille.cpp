@@ -592,8 +592,15 @@ void TFValeurs::DeltaBtnClick(QObject* Sender)
         b->setChecked(affiche);
     }
     MajGridVariab = true;
-    if (affiche)
+    // Showing the uncertainties shows them on the graph too; hiding them again puts the graph's
+    // option back as it was, so that a look at the uncertainties changes no document.
+    if (affiche && !avecEllipse) {
         avecEllipse = true;
+        ellipseParDelta_ = true;
+    } else if (!affiche && ellipseParDelta_) {
+        avecEllipse = false;
+        ellipseParDelta_ = false;
+    }
     TraceGrid();
 }
 

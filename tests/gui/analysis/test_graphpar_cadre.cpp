@@ -148,10 +148,12 @@ TEST_F(GrapheParametresPages, UnDocumentQuiPlaceSesFenetresLaisseSaDispositionAL
     ASSERT_EQ(dispositionFenetres, 0);
 
     const auto ouvre = [this](const QString& nom) {
-        // The parameter graph closed first: the document reopens it with its own settings.
+        // The parameter graph closed first: the document reopens it with its own settings. Its
+        // model and settings leave what a save would write, so the open asks first.
         SousFenetre(fgrapheParam)->close();
         QTRY_COMPARE(fgrapheParam, nullptr);
         modifDonnees = false;
+        NeSauvePas();
         const QString chemin = dossier.filePath(nom);
         QuandModal<QFileDialog>([chemin](QFileDialog* dialogue) {
             NommeFichier(dialogue, chemin);

@@ -8,6 +8,7 @@
 #include "model/compile_pages.h"
 #include "reglages/options.h"
 
+#include <QAbstractItemView>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCompleter>

@@ -1,0 +1,197 @@
+#include "io/tw3_empreinte.h"
+
+#include "io/tw3_ecriture.h"
+
+#include <QByteArrayView>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+// A sum of 128 bits over a stream of bytes, the same however the stream is cut into pieces. It
+// tells documents apart, not adversaries: a word costs a multiplication or two, so that a page of
+// a million rows is summed in a few milliseconds.
+class Tsomme {
+public:
+    void Ajoute(const char* octets, std::size_t n)
+    {
+        total_ += n;
+        while (n > 0 && enCours_ > 0) {
+            Octet(static_cast<unsigned char>(*octets++));
+            --n;
+        }
+        for (; n >= 8; n -= 8, octets += 8) {
+            std::uint64_t mot;
+            std::memcpy(&mot, octets, 8);
+            Mot(mot);
+        }
+        while (n-- > 0)
+            Octet(static_cast<unsigned char>(*octets++));
+    }
+    void Ajoute(QByteArrayView octets) { Ajoute(octets.data(), static_cast<std::size_t>(octets.size())); }
+    // The bytes begun go as a word of their own, so that the next ones start a word.
+    void Aligne()
+    {
+        if (enCours_ > 0)
+            Mot(reste_ | (std::uint64_t{0x80} << (8 * enCours_)));
+        reste_ = 0;
+        enCours_ = 0;
+    }
+    QByteArray Resultat()
+    {
+        Aligne();
+        Mot(total_);
+        const std::uint64_t r[2] = {Melange(a_ ^ std::rotl(b_, 17)), Melange(b_ + a_)};
+        return QByteArray(reinterpret_cast<const char*>(r), sizeof r);
+    }
+
+private:
+    void Octet(unsigned char c)
+    {
+        reste_ |= std::uint64_t{c} << (8 * enCours_);
+        if (++enCours_ == 8) {
+            Mot(reste_);
+            reste_ = 0;
+            enCours_ = 0;
+        }
+    }
+    void Mot(std::uint64_t mot)
+    {
+        a_ = std::rotl((a_ ^ mot) * 0xff51afd7ed558ccdULL, 31);
+        b_ = (std::rotl(b_ + mot * 0xc4ceb9fe1a85ec53ULL, 27) ^ a_) * 0x9e3779b97f4a7c15ULL;
+    }
+    static std::uint64_t Melange(std::uint64_t x)
+    {
+        x ^= x >> 33;
+        x *= 0xff51afd7ed558ccdULL;
+        x ^= x >> 33;
+        x *= 0xc4ceb9fe1a85ec53ULL;
+        return x ^ (x >> 33);
+    }
+    std::uint64_t a_ = 0x243f6a8885a308d3ULL;
+    std::uint64_t b_ = 0x13198a2e03707344ULL;
+    std::uint64_t reste_ = 0;
+    int enCours_ = 0;
+    std::uint64_t total_ = 0;
+};
+
+// The head of a section of `n` lines of layout ("&5 FENETRE", "&n LARGEUR VAR") at the start of
+// `ligne`; -1 for any other line. Only whole numbers follow such a head, so that no text of the
+// document that merely looks like one is left out.
+int LignesDisposition(QByteArrayView ligne)
+{
+    if (!ligne.startsWith('&'))
+        return -1;
+    const qsizetype blanc = ligne.indexOf(' ');
+    if (blanc < 2)
+        return -1;
+    bool ok = false;
+    const int n = ligne.sliced(1, blanc - 1).toInt(&ok);
+    if (!ok || n < 0)
+        return -1;
+    const QByteArrayView motCle = ligne.sliced(blanc + 1);
+    return motCle == "FENETRE" || motCle == "LARGEUR VAR" ? n : -1;
+}
+
+bool EstEntier(QByteArrayView ligne)
+{
+    bool ok = false;
+    static_cast<void>(ligne.trimmed().toLongLong(&ok));
+    return ok;
+}
+
+// Gives `ajoute` the bytes of the document in pieces, its layout sections left out.
+template <typename Ajoute> void SansDispositionDans(QByteArrayView octets, const Ajoute& ajoute)
+{
+    qsizetype debut = 0;
+    qsizetype i = 0;
+    const qsizetype taille = octets.size();
+    while (i < taille) {
+        qsizetype fin = octets.indexOf('\n', i);
+        fin = fin < 0 ? taille : fin + 1;
+        QByteArrayView ligne = octets.sliced(i, fin - i);
+        while (ligne.endsWith('\n') || ligne.endsWith('\r'))
+            ligne.chop(1);
+        const int n = LignesDisposition(ligne);
+        if (n >= 0) {
+            qsizetype j = fin;
+            int lues = 0;
+            while (lues < n && j < taille) {
+                qsizetype f = octets.indexOf('\n', j);
+                f = f < 0 ? taille : f + 1;
+                if (!EstEntier(octets.sliced(j, f - j)))
+                    break;
+                j = f;
+                ++lues;
+            }
+            if (lues == n) {
+                ajoute(octets.sliced(debut, i - debut));
+                debut = j;
+                i = j;
+                continue;
+            }
+        }
+        i = fin;
+    }
+    ajoute(octets.sliced(debut, taille - debut));
+}
+
+// A value as the file would tell it: every NaN alike, and no sign on zero.
+double ValeurEcrite(double x)
+{
+    if (std::isnan(x))
+        return std::numeric_limits<double>::quiet_NaN();
+    return x == 0 ? 0.0 : x;
+}
+
+} // namespace
+
+QByteArray SansDisposition(QByteArrayView octets)
+{
+    QByteArray resultat;
+    resultat.reserve(octets.size());
+    SansDispositionDans(octets, [&](QByteArrayView morceau) { resultat.append(morceau); });
+    return resultat;
+}
+
+TempreinteDocument EmpreinteInstantane(const TinstantaneTw3& instantane)
+{
+    Tsomme somme;
+    const auto ajoute = [&](QByteArrayView morceau) { somme.Ajoute(morceau); };
+    qsizetype debut = 0;
+    for (const TsectionDifferee& section : instantane.sections) {
+        SansDispositionDans(QByteArrayView(instantane.octets).sliced(debut, section.position - debut),
+                            ajoute);
+        debut = section.position;
+        // The rows as the values that make them: their count, what an absent value reads as,
+        // then each column as far as it goes.
+        const int entete[2] = {section.lignes, static_cast<int>(section.valeurs.size())};
+        somme.Ajoute(reinterpret_cast<const char*>(entete), sizeof entete);
+        somme.Ajoute(section.absent);
+        for (std::size_t c = 0; c < section.valeurs.size(); ++c) {
+            const std::vector<double>& v = section.valeurs[c];
+            const int taille = section.tailles[c];
+            somme.Ajoute(reinterpret_cast<const char*>(&taille), sizeof taille);
+            somme.Aligne();
+            for (const double x : v) {
+                const double ecrite = ValeurEcrite(x);
+                somme.Ajoute(reinterpret_cast<const char*>(&ecrite), sizeof ecrite);
+            }
+        }
+    }
+    SansDispositionDans(QByteArrayView(instantane.octets).sliced(debut), ajoute);
+    return {somme.Resultat()};
+}
+
+std::optional<TempreinteDocument> EmpreinteDocument()
+{
+    // The name only places attached files, which a copy leaves where they are.
+    const std::unique_ptr<TinstantaneTw3> instantane = InstantaneTw3(QStringLiteral("empreinte.tw3"));
+    if (!instantane)
+        return std::nullopt;
+    return EmpreinteInstantane(*instantane);
+}

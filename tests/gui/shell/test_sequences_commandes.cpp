@@ -1,0 +1,733 @@
+// Random sequences of user commands on the main frame, over a few documents of different kinds: a
+// fitted document of three pages with a parameter-graph fit and spectrum peaks, a simulation, a
+// keyboard document, a document made from a sound, and a document of independent pages. After
+// every step:
+//   1. a step that only looks, exports, prints, copies or is cancelled leaves what Save would
+//      write (its digest, window places and sizes left out) and the modified flag as they were;
+//   2. a step that changes what Save would write makes Exit, New and Open ask;
+//   3. (at the end of each sequence) Save, reopen, Save gives the same bytes;
+//   4. nothing crashed and no box is left open.
+//
+// Each random sequence comes from its seed, printed on failure with the steps it took, so that
+// it replays: TAV_SEQUENCES=first:count chooses the seeds (scripts/sequences-commandes runs them
+// for as long as asked).
+//
+// Adding a fixed case: a sequence that failed (or a fault met by hand) goes into `casFixes` below
+// as a line {document, "step step ..."}, with the names of the steps as the failure printed them
+// (the names are those of the table `etapes`). A fault that needs a step the table does not have
+// gets a new step there: a name, whether it only looks (regard) or may change the document
+// (edition), the documents it applies to, and the member that drives the program's own road
+// (menu command, button, key, the dialog answered).
+#include "../graphwin/programme_modele_essai.h"
+#include "grille_test.h"
+
+#include "acquisition/WavMain.h"
+#include "analysis/graphfft.h"
+#include "analysis/graphpar.h"
+#include "fit/sauveparam.h"
+#include "io/formdde.h"
+#include "io/latexdlg.h"
+#include "io/printdlg.h"
+#include "io/tw3_empreinte.h"
+#include "platform/impression.h"
+#include "platform/instance.h"
+#include "shell/selpage.h"
+#include "shell/valeurs.h"
+#include "util/fft.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextEdit>
+
+#include <cmath>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <random>
+
+namespace {
+
+enum class Tdocument { ajuste, simulation, clavier, son, independantes, video, nombre };
+const char* const nomsDocuments[] = {"fitted", "simulation", "keyboard", "sound", "independent", "video"};
+// Drawn in random sequences; a document whose fault is not mended yet is replayed only by the
+// fixed cases and by the script with TAV_SEQUENCES_TOUTES=1.
+const bool documentsTires[] = {true, true, true, true, false, true};
+
+// A step only looks (its digest and flag must stay), or may change the document (then Exit asks
+// exactly when the digest changed).
+enum class Tgenre { regard, edition };
+
+class SequencesCommandes;
+using Taction = void (SequencesCommandes::*)(std::mt19937&);
+
+struct Tetape {
+    const char* nom;
+    Tgenre genre;
+    Taction action;
+    // Drawn in random sequences; a step whose fault is not mended yet is replayed only by the
+    // fixed cases and by the script with TAV_SEQUENCES_TOUTES=1.
+    bool tiree = true;
+};
+
+class SequencesCommandes : public ProgrammeModele {
+protected:
+    void SetUp() override
+    {
+        ProgrammeModele::SetUp();
+        pdf_ = Chemin(QStringLiteral("impression.pdf"));
+        DirigeImpressionVersPdf(pdf_);
+        // A box nobody answers is closed after a while of the loop and counted: a step left it.
+        veille_ = new QTimer;
+        QObject::connect(veille_, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr || !modal->isVisible()) {
+                toursModal_ = 0;
+                return;
+            }
+            if (++toursModal_ < 400)
+                return;
+            toursModal_ = 0;
+            QString texte = modal->windowTitle();
+            if (auto* boite = qobject_cast<QMessageBox*>(modal))
+                texte += QStringLiteral(": ") + boite->text();
+            boitesLaissees_ << texte;
+            if (auto* dialogue = qobject_cast<QDialog*>(modal))
+                dialogue->reject();
+            else
+                modal->close();
+        });
+        veille_->start(5);
+    }
+    void TearDown() override
+    {
+        delete veille_;
+        DirigeImpressionVersPdf({});
+        ModelePagesIndependantes = false;
+        ProgrammeModele::TearDown();
+    }
+
+    static const std::vector<Tetape>& Etapes();
+
+    // ---- The documents, each made once per test through the program's own roads
+
+    QString Document(Tdocument d)
+    {
+        auto& nom = documents_[d];
+        if (nom.isEmpty()) {
+            Redemarre();
+            nom = Chemin(QStringLiteral("%1.tw3").arg(QString::fromLatin1(nomsDocuments[int(d)])));
+            switch (d) {
+            case Tdocument::ajuste:
+                FaitAjuste();
+                break;
+            case Tdocument::simulation:
+                FaitSimulation();
+                break;
+            case Tdocument::clavier:
+                FaitClavier();
+                break;
+            case Tdocument::son:
+                FaitSon();
+                break;
+            case Tdocument::independantes:
+                FaitIndependantes();
+                break;
+            case Tdocument::video:
+                FaitVideo();
+                break;
+            case Tdocument::nombre:
+                break;
+            }
+            EnregistreSous(nom);
+            EXPECT_FALSE(modifDonnees) << nomsDocuments[int(d)];
+        }
+        return nom;
+    }
+    void FaitAjuste()
+    {
+        Ouvre(Series(3));
+        AttendDessin();
+        TapeModele(QStringLiteral("y=a*t+b"));
+        Ajuste();
+        AjusteAutresPages();
+        Commande("GrapheConstBtn")->trigger();
+        ASSERT_NE(fgrapheParam, nullptr);
+        fgrapheParam->AffichePanelModele(true);
+        Enfant<QTextEdit>(fgrapheParam, "MemoModele")->setPlainText(QStringLiteral("a=c*T+d"));
+        Enfant<QAbstractButton>(fgrapheParam, "MajBtn")->click();
+        Enfant<QAbstractButton>(fgrapheParam, "AjusteBtn")->click();
+        Commande("FourierBtn")->trigger();
+        ASSERT_NE(FGrapheFFT, nullptr);
+        Enfant<QSpinBox>(FGrapheFFT, "NbreHarmAffSpin")->setValue(3);
+        AttendDessin();
+    }
+    void FaitSimulation()
+    {
+        Commande("NewSimulationItem")->trigger();
+        ASSERT_NE(FValeurs, nullptr);
+        FValeurs->FixeLignesMemo({QStringLiteral("x=2*t+1"), QStringLiteral("'falling")});
+        Enfant<QAbstractButton>(FValeurs, "MajBtn")->click();
+        // Saved as the user sees it, its graph drawn.
+        Commande("GrapheBtn")->trigger();
+        AttendDessin();
+    }
+    void FaitClavier() { FaitMesures(acqClavier, QStringLiteral("clavier-lu.tw3")); }
+    // A document whose pages were pointed on a video: its window is gone once it is reopened.
+    void FaitVideo() { FaitMesures(acqVideo, QStringLiteral("video-lu.tw3")); }
+    void FaitMesures(TmodeAcquisition mode, const QString& nom)
+    {
+        RazDocument();
+        for (const char* n : {"x", "y"}) {
+            auto q = std::make_unique<Tgrandeur>();
+            q->init(QString::fromLatin1(n), QStringLiteral("m"), QString(), Variable);
+            AjouteGrandeur(q);
+        }
+        MajListesGrandeurs();
+        EXPECT_TRUE(::NouvellePage());
+        tabPages[1]->EcritNmes(3);
+        for (int i = 0; i < 3; ++i) {
+            tabPages[1]->ValeurVar[0][i] = i + 1;
+            tabPages[1]->ValeurVar[1][i] = 10 * (i + 1);
+        }
+        modeAcquisition = mode;
+        const QString lu = Chemin(nom);
+        EXPECT_TRUE(EcritFichierTw3(lu));
+        RazDocument();
+        Ouvre(lu);
+    }
+    void FaitSon()
+    {
+        TvecteurSon son;
+        son.freqAudio = 8000;
+        son.FNbrePoints = 400;
+        for (int i = 0; i < son.FNbrePoints; ++i)
+            son.valeur.push_back(float(std::sin(i / 5.0) / 2));
+        const QString wav = Chemin(QStringLiteral("son.wav"));
+        ASSERT_TRUE(son.ecrit(wav, false, f16));
+        cadre->LitFichier(wav, true, false);
+        ASSERT_NE(WaveForm, nullptr);
+        Enfant<QAbstractButton>(WaveForm, "TavinexoBtn")->click();
+        ASSERT_EQ(NbrePages, 1);
+    }
+    void FaitIndependantes()
+    {
+        Ouvre(Series(2));
+        AttendDessin();
+        TapeModele(QStringLiteral("y=a*t+b"));
+        Enfant<QAction>(FgrapheVariab, "ModelePagesIndependantesMenu")->trigger();
+        Ajuste();
+        VaALaPage(2);
+        TapeModele(QStringLiteral("y=k*t^2+d"));
+        Ajuste();
+        VaALaPage(1);
+    }
+
+    // ---- The oracle
+
+    struct Etat {
+        std::optional<TempreinteDocument> empreinte;
+        // The lines a save would write (the long sections of rows aside), to show what changed.
+        QByteArray lignes;
+        bool modifie = false;
+    };
+    static Etat Releve()
+    {
+        Etat etat;
+        etat.modifie = modifDonnees;
+        if (pageCourante <= 0)
+            return etat;
+        etat.empreinte = EmpreinteDocument();
+        if (const auto instantane = InstantaneTw3(QStringLiteral("sequence.tw3")))
+            etat.lignes = SansDisposition(instantane->octets);
+        return etat;
+    }
+
+    // One step run and checked; false once the sequence cannot go on.
+    bool Pas(const Tetape& etape, std::mt19937& alea)
+    {
+        const Etat avant = Releve();
+        const int erreurs = static_cast<int>(utilisateur.erreurs.size());
+        (this->*etape.action)(alea);
+        QCoreApplication::processEvents();
+        if (::testing::Test::HasFatalFailure())
+            return false;
+        const Etat apres = Releve();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a box is left open";
+        EXPECT_TRUE(boitesLaissees_.isEmpty())
+            << "boxes nobody answered: " << boitesLaissees_.join(u'|').toStdString();
+        boitesLaissees_.clear();
+        if (etape.genre == Tgenre::regard) {
+            EXPECT_TRUE(apres.empreinte == avant.empreinte)
+                << "what Save writes changed:\n"
+                << Differences(avant.lignes, apres.lignes).toStdString();
+            EXPECT_EQ(apres.modifie, avant.modifie) << "the modified flag changed";
+        } else if (sauve_ && apres.empreinte) {
+            // Exit asks exactly when the document differs from what its file holds.
+            const bool change = *apres.empreinte != *sauve_;
+            EXPECT_EQ(cadre->ChangementsNonSauves(), change)
+                << (change ? "what Save writes changed, and Exit would not ask"
+                           : "Exit would ask for nothing");
+        }
+        // What the user was told, when it helps to read a failure.
+        for (std::size_t i = static_cast<std::size_t>(erreurs); i < utilisateur.erreurs.size(); ++i)
+            messages_ << QStringLiteral("%1: %2").arg(QString::fromLatin1(etape.nom),
+                                                      utilisateur.erreurs[i].texte);
+        return true;
+    }
+
+    // Save, reopen, Save: the same bytes (window places and sizes aside), and nothing to ask after
+    // either.
+    void Aller_Retour()
+    {
+        if (pageCourante <= 0)
+            return;
+        const QString un = Chemin(QStringLiteral("aller.tw3"));
+        const QString deux = Chemin(QStringLiteral("retour.tw3"));
+        QFile::remove(un);
+        QFile::remove(deux);
+        EnregistreSous(un);
+        EXPECT_FALSE(cadre->ChangementsNonSauves()) << "saved, and Exit would ask";
+        const QByteArray aller = Octets(un);
+        Redemarre();
+        Ouvre(un);
+        AttendDessin();
+        EXPECT_FALSE(cadre->ChangementsNonSauves()) << "reopened, and Exit would ask";
+        EnregistreSous(deux);
+        const QByteArray retour = Octets(deux);
+        EXPECT_EQ(SansDisposition(retour), SansDisposition(aller))
+            << Differences(aller, retour).toStdString();
+    }
+    // The lines where two files differ, each after the head of its section.
+    static QString Differences(const QByteArray& a, const QByteArray& b)
+    {
+        const QList<QByteArray> la = a.split('\n');
+        const QList<QByteArray> lb = b.split('\n');
+        QStringList d;
+        QByteArray section;
+        for (qsizetype i = 0; i < std::max(la.size(), lb.size()) && d.size() < 12; ++i) {
+            const QByteArray ligne = la.value(i).trimmed();
+            if (ligne.startsWith('&') || ligne.startsWith('\xA3'))
+                section = ligne;
+            if (la.value(i) != lb.value(i))
+                d << QStringLiteral("%1 [%2]: %3 -> %4")
+                         .arg(i)
+                         .arg(QString::fromLatin1(section), QString::fromLatin1(ligne),
+                              QString::fromLatin1(lb.value(i).trimmed()));
+        }
+        return d.join(u'\n');
+    }
+    static const Tetape* EtapeNommee(const QString& nom)
+    {
+        for (const Tetape& e : Etapes())
+            if (nom == QLatin1String(e.nom))
+                return &e;
+        return nullptr;
+    }
+
+    // The document opened afresh, then the steps in turn, then the round trip.
+    void Joue(Tdocument d, const std::vector<const Tetape*>& pas, unsigned graine)
+    {
+        const QString nom = Document(d);
+        Redemarre();
+        Ouvre(nom);
+        AttendDessin();
+        const Etat ouvert = Releve();
+        sauve_ = ouvert.empreinte;
+        ASSERT_FALSE(cadre->ChangementsNonSauves())
+            << "opened, and Exit would ask: " << Differences(Octets(nom), ouvert.lignes).toStdString();
+        std::mt19937 alea(graine);
+        for (std::size_t i = 0; i < pas.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "step " << i + 1 << " (" << pas[i]->nom << ")");
+            if (!Pas(*pas[i], alea))
+                return;
+        }
+        Aller_Retour();
+    }
+
+    // The sequence of that seed: its document, then 4 to 10 steps drawn among those drawn.
+    void Aleatoire(unsigned graine, bool toutes)
+    {
+        std::mt19937 alea(graine);
+        auto d = Tdocument::nombre;
+        while (d == Tdocument::nombre || !(documentsTires[int(d)] || toutes))
+            d = static_cast<Tdocument>(
+                std::uniform_int_distribution<int>(0, int(Tdocument::nombre) - 1)(alea));
+        std::vector<const Tetape*> tirables;
+        for (const Tetape& e : Etapes())
+            if (e.tiree || toutes)
+                tirables.push_back(&e);
+        std::vector<const Tetape*> pas(std::uniform_int_distribution<std::size_t>(4, 10)(alea));
+        for (auto& p : pas)
+            p = tirables[std::uniform_int_distribution<std::size_t>(0, tirables.size() - 1)(alea)];
+        QStringList noms;
+        for (const Tetape* p : pas)
+            noms << QString::fromLatin1(p->nom);
+        const std::string cas = QStringLiteral("{Tdocument::%1, \"%2\"}")
+                                    .arg(QString::fromLatin1(nomsDocuments[int(d)]), noms.join(u' '))
+                                    .toStdString();
+        SCOPED_TRACE(testing::Message() << "sequence seed " << graine << ": " << cas);
+        // A crash names no failure: the last sequence begun is the one.
+        std::cout << "SEQUENCE seed " << graine << " " << cas << std::endl;
+        const bool avant = ::testing::Test::HasFailure();
+        messages_.clear();
+        Joue(d, pas, graine);
+        if (!avant && ::testing::Test::HasFailure()) {
+            std::cout << "FAILED SEQUENCE seed " << graine << " " << cas << "\n";
+            if (!messages_.isEmpty())
+                std::cout << "  boxes shown: " << messages_.join(QStringLiteral(" | ")).toStdString() << "\n";
+        }
+    }
+
+    // ---- The steps (each as the user takes it)
+
+    static int Entre(std::mt19937& alea, int a, int b)
+    {
+        return std::uniform_int_distribution<int>(a, b)(alea);
+    }
+    void Declenche(const char* nom)
+    {
+        QAction* commande = Commande(nom);
+        if (commande && commande->isEnabled())
+            commande->trigger();
+    }
+
+    void PageSuivante(std::mt19937&) { Declenche("PageSuivItem"); }
+    void PagePrecedente(std::mt19937&) { Declenche("PagePrecItem"); }
+    void FenetreGrandeurs(std::mt19937&) { Declenche("GrandeursBtn"); }
+    void FenetreGraphe(std::mt19937&)
+    {
+        Declenche("GrapheBtn");
+        AttendDessin();
+    }
+    void Dispositions(std::mt19937& alea)
+    {
+        const char* noms[] = {"WindowCascade", "WindowMosaiqueVert", "WindowMosaiqueHoriz", "WindowManuelle"};
+        Declenche(noms[Entre(alea, 0, 3)]);
+        QCoreApplication::processEvents();
+        Declenche("WindowMaxi");
+    }
+    // File > Export LaTeX, the pages chosen one of the ways the dialog offers, saved or cancelled.
+    void Latex(std::mt19937& alea)
+    {
+        if (!Commande("ExporterLatexItem")->isEnabled())
+            return;
+        const int choix = Entre(alea, 0, 4);
+        const bool annule = Entre(alea, 0, 3) == 0;
+        const QString tex = Chemin(QStringLiteral("rapport.tex"));
+        QFile::remove(tex);
+        QuandModal<TLatexDlg>([=](TLatexDlg* d) {
+            auto* choixPages = d->findChild<QRadioButton*>(QStringLiteral("ChoixPagesRB"));
+            if (choix > 0 && choixPages && choixPages->isVisibleTo(d)) {
+                choixPages->click();
+                const char* bouton[] = {"", "OKBtn", "AllOKBtn", "OneOKBtn", "CancelBtn"};
+                QuandModal<TSelectPageDlg>([b = bouton[choix]](TSelectPageDlg* s) {
+                    s->findChild<QPushButton*>(QString::fromLatin1(b))->click();
+                });
+                d->findChild<QPushButton*>(QStringLiteral("PagesBtn"))->click();
+            }
+            if (annule) {
+                d->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
+                return;
+            }
+            RepondDialogue(tex);
+            d->findChild<QPushButton*>(QStringLiteral("SaveBtn"))->click();
+        });
+        Commande("ExporterLatexItem")->trigger();
+    }
+    void Imprime(std::mt19937& alea)
+    {
+        if (!Commande("FilePrintItem")->isEnabled())
+            return;
+        const bool annule = Entre(alea, 0, 3) == 0;
+        QuandModal<TPrintDlg>([annule](TPrintDlg* d) {
+            d->findChild<QPushButton*>(QString::fromLatin1(annule ? "CancelBtn" : "PrintBtn"))->click();
+        });
+        Commande("FilePrintItem")->trigger();
+    }
+    void Copie(std::mt19937&) { Declenche("CopyItem"); }
+    // Every dialog of the frame's menus that a command opens, cancelled.
+    void DialoguesAnnules(std::mt19937& alea)
+    {
+        const char* noms[] = {"OptionsItem",        "PageSelectItem", "PageCopyItem",   "PageCalculerItem",
+                              "EchantillonnerItem", "DistribuerItem", "PageGrouperItem"};
+        const char* nom = noms[Entre(alea, 0, int(std::size(noms)) - 1)];
+        QAction* commande = Commande(nom);
+        if (!commande || !commande->isEnabled())
+            return;
+        QuandModal<QDialog>([](QDialog* d) { d->reject(); });
+        commande->trigger();
+        QCoreApplication::processEvents();
+    }
+    void Onglets(std::mt19937& alea)
+    {
+        if (FValeurs == nullptr)
+            return;
+        Declenche("GrandeursBtn");
+        auto* feuillets = Enfant<QTabWidget>(FValeurs, "Feuillets");
+        for (int fois = 0; fois < 3; ++fois) {
+            const int i = Entre(alea, 0, feuillets->count() - 1);
+            if (feuillets->isTabEnabled(i))
+                feuillets->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+        }
+    }
+    // An option of the quantities window changed, then changed back.
+    void OptionAllerRetour(std::mt19937&)
+    {
+        if (FValeurs == nullptr)
+            return;
+        auto* delta = Enfant<QAbstractButton>(FValeurs, "DeltaBtn");
+        if (!delta->isEnabled() || !delta->isVisibleTo(FValeurs))
+            return;
+        delta->click();
+        QCoreApplication::processEvents();
+        delta->click();
+        QCoreApplication::processEvents();
+    }
+    void Annule(std::mt19937&) { Declenche("RestaurerItem"); }
+    // A value typed into a cell of the table of values.
+    void TapeValeur(std::mt19937& alea)
+    {
+        if (FValeurs == nullptr || pageCourante <= 0)
+            return;
+        Declenche("GrandeursBtn");
+        auto* feuillets = Enfant<QTabWidget>(FValeurs, "Feuillets");
+        feuillets->setCurrentWidget(Enfant<QWidget>(FValeurs, "VariabSheet"));
+        auto* grille = Enfant<QTableView>(FValeurs, "gridVariab");
+        QCoreApplication::processEvents();
+        const int lignes = grille->model()->rowCount();
+        const int colonnes = grille->model()->columnCount();
+        if (lignes < 1 || colonnes < 2)
+            return;
+        const QString valeur = QString::number(Entre(alea, 1, 99));
+        TapeCellule(grille, Entre(alea, 0, std::min(lignes, 4) - 1), 1,
+                    [&valeur](QWidget* e) { QTest::keyClicks(e, valeur); });
+    }
+    // A line of the expressions added, a formula or a comment, then Update.
+    void EditeMemo(std::mt19937& alea)
+    {
+        if (AjouteLigneMemo(alea))
+            Enfant<QAbstractButton>(FValeurs, "MajBtn")->click();
+    }
+    // The same line typed, not yet compiled.
+    void TexteMemo(std::mt19937& alea) { AjouteLigneMemo(alea); }
+    bool AjouteLigneMemo(std::mt19937& alea)
+    {
+        if (FValeurs == nullptr)
+            return false;
+        QStringList lignes = FValeurs->LignesMemo();
+        const int k = Entre(alea, 1, 9);
+        if (Entre(alea, 0, 1) == 0)
+            lignes << QStringLiteral("w%1=%1*t").arg(k);
+        else
+            lignes << QStringLiteral("'note %1").arg(k);
+        FValeurs->FixeLignesMemo(lignes);
+        return true;
+    }
+    // Pages > New: an empty page, or the acquisition window the next page comes from.
+    void NouvellePage(std::mt19937&) { Declenche("PageAddItem"); }
+    void SupprimePage(std::mt19937&)
+    {
+        if (NbrePages < 2)
+            return;
+        utilisateur.reponses.push_back(true);
+        Declenche("PageDelItem");
+        utilisateur.reponses.clear();
+    }
+    // Adjust in the modelling panel, on the page shown.
+    void AjustePage(std::mt19937&)
+    {
+        if (FgrapheVariab == nullptr || !FgrapheVariab->PanelModeleOuvert())
+            return;
+        auto* ajuste = Enfant<QAbstractButton>(FgrapheVariab, "AjusteBtn");
+        if (ajuste->isEnabled())
+            ajuste->click();
+    }
+    void SauveParametres(std::mt19937&)
+    {
+        if (FgrapheVariab == nullptr)
+            return;
+        auto* sauve = Enfant<QAction>(FgrapheVariab, "SaveParamItem");
+        if (!sauve->isEnabled())
+            return;
+        QuandModal<TSaveParamDlg>([](TSaveParamDlg* d) {
+            d->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+            if (d->isVisible())
+                d->accept();
+        });
+        sauve->trigger();
+    }
+    void Reinitialise(std::mt19937&) { Declenche("RazItem"); }
+    // A number of a formula of the expressions changed, the count of quantities kept, then F2.
+    void Formule(std::mt19937& alea)
+    {
+        if (FValeurs == nullptr)
+            return;
+        QStringList lignes = FValeurs->LignesMemo();
+        for (QString& ligne : lignes) {
+            const qsizetype egal = ligne.indexOf(u'=');
+            if (ligne.startsWith(u'\'') || egal < 0)
+                continue;
+            for (qsizetype i = egal + 1; i < ligne.size(); ++i)
+                if (ligne[i].isDigit()) {
+                    ligne[i] = QChar(u'0' + (ligne[i].digitValue() + Entre(alea, 1, 8)) % 10);
+                    FValeurs->FixeLignesMemo(lignes);
+                    QTest::keyClick(Enfant<QTextEdit>(FValeurs, "Memo"), Qt::Key_F2);
+                    return;
+                }
+        }
+    }
+    // The parameter graph's model changed, updated and fitted.
+    void ModeleParametres(std::mt19937& alea)
+    {
+        if (fgrapheParam == nullptr)
+            return;
+        fgrapheParam->AffichePanelModele(true);
+        const char* modeles[] = {"a=c*T+d", "a=k*sqrt(T)", "b=e*T+f"};
+        Enfant<QTextEdit>(fgrapheParam, "MemoModele")
+            ->setPlainText(QString::fromLatin1(modeles[Entre(alea, 0, 2)]));
+        Enfant<QAbstractButton>(fgrapheParam, "MajBtn")->click();
+        QCoreApplication::processEvents();
+        auto* ajuste = Enfant<QAbstractButton>(fgrapheParam, "AjusteBtn");
+        if (ajuste->isEnabled())
+            ajuste->click();
+    }
+    // The document's own file merged into it by an outside program's macro.
+    void MacroFusion(std::mt19937&)
+    {
+        if (NomFichierData.isEmpty() || modeAcquisition == acqSon || FormDDE == nullptr)
+            return;
+        const QString service =
+            plateforme::NomServiceDDE(QStringLiteral("SEQUENCES"), QStringLiteral("ServeurDDE"));
+        if (macrosEcoutees_ != FormDDE)
+            macrosEcoutees_ = FormDDE->EcouteMacros(service) ? FormDDE : nullptr;
+        ASSERT_EQ(macrosEcoutees_, FormDDE);
+        const QString copie = Chemin(QStringLiteral("fusion.tw3"));
+        QFile::remove(copie);
+        ASSERT_TRUE(QFile::copy(NomFichierData, copie));
+        ASSERT_TRUE(plateforme::ExecuteMacroDDE(service, QStringLiteral("FILE|ADD(%1)").arg(copie)));
+        QCoreApplication::processEvents();
+    }
+    // Pages > New of the document's own kind, for a document made by an acquisition window.
+    void FenetreAcquisition(std::mt19937&)
+    {
+        QAction* acquisition = Commande("AcquisitionItem");
+        if (!acquisition->isVisible() || !acquisition->isEnabled() || modeAcquisition != acqVideo)
+            return;
+        acquisition->trigger();
+        EXPECT_NE(cadre->Fenetre(TfenetreCadre::video), nullptr) << "Window > Video shows no video window";
+        Declenche("GrapheBtn");
+    }
+    void Enregistre(std::mt19937&)
+    {
+        if (NomFichierData.isEmpty() || pageCourante <= 0)
+            return;
+        Declenche("FileSaveItem");
+        EXPECT_FALSE(cadre->ChangementsNonSauves()) << "saved, and Exit would ask";
+        sauve_ = Releve().empreinte;
+    }
+
+    std::map<Tdocument, QString> documents_;
+    // What the document's file holds: as opened, or as last saved.
+    std::optional<TempreinteDocument> sauve_;
+    QString pdf_;
+    QTimer* veille_ = nullptr;
+    int toursModal_ = 0;
+    QStringList boitesLaissees_;
+    QStringList messages_;
+    // The exchange window listening to the test's macros (a new frame makes a new one).
+    QPointer<TFormDDE> macrosEcoutees_;
+};
+
+const std::vector<Tetape>& SequencesCommandes::Etapes()
+{
+    using S = SequencesCommandes;
+    static const std::vector<Tetape> etapes = {
+        {"next", Tgenre::regard, &S::PageSuivante},
+        {"previous", Tgenre::regard, &S::PagePrecedente},
+        {"quantities", Tgenre::regard, &S::FenetreGrandeurs},
+        {"graph", Tgenre::regard, &S::FenetreGraphe},
+        {"layout", Tgenre::regard, &S::Dispositions},
+        {"latex", Tgenre::regard, &S::Latex, false},
+        {"print", Tgenre::regard, &S::Imprime},
+        {"copy", Tgenre::regard, &S::Copie},
+        {"dialog", Tgenre::regard, &S::DialoguesAnnules},
+        {"tabs", Tgenre::regard, &S::Onglets},
+        {"option", Tgenre::regard, &S::OptionAllerRetour},
+        {"undo", Tgenre::edition, &S::Annule},
+        {"value", Tgenre::edition, &S::TapeValeur},
+        {"memo", Tgenre::edition, &S::EditeMemo, false},
+        {"memotext", Tgenre::edition, &S::TexteMemo, false},
+        {"addpage", Tgenre::edition, &S::NouvellePage, false},
+        {"delpage", Tgenre::edition, &S::SupprimePage, false},
+        {"fit", Tgenre::edition, &S::AjustePage, false},
+        {"saveparam", Tgenre::edition, &S::SauveParametres, false},
+        {"reset", Tgenre::edition, &S::Reinitialise, false},
+        {"save", Tgenre::edition, &S::Enregistre},
+        {"formula", Tgenre::edition, &S::Formule},
+        {"parammodel", Tgenre::edition, &S::ModeleParametres},
+        {"macromerge", Tgenre::edition, &S::MacroFusion, false},
+        {"acquisition", Tgenre::regard, &S::FenetreAcquisition, false},
+    };
+    return etapes;
+}
+
+// The seeds of the random sequences: TAV_SEQUENCES=first:count, else the few that ./test runs.
+std::pair<unsigned, unsigned> Graines()
+{
+    const QStringList valeur = qEnvironmentVariable("TAV_SEQUENCES").split(u':');
+    if (valeur.size() == 2)
+        return {valeur[0].toUInt(), valeur[1].toUInt()};
+    return {1, 50};
+}
+
+TEST_F(SequencesCommandes, RandomSequencesKeepTheDocumentAndAskWhenItChanged)
+{
+    const auto [premiere, nombre] = Graines();
+    const bool toutes = qEnvironmentVariable("TAV_SEQUENCES_TOUTES") == QLatin1String("1");
+    for (unsigned graine = premiere; graine < premiere + nombre; ++graine)
+        Aleatoire(graine, toutes);
+}
+
+struct TcasFixe {
+    Tdocument document;
+    const char* pas;
+};
+// Sequences that failed once, each kept as it was found.
+const TcasFixe casFixes[] = {
+    // A changed formula, a comment line: a save keeps them, so Exit asks.
+    {Tdocument::simulation, "formula"},
+    {Tdocument::ajuste, "memo save memo"},
+    // Pages merged by an outside program's macro.
+    {Tdocument::clavier, "macromerge"},
+    // The parameter graph's model changed and fitted.
+    {Tdocument::ajuste, "parammodel"},
+    // The video window brought back on a reopened video document, which stays unchanged.
+    {Tdocument::video, "acquisition addpage"},
+};
+
+TEST_F(SequencesCommandes, FixedCases)
+{
+    unsigned graine = 0;
+    for (const TcasFixe& c : casFixes) {
+        SCOPED_TRACE(testing::Message() << nomsDocuments[int(c.document)] << ": " << c.pas);
+        std::vector<const Tetape*> pas;
+        for (const QString& nom : QString::fromLatin1(c.pas).split(u' ', Qt::SkipEmptyParts)) {
+            const Tetape* e = EtapeNommee(nom);
+            ASSERT_NE(e, nullptr) << nom.toStdString();
+            pas.push_back(e);
+        }
+        Joue(c.document, pas, ++graine);
+    }
+}
+
+} // namespace
