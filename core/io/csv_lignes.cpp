@@ -562,7 +562,8 @@ void LitChampsCSV(EtatImportCSV& e)
     for (int j = 0; j < e.nbreColonnes; ++j) {
         const QStringView brut = e.liste[j];
         const QStringView t = brut.trimmed();
-        if (t.contains(aTilde) || t.contains(aCirconflexe))
+        // One pass for both characters of a misread UTF-8 text, compared as characters.
+        if (std::any_of(t.begin(), t.end(), [](QChar c) { return c == aTilde || c == aCirconflexe; }))
             e.liste.remplace(j, NettoieChamp(t));
         else if (t.size() != brut.size())
             e.liste.remplace(j, t);

@@ -77,8 +77,15 @@ namespace nombres_interne {
 bool LitReelLocale(QStringView texte, QChar separateur, double& x)
 {
     const QStringView t = texte.trimmed();
-    std::string ascii;
-    ascii.reserve(static_cast<size_t>(t.size()));
+    // The ASCII copy of the number, one byte for each character at most: on the stack for the
+    // lengths a table's numbers have (an import reads millions of them), in a string past that.
+    char pile[64];
+    std::string tas;
+    if (static_cast<std::size_t>(t.size()) > sizeof pile)
+        tas.resize(static_cast<std::size_t>(t.size()));
+    char* const ascii = tas.empty() ? pile : tas.data();
+    std::size_t n = 0;
+    const auto ajoute = [ascii, &n](char c) { ascii[n++] = c; };
     qsizetype i = 0;
     bool negatif = false;
     if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) {
@@ -87,34 +94,34 @@ bool LitReelLocale(QStringView texte, QChar separateur, double& x)
     }
     int chiffres = 0;
     for (; i < t.size() && EstChiffre(t[i]); ++i, ++chiffres)
-        ascii += static_cast<char>(t[i].unicode());
+        ajoute(static_cast<char>(t[i].unicode()));
     if (i < t.size() && t[i] == separateur) {
-        ascii += '.';
+        ajoute('.');
         for (++i; i < t.size() && EstChiffre(t[i]); ++i, ++chiffres)
-            ascii += static_cast<char>(t[i].unicode());
+            ajoute(static_cast<char>(t[i].unicode()));
     }
     if (chiffres == 0)
         return false;
     if (i < t.size() && (t[i] == u'e' || t[i] == u'E')) {
-        ascii += 'e';
+        ajoute('e');
         ++i;
         if (i < t.size() && (t[i] == u'+' || t[i] == u'-'))
-            ascii += static_cast<char>(t[i++].unicode());
+            ajoute(static_cast<char>(t[i++].unicode()));
         int chiffresExposant = 0;
         for (; i < t.size() && EstChiffre(t[i]); ++i, ++chiffresExposant)
-            ascii += static_cast<char>(t[i].unicode());
+            ajoute(static_cast<char>(t[i].unicode()));
         if (chiffresExposant == 0)
             return false;
     }
     if (i != t.size())
         return false;
     double valeur = 0;
-    const auto [fin, erreur] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), valeur);
+    const auto [fin, erreur] = std::from_chars(ascii, ascii + n, valeur);
     if (erreur == std::errc::result_out_of_range) {
-        if (MagnitudeDecimale(ascii) > 0)
+        if (MagnitudeDecimale(std::string(ascii, n)) > 0)
             return false;
         valeur = 0;
-    } else if (erreur != std::errc() || fin != ascii.data() + ascii.size()) {
+    } else if (erreur != std::errc() || fin != ascii + n) {
         return false;
     }
     x = negatif ? -valeur : valeur;

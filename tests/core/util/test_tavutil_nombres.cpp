@@ -11,6 +11,8 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <string>
+#include <utility>
 
 // Texts in failure messages as the user would read them.
 static void PrintTo(const QString& s, std::ostream* os)
@@ -84,6 +86,25 @@ TEST_F(Nombres, TexteVersReelAccepteLesDeuxSeparateurs)
             EXPECT_TRUE(std::isnan(v)) << v;
         else
             EXPECT_DOUBLE_EQ(v, c.virgule);
+    }
+    // Numbers past the short copy a number is read through: each digit still counts.
+    const std::pair<std::string, double> longs[] = {
+        {std::string(63, '0') + "7", 7},
+        {std::string(64, '0') + "7", 7},
+        {"0." + std::string(70, '0') + "5e71", 5},
+        {"1" + std::string(80, '0') + "e-80", 1},
+        {"-0.1000000000000000055511151231257827021181583404541015625000000000001", -0.1},
+        {"1" + std::string(400, '0'), NaN},
+        {"0." + std::string(400, '0') + "1", 0},
+    };
+    setLocaleUtilisateur(QLocale(QLocale::English, QLocale::UnitedStates));
+    for (const auto& [texte, valeur] : longs) {
+        SCOPED_TRACE(texte);
+        const double x = TexteVersReel(QString::fromStdString(texte));
+        if (std::isnan(valeur))
+            EXPECT_TRUE(std::isnan(x)) << x;
+        else
+            EXPECT_EQ(x, valeur);
     }
 }
 
