@@ -12,6 +12,8 @@
 #include "model/compile_page.h"
 
 #include <array>
+#include <cmath>
+#include <cstddef>
 #include <functional>
 #include <random>
 
@@ -38,8 +40,27 @@ private:
     void CalculEquaDiff(int debutModele, int finModele, bool derivees);
     void AccumuleEcarts(bool derivees);
     void ValeursHorsIntervalle();
-    // The row may be used by model k: a row of the page, active, with its x and y.
-    bool PointUtilisable(const Tmodele& m, int j) const;
+    // Whether a row may be used by a model: a row of the page, active, with its x and y. Asked of
+    // every row at each evaluation and each sum, so inline, with what it reads found once per
+    // model. Valid while the page keeps its rows and columns.
+    struct TlignesUtilisables {
+        const Tpage* page = nullptr;
+        const double* x = nullptr;
+        const double* y = nullptr;
+        std::size_t nx = 0;
+        std::size_t ny = 0;
+        int nmes = 0;
+        bool activite = true;
+
+        bool operator()(int j) const
+        {
+            if (j < 0 || j >= nmes || (activite && !page->getPointActif(j)))
+                return false;
+            const auto r = static_cast<std::size_t>(j);
+            return r < nx && r < ny && !std::isnan(x[r]) && !std::isnan(y[r]);
+        }
+    };
+    TlignesUtilisables LignesUtilisables(const Tmodele& m) const;
     void PrepareColonnes(bool derivees);
 
     // ---- Normal equations and uncertainties (ajustement_normales.cpp)

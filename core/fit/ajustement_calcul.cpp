@@ -58,13 +58,22 @@ double CoeffSIGrandeur(TcodeGrandeur index)
 
 } // namespace
 
-bool Tajustement::PointUtilisable(const Tmodele& m, int j) const
+Tajustement::TlignesUtilisables Tajustement::LignesUtilisables(const Tmodele& m) const
 {
-    if (j < 0 || j >= page.nmes() || !page.getPointActif(j))
-        return false;
-    if (m.indexX >= NbreMaxGrandeurs || m.indexY >= NbreMaxGrandeurs)
-        return false;
-    return !std::isnan(Lit(page.ValeurVar[m.indexX], j)) && !std::isnan(Lit(page.ValeurVar[m.indexY], j));
+    TlignesUtilisables u;
+    u.page = &page;
+    u.nmes = page.nmes();
+    // A page of data knows which rows are active only while it is short: past that every row is.
+    u.activite = page.Numero == 0 || page.nmes() < NbreLignesActivite;
+    if (m.indexX < NbreMaxGrandeurs && m.indexY < NbreMaxGrandeurs) {
+        u.x = page.ValeurVar[m.indexX].data();
+        u.nx = page.ValeurVar[m.indexX].size();
+        u.y = page.ValeurVar[m.indexY].data();
+        u.ny = page.ValeurVar[m.indexY].size();
+    } else {
+        u.nmes = 0;
+    }
+    return u;
 }
 
 bool Tajustement::VerifPointsActifs()
@@ -94,8 +103,9 @@ bool Tajustement::VerifPointsActifs()
             N = 1;
         double sommeY2 = 0;
         const TVecteur& y = page.ValeurVar[m.indexY < NbreMaxGrandeurs ? m.indexY : 0];
+        const TlignesUtilisables utilisables = LignesUtilisables(m);
         for (int j = page.Debut[k]; j <= page.Fin[k]; ++j) {
-            if (PointUtilisable(m, j)) {
+            if (utilisables(j)) {
                 const double yj = y[static_cast<std::size_t>(j)];
                 sommeY2 += yj * yj;
             } else {
@@ -255,8 +265,9 @@ void Tajustement::CalculFonctions(int debutModele, int finModele, bool derivees)
         if (avecX)
             AgranditVecteur(deriveeX, page.NmesMax + 1, 0);
         Telement* calcul = m.calcul.get();
+        const TlignesUtilisables utilisables = LignesUtilisables(m);
         const auto ligne = [&](int j) {
-            if (!PointUtilisable(m, j))
+            if (!utilisables(j))
                 return;
             const auto r = static_cast<std::size_t>(j);
             AffecteLigne(j);
@@ -326,6 +337,7 @@ bool Tajustement::CalculFonctionsParBlocs(int k, bool derivees, const std::funct
     for (const auto& p : programmes)
         p->Lie();
     TVecteur& deriveeX = fen.ValeurDeriveeX[k];
+    const TlignesUtilisables utilisables = LignesUtilisables(m);
     constexpr int B = TevaluationBloc::tailleBloc;
     std::array<bool, B> utilisable{};
     int derniere = -1;
@@ -335,7 +347,7 @@ bool Tajustement::CalculFonctionsParBlocs(int k, bool derivees, const std::funct
             PermetEvenements();
         bool sain = true;
         for (int l = 0; l < nombre; ++l)
-            utilisable[static_cast<std::size_t>(l)] = PointUtilisable(m, b + l);
+            utilisable[static_cast<std::size_t>(l)] = utilisables(b + l);
         std::array<const double*, 1 + NbreMaxParam + 1> valeurs{};
         for (std::size_t p = 0; p < programmes.size() && sain; ++p) {
             valeurs[p] = programmes[p]->Evalue(b, nombre);
@@ -397,10 +409,11 @@ void Tajustement::AccumuleEcarts(bool derivees)
         const double siX = CoeffSIGrandeur(m.indexX);
         const bool sansIncertY = uy.empty();
         const bool parModele = !page.chi2Actif && seul == 0;
+        const TlignesUtilisables utilisables = LignesUtilisables(m);
         double s = 0;
         double chi2 = 0;
         for (int j = page.Debut[k]; j <= page.Fin[k]; ++j) {
-            if (j == m.PosErreurModele || !PointUtilisable(m, j))
+            if (j == m.PosErreurModele || !utilisables(j))
                 continue;
             const auto r = static_cast<std::size_t>(j);
             const double yj = y[r] * coeffY;
