@@ -2,7 +2,7 @@
 // The long recording the benchmarks of the user's actions work on: 20 s of sound at 48 kHz, 10^6
 // rows of a time t, a tone over a parabola x and a hum y (each with a little noise), the
 // expressions a user compiles on it (a derivative, a modulus, a smoothing and a low-pass filter)
-// and the model fitted to x; and the reference those actions are compared with, the CSV table of
+// and the parabola fitted to x; and the reference those actions are compared with, the CSV table of
 // t, x and y read into three columns by a plain std::from_chars loop.
 #include <QByteArray>
 #include <QString>
@@ -26,7 +26,7 @@ inline QStringList Memo()
 
 inline QString Modele()
 {
-    return QStringLiteral("x=a*t+b");
+    return QStringLiteral("x=a*t^2+b*t+c");
 }
 
 // Reproducible noise in [-1, 1).

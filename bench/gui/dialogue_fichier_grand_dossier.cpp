@@ -123,7 +123,9 @@ void Touche(QLineEdit& nom, int cle, const QString& texte = {})
 void Tape(QLineEdit& nom, const QString& texte, int intervalle)
 {
     for (const QChar c : texte) {
-        Touche(nom, c.unicode() >= 'a' && c.unicode() <= 'z' ? Qt::Key_A + (c.unicode() - 'a') : Qt::Key_unknown, c);
+        Touche(nom,
+               c.unicode() >= 'a' && c.unicode() <= 'z' ? Qt::Key_A + (c.unicode() - 'a') : Qt::Key_unknown,
+               c);
         Patiente(intervalle);
     }
 }
@@ -132,6 +134,13 @@ struct Dossier {
     QString nom;
     QString chemin;
 };
+
+// The table opened, named as the recordings are: each key of its name up to its number keeps every
+// recording of the folder in the list of names offered.
+QString NomTable()
+{
+    return QStringLiteral("enr999999.csv");
+}
 
 // One run: File > Open, the folder entered, the name typed, the file opened.
 std::map<std::string, Mesure> Tour(TFTavinexoMain& cadre, const QString& dossier)
@@ -163,7 +172,7 @@ std::map<std::string, Mesure> Tour(TFTavinexoMain& cadre, const QString& dossier
         mesures["enter the folder"] = montre.Lit();
 
         montre.Depart();
-        Tape(*nom, QStringLiteral("table.csv"), 30);
+        Tape(*nom, NomTable(), 30);
         Attend();
         mesures["type the name"] = montre.Lit();
 
@@ -179,7 +188,7 @@ std::map<std::string, Mesure> Tour(TFTavinexoMain& cadre, const QString& dossier
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
     Attend();
     mesures["Return: open the file"] = montre.Lit();
-    if (NomFichierData != QDir(dossier).filePath(QStringLiteral("table.csv")))
+    if (NomFichierData != QDir(dossier).filePath(NomTable()))
         std::fprintf(stderr, "the table was not opened: %s\n", qPrintable(NomFichierData));
     return mesures;
 }
@@ -194,7 +203,7 @@ bool Remplit(const QString& chemin, const QString& extension, int nombre)
         if (!f.open(QIODevice::WriteOnly))
             return false;
     }
-    QFile table(chemin + QStringLiteral("/table.csv"));
+    QFile table(chemin + u'/' + NomTable());
     if (!table.open(QIODevice::WriteOnly))
         return false;
     table.write("t,x\n");
@@ -226,8 +235,9 @@ int main(int argc, char** argv)
     const int tours = arguments.size() > 1 ? std::max(1, arguments[1].toInt()) : 3;
     const int fichiers = arguments.size() > 2 ? std::max(2, arguments[2].toInt()) : 100000;
 
-    const std::vector<Dossier> dossiers = {{QStringLiteral("shown by the filter"), maison.filePath(QStringLiteral("montres"))},
-                                           {QStringLiteral("hidden by the filter"), maison.filePath(QStringLiteral("caches"))}};
+    const std::vector<Dossier> dossiers = {
+        {QStringLiteral("shown by the filter"), maison.filePath(QStringLiteral("montres"))},
+        {QStringLiteral("hidden by the filter"), maison.filePath(QStringLiteral("caches"))}};
     if (!Remplit(dossiers[0].chemin, QStringLiteral("tw3"), fichiers) ||
         !Remplit(dossiers[1].chemin, QStringLiteral("csv"), fichiers)) {
         std::fprintf(stderr, "cannot write the folders\n");

@@ -1,6 +1,7 @@
 // The long recording's actions in the running program, as the user waits on them: the frame made
 // as at start, offscreen, with its quantities and graph windows; each action started from the
-// event loop and timed until the loop is idle again with the graph drawn. Beside each time: the
+// event loop and timed until the loop is idle again with the graph drawn and every thread of the
+// program idle. Beside each time: the
 // longest the program kept events waiting (a timer ticks every few milliseconds throughout: the
 // longest time between two ticks), how long a click on the File menu during the action took to
 // show the menu, and the ratio to reading the CSV table with a plain loop.
@@ -8,9 +9,9 @@
 // Each run is a program of its own, just started: it opens the saved native (or XML) document
 // first, in the frame as start made it, then opens the CSV table, compiles the four expressions of
 // the memo, opens the spectrum window, fits the model with the Adjust button, types a cell,
-// deletes a row from the table and undoes the deletion. It then tells how much memory the program
-// holds, and how many autosaves each action wrote. The plain read is timed between the programs,
-// so that the load of the machine weighs on both alike.
+// deletes a row from the table, undoes the deletion, and saves the document as .tw3 and as .txml.
+// It then tells how much memory the program holds, and how many autosaves each action wrote. The plain read
+// is timed between the programs, so that the load of the machine weighs on both alike.
 //
 // Usage: enregistrement_long_fenetres [runs]; BANC_ACTIONS="2,3" runs, after the first open, those
 // actions alone (to profile one of them).
@@ -148,7 +149,7 @@ public:
         while (!fait)
             QCoreApplication::processEvents(QEventLoop::AllEvents);
         Attend();
-        m.duree = montre.nsecsElapsed() * 1e-9;
+        m.duree = std::max(montre.nsecsElapsed() * 1e-9, FinFils(montre));
         m.gel = oreille.attente * 1e-9;
         QObject::disconnect(ouvert);
         return m;
@@ -170,6 +171,43 @@ public:
             const bool pret = (!condition || condition()) && GrapheDessine();
             calmes = occupe || !pret ? 0 : calmes + 1;
         }
+    }
+
+    // The time on `montre` of the end of what the action left to the program's other threads (a
+    // spectrum, an autosave, the numbers of a save): the last 20 ms in which the program ran more
+    // than 2 ms, once it ran less for half a second, as scripts/temps-parcours times the program.
+    static double FinFils(const QElapsedTimer& montre)
+    {
+        double fin = 0;
+        qint64 precedent = TempsFils();
+        QElapsedTimer calme;
+        calme.start();
+        while (calme.elapsed() < 500) {
+            QElapsedTimer pas;
+            pas.start();
+            while (pas.elapsed() < 20)
+                QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+            const qint64 temps = TempsFils();
+            if (temps - precedent > 2'000'000) {
+                fin = montre.nsecsElapsed() * 1e-9;
+                calme.restart();
+            }
+            precedent = temps;
+        }
+        return fin;
+    }
+
+    // The CPU time every thread of the program has run, in nanoseconds.
+    static qint64 TempsFils()
+    {
+        qint64 total = 0;
+        const QDir taches(QStringLiteral("/proc/self/task"));
+        for (const QString& t : taches.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile stat(taches.filePath(t + QStringLiteral("/schedstat")));
+            if (stat.open(QIODevice::ReadOnly))
+                total += stat.readAll().split(' ').value(0).toLongLong();
+        }
+        return total;
     }
 
     static bool GrapheDessine()
@@ -194,15 +232,12 @@ public:
         FValeurs->CompileMemo();
     }
 
+    // The model typed, then Adjust: the parameters start where the program starts them.
     void Ajuste()
     {
         FgrapheVariab->AffichePanelModele(true);
         FgrapheVariab->findChild<QTextEdit*>(QStringLiteral("memoModele"))
             ->setPlainText(enregistrement::Modele());
-        Tpage& page = *tabPages[pageCourante];
-        for (int k = 1; k <= NbreParametres[ParamNormal]; ++k)
-            page.ValeurParam[ParamNormal][k] =
-                tabParametres[ParamNormal][k]->nom == QLatin1String("a") ? 1 : 0;
         FgrapheVariab->findChild<QAbstractButton*>(QStringLiteral("AjusteBtn"))->click();
     }
 
@@ -277,7 +312,8 @@ int Sequence(const QDir& dossier, const QString& premier)
         std::function<void()> prepare, action;
     };
     const std::vector<Action> actions = {
-        {"open the CSV table", [&] { programme.Vide(); }, [&] { programme.cadre->LitFichier(csv, false, false); }},
+        {"open the CSV table", [&] { programme.Vide(); },
+         [&] { programme.cadre->LitFichier(csv, false, false); }},
         {"compile the memo", {}, [&] { programme.CompileMemo(enregistrement::Memo()); }},
         {"open the spectrum window", {}, [&] { commande("FourierItem"); }},
         {"fit (Adjust)", {}, [&] { programme.Ajuste(); }},
@@ -300,6 +336,18 @@ int Sequence(const QDir& dossier, const QString& premier)
              QCoreApplication::sendEvent(grille, &appui);
          }},
         {"undo the deletion", {}, [&] { commande("RestaurerItem"); }},
+        {"save the .tw3",
+         {},
+         [&] {
+             programme.cadre->EnregistreFichier(TformatEcriture::tw3,
+                                                dossier.filePath(QStringLiteral("sequence.tw3")));
+         }},
+        {"save the .txml",
+         {},
+         [&] {
+             programme.cadre->EnregistreFichier(TformatEcriture::txml,
+                                                dossier.filePath(QStringLiteral("sequence.txml")));
+         }},
     };
     const auto note = [&](const char* nom, const Mesure& m, int sauvegardes) {
         std::printf("%s;%.4f;%.4f;%.4f;%d\n", nom, m.duree, m.gel, m.menu, sauvegardes);
@@ -314,7 +362,7 @@ int Sequence(const QDir& dossier, const QString& premier)
     {
         const Mesure m = programme.Lance([&] { programme.cadre->LitFichier(document, false, false); });
         note(premier.endsWith(QLatin1String(".txml")) ? "reopen the .txml, program started"
-                                                       : "reopen the .tw3, program started",
+                                                      : "reopen the .tw3, program started",
              m, sauvegardes());
     }
     if (NbrePages != 1 || tabPages[1]->nmes() != enregistrement::nbreLignes)

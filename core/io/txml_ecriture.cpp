@@ -14,15 +14,25 @@
 #include "util/tavutil_fichier.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_texte.h"
+#include "util/travail_long.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QFileDevice>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -46,9 +56,21 @@ double JoursMaintenant()
                                        : QStringLiteral("File write error (%1)").arg(raison));
 }
 
+// A number list of the document whose text is left for the thread that stores the file: where
+// its text goes among the bytes made before it, and the column's rows, which stay as they are
+// until the file is stored.
+struct TlisteDifferee {
+    qsizetype position = 0;
+    const double* valeurs = nullptr;
+    int n = 0;
+};
+
 class Tecriture {
 public:
-    Tecriture(QXmlStreamWriter& xml, QIODevice& sortie) : xml_(xml), sortie_(sortie) {}
+    Tecriture(QXmlStreamWriter& xml, QIODevice& sortie, std::vector<TlisteDifferee>& differees)
+        : xml_(xml), sortie_(sortie), differees_(differees)
+    {
+    }
 
     void Source()
     {
@@ -80,7 +102,8 @@ public:
             const TgenreCalcul genreC = g->fonct->genreC;
             if (genreC != g_experimentale && genreC != g_texte)
                 continue;
-            xml_.writeStartElement(g->genreG == Variable ? QStringLiteral("VARIABLE") : QStringLiteral("CONSTANTE"));
+            xml_.writeStartElement(g->genreG == Variable ? QStringLiteral("VARIABLE")
+                                                         : QStringLiteral("CONSTANTE"));
             xml_.writeAttribute(QStringLiteral("Name"), TexteXmlValide(g->nom));
             AjouteNoeudTexte(xml_, QStringLiteral("Unite"), g->nomUnite());
             AjouteNoeudEntier(xml_, QStringLiteral("Precision"), g->PrecisionU);
@@ -228,17 +251,22 @@ private:
     // An element whose text is the number list of rows 0..n-1 of the column. Its bytes go to the
     // file as they are, right after the start tag, which the empty text closes: a column of 2^20
     // numbers is written without a text object per number.
-    void Liste(const QString& nom, int j, const TVecteur& colonne, int n)
+    // The column's own rows are left for later; a passing copy is written at once.
+    void Liste(const QString& nom, int j, const TVecteur& colonne, int n, bool durable = true)
     {
         n = std::clamp(n, 0, static_cast<int>(colonne.size()));
         xml_.writeStartElement(nom);
         xml_.writeAttribute(QStringLiteral("Page"), QString::number(j));
         if (n > 0) {
             xml_.writeCharacters(QString());
-            tampon_.clear();
-            AjouteListeNombres(tampon_, colonne.data(), n);
-            if (sortie_.write(tampon_) != tampon_.size())
-                ErreurEcriture(sortie_);
+            if (durable) {
+                differees_.push_back({sortie_.pos(), colonne.data(), n});
+            } else {
+                tampon_.clear();
+                AjouteListeNombres(tampon_, colonne.data(), n);
+                if (sortie_.write(tampon_) != tampon_.size())
+                    ErreurEcriture(sortie_);
+            }
         }
         xml_.writeEndElement();
     }
@@ -251,7 +279,7 @@ private:
             return;
         }
         const std::size_t lignes = std::min(static_cast<std::size_t>(std::max(n, 0)), colonne.size());
-        Liste(nom, j, TVecteur(lignes, colonne.remplissage()), n);
+        Liste(nom, j, TVecteur(lignes, colonne.remplissage()), n, false);
     }
 
     void DebutParametre(const QString& nom, int k, const Tgrandeur* p)
@@ -264,8 +292,72 @@ private:
 
     QXmlStreamWriter& xml_;
     QIODevice& sortie_;
+    std::vector<TlisteDifferee>& differees_;
     QByteArray tampon_;
 };
+
+// The text made, with the number lists in their places, into the file: a few hundred KiB of
+// numbers at a time.
+void EcritTexteEtListes(QIODevice& fichier, const QByteArray& texte,
+                        const std::vector<TlisteDifferee>& listes)
+{
+    const auto ecrit = [&fichier](const char* octets, qsizetype n) {
+        if (n > 0 && fichier.write(octets, n) != n)
+            ErreurEcriture(fichier);
+    };
+    constexpr int parPaquet = 1 << 15;
+    QByteArray paquet;
+    qsizetype debut = 0;
+    for (const TlisteDifferee& liste : listes) {
+        ecrit(texte.constData() + debut, liste.position - debut);
+        debut = liste.position;
+        for (int i = 0; i < liste.n; i += parPaquet) {
+            paquet.clear();
+            // The numbers are parted by a blank, as one list of them all.
+            if (i > 0)
+                paquet.append(' ');
+            AjouteListeNombres(paquet, liste.valeurs + i, std::min(parPaquet, liste.n - i));
+            ecrit(paquet.constData(), paquet.size());
+        }
+    }
+    ecrit(texte.constData() + debut, texte.size() - debut);
+}
+
+// Runs `faire` on a thread of its own, the events of long work running here meanwhile, and
+// rethrows what it threw. Here when no thread can be had.
+void SurUnAutreFil(const std::function<void()>& faire)
+{
+    std::mutex verrou;
+    std::condition_variable fini;
+    bool termine = false;
+    std::exception_ptr erreur;
+    std::thread fil;
+    try {
+        fil = std::thread([&] {
+            try {
+                faire();
+            } catch (...) {
+                erreur = std::current_exception();
+            }
+            const std::lock_guard garde(verrou);
+            termine = true;
+            fini.notify_all();
+        });
+    } catch (const std::system_error&) {
+        faire();
+        return;
+    }
+    std::unique_lock attente(verrou);
+    do {
+        attente.unlock();
+        PermetEvenements();
+        attente.lock();
+    } while (!fini.wait_for(attente, std::chrono::milliseconds(10), [&] { return termine; }));
+    attente.unlock();
+    fil.join();
+    if (erreur)
+        std::rethrow_exception(erreur);
+}
 
 } // namespace
 
@@ -274,21 +366,32 @@ void EcritDocumentXML(const QString& NomFichier)
     const TsablierDocument sablier;
     const std::unique_ptr<QFileDevice> fichier = OuvreFichierEcriture(NomFichier);
     try {
-        QXmlStreamWriter xml(fichier.get());
-        xml.setAutoFormatting(true);
-        xml.writeStartDocument();
-        xml.writeStartElement(QStringLiteral("Tavinexo"));
-        Tecriture ecriture(xml, *fichier);
-        ecriture.Source();
-        ecriture.Grandeurs();
-        ecriture.Commentaires();
-        ecriture.Parametres();
-        ecriture.Modele();
-        ecriture.Fenetres();
-        xml.writeEndElement();
-        xml.writeEndDocument();
-        if (xml.hasError())
-            ErreurEcriture(*fichier);
+        // The elements are made here, where the windows are read; the long number lists are
+        // only noted.
+        QByteArray texte;
+        std::vector<TlisteDifferee> listes;
+        {
+            QBuffer tampon(&texte);
+            tampon.open(QIODevice::WriteOnly);
+            QXmlStreamWriter xml(&tampon);
+            xml.setAutoFormatting(true);
+            xml.writeStartDocument();
+            xml.writeStartElement(QStringLiteral("Tavinexo"));
+            Tecriture ecriture(xml, tampon, listes);
+            ecriture.Source();
+            ecriture.Grandeurs();
+            ecriture.Commentaires();
+            ecriture.Parametres();
+            ecriture.Modele();
+            ecriture.Fenetres();
+            xml.writeEndElement();
+            xml.writeEndDocument();
+            if (xml.hasError())
+                ErreurEcriture(*fichier);
+        }
+        // The numbers of a long recording take a while to write: the window's thread lets the
+        // events of long work run meanwhile, the document held as it is.
+        SurUnAutreFil([&] { EcritTexteEtListes(*fichier, texte, listes); });
         ValideFichierEcrit(*fichier);
     } catch (...) {
         AbandonneFichierEcrit(*fichier);

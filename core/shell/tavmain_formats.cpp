@@ -12,6 +12,7 @@
 #include "shell/tavmain_python.h"
 #include "util/erreurs.h"
 #include "util/tavutil_messages.h"
+#include "util/travail_long.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -212,6 +213,9 @@ void LecteursParDefaut()
     EnregistreEcrivain(TformatEcriture::tw3,
                        [](const QString& nom) { return EcritFichierTw3(nom, TmodeEcritureTw3::sauvegarde); });
     EnregistreEcrivain(TformatEcriture::txml, [](const QString& nom) {
+        // The windows answer while the numbers are written: the menus open, what would change
+        // the document waits for the end.
+        const TtravailLong travail;
         EcritDocumentXML(nom);
         return true;
     });

@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStringListModel>
@@ -29,9 +30,8 @@ QList<QRegularExpression> MotifsFiltre(const QString& filtre)
     for (const QString& motif : motifs.split(u' ', Qt::SkipEmptyParts)) {
         if (motif == QLatin1String("*"))
             return {};
-        expressions.append(QRegularExpression(
-            QRegularExpression::wildcardToRegularExpression(motif),
-            QRegularExpression::CaseInsensitiveOption));
+        expressions.append(QRegularExpression(QRegularExpression::wildcardToRegularExpression(motif),
+                                              QRegularExpression::CaseInsensitiveOption));
     }
     return expressions;
 }
@@ -68,6 +68,10 @@ CompleteurFichiers::CompleteurFichiers(QFileDialog& dialogue, QLineEdit& nom)
       courante_(std::make_shared<std::atomic<quint64>>(0))
 {
     setModel(noms_);
+    // The list shows a dozen of maybe a hundred thousand matching names: its rows are of one
+    // height, and it measures no name to lay them out, only those it draws.
+    if (auto* liste = qobject_cast<QListView*>(popup()))
+        liste->setUniformItemSizes(true);
     // Names sorted as the listing sorts them: a key looks its prefix up, it walks no row.
     setModelSorting(QCompleter::CaseSensitivelySortedModel);
     setCaseSensitivity(Qt::CaseSensitive);
@@ -111,9 +115,8 @@ CompleteurFichiers::Dossier CompleteurFichiers::DossierDe(const QString& chemin)
     QString dossier = d.tape;
     if (dossier.startsWith(QLatin1String("~/")))
         dossier = QDir::homePath() + dossier.mid(1);
-    d.absolu = QDir::cleanPath(QDir::isAbsolutePath(dossier)
-                                   ? dossier
-                                   : dialogue_.directory().absolutePath() + u'/' + dossier);
+    d.absolu = QDir::cleanPath(
+        QDir::isAbsolutePath(dossier) ? dossier : dialogue_.directory().absolutePath() + u'/' + dossier);
     return d;
 }
 

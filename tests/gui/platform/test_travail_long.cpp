@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
@@ -152,6 +153,69 @@ TEST_F(TravailLong, UnMenuOuvertPendantLOuvertureRepondSansToucherAuDocument)
     const QString apres = Chemin("apres.tw3");
     ASSERT_TRUE(EcritFichierTw3(apres));
     EXPECT_EQ(Octets(apres), Octets(calme));
+}
+
+// Saved as XML through File > Save as, the document's numbers go to the file while the window
+// answers: the user clicks File at the first events of the save, then an item of the menu, which
+// does not run; the file holds what a quiet save writes, and the document stays as it was.
+TEST_F(TravailLong, UnMenuOuvertPendantLEnregistrementXmlRepondSansToucherAuDocument)
+{
+    const QString nom = Document();
+    ASSERT_TRUE(cadre->LitFichier(nom, false, false));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] {
+            return tabPages[1]->ModeleCalcule && !TravailLongEnCours() && FgrapheVariab->Graphes[1]->grapheOK;
+        },
+        10000));
+    const QString filtre = QStringLiteral("Tavinexo XML (*.txml)");
+    const QString calme = Chemin("calme.txml");
+    EnregistreSous(calme, filtre);
+    const bool modifie = modifDonnees;
+    const QString document = NomFichierData;
+
+    QMenuBar* barre = cadre->menuBar();
+    auto* fichier = cadre->findChild<QMenu*>(QStringLiteral("MenuFile"));
+    ASSERT_NE(fichier, nullptr);
+    int choisi = 0;
+    QAction* essai = fichier->addAction(QStringLiteral("Essai"));
+    QObject::connect(essai, &QAction::triggered, [&choisi] { ++choisi; });
+    bool menuOuvert = false;
+    QObject::connect(fichier, &QMenu::aboutToShow, fichier, [&] {
+        menuOuvert = menuOuvert || TravailLongEnCours();
+        QMetaObject::invokeMethod(
+            fichier,
+            [fichier, essai] {
+                QWindow* fenetre = fichier->windowHandle();
+                const QPoint ici = fichier->actionGeometry(essai).center();
+                QTest::mouseMove(fenetre, ici);
+                QTest::mousePress(fenetre, Qt::LeftButton, {}, ici);
+                QTest::mouseRelease(fenetre, Qt::LeftButton, {}, ici);
+            },
+            Qt::QueuedConnection);
+    });
+    bool clic = false;
+    FixePompeMessages([&] {
+        if (TravailLongEnCours() && !std::exchange(clic, true)) {
+            const QPoint titre = barre->actionGeometry(fichier->menuAction()).center();
+            QTest::mousePress(cadre->windowHandle(), Qt::LeftButton, {}, barre->mapTo(cadre.get(), titre));
+        }
+        QCoreApplication::processEvents();
+    });
+    FixeIntervalleEvenements(std::chrono::milliseconds(0));
+
+    const QString pendant = Chemin("pendant.txml");
+    EnregistreSous(pendant, filtre);
+    EXPECT_TRUE(menuOuvert) << "the menu waited for the end of the save";
+    fichier->hide();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(choisi, 0) << "a command ran in the middle of the save";
+    EXPECT_EQ(modifDonnees, modifie);
+    EXPECT_EQ(NomFichierData, document);
+    // The time of writing aside, the same bytes.
+    const auto sansDate = [](const QByteArray& octets) {
+        return QString::fromUtf8(octets).remove(QRegularExpression(QStringLiteral("<Date>[^<]*</Date>")));
+    };
+    EXPECT_EQ(sansDate(Octets(pendant)), sansDate(Octets(calme)));
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QStyledItemDelegate>
 
 namespace {
 
@@ -315,12 +316,59 @@ TEST_F(Documents, FileOpenCompletesTheTypedNameInItsFolder)
         touche(Qt::Key_Return);
     });
     Commande("FileOpenItem")->trigger();
-    EXPECT_EQ(offerts, QStringList({"rapport.tw3", "releve.csv", "releve2.txt", "sous", "mesure.csv", "mesures",
-                                    "mesure.csv", "mesures"}));
+    EXPECT_EQ(offerts, QStringList({"rapport.tw3", "releve.csv", "releve2.txt", "sous", "mesure.csv",
+                                    "mesures", "mesure.csv", "mesures"}));
     EXPECT_EQ(dossierEntre, sous);
     EXPECT_TRUE(vide) << "the name field keeps a name or its list once the folder is entered";
     EXPECT_EQ(complete, sous + "/mesure.csv");
     EXPECT_EQ(lus, QStringList{"mesure.csv"});
+}
+
+// The list of names a user is offered while typing in a folder of thousands of recordings that
+// all match: it measures the names it draws, not every name it holds.
+TEST_F(Documents, FileOpenListsThousandsOfMatchingNamesMeasuringOnlyThoseShown)
+{
+    Cree();
+    Lecteur(TformatFichier::csv, TusageLecteur::ouverture);
+    constexpr int nombre = 3000;
+    for (int k = 0; k < nombre; ++k)
+        Fichier(QStringLiteral("m%1.csv").arg(k, 6, 10, QLatin1Char('0')));
+    // The list's own drawing of each name, counting the names measured.
+    class Mesureur : public QStyledItemDelegate {
+    public:
+        Mesureur(int& mesures, QObject* parent) : QStyledItemDelegate(parent), mesures_(mesures) {}
+        QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+        {
+            ++mesures_;
+            return QStyledItemDelegate::sizeHint(option, index);
+        }
+
+    private:
+        int& mesures_;
+    };
+    int mesures = -1;
+    int offerts = 0;
+    QuandModal<QFileDialog>([&](QFileDialog* d) {
+        d->selectNameFilter("Text or CSV table (*.txt *.csv)");
+        auto* nom = d->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(nom, nullptr);
+        QCompleter* completeur = nom->completer();
+        ASSERT_NE(completeur, nullptr);
+        mesures = 0;
+        completeur->popup()->setItemDelegate(new Mesureur(mesures, completeur->popup()));
+        QApplication::setActiveWindow(d);
+        nom->setFocus();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return nom->hasFocus(); }));
+        QTest::keyClicks(nom, "m0");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return completeur->popup()->isVisible(); }));
+        completeur->popup()->repaint();
+        offerts = completeur->completionModel()->rowCount();
+        d->reject();
+    });
+    Commande("FileOpenItem")->trigger();
+    EXPECT_EQ(offerts, nombre);
+    EXPECT_GT(mesures, 0);
+    EXPECT_LT(mesures, 100);
 }
 
 TEST_F(Documents, UnSonOuvreSaFenetreSansDocumentNiMessage)
