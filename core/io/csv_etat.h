@@ -176,6 +176,9 @@ struct EtatImportCSV {
     // a field past the header) yet held a value in a row that was kept: named to the user.
     std::array<QString, maxColonnesCSV> titres;
     std::bitset<maxColonnesCSV> colonnesPerdues;
+    // The columns whose quantity took a name other than the one their title gives (a name
+    // taken, a title of no letter), each as the user is told it: `column 9 "€€ (V)" is named Var8`.
+    QStringList renommees;
     // Column j received a value in a row that was kept: an empty cell of it afterwards belongs to
     // a run that ended earlier than the others, or to a gap, not to a row that is no row.
     std::bitset<maxColonnesCSV> colonnesLues;

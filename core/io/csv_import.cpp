@@ -489,6 +489,12 @@ void ChargeTableNouvelle(EtatImportCSV& e)
                 break;
             }
             e.colonneGrandeur[static_cast<std::size_t>(j)] = g;
+            // The abscissa of the instruments that title it "xaxis" is t by convention.
+            const QString& titre = e.noms[static_cast<std::size_t>(j)];
+            if (tabGrandeurs[g]->nom != titre && titre != QLatin1String("xaxis"))
+                e.renommees << QStringLiteral("column %1 \"%2\" is named %3")
+                                   .arg(j + 1)
+                                   .arg(sens.trimmed(), tabGrandeurs[g]->nom);
         }
         e.colonnesTexte.reset();
         e.aSupprimer.clear();
@@ -864,6 +870,9 @@ void DitCeQuiEstLaisse(const EtatImportCSV& e)
         dits << QStringLiteral(
                     "Column(s) that the header names no quantity for were left out with their values: %1.")
                     .arg(sansNom.join(QStringLiteral(", ")));
+    if (!e.renommees.isEmpty())
+        dits << QStringLiteral("Column(s) whose title gives no name of their own were named otherwise: %1.")
+                    .arg(e.renommees.join(QStringLiteral(", ")));
     if (!dits.isEmpty())
         AfficheMessage(dits.join(u'\n'));
 }

@@ -1,6 +1,7 @@
 #include "io/fits_spectre.h"
 
 #include "fits/LumevantClasses_header.h"
+#include "fits/LumevantCommon.h"
 #include "fits/LumevantGraphics.h"
 #include "fits/filestream.h"
 #include "io/fusion_unites.h"
@@ -16,6 +17,9 @@
 #include <new>
 
 namespace {
+
+// The code of the library's refusal of a stream that ends before the data its header gives.
+constexpr int codeFluxCourt = 3008;
 
 const QString texteAjoutImpossible = QStringLiteral("Unable to add the file");
 
@@ -115,7 +119,13 @@ bool LitSpectre(const QString& NomFichier, bool nouveau)
     std::unique_ptr<Lumevant::TFitsFileBitmap> fits;
     try {
         fits = Lumevant::TFitsFileBitmap::CreateJoin(NomFichier, 64);
-    } catch (const EErreur&) {
+    } catch (const EErreur& e) {
+        // A header read whole over data that stop short: a file cut in its copy.
+        const auto* refus = dynamic_cast<const Lumevant::EFitsException*>(&e);
+        if (refus != nullptr && refus->Code() == codeFluxCourt) {
+            erreurFichier = texteFitsTronque;
+            return false;
+        }
         if (!EstFitsSansImage(NomFichier))
             throw;
         AfficheMessage(texteSansSpectre);

@@ -2,12 +2,13 @@
 // One-dimensional spectra stored in FITS files (.fit, .fits): the wavelength "λ" and the
 // intensity "I" of one page, the wavelengths turned into nanometres where the file's unit calls
 // for it (Angstrom, or no unit at all, times 0.1; "um" times 1000).
+#include "util/tavutil_messages.h"
+
 #include <QString>
 
-// A FITS file that holds an image or a cube rather than a spectrum.
-inline const QString texteSansSpectre = QStringLiteral(
-    "The file holds an image, not a spectrum: a spectrum is a FITS file of one axis, or of two "
-    "whose second is far shorter than the first.");
+// A FITS file whose data end before the size its header gives them.
+inline const QString texteFitsTronque =
+    QStringLiteral("The file is cut short: it ends before the end of the data its header announces.");
 
 // The spectrum as the emptied document's first page, with its two quantities. A file that is not
 // a spectrum shows texteSansSpectre; a missing or unreadable file, or one of

@@ -99,6 +99,8 @@ TformatFichier FormatFusion(const QString& nom)
         return TformatFichier::fits;
     if (e == QLatin1String(".XML"))
         return TformatFichier::votable;
+    if (e == QLatin1String(".H5"))
+        return TformatFichier::hdf5;
     return TformatFichier::tableur;
 }
 
@@ -199,6 +201,11 @@ void LecteursParDefaut()
                       [](const QString& nom, bool) { return AjouteFichierFits(nom); });
     EnregistreLecteur(TformatFichier::hdf5, TusageLecteur::ouverture,
                       [](const QString& nom, bool) { return ImporteFichierHDF5(nom); });
+    // A waveform is a document of its own: merged, it would be read as a text table of nothing.
+    EnregistreLecteur(TformatFichier::hdf5, TusageLecteur::fusion, [](const QString&, bool) {
+        erreurFichier = texteFusionImpossible;
+        return false;
+    });
     EnregistreLecteur(TformatFichier::votable, TusageLecteur::ouverture,
                       [](const QString& nom, bool) { return ImporteVOTable(nom, true); });
     EnregistreLecteur(TformatFichier::votable, TusageLecteur::fusion,

@@ -87,6 +87,14 @@ enum class TactionFichier { ouverture, fusion, lecture, enregistrement };
 inline const QString texteFormatFichierIncorrect = QStringLiteral("Incorrect file format");
 inline const QString texteFichierAbsent = QStringLiteral("The file does not exist.");
 inline const QString texteNomsIncompatibles = QStringLiteral("Incompatible variable names");
+// Reasons that say themselves what the file is for, with no advice added.
+// A FITS file that holds an image or a cube rather than a spectrum.
+inline const QString texteSansSpectre = QStringLiteral(
+    "The file holds an image, not a spectrum: a spectrum is a FITS file of one axis, or of two "
+    "whose second is far shorter than the first.");
+// A file of a kind the program opens as a document of its own but never merges.
+inline const QString texteFusionImpossible = QStringLiteral(
+    "A file of this kind opens as a document of its own (File > Open): it cannot be merged into a document.");
 
 // The text of a box about the file `nom`: the file named in full; when the action failed, what
 // failed and what the user can do about it.

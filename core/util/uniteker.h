@@ -120,7 +120,9 @@ public:
     // whatever the user's separator ("1.985", "2.5E-3"); a date, duration or angle in its
     // general form.
     QString formatNombrePoint(double Anombre) const;
-    QString formatValeurEtUnite(double Anombre);
+    // With chiffresEntiers a whole value in the engineering range also shows its significant
+    // digits (7.000 s rather than 7 s), for read-outs whose values stand side by side.
+    QString formatValeurEtUnite(double Anombre, bool chiffresEntiers = false);
     QString formatNomEtUnite(double Anombre, bool ecart);
     // An uncertainty with two significant digits.
     QString formatIncert(double Anombre) const;

@@ -679,7 +679,7 @@ QString Tunite::formatNombrePoint(double Anombre) const
     }
 }
 
-QString Tunite::formatValeurEtUnite(double Anombre)
+QString Tunite::formatValeurEtUnite(double Anombre, bool chiffresEntiers)
 {
     if (!std::isfinite(Anombre))
         return QString();
@@ -708,6 +708,9 @@ QString Tunite::formatValeurEtUnite(double Anombre)
     const double ax = std::fabs(Anombre);
     if (ax <= 1e-27 || ax >= 1e27) {
         QString valeur = FormatGeneral(Anombre, n);
+        // A zero among values of n digits reads as they do.
+        if (chiffresEntiers && Anombre == 0 && n > 1)
+            valeur = u'0' + QString(separateurDecimal()) + QString(n - 1, u'0');
         if (latex)
             return siunitx(valeur, unite);
         const qsizetype posE = valeur.indexOf(u'E');
@@ -729,6 +732,9 @@ QString Tunite::formatValeurEtUnite(double Anombre)
         --i;
     }
     QString valeur = FormatGeneral(a, n);
+    if (chiffresEntiers && !valeur.contains(separateurDecimal()) && !valeur.contains(u'E') &&
+        valeur.size() < n)
+        valeur += separateurDecimal();
     if (valeur.contains(separateurDecimal()) && !valeur.contains(u'E'))
         while (valeur.size() < n + 1)
             valeur += u'0';

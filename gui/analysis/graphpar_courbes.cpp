@@ -21,6 +21,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <vector>
+
 namespace {
 
 bool EstVariable(const Tgrandeur* g)
@@ -158,10 +160,21 @@ void TfgrapheParam::ConstruitGraphe()
         return;
     }
     VerifCoordonnees();
+    // The models take their colours from the curves drawn for them, which the results were
+    // written with before: results of other colours are written again.
+    std::vector<TColor> couleurs;
+    for (int m = 1; m <= NbreModelesGlb; ++m)
+        couleurs.push_back(tabModelesGlb[m]->couleur);
     for (int k = 1; k <= G.NbreOrdonnee; ++k)
         if (!G.coordonnee[k].nomY.isEmpty())
             CourbesOrdonnee(k);
     G.grapheOK = G.courbes.Count() > 0;
+    const bool resultats = !ui->memoResultat->document()->isEmpty();
+    for (int m = 1; resultats && m <= NbreModelesGlb && m <= static_cast<int>(couleurs.size()); ++m)
+        if (tabModelesGlb[m]->couleur != couleurs[static_cast<std::size_t>(m - 1)]) {
+            AfficheResultat();
+            break;
+        }
     const TCoordonnee& premier = G.coordonnee[1];
     ui->TempsTB->setVisible(EstVariable(tabGrandeurs[premier.codeX]) ||
                             EstVariable(tabGrandeurs[premier.codeY]));

@@ -157,10 +157,11 @@ void TracePolaire(TgrapheTav& g, int xi, int yi, TindiceMonde m)
                       static_cast<int>(std::lround(debut * 16)), static_cast<int>(std::lround(etendue * 16)));
 }
 
-// Formats of the read-out: the value and unit of quantity g, or the plain value without one.
+// Formats of the read-out: the value and unit of quantity g, or the plain value without one. The
+// values stand in one column: a whole one shows its digits as the others do.
 QString ValeurEtUnite(Tgrandeur* g, double v)
 {
-    return g != nullptr ? g->formatValeurEtUnite(v) : FormatReelPrecision(v);
+    return g != nullptr ? g->formatValeurEtUnite(v, true) : FormatReelPrecision(v);
 }
 
 QString Nom(const Tgrandeur* g)

@@ -31,9 +31,11 @@ QString NombreMonde(const Tmonde& m, double v)
     return m.Axe != nullptr ? m.Axe->formatNombre(w) : FormatReelPrecision(w);
 }
 
+// The values a cursor reads stand beside each other: a whole one shows its digits as the others
+// do.
 QString ValeurEtUnite(Tgrandeur* g, double v)
 {
-    return g != nullptr ? g->formatValeurEtUnite(v) : FormatReelPrecision(v);
+    return g != nullptr ? g->formatValeurEtUnite(v, true) : FormatReelPrecision(v);
 }
 
 // The ordinate read by a cursor: in decibels on a decibel world, else with its unit.

@@ -141,17 +141,34 @@ TEST_F(ImportCSV, TitresGrecsAccentuesEtSymboles)
         const char* entete;
         std::vector<const char*> noms;
         std::vector<const char*> unites;
+        const char* message; // the columns named otherwise than their titles
     };
     const Cas cas[] = {
-        {"t(s);\u03BB(nm);x", {"t", "\u03BB", "x"}, {"s", "nm", ""}},
+        {"t(s);\u03BB(nm);x", {"t", "\u03BB", "x"}, {"s", "nm", ""}, ""},
         {"t;x;y;\u03BB;\u03C1;\u03C9;\u0394",
          {"t", "x", "y", "\u03BB", "\u03C1", "\u03C9", "\u0394"},
-         {"", "", "", "", "", "", ""}},
-        {"\u00C9nergie (J);\u00C7a;\u00DCber;\u00EEle", {"Energie", "Ca", "Uber", "ile"}, {"J", "", "", ""}},
+         {"", "", "", "", "", "", ""},
+         ""},
+        {"\u00C9nergie (J);\u00C7a;\u00DCber;\u00EEle",
+         {"Energie", "Ca", "Uber", "ile"},
+         {"J", "", "", ""},
+         ""},
         {"\u0394x (m);v\u00B2 (m\u00B2/s\u00B2);\u03AC;\u00B5A;\u03A9",
          {"\u0394x", "v2", "\u03B1", "\u03BCA", "\u03A9"},
-         {"m", "m\u00B2/s\u00B2", "", "", ""}},
-        {"%;x;\u2116;x", {"Var0", "x", "Var2", "x3"}, {"", "", "", ""}},
+         {"m", "m\u00B2/s\u00B2", "", "", ""},
+         ""},
+        {"%;x;\u2116;x",
+         {"Var0", "x", "Var2", "x3"},
+         {"", "", "", ""},
+         "Column(s) whose title gives no name of their own were named otherwise: column 1 \"%\" is named "
+         "Var0, "
+         "column 3 \"\u2116\" is named Var2, column 4 \"x\" is named x3."},
+        {"t (s);\u20AC\u20AC (V);U (V)",
+         {"t", "Var1", "U"},
+         {"s", "V", "V"},
+         "Column(s) whose title gives no name of their own were named otherwise: column 2 \"\u20AC\u20AC "
+         "(V)\" is "
+         "named Var1."},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.entete);
@@ -175,17 +192,18 @@ TEST_F(ImportCSV, TitresGrecsAccentuesEtSymboles)
             EXPECT_EQ(tabGrandeurs[j]->nomUnite(), QString::fromUtf8(c.unites[static_cast<std::size_t>(j)]));
             EXPECT_TRUE(MemesValeurs(Valeurs(tabGrandeurs[j]->nom), {1.0 + j, 11.0 + j}));
         }
-        EXPECT_TRUE(utilisateur.messages.isEmpty());
+        EXPECT_EQ(utilisateur.messages.join(u'|').toStdString(), c.message);
     }
 
     // A column left without a title past the seventh, or one whose title is a run marker, takes
     // no quantity: the user hears which, and what the file held there.
     RazDocument();
+    utilisateur.messages.clear();
     ASSERT_TRUE(Importe("a;b;c;d;e;f;g;;Serie #2 (V)\r\n1;2;3;4;5;6;7;8;9\r\n2;3;4;5;6;7;8;;\r\n"));
     EXPECT_EQ(Noms(), (QStringList{"a", "b", "c", "d", "e", "f", "g"}));
-    EXPECT_EQ(utilisateur.messages,
-              QStringList{"Column(s) that the header names no quantity for were left out with their values: "
-                          "column 8, column 9 \"Serie #2 (V)\"."});
+    EXPECT_EQ(utilisateur.messages.join(u'|').toStdString(),
+              "Column(s) that the header names no quantity for were left out with their values: "
+              "column 8, column 9 \"Serie #2 (V)\".");
 }
 
 TEST_F(ImportCSV, VirgulesDecimalesQuiSontAussiLeSeparateur)

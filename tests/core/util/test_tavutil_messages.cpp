@@ -148,6 +148,13 @@ TEST(MessagesFichier, LeTexteNommeLeFichierEtDitQuoiFaire)
         {TactionFichier::fusion, "Incompatible variable names", true,
          "Tavinexo cannot merge \"/d/sig.tw3\" into the document.\nIncompatible variable names\nOnly a file "
          "whose variables have the names of the document's can be merged."},
+        {TactionFichier::ouverture,
+         "The file holds an image, not a spectrum: a spectrum is a FITS file of one axis, or of two whose "
+         "second is far shorter than the first.",
+         true,
+         "Tavinexo cannot open \"/d/sig.tw3\".\nThe file holds an image, not a spectrum: a spectrum is a "
+         "FITS "
+         "file of one axis, or of two whose second is far shorter than the first."},
         {TactionFichier::ouverture, "Only the first 10 rows are read", false,
          "\"/d/sig.tw3\":\nOnly the first 10 rows are read"},
     };

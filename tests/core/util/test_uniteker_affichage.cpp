@@ -132,30 +132,34 @@ TEST_F(UnitesAffichage, ValeurEtUnite)
         const char16_t* unite;
         double valeur;
         const char16_t* attendu;
+        const char16_t* chiffres; // with the digits of whole values, for read-outs
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Cas cas[] = {
-        {u"m", 1500, u"1.500 km"},
-        {u"s", 0.00235, u"2.350 ms"},
-        {u"m", -1500, u"-1.500 km"},
-        {u"m", 2, u"2 m"},
-        {u"m", 1e30, u"1\u00B710\u00B3\u2070 m"},
-        {u"m", 0, u"0 m"},
-        {u"m", nan, u""},
-        {u"", 1500, u"1.500\u00B710\u00B3 "},
-        {u"\u00B0C", 21.5, u"21.5000 \u00B0C"},
-        {u"km/h", 90, u"90 km/h"},
+        {u"m", 1500, u"1.500 km", u"1.500 km"},
+        {u"s", 0.00235, u"2.350 ms", u"2.350 ms"},
+        {u"m", -1500, u"-1.500 km", u"-1.500 km"},
+        {u"m", 2, u"2 m", u"2.000 m"},
+        {u"s", -7, u"-7 s", u"-7.000 s"},
+        {u"m", 120, u"120 m", u"120.0 m"},
+        {u"m", 1e30, u"1\u00B710\u00B3\u2070 m", u"1\u00B710\u00B3\u2070 m"},
+        {u"m", 0, u"0 m", u"0.000 m"},
+        {u"m", nan, u"", u""},
+        {u"", 1500, u"1.500\u00B710\u00B3 ", u"1.500\u00B710\u00B3 "},
+        {u"\u00B0C", 21.5, u"21.5000 \u00B0C", u"21.5000 \u00B0C"},
+        {u"km/h", 90, u"90 km/h", u"90.00 km/h"},
         // Units that take no prefix keep the value as it is.
-        {u"mol/L", 0.1, u"0.1 mol/L"},
-        {u"mol/L", 0.0125, u"0.0125 mol/L"},
-        {u"%", 0.5, u"0.5 %"},
-        {u"mol/L", 2.5e-9, u"2.5\u00B710\u207B\u2079 mol/L"},
-        {u"mol/L", 1.5, u"1.500 mol/L"},
+        {u"mol/L", 0.1, u"0.1 mol/L", u"0.1 mol/L"},
+        {u"mol/L", 0.0125, u"0.0125 mol/L", u"0.0125 mol/L"},
+        {u"%", 0.5, u"0.5 %", u"0.5 %"},
+        {u"mol/L", 2.5e-9, u"2.5\u00B710\u207B\u2079 mol/L", u"2.5\u00B710\u207B\u2079 mol/L"},
+        {u"mol/L", 1.5, u"1.500 mol/L", u"1.500 mol/L"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(QString::fromUtf16(c.attendu).toStdString());
         Tunite u = lueNommee(c.unite);
         EXPECT_EQ(u.formatValeurEtUnite(c.valeur), QString::fromUtf16(c.attendu));
+        EXPECT_EQ(u.formatValeurEtUnite(c.valeur, true), QString::fromUtf16(c.chiffres));
     }
 
     Tunite force = calculee(newton, 0);

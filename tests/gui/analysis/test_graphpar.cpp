@@ -317,6 +317,14 @@ TEST_F(GrapheParametres, CouleursDesCourbesDeModele)
         if (G().courbes[i]->IndexModele > 0)
             couleurs.push_back(G().courbes[i]->Couleur);
     EXPECT_EQ(couleurs, (std::vector<TColor>{couleurCourbe[5], couleurCourbe[6]}));
+    // The results of each model are written in its curve's colour, not in the one it had before.
+    std::vector<QColor> resultats;
+    const QTextDocument* memoResultat = fenetre->findChild<QTextEdit*>("memoResultat")->document();
+    for (QTextBlock b = memoResultat->begin(); b.isValid(); b = b.next())
+        if (b.text().startsWith("Standard deviation"))
+            resultats.push_back(b.begin().fragment().charFormat().foreground().color());
+    EXPECT_EQ(resultats, (std::vector<QColor>{plateforme::VersQColor(couleurCourbe[5]),
+                                              plateforme::VersQColor(couleurCourbe[6])}));
     // Each model line of the text takes its curve's colour, and changing it is no new model.
     const QTextBlock seconde = memo->document()->findBlockByNumber(1);
     EXPECT_EQ(seconde.begin().fragment().charFormat().foreground().color(),

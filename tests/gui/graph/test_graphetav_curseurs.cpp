@@ -304,11 +304,12 @@ TEST_F(Curseurs, ReadOut)
     g.cCourant = 4;
     g.optionCurseur = {coX, coY, coPente, coDeltaX, coDeltaY};
     g.SetUnitePente(mondeY);
-    const QString y1 = y->formatValeurEtUnite(1);
-    const QString x2 = x->formatValeurEtUnite(2);
-    const QString y5 = y->formatValeurEtUnite(5);
-    const QString x0 = x->formatValeurEtUnite(0);
-    const QString dy = y->formatValeurEtUnite(-4);
+    // The values stand in one column: whole ones and zero show their digits as the others do.
+    const QString y1 = QStringLiteral("1.000 m");
+    const QString x2 = QStringLiteral("2.000 m");
+    const QString y5 = QStringLiteral("5.000 m");
+    const QString x0 = QStringLiteral("0.000 m");
+    const QString dy = QStringLiteral("-4.000 m");
     const QString pente = g.UnitePente.FormatNomPente(-2);
     TgrilleCurseur grille;
     grille.DefaultRowHeight = 20;
@@ -325,7 +326,7 @@ TEST_F(Curseurs, ReadOut)
     // Read from cursor 5, the differences change sign.
     g.cCourant = 5;
     g.SetStatusReticuleData(grille);
-    EXPECT_EQ(g.StatusSegment[2][6], y->formatValeurEtUnite(4));
+    EXPECT_EQ(g.StatusSegment[2][6], QStringLiteral("4.000 m"));
 
     // One pixel column: the differences but no slope.
     g.cCourant = 4;
@@ -371,12 +372,12 @@ TEST_F(Curseurs, ReadOutOnLogarithmicScales)
          gLin,
          gLog,
          {"No.", "No.", "y*", "Δx"},
-         {"2", "0", FormatReelPrecision(5), x->formatValeurEtUnite(-6)}},
+         {"2", "0", FormatReelPrecision(5), "-6.000 m"}},
         {"log abscissa: x(cursor 2) / x(cursor 1)",
          gLog,
          gLin,
          {"No.", "No.", "Δy", "x*"},
-         {"2", "0", y->formatValeurEtUnite(-4), FormatReelPrecision(4)}},
+         {"2", "0", "-4.000 m", FormatReelPrecision(4)}},
     };
     for (const Cas& k : cas) {
         SCOPED_TRACE(k.quoi);

@@ -205,8 +205,9 @@ TEST_F(Etiquettes, ReadsTheGapsAndTheSlopeBetweenDataCursors)
     EXPECT_DOUBLE_EQ(g.valeurCurseur[coPente], 2);
     EXPECT_DOUBLE_EQ(g.valeurCurseur[coX], 2);
     EXPECT_DOUBLE_EQ(g.valeurCurseur[coY], 1);
-    EXPECT_NE(texte(*r, y->formatValeurEtUnite(4)), nullptr);
-    EXPECT_NE(texte(*r, x->formatValeurEtUnite(2)), nullptr);
+    // Whole values show their digits, as the gaps beside them do.
+    EXPECT_NE(texte(*r, QStringLiteral("4.000 m")), nullptr);
+    EXPECT_NE(texte(*r, QStringLiteral("2.000 m")), nullptr);
     EXPECT_NE(texte(*r, g.UnitePente.FormatNomPente(2)), nullptr);
 
     // A cursor on a curve of another world: no slope, and it is no longer asked for.
@@ -249,7 +250,7 @@ TEST_F(Etiquettes, WritesDecibelsAndPolarAngles)
     curseurs(1, 1);
     const auto p = lectureCurseurs();
     ASSERT_EQ(QPoint(g.CurseurOsc[4].xi, g.CurseurOsc[4].yi), QPoint(4, 520));
-    const Tenregistrement* t = texte(*p, x->formatValeurEtUnite(90));
+    const Tenregistrement* t = texte(*p, QStringLiteral("90.00 m"));
     ASSERT_NE(t, nullptr);
     QFont fonte(QStringLiteral("DejaVu Sans"));
     fonte.setPixelSize(16);

@@ -415,13 +415,14 @@ TEST_F(LoiPuissanceCadre, DataCursorsOnLogLogAxesReadThePowerLawFromCursor1ToCur
     deplace(c1, 3);
     deplace(c2, 21);
     ASSERT_EQ(G(1).cCourant, 5);
-    lit("No. 3 | x 48 s | t 4 s | No. 21 | x 1.452 ks | t 22 s | x* 30.25 | t* 5.500 | "
+    // Whole values show their digits as the others in the grid do.
+    lit("No. 3 | x 48.00 s | t 4.000 s | No. 21 | x 1.452 ks | t 22.00 s | x* 30.25 | t* 5.500 | "
         " dlog(x)/dlog(t)=2.00",
         4, 22);
     // Cursor 1 taken beyond cursor 2.
     deplace(c1, 49);
     ASSERT_EQ(G(1).cCourant, 4);
-    lit("No. 49 | x 7.500 ks | t 50 s | No. 21 | x 1.452 ks | t 22 s | x* 0.1936 | t* 0.4400 | "
+    lit("No. 49 | x 7.500 ks | t 50.00 s | No. 21 | x 1.452 ks | t 22.00 s | x* 0.1936 | t* 0.4400 | "
         " dlog(x)/dlog(t)=2.00",
         50, 22);
     // The slope's unit is worked out on copies: the quantities, and so the axis titles, keep

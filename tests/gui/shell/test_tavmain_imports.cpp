@@ -404,6 +404,26 @@ TEST_F(Imports, TitresGrecsEtAccentues)
     EXPECT_FALSE(modifDonnees);
 }
 
+// Columns whose titles give no name of their own take another one, each named once to the user.
+TEST_F(Imports, LesColonnesRenommeesSontNommees)
+{
+    ASSERT_TRUE(
+        Ouvre(filtreTableur, Fichier("renommees.csv", "t (s);x (m);x (m);\xE2\x82\xAC\xE2\x82\xAC (V)\r\n"
+                                                      "0;1;2;3\r\n1;2;3;4\r\n")));
+    QStringList noms;
+    for (int g = 0; g < NbreGrandeurs; ++g)
+        noms << tabGrandeurs[g]->nom;
+    EXPECT_EQ(noms, QStringList({"t", "x", "x2", "Var3"}));
+    EXPECT_EQ(
+        utilisateur.messages.join(u'|').toStdString(),
+        TexteMessageFichier(ouvert, TactionFichier::ouverture,
+                            QStringLiteral("Column(s) whose title gives no name of their own were named "
+                                           "otherwise: column 3 \"x (m)\" is named x2, column 4 "
+                                           "\"\u20AC\u20AC (V)\" is named Var3."),
+                            false)
+            .toStdString());
+}
+
 // Spectra whose axis is log-linear, or given by CD1_1 from a reference pixel; pixels without a
 // dispersion; a cube, which is no spectrum.
 TEST_F(Imports, SpectresFits)
@@ -496,6 +516,21 @@ TEST_F(Imports, SpectresFits)
 
     EXPECT_FALSE(Ouvre(filtreFits, fits("cube.fits", {}, {20, 10, 3})));
     VerifieRefus(texteSansSpectre.toUtf8().constData());
+
+    // A square image is refused for what it is, with no advice to check the file.
+    EXPECT_FALSE(Ouvre(filtreFits, fits("carre.fits", {}, {64, 64})));
+    VerifieRefus(texteSansSpectre.toUtf8().constData());
+    EXPECT_FALSE(utilisateur.messages.join(u'\n').contains(QStringLiteral("Check that the file is whole")));
+
+    // A spectrum whose data were cut at their middle is said to be cut short.
+    const QString coupe = fits("coupe.fits", {}, {1000});
+    {
+        QFile f(coupe);
+        ASSERT_TRUE(f.resize(2880 + 1000));
+    }
+    EXPECT_FALSE(Ouvre(filtreFits, coupe));
+    VerifieRefus(texteFitsTronque.toUtf8().constData());
+    EXPECT_TRUE(utilisateur.textesErreurs().join(u'\n').contains(QStringLiteral("cut short")));
 }
 
 // A logger's file in French: the units stay those written, the names lose their accents, and
@@ -829,16 +864,27 @@ TEST_F(Imports, UneFusionRefuseeLaisseLeDocument)
     const QByteArray enregistre = EnregistreSous(document);
     ASSERT_FALSE(enregistre.isEmpty());
     ASSERT_FALSE(modifDonnees);
+    // A one-axis spectrum of 1000 values of two bytes whose data stop at their middle.
+    QByteArray spectreCoupe;
+    for (const char* carte : {"SIMPLE  =                    T", "BITPIX  =                   16",
+                              "NAXIS   =                    1", "NAXIS1  =                 1000", "END"})
+        spectreCoupe += QByteArray(carte).leftJustified(80);
+    spectreCoupe = spectreCoupe.leftJustified(2880) + QByteArray(1000, '\1');
     const struct {
         const char* nom;
         QByteArray contenu;
+        QString raison; // what the box says of the file, when the case is about it
     } refuses[] = {
-        {"coupe.tw3", enregistre.left(enregistre.size() / 3)},
-        {"horizons.txt", listingSansTable},
-        {"texte.csv", "a;b\nx;y\nz;w\n"},
-        {"erreur.xml", "<?xml version=\"1.0\"?>\n<VOTABLE><RESOURCE><INFO name=\"QUERY_STATUS\" "
-                       "value=\"ERROR\"/></RESOURCE></VOTABLE>"},
-        {"rien.fits", QByteArray(2880, ' ')},
+        {"coupe.tw3", enregistre.left(enregistre.size() / 3), {}},
+        {"horizons.txt", listingSansTable, {}},
+        {"texte.csv", "a;b\nx;y\nz;w\n", {}},
+        {"erreur.xml",
+         "<?xml version=\"1.0\"?>\n<VOTABLE><RESOURCE><INFO name=\"QUERY_STATUS\" "
+         "value=\"ERROR\"/></RESOURCE></VOTABLE>",
+         {}},
+        {"rien.fits", QByteArray(2880, ' '), {}},
+        {"coupe.fits", spectreCoupe, texteFitsTronque},
+        {"onde.h5", "\x89HDF\r\n\x1a\n", texteFusionImpossible},
     };
     for (const auto& cas : refuses) {
         SCOPED_TRACE(cas.nom);
@@ -853,6 +899,9 @@ TEST_F(Imports, UneFusionRefuseeLaisseLeDocument)
         Commande("FileAddItem")->trigger();
         const QStringList boites = utilisateur.textesErreurs() + utilisateur.messages;
         EXPECT_EQ(boites.size(), 1) << qPrintable(boites.join(u'\n'));
+        if (!cas.raison.isEmpty())
+            EXPECT_EQ(boites.value(0).toStdString(),
+                      TexteMessageFichier(chemin, TactionFichier::fusion, cas.raison, true).toStdString());
         EXPECT_EQ(Etat(), avant);
         EXPECT_FALSE(modifDonnees);
     }
