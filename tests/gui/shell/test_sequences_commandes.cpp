@@ -543,7 +543,6 @@ protected:
         Exporte(choix, Entre(alea, 0, 3) == 0);
     }
     // Choice of pages > Pages... > OK, then the export cancelled.
-    void LatexChoixAnnule(std::mt19937&) { Exporte(1, true); }
     // choix: 0 the pages as they are, else the page dialog's OK, OK for all, OK for current,
     // Cancel.
     void Exporte(int choix, bool annule)
