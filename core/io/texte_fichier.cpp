@@ -244,11 +244,20 @@ bool TechangeTexte::AjouteFichierTableur(const QString& NomFichier)
     bool ajoute = false;
     if (ChargeLignesTexte(NomFichier, donnees)) {
         ajoutEnCours = true;
+        // Reading the fields of the added file sets the display format of a column of times or
+        // dates on the document's quantity: an add given up must leave the document as it was.
+        std::vector<TnombreFormat> formats;
+        for (int g = 0; g < NbreGrandeurs; ++g)
+            formats.push_back(tabGrandeurs[g]->FormatU);
         const int resultat = LitDonneesAjout();
         if (resultat == resultatAjoutPage) {
             ajoute = true;
             DitCeQuiEstLaisse();
-        } else if (resultat == resultatNouveauFichier) {
+        } else if (resultat != resultatNouveauFichier) {
+            for (int g = 0; g < NbreGrandeurs && g < static_cast<int>(formats.size()); ++g)
+                tabGrandeurs[g]->FormatU = formats[static_cast<std::size_t>(g)];
+        }
+        if (resultat == resultatNouveauFichier) {
             const TmodeAcquisition mode = modeAcquisition;
             donnees.clear();
             ajoutEnCours = false;
