@@ -542,7 +542,6 @@ protected:
         const int choix = Entre(alea, 0, 4);
         Exporte(choix, Entre(alea, 0, 3) == 0);
     }
-    // Choice of pages > Pages... > OK, then the export cancelled.
     // choix: 0 the pages as they are, else the page dialog's OK, OK for all, OK for current,
     // Cancel.
     void Exporte(int choix, bool annule)
