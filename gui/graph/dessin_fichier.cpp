@@ -54,9 +54,9 @@ private:
     qsizetype suivant_ = 0;
 };
 
-// A line of the text as the documents keep it: a line break it holds (read from a character
-// reference of an XML document, say) is a blank. The native document would cut the line there,
-// and an XML reader hands back a carriage return written as it stands as a line feed.
+// A line of the text as the documents keep it: a line break it holds (a character reference of
+// an XML document, say) is a blank, on reading as on writing. The native document would cut the
+// line there, and an XML reader hands back a carriage return written as it stands as a line feed.
 QString LigneSeule(QString ligne)
 {
     ligne.replace(u'\r', u' ');
@@ -271,7 +271,8 @@ void Tdessin::LoadXML(QXmlStreamReader& ANode)
         } else if (nom == u"Motif") {
             MotifTexte = Enumeration(LitNoeudEntier(ANode), motifTexteMax, mtNone);
         } else if (nom == u"Texte") {
-            Texte = DecoupeTexteDelimite(ANode.readElementText(QXmlStreamReader::SkipChildElements), u'\r');
+            Texte = LignesSeules(
+                DecoupeTexteDelimite(ANode.readElementText(QXmlStreamReader::SkipChildElements), u'\r'));
         } else {
             ANode.skipCurrentElement();
         }
