@@ -9,10 +9,33 @@
 #include <malloc.h>
 #endif
 
+namespace {
+
+// Under a sanitizer the program's blocks come from the sanitizer's own allocator: the C library's
+// heaps hold none of them, and malloc_trim over heaps the library never set up has been seen to
+// read through an empty bin and crash.
+constexpr bool AllocateurSanitiseur()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+    return true;
+#else
+    return false;
+#endif
+#else
+    return false;
+#endif
+}
+
+} // namespace
+
 void RendMemoireLibre()
 {
 #ifdef __GLIBC__
-    malloc_trim(0);
+    if constexpr (!AllocateurSanitiseur())
+        malloc_trim(0);
 #endif
 }
 
