@@ -62,18 +62,17 @@ void PrepareEcritureLongue(void* debut, std::size_t taille)
 #ifndef TAV_ALLOCATION_SANITISEE
 namespace {
 
-// A long block starts on a huge page and its room is asked in whole huge pages, all advised: a
-// block merely advised, wherever malloc put it, kept a quarter of a column on ordinary pages at
-// its two ends. The room past the block is never written, so it costs no memory; its last huge
-// page is mapped whole once the block's last values are written.
+// A long block starts on a huge page, and every whole huge page it holds is advised: a block
+// merely advised wherever malloc put it kept a quarter of a column on ordinary pages at its two
+// ends. Its tail past the last whole huge page keeps the ordinary pages: a huge page mapped whole
+// for a few values would hold memory the block never uses.
 void* alloueLong(std::size_t taille)
 {
     constexpr std::size_t large = std::size_t{2} << 20;
-    const std::size_t arrondie = (taille + large - 1) / large * large;
     void* p = nullptr;
-    if (arrondie < taille || posix_memalign(&p, large, arrondie) != 0)
+    if (posix_memalign(&p, large, taille) != 0)
         return nullptr;
-    madvise(p, arrondie, MADV_HUGEPAGE);
+    madvise(p, taille / large * large, MADV_HUGEPAGE);
     return p;
 }
 
