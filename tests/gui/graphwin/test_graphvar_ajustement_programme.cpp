@@ -11,6 +11,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QImage>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 
@@ -155,3 +157,44 @@ TEST_F(AjustementProgramme, AFittedLineFarFromTheDataBlamesTheShape)
         QStringList{"The best straight line is still far from the data: they do not follow a line, try a "
                     "model of another shape"});
 }
+
+namespace {
+
+// A document read as it was saved, fitted: another model typed over the fit and updated with F2
+// takes the fit away, and a save would write the new model. Exit asks before that goes; No
+// leaves the file as it was.
+TEST_F(AjustementProgramme, AnotherModelUpdatedOnADocumentReadMakesExitAsk)
+{
+    Ouvre(Series(1));
+    AttendDessin();
+    TapeModele(QStringLiteral("y=a*t+b"));
+    Ajuste();
+    const QString fichier = Chemin(QStringLiteral("ajuste.tw3"));
+    EnregistreSous(fichier);
+    const QByteArray octets = Octets(fichier);
+    Redemarre();
+    Ouvre(fichier);
+    AttendDessin();
+    ASSERT_FALSE(modifDonnees);
+
+    if (!FgrapheVariab->PanelModeleOuvert())
+        Enfant<QAction>(FgrapheVariab, "ModeleBtn")->trigger();
+    auto* memo = Enfant<QTextEdit>(FgrapheVariab, "memoModele");
+    memo->setFocus();
+    memo->selectAll();
+    QTest::keyClicks(memo, QStringLiteral("y=a*t^2+b"));
+    QTest::keyClick(memo, Qt::Key_F2);
+    ASSERT_TRUE(QTest::qWaitFor([] { return texteModelisation == QStringList{"y=a*t^2+b"}; }, 10000));
+
+    QString question;
+    QuandBoite([&question](QMessageBox* boite) {
+        question = boite->text();
+        boite->button(QMessageBox::No)->click();
+    });
+    Commande("FileExitItem")->trigger();
+    QTRY_VERIFY(!cadre->isVisible());
+    EXPECT_EQ(question.toStdString(), "Save the changes to ajuste.tw3?");
+    EXPECT_EQ(Octets(fichier), octets);
+}
+
+} // namespace
