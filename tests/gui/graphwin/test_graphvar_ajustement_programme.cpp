@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QFile>
 #include <QImage>
 #include <QMessageBox>
 #include <QPushButton>
@@ -195,6 +196,35 @@ TEST_F(AjustementProgramme, AnotherModelUpdatedOnADocumentReadMakesExitAsk)
     QTRY_VERIFY(!cadre->isVisible());
     EXPECT_EQ(question.toStdString(), "Save the changes to ajuste.tw3?");
     EXPECT_EQ(Octets(fichier), octets);
+}
+
+// The same change saved as XML: the document keeps its name, but the XML file holds it whole and
+// reads back with it, so Exit, New and Open ask nothing more, until the next change.
+TEST_F(AjustementProgramme, AChangeSavedAsXmlAsksNothingMore)
+{
+    Ouvre(Series(1));
+    AttendDessin();
+    TapeModele(QStringLiteral("y=a*t+b"));
+    Ajuste();
+    const QString fichier = Chemin(QStringLiteral("ajuste.tw3"));
+    EnregistreSous(fichier);
+    Redemarre();
+    Ouvre(fichier);
+    AttendDessin();
+    TapeModele(QStringLiteral("y=a*t^2+b"));
+    ASSERT_TRUE(cadre->ChangementsNonSauves());
+
+    const QString xml = Chemin(QStringLiteral("ajuste.txml"));
+    EnregistreSous(xml, QStringLiteral("Tavinexo XML (*.txml)"));
+    ASSERT_TRUE(QFile::exists(xml));
+    EXPECT_EQ(NomFichierData, fichier);
+    EXPECT_FALSE(cadre->ChangementsNonSauves());
+    TapeModele(QStringLiteral("y=a*t^3+b"));
+    EXPECT_TRUE(cadre->ChangementsNonSauves());
+
+    Redemarre();
+    Ouvre(xml);
+    EXPECT_EQ(texteModelisation, QStringList{"y=a*t^2+b"});
 }
 
 } // namespace
