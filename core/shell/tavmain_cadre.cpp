@@ -723,6 +723,11 @@ bool TcadreDocument::EnregistreFichier(TformatEcriture filtre, const QString& no
         NomFichierData = choix.nom;
         FixeTitreDocument();
         NoteEmpreinteSauvee();
+    } else if (choix.format == TformatEcriture::txml) {
+        // The XML file holds the whole document and reads back as it is: the document keeps its
+        // name, but what it holds is saved, and only a change made after asks before it goes.
+        modifDonnees = false;
+        NoteEmpreinteSauvee();
     }
     return true;
 }
