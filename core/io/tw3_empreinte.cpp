@@ -80,18 +80,24 @@ private:
     std::uint64_t total_ = 0;
 };
 
-// The head of a section of `n` lines of layout ("&5 FENETRE", "&n LARGEUR VAR") at the start of
+// The head of a section of `n` lines of layout ("&5 FENETRE" in a window's block, "£n LARGEUR
+// VAR" among the document's sections, its marker in one byte or in UTF-8) at the start of
 // `ligne`; -1 for any other line. Only whole numbers follow such a head, so that no text of the
 // document that merely looks like one is left out.
 int LignesDisposition(QByteArrayView ligne)
 {
-    if (!ligne.startsWith('&'))
+    qsizetype marqueur = 0;
+    if (ligne.startsWith('&') || ligne.startsWith('\xA3'))
+        marqueur = 1;
+    else if (ligne.startsWith("\xC2\xA3"))
+        marqueur = 2;
+    else
         return -1;
     const qsizetype blanc = ligne.indexOf(' ');
-    if (blanc < 2)
+    if (blanc < marqueur + 1)
         return -1;
     bool ok = false;
-    const int n = ligne.sliced(1, blanc - 1).toInt(&ok);
+    const int n = ligne.sliced(marqueur, blanc - marqueur).toInt(&ok);
     if (!ok || n < 0)
         return -1;
     const QByteArrayView motCle = ligne.sliced(blanc + 1);

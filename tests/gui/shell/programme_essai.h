@@ -53,6 +53,9 @@ protected:
     void Redemarre()
     {
         cadre.reset();
+        // What the windows kept of the document (its expressions, its models) ends with the
+        // program: a document made next holds none of it.
+        vue.vue.Vide();
         RazDocument();
         modifDonnees = false;
         Demarre();
