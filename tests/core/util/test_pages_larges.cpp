@@ -12,6 +12,18 @@
 
 namespace {
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool sanitise = true;
+#else
+constexpr bool sanitise = false;
+#endif
+#elif defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool sanitise = true;
+#else
+constexpr bool sanitise = false;
+#endif
+
 // The flags of the mapping that holds `adresse` (/proc/self/smaps "VmFlags:"); empty when none.
 std::string DrapeauxDe(const void* adresse)
 {
@@ -44,6 +56,8 @@ TEST(PagesLarges, LesLongsBlocsDeToutConteneurDemandentDesPagesLarges)
 {
     if (!QFile::exists(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled")))
         GTEST_SKIP() << "no huge pages on this system";
+    if (sanitise)
+        GTEST_SKIP() << "the sanitizers allocate the blocks";
     constexpr std::size_t lignes = 1000000;
     const TVecteur colonne(lignes);
     const std::vector<int> entiers(4 * lignes);
