@@ -39,6 +39,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
@@ -183,10 +184,11 @@ public:
         QElapsedTimer calme;
         calme.start();
         while (calme.elapsed() < 500) {
-            QElapsedTimer pas;
-            pas.start();
-            while (pas.elapsed() < 20)
-                QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+            // A loop of its own sleeps between the events: processEvents with a time would spin,
+            // and the spinning would count as the program's work.
+            QEventLoop pas;
+            QTimer::singleShot(20, &pas, &QEventLoop::quit);
+            pas.exec();
             const qint64 temps = TempsFils();
             if (temps - precedent > 2'000'000) {
                 fin = montre.nsecsElapsed() * 1e-9;
