@@ -54,8 +54,9 @@ struct TsectionDifferee {
     std::span<const double> Valeurs(std::size_t c) const
     {
         if (c < empruntees.size())
-            return empruntees[c] ? std::span<const double>(empruntees[c], static_cast<std::size_t>(tailles[c]))
-                                 : std::span<const double>();
+            return empruntees[c]
+                       ? std::span<const double>(empruntees[c], static_cast<std::size_t>(tailles[c]))
+                       : std::span<const double>();
         return valeurs[c];
     }
 };

@@ -151,6 +151,14 @@ public:
 
     // Sorts the rows by the sort variable when they must be sorted.
     void Tri();
+    // The same once rows debut..debut+n-1, the last of the page, were put back after the others
+    // (an undone deletion): when the rows before them are in order, with every key of the page
+    // distinct, the order is the only one a sort can give, and the rows go straight to their
+    // place; otherwise Tri.
+    void TriLignesRemises(int debut, int n);
+    // What a change of the rows' order leaves stale: the smoothed columns, the spectra and the
+    // times of the transformed samples.
+    void LibereAnnexesTri();
 
     std::bitset<NbreLignesActivite + 1> FPointActif;
     TlisteRepere ListeRepere;
@@ -223,4 +231,3 @@ public:
 
 // The row of the current page is active and neither the model's x nor its y is NaN there.
 bool PointActifModele(const Tmodele& modele, int index);
-

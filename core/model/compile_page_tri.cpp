@@ -87,13 +87,28 @@ void PermuteTextes(QStringList& lignes, const std::vector<int>& ordre)
         lignes[r] = std::move(triees[r]);
 }
 
+// The place among the rows 0..debut-1 of v where the rows debut..debut+n-1 go so that the whole
+// is strictly increasing; -1 when the rows before or the rows put back are not, when a key is
+// missing or when one equals a key of the other rows (their order would then be the sort's own).
+std::ptrdiff_t PlaceLignesRemises(const TVecteur& v, int debut, int n)
+{
+    const auto croissant = [](auto premier, auto fin) {
+        return std::none_of(premier, fin, [](double x) { return std::isnan(x); }) &&
+               std::adjacent_find(premier, fin, [](double a, double b) { return !(a < b); }) == fin;
+    };
+    const auto d = v.begin() + debut;
+    if (!croissant(v.begin(), d) || !croissant(d, d + n))
+        return -1;
+    const auto place = std::lower_bound(v.begin(), d, *d);
+    if (place != d && !(*(d + n - 1) < *place))
+        return -1;
+    return place - v.begin();
+}
+
 } // namespace
 
-void Tpage::Tri()
+void Tpage::LibereAnnexesTri()
 {
-    if (!TriAfaire || sansTri)
-        return;
-    AffecteVariableTri();
     for (int k = 0; k < NbreGrandeurs; ++k) {
         if (tabGrandeurs[k]->genreG == Variable) {
             LibereLisseP(k);
@@ -101,6 +116,62 @@ void Tpage::Tri()
         }
     }
     TempsFourier = TVecteur();
+}
+
+void Tpage::TriLignesRemises(int debut, int n)
+{
+    if (!TriAfaire || sansTri)
+        return;
+    AffecteVariableTri();
+    const Tgrandeur* cle = NbreGrandeurs > 0 ? tabGrandeurs[indexTri] : nullptr;
+    const int total = debut + n;
+    if (!cle || cle->genreG != Variable || n <= 0 || debut < 0 || total != Fnmes ||
+        (cle->fonct->genreC != g_experimentale && cle->fonct->genreC != g_fonction) ||
+        static_cast<int>(ValeurVar[indexTri].size()) < total) {
+        Tri();
+        return;
+    }
+    const std::ptrdiff_t place = PlaceLignesRemises(ValeurVar[indexTri], debut, n);
+    if (place < 0) {
+        Tri();
+        return;
+    }
+    LibereAnnexesTri();
+    // The rows from the place on turn by n: those put back come first, the others follow in
+    // their order. Columns too short for the page stay as they are, as the sort leaves them.
+    const auto tourne = [&](auto& v) {
+        if (static_cast<std::ptrdiff_t>(v.size()) >= total)
+            std::rotate(v.begin() + place, v.begin() + debut, v.begin() + total);
+    };
+    for (int k = 0; k < NbreGrandeurs && place < debut; ++k) {
+        const Tgrandeur* g = tabGrandeurs[k];
+        if (g->genreG != Variable)
+            continue;
+        if (g->fonct->genreC == g_texte) {
+            QStringList& textes = FTexteVar[k];
+            if (textes.isEmpty())
+                continue;
+            if (textes.size() < total)
+                textes.resize(total);
+            tourne(textes);
+        } else {
+            tourne(ValeurVar[k]);
+            if (IncertVar[k].alloue()) // NaN on every row: nothing moves
+                tourne(static_cast<TVecteur&>(IncertVar[k]));
+        }
+    }
+    TriAfaire = false;
+    if (place < debut && pageCourante >= 1 && pageCourante <= NbrePages &&
+        tabPages[pageCourante].get() == this)
+        EnvoieMaj(MajTri);
+}
+
+void Tpage::Tri()
+{
+    if (!TriAfaire || sansTri)
+        return;
+    AffecteVariableTri();
+    LibereAnnexesTri();
     std::vector<int> ordre;
     bool bouge = false;
     const Tgrandeur* cle = NbreGrandeurs > 0 ? tabGrandeurs[indexTri] : nullptr;

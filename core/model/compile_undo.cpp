@@ -230,7 +230,7 @@ bool RestaureLignes(Tsauvegarde& S)
         }
     }
     page.TriAfaire = true;
-    page.Tri();
+    page.TriLignesRemises(r0, n);
     // Columns worked out from neighbouring rows change around the rows put back: the whole page.
     RecalculP(page);
     return true;

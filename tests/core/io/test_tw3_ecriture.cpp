@@ -1,7 +1,7 @@
 #include "tw3_outils.h"
 
-#include "io/tw3_page.h"
 #include "io/tw3_empreinte.h"
+#include "io/tw3_page.h"
 
 #include <QDir>
 
@@ -501,7 +501,8 @@ TEST_F(EcritureTw3, UnDocumentPrisPuisEcritPlusTardDonneLesOctetsDUneCopieFaiteA
     const int x = Ajoute("x").indexG;
     const int y = Ajoute("y").indexG;
     for (const int lignes : {7000, 3}) {
-        Tpage& page = Page(lignes, QString::number(lignes) + (lignes == 3 ? QStringLiteral(" ©") : QString()));
+        Tpage& page =
+            Page(lignes, QString::number(lignes) + (lignes == 3 ? QStringLiteral(" ©") : QString()));
         for (int i = 0; i < lignes; ++i) {
             page.ValeurVar[x][i] = i * 0.125;
             page.ValeurVar[y][i] = i % 11 == 0 ? NaN : std::sin(i * 0.01);

@@ -257,6 +257,83 @@ TEST_F(Page, TriNumeriqueEtCleNaN)
     }
 }
 
+// Rows put back at the end of a page by an undone deletion end where the sort would put them,
+// every column with them, whether they go straight to their place (keys all distinct and in
+// order) or the page is sorted whole (a key missing, equal to another, or rows out of order).
+TEST_F(Page, LesLignesRemisesFinissentOuLeTriLesMet)
+{
+    struct Cas {
+        const char* nom;
+        std::vector<double> cles; // the page, the rows put back last
+        int remises;
+    };
+    const Cas cas[] = {
+        {"au milieu", {0, 1, 4, 5, 6, 2, 3}, 2},
+        {"au debut", {2, 3, 4, 0, 1}, 2},
+        {"deja en place", {0, 1, 2, 3}, 1},
+        {"cle egale a une autre", {0, 1, 2, 3, 4, 1}, 1},
+        {"cles egales entre elles", {0, 3, 4, 1, 1}, 2},
+        {"cle manquante", {0, 2, 3, NaN, 1}, 2},
+        {"lignes d'avant en desordre", {5, 1, 2, 3, 0}, 1},
+        {"lignes remises en desordre", {0, 3, 4, 2, 1}, 2},
+    };
+    Ajoute("x");
+    Ajoute("y");
+    Ajoute("nom", Variable, g_texte);
+    Ajoute("u");
+    FenetreTri fenetre;
+    FixeFenetreGrandeurs(&fenetre);
+    struct Etat {
+        std::vector<double> x, y, dy, u;
+        QStringList textes;
+        int annonces = 0;
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const int n = static_cast<int>(c.cles.size());
+        const auto trie = [&](bool remises) {
+            CreePages(1, n);
+            pageCourante = 1;
+            Tpage& page = *tabPages[1];
+            for (int r = 0; r < n; ++r) {
+                page.ValeurVar[0][r] = c.cles[r];
+                page.ValeurVar[1][r] = 100 + r;
+                page.IncertVar[1][r] = 200 + r;
+                page.setTexteVar(2, r, QString("L%1").arg(r));
+            }
+            page.ValeurVar[3] = TVecteur(2, 7.0); // a column shorter than the page stays
+            fenetre.annoncesTri = 0;
+            page.TriAfaire = true;
+            if (remises)
+                page.TriLignesRemises(n - c.remises, c.remises);
+            else
+                page.Tri();
+            EXPECT_FALSE(page.TriAfaire);
+            Etat e;
+            for (int r = 0; r < n; ++r) {
+                e.x.push_back(page.ValeurVar[0][r]);
+                e.y.push_back(page.ValeurVar[1][r]);
+                e.dy.push_back(page.IncertVar[1][r]);
+            }
+            e.u = page.ValeurVar[3];
+            e.textes = page.FTexteVar[2];
+            e.annonces = fenetre.annoncesTri;
+            return e;
+        };
+        const Etat tri = trie(false);
+        const Etat remises = trie(true);
+        for (int r = 0; r < n; ++r) {
+            SCOPED_TRACE(r);
+            EXPECT_TRUE(Identique(remises.x[r], tri.x[r]));
+            EXPECT_EQ(remises.y[r], tri.y[r]);
+            EXPECT_EQ(remises.dy[r], tri.dy[r]);
+        }
+        EXPECT_EQ(remises.u, tri.u);
+        EXPECT_EQ(remises.textes, tri.textes);
+        EXPECT_EQ(remises.annonces, tri.annonces);
+    }
+}
+
 TEST_F(Page, TriDesTextes)
 {
     Ajoute("nom", Variable, g_texte);
