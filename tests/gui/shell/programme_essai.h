@@ -54,6 +54,8 @@ protected:
     {
         cadre.reset();
         RazDocument();
+        // A program started again keeps nothing of the document its windows held before.
+        vue.vue.Vide();
         modifDonnees = false;
         Demarre();
     }

@@ -73,7 +73,7 @@ const char* const enumDocuments[] = {"ajuste",        "simulation", "clavier", "
 // fixed cases and by the script with TAV_SEQUENCES_TOUTES=1.
 // Not drawn yet: on the second-page fit, a parameter-graph model refused ("Too many parameters")
 // marks the document; on the XML animation, a save as XML after some edits leaves Exit asking.
-const bool documentsTires[] = {true, true, true, true, false, true, false, false};
+const bool documentsTires[] = {true, true, true, true, true, true, false, false};
 // The documents saved as XML, the others natively.
 bool DocumentXml(Tdocument d)
 {
@@ -878,11 +878,11 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         {"value", Tgenre::edition, &S::TapeValeur},
         {"memo", Tgenre::edition, &S::EditeMemo, false},
         {"memotext", Tgenre::edition, &S::TexteMemo, false},
-        {"addpage", Tgenre::edition, &S::NouvellePage, false},
+        {"addpage", Tgenre::edition, &S::NouvellePage},
         {"delpage", Tgenre::edition, &S::SupprimePage, false},
         {"fit", Tgenre::edition, &S::AjustePage, false},
-        {"saveparam", Tgenre::edition, &S::SauveParametres, false},
-        {"reset", Tgenre::edition, &S::Reinitialise, false},
+        {"saveparam", Tgenre::edition, &S::SauveParametres},
+        {"reset", Tgenre::edition, &S::Reinitialise},
         {"save", Tgenre::edition, &S::Enregistre},
         {"formula", Tgenre::edition, &S::Formule},
         {"parammodel", Tgenre::edition, &S::ModeleParametres},
@@ -942,6 +942,17 @@ const TcasFixe casFixes[] = {
     {Tdocument::page2, "next previous badopen next"},
     // Hand-set parameters animated, read back from XML as saved.
     {Tdocument::animation, "next previous"},
+    // The expressions compiled again drop the parameter graph's fit; saved parameters are new
+    // constants: Exit asks for both.
+    {Tdocument::ajuste, "reset"},
+    {Tdocument::ajuste, "saveparam"},
+    // A page added without a fit: the parameter graph leaves it out without making it inactive
+    // when the document is read again, and the spectrum's rows are those of the first page.
+    {Tdocument::ajuste, "addpage"},
+    // An added page visited: the fit it cannot have leaves it no parameters.
+    {Tdocument::ajuste, "addpage save previous next"},
+    // Independent pages fitted again as they stand: nothing to ask.
+    {Tdocument::independantes, "fit next previous fit"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
