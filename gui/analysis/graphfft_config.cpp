@@ -187,6 +187,7 @@ void TFGrapheFFT::litConfig()
         afficheHarmoniques = true;
         harmoniqueAffItem->setChecked(true);
     }
+    raiesCommeLues = raies;
 }
 
 void TFGrapheFFT::ecritConfigXML(QXmlStreamWriter& ANode)
