@@ -953,6 +953,8 @@ const TcasFixe casFixes[] = {
     {Tdocument::ajuste, "addpage save previous next"},
     // Independent pages fitted again as they stand: nothing to ask.
     {Tdocument::independantes, "fit next previous fit"},
+    // The expressions compiled again drop the fit of the page not shown: Exit asks.
+    {Tdocument::independantes, "layout reset"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
