@@ -19,7 +19,7 @@ struct TreglagesBlocFourier {
     bool superposePage = false;
     int graduation = 0; // of world 1 (Tgraduation)
     double MinidB = 1e-6;
-    int nbreLignes = 0; // rows of the current page (written for information only)
+    int nbreLignes = 0; // rows of the first page (written for information only)
     double precisionFFT = 0.01;
     bool enveloppeSpectre = false;
     bool sonagramme = false;

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 bool modeleGlbAjuste = false;
 
@@ -47,6 +48,17 @@ bool EstNomParametreGlb(const QString& nom)
         if (const Tgrandeur* p = ParametreGlb(k); p && !p->nom.isEmpty() && p->nom == nom)
             return true;
     return false;
+}
+
+// Every model finds its abscissa and its ordinate on the page.
+bool ValeursDefinies(const Tpage& page)
+{
+    for (int m = 1; m <= NbreModelesGlb; ++m) {
+        const Tmodele& mod = *tabModelesGlb[m];
+        if (std::isnan(ValeurParametre(page, mod.indexY)) || std::isnan(ValeurParametre(page, mod.indexX)))
+            return false;
+    }
+    return true;
 }
 
 // One run of the engine. Every array is sized for the ten parameters and four models, indices
@@ -79,6 +91,11 @@ private:
     }
     void NormaliseSinusoides();
 
+    // The pages the run takes: active, and every value defined (a page without them is left
+    // out of an evaluation that did not make it inactive).
+    bool Retenue(int p) const { return retenues[static_cast<std::size_t>(p)] != 0; }
+    std::vector<char> retenues;
+
     TmodelisationGlb& fen;
     int n = NbreParametres[ParamGlb];
     int nm = NbreModelesGlb;
@@ -96,7 +113,7 @@ bool TajustementGlb::PrepareAjustement()
 {
     int actives = 0;
     for (int p = 1; p <= NbrePages; ++p)
-        if (tabPages[p]->Active)
+        if (Retenue(p))
             ++actives;
     for (int m = 1; m <= nm; ++m) {
         Tmodele& mod = *tabModelesGlb[m];
@@ -113,7 +130,7 @@ bool TajustementGlb::PrepareAjustement()
         mod.NbrePointsModele = actives - propres;
         mod.SommeCarreY = 0;
         for (int p = 1; p <= NbrePages; ++p) {
-            if (!tabPages[p]->Active)
+            if (!Retenue(p))
                 continue;
             const double y = ValeurParametre(*tabPages[p], mod.indexY);
             mod.SommeCarreY += y * y;
@@ -161,7 +178,7 @@ void TajustementGlb::CalculCriteres(bool avecDerivees)
             Tmodele& mod = *tabModelesGlb[m];
             const double v = EvalueElement(mod.calcul);
             page.ValeurTheoriqueGlb[m] = v;
-            if (!page.Active)
+            if (!Retenue(p))
                 continue;
             const double y = ValeurParametre(page, mod.indexY);
             const double r = v - y * mod.CoeffSI;
@@ -382,6 +399,9 @@ void TajustementGlb::NormaliseSinusoides()
 
 void TajustementGlb::Lance(bool ajuster)
 {
+    retenues.assign(static_cast<std::size_t>(std::max(NbrePages, 0)) + 1, 0);
+    for (int p = 1; p <= NbrePages; ++p)
+        retenues[static_cast<std::size_t>(p)] = tabPages[p]->Active && ValeursDefinies(*tabPages[p]);
     if (!PrepareAjustement())
         return;
     CalculCriteres(ajuster);
@@ -647,17 +667,15 @@ void TmodelisationGlb::EffectueAjustement(bool ajuster)
     for (int k = 1; k <= NbreParametres[ParamGlb]; ++k)
         if (std::isnan(ParametreGlb(k)->valeurCourante))
             ParametreGlb(k)->valeurCourante = 1;
-    for (int p = 1; p <= NbrePages; ++p) {
-        for (int m = 1; m <= NbreModelesGlb; ++m) {
-            const Tmodele& mod = *tabModelesGlb[m];
-            if (std::isnan(ValeurParametre(*tabPages[p], mod.indexY)) ||
-                std::isnan(ValeurParametre(*tabPages[p], mod.indexX))) {
+    // A fit the user asks for makes such a page inactive, as he sees it on the graph. A mere
+    // evaluation (the panel shown, a document read) leaves the page as the document has it and
+    // only leaves it out: looking at the graph changes no document.
+    for (int p = 1; p <= NbrePages; ++p)
+        if (!ValeursDefinies(*tabPages[p])) {
+            if (ajuster)
                 tabPages[p]->Active = false;
-                PageInactivee(p, QStringLiteral("Value not defined in page %1").arg(p));
-                break;
-            }
+            PageInactivee(p, QStringLiteral("Value not defined in page %1").arg(p));
         }
-    }
     if (!etatModele.contient(UniteParamDefinie))
         DefinitUnitesParam();
     AjusteModeles(ajuster);

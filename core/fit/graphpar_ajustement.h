@@ -47,9 +47,9 @@ public:
     // parameter units, the derivatives, and every page without model values.
     void ConstruitModeles();
     // The entry of the buttons and messages: compiles and builds as needed, sets the NaN
-    // parameters to 1, makes the pages whose x or y is undefined inactive, then fits (ajuster)
-    // or evaluates, and announces MajParamGlb. Without ajuster nothing happens while the
-    // window does not plot its models automatically.
+    // parameters to 1, then fits (ajuster) or evaluates, and announces MajParamGlb. The pages
+    // whose x or y is undefined are left out; a fit also makes them inactive. Without ajuster
+    // nothing happens while the window does not plot its models automatically.
     void EffectueAjustement(bool ajuster);
     // The engine; without ajuster only the model values of every page and the residuals.
     void AjusteModeles(bool ajuster);
@@ -78,8 +78,8 @@ protected:
     virtual TaxesGlb PremiereOrdonnee() const = 0;
     // The user accepted to show the model: the first ordinate gets these names, the others go.
     virtual void ChangeGraphe(const TaxesGlb& axes) = 0;
-    // Page p (from 1) had an undefined x or y and was made inactive: the error label shows
-    // texte.
+    // Page p (from 1) had an undefined x or y and was left out of the run (made inactive by a
+    // fit): the error label shows texte.
     virtual void PageInactivee(int p, const QString& texte) = 0;
     // The error label is hidden.
     virtual void MasqueErreur() = 0;

@@ -319,6 +319,10 @@ void RazDocument()
     NbreGrandeurs = 0;
     MajListesGrandeurs();
     texteModelisation.clear();
+    // A new document shares one model among its pages until it says otherwise (its reader, the
+    // fit menu): the pages of the document before are no reason for it.
+    ModelePagesIndependantes = false;
+    RecupereParam = false;
     RazParametres();
     NbreModeles = 0;
     NbreModelesDefinis = 0;

@@ -78,12 +78,16 @@ public:
     std::unique_ptr<TgrapheTav> GrapheTemps;
     TcurseurFrequence CurseurF = curSelectF;
     TcurseurTemps CurseurT = curNormal;
-    bool majRaiesAfaire = true;    // the peak labels are rebuilt at the next paint
+    bool majRaiesAfaire = true; // the peak labels are rebuilt at the next paint
+    // The peak labels are those the document was read with: the first rebuild after the read
+    // keeps them as they were saved (their table only is made), so that the document reopened
+    // saves what it holds.
+    bool raiesCommeLues = false;
     bool MaJTempsAfaire = false;   // the time graph is repainted after the frequency graph
     bool majFichierEnCours = true; // a document is being read
     bool grapheUtilise = false;    // a graph is being printed, copied or saved
     bool RazSon = true;            // the sound file must be generated again
-    bool reelClick = false; // the next release follows a double click
+    bool reelClick = false;        // the next release follows a double click
     int colClick = 0;
     int rowClick = 0;
 

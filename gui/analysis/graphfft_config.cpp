@@ -46,8 +46,10 @@ TreglagesBlocFourier TFGrapheFFT::Reglages() const
     r.superposePage = GrapheFrequence->superposePage;
     r.graduation = static_cast<int>(GrapheFrequence->monde[mondeY].Graduation);
     r.MinidB = GrapheFrequence->monde[mondeY].MinidB;
-    if (pageCourante >= 1 && pageCourante <= NbrePages)
-        r.nbreLignes = tabPages[static_cast<std::size_t>(pageCourante)]->nmes();
+    // The rows of the page a document opens on: going to another page is no change of the
+    // document, and the document reopened writes the same.
+    if (NbrePages >= 1 && tabPages[1])
+        r.nbreLignes = tabPages[1]->nmes();
     r.precisionFFT = precisionFFT;
     r.enveloppeSpectre = enveloppeSpectre;
     r.sonagramme = ui->SonagrammeBtn->isChecked();
@@ -185,6 +187,7 @@ void TFGrapheFFT::litConfig()
         afficheHarmoniques = true;
         harmoniqueAffItem->setChecked(true);
     }
+    raiesCommeLues = raies;
 }
 
 void TFGrapheFFT::ecritConfigXML(QXmlStreamWriter& ANode)

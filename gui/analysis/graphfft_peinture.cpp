@@ -33,6 +33,7 @@
 #include <QTableWidget>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -271,11 +272,13 @@ void TFGrapheFFT::MajRaies()
 {
     TgrapheTav& G = *GrapheFrequence;
     majRaiesAfaire = false;
+    const bool garde = std::exchange(raiesCommeLues, false);
     QTableWidget* grille = ui->CurseurGrid;
     grille->setVisible(false);
-    for (int i = G.Dessins.Count() - 1; i >= 0; --i)
-        if (G.Dessins[i]->Identification == identRaie)
-            G.SupprimeDessin(G.Dessins[i]);
+    if (!garde)
+        for (int i = G.Dessins.Count() - 1; i >= 0; --i)
+            if (G.Dessins[i]->Identification == identRaie)
+                G.SupprimeDessin(G.Dessins[i]);
     if (nbreHarmAff <= 0 || !afficheHarmoniques || ui->SonagrammeBtn->isChecked())
         return;
     const bool dB = G.monde[mondeY].Graduation == gdB;
@@ -309,13 +312,15 @@ void TFGrapheFFT::MajRaies()
             const double hj = liste.picsH[static_cast<std::size_t>(j)];
             if (fj > G.monde[mondeX].maxi)
                 continue;
-            auto d = EtiquetteRaie(fj, HauteurEtiquetteRaie(hj, dB, G.monde[mondeY].maxi),
-                                   G.coordonnee[i].couleur);
-            if (separe)
-                d->iMonde = static_cast<TindiceMonde>(std::clamp(i, 1, static_cast<int>(maxMonde)));
-            d->Texte = QStringList{fj < 1 && temps != nullptr ? temps->formatValeurEtUnite(1 / fj)
-                                                              : f.formatValeurEtUnite(fj)};
-            G.Dessins.Add(std::move(d));
+            if (!garde) {
+                auto d = EtiquetteRaie(fj, HauteurEtiquetteRaie(hj, dB, G.monde[mondeY].maxi),
+                                       G.coordonnee[i].couleur);
+                if (separe)
+                    d->iMonde = static_cast<TindiceMonde>(std::clamp(i, 1, static_cast<int>(maxMonde)));
+                d->Texte = QStringList{fj < 1 && temps != nullptr ? temps->formatValeurEtUnite(1 / fj)
+                                                                  : f.formatValeurEtUnite(fj)};
+                G.Dessins.Add(std::move(d));
+            }
             if (i == 1) {
                 cellule(0, j + 2, f.formatNombre(fj * f.CoeffAff));
                 if (g1 != nullptr)

@@ -236,6 +236,10 @@ void TfgrapheParam::Reconstruit(bool garderModele)
         GrapheP->modif.fixe(gmXY, true);
         GrapheP->modif.fixe(gmModele, true);
     } else {
+        // The fit a save would have written goes with what it stood on: a save no longer keeps it,
+        // whichever road got here (the expressions compiled again, a page added, a value typed).
+        if (!majFichierEnCours && AjustementGlbEcrit())
+            modifDonnees = true;
         GrapheP->modif = {gmEchelle, gmXY};
         etatModele.vide();
         ModeleCalcule = false;
@@ -367,8 +371,12 @@ void TfgrapheParam::FinChargement()
     ModeleCalcule = false;
     // The pages as read: the fit read stands on them.
     resultatsPagesEvalues = ResultatsPages();
-    if (!ui->MemoModele->toPlainText().trimmed().isEmpty())
+    if (!ui->MemoModele->toPlainText().trimmed().isEmpty()) {
+        // The pages stay active or not as the document was saved.
+        pagesCommeLues_ = true;
         AffichePanelModele(true);
+        pagesCommeLues_ = false;
+    }
     configCharge = true;
     // The models as the document holds them, shown.
     etatLu_ = EtatEcrit();

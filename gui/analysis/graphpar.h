@@ -239,6 +239,9 @@ protected:
     void resizeEvent(QResizeEvent* evenement) override;
 
 private:
+    // The model panel opens on a document just read: its pages keep the activity it was saved
+    // with.
+    bool pagesCommeLues_ = false;
     void PaintBoxPaint();
     // Draws the graph into the paint box's picture.
     void Dessine(QImage& image);

@@ -9,10 +9,10 @@
 #include "graphwin/gripsplitter.h"
 #include "model/compile_document.h"
 #include "model/compile_incertitude.h"
+#include "model/notification.h"
+#include "reglages/options_reglages.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
-#include "reglages/options_reglages.h"
-#include "model/notification.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -202,7 +202,8 @@ void TfgrapheParam::AffichePanelModele(bool visible)
             ui->TraceAutoCB->setChecked(true);
         verifGraphe = false;
         if (!etatModele.contient(ModeleDefini)) {
-            ActivePages();
+            if (!pagesCommeLues_)
+                ActivePages();
             if (!LignesModele().isEmpty()) {
                 CompileModeles();
                 // The models show at once, with the parameters as they stand; those of a fit a

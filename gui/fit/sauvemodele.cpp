@@ -5,10 +5,11 @@
 #include "fit/sauveajustement.h"
 #include "model/compile_document.h"
 #include "model/notification.h"
+#include "reglages/tavmain_etat.h"
 #include "shell/liensvaleurs.h"
 #include "shell/modif_grandeur.h"
-#include "util/tavutil_messages.h"
 #include "util/aides.h"
+#include "util/tavutil_messages.h"
 
 #include <QHeaderView>
 
@@ -107,6 +108,8 @@ void TSaveModeleDlg::SauveValeurBtnClick()
     for (int k = 2; k <= NbreModeles; ++k)
         if (!faits[k])
             SauveValeurModele(k, NomModele(k), faits);
+    // What the fit gave is the document's from now on, in each of the three ways: a save writes it.
+    modifDonnees = true;
     accept();
     EnvoieMessageMaj(MajGrandeur);
 }
@@ -115,6 +118,7 @@ void TSaveModeleDlg::SauveParamBtnClick()
 {
     ui->ModeleGrid->setCurrentItem(nullptr);
     AjouteLignesMemoValeurs(LignesModeles());
+    modifDonnees = true;
     if (!SauveParametresPages())
         AfficheErreur(QStringLiteral("Too many quantities"), 0);
     accept();
@@ -127,5 +131,6 @@ void TSaveModeleDlg::SauveParamGlbBtnClick()
     for (int i = 1; i <= NbreParametres[ParamNormal]; ++i)
         lignes << LigneParametreGlobal(i);
     AjouteLignesMemoValeurs(lignes + LignesModeles());
+    modifDonnees = true;
     accept();
 }

@@ -3,8 +3,9 @@
 #include "ui_sauveparam.h"
 
 #include "fit/sauveajustement.h"
-#include "util/tavutil_messages.h"
+#include "reglages/tavmain_etat.h"
 #include "util/aides.h"
+#include "util/tavutil_messages.h"
 
 TSaveParamDlg* SaveParamDlg = nullptr;
 
@@ -46,6 +47,8 @@ void TSaveParamDlg::OKBtnClick()
         const QListWidgetItem* item = ui->ParamListBox->item(j);
         if (item->checkState() != Qt::Checked)
             continue;
+        // The constants are the document's from now on: a save writes them.
+        modifDonnees = true;
         if (!SauveParametre(item->text(), j)) {
             AfficheErreur(QStringLiteral("Too many quantities"), 0);
             return;

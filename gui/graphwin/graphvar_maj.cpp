@@ -398,13 +398,19 @@ void TFgrapheVariab::EffaceResultats()
     hintMemoResultat.clear();
     LigneMemoResultat.clear();
     ui->hintResultatLabel->hide();
+    bool ajustees = false;
     for (int p = 1; p <= NbrePages; ++p) {
         if (Tpage* page = tabPages[p].get()) {
+            const bool ecrite = PageAjusteeEcrite(p);
             page->ModeleCalcule = false;
             page->ModeleErrone = false;
             page->ParamAjustes = false;
+            ajustees = ajustees || (ecrite && !PageAjusteeEcrite(p));
         }
     }
+    // The fits a save would have written are gone, whichever change took them: Exit asks.
+    if (ajustees && !majFichierEnCours)
+        modifDonnees = true;
     AfficheResultatModele();
 }
 

@@ -9,6 +9,7 @@
 #include "graph/graphetav.h"
 #include "graphwin/gripsplitter.h"
 #include "io/rapport.h"
+#include "io/tw3_empreinte.h"
 #include "model/compile_document.h"
 #include "model/compile_grandeur.h"
 #include "model/compile_modele.h"
@@ -30,6 +31,7 @@
 #include <QTextDocument>
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -224,6 +226,9 @@ void TFgrapheVariab::EffectueAjustement(bool ajuste)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ui->PanelAjuste->setEnabled(true);
+    // What a save would write before the fit: a fit that finds again what the document holds
+    // (the same model fitted again) changes nothing to ask about.
+    const std::optional<TempreinteDocument> avant = ajuste ? EmpreinteDocument() : std::nullopt;
 
     const auto modelise = [&] {
         if (!ModelePret())
@@ -257,13 +262,19 @@ void TFgrapheVariab::EffectueAjustement(bool ajuste)
         if (Graphes[1]->OptionModele.contient(OmEchelle))
             Graphes[1]->monde[mondeX].defini = false;
     };
+    // A fit the page cannot have (too few values) leaves it the parameters it had: the values it
+    // started from are no result of it.
+    Tpage* pageAjustee = ajuste ? PageEnCours() : nullptr;
+    const auto parametresAvant = pageAjustee ? pageAjustee->ValeurParam : decltype(Tpage::ValeurParam){};
     modelise();
+    if (pageAjustee != nullptr && pageAjustee == PageEnCours() && !pageAjustee->ModeleCalcule)
+        pageAjustee->ValeurParam = parametresAvant;
     if (const Tpage* page = PageEnCours())
         NoteLectureAjustement(*page);
     // The page holds the results of its own fit now, not those the document gave it.
     if (pageCourante >= 1 && pageCourante <= NbreMaxPages)
         ModeleCalcLu[static_cast<std::size_t>(pageCourante)] = false;
-    if (ajuste)
+    if (ajuste && (!avant || EmpreinteDocument() != avant))
         modifDonnees = true;
     FinModelisation();
 }

@@ -228,11 +228,15 @@ bool TFgrapheVariab::GardeResultats(TchangementLu changement)
         // A page read as fitted and not shown yet keeps its stored fit through a change of
         // values made on another page, as it did when every fit was dropped.
         const bool lu = changement == TchangementLu::valeurs && !page->ModeleCalcule && p != pageCourante;
+        const bool ecrite = PageAjusteeEcrite(p);
         page->ModeleCalcule = false;
         page->ModeleErrone = false;
         page->ParamAjustes = false;
         if (p <= NbreMaxPages && !lu)
             ModeleCalcLu[static_cast<std::size_t>(p)] = false;
+        // A fit a save would have written is gone: Exit asks.
+        if (ecrite && !PageAjusteeEcrite(p) && !majFichierEnCours)
+            modifDonnees = true;
     }
     const Tpage* courante =
         pageCourante >= 1 && pageCourante <= NbrePages ? tabPages[pageCourante].get() : nullptr;

@@ -114,4 +114,43 @@ TEST_F(SpectreReouvert, PeakLabelsComeBackAsSaved)
     EXPECT_EQ(Octets(Chemin("copie.tw3")), octets);
 }
 
+// A document whose spectrum holds a peak label twice (as an older save or a hand edit leaves it)
+// shows its peaks and their table once reopened, and is saved as it was read, both labels kept.
+TEST_F(SpectreReouvert, PeakLabelsReadAreSavedAsRead)
+{
+    Ouvre(Signal());
+    Commande("FourierBtn")->trigger();
+    AttendSpectre();
+    FGrapheFFT->findChild<QSpinBox*>(QStringLiteral("NbreHarmAffSpin"))->setValue(2);
+    AttendSpectre();
+    ASSERT_EQ(Raies(), (std::vector<double>{50, 120}));
+    const QString sauve = Chemin("spectre.tw3");
+    EnregistreSous(sauve);
+    // The last label's section written once more after itself.
+    QList<QByteArray> lignes = Octets(sauve).split('\n');
+    qsizetype tete = -1;
+    for (qsizetype i = 0; i < lignes.size(); ++i)
+        if (lignes[i].startsWith('&') && lignes[i].trimmed().endsWith(" DESSIN"))
+            tete = i;
+    ASSERT_GE(tete, 0);
+    const qsizetype n = lignes[tete].mid(1, lignes[tete].indexOf(' ') - 1).toInt();
+    const QList<QByteArray> section = lignes.mid(tete, n + 1);
+    for (qsizetype k = 0; k < section.size(); ++k)
+        lignes.insert(tete + n + 1 + k, section[k]);
+    const QByteArray double_ = lignes.join('\n');
+    const QString fichier = Chemin("double.tw3");
+    Ecrit(fichier, double_);
+
+    Redemarre();
+    Ouvre(fichier);
+    AttendSpectre();
+    EXPECT_EQ(Raies(), (std::vector<double>{50, 120, 120}));
+    auto* table = FGrapheFFT->findChild<QTableWidget*>(QStringLiteral("CurseurGrid"));
+    EXPECT_TRUE(table->isVisible());
+    EXPECT_EQ(table->rowCount(), 4);
+    EXPECT_FALSE(cadre->ChangementsNonSauves());
+    EnregistreSous(Chemin("copie.tw3"));
+    EXPECT_EQ(Octets(Chemin("copie.tw3")), double_);
+}
+
 } // namespace

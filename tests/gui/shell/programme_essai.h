@@ -57,6 +57,8 @@ protected:
         // program: a document made next holds none of it.
         vue.vue.Vide();
         RazDocument();
+        // A program started again keeps nothing of the document its windows held before.
+        vue.vue.Vide();
         modifDonnees = false;
         Demarre();
     }

@@ -71,7 +71,7 @@ const char* const enumDocuments[] = {"ajuste",        "simulation", "clavier", "
                                      "independantes", "video",      "page2",   "animation"};
 // Drawn in random sequences; a document whose fault is not mended yet is replayed only by the
 // fixed cases and by the script with TAV_SEQUENCES_TOUTES=1.
-const bool documentsTires[] = {true, true, true, true, false, true, true, true};
+const bool documentsTires[] = {true, true, true, true, true, true, true, true};
 // The documents saved as XML, the others natively.
 bool DocumentXml(Tdocument d)
 {
@@ -887,11 +887,11 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         {"value", Tgenre::edition, &S::TapeValeur},
         {"memo", Tgenre::edition, &S::EditeMemo, false},
         {"memotext", Tgenre::edition, &S::TexteMemo, false},
-        {"addpage", Tgenre::edition, &S::NouvellePage, false},
+        {"addpage", Tgenre::edition, &S::NouvellePage},
         {"delpage", Tgenre::edition, &S::SupprimePage, false},
         {"fit", Tgenre::edition, &S::AjustePage, false},
-        {"saveparam", Tgenre::edition, &S::SauveParametres, false},
-        {"reset", Tgenre::edition, &S::Reinitialise, false},
+        {"saveparam", Tgenre::edition, &S::SauveParametres},
+        {"reset", Tgenre::edition, &S::Reinitialise},
         {"save", Tgenre::edition, &S::Enregistre},
         {"formula", Tgenre::edition, &S::Formule},
         {"parammodel", Tgenre::edition, &S::ModeleParametres},
@@ -964,6 +964,19 @@ const TcasFixe casFixes[] = {
     {Tdocument::ajuste, "paramother save paramsame"},
     // Grid widths a look at the tabs changes are no change to ask about; a save as XML is a save.
     {Tdocument::animation, "tabs memo"},
+    // The expressions compiled again drop the parameter graph's fit; saved parameters are new
+    // constants: Exit asks for both.
+    {Tdocument::ajuste, "reset"},
+    {Tdocument::ajuste, "saveparam"},
+    // A page added without a fit: the parameter graph leaves it out without making it inactive
+    // when the document is read again, and the spectrum's rows are those of the first page.
+    {Tdocument::ajuste, "addpage"},
+    // An added page visited: the fit it cannot have leaves it no parameters.
+    {Tdocument::ajuste, "addpage save previous next"},
+    // Independent pages fitted again as they stand: nothing to ask.
+    {Tdocument::independantes, "fit next previous fit"},
+    // The expressions compiled again drop the fit of the page not shown: Exit asks.
+    {Tdocument::independantes, "layout reset"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
