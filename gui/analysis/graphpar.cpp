@@ -367,8 +367,11 @@ void TfgrapheParam::FinChargement()
     ModeleCalcule = false;
     // The pages as read: the fit read stands on them.
     resultatsPagesEvalues = ResultatsPages();
-    if (!ui->MemoModele->toPlainText().trimmed().isEmpty())
+    if (!ui->MemoModele->toPlainText().trimmed().isEmpty()) {
+        montreModeleLu_ = true;
         AffichePanelModele(true);
+        montreModeleLu_ = false;
+    }
     configCharge = true;
     // The models as the document holds them, shown.
     etatLu_ = EtatEcrit();

@@ -194,6 +194,8 @@ public:
     // takes away the mark this window set, while nothing else changed the document since.
     void MarqueSiChange();
     QByteArray etatLu_;
+    // The models of a document just read are being shown.
+    bool montreModeleLu_ = false;
     bool marqueParModeles_ = false;
     std::uint64_t revisionMarquee_ = 0;
     // Inverts the activity of a page, refitting a built linear model at once.

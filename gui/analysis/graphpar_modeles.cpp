@@ -202,7 +202,9 @@ void TfgrapheParam::AffichePanelModele(bool visible)
             ui->TraceAutoCB->setChecked(true);
         verifGraphe = false;
         if (!etatModele.contient(ModeleDefini)) {
-            ActivePages();
+            // The pages a document read leaves out of the fit stay out.
+            if (!montreModeleLu_)
+                ActivePages();
             if (!LignesModele().isEmpty()) {
                 CompileModeles();
                 // The models show at once, with the parameters as they stand; those of a fit a
