@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <span>
 
 namespace {
 
@@ -175,11 +176,11 @@ TempreinteDocument EmpreinteInstantane(const TinstantaneTw3& instantane)
         debut = section.position;
         // The rows as the values that make them: their count, what an absent value reads as,
         // then each column as far as it goes.
-        const int entete[2] = {section.lignes, static_cast<int>(section.valeurs.size())};
+        const int entete[2] = {section.lignes, static_cast<int>(section.NbreColonnes())};
         somme.Ajoute(reinterpret_cast<const char*>(entete), sizeof entete);
         somme.Ajoute(section.absent);
-        for (std::size_t c = 0; c < section.valeurs.size(); ++c) {
-            const std::vector<double>& v = section.valeurs[c];
+        for (std::size_t c = 0; c < section.NbreColonnes(); ++c) {
+            const std::span<const double> v = section.Valeurs(c);
             const int taille = section.tailles[c];
             somme.Ajoute(reinterpret_cast<const char*>(&taille), sizeof taille);
             somme.Aligne();
@@ -195,8 +196,11 @@ TempreinteDocument EmpreinteInstantane(const TinstantaneTw3& instantane)
 
 std::optional<TempreinteDocument> EmpreinteDocument()
 {
-    // The name only places attached files, which a copy leaves where they are.
-    const std::unique_ptr<TinstantaneTw3> instantane = InstantaneTw3(QStringLiteral("empreinte.tw3"));
+    // The name only places attached files, which a copy leaves where they are. The rows are read
+    // where they stand: the digest is taken before the document can change, and a copy of every
+    // column cost a save more than writing it.
+    const std::unique_ptr<TinstantaneTw3> instantane =
+        InstantaneTw3(QStringLiteral("empreinte.tw3"), TlignesInstantane::empruntees);
     if (!instantane)
         return std::nullopt;
     return EmpreinteInstantane(*instantane);

@@ -290,6 +290,10 @@ TFTavinexoMain::TFTavinexoMain(const QStringList& arguments, QWidget* parent)
 
 TFTavinexoMain::~TFTavinexoMain()
 {
+    // The frame hides its windows on its way out: none of them may take that for the user leaving
+    // it (the quantities window would compile what waits, and the windows told of it would build
+    // controls in parents being destroyed).
+    ui->ClientArea->blockSignals(true);
     plateforme::InstalleTravailLong(false);
     qApp->removeEventFilter(this);
     for (TformatFichier format : {TformatFichier::video, TformatFichier::son, TformatFichier::image})

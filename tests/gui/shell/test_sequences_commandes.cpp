@@ -966,6 +966,9 @@ const TcasFixe casFixes[] = {
     {Tdocument::page2, "next previous badopen next"},
     // Hand-set parameters animated, read back from XML as saved.
     {Tdocument::animation, "next previous"},
+    // The frame closed while the expressions wait to be compiled and the spectrum is shown: its
+    // windows, hidden on the way, do no work.
+    {Tdocument::ajuste, "formula copy tabs save undo layout next copy print"},
     // The parameter graph's model the document holds typed again and fitted leaves nothing to
     // ask; another one asks, and set back as it was read, asks nothing again.
     {Tdocument::ajuste, "paramsame"},
