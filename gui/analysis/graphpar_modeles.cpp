@@ -202,6 +202,7 @@ void TfgrapheParam::AffichePanelModele(bool visible)
             ui->TraceAutoCB->setChecked(true);
         verifGraphe = false;
         if (!etatModele.contient(ModeleDefini)) {
+            // The pages a document read leaves out of the fit stay out.
             if (!pagesCommeLues_)
                 ActivePages();
             if (!LignesModele().isEmpty()) {

@@ -50,6 +50,8 @@ bool ResultatsPerimes(int code)
     case MajDebutFichier:
     case MajPolice:
     case MajPointCourant:
+    // Each page's fit stands on its own rows, whichever pages are shown or taken together.
+    case MajPagesActives:
         return false;
     default:
         return true;

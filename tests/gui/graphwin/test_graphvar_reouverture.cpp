@@ -14,6 +14,7 @@
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
 #include "shell/modif.h"
+#include "shell/selpage.h"
 #include "shell/valeurs.h"
 #include "shell/valeurs_grille.h"
 
@@ -126,6 +127,41 @@ TEST_F(ReouvertureProgramme, EachPageShowsTheFitThatWasSaved)
     fgrapheParam->findChild<QWidget*>(QStringLiteral("PaintBox"))->repaint();
     EXPECT_TRUE(fgrapheParam->GrapheP->grapheOK);
     SauveCommeAvantPuisQuitte(octets);
+}
+
+// A reopened document whose pages are all fitted, its pages superposed through Pages > Select >
+// OK for all: each page keeps the fit it was read with, which a save writes and a reopening
+// shows.
+TEST_F(ReouvertureProgramme, SuperposedPagesKeepTheirStoredFits)
+{
+    Ouvre(Series());
+    AttendDessin();
+    TapeModele(QStringLiteral("y=a*t+b"));
+    Ajuste();
+    AjusteAutresPages();
+    VaALaPage(2);
+    ASSERT_TRUE(QTest::qWaitFor([] { return tabPages[2]->ModeleCalcule; }, 10000));
+    AttendDessin();
+    const QString resultats = Resultats();
+    const QString fichier = Chemin("ajuste.tw3");
+    EnregistreSous(fichier);
+    ASSERT_EQ(Sections(Octets(fichier), QStringLiteral("MODELECALC")), QStringList{"&3 MODELECALC|1|1|1"});
+
+    Rouvre(fichier);
+    QuandModal<TSelectPageDlg>(
+        [](TSelectPageDlg* s) { s->findChild<QPushButton*>(QStringLiteral("AllOKBtn"))->click(); });
+    Commande("PageSelectItem")->trigger();
+    AttendDessin();
+    ASSERT_TRUE(G1().superposePage);
+    const QString superposees = Chemin("superposees.tw3");
+    EnregistreSous(superposees);
+    EXPECT_EQ(Sections(Octets(superposees), QStringLiteral("MODELECALC")),
+              QStringList{"&3 MODELECALC|1|1|1"});
+
+    Rouvre(superposees);
+    VaALaPage(2);
+    EXPECT_TRUE(tabPages[2]->ParamAjustes);
+    EXPECT_EQ(Resultats().toStdString(), resultats.toStdString());
 }
 
 // A fit stored for pages 2 and 3 but not for page 1: page 2 shows its fit and its curve, page 1

@@ -801,6 +801,17 @@ protected:
         if (ajuste->isEnabled())
             ajuste->click();
     }
+    // The parameter graph's Pages: page 2 left out of its fit, OK.
+    void PagesParametres(std::mt19937&)
+    {
+        if (fgrapheParam == nullptr || NbrePages < 2)
+            return;
+        QuandModal<TSelectPageDlg>([](TSelectPageDlg* s) {
+            s->findChild<QListWidget*>(QStringLiteral("PageListBox"))->item(1)->setCheckState(Qt::Unchecked);
+            s->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+        });
+        Enfant<QAction>(fgrapheParam, "PagesBtn")->trigger();
+    }
     // The document's own file merged into it by an outside program's macro.
     void MacroFusion(std::mt19937&)
     {
@@ -902,6 +913,7 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         // Two models of parammodel, each alone: the fixed cases replay them whatever their seed.
         {"paramsame", Tgenre::edition, &S::ModeleParametresLu, false},
         {"paramother", Tgenre::edition, &S::ModeleParametresAutre, false},
+        {"parampages", Tgenre::edition, &S::PagesParametres, false},
     };
     return etapes;
 }
@@ -962,6 +974,8 @@ const TcasFixe casFixes[] = {
     {Tdocument::ajuste, "paramsame"},
     {Tdocument::ajuste, "paramother paramsame"},
     {Tdocument::ajuste, "paramother save paramsame"},
+    // A page left out of the parameter graph's fit is written: Exit asks.
+    {Tdocument::ajuste, "parampages"},
     // Grid widths a look at the tabs changes are no change to ask about; a save as XML is a save.
     {Tdocument::animation, "tabs memo"},
     // The expressions compiled again drop the parameter graph's fit; saved parameters are new
