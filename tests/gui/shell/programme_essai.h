@@ -54,6 +54,9 @@ protected:
     {
         cadre.reset();
         RazDocument();
+        // A program started again makes its document view anew: nothing of the last run's
+        // document (its expressions, its models) is left for the documents made next.
+        vue.vue.Vide();
         modifDonnees = false;
         Demarre();
     }

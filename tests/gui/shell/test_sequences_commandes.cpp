@@ -454,8 +454,12 @@ protected:
         const QString nom = Document(d);
         Redemarre();
         utilisateur.questions.clear();
+        const std::size_t erreurs = utilisateur.erreurs.size();
         Ouvre(nom);
         AttendDessin();
+        // Each document is made sound: reading it reports nothing, whatever was open before.
+        for (std::size_t i = erreurs; i < utilisateur.erreurs.size(); ++i)
+            ADD_FAILURE() << "opened, and tells: " << utilisateur.erreurs[i].texte.toStdString();
         const Etat ouvert = Releve();
         sauve_ = ouvert.empreinte;
         lignesSauvees_ = ouvert.lignes;
@@ -703,6 +707,16 @@ protected:
     }
     // The same line typed, not yet compiled.
     void TexteMemo(std::mt19937& alea) { AjouteLigneMemo(alea); }
+    // A line added, then one that does not compile, then Update: the lines are saved all the same.
+    void MemoFautif(std::mt19937& alea)
+    {
+        if (!AjouteLigneMemo(alea))
+            return;
+        auto* memo = Enfant<QTextEdit>(FValeurs, "Memo");
+        QTest::keyClick(memo, Qt::Key_Return);
+        QTest::keyClicks(memo, QStringLiteral("=("));
+        Enfant<QAbstractButton>(FValeurs, "MajBtn")->click();
+    }
     // Typed at the end of the memo, as the user types it.
     bool AjouteLigneMemo(std::mt19937& alea)
     {
@@ -710,7 +724,7 @@ protected:
             return false;
         Declenche("GrandeursBtn");
         auto* feuillets = Enfant<QTabWidget>(FValeurs, "Feuillets");
-        feuillets->setCurrentWidget(Enfant<QWidget>(FValeurs, "VariabSheet"));
+        feuillets->setCurrentWidget(Enfant<QWidget>(FValeurs, "ExpSheet"));
         auto* memo = Enfant<QTextEdit>(FValeurs, "Memo");
         if (!memo->isVisible())
             return false;
@@ -890,6 +904,7 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         {"acquisition", Tgenre::regard, &S::FenetreAcquisition, false},
         // Drawn only after a save: a document read follows its flag, which a change undone keeps.
         {"angles", Tgenre::edition, &S::Angles, false},
+        {"memobad", Tgenre::edition, &S::MemoFautif, false},
     };
     return etapes;
 }
@@ -945,6 +960,8 @@ const TcasFixe casFixes[] = {
     // The frame closed while the expressions wait to be compiled and the spectrum is shown: its
     // windows, hidden on the way, do no work.
     {Tdocument::ajuste, "formula copy tabs save undo layout next copy print"},
+    // Expressions that do not compile are saved as typed: Exit asks.
+    {Tdocument::simulation, "memobad"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
