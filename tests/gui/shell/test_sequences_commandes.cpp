@@ -46,6 +46,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -717,6 +718,75 @@ protected:
         QTest::keyClicks(memo, QStringLiteral("=("));
         Enfant<QAbstractButton>(FValeurs, "MajBtn")->click();
     }
+    // New > Simulation, a name typed for its control variable (once with Tab, once left as
+    // typed), then File > Open of the document again, the simulation given up, and the field
+    // left: the names belonged to the simulation alone.
+    void NomControle(std::mt19937&)
+    {
+        if (NomFichierData.isEmpty() || cadre->ChangementsNonSauves() || !Commande("NewSimulationItem")->isEnabled())
+            return;
+        const QString fichier = NomFichierData;
+        Commande("NewSimulationItem")->trigger();
+        ASSERT_NE(FValeurs, nullptr);
+        QCoreApplication::processEvents();
+        auto* nom = Enfant<QLineEdit>(FValeurs, "NomEdit");
+        ASSERT_TRUE(nom->isVisible());
+        for (const char* texte : {"u", "w"}) {
+            nom->setFocus();
+            nom->selectAll();
+            QTest::keyClicks(nom, QString::fromLatin1(texte));
+            if (texte[0] == 'u')
+                QTest::keyClick(nom, Qt::Key_Tab);
+        }
+        // The simulation is given up unsaved.
+        QTimer non;
+        QObject::connect(&non, &QTimer::timeout, [] {
+            if (auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                if (boite->isVisible() && boite->text().startsWith(QStringLiteral("Save the")))
+                    boite->button(QMessageBox::No)->click();
+        });
+        non.start(5);
+        Ouvre(fichier);
+        non.stop();
+        ASSERT_EQ(NomFichierData, fichier);
+        QFocusEvent sortie(QEvent::FocusOut, Qt::OtherFocusReason);
+        QApplication::sendEvent(nom, &sortie);
+        AttendDessin();
+    }
+    // Save as under a name typed with the other native format's extension than the filter's:
+    // the name typed chooses the format.
+    void EnregistreSousExtensionTapee(std::mt19937&)
+    {
+        if (NomFichierData.isEmpty() || pageCourante <= 0)
+            return;
+        const bool xml = NomFichierData.endsWith(QStringLiteral(".txml"));
+        const QString nom = Chemin(xml ? QStringLiteral("tape.tw3") : QStringLiteral("tape.txml"));
+        QFile::remove(nom);
+        EnregistreSous(nom, xml ? filtreXml : filtreTw3);
+        EXPECT_EQ(Octets(nom).startsWith("<?xml"), !xml) << "the typed extension did not choose the format";
+        // The file written becomes the document's own when it is native.
+        if (NomFichierData != nom)
+            return;
+        EXPECT_FALSE(cadre->ChangementsNonSauves()) << "saved, and Exit would ask";
+        const Etat sauve = Releve();
+        sauve_ = sauve.empreinte;
+        lignesSauvees_ = sauve.lignes;
+    }
+    // Ctrl+V in the expressions, and Edit > Paste, with a clipboard that holds nothing at all.
+    void ColleRien(std::mt19937&)
+    {
+        if (FValeurs == nullptr || pageCourante <= 0)
+            return;
+        Declenche("GrandeursBtn");
+        Enfant<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Enfant<QWidget>(FValeurs, "ExpSheet"));
+        auto* memo = Enfant<QTextEdit>(FValeurs, "Memo");
+        if (!memo->isVisible())
+            return;
+        memo->setFocus();
+        QGuiApplication::clipboard()->setMimeData(new QMimeData);
+        QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+        Declenche("PasteItem");
+    }
     // Typed at the end of the memo, as the user types it.
     bool AjouteLigneMemo(std::mt19937& alea)
     {
@@ -905,6 +975,9 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         // Drawn only after a save: a document read follows its flag, which a change undone keeps.
         {"angles", Tgenre::edition, &S::Angles, false},
         {"memobad", Tgenre::edition, &S::MemoFautif, false},
+        {"controlname", Tgenre::regard, &S::NomControle, false},
+        {"saveastyped", Tgenre::edition, &S::EnregistreSousExtensionTapee, false},
+        {"pastenothing", Tgenre::regard, &S::ColleRien, false},
     };
     return etapes;
 }
@@ -962,6 +1035,13 @@ const TcasFixe casFixes[] = {
     {Tdocument::ajuste, "formula copy tabs save undo layout next copy print"},
     // Expressions that do not compile are saved as typed: Exit asks.
     {Tdocument::simulation, "memobad"},
+    // Names typed for a simulation's control variable rename nothing in the document opened next.
+    {Tdocument::ajuste, "controlname"},
+    // An extension typed in Save as chooses the format, native or XML, and the document goes round.
+    {Tdocument::ajuste, "saveastyped"},
+    {Tdocument::animation, "saveastyped"},
+    // Ctrl+V in the expressions with nothing ever copied.
+    {Tdocument::simulation, "pastenothing"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
