@@ -8,6 +8,7 @@
 // the same CSV table with a plain loop, and its ratio to it.
 #include "enregistrement_long.h"
 #include "fenetre_modelisation.h"
+#include "fit/commandesajustement.h"
 #include "io/csv.h"
 #include "io/tw3.h"
 #include "io/txml.h"
@@ -87,19 +88,10 @@ void PrepareModele()
     page.Fin[1] = page.nmes() - 1;
 }
 
-int Parametre(const char* nom)
-{
-    for (int k = 1; k <= NbreParametres[ParamNormal]; ++k)
-        if (tabParametres[ParamNormal][k]->nom == QLatin1String(nom))
-            return k;
-    return 1;
-}
-
+// The parameters start where the program starts them for a model just typed.
 void Ajuste()
 {
-    Tpage& page = *tabPages[pageCourante];
-    page.ValeurParam[ParamNormal][Parametre("a")] = 1;
-    page.ValeurParam[ParamNormal][Parametre("b")] = 0;
+    RazParametresPages();
     Fenetre().AjusteModeles(true);
 }
 
@@ -179,8 +171,15 @@ template <typename Action> void Mesure(benchmark::State& etat, Action action)
     for (auto _ : etat) {
         dernier = horloge::now();
         {
+            // With BANC_PERF naming the control pipe of a profiler started with its recording
+            // held ("perf record -D -1 --control fifo:PIPE"), the action alone is recorded.
+            QFile profileur(qEnvironmentVariable("BANC_PERF"));
+            if (profileur.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+                profileur.write("enable\n");
             const TtravailLong travail;
             action();
+            if (profileur.isOpen())
+                profileur.write("disable\n");
         }
         gel = std::max(gel, horloge::now() - dernier);
     }

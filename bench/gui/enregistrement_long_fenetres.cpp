@@ -6,15 +6,18 @@
 // longest time between two ticks), how long a click on the File menu during the action took to
 // show the menu, and the ratio to reading the CSV table with a plain loop.
 //
-// Each run is a program of its own, just started: it opens the saved native (or XML) document
-// first, in the frame as start made it, then opens the CSV table, compiles the four expressions of
-// the memo, opens the spectrum window, fits the model with the Adjust button, types a cell,
-// deletes a row from the table, undoes the deletion, and saves the document as .tw3 and as .txml.
-// It then tells how much memory the program holds, and how many autosaves each action wrote. The plain read
-// is timed between the programs, so that the load of the machine weighs on both alike.
+// Each run is a program of its own, just started, that plays the user's road in the order
+// scripts/temps-parcours plays it: it opens the CSV table, compiles the four expressions of the
+// memo, fits the model with the Adjust button, types a cell, deletes a row from the table, undoes
+// the deletion, saves the document as .tw3 and as .txml, opens the saved .tw3 and .txml again,
+// and last opens the spectrum window. An action timed after a document was read and compiled
+// once finds the transform tables built and the memory already mapped: it then took half the time
+// the user waits on it in a program just started. It then tells how much memory the program
+// holds, and how many autosaves each action wrote. The plain read is timed between the programs,
+// so that the load of the machine weighs on both alike.
 //
-// Usage: enregistrement_long_fenetres [runs]; BANC_ACTIONS="2,3" runs, after the first open, those
-// actions alone (to profile one of them).
+// Usage: enregistrement_long_fenetres [runs]; BANC_ACTIONS="1,2" runs, after the open of the CSV
+// table, those actions alone (to profile one of them).
 #include "../enregistrement_long.h"
 #include "cadre_banc.h"
 
@@ -39,6 +42,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
@@ -56,6 +60,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -91,10 +96,19 @@ public:
     Oreille(const QElapsedTimer& montre, QMenuBar* barre, QMenu* menu)
         : montre_(montre), barre_(barre), menu_(menu), dernier_(montre.nsecsElapsed())
     {
-        startTimer(4, Qt::PreciseTimer);
+        minuterie_ = startTimer(4, Qt::PreciseTimer);
     }
     qint64 attente = 0;
     qint64 clic = -1;
+
+    // Once the event loop is idle, a tick every 20 ms is enough to see it kept waiting; five a
+    // step were work enough of their own, on a loaded machine, for the program never to look idle.
+    void Ralentit()
+    {
+        killTimer(minuterie_);
+        minuterie_ = startTimer(20, Qt::PreciseTimer);
+        dernier_ = montre_.nsecsElapsed();
+    }
 
 protected:
     void timerEvent(QTimerEvent*) override
@@ -116,6 +130,7 @@ private:
     QMenuBar* barre_;
     QMenu* menu_;
     qint64 dernier_;
+    int minuterie_ = 0;
 };
 
 class Programme {
@@ -149,6 +164,7 @@ public:
         while (!fait)
             QCoreApplication::processEvents(QEventLoop::AllEvents);
         Attend();
+        oreille.Ralentit();
         m.duree = std::max(montre.nsecsElapsed() * 1e-9, FinFils(montre));
         m.gel = oreille.attente * 1e-9;
         QObject::disconnect(ouvert);
@@ -179,22 +195,39 @@ public:
     static double FinFils(const QElapsedTimer& montre)
     {
         double fin = 0;
+        // Reading the threads' times is work of this thread, the program's own: what the last
+        // reading cost is no work of the action's. Counted in, it came near the 2 ms of a busy
+        // step on a loaded machine, and the action seemed to go on for seconds.
+        qint64 lecture = CpuCeFil();
         qint64 precedent = TempsFils();
+        lecture = CpuCeFil() - lecture;
         QElapsedTimer calme;
         calme.start();
         while (calme.elapsed() < 500) {
-            QElapsedTimer pas;
-            pas.start();
-            while (pas.elapsed() < 20)
-                QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+            // The events run for 20 ms, the loop asleep between them: processEvents given a time
+            // returns as soon as none is pending, and calling it again and again ran this thread
+            // itself every step, so the program never looked idle.
+            QEventLoop pas;
+            QTimer::singleShot(20, &pas, &QEventLoop::quit);
+            pas.exec();
+            const qint64 avant = CpuCeFil();
             const qint64 temps = TempsFils();
-            if (temps - precedent > 2'000'000) {
+            const qint64 propre = std::exchange(lecture, CpuCeFil() - avant);
+            if (temps - precedent - propre > 2'000'000) {
                 fin = montre.nsecsElapsed() * 1e-9;
                 calme.restart();
             }
             precedent = temps;
         }
         return fin;
+    }
+
+    // The CPU time this thread has run, in nanoseconds.
+    static qint64 CpuCeFil()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
     }
 
     // The CPU time every thread of the program has run, in nanoseconds.
@@ -294,13 +327,16 @@ void Profileur(bool enregistre)
         controle.write(enregistre ? "enable\n" : "disable\n");
 }
 
-// One program just started: the saved document opened first, then the user's sequence. Each
-// measure goes to the standard output as "action;time;frozen;menu;autosaves".
-int Sequence(const QDir& dossier, const QString& premier)
+// One program just started: the user's sequence, from the open of the CSV table to the saved
+// documents opened again. Each measure goes to the standard output as
+// "action;time;frozen;menu;autosaves".
+int Sequence(const QDir& dossier)
 {
     Programme programme;
     const double memoireDebut = Memoire();
     const QString csv = dossier.filePath(QStringLiteral("long.csv"));
+    const QString tw3 = dossier.filePath(QStringLiteral("sequence.tw3"));
+    const QString txml = dossier.filePath(QStringLiteral("sequence.txml"));
     QTableView* grille = nullptr;
     const int ligne = enregistrement::nbreLignes / 2;
     const auto commande = [&](const char* nom) {
@@ -312,10 +348,8 @@ int Sequence(const QDir& dossier, const QString& premier)
         std::function<void()> prepare, action;
     };
     const std::vector<Action> actions = {
-        {"open the CSV table", [&] { programme.Vide(); },
-         [&] { programme.cadre->LitFichier(csv, false, false); }},
+        {"open the CSV table", {}, [&] { programme.cadre->LitFichier(csv, false, false); }},
         {"compile the memo", {}, [&] { programme.CompileMemo(enregistrement::Memo()); }},
-        {"open the spectrum window", {}, [&] { commande("FourierItem"); }},
         {"fit (Adjust)", {}, [&] { programme.Ajuste(); }},
         {"edit a cell",
          [&] {
@@ -326,7 +360,10 @@ int Sequence(const QDir& dossier, const QString& premier)
              grille->model()->setData(grille->model()->index(ligne, 1), QStringLiteral("1.5"), Qt::EditRole);
          }},
         {"delete a row",
-         {},
+         [&] {
+             grille = programme.Grille();
+             programme.Attend();
+         },
          [&] {
              grille->setFocus();
              grille->selectionModel()->select(
@@ -336,42 +373,28 @@ int Sequence(const QDir& dossier, const QString& premier)
              QCoreApplication::sendEvent(grille, &appui);
          }},
         {"undo the deletion", {}, [&] { commande("RestaurerItem"); }},
-        {"save the .tw3",
-         {},
-         [&] {
-             programme.cadre->EnregistreFichier(TformatEcriture::tw3,
-                                                dossier.filePath(QStringLiteral("sequence.tw3")));
-         }},
-        {"save the .txml",
-         {},
-         [&] {
-             programme.cadre->EnregistreFichier(TformatEcriture::txml,
-                                                dossier.filePath(QStringLiteral("sequence.txml")));
-         }},
+        {"save the .tw3", {}, [&] { programme.cadre->EnregistreFichier(TformatEcriture::tw3, tw3); }},
+        {"save the .txml", {}, [&] { programme.cadre->EnregistreFichier(TformatEcriture::txml, txml); }},
+        {"reopen the .tw3", {}, [&] { programme.cadre->LitFichier(tw3, false, false); }},
+        {"reopen the .txml", {}, [&] { programme.cadre->LitFichier(txml, false, false); }},
+        {"open the spectrum window", {}, [&] { commande("FourierItem"); }},
     };
     const auto note = [&](const char* nom, const Mesure& m, int sauvegardes) {
         std::printf("%s;%.4f;%.4f;%.4f;%d\n", nom, m.duree, m.gel, m.menu, sauvegardes);
         std::fflush(stdout);
     };
-    const QString document = dossier.filePath(premier);
     qint64 marque = MarqueSauvegarde(*programme.cadre);
     const auto sauvegardes = [&] {
         const qint64 nouvelle = MarqueSauvegarde(*programme.cadre);
         return std::exchange(marque, nouvelle) != nouvelle ? 1 : 0;
     };
-    {
-        const Mesure m = programme.Lance([&] { programme.cadre->LitFichier(document, false, false); });
-        note(premier.endsWith(QLatin1String(".txml")) ? "reopen the .txml, program started"
-                                                      : "reopen the .tw3, program started",
-             m, sauvegardes());
-    }
-    if (NbrePages != 1 || tabPages[1]->nmes() != enregistrement::nbreLignes)
-        std::fprintf(stderr, "the document did not come back whole\n");
-    std::vector<int> choisies;
+    // The table is opened in every run: the other actions work on it.
+    std::vector<int> choisies = {0};
     for (const QString& n : qEnvironmentVariable("BANC_ACTIONS").split(u',', Qt::SkipEmptyParts))
-        choisies.push_back(n.toInt());
-    if (choisies.empty())
-        for (int a = 0; a < static_cast<int>(actions.size()); ++a)
+        if (n.toInt() > 0)
+            choisies.push_back(n.toInt());
+    if (choisies.size() == 1)
+        for (int a = 1; a < static_cast<int>(actions.size()); ++a)
             choisies.push_back(a);
     for (const int a : choisies) {
         const Action& action = actions.at(static_cast<std::size_t>(a));
@@ -383,13 +406,16 @@ int Sequence(const QDir& dossier, const QString& premier)
         const Mesure m = programme.Lance(action.action);
         Profileur(false);
         note(action.nom, m, sauvegardes());
+        if (a == 0 && (NbrePages != 1 || tabPages[1]->nmes() != enregistrement::nbreLignes))
+            std::fprintf(stderr, "the table did not come whole\n");
     }
     // What the windows still compute on their own threads (the spectrum of the last change) ends
     // before the memory is read.
-    QElapsedTimer calme;
-    calme.start();
-    while (calme.elapsed() < 1000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 100);
+    {
+        QEventLoop calme;
+        QTimer::singleShot(1000, &calme, &QEventLoop::quit);
+        calme.exec();
+    }
     programme.Attend();
     const double memoire = Memoire();
     std::printf("memory;%.0f;%.0f\n", memoire, memoireDebut);
@@ -413,34 +439,13 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
 
-    // The documents, written by a program of their own: the table opened, its expressions
-    // compiled and its model fitted, then saved.
-    if (arguments.size() == 3 && arguments[1] == QLatin1String("--documents")) {
-        const QDir dossier(arguments[2]);
-        Programme programme;
-        if (!enregistrement::EcritCsv(dossier.filePath(QStringLiteral("long.csv"))))
-            return 1;
-        programme.cadre->LitFichier(dossier.filePath(QStringLiteral("long.csv")), false, false);
-        programme.Attend();
-        programme.CompileMemo(enregistrement::Memo());
-        programme.Ajuste();
-        programme.Attend();
-        if (!tabPages[1] || !tabPages[1]->ModeleCalcule) {
-            std::fprintf(stderr, "the fit failed\n");
-            return 1;
-        }
-        EcritFichierTw3(dossier.filePath(QStringLiteral("long.tw3")), TmodeEcritureTw3::copie);
-        EcritDocumentXML(dossier.filePath(QStringLiteral("long.txml")));
-        return 0;
-    }
-    if (arguments.size() == 4 && arguments[1] == QLatin1String("--sequence"))
-        return Sequence(QDir(arguments[2]), arguments[3]);
+    if (arguments.size() == 3 && arguments[1] == QLatin1String("--sequence"))
+        return Sequence(QDir(arguments[2]));
 
-    // The number of programs started for each saved document, 3 unless given.
+    // The number of programs started, 3 unless given.
     const int repetitions = arguments.size() > 1 ? std::max(1, arguments[1].toInt()) : 3;
     QTemporaryDir dossier;
-    if (QProcess::execute(QCoreApplication::applicationFilePath(),
-                          {QStringLiteral("--documents"), dossier.path()}) != 0)
+    if (!enregistrement::EcritCsv(dossier.filePath(QStringLiteral("long.csv"))))
         return 1;
     const QString csv = dossier.filePath(QStringLiteral("long.csv"));
 
@@ -451,7 +456,7 @@ int main(int argc, char** argv)
     QStringList boites;
     enregistrement::LectureBoucle boucle;
     for (int r = 0; r < repetitions; ++r) {
-        for (const char* premier : {"long.tw3", "long.txml"}) {
+        {
             QElapsedTimer montre;
             montre.start();
             boucle.Lit(csv);
@@ -459,7 +464,7 @@ int main(int argc, char** argv)
             QProcess programme;
             programme.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             programme.start(QCoreApplication::applicationFilePath(),
-                            {QStringLiteral("--sequence"), dossier.path(), QString::fromLatin1(premier)});
+                            {QStringLiteral("--sequence"), dossier.path()});
             if (!programme.waitForFinished(-1) || programme.exitCode() != 0) {
                 std::fprintf(stderr, "a program of the sequence failed\n");
                 return 1;
@@ -512,22 +517,25 @@ int main(int argc, char** argv)
     return 0;
 }
 
-// Measured on an 8-core virtual machine shared with other builds (load 2 to 4), three programs of
-// each build run by turns, medians; "frozen" is the longest time between two ticks of the timer,
-// the ratio is to the plain read of the CSV table (0.14 to 0.18 s). Before: the program as it was
-// when the benchmark first ran this recipe; after: events let run through a compilation, a fit, a
-// cell edit, a deletion and an undo, the derivative shared among threads, the filter inverted on
-// the direct tables with no spectrum of its own kept, rows already in order not sorted again, and
-// no room kept for what a long recording does not use.
+// Measured on the 8-core virtual machine shared with other builds, at a load of 13 to 18, three
+// programs, medians, beside scripts/temps-parcours on the same build just before (3 runs, the
+// real program under a virtual display, times to idle). The benchmark once reported 0.38 s for
+// the compilation where the user waited 0.73 to 1.17 s: its programs opened a saved document
+// before the table, so the compilation found the transform tables built and the memory mapped,
+// and it stopped at the first idle turn of the event loop, before the threads' work was done.
+// Both now follow the user's order and wait for every thread; on so loaded a machine they still
+// differ by more than a fifth on several actions (the script's own runs spread by 0.5 to 4
+// times), the benchmark mostly above: its own ticks and readings run in the program it times.
 //
-//   action                              before: s  frozen  ratio     after: s  frozen  ratio
-//   reopen the .tw3, program started        0.681   0.105   3.86        0.504   0.089   3.16
-//   reopen the .txml, program started       0.734   0.115   4.17        0.537   0.089   3.84
-//   open the CSV table                      0.497   0.051   2.45        0.443   0.055   3.11
-//   compile the memo                        0.257   0.255   1.64        0.232   0.062   1.41
-//   open the spectrum window                0.034   0.026   0.22        0.025   0.015   0.18
-//   fit (Adjust)                            0.334   0.176   2.12        0.310   0.078   2.01
-//   edit a cell                             0.265   0.261   1.41        0.191   0.056   1.25
-//   delete a row                            0.242   0.222   1.45        0.177   0.068   1.30
-//   undo the deletion                       0.300   0.292   1.77        0.284   0.065   2.07
-//   memory after the sequence, since start  544 MB, 470 bytes a row      246 MB, 174 bytes a row
+//   action                    benchmark: s  frozen    script: s  frozen
+//   open the CSV table               1.571   0.300        1.570   0.264
+//   compile the memo                 1.660   0.198        1.272   0.176
+//   fit (Adjust)                     1.647   0.181        1.127   0.160
+//   edit a cell                      0.895   0.071        0.410   0.057
+//   delete a row                     0.864   0.105        0.261   0.064
+//   undo the deletion                1.454   0.239        0.974   0.219
+//   save the .tw3                    1.660   0.693        0.639   0.469
+//   save the .txml                   1.048   0.089        0.964   0.102
+//   reopen the .tw3                  2.208   0.603        3.681   0.798
+//   reopen the .txml                 2.659   0.569        1.910   0.373
+//   memory since the program started, bytes a row    179        203

@@ -481,7 +481,7 @@ bool EcritFichierTw3(const QString& NomFichier, TmodeEcritureTw3 mode)
     return true;
 }
 
-std::unique_ptr<TinstantaneTw3> InstantaneTw3(const QString& NomFichier)
+std::unique_ptr<TinstantaneTw3> InstantaneTw3(const QString& NomFichier, TlignesInstantane lignes)
 {
     auto instantane = std::make_unique<TinstantaneTw3>();
     instantane->nom = NomFichierTw3(NomFichier);
@@ -490,16 +490,21 @@ std::unique_ptr<TinstantaneTw3> InstantaneTw3(const QString& NomFichier)
         etatEcritureTw3 = {0, instantane->nom, true, {}, {}};
         instantane->sections.clear();
         sectionsDifferees = &instantane->sections;
+        sectionsEmpruntees = lignes == TlignesInstantane::empruntees;
+    };
+    const auto fin = [] {
+        sectionsDifferees = nullptr;
+        sectionsEmpruntees = false;
     };
     ouvre(TcodageTexte::octetsExacts);
     try {
         EcritDocumentOuvert([&] { ouvre(TcodageTexte::utf8); });
     } catch (const std::exception&) {
-        sectionsDifferees = nullptr;
+        fin();
         fichierTexte.Abandonne();
         return nullptr;
     }
-    sectionsDifferees = nullptr;
+    fin();
     instantane->octets = fichierTexte.PrendMemoire();
     return instantane;
 }

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 class Tpage;
@@ -35,15 +36,28 @@ QString NomFichierTw3(const QString& NomFichier);
 // created at all raises EInOutError, whose message says why.
 bool EcritFichierTw3(const QString& NomFichier, TmodeEcritureTw3 mode = TmodeEcritureTw3::sauvegarde);
 
-// A section of rows left to be formatted later: the values of its columns, copied, and the place
-// of its rows among the bytes written before it.
+// A section of rows left to be formatted later: the values of its columns, copied or borrowed
+// from the pages, and the place of its rows among the bytes written before it.
 struct TsectionDifferee {
     qsizetype position = 0;
     int lignes = 0;
     QByteArray absent;
     // Each column's values, as far as it goes; one never given has none, its rows only.
     std::vector<std::vector<double>> valeurs;
+    // In a borrowing snapshot, in place of the copies: the page's own columns (nullptr for one
+    // never given), each as far as its size goes.
+    std::vector<const double*> empruntees;
     std::vector<int> tailles;
+
+    std::size_t NbreColonnes() const { return tailles.size(); }
+    // Column c's values, as far as it goes: empty for a column never given.
+    std::span<const double> Valeurs(std::size_t c) const
+    {
+        if (c < empruntees.size())
+            return empruntees[c] ? std::span<const double>(empruntees[c], static_cast<std::size_t>(tailles[c]))
+                                 : std::span<const double>();
+        return valeurs[c];
+    }
 };
 
 // The whole document as the writer would store it, taken at one moment: every line already made
@@ -54,9 +68,19 @@ struct TinstantaneTw3 {
     std::vector<TsectionDifferee> sections;
 };
 
+// How a snapshot holds the rows of the long sections.
+enum class TlignesInstantane : std::uint8_t {
+    // Copied: the snapshot outlives any change of the document, on any thread.
+    copiees,
+    // Borrowed from the pages: valid only while the document stays as it is, on the window's
+    // thread (a digest taken at once); no column is copied.
+    empruntees
+};
+
 // The document as a copy would write it under NomFichierTw3(NomFichier), taken now; the document
 // is not changed. Nullptr when it could not be taken (memory).
-std::unique_ptr<TinstantaneTw3> InstantaneTw3(const QString& NomFichier);
+std::unique_ptr<TinstantaneTw3> InstantaneTw3(const QString& NomFichier,
+                                              TlignesInstantane lignes = TlignesInstantane::copiees);
 // Stores the document taken: on any thread, while the document goes on changing, and without a
 // word to the user. The old file is replaced only once every line is stored; False when it could
 // not be (it then stays as it was).

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <span>
 
 namespace {
 
@@ -79,18 +80,24 @@ private:
     std::uint64_t total_ = 0;
 };
 
-// The head of a section of `n` lines of layout ("&5 FENETRE", "&n LARGEUR VAR") at the start of
+// The head of a section of `n` lines of layout ("&5 FENETRE" in a window's block, "£n LARGEUR
+// VAR" among the document's sections, its marker in one byte or in UTF-8) at the start of
 // `ligne`; -1 for any other line. Only whole numbers follow such a head, so that no text of the
 // document that merely looks like one is left out.
 int LignesDisposition(QByteArrayView ligne)
 {
-    if (!ligne.startsWith('&'))
+    qsizetype marqueur = 0;
+    if (ligne.startsWith('&') || ligne.startsWith('\xA3'))
+        marqueur = 1;
+    else if (ligne.startsWith("\xC2\xA3"))
+        marqueur = 2;
+    else
         return -1;
     const qsizetype blanc = ligne.indexOf(' ');
-    if (blanc < 2)
+    if (blanc < marqueur + 1)
         return -1;
     bool ok = false;
-    const int n = ligne.sliced(1, blanc - 1).toInt(&ok);
+    const int n = ligne.sliced(marqueur, blanc - marqueur).toInt(&ok);
     if (!ok || n < 0)
         return -1;
     const QByteArrayView motCle = ligne.sliced(blanc + 1);
@@ -169,11 +176,11 @@ TempreinteDocument EmpreinteInstantane(const TinstantaneTw3& instantane)
         debut = section.position;
         // The rows as the values that make them: their count, what an absent value reads as,
         // then each column as far as it goes.
-        const int entete[2] = {section.lignes, static_cast<int>(section.valeurs.size())};
+        const int entete[2] = {section.lignes, static_cast<int>(section.NbreColonnes())};
         somme.Ajoute(reinterpret_cast<const char*>(entete), sizeof entete);
         somme.Ajoute(section.absent);
-        for (std::size_t c = 0; c < section.valeurs.size(); ++c) {
-            const std::vector<double>& v = section.valeurs[c];
+        for (std::size_t c = 0; c < section.NbreColonnes(); ++c) {
+            const std::span<const double> v = section.Valeurs(c);
             const int taille = section.tailles[c];
             somme.Ajoute(reinterpret_cast<const char*>(&taille), sizeof taille);
             somme.Aligne();
@@ -189,8 +196,11 @@ TempreinteDocument EmpreinteInstantane(const TinstantaneTw3& instantane)
 
 std::optional<TempreinteDocument> EmpreinteDocument()
 {
-    // The name only places attached files, which a copy leaves where they are.
-    const std::unique_ptr<TinstantaneTw3> instantane = InstantaneTw3(QStringLiteral("empreinte.tw3"));
+    // The name only places attached files, which a copy leaves where they are. The rows are read
+    // where they stand: the digest is taken before the document can change, and a copy of every
+    // column cost a save more than writing it.
+    const std::unique_ptr<TinstantaneTw3> instantane =
+        InstantaneTw3(QStringLiteral("empreinte.tw3"), TlignesInstantane::empruntees);
     if (!instantane)
         return std::nullopt;
     return EmpreinteInstantane(*instantane);

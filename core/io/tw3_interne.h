@@ -27,9 +27,10 @@ struct TetatEcritureTw3 {
 };
 extern TetatEcritureTw3 etatEcritureTw3;
 
-// While set, the pages' long sections leave their rows here, their values copied, instead of
-// writing them.
+// While set, the pages' long sections leave their rows here, their values copied (or, while
+// sectionsEmpruntees is set, the pages' own columns named), instead of writing them.
 extern std::vector<TsectionDifferee>* sectionsDifferees;
+extern bool sectionsEmpruntees;
 // The rows of a section left for later, written to `sortie`; raises EInOutError when they cannot
 // be. Any thread.
 void EcritSectionDifferee(const TsectionDifferee& section, QIODevice& sortie);

@@ -297,6 +297,10 @@ void DiffereLignes(const std::vector<TcolonneEcrite>& colonnes, int lignes, QByt
         // Rows past either end of the copy read as the column's own rows past its end.
         const int n = std::max(std::min(colonne.taille, lignes), 0);
         section.tailles.push_back(n);
+        if (sectionsEmpruntees) {
+            section.empruntees.push_back(colonne.valeurs);
+            continue;
+        }
         section.valeurs.emplace_back();
         if (colonne.valeurs != nullptr)
             section.valeurs.back().assign(colonne.valeurs, colonne.valeurs + n);
@@ -510,6 +514,7 @@ void EcritMarques(Tpage& page, int index)
 
 TblocsEcritureTw3 blocsEcritureTw3;
 std::vector<TsectionDifferee>* sectionsDifferees = nullptr;
+bool sectionsEmpruntees = false;
 
 void LibereReserveEcriture()
 {
@@ -519,8 +524,8 @@ void LibereReserveEcriture()
 void EcritSectionDifferee(const TsectionDifferee& section, QIODevice& sortie)
 {
     std::vector<TcolonneEcrite> colonnes;
-    for (std::size_t c = 0; c < section.valeurs.size(); ++c) {
-        const std::vector<double>& v = section.valeurs[c];
+    for (std::size_t c = 0; c < section.NbreColonnes(); ++c) {
+        const std::span<const double> v = section.Valeurs(c);
         colonnes.push_back({v.empty() ? nullptr : v.data(), section.tailles[c]});
     }
     const TlignesSection lignes(colonnes, section.lignes, section.absent);

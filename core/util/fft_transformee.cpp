@@ -187,6 +187,40 @@ void appliqueFenetre(const TtablesFFT& t, const TVecteur* fenetre, double correc
     }
 }
 
+// Swapping each value with its bit-reversed place in index order reads and writes at random
+// through the whole spectrum: on a long record each swap misses the caches twice. Index k is
+// taken as h·2^(bits-b) + m·2^b + l (h and l on b bits): its reversed place is that of the
+// reversed l, m and h, so the values of a middle m go to those of its reversed m, and a tile of
+// 2^b runs of 2^b values each (a cache line each) trades places with another tile as a whole.
+// Every value still lands where the plain swaps put it.
+constexpr int bitsTuile = 3;
+
+void echangeBitsInversesParTuiles(double* re, double* im, int bits, const int* r)
+{
+    constexpr int cote = 1 << bitsTuile;
+    const int haut = bits - bitsTuile;
+    int inverse[cote];
+    for (int l = 0; l < cote; ++l)
+        inverse[l] = r[l] >> haut;
+    const int milieux = 1 << (bits - 2 * bitsTuile);
+    for (int m = 0; m < milieux; ++m) {
+        const int mr = r[m << bitsTuile] >> bitsTuile;
+        if (mr < m)
+            continue;
+        for (int h = 0; h < cote; ++h) {
+            const int k0 = (h << haut) | (m << bitsTuile);
+            for (int l = 0; l < cote; ++l) {
+                const int k = k0 | l;
+                const int kr = (inverse[l] << haut) | (mr << bitsTuile) | inverse[h];
+                if (mr == m && kr <= k)
+                    continue;
+                std::swap(re[k], re[kr]);
+                std::swap(im[k], im[kr]);
+            }
+        }
+    }
+}
+
 } // namespace
 
 TreglagesFFT ReglagesFFT()
@@ -307,13 +341,20 @@ void PrepareSpectreInverse(const TtablesFFT& tables, TVecteur& reel, TVecteur& i
         return;
     reel[0] *= 2;
     imag[0] *= 2;
-    for (int k = 1; k < N; ++k) {
-        const int r = tables.bitsInverses[k];
-        if (r > k) {
-            std::swap(reel[k], reel[r]);
-            std::swap(imag[k], imag[r]);
+    int bits = 0;
+    while ((1 << bits) < N)
+        ++bits;
+    if (bits < 2 * bitsTuile) {
+        for (int k = 1; k < N; ++k) {
+            const int r = tables.bitsInverses[k];
+            if (r > k) {
+                std::swap(reel[k], reel[r]);
+                std::swap(imag[k], imag[r]);
+            }
         }
+        return;
     }
+    echangeBitsInversesParTuiles(reel.data(), imag.data(), bits, tables.bitsInverses.data());
 }
 
 // ---- The older road: the tables last prepared, for one thread.

@@ -1,6 +1,8 @@
 #include "util/pages_larges.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -9,10 +11,33 @@
 #include <malloc.h>
 #endif
 
+namespace {
+
+// Under a sanitizer the program's blocks come from the sanitizer's own allocator: the C library's
+// heaps hold none of them, and malloc_trim over heaps the library never set up has been seen to
+// read through an empty bin and crash.
+constexpr bool AllocateurSanitiseur()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+    return true;
+#else
+    return false;
+#endif
+#else
+    return false;
+#endif
+}
+
+} // namespace
+
 void RendMemoireLibre()
 {
 #ifdef __GLIBC__
-    malloc_trim(0);
+    if constexpr (!AllocateurSanitiseur())
+        malloc_trim(0);
 #endif
 }
 
@@ -41,3 +66,51 @@ void PrepareEcritureLongue(void* debut, std::size_t taille)
     for (std::thread& a : aides)
         a.join();
 }
+
+// Every long block the program asks for, whatever container holds it (a column, a spectrum, a
+// copy made for an undo, the room of a transform), lies on huge pages where the system offers
+// them: on machines where a page fault costs more than writing its page, a fresh column of a
+// million rows took some fifty milliseconds of faults, a hundred times what its huge pages take.
+// The blocks still come from malloc and go back through free, as the standard library's own
+// operator new and delete do; the sanitizers keep theirs.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
+#define TAV_ALLOCATION_SANITISEE 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TAV_ALLOCATION_SANITISEE 1
+#endif
+
+#ifndef TAV_ALLOCATION_SANITISEE
+namespace {
+
+// A long block starts on a huge page, and every whole huge page it holds is advised: a block
+// merely advised wherever malloc put it kept a quarter of a column on ordinary pages at its two
+// ends. Its tail past the last whole huge page keeps the ordinary pages: a huge page mapped whole
+// for a few values would hold memory the block never uses.
+void* alloueLong(std::size_t taille)
+{
+    constexpr std::size_t large = std::size_t{2} << 20;
+    void* p = nullptr;
+    if (posix_memalign(&p, large, taille) != 0)
+        return nullptr;
+    madvise(p, taille / large * large, MADV_HUGEPAGE);
+    return p;
+}
+
+} // namespace
+
+void* operator new(std::size_t taille)
+{
+    const std::size_t demande = taille == 0 ? 1 : taille;
+    for (;;) {
+        if (void* p = demande >= octetsPagesLarges ? alloueLong(demande) : std::malloc(demande))
+            return p;
+        std::new_handler manque = std::get_new_handler();
+        if (manque == nullptr)
+            throw std::bad_alloc();
+        manque();
+    }
+}
+#endif

@@ -18,6 +18,7 @@
 #include "reglages/options_reglages.h"
 #include "reglages/tavmain_etat.h"
 #include "shell/mosaique.h"
+#include "util/tavutil_fichier.h"
 #include "util/tavutil_nombres.h"
 
 #include <QAction>
@@ -33,6 +34,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 
 TfgrapheParam* fgrapheParam = nullptr;
 
@@ -368,6 +370,58 @@ void TfgrapheParam::FinChargement()
     if (!ui->MemoModele->toPlainText().trimmed().isEmpty())
         AffichePanelModele(true);
     configCharge = true;
+    // The models as the document holds them, shown.
+    etatLu_ = EtatEcrit();
+    marqueParModeles_ = false;
+}
+
+QByteArray TfgrapheParam::EtatEcrit() const
+{
+    QByteArray etat;
+    const auto nombre = [&etat](double x) {
+        char ecrit[largeurReelFichier];
+        FormatReelFichier(x, ecrit);
+        etat.append(ecrit, largeurReelFichier);
+    };
+    etat.append(LignesModele().join(u'\n').toUtf8()).append('\0');
+    const int g = std::clamp(NbreParametres[ParamGlb], 0, NbreMaxParam);
+    for (int k = 1; k <= g; ++k) {
+        const Tgrandeur* p = tabParametres[ParamGlb][k];
+        etat.append(p ? p->nom.toUtf8() : QByteArray()).append('\0');
+        nombre(p ? p->valeurCourante : std::numeric_limits<double>::quiet_NaN());
+    }
+    if (const std::optional<TajustementGlbEcrit> ajustement = AjustementGlbEcrit())
+        for (int k = 1; k <= ajustement->n; ++k) {
+            const auto i = static_cast<std::size_t>(k);
+            nombre(ajustement->incert[i]);
+            nombre(ajustement->incert95[i]);
+            nombre(ajustement->arrondie[i]);
+        }
+    etat.append('\0');
+    for (int p = 1; p <= NbrePages; ++p)
+        etat.append(tabPages[p] && tabPages[p]->Active ? '1' : '0');
+    etat.append(QByteArray::number(GrapheP->OptionModele.bits()));
+    return etat;
+}
+
+void TfgrapheParam::MarqueSiChange()
+{
+    if (pageCourante <= 0 || majFichierEnCours)
+        return;
+    if (EtatEcrit() == etatLu_) {
+        if (marqueParModeles_ && modifDonnees && modifDonnees.Revision() == revisionMarquee_)
+            modifDonnees = false;
+        marqueParModeles_ = false;
+        return;
+    }
+    // The mark is this window's own while the document was unchanged before it and nothing
+    // changed it since.
+    if (!modifDonnees)
+        marqueParModeles_ = true;
+    else if (modifDonnees.Revision() != revisionMarquee_)
+        marqueParModeles_ = false;
+    modifDonnees = true;
+    revisionMarquee_ = modifDonnees.Revision();
 }
 
 void TfgrapheParam::FormActivate()

@@ -186,6 +186,16 @@ public:
     };
     static TresultatsPages ResultatsPages();
     TresultatsPages resultatsPagesEvalues;
+    // What a save writes of the models across pages (their text, the global parameters and their
+    // fit, the pages taken into account), numbers as the file holds them.
+    QByteArray EtatEcrit() const;
+    // Marks the document after a command of this window, when what a save writes of it differs
+    // from what the document held when it was read. A command that brings it back as it was read
+    // takes away the mark this window set, while nothing else changed the document since.
+    void MarqueSiChange();
+    QByteArray etatLu_;
+    bool marqueParModeles_ = false;
+    std::uint64_t revisionMarquee_ = 0;
     // Inverts the activity of a page, refitting a built linear model at once.
     void InversePage(int page);
     // The axes dialog and the manual scale.

@@ -146,7 +146,7 @@ void TfgrapheParam::AjusteBtnClick()
             ValideParam(edit->property("Tag").toInt(), false);
     EffectueAjustement(true);
     // The model and its fit are the document's: a save keeps them.
-    modifDonnees = true;
+    MarqueSiChange();
 }
 
 void TfgrapheParam::PagesBtnClick()
@@ -159,7 +159,7 @@ void TfgrapheParam::PagesBtnClick()
     if (dialogue->exec() == QDialog::Accepted) {
         EffectueAjustement(true);
         // The pages left out are written with the document.
-        modifDonnees = true;
+        MarqueSiChange();
     }
 }
 

@@ -17,6 +17,7 @@
 #include "reglages/options_reglages.h"
 #include "reglages/tavmain_etat.h"
 #include "shell/tavmain.h"
+#include "util/erreurs.h"
 #include "util/tavutil_fichier.h"
 #include "util/tavutil_texte.h"
 
@@ -363,9 +364,15 @@ void LitElementParam(QXmlStreamReader& ANode, TlectureXMLParam& l)
         if (o != nullptr && n >= 0 && n <= motifMax)
             o->Motif = static_cast<Tmotif>(n);
     } else if (nom == u"Couleur") {
-        const TColor couleur = LitNoeudCouleur(ANode);
-        if (o != nullptr)
-            o->couleur = couleur;
+        // A colour that is none refuses the document as a damaged text does: the reader stops on
+        // the error, which the document reader reports.
+        try {
+            const TColor couleur = LitNoeudCouleur(ANode);
+            if (o != nullptr)
+                o->couleur = couleur;
+        } catch (const EErreur& e) {
+            ANode.raiseError(e.message());
+        }
     } else if (nom == u"TRACE") {
         const int n = LitNoeudEntier(ANode);
         if (o != nullptr) {

@@ -57,6 +57,7 @@ void TfgrapheParam::ModeLinBtnClick()
         return;
     if (dialogue.ModeleChoisi != mgManuel) {
         ModeleGraphique();
+        MarqueSiChange();
         return;
     }
     const bool permis = MajModelePermis;
@@ -76,6 +77,8 @@ void TfgrapheParam::ModeLinBtnClick()
         AffecteCurseur(curSelect);
     etatModele.vide();
     EffectueAjustement(dernier.genreC == g_fonction);
+    // The model chosen is written by a save.
+    MarqueSiChange();
 }
 
 void TfgrapheParam::ModeleGraphique()

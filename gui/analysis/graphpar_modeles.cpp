@@ -94,6 +94,8 @@ void TfgrapheParam::MemoModeleChange()
     ui->MajBtn->setEnabled(true);
     if (Curseur == curModeleGr)
         AffecteCurseur(curSelect);
+    // The text typed is written by a save.
+    MarqueSiChange();
 }
 
 void TfgrapheParam::MajModeles()
@@ -116,6 +118,7 @@ void TfgrapheParam::MajModeles()
     }
     if (NbreParametres[ParamGlb] != parametres)
         FormResize();
+    MarqueSiChange();
 }
 
 void TfgrapheParam::PosteCalcul(int code)

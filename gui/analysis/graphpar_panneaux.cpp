@@ -119,6 +119,8 @@ bool TfgrapheParam::ValideParam(int k, bool maj)
     valeursParamChange = false;
     if (maj)
         EvalueParametres();
+    // A value set by hand is written by a save.
+    MarqueSiChange();
     return true;
 }
 
@@ -134,6 +136,7 @@ void TfgrapheParam::MultiplieParam(int k, double facteur)
         EvalueParametres();
     else
         MajPanneauxParam();
+    MarqueSiChange();
 }
 
 bool TfgrapheParam::FiltreEditParam(QObject* objet, QEvent* evenement)

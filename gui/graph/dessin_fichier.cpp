@@ -54,6 +54,25 @@ private:
     qsizetype suivant_ = 0;
 };
 
+// A line of the text as the documents keep it: a line break it holds (a character reference of
+// an XML document, say) is a blank, on reading as on writing. The native document would cut the
+// line there, and an XML reader hands back a carriage return written as it stands as a line feed.
+QString LigneSeule(QString ligne)
+{
+    ligne.replace(u'\r', u' ');
+    ligne.replace(u'\n', u' ');
+    return ligne;
+}
+
+QStringList LignesSeules(const QStringList& lignes)
+{
+    QStringList seules;
+    seules.reserve(lignes.size());
+    for (const QString& ligne : lignes)
+        seules.append(LigneSeule(ligne));
+    return seules;
+}
+
 QString Booleen(bool b)
 {
     return b ? QStringLiteral("1") : QStringLiteral("0");
@@ -104,11 +123,9 @@ void Tdessin::Store() const
     EcritBooleenLigne(isTexte);
     EcritBooleenLigne(avecLigneRappel);
     EcritEntierLigne(MotifTexte);
-    for (QString ligne : Texte) {
+    for (const QString& ligne : Texte) {
         // One line of the file per line of text, whatever the text holds.
-        ligne.replace(u'\r', u' ');
-        ligne.replace(u'\n', u' ');
-        EcritLigne(ligne);
+        EcritLigne(LigneSeule(ligne));
     }
 }
 
@@ -203,7 +220,7 @@ void Tdessin::StoreXML(QXmlStreamWriter& ANode) const
     AjouteNoeudBooleen(ANode, QStringLiteral("isTexte"), isTexte);
     AjouteNoeudBooleen(ANode, QStringLiteral("withRappel"), avecLigneRappel);
     AjouteNoeudEntier(ANode, QStringLiteral("Motif"), MotifTexte);
-    AjouteNoeudTexte(ANode, QStringLiteral("Texte"), TexteDelimite(Texte, u'\r'));
+    AjouteNoeudTexte(ANode, QStringLiteral("Texte"), TexteDelimite(LignesSeules(Texte), u'\r'));
 }
 
 void Tdessin::LoadXML(QXmlStreamReader& ANode)
@@ -254,7 +271,8 @@ void Tdessin::LoadXML(QXmlStreamReader& ANode)
         } else if (nom == u"Motif") {
             MotifTexte = Enumeration(LitNoeudEntier(ANode), motifTexteMax, mtNone);
         } else if (nom == u"Texte") {
-            Texte = DecoupeTexteDelimite(ANode.readElementText(QXmlStreamReader::SkipChildElements), u'\r');
+            Texte = LignesSeules(
+                DecoupeTexteDelimite(ANode.readElementText(QXmlStreamReader::SkipChildElements), u'\r'));
         } else {
             ANode.skipCurrentElement();
         }

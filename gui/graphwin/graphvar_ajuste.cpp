@@ -26,6 +26,7 @@
 #include "platform/controles.h"
 #include "platform/grouperadio.h"
 #include "reglages/options_reglages.h"
+#include "reglages/tavmain_etat.h"
 #include "shell/liensvaleurs.h"
 #include "shell/valeurs.h"
 #include "util/tavutil_messages.h"

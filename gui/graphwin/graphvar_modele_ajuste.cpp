@@ -435,10 +435,29 @@ void TFgrapheVariab::WMTavCalcul(int code)
     }
 }
 
+namespace {
+
+// The lines of a model text that say something: blank lines around it change no model.
+QStringList LignesDuModele(const QStringList& texte)
+{
+    QStringList lignes;
+    for (const QString& ligne : texte)
+        if (!ligne.trimmed().isEmpty())
+            lignes << ligne.trimmed();
+    return lignes;
+}
+
+} // namespace
+
 void TFgrapheVariab::MajModele()
 {
     const bool memoActif = focusWidget() == ui->memoModele;
+    const QStringList modeleAvant = LignesDuModele(texteModelisation);
     CompileModeles();
+    // Another model is what a save writes from now on, without the fits of the one before: the
+    // document no longer is what its file holds, fitted or not.
+    if (LignesDuModele(texteModelisation) != modeleAvant)
+        modifDonnees = true;
     if (etatModele.contient(ModeleDefini)) {
         if (ajusteAutoLin && etatModele.contient(ModeleLineaire)) {
             EffectueAjustement(true);

@@ -8,6 +8,7 @@
 #include "io/tw3_fenetres.h"
 #include "model/compile_document.h"
 #include "model/compile_parseur.h"
+#include "platform/collage.h"
 #include "platform/controles.h"
 #include "platform/ecran.h"
 #include "reglages/options_reglages.h"
@@ -237,7 +238,10 @@ void TFValeurs::CreeMenus()
     connect(CompileItem, &QAction::triggered, this, &TFValeurs::CompileMemo);
     connect(RazItem, &QAction::triggered, this, [this] { MajBtnClick(RazItem); });
     connect(CopierItem, &QAction::triggered, ui->Memo, &QTextEdit::copy);
-    connect(CollerItem, &QAction::triggered, ui->Memo, &QTextEdit::paste);
+    // The memo's own paste would end the program on a clipboard that holds nothing at all.
+    connect(CollerItem, &QAction::triggered, this, [this] { plateforme::Colle(ui->Memo); });
+    connect(PopupMenuExpr, &QMenu::aboutToShow, this,
+            [this] { CollerItem->setEnabled(plateforme::TexteAColler()); });
     connect(ImporterTraitements, &QAction::triggered, this, [] {
         if (FTavinexoMain && FTavinexoMain->ui->FileCalcItem->isEnabled())
             FTavinexoMain->ui->FileCalcItem->trigger();

@@ -1,6 +1,7 @@
 #include "tw3_outils.h"
 
 #include "io/tw3_page.h"
+#include "io/tw3_empreinte.h"
 
 #include <QDir>
 
@@ -517,6 +518,17 @@ TEST_F(EcritureTw3, UnDocumentPrisPuisEcritPlusTardDonneLesOctetsDUneCopieFaiteA
     const std::unique_ptr<TinstantaneTw3> instantane = InstantaneTw3(pris);
     ASSERT_NE(instantane, nullptr);
     EXPECT_FALSE(QFileInfo::exists(pris)) << "nothing is stored while the document is taken";
+    {
+        // Rows borrowed from the pages while they stay as they are: the same digest and the same
+        // bytes as the copied rows.
+        const std::unique_ptr<TinstantaneTw3> emprunte =
+            InstantaneTw3(dossier.filePath("emprunte.tw3"), TlignesInstantane::empruntees);
+        ASSERT_NE(emprunte, nullptr);
+        EXPECT_EQ(EmpreinteInstantane(*emprunte), EmpreinteInstantane(*instantane));
+        EXPECT_EQ(EmpreinteDocument(), EmpreinteInstantane(*instantane));
+        EXPECT_TRUE(EcritInstantaneTw3(*emprunte));
+        EXPECT_EQ(Contenu(emprunte->nom), Contenu(copie));
+    }
     tabPages[1]->ValeurVar[x][5] = 99;
     tabPages[1]->EcritNmes(10);
     tabPages[2].reset();

@@ -424,7 +424,9 @@ TEST_F(RoutesDocument, EnregistrerSelonLeNomEtLeFiltre)
     EXPECT_EQ(ecrits, QStringList({"texte export.TXT", "xml doc.txml"}));
     EXPECT_EQ(NomFichierData, chemin("mesures.tw3"));
     EXPECT_EQ(cadre.recents, recentsAvant);
-    EXPECT_TRUE(modifDonnees);
+    // The XML file holds the whole document: saved there, it asks nothing more.
+    EXPECT_FALSE(modifDonnees);
+    modifDonnees = true;
     EXPECT_TRUE(cadre.EnregistreFichier(TformatEcriture::tw3, chemin("copie.dat")));
     EXPECT_EQ(NomFichierData, chemin("copie.tw3"));
     EXPECT_FALSE(modifDonnees);

@@ -147,6 +147,17 @@ TEST_F(TransformeeFFT_, PlacementEnOrdreInverseParTuiles)
         TVecteur reel(N, -1.0);
         PlaceBitsInverses(x, reel, N);
         EXPECT_EQ(reel, attendu);
+        // A spectrum made ready for the inverse: index 0 doubled, each value at its reversed place.
+        TVecteur re(N), im(N), reAttendu(N), imAttendu(N);
+        for (int k = 0; k < N; ++k) {
+            re[k] = k + 1;
+            im[k] = -0.5 * k - 3;
+            reAttendu[tableBitsInverses[k]] = k == 0 ? 2 * re[k] : re[k];
+            imAttendu[tableBitsInverses[k]] = k == 0 ? 2 * im[k] : im[k];
+        }
+        PrepareSpectreInverse(re, im, N);
+        EXPECT_EQ(re, reAttendu);
+        EXPECT_EQ(im, imAttendu);
     }
 }
 
@@ -270,8 +281,8 @@ TEST_F(TransformeeFFT_, SpectreExactAuxArrondisPres)
         double periode = 0;
         TVecteur freq, lisse, fenetre, reel, imag, ampl;
         TetatFFT etat;
-        CalculSpectreFFT(0, c.lignes - 1, N, periode, t, y, freq, lisse, fenetre, reel, imag, ampl,
-                         c_spectre, {c.fenetre, c.zeroPadding}, etat);
+        CalculSpectreFFT(0, c.lignes - 1, N, periode, t, y, freq, lisse, fenetre, reel, imag, ampl, c_spectre,
+                         {c.fenetre, c.zeroPadding}, etat);
         ASSERT_GE(N, c.lignes);
         // In double: its own rounding stays far below the tolerance.
         std::vector<std::complex<double>> z(N);
@@ -312,8 +323,8 @@ struct SpectreIsole {
             y[i] = std::sin(2 * std::numbers::pi * 440 * t[i]) + 0.3 * std::cos(0.91 * i * i / lignes);
         }
         etat = {};
-        CalculSpectreFFT(0, lignes - 1, N, periode, t, y, freq, lisse, fenetre, reel, imag, ampl,
-                         c_spectre, reglages, etat);
+        CalculSpectreFFT(0, lignes - 1, N, periode, t, y, freq, lisse, fenetre, reel, imag, ampl, c_spectre,
+                         reglages, etat);
         CalculAmplitudeFFT(N, 2 * N, periode, fenetre, freqFine, amplFine, etat);
     }
 

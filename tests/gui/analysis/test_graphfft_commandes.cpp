@@ -168,6 +168,9 @@ TEST_F(CommandesFourier, SavedFrequencyFillsTheDialogAndOverwritesTheCurrentPage
     TutilisateurFactice utilisateur;
     bool ouvert = false;
     QuandModal<TSaveHarmoniqueDlg>([&ouvert](TSaveHarmoniqueDlg* d) {
+        // The focus given back below is the application's once the box is the active window; a
+        // user's click on OK makes it so, while a loaded machine may show the box well before.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
         auto* liste = E<QListWidget>(d, "ParamListBox");
         liste->item(0)->setCheckState(Qt::Checked);
         liste->item(1)->setCheckState(Qt::Checked);

@@ -81,10 +81,11 @@ TEST_F(CommandesFenetre, LesDeuxQuestionsDeLaRemiseAZero)
         ASSERT_EQ(utilisateur->questions.size(), 2U);
         EXPECT_EQ(utilisateur->questions[0].texte, "Reset parameter to 1");
         EXPECT_EQ(utilisateur->questions[1].texte, "Deletion of fit");
-        if (c.parametres)
+        if (c.parametres) {
             EXPECT_EQ(Valeur(1), ordre);
-        else if (!c.suppression)
+        } else if (!c.suppression) {
             EXPECT_EQ(Valeur(Param("a")), a) << "the parameters stay";
+        }
         EXPECT_EQ(Page().ModeleCalcule, !c.parametres && !c.suppression);
         EXPECT_EQ(Memo()->toPlainText(), c.suppression ? QString() : texte);
         if (c.suppression) {

@@ -10,7 +10,10 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QFile>
 #include <QImage>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 
@@ -155,3 +158,73 @@ TEST_F(AjustementProgramme, AFittedLineFarFromTheDataBlamesTheShape)
         QStringList{"The best straight line is still far from the data: they do not follow a line, try a "
                     "model of another shape"});
 }
+
+namespace {
+
+// A document read as it was saved, fitted: another model typed over the fit and updated with F2
+// takes the fit away, and a save would write the new model. Exit asks before that goes; No
+// leaves the file as it was.
+TEST_F(AjustementProgramme, AnotherModelUpdatedOnADocumentReadMakesExitAsk)
+{
+    Ouvre(Series(1));
+    AttendDessin();
+    TapeModele(QStringLiteral("y=a*t+b"));
+    Ajuste();
+    const QString fichier = Chemin(QStringLiteral("ajuste.tw3"));
+    EnregistreSous(fichier);
+    const QByteArray octets = Octets(fichier);
+    Redemarre();
+    Ouvre(fichier);
+    AttendDessin();
+    ASSERT_FALSE(modifDonnees);
+
+    if (!FgrapheVariab->PanelModeleOuvert())
+        Enfant<QAction>(FgrapheVariab, "ModeleBtn")->trigger();
+    auto* memo = Enfant<QTextEdit>(FgrapheVariab, "memoModele");
+    memo->setFocus();
+    memo->selectAll();
+    QTest::keyClicks(memo, QStringLiteral("y=a*t^2+b"));
+    QTest::keyClick(memo, Qt::Key_F2);
+    ASSERT_TRUE(QTest::qWaitFor([] { return texteModelisation == QStringList{"y=a*t^2+b"}; }, 10000));
+
+    QString question;
+    QuandBoite([&question](QMessageBox* boite) {
+        question = boite->text();
+        boite->button(QMessageBox::No)->click();
+    });
+    Commande("FileExitItem")->trigger();
+    QTRY_VERIFY(!cadre->isVisible());
+    EXPECT_EQ(question.toStdString(), "Save the changes to ajuste.tw3?");
+    EXPECT_EQ(Octets(fichier), octets);
+}
+
+// The same change saved as XML: the document keeps its name, but the XML file holds it whole and
+// reads back with it, so Exit, New and Open ask nothing more, until the next change.
+TEST_F(AjustementProgramme, AChangeSavedAsXmlAsksNothingMore)
+{
+    Ouvre(Series(1));
+    AttendDessin();
+    TapeModele(QStringLiteral("y=a*t+b"));
+    Ajuste();
+    const QString fichier = Chemin(QStringLiteral("ajuste.tw3"));
+    EnregistreSous(fichier);
+    Redemarre();
+    Ouvre(fichier);
+    AttendDessin();
+    TapeModele(QStringLiteral("y=a*t^2+b"));
+    ASSERT_TRUE(cadre->ChangementsNonSauves());
+
+    const QString xml = Chemin(QStringLiteral("ajuste.txml"));
+    EnregistreSous(xml, QStringLiteral("Tavinexo XML (*.txml)"));
+    ASSERT_TRUE(QFile::exists(xml));
+    EXPECT_EQ(NomFichierData, fichier);
+    EXPECT_FALSE(cadre->ChangementsNonSauves());
+    TapeModele(QStringLiteral("y=a*t^3+b"));
+    EXPECT_TRUE(cadre->ChangementsNonSauves());
+
+    Redemarre();
+    Ouvre(xml);
+    EXPECT_EQ(texteModelisation, QStringList{"y=a*t^2+b"});
+}
+
+} // namespace

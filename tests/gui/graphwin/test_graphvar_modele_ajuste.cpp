@@ -244,8 +244,9 @@ TEST_F(AjustementFenetre, TheDiffEquaButtonShowsForSecondOrderModels)
         fenetre->CompileModeles();
         ASSERT_TRUE(fenetre->etatModele.contient(ModeleDefini));
         EXPECT_EQ(Enfant<QAction>("InitEquaDiffBtn")->isVisible(), c.visible);
-        if (c.visible)
+        if (c.visible) {
             EXPECT_EQ(Enfant<QAction>("InitEquaDiffBtn")->statusTip().toStdString(), c.aide);
+        }
     }
 }
 

@@ -814,7 +814,8 @@ TEST_F(ReouvertureProgramme, AModelShownOverAPageNotFittedLeavesItAsItWas)
     EXPECT_EQ(bornes(), avant);
     for (int k = 1; k <= 2; ++k)
         EXPECT_TRUE(std::isnan(tabPages[1]->ValeurParam[ParamNormal][k])) << k;
-    EXPECT_FALSE(modifDonnees);
+    // The model typed is the document's: a save writes it, so Exit asks before it goes.
+    EXPECT_TRUE(modifDonnees);
 }
 
 // A document whose expressions make a quantity in the unit of a parameter that is infinite on a

@@ -53,6 +53,9 @@ protected:
     void Redemarre()
     {
         cadre.reset();
+        // What the windows kept of the document (its expressions, its models) ends with the
+        // program: a document made next holds none of it.
+        vue.vue.Vide();
         RazDocument();
         // A program started again makes its document view anew: nothing of the last run's
         // document (its expressions, its models) is left for the documents made next.

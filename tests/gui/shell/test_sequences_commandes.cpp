@@ -72,9 +72,7 @@ const char* const enumDocuments[] = {"ajuste",        "simulation", "clavier", "
                                      "independantes", "video",      "page2",   "animation"};
 // Drawn in random sequences; a document whose fault is not mended yet is replayed only by the
 // fixed cases and by the script with TAV_SEQUENCES_TOUTES=1.
-// Not drawn yet: on the second-page fit, a parameter-graph model refused ("Too many parameters")
-// marks the document; on the XML animation, a save as XML after some edits leaves Exit asking.
-const bool documentsTires[] = {true, true, true, true, false, true, false, false};
+const bool documentsTires[] = {true, true, true, true, false, true, true, true};
 // The documents saved as XML, the others natively.
 bool DocumentXml(Tdocument d)
 {
@@ -482,11 +480,19 @@ protected:
     {
         std::mt19937 alea(graine);
         auto d = Tdocument::nombre;
-        // The documents added for fixed cases come after those drawn, so that a seed keeps its
+        // The documents added for fixed cases come after the first ones, and take the place of the
+        // document drawn by a draw of their own, so that a seed that keeps its document keeps its
         // sequence.
-        const int documents = toutes ? int(Tdocument::nombre) : int(Tdocument::page2);
+        const int premiers = toutes ? int(Tdocument::nombre) : int(Tdocument::page2);
         while (d == Tdocument::nombre || !(documentsTires[int(d)] || toutes))
-            d = static_cast<Tdocument>(std::uniform_int_distribution<int>(0, documents - 1)(alea));
+            d = static_cast<Tdocument>(std::uniform_int_distribution<int>(0, premiers - 1)(alea));
+        if (!toutes) {
+            std::mt19937 ajoute(graine);
+            const auto e = static_cast<Tdocument>(
+                std::uniform_int_distribution<int>(0, int(Tdocument::nombre) - 1)(ajoute));
+            if (int(e) >= premiers && documentsTires[int(e)])
+                d = e;
+        }
         std::vector<const Tetape*> tirables;
         for (const Tetape& e : Etapes())
             if (e.tiree || toutes)
@@ -862,14 +868,17 @@ protected:
         }
     }
     // The parameter graph's model changed, updated and fitted.
-    void ModeleParametres(std::mt19937& alea)
+    void ModeleParametres(std::mt19937& alea) { TapeModeleParametres(Entre(alea, 0, 2)); }
+    // The model the fitted document was saved with, typed again; another one.
+    void ModeleParametresLu(std::mt19937&) { TapeModeleParametres(0); }
+    void ModeleParametresAutre(std::mt19937&) { TapeModeleParametres(1); }
+    void TapeModeleParametres(int modele)
     {
         if (fgrapheParam == nullptr)
             return;
         fgrapheParam->AffichePanelModele(true);
         const char* modeles[] = {"a=c*T+d", "a=k*sqrt(T)", "b=e*T+f"};
-        Enfant<QTextEdit>(fgrapheParam, "MemoModele")
-            ->setPlainText(QString::fromLatin1(modeles[Entre(alea, 0, 2)]));
+        Enfant<QTextEdit>(fgrapheParam, "MemoModele")->setPlainText(QString::fromLatin1(modeles[modele]));
         Enfant<QAbstractButton>(fgrapheParam, "MajBtn")->click();
         QCoreApplication::processEvents();
         auto* ajuste = Enfant<QAbstractButton>(fgrapheParam, "AjusteBtn");
@@ -978,6 +987,9 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         {"controlname", Tgenre::regard, &S::NomControle, false},
         {"saveastyped", Tgenre::edition, &S::EnregistreSousExtensionTapee, false},
         {"pastenothing", Tgenre::regard, &S::ColleRien, false},
+        // Two models of parammodel, each alone: the fixed cases replay them whatever their seed.
+        {"paramsame", Tgenre::edition, &S::ModeleParametresLu, false},
+        {"paramother", Tgenre::edition, &S::ModeleParametresAutre, false},
     };
     return etapes;
 }
@@ -1042,6 +1054,13 @@ const TcasFixe casFixes[] = {
     {Tdocument::animation, "saveastyped"},
     // Ctrl+V in the expressions with nothing ever copied.
     {Tdocument::simulation, "pastenothing"},
+    // The parameter graph's model the document holds typed again and fitted leaves nothing to
+    // ask; another one asks, and set back as it was read, asks nothing again.
+    {Tdocument::ajuste, "paramsame"},
+    {Tdocument::ajuste, "paramother paramsame"},
+    {Tdocument::ajuste, "paramother save paramsame"},
+    // Grid widths a look at the tabs changes are no change to ask about; a save as XML is a save.
+    {Tdocument::animation, "tabs memo"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)

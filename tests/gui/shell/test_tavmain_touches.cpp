@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
@@ -486,6 +487,36 @@ TEST_F(ToucheCadre, PastingAClipboardWithoutTextChangesNoTextField)
         QTest::keyClick(champ, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(champ->toPlainText(), "z=2*x");
     }
+}
+
+// The expressions memo's own menu greys its Paste while the clipboard holds no text (on a display
+// where nothing was ever copied, the toolkit's paste ends the program), and pastes text as before.
+TEST_F(ToucheCadre, TheMemosMenuOffersPasteOnlyWithTextToPaste)
+{
+    Ouvre();
+    Active(FValeurs);
+    Dans<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Dans<QWidget>(FValeurs, "ExpSheet"));
+    auto* memo = Dans<QTextEdit>(FValeurs, "Memo");
+    auto* menu = Dans<QMenu>(FValeurs, "PopupMenuExpr");
+    auto* coller = Dans<QAction>(FValeurs, "CollerItem");
+    memo->setPlainText(QStringLiteral("z=2"));
+    memo->setFocus();
+    QTRY_VERIFY(memo->hasFocus());
+    memo->moveCursor(QTextCursor::End);
+
+    QGuiApplication::clipboard()->setMimeData(new QMimeData);
+    menu->popup(memo->mapToGlobal(QPoint(5, 5)));
+    EXPECT_FALSE(coller->isEnabled());
+    menu->hide();
+    coller->trigger();
+    EXPECT_EQ(memo->toPlainText(), "z=2");
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("*x"));
+    menu->popup(memo->mapToGlobal(QPoint(5, 5)));
+    ASSERT_TRUE(coller->isEnabled());
+    menu->hide();
+    coller->trigger();
+    EXPECT_EQ(memo->toPlainText(), "z=2*x");
 }
 
 } // namespace

@@ -1,0 +1,74 @@
+#include "util/maths_vecteur.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QList>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool sanitise = true;
+#else
+constexpr bool sanitise = false;
+#endif
+#elif defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool sanitise = true;
+#else
+constexpr bool sanitise = false;
+#endif
+
+// The flags of the mapping that holds `adresse` (/proc/self/smaps "VmFlags:"); empty when none.
+std::string DrapeauxDe(const void* adresse)
+{
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    const auto a = reinterpret_cast<std::uintptr_t>(adresse);
+    bool dedans = false;
+    for (const QByteArray& ligne : smaps.readAll().split('\n')) {
+        const int tiret = ligne.indexOf('-');
+        const int blanc = ligne.indexOf(' ');
+        bool ok1 = false, ok2 = false;
+        const auto debut = tiret > 0 ? ligne.left(tiret).toULongLong(&ok1, 16) : 0;
+        const auto fin = blanc > tiret ? ligne.mid(tiret + 1, blanc - tiret - 1).toULongLong(&ok2, 16) : 0;
+        if (ok1 && ok2)
+            dedans = a >= debut && a < fin;
+        else if (dedans && ligne.startsWith("VmFlags:")) {
+            return ligne.mid(8).toStdString() + ' ';
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+// A long block, whatever container asks for it, is laid on huge pages where the system has them
+// (the mapping flagged "hg"): fresh memory page by page cost a column of a million rows some
+// fifty milliseconds on the machines users run it on.
+TEST(PagesLarges, LesLongsBlocsDeToutConteneurDemandentDesPagesLarges)
+{
+    if (!QFile::exists(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled")))
+        GTEST_SKIP() << "no huge pages on this system";
+    if (sanitise)
+        GTEST_SKIP() << "the sanitizers allocate the blocks";
+    constexpr std::size_t lignes = 1000000;
+    const TVecteur colonne(lignes);
+    const std::vector<int> entiers(4 * lignes);
+    const auto octets = std::make_unique<char[]>(16 * lignes);
+    // Past the first 2 MiB of each block, inside the part laid on huge pages.
+    const std::size_t milieu = std::size_t{3} << 20;
+    for (const void* p : {static_cast<const void*>(reinterpret_cast<const char*>(colonne.data()) + milieu),
+                          static_cast<const void*>(reinterpret_cast<const char*>(entiers.data()) + milieu),
+                          static_cast<const void*>(octets.get() + milieu)}) {
+        const std::string drapeaux = DrapeauxDe(p);
+        ASSERT_FALSE(drapeaux.empty());
+        EXPECT_NE(drapeaux.find(" hg "), std::string::npos) << drapeaux;
+    }
+}
