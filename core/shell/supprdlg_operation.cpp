@@ -11,6 +11,7 @@
 #include "util/tavutil_messages.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -47,6 +48,15 @@ void Supprime(TcodeGrandeur index, const QString& nom)
 
 void TriPages(TcodeGrandeur index)
 {
+    // The pages are saved in their order: a sort that moves one is a change Exit asks about.
+    std::vector<const Tpage*> avant;
+    for (int p = 1; p <= NbrePages; ++p)
+        avant.push_back(tabPages[p].get());
+    const auto marque = [&avant] {
+        for (int p = 1; p <= NbrePages; ++p)
+            if (tabPages[p].get() != avant[static_cast<std::size_t>(p - 1)])
+                modifDonnees = true;
+    };
     const Tgrandeur* g = tabGrandeurs[index];
     if (index < NbreGrandeurs && g->genreG == Constante) {
         TriPagesConst(index);
@@ -56,6 +66,7 @@ void TriPages(TcodeGrandeur index)
             return;
         TriPagesParam(k);
     }
+    marque();
     EnvoieMessageMaj(MajTri);
 }
 

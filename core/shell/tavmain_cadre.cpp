@@ -281,6 +281,9 @@ bool TcadreDocument::ChangementsNonSauves()
 {
     if (pageCourante <= 0)
         return false;
+    // Typed and not applied yet: a save applies it and keeps it.
+    if (SaisiesEnAttente())
+        return true;
     // A document not saved since it was read or made follows its flag. One saved is compared
     // with what was written: a road that forgot the flag is caught, and a change undone by hand
     // (an option set back) asks nothing.
@@ -688,6 +691,7 @@ bool TcadreDocument::Enregistre()
 {
     if (pageCourante == 0)
         return false;
+    AppliqueSaisiesEnAttente();
     if (NomFichierData.isEmpty())
         return EnregistreSous();
     const TchoixEcriture choix = ChoixEnregistrement(NomFichierData);
@@ -711,6 +715,7 @@ bool TcadreDocument::Enregistre()
 
 bool TcadreDocument::EnregistreFichier(TformatEcriture filtre, const QString& nom)
 {
+    AppliqueSaisiesEnAttente();
     const TchoixEcriture choix = ChoixEnregistrementSous(filtre, nom);
     // The file written may not be the one the dialog showed (its extension follows the format):
     // the question is asked here, once, about the file replaced.

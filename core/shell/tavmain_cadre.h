@@ -145,6 +145,11 @@ public:
     // The windows that go with the document: what one of them measured and never handed over to
     // the document goes only after the user's Yes. True when nothing waits or the user let it go.
     virtual bool AccepteAbandonMesures() { return true; }
+    // What was typed into the windows and waits to be applied (expressions not compiled yet, a
+    // change of the simulation): True when some of it would change the document.
+    virtual bool SaisiesEnAttente() const { return false; }
+    // Applies what waits, as leaving its window does: the file then holds the document shown.
+    virtual void AppliqueSaisiesEnAttente() {}
 
 private:
     // The autosave's own thread.

@@ -286,6 +286,8 @@ public:
     void OuvreFenetresDocument() override;
     void FermeFenetresDependantes() override;
     bool AccepteAbandonMesures() override;
+    bool SaisiesEnAttente() const override;
+    void AppliqueSaisiesEnAttente() override;
     void Attente(bool active) override;
     void FixeTitre(const QString& titre) override;
     QString Titre() const override;

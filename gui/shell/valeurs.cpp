@@ -361,6 +361,7 @@ void TFValeurs::WMTavMaj(TWMTavMessage& message)
         memoMuet_ = true;
         ui->Memo->clear();
         memoMuet_ = false;
+        memoCompile_.clear();
         ui->DeltaBtn->setChecked(false);
         ellipseParDelta_ = false;
         break;
@@ -628,6 +629,18 @@ void TFValeurs::FormActivate()
 
 void TFValeurs::FormDeactivate()
 {
+    AppliqueSaisie();
+}
+
+bool TFValeurs::SaisieEnAttente() const
+{
+    if (!MajTimer->isActive() || CompilationEnCours || !PageCouranteExiste())
+        return false;
+    return MajSimulation || (Recompiler && LignesMemo() != memoCompile_);
+}
+
+void TFValeurs::AppliqueSaisie()
+{
     if (!MajTimer->isActive() || CompilationEnCours || !PageCouranteExiste())
         return;
     // The cell being typed is validated as on leaving the grid.
@@ -763,6 +776,17 @@ void TFValeurs::LitConfig()
 }
 
 // ---- The frame's side
+
+bool TFTavinexoMain::SaisiesEnAttente() const
+{
+    return FValeurs != nullptr && FValeurs->SaisieEnAttente();
+}
+
+void TFTavinexoMain::AppliqueSaisiesEnAttente()
+{
+    if (FValeurs != nullptr)
+        FValeurs->AppliqueSaisie();
+}
 
 TFValeurs* GrandeursOpen(TFTavinexoMain& cadre)
 {

@@ -194,6 +194,11 @@ public:
     // ---- Life
     void FormActivate();
     void FormDeactivate();
+    // Typed and not applied yet, and a change of the document: expressions other than those
+    // compiled, a change of the simulation.
+    bool SaisieEnAttente() const;
+    // Applies what waits to be (the cell being typed, the expressions, the simulation).
+    void AppliqueSaisie();
     // The window is the frame's active child (or, alone, the active window).
     bool EstActive() const;
     // The shown tab's control takes the keys: its grid, at its current cell, or the memo.

@@ -130,6 +130,13 @@ void TFValeurs::CompileMemo()
     };
 
     if (!resultat.ok) {
+        // Lines that do not compile are saved all the same: changed, they are a change Exit asks
+        // about; those of a document just read are the document as stored.
+        const QStringList fautives = LignesMemo();
+        if (memoCommeLu_)
+            memoCompile_ = fautives;
+        else if (fautives != memoCompile_)
+            modifDonnees = true;
         setFocus();
         AfficheErreur(resultat.message, resultat.aide);
         erreurCompilation = true;

@@ -46,6 +46,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -452,8 +453,12 @@ protected:
         const QString nom = Document(d);
         Redemarre();
         utilisateur.questions.clear();
+        const std::size_t erreurs = utilisateur.erreurs.size();
         Ouvre(nom);
         AttendDessin();
+        // Each document is made sound: reading it reports nothing, whatever was open before.
+        for (std::size_t i = erreurs; i < utilisateur.erreurs.size(); ++i)
+            ADD_FAILURE() << "opened, and tells: " << utilisateur.erreurs[i].texte.toStdString();
         const Etat ouvert = Releve();
         sauve_ = ouvert.empreinte;
         lignesSauvees_ = ouvert.lignes;
@@ -709,6 +714,85 @@ protected:
     }
     // The same line typed, not yet compiled.
     void TexteMemo(std::mt19937& alea) { AjouteLigneMemo(alea); }
+    // A line added, then one that does not compile, then Update: the lines are saved all the same.
+    void MemoFautif(std::mt19937& alea)
+    {
+        if (!AjouteLigneMemo(alea))
+            return;
+        auto* memo = Enfant<QTextEdit>(FValeurs, "Memo");
+        QTest::keyClick(memo, Qt::Key_Return);
+        QTest::keyClicks(memo, QStringLiteral("=("));
+        Enfant<QAbstractButton>(FValeurs, "MajBtn")->click();
+    }
+    // New > Simulation, a name typed for its control variable (once with Tab, once left as
+    // typed), then File > Open of the document again, the simulation given up, and the field
+    // left: the names belonged to the simulation alone.
+    void NomControle(std::mt19937&)
+    {
+        if (NomFichierData.isEmpty() || cadre->ChangementsNonSauves() || !Commande("NewSimulationItem")->isEnabled())
+            return;
+        const QString fichier = NomFichierData;
+        Commande("NewSimulationItem")->trigger();
+        ASSERT_NE(FValeurs, nullptr);
+        QCoreApplication::processEvents();
+        auto* nom = Enfant<QLineEdit>(FValeurs, "NomEdit");
+        ASSERT_TRUE(nom->isVisible());
+        for (const char* texte : {"u", "w"}) {
+            nom->setFocus();
+            nom->selectAll();
+            QTest::keyClicks(nom, QString::fromLatin1(texte));
+            if (texte[0] == 'u')
+                QTest::keyClick(nom, Qt::Key_Tab);
+        }
+        // The simulation is given up unsaved.
+        QTimer non;
+        QObject::connect(&non, &QTimer::timeout, [] {
+            if (auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                if (boite->isVisible() && boite->text().startsWith(QStringLiteral("Save the")))
+                    boite->button(QMessageBox::No)->click();
+        });
+        non.start(5);
+        Ouvre(fichier);
+        non.stop();
+        ASSERT_EQ(NomFichierData, fichier);
+        QFocusEvent sortie(QEvent::FocusOut, Qt::OtherFocusReason);
+        QApplication::sendEvent(nom, &sortie);
+        AttendDessin();
+    }
+    // Save as under a name typed with the other native format's extension than the filter's:
+    // the name typed chooses the format.
+    void EnregistreSousExtensionTapee(std::mt19937&)
+    {
+        if (NomFichierData.isEmpty() || pageCourante <= 0)
+            return;
+        const bool xml = NomFichierData.endsWith(QStringLiteral(".txml"));
+        const QString nom = Chemin(xml ? QStringLiteral("tape.tw3") : QStringLiteral("tape.txml"));
+        QFile::remove(nom);
+        EnregistreSous(nom, xml ? filtreXml : filtreTw3);
+        EXPECT_EQ(Octets(nom).startsWith("<?xml"), !xml) << "the typed extension did not choose the format";
+        // The file written becomes the document's own when it is native.
+        if (NomFichierData != nom)
+            return;
+        EXPECT_FALSE(cadre->ChangementsNonSauves()) << "saved, and Exit would ask";
+        const Etat sauve = Releve();
+        sauve_ = sauve.empreinte;
+        lignesSauvees_ = sauve.lignes;
+    }
+    // Ctrl+V in the expressions, and Edit > Paste, with a clipboard that holds nothing at all.
+    void ColleRien(std::mt19937&)
+    {
+        if (FValeurs == nullptr || pageCourante <= 0)
+            return;
+        Declenche("GrandeursBtn");
+        Enfant<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Enfant<QWidget>(FValeurs, "ExpSheet"));
+        auto* memo = Enfant<QTextEdit>(FValeurs, "Memo");
+        if (!memo->isVisible())
+            return;
+        memo->setFocus();
+        QGuiApplication::clipboard()->setMimeData(new QMimeData);
+        QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+        Declenche("PasteItem");
+    }
     // Typed at the end of the memo, as the user types it.
     bool AjouteLigneMemo(std::mt19937& alea)
     {
@@ -716,7 +800,7 @@ protected:
             return false;
         Declenche("GrandeursBtn");
         auto* feuillets = Enfant<QTabWidget>(FValeurs, "Feuillets");
-        feuillets->setCurrentWidget(Enfant<QWidget>(FValeurs, "VariabSheet"));
+        feuillets->setCurrentWidget(Enfant<QWidget>(FValeurs, "ExpSheet"));
         auto* memo = Enfant<QTextEdit>(FValeurs, "Memo");
         if (!memo->isVisible())
             return false;
@@ -910,6 +994,10 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         {"acquisition", Tgenre::regard, &S::FenetreAcquisition, false},
         // Drawn only after a save: a document read follows its flag, which a change undone keeps.
         {"angles", Tgenre::edition, &S::Angles, false},
+        {"memobad", Tgenre::edition, &S::MemoFautif, false},
+        {"controlname", Tgenre::regard, &S::NomControle, false},
+        {"saveastyped", Tgenre::edition, &S::EnregistreSousExtensionTapee, false},
+        {"pastenothing", Tgenre::regard, &S::ColleRien, false},
         // Two models of parammodel, each alone: the fixed cases replay them whatever their seed.
         {"paramsame", Tgenre::edition, &S::ModeleParametresLu, false},
         {"paramother", Tgenre::edition, &S::ModeleParametresAutre, false},
@@ -969,6 +1057,15 @@ const TcasFixe casFixes[] = {
     // The frame closed while the expressions wait to be compiled and the spectrum is shown: its
     // windows, hidden on the way, do no work.
     {Tdocument::ajuste, "formula copy tabs save undo layout next copy print"},
+    // Expressions that do not compile are saved as typed: Exit asks.
+    {Tdocument::simulation, "memobad"},
+    // Names typed for a simulation's control variable rename nothing in the document opened next.
+    {Tdocument::ajuste, "controlname"},
+    // An extension typed in Save as chooses the format, native or XML, and the document goes round.
+    {Tdocument::ajuste, "saveastyped"},
+    {Tdocument::animation, "saveastyped"},
+    // Ctrl+V in the expressions with nothing ever copied.
+    {Tdocument::simulation, "pastenothing"},
     // The parameter graph's model the document holds typed again and fitted leaves nothing to
     // ask; another one asks, and set back as it was read, asks nothing again.
     {Tdocument::ajuste, "paramsame"},

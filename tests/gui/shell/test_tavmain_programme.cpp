@@ -215,7 +215,9 @@ TEST_F(DocumentsProgramme, OpeningAndSavingUnderAnotherNameKeepsEveryByte)
     ASSERT_TRUE(
         QTest::qWaitFor([] { return FgrapheVariab->Graphes[1]->coordonnee[1].Ligne == LiModele; }, 10000));
     Spectre(5);
-    memo->setPlainText("y=2*x\n\n\n");
+    // The blank lines as a file gives them: typed, they would be tidied by the compilation a save
+    // makes of expressions waiting for it.
+    FValeurs->FixeLignesMemo({"y=2*x", "", "", ""});
     const QString document = Chemin("document.tw3");
     EnregistreSous(document);
     const QByteArray octets = Octets(document);

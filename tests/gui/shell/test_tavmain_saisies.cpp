@@ -7,11 +7,13 @@
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
 #include "grille_test.h"
+#include "shell/supprdlg.h"
 #include "shell/valeurs.h"
 #include "shell/varkeyb.h"
 
 #include <QAbstractButton>
 #include <QFocusEvent>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTabWidget>
@@ -167,6 +169,47 @@ TEST_F(SaisiesProgramme, AClearedKeyboardPageKeepsNoneOfItsRows)
     ASSERT_EQ(tabPages[1]->nmes(), 1);
     EXPECT_TRUE(std::isnan(tabPages[1]->ValeurVar[0][0]));
     EXPECT_EQ(tabPages[1]->ValeurVar[1][0], 5);
+}
+
+// Pages > Sort on the constant T: pages saved in another order are a change Exit asks about; a
+// sort that moves no page is none.
+TEST_F(SaisiesProgramme, SortingPagesIntoAnotherOrderIsAChangeToSave)
+{
+    const std::vector<double> ordres[] = {{300, 280, 290}, {280, 290, 300}};
+    for (const auto& ordre : ordres) {
+        SCOPED_TRACE(ordre[0]);
+        RazDocument();
+        for (auto [n, genre] : {std::pair{"t", Variable}, {"y", Variable}, {"T", Constante}}) {
+            auto q = std::make_unique<Tgrandeur>();
+            q->init(QString::fromLatin1(n), QString(), QString(), genre);
+            AjouteGrandeur(q);
+        }
+        MajListesGrandeurs();
+        for (std::size_t p = 1; p <= ordre.size(); ++p) {
+            ASSERT_TRUE(NouvellePage());
+            tabPages[p]->EcritNmes(2);
+            for (int i = 0; i < 2; ++i) {
+                tabPages[p]->ValeurVar[0][i] = i;
+                tabPages[p]->ValeurVar[1][i] = ordre[p - 1] + i;
+            }
+            tabPages[p]->ValeurConst[IndexNom("T")] = ordre[p - 1];
+        }
+        const QString nom = Chemin("pages.tw3");
+        ASSERT_TRUE(EcritFichierTw3(nom));
+        RazDocument();
+        SansSauver([&] { Ouvre(nom); });
+        ASSERT_EQ(NbrePages, 3);
+        ASSERT_FALSE(cadre->ChangementsNonSauves());
+        QuandModal<TSuppressionDlg>([](TSuppressionDlg* d) {
+            auto* liste = d->findChild<QListWidget*>("ListeVariableBox");
+            liste->setCurrentItem(liste->findItems("T", Qt::MatchExactly).value(0));
+            d->findChild<QAbstractButton*>("OKBtn")->click();
+        });
+        Commande("PageTrierItem")->trigger();
+        for (int p = 1; p <= 3; ++p)
+            EXPECT_EQ(tabPages[p]->ValeurConst[IndexNom("T")], 270 + 10 * p);
+        EXPECT_EQ(cadre->ChangementsNonSauves(), ordre[0] == 300);
+    }
 }
 
 } // namespace
