@@ -28,9 +28,34 @@ protected:
     void TearDown() override
     {
         cadre.reset();
-        RazDocument();
+        // The windows gone, their blocks leave the document formats.
+        for (const QString& bloc : {blocFourier, blocStatistique, blocGrapheConst})
+            EnregistreBlocFenetre(bloc, {});
+        for (const QString& element : {elementFourier, elementGrapheP})
+            EnregistreElementFenetre(element, {});
+        ReglagesEssai();
+        modifDonnees = false;
+        NomFichierData.clear();
+        Cadre::TearDown();
+    }
+
+    // The document as the windows show it, as the program has it.
+    VueProgrammeEssai vue;
+
+    // The frame made and wired as the program's start does it.
+    void Demarre()
+    {
+        Cree();
+        CableProgramme(*cadre);
+        MontreActif();
+    }
+    // The program ended and started again, with no document.
+    void Redemarre()
+    {
+        cadre.reset();
         // What the windows kept of the document (its expressions, its models) ends with the
         // program: a document made next holds none of it.
+        RazDocument();
         vue.vue.Vide();
         modifDonnees = false;
         Demarre();
