@@ -899,9 +899,10 @@ TEST_F(Imports, UneFusionRefuseeLaisseLeDocument)
         Commande("FileAddItem")->trigger();
         const QStringList boites = utilisateur.textesErreurs() + utilisateur.messages;
         EXPECT_EQ(boites.size(), 1) << qPrintable(boites.join(u'\n'));
-        if (!cas.raison.isEmpty())
+        if (!cas.raison.isEmpty()) {
             EXPECT_EQ(boites.value(0).toStdString(),
                       TexteMessageFichier(chemin, TactionFichier::fusion, cas.raison, true).toStdString());
+        }
         EXPECT_EQ(Etat(), avant);
         EXPECT_FALSE(modifDonnees);
     }
