@@ -72,7 +72,9 @@ const char* const enumDocuments[] = {"ajuste",        "simulation", "clavier", "
                                      "independantes", "video",      "page2",   "animation"};
 // Drawn in random sequences; a document whose fault is not mended yet is replayed only by the
 // fixed cases and by the script with TAV_SEQUENCES_TOUTES=1.
-const bool documentsTires[] = {true, true, true, true, true, true, true, true};
+// Not drawn yet: on the second-page fit, parameters saved as constants ("Save parameters") are
+// read back under other names, so Save, reopen, Save differ.
+const bool documentsTires[] = {true, true, true, true, true, true, false, true};
 // The documents saved as XML, the others natively.
 bool DocumentXml(Tdocument d)
 {
