@@ -11,33 +11,24 @@
 #include <malloc.h>
 #endif
 
-namespace {
-
 // Under a sanitizer the program's blocks come from the sanitizer's own allocator: the C library's
 // heaps hold none of them, and malloc_trim over heaps the library never set up has been seen to
 // read through an empty bin and crash.
-constexpr bool AllocateurSanitiseur()
-{
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
+#define TAV_ALLOCATION_SANITISEE 1
+#endif
+#endif
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-    return true;
-#else
-    return false;
+#define TAV_ALLOCATION_SANITISEE 1
 #endif
-#else
-    return false;
-#endif
-}
-
-} // namespace
 
 void RendMemoireLibre()
 {
 #ifdef __GLIBC__
-    if constexpr (!AllocateurSanitiseur())
-        malloc_trim(0);
+#ifndef TAV_ALLOCATION_SANITISEE
+    malloc_trim(0);
+#endif
 #endif
 }
 
@@ -73,15 +64,6 @@ void PrepareEcritureLongue(void* debut, std::size_t taille)
 // million rows took some fifty milliseconds of faults, a hundred times what its huge pages take.
 // The blocks still come from malloc and go back through free, as the standard library's own
 // operator new and delete do; the sanitizers keep theirs.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
-#define TAV_ALLOCATION_SANITISEE 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define TAV_ALLOCATION_SANITISEE 1
-#endif
-
 #ifndef TAV_ALLOCATION_SANITISEE
 namespace {
 
