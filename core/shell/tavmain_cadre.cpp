@@ -97,6 +97,7 @@ struct TdocumentRemplace {
     QString titre;
     bool modifie = false;
     std::optional<TempreinteDocument> empreinte;
+    std::optional<TempreinteDocument> empreinteLue;
     TmodeAcquisition mode = acqClavier;
     int page = 0;
     bool grandeursDevant = false;
@@ -284,18 +285,26 @@ bool TcadreDocument::ChangementsNonSauves()
     // Typed and not applied yet: a save applies it and keeps it.
     if (SaisiesEnAttente())
         return true;
-    // A document not saved since it was read or made follows its flag. One saved is compared
-    // with what was written: a road that forgot the flag is caught, and a change undone by hand
-    // (an option set back) asks nothing.
-    if (!empreinteSauvee_)
-        return modifDonnees;
-    const std::optional<TempreinteDocument> maintenant = EmpreinteDocument();
-    if (!maintenant)
+    // One saved is compared with what was written: a road that forgot the flag is caught, and a
+    // change undone by hand (an option set back) asks nothing.
+    if (empreinteSauvee_) {
+        const std::optional<TempreinteDocument> maintenant = EmpreinteDocument();
+        if (!maintenant)
+            return true;
+        const bool change = *maintenant != *empreinteSauvee_;
+        if (change)
+            modifDonnees = true;
+        return change;
+    }
+    // One not saved since it was read follows its flag, which a look at it never sets, but a
+    // view its windows keep (a zoom) would change what was read: the digest of the read only
+    // takes away the question of a change undone by hand (a value typed back as it was).
+    if (!modifDonnees)
+        return false;
+    if (!empreinteLue_)
         return true;
-    const bool change = *maintenant != *empreinteSauvee_;
-    if (change)
-        modifDonnees = true;
-    return change;
+    const std::optional<TempreinteDocument> maintenant = EmpreinteDocument();
+    return !maintenant || *maintenant != *empreinteLue_;
 }
 
 void TcadreDocument::NoteEmpreinteSauvee()
@@ -331,6 +340,7 @@ bool TcadreDocument::AccepteRemplacement()
 void TcadreDocument::PrepareNouveauDocument()
 {
     empreinteSauvee_.reset();
+    empreinteLue_.reset();
     FixeTitre(QStringLiteral("Tavinexo"));
     dispositionDocument = false;
     EnvoieMajDirect(FenetreGrandeurs(), MajDebutFichier);
@@ -440,6 +450,7 @@ std::unique_ptr<TdocumentRemplace> TcadreDocument::GardeDocument()
     garde->titre = Titre();
     garde->modifie = modifDonnees;
     garde->empreinte = empreinteSauvee_;
+    garde->empreinteLue = empreinteLue_;
     garde->mode = modeAcquisition;
     garde->page = pageCourante;
     garde->grandeursDevant = GrandeursDevant();
@@ -530,6 +541,7 @@ bool TcadreDocument::RestaureDocument(const TdocumentRemplace& garde, const QStr
     FixeTitre(garde.titre);
     modifDonnees = garde.modifie;
     empreinteSauvee_ = garde.empreinte;
+    empreinteLue_ = garde.empreinteLue;
     if (!erreur.isEmpty())
         AfficheErreur(erreur, 0);
     return true;
@@ -547,6 +559,7 @@ void TcadreDocument::SansNomSiSauvegarde(const QString& nom)
     NomFichierData.clear();
     modifDonnees = true;
     empreinteSauvee_.reset();
+    empreinteLue_.reset();
     FixeTitreDocument();
 }
 
@@ -602,11 +615,17 @@ void TcadreDocument::FinOuverture(bool LectureOK, const TdocumentRemplace* rendu
     // A document given back comes with the window it was seen in.
     if (LectureOK)
         MontreFenetreDocument(rendu ? rendu->grandeursDevant : erreurCompilation || NbreVariab < 2);
-    // The windows finish taking a document read only as they first draw it, and a view they
-    // keep (a zoom) is written by a save: what a save writes is compared once the document is
-    // saved.
-    if (rendu == nullptr)
+    // What a save would write of the document just read: a change undone by hand brings it back
+    // and asks nothing. It is taken once the windows have taken the document, which they write
+    // with it; what they keep only as a view (a zoom) and change as they are looked at is
+    // compared only after a change the flag counts. Before its first save the document follows
+    // its flag otherwise.
+    if (rendu == nullptr) {
         empreinteSauvee_.reset();
+        empreinteLue_.reset();
+        if (LectureOK && !NomFichierData.isEmpty())
+            empreinteLue_ = EmpreinteDocument();
+    }
 }
 
 // ---- Extending the document
@@ -763,6 +782,7 @@ void TcadreDocument::RecupereSauvegarde()
     NomFichierData.clear();
     modifDonnees = true;
     empreinteSauvee_.reset();
+    empreinteLue_.reset();
     FixeTitreDocument();
     messages.Montre(lu);
 }

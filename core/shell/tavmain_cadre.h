@@ -51,7 +51,9 @@ public:
 
     // The document holds what its file does not: once it was saved, what a save would write now
     // differs from what was written, the places and sizes of its windows left out (the flag is
-    // then set). A document not saved since it was read or made follows its modified flag.
+    // then set). A document not saved since it was read follows its modified flag, except that
+    // it asks nothing once it is again what was read (a change undone by hand); one made here
+    // follows its flag.
     bool ChangementsNonSauves();
     // The document is now what its file holds: after a save.
     void NoteEmpreinteSauvee();
@@ -161,6 +163,9 @@ private:
     QStringList memoSauve_;
     // What the last save of the document wrote; none before its first save.
     std::optional<TempreinteDocument> empreinteSauvee_;
+    // What a save would have written at the end of the open that read the document; none for a
+    // document made here, or handed over without its file.
+    std::optional<TempreinteDocument> empreinteLue_;
     void NoteDocumentSauve();
     bool DocumentChangeDepuisSauvegarde() const;
 

@@ -691,7 +691,10 @@ protected:
     }
     void Annule(std::mt19937&) { Declenche("RestaurerItem"); }
     // A value typed into a cell of the table of values.
-    void TapeValeur(std::mt19937& alea)
+    void TapeValeur(std::mt19937& alea) { TapeValeurPuisRetour(alea, false); }
+    // The same, then the text the cell's editor first held typed over it: the document is back.
+    void TapeValeurRetour(std::mt19937& alea) { TapeValeurPuisRetour(alea, true); }
+    void TapeValeurPuisRetour(std::mt19937& alea, bool retour)
     {
         if (FValeurs == nullptr || pageCourante <= 0)
             return;
@@ -705,8 +708,19 @@ protected:
         if (lignes < 1 || colonnes < 2)
             return;
         const QString valeur = QString::number(Entre(alea, 1, 99));
-        TapeCellule(grille, Entre(alea, 0, std::min(lignes, 4) - 1), 1,
-                    [&valeur](QWidget* e) { QTest::keyClicks(e, valeur); });
+        const int ligne = Entre(alea, 0, std::min(lignes, 4) - 1);
+        QString avant;
+        TapeCellule(grille, ligne, 1, [&](QWidget* e) {
+            if (auto* champ = qobject_cast<QLineEdit*>(e))
+                avant = champ->text();
+            QTest::keyClicks(e, valeur);
+        });
+        if (retour)
+            TapeCellule(grille, ligne, 1, [&avant](QWidget* e) {
+                if (auto* champ = qobject_cast<QLineEdit*>(e))
+                    champ->selectAll();
+                QTest::keyClicks(e, avant);
+            });
     }
     // A line of the expressions added, a formula or a comment, then Update.
     void EditeMemo(std::mt19937& alea)
@@ -851,11 +865,15 @@ protected:
     }
     void Reinitialise(std::mt19937&) { Declenche("RazItem"); }
     // A number of a formula of the expressions changed, the count of quantities kept, then F2.
-    void Formule(std::mt19937& alea)
+    void Formule(std::mt19937& alea) { FormulePuisRetour(alea, false); }
+    // The same, then the formula set back as it was, F2 again.
+    void FormuleRetour(std::mt19937& alea) { FormulePuisRetour(alea, true); }
+    void FormulePuisRetour(std::mt19937& alea, bool retour)
     {
         if (FValeurs == nullptr)
             return;
-        QStringList lignes = FValeurs->LignesMemo();
+        const QStringList avant = FValeurs->LignesMemo();
+        QStringList lignes = avant;
         for (QString& ligne : lignes) {
             const qsizetype egal = ligne.indexOf(u'=');
             if (ligne.startsWith(u'\'') || egal < 0)
@@ -865,6 +883,10 @@ protected:
                     ligne[i] = QChar(u'0' + (ligne[i].digitValue() + Entre(alea, 1, 8)) % 10);
                     FValeurs->FixeLignesMemo(lignes);
                     QTest::keyClick(Enfant<QTextEdit>(FValeurs, "Memo"), Qt::Key_F2);
+                    if (retour) {
+                        FValeurs->FixeLignesMemo(avant);
+                        QTest::keyClick(Enfant<QTextEdit>(FValeurs, "Memo"), Qt::Key_F2);
+                    }
                     return;
                 }
         }
@@ -994,8 +1016,7 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         {"parammodel", Tgenre::edition, &S::ModeleParametres},
         {"macromerge", Tgenre::edition, &S::MacroFusion, false},
         {"acquisition", Tgenre::regard, &S::FenetreAcquisition, false},
-        // Drawn only after a save: a document read follows its flag, which a change undone keeps.
-        {"angles", Tgenre::edition, &S::Angles, false},
+        {"angles", Tgenre::edition, &S::Angles},
         {"memobad", Tgenre::edition, &S::MemoFautif, false},
         {"controlname", Tgenre::regard, &S::NomControle, false},
         {"saveastyped", Tgenre::edition, &S::EnregistreSousExtensionTapee, false},
@@ -1004,6 +1025,9 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         {"paramsame", Tgenre::edition, &S::ModeleParametresLu, false},
         {"paramother", Tgenre::edition, &S::ModeleParametresAutre, false},
         {"parampages", Tgenre::edition, &S::PagesParametres, false},
+        // A change undone by hand: the document is again what its file holds.
+        {"valueback", Tgenre::edition, &S::TapeValeurRetour},
+        {"formulaback", Tgenre::edition, &S::FormuleRetour},
     };
     return etapes;
 }
@@ -1090,6 +1114,12 @@ const TcasFixe casFixes[] = {
     {Tdocument::independantes, "fit next previous fit"},
     // The expressions compiled again drop the fit of the page not shown: Exit asks.
     {Tdocument::independantes, "layout reset"},
+    // A value typed then typed back as it was, a formula changed then set back: the document read,
+    // or saved, is again what its file holds, and Exit asks nothing.
+    {Tdocument::clavier, "valueback"},
+    {Tdocument::clavier, "save valueback"},
+    {Tdocument::simulation, "formulaback"},
+    {Tdocument::simulation, "save formulaback"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
