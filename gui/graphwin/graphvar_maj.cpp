@@ -305,8 +305,10 @@ void TFgrapheVariab::EtapePage(int code)
         }
         if (RecupereParam)
             etatModele.vide();
+        // A page added empty (typed into later) has nothing to fit: no fit is tried, and none is
+        // refused.
         if (etatModele.contient(ModeleConstruit) && etatModele.contient(ModeleDefini) && NbrePages >= 1 &&
-            !tabPages[1]->ModeleErrone && PanelModeleOuvert()) {
+            !tabPages[1]->ModeleErrone && PanelModeleOuvert() && page != nullptr && page->nmes() > 0) {
             if (IsModeleQuibex)
                 PosteMessage(WM_TAV_INITMODELE, 0);
             else if (tabPages[1]->ModeleCalcule)

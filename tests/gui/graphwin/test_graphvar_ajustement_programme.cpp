@@ -198,6 +198,26 @@ TEST_F(AjustementProgramme, AnotherModelUpdatedOnADocumentReadMakesExitAsk)
     EXPECT_EQ(Octets(fichier), octets);
 }
 
+// Pages > New on a fitted keyboard document: the new page holds no row, so it is not fitted and
+// no refusal of a fit comes up; page 1 keeps its fit.
+TEST_F(AjustementProgramme, ANewEmptyPageOfAFittedDocumentIsNotFitted)
+{
+    Ouvre(Series(1));
+    AttendDessin();
+    TapeModele(QStringLiteral("y=a*t+b"));
+    Ajuste();
+    ASSERT_EQ(modeAcquisition, acqClavier);
+    const std::size_t erreurs = utilisateur.erreurs.size();
+    Commande("PageAddItem")->trigger();
+    ASSERT_EQ(NbrePages, 2);
+    AttendDessin();
+    QCoreApplication::processEvents();
+    for (std::size_t i = erreurs; i < utilisateur.erreurs.size(); ++i)
+        ADD_FAILURE() << "told: " << utilisateur.erreurs[i].texte.toStdString();
+    EXPECT_FALSE(tabPages[2]->ModeleCalcule);
+    EXPECT_TRUE(tabPages[1]->ModeleCalcule);
+}
+
 // The same change saved as XML: the document keeps its name, but the XML file holds it whole and
 // reads back with it, so Exit, New and Open ask nothing more, until the next change.
 TEST_F(AjustementProgramme, AChangeSavedAsXmlAsksNothingMore)
