@@ -3,18 +3,18 @@
 #include "../graphwin/programme_modele_essai.h"
 
 #include "graphwin/graphvar.h"
+#include "grille_test.h"
 #include "io/tw3_ecriture.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
-#include "grille_test.h"
 #include "shell/supprdlg.h"
 #include "shell/valeurs.h"
 #include "shell/varkeyb.h"
 
 #include <QAbstractButton>
 #include <QFocusEvent>
-#include <QListWidget>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -152,7 +152,8 @@ TEST_F(SaisiesProgramme, AClearedKeyboardPageKeepsNoneOfItsRows)
     Enfant<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Enfant<QWidget>(FValeurs, "VariabSheet"));
     auto* grille = Enfant<QTableView>(FValeurs, "gridVariab");
     const auto tape = [grille](int ligne, int colonne, const QString& texte) {
-        EXPECT_TRUE(TapeCellule(grille, ligne, colonne, [&texte](QWidget* editeur) { Frappe(editeur, texte); }))
+        EXPECT_TRUE(
+            TapeCellule(grille, ligne, colonne, [&texte](QWidget* editeur) { Frappe(editeur, texte); }))
             << ligne << "," << colonne;
     };
     for (int r = 0; r < 3; ++r) {
@@ -169,6 +170,83 @@ TEST_F(SaisiesProgramme, AClearedKeyboardPageKeepsNoneOfItsRows)
     ASSERT_EQ(tabPages[1]->nmes(), 1);
     EXPECT_TRUE(std::isnan(tabPages[1]->ValeurVar[0][0]));
     EXPECT_EQ(tabPages[1]->ValeurVar[1][0], 5);
+}
+
+// A value typed over a cell then typed back as it was, a digit of a formula changed then set back
+// (F2 each time): on the document read, and on the same document saved since, File > Exit asks
+// nothing, for the document is again what its file holds. The change alone makes Exit ask, and
+// No leaves the file as it was.
+TEST_F(SaisiesProgramme, AChangeUndoneByHandLeavesExitNothingToAsk)
+{
+    Ouvre(Base());
+    AttendDessin();
+    ASSERT_NE(FValeurs, nullptr);
+    const auto compile = [](const QString& formule) {
+        FValeurs->FixeLignesMemo({formule});
+        QTest::keyClick(Enfant<QTextEdit>(FValeurs, "Memo"), Qt::Key_F2);
+    };
+    compile(QStringLiteral("z=2*x"));
+    ASSERT_NE(IndexNom(QStringLiteral("z")), grandeurInconnue);
+    const QString fichier = Chemin(QStringLiteral("formule.tw3"));
+    EnregistreSous(fichier);
+    const QByteArray octets = Octets(fichier);
+
+    const auto valeur = [this](bool retour) {
+        Commande("GrandeursBtn")->trigger();
+        Enfant<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Enfant<QWidget>(FValeurs, "VariabSheet"));
+        auto* grille = Enfant<QTableView>(FValeurs, "gridVariab");
+        QString avant;
+        ASSERT_TRUE(TapeCellule(grille, 2, 1, [&avant](QWidget* editeur) {
+            if (auto* champ = qobject_cast<QLineEdit*>(editeur))
+                avant = champ->text();
+            QTest::keyClicks(editeur, QStringLiteral("42"));
+        }));
+        ASSERT_EQ(tabPages[1]->ValeurVar[1][2], 42);
+        if (retour) {
+            ASSERT_TRUE(TapeCellule(grille, 2, 1, [&avant](QWidget* editeur) {
+                if (auto* champ = qobject_cast<QLineEdit*>(editeur))
+                    champ->selectAll();
+                QTest::keyClicks(editeur, avant);
+            }));
+        }
+    };
+    const auto formule = [&compile](bool retour) {
+        compile(QStringLiteral("z=3*x"));
+        if (retour)
+            compile(QStringLiteral("z=2*x"));
+    };
+    const std::pair<const char*, std::function<void(bool)>> changes[] = {{"value", valeur},
+                                                                         {"formula", formule}};
+    for (const bool sauve : {false, true})
+        for (const auto& [nom, change] : changes)
+            for (const bool retour : {true, false}) {
+                SCOPED_TRACE(testing::Message() << nom << (sauve ? ", saved" : ", read")
+                                                << (retour ? ", set back" : ", changed"));
+                Redemarre();
+                Ouvre(fichier);
+                AttendDessin();
+                ASSERT_FALSE(modifDonnees);
+                if (sauve)
+                    Commande("FileSaveItem")->trigger();
+                change(retour);
+                if (::testing::Test::HasFatalFailure())
+                    return;
+                QStringList questions;
+                QTimer reponse;
+                QObject::connect(&reponse, &QTimer::timeout, [&questions] {
+                    if (auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                        boite && boite->isVisible()) {
+                        questions << boite->text();
+                        boite->button(QMessageBox::No)->click();
+                    }
+                });
+                reponse.start(5);
+                Commande("FileExitItem")->trigger();
+                QTRY_VERIFY(!cadre->isVisible());
+                EXPECT_EQ(questions.join(u'|').toStdString(),
+                          retour ? "" : "Save the changes to formule.tw3?");
+                EXPECT_EQ(Octets(fichier), octets);
+            }
 }
 
 // Pages > Sort on the constant T: pages saved in another order are a change Exit asks about; a
