@@ -117,6 +117,14 @@ protected:
         return chemin(nom);
     }
 
+    // A change of the document read, as a road makes it: a value and the modified flag. The flag
+    // alone would leave the document what was read, which asks nothing.
+    static void Modifie()
+    {
+        tabPages[1]->ValeurVar[0][0] += 100;
+        modifDonnees = true;
+    }
+
     QString Fichier(const QString& nom, const QByteArray& contenu = "1 2\n")
     {
         QFile f(chemin(nom));
@@ -283,7 +291,7 @@ TEST_F(RoutesDocument, LaQuestionEtLeTitreNommentLeFichierEcrit)
     const QString nom = Document("a.tw3");
     ASSERT_TRUE(cadre.LitFichier(nom, true, false));
     NomFichierData = chemin("units.csv");
-    modifDonnees = true;
+    Modifie();
     cadre.reponses = {TreponseSauve::annule};
     EXPECT_FALSE(cadre.LitFichier(nom, true, false));
     EXPECT_EQ(cadre.questions, QStringList{"Save the changes to units.tw3?"});
@@ -298,7 +306,7 @@ TEST_F(RoutesDocument, LaQuestionDeSauvegarde)
     const QString nom = Document("a.tw3");
     const QString autre = Document("b.tw3");
     ASSERT_TRUE(cadre.LitFichier(nom, true, false));
-    modifDonnees = true;
+    Modifie();
 
     // Cancel abandons the open.
     cadre.reponses = {TreponseSauve::annule};
@@ -323,7 +331,7 @@ TEST_F(RoutesDocument, LaQuestionDeSauvegarde)
 
     // A document without a name asks to save "data"; Save as cancelled keeps it.
     NomFichierData.clear();
-    modifDonnees = true;
+    Modifie();
     cadre.reponses = {TreponseSauve::oui};
     EXPECT_FALSE(cadre.VerifSauve());
     EXPECT_EQ(cadre.questions.last(), "Save the data?");
