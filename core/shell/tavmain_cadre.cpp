@@ -615,11 +615,9 @@ void TcadreDocument::FinOuverture(bool LectureOK, const TdocumentRemplace* rendu
     // A document given back comes with the window it was seen in.
     if (LectureOK)
         MontreFenetreDocument(rendu ? rendu->grandeursDevant : erreurCompilation || NbreVariab < 2);
-    // What a save would write of the document just read: a change undone by hand brings it back
-    // and asks nothing. It is taken once the windows have taken the document, which they write
-    // with it; what they keep only as a view (a zoom) and change as they are looked at is
-    // compared only after a change the flag counts. Before its first save the document follows
-    // its flag otherwise.
+    // What a save would write of the document just read, its windows having taken it: a change
+    // undone by hand comes back to it and asks nothing. Until the first save it only takes a
+    // question away (see ChangementsNonSauves).
     if (rendu == nullptr) {
         empreinteSauvee_.reset();
         empreinteLue_.reset();
