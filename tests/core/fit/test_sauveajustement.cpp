@@ -3,6 +3,7 @@
 
 #include "fit/sauveajustement.h"
 #include "model/compile_document.h"
+#include "util/nan.h"
 #include "util/tavutil_nombres.h"
 
 #include <cmath>
