@@ -47,16 +47,28 @@ bool EstNomParametre(const QString& nom)
     return false;
 }
 
-// The constant that keeps the parameter named nom, else a new page constant of that name.
-TcodeGrandeur ConstanteCible(const QString& nom)
+// The constant that keeps the parameter named nom, else a new page constant of that name (then
+// creee is set).
+TcodeGrandeur ConstanteCible(const QString& nom, bool* creee = nullptr)
 {
     const QString cible = NomConstanteSauvee(nom);
     if (cible.isEmpty())
         return grandeurInconnue;
     TcodeGrandeur index = IndexGrandeur(cible);
-    if (index == grandeurInconnue)
+    if (index == grandeurInconnue) {
         index = AjouteGrandeurExp(cible, Constante);
+        if (creee != nullptr)
+            *creee = true;
+    }
     return index < NbreMaxGrandeurs ? index : grandeurInconnue;
+}
+
+// Sets a value kept in the document; change is set when it held another one (NaN equals NaN).
+void AffecteSiAutre(double& cible, double valeur, bool& change)
+{
+    if (!(cible == valeur || (std::isnan(cible) && std::isnan(valeur))))
+        change = true;
+    cible = valeur;
 }
 
 void CopieUniteEtExpression(Tgrandeur& cible, const Tgrandeur* parametre)
@@ -109,26 +121,33 @@ QStringList ParametresASauver()
     return noms;
 }
 
-bool SauveParametre(const QString& nom, int position)
+bool SauveParametre(const QString& nom, int position, bool* change)
 {
-    const TcodeGrandeur index = ConstanteCible(nom);
+    bool autre = false;
+    const TcodeGrandeur index = ConstanteCible(nom, &autre);
     if (index == grandeurInconnue)
         return false;
     Tgrandeur& cible = *tabGrandeurs[index];
+    const QString unite = cible.nomUnite();
+    const QString expression = cible.fonct->expression;
     for (int p = 1; p <= NbrePages; ++p) {
         if (!PageValide(p))
             continue;
         Tpage& page = *tabPages[p];
         const int b = RecupereParam ? NumeroParamPage(page, nom) : position + 1;
         if (b >= 1 && b <= NbreMaxParam) {
-            page.ValeurConst[index] = page.ValeurParam[ParamNormal][b];
-            page.IncertConst[index] = page.incertParam[b];
+            AffecteSiAutre(page.ValeurConst[index], page.ValeurParam[ParamNormal][b], autre);
+            AffecteSiAutre(page.IncertConst[index], page.incertParam[b], autre);
             CopieUniteEtExpression(cible, ParametreSauve(b));
         } else {
-            page.ValeurConst[index] = NaN;
-            page.IncertConst[index] = NaN;
+            AffecteSiAutre(page.ValeurConst[index], NaN, autre);
+            AffecteSiAutre(page.IncertConst[index], NaN, autre);
         }
     }
+    if (cible.nomUnite() != unite || cible.fonct->expression != expression)
+        autre = true;
+    if (change != nullptr && autre)
+        *change = true;
     return true;
 }
 

@@ -27,8 +27,10 @@ QString NomConstanteSauvee(const QString& nom);
 // Saves the parameter named nom, listed at position (0-based), into its page constant (named by
 // NomConstanteSauvee), created when no quantity has that name: on every page its fitted value and
 // uncertainty (NaN where the page has no such parameter), with the parameter's unit and
-// expression. False when the constant cannot be made (the quantity table is full).
-bool SauveParametre(const QString& nom, int position);
+// expression. False when the constant cannot be made (the quantity table is full). *change is
+// set when the document held anything else before (the constant, a value, an uncertainty, the
+// unit or the expression), and left as it was otherwise.
+bool SauveParametre(const QString& nom, int position, bool* change = nullptr);
 
 // ---- Model lines
 

@@ -43,15 +43,18 @@ void TSaveParamDlg::FormActivate()
 
 void TSaveParamDlg::OKBtnClick()
 {
+    // The constants are the document's from now on: a save writes them, so Exit asks, unless they
+    // held these values already (the parameters saved again as the file keeps them).
+    bool change = false;
     for (int j = 0; j < ui->ParamListBox->count(); ++j) {
         const QListWidgetItem* item = ui->ParamListBox->item(j);
         if (item->checkState() != Qt::Checked)
             continue;
-        // The constants are the document's from now on: a save writes them.
-        modifDonnees = true;
-        if (!SauveParametre(item->text(), j)) {
+        if (!SauveParametre(item->text(), j, &change)) {
             AfficheErreur(QStringLiteral("Too many quantities"), 0);
-            return;
+            break;
         }
     }
+    if (change)
+        modifDonnees = true;
 }

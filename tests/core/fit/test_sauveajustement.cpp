@@ -3,6 +3,7 @@
 
 #include "fit/sauveajustement.h"
 #include "model/compile_document.h"
+#include "util/nan.h"
 #include "util/tavutil_nombres.h"
 
 #include <cmath>
@@ -261,6 +262,35 @@ TEST_F(DeuxModeles, NomsRefusesEtEcrasementRefuse)
     EXPECT_FALSE(SauveValeurModele(1, "z", faits));
     EXPECT_TRUE(utilisateur.erreurs.empty());
     EXPECT_EQ(Colonne("z")[7], 7);
+}
+
+// Saving a parameter says whether the document changed: the constant made, then a value, an
+// uncertainty or the unit that differs from what the constant holds; saved again as it stands,
+// nothing.
+TEST_F(SauveAjustement, ResauverLesMemesParametresNeChangeRien)
+{
+    Page({0, 1, 2, 3}, {1, 3, 5, 7});
+    fenetre.Compile("y=a*x+b");
+    const int b = Param("b");
+    tabPages[1]->ValeurParam[ParamNormal][b] = 4;
+    tabPages[1]->incertParam[b] = 0.5;
+    const auto sauve = [b] {
+        bool change = false;
+        EXPECT_TRUE(SauveParametre("b", b - 1, &change));
+        return change;
+    };
+    EXPECT_TRUE(sauve());
+    EXPECT_FALSE(sauve());
+    tabPages[1]->ValeurParam[ParamNormal][b] = 5;
+    EXPECT_TRUE(sauve());
+    EXPECT_FALSE(sauve());
+    tabPages[1]->incertParam[b] = NaN;
+    EXPECT_TRUE(sauve());
+    EXPECT_FALSE(sauve());
+    tabParametres[ParamNormal][b]->AffecteNomUnite("s");
+    EXPECT_TRUE(sauve());
+    EXPECT_FALSE(sauve());
+    EXPECT_EQ(tabPages[1]->ValeurConst[IndexGrandeur("b1")], 5);
 }
 
 } // namespace

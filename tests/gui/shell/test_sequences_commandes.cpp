@@ -43,6 +43,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -452,7 +453,12 @@ protected:
     // The document opened afresh, then the steps in turn, then the round trip.
     void Joue(Tdocument d, const std::vector<const Tetape*>& pas, unsigned graine)
     {
-        const QString nom = Document(d);
+        // The document as it was made, in a file of its own: a save in an earlier sequence leaves
+        // it as it was, so that a seed replays alone as it ran in its batch.
+        const QString fait = Document(d);
+        const QString nom = Chemin(QStringLiteral("ouvert-") + QFileInfo(fait).fileName());
+        QFile::remove(nom);
+        ASSERT_TRUE(QFile::copy(fait, nom));
         Redemarre();
         utilisateur.questions.clear();
         const std::size_t erreurs = utilisateur.erreurs.size();
@@ -956,6 +962,31 @@ protected:
         sauve_ = sauve.empreinte;
         lignesSauvees_ = sauve.lignes;
     }
+    // File > Open of the document's own file, with nothing to ask: the document as its file holds
+    // it, read again.
+    void Rouvre(std::mt19937&)
+    {
+        if (NomFichierData.isEmpty() || pageCourante <= 0 || cadre->ChangementsNonSauves())
+            return;
+        const QString fichier = NomFichierData;
+        const Etat avant = Releve();
+        const std::size_t questions = utilisateur.questions.size();
+        Ouvre(fichier);
+        AttendDessin();
+        ASSERT_EQ(NomFichierData, fichier);
+        for (std::size_t i = questions; i < utilisateur.questions.size(); ++i)
+            ADD_FAILURE() << "reopened, and asks: " << utilisateur.questions[i].texte.toStdString();
+        const Etat lu = Releve();
+        // An XML file keeps no list of the constants the frame's band shows: it goes round as XML
+        // (the sequence's round trip).
+        if (!fichier.endsWith(QStringLiteral(".txml"))) {
+            EXPECT_TRUE(lu.empreinte == avant.empreinte)
+                << "read again, the document differs:\n"
+                << Differences(avant.lignes, lu.lignes).toStdString();
+        }
+        sauve_ = lu.empreinte;
+        lignesSauvees_ = lu.lignes;
+    }
     // Options > Angles in degrees ticked or unticked, OK.
     void Angles(std::mt19937&)
     {
@@ -1028,6 +1059,7 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         // A change undone by hand: the document is again what its file holds.
         {"valueback", Tgenre::edition, &S::TapeValeurRetour},
         {"formulaback", Tgenre::edition, &S::FormuleRetour},
+        {"reopen", Tgenre::edition, &S::Rouvre, false},
     };
     return etapes;
 }
@@ -1120,6 +1152,9 @@ const TcasFixe casFixes[] = {
     {Tdocument::clavier, "save valueback"},
     {Tdocument::simulation, "formulaback"},
     {Tdocument::simulation, "save formulaback"},
+    // Parameters saved again as the constants the file holds already: nothing to ask.
+    {Tdocument::ajuste, "saveparam save reopen saveparam"},
+    {Tdocument::animation, "previous saveparam save reopen saveparam"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
