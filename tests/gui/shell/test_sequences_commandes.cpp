@@ -731,7 +731,8 @@ protected:
     // left: the names belonged to the simulation alone.
     void NomControle(std::mt19937&)
     {
-        if (NomFichierData.isEmpty() || cadre->ChangementsNonSauves() || !Commande("NewSimulationItem")->isEnabled())
+        if (NomFichierData.isEmpty() || cadre->ChangementsNonSauves() ||
+            !Commande("NewSimulationItem")->isEnabled())
             return;
         const QString fichier = NomFichierData;
         Commande("NewSimulationItem")->trigger();
@@ -1090,6 +1091,10 @@ const TcasFixe casFixes[] = {
     {Tdocument::independantes, "fit next previous fit"},
     // The expressions compiled again drop the fit of the page not shown: Exit asks.
     {Tdocument::independantes, "layout reset"},
+    // Parameters saved as constants on a document whose band showed none go round as saved.
+    {Tdocument::page2, "saveparam"},
+    // The last but one page deleted: the window in front stays in front and draws the page left.
+    {Tdocument::page2, "next delpage"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
