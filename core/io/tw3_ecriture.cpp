@@ -192,8 +192,12 @@ void SectionsConstantes()
                             return g.IncertCalcA->expression;
                         }));
         }
-        if (!ListeParamAffiches.isEmpty())
-            Section(QStringLiteral("PANEL CONST"), ListeParamAffiches);
+        // The band's choice is written as it shows, and only when the reader would not make the
+        // same of a file without it: whether the band was drawn before the save (and so filled
+        // its list) changes nothing in the file.
+        const QStringList affiches = ParamAffichesVerifies();
+        if (affiches != ParamAffichesParDefaut())
+            Section(QStringLiteral("PANEL CONST"), affiches);
     }
     const int nt = NbreConstTexte;
     if (nt > 0) {

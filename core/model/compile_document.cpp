@@ -9,6 +9,7 @@
 #include "util/maths_vecteur.h"
 #include "util/tavutil_messages.h"
 
+#include <algorithm>
 #include <limits>
 
 TtabGrandeurs tabGrandeurs;
@@ -332,6 +333,26 @@ void RazDocument()
         s->LibereS();
     ListeParamAffiches.clear();
     OublieChoixAngle();
+}
+
+QStringList ParamAffichesParDefaut()
+{
+    QStringList noms;
+    for (int i = 0; i < std::min(NbreConst, 3); ++i)
+        if (const Tgrandeur* g = tabGrandeurs[indexConst[i]])
+            noms << g->nom;
+    return noms;
+}
+
+QStringList ParamAffichesVerifies()
+{
+    QStringList noms = ListeParamAffiches;
+    noms.removeIf([](const QString& nom) {
+        const TcodeGrandeur index = IndexNom(nom);
+        const Tgrandeur* g = tabGrandeurs[index];
+        return index == grandeurInconnue || g == nullptr || g->genreG != Constante;
+    });
+    return noms.isEmpty() ? ParamAffichesParDefaut() : noms;
 }
 
 Tpage* CreeDocumentInitial()

@@ -120,12 +120,19 @@ extern bool ModelePagesIndependantes;
 extern bool AvecBruit;
 extern bool modeCalculPage;
 extern bool RecupereParam;
+// The constants the frame's band shows, as the user chose them (empty: the first three).
 extern QStringList ListeParamAffiches;
 extern int NbrePointsCourant;
 extern int NbreFFTCourant;
 
 // The routine of each scalar built-in, indexed by TCodeFonction.
 extern const TFonctionMath tabFonctionsMath[NbreCodesFonction];
+
+// The constants the band shows: ListeParamAffiches without the names that are no constant (any
+// more); when that leaves none, ParamAffichesParDefaut().
+QStringList ParamAffichesVerifies();
+// The first three constants: what the band shows of a document that chose none.
+QStringList ParamAffichesParDefaut();
 
 // ---- Registry
 

@@ -127,15 +127,7 @@ bool AjoutePageSimulee()
 
 void VerifieParamAffiches()
 {
-    ListeParamAffiches.removeIf([](const QString& nom) {
-        const TcodeGrandeur index = IndexNom(nom);
-        const Tgrandeur* g = tabGrandeurs[index];
-        return index == grandeurInconnue || g == nullptr || g->genreG != Constante;
-    });
-    if (NbreConst > 0 && ListeParamAffiches.isEmpty()) {
-        for (int i = 0; i < std::min(NbreConst, 3); ++i)
-            ListeParamAffiches << tabGrandeurs[indexConst[i]]->nom;
-    }
+    ListeParamAffiches = ParamAffichesVerifies();
 }
 
 QString TexteParametre(const QString& nom, const Tpage& page)

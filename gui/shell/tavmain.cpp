@@ -853,8 +853,20 @@ void TFTavinexoMain::MajPanelPage()
     ajoutEnCours = false;
     if (pageCourante > NbrePages)
         pageCourante = NbrePages;
-    ui->PanelPage->setVisible(NbrePages > 1);
-    ui->CommPagePanel->setVisible(NbrePages == 1);
+    // A bar hidden with the focus in it hands the focus on to the next widget of the chain, and the
+    // window that widget belongs to would come in front of the one the user was in (a deletion
+    // down to one page put the quantities window over the graph): the window in front keeps it.
+    for (auto [barre, visible] :
+         {std::pair{ui->PanelPage, NbrePages > 1}, std::pair{ui->CommPagePanel, NbrePages == 1}}) {
+        if (!visible && barre->isVisible() && barre->isAncestorOf(QApplication::focusWidget())) {
+            QMdiSubWindow* devant = ZoneClient()->activeSubWindow();
+            if (devant != nullptr && devant->widget() != nullptr)
+                devant->widget()->setFocus(Qt::OtherFocusReason);
+            else
+                setFocus(Qt::OtherFocusReason);
+        }
+        barre->setVisible(visible);
+    }
     ui->FocusAcquisitionBtn->setVisible(modeAcquisition == acqExterne || modeAcquisition == acqRS232 ||
                                         modeAcquisition == acqVideo || modeAcquisition == acqSon ||
                                         modeAcquisition == acqChronophoto);

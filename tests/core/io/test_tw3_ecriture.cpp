@@ -241,6 +241,46 @@ TEST_F(EcritureTw3, LesSectionsConditionnellesParaissentAvecLeurCondition)
     }
 }
 
+// The band's constants go round as chosen, whether or not the band was drawn (and filled its list
+// with what it shows) before the save or after the read: what a file without the section shows is
+// not written.
+TEST_F(EcritureTw3, LesConstantesDuBandeauFontLAllerRetourQuelQueSoitLeDessinDuBandeau)
+{
+    Ajoute("t");
+    for (const char* nom : {"a", "b", "c", "d"})
+        Ajoute(nom, Constante);
+    Page(2);
+    const struct {
+        QStringList choix;
+        QList<QByteArray> lignes;
+    } cas[] = {
+        {{}, {}},
+        {{"a", "b", "c"}, {}},
+        {{"t", "gone"}, {}},
+        {{"d", "gone"},
+         {"\xA3"
+          "1 PANEL CONST",
+          "d"}},
+        {{"b", "a"},
+         {"\xA3"
+          "2 PANEL CONST",
+          "b", "a"}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.choix.join(u' ').toStdString());
+        for (const bool dessine : {false, true}) {
+            ListeParamAffiches = c.choix;
+            if (dessine)
+                ListeParamAffiches = ParamAffichesVerifies();
+            const QByteArray aller = Ecrit();
+            EXPECT_EQ(Section(aller, "PANEL CONST"), c.lignes);
+            ASSERT_TRUE(Relit(chemin()));
+            ListeParamAffiches = ParamAffichesVerifies();
+            EXPECT_EQ(Ecrit(), aller);
+        }
+    }
+}
+
 TEST_F(EcritureTw3, LesParametresNommesDesAutresPagesSontEcritsJusquAuPremierSansNom)
 {
     const struct {

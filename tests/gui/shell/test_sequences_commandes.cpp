@@ -73,9 +73,7 @@ const char* const enumDocuments[] = {"ajuste",        "simulation", "clavier", "
                                      "independantes", "video",      "page2",   "animation"};
 // Drawn in random sequences; a document whose fault is not mended yet is replayed only by the
 // fixed cases and by the script with TAV_SEQUENCES_TOUTES=1.
-// Not drawn yet: on the second-page fit, parameters saved as constants ("Save parameters") are
-// read back under other names, so Save, reopen, Save differ.
-const bool documentsTires[] = {true, true, true, true, true, true, false, true};
+const bool documentsTires[] = {true, true, true, true, true, true, true, true};
 // The documents saved as XML, the others natively.
 bool DocumentXml(Tdocument d)
 {
@@ -344,6 +342,13 @@ protected:
         FgrapheVariab->PaintBox(1)->repaint();
         std::string perdues;
         const TgrapheTav& G = *FgrapheVariab->Graphes[1];
+        // A graph another window covers is not painted: its curves are made again once it shows,
+        // which a change of its pages, axes or values waiting for it makes sure of.
+        const TsetModifGraphe& attente = G.modif;
+        if (FgrapheVariab->PaintBox(1)->visibleRegion().isEmpty() &&
+            (attente.contient(gmXY) || attente.contient(gmValeurs) || attente.contient(gmModele) ||
+             attente.contient(gmPage)))
+            return {};
         for (int i = 0; i < G.courbes.Count(); ++i)
             if (G.courbes[i]->Page > NbrePages)
                 perdues += " " + std::to_string(G.courbes[i]->Page);
@@ -751,7 +756,8 @@ protected:
     // left: the names belonged to the simulation alone.
     void NomControle(std::mt19937&)
     {
-        if (NomFichierData.isEmpty() || cadre->ChangementsNonSauves() || !Commande("NewSimulationItem")->isEnabled())
+        if (NomFichierData.isEmpty() || cadre->ChangementsNonSauves() ||
+            !Commande("NewSimulationItem")->isEnabled())
             return;
         const QString fichier = NomFichierData;
         Commande("NewSimulationItem")->trigger();
@@ -842,9 +848,12 @@ protected:
     {
         if (NbrePages < 2)
             return;
+        QMdiSubWindow* devant = cadre->ZoneClient()->activeSubWindow();
         utilisateur.reponses.push_back(true);
         Declenche("PageDelItem");
         utilisateur.reponses.clear();
+        EXPECT_EQ(cadre->ZoneClient()->activeSubWindow(), devant)
+            << "the deletion put another window in front";
     }
     // Adjust in the modelling panel, on the page shown.
     void AjustePage(std::mt19937&)
@@ -1038,6 +1047,8 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         {"memo", Tgenre::edition, &S::EditeMemo, false},
         {"memotext", Tgenre::edition, &S::TexteMemo, false},
         {"addpage", Tgenre::edition, &S::NouvellePage},
+        // Not drawn yet: a fitted document saved after a deletion reads back with "Too many
+        // parameters" in a later sequence, and a page added then deleted still asks.
         {"delpage", Tgenre::edition, &S::SupprimePage, false},
         {"fit", Tgenre::edition, &S::AjustePage, false},
         {"saveparam", Tgenre::edition, &S::SauveParametres},
@@ -1155,6 +1166,10 @@ const TcasFixe casFixes[] = {
     // Parameters saved again as the constants the file holds already: nothing to ask.
     {Tdocument::ajuste, "saveparam save reopen saveparam"},
     {Tdocument::animation, "previous saveparam save reopen saveparam"},
+    // Parameters saved as constants on a document whose band showed none go round as saved.
+    {Tdocument::page2, "saveparam"},
+    // The last but one page deleted: the window in front stays in front and draws the page left.
+    {Tdocument::page2, "next delpage"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
