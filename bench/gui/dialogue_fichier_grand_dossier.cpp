@@ -15,6 +15,7 @@
 #include "cadre_banc.h"
 
 #include "io/vuedocument.h"
+#include "platform/modele_dossier.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
@@ -120,14 +121,19 @@ void Touche(QLineEdit& nom, int cle, const QString& texte = {})
     QApplication::sendEvent(cible, &relache);
 }
 
-void Tape(QLineEdit& nom, const QString& texte, int intervalle)
+// Types `texte` a key every `intervalle` ms; gives the most names the completion list offered.
+int Tape(QLineEdit& nom, const QString& texte, int intervalle)
 {
+    int offerts = 0;
     for (const QChar c : texte) {
         Touche(nom,
                c.unicode() >= 'a' && c.unicode() <= 'z' ? Qt::Key_A + (c.unicode() - 'a') : Qt::Key_unknown,
                c);
         Patiente(intervalle);
+        if (QCompleter* completeur = nom.completer(); completeur && completeur->popup()->isVisible())
+            offerts = std::max(offerts, completeur->completionCount());
     }
+    return offerts;
 }
 
 struct Dossier {
@@ -143,7 +149,7 @@ QString NomTable()
 }
 
 // One run: File > Open, the folder entered, the name typed, the file opened.
-std::map<std::string, Mesure> Tour(TFTavinexoMain& cadre, const QString& dossier)
+std::map<std::string, Mesure> Tour(TFTavinexoMain& cadre, const QString& dossier, int& offerts)
 {
     std::map<std::string, Mesure> mesures;
     Montre montre;
@@ -156,23 +162,28 @@ std::map<std::string, Mesure> Tour(TFTavinexoMain& cadre, const QString& dossier
         attente->stop();
         attente->deleteLater();
         auto* nom = dialogue->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        auto* modele = dialogue->findChild<QFileSystemModel*>();
         QApplication::setActiveWindow(dialogue);
         nom->setFocus();
         Attend();
         nom->setText(dossier);
         Attend();
 
+        // Listed once the rows the views show are read whole: by the dialog's own file model, or
+        // by the rows it shows through.
         bool liste = false;
-        QObject::connect(modele, &QFileSystemModel::directoryLoaded, dialogue,
-                         [&](const QString& chemin) { liste = liste || chemin == dossier; });
+        const auto lu = [&](const QString& chemin) { liste = liste || chemin == dossier; };
+        if (auto* lignes = qobject_cast<plateforme::ModeleDossier*>(dialogue->proxyModel()))
+            QObject::connect(lignes, &plateforme::ModeleDossier::DossierLu, dialogue, lu);
+        else
+            QObject::connect(dialogue->findChild<QFileSystemModel*>(), &QFileSystemModel::directoryLoaded,
+                             dialogue, lu);
         montre.Depart();
         Touche(*nom, Qt::Key_Return);
         Attend([&] { return liste; });
         mesures["enter the folder"] = montre.Lit();
 
         montre.Depart();
-        Tape(*nom, NomTable(), 30);
+        offerts = Tape(*nom, NomTable(), 30);
         Attend();
         mesures["type the name"] = montre.Lit();
 
@@ -253,6 +264,7 @@ int main(int argc, char** argv)
     std::printf("%-22s %-22s %9s %11s\n", "folder", "action", "time (s)", "frozen (s)");
     for (const Dossier& dossier : dossiers) {
         std::map<std::string, std::vector<Mesure>> releves;
+        int offerts = 0;
         for (int tour = 0; tour < tours; ++tour) {
             // Each dialog opens in the data folder, with the first filter.
             modifDonnees = false;
@@ -261,9 +273,12 @@ int main(int argc, char** argv)
             repertoireData = maison.path();
             cadre->indexFiltre = 1;
             Attend();
-            for (const auto& [action, mesure] : Tour(*cadre, dossier.chemin))
+            int offertsTour = 0;
+            for (const auto& [action, mesure] : Tour(*cadre, dossier.chemin, offertsTour))
                 releves[action].push_back(mesure);
+            offerts = std::max(offerts, offertsTour);
         }
+        std::printf("%-22s the completion list offered up to %d names\n", qPrintable(dossier.nom), offerts);
         for (const char* action : {"enter the folder", "type the name", "Return: open the file"}) {
             std::vector<double> durees, gels;
             QString detail;
