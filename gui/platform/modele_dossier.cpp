@@ -173,13 +173,32 @@ Lecture Trie(const std::vector<Lue>& lues, const Demande& d)
     // keys of its own.
     const bool c = collation.locale().language() == QLocale::C;
     std::vector<QCollatorSortKey> cles;
-    if (!c) {
+    // There, a name of ASCII letters alone compares as its bytes in lower case.
+    std::vector<QByteArray> minuscules;
+    if (c) {
+        minuscules.reserve(lues.size());
+        for (const Lue& l : lues) {
+            QByteArray m;
+            bool ascii = true;
+            for (const QChar ch : l.nom)
+                ascii = ascii && ch.unicode() < 128;
+            if (ascii)
+                m = l.nom.toLatin1().toLower();
+            minuscules.push_back(std::move(m));
+        }
+    } else {
         cles.reserve(lues.size());
         for (const Lue& l : lues)
             cles.push_back(collation.sortKey(l.nom));
     }
     const auto nomAvant = [&](int a, int b) {
-        const int k = c ? lues[a].nom.compare(lues[b].nom, Qt::CaseInsensitive) : cles[a].compare(cles[b]);
+        int k;
+        if (!c)
+            k = cles[a].compare(cles[b]);
+        else if (!minuscules[a].isNull() && !minuscules[b].isNull())
+            k = minuscules[a].compare(minuscules[b]);
+        else
+            k = lues[a].nom.compare(lues[b].nom, Qt::CaseInsensitive);
         return k != 0 ? k < 0 : lues[a].nom < lues[b].nom;
     };
     std::vector<int> ordre(lues.size());
@@ -259,11 +278,47 @@ void Mesure(const QByteArray& chemin, Lue& l)
     l.date = qint64(etat.st_mtim.tv_sec) * 1000 + etat.st_mtim.tv_nsec / 1000000;
 }
 
+// Works out with the reading how the rows `base` become `l`'s.
+void Ecart(const std::vector<ModeleDossier::Entree>& base, Lecture& l)
+{
+    QSet<QString> avant;
+    avant.reserve(qsizetype(base.size()));
+    for (int k = int(base.size()) - 1; k >= 0; --k) {
+        avant.insert(base[std::size_t(k)].nom);
+        if (!l.rangs.contains(base[std::size_t(k)].nom)) {
+            if (!l.partis.empty() && l.partis.back().first == k + 1)
+                l.partis.back().first = k;
+            else
+                l.partis.emplace_back(k, k);
+        }
+    }
+    for (const ModeleDossier::Entree& e : l.lignes)
+        if (!avant.contains(e.nom))
+            l.venues.push_back(e);
+    // In order once the rows gone are out and the rows come are in?
+    std::size_t n = 0;
+    l.enPlace = true;
+    for (std::size_t k = 0; k < base.size() && l.enPlace; ++k)
+        if (l.rangs.contains(base[k].nom))
+            l.enPlace = n < l.lignes.size() && l.lignes[n++].nom == base[k].nom;
+    for (std::size_t k = 0; k < l.venues.size() && l.enPlace; ++k)
+        l.enPlace = n < l.lignes.size() && l.lignes[n++].nom == l.venues[k].nom;
+}
+
 // Reads the folder; `livre` is given the rows, sorted, now and then while a slow folder is read and
 // once at the end. False when a later reading made this one useless.
 template <class Livraison>
-bool LitDossier(const Demande& d, quint64 lecture, const std::atomic<quint64>& courante, Livraison livre)
+bool LitDossier(const Demande& d, quint64 lecture, const std::atomic<quint64>& courante,
+                std::vector<ModeleDossier::Entree> base, quint64 depuis, Livraison livre)
 {
+    // Each delivery tells the way from the rows before it, which the model then has at version
+    // `depuis`, then one more at each delivery it takes.
+    const auto livreDepuis = [&](Lecture l, bool complete) {
+        l.depuis = depuis++;
+        Ecart(base, l);
+        base = l.lignes;
+        livre(std::move(l), complete);
+    };
     const auto abandonnee = [&] { return courante.load(std::memory_order_relaxed) != lecture; };
     const bool mesure = d.colonne == 1 || d.colonne == 3;
     std::vector<Lue> lues;
@@ -282,8 +337,8 @@ bool LitDossier(const Demande& d, quint64 lecture, const std::atomic<quint64>& c
         const QByteArray dossier = QFile::encodeName(d.dossier);
         QByteArray chemin = dossier.endsWith('/') ? dossier : dossier + '/';
         const qsizetype base = chemin.size();
-        QElapsedTimer depuis;
-        depuis.start();
+        QElapsedTimer ecoule;
+        ecoule.start();
         if (DIR* flux = ::opendir(dossier.constData())) {
             while (const dirent* entree = ::readdir(flux)) {
                 if ((lues.size() & 1023) == 0) {
@@ -291,9 +346,9 @@ bool LitDossier(const Demande& d, quint64 lecture, const std::atomic<quint64>& c
                         ::closedir(flux);
                         return false;
                     }
-                    if (depuis.elapsed() >= intervalleLivraison) {
-                        livre(Trie(lues, d), false);
-                        depuis.start();
+                    if (ecoule.elapsed() >= intervalleLivraison) {
+                        livreDepuis(Trie(lues, d), false);
+                        ecoule.start();
                     }
                 }
                 chemin.truncate(base);
@@ -308,7 +363,7 @@ bool LitDossier(const Demande& d, quint64 lecture, const std::atomic<quint64>& c
     }
     if (abandonnee())
         return false;
-    livre(Trie(lues, d), true);
+    livreDepuis(Trie(lues, d), true);
     return true;
 }
 
@@ -404,6 +459,7 @@ void ModeleDossier::setSourceModel(QAbstractItemModel* source)
                 const int ligne = *trouve;
                 rangs_.erase(trouve);
                 lignes_[ligne].nom = nouveau;
+                ++version_;
                 rangs_.insert(nouveau, ligne);
                 gardes_.insert(nouveau);
                 Q_EMIT dataChanged(index(ligne, 0), index(ligne, columnCount() - 1));
@@ -424,6 +480,7 @@ void ModeleDossier::ChangeDossier(const QString& dossier)
         endResetModel();
     }
     dossier_ = nouveau;
+    ++version_;
     details_.clear();
     gardes_.clear();
     if (!dossier_.isEmpty())
@@ -451,8 +508,9 @@ void ModeleDossier::Relit()
     lecture_ = courante_->fetch_add(1) + 1;
     const quint64 lecture = lecture_;
     auto cible = std::make_shared<QPointer<ModeleDossier>>(this);
-    QThreadPool::globalInstance()->start([d = std::move(d), lecture, courante = courante_, cible] {
-        LitDossier(d, lecture, *courante, [&](Lecture lue, bool complete) {
+    QThreadPool::globalInstance()->start([d = std::move(d), lecture, courante = courante_, cible,
+                                          base = lignes_, depuis = version_]() mutable {
+        LitDossier(d, lecture, *courante, std::move(base), depuis, [&](Lecture lue, bool complete) {
             QCoreApplication* application = QCoreApplication::instance();
             if (application == nullptr)
                 return;
@@ -472,6 +530,8 @@ void ModeleDossier::Recoit(quint64 lecture, bool complete, Lecture& lue)
     if (lecture != lecture_)
         return;
     Remplace(lue);
+    // The rows replaced are freed off the window's thread.
+    LibereAilleurs(lue.lignes, lue.rangs);
     if (complete) {
         lu_ = lecture;
         Q_EMIT DossierLu(dossier_);
@@ -482,6 +542,38 @@ void ModeleDossier::Remplace(Lecture& lue)
 {
     // What was read of each entry may have changed with it.
     details_.clear();
+    const bool ecartConnu = lue.depuis == version_;
+    ++version_;
+    if (ecartConnu && !lignes_.empty() && !lue.lignes.empty() && lue.partis.size() <= 64) {
+        // The way worked out with the reading: the window's thread walks no row.
+        for (const auto& [premier, dernier] : lue.partis) {
+            beginRemoveRows({}, premier, dernier);
+            lignes_.erase(lignes_.begin() + premier, lignes_.begin() + dernier + 1);
+            endRemoveRows();
+        }
+        if (!lue.venues.empty()) {
+            const int premier = int(lignes_.size());
+            beginInsertRows({}, premier, premier + int(lue.venues.size()) - 1);
+            lignes_.insert(lignes_.end(), lue.venues.begin(), lue.venues.end());
+            endInsertRows();
+        }
+        if (lue.enPlace) {
+            std::swap(lignes_, lue.lignes);
+            std::swap(rangs_, lue.rangs);
+            return;
+        }
+        Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        const QModelIndexList avant = persistentIndexList();
+        QModelIndexList apres;
+        apres.reserve(avant.size());
+        for (const QModelIndex& i : avant)
+            apres << index(lue.rangs.value(lignes_[std::size_t(i.row())].nom), i.column());
+        std::swap(lignes_, lue.lignes);
+        std::swap(rangs_, lue.rangs);
+        changePersistentIndexList(avant, apres);
+        Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+        return;
+    }
     if (lignes_.empty() || lue.lignes.empty()) {
         if (lignes_.empty() && lue.lignes.empty())
             return;
@@ -597,6 +689,7 @@ void ModeleDossier::AjouteDeLaSource(const QModelIndex& parent, int premiere, in
     }
     if (venues.empty())
         return;
+    ++version_;
     const int premier = int(lignes_.size());
     beginInsertRows({}, premier, premier + int(venues.size()) - 1);
     for (Entree& e : venues) {

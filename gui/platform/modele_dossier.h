@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QFileSystemModel;
@@ -39,6 +40,13 @@ public:
     struct Lecture {
         std::vector<Entree> lignes;
         QHash<QString, int> rangs;
+        // The way there from the rows of version `depuis`, worked out with the reading: the runs
+        // of rows gone (from the bottom), the rows come (put at the bottom), and whether the rows
+        // are then in order.
+        quint64 depuis = 0;
+        std::vector<std::pair<int, int>> partis;
+        std::vector<Entree> venues;
+        bool enPlace = false;
     };
     // What a reading is asked for.
     struct Demande {
@@ -109,6 +117,8 @@ private:
     void AjouteDeLaSource(const QModelIndex& parent, int premiere, int derniere);
 
     std::vector<Entree> lignes_;
+    // Changes at each change of the rows.
+    quint64 version_ = 1;
     mutable QHash<QString, Details> details_;
     QHash<QString, int> rangs_;
     QString dossier_;
