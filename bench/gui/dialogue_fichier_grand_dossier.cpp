@@ -1,8 +1,10 @@
 // File > Open in a folder of a hundred thousand recordings, as the user waits on it: the frame made
-// as at start, offscreen; its Open dialog answered key by key. Three actions are timed from the
+// as at start, offscreen; its Open dialog answered key by key. Four actions are timed from the
 // key until the event loop is idle again: Return on the typed folder's path (until the dialog's
-// list of its files is whole and drawn), the name of a file typed a key every 30 ms (until the
-// last key is handled), and Return on that name (until the document is open). Beside each time,
+// list of its files is whole and drawn), the first key of a file's name (until the completion list
+// offers the names it matches: every file of the shown folder), the rest of the name typed a key
+// every 30 ms (until the last key is handled), and Return on that name (until the document is
+// open). Beside each time,
 // the longest the program kept events waiting: a timer ticks every 5 ms throughout, and the
 // longest time between two ticks is kept.
 //
@@ -149,7 +151,7 @@ QString NomTable()
 }
 
 // One run: File > Open, the folder entered, the name typed, the file opened.
-std::map<std::string, Mesure> Tour(TFTavinexoMain& cadre, const QString& dossier, int& offerts)
+std::map<std::string, Mesure> Tour(TFTavinexoMain& cadre, const QString& dossier, bool montres, int& offerts)
 {
     std::map<std::string, Mesure> mesures;
     Montre montre;
@@ -182,8 +184,18 @@ std::map<std::string, Mesure> Tour(TFTavinexoMain& cadre, const QString& dossier
         Attend([&] { return liste; });
         mesures["enter the folder"] = montre.Lit();
 
+        // The first key, until the completion list offers the names it matches (where the filter
+        // shows any), then the rest of the name.
         montre.Depart();
-        offerts = Tape(*nom, NomTable(), 30);
+        QCompleter* completeur = nom->completer();
+        const auto offre = [&] { return completeur != nullptr && completeur->popup()->isVisible(); };
+        Tape(*nom, NomTable().left(1), 0);
+        Attend([&] { return !montres || offre(); });
+        mesures["first key: names offered"] = montre.Lit();
+        offerts = offre() ? completeur->completionCount() : 0;
+
+        montre.Depart();
+        offerts = std::max(offerts, Tape(*nom, NomTable().mid(1), 30));
         Attend();
         mesures["type the name"] = montre.Lit();
 
@@ -274,12 +286,14 @@ int main(int argc, char** argv)
             cadre->indexFiltre = 1;
             Attend();
             int offertsTour = 0;
-            for (const auto& [action, mesure] : Tour(*cadre, dossier.chemin, offertsTour))
+            for (const auto& [action, mesure] :
+                 Tour(*cadre, dossier.chemin, &dossier == &dossiers[0], offertsTour))
                 releves[action].push_back(mesure);
             offerts = std::max(offerts, offertsTour);
         }
         std::printf("%-22s the completion list offered up to %d names\n", qPrintable(dossier.nom), offerts);
-        for (const char* action : {"enter the folder", "type the name", "Return: open the file"}) {
+        for (const char* action :
+             {"enter the folder", "first key: names offered", "type the name", "Return: open the file"}) {
             std::vector<double> durees, gels;
             QString detail;
             for (const Mesure& m : releves[action]) {
