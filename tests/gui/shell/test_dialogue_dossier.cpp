@@ -3,6 +3,7 @@
 #include "cadre_test.h"
 
 #include "platform/modele_dossier.h"
+#include "reglages/options.h"
 
 #include <QFileDialog>
 #include <QFileSystemModel>
