@@ -313,6 +313,9 @@ bool LitDossier(const Demande& d, quint64 lecture, const std::atomic<quint64>& c
 {
     // Each delivery tells the way from the rows before it, which the model then has at version
     // `depuis`, then one more at each delivery it takes.
+    // Rows read so far are shown only where there were none: a folder read again keeps its rows
+    // until the reading ends.
+    const bool partielles = base.empty();
     const auto livreDepuis = [&](Lecture l, bool complete) {
         l.depuis = depuis++;
         Ecart(base, l);
@@ -346,7 +349,7 @@ bool LitDossier(const Demande& d, quint64 lecture, const std::atomic<quint64>& c
                         ::closedir(flux);
                         return false;
                     }
-                    if (ecoule.elapsed() >= intervalleLivraison) {
+                    if (partielles && ecoule.elapsed() >= intervalleLivraison) {
                         livreDepuis(Trie(lues, d), false);
                         ecoule.start();
                     }
@@ -770,8 +773,10 @@ void ModeleDossier::fetchMore(const QModelIndex&) {}
 
 const ModeleDossier::Details& ModeleDossier::DetailsDe(const Entree& e) const
 {
-    if (const auto trouve = details_.constFind(e.nom); trouve != details_.cend())
+    if (const auto trouve = details_.constFind(e.nom); trouve != details_.cend()) {
+        e.ecriture = (trouve->permissions & QFile::WriteUser) ? 1 : 0;
         return *trouve;
+    }
     // As the file model tells them once its reader has been through the entry.
     const QFileInfo info(Chemin(e.nom));
     Details d;
@@ -792,6 +797,7 @@ const ModeleDossier::Details& ModeleDossier::DetailsDe(const Entree& e) const
         d.taille = QLatin1String("");
     d.date = QLocale::system().toString(info.lastModified(), QLocale::ShortFormat);
     d.permissions = int(info.permissions());
+    e.ecriture = (d.permissions & QFile::WriteUser) ? 1 : 0;
     return *details_.insert(e.nom, d);
 }
 
@@ -852,8 +858,7 @@ Qt::ItemFlags ModeleDossier::flags(const QModelIndex& index) const
     const QFileSystemModel* fichiers = Fichiers();
     if (fichiers == nullptr || fichiers->isReadOnly() || index.column() != 0)
         return f;
-    const auto connus = details_.constFind(e.nom);
-    if (connus == details_.cend() || (connus->permissions & QFile::WriteUser)) {
+    if (e.ecriture != 0) {
         f |= Qt::ItemIsEditable;
         if (e.dossier)
             f |= Qt::ItemIsDropEnabled;

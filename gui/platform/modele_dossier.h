@@ -35,6 +35,8 @@ public:
         bool dossier = false;
         // Shown greyed: the name filters grey what they do not let through instead of hiding it.
         bool grise = false;
+        // Whether its owner may write it, once a view drew it: -1 until then.
+        mutable qint8 ecriture = -1;
     };
     // What a reading of the folder gives: its rows in order and the row of each name.
     struct Lecture {
