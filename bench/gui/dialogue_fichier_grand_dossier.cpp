@@ -371,3 +371,24 @@ int main(int argc, char** argv)
 // than the comparison it saves); the model freed on another thread (its folder watcher and timers
 // belong to the window's thread). The sort, the adding and the freeing stay on the window's thread
 // as long as the dialog keeps its own file model.
+//
+// Since, the views show the folder through rows read, filtered and sorted on a thread of their own
+// (platform/modele_dossier.cpp), and the file model lists no folder. Measured on two cores kept for
+// timing (taskset -c 0,1) of the 8-core machine at a load of 20 to 24 from other work, three runs,
+// medians (time / frozen, s); before, the build just before that change (its benchmark typed the
+// whole name at once, so no "first key" line):
+//
+//   folder                action                      before            after
+//   shown by the filter   enter the folder            5.431 / 1.025     0.637 / 0.047
+//   shown by the filter   first key: names offered        -             0.402 / 0.016
+//   shown by the filter   type the name               0.411 / 0.011     0.436 / 0.075
+//   shown by the filter   Return: open the file       0.360 / 0.293     0.146 / 0.086
+//   hidden by the filter  enter the folder            4.197 / 0.236     0.084 / 0.005
+//   hidden by the filter  Return: open the file       0.333 / 0.240     0.064 / 0.047
+//
+// The running program (scripts/temps-dialogue-fichier, 5 runs each, same cores): the first row drawn
+// 0.58 s after Return (0.41-0.67; before, the first hundred files at 0.08 s, the rest in one
+// stretch), the longest wait 0.064 s (0.025-0.089; before 0.77, 0.58-1.42); with a process spinning
+// beside it on those two cores, 0.75 s and 0.089 s (before 1.18 s). What is left of the entry is the
+// reading and the sort, sharing the two cores with the file model's own reader, which still reads
+// every file of the folder (its results are dropped; nothing reaches it to stop it).
