@@ -32,7 +32,7 @@ using Demande = ModeleDossier::Demande;
 using Lecture = ModeleDossier::Lecture;
 
 // Rows read so far are shown after this long, then as often, while a slow folder is read.
-constexpr qint64 intervalleLivraison = 250; // ms
+constexpr qint64 intervalleLivraison = 100; // ms
 // A change seen in the folder is read after this long, so that a burst of writes reads it once.
 constexpr int attenteChangement = 150; // ms
 
