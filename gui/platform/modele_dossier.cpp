@@ -31,8 +31,10 @@ namespace {
 using Demande = ModeleDossier::Demande;
 using Lecture = ModeleDossier::Lecture;
 
-// Rows read so far are shown after this long, then as often, while a slow folder is read.
-constexpr qint64 intervalleLivraison = 100; // ms
+// Rows read so far are shown after this long, then every `intervalleLivraison`, while a folder is
+// read: each batch sorts again all that was read.
+constexpr qint64 premiereLivraison = 100;   // ms
+constexpr qint64 intervalleLivraison = 250; // ms
 // A change seen in the folder is read after this long, so that a burst of writes reads it once.
 constexpr int attenteChangement = 150; // ms
 
@@ -342,6 +344,7 @@ bool LitDossier(const Demande& d, quint64 lecture, const std::atomic<quint64>& c
         const qsizetype base = chemin.size();
         QElapsedTimer ecoule;
         ecoule.start();
+        int livrees = 0;
         if (DIR* flux = ::opendir(dossier.constData())) {
             while (const dirent* entree = ::readdir(flux)) {
                 if ((lues.size() & 1023) == 0) {
@@ -349,7 +352,9 @@ bool LitDossier(const Demande& d, quint64 lecture, const std::atomic<quint64>& c
                         ::closedir(flux);
                         return false;
                     }
-                    if (partielles && ecoule.elapsed() >= intervalleLivraison) {
+                    if (partielles &&
+                        ecoule.elapsed() >= (livrees == 0 ? premiereLivraison : intervalleLivraison)) {
+                        ++livrees;
                         livreDepuis(Trie(lues, d), false);
                         ecoule.start();
                     }
