@@ -379,16 +379,16 @@ int main(int argc, char** argv)
 // whole name at once, so no "first key" line):
 //
 //   folder                action                      before            after
-//   shown by the filter   enter the folder            5.431 / 1.025     0.637 / 0.047
-//   shown by the filter   first key: names offered        -             0.402 / 0.016
-//   shown by the filter   type the name               0.411 / 0.011     0.436 / 0.075
-//   shown by the filter   Return: open the file       0.360 / 0.293     0.146 / 0.086
-//   hidden by the filter  enter the folder            4.197 / 0.236     0.084 / 0.005
-//   hidden by the filter  Return: open the file       0.333 / 0.240     0.064 / 0.047
+//   shown by the filter   enter the folder            5.431 / 1.025     0.732 / 0.037
+//   shown by the filter   first key: names offered        -             0.457 / 0.036
+//   shown by the filter   type the name               0.411 / 0.011     0.407 / 0.050
+//   shown by the filter   Return: open the file       0.360 / 0.293     0.166 / 0.120
+//   hidden by the filter  enter the folder            4.197 / 0.236     0.076 / 0.009
+//   hidden by the filter  Return: open the file       0.333 / 0.240     0.057 / 0.035
 //
-// The running program (scripts/temps-dialogue-fichier, 5 runs each, same cores): the first row drawn
-// 0.58 s after Return (0.41-0.67; before, the first hundred files at 0.08 s, the rest in one
-// stretch), the longest wait 0.064 s (0.025-0.089; before 0.77, 0.58-1.42); with a process spinning
-// beside it on those two cores, 0.75 s and 0.089 s (before 1.18 s). What is left of the entry is the
-// reading and the sort, sharing the two cores with the file model's own reader, which still reads
-// every file of the folder (its results are dropped; nothing reaches it to stop it).
+// The running program (scripts/temps-dialogue-fichier, same cores): the first rows drawn 0.34 s
+// after Return (0.33-0.39; before, the first hundred files at 0.08 s and the rest in one stretch),
+// the longest wait 0.05 s (before 0.77); with a process spinning beside it on those two cores,
+// 0.33 s and 0.07 s (before 1.28 s). The whole list takes the rest of the 0.7 s: the reading and
+// each batch's sort share the two cores with the file model's own reader, which still reads every
+// file of the folder (its results are dropped; nothing public reaches it to stop it).
