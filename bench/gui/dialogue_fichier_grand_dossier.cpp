@@ -1,8 +1,10 @@
 // File > Open in a folder of a hundred thousand recordings, as the user waits on it: the frame made
-// as at start, offscreen; its Open dialog answered key by key. Three actions are timed from the
+// as at start, offscreen; its Open dialog answered key by key. Four actions are timed from the
 // key until the event loop is idle again: Return on the typed folder's path (until the dialog's
-// list of its files is whole and drawn), the name of a file typed a key every 30 ms (until the
-// last key is handled), and Return on that name (until the document is open). Beside each time,
+// list of its files is whole and drawn), the first key of a file's name (until the completion list
+// offers the names it matches: every file of the shown folder), the rest of the name typed a key
+// every 30 ms (until the last key is handled), and Return on that name (until the document is
+// open). Beside each time,
 // the longest the program kept events waiting: a timer ticks every 5 ms throughout, and the
 // longest time between two ticks is kept.
 //
@@ -15,6 +17,7 @@
 #include "cadre_banc.h"
 
 #include "io/vuedocument.h"
+#include "platform/modele_dossier.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
@@ -120,14 +123,19 @@ void Touche(QLineEdit& nom, int cle, const QString& texte = {})
     QApplication::sendEvent(cible, &relache);
 }
 
-void Tape(QLineEdit& nom, const QString& texte, int intervalle)
+// Types `texte` a key every `intervalle` ms; gives the most names the completion list offered.
+int Tape(QLineEdit& nom, const QString& texte, int intervalle)
 {
+    int offerts = 0;
     for (const QChar c : texte) {
         Touche(nom,
                c.unicode() >= 'a' && c.unicode() <= 'z' ? Qt::Key_A + (c.unicode() - 'a') : Qt::Key_unknown,
                c);
         Patiente(intervalle);
+        if (QCompleter* completeur = nom.completer(); completeur && completeur->popup()->isVisible())
+            offerts = std::max(offerts, completeur->completionCount());
     }
+    return offerts;
 }
 
 struct Dossier {
@@ -143,7 +151,7 @@ QString NomTable()
 }
 
 // One run: File > Open, the folder entered, the name typed, the file opened.
-std::map<std::string, Mesure> Tour(TFTavinexoMain& cadre, const QString& dossier)
+std::map<std::string, Mesure> Tour(TFTavinexoMain& cadre, const QString& dossier, bool montres, int& offerts)
 {
     std::map<std::string, Mesure> mesures;
     Montre montre;
@@ -156,23 +164,38 @@ std::map<std::string, Mesure> Tour(TFTavinexoMain& cadre, const QString& dossier
         attente->stop();
         attente->deleteLater();
         auto* nom = dialogue->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        auto* modele = dialogue->findChild<QFileSystemModel*>();
         QApplication::setActiveWindow(dialogue);
         nom->setFocus();
         Attend();
         nom->setText(dossier);
         Attend();
 
+        // Listed once the rows the views show are read whole: by the dialog's own file model, or
+        // by the rows it shows through.
         bool liste = false;
-        QObject::connect(modele, &QFileSystemModel::directoryLoaded, dialogue,
-                         [&](const QString& chemin) { liste = liste || chemin == dossier; });
+        const auto lu = [&](const QString& chemin) { liste = liste || chemin == dossier; };
+        if (auto* lignes = qobject_cast<plateforme::ModeleDossier*>(dialogue->proxyModel()))
+            QObject::connect(lignes, &plateforme::ModeleDossier::DossierLu, dialogue, lu);
+        else
+            QObject::connect(dialogue->findChild<QFileSystemModel*>(), &QFileSystemModel::directoryLoaded,
+                             dialogue, lu);
         montre.Depart();
         Touche(*nom, Qt::Key_Return);
         Attend([&] { return liste; });
         mesures["enter the folder"] = montre.Lit();
 
+        // The first key, until the completion list offers the names it matches (where the filter
+        // shows any), then the rest of the name.
         montre.Depart();
-        Tape(*nom, NomTable(), 30);
+        QCompleter* completeur = nom->completer();
+        const auto offre = [&] { return completeur != nullptr && completeur->popup()->isVisible(); };
+        Tape(*nom, NomTable().left(1), 0);
+        Attend([&] { return !montres || offre(); });
+        mesures["first key: names offered"] = montre.Lit();
+        offerts = offre() ? completeur->completionCount() : 0;
+
+        montre.Depart();
+        offerts = std::max(offerts, Tape(*nom, NomTable().mid(1), 30));
         Attend();
         mesures["type the name"] = montre.Lit();
 
@@ -253,6 +276,7 @@ int main(int argc, char** argv)
     std::printf("%-22s %-22s %9s %11s\n", "folder", "action", "time (s)", "frozen (s)");
     for (const Dossier& dossier : dossiers) {
         std::map<std::string, std::vector<Mesure>> releves;
+        int offerts = 0;
         for (int tour = 0; tour < tours; ++tour) {
             // Each dialog opens in the data folder, with the first filter.
             modifDonnees = false;
@@ -261,10 +285,15 @@ int main(int argc, char** argv)
             repertoireData = maison.path();
             cadre->indexFiltre = 1;
             Attend();
-            for (const auto& [action, mesure] : Tour(*cadre, dossier.chemin))
+            int offertsTour = 0;
+            for (const auto& [action, mesure] :
+                 Tour(*cadre, dossier.chemin, &dossier == &dossiers[0], offertsTour))
                 releves[action].push_back(mesure);
+            offerts = std::max(offerts, offertsTour);
         }
-        for (const char* action : {"enter the folder", "type the name", "Return: open the file"}) {
+        std::printf("%-22s the completion list offered up to %d names\n", qPrintable(dossier.nom), offerts);
+        for (const char* action :
+             {"enter the folder", "first key: names offered", "type the name", "Return: open the file"}) {
             std::vector<double> durees, gels;
             QString detail;
             for (const Mesure& m : releves[action]) {
@@ -342,3 +371,24 @@ int main(int argc, char** argv)
 // than the comparison it saves); the model freed on another thread (its folder watcher and timers
 // belong to the window's thread). The sort, the adding and the freeing stay on the window's thread
 // as long as the dialog keeps its own file model.
+//
+// Since, the views show the folder through rows read, filtered and sorted on a thread of their own
+// (platform/modele_dossier.cpp), and the file model lists no folder. Measured on two cores kept for
+// timing (taskset -c 0,1) of the 8-core machine at a load of 20 to 24 from other work, three runs,
+// medians (time / frozen, s); before, the build just before that change (its benchmark typed the
+// whole name at once, so no "first key" line):
+//
+//   folder                action                      before            after
+//   shown by the filter   enter the folder            5.431 / 1.025     0.732 / 0.037
+//   shown by the filter   first key: names offered        -             0.457 / 0.036
+//   shown by the filter   type the name               0.411 / 0.011     0.407 / 0.050
+//   shown by the filter   Return: open the file       0.360 / 0.293     0.166 / 0.120
+//   hidden by the filter  enter the folder            4.197 / 0.236     0.076 / 0.009
+//   hidden by the filter  Return: open the file       0.333 / 0.240     0.057 / 0.035
+//
+// The running program (scripts/temps-dialogue-fichier, same cores): the first rows drawn 0.34 s
+// after Return (0.33-0.39; before, the first hundred files at 0.08 s and the rest in one stretch),
+// the longest wait 0.05 s (before 0.77); with a process spinning beside it on those two cores,
+// 0.33 s and 0.07 s (before 1.28 s). The whole list takes the rest of the 0.7 s: the reading and
+// each batch's sort share the two cores with the file model's own reader, which still reads every
+// file of the folder (its results are dropped; nothing public reaches it to stop it).

@@ -1,6 +1,7 @@
 #include "platform/dialogue_fichier.h"
 
 #include "platform/completeur_fichiers.h"
+#include "platform/modele_dossier.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -8,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
 #include <QMimeDatabase>
@@ -132,7 +134,8 @@ QString IconesParNom::type(const QFileInfo& info) const
     const QMimeType mime = QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
     QString type;
     if (mime.isDefault())
-        type = info.suffix().isEmpty() ? QStringLiteral("File") : info.suffix().toUpper() + QStringLiteral(" File");
+        type = info.suffix().isEmpty() ? QStringLiteral("File")
+                                       : info.suffix().toUpper() + QStringLiteral(" File");
     else
         type = mime.comment().isEmpty() ? mime.name() : mime.comment();
     const std::lock_guard verrou(verrouTypes_);
@@ -161,8 +164,17 @@ void PrepareDialogueFichier(QFileDialog& dialogue)
     if (auto* liste = dialogue.findChild<QListView*>(QStringLiteral("listView")))
         ListeCachee::Suit(*liste);
     // The rows of the Detail mode are all of one height: it need not measure each.
-    if (auto* details = dialogue.findChild<QTreeView*>(QStringLiteral("treeView")))
+    auto* details = dialogue.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (details)
         details->setUniformRowHeights(true);
+    // The views show the folder as read by names on a thread of its own; the columns keep the
+    // widths and the sort they were given.
+    if (details && dialogue.proxyModel() == nullptr &&
+        dialogue.findChild<QFileSystemModel*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QByteArray colonnes = details->header()->saveState();
+        dialogue.setProxyModel(new ModeleDossier(&dialogue));
+        details->header()->restoreState(colonnes);
+    }
     if (auto* nom = dialogue.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
         nom->setCompleter(new CompleteurFichiers(dialogue, *nom));
 }

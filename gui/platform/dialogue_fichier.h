@@ -34,8 +34,8 @@ private:
 IconesParNom* IconesFichiers();
 
 // The dialog made to show its files by their names, to lay its views out and complete a typed name
-// without walking every file of its folder on the window's thread; before it lists a folder when
-// possible.
+// without walking every file of its folder on the window's thread, its views showing the folder as
+// read and sorted on a thread of their own (ModeleDossier); before it lists a folder when possible.
 void PrepareDialogueFichier(QFileDialog& dialogue);
 
 // The folder to make a file dialog with: `dossier`, or when the caller gives none, the folder of the
