@@ -1,11 +1,12 @@
 // A long recording as users make them: 20 s at 48 kHz, 10^6 rows of t, x, y, with a derivative, a
-// modulus, a smoothing and a filtered column computed from the expressions and a straight line
-// fitted to x. Each action the user waits on is timed as the program runs it without its windows:
+// modulus, a smoothing and a filtered column computed from the expressions and a parabola fitted
+// to x. Each action the user waits on is timed as the program runs it without its windows:
 // reading the saved native and XML documents back (then compiling their expressions and showing
 // the stored fit), opening the CSV table, compiling the four expressions, the fit, and deleting a
 // row then undoing it. Each runs as long work of the windows' thread does, and the counter
 // "frozen" is the longest it went without letting the events run. Each is printed beside reading
-// the same CSV table with a plain loop, and its ratio to it.
+// the same CSV table with a plain loop, and its ratio to it. What the user waits on in the running
+// program, its windows and their drawing included, is timed by scripts/temps-parcours.
 #include "enregistrement_long.h"
 #include "fenetre_modelisation.h"
 #include "fit/commandesajustement.h"

@@ -35,8 +35,11 @@ private:
 
     bool VerifPointsActifs();
     void CalculModele(bool derivees);
-    void CalculFonctions(int debutModele, int finModele, bool derivees);
-    bool CalculFonctionsParBlocs(int k, bool derivees, const std::function<void(int)>& ligne);
+    // lignesSeules is cleared unless every derivative column computed here was computed by blocks
+    // from programs that read nothing but the rows (LitLignesSeules).
+    void CalculFonctions(int debutModele, int finModele, bool derivees, bool& lignesSeules);
+    bool CalculFonctionsParBlocs(int k, bool derivees, const std::function<void(int)>& ligne,
+                                 bool& lignesSeules);
     void CalculEquaDiff(int debutModele, int finModele, bool derivees);
     void AccumuleEcarts(bool derivees);
     void ValeursHorsIntervalle();
@@ -171,6 +174,15 @@ private:
     std::array<Matrice, NbreMaxModeles + 1> Am{};
     Vecteur B{}, delta{};
     TmatriceDerivees D;
+    // A model linear in its parameters: the derivative columns in D read nothing but the rows, so
+    // no parameter value changes them. They were computed once in the run; the later evaluations
+    // compute the model values only.
+    bool deriveesFixes = false;
+    // With them and weights that no value changes, the normal matrices of the run (A and Am, the
+    // same sums of the same terms at every parameter value), kept after the first evaluation.
+    bool normalesFixes = false;
+    Matrice Afixe{};
+    std::array<Matrice, NbreMaxModeles + 1> Amfixe{};
     // A and B hold the normal equations of the present parameter values.
     bool normalesAJour = false;
 };

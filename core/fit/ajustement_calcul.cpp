@@ -24,6 +24,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -203,24 +204,28 @@ void Tajustement::CalculModele(bool derivees)
             ligne.fill(0);
     PrepareColonnes(derivees);
     PermetEvenements();
+    bool lignesSeules = derivees && !deriveesFixes;
     try {
         if (fen.IsModeleSysteme && seul == 0) {
             switch (tabModeles[premier]->genreC) {
             case g_diff1:
             case g_diff2:
+                lignesSeules = false;
                 CalculEquaDiff(premier, dernier, derivees);
                 break;
             default:
-                CalculFonctions(premier, dernier, derivees);
+                CalculFonctions(premier, dernier, derivees, lignesSeules);
                 break;
             }
         } else {
             for (int k = premier; k <= dernier; ++k) {
                 const TgenreCalcul genre = tabModeles[k]->genreC;
-                if (genre == g_diff1 || genre == g_diff2)
+                if (genre == g_diff1 || genre == g_diff2) {
+                    lignesSeules = false;
                     CalculEquaDiff(k, k, derivees);
-                else
-                    CalculFonctions(k, k, derivees);
+                } else {
+                    CalculFonctions(k, k, derivees, lignesSeules);
+                }
             }
         }
     } catch (const EErreur& e) {
@@ -230,6 +235,12 @@ void Tajustement::CalculModele(bool derivees)
         texteErreurCalcul = QString::fromUtf8(e.what());
         fen.erreurCalcul = true;
     }
+    // Derivative columns that read nothing but the rows, written at every usable row of every
+    // model, hold for the rest of the run.
+    for (int k = premier; k <= dernier && lignesSeules; ++k)
+        lignesSeules = !tabModeles[k]->ErreurModele;
+    if (lignesSeules && !fen.erreurCalcul)
+        deriveesFixes = true;
     if (!fen.erreurCalcul)
         AccumuleEcarts(derivees);
     normalesAJour = derivees && !fen.erreurCalcul && !fen.erreurParam;
@@ -254,8 +265,11 @@ double Tajustement::Objectif() const
     return f;
 }
 
-void Tajustement::CalculFonctions(int debutModele, int finModele, bool derivees)
+void Tajustement::CalculFonctions(int debutModele, int finModele, bool derivees, bool& lignesSeules)
 {
+    // The derivative columns computed earlier in the run stand when no parameter changes them.
+    if (deriveesFixes)
+        derivees = false;
     for (int k = debutModele; k <= finModele; ++k) {
         Tmodele& m = *tabModeles[k];
         TVecteur& valeurs = page.ValeurTheorique[k];
@@ -301,8 +315,9 @@ void Tajustement::CalculFonctions(int debutModele, int finModele, bool derivees)
                 texteErreurCalcul = e.message();
             }
         };
-        if (!avecX && CalculFonctionsParBlocs(k, derivees, ligne))
+        if (!avecX && CalculFonctionsParBlocs(k, derivees, ligne, lignesSeules))
             continue;
+        lignesSeules = false;
         for (int j = page.Debut[k]; j <= page.Fin[k]; ++j) {
             if (((j - page.Debut[k]) & 0xffff) == 0xffff)
                 PermetEvenements();
@@ -315,7 +330,8 @@ void Tajustement::CalculFonctions(int debutModele, int finModele, bool derivees)
 // gives row by row (the evaluation by blocks keeps every bit). A block where a usable row fails
 // or is not finite is walked again row by row, so that the failures are met, told and counted as
 // the walk alone would. False, with nothing done, when a tree must be walked.
-bool Tajustement::CalculFonctionsParBlocs(int k, bool derivees, const std::function<void(int)>& ligne)
+bool Tajustement::CalculFonctionsParBlocs(int k, bool derivees, const std::function<void(int)>& ligne,
+                                          bool& lignesSeules)
 {
     Tmodele& m = *tabModeles[k];
     std::vector<std::unique_ptr<TevaluationBloc>> programmes;
@@ -336,6 +352,8 @@ bool Tajustement::CalculFonctionsParBlocs(int k, bool derivees, const std::funct
         return true;
     for (const auto& p : programmes)
         p->Lie();
+    for (std::size_t p = 1; p < programmes.size(); ++p)
+        lignesSeules = lignesSeules && programmes[p]->LitLignesSeules();
     TVecteur& deriveeX = fen.ValeurDeriveeX[k];
     const TlignesUtilisables utilisables = LignesUtilisables(m);
     constexpr int B = TevaluationBloc::tailleBloc;
@@ -395,6 +413,14 @@ void Tajustement::CalculEquaDiff(int debutModele, int finModele, bool derivees)
 
 void Tajustement::AccumuleEcarts(bool derivees)
 {
+    // The normal matrices sum products of the derivative columns with the weights over the rows
+    // used: with columns and weights that no parameter changes, and the same rows, they come out
+    // bit for bit as before, and only B and the residual sums are computed again.
+    bool memesLignes = true;
+    for (int k = premier; k <= dernier; ++k)
+        memesLignes = memesLignes && tabModeles[k]->PosErreurModele < 0;
+    const bool normalesConstantes = derivees && deriveesFixes && !page.chi2Actif && memesLignes;
+    const bool reprendNormales = normalesConstantes && normalesFixes;
     for (int k = premier; k <= dernier; ++k) {
         const Tmodele& m = *tabModeles[k];
         const TVecteur& valeurs = page.ValeurTheorique[k];
@@ -430,52 +456,62 @@ void Tajustement::AccumuleEcarts(bool derivees)
         }
         double s = 0;
         double chi2 = 0;
-        for (int j = page.Debut[k]; j <= page.Fin[k]; ++j) {
-            if (j == m.PosErreurModele || !utilisables(j))
-                continue;
-            const auto r = static_cast<std::size_t>(j);
-            const double yj = y[r] * coeffY;
-            const double e = valeurs[r] - yj;
-            s += e * e;
-            double w = poids[k];
-            if (page.chi2Actif) {
-                if (sansIncertY) {
-                    w = 1e6 / (yj * yj);
-                    if (!std::isfinite(w))
-                        w = 0;
-                } else {
-                    double u = uy.Lit(j);
-                    u = std::isnan(u) ? 0 : u * siY;
-                    double v = ux ? ux->Lit(j) * Lit(deriveeX, j) : 0;
-                    v = std::isnan(v) ? 0 : v * siX;
-                    const double variance = u * u + v * v;
-                    // A row without any uncertainty would weigh infinitely: it is left out
-                    // of the weighted sums.
-                    if (!(variance > 0))
-                        continue;
-                    w = 1 / variance;
+        const auto parcourt = [&](auto avecMatrices) {
+            for (int j = page.Debut[k]; j <= page.Fin[k]; ++j) {
+                if (j == m.PosErreurModele || !utilisables(j))
+                    continue;
+                const auto r = static_cast<std::size_t>(j);
+                const double yj = y[r] * coeffY;
+                const double e = valeurs[r] - yj;
+                s += e * e;
+                double w = poids[k];
+                if (page.chi2Actif) {
+                    if (sansIncertY) {
+                        w = 1e6 / (yj * yj);
+                        if (!std::isfinite(w))
+                            w = 0;
+                    } else {
+                        double u = uy.Lit(j);
+                        u = std::isnan(u) ? 0 : u * siY;
+                        double v = ux ? ux->Lit(j) * Lit(deriveeX, j) : 0;
+                        v = std::isnan(v) ? 0 : v * siX;
+                        const double variance = u * u + v * v;
+                        // A row without any uncertainty would weigh infinitely: it is left out
+                        // of the weighted sums.
+                        if (!(variance > 0))
+                            continue;
+                        w = 1 / variance;
+                    }
+                    chi2 += w * e * e;
                 }
-                chi2 += w * e * e;
-            }
-            if (derivees) {
-                for (int a = 0; a < nbreActifs; ++a) {
-                    const auto ua = static_cast<std::size_t>(a);
-                    const double gi = g[ua][r];
-                    sommeB[ua] += w * e * gi;
-                    for (int b = 0; b <= a; ++b) {
-                        const auto ub = static_cast<std::size_t>(b);
-                        const double gil = g[ub][r] * gi;
-                        sommeA[ua][ub] += w * gil;
-                        if (parModele)
-                            sommeAm[ua][ub] += gil;
+                if (derivees) {
+                    for (int a = 0; a < nbreActifs; ++a) {
+                        const auto ua = static_cast<std::size_t>(a);
+                        const double gi = g[ua][r];
+                        sommeB[ua] += w * e * gi;
+                        if constexpr (!decltype(avecMatrices)::value)
+                            continue;
+                        for (int b = 0; b <= a; ++b) {
+                            const auto ub = static_cast<std::size_t>(b);
+                            const double gil = g[ub][r] * gi;
+                            sommeA[ua][ub] += w * gil;
+                            if (parModele)
+                                sommeAm[ua][ub] += gil;
+                        }
                     }
                 }
             }
-        }
+        };
+        if (reprendNormales)
+            parcourt(std::false_type{});
+        else
+            parcourt(std::true_type{});
         if (derivees) {
             for (int a = 0; a < nbreActifs; ++a) {
                 const int i = actifs[static_cast<std::size_t>(a)];
                 B[i] = sommeB[static_cast<std::size_t>(a)];
+                if (reprendNormales)
+                    continue;
                 for (int b = 0; b <= a; ++b) {
                     const int l = actifs[static_cast<std::size_t>(b)];
                     A[i][l] = sommeA[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
@@ -485,6 +521,14 @@ void Tajustement::AccumuleEcarts(bool derivees)
         }
         S[k] = s;
         page.Chi2[k] = chi2;
+    }
+    if (reprendNormales) {
+        A = Afixe;
+        Am = Amfixe;
+    } else if (normalesConstantes) {
+        Afixe = A;
+        Amfixe = Am;
+        normalesFixes = true;
     }
     // Sums that overflow fail like a model value that is not finite.
     bool finies = true;

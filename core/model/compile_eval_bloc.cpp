@@ -160,6 +160,8 @@ public:
     bool echec = false;
     // The value is NaN on every row whatever the rows read: the program needs no running.
     bool toujoursNaN = false;
+    // Every leaf bound reads a number, a column or the row number: nothing but the rows.
+    bool lignesSeules = true;
     QStringList messages;
     int debut = 0;
 
@@ -417,6 +419,7 @@ void TprogrammeBloc::Lie()
     for (int s = 0; s < nbreSlots; ++s)
         lecture[static_cast<std::size_t>(s)] = Tampon(s);
     liees.clear();
+    lignesSeules = true;
     // The quantities AffecteLigne loads, as it loads them.
     std::vector<const Tgrandeur*> chargees;
     for (int j = 0; j < NbreVariab; ++j)
@@ -431,6 +434,7 @@ void TprogrammeBloc::Lie()
             break;
         case Tsource::ValeurGlb:
             Remplit(f.slot, f.noeud->valeurGlb);
+            lignesSeules = false;
             break;
         case Tsource::Valeur:
         case Tsource::Incertitude: {
@@ -453,6 +457,7 @@ void TprogrammeBloc::Lie()
                                      g->coeffSI, f.slot});
             } else {
                 Remplit(f.slot, valeur ? g->valeurCourante : g->IncertCourante);
+                lignesSeules = false;
             }
             break;
         }
@@ -662,6 +667,11 @@ TevaluationBloc::~TevaluationBloc() = default;
 void TevaluationBloc::Lie()
 {
     programme->Lie();
+}
+
+bool TevaluationBloc::LitLignesSeules() const
+{
+    return programme->lignesSeules;
 }
 
 const double* TevaluationBloc::Evalue(int debut, int nombre)

@@ -41,6 +41,10 @@ public:
     // Reads the columns of the bound page and the current values of everything that does not
     // change from row to row. Call it once before the blocks, after row 0 when the walk did it.
     void Lie();
+    // Since Lie, every value the program reads is a number, a column of the page or the row
+    // number: no constant, parameter or page-wide value. Its values at a row then stay the same
+    // while the page's columns do, whatever the parameters.
+    bool LitLignesSeules() const;
     // Runs the program over rows debut .. debut+nombre-1 (nombre 1..tailleBloc). Gives the values,
     // valid until the next call; a row whose evaluation raises in the walk of the tree is marked
     // in Echecs().

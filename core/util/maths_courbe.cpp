@@ -217,7 +217,10 @@ void deriveeGlissante(const TVecteur& x, const TVecteur& y, int nbre, TVecteur& 
                 dernier = p;
         }
     };
-    constexpr int lignesParTour = 1 << 18;
+    // A round of a million rows takes a few hundredths of a second of one thread, shared among
+    // the threads: the events still run often enough, and a long column waits on its slowest
+    // thread a few times rather than at every quarter of a million rows.
+    constexpr int lignesParTour = 1 << 20;
     ParTours(troncons, std::max(lignesParTour / (h + 1), 1), calculeTroncons);
     if (!bords)
         return;

@@ -291,4 +291,31 @@ TEST_F(EvaluationBloc, LeParcoursRestePourCeQuiDependDeLaLigneOuDuHasard)
     EXPECT_FALSE(TevaluationBloc(incomplet.get()).Possible());
 }
 
+// What the fit may keep from one set of parameters to the next: a program that reads only numbers,
+// columns and the row number gives the same values whatever a constant or a parameter holds.
+TEST_F(EvaluationBloc, CeQuiNeLitQueLesLignesEstDit)
+{
+    const struct {
+        const char* texte;
+        bool lignesSeules;
+    } cas[] = {
+        {"x*x", true},     {"3", true},   {"i*sqrt(y)+u(x)", true},
+        {"u(w)", true},    {"m/2", true}, {"k*x", false},
+        {"u(k)+x", false}, {"q", false},  {"x-MEAN(x)", false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.texte);
+        Pelement arbre = Compile(c.texte);
+        ASSERT_NE(arbre, nullptr);
+        TevaluationBloc programme(arbre.get());
+        ASSERT_TRUE(programme.Possible());
+        if (programme.LigneZeroParArbre()) {
+            AffecteLigne(0);
+            ValeurElement(arbre.get());
+        }
+        programme.Lie();
+        EXPECT_EQ(programme.LitLignesSeules(), c.lignesSeules);
+    }
+}
+
 } // namespace
