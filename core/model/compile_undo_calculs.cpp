@@ -191,7 +191,9 @@ std::array<std::uint64_t, 2> SommeCalculs(const Tpage& page)
 void Tsauvegarde::SauveCalculs(const Tpage& page)
 {
     calculsAvant.reset();
-    if (!CalculsReproductibles(page) || page.ModifiedP || page.TriAfaire)
+    // A sort still to come changes nothing here: the rows are taken in the order they stand, and
+    // the undo compares that order with the one it finds.
+    if (!CalculsReproductibles(page) || page.ModifiedP)
         return;
     auto calculs = std::make_unique<TcalculsSauves>();
     const int n = page.nmes();
@@ -235,8 +237,7 @@ bool Tsauvegarde::CalculsIntacts(const Tpage& page) const
 bool Tsauvegarde::RemetCalculs(Tpage& page)
 {
     const std::unique_ptr<TcalculsSauves> calculs = std::move(calculsAvant);
-    if (!calculs || page.TriAfaire || !CalculsReproductibles(page) ||
-        SommeEntrees(page) != calculs->entreesAvant)
+    if (!calculs || !CalculsReproductibles(page) || SommeEntrees(page) != calculs->entreesAvant)
         return false;
     const auto n = static_cast<std::size_t>(page.nmes());
     for (const auto& [k, valeurs] : calculs->colonnes) {

@@ -496,6 +496,8 @@ TEST_F(PagesCalculees, UneSuppressionAnnuleeRendCeQuUnCalculDonnerait)
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.entre);
+        // As a table read from a file leaves it: in order, its sort not asked for yet.
+        page.TriAfaire = true;
         SupprimeLignes(page, 250, 252);
         ASSERT_EQ(page.nmes(), 597);
         c.action();
