@@ -264,8 +264,9 @@ void BM_Ajustement(benchmark::State& etat)
         etat.SkipWithError("the fit failed");
 }
 
-// A row deleted from the middle of the page, the page recalculated, then the deletion undone and
-// the page recalculated again, as the table's commands do.
+// A row deleted from the middle of the page, then the deletion undone, as the table's commands
+// do: each computes again what the change reaches (the deletion the columns of the whole page,
+// the undo what no longer holds) and nothing more.
 void BM_SuppressionAnnulation(benchmark::State& etat)
 {
     EcritFichiers();
@@ -273,10 +274,8 @@ void BM_SuppressionAnnulation(benchmark::State& etat)
     Mesure(etat, [] {
         Tpage& page = *tabPages[1];
         SupprimeLignes(page, nbreLignes / 2, nbreLignes / 2);
-        RecalculP(page);
         if (std::unique_ptr<Tsauvegarde> record = pileSauvegarde.Pop())
             record->Restaure();
-        RecalculP(*tabPages[1]);
     });
     if (tabPages[1]->nmes() != nbreLignes)
         etat.SkipWithError("the row did not come back");

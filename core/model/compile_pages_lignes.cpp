@@ -129,6 +129,7 @@ void SupprimeLignes(Tpage& page, int debutL, int finL)
     // Rows that could not be kept for undo are not deleted.
     if (record->nbre() != n)
         return;
+    record->SauveCalculs(page);
     const int reste = nmes - n;
     page.EcritNmes(reste);
     for (int j = 0; j < NbreVariab; ++j) {
@@ -153,6 +154,7 @@ void SupprimeLignes(Tpage& page, int debutL, int finL)
         }
     }
     calculGlb(page);
+    record->NoteCalculsApres(page);
     pileSauvegarde.Push(std::move(record));
 }
 

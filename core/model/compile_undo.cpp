@@ -200,6 +200,7 @@ bool RestaureLignes(Tsauvegarde& S)
     if (!PageValide(S.NumeroPage) || S.Fnbre <= 0)
         return false;
     Tpage& page = *tabPages[S.NumeroPage];
+    const bool calculsIntacts = S.CalculsIntacts(page);
     const int r0 = page.nmes();
     const int n = S.Fnbre;
     page.EcritNmes(r0 + n);
@@ -231,8 +232,10 @@ bool RestaureLignes(Tsauvegarde& S)
     }
     page.TriAfaire = true;
     page.TriLignesRemises(r0, n);
-    // Columns worked out from neighbouring rows change around the rows put back: the whole page.
-    RecalculP(page);
+    // Columns worked out from neighbouring rows change around the rows put back: the whole page,
+    // unless it holds again what it held before the deletion and nothing computed since.
+    if (!(calculsIntacts && S.RemetCalculs(page)))
+        RecalculP(page);
     return true;
 }
 
@@ -394,6 +397,10 @@ void TpileSauvegarde::Push(std::unique_ptr<Tsauvegarde> Asauvegarde)
     // A deleted page is pushed at once: the table still matches its slots.
     if (Asauvegarde->undo == UsupprPage && !Asauvegarde->slotsPageNotes)
         Asauvegarde->NoteSlotsPage();
+    // Only the newest deletion keeps the page's computed values: a page's worth each, nine
+    // deep, would hold more memory than the page.
+    for (const std::unique_ptr<Tsauvegarde>& ancien : records)
+        ancien->calculsAvant.reset();
     while (Count() >= NbreMaxRecords) {
         records.front()->LibereS();
         records.pop_front();

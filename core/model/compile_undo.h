@@ -7,8 +7,10 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <memory>
+#include <utility>
 #include <vector>
 
 enum Tundo : std::uint8_t {
@@ -24,6 +26,17 @@ enum Tundo : std::uint8_t {
 // Room of the saved columns: by page number (0..32) for a deleted quantity, by saved-quantity
 // number (1..100) for deleted rows.
 inline constexpr int NbreColonnesSauvees = NbreMaxGrandeurs + 1;
+
+// The computed values of a page before rows were deleted, with what tells whether they hold
+// again once the rows are back: a sum of the values they are computed from, taken before the
+// deletion, and a sum of the computed columns the deletion left.
+struct TcalculsSauves {
+    std::vector<std::pair<int, TVecteur>> colonnes; // computed Variables: slot, rows before
+    std::vector<std::pair<int, double>> constantes; // computed constants of the page: slot, value
+    std::array<std::uint64_t, 2> entreesAvant{};
+    std::array<std::uint64_t, 2> calculsApres{};
+    int nmesApres = 0;
+};
 
 // What one deletion removed. The deleted quantity or page is owned by the record until it is
 // restored.
@@ -47,6 +60,18 @@ public:
     // rows. Leaves nbre at 0 (no row may be deleted) when memory runs out.
     void SauveLignes(TCodePage numero, int debutL, int finL);
 
+    // Keeps the computed values of the page before rows are deleted from it, when it computes
+    // them from its own rows and constants alone (no recurrence, simulation, noise or
+    // uncertainty); none otherwise.
+    void SauveCalculs(const Tpage& page);
+    // Notes what the deletion left computed on the page.
+    void NoteCalculsApres(const Tpage& page);
+    // Before the rows come back: the page's computed columns are still those the deletion left.
+    bool CalculsIntacts(const Tpage& page) const;
+    // Once the rows are back: the computed values kept go back to the page when it holds again
+    // what they were computed from; false (nothing changed) when it does not.
+    bool RemetCalculs(Tpage& page);
+
     // Puts the saved data back into the document; false when nothing could be restored.
     bool Restaure();
     // Frees the saved page and quantity.
@@ -66,6 +91,7 @@ public:
     Tundo undo = UsupprVariab;
     int NbreGrandeursSauvees = 0;
     std::unique_ptr<Tpage> PageSauvee;
+    std::unique_ptr<TcalculsSauves> calculsAvant;
 
     // The quantities whose storage the saved page holds, slot by slot, so that it is put back
     // in the right slots even when the table changed since.

@@ -1,7 +1,12 @@
 #include "model/notification.h"
 #include "test_compile_recalcul_outils.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -434,6 +439,78 @@ TEST_F(Pages, LesIntervallesDesModelesRestentDansLesLignes)
 }
 
 class PagesCalculees : public Recalcul {};
+
+// An undone deletion leaves the page with the values a computation of it gives, bit for bit,
+// whatever happened in between; a page that holds again what it held takes back the values
+// computed before the deletion, and only then.
+TEST_F(PagesCalculees, UneSuppressionAnnuleeRendCeQuUnCalculDonnerait)
+{
+    Donnee("t");
+    Donnee("x");
+    Donnee("y");
+    Pages(1, 600);
+    Genere("t", [](int r) { return r / 48000.0; });
+    Genere("x", [](int r) { return std::sin(0.05 * r) + 1e-4 * r * r; });
+    Genere("y", [](int r) { return std::cos(0.01 * r); });
+    Memo({"v=diff(x,t)", "z=sqrt(x^2+y^2)", "s=lisse(x)", "w=filter(x,1/(1+j*f/1000))", "m=MOY(x)"});
+    Tpage& page = *tabPages[1];
+    const TcodeGrandeur x = IndexGrandeur("x");
+    const auto bits = [&page] {
+        std::vector<std::uint64_t> b;
+        for (int k = 0; k < NbreGrandeurs; ++k) {
+            const auto slot = static_cast<std::size_t>(k);
+            const auto ajoute = [&b](double v) { b.push_back(std::bit_cast<std::uint64_t>(v)); };
+            if (tabGrandeurs[k]->genreG == Variable) {
+                for (int r = 0; r < page.nmes(); ++r)
+                    ajoute(page.ValeurVar[slot][static_cast<std::size_t>(r)]);
+                b.push_back(page.IncertVar[slot].alloue());
+            } else {
+                ajoute(page.ValeurConst[slot]);
+                ajoute(page.IncertConst[slot]);
+            }
+        }
+        return b;
+    };
+
+    struct Cas {
+        const char* entre;
+        std::function<void()> action;
+        bool intacts;
+    };
+    const Cas cas[] = {
+        {"nothing", [] {}, true},
+        {"a value typed, the page computed",
+         [&] {
+             page.ValeurVar[x][100] = 0.75;
+             RecalculP(page);
+         },
+         false},
+        {"a value typed, not computed yet", [&] { page.ValeurVar[x][100] = 0.5; }, true},
+        {"the rows sorted the other way, computed",
+         [&] {
+             std::reverse(page.ValeurVar[IndexGrandeur("t")].begin(),
+                          page.ValeurVar[IndexGrandeur("t")].begin() + page.nmes());
+             RecalculP(page);
+         },
+         false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.entre);
+        // As a table read from a file leaves it: in order, its sort not asked for yet.
+        page.TriAfaire = true;
+        SupprimeLignes(page, 250, 252);
+        ASSERT_EQ(page.nmes(), 597);
+        c.action();
+        std::unique_ptr<Tsauvegarde> record = pileSauvegarde.Pop();
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->CalculsIntacts(page), c.intacts);
+        ASSERT_TRUE(record->Restaure());
+        ASSERT_EQ(page.nmes(), 600);
+        const std::vector<std::uint64_t> annulee = bits();
+        RecalculP(page);
+        EXPECT_TRUE(annulee == bits());
+    }
+}
 
 TEST_F(PagesCalculees, ApresUneSuppressionLesFonctionsDeColonneSontRecalculees)
 {
