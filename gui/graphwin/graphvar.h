@@ -470,6 +470,9 @@ public:
     // uncertainties; nothing is fitted and the document stays unmodified.
     void MontreAjustementsLus();
     void MontreAjustementLu(int p);
+    // The model of its own a page visited holds without a fit (WM_TAV_CALCUL 6): compiled and
+    // shown with the page's parameters, nothing fitted, the document as it was.
+    void MontreModelePage();
     // The end shared by both: the focus, the notification of the fit, the requests held meanwhile.
     void FinModelisation();
     // Compiles and checks the model text; the outcome is in etatModele.
@@ -482,7 +485,8 @@ public:
     void MajModele();
     // The handlers of the messages the window posts itself. WM_TAV_CALCUL: 1 update, 3 fit,
     // 4 recompute from the present parameters, 5 the fit of a document just read (its stored
-    // results stay as read and it stays unmodified), other codes ignored.
+    // results stay as read and it stays unmodified), 6 the model of a page visited that holds
+    // no fit, other codes ignored.
     void WMTavCalcul(int code);
     void WMTavProgres(int iteration);
     // Starting values of catalogue models, then a fit.

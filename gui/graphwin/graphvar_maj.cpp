@@ -353,15 +353,19 @@ void TFgrapheVariab::EtapePage(int code)
         MajModelePermis = true;
         etatModele.vide();
         // A page that kept its fit shows it as it stands: the model text is compiled again for
-        // it, and its values are not fitted anew.
+        // it, and its values are not fitted anew. A page without a fit stays so: a visit is a
+        // look, and the page is fitted when the user asks for it.
         if (pageCalculee && pageCourante <= NbreMaxPages)
             ModeleCalcLu[static_cast<std::size_t>(pageCourante)] = true;
-        PosteMessage(WM_TAV_CALCUL, pageLue || pageCalculee ? 5 : 3);
+        PosteMessage(WM_TAV_CALCUL, pageLue || pageCalculee ? 5 : 6);
     }
     if (etatModele.contient(ModeleConstruit) && etatModele.contient(ModeleDefini) && page != nullptr &&
         !pageCalculee && !page->ModeleErrone && !RecupereParam && PanelModeleOuvert()) {
         if (pageLue)
             PosteMessage(WM_TAV_CALCUL, 5);
+        else if (ui->ModelePagesIndependantesMenu->isChecked())
+            // Each page holds its own fit: another page's is no reason to fit this one.
+            return;
         else if (IsModeleQuibex)
             PosteMessage(WM_TAV_INITMODELE, 0);
         else if (NbrePages >= 1 && tabPages[1]->ModeleCalcule)

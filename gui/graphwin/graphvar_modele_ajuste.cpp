@@ -352,6 +352,21 @@ void TFgrapheVariab::MontreAjustementsLus()
     FinModelisation();
 }
 
+void TFgrapheVariab::MontreModelePage()
+{
+    if (AjustementFenetreEnCours() || !PanelModeleOuvert())
+        return;
+    // Shown as it stands: no question whether the graph should follow it, no fit, and the
+    // parameters keep the values the page holds.
+    const bool verif = verifGraphe;
+    verifGraphe = false;
+    const bool pret = ModelePret();
+    verifGraphe = verif;
+    if (pret)
+        ui->MajBtn->setEnabled(false);
+    EnvoieMessageMaj(MajAjustement, 0);
+}
+
 void TFgrapheVariab::MontreAjustementLu(int p)
 {
     Tpage& page = *tabPages[p];
@@ -440,6 +455,9 @@ void TFgrapheVariab::WMTavCalcul(int code)
         break;
     case 5:
         MontreAjustementsLus();
+        break;
+    case 6:
+        MontreModelePage();
         break;
     default:
         break;

@@ -1090,6 +1090,10 @@ const TcasFixe casFixes[] = {
     {Tdocument::independantes, "fit next previous fit"},
     // The expressions compiled again drop the fit of the page not shown: Exit asks.
     {Tdocument::independantes, "layout reset"},
+    // A page of its own model visited after its fit was dropped, by Reset or by a value typed on
+    // it: shown as it stands, fitted by nobody, no box.
+    {Tdocument::independantes, "next reset next"},
+    {Tdocument::independantes, "value next previous"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
