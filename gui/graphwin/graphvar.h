@@ -100,6 +100,10 @@ public:
     // The pages the document gave as fitted whose values their fit reached without converging:
     // shown, they say so, as they did before the document was saved.
     std::array<bool, NbreMaxPages + 1> ModeleInacheveLu{};
+    // The page each slot of those flags belongs to: a page deleted, put back or sorted moves
+    // the others, and their flags follow them.
+    std::array<const Tpage*, NbreMaxPages + 1> pagesDesDrapeaux{};
+    void SuitDrapeauxPages();
     // The page's fit ended before it converged, though its parameters hold uncertainties: the
     // document says so beside its fitted flag.
     bool PageInachevee(int p) const;

@@ -1094,6 +1094,10 @@ const TcasFixe casFixes[] = {
     // it: shown as it stands, fitted by nobody, no box.
     {Tdocument::independantes, "next reset next"},
     {Tdocument::independantes, "value next previous"},
+    // A deleted page put back and left again keeps its own model; the page that takes a deleted
+    // page's place keeps the fit the document gave it.
+    {Tdocument::independantes, "delpage undo previous"},
+    {Tdocument::independantes, "graph delpage"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
