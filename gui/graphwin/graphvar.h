@@ -477,6 +477,19 @@ public:
     // The model of its own a page visited holds without a fit (WM_TAV_CALCUL 6): compiled and
     // shown with the page's parameters, nothing fitted, the document as it was.
     void MontreModelePage();
+    // The results of a fit shown without being asked for (a page visited, a document read) keep
+    // the warning that the model is far from the data for the next fit the user asks for.
+    class TsansAvertissement {
+    public:
+        explicit TsansAvertissement(bool& avertir) : avertir_(avertir), avant_(avertir) { avertir_ = false; }
+        ~TsansAvertissement() { avertir_ = avant_; }
+        TsansAvertissement(const TsansAvertissement&) = delete;
+        TsansAvertissement& operator=(const TsansAvertissement&) = delete;
+
+    private:
+        bool& avertir_;
+        bool avant_;
+    };
     // The end shared by both: the focus, the notification of the fit, the requests held meanwhile.
     void FinModelisation();
     // Compiles and checks the model text; the outcome is in etatModele.

@@ -365,9 +365,10 @@ void TFgrapheVariab::EtapePage(int code)
         // Each page shows its own results, none when it has not been fitted; the results of a
         // model of its own wait for that model.
         if (etatModele.contient(ModeleConstruit) && etatModele.contient(ModeleDefini) && pageCalculee &&
-            !modelePropre)
+            !modelePropre) {
+            const TsansAvertissement sansAvertissement(InitiationAfaire);
             AfficheResultatModele();
-        else
+        } else
             VideMemoResultat();
     }
     if (modelePropre) {

@@ -314,6 +314,8 @@ void TFgrapheVariab::MontreAjustementsLus()
                 autres.push_back(p);
     if (autres.empty() && !lu(courante))
         return;
+    // A stored fit shown is no fit the user asked for: its warning waits for one.
+    const TsansAvertissement sansAvertissement(InitiationAfaire);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ui->PanelAjuste->setEnabled(true);
     // The models the document stores are built to be shown as they were saved, graph included:
@@ -364,6 +366,7 @@ void TFgrapheVariab::MontreModelePage()
     verifGraphe = verif;
     if (pret)
         ui->MajBtn->setEnabled(false);
+    const TsansAvertissement sansAvertissement(InitiationAfaire);
     EnvoieMessageMaj(MajAjustement, 0);
 }
 
