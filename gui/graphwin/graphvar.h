@@ -100,6 +100,10 @@ public:
     // The pages the document gave as fitted whose values their fit reached without converging:
     // shown, they say so, as they did before the document was saved.
     std::array<bool, NbreMaxPages + 1> ModeleInacheveLu{};
+    // The page each slot of those flags belongs to: a page deleted, put back or sorted moves
+    // the others, and their flags follow them.
+    std::array<const Tpage*, NbreMaxPages + 1> pagesDesDrapeaux{};
+    void SuitDrapeauxPages();
     // The page's fit ended before it converged, though its parameters hold uncertainties: the
     // document says so beside its fitted flag.
     bool PageInachevee(int p) const;
@@ -470,6 +474,22 @@ public:
     // uncertainties; nothing is fitted and the document stays unmodified.
     void MontreAjustementsLus();
     void MontreAjustementLu(int p);
+    // The model of its own a page visited holds without a fit (WM_TAV_CALCUL 6): compiled and
+    // shown with the page's parameters, nothing fitted, the document as it was.
+    void MontreModelePage();
+    // The results of a fit shown without being asked for (a page visited, a document read) keep
+    // the warning that the model is far from the data for the next fit the user asks for.
+    class TsansAvertissement {
+    public:
+        explicit TsansAvertissement(bool& avertir) : avertir_(avertir), avant_(avertir) { avertir_ = false; }
+        ~TsansAvertissement() { avertir_ = avant_; }
+        TsansAvertissement(const TsansAvertissement&) = delete;
+        TsansAvertissement& operator=(const TsansAvertissement&) = delete;
+
+    private:
+        bool& avertir_;
+        bool avant_;
+    };
     // The end shared by both: the focus, the notification of the fit, the requests held meanwhile.
     void FinModelisation();
     // Compiles and checks the model text; the outcome is in etatModele.
@@ -482,7 +502,8 @@ public:
     void MajModele();
     // The handlers of the messages the window posts itself. WM_TAV_CALCUL: 1 update, 3 fit,
     // 4 recompute from the present parameters, 5 the fit of a document just read (its stored
-    // results stay as read and it stays unmodified), other codes ignored.
+    // results stay as read and it stays unmodified), 6 the model of a page visited that holds
+    // no fit, other codes ignored.
     void WMTavCalcul(int code);
     void WMTavProgres(int iteration);
     // Starting values of catalogue models, then a fit.

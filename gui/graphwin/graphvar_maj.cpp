@@ -70,9 +70,33 @@ bool TFgrapheVariab::EstActive() const
     return isActiveWindow();
 }
 
+void TFgrapheVariab::SuitDrapeauxPages()
+{
+    std::array<bool, NbreMaxPages + 1> lus{};
+    std::array<bool, NbreMaxPages + 1> inacheves{};
+    std::array<const Tpage*, NbreMaxPages + 1> pages{};
+    for (int p = 1; p <= NbrePages && p <= NbreMaxPages; ++p) {
+        const Tpage* page = tabPages[p].get();
+        pages[static_cast<std::size_t>(p)] = page;
+        for (std::size_t q = 1; q <= NbreMaxPages && page != nullptr; ++q)
+            if (pagesDesDrapeaux[q] == page) {
+                lus[static_cast<std::size_t>(p)] = ModeleCalcLu[q];
+                inacheves[static_cast<std::size_t>(p)] = ModeleInacheveLu[q];
+                break;
+            }
+    }
+    // A page no slot knew (new, or put back by an undo) has no flag the document gave it.
+    ModeleCalcLu = lus;
+    ModeleInacheveLu = inacheves;
+    pagesDesDrapeaux = pages;
+}
+
 void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
 {
     const int code = message.code();
+    // A document being read has its flags set once it is whole.
+    if (!majFichierEnCours && code != MajDebutFichier)
+        SuitDrapeauxPages();
     TgrapheTav& G1 = *Graphes[1];
     G1.modif.fixe(gmXY, true);
     Tpage* page = PageCourante();
@@ -296,7 +320,11 @@ void TFgrapheVariab::EtapePage(int code)
     else
         G1.modif = {};
 
-    if (code == MajAjoutPage) {
+    // A page that comes with a model of its own (a deleted page put back, a merged page) is shown
+    // with it, as a visit shows it: the model the panel holds is the page's that was shown before.
+    const bool avecSonModele = PanelModeleOuvert() && ui->ModelePagesIndependantesMenu->isChecked() &&
+                               page != nullptr && !page->TexteModeleP.isEmpty();
+    if (code == MajAjoutPage && !avecSonModele) {
         if (page != nullptr && NbrePages >= 1)
             page->ModeleErrone = tabPages[1]->ModeleErrone;
         if (PanelModeleOuvert()) {
@@ -332,17 +360,17 @@ void TFgrapheVariab::EtapePage(int code)
     const bool pageLue = !pageCalculee && pageCourante >= 1 && pageCourante <= NbreMaxPages &&
                          ModeleCalcLu[static_cast<std::size_t>(pageCourante)];
     // With a model per page, a page with its own model text is shown with that model.
-    const bool modelePropre = PanelModeleOuvert() && ui->ModelePagesIndependantesMenu->isChecked() &&
-                              page != nullptr && !page->TexteModeleP.isEmpty();
+    const bool modelePropre = avecSonModele;
     if (PanelModeleOuvert()) {
         AfficheParametres();
         G1.modif.fixe(gmValeurModele, true);
         // Each page shows its own results, none when it has not been fitted; the results of a
         // model of its own wait for that model.
         if (etatModele.contient(ModeleConstruit) && etatModele.contient(ModeleDefini) && pageCalculee &&
-            !modelePropre)
+            !modelePropre) {
+            const TsansAvertissement sansAvertissement(InitiationAfaire);
             AfficheResultatModele();
-        else
+        } else
             VideMemoResultat();
     }
     if (modelePropre) {
@@ -355,15 +383,19 @@ void TFgrapheVariab::EtapePage(int code)
         MajModelePermis = true;
         etatModele.vide();
         // A page that kept its fit shows it as it stands: the model text is compiled again for
-        // it, and its values are not fitted anew.
+        // it, and its values are not fitted anew. A page without a fit stays so: a visit is a
+        // look, and the page is fitted when the user asks for it.
         if (pageCalculee && pageCourante <= NbreMaxPages)
             ModeleCalcLu[static_cast<std::size_t>(pageCourante)] = true;
-        PosteMessage(WM_TAV_CALCUL, pageLue || pageCalculee ? 5 : 3);
+        PosteMessage(WM_TAV_CALCUL, pageLue || pageCalculee ? 5 : 6);
     }
     if (etatModele.contient(ModeleConstruit) && etatModele.contient(ModeleDefini) && page != nullptr &&
         !pageCalculee && !page->ModeleErrone && !RecupereParam && PanelModeleOuvert()) {
         if (pageLue)
             PosteMessage(WM_TAV_CALCUL, 5);
+        else if (ui->ModelePagesIndependantesMenu->isChecked())
+            // Each page holds its own fit: another page's is no reason to fit this one.
+            return;
         else if (IsModeleQuibex)
             PosteMessage(WM_TAV_INITMODELE, 0);
         else if (NbrePages >= 1 && tabPages[1]->ModeleCalcule)
@@ -448,6 +480,9 @@ void TFgrapheVariab::RazFenetre()
             panneau->hide();
     majFichierEnCours = true;
     configCharge = false;
+    // The flags the document before gave its pages are no longer anybody's.
+    ModeleCalcLu.fill(false);
+    pagesDesDrapeaux.fill(nullptr);
     ui->AnimationNone->setChecked(true);
     Curseur = curSelect;
     ui->SelectItem->setChecked(true);
@@ -575,6 +610,9 @@ void TFgrapheVariab::AppliqueConfig()
         configCharge = true;
     }
     ModeleCalcLu.fill(false);
+    pagesDesDrapeaux.fill(nullptr);
+    for (int p = 1; p <= NbrePages && p <= NbreMaxPages; ++p)
+        pagesDesDrapeaux[static_cast<std::size_t>(p)] = tabPages[p].get();
     if (configCharge) {
         for (int p = 1; p <= NbrePages; ++p) {
             if (Tpage* page = tabPages[p].get()) {

@@ -314,6 +314,8 @@ void TFgrapheVariab::MontreAjustementsLus()
                 autres.push_back(p);
     if (autres.empty() && !lu(courante))
         return;
+    // A stored fit shown is no fit the user asked for: its warning waits for one.
+    const TsansAvertissement sansAvertissement(InitiationAfaire);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ui->PanelAjuste->setEnabled(true);
     // The models the document stores are built to be shown as they were saved, graph included:
@@ -350,6 +352,22 @@ void TFgrapheVariab::MontreAjustementsLus()
         ui->MajBtn->setEnabled(false);
     }
     FinModelisation();
+}
+
+void TFgrapheVariab::MontreModelePage()
+{
+    if (AjustementFenetreEnCours() || !PanelModeleOuvert())
+        return;
+    // Shown as it stands: no question whether the graph should follow it, no fit, and the
+    // parameters keep the values the page holds.
+    const bool verif = verifGraphe;
+    verifGraphe = false;
+    const bool pret = ModelePret();
+    verifGraphe = verif;
+    if (pret)
+        ui->MajBtn->setEnabled(false);
+    const TsansAvertissement sansAvertissement(InitiationAfaire);
+    EnvoieMessageMaj(MajAjustement, 0);
 }
 
 void TFgrapheVariab::MontreAjustementLu(int p)
@@ -440,6 +458,9 @@ void TFgrapheVariab::WMTavCalcul(int code)
         break;
     case 5:
         MontreAjustementsLus();
+        break;
+    case 6:
+        MontreModelePage();
         break;
     default:
         break;

@@ -1074,3 +1074,28 @@ TEST_F(ReouvertureProgramme, AnAnimationOfConstantsAndHandSetValuesReadBackAsSav
 }
 
 } // namespace
+
+// A model per page, page 2's far from its data, the document saved. Reopened, the pages visited
+// show their stored fits and warn of nothing: the warning belongs to a fit the user asks for.
+TEST_F(ReouvertureProgramme, APageVisitedIsOnlyLookedAt)
+{
+    AjustePremierePage(QStringLiteral("y=a*t+b"), true);
+    VaALaPage(2);
+    TapeModele(QStringLiteral("y=q*cos(t)"));
+    Ajuste();
+    ASSERT_FALSE(utilisateur.erreurs.empty()) << "the fit asked for warns";
+    const QString fichier = Chemin("loin.tw3");
+    EnregistreSous(fichier);
+
+    Rouvre(fichier);
+    utilisateur.erreurs.clear();
+    for (int p : {2, 1, 2}) {
+        VaALaPage(p);
+        AttendModele();
+        EXPECT_TRUE(tabPages[p]->ModeleCalcule) << p;
+    }
+    EXPECT_TRUE(utilisateur.erreurs.empty()) << utilisateur.textesErreurs().join(u'\n').toStdString();
+    EXPECT_FALSE(modifDonnees);
+
+    ModelePagesIndependantes = false;
+}

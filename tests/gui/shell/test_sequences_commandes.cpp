@@ -1170,6 +1170,14 @@ const TcasFixe casFixes[] = {
     {Tdocument::page2, "saveparam"},
     // The last but one page deleted: the window in front stays in front and draws the page left.
     {Tdocument::page2, "next delpage"},
+    // A page of its own model visited after its fit was dropped, by Reset or by a value typed on
+    // it: shown as it stands, fitted by nobody, no box.
+    {Tdocument::independantes, "next reset next"},
+    {Tdocument::independantes, "value next previous"},
+    // A deleted page put back and left again keeps its own model; the page that takes a deleted
+    // page's place keeps the fit the document gave it.
+    {Tdocument::independantes, "delpage undo previous"},
+    {Tdocument::independantes, "graph delpage"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
