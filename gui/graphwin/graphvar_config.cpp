@@ -448,12 +448,13 @@ void TFgrapheVariab::EcritConfig()
         for (int p = 1; p <= 13; ++p)
             if (transfertPages[static_cast<std::size_t>(p)])
                 transfertPages[static_cast<std::size_t>(p)]->Ecrit(p);
-    // With a model per page, the page shown may have no model defined while others are fitted:
-    // their fits are written all the same, whatever page is shown.
-    bool ajustees = etatModele.contient(ModeleDefini);
-    for (int p = 1; p <= NbrePages && !ajustees; ++p)
-        ajustees = PageAjusteeEcrite(p);
-    if (ajustees && !SplitterModele()->Snapped()) {
+    // With a model per page, the page shown may have no model defined while others are fitted or
+    // hold a model of their own: the pages' flags are written all the same, whatever page is
+    // shown, and whether a visit compiled the shown page's model or not.
+    bool ecrits = etatModele.contient(ModeleDefini);
+    for (int p = 1; p <= NbrePages && !ecrits; ++p)
+        ecrits = PageAjusteeEcrite(p) || (tabPages[p] && !tabPages[p]->TexteModeleP.isEmpty());
+    if (ecrits && !SplitterModele()->Snapped()) {
         EnTete(NbrePages, QStringLiteral("MODELECALC"));
         for (int p = 1; p <= NbrePages; ++p)
             EcritBooleenLigne(PageAjusteeEcrite(p));

@@ -1178,6 +1178,10 @@ const TcasFixe casFixes[] = {
     // page's place keeps the fit the document gave it.
     {Tdocument::independantes, "delpage undo previous"},
     {Tdocument::independantes, "graph delpage"},
+    // A page holding its own model visited after Reset compiles that model: what Save writes of
+    // the pages' fit flags stays as it was, and goes round as saved.
+    {Tdocument::independantes, "saveparam reset value previous"},
+    {Tdocument::independantes, "copy next valueback option formulaback angles saveparam next"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
