@@ -448,12 +448,13 @@ void TFgrapheVariab::EcritConfig()
         for (int p = 1; p <= 13; ++p)
             if (transfertPages[static_cast<std::size_t>(p)])
                 transfertPages[static_cast<std::size_t>(p)]->Ecrit(p);
-    // With a model per page, the page shown may have no model defined while others are fitted or
-    // hold a model of their own: the pages' flags are written all the same, whatever page is
-    // shown, and whether a visit compiled the shown page's model or not.
-    bool ecrits = etatModele.contient(ModeleDefini);
+    // The pages' flags are written when a page is fitted, whatever page is shown: with a model per
+    // page the page shown may have no model defined while others are fitted. Flags all false read
+    // as no flags, so writing them only because the shown model happens to be compiled (by a visit,
+    // or a refused fit) made a look change the file, and a reopen drop them again.
+    bool ecrits = false;
     for (int p = 1; p <= NbrePages && !ecrits; ++p)
-        ecrits = PageAjusteeEcrite(p) || (tabPages[p] && !tabPages[p]->TexteModeleP.isEmpty());
+        ecrits = PageAjusteeEcrite(p);
     if (ecrits && !SplitterModele()->Snapped()) {
         EnTete(NbrePages, QStringLiteral("MODELECALC"));
         for (int p = 1; p <= NbrePages; ++p)

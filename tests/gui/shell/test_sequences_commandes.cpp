@@ -1044,13 +1044,13 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         {"option", Tgenre::regard, &S::OptionAllerRetour},
         {"undo", Tgenre::edition, &S::Annule},
         {"value", Tgenre::edition, &S::TapeValeur},
-        {"memo", Tgenre::edition, &S::EditeMemo, false},
+        {"memo", Tgenre::edition, &S::EditeMemo},
         {"memotext", Tgenre::edition, &S::TexteMemo, false},
         {"addpage", Tgenre::edition, &S::NouvellePage},
         // Not drawn yet: a fitted document saved after a deletion reads back with "Too many
         // parameters" in a later sequence, and a page added then deleted still asks.
-        {"delpage", Tgenre::edition, &S::SupprimePage, false},
-        {"fit", Tgenre::edition, &S::AjustePage, false},
+        {"delpage", Tgenre::edition, &S::SupprimePage},
+        {"fit", Tgenre::edition, &S::AjustePage},
         {"saveparam", Tgenre::edition, &S::SauveParametres},
         {"reset", Tgenre::edition, &S::Reinitialise},
         {"save", Tgenre::edition, &S::Enregistre},
@@ -1182,6 +1182,9 @@ const TcasFixe casFixes[] = {
     // the pages' fit flags stays as it was, and goes round as saved.
     {Tdocument::independantes, "saveparam reset value previous"},
     {Tdocument::independantes, "copy next valueback option formulaback angles saveparam next"},
+    // A fit refused on a page added empty compiles the model and fits nothing: Save, reopen, Save
+    // give the same bytes.
+    {Tdocument::page2, "fit angles undo addpage previous next fit"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
