@@ -565,21 +565,7 @@ void ModeleDossier::Remplace(Lecture& lue)
             lignes_.insert(lignes_.end(), lue.venues.begin(), lue.venues.end());
             endInsertRows();
         }
-        if (lue.enPlace) {
-            std::swap(lignes_, lue.lignes);
-            std::swap(rangs_, lue.rangs);
-            return;
-        }
-        Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-        const QModelIndexList avant = persistentIndexList();
-        QModelIndexList apres;
-        apres.reserve(avant.size());
-        for (const QModelIndex& i : avant)
-            apres << index(lue.rangs.value(lignes_[std::size_t(i.row())].nom), i.column());
-        std::swap(lignes_, lue.lignes);
-        std::swap(rangs_, lue.rangs);
-        changePersistentIndexList(avant, apres);
-        Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+        RangeCommeLue(lue, lue.enPlace);
         return;
     }
     if (lignes_.empty() || lue.lignes.empty()) {
@@ -644,6 +630,13 @@ void ModeleDossier::Remplace(Lecture& lue)
     bool enPlace = true;
     for (std::size_t k = 0; k < lignes_.size() && enPlace; ++k)
         enPlace = lignes_[k].nom == lue.lignes[k].nom;
+    RangeCommeLue(lue, enPlace);
+}
+
+// The rows shown hold the names read: they take the reading's order, the rows the views keep
+// following their names.
+void ModeleDossier::RangeCommeLue(Lecture& lue, bool enPlace)
+{
     if (enPlace) {
         std::swap(lignes_, lue.lignes);
         std::swap(rangs_, lue.rangs);

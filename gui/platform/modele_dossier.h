@@ -111,6 +111,7 @@ private:
     void Recoit(quint64 lecture, bool complete, Lecture& lue);
     // Turns the rows into `lue`'s, keeping what the views hold on the entries that stay.
     void Remplace(Lecture& lue);
+    void RangeCommeLue(Lecture& lue, bool enPlace);
     void ChangeDossier(const QString& dossier);
     // Reads the folder again when the file model's filters are no longer those of the rows.
     void VerifieFiltres();
