@@ -617,15 +617,7 @@ void ModeleDossier::Remplace(Lecture& lue)
     for (const Entree& e : lue.lignes)
         if (!rangs_.contains(e.nom))
             venues.push_back(e);
-    if (!venues.empty()) {
-        const int premier = int(lignes_.size());
-        beginInsertRows({}, premier, premier + int(venues.size()) - 1);
-        for (Entree& e : venues) {
-            rangs_.insert(e.nom, int(lignes_.size()));
-            lignes_.push_back(std::move(e));
-        }
-        endInsertRows();
-    }
+    AjouteEnBas(venues);
     // Then each row to its place.
     bool enPlace = true;
     for (std::size_t k = 0; k < lignes_.size() && enPlace; ++k)
@@ -652,6 +644,20 @@ void ModeleDossier::RangeCommeLue(Lecture& lue, bool enPlace)
     std::swap(rangs_, lue.rangs);
     changePersistentIndexList(avant, apres);
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+// New rows go at the bottom, each known by its name; the next reading puts them in order.
+void ModeleDossier::AjouteEnBas(std::vector<Entree>& venues)
+{
+    if (venues.empty())
+        return;
+    const int premier = int(lignes_.size());
+    beginInsertRows({}, premier, premier + int(venues.size()) - 1);
+    for (Entree& e : venues) {
+        rangs_.insert(e.nom, int(lignes_.size()));
+        lignes_.push_back(std::move(e));
+    }
+    endInsertRows();
 }
 
 bool ModeleDossier::EnLecture() const
@@ -691,13 +697,7 @@ void ModeleDossier::AjouteDeLaSource(const QModelIndex& parent, int premiere, in
     if (venues.empty())
         return;
     ++version_;
-    const int premier = int(lignes_.size());
-    beginInsertRows({}, premier, premier + int(venues.size()) - 1);
-    for (Entree& e : venues) {
-        rangs_.insert(e.nom, int(lignes_.size()));
-        lignes_.push_back(std::move(e));
-    }
-    endInsertRows();
+    AjouteEnBas(venues);
     // Then sorted into place with the rest.
     Relit();
 }

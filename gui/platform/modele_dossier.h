@@ -112,6 +112,7 @@ private:
     // Turns the rows into `lue`'s, keeping what the views hold on the entries that stay.
     void Remplace(Lecture& lue);
     void RangeCommeLue(Lecture& lue, bool enPlace);
+    void AjouteEnBas(std::vector<Entree>& venues);
     void ChangeDossier(const QString& dossier);
     // Reads the folder again when the file model's filters are no longer those of the rows.
     void VerifieFiltres();
