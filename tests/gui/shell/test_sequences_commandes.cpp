@@ -1185,6 +1185,8 @@ const TcasFixe casFixes[] = {
     // A fit refused on a page added empty compiles the model and fits nothing: Save, reopen, Save
     // give the same bytes.
     {Tdocument::page2, "fit angles undo addpage previous next fit"},
+    // A page whose fit a value typed on it dropped stays unfitted when it is shown again.
+    {Tdocument::ajuste, "next value next previous"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
