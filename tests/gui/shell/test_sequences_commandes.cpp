@@ -1050,7 +1050,7 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         // Not drawn yet: a fitted document saved after a deletion reads back with "Too many
         // parameters" in a later sequence, and a page added then deleted still asks.
         {"delpage", Tgenre::edition, &S::SupprimePage},
-        {"fit", Tgenre::edition, &S::AjustePage, false},
+        {"fit", Tgenre::edition, &S::AjustePage},
         {"saveparam", Tgenre::edition, &S::SauveParametres},
         {"reset", Tgenre::edition, &S::Reinitialise},
         {"save", Tgenre::edition, &S::Enregistre},
