@@ -294,6 +294,7 @@ void inverseVersLignes(int Nmes, int N, int debut, double Periode, const TVecteu
     std::jthread fil;
     if (projection && etat.lignesReechantillonnees >= lignesFactorisationAPart) {
         try {
+            facteurs.Reserve(etat.lignesReechantillonnees);
             fil = std::jthread([&] {
                 try {
                     factorise = facteurs.Factorise(temps, debut, fin, N, Periode);
@@ -301,6 +302,8 @@ void inverseVersLignes(int Nmes, int N, int debut, double Periode, const TVecteu
                 }
             });
         } catch (const std::system_error&) {
+        } catch (const std::bad_alloc&) {
+            // No room apart: the projection is made in one go afterwards, in the transform's.
         }
     }
     const std::shared_ptr<const TtablesFFT> tables = TablesFFT(N, true);

@@ -248,15 +248,24 @@ struct TfacteursProjection::Systeme {
 TfacteursProjection::TfacteursProjection() = default;
 TfacteursProjection::~TfacteursProjection() = default;
 
+void TfacteursProjection::Reserve(int lignes)
+{
+    if (!systeme_)
+        systeme_ = std::make_unique<Systeme>();
+    const auto n = static_cast<std::size_t>(std::max(lignes, 0));
+    systeme_->diag.reserve(n);
+    systeme_->hors.reserve(n);
+}
+
 bool TfacteursProjection::Factorise(const TVecteur& temps, int debut, int fin, int N, double P)
 {
-    systeme_.reset();
+    factorise_ = false;
     if (!tempsProjetables(temps, debut, fin, N, P))
         return false;
-    auto s = std::make_unique<Systeme>();
+    if (!systeme_)
+        systeme_ = std::make_unique<Systeme>();
+    Systeme* const s = systeme_.get();
     const int n = fin - debut + 1;
-    ReserveVecteur(s->diag, static_cast<std::size_t>(n));
-    ReserveVecteur(s->hors, static_cast<std::size_t>(n));
     s->diag.resize(static_cast<std::size_t>(n));
     s->hors.resize(static_cast<std::size_t>(n));
     assembleEquations(temps, debut, fin, N, P, s->diag.data(), s->hors.data());
@@ -268,7 +277,7 @@ bool TfacteursProjection::Factorise(const TVecteur& temps, int debut, int fin, i
     fin_ = fin;
     N_ = N;
     P_ = P;
-    systeme_ = std::move(s);
+    factorise_ = true;
     return true;
 }
 
@@ -276,7 +285,7 @@ bool TfacteursProjection::Projette(std::span<TVecteur* const> grilles,
                                    std::span<TVecteur* const> sorties) const
 {
     const int n = fin_ - debut_ + 1;
-    if (!systeme_ || !grillesUtilisables(debut_, n, N_, grilles, sorties))
+    if (!factorise_ || !grillesUtilisables(debut_, n, N_, grilles, sorties))
         return false;
     for (std::size_t k = 0; k < grilles.size(); ++k) {
         double* y = grilles[k]->data();

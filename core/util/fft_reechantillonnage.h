@@ -41,6 +41,9 @@ public:
     TfacteursProjection(const TfacteursProjection&) = delete;
     TfacteursProjection& operator=(const TfacteursProjection&) = delete;
 
+    // Room for the equations of this many rows, taken on the calling thread: blocks that a
+    // thread of its own took would stay in that thread's heap once freed.
+    void Reserve(int lignes);
     // The equations of rows debut..fin of `temps` (which must stay as they are until the
     // projection) on the grid of N times over the period P; false where ProjetteSurLignes would
     // find them unfit.
@@ -52,6 +55,7 @@ public:
 private:
     struct Systeme;
     std::unique_ptr<Systeme> systeme_;
+    bool factorise_ = false;
     const TVecteur* temps_ = nullptr;
     int debut_ = 0, fin_ = -1, N_ = 0;
     double P_ = 0;
