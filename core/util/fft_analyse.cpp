@@ -7,8 +7,6 @@
 #include <cmath>
 #include <new>
 #include <numbers>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 std::vector<TligneSonagramme> tableSonagramme;
@@ -257,9 +255,6 @@ void CalculSpectreFFT(int debut, int fin, int& NbreFFT, double& Periode, const T
 
 namespace {
 
-// From this many projected rows on, their equations are factorised on a thread of their own.
-constexpr int lignesFactorisationAPart = 1 << 16;
-
 // The spectrum `etat` tells of interpolated these rows debut.. onto the N times of this period.
 bool reechantillonneSurLignes(const TetatFFT& etat, int Nmes, int N, int debut, double Periode,
                               const TVecteur& temps)
@@ -282,36 +277,10 @@ void inverseVersLignes(int Nmes, int N, int debut, double Periode, const TVecteu
                        TetatFFT& etat)
 {
     Nmes = std::min(Nmes, static_cast<int>(temps.size()));
-    // The rows the spectrum interpolated get back the values whose interpolation the transform
-    // gives back. The equations of that projection rest on the times alone: a long record's are
-    // factorised by another thread while the transform runs here.
-    const bool projection =
-        mode != c_correlation && reechantillonneSurLignes(etat, Nmes, N, debut, Periode, temps);
-    const int fin = debut + etat.lignesReechantillonnees - 1;
-    TfacteursProjection facteurs;
-    bool factorise = false;
-    // Joined at the latest as it goes out of scope, before the room it fills.
-    std::jthread fil;
-    if (projection && etat.lignesReechantillonnees >= lignesFactorisationAPart) {
-        try {
-            facteurs.Reserve(etat.lignesReechantillonnees);
-            fil = std::jthread([&] {
-                try {
-                    factorise = facteurs.Factorise(temps, debut, fin, N, Periode);
-                } catch (const std::bad_alloc&) {
-                }
-            });
-        } catch (const std::system_error&) {
-        } catch (const std::bad_alloc&) {
-            // No room apart: the projection is made in one go afterwards, in the transform's.
-        }
-    }
     const std::shared_ptr<const TtablesFFT> tables = TablesFFT(N, true);
     PrepareSpectreInverse(*tables, re, im);
     PermetEvenements();
     TransformeeInverseFFT(*tables, re, im);
-    if (fil.joinable())
-        fil.join();
     PermetEvenements();
     switch (mode) {
     case c_spectre:
@@ -339,14 +308,15 @@ void inverseVersLignes(int Nmes, int N, int debut, double Periode, const TVecteu
     AgranditVecteur(sortie, Nmes);
     const double e = Periode / N;
     const double t0 = temps[debut];
-    // The rows about the projected ones take the spectrum's periodic repetition.
+    // The rows the spectrum interpolated get back the values whose interpolation the transform
+    // gives back; the rows about them, the spectrum's periodic repetition.
     int de = 0, a = 0;
-    if (projection) {
+    if (mode != c_correlation && reechantillonneSurLignes(etat, Nmes, N, debut, Periode, temps)) {
+        // The imaginary part of the inverse of a real signal's spectrum is room to work in.
         TVecteur* grilles[] = {&re};
         TVecteur* sorties[] = {&sortie};
-        // The imaginary part of the inverse of a real signal's spectrum is room to work in.
-        if (factorise ? facteurs.Projette(grilles, sorties)
-                      : ProjetteSurLignes(temps, debut, fin, N, Periode, grilles, sorties, im)) {
+        if (ProjetteSurLignes(temps, debut, debut + etat.lignesReechantillonnees - 1, N, Periode, grilles,
+                              sorties, im)) {
             de = debut;
             a = debut + etat.lignesReechantillonnees;
         }
@@ -519,8 +489,8 @@ void CalculSpectreFFT(int debut, int fin, int& NbreFFT, double& Periode, const T
                       TVecteur& reel, TVecteur& imag, TVecteur& ampl, TcalculFFT calcul)
 {
     TetatFFT etat = etatGlobal();
-    CalculSpectreFFT(debut, fin, NbreFFT, Periode, temps, signal, frequence, lisse, fenetre, reel, imag, ampl,
-                     calcul, ReglagesFFT(), etat);
+    CalculSpectreFFT(debut, fin, NbreFFT, Periode, temps, signal, frequence, lisse, fenetre, reel,
+                     imag, ampl, calcul, ReglagesFFT(), etat);
     rangeEtatGlobal(etat);
 }
 

@@ -38,8 +38,6 @@ bool tempsCroissants(const TVecteur& temps, int debut, int fin)
     return std::isfinite(temps[debut]) && std::isfinite(temps[fin]);
 }
 
-} // namespace
-
 // The normal equations of the least-squares inverse of the interpolation: a symmetric positive
 // definite matrix, tridiagonal but for one more pair of entries between the last row and the
 // first (the interval that closes the period). In the room of the caller: diag[i] = Σ w² at row
@@ -125,6 +123,8 @@ private:
     double wDernier_ = 0, pivotBord_ = 1;
 };
 
+} // namespace
+
 double PeriodeReechantillonnage(const TVecteur& temps, int debut, int fin)
 {
     return (temps[fin] - temps[debut]) / (fin - debut) * (fin - debut + 1);
@@ -203,19 +203,22 @@ void secondMembre(const TVecteur& temps, int debut, int fin, int N, double P, do
 
 } // namespace
 
-namespace {
-
-bool tempsProjetables(const TVecteur& temps, int debut, int fin, int N, double P)
+bool ProjetteSurLignes(const TVecteur& temps, int debut, int fin, int N, double P,
+                       std::span<TVecteur* const> grilles, std::span<TVecteur* const> sorties,
+                       TVecteur& travail)
 {
     const int n = fin - debut + 1;
-    return n >= 3 && N >= n && std::isfinite(P) && tempsCroissants(temps, debut, fin) &&
-           temps[debut] + P > temps[fin];
-}
-
-// The normal equations of the rows on the grid into diag and hors (n values each).
-void assembleEquations(const TVecteur& temps, int debut, int fin, int N, double P, double* diag, double* hors)
-{
-    const int n = fin - debut + 1;
+    if (n < 3 || N < n || grilles.empty() || grilles.size() > 2 || grilles.size() != sorties.size() ||
+        static_cast<int>(travail.size()) < n || !std::isfinite(P) || !tempsCroissants(temps, debut, fin) ||
+        !(temps[debut] + P > temps[fin]))
+        return false;
+    for (std::size_t k = 0; k < grilles.size(); ++k)
+        if (static_cast<int>(grilles[k]->size()) < N || static_cast<int>(sorties[k]->size()) < debut + n)
+            return false;
+    // The matrix in the room of `travail` and of the first output, the grids kept until it is
+    // found solvable.
+    double* const diag = travail.data();
+    double* const hors = sorties[0]->data() + debut;
     std::fill_n(diag, n, 0.0);
     std::fill_n(hors, n, 0.0);
     parcourtGrille(temps, debut, fin, N, P, [&](int, int i, double a) {
@@ -225,89 +228,6 @@ void assembleEquations(const TVecteur& temps, int debut, int fin, int N, double 
         diag[r] += a * a;
         hors[i] += w0 * a;
     });
-}
-
-bool grillesUtilisables(int debut, int n, int N, std::span<TVecteur* const> grilles,
-                        std::span<TVecteur* const> sorties)
-{
-    if (grilles.empty() || grilles.size() > 2 || grilles.size() != sorties.size())
-        return false;
-    for (std::size_t k = 0; k < grilles.size(); ++k)
-        if (static_cast<int>(grilles[k]->size()) < N || static_cast<int>(sorties[k]->size()) < debut + n)
-            return false;
-    return true;
-}
-
-} // namespace
-
-struct TfacteursProjection::Systeme {
-    TVecteur diag, hors;
-    TsystemeCyclique systeme{nullptr, nullptr, 0};
-};
-
-TfacteursProjection::TfacteursProjection() = default;
-TfacteursProjection::~TfacteursProjection() = default;
-
-void TfacteursProjection::Reserve(int lignes)
-{
-    if (!systeme_)
-        systeme_ = std::make_unique<Systeme>();
-    const auto n = static_cast<std::size_t>(std::max(lignes, 0));
-    systeme_->diag.reserve(n);
-    systeme_->hors.reserve(n);
-}
-
-bool TfacteursProjection::Factorise(const TVecteur& temps, int debut, int fin, int N, double P)
-{
-    factorise_ = false;
-    if (!tempsProjetables(temps, debut, fin, N, P))
-        return false;
-    if (!systeme_)
-        systeme_ = std::make_unique<Systeme>();
-    Systeme* const s = systeme_.get();
-    const int n = fin - debut + 1;
-    s->diag.resize(static_cast<std::size_t>(n));
-    s->hors.resize(static_cast<std::size_t>(n));
-    assembleEquations(temps, debut, fin, N, P, s->diag.data(), s->hors.data());
-    s->systeme = TsystemeCyclique(s->diag.data(), s->hors.data(), n);
-    if (!s->systeme.factorise())
-        return false;
-    temps_ = &temps;
-    debut_ = debut;
-    fin_ = fin;
-    N_ = N;
-    P_ = P;
-    factorise_ = true;
-    return true;
-}
-
-bool TfacteursProjection::Projette(std::span<TVecteur* const> grilles,
-                                   std::span<TVecteur* const> sorties) const
-{
-    const int n = fin_ - debut_ + 1;
-    if (!factorise_ || !grillesUtilisables(debut_, n, N_, grilles, sorties))
-        return false;
-    for (std::size_t k = 0; k < grilles.size(); ++k) {
-        double* y = grilles[k]->data();
-        secondMembre(*temps_, debut_, fin_, N_, P_, y);
-        systeme_->systeme.resout(y, sorties[k]->data() + debut_);
-    }
-    return true;
-}
-
-bool ProjetteSurLignes(const TVecteur& temps, int debut, int fin, int N, double P,
-                       std::span<TVecteur* const> grilles, std::span<TVecteur* const> sorties,
-                       TVecteur& travail)
-{
-    const int n = fin - debut + 1;
-    if (!tempsProjetables(temps, debut, fin, N, P) || !grillesUtilisables(debut, n, N, grilles, sorties) ||
-        static_cast<int>(travail.size()) < n)
-        return false;
-    // The matrix in the room of `travail` and of the first output, the grids kept until it is
-    // found solvable.
-    double* const diag = travail.data();
-    double* const hors = sorties[0]->data() + debut;
-    assembleEquations(temps, debut, fin, N, P, diag, hors);
     TsystemeCyclique systeme(diag, hors, n);
     if (!systeme.factorise())
         return false;

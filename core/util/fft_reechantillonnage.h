@@ -10,7 +10,6 @@
 // would smooth them twice over.
 #include "util/maths_vecteur.h"
 
-#include <memory>
 #include <span>
 
 // The period of rows debut..fin as the resampling takes it.
@@ -30,33 +29,3 @@ void ReechantillonnePeriodique(const TVecteur& temps, const TVecteur& signal, in
 bool ProjetteSurLignes(const TVecteur& temps, int debut, int fin, int N, double P,
                        std::span<TVecteur* const> grilles, std::span<TVecteur* const> sorties,
                        TVecteur& travail);
-
-// The same projection with its normal equations factorised beforehand, in room of their own:
-// they depend on the times alone, so that another thread can make them while the grid is still
-// being computed. The values are those ProjetteSurLignes gives.
-class TfacteursProjection {
-public:
-    TfacteursProjection();
-    ~TfacteursProjection();
-    TfacteursProjection(const TfacteursProjection&) = delete;
-    TfacteursProjection& operator=(const TfacteursProjection&) = delete;
-
-    // Room for the equations of this many rows, taken on the calling thread: blocks that a
-    // thread of its own took would stay in that thread's heap once freed.
-    void Reserve(int lignes);
-    // The equations of rows debut..fin of `temps` (which must stay as they are until the
-    // projection) on the grid of N times over the period P; false where ProjetteSurLignes would
-    // find them unfit.
-    bool Factorise(const TVecteur& temps, int debut, int fin, int N, double P);
-    // ProjetteSurLignes on the rows last factorised: false when none were, or the grids or
-    // outputs are too short. The grids are work room afterwards.
-    bool Projette(std::span<TVecteur* const> grilles, std::span<TVecteur* const> sorties) const;
-
-private:
-    struct Systeme;
-    std::unique_ptr<Systeme> systeme_;
-    bool factorise_ = false;
-    const TVecteur* temps_ = nullptr;
-    int debut_ = 0, fin_ = -1, N_ = 0;
-    double P_ = 0;
-};

@@ -222,23 +222,29 @@ void echangeBitsInversesParTuiles(double* re, double* im, int bits, const int* r
     int inverse[cote];
     for (int l = 0; l < cote; ++l)
         inverse[l] = r[l] >> haut;
+    // The tiles of middle m and those of its reversed middle hold no value of any other pair of
+    // middles: a long spectrum's middles are shared out among a few threads.
     const int milieux = 1 << (bits - 2 * bitsTuile);
-    for (int m = 0; m < milieux; ++m) {
-        const int mr = r[m << bitsTuile] >> bitsTuile;
-        if (mr < m)
-            continue;
-        for (int h = 0; h < cote; ++h) {
-            const int k0 = (h << haut) | (m << bitsTuile);
-            for (int l = 0; l < cote; ++l) {
-                const int k = k0 | l;
-                const int kr = (inverse[l] << haut) | (mr << bitsTuile) | inverse[h];
-                if (mr == m && kr <= k)
-                    continue;
-                std::swap(re[k], re[kr]);
-                std::swap(im[k], im[kr]);
+    const auto echange = [&](int premier, int apres) {
+        for (int m = premier; m < apres; ++m) {
+            const int mr = r[m << bitsTuile] >> bitsTuile;
+            if (mr < m)
+                continue;
+            for (int h = 0; h < cote; ++h) {
+                const int k0 = (h << haut) | (m << bitsTuile);
+                for (int l = 0; l < cote; ++l) {
+                    const int k = k0 | l;
+                    const int kr = (inverse[l] << haut) | (mr << bitsTuile) | inverse[h];
+                    if (mr == m && kr <= k)
+                        continue;
+                    std::swap(re[k], re[kr]);
+                    std::swap(im[k], im[kr]);
+                }
             }
         }
-    }
+    };
+    // 2^10 middles are a spectrum of 2^16 values.
+    ParTranches(milieux, echange, 1 << 10);
 }
 
 } // namespace

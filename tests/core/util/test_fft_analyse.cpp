@@ -1,12 +1,9 @@
 #include "util/fft.h"
-#include "util/fft_reechantillonnage.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <numbers>
 
 namespace {
@@ -156,58 +153,6 @@ TEST_F(Spectres, InverseRendLeSignalATouteLongueur)
             for (int i = 0; i < c.lignes; ++i)
                 ASSERT_NEAR(sortie[i], y[i], 1e-9 * echelle) << i;
         }
-    }
-}
-
-// The projection back onto the rows with its equations factorised beforehand (on another thread
-// for a long record) gives the bytes of the projection done in one go, and fails where it fails.
-TEST(ProjectionSurLignes, FactoriseeAPartDonneLesMemesOctets)
-{
-    struct Cas {
-        int lignes, N, grilles;
-        bool irreguliers, doublon;
-    };
-    const Cas cas[] = {{3, 4, 1, false, false},         {300, 512, 1, true, false},
-                       {300, 512, 2, true, false},      {1000, 1024, 2, false, false},
-                       {70000, 131072, 1, true, false}, {300, 512, 1, true, true}};
-    std::uint64_t graine = 12345;
-    const auto alea = [&graine] {
-        graine = graine * 6364136223846793005ull + 1442695040888963407ull;
-        return static_cast<double>(graine >> 11) / 9007199254740992.0 - 0.5;
-    };
-    for (const Cas& c : cas) {
-        SCOPED_TRACE(testing::Message()
-                     << c.lignes << " rows on " << c.N << ", " << c.grilles << " grids"
-                     << (c.irreguliers ? ", uneven" : "") << (c.doublon ? ", a time twice" : ""));
-        TVecteur t(c.lignes);
-        for (int i = 0; i < c.lignes; ++i)
-            t[i] = 0.02 * i + (c.irreguliers ? 0.009 * alea() : 0);
-        if (c.doublon)
-            t[c.lignes / 2] = t[c.lignes / 2 - 1];
-        const double P = PeriodeReechantillonnage(t, 0, c.lignes - 1);
-        std::vector<TVecteur> grilles(c.grilles, TVecteur(c.N));
-        for (TVecteur& g : grilles)
-            for (double& v : g)
-                v = alea();
-        std::vector<TVecteur> grillesB = grilles;
-        std::vector<TVecteur> sorties(c.grilles, TVecteur(c.lignes, -1.0)), sortiesB = sorties;
-        TVecteur travail(c.N);
-        std::vector<TVecteur*> g, s, gB, sB;
-        for (int k = 0; k < c.grilles; ++k) {
-            g.push_back(&grilles[k]);
-            s.push_back(&sorties[k]);
-            gB.push_back(&grillesB[k]);
-            sB.push_back(&sortiesB[k]);
-        }
-        const bool enUneFois = ProjetteSurLignes(t, 0, c.lignes - 1, c.N, P, g, s, travail);
-        TfacteursProjection facteurs;
-        const bool aPart = facteurs.Factorise(t, 0, c.lignes - 1, c.N, P) && facteurs.Projette(gB, sB);
-        EXPECT_EQ(enUneFois, !c.doublon);
-        ASSERT_EQ(aPart, enUneFois);
-        if (!aPart)
-            continue;
-        for (int k = 0; k < c.grilles; ++k)
-            EXPECT_EQ(std::memcmp(sorties[k].data(), sortiesB[k].data(), sizeof(double) * c.lignes), 0) << k;
     }
 }
 
