@@ -78,10 +78,9 @@ Tajustement::TlignesUtilisables Tajustement::LignesUtilisables(const Tmodele& m)
     return u;
 }
 
-// What the sums of one model read, found once, and the sums themselves, gathered in locals over
-// the active parameters in their order and put back after the rows: each takes the same terms in
-// the same order, but the compiler need not store them at every row for fear of the derivative
-// columns.
+// What the sums of one model read, found once, and the sums themselves over the active parameters
+// in their order, each taking the same terms in the same order whether the rows come all at once
+// or block by block.
 struct Tajustement::TsommesModele {
     const Tmodele* m = nullptr;
     const double* valeurs = nullptr;
@@ -533,6 +532,9 @@ void Tajustement::AjouteLignes(TsommesModele& t, int debut, int fin,
     const TlignesUtilisables& utilisables = t.utilisables;
     double s = t.s;
     double chi2 = t.chi2;
+    // In locals: the compiler need not store them at every row for fear of the derivatives.
+    std::array<double, NbreMaxParam> sommeB = t.sommeB;
+    std::array<std::array<double, NbreMaxParam>, NbreMaxParam> sommeA = t.sommeA, sommeAm = t.sommeAm;
     for (int j = debut; j <= fin; ++j) {
         if (j == m.PosErreurModele || !utilisables(j))
             continue;
@@ -565,21 +567,24 @@ void Tajustement::AjouteLignes(TsommesModele& t, int debut, int fin,
             for (int a = 0; a < nbreActifs; ++a) {
                 const auto ua = static_cast<std::size_t>(a);
                 const double gi = g[ua][rg];
-                t.sommeB[ua] += w * e * gi;
+                sommeB[ua] += w * e * gi;
                 if constexpr (!avecMatrices)
                     continue;
                 for (int b = 0; b <= a; ++b) {
                     const auto ub = static_cast<std::size_t>(b);
                     const double gil = g[ub][rg] * gi;
-                    t.sommeA[ua][ub] += w * gil;
+                    sommeA[ua][ub] += w * gil;
                     if (parModele)
-                        t.sommeAm[ua][ub] += gil;
+                        sommeAm[ua][ub] += gil;
                 }
             }
         }
     }
     t.s = s;
     t.chi2 = chi2;
+    t.sommeB = sommeB;
+    t.sommeA = sommeA;
+    t.sommeAm = sommeAm;
 }
 
 double& Tajustement::Derivee(int k, int i, std::size_t r)
