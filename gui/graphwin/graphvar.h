@@ -728,7 +728,7 @@ private:
     void AppliqueConfig();
     void ConfigDefaut();
     void MajBoutonsGrandeurs();
-    void EtapePage(int code);
+    void EtapePage(int code, TsetModifGraphe enAttente);
     bool EstActive() const;
     // Posts a message to the window itself; TraiteMessage handles it once the sender is done.
     void PosteMessage(std::uint32_t message, int parametre);

@@ -98,6 +98,9 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
     if (!majFichierEnCours && code != MajDebutFichier)
         SuitDrapeauxPages();
     TgrapheTav& G1 = *Graphes[1];
+    // What a graph covered by another window still waits to make again when it shows: a page
+    // change that needs nothing made again of its own keeps it.
+    const TsetModifGraphe enAttente = G1.modif;
     G1.modif.fixe(gmXY, true);
     Tpage* page = PageCourante();
     bool queue = true;
@@ -153,10 +156,10 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
         break;
     case MajPage:
     case MajSupprPage:
-        EtapePage(code);
+        EtapePage(code, enAttente);
         break;
     case MajAjoutPage: {
-        EtapePage(code);
+        EtapePage(code, enAttente);
         break;
     }
     case MajDebutFichier:
@@ -240,7 +243,7 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
             if (!page->TexteModeleP.isEmpty() || page->ModeleCalcule)
                 page->TexteModeleP = texteModelisation;
         }
-        G1.modif = {};
+        G1.modif = enAttente;
         break;
     case MajConstante:
         G1.modif.fixe(gmValeurs, true);
@@ -307,18 +310,22 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
     }
 }
 
-void TFgrapheVariab::EtapePage(int code)
+void TFgrapheVariab::EtapePage(int code, TsetModifGraphe enAttente)
 {
     TgrapheTav& G1 = *Graphes[1];
     Tpage* page = PageCourante();
-    if (Curseur == curReticuleData || Curseur == curReticuleDataNew || !G1.superposePage)
+    if (Curseur == curReticuleData || Curseur == curReticuleDataNew || !G1.superposePage) {
         G1.modif.fixe(gmPage, true);
-    else if (code == MajSupprPage)
-        // The superposed pages lost one: the curves are made again from those left, as after a
-        // change of the active pages.
-        G1.modif = {gmXY, gmOptions};
-    else
-        G1.modif = {};
+    } else {
+        // Superposed pages are drawn whatever page is shown: only what waited is made again.
+        G1.modif = enAttente;
+        if (code == MajSupprPage) {
+            // The superposed pages lost one: the curves are made again from those left, as after
+            // a change of the active pages.
+            G1.modif.fixe(gmXY, true);
+            G1.modif.fixe(gmOptions, true);
+        }
+    }
 
     // A page that comes with a model of its own (a deleted page put back, a merged page) is shown
     // with it, as a visit shows it: the model the panel holds is the page's that was shown before.

@@ -66,4 +66,30 @@ TEST_F(PagesSuperposees, ADeletedPageLeavesTheGraph)
     EXPECT_EQ(tabPages[2]->ValeurVar[1][9], 27.9);
 }
 
+// The quantities window in front of the graph, a page deleted, then another page shown: the graph,
+// brought back, draws the pages left.
+TEST_F(PagesSuperposees, APageDeletedBehindAnotherWindowLeavesTheGraphOnceItShows)
+{
+    Ouvre(Series());
+    AttendDessin();
+    QuandModal<TSelectPageDlg>([](TSelectPageDlg* d) { Enfant<QPushButton>(d, "AllOKBtn")->click(); });
+    Commande("PageSelectItem")->trigger();
+    AttendDessin();
+    ASSERT_TRUE(G1().superposePage);
+
+    VaALaPage(2);
+    Commande("GrandeursBtn")->trigger();
+    QCoreApplication::processEvents();
+    utilisateur.reponses = {true};
+    Commande("PageDelItem")->trigger();
+    ASSERT_EQ(NbrePages, 2);
+    ASSERT_TRUE(Commande("PagePrecItem")->isEnabled() || Commande("PageSuivItem")->isEnabled());
+    Commande(Commande("PagePrecItem")->isEnabled() ? "PagePrecItem" : "PageSuivItem")->trigger();
+    QCoreApplication::processEvents();
+
+    Commande("GrapheBtn")->trigger();
+    AttendDessin();
+    EXPECT_EQ(Courbes(), (std::map<int, double>{{1, 9.9}, {2, 27.9}}));
+}
+
 } // namespace

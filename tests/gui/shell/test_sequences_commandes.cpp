@@ -785,8 +785,7 @@ protected:
     void OuvertureRefusee(std::mt19937&)
     {
         // A changed document would first ask to be saved: the refusal is what is looked at here.
-        // Not yet on a video document: a picture refused over it leaves its graph undrawn.
-        if (cadre->ChangementsNonSauves() || modeAcquisition == acqVideo)
+        if (cadre->ChangementsNonSauves())
             return;
         const QString faux = Chemin(QStringLiteral("photo.png"));
         Ecrit(faux, QByteArray("\x89PNG\r\n\x1a\nrien", 12));
@@ -1168,7 +1167,7 @@ protected:
     // The document's own file merged into it by an outside program's macro.
     void MacroFusion(std::mt19937&)
     {
-        if (NomFichierData.isEmpty() || modeAcquisition == acqSon || FormDDE == nullptr)
+        if (NomFichierData.isEmpty() || FormDDE == nullptr)
             return;
         const QString service =
             plateforme::NomServiceDDE(QStringLiteral("SEQUENCES"), QStringLiteral("ServeurDDE"));
@@ -1318,9 +1317,9 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         {"layout", Tgenre::regard, &S::Dispositions},
         {"latex", Tgenre::regard, &S::Latex},
         {"latexchoice", Tgenre::regard, &S::LatexChoixAnnule},
-        {"fourier", Tgenre::regard, &S::Spectre, false},
-        {"superpose", Tgenre::edition, &S::Superpose, false},
-        {"badopen", Tgenre::regard, &S::OuvertureRefusee, false},
+        {"fourier", Tgenre::regard, &S::Spectre},
+        {"superpose", Tgenre::edition, &S::Superpose},
+        {"badopen", Tgenre::regard, &S::OuvertureRefusee},
         {"print", Tgenre::regard, &S::Imprime},
         {"copy", Tgenre::regard, &S::Copie},
         {"dialog", Tgenre::regard, &S::DialoguesAnnules},
@@ -1340,8 +1339,8 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         {"save", Tgenre::edition, &S::Enregistre},
         {"formula", Tgenre::edition, &S::Formule},
         {"parammodel", Tgenre::edition, &S::ModeleParametres},
-        {"macromerge", Tgenre::edition, &S::MacroFusion, false},
-        {"acquisition", Tgenre::regard, &S::FenetreAcquisition, false},
+        {"macromerge", Tgenre::edition, &S::MacroFusion},
+        {"acquisition", Tgenre::regard, &S::FenetreAcquisition},
         {"angles", Tgenre::edition, &S::Angles},
         {"memobad", Tgenre::edition, &S::MemoFautif, false},
         {"controlname", Tgenre::regard, &S::NomControle, false},
@@ -1466,6 +1465,9 @@ const TcasFixe casFixes[] = {
     // page's place keeps the fit the document gave it.
     {Tdocument::independantes, "delpage undo previous"},
     {Tdocument::independantes, "graph delpage"},
+    // A page deleted from superposed pages while another window covers the graph, then another
+    // page shown: the graph, once it shows, draws the pages left.
+    {Tdocument::page2, "superpose quantities delpage previous"},
     // A page holding its own model visited after Reset compiles that model: what Save writes of
     // the pages' fit flags stays as it was, and goes round as saved.
     {Tdocument::independantes, "saveparam reset value previous"},
