@@ -1330,8 +1330,6 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         {"memo", Tgenre::edition, &S::EditeMemo},
         {"memotext", Tgenre::edition, &S::TexteMemo, false},
         {"addpage", Tgenre::edition, &S::NouvellePage},
-        // Not drawn yet: a fitted document saved after a deletion reads back with "Too many
-        // parameters" in a later sequence, and a page added then deleted still asks.
         {"delpage", Tgenre::edition, &S::SupprimePage},
         {"fit", Tgenre::edition, &S::AjustePage},
         {"saveparam", Tgenre::edition, &S::SauveParametres},
@@ -1477,6 +1475,8 @@ const TcasFixe casFixes[] = {
     {Tdocument::page2, "fit angles undo addpage previous next fit"},
     // A page whose fit a value typed on it dropped stays unfitted when it is shown again.
     {Tdocument::ajuste, "next value next previous"},
+    // Pages merged by a macro were never fitted: shown, they stay so.
+    {Tdocument::ajuste, "macromerge previous"},
     // With a model per page, another model typed and fitted on page 2 leaves page 1 its own.
     {Tdocument::independantes, "next pagemodel previous"},
     // Frames measured in a new video and not handed over go only after the user's Yes.
