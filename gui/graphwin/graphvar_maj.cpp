@@ -152,8 +152,14 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
         AppliqueConfig();
         break;
     case MajPage:
+        EtapePage(code);
+        break;
     case MajSupprPage:
         EtapePage(code);
+        // The pages left hold the rows they held: their fits stand unless what they read moved
+        // (a quantity reading the page's number).
+        if (!modeleConserve)
+            resultatsGardes = GardeResultats(TchangementLu::valeurs);
         break;
     case MajAjoutPage: {
         EtapePage(code);
@@ -263,7 +269,11 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
         }
         if ((code == MajAjustement || code == MajSupprPage || code == MajGroupePage) && PanelModeleOuvert()) {
             AfficheParametres();
-            AfficheResultatModele();
+            // A page shown with a model of its own waits for that model to be compiled: the one
+            // compiled now is the model of the page shown before, and the results it would give
+            // (a warning box among them) are not this page's.
+            if (code == MajAjustement || etatModele.contient(ModeleDefini))
+                AfficheResultatModele();
             G1.modif.fixe(gmValeurModele, true);
         }
         if (MonteCarloActif)

@@ -849,11 +849,16 @@ protected:
         if (NbrePages < 2)
             return;
         QMdiSubWindow* devant = cadre->ZoneClient()->activeSubWindow();
+        const std::size_t erreurs = utilisateur.erreurs.size();
         utilisateur.reponses.push_back(true);
         Declenche("PageDelItem");
         utilisateur.reponses.clear();
         EXPECT_EQ(cadre->ZoneClient()->activeSubWindow(), devant)
             << "the deletion put another window in front";
+        // The page left is shown as it stands, its stored fit with it: nothing to tell.
+        QCoreApplication::processEvents();
+        for (std::size_t i = erreurs; i < utilisateur.erreurs.size(); ++i)
+            ADD_FAILURE() << "a deletion tells: " << utilisateur.erreurs[i].texte.toStdString();
     }
     // Adjust in the modelling panel, on the page shown.
     void AjustePage(std::mt19937&)
@@ -1185,6 +1190,14 @@ const TcasFixe casFixes[] = {
     // A fit refused on a page added empty compiles the model and fits nothing: Save, reopen, Save
     // give the same bytes.
     {Tdocument::page2, "fit angles undo addpage previous next fit"},
+    // A page deleted shows the page left with its own model and stored fit, and tells nothing;
+    // the pages left keep their fits, so a page added then deleted leaves nothing to ask, but for
+    // the parameter graph's fit, which the page added took away (Exit asks then).
+    {Tdocument::independantes, "next previous delpage"},
+    {Tdocument::page2, "addpage delpage"},
+    {Tdocument::ajuste, "addpage delpage"},
+    // The pages holding a model of their own deleted: Save, reopen, Save give the same bytes.
+    {Tdocument::independantes, "addpage previous delpage previous delpage"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
