@@ -798,9 +798,8 @@ protected:
         QFile::remove(nom);
         EnregistreSous(nom, xml ? filtreXml : filtreTw3);
         EXPECT_EQ(Octets(nom).startsWith("<?xml"), !xml) << "the typed extension did not choose the format";
-        // The file written becomes the document's own when it is native.
-        if (NomFichierData != nom)
-            return;
+        // The file written, native or XML, becomes the document's own.
+        EXPECT_EQ(NomFichierData, nom);
         EXPECT_FALSE(cadre->ChangementsNonSauves()) << "saved, and Exit would ask";
         const Etat sauve = Releve();
         sauve_ = sauve.empreinte;
@@ -1066,7 +1065,7 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         {"angles", Tgenre::edition, &S::Angles},
         {"memobad", Tgenre::edition, &S::MemoFautif, false},
         {"controlname", Tgenre::regard, &S::NomControle, false},
-        {"saveastyped", Tgenre::edition, &S::EnregistreSousExtensionTapee, false},
+        {"saveastyped", Tgenre::edition, &S::EnregistreSousExtensionTapee},
         {"pastenothing", Tgenre::regard, &S::ColleRien, false},
         // Two models of parammodel, each alone: the fixed cases replay them whatever their seed.
         {"paramsame", Tgenre::edition, &S::ModeleParametresLu, false},
@@ -1198,6 +1197,10 @@ const TcasFixe casFixes[] = {
     {Tdocument::ajuste, "addpage delpage"},
     // The pages holding a model of their own deleted: Save, reopen, Save give the same bytes.
     {Tdocument::independantes, "addpage previous delpage previous delpage"},
+    // A changed document saved as the other format by the extension typed: that file is the
+    // document's own from then on, and goes round as it (a sound document's kind with it).
+    {Tdocument::ajuste, "value saveastyped"},
+    {Tdocument::son, "saveastyped"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
