@@ -138,12 +138,12 @@ private:
                 nbrePointsDerivee = points;
         } else if (nom == u"Acquisition") {
             const QString mode = Texte();
-            // Read as the native reader reads it, so that a document goes round as XML as it
-            // does natively: a document typed in stays one, and one made by an acquisition
-            // window keeps that kind (its window is brought back by the frame when asked).
-            for (std::size_t k = 0; k < nomsAcquisition.size(); ++k)
-                if (mode == nomsAcquisition[k])
-                    modeAcquisition = static_cast<TmodeAcquisition>(k);
+            // A document typed in stays one: its new page is an empty page to type into. The
+            // acquisition kinds are read as a file, their window being no longer open.
+            for (TmodeAcquisition m :
+                 {acqClavier, acqFichier, acqExterne, acqPressePapier, acqRS232, acqSimulation})
+                if (mode == nomsAcquisition[m])
+                    modeAcquisition = m;
         } else {
             // "EULER", "Logiciel", "Date", "Precision", "Controle", "Unit" and any other name.
             xml_.skipCurrentElement();

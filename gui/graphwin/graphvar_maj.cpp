@@ -157,9 +157,11 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
     case MajSupprPage:
         EtapePage(code);
         // The pages left hold the rows they held: their fits stand unless what they read moved
-        // (a quantity reading the page's number).
-        if (!modeleConserve)
+        // (a quantity reading the page's number). A stored fit shown again warns of nothing.
+        if (!modeleConserve) {
+            const TsansAvertissement sansAvertissement(InitiationAfaire);
             resultatsGardes = GardeResultats(TchangementLu::valeurs);
+        }
         break;
     case MajAjoutPage: {
         EtapePage(code);
@@ -272,8 +274,12 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
             // A page shown with a model of its own waits for that model to be compiled: the one
             // compiled now is the model of the page shown before, and the results it would give
             // (a warning box among them) are not this page's.
-            if (code == MajAjustement || etatModele.contient(ModeleDefini))
+            if (code == MajAjustement) {
                 AfficheResultatModele();
+            } else if (etatModele.contient(ModeleDefini)) {
+                const TsansAvertissement sansAvertissement(InitiationAfaire);
+                AfficheResultatModele();
+            }
             G1.modif.fixe(gmValeurModele, true);
         }
         if (MonteCarloActif)
