@@ -295,6 +295,23 @@ QString NomFichierTw3(const QString& NomFichier)
     return (point > dossier ? NomFichier.left(point) : NomFichier) + extension;
 }
 
+namespace {
+
+// A reader knows that each page has a model of its own only from the pages' own model texts: a
+// document none of whose pages holds one (the pages that had one deleted) reads back with one
+// model for all, and is written as such, or its parameters would not go round.
+bool ModelesParPageEcrits()
+{
+    if (!ModelePagesIndependantes)
+        return false;
+    for (int p = 1; p <= NbrePages; ++p)
+        if (tabPages[p] && !tabPages[p]->TexteModeleP.isEmpty())
+            return true;
+    return false;
+}
+
+} // namespace
+
 // The order of the parameters written: their slots as they stand, unless each page has a model
 // of its own. The slots then follow the model compiled last, that of the page shown, and the
 // document would change with the page looked at: its parameters are written in an order of
@@ -305,7 +322,7 @@ TordreParametres OrdreParametresEcrits(int n)
     TordreParametres ordre{};
     for (int k = 0; k <= NbreMaxParam; ++k)
         ordre[static_cast<std::size_t>(k)] = k;
-    if (!ModelePagesIndependantes || n < 2)
+    if (!ModelesParPageEcrits() || n < 2)
         return ordre;
     std::vector<int> places;
     std::array<bool, NbreMaxParam + 1> place{};
@@ -340,7 +357,7 @@ TordreParametres OrdreParametresEcrits(int n)
 // looked at last does not change the file, unless page 1 was fitted with the text it shows.
 QStringList TexteModelisationEcrit()
 {
-    if (!ModelePagesIndependantes || NbrePages < 1 || !tabPages[1])
+    if (!ModelesParPageEcrits() || NbrePages < 1 || !tabPages[1])
         return texteModelisation;
     if (!tabPages[1]->TexteModeleP.isEmpty())
         return tabPages[1]->TexteModeleP;
@@ -379,7 +396,7 @@ int NbreModelesEcrits(const Tpage& page)
 {
     // The models compiled are those of the page shown: with a model per page, each page counts
     // the models of its own text, or of the document's.
-    if (!ModelePagesIndependantes)
+    if (!ModelesParPageEcrits())
         return std::clamp(NbreModeles, 0, NbreMaxModeles);
     return NbreModelesTexte(page.TexteModeleP.isEmpty() ? TexteModelisationEcrit() : page.TexteModeleP);
 }
@@ -388,7 +405,7 @@ int NbreParametresEcrits()
 {
     int p = std::clamp(NbreParametres[ParamNormal], 0, NbreMaxParam);
     // Parameters named only in the models of other pages have values there too.
-    if (p > 0 && ModelePagesIndependantes)
+    if (p > 0 && ModelesParPageEcrits())
         while (p < NbreMaxParam && !NomParametre(ParamNormal, p + 1).isEmpty())
             ++p;
     return p;

@@ -740,12 +740,12 @@ bool TcadreDocument::EnregistreFichier(TformatEcriture filtre, const QString& no
         return false;
     if (!EcritFichierFormat(choix.format, choix.nom))
         return false;
-    // The native file written is now the document's, as a Save would make it; so is an XML file
-    // written for a document kept as XML, which its Save writes as XML too. Other formats export
-    // it; XML written for a native document holds it whole but leaves it its name.
-    const bool enXml =
-        !NomFichierData.isEmpty() && ChoixEnregistrement(NomFichierData).format == TformatEcriture::txml;
-    if (choix.format == TformatEcriture::tw3 || (choix.format == TformatEcriture::txml && enXml)) {
+    // A native or XML file holds the whole document and reads back as it: the file written is
+    // now the document's own, in its format, as a Save would make it (its name, the caption, the
+    // recent files, and the next Save writes it again). Kept under the name it was read from,
+    // it would be called saved while that file still holds it as it was. Other formats export
+    // it.
+    if (choix.format == TformatEcriture::tw3 || choix.format == TformatEcriture::txml) {
         AjouteFichierRecent(choix.nom);
         NomFichierData = choix.nom;
         FixeTitreDocument();
@@ -753,11 +753,6 @@ bool TcadreDocument::EnregistreFichier(TformatEcriture filtre, const QString& no
         // The native writer takes the flag away itself.
         if (choix.format == TformatEcriture::txml)
             modifDonnees = false;
-    } else if (choix.format == TformatEcriture::txml) {
-        // The XML file holds the whole document and reads back as it is: the document keeps its
-        // name, but what it holds is saved, and only a change made after asks before it goes.
-        modifDonnees = false;
-        NoteEmpreinteSauvee();
     }
     return true;
 }

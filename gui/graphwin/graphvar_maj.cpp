@@ -155,8 +155,16 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
         AppliqueConfig();
         break;
     case MajPage:
+        EtapePage(code, enAttente);
+        break;
     case MajSupprPage:
         EtapePage(code, enAttente);
+        // The pages left hold the rows they held: their fits stand unless what they read moved
+        // (a quantity reading the page's number). A stored fit shown again warns of nothing.
+        if (!modeleConserve) {
+            const TsansAvertissement sansAvertissement(InitiationAfaire);
+            resultatsGardes = GardeResultats(TchangementLu::valeurs);
+        }
         break;
     case MajAjoutPage: {
         EtapePage(code, enAttente);
@@ -266,7 +274,15 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
         }
         if ((code == MajAjustement || code == MajSupprPage || code == MajGroupePage) && PanelModeleOuvert()) {
             AfficheParametres();
-            AfficheResultatModele();
+            // A page shown with a model of its own waits for that model to be compiled: the one
+            // compiled now is the model of the page shown before, and the results it would give
+            // (a warning box among them) are not this page's.
+            if (code == MajAjustement) {
+                AfficheResultatModele();
+            } else if (etatModele.contient(ModeleDefini)) {
+                const TsansAvertissement sansAvertissement(InitiationAfaire);
+                AfficheResultatModele();
+            }
             G1.modif.fixe(gmValeurModele, true);
         }
         if (MonteCarloActif)

@@ -287,11 +287,17 @@ TEST_F(EcritureTw3, LesParametresNommesDesAutresPagesSontEcritsJusquAuPremierSan
         int utilises;
         int nommes;
         bool pagesIndependantes;
+        // A page holds a model of its own: without one, the document reads back with one model
+        // for all pages, and only the parameters in use are written.
+        bool modelePropre;
         int ecrits;
-    } cas[] = {{3, 5, true, 5}, {3, 5, false, 3}, {3, 10, true, 10}, {0, 4, true, 0}, {10, 10, true, 10}};
+    } cas[] = {{3, 5, true, true, 5}, {3, 5, false, false, 3},  {3, 10, true, true, 10},
+               {0, 4, true, true, 0}, {10, 10, true, true, 10}, {3, 5, true, false, 3}};
     Page(1);
     for (const auto& c : cas) {
-        SCOPED_TRACE(testing::Message() << c.utilises << " used, " << c.nommes << " named");
+        SCOPED_TRACE(testing::Message()
+                     << c.utilises << " used, " << c.nommes << " named, own model " << c.modelePropre);
+        tabPages[1]->TexteModeleP = c.modelePropre ? QStringList{QStringLiteral("y=p1*t")} : QStringList{};
         RazParametres();
         NbreParametres[ParamNormal] = c.utilises;
         for (int k = 1; k <= c.nommes; ++k)

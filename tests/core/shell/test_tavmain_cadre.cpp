@@ -430,9 +430,11 @@ TEST_F(RoutesDocument, EnregistrerSelonLeNomEtLeFiltre)
     const QStringList recentsAvant = cadre.recents;
     EXPECT_TRUE(cadre.EnregistreFichier(TformatEcriture::txml, chemin("doc.txml")));
     EXPECT_EQ(ecrits, QStringList({"texte export.TXT", "xml doc.txml"}));
-    EXPECT_EQ(NomFichierData, chemin("mesures.tw3"));
-    EXPECT_EQ(cadre.recents, recentsAvant);
-    // The XML file holds the whole document: saved there, it asks nothing more.
+    // The XML file holds the whole document: it becomes the document's own, as a native one
+    // does, and asks nothing more.
+    EXPECT_EQ(NomFichierData, chemin("doc.txml"));
+    EXPECT_EQ(cadre.recents.first(), NomFichierData);
+    EXPECT_EQ(cadre.recents.mid(1), recentsAvant);
     EXPECT_FALSE(modifDonnees);
     modifDonnees = true;
     EXPECT_TRUE(cadre.EnregistreFichier(TformatEcriture::tw3, chemin("copie.dat")));

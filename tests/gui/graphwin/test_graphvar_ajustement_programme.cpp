@@ -218,8 +218,8 @@ TEST_F(AjustementProgramme, ANewEmptyPageOfAFittedDocumentIsNotFitted)
     EXPECT_TRUE(tabPages[1]->ModeleCalcule);
 }
 
-// The same change saved as XML: the document keeps its name, but the XML file holds it whole and
-// reads back with it, so Exit, New and Open ask nothing more, until the next change.
+// The same change saved as XML: the XML file holds the document whole and reads back with it, so
+// it becomes the document's, and Exit, New and Open ask nothing more, until the next change.
 TEST_F(AjustementProgramme, AChangeSavedAsXmlAsksNothingMore)
 {
     Ouvre(Series(1));
@@ -237,7 +237,7 @@ TEST_F(AjustementProgramme, AChangeSavedAsXmlAsksNothingMore)
     const QString xml = Chemin(QStringLiteral("ajuste.txml"));
     EnregistreSous(xml, QStringLiteral("Tavinexo XML (*.txml)"));
     ASSERT_TRUE(QFile::exists(xml));
-    EXPECT_EQ(NomFichierData, fichier);
+    EXPECT_EQ(NomFichierData, xml);
     EXPECT_FALSE(cadre->ChangementsNonSauves());
     TapeModele(QStringLiteral("y=a*t^3+b"));
     EXPECT_TRUE(cadre->ChangementsNonSauves());

@@ -171,7 +171,6 @@ TEST_F(TravailLong, UnMenuOuvertPendantLEnregistrementXmlRepondSansToucherAuDocu
     const QString calme = Chemin("calme.txml");
     EnregistreSous(calme, filtre);
     const bool modifie = modifDonnees;
-    const QString document = NomFichierData;
 
     QMenuBar* barre = cadre->menuBar();
     auto* fichier = cadre->findChild<QMenu*>(QStringLiteral("MenuFile"));
@@ -210,7 +209,8 @@ TEST_F(TravailLong, UnMenuOuvertPendantLEnregistrementXmlRepondSansToucherAuDocu
     QCoreApplication::processEvents();
     EXPECT_EQ(choisi, 0) << "a command ran in the middle of the save";
     EXPECT_EQ(modifDonnees, modifie);
-    EXPECT_EQ(NomFichierData, document);
+    // The XML file written is the document's own from then on, as a native save makes it.
+    EXPECT_EQ(NomFichierData, pendant);
     // The time of writing aside, the same bytes.
     const auto sansDate = [](const QByteArray& octets) {
         return QString::fromUtf8(octets).remove(QRegularExpression(QStringLiteral("<Date>[^<]*</Date>")));

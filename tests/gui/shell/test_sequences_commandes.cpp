@@ -943,9 +943,8 @@ protected:
         QFile::remove(nom);
         EnregistreSous(nom, xml ? filtreXml : filtreTw3);
         EXPECT_EQ(Octets(nom).startsWith("<?xml"), !xml) << "the typed extension did not choose the format";
-        // The file written becomes the document's own when it is native.
-        if (NomFichierData != nom)
-            return;
+        // The file written, native or XML, becomes the document's own.
+        EXPECT_EQ(NomFichierData, nom);
         EXPECT_FALSE(cadre->ChangementsNonSauves()) << "saved, and Exit would ask";
         const Etat sauve = Releve();
         sauve_ = sauve.empreinte;
@@ -994,11 +993,16 @@ protected:
         if (NbrePages < 2)
             return;
         QMdiSubWindow* devant = cadre->ZoneClient()->activeSubWindow();
+        const std::size_t erreurs = utilisateur.erreurs.size();
         utilisateur.reponses.push_back(true);
         Declenche("PageDelItem");
         utilisateur.reponses.clear();
         EXPECT_EQ(cadre->ZoneClient()->activeSubWindow(), devant)
             << "the deletion put another window in front";
+        // The page left is shown as it stands, its stored fit with it: nothing to tell.
+        QCoreApplication::processEvents();
+        for (std::size_t i = erreurs; i < utilisateur.erreurs.size(); ++i)
+            ADD_FAILURE() << "a deletion tells: " << utilisateur.erreurs[i].texte.toStdString();
     }
     // Adjust in the modelling panel, on the page shown.
     void AjustePage(std::mt19937&)
@@ -1342,6 +1346,7 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         {"angles", Tgenre::edition, &S::Angles},
         {"memobad", Tgenre::edition, &S::MemoFautif, false},
         {"controlname", Tgenre::regard, &S::NomControle, false},
+        // Not drawn yet: a sound document saved as XML reads back as a file.
         {"saveastyped", Tgenre::edition, &S::EnregistreSousExtensionTapee, false},
         {"pastenothing", Tgenre::regard, &S::ColleRien, false},
         // Two models of parammodel, each alone: the fixed cases replay them whatever their seed.
@@ -1494,6 +1499,20 @@ const TcasFixe casFixes[] = {
     {Tdocument::abime2, "save reopen"},
     {Tdocument::abime3, "save reopen"},
     {Tdocument::abime4, "save reopen"},
+    // A page deleted shows the page left with its own model and stored fit, and tells nothing;
+    // the pages left keep their fits, so a page added then deleted leaves nothing to ask, but for
+    // the parameter graph's fit, which the page added took away (Exit asks then).
+    {Tdocument::independantes, "next previous delpage"},
+    {Tdocument::page2, "addpage delpage"},
+    {Tdocument::ajuste, "addpage delpage"},
+    // The pages holding a model of their own deleted: Save, reopen, Save give the same bytes.
+    {Tdocument::independantes, "addpage previous delpage previous delpage"},
+    {Tdocument::independantes, "addpage next delpage delpage"},
+    // A changed document saved as the other format by the extension typed: that file is the
+    // document's own from then on, and goes round as it.
+    {Tdocument::ajuste, "value saveastyped"},
+    // A page deleted beside hand-set parameters shows them as stored, with no warning.
+    {Tdocument::animation, "undo option formula latexchoice delpage"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)

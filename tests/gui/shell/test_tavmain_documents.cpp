@@ -417,11 +417,14 @@ TEST_F(Documents, EnregistrerSousSelonLeFiltre)
 
     Choisit("Tab-separated text (*.txt)", "export.dat");
     Commande("FileSaveAsItem")->trigger();
+    EXPECT_EQ(NomFichierData, dossier.filePath("mesures.tw3"));
+    EXPECT_EQ(cadre->MruList, recents);
+    // The XML document holds it whole: it becomes the document's, as a native one does.
     Choisit("Tavinexo XML (*.txml)", "doc.txml");
     Commande("FileSaveAsItem")->trigger();
     EXPECT_EQ(ecrits, QStringList({"export.TXT", "doc.txml"}));
-    EXPECT_EQ(NomFichierData, dossier.filePath("mesures.tw3"));
-    EXPECT_EQ(cadre->MruList, recents);
+    EXPECT_EQ(NomFichierData, dossier.filePath("doc.txml"));
+    EXPECT_EQ(cadre->MruList.first(), NomFichierData);
 
     // The native filter: written beside, and the document takes the name.
     Choisit("Tavinexo (*.tw3)", "copie");

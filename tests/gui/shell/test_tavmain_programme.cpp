@@ -187,8 +187,7 @@ TEST_F(DocumentsProgramme, SaveAsATypedExtensionDecidesTheFormat)
     EXPECT_TRUE(utilisateur.questions.empty());
 
     // The native filter and a name typed ".txml": the XML document, the same the XML filter
-    // writes, and the document keeps its name.
-    const QString nom = NomFichierData;
+    // writes, and the document takes its name.
     EnregistreSous(Chemin("complet.txml"), "Tavinexo XML (*.txml)");
     EnregistreSous(Chemin("tape.txml"));
     EXPECT_FALSE(QFile::exists(Chemin("tape.tw3")));
@@ -196,7 +195,7 @@ TEST_F(DocumentsProgramme, SaveAsATypedExtensionDecidesTheFormat)
         return QString::fromUtf8(octets).remove(QRegularExpression("<Date>[^<]*</Date>")).toStdString();
     };
     EXPECT_EQ(sansDate(Octets(Chemin("tape.txml"))), sansDate(Octets(Chemin("complet.txml"))));
-    EXPECT_EQ(NomFichierData, nom);
+    EXPECT_EQ(NomFichierData, Chemin("tape.txml"));
 }
 
 TEST_F(DocumentsProgramme, OpeningAndSavingUnderAnotherNameKeepsEveryByte)
