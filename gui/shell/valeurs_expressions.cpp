@@ -51,6 +51,14 @@ QStringList TFValeurs::LignesMemo() const
     return texte.isEmpty() ? QStringList() : texte.split(u'\n');
 }
 
+QStringList TFValeurs::LignesMemoEcrites() const
+{
+    QStringList lignes = LignesMemo();
+    if (Recompiler && MajTimer->isActive() && !CompilationEnCours && PageCouranteExiste())
+        RangeMemo(lignes);
+    return lignes;
+}
+
 void TFValeurs::FixeLignesMemo(const QStringList& lignes)
 {
     const bool muet = memoMuet_;
