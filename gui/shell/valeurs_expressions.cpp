@@ -20,6 +20,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 
 namespace {
 
@@ -54,7 +55,7 @@ QStringList TFValeurs::LignesMemo() const
 QStringList TFValeurs::LignesMemoEcrites() const
 {
     QStringList lignes = LignesMemo();
-    if (Recompiler && MajTimer->isActive() && !CompilationEnCours && PageCouranteExiste())
+    if (Recompiler && MajTimer->isActive() && !CompilationEnCours && ExistePageCourante())
         RangeMemo(lignes);
     return lignes;
 }
