@@ -255,6 +255,21 @@ void BM_Compilation(benchmark::State& etat)
     });
 }
 
+// One line of the memo alone (its index is the argument) on the recording: which column costs what.
+// The others are compiled away first, so that the line computes its own column.
+void BM_ColonneSeule(benchmark::State& etat)
+{
+    EcritFichiers();
+    Enregistrement();
+    const auto ligne = static_cast<int>(etat.range(0));
+    etat.SetLabel(memo[ligne].toStdString());
+    Mesure(etat, [&] {
+        QStringList lignes{memo[ligne]};
+        if (!CompileLignesMemo(lignes).ok)
+            etat.SkipWithError("the expression did not compile");
+    });
+}
+
 void BM_Ajustement(benchmark::State& etat)
 {
     EcritFichiers();
@@ -288,6 +303,7 @@ BENCHMARK(BM_RelectureTw3)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RelectureTxml)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OuvertureCsv)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Compilation)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ColonneSeule)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Ajustement)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SuppressionAnnulation)->Unit(benchmark::kMillisecond)->Iterations(1);
 

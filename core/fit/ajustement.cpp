@@ -6,9 +6,9 @@
 #include "model/compile_grandeur.h"
 #include "model/compile_modele.h"
 #include "reglages/options_reglages.h"
+#include "util/aides.h"
 #include "util/maths_fonctions.h"
 #include "util/tavutil_messages.h"
-#include "util/aides.h"
 #include "util/travail_long.h"
 
 #include <algorithm>
@@ -241,6 +241,7 @@ void Tajustement::Lance()
     page.ModeleErrone = true;
     if (!VerifPointsActifs())
         return;
+    enFlux = DeriveesEnFlux();
     CalculModele(ajuste);
     if (fen.erreurCalcul || fen.erreurParam) {
         ErreurDomaine(aideDomaine);

@@ -42,6 +42,21 @@ private:
                                  bool& lignesSeules);
     void CalculEquaDiff(int debutModele, int finModele, bool derivees);
     void AccumuleEcarts(bool derivees);
+    // The sums of one model over its rows: the residual sums and, with the derivatives, the
+    // normal equations, begun from those the models before it left.
+    struct TsommesModele;
+    TsommesModele DebutSommes(int k, bool derivees, const Vecteur& b, const Matrice& a,
+                              const Matrice& am) const;
+    // Adds rows debut..fin in order; g[a] holds the derivative of active parameter a at row r in
+    // g[a][r - decalage].
+    template <bool avecMatrices>
+    void AjouteLignes(TsommesModele& t, int debut, int fin, const std::array<const double*, NbreMaxParam>& g,
+                      std::size_t decalage) const;
+    // Whether every model of the run is evaluated by blocks, without weights read from the rows:
+    // the derivatives then go into the sums block by block and need no column.
+    bool DeriveesEnFlux() const;
+    // The derivative of parameter i of model k at row r, where the evaluation writes it.
+    double& Derivee(int k, int i, std::size_t r);
     void ValeursHorsIntervalle();
     // Whether a row may be used by a model: a row of the page, active, with its x and y. Asked of
     // every row at each evaluation and each sum, so inline, with what it reads found once per
@@ -174,6 +189,17 @@ private:
     std::array<Matrice, NbreMaxModeles + 1> Am{};
     Vecteur B{}, delta{};
     TmatriceDerivees D;
+    // The derivatives are summed as each block of rows is evaluated (DeriveesEnFlux): D stays
+    // empty, a block walked row by row keeps them in blocD from row debutBlocD, and the sums of
+    // the models evaluated so far wait in fluxB, fluxA, fluxAm, fluxS and fluxChi2 until every
+    // model has been evaluated without a failure.
+    bool enFlux = false;
+    std::array<std::array<double, 256>, NbreMaxParam + 1> blocD{};
+    int debutBlocD = 0;
+    Vecteur fluxB{};
+    Matrice fluxA{};
+    std::array<Matrice, NbreMaxModeles + 1> fluxAm{};
+    TableauReal fluxS{}, fluxChi2{};
     // A model linear in its parameters: the derivative columns in D read nothing but the rows, so
     // no parameter value changes them. They were computed once in the run; the later evaluations
     // compute the model values only.

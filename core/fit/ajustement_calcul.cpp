@@ -24,6 +24,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -76,6 +77,30 @@ Tajustement::TlignesUtilisables Tajustement::LignesUtilisables(const Tmodele& m)
     }
     return u;
 }
+
+// What the sums of one model read, found once, and the sums themselves over the active parameters
+// in their order, each taking the same terms in the same order whether the rows come all at once
+// or block by block.
+struct Tajustement::TsommesModele {
+    const Tmodele* m = nullptr;
+    const double* valeurs = nullptr;
+    const TVecteur* y = nullptr;
+    const TcolonneDifferee* uy = nullptr;
+    const TcolonneDifferee* ux = nullptr;
+    const TVecteur* deriveeX = nullptr;
+    double coeffY = 1;
+    double siY = 1;
+    double siX = 1;
+    double poids = 1;
+    bool sansIncertY = true;
+    bool parModele = false;
+    bool derivees = false;
+    TlignesUtilisables utilisables;
+    std::array<double, NbreMaxParam> sommeB{};
+    std::array<std::array<double, NbreMaxParam>, NbreMaxParam> sommeA{}, sommeAm{};
+    double s = 0;
+    double chi2 = 0;
+};
 
 bool Tajustement::VerifPointsActifs()
 {
@@ -164,7 +189,7 @@ void Tajustement::PrepareColonnes(bool derivees)
             AgranditVecteur(fen.ValeurDeriveeX[k], taille, 0);
         else
             TVecteur().swap(fen.ValeurDeriveeX[k]);
-        if (!derivees)
+        if (!derivees || enFlux)
             continue;
         const bool differentiel = tabModeles[k]->genreC == g_diff1 || tabModeles[k]->genreC == g_diff2;
         for (int i = 1; i <= np; ++i) {
@@ -203,6 +228,11 @@ void Tajustement::CalculModele(bool derivees)
         for (Vecteur& ligne : M)
             ligne.fill(0);
     PrepareColonnes(derivees);
+    if (enFlux) {
+        fluxB = B;
+        fluxA = A;
+        fluxAm = Am;
+    }
     PermetEvenements();
     bool lignesSeules = derivees && !deriveesFixes;
     try {
@@ -267,8 +297,9 @@ double Tajustement::Objectif() const
 
 void Tajustement::CalculFonctions(int debutModele, int finModele, bool derivees, bool& lignesSeules)
 {
-    // The derivative columns computed earlier in the run stand when no parameter changes them.
-    if (deriveesFixes)
+    // The derivative columns computed earlier in the run stand when no parameter changes them;
+    // summed block by block, they are computed again with the blocks.
+    if (deriveesFixes && !enFlux)
         derivees = false;
     for (int k = debutModele; k <= finModele; ++k) {
         Tmodele& m = *tabModeles[k];
@@ -296,7 +327,7 @@ void Tajustement::CalculFonctions(int debutModele, int finModele, bool derivees,
                         const double g = EvalueElement(fen.derf[k][i]);
                         if (!std::isfinite(g))
                             throw EMathError(messageCalcul);
-                        D[k][i][r] = g;
+                        Derivee(k, i, r) = g;
                     }
                 }
                 if (avecX) {
@@ -341,15 +372,38 @@ bool Tajustement::CalculFonctionsParBlocs(int k, bool derivees, const std::funct
     if (derivees)
         for (int i = 1; i <= np; ++i) {
             programmes.push_back(std::make_unique<TevaluationBloc>(fen.derf[k][i].get()));
-            sorties.push_back(&D[k][i]);
+            sorties.push_back(enFlux ? nullptr : &D[k][i]);
         }
     for (const auto& p : programmes)
         if (!p->Possible() || p->LigneZeroParArbre())
             return false;
     const int debut = page.Debut[k];
     const int fin = page.Fin[k];
-    if (fin < debut)
+    // Summed as they come, the model's sums follow those of the models before it.
+    std::optional<TsommesModele> sommes;
+    if (enFlux)
+        sommes.emplace(DebutSommes(k, derivees, fluxB, fluxA, fluxAm[k]));
+    const auto rendSommes = [&] {
+        if (!sommes)
+            return;
+        for (int a = 0; a < nbreActifs && derivees; ++a) {
+            const auto ua = static_cast<std::size_t>(a);
+            const int i = actifs[ua];
+            fluxB[i] = sommes->sommeB[ua];
+            for (int b = 0; b <= a; ++b) {
+                const auto ub = static_cast<std::size_t>(b);
+                const int l = actifs[ub];
+                fluxA[i][l] = sommes->sommeA[ua][ub];
+                fluxAm[k][i][l] = sommes->sommeAm[ua][ub];
+            }
+        }
+        fluxS[k] = sommes->s;
+        fluxChi2[k] = sommes->chi2;
+    };
+    if (fin < debut) {
+        rendSommes();
         return true;
+    }
     for (const auto& p : programmes)
         p->Lie();
     for (std::size_t p = 1; p < programmes.size(); ++p)
@@ -372,22 +426,38 @@ bool Tajustement::CalculFonctionsParBlocs(int k, bool derivees, const std::funct
             for (int l = 0; l < nombre && sain; ++l)
                 sain = !utilisable[static_cast<std::size_t>(l)] || std::isfinite(valeurs[p][l]);
         }
+        std::array<const double*, NbreMaxParam> g{};
         if (!sain) {
+            debutBlocD = b;
             for (int l = 0; l < nombre; ++l)
                 ligne(b + l);
+            if (sommes) {
+                for (int a = 0; a < nbreActifs && derivees; ++a)
+                    g[static_cast<std::size_t>(a)] =
+                        blocD[static_cast<std::size_t>(actifs[static_cast<std::size_t>(a)])].data();
+                AjouteLignes<true>(*sommes, b, b + nombre - 1, g, static_cast<std::size_t>(b));
+            }
             continue;
         }
         for (int l = 0; l < nombre; ++l) {
             if (!utilisable[static_cast<std::size_t>(l)])
                 continue;
             const auto r = static_cast<std::size_t>(b + l);
-            for (std::size_t p = 0; p < programmes.size(); ++p)
+            (*sorties[0])[r] = valeurs[0][l];
+            for (std::size_t p = 1; p < programmes.size() && !enFlux; ++p)
                 (*sorties[p])[r] = valeurs[p][l];
             if (!deriveeX.empty())
                 deriveeX[r] = 0;
             derniere = b + l;
         }
+        if (sommes) {
+            for (int a = 0; a < nbreActifs && derivees; ++a)
+                g[static_cast<std::size_t>(a)] =
+                    valeurs[static_cast<std::size_t>(actifs[static_cast<std::size_t>(a)])];
+            AjouteLignes<true>(*sommes, b, b + nombre - 1, g, static_cast<std::size_t>(b));
+        }
     }
+    rendSommes();
     // The quantities are left loaded with the last usable row, as the walk leaves them.
     if (derniere >= 0)
         AffecteLigne(derniere);
@@ -411,6 +481,141 @@ void Tajustement::CalculEquaDiff(int debutModele, int finModele, bool derivees)
                                 debutModele, finModele);
 }
 
+Tajustement::TsommesModele Tajustement::DebutSommes(int k, bool derivees, const Vecteur& b_,
+                                                    const Matrice& a_, const Matrice& am) const
+{
+    TsommesModele t;
+    const Tmodele& m = *tabModeles[k];
+    t.m = &m;
+    t.valeurs = page.ValeurTheorique[k].data();
+    t.y = &page.ValeurVar[m.indexY];
+    t.uy = &page.IncertVar[m.indexY];
+    t.ux = m.indexX < NbreMaxGrandeurs ? &page.IncertVar[m.indexX] : nullptr;
+    if (t.ux && t.ux->empty())
+        t.ux = nullptr;
+    t.deriveeX = &fen.ValeurDeriveeX[k];
+    t.coeffY = uniteSIActive ? m.CoeffSI : 1.0;
+    t.siY = CoeffSIGrandeur(m.indexY);
+    t.siX = CoeffSIGrandeur(m.indexX);
+    t.poids = poids[k];
+    t.sansIncertY = t.uy->empty();
+    t.parModele = !page.chi2Actif && seul == 0;
+    t.derivees = derivees;
+    t.utilisables = LignesUtilisables(m);
+    if (derivees) {
+        for (int a = 0; a < nbreActifs; ++a) {
+            const int i = actifs[static_cast<std::size_t>(a)];
+            t.sommeB[static_cast<std::size_t>(a)] = b_[i];
+            for (int b = 0; b <= a; ++b) {
+                const int l = actifs[static_cast<std::size_t>(b)];
+                t.sommeA[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] = a_[i][l];
+                t.sommeAm[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] = am[i][l];
+            }
+        }
+    }
+    return t;
+}
+
+template <bool avecMatrices>
+void Tajustement::AjouteLignes(TsommesModele& t, int debut, int fin,
+                               const std::array<const double*, NbreMaxParam>& g, std::size_t decalage) const
+{
+    const Tmodele& m = *t.m;
+    const TVecteur& y = *t.y;
+    const TcolonneDifferee& uy = *t.uy;
+    const TcolonneDifferee* ux = t.ux;
+    const TVecteur& deriveeX = *t.deriveeX;
+    const double coeffY = t.coeffY;
+    const bool sansIncertY = t.sansIncertY;
+    const bool parModele = t.parModele;
+    const bool derivees = t.derivees;
+    const TlignesUtilisables& utilisables = t.utilisables;
+    double s = t.s;
+    double chi2 = t.chi2;
+    // In locals: the compiler need not store them at every row for fear of the derivatives.
+    std::array<double, NbreMaxParam> sommeB = t.sommeB;
+    std::array<std::array<double, NbreMaxParam>, NbreMaxParam> sommeA = t.sommeA, sommeAm = t.sommeAm;
+    for (int j = debut; j <= fin; ++j) {
+        if (j == m.PosErreurModele || !utilisables(j))
+            continue;
+        const auto r = static_cast<std::size_t>(j);
+        const double yj = y[r] * coeffY;
+        const double e = t.valeurs[r] - yj;
+        s += e * e;
+        double w = t.poids;
+        if (page.chi2Actif) {
+            if (sansIncertY) {
+                w = 1e6 / (yj * yj);
+                if (!std::isfinite(w))
+                    w = 0;
+            } else {
+                double u = uy.Lit(j);
+                u = std::isnan(u) ? 0 : u * t.siY;
+                double v = ux ? ux->Lit(j) * Lit(deriveeX, j) : 0;
+                v = std::isnan(v) ? 0 : v * t.siX;
+                const double variance = u * u + v * v;
+                // A row without any uncertainty would weigh infinitely: it is left out of the
+                // weighted sums.
+                if (!(variance > 0))
+                    continue;
+                w = 1 / variance;
+            }
+            chi2 += w * e * e;
+        }
+        if (derivees) {
+            const std::size_t rg = r - decalage;
+            for (int a = 0; a < nbreActifs; ++a) {
+                const auto ua = static_cast<std::size_t>(a);
+                const double gi = g[ua][rg];
+                sommeB[ua] += w * e * gi;
+                if constexpr (!avecMatrices)
+                    continue;
+                for (int b = 0; b <= a; ++b) {
+                    const auto ub = static_cast<std::size_t>(b);
+                    const double gil = g[ub][rg] * gi;
+                    sommeA[ua][ub] += w * gil;
+                    if (parModele)
+                        sommeAm[ua][ub] += gil;
+                }
+            }
+        }
+    }
+    t.s = s;
+    t.chi2 = chi2;
+    t.sommeB = sommeB;
+    t.sommeA = sommeA;
+    t.sommeAm = sommeAm;
+}
+
+double& Tajustement::Derivee(int k, int i, std::size_t r)
+{
+    static_assert(sizeof(blocD[0]) / sizeof(double) == TevaluationBloc::tailleBloc);
+    return enFlux ? blocD[static_cast<std::size_t>(i)][r - static_cast<std::size_t>(debutBlocD)] : D[k][i][r];
+}
+
+bool Tajustement::DeriveesEnFlux() const
+{
+    // The weights of the chi-square read the rows' uncertainties and slopes: those fits keep the
+    // columns.
+    if (page.chi2Actif)
+        return false;
+    for (int k = premier; k <= dernier; ++k) {
+        const Tmodele& m = *tabModeles[k];
+        if (m.genreC == g_diff1 || m.genreC == g_diff2)
+            return false;
+        const auto parBlocs = [](Telement* arbre) {
+            const TevaluationBloc programme(arbre);
+            return programme.Possible() && !programme.LigneZeroParArbre();
+        };
+        if (!parBlocs(m.calcul.get()))
+            return false;
+        for (int i = 1; i <= np; ++i)
+            if (!parBlocs(fen.derf[k][i].get()))
+                return false;
+    }
+    return true;
+}
+
 void Tajustement::AccumuleEcarts(bool derivees)
 {
     // The normal matrices sum products of the derivative columns with the weights over the rows
@@ -421,106 +626,47 @@ void Tajustement::AccumuleEcarts(bool derivees)
         memesLignes = memesLignes && tabModeles[k]->PosErreurModele < 0;
     const bool normalesConstantes = derivees && deriveesFixes && !page.chi2Actif && memesLignes;
     const bool reprendNormales = normalesConstantes && normalesFixes;
-    for (int k = premier; k <= dernier; ++k) {
-        const Tmodele& m = *tabModeles[k];
-        const TVecteur& valeurs = page.ValeurTheorique[k];
-        const TVecteur& y = page.ValeurVar[m.indexY];
-        const TcolonneDifferee& uy = page.IncertVar[m.indexY];
-        const TcolonneDifferee* ux = m.indexX < NbreMaxGrandeurs ? &page.IncertVar[m.indexX] : nullptr;
-        if (ux && ux->empty())
-            ux = nullptr;
-        const TVecteur& deriveeX = fen.ValeurDeriveeX[k];
-        const double coeffY = uniteSIActive ? m.CoeffSI : 1.0;
-        const double siY = CoeffSIGrandeur(m.indexY);
-        const double siX = CoeffSIGrandeur(m.indexX);
-        const bool sansIncertY = uy.empty();
-        const bool parModele = !page.chi2Actif && seul == 0;
-        const TlignesUtilisables utilisables = LignesUtilisables(m);
-        // The sums of the normal equations gathered in locals, over the active parameters in
-        // their order, and put back after the rows: each takes the same terms in the same order,
-        // but the compiler need not store them at every row for fear of the derivative columns.
-        std::array<const double*, NbreMaxParam> g{};
-        std::array<double, NbreMaxParam> sommeB{};
-        std::array<std::array<double, NbreMaxParam>, NbreMaxParam> sommeA{}, sommeAm{};
-        if (derivees) {
-            for (int a = 0; a < nbreActifs; ++a) {
-                const int i = actifs[static_cast<std::size_t>(a)];
-                g[static_cast<std::size_t>(a)] = D[k][i].data();
-                sommeB[static_cast<std::size_t>(a)] = B[i];
-                for (int b = 0; b <= a; ++b) {
-                    const int l = actifs[static_cast<std::size_t>(b)];
-                    sommeA[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] = A[i][l];
-                    sommeAm[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] = Am[k][i][l];
-                }
+    if (enFlux) {
+        // Summed with the blocks: every model was evaluated, its sums stand.
+        for (int a = 0; a < nbreActifs && derivees; ++a) {
+            const int i = actifs[static_cast<std::size_t>(a)];
+            B[i] = fluxB[i];
+            for (int b = 0; b <= a; ++b) {
+                const int l = actifs[static_cast<std::size_t>(b)];
+                A[i][l] = fluxA[i][l];
+                for (int k = premier; k <= dernier; ++k)
+                    Am[k][i][l] = fluxAm[k][i][l];
             }
         }
-        double s = 0;
-        double chi2 = 0;
-        const auto parcourt = [&](auto avecMatrices) {
-            for (int j = page.Debut[k]; j <= page.Fin[k]; ++j) {
-                if (j == m.PosErreurModele || !utilisables(j))
-                    continue;
-                const auto r = static_cast<std::size_t>(j);
-                const double yj = y[r] * coeffY;
-                const double e = valeurs[r] - yj;
-                s += e * e;
-                double w = poids[k];
-                if (page.chi2Actif) {
-                    if (sansIncertY) {
-                        w = 1e6 / (yj * yj);
-                        if (!std::isfinite(w))
-                            w = 0;
-                    } else {
-                        double u = uy.Lit(j);
-                        u = std::isnan(u) ? 0 : u * siY;
-                        double v = ux ? ux->Lit(j) * Lit(deriveeX, j) : 0;
-                        v = std::isnan(v) ? 0 : v * siX;
-                        const double variance = u * u + v * v;
-                        // A row without any uncertainty would weigh infinitely: it is left out
-                        // of the weighted sums.
-                        if (!(variance > 0))
-                            continue;
-                        w = 1 / variance;
-                    }
-                    chi2 += w * e * e;
-                }
-                if (derivees) {
-                    for (int a = 0; a < nbreActifs; ++a) {
-                        const auto ua = static_cast<std::size_t>(a);
-                        const double gi = g[ua][r];
-                        sommeB[ua] += w * e * gi;
-                        if constexpr (!decltype(avecMatrices)::value)
-                            continue;
-                        for (int b = 0; b <= a; ++b) {
-                            const auto ub = static_cast<std::size_t>(b);
-                            const double gil = g[ub][r] * gi;
-                            sommeA[ua][ub] += w * gil;
-                            if (parModele)
-                                sommeAm[ua][ub] += gil;
-                        }
-                    }
-                }
-            }
-        };
+        for (int k = premier; k <= dernier; ++k) {
+            S[k] = fluxS[k];
+            page.Chi2[k] = fluxChi2[k];
+        }
+    }
+    for (int k = premier; k <= dernier && !enFlux; ++k) {
+        TsommesModele t = DebutSommes(k, derivees, B, A, Am[k]);
+        std::array<const double*, NbreMaxParam> g{};
+        for (int a = 0; a < nbreActifs && derivees; ++a)
+            g[static_cast<std::size_t>(a)] = D[k][actifs[static_cast<std::size_t>(a)]].data();
         if (reprendNormales)
-            parcourt(std::false_type{});
+            AjouteLignes<false>(t, page.Debut[k], page.Fin[k], g, 0);
         else
-            parcourt(std::true_type{});
+            AjouteLignes<true>(t, page.Debut[k], page.Fin[k], g, 0);
         if (derivees) {
             for (int a = 0; a < nbreActifs; ++a) {
                 const int i = actifs[static_cast<std::size_t>(a)];
-                B[i] = sommeB[static_cast<std::size_t>(a)];
+                B[i] = t.sommeB[static_cast<std::size_t>(a)];
                 if (reprendNormales)
                     continue;
                 for (int b = 0; b <= a; ++b) {
                     const int l = actifs[static_cast<std::size_t>(b)];
-                    A[i][l] = sommeA[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
-                    Am[k][i][l] = sommeAm[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
+                    A[i][l] = t.sommeA[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
+                    Am[k][i][l] = t.sommeAm[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
                 }
             }
         }
-        S[k] = s;
-        page.Chi2[k] = chi2;
+        S[k] = t.s;
+        page.Chi2[k] = t.chi2;
     }
     if (reprendNormales) {
         A = Afixe;

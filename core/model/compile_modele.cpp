@@ -784,13 +784,21 @@ void CalculResidu(Tmodele& m, int mC)
     const TcolonneDifferee& incY = m.indexY < TtabGrandeurs::taille ? page->IncertVar[m.indexY] : sansIncert;
     const TcolonneDifferee& incX = m.indexX < TtabGrandeurs::taille ? page->IncertVar[m.indexX] : sansIncert;
     const TVecteur& theorique = page->ValeurTheorique[mC];
+    // The leverages read the abscissas where the page holds them; a copy is made only of a
+    // column that does not hold every row (read as missing past its end).
+    TVecteur copieX;
+    const bool xEntier =
+        debut >= 0 && static_cast<std::size_t>(debut) + static_cast<std::size_t>(stat.Nbre()) <= colX.size();
+    if (!xEntier)
+        copieX.resize(static_cast<std::size_t>(stat.Nbre()));
     for (int j = 0; j < stat.Nbre(); ++j) {
         const int i = debut + j;
         const std::size_t r = static_cast<std::size_t>(j);
         const double yi = Lit(colY, i);
         const double xi = Lit(colX, i);
         stat.Residus[r] = yi - Lit(theorique, i);
-        stat.X[r] = xi;
+        if (!xEntier)
+            copieX[r] = xi;
         if (stat.avecIncertY)
             stat.incertitudesY[r] = incY.Lit(i);
         if (stat.avecIncertX) {
@@ -798,9 +806,7 @@ void CalculResidu(Tmodele& m, int mC)
             stat.ResidusX[r] = xi - (yi - b) / a;
         }
     }
-    stat.Calcul();
-    // The abscissae served the leverages only; a long recording's copy of them goes.
-    TVecteur().swap(stat.X);
+    stat.Calcul(xEntier ? colX.data() + debut : copieX.data());
 }
 
 bool chi2Permis(const Tmodele& m)

@@ -1,5 +1,6 @@
 #include "util/fft.h"
 #include "util/fft_noyau.h"
+#include "util/pages_larges.h"
 #include "util/travail_long.h"
 
 #include <algorithm>
@@ -34,6 +35,15 @@ void agrandit(TVecteur& v, int n)
         v.resize(n);
 }
 
+// The 32 bits of x in reverse order.
+std::uint32_t inverseBits32(std::uint32_t x)
+{
+    x = ((x >> 1) & 0x55555555u) | ((x & 0x55555555u) << 1);
+    x = ((x >> 2) & 0x33333333u) | ((x & 0x33333333u) << 2);
+    x = ((x >> 4) & 0x0f0f0f0fu) | ((x & 0x0f0f0f0fu) << 4);
+    return __builtin_bswap32(x);
+}
+
 // A program's first spectrum of a long recording builds tables of a million entries: the sines and
 // cosines are shared out among threads.
 std::shared_ptr<const TtablesFFT> construitTables(int N, bool directe)
@@ -43,6 +53,10 @@ std::shared_ptr<const TtablesFFT> construitTables(int N, bool directe)
     t->directe = directe;
     const double signe = directe ? -1 : 1;
     const double pas = signe * 2 * std::numbers::pi / N;
+    // Fresh room of this size is mapped by a few threads at once (ReserveVecteur): faulted in one
+    // page at a time by the clearing below, the two tables cost more than all their sines.
+    ReserveVecteur(t->cosEtages, N);
+    ReserveVecteur(t->sinEtages, N);
     t->cosEtages.assign(N, 0.0);
     t->sinEtages.assign(N, 0.0);
     double* const c = t->cosEtages.data();
@@ -63,12 +77,18 @@ std::shared_ptr<const TtablesFFT> construitTables(int N, bool directe)
             s[i] = s[source];
         }
     });
-    int bits = 0;
-    while ((1 << bits) < N)
-        ++bits;
-    t->bitsInverses.assign(N, 0);
-    for (int k = 1; k < N; ++k)
-        t->bitsInverses[k] = (t->bitsInverses[k >> 1] >> 1) | ((k & 1) << (bits - 1));
+    const int bits = std::countr_zero(static_cast<unsigned>(N));
+    t->bitsInverses.reserve(N);
+    if (N * sizeof(int) >= octetsPagesLarges)
+        PrepareEcritureLongue(t->bitsInverses.data(), N * sizeof(int));
+    t->bitsInverses.resize(N);
+    // Each index reversed whole, byte by byte, so that slices need nothing of one another.
+    int* const r = t->bitsInverses.data();
+    ParTranches(N, [r, bits](int debut, int fin) {
+        for (int k = debut; k < fin; ++k)
+            r[k] =
+                bits == 0 ? 0 : static_cast<int>(inverseBits32(static_cast<std::uint32_t>(k)) >> (32 - bits));
+    });
     return t;
 }
 
@@ -202,23 +222,29 @@ void echangeBitsInversesParTuiles(double* re, double* im, int bits, const int* r
     int inverse[cote];
     for (int l = 0; l < cote; ++l)
         inverse[l] = r[l] >> haut;
+    // The tiles of middle m and those of its reversed middle hold no value of any other pair of
+    // middles: a long spectrum's middles are shared out among a few threads.
     const int milieux = 1 << (bits - 2 * bitsTuile);
-    for (int m = 0; m < milieux; ++m) {
-        const int mr = r[m << bitsTuile] >> bitsTuile;
-        if (mr < m)
-            continue;
-        for (int h = 0; h < cote; ++h) {
-            const int k0 = (h << haut) | (m << bitsTuile);
-            for (int l = 0; l < cote; ++l) {
-                const int k = k0 | l;
-                const int kr = (inverse[l] << haut) | (mr << bitsTuile) | inverse[h];
-                if (mr == m && kr <= k)
-                    continue;
-                std::swap(re[k], re[kr]);
-                std::swap(im[k], im[kr]);
+    const auto echange = [&](int premier, int apres) {
+        for (int m = premier; m < apres; ++m) {
+            const int mr = r[m << bitsTuile] >> bitsTuile;
+            if (mr < m)
+                continue;
+            for (int h = 0; h < cote; ++h) {
+                const int k0 = (h << haut) | (m << bitsTuile);
+                for (int l = 0; l < cote; ++l) {
+                    const int k = k0 | l;
+                    const int kr = (inverse[l] << haut) | (mr << bitsTuile) | inverse[h];
+                    if (mr == m && kr <= k)
+                        continue;
+                    std::swap(re[k], re[kr]);
+                    std::swap(im[k], im[kr]);
+                }
             }
         }
-    }
+    };
+    // 2^10 middles are a spectrum of 2^16 values.
+    ParTranches(milieux, echange, 1 << 10);
 }
 
 } // namespace

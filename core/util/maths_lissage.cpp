@@ -1,5 +1,6 @@
 #include "util/maths_lissage.h"
 #include "util/nan.h"
+#include "util/travail_long.h"
 
 #include <algorithm>
 #include <array>
@@ -124,15 +125,20 @@ void MoyenneGlissanteCentree(const TVecteur& y, TVecteur& ys, int demiLargeur, i
     agranditA(ys, y.size());
     const int r = std::clamp(demiLargeur, 1, 32);
     // Each window is summed afresh (65 rows at most): a running sum would carry a missing
-    // value, or the rounding of one huge value, to every later row of the column.
-    for (int i = 0; i < nbre; ++i) {
-        const int bas = std::max(i - r, 0);
-        const int haut = std::min(i + r, nbre - 1);
-        double somme = 0;
-        for (int k = bas; k <= haut; ++k)
-            somme += y[k];
-        ys[i] = somme / (haut - bas + 1);
-    }
+    // value, or the rounding of one huge value, to every later row of the column. The rows owe
+    // nothing to one another: a long column is shared out among a few threads.
+    const double* const entree = y.data();
+    double* const sortie = ys.data();
+    ParTranches(nbre, [entree, sortie, r, nbre](int premier, int apres) {
+        for (int i = premier; i < apres; ++i) {
+            const int bas = std::max(i - r, 0);
+            const int haut = std::min(i + r, nbre - 1);
+            double somme = 0;
+            for (int k = bas; k <= haut; ++k)
+                somme += entree[k];
+            sortie[i] = somme / (haut - bas + 1);
+        }
+    });
 }
 
 void SurechantillonneSinc(const TVecteur& x, const TVecteur& y, int facteur, int& nbre, TVecteur& xs,

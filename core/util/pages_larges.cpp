@@ -23,6 +23,22 @@
 #define TAV_ALLOCATION_SANITISEE 1
 #endif
 
+#ifdef __GLIBC__
+#ifndef TAV_ALLOCATION_SANITISEE
+namespace {
+
+// Long blocks get memory of their own from the system and give it back when freed. The C library
+// would otherwise move its limit up to the largest block freed so far (a spectrum, a file read
+// whole), and from then on lay the columns in its heap, where the room one left stayed counted
+// between two returns of the free memory and split the heap: a long recording's whole sequence
+// kept some 60 bytes a row it no longer used.
+[[maybe_unused]] const bool blocsLongsAPart =
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(octetsPagesLarges)) == 1;
+
+} // namespace
+#endif
+#endif
+
 void RendMemoireLibre()
 {
 #ifdef __GLIBC__

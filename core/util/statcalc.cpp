@@ -1,8 +1,8 @@
 #include "util/statcalc.h"
 
 #include "util/maths_fonctions.h"
-#include "util/tavutil_messages.h"
 #include "util/nan.h"
+#include "util/tavutil_messages.h"
 
 #include <QString>
 
@@ -545,7 +545,7 @@ void TcalculStatistique::ClassesAutomatiques()
 // ---------------------------------------------------------------- TcalculStatistiqueResidu
 
 TcalculStatistiqueResidu::TcalculStatistiqueResidu()
-    : Residus(2049, 0.0), ResidusX(2049, 0.0), ResidusNS(2049, 0.0), ResidusXNS(2049, 0.0), X(2049, 0.0),
+    : Residus(2049, 0.0), ResidusX(2049, 0.0), ResidusNS(2049, 0.0), ResidusXNS(2049, 0.0),
       incertitudesY(2049, 0.0), incertitudesX(2049, 0.0)
 {
 }
@@ -554,7 +554,7 @@ void TcalculStatistiqueResidu::FixeNbre(int valeur)
 {
     FNbre = std::max(valeur, 0);
     StatOK = FNbre > 2;
-    for (TVecteur* v : {&Residus, &ResidusNS, &X}) {
+    for (TVecteur* v : {&Residus, &ResidusNS}) {
         AgranditVecteur(*v, FNbre + 1);
     }
 }
@@ -569,9 +569,10 @@ void TcalculStatistiqueResidu::PrepareIncertitudes()
             AgranditVecteur(*v, FNbre + 1);
 }
 
-void TcalculStatistiqueResidu::Calcul()
+void TcalculStatistiqueResidu::Calcul(const double* abscisses)
 {
-    std::size_t n = std::min({Taille(FNbre), Residus.size(), X.size(), ResidusNS.size()});
+    const double* const X = abscisses;
+    std::size_t n = std::min({Taille(FNbre), Residus.size(), ResidusNS.size()});
     if (avecIncertY) {
         n = std::min(n, incertitudesY.size());
     }

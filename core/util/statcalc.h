@@ -84,7 +84,6 @@ public:
     TVecteur ResidusX;   // residuals along x
     TVecteur ResidusNS;  // normalised residuals
     TVecteur ResidusXNS; // normalised x residuals
-    TVecteur X;          // abscissa of each residual, for Calcul's leverages
     TVecteur incertitudesY;
     TVecteur incertitudesX;
     bool StatOK = false;
@@ -95,15 +94,17 @@ public:
     bool ResiduSignificatif = false;
 
     int Nbre() const { return FNbre; }
-    // Sets the number of residuals, growing the residuals, their normalised values and their
-    // abscissas to hold them; StatOK := more than 2.
+    // Sets the number of residuals, growing the residuals and their normalised values to hold
+    // them; StatOK := more than 2.
     void FixeNbre(int valeur);
     // Grows the vectors of the uncertainties that avecIncertY and avecIncertX ask for (and of the
     // x residuals with avecIncertX) to the number of residuals.
     void PrepareIncertitudes();
     int NbreParam() const { return FNbreParam; }
     void FixeNbreParam(int valeur) { FNbreParam = valeur; }
-    void Calcul();
+    // The statistics, the leverages taken from the abscissa of residual j at abscisses[j] (Nbre()
+    // of them): a fit reads them where the page holds them, without a copy.
+    void Calcul(const double* abscisses);
 };
 
 class TStatistiqueDeuxVar {

@@ -389,18 +389,13 @@ void TFgrapheVariab::EtapePage(int code)
             ModeleCalcLu[static_cast<std::size_t>(pageCourante)] = true;
         PosteMessage(WM_TAV_CALCUL, pageLue || pageCalculee ? 5 : 6);
     }
+    // A page shown is only looked at: a stored fit is shown as stored, and a page without a fit
+    // (never fitted, its fit dropped by an edit, or read so) stays without one until the user
+    // asks for a fit on it, whatever the other pages hold. Fitted on the way, it would make what
+    // Save writes depend on the pages looked at.
     if (etatModele.contient(ModeleConstruit) && etatModele.contient(ModeleDefini) && page != nullptr &&
-        !pageCalculee && !page->ModeleErrone && !RecupereParam && PanelModeleOuvert()) {
-        if (pageLue)
-            PosteMessage(WM_TAV_CALCUL, 5);
-        else if (ui->ModelePagesIndependantesMenu->isChecked())
-            // Each page holds its own fit: another page's is no reason to fit this one.
-            return;
-        else if (IsModeleQuibex)
-            PosteMessage(WM_TAV_INITMODELE, 0);
-        else if (NbrePages >= 1 && tabPages[1]->ModeleCalcule)
-            PosteMessage(WM_TAV_CALCUL, 3);
-    }
+        !pageCalculee && !page->ModeleErrone && !RecupereParam && PanelModeleOuvert() && pageLue)
+        PosteMessage(WM_TAV_CALCUL, 5);
 }
 
 bool TFgrapheVariab::PageAjusteeEcrite(int p) const

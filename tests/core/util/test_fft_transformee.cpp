@@ -428,7 +428,7 @@ TEST(TransformeeInverseFFT, LesTablesDirectesDonnentLesOctetsDesTablesInverses)
 // compute: the angles of the last span evaluated, every other span's entries copied from them.
 TEST(TablesFFT, ChaqueEntreeEstCelleDUnSeulFil)
 {
-    for (const int N : {1 << 5, 1 << 17, 1 << 18}) {
+    for (const int N : {1, 2, 1 << 5, 1 << 17, 1 << 18}) {
         for (const bool directe : {true, false}) {
             SCOPED_TRACE(testing::Message() << N << (directe ? " direct" : " inverse"));
             const std::shared_ptr<const TtablesFFT> t = TablesFFT(N, directe);

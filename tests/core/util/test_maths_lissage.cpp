@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 
@@ -62,6 +64,33 @@ TEST(MathsLissage, MoyenneGlissanteCentree)
     EXPECT_EQ(partiel.size(), 4u);
     EXPECT_DOUBLE_EQ(partiel[0], 2);
     EXPECT_DOUBLE_EQ(partiel[1], 2);
+}
+
+// A long column is shared out among threads: each row is still its own window summed in order,
+// the rows about a missing or huge value wherever the slices begin and end.
+TEST(MathsLissage, MoyenneGlissanteLongueCommeLigneAPar)
+{
+    const int n = 200003;
+    TVecteur y(n);
+    for (int i = 0; i < n; ++i)
+        y[i] = std::sin(0.37 * i) * (1 + i % 7) + 1e-3 * i;
+    for (int i : {0, 50000, 50001, 100001, 150002, n - 1})
+        y[i] = i % 2 == 0 ? 1e20 : NaN;
+    for (int r : {1, 2, 32}) {
+        SCOPED_TRACE(r);
+        TVecteur ys;
+        MoyenneGlissanteCentree(y, ys, r, n);
+        int differents = 0;
+        for (int i = 0; i < n; ++i) {
+            const int bas = std::max(i - r, 0), haut = std::min(i + r, n - 1);
+            double somme = 0;
+            for (int k = bas; k <= haut; ++k)
+                somme += y[k];
+            const double attendu = somme / (haut - bas + 1);
+            differents += std::memcmp(&ys[i], &attendu, sizeof attendu) != 0;
+        }
+        EXPECT_EQ(differents, 0);
+    }
 }
 
 TEST(MathsLissage, SurechantillonnageSinc)

@@ -72,3 +72,38 @@ TEST(PagesLarges, LesLongsBlocsDeToutConteneurDemandentDesPagesLarges)
         EXPECT_NE(drapeaux.find(" hg "), std::string::npos) << drapeaux;
     }
 }
+
+namespace {
+
+// The resident memory of the process, in bytes (/proc/self/statm).
+std::size_t Residente()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> champs = statm.readAll().split(' ');
+    return champs.size() > 1 ? champs[1].toULongLong() * 4096 : 0;
+}
+
+} // namespace
+
+// A long column freed goes back to the system at once, also after a larger block was freed (a
+// spectrum, a file read whole): the program's memory follows what it holds, not the most it once
+// held between two returns of its free memory.
+TEST(PagesLarges, UneLongueColonneLibereeRendSaMemoire)
+{
+    if (sanitise)
+        GTEST_SKIP() << "the sanitizers allocate the blocks";
+    {
+        TVecteur grand(3000000, 1.0);
+        ASSERT_EQ(grand[2999999], 1.0);
+    }
+    constexpr std::size_t lignes = 1000000;
+    const std::size_t avant = Residente();
+    {
+        TVecteur colonne(lignes, 2.0);
+        ASSERT_EQ(colonne[lignes - 1], 2.0);
+        ASSERT_GE(Residente(), avant + lignes * sizeof(double) / 2);
+    }
+    EXPECT_LT(Residente(), avant + lignes * sizeof(double) / 4);
+}

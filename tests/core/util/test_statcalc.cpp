@@ -376,11 +376,10 @@ TEST(StatCalc, Residus)
     r.FixeNbre(5);
     r.FixeNbreParam(2);
     const double residus[] = {0.1, -0.2, 0.15, -0.05, 0.0};
-    for (int j = 0; j < 5; ++j) {
+    const double x[] = {0, 1, 2, 3, 4};
+    for (int j = 0; j < 5; ++j)
         r.Residus[j] = residus[j];
-        r.X[j] = j;
-    }
-    r.Calcul();
+    r.Calcul(x);
     ASSERT_TRUE(r.StatOK);
     const double sigma = std::sqrt(0.075 / 4);
     EXPECT_NEAR(r.sigma, sigma, 1e-12);
@@ -399,14 +398,14 @@ TEST(StatCalc, Residus)
         r.ResidusX[j] = 0.001;
     }
     r.ResidusX[4] = 0.5;
-    r.Calcul();
+    r.Calcul(x);
     EXPECT_NEAR(r.ResidusNS[1], -2, 1e-12);
     EXPECT_NEAR(r.ResidusXNS[0], 0.1, 1e-12);
     EXPECT_EQ(r.ResidusXNS[4], 1);
     // √((4·0.01 + 1)/5) = 0.456 against √(7.5/5)/2 = 0.612.
     EXPECT_TRUE(r.ResiduSignificatif);
     r.ResidusX[0] = r.ResidusX[1] = r.ResidusX[2] = 0.5;
-    r.Calcul();
+    r.Calcul(x);
     EXPECT_FALSE(r.ResiduSignificatif);
 }
 

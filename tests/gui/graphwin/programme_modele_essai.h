@@ -94,13 +94,15 @@ protected:
         }
         Ajuste();
     }
-    // Each other page shown in turn and fitted as it is, then page 1 shown again.
+    // Each other page shown in turn and fitted with Adjust (a page shown is only looked at), then
+    // page 1 shown again.
     void AjusteAutresPages()
     {
         for (int p = 2; p <= NbrePages + 1; ++p) {
             const int page = p <= NbrePages ? p : 1;
             VaALaPage(page);
-            ASSERT_TRUE(QTest::qWaitFor([page] { return tabPages[page]->ModeleCalcule; }, 10000)) << page;
+            if (!tabPages[page]->ModeleCalcule)
+                Ajuste();
             AttendDessin();
         }
     }

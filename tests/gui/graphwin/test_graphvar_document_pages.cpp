@@ -119,16 +119,19 @@ TEST_F(DocumentPages, EnregistreSansChangementGardeLesPagesAjustees)
 {
     OuvreSerie();
     Ajuste();
-    const auto visiteLesPages = [this] {
+    // Each page fitted with Adjust, or, in a document read, shown with the fit it stores.
+    const auto visiteLesPages = [this](bool ajuste) {
         for (int p : {2, 3, 1}) {
             Commande(p == 1 ? "PagePrecItem" : "PageSuivItem")->trigger();
             if (p == 1)
                 Commande("PagePrecItem")->trigger();
             ASSERT_EQ(pageCourante, p);
+            if (ajuste && !tabPages[p]->ModeleCalcule)
+                Dans<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
             ASSERT_TRUE(QTest::qWaitFor([] { return tabPages[pageCourante]->ModeleCalcule; }, 5000));
         }
     };
-    visiteLesPages();
+    visiteLesPages(true);
     for (const char* extension : {".tw3", ".txml"}) {
         SCOPED_TRACE(extension);
         const auto enregistre = [&](const char* nom) {
@@ -149,7 +152,7 @@ TEST_F(DocumentPages, EnregistreSansChangementGardeLesPagesAjustees)
         Rouvre(enregistre("ajuste"));
         // The open fits the shown page once the frame is idle.
         ASSERT_TRUE(QTest::qWaitFor([] { return tabPages[1]->ModeleCalcule; }, 5000));
-        visiteLesPages();
+        visiteLesPages(false);
         const QString premier = enregistre("rouvert");
         ASSERT_EQ(sansDate(premier).count(QStringLiteral("MODELECALC")),
                   QLatin1String(extension) == QLatin1String(".tw3") ? 1 : 6);
@@ -214,8 +217,8 @@ TEST_F(DocumentPages, UnDocumentOuvertSansChangementNEstPasSauveAutomatiquement)
     EXPECT_TRUE(QFile::exists(sauvegarde));
 }
 
-// Once the fitted parameters are saved as page constants, the next page is fitted in turn and
-// shows its own results.
+// Once the fitted parameters are saved as page constants, the next page fitted shows its own
+// results.
 TEST_F(DocumentPages, ApresSauverLesParametresChaquePageMontreSonAjustement)
 {
     OuvreSerie();
@@ -230,7 +233,8 @@ TEST_F(DocumentPages, ApresSauverLesParametresChaquePageMontreSonAjustement)
 
     Commande("PageSuivItem")->trigger();
     ASSERT_EQ(pageCourante, 2);
-    ASSERT_TRUE(QTest::qWaitFor([] { return tabPages[2]->ModeleCalcule; }, 5000));
+    Dans<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
+    ASSERT_TRUE(tabPages[2]->ModeleCalcule);
     EXPECT_NEAR(tabPages[2]->ValeurParam[ParamNormal][1], 3.994, 1e-3);
     QTRY_VERIFY(resultats->toPlainText().contains(QStringLiteral("a=(3.994")));
     EXPECT_TRUE(utilisateur.textesErreurs().isEmpty());

@@ -11,6 +11,7 @@
 #include "graph/graphetav.h"
 #include "graphwin/graphvar.h"
 #include "io/tw3_ecriture.h"
+#include "io/tw3_empreinte.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
 #include "shell/valeurs.h"
@@ -310,6 +311,74 @@ TEST_F(ModeleProgramme, AnEditOfOnePageDropsTheFitOfThatPageOnly)
         EXPECT_EQ(Sections(apres, QStringLiteral("PARAM")).mid(0, 8), ajustements);
         VaALaPage(1);
         EXPECT_EQ(Resultats().toStdString(), page1.toStdString());
+    }
+}
+
+// With one model for every page, a page shown is only looked at, whatever page 1 holds: a page
+// never fitted, one whose fit a value typed on it dropped and one read unfitted stay unfitted
+// through visits, what Save writes and the question before Exit stay as they were, and nothing
+// is told; Adjust on such a page still fits it.
+TEST_F(ModeleProgramme, APageShownIsOnlyLookedAt)
+{
+    const QString modele = QStringLiteral("y=a*t+b");
+    struct Cas {
+        const char* nom;
+        std::function<void()> prepare;
+    };
+    const Cas cas[] = {
+        {"never fitted", [&] { AjustePremierePage(modele); }},
+        {"its fit dropped by a value typed on it",
+         [&] {
+             AjustePremierePage(modele);
+             AjusteAutresPages();
+             VaALaPage(2);
+             ASSERT_TRUE(TapeCellule(Table(), 4, 1, [](QWidget* editeur) {
+                 QTest::keyClick(editeur, Qt::Key_A, Qt::ControlModifier);
+                 QTest::keyClicks(editeur, "7.5");
+             }));
+             ASSERT_EQ(tabPages[2]->ValeurVar[1][4], 7.5);
+             VaALaPage(1);
+         }},
+        {"read unfitted",
+         [&] {
+             AjustePremierePage(modele);
+             const QString fichier = Chemin("page1.tw3");
+             EnregistreSous(fichier);
+             Redemarre();
+             Ouvre(fichier);
+             AttendModele();
+         }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Redemarre();
+        c.prepare();
+        if (::testing::Test::HasFatalFailure())
+            return;
+        AttendDessin();
+        ASSERT_TRUE(tabPages[1]->ModeleCalcule);
+        ASSERT_FALSE(tabPages[2]->ModeleCalcule);
+        const auto avant = EmpreinteDocument();
+        const bool modifie = modifDonnees;
+        const bool demande = cadre->ChangementsNonSauves();
+        utilisateur.erreurs.clear();
+        utilisateur.questions.clear();
+        for (int p : {2, 3, 1, 2}) {
+            VaALaPage(p);
+            QCoreApplication::processEvents();
+            AttendDessin();
+        }
+        EXPECT_FALSE(tabPages[2]->ModeleCalcule);
+        EXPECT_EQ(Resultats().toStdString(), "");
+        EXPECT_TRUE(EmpreinteDocument() == avant) << "what Save writes changed";
+        EXPECT_EQ(modifDonnees, modifie);
+        EXPECT_EQ(cadre->ChangementsNonSauves(), demande);
+        EXPECT_TRUE(utilisateur.erreurs.empty()) << utilisateur.textesErreurs().join(u'\n').toStdString();
+        EXPECT_TRUE(utilisateur.questions.empty());
+
+        Ajuste();
+        EXPECT_TRUE(Resultats().contains(u'\u00b1')) << Resultats().toStdString();
+        EXPECT_TRUE(cadre->ChangementsNonSauves());
     }
 }
 

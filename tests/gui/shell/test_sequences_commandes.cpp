@@ -2,7 +2,11 @@
 // fitted document of three pages with a parameter-graph fit and spectrum peaks, a simulation, a
 // keyboard document, a document made from a sound, a document of independent pages, a document
 // fitted on its second page only over a quantity its graph does not show first, and an XML
-// document animating hand-set parameters. After every step:
+// document animating hand-set parameters. The fixed cases alone also open a document whose
+// expressions hold units, a logical and bare numbers, a one-page fit, a document marked UTF-8
+// that holds a byte that is no UTF-8 (opened, Save writes what its sound original reads as), and
+// the damaged native documents the fuzzer found (each may tell what its reading made of it).
+// After every step:
 //   1. a step that only looks, exports, prints, copies or is cancelled leaves what Save would
 //      write (its digest, window places and sizes left out) and the modified flag as they were,
 //      and asks nothing;
@@ -23,6 +27,8 @@
 #include "../graphwin/programme_modele_essai.h"
 #include "grille_test.h"
 
+#include "acquisition/RollingShutterCalc.h"
+#include "acquisition/Videoffmpeg.h"
 #include "acquisition/WavMain.h"
 #include "analysis/graphfft.h"
 #include "analysis/graphpar.h"
@@ -43,37 +49,69 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSet>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <map>
 #include <optional>
 #include <random>
+#include <tuple>
 
 namespace {
 
-enum class Tdocument { ajuste, simulation, clavier, son, independantes, video, page2, animation, nombre };
-const char* const nomsDocuments[] = {"fitted",      "simulation", "keyboard", "sound",
-                                     "independent", "video",      "page2",    "animation"};
+enum class Tdocument {
+    ajuste,
+    simulation,
+    clavier,
+    son,
+    independantes,
+    video,
+    page2,
+    animation,
+    unites,
+    unepage,
+    utf8,
+    abime1,
+    abime2,
+    abime3,
+    abime4,
+    nombre
+};
+const char* const nomsDocuments[] = {"fitted", "simulation", "keyboard",  "sound",    "independent",
+                                     "video",  "page2",      "animation", "units",    "onepage",
+                                     "utf8",   "damaged1",   "damaged2",  "damaged3", "damaged4"};
 // As a fixed case names them.
-const char* const enumDocuments[] = {"ajuste",        "simulation", "clavier", "son",
-                                     "independantes", "video",      "page2",   "animation"};
+const char* const enumDocuments[] = {"ajuste", "simulation", "clavier",   "son",    "independantes",
+                                     "video",  "page2",      "animation", "unites", "unepage",
+                                     "utf8",   "abime1",     "abime2",    "abime3", "abime4"};
 // Drawn in random sequences; a document whose fault is not mended yet is replayed only by the
-// fixed cases and by the script with TAV_SEQUENCES_TOUTES=1.
-const bool documentsTires[] = {true, true, true, true, true, true, true, true};
+// fixed cases and by the script with TAV_SEQUENCES_TOUTES=1. The documents from the units' on
+// serve the fixed cases alone.
+const bool documentsTires[] = {true,  true,  true,  true,  true,  true,  true, true,
+                               false, false, false, false, false, false, false};
+// Native documents damaged by the fuzzer that the reader accepts, as the fuzz target keeps them.
+const char* const documentsAbimes[] = {"genres-changes-apres-page-1.tw3", "genres-changes-apres-page-2.tw3",
+                                       "recurrence-sans-definition-1.tw3",
+                                       "recurrence-sans-definition-2.tw3"};
 // The documents saved as XML, the others natively.
 bool DocumentXml(Tdocument d)
 {
@@ -103,6 +141,8 @@ protected:
     void SetUp() override
     {
         ProgrammeModele::SetUp();
+        // The video window's store of tracked points, as the program's start makes it.
+        CorrectionRS = &correctionRS_;
         pdf_ = Chemin(QStringLiteral("impression.pdf"));
         DirigeImpressionVersPdf(pdf_);
         // A box nobody answers is closed after a while of the loop and counted: a step left it.
@@ -133,6 +173,7 @@ protected:
         DirigeImpressionVersPdf({});
         ModelePagesIndependantes = false;
         ProgrammeModele::TearDown();
+        CorrectionRS = nullptr;
     }
 
     static const std::vector<Tetape>& Etapes();
@@ -147,6 +188,18 @@ protected:
             nom = Chemin(
                 QStringLiteral("%1.%2").arg(QString::fromLatin1(nomsDocuments[int(d)]),
                                             DocumentXml(d) ? QStringLiteral("txml") : QStringLiteral("tw3")));
+            // The documents that are files of their own, not saved by the program as it holds them.
+            if (d == Tdocument::utf8) {
+                FaitUtf8(nom);
+                return nom;
+            }
+            if (d >= Tdocument::abime1 && d <= Tdocument::abime4) {
+                const QString source =
+                    QDir::cleanPath(QStringLiteral(TAV_FIXTURES_DIR "/../fuzz/reproducteurs/tw3/") +
+                                    QString::fromLatin1(documentsAbimes[int(d) - int(Tdocument::abime1)]));
+                EXPECT_TRUE(QFile::copy(source, nom)) << source.toStdString();
+                return nom;
+            }
             switch (d) {
             case Tdocument::ajuste:
                 FaitAjuste();
@@ -172,7 +225,16 @@ protected:
             case Tdocument::animation:
                 FaitAnimation();
                 break;
-            case Tdocument::nombre:
+            case Tdocument::unites:
+                FaitUnites();
+                break;
+            case Tdocument::unepage:
+                Ouvre(Series(1));
+                AttendDessin();
+                TapeModele(QStringLiteral("y=a*t+b"));
+                Ajuste();
+                break;
+            default:
                 break;
             }
             EnregistreSous(nom, DocumentXml(d) ? filtreXml : filtreTw3);
@@ -300,6 +362,59 @@ protected:
         AttendDessin();
         utilisateur.erreurs.clear();
     }
+    // t in s, y in mm and a constant m, with expressions that hold a bare expression, a logical,
+    // a constant with a unit and a quantity infinite on a row (v = y/t at t = 0): no model yet.
+    void FaitUnites()
+    {
+        RazDocument();
+        for (auto [n, unite, genre] :
+             {std::tuple{"t", "s", Variable}, {"y", "mm", Variable}, {"m", "", Constante}}) {
+            auto q = std::make_unique<Tgrandeur>();
+            q->init(QString::fromLatin1(n), QString::fromLatin1(unite), QString(), genre);
+            AjouteGrandeur(q);
+        }
+        MajListesGrandeurs();
+        EXPECT_TRUE(::NouvellePage());
+        Tpage& page = *tabPages[1];
+        page.EcritNmes(21);
+        for (int i = 0; i < 21; ++i) {
+            page.ValeurVar[0][i] = i;
+            page.ValeurVar[1][i] = 2 * i + 1 + (i % 3 == 0 ? 0.3 : -0.15);
+        }
+        page.ValeurConst[IndexNom(QStringLiteral("m"))] = 0.5;
+        const QString lu = Chemin(QStringLiteral("unites-lu.tw3"));
+        EXPECT_TRUE(EcritFichierTw3(lu));
+        RazDocument();
+        Ouvre(lu);
+        AttendDessin();
+        FValeurs->FixeLignesMemo(
+            {QStringLiteral("z=2*y"), QStringLiteral("3*4"), QStringLiteral("w = t AND y"),
+             QStringLiteral("c0 = 9.81_m/s^2"), QStringLiteral("r=3*y"), QStringLiteral("big=y*t*1000"),
+             QStringLiteral("small=y*t/1e6"), QStringLiteral("v=y/t"), QStringLiteral("P=m*c0")});
+        Enfant<QAbstractButton>(FValeurs, "MajBtn")->click();
+        AttendDessin();
+    }
+    // The keyboard document saved by the program with a comment in its expressions that only
+    // UTF-8 writes (a Cyrillic name), so that the file is marked UTF-8; then the UTF-8 bytes of its
+    // "é" replaced by the single byte, as an editor of single bytes types it into such a file.
+    // Read, it is the document the program saved.
+    void FaitUtf8(const QString& nom)
+    {
+        FaitClavier();
+        FValeurs->FixeLignesMemo({QStringLiteral("'caf\u00e9 with \u0416\u0430\u043d\u043d\u0430")});
+        Enfant<QAbstractButton>(FValeurs, "MajBtn")->click();
+        const QString sain = Chemin(QStringLiteral("utf8-sain.tw3"));
+        EnregistreSous(sain, filtreTw3);
+        QByteArray octets = Octets(sain);
+        ASSERT_TRUE(octets.startsWith("\xEF\xBB\xBF"));
+        ASSERT_EQ(octets.count("\xC3\xA9"), 1);
+        Ecrit(nom, octets.replace("\xC3\xA9", "\xE9"));
+        // What Save writes of the file as the program saved it.
+        Redemarre();
+        Ouvre(sain);
+        AttendDessin();
+        lusAttendus_[Tdocument::utf8] = Releve().lignes;
+    }
     void FaitIndependantes()
     {
         Ouvre(Series(2));
@@ -339,6 +454,29 @@ protected:
         if (const auto instantane = InstantaneTw3(QStringLiteral("sequence.tw3")))
             etat.lignes = SansDisposition(instantane->octets);
         return etat;
+    }
+
+    // The quantities, each with its kinds, and the rows of each page, as the document holds them.
+    // The file keeps each kind's quantities in a list of their own, in their order: so are they
+    // listed here.
+    static QString Structure()
+    {
+        std::vector<std::pair<int, QString>> grandeurs;
+        for (int g = 0; g < NbreGrandeurs; ++g) {
+            const Tgrandeur& q = *tabGrandeurs[g];
+            grandeurs.emplace_back(int(q.genreG), QStringLiteral("%1 %2 %3")
+                                                      .arg(q.nom)
+                                                      .arg(int(q.genreG))
+                                                      .arg(q.fonct ? int(q.fonct->genreC) : -1));
+        }
+        std::stable_sort(grandeurs.begin(), grandeurs.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        QStringList s;
+        for (const auto& g : grandeurs)
+            s << g.second;
+        for (int p = 1; p <= NbrePages; ++p)
+            s << QStringLiteral("page %1: %2 rows").arg(p).arg(tabPages[p] ? tabPages[p]->nmes() : -1);
+        return s.join(u'\n');
     }
 
     // The pages of the document's that graph 1 draws a curve of, when one is gone.
@@ -485,10 +623,17 @@ protected:
         const std::size_t erreurs = utilisateur.erreurs.size();
         Ouvre(nom);
         AttendDessin();
-        // Each document is made sound: reading it reports nothing, whatever was open before.
-        for (std::size_t i = erreurs; i < utilisateur.erreurs.size(); ++i)
+        // Each document made by the test is sound: reading it reports nothing, whatever was open
+        // before. A damaged one may tell what the reader made of it.
+        const bool abime = d >= Tdocument::abime1 && d <= Tdocument::abime4;
+        for (std::size_t i = erreurs; i < utilisateur.erreurs.size() && !abime; ++i)
             ADD_FAILURE() << "opened, and tells: " << utilisateur.erreurs[i].texte.toStdString();
         const Etat ouvert = Releve();
+        // A document read is saved as read.
+        if (const auto lu = lusAttendus_.find(d); lu != lusAttendus_.end()) {
+            EXPECT_TRUE(ouvert.lignes == lu->second) << "opened, and Save writes:\n"
+                                                     << Differences(lu->second, ouvert.lignes).toStdString();
+        }
         sauve_ = ouvert.empreinte;
         lignesSauvees_ = ouvert.lignes;
         ASSERT_FALSE(cadre->ChangementsNonSauves())
@@ -512,13 +657,14 @@ protected:
         // The documents added for fixed cases come after the first ones, and take the place of the
         // document drawn by a draw of their own, so that a seed that keeps its document keeps its
         // sequence.
-        const int premiers = toutes ? int(Tdocument::nombre) : int(Tdocument::page2);
+        // The documents from the units' on serve the fixed cases alone: no draw takes them.
+        const int premiers = toutes ? int(Tdocument::unites) : int(Tdocument::page2);
         while (d == Tdocument::nombre || !(documentsTires[int(d)] || toutes))
             d = static_cast<Tdocument>(std::uniform_int_distribution<int>(0, premiers - 1)(alea));
         if (!toutes) {
             std::mt19937 ajoute(graine);
             const auto e = static_cast<Tdocument>(
-                std::uniform_int_distribution<int>(0, int(Tdocument::nombre) - 1)(ajoute));
+                std::uniform_int_distribution<int>(0, int(Tdocument::unites) - 1)(ajoute));
             if (int(e) >= premiers && documentsTires[int(e)])
                 d = e;
         }
@@ -895,8 +1041,92 @@ protected:
                 d->accept();
         });
         sauve->trigger();
+        // Every name stays one quantity's: a constant named as a parameter takes its place.
+        QStringList noms;
+        for (int g = 0; g < NbreGrandeurs; ++g)
+            noms << tabGrandeurs[g]->nom;
+        for (int k = 1; k <= NbreParametres[ParamNormal]; ++k)
+            noms << tabParametres[ParamNormal][k]->nom;
+        EXPECT_EQ(noms.size(), QSet<QString>(noms.begin(), noms.end()).size())
+            << "names given twice: " << noms.join(u' ').toStdString();
     }
     void Reinitialise(std::mt19937&) { Declenche("RazItem"); }
+    // The table's Reset of a keyboard page, Yes: the entry row that follows shows none of the rows
+    // cleared.
+    void VidePage(std::mt19937&)
+    {
+        if (FValeurs == nullptr || pageCourante <= 0)
+            return;
+        Declenche("GrandeursBtn");
+        Enfant<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Enfant<QWidget>(FValeurs, "VariabSheet"));
+        auto* raz = Enfant<QAbstractButton>(FValeurs, "RazBtn");
+        if (!raz->isVisible() || !raz->isEnabled())
+            return;
+        utilisateur.reponses.push_back(true);
+        raz->click();
+        utilisateur.reponses.clear();
+        ASSERT_EQ(tabPages[pageCourante]->nmes(), 0);
+        auto* grille = Enfant<QTableView>(FValeurs, "gridVariab");
+        QCoreApplication::processEvents();
+        for (int c = 0; c < grille->model()->columnCount(); ++c)
+            EXPECT_EQ(grille->model()->index(0, c).data().toString().toStdString(), "")
+                << "the entry row shows a value cleared, column " << c;
+    }
+    // y = a·t + b typed as the model of the page shown, Update, Adjust: fitted, nothing refused.
+    void AjusteDroite(std::mt19937&)
+    {
+        // A line is refused, rightly, on a page of fewer rows than three.
+        if (FgrapheVariab == nullptr || IndexNom(QStringLiteral("t")) == grandeurInconnue ||
+            IndexNom(QStringLiteral("y")) == grandeurInconnue || pageCourante <= 0 ||
+            tabPages[pageCourante]->nmes() < 3)
+            return;
+        Declenche("GrapheBtn");
+        const std::size_t erreurs = utilisateur.erreurs.size();
+        TapeModele(QStringLiteral("y=a*t+b"));
+        Enfant<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
+        for (std::size_t i = erreurs; i < utilisateur.erreurs.size(); ++i)
+            ADD_FAILURE() << "the fit tells: " << utilisateur.erreurs[i].texte.toStdString();
+        EXPECT_TRUE(tabPages[pageCourante]->ModeleCalcule) << "the page is not fitted";
+    }
+    // With a model per page, another model typed on the page shown, Update, Adjust: every other
+    // page keeps the model and the fit flag that Save writes of it.
+    void ModelePage(std::mt19937&)
+    {
+        if (FgrapheVariab == nullptr || !ModelePagesIndependantes || NbrePages < 2)
+            return;
+        Declenche("GrapheBtn");
+        // Page p's own model, and its fit flag, as Save writes them.
+        const auto pages = [] {
+            const QByteArray lignes = Releve().lignes;
+            const QStringList modeles = Sections(lignes, QStringLiteral("MODELEPAGE"));
+            const QStringList drapeaux = Sections(lignes, QStringLiteral("MODELECALC")).value(0).split(u'|');
+            std::vector<std::pair<QString, QString>> etat;
+            for (int p = 1; p <= NbrePages; ++p)
+                etat.emplace_back(modeles.size() == NbrePages ? modeles[p - 1] : QString(),
+                                  drapeaux.value(p));
+            return etat;
+        };
+        const auto avant = pages();
+        const int montree = pageCourante;
+        TapeModele(QStringLiteral("y=c*t*t"));
+        auto* ajuste = Enfant<QAbstractButton>(FgrapheVariab, "AjusteBtn");
+        if (ajuste->isEnabled())
+            ajuste->click();
+        const auto apres = pages();
+        ASSERT_EQ(apres.size(), avant.size());
+        for (std::size_t i = 0; i < avant.size(); ++i) {
+            if (int(i) + 1 == montree)
+                continue;
+            if (!avant[i].first.isEmpty()) {
+                EXPECT_EQ(apres[i].first.toStdString(), avant[i].first.toStdString())
+                    << "page " << i + 1 << " lost its own model";
+            }
+            if (!avant[i].second.isEmpty()) {
+                EXPECT_EQ(apres[i].second.toStdString(), avant[i].second.toStdString())
+                    << "page " << i + 1 << " lost its fit";
+            }
+        }
+    }
     // A number of a formula of the expressions changed, the count of quantities kept, then F2.
     void Formule(std::mt19937& alea) { FormulePuisRetour(alea, false); }
     // The same, then the formula set back as it was, F2 again.
@@ -997,6 +1227,7 @@ protected:
             return;
         const QString fichier = NomFichierData;
         const Etat avant = Releve();
+        const QString structure = Structure();
         const std::size_t questions = utilisateur.questions.size();
         Ouvre(fichier);
         AttendDessin();
@@ -1011,6 +1242,7 @@ protected:
     void Relu(const Etat& avant, const QString& fichier)
     {
         const Etat lu = Releve();
+        EXPECT_EQ(Structure().toStdString(), structure.toStdString()) << "read again, the document differs";
         // An XML file keeps no list of the constants the frame's band shows: it goes round as XML
         // (the sequence's round trip).
         if (!fichier.endsWith(QStringLiteral(".txml"))) {
@@ -1020,6 +1252,52 @@ protected:
         }
         sauve_ = lu.empreinte;
         lignesSauvees_ = lu.lignes;
+    }
+    // File > New > Video on a few pictures, three frames measured and not handed over, then File >
+    // Open of the document's file: the user is asked before the measures go, Yes, and the
+    // document is what its file holds.
+    void MesuresVideo(std::mt19937&)
+    {
+        if (NomFichierData.isEmpty() || cadre->ChangementsNonSauves() || !Commande("VideoItem")->isEnabled())
+            return;
+        const QString fichier = NomFichierData;
+        if (imagesVideo_.isEmpty()) {
+            for (int i = 0; i < 4; ++i) {
+                QImage image(160, 120, QImage::Format_RGB32);
+                image.fill(QColor(128, 128, 128));
+                QPainter p(&image);
+                p.setBrush(QColor(230, 20, 20));
+                p.drawEllipse(QPoint(20 + 10 * i, 60), 3, 3);
+                p.end();
+                imagesVideo_ << Chemin(QStringLiteral("image%1.png").arg(i));
+                ASSERT_TRUE(image.save(imagesVideo_.last()));
+            }
+        }
+        Commande("VideoItem")->trigger();
+        TffmpegForm* f = ffmpegForm;
+        ASSERT_NE(f, nullptr);
+        f->OuvreChoix(imagesVideo_, 2);
+        Enfant<QSlider>(f, "TrackBar")->setValue(0);
+        Enfant<QAbstractButton>(f, "MesureBtn")->click();
+        for (int i = 0; i < 3; ++i) {
+            const QPointF clic = QPointF(20 + 10 * i, 60) * double(f->zoomBmp);
+            f->PaintBoxMouseDown(clic, Qt::LeftButton);
+            f->PaintBoxMouseUp(clic, Qt::LeftButton);
+        }
+        Enfant<QAbstractButton>(f, "MesureBtn")->click();
+        ASSERT_EQ(f->Nmes, 3);
+        const std::size_t questions = utilisateur.questions.size();
+        utilisateur.reponses.push_back(true);
+        Ouvre(fichier);
+        utilisateur.reponses.clear();
+        ASSERT_EQ(NomFichierData, fichier);
+        EXPECT_EQ(ffmpegForm, nullptr);
+        bool demande = false;
+        for (std::size_t i = questions; i < utilisateur.questions.size(); ++i)
+            demande =
+                demande || utilisateur.questions[i].texte.contains(QStringLiteral("measured in the video"));
+        EXPECT_TRUE(demande) << "the frames measured went without a question";
+        AttendDessin();
     }
     // Options > Angles in degrees ticked or unticked, OK.
     void Angles(std::mt19937&)
@@ -1036,6 +1314,12 @@ protected:
     }
 
     std::map<Tdocument, QString> documents_;
+    // The pictures a video is made of, written once.
+    QStringList imagesVideo_;
+    TCorrectionRS correctionRS_;
+    // The lines Save writes of a document just opened (as Releve takes them), where the test knows
+    // them from a sound file the opened one was made from.
+    std::map<Tdocument, QByteArray> lusAttendus_;
     // What the document's file holds: as opened, or as last saved.
     std::optional<TempreinteDocument> sauve_;
     QByteArray lignesSauvees_;
@@ -1075,7 +1359,7 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         // Not drawn yet: a fitted document saved after a deletion reads back with "Too many
         // parameters" in a later sequence, and a page added then deleted still asks.
         {"delpage", Tgenre::edition, &S::SupprimePage},
-        {"fit", Tgenre::edition, &S::AjustePage, false},
+        {"fit", Tgenre::edition, &S::AjustePage},
         {"saveparam", Tgenre::edition, &S::SauveParametres},
         {"reset", Tgenre::edition, &S::Reinitialise},
         {"save", Tgenre::edition, &S::Enregistre},
@@ -1096,6 +1380,10 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         {"valueback", Tgenre::edition, &S::TapeValeurRetour},
         {"formulaback", Tgenre::edition, &S::FormuleRetour},
         {"reopen", Tgenre::edition, &S::Rouvre},
+        {"clearpage", Tgenre::edition, &S::VidePage, false},
+        {"fitline", Tgenre::edition, &S::AjusteDroite, false},
+        {"pagemodel", Tgenre::edition, &S::ModelePage, false},
+        {"videopoints", Tgenre::edition, &S::MesuresVideo, false},
     };
     return etapes;
 }
@@ -1218,6 +1506,25 @@ const TcasFixe casFixes[] = {
     {Tdocument::clavier, "memotext tabs next"},
     // The document's own file read again while only a change undone by hand set the flag.
     {Tdocument::simulation, "formulaback controlname"},
+    // A page whose fit a value typed on it dropped stays unfitted when it is shown again.
+    {Tdocument::ajuste, "next value next previous"},
+    // With a model per page, another model typed and fitted on page 2 leaves page 1 its own.
+    {Tdocument::independantes, "next pagemodel previous"},
+    // Frames measured in a new video and not handed over go only after the user's Yes.
+    {Tdocument::video, "videopoints"},
+    // A keyboard page cleared by the table's Reset, then a value typed in its entry row.
+    {Tdocument::clavier, "clearpage value"},
+    // A reopened document whose expressions hold units, a logical and bare numbers fits a line.
+    {Tdocument::unites, "fitline"},
+    // Save parameters on a one-page fit: every name stays one quantity's, and the fit goes round.
+    {Tdocument::unepage, "saveparam"},
+    // A byte that is no UTF-8 in a document marked UTF-8 is kept, and saved as read.
+    {Tdocument::utf8, "save reopen"},
+    // Damaged documents the reader accepts are saved as they read.
+    {Tdocument::abime1, "save reopen"},
+    {Tdocument::abime2, "save reopen"},
+    {Tdocument::abime3, "save reopen"},
+    {Tdocument::abime4, "save reopen"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
