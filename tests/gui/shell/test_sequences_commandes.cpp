@@ -923,6 +923,7 @@ protected:
             return;
         const QString fichier = NomFichierData;
         const Etat avant = Releve();
+        const QString structure = Structure();
         Commande("NewSimulationItem")->trigger();
         ASSERT_NE(FValeurs, nullptr);
         QCoreApplication::processEvents();
@@ -949,7 +950,7 @@ protected:
         QFocusEvent sortie(QEvent::FocusOut, Qt::OtherFocusReason);
         QApplication::sendEvent(nom, &sortie);
         AttendDessin();
-        Relu(avant, fichier);
+        Relu(avant, structure, fichier);
     }
     // Save as under a name typed with the other native format's extension than the filter's:
     // the name typed chooses the format.
@@ -1234,12 +1235,12 @@ protected:
         ASSERT_EQ(NomFichierData, fichier);
         for (std::size_t i = questions; i < utilisateur.questions.size(); ++i)
             ADD_FAILURE() << "reopened, and asks: " << utilisateur.questions[i].texte.toStdString();
-        Relu(avant, fichier);
+        Relu(avant, structure, fichier);
     }
     // The document's own file read again over the document `avant`, which it held: the same
     // document, and it is now what the file holds (the modified flag a change undone by hand
     // left set goes with the read).
-    void Relu(const Etat& avant, const QString& fichier)
+    void Relu(const Etat& avant, const QString& structure, const QString& fichier)
     {
         const Etat lu = Releve();
         EXPECT_EQ(Structure().toStdString(), structure.toStdString()) << "read again, the document differs";
