@@ -60,7 +60,7 @@ TreponseFusion TvueDocumentProgramme::DemandeFusion(const QString& nom, QString&
 
 QStringList TvueDocumentProgramme::LignesMemo() const
 {
-    return FValeurs ? FValeurs->LignesMemo() : TvueDocumentMemoire::LignesMemo();
+    return FValeurs ? FValeurs->LignesMemoEcrites() : TvueDocumentMemoire::LignesMemo();
 }
 
 bool TvueDocumentProgramme::LogBox() const

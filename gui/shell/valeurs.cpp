@@ -636,7 +636,7 @@ bool TFValeurs::SaisieEnAttente() const
 {
     if (!MajTimer->isActive() || CompilationEnCours || !PageCouranteExiste())
         return false;
-    return MajSimulation || (Recompiler && LignesMemo() != memoCompile_);
+    return MajSimulation || (Recompiler && LignesMemoEcrites() != memoCompile_);
 }
 
 void TFValeurs::AppliqueSaisie()

@@ -134,6 +134,9 @@ public:
 
     // ---- The memo
     QStringList LignesMemo() const;
+    // The lines as a save writes them: a save compiles lines typed since the last compilation
+    // first, which tidies their blank lines.
+    QStringList LignesMemoEcrites() const;
     void FixeLignesMemo(const QStringList& lignes);
     void CompileMemo();
     bool CompileLigne(int i, int& posErreur, int& longErreur);

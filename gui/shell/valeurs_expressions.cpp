@@ -20,6 +20,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 
 namespace {
 
@@ -49,6 +50,14 @@ QStringList TFValeurs::LignesMemo() const
             c = u'\n';
     // An empty memo has no line: what a reader adds to it starts at the top.
     return texte.isEmpty() ? QStringList() : texte.split(u'\n');
+}
+
+QStringList TFValeurs::LignesMemoEcrites() const
+{
+    QStringList lignes = LignesMemo();
+    if (Recompiler && MajTimer->isActive() && !CompilationEnCours && ExistePageCourante())
+        RangeMemo(lignes);
+    return lignes;
 }
 
 void TFValeurs::FixeLignesMemo(const QStringList& lignes)

@@ -435,11 +435,19 @@ protected:
         // The lines a save would write (the long sections of rows aside), to show what changed.
         QByteArray lignes;
         bool modifie = false;
+        // Text typed in the expressions and not applied yet, and the lines a save would write.
+        bool enAttente = false;
+        QStringList memo;
     };
     static Etat Releve()
     {
         Etat etat;
-        etat.modifie = modifDonnees;
+        // Text typed and not applied yet is a change as much as the flag: the window applies it
+        // when the user leaves it (a look at another window), and the flag then says so.
+        etat.enAttente = FValeurs != nullptr && FValeurs->SaisieEnAttente();
+        etat.modifie = modifDonnees || etat.enAttente;
+        if (FValeurs != nullptr)
+            etat.memo = FValeurs->LignesMemoEcrites();
         if (pageCourante <= 0)
             return etat;
         etat.empreinte = EmpreinteDocument();
@@ -512,9 +520,17 @@ protected:
         if (etape.genre == Tgenre::regard) {
             for (std::size_t i = questions; i < utilisateur.questions.size(); ++i)
                 ADD_FAILURE() << "a look asks: " << utilisateur.questions[i].texte.toStdString();
-            EXPECT_TRUE(apres.empreinte == avant.empreinte)
-                << "what Save writes changed:\n"
-                << Differences(avant.lignes, apres.lignes).toStdString();
+            if (avant.enAttente && !apres.enAttente) {
+                // Leaving the expressions applies what was typed there, as a save does before it
+                // writes: the quantities the lines define come only then, which the digest taken
+                // before could not hold. The look leaves the lines applied as they were typed.
+                EXPECT_EQ(apres.memo.join(u'\n').toStdString(), avant.memo.join(u'\n').toStdString())
+                    << "the typed expressions were not applied as typed";
+            } else {
+                EXPECT_TRUE(apres.empreinte == avant.empreinte)
+                    << "what Save writes changed:\n"
+                    << Differences(avant.lignes, apres.lignes).toStdString();
+            }
             EXPECT_EQ(apres.modifie, avant.modifie) << "the modified flag changed";
         } else if (sauve_ && apres.empreinte) {
             // Exit asks exactly when the document differs from what its file holds.
@@ -905,6 +921,8 @@ protected:
             !Commande("NewSimulationItem")->isEnabled())
             return;
         const QString fichier = NomFichierData;
+        const Etat avant = Releve();
+        const QString structure = Structure();
         Commande("NewSimulationItem")->trigger();
         ASSERT_NE(FValeurs, nullptr);
         QCoreApplication::processEvents();
@@ -931,6 +949,7 @@ protected:
         QFocusEvent sortie(QEvent::FocusOut, Qt::OtherFocusReason);
         QApplication::sendEvent(nom, &sortie);
         AttendDessin();
+        Relu(avant, structure, fichier);
     }
     // Save as under a name typed with the other native format's extension than the filter's:
     // the name typed chooses the format.
@@ -1219,6 +1238,13 @@ protected:
         ASSERT_EQ(NomFichierData, fichier);
         for (std::size_t i = questions; i < utilisateur.questions.size(); ++i)
             ADD_FAILURE() << "reopened, and asks: " << utilisateur.questions[i].texte.toStdString();
+        Relu(avant, structure, fichier);
+    }
+    // The document's own file read again over the document `avant`, which it held: the same
+    // document, and it is now what the file holds (the modified flag a change undone by hand
+    // left set goes with the read).
+    void Relu(const Etat& avant, const QString& structure, const QString& fichier)
+    {
         const Etat lu = Releve();
         EXPECT_EQ(Structure().toStdString(), structure.toStdString()) << "read again, the document differs";
         // An XML file keeps no list of the constants the frame's band shows: it goes round as XML
@@ -1332,7 +1358,7 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         {"undo", Tgenre::edition, &S::Annule},
         {"value", Tgenre::edition, &S::TapeValeur},
         {"memo", Tgenre::edition, &S::EditeMemo},
-        {"memotext", Tgenre::edition, &S::TexteMemo, false},
+        {"memotext", Tgenre::edition, &S::TexteMemo},
         {"addpage", Tgenre::edition, &S::NouvellePage},
         {"delpage", Tgenre::edition, &S::SupprimePage},
         {"fit", Tgenre::edition, &S::AjustePage},
@@ -1344,19 +1370,19 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         {"macromerge", Tgenre::edition, &S::MacroFusion},
         {"acquisition", Tgenre::regard, &S::FenetreAcquisition},
         {"angles", Tgenre::edition, &S::Angles},
-        {"memobad", Tgenre::edition, &S::MemoFautif, false},
-        {"controlname", Tgenre::regard, &S::NomControle, false},
+        {"memobad", Tgenre::edition, &S::MemoFautif},
+        {"controlname", Tgenre::edition, &S::NomControle},
         // Not drawn yet: a sound document saved as XML reads back as a file.
         {"saveastyped", Tgenre::edition, &S::EnregistreSousExtensionTapee, false},
-        {"pastenothing", Tgenre::regard, &S::ColleRien, false},
+        {"pastenothing", Tgenre::regard, &S::ColleRien},
         // Two models of parammodel, each alone: the fixed cases replay them whatever their seed.
-        {"paramsame", Tgenre::edition, &S::ModeleParametresLu, false},
-        {"paramother", Tgenre::edition, &S::ModeleParametresAutre, false},
-        {"parampages", Tgenre::edition, &S::PagesParametres, false},
+        {"paramsame", Tgenre::edition, &S::ModeleParametresLu},
+        {"paramother", Tgenre::edition, &S::ModeleParametresAutre},
+        {"parampages", Tgenre::edition, &S::PagesParametres},
         // A change undone by hand: the document is again what its file holds.
         {"valueback", Tgenre::edition, &S::TapeValeurRetour},
         {"formulaback", Tgenre::edition, &S::FormuleRetour},
-        {"reopen", Tgenre::edition, &S::Rouvre, false},
+        {"reopen", Tgenre::edition, &S::Rouvre},
         {"clearpage", Tgenre::edition, &S::VidePage, false},
         {"fitline", Tgenre::edition, &S::AjusteDroite, false},
         {"pagemodel", Tgenre::edition, &S::ModelePage, false},
@@ -1478,6 +1504,15 @@ const TcasFixe casFixes[] = {
     // A fit refused on a page added empty compiles the model and fits nothing: Save, reopen, Save
     // give the same bytes.
     {Tdocument::page2, "fit angles undo addpage previous next fit"},
+    // A line typed in the expressions then undone leaves a blank line the compilation a save runs
+    // first takes away: a look that applies the expressions changes nothing a save writes.
+    {Tdocument::simulation, "memotext undo graph"},
+    // Expressions typed and not applied, then another window in front: they are applied as typed.
+    {Tdocument::simulation, "memotext graph"},
+    {Tdocument::clavier, "memotext tabs next"},
+    // The document's own file read again while only a change undone by hand set the flag.
+    {Tdocument::simulation, "formulaback controlname"},
+    {Tdocument::simulation, "memobad save undo"},
     // A page whose fit a value typed on it dropped stays unfitted when it is shown again.
     {Tdocument::ajuste, "next value next previous"},
     // Pages merged by a macro were never fitted: shown, they stay so.

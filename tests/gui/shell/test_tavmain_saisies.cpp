@@ -173,9 +173,10 @@ TEST_F(SaisiesProgramme, AClearedKeyboardPageKeepsNoneOfItsRows)
 }
 
 // A value typed over a cell then typed back as it was, a digit of a formula changed then set back
-// (F2 each time): on the document read, and on the same document saved since, File > Exit asks
-// nothing, for the document is again what its file holds. The change alone makes Exit ask, and
-// No leaves the file as it was.
+// (F2 each time), a line typed in the expressions then undone with Ctrl+Z (not compiled, a blank
+// line left where it began, which the compilation a save runs first takes away): on the document
+// read, and on the same document saved since, File > Exit asks nothing, for the document is again
+// what its file holds. The change alone makes Exit ask, and No leaves the file as it was.
 TEST_F(SaisiesProgramme, AChangeUndoneByHandLeavesExitNothingToAsk)
 {
     Ouvre(Base());
@@ -215,8 +216,20 @@ TEST_F(SaisiesProgramme, AChangeUndoneByHandLeavesExitNothingToAsk)
         if (retour)
             compile(QStringLiteral("z=2*x"));
     };
-    const std::pair<const char*, std::function<void(bool)>> changes[] = {{"value", valeur},
-                                                                         {"formula", formule}};
+    const auto ligne = [this](bool retour) {
+        Commande("GrandeursBtn")->trigger();
+        auto* memo = Enfant<QTextEdit>(FValeurs, "Memo");
+        Enfant<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Enfant<QWidget>(FValeurs, "ExpSheet"));
+        memo->setFocus();
+        QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(memo, Qt::Key_Return);
+        QTest::keyClicks(memo, QStringLiteral("w=5*x"));
+        if (retour)
+            QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_EQ(FValeurs->LignesMemo().contains(QStringLiteral("w=5*x")), !retour);
+    };
+    const std::pair<const char*, std::function<void(bool)>> changes[] = {
+        {"value", valeur}, {"formula", formule}, {"typed line", ligne}};
     for (const bool sauve : {false, true})
         for (const auto& [nom, change] : changes)
             for (const bool retour : {true, false}) {
