@@ -232,7 +232,7 @@ private:
     void MajPointCourant(int ligne);
     bool memoMuet_ = false;         // MemoChange ignores the memo's changes meanwhile
     bool memoCommeLu_ = false;      // the compilation after a read leaves the memo's lines as read
-    QStringList memoCompile_;       // the lines as last compiled without error, or as read
+    QStringList memoCompile_;       // the lines as last compiled, or as read
     bool ellipseParDelta_ = false;  // the graph's uncertainties were turned on by DeltaBtn
     bool simulationMuette_ = false; // the edits are being filled, not typed in
     int ongletCourant_ = 2;

@@ -141,11 +141,12 @@ void TFValeurs::CompileMemo()
     if (!resultat.ok) {
         // Lines that do not compile are saved all the same: changed, they are a change Exit asks
         // about; those of a document just read are the document as stored.
+        // They are then the lines last compiled: an edit that only undoes the error's marking is
+        // no typing left to apply.
         const QStringList fautives = LignesMemo();
-        if (memoCommeLu_)
-            memoCompile_ = fautives;
-        else if (fautives != memoCompile_)
+        if (fautives != memoCompile_ && !memoCommeLu_)
             modifDonnees = true;
+        memoCompile_ = fautives;
         setFocus();
         AfficheErreur(resultat.message, resultat.aide);
         erreurCompilation = true;
