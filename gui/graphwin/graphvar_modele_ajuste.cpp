@@ -269,6 +269,11 @@ void TFgrapheVariab::EffectueAjustement(bool ajuste)
     modelise();
     if (pageAjustee != nullptr && pageAjustee == PageEnCours() && !pageAjustee->ModeleCalcule)
         pageAjustee->ValeurParam = parametresAvant;
+    // With a model per page, a page fitted keeps the model of its fit from the fit on: leaving it
+    // later, a look, has nothing to add to what Save writes.
+    if (pageAjustee != nullptr && pageAjustee == PageEnCours() && pageAjustee->ModeleCalcule &&
+        PanelModeleOuvert() && ui->ModelePagesIndependantesMenu->isChecked())
+        pageAjustee->TexteModeleP = texteModelisation;
     if (const Tpage* page = PageEnCours())
         NoteLectureAjustement(*page);
     // The page holds the results of its own fit now, not those the document gave it.

@@ -1517,6 +1517,8 @@ const TcasFixe casFixes[] = {
     {Tdocument::ajuste, "next value next previous"},
     // Pages merged by a macro were never fitted: shown, they stay so.
     {Tdocument::ajuste, "macromerge previous"},
+    // With a model per page, a page fitted keeps its model from the fit on: leaving it is a look.
+    {Tdocument::independantes, "macromerge fit previous"},
     // With a model per page, another model typed and fitted on page 2 leaves page 1 its own.
     {Tdocument::independantes, "next pagemodel previous"},
     // Frames measured in a new video and not handed over go only after the user's Yes.
