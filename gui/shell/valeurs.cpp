@@ -645,6 +645,10 @@ void TFValeurs::AppliqueSaisie()
         return;
     // The cell being typed is validated as on leaving the grid.
     ValideCelluleCourante();
+    // Lines typed then undone back to those compiled leave nothing to apply: compiling them again
+    // would drop the fits the document holds.
+    if (!MajSimulation && Recompiler && LignesMemoEcrites() == memoCompile_)
+        return;
     MajBtnClick(this);
 }
 

@@ -1519,6 +1519,10 @@ const TcasFixe casFixes[] = {
     {Tdocument::ajuste, "macromerge previous"},
     // With a model per page, a page fitted keeps its model from the fit on: leaving it is a look.
     {Tdocument::independantes, "macromerge fit previous"},
+    // A line typed in the expressions then undone: a look that leaves the quantities window
+    // applies nothing, and the parameter graph keeps its fit.
+    {Tdocument::ajuste, "dialog next memotext undo graph layout delpage"},
+    {Tdocument::ajuste, "fourier memotext undo fourier option dialog superpose memo parampages addpage"},
     // With a model per page, another model typed and fitted on page 2 leaves page 1 its own.
     {Tdocument::independantes, "next pagemodel previous"},
     // Frames measured in a new video and not handed over go only after the user's Yes.
