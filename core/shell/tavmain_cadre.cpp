@@ -27,6 +27,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -492,6 +493,10 @@ std::unique_ptr<TdocumentRemplace> TcadreDocument::GardeDocument()
 bool TcadreDocument::RestaureDocument(const TdocumentRemplace& garde, const QString& refuse)
 {
     const QString erreur = erreurFichier;
+    // What the document says on its way back (expressions that do not compile) it said when it
+    // was first read: the one box of the open is the refusal's.
+    std::optional<TboitesTaisees> taisees;
+    taisees.emplace();
     // What the reader left before it failed goes, with the windows it opened.
     PrepareNouveauDocument();
     PrepareLecture(garde.fichier);
@@ -530,6 +535,10 @@ bool TcadreDocument::RestaureDocument(const TdocumentRemplace& garde, const QStr
     // The refused file leaves the recent files; the document back keeps its place there.
     RetireFichierRecent(refuse);
     FinOuverture(true, &garde);
+    // As at the end of any open: the graph takes the settings read (the pages' fit flags, the
+    // models' intervals), which otherwise only the quantities compiled give it, so that
+    // expressions that do not compile left them out and Save wrote another document.
+    EnvoieMajDirect(FenetreGrapheVariab(), MajFinFichier);
     // Nothing tells that the document came back from the copy.
     NomFichierData = garde.nom;
     modeAcquisition = garde.mode;
@@ -542,6 +551,7 @@ bool TcadreDocument::RestaureDocument(const TdocumentRemplace& garde, const QStr
     modifDonnees = garde.modifie;
     empreinteSauvee_ = garde.empreinte;
     empreinteLue_ = garde.empreinteLue;
+    taisees.reset();
     if (!erreur.isEmpty())
         AfficheErreur(erreur, 0);
     return true;

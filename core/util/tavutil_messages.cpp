@@ -56,6 +56,8 @@ TinterfaceUtilisateur* interfaceInstallee = nullptr;
 bool reponseSansInterface = false;
 std::function<void()> pompeInstallee;
 bool pompeEnCours = false;
+// How many TboitesTaisees live: their boxes are dropped.
+int boitesTaisees = 0;
 
 // The program's folder with its final separator, kept for CheminVirtualStore.
 QString dossierProgramme;
@@ -129,8 +131,21 @@ void PompeMessages()
 
 // ---- Message boxes and help
 
+TboitesTaisees::TboitesTaisees()
+{
+    ++boitesTaisees;
+}
+
+TboitesTaisees::~TboitesTaisees()
+{
+    --boitesTaisees;
+}
+
 void AfficheErreur(const QString& message, int aide)
 {
+    if (boitesTaisees > 0) {
+        return;
+    }
     if (TmessagesFichier::Attend(message, aide, true)) {
         return;
     }
@@ -173,6 +188,9 @@ bool ConfirmeOuiNonNonParDefaut(const QString& texte)
 
 void AfficheMessage(const QString& texte)
 {
+    if (boitesTaisees > 0) {
+        return;
+    }
     if (TmessagesFichier::Attend(texte, 0, false)) {
         return;
     }

@@ -66,6 +66,16 @@ template <typename... Args> bool ConfirmeOuiNonFormat(const QString& format, con
 bool ConfirmeOuiNonNonParDefaut(const QString& texte);
 // A plain box with the text and OK.
 void AfficheMessage(const QString& texte);
+// While one lives, the boxes of AfficheErreur and AfficheMessage are dropped (questions are still
+// asked): for work whose every word was said before, as a document read back from the copy kept
+// of it while a refused file was tried.
+class TboitesTaisees {
+public:
+    TboitesTaisees();
+    ~TboitesTaisees();
+    TboitesTaisees(const TboitesTaisees&) = delete;
+    TboitesTaisees& operator=(const TboitesTaisees&) = delete;
+};
 // Opens help topic `contexte` (0: the table of contents) from the help folder; a message
 // when the program has no help.
 void AfficheAide(int contexte);

@@ -9,6 +9,7 @@
 #include "model/compile_page.h"
 
 #include <QAbstractButton>
+#include <QAction>
 
 #include <cmath>
 #include <cstring>
@@ -242,6 +243,79 @@ salle
     const QByteArray enregistre = Octets(document);
     ASSERT_TRUE(enregistre.contains("SON"));
     refuse(false, enregistre);
+}
+
+// A document fitted (one model for every page, then a model per page), whose expressions hold a
+// line that does not compile, saved: File > Open of a file that is refused gives it back as it was
+// saved. Nothing is asked, and Save writes the same bytes, its pages' fit flags included.
+TEST_F(Refus, UnDocumentAjusteAuxExpressionsFautivesRevientTelQuIlEstEnregistre)
+{
+    const QString document = Chemin("ajuste.tw3");
+    const QString photo = Chemin("photo.png");
+    Ecrit(photo, QByteArray("\x89PNG\r\n\x1a\nrien", 12));
+    for (const bool parPage : {false, true}) {
+        SCOPED_TRACE(parPage ? "a model per page" : "one model for every page");
+        Redemarre();
+        Ecrit(document, Natif(R"(QUORVANE TAVINEXO WINDOWS 1.0
+£2 NOM VAR
+t
+x
+£1 MODELISATION
+x=a*t+c
+£1 PAGE COMMENT
+essai 1
+&4 VALEUR VAR
+0 1
+1 2.9
+2 5.2
+3 6.8
+£1 PAGE COMMENT
+essai 2
+&4 VALEUR VAR
+0 0.5
+1 2
+2 4.1
+3 6.2
+)"));
+        Ouvre(document);
+        ASSERT_EQ(NbrePages, 2);
+        ASSERT_NE(FgrapheVariab, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([] { return FgrapheVariab->Graphes[1]->grapheOK; }, 10000));
+        FgrapheVariab->AffichePanelModele(true);
+        if (parPage)
+            FgrapheVariab->findChild<QAction*>("ModelePagesIndependantesMenu")->trigger();
+        for (int p = 1; p <= NbrePages; ++p) {
+            if (p > 1) {
+                Commande("PageSuivItem")->trigger();
+                QCoreApplication::sendPostedEvents();
+            }
+            FgrapheVariab->findChild<QAbstractButton*>("AjusteBtn")->click();
+            ASSERT_TRUE(tabPages[p]->ModeleCalcule) << p;
+        }
+        Commande("GrandeursBtn")->trigger();
+        ASSERT_NE(FValeurs, nullptr);
+        FValeurs->FixeLignesMemo({QStringLiteral("y=2*x"), QStringLiteral("=(")});
+        FValeurs->findChild<QAbstractButton*>("MajBtn")->click();
+        ASSERT_TRUE(erreurCompilation);
+        Commande("FileSaveItem")->trigger();
+        ASSERT_FALSE(modifDonnees);
+        const QByteArray enregistre = Octets(document);
+        ASSERT_TRUE(enregistre.contains("MODELECALC"));
+
+        utilisateur.erreurs.clear();
+        RepondDialogue(photo);
+        Commande("FileOpenItem")->trigger();
+        ASSERT_EQ(utilisateur.textesErreurs().size(), 1)
+            << qPrintable(utilisateur.textesErreurs().join(u'\n'));
+        EXPECT_EQ(NomFichierData, document);
+        EXPECT_FALSE(modifDonnees);
+        EXPECT_FALSE(cadre->ChangementsNonSauves());
+        QCoreApplication::sendPostedEvents();
+        Commande("FileSaveItem")->trigger();
+        // As text, so that a failure shows the lines that differ.
+        EXPECT_EQ(QString::fromLatin1(Octets(document)).toStdString(),
+                  QString::fromLatin1(enregistre).toStdString());
+    }
 }
 
 } // namespace
