@@ -335,10 +335,12 @@ void TpanneauPages::PageSelectItemClick()
     dialogue->setWindowTitle(QStringLiteral("Choice of active pages"));
     dialogue->appelPrint = false;
     // The pages chosen are kept by a save, and so is the superposition they may bring: a choice
-    // that changes what Save writes is asked about before the document goes.
+    // that changes what Save writes is asked about before the document goes. It counts as a
+    // change even when the flag is set already: a window that set it for a change of its own,
+    // undone later, takes it away only when nothing else changed meanwhile.
     const std::optional<TempreinteDocument> avant = EmpreinteDocument();
     dialogue->exec();
-    if (!modifDonnees && EmpreinteDocument() != avant)
+    if (EmpreinteDocument() != avant)
         modifDonnees = true;
 }
 

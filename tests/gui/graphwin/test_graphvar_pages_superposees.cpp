@@ -3,11 +3,13 @@
 // deletion is lost.
 #include "programme_modele_essai.h"
 
+#include "analysis/graphpar.h"
 #include "graph/courbe.h"
 #include "shell/selpage.h"
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextEdit>
 
 #include <map>
 
@@ -90,6 +92,62 @@ TEST_F(PagesSuperposees, APageDeletedBehindAnotherWindowLeavesTheGraphOnceItShow
     Commande("GrapheBtn")->trigger();
     AttendDessin();
     EXPECT_EQ(Courbes(), (std::map<int, double>{{1, 9.9}, {2, 27.9}}));
+}
+
+// Pages superposed by the choice of pages while the parameter graph's model marks the document:
+// a change a save keeps all the same. The parameter graph's model set back as it was read leaves
+// Exit asking, and Yes writes the superposed pages.
+TEST_F(PagesSuperposees, PagesSuperposedWhileAnotherChangeMarksTheDocumentAreAskedAboutOnceItIsUndone)
+{
+    Ouvre(Series());
+    AttendDessin();
+    TapeModele(QStringLiteral("y=a*t+b"));
+    Ajuste();
+    AjusteAutresPages();
+    Commande("GrapheConstBtn")->trigger();
+    ASSERT_NE(fgrapheParam, nullptr);
+    // The parameter graph's model typed, Update, Adjust, each click's work done before the next.
+    const auto modeleParametres = [](const char* modele) {
+        fgrapheParam->AffichePanelModele(true);
+        Enfant<QTextEdit>(fgrapheParam, "MemoModele")->setPlainText(QString::fromLatin1(modele));
+        Enfant<QAbstractButton>(fgrapheParam, "MajBtn")->click();
+        QCoreApplication::processEvents();
+        Enfant<QAbstractButton>(fgrapheParam, "AjusteBtn")->click();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(fgrapheParam->ModeleCalcule);
+    };
+    modeleParametres("a=c*T+d");
+    const QString fichier = Chemin("series.tw3");
+    Commande("FileSaveItem")->trigger();
+    Redemarre();
+    Ouvre(fichier);
+    AttendDessin();
+    ASSERT_NE(fgrapheParam, nullptr);
+    ASSERT_FALSE(cadre->ChangementsNonSauves());
+    ASSERT_FALSE(G1().superposePage);
+    const QByteArray lu = Octets(fichier);
+
+    modeleParametres("a=k*sqrt(T)");
+    ASSERT_TRUE(cadre->ChangementsNonSauves());
+    QuandModal<TSelectPageDlg>([](TSelectPageDlg* d) { Enfant<QPushButton>(d, "AllOKBtn")->click(); });
+    Commande("PageSelectItem")->trigger();
+    AttendDessin();
+    ASSERT_TRUE(G1().superposePage);
+    modeleParametres("a=c*T+d");
+
+    QString question;
+    QuandBoite([&](QMessageBox* boite) {
+        question = boite->text();
+        boite->button(QMessageBox::Yes)->click();
+    });
+    Commande("FileExitItem")->trigger();
+    QTRY_VERIFY(!cadre->isVisible());
+    EXPECT_EQ(question.toStdString(), "Save the changes to series.tw3?");
+    ASSERT_TRUE(Octets(fichier) != lu) << "nothing saved";
+    Redemarre();
+    Ouvre(fichier);
+    AttendDessin();
+    EXPECT_TRUE(G1().superposePage);
 }
 
 } // namespace

@@ -1554,6 +1554,13 @@ const TcasFixe casFixes[] = {
     {Tdocument::ajuste, "value saveastyped"},
     // A page deleted beside hand-set parameters shows them as stored, with no warning.
     {Tdocument::animation, "undo option formula latexchoice delpage"},
+    // Expressions that do not compile, saved, then a refused open: the document given back keeps
+    // its pages' fit flags, as a read of its file does.
+    {Tdocument::ajuste, "memobad save badopen"},
+    {Tdocument::independantes, "memobad save badopen"},
+    // Pages superposed while the parameter graph's model marks the document, that model then set
+    // back: the superposition is still asked about.
+    {Tdocument::ajuste, "paramother superpose paramsame"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
