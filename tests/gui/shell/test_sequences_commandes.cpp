@@ -1554,6 +1554,9 @@ const TcasFixe casFixes[] = {
     {Tdocument::ajuste, "value saveastyped"},
     // A page deleted beside hand-set parameters shows them as stored, with no warning.
     {Tdocument::animation, "undo option formula latexchoice delpage"},
+    // Expressions typed, then a merge by macro refused (the XML document copied under the native
+    // extension): the box is all it does, and the typing is still asked about.
+    {Tdocument::animation, "memotext macromerge"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
