@@ -667,21 +667,45 @@ void TcadreDocument::FusionneFichiers(const QStringList& noms)
     // A merge cancelled in its dialog changes nothing.
     if (noms.isEmpty())
         return;
+    AjouteAuDocument([this, &noms] {
+        bool fusionne = false;
+        for (const QString& nom : noms)
+            fusionne = FusionneFichier(nom) || fusionne;
+        return fusionne;
+    });
+}
+
+bool TcadreDocument::AjouteAuDocument(const std::function<bool()>& ajout)
+{
     Attente(true);
     ajoutEnCours = true;
-    // The windows draw again whatever way the merge ends.
+    // The windows draw again, and the cursor comes back, whatever way the add ends.
     struct FinAjout {
-        ~FinAjout() { ajoutEnCours = false; }
-    } finAjout;
-    // Only a file merged changes the document; the end of file the windows hear takes the
-    // modified flag away, as after an open.
+        TcadreDocument& cadre;
+        ~FinAjout()
+        {
+            ajoutEnCours = false;
+            cadre.Attente(false);
+        }
+    } finAjout{*this};
     const bool modifie = modifDonnees;
-    bool fusionne = false;
-    for (const QString& nom : noms)
-        fusionne = FusionneFichier(nom) || fusionne;
-    EnvoieMaj(MajFinFichier);
-    Attente(false);
-    modifDonnees = fusionne || modifie;
+    // What a save would write before the add: a file refused before it touched the document
+    // leaves it as it stood. The end of file the windows hear compiles the expressions as read,
+    // what the user typed and had not applied with them, and takes the modified flag away: sent
+    // for nothing, it would apply that typing behind the user's back and forget to ask about it.
+    const std::optional<TempreinteDocument> avant =
+        pageCourante > 0 ? EmpreinteDocument() : std::optional<TempreinteDocument>{};
+    bool ajoute = false;
+    try {
+        ajoute = ajout();
+    } catch (...) {
+        // What was read before the failure may have changed the document all the same.
+    }
+    const bool change = ajoute || (avant ? EmpreinteDocument() != avant : pageCourante > 0);
+    if (change)
+        EnvoieMaj(MajFinFichier);
+    modifDonnees = change || modifie;
+    return ajoute;
 }
 
 void TcadreDocument::ImporteCalculs(const QString& nom)

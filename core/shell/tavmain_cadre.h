@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -83,6 +84,12 @@ public:
     // The Merge command once its files are chosen (none: cancelled); the document counts as
     // modified only when a file was merged.
     void FusionneFichiers(const QStringList& noms);
+    // Adds to the document (a merge, a table an outside program adds): `ajout` reads and says
+    // whether it added pages. The windows hear the end of the file, and the document counts as
+    // modified, only when it changed: a file refused leaves it as it stood, what the user typed
+    // and did not apply still waiting, and asked about. Returns what `ajout` said (False when it
+    // threw).
+    bool AjouteAuDocument(const std::function<bool()>& ajout);
     // "Import processing" once its file is chosen: the calculations of another native document.
     void ImporteCalculs(const QString& nom);
     // Save: a named document under its name (native with ".tw3", or XML), else Save as. True when

@@ -26,15 +26,6 @@
 
 namespace {
 
-// The hourglass for the time of an add, also when the add fails half-way.
-class Sablier {
-public:
-    Sablier() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Sablier() { QApplication::restoreOverrideCursor(); }
-    Sablier(const Sablier&) = delete;
-    Sablier& operator=(const Sablier&) = delete;
-};
-
 // The file a macro names. Outside programs write the native extension in capitals, which this
 // file system tells apart from the ".tw3" the program itself writes.
 QString CheminMacro(const QString& P)
@@ -153,24 +144,21 @@ void TFormDDE::MacroFichierAjoute(const TligneMacro& macro)
     if (!QFileInfo(chemin).isFile() || !FTavinexoMain)
         return;
     if (macro.ext != QLatin1String(".TXT") && macro.ext != QLatin1String(".TTT")) {
-        // The road of File > Merge: the document counts as modified once a file was merged,
-        // after the end of file that the windows hear.
+        // The road of File > Merge.
         FTavinexoMain->FusionneFichiers({chemin});
         return;
     }
-    const Sablier sablier;
-    const bool modifie = modifDonnees;
-    const int pages = NbrePages;
-    ajoutEnCours = true;
-    const int premiere = pageCourante + 1;
-    AjouteFichierTableur(chemin);
-    for (int p = premiere; p <= NbrePages; ++p)
-        if (tabPages[p])
-            RecalculP(*tabPages[p]);
-    ajoutEnCours = false;
-    EnvoieMaj(MajFinFichier);
-    // The end of file the windows hear takes the modified flag away, as after an open.
-    modifDonnees = modifie || NbrePages != pages;
+    // A text table goes through the same end as a merge: the document counts as modified, and
+    // the windows hear of it, only when the table changed it.
+    FTavinexoMain->AjouteAuDocument([this, &chemin] {
+        const int pages = NbrePages;
+        const int premiere = pageCourante + 1;
+        AjouteFichierTableur(chemin);
+        for (int p = premiere; p <= NbrePages; ++p)
+            if (tabPages[p])
+                RecalculP(*tabPages[p]);
+        return NbrePages != pages;
+    });
 }
 
 void TFormDDE::MacroGrille()

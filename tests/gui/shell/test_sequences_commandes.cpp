@@ -1561,6 +1561,9 @@ const TcasFixe casFixes[] = {
     // Pages superposed while the parameter graph's model marks the document, that model then set
     // back: the superposition is still asked about.
     {Tdocument::ajuste, "paramother superpose paramsame"},
+    // Expressions typed, then a merge by macro refused (the XML document copied under the native
+    // extension): the box is all it does, and the typing is still asked about.
+    {Tdocument::animation, "memotext macromerge"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)

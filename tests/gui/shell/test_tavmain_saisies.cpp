@@ -4,6 +4,7 @@
 
 #include "graphwin/graphvar.h"
 #include "grille_test.h"
+#include "io/formdde.h"
 #include "io/tw3_ecriture.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
@@ -22,6 +23,7 @@
 #include <QTextEdit>
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -300,6 +302,69 @@ TEST_F(SaisiesProgramme, SortingPagesIntoAnotherOrderIsAChangeToSave)
         for (int p = 1; p <= 3; ++p)
             EXPECT_EQ(tabPages[p]->ValeurConst[IndexNom("T")], 270 + 10 * p);
         EXPECT_EQ(cadre->ChangementsNonSauves(), ordre[0] == 300);
+    }
+}
+
+// A line typed in the expressions and not applied yet, then a file the document refuses to take
+// (File > Merge, or an outside program's macro adding a file or a table): the refusal's box is all
+// that happens; the line stays the user's, Exit asks about it, and Yes saves it with the document
+// as it was.
+TEST_F(SaisiesProgramme, ALineTypedBeforeARefusedAddIsKeptAndAskedAbout)
+{
+    // A document of the program's in XML, named as a native one: the native reader refuses it.
+    const QString xml = Chemin(QStringLiteral("autre.tw3"));
+    Ecrit(xml, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Tavinexo/>\n");
+    const QString vide = Chemin(QStringLiteral("vide.txt"));
+    Ecrit(vide, "t\tx\n");
+    // Whether a box tells the refusal: a table without rows that the exchange file of an
+    // acquisition program adds is passed over in silence.
+    const std::tuple<const char*, bool, std::function<void()>> refus[] = {
+        {"File > Merge", true,
+         [&] {
+             RepondDialogue(xml);
+             Commande("FileAddItem")->trigger();
+         }},
+        {"FILE|ADD of a document", true,
+         [&] { FormDDE->ExecuteMacro({QStringLiteral("FILE|ADD(%1)").arg(xml)}); }},
+        {"FILE|ADD of a table", false,
+         [&] { FormDDE->ExecuteMacro({QStringLiteral("FILE|ADD(%1)").arg(vide)}); }},
+    };
+    for (const auto& [nom, dit, refuse] : refus) {
+        SCOPED_TRACE(nom);
+        Redemarre();
+        const QString fichier = Base();
+        Ouvre(fichier);
+        AttendDessin();
+        ASSERT_NE(FValeurs, nullptr);
+        ASSERT_NE(FormDDE, nullptr);
+        Commande("GrandeursBtn")->trigger();
+        Enfant<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Enfant<QWidget>(FValeurs, "ExpSheet"));
+        auto* memo = Enfant<QTextEdit>(FValeurs, "Memo");
+        memo->setFocus();
+        QTest::keyClicks(memo, QStringLiteral("w=5*x"));
+        const std::size_t erreurs = utilisateur.erreurs.size();
+        refuse();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(utilisateur.erreurs.size() > erreurs, dit);
+        EXPECT_EQ(NbrePages, 1);
+        EXPECT_TRUE(FValeurs->LignesMemo().contains(QStringLiteral("w=5*x")));
+
+        QStringList questions;
+        QTimer reponse;
+        QObject::connect(&reponse, &QTimer::timeout, [&questions] {
+            if (auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                boite && boite->isVisible()) {
+                questions << boite->text();
+                boite->button(QMessageBox::Yes)->click();
+            }
+        });
+        reponse.start(5);
+        Commande("FileExitItem")->trigger();
+        QTRY_VERIFY(!cadre->isVisible());
+        EXPECT_EQ(questions.join(u'|').toStdString(), "Save the changes to base.tw3?");
+        const QByteArray octets = Octets(fichier);
+        EXPECT_TRUE(octets.contains("w=5*x"));
+        EXPECT_EQ(Sections(octets, QStringLiteral("PAGE COMMENT")).size(), 1);
     }
 }
 
