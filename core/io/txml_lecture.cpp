@@ -138,12 +138,12 @@ private:
                 nbrePointsDerivee = points;
         } else if (nom == u"Acquisition") {
             const QString mode = Texte();
-            // A document typed in stays one: its new page is an empty page to type into. The
-            // acquisition kinds are read as a file, their window being no longer open.
-            for (TmodeAcquisition m :
-                 {acqClavier, acqFichier, acqExterne, acqPressePapier, acqRS232, acqSimulation})
+            // Every kind the writer names is read back as the native reader does: a document made
+            // from a sound or a video stays one once saved as XML (its new page comes from that
+            // window again), so that Save, reopen, Save writes what the first save wrote.
+            for (std::size_t m = 0; m < nomsAcquisition.size(); ++m)
                 if (mode == nomsAcquisition[m])
-                    modeAcquisition = m;
+                    modeAcquisition = static_cast<TmodeAcquisition>(m);
         } else {
             // "EULER", "Logiciel", "Date", "Precision", "Controle", "Unit" and any other name.
             xml_.skipCurrentElement();

@@ -140,17 +140,26 @@ TEST_F(LectureXML, UnDocumentNatifPasseParXMLGardeSesValeursEtSesIncertitudes)
         EXPECT_EQ(Section(repris, "PAGE COMMENT", p - 1), Section(natif, "PAGE COMMENT", p - 1));
 }
 
-TEST_F(LectureXML, LesSourcesSansFenetreDAcquisitionSontRelues)
+// Whatever a document came from, a sound or a video included, it reads back as it was written:
+// a sound document saved as XML stays a sound document, as in its native file.
+TEST_F(LectureXML, LaSourceEcriteEstRelue)
 {
-    const std::pair<const char*, TmodeAcquisition> cas[] = {
-        {"FICHIER", acqFichier}, {"EXTERNE", acqExterne},       {"PRESSE-PAPIER", acqPressePapier},
-        {"RS232", acqRS232},     {"SIMULATION", acqSimulation}, {"VIDEO", acqFichier},
-        {"CLAVIER", acqClavier}, {"simulation", acqFichier}};
-    for (const auto& [nom, mode] : cas) {
+    Ajoute("t", Variable, g_experimentale, "s");
+    Page(3);
+    for (std::size_t m = 0; m < nomsAcquisition.size(); ++m) {
+        SCOPED_TRACE(nomsAcquisition[m].toStdString());
+        modeAcquisition = static_cast<TmodeAcquisition>(m);
+        EcritXML();
+        modeAcquisition = m == acqSon ? acqVideo : acqSon;
+        ASSERT_TRUE(RelitXML(cheminXML())) << qPrintable(erreurFichier);
+        EXPECT_EQ(int(modeAcquisition), int(m));
+    }
+    // A name the program does not write leaves the document one read from a file.
+    for (const char* nom : {"simulation", "MICROPHONE", ""}) {
         SCOPED_TRACE(nom);
         modeAcquisition = acqSon;
         ASSERT_TRUE(LitElements(QByteArray("<SOURCE><Acquisition>") + nom + "</Acquisition></SOURCE>"));
-        EXPECT_EQ(modeAcquisition, mode);
+        EXPECT_EQ(int(modeAcquisition), int(acqFichier));
     }
 }
 
