@@ -340,6 +340,9 @@ bool TcadreDocument::AccepteRemplacement()
 
 void TcadreDocument::PrepareNouveauDocument()
 {
+    // The autosave still waiting for a pause holds the document going: it is taken before it
+    // goes (a close, another document), and its thread stores it before the program ends.
+    SauveEtatEnAttente();
     empreinteSauvee_.reset();
     empreinteLue_.reset();
     FixeTitre(QStringLiteral("Tavinexo"));
@@ -863,12 +866,29 @@ bool TcadreDocument::DocumentChangeDepuisSauvegarde() const
 
 void TcadreDocument::AttendSauvegarde()
 {
+    SauveEtatEnAttente();
     if (sauvegardeFond_)
         sauvegardeFond_->Attend();
 }
 
+void TcadreDocument::SauveEtatCourantAuRepos()
+{
+    if (sauvegardeEnAttente_)
+        return;
+    sauvegardeEnAttente_ = true;
+    ProgrammeSauvegarde();
+}
+
+void TcadreDocument::SauveEtatEnAttente()
+{
+    if (sauvegardeEnAttente_)
+        SauveEtatCourant();
+}
+
 void TcadreDocument::SauveEtatCourant()
 {
+    // The document is taken as it stands now: what waited for the next pause is in it.
+    sauvegardeEnAttente_ = false;
     if (pageCourante == 0 || lectureEnCours || !sauvegardeActive || nomFichierSauvegarde.isEmpty())
         return;
     try {

@@ -117,8 +117,16 @@ public:
     void VerifSauvegardeGrandeurs();
     // After a typed row: a save when the page has grown by more than eight rows since the last.
     void VerifSauvegardeLignes(const Tpage& page);
-    // Waits until the autosave file holds the last document taken for it.
+    // Waits until the autosave file holds the last document taken for it, the one asked for at
+    // the next pause taken first.
     void AttendSauvegarde();
+    // The autosave asked for at the user's next pause (ProgrammeSauvegarde): an action's result is
+    // shown before the document is taken and written, and several changes in a row are stored
+    // once. Whatever stores the document before then stores it as it then stands.
+    void SauveEtatCourantAuRepos();
+    // Stores now the autosave asked for at the next pause, if it still waits.
+    void SauveEtatEnAttente();
+    bool SauvegardeEnAttente() const { return sauvegardeEnAttente_; }
 
     // ---- What the steps ask of the windows
 
@@ -159,10 +167,14 @@ public:
     virtual bool SaisiesEnAttente() const { return false; }
     // Applies what waits, as leaving its window does: the file then holds the document shown.
     virtual void AppliqueSaisiesEnAttente() {}
+    // Calls SauveEtatEnAttente once the user pauses; without a window to watch, at once.
+    virtual void ProgrammeSauvegarde() { SauveEtatEnAttente(); }
 
 private:
     // The autosave's own thread.
     std::unique_ptr<class TsauvegardeFond> sauvegardeFond_;
+    // An autosave was asked for at the next pause and not yet taken.
+    bool sauvegardeEnAttente_ = false;
     // The count of changes of the document (modifDonnees) when it was last stored whole: by an
     // autosave, or read from or saved to its file. None yet: the first autosave writes.
     std::uint64_t revisionSauvee_ = ~std::uint64_t{0};

@@ -1077,6 +1077,7 @@ bool TFTavinexoMain::ToucheFenetreActive(QEvent* evenement)
 
 bool TFTavinexoMain::eventFilter(QObject* objet, QEvent* evenement)
 {
+    RepousseSauvegarde(*evenement);
     if (evenement->type() == QEvent::KeyPress && objet->isWidgetType())
         return AppMessage(objet, evenement);
     if (evenement->type() == QEvent::ShortcutOverride && EstChampTexte(objet) &&

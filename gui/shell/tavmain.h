@@ -6,6 +6,7 @@
 #include "model/notification.h"
 #include "shell/tavmain_cadre.h"
 
+#include <QDeadlineTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -22,6 +23,7 @@ class QFileDialog;
 class QMdiArea;
 class QMdiSubWindow;
 class QTableView;
+class QTimer;
 class TFTavinexoMain;
 enum TmodeAcquisition : std::uint8_t;
 
@@ -288,6 +290,9 @@ public:
     bool AccepteAbandonMesures() override;
     bool SaisiesEnAttente() const override;
     void AppliqueSaisiesEnAttente() override;
+    // The autosave asked for at the next pause: once no key, click or wheel came for a moment,
+    // and at the latest a few seconds after it was asked for.
+    void ProgrammeSauvegarde() override;
     void Attente(bool active) override;
     void FixeTitre(const QString& titre) override;
     QString Titre() const override;
@@ -319,6 +324,10 @@ protected:
     void closeEvent(QCloseEvent* evenement) override;
 
 private:
+    // What the user does puts the autosave waiting for a pause off again.
+    void RepousseSauvegarde(const QEvent& evenement);
+    QTimer* minuterieRepos_ = nullptr;
+    QDeadlineTimer limiteRepos_;
     // The caption set for the document, without what a maximised child window adds.
     QString titreDocument_;
     // The folder of the last document opened or saved, or file chosen, in a dialog of the frame:

@@ -181,8 +181,10 @@ void TFValeurs::CompileMemo()
     if ((NbreGrandeurs != nbreAvant || compilees != memoCompile_) && !memoCommeLu_)
         modifDonnees = true;
     memoCompile_ = compilees;
+    // Stored at the user's next pause: the values computed come first, and the copy of a long
+    // recording's columns and its writing no longer follow every compilation.
     if (FTavinexoMain && NbreGrandeurs > FTavinexoMain->NbreGrandeursSauvees)
-        FTavinexoMain->SauveEtatCourant();
+        FTavinexoMain->SauveEtatCourantAuRepos();
     if (uniteSIActive) {
         for (int i = 0; i < NbreGrandeurs; ++i)
             if (tabGrandeurs[i]->PbUnite()) {

@@ -200,6 +200,8 @@ TEST_F(DocumentPages, UnDocumentOuvertSansChangementNEstPasSauveAutomatiquement)
     const QString chemin = Enregistre("serie.tw3");
     const QString sauvegarde = cadre->nomFichierSauvegarde;
     ASSERT_FALSE(sauvegarde.isEmpty());
+    // The autosave of the series' own compilation, waiting for a pause, is stored first.
+    cadre->AttendSauvegarde();
     QFile::remove(sauvegarde);
     // As in a program just started: every quantity is new to the autosave.
     cadre->NbreGrandeursSauvees = 0;

@@ -443,6 +443,40 @@ TEST_F(DocumentsProgramme, WindowsOpenedAfterACompilationWriteNoOtherAutosave)
     }
 }
 
+// The autosave after a compilation waits for the user's pause: the values come first, and the
+// copy of the document is taken once, as it then stands. A close before the pause takes it.
+TEST_F(DocumentsProgramme, TheAutosaveAfterACompilationWaitsForThePause)
+{
+    Ouvre(Base());
+    AttendGraphe();
+    const QString sauvegarde = cadre->nomFichierSauvegarde;
+    ASSERT_FALSE(sauvegarde.isEmpty());
+    QFile::remove(sauvegarde);
+    FValeurs->FixeLignesMemo({QStringLiteral("v=2*x")});
+    FValeurs->CompileMemo();
+    ASSERT_TRUE(cadre->SauvegardeEnAttente());
+    EXPECT_FALSE(QFile::exists(sauvegarde)) << "taken before the pause";
+    // A second quantity before the pause: one autosave holds both.
+    FValeurs->FixeLignesMemo({QStringLiteral("v=2*x"), QStringLiteral("u=x+1")});
+    FValeurs->CompileMemo();
+    QTRY_VERIFY_WITH_TIMEOUT(!cadre->SauvegardeEnAttente(), 60000);
+    cadre->AttendSauvegarde();
+    const QByteArray contenu = Octets(sauvegarde);
+    EXPECT_TRUE(contenu.contains("v=2*x"));
+    EXPECT_TRUE(contenu.contains("u=x+1"));
+    EXPECT_TRUE(modifDonnees) << "the autosave is no save of the user's";
+
+    QFile::remove(sauvegarde);
+    FValeurs->FixeLignesMemo({QStringLiteral("v=2*x"), QStringLiteral("u=x+1"), QStringLiteral("w=3*x")});
+    FValeurs->CompileMemo();
+    ASSERT_TRUE(cadre->SauvegardeEnAttente());
+    NeSauvePas();
+    EXPECT_TRUE(cadre->close());
+    EXPECT_FALSE(cadre->SauvegardeEnAttente()) << "the close takes it";
+    cadre->AttendSauvegarde();
+    EXPECT_TRUE(Octets(sauvegarde).contains("w=3*x"));
+}
+
 // Only looked at (its formulas shown, its table copied, exported to Python), the document is as
 // it was read: a new document from the clipboard replaces it without a question.
 TEST_F(DocumentsProgramme, LookingAtADocumentMarksNothingModified)
