@@ -12,6 +12,7 @@
 #include "fit/commandesajustement.h"
 #include "io/csv.h"
 #include "io/tw3.h"
+#include "io/tw3_empreinte.h"
 #include "io/txml.h"
 #include "model/compile.h"
 #include "model/compile_undo.h"
@@ -296,6 +297,40 @@ void BM_SuppressionAnnulation(benchmark::State& etat)
         etat.SkipWithError("the row did not come back");
 }
 
+// A save as the File menu makes it: the document written, then what a later question compares
+// it with (its digest) taken.
+void BM_EnregistrementTw3(benchmark::State& etat)
+{
+    EcritFichiers();
+    Enregistrement();
+    Mesure(etat, [&] {
+        if (!EcritFichierTw3(Chemin("enregistre.tw3"), TmodeEcritureTw3::sauvegarde) || !EmpreinteDocument())
+            etat.SkipWithError("the document was not saved");
+    });
+}
+
+void BM_EnregistrementTxml(benchmark::State& etat)
+{
+    EcritFichiers();
+    Enregistrement();
+    Mesure(etat, [&] {
+        EcritDocumentXML(Chemin("enregistre.txml"));
+        if (!EmpreinteDocument())
+            etat.SkipWithError("the digest was not taken");
+    });
+}
+
+// The digest alone, which an open, a save and the question before replacing the document take.
+void BM_Empreinte(benchmark::State& etat)
+{
+    EcritFichiers();
+    Enregistrement();
+    Mesure(etat, [&] {
+        if (!EmpreinteDocument())
+            etat.SkipWithError("the digest was not taken");
+    });
+}
+
 } // namespace
 
 BENCHMARK(BM_LectureBoucle)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -306,6 +341,9 @@ BENCHMARK(BM_Compilation)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ColonneSeule)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Ajustement)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SuppressionAnnulation)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_EnregistrementTw3)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_EnregistrementTxml)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Empreinte)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {

@@ -85,6 +85,33 @@ Tclasse ClasseChamp(QStringView s)
     return {nombre, chiffre};
 }
 
+// The bytes equal to c in [p, fin), eight at a time: a table of a million short rows is counted
+// in a few milliseconds, where a byte-by-byte count took a tenth of its import.
+qint64 CompteOctet(const char* p, const char* fin, char c)
+{
+    constexpr std::uint64_t uns = 0x0101010101010101ULL;
+    constexpr std::uint64_t bas = 0x7F7F7F7F7F7F7F7FULL;
+    const std::uint64_t motif = uns * static_cast<unsigned char>(c);
+    qint64 n = 0;
+    while (fin - p >= 8) {
+        // Up to 255 words summed byte by byte before their sum is gathered.
+        std::uint64_t sommes = 0;
+        for (int k = 0; k < 255 && fin - p >= 8; ++k, p += 8) {
+            std::uint64_t mot;
+            std::memcpy(&mot, p, 8);
+            mot ^= motif;
+            // The high bit of each byte that was c (now zero), and of no other.
+            sommes += (~(((mot & bas) + bas) | mot) & ~bas) >> 7;
+        }
+        constexpr std::uint64_t pairs = 0x00FF00FF00FF00FFULL;
+        const std::uint64_t paires = (sommes & pairs) + ((sommes >> 8) & pairs);
+        n += static_cast<qint64>((paires * 0x0001000100010001ULL) >> 48);
+    }
+    for (; p < fin; ++p)
+        n += *p == c;
+    return n;
+}
+
 // Text of several bytes a character, decoded whole: UTF-16 (marked, or ASCII with its NUL
 // bytes) and valid UTF-8 with non-ASCII characters. A null text for text of one byte a character.
 QString DecodeLarge(const QByteArray& octets)
@@ -278,13 +305,12 @@ int TfichierCSV::lignesRestantes(int plafond) const
         const char* p = d + pos_;
         const char* fin = d + t;
         const char cassure = static_cast<char>(breakPremier_);
-        // Counted a block at a time, many bytes at once, rather than break after break: a table of a
-        // million short rows is counted in a few milliseconds.
+        // Counted a block at a time, rather than break after break, and only up to the ceiling.
         constexpr qsizetype bloc = qsizetype{1} << 16;
         qint64 n = 0;
         while (n < plafond && p < fin) {
             const char* finBloc = p + std::min(bloc, static_cast<qsizetype>(fin - p));
-            n += std::count(p, finBloc, cassure);
+            n += CompteOctet(p, finBloc, cassure);
             p = finBloc;
         }
         return derniere(d, static_cast<int>(std::min<qint64>(n, plafond)));
@@ -661,7 +687,7 @@ const char* LigneNombres(const char* debut, const char* fin, char separateur, do
         if (k >= maxColonnesCSV - 1)
             return nullptr;
         double x = NaN;
-        const char* q = reel_rapide::LitReel(p, fin, x);
+        const char* q = reel_rapide::LitReel(p, fin, x, separateur != ',');
         if (q == nullptr || (q < fin && !finChamp(*q))) {
             for (q = p; q < fin && !finChamp(*q); ++q)
                 if (!EstOctetNombre(*q))
@@ -698,7 +724,8 @@ bool LitLigneNombres(EtatImportCSV& e)
 {
     e.ligneNombres = false;
     const char16_t sep = e.separateur.unicode();
-    if (e.finDonnees || sep >= 128 || sep == u'"' || EstOctetNombre(static_cast<char>(sep)))
+    // A comma separator splits the fields before any of them is read: it is no decimal mark there.
+    if (e.finDonnees || sep >= 128 || sep == u'"' || (sep != u',' && EstOctetNombre(static_cast<char>(sep))))
         return false;
     const char* debut = nullptr;
     const char* fin = nullptr;

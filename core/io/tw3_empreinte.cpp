@@ -4,6 +4,7 @@
 
 #include <QByteArrayView>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -184,9 +185,14 @@ TempreinteDocument EmpreinteInstantane(const TinstantaneTw3& instantane)
             const int taille = section.tailles[c];
             somme.Ajoute(reinterpret_cast<const char*>(&taille), sizeof taille);
             somme.Aligne();
-            for (const double x : v) {
-                const double ecrite = ValeurEcrite(x);
-                somme.Ajoute(reinterpret_cast<const char*>(&ecrite), sizeof ecrite);
+            // The values as written, a few hundred at a time: the same bytes as one by one.
+            constexpr std::size_t parPaquet = 512;
+            double paquet[parPaquet];
+            for (std::size_t debut = 0; debut < v.size(); debut += parPaquet) {
+                const std::size_t n = std::min(parPaquet, v.size() - debut);
+                for (std::size_t i = 0; i < n; ++i)
+                    paquet[i] = ValeurEcrite(v[debut + i]);
+                somme.Ajoute(reinterpret_cast<const char*>(paquet), n * sizeof(double));
             }
         }
     }

@@ -108,9 +108,17 @@ private:
 // document is written: a long recording's would stay until its next save.
 class TreserveBlocs {
 public:
-    std::vector<char> Prend(std::size_t taille)
+    // Room for taille bytes, not cleared: every byte is formatted before it is written.
+    struct Tbloc {
+        std::unique_ptr<char[]> octets;
+        std::size_t taille = 0;
+        char* data() { return octets.get(); }
+        bool empty() const { return !octets; }
+    };
+
+    Tbloc Prend(std::size_t taille)
     {
-        std::vector<char> bloc;
+        Tbloc bloc;
         {
             const std::lock_guard verrou(garde_);
             if (!blocs_.empty()) {
@@ -118,11 +126,12 @@ public:
                 blocs_.pop_back();
             }
         }
-        bloc.resize(taille);
+        if (bloc.taille < taille)
+            bloc = {std::make_unique_for_overwrite<char[]>(taille), taille};
         return bloc;
     }
 
-    void Rend(std::vector<char>&& bloc)
+    void Rend(Tbloc&& bloc)
     {
         const std::lock_guard verrou(garde_);
         if (blocs_.size() < maximum)
@@ -131,7 +140,7 @@ public:
 
     void Vide()
     {
-        std::vector<std::vector<char>> blocs;
+        std::vector<Tbloc> blocs;
         const std::lock_guard verrou(garde_);
         blocs.swap(blocs_);
     }
@@ -139,7 +148,7 @@ public:
 private:
     static constexpr std::size_t maximum = 8;
     std::mutex garde_;
-    std::vector<std::vector<char>> blocs_;
+    std::vector<Tbloc> blocs_;
 };
 
 TreserveBlocs reserveBlocs;
@@ -209,7 +218,7 @@ public:
 
 private:
     struct Tsalle {
-        std::vector<char> octets;
+        TreserveBlocs::Tbloc octets;
         int bloc = -1; // the block the room holds, once formatted
     };
 
@@ -337,7 +346,7 @@ void EcritLignes(const QString& motCle, const std::vector<TcolonneEcrite>& colon
         }
         return;
     }
-    std::vector<char> paquet = reserveBlocs.Prend(static_cast<std::size_t>(parBloc) * section.Largeur());
+    TreserveBlocs::Tbloc paquet = reserveBlocs.Prend(static_cast<std::size_t>(parBloc) * section.Largeur());
     for (int debut = 0; debut < lignes; debut += parBloc) {
         const int fin = std::min(debut + parBloc, lignes);
         section.Ecrit(debut, fin, paquet.data());

@@ -91,8 +91,11 @@ struct TpageGardee {
 // The document an open replaces, until the file is read.
 struct TdocumentRemplace {
     QTemporaryDir dossier;
-    // The native writer's copy.
+    // The native writer's copy: taken in memory, and stored there only when the document comes
+    // back. Formatting and writing a long recording at every open cost the open more than reading
+    // the new file.
     QString fichier;
+    std::unique_ptr<TinstantaneTw3> instantane;
     // What the copy does not hold, or holds otherwise.
     QString nom;
     QString titre;
@@ -380,6 +383,8 @@ bool TcadreDocument::Ouvre(const QString& FileName, bool verif, TformatFichier f
         FichierAbsent(FileName);
         return false;
     }
+    // The columns of the document replaced, and the copy kept of it, serve the one read.
+    const TreemploiBlocsLongs reemploi;
     if (verif) {
         OuvreFenetresDocument();
         if (!AccepteRemplacement())
@@ -444,7 +449,8 @@ std::unique_ptr<TdocumentRemplace> TcadreDocument::GardeDocument()
         return nullptr;
     garde->fichier = garde->dossier.filePath(QStringLiteral("document.tw3"));
     try {
-        if (!EcritFichierTw3(garde->fichier, TmodeEcritureTw3::copie))
+        garde->instantane = InstantaneTw3(garde->fichier);
+        if (!garde->instantane)
             return nullptr;
     } catch (const std::exception&) {
         // A copy that cannot be made leaves the open as it was without one.
@@ -511,7 +517,7 @@ bool TcadreDocument::RestaureDocument(const TdocumentRemplace& garde, const QStr
     } finAttente{*this};
     bool lu = false;
     try {
-        lu = LitFichierTw3();
+        lu = garde.instantane && EcritInstantaneTw3(*garde.instantane) && LitFichierTw3();
     } catch (const std::exception&) {
         lu = false;
     }

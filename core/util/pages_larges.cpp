@@ -1,7 +1,11 @@
 #include "util/pages_larges.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstdlib>
+#include <mutex>
+#include <utility>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -39,12 +43,113 @@ namespace {
 #endif
 #endif
 
+#ifndef TAV_ALLOCATION_SANITISEE
+namespace {
+
+// The long blocks freed while a long work runs, kept for the next ones it asks for: a block taken
+// fresh from the system is cleared by it page by page, which cost an open or a compile of a long
+// recording a good part of its time, block after block of the same size freed then taken again.
+// They go back to the system when the work ends.
+class TblocsLibres {
+public:
+    void* Prend(std::size_t taille)
+    {
+        if (actifs_.load(std::memory_order_relaxed) == 0)
+            return nullptr;
+        const std::lock_guard verrou(garde_);
+        // The smallest that holds the block, as long as it holds little more.
+        int choisi = -1;
+        for (int i = 0; i < nombre_; ++i) {
+            const std::size_t t = blocs_[i].taille;
+            if (t >= taille && t - taille <= taille / 4 + (std::size_t{2} << 20) &&
+                (choisi < 0 || t < blocs_[choisi].taille))
+                choisi = i;
+        }
+        if (choisi < 0)
+            return nullptr;
+        void* const p = blocs_[choisi].debut;
+        total_ -= blocs_[choisi].taille;
+        blocs_[choisi] = blocs_[--nombre_];
+        return p;
+    }
+
+    bool Garde(void* p, std::size_t taille)
+    {
+        if (actifs_.load(std::memory_order_relaxed) == 0)
+            return false;
+        const std::lock_guard verrou(garde_);
+        if (actifs_.load(std::memory_order_relaxed) == 0 || nombre_ == maximum || total_ + taille > plafond)
+            return false;
+        blocs_[nombre_++] = {p, taille};
+        total_ += taille;
+        return true;
+    }
+
+    bool Actif() const { return actifs_.load(std::memory_order_relaxed) > 0; }
+    void Debut() { actifs_.fetch_add(1); }
+
+    void Fin()
+    {
+        if (actifs_.fetch_sub(1) == 1)
+            Vide();
+    }
+
+    void Vide()
+    {
+        std::array<Tbloc, maximum> blocs;
+        int nombre = 0;
+        {
+            const std::lock_guard verrou(garde_);
+            blocs = blocs_;
+            nombre = std::exchange(nombre_, 0);
+            total_ = 0;
+        }
+        for (int i = 0; i < nombre; ++i)
+            std::free(blocs[i].debut);
+    }
+
+private:
+    struct Tbloc {
+        void* debut;
+        std::size_t taille;
+    };
+    static constexpr int maximum = 16;
+    // A few long recordings' columns: what a work frees beyond it goes back at once.
+    static constexpr std::size_t plafond = std::size_t{256} << 20;
+    std::mutex garde_;
+    std::atomic<int> actifs_{0};
+    std::array<Tbloc, maximum> blocs_{};
+    int nombre_ = 0;
+    std::size_t total_ = 0;
+};
+
+// Constant-initialised: the allocator may run before any other object of the program is made.
+constinit TblocsLibres blocsLibres;
+
+} // namespace
+#endif
+
 void RendMemoireLibre()
 {
 #ifdef __GLIBC__
 #ifndef TAV_ALLOCATION_SANITISEE
+    blocsLibres.Vide();
     malloc_trim(0);
 #endif
+#endif
+}
+
+TreemploiBlocsLongs::TreemploiBlocsLongs()
+{
+#ifndef TAV_ALLOCATION_SANITISEE
+    blocsLibres.Debut();
+#endif
+}
+
+TreemploiBlocsLongs::~TreemploiBlocsLongs()
+{
+#ifndef TAV_ALLOCATION_SANITISEE
+    blocsLibres.Fin();
 #endif
 }
 
@@ -103,6 +208,9 @@ void* operator new(std::size_t taille)
 {
     const std::size_t demande = taille == 0 ? 1 : taille;
     for (;;) {
+        if (demande >= octetsPagesLarges)
+            if (void* p = blocsLibres.Prend(demande))
+                return p;
         if (void* p = demande >= octetsPagesLarges ? alloueLong(demande) : std::malloc(demande))
             return p;
         std::new_handler manque = std::get_new_handler();
@@ -111,4 +219,26 @@ void* operator new(std::size_t taille)
         manque();
     }
 }
+
+// A long block freed while a long work runs is kept for the next one it asks for.
+#ifdef __GLIBC__
+void operator delete(void* p) noexcept
+{
+    if (p != nullptr && blocsLibres.Actif()) {
+        const std::size_t taille = malloc_usable_size(p);
+        if (taille >= octetsPagesLarges && blocsLibres.Garde(p, taille))
+            return;
+    }
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t taille) noexcept
+{
+    if (taille < octetsPagesLarges) {
+        std::free(p);
+        return;
+    }
+    ::operator delete(p);
+}
+#endif
 #endif

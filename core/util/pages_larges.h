@@ -27,6 +27,17 @@ inline void ConseillePagesLarges(void* debut, std::size_t taille)
 // stay counted in the program's memory until taken again.
 void RendMemoireLibre();
 
+// While one lives (a long work, an open), the long blocks freed are kept for the long blocks asked
+// for next, rather than given back to the system and taken from it anew, cleared; when the last
+// ends they go back.
+class TreemploiBlocsLongs {
+public:
+    TreemploiBlocsLongs();
+    ~TreemploiBlocsLongs();
+    TreemploiBlocsLongs(const TreemploiBlocsLongs&) = delete;
+    TreemploiBlocsLongs& operator=(const TreemploiBlocsLongs&) = delete;
+};
+
 // PrepareEcriture shared out among a few threads, in slices of whole huge pages, when the block
 // is long: where the system hands out fresh memory slowly, a column of a million rows comes
 // several pages at a time.

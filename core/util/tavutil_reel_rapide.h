@@ -62,8 +62,9 @@ inline bool HuitChiffres(const char* p, std::uint64_t& v)
 
 // Reads the number that starts at debut (and ends before fin) into x; gives the first byte past
 // it. Null when no number starts there or when it cannot be read this way: the caller then
-// converts the same bytes the full way.
-inline const char* LitReel(const char* debut, const char* fin, double& x)
+// converts the same bytes the full way. Without virguleDecimale a comma ends the number (it
+// separates the fields of the line) rather than starting its fraction.
+inline const char* LitReel(const char* debut, const char* fin, double& x, bool virguleDecimale = true)
 {
     const char* p = debut;
     bool negatif = false;
@@ -81,7 +82,7 @@ inline const char* LitReel(const char* debut, const char* fin, double& x)
     }
     std::ptrdiff_t nbreChiffres = p - chiffres;
     bool virgule = false;
-    if (p < fin && (*p == '.' || *p == ',')) {
+    if (p < fin && (*p == '.' || (virguleDecimale && *p == ','))) {
         virgule = *p == ',';
         const char* fraction = ++p;
         // The long fractions of the native documents, eight digits at a time once past the

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -24,6 +25,8 @@ std::thread::id filTravail;
 horlogeTravail::time_point derniersEvenements;
 std::function<void()> crochetDebut;
 std::function<void()> crochetFin;
+// The long blocks the work frees serve the ones it asks for next.
+std::optional<TreemploiBlocsLongs> reemploiTravail;
 
 } // namespace
 
@@ -33,6 +36,7 @@ TtravailLong::TtravailLong()
         return;
     filTravail = std::this_thread::get_id();
     derniersEvenements = horlogeTravail::now();
+    reemploiTravail.emplace();
     if (crochetDebut)
         crochetDebut();
 }
@@ -44,6 +48,7 @@ TtravailLong::~TtravailLong()
     if (crochetFin)
         crochetFin();
     // What the work freed goes back to the system at once.
+    reemploiTravail.reset();
     RendMemoireLibre();
 }
 

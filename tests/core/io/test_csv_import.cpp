@@ -458,37 +458,45 @@ TEST_F(ImportCSV, LignesDeNombresLuesEnPlaceCommeParLaRouteGenerale)
                             "4.9e-324",
                             "2.4e-324",
                             "1234567890123456789012345678901234567890123456789012345678901234567890,5"};
-    std::mt19937 hasard(62);
-    QByteArray enPlace = "a;b;c;d\r\n0;0;0;0\r\n";
-    QByteArray generale = enPlace;
-    for (int i = 0; i < 5000; ++i) {
-        const int n = 3 + static_cast<int>(hasard() % 3);
-        for (int j = 0; j < n; ++j) {
-            const QByteArray champ = champs[hasard() % std::size(champs)];
-            enPlace += (j ? ";" : "") + champ;
-            generale += (j ? "; " : " ") + champ;
+    // A comma table splits its fields at every comma: its numbers have points only.
+    for (const char separateur : {';', ','}) {
+        SCOPED_TRACE(separateur);
+        const QByteArray sep(1, separateur);
+        std::mt19937 hasard(62);
+        QByteArray enPlace = "a" + sep + "b" + sep + "c" + sep + "d\r\n0" + sep + "0" + sep + "0" + sep + "0\r\n";
+        QByteArray generale = enPlace;
+        for (int i = 0; i < 5000; ++i) {
+            const int n = 3 + static_cast<int>(hasard() % 3);
+            for (int j = 0; j < n; ++j) {
+                QByteArray champ = champs[hasard() % std::size(champs)];
+                if (separateur == ',')
+                    champ.replace(',', '.');
+                enPlace += (j ? sep : "") + champ;
+                generale += (j ? sep + " " : " ") + champ;
+            }
+            enPlace += "\r\n";
+            generale += "\r\n";
         }
-        enPlace += "\r\n";
-        generale += "\r\n";
-    }
-    ASSERT_TRUE(Importe(enPlace));
-    const QStringList noms = Noms();
-    std::vector<std::vector<double>> colonnes;
-    for (const QString& nom : noms)
-        colonnes.push_back(Valeurs(nom));
-    ASSERT_GT(colonnes[0].size(), 1000u);
+        RazDocument();
+        ASSERT_TRUE(Importe(enPlace));
+        const QStringList noms = Noms();
+        std::vector<std::vector<double>> colonnes;
+        for (const QString& nom : noms)
+            colonnes.push_back(Valeurs(nom));
+        ASSERT_GT(colonnes[0].size(), 1000u);
 
-    RazDocument();
-    ASSERT_TRUE(Importe(generale));
-    ASSERT_EQ(Noms(), noms);
-    for (int k = 0; k < noms.size(); ++k) {
-        SCOPED_TRACE(noms[k].toStdString());
-        const std::vector<double> v = Valeurs(noms[k]);
-        ASSERT_EQ(v.size(), colonnes[k].size());
-        for (std::size_t r = 0; r < v.size(); ++r)
-            ASSERT_TRUE(std::bit_cast<std::uint64_t>(v[r]) == std::bit_cast<std::uint64_t>(colonnes[k][r]) ||
-                        (std::isnan(v[r]) && std::isnan(colonnes[k][r])))
-                << "row " << r << ": " << v[r] << " instead of " << colonnes[k][r];
+        RazDocument();
+        ASSERT_TRUE(Importe(generale));
+        ASSERT_EQ(Noms(), noms);
+        for (int k = 0; k < noms.size(); ++k) {
+            SCOPED_TRACE(noms[k].toStdString());
+            const std::vector<double> v = Valeurs(noms[k]);
+            ASSERT_EQ(v.size(), colonnes[k].size());
+            for (std::size_t r = 0; r < v.size(); ++r)
+                ASSERT_TRUE(std::bit_cast<std::uint64_t>(v[r]) == std::bit_cast<std::uint64_t>(colonnes[k][r]) ||
+                            (std::isnan(v[r]) && std::isnan(colonnes[k][r])))
+                    << "row " << r << ": " << v[r] << " instead of " << colonnes[k][r];
+        }
     }
 }
 

@@ -89,19 +89,30 @@ TEST(LignesCSV, ChampsEntreGuillemetsEtSeparateurFinal)
 } // namespace
 
 // The rows left in a long table read as bytes, counted past the blocks the count goes by, whether
-// the last row ends with its break or not, and held to the ceiling asked for.
+// the last row ends with its break or not, and held to the ceiling asked for; bytes of 8-bit
+// text that differ from a break by their high bit alone are no break, and rows of a byte or two
+// are counted however many breaks stand together.
 TEST(LignesCSV, LignesRestantesDUneLongueTable)
 {
     QTemporaryDir dossier;
     ASSERT_TRUE(dossier.isValid());
     constexpr int lignes = 30000;
-    for (const bool finale : {true, false}) {
+    enum Trangs { nombres, huitBits, courtes };
+    for (const auto& [finale, rangs] :
+         {std::pair{true, nombres}, {false, nombres}, {true, huitBits}, {false, courtes}}) {
         SCOPED_TRACE(finale ? "last row with its break" : "last row without a break");
-        QByteArray texte = "t;x\r\n";
-        for (int i = 0; i < lignes; ++i)
-            texte += QByteArray::number(i) + ";" + QByteArray::number(i * 0.5) + "\r\n";
+        SCOPED_TRACE(rangs);
+        const QByteArray fin = rangs == courtes ? "\n" : "\r\n";
+        QByteArray texte = "t;x" + fin;
+        for (int i = 0; i < lignes; ++i) {
+            if (rangs == courtes)
+                texte += QByteArray::number(i % 10) + fin;
+            else
+                texte += QByteArray::number(i) + ";" + QByteArray::number(i * 0.5) +
+                         (rangs == huitBits ? ";\x8A\x8D\xFF\x80\x8A" : "") + fin;
+        }
         if (!finale)
-            texte.chop(2);
+            texte.chop(fin.size());
         const QString nom = dossier.filePath(QStringLiteral("table.csv"));
         QFile fichier(nom);
         ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));

@@ -1,11 +1,14 @@
 #include "util/maths_vecteur.h"
+#include "util/pages_larges.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QList>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,6 +107,29 @@ TEST(PagesLarges, UneLongueColonneLibereeRendSaMemoire)
         TVecteur colonne(lignes, 2.0);
         ASSERT_EQ(colonne[lignes - 1], 2.0);
         ASSERT_GE(Residente(), avant + lignes * sizeof(double) / 2);
+    }
+    EXPECT_LT(Residente(), avant + lignes * sizeof(double) / 4);
+}
+
+// While a long work runs, a long block freed serves the next one of its size: it comes with what
+// the first left in it, not as fresh memory that the system clears page by page. Once the work
+// ends that memory goes back.
+TEST(PagesLarges, UnLongBlocLiberePendantUnTravailSertAuSuivant)
+{
+    if (sanitise)
+        GTEST_SKIP() << "the sanitizers allocate the blocks";
+    constexpr std::size_t lignes = 1000000;
+    const std::size_t avant = Residente();
+    {
+        const TreemploiBlocsLongs reemploi;
+        auto premier = std::make_unique_for_overwrite<double[]>(lignes);
+        std::fill_n(premier.get(), lignes, 1.5);
+        premier.reset();
+        const auto second = std::make_unique_for_overwrite<double[]>(lignes);
+        unsigned char octets[sizeof(double)];
+        std::memcpy(octets, second.get() + lignes / 2, sizeof octets);
+        const double laisse = 1.5;
+        EXPECT_EQ(std::memcmp(octets, &laisse, sizeof octets), 0);
     }
     EXPECT_LT(Residente(), avant + lignes * sizeof(double) / 4);
 }
