@@ -149,13 +149,14 @@ public:
     // Every experimental Variable's uncertainty is given by an expression.
     bool IncertCalculee() const;
 
-    // Sorts the rows by the sort variable when they must be sorted.
-    void Tri();
+    // Sorts the rows by the sort variable when they must be sorted; rows that moved on the
+    // current page are announced (MajTri) unless the caller announces the change itself.
+    void Tri(bool annonce = true);
     // The same once rows debut..debut+n-1, the last of the page, were put back after the others
     // (an undone deletion): when the rows before them are in order, with every key of the page
     // distinct, the order is the only one a sort can give, and the rows go straight to their
     // place; otherwise Tri.
-    void TriLignesRemises(int debut, int n);
+    void TriLignesRemises(int debut, int n, bool annonce = true);
     // What a change of the rows' order leaves stale: the smoothed columns, the spectra and the
     // times of the transformed samples.
     void LibereAnnexesTri();

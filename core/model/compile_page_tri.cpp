@@ -118,7 +118,7 @@ void Tpage::LibereAnnexesTri()
     TempsFourier = TVecteur();
 }
 
-void Tpage::TriLignesRemises(int debut, int n)
+void Tpage::TriLignesRemises(int debut, int n, bool annonce)
 {
     if (!TriAfaire || sansTri)
         return;
@@ -128,12 +128,12 @@ void Tpage::TriLignesRemises(int debut, int n)
     if (!cle || cle->genreG != Variable || n <= 0 || debut < 0 || total != Fnmes ||
         (cle->fonct->genreC != g_experimentale && cle->fonct->genreC != g_fonction) ||
         static_cast<int>(ValeurVar[indexTri].size()) < total) {
-        Tri();
+        Tri(annonce);
         return;
     }
     const std::ptrdiff_t place = PlaceLignesRemises(ValeurVar[indexTri], debut, n);
     if (place < 0) {
-        Tri();
+        Tri(annonce);
         return;
     }
     LibereAnnexesTri();
@@ -161,12 +161,12 @@ void Tpage::TriLignesRemises(int debut, int n)
         }
     }
     TriAfaire = false;
-    if (place < debut && pageCourante >= 1 && pageCourante <= NbrePages &&
+    if (annonce && place < debut && pageCourante >= 1 && pageCourante <= NbrePages &&
         tabPages[pageCourante].get() == this)
         EnvoieMaj(MajTri);
 }
 
-void Tpage::Tri()
+void Tpage::Tri(bool annonce)
 {
     if (!TriAfaire || sansTri)
         return;
@@ -222,6 +222,7 @@ void Tpage::Tri()
         }
     }
     TriAfaire = false;
-    if (bouge && pageCourante >= 1 && pageCourante <= NbrePages && tabPages[pageCourante].get() == this)
+    if (annonce && bouge && pageCourante >= 1 && pageCourante <= NbrePages &&
+        tabPages[pageCourante].get() == this)
         EnvoieMaj(MajTri);
 }

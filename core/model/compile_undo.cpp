@@ -5,6 +5,7 @@
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
 #include "model/compile_recalcul.h"
+#include "reglages/tavmain_etat.h"
 #include "util/nan.h"
 
 #include <algorithm>
@@ -231,7 +232,11 @@ bool RestaureLignes(Tsauvegarde& S)
         }
     }
     page.TriAfaire = true;
-    page.TriLignesRemises(r0, n);
+    // The undo announces the rows put back itself (MajSupprPoint), which rebuilds every window: a
+    // sort announcement on top of it rebuilt them twice and wrote a recovery copy of the whole
+    // document, which a deletion does not either. The document changed all the same.
+    page.TriLignesRemises(r0, n, false);
+    modifDonnees.NoteChangement();
     // Columns worked out from neighbouring rows change around the rows put back: the whole page,
     // unless it holds again what it held before the deletion and nothing computed since.
     if (!(calculsIntacts && S.RemetCalculs(page)))

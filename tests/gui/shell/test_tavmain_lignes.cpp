@@ -3,6 +3,7 @@
 #include "cadre_ouvert_test.h"
 
 #include "model/compile_recalcul.h"
+#include "model/notification.h"
 #include "shell/pageechant.h"
 #include "shell/supprdlg.h"
 
@@ -95,6 +96,44 @@ TEST_F(LignesCadre, AnnulerLaSuppressionDePointsRecalculeEtMontreLesLignes)
     const QByteArray apresAnnulation = EnregistreSous(QStringLiteral("annule.tw3"));
     RecalculP(page);
     EXPECT_EQ(apresAnnulation, EnregistreSous(QStringLiteral("recalcule.tw3")));
+}
+
+// A row put back in the middle of the page by Edit is announced once, as its deletion was: the
+// windows rebuild once, and no sort is announced, which wrote a recovery copy of the whole
+// document (on a long recording, half the undo's work). The document still counts as changed
+// for the next autosave.
+TEST_F(LignesCadre, AnnulerLaSuppressionAnnonceLesLignesUneSeuleFois)
+{
+    struct Ecoute : TrecepteurMaj {
+        QList<int> recus;
+        void WMTavMaj(TWMTavMessage& message) override { recus << message.code(); }
+    } ecoute;
+    Tpage& page = *tabPages[1];
+    const TVecteur avantT(page.ValeurVar[0].begin(), page.ValeurVar[0].begin() + 20);
+    const TVecteur avantX(page.ValeurVar[1].begin(), page.ValeurVar[1].begin() + 20);
+    QTableView* grille = Table();
+    grille->selectionModel()->select(
+        QItemSelection(grille->model()->index(7, 0), grille->model()->index(7, 1)),
+        QItemSelectionModel::ClearAndSelect);
+    utilisateur.reponses = {true};
+    QTest::keyClick(grille, Qt::Key_Delete);
+    ASSERT_EQ(page.nmes(), 19);
+    const std::uint64_t revision = modifDonnees.Revision();
+    AjouteFenetreEnfant(&ecoute);
+
+    Q_EMIT Dans<QMenu>(cadre.get(), "MenuEdition")->aboutToShow();
+    Commande("RestaurerItem")->trigger();
+    RetireFenetreEnfant(&ecoute);
+
+    ASSERT_EQ(page.nmes(), 20);
+    for (int r = 0; r < 20; ++r) {
+        EXPECT_EQ(page.ValeurVar[0][r], avantT[r]) << r;
+        EXPECT_EQ(page.ValeurVar[1][r], avantX[r]) << r;
+    }
+    EXPECT_EQ(Cellule(grille, 7, 1), tabGrandeurs[1]->formatNombre(avantX[7]));
+    EXPECT_EQ(ecoute.recus.count(MajSupprPoint), 1);
+    EXPECT_FALSE(ecoute.recus.contains(MajTri));
+    EXPECT_GT(modifDonnees.Revision(), revision);
 }
 
 // Rows deleted on page 1 and put back while page 2 is shown: the undo shows page 1, where the
