@@ -82,15 +82,19 @@ void TechangeTexte::AjouteColonnesDonnees()
     separateurCSV = u'\t';
     int i = 0;
     QStringList entete; // the names, units and meanings lines
+    // A title line goes to the expressions as a comment, which a save keeps.
+    bool commente = false;
     for (; i < donnees.size(); ++i) {
         const QString& s = donnees[i];
         // After the names, a row that holds words too is a row, not units nor meanings.
         if (IsLigneNombres(s) || (!entete.isEmpty() && EstLigneDonnees(s)))
             break;
-        if (!s.contains(u'\t'))
+        if (!s.contains(u'\t')) {
             AjouteCommentaire(s);
-        else if (entete.size() < 3)
+            commente = commente || !s.isEmpty();
+        } else if (entete.size() < 3) {
             entete << s;
+        }
     }
     std::array<int, nbreMaxColonnesAjout> colonnes;
     colonnes.fill(colonneSansGrandeur);
@@ -172,7 +176,7 @@ void TechangeTexte::AjouteColonnesDonnees()
                 ++lignesLaissees;
         }
     }
-    if (cree || change)
+    if (cree || change || commente)
         modifDonnees = true;
     donnees.clear();
     QStringList laisses;

@@ -169,6 +169,20 @@ TEST_F(Macros, LesLignesEtColonnesDuPressePapierVontALaPageCourante)
     EXPECT_EQ(NbrePages, 1);
 }
 
+// Columns whose clipboard holds only a title line give the expressions that line as a comment,
+// which a save keeps: Exit asks.
+TEST_F(Macros, UnTitreSeulDeColonnesEstUnChangementQueLaFermetureDemande)
+{
+    Document(2);
+    modifDonnees = false;
+    ASSERT_FALSE(cadre->ChangementsNonSauves());
+    const int grandeurs = NbreGrandeurs;
+    QApplication::clipboard()->setText(QStringLiteral("Essai du 3 mai\r\n"));
+    ASSERT_TRUE(Envoie(QStringLiteral("CLIP|ADDCOL")));
+    EXPECT_EQ(NbreGrandeurs, grandeurs);
+    EXPECT_TRUE(cadre->ChangementsNonSauves());
+}
+
 TEST_F(Macros, SansPageNonVideLePressePapierFaitUnNouveauDocument)
 {
     for (const char* macro : {"CLIP|PLUS", "CLIP|ADDCOL", "CLIP|ADD", "CLIP|LOAD"}) {

@@ -1187,21 +1187,42 @@ protected:
         });
         Enfant<QAction>(fgrapheParam, "PagesBtn")->trigger();
     }
-    // The document's own file merged into it by an outside program's macro.
-    void MacroFusion(std::mt19937&)
+    // The macro sent by an outside program to the exchange window, as its socket hands it over.
+    void EnvoieMacro(const QString& macro)
     {
-        if (NomFichierData.isEmpty() || FormDDE == nullptr)
-            return;
         const QString service =
             plateforme::NomServiceDDE(QStringLiteral("SEQUENCES"), QStringLiteral("ServeurDDE"));
         if (macrosEcoutees_ != FormDDE)
             macrosEcoutees_ = FormDDE->EcouteMacros(service) ? FormDDE : nullptr;
         ASSERT_EQ(macrosEcoutees_, FormDDE);
+        ASSERT_TRUE(plateforme::ExecuteMacroDDE(service, macro));
+        QCoreApplication::processEvents();
+    }
+    // The document's own file merged into it by an outside program's macro.
+    void MacroFusion(std::mt19937&)
+    {
+        if (NomFichierData.isEmpty() || FormDDE == nullptr)
+            return;
         const QString copie = Chemin(QStringLiteral("fusion.tw3"));
         QFile::remove(copie);
         ASSERT_TRUE(QFile::copy(NomFichierData, copie));
-        ASSERT_TRUE(plateforme::ExecuteMacroDDE(service, QStringLiteral("FILE|ADD(%1)").arg(copie)));
-        QCoreApplication::processEvents();
+        EnvoieMacro(QStringLiteral("FILE|ADD(%1)").arg(copie));
+    }
+    // Columns an outside program adds to the current page (CLIP|ADDCOL): a title line, then a new
+    // quantity's column, or the title line alone.
+    void MacroColonnes(std::mt19937& alea) { AjouteColonnesMacro(alea, true); }
+    void MacroTitre(std::mt19937& alea) { AjouteColonnesMacro(alea, false); }
+    void AjouteColonnesMacro(std::mt19937& alea, bool colonne)
+    {
+        if (NomFichierData.isEmpty() || FormDDE == nullptr || pageCourante <= 0 || !tabPages[pageCourante] ||
+            tabPages[pageCourante]->nmes() == 0)
+            return;
+        const int k = Entre(alea, 1, 9);
+        QString texte = QStringLiteral("run %1\n").arg(k);
+        if (colonne)
+            texte += QStringLiteral("c%1\t\n%1\n%2\n").arg(k).arg(k + 1);
+        QGuiApplication::clipboard()->setText(texte);
+        EnvoieMacro(QStringLiteral("CLIP|ADDCOL"));
     }
     // Pages > New of the document's own kind, for a document made by an acquisition window.
     void FenetreAcquisition(std::mt19937&)
@@ -1368,6 +1389,10 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         {"formula", Tgenre::edition, &S::Formule},
         {"parammodel", Tgenre::edition, &S::ModeleParametres},
         {"macromerge", Tgenre::edition, &S::MacroFusion},
+        // Not drawn yet: a quantity a macro's columns add after the calculated ones is saved in
+        // an order a second read does not keep.
+        {"macrocolumns", Tgenre::edition, &S::MacroColonnes, false},
+        {"macrotitle", Tgenre::edition, &S::MacroTitre},
         {"acquisition", Tgenre::regard, &S::FenetreAcquisition},
         {"angles", Tgenre::edition, &S::Angles},
         {"memobad", Tgenre::edition, &S::MemoFautif},
@@ -1564,6 +1589,8 @@ const TcasFixe casFixes[] = {
     // Expressions typed, then a merge by macro refused (the XML document copied under the native
     // extension): the box is all it does, and the typing is still asked about.
     {Tdocument::animation, "memotext macromerge"},
+    // A title line an outside program's columns bring goes to the expressions: Exit asks.
+    {Tdocument::clavier, "macrotitle"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
