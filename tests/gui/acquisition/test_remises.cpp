@@ -25,6 +25,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QToolButton>
 
@@ -228,6 +229,40 @@ TEST_F(Remises, SoundWindowFoundAgainEmptyAfterItsHandOver)
     Controle<QAbstractButton>(f, "OpenBtn")->click();
     Traite(f);
     MemesPages();
+}
+
+// A document made from a sound, saved as XML by the extension typed in File > Save as, then
+// opened: still a sound document, as its native file reads, so Pages > New brings the sound window
+// back, and Save as writes the same bytes (the date aside) with nothing to ask before or after.
+TEST_F(Remises, ASoundDocumentSavedAsXmlReadsBackAsOne)
+{
+    Ouvre(Son(QStringLiteral("son.wav"), 60000));
+    Traite(WaveForm);
+    ASSERT_EQ(NbrePages, 1);
+    const QString xml = Chemin(QStringLiteral("son.txml"));
+    EnregistreSous(xml);
+    ASSERT_EQ(NomFichierData, xml);
+    const QByteArray ecrit = Octets(xml);
+    ASSERT_TRUE(ecrit.contains("<Acquisition>SON</Acquisition>"));
+
+    Redemarre();
+    Ouvre(xml);
+    ASSERT_EQ(NbrePages, 1);
+    // Read as a file, Pages > New would open File > Add.
+    ASSERT_EQ(int(modeAcquisition), int(acqSon));
+    EXPECT_FALSE(cadre->ChangementsNonSauves());
+    EXPECT_EQ(Commande("AcquisitionItem")->text().toStdString(), "&Sound");
+    EXPECT_TRUE(Commande("AcquisitionItem")->isVisible());
+    const QString copie = Chemin(QStringLiteral("copie.txml"));
+    EnregistreSous(copie, QStringLiteral("Tavinexo XML (*.txml)"));
+    const QRegularExpression date(QStringLiteral("<Date>[^<]*</Date>"));
+    EXPECT_EQ(QString::fromUtf8(Octets(copie)).remove(date).toStdString(),
+              QString::fromUtf8(ecrit).remove(date).toStdString());
+    EXPECT_FALSE(cadre->ChangementsNonSauves());
+    Commande("PageAddItem")->trigger();
+    ASSERT_NE(WaveForm, nullptr);
+    EXPECT_TRUE(WaveForm->isVisible());
+    EXPECT_EQ(NbrePages, 1);
 }
 
 // The webcam's recording handed to the video window, pointed there and handed over as the

@@ -1397,8 +1397,7 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         {"angles", Tgenre::edition, &S::Angles},
         {"memobad", Tgenre::edition, &S::MemoFautif},
         {"controlname", Tgenre::edition, &S::NomControle},
-        // Not drawn yet: a sound document saved as XML reads back as a file.
-        {"saveastyped", Tgenre::edition, &S::EnregistreSousExtensionTapee, false},
+        {"saveastyped", Tgenre::edition, &S::EnregistreSousExtensionTapee},
         {"pastenothing", Tgenre::regard, &S::ColleRien},
         // Two models of parammodel, each alone: the fixed cases replay them whatever their seed.
         {"paramsame", Tgenre::edition, &S::ModeleParametresLu},
@@ -1474,6 +1473,9 @@ const TcasFixe casFixes[] = {
     // An extension typed in Save as chooses the format, native or XML, and the document goes round.
     {Tdocument::ajuste, "saveastyped"},
     {Tdocument::animation, "saveastyped"},
+    // A document made from a sound or a video, saved as XML, reads back as one.
+    {Tdocument::son, "saveastyped"},
+    {Tdocument::video, "saveastyped"},
     // Ctrl+V in the expressions with nothing ever copied.
     {Tdocument::simulation, "pastenothing"},
     // The parameter graph's model the document holds typed again and fitted leaves nothing to
