@@ -291,7 +291,7 @@ public:
     bool SaisiesEnAttente() const override;
     void AppliqueSaisiesEnAttente() override;
     // The autosave asked for at the next pause: once no key, click or wheel came for a moment,
-    // and at the latest a few seconds after it was asked for.
+    // and at the latest half a minute after it was asked for.
     void ProgrammeSauvegarde() override;
     void Attente(bool active) override;
     void FixeTitre(const QString& titre) override;

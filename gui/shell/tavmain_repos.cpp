@@ -10,9 +10,9 @@ namespace {
 
 // The pause that lets the autosave go: long enough for the next key of a user at work, short
 // enough that a crash right after loses little.
-constexpr int reposSauvegarde = 1500; // ms
+constexpr int reposSauvegarde = 3000; // ms
 // A user who never pauses still gets the autosave this long after it was asked for.
-constexpr int attenteMaxSauvegarde = 10'000; // ms
+constexpr int attenteMaxSauvegarde = 30'000; // ms
 
 } // namespace
 
