@@ -18,6 +18,8 @@
 #include "model/compile_undo.h"
 #include "ratios.h"
 #include "reglages/options_reglages.h"
+#include "shell/tavmain_cadre.h"
+#include "shell/tavmain_formats.h"
 #include "shell/valeurs_memo.h"
 #include "util/tavutil_messages.h"
 #include "util/travail_long.h"
@@ -297,6 +299,57 @@ void BM_SuppressionAnnulation(benchmark::State& etat)
         etat.SkipWithError("the row did not come back");
 }
 
+// The frame as far as the document's roads go: no window, no question (the user says No).
+class CadreBanc : public TcadreDocument {
+public:
+    TreponseSauve QuestionSauve(const QString&) override { return TreponseSauve::non; }
+    bool EnregistreSous() override { return false; }
+    void OuvreFenetresDocument() override {}
+    void FermeFenetresDependantes() override {}
+    void Attente(bool) override {}
+    void AjouteFichierRecent(const QString&) override {}
+    void RetireFichierRecent(const QString&) override {}
+    void FixeTitre(const QString& t) override { titre_ = t; }
+    QString Titre() const override { return titre_; }
+    bool GrandeursDevant() const override { return false; }
+    void MinimiseFenetres() override {}
+    void MontreFenetreDocument(bool) override {}
+    void MajPanelPage() override {}
+    void UpdateMenuItems() override {}
+
+private:
+    QString titre_;
+};
+
+// Opening the saved native document over the recording through the frame's road, as File > Open
+// does: the question whether the document changed, the copy kept of it until the file is read,
+// the read, the digest of what was read, then what the windows do after it (the expressions
+// compiled and the stored fit shown).
+void BM_ReouvertureCadre(benchmark::State& etat)
+{
+    EcritFichiers();
+    LecteursParDefaut();
+    CadreBanc cadre;
+    for (auto _ : etat) {
+        etat.PauseTiming();
+        Enregistrement();
+        NomFichierData = Chemin("long.tw3");
+        cadre.NoteEmpreinteSauvee();
+        etat.ResumeTiming();
+        const TtravailLong travail;
+        if (!cadre.LitFichier(Chemin("long.tw3"), true, false)) {
+            etat.SkipWithError("the document was not read");
+            break;
+        }
+        QStringList lignes = Vue().memo;
+        CompileLignesMemo(lignes);
+        PrepareModele();
+        Fenetre().AjusteModeles(false);
+    }
+    if (NbrePages != 1 || tabPages[1]->nmes() != nbreLignes)
+        etat.SkipWithError("the document did not come back");
+}
+
 // A save as the File menu makes it: the document written, then what a later question compares
 // it with (its digest) taken.
 void BM_EnregistrementTw3(benchmark::State& etat)
@@ -341,6 +394,7 @@ BENCHMARK(BM_Compilation)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ColonneSeule)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Ajustement)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SuppressionAnnulation)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReouvertureCadre)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_EnregistrementTw3)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_EnregistrementTxml)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Empreinte)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -77,7 +77,7 @@ void VideVueDocument()
 struct TpageGardee {
     int lignes = 0;
     QString image; // the picture or film as named (the copy keeps the name without its folder)
-    std::array<TVecteur, 128> valeurs;
+    std::array<TVecteur, 128> valeurs; // the page's own, taken as the document is emptied
     std::array<TVecteur, 128> incertitudes; // empty: the column had no storage
     std::array<QStringList, 128> textes;
     TableauGrandeur constantes{};
@@ -343,8 +343,14 @@ bool TcadreDocument::AccepteRemplacement()
 
 void TcadreDocument::PrepareNouveauDocument()
 {
+    PrepareNouveauDocument(nullptr);
+}
+
+void TcadreDocument::PrepareNouveauDocument(TdocumentRemplace* garde)
+{
     // The autosave still waiting for a pause holds the document going: it is taken before it
-    // goes (a close, another document), and its thread stores it before the program ends.
+    // goes (a close, another document) and before its columns are handed to the kept copy, and
+    // its thread stores it before the program ends.
     SauveEtatEnAttente();
     empreinteSauvee_.reset();
     empreinteLue_.reset();
@@ -353,6 +359,12 @@ void TcadreDocument::PrepareNouveauDocument()
     EnvoieMajDirect(FenetreGrandeurs(), MajDebutFichier);
     EnvoieMajDirect(FenetreGrapheVariab(), MajDebutFichier);
     FermeFenetresDependantes();
+    // The columns of the pages go to the document kept, rather than a copy of them: nothing reads
+    // the pages between here and their end.
+    if (garde != nullptr)
+        for (int p = 1; p <= NbrePages && static_cast<std::size_t>(p) <= garde->pages.size(); ++p)
+            if (tabPages[p])
+                garde->pages[static_cast<std::size_t>(p - 1)].valeurs.swap(tabPages[p]->ValeurVar);
     RazDocument();
     VideVueDocument();
     PompeMessages();
@@ -394,7 +406,7 @@ bool TcadreDocument::Ouvre(const QString& FileName, bool verif, TformatFichier f
     const std::unique_ptr<TdocumentRemplace> garde = GardeDocument();
     // What the reader has to say comes once the document the user is left with shows.
     TmessagesFichier messages(FileName, TactionFichier::ouverture);
-    PrepareNouveauDocument();
+    PrepareNouveauDocument(garde.get());
     // From here to the end of the open the windows answer: the menus open, what would change the
     // document waits for the end.
     const TtravailLong travail;
@@ -483,7 +495,6 @@ std::unique_ptr<TdocumentRemplace> TcadreDocument::GardeDocument()
             continue;
         gardee.lignes = page->nmes();
         gardee.image = page->FNomFichierBitMap;
-        gardee.valeurs = page->ValeurVar;
         for (int g = 0; g < NbreGrandeurs; ++g)
             if (const TVecteur* incertitudes = page->IncertVar[static_cast<std::size_t>(g)].Stockage())
                 gardee.incertitudes[static_cast<std::size_t>(g)] = *incertitudes;

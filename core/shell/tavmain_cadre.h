@@ -192,9 +192,12 @@ private:
     // The save question, before the document is emptied: False when the user cancels, or when
     // he asked to save and the document could not be written.
     bool AccepteRemplacement();
-    // The document an open is about to replace, written by the native writer in a folder of its
-    // own with what that file does not hold; nullptr when there is no document or no copy.
+    // The document an open is about to replace, as the native writer would write it (a copy in
+    // memory, stored in a folder of its own when it comes back) with what that file does not
+    // hold; nullptr when there is no document or no copy.
     std::unique_ptr<TdocumentRemplace> GardeDocument();
+    // PrepareNouveauDocument, the pages' columns going to the document kept (when given).
+    void PrepareNouveauDocument(TdocumentRemplace* garde);
     // Puts back the document kept after `refuse` was refused, then shows the reader's message;
     // False, the document empty, when the copy could not be read back.
     bool RestaureDocument(const TdocumentRemplace& garde, const QString& refuse);

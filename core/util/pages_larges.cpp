@@ -113,9 +113,9 @@ private:
         void* debut;
         std::size_t taille;
     };
-    static constexpr int maximum = 16;
+    static constexpr int maximum = 64;
     // A few long recordings' columns: what a work frees beyond it goes back at once.
-    static constexpr std::size_t plafond = std::size_t{256} << 20;
+    static constexpr std::size_t plafond = std::size_t{512} << 20;
     std::mutex garde_;
     std::atomic<int> actifs_{0};
     std::array<Tbloc, maximum> blocs_{};
