@@ -1554,6 +1554,8 @@ const TcasFixe casFixes[] = {
     {Tdocument::ajuste, "value saveastyped"},
     // A page deleted beside hand-set parameters shows them as stored, with no warning.
     {Tdocument::animation, "undo option formula latexchoice delpage"},
+    // A page of an XML document cleared by the table's Reset: its fit interval goes round as read.
+    {Tdocument::animation, "next clearpage"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
