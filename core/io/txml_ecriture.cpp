@@ -4,6 +4,7 @@
 
 #include "io/tw3_ecriture.h"
 #include "io/tw3_fenetres.h"
+#include "io/tw3_page.h"
 #include "io/txml_listes.h"
 #include "model/compile_document.h"
 #include "model/compile_page.h"
@@ -186,8 +187,13 @@ public:
                     continue;
                 const TattributsXml attributs = {{QStringLiteral("Index"), QString::number(m)},
                                                  {QStringLiteral("Page"), QString::number(j)}};
-                AjouteNoeudEntier(xml_, QStringLiteral("DEBUT"), page->Debut[m], attributs);
-                AjouteNoeudEntier(xml_, QStringLiteral("FIN"), page->Fin[m], attributs);
+                // The interval as the rows written hold it, as the reader brings it back: a page
+                // emptied keeps the interval of the rows it had, which no read would give.
+                int debut = page->Debut[m];
+                int fin = page->Fin[m];
+                BornesDansLignes(page->nmes(), debut, fin);
+                AjouteNoeudEntier(xml_, QStringLiteral("DEBUT"), debut, attributs);
+                AjouteNoeudEntier(xml_, QStringLiteral("FIN"), fin, attributs);
             }
         xml_.writeEndElement();
     }

@@ -141,6 +141,36 @@ TEST_F(EcritureXML, LesParametresLeModeleEtLesIntervallesSuiventLesPages)
     EXPECT_EQ(modele.premier("FIN")->texte, "8");
 }
 
+// A page whose rows were cleared, or cut, keeps the fit interval of the rows it had: the file
+// holds it as a read brings it back, so that Save, reopen, Save gives the same bytes.
+TEST_F(EcritureXML, LesIntervallesSEcriventDansLesLignesDeLaPage)
+{
+    Ajoute("t");
+    NbreModeles = 1;
+    texteModelisation = QStringList{"t=a"};
+    struct Cas {
+        int lignes, debut, fin;
+        const char* debutEcrit;
+        const char* finEcrit;
+    };
+    const Cas cas[] = {{10, 2, 8, "2", "8"}, {0, 0, 9, "0", "-1"}, {5, 1, 9, "1", "4"}, {3, 6, 9, "2", "2"}};
+    for (const Cas& c : cas) {
+        Tpage& page = Page(c.lignes);
+        page.Debut[1] = c.debut;
+        page.Fin[1] = c.fin;
+    }
+    const ElementLu racine = EcritArbre();
+    const auto debuts = racine.premier("MODELE")->tous("DEBUT");
+    const auto fins = racine.premier("MODELE")->tous("FIN");
+    ASSERT_EQ(debuts.size(), std::size(cas));
+    ASSERT_EQ(fins.size(), std::size(cas));
+    for (std::size_t i = 0; i < std::size(cas); ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(debuts[i]->texte.toStdString(), cas[i].debutEcrit);
+        EXPECT_EQ(fins[i]->texte.toStdString(), cas[i].finEcrit);
+    }
+}
+
 TEST_F(EcritureXML, LesFenetresEcriventLeurElementQuandEllesExistent)
 {
     bool spectre = false;

@@ -1084,12 +1084,18 @@ protected:
             IndexNom(QStringLiteral("y")) == grandeurInconnue || pageCourante <= 0 ||
             tabPages[pageCourante]->nmes() < 3)
             return;
+        // The graph in front and drawn, as the user sees it before pressing its buttons.
         Declenche("GrapheBtn");
+        AttendDessin();
         const std::size_t erreurs = utilisateur.erreurs.size();
         TapeModele(QStringLiteral("y=a*t+b"));
         Enfant<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
+        // The advice that the points do not follow a line (a value typed far from them) comes
+        // with the line fitted: it refuses nothing.
         for (std::size_t i = erreurs; i < utilisateur.erreurs.size(); ++i)
-            ADD_FAILURE() << "the fit tells: " << utilisateur.erreurs[i].texte.toStdString();
+            if (!utilisateur.erreurs[i].texte.startsWith(
+                    QStringLiteral("The best straight line is still far")))
+                ADD_FAILURE() << "the fit tells: " << utilisateur.erreurs[i].texte.toStdString();
         EXPECT_TRUE(tabPages[pageCourante]->ModeleCalcule) << "the page is not fitted";
     }
     // With a model per page, another model typed on the page shown, Update, Adjust: every other
@@ -1099,6 +1105,7 @@ protected:
         if (FgrapheVariab == nullptr || !ModelePagesIndependantes || NbrePages < 2)
             return;
         Declenche("GrapheBtn");
+        AttendDessin();
         // Page p's own model, and its fit flag, as Save writes them.
         const auto pages = [] {
             const QByteArray lignes = Releve().lignes;
@@ -1593,6 +1600,12 @@ const TcasFixe casFixes[] = {
     {Tdocument::animation, "memotext macromerge"},
     // A title line an outside program's columns bring goes to the expressions: Exit asks.
     {Tdocument::clavier, "macrotitle"},
+    // A page of an XML document cleared by the table's Reset: its fit interval goes round as read.
+    {Tdocument::animation, "next clearpage"},
+    // A line fitted on a page whose graph comes back in front after another page was shown, and
+    // on points a value typed took off the line: the line is fitted.
+    {Tdocument::animation, "tabs next fitline"},
+    {Tdocument::independantes, "value fitline"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
