@@ -857,8 +857,12 @@ QString Tunite::formatNomPrecisionUnite(double Anombre, double U95)
     // unscaled and marked as unknown; a zero value takes its scale from the uncertainty.
     if (!std::isfinite(Anombre))
         return QString();
+    // A value smaller than its uncertainty is written on the uncertainty's scale: on its own
+    // scale the uncertainty took as many digits as the two powers apart, (43 ±5122146998354600)10^-18
+    // for a parameter found zero.
     int e = 0;
-    if (!std::isfinite(U95) || U95 <= 0 || !puissanceIngenieur(Anombre != 0 ? Anombre : U95, e))
+    const bool surIncertitude = Anombre == 0 || std::abs(Anombre) < U95;
+    if (!std::isfinite(U95) || U95 <= 0 || !puissanceIngenieur(surIncertitude ? U95 : Anombre, e))
         return termine(FormatFixe(Anombre, 6) + QStringLiteral(" ??"), 0);
     const Decimal incertitude = arrondiSignificatif(U95, 15);
     const int pu = incertitude.exposant;
@@ -869,7 +873,12 @@ QString Tunite::formatNomPrecisionUnite(double Anombre, double U95)
     n = std::min(n, 6);
     const int k = std::max(0, n + e - px);
     const double echelle = coeffPuissance(e);
-    const QString valeurs = FormatFixe(Anombre / echelle, k) +
+    QString valeur = FormatFixe(Anombre / echelle, k);
+    // A value that rounds to zero has no sign to show.
+    if (valeur.startsWith(u'-') &&
+        std::none_of(valeur.cbegin(), valeur.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; }))
+        valeur.remove(0, 1);
+    const QString valeurs = valeur +
                             (latex ? QStringLiteral("+-") : QStringLiteral(" \u00B1")) +
                             FormatFixe(U95 / echelle, k);
     return termine(valeurs, e);

@@ -194,6 +194,10 @@ TEST_F(UnitesAffichage, Incertitudes)
     EXPECT_EQ(x.formatNomPrecisionUnite(1234.6, 12), QStringLiteral("x=(1.235 \u00B10.012)km"));
     EXPECT_EQ(x.formatNomPrecisionUnite(1234.6, 40), QStringLiteral("x=(1.23 \u00B10.04)km"));
     EXPECT_EQ(x.formatNomPrecisionUnite(0, 0.012), QStringLiteral("x=(0 \u00B112)mm"));
+    // A value smaller than its uncertainty takes the uncertainty's scale, with no sign once zero.
+    EXPECT_EQ(x.formatNomPrecisionUnite(4.29e-17, 5.12e-3), QStringLiteral("x=(0 \u00B15)mm"));
+    EXPECT_EQ(x.formatNomPrecisionUnite(-4.29e-17, 5.12e-3), QStringLiteral("x=(0 \u00B15)mm"));
+    EXPECT_EQ(x.formatNomPrecisionUnite(0.9, 1.2), QStringLiteral("x=(0.9 \u00B11.2)m"));
     EXPECT_EQ(x.formatNomPrecisionUnite(1234.6, 0), QStringLiteral("x=(1234.600000 ?\?)m"));
     EXPECT_EQ(x.nomIncertitude(), QStringLiteral("u(x)"));
 }
