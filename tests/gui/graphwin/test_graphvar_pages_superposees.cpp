@@ -28,6 +28,20 @@ protected:
         }
         return courbes;
     }
+    // File > Exit answered Yes: the question asked, and the file must have been written again.
+    QString QuitteEnEnregistrant(const QString& fichier)
+    {
+        const QByteArray avant = Octets(fichier);
+        QString question;
+        QuandBoite([&](QMessageBox* boite) {
+            question = boite->text();
+            boite->button(QMessageBox::Yes)->click();
+        });
+        Commande("FileExitItem")->trigger();
+        [&] { QTRY_VERIFY(!cadre->isVisible()); }();
+        EXPECT_TRUE(Octets(fichier) != avant) << "nothing saved";
+        return question;
+    }
 };
 
 TEST_F(PagesSuperposees, ADeletedPageLeavesTheGraph)
@@ -51,16 +65,7 @@ TEST_F(PagesSuperposees, ADeletedPageLeavesTheGraph)
 
     // The deletion is a change Save keeps: Exit asks, and Yes writes the two pages left.
     const QString fichier = Chemin("series.tw3");
-    const QByteArray avant = Octets(fichier);
-    QString question;
-    QuandBoite([&](QMessageBox* boite) {
-        question = boite->text();
-        boite->button(QMessageBox::Yes)->click();
-    });
-    Commande("FileExitItem")->trigger();
-    QTRY_VERIFY(!cadre->isVisible());
-    EXPECT_EQ(question.toStdString(), "Save the changes to series.tw3?");
-    ASSERT_TRUE(Octets(fichier) != avant) << "nothing saved";
+    EXPECT_EQ(QuitteEnEnregistrant(fichier).toStdString(), "Save the changes to series.tw3?");
     Redemarre();
     Ouvre(fichier);
     ASSERT_EQ(NbrePages, 2);
@@ -125,7 +130,6 @@ TEST_F(PagesSuperposees, PagesSuperposedWhileAnotherChangeMarksTheDocumentAreAsk
     ASSERT_NE(fgrapheParam, nullptr);
     ASSERT_FALSE(cadre->ChangementsNonSauves());
     ASSERT_FALSE(G1().superposePage);
-    const QByteArray lu = Octets(fichier);
 
     modeleParametres("a=k*sqrt(T)");
     ASSERT_TRUE(cadre->ChangementsNonSauves());
@@ -135,15 +139,7 @@ TEST_F(PagesSuperposees, PagesSuperposedWhileAnotherChangeMarksTheDocumentAreAsk
     ASSERT_TRUE(G1().superposePage);
     modeleParametres("a=c*T+d");
 
-    QString question;
-    QuandBoite([&](QMessageBox* boite) {
-        question = boite->text();
-        boite->button(QMessageBox::Yes)->click();
-    });
-    Commande("FileExitItem")->trigger();
-    QTRY_VERIFY(!cadre->isVisible());
-    EXPECT_EQ(question.toStdString(), "Save the changes to series.tw3?");
-    ASSERT_TRUE(Octets(fichier) != lu) << "nothing saved";
+    EXPECT_EQ(QuitteEnEnregistrant(fichier).toStdString(), "Save the changes to series.tw3?");
     Redemarre();
     Ouvre(fichier);
     AttendDessin();

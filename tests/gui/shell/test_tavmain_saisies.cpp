@@ -62,6 +62,23 @@ protected:
         reponse.start(5);
         action();
     }
+    // File > Exit with every box answered by `bouton`: the texts of the boxes, in order.
+    QString QuitteEnRepondant(QMessageBox::StandardButton bouton)
+    {
+        QStringList questions;
+        QTimer reponse;
+        QObject::connect(&reponse, &QTimer::timeout, [&questions, bouton] {
+            if (auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                boite && boite->isVisible()) {
+                questions << boite->text();
+                boite->button(bouton)->click();
+            }
+        });
+        reponse.start(5);
+        Commande("FileExitItem")->trigger();
+        [&] { QTRY_VERIFY(!cadre->isVisible()); }();
+        return questions.join(u'|');
+    }
     // The focus leaves the field as the window system takes it away when the user moves on.
     static void QuitteChamp(QWidget* champ)
     {
@@ -246,19 +263,7 @@ TEST_F(SaisiesProgramme, AChangeUndoneByHandLeavesExitNothingToAsk)
                 change(retour);
                 if (::testing::Test::HasFatalFailure())
                     return;
-                QStringList questions;
-                QTimer reponse;
-                QObject::connect(&reponse, &QTimer::timeout, [&questions] {
-                    if (auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                        boite && boite->isVisible()) {
-                        questions << boite->text();
-                        boite->button(QMessageBox::No)->click();
-                    }
-                });
-                reponse.start(5);
-                Commande("FileExitItem")->trigger();
-                QTRY_VERIFY(!cadre->isVisible());
-                EXPECT_EQ(questions.join(u'|').toStdString(),
+                EXPECT_EQ(QuitteEnRepondant(QMessageBox::No).toStdString(),
                           retour ? "" : "Save the changes to formule.tw3?");
                 EXPECT_EQ(Octets(fichier), octets);
             }
@@ -349,19 +354,7 @@ TEST_F(SaisiesProgramme, ALineTypedBeforeARefusedAddIsKeptAndAskedAbout)
         EXPECT_EQ(NbrePages, 1);
         EXPECT_TRUE(FValeurs->LignesMemo().contains(QStringLiteral("w=5*x")));
 
-        QStringList questions;
-        QTimer reponse;
-        QObject::connect(&reponse, &QTimer::timeout, [&questions] {
-            if (auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                boite && boite->isVisible()) {
-                questions << boite->text();
-                boite->button(QMessageBox::Yes)->click();
-            }
-        });
-        reponse.start(5);
-        Commande("FileExitItem")->trigger();
-        QTRY_VERIFY(!cadre->isVisible());
-        EXPECT_EQ(questions.join(u'|').toStdString(), "Save the changes to base.tw3?");
+        EXPECT_EQ(QuitteEnRepondant(QMessageBox::Yes).toStdString(), "Save the changes to base.tw3?");
         const QByteArray octets = Octets(fichier);
         EXPECT_TRUE(octets.contains("w=5*x"));
         EXPECT_EQ(Sections(octets, QStringLiteral("PAGE COMMENT")).size(), 1);
