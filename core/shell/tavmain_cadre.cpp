@@ -431,6 +431,11 @@ bool TcadreDocument::Ouvre(const QString& FileName, bool verif, TformatFichier f
     if (lu) {
         SansNomSiSauvegarde(FileName);
         EnvoieMajDirect(FenetreGrapheVariab(), MajFinFichier);
+        // The graph window compiles the document's models only now (they wait for expressions
+        // that did not compile when the end of the file came first): what a save writes of the
+        // document read is taken once they stand, or a value typed back would ask.
+        if (empreinteLue_)
+            empreinteLue_ = EmpreinteDocument();
     }
     Attente(false);
     // A window that took the file and waits for the user refused nothing.

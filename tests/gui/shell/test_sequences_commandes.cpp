@@ -1606,6 +1606,8 @@ const TcasFixe casFixes[] = {
     // on points a value typed took off the line: the line is fitted.
     {Tdocument::animation, "tabs next fitline"},
     {Tdocument::independantes, "value fitline"},
+    // Reopened with expressions that do not compile, a value typed back: nothing to ask.
+    {Tdocument::animation, "memobad save controlname valueback"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
