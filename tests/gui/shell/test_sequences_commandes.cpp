@@ -1606,6 +1606,9 @@ const TcasFixe casFixes[] = {
     // on points a value typed took off the line: the line is fitted.
     {Tdocument::animation, "tabs next fitline"},
     {Tdocument::independantes, "value fitline"},
+    // A page deleted, one left out by the parameter graph's choice, the active one deleted: the
+    // page left is active, as a reading makes it.
+    {Tdocument::ajuste, "delpage parampages delpage"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
