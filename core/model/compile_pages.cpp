@@ -167,6 +167,10 @@ void SupprimePage(int index, bool sauve)
     --NbrePages;
     if (pageCourante > NbrePages)
         pageCourante = 1;
+    // The pages left keep one active page at least, as a document read has: the one shown.
+    if (std::none_of(tabPages.begin() + 1, tabPages.begin() + NbrePages + 1,
+                     [](const std::unique_ptr<Tpage>& q) { return q && q->Active; }))
+        tabPages[pageCourante]->Active = true;
     // No quantity may go on reading a page that left the document.
     if (liee)
         LieePageCourante();

@@ -1608,6 +1608,9 @@ const TcasFixe casFixes[] = {
     {Tdocument::independantes, "value fitline"},
     // Reopened with expressions that do not compile, a value typed back: nothing to ask.
     {Tdocument::animation, "memobad save controlname valueback"},
+    // A page deleted, one left out by the parameter graph's choice, the active one deleted: the
+    // page left is active, as a reading makes it.
+    {Tdocument::ajuste, "delpage parampages delpage"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
