@@ -177,7 +177,7 @@ TEST_F(Macros, UnTitreSeulDeColonnesEstUnChangementQueLaFermetureDemande)
     modifDonnees = false;
     ASSERT_FALSE(cadre->ChangementsNonSauves());
     const int grandeurs = NbreGrandeurs;
-    QApplication::clipboard()->setText(QStringLiteral("Essai du 3 mai\r\n"));
+    QApplication::clipboard()->setText(QStringLiteral("Run of May 3\r\n"));
     ASSERT_TRUE(Envoie(QStringLiteral("CLIP|ADDCOL")));
     EXPECT_EQ(NbreGrandeurs, grandeurs);
     EXPECT_TRUE(cadre->ChangementsNonSauves());
