@@ -1414,7 +1414,7 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         {"valueback", Tgenre::edition, &S::TapeValeurRetour},
         {"formulaback", Tgenre::edition, &S::FormuleRetour},
         {"reopen", Tgenre::edition, &S::Rouvre},
-        {"clearpage", Tgenre::edition, &S::VidePage, false},
+        {"clearpage", Tgenre::edition, &S::VidePage},
         {"fitline", Tgenre::edition, &S::AjusteDroite, false},
         {"pagemodel", Tgenre::edition, &S::ModelePage, false},
         {"videopoints", Tgenre::edition, &S::MesuresVideo, false},
