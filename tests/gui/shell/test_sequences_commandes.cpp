@@ -1415,7 +1415,7 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         {"formulaback", Tgenre::edition, &S::FormuleRetour},
         {"reopen", Tgenre::edition, &S::Rouvre},
         {"clearpage", Tgenre::edition, &S::VidePage},
-        {"fitline", Tgenre::edition, &S::AjusteDroite, false},
+        {"fitline", Tgenre::edition, &S::AjusteDroite},
         {"pagemodel", Tgenre::edition, &S::ModelePage, false},
         {"videopoints", Tgenre::edition, &S::MesuresVideo, false},
     };
