@@ -1416,7 +1416,7 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         {"reopen", Tgenre::edition, &S::Rouvre},
         {"clearpage", Tgenre::edition, &S::VidePage},
         {"fitline", Tgenre::edition, &S::AjusteDroite},
-        {"pagemodel", Tgenre::edition, &S::ModelePage, false},
+        {"pagemodel", Tgenre::edition, &S::ModelePage},
         {"videopoints", Tgenre::edition, &S::MesuresVideo, false},
     };
     return etapes;
