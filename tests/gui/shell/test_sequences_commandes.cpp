@@ -1417,7 +1417,7 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         {"clearpage", Tgenre::edition, &S::VidePage},
         {"fitline", Tgenre::edition, &S::AjusteDroite},
         {"pagemodel", Tgenre::edition, &S::ModelePage},
-        {"videopoints", Tgenre::edition, &S::MesuresVideo, false},
+        {"videopoints", Tgenre::edition, &S::MesuresVideo},
     };
     return etapes;
 }
