@@ -762,6 +762,9 @@ void RemplitVarLisse(Tpage& page)
         for (int i = 1; i <= nbreModeles; ++i)
             if (tabModeles[i] && tabModeles[i]->indexYp < NbreGrandeurs)
                 S.set(tabModeles[i]->indexYp);
+    // The Variables computed from the models' values are computed when a graph draws them: on a
+    // long recording they cost the fit more than the fit itself, and most fits show none.
+    TsetGrandeur dues;
     for (int j = 0; j < NbreVariab; ++j) {
         const TcodeGrandeur k = indexVariab[static_cast<std::size_t>(j)];
         const Tgrandeur* g = tabGrandeurs[k];
@@ -769,12 +772,32 @@ void RemplitVarLisse(Tpage& page)
             continue;
         const TgenreCalcul genre = g->fonct->genreC;
         if (genre != g_experimentale && genre != g_texte && (g->fonct->depend & S).any()) {
-            PermetEvenements();
-            calcColonneP(page, k, true);
+            dues.set(k);
             S.set(k);
         } else {
             page.LibereLisseP(k);
         }
+    }
+    page.LissesDues = dues;
+    // The quantities are left bound as computing the first of them leaves them.
+    if (dues.any())
+        page.AffecteVariableP(true);
+}
+
+void CalculeLissesDues(Tpage& page)
+{
+    if (page.LissesDues.none())
+        return;
+    // Taken first: the events let run meanwhile find nothing left to compute.
+    const TsetGrandeur dues = std::exchange(page.LissesDues, TsetGrandeur());
+    // In the order and from the values the fit left them, as it computed them itself.
+    AffecteConstParam(page, false);
+    for (int j = 0; j < NbreVariab; ++j) {
+        const TcodeGrandeur k = indexVariab[static_cast<std::size_t>(j)];
+        if (!dues.test(k))
+            continue;
+        PermetEvenements();
+        calcColonneP(page, k, true);
     }
 }
 

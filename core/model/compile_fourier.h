@@ -22,9 +22,14 @@ std::recursive_mutex& VerrouFourier();
 // Gives a Variable its own smoothed column when it still shares its value column. False when it
 // has none afterwards (the memory ran out, or slot index is not a Variable).
 bool GenereLisseP(Tpage& page, TcodeGrandeur index);
-// Fills the smoothed columns of the quantities drawn from the fitted models, and computes with
-// smoothed columns the Variables that depend on them; the others drop their smoothed copy.
+// Fills the smoothed columns of the quantities drawn from the fitted models, and leaves the
+// Variables that depend on them to compute with smoothed columns (page.LissesDues); the others
+// drop their smoothed copy.
 void RemplitVarLisse(Tpage& page);
+// Computes the smoothed columns the page's last fit left to compute, as the fit would have: to
+// be called before they are read, while the page holds the values and parameters of that fit.
+// The quantities are left bound to the page's smoothed columns.
+void CalculeLissesDues(Tpage& page);
 // Spectrum of quantity index over the page's spectrum range (widened to every row when shorter
 // than 8 rows); for a filter definition only the frequency axis.
 void GenereSpectreFourierP(Tpage& page, TcodeGrandeur index);

@@ -9,7 +9,6 @@
 #include "model/compile_undo.h"
 #include "util/nan.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -112,6 +111,7 @@ void Tpage::razPage()
     }
     TexteResultatModele.clear();
     TexteModeleP.clear();
+    OublieLissesDues();
 }
 
 void Tpage::EcritNmes(int Value)
@@ -176,6 +176,7 @@ bool Tpage::AjouteGrandeurP(int index)
         if (g->genreG == Variable) {
             LibereFourierP(index);
             ValeurLisse[index] = TVecteur();
+            LissesDues.reset(static_cast<std::size_t>(index));
             ValeurVar[index].clear();
             DimensionneVecteur(ValeurVar[index], TailleColonnes(*this), NaN);
             IncertVar[index].Differe(TailleColonnes(*this));
@@ -212,6 +213,7 @@ void Tpage::VideSlot(int index)
 {
     ValeurVar[index] = TVecteur();
     ValeurLisse[index] = TVecteur();
+    LissesDues.reset(static_cast<std::size_t>(index));
     IncertVar[index].Differe(0);
     LibereFourierP(index);
     FTexteVar[index].clear();
@@ -228,6 +230,7 @@ void Tpage::SupprimeGrandeurP(int index, Tsauvegarde* S)
         return;
     if (S)
         S->SauveGrandeurPage(*this, index);
+    OublieLissesDues();
     LibereGrandeurP(index);
     for (int k = index; k < NbreGrandeurs - 1; ++k) {
         ValeurVar[k] = std::move(ValeurVar[k + 1]);
@@ -255,6 +258,12 @@ void Tpage::TransfereVariabP(int indexOrig, int IndexDest)
     std::swap(ValeurVar[indexOrig], ValeurVar[IndexDest]);
     IncertVar[indexOrig].swap(IncertVar[IndexDest]);
     std::swap(ValeurLisse[indexOrig], ValeurLisse[IndexDest]);
+    {
+        const bool dueOrig = LissesDues.test(static_cast<std::size_t>(indexOrig));
+        LissesDues.set(static_cast<std::size_t>(indexOrig),
+                       LissesDues.test(static_cast<std::size_t>(IndexDest)));
+        LissesDues.set(static_cast<std::size_t>(IndexDest), dueOrig);
+    }
     std::swap(FFTreel[indexOrig], FFTreel[IndexDest]);
     std::swap(FFTimag[indexOrig], FFTimag[IndexDest]);
     std::swap(FFTampl[indexOrig], FFTampl[IndexDest]);
@@ -286,12 +295,24 @@ void Tpage::RecupereVarP(int indexOrig, int IndexDest)
 
 void Tpage::LibereLisseP(int index)
 {
-    if (!SlotValide(index) || ValeurLisse[index].empty())
+    if (!SlotValide(index))
+        return;
+    LissesDues.reset(static_cast<std::size_t>(index));
+    if (ValeurLisse[index].empty())
         return;
     ValeurLisse[index] = TVecteur();
     // A quantity bound to the smoothed copy reads the value column it now shares.
     if (Tgrandeur* g = tabGrandeurs[index]; g && g->valeur == &ValeurLisse[index])
         g->valeur = &ValeurVar[index];
+}
+
+void Tpage::OublieLissesDues()
+{
+    const TsetGrandeur dues = LissesDues;
+    for (std::size_t k = 0; k < dues.size(); ++k)
+        if (dues.test(k))
+            LibereLisseP(static_cast<int>(k));
+    LissesDues.reset();
 }
 
 void Tpage::LibereFourierP(int index)

@@ -102,8 +102,11 @@ public:
     void SauveVarP(int indexOrig, int IndexDest);
     // Gives the column parked in OldValeurPython[indexOrig] back to slot IndexDest.
     void RecupereVarP(int indexOrig, int IndexDest);
-    // Drops the smoothed copy: the smoothed slot shares the value column again.
+    // Drops the smoothed copy, and any left to compute: the smoothed slot shares the value
+    // column again.
     void LibereLisseP(int index);
+    // Drops the smoothed copies left to compute, which the slots no longer answer to.
+    void OublieLissesDues();
     void LibereFourierP(int index);
     // Empties everything slot index holds, whatever its quantity.
     void VideSlot(int index);
@@ -189,6 +192,10 @@ public:
     TableauParam incertParam, incert95Param;
     std::array<TVecteur, 128> ValeurVar;
     std::array<TVecteur, 128> ValeurLisse; // empty: shares ValeurVar
+    // The Variables whose smoothed copy the page's last fit left to compute (CalculeLissesDues):
+    // they read the models' values, and only a graph that draws them needs them. A copy they
+    // still hold is that of an earlier fit.
+    TsetGrandeur LissesDues;
     std::array<TVecteur, 128> FenetreFourier;
     // Times of the samples the last spectrum of the page transformed (zero-padded or resampled),
     // against which the spectrum window draws the windowed signal: the transform's own column,

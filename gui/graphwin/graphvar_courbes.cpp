@@ -1,15 +1,19 @@
 #include "graphwin/graphvar_courbes.h"
 
 #include "fit/modelegr.h"
+#include "fit/modelisation.h"
 #include "graph/dessin.h"
 #include "graph/graphetav.h"
 #include "graph/reglagesgraphe.h"
 #include "model/compile_document.h"
+#include "model/compile_fourier.h"
 #include "model/compile_modele.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
 #include "model/compile_parseur.h"
+#include "model/compile_recalcul.h"
 #include "util/nan.h"
+#include "util/travail_long.h"
 
 #include <cmath>
 #include <limits>
@@ -56,6 +60,29 @@ int PositionVariable(const QString& nom)
             return i;
     }
     return -1;
+}
+
+// The smoothed columns page p's last fit left to compute, before its curves read them: those of
+// the quantities plotted, or all of them when the curves carry velocity or acceleration vectors
+// (read on the smoothed columns). Computed as the fit would have, on the page made current for
+// the time; not while a fit or a long work runs, whose end builds the curves again.
+void CalculeLissesPage(int p, int X, int Y, const TsetTrace& m)
+{
+    Tpage& P = *tabPages[p];
+    if (P.LissesDues.none() || TravailLongEnCours() || Tmodelisation::AjustementEnCours(&P))
+        return;
+    const bool vecteurs = m.contient(trVitesse) || m.contient(trAcceleration);
+    if (!vecteurs && !P.LissesDues.test(static_cast<std::size_t>(X)) &&
+        !P.LissesDues.test(static_cast<std::size_t>(Y)))
+        return;
+    const int courante = pageCourante;
+    pageCourante = p;
+    CalculeLissesDues(P);
+    pageCourante = courante;
+    if (p != courante && courante >= 1 && courante <= NbrePages && tabPages[courante]) {
+        AffecteConstParam(*tabPages[courante], true);
+        tabPages[courante]->AffecteVariableP(false);
+    }
 }
 
 TVecteurPartage VecteurVide(int taille)
@@ -111,8 +138,8 @@ public:
     void Construit(TbilanCourbes& bilan);
 
 private:
-    TCourbe* Ajoute(TVecteurPartage vx, TVecteurPartage vy, TindiceMonde w, int nbre, Tgrandeur* gx, Tgrandeur* gy,
-                    int page, int reglage);
+    TCourbe* Ajoute(TVecteurPartage vx, TVecteurPartage vy, TindiceMonde w, int nbre, Tgrandeur* gx,
+                    Tgrandeur* gy, int page, int reglage);
     void AjouteCourbesCoordonnee(int i, int p, TindiceMonde w);
     // The model curves of setting i on page P, with D its data curve; c the colour of the
     // setting's curves, changed to a model's colour by the curves that take it. Whether a model,
@@ -201,6 +228,7 @@ void TconstructeurCourbes::AjouteCourbesCoordonnee(int i, int p, TindiceMonde w)
         return;
     }
 
+    CalculeLissesPage(p, X, Y, m);
     TVecteur& colonneX = P.ValeurVar[static_cast<std::size_t>(X)];
     TVecteur& colonneY = P.ValeurVar[static_cast<std::size_t>(Y)];
     // A quantity without its column on this page has nothing to plot.
@@ -265,8 +293,8 @@ void TconstructeurCourbes::AjouteCourbesCoordonnee(int i, int p, TindiceMonde w)
         D.trace = TsetTrace::DepuisBits(D.trace.bits() | m.bits());
         if (f && (m.contient(trVitesse) || m.contient(trAcceleration))) {
             // Vectors of a modelled curve are drawn on the smoothed data.
-            TCourbe* L = Ajoute(VecteurEmprunte(P.colonneLisse(X)), VecteurEmprunte(P.colonneLisse(Y)), w, n, gX,
-                                gY, p, i);
+            TCourbe* L = Ajoute(VecteurEmprunte(P.colonneLisse(X)), VecteurEmprunte(P.colonneLisse(Y)), w, n,
+                                gX, gY, p, i);
             CopieStyle(*L, c, s);
             L->trace = {};
             for (Ttrace vecteur : {trVitesse, trAcceleration}) {
@@ -305,8 +333,9 @@ bool TconstructeurCourbes::CourbesModele(int i, Tpage& P, int p, TindiceMonde w,
             if (M == nullptr || M->indexY != Y || M->indexX != X || M->Implicite)
                 continue;
             if (debuts[k] > 0 || fins[k] < n - 1 || plusieurs) {
-                TCourbe* I = Ajoute(VecteurEmprunte(P.ValeurVar[static_cast<std::size_t>(X)]),
-                                    VecteurEmprunte(P.ValeurVar[static_cast<std::size_t>(Y)]), w, n, gX, gY, p, i);
+                TCourbe* I =
+                    Ajoute(VecteurEmprunte(P.ValeurVar[static_cast<std::size_t>(X)]),
+                           VecteurEmprunte(P.ValeurVar[static_cast<std::size_t>(Y)]), w, n, gX, gY, p, i);
                 I->DebutC = debuts[k];
                 I->finC = fins[k];
                 I->trace = {trPoint};
@@ -348,8 +377,8 @@ bool TconstructeurCourbes::CourbesModele(int i, Tpage& P, int p, TindiceMonde w,
                 for (int b = 1; b <= 4; ++b) {
                     if (!((b <= 2 && avecBandeConfiance) || (b >= 3 && avecBandePrediction)))
                         continue;
-                    TCourbe* B = Ajoute(VecteurVide(pointsBande), VecteurVide(pointsBande), w, pointsBande, gX, gY,
-                                        p, i);
+                    TCourbe* B = Ajoute(VecteurVide(pointsBande), VecteurVide(pointsBande), w, pointsBande,
+                                        gX, gY, p, i);
                     B->IndexModele = static_cast<std::int8_t>(k);
                     B->IndexBande = static_cast<std::int8_t>(b);
                     B->CourbeExp = false;
@@ -402,8 +431,8 @@ bool TconstructeurCourbes::CourbesModele(int i, Tpage& P, int p, TindiceMonde w,
     if (!f && calcule &&
         (!P.ValeurLisse[static_cast<std::size_t>(X)].empty() ||
          !P.ValeurLisse[static_cast<std::size_t>(Y)].empty())) {
-        TCourbe* L =
-            Ajoute(VecteurEmprunte(P.colonneLisse(X)), VecteurEmprunte(P.colonneLisse(Y)), w, n, gX, gY, p, i);
+        TCourbe* L = Ajoute(VecteurEmprunte(P.colonneLisse(X)), VecteurEmprunte(P.colonneLisse(Y)), w, n, gX,
+                            gY, p, i);
         CopieStyle(*L, s.couleur, s);
         L->trace = {trLigne};
     }
@@ -477,8 +506,9 @@ void TconstructeurCourbes::Construit(TbilanCourbes& bilan)
             if (trouvee.varY != gY || trouvee.varX == nullptr)
                 continue;
             const TCoordonnee& s = G.coordonnee[origine[static_cast<std::size_t>(j)]];
-            TCourbe* S = Ajoute(VecteurVide(P->NmesMax + 1), VecteurVide(P->NmesMax + 1), trouvee.iMondeC, P->nmes(),
-                                trouvee.varX, trouvee.varY, pageCourante, origine[static_cast<std::size_t>(j)]);
+            TCourbe* S =
+                Ajoute(VecteurVide(P->NmesMax + 1), VecteurVide(P->NmesMax + 1), trouvee.iMondeC, P->nmes(),
+                       trouvee.varX, trouvee.varY, pageCourante, origine[static_cast<std::size_t>(j)]);
             S->IndexModele = -1;
             defini.indexX = S->varX->indexG;
             CopieStyle(*S, couleurModele[-1], s);
@@ -554,7 +584,9 @@ TbilanVerif VerifCoordonnee(TgrapheTav& G, const TcontexteCourbes& contexte)
         for (int m = 0; m <= 6; ++m)
             G.monde[static_cast<std::size_t>(m)].Graduation = gLin;
         if (NbreVariab >= 2) {
-            const auto variable = [](int rang) { return tabGrandeurs[indexVariab[static_cast<std::size_t>(rang)]]; };
+            const auto variable = [](int rang) {
+                return tabGrandeurs[indexVariab[static_cast<std::size_t>(rang)]];
+            };
             TCoordonnee& s1 = G.coordonnee[1];
             s1.nomX = variable(0)->nom;
             s1.nomY = variable(1)->nom;

@@ -5,6 +5,7 @@
 #include "io/tw3.h"
 #include "io/txml.h"
 #include "model/compile.h"
+#include "model/compile_fourier.h"
 #include "shell/valeurs_memo.h"
 #include "util/fft.h"
 
@@ -260,6 +261,10 @@ TEST_F(RelectureLongue, ColumnsKeepTheirBytesThroughCompileFitAndReopen)
     Ajuste();
     {
         SCOPED_TRACE("fitted");
+        // The columns that read the model wait to be drawn, then hold what the fit gave them.
+        for (const char* nom : {"p", "g"})
+            EXPECT_TRUE(tabPages[1]->LissesDues.test(static_cast<std::size_t>(IndexGrandeur(nom)))) << nom;
+        CalculeLissesDues(*tabPages[1]);
         Compare(Empreintes(), apresAjustement);
     }
     const QString tw3 = dossier.filePath("long.tw3");

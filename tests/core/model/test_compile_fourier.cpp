@@ -583,6 +583,11 @@ TEST_F(FourierPage, ModelValuedColumns)
     const int y = IndexGrandeur("y");
     const int z = IndexGrandeur("z");
     EXPECT_EQ(page.colonneLisse(y)[3], 13);
+    // The quantities computed from the model wait until a graph asks for them.
+    EXPECT_TRUE(page.ValeurLisse[static_cast<std::size_t>(z)].empty());
+    EXPECT_TRUE(page.LissesDues.test(static_cast<std::size_t>(z)));
+    CalculeLissesDues(page);
+    EXPECT_TRUE(page.LissesDues.none());
     EXPECT_EQ(page.colonneLisse(z)[3], 26);
     EXPECT_TRUE(std::isnan(Colonne("z")[3]));
     EXPECT_TRUE(std::equal(incertitudes.begin(), incertitudes.end(), page.IncertVar[z].begin()));
@@ -657,8 +662,7 @@ TEST_F(FiltreSuivi, AFilteredColumnFollowsEveryChangeOfWhatItReads)
              });
          },
          60, 100, -1},
-        {"the parameter of the transfer function",
-         [] { tabPages[1]->ValeurConst[IndexGrandeur("fc")] = 40; },
+        {"the parameter of the transfer function", [] { tabPages[1]->ValeurConst[IndexGrandeur("fc")] = 40; },
          50, 40, -1},
         {"the spectrum of the signal, shown over a range",
          [] {

@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
+#include <QToolButton>
 
 #include <cmath>
 #include <functional>
@@ -216,8 +217,12 @@ TEST_F(ModeleProgramme, GlobalFitLeavesResultsThatReadNoneOfItsParameters)
 // stays so, and no uncertainty is derived from it for the quantities calculated from it.
 TEST_F(ModeleProgramme, AChi2FitWritesNoUncertaintyOfTheAbscissa)
 {
-    QByteArray texte = "QUORVANE TAVINEXO WINDOWS 1.0\r\n\xA3""2 NOM VAR\r\nt\r\nx\r\n\xA3""2 GENRE VAR\r\n0\r\n0\r\n"
-                       "\xA3""1 MEMO GRANDEURS\r\nv=x/t\r\n\xA3""1 PAGE COMMENT\r\np1\r\n&8 VALEUR VAR\r\n";
+    QByteArray texte = "QUORVANE TAVINEXO WINDOWS 1.0\r\n\xA3"
+                       "2 NOM VAR\r\nt\r\nx\r\n\xA3"
+                       "2 GENRE VAR\r\n0\r\n0\r\n"
+                       "\xA3"
+                       "1 MEMO GRANDEURS\r\nv=x/t\r\n\xA3"
+                       "1 PAGE COMMENT\r\np1\r\n&8 VALEUR VAR\r\n";
     QByteArray incertitudes = "&8 INCERT VAR\r\n";
     for (int i = 1; i <= 8; ++i) {
         texte += QByteArray::number(i) + ' ' + QByteArray::number(2 * i + (i % 2 == 0 ? 0.1 : -0.1)) + "\r\n";
@@ -380,6 +385,47 @@ TEST_F(ModeleProgramme, APageShownIsOnlyLookedAt)
         EXPECT_TRUE(Resultats().contains(u'\u00b1')) << Resultats().toStdString();
         EXPECT_TRUE(cadre->ChangementsNonSauves());
     }
+}
+
+// A quantity that reads the fitted one is computed from the model only once the graph draws it:
+// the fit leaves it to compute, and the graph showing it draws its curve of the model's values,
+// those the fit would have computed.
+TEST_F(ModeleProgramme, AQuantityReadingTheFittedOneIsComputedFromTheModelWhenDrawn)
+{
+    Ouvre(Chute());
+    AttendDessin();
+    auto* memo = Enfant<QTextEdit>(FValeurs, "Memo");
+    memo->setPlainText(memo->toPlainText() + QStringLiteral("\nv=2*y+t"));
+    Enfant<QAbstractButton>(FValeurs, "MajBtn")->click();
+    const TcodeGrandeur v = IndexNom(QStringLiteral("v"));
+    ASSERT_NE(v, grandeurInconnue);
+    AttendDessin();
+    TapeModele(QStringLiteral("y=a+b*t+c*t^2"));
+    Ajuste();
+    AttendDessin();
+    Tpage& page = *tabPages[1];
+    const auto rang = static_cast<std::size_t>(v);
+    EXPECT_TRUE(page.LissesDues.test(rang));
+    EXPECT_TRUE(page.ValeurLisse[rang].empty());
+
+    QToolButton* boutonV = nullptr;
+    for (QToolButton* b : FgrapheVariab->findChildren<QToolButton*>())
+        if (b->text() == QLatin1String("v") && b->isVisible())
+            boutonV = b;
+    ASSERT_NE(boutonV, nullptr);
+    boutonV->click();
+    AttendDessin();
+    EXPECT_FALSE(page.LissesDues.test(rang));
+    const TVecteur& lisse = page.ValeurLisse[rang];
+    ASSERT_GE(lisse.size(), static_cast<std::size_t>(page.nmes()));
+    for (int i = 0; i < page.nmes(); ++i) {
+        const auto r = static_cast<std::size_t>(i);
+        EXPECT_EQ(lisse[r], 2 * page.ValeurTheorique[1][r] + page.ValeurVar[0][r]) << i;
+    }
+    bool dessinee = false;
+    for (int i = 0; i < G1().courbes.Count(); ++i)
+        dessinee = dessinee || G1().courbes[i]->valY.get() == &lisse;
+    EXPECT_TRUE(dessinee);
 }
 
 } // namespace
