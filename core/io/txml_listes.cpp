@@ -55,8 +55,10 @@ enum class Tsorte : unsigned char { blanc, chiffre, autre };
 constexpr std::array<Tsorte, 256> sortesOctets = [] {
     std::array<Tsorte, 256> sortes{};
     for (int c = 0; c < 256; ++c) {
-        const bool permis = (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+';
-        sortes[static_cast<std::size_t>(c)] = c <= ' ' ? Tsorte::blanc : permis ? Tsorte::chiffre : Tsorte::autre;
+        const bool chiffre = c >= '0' && c <= '9';
+        const bool permis = chiffre || c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+';
+        const Tsorte sorte = c <= ' ' ? Tsorte::blanc : permis ? Tsorte::chiffre : Tsorte::autre;
+        sortes[static_cast<std::size_t>(c)] = sorte;
     }
     return sortes;
 }();
@@ -120,7 +122,8 @@ void PrepareValeurs(std::vector<double>& valeurs, qsizetype longueur)
     if (voulu <= valeurs.capacity())
         return;
     valeurs.reserve(std::max(voulu, valeurs.capacity() + valeurs.capacity() / 2));
-    ConseillePagesLarges(valeurs.data() + valeurs.size(), (valeurs.capacity() - valeurs.size()) * sizeof(double));
+    const std::size_t libres = valeurs.capacity() - valeurs.size();
+    ConseillePagesLarges(valeurs.data() + valeurs.size(), libres * sizeof(double));
 }
 
 } // namespace
