@@ -17,6 +17,7 @@
 #include "util/erreurs.h"
 #include "util/maths_vecteur.h"
 #include "util/nan.h"
+#include "util/pages_larges.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
 #include "util/tavutil_texte.h"
@@ -38,6 +39,32 @@ constexpr int profondeurMax = 32;
 const QString texteErreurXML = QStringLiteral("File read error");
 
 class ElementIncorrect {};
+
+// The whole file, read into room made first: a long document lands on huge pages, which its
+// columns are then scanned over without a miss of the address cache every few kilobytes.
+QByteArray OctetsFichier(QFile& fichier)
+{
+    QByteArray octets;
+    const qint64 taille = fichier.size();
+    if (taille > 0 && taille < std::numeric_limits<qsizetype>::max() / 2) {
+        octets.resize(taille);
+        ConseillePagesLarges(octets.data(), static_cast<std::size_t>(taille));
+        qint64 lus = 0;
+        while (lus < taille) {
+            const qint64 n = fichier.read(octets.data() + lus, taille - lus);
+            if (n <= 0)
+                break;
+            lus += n;
+        }
+        octets.resize(lus);
+    }
+    // What the size did not tell (a file still growing, a device).
+    if (fichier.error() == QFileDevice::NoError)
+        octets += fichier.readAll();
+    if (fichier.error() != QFileDevice::NoError)
+        throw ElementIncorrect();
+    return octets;
+}
 
 class TlectureXML {
 public:
@@ -408,7 +435,7 @@ bool LitDocumentXML(const QString& NomFichier)
         QFile fichier(NomFichier);
         if (!fichier.open(QIODevice::ReadOnly))
             throw ElementIncorrect();
-        const QByteArray octets = fichier.readAll();
+        const QByteArray octets = OctetsFichier(fichier);
         fichier.close();
         const TlistesExtraites extraits = ExtraitListes(octets);
         QXmlStreamReader xml(extraits.texte);

@@ -1,10 +1,12 @@
 #include "io/txml_listes.h"
 
+#include "util/pages_larges.h"
 #include "util/tavutil_nombres.h"
 #include "util/tavutil_texte.h"
 #include "util/travail_long.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -46,6 +48,54 @@ template <typename Caractere> double ReelDe(const Caractere* debut, qsizetype n)
         return ReelListe(QStringView(debut, n));
 }
 
+// The kinds of byte in a number list: the blanks between items, the characters of the plain
+// number form, and any other.
+enum class Tsorte : unsigned char { blanc, chiffre, autre };
+
+constexpr std::array<Tsorte, 256> sortesOctets = [] {
+    std::array<Tsorte, 256> sortes{};
+    for (int c = 0; c < 256; ++c) {
+        const bool chiffre = c >= '0' && c <= '9';
+        const bool permis = chiffre || c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+';
+        const Tsorte sorte = c <= ' ' ? Tsorte::blanc : permis ? Tsorte::chiffre : Tsorte::autre;
+        sortes[static_cast<std::size_t>(c)] = sorte;
+    }
+    return sortes;
+}();
+
+// The bytes of a list, the form of each item told as its end is sought: the items in the plain
+// form are converted where they stand, in one pass over the text.
+void Decoupe(const char* texte, qsizetype n, std::vector<double>& valeurs)
+{
+    const auto sorte = [texte](qsizetype p) { return sortesOctets[static_cast<unsigned char>(texte[p])]; };
+    qsizetype p = 0;
+    while (p < n) {
+        if ((valeurs.size() & 4095) == 0)
+            PermetEvenements();
+        while (p < n && sorte(p) == Tsorte::blanc)
+            ++p;
+        const qsizetype debut = p;
+        bool simple = true;
+        for (; p < n; ++p) {
+            const Tsorte s = sorte(p);
+            if (s == Tsorte::blanc)
+                break;
+            simple = simple && s == Tsorte::chiffre;
+        }
+        if (p == debut)
+            continue;
+        double x = 0;
+        if (simple && p - debut <= 64 && texte[debut] != '+') {
+            const auto [fin, erreur] = std::from_chars(texte + debut, texte + p, x);
+            if (erreur == std::errc() && fin == texte + p) {
+                valeurs.push_back(x);
+                continue;
+            }
+        }
+        valeurs.push_back(ReelDe(texte + debut, p - debut));
+    }
+}
+
 template <typename Caractere> void Decoupe(const Caractere* texte, qsizetype n, std::vector<double>& valeurs)
 {
     qsizetype p = 0;
@@ -61,6 +111,19 @@ template <typename Caractere> void Decoupe(const Caractere* texte, qsizetype n, 
         if (p > debut)
             valeurs.push_back(ReelDe(texte + debut, p - debut));
     }
+}
+
+// Room for every item a list of `longueur` characters can hold (one character and a blank each):
+// a column of a million numbers comes without being copied as it grows, and the room it does not
+// use is never touched. Laid on huge pages where the system offers them.
+void PrepareValeurs(std::vector<double>& valeurs, qsizetype longueur)
+{
+    const std::size_t voulu = valeurs.size() + static_cast<std::size_t>(longueur) / 2 + 1;
+    if (voulu <= valeurs.capacity())
+        return;
+    valeurs.reserve(std::max(voulu, valeurs.capacity() + valeurs.capacity() / 2));
+    const std::size_t libres = valeurs.capacity() - valeurs.size();
+    ConseillePagesLarges(valeurs.data() + valeurs.size(), libres * sizeof(double));
 }
 
 } // namespace
@@ -150,11 +213,13 @@ double ReelListe(QStringView item)
 
 void LitListeNombres(QByteArrayView texte, std::vector<double>& valeurs)
 {
+    PrepareValeurs(valeurs, texte.size());
     Decoupe(texte.data(), texte.size(), valeurs);
 }
 
 void LitListeNombres(QStringView texte, std::vector<double>& valeurs)
 {
+    PrepareValeurs(valeurs, texte.size());
     Decoupe(texte.utf16(), texte.size(), valeurs);
 }
 

@@ -7,10 +7,12 @@
 #include "model/compile_page.h"
 #include "model/compile_parseur.h"
 #include "model/compile_recalcul.h"
+#include "util/maths_vecteur.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -206,7 +208,12 @@ void Tsauvegarde::SauveCalculs(const Tpage& page)
             const TVecteur& v = page.ValeurVar[slot];
             if (static_cast<int>(v.size()) < n)
                 return;
-            calculs->colonnes.emplace_back(k, TVecteur(v.begin(), v.begin() + n));
+            // Fresh room taken in one call on huge pages: a page fault for every few kilobytes
+            // of a million rows cost more than the copy itself.
+            TVecteur copie;
+            ReserveVecteur(copie, static_cast<std::size_t>(n));
+            copie.assign(v.begin(), v.begin() + n);
+            calculs->colonnes.emplace_back(k, std::move(copie));
         } else if (g.genreG == Constante) {
             calculs->constantes.emplace_back(k, page.ValeurConst[slot]);
             calculs->constantes.emplace_back(k, page.IncertConst[slot]);

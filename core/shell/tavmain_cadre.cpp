@@ -30,6 +30,7 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -427,6 +428,7 @@ bool TcadreDocument::Ouvre(const QString& FileName, bool verif, TformatFichier f
         RazDocument();
         VideVueDocument();
     }
+    empreinteLueDifferee_ = true;
     FinOuvertureFichier(lu);
     if (lu) {
         SansNomSiSauvegarde(FileName);
@@ -653,11 +655,12 @@ void TcadreDocument::FinOuverture(bool LectureOK, const TdocumentRemplace* rendu
     // What a save would write of the document just read, its windows having taken it: a change
     // undone by hand comes back to it and asks nothing. Until the first save it only takes a
     // question away (see ChangementsNonSauves).
+    const bool differee = std::exchange(empreinteLueDifferee_, false);
     if (rendu == nullptr) {
         empreinteSauvee_.reset();
         empreinteLue_.reset();
         if (LectureOK && !NomFichierData.isEmpty())
-            empreinteLue_ = EmpreinteDocument();
+            empreinteLue_ = differee ? std::optional(TempreinteDocument{}) : EmpreinteDocument();
     }
 }
 

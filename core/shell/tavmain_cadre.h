@@ -185,6 +185,9 @@ private:
     // What a save would have written at the end of the open that read the document; none for a
     // document made here, or handed over without its file.
     std::optional<TempreinteDocument> empreinteLue_;
+    // The open in course takes the digest of what it read itself, once the graph window has the
+    // document: the end of the open only notes that one is due.
+    bool empreinteLueDifferee_ = false;
     void NoteDocumentSauve();
     bool DocumentChangeDepuisSauvegarde() const;
 

@@ -70,6 +70,24 @@ TEST(ListesXML, UneListeDeNombresSeLitCommeTexteVersReel)
                 EXPECT_EQ(x, attendu);
         }
     }
+    // In one list, each item is read as it is read alone, whatever form the one before had; an
+    // item past 64 characters too.
+    QList<QByteArray> items{QByteArray("0.") + QByteArray(70, '1')};
+    for (const char* item : cas)
+        items << item << "2.5";
+    QByteArray liste;
+    std::vector<double> seuls;
+    for (const QByteArray& item : items) {
+        liste += item + ' ';
+        std::vector<double> seul;
+        LitListeNombres(QByteArrayView(item), seul);
+        seuls.push_back(seul.at(0));
+    }
+    std::vector<double> ensemble;
+    LitListeNombres(QByteArrayView(liste), ensemble);
+    ASSERT_EQ(ensemble.size(), seuls.size());
+    for (std::size_t i = 0; i < seuls.size(); ++i)
+        EXPECT_TRUE(ensemble[i] == seuls[i] || (std::isnan(ensemble[i]) && std::isnan(seuls[i]))) << i;
     // Blanks, tabs and line ends alike separate the items; the writer's infinities come back.
     std::vector<double> valeurs;
     LitListeNombres(QByteArrayView("  1 \t2\r\n\n-INF INF  "), valeurs);
