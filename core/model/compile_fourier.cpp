@@ -24,6 +24,7 @@
 #include <new>
 #include <system_error>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -825,17 +826,21 @@ std::recursive_mutex& VerrouFourier()
     return verrou;
 }
 
+std::pair<int, int> BornesFFTSurLignes(int debut, int fin, int n)
+{
+    fin = std::min(fin, n - 1);
+    if (fin - debut < 8)
+        return {0, n - 1};
+    return {debut, fin};
+}
+
 bool PrepareSpectreFourierP(Tpage& page, TcodeGrandeur index)
 {
     if (!EstVariable(index))
         return false;
     AffecteVariableTri();
     const int n = page.nmes();
-    page.finFFT = std::min(page.finFFT, n - 1);
-    if (page.finFFT - page.debutFFT < 8) {
-        page.debutFFT = 0;
-        page.finFFT = n - 1;
-    }
+    std::tie(page.debutFFT, page.finFFT) = BornesFFTSurLignes(page.debutFFT, page.finFFT, n);
     if (tabGrandeurs[index]->fonct->genreC != g_definitionFiltre)
         return true;
     const TVecteur& t = ColonneTri(page);

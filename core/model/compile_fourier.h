@@ -11,6 +11,7 @@
 #include "util/fft.h"
 
 #include <mutex>
+#include <utility>
 
 class Tpage;
 
@@ -39,6 +40,9 @@ void GenereSpectreFourierP(Tpage& page, TcodeGrandeur index);
 // that range of index against the sort variable, into those columns, the page's TempsFourier
 // and the frequency axis.
 bool PrepareSpectreFourierP(Tpage& page, TcodeGrandeur index);
+// The spectrum range (debut, fin) as a spectrum of a page of n rows makes it sound: its end
+// within the rows, every row when it would hold fewer than nine.
+std::pair<int, int> BornesFFTSurLignes(int debut, int fin, int n);
 // Spectrum of quantity index over every row, prepared for calculFFT; the range is not touched.
 void CalculFourierP(Tpage& page, TcodeGrandeur index, TcalculFFT calculFFT);
 // The spectrum range back to every row, with the frequency axis of the abscissa.

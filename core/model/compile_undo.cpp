@@ -2,6 +2,7 @@
 #include "model/compile_undo.h"
 
 #include "model/compile_document.h"
+#include "model/compile_fourier.h"
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
 #include "model/compile_recalcul.h"
@@ -209,6 +210,12 @@ bool RestaureLignes(Tsauvegarde& S)
         page.EcritNmes(r0);
         return false;
     }
+    // The spectrum interval as a spectrum of the rows left made it goes back to the one the
+    // deletion found; one the user chose since stays.
+    if (BornesFFTSurLignes(S.debutFFTAvant, S.finFFTAvant, r0) == std::pair{page.debutFFT, page.finFFT}) {
+        page.debutFFT = S.debutFFTAvant;
+        page.finFFT = S.finFFTAvant;
+    }
     // The rows put back start empty: a quantity not saved, or gone since, has nothing there.
     for (int j = 0; j < NbreVariab; ++j) {
         const int k = indexVariab[j];
@@ -333,6 +340,8 @@ void Tsauvegarde::SauveLignes(TCodePage numero, int debutL, int finL)
         Fnbre = 0;
         return;
     }
+    debutFFTAvant = page.debutFFT;
+    finFFTAvant = page.finFFT;
     try {
         int i = 0;
         for (int j = 0; j < NbreVariab; ++j) {

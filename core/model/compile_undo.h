@@ -92,6 +92,10 @@ public:
     int NbreGrandeursSauvees = 0;
     std::unique_ptr<Tpage> PageSauvee;
     std::unique_ptr<TcalculsSauves> calculsAvant;
+    // The page's spectrum interval before its rows were deleted: a spectrum computed meanwhile
+    // brought it within the rows left, and the rows put back get it back.
+    int debutFFTAvant = 0;
+    int finFFTAvant = -1;
 
     // The quantities whose storage the saved page holds, slot by slot, so that it is put back
     // in the right slots even when the table changed since.

@@ -265,6 +265,11 @@ void TFGrapheFFT::WMTavMaj(TWMTavMessage& message)
             FinChargement();
         demande.fixe(gmValeurs, true);
         break;
+    case MajLigne:
+    case MajSupprPoint:
+        // Rows deleted, added, left out or put back by an undo: the spectra read other rows.
+        demande.fixe(gmValeurs, true);
+        break;
     case MajFinFichier:
         if (majFichierEnCours)
             FinChargement();

@@ -290,6 +290,11 @@ void TfgrapheParam::WMTavMaj(TWMTavMessage& message)
 {
     switch (message.code()) {
     case MajAjustement:
+    // Rows deleted, added or put back by an undo move the constants worked out from them and the
+    // fits that stand on them: what the graph plots is read again, a fit of the pages kept while
+    // what it stood on is unchanged.
+    case MajSupprPoint:
+    case MajLigne:
         if (!majFichierEnCours && (ModeleCalcule || ajustementGlbLu) &&
             ResultatsPages() == resultatsPagesEvalues) {
             MajBoutonsGrandeurs();

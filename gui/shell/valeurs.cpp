@@ -385,7 +385,12 @@ void TFValeurs::WMTavMaj(TWMTavMessage& message)
         break;
     }
     case MajIncertitude:
+        break;
     case MajLigne:
+        // The table drew its rows itself; the constants worked out from them show in the frame's
+        // band.
+        if (FTavinexoMain)
+            FTavinexoMain->AffValeurParametre();
         break;
     case ::MajPointCourant:
         MajPointCourant(static_cast<int>(message.CodeMaj()));
@@ -402,6 +407,10 @@ void TFValeurs::WMTavMaj(TWMTavMessage& message)
         }
         break;
     case MajSupprPoint:
+        if (FTavinexoMain)
+            FTavinexoMain->AffValeurParametre();
+        rebuild();
+        break;
     case MajOrigine:
         rebuild();
         break;

@@ -6,8 +6,14 @@
 #include "reglages/options_reglages.h"
 
 #include <QFileDialog>
+#include <QItemSelectionModel>
+#include <QMenu>
 #include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableView>
 #include <QToolButton>
+
+#include <cmath>
 
 namespace {
 
@@ -125,6 +131,81 @@ TEST_F(GrapheParametresPages, F2DansLeTexteDuModeleMetAJourSansEnregistrer)
     }
     EXPECT_EQ(sauve.count(), 0);
     EXPECT_EQ(enregistrements, 0);
+}
+
+// A constant worked out from the rows of each page, plotted against the pages' T: rows deleted
+// from the table or the graph move its point, and the undo brings it back; a save after the undo
+// writes the document as it was.
+TEST_F(GrapheParametresPages, ConstantsOfTheRowsFollowTheirDeletionAndItsUndo)
+{
+    OuvrePages();
+    Active(FValeurs);
+    Dans<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Dans<QWidget>(FValeurs, "ExpSheet"));
+    Dans<QTextEdit>(FValeurs, "Memo")->setPlainText(QStringLiteral("xm=mean(x)"));
+    FValeurs->CompileMemo();
+    const TcodeGrandeur xm = IndexNom(QStringLiteral("xm"));
+    ASSERT_NE(xm, grandeurInconnue);
+    ASSERT_EQ(tabGrandeurs[xm]->genreG, Constante);
+    Commande("GrapheConstBtn")->trigger();
+    ASSERT_NE(fgrapheParam, nullptr);
+    Active(fgrapheParam);
+    Boite()->repaint();
+    QTest::mouseClick(Bouton(QStringLiteral("xm")), Qt::LeftButton);
+    Boite()->repaint();
+    ASSERT_EQ(G().coordonnee[1].nomX, "T");
+    ASSERT_EQ(G().coordonnee[1].nomY, "xm");
+    // The ordinate of page 1's point, as the graph plots it once it has painted.
+    const auto point1 = [this] {
+        Active(fgrapheParam);
+        Boite()->repaint();
+        EXPECT_GT(G().courbes.Count(), 0);
+        return G().courbes.Count() > 0 ? (*G().courbes[0]->valY)[0] : std::nan("");
+    };
+    ASSERT_DOUBLE_EQ(point1(), 6.5);
+
+    struct Cas {
+        const char* route;
+        int reste;
+        double moyenne;
+        std::function<void()> supprime;
+    };
+    const Cas cas[] = {
+        {"table", 5, 4.02,
+         [this] {
+             Active(FValeurs);
+             Dans<QTabWidget>(FValeurs, "Feuillets")
+                 ->setCurrentWidget(Dans<QWidget>(FValeurs, "VariabSheet"));
+             auto* grille = Dans<QTableView>(FValeurs, "gridVariab");
+             grille->setFocus();
+             grille->selectionModel()->select(
+                 QItemSelection(grille->model()->index(5, 0), grille->model()->index(9, 1)),
+                 QItemSelectionModel::ClearAndSelect);
+             utilisateur.reponses = {true};
+             QTest::keyClick(grille, Qt::Key_Delete);
+         }},
+        {"graph", 9, (65 - 10.9) / 9,
+         [this] {
+             Active(FgrapheVariab);
+             FgrapheVariab->setFocus();
+             QTRY_VERIFY(FgrapheVariab->hasFocus());
+             FgrapheVariab->indexPointCourant = 9;
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+         }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.route);
+        const QByteArray document = EnregistreSous(QStringLiteral("avant.tw3"));
+        c.supprime();
+        ASSERT_EQ(tabPages[1]->nmes(), c.reste);
+        EXPECT_NEAR(point1(), c.moyenne, 1e-12);
+
+        Q_EMIT Dans<QMenu>(cadre.get(), "MenuEdition")->aboutToShow();
+        ASSERT_TRUE(Commande("RestaurerItem")->isVisible());
+        Commande("RestaurerItem")->trigger();
+        ASSERT_EQ(tabPages[1]->nmes(), 10);
+        EXPECT_DOUBLE_EQ(point1(), 6.5);
+        EXPECT_EQ(EnregistreSous(QStringLiteral("apres.tw3")), document);
+    }
 }
 
 TEST_F(GrapheParametresPages, UnDocumentQuiPlaceSesFenetresLaisseSaDispositionALUtilisateur)

@@ -4,7 +4,9 @@
 
 #include "model/compile_recalcul.h"
 #include "model/notification.h"
+#include "platform/controles.h"
 #include "shell/pageechant.h"
+#include "shell/pages_commandes.h"
 #include "shell/supprdlg.h"
 
 #include <QAbstractButton>
@@ -15,6 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -173,6 +176,56 @@ TEST_F(LignesCadre, AnnulerDepuisUneAutrePageMontreLaPageRetablie)
     grille = Table();
     EXPECT_EQ(grille->model()->rowCount(), 11);
     EXPECT_EQ(Cellule(grille, 7, 1), tabGrandeurs[1]->formatNombre(107));
+}
+
+// The frame's band shows a constant worked out from the rows: deleted from the table or the
+// graph, then put back by Edit, the band reads the value of the rows there are.
+TEST_F(LignesCadre, LeBandeauSuitLesLignesSupprimeesEtRemises)
+{
+    Compile(QStringLiteral("xm=mean(x)"));
+    const TcodeGrandeur xm = IndexNom(QStringLiteral("xm"));
+    ASSERT_NE(xm, grandeurInconnue);
+    Tpage& page = *tabPages[1];
+    auto* bandeau = Dans<QStatusBar>(cadre.get(), "ConstHeader");
+    const auto lu = [bandeau] { return plateforme::Panneau(bandeau, 0)->text(); };
+    const QString avant = lu();
+    ASSERT_EQ(avant, TexteParametre(QStringLiteral("xm"), page));
+
+    struct Cas {
+        const char* route;
+        std::function<void()> supprime;
+    };
+    const Cas cas[] = {
+        {"table",
+         [this] {
+             QTableView* grille = Table();
+             grille->selectionModel()->select(
+                 QItemSelection(grille->model()->index(10, 0), grille->model()->index(19, 1)),
+                 QItemSelectionModel::ClearAndSelect);
+             utilisateur.reponses = {true};
+             QTest::keyClick(grille, Qt::Key_Delete);
+         }},
+        {"graph",
+         [this] {
+             Active(FgrapheVariab);
+             FgrapheVariab->setFocus();
+             QTRY_VERIFY(FgrapheVariab->hasFocus());
+             FgrapheVariab->indexPointCourant = 19;
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+         }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.route);
+        c.supprime();
+        ASSERT_LT(page.nmes(), 20);
+        EXPECT_NE(lu(), avant);
+        EXPECT_EQ(lu(), TexteParametre(QStringLiteral("xm"), page));
+
+        Q_EMIT Dans<QMenu>(cadre.get(), "MenuEdition")->aboutToShow();
+        Commande("RestaurerItem")->trigger();
+        ASSERT_EQ(page.nmes(), 20);
+        EXPECT_EQ(lu(), avant);
+    }
 }
 
 TEST_F(LignesCadre, UnePageReechantillonneeNeGardeRienDesLignesQuittees)
