@@ -208,9 +208,15 @@ TcodeGrandeur PlaceAvantCalculees(TcodeGrandeur index)
 {
     if (!IndexUtilisateur(index) || !GardeeParCompilation(*tabGrandeurs[index]))
         return index;
+    // A read makes the variables first, then the constants; the compilation then makes the
+    // calculated quantities after those that outlive it.
+    const bool variable = tabGrandeurs[index]->genreG == Variable;
     int place = index;
-    while (place > 0 && !GardeeParCompilation(*tabGrandeurs[place - 1]))
-        --place;
+    for (; place > 0; --place) {
+        const Tgrandeur& avant = *tabGrandeurs[place - 1];
+        if (GardeeParCompilation(avant) && (!variable || avant.genreG == Variable))
+            break;
+    }
     if (place == index)
         return index;
     for (int i = index; i > place; --i)

@@ -11,6 +11,7 @@
 
 #include <QClipboard>
 #include <QFile>
+#include <QListWidget>
 #include <QMimeData>
 
 namespace {
@@ -189,12 +190,12 @@ TEST_F(Macros, UnTitreSeulDeColonnesEstUnChangementQueLaFermetureDemande)
 // window hears them.
 class MacrosProgramme : public ProgrammeModele {
 protected:
-    // The variables in the order of the table's columns, which is the order a save writes them.
-    static std::string NomsVariables()
+    // The quantities in the order the windows show them (the expressions' list).
+    static std::string NomsGrandeurs()
     {
         QStringList noms;
-        for (int i = 0; i < NbreVariab; ++i)
-            noms << tabGrandeurs[indexVariab[i]]->nom;
+        for (int i = 0; i < NbreGrandeurs; ++i)
+            noms << tabGrandeurs[i]->nom;
         return noms.join(u' ').toStdString();
     }
 };
@@ -219,8 +220,11 @@ TEST_F(MacrosProgramme, UneColonneAjouteeSeRangeParmiLesGrandeursExperimentales)
     QApplication::clipboard()->setText(QStringLiteral("Run 2\nc\t\nV\t\n5\n6\n7\n"));
     FormDDE->ExecuteMacro({QStringLiteral("CLIP|ADDCOL")});
     QCoreApplication::processEvents();
-    const std::string ordre = NomsVariables();
-    EXPECT_EQ(ordre, "t y c z");
+    const std::string ordre = NomsGrandeurs();
+    EXPECT_EQ(ordre, "t y c T k z");
+    const auto* liste = Enfant<QListWidget>(FValeurs, "ListeGrandeur");
+    ASSERT_GT(liste->count(), 7);
+    EXPECT_EQ(liste->item(7)->text(), "c");
     EXPECT_TRUE(cadre->ChangementsNonSauves());
     const int z = IndexNom(QStringLiteral("z"));
     const int y = IndexNom(QStringLiteral("y"));
@@ -239,7 +243,7 @@ TEST_F(MacrosProgramme, UneColonneAjouteeSeRangeParmiLesGrandeursExperimentales)
     const QByteArray sauve = Octets(nom);
     Ouvre(nom);
     AttendDessin();
-    EXPECT_EQ(NomsVariables(), ordre);
+    EXPECT_EQ(NomsGrandeurs(), ordre);
     EXPECT_FALSE(cadre->ChangementsNonSauves());
     Commande("FileSaveItem")->trigger();
     EXPECT_EQ(Sections(Octets(nom), QStringLiteral("VAR")).join(u'\n').toStdString(),
