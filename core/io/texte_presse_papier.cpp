@@ -109,6 +109,7 @@ void TechangeTexte::AjouteColonnesDonnees()
         colonnesLaissees = std::max(0, static_cast<int>(ChampsTab(entete[0]).size()) - nbreMaxColonnesAjout);
         // A column of words takes no quantity, as in a delimited table: no empty one is made.
         const std::bitset<nbreMaxValeursLigne> texte = ColonnesTexte(i);
+        std::bitset<nbreMaxColonnesAjout> nouvelles;
         for (int c = 0; c < nbreColonnes; ++c) {
             if (texte.test(static_cast<std::size_t>(c)))
                 continue;
@@ -122,9 +123,25 @@ void TechangeTexte::AjouteColonnesDonnees()
                 if (index != grandeurInconnue) {
                     tabGrandeurs[index]->AffecteNomUnite(unites[c]);
                     cree = true;
+                    nouvelles.set(static_cast<std::size_t>(c));
                 }
             }
             colonnes[static_cast<std::size_t>(c)] = index == grandeurInconnue ? colonneSansGrandeur : index;
+        }
+        // A new quantity goes among the experimental ones, where a read of the document saved
+        // puts it: the calculated quantities it passes move on, and so do their columns here.
+        for (int c = 0; c < nbreColonnes; ++c) {
+            const int index = colonnes[static_cast<std::size_t>(c)];
+            if (!nouvelles.test(static_cast<std::size_t>(c)))
+                continue;
+            const TcodeGrandeur place = PlaceAvantCalculees(static_cast<TcodeGrandeur>(index));
+            if (place == index)
+                continue;
+            for (int& autre : colonnes)
+                if (autre == index)
+                    autre = place;
+                else if (autre >= place && autre < index)
+                    ++autre;
         }
         auto grandeur = [&](int c) -> Tgrandeur* {
             const int index = colonnes[static_cast<std::size_t>(c)];
@@ -178,6 +195,9 @@ void TechangeTexte::AjouteColonnesDonnees()
     }
     if (cree || change || commente)
         modifDonnees = true;
+    // The windows look their quantities up again, as after a compilation.
+    if (cree)
+        EnvoieMaj(MajGrandeur);
     donnees.clear();
     QStringList laisses;
     if (colonnesLaissees > 0)

@@ -153,6 +153,15 @@ void RetireGrandeur(TcodeGrandeur index);
 // Deletes a quantity, pushing an undo record for experimental and text quantities.
 void SupprimeGrandeur(TcodeGrandeur index);
 void EchangeGrandeurs(TcodeGrandeur indexOrig, TcodeGrandeur IndexDest);
+// Experimental and text quantities outlive a compilation, which puts them before the quantities
+// it makes again from the expressions.
+bool GardeeParCompilation(const Tgrandeur& g);
+// A quantity that outlives a compilation, just added at the end, moved where a read of the
+// document saved places it: a variable after the variables that outlive a compilation, a constant
+// after the quantities that do, both before the calculated ones. The quantities it passes keep
+// their order, and the models' quantity indexes, the sort variable and the current page's columns
+// follow them. Returns its new index.
+TcodeGrandeur PlaceAvantCalculees(TcodeGrandeur index);
 void EchangeParametres(TgenreGrandeur genre, TCodeParam a, TCodeParam b);
 void MajListesGrandeurs();
 void RazParametres();

@@ -198,6 +198,50 @@ void EchangeGrandeurs(TcodeGrandeur indexOrig, TcodeGrandeur IndexDest)
     MajListesGrandeurs();
 }
 
+bool GardeeParCompilation(const Tgrandeur& g)
+{
+    const TgenreCalcul genreC = g.fonct->genreC;
+    return genreC == g_experimentale || genreC == g_texte;
+}
+
+TcodeGrandeur PlaceAvantCalculees(TcodeGrandeur index)
+{
+    if (!IndexUtilisateur(index) || !GardeeParCompilation(*tabGrandeurs[index]))
+        return index;
+    // A read makes the variables first, then the constants; the compilation then makes the
+    // calculated quantities after those that outlive it.
+    const bool variable = tabGrandeurs[index]->genreG == Variable;
+    int place = index;
+    for (; place > 0; --place) {
+        const Tgrandeur& avant = *tabGrandeurs[place - 1];
+        if (GardeeParCompilation(avant) && (!variable || avant.genreG == Variable))
+            break;
+    }
+    if (place == index)
+        return index;
+    for (int i = index; i > place; --i)
+        EchangeGrandeurs(static_cast<TcodeGrandeur>(i - 1), static_cast<TcodeGrandeur>(i));
+    // The models and the sort name their quantities by index: those passed moved one place on.
+    const auto suit = [place, index](TcodeGrandeur& code) {
+        if (code == index)
+            code = static_cast<TcodeGrandeur>(place);
+        else if (code >= place && code < index)
+            code = static_cast<TcodeGrandeur>(code + 1);
+    };
+    for (TtabModeles* table : {&tabModeles, &tabModelesDefinis, &tabModelesGlb, &tabModelesGlbDefinis})
+        for (int k = 1; k <= NbreMaxModeles; ++k)
+            if (Tmodele* m = (*table)[k].get()) {
+                suit(m->indexX);
+                suit(m->indexY);
+                suit(m->indexYp);
+            }
+    suit(indexTri);
+    // The columns were swapped under the quantities that read the current page.
+    if (ValidePage(pageCourante))
+        tabPages[pageCourante]->AffecteVariableP(false);
+    return static_cast<TcodeGrandeur>(place);
+}
+
 void EchangeParametres(TgenreGrandeur genre, TCodeParam a, TCodeParam b)
 {
     if (genre == ParamGlb || a == b || genre < ParamNormal || genre > ParamDiff2 || a < 1 ||

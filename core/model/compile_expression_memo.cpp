@@ -25,8 +25,7 @@ bool PageValide(int p)
 
 bool EstGardee(const Tgrandeur* g)
 {
-    const TgenreCalcul genreC = g->fonct->genreC;
-    return genreC == g_experimentale || genreC == g_texte;
+    return GardeeParCompilation(*g);
 }
 
 // Where the argument list that opens at ouvre (just after its "(") closes: the matching ")",

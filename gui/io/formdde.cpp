@@ -165,11 +165,15 @@ void TFormDDE::AjouteLignesPressePapier()
 
 void TFormDDE::AjouteColonnesPressePapier()
 {
+    const int grandeurs = NbreGrandeurs;
     donnees.clear();
     if (PrendPressePapier())
         AjouteColonnesDonnees();
     donnees.clear();
     RetraceGrilleValeurs();
+    // The quantities the expressions can name, the new columns' among them.
+    if (FValeurs && NbreGrandeurs != grandeurs)
+        FValeurs->RemplitListeGrandeurs();
 }
 
 bool TFormDDE::ExporteFichierTableur(const QString& NomFichier, bool csv)

@@ -2,6 +2,8 @@
 // the main frame wired as the program wires it.
 #include "cadre_echange.h"
 
+#include "../graphwin/programme_modele_essai.h"
+
 #include "platform/instance.h"
 #include "reglages/options.h"
 #include "shell/demarrage.h"
@@ -9,6 +11,7 @@
 
 #include <QClipboard>
 #include <QFile>
+#include <QListWidget>
 #include <QMimeData>
 
 namespace {
@@ -181,6 +184,71 @@ TEST_F(Macros, UnTitreSeulDeColonnesEstUnChangementQueLaFermetureDemande)
     ASSERT_TRUE(Envoie(QStringLiteral("CLIP|ADDCOL")));
     EXPECT_EQ(NbreGrandeurs, grandeurs);
     EXPECT_TRUE(cadre->ChangementsNonSauves());
+}
+
+// The program as it starts, a document of its own opened, and the macros sent as the exchange
+// window hears them.
+class MacrosProgramme : public ProgrammeModele {
+protected:
+    // The quantities in the order the windows show them (the expressions' list).
+    static std::string NomsGrandeurs()
+    {
+        QStringList noms;
+        for (int i = 0; i < NbreGrandeurs; ++i)
+            noms << tabGrandeurs[i]->nom;
+        return noms.join(u' ').toStdString();
+    }
+};
+
+// Columns added to a document whose expressions calculate a quantity: the new quantity stands
+// among the experimental ones, where a read of the document saved puts it, and the calculated
+// quantity keeps its values and the fit made on it; Save, reopen, Save give the same bytes.
+TEST_F(MacrosProgramme, UneColonneAjouteeSeRangeParmiLesGrandeursExperimentales)
+{
+    const QString nom = Chemin(QStringLiteral("calcule.tw3"));
+    ASSERT_TRUE(QFile::copy(Series(1), nom));
+    Ouvre(nom);
+    AttendDessin();
+    ASSERT_NE(FValeurs, nullptr);
+    FValeurs->FixeLignesMemo({QStringLiteral("z=2*y"), QStringLiteral("'z=twice the height")});
+    Enfant<QAbstractButton>(FValeurs, "MajBtn")->click();
+    TapeModele(QStringLiteral("z=a*t+b"));
+    Ajuste();
+    Commande("FileSaveItem")->trigger();
+    ASSERT_FALSE(cadre->ChangementsNonSauves());
+
+    QApplication::clipboard()->setText(QStringLiteral("Run 2\nc\t\nV\t\n5\n6\n7\n"));
+    FormDDE->ExecuteMacro({QStringLiteral("CLIP|ADDCOL")});
+    QCoreApplication::processEvents();
+    const std::string ordre = NomsGrandeurs();
+    EXPECT_EQ(ordre, "t y c T k z");
+    const auto* liste = Enfant<QListWidget>(FValeurs, "ListeGrandeur");
+    ASSERT_GT(liste->count(), 7);
+    EXPECT_EQ(liste->item(7)->text(), "c");
+    EXPECT_TRUE(cadre->ChangementsNonSauves());
+    const int z = IndexNom(QStringLiteral("z"));
+    const int y = IndexNom(QStringLiteral("y"));
+    const int c = IndexNom(QStringLiteral("c"));
+    ASSERT_TRUE(z < NbreGrandeurs && c < NbreGrandeurs);
+    const Tpage& page = *tabPages[1];
+    for (int i = 0; i < page.nmes(); ++i) {
+        EXPECT_DOUBLE_EQ((*tabGrandeurs[z]->valeur)[i], 2 * page.ValeurVar[y][i]) << i;
+        EXPECT_DOUBLE_EQ(page.ValeurVar[z][i], 2 * page.ValeurVar[y][i]) << i;
+    }
+    EXPECT_DOUBLE_EQ((*tabGrandeurs[c]->valeur)[2], 7);
+    EXPECT_EQ(tabModeles[1]->indexY, z);
+    EXPECT_TRUE(page.ModeleCalcule);
+
+    Commande("FileSaveItem")->trigger();
+    const QByteArray sauve = Octets(nom);
+    Ouvre(nom);
+    AttendDessin();
+    EXPECT_EQ(NomsGrandeurs(), ordre);
+    EXPECT_FALSE(cadre->ChangementsNonSauves());
+    Commande("FileSaveItem")->trigger();
+    EXPECT_EQ(Sections(Octets(nom), QStringLiteral("VAR")).join(u'\n').toStdString(),
+              Sections(sauve, QStringLiteral("VAR")).join(u'\n').toStdString());
+    EXPECT_TRUE(Octets(nom) == sauve);
 }
 
 TEST_F(Macros, SansPageNonVideLePressePapierFaitUnNouveauDocument)

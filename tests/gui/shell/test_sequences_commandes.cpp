@@ -1396,9 +1396,7 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         {"formula", Tgenre::edition, &S::Formule},
         {"parammodel", Tgenre::edition, &S::ModeleParametres},
         {"macromerge", Tgenre::edition, &S::MacroFusion},
-        // Not drawn yet: a quantity a macro's columns add after the calculated ones is saved in
-        // an order a second read does not keep.
-        {"macrocolumns", Tgenre::edition, &S::MacroColonnes, false},
+        {"macrocolumns", Tgenre::edition, &S::MacroColonnes},
         {"macrotitle", Tgenre::edition, &S::MacroTitre},
         {"acquisition", Tgenre::regard, &S::FenetreAcquisition},
         {"angles", Tgenre::edition, &S::Angles},
@@ -1611,6 +1609,9 @@ const TcasFixe casFixes[] = {
     // A page deleted, one left out by the parameter graph's choice, the active one deleted: the
     // page left is active, as a reading makes it.
     {Tdocument::ajuste, "delpage parampages delpage"},
+    // A column an outside program adds to a document that calculates a quantity: the new
+    // quantity goes among the experimental ones, as a read of the document saved places it.
+    {Tdocument::simulation, "macrocolumns"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
