@@ -1611,6 +1611,9 @@ const TcasFixe casFixes[] = {
     // A page deleted, one left out by the parameter graph's choice, the active one deleted: the
     // page left is active, as a reading makes it.
     {Tdocument::ajuste, "delpage parampages delpage"},
+    // Expressions that do not compile, saved, then a line typed and undone: the empty line its
+    // Return left is no change, since no save writes it.
+    {Tdocument::page2, "memobad save memotext undo"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
