@@ -244,15 +244,9 @@ void SectionsParametres()
     }
 }
 
-// The expression lines. The reader gives the editor one empty line after the document's own, to
-// type the next expression into: that one line is left out, so that it does not pile up at each
-// save, while the blank lines the document itself ends with are kept.
 QStringList LignesMemo()
 {
-    QStringList lignes = VueDocument().LignesMemo();
-    if (!lignes.isEmpty() && lignes.last().trimmed().isEmpty())
-        lignes.removeLast();
-    return lignes;
+    return LignesMemoStockees(VueDocument().LignesMemo());
 }
 
 void SectionsOptions()
@@ -283,6 +277,13 @@ void SectionsOptions()
 }
 
 } // namespace
+
+QStringList LignesMemoStockees(QStringList lignes)
+{
+    if (!lignes.isEmpty() && lignes.last().trimmed().isEmpty())
+        lignes.removeLast();
+    return lignes;
+}
 
 QString NomFichierTw3(const QString& NomFichier)
 {

@@ -30,6 +30,11 @@ enum class TmodeEcritureTw3 : std::uint8_t {
 // own (or added when it has none); a name that ends with ".tw3" in any letter case stays.
 QString NomFichierTw3(const QString& NomFichier);
 
+// The expression lines as a save stores them. The reader gives the editor one empty line after
+// the document's own, to type the next expression into: that one line is left out, so that it
+// does not pile up at each save, while the blank lines the document itself ends with are kept.
+QStringList LignesMemoStockees(QStringList lignes);
+
 // Writes the whole current document under NomFichierTw3(NomFichier), replacing the file only
 // once every line is stored. When a line cannot be written, the old file stays, "File write
 // error" is shown, modifDonnees keeps its value and the result is False. A file that cannot be

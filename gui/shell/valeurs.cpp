@@ -5,6 +5,7 @@
 #include "ui_valeurs.h"
 
 #include "fit/modelegr.h"
+#include "io/tw3_ecriture.h"
 #include "io/tw3_fenetres.h"
 #include "model/compile_document.h"
 #include "model/compile_parseur.h"
@@ -645,7 +646,12 @@ bool TFValeurs::SaisieEnAttente() const
 {
     if (!MajTimer->isActive() || CompilationEnCours || !PageCouranteExiste())
         return false;
-    return MajSimulation || (Recompiler && LignesMemoEcrites() != memoCompile_);
+    return MajSimulation || (Recompiler && !MemoCommeCompile(LignesMemoEcrites()));
+}
+
+bool TFValeurs::MemoCommeCompile(const QStringList& lignes) const
+{
+    return LignesMemoStockees(lignes) == LignesMemoStockees(memoCompile_);
 }
 
 void TFValeurs::AppliqueSaisie()
@@ -656,7 +662,7 @@ void TFValeurs::AppliqueSaisie()
     ValideCelluleCourante();
     // Lines typed then undone back to those compiled leave nothing to apply: compiling them again
     // would drop the fits the document holds.
-    if (!MajSimulation && Recompiler && LignesMemoEcrites() == memoCompile_)
+    if (!MajSimulation && Recompiler && MemoCommeCompile(LignesMemoEcrites()))
         return;
     MajBtnClick(this);
 }

@@ -230,6 +230,9 @@ private:
     void FeuilletsChange(int index);
     QWidget* ControleSaisie() const;
     void MajPointCourant(int ligne);
+    // The lines typed store, saved, what those last compiled store: only the editor's empty line
+    // for the next expression may differ, which a save leaves out.
+    bool MemoCommeCompile(const QStringList& lignes) const;
     bool memoMuet_ = false;         // MemoChange ignores the memo's changes meanwhile
     bool memoCommeLu_ = false;      // the compilation after a read leaves the memo's lines as read
     QStringList memoCompile_;       // the lines as last compiled, or as read

@@ -144,7 +144,7 @@ void TFValeurs::CompileMemo()
         // They are then the lines last compiled: an edit that only undoes the error's marking is
         // no typing left to apply.
         const QStringList fautives = LignesMemo();
-        if (fautives != memoCompile_ && !memoCommeLu_)
+        if (!MemoCommeCompile(fautives) && !memoCommeLu_)
             modifDonnees = true;
         memoCompile_ = fautives;
         setFocus();
@@ -178,7 +178,7 @@ void TFValeurs::CompileMemo()
     // document just read makes the quantities its file defines: the document is still the one
     // stored there.
     const QStringList compilees = LignesMemo();
-    if ((NbreGrandeurs != nbreAvant || compilees != memoCompile_) && !memoCommeLu_)
+    if ((NbreGrandeurs != nbreAvant || !MemoCommeCompile(compilees)) && !memoCommeLu_)
         modifDonnees = true;
     memoCompile_ = compilees;
     // Stored at the user's next pause: the values computed come first, and the copy of a long

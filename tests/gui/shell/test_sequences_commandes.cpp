@@ -1612,6 +1612,9 @@ const TcasFixe casFixes[] = {
     // A column an outside program adds to a document that calculates a quantity: the new
     // quantity goes among the experimental ones, as a read of the document saved places it.
     {Tdocument::simulation, "macrocolumns"},
+    // Expressions that do not compile, saved, then a line typed and undone: the empty line its
+    // Return left is no change, since no save writes it.
+    {Tdocument::page2, "memobad save memotext undo"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)

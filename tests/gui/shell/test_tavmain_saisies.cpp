@@ -310,6 +310,60 @@ TEST_F(SaisiesProgramme, SortingPagesIntoAnotherOrderIsAChangeToSave)
     }
 }
 
+// Expressions typed and applied (compiled, or refused by the compilation and kept as typed), saved,
+// then another line typed at their end and undone: they are again what the file holds, but for
+// the empty line the Return left, which no save writes. Exit asks nothing, and a look at another
+// window applies nothing (no error shown again); the line kept is asked about.
+TEST_F(SaisiesProgramme, ALineTypedThenUndoneAfterASaveLeavesExitNothingToAsk)
+{
+    const std::pair<const char*, QStringList> expressions[] = {
+        {"compiled", {QStringLiteral("z=2*x"), QStringLiteral("'rate")}},
+        {"refused", {QStringLiteral("z=2*x"), QStringLiteral("=(")}},
+    };
+    // Undone or kept, and the graph shown after it or not.
+    const std::tuple<const char*, bool, bool> fins[] = {
+        {"undone", true, false}, {"undone, the graph shown", true, true}, {"kept", false, false}};
+    for (const auto& [nom, lignes] : expressions)
+        for (const auto& [fin, annule, regard] : fins) {
+            SCOPED_TRACE(testing::Message() << nom << ", " << fin);
+            Redemarre();
+            const QString fichier = Base();
+            Ouvre(fichier);
+            AttendDessin();
+            ASSERT_NE(FValeurs, nullptr);
+            Commande("GrandeursBtn")->trigger();
+            Enfant<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Enfant<QWidget>(FValeurs, "ExpSheet"));
+            auto* memo = Enfant<QTextEdit>(FValeurs, "Memo");
+            memo->setFocus();
+            for (const QString& ligne : lignes) {
+                if (ligne != lignes.first())
+                    QTest::keyClick(memo, Qt::Key_Return);
+                QTest::keyClicks(memo, ligne);
+            }
+            QTest::keyClick(memo, Qt::Key_F2);
+            Commande("FileSaveItem")->trigger();
+            const QByteArray octets = Octets(fichier);
+            ASSERT_TRUE(octets.contains(lignes.last().toLatin1()));
+
+            memo->setFocus();
+            QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClick(memo, Qt::Key_Return);
+            QTest::keyClicks(memo, QStringLiteral("w=5*x"));
+            if (annule)
+                QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+            ASSERT_EQ(FValeurs->LignesMemo().contains(QStringLiteral("w=5*x")), !annule);
+            const std::size_t erreurs = utilisateur.erreurs.size();
+            if (regard) {
+                Commande("GrapheBtn")->trigger();
+                AttendDessin();
+                EXPECT_EQ(utilisateur.erreurs.size(), erreurs) << "the look compiled the expressions";
+            }
+            EXPECT_EQ(QuitteEnRepondant(QMessageBox::No).toStdString(),
+                      annule ? "" : "Save the changes to base.tw3?");
+            EXPECT_EQ(Octets(fichier), octets);
+        }
+}
+
 // A line typed in the expressions and not applied yet, then a file the document refuses to take
 // (File > Merge, or an outside program's macro adding a file or a table): the refusal's box is all
 // that happens; the line stays the user's, Exit asks about it, and Yes saves it with the document
