@@ -1287,12 +1287,15 @@ protected:
     }
     // File > New > Video on a few pictures, three frames measured and not handed over, then File >
     // Open of the document's file: the user is asked before the measures go, Yes, and the
-    // document is what its file holds.
+    // document is what its file holds (an XML file, which keeps less than the document held, is
+    // the document's own from then on).
     void MesuresVideo(std::mt19937&)
     {
         if (NomFichierData.isEmpty() || cadre->ChangementsNonSauves() || !Commande("VideoItem")->isEnabled())
             return;
         const QString fichier = NomFichierData;
+        const Etat avant = Releve();
+        const QString structure = Structure();
         if (imagesVideo_.isEmpty()) {
             for (int i = 0; i < 4; ++i) {
                 QImage image(160, 120, QImage::Format_RGB32);
@@ -1330,6 +1333,7 @@ protected:
                 demande || utilisateur.questions[i].texte.contains(QStringLiteral("measured in the video"));
         EXPECT_TRUE(demande) << "the frames measured went without a question";
         AttendDessin();
+        Relu(avant, structure, fichier);
     }
     // Options > Angles in degrees ticked or unticked, OK.
     void Angles(std::mt19937&)
@@ -1615,6 +1619,11 @@ const TcasFixe casFixes[] = {
     // Expressions that do not compile, saved, then a line typed and undone: the empty line its
     // Return left is no change, since no save writes it.
     {Tdocument::page2, "memobad save memotext undo"},
+    // Saved as XML, then frames measured in a video and the document's file opened again: the
+    // document is what the XML file holds (its pages all active, the constants band as a read
+    // makes it), and nothing is left to ask.
+    {Tdocument::ajuste, "parampages reset videopoints macrocolumns saveastyped videopoints memobad copy"},
+    {Tdocument::ajuste, "macrotitle saveparam reset tabs saveastyped previous videopoints pagemodel clearpage latex"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
