@@ -1615,6 +1615,10 @@ const TcasFixe casFixes[] = {
     // Expressions that do not compile, saved, then a line typed and undone: the empty line its
     // Return left is no change, since no save writes it.
     {Tdocument::page2, "memobad save memotext undo"},
+    // A page cleared by the table's Reset before its stored fit was shown: that fit goes with its
+    // rows, and is neither saved nor tried on the empty page.
+    {Tdocument::ajuste, "clearpage print formulaback undo formula memobad"},
+    {Tdocument::ajuste, "clearpage previous memobad quantities graph formulaback saveparam"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
