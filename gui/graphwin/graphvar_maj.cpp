@@ -265,8 +265,12 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
     }
 
     if (queue) {
-        if ((code == MajValeur || code == MajIncertitude || code == 16) && page != nullptr &&
-            !resultatsGardes) {
+        // The page shown had values or rows changed (a row typed, rows deleted, the page cleared):
+        // the fit the document gave it no longer matches it, even before that stored fit was
+        // shown. Kept, a save would write the page as fitted, and the fit tried on it when it is
+        // shown would be refused.
+        if ((code == MajValeur || code == MajIncertitude || code == 16 || code == MajLigne) &&
+            page != nullptr && !resultatsGardes) {
             page->ModeleCalcule = false;
             page->ModeleErrone = false;
             if (pageCourante >= 1 && pageCourante <= NbreMaxPages)

@@ -195,6 +195,68 @@ TEST_F(ReouvertureProgramme, AFitStoredForLaterPagesOnlyIsShownOnThem)
     SauveCommeAvantPuisQuitte(octets);
 }
 
+// Rows of page 1 cleared or deleted in the table of a reopened document: the fit the document
+// stored for that page goes with them, whether it was shown already or the click came before
+// that (the show still posted). Nothing tries that fit on the rows left or tells anything, the
+// other pages keep theirs, and the file saved goes round as saved.
+TEST_F(ReouvertureProgramme, RowsChangedInTheTableTakeTheStoredFitOfTheirPage)
+{
+    Ouvre(Series());
+    AttendDessin();
+    TapeModele(QStringLiteral("y=a*t+b"));
+    Ajuste();
+    AjusteAutresPages();
+    const QString fichier = Chemin("ajuste.tw3");
+    EnregistreSous(fichier);
+    ASSERT_EQ(Sections(Octets(fichier), QStringLiteral("MODELECALC")), QStringList{"&3 MODELECALC|1|1|1"});
+
+    struct Cas {
+        const char* bouton;
+        bool ajustementMontre;
+        int lignes;
+    };
+    const Cas cas[] = {
+        {"RazBtn", false, 0}, {"RazBtn", true, 0}, {"DelLinesBtn", false, 8}, {"DelLinesBtn", true, 8}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(testing::Message() << c.bouton << (c.ajustementMontre ? ", stored fit shown" : ""));
+        Redemarre();
+        Ouvre(fichier);
+        ASSERT_EQ(pageCourante, 1);
+        Commande("GrandeursBtn")->trigger();
+        ASSERT_NE(FValeurs, nullptr);
+        Enfant<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Enfant<QWidget>(FValeurs, "VariabSheet"));
+        auto* grille = Enfant<QTableView>(FValeurs, "gridVariab");
+        grille->selectionModel()->select(
+            QItemSelection(grille->model()->index(0, 0), grille->model()->index(1, 0)),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        auto* bouton = Enfant<QAbstractButton>(FValeurs, c.bouton);
+        ASSERT_TRUE(bouton->isVisible());
+        if (c.ajustementMontre)
+            ASSERT_TRUE(QTest::qWaitFor([] { return tabPages[1]->ModeleCalcule; }, 10000));
+        else
+            ASSERT_FALSE(tabPages[1]->ModeleCalcule);
+        const std::size_t erreurs = utilisateur.erreurs.size();
+        utilisateur.reponses.push_back(true);
+        bouton->click();
+        utilisateur.reponses.clear();
+        utilisateur.questions.clear();
+        ASSERT_EQ(tabPages[1]->nmes(), c.lignes);
+        AttendModele();
+        for (std::size_t i = erreurs; i < utilisateur.erreurs.size(); ++i)
+            ADD_FAILURE() << "told: " << utilisateur.erreurs[i].texte.toStdString();
+        EXPECT_FALSE(tabPages[1]->ModeleCalcule);
+        EXPECT_EQ(Resultats().toStdString(), "");
+        // Each case saves under names of its own: Save as asks nothing.
+        const QString efface = Chemin(QStringLiteral("efface%1.tw3").arg(&c - cas));
+        EnregistreSous(efface);
+        const QByteArray octets = Octets(efface);
+        EXPECT_EQ(Sections(octets, QStringLiteral("MODELECALC")), QStringList{"&3 MODELECALC|0|1|1"});
+        Rouvre(efface);
+        SauveCommeAvantPuisQuitte(octets);
+        QFile::remove(Chemin("copie.tw3"));
+    }
+}
+
 // The quantities compiled again after a new expression that no fit reads: every page keeps the
 // fit it was read with, shown or not yet.
 TEST_F(ReouvertureProgramme, AnExpressionAddedLeavesEveryPageItsStoredFit)

@@ -1624,6 +1624,10 @@ const TcasFixe casFixes[] = {
     // makes it), and nothing is left to ask.
     {Tdocument::ajuste, "parampages reset videopoints macrocolumns saveastyped videopoints memobad copy"},
     {Tdocument::ajuste, "macrotitle saveparam reset tabs saveastyped previous videopoints pagemodel clearpage latex"},
+    // A page cleared by the table's Reset before its stored fit was shown: that fit goes with its
+    // rows, and is neither saved nor tried on the empty page.
+    {Tdocument::ajuste, "clearpage print formulaback undo formula memobad"},
+    {Tdocument::ajuste, "clearpage previous memobad quantities graph formulaback saveparam"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
