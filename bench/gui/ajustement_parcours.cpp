@@ -4,10 +4,13 @@
 // shown, its modelling panel opened, x=a*t^2+b*t+c typed and applied (Update), then fitted with
 // the Adjust button from the parameters as the program starts them. Each run times Adjust until
 // the event loop is idle again, the graph redrawn; the parameters go back to their start between
-// runs. The medians are printed, with the CPU time of the process.
+// runs, and the CPU time the program still takes in the second after each is printed. The first
+// run is the user's (its columns are taken fresh); the medians are printed, with the CPU time of
+// the process, and the results to the bit.
 //
-// Usage: ajustement_parcours [runs] [rows]; 5 runs of 10^6 rows unless given. Beside a profiler:
-// perf record -g ajustement_parcours 3.
+// Usage: ajustement_parcours [runs] [rows]; 5 runs of 10^6 rows unless given. Beside a profiler,
+// only the runs recorded: mkfifo CTL; TAV_PERF_CTL=CTL perf record --control fifo:CTL -D -1 -g
+// ajustement_parcours 3.
 #include "cadre_banc.h"
 #include "graph/graphetav.h"
 #include "graphwin/graphvar.h"
@@ -21,9 +24,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -197,6 +202,12 @@ int main(int argc, char** argv)
         Profileur(false);
         durees.push_back(montre.nsecsElapsed() * 1e-9);
         cpus.push_back(CpuProcessus() - cpu);
+        // What the program still does in the second after, as a user waits on it.
+        const double cpuApres = CpuProcessus();
+        QEventLoop boucle;
+        QTimer::singleShot(1000, &boucle, &QEventLoop::quit);
+        boucle.exec();
+        std::printf("after: %.4f s cpu\n", CpuProcessus() - cpuApres);
     }
     std::printf("document changed before the fit: %d\n", avantModifie ? 1 : 0);
     std::printf("%d rows, %d runs: Adjust %.4f s (cpu %.4f s); a=%.9g b=%.9g c=%.9g fitted %d\n", lignes,
