@@ -1,7 +1,8 @@
 // Speed of a Levenberg-Marquardt fit of five parameters (two exponentials and a constant) to
-// 10^4 points, beside GSL's lmsder on the same data from the same start in the same run. GSL
-// also checks the parameters the engine finds on synthetic pages of a line, an exponential decay
-// and a damped sine.
+// 10^4 points, beside GSL's lmsder on the same data from the same start in the same run; and of
+// the program's own road on a long recording: a parabola of 10^6 rows fitted alone with the
+// default rule (Gauss-Newton). GSL also checks the parameters the engine finds on synthetic pages
+// of a line, an exponential decay and a damped sine.
 #include "fenetre_modelisation.h"
 #include "fit/modelisation.h"
 #include "model/compile.h"
@@ -58,6 +59,24 @@ const Cas casDeuxExponentielles = {
     20,
     10000,
     0.01};
+
+// The user's long recording: a parabola under a tone, 20 s at 48 kHz, fitted from the values the
+// program gives new parameters.
+const Cas casParabole = {"parabola of a long recording",
+                         "y=a*x^2+b*x+c",
+                         {"a", "b", "c"},
+                         {2, 0, 0},
+                         {1, 1, 1},
+                         [](double t, const double* p) { return p[0] * t * t + p[1] * t + p[2]; },
+                         [](double t, const double*, double* g) {
+                             g[0] = t * t;
+                             g[1] = t;
+                             g[2] = 1;
+                         },
+                         0,
+                         999999.0 / 48000,
+                         1000000,
+                         0.35};
 
 const Cas casVerifies[] = {
     {"line",
@@ -268,6 +287,30 @@ void BM_AjustementLevenbergMarquardt(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * casDeuxExponentielles.n);
 }
 BENCHMARK(BM_AjustementLevenbergMarquardt)->Unit(benchmark::kMillisecond);
+
+// The fit as the program makes it for a model of its own: Gauss-Newton (the default rule), the
+// model fitted alone, on a million rows.
+void BM_AjustementProgrammeParabole(benchmark::State& state)
+{
+    const Donnees d = Genere(casParabole);
+    Document doc(casParabole, d);
+    avecLevenberg = false;
+    avecChi2 = false;
+    for (auto _ : state) {
+        doc.FixeDepart();
+        doc.fenetre.AjusteModele(1);
+    }
+    if (!tabPages[1]->ModeleCalcule)
+        state.SkipWithError("the fit failed");
+    state.counters["chi2"] = doc.SommeCarres(d);
+#ifdef TAV_AVEC_GSL
+    double sommeGSL = 0;
+    const std::vector<double> gsl = AjusteGSL(casParabole, d, sommeGSL);
+    state.counters["ecart_chi2"] = doc.SommeCarres(d) / sommeGSL - 1;
+#endif
+    state.SetItemsProcessed(state.iterations() * casParabole.n);
+}
+BENCHMARK(BM_AjustementProgrammeParabole)->Unit(benchmark::kMillisecond);
 
 #ifdef TAV_AVEC_GSL
 void BM_AjustementGSL(benchmark::State& state)

@@ -52,6 +52,10 @@ private:
     template <bool avecMatrices>
     void AjouteLignes(TsommesModele& t, int debut, int fin, const std::array<const double*, NbreMaxParam>& g,
                       std::size_t decalage) const;
+    // The same with nFixe parameters (0: nbreActifs).
+    template <bool avecMatrices, int nFixe>
+    void AjouteLignesN(TsommesModele& t, int debut, int fin, const std::array<const double*, NbreMaxParam>& g,
+                       std::size_t decalage) const;
     // Whether every model of the run is evaluated by blocks, without weights read from the rows:
     // the derivatives then go into the sums block by block and need no column.
     bool DeriveesEnFlux() const;
@@ -76,6 +80,22 @@ private:
                 return false;
             const auto r = static_cast<std::size_t>(j);
             return r < nx && r < ny && !std::isnan(x[r]) && !std::isnan(y[r]);
+        }
+        // Rows debut..debut+nombre-1, each as the call for it alone tells; a block inside both
+        // columns of a page whose rows are all active is told without a branch per row.
+        void Bloc(int debut, int nombre, bool* utilisable) const
+        {
+            const auto fin = static_cast<std::size_t>(debut) + static_cast<std::size_t>(nombre);
+            if (activite || debut < 0 || debut + nombre > nmes || fin > nx || fin > ny) {
+                for (int l = 0; l < nombre; ++l)
+                    utilisable[l] = (*this)(debut + l);
+                return;
+            }
+            const double* xb = x + debut;
+            const double* yb = y + debut;
+            for (int l = 0; l < nombre; ++l)
+                utilisable[l] =
+                    (static_cast<int>(!std::isnan(xb[l])) & static_cast<int>(!std::isnan(yb[l]))) != 0;
         }
     };
     TlignesUtilisables LignesUtilisables(const Tmodele& m) const;

@@ -418,13 +418,17 @@ bool Tajustement::CalculFonctionsParBlocs(int k, bool derivees, const std::funct
         if (((b - debut) & 0xffff) + nombre > 0xffff)
             PermetEvenements();
         bool sain = true;
-        for (int l = 0; l < nombre; ++l)
-            utilisable[static_cast<std::size_t>(l)] = utilisables(b + l);
+        utilisables.Bloc(b, nombre, utilisable.data());
         std::array<const double*, 1 + NbreMaxParam + 1> valeurs{};
         for (std::size_t p = 0; p < programmes.size() && sain; ++p) {
             valeurs[p] = programmes[p]->Evalue(b, nombre);
-            for (int l = 0; l < nombre && sain; ++l)
-                sain = !utilisable[static_cast<std::size_t>(l)] || std::isfinite(valeurs[p][l]);
+            // Every row looked at, without a branch per row: the block is sound or not all the same.
+            const double* v = valeurs[p];
+            int fini = 1;
+            for (int l = 0; l < nombre; ++l)
+                fini &= static_cast<int>(!utilisable[static_cast<std::size_t>(l)]) |
+                        static_cast<int>(std::fabs(v[l]) <= std::numeric_limits<double>::max());
+            sain = fini != 0;
         }
         std::array<const double*, NbreMaxParam> g{};
         if (!sain) {
@@ -520,6 +524,31 @@ template <bool avecMatrices>
 void Tajustement::AjouteLignes(TsommesModele& t, int debut, int fin,
                                const std::array<const double*, NbreMaxParam>& g, std::size_t decalage) const
 {
+    // A count of parameters known when compiling lets the sums stay in registers from row to
+    // row; each is still taken over the same rows in the same order.
+    switch (t.derivees ? nbreActifs : 0) {
+    case 1:
+        AjouteLignesN<avecMatrices, 1>(t, debut, fin, g, decalage);
+        break;
+    case 2:
+        AjouteLignesN<avecMatrices, 2>(t, debut, fin, g, decalage);
+        break;
+    case 3:
+        AjouteLignesN<avecMatrices, 3>(t, debut, fin, g, decalage);
+        break;
+    case 4:
+        AjouteLignesN<avecMatrices, 4>(t, debut, fin, g, decalage);
+        break;
+    default:
+        AjouteLignesN<avecMatrices, 0>(t, debut, fin, g, decalage);
+        break;
+    }
+}
+
+template <bool avecMatrices, int nFixe>
+void Tajustement::AjouteLignesN(TsommesModele& t, int debut, int fin,
+                                const std::array<const double*, NbreMaxParam>& g, std::size_t decalage) const
+{
     const Tmodele& m = *t.m;
     const TVecteur& y = *t.y;
     const TcolonneDifferee& uy = *t.uy;
@@ -529,12 +558,26 @@ void Tajustement::AjouteLignes(TsommesModele& t, int debut, int fin,
     const bool sansIncertY = t.sansIncertY;
     const bool parModele = t.parModele;
     const bool derivees = t.derivees;
+    const bool chi2Actif = page.chi2Actif;
     const TlignesUtilisables& utilisables = t.utilisables;
+    const int n = nFixe > 0 ? nFixe : nbreActifs;
+    constexpr std::size_t M = nFixe > 0 ? static_cast<std::size_t>(nFixe) : NbreMaxParam;
     double s = t.s;
     double chi2 = t.chi2;
     // In locals: the compiler need not store them at every row for fear of the derivatives.
-    std::array<double, NbreMaxParam> sommeB = t.sommeB;
-    std::array<std::array<double, NbreMaxParam>, NbreMaxParam> sommeA = t.sommeA, sommeAm = t.sommeAm;
+    std::array<double, M> sommeB{};
+    std::array<std::array<double, M>, M> sommeA{}, sommeAm{};
+    std::array<const double*, M> gl{};
+    for (int a = 0; a < n; ++a) {
+        const auto ua = static_cast<std::size_t>(a);
+        sommeB[ua] = t.sommeB[ua];
+        gl[ua] = g[ua];
+        for (int b = 0; b <= a; ++b) {
+            const auto ub = static_cast<std::size_t>(b);
+            sommeA[ua][ub] = t.sommeA[ua][ub];
+            sommeAm[ua][ub] = t.sommeAm[ua][ub];
+        }
+    }
     for (int j = debut; j <= fin; ++j) {
         if (j == m.PosErreurModele || !utilisables(j))
             continue;
@@ -543,7 +586,7 @@ void Tajustement::AjouteLignes(TsommesModele& t, int debut, int fin,
         const double e = t.valeurs[r] - yj;
         s += e * e;
         double w = t.poids;
-        if (page.chi2Actif) {
+        if (chi2Actif) {
             if (sansIncertY) {
                 w = 1e6 / (yj * yj);
                 if (!std::isfinite(w))
@@ -564,15 +607,17 @@ void Tajustement::AjouteLignes(TsommesModele& t, int debut, int fin,
         }
         if (derivees) {
             const std::size_t rg = r - decalage;
-            for (int a = 0; a < nbreActifs; ++a) {
+#pragma GCC unroll 10
+            for (int a = 0; a < n; ++a) {
                 const auto ua = static_cast<std::size_t>(a);
-                const double gi = g[ua][rg];
+                const double gi = gl[ua][rg];
                 sommeB[ua] += w * e * gi;
                 if constexpr (!avecMatrices)
                     continue;
+#pragma GCC unroll 10
                 for (int b = 0; b <= a; ++b) {
                     const auto ub = static_cast<std::size_t>(b);
-                    const double gil = g[ub][rg] * gi;
+                    const double gil = gl[ub][rg] * gi;
                     sommeA[ua][ub] += w * gil;
                     if (parModele)
                         sommeAm[ua][ub] += gil;
@@ -582,9 +627,15 @@ void Tajustement::AjouteLignes(TsommesModele& t, int debut, int fin,
     }
     t.s = s;
     t.chi2 = chi2;
-    t.sommeB = sommeB;
-    t.sommeA = sommeA;
-    t.sommeAm = sommeAm;
+    for (int a = 0; a < n; ++a) {
+        const auto ua = static_cast<std::size_t>(a);
+        t.sommeB[ua] = sommeB[ua];
+        for (int b = 0; b <= a; ++b) {
+            const auto ub = static_cast<std::size_t>(b);
+            t.sommeA[ua][ub] = sommeA[ua][ub];
+            t.sommeAm[ua][ub] = sommeAm[ua][ub];
+        }
+    }
 }
 
 double& Tajustement::Derivee(int k, int i, std::size_t r)

@@ -218,10 +218,10 @@ double Valeur(const Tgrandeur* g)
 } // namespace
 
 void GenereM(Tmodele& modele, TVecteur& X, TVecteur& Y, double miniX, double maxiX, bool logX,
-             int& PointFinal)
+             int& PointFinal, int place)
 {
     AssureTaille(X, Y, Taille(intervallesGrossiers + 1));
-    const int N = static_cast<int>(X.size()) - 1;
+    const int N = place >= 0 ? std::max(place, intervallesGrossiers) : static_cast<int>(X.size()) - 1;
     // Points added at a bend, and the fine step they are spaced by: even when every other coarse
     // point is refined the total stays within N + 1.
     const int b = 2 * (N - intervallesGrossiers) / intervallesGrossiers;
@@ -250,6 +250,7 @@ void GenereM(Tmodele& modele, TVecteur& X, TVecteur& Y, double miniX, double max
     for (int k = 1; k < dernier;) {
         if (b > 0 && PointFinal + b <= N + 1 && Courbure(Y, k, seuil)) {
             double x = X[Taille(k - 1)];
+            AssureTaille(X, Y, Taille(PointFinal + b));
             for (int j = 0; j < b; ++j) {
                 x = ratio ? x * pasFin : x + pasFin;
                 X[Taille(PointFinal + j)] = x;

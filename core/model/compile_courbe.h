@@ -8,10 +8,11 @@
 #include "util/maths_vecteur.h"
 
 // A model of the graph of variables between miniX and maxiX: 193 points evenly spread (in
-// ratio with logX), more where the curve bends, as many as X holds; points where the model
-// gives no value are left out, and the rest are sorted by abscissa.
+// ratio with logX), more where the curve bends, as many as X holds (or, when place is given,
+// place + 1, X and Y then grown only as far as the points go); points where the model gives no
+// value are left out, and the rest are sorted by abscissa.
 void GenereM(Tmodele& modele, TVecteur& X, TVecteur& Y, double miniX, double maxiX, bool logX,
-             int& PointFinal);
+             int& PointFinal, int place = -1);
 // A model of the graph of parameters on 257 evenly spread points; PointFinal is always 256.
 void GenereMGlb(Tmodele& modele, TVecteur& X, TVecteur& Y, double miniX, double maxiX, bool logX,
                 int& PointFinal);

@@ -355,7 +355,9 @@ bool TconstructeurCourbes::CourbesModele(int i, Tpage& P, int p, TindiceMonde w,
 
             if (!P.ModeleCalcule)
                 continue;
-            TCourbe* Mc = nouvelle(i);
+            // The page's abscissas and model values, borrowed as the model's refresh leaves them.
+            TCourbe* Mc = Ajoute(VecteurEmprunte(P.ValeurVar[static_cast<std::size_t>(X)]),
+                                 VecteurEmprunte(P.ValeurTheorique[k]), w, n, gX, gY, p, i);
             Mc->IndexModele = static_cast<std::int8_t>(k);
             if (k == 1)
                 indexCourbeModele = G.courbes.Count() - 1;

@@ -227,8 +227,11 @@ void TFgrapheVariab::EffectueAjustement(bool ajuste)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ui->PanelAjuste->setEnabled(true);
     // What a save would write before the fit: a fit that finds again what the document holds
-    // (the same model fitted again) changes nothing to ask about.
-    const std::optional<TempreinteDocument> avant = ajuste ? EmpreinteDocument() : std::nullopt;
+    // (the same model fitted again) changes nothing to ask about. A document already changed has
+    // nothing to compare: a digest of a long recording costs a fit a good part of its time.
+    const bool dejaModifie = modifDonnees;
+    const std::optional<TempreinteDocument> avant =
+        ajuste && !dejaModifie ? EmpreinteDocument() : std::nullopt;
 
     const auto modelise = [&] {
         if (!ModelePret())
@@ -279,7 +282,7 @@ void TFgrapheVariab::EffectueAjustement(bool ajuste)
     // The page holds the results of its own fit now, not those the document gave it.
     if (pageCourante >= 1 && pageCourante <= NbreMaxPages)
         ModeleCalcLu[static_cast<std::size_t>(pageCourante)] = false;
-    if (ajuste && (!avant || EmpreinteDocument() != avant))
+    if (ajuste && (dejaModifie || !avant || EmpreinteDocument() != avant))
         modifDonnees = true;
     FinModelisation();
 }

@@ -58,6 +58,9 @@ TVecteur& Vecteur(TVecteurPartage& v)
 {
     if (!v)
         v = VecteurPropre();
+    // A column borrowed from the page stays the page's: the curve refills a copy of its own.
+    else if (v.use_count() == 0)
+        v = VecteurPropre(*v);
     return *v;
 }
 
@@ -108,8 +111,18 @@ void EchantillonneModele(TgrapheTav& G, TCourbe& C, Tmodele& M, bool tempsManuel
 {
     int fin = -1;
     C.DebutC = 0;
+    // As many samples as the curve has room for, the rows of its page; a curve that showed the
+    // page's columns takes vectors of its own, grown only as far as the samples go: a copy of
+    // the columns would cost a long recording's fit more than its evaluations.
+    int place = -1;
+    if (C.valX && C.valX.use_count() == 0) {
+        place = static_cast<int>(C.valX->size()) - 1;
+        C.valX = VecteurPropre();
+        C.valY = VecteurPropre();
+    }
     if (C.varX != nullptr && C.varX->indexG == M.indexX) {
-        GenereM(M, Vecteur(C.valX), Vecteur(C.valY), G.miniMod, G.maxiMod, G.monde[mondeX].Graduation == gLog, fin);
+        GenereM(M, Vecteur(C.valX), Vecteur(C.valY), G.miniMod, G.maxiMod, G.monde[mondeX].Graduation == gLog,
+                fin, place);
     } else {
         double mini = 0, maxi = 1;
         if (tempsManuel) {
@@ -118,7 +131,7 @@ void EchantillonneModele(TgrapheTav& G, TCourbe& C, Tmodele& M, bool tempsManuel
         } else {
             PlageCourbe(C, mini, maxi);
         }
-        GenereM(M, Vecteur(C.valX), Vecteur(C.valY), mini, maxi, false, fin);
+        GenereM(M, Vecteur(C.valX), Vecteur(C.valY), mini, maxi, false, fin, place);
     }
     C.finC = fin;
 }
@@ -510,8 +523,11 @@ void TFgrapheVariab::MajCourbesModele(int g)
             const Tmodele& M = *tabModeles[k];
             C.DebutC = P->Debut[k];
             C.finC = P->Fin[k];
-            Vecteur(C.valX) = P->ValeurVar[static_cast<std::size_t>(M.indexX)];
-            Vecteur(C.valY) = P->ModeleCalcule ? P->ValeurTheorique[k] : P->ValeurVar[static_cast<std::size_t>(M.indexY)];
+            // The page's columns as they stand, not copies: on a long recording two fresh columns
+            // cost a fit more than its own evaluations.
+            C.valX = VecteurEmprunte(P->ValeurVar[static_cast<std::size_t>(M.indexX)]);
+            C.valY = VecteurEmprunte(P->ModeleCalcule ? P->ValeurTheorique[k]
+                                                      : P->ValeurVar[static_cast<std::size_t>(M.indexY)]);
         } else if (C.ModeleParametrique && NbreModeles == 2 && tabModeles[1] && tabModeles[2]) {
             C.DebutC = P->Debut[1];
             C.finC = P->Fin[1];

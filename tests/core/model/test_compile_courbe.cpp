@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -110,6 +111,47 @@ TEST_F(Courbes, PointsAjoutesOuLaCourbePlie)
             return std::fabs(v - attendu) < 1e-12;
         })) << attendu;
     }
+}
+
+// A room given for the points makes the very points that vectors of that length hold, in vectors
+// grown only as far as the points go: a long page's curve needs no column of its length.
+TEST_F(Courbes, PlaceDonneeCommeLongueurDesVecteurs)
+{
+    struct Cas {
+        const char* modele;
+        int place;
+        double mini, maxi;
+        bool log;
+    };
+    const Cas cas[] = {{"y=a*abs(x)", 1024, -1, 1, false},   {"y=a*abs(x)", 100000, -1, 1, false},
+                       {"y=a*sin(x)", 100000, 0, 20, false}, {"y=a*sqrt(x)", 5000, -1, 1, false},
+                       {"y=a*x", 100, 1, 1000, true},        {"y=a*abs(x)", -1, -1, 1, false}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(c.modele) + " " + std::to_string(c.place));
+        Tmodele& m = Modele(c.modele);
+        Param("a", 1.5);
+        const std::size_t longueur = static_cast<std::size_t>(std::max(c.place, 0) + 1);
+        TVecteur X(longueur, 7.0), Y(longueur, 7.0);
+        int fin = 0;
+        GenereM(m, X, Y, c.mini, c.maxi, c.log, fin);
+        TVecteur Xp, Yp;
+        int finP = 0;
+        GenereM(m, Xp, Yp, c.mini, c.maxi, c.log, finP, c.place);
+        ASSERT_EQ(finP, fin);
+        ASSERT_GT(Xp.size(), static_cast<std::size_t>(finP));
+        ASSERT_GE(Yp.size(), Xp.size());
+        EXPECT_LE(Xp.size(), std::max<std::size_t>(longueur, 193));
+        for (int i = 0; i <= fin; ++i) {
+            ASSERT_EQ(Xp[static_cast<std::size_t>(i)], X[static_cast<std::size_t>(i)]) << i;
+            ASSERT_EQ(Yp[static_cast<std::size_t>(i)], Y[static_cast<std::size_t>(i)]) << i;
+        }
+    }
+    // A long room is not taken whole when the curve bends little.
+    Tmodele& m = Modele("y=a*abs(x)");
+    TVecteur X, Y;
+    int fin = 0;
+    GenereM(m, X, Y, -1, 1, false, fin, 1000000);
+    EXPECT_LT(X.size(), std::size_t{100000});
 }
 
 TEST_F(Courbes, PartieSansValeurLaisseeDeCote)

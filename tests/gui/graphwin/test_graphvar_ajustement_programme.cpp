@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -248,3 +249,54 @@ TEST_F(AjustementProgramme, AChangeSavedAsXmlAsksNothingMore)
 }
 
 } // namespace
+
+// The model curve of graph 1 shows the page's own columns; drawn sampled over the graph, it
+// samples into vectors of its own. Either way the page keeps its abscissas, ordinates and model
+// values as the fit left them, value for value.
+TEST_F(AjustementProgramme, TheModelCurveLeavesThePageColumnsAsTheFitLeftThem)
+{
+    for (const bool extrapole : {true, false}) {
+        SCOPED_TRACE(extrapole ? "sampled" : "on the rows");
+        Ouvre(Series(1));
+        G1().OptionModele.fixe(OmExtrapole, extrapole);
+        AttendDessin();
+        TapeModele(QStringLiteral("y=a*t^2+b*t+c"));
+        Ajuste();
+        const Tpage& page = *tabPages[pageCourante];
+        const TVecteur t = page.ValeurVar[0];
+        const TVecteur y = page.ValeurVar[1];
+        const TVecteur modele = page.ValeurTheorique[1];
+        // Drawn, then drawn again: a page this short is sampled at every drawing.
+        AttendDessin();
+        AttendDessin();
+        // Value for value, a missing value where there was one.
+        const auto memes = [](const TVecteur& a, const TVecteur& b) {
+            return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                              [](double u, double v) { return u == v || (std::isnan(u) && std::isnan(v)); });
+        };
+        EXPECT_TRUE(memes(page.ValeurVar[0], t));
+        EXPECT_TRUE(memes(page.ValeurVar[1], y));
+        EXPECT_TRUE(memes(page.ValeurTheorique[1], modele));
+
+        const TCourbe* courbe = nullptr;
+        for (int i = 0; i < G1().courbes.Count(); ++i)
+            if (G1().courbes[i]->IndexModele == 1 && !G1().courbes[i]->CourbeExp)
+                courbe = G1().courbes[i];
+        ASSERT_NE(courbe, nullptr);
+        const double a = page.ValeurParam[ParamNormal][1];
+        const double b = page.ValeurParam[ParamNormal][2];
+        const double c = page.ValeurParam[ParamNormal][3];
+        if (extrapole) {
+            // The samples of the graph's range, many more than the rows.
+            EXPECT_GE(courbe->finC, 192);
+            for (int i = 0; i <= courbe->finC; ++i) {
+                const double x = (*courbe->valX)[static_cast<std::size_t>(i)];
+                EXPECT_NEAR((*courbe->valY)[static_cast<std::size_t>(i)], a * x * x + b * x + c, 1e-9) << i;
+            }
+        } else {
+            EXPECT_EQ(courbe->valX.get(), &page.ValeurVar[0]);
+            EXPECT_EQ(courbe->valY.get(), &page.ValeurTheorique[1]);
+        }
+        Redemarre();
+    }
+}

@@ -1,0 +1,230 @@
+// The fit of a long recording as the user makes it in the program: the frame made as at start,
+// offscreen; a comma CSV table t,x,y of 20 s at 48 kHz opened as File > Open does; the memo
+// v=diff(x,t), z=sqrt(x^2+y^2), s=lisse(x), w=filter(x,1/(1+j*f/1000)) compiled (F2); the graph
+// shown, its modelling panel opened, x=a*t^2+b*t+c typed and applied (Update), then fitted with
+// the Adjust button from the parameters as the program starts them. Each run times Adjust until
+// the event loop is idle again, the graph redrawn; the parameters go back to their start between
+// runs, and the CPU time the program still takes in the second after each is printed. The first
+// run is the user's (its columns are taken fresh); the medians are printed, with the CPU time of
+// the process, and the results to the bit.
+//
+// Usage: ajustement_parcours [runs] [rows]; 5 runs of 10^6 rows unless given. Beside a profiler,
+// only the runs recorded: mkfifo CTL; TAV_PERF_CTL=CTL perf record --control fifo:CTL -D -1 -g
+// ajustement_parcours 3.
+#include "cadre_banc.h"
+#include "graph/graphetav.h"
+#include "graphwin/graphvar.h"
+#include "io/vuedocument.h"
+#include "model/compile_page.h"
+#include "shell/valeurs.h"
+
+#include <QAbstractButton>
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+class UtilisateurBanc : public TinterfaceUtilisateur {
+public:
+    void erreur(const QString& message, int) override { std::fprintf(stderr, "%s\n", qPrintable(message)); }
+    bool question(const QString&, int, bool) override { return false; }
+    void message(const QString&) override {}
+    bool ouvreDocument(const QString&) override { return false; }
+    bool choisitRepertoire(QString&) override { return false; }
+};
+
+// Until the condition holds and the loop has had nothing to do three turns running.
+void Attend(const std::function<bool()>& condition = {})
+{
+    QAbstractEventDispatcher* boucle = QAbstractEventDispatcher::instance();
+    QElapsedTimer limite;
+    limite.start();
+    for (int calmes = 0; calmes < 3 && limite.elapsed() < 120000;) {
+        const bool occupe = boucle->processEvents(QEventLoop::AllEvents);
+        calmes = occupe || (condition && !condition()) ? 0 : calmes + 1;
+    }
+}
+
+// A word of noise in [-1, 1) for row i, the same as the timing script's recording.
+double Bruit(std::uint64_t i)
+{
+    std::uint64_t x = ((i * 2654435761ULL) & 0xffffffffULL) ^ 0x9e3779b9ULL;
+    x ^= x >> 13;
+    x = (x * 0x5bd1e995ULL) & 0xffffffffULL;
+    x ^= x >> 15;
+    return static_cast<double>(x & 0xffffff) / static_cast<double>(1 << 23) - 1;
+}
+
+// The recording: a tone over a parabola x and a hum y with a little noise.
+bool EcritTable(const QString& nom, int lignes)
+{
+    std::FILE* f = std::fopen(qPrintable(nom), "w");
+    if (f == nullptr)
+        return false;
+    std::fputs("t,x,y\n", f);
+    const double pi = std::numbers::pi;
+    for (int r = 0; r < lignes; ++r) {
+        const auto i = static_cast<std::uint64_t>(r);
+        const double t = static_cast<double>(r) / 48000.0;
+        const double x = 0.5 * std::sin(2 * pi * 440 * t) + 2 * t * t + 0.05 * Bruit(i);
+        const double y = 0.3 * std::cos(2 * pi * 50 * t) + 0.05 * Bruit(i + 7);
+        std::fprintf(f, "%.9g,%.9g,%.9g\n", t, x, y);
+    }
+    return std::fclose(f) == 0;
+}
+
+template <typename T> T* Enfant(QObject* parent, const char* nom)
+{
+    auto* enfant = parent->findChild<T*>(QString::fromLatin1(nom));
+    if (enfant == nullptr) {
+        std::fprintf(stderr, "no %s\n", nom);
+        std::exit(1);
+    }
+    return enfant;
+}
+
+void Touche(QWidget* cible, int cle)
+{
+    QKeyEvent appui(QEvent::KeyPress, cle, Qt::NoModifier);
+    QApplication::sendEvent(cible, &appui);
+    QKeyEvent relache(QEvent::KeyRelease, cle, Qt::NoModifier);
+    QApplication::sendEvent(cible, &relache);
+}
+
+double CpuProcessus()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// perf record --control fifo:CTL -D -1 ...: only the runs are recorded when TAV_PERF_CTL names CTL.
+void Profileur(bool actif)
+{
+    static std::FILE* controle = [] {
+        const QByteArray chemin = qgetenv("TAV_PERF_CTL");
+        return chemin.isEmpty() ? nullptr : std::fopen(chemin.constData(), "w");
+    }();
+    if (controle == nullptr)
+        return;
+    std::fputs(actif ? "enable\n" : "disable\n", controle);
+    std::fflush(controle);
+}
+
+double Mediane(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The settings and recent files of the run stay in a folder of its own.
+    QTemporaryDir maison;
+    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+        qputenv(variable, maison.filePath(QString::fromLatin1(variable)).toUtf8());
+        QDir().mkpath(maison.filePath(QString::fromLatin1(variable)));
+    }
+    QApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    const int tours = arguments.size() > 1 ? std::max(1, arguments[1].toInt()) : 5;
+    const int lignes = arguments.size() > 2 ? std::max(10, arguments[2].toInt()) : 1000000;
+
+    const QString table = maison.filePath(QStringLiteral("long.csv"));
+    if (!EcritTable(table, lignes)) {
+        std::fprintf(stderr, "cannot write the table\n");
+        return 1;
+    }
+    UtilisateurBanc utilisateur;
+    TvueDocumentProgramme vue;
+    auto cadre = DemarreCadreBanc(vue, utilisateur);
+    Attend();
+    if (!cadre->LitFichier(table, false, false) || pageCourante != 1) {
+        std::fprintf(stderr, "the table was not opened\n");
+        return 1;
+    }
+    Attend();
+
+    Enfant<QAction>(cadre.get(), "GrandeursBtn")->trigger();
+    Attend();
+    FValeurs->FixeLignesMemo({QStringLiteral("v=diff(x,t)"), QStringLiteral("z=sqrt(x^2+y^2)"),
+                              QStringLiteral("s=lisse(x)"), QStringLiteral("w=filter(x,1/(1+j*f/1000))")});
+    Touche(Enfant<QTextEdit>(FValeurs, "Memo"), Qt::Key_F2);
+    Attend();
+
+    Enfant<QAction>(cadre.get(), "GrapheBtn")->trigger();
+    Attend();
+    if (FgrapheVariab == nullptr) {
+        std::fprintf(stderr, "no graph window\n");
+        return 1;
+    }
+    if (!FgrapheVariab->PanelModeleOuvert())
+        Enfant<QAction>(FgrapheVariab, "ModeleBtn")->trigger();
+    Enfant<QTextEdit>(FgrapheVariab, "memoModele")->setPlainText(QStringLiteral("x=a*t^2+b*t+c"));
+    Enfant<QAbstractButton>(FgrapheVariab, "MajBtn")->click();
+    Attend();
+    Tpage& page = *tabPages[pageCourante];
+    const auto depart = page.ValeurParam;
+
+    const bool avantModifie = modifDonnees;
+    auto* ajuste = Enfant<QAbstractButton>(FgrapheVariab, "AjusteBtn");
+    std::vector<double> durees, cpus;
+    for (int tour = 0; tour < tours; ++tour) {
+        page.ValeurParam = depart;
+        Attend();
+        QElapsedTimer montre;
+        const double cpu = CpuProcessus();
+        montre.start();
+        Profileur(true);
+        ajuste->click();
+        Attend();
+        Profileur(false);
+        durees.push_back(montre.nsecsElapsed() * 1e-9);
+        cpus.push_back(CpuProcessus() - cpu);
+        // What the program still does in the second after, as a user waits on it.
+        const double cpuApres = CpuProcessus();
+        QEventLoop boucle;
+        QTimer::singleShot(1000, &boucle, &QEventLoop::quit);
+        boucle.exec();
+        std::printf("after: %.4f s cpu\n", CpuProcessus() - cpuApres);
+    }
+    std::printf("document changed before the fit: %d\n", avantModifie ? 1 : 0);
+    std::printf("%d rows, %d runs: Adjust %.4f s (cpu %.4f s); a=%.9g b=%.9g c=%.9g fitted %d\n", lignes,
+                tours, Mediane(durees), Mediane(cpus), page.ValeurParam[ParamNormal][1],
+                page.ValeurParam[ParamNormal][2], page.ValeurParam[ParamNormal][3],
+                page.ParamAjustes ? 1 : 0);
+    for (double d : durees)
+        std::printf(" %.4f", d);
+    std::printf("\n");
+    // What the fit left, to the bit: parameters, uncertainties, the model's scatter and a sum of
+    // its values.
+    double somme = 0;
+    for (int j = page.Debut[1]; j <= page.Fin[1]; ++j)
+        somme += page.ValeurTheorique[1][static_cast<std::size_t>(j)];
+    for (int i = 1; i <= NbreParametres[ParamNormal]; ++i)
+        std::printf("p%d %a ± %a\n", i, page.ValeurParam[ParamNormal][i], page.incertParam[i]);
+    std::printf("sigma %a precision %a values %a\n", tabModeles[1]->sigmaY, page.PrecisionModele[1], somme);
+    FermeCadreBanc(cadre);
+    return 0;
+}
