@@ -6,8 +6,10 @@
 #include "grille_test.h"
 #include "io/formdde.h"
 #include "io/tw3_ecriture.h"
+#include "io/tw3_empreinte.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
+#include "shell/newvar.h"
 #include "shell/supprdlg.h"
 #include "shell/valeurs.h"
 #include "shell/varkeyb.h"
@@ -16,6 +18,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -412,6 +415,100 @@ TEST_F(SaisiesProgramme, ALineTypedBeforeARefusedAddIsKeptAndAskedAbout)
         const QByteArray octets = Octets(fichier);
         EXPECT_TRUE(octets.contains("w=5*x"));
         EXPECT_EQ(Sections(octets, QStringLiteral("PAGE COMMENT")).size(), 1);
+    }
+}
+
+// A quantity added with Phys. quantities > Add to a document whose expressions calculate others:
+// it stands among the quantities the user keeps, where a read of the document saved puts it, so
+// its column and the value typed in it stay in place on reopening and a second save writes the
+// same bytes.
+TEST_F(SaisiesProgramme, AQuantityAddedByTheDialogGoesBeforeTheCalculatedOnes)
+{
+    // The quantities in the table's order.
+    const auto ordre = [] {
+        QStringList noms;
+        for (int i = 0; i < NbreGrandeurs; ++i)
+            noms << tabGrandeurs[i]->nom;
+        return noms.join(u' ').toStdString();
+    };
+    const auto colonnes = [](QTableView* grille) {
+        QStringList titres;
+        for (int k = 0; k < grille->model()->columnCount(); ++k)
+            titres << grille->model()->headerData(k, Qt::Horizontal).toString().trimmed();
+        return titres;
+    };
+    struct Cas {
+        const char* onglet; // the tab whose Add button the user clicks, and its grid
+        const char* bouton;
+        const char* grille;
+        const char* genre; // the kind's radio button in the dialog
+        const char* nom;
+        bool texte; // the dialog asks whether a quantity of words is meant
+        const char* valeur;
+        const char* attendu;
+    };
+    const Cas cas[] = {
+        {"VariabSheet", "AddVarBtn", "gridVariab", "VariableRB", "c", false, "7", "t y c T k z m"},
+        {"VariabSheet", "AddVarBtn", "gridVariab", "TexteRB", "n", true, "abc", "t y n T k z m"},
+        {"ParamSheet", "AddParamBtn", "GridParam", "ParametreRB", "P", false, "3.5", "t y T k P z m"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Redemarre();
+        const QString nom = Chemin(QStringLiteral("calcule.tw3"));
+        QFile::remove(nom);
+        ASSERT_TRUE(QFile::copy(Series(2), nom));
+        Ouvre(nom);
+        AttendDessin();
+        ASSERT_NE(FValeurs, nullptr);
+        FValeurs->FixeLignesMemo({QStringLiteral("z=2*y"), QStringLiteral("m=MEAN(y)")});
+        Enfant<QAbstractButton>(FValeurs, "MajBtn")->click();
+        ASSERT_EQ(ordre(), "t y T k z m");
+        Commande("FileSaveItem")->trigger();
+
+        Commande("GrandeursBtn")->trigger();
+        Enfant<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Enfant<QWidget>(FValeurs, c.onglet));
+        QuandModal<TNewVarDlg>([&c](TNewVarDlg* d) {
+            d->findChild<QRadioButton*>(QString::fromLatin1(c.genre))->click();
+            d->findChild<QLineEdit*>(QStringLiteral("NomEdit"))->setText(QString::fromLatin1(c.nom));
+            d->findChild<QLineEdit*>(QStringLiteral("SignifEdit"))->setText(QStringLiteral("added"));
+            d->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+        });
+        if (c.texte)
+            utilisateur.reponses = {true};
+        Enfant<QAbstractButton>(FValeurs, c.bouton)->click();
+        utilisateur.reponses.clear();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ordre(), c.attendu);
+        auto* grille = Enfant<QTableView>(FValeurs, c.grille);
+        const QStringList titres = colonnes(grille);
+        const int colonne = static_cast<int>(titres.indexOf(QString::fromLatin1(c.nom)));
+        ASSERT_GE(colonne, 0) << titres.join(u' ').toStdString();
+        ASSERT_TRUE(TapeCellule(grille, 0, colonne, [&c](QWidget* e) { Frappe(e, QString::fromLatin1(c.valeur)); }));
+        const QString montre = grille->model()->index(0, colonne).data().toString().trimmed();
+        EXPECT_TRUE(montre.startsWith(QString::fromLatin1(c.valeur))) << montre.toStdString();
+        EXPECT_TRUE(cadre->ChangementsNonSauves());
+        const int y = IndexNom(QStringLiteral("y"));
+        const int z = IndexNom(QStringLiteral("z"));
+        for (int p = 1; p <= NbrePages; ++p)
+            for (int i = 0; i < tabPages[p]->nmes(); ++i)
+                EXPECT_DOUBLE_EQ(tabPages[p]->ValeurVar[z][i], 2 * tabPages[p]->ValeurVar[y][i]) << p << ' ' << i;
+        const auto empreinte = EmpreinteDocument();
+
+        Commande("FileSaveItem")->trigger();
+        const QByteArray sauve = Octets(nom);
+        Ouvre(nom);
+        AttendDessin();
+        EXPECT_EQ(ordre(), c.attendu);
+        EXPECT_FALSE(cadre->ChangementsNonSauves());
+        EXPECT_TRUE(EmpreinteDocument() == empreinte);
+        Commande("GrandeursBtn")->trigger();
+        Enfant<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Enfant<QWidget>(FValeurs, c.onglet));
+        grille = Enfant<QTableView>(FValeurs, c.grille);
+        EXPECT_EQ(colonnes(grille), titres);
+        EXPECT_EQ(grille->model()->index(0, colonne).data().toString().trimmed(), montre);
+        Commande("FileSaveItem")->trigger();
+        EXPECT_EQ(QString::fromLatin1(Octets(nom)).toStdString(), QString::fromLatin1(sauve).toStdString());
     }
 }
 
