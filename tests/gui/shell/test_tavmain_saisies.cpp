@@ -3,13 +3,18 @@
 #include "../graphwin/programme_modele_essai.h"
 
 #include "graphwin/graphvar.h"
+#include "graphwin/savepositiondlg.h"
 #include "grille_test.h"
 #include "io/formdde.h"
 #include "io/tw3_ecriture.h"
 #include "io/tw3_empreinte.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
+#include "fit/sauvemodele.h"
+#include "fit/sauveparam.h"
+#include "io/fusiondlg.h"
 #include "shell/newvar.h"
+#include "shell/pageDistrib.h"
 #include "shell/supprdlg.h"
 #include "shell/valeurs.h"
 #include "shell/varkeyb.h"
@@ -26,6 +31,7 @@
 #include <QTextEdit>
 
 #include <cmath>
+#include <map>
 #include <tuple>
 
 namespace {
@@ -87,6 +93,40 @@ protected:
     {
         QFocusEvent sortie(QEvent::FocusOut, Qt::OtherFocusReason);
         QApplication::sendEvent(champ, &sortie);
+    }
+    // Every quantity's values on every page, by name: a variable's column, a constant's value.
+    static std::map<QString, std::vector<double>> Valeurs()
+    {
+        std::map<QString, std::vector<double>> valeurs;
+        for (int p = 1; p <= NbrePages; ++p)
+            for (int i = 0; i < NbreGrandeurs; ++i) {
+                const Tgrandeur& g = *tabGrandeurs[i];
+                std::vector<double>& v = valeurs[g.nom];
+                if (g.genreG == Constante)
+                    v.push_back(tabPages[p]->ValeurConst[i]);
+                else
+                    v.insert(v.end(), tabPages[p]->ValeurVar[i].begin(),
+                             tabPages[p]->ValeurVar[i].begin() + tabPages[p]->nmes());
+            }
+        return valeurs;
+    }
+    // The same values but for the last digits a document writes.
+    static void ComparePresque(const std::map<QString, std::vector<double>>& lues,
+                               const std::map<QString, std::vector<double>>& attendues)
+    {
+        QStringList a, b;
+        for (const auto& [nom, v] : lues)
+            a << nom;
+        for (const auto& [nom, v] : attendues)
+            b << nom;
+        ASSERT_EQ(a, b);
+        for (const auto& [nom, v] : attendues) {
+            const std::vector<double>& l = lues.at(nom);
+            ASSERT_EQ(l.size(), v.size()) << nom.toStdString();
+            for (std::size_t i = 0; i < v.size(); ++i)
+                if (!(std::isnan(v[i]) && std::isnan(l[i])))
+                    EXPECT_NEAR(l[i], v[i], 1e-12 * std::max(1.0, std::abs(v[i]))) << nom.toStdString() << ' ' << i;
+        }
     }
     // The document saved under that name: its bytes.
     QByteArray Enregistre(const QString& nom)
@@ -509,6 +549,119 @@ TEST_F(SaisiesProgramme, AQuantityAddedByTheDialogGoesBeforeTheCalculatedOnes)
         EXPECT_EQ(grille->model()->index(0, colonne).data().toString().trimmed(), montre);
         Commande("FileSaveItem")->trigger();
         EXPECT_EQ(QString::fromLatin1(Octets(nom)).toStdString(), QString::fromLatin1(sauve).toStdString());
+    }
+}
+
+// Roads other than the quantities dialog that add a quantity the user keeps, each on a document
+// whose expressions calculate others: what the road leaves is what a read of the document saved
+// gives, in the same order, and Save, reopen, Save writes the same bytes.
+TEST_F(SaisiesProgramme, AQuantityAddedByOtherRoadsGoesBeforeTheCalculatedOnes)
+{
+    const auto ordre = [] {
+        QStringList noms;
+        for (int i = 0; i < NbreGrandeurs; ++i)
+            noms << tabGrandeurs[i]->nom;
+        return noms.join(u' ').toStdString();
+    };
+    // A document holding a variable w and a constant Q besides t, y, T and k.
+    const QString autre = Chemin(QStringLiteral("autre.tw3"));
+    {
+        RazDocument();
+        for (auto [n, genre] : {std::pair{"t", Variable}, {"y", Variable}, {"w", Variable}, {"T", Constante},
+                                {"k", Constante}, {"Q", Constante}}) {
+            auto q = std::make_unique<Tgrandeur>();
+            q->init(QString::fromLatin1(n), QString(), QString(), genre);
+            AjouteGrandeur(q);
+        }
+        MajListesGrandeurs();
+        ASSERT_TRUE(NouvellePage());
+        tabPages[1]->EcritNmes(4);
+        for (int i = 0; i < 4; ++i)
+            for (int v = 0; v < 3; ++v)
+                tabPages[1]->ValeurVar[v][i] = 10 * v + i;
+        for (int c = 3; c < 6; ++c)
+            tabPages[1]->ValeurConst[c] = c;
+        ASSERT_TRUE(EcritFichierTw3(autre));
+        RazDocument();
+    }
+    const auto fusion = [&] {
+        RepondDialogue(autre);
+        QuandModal<TFusionDlg>([](TFusionDlg* d) { d->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click(); });
+        Commande("FileAddItem")->trigger();
+    };
+    const auto macro = [&] {
+        QuandModal<TFusionDlg>([](TFusionDlg* d) { d->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click(); });
+        FormDDE->ExecuteMacro({QStringLiteral("FILE|ADD(%1)").arg(autre)});
+    };
+    const auto distribue = [&] {
+        // y stays on each page, which the expressions use; t is distributed.
+        QuandModal<TPageDistribDlg>([](TPageDistribDlg* d) {
+            auto* liste = d->findChild<QListWidget*>(QStringLiteral("ParamListBox"));
+            liste->item(0)->setCheckState(Qt::Unchecked);
+            liste->item(1)->setCheckState(Qt::Checked);
+            d->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+        });
+        Commande("DistribuerItem")->trigger();
+    };
+    const auto groupe = [&] {
+        utilisateur.reponses = {true};
+        Commande("GrouperColonnesItem")->trigger();
+        utilisateur.reponses.clear();
+    };
+    const auto parametres = [&] {
+        TapeModele(QStringLiteral("y=a*t+b"));
+        Ajuste();
+        QuandModal<TSaveParamDlg>([](TSaveParamDlg* d) { d->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click(); });
+        Enfant<QAction>(FgrapheVariab, "SaveParamItem")->trigger();
+    };
+    const auto modele = [&](const char* bouton) {
+        TapeModele(QStringLiteral("y=a*t+b"));
+        Ajuste();
+        QuandModal<TSaveModeleDlg>([bouton](TSaveModeleDlg* d) { d->findChild<QPushButton*>(QString::fromLatin1(bouton))->click(); });
+        Enfant<QAction>(FgrapheVariab, "SauverModeleItem")->trigger();
+    };
+    // The crosshair's readings saved as constants with F10, the names the dialog offers.
+    const auto curseur = [&] {
+        QuandModal<TSavePositionDlg>([](TSavePositionDlg* d) { d->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click(); });
+        Enfant<QAction>(FgrapheVariab, "CurReticuleItem")->trigger();
+        FgrapheVariab->PaintBox(1)->setFocus();
+        QTest::keyClick(FgrapheVariab->PaintBox(1), Qt::Key_F10);
+    };
+    const std::pair<const char*, std::function<void()>> routes[] = {
+        {"File > Merge", fusion},
+        {"FILE|ADD", macro},
+        {"Pages > Distribute", distribue},
+        {"Pages > Group columns", groupe},
+        {"Save parameters", parametres},
+        {"Save model values", [&] { modele("SauveValeurBtn"); }},
+        {"Cursor saved", curseur},
+    };
+    for (const auto& [route, action] : routes) {
+        SCOPED_TRACE(route);
+        Redemarre();
+        const QString nom = Chemin(QStringLiteral("calcule.tw3"));
+        QFile::remove(nom);
+        ASSERT_TRUE(QFile::copy(Series(2), nom));
+        Ouvre(nom);
+        AttendDessin();
+        ASSERT_NE(FValeurs, nullptr);
+        FValeurs->FixeLignesMemo({QStringLiteral("z=2*y"), QStringLiteral("m=MEAN(y)")});
+        Enfant<QAbstractButton>(FValeurs, "MajBtn")->click();
+        ASSERT_EQ(ordre(), "t y T k z m");
+        Commande("FileSaveItem")->trigger();
+        action();
+        AttendDessin();
+        const std::string apres = ordre();
+        EXPECT_NE(apres, "t y T k z m") << "nothing was added";
+        const auto valeurs = Valeurs();
+        Commande("FileSaveItem")->trigger();
+        const QByteArray sauve = Octets(nom);
+        Ouvre(nom);
+        AttendDessin();
+        EXPECT_EQ(ordre(), apres);
+        ComparePresque(Valeurs(), valeurs);
+        Commande("FileSaveItem")->trigger();
+        EXPECT_TRUE(Octets(nom) == sauve);
     }
 }
 
