@@ -2,17 +2,17 @@
 // after another document came in gives that document nothing.
 #include "../graphwin/programme_modele_essai.h"
 
+#include "fit/sauvemodele.h"
+#include "fit/sauveparam.h"
 #include "graphwin/graphvar.h"
 #include "graphwin/savepositiondlg.h"
 #include "grille_test.h"
 #include "io/formdde.h"
+#include "io/fusiondlg.h"
 #include "io/tw3_ecriture.h"
 #include "io/tw3_empreinte.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
-#include "fit/sauvemodele.h"
-#include "fit/sauveparam.h"
-#include "io/fusiondlg.h"
 #include "shell/newvar.h"
 #include "shell/pageDistrib.h"
 #include "shell/supprdlg.h"
@@ -23,8 +23,8 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QRadioButton>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -125,7 +125,8 @@ protected:
             ASSERT_EQ(l.size(), v.size()) << nom.toStdString();
             for (std::size_t i = 0; i < v.size(); ++i)
                 if (!(std::isnan(v[i]) && std::isnan(l[i])))
-                    EXPECT_NEAR(l[i], v[i], 1e-12 * std::max(1.0, std::abs(v[i]))) << nom.toStdString() << ' ' << i;
+                    EXPECT_NEAR(l[i], v[i], 1e-12 * std::max(1.0, std::abs(v[i])))
+                        << nom.toStdString() << ' ' << i;
         }
     }
     // The document saved under that name: its bytes.
@@ -524,7 +525,8 @@ TEST_F(SaisiesProgramme, AQuantityAddedByTheDialogGoesBeforeTheCalculatedOnes)
         const QStringList titres = colonnes(grille);
         const int colonne = static_cast<int>(titres.indexOf(QString::fromLatin1(c.nom)));
         ASSERT_GE(colonne, 0) << titres.join(u' ').toStdString();
-        ASSERT_TRUE(TapeCellule(grille, 0, colonne, [&c](QWidget* e) { Frappe(e, QString::fromLatin1(c.valeur)); }));
+        ASSERT_TRUE(
+            TapeCellule(grille, 0, colonne, [&c](QWidget* e) { Frappe(e, QString::fromLatin1(c.valeur)); }));
         const QString montre = grille->model()->index(0, colonne).data().toString().trimmed();
         EXPECT_TRUE(montre.startsWith(QString::fromLatin1(c.valeur))) << montre.toStdString();
         EXPECT_TRUE(cadre->ChangementsNonSauves());
@@ -532,7 +534,8 @@ TEST_F(SaisiesProgramme, AQuantityAddedByTheDialogGoesBeforeTheCalculatedOnes)
         const int z = IndexNom(QStringLiteral("z"));
         for (int p = 1; p <= NbrePages; ++p)
             for (int i = 0; i < tabPages[p]->nmes(); ++i)
-                EXPECT_DOUBLE_EQ(tabPages[p]->ValeurVar[z][i], 2 * tabPages[p]->ValeurVar[y][i]) << p << ' ' << i;
+                EXPECT_DOUBLE_EQ(tabPages[p]->ValeurVar[z][i], 2 * tabPages[p]->ValeurVar[y][i])
+                    << p << ' ' << i;
         const auto empreinte = EmpreinteDocument();
 
         Commande("FileSaveItem")->trigger();
@@ -567,8 +570,12 @@ TEST_F(SaisiesProgramme, AQuantityAddedByOtherRoadsGoesBeforeTheCalculatedOnes)
     const QString autre = Chemin(QStringLiteral("autre.tw3"));
     {
         RazDocument();
-        for (auto [n, genre] : {std::pair{"t", Variable}, {"y", Variable}, {"w", Variable}, {"T", Constante},
-                                {"k", Constante}, {"Q", Constante}}) {
+        for (auto [n, genre] : {std::pair{"t", Variable},
+                                {"y", Variable},
+                                {"w", Variable},
+                                {"T", Constante},
+                                {"k", Constante},
+                                {"Q", Constante}}) {
             auto q = std::make_unique<Tgrandeur>();
             q->init(QString::fromLatin1(n), QString(), QString(), genre);
             AjouteGrandeur(q);
@@ -586,11 +593,13 @@ TEST_F(SaisiesProgramme, AQuantityAddedByOtherRoadsGoesBeforeTheCalculatedOnes)
     }
     const auto fusion = [&] {
         RepondDialogue(autre);
-        QuandModal<TFusionDlg>([](TFusionDlg* d) { d->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click(); });
+        QuandModal<TFusionDlg>(
+            [](TFusionDlg* d) { d->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click(); });
         Commande("FileAddItem")->trigger();
     };
     const auto macro = [&] {
-        QuandModal<TFusionDlg>([](TFusionDlg* d) { d->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click(); });
+        QuandModal<TFusionDlg>(
+            [](TFusionDlg* d) { d->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click(); });
         FormDDE->ExecuteMacro({QStringLiteral("FILE|ADD(%1)").arg(autre)});
     };
     const auto distribue = [&] {
@@ -611,29 +620,30 @@ TEST_F(SaisiesProgramme, AQuantityAddedByOtherRoadsGoesBeforeTheCalculatedOnes)
     const auto parametres = [&] {
         TapeModele(QStringLiteral("y=a*t+b"));
         Ajuste();
-        QuandModal<TSaveParamDlg>([](TSaveParamDlg* d) { d->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click(); });
+        QuandModal<TSaveParamDlg>(
+            [](TSaveParamDlg* d) { d->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click(); });
         Enfant<QAction>(FgrapheVariab, "SaveParamItem")->trigger();
     };
     const auto modele = [&](const char* bouton) {
         TapeModele(QStringLiteral("y=a*t+b"));
         Ajuste();
-        QuandModal<TSaveModeleDlg>([bouton](TSaveModeleDlg* d) { d->findChild<QPushButton*>(QString::fromLatin1(bouton))->click(); });
+        QuandModal<TSaveModeleDlg>([bouton](TSaveModeleDlg* d) {
+            d->findChild<QPushButton*>(QString::fromLatin1(bouton))->click();
+        });
         Enfant<QAction>(FgrapheVariab, "SauverModeleItem")->trigger();
     };
     // The crosshair's readings saved as constants with F10, the names the dialog offers.
     const auto curseur = [&] {
-        QuandModal<TSavePositionDlg>([](TSavePositionDlg* d) { d->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click(); });
+        QuandModal<TSavePositionDlg>(
+            [](TSavePositionDlg* d) { d->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click(); });
         Enfant<QAction>(FgrapheVariab, "CurReticuleItem")->trigger();
         FgrapheVariab->PaintBox(1)->setFocus();
         QTest::keyClick(FgrapheVariab->PaintBox(1), Qt::Key_F10);
     };
     const std::pair<const char*, std::function<void()>> routes[] = {
-        {"File > Merge", fusion},
-        {"FILE|ADD", macro},
-        {"Pages > Distribute", distribue},
-        {"Pages > Group columns", groupe},
-        {"Save parameters", parametres},
-        {"Save model values", [&] { modele("SauveValeurBtn"); }},
+        {"File > Merge", fusion},          {"FILE|ADD", macro},
+        {"Pages > Distribute", distribue}, {"Pages > Group columns", groupe},
+        {"Save parameters", parametres},   {"Save model values", [&] { modele("SauveValeurBtn"); }},
         {"Cursor saved", curseur},
     };
     for (const auto& [route, action] : routes) {
