@@ -36,7 +36,7 @@ TcodeGrandeur VariableOuNouvelle(const QString& nom)
     const TcodeGrandeur index = VariableExp(nom);
     if (index != grandeurInconnue || IndexGrandeur(nom) != grandeurInconnue)
         return index;
-    return AjouteGrandeurExp(nom, Variable);
+    return AjouteGrandeurExpPlacee(nom, Variable);
 }
 
 TVecteur* Colonne(Tpage& page, TcodeGrandeur index)

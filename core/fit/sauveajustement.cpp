@@ -56,7 +56,7 @@ TcodeGrandeur ConstanteCible(const QString& nom, bool* creee = nullptr)
         return grandeurInconnue;
     TcodeGrandeur index = IndexGrandeur(cible);
     if (index == grandeurInconnue) {
-        index = AjouteGrandeurExp(cible, Constante);
+        index = AjouteGrandeurExpPlacee(cible, Constante);
         if (creee != nullptr)
             *creee = true;
     }
@@ -263,6 +263,9 @@ bool SauveValeurModele(int a, const QString& nom, TmodelesSauves& faits)
             AfficheErreur(texteTropDeGrandeurs, 0);
             return false;
         }
+        // Kept as data: among the experimental quantities, where a read of the document saved
+        // puts it; the models' quantity indexes follow.
+        cible = PlaceAvantCalculees(cible);
     } else {
         const TcodeGrandeur existante = IndexGrandeur(nom);
         const bool existe = texteErreurCompile == QStringLiteral("Prohibited name (already exists)");

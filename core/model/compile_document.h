@@ -162,6 +162,9 @@ bool GardeeParCompilation(const Tgrandeur& g);
 // their order, and the models' quantity indexes, the sort variable and the current page's columns
 // follow them. Returns its new index.
 TcodeGrandeur PlaceAvantCalculees(TcodeGrandeur index);
+// AjouteGrandeurExp, a quantity it makes placed where a read of the document saved puts it
+// (PlaceAvantCalculees); one that exists already stays where it is.
+TcodeGrandeur AjouteGrandeurExpPlacee(const QString& nom, TgenreGrandeur genre);
 void EchangeParametres(TgenreGrandeur genre, TCodeParam a, TCodeParam b);
 void MajListesGrandeurs();
 void RazParametres();

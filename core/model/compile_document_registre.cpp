@@ -242,6 +242,13 @@ TcodeGrandeur PlaceAvantCalculees(TcodeGrandeur index)
     return static_cast<TcodeGrandeur>(place);
 }
 
+TcodeGrandeur AjouteGrandeurExpPlacee(const QString& nom, TgenreGrandeur genre)
+{
+    const int avant = NbreGrandeurs;
+    const TcodeGrandeur index = AjouteGrandeurExp(nom, genre);
+    return index != grandeurInconnue && NbreGrandeurs > avant ? PlaceAvantCalculees(index) : index;
+}
+
 void EchangeParametres(TgenreGrandeur genre, TCodeParam a, TCodeParam b)
 {
     if (genre == ParamGlb || a == b || genre < ParamNormal || genre > ParamDiff2 || a < 1 ||

@@ -236,7 +236,8 @@ void GroupeColonnes()
         const int n1 = premiere.nmes();
         const int m = std::min(n1, source.nmes());
         for (Tgrandeur* v : experimentales) {
-            const TcodeGrandeur index = AjouteGrandeurExp(v->nom + QString::number(n), Variable);
+            // Among the experimental columns, where a read of the document saved puts it.
+            const TcodeGrandeur index = AjouteGrandeurExpPlacee(v->nom + QString::number(n), Variable);
             // A full table, or a calculated quantity of that name, leaves the column out.
             if (index == grandeurInconnue || tabGrandeurs[index] == v ||
                 tabGrandeurs[index]->fonct->genreC != g_experimentale)

@@ -213,13 +213,15 @@ TresultatNouvelleGrandeur CreeNouvelleGrandeur(TsaisieNouvelleGrandeur& s)
     if (s.genre >= nvCalcul && s.genre <= nvLissage) {
         r.Arecompiler = true;
     } else {
-        const TcodeGrandeur k = AjouteGrandeur(g);
+        TcodeGrandeur k = AjouteGrandeur(g);
         if (k == grandeurInconnue) {
             // A full table: nothing is written past it, and the dialog stays open.
             AfficheErreur(QStringLiteral("Too many quantities"), 0);
             r.focus = Tchamp::symbole;
             return r;
         }
+        // Where a read of the document saved puts it, or its column would move on reopening.
+        k = PlaceAvantCalculees(k);
         if (s.genre == nvParametre && s.generation)
             GenereParametre(k, s.nbrePagesGeneration);
     }

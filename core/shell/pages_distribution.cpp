@@ -3,6 +3,7 @@
 #include "model/compile_document.h"
 #include "model/compile_page_colonnes.h"
 #include "model/compile_pages.h"
+#include "model/compile_recalcul.h"
 #include "model/notification.h"
 #include "reglages/tavmain_etat.h"
 #include "shell/pages_echantillon.h"
@@ -33,16 +34,18 @@ bool DistribuePages(const QStringList& noms, std::vector<bool> gardees)
         return false;
     if (std::none_of(gardees.begin(), gardees.end(), [](bool g) { return g; }))
         gardees[0] = true;
-    std::vector<int> slots;
-    for (const QString& nom : noms)
-        slots.push_back(IndexNom(nom));
     const auto distribuees = std::count(gardees.begin(), gardees.end(), false);
     // Nothing to distribute: the source pages must not go.
     if (distribuees == 0)
         return false;
-    const TcodeGrandeur C = AjouteGrandeurExp(QString::fromLatin1(nomGrandeurDistribuee), Variable);
+    // Among the experimental columns, where a read of the document saved puts it.
+    const TcodeGrandeur C = AjouteGrandeurExpPlacee(QString::fromLatin1(nomGrandeurDistribuee), Variable);
     if (C == grandeurInconnue)
         return false;
+    // Looked up once the new column has its place.
+    std::vector<int> slots;
+    for (const QString& nom : noms)
+        slots.push_back(IndexNom(nom));
 
     const int n = NbrePages;
     bool complet = true;
@@ -85,6 +88,11 @@ bool DistribuePages(const QStringList& noms, std::vector<bool> gardees)
         // Also after a stop at the page limit: the pages made are shown and to be saved.
         if (pageCourante < 1 || pageCourante > NbrePages)
             pageCourante = 1;
+        // The pages made hold data only: their calculated quantities are worked out as a read
+        // of the document saved works them out.
+        for (int p = 1; p <= NbrePages; ++p)
+            if (tabPages[p])
+                RecalculP(*tabPages[p]);
         LiePageCourante();
         EnvoieMaj(MajAjoutPage);
         modifDonnees = true;

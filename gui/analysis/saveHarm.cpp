@@ -89,7 +89,7 @@ bool TSaveHarmoniqueDlg::OKBtnClick()
             index = grandeurInconnue; // a parameter or a built-in name holds no reading
         if (index == grandeurInconnue) {
             if (!nom.isEmpty() && VerifNom(nom, grandeurInconnue))
-                index = AjouteGrandeurExp(nom, Constante);
+                index = AjouteGrandeurExpPlacee(nom, Constante);
             if (index == grandeurInconnue) {
                 AfficheErreur(QStringLiteral("Empty name"), 0);
                 edit[k]->setFocus();

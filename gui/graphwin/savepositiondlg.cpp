@@ -144,7 +144,7 @@ bool TSavePositionDlg::OKBtnClick()
             index = grandeurInconnue; // a parameter or a reserved name is no place for a reading
         if (index == grandeurInconnue) {
             if (!nom.isEmpty() && VerifNom(nom, grandeurInconnue))
-                index = AjouteGrandeurExp(nom, Constante);
+                index = AjouteGrandeurExpPlacee(nom, Constante);
             if (index == grandeurInconnue) {
                 AfficheErreur(QStringLiteral("Empty name"), 0);
                 edit[r]->setFocus();

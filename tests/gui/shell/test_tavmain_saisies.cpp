@@ -2,12 +2,19 @@
 // after another document came in gives that document nothing.
 #include "../graphwin/programme_modele_essai.h"
 
+#include "fit/sauvemodele.h"
+#include "fit/sauveparam.h"
 #include "graphwin/graphvar.h"
+#include "graphwin/savepositiondlg.h"
 #include "grille_test.h"
 #include "io/formdde.h"
+#include "io/fusiondlg.h"
 #include "io/tw3_ecriture.h"
+#include "io/tw3_empreinte.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
+#include "shell/newvar.h"
+#include "shell/pageDistrib.h"
 #include "shell/supprdlg.h"
 #include "shell/valeurs.h"
 #include "shell/varkeyb.h"
@@ -17,12 +24,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTextEdit>
 
 #include <cmath>
+#include <map>
 #include <tuple>
 
 namespace {
@@ -84,6 +93,41 @@ protected:
     {
         QFocusEvent sortie(QEvent::FocusOut, Qt::OtherFocusReason);
         QApplication::sendEvent(champ, &sortie);
+    }
+    // Every quantity's values on every page, by name: a variable's column, a constant's value.
+    static std::map<QString, std::vector<double>> Valeurs()
+    {
+        std::map<QString, std::vector<double>> valeurs;
+        for (int p = 1; p <= NbrePages; ++p)
+            for (int i = 0; i < NbreGrandeurs; ++i) {
+                const Tgrandeur& g = *tabGrandeurs[i];
+                std::vector<double>& v = valeurs[g.nom];
+                if (g.genreG == Constante)
+                    v.push_back(tabPages[p]->ValeurConst[i]);
+                else
+                    v.insert(v.end(), tabPages[p]->ValeurVar[i].begin(),
+                             tabPages[p]->ValeurVar[i].begin() + tabPages[p]->nmes());
+            }
+        return valeurs;
+    }
+    // The same values but for the last digits a document writes.
+    static void ComparePresque(const std::map<QString, std::vector<double>>& lues,
+                               const std::map<QString, std::vector<double>>& attendues)
+    {
+        QStringList a, b;
+        for (const auto& [nom, v] : lues)
+            a << nom;
+        for (const auto& [nom, v] : attendues)
+            b << nom;
+        ASSERT_EQ(a, b);
+        for (const auto& [nom, v] : attendues) {
+            const std::vector<double>& l = lues.at(nom);
+            ASSERT_EQ(l.size(), v.size()) << nom.toStdString();
+            for (std::size_t i = 0; i < v.size(); ++i)
+                if (!(std::isnan(v[i]) && std::isnan(l[i])))
+                    EXPECT_NEAR(l[i], v[i], 1e-12 * std::max(1.0, std::abs(v[i])))
+                        << nom.toStdString() << ' ' << i;
+        }
     }
     // The document saved under that name: its bytes.
     QByteArray Enregistre(const QString& nom)
@@ -412,6 +456,222 @@ TEST_F(SaisiesProgramme, ALineTypedBeforeARefusedAddIsKeptAndAskedAbout)
         const QByteArray octets = Octets(fichier);
         EXPECT_TRUE(octets.contains("w=5*x"));
         EXPECT_EQ(Sections(octets, QStringLiteral("PAGE COMMENT")).size(), 1);
+    }
+}
+
+// A quantity added with Phys. quantities > Add to a document whose expressions calculate others:
+// it stands among the quantities the user keeps, where a read of the document saved puts it, so
+// its column and the value typed in it stay in place on reopening and a second save writes the
+// same bytes.
+TEST_F(SaisiesProgramme, AQuantityAddedByTheDialogGoesBeforeTheCalculatedOnes)
+{
+    // The quantities in the table's order.
+    const auto ordre = [] {
+        QStringList noms;
+        for (int i = 0; i < NbreGrandeurs; ++i)
+            noms << tabGrandeurs[i]->nom;
+        return noms.join(u' ').toStdString();
+    };
+    const auto colonnes = [](QTableView* grille) {
+        QStringList titres;
+        for (int k = 0; k < grille->model()->columnCount(); ++k)
+            titres << grille->model()->headerData(k, Qt::Horizontal).toString().trimmed();
+        return titres;
+    };
+    struct Cas {
+        const char* onglet; // the tab whose Add button the user clicks, and its grid
+        const char* bouton;
+        const char* grille;
+        const char* genre; // the kind's radio button in the dialog
+        const char* nom;
+        bool texte; // the dialog asks whether a quantity of words is meant
+        const char* valeur;
+        const char* attendu;
+    };
+    const Cas cas[] = {
+        {"VariabSheet", "AddVarBtn", "gridVariab", "VariableRB", "c", false, "7", "t y c T k z m"},
+        {"VariabSheet", "AddVarBtn", "gridVariab", "TexteRB", "n", true, "abc", "t y n T k z m"},
+        {"ParamSheet", "AddParamBtn", "GridParam", "ParametreRB", "P", false, "3.5", "t y T k P z m"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Redemarre();
+        const QString nom = Chemin(QStringLiteral("calcule.tw3"));
+        QFile::remove(nom);
+        ASSERT_TRUE(QFile::copy(Series(2), nom));
+        Ouvre(nom);
+        AttendDessin();
+        ASSERT_NE(FValeurs, nullptr);
+        FValeurs->FixeLignesMemo({QStringLiteral("z=2*y"), QStringLiteral("m=MEAN(y)")});
+        Enfant<QAbstractButton>(FValeurs, "MajBtn")->click();
+        ASSERT_EQ(ordre(), "t y T k z m");
+        Commande("FileSaveItem")->trigger();
+
+        Commande("GrandeursBtn")->trigger();
+        Enfant<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Enfant<QWidget>(FValeurs, c.onglet));
+        QuandModal<TNewVarDlg>([&c](TNewVarDlg* d) {
+            d->findChild<QRadioButton*>(QString::fromLatin1(c.genre))->click();
+            d->findChild<QLineEdit*>(QStringLiteral("NomEdit"))->setText(QString::fromLatin1(c.nom));
+            d->findChild<QLineEdit*>(QStringLiteral("SignifEdit"))->setText(QStringLiteral("added"));
+            d->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+        });
+        if (c.texte)
+            utilisateur.reponses = {true};
+        Enfant<QAbstractButton>(FValeurs, c.bouton)->click();
+        utilisateur.reponses.clear();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ordre(), c.attendu);
+        auto* grille = Enfant<QTableView>(FValeurs, c.grille);
+        const QStringList titres = colonnes(grille);
+        const int colonne = static_cast<int>(titres.indexOf(QString::fromLatin1(c.nom)));
+        ASSERT_GE(colonne, 0) << titres.join(u' ').toStdString();
+        ASSERT_TRUE(
+            TapeCellule(grille, 0, colonne, [&c](QWidget* e) { Frappe(e, QString::fromLatin1(c.valeur)); }));
+        const QString montre = grille->model()->index(0, colonne).data().toString().trimmed();
+        EXPECT_TRUE(montre.startsWith(QString::fromLatin1(c.valeur))) << montre.toStdString();
+        EXPECT_TRUE(cadre->ChangementsNonSauves());
+        const int y = IndexNom(QStringLiteral("y"));
+        const int z = IndexNom(QStringLiteral("z"));
+        for (int p = 1; p <= NbrePages; ++p)
+            for (int i = 0; i < tabPages[p]->nmes(); ++i)
+                EXPECT_DOUBLE_EQ(tabPages[p]->ValeurVar[z][i], 2 * tabPages[p]->ValeurVar[y][i])
+                    << p << ' ' << i;
+        const auto empreinte = EmpreinteDocument();
+
+        Commande("FileSaveItem")->trigger();
+        const QByteArray sauve = Octets(nom);
+        Ouvre(nom);
+        AttendDessin();
+        EXPECT_EQ(ordre(), c.attendu);
+        EXPECT_FALSE(cadre->ChangementsNonSauves());
+        EXPECT_TRUE(EmpreinteDocument() == empreinte);
+        Commande("GrandeursBtn")->trigger();
+        Enfant<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Enfant<QWidget>(FValeurs, c.onglet));
+        grille = Enfant<QTableView>(FValeurs, c.grille);
+        EXPECT_EQ(colonnes(grille), titres);
+        EXPECT_EQ(grille->model()->index(0, colonne).data().toString().trimmed(), montre);
+        Commande("FileSaveItem")->trigger();
+        EXPECT_EQ(QString::fromLatin1(Octets(nom)).toStdString(), QString::fromLatin1(sauve).toStdString());
+    }
+}
+
+// Roads other than the quantities dialog that add a quantity the user keeps, each on a document
+// whose expressions calculate others: what the road leaves is what a read of the document saved
+// gives, in the same order, and Save, reopen, Save writes the same bytes.
+TEST_F(SaisiesProgramme, AQuantityAddedByOtherRoadsGoesBeforeTheCalculatedOnes)
+{
+    const auto ordre = [] {
+        QStringList noms;
+        for (int i = 0; i < NbreGrandeurs; ++i)
+            noms << tabGrandeurs[i]->nom;
+        return noms.join(u' ').toStdString();
+    };
+    // A document holding a variable w and a constant Q besides t, y, T and k.
+    const QString autre = Chemin(QStringLiteral("autre.tw3"));
+    {
+        RazDocument();
+        for (auto [n, genre] : {std::pair{"t", Variable},
+                                {"y", Variable},
+                                {"w", Variable},
+                                {"T", Constante},
+                                {"k", Constante},
+                                {"Q", Constante}}) {
+            auto q = std::make_unique<Tgrandeur>();
+            q->init(QString::fromLatin1(n), QString(), QString(), genre);
+            AjouteGrandeur(q);
+        }
+        MajListesGrandeurs();
+        ASSERT_TRUE(NouvellePage());
+        tabPages[1]->EcritNmes(4);
+        for (int i = 0; i < 4; ++i)
+            for (int v = 0; v < 3; ++v)
+                tabPages[1]->ValeurVar[v][i] = 10 * v + i;
+        for (int c = 3; c < 6; ++c)
+            tabPages[1]->ValeurConst[c] = c;
+        ASSERT_TRUE(EcritFichierTw3(autre));
+        RazDocument();
+    }
+    const auto fusion = [&] {
+        RepondDialogue(autre);
+        QuandModal<TFusionDlg>(
+            [](TFusionDlg* d) { d->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click(); });
+        Commande("FileAddItem")->trigger();
+    };
+    const auto macro = [&] {
+        QuandModal<TFusionDlg>(
+            [](TFusionDlg* d) { d->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click(); });
+        FormDDE->ExecuteMacro({QStringLiteral("FILE|ADD(%1)").arg(autre)});
+    };
+    const auto distribue = [&] {
+        // y stays on each page, which the expressions use; t is distributed.
+        QuandModal<TPageDistribDlg>([](TPageDistribDlg* d) {
+            auto* liste = d->findChild<QListWidget*>(QStringLiteral("ParamListBox"));
+            liste->item(0)->setCheckState(Qt::Unchecked);
+            liste->item(1)->setCheckState(Qt::Checked);
+            d->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+        });
+        Commande("DistribuerItem")->trigger();
+    };
+    const auto groupe = [&] {
+        utilisateur.reponses = {true};
+        Commande("GrouperColonnesItem")->trigger();
+        utilisateur.reponses.clear();
+    };
+    const auto parametres = [&] {
+        TapeModele(QStringLiteral("y=a*t+b"));
+        Ajuste();
+        QuandModal<TSaveParamDlg>(
+            [](TSaveParamDlg* d) { d->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click(); });
+        Enfant<QAction>(FgrapheVariab, "SaveParamItem")->trigger();
+    };
+    const auto modele = [&](const char* bouton) {
+        TapeModele(QStringLiteral("y=a*t+b"));
+        Ajuste();
+        QuandModal<TSaveModeleDlg>([bouton](TSaveModeleDlg* d) {
+            d->findChild<QPushButton*>(QString::fromLatin1(bouton))->click();
+        });
+        Enfant<QAction>(FgrapheVariab, "SauverModeleItem")->trigger();
+    };
+    // The crosshair's readings saved as constants with F10, the names the dialog offers.
+    const auto curseur = [&] {
+        QuandModal<TSavePositionDlg>(
+            [](TSavePositionDlg* d) { d->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click(); });
+        Enfant<QAction>(FgrapheVariab, "CurReticuleItem")->trigger();
+        FgrapheVariab->PaintBox(1)->setFocus();
+        QTest::keyClick(FgrapheVariab->PaintBox(1), Qt::Key_F10);
+    };
+    const std::pair<const char*, std::function<void()>> routes[] = {
+        {"File > Merge", fusion},          {"FILE|ADD", macro},
+        {"Pages > Distribute", distribue}, {"Pages > Group columns", groupe},
+        {"Save parameters", parametres},   {"Save model values", [&] { modele("SauveValeurBtn"); }},
+        {"Cursor saved", curseur},
+    };
+    for (const auto& [route, action] : routes) {
+        SCOPED_TRACE(route);
+        Redemarre();
+        const QString nom = Chemin(QStringLiteral("calcule.tw3"));
+        QFile::remove(nom);
+        ASSERT_TRUE(QFile::copy(Series(2), nom));
+        Ouvre(nom);
+        AttendDessin();
+        ASSERT_NE(FValeurs, nullptr);
+        FValeurs->FixeLignesMemo({QStringLiteral("z=2*y"), QStringLiteral("m=MEAN(y)")});
+        Enfant<QAbstractButton>(FValeurs, "MajBtn")->click();
+        ASSERT_EQ(ordre(), "t y T k z m");
+        Commande("FileSaveItem")->trigger();
+        action();
+        AttendDessin();
+        const std::string apres = ordre();
+        EXPECT_NE(apres, "t y T k z m") << "nothing was added";
+        const auto valeurs = Valeurs();
+        Commande("FileSaveItem")->trigger();
+        const QByteArray sauve = Octets(nom);
+        Ouvre(nom);
+        AttendDessin();
+        EXPECT_EQ(ordre(), apres);
+        ComparePresque(Valeurs(), valeurs);
+        Commande("FileSaveItem")->trigger();
+        EXPECT_TRUE(Octets(nom) == sauve);
     }
 }
 
