@@ -20,7 +20,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 
 namespace {
 
@@ -177,24 +176,7 @@ void TfichierCSV::ouvre(const QString& nom)
     QFile f(nom);
     if (!f.open(QIODevice::ReadOnly))
         throw EInOutError(QStringLiteral("The file cannot be opened: %1").arg(f.errorString()));
-    // Read into room made first: a long file lands on huge pages, without a copy.
-    QByteArray octets;
-    const qint64 taille = f.size();
-    qint64 lus = 0;
-    if (taille > 0 && taille < std::numeric_limits<qsizetype>::max() / 2) {
-        octets.resize(taille);
-        ConseillePagesLarges(octets.data(), static_cast<std::size_t>(taille));
-        while (lus < taille) {
-            const qint64 n = f.read(octets.data() + lus, taille - lus);
-            if (n <= 0)
-                break;
-            lus += n;
-        }
-        octets.resize(lus);
-    }
-    // What the size did not tell (a file still growing, a device).
-    if (f.error() == QFileDevice::NoError)
-        octets += f.readAll();
+    QByteArray octets = LitFichierSurPagesLarges(f);
     if (f.error() != QFileDevice::NoError)
         throw EInOutError(QStringLiteral("The file cannot be read: %1").arg(f.errorString()));
     QString texte = DecodeLarge(octets);

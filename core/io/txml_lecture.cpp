@@ -27,7 +27,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <new>
 #include <vector>
 
@@ -40,27 +39,10 @@ const QString texteErreurXML = QStringLiteral("File read error");
 
 class ElementIncorrect {};
 
-// The whole file, read into room made first: a long document lands on huge pages, which its
-// columns are then scanned over without a miss of the address cache every few kilobytes.
+// The whole file: a long document lands on huge pages, which its columns are then scanned over.
 QByteArray OctetsFichier(QFile& fichier)
 {
-    QByteArray octets;
-    const qint64 taille = fichier.size();
-    if (taille > 0 && taille < std::numeric_limits<qsizetype>::max() / 2) {
-        octets.resize(taille);
-        ConseillePagesLarges(octets.data(), static_cast<std::size_t>(taille));
-        qint64 lus = 0;
-        while (lus < taille) {
-            const qint64 n = fichier.read(octets.data() + lus, taille - lus);
-            if (n <= 0)
-                break;
-            lus += n;
-        }
-        octets.resize(lus);
-    }
-    // What the size did not tell (a file still growing, a device).
-    if (fichier.error() == QFileDevice::NoError)
-        octets += fichier.readAll();
+    QByteArray octets = LitFichierSurPagesLarges(fichier);
     if (fichier.error() != QFileDevice::NoError)
         throw ElementIncorrect();
     return octets;

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <tuple>
@@ -355,6 +356,27 @@ bool EntreesFiltre(const Tpage& page, const Tgrandeur& q, TcodeGrandeur x, std::
     }
     entrees = e.Valeur();
     return true;
+}
+
+// The entries of a filter that ReprendColonneFourier found changed, kept for the computation
+// that calcColonneP runs next on them: a long page's columns are read once, not twice. Read and
+// written under the lock of the transforms.
+struct TentreesLues {
+    const Tpage* page = nullptr;
+    TcodeGrandeur index = 0;
+    TcodeGrandeur x = 0;
+    std::uint64_t entrees = 0;
+};
+std::optional<TentreesLues> entreesLues;
+
+bool EntreesFiltreLues(const std::optional<TentreesLues>& lues, const Tpage& page, const Tgrandeur& q,
+                       TcodeGrandeur x, std::uint64_t& entrees)
+{
+    if (lues && lues->page == &page && lues->index == q.indexG && lues->x == x) {
+        entrees = lues->entrees;
+        return true;
+    }
+    return EntreesFiltre(page, q, x, entrees);
 }
 
 // What the computation leaves beside the column: the spectra of q and x, the times of the
@@ -903,11 +925,12 @@ void CalculColonneFourier(Tpage& page, TcodeGrandeur index)
     if (N == nullptr || N->TypeElement != FonctionGlb || q.valeur == nullptr)
         return;
     const std::lock_guard verrou(VerrouFourier());
+    const std::optional<TentreesLues> lues = std::exchange(entreesLues, std::nullopt);
     FenetreNaturelle fenetre;
     switch (genre) {
     case g_filtrage: {
         std::uint64_t entrees = 0;
-        const bool suivi = N->varx != nullptr && EntreesFiltre(page, q, N->varx->indexG, entrees);
+        const bool suivi = N->varx != nullptr && EntreesFiltreLues(lues, page, q, N->varx->indexG, entrees);
         PermetEvenements();
         const bool calcule = CalculFiltrage(page, q, N);
         PermetEvenements();
@@ -945,13 +968,22 @@ bool ReprendColonneFourier(Tpage& page, TcodeGrandeur index, bool lisse)
         return false;
     const TcodeGrandeur x = N->varx->indexG;
     const std::lock_guard verrou(VerrouFourier());
+    entreesLues.reset();
     const TfiltreCalcule* f = FiltreCalcule(page, index);
     if (f == nullptr)
         return false;
     AffecteVariableTri();
     std::uint64_t entrees = 0;
-    if (!EntreesFiltre(page, q, x, entrees) || entrees != f->entrees ||
-        ColonneFiltre(page, page.ValeurVar[index]) != f->colonne)
+    if (!EntreesFiltre(page, q, x, entrees))
+        return false;
+    if (entrees != f->entrees) {
+        // Nothing of the page changes before the computation reads them again, when the page's
+        // own values are computed; smoothed ones are made first.
+        if (!lisse)
+            entreesLues = TentreesLues{&page, index, x, entrees};
+        return false;
+    }
+    if (ColonneFiltre(page, page.ValeurVar[index]) != f->colonne)
         return false;
     if (page.TempsFourier.empty()) {
         // The times of the transformed samples went with a sort of the rows: the spectrum of

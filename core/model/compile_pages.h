@@ -47,6 +47,9 @@ bool EffacePage(Tpage& page, double xdebut, double ydebut, double xfin, double y
 // Recomputes, after a row deletion, the quantities that rest on a whole column: the column
 // functions and everything computed from them.
 void calculGlb(Tpage& page);
+// The quantities calculGlb computes again. The others are worked out row by row from the same
+// row's values: a deletion moves their values with the rows.
+TsetGrandeur GrandeursCalculGlb();
 // Brings the row intervals of the four model lines back inside the rows of the page, past the
 // rows where the model's x or y is missing.
 void VerifIntervalles(Tpage& page);

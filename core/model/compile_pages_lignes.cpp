@@ -129,7 +129,7 @@ void SupprimeLignes(Tpage& page, int debutL, int finL)
     // Rows that could not be kept for undo are not deleted.
     if (record->nbre() != n)
         return;
-    record->SauveCalculs(page);
+    record->SauveCalculs(page, debutL, finL);
     const int reste = nmes - n;
     page.EcritNmes(reste);
     for (int j = 0; j < NbreVariab; ++j) {
@@ -208,10 +208,8 @@ bool EffacePage(Tpage& page, double xdebut, double ydebut, double xfin, double y
     return true;
 }
 
-void calculGlb(Tpage& page)
+TsetGrandeur GrandeursCalculGlb()
 {
-    AffecteConstParam(page, false);
-    page.AffecteVariableP(false);
     TsetGrandeur recalculees;
     for (int i = 0; i < NbreGrandeurs; ++i) {
         const Tfonction& f = *tabGrandeurs[i]->fonct;
@@ -220,9 +218,19 @@ void calculGlb(Tpage& page)
         const bool colonne = f.calcul && f.calcul->TypeElement == FonctionGlb;
         if (!colonne && !f.ContientCalculGlb && (f.depend & recalculees).none())
             continue;
-        calcColonneP(page, static_cast<TcodeGrandeur>(i), false);
         recalculees.set(static_cast<std::size_t>(i));
     }
+    return recalculees;
+}
+
+void calculGlb(Tpage& page)
+{
+    AffecteConstParam(page, false);
+    page.AffecteVariableP(false);
+    const TsetGrandeur recalculees = GrandeursCalculGlb();
+    for (int i = 0; i < NbreGrandeurs; ++i)
+        if (recalculees.test(static_cast<std::size_t>(i)))
+            calcColonneP(page, static_cast<TcodeGrandeur>(i), false);
 }
 
 namespace {

@@ -32,6 +32,10 @@ inline constexpr int NbreColonnesSauvees = NbreMaxGrandeurs + 1;
 // deletion, and a sum of the computed columns the deletion left.
 struct TcalculsSauves {
     std::vector<std::pair<int, TVecteur>> colonnes; // computed Variables: slot, rows before
+    // Variables computed row by row from the same row, which the deletion moved with the rows
+    // rather than computed again: slot, their deleted rows alone, from row debutLignes on.
+    std::vector<std::pair<int, TVecteur>> lignes;
+    int debutLignes = 0;
     std::vector<std::pair<int, double>> constantes; // computed constants of the page: slot, value
     std::array<std::uint64_t, 2> entreesAvant{};
     std::array<std::uint64_t, 2> calculsApres{};
@@ -60,10 +64,10 @@ public:
     // rows. Leaves nbre at 0 (no row may be deleted) when memory runs out.
     void SauveLignes(TCodePage numero, int debutL, int finL);
 
-    // Keeps the computed values of the page before rows are deleted from it, when it computes
-    // them from its own rows and constants alone (no recurrence, simulation, noise or
+    // Keeps the computed values of the page before rows debutL..finL are deleted from it, when
+    // it computes them from its own rows and constants alone (no recurrence, simulation, noise or
     // uncertainty); none otherwise.
-    void SauveCalculs(const Tpage& page);
+    void SauveCalculs(const Tpage& page, int debutL, int finL);
     // Notes what the deletion left computed on the page.
     void NoteCalculsApres(const Tpage& page);
     // Before the rows come back: the page's computed columns are still those the deletion left.

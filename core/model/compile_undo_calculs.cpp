@@ -5,6 +5,7 @@
 #include "model/compile_document.h"
 #include "model/compile_grandeur.h"
 #include "model/compile_page.h"
+#include "model/compile_pages.h"
 #include "model/compile_parseur.h"
 #include "model/compile_recalcul.h"
 #include "util/maths_vecteur.h"
@@ -190,7 +191,7 @@ std::array<std::uint64_t, 2> SommeCalculs(const Tpage& page)
 
 } // namespace
 
-void Tsauvegarde::SauveCalculs(const Tpage& page)
+void Tsauvegarde::SauveCalculs(const Tpage& page, int debutL, int finL)
 {
     calculsAvant.reset();
     // A sort still to come changes nothing here: the rows are taken in the order they stand, and
@@ -199,6 +200,13 @@ void Tsauvegarde::SauveCalculs(const Tpage& page)
         return;
     auto calculs = std::make_unique<TcalculsSauves>();
     const int n = page.nmes();
+    if (debutL < 0 || finL < debutL || finL >= n)
+        return;
+    calculs->debutLignes = debutL;
+    // A column the deletion does not compute again keeps the rest of its rows on the page, moved
+    // with them and moved back by the undo: only the rows deleted need keeping, not a copy of a
+    // million rows.
+    const TsetGrandeur recalculees = GrandeursCalculGlb();
     for (int k = 0; k < NbreGrandeurs; ++k) {
         const Tgrandeur& g = *tabGrandeurs[k];
         const auto slot = static_cast<std::size_t>(k);
@@ -208,6 +216,10 @@ void Tsauvegarde::SauveCalculs(const Tpage& page)
             const TVecteur& v = page.ValeurVar[slot];
             if (static_cast<int>(v.size()) < n)
                 return;
+            if (!recalculees.test(slot)) {
+                calculs->lignes.emplace_back(k, TVecteur(v.begin() + debutL, v.begin() + finL + 1));
+                continue;
+            }
             // Fresh room taken in one call on huge pages: a page fault for every few kilobytes
             // of a million rows cost more than the copy itself.
             TVecteur copie;
@@ -252,8 +264,17 @@ bool Tsauvegarde::RemetCalculs(Tpage& page)
         if (valeurs.size() != n || v.size() < n)
             return false;
     }
+    const auto debut = static_cast<std::size_t>(calculs->debutLignes);
+    for (const auto& [k, valeurs] : calculs->lignes)
+        if (debut + valeurs.size() > n || page.ValeurVar[static_cast<std::size_t>(k)].size() < n)
+            return false;
     for (const auto& [k, valeurs] : calculs->colonnes)
         std::copy(valeurs.begin(), valeurs.end(), page.ValeurVar[static_cast<std::size_t>(k)].begin());
+    // The entries are back in the order they had (their sum says so): the rows put back stand
+    // where they were deleted from, between the rows the deletion moved.
+    for (const auto& [k, valeurs] : calculs->lignes)
+        std::copy(valeurs.begin(), valeurs.end(),
+                  page.ValeurVar[static_cast<std::size_t>(k)].begin() + debut);
     for (std::size_t i = 0; i + 1 < calculs->constantes.size(); i += 2) {
         const auto slot = static_cast<std::size_t>(calculs->constantes[i].first);
         page.ValeurConst[slot] = calculs->constantes[i].second;

@@ -1,14 +1,17 @@
 #include "util/pages_larges.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdlib>
+#include <limits>
 #include <mutex>
-#include <utility>
 #include <new>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #ifdef __GLIBC__
@@ -128,6 +131,27 @@ constinit TblocsLibres blocsLibres;
 
 } // namespace
 #endif
+
+QByteArray LitFichierSurPagesLarges(QFile& fichier)
+{
+    QByteArray octets;
+    const qint64 taille = fichier.size();
+    if (taille > 0 && taille < std::numeric_limits<qsizetype>::max() / 2) {
+        octets.resize(taille);
+        ConseillePagesLarges(octets.data(), static_cast<std::size_t>(taille));
+        qint64 lus = 0;
+        while (lus < taille) {
+            const qint64 n = fichier.read(octets.data() + lus, taille - lus);
+            if (n <= 0)
+                break;
+            lus += n;
+        }
+        octets.resize(lus);
+    }
+    if (fichier.error() == QFileDevice::NoError)
+        octets += fichier.readAll();
+    return octets;
+}
 
 void RendMemoireLibre()
 {

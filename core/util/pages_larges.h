@@ -1,10 +1,14 @@
 #pragma once
 // Room for long columns and whole files laid on huge pages where the system offers them: filling
 // tens of MiB then costs a few page faults instead of thousands.
+#include <QByteArray>
+
 #include <sys/mman.h>
 
 #include <cstddef>
 #include <cstdint>
+
+class QFile;
 
 // Below this many bytes a block keeps the ordinary pages.
 inline constexpr std::size_t octetsPagesLarges = std::size_t{4} << 20;
@@ -21,6 +25,12 @@ inline void ConseillePagesLarges(void* debut, std::size_t taille)
     if (f > d)
         madvise(reinterpret_cast<void*>(d), f - d, MADV_HUGEPAGE);
 }
+
+// The whole of a file open for reading, read into room made first: a long file lands on huge
+// pages, without a copy, and its columns are then scanned without a miss of the address cache
+// every few kilobytes. What the size did not tell (a file still growing, a device) is read after.
+// On a read error the file's error() tells it, and the bytes are those read before it.
+QByteArray LitFichierSurPagesLarges(QFile& fichier);
 
 // The memory freed since it was last given back goes back to the system (the whole pages of the
 // free blocks of every heap): what a long recording's work or copies left free would otherwise

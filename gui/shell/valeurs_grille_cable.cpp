@@ -395,8 +395,12 @@ void TraceTableValeurs(TFValeurs& f)
     f.SauveLigne.clear();
     const int n = modele.Nmes();
     QHeaderView* lignes = grille->verticalHeader();
-    lignes->setSectionResizeMode(QHeaderView::Fixed);
-    lignes->setDefaultSectionSize(hauteurLigneGrille);
+    // Each of these walks every row of the header, a million on a long recording: only a new
+    // height (another font) needs them, the rows being fixed since the table was made.
+    if (lignes->defaultSectionSize() != hauteurLigneGrille) {
+        lignes->setSectionResizeMode(QHeaderView::Fixed);
+        lignes->setDefaultSectionSize(hauteurLigneGrille);
+    }
     int largeurLignes = f.triTexte ? largeurColTexte : LargeurNumeros(n);
     if (f.MajWidthsVariab) {
         for (int k = 0; k * modele.Largeur() < modele.columnCount(); ++k) {

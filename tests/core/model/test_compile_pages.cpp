@@ -494,21 +494,24 @@ TEST_F(PagesCalculees, UneSuppressionAnnuleeRendCeQuUnCalculDonnerait)
          },
          false},
     };
-    for (const Cas& c : cas) {
-        SCOPED_TRACE(c.entre);
-        // As a table read from a file leaves it: in order, its sort not asked for yet.
-        page.TriAfaire = true;
-        SupprimeLignes(page, 250, 252);
-        ASSERT_EQ(page.nmes(), 597);
-        c.action();
-        std::unique_ptr<Tsauvegarde> record = pileSauvegarde.Pop();
-        ASSERT_TRUE(record);
-        EXPECT_EQ(record->CalculsIntacts(page), c.intacts);
-        ASSERT_TRUE(record->Restaure());
-        ASSERT_EQ(page.nmes(), 600);
-        const std::vector<std::uint64_t> annulee = bits();
-        RecalculP(page);
-        EXPECT_TRUE(annulee == bits());
+    // The rows put back land at the start, inside or at the end of the page.
+    for (const int debut : {0, 250, 597}) {
+        for (const Cas& c : cas) {
+            SCOPED_TRACE(testing::Message() << c.entre << ", rows from " << debut);
+            // As a table read from a file leaves it: in order, its sort not asked for yet.
+            page.TriAfaire = true;
+            SupprimeLignes(page, debut, debut + 2);
+            ASSERT_EQ(page.nmes(), 597);
+            c.action();
+            std::unique_ptr<Tsauvegarde> record = pileSauvegarde.Pop();
+            ASSERT_TRUE(record);
+            EXPECT_EQ(record->CalculsIntacts(page), c.intacts);
+            ASSERT_TRUE(record->Restaure());
+            ASSERT_EQ(page.nmes(), 600);
+            const std::vector<std::uint64_t> annulee = bits();
+            RecalculP(page);
+            EXPECT_TRUE(annulee == bits());
+        }
     }
 }
 

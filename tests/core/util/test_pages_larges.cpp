@@ -5,6 +5,9 @@
 
 #include <QFile>
 #include <QList>
+#include <QTemporaryDir>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -132,4 +135,37 @@ TEST(PagesLarges, UnLongBlocLiberePendantUnTravailSertAuSuivant)
         EXPECT_EQ(std::memcmp(octets, &laisse, sizeof octets), 0);
     }
     EXPECT_LT(Residente(), avant + lignes * sizeof(double) / 4);
+}
+
+// A file is read whole and byte for byte, whatever its length (the long ones go through room laid
+// on huge pages), and a source whose size says nothing (a pipe) is read to its end as well.
+TEST(PagesLarges, UnFichierSeLitEntierOctetPourOctet)
+{
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    for (const qsizetype taille : {qsizetype{0}, qsizetype{1}, qsizetype{70001}, qsizetype{(5 << 20) + 13}}) {
+        SCOPED_TRACE(taille);
+        QByteArray contenu(taille, Qt::Uninitialized);
+        for (qsizetype i = 0; i < taille; ++i)
+            contenu[i] = static_cast<char>((i * 7919) >> 3);
+        const QString nom = dossier.filePath(QStringLiteral("f%1").arg(taille));
+        {
+            QFile f(nom);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_EQ(f.write(contenu), taille);
+        }
+        QFile f(nom);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(LitFichierSurPagesLarges(f), contenu);
+        EXPECT_EQ(f.error(), QFileDevice::NoError);
+    }
+
+    int tube[2];
+    ASSERT_EQ(pipe(tube), 0);
+    const QByteArray contenu = QByteArrayLiteral("t;x\n0;1\n1;2\n");
+    ASSERT_EQ(write(tube[1], contenu.constData(), static_cast<std::size_t>(contenu.size())), contenu.size());
+    close(tube[1]);
+    QFile f;
+    ASSERT_TRUE(f.open(tube[0], QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+    EXPECT_EQ(LitFichierSurPagesLarges(f), contenu);
 }
