@@ -640,29 +640,76 @@ TEST_F(SaisiesProgramme, AQuantityAddedByOtherRoadsGoesBeforeTheCalculatedOnes)
         FgrapheVariab->PaintBox(1)->setFocus();
         QTest::keyClick(FgrapheVariab->PaintBox(1), Qt::Key_F10);
     };
-    const std::pair<const char*, std::function<void()>> routes[] = {
-        {"File > Merge", fusion},          {"FILE|ADD", macro},
-        {"Pages > Distribute", distribue}, {"Pages > Group columns", groupe},
-        {"Save parameters", parametres},   {"Save model values", [&] { modele("SauveValeurBtn"); }},
-        {"Cursor saved", curseur},
+    // The two pages of Series(2) with a text constant S after the numeric ones, as a read of a
+    // saved document has it: a numeric constant added goes before S.
+    const QString avecTexte = Chemin(QStringLiteral("texte.tw3"));
+    {
+        RazDocument();
+        for (auto [n, genre] : {std::pair{"t", Variable},
+                                {"y", Variable},
+                                {"T", Constante},
+                                {"k", Constante},
+                                {"S", Constante}}) {
+            auto q = std::make_unique<Tgrandeur>();
+            q->init(QString::fromLatin1(n), QString(), QString(), genre);
+            AjouteGrandeur(q);
+        }
+        tabGrandeurs[4]->fonct->genreC = g_texte;
+        MajListesGrandeurs();
+        for (int p = 1; p <= 2; ++p) {
+            ASSERT_TRUE(NouvellePage());
+            Tpage& page = *tabPages[p];
+            page.EcritNmes(10);
+            for (int i = 0; i < 10; ++i) {
+                page.ValeurVar[0][i] = i;
+                page.ValeurVar[1][i] = p * i + 1 + (i % 2 == 0 ? 0.1 : -0.1);
+            }
+            page.ValeurConst[2] = 280 + 10 * p;
+            page.ValeurConst[3] = 0.2 * (280 + 10 * p) - 50;
+            page.TexteConst[4] = QStringLiteral("run %1").arg(p);
+        }
+        ASSERT_TRUE(EcritFichierTw3(avecTexte));
+        RazDocument();
+    }
+    struct Route {
+        const char* nom;
+        std::function<void()> action;
+        bool texte; // on the document with a text constant
     };
-    for (const auto& [route, action] : routes) {
-        SCOPED_TRACE(route);
+    const Route routes[] = {
+        {"File > Merge", fusion, false},
+        {"FILE|ADD", macro, false},
+        {"Pages > Distribute", distribue, false},
+        {"Pages > Group columns", groupe, false},
+        {"Save parameters", parametres, false},
+        {"Save parameters", parametres, true},
+        {"Save model values", [&] { modele("SauveValeurBtn"); }, false},
+        {"Save model page by page", [&] { modele("SauveParamBtn"); }, false},
+        {"Save model page by page", [&] { modele("SauveParamBtn"); }, true},
+        {"Save model globally", [&] { modele("SauveParamGlbBtn"); }, false},
+        {"Cursor saved", curseur, false},
+        {"Cursor saved", curseur, true},
+    };
+    for (const Route& r : routes) {
+        SCOPED_TRACE(std::string(r.nom) + (r.texte ? " (text constant)" : ""));
         Redemarre();
         const QString nom = Chemin(QStringLiteral("calcule.tw3"));
         QFile::remove(nom);
-        ASSERT_TRUE(QFile::copy(Series(2), nom));
+        ASSERT_TRUE(QFile::copy(r.texte ? avecTexte : Series(2), nom));
         Ouvre(nom);
         AttendDessin();
         ASSERT_NE(FValeurs, nullptr);
         FValeurs->FixeLignesMemo({QStringLiteral("z=2*y"), QStringLiteral("m=MEAN(y)")});
         Enfant<QAbstractButton>(FValeurs, "MajBtn")->click();
-        ASSERT_EQ(ordre(), "t y T k z m");
+        const std::string avant = r.texte ? "t y T k S z m" : "t y T k z m";
+        ASSERT_EQ(ordre(), avant);
         Commande("FileSaveItem")->trigger();
-        action();
+        r.action();
         AttendDessin();
         const std::string apres = ordre();
-        EXPECT_NE(apres, "t y T k z m") << "nothing was added";
+        EXPECT_NE(apres, avant) << "nothing was added";
+        // Exit would ask about what was added.
+        EXPECT_TRUE(cadre->ChangementsNonSauves());
         const auto valeurs = Valeurs();
         Commande("FileSaveItem")->trigger();
         const QByteArray sauve = Octets(nom);
