@@ -5,6 +5,7 @@
 #include "fit/sauvemodele.h"
 #include "fit/sauveparam.h"
 #include "graphwin/graphvar.h"
+#include "graphwin/origine.h"
 #include "graphwin/savepositiondlg.h"
 #include "grille_test.h"
 #include "io/formdde.h"
@@ -640,6 +641,23 @@ TEST_F(SaisiesProgramme, AQuantityAddedByOtherRoadsGoesBeforeTheCalculatedOnes)
         FgrapheVariab->PaintBox(1)->setFocus();
         QTest::keyClick(FgrapheVariab->PaintBox(1), Qt::Key_F10);
     };
+    // Continuity of the calculated z, from the quantities window.
+    const auto continuite = [&] {
+        Commande("GrandeursBtn")->trigger();
+        QuandModal<TSuppressionDlg>([](TSuppressionDlg* d) {
+            auto* liste = d->findChild<QListWidget*>(QStringLiteral("ListeVariableBox"));
+            liste->setCurrentItem(liste->findItems(QStringLiteral("z"), Qt::MatchExactly).value(0));
+            d->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+        });
+        Enfant<QAbstractButton>(FValeurs, "PhaseBtn")->click();
+    };
+    // A new origin of the abscissa put on a shifted copy, as the origin tool's click asks.
+    const auto origine = [&] {
+        QuandModal<TOrigineDlg>(
+            [](TOrigineDlg* d) { d->findChild<QPushButton*>(QStringLiteral("NouveauTempsBtn"))->click(); });
+        FgrapheVariab->xOrigine = 0.2;
+        FgrapheVariab->WMTavOrigine();
+    };
     // The two pages of Series(2) with a text constant S after the numeric ones, as a read of a
     // saved document has it: a numeric constant added goes before S.
     const QString avecTexte = Chemin(QStringLiteral("texte.tw3"));
@@ -689,6 +707,9 @@ TEST_F(SaisiesProgramme, AQuantityAddedByOtherRoadsGoesBeforeTheCalculatedOnes)
         {"Save model globally", [&] { modele("SauveParamGlbBtn"); }, false},
         {"Cursor saved", curseur, false},
         {"Cursor saved", curseur, true},
+        {"Continuity", continuite, false},
+        {"New origin", origine, false},
+        {"New origin", origine, true},
     };
     for (const Route& r : routes) {
         SCOPED_TRACE(std::string(r.nom) + (r.texte ? " (text constant)" : ""));
