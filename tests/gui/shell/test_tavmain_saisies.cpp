@@ -60,6 +60,39 @@ protected:
         RazDocument();
         return nom;
     }
+    // The two pages of Series(2) with a text constant S after the numeric ones, as a read of a
+    // saved document has them: a numeric constant added goes before S.
+    QString SeriesTexte()
+    {
+        RazDocument();
+        for (auto [n, genre] : {std::pair{"t", Variable},
+                                {"y", Variable},
+                                {"T", Constante},
+                                {"k", Constante},
+                                {"S", Constante}}) {
+            auto q = std::make_unique<Tgrandeur>();
+            q->init(QString::fromLatin1(n), QString(), QString(), genre);
+            AjouteGrandeur(q);
+        }
+        tabGrandeurs[4]->fonct->genreC = g_texte;
+        MajListesGrandeurs();
+        for (int p = 1; p <= 2; ++p) {
+            EXPECT_TRUE(NouvellePage());
+            Tpage& page = *tabPages[p];
+            page.EcritNmes(10);
+            for (int i = 0; i < 10; ++i) {
+                page.ValeurVar[0][i] = i;
+                page.ValeurVar[1][i] = p * i + 1 + (i % 2 == 0 ? 0.1 : -0.1);
+            }
+            page.ValeurConst[2] = 280 + 10 * p;
+            page.ValeurConst[3] = 0.2 * (280 + 10 * p) - 50;
+            page.TexteConst[4] = QStringLiteral("run %1").arg(p);
+        }
+        const QString nom = Chemin("series-texte.tw3");
+        EXPECT_TRUE(EcritFichierTw3(nom));
+        RazDocument();
+        return nom;
+    }
     // `action` run with every question about saving the document answered No.
     static void SansSauver(const std::function<void()>& action)
     {
@@ -488,24 +521,26 @@ TEST_F(SaisiesProgramme, AQuantityAddedByTheDialogGoesBeforeTheCalculatedOnes)
         bool texte; // the dialog asks whether a quantity of words is meant
         const char* valeur;
         const char* attendu;
+        bool avecTexte; // on the document with a text constant
     };
     const Cas cas[] = {
-        {"VariabSheet", "AddVarBtn", "gridVariab", "VariableRB", "c", false, "7", "t y c T k z m"},
-        {"VariabSheet", "AddVarBtn", "gridVariab", "TexteRB", "n", true, "abc", "t y n T k z m"},
-        {"ParamSheet", "AddParamBtn", "GridParam", "ParametreRB", "P", false, "3.5", "t y T k P z m"},
+        {"VariabSheet", "AddVarBtn", "gridVariab", "VariableRB", "c", false, "7", "t y c T k z m", false},
+        {"VariabSheet", "AddVarBtn", "gridVariab", "TexteRB", "n", true, "abc", "t y n T k z m", false},
+        {"ParamSheet", "AddParamBtn", "GridParam", "ParametreRB", "P", false, "3.5", "t y T k P z m", false},
+        {"ParamSheet", "AddParamBtn", "GridParam", "ParametreRB", "P", false, "3.5", "t y T k P S z m", true},
     };
     for (const Cas& c : cas) {
-        SCOPED_TRACE(c.nom);
+        SCOPED_TRACE(std::string(c.nom) + (c.avecTexte ? " (text constant)" : ""));
         Redemarre();
         const QString nom = Chemin(QStringLiteral("calcule.tw3"));
         QFile::remove(nom);
-        ASSERT_TRUE(QFile::copy(Series(2), nom));
+        ASSERT_TRUE(QFile::copy(c.avecTexte ? SeriesTexte() : Series(2), nom));
         Ouvre(nom);
         AttendDessin();
         ASSERT_NE(FValeurs, nullptr);
         FValeurs->FixeLignesMemo({QStringLiteral("z=2*y"), QStringLiteral("m=MEAN(y)")});
         Enfant<QAbstractButton>(FValeurs, "MajBtn")->click();
-        ASSERT_EQ(ordre(), "t y T k z m");
+        ASSERT_EQ(ordre(), c.avecTexte ? "t y T k S z m" : "t y T k z m");
         Commande("FileSaveItem")->trigger();
 
         Commande("GrandeursBtn")->trigger();
@@ -658,37 +693,6 @@ TEST_F(SaisiesProgramme, AQuantityAddedByOtherRoadsGoesBeforeTheCalculatedOnes)
         FgrapheVariab->xOrigine = 0.2;
         FgrapheVariab->WMTavOrigine();
     };
-    // The two pages of Series(2) with a text constant S after the numeric ones, as a read of a
-    // saved document has it: a numeric constant added goes before S.
-    const QString avecTexte = Chemin(QStringLiteral("texte.tw3"));
-    {
-        RazDocument();
-        for (auto [n, genre] : {std::pair{"t", Variable},
-                                {"y", Variable},
-                                {"T", Constante},
-                                {"k", Constante},
-                                {"S", Constante}}) {
-            auto q = std::make_unique<Tgrandeur>();
-            q->init(QString::fromLatin1(n), QString(), QString(), genre);
-            AjouteGrandeur(q);
-        }
-        tabGrandeurs[4]->fonct->genreC = g_texte;
-        MajListesGrandeurs();
-        for (int p = 1; p <= 2; ++p) {
-            ASSERT_TRUE(NouvellePage());
-            Tpage& page = *tabPages[p];
-            page.EcritNmes(10);
-            for (int i = 0; i < 10; ++i) {
-                page.ValeurVar[0][i] = i;
-                page.ValeurVar[1][i] = p * i + 1 + (i % 2 == 0 ? 0.1 : -0.1);
-            }
-            page.ValeurConst[2] = 280 + 10 * p;
-            page.ValeurConst[3] = 0.2 * (280 + 10 * p) - 50;
-            page.TexteConst[4] = QStringLiteral("run %1").arg(p);
-        }
-        ASSERT_TRUE(EcritFichierTw3(avecTexte));
-        RazDocument();
-    }
     struct Route {
         const char* nom;
         std::function<void()> action;
@@ -716,7 +720,7 @@ TEST_F(SaisiesProgramme, AQuantityAddedByOtherRoadsGoesBeforeTheCalculatedOnes)
         Redemarre();
         const QString nom = Chemin(QStringLiteral("calcule.tw3"));
         QFile::remove(nom);
-        ASSERT_TRUE(QFile::copy(r.texte ? avecTexte : Series(2), nom));
+        ASSERT_TRUE(QFile::copy(r.texte ? SeriesTexte() : Series(2), nom));
         Ouvre(nom);
         AttendDessin();
         ASSERT_NE(FValeurs, nullptr);
