@@ -208,15 +208,22 @@ TcodeGrandeur PlaceAvantCalculees(TcodeGrandeur index)
 {
     if (!IndexUtilisateur(index) || !GardeeParCompilation(*tabGrandeurs[index]))
         return index;
-    // A read makes the variables first, then the constants; the compilation then makes the
-    // calculated quantities after those that outlive it.
-    const bool variable = tabGrandeurs[index]->genreG == Variable;
+    // A read makes the variables first, then the numeric constants, then the text ones; the
+    // compilation then makes the calculated quantities after those that outlive it.
+    const Tgrandeur& g = *tabGrandeurs[index];
+    const bool variable = g.genreG == Variable;
+    const bool nombre = g.genreG == Constante && g.fonct->genreC != g_texte;
+    const auto suivie = [variable, nombre](const Tgrandeur& avant) {
+        if (!GardeeParCompilation(avant))
+            return false;
+        if (variable)
+            return avant.genreG == Variable;
+        return !nombre || avant.genreG != Constante || avant.fonct->genreC != g_texte;
+    };
     int place = index;
-    for (; place > 0; --place) {
-        const Tgrandeur& avant = *tabGrandeurs[place - 1];
-        if (GardeeParCompilation(avant) && (!variable || avant.genreG == Variable))
+    for (; place > 0; --place)
+        if (suivie(*tabGrandeurs[place - 1]))
             break;
-    }
     if (place == index)
         return index;
     for (int i = index; i > place; --i)

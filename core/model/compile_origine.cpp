@@ -83,12 +83,14 @@ TcopieOrigine CopieOrigine(Tpage& p, TcodeGrandeur q, double xOrigine, const QSt
         resultat.grandeurCreee = false;
     };
 
+    bool constanteCreee = false;
     if (constante == grandeurInconnue) {
         auto g = std::make_unique<Tgrandeur>();
         g->init(nomConstante, abscisse.nomUnite(), QString(), Constante);
         g->fonct->genreC = g_experimentale;
         constante = AjouteGrandeur(g);
         resultat.grandeurCreee = true;
+        constanteCreee = true;
     }
     if (copie == grandeurInconnue) {
         const qsizetype egal = ligne.indexOf(u'=');
@@ -104,6 +106,14 @@ TcopieOrigine CopieOrigine(Tpage& p, TcodeGrandeur q, double xOrigine, const QSt
             return resultat;
         }
         tabGrandeurs[copie]->fonct->genreC = g_fonction;
+    }
+    if (constanteCreee) {
+        // Kept as data, where a read of the document saved puts it: before the calculated
+        // quantities, which move on one place.
+        PlaceAvantCalculees(constante);
+        constante = QuantiteUtilisateur(nomConstante);
+        copie = QuantiteUtilisateur(nomCopie);
+        q = QuantiteUtilisateur(abscisse.nom);
     }
 
     if (EstDuGenre(constante, Constante)) {

@@ -122,6 +122,9 @@ void TSaveModeleDlg::SauveParamBtnClick()
     if (!SauveParametresPages())
         AfficheErreur(QStringLiteral("Too many quantities"), 0);
     accept();
+    // The lines are compiled as the user's own, once the constants they read exist: the curve
+    // asked for is there at once, as it will be when the document is read again.
+    RecompileValeurs();
 }
 
 void TSaveModeleDlg::SauveParamGlbBtnClick()
@@ -133,4 +136,5 @@ void TSaveModeleDlg::SauveParamGlbBtnClick()
     AjouteLignesMemoValeurs(lignes + LignesModeles());
     modifDonnees = true;
     accept();
+    RecompileValeurs();
 }

@@ -5,6 +5,7 @@
 #include "fit/sauvemodele.h"
 #include "fit/sauveparam.h"
 #include "graphwin/graphvar.h"
+#include "graphwin/origine.h"
 #include "graphwin/savepositiondlg.h"
 #include "grille_test.h"
 #include "io/formdde.h"
@@ -55,6 +56,39 @@ protected:
             tabPages[1]->ValeurVar[1][i] = 3 * i + 1 + (i % 2 == 0 ? 0.1 : -0.1);
         }
         const QString nom = Chemin("base.tw3");
+        EXPECT_TRUE(EcritFichierTw3(nom));
+        RazDocument();
+        return nom;
+    }
+    // The two pages of Series(2) with a text constant S after the numeric ones, as a read of a
+    // saved document has them: a numeric constant added goes before S.
+    QString SeriesTexte()
+    {
+        RazDocument();
+        for (auto [n, genre] : {std::pair{"t", Variable},
+                                {"y", Variable},
+                                {"T", Constante},
+                                {"k", Constante},
+                                {"S", Constante}}) {
+            auto q = std::make_unique<Tgrandeur>();
+            q->init(QString::fromLatin1(n), QString(), QString(), genre);
+            AjouteGrandeur(q);
+        }
+        tabGrandeurs[4]->fonct->genreC = g_texte;
+        MajListesGrandeurs();
+        for (int p = 1; p <= 2; ++p) {
+            EXPECT_TRUE(NouvellePage());
+            Tpage& page = *tabPages[p];
+            page.EcritNmes(10);
+            for (int i = 0; i < 10; ++i) {
+                page.ValeurVar[0][i] = i;
+                page.ValeurVar[1][i] = p * i + 1 + (i % 2 == 0 ? 0.1 : -0.1);
+            }
+            page.ValeurConst[2] = 280 + 10 * p;
+            page.ValeurConst[3] = 0.2 * (280 + 10 * p) - 50;
+            page.TexteConst[4] = QStringLiteral("run %1").arg(p);
+        }
+        const QString nom = Chemin("series-texte.tw3");
         EXPECT_TRUE(EcritFichierTw3(nom));
         RazDocument();
         return nom;
@@ -487,24 +521,26 @@ TEST_F(SaisiesProgramme, AQuantityAddedByTheDialogGoesBeforeTheCalculatedOnes)
         bool texte; // the dialog asks whether a quantity of words is meant
         const char* valeur;
         const char* attendu;
+        bool avecTexte; // on the document with a text constant
     };
     const Cas cas[] = {
-        {"VariabSheet", "AddVarBtn", "gridVariab", "VariableRB", "c", false, "7", "t y c T k z m"},
-        {"VariabSheet", "AddVarBtn", "gridVariab", "TexteRB", "n", true, "abc", "t y n T k z m"},
-        {"ParamSheet", "AddParamBtn", "GridParam", "ParametreRB", "P", false, "3.5", "t y T k P z m"},
+        {"VariabSheet", "AddVarBtn", "gridVariab", "VariableRB", "c", false, "7", "t y c T k z m", false},
+        {"VariabSheet", "AddVarBtn", "gridVariab", "TexteRB", "n", true, "abc", "t y n T k z m", false},
+        {"ParamSheet", "AddParamBtn", "GridParam", "ParametreRB", "P", false, "3.5", "t y T k P z m", false},
+        {"ParamSheet", "AddParamBtn", "GridParam", "ParametreRB", "P", false, "3.5", "t y T k P S z m", true},
     };
     for (const Cas& c : cas) {
-        SCOPED_TRACE(c.nom);
+        SCOPED_TRACE(std::string(c.nom) + (c.avecTexte ? " (text constant)" : ""));
         Redemarre();
         const QString nom = Chemin(QStringLiteral("calcule.tw3"));
         QFile::remove(nom);
-        ASSERT_TRUE(QFile::copy(Series(2), nom));
+        ASSERT_TRUE(QFile::copy(c.avecTexte ? SeriesTexte() : Series(2), nom));
         Ouvre(nom);
         AttendDessin();
         ASSERT_NE(FValeurs, nullptr);
         FValeurs->FixeLignesMemo({QStringLiteral("z=2*y"), QStringLiteral("m=MEAN(y)")});
         Enfant<QAbstractButton>(FValeurs, "MajBtn")->click();
-        ASSERT_EQ(ordre(), "t y T k z m");
+        ASSERT_EQ(ordre(), c.avecTexte ? "t y T k S z m" : "t y T k z m");
         Commande("FileSaveItem")->trigger();
 
         Commande("GrandeursBtn")->trigger();
@@ -640,29 +676,65 @@ TEST_F(SaisiesProgramme, AQuantityAddedByOtherRoadsGoesBeforeTheCalculatedOnes)
         FgrapheVariab->PaintBox(1)->setFocus();
         QTest::keyClick(FgrapheVariab->PaintBox(1), Qt::Key_F10);
     };
-    const std::pair<const char*, std::function<void()>> routes[] = {
-        {"File > Merge", fusion},          {"FILE|ADD", macro},
-        {"Pages > Distribute", distribue}, {"Pages > Group columns", groupe},
-        {"Save parameters", parametres},   {"Save model values", [&] { modele("SauveValeurBtn"); }},
-        {"Cursor saved", curseur},
+    // Continuity of the calculated z, from the quantities window.
+    const auto continuite = [&] {
+        Commande("GrandeursBtn")->trigger();
+        QuandModal<TSuppressionDlg>([](TSuppressionDlg* d) {
+            auto* liste = d->findChild<QListWidget*>(QStringLiteral("ListeVariableBox"));
+            liste->setCurrentItem(liste->findItems(QStringLiteral("z"), Qt::MatchExactly).value(0));
+            d->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+        });
+        Enfant<QAbstractButton>(FValeurs, "PhaseBtn")->click();
     };
-    for (const auto& [route, action] : routes) {
-        SCOPED_TRACE(route);
+    // A new origin of the abscissa put on a shifted copy, as the origin tool's click asks.
+    const auto origine = [&] {
+        QuandModal<TOrigineDlg>(
+            [](TOrigineDlg* d) { d->findChild<QPushButton*>(QStringLiteral("NouveauTempsBtn"))->click(); });
+        FgrapheVariab->xOrigine = 0.2;
+        FgrapheVariab->WMTavOrigine();
+    };
+    struct Route {
+        const char* nom;
+        std::function<void()> action;
+        bool texte; // on the document with a text constant
+    };
+    const Route routes[] = {
+        {"File > Merge", fusion, false},
+        {"FILE|ADD", macro, false},
+        {"Pages > Distribute", distribue, false},
+        {"Pages > Group columns", groupe, false},
+        {"Save parameters", parametres, false},
+        {"Save parameters", parametres, true},
+        {"Save model values", [&] { modele("SauveValeurBtn"); }, false},
+        {"Save model page by page", [&] { modele("SauveParamBtn"); }, false},
+        {"Save model page by page", [&] { modele("SauveParamBtn"); }, true},
+        {"Save model globally", [&] { modele("SauveParamGlbBtn"); }, false},
+        {"Cursor saved", curseur, false},
+        {"Cursor saved", curseur, true},
+        {"Continuity", continuite, false},
+        {"New origin", origine, false},
+        {"New origin", origine, true},
+    };
+    for (const Route& r : routes) {
+        SCOPED_TRACE(std::string(r.nom) + (r.texte ? " (text constant)" : ""));
         Redemarre();
         const QString nom = Chemin(QStringLiteral("calcule.tw3"));
         QFile::remove(nom);
-        ASSERT_TRUE(QFile::copy(Series(2), nom));
+        ASSERT_TRUE(QFile::copy(r.texte ? SeriesTexte() : Series(2), nom));
         Ouvre(nom);
         AttendDessin();
         ASSERT_NE(FValeurs, nullptr);
         FValeurs->FixeLignesMemo({QStringLiteral("z=2*y"), QStringLiteral("m=MEAN(y)")});
         Enfant<QAbstractButton>(FValeurs, "MajBtn")->click();
-        ASSERT_EQ(ordre(), "t y T k z m");
+        const std::string avant = r.texte ? "t y T k S z m" : "t y T k z m";
+        ASSERT_EQ(ordre(), avant);
         Commande("FileSaveItem")->trigger();
-        action();
+        r.action();
         AttendDessin();
         const std::string apres = ordre();
-        EXPECT_NE(apres, "t y T k z m") << "nothing was added";
+        EXPECT_NE(apres, avant) << "nothing was added";
+        // Exit would ask about what was added.
+        EXPECT_TRUE(cadre->ChangementsNonSauves());
         const auto valeurs = Valeurs();
         Commande("FileSaveItem")->trigger();
         const QByteArray sauve = Octets(nom);
