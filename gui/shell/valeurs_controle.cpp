@@ -328,6 +328,8 @@ void TFValeurs::ChangeAngle(bool isDegre)
     if (angleEnDegre == isDegre)
         return;
     angleEnDegre = isDegre;
+    // The mode is saved with the document, and its values in radians or degrees change with it.
+    modifDonnees = true;
     NoteChoixAngle();
     AffAngle();
     RecalculGeneral();
