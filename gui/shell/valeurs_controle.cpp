@@ -8,6 +8,7 @@
 #include "model/compile_expression.h"
 #include "model/compile_parseur.h"
 #include "model/compile_recalcul.h"
+#include "reglages/tavmain_etat.h"
 #include "shell/valeurs_simulation.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"

@@ -471,9 +471,9 @@ TEST_F(SaisiesProgramme, ValuesPastedIntoTheTableAreTheChangeTypingThemMakes)
             ASSERT_TRUE(Commande("PasteItem")->isEnabled());
             Commande("PasteItem")->trigger();
         } else {
-            for (const auto& [ligne, texte] : {std::pair{2, "50"}, {3, "60"}})
-                ASSERT_TRUE(TapeCellule(grille, ligne, 1, [texte](QWidget* editeur) {
-                    QTest::keyClicks(editeur, QString::fromLatin1(texte));
+            for (const auto& saisie : {std::pair{2, "50"}, {3, "60"}})
+                ASSERT_TRUE(TapeCellule(grille, saisie.first, 1, [&saisie](QWidget* editeur) {
+                    QTest::keyClicks(editeur, QString::fromLatin1(saisie.second));
                 }));
         }
         AttendDessin();
