@@ -911,8 +911,13 @@ protected:
         const int colonnes = modele.columnCount();
         if (lignes < 1 || colonnes < 1 || !grille->isVisible())
             return;
+        // Edit > Paste goes to the grid that has the keys.
+        cadre->activateWindow();
+        if (auto* sousFenetre = qobject_cast<QMdiSubWindow*>(FValeurs->parentWidget()))
+            cadre->ZoneClient()->setActiveSubWindow(sousFenetre);
         grille->setFocus();
-        QCoreApplication::processEvents();
+        if (!QTest::qWaitFor([grille] { return QApplication::focusWidget() == grille; }, 2000))
+            return;
         auto* menu = Enfant<QMenu>(cadre.get(), "MenuEdition");
         if (Entre(alea, 0, 1) == 0) {
             const int ligne = Entre(alea, 0, lignes - 1);
@@ -930,7 +935,17 @@ protected:
                                                       .arg(Entre(alea, 1, 99))
                                                       .arg(Entre(alea, 1, 99)));
         }
-        grille->setCurrentIndex(modele.index(Entre(alea, 0, lignes - 1), Entre(alea, 0, colonnes - 1)));
+        // Pasted from a cell that takes typing when the table has one, as the user would: among
+        // the first rows and the last (the entry row of a keyboard document).
+        std::vector<QModelIndex> cibles;
+        for (int l = 0; l < lignes; l = l + 1 < std::min(lignes, 8) ? l + 1 : std::max(l + 1, lignes - 1))
+            for (int c = 0; c < colonnes; ++c)
+                if (modele.flags(modele.index(l, c)).testFlag(Qt::ItemIsEditable))
+                    cibles.push_back(modele.index(l, c));
+        grille->setCurrentIndex(cibles.empty()
+                                    ? modele.index(Entre(alea, 0, lignes - 1), Entre(alea, 0, colonnes - 1))
+                                    : cibles[static_cast<std::size_t>(
+                                          Entre(alea, 0, static_cast<int>(cibles.size()) - 1))]);
         Q_EMIT menu->aboutToShow();
         Declenche("PasteItem");
     }
