@@ -10,6 +10,7 @@
 #include "reglages/tavmain_etat.h"
 #include "util/tavutil_messages.h"
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -72,14 +73,27 @@ void TriPages(TcodeGrandeur index)
 
 void PhaseExperimentale(TcodeGrandeur index)
 {
+    bool change = false;
     for (int p = 1; p <= NbrePages; ++p) {
         if (!tabPages[p])
             continue;
         Tpage& page = *tabPages[p];
         TVecteur& x = page.ValeurVar[index];
         const int n = std::min(page.nmes(), static_cast<int>(x.size()));
+        const std::vector<double> avant(x.begin(), x.begin() + n);
         PhaseContinueAngle(x.data(), x.data(), n);
+        // Missing values stay missing: only a value that moved is a change.
+        for (int i = 0; i < n && !change; ++i)
+            change = x[static_cast<std::size_t>(i)] != avant[static_cast<std::size_t>(i)] &&
+                     !(std::isnan(x[static_cast<std::size_t>(i)]) && std::isnan(avant[static_cast<std::size_t>(i)]));
     }
+    if (!change)
+        return;
+    // Data changed as if typed again: the document is to be saved, what is calculated from them
+    // follows, and the windows hear of it.
+    modifDonnees = true;
+    RecalculGeneral();
+    EnvoieMessageMaj(MajValeur);
 }
 
 QString PhaseCalculee(const Tgrandeur& v)

@@ -8,6 +8,7 @@
 #include "model/compile_expression.h"
 #include "model/compile_parseur.h"
 #include "model/compile_recalcul.h"
+#include "reglages/tavmain_etat.h"
 #include "shell/valeurs_simulation.h"
 #include "util/tavutil_messages.h"
 #include "util/tavutil_nombres.h"
@@ -328,6 +329,8 @@ void TFValeurs::ChangeAngle(bool isDegre)
     if (angleEnDegre == isDegre)
         return;
     angleEnDegre = isDegre;
+    // The mode is saved with the document, and its values in radians or degrees change with it.
+    modifDonnees = true;
     NoteChoixAngle();
     AffAngle();
     RecalculGeneral();

@@ -36,6 +36,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <set>
 
 namespace {
@@ -297,46 +298,61 @@ bool TmodeleVariab::ValideCellule(int colonne, int ligne, const QString& texte)
 {
     ligneAjoutee = false;
     Tpage* page = PageGrille();
-    Tgrandeur* g = GrandeurColonne(colonne);
-    if (!actif_ || !page || !g || ligne < 0 || ligne > nmes_)
+    if (!actif_ || !page || !GrandeurColonne(colonne) || ligne < 0 || ligne > nmes_)
         return false;
     if (!texte.isEmpty() && texte == TexteCellule(colonne, ligne))
         return true;
-    const TcodeGrandeur index = IndexColonne(colonne);
-    const bool incertitude = ColonneIncertitude(colonne);
-    if (ligne >= NbreLignesMax)
-        return false;
-    TstockageCellule stockage;
-    try {
-        stockage = StockeCelluleVariab(*page, index, ligne, incertitude, texte);
-    } catch (const EErreur&) {
-        return false;
-    }
-    if (stockage == TstockageCellule::rien)
-        return false;
     // The page's columns are computed again: the windows go on answering meanwhile.
     const TtravailLong travail;
+    const TstockageCellule stockage = StockeSaisie(*page, colonne, ligne, texte);
+    if (stockage == TstockageCellule::rien)
+        return false;
+    TermineSaisie(*page, colonne, ligne, ligne, CodeSaisie(stockage, ColonneIncertitude(colonne)));
+    return true;
+}
+
+TstockageCellule TmodeleVariab::StockeSaisie(Tpage& page, int colonne, int ligne, const QString& texte)
+{
+    const bool incertitude = ColonneIncertitude(colonne);
+    if (ligne >= NbreLignesMax)
+        return TstockageCellule::rien;
+    TstockageCellule stockage;
+    try {
+        stockage = StockeCelluleVariab(page, IndexColonne(colonne), ligne, incertitude, texte);
+    } catch (const EErreur&) {
+        return TstockageCellule::rien;
+    }
+    if (stockage == TstockageCellule::rien)
+        return stockage;
     modifDonnees = true;
     if (stockage != TstockageCellule::texte && !incertitude && ligne == LigneEntree() &&
         colonne + 1 >= f_.DerniereColVariab)
-        AjouteLigne(*page, colonne, texte);
-    if (ligne < page->nmes() && CalculDependDesAutresLignes()) {
-        // Columns worked out from other rows change beyond the edited one: the whole page, so
+        AjouteLigne(page, colonne, texte);
+    return stockage;
+}
+
+TtypeMaj TmodeleVariab::CodeSaisie(TstockageCellule stockage, bool incertitude) const
+{
+    if (stockage == TstockageCellule::texte)
+        return MajValeur;
+    return incertitude ? MajIncertitude : ligneAjoutee ? MajLigne : MajValeur;
+}
+
+void TmodeleVariab::TermineSaisie(Tpage& page, int colonne, int premiere, int derniere, TtypeMaj code)
+{
+    if (premiere < page.nmes() && CalculDependDesAutresLignes()) {
+        // Columns worked out from other rows change beyond the edited ones: the whole page, so
         // that no stale value shows.
-        RecalculP(*page);
-        AffecteConstParam(*page, false);
-        page->AffecteVariableP(false);
+        RecalculP(page);
+        AffecteConstParam(page, false);
+        page.AffecteVariableP(false);
         Q_EMIT dataChanged(createIndex(0, 0), createIndex(rowCount() - 1, columnCount() - 1));
     } else {
-        if (ligne < page->nmes())
-            calculLigne(*page, ligne);
-        Q_EMIT dataChanged(createIndex(ligne, colonne), createIndex(ligne, columnCount() - 1));
+        for (int l = premiere; l <= derniere && l < page.nmes(); ++l)
+            calculLigne(page, l);
+        Q_EMIT dataChanged(createIndex(premiere, colonne), createIndex(derniere, columnCount() - 1));
     }
-    if (stockage == TstockageCellule::texte)
-        EnvoieMaj(MajValeur);
-    else
-        EnvoieMaj(incertitude ? MajIncertitude : ligneAjoutee ? MajLigne : MajValeur);
-    return true;
+    EnvoieMaj(code);
 }
 
 void TmodeleVariab::AjouteLigne(Tpage& page, int colonneTapee, const QString& texteTape)
@@ -513,27 +529,43 @@ void TFValeurs::PasteRange()
         lignes.removeLast();
     if (lignes.isEmpty())
         return;
+    // The values go in as if typed one by one: into the cells a user may type into, a value in
+    // the entry row adding its row, the text a cell already shows left alone; then the rows are
+    // recalculated and the windows told once for the whole paste.
+    TmodeleVariab& modele = *modeleVariab;
     const int largeurCollee = static_cast<int>(ChampsVirgules(lignes.first()).size());
-    const int derniereColonne =
-        std::min(modeleVariab->columnCount() - 1, courant.column() + largeurCollee - 1);
-    const int derniereLigne =
-        std::min(modeleVariab->rowCount() - 1, courant.row() + static_cast<int>(lignes.size()) - 1);
-    for (int l = courant.row(); l <= derniereLigne; ++l) {
+    const int derniereColonne = std::min(modele.columnCount() - 1, courant.column() + largeurCollee - 1);
+    const int finCollage = courant.row() + static_cast<int>(lignes.size());
+    const TtravailLong travail;
+    modele.ligneAjoutee = false;
+    int premiere = -1;
+    int derniere = -1;
+    std::optional<TtypeMaj> code;
+    // The rows a value in the entry row adds take the following lines.
+    for (int l = courant.row(); l < finCollage && l < modele.rowCount(); ++l) {
         const QStringList champs = ChampsVirgules(lignes[l - courant.row()]);
         for (int c = courant.column(); c <= derniereColonne; ++c) {
             const int i = c - courant.column();
-            if (i >= champs.size() || !modeleVariab->ColonnePermise(c))
+            if (i >= champs.size() || !modele.flags(modele.index(l, c)).testFlag(Qt::ItemIsEditable))
                 continue;
-            try {
-                StockeCelluleVariab(*page, modeleVariab->IndexColonne(c), l,
-                                    modeleVariab->ColonneIncertitude(c), champs[i]);
-            } catch (const EErreur&) {
-                // A field that cannot be read is left out; the others are kept.
-            }
+            if (!champs[i].isEmpty() && champs[i] == modele.TexteCellule(c, l))
+                continue;
+            // A field that cannot be read is left out; the others are kept.
+            const TstockageCellule stockage = modele.StockeSaisie(*page, c, l, champs[i]);
+            if (stockage == TstockageCellule::rien)
+                continue;
+            if (premiere < 0)
+                premiere = l;
+            derniere = l;
+            // One notice says it all: a row added, else values, else uncertainties only.
+            const TtypeMaj ceCode = modele.CodeSaisie(stockage, modele.ColonneIncertitude(c));
+            if (!code || ceCode == MajLigne || (ceCode == MajValeur && *code == MajIncertitude))
+                code = ceCode;
         }
     }
-    MajGridVariab = true;
-    TraceGridVariab();
+    modele.ligneAjoutee = false;
+    if (code)
+        modele.TermineSaisie(*page, 0, premiere, derniere, *code);
 }
 
 void TFValeurs::DelSelectItemClick()

@@ -9,7 +9,9 @@
 // (w = 2), its uncertainty column k·w + 1. The window's ColPermise counts one more column, the
 // row numbers being its column 0.
 #include "model/compile_types.h"
+#include "model/notification.h"
 #include "platform/impression.h"
+#include "shell/valeurs_cellules.h"
 
 #include <QAbstractTableModel>
 #include <QString>
@@ -84,6 +86,15 @@ public:
     bool ValideCellule(int colonne, int ligne, const QString& texte) override;
     // The last validation added a row.
     bool ligneAjoutee = false;
+
+    // The road of a typed value, which a paste takes cell by cell. StockeSaisie stores the text
+    // of one cell (rien when it cannot be read), marks the document and adds the row that a value
+    // typed in the entry row adds; TermineSaisie then recalculates the rows premiere..derniere
+    // (the whole page when the columns read other rows), redraws them from `colonne` on and sends
+    // the one notice `code`, which CodeSaisie gives for one cell stored.
+    TstockageCellule StockeSaisie(Tpage& page, int colonne, int ligne, const QString& texte);
+    TtypeMaj CodeSaisie(TstockageCellule stockage, bool incertitude) const;
+    void TermineSaisie(Tpage& page, int colonne, int premiere, int derniere, TtypeMaj code);
 
 private:
     bool CelluleEditable(int ligne, int colonne) const override;

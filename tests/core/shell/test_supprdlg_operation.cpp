@@ -106,9 +106,19 @@ TEST_F(Operation, PhaseContinueDesDonneesEtDUnCalcul)
     Remplit("a", {170, -170, 175});
     CompileLignes({"b=a"});
 
+    modifDonnees = false;
     EXPECT_TRUE(ExecuteOperation(oPhase, "a").fait);
     EXPECT_EQ(Colonne("a"), (std::vector<double>{170, 190, 175}));
-    EXPECT_TRUE(bus.lignes.isEmpty()) << "data made continuous notify nothing";
+    // Data made continuous are data changed: what is calculated from them follows, the windows
+    // hear it once and the document is to be saved; data already continuous change nothing.
+    EXPECT_EQ(Colonne("b"), (std::vector<double>{170, 190, 175}));
+    EXPECT_EQ(bus.lignes, QStringList({"2"}));
+    EXPECT_TRUE(modifDonnees);
+    bus.lignes.clear();
+    modifDonnees = false;
+    EXPECT_TRUE(ExecuteOperation(oPhase, "a").fait);
+    EXPECT_TRUE(bus.lignes.isEmpty());
+    EXPECT_FALSE(modifDonnees);
 
     Remplit("a", {170, -170, 175});
     RecalculGeneral();

@@ -409,10 +409,13 @@ TEST_F(DialoguesGrandeurs, LeDernierChoixDuModeAngulaireTient)
     EXPECT_NEAR(compile(), std::sin(90.0), 1e-12);
     EXPECT_FALSE(angleEnDegre);
 
-    // Degrees from the angle button: the next compilation keeps them.
+    // Degrees from the angle button: the next compilation keeps them, and the document, which
+    // saves the mode, is changed.
+    modifDonnees = false;
     utilisateur.reponses = {true};
     Controle<QToolButton>(FValeurs, "TrigoBtn")->click();
     ASSERT_TRUE(angleEnDegre);
+    EXPECT_TRUE(modifDonnees);
     EXPECT_NEAR(compile(), 1, 1e-12);
     EXPECT_TRUE(angleEnDegre);
 }

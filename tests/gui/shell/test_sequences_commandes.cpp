@@ -52,8 +52,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
@@ -894,6 +896,59 @@ protected:
                 QTest::keyClicks(e, avant);
             });
     }
+    // Edit > Paste into the table of values from a cell drawn: of cells of the table copied by
+    // Edit > Copy, or of a few values the step puts on the clipboard.
+    void Colle(std::mt19937& alea)
+    {
+        if (FValeurs == nullptr || pageCourante <= 0)
+            return;
+        Declenche("GrandeursBtn");
+        Enfant<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Enfant<QWidget>(FValeurs, "VariabSheet"));
+        auto* grille = Enfant<QTableView>(FValeurs, "gridVariab");
+        QCoreApplication::processEvents();
+        const QAbstractItemModel& modele = *grille->model();
+        const int lignes = modele.rowCount();
+        const int colonnes = modele.columnCount();
+        if (lignes < 1 || colonnes < 1 || !grille->isVisible())
+            return;
+        // Edit > Paste goes to the grid that has the keys.
+        cadre->activateWindow();
+        if (auto* sousFenetre = qobject_cast<QMdiSubWindow*>(FValeurs->parentWidget()))
+            cadre->ZoneClient()->setActiveSubWindow(sousFenetre);
+        grille->setFocus();
+        if (!QTest::qWaitFor([grille] { return QApplication::focusWidget() == grille; }, 2000))
+            return;
+        auto* menu = Enfant<QMenu>(cadre.get(), "MenuEdition");
+        if (Entre(alea, 0, 1) == 0) {
+            const int ligne = Entre(alea, 0, lignes - 1);
+            const int colonne = Entre(alea, 0, colonnes - 1);
+            const QModelIndex coin = modele.index(std::min(lignes - 1, ligne + Entre(alea, 0, 2)),
+                                                  std::min(colonnes - 1, colonne + Entre(alea, 0, 1)));
+            grille->setCurrentIndex(modele.index(ligne, colonne));
+            grille->selectionModel()->select(QItemSelection(modele.index(ligne, colonne), coin),
+                                             QItemSelectionModel::ClearAndSelect);
+            Q_EMIT menu->aboutToShow();
+            Declenche("CopyItem");
+        } else {
+            QGuiApplication::clipboard()->setText(QStringLiteral("%1\t%2\n%3\n")
+                                                      .arg(Entre(alea, 1, 99))
+                                                      .arg(Entre(alea, 1, 99))
+                                                      .arg(Entre(alea, 1, 99)));
+        }
+        // Pasted from a cell that takes typing when the table has one, as the user would: among
+        // the first rows and the last (the entry row of a keyboard document).
+        std::vector<QModelIndex> cibles;
+        for (int l = 0; l < lignes; l = l + 1 < std::min(lignes, 8) ? l + 1 : std::max(l + 1, lignes - 1))
+            for (int c = 0; c < colonnes; ++c)
+                if (modele.flags(modele.index(l, c)).testFlag(Qt::ItemIsEditable))
+                    cibles.push_back(modele.index(l, c));
+        grille->setCurrentIndex(cibles.empty()
+                                    ? modele.index(Entre(alea, 0, lignes - 1), Entre(alea, 0, colonnes - 1))
+                                    : cibles[static_cast<std::size_t>(
+                                          Entre(alea, 0, static_cast<int>(cibles.size()) - 1))]);
+        Q_EMIT menu->aboutToShow();
+        Declenche("PasteItem");
+    }
     // A line of the expressions added, a formula or a comment, then Update.
     void EditeMemo(std::mt19937& alea)
     {
@@ -1389,6 +1444,7 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         {"option", Tgenre::regard, &S::OptionAllerRetour},
         {"undo", Tgenre::edition, &S::Annule},
         {"value", Tgenre::edition, &S::TapeValeur},
+        {"paste", Tgenre::edition, &S::Colle},
         {"memo", Tgenre::edition, &S::EditeMemo},
         {"memotext", Tgenre::edition, &S::TexteMemo},
         {"addpage", Tgenre::edition, &S::NouvellePage},

@@ -18,9 +18,13 @@
 #include "shell/pageDistrib.h"
 #include "shell/supprdlg.h"
 #include "shell/valeurs.h"
+#include "shell/valeurs_grille.h"
 #include "shell/varkeyb.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -745,6 +749,88 @@ TEST_F(SaisiesProgramme, AQuantityAddedByOtherRoadsGoesBeforeTheCalculatedOnes)
         Commande("FileSaveItem")->trigger();
         EXPECT_TRUE(Octets(nom) == sauve);
     }
+}
+
+// Values pasted into the table of values with Edit > Paste are the change the same values typed
+// one by one make: a fitted document with a calculated quantity, read, gets the same values, the
+// same calculated column and the same fate of its fit; Exit asks about it and saves the same bytes.
+TEST_F(SaisiesProgramme, ValuesPastedIntoTheTableAreTheChangeTypingThemMakes)
+{
+    Ouvre(Series(1));
+    AttendDessin();
+    ASSERT_NE(FValeurs, nullptr);
+    FValeurs->FixeLignesMemo({QStringLiteral("z=2*y")});
+    QTest::keyClick(Enfant<QTextEdit>(FValeurs, "Memo"), Qt::Key_F2);
+    ASSERT_NE(IndexNom(QStringLiteral("z")), grandeurInconnue);
+    TapeModele(QStringLiteral("y=a*t+b"));
+    Ajuste();
+    AttendDessin();
+    const QString ajuste = Chemin(QStringLiteral("ajuste.tw3"));
+    EnregistreSous(ajuste);
+
+    struct Issue {
+        std::vector<double> y, z;
+        bool ajuste = false;
+        QString resultats;
+        QString questions;
+        QByteArray octets;
+    };
+    std::map<bool, Issue> issues;
+    for (const bool colle : {false, true}) {
+        SCOPED_TRACE(colle ? "pasted" : "typed");
+        Redemarre();
+        const QString fichier = Chemin(QStringLiteral("change.tw3"));
+        QFile::remove(fichier);
+        ASSERT_TRUE(QFile::copy(ajuste, fichier));
+        Ouvre(fichier);
+        AttendModele();
+        ASSERT_NE(FValeurs, nullptr);
+        ASSERT_TRUE(tabPages[1]->ParamAjustes);
+        ASSERT_FALSE(cadre->ChangementsNonSauves());
+
+        Commande("GrandeursBtn")->trigger();
+        Enfant<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Enfant<QWidget>(FValeurs, "VariabSheet"));
+        auto* grille = Enfant<QTableView>(FValeurs, "gridVariab");
+        ASSERT_EQ(grille->model()->headerData(1, Qt::Horizontal, roleTitre).toString(), "y");
+        if (colle) {
+            grille->setFocus();
+            QTRY_VERIFY(grille->hasFocus());
+            grille->setCurrentIndex(grille->model()->index(2, 1));
+            QGuiApplication::clipboard()->setText(QStringLiteral("50\n60\n"));
+            // The Edit menu opened, then its Paste.
+            Q_EMIT Enfant<QMenu>(cadre.get(), "MenuEdition")->aboutToShow();
+            ASSERT_TRUE(Commande("PasteItem")->isEnabled());
+            Commande("PasteItem")->trigger();
+        } else {
+            for (const auto& saisie : {std::pair{2, "50"}, {3, "60"}})
+                ASSERT_TRUE(TapeCellule(grille, saisie.first, 1, [&saisie](QWidget* editeur) {
+                    QTest::keyClicks(editeur, QString::fromLatin1(saisie.second));
+                }));
+        }
+        AttendDessin();
+        Issue& issue = issues[colle];
+        const TcodeGrandeur z = IndexNom(QStringLiteral("z"));
+        for (int i = 0; i < tabPages[1]->nmes(); ++i) {
+            issue.y.push_back(tabPages[1]->ValeurVar[1][i]);
+            issue.z.push_back(tabPages[1]->ValeurVar[z][i]);
+        }
+        issue.ajuste = tabPages[1]->ParamAjustes || tabPages[1]->ModeleCalcule;
+        issue.resultats = Resultats();
+        EXPECT_EQ(issue.y[2], 50);
+        EXPECT_EQ(issue.y[3], 60);
+        EXPECT_EQ(issue.z[3], 120);
+        issue.questions = QuitteEnRepondant(QMessageBox::Yes);
+        issue.octets = Octets(fichier);
+    }
+    const Issue& tape = issues[false];
+    const Issue& colle = issues[true];
+    EXPECT_EQ(colle.y, tape.y);
+    EXPECT_EQ(colle.z, tape.z);
+    EXPECT_EQ(colle.ajuste, tape.ajuste);
+    EXPECT_EQ(colle.resultats.toStdString(), tape.resultats.toStdString());
+    EXPECT_EQ(colle.questions.toStdString(), "Save the changes to change.tw3?");
+    EXPECT_EQ(colle.questions, tape.questions);
+    EXPECT_EQ(colle.octets, tape.octets);
 }
 
 } // namespace

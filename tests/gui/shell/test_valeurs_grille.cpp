@@ -420,7 +420,57 @@ TEST_F(Grilles, TriParUneVariableEtCollage)
     EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[1][0], 2.5);
     EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[0][1], 2);
     EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[1][1], 0.5); // "abc" left out
-    EXPECT_TRUE(ecoute.recus.isEmpty());
+    // One notice for the whole paste, and the document is changed.
+    EXPECT_EQ(ecoute.recus, QList<int>{MajValeur});
+    EXPECT_TRUE(modifDonnees);
+}
+
+// A paste is the values typed one by one, with a single notice: only into cells a user may type
+// into, a value in the entry row adding its row (so the next line goes into the row after), a
+// text the cell already shows changing nothing.
+TEST_F(Grilles, CollerCommeDesValeursTapees)
+{
+    struct Cas {
+        const char* nom;
+        int ligne, colonne;
+        QString texte;
+        bool simulee;
+        QList<int> notices;
+        int nmes;
+        std::vector<std::pair<double, double>> tx; // t and x of each row after
+    };
+    const Cas cas[] = {
+        {"over rows", 1, 0, "4\t7\n5\t6\n", false, {MajValeur}, 3, {{0, 10}, {4, 7}, {5, 6}}},
+        {"into the entry row", 3, 0, "4\t7\n5\t6\n", false, {MajLigne}, 5,
+         {{0, 10}, {0.5, 9}, {1, 8}, {4, 7}, {5, 6}}},
+        {"one cell of the entry row", 3, 0, "4\n", false, {MajValeur}, 3, {{0, 10}, {0.5, 9}, {1, 8}}},
+        {"as shown", 0, 0, "", false, {}, 3, {{0, 10}, {0.5, 9}, {1, 8}}},
+        {"into a simulated page", 0, 0, "4\t7\n", true, {}, 3, {{0, 10}, {0.5, 9}, {1, 8}}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        RazDocument();
+        DocumentClavier(3);
+        tabPages[1]->Experimentale = !c.simulee;
+        TFValeurs& f = Ouvre();
+        QTableView* grille = Controle<QTableView>(f, "gridVariab");
+        grille->setCurrentIndex(grille->model()->index(c.ligne, c.colonne));
+        QGuiApplication::clipboard()->setText(c.texte.isEmpty() ? Cellule(grille, 0, 0) + "\t" +
+                                                                      Cellule(grille, 0, 1) + "\n"
+                                                                : c.texte);
+        const int entree = grille->model()->rowCount() - tabPages[1]->nmes();
+        modifDonnees = false;
+        f.PasteRange();
+        EXPECT_EQ(ecoute.recus, c.notices);
+        EXPECT_EQ(bool(modifDonnees), !c.notices.isEmpty());
+        ASSERT_EQ(tabPages[1]->nmes(), c.nmes);
+        // The grid heard of each row added.
+        EXPECT_EQ(grille->model()->rowCount() - c.nmes, entree);
+        for (int r = 0; r < c.nmes; ++r) {
+            EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[0][r], c.tx[r].first) << r;
+            EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[1][r], c.tx[r].second) << r;
+        }
+    }
 }
 
 // ---- Parameter tables
