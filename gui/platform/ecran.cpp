@@ -71,4 +71,17 @@ void ElargitPourTitre(QWidget& fenetre)
         fenetre.resize(voulu, fenetre.height());
 }
 
+void GardeLargeurTitre(QWidget& boite, const QRect& avant, bool gardeCoin)
+{
+    ElargitPourTitre(boite);
+    QRect cadre = boite.frameGeometry();
+    if (cadre.size() == avant.size())
+        return;
+    if (gardeCoin)
+        cadre.moveTopLeft(avant.topLeft());
+    else
+        cadre.moveCenter(avant.center());
+    boite.move(cadre.topLeft());
+}
+
 } // namespace plateforme

@@ -1,6 +1,7 @@
 #pragma once
 // The screen as the drawing code sees it.
 
+class QRect;
 class QWidget;
 
 namespace plateforme {
@@ -21,5 +22,10 @@ void PlaceSurFenetre(QWidget& dialogue, const QWidget* fenetre);
 // Widens a window, a box sized by its text included, to hold its caption whole beside the title
 // bar's icon and buttons.
 void ElargitPourTitre(QWidget& fenetre);
+// A message box gives itself its size again whenever its layout asks (a button polished once the
+// box is up, for one), which undoes ElargitPourTitre. Called once the box has handled that request:
+// widens it again and, should its size differ all the same, keeps the box around the middle of
+// the frame it had before, `avant` (at its top-left corner with `gardeCoin`).
+void GardeLargeurTitre(QWidget& boite, const QRect& avant, bool gardeCoin);
 
 } // namespace plateforme

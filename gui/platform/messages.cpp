@@ -49,6 +49,16 @@ public:
     void place(QPoint coin) { coin_ = coin; }
 
 protected:
+    bool event(QEvent* evenement) override
+    {
+        const QRect avant = frameGeometry();
+        const bool traite = QMessageBox::event(evenement);
+        // A layout request can come after the box is up (a button polished late): the box then
+        // takes back the size its text alone asks for.
+        if (evenement->type() == QEvent::LayoutRequest && isVisible())
+            plateforme::GardeLargeurTitre(*this, avant, coin_.has_value());
+        return traite;
+    }
     void showEvent(QShowEvent* evenement) override
     {
         QMessageBox::showEvent(evenement);

@@ -98,6 +98,15 @@ public:
     }
 
 protected:
+    bool event(QEvent* evenement) override
+    {
+        const QRect avant = frameGeometry();
+        const bool traite = QMessageBox::event(evenement);
+        // The box takes back the size of its text whenever its layout asks, after it is up too.
+        if (evenement->type() == QEvent::LayoutRequest && isVisible())
+            plateforme::GardeLargeurTitre(*this, avant, false);
+        return traite;
+    }
     void showEvent(QShowEvent* evenement) override
     {
         QMessageBox::showEvent(evenement);

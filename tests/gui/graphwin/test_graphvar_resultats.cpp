@@ -257,8 +257,10 @@ TEST_F(ResultatsPages, AModelTypedWithBlanksTakesTheColourOfItsCurveAndLosesItWi
     ASSERT_EQ(G.NbreOrdonnee, 2);
     AjusteModeles(QStringLiteral("x = a + b*t + c*t^2\nv = v0 + g * t"));
     QTRY_COMPARE(Ligne(QStringLiteral("v=")).second, QColor(Qt::blue));
-    EXPECT_EQ(CouleurLigneModele(QStringLiteral("v =")), QColor(Qt::blue));
-    EXPECT_EQ(CouleurLigneModele(QStringLiteral("x =")), plateforme::VersQColor(couleurModele[1]));
+    // The text is coloured when the curves are built; the results line may have its colour
+    // before, from the model as it was at the fit.
+    QTRY_COMPARE(CouleurLigneModele(QStringLiteral("v =")), QColor(Qt::blue));
+    QTRY_COMPARE(CouleurLigneModele(QStringLiteral("x =")), plateforme::VersQColor(couleurModele[1]));
 
     // The quick button of v takes it off the graph: its model has no curve left.
     QTest::mouseClick(Dans<QToolButton>(FgrapheVariab, "ToolButton3"), Qt::LeftButton);

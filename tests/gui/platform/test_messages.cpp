@@ -129,6 +129,41 @@ TEST_F(BoitesMessages, ErreurSansSujetNAPasDAide)
     EXPECT_TRUE(vu.centree);
 }
 
+// A box's layout may ask again once the box is up (a button polished late, as the window system
+// pleases): the box keeps its width for the caption and its place.
+TEST_F(BoitesMessages, UneBoiteResteEnPlaceQuandSaMiseEnPageRevient)
+{
+    const QPoint coin(40, 50);
+    struct Cas {
+        const char* nom;
+        std::function<void()> montre;
+        bool centree;
+    };
+    const Cas cas[] = {
+        {"error", [] { AfficheErreur(QStringLiteral("Incorrect unit"), 0); }, true},
+        {"message at a point", [&coin] { plateforme::MessageEn(QStringLiteral("Done"), coin); }, false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        QRect avant, apres;
+        Vu vu;
+        QuandBoite([&](QMessageBox* b) {
+            avant = b->frameGeometry();
+            QEvent miseEnPage(QEvent::LayoutRequest);
+            QCoreApplication::sendEvent(b, &miseEnPage);
+            apres = b->frameGeometry();
+            vu = Lit(b);
+            Clique(b, QMessageBox::Ok);
+        });
+        c.montre();
+        EXPECT_EQ(apres, avant);
+        if (c.centree)
+            EXPECT_TRUE(vu.centree);
+        else
+            EXPECT_EQ(apres.topLeft(), coin);
+    }
+}
+
 TEST_F(BoitesMessages, AideDUneErreurOuvreSonSujetEtLaisseLaBoite)
 {
     PagesAide({"index.html", "12.html"});
