@@ -41,27 +41,6 @@
 
 namespace {
 
-class UtilisateurBanc : public TinterfaceUtilisateur {
-public:
-    void erreur(const QString& message, int) override { std::fprintf(stderr, "%s\n", qPrintable(message)); }
-    bool question(const QString&, int, bool) override { return false; }
-    void message(const QString&) override {}
-    bool ouvreDocument(const QString&) override { return false; }
-    bool choisitRepertoire(QString&) override { return false; }
-};
-
-// Until the condition holds and the loop has had nothing to do three turns running.
-void Attend(const std::function<bool()>& condition = {})
-{
-    QAbstractEventDispatcher* boucle = QAbstractEventDispatcher::instance();
-    QElapsedTimer limite;
-    limite.start();
-    for (int calmes = 0; calmes < 3 && limite.elapsed() < 120000;) {
-        const bool occupe = boucle->processEvents(QEventLoop::AllEvents);
-        calmes = occupe || (condition && !condition()) ? 0 : calmes + 1;
-    }
-}
-
 // A word of noise in [-1, 1) for row i, the same as the timing script's recording.
 double Bruit(std::uint64_t i)
 {
@@ -128,24 +107,12 @@ void Profileur(bool actif)
     std::fflush(controle);
 }
 
-double Mediane(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The settings and recent files of the run stay in a folder of its own.
     QTemporaryDir maison;
-    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-        qputenv(variable, maison.filePath(QString::fromLatin1(variable)).toUtf8());
-        QDir().mkpath(maison.filePath(QString::fromLatin1(variable)));
-    }
+    PrepareProcessusBanc(maison);
     QApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     const int tours = arguments.size() > 1 ? std::max(1, arguments[1].toInt()) : 5;

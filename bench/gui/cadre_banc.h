@@ -9,9 +9,59 @@
 #include "shell/tavmain.h"
 #include "util/tavutil_messages.h"
 
+#include <QAbstractEventDispatcher>
+#include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <memory>
+#include <vector>
+
+// The user of a benchmark: errors go to stderr, every question is answered No.
+class UtilisateurBanc : public TinterfaceUtilisateur {
+public:
+    void erreur(const QString& message, int) override { std::fprintf(stderr, "%s\n", qPrintable(message)); }
+    bool question(const QString&, int, bool) override { return false; }
+    void message(const QString&) override {}
+    bool ouvreDocument(const QString&) override { return false; }
+    bool choisitRepertoire(QString&) override { return false; }
+};
+
+// Before the application is made: no display needed, and the settings and recent files of the run
+// stay in `maison`, a folder of its own.
+inline void PrepareProcessusBanc(const QTemporaryDir& maison)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+        qputenv(variable, maison.filePath(QString::fromLatin1(variable)).toUtf8());
+        QDir().mkpath(maison.filePath(QString::fromLatin1(variable)));
+    }
+}
+
+// Until the condition holds and the loop has had nothing to do three turns running.
+inline void Attend(const std::function<bool()>& condition = {})
+{
+    QAbstractEventDispatcher* boucle = QAbstractEventDispatcher::instance();
+    QElapsedTimer limite;
+    limite.start();
+    for (int calmes = 0; calmes < 3 && limite.elapsed() < 120000;) {
+        const bool occupe = boucle->processEvents(QEventLoop::AllEvents);
+        calmes = occupe || (condition && !condition()) ? 0 : calmes + 1;
+    }
+}
+
+inline double Mediane(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
 
 // The program's start around the frame (settings, compiler, the document view and the user given,
 // the windows), then the frame shown at 1280×800.
