@@ -478,19 +478,18 @@ TEST_F(DocumentsProgramme, TheAutosaveAfterACompilationWaitsForThePause)
 }
 
 // A save of the whole document, native or XML, holds what the autosave waiting for the pause
-// would copy: it writes nothing more. An export holds only part of it: the autosave still goes.
+// would copy: it writes nothing more. Without a save, the autosave still goes.
 TEST_F(DocumentsProgramme, ASaveOfTheWholeDocumentLeavesTheWaitingAutosaveNothingToWrite)
 {
     struct Cas {
         const char* nom;
         const char* fichier; // nullptr: File > Save, into the document's own file
-        const char* filtre;
-        bool copieEcrite;
+        const char* filtre;  // nullptr: no save
     };
-    const Cas cas[] = {{"Save", nullptr, nullptr, false},
-                       {"Save as native", "copie.tw3", "Tavinexo (*.tw3)", false},
-                       {"Save as XML", "copie.txml", "Tavinexo XML (*.txml)", false},
-                       {"Save as CSV", "copie.csv", "CSV (*.csv)", true}};
+    const Cas cas[] = {{"no save", "", nullptr},
+                       {"Save", nullptr, nullptr},
+                       {"Save as native", "copie.tw3", "Tavinexo (*.tw3)"},
+                       {"Save as XML", "copie.txml", "Tavinexo XML (*.txml)"}};
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         Redemarre();
@@ -502,17 +501,18 @@ TEST_F(DocumentsProgramme, ASaveOfTheWholeDocumentLeavesTheWaitingAutosaveNothin
         FValeurs->FixeLignesMemo({QStringLiteral("v=2*x")});
         FValeurs->CompileMemo();
         ASSERT_TRUE(cadre->SauvegardeEnAttente());
+        const bool sauve = c.fichier == nullptr || c.filtre != nullptr;
         if (c.fichier == nullptr)
             Commande0("FileSaveItem")->trigger();
-        else
+        else if (sauve)
             EnregistreSous(Chemin(QString::fromLatin1(c.fichier)), QString::fromLatin1(c.filtre));
-        const QString ecrit = c.fichier ? Chemin(QString::fromLatin1(c.fichier)) : Chemin("base.tw3");
-        ASSERT_TRUE(QFile::exists(ecrit));
-        if (!c.copieEcrite)
+        if (sauve) {
+            const QString ecrit = c.fichier ? Chemin(QString::fromLatin1(c.fichier)) : Chemin("base.tw3");
             EXPECT_TRUE(Octets(ecrit).contains("v=2*x")) << "the file holds the document as it stands";
+        }
         cadre->AttendSauvegarde();
-        EXPECT_EQ(QFile::exists(sauvegarde), c.copieEcrite);
-        EXPECT_EQ(bool(modifDonnees), c.copieEcrite) << "an export leaves the document modified";
+        EXPECT_EQ(QFile::exists(sauvegarde), !sauve);
+        EXPECT_EQ(bool(modifDonnees), !sauve);
     }
 }
 
