@@ -815,6 +815,9 @@ bool TcadreDocument::EnregistreFichier(TformatEcriture filtre, const QString& no
         // The native writer takes the flag away itself.
         if (choix.format == TformatEcriture::txml)
             modifDonnees = false;
+        // The file holds the document whole, as a Save's does: an autosave waiting for the
+        // user's pause would copy and write a long recording again for nothing.
+        NoteDocumentSauve();
     }
     return true;
 }

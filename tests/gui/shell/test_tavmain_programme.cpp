@@ -477,6 +477,45 @@ TEST_F(DocumentsProgramme, TheAutosaveAfterACompilationWaitsForThePause)
     EXPECT_TRUE(Octets(sauvegarde).contains("w=3*x"));
 }
 
+// A save of the whole document, native or XML, holds what the autosave waiting for the pause
+// would copy: it writes nothing more. Without a save, the autosave still goes.
+TEST_F(DocumentsProgramme, ASaveOfTheWholeDocumentLeavesTheWaitingAutosaveNothingToWrite)
+{
+    struct Cas {
+        const char* nom;
+        const char* fichier; // nullptr: File > Save, into the document's own file
+        const char* filtre;  // nullptr: no save
+    };
+    const Cas cas[] = {{"no save", "", nullptr},
+                       {"Save", nullptr, nullptr},
+                       {"Save as native", "copie.tw3", "Tavinexo (*.tw3)"},
+                       {"Save as XML", "copie.txml", "Tavinexo XML (*.txml)"}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Redemarre();
+        Ouvre(Base());
+        AttendGraphe();
+        const QString sauvegarde = cadre->nomFichierSauvegarde;
+        ASSERT_FALSE(sauvegarde.isEmpty());
+        QFile::remove(sauvegarde);
+        FValeurs->FixeLignesMemo({QStringLiteral("v=2*x")});
+        FValeurs->CompileMemo();
+        ASSERT_TRUE(cadre->SauvegardeEnAttente());
+        const bool sauve = c.fichier == nullptr || c.filtre != nullptr;
+        if (c.fichier == nullptr)
+            Commande0("FileSaveItem")->trigger();
+        else if (sauve)
+            EnregistreSous(Chemin(QString::fromLatin1(c.fichier)), QString::fromLatin1(c.filtre));
+        if (sauve) {
+            const QString ecrit = c.fichier ? Chemin(QString::fromLatin1(c.fichier)) : Chemin("base.tw3");
+            EXPECT_TRUE(Octets(ecrit).contains("v=2*x")) << "the file holds the document as it stands";
+        }
+        cadre->AttendSauvegarde();
+        EXPECT_EQ(QFile::exists(sauvegarde), !sauve);
+        EXPECT_EQ(bool(modifDonnees), !sauve);
+    }
+}
+
 // Only looked at (its formulas shown, its table copied, exported to Python), the document is as
 // it was read: a new document from the clipboard replaces it without a question.
 TEST_F(DocumentsProgramme, LookingAtADocumentMarksNothingModified)

@@ -1,0 +1,245 @@
+// Saving a long recording as the user saves it in the program: the frame made as at start,
+// offscreen; a comma CSV table t,x,y of 20 s at 48 kHz opened as File > Open does; the memo
+// v=diff(x,t), z=sqrt(x^2+y^2), s=lisse(x), w=filter(x,1/(1+j*f/1000)) compiled (F2); x=a*t^2+b*t+c
+// fitted with the Adjust button; then, each run, a value typed into the grid's first row (the
+// document changed), File > Save (the native file beside the table) and Save as into the XML
+// format (the frame's own road once the dialog answered). Each save is timed until the event loop
+// is idle again, with the CPU time of every thread of the process and what the program still takes
+// in the 4 s after, when an autosave left for the user's pause
+// would be written; the medians are printed.
+//
+// Usage: enregistrement_parcours [runs] [rows]; 5 runs of 10^6 rows unless given. Beside a
+// profiler, only the saves recorded: mkfifo CTL; TAV_PERF_CTL=CTL perf record --control fifo:CTL
+// -D -1 -g enregistrement_parcours 3.
+#include "cadre_banc.h"
+#include "graph/graphetav.h"
+#include "graphwin/graphvar.h"
+#include "io/vuedocument.h"
+#include "model/compile_page.h"
+#include "shell/tavmain_formats.h"
+#include "shell/valeurs.h"
+
+#include <QAbstractButton>
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+class UtilisateurBanc : public TinterfaceUtilisateur {
+public:
+    void erreur(const QString& message, int) override { std::fprintf(stderr, "%s\n", qPrintable(message)); }
+    bool question(const QString&, int, bool) override { return false; }
+    void message(const QString&) override {}
+    bool ouvreDocument(const QString&) override { return false; }
+    bool choisitRepertoire(QString&) override { return false; }
+};
+
+// Until the condition holds and the loop has had nothing to do three turns running.
+void Attend(const std::function<bool()>& condition = {})
+{
+    QAbstractEventDispatcher* boucle = QAbstractEventDispatcher::instance();
+    QElapsedTimer limite;
+    limite.start();
+    for (int calmes = 0; calmes < 3 && limite.elapsed() < 120000;) {
+        const bool occupe = boucle->processEvents(QEventLoop::AllEvents);
+        calmes = occupe || (condition && !condition()) ? 0 : calmes + 1;
+    }
+}
+
+// A word of noise in [-1, 1) for row i, the same as the timing script's recording.
+double Bruit(std::uint64_t i)
+{
+    std::uint64_t x = ((i * 2654435761ULL) & 0xffffffffULL) ^ 0x9e3779b9ULL;
+    x ^= x >> 13;
+    x = (x * 0x5bd1e995ULL) & 0xffffffffULL;
+    x ^= x >> 15;
+    return static_cast<double>(x & 0xffffff) / static_cast<double>(1 << 23) - 1;
+}
+
+// The recording: a tone over a parabola x and a hum y with a little noise.
+bool EcritTable(const QString& nom, int lignes)
+{
+    std::FILE* f = std::fopen(qPrintable(nom), "w");
+    if (f == nullptr)
+        return false;
+    std::fputs("t,x,y\n", f);
+    const double pi = std::numbers::pi;
+    for (int r = 0; r < lignes; ++r) {
+        const auto i = static_cast<std::uint64_t>(r);
+        const double t = static_cast<double>(r) / 48000.0;
+        const double x = 0.5 * std::sin(2 * pi * 440 * t) + 2 * t * t + 0.05 * Bruit(i);
+        const double y = 0.3 * std::cos(2 * pi * 50 * t) + 0.05 * Bruit(i + 7);
+        std::fprintf(f, "%.9g,%.9g,%.9g\n", t, x, y);
+    }
+    return std::fclose(f) == 0;
+}
+
+template <typename T> T* Enfant(QObject* parent, const char* nom)
+{
+    auto* enfant = parent->findChild<T*>(QString::fromLatin1(nom));
+    if (enfant == nullptr) {
+        std::fprintf(stderr, "no %s\n", nom);
+        std::exit(1);
+    }
+    return enfant;
+}
+
+void Touche(QWidget* cible, int cle)
+{
+    QKeyEvent appui(QEvent::KeyPress, cle, Qt::NoModifier);
+    QApplication::sendEvent(cible, &appui);
+    QKeyEvent relache(QEvent::KeyRelease, cle, Qt::NoModifier);
+    QApplication::sendEvent(cible, &relache);
+}
+
+double CpuProcessus()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// perf record --control fifo:CTL -D -1 ...: only the runs are recorded when TAV_PERF_CTL names CTL.
+void Profileur(bool actif)
+{
+    static std::FILE* controle = [] {
+        const QByteArray chemin = qgetenv("TAV_PERF_CTL");
+        return chemin.isEmpty() ? nullptr : std::fopen(chemin.constData(), "w");
+    }();
+    if (controle == nullptr)
+        return;
+    std::fputs(actif ? "enable\n" : "disable\n", controle);
+    std::fflush(controle);
+}
+
+double Mediane(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The settings and recent files of the run stay in a folder of its own.
+    QTemporaryDir maison;
+    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+        qputenv(variable, maison.filePath(QString::fromLatin1(variable)).toUtf8());
+        QDir().mkpath(maison.filePath(QString::fromLatin1(variable)));
+    }
+    QApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    const int tours = arguments.size() > 1 ? std::max(1, arguments[1].toInt()) : 5;
+    const int lignes = arguments.size() > 2 ? std::max(10, arguments[2].toInt()) : 1000000;
+
+    const QString table = maison.filePath(QStringLiteral("long.csv"));
+    const QString natif = maison.filePath(QStringLiteral("long.tw3"));
+    const QString xml = maison.filePath(QStringLiteral("long.txml"));
+    if (!EcritTable(table, lignes)) {
+        std::fprintf(stderr, "cannot write the table\n");
+        return 1;
+    }
+    UtilisateurBanc utilisateur;
+    TvueDocumentProgramme vue;
+    auto cadre = DemarreCadreBanc(vue, utilisateur);
+    Attend();
+    if (!cadre->LitFichier(table, false, false) || pageCourante != 1) {
+        std::fprintf(stderr, "the table was not opened\n");
+        return 1;
+    }
+    Attend();
+
+    Enfant<QAction>(cadre.get(), "GrandeursBtn")->trigger();
+    Attend();
+    FValeurs->FixeLignesMemo({QStringLiteral("v=diff(x,t)"), QStringLiteral("z=sqrt(x^2+y^2)"),
+                              QStringLiteral("s=lisse(x)"), QStringLiteral("w=filter(x,1/(1+j*f/1000))")});
+    Touche(Enfant<QTextEdit>(FValeurs, "Memo"), Qt::Key_F2);
+    Attend();
+
+    Enfant<QAction>(cadre.get(), "GrapheBtn")->trigger();
+    Attend();
+    if (FgrapheVariab == nullptr) {
+        std::fprintf(stderr, "no graph window\n");
+        return 1;
+    }
+    if (!FgrapheVariab->PanelModeleOuvert())
+        Enfant<QAction>(FgrapheVariab, "ModeleBtn")->trigger();
+    Enfant<QTextEdit>(FgrapheVariab, "memoModele")->setPlainText(QStringLiteral("x=a*t^2+b*t+c"));
+    Enfant<QAbstractButton>(FgrapheVariab, "MajBtn")->click();
+    Attend();
+    Enfant<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
+    Attend();
+
+    auto* enregistre = Enfant<QAction>(cadre.get(), "FileSaveItem");
+    const int colonneX = IndexNom(QStringLiteral("x"));
+    std::vector<double> cpuNatif, cpuXml, dureeNatif, dureeXml;
+    // One save until the loop is idle again: its wall time and the CPU time of every thread.
+    const auto mesure = [&](const std::function<void()>& sauve, std::vector<double>& durees,
+                            std::vector<double>& cpus) {
+        QElapsedTimer montre;
+        const double cpu = CpuProcessus();
+        montre.start();
+        Profileur(true);
+        sauve();
+        Attend();
+        Profileur(false);
+        durees.push_back(montre.nsecsElapsed() * 1e-9);
+        cpus.push_back(CpuProcessus() - cpu);
+        const double cpuApres = CpuProcessus();
+        QEventLoop boucle;
+        QTimer::singleShot(4000, &boucle, &QEventLoop::quit);
+        boucle.exec();
+        return CpuProcessus() - cpuApres;
+    };
+    // A change as the user's: the document modified, its autosave left for the next pause (as a
+    // compilation leaves it), so that each save has something to store.
+    const auto change = [&] {
+        tabPages[pageCourante]->ValeurVar[colonneX][0] += 1e-3;
+        modifDonnees = true;
+        cadre->SauveEtatCourantAuRepos();
+    };
+    for (int tour = 0; tour < tours; ++tour) {
+        QFile::remove(natif);
+        QFile::remove(xml);
+        // The next Save goes to the native file beside the table.
+        NomFichierData = table;
+        change();
+        Attend();
+        const double apresNatif = mesure([&] { enregistre->trigger(); }, dureeNatif, cpuNatif);
+        change();
+        Attend();
+        const double apresXml = mesure([&] { cadre->EnregistreFichier(TformatEcriture::txml, xml); },
+                                       dureeXml, cpuXml);
+        std::printf("run %d: save .tw3 %.4f s (cpu %.4f s, after %.4f), save .txml %.4f s (cpu %.4f s, "
+                    "after %.4f)\n",
+                    tour, dureeNatif.back(), cpuNatif.back(), apresNatif, dureeXml.back(), cpuXml.back(),
+                    apresXml);
+    }
+    std::printf("%d rows, %d runs: save .tw3 %.4f s (cpu %.4f s), save .txml %.4f s (cpu %.4f s); "
+                "files %lld and %lld bytes\n",
+                lignes, tours, Mediane(dureeNatif), Mediane(cpuNatif), Mediane(dureeXml), Mediane(cpuXml),
+                static_cast<long long>(QFile(natif).size()), static_cast<long long>(QFile(xml).size()));
+    FermeCadreBanc(cadre);
+    return 0;
+}
