@@ -12,6 +12,7 @@
 // only the runs recorded: mkfifo CTL; TAV_PERF_CTL=CTL perf record --control fifo:CTL -D -1 -g
 // ajustement_parcours 3.
 #include "cadre_banc.h"
+#include "parcours_long.h"
 #include "graph/graphetav.h"
 #include "graphwin/graphvar.h"
 #include "io/vuedocument.h"
@@ -38,76 +39,6 @@
 #include <functional>
 #include <numbers>
 #include <vector>
-
-namespace {
-
-// A word of noise in [-1, 1) for row i, the same as the timing script's recording.
-double Bruit(std::uint64_t i)
-{
-    std::uint64_t x = ((i * 2654435761ULL) & 0xffffffffULL) ^ 0x9e3779b9ULL;
-    x ^= x >> 13;
-    x = (x * 0x5bd1e995ULL) & 0xffffffffULL;
-    x ^= x >> 15;
-    return static_cast<double>(x & 0xffffff) / static_cast<double>(1 << 23) - 1;
-}
-
-// The recording: a tone over a parabola x and a hum y with a little noise.
-bool EcritTable(const QString& nom, int lignes)
-{
-    std::FILE* f = std::fopen(qPrintable(nom), "w");
-    if (f == nullptr)
-        return false;
-    std::fputs("t,x,y\n", f);
-    const double pi = std::numbers::pi;
-    for (int r = 0; r < lignes; ++r) {
-        const auto i = static_cast<std::uint64_t>(r);
-        const double t = static_cast<double>(r) / 48000.0;
-        const double x = 0.5 * std::sin(2 * pi * 440 * t) + 2 * t * t + 0.05 * Bruit(i);
-        const double y = 0.3 * std::cos(2 * pi * 50 * t) + 0.05 * Bruit(i + 7);
-        std::fprintf(f, "%.9g,%.9g,%.9g\n", t, x, y);
-    }
-    return std::fclose(f) == 0;
-}
-
-template <typename T> T* Enfant(QObject* parent, const char* nom)
-{
-    auto* enfant = parent->findChild<T*>(QString::fromLatin1(nom));
-    if (enfant == nullptr) {
-        std::fprintf(stderr, "no %s\n", nom);
-        std::exit(1);
-    }
-    return enfant;
-}
-
-void Touche(QWidget* cible, int cle)
-{
-    QKeyEvent appui(QEvent::KeyPress, cle, Qt::NoModifier);
-    QApplication::sendEvent(cible, &appui);
-    QKeyEvent relache(QEvent::KeyRelease, cle, Qt::NoModifier);
-    QApplication::sendEvent(cible, &relache);
-}
-
-double CpuProcessus()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
-// perf record --control fifo:CTL -D -1 ...: only the runs are recorded when TAV_PERF_CTL names CTL.
-void Profileur(bool actif)
-{
-    static std::FILE* controle = [] {
-        const QByteArray chemin = qgetenv("TAV_PERF_CTL");
-        return chemin.isEmpty() ? nullptr : std::fopen(chemin.constData(), "w");
-    }();
-    if (controle == nullptr)
-        return;
-    std::fputs(actif ? "enable\n" : "disable\n", controle);
-    std::fflush(controle);
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
