@@ -62,30 +62,8 @@ int main(int argc, char** argv)
     TvueDocumentProgramme vue;
     auto cadre = DemarreCadreBanc(vue, utilisateur);
     Attend();
-    if (!cadre->LitFichier(table, false, false) || pageCourante != 1) {
-        std::fprintf(stderr, "the table was not opened\n");
+    if (!PrepareEnregistrementLong(*cadre, table))
         return 1;
-    }
-    Attend();
-
-    Enfant<QAction>(cadre.get(), "GrandeursBtn")->trigger();
-    Attend();
-    FValeurs->FixeLignesMemo({QStringLiteral("v=diff(x,t)"), QStringLiteral("z=sqrt(x^2+y^2)"),
-                              QStringLiteral("s=lisse(x)"), QStringLiteral("w=filter(x,1/(1+j*f/1000))")});
-    Touche(Enfant<QTextEdit>(FValeurs, "Memo"), Qt::Key_F2);
-    Attend();
-
-    Enfant<QAction>(cadre.get(), "GrapheBtn")->trigger();
-    Attend();
-    if (FgrapheVariab == nullptr) {
-        std::fprintf(stderr, "no graph window\n");
-        return 1;
-    }
-    if (!FgrapheVariab->PanelModeleOuvert())
-        Enfant<QAction>(FgrapheVariab, "ModeleBtn")->trigger();
-    Enfant<QTextEdit>(FgrapheVariab, "memoModele")->setPlainText(QStringLiteral("x=a*t^2+b*t+c"));
-    Enfant<QAbstractButton>(FgrapheVariab, "MajBtn")->click();
-    Attend();
     Enfant<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
     Attend();
 

@@ -1,12 +1,19 @@
 #pragma once
 // The long recording of the benchmarks that walk the user's road through it (the same table as the
 // timing script's), and what they use to drive the frame and time it.
+#include "graphwin/graphvar.h"
+#include "shell/tavmain.h"
+#include "shell/valeurs.h"
+
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QObject>
+#include <QTextEdit>
 #include <QString>
 #include <QWidget>
 
@@ -80,4 +87,36 @@ inline void Profileur(bool actif)
         return;
     std::fputs(actif ? "enable\n" : "disable\n", controle);
     std::fflush(controle);
+}
+
+// The user's road up to the fit: the recording `table` opened as File > Open does, the memo compiled
+// with F2, the graph shown and the parabola typed as its model (Update pressed). False, with a word
+// on stderr, when a step did not come.
+inline bool PrepareEnregistrementLong(TFTavinexoMain& cadre, const QString& table)
+{
+    if (!cadre.LitFichier(table, false, false) || pageCourante != 1) {
+        std::fprintf(stderr, "the table was not opened\n");
+        return false;
+    }
+    Attend();
+
+    Enfant<QAction>(&cadre, "GrandeursBtn")->trigger();
+    Attend();
+    FValeurs->FixeLignesMemo({QStringLiteral("v=diff(x,t)"), QStringLiteral("z=sqrt(x^2+y^2)"),
+                              QStringLiteral("s=lisse(x)"), QStringLiteral("w=filter(x,1/(1+j*f/1000))")});
+    Touche(Enfant<QTextEdit>(FValeurs, "Memo"), Qt::Key_F2);
+    Attend();
+
+    Enfant<QAction>(&cadre, "GrapheBtn")->trigger();
+    Attend();
+    if (FgrapheVariab == nullptr) {
+        std::fprintf(stderr, "no graph window\n");
+        return false;
+    }
+    if (!FgrapheVariab->PanelModeleOuvert())
+        Enfant<QAction>(FgrapheVariab, "ModeleBtn")->trigger();
+    Enfant<QTextEdit>(FgrapheVariab, "memoModele")->setPlainText(QStringLiteral("x=a*t^2+b*t+c"));
+    Enfant<QAbstractButton>(FgrapheVariab, "MajBtn")->click();
+    Attend();
+    return true;
 }
