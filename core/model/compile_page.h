@@ -153,8 +153,9 @@ public:
     bool IncertCalculee() const;
 
     // Sorts the rows by the sort variable when they must be sorted; rows that moved on the
-    // current page are announced (MajTri) unless the caller announces the change itself.
-    void Tri(bool annonce = true);
+    // current page are announced (MajTri) unless the caller announces the change itself. True
+    // when rows moved.
+    bool Tri(bool annonce = true);
     // The same once rows debut..debut+n-1, the last of the page, were put back after the others
     // (an undone deletion): when the rows before them are in order, with every key of the page
     // distinct, the order is the only one a sort can give, and the rows go straight to their

@@ -166,10 +166,10 @@ void Tpage::TriLignesRemises(int debut, int n, bool annonce)
         EnvoieMaj(MajTri);
 }
 
-void Tpage::Tri(bool annonce)
+bool Tpage::Tri(bool annonce)
 {
     if (!TriAfaire || sansTri)
-        return;
+        return false;
     AffecteVariableTri();
     LibereAnnexesTri();
     std::vector<int> ordre;
@@ -225,4 +225,5 @@ void Tpage::Tri(bool annonce)
     if (annonce && bouge && pageCourante >= 1 && pageCourante <= NbrePages &&
         tabPages[pageCourante].get() == this)
         EnvoieMaj(MajTri);
+    return bouge;
 }

@@ -325,6 +325,10 @@ TstockageCellule TmodeleVariab::StockeSaisie(Tpage& page, int colonne, int ligne
     if (stockage == TstockageCellule::rien)
         return stockage;
     modifDonnees = true;
+    // A value may leave the rows out of order on the sort variable: typed, the key filter flagged
+    // the page already; pasted, it is flagged here.
+    if (stockage == TstockageCellule::valeur)
+        page.TriAfaire = true;
     if (stockage != TstockageCellule::texte && !incertitude && ligne == LigneEntree() &&
         colonne + 1 >= f_.DerniereColVariab)
         AjouteLigne(page, colonne, texte);
@@ -338,20 +342,28 @@ TtypeMaj TmodeleVariab::CodeSaisie(TstockageCellule stockage, bool incertitude) 
     return incertitude ? MajIncertitude : ligneAjoutee ? MajLigne : MajValeur;
 }
 
-void TmodeleVariab::TermineSaisie(Tpage& page, int colonne, int premiere, int derniere, TtypeMaj code)
+void TmodeleVariab::TermineSaisie(Tpage& page, int colonne, int premiere, int derniere, TtypeMaj code,
+                                  bool trier)
 {
-    if (premiere < page.nmes() && CalculDependDesAutresLignes()) {
-        // Columns worked out from other rows change beyond the edited ones: the whole page, so
-        // that no stale value shows.
+    // Columns worked out from other rows change beyond the edited ones: the whole page, so that
+    // no stale value shows.
+    const bool toutePage = premiere < page.nmes() && CalculDependDesAutresLignes();
+    if (!toutePage)
+        for (int l = premiere; l <= derniere && l < page.nmes(); ++l)
+            calculLigne(page, l);
+    // The rows take their order on the sort variable, their calculated values with them, and the
+    // one notice below tells of it: no later drawing of the graph moves a row (nor takes the fits
+    // of the other pages away with a notice of rows sorted).
+    const bool trie = trier && page.Tri(false);
+    if (toutePage) {
         RecalculP(page);
         AffecteConstParam(page, false);
         page.AffecteVariableP(false);
-        Q_EMIT dataChanged(createIndex(0, 0), createIndex(rowCount() - 1, columnCount() - 1));
-    } else {
-        for (int l = premiere; l <= derniere && l < page.nmes(); ++l)
-            calculLigne(page, l);
-        Q_EMIT dataChanged(createIndex(premiere, colonne), createIndex(derniere, columnCount() - 1));
     }
+    if (toutePage || trie)
+        Q_EMIT dataChanged(createIndex(0, 0), createIndex(rowCount() - 1, columnCount() - 1));
+    else
+        Q_EMIT dataChanged(createIndex(premiere, colonne), createIndex(derniere, columnCount() - 1));
     EnvoieMaj(code);
 }
 
@@ -564,8 +576,10 @@ void TFValeurs::PasteRange()
         }
     }
     modele.ligneAjoutee = false;
+    // The values are all in: the page is sorted now, not by the next look at the graph, so that
+    // it is what a save writes as soon as the paste is done.
     if (code)
-        modele.TermineSaisie(*page, 0, premiere, derniere, *code);
+        modele.TermineSaisie(*page, 0, premiere, derniere, *code, true);
 }
 
 void TFValeurs::DelSelectItemClick()

@@ -90,11 +90,14 @@ public:
     // The road of a typed value, which a paste takes cell by cell. StockeSaisie stores the text
     // of one cell (rien when it cannot be read), marks the document and adds the row that a value
     // typed in the entry row adds; TermineSaisie then recalculates the rows premiere..derniere
-    // (the whole page when the columns read other rows), redraws them from `colonne` on and sends
-    // the one notice `code`, which CodeSaisie gives for one cell stored.
+    // (the whole page when the columns read other rows), with `trier` sorts the page when it is
+    // flagged for sorting, redraws them from `colonne` on and sends the one notice `code`, which
+    // CodeSaisie gives for one cell stored. A cell typed leaves the sort to the graph's next
+    // drawing, so that the row being typed stays where the user types it.
     TstockageCellule StockeSaisie(Tpage& page, int colonne, int ligne, const QString& texte);
     TtypeMaj CodeSaisie(TstockageCellule stockage, bool incertitude) const;
-    void TermineSaisie(Tpage& page, int colonne, int premiere, int derniere, TtypeMaj code);
+    void TermineSaisie(Tpage& page, int colonne, int premiere, int derniere, TtypeMaj code,
+                       bool trier = false);
 
 private:
     bool CelluleEditable(int ligne, int colonne) const override;

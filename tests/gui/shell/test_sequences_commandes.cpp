@@ -1500,6 +1500,9 @@ TEST_F(SequencesCommandes, RandomSequencesKeepTheDocumentAndAskWhenItChanged)
 struct TcasFixe {
     Tdocument document;
     const char* pas;
+    // The seed the sequence was found with, for steps whose choices it draws (a paste's cells);
+    // else the case's place in the list.
+    unsigned graine = 0;
 };
 // Sequences that failed once, each kept as it was found.
 const TcasFixe casFixes[] = {
@@ -1684,6 +1687,15 @@ const TcasFixe casFixes[] = {
     // rows, and is neither saved nor tried on the empty page.
     {Tdocument::ajuste, "clearpage print formulaback undo formula memobad"},
     {Tdocument::ajuste, "clearpage previous memobad quantities graph formulaback saveparam"},
+    // Values pasted into the table leave its rows sorted as the paste ends: a print, a look at the
+    // graph, the tabs or another layout moves no row, and leaves the other pages their fits.
+    {Tdocument::page2, "valueback paste paste memobad print parammodel paste tabs acquisition next", 6000057},
+    {Tdocument::independantes, "fit macrotitle angles valueback paste paramother graph dialog angles",
+     6000688},
+    {Tdocument::ajuste, "paste value macromerge latex clearpage print", 6000926},
+    {Tdocument::animation, "paste fourier quantities saveparam valueback layout clearpage valueback",
+     7300174},
+    {Tdocument::independantes, "latexchoice parammodel paste parammodel valueback formula graph", 6000958},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
@@ -1697,7 +1709,8 @@ TEST_F(SequencesCommandes, FixedCases)
             ASSERT_NE(e, nullptr) << nom.toStdString();
             pas.push_back(e);
         }
-        Joue(c.document, pas, ++graine);
+        ++graine;
+        Joue(c.document, pas, c.graine != 0 ? c.graine : graine);
     }
 }
 

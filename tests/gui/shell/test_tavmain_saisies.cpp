@@ -833,4 +833,66 @@ TEST_F(SaisiesProgramme, ValuesPastedIntoTheTableAreTheChangeTypingThemMakes)
     EXPECT_EQ(colle.octets, tape.octets);
 }
 
+// Times pasted out of order into the sort variable's column: the paste sorts the page as it ends,
+// as the next drawing of the graph sorts values typed there. A look at the graph afterwards changes
+// nothing Save writes, and leaves the other page the fit the paste left it.
+TEST_F(SaisiesProgramme, RowsPastedOutOfOrderAreSortedByThePasteNotByTheNextLook)
+{
+    Ouvre(Series(2));
+    AttendDessin();
+    TapeModele(QStringLiteral("y=a*t+b"));
+    Ajuste();
+    AjusteAutresPages();
+    ASSERT_EQ(pageCourante, 1);
+    const QString ajuste = Chemin(QStringLiteral("ajuste2.tw3"));
+    EnregistreSous(ajuste);
+
+    std::map<bool, std::vector<std::vector<double>>> colonnes;
+    for (const bool colle : {false, true}) {
+        SCOPED_TRACE(colle ? "pasted" : "typed");
+        Redemarre();
+        const QString fichier = Chemin(QStringLiteral("desordre.tw3"));
+        QFile::remove(fichier);
+        ASSERT_TRUE(QFile::copy(ajuste, fichier));
+        Ouvre(fichier);
+        AttendModele();
+        ASSERT_TRUE(tabPages[2]->ModeleCalcule);
+
+        Commande("GrandeursBtn")->trigger();
+        Enfant<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Enfant<QWidget>(FValeurs, "VariabSheet"));
+        auto* grille = Enfant<QTableView>(FValeurs, "gridVariab");
+        ASSERT_EQ(grille->model()->headerData(0, Qt::Horizontal, roleTitre).toString(), "t");
+        if (colle) {
+            grille->setFocus();
+            QTRY_VERIFY(grille->hasFocus());
+            grille->setCurrentIndex(grille->model()->index(2, 0));
+            QGuiApplication::clipboard()->setText(QStringLiteral("7.5\n3.5\n"));
+            Q_EMIT Enfant<QMenu>(cadre.get(), "MenuEdition")->aboutToShow();
+            ASSERT_TRUE(Commande("PasteItem")->isEnabled());
+            Commande("PasteItem")->trigger();
+        } else {
+            for (const auto& saisie : {std::pair{2, "7.5"}, {3, "3.5"}})
+                ASSERT_TRUE(TapeCellule(grille, saisie.first, 0, [&saisie](QWidget* editeur) {
+                    QTest::keyClicks(editeur, QString::fromLatin1(saisie.second));
+                }));
+        }
+        const auto empreinte = EmpreinteDocument();
+        ASSERT_TRUE(empreinte);
+        // The graph in front and drawn: a look.
+        AttendDessin();
+        if (colle) {
+            EXPECT_TRUE(EmpreinteDocument() == empreinte) << "the look changed what Save writes";
+            EXPECT_TRUE(tabPages[2]->ModeleCalcule) << "the look took the other page's fit away";
+            EXPECT_FALSE(tabPages[1]->ModeleCalcule);
+        }
+        auto& c = colonnes[colle];
+        for (int k = 0; k < 2; ++k)
+            c.emplace_back(tabPages[1]->ValeurVar[k].begin(),
+                           tabPages[1]->ValeurVar[k].begin() + tabPages[1]->nmes());
+    }
+    const std::vector<double> t = {0, 1, 3.5, 4, 5, 6, 7, 7.5, 8, 9};
+    EXPECT_EQ(colonnes[true][0], t);
+    EXPECT_EQ(colonnes[true], colonnes[false]);
+}
+
 } // namespace
