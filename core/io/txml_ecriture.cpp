@@ -318,7 +318,9 @@ void EcritTexteEtListes(QIODevice& fichier, const QByteArray& texte,
         ecrit(texte.constData() + debut, liste.position - debut);
         debut = liste.position;
         for (int i = 0; i < liste.n; i += parPaquet) {
-            paquet.clear();
+            // Emptied, its room kept for the next packet: a new one each time would be mapped
+            // and faulted in again.
+            paquet.resize(0);
             // The numbers are parted by a blank, as one list of them all.
             if (i > 0)
                 paquet.append(' ');

@@ -193,13 +193,20 @@ int FormeReelPoint(double x, char* sortie)
 
 void AjouteListeNombres(QByteArray& texte, const double* valeurs, int n)
 {
-    char nombre[largeurReelPoint];
-    texte.reserve(texte.size() + static_cast<qsizetype>(n) * 20);
+    if (n <= 0)
+        return;
+    // The numbers are formed in the array's own room, made for the longest of them and cut to
+    // what they took: an append per number cost as much as forming it.
+    const qsizetype debut = texte.size();
+    texte.resize(debut + static_cast<qsizetype>(n) * (largeurReelPoint + 1));
+    char* const premier = texte.data() + debut;
+    char* p = premier;
     for (int i = 0; i < n; ++i) {
         if (i > 0)
-            texte.append(' ');
-        texte.append(nombre, FormeReelPoint(valeurs[i], nombre));
+            *p++ = ' ';
+        p += FormeReelPoint(valeurs[i], p);
     }
+    texte.resize(debut + (p - premier));
 }
 
 double ReelListe(QStringView item)

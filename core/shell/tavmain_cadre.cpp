@@ -361,7 +361,8 @@ void TcadreDocument::PrepareNouveauDocument(TdocumentRemplace* garde)
     EnvoieMajDirect(FenetreGrapheVariab(), MajDebutFichier);
     FermeFenetresDependantes();
     // The columns of the pages go to the document kept, rather than a copy of them: nothing reads
-    // the pages between here and their end.
+    // the pages between here and their end. Moved, not copied, their rows stay where the kept
+    // copy of the document reads them.
     if (garde != nullptr)
         for (int p = 1; p <= NbrePages && static_cast<std::size_t>(p) <= garde->pages.size(); ++p)
             if (tabPages[p])
@@ -467,8 +468,17 @@ std::unique_ptr<TdocumentRemplace> TcadreDocument::GardeDocument()
     if (!garde->dossier.isValid())
         return nullptr;
     garde->fichier = garde->dossier.filePath(QStringLiteral("document.tw3"));
+    // The copy's rows are the pages' own columns of values, which the document hands over to the
+    // kept pages as it is emptied, their room untouched: copying a long recording's columns cost
+    // the open a good part of reading the new file. Uncertainty columns are copied into the kept
+    // pages instead, so a document that writes them has its rows copied.
+    bool emprunte = true;
+    for (int p = 1; p <= NbrePages; ++p)
+        if (const Tpage* page = tabPages[p].get(); page && page->incertDefinie() && !page->IncertCalculee())
+            emprunte = false;
     try {
-        garde->instantane = InstantaneTw3(garde->fichier);
+        garde->instantane = InstantaneTw3(garde->fichier, emprunte ? TlignesInstantane::empruntees
+                                                                   : TlignesInstantane::copiees);
         if (!garde->instantane)
             return nullptr;
     } catch (const std::exception&) {

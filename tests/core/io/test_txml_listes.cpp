@@ -103,6 +103,11 @@ TEST(ListesXML, UneListeEcriteSeRelitALIdentique)
     QByteArray texte;
     AjouteListeNombres(texte, valeurs.data(), static_cast<int>(valeurs.size()));
     EXPECT_EQ(texte, "0.5 -1E-7 NAN 12345.678 6.02214076E23");
+    // A list goes after what the text already holds, the longest forms whole.
+    const double longues[] = {-1.23456789012345e-300, -1.23456789012345e-5, 1.0 / 3};
+    QByteArray suite("<Valeur Page=\"1\">");
+    AjouteListeNombres(suite, longues, 3);
+    EXPECT_EQ(suite, "<Valeur Page=\"1\">-1.23456789012345E-300 -0.0000123456789012345 0.333333333333333");
     std::vector<double> relues;
     LitListeNombres(QByteArrayView(texte), relues);
     ASSERT_EQ(relues.size(), valeurs.size());
