@@ -52,6 +52,23 @@ QString SansIncertitude(const Tmodele& m)
     return QString();
 }
 
+// Whether the n values are all finite: a value times zero is zero unless it is infinite or not a
+// number, and four sums of them keep the additions from waiting on each other.
+bool ToutesFinies(const double* v, int n)
+{
+    double z0 = 0, z1 = 0, z2 = 0, z3 = 0;
+    int l = 0;
+    for (; l + 4 <= n; l += 4) {
+        z0 += v[l] * 0.0;
+        z1 += v[l + 1] * 0.0;
+        z2 += v[l + 2] * 0.0;
+        z3 += v[l + 3] * 0.0;
+    }
+    for (; l < n; ++l)
+        z0 += v[l] * 0.0;
+    return (z0 + z1) + (z2 + z3) == 0;
+}
+
 double CoeffSIGrandeur(TcodeGrandeur index)
 {
     const Tgrandeur* g = tabGrandeurs[index];
@@ -235,6 +252,9 @@ void Tajustement::CalculModele(bool derivees)
     }
     PermetEvenements();
     bool lignesSeules = derivees && !deriveesFixes;
+    // Summed by blocks, the derivatives of a linear model are computed again for B, but its normal
+    // matrices stand as the first evaluation summed them while the same rows are used.
+    matricesOmises = enFlux && derivees && deriveesFixes && normalesFixes && !page.chi2Actif;
     try {
         if (fen.IsModeleSysteme && seul == 0) {
             switch (tabModeles[premier]->genreC) {
@@ -271,6 +291,17 @@ void Tajustement::CalculModele(bool derivees)
         lignesSeules = !tabModeles[k]->ErreurModele;
     if (lignesSeules && !fen.erreurCalcul)
         deriveesFixes = true;
+    if (matricesOmises && !fen.erreurCalcul) {
+        // A row that failed here leaves the matrices of other rows: they are summed again.
+        bool memesLignes = true;
+        for (int k = premier; k <= dernier; ++k)
+            memesLignes = memesLignes && tabModeles[k]->PosErreurModele < 0;
+        if (!memesLignes) {
+            normalesFixes = false;
+            CalculModele(derivees);
+            return;
+        }
+    }
     if (!fen.erreurCalcul)
         AccumuleEcarts(derivees);
     normalesAJour = derivees && !fen.erreurCalcul && !fen.erreurParam;
@@ -413,17 +444,30 @@ bool Tajustement::CalculFonctionsParBlocs(int k, bool derivees, const std::funct
     constexpr int B = TevaluationBloc::tailleBloc;
     std::array<bool, B> utilisable{};
     int derniere = -1;
+    // The normal matrices that stand for the run need not be summed again.
+    const auto AjouteSommes = [&](int b, int nombre, const std::array<const double*, NbreMaxParam>& g,
+                                  bool lignesSures) {
+        const auto decalage = static_cast<std::size_t>(b);
+        if (matricesOmises)
+            AjouteLignes<false>(*sommes, b, b + nombre - 1, g, decalage, lignesSures);
+        else
+            AjouteLignes<true>(*sommes, b, b + nombre - 1, g, decalage, lignesSures);
+    };
     for (int b = debut; b <= fin; b += B) {
         const int nombre = std::min(B, fin - b + 1);
         if (((b - debut) & 0xffff) + nombre > 0xffff)
             PermetEvenements();
         bool sain = true;
-        utilisables.Bloc(b, nombre, utilisable.data());
+        const bool toutes = utilisables.Bloc(b, nombre, utilisable.data());
         std::array<const double*, 1 + NbreMaxParam + 1> valeurs{};
         for (std::size_t p = 0; p < programmes.size() && sain; ++p) {
             valeurs[p] = programmes[p]->Evalue(b, nombre);
             // Every row looked at, without a branch per row: the block is sound or not all the same.
             const double* v = valeurs[p];
+            if (toutes) {
+                sain = ToutesFinies(v, nombre);
+                continue;
+            }
             int fini = 1;
             for (int l = 0; l < nombre; ++l)
                 fini &= static_cast<int>(!utilisable[static_cast<std::size_t>(l)]) |
@@ -439,11 +483,21 @@ bool Tajustement::CalculFonctionsParBlocs(int k, bool derivees, const std::funct
                 for (int a = 0; a < nbreActifs && derivees; ++a)
                     g[static_cast<std::size_t>(a)] =
                         blocD[static_cast<std::size_t>(actifs[static_cast<std::size_t>(a)])].data();
-                AjouteLignes<true>(*sommes, b, b + nombre - 1, g, static_cast<std::size_t>(b));
+                AjouteSommes(b, nombre, g, false);
             }
             continue;
         }
-        for (int l = 0; l < nombre; ++l) {
+        if (toutes) {
+            // The whole block is stored as it stands.
+            const auto r = static_cast<std::size_t>(b);
+            std::copy_n(valeurs[0], nombre, sorties[0]->begin() + static_cast<std::ptrdiff_t>(r));
+            for (std::size_t p = 1; p < programmes.size() && !enFlux; ++p)
+                std::copy_n(valeurs[p], nombre, sorties[p]->begin() + static_cast<std::ptrdiff_t>(r));
+            if (!deriveeX.empty())
+                std::fill_n(deriveeX.begin() + static_cast<std::ptrdiff_t>(r), nombre, 0.0);
+            derniere = b + nombre - 1;
+        }
+        for (int l = 0; l < nombre && !toutes; ++l) {
             if (!utilisable[static_cast<std::size_t>(l)])
                 continue;
             const auto r = static_cast<std::size_t>(b + l);
@@ -458,7 +512,7 @@ bool Tajustement::CalculFonctionsParBlocs(int k, bool derivees, const std::funct
             for (int a = 0; a < nbreActifs && derivees; ++a)
                 g[static_cast<std::size_t>(a)] =
                     valeurs[static_cast<std::size_t>(actifs[static_cast<std::size_t>(a)])];
-            AjouteLignes<true>(*sommes, b, b + nombre - 1, g, static_cast<std::size_t>(b));
+            AjouteSommes(b, nombre, g, toutes);
         }
     }
     rendSommes();
@@ -522,32 +576,34 @@ Tajustement::TsommesModele Tajustement::DebutSommes(int k, bool derivees, const 
 
 template <bool avecMatrices>
 void Tajustement::AjouteLignes(TsommesModele& t, int debut, int fin,
-                               const std::array<const double*, NbreMaxParam>& g, std::size_t decalage) const
+                               const std::array<const double*, NbreMaxParam>& g, std::size_t decalage,
+                               bool lignesSures) const
 {
     // A count of parameters known when compiling lets the sums stay in registers from row to
     // row; each is still taken over the same rows in the same order.
     switch (t.derivees ? nbreActifs : 0) {
     case 1:
-        AjouteLignesN<avecMatrices, 1>(t, debut, fin, g, decalage);
+        AjouteLignesN<avecMatrices, 1>(t, debut, fin, g, decalage, lignesSures);
         break;
     case 2:
-        AjouteLignesN<avecMatrices, 2>(t, debut, fin, g, decalage);
+        AjouteLignesN<avecMatrices, 2>(t, debut, fin, g, decalage, lignesSures);
         break;
     case 3:
-        AjouteLignesN<avecMatrices, 3>(t, debut, fin, g, decalage);
+        AjouteLignesN<avecMatrices, 3>(t, debut, fin, g, decalage, lignesSures);
         break;
     case 4:
-        AjouteLignesN<avecMatrices, 4>(t, debut, fin, g, decalage);
+        AjouteLignesN<avecMatrices, 4>(t, debut, fin, g, decalage, lignesSures);
         break;
     default:
-        AjouteLignesN<avecMatrices, 0>(t, debut, fin, g, decalage);
+        AjouteLignesN<avecMatrices, 0>(t, debut, fin, g, decalage, lignesSures);
         break;
     }
 }
 
 template <bool avecMatrices, int nFixe>
 void Tajustement::AjouteLignesN(TsommesModele& t, int debut, int fin,
-                                const std::array<const double*, NbreMaxParam>& g, std::size_t decalage) const
+                                const std::array<const double*, NbreMaxParam>& g, std::size_t decalage,
+                                bool lignesSures) const
 {
     const Tmodele& m = *t.m;
     const TVecteur& y = *t.y;
@@ -579,7 +635,7 @@ void Tajustement::AjouteLignesN(TsommesModele& t, int debut, int fin,
         }
     }
     for (int j = debut; j <= fin; ++j) {
-        if (j == m.PosErreurModele || !utilisables(j))
+        if (!lignesSures && (j == m.PosErreurModele || !utilisables(j)))
             continue;
         const auto r = static_cast<std::size_t>(j);
         const double yj = y[r] * coeffY;
