@@ -147,12 +147,21 @@ bool Tajustement::VerifPointsActifs()
         double sommeY2 = 0;
         const TVecteur& y = page.ValeurVar[m.indexY < NbreMaxGrandeurs ? m.indexY : 0];
         const TlignesUtilisables utilisables = LignesUtilisables(m);
-        for (int j = page.Debut[k]; j <= page.Fin[k]; ++j) {
-            if (utilisables(j)) {
-                const double yj = y[static_cast<std::size_t>(j)];
-                sommeY2 += yj * yj;
-            } else {
-                --N;
+        constexpr int B = TevaluationBloc::tailleBloc;
+        std::array<bool, B> utilisable{};
+        for (int b = page.Debut[k]; b <= page.Fin[k]; b += B) {
+            const int nombre = std::min(B, page.Fin[k] - b + 1);
+            const double* yb = y.data() + b;
+            if (utilisables.Bloc(b, nombre, utilisable.data())) {
+                for (int l = 0; l < nombre; ++l)
+                    sommeY2 += yb[l] * yb[l];
+                continue;
+            }
+            for (int l = 0; l < nombre; ++l) {
+                if (utilisable[static_cast<std::size_t>(l)])
+                    sommeY2 += yb[l] * yb[l];
+                else
+                    --N;
             }
         }
         if (N < 1) {
