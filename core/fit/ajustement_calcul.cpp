@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -50,6 +51,20 @@ QString SansIncertitude(const Tmodele& m)
             return g->nom;
     }
     return QString();
+}
+
+// f(a) for a = 0..n-1; with N > 0 (and n == N) each a is a constant where f is inlined, so that
+// the sums a fit keeps in small arrays stay in registers from row to row.
+template <int N, typename F> [[gnu::always_inline]] inline void PourChaque(int n, F&& f)
+{
+    if constexpr (N > 0) {
+        [&]<std::size_t... I>(std::index_sequence<I...>) __attribute__((always_inline)) {
+            (f(std::integral_constant<std::size_t, I>{}), ...);
+        }(std::make_index_sequence<static_cast<std::size_t>(N)>{});
+    } else {
+        for (int a = 0; a < n; ++a)
+            f(static_cast<std::size_t>(a));
+    }
 }
 
 // Whether the n values are all finite: a value times zero is zero unless it is infinite or not a
@@ -633,16 +648,16 @@ void Tajustement::AjouteLignesN(TsommesModele& t, int debut, int fin,
     std::array<double, M> sommeB{};
     std::array<std::array<double, M>, M> sommeA{}, sommeAm{};
     std::array<const double*, M> gl{};
-    for (int a = 0; a < n; ++a) {
-        const auto ua = static_cast<std::size_t>(a);
+    PourChaque<nFixe>(n, [&](std::size_t ua) __attribute__((always_inline)) {
         sommeB[ua] = t.sommeB[ua];
         gl[ua] = g[ua];
-        for (int b = 0; b <= a; ++b) {
-            const auto ub = static_cast<std::size_t>(b);
-            sommeA[ua][ub] = t.sommeA[ua][ub];
-            sommeAm[ua][ub] = t.sommeAm[ua][ub];
-        }
-    }
+        PourChaque<nFixe>(n, [&](std::size_t ub) __attribute__((always_inline)) {
+            if (ub <= ua) {
+                sommeA[ua][ub] = t.sommeA[ua][ub];
+                sommeAm[ua][ub] = t.sommeAm[ua][ub];
+            }
+        });
+    });
     for (int j = debut; j <= fin; ++j) {
         if (!lignesSures && (j == m.PosErreurModele || !utilisables(j)))
             continue;
@@ -672,35 +687,32 @@ void Tajustement::AjouteLignesN(TsommesModele& t, int debut, int fin,
         }
         if (derivees) {
             const std::size_t rg = r - decalage;
-#pragma GCC unroll 10
-            for (int a = 0; a < n; ++a) {
-                const auto ua = static_cast<std::size_t>(a);
+            PourChaque<nFixe>(n, [&](std::size_t ua) __attribute__((always_inline)) {
                 const double gi = gl[ua][rg];
                 sommeB[ua] += w * e * gi;
-                if constexpr (!avecMatrices)
-                    continue;
-#pragma GCC unroll 10
-                for (int b = 0; b <= a; ++b) {
-                    const auto ub = static_cast<std::size_t>(b);
-                    const double gil = gl[ub][rg] * gi;
-                    sommeA[ua][ub] += w * gil;
-                    if (parModele)
-                        sommeAm[ua][ub] += gil;
-                }
-            }
+                if constexpr (avecMatrices)
+                    PourChaque<nFixe>(n, [&](std::size_t ub) __attribute__((always_inline)) {
+                        if (ub > ua)
+                            return;
+                        const double gil = gl[ub][rg] * gi;
+                        sommeA[ua][ub] += w * gil;
+                        if (parModele)
+                            sommeAm[ua][ub] += gil;
+                    });
+            });
         }
     }
     t.s = s;
     t.chi2 = chi2;
-    for (int a = 0; a < n; ++a) {
-        const auto ua = static_cast<std::size_t>(a);
+    PourChaque<nFixe>(n, [&](std::size_t ua) __attribute__((always_inline)) {
         t.sommeB[ua] = sommeB[ua];
-        for (int b = 0; b <= a; ++b) {
-            const auto ub = static_cast<std::size_t>(b);
-            t.sommeA[ua][ub] = sommeA[ua][ub];
-            t.sommeAm[ua][ub] = sommeAm[ua][ub];
-        }
-    }
+        PourChaque<nFixe>(n, [&](std::size_t ub) __attribute__((always_inline)) {
+            if (ub <= ua) {
+                t.sommeA[ua][ub] = sommeA[ua][ub];
+                t.sommeAm[ua][ub] = sommeAm[ua][ub];
+            }
+        });
+    });
 }
 
 double& Tajustement::Derivee(int k, int i, std::size_t r)
