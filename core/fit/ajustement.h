@@ -48,14 +48,14 @@ private:
     TsommesModele DebutSommes(int k, bool derivees, const Vecteur& b, const Matrice& a,
                               const Matrice& am) const;
     // Adds rows debut..fin in order; g[a] holds the derivative of active parameter a at row r in
-    // g[a][r - decalage].
+    // g[a][r - decalage]. With lignesSures every row is known usable and sound, and is not asked.
     template <bool avecMatrices>
     void AjouteLignes(TsommesModele& t, int debut, int fin, const std::array<const double*, NbreMaxParam>& g,
-                      std::size_t decalage) const;
+                      std::size_t decalage, bool lignesSures = false) const;
     // The same with nFixe parameters (0: nbreActifs).
     template <bool avecMatrices, int nFixe>
     void AjouteLignesN(TsommesModele& t, int debut, int fin, const std::array<const double*, NbreMaxParam>& g,
-                       std::size_t decalage) const;
+                       std::size_t decalage, bool lignesSures) const;
     // Whether every model of the run is evaluated by blocks, without weights read from the rows:
     // the derivatives then go into the sums block by block and need no column.
     bool DeriveesEnFlux() const;
@@ -82,20 +82,27 @@ private:
             return r < nx && r < ny && !std::isnan(x[r]) && !std::isnan(y[r]);
         }
         // Rows debut..debut+nombre-1, each as the call for it alone tells; a block inside both
-        // columns of a page whose rows are all active is told without a branch per row.
-        void Bloc(int debut, int nombre, bool* utilisable) const
+        // columns of a page whose rows are all active is told without a branch per row. True
+        // when every row of the block may be used.
+        bool Bloc(int debut, int nombre, bool* utilisable) const
         {
             const auto fin = static_cast<std::size_t>(debut) + static_cast<std::size_t>(nombre);
+            int toutes = 1;
             if (activite || debut < 0 || debut + nombre > nmes || fin > nx || fin > ny) {
-                for (int l = 0; l < nombre; ++l)
+                for (int l = 0; l < nombre; ++l) {
                     utilisable[l] = (*this)(debut + l);
-                return;
+                    toutes &= static_cast<int>(utilisable[l]);
+                }
+                return toutes != 0;
             }
             const double* xb = x + debut;
             const double* yb = y + debut;
-            for (int l = 0; l < nombre; ++l)
-                utilisable[l] =
-                    (static_cast<int>(!std::isnan(xb[l])) & static_cast<int>(!std::isnan(yb[l]))) != 0;
+            for (int l = 0; l < nombre; ++l) {
+                const int u = static_cast<int>(!std::isnan(xb[l])) & static_cast<int>(!std::isnan(yb[l]));
+                utilisable[l] = u != 0;
+                toutes &= u;
+            }
+            return toutes != 0;
         }
     };
     TlignesUtilisables LignesUtilisables(const Tmodele& m) const;
@@ -227,6 +234,8 @@ private:
     // With them and weights that no value changes, the normal matrices of the run (A and Am, the
     // same sums of the same terms at every parameter value), kept after the first evaluation.
     bool normalesFixes = false;
+    // The evaluation summed by blocks leaves the normal matrices out, those kept standing for it.
+    bool matricesOmises = false;
     Matrice Afixe{};
     std::array<Matrice, NbreMaxModeles + 1> Amfixe{};
     // A and B hold the normal equations of the present parameter values.

@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -50,6 +51,37 @@ QString SansIncertitude(const Tmodele& m)
             return g->nom;
     }
     return QString();
+}
+
+// f(a) for a = 0..n-1; with N > 0 (and n == N) each a is a constant where f is inlined, so that
+// the sums a fit keeps in small arrays stay in registers from row to row.
+template <int N, typename F> [[gnu::always_inline]] inline void PourChaque(int n, F&& f)
+{
+    if constexpr (N > 0) {
+        [&]<std::size_t... I>(std::index_sequence<I...>) __attribute__((always_inline)) {
+            (f(std::integral_constant<std::size_t, I>{}), ...);
+        }(std::make_index_sequence<static_cast<std::size_t>(N)>{});
+    } else {
+        for (int a = 0; a < n; ++a)
+            f(static_cast<std::size_t>(a));
+    }
+}
+
+// Whether the n values are all finite: a value times zero is zero unless it is infinite or not a
+// number, and four sums of them keep the additions from waiting on each other.
+bool ToutesFinies(const double* v, int n)
+{
+    double z0 = 0, z1 = 0, z2 = 0, z3 = 0;
+    int l = 0;
+    for (; l + 4 <= n; l += 4) {
+        z0 += v[l] * 0.0;
+        z1 += v[l + 1] * 0.0;
+        z2 += v[l + 2] * 0.0;
+        z3 += v[l + 3] * 0.0;
+    }
+    for (; l < n; ++l)
+        z0 += v[l] * 0.0;
+    return (z0 + z1) + (z2 + z3) == 0;
 }
 
 double CoeffSIGrandeur(TcodeGrandeur index)
@@ -130,12 +162,21 @@ bool Tajustement::VerifPointsActifs()
         double sommeY2 = 0;
         const TVecteur& y = page.ValeurVar[m.indexY < NbreMaxGrandeurs ? m.indexY : 0];
         const TlignesUtilisables utilisables = LignesUtilisables(m);
-        for (int j = page.Debut[k]; j <= page.Fin[k]; ++j) {
-            if (utilisables(j)) {
-                const double yj = y[static_cast<std::size_t>(j)];
-                sommeY2 += yj * yj;
-            } else {
-                --N;
+        constexpr int B = TevaluationBloc::tailleBloc;
+        std::array<bool, B> utilisable{};
+        for (int b = page.Debut[k]; b <= page.Fin[k]; b += B) {
+            const int nombre = std::min(B, page.Fin[k] - b + 1);
+            const double* yb = y.data() + b;
+            if (utilisables.Bloc(b, nombre, utilisable.data())) {
+                for (int l = 0; l < nombre; ++l)
+                    sommeY2 += yb[l] * yb[l];
+                continue;
+            }
+            for (int l = 0; l < nombre; ++l) {
+                if (utilisable[static_cast<std::size_t>(l)])
+                    sommeY2 += yb[l] * yb[l];
+                else
+                    --N;
             }
         }
         if (N < 1) {
@@ -235,6 +276,9 @@ void Tajustement::CalculModele(bool derivees)
     }
     PermetEvenements();
     bool lignesSeules = derivees && !deriveesFixes;
+    // Summed by blocks, the derivatives of a linear model are computed again for B, but its normal
+    // matrices stand as the first evaluation summed them while the same rows are used.
+    matricesOmises = enFlux && derivees && deriveesFixes && normalesFixes && !page.chi2Actif;
     try {
         if (fen.IsModeleSysteme && seul == 0) {
             switch (tabModeles[premier]->genreC) {
@@ -271,6 +315,17 @@ void Tajustement::CalculModele(bool derivees)
         lignesSeules = !tabModeles[k]->ErreurModele;
     if (lignesSeules && !fen.erreurCalcul)
         deriveesFixes = true;
+    if (matricesOmises && !fen.erreurCalcul) {
+        // A row that failed here leaves the matrices of other rows: they are summed again.
+        bool memesLignes = true;
+        for (int k = premier; k <= dernier; ++k)
+            memesLignes = memesLignes && tabModeles[k]->PosErreurModele < 0;
+        if (!memesLignes) {
+            normalesFixes = false;
+            CalculModele(derivees);
+            return;
+        }
+    }
     if (!fen.erreurCalcul)
         AccumuleEcarts(derivees);
     normalesAJour = derivees && !fen.erreurCalcul && !fen.erreurParam;
@@ -413,17 +468,30 @@ bool Tajustement::CalculFonctionsParBlocs(int k, bool derivees, const std::funct
     constexpr int B = TevaluationBloc::tailleBloc;
     std::array<bool, B> utilisable{};
     int derniere = -1;
+    // The normal matrices that stand for the run need not be summed again.
+    const auto AjouteSommes = [&](int b, int nombre, const std::array<const double*, NbreMaxParam>& g,
+                                  bool lignesSures) {
+        const auto decalage = static_cast<std::size_t>(b);
+        if (matricesOmises)
+            AjouteLignes<false>(*sommes, b, b + nombre - 1, g, decalage, lignesSures);
+        else
+            AjouteLignes<true>(*sommes, b, b + nombre - 1, g, decalage, lignesSures);
+    };
     for (int b = debut; b <= fin; b += B) {
         const int nombre = std::min(B, fin - b + 1);
         if (((b - debut) & 0xffff) + nombre > 0xffff)
             PermetEvenements();
         bool sain = true;
-        utilisables.Bloc(b, nombre, utilisable.data());
+        const bool toutes = utilisables.Bloc(b, nombre, utilisable.data());
         std::array<const double*, 1 + NbreMaxParam + 1> valeurs{};
         for (std::size_t p = 0; p < programmes.size() && sain; ++p) {
             valeurs[p] = programmes[p]->Evalue(b, nombre);
             // Every row looked at, without a branch per row: the block is sound or not all the same.
             const double* v = valeurs[p];
+            if (toutes) {
+                sain = ToutesFinies(v, nombre);
+                continue;
+            }
             int fini = 1;
             for (int l = 0; l < nombre; ++l)
                 fini &= static_cast<int>(!utilisable[static_cast<std::size_t>(l)]) |
@@ -439,11 +507,21 @@ bool Tajustement::CalculFonctionsParBlocs(int k, bool derivees, const std::funct
                 for (int a = 0; a < nbreActifs && derivees; ++a)
                     g[static_cast<std::size_t>(a)] =
                         blocD[static_cast<std::size_t>(actifs[static_cast<std::size_t>(a)])].data();
-                AjouteLignes<true>(*sommes, b, b + nombre - 1, g, static_cast<std::size_t>(b));
+                AjouteSommes(b, nombre, g, false);
             }
             continue;
         }
-        for (int l = 0; l < nombre; ++l) {
+        if (toutes) {
+            // The whole block is stored as it stands.
+            const auto r = static_cast<std::size_t>(b);
+            std::copy_n(valeurs[0], nombre, sorties[0]->begin() + static_cast<std::ptrdiff_t>(r));
+            for (std::size_t p = 1; p < programmes.size() && !enFlux; ++p)
+                std::copy_n(valeurs[p], nombre, sorties[p]->begin() + static_cast<std::ptrdiff_t>(r));
+            if (!deriveeX.empty())
+                std::fill_n(deriveeX.begin() + static_cast<std::ptrdiff_t>(r), nombre, 0.0);
+            derniere = b + nombre - 1;
+        }
+        for (int l = 0; l < nombre && !toutes; ++l) {
             if (!utilisable[static_cast<std::size_t>(l)])
                 continue;
             const auto r = static_cast<std::size_t>(b + l);
@@ -458,7 +536,7 @@ bool Tajustement::CalculFonctionsParBlocs(int k, bool derivees, const std::funct
             for (int a = 0; a < nbreActifs && derivees; ++a)
                 g[static_cast<std::size_t>(a)] =
                     valeurs[static_cast<std::size_t>(actifs[static_cast<std::size_t>(a)])];
-            AjouteLignes<true>(*sommes, b, b + nombre - 1, g, static_cast<std::size_t>(b));
+            AjouteSommes(b, nombre, g, toutes);
         }
     }
     rendSommes();
@@ -522,32 +600,34 @@ Tajustement::TsommesModele Tajustement::DebutSommes(int k, bool derivees, const 
 
 template <bool avecMatrices>
 void Tajustement::AjouteLignes(TsommesModele& t, int debut, int fin,
-                               const std::array<const double*, NbreMaxParam>& g, std::size_t decalage) const
+                               const std::array<const double*, NbreMaxParam>& g, std::size_t decalage,
+                               bool lignesSures) const
 {
     // A count of parameters known when compiling lets the sums stay in registers from row to
     // row; each is still taken over the same rows in the same order.
     switch (t.derivees ? nbreActifs : 0) {
     case 1:
-        AjouteLignesN<avecMatrices, 1>(t, debut, fin, g, decalage);
+        AjouteLignesN<avecMatrices, 1>(t, debut, fin, g, decalage, lignesSures);
         break;
     case 2:
-        AjouteLignesN<avecMatrices, 2>(t, debut, fin, g, decalage);
+        AjouteLignesN<avecMatrices, 2>(t, debut, fin, g, decalage, lignesSures);
         break;
     case 3:
-        AjouteLignesN<avecMatrices, 3>(t, debut, fin, g, decalage);
+        AjouteLignesN<avecMatrices, 3>(t, debut, fin, g, decalage, lignesSures);
         break;
     case 4:
-        AjouteLignesN<avecMatrices, 4>(t, debut, fin, g, decalage);
+        AjouteLignesN<avecMatrices, 4>(t, debut, fin, g, decalage, lignesSures);
         break;
     default:
-        AjouteLignesN<avecMatrices, 0>(t, debut, fin, g, decalage);
+        AjouteLignesN<avecMatrices, 0>(t, debut, fin, g, decalage, lignesSures);
         break;
     }
 }
 
 template <bool avecMatrices, int nFixe>
 void Tajustement::AjouteLignesN(TsommesModele& t, int debut, int fin,
-                                const std::array<const double*, NbreMaxParam>& g, std::size_t decalage) const
+                                const std::array<const double*, NbreMaxParam>& g, std::size_t decalage,
+                                bool lignesSures) const
 {
     const Tmodele& m = *t.m;
     const TVecteur& y = *t.y;
@@ -568,18 +648,18 @@ void Tajustement::AjouteLignesN(TsommesModele& t, int debut, int fin,
     std::array<double, M> sommeB{};
     std::array<std::array<double, M>, M> sommeA{}, sommeAm{};
     std::array<const double*, M> gl{};
-    for (int a = 0; a < n; ++a) {
-        const auto ua = static_cast<std::size_t>(a);
+    PourChaque<nFixe>(n, [&](std::size_t ua) __attribute__((always_inline)) {
         sommeB[ua] = t.sommeB[ua];
         gl[ua] = g[ua];
-        for (int b = 0; b <= a; ++b) {
-            const auto ub = static_cast<std::size_t>(b);
-            sommeA[ua][ub] = t.sommeA[ua][ub];
-            sommeAm[ua][ub] = t.sommeAm[ua][ub];
-        }
-    }
+        PourChaque<nFixe>(n, [&](std::size_t ub) __attribute__((always_inline)) {
+            if (ub <= ua) {
+                sommeA[ua][ub] = t.sommeA[ua][ub];
+                sommeAm[ua][ub] = t.sommeAm[ua][ub];
+            }
+        });
+    });
     for (int j = debut; j <= fin; ++j) {
-        if (j == m.PosErreurModele || !utilisables(j))
+        if (!lignesSures && (j == m.PosErreurModele || !utilisables(j)))
             continue;
         const auto r = static_cast<std::size_t>(j);
         const double yj = y[r] * coeffY;
@@ -607,35 +687,32 @@ void Tajustement::AjouteLignesN(TsommesModele& t, int debut, int fin,
         }
         if (derivees) {
             const std::size_t rg = r - decalage;
-#pragma GCC unroll 10
-            for (int a = 0; a < n; ++a) {
-                const auto ua = static_cast<std::size_t>(a);
+            PourChaque<nFixe>(n, [&](std::size_t ua) __attribute__((always_inline)) {
                 const double gi = gl[ua][rg];
                 sommeB[ua] += w * e * gi;
-                if constexpr (!avecMatrices)
-                    continue;
-#pragma GCC unroll 10
-                for (int b = 0; b <= a; ++b) {
-                    const auto ub = static_cast<std::size_t>(b);
-                    const double gil = gl[ub][rg] * gi;
-                    sommeA[ua][ub] += w * gil;
-                    if (parModele)
-                        sommeAm[ua][ub] += gil;
-                }
-            }
+                if constexpr (avecMatrices)
+                    PourChaque<nFixe>(n, [&](std::size_t ub) __attribute__((always_inline)) {
+                        if (ub > ua)
+                            return;
+                        const double gil = gl[ub][rg] * gi;
+                        sommeA[ua][ub] += w * gil;
+                        if (parModele)
+                            sommeAm[ua][ub] += gil;
+                    });
+            });
         }
     }
     t.s = s;
     t.chi2 = chi2;
-    for (int a = 0; a < n; ++a) {
-        const auto ua = static_cast<std::size_t>(a);
+    PourChaque<nFixe>(n, [&](std::size_t ua) __attribute__((always_inline)) {
         t.sommeB[ua] = sommeB[ua];
-        for (int b = 0; b <= a; ++b) {
-            const auto ub = static_cast<std::size_t>(b);
-            t.sommeA[ua][ub] = sommeA[ua][ub];
-            t.sommeAm[ua][ub] = sommeAm[ua][ub];
-        }
-    }
+        PourChaque<nFixe>(n, [&](std::size_t ub) __attribute__((always_inline)) {
+            if (ub <= ua) {
+                t.sommeA[ua][ub] = sommeA[ua][ub];
+                t.sommeAm[ua][ub] = sommeAm[ua][ub];
+            }
+        });
+    });
 }
 
 double& Tajustement::Derivee(int k, int i, std::size_t r)

@@ -791,7 +791,18 @@ void CalculResidu(Tmodele& m, int mC)
         debut >= 0 && static_cast<std::size_t>(debut) + static_cast<std::size_t>(stat.Nbre()) <= colX.size();
     if (!xEntier)
         copieX.resize(static_cast<std::size_t>(stat.Nbre()));
-    for (int j = 0; j < stat.Nbre(); ++j) {
+    const auto fin = static_cast<std::size_t>(debut) + static_cast<std::size_t>(stat.Nbre());
+    const bool simples = xEntier && !stat.avecIncertY && !stat.avecIncertX && fin <= colY.size() &&
+                         fin <= theorique.size();
+    if (simples) {
+        // Every row inside the columns, nothing else to gather: the residuals alone.
+        const double* y = colY.data() + debut;
+        const double* modele = theorique.data() + debut;
+        double* residus = stat.Residus.data();
+        for (int j = 0; j < stat.Nbre(); ++j)
+            residus[j] = y[j] - modele[j];
+    }
+    for (int j = 0; j < stat.Nbre() && !simples; ++j) {
         const int i = debut + j;
         const std::size_t r = static_cast<std::size_t>(j);
         const double yi = Lit(colY, i);

@@ -46,6 +46,58 @@ double puissanceNaturelle(double x, unsigned long long n)
     return y;
 }
 
+// Extremes of p[debut..fin] when every value there is valid (else false, nothing done): a noisy
+// column missed the branch of the row-by-row search at every new extreme. Four lanes, each
+// waiting only on itself, find the same values; only a zero may differ in its sign, and row by
+// row the first zero met stands, no later one being strictly beyond it.
+bool MinMaxToutesValides(const double* p, int debut, int fin, double& max, double& min)
+{
+    // A value times zero is zero unless it is infinite or not a number: the sums of those tell
+    // whether every value was valid, in the same pass.
+    double z0 = 0, z1 = 0, z2 = 0, z3 = 0;
+    double h0 = p[debut], h1 = h0, h2 = h0, h3 = h0;
+    double b0 = h0, b1 = h0, b2 = h0, b3 = h0;
+    int j = debut;
+    for (; j + 4 <= fin + 1; j += 4) {
+        const double x0 = p[j], x1 = p[j + 1], x2 = p[j + 2], x3 = p[j + 3];
+        z0 += x0 * 0.0;
+        z1 += x1 * 0.0;
+        z2 += x2 * 0.0;
+        z3 += x3 * 0.0;
+        h0 = x0 > h0 ? x0 : h0;
+        h1 = x1 > h1 ? x1 : h1;
+        h2 = x2 > h2 ? x2 : h2;
+        h3 = x3 > h3 ? x3 : h3;
+        b0 = x0 < b0 ? x0 : b0;
+        b1 = x1 < b1 ? x1 : b1;
+        b2 = x2 < b2 ? x2 : b2;
+        b3 = x3 < b3 ? x3 : b3;
+    }
+    for (; j <= fin; ++j) {
+        z0 += p[j] * 0.0;
+        h0 = p[j] > h0 ? p[j] : h0;
+        b0 = p[j] < b0 ? p[j] : b0;
+    }
+    if (!((z0 + z1) + (z2 + z3) == 0))
+        return false;
+    h0 = h1 > h0 ? h1 : h0;
+    h2 = h3 > h2 ? h3 : h2;
+    b0 = b1 < b0 ? b1 : b0;
+    b2 = b3 < b2 ? b3 : b2;
+    max = h2 > h0 ? h2 : h0;
+    min = b2 < b0 ? b2 : b0;
+    if (max == 0 || min == 0) {
+        int z = debut;
+        while (p[z] != 0)
+            ++z;
+        if (max == 0)
+            max = p[z];
+        if (min == 0)
+            min = p[z];
+    }
+    return true;
+}
+
 } // namespace
 
 void MinMaxVecteur(const TVecteur& v, double& max, double& min, int debut, int fin)
@@ -62,6 +114,8 @@ void MinMaxVecteur(const TVecteur& v, double& max, double& min, int debut, int f
     while (i < fin && NombreInvalide(v[i])) {
         ++i;
     }
+    if (MinMaxToutesValides(v.data(), i, fin, max, min))
+        return;
     max = v[i];
     min = v[i];
     for (int j = i + 1; j <= fin; ++j) {

@@ -10,6 +10,10 @@
 #include <cmath>
 #include <limits>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 bool EstEntier(double x)
@@ -600,7 +604,22 @@ void TcalculStatistiqueResidu::Calcul(const double* abscisses)
                 }
                 sigma = std::sqrt((d2r - d1r * d1r / nd) / (nd - 1));
                 // Leverage h: residuals far from the mean abscissa are scaled up.
-                for (std::size_t j = 0; j < n; ++j) {
+                std::size_t j = 0;
+#ifdef __SSE2__
+                // Two rows at a time through the divider, each with the operations of one alone.
+                const __m128d moyenne = _mm_set1_pd(xMoyen);
+                const __m128d inverseN = _mm_set1_pd(1 / nd);
+                const __m128d ecarts = _mm_set1_pd(sxx);
+                const __m128d ecartType = _mm_set1_pd(sigma);
+                const __m128d un = _mm_set1_pd(1.0);
+                for (; j + 2 <= n; j += 2) {
+                    const __m128d dx = _mm_sub_pd(_mm_loadu_pd(X + j), moyenne);
+                    const __m128d h = _mm_add_pd(inverseN, _mm_div_pd(_mm_mul_pd(dx, dx), ecarts));
+                    const __m128d r = _mm_div_pd(_mm_loadu_pd(Residus.data() + j), ecartType);
+                    _mm_storeu_pd(ResidusNS.data() + j, _mm_div_pd(r, _mm_sqrt_pd(_mm_sub_pd(un, h))));
+                }
+#endif
+                for (; j < n; ++j) {
                     const double dx = X[j] - xMoyen;
                     const double h = 1 / nd + dx * dx / sxx;
                     ResidusNS[j] = Residus[j] / sigma / std::sqrt(1 - h);

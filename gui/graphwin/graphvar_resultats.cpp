@@ -27,6 +27,25 @@ public:
     {
         const auto* p = static_cast<const unsigned char*>(debut);
         std::size_t i = 0;
+        if (octets >= 64) {
+            // A long column in four lanes: each word waits only on the word four before it.
+            // Their shifts differ, which keeps them in the integer unit's fast multiply.
+            std::uint64_t v0 = h, v1 = ~h, v2 = h ^ 0x5851F42D4C957F2Dull, v3 = h + 1;
+            const auto melange = [](std::uint64_t& v, const unsigned char* octet, int decalage) {
+                std::uint64_t mot;
+                std::memcpy(&mot, octet, sizeof mot);
+                v = (v ^ mot) * 0x9E3779B97F4A7C15ull;
+                v ^= v >> decalage;
+            };
+            for (; i + 32 <= octets; i += 32) {
+                melange(v0, p + i, 29);
+                melange(v1, p + i + 8, 31);
+                melange(v2, p + i + 16, 27);
+                melange(v3, p + i + 24, 33);
+            }
+            for (const std::uint64_t v : {v0, v1, v2, v3})
+                Melange(v);
+        }
         for (; i + 8 <= octets; i += 8) {
             std::uint64_t mot;
             std::memcpy(&mot, p + i, sizeof mot);

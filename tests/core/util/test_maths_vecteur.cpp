@@ -33,6 +33,46 @@ TEST(MinMaxVecteur, IgnoreLesValeursManquantesEtInfinies)
     EXPECT_EQ(min, 1);
 }
 
+TEST(MinMaxVecteur, LesExtremesDeLaRechercheLigneParLigneAuBitPres)
+{
+    // Row by row: the first valid value, then every value strictly beyond the extremes so far.
+    const auto ligneParLigne = [](const TVecteur& v, int debut, int fin, double& max, double& min) {
+        int i = debut;
+        while (i < fin && !std::isfinite(v[static_cast<std::size_t>(i)]))
+            ++i;
+        max = min = v[static_cast<std::size_t>(i)];
+        for (int j = i + 1; j <= fin; ++j) {
+            const double x = v[static_cast<std::size_t>(j)];
+            if (std::isfinite(x) && x > max)
+                max = x;
+            else if (std::isfinite(x) && x < min)
+                min = x;
+        }
+    };
+    const auto memeBits = [](double a, double b) {
+        return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
+    };
+    const TVecteur colonnes[] = {
+        {3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, -2, 8},
+        {0.0, -0.0, 2, 3, 1, 0.0, 4, 5, 6, -0.0},
+        {-0.0, 0.0, -1, -2, 0.0, -3, -4, -5, -0.0, -1},
+        {-0.0, 1, 2, 3, 4, 5, 0.0, 7, 8, 9, -0.0},
+        {1, 2, 3, NaN, 5, 6, 7, 8, 9, 10, -1},
+        {2, infini, -1, 3, 0.0, -0.0, 4, 5, 6, -infini, 7},
+    };
+    for (const TVecteur& v : colonnes) {
+        const int n = static_cast<int>(v.size());
+        for (int debut = 0; debut < n; ++debut)
+            for (int fin = debut; fin < n; ++fin) {
+                double max = 0, min = 0, maxAttendu = 0, minAttendu = 0;
+                MinMaxVecteur(v, max, min, debut, fin);
+                ligneParLigne(v, debut, fin, maxAttendu, minAttendu);
+                EXPECT_TRUE(memeBits(max, maxAttendu)) << debut << ".." << fin << ": " << max;
+                EXPECT_TRUE(memeBits(min, minAttendu)) << debut << ".." << fin << ": " << min;
+            }
+    }
+}
+
 TEST(MinMaxVecteur, SansValeurValideDonneLaDerniere)
 {
     double max = 0, min = 0;

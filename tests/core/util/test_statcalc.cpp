@@ -387,6 +387,11 @@ TEST(StatCalc, Residus)
     // h = 1/5 + (x − 2)²/10: 0.6 at the ends, 0.2 in the middle.
     EXPECT_NEAR(r.ResidusNS[0], 0.1 / sigma / std::sqrt(0.4), 1e-12);
     EXPECT_NEAR(r.ResidusNS[2], 0.15 / sigma / std::sqrt(0.8), 1e-12);
+    // Every row, the last of an odd count too, to the bit of the formula taken row by row.
+    for (int j = 0; j < 5; ++j) {
+        const double h = 1.0 / 5 + (x[j] - 2) * (x[j] - 2) / 10;
+        EXPECT_EQ(r.ResidusNS[j], residus[j] / r.sigma / std::sqrt(1 - h)) << j;
+    }
     EXPECT_TRUE(r.ResiduSignificatif);
 
     // With uncertainties: r/u; x residuals of 10 uncertainties or more count as 1.
