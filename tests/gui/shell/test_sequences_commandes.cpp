@@ -1684,6 +1684,11 @@ const TcasFixe casFixes[] = {
     // rows, and is neither saved nor tried on the empty page.
     {Tdocument::ajuste, "clearpage print formulaback undo formula memobad"},
     {Tdocument::ajuste, "clearpage previous memobad quantities graph formulaback saveparam"},
+    // Expressions that do not compile, told once: a line typed or brought by a macro after them,
+    // then a page deleted (the expressions applied on the way), shows the same error no more.
+    {Tdocument::independantes, "memobad parampages memotext delpage memotext videopoints"},
+    {Tdocument::independantes,
+     "angles memobad undo macrotitle delpage macrotitle pastenothing macrotitle clearpage"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
