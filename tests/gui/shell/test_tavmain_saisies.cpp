@@ -9,7 +9,6 @@
 #include "graphwin/savepositiondlg.h"
 #include "grille_test.h"
 #include "io/formdde.h"
-#include "io/fusiondlg.h"
 #include "io/tw3_ecriture.h"
 #include "io/tw3_empreinte.h"
 #include "model/compile_page.h"
@@ -726,17 +725,13 @@ TEST_F(SaisiesProgramme, AQuantityAddedByOtherRoadsGoesBeforeTheCalculatedOnes)
         ASSERT_TRUE(EcritFichierTw3(autre));
         RazDocument();
     }
+    // A merge adds the constant Q and asks nothing: the file's w lies beyond the variables the
+    // document measures, so it is only looked up.
     const auto fusion = [&] {
         RepondDialogue(autre);
-        QuandModal<TFusionDlg>(
-            [](TFusionDlg* d) { d->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click(); });
         Commande("FileAddItem")->trigger();
     };
-    const auto macro = [&] {
-        QuandModal<TFusionDlg>(
-            [](TFusionDlg* d) { d->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click(); });
-        FormDDE->ExecuteMacro({QStringLiteral("FILE|ADD(%1)").arg(autre)});
-    };
+    const auto macro = [&] { FormDDE->ExecuteMacro({QStringLiteral("FILE|ADD(%1)").arg(autre)}); };
     const auto distribue = [&] {
         // y stays on each page, which the expressions use; t is distributed.
         QuandModal<TPageDistribDlg>([](TPageDistribDlg* d) {
