@@ -140,12 +140,12 @@ void TecrivainResultat::Deviations()
         }
     }
     if (!page.chi2Actif) {
-        if (!fen.raisonSansChi2.isEmpty()) {
-            couleur = rouge;
-            AjouteLigneResultat(fen.raisonSansChi2);
-        }
         couleur = noir;
         AjouteLigneResultat(QStringLiteral("Standard deviation data/fit "));
+        // Why the weighting asked for was given up is told in the line's hint: the text stays what
+        // the same fit gives once the document, saved without the weighting, is read again.
+        if (!fen.raisonSansChi2.isEmpty())
+            AjouteBulleResultat(fen.raisonSansChi2);
         for (int k = 1; k <= NbreModeles; ++k) {
             Tmodele& m = *tabModeles[k];
             couleur = m.couleur;

@@ -363,6 +363,7 @@ void TFValeurs::WMTavMaj(TWMTavMessage& message)
         ui->Memo->clear();
         memoMuet_ = false;
         memoCompile_.clear();
+        erreurDite_.clear();
         ui->DeltaBtn->setChecked(false);
         ellipseParDelta_ = false;
         break;
@@ -664,7 +665,12 @@ void TFValeurs::AppliqueSaisie()
     // would drop the fits the document holds.
     if (!MajSimulation && Recompiler && MemoCommeCompile(LignesMemoEcrites()))
         return;
+    // The user goes elsewhere: the lines he typed are compiled and kept, but an error he was told
+    // about already and left as it stood is not put before him again.
+    const bool tacite = applicationTacite_;
+    applicationTacite_ = true;
     MajBtnClick(this);
+    applicationTacite_ = tacite;
 }
 
 bool TFValeurs::event(QEvent* evenement)

@@ -236,6 +236,11 @@ private:
     bool memoMuet_ = false;         // MemoChange ignores the memo's changes meanwhile
     bool memoCommeLu_ = false;      // the compilation after a read leaves the memo's lines as read
     QStringList memoCompile_;       // the lines as last compiled, or as read
+    // The error of the last compilation that failed, as the user was told it (its message and the
+    // line it lies in); empty after one that succeeded.
+    QString erreurDite_;
+    // The typing is applied on the way elsewhere: an error told already is not told again.
+    bool applicationTacite_ = false;
     bool ellipseParDelta_ = false;  // the graph's uncertainties were turned on by DeltaBtn
     bool simulationMuette_ = false; // the edits are being filled, not typed in
     int ongletCourant_ = 2;

@@ -147,15 +147,23 @@ void TFValeurs::CompileMemo()
         if (!MemoCommeCompile(fautives) && !memoCommeLu_)
             modifDonnees = true;
         memoCompile_ = fautives;
-        setFocus();
-        AfficheErreur(resultat.message, resultat.aide);
-        erreurCompilation = true;
-        memo->show();
-        memo->setFocus();
-        memoMuet_ = true;
-        QTextCursor curseur(memo->document());
         const int longueurTexte = memo->document()->characterCount() - 1;
         const int debut = std::clamp(resultat.debut, 0, longueurTexte);
+        // Told once: lines typed or brought in after a faulty one the user already knows about,
+        // applied as he leaves, fail on it again without a box nor taking the keys back.
+        const QString aDire = resultat.message + u'\n' + memo->document()->findBlock(debut).text();
+        const bool dejaDite = applicationTacite_ && aDire == erreurDite_;
+        erreurDite_ = aDire;
+        if (!dejaDite) {
+            setFocus();
+            AfficheErreur(resultat.message, resultat.aide);
+        }
+        erreurCompilation = true;
+        memo->show();
+        if (!dejaDite)
+            memo->setFocus();
+        memoMuet_ = true;
+        QTextCursor curseur(memo->document());
         curseur.setPosition(debut);
         curseur.setPosition(std::clamp(debut + resultat.longueur, debut, longueurTexte),
                             QTextCursor::KeepAnchor);
@@ -172,6 +180,7 @@ void TFValeurs::CompileMemo()
     }
 
     ErreurCompile = false;
+    erreurDite_.clear();
     // Before the autosave that follows: the copy it stores holds the document as it now stands,
     // and the next occasion finds nothing new to write. Any change of the lines compiled is one a
     // save keeps (a formula, a comment, a name), whether or not it adds quantities. The memo of a

@@ -1,8 +1,29 @@
 // GUI tests run offscreen; discovery runs this binary at build time without the test environment.
+#include "quand_modal.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+namespace {
+
+// The waits for windows a test armed end with it. One still waiting was armed for a window the
+// test's road never brought: the test believes a road the program does not take. (The end of a
+// test is heard before the result printer hears it, so the failure shows under the test.)
+class FinAttentes : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { AttentesDuTest() = new QObject; }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        int laissees = 0;
+        for (const QTimer* attente : AttentesDuTest()->findChildren<QTimer*>())
+            laissees += attente->isActive() ? 1 : 0;
+        EXPECT_EQ(laissees, 0) << "waits armed for windows that never came up";
+        delete AttentesDuTest().data();
+    }
+};
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -20,5 +41,6 @@ int main(int argc, char* argv[])
     }
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FinAttentes);
     return RUN_ALL_TESTS();
 }

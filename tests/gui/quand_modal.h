@@ -4,14 +4,25 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
 
+// The owner of the waits for windows armed during the running test. The test program ends it with
+// the test (main.cpp): a wait the test left unused, for a window that never came, must not act on
+// a window of a later test, nor reach the test's locals once they are gone. Null outside a test:
+// a wait then lives until it acts.
+inline QPointer<QObject>& AttentesDuTest()
+{
+    static QPointer<QObject> attentes;
+    return attentes;
+}
+
 // Runs `action` on the next modal window of that class as soon as it is up.
 template <class Fenetre> void QuandModal(std::function<void(Fenetre*)> action)
 {
-    auto* attente = new QTimer;
+    auto* attente = new QTimer(AttentesDuTest());
     QObject::connect(attente, &QTimer::timeout, [attente, action] {
         auto* fenetre = qobject_cast<Fenetre*>(QApplication::activeModalWidget());
         if (!fenetre || !fenetre->isVisible())

@@ -100,8 +100,14 @@ TEST_F(Resultats, UnChi2DemandeSansIncertitudesDitPourquoiIlEstCoupe)
     fenetre.AjusteModeles(true);
     ASSERT_TRUE(page().ParamAjustes);
     ASSERT_FALSE(avecChi2);
+    // Told by the hint of the standard deviation: the text is the one the same fit gives without
+    // the option, as on reading the document saved.
     const QString raison = QString::fromUtf8("χ² not used: no uncertainty on y");
-    EXPECT_EQ(Ligne(Affiche(), raison).couleur, rouge);
+    const TresultatModele sansPoids = Affiche();
+    EXPECT_EQ(Ligne(sansPoids, QStringLiteral("Standard deviation data/fit ")).bulle, raison);
+    fenetre.AjusteModeles(true);
+    const TresultatModele relu = Affiche();
+    EXPECT_EQ(Textes(relu), Textes(sansPoids));
 
     // With the uncertainties given and the option ticked again, the fit weights and says nothing.
     std::fill(page().IncertVar[y->indexG].begin(), page().IncertVar[y->indexG].end(), 0.1);

@@ -853,8 +853,9 @@ TEST_F(PageVideo, TheVideoWindowGoesWithItsDocument)
                 w->close();
         Commande("WindowMaxi")->trigger();
     }
-    // The empty video window of File > New > Video goes as well.
-    NeSauvePas();
+    // The empty video window of File > New > Video goes as well (the table read has nothing to
+    // save).
+    EXPECT_FALSE(cadre->ChangementsNonSauves());
     Commande("VideoItem")->trigger();
     ASSERT_NE(ffmpegForm, nullptr);
     Ouvre(Chemin("autre.csv"));

@@ -1,6 +1,7 @@
 // The sound window and its recording options on the real devices of a private sound server
 // (a null input, silent, and a null output), and without any server.
 #include "../../core/support/utilisateur_factice.h"
+#include "../quand_modal.h"
 #include "serveur_son.h"
 #include "controles_son.h"
 
@@ -87,7 +88,7 @@ TEST_F(PeripheriquesReels, EnregistrementPuisLecture)
     TWaveForm* f = Cree();
     // The recording options list the input's formats and measure it.
     bool vu = false;
-    auto* attente = new QTimer;
+    auto* attente = new QTimer(AttentesDuTest());
     QObject::connect(attente, &QTimer::timeout, [&vu, attente] {
         auto* d = qobject_cast<TTestWavDlg*>(QApplication::activeModalWidget());
         if (!d || !d->HwaveIn)

@@ -49,7 +49,7 @@ protected:
     {
         QAction* choix = Item(item);
         bool clique = false;
-        auto* attente = new QTimer;
+        auto* attente = new QTimer(AttentesDuTest());
         QObject::connect(attente, &QTimer::timeout, [attente, choix, &clique] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (menu == nullptr || !menu->isVisible())

@@ -46,7 +46,7 @@ namespace {
 // Runs `action` on the next modal dialog of class D as soon as it is up.
 template <class D> void QuandModale(std::function<void(D&)> action)
 {
-    auto* attente = new QTimer;
+    auto* attente = new QTimer(AttentesDuTest());
     QObject::connect(attente, &QTimer::timeout, [attente, action] {
         auto* dialogue = qobject_cast<D*>(QApplication::activeModalWidget());
         if (dialogue == nullptr || !dialogue->isVisible())

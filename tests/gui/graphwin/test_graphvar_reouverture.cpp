@@ -130,6 +130,29 @@ TEST_F(ReouvertureProgramme, EachPageShowsTheFitThatWasSaved)
     SauveCommeAvantPuisQuitte(octets);
 }
 
+// A fit asked with the weighting by uncertainties on data that have none gives the weighting up:
+// its results read the same once the document, saved, is opened again.
+TEST_F(ReouvertureProgramme, AFitThatGaveUpTheWeightingShowsTheSameResultsReadAgain)
+{
+    Ouvre(Series(1));
+    AttendDessin();
+    avecChi2 = false;
+    FgrapheVariab->PopupMenuModelePopup();
+    Enfant<QAction>(FgrapheVariab, "IncertChi2Item")->trigger();
+    ASSERT_TRUE(avecChi2);
+    TapeModele(QStringLiteral("y=a*t+b"));
+    Ajuste();
+    AttendDessin();
+    ASSERT_FALSE(avecChi2) << "weighted without uncertainties";
+    const QString resultats = Resultats();
+    ASSERT_TRUE(resultats.contains(QStringLiteral("Standard deviation"))) << resultats.toStdString();
+    const QString fichier = Chemin("sans-poids.tw3");
+    EnregistreSous(fichier);
+
+    Rouvre(fichier);
+    EXPECT_EQ(Resultats().toStdString(), resultats.toStdString());
+}
+
 // A reopened document whose pages are all fitted, its pages superposed through Pages > Select >
 // OK for all: each page keeps the fit it was read with, which a save writes and a reopening
 // shows.

@@ -1,4 +1,5 @@
 #include "../../core/support/utilisateur_factice.h"
+#include "../quand_modal.h"
 
 #include "graph/graphetav.h"
 #include "graphwin/graphvar.h"
@@ -56,7 +57,7 @@ protected:
     // Runs `action` on the add-page dialog as soon as it is up.
     static void QuandDialogue(std::function<void(TAddPageExpDlg*)> action)
     {
-        auto* attente = new QTimer;
+        auto* attente = new QTimer(AttentesDuTest());
         QObject::connect(attente, &QTimer::timeout, [attente, action] {
             auto* dialogue = qobject_cast<TAddPageExpDlg*>(QApplication::activeModalWidget());
             if (!dialogue || !dialogue->isVisible())

@@ -1,4 +1,5 @@
 #include "../../core/support/utilisateur_factice.h"
+#include "../quand_modal.h"
 
 #include "io/fusiondlg.h"
 #include "io/vuedocument.h"
@@ -40,7 +41,7 @@ protected:
     // Runs `action` on the merge dialog as soon as it is up.
     static void QuandDialogue(std::function<void(TFusionDlg*)> action)
     {
-        auto* attente = new QTimer;
+        auto* attente = new QTimer(AttentesDuTest());
         QObject::connect(attente, &QTimer::timeout, [attente, action] {
             auto* dialogue = qobject_cast<TFusionDlg*>(QApplication::activeModalWidget());
             if (!dialogue || !dialogue->isVisible())

@@ -1,3 +1,4 @@
+#include "../quand_modal.h"
 #include "platform/messages.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ struct Vu {
 // Runs `action` on the next modal box other than `sauf`, as soon as it is up.
 void QuandBoite(std::function<void(QMessageBox*)> action, QWidget* sauf = nullptr)
 {
-    auto* attente = new QTimer;
+    auto* attente = new QTimer(AttentesDuTest());
     QObject::connect(attente, &QTimer::timeout, [attente, action, sauf] {
         auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!boite || boite == sauf || !boite->isVisible()) {
@@ -259,7 +260,7 @@ TEST_F(BoitesMessages, ChoixDUnRepertoire)
     for (bool accepte : {true, false}) {
         SCOPED_TRACE(accepte);
         QString vuDepart;
-        auto* attente = new QTimer;
+        auto* attente = new QTimer(AttentesDuTest());
         QObject::connect(attente, &QTimer::timeout, [&, attente] {
             auto* dialogue = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (!dialogue || !dialogue->isVisible()) {

@@ -2,6 +2,7 @@
 // The main frame with its start-up dialogs, made the way the program makes them, on settings,
 // program folder and user folder kept in a folder of the test.
 #include "../../core/reglages/options_fixture.h"
+#include "../quand_modal.h"
 
 #include "model/compile_document.h"
 #include "model/notification.h"
@@ -58,7 +59,7 @@ protected:
     // stays up instead is a failure, and is closed so that the test ends.
     static void QuandModal(QWidget* dialogue, std::function<void()> action)
     {
-        auto* attente = new QTimer;
+        auto* attente = new QTimer(AttentesDuTest());
         auto essais = std::make_shared<int>(0);
         QObject::connect(attente, &QTimer::timeout, [attente, dialogue, action, essais] {
             QWidget* modal = QApplication::activeModalWidget();

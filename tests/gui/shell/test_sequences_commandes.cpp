@@ -1696,6 +1696,11 @@ const TcasFixe casFixes[] = {
     {Tdocument::animation, "paste fourier quantities saveparam valueback layout clearpage valueback",
      7300174},
     {Tdocument::independantes, "latexchoice parammodel paste parammodel valueback formula graph", 6000958},
+    // Expressions that do not compile, told once: a line typed or brought by a macro after them,
+    // then a page deleted (the expressions applied on the way), shows the same error no more.
+    {Tdocument::independantes, "memobad parampages memotext delpage memotext videopoints", 6000742},
+    {Tdocument::independantes,
+     "angles memobad undo macrotitle delpage macrotitle pastenothing macrotitle clearpage"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)

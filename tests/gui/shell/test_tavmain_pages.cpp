@@ -86,7 +86,7 @@ protected:
     // Runs `action` on the next modal dialog of type T as soon as it is up.
     template <typename T> static void QuandDialogue(std::function<void(T*)> action)
     {
-        auto* attente = new QTimer;
+        auto* attente = new QTimer(AttentesDuTest());
         QObject::connect(attente, &QTimer::timeout, [attente, action] {
             auto* dialogue = qobject_cast<T*>(QApplication::activeModalWidget());
             if (!dialogue || !dialogue->isVisible())

@@ -9,7 +9,6 @@
 #include "graphwin/savepositiondlg.h"
 #include "grille_test.h"
 #include "io/formdde.h"
-#include "io/fusiondlg.h"
 #include "io/tw3_ecriture.h"
 #include "io/tw3_empreinte.h"
 #include "model/compile_page.h"
@@ -36,6 +35,7 @@
 #include <QTextEdit>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -497,6 +497,100 @@ TEST_F(SaisiesProgramme, ALineTypedBeforeARefusedAddIsKeptAndAskedAbout)
     }
 }
 
+// A line that does not compile, typed and applied: the user is told once. What he does next
+// without touching it (a line typed after it, a title an outside program brings after his Undo,
+// a page deleted, a look at the graph, a save) applies the expressions on the way and fails on it
+// again, without telling it again nor taking the keys back; the lines stay as typed and Save
+// writes them. The faulty line changed into another fault is told again.
+TEST_F(SaisiesProgramme, AnErrorToldOnceIsNotToldAgainWhenTheExpressionsAreApplied)
+{
+    const auto tape = [](const QString& ligne) {
+        auto* memo = Enfant<QTextEdit>(FValeurs, "Memo");
+        memo->setFocus();
+        QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(memo, Qt::Key_Return);
+        QTest::keyClicks(memo, ligne);
+    };
+    const auto supprimePage = [this] {
+        ASSERT_EQ(NbrePages, 2);
+        utilisateur.reponses.push_back(true);
+        Commande("PageDelItem")->trigger();
+        utilisateur.reponses.clear();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(NbrePages, 1);
+    };
+    const auto graphe = [this] {
+        Commande("GrapheBtn")->trigger();
+        AttendDessin();
+    };
+    // What the user does after being told, the line it leaves in the expressions, and whether a
+    // box tells an error then.
+    const std::tuple<const char*, std::function<void()>, const char*, bool> suites[] = {
+        {"a line typed, the graph shown",
+         [&] {
+             tape(QStringLiteral("w=5*y"));
+             graphe();
+         },
+         "w=5*y", false},
+        {"a line typed, a page deleted",
+         [&] {
+             tape(QStringLiteral("w=5*y"));
+             supprimePage();
+         },
+         "w=5*y", false},
+        {"Undo, a title brought by an outside program, a page deleted",
+         [&] {
+             QTest::keyClick(Enfant<QTextEdit>(FValeurs, "Memo"), Qt::Key_Z, Qt::ControlModifier);
+             QGuiApplication::clipboard()->setText(QStringLiteral("run 1\n"));
+             FormDDE->ExecuteMacro({QStringLiteral("CLIP|ADDCOL")});
+             supprimePage();
+         },
+         "'run 1", false},
+        {"the faulty line changed, the graph shown",
+         [&] {
+             auto* memo = Enfant<QTextEdit>(FValeurs, "Memo");
+             memo->setFocus();
+             QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+             QTest::keyClicks(memo, QStringLiteral("*"));
+             graphe();
+         },
+         "=(*", true},
+    };
+    for (const auto& [nom, suite, ligne, dite] : suites) {
+        SCOPED_TRACE(nom);
+        Redemarre();
+        const QString fichier = Series(2);
+        Ouvre(fichier);
+        AttendDessin();
+        ASSERT_NE(FValeurs, nullptr);
+        ASSERT_NE(FormDDE, nullptr);
+        Commande("GrandeursBtn")->trigger();
+        Enfant<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Enfant<QWidget>(FValeurs, "ExpSheet"));
+        auto* memo = Enfant<QTextEdit>(FValeurs, "Memo");
+        memo->setFocus();
+        QTest::keyClicks(memo, QStringLiteral("z=2*y"));
+        QTest::keyClick(memo, Qt::Key_Return);
+        QTest::keyClicks(memo, QStringLiteral("=("));
+        utilisateur.erreurs.clear();
+        Enfant<QAbstractButton>(FValeurs, "MajBtn")->click();
+        ASSERT_EQ(utilisateur.textesErreurs(), QStringList{QStringLiteral("syntax error")});
+
+        suite();
+        EXPECT_EQ(utilisateur.erreurs.size(), dite ? 2U : 1U)
+            << utilisateur.textesErreurs().join(u'|').toStdString();
+        const QStringList lignes = FValeurs->LignesMemo();
+        EXPECT_TRUE(lignes.contains(QString::fromLatin1(ligne))) << lignes.join(u'|').toStdString();
+        if (!dite)
+            EXPECT_TRUE(lignes.contains(QStringLiteral("=("))) << lignes.join(u'|').toStdString();
+
+        Commande("FileSaveItem")->trigger();
+        EXPECT_EQ(utilisateur.erreurs.size(), dite ? 2U : 1U) << "the save told the error again";
+        const QByteArray octets = Octets(fichier);
+        EXPECT_TRUE(octets.contains(QByteArray("z=2*y")));
+        EXPECT_TRUE(octets.contains(QByteArray(ligne)));
+    }
+}
+
 // A quantity added with Phys. quantities > Add to a document whose expressions calculate others:
 // it stands among the quantities the user keeps, where a read of the document saved puts it, so
 // its column and the value typed in it stay in place on reopening and a second save writes the
@@ -631,17 +725,13 @@ TEST_F(SaisiesProgramme, AQuantityAddedByOtherRoadsGoesBeforeTheCalculatedOnes)
         ASSERT_TRUE(EcritFichierTw3(autre));
         RazDocument();
     }
+    // A merge adds the constant Q and asks nothing: the file's w lies beyond the variables the
+    // document measures, so it is only looked up.
     const auto fusion = [&] {
         RepondDialogue(autre);
-        QuandModal<TFusionDlg>(
-            [](TFusionDlg* d) { d->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click(); });
         Commande("FileAddItem")->trigger();
     };
-    const auto macro = [&] {
-        QuandModal<TFusionDlg>(
-            [](TFusionDlg* d) { d->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click(); });
-        FormDDE->ExecuteMacro({QStringLiteral("FILE|ADD(%1)").arg(autre)});
-    };
+    const auto macro = [&] { FormDDE->ExecuteMacro({QStringLiteral("FILE|ADD(%1)").arg(autre)}); };
     const auto distribue = [&] {
         // y stays on each page, which the expressions use; t is distributed.
         QuandModal<TPageDistribDlg>([](TPageDistribDlg* d) {
