@@ -7,6 +7,7 @@
 #include "model/compile_undo.h"
 #include "util/fft.h"
 #include "util/maths_vecteur.h"
+#include "util/statcalc.h"
 #include "util/tavutil_messages.h"
 
 #include <algorithm>
@@ -328,6 +329,12 @@ void RazDocument()
     NbreModeles = 0;
     NbreModelesDefinis = 0;
     NbreModelesGlbDefinis = 0;
+    // The residuals of the fits of the document going are no one's: on a long recording they held
+    // two columns of the document after it was replaced.
+    for (TtabModeles* table : {&tabModeles, &tabModelesDefinis, &tabModelesGlb, &tabModelesGlbDefinis})
+        for (auto& m : *table)
+            if (m)
+                m->ResiduStat = std::make_unique<TcalculStatistiqueResidu>();
     RemetGrandeursInternes();
     while (std::unique_ptr<Tsauvegarde> s = pileSauvegarde.Pop())
         s->LibereS();

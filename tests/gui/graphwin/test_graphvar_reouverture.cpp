@@ -17,6 +17,7 @@
 #include "shell/selpage.h"
 #include "shell/valeurs.h"
 #include "shell/valeurs_grille.h"
+#include "util/statcalc.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -1155,6 +1156,28 @@ TEST_F(ReouvertureProgramme, AnAnimationOfConstantsAndHandSetValuesReadBackAsSav
             SauveCommeAvantPuisQuitte(octets);
         }
     }
+}
+
+// Another document opened in the same run: the residuals of the fit of the one it replaces go with
+// it, so that no graph of the new one draws them and a long recording's two residual columns are
+// not kept.
+TEST_F(ReouvertureProgramme, TheResidualsOfTheDocumentReplacedGoWithIt)
+{
+    Ouvre(Series());
+    AttendDessin();
+    TapeModele(QStringLiteral("y=a*t+b"));
+    Ajuste();
+    ASSERT_TRUE(tabModeles[1]->ResiduStat->StatOK);
+    ASSERT_EQ(tabModeles[1]->ResiduStat->Nbre(), 10);
+
+    Ouvre(Series(2));
+    AttendDessin();
+    for (TtabModeles* table : {&tabModeles, &tabModelesDefinis, &tabModelesGlb, &tabModelesGlbDefinis})
+        for (int k = 1; k <= NbreMaxModeles; ++k) {
+            const TcalculStatistiqueResidu& stat = *(*table)[k]->ResiduStat;
+            EXPECT_FALSE(stat.StatOK) << k;
+            EXPECT_EQ(stat.Nbre(), 0) << k;
+        }
 }
 
 } // namespace
