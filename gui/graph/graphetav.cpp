@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QPen>
+#include <algorithm>
 #include <cassert>
 #include <cstdlib>
 #include <utility>
