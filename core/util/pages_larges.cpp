@@ -139,6 +139,9 @@ QByteArray LitFichierSurPagesLarges(QFile& fichier)
     if (taille > 0 && taille < std::numeric_limits<qsizetype>::max() / 2) {
         octets.resize(taille);
         ConseillePagesLarges(octets.data(), static_cast<std::size_t>(taille));
+        // Mapped in one call before the read copies into it, rather than fault after fault.
+        if (static_cast<std::size_t>(taille) >= octetsPagesLarges)
+            PrepareEcriture(octets.data(), static_cast<std::size_t>(taille));
         qint64 lus = 0;
         while (lus < taille) {
             const qint64 n = fichier.read(octets.data() + lus, taille - lus);

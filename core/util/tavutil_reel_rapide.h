@@ -40,6 +40,13 @@ inline bool HuitChiffres(const char* p, std::uint64_t& v)
     }
 }
 
+// The decimal digits of v below 10^8, none for 0.
+inline int NbreChiffres(std::uint64_t v)
+{
+    return (v >= 1) + (v >= 10) + (v >= 100) + (v >= 1000) + (v >= 10000) + (v >= 100000) + (v >= 1000000) +
+           (v >= 10000000);
+}
+
 // The number of bytes [debut, fin) read by std::from_chars, which takes neither a "+" nor a
 // comma; false when it says the value is out of range. Kept out of the readers' loops.
 [[gnu::noinline]] inline bool LitReelComplet(const char* debut, const char* fin, bool virgule, double& x)
@@ -85,12 +92,13 @@ inline const char* LitReel(const char* debut, const char* fin, double& x, bool v
     if (p < fin && (*p == '.' || (virguleDecimale && *p == ','))) {
         virgule = *p == ',';
         const char* fraction = ++p;
-        // The long fractions of the native documents, eight digits at a time once past the
-        // leading zeros.
+        // The fractions of long tables and native documents, eight digits at a time. Before the
+        // first significant digit ("0.00123456"), the zeros of the eight count only in the
+        // exponent: the significant digits are those of their value.
         std::uint64_t huit = 0;
-        while (w != 0 && significatifs <= 11 && fin - p >= 8 && HuitChiffres(p, huit)) {
+        while (significatifs <= 11 && fin - p >= 8 && HuitChiffres(p, huit)) {
+            significatifs = w != 0 ? significatifs + 8 : NbreChiffres(huit);
             w = w * 100000000 + huit;
-            significatifs += 8;
             exposant -= 8;
             p += 8;
         }

@@ -4,10 +4,13 @@
 #include "graph/dessin.h"
 #include "graph/equivalence.h"
 #include "reglages/options_reglages.h"
+#include "util/pages_larges.h"
 
 #include <QImage>
 #include <QPen>
+#include <algorithm>
 #include <cassert>
+#include <cstdlib>
 #include <utility>
 
 TgrapheTav::TgrapheTav()
@@ -98,6 +101,24 @@ TCourbe* TgrapheTav::AjouteCourbe(TVecteurPartage AX, TVecteurPartage AY, Tindic
     monde[static_cast<std::size_t>(Am)].Axe = grandeurY;
     monde[mondeX].Axe = grandeurX;
     return resultat;
+}
+
+std::unique_ptr<QImage> ImageGraphe(QSize taille, const QColor& fond)
+{
+    std::unique_ptr<QImage> image;
+    const qsizetype ligne = qsizetype{4} * std::max(taille.width(), 0);
+    const qsizetype octets = ligne * std::max(taille.height(), 0);
+    void* memoire = octets > 0 ? std::malloc(static_cast<std::size_t>(octets)) : nullptr;
+    if (memoire != nullptr) {
+        PrepareEcriture(memoire, static_cast<std::size_t>(octets));
+        image = std::make_unique<QImage>(
+            static_cast<uchar*>(memoire), taille.width(), taille.height(), ligne, QImage::Format_RGB32,
+            [](void* m) { std::free(m); }, memoire);
+    } else {
+        image = std::make_unique<QImage>(taille, QImage::Format_RGB32);
+    }
+    image->fill(fond);
+    return image;
 }
 
 void EchelleHorsEcran(const TgrapheTav& G, QSize boite, const QColor& fond,

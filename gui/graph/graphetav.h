@@ -517,6 +517,11 @@ private:
 class QColor;
 class QSize;
 
+// A picture of a graph box, filled with fond. Its memory is mapped in one call rather than page
+// after page as the fill first writes it: a fresh picture of a maximised graph took several
+// milliseconds of page faults on machines where a fault costs more than writing its page.
+std::unique_ptr<QImage> ImageGraphe(QSize taille, const QColor& fond);
+
 // Gives the graph G its scales for a report when its window has not been painted since the
 // document was read: dessine draws it in a picture of its box's size, filled with fond; a box too
 // small to hold the graph (its window kept behind another) gives way to a picture of a new

@@ -703,6 +703,8 @@ private:
     // window never painted since its document changed (behind another, just read) prints,
     // exports and copies what the screen would show.
     void PrepareGraphe(int index);
+    // The graphs wait: no document, or one being read or changed by a long work.
+    bool GrapheEnAttente() const;
     // Draws graph index into its cached picture; false when there is nothing to show.
     void DessineGraphe(int index, QImage& image);
     // The abscissa chooser where graph 1's last drawing put it, for the box's present size:

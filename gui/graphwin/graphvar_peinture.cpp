@@ -184,20 +184,33 @@ void TFgrapheVariab::PrepareGraphe(int index)
     TgrapheTav& G = *Graphes[static_cast<std::size_t>(index)];
     const bool nouvelleImage = !G.bitmapTav || G.bitmapTav->size() != boite->size();
     if (nouvelleImage) {
-        G.bitmapTav = std::make_unique<QImage>(boite->size(), QImage::Format_RGB32);
-        G.bitmapTav->fill(palette().color(QPalette::Window));
+        G.bitmapTav = ImageGraphe(boite->size(), palette().color(QPalette::Window));
         G.modif.fixe(gmEchelle, true);
     }
-    const bool enAttente = pageCourante < 1 || majFichierEnCours || ajoutEnCours || TravailLongEnCours();
-    if (!enAttente && !G.modif.vide())
+    if (!GrapheEnAttente() && !G.modif.vide())
         DessineGraphe(index, *G.bitmapTav);
+}
+
+bool TFgrapheVariab::GrapheEnAttente() const
+{
+    return pageCourante < 1 || majFichierEnCours || ajoutEnCours || TravailLongEnCours();
 }
 
 void TFgrapheVariab::PaintBoxPaint(int index)
 {
+    QWidget* boite = PaintBox(index);
+    const TgrapheTav& G = *Graphes[static_cast<std::size_t>(index)];
+    // Nothing to draw yet (no document, a file being read) and no picture of the box's size: the
+    // background alone. The picture is made when there is something to draw in it, once the box
+    // has the size the document's windows give it.
+    if (GrapheEnAttente() && (!G.bitmapTav || G.bitmapTav->size() != boite->size())) {
+        QPainter ecran(boite);
+        ecran.fillRect(boite->rect(), palette().color(QPalette::Window));
+        return;
+    }
     PrepareGraphe(index);
-    QPainter ecran(PaintBox(index));
-    ecran.drawImage(0, 0, *Graphes[static_cast<std::size_t>(index)]->bitmapTav);
+    QPainter ecran(boite);
+    ecran.drawImage(0, 0, *G.bitmapTav);
 }
 
 void TFgrapheVariab::DessineGraphe(int g, QImage& image)

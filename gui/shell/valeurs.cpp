@@ -497,10 +497,14 @@ void TFValeurs::AfficheImageMajBtn()
 {
     switch (imageMajBtn) {
     case 0:
-        ui->MajBtn->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+        if (iconeRecharge_.isNull())
+            iconeRecharge_ = style()->standardIcon(QStyle::SP_BrowserReload);
+        ui->MajBtn->setIcon(iconeRecharge_);
         break;
     case 16:
-        ui->MajBtn->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+        if (iconeApplique_.isNull())
+            iconeApplique_ = style()->standardIcon(QStyle::SP_DialogApplyButton);
+        ui->MajBtn->setIcon(iconeApplique_);
         break;
     default:
         ui->MajBtn->setIcon(QIcon());

@@ -5,6 +5,7 @@
 // It hears every change notification first after the main frame.
 #include "model/notification.h"
 
+#include <QIcon>
 #include <QStringList>
 #include <QWidget>
 
@@ -224,6 +225,11 @@ private:
     void CreePanneaux();
     void CableSimulation();
     void AfficheImageMajBtn();
+    // The icons of MajBtn, asked of the style once: a standard icon is made from its files anew at
+    // each request and decoded again when shown, and the button changes its icon at every open
+    // and compile.
+    QIcon iconeRecharge_;
+    QIcon iconeApplique_;
     bool MemoKeyPress(QKeyEvent* touche);
     bool EditSimulationKeyPress(QObject* edit, QKeyEvent* touche);
     bool NomEditKeyPress(QKeyEvent* touche);

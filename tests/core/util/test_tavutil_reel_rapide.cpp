@@ -69,6 +69,13 @@ TEST(ReelRapide, LaValeurEstCelleDeLaConversionComplete)
                        {"12345678901234567890123", true},
                        {"4.9e-324", true},
                        {"1,5e-30", true},
+                       {"-0.00915531516", true},
+                       {"0.00000000", true},
+                       {"0.000000001", true},
+                       {"0,0000000012345678901234567", true},
+                       {"0.00000000000000001234567890123456789", true},
+                       {"0.123456789012345678901234567890", true},
+                       {"-0,00000000987654321098765432109876543", true},
                        {"+1e-30", true},
                        {"1e400", false},
                        {"1e-400", false},
@@ -92,8 +99,8 @@ TEST(ReelRapide, LaValeurEstCelleDeLaConversionComplete)
     EXPECT_EQ(reel_rapide::LitReel(suivi.data(), suivi.data() + suivi.size(), x), suivi.data() + 4);
     EXPECT_EQ(x, -2.5);
 
-    // Digits of every length around 2^53, points and commas anywhere, exponents around ±22 and
-    // near the ends of the doubles.
+    // Digits of every length around 2^53, points and commas anywhere, zeros leading the fraction,
+    // exponents around ±22 and near the ends of the doubles.
     std::mt19937_64 hasard(62);
     for (int i = 0; i < 300000; ++i) {
         std::string chiffres = std::to_string(hasard() >> (hasard() % 64));
@@ -102,7 +109,9 @@ TEST(ReelRapide, LaValeurEstCelleDeLaConversionComplete)
         const char* signes[] = {"", "", "-", "+"};
         std::string texte = signes[hasard() % 4];
         const std::size_t point = hasard() % (chiffres.size() + 1);
-        texte += chiffres.substr(0, point) + (hasard() % 2 ? "." : ",") + chiffres.substr(point);
+        // Zeros before the first significant digit of a fraction ("0.000123").
+        const std::string zeros(hasard() % 3 == 0 ? hasard() % 20 : 0, '0');
+        texte += chiffres.substr(0, point) + (hasard() % 2 ? "." : ",") + zeros + chiffres.substr(point);
         if (hasard() % 2) {
             const int exposant =
                 hasard() % 8 ? static_cast<int>(hasard() % 61) - 30 : static_cast<int>(hasard() % 701) - 350;

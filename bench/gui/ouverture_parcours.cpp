@@ -1,0 +1,108 @@
+// Opening a long recording as the user opens it in the program: the frame made as at start,
+// offscreen; a comma CSV table t,x,y of 20 s at 48 kHz opened as File > Open does once its dialog
+// answered. Each run times the open until the event loop is idle again, the windows shown, with
+// the CPU time of every thread of the process; between runs the document goes as File > New takes
+// it. Beside it, the same bytes read into three columns by a plain std::from_chars loop; the
+// medians are printed, with a sum of each column to the bit.
+//
+// Usage: ouverture_parcours [runs] [rows]; 5 runs of 10^6 rows unless given. Beside a profiler,
+// only the opens recorded: mkfifo CTL; TAV_PERF_CTL=CTL perf record --control fifo:CTL -D -1 -g
+// ouverture_parcours 3.
+#include "cadre_banc.h"
+#include "parcours_long.h"
+#include "io/vuedocument.h"
+#include "model/compile_page.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// The floor: the file read at once and its fields converted into three columns.
+double LectureBoucle(const QString& table, int lignes)
+{
+    QElapsedTimer montre;
+    montre.start();
+    QFile f(table);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray octets = f.readAll();
+    std::vector<double> colonnes[3];
+    for (auto& c : colonnes)
+        c.reserve(static_cast<std::size_t>(lignes));
+    const char* p = octets.constData();
+    const char* fin = p + octets.size();
+    p = std::find(p, fin, '\n') + 1; // the names
+    while (p < fin) {
+        for (auto& c : colonnes) {
+            double x = 0;
+            p = std::from_chars(p, fin, x).ptr + 1;
+            c.push_back(x);
+        }
+    }
+    const double duree = montre.nsecsElapsed() * 1e-9;
+    return colonnes[2].size() == static_cast<std::size_t>(lignes) ? duree : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir maison;
+    PrepareProcessusBanc(maison);
+    QApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    const int tours = arguments.size() > 1 ? std::max(1, arguments[1].toInt()) : 5;
+    const int lignes = arguments.size() > 2 ? std::max(10, arguments[2].toInt()) : 1000000;
+
+    const QString table = maison.filePath(QStringLiteral("long.csv"));
+    if (!EcritTable(table, lignes)) {
+        std::fprintf(stderr, "cannot write the table\n");
+        return 1;
+    }
+    UtilisateurBanc utilisateur;
+    TvueDocumentProgramme vue;
+    auto cadre = DemarreCadreBanc(vue, utilisateur);
+    Attend();
+
+    std::vector<double> durees, cpus, boucles;
+    for (int tour = 0; tour < tours; ++tour) {
+        cadre->PrepareNouveauDocument();
+        Attend();
+        boucles.push_back(LectureBoucle(table, lignes));
+        QElapsedTimer montre;
+        const double cpu = CpuProcessus();
+        montre.start();
+        Profileur(true);
+        const bool lu = cadre->LitFichier(table, false, false);
+        Attend();
+        Profileur(false);
+        durees.push_back(montre.nsecsElapsed() * 1e-9);
+        cpus.push_back(CpuProcessus() - cpu);
+        if (!lu || pageCourante != 1 || tabPages[1]->nmes() != lignes) {
+            std::fprintf(stderr, "the table was not opened\n");
+            return 1;
+        }
+    }
+    std::printf("%d rows, %d runs: open %.4f s (cpu %.4f s), from_chars loop %.4f s, ratio %.2f\n", lignes,
+                tours, Mediane(durees), Mediane(cpus), Mediane(boucles), Mediane(durees) / Mediane(boucles));
+    for (double d : durees)
+        std::printf(" %.4f", d);
+    std::printf("\n");
+    const Tpage& page = *tabPages[1];
+    for (int g = 0; g < NbreGrandeurs; ++g) {
+        double somme = 0;
+        for (int i = 0; i < page.nmes(); ++i)
+            somme += page.ValeurVar[static_cast<std::size_t>(g)][static_cast<std::size_t>(i)];
+        std::printf("%s %a\n", qPrintable(tabGrandeurs[g]->nom), somme);
+    }
+    FermeCadreBanc(cadre);
+    return 0;
+}
