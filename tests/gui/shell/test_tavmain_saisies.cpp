@@ -161,10 +161,12 @@ protected:
         for (const auto& [nom, v] : attendues) {
             const std::vector<double>& l = lues.at(nom);
             ASSERT_EQ(l.size(), v.size()) << nom.toStdString();
-            for (std::size_t i = 0; i < v.size(); ++i)
-                if (!(std::isnan(v[i]) && std::isnan(l[i])))
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                if (!(std::isnan(v[i]) && std::isnan(l[i]))) {
                     EXPECT_NEAR(l[i], v[i], 1e-12 * std::max(1.0, std::abs(v[i])))
                         << nom.toStdString() << ' ' << i;
+                }
+            }
         }
     }
     // The document saved under that name: its bytes.
@@ -580,8 +582,9 @@ TEST_F(SaisiesProgramme, AnErrorToldOnceIsNotToldAgainWhenTheExpressionsAreAppli
             << utilisateur.textesErreurs().join(u'|').toStdString();
         const QStringList lignes = FValeurs->LignesMemo();
         EXPECT_TRUE(lignes.contains(QString::fromLatin1(ligne))) << lignes.join(u'|').toStdString();
-        if (!dite)
+        if (!dite) {
             EXPECT_TRUE(lignes.contains(QStringLiteral("=("))) << lignes.join(u'|').toStdString();
+        }
 
         Commande("FileSaveItem")->trigger();
         EXPECT_EQ(utilisateur.erreurs.size(), dite ? 2U : 1U) << "the save told the error again";
