@@ -1696,6 +1696,9 @@ const TcasFixe casFixes[] = {
     {Tdocument::animation, "paste fourier quantities saveparam valueback layout clearpage valueback",
      7300174},
     {Tdocument::independantes, "latexchoice parammodel paste parammodel valueback formula graph", 6000958},
+    // A page cleared, then one row typed without y: the fit interval keeps that row, and reopened
+    // keeps it too.
+    {Tdocument::page2, "undo clearpage value pastenothing quantities reset macrotitle paste formula", 8903210},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
