@@ -98,7 +98,9 @@ Tpage* PageEnCours()
     return tabPages[pageCourante].get();
 }
 
-// A fit interval does not start or end on a row without y.
+// A fit interval does not start or end on a row without y. One that would hold no row then is
+// left as it is: emptied, it no longer takes in the rows typed after it, and a reopened document
+// would empty an interval that the saved one kept.
 void RetireBordsSansY(int n, TcodeGrandeur indexY)
 {
     Tpage* page = PageEnCours();
@@ -109,10 +111,16 @@ void RetireBordsSansY(int n, TcodeGrandeur indexY)
         return j < 0 || static_cast<std::size_t>(j) >= y.size() || std::isnan(y[j]);
     };
     const int dernier = page->nmes() - 1;
-    if (page->Debut[n] == 0 && manque(0))
-        page->Debut[n] = 1;
-    if (page->Fin[n] == dernier && manque(dernier))
-        page->Fin[n] = dernier - 1;
+    int debut = page->Debut[n];
+    int fin = page->Fin[n];
+    if (debut == 0 && manque(0))
+        debut = 1;
+    if (fin == dernier && manque(dernier))
+        fin = dernier - 1;
+    if (debut > fin)
+        return;
+    page->Debut[n] = debut;
+    page->Fin[n] = fin;
 }
 
 } // namespace

@@ -162,11 +162,31 @@ TEST_F(TexteModele, DroitesAvecLeurPenteEtLeurOrigine)
 
 TEST_F(TexteModele, LesLignesSansOrdonneeSortentDeLIntervalle)
 {
-    page().ValeurVar[y->indexG][0] = std::nan("");
-    page().ValeurVar[y->indexG][4] = std::nan("");
-    fenetre.Compile("y=a*x+b");
-    EXPECT_EQ(page().Debut[1], 1);
-    EXPECT_EQ(page().Fin[1], 3);
+    const double nan = std::nan("");
+    // The page's y column, and the interval over its rows once the model is checked. An interval
+    // that the trim would leave without a row stays as it was, so that the rows typed next join it.
+    const struct {
+        std::vector<double> ys;
+        int debut;
+        int fin;
+    } cas[] = {
+        {{nan, 3, 5, 7, nan}, 1, 3},
+        {{1, 3, 5, 7, 9}, 0, 4},
+        {{nan}, 0, 0},
+        {{nan, nan}, 0, 1},
+        {{nan, 3}, 1, 1},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(testing::Message() << c.ys.size() << " rows");
+        Page(std::vector<double>(c.ys.size(), 1), c.ys);
+        fenetre.Compile("y=a*x+b");
+        EXPECT_EQ(page().Debut[1], c.debut);
+        EXPECT_EQ(page().Fin[1], c.fin);
+        // Checked again, as a reopened document is: nothing moves.
+        fenetre.Compile("y=a*x+b");
+        EXPECT_EQ(page().Debut[1], c.debut);
+        EXPECT_EQ(page().Fin[1], c.fin);
+    }
 }
 
 TEST_F(TexteModele, LaMiseEnPlaceConstruitLesDeriveesEtVideLesResultats)

@@ -1701,6 +1701,9 @@ const TcasFixe casFixes[] = {
     {Tdocument::independantes, "memobad parampages memotext delpage memotext videopoints", 6000742},
     {Tdocument::independantes,
      "angles memobad undo macrotitle delpage macrotitle pastenothing macrotitle clearpage"},
+    // A page cleared, then one row typed without y: the fit interval keeps that row, and reopened
+    // keeps it too.
+    {Tdocument::page2, "undo clearpage value pastenothing quantities reset macrotitle paste formula", 8903210},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
