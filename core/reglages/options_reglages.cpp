@@ -1,4 +1,5 @@
 #include "reglages/options_reglages.h"
+#include "util/fft.h"
 
 bool avecLevenberg;
 bool avecChi2;
@@ -191,6 +192,7 @@ void ReglagesParDefaut()
 
     optimiseFFT = false;
     afficheHarmoniques = false;
+    nbreHarmAff = 0;
     dureeAnalyseFixee = false;
     precisionFFT = 0.005;
     analyseSurPeriode = false;

@@ -76,6 +76,8 @@ TEST_F(ClavierGraphe, DeleteTakesTheAnnotationUnderThePointerThenTheDataPoint)
 TEST_F(ClavierGraphe, PageDownMovesThePointerAndTheArrowsStepItWithTheMouseHandlers)
 {
     const QPoint p = Boite(1)->rect().center();
+    // The pointer comes from beside p: one left on p by the test before would not move at all.
+    Pointe(p - QPoint(5, 5));
     Pointe(p);
     Touche(Qt::Key_PageDown);
     EXPECT_EQ(FgrapheVariab->PointeurGraphe(), p + QPoint(16, 0));

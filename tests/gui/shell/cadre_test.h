@@ -55,6 +55,8 @@ protected:
         recuperationAutorisee = true;
         modeAcquisition = acqClavier;
         LecteursParDefaut();
+        // The print header typed in a dialog stays for the program's session, not for the next test.
+        enteteAvant = nomUtilisateur;
     }
     void TearDown() override
     {
@@ -71,6 +73,7 @@ protected:
         RazDocument();
         dispositionDocument = false;
         FixeFenetreGrandeurs(nullptr);
+        nomUtilisateur = enteteAvant;
     }
     void Cree(const QStringList& arguments = {}) { cadre = std::make_unique<TFTavinexoMain>(arguments); }
     // The program's default settings, angles in radians, each new window maximised.
@@ -127,4 +130,7 @@ protected:
     QTemporaryDir dossier;
     TutilisateurFactice utilisateur;
     std::unique_ptr<TFTavinexoMain> cadre;
+
+private:
+    QString enteteAvant;
 };
