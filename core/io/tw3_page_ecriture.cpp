@@ -448,7 +448,9 @@ void EcritModeles(const Tpage& page, int r)
         for (const QString& ligne : page.TexteModeleP)
             EcritLigne(ligne);
     }
-    if (page.debutFFT > 0) {
+    // The spectrum's interval unless it is the whole page, which a page without it gets back
+    // when read: one that starts at the first row may still end before the last.
+    if (page.debutFFT > 0 || (page.finFFT >= 0 && page.finFFT < r - 1)) {
         EnTeteSection(2, QStringLiteral("BORNES FFT"));
         EcritEntierLigne(page.debutFFT);
         EcritEntierLigne(page.finFFT);

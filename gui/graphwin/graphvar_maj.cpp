@@ -210,10 +210,21 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
     case MajLigne:
         G1.modif = {gmValeurs};
         if (page != nullptr) {
-            // A row appended after the last one joins a model interval that ended there.
+            // A row appended after the last one joins a model interval that ended there, unless
+            // it lacks the model's y: compiling the model leaves such a last row out, and the
+            // interval must not depend on whether the model was compiled before the row came or
+            // after (as on opening the document saved).
             const int n = page->nmes();
+            const auto sansY = [page, n](int k) {
+                const TcodeGrandeur y = tabModeles[k]->indexY;
+                if (y >= NbreMaxGrandeurs)
+                    return false;
+                const TVecteur& v = page->ValeurVar[y];
+                return n >= 1 && static_cast<std::size_t>(n - 1) < v.size() && std::isnan(v[n - 1]);
+            };
             for (int k = 1; k <= NbreModeles; ++k)
-                if (page->Debut[k] == 0 && (page->Fin[k] == -1 || page->Fin[k] == n - 2))
+                if (page->Debut[k] == 0 &&
+                    (page->Fin[k] == -1 || (page->Fin[k] == n - 2 && !sansY(k))))
                     page->Fin[k] = n - 1;
         }
         if (!modeleConserve)

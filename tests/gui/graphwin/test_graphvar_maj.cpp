@@ -469,10 +469,16 @@ TEST_F(FenetreMaj, ARowAppendedJoinsAModelIntervalThatEndedAtTheLastRow)
     page.Debut[2] = 0;
     page.Fin[2] = 10;
     page.EcritNmes(21);
+    page.ValeurVar[x->indexG][20] = 1;
     Notifie(MajLigne);
     EXPECT_EQ(page.Fin[1], 20);
     EXPECT_EQ(page.Fin[2], 10);
     EXPECT_EQ(G().modif, TsetModifGraphe{}) << "painted since";
+    // A row without the model's y stays out, as compiling the model would leave it.
+    page.EcritNmes(22);
+    page.ValeurVar[x->indexG][21] = std::nan("");
+    Notifie(MajLigne);
+    EXPECT_EQ(page.Fin[1], 20);
 }
 
 TEST_F(FenetreMaj, DirectSendsRenameAndResetGraphOptions)

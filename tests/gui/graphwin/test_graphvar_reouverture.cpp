@@ -4,6 +4,8 @@
 // leaves the document unmodified, and saved again it gives the same bytes.
 #include "programme_modele_essai.h"
 
+#include "../shell/grille_test.h"
+
 #include "analysis/graphpar.h"
 #include "fit/optionmodele.h"
 #include "fit/sauveparam.h"
@@ -1205,4 +1207,31 @@ TEST_F(ReouvertureProgramme, APageVisitedIsOnlyLookedAt)
     EXPECT_FALSE(modifDonnees);
 
     ModelePagesIndependantes = false;
+}
+
+// Page 1 fitted with t as the model's y, then a row typed after the last with its y only: the
+// row lacks the model's y, which a compile of the model leaves out of the interval's ends, so
+// the interval stays where it ended, as it is when the model is compiled after the row came
+// (on reopening). Saved, reopened and saved again, the interval and the bytes are those saved.
+TEST_F(ReouvertureProgramme, ARowTypedWithoutTheModelsYAfterAFitGoesRoundAsSaved)
+{
+    AjustePremierePage(QStringLiteral("t=a*y+b"));
+    ASSERT_EQ(tabPages[1]->Fin[1], 9);
+    Commande("GrandeursBtn")->trigger();
+    ASSERT_NE(FValeurs, nullptr);
+    Enfant<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Enfant<QWidget>(FValeurs, "VariabSheet"));
+    auto* grille = Enfant<QTableView>(FValeurs, "gridVariab");
+    ASSERT_TRUE(TapeCellule(grille, 10, 1, [](QWidget* e) { QTest::keyClicks(e, QStringLiteral("10")); }));
+    ASSERT_EQ(tabPages[1]->nmes(), 11);
+    EXPECT_EQ(tabPages[1]->Debut[1], 0);
+    EXPECT_EQ(tabPages[1]->Fin[1], 9);
+    const QString fichier = Chemin("ligne.tw3");
+    EnregistreSous(fichier);
+    const QByteArray octets = Octets(fichier);
+    Redemarre();
+    Ouvre(fichier);
+    AttendDessin();
+    EXPECT_EQ(tabPages[1]->Debut[1], 0);
+    EXPECT_EQ(tabPages[1]->Fin[1], 9);
+    SauveCommeAvantPuisQuitte(octets);
 }

@@ -23,6 +23,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -363,6 +364,42 @@ TEST_F(DispositionsProgramme, TheTimeGraphsIntervalFollowsATile)
         [] { return FGrapheFFT->GrapheTemps->bitmapTav->size() == BoiteTemps()->size(); }, 5000));
     EXPECT_EQ(FGrapheFFT->XdebutInt, colonne(page.debutFFT));
     EXPECT_EQ(FGrapheFFT->XfinInt, colonne(std::min(page.finFFT + 1, page.nmes() - 1)));
+}
+
+// The spectrum's interval shortened by dragging its end on the time graph, its start left on the
+// first row: saved, reopened and saved again, the document keeps it and the two files are the same.
+TEST_F(DispositionsProgramme, AnIntervalEndingBeforeTheLastRowIsSavedAndReadBack)
+{
+    OuvreSignal(Signal());
+    Commande("FourierBtn")->trigger();
+    ASSERT_NE(FGrapheFFT, nullptr);
+    Dans<QAction>(FGrapheFFT, "TempsBtn")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([] { return Trace(BoiteTemps()); }, 5000));
+    QWidget* boite = BoiteTemps();
+    const auto souris = [boite](QEvent::Type type, int x, Qt::MouseButton bouton, Qt::MouseButtons boutons) {
+        const QPointF p(x, boite->height() / 2);
+        QMouseEvent e(type, p, boite->mapToGlobal(p), bouton, boutons, Qt::NoModifier);
+        QApplication::sendEvent(boite, &e);
+    };
+    const int depart = FGrapheFFT->XfinInt;
+    souris(QEvent::MouseButtonPress, depart, Qt::LeftButton, Qt::LeftButton);
+    for (int x = depart - 5; x >= depart - boite->width() / 3; x -= 5)
+        souris(QEvent::MouseMove, x, Qt::NoButton, Qt::LeftButton);
+    souris(QEvent::MouseButtonRelease, depart - boite->width() / 3, Qt::LeftButton, Qt::NoButton);
+    const Tpage& page = *tabPages[1];
+    ASSERT_EQ(page.debutFFT, 0);
+    ASSERT_LT(page.finFFT, page.nmes() - 9);
+    const int fin = page.finFFT;
+
+    const QString premier = Chemin("premier.tw3");
+    EnregistreSous(premier);
+    Redemarre();
+    OuvreSignal(premier);
+    EXPECT_EQ(tabPages[1]->debutFFT, 0);
+    EXPECT_EQ(tabPages[1]->finFFT, fin);
+    const QString second = Chemin("second.tw3");
+    EnregistreSous(second);
+    EXPECT_EQ(Octets(premier), Octets(second));
 }
 
 // Every window of a document made from a video: the video window, the quantities, the variables
