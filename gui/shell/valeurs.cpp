@@ -367,6 +367,10 @@ void TFValeurs::WMTavMaj(TWMTavMessage& message)
         ellipseParDelta_ = false;
         break;
     }
+    case MajAvantPage:
+        // The page left is sorted as it goes: rows typed on it do not wait for a look.
+        TrieLignesTapees(false);
+        break;
     case MajTri:
         MajGridVariab = true;
         if (NbreGrandeurs > 0 && tabGrandeurs[cDeltaT])
@@ -656,6 +660,8 @@ bool TFValeurs::MemoCommeCompile(const QStringList& lignes) const
 
 void TFValeurs::AppliqueSaisie()
 {
+    if (!CompilationEnCours)
+        TrieLignesTapees();
     if (!MajTimer->isActive() || CompilationEnCours || !PageCouranteExiste())
         return;
     // The cell being typed is validated as on leaving the grid.
