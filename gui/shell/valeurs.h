@@ -203,7 +203,7 @@ public:
     void FormActivate();
     void FormDeactivate();
     // Typed and not applied yet, and a change of the document: expressions other than those
-    // compiled, a change of the simulation.
+    // compiled, a change of the simulation, a row typed out of order that waits for its place.
     bool SaisieEnAttente() const;
     // Applies what waits to be (the cell being typed, the expressions, the simulation).
     void AppliqueSaisie();
