@@ -156,6 +156,10 @@ public:
     // current page are announced (MajTri) unless the caller announces the change itself. True
     // when rows moved.
     bool Tri(bool annonce = true);
+    // Rows flagged for sorting that a sort would move.
+    bool TriEnAttente() const;
+    // The order a sort gives the rows: ordre[r] is the row that goes to r. True when a row moves.
+    bool OrdreTri(std::vector<int>& ordre) const;
     // The same once rows debut..debut+n-1, the last of the page, were put back after the others
     // (an undone deletion): when the rows before them are in order, with every key of the page
     // distinct, the order is the only one a sort can give, and the rows go straight to their

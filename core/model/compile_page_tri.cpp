@@ -166,6 +166,46 @@ void Tpage::TriLignesRemises(int debut, int n, bool annonce)
         EnvoieMaj(MajTri);
 }
 
+bool Tpage::OrdreTri(std::vector<int>& ordre) const
+{
+    const Tgrandeur* cle = NbreGrandeurs > 0 ? tabGrandeurs[indexTri] : nullptr;
+    if (!cle || cle->genreG != Variable || Fnmes <= 1)
+        return false;
+    const int n = Fnmes;
+    switch (cle->fonct->genreC) {
+    case g_experimentale:
+    case g_fonction: {
+        const TVecteur& valeurs = ValeurVar[indexTri];
+        if (static_cast<int>(valeurs.size()) < n)
+            return false;
+        // Rows already in order, none missing: no row would move (a missing value compares
+        // with none, and rows on either side of it could be out of order). Rows put back by an
+        // undo, or a recording's times, are checked at once instead of sorted again.
+        if (const auto fin = valeurs.begin() + n;
+            std::none_of(valeurs.begin(), fin, [](double v) { return std::isnan(v); }) &&
+            std::is_sorted(valeurs.begin(), fin))
+            return false;
+        return TriShell(n, ordre, [&valeurs](int a, int b) {
+            return valeurs[static_cast<std::size_t>(a)] > valeurs[static_cast<std::size_t>(b)];
+        });
+    }
+    case g_texte: {
+        const QStringList& textes = FTexteVar[indexTri];
+        const QString vide;
+        auto texte = [&](int r) -> const QString& { return r < textes.size() ? textes.at(r) : vide; };
+        return TriShell(n, ordre, [&](int a, int b) { return TexteApres(texte(a), texte(b)); });
+    }
+    default:
+        return false;
+    }
+}
+
+bool Tpage::TriEnAttente() const
+{
+    std::vector<int> ordre;
+    return TriAfaire && !sansTri && OrdreTri(ordre);
+}
+
 bool Tpage::Tri(bool annonce)
 {
     if (!TriAfaire || sansTri)
@@ -173,39 +213,7 @@ bool Tpage::Tri(bool annonce)
     AffecteVariableTri();
     LibereAnnexesTri();
     std::vector<int> ordre;
-    bool bouge = false;
-    const Tgrandeur* cle = NbreGrandeurs > 0 ? tabGrandeurs[indexTri] : nullptr;
-    if (cle && cle->genreG == Variable && Fnmes > 1) {
-        const int n = Fnmes;
-        switch (cle->fonct->genreC) {
-        case g_experimentale:
-        case g_fonction: {
-            const TVecteur& valeurs = ValeurVar[indexTri];
-            if (static_cast<int>(valeurs.size()) < n)
-                break;
-            // Rows already in order, none missing: no row would move (a missing value compares
-            // with none, and rows on either side of it could be out of order). Rows put back by an
-            // undo, or a recording's times, are checked at once instead of sorted again.
-            if (const auto fin = valeurs.begin() + n;
-                std::none_of(valeurs.begin(), fin, [](double v) { return std::isnan(v); }) &&
-                std::is_sorted(valeurs.begin(), fin))
-                break;
-            bouge = TriShell(n, ordre, [&valeurs](int a, int b) {
-                return valeurs[static_cast<std::size_t>(a)] > valeurs[static_cast<std::size_t>(b)];
-            });
-            break;
-        }
-        case g_texte: {
-            const QStringList& textes = FTexteVar[indexTri];
-            const QString vide;
-            auto texte = [&](int r) -> const QString& { return r < textes.size() ? textes.at(r) : vide; };
-            bouge = TriShell(n, ordre, [&](int a, int b) { return TexteApres(texte(a), texte(b)); });
-            break;
-        }
-        default:
-            break;
-        }
-    }
+    const bool bouge = OrdreTri(ordre);
     if (bouge) {
         TVecteur tampon;
         for (int k = 0; k < NbreGrandeurs; ++k) {

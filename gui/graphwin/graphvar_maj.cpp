@@ -177,6 +177,9 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
         MajBoutonsGrandeurs();
         if (EstActive())
             return;
+        // Rows sorted on one page leave the fits of the pages whose rows did not move.
+        if (!modeleConserve)
+            resultatsGardes = GardeResultats(TchangementLu::valeurs);
         break;
     case MajPolice:
         AppliquePolice();

@@ -368,6 +368,10 @@ void TFValeurs::WMTavMaj(TWMTavMessage& message)
         ellipseParDelta_ = false;
         break;
     }
+    case MajAvantPage:
+        // The page left is sorted as it goes: rows typed on it do not wait for a look.
+        TrieLignesTapees(false);
+        break;
     case MajTri:
         MajGridVariab = true;
         if (NbreGrandeurs > 0 && tabGrandeurs[cDeltaT])
@@ -649,6 +653,9 @@ void TFValeurs::FormDeactivate()
 
 bool TFValeurs::SaisieEnAttente() const
 {
+    // A row typed out of order and not left yet takes its place when the typing is over.
+    if (!CompilationEnCours && PageCouranteExiste() && tabPages[pageCourante]->TriEnAttente())
+        return true;
     if (!MajTimer->isActive() || CompilationEnCours || !PageCouranteExiste())
         return false;
     return MajSimulation || (Recompiler && !MemoCommeCompile(LignesMemoEcrites()));
@@ -661,6 +668,8 @@ bool TFValeurs::MemoCommeCompile(const QStringList& lignes) const
 
 void TFValeurs::AppliqueSaisie()
 {
+    if (!CompilationEnCours)
+        TrieLignesTapees();
     if (!MajTimer->isActive() || CompilationEnCours || !PageCouranteExiste())
         return;
     // The cell being typed is validated as on leaving the grid.

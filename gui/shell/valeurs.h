@@ -126,6 +126,11 @@ public:
     void CopyParamBtnClick();
     // Commits the text being typed in a cell of the active grid.
     void ValideCelluleCourante();
+    // The typing of a row of the table is over (the row left, the window left, the document
+    // saved): the current page, flagged for sorting by the values typed, takes its order now, not
+    // at the graph's next drawing, so that a look at the document changes nothing in it.
+    // `annonce`: the rows moved are told as new values.
+    void TrieLignesTapees(bool annonce = true);
     // The quantity of the current column of the active grid, proposed by the choosers.
     QString NomGrandeurColonne() const;
     // The width of column `colonne` of the table of values, 1 for the first variable's.
@@ -199,7 +204,7 @@ public:
     void FormActivate();
     void FormDeactivate();
     // Typed and not applied yet, and a change of the document: expressions other than those
-    // compiled, a change of the simulation.
+    // compiled, a change of the simulation, a row typed out of order that waits for its place.
     bool SaisieEnAttente() const;
     // Applies what waits to be (the cell being typed, the expressions, the simulation).
     void AppliqueSaisie();

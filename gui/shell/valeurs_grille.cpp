@@ -367,6 +367,22 @@ void TmodeleVariab::TermineSaisie(Tpage& page, int colonne, int premiere, int de
     EnvoieMaj(code);
 }
 
+bool TmodeleVariab::TrieSaisie(Tpage& page, bool annonce)
+{
+    if (!page.Tri(false))
+        return false;
+    if (CalculDependDesAutresLignes()) {
+        RecalculP(page);
+        AffecteConstParam(page, false);
+        page.AffecteVariableP(false);
+    }
+    if (rowCount() > 0 && columnCount() > 0)
+        Q_EMIT dataChanged(createIndex(0, 0), createIndex(rowCount() - 1, columnCount() - 1));
+    if (annonce)
+        EnvoieMaj(MajValeur);
+    return true;
+}
+
 void TmodeleVariab::AjouteLigne(Tpage& page, int colonneTapee, const QString& texteTape)
 {
     const int n = page.nmes();
@@ -676,6 +692,20 @@ void TFValeurs::ValideCelluleCourante()
         Q_EMIT grille->itemDelegate()->commitData(editeur);
         Q_EMIT grille->itemDelegate()->closeEditor(editeur);
     }
+}
+
+void TFValeurs::TrieLignesTapees(bool annonce)
+{
+    Tpage* page = PageGrille();
+    if (!page || !page->TriAfaire || !modeleVariab)
+        return;
+    // The cell still open belongs to the row being typed: it goes in before the row moves, so
+    // that the row is not split.
+    if (QWidget* editeur = EditeurOuvert(ui->gridVariab)) {
+        Q_EMIT ui->gridVariab->itemDelegate()->commitData(editeur);
+        Q_EMIT ui->gridVariab->itemDelegate()->closeEditor(editeur);
+    }
+    modeleVariab->TrieSaisie(*page, annonce);
 }
 
 int TFValeurs::LargeurColonneTable(int colonne) const

@@ -92,12 +92,16 @@ public:
     // typed in the entry row adds; TermineSaisie then recalculates the rows premiere..derniere
     // (the whole page when the columns read other rows), with `trier` sorts the page when it is
     // flagged for sorting, redraws them from `colonne` on and sends the one notice `code`, which
-    // CodeSaisie gives for one cell stored. A cell typed leaves the sort to the graph's next
-    // drawing, so that the row being typed stays where the user types it.
+    // CodeSaisie gives for one cell stored. A cell typed leaves the sort to TrieSaisie as the row
+    // is left, so that the row being typed stays where the user types it.
     TstockageCellule StockeSaisie(Tpage& page, int colonne, int ligne, const QString& texte);
     TtypeMaj CodeSaisie(TstockageCellule stockage, bool incertitude) const;
     void TermineSaisie(Tpage& page, int colonne, int premiere, int derniere, TtypeMaj code,
                        bool trier = false);
+    // The page flagged for sorting by values typed takes its order, its columns worked out from
+    // other rows with it; rows that moved are redrawn and, with `annonce`, told as new values.
+    // True when rows moved.
+    bool TrieSaisie(Tpage& page, bool annonce);
 
 private:
     bool CelluleEditable(int ligne, int colonne) const override;

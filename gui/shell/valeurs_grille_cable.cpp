@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -558,6 +559,12 @@ void CableGrilles(TFValeurs& f)
             return c;
         },
         false));
+    // The row typed is left: it takes its place among the others.
+    QObject::connect(variab->selectionModel(), &QItemSelectionModel::currentChanged, &f,
+                     [&f](const QModelIndex& courant, const QModelIndex& avant) {
+                         if (avant.isValid() && courant.row() != avant.row())
+                             f.TrieLignesTapees();
+                     });
     QObject::connect(variab->itemDelegate(), &QAbstractItemDelegate::closeEditor, &f,
                      [&f](QWidget*, QAbstractItemDelegate::EndEditHint indice) {
                          if (indice == QAbstractItemDelegate::SubmitModelCache)

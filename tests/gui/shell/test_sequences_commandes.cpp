@@ -881,16 +881,20 @@ protected:
         const int colonnes = grille->model()->columnCount();
         if (lignes < 1 || colonnes < 2)
             return;
-        const QString valeur = QString::number(Entre(alea, 1, 99));
+        const int nombre = Entre(alea, 1, 99);
+        const QString valeur = QString::number(nombre);
         const int ligne = Entre(alea, 0, std::min(lignes, 4) - 1);
+        // One value in three goes to the first column, the sort variable's, where it may put its
+        // row out of order; the choice takes nothing more from the draws.
+        const int colonne = nombre % 3 == 0 ? 0 : 1;
         QString avant;
-        TapeCellule(grille, ligne, 1, [&](QWidget* e) {
+        TapeCellule(grille, ligne, colonne, [&](QWidget* e) {
             if (auto* champ = qobject_cast<QLineEdit*>(e))
                 avant = champ->text();
             QTest::keyClicks(e, valeur);
         });
         if (retour)
-            TapeCellule(grille, ligne, 1, [&avant](QWidget* e) {
+            TapeCellule(grille, ligne, colonne, [&avant](QWidget* e) {
                 if (auto* champ = qobject_cast<QLineEdit*>(e))
                     champ->selectAll();
                 QTest::keyClicks(e, avant);

@@ -45,6 +45,26 @@ protected:
         return tabPages[page]->ValeurConst[IndexNom(QString::fromLatin1(nom))];
     }
 
+    // The row of `table` that holds `valeur` in `colonne`, -1 when none: a row typed takes its
+    // place among the others on the sort variable once it is left.
+    static int LigneTenant(const QTableView* table, int colonne, double valeur)
+    {
+        for (int r = 0; r < table->model()->rowCount(); ++r)
+            if (table->model()->index(r, colonne).data().toDouble() == valeur)
+                return r;
+        return -1;
+    }
+    // "7 Tab 9 Enter" typed from the current cell of the table: one row holds 7 and 9 side by side.
+    static void TapeLigne(QTableView* table)
+    {
+        const QModelIndex courant = table->currentIndex();
+        ASSERT_TRUE(courant.isValid());
+        Tape(QStringLiteral("7\t9\n"));
+        const int ligne = LigneTenant(table, courant.column(), 7);
+        ASSERT_GE(ligne, 0);
+        EXPECT_EQ(table->model()->index(ligne, courant.column() + 1).data().toDouble(), 9);
+    }
+
     // A click on that tab of the quantities window, as the user does it.
     void CliqueOnglet(const char* onglet)
     {
@@ -96,12 +116,7 @@ TEST_F(SaisieCadre, TheCellShownCurrentTakesTheKeys)
 
     // The Table tab: its current cell, then the one Tab leads to, take the values.
     CliqueOnglet("VariabSheet");
-    auto* table = Dans<QTableView>(FValeurs, "gridVariab");
-    const QModelIndex courant = table->currentIndex();
-    ASSERT_TRUE(courant.isValid());
-    Tape(QStringLiteral("7\t9\n"));
-    EXPECT_EQ(table->model()->index(courant.row(), courant.column()).data().toDouble(), 7);
-    EXPECT_EQ(table->model()->index(courant.row(), courant.column() + 1).data().toDouble(), 9);
+    TapeLigne(Dans<QTableView>(FValeurs, "gridVariab"));
 }
 
 // An expression uses b before it has a value: the message names b, and its cell is current.
@@ -171,12 +186,7 @@ TEST_F(SaisieCadre, TheStripShowsTheSheetTheProgramShows)
         BandeauSuitLesFeuillets();
         CliqueOnglet("VariabSheet");
         BandeauSuitLesFeuillets();
-        auto* table = Dans<QTableView>(FValeurs, "gridVariab");
-        const QModelIndex courant = table->currentIndex();
-        ASSERT_TRUE(courant.isValid());
-        Tape(QStringLiteral("7\t9\n"));
-        EXPECT_EQ(table->model()->index(courant.row(), courant.column()).data().toDouble(), 7);
-        EXPECT_EQ(table->model()->index(courant.row(), courant.column() + 1).data().toDouble(), 9);
+        TapeLigne(Dans<QTableView>(FValeurs, "gridVariab"));
     }
 }
 
@@ -189,8 +199,9 @@ TEST_F(SaisieCadre, AClickOnTheCurrentTabTakesTheKeys)
     auto* table = Dans<QTableView>(FValeurs, "gridVariab");
     table->setCurrentIndex(table->model()->index(1, 0));
     Tape(QStringLiteral("60\t3\n"));
-    EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[0][1], 60);
-    EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[1][1], 3);
+    // The row typed, left, is the last on t.
+    EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[0][4], 60);
+    EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[1][4], 3);
 
     // The new page's Parameters sheet, shown by Pages > New, then clicked.
     modeAcquisition = acqClavier;

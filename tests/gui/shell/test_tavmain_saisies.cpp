@@ -9,10 +9,13 @@
 #include "graphwin/savepositiondlg.h"
 #include "grille_test.h"
 #include "io/formdde.h"
+#include "io/fusiondlg.h"
+#include "io/printdlg.h"
 #include "io/tw3_ecriture.h"
 #include "io/tw3_empreinte.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
+#include "platform/impression.h"
 #include "shell/newvar.h"
 #include "shell/pageDistrib.h"
 #include "shell/supprdlg.h"
@@ -28,6 +31,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -926,10 +930,11 @@ TEST_F(SaisiesProgramme, ValuesPastedIntoTheTableAreTheChangeTypingThemMakes)
     EXPECT_EQ(colle.octets, tape.octets);
 }
 
-// Times pasted out of order into the sort variable's column: the paste sorts the page as it ends,
-// as the next drawing of the graph sorts values typed there. A look at the graph afterwards changes
-// nothing Save writes, and leaves the other page the fit the paste left it.
-TEST_F(SaisiesProgramme, RowsPastedOutOfOrderAreSortedByThePasteNotByTheNextLook)
+// Times pasted or typed out of order into the sort variable's column: the paste sorts the page as
+// it ends, a typed row takes its place as it is left (or, at the latest, as the table's window is
+// left). Looks afterwards (a print, the graph in front) change nothing Save writes, and leave the
+// other page the fit it had.
+TEST_F(SaisiesProgramme, RowsPastedOrTypedOutOfOrderAreSortedBeforeTheNextLook)
 {
     Ouvre(Series(2));
     AttendDessin();
@@ -940,9 +945,13 @@ TEST_F(SaisiesProgramme, RowsPastedOutOfOrderAreSortedByThePasteNotByTheNextLook
     const QString ajuste = Chemin(QStringLiteral("ajuste2.tw3"));
     EnregistreSous(ajuste);
 
-    std::map<bool, std::vector<std::vector<double>>> colonnes;
-    for (const bool colle : {false, true}) {
-        SCOPED_TRACE(colle ? "pasted" : "typed");
+    enum class Tchemin { colle, ligneQuittee, fenetreQuittee };
+    const std::pair<Tchemin, const char*> chemins[] = {{Tchemin::colle, "pasted"},
+                                                       {Tchemin::ligneQuittee, "typed, the row left"},
+                                                       {Tchemin::fenetreQuittee, "typed, the window left"}};
+    std::map<Tchemin, std::vector<std::vector<double>>> colonnes;
+    for (const auto& [chemin, nom] : chemins) {
+        SCOPED_TRACE(nom);
         Redemarre();
         const QString fichier = Chemin(QStringLiteral("desordre.tw3"));
         QFile::remove(fichier);
@@ -955,7 +964,7 @@ TEST_F(SaisiesProgramme, RowsPastedOutOfOrderAreSortedByThePasteNotByTheNextLook
         Enfant<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Enfant<QWidget>(FValeurs, "VariabSheet"));
         auto* grille = Enfant<QTableView>(FValeurs, "gridVariab");
         ASSERT_EQ(grille->model()->headerData(0, Qt::Horizontal, roleTitre).toString(), "t");
-        if (colle) {
+        if (chemin == Tchemin::colle) {
             grille->setFocus();
             QTRY_VERIFY(grille->hasFocus());
             grille->setCurrentIndex(grille->model()->index(2, 0));
@@ -964,28 +973,42 @@ TEST_F(SaisiesProgramme, RowsPastedOutOfOrderAreSortedByThePasteNotByTheNextLook
             ASSERT_TRUE(Commande("PasteItem")->isEnabled());
             Commande("PasteItem")->trigger();
         } else {
-            for (const auto& saisie : {std::pair{2, "7.5"}, {3, "3.5"}})
+            // Row 3 keeps its place; row 2, once left, goes between 7 and 8.
+            for (const auto& saisie : {std::pair{3, "3.5"}, {2, "7.5"}})
                 ASSERT_TRUE(TapeCellule(grille, saisie.first, 0, [&saisie](QWidget* editeur) {
                     QTest::keyClicks(editeur, QString::fromLatin1(saisie.second));
                 }));
+            // Enter went on to the next column of the same row: nothing moved yet.
+            ASSERT_EQ(grille->currentIndex().row(), 2);
+            EXPECT_EQ(tabPages[1]->ValeurVar[0][2], 7.5);
+            if (chemin == Tchemin::ligneQuittee)
+                QTest::keyClick(grille, Qt::Key_Down);
         }
-        const auto empreinte = EmpreinteDocument();
-        ASSERT_TRUE(empreinte);
-        // The graph in front and drawn: a look.
-        AttendDessin();
-        if (colle) {
-            EXPECT_TRUE(EmpreinteDocument() == empreinte) << "the look changed what Save writes";
-            EXPECT_TRUE(tabPages[2]->ModeleCalcule) << "the look took the other page's fit away";
-            EXPECT_FALSE(tabPages[1]->ModeleCalcule);
+        if (chemin != Tchemin::fenetreQuittee) {
+            const auto empreinte = EmpreinteDocument();
+            ASSERT_TRUE(empreinte);
+            // Printed with the table in front, then the graph in front and drawn: two looks.
+            DirigeImpressionVersPdf(Chemin(QStringLiteral("impression.pdf")));
+            QuandModal<TPrintDlg>([](TPrintDlg* d) { d->findChild<QPushButton*>("PrintBtn")->click(); });
+            Commande("FilePrintItem")->trigger();
+            DirigeImpressionVersPdf({});
+            EXPECT_TRUE(EmpreinteDocument() == empreinte) << "the print changed what Save writes";
+            AttendDessin();
+            EXPECT_TRUE(EmpreinteDocument() == empreinte) << "the graph changed what Save writes";
+        } else {
+            AttendDessin();
         }
-        auto& c = colonnes[colle];
+        EXPECT_TRUE(tabPages[2]->ModeleCalcule) << "the other page lost its fit";
+        EXPECT_FALSE(tabPages[1]->ModeleCalcule);
+        auto& c = colonnes[chemin];
         for (int k = 0; k < 2; ++k)
             c.emplace_back(tabPages[1]->ValeurVar[k].begin(),
                            tabPages[1]->ValeurVar[k].begin() + tabPages[1]->nmes());
     }
     const std::vector<double> t = {0, 1, 3.5, 4, 5, 6, 7, 7.5, 8, 9};
-    EXPECT_EQ(colonnes[true][0], t);
-    EXPECT_EQ(colonnes[true], colonnes[false]);
+    EXPECT_EQ(colonnes[Tchemin::colle][0], t);
+    EXPECT_EQ(colonnes[Tchemin::ligneQuittee], colonnes[Tchemin::colle]);
+    EXPECT_EQ(colonnes[Tchemin::fenetreQuittee], colonnes[Tchemin::colle]);
 }
 
 } // namespace
