@@ -65,6 +65,10 @@ extern bool modelesLies;
 // are those of that text, whatever the model text shown becomes.
 bool PageGardeSonModele(int p);
 
+// Takes the rows without the y of model n off the ends of its fit interval on the page, as
+// compiling the model does.
+void RetireBordsSansY(Tpage& page, int n, TcodeGrandeur indexY);
+
 // ---- What the modelling reads of the graphs of the window
 
 // One curve: the names of its abscissa and ordinate quantities.

@@ -98,32 +98,31 @@ Tpage* PageEnCours()
     return tabPages[pageCourante].get();
 }
 
+} // namespace
+
 // A fit interval does not start or end on a row without y. One that would hold no row then is
 // left as it is: emptied, it no longer takes in the rows typed after it, and a reopened document
 // would empty an interval that the saved one kept.
-void RetireBordsSansY(int n, TcodeGrandeur indexY)
+void RetireBordsSansY(Tpage& page, int n, TcodeGrandeur indexY)
 {
-    Tpage* page = PageEnCours();
-    if (page == nullptr || indexY >= NbreMaxGrandeurs || page->nmes() < 1)
+    if (indexY >= NbreMaxGrandeurs || page.nmes() < 1)
         return;
-    const TVecteur& y = page->ValeurVar[indexY];
+    const TVecteur& y = page.ValeurVar[indexY];
     auto manque = [&y](int j) {
         return j < 0 || static_cast<std::size_t>(j) >= y.size() || std::isnan(y[j]);
     };
-    const int dernier = page->nmes() - 1;
-    int debut = page->Debut[n];
-    int fin = page->Fin[n];
+    const int dernier = page.nmes() - 1;
+    int debut = page.Debut[n];
+    int fin = page.Fin[n];
     if (debut == 0 && manque(0))
         debut = 1;
     if (fin == dernier && manque(dernier))
         fin = dernier - 1;
     if (debut > fin)
         return;
-    page->Debut[n] = debut;
-    page->Fin[n] = fin;
+    page.Debut[n] = debut;
+    page.Fin[n] = fin;
 }
-
-} // namespace
 
 void Tmodelisation::AjouteModeleAjuste(const QString& ligne, int numeroLigne, int& posErreur, int& longErreur)
 {
@@ -155,8 +154,8 @@ void Tmodelisation::AjouteModeleAjuste(const QString& ligne, int numeroLigne, in
                  m.indexY == premier.indexY)
             IsModeleSysteme = false;
     }
-    if (compile)
-        RetireBordsSansY(n, m.indexY);
+    if (Tpage* page = PageEnCours(); compile && page != nullptr)
+        RetireBordsSansY(*page, n, m.indexY);
 }
 
 void Tmodelisation::AjouteModeleDefini(const QString& ligne, int& posErreur, int& longErreur)

@@ -58,6 +58,15 @@ bool ResultatsPerimes(int code)
     }
 }
 
+// Rows came, went or took other values: the fit intervals leave out the rows without y at their
+// ends as compiling the model does, so that they come out the same whether the model was compiled
+// before the rows changed or after (as on opening the document saved).
+void RetireBordsModelesSansY(Tpage& page)
+{
+    for (int k = 1; k <= NbreModeles; ++k)
+        RetireBordsSansY(page, k, tabModeles[k]->indexY);
+}
+
 } // namespace
 
 bool TFgrapheVariab::EstActive() const
@@ -138,8 +147,11 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
     case MajOrigine:
         G1.modif.fixe(gmValeurs, true);
         // A change of the angle unit comes as new values.
-        if (code == MajValeur)
+        if (code == MajValeur) {
             AffAngle();
+            if (page != nullptr)
+                RetireBordsModelesSansY(*page);
+        }
         // A value typed on one page leaves the fits that read none of what changed.
         if (code != MajOrigine && !modeleConserve)
             resultatsGardes = GardeResultats(TchangementLu::valeurs);
@@ -213,22 +225,12 @@ void TFgrapheVariab::WMTavMaj(TWMTavMessage& message)
     case MajLigne:
         G1.modif = {gmValeurs};
         if (page != nullptr) {
-            // A row appended after the last one joins a model interval that ended there, unless
-            // it lacks the model's y: compiling the model leaves such a last row out, and the
-            // interval must not depend on whether the model was compiled before the row came or
-            // after (as on opening the document saved).
+            // A row appended after the last one joins a model interval that ended there.
             const int n = page->nmes();
-            const auto sansY = [page, n](int k) {
-                const TcodeGrandeur y = tabModeles[k]->indexY;
-                if (y >= NbreMaxGrandeurs)
-                    return false;
-                const TVecteur& v = page->ValeurVar[y];
-                return n >= 1 && static_cast<std::size_t>(n - 1) < v.size() && std::isnan(v[n - 1]);
-            };
             for (int k = 1; k <= NbreModeles; ++k)
-                if (page->Debut[k] == 0 &&
-                    (page->Fin[k] == -1 || (page->Fin[k] == n - 2 && !sansY(k))))
+                if (page->Debut[k] == 0 && (page->Fin[k] == -1 || page->Fin[k] == n - 2))
                     page->Fin[k] = n - 1;
+            RetireBordsModelesSansY(*page);
         }
         if (!modeleConserve)
             resultatsGardes = GardeResultats(TchangementLu::valeurs);

@@ -1708,6 +1708,9 @@ const TcasFixe casFixes[] = {
     // A page cleared, then one row typed without y: the fit interval keeps that row, and reopened
     // keeps it too.
     {Tdocument::page2, "undo clearpage value pastenothing quantities reset macrotitle paste formula", 8903210},
+    // Values pasted leave the first row of a fit interval without y: the interval starts after it,
+    // as it does once the document is reopened.
+    {Tdocument::ajuste, "tabs paste videopoints paste valueback layout quantities parammodel", 91210},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
