@@ -1700,6 +1700,9 @@ const TcasFixe casFixes[] = {
     {Tdocument::animation, "paste fourier quantities saveparam valueback layout clearpage valueback",
      7300174},
     {Tdocument::independantes, "latexchoice parammodel paste parammodel valueback formula graph", 6000958},
+    // A row typed out of order and expressions typed, both waiting: the LaTeX export applies them
+    // both as Save does, not the row's place alone through its drawing of the graph.
+    {Tdocument::page2, "reopen previous value videopoints copy macrotitle memotext fitline latex", 8400092},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
