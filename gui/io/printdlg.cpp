@@ -395,9 +395,15 @@ void CableRapports(TFTavinexoMain& cadre)
             PrintDlg = new TPrintDlg(c);
         return PrintDlg;
     };
-    cadre.services.Imprime = [dialogue] { dialogue()->exec(); };
+    // A report draws the pages, which places a row typed out of order: what waits to be applied
+    // goes first, as Save does, so that the report and the file show the same document.
+    cadre.services.Imprime = [dialogue, c = &cadre] {
+        c->AppliqueSaisiesEnAttente();
+        dialogue()->exec();
+    };
     cadre.services.ReglageImprimante = [dialogue] { dialogue()->PrinterSetupDialog(); };
     cadre.services.ExporteLatex = [c = &cadre] {
+        c->AppliqueSaisiesEnAttente();
         if (LatexDlg == nullptr)
             LatexDlg = new TLatexDlg(c);
         LatexDlg->exec();

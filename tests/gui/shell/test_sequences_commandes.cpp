@@ -1711,6 +1711,9 @@ const TcasFixe casFixes[] = {
     // Values pasted leave the first row of a fit interval without y: the interval starts after it,
     // as it does once the document is reopened.
     {Tdocument::ajuste, "tabs paste videopoints paste valueback layout quantities parammodel", 91210},
+    // A row typed out of order and expressions typed, both waiting: the LaTeX export applies them
+    // both as Save does, not the row's place alone through its drawing of the graph.
+    {Tdocument::page2, "reopen previous value videopoints copy macrotitle memotext fitline latex", 8400092},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
