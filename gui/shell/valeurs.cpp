@@ -656,6 +656,11 @@ bool TFValeurs::SaisieEnAttente() const
     // A row typed out of order and not left yet takes its place when the typing is over.
     if (!CompilationEnCours && PageCouranteExiste() && tabPages[pageCourante]->TriEnAttente())
         return true;
+    return ExpressionsEnAttente();
+}
+
+bool TFValeurs::ExpressionsEnAttente() const
+{
     if (!MajTimer->isActive() || CompilationEnCours || !PageCouranteExiste())
         return false;
     return MajSimulation || (Recompiler && !MemoCommeCompile(LignesMemoEcrites()));

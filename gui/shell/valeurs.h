@@ -206,6 +206,9 @@ public:
     // Typed and not applied yet, and a change of the document: expressions other than those
     // compiled, a change of the simulation, a row typed out of order that waits for its place.
     bool SaisieEnAttente() const;
+    // Its part that leaving the expressions applies: the lines typed, a change of the simulation.
+    // A row typed out of order waits on for the grid's own typing to end.
+    bool ExpressionsEnAttente() const;
     // Applies what waits to be (the cell being typed, the expressions, the simulation).
     void AppliqueSaisie();
     // The window is the frame's active child (or, alone, the active window).

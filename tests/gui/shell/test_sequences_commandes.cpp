@@ -439,6 +439,8 @@ protected:
         bool modifie = false;
         // Text typed in the expressions and not applied yet, and the lines a save would write.
         bool enAttente = false;
+        // Of that, the part leaving the expressions applies (a row typed out of order waits on).
+        bool expressions = false;
         QStringList memo;
     };
     static Etat Releve()
@@ -447,6 +449,7 @@ protected:
         // Text typed and not applied yet is a change as much as the flag: the window applies it
         // when the user leaves it (a look at another window), and the flag then says so.
         etat.enAttente = FValeurs != nullptr && FValeurs->SaisieEnAttente();
+        etat.expressions = FValeurs != nullptr && FValeurs->ExpressionsEnAttente();
         etat.modifie = modifDonnees || etat.enAttente;
         if (FValeurs != nullptr)
             etat.memo = FValeurs->LignesMemoEcrites();
@@ -522,10 +525,11 @@ protected:
         if (etape.genre == Tgenre::regard) {
             for (std::size_t i = questions; i < utilisateur.questions.size(); ++i)
                 ADD_FAILURE() << "a look asks: " << utilisateur.questions[i].texte.toStdString();
-            if (avant.enAttente && !apres.enAttente) {
+            if ((avant.enAttente && !apres.enAttente) || (avant.expressions && !apres.expressions)) {
                 // Leaving the expressions applies what was typed there, as a save does before it
                 // writes: the quantities the lines define come only then, which the digest taken
-                // before could not hold. The look leaves the lines applied as they were typed.
+                // before could not hold, even while a row typed out of order still waits. The look
+                // leaves the lines applied as they were typed.
                 EXPECT_EQ(apres.memo.join(u'\n').toStdString(), avant.memo.join(u'\n').toStdString())
                     << "the typed expressions were not applied as typed";
             } else {
@@ -1714,6 +1718,10 @@ const TcasFixe casFixes[] = {
     // A row typed out of order and expressions typed, both waiting: the LaTeX export applies them
     // both as Save does, not the row's place alone through its drawing of the graph.
     {Tdocument::page2, "reopen previous value videopoints copy macrotitle memotext fitline latex", 8400092},
+    // The same two waiting, then the tabs: leaving the expressions applies the lines as typed,
+    // while the row keeps waiting for its place.
+    {Tdocument::animation,
+     "macromerge option value memotext paramsame paramother tabs formulaback macrotitle pagemodel", 8431035},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
