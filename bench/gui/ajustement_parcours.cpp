@@ -22,14 +22,9 @@
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QAction>
-#include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QKeyEvent>
-#include <QTemporaryDir>
 #include <QTextEdit>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -42,23 +37,12 @@
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir maison;
-    PrepareProcessusBanc(maison);
-    QApplication application(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments();
-    const int tours = arguments.size() > 1 ? std::max(1, arguments[1].toInt()) : 5;
-    const int lignes = arguments.size() > 2 ? std::max(10, arguments[2].toInt()) : 1000000;
-
-    const QString table = maison.filePath(QStringLiteral("long.csv"));
-    if (!EcritTable(table, lignes)) {
-        std::fprintf(stderr, "cannot write the table\n");
+    ProcessusParcoursLong processus(argc, argv, 10);
+    const int tours = processus.tours, lignes = processus.taille;
+    if (processus.table.isEmpty())
         return 1;
-    }
-    UtilisateurBanc utilisateur;
-    TvueDocumentProgramme vue;
-    auto cadre = DemarreCadreBanc(vue, utilisateur);
-    Attend();
-    if (!PrepareEnregistrementLong(*cadre, table))
+    CadreBanc<> banc;
+    if (!PrepareEnregistrementLong(*banc.cadre, processus.table))
         return 1;
     Tpage& page = *tabPages[pageCourante];
     const auto depart = page.ValeurParam;
@@ -69,21 +53,9 @@ int main(int argc, char** argv)
     for (int tour = 0; tour < tours; ++tour) {
         page.ValeurParam = depart;
         Attend();
-        QElapsedTimer montre;
-        const double cpu = CpuProcessus();
-        montre.start();
-        Profileur(true);
-        ajuste->click();
-        Attend();
-        Profileur(false);
-        durees.push_back(montre.nsecsElapsed() * 1e-9);
-        cpus.push_back(CpuProcessus() - cpu);
+        Chronometre([&] { ajuste->click(); }, durees, cpus);
         // What the program still does in the second after, as a user waits on it.
-        const double cpuApres = CpuProcessus();
-        QEventLoop boucle;
-        QTimer::singleShot(1000, &boucle, &QEventLoop::quit);
-        boucle.exec();
-        std::printf("after: %.4f s cpu\n", CpuProcessus() - cpuApres);
+        std::printf("after: %.4f s cpu\n", CpuApres(1000));
     }
     std::printf("document changed before the fit: %d\n", avantModifie ? 1 : 0);
     std::printf("%d rows, %d runs: Adjust %.4f s (cpu %.4f s); a=%.9g b=%.9g c=%.9g fitted %d\n", lignes,
@@ -101,6 +73,6 @@ int main(int argc, char** argv)
     for (int i = 1; i <= NbreParametres[ParamNormal]; ++i)
         std::printf("p%d %a ± %a\n", i, page.ValeurParam[ParamNormal][i], page.incertParam[i]);
     std::printf("sigma %a precision %a values %a\n", tabModeles[1]->sigmaY, page.PrecisionModele[1], somme);
-    FermeCadreBanc(cadre);
+    FermeCadreBanc(banc.cadre);
     return 0;
 }

@@ -2,6 +2,7 @@
 // The main frame of a benchmark of the running program, made as the program makes it at start,
 // and its end.
 #include "io/tw3_fenetres.h"
+#include "io/vuedocument.h"
 #include "model/compile_document.h"
 #include "reglages/options.h"
 #include "reglages/tavmain_etat.h"
@@ -10,11 +11,13 @@
 #include "util/tavutil_messages.h"
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -45,6 +48,34 @@ inline void PrepareProcessusBanc(const QTemporaryDir& maison)
     }
 }
 
+// A benchmark's process: its home folder made first, then the application in it, and the runs and
+// the size asked on the command line (`benchmark [runs] [size]`), the defaults where not given.
+class MaisonBanc {
+public:
+    MaisonBanc() { PrepareProcessusBanc(maison); }
+    QTemporaryDir maison;
+};
+
+class ProcessusBanc : public MaisonBanc {
+public:
+    ProcessusBanc(int& argc, char** argv, int toursParDefaut, int tailleParDefaut, int tailleMinimum)
+        : application(argc, argv), tours(Argument(1, toursParDefaut, 1)),
+          taille(Argument(2, tailleParDefaut, tailleMinimum))
+    {
+    }
+
+    QApplication application;
+    const int tours;
+    const int taille;
+
+private:
+    static int Argument(int rang, int parDefaut, int minimum)
+    {
+        const QStringList arguments = QCoreApplication::arguments();
+        return arguments.size() > rang ? std::max(minimum, arguments[rang].toInt()) : parDefaut;
+    }
+};
+
 // Until the condition holds and the loop has had nothing to do three turns running.
 inline void Attend(const std::function<bool()>& condition = {})
 {
@@ -64,7 +95,7 @@ inline double Mediane(std::vector<double> v)
 }
 
 // The program's start around the frame (settings, compiler, the document view and the user given,
-// the windows), then the frame shown at 1280×800.
+// the windows), then the frame shown at 1280×800 and the loop left idle.
 inline std::unique_ptr<TFTavinexoMain> DemarreCadreBanc(TvueDocument& vue, TinterfaceUtilisateur& utilisateur)
 {
     InitialiseTavutil(QCoreApplication::applicationFilePath());
@@ -78,8 +109,17 @@ inline std::unique_ptr<TFTavinexoMain> DemarreCadreBanc(TvueDocument& vue, Tinte
     CableProgramme(*cadre);
     cadre->resize(1280, 800);
     cadre->show();
+    Attend();
     return cadre;
 }
+
+// The frame of a benchmark with the user who answers it and the document view, started as the
+// program starts it; FermeCadreBanc closes it.
+template <typename Utilisateur = UtilisateurBanc> struct CadreBanc {
+    Utilisateur utilisateur;
+    TvueDocumentProgramme vue;
+    std::unique_ptr<TFTavinexoMain> cadre = DemarreCadreBanc(vue, utilisateur);
+};
 
 // The frame closed without a question, and what its start set undone.
 inline void FermeCadreBanc(std::unique_ptr<TFTavinexoMain>& cadre)

@@ -218,12 +218,9 @@ bool Remplit(const QString& chemin, const QString& extension, int nombre)
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir maison;
-    PrepareProcessusBanc(maison);
-    QApplication application(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments();
-    const int tours = arguments.size() > 1 ? std::max(1, arguments[1].toInt()) : 3;
-    const int fichiers = arguments.size() > 2 ? std::max(2, arguments[2].toInt()) : 100000;
+    ProcessusBanc processus(argc, argv, 3, 100000, 2);
+    const int tours = processus.tours, fichiers = processus.taille;
+    const QTemporaryDir& maison = processus.maison;
 
     const std::vector<Dossier> dossiers = {
         {QStringLiteral("shown by the filter"), maison.filePath(QStringLiteral("montres"))},
@@ -234,10 +231,8 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    UtilisateurBanc utilisateur;
-    TvueDocumentProgramme vue;
-    auto cadre = DemarreCadreBanc(vue, utilisateur);
-    Attend();
+    CadreBanc<> banc;
+    auto& cadre = banc.cadre;
 
     std::printf("%d files; medians of %d runs (each run's values in brackets)\n", fichiers, tours);
     std::printf("%-22s %-22s %9s %11s\n", "folder", "action", "time (s)", "frozen (s)");

@@ -23,15 +23,11 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTemporaryDir>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdlib>
@@ -61,24 +57,14 @@ double ResidentOctets()
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir maison;
-    PrepareProcessusBanc(maison);
-    QApplication application(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments();
-    const int tours = arguments.size() > 1 ? std::max(1, arguments[1].toInt()) : 5;
-    const int lignes = arguments.size() > 2 ? std::max(100, arguments[2].toInt()) : 1000000;
-
-    const QString table = maison.filePath(QStringLiteral("long.csv"));
-    if (!EcritTable(table, lignes)) {
-        std::fprintf(stderr, "cannot write the table\n");
+    ProcessusParcoursLong processus(argc, argv, 100);
+    const int tours = processus.tours, lignes = processus.taille;
+    if (processus.table.isEmpty())
         return 1;
-    }
-    UtilisateurOui utilisateur;
-    TvueDocumentProgramme vue;
-    auto cadre = DemarreCadreBanc(vue, utilisateur);
-    Attend();
+    CadreBanc<UtilisateurOui> banc;
+    auto& cadre = banc.cadre;
     const double residentDebut = ResidentOctets();
-    if (!PrepareEnregistrementLong(*cadre, table))
+    if (!PrepareEnregistrementLong(*cadre, processus.table))
         return 1;
     Enfant<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
     Attend();
@@ -97,20 +83,8 @@ int main(int argc, char** argv)
         cpuAnnulation;
     const auto mesure = [&](const std::function<void()>& action, std::vector<double>& durees,
                             std::vector<double>& cpus) {
-        QElapsedTimer montre;
-        const double cpu = CpuProcessus();
-        montre.start();
-        Profileur(true);
-        action();
-        Attend();
-        Profileur(false);
-        durees.push_back(montre.nsecsElapsed() * 1e-9);
-        cpus.push_back(CpuProcessus() - cpu);
-        const double cpuApres = CpuProcessus();
-        QEventLoop boucle;
-        QTimer::singleShot(1000, &boucle, &QEventLoop::quit);
-        boucle.exec();
-        return CpuProcessus() - cpuApres;
+        Chronometre(action, durees, cpus);
+        return CpuApres(1000);
     };
     for (int tour = 0; tour < tours; ++tour) {
         // A value typed into row 20 of x: the editor opened on the cell, the text, Return.
@@ -153,8 +127,8 @@ int main(int argc, char** argv)
     }
     const double residentEdition = ResidentOctets();
     // The rest of the user's sequence: saved as .tw3 and .txml, both reopened.
-    const QString natif = maison.filePath(QStringLiteral("long.tw3"));
-    const QString xml = maison.filePath(QStringLiteral("long.txml"));
+    const QString natif = processus.maison.filePath(QStringLiteral("long.tw3"));
+    const QString xml = processus.maison.filePath(QStringLiteral("long.txml"));
     cadre->EnregistreFichier(TformatEcriture::tw3, natif);
     Attend();
     cadre->EnregistreFichier(TformatEcriture::txml, xml);

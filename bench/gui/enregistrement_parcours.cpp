@@ -23,15 +23,10 @@
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QAction>
-#include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
-#include <QTemporaryDir>
 #include <QTextEdit>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -44,24 +39,15 @@
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir maison;
-    PrepareProcessusBanc(maison);
-    QApplication application(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments();
-    const int tours = arguments.size() > 1 ? std::max(1, arguments[1].toInt()) : 5;
-    const int lignes = arguments.size() > 2 ? std::max(10, arguments[2].toInt()) : 1000000;
-
-    const QString table = maison.filePath(QStringLiteral("long.csv"));
-    const QString natif = maison.filePath(QStringLiteral("long.tw3"));
-    const QString xml = maison.filePath(QStringLiteral("long.txml"));
-    if (!EcritTable(table, lignes)) {
-        std::fprintf(stderr, "cannot write the table\n");
+    ProcessusParcoursLong processus(argc, argv, 10);
+    const int tours = processus.tours, lignes = processus.taille;
+    const QString& table = processus.table;
+    const QString natif = processus.maison.filePath(QStringLiteral("long.tw3"));
+    const QString xml = processus.maison.filePath(QStringLiteral("long.txml"));
+    if (table.isEmpty())
         return 1;
-    }
-    UtilisateurBanc utilisateur;
-    TvueDocumentProgramme vue;
-    auto cadre = DemarreCadreBanc(vue, utilisateur);
-    Attend();
+    CadreBanc<> banc;
+    auto& cadre = banc.cadre;
     if (!PrepareEnregistrementLong(*cadre, table))
         return 1;
     Enfant<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
@@ -73,20 +59,8 @@ int main(int argc, char** argv)
     // One save until the loop is idle again: its wall time and the CPU time of every thread.
     const auto mesure = [&](const std::function<void()>& sauve, std::vector<double>& durees,
                             std::vector<double>& cpus) {
-        QElapsedTimer montre;
-        const double cpu = CpuProcessus();
-        montre.start();
-        Profileur(true);
-        sauve();
-        Attend();
-        Profileur(false);
-        durees.push_back(montre.nsecsElapsed() * 1e-9);
-        cpus.push_back(CpuProcessus() - cpu);
-        const double cpuApres = CpuProcessus();
-        QEventLoop boucle;
-        QTimer::singleShot(4000, &boucle, &QEventLoop::quit);
-        boucle.exec();
-        return CpuProcessus() - cpuApres;
+        Chronometre(sauve, durees, cpus);
+        return CpuApres(4000);
     };
     // A change as the user's: the document modified, its autosave left for the next pause (as a
     // compilation leaves it), so that each save has something to store.

@@ -13,10 +13,8 @@
 #include "io/vuedocument.h"
 #include "model/compile_page.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <charconv>
@@ -55,37 +53,21 @@ double LectureBoucle(const QString& table, int lignes)
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir maison;
-    PrepareProcessusBanc(maison);
-    QApplication application(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments();
-    const int tours = arguments.size() > 1 ? std::max(1, arguments[1].toInt()) : 5;
-    const int lignes = arguments.size() > 2 ? std::max(10, arguments[2].toInt()) : 1000000;
-
-    const QString table = maison.filePath(QStringLiteral("long.csv"));
-    if (!EcritTable(table, lignes)) {
-        std::fprintf(stderr, "cannot write the table\n");
+    ProcessusParcoursLong processus(argc, argv, 10);
+    const int tours = processus.tours, lignes = processus.taille;
+    const QString& table = processus.table;
+    if (table.isEmpty())
         return 1;
-    }
-    UtilisateurBanc utilisateur;
-    TvueDocumentProgramme vue;
-    auto cadre = DemarreCadreBanc(vue, utilisateur);
-    Attend();
+    CadreBanc<> banc;
+    auto& cadre = banc.cadre;
 
     std::vector<double> durees, cpus, boucles;
     for (int tour = 0; tour < tours; ++tour) {
         cadre->PrepareNouveauDocument();
         Attend();
         boucles.push_back(LectureBoucle(table, lignes));
-        QElapsedTimer montre;
-        const double cpu = CpuProcessus();
-        montre.start();
-        Profileur(true);
-        const bool lu = cadre->LitFichier(table, false, false);
-        Attend();
-        Profileur(false);
-        durees.push_back(montre.nsecsElapsed() * 1e-9);
-        cpus.push_back(CpuProcessus() - cpu);
+        bool lu = false;
+        Chronometre([&] { lu = cadre->LitFichier(table, false, false); }, durees, cpus);
         if (!lu || pageCourante != 1 || tabPages[1]->nmes() != lignes) {
             std::fprintf(stderr, "the table was not opened\n");
             return 1;

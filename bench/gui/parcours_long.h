@@ -1,6 +1,7 @@
 #pragma once
 // The long recording of the benchmarks that walk the user's road through it (the same table as the
 // timing script's), and what they use to drive the frame and time it.
+#include "cadre_banc.h"
 #include "graphwin/graphvar.h"
 #include "shell/tavmain.h"
 #include "shell/valeurs.h"
@@ -10,18 +11,23 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
 #include <QObject>
 #include <QTextEdit>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <numbers>
+#include <vector>
 
 // A word of noise in [-1, 1) for row i, the same as the timing script's recording.
 inline double Bruit(std::uint64_t i)
@@ -50,6 +56,28 @@ inline bool EcritTable(const QString& nom, int lignes)
     }
     return std::fclose(f) == 0;
 }
+
+// The process of a benchmark of the long recording, 5 runs of 10^6 rows unless asked, and the
+// recording written in its home folder: `table` is empty, with a word on stderr, where it could not be.
+class ProcessusParcoursLong : public ProcessusBanc {
+public:
+    ProcessusParcoursLong(int& argc, char** argv, int lignesMinimum)
+        : ProcessusBanc(argc, argv, 5, 1000000, lignesMinimum), table(Ecrit(maison, taille))
+    {
+    }
+
+    const QString table;
+
+private:
+    static QString Ecrit(const QTemporaryDir& maison, int lignes)
+    {
+        const QString nom = maison.filePath(QStringLiteral("long.csv"));
+        if (EcritTable(nom, lignes))
+            return nom;
+        std::fprintf(stderr, "cannot write the table\n");
+        return {};
+    }
+};
 
 template <typename T> inline T* Enfant(QObject* parent, const char* nom)
 {
@@ -87,6 +115,31 @@ inline void Profileur(bool actif)
         return;
     std::fputs(actif ? "enable\n" : "disable\n", controle);
     std::fflush(controle);
+}
+
+// One action timed until the event loop is idle again: its wall time and the CPU time of every
+// thread of the process, beside a profiler only it recorded.
+inline void Chronometre(const std::function<void()>& action, std::vector<double>& durees, std::vector<double>& cpus)
+{
+    QElapsedTimer montre;
+    const double cpu = CpuProcessus();
+    montre.start();
+    Profileur(true);
+    action();
+    Attend();
+    Profileur(false);
+    durees.push_back(montre.nsecsElapsed() * 1e-9);
+    cpus.push_back(CpuProcessus() - cpu);
+}
+
+// The CPU time the program still takes in the `ms` milliseconds after, as a user waits on it.
+inline double CpuApres(int ms)
+{
+    const double cpu = CpuProcessus();
+    QEventLoop boucle;
+    QTimer::singleShot(ms, &boucle, &QEventLoop::quit);
+    boucle.exec();
+    return CpuProcessus() - cpu;
 }
 
 // The user's road up to the fit: the recording `table` opened as File > Open does, the memo compiled
