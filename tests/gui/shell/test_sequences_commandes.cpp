@@ -441,6 +441,9 @@ protected:
         bool enAttente = false;
         // Of that, the part leaving the expressions applies (a row typed out of order waits on).
         bool expressions = false;
+        // A row typed out of order that waits for its place: leaving the row, the window or the
+        // page puts it there, as a save does.
+        bool ligne = false;
         QStringList memo;
     };
     static Etat Releve()
@@ -450,6 +453,8 @@ protected:
         // when the user leaves it (a look at another window), and the flag then says so.
         etat.enAttente = FValeurs != nullptr && FValeurs->SaisieEnAttente();
         etat.expressions = FValeurs != nullptr && FValeurs->ExpressionsEnAttente();
+        for (int p = 1; p <= NbrePages; ++p)
+            etat.ligne = etat.ligne || (tabPages[p] && tabPages[p]->TriEnAttente());
         etat.modifie = modifDonnees || etat.enAttente;
         if (FValeurs != nullptr)
             etat.memo = FValeurs->LignesMemoEcrites();
@@ -525,7 +530,8 @@ protected:
         if (etape.genre == Tgenre::regard) {
             for (std::size_t i = questions; i < utilisateur.questions.size(); ++i)
                 ADD_FAILURE() << "a look asks: " << utilisateur.questions[i].texte.toStdString();
-            if ((avant.enAttente && !apres.enAttente) || (avant.expressions && !apres.expressions)) {
+            if ((avant.enAttente && !apres.enAttente) || (avant.expressions && !apres.expressions) ||
+                (avant.ligne && !apres.ligne)) {
                 // Leaving the expressions applies what was typed there, as a save does before it
                 // writes: the quantities the lines define come only then, which the digest taken
                 // before could not hold, even while a row typed out of order still waits. The look
@@ -1722,6 +1728,10 @@ const TcasFixe casFixes[] = {
     // while the row keeps waiting for its place.
     {Tdocument::animation,
      "macromerge option value memotext paramsame paramother tabs formulaback macrotitle pagemodel", 8431035},
+    // A row typed out of order waits while expressions typed wait too: another page puts the row
+    // in its place, as leaving it does; the expressions still wait.
+    {Tdocument::page2, "fourier value memotext parampages next copy", 9103555},
+    {Tdocument::page2, "option formulaback value memotext previous memotext videopoints memotext memo", 9103615},
 };
 
 TEST_F(SequencesCommandes, FixedCases)

@@ -47,6 +47,24 @@ namespace {
 
 class SaisiesProgramme : public ProgrammeModele {
 protected:
+    // The table of values in front, as Phys. quantities and its Table sheet bring it.
+    QTableView* TableEnAvant()
+    {
+        Commande("GrandeursBtn")->trigger();
+        Enfant<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Enfant<QWidget>(FValeurs, "VariabSheet"));
+        return Enfant<QTableView>(FValeurs, "gridVariab");
+    }
+    // A text put on the clipboard and pasted at a cell of the table with the Edit menu's Paste.
+    void ColleParLeMenu(QTableView* grille, int ligne, int colonne, const QString& texte)
+    {
+        grille->setFocus();
+        QTRY_VERIFY(grille->hasFocus());
+        grille->setCurrentIndex(grille->model()->index(ligne, colonne));
+        QGuiApplication::clipboard()->setText(texte);
+        Q_EMIT Enfant<QMenu>(cadre.get(), "MenuEdition")->aboutToShow();
+        ASSERT_TRUE(Commande("PasteItem")->isEnabled());
+        Commande("PasteItem")->trigger();
+    }
     // t and x = 3·t + 1 over 20 rows, written as the program writes it.
     QString Base()
     {
@@ -885,19 +903,10 @@ TEST_F(SaisiesProgramme, ValuesPastedIntoTheTableAreTheChangeTypingThemMakes)
         ASSERT_TRUE(tabPages[1]->ParamAjustes);
         ASSERT_FALSE(cadre->ChangementsNonSauves());
 
-        Commande("GrandeursBtn")->trigger();
-        Enfant<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Enfant<QWidget>(FValeurs, "VariabSheet"));
-        auto* grille = Enfant<QTableView>(FValeurs, "gridVariab");
+        auto* grille = TableEnAvant();
         ASSERT_EQ(grille->model()->headerData(1, Qt::Horizontal, roleTitre).toString(), "y");
         if (colle) {
-            grille->setFocus();
-            QTRY_VERIFY(grille->hasFocus());
-            grille->setCurrentIndex(grille->model()->index(2, 1));
-            QGuiApplication::clipboard()->setText(QStringLiteral("50\n60\n"));
-            // The Edit menu opened, then its Paste.
-            Q_EMIT Enfant<QMenu>(cadre.get(), "MenuEdition")->aboutToShow();
-            ASSERT_TRUE(Commande("PasteItem")->isEnabled());
-            Commande("PasteItem")->trigger();
+            ASSERT_NO_FATAL_FAILURE(ColleParLeMenu(grille, 2, 1, QStringLiteral("50\n60\n")));
         } else {
             for (const auto& saisie : {std::pair{2, "50"}, {3, "60"}})
                 ASSERT_TRUE(TapeCellule(grille, saisie.first, 1, [&saisie](QWidget* editeur) {
@@ -960,18 +969,10 @@ TEST_F(SaisiesProgramme, RowsPastedOrTypedOutOfOrderAreSortedBeforeTheNextLook)
         AttendModele();
         ASSERT_TRUE(tabPages[2]->ModeleCalcule);
 
-        Commande("GrandeursBtn")->trigger();
-        Enfant<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Enfant<QWidget>(FValeurs, "VariabSheet"));
-        auto* grille = Enfant<QTableView>(FValeurs, "gridVariab");
+        auto* grille = TableEnAvant();
         ASSERT_EQ(grille->model()->headerData(0, Qt::Horizontal, roleTitre).toString(), "t");
         if (chemin == Tchemin::colle) {
-            grille->setFocus();
-            QTRY_VERIFY(grille->hasFocus());
-            grille->setCurrentIndex(grille->model()->index(2, 0));
-            QGuiApplication::clipboard()->setText(QStringLiteral("7.5\n3.5\n"));
-            Q_EMIT Enfant<QMenu>(cadre.get(), "MenuEdition")->aboutToShow();
-            ASSERT_TRUE(Commande("PasteItem")->isEnabled());
-            Commande("PasteItem")->trigger();
+            ASSERT_NO_FATAL_FAILURE(ColleParLeMenu(grille, 2, 0, QStringLiteral("7.5\n3.5\n")));
         } else {
             // Row 3 keeps its place; row 2, once left, goes between 7 and 8.
             for (const auto& saisie : {std::pair{3, "3.5"}, {2, "7.5"}})
