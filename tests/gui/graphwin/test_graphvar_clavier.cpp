@@ -39,7 +39,13 @@ protected:
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(cle), avec);
     }
-    void Pointe(QPoint p) { QTest::mouseMove(Boite(1), p); }
+    // The pointer brought onto p as the user moves it there. It comes from beside p: a pointer
+    // left on p by a test before would not move at all, and the tools follow moves only.
+    void Pointe(QPoint p)
+    {
+        QTest::mouseMove(Boite(1), p + QPoint(1, 1));
+        QTest::mouseMove(Boite(1), p);
+    }
     // Pixel of row i of the first curve.
     QPoint Pixel(int i) const
     {
@@ -166,13 +172,20 @@ TEST_F(ClavierGraphe, SpaceWithThreeCrosshairsLeavesTheGapsThenTakesThemAway)
     Item("CurReticuleItem")->trigger();
     const QPoint a = Pixel(4);
     const QPoint b = Pixel(12);
-    // Two clicks fix crosshairs 2 and 3; crosshair 1 follows the pointer.
-    for (QPoint p : {a, b})
+    // The pointer taken to a and b with a click at each: the crosshair that followed it stays there,
+    // crosshairs 1 and 2 are fixed and crosshair 3 follows the pointer.
+    for (QPoint p : {a, b}) {
+        Pointe(p);
         QTest::mouseClick(Boite(1), Qt::LeftButton, {}, p);
+    }
     ASSERT_EQ(G(1).cCourant, 3);
-    Pointe(Boite(1)->rect().center());
+    const QPoint centre = Boite(1)->rect().center();
+    Pointe(centre);
     const TcurseurOsc un = G(1).CurseurOsc[1];
     const TcurseurOsc deux = G(1).CurseurOsc[2];
+    ASSERT_EQ(QPoint(un.xi, un.yi), a);
+    ASSERT_EQ(QPoint(deux.xi, deux.yi), b);
+    EXPECT_EQ(QPoint(G(1).CurseurOsc[3].xi, G(1).CurseurOsc[3].yi), centre);
     Touche(Qt::Key_Space);
     ASSERT_EQ(Marqueurs().Count(), 3);
     const TligneRappel genres[] = {lrX, lrY, lrPente};
