@@ -561,6 +561,10 @@ void TFValeurs::FeuilletsChange(int index)
         return;
     }
     ongletCourant_ = index;
+    // A row typed out of order takes its place once the user leaves the table for another sheet,
+    // as it does when he leaves the window: it no longer waits where he cannot see it.
+    if (ancien == ongletVariab && index != ongletVariab && !CompilationEnCours)
+        TrieLignesTapees();
     if (ancien == ongletExp && MajTimer->isActive() && !CompilationEnCours)
         MajBtnClick(this);
     if (ui->Feuillets->currentIndex() != index)

@@ -441,8 +441,8 @@ protected:
         bool enAttente = false;
         // Of that, the part leaving the expressions applies (a row typed out of order waits on).
         bool expressions = false;
-        // A row typed out of order that waits for its place: leaving the row, the window or the
-        // page puts it there, as a save does.
+        // A row typed out of order that waits for its place: leaving the row, the table's sheet,
+        // the window or the page puts it there, as a save does.
         bool ligne = false;
         QStringList memo;
     };
@@ -1721,15 +1721,15 @@ const TcasFixe casFixes[] = {
     // Values pasted leave the first row of a fit interval without y: the interval starts after it,
     // as it does once the document is reopened.
     {Tdocument::ajuste, "tabs paste videopoints paste valueback layout quantities parammodel", 91210},
-    // A row typed out of order and expressions typed, both waiting: the LaTeX export applies them
-    // both as Save does, not the row's place alone through its drawing of the graph.
+    // A row typed out of order, then expressions typed: the row takes its place as the table's sheet
+    // is left for the expressions, and the LaTeX export applies the expressions as Save does.
     {Tdocument::page2, "reopen previous value videopoints copy macrotitle memotext fitline latex", 8400092},
-    // The same two waiting, then the tabs: leaving the expressions applies the lines as typed,
-    // while the row keeps waiting for its place.
+    // The same, then the tabs: leaving the expressions applies the lines as typed, the row having
+    // taken its place as the table's sheet was left.
     {Tdocument::animation,
      "macromerge option value memotext paramsame paramother tabs formulaback macrotitle pagemodel", 8431035},
-    // A row typed out of order waits while expressions typed wait too: another page puts the row
-    // in its place, as leaving it does; the expressions still wait.
+    // A row typed out of order, then expressions typed: the row takes its place as the table's sheet
+    // is left, and the expressions still wait after another page is shown.
     {Tdocument::page2, "fourier value memotext parampages next copy", 9103555},
     {Tdocument::page2, "option formulaback value memotext previous memotext videopoints memotext memo", 9103615},
 };

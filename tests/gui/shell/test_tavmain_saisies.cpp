@@ -33,6 +33,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -1010,6 +1011,64 @@ TEST_F(SaisiesProgramme, RowsPastedOrTypedOutOfOrderAreSortedBeforeTheNextLook)
     EXPECT_EQ(colonnes[Tchemin::colle][0], t);
     EXPECT_EQ(colonnes[Tchemin::ligneQuittee], colonnes[Tchemin::colle]);
     EXPECT_EQ(colonnes[Tchemin::fenetreQuittee], colonnes[Tchemin::colle]);
+}
+
+// A row typed out of order waits while the user moves within it, and takes its place once he
+// leaves the table for another sheet by the tab strip, as leaving the row puts it there: the page
+// is sorted, Exit asks, and Save writes what it writes once the row was left.
+TEST_F(SaisiesProgramme, ARowTypedOutOfOrderTakesItsPlaceAsTheTableSheetIsLeft)
+{
+    const QString series = Series(1);
+    const QString fichier = Chemin(QStringLiteral("trie.tw3"));
+    struct Cas {
+        const char* nom;
+        const char* feuillet; // none: the row left by the Down key
+    };
+    const Cas cas[] = {{"the row left", nullptr},
+                       {"the parameters' sheet chosen", "ParamSheet"},
+                       {"the expressions' sheet chosen", "ExpSheet"}};
+    QByteArray octetsLigneQuittee;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Redemarre();
+        Ouvre(series);
+        AttendDessin();
+        auto* grille = TableEnAvant();
+        // The keys go to the table once its window is active.
+        grille->setFocus();
+        QTRY_VERIFY(grille->hasFocus());
+        const double y = tabPages[1]->ValeurVar[1][2];
+        ASSERT_TRUE(TapeCellule(grille, 2, 0, [](QWidget* editeur) { QTest::keyClicks(editeur, "7.5"); }));
+        // Enter went on to the next column, Left comes back: the row has not been left.
+        QTest::keyClick(grille, Qt::Key_Left);
+        ASSERT_EQ(grille->currentIndex(), grille->model()->index(2, 0));
+        ASSERT_EQ(tabPages[1]->ValeurVar[0][2], 7.5);
+        ASSERT_TRUE(tabPages[1]->TriEnAttente());
+
+        if (c.feuillet == nullptr) {
+            QTest::keyClick(grille, Qt::Key_Down);
+        } else {
+            auto* feuillets = Enfant<QTabWidget>(FValeurs, "Feuillets");
+            QTabBar* barre = feuillets->tabBar();
+            const int i = feuillets->indexOf(Enfant<QWidget>(FValeurs, c.feuillet));
+            QTest::mouseClick(barre, Qt::LeftButton, {}, barre->tabRect(i).center());
+            ASSERT_EQ(feuillets->currentIndex(), i);
+        }
+        const Tpage& page = *tabPages[1];
+        EXPECT_EQ(std::vector<double>(page.ValeurVar[0].begin(), page.ValeurVar[0].begin() + page.nmes()),
+                  (std::vector<double>{0, 1, 3, 4, 5, 6, 7, 7.5, 8, 9}));
+        EXPECT_EQ(page.ValeurVar[1][7], y);
+        EXPECT_FALSE(page.TriEnAttente());
+        EXPECT_TRUE(cadre->ChangementsNonSauves());
+
+        QFile::remove(fichier);
+        EnregistreSous(fichier);
+        const QByteArray octets = Octets(fichier);
+        if (c.feuillet == nullptr)
+            octetsLigneQuittee = octets;
+        else
+            EXPECT_EQ(octets, octetsLigneQuittee);
+    }
 }
 
 } // namespace
