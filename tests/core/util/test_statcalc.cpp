@@ -447,7 +447,8 @@ TEST(StatCalc, ResidusPrisAvecLesSommes)
         EXPECT_EQ(std::memcmp(&prises.sigma, &rangees.sigma, sizeof(double)), 0);
         EXPECT_EQ(prises.t95, rangees.t95);
         ASSERT_EQ(prises.Residus.size(), rangees.Residus.size());
-        EXPECT_EQ(std::memcmp(prises.Residus.data(), rangees.Residus.data(), prises.Residus.size() * sizeof(double)),
+        EXPECT_EQ(std::memcmp(prises.Residus.data(), rangees.Residus.data(),
+                              prises.Residus.size() * sizeof(double)),
                   0);
         EXPECT_EQ(std::memcmp(prises.ResidusNS.data(), rangees.ResidusNS.data(),
                               prises.ResidusNS.size() * sizeof(double)),
