@@ -734,6 +734,29 @@ bool GenereLisseP(Tpage& page, TcodeGrandeur index)
     return !lisse.empty();
 }
 
+namespace {
+
+// The smoothed copy of a Variable that has none, made from the model's values and NaN past them,
+// as GenereLisseP then a copy would leave it: written once, where filling it with NaN first wrote
+// a long recording's column twice.
+void CreeLisseDesValeurs(Tpage& page, TcodeGrandeur index, const TVecteur& valeurs)
+{
+    if (!EstVariable(index))
+        return;
+    const auto taille = static_cast<std::size_t>(page.NmesMax) + 1;
+    const std::size_t copiees = std::min(valeurs.size(), taille);
+    try {
+        TVecteur lisse;
+        ReserveVecteur(lisse, taille);
+        lisse.assign(valeurs.begin(), valeurs.begin() + static_cast<std::ptrdiff_t>(copiees));
+        lisse.resize(taille, NaN);
+        page.ValeurLisse[index].swap(lisse);
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+} // namespace
+
 void RemplitVarLisse(Tpage& page)
 {
     AffecteConstParam(page, false);
@@ -776,7 +799,9 @@ void RemplitVarLisse(Tpage& page)
                 std::min({n, static_cast<int>(colonne.size()), static_cast<int>(theorique.size())});
             for (int r = std::max(s, 0); r < fin; ++r)
                 colonne[static_cast<std::size_t>(r)] = theorique[static_cast<std::size_t>(r)];
-        } else if (GenereLisseP(page, y)) {
+        } else if (page.ValeurLisse[y].empty()) {
+            CreeLisseDesValeurs(page, y, theorique);
+        } else {
             TVecteur& colonne = page.ValeurLisse[y];
             std::copy_n(theorique.begin(), std::min(theorique.size(), colonne.size()), colonne.begin());
         }

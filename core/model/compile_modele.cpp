@@ -9,6 +9,7 @@
 #include "model/compile_unite.h"
 #include "reglages/options_reglages.h"
 #include "util/erreurs.h"
+#include "util/statcalc_ecarts.h"
 #include "util/tavutil_texte.h"
 
 #include <algorithm>
@@ -795,14 +796,12 @@ void CalculResidu(Tmodele& m, int mC)
     const bool simples = xEntier && !stat.avecIncertY && !stat.avecIncertX && fin <= colY.size() &&
                          fin <= theorique.size();
     if (simples) {
-        // Every row inside the columns, nothing else to gather: the residuals alone.
-        const double* y = colY.data() + debut;
-        const double* modele = theorique.data() + debut;
-        double* residus = stat.Residus.data();
-        for (int j = 0; j < stat.Nbre(); ++j)
-            residus[j] = y[j] - modele[j];
+        // Every row inside the columns, nothing else to gather: the residuals are taken with the
+        // statistics' first sums.
+        CalculStatistiqueEcarts(stat, colY.data() + debut, theorique.data() + debut, colX.data() + debut);
+        return;
     }
-    for (int j = 0; j < stat.Nbre() && !simples; ++j) {
+    for (int j = 0; j < stat.Nbre(); ++j) {
         const int i = debut + j;
         const std::size_t r = static_cast<std::size_t>(j);
         const double yi = Lit(colY, i);

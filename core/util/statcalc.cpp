@@ -1,4 +1,5 @@
 #include "util/statcalc.h"
+#include "util/statcalc_ecarts.h"
 
 #include "util/maths_fonctions.h"
 #include "util/nan.h"
@@ -575,6 +576,26 @@ void TcalculStatistiqueResidu::PrepareIncertitudes()
 
 void TcalculStatistiqueResidu::Calcul(const double* abscisses)
 {
+    CalculStatistiqueEcarts(*this, nullptr, nullptr, abscisses);
+}
+
+void CalculStatistiqueEcarts(TcalculStatistiqueResidu& stat, const double* y, const double* modele,
+                             const double* abscisses)
+{
+    const int FNbre = stat.FNbre;
+    const int FNbreParam = stat.FNbreParam;
+    TVecteur& Residus = stat.Residus;
+    TVecteur& ResidusX = stat.ResidusX;
+    TVecteur& ResidusNS = stat.ResidusNS;
+    TVecteur& ResidusXNS = stat.ResidusXNS;
+    const TVecteur& incertitudesY = stat.incertitudesY;
+    const TVecteur& incertitudesX = stat.incertitudesX;
+    const bool avecIncertY = stat.avecIncertY;
+    const bool avecIncertX = stat.avecIncertX;
+    double& sigma = stat.sigma;
+    double& t95 = stat.t95;
+    bool& StatOK = stat.StatOK;
+    bool& ResiduSignificatif = stat.ResiduSignificatif;
     const double* const X = abscisses;
     std::size_t n = std::min({Taille(FNbre), Residus.size(), ResidusNS.size()});
     if (avecIncertY) {
@@ -583,14 +604,31 @@ void TcalculStatistiqueResidu::Calcul(const double* abscisses)
     if (avecIncertX) {
         n = std::min({n, incertitudesX.size(), ResidusX.size(), ResidusXNS.size()});
     }
+    // The residuals are taken as the first sums read them, unless no sum reads them all.
+    const bool ecartsEnSommes = y != nullptr && n >= 2 && !avecIncertY;
+    if (y != nullptr) {
+        const std::size_t nombre = std::min(Taille(FNbre), Residus.size());
+        for (std::size_t j = ecartsEnSommes ? n : 0; j < nombre; ++j)
+            Residus[j] = y[j] - modele[j];
+    }
     const double nd = static_cast<double>(n);
     try {
         if (n >= 2) {
             if (!avecIncertY) {
                 double s1r = 0, s1x = 0;
-                for (std::size_t j = 0; j < n; ++j) {
-                    s1r += Residus[j];
-                    s1x += X[j];
+                if (ecartsEnSommes) {
+                    double* const residus = Residus.data();
+                    for (std::size_t j = 0; j < n; ++j) {
+                        const double r = y[j] - modele[j];
+                        residus[j] = r;
+                        s1r += r;
+                        s1x += X[j];
+                    }
+                } else {
+                    for (std::size_t j = 0; j < n; ++j) {
+                        s1r += Residus[j];
+                        s1x += X[j];
+                    }
                 }
                 const double moyenneR = s1r / nd;
                 const double xMoyen = s1x / nd;

@@ -593,6 +593,20 @@ TEST_F(FourierPage, ModelValuedColumns)
     EXPECT_TRUE(std::equal(incertitudes.begin(), incertitudes.end(), page.IncertVar[z].begin()));
     EXPECT_TRUE(page.ValeurLisse[IndexGrandeur("w")].empty());
     EXPECT_TRUE(page.ValeurLisse[IndexGrandeur("v")].empty());
+
+    // A smoothed copy made afresh spans the page's room: the model's values, NaN past them.
+    page.LibereLisseP(y);
+    page.ValeurTheorique[1].resize(3);
+    RemplitVarLisse(page);
+    const TVecteur& lisse = page.ValeurLisse[static_cast<std::size_t>(y)];
+    ASSERT_EQ(lisse.size(), static_cast<std::size_t>(page.NmesMax) + 1);
+    for (std::size_t r = 0; r < lisse.size(); ++r) {
+        SCOPED_TRACE(r);
+        if (r < 3)
+            EXPECT_EQ(lisse[r], 10.0 + static_cast<double>(r));
+        else
+            EXPECT_TRUE(std::isnan(lisse[r]));
+    }
     NbreModeles = 0;
 }
 

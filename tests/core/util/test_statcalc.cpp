@@ -1,4 +1,5 @@
 #include "util/statcalc.h"
+#include "util/statcalc_ecarts.h"
 
 #include "../support/utilisateur_factice.h"
 #include "util/nan.h"
@@ -8,9 +9,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iomanip>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -412,6 +416,44 @@ TEST(StatCalc, Residus)
     r.ResidusX[0] = r.ResidusX[1] = r.ResidusX[2] = 0.5;
     r.Calcul(x);
     EXPECT_FALSE(r.ResiduSignificatif);
+}
+
+// Residuals taken from the ordinates and the model as the first sums read them give the very
+// statistics of the same residuals stored first, whatever the count (none of them summed below
+// three rows, an odd last row).
+TEST(StatCalc, ResidusPrisAvecLesSommes)
+{
+    for (const int n : {0, 1, 2, 3, 5, 1001}) {
+        SCOPED_TRACE(n);
+        std::vector<double> y(static_cast<std::size_t>(n)), modele(y.size()), x(y.size());
+        for (std::size_t j = 0; j < y.size(); ++j) {
+            const double t = 0.01 * static_cast<double>(j);
+            x[j] = t;
+            modele[j] = 2 * t * t - 0.3 * t + 0.7;
+            y[j] = modele[j] + 0.05 * std::sin(7.3 * static_cast<double>(j) + 0.2);
+        }
+        TcalculStatistiqueResidu rangees, prises;
+        for (TcalculStatistiqueResidu* r : {&rangees, &prises}) {
+            r->FixeNbre(n);
+            r->FixeNbreParam(3);
+            std::fill(r->Residus.begin(), r->Residus.end(), -1.0);
+            std::fill(r->ResidusNS.begin(), r->ResidusNS.end(), -1.0);
+        }
+        for (std::size_t j = 0; j < y.size(); ++j)
+            rangees.Residus[j] = y[j] - modele[j];
+        rangees.Calcul(x.data());
+        CalculStatistiqueEcarts(prises, y.data(), modele.data(), x.data());
+        EXPECT_EQ(prises.StatOK, rangees.StatOK);
+        EXPECT_EQ(std::memcmp(&prises.sigma, &rangees.sigma, sizeof(double)), 0);
+        EXPECT_EQ(prises.t95, rangees.t95);
+        ASSERT_EQ(prises.Residus.size(), rangees.Residus.size());
+        EXPECT_EQ(std::memcmp(prises.Residus.data(), rangees.Residus.data(),
+                              prises.Residus.size() * sizeof(double)),
+                  0);
+        EXPECT_EQ(std::memcmp(prises.ResidusNS.data(), rangees.ResidusNS.data(),
+                              prises.ResidusNS.size() * sizeof(double)),
+                  0);
+    }
 }
 
 TEST(StatCalc, DroiteDesMoindresCarres)
