@@ -11,8 +11,8 @@
 // only the opens recorded: mkfifo CTL; TAV_PERF_CTL=CTL perf record --control fifo:CTL -D -1 -g
 // reouverture_parcours 3. TAV_REOUVERTURE=tw3 or txml times only that one.
 #include "cadre_banc.h"
-#include "parcours_long.h"
 #include "model/compile_page.h"
+#include "parcours_long.h"
 #include "shell/tavmain_formats.h"
 
 #include <QAbstractButton>
@@ -70,8 +70,8 @@ int main(int argc, char** argv)
         else
             ouvreSansMesure(xml);
     }
-    std::printf("%d rows, %d runs: reopen .tw3 %.4f s (cpu %.4f s), reopen .txml %.4f s (cpu %.4f s)\n", lignes,
-                tours, Mediane(dureeNatif), Mediane(cpuNatif), Mediane(dureeXml), Mediane(cpuXml));
+    std::printf("%d rows, %d runs: reopen .tw3 %.4f s (cpu %.4f s), reopen .txml %.4f s (cpu %.4f s)\n",
+                lignes, tours, Mediane(dureeNatif), Mediane(cpuNatif), Mediane(dureeXml), Mediane(cpuXml));
     const Tpage& page = *tabPages[1];
     for (int g = 0; g < NbreGrandeurs; ++g) {
         double somme = 0;
