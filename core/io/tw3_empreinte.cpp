@@ -16,7 +16,9 @@ namespace {
 
 // A sum of 128 bits over a stream of bytes, the same however the stream is cut into pieces. It
 // tells documents apart, not adversaries: a word costs a multiplication or two, so that a page of
-// a million rows is summed in a few milliseconds.
+// a million rows is summed in a few milliseconds. The words go in turn to four lanes that wait
+// only on themselves, folded together at the end: one chain of multiplications made every word
+// wait on the one before, which cost each open and each save a digest of several milliseconds.
 class Tsomme {
 public:
     void Ajoute(const char* octets, std::size_t n)
@@ -26,11 +28,27 @@ public:
             Octet(static_cast<unsigned char>(*octets++));
             --n;
         }
-        for (; n >= 8; n -= 8, octets += 8) {
-            std::uint64_t mot;
-            std::memcpy(&mot, octets, 8);
-            Mot(mot);
+        // Word by word up to the first lane, then a word to each lane at a time.
+        for (; n >= 8 && (mots_ % voies) != 0; n -= 8, octets += 8)
+            Mot(Lu(octets));
+        if (n >= 8 * voies) {
+            // The lanes in registers for the run of whole rounds.
+            std::uint64_t a0 = a_[0], a1 = a_[1], a2 = a_[2], a3 = a_[3];
+            std::uint64_t b0 = b_[0], b1 = b_[1], b2 = b_[2], b3 = b_[3];
+            const std::size_t tours = n / (8 * voies);
+            for (std::size_t t = 0; t < tours; ++t, octets += 8 * voies) {
+                MotDans(a0, b0, Lu(octets));
+                MotDans(a1, b1, Lu(octets + 8));
+                MotDans(a2, b2, Lu(octets + 16));
+                MotDans(a3, b3, Lu(octets + 24));
+            }
+            a_[0] = a0, a_[1] = a1, a_[2] = a2, a_[3] = a3;
+            b_[0] = b0, b_[1] = b1, b_[2] = b2, b_[3] = b3;
+            mots_ += tours * voies;
+            n -= tours * 8 * voies;
         }
+        for (; n >= 8; n -= 8, octets += 8)
+            Mot(Lu(octets));
         while (n-- > 0)
             Octet(static_cast<unsigned char>(*octets++));
     }
@@ -47,11 +65,25 @@ public:
     {
         Aligne();
         Mot(total_);
-        const std::uint64_t r[2] = {Melange(a_ ^ std::rotl(b_, 17)), Melange(b_ + a_)};
+        std::uint64_t a = a_[0];
+        std::uint64_t b = b_[0];
+        for (std::size_t l = 1; l < voies; ++l) {
+            MotDans(a, b, a_[l]);
+            MotDans(a, b, b_[l]);
+        }
+        const std::uint64_t r[2] = {Melange(a ^ std::rotl(b, 17)), Melange(b + a)};
         return QByteArray(reinterpret_cast<const char*>(r), sizeof r);
     }
 
 private:
+    static constexpr std::size_t voies = 4;
+
+    static std::uint64_t Lu(const char* octets)
+    {
+        std::uint64_t mot;
+        std::memcpy(&mot, octets, 8);
+        return mot;
+    }
     void Octet(unsigned char c)
     {
         reste_ |= std::uint64_t{c} << (8 * enCours_);
@@ -63,8 +95,13 @@ private:
     }
     void Mot(std::uint64_t mot)
     {
-        a_ = std::rotl((a_ ^ mot) * 0xff51afd7ed558ccdULL, 31);
-        b_ = (std::rotl(b_ + mot * 0xc4ceb9fe1a85ec53ULL, 27) ^ a_) * 0x9e3779b97f4a7c15ULL;
+        const std::size_t l = mots_++ % voies;
+        MotDans(a_[l], b_[l], mot);
+    }
+    static void MotDans(std::uint64_t& a, std::uint64_t& b, std::uint64_t mot)
+    {
+        a = std::rotl((a ^ mot) * 0xff51afd7ed558ccdULL, 31);
+        b = (std::rotl(b + mot * 0xc4ceb9fe1a85ec53ULL, 27) ^ a) * 0x9e3779b97f4a7c15ULL;
     }
     static std::uint64_t Melange(std::uint64_t x)
     {
@@ -74,8 +111,12 @@ private:
         x *= 0xc4ceb9fe1a85ec53ULL;
         return x ^ (x >> 33);
     }
-    std::uint64_t a_ = 0x243f6a8885a308d3ULL;
-    std::uint64_t b_ = 0x13198a2e03707344ULL;
+    // Each lane starts elsewhere: words that only trade lanes give another sum.
+    std::uint64_t a_[voies] = {0x243f6a8885a308d3ULL, 0xa4093822299f31d0ULL, 0x082efa98ec4e6c89ULL,
+                               0x452821e638d01377ULL};
+    std::uint64_t b_[voies] = {0x13198a2e03707344ULL, 0xbe5466cf34e90c6cULL, 0xc0ac29b7c97c50ddULL,
+                               0x3f84d5b5b5470917ULL};
+    std::uint64_t mots_ = 0;
     std::uint64_t reste_ = 0;
     int enCours_ = 0;
     std::uint64_t total_ = 0;

@@ -405,7 +405,7 @@ bool TcadreDocument::Ouvre(const QString& FileName, bool verif, TformatFichier f
             return false;
     }
     // Kept until the file is read: a refused file gives the document back.
-    const std::unique_ptr<TdocumentRemplace> garde = GardeDocument();
+    std::unique_ptr<TdocumentRemplace> garde = GardeDocument();
     // What the reader has to say comes once the document the user is left with shows.
     TmessagesFichier messages(FileName, TactionFichier::ouverture);
     PrepareNouveauDocument(garde.get());
@@ -424,6 +424,10 @@ bool TcadreDocument::Ouvre(const QString& FileName, bool verif, TformatFichier f
         messages.Montre(false);
         return false;
     }
+    // Nothing gives the document replaced back from here: its columns, freed while the open
+    // goes on, become the room the new document's calculated columns ask for, rather than
+    // fresh memory the system clears page by page.
+    garde.reset();
     if (!lu && NbrePages > 0) {
         // What a reader left before it failed is no document: the open ends on an empty one.
         RazDocument();
