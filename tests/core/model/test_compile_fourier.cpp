@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <numbers>
 #include <tuple>
 
@@ -572,6 +573,9 @@ TEST_F(FourierPage, ModelValuedColumns)
     Memo({"z=2*y", "v=w+1"});
     Tpage& page = *tabPages[1];
     NbreModeles = 1;
+    // A model of its own: one left by another test (a second-order equation names a derivative
+    // the smoothed copies then follow) would change which columns are kept.
+    tabModeles[1] = std::make_unique<Tmodele>();
     tabModeles[1]->indexX = static_cast<TcodeGrandeur>(IndexGrandeur("t"));
     tabModeles[1]->indexY = static_cast<TcodeGrandeur>(IndexGrandeur("y"));
     for (int i = 0; i < 4; ++i)

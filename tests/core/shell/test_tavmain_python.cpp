@@ -22,6 +22,8 @@ protected:
     void SetUp() override
     {
         DocumentGrandeurs::SetUp();
+        // The export goes through Save as's writers, which another test may have emptied.
+        LecteursParDefaut();
         ASSERT_TRUE(dossier.isValid());
     }
     void TearDown() override
