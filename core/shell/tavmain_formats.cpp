@@ -89,6 +89,10 @@ TformatFichier FormatFusion(const QString& nom)
         return TformatFichier::tw3;
     if (e == QLatin1String(".CSV"))
         return TformatFichier::csv;
+    // The Merge dialog offers the XML document beside the native one: it goes to its own
+    // reader, not to the text-table reader, which would take its markup for a table.
+    if (e == QLatin1String(".TXML"))
+        return TformatFichier::txml;
     if (Parmi(e, {".XMBL", ".CMBL", ".QMBL"}))
         return TformatFichier::loggerPro;
     if (Parmi(e, {".AVI", ".MP4", ".MPG", ".ASF", ".WMV", ".MOV", ".M4V", ".MPEG"}))
@@ -191,6 +195,13 @@ void LecteursParDefaut()
                       [](const QString& nom, bool) { return ImporteCSVhorizontal(nom); });
     EnregistreLecteur(TformatFichier::txml, TusageLecteur::ouverture,
                       [](const QString& nom, bool) { return LitDocumentXML(nom); });
+    // The XML reader fills an emptied document: it matches no variable and asks nothing, so it
+    // cannot add pages to the open one. The file is refused before anything is read, and the
+    // user told how to merge it.
+    EnregistreLecteur(TformatFichier::txml, TusageLecteur::fusion, [](const QString&, bool) {
+        erreurFichier = texteFusionXml;
+        return false;
+    });
     // A data set added to a document with pages is matched to its variables by their names.
     for (TusageLecteur usage : {TusageLecteur::ouverture, TusageLecteur::fusion})
         EnregistreLecteur(TformatFichier::loggerPro, usage,

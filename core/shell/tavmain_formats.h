@@ -27,7 +27,7 @@
 enum class TformatFichier : std::uint8_t {
     tw3,           // native document: LitFichierTw3 / AjouteFichierTw3
     csv,           // delimited text, a Pasco export too: ImporteFichierCSV (new document or not)
-    txml,          // XML document: LitDocumentXML (open only)
+    txml,          // XML document: LitDocumentXML (opened; a merge is refused)
     loggerPro,     // .xmbl, .cmbl, .qmbl: ImporteLoggerPro
     video,         // video pointing window: OuvreVideo
     son,           // sound window: OuvreSon

@@ -240,7 +240,8 @@ QString TexteMessageFichier(const QString& nom, TactionFichier action, const QSt
         conseil =
             QStringLiteral("Choose a file of a kind that Tavinexo reads (the Open dialog lists them), or "
                            "export the data as a text table from the program that made the file.");
-    } else if (texte.startsWith(texteSansSpectre) || texte.startsWith(texteFusionImpossible)) {
+    } else if (texte.startsWith(texteSansSpectre) || texte.startsWith(texteFusionImpossible) ||
+               texte.startsWith(texteFusionXml)) {
         // The reason says what a file of the kind is for: nothing in the file is to check.
     } else if (texte.startsWith(texteNomsIncompatibles)) {
         // The file was read: what stands in the way is what it holds.

@@ -105,6 +105,10 @@ inline const QString texteSansSpectre = QStringLiteral(
 // A file of a kind the program opens as a document of its own but never merges.
 inline const QString texteFusionImpossible = QStringLiteral(
     "A file of this kind opens as a document of its own (File > Open): it cannot be merged into a document.");
+// A document saved as XML: its pages are merged once it is saved as a native document.
+inline const QString texteFusionXml = QStringLiteral(
+    "A Tavinexo XML document (.txml) cannot be merged as it stands: open it, save it as a Tavinexo "
+    "document (.tw3) with File > Save as, then merge that file.");
 
 // The text of a box about the file `nom`: the file named in full; when the action failed, what
 // failed and what the user can do about it.

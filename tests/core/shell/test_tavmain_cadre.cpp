@@ -173,9 +173,9 @@ TEST(FormatsFichier, LeLecteurSeChoisitParLExtensionEnMajuscules)
         EXPECT_EQ(FormatOuverture(nom, pasco), format) << nom << pasco;
 
     const std::pair<const char*, TformatFichier> fusions[] = {
-        {"/d/sans", TformatFichier::tw3},       {"/d/a.M4V", TformatFichier::video},
-        {"/d/a.txml", TformatFichier::tableur}, {"/d/a.fit", TformatFichier::fits},
-        {"/d/a.csv", TformatFichier::csv},      {"/d/a.h5", TformatFichier::hdf5},
+        {"/d/sans", TformatFichier::tw3},    {"/d/a.M4V", TformatFichier::video},
+        {"/d/a.txml", TformatFichier::txml}, {"/d/a.fit", TformatFichier::fits},
+        {"/d/a.csv", TformatFichier::csv},   {"/d/a.h5", TformatFichier::hdf5},
     };
     for (const auto& [nom, format] : fusions)
         EXPECT_EQ(FormatFusion(nom), format) << nom;

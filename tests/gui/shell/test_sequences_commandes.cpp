@@ -1279,7 +1279,8 @@ protected:
     {
         if (NomFichierData.isEmpty() || FormDDE == nullptr)
             return;
-        const QString copie = Chemin(QStringLiteral("fusion.tw3"));
+        // Under the extension the document was saved with, as an outside program names it.
+        const QString copie = Chemin(QStringLiteral("fusion.") + QFileInfo(NomFichierData).suffix());
         QFile::remove(copie);
         ASSERT_TRUE(QFile::copy(NomFichierData, copie));
         EnvoieMacro(QStringLiteral("FILE|ADD(%1)").arg(copie));
@@ -1511,6 +1512,91 @@ TEST_F(SequencesCommandes, RandomSequencesKeepTheDocumentAndAskWhenItChanged)
         Aleatoire(graine, toutes);
 }
 
+// Each document's own file merged into it by File > Merge: a native one adds its pages again,
+// value for value, and asks nothing; an XML one is refused, by the menu and by an outside
+// program's macro, with one box that says how to merge it, the document left as it was.
+TEST_F(SequencesCommandes, ADocumentsOwnFileMerges)
+{
+    for (const Tdocument d :
+         {Tdocument::ajuste, Tdocument::simulation, Tdocument::clavier, Tdocument::son,
+          Tdocument::independantes, Tdocument::video, Tdocument::page2, Tdocument::animation}) {
+        SCOPED_TRACE(nomsDocuments[int(d)]);
+        const QString fait = Document(d);
+        const QString nom = Chemin(QStringLiteral("ouvert-") + QFileInfo(fait).fileName());
+        const QString copie = Chemin(QStringLiteral("fusion.") + QFileInfo(fait).suffix());
+        for (const QString& f : {nom, copie}) {
+            QFile::remove(f);
+            ASSERT_TRUE(QFile::copy(fait, f));
+        }
+        Redemarre();
+        Ouvre(nom);
+        AttendDessin();
+        ASSERT_FALSE(cadre->ChangementsNonSauves());
+        const int pages = NbrePages;
+        ASSERT_GT(pages, 0);
+        const Etat avant = Releve();
+        // The values typed in or measured, by page and quantity, as their bits.
+        const auto experimentale = [](int g) {
+            return tabGrandeurs[g]->genreG == Variable && tabGrandeurs[g]->fonct->genreC == g_experimentale;
+        };
+        const auto valeursPage = [&](int p) {
+            std::vector<QByteArray> v;
+            for (int g = 0; g < NbreGrandeurs; ++g) {
+                QByteArray colonne = tabGrandeurs[g]->nom.toUtf8();
+                if (experimentale(g))
+                    for (int i = 0; i < tabPages[p]->nmes(); ++i)
+                        colonne += ' ' + QByteArray::number(tabPages[p]->ValeurVar[g][i], 'g', 17);
+                v.push_back(colonne);
+            }
+            return v;
+        };
+        std::vector<std::vector<QByteArray>> valeurs(1);
+        for (int p = 1; p <= pages; ++p)
+            valeurs.push_back(valeursPage(p));
+        utilisateur.erreurs.clear();
+        utilisateur.messages.clear();
+        utilisateur.questions.clear();
+        RepondDialogue(copie);
+        Commande("FileAddItem")->trigger();
+        QCoreApplication::processEvents();
+        const QStringList boites = utilisateur.textesErreurs() + utilisateur.messages;
+        if (!DocumentXml(d)) {
+            EXPECT_EQ(boites.join(u'|').toStdString(), "");
+            EXPECT_TRUE(utilisateur.questions.empty());
+            ASSERT_EQ(NbrePages, 2 * pages);
+            for (int p = 1; p <= pages; ++p) {
+                const Tpage& ajoutee = *tabPages[pages + p];
+                ASSERT_EQ(ajoutee.nmes(), tabPages[p]->nmes()) << "page " << p;
+                EXPECT_EQ(ajoutee.CommentaireP, QStringLiteral("fusion.tw3 : ") + tabPages[p]->CommentaireP);
+                EXPECT_EQ(valeursPage(pages + p), valeurs[static_cast<std::size_t>(p)]) << "page " << p;
+            }
+            EXPECT_TRUE(cadre->ChangementsNonSauves());
+            continue;
+        }
+        const auto refuse = [&](const char* road) {
+            SCOPED_TRACE(road);
+            const QStringList dites = utilisateur.textesErreurs() + utilisateur.messages;
+            EXPECT_EQ(dites.join(u'|').toStdString(),
+                      TexteMessageFichier(copie, TactionFichier::fusion, texteFusionXml, true).toStdString());
+            EXPECT_TRUE(utilisateur.questions.empty());
+            const Etat apres = Releve();
+            EXPECT_EQ(NbrePages, pages);
+            EXPECT_TRUE(apres.empreinte == avant.empreinte)
+                << "what Save writes changed:\n"
+                << Differences(avant.lignes, apres.lignes).toStdString();
+            EXPECT_EQ(apres.modifie, avant.modifie);
+            EXPECT_FALSE(cadre->ChangementsNonSauves());
+        };
+        refuse("File > Merge");
+        utilisateur.erreurs.clear();
+        utilisateur.messages.clear();
+        EnvoieMacro(QStringLiteral("FILE|ADD(%1)").arg(copie));
+        refuse("macro");
+        // Saved and read again as what it was.
+        Aller_Retour();
+    }
+}
+
 struct TcasFixe {
     Tdocument document;
     const char* pas;
@@ -1670,8 +1756,8 @@ const TcasFixe casFixes[] = {
     // Pages superposed while the parameter graph's model marks the document, that model then set
     // back: the superposition is still asked about.
     {Tdocument::ajuste, "paramother superpose paramsame"},
-    // Expressions typed, then a merge by macro refused (the XML document copied under the native
-    // extension): the box is all it does, and the typing is still asked about.
+    // Expressions typed, then a merge by macro refused (an XML document): the box is all it
+    // does, and the typing is still asked about.
     {Tdocument::animation, "memotext macromerge"},
     // A title line an outside program's columns bring goes to the expressions: Exit asks.
     {Tdocument::clavier, "macrotitle"},

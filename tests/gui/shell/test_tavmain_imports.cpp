@@ -14,6 +14,7 @@
 #include "io/formdde.h"
 #include "io/fusiondlg.h"
 #include "io/hdf5_oscillo.h"
+#include "io/txml.h"
 #include "model/compile_expression.h"
 #include "model/compile_page.h"
 #include "model/compile_pages.h"
@@ -855,7 +856,8 @@ TEST_F(Imports, UneFenetreDAcquisitionQuiRefuseRendLeDocument)
 
 // A table open and saved, then files File > Add refuses: a native document cut short, a text
 // with no table, a CSV whose rows hold no number, a VOTable that holds an error, a FITS file
-// that is no spectrum. One box each; the pages, their values and the modified flag as they were.
+// that is no spectrum, an XML document. One box each; the pages, their values and the modified
+// flag as they were.
 TEST_F(Imports, UneFusionRefuseeLaisseLeDocument)
 {
     ASSERT_TRUE(Ouvre(filtreTableur, Fichier("mesures.txt", "t\ty\n0\t1\n1\t2\n2\t5\n")));
@@ -870,6 +872,9 @@ TEST_F(Imports, UneFusionRefuseeLaisseLeDocument)
                               "NAXIS   =                    1", "NAXIS1  =                 1000", "END"})
         spectreCoupe += QByteArray(carte).leftJustified(80);
     spectreCoupe = spectreCoupe.leftJustified(2880) + QByteArray(1000, '\1');
+    // The same document as the program writes it in XML.
+    const QString xml = dossier.filePath("ecrit.txml");
+    EcritDocumentXML(xml);
     const struct {
         const char* nom;
         QByteArray contenu;
@@ -885,6 +890,7 @@ TEST_F(Imports, UneFusionRefuseeLaisseLeDocument)
         {"rien.fits", QByteArray(2880, ' '), {}},
         {"coupe.fits", spectreCoupe, texteFitsTronque},
         {"onde.h5", "\x89HDF\r\n\x1a\n", texteFusionImpossible},
+        {"mesures.txml", Contenu(xml), texteFusionXml},
     };
     for (const auto& cas : refuses) {
         SCOPED_TRACE(cas.nom);
