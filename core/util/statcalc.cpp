@@ -549,9 +549,28 @@ void TcalculStatistique::ClassesAutomatiques()
 // ---------------------------------------------------------------- TcalculStatistiqueResidu
 
 TcalculStatistiqueResidu::TcalculStatistiqueResidu()
-    : Residus(2049, 0.0), ResidusX(2049, 0.0), ResidusNS(2049, 0.0), ResidusXNS(2049, 0.0),
-      incertitudesY(2049, 0.0), incertitudesX(2049, 0.0)
+    : Residus(tailleInitiale, 0.0), ResidusX(tailleInitiale, 0.0), ResidusNS(tailleInitiale, 0.0),
+      ResidusXNS(tailleInitiale, 0.0), incertitudesY(tailleInitiale, 0.0), incertitudesX(tailleInitiale, 0.0)
 {
+}
+
+void TcalculStatistiqueResidu::Raz()
+{
+    TVecteur* const vecteurs[] = {&Residus, &ResidusX, &ResidusNS, &ResidusXNS, &incertitudesY, &incertitudesX};
+    for (TVecteur* v : vecteurs) {
+        if (v->capacity() > tailleInitiale)
+            TVecteur(tailleInitiale, 0.0).swap(*v);
+        else
+            v->assign(tailleInitiale, 0.0);
+    }
+    FNbre = 0;
+    FNbreParam = 0;
+    StatOK = false;
+    avecIncertY = false;
+    avecIncertX = false;
+    sigma = 0;
+    t95 = 0;
+    ResiduSignificatif = false;
 }
 
 void TcalculStatistiqueResidu::FixeNbre(int valeur)

@@ -77,6 +77,10 @@ private:
 class TcalculStatistiqueResidu {
 public:
     TcalculStatistiqueResidu();
+    // Back to what a new one holds, in place: vectors of the first size keep their memory, longer
+    // ones give theirs back. A new document resets every model's residuals, and fresh memory for
+    // sixteen of them cost more than the rest of an empty document's reset.
+    void Raz();
 
     int FNbre = 0;
     int FNbreParam = 0;
@@ -105,6 +109,9 @@ public:
     // The statistics, the leverages taken from the abscissa of residual j at abscisses[j] (Nbre()
     // of them): a fit reads them where the page holds them, without a copy.
     void Calcul(const double* abscisses);
+
+private:
+    static constexpr std::size_t tailleInitiale = 2049;
 };
 
 class TStatistiqueDeuxVar {

@@ -412,6 +412,25 @@ TEST(StatCalc, Residus)
     r.ResidusX[0] = r.ResidusX[1] = r.ResidusX[2] = 0.5;
     r.Calcul(x);
     EXPECT_FALSE(r.ResiduSignificatif);
+
+    // Reset for a new document: what a new one holds, the long vector's room given back.
+    r.ResiduSignificatif = true;
+    r.Raz();
+    const TcalculStatistiqueResidu neuf;
+    EXPECT_EQ(r.Nbre(), neuf.Nbre());
+    EXPECT_EQ(r.NbreParam(), neuf.NbreParam());
+    EXPECT_EQ(r.StatOK, neuf.StatOK);
+    EXPECT_EQ(r.avecIncertY, neuf.avecIncertY);
+    EXPECT_EQ(r.avecIncertX, neuf.avecIncertX);
+    EXPECT_EQ(r.sigma, neuf.sigma);
+    EXPECT_EQ(r.t95, neuf.t95);
+    EXPECT_EQ(r.ResiduSignificatif, neuf.ResiduSignificatif);
+    for (const auto membre : {&TcalculStatistiqueResidu::Residus, &TcalculStatistiqueResidu::ResidusX,
+                              &TcalculStatistiqueResidu::ResidusNS, &TcalculStatistiqueResidu::ResidusXNS,
+                              &TcalculStatistiqueResidu::incertitudesY, &TcalculStatistiqueResidu::incertitudesX}) {
+        EXPECT_EQ(r.*membre, neuf.*membre);
+        EXPECT_LE((r.*membre).capacity(), neuf.Residus.capacity());
+    }
 }
 
 TEST(StatCalc, DroiteDesMoindresCarres)
