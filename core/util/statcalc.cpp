@@ -556,12 +556,16 @@ TcalculStatistiqueResidu::TcalculStatistiqueResidu()
 
 void TcalculStatistiqueResidu::Raz()
 {
-    TVecteur* const vecteurs[] = {&Residus, &ResidusX, &ResidusNS, &ResidusXNS, &incertitudesY, &incertitudesX};
-    for (TVecteur* v : vecteurs) {
-        if (v->capacity() > tailleInitiale)
-            TVecteur(tailleInitiale, 0.0).swap(*v);
-        else
-            v->assign(tailleInitiale, 0.0);
+    if (remplis_) {
+        TVecteur* const vecteurs[] = {&Residus,    &ResidusX,      &ResidusNS,
+                                      &ResidusXNS, &incertitudesY, &incertitudesX};
+        for (TVecteur* v : vecteurs) {
+            if (v->capacity() > tailleInitiale)
+                TVecteur(tailleInitiale, 0.0).swap(*v);
+            else
+                v->assign(tailleInitiale, 0.0);
+        }
+        remplis_ = false;
     }
     FNbre = 0;
     FNbreParam = 0;
@@ -577,6 +581,7 @@ void TcalculStatistiqueResidu::FixeNbre(int valeur)
 {
     FNbre = std::max(valeur, 0);
     StatOK = FNbre > 2;
+    remplis_ = true;
     for (TVecteur* v : {&Residus, &ResidusNS}) {
         AgranditVecteur(*v, FNbre + 1);
     }
@@ -584,6 +589,7 @@ void TcalculStatistiqueResidu::FixeNbre(int valeur)
 
 void TcalculStatistiqueResidu::PrepareIncertitudes()
 {
+    remplis_ = true;
     // A long recording fitted without uncertainties takes no room for them.
     if (avecIncertY)
         AgranditVecteur(incertitudesY, FNbre + 1);

@@ -78,8 +78,9 @@ class TcalculStatistiqueResidu {
 public:
     TcalculStatistiqueResidu();
     // Back to what a new one holds, in place: vectors of the first size keep their memory, longer
-    // ones give theirs back. A new document resets every model's residuals, and fresh memory for
-    // sixteen of them cost more than the rest of an empty document's reset.
+    // ones give theirs back, and vectors no one sized since are left untouched. A new document
+    // resets every model's residuals: fresh memory for sixteen of them, or even a pass over
+    // memory they had not used for long, cost more than the rest of an empty document's reset.
     void Raz();
 
     int FNbre = 0;
@@ -112,6 +113,9 @@ public:
 
 private:
     static constexpr std::size_t tailleInitiale = 2049;
+    // The vectors may hold values: whoever fills them sizes them first (FixeNbre,
+    // PrepareIncertitudes).
+    bool remplis_ = false;
 };
 
 class TStatistiqueDeuxVar {
