@@ -92,6 +92,8 @@ private:
     // Bytes pos base_.. of the file: the whole file, unless flux_ reads it by pieces.
     QByteArray octets_;
     qsizetype base_ = 0;
+    // The last break held with a byte after it (the end of the file once it is held).
+    qsizetype dernierSaut_ = -1;
     std::unique_ptr<QFile> flux_;
     qsizetype tailleFlux_ = 0;
     qsizetype piece_ = 0;

@@ -297,6 +297,7 @@ bool TfichierCSV::ouvreParPieces(std::unique_ptr<QFile>& f)
     octets_ = std::move(tampon);
     octets_.resize(0);
     base_ = 0;
+    dernierSaut_ = -1;
     pos_ = 0;
     breakPremier_ = u'\n';
     breakSecond_ = 0;
@@ -330,7 +331,9 @@ void TfichierCSV::litPiece(qint64 debut, char* dans, qsizetype n)
 // line that starts there whole, with the byte after its break, or run to the end of the file.
 void TfichierCSV::assureLigne()
 {
-    if (!flux_ || pos_ >= tailleFlux_)
+    // Every line that starts before the last break held, with a byte after it, is held whole:
+    // the lines of a piece are not sought twice.
+    if (!flux_ || pos_ >= tailleFlux_ || (pos_ >= base_ && pos_ <= dernierSaut_))
         return;
     if (pos_ < base_ || pos_ > base_ + octets_.size()) {
         base_ = pos_;
@@ -349,8 +352,17 @@ void TfichierCSV::assureLigne()
         while (i < n && d[i] != '\n' && d[i] != '\r')
             ++i;
         const qsizetype fin = base_ + n;
-        if ((i + 1 < n) || fin >= tailleFlux_)
+        if (fin >= tailleFlux_) {
+            dernierSaut_ = tailleFlux_;
             return;
+        }
+        if (i + 1 < n) {
+            qsizetype j = n - 2;
+            while (d[j] != '\n' && d[j] != '\r')
+                --j;
+            dernierSaut_ = base_ + j;
+            return;
+        }
         const qsizetype ajout = std::min<qsizetype>(piece_, tailleFlux_ - fin);
         octets_.resize(n + ajout);
         litPiece(fin, octets_.data() + n, ajout);
