@@ -5,13 +5,14 @@
 // repaired, the separator, the fields of the current line cleaned and classified, the analysis
 // of a header field into a name and a unit, and the folding of titles to plain letters.
 //
-// The file is read once, whole, and never written: its line breaks (CR LF, LF CR, LF or CR) are
+// The file is read whole (a long one of ASCII text by pieces) and never written: its line breaks (CR LF, LF CR, LF or CR) are
 // understood in memory. It is decoded as UTF-16 when it says so (a byte-order mark, or the NUL
 // bytes of ASCII text in UTF-16), as UTF-8 when it is valid UTF-8 (a signature is skipped), and
 // byte by byte (Latin-1) otherwise. The cleaning of the fields still folds back the accented
 // letters of UTF-8 text that another program had already read as 8-bit text.
 #include "model/compile_types.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -19,7 +20,11 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
+
+class QFile;
 
 // How the dates of a table are written: explicit, never the process locale. The time of day is
 // always "hh:nn:ss", a fraction of the seconds allowed.
@@ -29,10 +34,18 @@ struct TformatsDate {
 };
 
 // The whole text of a file and a reading position in it. Text in one byte a character (ASCII,
-// Latin-1) is kept as bytes and widened line by line; other text is decoded whole.
+// Latin-1) is kept as bytes and widened line by line; other text is decoded whole. A long file of
+// ASCII text is read piece by piece into room of a few hundred kilobytes, taken again and again,
+// rather than whole: fresh memory for tens of megabytes cost more than reading them.
 class TfichierCSV {
 public:
-    // Reads the file; raises EInOutError when it cannot be read.
+    TfichierCSV();
+    ~TfichierCSV();
+    TfichierCSV(const TfichierCSV&) = delete;
+    TfichierCSV& operator=(const TfichierCSV&) = delete;
+
+    // Reads the file; raises EInOutError when it cannot be read (and, for a file read piece by
+    // piece, when a later piece cannot be read).
     void ouvre(const QString& nom);
     // The text as given (tests and fuzzing).
     void ouvreTexte(QString texte);
@@ -42,27 +55,52 @@ public:
     // The next line without its break; empty at the end. The view holds until the next line.
     QStringView litLigne();
     // The lines left to read, at most `plafond`.
-    int lignesRestantes(int plafond) const;
-    // The bytes from the reading position to the end, for a text kept as bytes; false for
-    // decoded text and at the end.
-    bool octetsRestants(const char*& debut, const char*& fin) const;
-    // Where the line that ends at finLigne (its break, or the end of the text) is followed by the
-    // next one, in a text kept as bytes.
+    int lignesRestantes(int plafond);
+    // The bytes from the reading position on, for a text kept as bytes, the current line whole
+    // among them with its break; false for decoded text and at the end. They hold until the
+    // reading position moves.
+    bool octetsRestants(const char*& debut, const char*& fin);
+    // Where the line that ends at finLigne (its break, or the end of the bytes given) is followed
+    // by the next one, in a text kept as bytes.
     const char* apresLigne(const char* finLigne) const;
     // Takes the lines up to `suivante` (a position given by apresLigne).
-    void passeA(const char* suivante) { pos_ = suivante - octets_.constData(); }
+    void passeA(const char* suivante) { pos_ = base_ + (suivante - octets_.constData()); }
     // The reading position, to come back to after looking ahead.
     qsizetype position() const { return pos_; }
     void revientA(qsizetype position) { pos_ = position; }
 
+    // The file is read by pieces rather than held whole.
+    bool parPieces() const { return flux_ != nullptr; }
+    // Files of at least `seuil` bytes are read by pieces of `piece` bytes (tests show the reading
+    // by pieces on small files with small pieces). Gives the settings it replaces.
+    static std::pair<qint64, qsizetype> FixeLectureParPieces(qint64 seuil, qsizetype piece);
+
 private:
-    qsizetype taille() const { return octetParOctet_ ? octets_.size() : texte_.size(); }
+    qsizetype taille() const
+    {
+        return octetParOctet_ ? (flux_ ? tailleFlux_ : octets_.size()) : texte_.size();
+    }
     template <class C> void chercheFinDeLigne(const C* d);
-    template <class C> qsizetype finDeLigne(const C* d, qsizetype& suivante) const;
+    template <class C> static qsizetype finDeLigne(const C* d, qsizetype n, qsizetype pos, char16_t premier,
+                                                   char16_t second, qsizetype& suivante);
     void ouvreOctets(QByteArray octets);
+    bool ouvreParPieces(std::unique_ptr<QFile>& f);
+    void litPiece(qint64 debut, char* dans, qsizetype n);
+    void assureLigne();
 
     bool octetParOctet_ = false;
+    // Bytes pos base_.. of the file: the whole file, unless flux_ reads it by pieces.
     QByteArray octets_;
+    qsizetype base_ = 0;
+    // The last break held with a byte after it (the end of the file once it is held).
+    qsizetype dernierSaut_ = -1;
+    std::unique_ptr<QFile> flux_;
+    qsizetype tailleFlux_ = 0;
+    qsizetype piece_ = 0;
+    char dernier_ = 0;
+    // The CR and LF of each piece of the file read by pieces, for the count of the lines left.
+    std::vector<std::array<qint64, 2>> sautsPieces_;
+    QByteArray brouillon_;
     QString texte_;
     QString ligne_; // the current line widened from octets_
     qsizetype pos_ = 0;

@@ -171,14 +171,40 @@ int Entier(QStringView s, int max)
 
 // ---- The file
 
+namespace {
+
+// Long files of ASCII text are read by pieces of this many bytes, a few hundred kilobytes that stay
+// in the processor's cache while a piece is counted and its lines read.
+qint64 seuilParPieces = qint64{4} << 20;
+qsizetype taillePiece = qsizetype{256} << 10;
+
+} // namespace
+
+TfichierCSV::TfichierCSV() = default;
+TfichierCSV::~TfichierCSV() = default;
+
+std::pair<qint64, qsizetype> TfichierCSV::FixeLectureParPieces(qint64 seuil, qsizetype piece)
+{
+    const std::pair<qint64, qsizetype> avant{seuilParPieces, taillePiece};
+    seuilParPieces = seuil;
+    taillePiece = std::max<qsizetype>(piece, 1);
+    return avant;
+}
+
 void TfichierCSV::ouvre(const QString& nom)
 {
-    QFile f(nom);
-    if (!f.open(QIODevice::ReadOnly))
-        throw EInOutError(QStringLiteral("The file cannot be opened: %1").arg(f.errorString()));
-    QByteArray octets = LitFichierSurPagesLarges(f);
-    if (f.error() != QFileDevice::NoError)
-        throw EInOutError(QStringLiteral("The file cannot be read: %1").arg(f.errorString()));
+    auto f = std::make_unique<QFile>(nom);
+    if (!f->open(QIODevice::ReadOnly))
+        throw EInOutError(QStringLiteral("The file cannot be opened: %1").arg(f->errorString()));
+    if (f->size() >= seuilParPieces && !f->isSequential()) {
+        if (ouvreParPieces(f))
+            return;
+        if (!f->seek(0))
+            throw EInOutError(QStringLiteral("The file cannot be read: %1").arg(f->errorString()));
+    }
+    QByteArray octets = LitFichierSurPagesLarges(*f);
+    if (f->error() != QFileDevice::NoError)
+        throw EInOutError(QStringLiteral("The file cannot be read: %1").arg(f->errorString()));
     QString texte = DecodeLarge(octets);
     if (texte.isNull())
         ouvreOctets(std::move(octets));
@@ -186,10 +212,169 @@ void TfichierCSV::ouvre(const QString& nom)
         ouvreTexte(std::move(texte));
 }
 
+// A first pass over the file by pieces: whether it is ASCII text (else it is read whole and
+// decoded as the rest), its break, its last byte and the breaks of each piece. False, the file
+// left to the whole reading, for any other text or a read error.
+bool TfichierCSV::ouvreParPieces(std::unique_ptr<QFile>& f)
+{
+    const qsizetype piece = taillePiece;
+    QByteArray tampon(piece, Qt::Uninitialized);
+    std::vector<std::array<qint64, 2>> sauts;
+    std::uint64_t hauts = 0;
+    qint64 total = 0;
+    // The break is sought as chercheFinDeLigne seeks it: the first one out of quotes, else the
+    // first of all.
+    qint64 premiere = -1;
+    bool trouvee = false;
+    bool dansGuillemets = false;
+    char premierCar = 0, secondCar = 0;
+    bool secondConnu = false;
+    char dernier = 0;
+    unsigned char debut[4] = {1, 1, 1, 1};
+    while (true) {
+        qsizetype lus = 0;
+        while (lus < piece) {
+            const qint64 n = f->read(tampon.data() + lus, piece - lus);
+            if (n < 0)
+                return false;
+            if (n == 0)
+                break;
+            lus += n;
+        }
+        if (lus == 0)
+            break;
+        const char* d = tampon.constData();
+        for (qsizetype i = 0; i < lus && total + i < 4; ++i)
+            debut[total + i] = static_cast<unsigned char>(d[i]);
+        qsizetype i = 0;
+        for (; i + 8 <= lus; i += 8) {
+            std::uint64_t mot;
+            std::memcpy(&mot, d + i, 8);
+            hauts |= mot;
+        }
+        for (; i < lus; ++i)
+            hauts |= static_cast<unsigned char>(d[i]);
+        if ((hauts & 0x8080808080808080ULL) != 0)
+            return false;
+        if (premiere >= 0 && !secondConnu && total == premiere + 1) {
+            secondCar = d[0];
+            secondConnu = true;
+        }
+        for (qsizetype k = 0; k < lus && !trouvee; ++k) {
+            const char c = d[k];
+            if (c == '"') {
+                dansGuillemets = !dansGuillemets;
+                continue;
+            }
+            if (c != '\r' && c != '\n')
+                continue;
+            if (premiere < 0 || !dansGuillemets) {
+                premiere = total + k;
+                premierCar = c;
+                secondConnu = k + 1 < lus;
+                secondCar = secondConnu ? d[k + 1] : 0;
+            }
+            trouvee = !dansGuillemets;
+        }
+        sauts.push_back({CompteOctet(d, d + lus, '\n'), CompteOctet(d, d + lus, '\r')});
+        dernier = d[lus - 1];
+        total += lus;
+        if (lus < piece)
+            break;
+    }
+    if (f->error() != QFileDevice::NoError)
+        return false;
+    // The NUL bytes of ASCII text in UTF-16: decoded whole.
+    if (total < 4 || debut[0] == 0 || debut[1] == 0 || debut[2] == 0 || debut[3] == 0)
+        return false;
+    octetParOctet_ = true;
+    texte_.clear();
+    flux_ = std::move(f);
+    tailleFlux_ = total;
+    piece_ = piece;
+    dernier_ = dernier;
+    sautsPieces_ = std::move(sauts);
+    octets_ = std::move(tampon);
+    octets_.resize(0);
+    base_ = 0;
+    dernierSaut_ = -1;
+    pos_ = 0;
+    breakPremier_ = u'\n';
+    breakSecond_ = 0;
+    if (premiere >= 0) {
+        breakPremier_ = static_cast<char16_t>(premierCar);
+        const char autre = premierCar == '\r' ? '\n' : '\r';
+        if (secondConnu && secondCar == autre)
+            breakSecond_ = static_cast<char16_t>(autre);
+    }
+    return true;
+}
+
+// n bytes of the file from `debut` on; a file that no longer holds them (shortened since the first
+// pass) cannot be read.
+void TfichierCSV::litPiece(qint64 debut, char* dans, qsizetype n)
+{
+    qsizetype lus = 0;
+    if (flux_->seek(debut)) {
+        while (lus < n) {
+            const qint64 k = flux_->read(dans + lus, n - lus);
+            if (k <= 0)
+                break;
+            lus += k;
+        }
+    }
+    if (lus < n)
+        throw EInOutError(QStringLiteral("The file cannot be read: %1").arg(flux_->errorString()));
+}
+
+// For a file read by pieces: the bytes held start at most at the reading position and hold the
+// line that starts there whole, with the byte after its break, or run to the end of the file.
+void TfichierCSV::assureLigne()
+{
+    // Every line that starts before the last break held, with a byte after it, is held whole:
+    // the lines of a piece are not sought twice.
+    if (!flux_ || pos_ >= tailleFlux_ || (pos_ >= base_ && pos_ <= dernierSaut_))
+        return;
+    if (pos_ < base_ || pos_ > base_ + octets_.size()) {
+        base_ = pos_;
+        octets_.resize(0);
+    } else if (pos_ - base_ >= piece_) {
+        // What was read goes: the room is taken again for the next piece.
+        const qsizetype garde = octets_.size() - (pos_ - base_);
+        std::memmove(octets_.data(), octets_.constData() + (pos_ - base_), static_cast<std::size_t>(garde));
+        octets_.resize(garde);
+        base_ = pos_;
+    }
+    qsizetype i = pos_ - base_;
+    while (true) {
+        const char* d = octets_.constData();
+        const qsizetype n = octets_.size();
+        while (i < n && d[i] != '\n' && d[i] != '\r')
+            ++i;
+        const qsizetype fin = base_ + n;
+        if (fin >= tailleFlux_) {
+            dernierSaut_ = tailleFlux_;
+            return;
+        }
+        if (i + 1 < n) {
+            qsizetype j = n - 2;
+            while (d[j] != '\n' && d[j] != '\r')
+                --j;
+            dernierSaut_ = base_ + j;
+            return;
+        }
+        const qsizetype ajout = std::min<qsizetype>(piece_, tailleFlux_ - fin);
+        octets_.resize(n + ajout);
+        litPiece(fin, octets_.data() + n, ajout);
+    }
+}
+
 void TfichierCSV::ouvreTexte(QString texte)
 {
     octetParOctet_ = false;
     octets_.clear();
+    flux_.reset();
+    base_ = 0;
     texte_ = std::move(texte);
     pos_ = 0;
     chercheFinDeLigne(reinterpret_cast<const char16_t*>(texte_.constData()));
@@ -199,6 +384,8 @@ void TfichierCSV::ouvreOctets(QByteArray octets)
 {
     octetParOctet_ = true;
     texte_.clear();
+    flux_.reset();
+    base_ = 0;
     octets_ = std::move(octets);
     pos_ = 0;
     chercheFinDeLigne(reinterpret_cast<const unsigned char*>(octets_.constData()));
@@ -237,14 +424,15 @@ template <class C> void TfichierCSV::chercheFinDeLigne(const C* d)
         breakSecond_ = autre;
 }
 
-// The end of the line that starts at pos_, and where the next one starts.
-template <class C> qsizetype TfichierCSV::finDeLigne(const C* d, qsizetype& suivante) const
+// The end of the line that starts at pos in d[0, n), and where the next one starts.
+template <class C>
+qsizetype TfichierCSV::finDeLigne(const C* d, qsizetype n, qsizetype pos, char16_t premier, char16_t second,
+                                  qsizetype& suivante)
 {
-    const qsizetype n = taille();
-    qsizetype i = pos_;
+    qsizetype i = pos;
     while (i < n && d[i] != u'\n' && d[i] != u'\r')
         ++i;
-    if (i < n && d[i] == breakPremier_ && breakSecond_ != 0 && i + 1 < n && d[i + 1] == breakSecond_)
+    if (i < n && d[i] == premier && second != 0 && i + 1 < n && d[i + 1] == second)
         suivante = i + 2;
     else
         suivante = i + 1;
@@ -258,57 +446,84 @@ QStringView TfichierCSV::litLigne()
     qsizetype suivante = 0;
     if (!octetParOctet_) {
         const QChar* d = texte_.constData();
-        const qsizetype fin = finDeLigne(reinterpret_cast<const char16_t*>(d), suivante);
+        const qsizetype fin = finDeLigne(reinterpret_cast<const char16_t*>(d), texte_.size(), pos_, breakPremier_,
+                                         breakSecond_, suivante);
         const QStringView ligne(d + pos_, fin - pos_);
         pos_ = suivante;
         return ligne;
     }
+    assureLigne();
     const auto* d = reinterpret_cast<const unsigned char*>(octets_.constData());
-    const qsizetype fin = finDeLigne(d, suivante);
-    ligne_.resize(fin - pos_);
+    const qsizetype debut = pos_ - base_;
+    const qsizetype fin = finDeLigne(d, octets_.size(), debut, breakPremier_, breakSecond_, suivante);
+    ligne_.resize(fin - debut);
     char16_t* l = reinterpret_cast<char16_t*>(ligne_.data());
-    for (qsizetype i = pos_; i < fin; ++i)
+    for (qsizetype i = debut; i < fin; ++i)
         *l++ = d[i];
-    pos_ = suivante;
+    pos_ = base_ + suivante;
     return ligne_;
 }
 
-int TfichierCSV::lignesRestantes(int plafond) const
+int TfichierCSV::lignesRestantes(int plafond)
 {
     const qsizetype t = taille();
-    auto derniere = [&](const auto* d, int n) {
-        if (n < plafond && pos_ < t && d[t - 1] != breakPremier_ &&
-            (breakSecond_ == 0 || d[t - 1] != breakSecond_))
+    auto derniere = [&](char16_t dernier, int n) {
+        if (n < plafond && pos_ < t && dernier != breakPremier_ && (breakSecond_ == 0 || dernier != breakSecond_))
             ++n;
         return n;
     };
     if (octetParOctet_) {
-        const char* d = octets_.constData();
-        const char* p = d + pos_;
-        const char* fin = d + t;
         const char cassure = static_cast<char>(breakPremier_);
+        qint64 n = 0;
+        const char* p = nullptr;
+        const char* fin = nullptr;
+        if (flux_) {
+            if (pos_ >= t)
+                return 0;
+            // The rest of the piece of the reading position, then the counts of the pieces after it.
+            const qint64 k = pos_ / piece_;
+            const qint64 finPiece = std::min<qint64>((k + 1) * piece_, tailleFlux_);
+            if (pos_ >= base_ && finPiece <= base_ + octets_.size()) {
+                p = octets_.constData() + (pos_ - base_);
+                fin = octets_.constData() + (finPiece - base_);
+            } else {
+                brouillon_.resize(finPiece - pos_);
+                litPiece(pos_, brouillon_.data(), brouillon_.size());
+                p = brouillon_.constData();
+                fin = p + brouillon_.size();
+            }
+            n = CompteOctet(p, fin, cassure);
+            const int colonne = cassure == '\n' ? 0 : 1;
+            for (auto j = static_cast<std::size_t>(k + 1); j < sautsPieces_.size() && n < plafond; ++j)
+                n += sautsPieces_[j][colonne];
+            return derniere(static_cast<unsigned char>(dernier_), static_cast<int>(std::min<qint64>(n, plafond)));
+        }
+        const char* d = octets_.constData();
+        p = d + pos_;
+        fin = d + t;
         // Counted a block at a time, rather than break after break, and only up to the ceiling.
         constexpr qsizetype bloc = qsizetype{1} << 16;
-        qint64 n = 0;
         while (n < plafond && p < fin) {
             const char* finBloc = p + std::min(bloc, static_cast<qsizetype>(fin - p));
             n += CompteOctet(p, finBloc, cassure);
             p = finBloc;
         }
-        return derniere(d, static_cast<int>(std::min<qint64>(n, plafond)));
+        return derniere(t > 0 ? static_cast<unsigned char>(d[t - 1]) : 0,
+                        static_cast<int>(std::min<qint64>(n, plafond)));
     }
     const auto* d = reinterpret_cast<const char16_t*>(texte_.constData());
     int n = 0;
     for (qsizetype i = pos_; i < t && n < plafond; ++i)
         n += d[i] == breakPremier_;
-    return derniere(d, n);
+    return derniere(t > 0 ? d[t - 1] : 0, n);
 }
 
-bool TfichierCSV::octetsRestants(const char*& debut, const char*& fin) const
+bool TfichierCSV::octetsRestants(const char*& debut, const char*& fin)
 {
     if (!octetParOctet_ || pos_ >= taille())
         return false;
-    debut = octets_.constData() + pos_;
+    assureLigne();
+    debut = octets_.constData() + (pos_ - base_);
     fin = octets_.constData() + octets_.size();
     return true;
 }

@@ -333,7 +333,9 @@ void RazDocument()
     // two columns of the document after it was replaced.
     for (TtabModeles* table : {&tabModeles, &tabModelesDefinis, &tabModelesGlb, &tabModelesGlbDefinis})
         for (auto& m : *table)
-            if (m)
+            if (m && m->ResiduStat)
+                m->ResiduStat->Raz();
+            else if (m)
                 m->ResiduStat = std::make_unique<TcalculStatistiqueResidu>();
     RemetGrandeursInternes();
     while (std::unique_ptr<Tsauvegarde> s = pileSauvegarde.Pop())

@@ -550,15 +550,39 @@ void TcalculStatistique::ClassesAutomatiques()
 // ---------------------------------------------------------------- TcalculStatistiqueResidu
 
 TcalculStatistiqueResidu::TcalculStatistiqueResidu()
-    : Residus(2049, 0.0), ResidusX(2049, 0.0), ResidusNS(2049, 0.0), ResidusXNS(2049, 0.0),
-      incertitudesY(2049, 0.0), incertitudesX(2049, 0.0)
+    : Residus(tailleInitiale, 0.0), ResidusX(tailleInitiale, 0.0), ResidusNS(tailleInitiale, 0.0),
+      ResidusXNS(tailleInitiale, 0.0), incertitudesY(tailleInitiale, 0.0), incertitudesX(tailleInitiale, 0.0)
 {
+}
+
+void TcalculStatistiqueResidu::Raz()
+{
+    if (remplis_) {
+        TVecteur* const vecteurs[] = {&Residus,    &ResidusX,      &ResidusNS,
+                                      &ResidusXNS, &incertitudesY, &incertitudesX};
+        for (TVecteur* v : vecteurs) {
+            if (v->capacity() > tailleInitiale)
+                TVecteur(tailleInitiale, 0.0).swap(*v);
+            else
+                v->assign(tailleInitiale, 0.0);
+        }
+        remplis_ = false;
+    }
+    FNbre = 0;
+    FNbreParam = 0;
+    StatOK = false;
+    avecIncertY = false;
+    avecIncertX = false;
+    sigma = 0;
+    t95 = 0;
+    ResiduSignificatif = false;
 }
 
 void TcalculStatistiqueResidu::FixeNbre(int valeur)
 {
     FNbre = std::max(valeur, 0);
     StatOK = FNbre > 2;
+    remplis_ = true;
     for (TVecteur* v : {&Residus, &ResidusNS}) {
         AgranditVecteur(*v, FNbre + 1);
     }
@@ -566,6 +590,7 @@ void TcalculStatistiqueResidu::FixeNbre(int valeur)
 
 void TcalculStatistiqueResidu::PrepareIncertitudes()
 {
+    remplis_ = true;
     // A long recording fitted without uncertainties takes no room for them.
     if (avecIncertY)
         AgranditVecteur(incertitudesY, FNbre + 1);

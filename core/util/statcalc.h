@@ -77,6 +77,11 @@ private:
 class TcalculStatistiqueResidu {
 public:
     TcalculStatistiqueResidu();
+    // Back to what a new one holds, in place: vectors of the first size keep their memory, longer
+    // ones give theirs back, and vectors no one sized since are left untouched. A new document
+    // resets every model's residuals: fresh memory for sixteen of them, or even a pass over
+    // memory they had not used for long, cost more than the rest of an empty document's reset.
+    void Raz();
 
     int FNbre = 0;
     int FNbreParam = 0;
@@ -105,6 +110,12 @@ public:
     // The statistics, the leverages taken from the abscissa of residual j at abscisses[j] (Nbre()
     // of them): a fit reads them where the page holds them, without a copy.
     void Calcul(const double* abscisses);
+
+private:
+    static constexpr std::size_t tailleInitiale = 2049;
+    // The vectors may hold values: whoever fills them sizes them first (FixeNbre,
+    // PrepareIncertitudes).
+    bool remplis_ = false;
 };
 
 class TStatistiqueDeuxVar {

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -124,5 +126,81 @@ TEST(LignesCSV, LignesRestantesDUneLongueTable)
         for (const int plafond :
              {std::numeric_limits<int>::max(), lignes + 1, lignes, lignes - 1, 7000, 1, 0})
             EXPECT_EQ(f.lignesRestantes(plafond), std::min(plafond, lignes)) << plafond;
+    }
+}
+
+// A long file of ASCII text is read by pieces: every line, look-back, count of the lines left and
+// in-place read of a line's bytes gives what the file held whole gives, whatever piece a line or
+// its two-byte break straddles; text of other bytes is still read whole.
+TEST(LignesCSV, LectureParPiecesCommeEnEntier)
+{
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    QByteArray longue = "a";
+    for (int j = 0; j < 150; ++j)
+        longue += "," + QByteArray::number(j * 1.25);
+    struct Cas {
+        QByteArray texte;
+        bool parPieces;
+    };
+    const Cas cas[] = {
+        {"t,x,y\n0,1.5,-2e-3\n2.08333333e-05,0.034619586,0.309523952\n3,4,5\n", true},
+        {"t;u\r\ns;V\r\n1,5;2,5\r\n3,25;-4\r\n\r\n7;8", true},
+        {"a,b\n\r1,2\n\r3,4\n\r", true},
+        {"a,b\r1,2\r3,4", true},
+        {"\"long\nname\",b\r\n1,2\r\n\"x\r\ny\",4\r\n", true},
+        {"\"a\nb\"", true},
+        {"x y\n15,887 24,651\n1 2\n", true},
+        {"# title\nt,x\n1,2\nfoo,bar\n3,4\n", true},
+        {"t,v\n" + longue + "\n" + longue + "\r\n", true},
+        {"t,x\n1,\xE9\n", false},
+        {"t,x\n1,\xC3\xA9\n", false},
+        {QByteArray("t\0,\0x\0\n\0", 10), false},
+    };
+    const QString nom = dossier.filePath(QStringLiteral("table.csv"));
+    const auto parcours = [&nom](bool& parPieces) {
+        std::vector<std::string> trace;
+        TfichierCSV f;
+        f.ouvre(nom);
+        parPieces = f.parPieces();
+        for (int i = 0; !f.fin() && i < 1000; ++i) {
+            trace.push_back(std::to_string(f.lignesRestantes(std::numeric_limits<int>::max())) + " " +
+                            std::to_string(f.lignesRestantes(2)));
+            const qsizetype position = f.position();
+            trace.push_back(f.litLigne().toString().toStdString());
+            if (i % 3 == 1) {
+                f.revientA(position);
+                trace.push_back(f.litLigne().toString().toStdString());
+            }
+            const char* debut = nullptr;
+            const char* fin = nullptr;
+            if (i % 2 == 0 && f.octetsRestants(debut, fin)) {
+                const char* finLigne = std::find_if(debut, fin, [](char c) { return c == '\r' || c == '\n'; });
+                trace.emplace_back(debut, finLigne);
+                f.passeA(f.apresLigne(finLigne));
+                trace.push_back(std::to_string(f.position()));
+            }
+        }
+        f.reouvre();
+        trace.push_back(f.litLigne().toString().toStdString());
+        return trace;
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.texte.toStdString());
+        QFile fichier(nom);
+        ASSERT_TRUE(fichier.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        fichier.write(c.texte);
+        fichier.close();
+        bool parPieces = true;
+        const auto precedents = TfichierCSV::FixeLectureParPieces(std::numeric_limits<qint64>::max(), 1);
+        const std::vector<std::string> attendue = parcours(parPieces);
+        EXPECT_FALSE(parPieces);
+        for (const qsizetype piece : {1, 2, 3, 5, 8, 64}) {
+            SCOPED_TRACE(piece);
+            TfichierCSV::FixeLectureParPieces(0, piece);
+            EXPECT_EQ(parcours(parPieces), attendue);
+            EXPECT_EQ(parPieces, c.parPieces);
+        }
+        TfichierCSV::FixeLectureParPieces(precedents.first, precedents.second);
     }
 }

@@ -416,6 +416,34 @@ TEST(StatCalc, Residus)
     r.ResidusX[0] = r.ResidusX[1] = r.ResidusX[2] = 0.5;
     r.Calcul(x);
     EXPECT_FALSE(r.ResiduSignificatif);
+
+    // Reset for a new document, after a long use then after a short one: what a new one holds,
+    // the long vector's room given back.
+    const TcalculStatistiqueResidu neuf;
+    for (const int nbre : {0, 3}) {
+        SCOPED_TRACE(nbre);
+        if (nbre > 0) {
+            r.FixeNbre(nbre);
+            r.Residus[1] = r.ResidusNS[2] = 0.5;
+        }
+        r.ResiduSignificatif = true;
+        r.Raz();
+        EXPECT_EQ(r.Nbre(), neuf.Nbre());
+        EXPECT_EQ(r.NbreParam(), neuf.NbreParam());
+        EXPECT_EQ(r.StatOK, neuf.StatOK);
+        EXPECT_EQ(r.avecIncertY, neuf.avecIncertY);
+        EXPECT_EQ(r.avecIncertX, neuf.avecIncertX);
+        EXPECT_EQ(r.sigma, neuf.sigma);
+        EXPECT_EQ(r.t95, neuf.t95);
+        EXPECT_EQ(r.ResiduSignificatif, neuf.ResiduSignificatif);
+        for (const auto membre :
+             {&TcalculStatistiqueResidu::Residus, &TcalculStatistiqueResidu::ResidusX,
+              &TcalculStatistiqueResidu::ResidusNS, &TcalculStatistiqueResidu::ResidusXNS,
+              &TcalculStatistiqueResidu::incertitudesY, &TcalculStatistiqueResidu::incertitudesX}) {
+            EXPECT_EQ(r.*membre, neuf.*membre);
+            EXPECT_LE((r.*membre).capacity(), neuf.Residus.capacity());
+        }
+    }
 }
 
 // Residuals taken from the ordinates and the model as the first sums read them give the very
