@@ -127,6 +127,31 @@ TEST_F(FourierPage, LowPassFilter)
     }
 }
 
+// The same line through a cut-off typed as a page constant and through the step of the times, each
+// changed after the column was computed: the column follows the transfer function it now has.
+TEST_F(FourierPage, LowPassFilterFollowsItsCutOffAndItsFrequencies)
+{
+    const double f1 = 1000.0 / 1024 * 4;
+    Signal(1024, [f1](double t) { return std::sin(2 * pi * f1 * t); });
+    const TcodeGrandeur fc = Donnee("fc", "Hz", Constante)->indexG;
+    tabPages[1]->ValeurConst[fc] = 10;
+    Memo({"g=FILTRE(y,1/(1+j*f/fc))"});
+    struct Cas {
+        double coupure, pas;
+    };
+    for (const Cas c : {Cas{10, 0.001}, Cas{40, 0.001}, Cas{40, 0.002}, Cas{10, 0.001}}) {
+        SCOPED_TRACE(testing::Message() << "cut-off " << c.coupure << " Hz, rows " << c.pas << " s apart");
+        tabPages[1]->ValeurConst[fc] = c.coupure;
+        Genere("t", [&c](int i) { return i * c.pas; });
+        RecalculP(*tabPages[1]);
+        const double f = f1 * 0.001 / c.pas;
+        const std::complex<double> H = 1.0 / (1.0 + std::complex<double>(0, f / c.coupure));
+        for (int i = 0; i < 1024; i += 41)
+            ASSERT_NEAR(Valeur("g", i), std::abs(H) * std::sin(2 * pi * f1 * i * 0.001 + std::arg(H)), 1e-9)
+                << i;
+    }
+}
+
 // The record of the spectrum tests on n rows 10 ms apart: u = 0.5 + 2 cos(2π·5t) + 0.3 sin(2π·13t)
 // + 0.1 t, a record of no whole number of periods.
 class FourierEnregistrement : public FourierPage {
@@ -173,6 +198,24 @@ TEST_F(FourierEnregistrement, TheIdentityFilterGivesTheColumnBackAtEveryLength)
                 ASSERT_NEAR(Valeur("h", i), u[static_cast<std::size_t>(i)], 1e-9 * echelle) << i;
             }
         }
+    }
+}
+
+// Times moved within the record, its ends kept, change how the rows are resampled and projected
+// back: the identity filter still gives each record's column back, whichever record came before.
+TEST_F(FourierEnregistrement, TheIdentityFilterFollowsTheTimesOfTheRows)
+{
+    Nouveau();
+    Enregistrement(1000);
+    Memo({"g=FILTRE(u,1)", "dg=g-u"});
+    const std::vector<double> u = Colonne("u");
+    const double echelle = std::max(Maximum(u), -*std::min_element(u.begin(), u.end()));
+    for (const int ligne : {500, 501, 20}) {
+        SCOPED_TRACE(testing::Message() << "time of row " << ligne << " moved");
+        tabPages[1]->ValeurVar[IndexGrandeur("t")][static_cast<std::size_t>(ligne)] += 0.004;
+        RecalculP(*tabPages[1]);
+        for (int i = 0; i < 1000; ++i)
+            ASSERT_NEAR(Valeur("dg", i), 0, 1e-9 * echelle) << i;
     }
 }
 
@@ -646,7 +689,8 @@ protected:
             }
         }
     }
-    void Document(double frequence, double coupure, int ligneChangee)
+    // ligneTemps: a row whose time comes a third of a step later.
+    void Document(double frequence, double coupure, int ligneChangee, int ligneTemps = -1)
     {
         RazDocument();
         InitialisationCompile();
@@ -654,10 +698,16 @@ protected:
                [=](double t) { return std::sin(2 * pi * frequence * t) + 0.3 * std::sin(2 * pi * 200 * t); });
         if (ligneChangee >= 0)
             tabPages[1]->ValeurVar[IndexGrandeur("y")][static_cast<std::size_t>(ligneChangee)] = 5;
+        if (ligneTemps >= 0)
+            DecaleTemps(ligneTemps);
         // The cut-off a parameter of the page, as typed in the table.
         const TcodeGrandeur fc = Donnee("fc", "Hz", Constante)->indexG;
         tabPages[1]->ValeurConst[fc] = coupure;
         Memo({"g=FILTRE(y,1/(1+j*f/fc))"});
+    }
+    static void DecaleTemps(int ligne)
+    {
+        tabPages[1]->ValeurVar[IndexGrandeur("t")][static_cast<std::size_t>(ligne)] += 0.0003;
     }
 };
 
@@ -668,6 +718,7 @@ TEST_F(FiltreSuivi, AFilteredColumnFollowsEveryChangeOfWhatItReads)
         std::function<void()> applique;
         double frequence, coupure;
         int ligne;
+        int ligneTemps = -1;
     };
     const Cas cas[] = {
         {"nothing", [] {}, 50, 100, -1},
@@ -694,10 +745,13 @@ TEST_F(FiltreSuivi, AFilteredColumnFollowsEveryChangeOfWhatItReads)
          50, 100, -1},
         {"the filtered column itself", [] { tabPages[1]->ValeurVar[IndexGrandeur("g")][10] = 0; }, 50, 100,
          -1},
+        // The rows are resampled onto the transform's times and projected back through them.
+        {"a time inside the record", [] { DecaleTemps(500); }, 50, 100, -1, 500},
+        {"the last time, and with it the frequency axis", [] { DecaleTemps(999); }, 50, 100, -1, 999},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.change);
-        Document(c.frequence, c.coupure, c.ligne);
+        Document(c.frequence, c.coupure, c.ligne, c.ligneTemps);
         const Etat frais = Lit();
         Document(50, 100, -1);
         c.applique();
