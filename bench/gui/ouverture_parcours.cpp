@@ -78,13 +78,7 @@ int main(int argc, char** argv)
     for (double d : durees)
         std::printf(" %.4f", d);
     std::printf("\n");
-    const Tpage& page = *tabPages[1];
-    for (int g = 0; g < NbreGrandeurs; ++g) {
-        double somme = 0;
-        for (int i = 0; i < page.nmes(); ++i)
-            somme += page.ValeurVar[static_cast<std::size_t>(g)][static_cast<std::size_t>(i)];
-        std::printf("%s %a\n", qPrintable(tabGrandeurs[g]->nom), somme);
-    }
+    ImprimeSommesColonnes();
     FermeCadreBanc(cadre);
     return 0;
 }

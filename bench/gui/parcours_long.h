@@ -3,6 +3,7 @@
 // timing script's), and what they use to drive the frame and time it.
 #include "cadre_banc.h"
 #include "graphwin/graphvar.h"
+#include "model/compile_page.h"
 #include "shell/tavmain.h"
 #include "shell/valeurs.h"
 
@@ -172,4 +173,17 @@ inline bool PrepareEnregistrementLong(TFTavinexoMain& cadre, const QString& tabl
     Enfant<QAbstractButton>(FgrapheVariab, "MajBtn")->click();
     Attend();
     return true;
+}
+
+// The sum of each quantity's column on page 1, to the bit: two builds that compute alike print the
+// same lines.
+inline void ImprimeSommesColonnes()
+{
+    const Tpage& page = *tabPages[1];
+    for (int g = 0; g < NbreGrandeurs; ++g) {
+        double somme = 0;
+        for (int i = 0; i < page.nmes(); ++i)
+            somme += page.ValeurVar[static_cast<std::size_t>(g)][static_cast<std::size_t>(i)];
+        std::printf("%s %a\n", qPrintable(tabGrandeurs[g]->nom), somme);
+    }
 }

@@ -72,13 +72,7 @@ int main(int argc, char** argv)
     }
     std::printf("%d rows, %d runs: reopen .tw3 %.4f s (cpu %.4f s), reopen .txml %.4f s (cpu %.4f s)\n",
                 lignes, tours, Mediane(dureeNatif), Mediane(cpuNatif), Mediane(dureeXml), Mediane(cpuXml));
-    const Tpage& page = *tabPages[1];
-    for (int g = 0; g < NbreGrandeurs; ++g) {
-        double somme = 0;
-        for (int i = 0; i < page.nmes(); ++i)
-            somme += page.ValeurVar[static_cast<std::size_t>(g)][static_cast<std::size_t>(i)];
-        std::printf("%s %a\n", qPrintable(tabGrandeurs[g]->nom), somme);
-    }
+    ImprimeSommesColonnes();
     FermeCadreBanc(cadre);
     return 0;
 }
