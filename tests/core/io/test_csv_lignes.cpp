@@ -155,7 +155,7 @@ TEST(LignesCSV, LectureParPiecesCommeEnEntier)
         {"t,v\n" + longue + "\n" + longue + "\r\n", true},
         {"t,x\n1,\xE9\n", false},
         {"t,x\n1,\xC3\xA9\n", false},
-        {QByteArray("t\0,\0x\0\n\0", 10), false},
+        {QByteArray("t\0,\0x\0\n\0", 8), false},
     };
     const QString nom = dossier.filePath(QStringLiteral("table.csv"));
     const auto parcours = [&nom](bool& parPieces) {
