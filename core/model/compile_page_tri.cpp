@@ -211,10 +211,10 @@ bool Tpage::Tri(bool annonce)
     if (!TriAfaire || sansTri)
         return false;
     AffecteVariableTri();
-    LibereAnnexesTri();
     std::vector<int> ordre;
     const bool bouge = OrdreTri(ordre);
     if (bouge) {
+        LibereAnnexesTri();
         TVecteur tampon;
         for (int k = 0; k < NbreGrandeurs; ++k) {
             const Tgrandeur* g = tabGrandeurs[k];
@@ -228,6 +228,13 @@ bool Tpage::Tri(bool annonce)
                     Permute(IncertVar[k], ordre, tampon);
             }
         }
+    } else {
+        // Rows in place keep their spectra and the times of the transformed samples: whatever
+        // computes a spectrum writes it again over them, and a followed filter sees the values
+        // it read change. The smoothed columns still go, as a sort always let them.
+        for (int k = 0; k < NbreGrandeurs; ++k)
+            if (tabGrandeurs[k]->genreG == Variable)
+                LibereLisseP(k);
     }
     TriAfaire = false;
     if (annonce && bouge && pageCourante >= 1 && pageCourante <= NbrePages &&

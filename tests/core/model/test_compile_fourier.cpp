@@ -748,6 +748,15 @@ TEST_F(FiltreSuivi, AFilteredColumnFollowsEveryChangeOfWhatItReads)
         // The rows are resampled onto the transform's times and projected back through them.
         {"a time inside the record", [] { DecaleTemps(500); }, 50, 100, -1, 500},
         {"the last time, and with it the frequency axis", [] { DecaleTemps(999); }, 50, 100, -1, 999},
+        // A sort that moves no row keeps the spectra the previous values made.
+        {"a time and a value, then a sort that moves no row",
+         [] {
+             DecaleTemps(500);
+             tabPages[1]->ValeurVar[IndexGrandeur("y")][321] = 5;
+             tabPages[1]->TriAfaire = true;
+             EXPECT_FALSE(tabPages[1]->Tri());
+         },
+         50, 100, 321, 500},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.change);
