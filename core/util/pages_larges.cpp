@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <limits>
 #include <mutex>
+#include <cstdint>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -17,6 +18,7 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#include <unistd.h>
 
 // Under a sanitizer the program's blocks come from the sanitizer's own allocator: the C library's
 // heaps hold none of them, and malloc_trim over heaps the library never set up has been seen to
@@ -48,6 +50,8 @@ namespace {
 
 #ifndef TAV_ALLOCATION_SANITISEE
 namespace {
+
+void libereBlocLong(void* p) noexcept;
 
 // The long blocks freed while a long work runs, kept for the next ones it asks for: a block taken
 // fresh from the system is cleared by it page by page, which cost an open or a compile of a long
@@ -108,7 +112,7 @@ public:
             total_ = 0;
         }
         for (int i = 0; i < nombre; ++i)
-            std::free(blocs[i].debut);
+            libereBlocLong(blocs[i].debut);
     }
 
 private:
@@ -215,12 +219,104 @@ void PrepareEcritureLongue(void* debut, std::size_t taille)
 #ifndef TAV_ALLOCATION_SANITISEE
 namespace {
 
-// A long block starts on a huge page, and every whole huge page it holds is advised: a block
-// merely advised wherever malloc put it kept a quarter of a column on ordinary pages at its two
-// ends. Its tail past the last whole huge page keeps the ordinary pages: a huge page mapped whole
-// for a few values would hold memory the block never uses.
+// A long block is mapped from the system on its own, starting on a huge page, and every whole huge
+// page it holds is advised: a block merely advised wherever malloc put it kept a quarter of a
+// column on ordinary pages at its two ends. Its tail past the last whole huge page keeps the
+// ordinary pages: a huge page mapped whole for a few values would hold memory the block never
+// uses. The C library served a long block from its heap whenever the heap had that much room
+// free, and there the block, once freed, stayed counted until the next return of the free memory.
+class TblocsMappes {
+public:
+    // The block of that size mapped on its own; nil when none could be, or when too many are held.
+    void* Mappe(std::size_t taille)
+    {
+        constexpr std::size_t large = std::size_t{2} << 20;
+        const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+        const std::size_t longueur = (taille + page - 1) / page * page;
+        {
+            const std::lock_guard verrou(garde_);
+            if (nombre_ == maximum)
+                return nullptr;
+        }
+        void* const brut = mmap(nullptr, longueur + large, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (brut == MAP_FAILED)
+            return nullptr;
+        const auto debutBrut = reinterpret_cast<std::uintptr_t>(brut);
+        const std::uintptr_t debut = (debutBrut + large - 1) / large * large;
+        if (debut > debutBrut)
+            munmap(brut, debut - debutBrut);
+        const std::uintptr_t fin = debut + longueur;
+        if (debutBrut + longueur + large > fin)
+            munmap(reinterpret_cast<void*>(fin), debutBrut + longueur + large - fin);
+        void* const p = reinterpret_cast<void*>(debut);
+        {
+            const std::lock_guard verrou(garde_);
+            if (nombre_ < maximum) {
+                blocs_[nombre_++] = {p, longueur};
+                madvise(p, taille / large * large, MADV_HUGEPAGE);
+                return p;
+            }
+        }
+        munmap(p, longueur);
+        return nullptr;
+    }
+
+    // The length of the mapping of p when it is one of these blocks, else 0.
+    std::size_t Taille(const void* p)
+    {
+        if (!Candidat(p))
+            return 0;
+        const std::lock_guard verrou(garde_);
+        for (int i = 0; i < nombre_; ++i)
+            if (blocs_[i].debut == p)
+                return blocs_[i].taille;
+        return 0;
+    }
+
+    // Unmaps p when it is one of these blocks.
+    bool Libere(void* p)
+    {
+        if (!Candidat(p))
+            return false;
+        std::size_t longueur = 0;
+        {
+            const std::lock_guard verrou(garde_);
+            for (int i = 0; i < nombre_; ++i)
+                if (blocs_[i].debut == p) {
+                    longueur = blocs_[i].taille;
+                    blocs_[i] = blocs_[--nombre_];
+                    break;
+                }
+        }
+        if (longueur == 0)
+            return false;
+        munmap(p, longueur);
+        return true;
+    }
+
+private:
+    // Only a pointer on a huge page's boundary can be one of them: the others free at no cost.
+    static bool Candidat(const void* p) { return (reinterpret_cast<std::uintptr_t>(p) & ((std::size_t{2} << 20) - 1)) == 0; }
+
+    struct Tbloc {
+        void* debut;
+        std::size_t taille;
+    };
+    // Each holds 4 MiB at least: beyond these the blocks come from malloc as they used to.
+    static constexpr int maximum = 4096;
+    std::mutex garde_;
+    std::array<Tbloc, maximum> blocs_{};
+    int nombre_ = 0;
+};
+
+constinit TblocsMappes blocsMappes;
+
 void* alloueLong(std::size_t taille)
 {
+#ifdef __GLIBC__
+    if (void* p = blocsMappes.Mappe(taille))
+        return p;
+#endif
     constexpr std::size_t large = std::size_t{2} << 20;
     void* p = nullptr;
     if (posix_memalign(&p, large, taille) != 0)
@@ -228,6 +324,22 @@ void* alloueLong(std::size_t taille)
     madvise(p, taille / large * large, MADV_HUGEPAGE);
     return p;
 }
+
+// Gives a block back, to the system when it was mapped on its own.
+void libereBlocLong(void* p) noexcept
+{
+    if (!blocsMappes.Libere(p))
+        std::free(p);
+}
+
+#ifdef __GLIBC__
+// The room a block holds.
+std::size_t tailleBlocLong(void* p) noexcept
+{
+    const std::size_t mappe = blocsMappes.Taille(p);
+    return mappe != 0 ? mappe : malloc_usable_size(p);
+}
+#endif
 
 } // namespace
 
@@ -252,11 +364,11 @@ void* operator new(std::size_t taille)
 void operator delete(void* p) noexcept
 {
     if (p != nullptr && blocsLibres.Actif()) {
-        const std::size_t taille = malloc_usable_size(p);
+        const std::size_t taille = tailleBlocLong(p);
         if (taille >= octetsPagesLarges && blocsLibres.Garde(p, taille))
             return;
     }
-    std::free(p);
+    libereBlocLong(p);
 }
 
 void operator delete(void* p, std::size_t taille) noexcept

@@ -83,6 +83,12 @@ protected:
         avecRecuit = false;
         uniteSIActive = false;
         angleEnDegre = false;
+        // The graphs give the models their colours; none is drawn here, so every model is black
+        // whatever colour an earlier fit gave its slot.
+        for (TtabModeles* table : {&tabModeles, &tabModelesDefinis, &tabModelesGlb, &tabModelesGlbDefinis})
+            for (auto& m : *table)
+                if (m)
+                    m->couleur = clBlack;
         x = Ajoute("x");
         y = Ajoute("y");
     }

@@ -112,6 +112,9 @@ protected:
         avecLevenberg = true;
         uniteSIActive = false;
         angleEnDegre = false;
+        // The filtered column and the spectra are those of the natural window over the rows alone.
+        typeFenetreFFT = 0;
+        avecZeroPadding = false;
         Ajoute("t", Variable, g_experimentale, "s");
         Ajoute("x", Variable, g_experimentale, "V");
         Ajoute("y", Variable, g_experimentale, "V");
@@ -135,6 +138,8 @@ protected:
     {
         FixeVueDocument(ancienneVue);
         avecLevenberg = false;
+        typeFenetreFFT = 0;
+        avecZeroPadding = false;
         DocumentVide::TearDown();
     }
 

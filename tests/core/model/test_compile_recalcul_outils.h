@@ -35,6 +35,7 @@ protected:
         modeChiffreSignif = 0;
         modeLatex = false;
         typeFenetreFFT = 0;
+        avecZeroPadding = false;
     }
 
     // An experimental Variable (or Constante) added to the document.

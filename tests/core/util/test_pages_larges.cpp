@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -112,6 +113,35 @@ TEST(PagesLarges, UneLongueColonneLibereeRendSaMemoire)
         ASSERT_GE(Residente(), avant + lignes * sizeof(double) / 2);
     }
     EXPECT_LT(Residente(), avant + lignes * sizeof(double) / 4);
+}
+
+// Also where the C library's heap has the room free (many small blocks freed below one still
+// held), a long column is memory of its own that goes back when freed: laid in the heap's room, it
+// stayed counted until the next return of the free memory.
+TEST(PagesLarges, UneLongueColonneNePrendPasLaPlaceLibreDuTas)
+{
+    if (sanitise)
+        GTEST_SKIP() << "the sanitizers allocate the blocks";
+    // The last block, laid after all the others, holds the heap's top above their room.
+    std::vector<void*> petits(6000);
+    for (void*& p : petits) {
+        p = std::malloc(4000);
+        std::memset(p, 1, 4000);
+    }
+    void* const bouchon = petits.back();
+    petits.pop_back();
+    for (void* p : petits)
+        std::free(p);
+    constexpr std::size_t lignes = 1000000;
+    const std::size_t avant = Residente();
+    {
+        TVecteur colonne(lignes, 2.0);
+        ASSERT_EQ(colonne[lignes - 1], 2.0);
+        EXPECT_GE(Residente(), avant + lignes * sizeof(double) / 2);
+    }
+    EXPECT_LT(Residente(), avant + lignes * sizeof(double) / 4);
+    std::free(bouchon);
+    RendMemoireLibre();
 }
 
 // While a long work runs, a long block freed serves the next one of its size: it comes with what
