@@ -92,6 +92,19 @@ std::size_t Residente()
     return champs.size() > 1 ? champs[1].toULongLong() * 4096 : 0;
 }
 
+// A column of a million rows counts in the resident memory while it lives and no longer once freed.
+void ColonneRendSaMemoire()
+{
+    constexpr std::size_t lignes = 1000000;
+    const std::size_t avant = Residente();
+    {
+        TVecteur colonne(lignes, 2.0);
+        ASSERT_EQ(colonne[lignes - 1], 2.0);
+        ASSERT_GE(Residente(), avant + lignes * sizeof(double) / 2);
+    }
+    EXPECT_LT(Residente(), avant + lignes * sizeof(double) / 4);
+}
+
 } // namespace
 
 // A long column freed goes back to the system at once, also after a larger block was freed (a
@@ -105,14 +118,7 @@ TEST(PagesLarges, UneLongueColonneLibereeRendSaMemoire)
         TVecteur grand(3000000, 1.0);
         ASSERT_EQ(grand[2999999], 1.0);
     }
-    constexpr std::size_t lignes = 1000000;
-    const std::size_t avant = Residente();
-    {
-        TVecteur colonne(lignes, 2.0);
-        ASSERT_EQ(colonne[lignes - 1], 2.0);
-        ASSERT_GE(Residente(), avant + lignes * sizeof(double) / 2);
-    }
-    EXPECT_LT(Residente(), avant + lignes * sizeof(double) / 4);
+    ColonneRendSaMemoire();
 }
 
 // Also where the C library's heap has the room free (many small blocks freed below one still
@@ -132,14 +138,7 @@ TEST(PagesLarges, UneLongueColonneNePrendPasLaPlaceLibreDuTas)
     petits.pop_back();
     for (void* p : petits)
         std::free(p);
-    constexpr std::size_t lignes = 1000000;
-    const std::size_t avant = Residente();
-    {
-        TVecteur colonne(lignes, 2.0);
-        ASSERT_EQ(colonne[lignes - 1], 2.0);
-        EXPECT_GE(Residente(), avant + lignes * sizeof(double) / 2);
-    }
-    EXPECT_LT(Residente(), avant + lignes * sizeof(double) / 4);
+    ColonneRendSaMemoire();
     std::free(bouchon);
     RendMemoireLibre();
 }
