@@ -1,12 +1,8 @@
 #include "util/fft_reechantillonnage.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
-#include <mutex>
 #include <vector>
 
 namespace {
@@ -54,7 +50,6 @@ bool tempsCroissants(const TVecteur& temps, int debut, int fin)
 // only until it no longer counts, and beside its last row.
 class TsystemeCyclique {
 public:
-    TsystemeCyclique() = default;
     TsystemeCyclique(double* diag, double* hors, int n) : diag_(diag), hors_(hors), n_(n) {}
 
     // False when the matrix is not safely positive definite (a row that no time reaches).
@@ -99,7 +94,8 @@ public:
         return pivotBord_ > 1e-14 * diag_[m] && std::isfinite(pivotBord_);
     }
 
-    // y holds the right-hand side and is work room; x gets the solution, apart from the factors.
+    // y holds the right-hand side and is work room; x gets the solution. x may be the room of
+    // the factors (hors): each is read before its place is written, and is lost.
     void resout(double* y, double* x) const
     {
         const int m = n_ - 1;
@@ -120,9 +116,9 @@ public:
     }
 
 private:
-    double* diag_ = nullptr;
-    double* hors_ = nullptr;
-    int n_ = 0;
+    double* diag_;
+    double* hors_;
+    int n_;
     std::vector<double> tete_;
     double wDernier_ = 0, pivotBord_ = 1;
 };
@@ -205,50 +201,6 @@ void secondMembre(const TVecteur& temps, int debut, int fin, int N, double P, do
     y[0] += bRetour;
 }
 
-// The system's factors depend on the times, N and P alone: a filtered column computed again after
-// an edit of its signal solves the same system for another grid. The last one factorised is kept
-// with the fingerprint of what it was made from; assembling and factorising it again cost more
-// than half of the way back from a long spectrum.
-using TcleProjection = std::array<std::uint64_t, 4>;
-
-TcleProjection CleProjection(const TVecteur& temps, int debut, int fin, int N, double P)
-{
-    TcleProjection voies{0x243F6A8885A308D3ULL, 0x13198A2E03707344ULL, 0xA4093822299F31D0ULL,
-                         0x082EFA98EC4E6C89ULL};
-    const auto melange = [](std::uint64_t& h, std::uint64_t x) {
-        h = (h ^ x) * 0x9E3779B97F4A7C15ULL;
-        h ^= h >> 29;
-    };
-    const auto mot = [](double x) {
-        std::uint64_t m;
-        std::memcpy(&m, &x, sizeof m);
-        return m;
-    };
-    // Four lanes, so that the multiplications of successive words overlap.
-    const double* t = temps.data() + debut;
-    const int n = fin - debut + 1;
-    int i = 0;
-    for (; i + 4 <= n; i += 4)
-        for (std::size_t l = 0; l < 4; ++l)
-            melange(voies[l], mot(t[i + static_cast<int>(l)]));
-    for (; i < n; ++i)
-        melange(voies[0], mot(t[i]));
-    melange(voies[1], static_cast<std::uint64_t>(n));
-    melange(voies[2], static_cast<std::uint64_t>(N));
-    melange(voies[3], mot(P));
-    return voies;
-}
-
-struct TfacteursProjection {
-    bool valides = false;
-    TcleProjection cle{};
-    TVecteur diag, hors;
-    TsystemeCyclique systeme;
-};
-
-std::mutex verrouFacteurs;
-TfacteursProjection facteursProjection;
-
 } // namespace
 
 bool ProjetteSurLignes(const TVecteur& temps, int debut, int fin, int N, double P,
@@ -263,40 +215,27 @@ bool ProjetteSurLignes(const TVecteur& temps, int debut, int fin, int N, double 
     for (std::size_t k = 0; k < grilles.size(); ++k)
         if (static_cast<int>(grilles[k]->size()) < N || static_cast<int>(sorties[k]->size()) < debut + n)
             return false;
-    const TcleProjection cle = CleProjection(temps, debut, fin, N, P);
-    const std::lock_guard verrou(verrouFacteurs);
-    TfacteursProjection& f = facteursProjection;
-    if (!f.valides || f.cle != cle) {
-        f.valides = false;
-        // The room of the factors before kept when it holds them: fresh memory costs its faults.
-        const auto taille = static_cast<std::size_t>(n);
-        if (f.diag.capacity() < taille || f.diag.capacity() > 2 * taille) {
-            TVecteur().swap(f.diag);
-            TVecteur().swap(f.hors);
-            ReserveVecteur(f.diag, taille);
-            ReserveVecteur(f.hors, taille);
-        }
-        f.diag.assign(taille, 0.0);
-        f.hors.assign(taille, 0.0);
-        double* const diag = f.diag.data();
-        double* const hors = f.hors.data();
-        parcourtGrille(temps, debut, fin, N, P, [&](int, int i, double a) {
-            const int r = i + 1 < n ? i + 1 : 0;
-            const double w0 = 1 - a;
-            diag[i] += w0 * w0;
-            diag[r] += a * a;
-            hors[i] += w0 * a;
-        });
-        f.systeme = TsystemeCyclique(diag, hors, n);
-        if (!f.systeme.factorise())
-            return false;
-        f.cle = cle;
-        f.valides = true;
-    }
-    for (std::size_t k = 0; k < grilles.size(); ++k) {
+    // The matrix in the room of `travail` and of the first output, the grids kept until it is
+    // found solvable.
+    double* const diag = travail.data();
+    double* const hors = sorties[0]->data() + debut;
+    std::fill_n(diag, n, 0.0);
+    std::fill_n(hors, n, 0.0);
+    parcourtGrille(temps, debut, fin, N, P, [&](int, int i, double a) {
+        const int r = i + 1 < n ? i + 1 : 0;
+        const double w0 = 1 - a;
+        diag[i] += w0 * w0;
+        diag[r] += a * a;
+        hors[i] += w0 * a;
+    });
+    TsystemeCyclique systeme(diag, hors, n);
+    if (!systeme.factorise())
+        return false;
+    // The first output holds the factors: its grid is solved last.
+    for (std::size_t k = grilles.size(); k-- > 0;) {
         double* y = grilles[k]->data();
         secondMembre(temps, debut, fin, N, P, y);
-        f.systeme.resout(y, sorties[k]->data() + debut);
+        systeme.resout(y, sorties[k]->data() + debut);
     }
     return true;
 }
