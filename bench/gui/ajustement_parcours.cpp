@@ -1,12 +1,14 @@
-// The fit of a long recording as the user makes it in the program: the frame made as at start,
-// offscreen; a comma CSV table t,x,y of 20 s at 48 kHz opened as File > Open does; the memo
-// v=diff(x,t), z=sqrt(x^2+y^2), s=lisse(x), w=filter(x,1/(1+j*f/1000)) compiled (F2); the graph
-// shown, its modelling panel opened, x=a*t^2+b*t+c typed and applied (Update), then fitted with
-// the Adjust button from the parameters as the program starts them. Each run times Adjust until
-// the event loop is idle again, the graph redrawn; the parameters go back to their start between
-// runs, and the CPU time the program still takes in the second after each is printed. The first
-// run is the user's (its columns are taken fresh); the medians are printed, with the CPU time of
-// the process, and the results to the bit.
+// The compilation and the fit of a long recording as the user makes them in the program: the frame
+// made as at start, offscreen, at the size it has in scripts/temps-parcours; a comma CSV table
+// t,x,y of 20 s at 48 kHz opened as File > Open does; the memo v=diff(x,t), z=sqrt(x^2+y^2),
+// s=lisse(x), w=filter(x,1/(1+j*f/1000)) typed in the Expressions sheet and compiled (F2), timed
+// once as the user meets it; the graph shown, its modelling panel opened, x=a*t^2+b*t+c typed and
+// applied (Update), then fitted with the Adjust button from the parameters as the program starts
+// them. Each run times Adjust until the program is idle as the script takes it (every thread, the
+// graph redrawn: AttendRepos); the parameters go back to their start between runs, and the CPU
+// time the program still takes in the second after each is printed. The first run is the user's
+// (its columns are taken fresh); the medians are printed, with the CPU time of the process, and
+// the results to the bit.
 //
 // Usage: ajustement_parcours [runs] [rows]; 5 runs of 10^6 rows unless given. Beside a profiler,
 // only the runs recorded: mkfifo CTL; TAV_PERF_CTL=CTL perf record --control fifo:CTL -D -1 -g
@@ -41,8 +43,9 @@ int main(int argc, char** argv)
     const int tours = processus.tours, lignes = processus.taille;
     if (processus.table.isEmpty())
         return 1;
-    CadreBanc<> banc;
-    if (!PrepareEnregistrementLong(*banc.cadre, processus.table))
+    CadreParcours<> banc;
+    TempsDebutParcours debut;
+    if (!PrepareEnregistrementLong(*banc.cadre, processus.table, &debut))
         return 1;
     Tpage& page = *tabPages[pageCourante];
     const auto depart = page.ValeurParam;
@@ -52,16 +55,17 @@ int main(int argc, char** argv)
     std::vector<double> durees, cpus;
     for (int tour = 0; tour < tours; ++tour) {
         page.ValeurParam = depart;
-        Attend();
+        AttendCalme();
         Chronometre([&] { ajuste->click(); }, durees, cpus);
         // What the program still does in the second after, as a user waits on it.
         std::printf("after: %.4f s cpu\n", CpuApres(1000));
     }
     std::printf("document changed before the fit: %d\n", avantModifie ? 1 : 0);
-    std::printf("%d rows, %d runs: Adjust %.4f s (cpu %.4f s); a=%.9g b=%.9g c=%.9g fitted %d\n", lignes,
-                tours, Mediane(durees), Mediane(cpus), page.ValeurParam[ParamNormal][1],
-                page.ValeurParam[ParamNormal][2], page.ValeurParam[ParamNormal][3],
-                page.ParamAjustes ? 1 : 0);
+    std::printf("compile (F2) %.4f s (cpu %.4f s)\n", debut.compilation[0], debut.cpuCompilation[0]);
+    std::printf(
+        "%d rows, %d runs: Adjust %.4f s (cpu %.4f s), the first %.4f s; a=%.9g b=%.9g c=%.9g fitted %d\n",
+        lignes, tours, Mediane(durees), Mediane(cpus), durees[0], page.ValeurParam[ParamNormal][1],
+        page.ValeurParam[ParamNormal][2], page.ValeurParam[ParamNormal][3], page.ParamAjustes ? 1 : 0);
     for (double d : durees)
         std::printf(" %.4f", d);
     std::printf("\n");

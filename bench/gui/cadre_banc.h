@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QSize>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -95,8 +96,10 @@ inline double Mediane(std::vector<double> v)
 }
 
 // The program's start around the frame (settings, compiler, the document view and the user given,
-// the windows), then the frame shown at 1280×800 and the loop left idle.
-inline std::unique_ptr<TFTavinexoMain> DemarreCadreBanc(TvueDocument& vue, TinterfaceUtilisateur& utilisateur)
+// the windows), then the frame shown at `taille` (an empty size leaves the frame at its own) and the
+// loop left idle.
+inline std::unique_ptr<TFTavinexoMain> DemarreCadreBanc(TvueDocument& vue, TinterfaceUtilisateur& utilisateur,
+                                                        QSize taille)
 {
     InitialiseTavutil(QCoreApplication::applicationFilePath());
     InitialiseEmplacementsOptions(QCoreApplication::applicationFilePath());
@@ -107,18 +110,20 @@ inline std::unique_ptr<TFTavinexoMain> DemarreCadreBanc(TvueDocument& vue, Tinte
     EnregistreFenetresProgramme();
     auto cadre = std::make_unique<TFTavinexoMain>(QStringList{QStringLiteral("/N")});
     CableProgramme(*cadre);
-    cadre->resize(1280, 800);
+    if (!taille.isEmpty())
+        cadre->resize(taille);
     cadre->show();
     Attend();
     return cadre;
 }
 
 // The frame of a benchmark with the user who answers it and the document view, started as the
-// program starts it; FermeCadreBanc closes it.
+// program starts it, 1280×800 unless given; FermeCadreBanc closes it.
 template <typename Utilisateur = UtilisateurBanc> struct CadreBanc {
+    explicit CadreBanc(QSize taille = QSize(1280, 800)) : cadre(DemarreCadreBanc(vue, utilisateur, taille)) {}
     Utilisateur utilisateur;
     TvueDocumentProgramme vue;
-    std::unique_ptr<TFTavinexoMain> cadre = DemarreCadreBanc(vue, utilisateur);
+    std::unique_ptr<TFTavinexoMain> cadre;
 };
 
 // The frame closed without a question, and what its start set undone.

@@ -1,11 +1,11 @@
-// Editing a long recording in its table as the user does in the program: the frame made as at
-// start, offscreen; a comma CSV table t,x,y of 20 s at 48 kHz opened as File > Open does; the memo
-// v=diff(x,t), z=sqrt(x^2+y^2), s=lisse(x), w=filter(x,1/(1+j*f/1000)) compiled (F2);
-// x=a*t^2+b*t+c fitted with the Adjust button; then, each run, in the table of values: a value typed
-// into a cell of x (the editor opened, the text typed, Return), a row selected and deleted (Delete,
-// Yes), the deletion cancelled (Edit > Cancel deletion). Each action is timed until the event loop
-// is idle again, with the CPU time of every thread of the process and what the program still takes
-// in the second after; the medians are printed, with the resident memory a row at the end.
+// Editing a long recording in its table as the user does in the program: the frame made as at start,
+// offscreen, at the size it has in scripts/temps-parcours; a comma CSV table t,x,y of 20 s at 48 kHz opened
+// as File > Open does; the memo v=diff(x,t), z=sqrt(x^2+y^2), s=lisse(x), w=filter(x,1/(1+j*f/1000)) compiled
+// (F2); x=a*t^2+b*t+c fitted with the Adjust button; then, each run, in the table of values: a value typed
+// into a cell of x (the editor opened, the text typed, Return), a row selected and deleted (Delete, Yes), the
+// deletion cancelled (Edit > Cancel deletion). Each action is timed until the program is idle as the script
+// takes it (every thread: AttendRepos), with the CPU time of every thread of the process and what the program
+// still takes in the second after; the medians are printed, with the resident memory a row at the end.
 //
 // Usage: edition_parcours [runs] [rows]; 5 runs of 10^6 rows unless given; then saved as .tw3 and
 // .txml and both reopened, for the memory. With TAV_FIN_SANS_LIBERER set it ends without freeing
@@ -61,21 +61,21 @@ int main(int argc, char** argv)
     const int tours = processus.tours, lignes = processus.taille;
     if (processus.table.isEmpty())
         return 1;
-    CadreBanc<UtilisateurOui> banc;
+    CadreParcours<UtilisateurOui> banc;
     auto& cadre = banc.cadre;
     const double residentDebut = ResidentOctets();
     if (!PrepareEnregistrementLong(*cadre, processus.table))
         return 1;
     Enfant<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
-    Attend();
+    AttendCalme();
 
     // The table of values in front, as Window > Physical quantities and its first sheet show it.
     Enfant<QAction>(cadre.get(), "GrandeursBtn")->trigger();
-    Attend();
+    AttendCalme();
     Enfant<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Enfant<QWidget>(FValeurs, "VariabSheet"));
     auto* grille = Enfant<QTableView>(FValeurs, "gridVariab");
     grille->setFocus();
-    Attend();
+    AttendCalme();
     auto* annule = Enfant<QAction>(cadre.get(), "RestaurerItem");
     auto* menuEdition = Enfant<QMenu>(cadre.get(), "MenuEdition");
 
@@ -87,8 +87,8 @@ int main(int argc, char** argv)
         return CpuApres(1000);
     };
     for (int tour = 0; tour < tours; ++tour) {
-        // A value typed into row 20 of x: the editor opened on the cell, the text, Return.
-        const QModelIndex cellule = grille->model()->index(20, 1);
+        // A value typed into row 10 of x: the editor opened on the cell, the text, Return.
+        const QModelIndex cellule = grille->model()->index(10, 1);
         grille->setCurrentIndex(cellule);
         grille->edit(cellule);
         Attend();
@@ -100,11 +100,9 @@ int main(int argc, char** argv)
         editeur->setText(QString::number(1.5 + tour));
         const double apresEdition = mesure([&] { Touche(editeur, Qt::Key_Return); }, dureeEdition, cpuEdition);
 
-        // Row 30 selected by its cells, Delete, Yes.
+        // Row 12 selected by a click on its number, Delete, Yes.
         grille->setFocus();
-        grille->selectionModel()->select(
-            QItemSelection(grille->model()->index(30, 0), grille->model()->index(30, 1)),
-            QItemSelectionModel::ClearAndSelect);
+        grille->selectRow(12);
         const int avant = tabPages[pageCourante]->nmes();
         const double apresSuppression =
             mesure([&] { Touche(grille, Qt::Key_Delete); }, dureeSuppression, cpuSuppression);
@@ -130,15 +128,15 @@ int main(int argc, char** argv)
     const QString natif = processus.maison.filePath(QStringLiteral("long.tw3"));
     const QString xml = processus.maison.filePath(QStringLiteral("long.txml"));
     cadre->EnregistreFichier(TformatEcriture::tw3, natif);
-    Attend();
+    AttendCalme();
     cadre->EnregistreFichier(TformatEcriture::txml, xml);
-    Attend();
+    AttendCalme();
     modifDonnees = false;
-    if (!cadre->LitFichier(natif, false, false) || !(Attend(), cadre->LitFichier(xml, false, false))) {
+    if (!cadre->LitFichier(natif, false, false) || !(AttendCalme(), cadre->LitFichier(xml, false, false))) {
         std::fprintf(stderr, "the saved documents were not reopened\n");
         return 1;
     }
-    Attend();
+    AttendCalme();
     std::printf("%d rows, %d runs: edit %.4f s (cpu %.4f s), delete %.4f s (cpu %.4f s), undo %.4f s "
                 "(cpu %.4f s); memory %.0f bytes a row after the edits, %.0f after the saves and reopenings, "
                 "%.0f in all\n",

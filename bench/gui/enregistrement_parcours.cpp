@@ -1,12 +1,12 @@
-// Saving a long recording as the user saves it in the program: the frame made as at start,
-// offscreen; a comma CSV table t,x,y of 20 s at 48 kHz opened as File > Open does; the memo
-// v=diff(x,t), z=sqrt(x^2+y^2), s=lisse(x), w=filter(x,1/(1+j*f/1000)) compiled (F2); x=a*t^2+b*t+c
-// fitted with the Adjust button; then, each run, a value typed into the grid's first row (the
-// document changed), File > Save (the native file beside the table) and Save as into the XML
-// format (the frame's own road once the dialog answered). Each save is timed until the event loop
-// is idle again, with the CPU time of every thread of the process and what the program still takes
-// in the 4 s after, when an autosave left for the user's pause
-// would be written; the medians are printed.
+// Saving a long recording as the user saves it in the program: the frame made as at start, offscreen, at the
+// size it has in scripts/temps-parcours; a comma CSV table t,x,y of 20 s at 48 kHz opened as File > Open
+// does; the memo v=diff(x,t), z=sqrt(x^2+y^2), s=lisse(x), w=filter(x,1/(1+j*f/1000)) compiled (F2);
+// x=a*t^2+b*t+c fitted with the Adjust button; then, each run, a value typed into the grid's first row (the
+// document changed), File > Save (the native file beside the table) and Save as into the XML format right
+// after, the document unchanged since (the frame's own road once the dialog answered). Each save is timed
+// until the program is idle as the script takes it (every thread, the file there: AttendRepos), with the CPU
+// time of every thread of the process and what the program still takes in the 4 s after, when an autosave
+// left for the user's pause would be written; the medians are printed.
 //
 // Usage: enregistrement_parcours [runs] [rows]; 5 runs of 10^6 rows unless given. Beside a
 // profiler, only the saves recorded: mkfifo CTL; TAV_PERF_CTL=CTL perf record --control fifo:CTL
@@ -46,20 +46,21 @@ int main(int argc, char** argv)
     const QString xml = processus.maison.filePath(QStringLiteral("long.txml"));
     if (table.isEmpty())
         return 1;
-    CadreBanc<> banc;
+    CadreParcours<> banc;
     auto& cadre = banc.cadre;
     if (!PrepareEnregistrementLong(*cadre, table))
         return 1;
     Enfant<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
-    Attend();
+    AttendCalme();
 
     auto* enregistre = Enfant<QAction>(cadre.get(), "FileSaveItem");
     const int colonneX = IndexNom(QStringLiteral("x"));
     std::vector<double> cpuNatif, cpuXml, dureeNatif, dureeXml;
-    // One save until the loop is idle again: its wall time and the CPU time of every thread.
+    // One save until the program is idle and the file there: its wall time and the CPU time of
+    // every thread.
     const auto mesure = [&](const std::function<void()>& sauve, std::vector<double>& durees,
-                            std::vector<double>& cpus) {
-        Chronometre(sauve, durees, cpus);
+                            std::vector<double>& cpus, const QString& fichier) {
+        Chronometre(sauve, durees, cpus, [&] { return QFile::exists(fichier); });
         return CpuApres(4000);
     };
     // A change as the user's: the document modified, its autosave left for the next pause (as a
@@ -75,12 +76,11 @@ int main(int argc, char** argv)
         // The next Save goes to the native file beside the table.
         NomFichierData = table;
         change();
-        Attend();
-        const double apresNatif = mesure([&] { enregistre->trigger(); }, dureeNatif, cpuNatif);
-        change();
-        Attend();
-        const double apresXml = mesure([&] { cadre->EnregistreFichier(TformatEcriture::txml, xml); },
-                                       dureeXml, cpuXml);
+        AttendCalme();
+        const double apresNatif = mesure([&] { enregistre->trigger(); }, dureeNatif, cpuNatif, natif);
+        // Saved as XML right after, the document unchanged since, as the user's next step.
+        const double apresXml =
+            mesure([&] { cadre->EnregistreFichier(TformatEcriture::txml, xml); }, dureeXml, cpuXml, xml);
         std::printf("run %d: save .tw3 %.4f s (cpu %.4f s, after %.4f), save .txml %.4f s (cpu %.4f s, "
                     "after %.4f)\n",
                     tour, dureeNatif.back(), cpuNatif.back(), apresNatif, dureeXml.back(), cpuXml.back(),

@@ -1,8 +1,10 @@
 // Opening a long recording as the user opens it in the program: the frame made as at start,
-// offscreen; a comma CSV table t,x,y of 20 s at 48 kHz opened as File > Open does once its dialog
-// answered. Each run times the open until the event loop is idle again, the windows shown, with
-// the CPU time of every thread of the process; between runs the document goes as File > New takes
-// it. Beside it, the same bytes read into three columns by a plain std::from_chars loop; the
+// offscreen, at the size it has in scripts/temps-parcours; a comma CSV table t,x,y of 20 s at
+// 48 kHz opened as File > Open does once its dialog answered. Each run times the open until the
+// program is idle as the script takes it (every thread, the windows shown: AttendRepos), with the
+// CPU time of every thread of the process; between runs the document goes as File > New takes it.
+// The first run is the user's, in a program that has not read a table yet; it is printed beside
+// the median. Beside it, the same bytes read into three columns by a plain std::from_chars loop; the
 // medians are printed, with a sum of each column to the bit.
 //
 // Usage: ouverture_parcours [runs] [rows]; 5 runs of 10^6 rows unless given. Beside a profiler,
@@ -58,13 +60,13 @@ int main(int argc, char** argv)
     const QString& table = processus.table;
     if (table.isEmpty())
         return 1;
-    CadreBanc<> banc;
+    CadreParcours<> banc;
     auto& cadre = banc.cadre;
 
     std::vector<double> durees, cpus, boucles;
     for (int tour = 0; tour < tours; ++tour) {
         cadre->PrepareNouveauDocument();
-        Attend();
+        AttendCalme();
         boucles.push_back(LectureBoucle(table, lignes));
         bool lu = false;
         Chronometre([&] { lu = cadre->LitFichier(table, false, false); }, durees, cpus);
@@ -73,8 +75,11 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    std::printf("%d rows, %d runs: open %.4f s (cpu %.4f s), from_chars loop %.4f s, ratio %.2f\n", lignes,
-                tours, Mediane(durees), Mediane(cpus), Mediane(boucles), Mediane(durees) / Mediane(boucles));
+    std::printf(
+        "%d rows, %d runs: open %.4f s (cpu %.4f s), the first %.4f s (cpu %.4f s), from_chars loop %.4f s, "
+        "ratio %.2f\n",
+        lignes, tours, Mediane(durees), Mediane(cpus), durees[0], cpus[0], Mediane(boucles),
+        Mediane(durees) / Mediane(boucles));
     for (double d : durees)
         std::printf(" %.4f", d);
     std::printf("\n");

@@ -17,8 +17,9 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QObject>
-#include <QTextEdit>
 #include <QString>
+#include <QTabWidget>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -118,18 +119,64 @@ inline void Profileur(bool actif)
     std::fflush(controle);
 }
 
-// One action timed until the event loop is idle again: its wall time and the CPU time of every
-// thread of the process, beside a profiler only it recorded.
-inline void Chronometre(const std::function<void()>& action, std::vector<double>& durees, std::vector<double>& cpus)
+// The frame of a benchmark of the long recording, at the size the timing script's window has: the
+// frame's own, which no window manager maximises there.
+template <typename Utilisateur = UtilisateurBanc> struct CadreParcours : CadreBanc<Utilisateur> {
+    CadreParcours() : CadreBanc<Utilisateur>(QSize()) {}
+};
+
+// The end of an action as scripts/temps-parcours takes it in the running program: the CPU time of
+// every thread of the process read every 20 ms, the action ends with the last step in which it ran
+// more than 10 ms, once it ran less for 0.5 s on end and `fini` holds (what the action makes is
+// there). The loop runs meanwhile, so that timers, queued calls and drawing go on as for the user,
+// and threads the action left working are waited for. Gives the end in `montre`'s seconds.
+inline double AttendRepos(const QElapsedTimer& montre, double cpuDebut,
+                          const std::function<bool()>& fini = {})
+{
+    constexpr double occupe = 10e-3;
+    constexpr double calme = 0.5;
+    double precedent = cpuDebut, dernierOccupe = 0, calmeDepuis = 0;
+    QEventLoop boucle;
+    QTimer pas;
+    pas.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&pas, &QTimer::timeout, &boucle, [&] {
+        const double cpu = CpuProcessus();
+        const double maintenant = montre.nsecsElapsed() * 1e-9;
+        if (cpu - precedent > occupe) {
+            dernierOccupe = maintenant;
+            calmeDepuis = maintenant;
+        }
+        precedent = cpu;
+        if (maintenant - calmeDepuis >= calme && (!fini || fini()))
+            boucle.quit();
+    });
+    pas.start(20);
+    boucle.exec();
+    return dernierOccupe;
+}
+
+// Until the program is idle as the script waits for it between two actions.
+inline void AttendCalme(const std::function<bool()>& fini = {})
+{
+    QElapsedTimer montre;
+    montre.start();
+    AttendRepos(montre, CpuProcessus(), fini);
+}
+
+// One action timed as scripts/temps-parcours times it (AttendRepos): its wall time and the CPU time
+// of every thread of the process until then, the half second of calm included as the script counts
+// it, beside a profiler only it recorded.
+inline void Chronometre(const std::function<void()>& action, std::vector<double>& durees,
+                        std::vector<double>& cpus, const std::function<bool()>& fini = {})
 {
     QElapsedTimer montre;
     const double cpu = CpuProcessus();
     montre.start();
     Profileur(true);
     action();
-    Attend();
+    const double duree = AttendRepos(montre, cpu, fini);
     Profileur(false);
-    durees.push_back(montre.nsecsElapsed() * 1e-9);
+    durees.push_back(duree);
     cpus.push_back(CpuProcessus() - cpu);
 }
 
@@ -143,26 +190,40 @@ inline double CpuApres(int ms)
     return CpuProcessus() - cpu;
 }
 
-// The user's road up to the fit: the recording `table` opened as File > Open does, the memo compiled
-// with F2, the graph shown and the parabola typed as its model (Update pressed). False, with a word
-// on stderr, when a step did not come.
-inline bool PrepareEnregistrementLong(TFTavinexoMain& cadre, const QString& table)
+// The times of the road's first two actions, each taken once as the timing script takes it.
+struct TempsDebutParcours {
+    std::vector<double> ouverture, cpuOuverture, compilation, cpuCompilation;
+};
+
+// The user's road up to the fit: the recording `table` opened as File > Open does, the memo typed
+// in the Expressions sheet and compiled with F2, the graph shown and the parabola typed as its
+// model (Update pressed); the open and the compilation timed into `temps`. False, with a word on
+// stderr, when a step did not come.
+inline bool PrepareEnregistrementLong(TFTavinexoMain& cadre, const QString& table,
+                                      TempsDebutParcours* temps = nullptr)
 {
-    if (!cadre.LitFichier(table, false, false) || pageCourante != 1) {
+    TempsDebutParcours ignores;
+    TempsDebutParcours& t = temps != nullptr ? *temps : ignores;
+    bool lu = false;
+    Chronometre([&] { lu = cadre.LitFichier(table, false, false); }, t.ouverture, t.cpuOuverture);
+    if (!lu || pageCourante != 1) {
         std::fprintf(stderr, "the table was not opened\n");
         return false;
     }
-    Attend();
 
     Enfant<QAction>(&cadre, "GrandeursBtn")->trigger();
-    Attend();
-    FValeurs->FixeLignesMemo({QStringLiteral("v=diff(x,t)"), QStringLiteral("z=sqrt(x^2+y^2)"),
-                              QStringLiteral("s=lisse(x)"), QStringLiteral("w=filter(x,1/(1+j*f/1000))")});
-    Touche(Enfant<QTextEdit>(FValeurs, "Memo"), Qt::Key_F2);
-    Attend();
+    AttendCalme();
+    Enfant<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Enfant<QWidget>(FValeurs, "ExpSheet"));
+    auto* memo = Enfant<QTextEdit>(FValeurs, "Memo");
+    memo->setFocus();
+    // As typed: the change is the user's, not a document's memo being shown.
+    memo->setPlainText(
+        QStringLiteral("v=diff(x,t)\nz=sqrt(x^2+y^2)\ns=lisse(x)\nw=filter(x,1/(1+j*f/1000))\n"));
+    AttendCalme();
+    Chronometre([&] { Touche(memo, Qt::Key_F2); }, t.compilation, t.cpuCompilation);
 
     Enfant<QAction>(&cadre, "GrapheBtn")->trigger();
-    Attend();
+    AttendCalme();
     if (FgrapheVariab == nullptr) {
         std::fprintf(stderr, "no graph window\n");
         return false;
@@ -171,7 +232,7 @@ inline bool PrepareEnregistrementLong(TFTavinexoMain& cadre, const QString& tabl
         Enfant<QAction>(FgrapheVariab, "ModeleBtn")->trigger();
     Enfant<QTextEdit>(FgrapheVariab, "memoModele")->setPlainText(QStringLiteral("x=a*t^2+b*t+c"));
     Enfant<QAbstractButton>(FgrapheVariab, "MajBtn")->click();
-    Attend();
+    AttendCalme();
     return true;
 }
 

@@ -1,11 +1,12 @@
-// Opening again the documents a long recording was saved into, as the user opens them in the
-// program: the frame made as at start, offscreen; a comma CSV table t,x,y of 20 s at 48 kHz opened
-// as File > Open does; the memo v=diff(x,t), z=sqrt(x^2+y^2), s=lisse(x), w=filter(x,1/(1+j*f/1000))
-// compiled (F2); x=a*t^2+b*t+c fitted with the Adjust button; saved with File > Save beside the
-// table, then as XML. Each run opens the native document, then the XML one, as File > Open does
-// once its dialog answered (each replaces the other, kept until the file is read), and times each
-// open until the event loop is idle again, with the CPU time of every thread of the process; the
-// medians are printed, with a sum of each column of the document last read, to the bit.
+// Opening again the documents a long recording was saved into, as the user opens them in the program: the
+// frame made as at start, offscreen, at the size it has in scripts/temps-parcours; a comma CSV table t,x,y of
+// 20 s at 48 kHz opened as File > Open does; the memo v=diff(x,t), z=sqrt(x^2+y^2), s=lisse(x),
+// w=filter(x,1/(1+j*f/1000)) compiled (F2); x=a*t^2+b*t+c fitted with the Adjust button; saved with File >
+// Save beside the table, then as XML. Each run opens the native document, then the XML one, as File > Open
+// does once its dialog answered (each replaces the other, kept until the file is read), and times each open
+// until the program is idle as the script takes it (every thread: AttendRepos), with the CPU time of every
+// thread of the process; the medians are printed, with a sum of each column of the document last read, to the
+// bit.
 //
 // Usage: reouverture_parcours [runs] [rows]; 5 runs of 10^6 rows unless given. Beside a profiler,
 // only the opens recorded: mkfifo CTL; TAV_PERF_CTL=CTL perf record --control fifo:CTL -D -1 -g
@@ -31,16 +32,16 @@ int main(int argc, char** argv)
     const QString xml = processus.maison.filePath(QStringLiteral("long.txml"));
     if (table.isEmpty())
         return 1;
-    CadreBanc<> banc;
+    CadreParcours<> banc;
     auto& cadre = banc.cadre;
     if (!PrepareEnregistrementLong(*cadre, table))
         return 1;
     Enfant<QAbstractButton>(FgrapheVariab, "AjusteBtn")->click();
-    Attend();
+    AttendCalme();
     Enfant<QAction>(cadre.get(), "FileSaveItem")->trigger();
-    Attend();
+    AttendCalme();
     cadre->EnregistreFichier(TformatEcriture::txml, xml);
-    Attend();
+    AttendCalme();
     if (!QFile::exists(natif) || !QFile::exists(xml)) {
         std::fprintf(stderr, "the documents were not saved\n");
         return 1;
@@ -58,7 +59,7 @@ int main(int argc, char** argv)
     };
     const auto ouvreSansMesure = [&](const QString& nom) {
         cadre->LitFichier(nom, true, false);
-        Attend();
+        AttendCalme();
     };
     for (int tour = 0; tour < tours; ++tour) {
         if (seul.isEmpty() || seul == "tw3")
