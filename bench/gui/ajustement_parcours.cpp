@@ -1,14 +1,14 @@
-// The compilation and the fit of a long recording as the user makes them in the program: the frame
-// made as at start, offscreen, at the size it has in scripts/temps-parcours; a comma CSV table
-// t,x,y of 20 s at 48 kHz opened as File > Open does; the memo v=diff(x,t), z=sqrt(x^2+y^2),
-// s=lisse(x), w=filter(x,1/(1+j*f/1000)) typed in the Expressions sheet and compiled (F2), timed
-// once as the user meets it; the graph shown, its modelling panel opened, x=a*t^2+b*t+c typed and
-// applied (Update), then fitted with the Adjust button from the parameters as the program starts
-// them. Each run times Adjust until the program is idle as the script takes it (every thread, the
-// graph redrawn: AttendRepos); the parameters go back to their start between runs, and the CPU
-// time the program still takes in the second after each is printed. The first run is the user's
-// (its columns are taken fresh); the medians are printed, with the CPU time of the process, and
-// the results to the bit.
+// The compilation and the fit of a long recording as the user makes them in the program: the frame made as at
+// start, offscreen, at the size it has in scripts/temps-parcours; a comma CSV table t,x,y of 20 s at 48 kHz
+// opened as File > Open does; the memo v=diff(x,t), z=sqrt(x^2+y^2), s=lisse(x), w=filter(x,1/(1+j*f/1000))
+// typed in the Expressions sheet and compiled (F2), timed once as the user meets it; the graph shown, its
+// modelling panel opened, x=a*t^2+b*t+c typed and applied (Update), then fitted with the Adjust button from
+// the parameters as the program starts them. Each run times Adjust until the program is idle as the script
+// takes it (every thread, the graph redrawn: AttendRepos); the parameters go back to their start between
+// runs, and the CPU time the program still takes in the second after each is printed. The first run takes its
+// columns fresh; the medians are printed, with the CPU time of the process, and the results to the bit. The
+// compilation reads as the user's time; the fit's is scripts/temps-parcours's (the model typed key by key
+// there, the fit often costs a fraction of the first run here), which this profiles.
 //
 // Usage: ajustement_parcours [runs] [rows]; 5 runs of 10^6 rows unless given. Beside a profiler,
 // only the runs recorded: mkfifo CTL; TAV_PERF_CTL=CTL perf record --control fifo:CTL -D -1 -g

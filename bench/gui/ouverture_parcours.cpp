@@ -1,11 +1,12 @@
-// Opening a long recording as the user opens it in the program: the frame made as at start,
-// offscreen, at the size it has in scripts/temps-parcours; a comma CSV table t,x,y of 20 s at
-// 48 kHz opened as File > Open does once its dialog answered. Each run times the open until the
-// program is idle as the script takes it (every thread, the windows shown: AttendRepos), with the
-// CPU time of every thread of the process; between runs the document goes as File > New takes it.
-// The first run is the user's, in a program that has not read a table yet; it is printed beside
-// the median. Beside it, the same bytes read into three columns by a plain std::from_chars loop; the
-// medians are printed, with a sum of each column to the bit.
+// Opening a long recording as the user opens it in the program: the frame made as at start, offscreen, at the
+// size it has in scripts/temps-parcours; a comma CSV table t,x,y of 20 s at 48 kHz opened as File > Open does
+// once its dialog answered. Each run times the open until the program is idle as the script takes it (every
+// thread, the windows shown: AttendRepos), with the CPU time of every thread of the process; between runs the
+// document goes as File > New takes it. The first run is the user's, in a program that has not read a table
+// yet; it is printed beside the median. This profiles the open; the user's time, the Open dialog's road
+// included, is scripts/temps-parcours's: the figures here read about a third less. Beside it, the same bytes
+// read into three columns by a plain std::from_chars loop; the medians are printed, with a sum of each column
+// to the bit.
 //
 // Usage: ouverture_parcours [runs] [rows]; 5 runs of 10^6 rows unless given. Beside a profiler,
 // only the opens recorded: mkfifo CTL; TAV_PERF_CTL=CTL perf record --control fifo:CTL -D -1 -g

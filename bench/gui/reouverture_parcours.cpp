@@ -6,7 +6,8 @@
 // does once its dialog answered (each replaces the other, kept until the file is read), and times each open
 // until the program is idle as the script takes it (every thread: AttendRepos), with the CPU time of every
 // thread of the process; the medians are printed, with a sum of each column of the document last read, to the
-// bit.
+// bit. This profiles the reopenings; the user's time, through the Open dialog, is scripts/temps-parcours's:
+// the figures here read about a third less.
 //
 // Usage: reouverture_parcours [runs] [rows]; 5 runs of 10^6 rows unless given. Beside a profiler,
 // only the opens recorded: mkfifo CTL; TAV_PERF_CTL=CTL perf record --control fifo:CTL -D -1 -g
@@ -73,6 +74,12 @@ int main(int argc, char** argv)
     }
     std::printf("%d rows, %d runs: reopen .tw3 %.4f s (cpu %.4f s), reopen .txml %.4f s (cpu %.4f s)\n",
                 lignes, tours, Mediane(dureeNatif), Mediane(cpuNatif), Mediane(dureeXml), Mediane(cpuXml));
+    // The first of each is the user's: the native one replaces the document the recording became.
+    for (const auto* durees : {&dureeNatif, &dureeXml}) {
+        for (double d : *durees)
+            std::printf(" %.4f", d);
+        std::printf("\n");
+    }
     ImprimeSommesColonnes();
     FermeCadreBanc(cadre);
     return 0;
