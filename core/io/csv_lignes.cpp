@@ -16,6 +16,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -109,6 +110,45 @@ qint64 CompteOctet(const char* p, const char* fin, char c)
     for (; p < fin; ++p)
         n += *p == c;
     return n;
+}
+
+// The line feeds and the carriage returns in [p, fin), and the bits of all its bytes or-ed into
+// hauts, in one pass: each piece of a long file is loaded once rather than once for its check
+// and once for each count.
+std::array<qint64, 2> CompteSauts(const char* p, const char* fin, std::uint64_t& hauts)
+{
+    constexpr std::uint64_t uns = 0x0101010101010101ULL;
+    constexpr std::uint64_t bas = 0x7F7F7F7F7F7F7F7FULL;
+    constexpr std::uint64_t motifLF = uns * static_cast<unsigned char>('\n');
+    constexpr std::uint64_t motifCR = uns * static_cast<unsigned char>('\r');
+    constexpr std::uint64_t pairs = 0x00FF00FF00FF00FFULL;
+    const auto somme = [](std::uint64_t octets) {
+        const std::uint64_t paires = (octets & pairs) + ((octets >> 8) & pairs);
+        return static_cast<qint64>((paires * 0x0001000100010001ULL) >> 48);
+    };
+    std::uint64_t ou = 0;
+    qint64 lf = 0, cr = 0;
+    while (fin - p >= 8) {
+        std::uint64_t sommesLF = 0, sommesCR = 0;
+        for (int k = 0; k < 255 && fin - p >= 8; ++k, p += 8) {
+            std::uint64_t mot;
+            std::memcpy(&mot, p, 8);
+            ou |= mot;
+            const std::uint64_t l = mot ^ motifLF;
+            const std::uint64_t c = mot ^ motifCR;
+            sommesLF += (~(((l & bas) + bas) | l) & ~bas) >> 7;
+            sommesCR += (~(((c & bas) + bas) | c) & ~bas) >> 7;
+        }
+        lf += somme(sommesLF);
+        cr += somme(sommesCR);
+    }
+    for (; p < fin; ++p) {
+        ou |= static_cast<unsigned char>(*p);
+        lf += *p == '\n';
+        cr += *p == '\r';
+    }
+    hauts |= ou;
+    return {lf, cr};
 }
 
 // Text of several bytes a character, decoded whole: UTF-16 (marked, or ASCII with its NUL
@@ -246,14 +286,7 @@ bool TfichierCSV::ouvreParPieces(std::unique_ptr<QFile>& f)
         const char* d = tampon.constData();
         for (qsizetype i = 0; i < lus && total + i < 4; ++i)
             debut[total + i] = static_cast<unsigned char>(d[i]);
-        qsizetype i = 0;
-        for (; i + 8 <= lus; i += 8) {
-            std::uint64_t mot;
-            std::memcpy(&mot, d + i, 8);
-            hauts |= mot;
-        }
-        for (; i < lus; ++i)
-            hauts |= static_cast<unsigned char>(d[i]);
+        sauts.push_back(CompteSauts(d, d + lus, hauts));
         if ((hauts & 0x8080808080808080ULL) != 0)
             return false;
         if (premiere >= 0 && !secondConnu && total == premiere + 1) {
@@ -276,7 +309,6 @@ bool TfichierCSV::ouvreParPieces(std::unique_ptr<QFile>& f)
             }
             trouvee = !dansGuillemets;
         }
-        sauts.push_back({CompteOctet(d, d + lus, '\n'), CompteOctet(d, d + lus, '\r')});
         dernier = d[lus - 1];
         total += lus;
         if (lus < piece)

@@ -119,6 +119,15 @@ void TgrapheTav::ChercheMonde()
             }
         }
         bool avecIndicateur = false;
+        // The extremes of the last abscissa column scanned: the curves of one page share it, and
+        // a long recording's column took as long to scan for each of them.
+        struct {
+            const double* valeurs = nullptr;
+            std::size_t taille = 0;
+            int debut = 0, fin = 0;
+            bool trouve = false;
+            double max = 0, min = 0;
+        } abscisse;
         for (int i = 0; i < courbes.Count(); ++i) {
             TCourbe& c = *courbes[i];
             if (!CompteEchelle(c, OptionModele)) {
@@ -132,7 +141,17 @@ void TgrapheTav::ChercheMonde()
                 } else if (polaire) {
                     EtenduePolaire(c);
                 } else {
-                    monde[mondeX].Trouve(Valeurs(c.valX), c.DebutC, c.finC);
+                    const TVecteur& vx = Valeurs(c.valX);
+                    if (abscisse.valeurs != vx.data() || abscisse.taille != vx.size() ||
+                        abscisse.debut != c.DebutC || abscisse.fin != c.finC || vx.empty()) {
+                        abscisse.valeurs = vx.data();
+                        abscisse.taille = vx.size();
+                        abscisse.debut = c.DebutC;
+                        abscisse.fin = c.finC;
+                        abscisse.trouve = Tmonde::Extremes(vx, c.DebutC, c.finC, abscisse.max, abscisse.min);
+                    }
+                    if (abscisse.trouve)
+                        monde[mondeX].Trouve(abscisse.max, abscisse.min);
                     my.Trouve(vy, c.DebutC, c.finC);
                 }
                 // Room above the tallest bar of a histogram.

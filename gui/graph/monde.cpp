@@ -96,18 +96,31 @@ void Tmonde::affecteMinMax(double x)
     }
 }
 
-bool Tmonde::Trouve(const TVecteur& V, int Debut, int Fin)
+bool Tmonde::Extremes(const TVecteur& V, int Debut, int Fin, double& max, double& min)
 {
     Fin = std::min(Fin, static_cast<int>(std::min<std::size_t>(V.size(), INT_MAX)) - 1);
     if (Debut < 0) {
         Debut = 0;
     }
     if (Debut > Fin) {
-        return true;
+        return false;
     }
+    MinMaxVecteur(V, max, min, Debut, Fin);
+    return true;
+}
+
+bool Tmonde::Trouve(const TVecteur& V, int Debut, int Fin)
+{
     double max;
     double min;
-    MinMaxVecteur(V, max, min, Debut, Fin);
+    if (!Extremes(V, Debut, Fin, max, min)) {
+        return true;
+    }
+    return Trouve(max, min);
+}
+
+bool Tmonde::Trouve(double max, double min)
+{
     // Without one valid value there is nothing to hold, and an infinite extreme would leave the
     // world with a range that no pixel can show.
     if (NombreInvalide(max) || NombreInvalide(min)) {

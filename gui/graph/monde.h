@@ -76,6 +76,11 @@ public:
     void affecteMinMax(double x);
     // Widens the range to hold the valid values of V[Debut..Fin]. Always true.
     bool Trouve(const TVecteur& V, int Debut, int Fin);
+    // The same with the extremes of V[Debut..Fin] already found by Extremes: curves that share
+    // their abscissa scan its column once.
+    bool Trouve(double max, double min);
+    // The extremes of the values of V[Debut..Fin] as Trouve takes them; false for an empty range.
+    static bool Extremes(const TVecteur& V, int Debut, int Fin, double& max, double& min);
     // A world without a usable range gets a minimal one.
     void setDefaut();
     // Manual range in physical values, in either order; (0, 1) leaves the world undefined.

@@ -153,6 +153,9 @@ TEST(LignesCSV, LectureParPiecesCommeEnEntier)
         {"x y\n15,887 24,651\n1 2\n", true},
         {"# title\nt,x\n1,2\nfoo,bar\n3,4\n", true},
         {"t,v\n" + longue + "\n" + longue + "\r\n", true},
+        // Thousands of breaks in a piece, of either kind.
+        {"t\r" + QByteArray("1\r").repeated(5000), true},
+        {"t,x\r\n" + QByteArray("1,2\r\n\n").repeated(2000), true},
         {"t,x\n1,\xE9\n", false},
         {"t,x\n1,\xC3\xA9\n", false},
         {QByteArray("t\0,\0x\0\n\0", 8), false},
@@ -195,7 +198,7 @@ TEST(LignesCSV, LectureParPiecesCommeEnEntier)
         const auto precedents = TfichierCSV::FixeLectureParPieces(std::numeric_limits<qint64>::max(), 1);
         const std::vector<std::string> attendue = parcours(parPieces);
         EXPECT_FALSE(parPieces);
-        for (const qsizetype piece : {1, 2, 3, 5, 8, 64}) {
+        for (const qsizetype piece : {1, 2, 3, 5, 8, 64, 4096}) {
             SCOPED_TRACE(piece);
             TfichierCSV::FixeLectureParPieces(0, piece);
             EXPECT_EQ(parcours(parPieces), attendue);

@@ -89,6 +89,37 @@ TEST_F(Echelle, DataGiveTheRangesAndTheMapsFillThePlotRectangle)
     EXPECT_DOUBLE_EQ(g.monde[mondeX].maxi, 10.4);
 }
 
+// Curves that share their abscissa column take the abscissa range from it as curves with a
+// column each would, whatever rows each of them draws.
+TEST_F(Echelle, SharedAbscissaGivesTheRangeOfTheRowsEachCurveDraws)
+{
+    struct Cas {
+        const char* nom;
+        int debut2, fin2;
+    };
+    const Cas cas[] = {{"same rows", 0, 2}, {"more rows", 0, 3}, {"other rows", 3, 4}, {"no row", 3, 2}};
+    const TVecteur abscisses = {5, 0, 10, -20, 40};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const auto echelle = [&](bool partage) {
+            g.courbes.Clear();
+            g.monde[mondeX].defini = false;
+            TCourbe* a = courbe(abscisses, {1, 2, 3, 4, 5});
+            TCourbe* b = courbe(abscisses, {6, 7, 8, 9, 10});
+            if (partage)
+                b->valX = a->valX;
+            a->DebutC = 0;
+            a->finC = 2;
+            b->DebutC = c.debut2;
+            b->finC = c.fin2;
+            g.ChercheMonde();
+            return std::pair{g.monde[mondeX].mini, g.monde[mondeX].maxi};
+        };
+        const auto seules = echelle(false);
+        EXPECT_EQ(echelle(true), seules);
+    }
+}
+
 TEST_F(Echelle, GraphCannotBeDrawnWithoutDataOrRoom)
 {
     g.ChercheMonde();
