@@ -9,6 +9,7 @@
 #include "model/compile_unite.h"
 #include "reglages/options_reglages.h"
 #include "util/erreurs.h"
+#include "util/pages_larges.h"
 #include "util/statcalc_ecarts.h"
 #include "util/tavutil_texte.h"
 
@@ -743,6 +744,48 @@ bool IncertUtile(const Tgrandeur* g)
     return g && IncertDefinie(*g) && !(g->IncertCalcA && g->IncertCalcA->expression == QLatin1String("0"));
 }
 
+// The rows of y, the model and x of residuals left to be written, from row debut: only while
+// the page of the fit is still there and its columns hold them.
+bool LignesEcarts(const Tpage* page, int mC, TcodeGrandeur iy, TcodeGrandeur ix, int debut, int nombre,
+                  const double*& y, const double*& modele, const double*& x)
+{
+    bool presente = false;
+    for (int p = 1; p <= NbrePages && !presente; ++p)
+        presente = tabPages[p].get() == page;
+    if (!presente || debut < 0 || nombre < 1 || iy >= TtabGrandeurs::taille || ix >= TtabGrandeurs::taille)
+        return false;
+    const auto fin = static_cast<std::size_t>(debut) + static_cast<std::size_t>(nombre);
+    const TVecteur& colY = page->ValeurVar[iy];
+    const TVecteur& colX = page->ValeurVar[ix];
+    const TVecteur& theorique = page->ValeurTheorique[mC];
+    if (fin > colY.size() || fin > colX.size() || fin > theorique.size())
+        return false;
+    const auto d = static_cast<std::size_t>(debut);
+    y = colY.data() + d;
+    modele = theorique.data() + d;
+    x = colX.data() + d;
+    return true;
+}
+
+// Whether the residuals of model mC are left to be written when first read: a long fit whose rows
+// lie whole in their columns, without uncertainties, and whose residuals would need fresh room.
+bool EcartsDifferables(const Tpage& page, const Tmodele& m, int mC, int nombre)
+{
+    const TcalculStatistiqueResidu& stat = *m.ResiduStat;
+    const auto lignes = static_cast<std::size_t>(std::max(nombre, 0)) + 1;
+    if (lignes * sizeof(double) < octetsPagesLarges ||
+        (lignes <= stat.Residus.capacity() && lignes <= stat.ResidusNS.capacity()))
+        return false;
+    const int debut = page.Debut[mC];
+    if (debut < 0 || m.indexY >= TtabGrandeurs::taille || m.indexX >= TtabGrandeurs::taille)
+        return false;
+    const auto fin = static_cast<std::size_t>(debut) + static_cast<std::size_t>(nombre);
+    if (fin > page.ValeurVar[m.indexY].size() || fin > page.ValeurVar[m.indexX].size() ||
+        fin > page.ValeurTheorique[mC].size())
+        return false;
+    return !IncertUtile(tabGrandeurs[m.indexY]) && !(m.Lineaire && IncertUtile(tabGrandeurs[m.indexX]));
+}
+
 } // namespace
 
 bool IncertDefinie(const Tgrandeur& g)
@@ -763,7 +806,24 @@ void CalculResidu(Tmodele& m, int mC)
         return;
     TcalculStatistiqueResidu& stat = *m.ResiduStat;
     const int debut = page->Debut[mC];
-    stat.FixeNbre(page->Fin[mC] - debut + 1);
+    const int nombre = page->Fin[mC] - debut + 1;
+    if (EcartsDifferables(*page, m, mC, nombre)) {
+        stat.FixeNbre(nombre, false);
+        stat.FixeNbreParam(m.NbreParamModele);
+        if (!stat.StatOK)
+            return;
+        const TVecteur& y = page->ValeurVar[m.indexY];
+        const TVecteur& x = page->ValeurVar[m.indexX];
+        const TVecteur& modele = page->ValeurTheorique[mC];
+        const auto d = static_cast<std::size_t>(debut);
+        stat.CalculEcartsDifferes(y.data() + d, modele.data() + d, x.data() + d,
+                                  [page, mC, debut, nombre, iy = m.indexY, ix = m.indexX](
+                                      const double*& ly, const double*& lmodele, const double*& lx) {
+                                      return LignesEcarts(page, mC, iy, ix, debut, nombre, ly, lmodele, lx);
+                                  });
+        return;
+    }
+    stat.FixeNbre(nombre);
     stat.FixeNbreParam(m.NbreParamModele);
     if (!stat.StatOK)
         return;
@@ -793,8 +853,8 @@ void CalculResidu(Tmodele& m, int mC)
     if (!xEntier)
         copieX.resize(static_cast<std::size_t>(stat.Nbre()));
     const auto fin = static_cast<std::size_t>(debut) + static_cast<std::size_t>(stat.Nbre());
-    const bool simples = xEntier && !stat.avecIncertY && !stat.avecIncertX && fin <= colY.size() &&
-                         fin <= theorique.size();
+    const bool simples =
+        xEntier && !stat.avecIncertY && !stat.avecIncertX && fin <= colY.size() && fin <= theorique.size();
     if (simples) {
         // Every row inside the columns, nothing else to gather: the residuals are taken with the
         // statistics' first sums.

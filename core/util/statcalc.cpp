@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
+#include <utility>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -557,6 +559,7 @@ TcalculStatistiqueResidu::TcalculStatistiqueResidu()
 
 void TcalculStatistiqueResidu::Raz()
 {
+    source_ = nullptr;
     if (remplis_) {
         TVecteur* const vecteurs[] = {&Residus,    &ResidusX,      &ResidusNS,
                                       &ResidusXNS, &incertitudesY, &incertitudesX};
@@ -578,10 +581,13 @@ void TcalculStatistiqueResidu::Raz()
     ResiduSignificatif = false;
 }
 
-void TcalculStatistiqueResidu::FixeNbre(int valeur)
+void TcalculStatistiqueResidu::FixeNbre(int valeur, bool agrandit)
 {
     FNbre = std::max(valeur, 0);
     StatOK = FNbre > 2;
+    source_ = nullptr;
+    if (!agrandit)
+        return;
     remplis_ = true;
     for (TVecteur* v : {&Residus, &ResidusNS}) {
         AgranditVecteur(*v, FNbre + 1);
@@ -602,6 +608,103 @@ void TcalculStatistiqueResidu::PrepareIncertitudes()
 void TcalculStatistiqueResidu::Calcul(const double* abscisses)
 {
     CalculStatistiqueEcarts(*this, nullptr, nullptr, abscisses);
+}
+
+namespace {
+
+// The normalised residuals of n residuals without uncertainty: the leverage h scales up those far
+// from the mean abscissa.
+void EcritResidusNormes(const double* X, const double* residus, double* normes, std::size_t n, double xMoyen,
+                        double sxx, double sigma)
+{
+    const double nd = static_cast<double>(n);
+    std::size_t j = 0;
+#ifdef __SSE2__
+    // Two rows at a time through the divider, each with the operations of one alone.
+    const __m128d moyenne = _mm_set1_pd(xMoyen);
+    const __m128d inverseN = _mm_set1_pd(1 / nd);
+    const __m128d ecarts = _mm_set1_pd(sxx);
+    const __m128d ecartType = _mm_set1_pd(sigma);
+    const __m128d un = _mm_set1_pd(1.0);
+    for (; j + 2 <= n; j += 2) {
+        const __m128d dx = _mm_sub_pd(_mm_loadu_pd(X + j), moyenne);
+        const __m128d h = _mm_add_pd(inverseN, _mm_div_pd(_mm_mul_pd(dx, dx), ecarts));
+        const __m128d r = _mm_div_pd(_mm_loadu_pd(residus + j), ecartType);
+        _mm_storeu_pd(normes + j, _mm_div_pd(r, _mm_sqrt_pd(_mm_sub_pd(un, h))));
+    }
+#endif
+    for (; j < n; ++j) {
+        const double dx = X[j] - xMoyen;
+        const double h = 1 / nd + dx * dx / sxx;
+        normes[j] = residus[j] / sigma / std::sqrt(1 - h);
+    }
+}
+
+} // namespace
+
+void TcalculStatistiqueResidu::CalculEcartsDifferes(const double* y, const double* modele,
+                                                    const double* abscisses, TsourceEcarts source)
+{
+    avecIncertY = false;
+    avecIncertX = false;
+    ResiduSignificatif = true;
+    const std::size_t n = Taille(FNbre);
+    if (n < 2)
+        return;
+    // The sums of the stored residuals, in the same order, each residual taken again as it is
+    // stored: the same statistics to the bit.
+    const double nd = static_cast<double>(n);
+    try {
+        double s1r = 0, s1x = 0;
+        for (std::size_t j = 0; j < n; ++j) {
+            const double r = y[j] - modele[j];
+            s1r += r;
+            s1x += abscisses[j];
+        }
+        const double moyenneR = s1r / nd;
+        const double xMoyen = s1x / nd;
+        double d1r = 0, d2r = 0, sxx = 0;
+        for (std::size_t j = 0; j < n; ++j) {
+            const double r = y[j] - modele[j];
+            const double dr = r - moyenneR;
+            const double dx = abscisses[j] - xMoyen;
+            d1r += dr;
+            d2r += dr * dr;
+            sxx += dx * dx;
+        }
+        sigma = std::sqrt((d2r - d1r * d1r / nd) / (nd - 1));
+        xMoyen_ = xMoyen;
+        sxx_ = sxx;
+        t95 = StudentT95(FNbre - FNbreParam - 1);
+        StatOK = true;
+        source_ = std::move(source);
+    } catch (const std::exception&) {
+        StatOK = false;
+    }
+}
+
+void TcalculStatistiqueResidu::EcritEcarts()
+{
+    if (!source_)
+        return;
+    const TsourceEcarts source = std::move(source_);
+    source_ = nullptr;
+    remplis_ = true;
+    for (TVecteur* v : {&Residus, &ResidusNS})
+        AgranditVecteur(*v, FNbre + 1);
+    const std::size_t n = Taille(FNbre);
+    const double* y = nullptr;
+    const double* modele = nullptr;
+    const double* abscisses = nullptr;
+    if (!source(y, modele, abscisses)) {
+        std::fill_n(Residus.begin(), n, NaN);
+        std::fill_n(ResidusNS.begin(), n, NaN);
+        return;
+    }
+    double* const residus = Residus.data();
+    for (std::size_t j = 0; j < n; ++j)
+        residus[j] = y[j] - modele[j];
+    EcritResidusNormes(abscisses, residus, ResidusNS.data(), n, xMoyen_, sxx_, sigma);
 }
 
 void CalculStatistiqueEcarts(TcalculStatistiqueResidu& stat, const double* y, const double* modele,
@@ -666,27 +769,7 @@ void CalculStatistiqueEcarts(TcalculStatistiqueResidu& stat, const double* y, co
                     sxx += dx * dx;
                 }
                 sigma = std::sqrt((d2r - d1r * d1r / nd) / (nd - 1));
-                // Leverage h: residuals far from the mean abscissa are scaled up.
-                std::size_t j = 0;
-#ifdef __SSE2__
-                // Two rows at a time through the divider, each with the operations of one alone.
-                const __m128d moyenne = _mm_set1_pd(xMoyen);
-                const __m128d inverseN = _mm_set1_pd(1 / nd);
-                const __m128d ecarts = _mm_set1_pd(sxx);
-                const __m128d ecartType = _mm_set1_pd(sigma);
-                const __m128d un = _mm_set1_pd(1.0);
-                for (; j + 2 <= n; j += 2) {
-                    const __m128d dx = _mm_sub_pd(_mm_loadu_pd(X + j), moyenne);
-                    const __m128d h = _mm_add_pd(inverseN, _mm_div_pd(_mm_mul_pd(dx, dx), ecarts));
-                    const __m128d r = _mm_div_pd(_mm_loadu_pd(Residus.data() + j), ecartType);
-                    _mm_storeu_pd(ResidusNS.data() + j, _mm_div_pd(r, _mm_sqrt_pd(_mm_sub_pd(un, h))));
-                }
-#endif
-                for (; j < n; ++j) {
-                    const double dx = X[j] - xMoyen;
-                    const double h = 1 / nd + dx * dx / sxx;
-                    ResidusNS[j] = Residus[j] / sigma / std::sqrt(1 - h);
-                }
+                EcritResidusNormes(X, Residus.data(), ResidusNS.data(), n, xMoyen, sxx, sigma);
             } else {
                 for (std::size_t j = 0; j < n; ++j) {
                     ResidusNS[j] = Residus[j] / incertitudesY[j];

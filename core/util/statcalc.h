@@ -5,6 +5,7 @@
 #include "util/maths_vecteur.h"
 
 #include <cstdint>
+#include <functional>
 
 // How the classes of the histogram are built and what the data mean.
 enum TClasseStat : std::uint8_t {
@@ -100,8 +101,8 @@ public:
 
     int Nbre() const { return FNbre; }
     // Sets the number of residuals, growing the residuals and their normalised values to hold
-    // them; StatOK := more than 2.
-    void FixeNbre(int valeur);
+    // them unless told not to; StatOK := more than 2. Residuals left to be written are dropped.
+    void FixeNbre(int valeur, bool agrandit = true);
     // Grows the vectors of the uncertainties that avecIncertY and avecIncertX ask for (and of the
     // x residuals with avecIncertX) to the number of residuals.
     void PrepareIncertitudes();
@@ -111,8 +112,27 @@ public:
     // of them): a fit reads them where the page holds them, without a copy.
     void Calcul(const double* abscisses);
 
+    // Where residuals left to be written read their rows when first asked for: y, the model and
+    // the abscissas from the first residual's row on, Nbre() of each; false when the rows are no
+    // longer there.
+    using TsourceEcarts =
+        std::function<bool(const double*& y, const double*& modele, const double*& abscisses)>;
+    // The statistics of the residuals y[j] - modele[j] (j < Nbre(), neither uncertainty used), the
+    // residuals and their normalised values left to be written from source when first read: a
+    // long fit read once has them shown rarely, and their room taken fresh from the system cost
+    // the fit more than its sums. After FixeNbre(n, false) and FixeNbreParam.
+    void CalculEcartsDifferes(const double* y, const double* modele, const double* abscisses,
+                              TsourceEcarts source);
+    // Writes the residuals and their normalised values left to be written, if any: whoever reads
+    // Residus or ResidusNS calls it first.
+    void EcritEcarts();
+    bool EcartsDifferes() const { return static_cast<bool>(source_); }
+
 private:
     static constexpr std::size_t tailleInitiale = 2049;
+    TsourceEcarts source_;
+    double xMoyen_ = 0;
+    double sxx_ = 0;
     // The vectors may hold values: whoever fills them sizes them first (FixeNbre,
     // PrepareIncertitudes).
     bool remplis_ = false;

@@ -79,7 +79,11 @@ int HautLabel(const QLabel* label, const QWidget* boite)
 bool ModeleLuDansPage(const Tpage*& page, const TcalculStatistiqueResidu*& stat)
 {
     page = pageCourante >= 1 && pageCourante <= NbrePages ? tabPages[pageCourante].get() : nullptr;
-    stat = NbreModeles >= 1 && tabModeles[1] ? tabModeles[1]->ResiduStat.get() : nullptr;
+    TcalculStatistiqueResidu* residus =
+        NbreModeles >= 1 && tabModeles[1] ? tabModeles[1]->ResiduStat.get() : nullptr;
+    if (residus != nullptr)
+        residus->EcritEcarts();
+    stat = residus;
     return page != nullptr && page->ModeleCalcule && stat != nullptr && stat->StatOK;
 }
 

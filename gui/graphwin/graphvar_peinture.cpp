@@ -801,7 +801,8 @@ void TFgrapheVariab::MajGrapheResidus()
 void TFgrapheVariab::CourbeResidus(TgrapheTav& R, int k, TcodeGrandeur X, TcodeGrandeur Y)
 {
     Tpage& P = *PageCourante();
-    const TcalculStatistiqueResidu& stat = *tabModeles[k]->ResiduStat;
+    TcalculStatistiqueResidu& stat = *tabModeles[k]->ResiduStat;
+    stat.EcritEcarts();
     const bool normalise = ui->ResidusNormalisesCB->isChecked();
     const int debut = P.Debut[k];
     const int j = std::min({P.Fin[k] - debut + 1, maxiPointsResidus, stat.Nbre()});

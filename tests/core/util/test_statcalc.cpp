@@ -484,6 +484,65 @@ TEST(StatCalc, ResidusPrisAvecLesSommes)
     }
 }
 
+// Residuals left to be written until first read give the statistics of those written at once,
+// then, once asked for, the same residuals to the bit; rows no longer there give missing values,
+// and a new count drops what was left.
+TEST(StatCalc, ResidusEcritsALaPremiereLecture)
+{
+    for (const int n : {3, 4, 5001}) {
+        SCOPED_TRACE(n);
+        std::vector<double> y(static_cast<std::size_t>(n)), modele(y.size()), x(y.size());
+        for (std::size_t j = 0; j < y.size(); ++j) {
+            const double t = 0.013 * static_cast<double>(j);
+            x[j] = t;
+            modele[j] = 2 * t * t - 0.3 * t + 0.7;
+            y[j] = modele[j] + 0.05 * std::sin(7.3 * static_cast<double>(j) + 0.2);
+        }
+        TcalculStatistiqueResidu ecrits, differes;
+        ecrits.FixeNbre(n);
+        ecrits.FixeNbreParam(3);
+        CalculStatistiqueEcarts(ecrits, y.data(), modele.data(), x.data());
+        differes.FixeNbre(n, false);
+        differes.FixeNbreParam(3);
+        bool lignes = true;
+        int lectures = 0;
+        const auto source = [&](const double*& ly, const double*& lm, const double*& lx) {
+            ++lectures;
+            ly = y.data();
+            lm = modele.data();
+            lx = x.data();
+            return lignes;
+        };
+        differes.CalculEcartsDifferes(y.data(), modele.data(), x.data(), source);
+        EXPECT_EQ(differes.StatOK, ecrits.StatOK);
+        EXPECT_EQ(std::memcmp(&differes.sigma, &ecrits.sigma, sizeof(double)), 0);
+        EXPECT_EQ(differes.t95, ecrits.t95);
+        EXPECT_EQ(differes.ResiduSignificatif, ecrits.ResiduSignificatif);
+        EXPECT_EQ(lectures, 0);
+        differes.EcritEcarts();
+        differes.EcritEcarts();
+        EXPECT_EQ(lectures, 1);
+        ASSERT_EQ(differes.Residus.size(), ecrits.Residus.size());
+        ASSERT_EQ(differes.ResidusNS.size(), ecrits.ResidusNS.size());
+        EXPECT_EQ(std::memcmp(differes.Residus.data(), ecrits.Residus.data(), y.size() * sizeof(double)), 0);
+        EXPECT_EQ(std::memcmp(differes.ResidusNS.data(), ecrits.ResidusNS.data(), y.size() * sizeof(double)),
+                  0);
+
+        lignes = false;
+        differes.FixeNbre(n, false);
+        differes.CalculEcartsDifferes(y.data(), modele.data(), x.data(), source);
+        differes.EcritEcarts();
+        EXPECT_TRUE(std::isnan(differes.Residus[0]) && std::isnan(differes.ResidusNS[y.size() - 1]));
+
+        lignes = true;
+        differes.FixeNbre(n, false);
+        differes.CalculEcartsDifferes(y.data(), modele.data(), x.data(), source);
+        differes.FixeNbre(n);
+        differes.EcritEcarts();
+        EXPECT_EQ(lectures, 2);
+    }
+}
+
 TEST(StatCalc, DroiteDesMoindresCarres)
 {
     const TVecteur x{0, 1, 2, 3};

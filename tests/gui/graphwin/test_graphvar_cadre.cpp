@@ -11,6 +11,7 @@
 #include "platform/couleurs.h"
 #include "reglages/options_reglages.h"
 #include "util/statcalc.h"
+#include "util/statcalc_ecarts.h"
 #include "util/tavutil_nombres.h"
 
 #include <QCheckBox>
@@ -31,6 +32,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -84,6 +86,57 @@ TEST_F(GrapheCadre, TheGraphsButtonShowsTheResidualsOfAFit)
     Choisit("NgraphesBtn", "ResidusItemBis");
     EXPECT_FALSE(Item("ResidusItem")->isChecked());
     QTRY_VERIFY(!Boite(3)->isVisible());
+}
+
+// The residuals of a fit of a long recording, plain then normalised in the residual graph, and as
+// the cursor reads them anywhere, are those of its rows to the bit.
+TEST_F(GrapheCadre, TheResidualsOfALongFitAreThoseOfItsRows)
+{
+    constexpr int n = 600001;
+    OuvreDocument([] {
+        tabPages[1] = std::make_unique<Tpage>();
+        tabPages[1]->EcritNmes(n);
+        for (int i = 0; i < n; ++i) {
+            const double t = i / 48000.0;
+            tabPages[1]->ValeurVar[0][i] = t;
+            tabPages[1]->ValeurVar[1][i] = 2 * t * t - 0.3 * t + 0.7 + 0.05 * std::sin(7.3 * i);
+        }
+        NbrePages = 1;
+    });
+    Ajuste(QStringLiteral("x=a*t^2+b*t+c"));
+    const Tpage& page = *tabPages[1];
+    const auto debut = static_cast<std::size_t>(page.Debut[1]);
+    const int nombre = page.Fin[1] - page.Debut[1] + 1;
+    ASSERT_EQ(nombre, n);
+    TcalculStatistiqueResidu attendu;
+    attendu.FixeNbre(nombre);
+    attendu.FixeNbreParam(3);
+    CalculStatistiqueEcarts(attendu, page.ValeurVar[1].data() + debut, page.ValeurTheorique[1].data() + debut,
+                            page.ValeurVar[0].data() + debut);
+    TcalculStatistiqueResidu& stat = *tabModeles[1]->ResiduStat;
+    ASSERT_TRUE(stat.StatOK);
+    EXPECT_EQ(std::memcmp(&stat.sigma, &attendu.sigma, sizeof(double)), 0);
+    EXPECT_EQ(stat.t95, attendu.t95);
+
+    const auto courbeResidus = [this]() -> const TVecteur& { return *G(3).courbes[0]->valY; };
+    Choisit("NgraphesBtn", "ResidusItemBis");
+    QTRY_VERIFY(Boite(3)->isVisible() && CourbesResidus() == 1);
+    ASSERT_FALSE(courbeResidus().empty());
+    EXPECT_EQ(
+        std::memcmp(courbeResidus().data(), attendu.Residus.data(), courbeResidus().size() * sizeof(double)),
+        0);
+    auto* normalises = Dans<QCheckBox>(FgrapheVariab, "ResidusNormalisesCB");
+    QTRY_VERIFY(normalises->isVisible());
+    QTest::mouseClick(normalises, Qt::LeftButton, {}, QPoint(5, normalises->height() / 2));
+    QTRY_VERIFY(G(3).residuNormalise && CourbesResidus() == 1);
+    EXPECT_EQ(std::memcmp(courbeResidus().data(), attendu.ResidusNS.data(),
+                          courbeResidus().size() * sizeof(double)),
+              0);
+    // What the cursor reads on any row.
+    ASSERT_GE(stat.Residus.size(), static_cast<std::size_t>(n));
+    ASSERT_GE(stat.ResidusNS.size(), static_cast<std::size_t>(n));
+    EXPECT_EQ(std::memcmp(stat.Residus.data(), attendu.Residus.data(), n * sizeof(double)), 0);
+    EXPECT_EQ(std::memcmp(stat.ResidusNS.data(), attendu.ResidusNS.data(), n * sizeof(double)), 0);
 }
 
 // The abscissa chooser follows the abscissa title of the main graph as the residual graph comes
