@@ -23,8 +23,8 @@ TEST(ListesXML, LesNombresSontEcritsCommeReelVersTextePoint)
                           1e-5, 1.2345e-5, 9.99999e-6, 1e-6, -2.5e-300, 1.7976931348623157e308, 4.9e-324,
                           3.14159265358979323846, 2.0 / 3.0, 1e21, 99999999999999.9, 0.30000000000000004,
                           // either side of 10^42, where the digits come from the general formatter
-                          9.99999999999999e41, 1e42, -1.2345678901234567e45, 2.5e-310,
-                          std::nan(""), inf, -inf};
+                          9.99999999999999e41, 1e42, -1.2345678901234567e45, 2.5e-310, std::nan(""), inf,
+                          -inf};
     for (const double x : cas) {
         SCOPED_TRACE(x);
         EXPECT_EQ(Forme(x), ReelVersTextePoint(x));
