@@ -14,10 +14,14 @@ void EcritPage(int index);
 // How the rows of a page's sections are written: in blocks of about octetsParBloc bytes, which,
 // once a section holds blocsParalleles blocks, `fils` worker threads format ahead of the one
 // that writes them, in their order (-1: one less than the processors, up to four; 0: the
-// writing thread alone). The bytes are the same either way.
+// writing thread alone). The bytes are the same either way. A block of a quarter of a MiB is
+// still in the processor's cache when it is written, and the rooms of the blocks formatted
+// ahead, memory taken fresh at each save, are a quarter of what blocks of a MiB needed: on these
+// machines each page of it cost a fault dearer than writing the page, some thirty milliseconds
+// of a long recording's save. The sections of 4 MiB and more are shared out, as they were.
 struct TblocsEcritureTw3 {
-    std::size_t octetsParBloc = std::size_t{1} << 20;
-    int blocsParalleles = 4;
+    std::size_t octetsParBloc = std::size_t{1} << 18;
+    int blocsParalleles = 16;
     int fils = -1;
 };
 extern TblocsEcritureTw3 blocsEcritureTw3;

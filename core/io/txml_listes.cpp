@@ -1,6 +1,7 @@
 #include "io/txml_listes.h"
 
 #include "util/pages_larges.h"
+#include "util/tavutil_fichier.h"
 #include "util/tavutil_nombres.h"
 #include "util/tavutil_texte.h"
 #include "util/travail_long.h"
@@ -142,18 +143,28 @@ int FormeReelPoint(double x, char* sortie)
     if (x == 0)
         return copie("0");
     x = std::copysign(std::min(std::fabs(x), plusGrandReelQuinzeChiffres), x);
-    // "d.dddddddddddddde±x": the 15 significant digits, then the power of ten of the first.
-    char brut[40];
-    const auto resultat = std::to_chars(brut, brut + sizeof brut, std::fabs(x), std::chars_format::scientific,
-                                        chiffresReelPoint - 1);
-    const char* e = std::find(brut, resultat.ptr, 'e');
-    int exposant = 0;
-    std::from_chars(e + (e[1] == '+' ? 2 : 1), resultat.ptr, exposant);
+    // The 15 significant digits, then the power of ten of the first. The integer arithmetic of
+    // the native document's numbers gives them; the general formatter only the few it cannot, at
+    // several times the cost, which was most of the writing of a long column.
     char chiffres[chiffresReelPoint];
-    int nc = 0;
-    for (const char* c = brut; c < e; ++c)
-        if (*c != '.')
-            chiffres[nc++] = *c;
+    int exposant = 0;
+    unsigned long long entier = 0;
+    if (QuinzeChiffres(std::fabs(x), entier, exposant)) {
+        for (int i = chiffresReelPoint - 1; i >= 0; --i, entier /= 10)
+            chiffres[i] = static_cast<char>('0' + entier % 10);
+    } else {
+        // "d.dddddddddddddde±x".
+        char brut[40];
+        const auto resultat = std::to_chars(brut, brut + sizeof brut, std::fabs(x),
+                                            std::chars_format::scientific, chiffresReelPoint - 1);
+        const char* e = std::find(brut, resultat.ptr, 'e');
+        std::from_chars(e + (e[1] == '+' ? 2 : 1), resultat.ptr, exposant);
+        int k = 0;
+        for (const char* c = brut; c < e; ++c)
+            if (*c != '.')
+                chiffres[k++] = *c;
+    }
+    int nc = chiffresReelPoint;
     while (nc > 1 && chiffres[nc - 1] == '0')
         --nc;
     int n = 0;

@@ -133,6 +133,11 @@ void EcritEnTete(const QString& marqueur, int n, const QString& motCle);
 inline constexpr int largeurReelFichier = 23;
 // Puts x in the 23-character form of EcritReelLigne into sortie[0..22].
 void FormatReelFichier(double x, char* sortie);
+// The 15 significant digits of a (finite, >= 0) rounded to nearest, ties to even, as the integer
+// of [10^14, 10^15) they make (0 for zero), and the decimal exponent of the first digit: those of
+// std::to_chars in the scientific form with 14 decimals, found without it. False for the numbers
+// of 10^42 and more, which only std::to_chars gives.
+bool QuinzeChiffres(double a, unsigned long long& chiffres, int& exposant);
 // A number in the 23-character exponent form " 1.50000000000000E+0002"; "Nan", "+Inf" and "-Inf"
 // right-aligned in 23 characters. The point is the separator whatever the locale.
 void EcritReelLigne(double x);

@@ -121,9 +121,8 @@ bool DixPuissance(std::uint64_t m, int q, int k, TpartieEntiere& v)
     return v.reste != 0 && fin.partie == v.partie && fin.reste == v.reste;
 }
 
-// The 15 significant digits of a (finite, >= 0) rounded to nearest, ties to even, as an integer
-// of [10^14, 10^15) (0 for zero) and the decimal exponent of the first digit; false for the
-// numbers of 10^42 and more, left to the general formatter.
+} // namespace
+
 bool QuinzeChiffres(double a, unsigned long long& chiffres, int& exposant)
 {
     const auto bits = std::bit_cast<std::uint64_t>(a);
@@ -162,6 +161,8 @@ bool QuinzeChiffres(double a, unsigned long long& chiffres, int& exposant)
     }
     return true;
 }
+
+namespace {
 
 // "00" to "99".
 constexpr std::array<char, 200> pairesChiffres = [] {

@@ -22,7 +22,9 @@ TEST(ListesXML, LesNombresSontEcritsCommeReelVersTextePoint)
     const double cas[] = {0.0, -0.0, 1.0, -1.0, 0.1, 1.5, 100, 123456789012345.0, 1234567890123456.0, 1e15,
                           1e-5, 1.2345e-5, 9.99999e-6, 1e-6, -2.5e-300, 1.7976931348623157e308, 4.9e-324,
                           3.14159265358979323846, 2.0 / 3.0, 1e21, 99999999999999.9, 0.30000000000000004,
-                          std::nan(""), inf, -inf};
+                          // either side of 10^42, where the digits come from the general formatter
+                          9.99999999999999e41, 1e42, -1.2345678901234567e45, 2.5e-310, std::nan(""), inf,
+                          -inf};
     for (const double x : cas) {
         SCOPED_TRACE(x);
         EXPECT_EQ(Forme(x), ReelVersTextePoint(x));
