@@ -565,7 +565,10 @@ void TFValeurs::FeuilletsChange(int index)
     // as it does when he leaves the window: it no longer waits where he cannot see it.
     if (ancien == ongletVariab && index != ongletVariab && !CompilationEnCours)
         TrieLignesTapees();
-    if (ancien == ongletExp && MajTimer->isActive() && !CompilationEnCours)
+    // Lines typed then undone back to those compiled leave nothing to apply, as a save finds:
+    // compiling them again would drop the fits the document holds.
+    if (ancien == ongletExp && MajTimer->isActive() && !CompilationEnCours &&
+        !(!MajSimulation && Recompiler && MemoCommeCompile(LignesMemoEcrites())))
         MajBtnClick(this);
     if (ui->Feuillets->currentIndex() != index)
         return; // the compilation showed another tab

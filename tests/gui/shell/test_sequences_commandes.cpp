@@ -1818,6 +1818,9 @@ const TcasFixe casFixes[] = {
     // is left, and the expressions still wait after another page is shown.
     {Tdocument::page2, "fourier value memotext parampages next copy", 9103555},
     {Tdocument::page2, "option formulaback value memotext previous memotext videopoints memotext memo", 9103615},
+    // Expressions typed, then undone back to those compiled: leaving their sheet compiles nothing, so
+    // the fit another page read from its file and has not shown yet stays, as a save keeps it.
+    {Tdocument::independantes, "memo layout undo tabs option", 12107522},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
