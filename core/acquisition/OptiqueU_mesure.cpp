@@ -90,7 +90,9 @@ TimageRVB RedimensionneBitmap(const TimageRVB& b, float f)
                 double v = 0;
                 for (int j = 0; j < n; ++j)
                     v += w[j] * p[j][o];
-                sortie[o] = static_cast<std::uint8_t>(std::clamp(std::trunc(v / somme), 0.0, 255.0));
+                // Rounded: a uniform area keeps its level, which the weighted sum may leave a
+                // hair below.
+                sortie[o] = static_cast<std::uint8_t>(std::clamp(std::round(v / somme), 0.0, 255.0));
             }
         }
     }

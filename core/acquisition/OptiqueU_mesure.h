@@ -31,8 +31,8 @@ struct TimageRVB {
 };
 
 // A copy of b scaled by f: each output pixel is the inverse-distance weighted mean of the source
-// pixels around its centre, or the source pixel itself where the centre falls on one. An empty
-// picture (or a factor that leaves nothing) gives an empty picture.
+// pixels around its centre, rounded to the nearest level, or the source pixel itself where the
+// centre falls on one. An empty picture (or a factor that leaves nothing) gives an empty picture.
 TimageRVB RedimensionneBitmap(const TimageRVB& b, float f);
 
 // The factor that fits a picture into a panel (the smaller of the two ratios; a small picture is

@@ -3,6 +3,9 @@
 #include "acquisition/points_image.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -123,38 +126,78 @@ TpixelCible ChercheCible(const TimageBGR& image, const TimageBGR& init, Tcouleur
     return {};
 }
 
-QPointF MesureCible(const TimageBGR& image, const TimageBGR& init, TimageBGR& fin, TcouleurCible cible,
-                    TpixelCible pixel)
+QPointF MesureCible(const TimageBGR& image, TimageBGR& fin, TcouleurCible cible, TpixelCible pixel)
 {
+    const QPointF trouve(pixel.x, pixel.y);
+    if (!image.contient(pixel.x, pixel.y) || fin.largeur != image.largeur || fin.hauteur != image.hauteur)
+        return trouve;
     const std::uint8_t couleur[3] = {cible.bleu, cible.vert, cible.rouge};
-    const int seuil = pixel.ecart + 16;
     const int ex = image.largeur / 24;
     const int ey = image.hauteur / 24;
-    // Starting from the box's far sides: with no such pixel the middle stays the pixel found.
-    int xMin = pixel.x + ex;
-    int xMax = pixel.x - ex;
-    int yMin = pixel.y + ey;
-    int yMax = pixel.y - ey;
     const int x0 = std::max(0, pixel.x - ex);
     const int x1 = std::min(image.largeur - 1, pixel.x + ex);
     const int y0 = std::max(0, pixel.y - ey);
     const int y1 = std::min(image.hauteur - 1, pixel.y + ey);
+    const int l = x1 - x0 + 1;
+    const int h = y1 - y0 + 1;
+    const auto indice = [l](int x, int y) {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(l) + static_cast<std::size_t>(x);
+    };
+    std::vector<int> ecarts(static_cast<std::size_t>(l) * static_cast<std::size_t>(h));
+    std::vector<int> bord;
     for (int y = y0; y <= y1; ++y) {
         const std::uint8_t* ligne = image.ligne(y);
-        const std::uint8_t* ligneInit = init.ligne(y);
         std::uint8_t* ligneFin = fin.ligne(y);
         for (int x = x0; x <= x1; ++x) {
             const std::uint8_t* p = ligne + 3 * x;
             const int e = Ecart(p, couleur);
+            // The chronophotograph takes every pixel of about the target's colour.
             if (e < 192)
                 std::copy_n(p, 3, ligneFin + 3 * x);
-            if (e < seuil && Ecart(p, ligneInit + 3 * x) > 192) {
-                xMin = std::min(xMin, x);
-                xMax = std::max(xMax, x);
-                yMin = std::min(yMin, y);
-                yMax = std::max(yMax, y);
-            }
+            ecarts[indice(x - x0, y - y0)] = e;
+            if (x == x0 || x == x1 || y == y0 || y == y1)
+                bord.push_back(e);
         }
     }
-    return {static_cast<double>((xMin + xMax) / 2), static_cast<double>((yMin + yMax) / 2)};
+    // The background's distance from the target's colour, read on the edge of the box, which the
+    // target does not reach. A pixel's weight is the share of the target in its colour: 1 on the
+    // target, 0 on the background, and between on the edge pixels, which a compressed video blurs
+    // (its colours are kept at half the resolution) and where a threshold would cut the target
+    // unevenly.
+    auto milieu = bord.begin() + static_cast<std::ptrdiff_t>(bord.size() / 2);
+    std::nth_element(bord.begin(), milieu, bord.end());
+    const double fond = std::max({static_cast<double>(*milieu), 2.0 * pixel.ecart + 32, 64.0});
+    const auto poids = [&](int x, int y) { return std::clamp(1 - ecarts[indice(x, y)] / fond, 0.0, 1.0); };
+    // The target: the pixels more target than background joined to the pixel found (a still
+    // object of its colour elsewhere in the box is not counted), and the edge pixels around them.
+    enum : std::uint8_t { dehors, dedans, bordure };
+    std::vector<std::uint8_t> etat(ecarts.size(), dehors);
+    std::vector<std::pair<int, int>> pile{{pixel.x - x0, pixel.y - y0}};
+    etat[indice(pixel.x - x0, pixel.y - y0)] = dedans;
+    double somme = 0, sx = 0, sy = 0;
+    const auto compte = [&](int x, int y) {
+        const double w = poids(x, y);
+        somme += w;
+        sx += w * (x + x0);
+        sy += w * (y + y0);
+    };
+    while (!pile.empty()) {
+        const auto [x, y] = pile.back();
+        pile.pop_back();
+        compte(x, y);
+        for (int v = std::max(0, y - 1); v <= std::min(h - 1, y + 1); ++v)
+            for (int u = std::max(0, x - 1); u <= std::min(l - 1, x + 1); ++u) {
+                std::uint8_t& e = etat[indice(u, v)];
+                if (e != dehors)
+                    continue;
+                if (poids(u, v) >= 0.5 && (u == x || v == y)) {
+                    e = dedans;
+                    pile.emplace_back(u, v);
+                } else if (poids(u, v) > 0 && poids(u, v) < 0.5) {
+                    e = bordure;
+                    compte(u, v);
+                }
+            }
+    }
+    return somme > 0 ? QPointF(sx / somme, sy / somme) : trouve;
 }

@@ -39,11 +39,11 @@ struct TpixelCible {
 TpixelCible ChercheCible(const TimageBGR& image, const TimageBGR& init, TcouleurCible cible,
                          const TrechercheCible& r);
 
-// The position of the target found at `pixel`: the middle of the pixels near it that changed by
-// more than 192 from the first frame and are near its colour; the pixels of its colour are
-// copied into `fin` (the chronophotograph) on the way.
-QPointF MesureCible(const TimageBGR& image, const TimageBGR& init, TimageBGR& fin, TcouleurCible cible,
-                    TpixelCible pixel);
+// The position of the target found at `pixel`, to a fraction of a pixel: the centre of the
+// pixels of its colour joined to that pixel, each weighted by the share of the target in it
+// against the background around; the pixels of about its colour near it are copied into `fin`
+// (the chronophotograph) on the way.
+QPointF MesureCible(const TimageBGR& image, TimageBGR& fin, TcouleurCible cible, TpixelCible pixel);
 
 // One tracking step for the targets first to last of a frame: each searched from its positions
 // in the measured frames before `nmes` (positions[k][i]), found or not; a target not found gets a
@@ -90,7 +90,7 @@ int SuitCibles(const TimageBGR& image, const TimageBGR& init, TimageBGR& fin,
         if (lisible && PrepareRecherche(p, avant, image.largeur, image.hauteur, r))
             pixel = ChercheCible(image, init, couleurs[k], r);
         if (pixel.trouve()) {
-            positions[k][nmes] = MesureCible(image, init, fin, couleurs[k], pixel);
+            positions[k][nmes] = MesureCible(image, fin, couleurs[k], pixel);
             ++trouves;
         } else {
             positions[k][nmes] =

@@ -28,6 +28,18 @@ namespace {
 
 const QString prefixeIncertitude = QStringLiteral("sigma_");
 
+// The fields of a units line, one per column. A blank-separated table may keep the comma as its
+// separator character when its rows hold decimal points: its units are still separated by
+// blanks, or by semicolons where its names were (a pointing table saved without its title line).
+QStringList ChampsLigneUnites(const QString& s, TformatSepare avecTab, QChar separateurCSV)
+{
+    if (avecTab != sBlanc)
+        return s.split(separateurCSV);
+    if (s.contains(u';'))
+        return s.split(u';');
+    return s.simplified().split(u' ', Qt::SkipEmptyParts);
+}
+
 // A user quantity of that kind.
 Tgrandeur* GrandeurDeGenre(int index, TgenreGrandeur genre)
 {
@@ -344,11 +356,7 @@ void TechangeTexte::LitUnites(const QString& s, bool constantes)
         return;
     // The units follow the columns, so that an uncertainty column does not shift them onto the
     // quantities after it.
-    // A blank-separated table may keep the comma as its separator character when its rows hold
-    // decimal points: its units are still separated by blanks.
-    LitChampsUnites(avecTab == sBlanc ? s.simplified().split(u' ', Qt::SkipEmptyParts)
-                                      : s.split(separateurCSV),
-                    constantes);
+    LitChampsUnites(ChampsLigneUnites(s, avecTab, separateurCSV), constantes);
 }
 
 void TechangeTexte::LitChampsUnites(const QStringList& champs, bool constantes)
@@ -620,9 +628,7 @@ int TechangeTexte::LitDonneesAjout()
             // so that an uncertainty column shifts none of them. The quantities the document had
             // take the column in their own unit, or the page is refused.
             if (ligne < donnees.size() && !IsLigneNombres(donnees[ligne])) {
-                const QStringList champs = avecTab == sBlanc
-                                               ? donnees[ligne].simplified().split(u' ', Qt::SkipEmptyParts)
-                                               : donnees[ligne].split(separateurCSV);
+                const QStringList champs = ChampsLigneUnites(donnees[ligne], avecTab, separateurCSV);
                 for (int j = 0; j < champs.size() && j < noms.size(); ++j) {
                     Tgrandeur* g = isPrecVariab[j] ? nullptr : GrandeurDeGenre(DecodeVariab[j], Variable);
                     if (!g)

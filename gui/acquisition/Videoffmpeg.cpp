@@ -412,6 +412,10 @@ bool TffmpegForm::OuvreListeImages(const QStringList& fichiers)
 
 void TffmpegForm::OpenFileBtnClick()
 {
+    // Another video drops the frames measured in this one: File > Open asks the same.
+    const QString question = MesuresEnAttente();
+    if (!question.isEmpty() && !ConfirmeOuiNonNonParDefaut(question))
+        return;
     QFileDialog dialogue(this, QString(), plateforme::DossierDialogue(repertoireVideo));
     dialogue.setFileMode(QFileDialog::ExistingFiles);
     dialogue.setDefaultSuffix(QStringLiteral("avi"));

@@ -189,6 +189,8 @@ private:
     void VideLignes(int premiere);
     void PromptPremierPoint(int image);
     void FinMesure();
+    // Nothing measured waits to be processed, or the user agrees to drop it for new measures.
+    bool AccepteNouvellesMesures();
     void BoutonMesure(bool enCours);
     void MontreCible(const QString& texte);
     void DessineAxesFixes(QPainter& p);
@@ -205,6 +207,7 @@ private:
     bool tagTrackBar_ = false; // the track bar's change is ours: AfficheImage is not re-entered
     QPointF repereAvant_;      // where the dragged handle stood before the drag
     int indexSuivi_ = -1;      // the position of the frame last tracked
+    bool origineMesures_ = false; // the frames measured hold a moving origin
 };
 
 // The label of point k (1 to n) of measured frame i (from 0): the frame's number, preceded by the

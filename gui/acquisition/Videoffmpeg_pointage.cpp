@@ -393,24 +393,52 @@ void TffmpegForm::MesureBtnClick()
         return;
     }
     if (ui->MesureBtn->isChecked()) {
+        // Frames measured and not processed yet: measuring by hand the same points goes on after
+        // them, from the frame after the last one measured; tracking, or other points, would
+        // drop them, which the user agrees to first.
+        const bool enAttente = nonRemises_ && Nmes > 0 && Nmes <= TCorrectionRS::NbreMaxImages;
+        const int suivante =
+            enAttente ? static_cast<int>(std::lround(CorrectionRS->Temps[static_cast<std::size_t>(Nmes - 1)] /
+                                                     DureeImage)) +
+                            ui->NimagesSE->value()
+                      : 0;
+        const bool suite =
+            enAttente && !ui->MesureAutoCB->isChecked() && Nmes < TCorrectionRS::NbreMaxImages &&
+            CorrectionRS->NPoints() == ui->NbreSE->value() &&
+            origineMesures_ == ui->origineMobileCB->isChecked() && suivante <= ui->TrackBar->maximum();
+        if (!suite && !AccepteNouvellesMesures()) {
+            ui->MesureBtn->setChecked(false);
+            return;
+        }
         MajEchelle();
         ReglagesMesure();
+        origineMesures_ = ui->origineMobileCB->isChecked();
         EnTetesGrille(2 * ui->NbreSE->value() + 1);
-        VideLignes(1);
-        if (ui->MesureAutoCB->isChecked()) {
-            nomFichierChrono = QDir(repertoireTemp).filePath(QStringLiteral("tavinexo.bmp"));
-            DebutChrono();
-        } else {
+        if (suite) {
             ChangeBorne(bsMesure);
-            Nmes = 0;
-            if (ui->origineMobileCB->isChecked()) {
-                PointCourant = 0;
-                FixeHint(QStringLiteral("Origin of point No. 1"));
-            } else {
-                PromptPremierPoint(1);
-            }
+            if (ui->TrackBar->value() < suivante)
+                ui->TrackBar->setValue(suivante);
+            PromptPremierPoint(Nmes + 1);
             BoutonMesure(true);
             ui->PanelVideo->setFocus();
+        } else {
+            VideLignes(1);
+            Nmes = 0;
+            nonRemises_ = false;
+            if (ui->MesureAutoCB->isChecked()) {
+                nomFichierChrono = QDir(repertoireTemp).filePath(QStringLiteral("tavinexo.bmp"));
+                DebutChrono();
+            } else {
+                ChangeBorne(bsMesure);
+                if (ui->origineMobileCB->isChecked()) {
+                    PointCourant = 0;
+                    FixeHint(QStringLiteral("Origin of point No. 1"));
+                } else {
+                    PromptPremierPoint(1);
+                }
+                BoutonMesure(true);
+                ui->PanelVideo->setFocus();
+            }
         }
     } else {
         if (BorneSelect == bsChrono && ui->MesureAutoCB->isChecked()) {
@@ -426,8 +454,22 @@ void TffmpegForm::MesureBtnClick()
         BoutonMesure(false);
     }
     MajBoutons();
-    if (BorneSelect != bsNone && indexCourant != ui->TrackBar->value())
+    // Drawn again, on the same frame too: the crosses are those of the frames measured now.
+    if (BorneSelect != bsNone)
         AfficheImage();
+}
+
+bool TffmpegForm::AccepteNouvellesMesures()
+{
+    if (!nonRemises_ || Nmes <= 0)
+        return true;
+    return ConfirmeOuiNonNonParDefaut(
+        (Nmes == 1
+             ? QStringLiteral("Measuring again drops the frame measured in the video, which has not been "
+                              "processed. Drop it?")
+             : QStringLiteral("Measuring again drops the %1 frames measured in the video, which have not "
+                              "been processed. Drop them?"))
+            .arg(Nmes));
 }
 
 void TffmpegForm::EnregistrePoint()

@@ -37,10 +37,12 @@ void TffmpegForm::DebutChrono()
         ui->NbreSE->setValue(2);
     }
     ReglagesMesure();
+    origineMesures_ = ui->origineMobileCB->isChecked();
     TrackBarChange();
     if (selectionDebut > 0)
         ui->TrackBar->setValue(selectionDebut);
     Nmes = 0;
+    nonRemises_ = false;
     indexSuivi_ = -1;
     if (ui->origineMobileCB->isChecked()) {
         PointCourant = 0;
@@ -176,6 +178,12 @@ void TffmpegForm::ChronoPhotoBtnClick()
         return;
     }
     if (ui->ChronoPhotoBtn->isChecked()) {
+        // Tracking starts a new series of measures.
+        if (!AccepteNouvellesMesures()) {
+            ui->ChronoPhotoBtn->setChecked(false);
+            MajBoutons();
+            return;
+        }
         const QString nom =
             ChoisitFichierChrono
                 ? ChoisitFichierChrono()

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -76,8 +77,8 @@ TEST(OptiqueImage, ResamplingCopiesOrWeighsByInverseDistance)
     EXPECT_EQ(pixel(3, 0), (std::array<int, 3>{100, 0, 50}));
     // Halfway down the first column: (0, 0) and (0, 1).
     EXPECT_EQ(pixel(0, 2), (std::array<int, 3>{20, 70, 120}));
-    // The middle: the four neighbours at equal distances, truncated.
-    EXPECT_EQ(pixel(2, 2), (std::array<int, 3>{98, 98, 136}));
+    // The middle: the four neighbours at equal distances, rounded (98.75, 98.75, 136.25).
+    EXPECT_EQ(pixel(2, 2), (std::array<int, 3>{99, 99, 136}));
 
     // Reduction keeps the rounded size; an empty picture gives nothing.
     const TimageRVB r = RedimensionneBitmap(Degrade(4000, 3000), 0.2F);
@@ -85,6 +86,72 @@ TEST(OptiqueImage, ResamplingCopiesOrWeighsByInverseDistance)
     EXPECT_EQ(r.hauteur, 600);
     EXPECT_TRUE(RedimensionneBitmap(TimageRVB(), 2).vide());
     EXPECT_TRUE(RedimensionneBitmap(b, 0).vide());
+}
+
+// A picture is shown at the size of its panel: a uniform area keeps its level on every pixel and
+// every sample of the profile, and a ramp its levels to half a level, at any factor.
+TEST(OptiqueImage, ResampledUniformAreaKeepsItsLevelAndARampItsLevelsToHalfALevel)
+{
+    const float facteurs[] = {0.2F, 0.3F, 0.37F, 0.6F, 0.75F, 1, 1.3F, 2.5F};
+    TimageRVB uni(400, 300);
+    for (int y = 0; y < uni.hauteur; ++y)
+        for (int x = 0; x < uni.largeur; ++x) {
+            std::uint8_t* p = uni.pixel(x, y);
+            p[0] = 128, p[1] = 64, p[2] = 200;
+        }
+    auto profil = std::make_unique<TprofilOptique>();
+    for (const float f : facteurs) {
+        SCOPED_TRACE(f);
+        const TimageRVB c = RedimensionneBitmap(uni, f);
+        ASSERT_FALSE(c.vide());
+        int ecarts = 0;
+        for (int y = 0; y < c.hauteur; ++y)
+            for (int x = 0; x < c.largeur; ++x) {
+                const std::uint8_t* p = c.pixel(x, y);
+                ecarts += p[0] != 128 || p[1] != 64 || p[2] != 200;
+            }
+        EXPECT_EQ(ecarts, 0);
+        const TsegmentsOptique s = SegmentsDefaut(QSize(c.largeur, c.hauteur));
+        CalculeProfil(c, s.P1, s.P2, 3, 1, 1, *profil);
+        for (int i = 0; i <= profil->Nbre; ++i) {
+            ASSERT_EQ(profil->rouge[i], 128.0F / 255) << i;
+            ASSERT_EQ(profil->vert[i], 64.0F / 255) << i;
+            ASSERT_NEAR(profil->intensite[i], (0.299 * 128 + 0.587 * 64 + 0.114 * 200) / 255, 1e-6) << i;
+        }
+    }
+
+    // Column x at level x: each pixel shown against the mean of its neighbours weighted by the
+    // inverse of their distance, computed here in long double.
+    TimageRVB rampe(256, 60);
+    for (int y = 0; y < rampe.hauteur; ++y)
+        for (int x = 0; x < rampe.largeur; ++x)
+            std::fill_n(rampe.pixel(x, y), 3, static_cast<std::uint8_t>(x));
+    for (const float f : facteurs) {
+        SCOPED_TRACE(f);
+        const TimageRVB c = RedimensionneBitmap(rampe, f);
+        ASSERT_FALSE(c.vide());
+        const long double F = f;
+        long double pire = 0;
+        for (int y = 0; y < c.hauteur; ++y)
+            for (int x = 0; x < c.largeur; ++x) {
+                const long double sx = std::clamp(x / F - 0.5L, 0.0L, 255.0L);
+                const long double sy = std::clamp(y / F - 0.5L, 0.0L, 59.0L);
+                const long double fx = sx - std::floor(sx);
+                const long double fy = sy - std::floor(sy);
+                const long double x0 = std::floor(sx);
+                long double niveau = x0;
+                if (fx > 0) {
+                    // Columns x0 and x0 + 1 hold x0 and x0 + 1, whatever the rows.
+                    const long double a =
+                        fy > 0 ? 1 / std::hypot(fx, fy) + 1 / std::hypot(fx, 1 - fy) : 1 / fx;
+                    const long double b =
+                        fy > 0 ? 1 / std::hypot(1 - fx, fy) + 1 / std::hypot(1 - fx, 1 - fy) : 1 / (1 - fx);
+                    niveau = x0 + b / (a + b);
+                }
+                pire = std::max(pire, std::fabs(c.pixel(x, y)[0] - niveau));
+            }
+        EXPECT_LE(pire, 0.5L);
+    }
 }
 
 TEST(OptiqueImage, ZoomRectangleAndCrop)

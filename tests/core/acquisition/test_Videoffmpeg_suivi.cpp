@@ -4,7 +4,14 @@
 #include "acquisition/RollingShutterCalc.h"
 #include "acquisition/Videoffmpeg_suivi.h"
 
+#include "../support/video_essai.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <cmath>
 #include <vector>
@@ -72,9 +79,45 @@ TEST(SuiviVideo, RedDiscIsFollowedToTheMiddleOfItsChangedPixels)
 TEST(SuiviVideo, StillTargetIsFoundByColourAlone)
 {
     Suivi s(Frame({{100, 80}}), {{100, 80}});
-    // Nothing changed from the first frame: the target is the first pixel of its colour.
+    // Nothing changed from the first frame: the target is found by its colour, and measured at
+    // its centre.
     ASSERT_EQ(s.Etape(Frame({{100, 80}}), 1), 1);
-    EXPECT_EQ(s.XY[1][1], QPointF(100, 77));
+    EXPECT_EQ(s.XY[1][1], QPointF(100, 80));
+}
+
+// A disc drawn to the fraction of a pixel on its path, compressed as a camera does (its colours at
+// half the resolution blur its edge, frames stored out of order) and decoded by the ffmpeg
+// program: it is measured within half a pixel of its path on every frame, the first ones too,
+// where it still covers its place in the first frame.
+TEST(SuiviVideo, ADiscOfACompressedClipIsMeasuredWithinHalfAPixelOnEveryFrame)
+{
+    QTemporaryDir dossier;
+    QString erreur;
+    const QString clip = FabriqueVideoDisque(QDir(dossier.path()), "disque.mp4", &erreur);
+    ASSERT_FALSE(clip.isEmpty()) << erreur.toStdString();
+    const QString brut = dossier.filePath("disque.bgr");
+    ASSERT_TRUE(LanceFfmpeg(
+        {"-nostdin", "-loglevel", "error", "-i", clip, "-f", "rawvideo", "-pix_fmt", "bgr24", brut}, &erreur))
+        << erreur.toStdString();
+    QFile fichier(brut);
+    ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+    const QByteArray octets = fichier.readAll();
+    constexpr int l = 320;
+    constexpr int h = 240;
+    constexpr qsizetype taille = l * h * 3;
+    ASSERT_EQ(octets.size(), 100 * taille);
+    const auto image = [&](int i) {
+        TimageBGR b(l, h);
+        std::copy_n(octets.constData() + i * taille, taille, b.octets.begin());
+        return b;
+    };
+    Suivi s(image(0), {DisqueClip(0)});
+    for (int i = 1; i < 100; ++i) {
+        ASSERT_EQ(s.Etape(image(i), 1), 1) << i;
+        const QPointF vrai = DisqueClip(i / 25.0);
+        EXPECT_NEAR(s.XY[1][i].x(), vrai.x(), 0.5) << i;
+        EXPECT_NEAR(s.XY[1][i].y(), vrai.y(), 0.5) << i;
+    }
 }
 
 TEST(SuiviVideo, PredictionFollowsAFastTargetThatLeavesTheBoxOfItsLastPosition)

@@ -115,6 +115,37 @@ TEST_F(TexteEcrit, LesNomsDEnTeteDonnentUneGrandeurParColonne)
     EXPECT_EQ(V("Temperature", 2), 22);
 }
 
+// A pointing table saved without its title line: its units are separated as its names are, by
+// semicolons, whatever its rows' decimal marks, as a new document and as a page added to it.
+TEST_F(TexteEcrit, UneTableDePointagesSansTitreLitSesUnitesAuxPointsVirgules)
+{
+    for (const char* unites : {"ms;cm;cm;", "ms;cm;cm"})
+        for (const char* rangee : {"0;1,5;2", "0;1.5;2", "0;1;2"}) {
+            SCOPED_TRACE(std::string(unites) + " " + rangee);
+            const QByteArray texte =
+                QByteArray("t;x;y;\r\n") + unites + "\r\n" + rangee + "\r\n" + rangee + "\r\n";
+            const double x = QByteArray(rangee).contains("1;") ? 1 : 1.5;
+            RazDocument();
+            ASSERT_TRUE(echange.ImporteFichierTableur(Ecrit(texte)));
+            EXPECT_EQ(Noms(), QStringList({"t", "x", "y"}));
+            EXPECT_EQ(QStringList({G("t").nomUnite(), G("x").nomUnite(), G("y").nomUnite()})
+                          .join(u'|')
+                          .toStdString(),
+                      "ms|cm|cm");
+            ASSERT_EQ(tabPages[1]->nmes(), 2);
+            EXPECT_EQ(V("x", 1), x);
+            EXPECT_EQ(V("y", 1), 2);
+
+            echange.donnees = QString::fromLatin1(texte).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+            echange.reponses = {resultatAjoutPage};
+            ASSERT_EQ(echange.LitDonneesAjout(), resultatAjoutPage);
+            ASSERT_EQ(NbrePages, 2);
+            EXPECT_EQ(Noms(), QStringList({"t", "x", "y"}));
+            EXPECT_EQ(G("t").nomUnite().toStdString(), "ms");
+            EXPECT_EQ(V("x", 1, 2), x);
+        }
+}
+
 // Columns added to the page from the clipboard: a column of words makes no quantity.
 TEST_F(TexteEcrit, LesColonnesAjouteesLaissentLaColonneDeMots)
 {

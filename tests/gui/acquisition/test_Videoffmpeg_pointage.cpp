@@ -34,11 +34,13 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolBar>
 
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -316,9 +318,13 @@ TEST_F(PointageVideo, OnePointEveryThirdFrameUndoAndHandOver)
     EXPECT_FALSE(Controle<QAbstractButton>(f, "MesureBtn")->isChecked());
     EXPECT_EQ(Cellule(f, 0, 10), "1,160");
 
-    // The store's last frame ends measuring as the last picture does.
+    // The store's last frame ends measuring as the last picture does. Measuring again after the
+    // last picture starts anew, once the user agreed to drop the frames measured.
     const int mesures = f->Nmes;
+    utilisateur.reponses = {true};
     Controle<QAbstractButton>(f, "MesureBtn")->click();
+    EXPECT_EQ(utilisateur.questions.size(), 1U);
+    ASSERT_EQ(f->BorneSelect, bsMesure);
     f->Nmes = TCorrectionRS::NbreMaxImages - 1;
     Clic(f, Disque(Position(f)));
     EXPECT_EQ(f->Nmes, TCorrectionRS::NbreMaxImages);
@@ -358,6 +364,28 @@ TEST_F(PointageVideo, TheWindowsOpenEmptiesTheTableAndStartsWhereTheLastChoiceWa
     QString erreur;
     const QString clip = FabriqueVideo(QDir(dossier.path()), "clip.avi", "25", 1, &erreur);
     ASSERT_FALSE(clip.isEmpty()) << erreur.toStdString();
+    // The frames measured are not processed: Open asks first, as File > Open does, and No keeps
+    // them without showing the dialog.
+    bool dialogue = false;
+    utilisateur.reponses = {false};
+    {
+        QTimer garde;
+        QObject::connect(&garde, &QTimer::timeout, [&dialogue] {
+            if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                dialogue = true;
+                d->reject();
+            }
+        });
+        garde.start(5);
+        Controle<QAbstractButton>(f, "OpenBtn")->click();
+    }
+    ASSERT_EQ(utilisateur.questions.size(), 1U);
+    EXPECT_EQ(utilisateur.questions[0].texte,
+              "The 3 frames measured in the video have not been processed. Drop them?");
+    EXPECT_FALSE(dialogue);
+    EXPECT_EQ(f->Nmes, 3);
+    EXPECT_FALSE(Cellule(f, 1, 3).isEmpty());
+    utilisateur.reponses = {true};
     QuandModal<QFileDialog>([clip](QFileDialog* d) {
         d->selectNameFilter(d->nameFilters().first());
         NommeFichier(d, clip);
@@ -395,6 +423,101 @@ TEST_F(PointageVideo, TheWindowsOpenEmptiesTheTableAndStartsWhereTheLastChoiceWa
     EXPECT_EQ(depart.toStdString(), deux.absolutePath().toStdString());
 }
 
+// Measure after Stop goes on after the frames measured and not processed, from the frame after
+// the last one; other points per frame, tracking or a chronophotograph would drop them, and ask
+// first: No keeps them, Yes starts anew without their crosses.
+TEST_F(PointageVideo, MeasureAfterStopGoesOnAfterTheFramesTakenOrAsksBeforeDroppingThem)
+{
+    TffmpegForm* f = Ouvre();
+    ASSERT_NE(f, nullptr);
+    auto* mesure = Controle<QAbstractButton>(f, "MesureBtn");
+    const auto lignes = [f](int n) {
+        QStringList textes;
+        for (int r = 1; r <= n; ++r)
+            for (int c = 0; c < 3; ++c)
+                textes << Cellule(f, c, r);
+        return textes;
+    };
+    mesure->click();
+    for (int n = 0; n < 3; ++n)
+        Clic(f, Disque(Position(f)));
+    mesure->click();
+    ASSERT_EQ(f->Nmes, 3);
+    const QStringList trois = lignes(3);
+
+    // Back on the second frame to look, then Measure: on at the fourth.
+    Controle<QSlider>(f, "TrackBar")->setValue(1);
+    mesure->click();
+    EXPECT_TRUE(utilisateur.questions.empty());
+    EXPECT_EQ(f->BorneSelect, bsMesure);
+    EXPECT_EQ(Position(f), 3);
+    EXPECT_EQ(f->Hint, "|Click on the point to mark (image No. 4)");
+    EXPECT_EQ(lignes(3), trois);
+    for (int n = 0; n < 2; ++n)
+        Clic(f, Disque(Position(f)));
+    mesure->click();
+    ASSERT_EQ(f->Nmes, 5);
+    EXPECT_EQ(lignes(3), trois);
+    EXPECT_EQ(Cellule(f, 0, 4), "0.120");
+    EXPECT_EQ(Cellule(f, 0, 5), "0.160");
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_NEAR(store_.XY[1][i].x(), Disque(i).x(), 1e-3) << i;
+        EXPECT_NEAR(store_.XY[1][i].y(), Disque(i).y(), 1e-3) << i;
+    }
+    EXPECT_TRUE(Controle<QAbstractButton>(f, "TavinexoBtn")->isEnabled());
+    const QStringList cinq = lignes(5);
+
+    bool fichierDemande = false;
+    f->ChoisitFichierChrono = [&fichierDemande] {
+        fichierDemande = true;
+        return QString();
+    };
+    auto* nombre = Controle<QSpinBox>(f, "NbreSE");
+    auto* auto_ = Controle<QAbstractButton>(f, "MesureAutoCB");
+    auto* chrono = Controle<QAbstractButton>(f, "ChronoPhotoBtn");
+    const std::tuple<const char*, std::function<void()>, std::function<void()>, QAbstractButton*> cas[] = {
+        {"two points", [nombre] { nombre->setValue(2); }, [nombre] { nombre->setValue(1); }, mesure},
+        {"tracking", [auto_] { auto_->click(); }, [auto_] { auto_->click(); }, mesure},
+        {"chronophotograph", [] {}, [] {}, chrono},
+    };
+    for (const auto& [nom, change, retour, bouton] : cas) {
+        SCOPED_TRACE(nom);
+        change();
+        utilisateur.questions.clear();
+        utilisateur.reponses = {false};
+        bouton->click();
+        ASSERT_EQ(utilisateur.questions.size(), 1U);
+        EXPECT_EQ(utilisateur.questions[0].texte, "Measuring again drops the 5 frames measured in the video, "
+                                                  "which have not been processed. Drop them?");
+        EXPECT_FALSE(bouton->isChecked());
+        EXPECT_EQ(f->BorneSelect, bsNone);
+        EXPECT_EQ(f->Nmes, 5);
+        EXPECT_EQ(lignes(5), cinq);
+        EXPECT_FALSE(fichierDemande);
+        retour();
+    }
+
+    // Yes: the frames go with their rows and their crosses, and measuring starts on the frame shown.
+    nombre->setValue(2);
+    utilisateur.reponses = {true};
+    mesure->click();
+    EXPECT_EQ(f->BorneSelect, bsMesure);
+    EXPECT_EQ(f->Nmes, 0);
+    EXPECT_EQ(f->Hint, "|Click on the first point of image No. 1");
+    EXPECT_TRUE(Cellule(f, 0, 1).isEmpty());
+    EXPECT_TRUE(Cellule(f, 1, 5).isEmpty());
+    const QImage affiche =
+        Controle<QLabel>(f, "imgPreview")->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage image = f->bitmapC.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(affiche.size(), image.size());
+    for (int i = 0; i < 5; ++i) {
+        const QRect autour =
+            QRect(QPoint(0, 0), QSize(13, 13))
+                .translated((QPointF(Disque(i)) * double(f->zoomBmp)).toPoint() - QPoint(6, 6));
+        EXPECT_EQ(affiche.copy(autour), image.copy(autour)) << i;
+    }
+}
+
 // Pictures measured with one point each, then two more points per picture asked for: the
 // overlay shows the one point measured, labelled as a single point, and nothing in the corner.
 TEST_F(PointageVideo, MorePointsPerPictureAfterAMeasureDrawNoPointNeverClicked)
@@ -416,8 +539,11 @@ TEST_F(PointageVideo, MorePointsPerPictureAfterAMeasureDrawNoPointNeverClicked)
     const QRect coin(0, 0, 40, 20);
     EXPECT_EQ(affiche.copy(coin), image.copy(coin));
 
-    // Measuring again with tracking: at most two targets are followed, and the picture stays clean.
+    // Measuring again with tracking, the frame measured dropped: at most two targets are
+    // followed, and the picture stays clean.
+    utilisateur.reponses = {true};
     Controle<QAbstractButton>(f, "MesureBtn")->click();
+    EXPECT_EQ(utilisateur.questions.size(), 1U);
     EXPECT_EQ(utilisateur.messages, QStringList{"One or two moving objects"});
     const QImage suivi =
         Controle<QLabel>(f, "imgPreview")->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
@@ -555,6 +681,33 @@ TEST_F(PointageVideo, MeasuresAutoTrackTheDiscAndWriteTheChronophotographSilentl
     EXPECT_TRUE(f->bitmapInit.octets.empty());
 }
 
+// A clip compressed as a camera does, of a disc on a known path: tracked from one click on the
+// first frame, every frame is measured, at its time, within half a pixel of the path.
+TEST_F(PointageVideo, TrackingAClipMeasuresTheDiscWithinHalfAPixelOfItsPathOnEveryFrame)
+{
+    QString erreur;
+    const QString clip = FabriqueVideoDisque(QDir(dossier.path()), "disque.mp4", &erreur);
+    ASSERT_FALSE(clip.isEmpty()) << erreur.toStdString();
+    Commande("VideoItem")->trigger();
+    TffmpegForm* f = ffmpegForm;
+    ASSERT_NE(f, nullptr);
+    f->OuvreChoix({clip}, 1);
+    ASSERT_TRUE(QTest::qWaitFor([f] { return f->indexCourant == 0; }, 20000));
+    ASSERT_EQ(Controle<QSlider>(f, "TrackBar")->maximum(), 99);
+    Controle<QAbstractButton>(f, "MesureAutoCB")->click();
+    Controle<QAbstractButton>(f, "MesureBtn")->click();
+    Clic(f, DisqueClip(0));
+    ASSERT_EQ(f->BorneSelect, bsChrono);
+    QTRY_COMPARE_WITH_TIMEOUT(f->BorneSelect, bsNone, 60000);
+    ASSERT_EQ(f->Nmes, 100);
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(Cellule(f, 0, i + 1), QString::asprintf("%d.%03d", i / 25, 40 * (i % 25))) << i;
+        const QPointF vrai = DisqueClip(i / 25.0);
+        EXPECT_NEAR(store_.XY[1][i].x(), vrai.x(), 0.5) << i;
+        EXPECT_NEAR(store_.XY[1][i].y(), vrai.y(), 0.5) << i;
+    }
+}
+
 TEST_F(PointageVideo, TwoTargetsEveryThirdFrameAndALostTarget)
 {
     TffmpegForm* f = Ouvre();
@@ -632,8 +785,11 @@ TEST_F(PointageVideo, ChronophotographShownAndItsStepWrittenWhereClicked)
     EXPECT_TRUE(f->bitmapFin.octets.empty());
     EXPECT_FALSE(QFile::exists(nom));
 
+    // Again, the frame that short tracking measured dropped.
     Controle<QSlider>(f, "TrackBar")->setValue(0);
+    utilisateur.reponses = {true};
     Controle<QAbstractButton>(f, "ChronoPhotoBtn")->click();
+    EXPECT_EQ(utilisateur.questions.size(), 1U);
     Clic(f, Disque(0));
     QTRY_COMPARE_WITH_TIMEOUT(f->BorneSelect, bsNone, 20000);
     ASSERT_NE(VideoChronoForm, nullptr);
@@ -685,6 +841,7 @@ TEST_F(PointageVideo, ChronophotographShownAndItsStepWrittenWhereClicked)
     // One frame out of three: the positions on the picture are three frames apart.
     Controle<QSpinBox>(f, "NchronoSE")->setValue(3);
     Controle<QSlider>(f, "TrackBar")->setValue(0);
+    utilisateur.reponses = {true};
     Controle<QAbstractButton>(f, "ChronoPhotoBtn")->click();
     Clic(f, Disque(0));
     QTRY_COMPARE_WITH_TIMEOUT(f->BorneSelect, bsNone, 20000);
