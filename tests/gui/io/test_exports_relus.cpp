@@ -20,7 +20,7 @@
 namespace {
 
 // A small deterministic scatter, as measured points have.
-double Bruit(int i)
+double DispersionMesuree(int i)
 {
     return 0.01 * std::sin(7.3 * i + 0.4);
 }
@@ -96,8 +96,8 @@ protected:
         return c;
     }
 
-    // The expressions of the \addplot lines drawn as functions, in the order of the text; each
-    // domain must span the abscissas it will be read at (no axis factor in these documents).
+    // The expressions of the \addplot lines drawn as functions, in the order of the text. The
+    // axes of these documents need no factor: x is the abscissa as the pages hold it.
     static QStringList Expressions(const QString& texte)
     {
         QStringList expressions;
@@ -281,7 +281,8 @@ TEST_F(ExportsRelus, UnePageAjusteeAvecUnDiviseur)
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.modele);
-        Document(c.y, c.unite, 1, c.n, c.pas, [f = c.f](int, double t, int i) { return f(t) + Bruit(i); });
+        Document(c.y, c.unite, 1, c.n, c.pas,
+                 [f = c.f](int, double t, int i) { return f(t) + DispersionMesuree(i); });
         AjustePage(QString::fromLatin1(c.modele));
         const QString tex = dossier.filePath(QString::fromLatin1(c.y) + QStringLiteral(".tex"));
         const QString texte = ExporteLatexVers(tex, [](TLatexDlg* d) {
@@ -312,7 +313,7 @@ TEST_F(ExportsRelus, TroisPagesEtLeGrapheDesParametres)
     Document("y", "m", 3, 21, 0.1, [&a](int p, double t, int i) {
         const double ap = a[p - 1];
         const double bp = -0.877 * ap + 1.41 + (p == 2 ? 0.02 : -0.01);
-        return ap + bp * t + 0.3 * t * t + Bruit(i + 5 * p);
+        return ap + bp * t + 0.3 * t * t + DispersionMesuree(i + 5 * p);
     });
     // Fitted page after page, as the user goes through them.
     AjustePage(QStringLiteral("y=a+b*t+c*t^2"));
