@@ -32,6 +32,9 @@ const QString finEquation = QStringLiteral(" \\]");
 
 void DebutDocumentLatex(const QString& titre)
 {
+    // A title typed stands at the head of the page; without one the title block stays commented
+    // out, ready to be filled in.
+    const QString commente = titre.trimmed().isEmpty() ? QStringLiteral("%") : QString();
     listeLatex.clear();
     listeLatex << QStringLiteral("%!TEX encoding = UTF-8 Unicode")
                << QStringLiteral("\\documentclass[english]{article}")
@@ -44,12 +47,12 @@ void DebutDocumentLatex(const QString& titre)
                << QStringLiteral("\\usepackage[english]{babel}") << QStringLiteral("\\usepackage{tikz}")
                << QStringLiteral("\\usepackage{mathtools}") << QStringLiteral("\\usepackage{amsmath}")
                << QStringLiteral("\\usepackage{pgfplots}") << QStringLiteral("\\usetikzlibrary{plotmarks}")
-               << QStringLiteral("%\\title{") + TexteBrutVersLatex(titre) + u'}'
-               << QStringLiteral("%\\author{") + TexteBrutVersLatex(nomUtilisateur) + u'}'
-               << QStringLiteral("%\\date{") +
+               << commente + QStringLiteral("\\title{") + TexteBrutVersLatex(titre) + u'}'
+               << commente + QStringLiteral("\\author{") + TexteBrutVersLatex(nomUtilisateur) + u'}'
+               << commente + QStringLiteral("\\date{") +
                       localeUtilisateur().toString(QDate::currentDate(), QLocale::ShortFormat) + u'}'
                << QStringLiteral("\\pgfplotsset{compat=1.18}") << QStringLiteral("\\begin{document}")
-               << QStringLiteral("%\\maketitle");
+               << commente + QStringLiteral("\\maketitle");
 }
 
 void FinDocumentLatex()

@@ -8,7 +8,10 @@
 #include "util/tavutil_nombres.h"
 #include "util/tavutil_texte.h"
 
+#include <QStringList>
+
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -210,29 +213,9 @@ QString LatexFonctionGlb(const Telement* p)
     const QString y = NomGrandeurLatex(p->vary);
     const QString G = ElementVersLatex(p->OperandGlb.get());
     const QString D = ElementVersLatex(p->OperandDebut.get());
-    const QString nom = NomFonctionGlb(p->CodeFglb, false).toLower();
     switch (p->CodeFglb) {
-    case Minimum:
-    case Position:
-    case MoyenneAll:
-    case Somme:
-    case Efficace:
-    case Initial:
-    case Frequence:
-    case Phase:
-    case EcartType:
-    case Surface:
-    case Maximum:
-        return nom + u'(' + x + u')';
-    case Pente:
-    case Origine:
-        return nom + u'(' + x + u',' + y + u')';
     case cCnp:
         return QStringLiteral("C_{") + G + QStringLiteral("}{") + D + u'}';
-    case cCreneau:
-        return QStringLiteral("Creneau(") + G + u',' + D + u')';
-    case cTriangle:
-        return QStringLiteral("Triangle(") + G + u',' + D + u')';
     case Equation:
         return G;
     case Derivee:
@@ -244,19 +227,18 @@ QString LatexFonctionGlb(const Telement* p)
         return QStringLiteral("\\int_{") + ElementVersLatex(p->OperandDebut.get()) + QStringLiteral("}^{") +
                ElementVersLatex(p->OperandFin.get()) + u'}' + G + QStringLiteral("\\, \\mathrm{d} ") +
                NomGrandeurLatex(tabGrandeurs[cMuette]);
-    case cPoisson:
-        return QStringLiteral("Poisson(") + x + u',' + G + u')';
-    case cGauss:
-        return QStringLiteral("Gauss(") + G + u',' + D + u')';
-    case cBessel:
-        return QStringLiteral("BesselJ(") + D + u',' + G + u')';
-    case cPeigne:
-        return QStringLiteral("Peigne(") + D + u',' + G + u')';
-    case cPhaseModulo:
-        return QStringLiteral("PhaseModulo(") + x + u',' + G + u',' + D + u')';
     default:
-        return QString();
+        break;
     }
+    // The others as they are typed, with the names the language reads.
+    const std::vector<TargumentGlb> arguments = ArgumentsFonctionGlb(p);
+    const QString nom = NomFonctionGlb(p->CodeFglb, true).toLower();
+    if (arguments.empty() || nom.isEmpty())
+        return QString();
+    QStringList textes;
+    for (const TargumentGlb& a : arguments)
+        textes << (a.grandeur ? NomGrandeurLatex(a.grandeur) : ElementVersLatex(a.expression));
+    return nom + u'(' + textes.join(u',') + u')';
 }
 
 QString ChaineConditions(const Telement* p)

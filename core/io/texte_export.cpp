@@ -155,12 +155,19 @@ void EcritFichierTableur(const QString& nom, const TexportTableur& choix)
 {
     if (choix.variables.empty() || pageCourante < 1 || pageCourante > NbrePages || !tabPages[pageCourante])
         return;
-    std::vector<const TVecteur*> colonnes;
+    std::vector<int> indexColonnes;
     for (const int index : choix.variables)
         if (index >= 0 && index < NbreGrandeurs && tabGrandeurs[index]->genreG == Variable)
-            colonnes.push_back(&tabPages[pageCourante]->ValeurVar[index]);
-    if (colonnes.empty())
+            indexColonnes.push_back(index);
+    if (indexColonnes.empty())
         return;
+    // Every page is written, one after the other, a first column telling each row's page; a
+    // document of one page is written as its page alone.
+    std::vector<int> pages;
+    for (int p = 1; p <= NbrePages; ++p)
+        if (tabPages[p])
+            pages.push_back(p);
+    const bool colonnePage = pages.size() > 1;
     const bool pointVirgule = choix.csv && !choix.vraiCSV && separateurDecimal() != u'.';
     const char separateur = !choix.csv ? '\t' : (pointVirgule ? ';' : ',');
     const char decimal = pointVirgule ? static_cast<char>(separateurDecimal().toLatin1()) : '.';
@@ -169,31 +176,44 @@ void EcritFichierTableur(const QString& nom, const TexportTableur& choix)
     TecritureTableur ecriture(nom);
     if (!choix.valeursSeules) {
         QStringList noms, unites;
-        for (const int index : choix.variables)
-            if (index >= 0 && index < NbreGrandeurs && tabGrandeurs[index]->genreG == Variable) {
-                noms << tabGrandeurs[index]->nom;
-                unites << tabGrandeurs[index]->nomUnite();
-            }
+        if (colonnePage) {
+            noms << QStringLiteral("Page");
+            unites << QString();
+        }
+        for (const int index : indexColonnes) {
+            noms << tabGrandeurs[index]->nom;
+            unites << tabGrandeurs[index]->nomUnite();
+        }
         const QString sep(QLatin1Char{separateur});
         ecriture.AjouteTexte((noms.join(sep) + QLatin1String(finLigne)).toUtf8());
         ecriture.AjouteTexte((unites.join(sep) + QLatin1String(finLigne)).toUtf8());
     }
-    const int nmes = tabPages[pageCourante]->nmes();
     const double NaN = std::nan("");
     // Room for the longest line: each value, its separator and the end of the line.
-    const std::size_t tailleLigne = colonnes.size() * 26 + 2;
-    for (int r = 0; r < nmes; ++r) {
-        char* p = ecriture.Place(tailleLigne);
-        const auto rang = static_cast<std::size_t>(r);
-        for (std::size_t c = 0; c < colonnes.size(); ++c) {
-            if (c > 0)
+    const std::size_t tailleLigne = (indexColonnes.size() + 1) * 26 + 2;
+    std::vector<const TVecteur*> colonnes(indexColonnes.size());
+    for (const int page : colonnePage ? pages : std::vector<int>{pageCourante}) {
+        const Tpage& P = *tabPages[page];
+        for (std::size_t c = 0; c < indexColonnes.size(); ++c)
+            colonnes[c] = &P.ValeurVar[static_cast<std::size_t>(indexColonnes[c])];
+        const int nmes = P.nmes();
+        for (int r = 0; r < nmes; ++r) {
+            char* p = ecriture.Place(tailleLigne);
+            const auto rang = static_cast<std::size_t>(r);
+            if (colonnePage) {
+                p = std::to_chars(p, p + 12, page).ptr;
                 *p++ = separateur;
-            const TVecteur& colonne = *colonnes[c];
-            p = EcritReelTableur(p, rang < colonne.size() ? colonne[rang] : NaN, decimal);
+            }
+            for (std::size_t c = 0; c < colonnes.size(); ++c) {
+                if (c > 0)
+                    *p++ = separateur;
+                const TVecteur& colonne = *colonnes[c];
+                p = EcritReelTableur(p, rang < colonne.size() ? colonne[rang] : NaN, decimal);
+            }
+            p = Copie(p, finLigne);
+            ecriture.Avance(p);
+            ecriture.PeutVider();
         }
-        p = Copie(p, finLigne);
-        ecriture.Avance(p);
-        ecriture.PeutVider();
     }
     ecriture.Termine();
 }

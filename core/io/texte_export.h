@@ -1,5 +1,5 @@
 #pragma once
-// The export of the current page as a text table: chosen variables, one column each, as a
+// The export of the pages as a text table: chosen variables, one column each, as a
 // tab-separated text (".txt", lines ending with CR LF) or a CSV file (lines ending with LF),
 // with a names line and a units line unless only the values are wanted.
 #include <QString>
@@ -30,7 +30,9 @@ struct TvariableExport {
 };
 std::vector<TvariableExport> VariablesExportables();
 
-// Writes the current page's rows under nom, replacing the file. Nothing is written without a
+// Writes the rows of every page under nom, replacing the file: in a document of several pages a
+// first column "Page" gives each row's page number, and the pages follow in their order; a
+// document of one page is written as that page alone. Nothing is written without a
 // variable or a page. The file is written whole or not at all: a write that fails raises
 // EInOutError "File write error" and leaves any former file as it was.
 void EcritFichierTableur(const QString& nom, const TexportTableur& choix);

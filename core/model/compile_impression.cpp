@@ -8,8 +8,11 @@
 #include "util/maths_vecteur.h"
 #include "util/tavutil_nombres.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -34,19 +37,55 @@ int Priorite(const Telement* p)
     }
 }
 
+// The model being written: the genre of its fitted parameters and its abscissa. In a model of
+// the parameter graph the parameters of the variables graph are its variables: they stand by
+// their names, and its abscissa is one of them.
+struct TcontexteImpression {
+    TgenreGrandeur genreParam = ParamNormal;
+    const Tgrandeur* abscisse = nullptr;
+};
+TcontexteImpression contexteImpression;
+
+// Sets the context for the writing of one model, and the default back at its end.
+class TimpressionModele {
+public:
+    explicit TimpressionModele(const Tmodele& modele)
+    {
+        contexteImpression.genreParam = modele.GenreParam;
+        contexteImpression.abscisse = tabGrandeurs[modele.indexX];
+    }
+    ~TimpressionModele() { contexteImpression = TcontexteImpression(); }
+    TimpressionModele(const TimpressionModele&) = delete;
+    TimpressionModele& operator=(const TimpressionModele&) = delete;
+};
+
+// A parameter written as its value: one of the model's fitted parameters, or a parameter of the
+// parameter graph, whose value is the same for every page.
 bool EstParametreAjuste(const Tgrandeur* g)
 {
-    return g && g->genreG == ParamNormal;
+    if (!g || g == contexteImpression.abscisse)
+        return false;
+    return g->genreG == contexteImpression.genreParam || g->genreG == ParamGlb;
 }
 
 // A fitted parameter fitted through its inverse stands as the right operand of a product whose
 // printed form is a quotient.
 bool EstParametreInverse(const Telement* p)
 {
-    if (!p || p->TypeElement != Grandeur || !EstParametreAjuste(p->Pvar))
+    if (!p || p->TypeElement != Grandeur || contexteImpression.genreParam != ParamNormal || !p->Pvar ||
+        p->Pvar->genreG != ParamNormal || p->Pvar == contexteImpression.abscisse)
         return false;
     const TCodeParam k = CodeParamDeGrandeur(ParamNormal, p->Pvar->indexG);
     return k >= 1 && k <= NbreMaxParam && paramInverse[k];
+}
+
+// The value a parameter is written with: that of the screen. A parameter fitted through its
+// inverse holds the inverse while the model is computed; it is written as the divisor the user
+// typed, with the value shown for it.
+double ValeurParametreEcrite(const Telement* p)
+{
+    const double v = p->Pvar->valeurCourante;
+    return EstParametreInverse(p) ? 1 / v : v;
 }
 
 // Decimal exponent, a multiple of 3, of the engineering form of v; 0 for 0 and for values that
@@ -58,11 +97,84 @@ int ExposantIngenieur(double v)
     return 3 * static_cast<int>(std::floor(std::log10(std::fabs(v)) / 3));
 }
 
+QString TexteValeurNum(double v, double u, bool isLatex)
+{
+    const double absV = std::fabs(v);
+    int chiffres = 7;
+    if (!std::isnan(u) && absV > u && absV < u * 1e9) {
+        const double d = std::floor(std::log10(absV) - std::floor(std::log10(u)));
+        if (std::isfinite(d))
+            chiffres = static_cast<int>(std::clamp(d, 3.0, 15.0));
+    }
+    const int exposant = ExposantIngenieur(v);
+    // Below 1e-308 the power of ten that scales the value back would overflow: it is applied in
+    // two halves.
+    const int moitie = -exposant / 2;
+    const double mantisse = v * std::pow(10.0, moitie) * std::pow(10.0, -exposant - moitie);
+    // Digits before the point eat into the decimals, whatever the sign.
+    int decimales = chiffres - 1;
+    if (std::fabs(mantisse) >= 10)
+        --decimales;
+    if (std::fabs(mantisse) >= 100)
+        --decimales;
+    QString texte = ReelFixeVersTextePoint(mantisse, chiffres, decimales);
+    if (isLatex) {
+        if (exposant != 0)
+            texte += QStringLiteral("*10^(") + QString::number(exposant) + u')';
+        return texte;
+    }
+    texte.replace(u'.', separateurDecimal());
+    if (exposant != 0)
+        texte += pointMedian + QStringLiteral("10") + EntierEnExposant(exposant);
+    return texte;
+}
+
+QString ValeurNumElement(const Telement* p)
+{
+    return TexteValeurNum(ValeurParametreEcrite(p), p->Pvar->IncertCourante, false);
+}
+
+// The significant digits of the numbers of a picture's curve: the curve must give the model's
+// values, not those of the digits its uncertainty justifies.
+constexpr int chiffresPgf = 10;
+
+// v in fixed notation with `chiffres` significant digits, without the trailing zeros.
+QString FixePgf(double v, int chiffres)
+{
+    if (v == 0)
+        return QStringLiteral("0");
+    const int ordre = static_cast<int>(std::floor(std::log10(std::fabs(v))));
+    QString texte = QString::number(v, 'f', std::clamp(chiffres - 1 - ordre, 0, 340));
+    if (texte.contains(u'.')) {
+        while (texte.endsWith(u'0'))
+            texte.chop(1);
+        if (texte.endsWith(u'.'))
+            texte.chop(1);
+    }
+    return texte;
+}
+
+// A parameter's value in a picture: the engineering form of the screen, mantissa*10^(e), with
+// the digits of a curve.
+QString ParametrePgf(const Telement* p)
+{
+    const double v = ValeurParametreEcrite(p);
+    if (!std::isfinite(v))
+        return QString();
+    const int exposant = ExposantIngenieur(v);
+    const int moitie = -exposant / 2;
+    const double mantisse = v * std::pow(10.0, moitie) * std::pow(10.0, -exposant - moitie);
+    QString texte = FixePgf(mantisse, chiffresPgf);
+    if (exposant != 0)
+        texte += QStringLiteral("*10^(") + QString::number(exposant) + u')';
+    return texte;
+}
+
 // A fitted value written in engineering form is a product, mantissa·10^e.
 bool ValeurEnProduit(const Telement* p)
 {
     return p && p->TypeElement == Grandeur && EstParametreAjuste(p->Pvar) &&
-           ExposantIngenieur(p->Pvar->valeurCourante) != 0;
+           ExposantIngenieur(ValeurParametreEcrite(p)) != 0;
 }
 
 // A value that starts with a sign, or an opposite, would give its sign to the power.
@@ -244,13 +356,14 @@ public:
         case Fonction:
             return Fonct(p);
         case Nombre:
-            return p == elementPi ? QStringLiteral("pi") : ReelVersTexteLatex(p->Valeur);
+            if (p == elementPi)
+                return QStringLiteral("pi");
+            return std::isfinite(p->Valeur) ? FixePgf(p->Valeur, chiffresPgf) : QString();
         case Grandeur:
-            // The parameters of the parameter graph's models stand by their values too.
-            if (EstParametreAjuste(p->Pvar) || (p->Pvar && p->Pvar->genreG == ParamGlb))
-                return ValeurNum(*p->Pvar, true);
             if (abscisse && p->Pvar == abscisse)
                 return u'x' + exposantX;
+            if (EstParametreAjuste(p->Pvar))
+                return ParametrePgf(p);
             return QString();
         case RacineMoinsUn:
             return QStringLiteral("j");
@@ -311,36 +424,7 @@ private:
 
 QString ValeurNum(const Tgrandeur& g, bool isLatex)
 {
-    const double v = g.valeurCourante;
-    const double u = g.IncertCourante;
-    const double absV = std::fabs(v);
-    int chiffres = 7;
-    if (!std::isnan(u) && absV > u && absV < u * 1e9) {
-        const double d = std::floor(std::log10(absV) - std::floor(std::log10(u)));
-        if (std::isfinite(d))
-            chiffres = static_cast<int>(std::clamp(d, 3.0, 15.0));
-    }
-    const int exposant = ExposantIngenieur(v);
-    // Below 1e-308 the power of ten that scales the value back would overflow: it is applied in
-    // two halves.
-    const int moitie = -exposant / 2;
-    const double mantisse = v * std::pow(10.0, moitie) * std::pow(10.0, -exposant - moitie);
-    // Digits before the point eat into the decimals, whatever the sign.
-    int decimales = chiffres - 1;
-    if (std::fabs(mantisse) >= 10)
-        --decimales;
-    if (std::fabs(mantisse) >= 100)
-        --decimales;
-    QString texte = ReelFixeVersTextePoint(mantisse, chiffres, decimales);
-    if (isLatex) {
-        if (exposant != 0)
-            texte += QStringLiteral("*10^(") + QString::number(exposant) + u')';
-        return texte;
-    }
-    texte.replace(u'.', separateurDecimal());
-    if (exposant != 0)
-        texte += pointMedian + QStringLiteral("10") + EntierEnExposant(exposant);
-    return texte;
+    return TexteValeurNum(g.valeurCourante, g.IncertCourante, isLatex);
 }
 
 QString TexteElement(const Telement* p)
@@ -356,7 +440,7 @@ QString TexteElement(const Telement* p)
         return p == elementPi ? QStringLiteral("π") : ReelVersTextePoint(p->Valeur);
     case Grandeur:
         if (EstParametreAjuste(p->Pvar))
-            return ValeurNum(*p->Pvar, false);
+            return ValeurNumElement(p);
         return NomDe(p->Pvar);
     case RacineMoinsUn:
         return QStringLiteral("j");
@@ -379,40 +463,34 @@ QString TexteFonctionGlb(const Telement* p)
 {
     if (!p)
         return QString();
-    const QString T1 = TexteElement(p->OperandGlb.get());
-    const QString T2 = TexteElement(p->OperandDebut.get());
-    const QString X = NomDe(p->varx);
-    const QString Y = NomDe(p->vary);
     switch (p->CodeFglb) {
-    case cCreneau:
-        return QStringLiteral("Creneau(") + T1 + u',' + T2 + u')';
-    case cTriangle:
-        return QStringLiteral("Triangle(") + T1 + u',' + T2 + u')';
-    case cBitAlea:
-        return QStringLiteral("BitAleatoire(") + T1 + u')';
     case Equation:
-        return T1;
+        return TexteElement(p->OperandGlb.get());
     case Derivee:
-        return QStringLiteral("d(") + Y + QStringLiteral(")/d(") + X + u')';
-    case cPoisson:
-        return QStringLiteral("Poisson(") + X + u',' + T1 + u')';
-    case cGauss:
-        return QStringLiteral("Gauss(") + T1 + u',' + T2 + u')';
-    case cBessel:
-        return QStringLiteral("BesselJ(") + T2 + u',' + T1 + u')';
-    case cPhaseModulo:
-        return QStringLiteral("PhaseModulo(") + X + u',' + T1 + u',' + T2 + u')';
+        return QStringLiteral("d(") + NomDe(p->vary) + QStringLiteral(")/d(") + NomDe(p->varx) + u')';
     default:
-        return QString();
+        break;
     }
+    // Any other as a call that can be typed again: its name as the language reads it, then
+    // every operand in its place.
+    const std::vector<TargumentGlb> arguments = ArgumentsFonctionGlb(p);
+    const QString nom = NomFonctionGlb(p->CodeFglb, true).toLower();
+    if (arguments.empty() || nom.isEmpty())
+        return QString();
+    QStringList textes;
+    for (const TargumentGlb& a : arguments)
+        textes << (a.grandeur ? NomDe(a.grandeur) : TexteElement(a.expression));
+    return nom + u'(' + textes.join(u',') + u')';
 }
 
 QString expressionNumerique(const Tmodele& modele)
 {
+    const TimpressionModele impression(modele);
     return NomDe(tabGrandeurs[modele.indexY]) + u'=' + TexteElement(modele.calcul.get());
 }
 
 QString expressionLatex(const Tmodele& modele, const QString& exposantX)
 {
+    const TimpressionModele impression(modele);
     return TecrivainPgf(modele, exposantX).Texte(modele.calcul.get());
 }

@@ -12,6 +12,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class ECompile;
 
@@ -56,6 +57,16 @@ QString NomFonctionGlb(TCodeFonctionGlb code, bool anglais);
 // The column function of that name, the French names searched first; only those with
 // francaisSeulement. A name shared by two codes gives the first of them.
 bool ChercheFonctionGlb(const QString& nom, TCodeFonctionGlb& code, bool francaisSeulement = false);
+
+// One operand of a column function as it is typed: a quantity or an expression.
+struct TargumentGlb {
+    const Tgrandeur* grandeur = nullptr;
+    const Telement* expression = nullptr;
+};
+// The operands of a column-function node in the order the language reads them, for the writers
+// that give a call back as it could be typed again (an optional operand left out is not
+// written); empty for the functions whose text is not a plain call of their name.
+std::vector<TargumentGlb> ArgumentsFonctionGlb(const Telement* p);
 
 // ---- Reading one expression
 

@@ -1,6 +1,8 @@
 // Names of the built-in functions of the expression language.
 #include "model/compile_parseur.h"
 
+#include "model/compile_arbre.h"
+
 #include <QLatin1String>
 
 namespace {
@@ -121,4 +123,78 @@ bool ChercheFonctionGlb(const QString& nom, TCodeFonctionGlb& code, bool francai
         }
     }
     return false;
+}
+
+std::vector<TargumentGlb> ArgumentsFonctionGlb(const Telement* p)
+{
+    if (p == nullptr || p->TypeElement != FonctionGlb)
+        return {};
+    const TargumentGlb x{p->varx, nullptr};
+    const TargumentGlb y{p->vary, nullptr};
+    const TargumentGlb glb{nullptr, p->OperandGlb.get()};
+    const TargumentGlb debut{nullptr, p->OperandDebut.get()};
+    const TargumentGlb fin{nullptr, p->OperandFin.get()};
+    std::vector<TargumentGlb> arguments;
+    switch (p->CodeFglb) {
+    case Minimum:
+    case Moyenne:
+    case MoyenneAll:
+    case Somme:
+    case EcartType:
+    case Maximum:
+    case MoyenneFFT:
+    case SommeFFT:
+        arguments = {glb};
+        break;
+    case Efficace:
+    case EfficaceAll:
+    case Initial:
+    case RetardCorr:
+    case PhaseContinue:
+    case Frequence:
+    case FrequenceInstantanee:
+    case RmsInstantanee:
+        arguments = {x, fin};
+        break;
+    case Phase:
+        arguments = {y, x, fin};
+        break;
+    case Pente:
+    case Origine:
+    case CodeCorrelation:
+    case DeriveeSeconde:
+    case Surface:
+        arguments = {y, x};
+        break;
+    case cCnp:
+    case cBessel:
+    case cPeigne:
+        arguments = {glb, debut};
+        break;
+    case cCreneau:
+    case cTriangle:
+    case cBitAlea:
+        arguments = {glb, debut, fin};
+        break;
+    case Harmonique:
+    case cBinomial:
+    case cPhaseModulo:
+    case cGauss:
+        arguments = {x, glb, debut};
+        break;
+    case cPoisson:
+        arguments = {x, glb};
+        break;
+    case LissageGlissant:
+    case LissageCentre:
+        arguments = {x, debut};
+        break;
+    default:
+        return {};
+    }
+    // An optional operand left out ends the list.
+    while (!arguments.empty() && arguments.back().grandeur == nullptr &&
+           arguments.back().expression == nullptr)
+        arguments.pop_back();
+    return arguments;
 }

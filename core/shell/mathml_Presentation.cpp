@@ -361,30 +361,11 @@ QString FonctionGlbMathML(const Telement* p)
     const QString Y = IdentDe(p->vary);
     const auto G = [p] { return ElementMathML(p->OperandGlb.get()); };
     const auto D = [p] { return ElementMathML(p->OperandDebut.get()); };
-    const auto nomMathML = [](const QString& nom) { return NomFonctionMathML(nom); };
-    const QString nom = nomMathML(NomFonctionGlb(p->CodeFglb, false).toLower());
+    // The names the language reads, as the expressions on the screen are typed.
+    const QString nom = NomFonctionMathML(NomFonctionGlb(p->CodeFglb, true).toLower());
     switch (p->CodeFglb) {
-    case Minimum:
-    case Position:
-    case Moyenne:
-    case MoyenneAll:
-    case Somme:
-    case Efficace:
-    case Initial:
-    case Frequence:
-    case EcartType:
-    case Maximum:
-        return Appel(nom, {X});
-    case Phase:
-    case Surface:
-        return p->vary ? Appel(nom, {Y, X}) : Appel(nom, {X});
     case Integrale:
         return Appel(nom, {G(), X});
-    case Pente:
-    case Origine:
-    case CodeCorrelation:
-        // As the language reads them: the ordinate first, then the abscissa.
-        return Appel(nom, {Y, X});
     case Derivee:
         return QStringLiteral("<m:mfrac>") + Ligne(Mo(QStringLiteral("d")) + Y) +
                Ligne(Mo(QStringLiteral("d")) + X) + QStringLiteral("</m:mfrac>");
@@ -395,10 +376,6 @@ QString FonctionGlbMathML(const Telement* p)
     case cCnp:
         // C with the second operand below and the first above.
         return QStringLiteral("<m:msubsup><m:mi>C</m:mi>") + D() + G() + QStringLiteral("</m:msubsup>");
-    case cCreneau:
-        return Appel(nomMathML(QStringLiteral("Creneau")), {G(), D()});
-    case cTriangle:
-        return Appel(nomMathML(QStringLiteral("Triangle")), {G(), D()});
     case Equation:
         return G();
     case FonctionPage:
@@ -406,20 +383,15 @@ QString FonctionGlbMathML(const Telement* p)
     case IntegraleDefinie:
     case IntegraleMuette:
         return IntegraleMathML(p);
-    case cPoisson:
-        return Appel(nomMathML(QStringLiteral("Poisson")), {X, G()});
-    case cGauss:
-        return Appel(nomMathML(QStringLiteral("Gauss")), {G(), D()});
-    case cBessel:
-        return Appel(nomMathML(QStringLiteral("BesselJ")), {D(), G()});
-    case cPeigne:
-        return Appel(nomMathML(QStringLiteral("Peigne")), {D(), G()});
-    case cPhaseModulo:
-        return Appel(nomMathML(QStringLiteral("PhaseModulo")), {X, G(), D()});
-    default: {
-        // The other column functions as they are written: their quantities, then their
-        // expressions.
-        QStringList operandes;
+    default:
+        break;
+    }
+    // The other column functions as they are typed: every operand in its place.
+    QStringList operandes;
+    const std::vector<TargumentGlb> arguments = ArgumentsFonctionGlb(p);
+    for (const TargumentGlb& a : arguments)
+        operandes << (a.grandeur ? IdentDe(a.grandeur) : ElementMathML(a.expression));
+    if (arguments.empty()) {
         if (p->vary)
             operandes << Y;
         if (p->varx)
@@ -427,11 +399,10 @@ QString FonctionGlbMathML(const Telement* p)
         for (const Pelement* e : {&p->OperandGlb, &p->OperandDebut, &p->OperandFin})
             if (*e)
                 operandes << ElementMathML(e->get());
-        if (NomFonctionGlb(p->CodeFglb, false).isEmpty() || operandes.isEmpty())
-            return QString();
-        return Appel(nom, operandes);
     }
-    }
+    if (NomFonctionGlb(p->CodeFglb, true).isEmpty() || operandes.isEmpty())
+        return QString();
+    return Appel(nom, operandes);
 }
 
 // ---- The page

@@ -144,14 +144,16 @@ QString LignePageActive(int p)
     if (p < 1 || p > NbrePages || !tabPages[p])
         return QString();
     const Tpage& page = *tabPages[p];
-    QString ligne = QString::number(p) + QStringLiteral(": ");
+    // The constants shown, then the comment, separated and not ended by "; ".
+    QStringList parties;
     for (const QString& nom : ListeParamAffiches) {
         const TcodeGrandeur index = IndexNom(nom);
         if (Tgrandeur* g = tabGrandeurs[index])
-            ligne += g->formatNomEtUnite(page.ValeurConst[static_cast<std::size_t>(index)], false) +
-                     QStringLiteral("; ");
+            parties << g->formatNomEtUnite(page.ValeurConst[static_cast<std::size_t>(index)], false);
     }
-    return ligne + page.CommentaireP;
+    if (!page.CommentaireP.isEmpty())
+        parties << page.CommentaireP;
+    return QString::number(p) + QStringLiteral(": ") + parties.join(QStringLiteral("; "));
 }
 
 int ValideChoixPages(const std::vector<bool>& coches)

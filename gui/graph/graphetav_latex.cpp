@@ -13,6 +13,7 @@
 #include "model/compile_grandeur.h"
 #include "model/compile_impression.h"
 #include "model/compile_page.h"
+#include "model/compile_recalcul.h"
 #include "util/tavutil_nombres.h"
 #include "util/tavutil_texte.h"
 
@@ -198,6 +199,8 @@ public:
 
     // The picture holds a block for the right-hand axis.
     bool avecMondeDeux = false;
+    // A page's parameters were loaded for a model: the current page's are loaded back at the end.
+    bool pageChargee = false;
 
 private:
     // The block an annotation of world w goes in: the right-hand axis's own when there is one,
@@ -249,6 +252,13 @@ private:
         QString debutDonnees;
         // A model of a polar graph is a function of the angle: its computed points draw it.
         if (const Tmodele* modele = Modele(c); modele != nullptr && c.trace.contient(trLigne) && !polaire) {
+            // The model is written with its curve's page's parameters, held as the model is
+            // computed with them (a parameter written as a divisor holds its inverse), whatever
+            // page was loaded last.
+            if (Tpage* page = PageCourbe(c); page != nullptr && c.Page >= 1 && !g_.grapheParam) {
+                AffecteConstParam(*page, true);
+                pageChargee = true;
+            }
             QString expression = expressionLatex(*modele, ex_);
             const int fin = std::min(c.finC, static_cast<int>(x.size()) - 1);
             if (!expression.isEmpty() && c.DebutC >= 0 && fin >= c.DebutC) {
@@ -388,4 +398,6 @@ void TgrapheTav::VersLatex(const QString& NomFichier, QChar suffixe)
         picture.Bloc(2);
     AjouteLigneLatex(QStringLiteral("\\end{tikzpicture}"));
     AjouteLigneLatex(QString());
+    if (picture.pageChargee && pageCourante >= 1 && pageCourante <= NbrePages && tabPages[pageCourante])
+        AffecteConstParam(*tabPages[pageCourante], true);
 }

@@ -273,7 +273,7 @@ void CableEchange(TFTavinexoMain& cadre)
                       [](const QString& nom, bool) { return FormDDE->ImporteFichierTableur(nom); });
     EnregistreLecteur(TformatFichier::tableur, TusageLecteur::fusion,
                       [](const QString& nom, bool) { return FormDDE->AjouteFichierTableur(nom); });
-    // Save as writes the current page as a text table, after the columns dialog.
+    // Save as writes the pages as a text table, after the columns dialog.
     for (TformatEcriture format : {TformatEcriture::texte, TformatEcriture::csv})
         EnregistreEcrivain(format, [csv = format == TformatEcriture::csv](const QString& nom) {
             return FormDDE->ExporteFichierTableur(nom, csv);

@@ -64,14 +64,20 @@ TEST_F(SortieLatex, ThePreambleStartsTheListAgainAndTheDocumentEnds)
     EXPECT_EQ(listeLatex[0], "%!TEX encoding = UTF-8 Unicode");
     EXPECT_EQ(listeLatex[1], "\\documentclass[english]{article}");
     EXPECT_EQ(listeLatex[13], "\\usepackage{pgfplots}");
-    EXPECT_EQ(listeLatex[15], "%\\title{Titration}");
-    EXPECT_EQ(listeLatex[16], "%\\author{Ada}");
-    EXPECT_TRUE(listeLatex[17].startsWith("%\\date{"));
+    // The title typed heads the page.
+    EXPECT_EQ(listeLatex[15], "\\title{Titration}");
+    EXPECT_EQ(listeLatex[16], "\\author{Ada}");
+    EXPECT_TRUE(listeLatex[17].startsWith("\\date{"));
     EXPECT_EQ(listeLatex[18], "\\pgfplotsset{compat=1.18}");
     EXPECT_EQ(listeLatex[19], "\\begin{document}");
-    EXPECT_EQ(listeLatex[20], "%\\maketitle");
+    EXPECT_EQ(listeLatex[20], "\\maketitle");
     EXPECT_EQ(listeLatex[21], "\\end{document}");
     EXPECT_FALSE(listeLatex.join('\n').contains("first"));
+    // Without a title the title block is left commented out, ready to be filled in.
+    DebutDocumentLatex(QStringLiteral(" "));
+    EXPECT_EQ(listeLatex[15], "%\\title{ }");
+    EXPECT_EQ(listeLatex[16], "%\\author{Ada}");
+    EXPECT_EQ(listeLatex[20], "%\\maketitle");
 }
 
 TEST_F(SortieLatex, TextsItemsListsParagraphsAndTables)
@@ -184,11 +190,17 @@ TEST_F(SortieLatex, TreesBecomeMathematics)
 TEST_F(SortieLatex, ColumnFunctionsAndIndexedValues)
 {
     const Pelement pente = NouvelleFonctionGlb(Pente, nullptr, nullptr, nullptr, G("t"), G("a"));
-    EXPECT_EQ(ElementVersLatex(pente.get()), "pente(t,a)");
+    // As they are typed, with the names the language reads: the ordinate first for a slope.
+    EXPECT_EQ(ElementVersLatex(pente.get()), "slope(a,t)");
     const Pelement derivee = NouvelleFonctionGlb(Derivee, nullptr, nullptr, nullptr, G("t"), G("a"));
     EXPECT_EQ(ElementVersLatex(derivee.get()), "\\frac{ \\mathrm{d} a}{ \\mathrm{d} t}");
     const Pelement modulo = NouvelleFonctionGlb(cPhaseModulo, Arbre("a"), Arbre("b"), nullptr, G("t"), nullptr);
-    EXPECT_EQ(ElementVersLatex(modulo.get()), "PhaseModulo(t,a,b)");
+    EXPECT_EQ(ElementVersLatex(modulo.get()), "modul(t,a,b)");
+    const Pelement gauss = NouvelleFonctionGlb(cGauss, Arbre("a"), Arbre("b"), nullptr, G("t"), nullptr);
+    EXPECT_EQ(ElementVersLatex(gauss.get()), "gauss(t,a,b)");
+    const Pelement creneau =
+        NouvelleFonctionGlb(cCreneau, Arbre("t"), Arbre("a"), Arbre("b"), nullptr, nullptr);
+    EXPECT_EQ(ElementVersLatex(creneau.get()), "creneau(t,a,b)");
     const Pelement indicee = NouvelleGrandeurIndicee(G("b"), nullptr, nullptr, 2.5);
     EXPECT_EQ(ElementVersLatex(indicee.get()), "b[2]");
     const Pelement choix = NouveauSiAlorsSinon(NouvelOperateur(u'>', Arbre("a"), Arbre("b")), Arbre("a"), Arbre("b"));

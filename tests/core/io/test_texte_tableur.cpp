@@ -1,5 +1,5 @@
 // Text table files (the index listings, the spectrum dumps and the tables the hand-over text
-// reads), the export of the current page as a text table, the rows and columns added to the
+// reads), the export of the pages as a text table, the rows and columns added to the
 // current page, and the names remembered for the names dialog.
 #include "io/texte_echange.h"
 #include "io/texte_export.h"
@@ -144,6 +144,26 @@ TEST_F(ExportTableur, LesLignesSuiventLeGenreDeFichier)
     tabPages[1]->ValeurVar[1][0] = std::nan("");
     tabGrandeurs[0]->AffecteNomUnite(QString());
     EXPECT_EQ(Exporte("e.txt", false), "t\tx\r\n\tm\r\n0\tNAN\r\n");
+}
+
+// Every page is written, each row headed by its page, whichever page is current; the file of a
+// document of one page stays as it was.
+TEST_F(ExportTableur, ToutesLesPagesSontEcritesAvecLeurNumero)
+{
+    Tpage& deux = Page(2);
+    deux.ValeurVar[0][0] = 0;
+    deux.ValeurVar[1][0] = -2;
+    deux.ValeurVar[0][1] = 0.5;
+    deux.ValeurVar[1][1] = 1e-7;
+    Page(0);
+    Tpage& quatre = Page(1);
+    quatre.ValeurVar[0][0] = 3;
+    quatre.ValeurVar[1][0] = 4;
+    pageCourante = 2;
+    setLocaleUtilisateur(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(Exporte("pages.csv", true), "Page,t,x\n,s,m\n1,0,1.5\n2,0,-2\n2,0.5,1E-7\n4,3,4\n");
+    EXPECT_EQ(Exporte("pages.txt", false, false, true),
+              "1\t0\t1.5\r\n2\t0\t-2\r\n2\t0.5\t1E-7\r\n4\t3\t4\r\n");
 }
 
 TEST_F(ExportTableur, SansVariableRienNEstEcritEtUneEcritureRateeLeDit)

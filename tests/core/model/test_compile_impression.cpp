@@ -2,6 +2,7 @@
 #include "compile_outils_test.h"
 #include "model/compile_eval.h"
 #include "model/compile_impression.h"
+#include "model/compile_recalcul.h"
 #include "util/tavutil_nombres.h"
 
 #include <QLocale>
@@ -91,6 +92,8 @@ private:
         const double a = Primaire();
         if (nom == "sin")
             return std::sin(a * M_PI / 180);
+        if (nom == "cos")
+            return std::cos(a * M_PI / 180);
         if (nom == "deg")
             return a * 180 / M_PI;
         if (nom == "exp")
@@ -150,6 +153,24 @@ protected:
         EXPECT_NE(g, nullptr);
         g->valeurCourante = valeur;
         g->IncertCourante = incert;
+        return g;
+    }
+
+    // A parameter written as a divisor, fitted through its inverse, with the value shown for it:
+    // the page keeps that value, and loading the page for the model puts its inverse in the
+    // quantity, as a fit leaves it.
+    static Tgrandeur* ParametreDiviseur(const QString& nom, double valeur, double incert)
+    {
+        Tgrandeur* g = tabGrandeurs[IndexNom(nom)];
+        EXPECT_NE(g, nullptr);
+        const TCodeParam k = CodeParamDeGrandeur(ParamNormal, g->indexG);
+        paramInverse[k] = true;
+        if (NbrePages < 1)
+            CreePages(1, 1);
+        tabPages[1]->ValeurParam[ParamNormal][k] = valeur;
+        tabPages[1]->incertParam[k] = incert;
+        AffecteConstParam(*tabPages[1], true);
+        EXPECT_DOUBLE_EQ(g->valeurCourante, 1 / valeur);
         return g;
     }
 
@@ -235,8 +256,7 @@ TEST_F(Impression, ModeleAvecLesValeursDesParametres)
     EXPECT_EQ(expressionNumerique(m), QString::fromUtf8("y=1.50·x -250·10⁻³"));
 
     Tmodele& inverse = Modele("x/tau+u(x)");
-    const Tgrandeur* tau = Parametre("tau", 2, 0.01);
-    paramInverse[CodeParamDeGrandeur(ParamNormal, tau->indexG)] = true;
+    ParametreDiviseur("tau", 2, 0.01);
     inverse.calcul->OperG->CodeOp = u'*';
     EXPECT_EQ(TexteElement(inverse.calcul.get()), QString::fromUtf8("x/2.00 + u(x)"));
 }
@@ -246,22 +266,22 @@ TEST_F(Impression, ModeleEnPgfmath)
     Modele("a*sin(b*x)");
     Parametre("a", 2, 0.01);
     Parametre("b", 3, 0.01);
-    EXPECT_EQ(expressionLatex(modele, {}), "2.00*sin(deg(3.00*x))");
+    EXPECT_EQ(expressionLatex(modele, {}), "2*sin(deg(3*x))");
     angleEnDegre = true;
-    EXPECT_EQ(expressionLatex(modele, {}), "2.00*sin(3.00*x)");
+    EXPECT_EQ(expressionLatex(modele, {}), "2*sin(3*x)");
 
     struct Cas {
         const char* expression;
         const char* pgf;
     };
     const Cas cas[] = {
-        {"a*x^3", "2.00*x2^(3)"},
-        {"a*(x+1)-(x-1)", "2.00*(x2+1)-(x2-1)"},
-        {"a/(x+1)", "2.00/(x2+1)"},
-        {"(x+1)/a", "(x2+1)/2.00"},
-        {"a*x-(-2)", "2.00*x2-(-2)"},
+        {"a*x^3", "2*x2^(3)"},
+        {"a*(x+1)-(x-1)", "2*(x2+1)-(x2-1)"},
+        {"a/(x+1)", "2/(x2+1)"},
+        {"(x+1)/a", "(x2+1)/2"},
+        {"a*x-(-2)", "2*x2-(-2)"},
         {"sqrt(x)+x^2+pi", "sqrt(x2)+(x2)^2+pi"},
-        {"a*x+0.123456", "2.00*x2+0.1235"},
+        {"a*x+0.123456", "2*x2+0.123456"},
         {"a*x+z", ""},
         {"a*erf(x)", ""},
         {"abs(x)+u(x)", ""},
@@ -285,11 +305,11 @@ TEST_F(Impression, ValeursEnNotationIngenieurEntreParentheses)
         const char* pgf;
     };
     const Cas cas[] = {
-        {"x/b", 2500, "x/(2.50·10³)", "x/(2.50*10^(3))"},
-        {"b^x", -2, "(-2.00)^x", "(-2.00)^(x)"},
-        {"b^x", 2500, "(2.50·10³)^x", "(2.50*10^(3))^(x)"},
-        {"a*x/b", 2500, "1.25·10⁻³·x/(2.50·10³)", "1.25*10^(-3)*x/(2.50*10^(3))"},
-        {"sin(x/b)+(-x)^4", 0.004, "sin(x/(4.00·10⁻³)) + (-(x))⁴", "sin(deg(x/(4.00*10^(-3))))+(-(x))^(4)"},
+        {"x/b", 2500, "x/(2.50·10³)", "x/(2.5*10^(3))"},
+        {"b^x", -2, "(-2.00)^x", "(-2)^(x)"},
+        {"b^x", 2500, "(2.50·10³)^x", "(2.5*10^(3))^(x)"},
+        {"a*x/b", 2500, "1.25·10⁻³·x/(2.50·10³)", "1.25*10^(-3)*x/(2.5*10^(3))"},
+        {"sin(x/b)+(-x)^4", 0.004, "sin(x/(4.00·10⁻³)) + (-(x))⁴", "sin(deg(x/(4*10^(-3))))+(-(x))^(4)"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.expression);
@@ -306,14 +326,131 @@ TEST_F(Impression, ValeursEnNotationIngenieurEntreParentheses)
             EXPECT_NEAR(LecteurPgf(pgf, xv).Valeur(), attendu, 1e-12 * std::fabs(attendu)) << xv;
         }
     }
+}
 
-    // The divisor of a parameter fitted through its inverse.
-    Tmodele& inverse = Modele("x/tau");
-    const Tgrandeur* tau = Parametre("tau", 2500, 10);
-    paramInverse[CodeParamDeGrandeur(ParamNormal, tau->indexG)] = true;
-    inverse.calcul->CodeOp = u'*';
-    EXPECT_EQ(TexteElement(inverse.calcul.get()), QString::fromUtf8("x/(2.50·10³)"));
-    EXPECT_EQ(expressionLatex(inverse, {}), "x/(2.50*10^(3))");
+// A parameter written as a divisor is fitted through its inverse, which it holds while the model
+// is computed: the printed model and the picture's curve divide by the value shown, and the
+// curve gives the model's values, here those of u = A·exp(-t/tau) with tau = 298.5 ms and
+// x = a·exp(-t/tau)·cos(2·pi·t/T + phi).
+TEST_F(Impression, UnParametreDiviseurEstEcritAvecLaValeurAffichee)
+{
+    struct Cas {
+        const char* expression;
+        const char* texte;
+        const char* pgf;
+        double (*reference)(double);
+    };
+    const Cas cas[] = {
+        {"x/tau", "x/(2.50·10³)", "x/(2.5*10^(3))", [](double t) { return t / 2500; }},
+        {"A*exp(-x/b)", "5.014·exp(-(x/(298.5·10⁻³)))", "5.014*exp(-(x/(298.5*10^(-3))))",
+         [](double t) { return 5.014 * std::exp(-t / 0.2985); }},
+        {"A*exp(-x/b)*cos(2*pi*x/T+phi)", "5.014·exp(-(x/(298.5·10⁻³)))·cos(2·π·x/(714.28·10⁻³) + 250·10⁻³)",
+         "5.014*exp(-(x/(298.5*10^(-3))))*cos(deg(2*pi*x/(714.28*10^(-3))+250*10^(-3)))",
+         [](double t) { return 5.014 * std::exp(-t / 0.2985) * std::cos(2 * M_PI * t / 0.71428 + 0.25); }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.expression);
+        RazDocument();
+        x = Ajoute("x");
+        y = Ajoute("y");
+        Modele(c.expression);
+        for (int k = 1; k <= NbreMaxParam; ++k)
+            paramInverse[k] = false;
+        const auto existe = [](const char* nom) {
+            return IndexNom(QString::fromLatin1(nom)) != grandeurInconnue;
+        };
+        // The divisors first: loading the page sets every parameter.
+        if (existe("tau"))
+            ParametreDiviseur("tau", 2500, 10);
+        if (existe("b"))
+            ParametreDiviseur("b", 0.2985, 0.00001);
+        if (existe("T"))
+            ParametreDiviseur("T", 0.71428, 0.000004);
+        if (existe("A"))
+            Parametre("A", 5.014, 0.0001);
+        if (existe("phi"))
+            Parametre("phi", 0.25, 0.001);
+        // What the compiler makes of a divisor fitted through its inverse: a product.
+        std::vector<Telement*> pile{modele.calcul.get()};
+        while (!pile.empty()) {
+            Telement* p = pile.back();
+            pile.pop_back();
+            if (p == nullptr)
+                continue;
+            if (p->TypeElement == Operateur) {
+                if (p->CodeOp == u'/' && p->OperD && p->OperD->TypeElement == Grandeur &&
+                    p->OperD->Pvar->genreG == ParamNormal)
+                    p->CodeOp = u'*';
+                pile.push_back(p->OperG.get());
+                pile.push_back(p->OperD.get());
+            } else if (p->TypeElement == Fonction) {
+                pile.push_back(p->Operand.get());
+            }
+        }
+        EXPECT_EQ(TexteElement(modele.calcul.get()).toStdString(), c.texte);
+        const QString pgf = expressionLatex(modele, {});
+        EXPECT_EQ(pgf.toStdString(), c.pgf);
+        for (const double t : {0.0, 0.1, 0.5, 1.3}) {
+            x->valeurCourante = t;
+            const double attendu = c.reference(t);
+            EXPECT_NEAR(EvalueElement(modele.calcul.get()), attendu, 1e-12 + 1e-9 * std::fabs(attendu)) << t;
+            EXPECT_NEAR(LecteurPgf(pgf, t).Valeur(), attendu, 1e-12 + 1e-9 * std::fabs(attendu)) << t;
+        }
+    }
+}
+
+// Column functions are printed as they can be typed again, every operand in its place.
+TEST_F(Impression, LesFonctionsDeColonneGardentTousLeursArguments)
+{
+    struct Cas {
+        const char* expression;
+        const char* texte;
+    };
+    const Cas cas[] = {
+        {"a*GAUSS(x,b,2)", "1.50·gauss(x,3.00,2)"},
+        {"a*CRENEAU(x,b,0.3)", "1.50·creneau(x,3.00,0.3)"},
+        {"a*CRENEAU(x,b)", "1.50·creneau(x,3.00)"},
+        {"a*BESSEL(x,2)+b", "1.50·bessel(x,2) + 3.00"},
+        {"a*TRIANGLE(x,b,0.25)", "1.50·triangle(x,3.00,0.25)"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.expression);
+        Modele(c.expression);
+        Parametre("a", 1.5, 0.01);
+        if (IndexNom("b") != grandeurInconnue)
+            Parametre("b", 3, 0.01);
+        EXPECT_EQ(TexteElement(modele.calcul.get()), QString::fromUtf8(c.texte));
+    }
+}
+
+// A model of the parameter graph is a function of its abscissa, a parameter of the variables
+// graph: that parameter is x, not its value on some page, and the graph's own parameters are
+// written as their values.
+TEST_F(Impression, LeModeleDuGrapheDesParametresGardeSonAbscisse)
+{
+    Modele("a*x+b");
+    Tgrandeur* a = Parametre("a", 0.504, 0.01);
+    Parametre("b", 7, 0.01);
+    Tmodele glb;
+    glb.expression = QStringLiteral("k*a+q");
+    glb.addrY = tabGrandeurs[IndexNom("b")];
+    glb.indexY = IndexNom("b");
+    glb.indexX = a->indexG;
+    glb.GenreParam = ParamGlb;
+    for (int i = 0; i < NbreGrandeurs; ++i)
+        glb.depend.set(i);
+    int pos = 0, lon = 0;
+    ASSERT_TRUE(AnalyseExpression(glb, pos, lon, true, ParamGlb, 0)) << texteErreurCompile.toStdString();
+    Parametre("k", -0.877, 0.043);
+    Parametre("q", 1.41, 0.058);
+    // a was written as a divisor in the model of the variables graph: in this model it is a
+    // factor all the same.
+    paramInverse[CodeParamDeGrandeur(ParamNormal, a->indexG)] = true;
+    EXPECT_EQ(expressionNumerique(glb), QString::fromUtf8("b=-877·10⁻³·a + 1.41"));
+    const QString pgf = expressionLatex(glb, {});
+    EXPECT_EQ(pgf, "-877*10^(-3)*x+1.41");
+    for (const double v : {0.0, 0.5, 2.088})
+        EXPECT_NEAR(LecteurPgf(pgf, v).Valeur(), -0.877 * v + 1.41, 1e-12) << v;
 }
 
 } // namespace

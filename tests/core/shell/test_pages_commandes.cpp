@@ -116,6 +116,15 @@ TEST_F(CommandesPages, ConstantesAffichees)
     tabPages[1]->CommentaireP = "run";
     ListeParamAffiches = QStringList{"b", "gone"};
     EXPECT_EQ(LignePageActive(1), "1: b=2 m; run");
+    // Nothing ends the line but what it shows.
+    tabPages[1]->CommentaireP.clear();
+    EXPECT_EQ(LignePageActive(1), "1: b=2 m");
+    tabPages[1]->ValeurConst[IndexNom("a")] = 3;
+    ListeParamAffiches = QStringList{"a", "b"};
+    EXPECT_EQ(LignePageActive(1), "1: a=3 m; b=2 m");
+    ListeParamAffiches.clear();
+    tabPages[1]->CommentaireP = "run";
+    EXPECT_EQ(LignePageActive(1), "1: run");
 }
 
 TEST_F(CommandesPages, ChoixDesPagesActives)

@@ -41,10 +41,11 @@ protected:
         EXPECT_TRUE(AnalyseExpression(*m, pos, lon, true, ParamNormal, 0));
         tabModeles[1] = std::move(m);
         NbreModeles = 1;
+        // The page keeps the fitted values, loaded into the parameters for its model.
         for (const char* nom : {"a", "b"}) {
-            Tgrandeur* p = tabGrandeurs[IndexNom(QString::fromLatin1(nom))];
-            p->valeurCourante = nom[0] == 'a' ? 2 : -1;
-            p->IncertCourante = 0.01;
+            const TCodeParam k = CodeParamDeGrandeur(ParamNormal, IndexNom(QString::fromLatin1(nom)));
+            tabPages[1]->ValeurParam[ParamNormal][k] = nom[0] == 'a' ? 2 : -1;
+            tabPages[1]->incertParam[k] = 0.01;
         }
         TVecteur vx, vy;
         for (int i = 0; i <= n; ++i) {
@@ -146,7 +147,7 @@ TEST_F(LatexGraphe, ModelsArePlottedAsFunctionsSampledLikeTheirCurve)
         const QStringList fonction = Lignes("\\addplot[domain=0:5,blue");
         ASSERT_EQ(fonction.size(), 1) << listeLatex.join('\n').toStdString();
         EXPECT_TRUE(fonction[0].contains(QString::fromLatin1(c.samples))) << fonction[0].toStdString();
-        EXPECT_TRUE(fonction[0].endsWith("]{2.00*x+(-1.00)};")) << fonction[0].toStdString();
+        EXPECT_TRUE(fonction[0].endsWith("]{2*x+(-1)};")) << fonction[0].toStdString();
         const qsizetype i = listeLatex.indexOf(fonction[0]);
         EXPECT_EQ(listeLatex[i + 1], "% If the line above gives trouble, uncomment the line below");
         EXPECT_EQ(listeLatex[i + 2], QString::fromLatin1(c.donnees));
@@ -165,7 +166,7 @@ TEST_F(LatexGraphe, AxisFactorsDivideTheValuesAndMultiplyTheModel)
     g.VersLatex(tex, u'1');
     const QStringList fonction = Lignes("\\addplot[domain=");
     ASSERT_EQ(fonction.size(), 1);
-    EXPECT_TRUE(fonction[0].endsWith("]{(2.00*x+(-1.00))*10^(-3)};")) << fonction[0].toStdString();
+    EXPECT_TRUE(fonction[0].endsWith("]{(2*x+(-1))*10^(-3)};")) << fonction[0].toStdString();
     QFile f(chemin("Mongraphe11.txt"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readLine(), "0\t-0.001\n");
