@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -111,6 +112,53 @@ TEST_F(SystemesPage, SystemsFollowTheirExactSolutions)
             EXPECT_LE(ecarts[k][1], 1e-6);
             EXPECT_GT(ecarts[k][0], 12 * ecarts[k][1]);
         }
+    }
+}
+
+// A line between the equations of a system stands for its formula: the unknowns and their
+// derivatives get the units they get with the formula written in the equation, and an unknown
+// that nothing gives a unit has none, as in an equation alone.
+TEST_F(SystemesPage, UnitsThroughAnAlgebraicLineAreThoseOfItsFormula)
+{
+    struct Cas {
+        QStringList parLaLigne;
+        QStringList enLigne;
+        const char* uniteV;
+        const char* uniteDerivee;
+    };
+    const Cas cas[] = {
+        {{"u'=-u", "w=u", "v'=w-v"}, {"u'=-u", "v'=u-v"}, "", "s⁻¹"},
+        {{"u'=-u", "w=E*u", "v'=w-v"}, {"u'=-u", "v'=E*u-v"}, "", "s⁻¹"},
+        {{"y''=-y", "w=y", "v'=w-v"}, {"y''=-y", "v'=y-v"}, "", "s⁻¹"},
+        {{"u'=-u", "w=E", "v'=w-v"}, {"u'=-u", "v'=E-v"}, nullptr, nullptr},
+        {{"w=2*t", "v'=w-v"}, {"v'=2*t-v"}, nullptr, nullptr},
+    };
+    // The units of the unknowns and derivatives the memo defines.
+    auto unites = [](const QStringList& memo) {
+        RazDocument();
+        Donnee("t", "s");
+        Donnee("E", "V", Constante);
+        Pages(1, 5);
+        Genere("t", [](int i) { return 0.1 * i; });
+        Memo(memo);
+        std::vector<std::string> u;
+        for (const char* nom : {"u", "u'", "y", "y'", "y''", "v", "v'"}) {
+            const TcodeGrandeur k = IndexGrandeur(QString::fromUtf8(nom));
+            if (k >= NbreGrandeurs)
+                continue;
+            EXPECT_TRUE(tabGrandeurs[k]->Correct) << nom;
+            u.push_back(nom + std::string(" ") + tabGrandeurs[k]->nomUnite().toStdString());
+        }
+        return u;
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.parLaLigne.join(" ; ").toStdString());
+        const std::vector<std::string> parLaLigne = unites(c.parLaLigne);
+        if (c.uniteV != nullptr) {
+            EXPECT_EQ(tabGrandeurs[IndexGrandeur("v")]->nomUnite().toStdString(), c.uniteV);
+            EXPECT_EQ(tabGrandeurs[IndexGrandeur("v'")]->nomUnite().toStdString(), c.uniteDerivee);
+        }
+        EXPECT_EQ(parLaLigne, unites(c.enLigne));
     }
 }
 
