@@ -239,6 +239,19 @@ void Tajustement::Lance()
 {
     page.ModeleCalcule = false;
     page.ModeleErrone = true;
+    // With nothing to move the sum of squares cannot fall: no step rule is to run and call that
+    // a divergence.
+    if (ajuste && nbreActifs == 0) {
+        const TcodeGrandeur y = seul == 0 ? grandeurInconnue : tabModeles[seul]->indexY;
+        if (y < NbreGrandeurs && tabGrandeurs[y] != nullptr)
+            AfficheErreur(QStringLiteral("The model of %1 has no parameter to fit").arg(tabGrandeurs[y]->nom),
+                          0);
+        else if (NbreModeles > 1)
+            AfficheErreur(QStringLiteral("The models have no parameter to fit"), 0);
+        else
+            AfficheErreur(QStringLiteral("The model has no parameter to fit"), 0);
+        return;
+    }
     if (!VerifPointsActifs())
         return;
     enFlux = DeriveesEnFlux();

@@ -19,6 +19,7 @@ namespace {
 
 const QString messageSyntaxe = QStringLiteral("Loop syntax: for i:=exp to exp do");
 const QString messageFermanteBorne = QStringLiteral(") is missing");
+const QString messageIndiceLigne = QStringLiteral("Loops run on the row index i only: for i:=exp to exp do");
 
 bool EstOperateur(QChar c)
 {
@@ -226,20 +227,6 @@ private:
     int ouvertes = 0; // the parentheses of the bound not yet closed
 };
 
-// The quantity that runs through the values of a loop other than the row loop.
-Tgrandeur* CreeIndice(const QString& nom)
-{
-    auto g = std::make_unique<Tgrandeur>();
-    g->init(nom, QString(), QString(), indiceBoucle);
-    // Calculated, not typed: the next memo compilation removes it with the other calculated
-    // quantities, so that its FOR line compiles again.
-    g->fonct->genreC = g_fonction;
-    const TcodeGrandeur index = AjouteGrandeur(g);
-    if (index == grandeurInconnue)
-        throw ECompile(QStringLiteral("Too many quantities"));
-    return tabGrandeurs[index];
-}
-
 } // namespace
 
 // ---- The list of loops
@@ -298,9 +285,13 @@ bool CompileBoucle(const QString& ligne, int& posErreur, int& LongErreur)
         lex.LitToken();
         if (!VerifNom(lex.token, grandeurInconnue))
             lex.Erreur(texteErreurCompile);
+        // The recalculation runs a loop over the rows only: the body of a loop on another index
+        // would be computed for no value of it.
+        if (lex.token != u"i")
+            lex.Erreur(messageIndiceLigne);
         place = listeBoucle.Add(std::move(noeud));
         Telement* boucle = listeBoucle.Get(place);
-        boucle->PvariabI = lex.token == u"i" ? tabGrandeurs[cIndiceLigne] : CreeIndice(lex.token);
+        boucle->PvariabI = tabGrandeurs[cIndiceLigne];
         lex.LitToken();
         if (lex.token != u"=")
             lex.Erreur(messageSyntaxe);

@@ -1,9 +1,10 @@
 #pragma once
 // FOR ... END loops of the calculation memo.
 //
-// A FOR line names a loop index and two integer bounds; the quantities defined by the lines up
-// to the matching END line form the body of the loop, which the page recalculation repeats for
-// every value of the index. Each FOR line becomes one BoucleFor node of listeBoucle.
+// A FOR line runs the row index "i" between two integer bounds; the quantities defined by the
+// lines up to the matching END line form the body of the loop, and the bounds limit the rows of
+// the page's recurrences. A loop on any other index is refused: the recalculation has no loop to
+// run it. Each FOR line becomes one BoucleFor node of listeBoucle.
 #include "model/compile_types.h"
 
 #include <QString>
@@ -34,7 +35,7 @@ private:
 // The loops of the memo, emptied when a memo compilation begins.
 extern TlisteBoucle listeBoucle;
 
-// Compiles a FOR line ("for k:=0 to Npoints-1 do begin") and appends its loop to listeBoucle;
+// Compiles a FOR line ("for i:=0 to Npoints-1 do begin") and appends its loop to listeBoucle;
 // the row index "i" is usable until the loop is closed. On failure: False, the message in
 // texteErreurCompile, the 1-based position and the length of the faulty token, and listeBoucle
 // as it was.

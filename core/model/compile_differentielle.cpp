@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 using recalcul::NaN;
@@ -267,12 +268,84 @@ Tgrandeur* Destination(const Tmembre& m)
     }
 }
 
-// A failed evaluation: the member gets NaN from that row on and the integration stops.
+// A failed evaluation: the member and the column its tree fills get NaN from that row on, and
+// the integration stops.
 void Interrompt(const Tmembre& m, int ligne, int n)
 {
     recalcul::Remplit(*m.g->valeur, ligne, n, NaN);
+    if (Tgrandeur* dest = Destination(m); dest != nullptr && dest != m.g)
+        recalcul::Remplit(*dest->valeur, ligne, n, NaN);
 }
 
+// The order in which the members' trees are evaluated at one instant: a member comes after those
+// whose result its tree reads (an algebraic line, or the derivative an equation gives), so that
+// every tree sees the values of that same instant. The unknowns themselves are known at that
+// instant and order nothing. A loop of such readings keeps the index order for the rest.
+std::vector<std::size_t> OrdreEvaluation(const Tsysteme& s)
+{
+    const std::size_t nbre = s.membres.size();
+    std::vector<std::size_t> ordre;
+    ordre.reserve(nbre);
+    std::vector<bool> place(nbre, false);
+    // The slot of the column each member fills.
+    std::vector<int> produite(nbre, -1);
+    for (std::size_t a = 0; a < nbre; ++a)
+        if (const Tgrandeur* dest = Destination(s.membres[a]))
+            for (int i = 0; i < NbreGrandeurs; ++i)
+                if (tabGrandeurs[i] == dest)
+                    produite[a] = i;
+    auto attend = [&](std::size_t j) {
+        const TsetGrandeur& lues = s.membres[j].g->fonct->depend;
+        for (std::size_t a = 0; a < nbre; ++a) {
+            if (a == j || place[a])
+                continue;
+            if (produite[a] >= 0 && lues.test(static_cast<std::size_t>(produite[a])))
+                return true;
+        }
+        return false;
+    };
+    while (ordre.size() < nbre) {
+        bool avance = false;
+        for (std::size_t j = 0; j < nbre; ++j)
+            if (!place[j] && !attend(j)) {
+                place[j] = true;
+                ordre.push_back(j);
+                avance = true;
+            }
+        if (!avance)
+            for (std::size_t j = 0; j < nbre; ++j)
+                if (!place[j]) {
+                    place[j] = true;
+                    ordre.push_back(j);
+                    break;
+                }
+    }
+    return ordre;
+}
+
+// Evaluates every member's tree at the instant the current values describe, in the given order;
+// each result becomes at once the current value of the column it fills, and k receives it. On
+// failure: the index of the member whose tree failed.
+std::optional<std::size_t> EvalueInstant(Tsysteme& s, const std::vector<std::size_t>& ordre,
+                                         std::array<double, NbreMaxEquations>& k)
+{
+    for (const std::size_t j : ordre) {
+        Tmembre& m = s.membres[j];
+        bool echec;
+        const double v = recalcul::Evalue(m.arbre, echec);
+        if (echec)
+            return j;
+        k[j] = v;
+        if (Tgrandeur* dest = Destination(m))
+            dest->valeurCourante = v;
+    }
+    return std::nullopt;
+}
+
+// Classical fourth-order Runge-Kutta over the rows. The unknowns of row r come from those of row
+// r-1 by one step; the derivative columns and the algebraic lines of row r are their trees
+// evaluated at row r itself, so that each holds its value at that row and not an average over
+// the step. That evaluation is also the first stage of the next step.
 void Integre(Tpage& page, Tsysteme& s)
 {
     if (!LieDerivees(s))
@@ -289,23 +362,35 @@ void Integre(Tpage& page, Tsysteme& s)
     if (n < 1)
         return;
     const double c = uniteSIActive ? t->coeffSI : 1.0;
-    AffecteLigne(0);
-    for (const Tmembre& m : s.membres) {
-        Tgrandeur* dest = Destination(m);
-        if (dest == nullptr)
-            continue;
-        bool echec;
-        const double v = recalcul::Evalue(m.arbre, echec);
-        if (echec) {
-            Interrompt(m, 0, n);
-            return;
-        }
-        Cellule(dest, 0) = v;
-        dest->valeurCourante = v;
-    }
     const std::size_t nbre = s.membres.size();
+    const std::vector<std::size_t> ordre = OrdreEvaluation(s);
     std::array<double, NbreMaxEquations> y0{}, yp0{}, y{}, yp{};
-    std::array<std::array<double, 4>, NbreMaxEquations> k{}, d{};
+    std::array<std::array<double, NbreMaxEquations>, 4> k{}, d{};
+
+    // The instant of row r, its unknowns already in their columns: every tree is evaluated there
+    // and fills its column's row r; false when one fails.
+    auto evalueLigne = [&](int r) {
+        t->valeurCourante = c * abscisse[static_cast<std::size_t>(r)];
+        for (const Tmembre& m : s.membres) {
+            if (m.ordre == algebrique)
+                continue;
+            m.g->valeurCourante = Cellule(m.g, r);
+            if (m.derivee != nullptr && m.ordre == secondOrdre)
+                m.derivee->valeurCourante = Cellule(m.derivee, r);
+        }
+        if (const auto echec = EvalueInstant(s, ordre, k[0])) {
+            Interrompt(s.membres[*echec], r, n);
+            return false;
+        }
+        for (std::size_t j = 0; j < nbre; ++j)
+            if (Tgrandeur* dest = Destination(s.membres[j]))
+                Cellule(dest, r) = k[0][j];
+        return true;
+    };
+
+    AffecteLigne(0);
+    if (!evalueLigne(0))
+        return;
     // Stage times from t0 and the fraction of the step each stage advances by.
     constexpr std::array<double, 4> decalage{0.0, 0.5, 0.5, 1.0};
     constexpr std::array<double, 4> avance{0.5, 0.5, 1.0, 0.0};
@@ -325,60 +410,57 @@ void Integre(Tpage& page, Tsysteme& s)
             yp[j] = yp0[j];
         }
         for (int etape = 0; etape < 4; ++etape) {
-            t->valeurCourante = t0 + decalage[static_cast<std::size_t>(etape)] * h;
-            const double a = avance[static_cast<std::size_t>(etape)] * h;
-            for (std::size_t j = 0; j < nbre; ++j) {
-                s.membres[j].g->valeurCourante = y[j];
-                if (s.membres[j].derivee != nullptr)
-                    s.membres[j].derivee->valeurCourante = yp[j];
-            }
-            for (std::size_t j = 0; j < nbre; ++j) {
-                bool echec;
-                k[j][static_cast<std::size_t>(etape)] = recalcul::Evalue(s.membres[j].arbre, echec);
-                if (echec) {
-                    Interrompt(s.membres[j], r, n);
+            const auto e = static_cast<std::size_t>(etape);
+            // The first stage is the instant of row r-1, evaluated at the end of the last step.
+            if (etape > 0) {
+                t->valeurCourante = t0 + decalage[e] * h;
+                for (std::size_t j = 0; j < nbre; ++j) {
+                    const Tmembre& m = s.membres[j];
+                    if (m.ordre == algebrique)
+                        continue;
+                    m.g->valeurCourante = y[j];
+                    if (m.ordre == secondOrdre)
+                        m.derivee->valeurCourante = yp[j];
+                }
+                if (const auto echec = EvalueInstant(s, ordre, k[e])) {
+                    Interrompt(s.membres[*echec], r, n);
                     return;
                 }
             }
+            const double a = avance[e] * h;
             for (std::size_t j = 0; j < nbre; ++j) {
-                const double kj = k[j][static_cast<std::size_t>(etape)];
+                const double kj = k[e][j];
                 switch (s.membres[j].ordre) {
                 case premierOrdre:
                     y[j] = y0[j] + a * kj;
                     break;
                 case secondOrdre:
-                    d[j][static_cast<std::size_t>(etape)] = yp[j];
+                    d[e][j] = yp[j];
                     y[j] = y0[j] + a * yp[j];
                     yp[j] = yp0[j] + a * kj;
                     break;
                 default:
-                    y[j] = kj;
                     break;
                 }
             }
         }
         for (std::size_t j = 0; j < nbre; ++j) {
             const Tmembre& m = s.membres[j];
-            const auto& kj = k[j];
-            const double moyenne = (kj[0] + 2 * kj[1] + 2 * kj[2] + kj[3]) / 6;
+            const double pente = (k[0][j] + 2 * k[1][j] + 2 * k[2][j] + k[3][j]) / 6;
             switch (m.ordre) {
             case premierOrdre:
-                if (m.derivee != nullptr)
-                    Cellule(m.derivee, r) = moyenne;
-                Cellule(m.g, r) = y0[j] + h * moyenne;
+                Cellule(m.g, r) = y0[j] + h * pente;
                 break;
-            case secondOrdre: {
-                const auto& dj = d[j];
-                Cellule(m.deriveeSeconde, r) = moyenne;
-                Cellule(m.derivee, r) = yp0[j] + h * moyenne;
-                Cellule(m.g, r) = y0[j] + h * (dj[0] + 2 * dj[1] + 2 * dj[2] + dj[3]) / 6;
+            case secondOrdre:
+                Cellule(m.derivee, r) = yp0[j] + h * pente;
+                Cellule(m.g, r) = y0[j] + h * (d[0][j] + 2 * d[1][j] + 2 * d[2][j] + d[3][j]) / 6;
                 break;
-            }
             default:
-                Cellule(m.g, r) = moyenne;
                 break;
             }
         }
+        if (!evalueLigne(r))
+            return;
     }
 }
 

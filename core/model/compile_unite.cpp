@@ -433,15 +433,6 @@ void TuniteCalc::SetUnite()
     // The unknowns of the differential equations are open while the unit of one of them is
     // computed: an equation that holds them gives none of their units.
     std::vector<Tgrandeur*> inconnues;
-    if (f.genreC == g_diff1 || f.genreC == g_diff2)
-        for (int k = 0; k < NbreGrandeurs; ++k) {
-            Tgrandeur* q = tabGrandeurs[k];
-            if (q && q->fonct && (q->fonct->genreC == g_diff1 || q->fonct->genreC == g_diff2) &&
-                !q->Adaptable) {
-                q->Adaptable = true;
-                inconnues.push_back(q);
-            }
-        }
     struct Referme {
         std::vector<Tgrandeur*>& liste;
         ~Referme()
@@ -450,6 +441,41 @@ void TuniteCalc::SetUnite()
                 q->Adaptable = false;
         }
     } referme{inconnues};
+    TsetGrandeur ouvertes;
+    if (f.genreC == g_diff1 || f.genreC == g_diff2)
+        for (int k = 0; k < NbreGrandeurs; ++k) {
+            Tgrandeur* q = tabGrandeurs[k];
+            if (q && q->fonct && (q->fonct->genreC == g_diff1 || q->fonct->genreC == g_diff2) &&
+                !q->Adaptable) {
+                q->Adaptable = true;
+                inconnues.push_back(q);
+                ouvertes.set(static_cast<std::size_t>(k));
+            }
+        }
+    // A line computed from the unknowns stands for its formula: open, like them, when its formula
+    // says nothing more of the unit than they do ("w=u" read by "v'=w-v"), so that the system
+    // through that line gets the units it would get with the formula written in the equation.
+    for (bool ajout = !inconnues.empty(); ajout;) {
+        ajout = false;
+        for (int k = 0; k < NbreGrandeurs; ++k) {
+            Tgrandeur* q = tabGrandeurs[k];
+            if (!q || q == g || q->Adaptable || q->UniteDonnee || q->genreG != Variable || !q->fonct ||
+                q->fonct->genreC != g_fonction || !q->fonct->calcul || (q->fonct->depend & ouvertes).none())
+                continue;
+            TuniteCalc formule;
+            try {
+                formule.CalcUnite(q->fonct->calcul.get());
+            } catch (const EUniteError&) {
+                continue;
+            }
+            if (formule.Adaptable) {
+                q->Adaptable = true;
+                inconnues.push_back(q);
+                ouvertes.set(static_cast<std::size_t>(k));
+                ajout = true;
+            }
+        }
+    }
     TuniteCalc U;
     try {
         U.CalcUnite(f.calcul.get());

@@ -49,6 +49,43 @@ void PlaceErreurDansLigne(const std::vector<int>& origines, int& posErreur, int&
     longErreur = fin - debut + 1;
 }
 
+bool EstPartieDeNombre(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || c == u'.';
+}
+
+// The compiler reads a line without its blanks, so that "2 3" would be read as the number 23. The
+// first run of blanks between two numbers: its 0-based start in the line and its length; -1 when
+// the expression has none. Texts between quotes and the unit after "_" are not read as numbers.
+int BlancEntreNombres(const QString& ligne, int& longueur)
+{
+    const qsizetype n = ligne.size();
+    bool entreGuillemets = false;
+    for (qsizetype k = 0; k < n; ++k) {
+        const QChar c = ligne.at(k);
+        // A quote that ends a name marks a second derivative (y"); any other opens or closes a text.
+        if (c == u'"' && (entreGuillemets || k == 0 || !IsCaractereNom(ligne.at(k - 1))))
+            entreGuillemets = !entreGuillemets;
+        if (entreGuillemets)
+            continue;
+        if (c == u'_' || c == u'\t')
+            break;
+        if (c.unicode() > u' ' || k == 0 || !EstPartieDeNombre(ligne.at(k - 1)))
+            continue;
+        qsizetype fin = k;
+        while (fin < n && ligne.at(fin).unicode() <= u' ' && ligne.at(fin) != u'\t')
+            ++fin;
+        if (fin < n && EstPartieDeNombre(ligne.at(fin))) {
+            longueur = static_cast<int>(fin - k);
+            return static_cast<int>(k);
+        }
+        k = fin - 1;
+    }
+    return -1;
+}
+
+const QString texteBlancEntreNombres = QStringLiteral("syntax error: a blank between two numbers");
+
 bool FinitParIndiceInitial(const QString& nom)
 {
     return nom.size() > 3 && (nom.endsWith(QLatin1String("[0]")) || nom.endsWith(QLatin1String("[1]")) ||
@@ -126,6 +163,11 @@ bool CompileLigne(QStringList& lignes, int i, int& posErreur, int& longErreur, i
     const QString origine = lignes.at(i);
     if (IsLigneCommentaire(origine))
         return true;
+    if (const int blanc = BlancEntreNombres(origine, longErreur); blanc >= 0) {
+        texteErreurCompile = texteBlancEntreNombres;
+        posErreur = blanc + 1;
+        return false;
+    }
     std::vector<int> origines;
     QString ligne = LigneCompilable(origine, &origines);
     bool ok = false;
@@ -214,7 +256,8 @@ TresultatCompileMemo CompileLignesMemo(QStringList& lignes)
 
 bool TexteValeurLigne(const QString& ligne, QString& texte)
 {
-    if (IsLigneCommentaire(ligne))
+    int longueurBlanc = 0;
+    if (IsLigneCommentaire(ligne) || BlancEntreNombres(ligne, longueurBlanc) >= 0)
         return false;
     if (!ligne.contains(u'=')) {
         Tgrandeur& aux = *grandeurAux;

@@ -180,6 +180,23 @@ TEST_F(Ajustement, Chi2LaisseDeCoteUneLigneSansIncertitude)
 // wrong way. Outside 0..1 the model cannot be evaluated.
 const char* modeleAContreSens = "y=x*(a-1.1*int(a))+0*sqrt(a*(1-a))";
 
+// A model without parameter has nothing to fit: the fit says so, where it said it diverged, and
+// the values of the model are still computed when only they are asked for.
+TEST_F(Ajustement, UnModeleSansParametreLeDit)
+{
+    Page(Abscisses(1, 1, 10), Abscisses(0.5, 0.5, 10));
+    Prepare("y=SIN (x)", {});
+    ASSERT_EQ(NbreParametres[ParamNormal], 0);
+    fenetre.AjusteModeles(true);
+    EXPECT_EQ(Erreurs(), QStringList{QStringLiteral("The model has no parameter to fit")});
+    EXPECT_FALSE(page().ModeleCalcule);
+    fenetre.AjusteModele(1);
+    EXPECT_EQ(Erreurs(), QStringList{QStringLiteral("The model of y has no parameter to fit")});
+    fenetre.AjusteModeles(false);
+    EXPECT_TRUE(Erreurs().isEmpty());
+    EXPECT_TRUE(page().ModeleCalcule);
+}
+
 TEST_F(Ajustement, AucuneRegleNAbaisseLaSommeEtLeDit)
 {
     // Gauss-Newton hands over to Levenberg-Marquardt, whose region shrinks to nothing: the press

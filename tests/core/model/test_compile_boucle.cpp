@@ -20,16 +20,15 @@ TEST_F(Boucles, LignesFor)
 {
     struct Cas {
         const char* ligne;
-        const char* indice;
         const char* debut;
         const char* fin;
     };
     const Cas cas[] = {
-        {"for i=1 to Npoints do", "i", "1", "Npoints"},
-        {"for k:=0 to 10 do begin", "k", "0", "10"},
-        {"for i=1 to (Npoints-1) do", "i", "1", "(Npoints-1)"},
-        {"for j2 := -1+Npoints TO 2+3 Do BEGIN", "j2", "(-1+Npoints)", "(2+3)"},
-        {"for n=-Npoints to -(3-1) do\textra", "n", "-Npoints", "-(3-1)"},
+        {"for i=1 to Npoints do", "1", "Npoints"},
+        {"for i:=0 to 10 do begin", "0", "10"},
+        {"for i=1 to (Npoints-1) do", "1", "(Npoints-1)"},
+        {"for i := -1+Npoints TO 2+3 Do BEGIN", "(-1+Npoints)", "(2+3)"},
+        {"for i=-Npoints to -(3-1) do\textra", "-Npoints", "-(3-1)"},
     };
     // The bounds as a text, to compare their trees.
     std::function<QString(const Telement*)> texte = [&](const Telement* p) -> QString {
@@ -54,14 +53,8 @@ TEST_F(Boucles, LignesFor)
         EXPECT_TRUE(BoucleEnCours);
         const Telement* boucle = listeBoucle.Get(listeBoucle.Count() - 1);
         ASSERT_EQ(boucle->TypeElement, BoucleFor);
-        EXPECT_EQ(boucle->PvariabI->nom, c.indice);
-        if (QString(c.indice) == "i") {
-            EXPECT_EQ(boucle->PvariabI, tabGrandeurs[cIndiceLigne]);
-            EXPECT_EQ(NbreGrandeurs, avant);
-        } else {
-            EXPECT_EQ(boucle->PvariabI->genreG, indiceBoucle);
-            EXPECT_EQ(NbreGrandeurs, avant + 1);
-        }
+        EXPECT_EQ(boucle->PvariabI, tabGrandeurs[cIndiceLigne]);
+        EXPECT_EQ(NbreGrandeurs, avant);
         EXPECT_EQ(boucle->VarStart, avant);
         EXPECT_EQ(texte(boucle->Istart.get()), c.debut);
         EXPECT_EQ(texte(boucle->Iend.get()), c.fin);
@@ -73,6 +66,7 @@ TEST_F(Boucles, LignesFor)
 TEST_F(Boucles, LignesForRefusees)
 {
     const QString syntaxe = "Loop syntax: for i:=exp to exp do";
+    const QString indiceLigne = "Loops run on the row index i only: for i:=exp to exp do";
     struct Cas {
         const char* ligne;
         QString message;
@@ -85,6 +79,9 @@ TEST_F(Boucles, LignesForRefusees)
         {"for i=1 to 3", syntaxe, 13, 0},
         {"for i:1 to 3 do", syntaxe, 6, 1},
         {"for i=1 to 3 do begin end", syntaxe, 23, 3},
+        // The recalculation runs loops over the rows only.
+        {"for k:=0 to 3 do begin", indiceLigne, 5, 1},
+        {"for n2 = 1 to Npoints do", indiceLigne, 5, 2},
         {"for sin=1 to 3 do", "Prohibited name (function name: Im Re Arg Min Max...)", 5, 3},
         {"for t=1 to 3 do", "Prohibited name (already exists)", 5, 1},
         {"for i=1 to (3 do", ") is missing", 15, 2},
@@ -107,38 +104,32 @@ TEST_F(Boucles, LignesForRefusees)
         EXPECT_EQ(listeBoucle.Count(), 0);
         EXPECT_FALSE(BoucleEnCours);
     }
-    // The index made before the failure stays in the document.
-    int pos = 0, lon = 0;
-    EXPECT_FALSE(CompileBoucle("for k=1 to 3 dox", pos, lon));
-    EXPECT_EQ(Nom("k")->genreG, indiceBoucle);
+    // A refused index leaves no quantity behind.
+    EXPECT_EQ(IndexGrandeur("k"), grandeurInconnue);
+    EXPECT_EQ(IndexGrandeur("n2"), grandeurInconnue);
 }
 
 TEST_F(Boucles, CorpsDeLaBoucleEtRecompilation)
 {
-    QStringList memo{"a=2*t", "for k:=0 to 10 do begin", "y=k*t", "z=y+i", "end", "w=a"};
+    QStringList memo{"a=2*t", "for i:=0 to 10 do begin", "y=i*t", "z=y+i", "end", "w=a"};
     for (int passe = 0; passe < 2; ++passe) {
         SCOPED_TRACE(passe);
         const Resultat r = Compile(memo);
         ASSERT_TRUE(r.ok) << r.message.toStdString();
         ASSERT_EQ(listeBoucle.Count(), 1);
         const Telement* boucle = listeBoucle.Get(0);
-        EXPECT_EQ(boucle->PvariabI, Nom("k"));
+        EXPECT_EQ(boucle->PvariabI, tabGrandeurs[cIndiceLigne]);
         EXPECT_EQ(tabGrandeurs[boucle->VarEnd - 1]->nom, "z");
         EXPECT_EQ(tabGrandeurs[boucle->VarEnd]->nom, "w");
-        EXPECT_EQ(boucle->VarStart, IndexGrandeur("k"));
+        EXPECT_EQ(boucle->VarStart, IndexGrandeur("y"));
         EXPECT_FALSE(BoucleEnCours);
     }
-    // Inside a loop "i" is the row index, even where a quantity of the user is named i.
-    const Tgrandeur* i = Ajoute("i", Constante);
-    ASSERT_TRUE(Compile(QStringList{"for k=0 to 2 do", "v=i*t", "end", "w=i*t"}).ok);
-    EXPECT_EQ(Nom("v")->fonct->calcul->OperG->Pvar, tabGrandeurs[cIndiceLigne]);
-    EXPECT_EQ(Nom("w")->fonct->calcul->OperG->Pvar, i);
 }
 
 // A new document must not keep loops whose index and body quantities are gone.
 TEST_F(Boucles, UnNouveauDocumentOublieLesBoucles)
 {
-    ASSERT_TRUE(Compile(QStringList{"for k:=0 to 3 do begin", "y=k*t", "end"}).ok);
+    ASSERT_TRUE(Compile(QStringList{"for i:=0 to 3 do begin", "y=i*t", "end"}).ok);
     ASSERT_EQ(listeBoucle.Count(), 1);
     RazDocument();
     EXPECT_EQ(listeBoucle.Count(), 0);

@@ -1,6 +1,11 @@
 #include "test_compile_recalcul_outils.h"
 
+#include <array>
 #include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -21,17 +26,140 @@ protected:
     }
 };
 
-TEST_F(SystemesPage, FirstOrderEquation)
+// Every row of the unknowns, of their derivative columns and of the algebraic lines of a system
+// agrees with the exact solution to the integration's order: a derivative column holds the
+// derivative at its own row, an algebraic line its value there, and a line between two equations
+// is computed with each stage of the step. Halving the step divides the errors by about 2^4.
+TEST_F(SystemesPage, SystemsFollowTheirExactSolutions)
 {
-    Temps(1, 11, 0.1);
-    Memo({"y'=-y", "w=2*y"});
-    Initiale("y0", 1);
-    RecalculGeneral();
-    EXPECT_NEAR(Valeur("y", 10), std::exp(-1.0), 1e-6);
-    EXPECT_EQ(Valeur("y'", 0), -1);
-    EXPECT_NEAR(Valeur("y'", 10), (Valeur("y", 10) - Valeur("y", 9)) / 0.1, 1e-9);
-    EXPECT_NEAR(Valeur("w", 10), 2 * std::exp(-1.0), 2e-6);
-    EXPECT_EQ(Valeur("y", 0), 1);
+    using Exacte = double (*)(double);
+    struct Colonne {
+        const char* nom;
+        Exacte f;
+    };
+    struct Cas {
+        const char* nom;
+        QStringList memo;
+        std::vector<std::pair<const char*, double>> initiales;
+        std::vector<Colonne> colonnes;
+    };
+    const Cas cas[] = {
+        {"decay",
+         {"y'=-y", "w=2*y"},
+         {{"y0", 1}},
+         {{"y", [](double t) { return std::exp(-t); }},
+          {"y'", [](double t) { return -std::exp(-t); }},
+          {"w", [](double t) { return 2 * std::exp(-t); }}}},
+        {"chain through an algebraic line",
+         {"u'=-u", "w=u", "v'=w-v"},
+         {{"u0", 1}, {"v0", 0}},
+         {{"u", [](double t) { return std::exp(-t); }},
+          {"u'", [](double t) { return -std::exp(-t); }},
+          {"w", [](double t) { return std::exp(-t); }},
+          {"v", [](double t) { return t * std::exp(-t); }},
+          {"v'", [](double t) { return (1 - t) * std::exp(-t); }}}},
+        {"algebraic line defined after the equation that reads it",
+         {"w=", "u'=-u", "v'=w-v", "w=u"},
+         {{"u0", 1}, {"v0", 0}},
+         {{"w", [](double t) { return std::exp(-t); }},
+          {"v", [](double t) { return t * std::exp(-t); }},
+          {"v'", [](double t) { return (1 - t) * std::exp(-t); }}}},
+        {"coupled first-order equations",
+         {"v'=", "y'=v", "v'=-y", "s=y+v"},
+         {{"y0", 0}, {"v0", 1}},
+         {{"y", [](double t) { return std::sin(t); }},
+          {"y'", [](double t) { return std::cos(t); }},
+          {"v", [](double t) { return std::cos(t); }},
+          {"v'", [](double t) { return -std::sin(t); }},
+          {"s", [](double t) { return std::sin(t) + std::cos(t); }}}},
+        {"second-order oscillator",
+         {"y''=-y", "e=y^2+y'^2"},
+         {{"y0", 0}, {"y'0", 1}},
+         {{"y", [](double t) { return std::sin(t); }},
+          {"y'", [](double t) { return std::cos(t); }},
+          {"y''", [](double t) { return -std::sin(t); }},
+          {"e", [](double) { return 1.0; }}}},
+        {"driven equation",
+         {"y'=cos(t)-y"},
+         {{"y0", 0}},
+         {{"y", [](double t) { return (std::cos(t) + std::sin(t) - std::exp(-t)) / 2; }},
+          {"y'", [](double t) { return (std::cos(t) - std::sin(t) + std::exp(-t)) / 2; }}}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        // The largest error of each column over t = 0..2, by steps of 0.1 then 0.05.
+        std::vector<std::array<double, 2>> ecarts(c.colonnes.size(), {0.0, 0.0});
+        for (std::size_t p = 0; p < 2; ++p) {
+            const int n = p == 0 ? 20 : 40;
+            const double pas = 2.0 / n;
+            RazDocument();
+            Temps(1, n + 1, pas);
+            Memo(c.memo);
+            for (const auto& [nom, valeur] : c.initiales)
+                Initiale(nom, valeur);
+            RecalculGeneral();
+            for (std::size_t k = 0; k < c.colonnes.size(); ++k)
+                for (int r = 0; r <= n; ++r) {
+                    const double e = std::abs(Valeur(c.colonnes[k].nom, r) - c.colonnes[k].f(r * pas));
+                    // A missing value is the worst error.
+                    ecarts[k][p] =
+                        std::isnan(e) ? std::numeric_limits<double>::infinity() : std::max(ecarts[k][p], e);
+                }
+        }
+        for (std::size_t k = 0; k < c.colonnes.size(); ++k) {
+            SCOPED_TRACE(c.colonnes[k].nom);
+            EXPECT_LE(ecarts[k][0], 2e-5);
+            EXPECT_LE(ecarts[k][1], 1e-6);
+            EXPECT_GT(ecarts[k][0], 12 * ecarts[k][1]);
+        }
+    }
+}
+
+// A line between the equations of a system stands for its formula: the unknowns and their
+// derivatives get the units they get with the formula written in the equation, and an unknown
+// that nothing gives a unit has none, as in an equation alone.
+TEST_F(SystemesPage, UnitsThroughAnAlgebraicLineAreThoseOfItsFormula)
+{
+    struct Cas {
+        QStringList parLaLigne;
+        QStringList enLigne;
+        const char* uniteV;
+        const char* uniteDerivee;
+    };
+    const Cas cas[] = {
+        {{"u'=-u", "w=u", "v'=w-v"}, {"u'=-u", "v'=u-v"}, "", "s⁻¹"},
+        {{"u'=-u", "w=E*u", "v'=w-v"}, {"u'=-u", "v'=E*u-v"}, "", "s⁻¹"},
+        {{"y''=-y", "w=y", "v'=w-v"}, {"y''=-y", "v'=y-v"}, "", "s⁻¹"},
+        {{"u'=-u", "w=E", "v'=w-v"}, {"u'=-u", "v'=E-v"}, nullptr, nullptr},
+        {{"w=2*t", "v'=w-v"}, {"v'=2*t-v"}, nullptr, nullptr},
+    };
+    // The units of the unknowns and derivatives the memo defines.
+    auto unites = [](const QStringList& memo) {
+        RazDocument();
+        Donnee("t", "s");
+        Donnee("E", "V", Constante);
+        Pages(1, 5);
+        Genere("t", [](int i) { return 0.1 * i; });
+        Memo(memo);
+        std::vector<std::string> u;
+        for (const char* nom : {"u", "u'", "y", "y'", "y''", "v", "v'"}) {
+            const TcodeGrandeur k = IndexGrandeur(QString::fromUtf8(nom));
+            if (k >= NbreGrandeurs)
+                continue;
+            EXPECT_TRUE(tabGrandeurs[k]->Correct) << nom;
+            u.push_back(nom + std::string(" ") + tabGrandeurs[k]->nomUnite().toStdString());
+        }
+        return u;
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.parLaLigne.join(" ; ").toStdString());
+        const std::vector<std::string> parLaLigne = unites(c.parLaLigne);
+        if (c.uniteV != nullptr) {
+            EXPECT_EQ(tabGrandeurs[IndexGrandeur("v")]->nomUnite().toStdString(), c.uniteV);
+            EXPECT_EQ(tabGrandeurs[IndexGrandeur("v'")]->nomUnite().toStdString(), c.uniteDerivee);
+        }
+        EXPECT_EQ(parLaLigne, unites(c.enLigne));
+    }
 }
 
 TEST_F(SystemesPage, OscillatorsFollowASine)

@@ -153,6 +153,16 @@ TEST_F(MemoFenetre, ErreursSelectionnentLeTexteFautif)
         {{"a = (2"}, 0, "2", nullptr, 0},
         // A syntax error shows the token where no operand can begin.
         {{"a = 2 +* 3"}, 0, "*", "syntax error", 0},
+        // Two numbers are not one: the blanks between them are the fault.
+        {{"y = 2*t", "q = 2 3"}, 1, " ", "syntax error: a blank between two numbers", 0},
+        {{"q = 1.5  .5*t"}, 0, "  ", "syntax error: a blank between two numbers", 0},
+        {{"q = t*x2 3"}, 0, " ", "syntax error: a blank between two numbers", 0},
+        // A loop on an index other than the row index would compute its body for no value.
+        {{"for k:=0 to 3 do begin", "s=k*t", "end", "w=s+1"},
+         0,
+         "k",
+         "Loops run on the row index i only: for i:=exp to exp do",
+         0},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.lignes.join('|').toStdString());
@@ -167,6 +177,17 @@ TEST_F(MemoFenetre, ErreursSelectionnentLeTexteFautif)
         EXPECT_FALSE(r.message.isEmpty());
         EXPECT_EQ(r.aide, c.aide);
     }
+}
+
+// Blanks beside an operator, a word operator or inside a text are no fault.
+TEST_F(MemoFenetre, BlancsEntreNombresEtOperateurs)
+{
+    QStringList lignes{"a = 2 * 3", "b = 7 MOD 2", "c = 1 +  2", "d = IF(t > 1 , 1 , 0)"};
+    const TresultatCompileMemo r = CompileTexte(lignes);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(Nom("a")->valeurCourante, 6);
+    EXPECT_EQ(Nom("b")->valeurCourante, 1);
+    EXPECT_EQ(Nom("c")->valeurCourante, 3);
 }
 
 TEST_F(MemoFenetre, LesLignesAvantLErreurRestentDefinies)
@@ -196,6 +217,7 @@ TEST_F(MemoFenetre, ExpressionNueMontreSaValeurSansCreerDeGrandeur)
     ASSERT_TRUE(TexteValeurLigne(QStringLiteral("2 * 3"), texte));
     EXPECT_TRUE(texte.startsWith(QStringLiteral("6"))) << texte.toStdString();
     EXPECT_FALSE(TexteValeurLigne(QStringLiteral("' 2*3"), texte));
+    EXPECT_FALSE(TexteValeurLigne(QStringLiteral("2 3"), texte));
     EXPECT_FALSE(TexteValeurLigne(QStringLiteral("y = 2*t"), texte));
 }
 

@@ -207,6 +207,28 @@ TEST_F(AjustementFenetre, SharedParametersAreFittedTogetherElseOneByOneThenInter
     EXPECT_TRUE(Enfant<QAction>("intersectionTer")->isVisible());
 }
 
+// Nothing to fit is no divergence: the fit says which model has no parameter, alone or beside a
+// model that has some.
+TEST_F(AjustementFenetre, AModelWithoutParameterIsToldSo)
+{
+    Ouvre();
+    struct Cas {
+        const char* texte;
+        const char* message;
+    };
+    const Cas cas[] = {
+        {"x=SIN (t)", "The model of x has no parameter to fit"},
+        {"x=a*t+b\nx=2*t", "The model of x has no parameter to fit"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.texte);
+        utilisateur->erreurs.clear();
+        Texte(QString::fromUtf8(c.texte));
+        Enfant<QAbstractButton>("AjusteBtn")->click();
+        EXPECT_EQ(utilisateur->textesErreurs(), QStringList{QString::fromUtf8(c.message)});
+    }
+}
+
 TEST_F(AjustementFenetre, WithoutAutomaticPlottingAFailedFitStillDrawsThePresentValues)
 {
     Ouvre();
