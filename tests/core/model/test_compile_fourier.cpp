@@ -515,6 +515,24 @@ TEST_F(FourierPage, CorrelationOfLargeValuesAtEveryLag)
     }
 }
 
+// The lag-1 autocorrelation of the 1001 values 10000000.2, 10000000.1, 10000000.3, ... (certified
+// r1 = −0.999, mean 10000000.2, standard deviation 0.1): the column less its mean, correlated with
+// itself, at lag 1. The mean right to its last digit leaves the column centred, and r1 at least
+// as close to the certified value as numpy's two-pass sum of the same doubles (−0.9989999999813738,
+// 10.7 digits); a mean 1e-7 off made it −0.998999999011 (9.0 digits).
+TEST_F(FourierPage, LagOneAutocorrelationOfLargeValues)
+{
+    Donnee("t", "s");
+    Donnee("y");
+    Pages(1, 1001);
+    Genere("t", [](int i) { return i * 0.001; });
+    Genere("y", [](int i) { return i == 0 ? 10000000.2 : (i % 2 == 1 ? 10000000.1 : 10000000.3); });
+    Memo({"m=MEAN(y)", "s=STDEV(y)", "d=y-m", "r=CORR(d,d)"});
+    EXPECT_EQ(ValeurPage("m"), 10000000.2);
+    EXPECT_NEAR(ValeurPage("s"), 0.10000000055879354, 1e-15);
+    EXPECT_NEAR(Valeur("r", 1), -0.999, 1.9e-11);
+}
+
 TEST_F(FourierPage, Envelopes)
 {
     Signal(1000, [](double t) { return (1 + t) * std::sin(2 * pi * 20 * t); });
