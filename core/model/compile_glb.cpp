@@ -95,8 +95,7 @@ public:
         case Maximum:
             return maxi;
         case Moyenne:
-        case MoyenneAll:
-        {
+        case MoyenneAll: {
             const double moyenne = origine + (sommeEcarts + reste) / m;
             return std::isfinite(moyenne) ? moyenne : somme / m;
         }

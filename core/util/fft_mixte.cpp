@@ -13,6 +13,7 @@
 #if defined(__x86_64__) && defined(__has_attribute)
 #if __has_attribute(target_clones)
 #define FFTM_VERSIONS __attribute__((target_clones("avx2", "default")))
+#define FFTM_AVX512
 #endif
 #endif
 #ifndef FFTM_VERSIONS
@@ -22,23 +23,22 @@
 
 namespace fftmixte {
 
-// Four doubles: the four transforms taken together, one per lane.
-using vd = double __attribute__((vector_size(32)));
-constexpr int B = 4;
-// Four doubles, for the transposes.
+// The transforms are taken four at a time, one per lane of four doubles, or eight at a time
+// where the processor has AVX-512.
 using v4 = double __attribute__((vector_size(32)));
+using v8 = double __attribute__((vector_size(64)));
 // Rows fetched this far ahead: the strides of the columns cross a page at each row, where no
 // prefetcher of the processor follows them.
 constexpr int avance = 8;
 
-#define FFTM_DIFFUSE(x) (vd{(x), (x), (x), (x)})
+#define FFTM_DIFFUSE(x) (V{} + (x))
 
-FFTM_EN_LIGNE void charge(vd& v, const double* p)
+template <typename V> FFTM_EN_LIGNE void charge(V& v, const double* p)
 {
     std::memcpy(&v, p, sizeof v);
 }
 
-FFTM_EN_LIGNE void range(double* p, const vd& v)
+template <typename V> FFTM_EN_LIGNE void range(double* p, const V& v)
 {
     std::memcpy(p, &v, sizeof v);
 }
@@ -177,13 +177,13 @@ template <int p> const Tconstantes<p>& constantes()
 }
 
 // A[j] = Σₖ a[k]·e^(−2πi·jk/p), p odd: the pairs k, p − k share a cosine and a sine.
-template <int p>
-FFTM_EN_LIGNE void dftImpair(const vd* ar, const vd* ai, vd* Ar, vd* Ai, const double (&c)[p][p],
+template <typename V, int p>
+FFTM_EN_LIGNE void dftImpair(const V* ar, const V* ai, V* Ar, V* Ai, const double (&c)[p][p],
                              const double (&s)[p][p])
 {
     constexpr int h = (p - 1) / 2;
-    vd sr[h + 1], si[h + 1], dr[h + 1], di[h + 1];
-    vd r0 = ar[0], i0 = ai[0];
+    V sr[h + 1], si[h + 1], dr[h + 1], di[h + 1];
+    V r0 = ar[0], i0 = ai[0];
     for (int k = 1; k <= h; ++k) {
         sr[k] = ar[k] + ar[p - k];
         si[k] = ai[k] + ai[p - k];
@@ -195,10 +195,10 @@ FFTM_EN_LIGNE void dftImpair(const vd* ar, const vd* ai, vd* Ar, vd* Ai, const d
     Ar[0] = r0;
     Ai[0] = i0;
     for (int j = 1; j <= h; ++j) {
-        vd Rr = ar[0], Ri = ai[0], Ir = vd{}, Ii = vd{};
+        V Rr = ar[0], Ri = ai[0], Ir = V{}, Ii = V{};
         for (int k = 1; k <= h; ++k) {
-            const vd cj = FFTM_DIFFUSE(c[j][k]);
-            const vd sj = FFTM_DIFFUSE(s[j][k]);
+            const V cj = FFTM_DIFFUSE(c[j][k]);
+            const V sj = FFTM_DIFFUSE(s[j][k]);
             Rr += sr[k] * cj;
             Ri += si[k] * cj;
             Ir += dr[k] * sj;
@@ -213,12 +213,12 @@ FFTM_EN_LIGNE void dftImpair(const vd* ar, const vd* ai, vd* Ar, vd* Ai, const d
 }
 
 // A[j] = Σₖ a[k]·e^(−2πi·jk/4), k and j taken at a[k·pas] and A[j·pas].
-FFTM_EN_LIGNE void dft4(const vd* ar, const vd* ai, vd* Ar, vd* Ai, int pas)
+template <typename V> FFTM_EN_LIGNE void dft4(const V* ar, const V* ai, V* Ar, V* Ai, int pas)
 {
-    const vd t0r = ar[0] + ar[2 * pas], t0i = ai[0] + ai[2 * pas];
-    const vd t1r = ar[0] - ar[2 * pas], t1i = ai[0] - ai[2 * pas];
-    const vd t2r = ar[pas] + ar[3 * pas], t2i = ai[pas] + ai[3 * pas];
-    const vd t3r = ar[pas] - ar[3 * pas], t3i = ai[pas] - ai[3 * pas];
+    const V t0r = ar[0] + ar[2 * pas], t0i = ai[0] + ai[2 * pas];
+    const V t1r = ar[0] - ar[2 * pas], t1i = ai[0] - ai[2 * pas];
+    const V t2r = ar[pas] + ar[3 * pas], t2i = ai[pas] + ai[3 * pas];
+    const V t3r = ar[pas] - ar[3 * pas], t3i = ai[pas] - ai[3 * pas];
     Ar[0] = t0r + t2r;
     Ai[0] = t0i + t2i;
     Ar[2 * pas] = t0r - t2r;
@@ -232,17 +232,17 @@ FFTM_EN_LIGNE void dft4(const vd* ar, const vd* ai, vd* Ar, vd* Ai, int pas)
 
 // Eight points: the transforms of four of the even and of the odd ones, joined by the eighth
 // roots of unity.
-FFTM_EN_LIGNE void dft8(const vd* ar, const vd* ai, vd* Ar, vd* Ai)
+template <typename V> FFTM_EN_LIGNE void dft8(const V* ar, const V* ai, V* Ar, V* Ai)
 {
-    vd Er[8], Ei[8];
+    V Er[8], Ei[8];
     dft4(ar, ai, Er, Ei, 2);
     dft4(ar + 1, ai + 1, Er + 1, Ei + 1, 2);
-    const vd r = FFTM_DIFFUSE(0.70710678118654752440);
+    const V r = FFTM_DIFFUSE(0.70710678118654752440);
     // The odd ones' transform O[j] sits at Er[2j + 1]; W8^j·O[j].
-    const vd o0r = Er[1], o0i = Ei[1];
-    const vd o1r = r * (Er[3] + Ei[3]), o1i = r * (Ei[3] - Er[3]);
-    const vd o2r = Ei[5], o2i = -Er[5];
-    const vd o3r = r * (Ei[7] - Er[7]), o3i = -(r * (Er[7] + Ei[7]));
+    const V o0r = Er[1], o0i = Ei[1];
+    const V o1r = r * (Er[3] + Ei[3]), o1i = r * (Ei[3] - Er[3]);
+    const V o2r = Ei[5], o2i = -Er[5];
+    const V o3r = r * (Ei[7] - Er[7]), o3i = -(r * (Er[7] + Ei[7]));
     Ar[0] = Er[0] + o0r;
     Ai[0] = Ei[0] + o0i;
     Ar[4] = Er[0] - o0r;
@@ -263,12 +263,17 @@ FFTM_EN_LIGNE void dft8(const vd* ar, const vd* ai, vd* Ar, vd* Ai)
 
 // The butterflies of one q of a pass; `tourne`: its outputs j > 0 are turned by their twiddles
 // (those of q = 0 are all 1).
-template <int p, bool tourne>
-FFTM_EN_LIGNE void papillonsRadix(const Tpasse& P, int q, const vd* xr, const vd* xi, vd* yr, vd* yi,
+template <typename V, int p, bool tourne>
+FFTM_EN_LIGNE void papillonsRadix(const Tpasse& P, int q, const V* xr, const V* xi, V* yr, V* yi,
                                   const double (&cc)[p][p], const double (&ss)[p][p])
 {
     const int s = P.s, m = P.n / p;
-    vd wc[p] = {}, ws[p] = {};
+    // Written for j = 1..p−1 when turned, read only then.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+    V wc[p], ws[p];
     if constexpr (tourne) {
         for (int j = 1; j < p; ++j) {
             wc[j] = FFTM_DIFFUSE(P.c[static_cast<std::size_t>(q) * (p - 1) + j - 1]);
@@ -276,7 +281,7 @@ FFTM_EN_LIGNE void papillonsRadix(const Tpasse& P, int q, const vd* xr, const vd
         }
     }
     for (int r = 0; r < s; ++r) {
-        vd ar[p], ai[p], Ar[p], Ai[p];
+        V ar[p], ai[p], Ar[p], Ai[p];
         for (int k = 0; k < p; ++k) {
             ar[k] = xr[r + s * (q + m * k)];
             ai[k] = xi[r + s * (q + m * k)];
@@ -291,7 +296,7 @@ FFTM_EN_LIGNE void papillonsRadix(const Tpasse& P, int q, const vd* xr, const vd
         } else if constexpr (p == 8) {
             dft8(ar, ai, Ar, Ai);
         } else {
-            dftImpair<p>(ar, ai, Ar, Ai, cc, ss);
+            dftImpair<V, p>(ar, ai, Ar, Ai, cc, ss);
         }
         const int base = r + s * p * q;
         yr[base] = Ar[0];
@@ -306,10 +311,13 @@ FFTM_EN_LIGNE void papillonsRadix(const Tpasse& P, int q, const vd* xr, const vd
             }
         }
     }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 }
 
-template <int p>
-FFTM_EN_LIGNE void passeRadix(const Tpasse& P, const vd* xr, const vd* xi, vd* yr, vd* yi)
+template <typename V, int p>
+FFTM_EN_LIGNE void passeRadix(const Tpasse& P, const V* xr, const V* xi, V* yr, V* yi)
 {
     const int m = P.n / p;
     double cc[p][p] = {}, ss[p][p] = {};
@@ -318,39 +326,39 @@ FFTM_EN_LIGNE void passeRadix(const Tpasse& P, const vd* xr, const vd* xi, vd* y
         std::memcpy(cc, k.c, sizeof cc);
         std::memcpy(ss, k.s, sizeof ss);
     }
-    papillonsRadix<p, false>(P, 0, xr, xi, yr, yi, cc, ss);
+    papillonsRadix<V, p, false>(P, 0, xr, xi, yr, yi, cc, ss);
     for (int q = 1; q < m; ++q)
-        papillonsRadix<p, true>(P, q, xr, xi, yr, yi, cc, ss);
+        papillonsRadix<V, p, true>(P, q, xr, xi, yr, yi, cc, ss);
 }
 
 // The transform of L points in each lane of (ar, ai), with (br, bi) as room; gives the buffer
 // that holds the result.
-FFTM_EN_LIGNE bool sousTransformee(const TsousPlan& plan, vd* ar, vd* ai, vd* br, vd* bi)
+template <typename V> FFTM_EN_LIGNE bool sousTransformee(const TsousPlan& plan, V* ar, V* ai, V* br, V* bi)
 {
     bool dansB = false;
     for (const Tpasse& P : plan.passes) {
-        const vd* xr = dansB ? br : ar;
-        const vd* xi = dansB ? bi : ai;
-        vd* yr = dansB ? ar : br;
-        vd* yi = dansB ? ai : bi;
+        const V* xr = dansB ? br : ar;
+        const V* xi = dansB ? bi : ai;
+        V* yr = dansB ? ar : br;
+        V* yi = dansB ? ai : bi;
         switch (P.p) {
         case 2:
-            passeRadix<2>(P, xr, xi, yr, yi);
+            passeRadix<V, 2>(P, xr, xi, yr, yi);
             break;
         case 3:
-            passeRadix<3>(P, xr, xi, yr, yi);
+            passeRadix<V, 3>(P, xr, xi, yr, yi);
             break;
         case 4:
-            passeRadix<4>(P, xr, xi, yr, yi);
+            passeRadix<V, 4>(P, xr, xi, yr, yi);
             break;
         case 5:
-            passeRadix<5>(P, xr, xi, yr, yi);
+            passeRadix<V, 5>(P, xr, xi, yr, yi);
             break;
         case 8:
-            passeRadix<8>(P, xr, xi, yr, yi);
+            passeRadix<V, 8>(P, xr, xi, yr, yi);
             break;
         default:
-            passeRadix<7>(P, xr, xi, yr, yi);
+            passeRadix<V, 7>(P, xr, xi, yr, yi);
             break;
         }
         dansB = !dansB;
@@ -372,16 +380,16 @@ FFTM_EN_LIGNE void transpose4(const v4* a, v4* o)
 
 // Room for the transforms of the columns and rows: four buffers of `L` vectors, kept from one
 // transform to the next on each thread.
-vd* tampons(int L)
+template <typename V> V* tampons(int L)
 {
     thread_local std::vector<double> memoire;
-    const std::size_t n = 4 * B * static_cast<std::size_t>(L) + 8;
+    const std::size_t n = 4 * (sizeof(V) / sizeof(double)) * static_cast<std::size_t>(L) + 8;
     if (memoire.size() < n)
         memoire.resize(n);
     // On a cache line: no vector straddles two.
     double* p = memoire.data();
     p += -(reinterpret_cast<std::uintptr_t>(p) / sizeof(double)) & 7;
-    return reinterpret_cast<vd*>(p);
+    return reinterpret_cast<V*>(p);
 }
 
 double* travail(std::size_t n)
@@ -394,56 +402,63 @@ double* travail(std::size_t n)
 
 // The columns: x[N2·n1 + c] for n1 = 0..N1−1 is column c; transformed, turned by W^(c·k1) and
 // written to t at N2·k1 + c. `entrelace`: x holds 2N reals, value m being x[2m] + i·x[2m+1].
-FFTM_VERSIONS void etapeColonnes(const TplanMixte& P, const double* xr, const double* xi, bool entrelace,
+template <typename V>
+FFTM_EN_LIGNE void etapeColonnes(const TplanMixte& P, const double* xr, const double* xi, bool entrelace,
                                  double* tr, double* ti)
 {
+    constexpr int B = sizeof(V) / sizeof(double);
     const int N = P.N, N1 = P.N1, N2 = P.N2;
-    vd* const ar = tampons(std::max(N1, N2));
+    V* const ar = tampons<V>(std::max(N1, N2));
     const int L = std::max(N1, N2);
-    vd* const ai = ar + L;
-    vd* const br = ai + L;
-    vd* const bi = br + L;
+    V* const ai = ar + L;
+    V* const br = ai + L;
+    V* const bi = br + L;
     constexpr int T = 32;
     const int hauts = (N1 - 1) / T + 1;
-    vd Pr[T], Pi[T];
+    V Pr[T], Pi[T];
     thread_local std::vector<double> memoireQ;
     if (memoireQ.size() < 2 * B * static_cast<std::size_t>(hauts) + 8)
         memoireQ.resize(2 * B * static_cast<std::size_t>(hauts) + 8);
     double* q = memoireQ.data();
     q += -(reinterpret_cast<std::uintptr_t>(q) / sizeof(double)) & 7;
-    vd* const Qr = reinterpret_cast<vd*>(q);
-    vd* const Qi = Qr + hauts;
+    V* const Qr = reinterpret_cast<V*>(q);
+    V* const Qi = Qr + hauts;
+    const std::size_t pasLoin = static_cast<std::size_t>(avance) * N2;
     for (int g = 0; g < N2; g += B) {
         const int nb = std::min(B, N2 - g);
-        for (int n1 = 0; n1 < N1; ++n1) {
-            const std::size_t idx = static_cast<std::size_t>(n1) * N2 + g;
-            if (n1 + avance < N1) {
-                const std::size_t loin = idx + static_cast<std::size_t>(avance) * N2;
-                if (entrelace) {
-                    __builtin_prefetch(xr + 2 * loin);
-                    __builtin_prefetch(xr + 2 * loin + 8);
-                } else {
-                    __builtin_prefetch(xr + loin);
-                    if (xi != nullptr)
-                        __builtin_prefetch(xi + loin);
+        if (nb == B && entrelace) {
+            const double* x = xr + 2 * static_cast<std::size_t>(g);
+            const std::size_t pas = 2 * static_cast<std::size_t>(N2);
+            for (int n1 = 0; n1 < N1; ++n1, x += pas) {
+                if (n1 + avance < N1) {
+                    __builtin_prefetch(x + 2 * pasLoin);
+                    __builtin_prefetch(x + 2 * pasLoin + 7);
                 }
-            }
-            if (nb == B) {
-                if (entrelace) {
-                    vd v0, v1;
-                    charge(v0, xr + 2 * idx);
-                    charge(v1, xr + 2 * idx + B);
+                V v0, v1;
+                charge(v0, x);
+                charge(v1, x + B);
+                if constexpr (B == 4) {
                     ar[n1] = __builtin_shufflevector(v0, v1, 0, 2, 4, 6);
                     ai[n1] = __builtin_shufflevector(v0, v1, 1, 3, 5, 7);
                 } else {
-                    charge(ar[n1], xr + idx);
-                    if (xi != nullptr)
-                        charge(ai[n1], xi + idx);
-                    else
-                        ai[n1] = vd{};
+                    ar[n1] = __builtin_shufflevector(v0, v1, 0, 2, 4, 6, 8, 10, 12, 14);
+                    ai[n1] = __builtin_shufflevector(v0, v1, 1, 3, 5, 7, 9, 11, 13, 15);
                 }
-            } else {
-                vd r{}, i{};
+            }
+        } else if (nb == B && xi != nullptr) {
+            for (int n1 = 0; n1 < N1; ++n1) {
+                const std::size_t idx = static_cast<std::size_t>(n1) * N2 + g;
+                if (n1 + avance < N1) {
+                    __builtin_prefetch(xr + idx + pasLoin);
+                    __builtin_prefetch(xi + idx + pasLoin);
+                }
+                charge(ar[n1], xr + idx);
+                charge(ai[n1], xi + idx);
+            }
+        } else {
+            for (int n1 = 0; n1 < N1; ++n1) {
+                const std::size_t idx = static_cast<std::size_t>(n1) * N2 + g;
+                V r{}, i{};
                 for (int b = 0; b < nb; ++b) {
                     if (entrelace) {
                         r[b] = xr[2 * (idx + b)];
@@ -458,37 +473,52 @@ FFTM_VERSIONS void etapeColonnes(const TplanMixte& P, const double* xr, const do
             }
         }
         const bool dansB = sousTransformee(P.colonnes, ar, ai, br, bi);
-        const vd* rr = dansB ? br : ar;
-        const vd* ri = dansB ? bi : ai;
+        const V* rr = dansB ? br : ar;
+        const V* ri = dansB ? bi : ai;
         // W^(c·k1) = W^(c·T·h) · W^(c·l) for k1 = T·h + l.
         for (int b = 0; b < B; ++b) {
             const long long c = g + b;
-            for (int l = 0; l < T; ++l)
-                racine(P.racines, c * l % N, Pr[l][b], Pi[l][b]);
-            for (int h = 0; h < hauts; ++h)
-                racine(P.racines, c * T * h % N, Qr[h][b], Qi[h][b]);
+            for (int l = 0; l < T; ++l) {
+                double wc, ws;
+                racine(P.racines, c * l % N, wc, ws);
+                Pr[l][b] = wc;
+                Pi[l][b] = ws;
+            }
+            for (int h = 0; h < hauts; ++h) {
+                double wc, ws;
+                racine(P.racines, c * T * h % N, wc, ws);
+                Qr[h][b] = wc;
+                Qi[h][b] = ws;
+            }
         }
-        for (int h = 0; h < hauts; ++h) {
-            const int fin = std::min(T, N1 - T * h);
-            for (int l = 0; l < fin; ++l) {
-                const int k1 = T * h + l;
-                const vd wr = Qr[h] * Pr[l] - Qi[h] * Pi[l];
-                const vd wi = Qr[h] * Pi[l] + Qi[h] * Pr[l];
-                const vd yr = rr[k1] * wr - ri[k1] * wi;
-                const vd yi = rr[k1] * wi + ri[k1] * wr;
-                const std::size_t idx = static_cast<std::size_t>(k1) * N2 + g;
+        const auto tourne = [&](int k1, V& yr, V& yi) {
+            const int h = k1 / T, l = k1 % T;
+            const V wr = Qr[h] * Pr[l] - Qi[h] * Pi[l];
+            const V wi = Qr[h] * Pi[l] + Qi[h] * Pr[l];
+            yr = rr[k1] * wr - ri[k1] * wi;
+            yi = rr[k1] * wi + ri[k1] * wr;
+        };
+        if (nb == B) {
+            double* pr = tr + g;
+            double* pi = ti + g;
+            for (int k1 = 0; k1 < N1; ++k1, pr += N2, pi += N2) {
                 if (k1 + avance < N1) {
-                    __builtin_prefetch(tr + idx + static_cast<std::size_t>(avance) * N2, 1);
-                    __builtin_prefetch(ti + idx + static_cast<std::size_t>(avance) * N2, 1);
+                    __builtin_prefetch(pr + pasLoin, 1);
+                    __builtin_prefetch(pi + pasLoin, 1);
                 }
-                if (nb == B) {
-                    range(tr + idx, yr);
-                    range(ti + idx, yi);
-                } else {
-                    for (int b = 0; b < nb; ++b) {
-                        tr[idx + b] = yr[b];
-                        ti[idx + b] = yi[b];
-                    }
+                V yr, yi;
+                tourne(k1, yr, yi);
+                range(pr, yr);
+                range(pi, yi);
+            }
+        } else {
+            for (int k1 = 0; k1 < N1; ++k1) {
+                const std::size_t idx = static_cast<std::size_t>(k1) * N2 + g;
+                V yr, yi;
+                tourne(k1, yr, yi);
+                for (int b = 0; b < nb; ++b) {
+                    tr[idx + b] = yr[b];
+                    ti[idx + b] = yi[b];
                 }
             }
         }
@@ -497,27 +527,40 @@ FFTM_VERSIONS void etapeColonnes(const TplanMixte& P, const double* xr, const do
 
 // The rows: t[N2·k1 + n2] for n2 = 0..N2−1 is row k1; transformed, its value k2 is output
 // k1 + N1·k2.
-FFTM_VERSIONS void etapeLignes(const TplanMixte& P, const double* tr, const double* ti, double* re, double* im,
-                               double facteur)
+template <typename V>
+FFTM_EN_LIGNE void etapeLignes(const TplanMixte& P, const double* tr, const double* ti, double* re,
+                               double* im, double facteur)
 {
+    constexpr int B = sizeof(V) / sizeof(double);
     const int N1 = P.N1, N2 = P.N2;
     const int L = std::max(N1, N2);
-    vd* const ar = tampons(L);
-    vd* const ai = ar + L;
-    vd* const br = ai + L;
-    vd* const bi = br + L;
-    const vd f = FFTM_DIFFUSE(facteur);
+    V* const ar = tampons<V>(L);
+    V* const ai = ar + L;
+    V* const br = ai + L;
+    V* const bi = br + L;
+    const V f = FFTM_DIFFUSE(facteur);
     for (int g = 0; g < N1; g += B) {
         const int nb = std::min(B, N1 - g);
         const std::size_t ligne = static_cast<std::size_t>(g) * N2;
         int n2 = 0;
         if (nb == B) {
-            // Four values of four rows, transposed.
-            const auto transpose = [&](const double* t, vd* sortie) {
+            // Four values of the rows, transposed four rows at a time.
+            const auto transpose = [&](const double* t, V* sortie) {
                 v4 a[4];
                 for (int b = 0; b < 4; ++b)
                     std::memcpy(&a[b], t + ligne + static_cast<std::size_t>(b) * N2 + n2, sizeof(v4));
-                transpose4(a, sortie + n2);
+                if constexpr (B == 4) {
+                    transpose4(a, sortie + n2);
+                } else {
+                    v4 o[4], a2[4], o2[4];
+                    for (int b = 0; b < 4; ++b)
+                        std::memcpy(&a2[b], t + ligne + static_cast<std::size_t>(b + 4) * N2 + n2,
+                                    sizeof(v4));
+                    transpose4(a, o);
+                    transpose4(a2, o2);
+                    for (int q = 0; q < 4; ++q)
+                        sortie[n2 + q] = __builtin_shufflevector(o[q], o2[q], 0, 1, 2, 3, 4, 5, 6, 7);
+                }
             };
             for (; n2 + 4 <= N2; n2 += 4) {
                 transpose(tr, ar);
@@ -525,7 +568,7 @@ FFTM_VERSIONS void etapeLignes(const TplanMixte& P, const double* tr, const doub
             }
         }
         for (; n2 < N2; ++n2) {
-            vd r{}, i{};
+            V r{}, i{};
             for (int b = 0; b < nb; ++b) {
                 r[b] = tr[ligne + static_cast<std::size_t>(b) * N2 + n2];
                 i[b] = ti[ligne + static_cast<std::size_t>(b) * N2 + n2];
@@ -534,20 +577,25 @@ FFTM_VERSIONS void etapeLignes(const TplanMixte& P, const double* tr, const doub
             ai[n2] = i;
         }
         const bool dansB = sousTransformee(P.lignes, ar, ai, br, bi);
-        const vd* rr = dansB ? br : ar;
-        const vd* ri = dansB ? bi : ai;
-        for (int k2 = 0; k2 < N2; ++k2) {
-            const std::size_t idx = static_cast<std::size_t>(k2) * N1 + g;
-            const vd yr = rr[k2] * f;
-            const vd yi = ri[k2] * f;
-            if (k2 + avance < N2) {
-                __builtin_prefetch(re + idx + static_cast<std::size_t>(avance) * N1, 1);
-                __builtin_prefetch(im + idx + static_cast<std::size_t>(avance) * N1, 1);
+        const V* rr = dansB ? br : ar;
+        const V* ri = dansB ? bi : ai;
+        if (nb == B) {
+            double* pr = re + g;
+            double* pi = im + g;
+            const std::size_t pasLoin = static_cast<std::size_t>(avance) * N1;
+            for (int k2 = 0; k2 < N2; ++k2, pr += N1, pi += N1) {
+                if (k2 + avance < N2) {
+                    __builtin_prefetch(pr + pasLoin, 1);
+                    __builtin_prefetch(pi + pasLoin, 1);
+                }
+                range(pr, rr[k2] * f);
+                range(pi, ri[k2] * f);
             }
-            if (nb == B) {
-                range(re + idx, yr);
-                range(im + idx, yi);
-            } else {
+        } else {
+            for (int k2 = 0; k2 < N2; ++k2) {
+                const std::size_t idx = static_cast<std::size_t>(k2) * N1 + g;
+                const V yr = rr[k2] * f;
+                const V yi = ri[k2] * f;
                 for (int b = 0; b < nb; ++b) {
                     re[idx + b] = yr[b];
                     im[idx + b] = yi[b];
@@ -557,12 +605,47 @@ FFTM_VERSIONS void etapeLignes(const TplanMixte& P, const double* tr, const doub
     }
 }
 
+#define FFTM_ARGS_COLONNES                                                                                   \
+    const TplanMixte &P, const double *xr, const double *xi, bool entrelace, double *tr, double *ti
+#define FFTM_ARGS_LIGNES                                                                                     \
+    const TplanMixte &P, const double *tr, const double *ti, double *re, double *im, double facteur
+
+FFTM_VERSIONS void colonnes4(FFTM_ARGS_COLONNES)
+{
+    etapeColonnes<v4>(P, xr, xi, entrelace, tr, ti);
+}
+
+FFTM_VERSIONS void lignes4(FFTM_ARGS_LIGNES)
+{
+    etapeLignes<v4>(P, tr, ti, re, im, facteur);
+}
+
+#ifdef FFTM_AVX512
+__attribute__((target("avx512f"))) void colonnes8(FFTM_ARGS_COLONNES)
+{
+    etapeColonnes<v8>(P, xr, xi, entrelace, tr, ti);
+}
+
+__attribute__((target("avx512f"))) void lignes8(FFTM_ARGS_LIGNES)
+{
+    etapeLignes<v8>(P, tr, ti, re, im, facteur);
+}
+#endif
+
 void quatreEtapes(const TplanMixte& P, const double* xr, const double* xi, bool entrelace, double* re,
                   double* im, double facteur)
 {
     double* const t = travail(2 * static_cast<std::size_t>(P.N));
-    etapeColonnes(P, xr, xi, entrelace, t, t + P.N);
-    etapeLignes(P, t, t + P.N, re, im, facteur);
+#ifdef FFTM_AVX512
+    static const bool avx512 = __builtin_cpu_supports("avx512f");
+    if (avx512) {
+        colonnes8(P, xr, xi, entrelace, t, t + P.N);
+        lignes8(P, t, t + P.N, re, im, facteur);
+        return;
+    }
+#endif
+    colonnes4(P, xr, xi, entrelace, t, t + P.N);
+    lignes4(P, t, t + P.N, re, im, facteur);
 }
 
 FFTM_VERSIONS void produitComplexe(double* ar, double* ai, const double* br, const double* bi, int n)
@@ -576,8 +659,8 @@ FFTM_VERSIONS void produitComplexe(double* ar, double* ai, const double* br, con
 }
 
 // Through the convolution: X[k] = c[k] · Σₙ (x[n]·c[n]) · conj c[k − n].
-void bluestein(const TplanMixte& P, const double* xr, const double* xi, bool entrelace, double* re, double* im,
-               double facteur)
+void bluestein(const TplanMixte& P, const double* xr, const double* xi, bool entrelace, double* re,
+               double* im, double facteur)
 {
     const int N = P.N, M = P.M;
     thread_local std::vector<double> memoire;
@@ -839,3 +922,6 @@ void FFTmixteReel(int N, const double* x, double* re, double* im, double facteur
 #undef FFTM_DIFFUSE
 #undef FFTM_EN_LIGNE
 #undef FFTM_VERSIONS
+#undef FFTM_AVX512
+#undef FFTM_ARGS_COLONNES
+#undef FFTM_ARGS_LIGNES

@@ -308,8 +308,8 @@ TEST_F(TransformeeFFT_, SpectreExactAuxArrondisPres)
         std::uint8_t fenetre;
         bool zeroPadding;
     };
-    const Cas cas[] = {{3, 0, false},     {8, 1, true},       {100, 3, false},   {4097, 2, true},
-                       {16384, 0, false}, {16384, 3, true},   {40000, 1, true},  {40000, 2, false},
+    const Cas cas[] = {{3, 0, false},     {8, 1, true},       {100, 3, false},    {4097, 2, true},
+                       {16384, 0, false}, {16384, 3, true},   {40000, 1, true},   {40000, 2, false},
                        {131072, 0, true}, {150000, 3, false}, {262144, 2, false}, {1125, 2, false},
                        {44100, 0, false}, {99991, 1, false}};
     std::mt19937_64 alea(7);
