@@ -2,8 +2,9 @@
 // (window, then the real transform from the signal in its own order), and of a complex signal,
 // each beside FFTW's plan of the same kind in the same run: the real transform against FFTW's
 // real-to-complex plan, the complex one against its complex plan (both planned with FFTW_MEASURE).
-// Ours should take at most 1.5 times FFTW's time. The ratios are those of the medians of
-// repeated, interleaved runs.
+// The real signal also at lengths that are no power of two, as a record of any count of rows is
+// transformed: 10^6 = 2^6·5^6 (mixed radix) and the prime 999983 (chirp-z). Ours should take at
+// most 1.5 times FFTW's time. The ratios are those of the medians of repeated, interleaved runs.
 #include "util/fft.h"
 #include "ratios.h"
 
@@ -28,26 +29,33 @@ TVecteur signalDeTest(int N)
 }
 
 // The natural window and the real transform: what every spectrum does.
-void transformeeTavinexo(const TtablesFFT& tables, TVecteur& x, TVecteur& reel, TVecteur& imag)
+void transformeeTavinexo(int N, TVecteur& x, TVecteur& reel, TVecteur& imag)
 {
-    SpectreReelFFT(tables, 0, x, reel, imag);
+    SpectreReelFFT(N, 0, x, reel, imag);
+}
+
+// Lengths of the real signal: powers of two, then a record of 10^6 rows and a prime length.
+void LongueursReelles(benchmark::internal::Benchmark* b)
+{
+    for (const int N : {1 << 16, 1 << 20, 1000000, 999983})
+        b->Arg(N);
 }
 
 void BM_TransformeeFFT(benchmark::State& state)
 {
     const int N = static_cast<int>(state.range(0));
-    const std::shared_ptr<const TtablesFFT> tables = TablesFFT(N, true);
+    PrepareTransformeeFFT(N, 0);
     TVecteur x = signalDeTest(N);
     TVecteur reel(N), imag(N);
     for (auto _ : state) {
-        transformeeTavinexo(*tables, x, reel, imag);
+        transformeeTavinexo(N, x, reel, imag);
         benchmark::DoNotOptimize(reel.data());
         benchmark::DoNotOptimize(imag.data());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * N);
 }
-BENCHMARK(BM_TransformeeFFT)->Arg(1 << 16)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TransformeeFFT)->Apply(LongueursReelles)->Unit(benchmark::kMillisecond);
 
 // A complex signal, as the inverse transforms of the filters and envelopes take: the full-length
 // transform.
@@ -140,7 +148,7 @@ void BM_FFTW_R2C(benchmark::State& state)
 
     fftw_execute(plan);
     TVecteur reel(N), imag(N);
-    transformeeTavinexo(*TablesFFT(N, true), x, reel, imag);
+    transformeeTavinexo(N, x, reel, imag);
     std::vector<double> re(N / 2 + 1), im(N / 2 + 1);
     for (int k = 0; k <= N / 2; ++k) {
         re[k] = sortie[k][0];
@@ -159,7 +167,7 @@ void BM_FFTW_R2C(benchmark::State& state)
     fftw_free(entree);
     fftw_free(sortie);
 }
-BENCHMARK(BM_FFTW_R2C)->Arg(1 << 16)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FFTW_R2C)->Apply(LongueursReelles)->Unit(benchmark::kMillisecond);
 #endif
 
 } // namespace
@@ -171,6 +179,8 @@ int main(int argc, char** argv)
         argc, argv, 9,
         {{"BM_TransformeeFFT/65536", "BM_FFTW_R2C/65536", "real signal, goal: at most 1.5"},
          {"BM_TransformeeFFT/1048576", "BM_FFTW_R2C/1048576", "real signal, goal: at most 1.5"},
+         {"BM_TransformeeFFT/1000000", "BM_FFTW_R2C/1000000", "real signal, 2^6·5^6, goal: at most 1.5"},
+         {"BM_TransformeeFFT/999983", "BM_FFTW_R2C/999983", "real signal, prime, goal: at most 1.5"},
          {"BM_TransformeeFFTComplexe/65536", "BM_FFTW/65536", "complex signal, goal: at most 1.5"},
          {"BM_TransformeeFFTComplexe/1048576", "BM_FFTW/1048576", "complex signal, goal: at most 1.5"}});
 }

@@ -373,15 +373,12 @@ std::unique_ptr<TcalculSpectres> TspectresFFT::PrepareCalcul(long long lignesMin
                                        [p](const TcalculSpectres::Page& e) { return e.p == p; });
                 if (c.pages_.empty()) {
                     // Built while the columns are copied and made: the transform finds them ready.
-                    const int N = PuissanceDeuxSup(page->finFFT - page->debutFFT + 1);
+                    const int lignes = page->finFFT - page->debutFFT + 1;
+                    const int N = c.zeroPadding_ ? PuissanceDeuxSup(lignes) : lignes;
                     const int type = c.typeFenetre_;
                     c.tables_ = std::make_unique<TcalculSpectres::Tables>();
                     try {
-                        c.tables_->fil = std::thread([N, type] {
-                            TablesFFT(N, true);
-                            if (type >= 1 && type <= 3)
-                                FenetreFFT(N, type);
-                        });
+                        c.tables_->fil = std::thread([N, type] { PrepareTransformeeFFT(N, type); });
                     } catch (const std::system_error&) {
                         // Without a thread, the transform builds them as it always has.
                     }
@@ -652,7 +649,8 @@ void TspectresFFT::AjouteEnveloppe(TcodeGrandeur q, Tpage& page, int p, double A
                                    bool courante)
 {
     const int N = page.NbreFFT;
-    const int M = std::clamp(16 * N, enveloppeMin, enveloppeMax);
+    // A power of two: the fine spectrum is the signal padded with zeros, to any length.
+    const int M = std::clamp(PuissanceDeuxSup(16 * N), enveloppeMin, enveloppeMax);
     auto Fe = Reprend(static_cast<std::size_t>(M / 2 + 1));
     auto Ae = Reprend(static_cast<std::size_t>(M / 2 + 1));
     {

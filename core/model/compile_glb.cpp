@@ -63,8 +63,10 @@ void BornesLignes(Telement* p, int n, int& debut, int& fin)
     OrdonneEntiers(debut, fin);
 }
 
-// Minimum, maximum, sum and sum of squares of a run of values. The spread is accumulated from
-// the first value so that a column far from zero keeps its precision.
+// Minimum, maximum, sum and sum of squares of a run of values. The mean and the spread are
+// accumulated from the first value, the deviations summed with their rounding errors carried
+// along, so that a column far from zero keeps its precision: the mean of 1001 values 10^7 ± 0.1
+// is right to its last digit, and the column less it is centred for what multiplies it.
 class Resume {
 public:
     void Ajoute(double v)
@@ -78,7 +80,9 @@ public:
             maxi = v;
         somme += v;
         const double d = v - origine;
-        sommeEcarts += d;
+        const double t = sommeEcarts + d;
+        reste += std::fabs(sommeEcarts) >= std::fabs(d) ? (sommeEcarts - t) + d : (d - t) + sommeEcarts;
+        sommeEcarts = t;
         sommeCarresEcarts += d * d;
     }
 
@@ -91,12 +95,16 @@ public:
         case Maximum:
             return maxi;
         case Moyenne:
-        case MoyenneAll:
-            return somme / m;
+        case MoyenneAll: {
+            const double moyenne = origine + (sommeEcarts + reste) / m;
+            return std::isfinite(moyenne) ? moyenne : somme / m;
+        }
         case Somme:
             return somme;
-        case EcartType:
-            return std::sqrt((sommeCarresEcarts - sommeEcarts * sommeEcarts / m) / (m - 1));
+        case EcartType: {
+            const double ecarts = sommeEcarts + reste;
+            return std::sqrt((sommeCarresEcarts - ecarts * ecarts / m) / (m - 1));
+        }
         default:
             return NaN;
         }
@@ -109,6 +117,7 @@ private:
     double maxi = -infiniReel;
     double somme = 0;
     double sommeEcarts = 0;
+    double reste = 0; // the rounding errors of sommeEcarts
     double sommeCarresEcarts = 0;
 };
 

@@ -22,7 +22,8 @@
 // Window choice: 0 natural (rectangle), 1 Hamming, 2 flat top, 3 Blackman, 4 corrected natural
 // (rectangle, then each peak corrected for the leakage of the rectangle).
 extern std::uint8_t typeFenetreFFT;
-// Bring an interval that is not 2^n long to 2^n by zero padding (true) or by linear interpolation.
+// Bring an interval that is not 2^n long to 2^n by zero padding (true), or transform its rows as
+// they are, whatever their count (false).
 extern bool avecZeroPadding;
 
 // What a spectrum takes from the user's settings.
@@ -40,9 +41,10 @@ struct TetatFFT {
     double correctionAmplitude = 1; // N/n after a zero-padded spectrum of n real points on N, else 1
     double correctionFenetre = 1;   // amplitude correction (inverse of the mean) of the last window
     bool spectreComplete = false;   // the last spectrum was zero-padded (its inverse undoes N/n)
-    // The last spectrum interpolated its n rows onto the N times of its period (0 when the rows
-    // were the times themselves, or when it was zero-padded), and that period: its inverse and
-    // envelope go back to the rows by the inverse of that interpolation.
+    // The last spectrum interpolated its n unevenly spaced rows onto the N = n evenly spaced times
+    // of its period (0 when the rows were the times themselves, or when it was zero-padded), and
+    // that period: its inverse and envelope go back to the rows by the inverse of that
+    // interpolation.
     int lignesReechantillonnees = 0;
     double periodeReechantillonnee = 0;
 };
@@ -91,6 +93,17 @@ void PrepareSpectreInverse(const TtablesFFT& tables, TVecteur& reel, TVecteur& i
 // the shorter road of a real signal, on the inverse tables themselves.
 void TransformeeInverseFFT(const TtablesFFT& directes, TVecteur& reel, TVecteur& imag);
 
+// Transforms of any length N >= 1. A power of two takes the routines above, bit for bit; any
+// other length the mixed-radix transform of util/fft_mixte.h, to the same scale.
+// SpectreReelFFT of N values: `signal` windowed and corrected in place, its spectrum (N values,
+// index 0 the mean) into reel and imag, grown to N. Gives the window's correction.
+double SpectreReelFFT(int N, int type, TVecteur& signal, TVecteur& reel, TVecteur& imag);
+// The inverse of a full spectrum of N values in natural order, in place: index 0 doubled and the
+// values halved, as PrepareSpectreInverse then TransformeeInverseFFT give them.
+void SpectreInverseFFT(int N, TVecteur& reel, TVecteur& imag);
+// Builds ahead what a spectrum of N points with window `type` takes: the later one finds it ready.
+void PrepareTransformeeFFT(int N, int type);
+
 // The older road: tables of the last length prepared, held for one thread.
 // Length and window for which the direct tables were last built; 0 forces a rebuild.
 extern int tailleTables;
@@ -102,7 +115,7 @@ extern bool signalCompleteZeros;
 extern double correctionAmplitudeFFT;
 extern double correctionFenetre;
 
-// How CalculSpectreFFT brings the interval to a power of two.
+// What CalculSpectreFFT prepares the interval for.
 enum TcalculFFT { c_spectre, c_correlation, c_enveloppe };
 
 void PrepareTablesFFT(int N);
@@ -116,18 +129,20 @@ void PrepareSpectreInverse(TVecteur& reel, TVecteur& imag, int N);
 // ---------------------------------------------------------------------------------------------------
 // Spectra
 
-// The length N (a power of two) and the duration of the transform CalculSpectreFFT makes of rows
+// The length N and the duration of the transform CalculSpectreFFT makes of the n rows
 // debut..fin of `temps` for `calcul` with `reglages`, before any peak correction: with zero
-// padding N × the mean step of the rows debut..fin−1; interpolated, the rows' own period, n × their
-// mean step (over debut..fin−1 when n is a power of two), which the N interpolated points share
-// evenly. 0 when the interval holds fewer than 3 rows.
+// padding (a correlation's always) N the power of two at least n (twice that for a correlation)
+// and N × the mean step of the rows debut..fin−1; without, N = n and the rows' own period, n ×
+// their mean step (over debut..fin−1 when the rows are evenly spaced or n is a power of two).
+// 0 when the interval holds fewer than 3 rows.
 double PeriodeSpectreFFT(int debut, int fin, const TVecteur& temps, TcalculFFT calcul,
                          const TreglagesFFT& reglages, int& N);
 // Spectrum of rows debut..fin of `signal` against `temps` with the settings `reglages`. Gives
-// NbreFFT (a power of two) and Periode (duration of the transformed signal); fills frequence and
-// ampl (NbreFFT/2 + 1 values), reel and imag (NbreFFT values), lisse (the times used) and fenetre
-// (the windowed signal), and sets `etat` for the computations that follow. Vectors too short are
-// grown. Nothing happens when the interval holds fewer than 3 rows.
+// NbreFFT and Periode (duration of the transformed signal), as PeriodeSpectreFFT; fills frequence
+// and ampl (NbreFFT/2 + 1 values, frequencies k / Periode), reel and imag (NbreFFT values),
+// lisse (the times used) and fenetre (the windowed signal), and sets `etat` for the computations
+// that follow. Vectors too short are grown. Nothing happens when the interval holds fewer than 3
+// rows.
 void CalculSpectreFFT(int debut, int fin, int& NbreFFT, double& Periode, const TVecteur& temps,
                       const TVecteur& signal, TVecteur& frequence, TVecteur& lisse, TVecteur& fenetre,
                       TVecteur& reel, TVecteur& imag, TVecteur& ampl, TcalculFFT calcul,

@@ -25,11 +25,6 @@ double sinc(double x)
     return std::fabs(x) <= 1e-6 ? 1.0 : std::sin(x) / x;
 }
 
-bool estPuissanceDe2(int N)
-{
-    return N > 0 && (N & (N - 1)) == 0;
-}
-
 // trunc(x) when it is a usable index count, else false (NaN, infinities, far out of range).
 bool tronque(double x, long long& g)
 {
@@ -142,7 +137,20 @@ int maximumLocalProche(const TVecteur& ampl, int q)
 namespace {
 
 // How a transform brings rows debut..fin to its N points.
-enum class Tpreparation { zeros, lignes, periode };
+enum class Tpreparation { zeros, lignes, rangs, periode };
+
+// The rows' times are evenly spaced, to a millionth of their step: the rows are the samples.
+bool lignesRegulieres(const TVecteur& temps, int debut, int fin)
+{
+    const double pas = (temps[fin] - temps[debut]) / (fin - debut);
+    if (!std::isfinite(pas) || !(pas > 0))
+        return false;
+    const double tolerance = 1e-6 * pas;
+    for (int i = debut + 1; i < fin; ++i)
+        if (!(std::fabs(temps[i] - (temps[debut] + (i - debut) * pas)) <= tolerance))
+            return false;
+    return true;
+}
 
 double periodeSpectre(int debut, int fin, const TVecteur& temps, TcalculFFT calcul,
                       const TreglagesFFT& reglages, int& N, Tpreparation& preparation)
@@ -159,11 +167,20 @@ double periodeSpectre(int debut, int fin, const TVecteur& temps, TcalculFFT calc
         preparation = Tpreparation::zeros;
         return N * (periode / n);
     }
-    // Interpolated, the transform repeats the record with the period of its rows. Rows of a
-    // power of two are taken at N times spread from the first row to the last: evenly spaced, the
-    // rows themselves.
+    // Otherwise the transform is of the rows' own count, whatever it is, and repeats the record
+    // with the period of its rows: its lines are at k / (n·step), none above half the sampling
+    // rate. Rows of a power of two are taken at N times spread from the first row to the last:
+    // evenly spaced, the rows themselves. Other counts of evenly spaced rows are taken as they
+    // are; unevenly spaced ones are interpolated onto as many evenly spaced times. (Interpolated
+    // onto the next power of two, a record would lose the attenuation of the interpolation from
+    // its lines and gain lines it does not hold.)
     if (n == N) {
         preparation = Tpreparation::lignes;
+        return periode;
+    }
+    N = n;
+    if (lignesRegulieres(temps, debut, fin)) {
+        preparation = Tpreparation::rangs;
         return periode;
     }
     preparation = Tpreparation::periode;
@@ -219,6 +236,17 @@ void CalculSpectreFFT(int debut, int fin, int& NbreFFT, double& Periode, const T
         etat.completeZeros = false;
         etat.correctionAmplitude = 1;
         break;
+    case Tpreparation::rangs:
+        AgranditVecteur(fenetre, N + 1);
+        AgranditVecteur(lisse, N + 1);
+        std::copy_n(signal.begin() + debut, n, fenetre.begin());
+        std::copy_n(temps.begin() + debut, n, lisse.begin());
+        // Index N: the start of the next period.
+        fenetre[N] = signal[debut];
+        lisse[N] = temps[debut] + Periode;
+        etat.completeZeros = false;
+        etat.correctionAmplitude = 1;
+        break;
     case Tpreparation::periode:
         ReechantillonnePeriodique(temps, signal, debut, fin, N, Periode, lisse, fenetre);
         etat.completeZeros = false;
@@ -235,9 +263,9 @@ void CalculSpectreFFT(int debut, int fin, int& NbreFFT, double& Periode, const T
     AgranditVecteur(ampl, N / 2 + 1);
     // The columns of the spectrum have their length: a window may be drawn meanwhile.
     PermetEvenements();
-    const std::shared_ptr<const TtablesFFT> tables = TablesFFT(N, true);
+    PrepareTransformeeFFT(N, reglages.fenetre);
     PermetEvenements();
-    etat.correctionFenetre = SpectreReelFFT(*tables, reglages.fenetre, fenetre, reel, imag);
+    etat.correctionFenetre = SpectreReelFFT(N, reglages.fenetre, fenetre, reel, imag);
     if (etat.completeZeros) {
         etat.correctionAmplitude = double(N) / n;
         for (int k = 0; k <= N / 2; ++k) {
@@ -267,7 +295,7 @@ bool reechantillonneSurLignes(const TetatFFT& etat, int Nmes, int N, int debut, 
 
 bool inversePossible(int Nmes, int N, int debut, const TVecteur& temps)
 {
-    return estPuissanceDe2(N) && N >= 2 && Nmes >= 1 && debut >= 0 && debut < static_cast<int>(temps.size());
+    return N >= 2 && Nmes >= 1 && debut >= 0 && debut < static_cast<int>(temps.size());
 }
 
 // The inverse transform of the whole spectrum in re and im (N values each, changed), resampled
@@ -277,10 +305,8 @@ void inverseVersLignes(int Nmes, int N, int debut, double Periode, const TVecteu
                        TetatFFT& etat)
 {
     Nmes = std::min(Nmes, static_cast<int>(temps.size()));
-    const std::shared_ptr<const TtablesFFT> tables = TablesFFT(N, true);
-    PrepareSpectreInverse(*tables, re, im);
     PermetEvenements();
-    TransformeeInverseFFT(*tables, re, im);
+    SpectreInverseFFT(N, re, im);
     PermetEvenements();
     switch (mode) {
     case c_spectre:
@@ -362,7 +388,7 @@ void CalculFFTinverse(int Nmes, int NbreFFT, int debut, double Periode, const TV
 void CalculAmplitudeFFT(int Nmes, int NbreFFT, double Periode, const TVecteur& signal, TVecteur& frequence,
                         TVecteur& amplitude, TetatFFT& etat)
 {
-    if (!estPuissanceDe2(NbreFFT) || Nmes < 1)
+    if (NbreFFT < 1 || Nmes < 1)
         return;
     // Kept from one call to the next on each thread: fresh memory of this size costs more than
     // the transform. Every value of re and im is written before it is read.
@@ -374,8 +400,7 @@ void CalculAmplitudeFFT(int Nmes, int NbreFFT, double Periode, const TVecteur& s
         std::min<std::size_t>({std::size_t(Nmes), std::size_t(NbreFFT), signal.size()});
     std::copy_n(signal.begin(), copies, x.begin());
     std::fill(x.begin() + static_cast<std::ptrdiff_t>(copies), x.end(), 0.0);
-    const std::shared_ptr<const TtablesFFT> tables = TablesFFT(NbreFFT, true);
-    etat.correctionFenetre = SpectreReelFFT(*tables, 0, x, re, im);
+    etat.correctionFenetre = SpectreReelFFT(NbreFFT, 0, x, re, im);
     etat.completeZeros = true;
     AgranditVecteur(frequence, NbreFFT / 2 + 1);
     AgranditVecteur(amplitude, NbreFFT / 2 + 1);
@@ -398,17 +423,17 @@ void CalculEnveloppeFFT(int Nmes, int NbreFFT, double Periode, const TVecteur& t
                         const TVecteur& reel, const TVecteur& imag, TetatFFT& etat)
 {
     const int N = NbreFFT;
-    if (!estPuissanceDe2(N) || N < 2 || Nmes < 1 || temps.empty())
+    if (N < 2 || Nmes < 1 || temps.empty())
         return;
     Nmes = std::min(Nmes, static_cast<int>(temps.size()));
     TVecteur re(N), im(N);
     std::copy_n(reel.begin(), std::min<std::size_t>(N, reel.size()), re.begin());
     std::copy_n(imag.begin(), std::min<std::size_t>(N, imag.size()), im.begin());
     const double b = re[0];
-    // Keeping the positive frequencies of the whole band, doubled, and the Nyquist bin as it is,
-    // makes the analytic signal of the oscillation about the mean; its modulus is the envelope.
-    // Dropping the upper bins instead would lose any carrier above them.
-    for (int i = 1; i < N / 2; ++i) {
+    // Keeping the positive frequencies of the whole band, doubled, and the Nyquist bin (of an
+    // even length) as it is, makes the analytic signal of the oscillation about the mean; its
+    // modulus is the envelope. Dropping the upper bins instead would lose any carrier above them.
+    for (int i = 1; 2 * i < N; ++i) {
         re[i] *= 2;
         im[i] *= 2;
     }
@@ -418,9 +443,7 @@ void CalculEnveloppeFFT(int Nmes, int NbreFFT, double Periode, const TVecteur& t
     }
     re[0] = 0;
     im[0] = 0;
-    const std::shared_ptr<const TtablesFFT> tables = TablesFFT(N, true);
-    PrepareSpectreInverse(*tables, re, im);
-    TransformeeInverseFFT(*tables, re, im);
+    SpectreInverseFFT(N, re, im);
     if (etat.completeZeros) {
         etat.correctionAmplitude = double(Nmes) / N;
         for (int i = 0; i < N / 2; ++i) {

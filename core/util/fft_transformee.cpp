@@ -1,4 +1,5 @@
 #include "util/fft.h"
+#include "util/fft_mixte.h"
 #include "util/fft_noyau.h"
 #include "util/pages_larges.h"
 #include "util/travail_long.h"
@@ -264,7 +265,7 @@ std::shared_ptr<const TtablesFFT> TablesFFT(int N, bool directe)
 
 std::shared_ptr<const TVecteur> FenetreFFT(int N, int type)
 {
-    if (!estPuissanceDeux(N) || type < 1 || type > 3)
+    if (N < 1 || type < 1 || type > 3)
         return nullptr;
     return cacheFenetres.donne({N, type}, std::size_t(N) * sizeof(double),
                                [&] { return construitFenetre(N, type); });
@@ -358,6 +359,59 @@ double SpectreReelFFT(const TtablesFFT& tables, int type, TVecteur& signal, TVec
                  tables.cosEtages.data(), tables.sinEtages.data(), 2.0 / N);
     reel[0] /= 2;
     return correction;
+}
+
+double SpectreReelFFT(int N, int type, TVecteur& signal, TVecteur& reel, TVecteur& imag)
+{
+    if (N < 1)
+        return 1;
+    if (estPuissanceDeux(N))
+        return SpectreReelFFT(*TablesFFT(N, true), type, signal, reel, imag);
+    agrandit(signal, N);
+    agrandit(reel, N);
+    agrandit(imag, N);
+    const double correction = CorrectionFenetreFFT(type);
+    if (const std::shared_ptr<const TVecteur> fenetre = FenetreFFT(N, type)) {
+        const double* w = fenetre->data();
+        for (int k = 0; k < N; ++k)
+            signal[k] = (signal[k] * w[k]) * correction;
+    } else if (correction != 1) {
+        for (int k = 0; k < N; ++k)
+            signal[k] *= correction;
+    }
+    FFTmixteReel(N, signal.data(), reel.data(), imag.data(), 2.0 / N);
+    reel[0] /= 2;
+    return correction;
+}
+
+void SpectreInverseFFT(int N, TVecteur& reel, TVecteur& imag)
+{
+    if (N < 1 || static_cast<int>(reel.size()) < N || static_cast<int>(imag.size()) < N)
+        return;
+    if (estPuissanceDeux(N)) {
+        const std::shared_ptr<const TtablesFFT> tables = TablesFFT(N, true);
+        PrepareSpectreInverse(*tables, reel, imag);
+        TransformeeInverseFFT(*tables, reel, imag);
+        return;
+    }
+    reel[0] *= 2;
+    imag[0] *= 2;
+    // The direct transform of the values with their parts exchanged gives the inverse's exchanged.
+    FFTmixteComplexe(*PlanMixte(N), imag.data(), reel.data(), imag.data(), reel.data(), 0.5);
+}
+
+void PrepareTransformeeFFT(int N, int type)
+{
+    if (N < 1)
+        return;
+    if (estPuissanceDeux(N))
+        TablesFFT(N, true);
+    else if (N % 2 == 0)
+        PlanMixte(N / 2);
+    else
+        PlanMixte(N);
+    if (type >= 1 && type <= 3)
+        FenetreFFT(N, type);
 }
 
 void PrepareSpectreInverse(const TtablesFFT& tables, TVecteur& reel, TVecteur& imag)

@@ -67,12 +67,13 @@ TEST_F(FourierPage, TheTransformResamplesInAColumnOfItsOwn)
         for (int k = 0; k < NbreGrandeurs; ++k)
             EXPECT_TRUE(page.ValeurLisse[static_cast<std::size_t>(k)].empty()) << k;
         EXPECT_EQ(page.colonneLisse(IndexGrandeur("t"))[999], 0.999);
-        // 1024 times spread evenly over the record's period, its 1000 rows of 1 ms.
-        ASSERT_EQ(page.NbreFFT, 1024);
-        ASSERT_GE(page.TempsFourier.size(), 1025u);
+        // The times of the record's 1000 rows of 1 ms, then the start of its next period.
+        ASSERT_EQ(page.NbreFFT, 1000);
+        ASSERT_GE(page.TempsFourier.size(), 1001u);
         EXPECT_DOUBLE_EQ(page.TempsFourier[0], 0);
-        EXPECT_NEAR(page.TempsFourier[512], 0.5, 1e-12);
-        EXPECT_NEAR(page.TempsFourier[1023], 1023 / 1024.0, 1e-12);
+        EXPECT_EQ(page.TempsFourier[500], 0.5);
+        EXPECT_EQ(page.TempsFourier[999], 0.999);
+        EXPECT_NEAR(page.TempsFourier[1000], 1.0, 1e-12);
     }
 }
 
@@ -220,9 +221,8 @@ TEST_F(FourierEnregistrement, TheIdentityFilterFollowsTheTimesOfTheRows)
 }
 
 // g = FILTRE(u, 1/(1+j·f/10)) at four rows of each record, against the same low-pass worked out
-// with numpy and scipy: the record resampled linearly at N = 2^k times over its period n × 10 ms
-// (or completed with zeros), its FFT times H(k/period), inverted, and taken back to the rows by
-// the least-squares inverse of the resampling (or read at the rows).
+// with numpy: without zero padding, irfft(rfft(u)·H(k/(n × 10 ms)), n) of the rows themselves;
+// completed with zeros to N = 2^k, the record's FFT times H(k/period), inverted, read at the rows.
 TEST_F(FourierEnregistrement, LowPassFilterAtEveryLength)
 {
     struct Cas {
@@ -233,10 +233,10 @@ TEST_F(FourierEnregistrement, LowPassFilterAtEveryLength)
     const Cas cas[] = {
         {false,
          255,
-         {{0, 0.33461135595541797},
-          {85, 1.2811636004715081},
-          {127, 0.47088238240165109},
-          {254, -0.68771414366839911}}},
+         {{0, 0.333100279508821},
+          {85, 1.2807528311853549},
+          {127, 0.4705240296909419},
+          {254, -0.688497956038599}}},
         {false,
          256,
          {{0, 0.83190046104144277},
@@ -245,40 +245,40 @@ TEST_F(FourierEnregistrement, LowPassFilterAtEveryLength)
           {255, -0.072398019620090126}}},
         {false,
          300,
-         {{0, 2.173711828604405},
-          {100, 2.0527520716600529},
-          {150, -0.80564184738936684},
-          {299, 1.902939195579427}}},
+         {{0, 2.181056086507753},
+          {100, 2.053482043167959},
+          {150, -0.8066105169642722},
+          {299, 1.9013740706772104}}},
         {false,
          600,
-         {{0, 2.3949648934376238},
-          {200, 2.1550463208650328},
-          {300, 2.2524587637711657},
-          {599, 2.2141165080295875}}},
+         {{0, 2.408685325177249},
+          {200, 2.1534822983426674},
+          {300, 2.2534268478382593},
+          {599, 2.211407396454229}}},
         {false,
          1000,
-         {{0, 2.7074545850082465},
-          {333, -0.60982917144217419},
-          {500, 2.4529500808362785},
-          {999, 2.6239976743210853}}},
+         {{0, 2.7121909175974572},
+          {333, -0.6122412068748179},
+          {500, 2.4534269238741837},
+          {999, 2.62478506666653}}},
         {false,
          1023,
-         {{0, 2.9026833180931026},
-          {341, 2.7758631332865917},
-          {511, -0.58089059596870096},
-          {1022, 3.117849521379668}}},
+         {{0, 2.902756210849338},
+          {341, 2.775839826200853},
+          {511, -0.5808687923746634},
+          {1022, 3.1179328362339453}}},
         {false,
          1025,
-         {{0, 2.5818679591368063},
-          {341, 2.7758099554671984},
-          {512, -0.66063337228460417},
-          {1024, 2.7343937189529464}}},
+         {{0, 2.577512870908651},
+          {341, 2.775911881671592},
+          {512, -0.6605228434569013},
+          {1024, 2.7350279608654544}}},
         {false,
          4097,
-         {{0, 4.1747033661048194},
-          {1365, 2.835688631031656},
-          {2048, 1.8242630678257374},
-          {4096, 4.5639081066177107}}},
+         {{0, 4.188601439143232},
+          {1365, 2.8356740303112224},
+          {2048, 1.8244817962710416},
+          {4096, 4.587922959992906}}},
         {true,
          255,
          {{0, 0.43835963457376892},
@@ -359,11 +359,11 @@ TEST_F(FourierPage, FilterOfAMillionRows)
         return std::sin(2 * pi * 440 * t) + 0.2 * std::sin(2 * pi * 5000 * t);
     });
     Memo({"w=filter(x,1/(1+j*f/1000))", "g=filter(x,1)"});
-    const std::pair<int, double> valeurs[] = {{0, -0.40685317731316123},
-                                              {1, -0.37939896054272015},
-                                              {250000, -0.40685317731347242},
-                                              {500000, -0.40685317731343945},
-                                              {999999, -0.43044832721824827}};
+    const std::pair<int, double> valeurs[] = {{0, -0.40709424623390117},
+                                              {1, -0.37953496053444025},
+                                              {250000, -0.40709424623553564},
+                                              {500000, -0.4070942462350331},
+                                              {999999, -0.4306069197395305}};
     for (const auto& [ligne, valeur] : valeurs)
         EXPECT_NEAR(Valeur("w", ligne), valeur, 1e-11) << ligne;
     const TVecteur& x = tabPages[1]->ValeurVar[IndexGrandeur("x")];
@@ -373,9 +373,8 @@ TEST_F(FourierPage, FilterOfAMillionRows)
 }
 
 // ENV(y,FFT) of an AM signal, 1 ms rows, y = (1 + 0.5 cos(2π·3t)) cos(2π·60t), at four rows,
-// against numpy: the analytic signal of the resampled record (positive frequencies doubled, the
-// Nyquist bin kept, DC out), both parts taken back to the rows as the filter does, its modulus
-// plus the mean.
+// against numpy: the analytic signal of the rows (positive frequencies doubled, the Nyquist bin of
+// an even count kept, DC out), its modulus plus the mean.
 TEST_F(FourierPage, EnvelopeByTheSpectrumAtEveryLength)
 {
     struct Cas {
@@ -389,20 +388,20 @@ TEST_F(FourierPage, EnvelopeByTheSpectrumAtEveryLength)
           {256, 1.0546593348406794},
           {511, 1.3960379117061115}}},
         {600,
-         {{0, 1.5085730635893801},
-          {150, 0.5244718014191927},
-          {300, 1.4045085117694684},
-          {599, 1.2589954220555737}}},
+         {{0, 1.511044652942058},
+          {150, 0.5244717453900462},
+          {300, 1.404508497342087},
+          {599, 1.2520024685273126}}},
         {1000,
          {{0, 1.4999999999999998},
-          {250, 1.0000000094618113},
-          {500, 0.50000000000000033},
-          {999, 1.5005782328951274}}},
+          {250, 0.9999999999999994},
+          {500, 0.4999999999999997},
+          {999, 1.4999111761903858}}},
         {4097,
-         {{0, 1.7819719322155714},
-          {1024, 1.4488419621071447},
-          {2048, 1.3087318012673081},
-          {4096, 1.3896579635399642}}},
+         {{0, 1.8011805214169987},
+          {1024, 1.448760971316082},
+          {2048, 1.3089363119128152},
+          {4096, 1.4311877036462175}}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.lignes);
@@ -516,6 +515,24 @@ TEST_F(FourierPage, CorrelationOfLargeValuesAtEveryLag)
     }
 }
 
+// The lag-1 autocorrelation of the 1001 values 10000000.2, 10000000.1, 10000000.3, ... (certified
+// r1 = −0.999, mean 10000000.2, standard deviation 0.1): the column less its mean, correlated with
+// itself, at lag 1. The mean right to its last digit leaves the column centred, and r1 at least
+// as close to the certified value as numpy's two-pass sum of the same doubles (−0.9989999999813738,
+// 10.7 digits); a mean 1e-7 off made it −0.998999999011 (9.0 digits).
+TEST_F(FourierPage, LagOneAutocorrelationOfLargeValues)
+{
+    Donnee("t", "s");
+    Donnee("y");
+    Pages(1, 1001);
+    Genere("t", [](int i) { return i * 0.001; });
+    Genere("y", [](int i) { return i == 0 ? 10000000.2 : (i % 2 == 1 ? 10000000.1 : 10000000.3); });
+    Memo({"m=MEAN(y)", "s=STDEV(y)", "d=y-m", "r=CORR(d,d)"});
+    EXPECT_EQ(ValeurPage("m"), 10000000.2);
+    EXPECT_NEAR(ValeurPage("s"), 0.10000000055879354, 1e-15);
+    EXPECT_NEAR(Valeur("r", 1), -0.999, 1.9e-11);
+}
+
 TEST_F(FourierPage, Envelopes)
 {
     Signal(1000, [](double t) { return (1 + t) * std::sin(2 * pi * 20 * t); });
@@ -594,7 +611,7 @@ TEST_F(FourierPage, AmplitudesAreReadAsTheTransformWroteThemBeforeAndAfterThePag
         }
         Memo({"h=HARM(y,1,1)", "s=SOMMEF(y)"});
         const int N = page.NbreFFT;
-        ASSERT_EQ(N, PuissanceDeuxSup(lignes));
+        ASSERT_EQ(N, lignes);
         const TVecteur& A = page.FFTampl[y];
         ASSERT_GE(A.size(), static_cast<std::size_t>(N / 2 + 1));
         double somme = 0;

@@ -89,18 +89,96 @@ TEST_F(Spectres, CompletionParZerosOuInterpolation)
     EXPECT_EQ(fenetre[1000], 0);
     EXPECT_NEAR(lisse[1023], 1.023, 1e-12);
 
-    // Interpolated: the 1024 times share the record's own period, 1000 steps of 1 ms; the last
-    // row's interval leads to the next period.
+    // Without zero padding: the 1000 rows themselves, over their period of 1000 steps of 1 ms.
     avecZeroPadding = false;
     spectre(t, y);
-    EXPECT_EQ(N, 1024);
+    EXPECT_EQ(N, 1000);
     EXPECT_NEAR(periode, 1.0, 1e-12);
     EXPECT_FALSE(signalCompleteZeros);
     EXPECT_EQ(correctionAmplitudeFFT, 1);
-    EXPECT_NEAR(lisse[512], 0.5, 1e-12);
-    EXPECT_NEAR(lisse[1023], 1023 / 1024.0, 1e-12);
+    EXPECT_EQ(lisse[500], 0.5);
+    EXPECT_EQ(lisse[999], 0.999);
     EXPECT_NEAR(freq[10], 10, 1e-9);
     EXPECT_NEAR(ampl[0], 2, 1e-12);
+}
+
+// sin(2π·50t) + 0.5 sin(2π·120t + 0.7) sampled at 1 kHz, at lengths that are no power of two:
+// the spectrum of the rows themselves against numpy's rfft·2/N at three bins (those nearest
+// 50, 120 and 300 Hz), to 1e-9 of the largest line; its frequencies k/(N·Δt), none above 500 Hz.
+// Where both tones fall on bins, they are the only lines, of heights 1 and 0.5.
+TEST_F(Spectres, SpectreDesLignesATouteLongueur)
+{
+    struct Raie {
+        int k;
+        double re, im;
+    };
+    struct Cas {
+        int lignes;
+        bool surDesRaies;
+        Raie raies[3];
+    };
+    const Cas cas[] = {
+        {255,
+         false,
+         {{13, -0.6174308642375499, -0.6380610949371368},
+          {31, -0.19709480942824875, -0.3348055867786151},
+          {76, 0.00480300719936985, -0.005945538607316727}}},
+        {1000,
+         true,
+         {{50, 4.212648097019456e-15, -0.9999999999999993},
+          {120, 0.32210884361883646, -0.38242109364225224},
+          {300, 2.3458988874170306e-16, 1.0929433430036516e-16}}},
+        {1023,
+         false,
+         {{51, 0.4379829443357936, -0.8562488633101725},
+          {123, -0.025155149568849188, -0.4512179311438889},
+          {307, -0.000245215748883139, -1.5264673023709915e-05}}},
+        {4097,
+         false,
+         {{205, -0.43653606746720003, -0.8584179531475135},
+          {492, -0.16680360797041704, -0.36415799715732183},
+          {1229, 0.0003125902167444691, -0.0003329512809962344}}},
+        {44100,
+         true,
+         {{2205, 1.8779201090469664e-13, -1.0},
+          {5292, 0.32210884361842873, -0.3824210936425953},
+          {13230, -6.342553707763524e-16, -5.155865656309117e-17}}},
+        {1000000,
+         true,
+         {{50000, 4.254691122926211e-12, -0.9999999999999948},
+          {120000, 0.32210884360211994, -0.38242109365635535},
+          {300000, -1.278420083785913e-15, -5.82076609134674e-16}}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.lignes);
+        const TVecteur t = temps(c.lignes);
+        TVecteur y(c.lignes);
+        for (int i = 0; i < c.lignes; ++i)
+            y[i] = std::sin(2 * pi * 50 * t[i]) + 0.5 * std::sin(2 * pi * 120 * t[i] + 0.7);
+        spectre(t, y);
+        ASSERT_EQ(N, c.lignes);
+        EXPECT_LE(freq[N / 2], 500.0 + 1e-9);
+        EXPECT_GT(freq[N / 2], 500.0 * (N - 1) / N - 1e-9);
+        for (const Raie& r : c.raies) {
+            EXPECT_NEAR(freq[r.k], r.k / (c.lignes * 0.001), 1e-9 * r.k) << r.k;
+            EXPECT_NEAR(reel[r.k], r.re, 1e-9) << r.k;
+            EXPECT_NEAR(imag[r.k], r.im, 1e-9) << r.k;
+        }
+        if (c.surDesRaies) {
+            const int k50 = c.lignes / 20, k120 = 3 * c.lignes / 25;
+            EXPECT_NEAR(ampl[k50], 1, 1e-9);
+            EXPECT_NEAR(ampl[k120], 0.5, 1e-9);
+            TVecteur phase;
+            CalculPhaseSpectre(phase, reel, imag, N / 2 + 1);
+            EXPECT_NEAR(phase[k50], -pi / 2, 1e-9);
+            EXPECT_NEAR(phase[k120], 0.7 - pi / 2, 1e-9);
+            for (int k = 0; k <= N / 2; ++k) {
+                if (k != k50 && k != k120) {
+                    ASSERT_LE(ampl[k], 1e-9) << k;
+                }
+            }
+        }
+    }
 }
 
 // A correlation pads its signal with at least as many zeros as it has rows, whatever room the

@@ -62,6 +62,50 @@ std::vector<std::complex<R>> transformeeReference(std::vector<std::complex<R>> x
     return x;
 }
 
+// The transform of any length, unscaled: the plain radix-2 one for a power of two; otherwise the
+// sums themselves for a short one, and for a long one Bluestein's convolution, through plain
+// radix-2 transforms of a power of two at least 2N − 1.
+template <typename R>
+std::vector<std::complex<R>> transformeeQuelconque(const std::vector<std::complex<R>>& x, bool directe)
+{
+    const long long N = static_cast<long long>(x.size());
+    if ((N & (N - 1)) == 0)
+        return transformeeReference(x, directe);
+    const long double signe = directe ? -1 : 1;
+    const auto racine = [&](long long e, long long n) {
+        const long double angle = signe * std::numbers::pi_v<long double> * e / n;
+        return std::complex<R>(std::cos(angle), std::sin(angle));
+    };
+    std::vector<std::complex<R>> X(N);
+    if (N <= 4096) {
+        for (long long k = 0; k < N; ++k)
+            for (long long n = 0; n < N; ++n)
+                X[k] += x[n] * racine(2 * (n * k % N), N);
+        return X;
+    }
+    long long M = 1;
+    while (M < 2 * N - 1)
+        M *= 2;
+    // c[n] = e^(∓iπn²/N); X[k] = c[k] Σ x[n] c[n] conj c[k − n].
+    std::vector<std::complex<R>> c(N), a(M), b(M);
+    for (long long n = 0; n < N; ++n) {
+        c[n] = racine(n * n % (2 * N), N);
+        a[n] = x[n] * c[n];
+        b[n] = std::conj(c[n]);
+        if (n > 0)
+            b[M - n] = std::conj(c[n]);
+    }
+    const std::vector<std::complex<R>> A = transformeeReference(a, true);
+    const std::vector<std::complex<R>> Bt = transformeeReference(b, true);
+    std::vector<std::complex<R>> P(M);
+    for (long long k = 0; k < M; ++k)
+        P[k] = A[k] * Bt[k];
+    const std::vector<std::complex<R>> p = transformeeReference(P, false);
+    for (long long k = 0; k < N; ++k)
+        X[k] = c[k] * p[k] / static_cast<R>(M);
+    return X;
+}
+
 } // namespace
 
 // Against a plain DFT: index k holds 2/N of the sum; lengths past the initial 2048-entry tables
@@ -264,9 +308,10 @@ TEST_F(TransformeeFFT_, SpectreExactAuxArrondisPres)
         std::uint8_t fenetre;
         bool zeroPadding;
     };
-    const Cas cas[] = {{3, 0, false},     {8, 1, true},       {100, 3, false},   {4097, 2, true},
-                       {16384, 0, false}, {16384, 3, true},   {40000, 1, true},  {40000, 2, false},
-                       {131072, 0, true}, {150000, 3, false}, {262144, 2, false}};
+    const Cas cas[] = {{3, 0, false},     {8, 1, true},       {100, 3, false},    {4097, 2, true},
+                       {16384, 0, false}, {16384, 3, true},   {40000, 1, true},   {40000, 2, false},
+                       {131072, 0, true}, {150000, 3, false}, {262144, 2, false}, {1125, 2, false},
+                       {44100, 0, false}, {99991, 1, false}};
     std::mt19937_64 alea(7);
     std::uniform_real_distribution<double> bruit(-1, 1);
     for (const Cas& c : cas) {
@@ -288,7 +333,7 @@ TEST_F(TransformeeFFT_, SpectreExactAuxArrondisPres)
         std::vector<std::complex<double>> z(N);
         for (int k = 0; k < N; ++k)
             z[k] = fenetre[k];
-        const std::vector<std::complex<double>> somme = transformeeReference(z, true);
+        const std::vector<std::complex<double>> somme = transformeeQuelconque(z, true);
         const double echelle = 2.0 / N * etat.correctionAmplitude;
         double ecart = 0, norme = 0;
         for (int k = 0; k <= N / 2; ++k) {
@@ -346,7 +391,7 @@ TEST_F(TransformeeFFT_, DeuxFilsDeLongueursDifferentesDonnentLesResultatsSeuls)
     SpectreIsole modeles[] = {{3000, {1, false}}, {40000, {0, true}}};
     for (SpectreIsole& m : modeles)
         m.calcule();
-    ASSERT_EQ(modeles[0].N, 4096);
+    ASSERT_EQ(modeles[0].N, 3000);
     ASSERT_EQ(modeles[1].N, 65536);
 
     // The global road on the same data, with the same settings.

@@ -157,8 +157,10 @@ TEST_F(IntervalleFourier, TypedDurationSpinsPeriodAndTout)
 }
 
 // Period on y = 2 sin(2π·50t) + 0.5 sin(2π·150t) + 0.3, 1024 rows at 1024 Hz, takes one period
-// of 20 rows: its fundamental, about 2 V, is bin 1 of the spectrum, at 1024/20 = 51.2 Hz, and
-// leads the harmonics table after the DC; the third harmonic, 0.5 V, follows.
+// of 20 rows (rows 1 to 20): its fundamental is bin 1 of the spectrum, at 1024/20 = 51.2 Hz, and
+// leads the harmonics table after the DC; the third harmonic follows. The signal's period is 20.48
+// rows: the heights are those of the 20 rows themselves, numpy's rfft·2/20 of them (0.2932 DC,
+// 2.0129 and 0.5373), not quite the sines' 2 and 0.5.
 TEST_F(IntervalleFourier, PeriodKeepsTheFundamentalInTheHarmonicsTable)
 {
     Remplit(1024, 1024, [](double t) {
@@ -169,7 +171,8 @@ TEST_F(IntervalleFourier, PeriodKeepsTheFundamentalInTheHarmonicsTable)
     AttendReconstruction();
     Enfant<QMenu>("DureeMenu")->findChild<QAction*>("PeriodeBtn")->trigger();
     AttendReconstruction();
-    ASSERT_EQ(Page().finFFT - Page().debutFFT + 1, 20);
+    ASSERT_EQ(Page().debutFFT, 1);
+    ASSERT_EQ(Page().finFFT, 20);
     Action("TableauBtn")->trigger();
     auto* table = Enfant<QTableWidget>("ValeursGrid");
     ASSERT_TRUE(table->isVisible());
@@ -178,14 +181,14 @@ TEST_F(IntervalleFourier, PeriodKeepsTheFundamentalInTheHarmonicsTable)
         return item ? item->text().replace(u',', u'.').toDouble() : std::nan("");
     };
     EXPECT_EQ(table->item(2, 0)->text(), "DC");
-    EXPECT_NEAR(nombre(2, 1), 0.3, 0.01);
+    EXPECT_NEAR(nombre(2, 1), 0.29324037, 0.0001);
     EXPECT_NEAR(nombre(3, 0), 51.2, 0.05);
-    EXPECT_NEAR(nombre(3, 1), 2, 0.01);
+    EXPECT_NEAR(nombre(3, 1), 2.01286267, 0.001);
     int troisieme = 4;
     while (troisieme < table->rowCount() && !(std::fabs(nombre(troisieme, 0) - 153.6) < 0.05))
         ++troisieme;
     ASSERT_LT(troisieme, table->rowCount());
-    EXPECT_NEAR(nombre(troisieme, 1), 0.5, 0.01);
+    EXPECT_NEAR(nombre(troisieme, 1), 0.53730681, 0.0001);
 }
 
 TEST_F(IntervalleFourier, PlaybackOnAPlayerMadeUpByTheTest)
