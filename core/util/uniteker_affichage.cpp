@@ -902,9 +902,9 @@ QString Tunite::FormatNomPente(double x) const
 
 namespace {
 
-// The engineering power of a slope's value and the unit written for it; a unit that takes no
-// prefix keeps the value as it is.
-bool PuissancePente(Tunite& u, double x, int& e, QString& unite)
+// The engineering power of a slope's value and the plain unit written for it; a unit that
+// takes no prefix keeps the value as it is.
+bool PuissancePenteEcran(Tunite& u, double x, int& e, QString& unite)
 {
     if (!puissanceIngenieur(x, e))
         return false;
@@ -925,7 +925,7 @@ bool PuissancePente(Tunite& u, double x, int& e, QString& unite)
         ++n;
     const bool premierSeul = n > 0 && chercheSymbole(QStringView(texte).left(n)) &&
                              (n == texte.size() || texte[n] == u'/' || texte[n] == QChar(pointMultiplie));
-    if (premierSeul && !modeLatex && PuissancePrefixable(e)) {
+    if (premierSeul && PuissancePrefixable(e)) {
         const QString prefixee = NomAvecPrefixe(texte, e);
         if (!prefixee.startsWith(u'1')) {
             unite = prefixee;
@@ -934,6 +934,23 @@ bool PuissancePente(Tunite& u, double x, int& e, QString& unite)
     }
     e = 0;
     unite = texte;
+    return true;
+}
+
+// The power and the unit of a slope as the screen shows them; a report writes the same unit in
+// its siunitx form, so that both give the same digits.
+bool PuissancePente(Tunite& u, double x, int& e, QString& unite)
+{
+    const bool latex = modeLatex;
+    modeLatex = false;
+    struct Retablit {
+        bool latex;
+        ~Retablit() { modeLatex = latex; }
+    } retablit{latex};
+    if (!PuissancePenteEcran(u, x, e, unite))
+        return false;
+    if (latex)
+        unite = ExposantsVersLatex(unite);
     return true;
 }
 

@@ -254,6 +254,11 @@ TEST_F(UnitesAffichage, TitresDAxesEtPentes)
     EXPECT_EQ(pente.FormatNomPenteUnite(0.0123), QStringLiteral("v=12.3 mm/s"));
     EXPECT_EQ(pente.FormatValeurPente(0), QString());
     EXPECT_EQ(pente.FormatNomPente(std::numeric_limits<double>::quiet_NaN()), QStringLiteral("v=?"));
+    // A report writes the slope with the screen's prefix and digits.
+    modeLatex = true;
+    EXPECT_EQ(pente.FormatNomPenteUnite(0.0123).toStdString(), "$v=\\SI{12.3}{mm/s}$");
+    EXPECT_EQ(pente.FormatNomPenteUnite(1.5e-5).toStdString(), "$v=\\SI{15.0}{\\micro m/s}$");
+    modeLatex = false;
 }
 
 TEST_F(UnitesAffichage, TextesLatex)
