@@ -179,6 +179,9 @@ double Logarithme(double x)
     return x > 0 ? std::log10(x) : NaN;
 }
 
+// A value of at least this fraction of a power of 1000 is written on that power.
+constexpr double echelonPlein = 0.999;
+
 // The value with the decimals the uncertainty justifies, in engineering notation. avecIncert:
 // the uncertainty is shown (or "??" when there is none); controleRelatif: a negligible
 // uncertainty shows "?!".
@@ -187,8 +190,11 @@ TtexteParametre TexteParametre(double v, double u, bool avecIncert, bool control
     TtexteParametre t;
     const double lv = Logarithme(std::fabs(v));
     int E = 0;
-    if (std::isfinite(lv))
-        recalcul::Arrondi(3 * std::floor(lv / 3), E);
+    // The engineering step of the value as the values and results show it, between 0.999 and
+    // 999: 0.99999 m/s² reads in m/s², not as 999.99 mm/s².
+    const double lEchelon = Logarithme(std::fabs(v) / echelonPlein);
+    if (std::isfinite(lEchelon))
+        recalcul::Arrondi(3 * std::floor(lEchelon / 3), E);
     int decimales = 6;
     bool incertitude = false;
     if (avecIncert && !std::isnan(u)) {

@@ -104,6 +104,31 @@ void FixeParametre(Tgrandeur& g, const Tunite& U)
     g.Adaptable = false;
 }
 
+// p, a product or a quotient, has π among the factors above its bars (2·π·f·t, t/T·π).
+bool FacteurPi(const Telement* p)
+{
+    if (p == nullptr)
+        return false;
+    if (p == elementPi)
+        return true;
+    if (p->TypeElement != Operateur)
+        return false;
+    if (p->CodeOp == u'*')
+        return FacteurPi(p->OperG.get()) || FacteurPi(p->OperD.get());
+    if (p->CodeOp == u'/')
+        return FacteurPi(p->OperG.get());
+    return false;
+}
+
+// An angle in radians asked of a product that holds π: the angle is the number of turns times
+// 2·π, and π carries the radian.
+bool AngleDuFacteurPi(const Telement& p, const Tunite& U)
+{
+    const auto nul = [](int8_t e) { return e == 0; };
+    return U.sansDim == tuRadian && std::all_of(U.Dimension.begin(), U.Dimension.end(), nul) &&
+           std::all_of(U.DimensionPart.begin(), U.DimensionPart.end(), nul) && FacteurPi(&p);
+}
+
 } // namespace
 
 void TuniteCalc::CalcUnite(const Telement* p)
@@ -551,6 +576,8 @@ void ImposeUnite(const Telement* p, const Tunite& U)
             break;
         case u'*':
         case u'/': {
+            // 2·π·f·t in radians: the radian is 2·π's, so f is in hertz, not in rad/s.
+            const Tunite& Uproduit = AngleDuFacteurPi(*p, U) ? uniteVide : U;
             const TuniteCalc UR = UniteDe(p->OperD.get());
             TuniteCalc UL = UniteDe(p->OperG.get());
             if (!UL.Correct || !UR.Correct)
@@ -561,7 +588,7 @@ void ImposeUnite(const Telement* p, const Tunite& U)
                 break;
             const bool produit = p->CodeOp == u'*';
             if (UL.Adaptable) {
-                Tunite gauche = U;
+                Tunite gauche = Uproduit;
                 gauche.UniteDonnee = false;
                 if (produit)
                     gauche.MoinsUnite(UR);
@@ -572,12 +599,12 @@ void ImposeUnite(const Telement* p, const Tunite& U)
                 ImposeUnite(p->OperG.get(), UL);
             }
             if (UR.Adaptable) {
-                Tunite droite = U;
+                Tunite droite = Uproduit;
                 droite.UniteDonnee = false;
                 if (produit)
                     droite.MoinsUnite(UL);
                 else
-                    droite.AdUnite('-', UL, U); // x / b = U gives b = x / U
+                    droite.AdUnite('-', UL, Uproduit); // x / b = U gives b = x / U
                 ImposeUnite(p->OperD.get(), droite);
             } else {
                 ImposeUnite(p->OperD.get(), UR);

@@ -344,13 +344,14 @@ bool egal(double a, double b)
     return std::fabs(a - b) <= 1e-9 * std::fabs(b);
 }
 
-// Decimal exponent e, multiple of 3, of the power of 1000 at or below |x|; false when |x| has
-// no logarithm or the power is out of the range of a unit.
+// Decimal exponent e, multiple of 3, of the power of 1000 at or below |x| as the values show
+// them (from 0.999 of a power on, the value takes that power: 0.99999 m, not 999.99 mm); false
+// when |x| has no logarithm or the power is out of the range of a unit.
 bool puissanceIngenieur(double x, int& e)
 {
     if (!std::isfinite(x) || x == 0)
         return false;
-    const int premier = arrondiSignificatif(x, 15).exposant;
+    const int premier = arrondiSignificatif(x / 0.999, 15).exposant;
     e = 3 * (premier >= 0 ? premier / 3 : -((-premier + 2) / 3));
     return e >= -120 && e <= 120;
 }
@@ -568,8 +569,9 @@ QString Tunite::NomAff(int8_t puissValeur)
                 continue;
             if (isCelsius && q == E.puissance)
                 return enMode(uniteCelsius.FnomUnite);
-            if (latex && PuissancePrefixable(q - E.puissance))
-                return NomAvecPrefixeLatex(FnomUnite.isEmpty() ? E.FnomUnite : FnomUnite, q - E.puissance);
+            // The power q - E.puissance goes in front of the table's symbol, in both modes: the
+            // unit's own text may carry a prefix of its own ("ms", "kg"), which that power
+            // already counts.
             return nomAvecPrefixeEnMode(E.FnomUnite, q - E.puissance, latex);
         }
         // A table unit divided by seconds: "N/s", "1/s²", "N/m s⁻¹".
@@ -595,7 +597,7 @@ QString Tunite::NomAff(int8_t puissValeur)
     }
 
     if (UniteDonnee)
-        return latex ? uniteLatexPrefixee(FnomUnite, p) : prefixePuissance10(FnomUnite, p, false);
+        return prefixePuissance10(enMode(FnomUnite), p, latex);
 
     // Text from the SI base units: positive exponents first, then the negative ones.
     QString positifs = nomsSansDim[sansDim];
@@ -746,9 +748,10 @@ QString Tunite::formatValeurEtUnite(double Anombre, bool chiffresEntiers)
     } catch (const EUniteError&) {
         uniteValeur = NomAff(static_cast<int8_t>(3 * (i - 9)));
     }
-    // A unit that takes no prefix ("mol/L", "%") keeps the value as it is rather than a power of
-    // ten in front of it: 0.1 mol/L, not 100·10⁻³ mol/L.
-    if (!unite.isEmpty() && uniteValeur.startsWith(u'1')) {
+    // A unit that takes no prefix ("mol/L", "%"), and a number without unit, keep the value as
+    // it is rather than a power of ten in front of it: 0.1 mol/L and 0.1, not 100·10⁻³ mol/L
+    // and 100·10⁻³.
+    if (uniteValeur.startsWith(u'1')) {
         valeur = FormatGeneral(Anombre, n);
         if (latex)
             return siunitx(valeur, unite);
@@ -899,14 +902,20 @@ QString Tunite::FormatNomPente(double x) const
 
 namespace {
 
-// The engineering power of a slope's value and the unit written for it; a unit that takes no
-// prefix keeps the value as it is.
-bool PuissancePente(Tunite& u, double x, int& e, QString& unite)
+// The engineering power of a slope's value and the plain unit written for it; a unit that
+// takes no prefix keeps the value as it is.
+bool PuissancePenteEcran(Tunite& u, double x, int& e, QString& unite)
 {
     if (!puissanceIngenieur(x, e))
         return false;
-    unite = u.NomAff(static_cast<int8_t>(e));
     const QString texte = u.NomAff(0);
+    // A number is written as it is, without a power of ten for a unit.
+    if (texte.isEmpty()) {
+        e = 0;
+        unite.clear();
+        return true;
+    }
+    unite = u.NomAff(static_cast<int8_t>(e));
     if (e == 0 || !unite.startsWith(u'1') || texte.isEmpty())
         return true;
     // A text written from the axes' units ("V/s", "V⋅s") takes the prefix on its first unit
@@ -916,7 +925,7 @@ bool PuissancePente(Tunite& u, double x, int& e, QString& unite)
         ++n;
     const bool premierSeul = n > 0 && chercheSymbole(QStringView(texte).left(n)) &&
                              (n == texte.size() || texte[n] == u'/' || texte[n] == QChar(pointMultiplie));
-    if (premierSeul && !modeLatex && PuissancePrefixable(e)) {
+    if (premierSeul && PuissancePrefixable(e)) {
         const QString prefixee = NomAvecPrefixe(texte, e);
         if (!prefixee.startsWith(u'1')) {
             unite = prefixee;
@@ -925,6 +934,23 @@ bool PuissancePente(Tunite& u, double x, int& e, QString& unite)
     }
     e = 0;
     unite = texte;
+    return true;
+}
+
+// The power and the unit of a slope as the screen shows them; a report writes the same unit in
+// its siunitx form, so that both give the same digits.
+bool PuissancePente(Tunite& u, double x, int& e, QString& unite)
+{
+    const bool latex = modeLatex;
+    modeLatex = false;
+    struct Retablit {
+        bool latex;
+        ~Retablit() { modeLatex = latex; }
+    } retablit{latex};
+    if (!PuissancePenteEcran(u, x, e, unite))
+        return false;
+    if (latex)
+        unite = ExposantsVersLatex(unite);
     return true;
 }
 
@@ -937,7 +963,8 @@ QString Tunite::FormatValeurPente(double x)
         QString unite;
         if (!PuissancePente(*this, x, e, unite))
             return QString();
-        return FormatReelSignificatif(x / coeffPuissance(e), 3) + u' ' + unite;
+        const QString valeur = FormatReelSignificatif(x / coeffPuissance(e), 3);
+        return unite.isEmpty() ? valeur : valeur + u' ' + unite;
     } catch (const std::exception&) {
         return QString();
     }
@@ -956,7 +983,7 @@ QString Tunite::FormatNomPenteUnite(double x)
                    ChaineVersLatexMath(nom + u'=' + QStringLiteral("\\SI{") + valeur + QStringLiteral("}{") +
                                        unite + u'}') +
                    u'$';
-        return nom + u'=' + valeur + u' ' + unite;
+        return nom + u'=' + valeur + (unite.isEmpty() ? QString() : u' ' + unite);
     } catch (const std::exception&) {
         return QString();
     }

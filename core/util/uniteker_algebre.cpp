@@ -539,6 +539,8 @@ void Tunite::UniteDerivee(const Tunite& axeX, const Tunite& axeY, Tgraduation gx
         return QStringLiteral("d") + u.nom;
     };
     try {
+        // Nothing of the slope of another graph or axis stays: its text would be shown for this one.
+        RecopieUnite(uniteVide);
         nom.clear();
         nom = partie(uy, gy);
         nom += u'/';
@@ -548,6 +550,13 @@ void Tunite::UniteDerivee(const Tunite& axeX, const Tunite& axeY, Tgraduation gx
             return;
         }
         AdUnite('-', uy, ux);
+        // A ratio of two values of one unit, or of two logarithms, is a number: no "m/m".
+        const auto nul = [](int8_t e) { return e == 0; };
+        if (Correct && sansDim == tuVide && puissance == 0 && std::all_of(Dimension.begin(), Dimension.end(), nul) &&
+            std::all_of(DimensionPart.begin(), DimensionPart.end(), nul)) {
+            RecopieUnite(uniteVide);
+            return;
+        }
         // Written with the axes' own units where they combine: a slope of a logarithm against
         // seconds is in s⁻¹, not Hz; against an inverse scale of seconds, volts give V⋅s.
         const auto exposant = [](Tgraduation g) {

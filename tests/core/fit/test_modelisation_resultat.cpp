@@ -144,7 +144,7 @@ TEST_F(Resultats, LignesDUneDroite)
     TresultatModele r = Affiche();
     const QStringList attendu = {
         "Standard deviation data/fit ",
-        "y=224.7·10⁻³ ",
+        "y=0.2247",
         "Correlation coef. r=0.99956",
         "Determination coef. r²=0.99913",
         "Standard uncertainty",
@@ -169,7 +169,7 @@ TEST_F(Resultats, LignesDUneDroite)
         "Relative deviation data/model ",
         "  y:  1 %",
         "Standard deviation data/fit ",
-        "y=224.7·10⁻³ ",
+        "y=0.2247",
         "Correlation coef. r=0.99956",
         "Determination coef. r²=0.99913",
         "P-value(a) <0,1%",
@@ -418,7 +418,7 @@ TEST_F(Resultats, LignesLatexDUnePage)
     page().incertParam[Param("b")] = 10;
     fenetre.MajResultatLatex(1);
     QStringList latex = page().TexteResultatModele;
-    EXPECT_EQ(latex.first(), "Standard deviation data/fit  y=224.7·10⁻³ ");
+    EXPECT_EQ(latex.first(), "Standard deviation data/fit  y=0.2247");
     EXPECT_TRUE(latex.contains("Correlation coef.=0.99956"));
     const QString nul = latex.filter("b=0?").value(0);
     EXPECT_TRUE(nul.startsWith("H0: b=0 Proba(fit|H0) = ") && nul.endsWith("; b=0?")) << nul.toStdString();

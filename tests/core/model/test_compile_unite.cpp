@@ -204,6 +204,19 @@ TEST_F(UniteArbre, ImposerUneUniteFixeLesParametresOuverts)
     EXPECT_EQ(T(Parametre("w")->NomAff(0)), "rad⋅s⁻¹");
     EXPECT_FALSE(Parametre("a")->Adaptable);
 
+    // 2·π carries the radians of the angle: what it multiplies is a number of turns, a
+    // frequency in hertz; without π the factor stays an angular frequency.
+    for (const char* modele : {"amp*cos(2*pi*f*t)+b", "amp*sin(t*f*2*pi)", "amp*cos(2*pi*t/f)", "amp*cos(pi*f*t/2)"}) {
+        SCOPED_TRACE(modele);
+        ASSERT_TRUE(Lit(modele, true).ok);
+        for (const char* nom : {"amp", "f", "b"})
+            if (Tgrandeur* q = Parametre(nom))
+                q->Adaptable = true;
+        ImposeUnite(fonction.calcul.get(), volt);
+        EXPECT_EQ(T(Parametre("f")->NomAff(0)), QString(modele).contains("t/f") ? "s" : "Hz");
+        EXPECT_EQ(T(Parametre("amp")->NomAff(0)), "V");
+    }
+
     ASSERT_TRUE(Lit("u/x+t/p+sqrt(q)", true).ok);
     for (const char* nom : {"u", "p", "q"})
         Parametre(nom)->Adaptable = true;

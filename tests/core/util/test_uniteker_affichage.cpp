@@ -145,7 +145,10 @@ TEST_F(UnitesAffichage, ValeurEtUnite)
         {u"m", 1e30, u"1\u00B710\u00B3\u2070 m", u"1\u00B710\u00B3\u2070 m"},
         {u"m", 0, u"0 m", u"0.000 m"},
         {u"m", nan, u"", u""},
-        {u"", 1500, u"1.500\u00B710\u00B3 ", u"1.500\u00B710\u00B3 "},
+        // A number without unit takes no power of ten in front of a unit it has not.
+        {u"", 1500, u"1500", u"1500"},
+        {u"", 0.1, u"0.1", u"0.1"},
+        {u"", 2.5e-7, u"2.5\u00B710\u207B\u2077", u"2.5\u00B710\u207B\u2077"},
         {u"\u00B0C", 21.5, u"21.5000 \u00B0C", u"21.5000 \u00B0C"},
         {u"km/h", 90, u"90 km/h", u"90.00 km/h"},
         // Units that take no prefix keep the value as it is.
@@ -251,6 +254,11 @@ TEST_F(UnitesAffichage, TitresDAxesEtPentes)
     EXPECT_EQ(pente.FormatNomPenteUnite(0.0123), QStringLiteral("v=12.3 mm/s"));
     EXPECT_EQ(pente.FormatValeurPente(0), QString());
     EXPECT_EQ(pente.FormatNomPente(std::numeric_limits<double>::quiet_NaN()), QStringLiteral("v=?"));
+    // A report writes the slope with the screen's prefix and digits.
+    modeLatex = true;
+    EXPECT_EQ(pente.FormatNomPenteUnite(0.0123).toStdString(), "$v=\\SI{12.3}{mm/s}$");
+    EXPECT_EQ(pente.FormatNomPenteUnite(1.5e-5).toStdString(), "$v=\\SI{15.0}{\\micro m/s}$");
+    modeLatex = false;
 }
 
 TEST_F(UnitesAffichage, TextesLatex)
@@ -269,6 +277,36 @@ TEST_F(UnitesAffichage, TextesLatex)
     EXPECT_EQ(x.UniteAxe(1, 0), QStringLiteral("/\\si{\\meter}"));
     Tunite lineique = calculee({-1, 1, 0, 0, 0, 0, 0}, 0);
     EXPECT_EQ(lineique.NomAff(3), QStringLiteral("\\mega g.m^{-1}"));
+
+    // A unit computed from a prefixed one keeps that text (P = m·9.81 with m in kg): its prefix
+    // is counted once, as on the screen.
+    struct Cas {
+        std::array<int8_t, 7> dim;
+        int8_t puissanceUnite;
+        const char16_t* texte;
+        int8_t puissance;
+        const char16_t* ecran;
+        const char* latex;
+    };
+    const std::array<int8_t, 7> masse{0, 1, 0, 0, 0, 0, 0}, temps{0, 0, 1, 0, 0, 0, 0},
+        longueur{1, 0, 0, 0, 0, 0, 0}, acceleration{1, 0, -2, 0, 0, 0, 0};
+    const Cas cas[] = {
+        {masse, 0, u"kg", 0, u"kg", "\\kilo g"},
+        {masse, -3, u"g", 0, u"g", "g"},
+        {temps, -3, u"ms", 0, u"ms", "\\milli s"},
+        {temps, -3, u"ms", -3, u"\u00B5s", "\\micro s"},
+        {longueur, -2, u"cm", 0, u"cm", "\\centi m"},
+        {acceleration, -3, u"mm/s\u00B2", 0, u"mm/s\u00B2", "\\milli m/s^2"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(QString::fromUtf16(c.texte).toStdString());
+        Tunite copie = calculee(c.dim, c.puissanceUnite);
+        copie.FnomUnite = QString::fromUtf16(c.texte);
+        modeLatex = false;
+        EXPECT_EQ(copie.NomAff(c.puissance).toStdString(), QString::fromUtf16(c.ecran).toStdString());
+        modeLatex = true;
+        EXPECT_EQ(copie.NomAff(c.puissance).toStdString(), c.latex);
+    }
 }
 
 // Every character of a unit text takes its siunitx form, given or computed, at any power.

@@ -200,18 +200,22 @@ TEST_F(UnitesAlgebre, LaPenteSurChaqueEchelleGardeLesUnitesDesAxes)
         {u"s", u"V", gLin, gLin, 0.0025, u"dU/dt=2.50 mV/s"},
         {u"s", u"V", gLin, gLog, 2.5, u"dlog(U)/dt=2.50 s\u207B\u00B9"},
         {u"s", u"V", gInv, gLin, 2.5, u"dU/d(1/t)=2.50 V\u22C5s"},
-        {u"s", u"V", gLog, gLog, 2.5, u"dlog(U)/dlog(t)=2.50 "},
+        // Two values of one unit, or two logarithms, make a number: no "m/m", even on one
+        // object that gave the slope of other axes before.
+        {u"m", u"m", gLin, gLin, 360, u"dU/dt=360"},
+        {u"m", u"m", gLog, gLog, 2, u"dlog(U)/dlog(t)=2.00"},
+        {u"s", u"V", gLog, gLog, 2.5, u"dlog(U)/dlog(t)=2.50"},
         {u"mL", u"", gLin, gLin, 0.25, u"dU/dt=0.250 mL\u207B\u00B9"},
         {u"s", u"m/s", gLin, gLin, 9.81, u"dU/dt=9.81 m/s\u00B2"},
         {u"h", u"km", gLin, gLin, 90, u"dU/dt=90.0 km/h"},
     };
+    Tunite pente;
     for (const Cas& c : cas) {
         SCOPED_TRACE(QString::fromUtf16(c.texte).toStdString());
         Tunite ux = lue(c.x);
         Tunite uy = lue(c.y);
         ux.nom = QStringLiteral("t");
         uy.nom = QStringLiteral("U");
-        Tunite pente;
         pente.UniteDerivee(ux, uy, c.gx, c.gy);
         EXPECT_EQ(pente.FormatNomPenteUnite(c.valeur).toStdString(),
                   QString::fromUtf16(c.texte).toStdString());

@@ -214,7 +214,7 @@ TEST_F(TraceMarques, TangentsOnLogScalesAreWrittenWhereTheScreenDrawsThem)
         {"loglog", gLog, gLog, 0, 3, 0, 6, [](double v) { return v * v; }, [](double v) { return 2 * v; }, 10,
          "2.00"},
         {"semilogy", gLin, gLog, 0, 6, -1, 3, [](double v) { return std::exp(v); },
-         [](double v) { return std::exp(v); }, 2, "434"},
+         [](double v) { return std::exp(v); }, 2, "0.434"},
         {"semilogx", gLog, gLin, -1, 3, -3, 7, [](double v) { return std::log(v); },
          [](double v) { return 1 / v; }, 10, "2.30"},
         {"linear", gLin, gLin, 0, 20, 0, 400, [](double v) { return v * v; }, [](double v) { return 2 * v; },
@@ -255,8 +255,8 @@ TEST_F(TraceMarques, TangentsOnLogScalesAreWrittenWhereTheScreenDrawsThem)
         } else {
             EXPECT_NEAR(ya, c.f(c.x) + c.derivee(c.x) * (xa - c.x), 1e-2);
         }
-        // The slope in the units the label names: decades on a log scale (1/ln 10, written in
-        // thousandths, and ln 10 on one log scale, the power on two).
+        // The slope in the units the label names: decades on a log scale (1/ln 10, a number
+        // written as it is, and ln 10 on one log scale, the power on two).
         const qsizetype valeur = latex[1].indexOf(QStringLiteral("=") + QLatin1String(c.pente));
         ASSERT_GE(valeur, 0) << latex[1].toStdString();
         EXPECT_FALSE(latex[1].at(valeur + 1 + qsizetype(strlen(c.pente))).isDigit())
