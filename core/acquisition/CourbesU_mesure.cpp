@@ -24,6 +24,17 @@ QString ArrondiTexte(double v, double pas)
     return ReelVersTextePoint(pas * std::nearbyint(v / pas));
 }
 
+// On a logarithmic axis the step fits the smaller bound; a value below it (a point beyond the
+// origin's decade) keeps two significant digits instead of rounding to that step, which would
+// turn 0.0316 into 0.03 on an axis starting at 0.1.
+double PasLogarithmique(double v, double pas)
+{
+    if (!(v > 0) || !std::isfinite(v))
+        return pas;
+    const double pasValeur = PuissanceDix(std::floor(std::log10(v)) - 1);
+    return pasValeur < pas ? pasValeur : pas;
+}
+
 } // namespace
 
 TbornesAxe LitBornesAxe(const QString& origine, const QString& fin, bool logarithmique)
@@ -155,8 +166,14 @@ void TmesureCourbes::CalculEchelle()
         if (e.polaire) {
             PenteX = e.maxiY / dX;
             penteY = e.maxiY / dY;
+            // The angle is rounded to what one pixel subtends at the end handles, not to a step
+            // of the x values, which the polar reading hides and does not use.
+            arrondiX = PuissanceDix(std::floor(std::log10(degresParRadian / std::fabs(dX))));
         } else if (e.orthonorme)
-            penteY = PenteX;
+            // The same length per pixel on both axes; the y values grow towards the y-axis end
+            // when its value exceeds the origin's, as on any other axis (the picture's rows grow
+            // downwards, so the bare x slope would turn the y axis upside down).
+            penteY = std::copysign(std::fabs(PenteX), (e.maxiY - e.miniY) / dY);
         else
             penteY = (e.maxiY - e.miniY) / dY;
         arrondiY = PuissanceDix(std::floor(std::log10(std::fabs(penteY))));
@@ -211,14 +228,16 @@ QString TmesureCourbes::ValeurX(int i) const
 {
     if (i < 0 || i >= NbrePoints())
         return {};
-    return ArrondiTexte(ValeurBruteX(i), arrondiX);
+    const double v = ValeurBruteX(i);
+    return ArrondiTexte(v, echelle.echelleLogX ? PasLogarithmique(v, arrondiX) : arrondiX);
 }
 
 QString TmesureCourbes::ValeurY(int i) const
 {
     if (i < 0 || i >= NbrePoints())
         return {};
-    return ArrondiTexte(ValeurBruteY(i), arrondiY);
+    const double v = ValeurBruteY(i);
+    return ArrondiTexte(v, echelle.echelleLogY ? PasLogarithmique(v, arrondiY) : arrondiY);
 }
 
 QStringList TexteCourbes(const TmesureCourbes& m, const QString& cheminProgramme, bool avecPage,

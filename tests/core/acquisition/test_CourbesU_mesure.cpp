@@ -64,6 +64,66 @@ TEST(CourbesMesure, LogarithmicAndPolarAxes)
     EXPECT_DOUBLE_EQ(p.ValeurBruteX(1), 180);
 }
 
+// Each point read against values computed by hand from the handles of a 1000 x 500 picture:
+// origin (200, 400), x-axis end (800, 400), y-axis end (200, 100).
+TEST(CourbesMesure, ValuesReadOnOrthonormalPolarAndLogarithmicAxes)
+{
+    struct Cas {
+        const char* quoi;
+        TechelleCourbe echelle;
+        TpointCourbe point;
+        const char* x;
+        const char* y;
+    };
+    TechelleCourbe ortho;
+    ortho.orthonorme = true;
+    ortho.MaxiX = 6; // 0.01 per pixel on both axes
+    TechelleCourbe orthoGauche = ortho;
+    orthoGauche.MiniX = 6; // x values growing to the left; the y axis still points up
+    orthoGauche.MaxiX = 0;
+    TechelleCourbe orthoDescendant = ortho;
+    orthoDescendant.miniY = 1; // y values shrinking towards the y-axis end
+    orthoDescendant.maxiY = 0;
+    TechelleCourbe polaire;
+    polaire.polaire = true;
+    polaire.maxiY = 6; // 0.01 per pixel along x, 0.02 along y; the x row, hidden, holds 0 to 10000
+    polaire.MaxiX = 10000;
+    TechelleCourbe logX;
+    logX.echelleLogX = true;
+    logX.MiniX = 1;
+    logX.MaxiX = 1000; // 200 pixels per decade
+    TechelleCourbe logY;
+    logY.echelleLogY = true;
+    logY.miniY = 0.1;
+    logY.maxiY = 100; // 100 pixels per decade
+    const Cas cas[] = {
+        {"orthonormal, above the origin", ortho, {500, 250}, "3", "1.5"},
+        {"orthonormal, below the origin", ortho, {350, 450}, "1.5", "-0.5"},
+        {"orthonormal, reversed x", orthoGauche, {500, 450}, "3", "-0.5"},
+        {"orthonormal, reversed y", orthoDescendant, {500, 250}, "3", "-0.5"},
+        // atan2(1.5, 2.5) = 30.9637565 degrees (one pixel at 600 pixels is 0.095 degree),
+        // radius sqrt(2.5^2 + 1.5^2) = 2.9154759
+        {"polar, first quadrant", polaire, {450, 325}, "30.96", "2.92"},
+        {"polar, third quadrant", polaire, {100, 450}, "-135", "1.41"},
+        // 10^(-100/200) = 0.316227766, 10^(-350/200) = 0.0177827941
+        {"log x, inside the axis", logX, {300, 400}, "3.2", "0"},
+        {"log x, left of the origin", logX, {100, 400}, "0.32", "0"},
+        {"log x, far left", logX, {-150, 400}, "0.018", "0"},
+        // 0.1 * 10^(-50/100) = 0.0316227766
+        {"log y, below the origin", logY, {200, 450}, "0", "0.032"},
+        {"log y, inside the axis", logY, {200, 200}, "0", "10"},
+    };
+    for (const Cas& c : cas) {
+        TmesureCourbes m;
+        m.NouvelleImage(1000, 500);
+        m.echelle = c.echelle;
+        m.CalculEchelle();
+        m.AjoutePoint(c.point);
+        EXPECT_EQ(m.ValeurX(0), c.x) << c.quoi;
+        EXPECT_EQ(m.ValeurY(0), c.y) << c.quoi;
+    }
+}
+
 TEST(CourbesMesure, ValuesTheDialogCouldNotReadAreWrittenAsNaN)
 {
     TmesureCourbes m = Lecture1000x500();

@@ -273,6 +273,86 @@ TEST_F(CourbesCadre, AutomaticTraceFollowsTheLine)
     EXPECT_TRUE(Controle<QAbstractButton>(f, "TavinexoBtn")->isEnabled());
 }
 
+// A graph of y = x^2 drawn on axes of its own: x = (column - 100) / 125, y = (450 - row) / 10.
+// The handles, left where the window puts them, stand for values read off those axes; every
+// traced point handed over to the document lies on the parabola to a pixel.
+TEST_F(CourbesCadre, TracedParabolaReachesTheDocumentOnTheGraphsOwnScale)
+{
+    QImage image(1000, 500, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(QPen(Qt::black, 1));
+        p.drawLine(100, 450, 950, 450);
+        p.drawLine(100, 450, 100, 20);
+        p.setPen(QPen(Qt::red, 1));
+        QPolygonF parabole;
+        for (int k = 0; k <= 630; ++k) {
+            const double x = k / 100.0;
+            parabole << QPointF(100 + 125 * x, 450 - 10 * x * x);
+        }
+        p.drawPolyline(parabole);
+    }
+    const QString chemin = dossier.filePath("parabole.png");
+    ASSERT_TRUE(image.save(chemin));
+    Commande("CourbesItem")->trigger();
+    ASSERT_NE(CourbesForm, nullptr);
+    TCourbesForm* f = CourbesForm;
+    // Origin handle at (200, 400), x-axis end at column 800, y-axis end at row 100.
+    QuandModal<TEchelleBmpDlg>([](TEchelleBmpDlg* d) {
+        Controle<QLineEdit>(d, "EditX0")->setText("0.8");
+        Controle<QLineEdit>(d, "EditX")->setText("5.6");
+        Controle<QLineEdit>(d, "EditY0")->setText("5");
+        Controle<QLineEdit>(d, "EditY")->setText("35");
+        Controle<QAbstractButton>(d, "OKBtn")->click();
+    });
+    ASSERT_TRUE(f->ChargeImage(chemin));
+    QCoreApplication::processEvents();
+    Controle<QWidget>(f, "PaintBox")->repaint();
+    int ligne = 0;
+    while (ligne < 500 && image.pixelColor(475, ligne) != QColor(Qt::red))
+        ++ligne;
+    ASSERT_LT(ligne, 500);
+    Controle<QAbstractButton>(f, "AutoBtn")->click();
+    Clic(f, Ecran(f, 475, ligne));
+    ASSERT_GT(f->mesure.NbrePoints(), 30);
+    Controle<QAbstractButton>(f, "TavinexoBtn")->click();
+    ASSERT_EQ(NbrePages, 1);
+    const TVecteur& xs = tabPages[1]->ValeurVar[static_cast<std::size_t>(IndexNom(Controle<QLineEdit>(f->echelleDlg(), "NomX")->text()))];
+    const TVecteur& ys = tabPages[1]->ValeurVar[static_cast<std::size_t>(IndexNom(Controle<QLineEdit>(f->echelleDlg(), "NomY")->text()))];
+    const int n = tabPages[1]->nmes();
+    ASSERT_EQ(n, f->mesure.NbrePoints());
+    EXPECT_NEAR(xs[0], 0, 0.009);
+    EXPECT_GT(xs[static_cast<std::size_t>(n - 1)], 6.2);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+        // One row of the picture is 0.1 in y; the drawn line may stand a slope's worth off.
+        const double tolerance = 0.1 * (1 + 0.16 * xs[i]) + 0.05;
+        EXPECT_NEAR(ys[i], xs[i] * xs[i], tolerance) << "point " << i;
+        // x read to the step of one pixel (0.008): 0.001
+        EXPECT_NEAR(xs[i] * 1000, std::nearbyint(xs[i] * 1000), 1e-6);
+    }
+}
+
+// Orthonormal axes: a point above the origin reads a positive y, as on any axis pointing up.
+TEST_F(CourbesCadre, OrthonormalAxesReadUpwards)
+{
+    TCourbesForm* f = Charge([](TEchelleBmpDlg* d) {
+        Controle<QLineEdit>(d, "EditX0")->setText("0");
+        Controle<QLineEdit>(d, "EditX")->setText("6");
+        Controle<QAbstractButton>(d, "OrthoCB")->setChecked(true);
+    });
+    Controle<QAbstractButton>(f, "MesureBtn")->click();
+    Clic(f, Ecran(f, 500, 250)); // 300 pixels right of the origin, 150 above: 0.01 per pixel
+    Clic(f, Ecran(f, 350, 450)); // 150 right, 50 below
+    auto* grille = Controle<QTableWidget>(f, "Grid");
+    ASSERT_EQ(f->mesure.NbrePoints(), 2);
+    EXPECT_EQ(grille->item(0, 0)->text(), "3");
+    EXPECT_EQ(grille->item(0, 1)->text(), "1.5");
+    EXPECT_EQ(grille->item(1, 0)->text(), "1.5");
+    EXPECT_EQ(grille->item(1, 1)->text(), "-0.5");
+}
+
 TEST_F(CourbesCadre, TheBoxOfTheAutomaticTraceStandsBesideItsButtonClearOfThePicture)
 {
     TCourbesForm* f = Charge();
