@@ -41,19 +41,16 @@ bool ParamDuModele(const Tmodele& m, int i)
     return m.depend.test(CodeGrandeurDeParam(ParamNormal, static_cast<TCodeParam>(i)));
 }
 
-// The first model line that uses parameter i; model 1 when none does.
-int ModeleDuParam(int i)
-{
-    for (int k = 1; k <= NbreModeles; ++k)
-        if (ParamDuModele(*tabModeles[k], i))
-            return k;
-    return 1;
-}
-
-// The degrees of freedom of the test of a parameter: those of its own model on that page.
+// The degrees of freedom of the test of a parameter: the rows left over the parameters (N - p)
+// of the models that use it on that page, the very ones its 95 % uncertainty is widened with,
+// so that a value whose interval leaves out 0 is not called null.
 int LibertesParam(const Tpage& page, int i)
 {
-    return page.ResultatModeleP[ModeleDuParam(i)].NbrePointsModele - 1;
+    int nu = 0;
+    for (int k = 1; k <= NbreModeles; ++k)
+        if (ParamDuModele(*tabModeles[k], i))
+            nu += page.ResultatModeleP[k].NbrePointsModele;
+    return nu > 0 ? nu : page.ResultatModeleP[1].NbrePointsModele;
 }
 
 // The two-sided Student tail of a parameter's value over its uncertainty; NaN when it cannot
@@ -179,7 +176,7 @@ void TecrivainResultat::Modele(int k)
                 if (!ParamDuModele(m, i))
                     continue;
                 bool erreur = false;
-                const double p = ProbaNulle(page, i, r.NbrePointsModele - 1, erreur);
+                const double p = ProbaNulle(page, i, LibertesParam(page, i), erreur);
                 if (erreur || std::isnan(p))
                     continue;
                 AjouteLigneResultat(QStringLiteral("P-value(") + NomParam(i) + QStringLiteral(")") +

@@ -184,8 +184,12 @@ TEST_F(Resultats, LignesDUneDroite)
     EXPECT_EQ(Textes(r), complet);
     EXPECT_EQ(page().TexteResultatModele, complet);
 
+    // Student's tail of a with N - p = 10 degrees of freedom (t = 2, scipy: 7.3 %; 7.7 % with 9).
+    Valeur("a") = 2 * page().incertParam[Param("a")];
+    EXPECT_TRUE(Textes(Affiche()).contains("P-value(a) 7 %"));
+
     // A p-value that cannot be computed is left out.
-    page().ResultatModeleP[1].NbrePointsModele = 1;
+    page().ResultatModeleP[1].NbrePointsModele = 0;
     EXPECT_FALSE(Textes(Affiche()).join('|').contains("P-value"));
 }
 
@@ -241,9 +245,12 @@ TEST_F(Resultats, ParametresNulsOuTropPrecis)
     const Cas cas[] = {
         {0.1, 1, 10, "H0: b=0\r\nProba(fit|H0) = "},
         {1, 0.01, 10, nullptr},
-        // No degree of freedom: the tail is 0.
-        {0.5, 1, 1, "b: uncertainty > value!"},
-        {2, 1, 1, nullptr},
+        // Student's tail with the model's N - p = 10 degrees of freedom, from scipy: 4.86 % at
+        // t = 2.245, where the 95 % interval (t95 = 2.228) leaves out 0; with 9 it would be 5.14 %.
+        {2.245, 1, 10, nullptr},
+        {2, 1, 10, "H0: b=0\r\nProba(fit|H0) =  7 %"},
+        // One degree of freedom left: t = 0.5 has a tail of 70 %.
+        {0.5, 1, 1, "H0: b=0\r\nProba(fit|H0) =  70 %"},
         {1, NAN, 10, nullptr},
     };
     for (const Cas& c : cas) {

@@ -153,10 +153,11 @@ TEST_F(ResultatsPages, EachPageShowsItsOwnResultsAndNoneWhenItWasNotFitted)
 
 TEST_F(ResultatsPages, EachParameterIsTestedWithItsOwnModelsDegreesOfFreedom)
 {
-    // x over 20 rows; v measured on the first four rows only, where its slope stands about
-    // seven uncertainties from zero: significant for 16 degrees of freedom, not for 1.
+    // x over 20 rows; v measured on the first four rows only, where its slope stands 3.33
+    // uncertainties from zero: Student's tail (scipy) is 8.0 % for its own 4 - 2 degrees of
+    // freedom, 0.4 % for the 17 of x's model.
     OuvreTXV(1, [](int, Tpage& page) {
-        const double v[] = {1.0, 1.6, 2.6, 2.9};
+        const double v[] = {0.3, 1.6, 1.4, 2.9};
         for (int i = 0; i < 20; ++i) {
             page.ValeurVar[0][i] = i;
             page.ValeurVar[1][i] = 1 + 2 * i + 0.5 * i * i + (i % 2 == 0 ? 0.05 : -0.05);
