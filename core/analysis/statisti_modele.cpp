@@ -264,8 +264,14 @@ std::vector<std::array<QString, 2>> GrilleCaracteristiques(const TcalculStatisti
     if (!donne)
         g[3] = {QStringLiteral("Median "), unite.formatValeurEtUnite(s.Mediane)};
     g[4] = {QStringLiteral("Mean "), valeur(s.Moyenne)};
-    g[5] = {QStringLiteral("Standard deviation s"), valeur(s.Sigma)};
-    g[6] = {QStringLiteral("σ(m)"), valeur(s.SigmaMoyenne)};
+    // A spread below the last digit the values show (data far from zero, all in a narrow band)
+    // would read as zero in their format: it takes digits of its own.
+    const double dernierChiffre = std::pow(10.0, f.exposant - f.decimales);
+    auto ecart = [&](double v) {
+        return std::isfinite(v) && v != 0 && std::abs(v) < dernierChiffre ? unite.formatValeurEtUnite(v) : valeur(v);
+    };
+    g[5] = {QStringLiteral("Standard deviation s"), ecart(s.Sigma)};
+    g[6] = {QStringLiteral("σ(m)"), ecart(s.SigmaMoyenne)};
     const double cv = s.Sigma / std::abs(s.Moyenne);
     if (cv < 1)
         g[7] = {QStringLiteral("CV"), FormatPourCentage(cv)};

@@ -373,16 +373,22 @@ void TcalculStatistique::StatistiquesEffectif()
         s1.ajoute(c[i] * x[i]);
     }
     FNbreTotal = Entier64Borne(total);
-    const double demi = std::trunc(total / 2);
-    Mediane = x[n - 1];
-    double cumul = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        cumul += std::nearbyint(c[i]);
-        if (cumul >= demi) {
-            Mediane = x[i];
-            break;
+    // The value of rank r (from 1) of the data each repeated by its count; the largest value when
+    // negative counts keep the running sum below r.
+    const auto auRang = [&](double r) {
+        double cumul = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            cumul += std::nearbyint(c[i]);
+            if (cumul >= r) {
+                return x[i];
+            }
         }
-    }
+        return x[n - 1];
+    };
+    // The median of the same data given one by one: the middle one of an odd count, the mean of
+    // the two middle ones of an even count.
+    const double demi = std::trunc(total / 2);
+    Mediane = std::fmod(total, 2) != 0 ? auRang(demi + 1) : (auRang(demi) + auRang(demi + 1)) / 2;
     Moyenne = s1.valeur() / total;
     SommeCompensee d1, d2;
     for (std::size_t i = 0; i < n; ++i) {

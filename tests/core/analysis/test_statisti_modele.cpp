@@ -142,6 +142,19 @@ TEST_F(ModeleStatistique, CharacteristicsShowTheirUnit)
     EXPECT_EQ(g[4][1], "500 ms");
 }
 
+// Values near 10^9 spread by tenths: the six digits the values show leave none for the spread,
+// which keeps its own (numpy: s = 0.202555, s/sqrt(7) = 0.0765586).
+TEST_F(ModeleStatistique, ASpreadFarBelowTheValuesKeepsItsDigits)
+{
+    Colonne({1e9 + 0.1, 1e9 + 0.25, 1e9 + 0.3, 1e9 + 0.12, 1e9 + 0.7, 1e9 + 0.33, 1e9 + 0.41});
+    ASSERT_TRUE(m.Charge());
+    Tgrandeur& x = *m.GrandeurStat();
+    const auto g = GrilleCaracteristiques(*m.statCourante, x, FormatStatistique(*m.statCourante, x, precisionGlobale));
+    EXPECT_EQ(g[4][1], QStringLiteral("1.000000·10⁹"));
+    EXPECT_EQ(g[5][1].trimmed(), QStringLiteral("202.6·10⁻³"));
+    EXPECT_EQ(g[6][1].trimmed(), QStringLiteral("76.56·10⁻³"));
+}
+
 TEST_F(ModeleStatistique, DecimalsWithoutSpreadComeFromTheProgramPrecision)
 {
     Colonne({0, 0, 0, 0});

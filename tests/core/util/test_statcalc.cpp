@@ -223,6 +223,35 @@ TEST(StatCalc, Effectifs)
     }
 }
 
+// Counts stand for the data given one by one: their median is the one of the repeated values
+// (numpy.median of numpy.repeat(valeurs, effectifs)), the mean of the two middle ones for an
+// even total.
+TEST(StatCalc, MedianeAvecEffectifs)
+{
+    TutilisateurFactice utilisateur;
+    struct Cas {
+        TVecteur valeurs, effectifs;
+        double mediane;
+    };
+    const Cas cas[] = {
+        {{1, 2, 3}, {1, 1, 1}, 2},
+        {{10, 20, 30, 40}, {1, 1, 1, 1}, 25},
+        {{9, 5, 7}, {4, 3, 1}, 8},
+        {{0.5, 1.5, 2.5}, {2, 2, 1}, 1.5},
+        {{1, 2, 3, 4}, {0, 2, 0, 2}, 3},
+        {{30, 10, 20}, {1, 1, 2}, 20},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(::testing::PrintToString(c.valeurs) + " x " + ::testing::PrintToString(c.effectifs));
+        TcalculStatistique s;
+        s.ClasseStat = csEffectifDonne;
+        s.SetValeurEffectif(c.valeurs, c.effectifs, static_cast<int>(c.valeurs.size()));
+        ASSERT_TRUE(s.StatOK);
+        EXPECT_EQ(s.Mediane, c.mediane);
+    }
+    EXPECT_TRUE(utilisateur.erreurs.empty());
+}
+
 TEST(StatCalc, Frequences)
 {
     TutilisateurFactice utilisateur;
