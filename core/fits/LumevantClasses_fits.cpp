@@ -387,16 +387,16 @@ void TFits::ParseHeader(std::int64_t& Offset)
             break;
         }
         case ckBScale:
-            FHduCore.BScale = StrToFloat(t);
+            FHduCore.BScale = StrToFloatCarte(t);
             break;
         case ckBZero:
-            FHduCore.BZero = StrToFloat(t);
+            FHduCore.BZero = StrToFloatCarte(t);
             break;
         case ckCrVal1:
-            FHduCore.Lambda0 = StrToFloat(t);
+            FHduCore.Lambda0 = StrToFloatCarte(t);
             break;
         case ckCDelt1:
-            FHduCore.DeltaLambda = StrToFloat(t);
+            FHduCore.DeltaLambda = StrToFloatCarte(t);
             break;
         case ckCUnit1:
         case ckXUnits:
@@ -412,19 +412,19 @@ void TFits::ParseHeader(std::int64_t& Offset)
             break;
         }
         case ckMinWave:
-            minWave = StrToFloat(t);
+            minWave = StrToFloatCarte(t);
             break;
         case ckMaxWave:
-            maxWave = StrToFloat(t);
+            maxWave = StrToFloatCarte(t);
             break;
         case ckCrPix1:
-            FHduCore.PixelReference = StrToFloat(t);
+            FHduCore.PixelReference = StrToFloatCarte(t);
             break;
         case ckCD1_1:
-            pasCD = StrToFloat(t);
+            pasCD = StrToFloatCarte(t);
             break;
         case ckDcFlag:
-            FHduCore.LogLineaire = StrToFloat(t) == 1;
+            FHduCore.LogLineaire = StrToFloatCarte(t) == 1;
             break;
         case ckBUnit:
             FHduCore.uniteBUnit = t.trimmed();

@@ -143,6 +143,39 @@ TEST_F(FitsFichier, ValeursPhysiquesDeChaqueTypeStocke)
     }
 }
 
+TEST_F(FitsFichier, ReelsDontLExposantEstEcritD)
+{
+    // The standard writes double-precision reals with the exponent letter D: such a header reads
+    // as with E, and a text that is no number still refuses the file.
+    struct Cas {
+        const char* crval1;
+        double lambda0;
+        int code;
+    };
+    const Cas cas[] = {
+        {"4.0D3", 4000.0, 0}, {"-2.5d-1", -0.25, 0}, {".5D+2", 50.0, 0},
+        {"7D0", 7.0, 0},      {"1.0D", 0.0, 2005},   {"1.0D3.5", 0.0, 2005},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.crval1);
+        TMemoryStream flux(EntetePrimaire(16, {2},
+                                          {Valeur("BSCALE", "1.0D-3"), Valeur("BZERO", "2.5D1"),
+                                           Valeur("CRVAL1", c.crval1), Valeur("CDELT1", "5d-1")}) +
+                           GrosBout<std::int16_t>({1000, -2}));
+        std::unique_ptr<TFitsBitmap> fits;
+        const auto [code, message] = Echec([&] { fits = TFitsBitmap::CreateJoin(&flux); });
+        EXPECT_EQ(code, c.code) << message.toStdString();
+        if (code != 0) {
+            continue;
+        }
+        TSpectre lambda, intensite;
+        fits->SpectreRead(lambda, intensite);
+        // 1000 x 0.001 + 25 and -2 x 0.001 + 25; lambda0, then one step of 0.5.
+        EXPECT_EQ(intensite, TSpectre({26.0, 24.998}));
+        EXPECT_EQ(lambda, TSpectre({c.lambda0, c.lambda0 + 0.5}));
+    }
+}
+
 TEST_F(FitsFichier, LongueursDOndeDeMinwaveEtMaxwave)
 {
     TMemoryStream flux(EntetePrimaire(8, {100}, {Valeur("MINWAVE", "400"), Valeur("MAXWAVE", "500")}) +
