@@ -126,7 +126,8 @@ TCoreKeyword KeywordKind(const QString& Keyword)
 {
     static const char* const cMotsCles[] = {"END",     "SIMPLE",  "BITPIX", "NAXIS",  nullptr,   "BSCALE",
                                             "BZERO",   "CRVAL1",  "CDELT1", "CUNIT1", "XUNITS",  "YUNITS",
-                                            "MINWAVE", "MAXWAVE", "CRPIX1", "CD1_1",  "DC-FLAG", "BUNIT"};
+                                            "MINWAVE", "MAXWAVE", "CRPIX1", "CD1_1",  "DC-FLAG", "BUNIT",
+                                            "BLANK"};
     for (int k = 0; k < int(std::size(cMotsCles)); ++k) {
         const auto kind = TCoreKeyword(k + 1);
         if (kind == ckNAxisN) {
@@ -345,7 +346,7 @@ void TFits::ParseHeader(std::int64_t& Offset)
     };
 
     // Only the first card of each kind counts.
-    bool pris[ckBUnit + 1] = {};
+    bool pris[ckBlank + 1] = {};
     double minWave = 0.0;
     double maxWave = 0.0;
     double pasCD = 0.0;
@@ -428,6 +429,15 @@ void TFits::ParseHeader(std::int64_t& Offset)
             break;
         case ckBUnit:
             FHduCore.uniteBUnit = t.trimmed();
+            break;
+        case ckBlank:
+            // Only integer samples can be undefined this way; a text that is no integer marks
+            // none rather than refuse a file whose data read well.
+            try {
+                FHduCore.Blank = StrToInteger(t);
+                FHduCore.AvecBlank = true;
+            } catch (const EFitsStringException&) {
+            }
             break;
         default:
             break;

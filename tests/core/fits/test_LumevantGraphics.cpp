@@ -7,6 +7,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 using namespace Lumevant;
 // Inside the helpers' namespace: their names win over those of other test helpers.
 namespace uniteessai {
@@ -173,6 +177,43 @@ TEST_F(FitsFichier, ReelsDontLExposantEstEcritD)
         // 1000 x 0.001 + 25 and -2 x 0.001 + 25; lambda0, then one step of 0.5.
         EXPECT_EQ(intensite, TSpectre({26.0, 24.998}));
         EXPECT_EQ(lambda, TSpectre({c.lambda0, c.lambda0 + 0.5}));
+    }
+}
+
+TEST_F(FitsFichier, EchantillonsEntiersIndefinisParBlank)
+{
+    // An integer sample equal to BLANK is undefined (NaN) whatever the scaling; BLANK means
+    // nothing for floating-point samples, and a BLANK that is no integer marks nothing.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Cas {
+        int bitpix;
+        QStringList cartes;
+        TOctets echantillons;
+        std::vector<double> attendu;
+    };
+    const Cas cas[] = {
+        {16, {Valeur("BLANK", "-32768"), Valeur("BZERO", "32768")}, GrosBout<std::int16_t>({-32768, 5}),
+         {nan, 32773.0}},
+        {8, {Valeur("BLANK", "255"), Valeur("BSCALE", "2")}, {255, 3}, {nan, 6.0}},
+        {32, {Valeur("BLANK", "-1")}, GrosBout<std::int32_t>({-1, 7}), {nan, 7.0}},
+        {64, {Valeur("BLANK", "9223372036854775807")}, GrosBout<std::int64_t>({INT64_MAX, 1}), {nan, 1.0}},
+        {-32, {Valeur("BLANK", "0")}, GrosBout<float>({0.0f, 1.0f}), {0.0, 1.0}},
+        {16, {Valeur("BLANK", "'none'")}, GrosBout<std::int16_t>({5, 6}), {5.0, 6.0}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.bitpix);
+        TMemoryStream flux(EntetePrimaire(c.bitpix, {2}, c.cartes) + c.echantillons);
+        const auto fits = TFitsGraphic::CreateJoin(&flux);
+        TSpectre intensite;
+        fits->DataRead(intensite);
+        ASSERT_EQ(intensite.size(), 2u);
+        for (std::size_t i = 0; i < 2; ++i) {
+            if (std::isnan(c.attendu[i])) {
+                EXPECT_TRUE(std::isnan(intensite[i])) << i << ": " << intensite[i];
+            } else {
+                EXPECT_EQ(intensite[i], c.attendu[i]) << i;
+            }
+        }
     }
 }
 
