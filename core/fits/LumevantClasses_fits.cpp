@@ -253,6 +253,17 @@ void TFits::JoinSetUp(TStream* AStream)
         const std::int64_t debut = offset;
         ParseHeader(offset);
         FHduOffset = debut * cFitsCard;
+        // A later unit is an extension: one of image type lays out its header core and data as
+        // a primary unit does, without the SIMPLE card, so a spectrum stored there is read too.
+        if (debut > 0 && !FHduKeywords.empty() && FHduKeywords.front() == QLatin1String("XTENSION")) {
+            TA08u1 carte(cFitsCard, 0);
+            StreamRead(debut * cFitsCard, cFitsCard, carte);
+            QString texte;
+            BytesToStr(carte, 0, cFitsCard, texte);
+            if (UnquoteStr(LineToItemStr(texte).Value.Str) == QLatin1String("IMAGE")) {
+                FHduCore.Simple = true;
+            }
+        }
         try {
             CheckHduCore(FHduCore);
             const auto& n = FHduCore.NAxisn;

@@ -217,6 +217,40 @@ TEST_F(FitsFichier, EchantillonsEntiersIndefinisParBlank)
     }
 }
 
+TEST_F(FitsFichier, SpectreDUneExtensionImage)
+{
+    // A primary unit without data, or with a cube, then an image extension that holds the
+    // spectrum: the spectrum is read from the extension. An extension of another type is none.
+    const auto extension = [](const char* Type) {
+        return Entete({"XTENSION= " + QString::fromLatin1(Type), Valeur("BITPIX", "-32"), Valeur("NAXIS", "1"),
+                       Valeur("NAXIS1", "3"), Valeur("PCOUNT", "0"), Valeur("GCOUNT", "1"),
+                       Valeur("CRVAL1", "500"), Valeur("CDELT1", "0.5")}) +
+               Bourre(GrosBout<float>({9.5f, -8.0f, 7.25f}));
+    };
+    struct Cas {
+        const char* nom;
+        TOctets octets;
+        bool spectre;
+    };
+    const Cas cas[] = {
+        {"sans donnees", EntetePrimaire(16, {}) + extension("'IMAGE   '"), true},
+        {"cube", Bourre(EntetePrimaire(16, {4, 3, 2}) + TOctets(48, 1)) + extension("'IMAGE'"), true},
+        {"table", EntetePrimaire(16, {}) + extension("'BINTABLE'"), false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const auto fits = TFitsFileBitmap::CreateJoin(Ecrit(c.nom, c.octets), 64);
+        EXPECT_EQ(fits->HduCore().isSpectre, c.spectre);
+        if (!c.spectre) {
+            continue;
+        }
+        TSpectre lambda, intensite;
+        fits->SpectreRead(lambda, intensite);
+        EXPECT_EQ(intensite, TSpectre({9.5, -8.0, 7.25}));
+        EXPECT_EQ(lambda, TSpectre({500.0, 500.5, 501.0}));
+    }
+}
+
 TEST_F(FitsFichier, LongueursDOndeDeMinwaveEtMaxwave)
 {
     TMemoryStream flux(EntetePrimaire(8, {100}, {Valeur("MINWAVE", "400"), Valeur("MAXWAVE", "500")}) +
@@ -231,10 +265,10 @@ TEST_F(FitsFichier, LongueursDOndeDeMinwaveEtMaxwave)
 
 TEST_F(FitsFichier, UniteSansSpectreLisible)
 {
-    // A first unit without axes followed by an extension without axes: the walk ends on the
-    // extension, whose core has no SIMPLE.
+    // A first unit without axes followed by a table extension: the walk ends on the extension,
+    // whose core has no SIMPLE.
     const TOctets extension =
-        Entete({Valeur("XTENSION", "'IMAGE   '"), Valeur("BITPIX", "16"), Valeur("NAXIS", "0")});
+        Entete({Valeur("XTENSION", "'BINTABLE'"), Valeur("BITPIX", "8"), Valeur("NAXIS", "0")});
     const TOctets sansBitpix =
         Entete({Valeur("SIMPLE", "T"), Valeur("NAXIS", "1"), Valeur("NAXIS1", "4")}) + TOctets(2880, 0);
     struct Cas {
