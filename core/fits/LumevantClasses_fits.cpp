@@ -124,10 +124,9 @@ bool AxeLineaire(const QString& Type)
 
 TCoreKeyword KeywordKind(const QString& Keyword)
 {
-    static const char* const cMotsCles[] = {"END",     "SIMPLE",  "BITPIX", "NAXIS",  nullptr,   "BSCALE",
-                                            "BZERO",   "CRVAL1",  "CDELT1", "CUNIT1", "XUNITS",  "YUNITS",
-                                            "MINWAVE", "MAXWAVE", "CRPIX1", "CD1_1",  "DC-FLAG", "BUNIT",
-                                            "BLANK"};
+    static const char* const cMotsCles[] = {
+        "END",    "SIMPLE", "BITPIX",  "NAXIS",   nullptr,  "BSCALE", "BZERO",   "CRVAL1", "CDELT1", "CUNIT1",
+        "XUNITS", "YUNITS", "MINWAVE", "MAXWAVE", "CRPIX1", "CD1_1",  "DC-FLAG", "BUNIT",  "BLANK"};
     for (int k = 0; k < int(std::size(cMotsCles)); ++k) {
         const auto kind = TCoreKeyword(k + 1);
         if (kind == ckNAxisN) {

@@ -102,7 +102,8 @@ void MarqueIndefinis(const std::uint8_t* Octets, std::size_t n, std::int64_t Bla
     }
 }
 
-void MarqueIndefinis(const std::uint8_t* Octets, std::size_t n, TBitPix BitPix, std::int64_t Blank, double* Sortie)
+void MarqueIndefinis(const std::uint8_t* Octets, std::size_t n, TBitPix BitPix, std::int64_t Blank,
+                     double* Sortie)
 {
     switch (BitPix) {
     case bi08u:

@@ -192,7 +192,9 @@ TEST_F(FitsFichier, EchantillonsEntiersIndefinisParBlank)
         std::vector<double> attendu;
     };
     const Cas cas[] = {
-        {16, {Valeur("BLANK", "-32768"), Valeur("BZERO", "32768")}, GrosBout<std::int16_t>({-32768, 5}),
+        {16,
+         {Valeur("BLANK", "-32768"), Valeur("BZERO", "32768")},
+         GrosBout<std::int16_t>({-32768, 5}),
          {nan, 32773.0}},
         {8, {Valeur("BLANK", "255"), Valeur("BSCALE", "2")}, {255, 3}, {nan, 6.0}},
         {32, {Valeur("BLANK", "-1")}, GrosBout<std::int32_t>({-1, 7}), {nan, 7.0}},
@@ -222,9 +224,9 @@ TEST_F(FitsFichier, SpectreDUneExtensionImage)
     // A primary unit without data, or with a cube, then an image extension that holds the
     // spectrum: the spectrum is read from the extension. An extension of another type is none.
     const auto extension = [](const char* Type) {
-        return Entete({"XTENSION= " + QString::fromLatin1(Type), Valeur("BITPIX", "-32"), Valeur("NAXIS", "1"),
-                       Valeur("NAXIS1", "3"), Valeur("PCOUNT", "0"), Valeur("GCOUNT", "1"),
-                       Valeur("CRVAL1", "500"), Valeur("CDELT1", "0.5")}) +
+        return Entete({"XTENSION= " + QString::fromLatin1(Type), Valeur("BITPIX", "-32"),
+                       Valeur("NAXIS", "1"), Valeur("NAXIS1", "3"), Valeur("PCOUNT", "0"),
+                       Valeur("GCOUNT", "1"), Valeur("CRVAL1", "500"), Valeur("CDELT1", "0.5")}) +
                Bourre(GrosBout<float>({9.5f, -8.0f, 7.25f}));
     };
     struct Cas {
