@@ -134,7 +134,7 @@ TLineItem TLineBuilder::Parse(const QString& Line, int Cast) const
         v.Str.clear();
         break;
     case cCastFloat:
-        v.Ext = StrToFloat(v.Str);
+        v.Ext = StrToFloatCarte(v.Str);
         v.Str.clear();
         break;
     case cCastRa:

@@ -124,9 +124,9 @@ bool AxeLineaire(const QString& Type)
 
 TCoreKeyword KeywordKind(const QString& Keyword)
 {
-    static const char* const cMotsCles[] = {"END",     "SIMPLE",  "BITPIX", "NAXIS",  nullptr,   "BSCALE",
-                                            "BZERO",   "CRVAL1",  "CDELT1", "CUNIT1", "XUNITS",  "YUNITS",
-                                            "MINWAVE", "MAXWAVE", "CRPIX1", "CD1_1",  "DC-FLAG", "BUNIT"};
+    static const char* const cMotsCles[] = {
+        "END",    "SIMPLE", "BITPIX",  "NAXIS",   nullptr,  "BSCALE", "BZERO",   "CRVAL1", "CDELT1", "CUNIT1",
+        "XUNITS", "YUNITS", "MINWAVE", "MAXWAVE", "CRPIX1", "CD1_1",  "DC-FLAG", "BUNIT",  "BLANK"};
     for (int k = 0; k < int(std::size(cMotsCles)); ++k) {
         const auto kind = TCoreKeyword(k + 1);
         if (kind == ckNAxisN) {
@@ -252,6 +252,17 @@ void TFits::JoinSetUp(TStream* AStream)
         const std::int64_t debut = offset;
         ParseHeader(offset);
         FHduOffset = debut * cFitsCard;
+        // A later unit is an extension: one of image type lays out its header core and data as
+        // a primary unit does, without the SIMPLE card, so a spectrum stored there is read too.
+        if (debut > 0 && !FHduKeywords.empty() && FHduKeywords.front() == QLatin1String("XTENSION")) {
+            TA08u1 carte(cFitsCard, 0);
+            StreamRead(debut * cFitsCard, cFitsCard, carte);
+            QString texte;
+            BytesToStr(carte, 0, cFitsCard, texte);
+            if (UnquoteStr(LineToItemStr(texte).Value.Str) == QLatin1String("IMAGE")) {
+                FHduCore.Simple = true;
+            }
+        }
         try {
             CheckHduCore(FHduCore);
             const auto& n = FHduCore.NAxisn;
@@ -345,7 +356,7 @@ void TFits::ParseHeader(std::int64_t& Offset)
     };
 
     // Only the first card of each kind counts.
-    bool pris[ckBUnit + 1] = {};
+    bool pris[ckBlank + 1] = {};
     double minWave = 0.0;
     double maxWave = 0.0;
     double pasCD = 0.0;
@@ -387,16 +398,16 @@ void TFits::ParseHeader(std::int64_t& Offset)
             break;
         }
         case ckBScale:
-            FHduCore.BScale = StrToFloat(t);
+            FHduCore.BScale = StrToFloatCarte(t);
             break;
         case ckBZero:
-            FHduCore.BZero = StrToFloat(t);
+            FHduCore.BZero = StrToFloatCarte(t);
             break;
         case ckCrVal1:
-            FHduCore.Lambda0 = StrToFloat(t);
+            FHduCore.Lambda0 = StrToFloatCarte(t);
             break;
         case ckCDelt1:
-            FHduCore.DeltaLambda = StrToFloat(t);
+            FHduCore.DeltaLambda = StrToFloatCarte(t);
             break;
         case ckCUnit1:
         case ckXUnits:
@@ -412,22 +423,31 @@ void TFits::ParseHeader(std::int64_t& Offset)
             break;
         }
         case ckMinWave:
-            minWave = StrToFloat(t);
+            minWave = StrToFloatCarte(t);
             break;
         case ckMaxWave:
-            maxWave = StrToFloat(t);
+            maxWave = StrToFloatCarte(t);
             break;
         case ckCrPix1:
-            FHduCore.PixelReference = StrToFloat(t);
+            FHduCore.PixelReference = StrToFloatCarte(t);
             break;
         case ckCD1_1:
-            pasCD = StrToFloat(t);
+            pasCD = StrToFloatCarte(t);
             break;
         case ckDcFlag:
-            FHduCore.LogLineaire = StrToFloat(t) == 1;
+            FHduCore.LogLineaire = StrToFloatCarte(t) == 1;
             break;
         case ckBUnit:
             FHduCore.uniteBUnit = t.trimmed();
+            break;
+        case ckBlank:
+            // Only integer samples can be undefined this way; a text that is no integer marks
+            // none rather than refuse a file whose data read well.
+            try {
+                FHduCore.Blank = StrToInteger(t);
+                FHduCore.AvecBlank = true;
+            } catch (const EFitsStringException&) {
+            }
             break;
         default:
             break;

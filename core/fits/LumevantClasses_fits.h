@@ -41,7 +41,8 @@ enum TCoreKeyword : std::uint8_t {
     ckCrPix1,
     ckCD1_1,
     ckDcFlag,
-    ckBUnit
+    ckBUnit,
+    ckBlank
 };
 
 // Raised when an object is constructed other than through CreateJoin or CreateMade.

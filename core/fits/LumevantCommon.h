@@ -100,6 +100,9 @@ struct THduCore {
     QString uniteX;
     QString uniteY;
     QString uniteBUnit; // the unit of the values, as written
+    // BLANK: the stored integer that marks an undefined sample, read as NaN.
+    bool AvecBlank = false;
+    std::int64_t Blank = 0;
 };
 
 // ---------------------------------------------------------------------------------------------

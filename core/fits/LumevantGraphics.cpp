@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 
 namespace Lumevant {
@@ -81,6 +82,44 @@ void ConvertitLigne(const std::uint8_t* Octets, std::size_t n, bool Inverse, dou
         ConvertitLigne<S, true>(Octets, n, Echelle, Zero, Sortie);
     } else {
         ConvertitLigne<S, false>(Octets, n, Echelle, Zero, Sortie);
+    }
+}
+
+// The samples of a big-endian integer row that hold the header's BLANK value are undefined:
+// NaN, whatever BSCALE and BZERO. Floating-point samples mark theirs with NaN already.
+template <typename S>
+void MarqueIndefinis(const std::uint8_t* Octets, std::size_t n, std::int64_t Blank, double* Sortie)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint64_t mot = 0;
+        for (std::size_t k = 0; k < sizeof(S); ++k) {
+            mot = (mot << 8) | Octets[i * sizeof(S) + k];
+        }
+        const auto valeur = static_cast<std::int64_t>(static_cast<S>(mot));
+        if (valeur == Blank) {
+            Sortie[i] = std::numeric_limits<double>::quiet_NaN();
+        }
+    }
+}
+
+void MarqueIndefinis(const std::uint8_t* Octets, std::size_t n, TBitPix BitPix, std::int64_t Blank,
+                     double* Sortie)
+{
+    switch (BitPix) {
+    case bi08u:
+        MarqueIndefinis<std::uint8_t>(Octets, n, Blank, Sortie);
+        break;
+    case bi16c:
+        MarqueIndefinis<std::int16_t>(Octets, n, Blank, Sortie);
+        break;
+    case bi32c:
+        MarqueIndefinis<std::int32_t>(Octets, n, Blank, Sortie);
+        break;
+    case bi64c:
+        MarqueIndefinis<std::int64_t>(Octets, n, Blank, Sortie);
+        break;
+    default:
+        break;
     }
 }
 
@@ -162,6 +201,9 @@ void TFitsGraphic::DataRead(TSpectre& Intensite)
         break;
     default:
         break;
+    }
+    if (FHduCore.AvecBlank) {
+        MarqueIndefinis(octets, compte, FHduCore.BitPix, FHduCore.Blank, sortie);
     }
 }
 

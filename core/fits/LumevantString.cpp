@@ -1,5 +1,7 @@
 #include "fits/LumevantString.h"
 
+#include <QRegularExpression>
+
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -478,6 +480,18 @@ Extended StrToFloat(const QString& S)
         ConversionRatee(t, "Float", 2005);
     }
     return v;
+}
+
+Extended StrToFloatCarte(const QString& S)
+{
+    QString t = Trim(S);
+    // Only a whole number with a D exponent is changed: any other text keeps its own failure.
+    static const QRegularExpression exposantD(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)[Dd][+-]?\\d+$"));
+    const QRegularExpressionMatch m = exposantD.match(t);
+    if (m.hasMatch()) {
+        t[m.capturedEnd(1)] = QLatin1Char('E');
+    }
+    return StrToFloat(t);
 }
 
 QString FloatToStrFmt(Extended Value, bool Sign, const QString& Fmt)

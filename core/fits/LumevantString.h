@@ -63,6 +63,9 @@ QString IntegerToStrPrec(std::int64_t Value, bool Sign, std::uint16_t Digits);
 
 // A decimal number, "." or a first "," as decimal separator, exponent letter E or e (2005).
 Extended StrToFloat(const QString& S);
+// The real value of a header card: as StrToFloat, and a number whose exponent is written with the
+// letter D, as the FITS standard allows for double precision («1.0D-3»), is read as with E.
+Extended StrToFloatCarte(const QString& S);
 // Value through Fmt (one floating-point placeholder), trimmed, "+" in front of a value of 0 or
 // more when Sign is true.
 QString FloatToStrFmt(Extended Value, bool Sign, const QString& Fmt);

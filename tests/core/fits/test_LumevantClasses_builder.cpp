@@ -171,7 +171,8 @@ TEST_F(Constructeur, ValeursTypeesGardentMotCleEtCommentaire)
     EXPECT_FALSE(b->GetValuesBoolean(4));
 
     EXPECT_EQ(b->GetValuesFloat(5), 1.5);
-    EXPECT_EQ(Code([&] { b->GetValuesFloat(6); }), 2005);
+    // The standard's double-precision exponent letter reads as E.
+    EXPECT_EQ(b->GetValuesFloat(6), 1000.0);
     b->SetValuesFloat(6, 2.25);
     EXPECT_EQ(fits->GetLines(6), Carte(Valeur("RATIO", "2.25")));
 

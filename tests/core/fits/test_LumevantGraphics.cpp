@@ -7,6 +7,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 using namespace Lumevant;
 // Inside the helpers' namespace: their names win over those of other test helpers.
 namespace uniteessai {
@@ -143,6 +147,112 @@ TEST_F(FitsFichier, ValeursPhysiquesDeChaqueTypeStocke)
     }
 }
 
+TEST_F(FitsFichier, ReelsDontLExposantEstEcritD)
+{
+    // The standard writes double-precision reals with the exponent letter D: such a header reads
+    // as with E, and a text that is no number still refuses the file.
+    struct Cas {
+        const char* crval1;
+        double lambda0;
+        int code;
+    };
+    const Cas cas[] = {
+        {"4.0D3", 4000.0, 0}, {"-2.5d-1", -0.25, 0}, {".5D+2", 50.0, 0},
+        {"7D0", 7.0, 0},      {"1.0D", 0.0, 2005},   {"1.0D3.5", 0.0, 2005},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.crval1);
+        TMemoryStream flux(EntetePrimaire(16, {2},
+                                          {Valeur("BSCALE", "1.0D-3"), Valeur("BZERO", "2.5D1"),
+                                           Valeur("CRVAL1", c.crval1), Valeur("CDELT1", "5d-1")}) +
+                           GrosBout<std::int16_t>({1000, -2}));
+        std::unique_ptr<TFitsBitmap> fits;
+        const auto [code, message] = Echec([&] { fits = TFitsBitmap::CreateJoin(&flux); });
+        EXPECT_EQ(code, c.code) << message.toStdString();
+        if (code != 0) {
+            continue;
+        }
+        TSpectre lambda, intensite;
+        fits->SpectreRead(lambda, intensite);
+        // 1000 x 0.001 + 25 and -2 x 0.001 + 25; lambda0, then one step of 0.5.
+        EXPECT_EQ(intensite, TSpectre({26.0, 24.998}));
+        EXPECT_EQ(lambda, TSpectre({c.lambda0, c.lambda0 + 0.5}));
+    }
+}
+
+TEST_F(FitsFichier, EchantillonsEntiersIndefinisParBlank)
+{
+    // An integer sample equal to BLANK is undefined (NaN) whatever the scaling; BLANK means
+    // nothing for floating-point samples, and a BLANK that is no integer marks nothing.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Cas {
+        int bitpix;
+        QStringList cartes;
+        TOctets echantillons;
+        std::vector<double> attendu;
+    };
+    const Cas cas[] = {
+        {16,
+         {Valeur("BLANK", "-32768"), Valeur("BZERO", "32768")},
+         GrosBout<std::int16_t>({-32768, 5}),
+         {nan, 32773.0}},
+        {8, {Valeur("BLANK", "255"), Valeur("BSCALE", "2")}, {255, 3}, {nan, 6.0}},
+        {32, {Valeur("BLANK", "-1")}, GrosBout<std::int32_t>({-1, 7}), {nan, 7.0}},
+        {64, {Valeur("BLANK", "9223372036854775807")}, GrosBout<std::int64_t>({INT64_MAX, 1}), {nan, 1.0}},
+        {-32, {Valeur("BLANK", "0")}, GrosBout<float>({0.0f, 1.0f}), {0.0, 1.0}},
+        {16, {Valeur("BLANK", "'none'")}, GrosBout<std::int16_t>({5, 6}), {5.0, 6.0}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.bitpix);
+        TMemoryStream flux(EntetePrimaire(c.bitpix, {2}, c.cartes) + c.echantillons);
+        const auto fits = TFitsGraphic::CreateJoin(&flux);
+        TSpectre intensite;
+        fits->DataRead(intensite);
+        ASSERT_EQ(intensite.size(), 2u);
+        for (std::size_t i = 0; i < 2; ++i) {
+            if (std::isnan(c.attendu[i])) {
+                EXPECT_TRUE(std::isnan(intensite[i])) << i << ": " << intensite[i];
+            } else {
+                EXPECT_EQ(intensite[i], c.attendu[i]) << i;
+            }
+        }
+    }
+}
+
+TEST_F(FitsFichier, SpectreDUneExtensionImage)
+{
+    // A primary unit without data, or with a cube, then an image extension that holds the
+    // spectrum: the spectrum is read from the extension. An extension of another type is none.
+    const auto extension = [](const char* Type) {
+        return Entete({"XTENSION= " + QString::fromLatin1(Type), Valeur("BITPIX", "-32"),
+                       Valeur("NAXIS", "1"), Valeur("NAXIS1", "3"), Valeur("PCOUNT", "0"),
+                       Valeur("GCOUNT", "1"), Valeur("CRVAL1", "500"), Valeur("CDELT1", "0.5")}) +
+               Bourre(GrosBout<float>({9.5f, -8.0f, 7.25f}));
+    };
+    struct Cas {
+        const char* nom;
+        TOctets octets;
+        bool spectre;
+    };
+    const Cas cas[] = {
+        {"sans donnees", EntetePrimaire(16, {}) + extension("'IMAGE   '"), true},
+        {"cube", Bourre(EntetePrimaire(16, {4, 3, 2}) + TOctets(48, 1)) + extension("'IMAGE'"), true},
+        {"table", EntetePrimaire(16, {}) + extension("'BINTABLE'"), false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const auto fits = TFitsFileBitmap::CreateJoin(Ecrit(c.nom, c.octets), 64);
+        EXPECT_EQ(fits->HduCore().isSpectre, c.spectre);
+        if (!c.spectre) {
+            continue;
+        }
+        TSpectre lambda, intensite;
+        fits->SpectreRead(lambda, intensite);
+        EXPECT_EQ(intensite, TSpectre({9.5, -8.0, 7.25}));
+        EXPECT_EQ(lambda, TSpectre({500.0, 500.5, 501.0}));
+    }
+}
+
 TEST_F(FitsFichier, LongueursDOndeDeMinwaveEtMaxwave)
 {
     TMemoryStream flux(EntetePrimaire(8, {100}, {Valeur("MINWAVE", "400"), Valeur("MAXWAVE", "500")}) +
@@ -157,10 +267,10 @@ TEST_F(FitsFichier, LongueursDOndeDeMinwaveEtMaxwave)
 
 TEST_F(FitsFichier, UniteSansSpectreLisible)
 {
-    // A first unit without axes followed by an extension without axes: the walk ends on the
-    // extension, whose core has no SIMPLE.
+    // A first unit without axes followed by a table extension: the walk ends on the extension,
+    // whose core has no SIMPLE.
     const TOctets extension =
-        Entete({Valeur("XTENSION", "'IMAGE   '"), Valeur("BITPIX", "16"), Valeur("NAXIS", "0")});
+        Entete({Valeur("XTENSION", "'BINTABLE'"), Valeur("BITPIX", "8"), Valeur("NAXIS", "0")});
     const TOctets sansBitpix =
         Entete({Valeur("SIMPLE", "T"), Valeur("NAXIS", "1"), Valeur("NAXIS1", "4")}) + TOctets(2880, 0);
     struct Cas {
