@@ -194,6 +194,14 @@ void TFgrapheVariab::FermeAnimation()
     Graphes[1]->avecAnimTemporelle = false;
 }
 
+void TFgrapheVariab::OuvreAnimationLue()
+{
+    if (ui->AnimationTemps->isChecked())
+        AnimationTempsClick();
+    else if (ui->AnimationParam->isChecked())
+        AnimationParamClick();
+}
+
 void TFgrapheVariab::AnimationNoneClick()
 {
     if (PageDe(pageCourante) == nullptr || !ui->PanelAnimation->isVisibleTo(this)) {
@@ -550,6 +558,9 @@ void TFgrapheVariab::AnimationParamClick()
     DisposePanelPrinc();
     if (!deja || InitManuelleAfaire)
         InitAnimationParam();
+    // The banner ticked (a document read with it) is drawn.
+    if (ui->TitreAnimCB->isChecked())
+        TitreAnimCBClick();
     for (int i = 1; i <= 3; ++i)
         Graphes[static_cast<std::size_t>(i)]->modif = TsetModifGraphe{gmXY};
     update();

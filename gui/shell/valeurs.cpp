@@ -420,6 +420,13 @@ void TFValeurs::WMTavMaj(TWMTavMessage& message)
     case MajOrigine:
         rebuild();
         break;
+    case MajGrandeur:
+        // A quantity made or renamed elsewhere (a graph tool, a dialog) is offered in the list
+        // the expressions are typed from.
+        RemplitListeGrandeurs();
+        MesureCourante = 0;
+        rebuild();
+        break;
     case MajPreferences:
         ui->ImprimeBtn->show();
         if (onglet == ongletVariab) {
