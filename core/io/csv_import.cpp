@@ -890,7 +890,7 @@ void DitCeQuiEstLaisse(const EtatImportCSV& e)
 }
 
 // The first two lines of a run export: line 1 labels the columns by run, a run over several
-// columns, and line 2 names them; neither holds a value.
+// columns, and line 2 names them, with no value among the names.
 bool LignesExportPasco(const QString& ligne1, const QString& ligne2)
 {
     QChar separateur = u'\t';
@@ -904,16 +904,15 @@ bool LignesExportPasco(const QString& ligne1, const QString& ligne2)
         return false;
     QSet<QString> etiquettes;
     int remplis = 0;
-    for (const QStringList& champs : {essais, titres}) {
-        for (const QString& champ : champs) {
-            const QString texte = champ.trimmed().remove(u'"');
-            if (texte.isEmpty())
-                continue;
-            bool nombre = false;
-            QString(texte).replace(u',', u'.').toDouble(&nombre);
-            if (nombre)
-                return false;
-        }
+    // Run labels may be numbers; the names of line 2 never are.
+    for (const QString& champ : titres) {
+        const QString texte = champ.trimmed().remove(u'"');
+        if (texte.isEmpty())
+            continue;
+        bool nombre = false;
+        QString(texte).replace(u',', u'.').toDouble(&nombre);
+        if (nombre)
+            return false;
     }
     for (const QString& champ : essais) {
         const QString texte = champ.trimmed();

@@ -366,6 +366,11 @@ void TFValeurs::WMTavMaj(TWMTavMessage& message)
         erreurDite_.clear();
         ui->DeltaBtn->setChecked(false);
         ellipseParDelta_ = false;
+        // The names offered to type from were the document's that goes: the row index and its
+        // forms stay.
+        RemplitListeGrandeurs();
+        while (ui->ListeGrandeur->count() > 5)
+            delete ui->ListeGrandeur->takeItem(5);
         break;
     }
     case MajAvantPage:

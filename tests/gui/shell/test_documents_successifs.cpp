@@ -12,7 +12,11 @@
 #include "graphwin/gripsplitter.h"
 #include "io/tw3_ecriture.h"
 #include "io/tw3_empreinte.h"
+#include "fit/optionmodele.h"
+#include "graphwin/origine.h"
+#include "shell/optionsdlg.h"
 #include "shell/selpage.h"
+#include "shell/varkeyb.h"
 #include "shell/valeurs.h"
 
 #include <QAbstractButton>
@@ -21,6 +25,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTableWidget>
 
 namespace {
 
@@ -279,6 +284,88 @@ TEST_F(DocumentsSuccessifs, UneFusionParPositionDitOuVaChaqueColonne)
     ASSERT_EQ(NbrePages, 5);
     EXPECT_EQ(tabPages[5]->ValeurVar[IndexNom("t")][1], 2.0);
     EXPECT_TRUE(utilisateur.messages.isEmpty()) << utilisateur.messages.join(u'\n').toStdString();
+}
+
+// The names the expressions sheet offers to type from, beyond the row index and its variants.
+QStringList NomsOfferts()
+{
+    QStringList noms;
+    const auto* liste = FValeurs->findChild<QListWidget*>(QStringLiteral("ListeGrandeur"));
+    for (int i = 5; liste != nullptr && i < liste->count(); ++i)
+        noms << liste->item(i)->text();
+    std::sort(noms.begin(), noms.end());
+    return noms;
+}
+QStringList NomsDuDocument()
+{
+    QStringList noms;
+    for (int g = 0; g < NbreGrandeurs; ++g)
+        if (!tabGrandeurs[g]->nom.isEmpty())
+            noms << tabGrandeurs[g]->nom;
+    std::sort(noms.begin(), noms.end());
+    return noms;
+}
+
+TEST_F(DocumentsSuccessifs, LaListeDesExpressionsSuitLesGrandeursFaitesAilleurs)
+{
+    Ouvre(Series());
+    AttendDessin();
+    ASSERT_EQ(NomsOfferts(), NomsDuDocument());
+    // A new origin put on a shifted copy of the abscissa.
+    QuandModal<TOrigineDlg>(
+        [](TOrigineDlg* d) { d->findChild<QPushButton*>(QStringLiteral("NouveauTempsBtn"))->click(); });
+    FgrapheVariab->xOrigine = 2;
+    FgrapheVariab->WMTavOrigine();
+    ASSERT_GT(NbreGrandeurs, 4);
+    EXPECT_EQ(NomsOfferts(), NomsDuDocument());
+
+    // A keyboard set-up refused, then given up: the document before is gone, and its names.
+    QuandModal<TNewClavierDlg>([this](TNewClavierDlg* dlg) {
+        auto* variables = dlg->findChild<QTableWidget*>(QStringLiteral("GridVariab"));
+        variables->item(0, 0)->setText(QStringLiteral("x"));
+        variables->item(1, 0)->setText(QStringLiteral("2z"));
+        NeSauvePas();
+        dlg->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+        ASSERT_TRUE(dlg->isVisible());
+        dlg->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
+    });
+    Commande("NewClavierItem")->trigger();
+    ASSERT_EQ(IndexNom(QStringLiteral("y")), grandeurInconnue);
+    EXPECT_EQ(NomsOfferts(), NomsDuDocument());
+}
+
+TEST_F(DocumentsSuccessifs, UnChangementDOptionNeLaissePartirQueCeQuIlChange)
+{
+    const auto ajuste = [] { return tabPages[1]->ModeleCalcule; };
+    // y = a·t + b, fitted on page 1.
+    AjustePremierePage(QStringLiteral("y=a*t+b"));
+    AttendDessin();
+    const QString resultats = Resultats();
+    ASSERT_TRUE(resultats.contains(QStringLiteral("a")));
+
+    // Options > Angles in degrees: no angle enters the model, whose fit stays.
+    QuandModal<TOptionsDlg>([](TOptionsDlg* d) {
+        d->findChild<QCheckBox*>(QStringLiteral("angleInDegree"))->click();
+        d->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+    });
+    Commande("OptionsItem")->trigger();
+    AttendDessin();
+    ASSERT_TRUE(angleEnDegre);
+    EXPECT_TRUE(ajuste()) << "the fit went with a change of the angle unit";
+    EXPECT_EQ(Resultats(), resultats);
+
+    // Fit options > chi-squared on values without uncertainties: the fit and its results stand.
+    Redemarre();
+    AjustePremierePage(QStringLiteral("y=a*t+b"));
+    AttendDessin();
+    QuandModal<TOptionModeleDlg>([](TOptionModeleDlg* d) {
+        d->findChild<QCheckBox*>(QStringLiteral("Chi2CB"))->click();
+        d->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+    });
+    Enfant<QAction>(FgrapheVariab, "OptionsModeleItem")->trigger();
+    AttendModele();
+    EXPECT_TRUE(ajuste()) << "the fit vanished with the chi-squared option";
+    EXPECT_TRUE(Resultats().contains(QStringLiteral("a"))) << Resultats().toStdString();
 }
 
 } // namespace
