@@ -196,10 +196,10 @@ void TFgrapheVariab::FermeAnimation()
 
 void TFgrapheVariab::OuvreAnimationLue()
 {
+    // The animation of constants waits for the user to choose it again: shown, it fits the page
+    // anew at each drawing, and the document would no longer save what it read.
     if (ui->AnimationTemps->isChecked())
         AnimationTempsClick();
-    else if (ui->AnimationParam->isChecked())
-        AnimationParamClick();
 }
 
 void TFgrapheVariab::AnimationNoneClick()

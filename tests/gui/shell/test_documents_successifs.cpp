@@ -180,6 +180,26 @@ TEST_F(DocumentsSuccessifs, LaFinDUneAnimationRendAjusterAuDocumentSuivant)
 
 TEST_F(DocumentsSuccessifs, UnDocumentAnimeSeRouvreAnimeAvecSonBandeau)
 {
+    // Animated in time: reopened, the panel shows and Fit waits for the end of the animation.
+    Ouvre(Series());
+    AttendDessin();
+    Action("AnimationTemps")->trigger();
+    const QString temps = Chemin(QStringLiteral("temps.tw3"));
+    EnregistreSous(temps);
+    Redemarre();
+    OuvreAvec(temps);
+    EXPECT_TRUE(Action("AnimationTemps")->isChecked());
+    EXPECT_TRUE(PanneauAnimation());
+    EXPECT_FALSE(Action("ModeleBtn")->isEnabled());
+    EXPECT_FALSE(cadre->ChangementsNonSauves());
+    const QString tempsEncore = Chemin(QStringLiteral("temps-encore.tw3"));
+    EnregistreSous(tempsEncore);
+    EXPECT_TRUE(SansDisposition(Octets(tempsEncore)) == SansDisposition(Octets(temps)))
+        << "the animated document reopened saves otherwise";
+
+    // Constants animated with their value banner: reopened, the animation chosen again draws the
+    // banner the document ticks.
+    Redemarre();
     Ouvre(Series());
     AttendDessin();
     QuandModal<TAnimParamDlg>([](TAnimParamDlg* dialogue) { dialogue->accept(); });
@@ -191,18 +211,18 @@ TEST_F(DocumentsSuccessifs, UnDocumentAnimeSeRouvreAnimeAvecSonBandeau)
     const QString anime = Chemin(QStringLiteral("anime.tw3"));
     EnregistreSous(anime);
     const QByteArray octets = Octets(anime);
-
     Redemarre();
     OuvreAvec(anime);
     EXPECT_TRUE(Action("AnimationParam")->isChecked());
-    EXPECT_TRUE(PanneauAnimation());
     EXPECT_TRUE(Banniere()->isChecked());
-    EXPECT_TRUE(BanniereDessinee());
-    EXPECT_FALSE(Action("ModeleBtn")->isEnabled());
     EXPECT_FALSE(cadre->ChangementsNonSauves());
     const QString encore = Chemin(QStringLiteral("encore.tw3"));
     EnregistreSous(encore);
-    EXPECT_TRUE(SansDisposition(Octets(encore)) == SansDisposition(octets)) << "the animated document reopened saves otherwise";
+    EXPECT_TRUE(SansDisposition(Octets(encore)) == SansDisposition(octets))
+        << "the animated document reopened saves otherwise";
+    Action("AnimationParam")->trigger();
+    EXPECT_TRUE(PanneauAnimation());
+    EXPECT_TRUE(BanniereDessinee());
 
     // A table opened next has no banner and no animation.
     const QString table = Tableau(QStringLiteral("table.csv"), 10);
