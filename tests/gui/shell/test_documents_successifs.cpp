@@ -306,6 +306,53 @@ TEST_F(DocumentsSuccessifs, UneFusionParPositionDitOuVaChaqueColonne)
     EXPECT_TRUE(utilisateur.messages.isEmpty()) << utilisateur.messages.join(u'\n').toStdString();
 }
 
+// Commands on other documents, then a document opened: it is the one a program just started
+// opens, whatever was done before.
+TEST_F(DocumentsSuccessifs, UnDocumentOuvertApresUnHistoriqueEstCeluiDUnProgrammeNeuf)
+{
+    const QString series = Series();
+    const QString essais = ExportEssais();
+    const QString table = Tableau(QStringLiteral("volts.csv"), 8);
+    for (const QString& document : {series, table}) {
+        SCOPED_TRACE(document.toStdString());
+        const TvueOuverte neuve = VueNeuve(document);
+
+        Redemarre();
+        // A fit.
+        OuvreAvec(series);
+        TapeModele(QStringLiteral("y=a*t+b"));
+        Ajuste();
+        // All pages drawn together.
+        OuvreAvec(series);
+        QuandModal<TSelectPageDlg>([](TSelectPageDlg* dialogue) {
+            dialogue->findChild<QPushButton*>(QStringLiteral("AllOKBtn"))->click();
+        });
+        Commande("PageSelectItem")->trigger();
+        AttendDessin();
+        // A run export read with its choice, animated in time.
+        OuvreAvec(essais, filtrePasco);
+        Action("AnimationTemps")->trigger();
+        ASSERT_TRUE(PanneauAnimation());
+        // A keyboard set-up.
+        QuandModal<TNewClavierDlg>([this](TNewClavierDlg* dlg) {
+            auto* variables = dlg->findChild<QTableWidget*>(QStringLiteral("GridVariab"));
+            const QStringList lignes[] = {{"x", "m", "", "", ""}, {"h", "m", "", "", ""}};
+            for (int l = 0; l < 2; ++l)
+                for (int c = 0; c < 5; ++c)
+                    variables->item(l, c)->setText(lignes[l][c]);
+            if (cadre->ChangementsNonSauves())
+                NeSauvePas();
+            dlg->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+        });
+        Commande("NewClavierItem")->trigger();
+        ASSERT_NE(IndexNom(QStringLiteral("h")), grandeurInconnue);
+
+        // The document opened with the Open dialog's choice as it was left.
+        OuvreAvec(document);
+        ExpectMemeVue(Vue(), neuve);
+    }
+}
+
 // The names the expressions sheet offers to type from, beyond the row index and its variants.
 QStringList NomsOfferts()
 {
