@@ -371,6 +371,10 @@ void TFValeurs::WMTavMaj(TWMTavMessage& message)
         RemplitListeGrandeurs();
         while (ui->ListeGrandeur->count() > 5)
             delete ui->ListeGrandeur->takeItem(5);
+        // So were the widths of the table's columns: the next document lays out its own, or the
+        // default ones.
+        largeurColVariab.fill(largeurColonneVariabDefaut);
+        MajWidthsVariab = true;
         break;
     }
     case MajAvantPage:

@@ -35,6 +35,7 @@ const QString filtreTableau = QStringLiteral("Text or CSV table (*.txt *.csv)");
 // What the user meets of a document once it is open.
 struct TvueOuverte {
     QByteArray sauve; // what Save would write, the layout of the windows aside
+    QStringList largeurs; // the widths of the table's columns Save would write
     QStringList commandes;
     QStringList axes;
     QString animation;
@@ -69,8 +70,10 @@ protected:
     static TvueOuverte Vue()
     {
         TvueOuverte v;
-        if (const auto instantane = InstantaneTw3(QStringLiteral("vue.tw3")))
+        if (const auto instantane = InstantaneTw3(QStringLiteral("vue.tw3"))) {
             v.sauve = SansDisposition(instantane->octets);
+            v.largeurs = Sections(instantane->octets, QStringLiteral("LARGEUR VAR"));
+        }
         for (QAction* commande : {Action("ModeleBtn"), Action("AnimBtn")})
             v.commandes << QStringLiteral("%1=%2").arg(commande->objectName()).arg(commande->isEnabled());
         v.commandes << QStringLiteral("splitter=%1").arg(FgrapheVariab->SplitterModele()->isEnabled());
@@ -151,6 +154,7 @@ void ExpectMemeVue(const TvueOuverte& vue, const TvueOuverte& neuve)
 {
     EXPECT_EQ(vue.Texte(), neuve.Texte());
     EXPECT_TRUE(vue.sauve == neuve.sauve) << "Save would write another document";
+    EXPECT_EQ(vue.largeurs, neuve.largeurs) << "the table keeps the column widths of a document gone";
 }
 
 TEST_F(DocumentsSuccessifs, LaFinDUneAnimationRendAjusterAuDocumentSuivant)
@@ -236,6 +240,10 @@ TEST_F(DocumentsSuccessifs, UnDocumentAnimeSeRouvreAnimeAvecSonBandeau)
 TEST_F(DocumentsSuccessifs, LeChoixExportDEssaisNeLitQueLesExportsDEssais)
 {
     const QString essais = ExportEssais();
+    // A document of its own column widths, opened first: the tables read next lay out theirs.
+    const QString larges = Chemin(QStringLiteral("larges.tw3"));
+    Ecrit(larges, Octets(QStringLiteral(TAV_FIXTURES_DIR "/tw3/complet.tw3")));
+    ASSERT_TRUE(Octets(larges).contains("LARGEUR VAR\r\n60\r\n70"));
     struct Cas {
         const char* nom;
         int lignes;
@@ -249,6 +257,7 @@ TEST_F(DocumentsSuccessifs, LeChoixExportDEssaisNeLitQueLesExportsDEssais)
         EXPECT_EQ(tabPages[1]->ValeurVar[1][0], 1.0);
 
         // The export read with its choice, which the dialog then offers first.
+        OuvreAvec(larges);
         OuvreAvec(essais, filtrePasco);
         ASSERT_EQ(NbrePages, 2);
         const std::size_t erreurs = utilisateur.erreurs.size();
