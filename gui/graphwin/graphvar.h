@@ -142,8 +142,6 @@ public:
     void VerifAnimationPermise(bool permis);
     void AnimationMenuPopup();
     void AnimationNoneClick();
-    // The animation the document read ticks in the menu, shown.
-    void OuvreAnimationLue();
     void AnimationTempsClick();
     void AnimationParamClick();
     void FermeAnimation();

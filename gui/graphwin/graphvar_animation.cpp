@@ -194,14 +194,6 @@ void TFgrapheVariab::FermeAnimation()
     Graphes[1]->avecAnimTemporelle = false;
 }
 
-void TFgrapheVariab::OuvreAnimationLue()
-{
-    // The animation of constants waits for the user to choose it again: shown, it fits the page
-    // anew at each drawing, and the document would no longer save what it read.
-    if (ui->AnimationTemps->isChecked())
-        AnimationTempsClick();
-}
-
 void TFgrapheVariab::AnimationNoneClick()
 {
     if (PageDe(pageCourante) == nullptr || !ui->PanelAnimation->isVisibleTo(this)) {

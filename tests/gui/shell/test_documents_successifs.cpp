@@ -184,7 +184,8 @@ TEST_F(DocumentsSuccessifs, LaFinDUneAnimationRendAjusterAuDocumentSuivant)
 
 TEST_F(DocumentsSuccessifs, UnDocumentAnimeSeRouvreAnimeAvecSonBandeau)
 {
-    // Animated in time: reopened, the panel shows and Fit waits for the end of the animation.
+    // Animated in time: reopened, the menu ticks the mode and Save writes what was read; chosen
+    // again, the animation holds Fit back, and No animation gives it back.
     Ouvre(Series());
     AttendDessin();
     Action("AnimationTemps")->trigger();
@@ -193,13 +194,17 @@ TEST_F(DocumentsSuccessifs, UnDocumentAnimeSeRouvreAnimeAvecSonBandeau)
     Redemarre();
     OuvreAvec(temps);
     EXPECT_TRUE(Action("AnimationTemps")->isChecked());
-    EXPECT_TRUE(PanneauAnimation());
-    EXPECT_FALSE(Action("ModeleBtn")->isEnabled());
     EXPECT_FALSE(cadre->ChangementsNonSauves());
     const QString tempsEncore = Chemin(QStringLiteral("temps-encore.tw3"));
     EnregistreSous(tempsEncore);
     EXPECT_TRUE(SansDisposition(Octets(tempsEncore)) == SansDisposition(Octets(temps)))
         << "the animated document reopened saves otherwise";
+    Action("AnimationTemps")->trigger();
+    EXPECT_TRUE(PanneauAnimation());
+    EXPECT_FALSE(Action("ModeleBtn")->isEnabled());
+    Action("AnimationNone")->trigger();
+    EXPECT_FALSE(PanneauAnimation());
+    EXPECT_TRUE(Action("ModeleBtn")->isEnabled());
 
     // Constants animated with their value banner: reopened, the animation chosen again draws the
     // banner the document ticks.
