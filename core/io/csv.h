@@ -16,6 +16,10 @@
 bool ImporteFichierCSV(const QString& NomFichier, bool nouveau, bool isPasco,
                        const TformatsDate& formats = TformatsDate());
 
+// The file begins as a run export of an acquisition interface does (a run label over each
+// column, then the quantities' names): what the caller's choice of that export is checked against.
+bool EstExportPasco(const QString& NomFichier);
+
 // Reads a table laid out by rows (each line one variable: its name with the unit in
 // parentheses, then at most 99 values) as the one page of the document the caller has emptied.
 // True when the document holds quantities and the page has rows; otherwise erreurFichier holds

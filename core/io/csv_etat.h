@@ -217,6 +217,9 @@ struct EtatImportCSV {
     // The columns whose quantity took a name other than the one their title gives (a name
     // taken, a title of no letter), each as the user is told it: `column 9 "€€ (V)" is named Var8`.
     QStringList renommees;
+    // The columns of a merged file whose title names no experimental variable of the document,
+    // each with the variable it went into by its place: `column 1 "n" went into t`.
+    QStringList parPosition;
     // Column j received a value in a row that was kept: an empty cell of it afterwards belongs to
     // a run that ended earlier than the others, or to a gap, not to a row that is no row.
     std::bitset<maxColonnesCSV> colonnesLues;

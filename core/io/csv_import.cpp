@@ -24,6 +24,7 @@
 #include <QDate>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -578,6 +579,7 @@ void ChargeTablePage(EtatImportCSV& e)
         for (int j = 0; j < e.nbreColonnes; ++j) {
             AnalyseEntete(e, j);
             QString& nom = e.noms[static_cast<std::size_t>(j)];
+            const QString titre = nom;
             int g = VariableNommee(nom);
             if (g != grandeurInconnue && prises.count(g)) {
                 nom += QString::number(j);
@@ -591,6 +593,12 @@ void ChargeTablePage(EtatImportCSV& e)
                         break;
                     }
                 }
+                // A column put by its place is told: the user may have meant another one.
+                if (g != grandeurInconnue)
+                    e.parPosition << QStringLiteral("column %1%2 went into %3")
+                                         .arg(j + 1)
+                                         .arg(titre.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(titre))
+                                         .arg(tabGrandeurs[g]->nom);
             }
             if (g == grandeurInconnue) {
                 AfficheErreur(
@@ -873,8 +881,47 @@ void DitCeQuiEstLaisse(const EtatImportCSV& e)
     if (!e.renommees.isEmpty())
         dits << QStringLiteral("Column(s) whose title gives no name of their own were named otherwise: %1.")
                     .arg(e.renommees.join(QStringLiteral(", ")));
+    if (!e.parPosition.isEmpty())
+        dits << QStringLiteral(
+                    "Column(s) whose title names no variable of the document were merged by their place: %1.")
+                    .arg(e.parPosition.join(QStringLiteral(", ")));
     if (!dits.isEmpty())
         AfficheMessage(dits.join(u'\n'));
+}
+
+// The first two lines of a run export: line 1 labels the columns by run, a run over several
+// columns, and line 2 names them, with no value among the names.
+bool LignesExportPasco(const QString& ligne1, const QString& ligne2)
+{
+    QChar separateur = u'\t';
+    if (ligne1.contains(u';'))
+        separateur = u';';
+    else if (ligne1.contains(u','))
+        separateur = u',';
+    const QStringList essais = ligne1.split(separateur);
+    const QStringList titres = ligne2.split(separateur);
+    if (essais.size() < 2 || titres.size() < 2)
+        return false;
+    QSet<QString> etiquettes;
+    int remplis = 0;
+    // Run labels may be numbers; the names of line 2 never are.
+    for (const QString& champ : titres) {
+        const QString texte = champ.trimmed().remove(u'"');
+        if (texte.isEmpty())
+            continue;
+        bool nombre = false;
+        QString(texte).replace(u',', u'.').toDouble(&nombre);
+        if (nombre)
+            return false;
+    }
+    for (const QString& champ : essais) {
+        const QString texte = champ.trimmed();
+        if (texte.isEmpty())
+            continue;
+        ++remplis;
+        etiquettes.insert(texte);
+    }
+    return remplis >= 2 && etiquettes.size() < remplis;
 }
 
 void Reconnait(EtatImportCSV& e)
@@ -885,6 +932,10 @@ void Reconnait(EtatImportCSV& e)
     e.fichier.reouvre();
     e.ligne = e.fichier.litLigne().toString();
     ChoisitSeparateurCSV(e, e.ligne);
+    // The run export the caller chose is read as one only when its lines are one: any other file
+    // is read by what it holds.
+    if (e.isPasco && !LignesExportPasco(ligne1, ligne2))
+        e.isPasco = false;
     if (!e.isPasco) {
         static const QStringList motsEssais{QStringLiteral("Set"),
                                             QStringLiteral("Calibrate"),
@@ -954,6 +1005,19 @@ void SupprimeGrandeursCSV(EtatImportCSV& e)
             SupprimeGrandeur(static_cast<TcodeGrandeur>(g));
     }
     e.aSupprimer.clear();
+}
+
+bool EstExportPasco(const QString& NomFichier)
+{
+    TfichierCSV fichier;
+    try {
+        fichier.ouvre(NomFichier);
+    } catch (const std::exception&) {
+        return false;
+    }
+    const QString ligne1 = fichier.litLigne().toString();
+    const QString ligne2 = fichier.litLigne().toString();
+    return LignesExportPasco(ligne1, ligne2);
 }
 
 bool ImporteFichierCSV(const QString& NomFichier, bool nouveau, bool isPasco, const TformatsDate& formats)

@@ -1,5 +1,6 @@
 #include "shell/tavmain_cadre.h"
 
+#include "io/csv.h"
 #include "io/tw3.h"
 #include "io/tw3_fenetres.h"
 #include "model/compile_document.h"
@@ -383,7 +384,10 @@ void TcadreDocument::FichierAbsent(const QString& nom)
 
 bool TcadreDocument::LitFichier(const QString& FileName, bool verif, bool isPasco)
 {
-    return Ouvre(FileName, verif, FormatOuverture(FileName, isPasco), isPasco);
+    // The run-export choice of the Open dialog narrows what the dialog lists: a file that begins
+    // as no such export is read by what it holds, as with any other choice.
+    const bool pasco = isPasco && EstExportPasco(FileName);
+    return Ouvre(FileName, verif, FormatOuverture(FileName, pasco), pasco);
 }
 
 bool TcadreDocument::LitFichierFormat(const QString& FileName, TformatFichier format)

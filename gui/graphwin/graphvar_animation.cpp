@@ -550,6 +550,9 @@ void TFgrapheVariab::AnimationParamClick()
     DisposePanelPrinc();
     if (!deja || InitManuelleAfaire)
         InitAnimationParam();
+    // The banner ticked (a document read with it) is drawn.
+    if (ui->TitreAnimCB->isChecked())
+        TitreAnimCBClick();
     for (int i = 1; i <= 3; ++i)
         Graphes[static_cast<std::size_t>(i)]->modif = TsetModifGraphe{gmXY};
     update();

@@ -531,9 +531,12 @@ void TFgrapheVariab::RazFenetre()
     EffaceStatut();
 
     for (int i = 1; i <= 3; ++i) {
+        TgrapheTav& G = *Graphes[static_cast<std::size_t>(i)];
+        // Pages drawn together were the document's that goes: the next one shows its own page
+        // unless its settings say otherwise.
+        G.superposePage = false;
         if (!PaintBox(i)->isVisibleTo(this))
             continue;
-        TgrapheTav& G = *Graphes[static_cast<std::size_t>(i)];
         G.modif.fixe(gmXY, true);
         G.Dessins.Clear();
         G.grapheOK = false;
@@ -563,8 +566,20 @@ void TFgrapheVariab::RazFenetre()
 
     if (PanelModeleOuvert())
         AffichePanelModele(false);
+    // The animation ends with its document: the commands it held back come back, as when the
+    // user ends it. The constants it moved are those of the document that goes.
     ui->PanelAnimation->hide();
+    TimerAnim->stop();
     ui->VideoTrackBar->hide();
+    SplitterModele()->setEnabled(true);
+    ui->ModeleBtn->setEnabled(true);
+    for (int i = 1; i <= 3; ++i)
+        Graphes[static_cast<std::size_t>(i)]->avecAnimTemporelle = false;
+    {
+        // The value banner is the animated document's: the next one shows it when it asks.
+        const QSignalBlocker silence(ui->TitreAnimCB);
+        ui->TitreAnimCB->setChecked(false);
+    }
     // The pages the animation moved are gone with the document.
     constantesAnimees.clear();
     for (TparamAnimation& parametre : tabParamAnimation)

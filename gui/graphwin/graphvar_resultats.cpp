@@ -15,6 +15,8 @@
 #include "util/maths_vecteur.h"
 #include "util/uniteker.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cstring>
 
@@ -109,10 +111,18 @@ std::uint64_t TFgrapheVariab::LectureAjustement(const Tpage& page, const QString
 {
     TempreinteLecture e;
     // With a model per page, a page that has its own model text was fitted with that text.
-    e.AjouteTexte(ModelePagesIndependantes && !page.TexteModeleP.isEmpty() ? page.TexteModeleP.join(u'\n')
-                                                                           : ui->memoModele->toPlainText());
+    const QString texte = ModelePagesIndependantes && !page.TexteModeleP.isEmpty() ? page.TexteModeleP.join(u'\n')
+                                                                                  : ui->memoModele->toPlainText();
+    e.AjouteTexte(texte);
     e.AjouteValeur(uniteSIActive);
-    e.AjouteValeur(angleEnDegre);
+    // The angle mode reaches a model through its own angles only: a trigonometric or phase
+    // function of its text. The quantities it reads carry their values and units, which follow
+    // the mode themselves.
+    static const QRegularExpression angulaire(
+        QStringLiteral("sin|cos|tan|cot|sec|csc|arg|phase|angle|deg|rad|\u00B0|\u03C0|pi"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (texte.contains(angulaire))
+        e.AjouteValeur(angleEnDegre);
     const int n = page.nmes();
     e.AjouteValeur(n);
     for (int k = 1; k <= NbreMaxModeles; ++k) {

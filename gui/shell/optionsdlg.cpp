@@ -99,7 +99,8 @@ void TOptionsDlg::Connecte()
         ui->useUncertainties->setChecked(coche);
     });
     connect(ui->calculateWhileAccountingForUnitPrefixes, &QCheckBox::clicked, this, marque(modifUniteSI));
-    connect(ui->angleInDegree, &QCheckBox::clicked, this, marque(modifUniteSI));
+    // The angle mode compiles nothing again: the values that read an angle are recalculated
+    // when it changes, and the rest of the document, its fits among it, stays.
     aClic(policeMemo_, marque(modifPolice));
 
     connect(ui->derivativePointsDown, &QToolButton::clicked, this, [this] {

@@ -366,6 +366,15 @@ void TFValeurs::WMTavMaj(TWMTavMessage& message)
         erreurDite_.clear();
         ui->DeltaBtn->setChecked(false);
         ellipseParDelta_ = false;
+        // The names offered to type from were the document's that goes: the row index and its
+        // forms stay.
+        RemplitListeGrandeurs();
+        while (ui->ListeGrandeur->count() > 5)
+            delete ui->ListeGrandeur->takeItem(5);
+        // So were the widths of the table's columns: the next document lays out its own, or the
+        // default ones.
+        largeurColVariab.fill(largeurColonneVariabDefaut);
+        MajWidthsVariab = true;
         break;
     }
     case MajAvantPage:
@@ -418,6 +427,13 @@ void TFValeurs::WMTavMaj(TWMTavMessage& message)
         rebuild();
         break;
     case MajOrigine:
+        rebuild();
+        break;
+    case MajGrandeur:
+        // A quantity made or renamed elsewhere (a graph tool, a dialog) is offered in the list
+        // the expressions are typed from.
+        RemplitListeGrandeurs();
+        MesureCourante = 0;
         rebuild();
         break;
     case MajPreferences:

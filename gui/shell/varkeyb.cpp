@@ -179,6 +179,9 @@ void TNewClavierDlg::OKBtnClick()
                                                         ui->TriCB->isChecked());
     grapheMinMax = r.graphe.grapheMinMax;
     if (!r.accepte) {
+        // The rows read before the refused one made quantities of a document that is not made:
+        // the document stays empty, as the question before left it.
+        RazDocument();
         QTableWidget* grille = r.refus.parametres ? ui->GridConst : ui->GridVariab;
         grille->setFocus();
         grille->setCurrentCell(r.refus.ligne - 1, r.refus.colonne);

@@ -277,10 +277,13 @@ TEST_F(RoutesDocument, LeFiltrePascoEnvoieUnTexteAuLecteurDelimite)
 {
     Lecteur(TformatFichier::csv, TusageLecteur::ouverture);
     Lecteur(TformatFichier::tableur, TusageLecteur::ouverture);
-    const QString texte = Fichier("capteur.txt");
+    const QString texte = Fichier("capteur.txt", "Run 1\tRun 1\nTime (s)\tPosition (m)\n0\t1\n");
     EXPECT_TRUE(cadre.LitFichier(texte, false, true));
     EXPECT_TRUE(cadre.LitFichier(texte, false, false));
-    EXPECT_EQ(lus, QStringList({"capteur.txt pasco", "capteur.txt"}));
+    // A text that is no run export goes to the table reader whatever the choice.
+    const QString table = Fichier("table.txt", "t\tx\n0\t1\n");
+    EXPECT_TRUE(cadre.LitFichier(table, false, true));
+    EXPECT_EQ(lus, QStringList({"capteur.txt pasco", "capteur.txt", "table.txt"}));
     EXPECT_EQ(modeAcquisition, acqFichier);
 }
 

@@ -107,7 +107,7 @@ TEST_F(Documents, OuvrirAvecLeFiltrePascoOuUnAutre)
     Cree();
     Lecteur(TformatFichier::csv, TusageLecteur::ouverture);
     Lecteur(TformatFichier::tableur, TusageLecteur::ouverture);
-    const QString texte = Fichier("capteur.txt");
+    const QString texte = Fichier("capteur.txt", "Run 1\tRun 1\nTime (s)\tPosition (m)\n0\t1\n");
     QString titre;
     QStringList filtres;
     Choisit("Pasco Capstone (*.csv *.txt)", "capteur.txt", &titre, &filtres);
