@@ -7,6 +7,7 @@
 #include "graph/graphetav.h"
 #include "graphwin/graphvar.h"
 #include "model/compile_page.h"
+#include "shell/valeurs.h"
 
 #include <QAbstractButton>
 #include <QAction>
