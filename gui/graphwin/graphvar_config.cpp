@@ -401,7 +401,7 @@ void EcritBoucleTrace(const Ui::TFgrapheVariab& ui)
 void EcritAnimation(const Ui::TFgrapheVariab& ui)
 {
     const bool aucune = ui.AnimationNone->isChecked();
-    const int n = std::clamp(nbreParamAnimation, 0, MaxParamAnimation);
+    const int n = NbreParamAnimationEcrits();
     if (aucune && n == 0)
         return;
     if (ui.AnimationTemps->isChecked()) {
