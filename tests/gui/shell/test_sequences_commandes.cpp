@@ -35,13 +35,18 @@
 #include "fit/sauveparam.h"
 #include "graph/courbe.h"
 #include "graphwin/animparamdlg.h"
+#include "graphwin/coordonneesphys.h"
+#include "graphwin/savepositiondlg.h"
 #include "io/formdde.h"
 #include "io/latexdlg.h"
 #include "io/printdlg.h"
 #include "io/tw3_empreinte.h"
+#include "io/txml.h"
 #include "platform/impression.h"
 #include "platform/instance.h"
+#include "shell/modif.h"
 #include "shell/selpage.h"
+#include "shell/valeurs_grille.h"
 #include "shell/valeurs.h"
 #include "util/fft.h"
 
@@ -51,6 +56,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -72,6 +78,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -146,6 +153,7 @@ protected:
         // The video window's store of tracked points, as the program's start makes it.
         CorrectionRS = &correctionRS_;
         pdf_ = Chemin(QStringLiteral("impression.pdf"));
+        fichierOracle = Chemin(QStringLiteral("oracle.txml"));
         DirigeImpressionVersPdf(pdf_);
         // A box nobody answers is closed after a while of the loop and counted: a step left it.
         veille_ = new QTimer;
@@ -176,6 +184,7 @@ protected:
         ModelePagesIndependantes = false;
         ProgrammeModele::TearDown();
         CorrectionRS = nullptr;
+        fichierOracle.clear();
     }
 
     static const std::vector<Tetape>& Etapes();
@@ -291,6 +300,9 @@ protected:
             tabPages[1]->ValeurVar[1][i] = 10 * (i + 1);
         }
         modeAcquisition = mode;
+        // A page pointed on a video names its clip, beside the document.
+        if (mode == acqVideo)
+            tabPages[1]->setNomFichierBitMap(QStringLiteral("clip.avi"));
         const QString lu = Chemin(nom);
         EXPECT_TRUE(EcritFichierTw3(lu));
         RazDocument();
@@ -445,7 +457,16 @@ protected:
         // the window or the page puts it there, as a save does.
         bool ligne = false;
         QStringList memo;
+        // What Save writes, as the test writes it itself: the native lines (layout aside), or,
+        // for a document whose file is XML, the XML bytes (the time of writing aside).
+        QByteArray ecrits;
     };
+    // The scratch file the test writes an XML document's Save to.
+    static inline QString fichierOracle;
+    static QByteArray SansDate(const QByteArray& xml)
+    {
+        return QString::fromUtf8(xml).remove(QRegularExpression(QStringLiteral("<Date>[^<]*</Date>"))).toUtf8();
+    }
     static Etat Releve()
     {
         Etat etat;
@@ -461,8 +482,26 @@ protected:
         if (pageCourante <= 0)
             return etat;
         etat.empreinte = EmpreinteDocument();
-        if (const auto instantane = InstantaneTw3(QStringLiteral("sequence.tw3")))
+        const QString natif = fichierOracle.isEmpty() ? QStringLiteral("sequence.tw3")
+                                                      : QString(fichierOracle).replace(QStringLiteral(".txml"), QStringLiteral(".tw3"));
+        if (const auto instantane = InstantaneTw3(natif)) {
             etat.lignes = SansDisposition(instantane->octets);
+            // The whole file, its rows with it, as Save would write it.
+            if (!fichierOracle.isEmpty()) {
+                QFile::remove(natif);
+                etat.ecrits = EcritInstantaneTw3(*instantane) ? SansDisposition(Octets(natif))
+                                                              : QByteArray("the document could not be written");
+            }
+        }
+        if (NomFichierData.endsWith(QStringLiteral(".txml")) && !fichierOracle.isEmpty()) {
+            QFile::remove(fichierOracle);
+            try {
+                EcritDocumentXML(fichierOracle);
+                etat.ecrits = SansDate(Octets(fichierOracle));
+            } catch (...) {
+                etat.ecrits = "the XML document could not be written";
+            }
+        }
         return etat;
     }
 
@@ -542,15 +581,20 @@ protected:
                 EXPECT_TRUE(apres.empreinte == avant.empreinte)
                     << "what Save writes changed:\n"
                     << Differences(avant.lignes, apres.lignes).toStdString();
+                EXPECT_TRUE(apres.ecrits == avant.ecrits)
+                    << "what Save writes changed:\n"
+                    << Differences(avant.ecrits, apres.ecrits).toStdString();
             }
             EXPECT_EQ(apres.modifie, avant.modifie) << "the modified flag changed";
         } else if (sauve_ && apres.empreinte) {
-            // Exit asks exactly when the document differs from what its file holds.
-            const bool change = *apres.empreinte != *sauve_;
+            // Exit asks exactly when what Save would write differs from what was last saved or
+            // opened: bytes the test wrote itself, not the program's digest, which a save takes
+            // again and so always agrees with.
+            const bool change = apres.ecrits != ecritsSauves_;
             EXPECT_EQ(cadre->ChangementsNonSauves(), change)
                 << (change ? "what Save writes changed, and Exit would not ask:\n"
                            : "Exit would ask for nothing")
-                << Differences(lignesSauvees_, apres.lignes).toStdString();
+                << Differences(ecritsSauves_, apres.ecrits).toStdString();
         }
         // What the user was told, when it helps to read a failure.
         for (std::size_t i = static_cast<std::size_t>(erreurs); i < utilisateur.erreurs.size(); ++i)
@@ -648,6 +692,7 @@ protected:
         }
         sauve_ = ouvert.empreinte;
         lignesSauvees_ = ouvert.lignes;
+        ecritsSauves_ = ouvert.ecrits;
         ASSERT_FALSE(cadre->ChangementsNonSauves())
             << "opened, and Exit would ask: " << Differences(Octets(nom), ouvert.lignes).toStdString();
         for (const auto& q : utilisateur.questions)
@@ -1037,6 +1082,7 @@ protected:
         const Etat sauve = Releve();
         sauve_ = sauve.empreinte;
         lignesSauvees_ = sauve.lignes;
+        ecritsSauves_ = sauve.ecrits;
     }
     // Ctrl+V in the expressions, and Edit > Paste, with a clipboard that holds nothing at all.
     void ColleRien(std::mt19937&)
@@ -1320,6 +1366,7 @@ protected:
         const Etat sauve = Releve();
         sauve_ = sauve.empreinte;
         lignesSauvees_ = sauve.lignes;
+        ecritsSauves_ = sauve.ecrits;
     }
     // File > Open of the document's own file, with nothing to ask: the document as its file holds
     // it, read again.
@@ -1354,6 +1401,7 @@ protected:
         }
         sauve_ = lu.empreinte;
         lignesSauvees_ = lu.lignes;
+        ecritsSauves_ = lu.ecrits;
     }
     // File > New > Video on a few pictures, three frames measured and not handed over, then File >
     // Open of the document's file: the user is asked before the measures go, Yes, and the
@@ -1419,6 +1467,136 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // The statistics window opened and painted: a look.
+    void Statistiques(std::mt19937&)
+    {
+        Declenche("StatistiqueItem");
+        QCoreApplication::processEvents();
+    }
+    // Animation › f(t), then Animation › No animation.
+    void AnimationTempsPuisAucune(std::mt19937&)
+    {
+        if (FgrapheVariab == nullptr)
+            return;
+        auto* temps = Enfant<QAction>(FgrapheVariab, "AnimationTemps");
+        if (!temps->isVisible() || !temps->isEnabled())
+            return;
+        temps->trigger();
+        QCoreApplication::processEvents();
+        Enfant<QAction>(FgrapheVariab, "AnimationNone")->trigger();
+        QCoreApplication::processEvents();
+    }
+    // The graph's Coordinates dialog answered OK with nothing changed, or Cancel: a look.
+    void CoordonneesOK(std::mt19937&) { Coordonnees("OKBtn"); }
+    void CoordonneesAnnule(std::mt19937&) { Coordonnees("CancelBtn"); }
+    void Coordonnees(const char* bouton)
+    {
+        if (FgrapheVariab == nullptr || !FgrapheVariab->Graphes[1]->grapheOK)
+            return;
+        Declenche("GrapheBtn");
+        AttendDessin();
+        bool ouvert = false;
+        QuandModal<TFcoordonneesPhys>([&ouvert, bouton](TFcoordonneesPhys* d) {
+            ouvert = true;
+            d->findChild<QPushButton*>(QString::fromLatin1(bouton))->click();
+            if (d->isVisible())
+                d->reject();
+        });
+        Enfant<QAction>(FgrapheVariab, "CoordonneesItem")->trigger();
+        EXPECT_TRUE(ouvert) << "the Coordinates dialog did not show";
+        AttendDessin();
+    }
+    // The properties of the first column's quantity, answered OK with its unit, or its name,
+    // changed, then again with it set back as it was.
+    void UniteRetour(std::mt19937&) { ProprieteRetour("UniteEdit", QStringLiteral("s")); }
+    void NomRetour(std::mt19937&) { ProprieteRetour("NomEdit", QStringLiteral("tz")); }
+    void ProprieteRetour(const char* champ, const QString& autre)
+    {
+        if (FValeurs == nullptr || pageCourante <= 0 || NbreVariab < 1)
+            return;
+        const QString nom = tabGrandeurs[indexVariab[0]]->nom;
+        QString avant;
+        const auto proprietes = [&](const QString& nomColonne, const std::function<QString(QLineEdit*)>& texte) {
+            Declenche("GrandeursBtn");
+            Enfant<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Enfant<QWidget>(FValeurs, "VariabSheet"));
+            auto* grille = Enfant<QTableView>(FValeurs, "gridVariab");
+            QCoreApplication::processEvents();
+            int colonne = -1;
+            for (int c = 0; c < grille->model()->columnCount(); ++c)
+                if (grille->model()->headerData(c, Qt::Horizontal, roleTitre).toString() == nomColonne)
+                    colonne = c;
+            if (colonne < 0)
+                return false;
+            QuandModal<TModifDlg>([&](TModifDlg* d) {
+                auto* edit = d->findChild<QLineEdit*>(QString::fromLatin1(champ));
+                edit->setText(texte(edit));
+                d->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+                if (d->isVisible())
+                    d->reject();
+            });
+            Q_EMIT grille->horizontalHeader()->sectionDoubleClicked(colonne);
+            QCoreApplication::processEvents();
+            return true;
+        };
+        const bool nomChange = QLatin1String(champ) == QLatin1String("NomEdit");
+        if (!proprietes(nom, [&](QLineEdit* e) {
+                avant = e->text();
+                return avant == autre ? QString() : autre;
+            }))
+            return;
+        proprietes(nomChange ? (avant == autre ? QString() : autre) : nom, [&](QLineEdit*) { return avant; });
+    }
+    // Tools › Data crosshairs with the gaps read, F10, every reading ticked under the names the
+    // dialog offers, OK; or a name refused first, then Cancel.
+    void SauvePosition(std::mt19937&) { PositionSauvee(true); }
+    void SauvePositionAnnulee(std::mt19937&) { PositionSauvee(false); }
+    void PositionSauvee(bool ok)
+    {
+        if (FgrapheVariab == nullptr || !FgrapheVariab->Graphes[1]->grapheOK || pageCourante <= 0)
+            return;
+        Declenche("GrapheBtn");
+        AttendDessin();
+        TgrapheTav& G = *FgrapheVariab->Graphes[1];
+        Enfant<QAction>(FgrapheVariab, "CurReticuleItem")->trigger();
+        QCoreApplication::processEvents();
+        if (FgrapheVariab->Curseur != curReticule)
+            return;
+        FgrapheVariab->mesureDelta = true;
+        G.valeurCurseur[coX] = 0.5;
+        G.valeurCurseur[coY] = 2.5;
+        G.valeurCurseur[coDeltaX] = 0.25;
+        G.valeurCurseur[coDeltaY] = 1.5;
+        const int constantes = NbreConst;
+        const auto erreurs = utilisateur.textesErreurs().size();
+        bool ouvert = false;
+        QuandModal<TSavePositionDlg>([&](TSavePositionDlg* d) {
+            ouvert = true;
+            auto* liste = d->findChild<QListWidget*>(QStringLiteral("ParamListBox"));
+            for (int r = 0; r < liste->count(); ++r)
+                if (liste->item(r)->flags().testFlag(Qt::ItemIsEnabled))
+                    liste->item(r)->setCheckState(Qt::Checked);
+            if (!ok)
+                d->edit[3]->setText(QStringLiteral("2bad"));
+            d->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+            if (!ok) {
+                EXPECT_TRUE(d->isVisible()) << "a name refused, and the dialog closed";
+                d->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
+            }
+            if (d->isVisible())
+                d->reject();
+        });
+        FgrapheVariab->PaintBox(1)->setFocus();
+        QTest::keyClick(FgrapheVariab->PaintBox(1), Qt::Key_F10);
+        EXPECT_TRUE(ouvert) << "F10 showed no dialog";
+        if (ok && ouvert) {
+            EXPECT_GT(NbreConst, constantes)
+                << "the readings were not saved: "
+                << utilisateur.textesErreurs().mid(erreurs).join(u'|').toStdString();
+        }
+        Enfant<QAction>(FgrapheVariab, "FinReticuleItem")->trigger();
+        QCoreApplication::processEvents();
+    }
+
     std::map<Tdocument, QString> documents_;
     // The pictures a video is made of, written once.
     QStringList imagesVideo_;
@@ -1429,6 +1607,7 @@ protected:
     // What the document's file holds: as opened, or as last saved.
     std::optional<TempreinteDocument> sauve_;
     QByteArray lignesSauvees_;
+    QByteArray ecritsSauves_;
     QString pdf_;
     QTimer* veille_ = nullptr;
     int toursModal_ = 0;
@@ -1491,6 +1670,14 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         {"fitline", Tgenre::edition, &S::AjusteDroite},
         {"pagemodel", Tgenre::edition, &S::ModelePage},
         {"videopoints", Tgenre::edition, &S::MesuresVideo},
+        {"statistics", Tgenre::regard, &S::Statistiques},
+        {"animtime", Tgenre::edition, &S::AnimationTempsPuisAucune},
+        {"coordok", Tgenre::regard, &S::CoordonneesOK},
+        {"coordcancel", Tgenre::regard, &S::CoordonneesAnnule},
+        {"unitback", Tgenre::edition, &S::UniteRetour},
+        {"nameback", Tgenre::edition, &S::NomRetour},
+        {"saveposition", Tgenre::edition, &S::SauvePosition},
+        {"savepositioncancel", Tgenre::edition, &S::SauvePositionAnnulee},
     };
     return etapes;
 }
@@ -1594,6 +1781,40 @@ TEST_F(SequencesCommandes, ADocumentsOwnFileMerges)
         refuse("macro");
         // Saved and read again as what it was.
         Aller_Retour();
+    }
+}
+
+// Each native document saved as XML, opened, and saved natively again gives the bytes it had
+// (window places and sizes aside): nothing the XML form writes is lost on the way.
+TEST_F(SequencesCommandes, EveryDocumentSurvivesTheXmlRoad)
+{
+    for (const Tdocument d : {Tdocument::ajuste, Tdocument::simulation, Tdocument::clavier, Tdocument::son,
+                              Tdocument::independantes, Tdocument::video, Tdocument::page2}) {
+        SCOPED_TRACE(nomsDocuments[int(d)]);
+        const QString fait = Document(d);
+        const QString nom = Chemin(QStringLiteral("ouvert-") + QFileInfo(fait).fileName());
+        const QString xml = Chemin(QStringLiteral("route.txml"));
+        const QString natif = Chemin(QStringLiteral("route.tw3"));
+        for (const QString& f : {nom, xml, natif})
+            QFile::remove(f);
+        ASSERT_TRUE(QFile::copy(fait, nom));
+        Redemarre();
+        Ouvre(nom);
+        AttendDessin();
+        const QString premier = Chemin(QStringLiteral("route-avant.tw3"));
+        QFile::remove(premier);
+        EnregistreSous(premier, filtreTw3);
+        const QByteArray avant = SansDisposition(Octets(premier));
+        EnregistreSous(xml, filtreXml);
+        Redemarre();
+        utilisateur.erreurs.clear();
+        Ouvre(xml);
+        AttendDessin();
+        EXPECT_EQ(utilisateur.textesErreurs().join(u'|').toStdString(), "");
+        EXPECT_FALSE(cadre->ChangementsNonSauves()) << "the XML document read, and Exit would ask";
+        EnregistreSous(natif, filtreTw3);
+        const QByteArray apres = SansDisposition(Octets(natif));
+        EXPECT_TRUE(apres == avant) << "the XML road changed:\n" << Differences(avant, apres).toStdString();
     }
 }
 
@@ -1821,12 +2042,39 @@ const TcasFixe casFixes[] = {
     // Expressions typed, then undone back to those compiled: leaving their sheet compiles nothing, so
     // the fit another page read from its file and has not shown yet stays, as a save keeps it.
     {Tdocument::independantes, "memo layout undo tabs option", 12107522},
+    // The statistics window looked at adds nothing to what Save writes.
+    {Tdocument::ajuste, "statistics"},
+    {Tdocument::clavier, "statistics save next statistics"},
+    // A time animation given up writes no animated parameter it never set.
+    {Tdocument::simulation, "animtime"},
+    {Tdocument::ajuste, "animtime save"},
+    // The Coordinates dialog answered OK with nothing changed, or Cancel, is a look.
+    {Tdocument::simulation, "coordok"},
+    {Tdocument::ajuste, "coordok coordcancel"},
+    {Tdocument::animation, "coordok"},
+    // A unit or a name changed and set back: the pages keep their fits, or Exit asks.
+    {Tdocument::independantes, "unitback"},
+    {Tdocument::independantes, "nameback"},
+    {Tdocument::page2, "unitback"},
+    {Tdocument::page2, "nameback"},
+    {Tdocument::ajuste, "unitback"},
+    // The crosshair's readings saved under the names offered, gaps included; a name refused then
+    // Cancel makes nothing.
+    {Tdocument::ajuste, "saveposition"},
+    {Tdocument::ajuste, "savepositioncancel"},
+    {Tdocument::simulation, "savepositioncancel saveposition"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
 {
     unsigned graine = 0;
+    // TAV_CAS_FIXES=text replays only the cases whose steps hold that text, each with its seed.
+    const QString filtre = qEnvironmentVariable("TAV_CAS_FIXES");
     for (const TcasFixe& c : casFixes) {
+        if (!filtre.isEmpty() && !QString::fromLatin1(c.pas).contains(filtre)) {
+            ++graine;
+            continue;
+        }
         SCOPED_TRACE(testing::Message() << nomsDocuments[int(c.document)] << ": " << c.pas);
         std::vector<const Tetape*> pas;
         for (const QString& nom : QString::fromLatin1(c.pas).split(u' ', Qt::SkipEmptyParts)) {
