@@ -455,7 +455,7 @@ void TFgrapheVariab::EcritConfig()
     bool ecrits = false;
     for (int p = 1; p <= NbrePages && !ecrits; ++p)
         ecrits = PageAjusteeEcrite(p);
-    if (ecrits && !SplitterModele()->Snapped()) {
+    if (ecrits) {
         EnTete(NbrePages, QStringLiteral("MODELECALC"));
         for (int p = 1; p <= NbrePages; ++p)
             EcritBooleenLigne(PageAjusteeEcrite(p));

@@ -1807,6 +1807,14 @@ TEST_F(SequencesCommandes, EveryDocumentSurvivesTheXmlRoad)
         QFile::remove(premier);
         EnregistreSous(premier, filtreTw3);
         const QByteArray avant = SansDisposition(Octets(premier));
+        // What the road must carry: the parameter graph's fit with its uncertainties, the clip a
+        // video page was pointed on.
+        if (d == Tdocument::ajuste) {
+            EXPECT_TRUE(avant.contains("AJUSTEMENT GLB"));
+        }
+        if (d == Tdocument::video) {
+            EXPECT_TRUE(avant.contains("BITMAP"));
+        }
         EnregistreSous(xml, filtreXml);
         Redemarre();
         utilisateur.erreurs.clear();
@@ -2060,6 +2068,7 @@ const TcasFixe casFixes[] = {
     {Tdocument::page2, "unitback"},
     {Tdocument::page2, "nameback"},
     {Tdocument::ajuste, "unitback"},
+    {Tdocument::animation, "unitback"},
     // The crosshair's readings saved under the names offered, gaps included; a name refused then
     // Cancel makes nothing.
     {Tdocument::ajuste, "saveposition"},
