@@ -45,6 +45,7 @@
 #include "platform/impression.h"
 #include "platform/instance.h"
 #include "shell/modif.h"
+#include "shell/newvar.h"
 #include "shell/selpage.h"
 #include "shell/valeurs_grille.h"
 #include "shell/valeurs.h"
@@ -72,6 +73,7 @@
 #include <QSet>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
@@ -1599,6 +1601,51 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // Parameters › Add a parameter named f, OK, then its value typed where the keys are, Return:
+    // the value is the page's.
+    void AjouteParametre(std::mt19937& alea)
+    {
+        if (FValeurs == nullptr || pageCourante <= 0 || IndexNom(QStringLiteral("f")) != grandeurInconnue)
+            return;
+        Declenche("GrandeursBtn");
+        Enfant<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Enfant<QWidget>(FValeurs, "ParamSheet"));
+        QCoreApplication::processEvents();
+        cadre->activateWindow();
+        if (!QTest::qWaitForWindowActive(cadre.get()))
+            return;
+        if (auto* sousFenetre = qobject_cast<QMdiSubWindow*>(FValeurs->parentWidget()))
+            cadre->ZoneClient()->setActiveSubWindow(sousFenetre);
+        // The tab clicked keeps the keys, as the user's click gives them to it.
+        Enfant<QTabWidget>(FValeurs, "Feuillets")->tabBar()->setFocus();
+        QCoreApplication::processEvents();
+        bool ouvert = false;
+        QuandModal<TNewVarDlg>([&ouvert](TNewVarDlg* d) {
+            ouvert = true;
+            d->findChild<QLineEdit*>(QStringLiteral("NomEdit"))->setText(QStringLiteral("f"));
+            d->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+            if (d->isVisible())
+                d->reject();
+        });
+        Enfant<QAbstractButton>(FValeurs, "AddParamBtn")->click();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(ouvert);
+        const TcodeGrandeur f = IndexNom(QStringLiteral("f"));
+        if (f == grandeurInconnue || tabGrandeurs[f]->genreG != Constante)
+            return;
+        const int valeur = Entre(alea, 1, 9);
+        // The keys go where the frame's focus is once the dialog is gone, as the user's do.
+        QWidget* touches = cadre->focusWidget();
+        ASSERT_NE(touches, nullptr) << "no widget has the keys";
+        const std::string nomTouches = touches->objectName().toStdString();
+        QTest::keyClick(touches, char('0' + valeur));
+        QCoreApplication::processEvents();
+        if (QWidget* editeur = cadre->focusWidget())
+            QTest::keyClick(editeur, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(tabPages[pageCourante]->ValeurConst[f], valeur)
+            << "the value typed after Add is not f's: the keys went to " << nomTouches;
+    }
+
     std::map<Tdocument, QString> documents_;
     // The pictures a video is made of, written once.
     QStringList imagesVideo_;
@@ -1680,6 +1727,7 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         {"nameback", Tgenre::edition, &S::NomRetour},
         {"saveposition", Tgenre::edition, &S::SauvePosition},
         {"savepositioncancel", Tgenre::edition, &S::SauvePositionAnnulee},
+        {"paramadd", Tgenre::edition, &S::AjouteParametre},
     };
     return etapes;
 }
@@ -2075,6 +2123,9 @@ const TcasFixe casFixes[] = {
     {Tdocument::ajuste, "savepositioncancel"},
     {Tdocument::simulation, "savepositioncancel saveposition"},
     {Tdocument::clavier, "save savepositioncancel saveposition next"},
+    // The first value typed after Parameters › Add is the new parameter's.
+    {Tdocument::simulation, "paramadd"},
+    {Tdocument::clavier, "paramadd save"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
