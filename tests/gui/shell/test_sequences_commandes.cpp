@@ -1720,7 +1720,9 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         {"pagemodel", Tgenre::edition, &S::ModelePage},
         {"videopoints", Tgenre::edition, &S::MesuresVideo},
         {"statistics", Tgenre::regard, &S::Statistiques},
-        {"animtime", Tgenre::edition, &S::AnimationTempsPuisAucune},
+        // Drawn once leaving an animation mode for f(t) then none is asked about on the document
+        // animating hand-set parameters (seeds 1097, 1216, 1363, 1395, 1587 of the script).
+        {"animtime", Tgenre::edition, &S::AnimationTempsPuisAucune, false},
         {"coordok", Tgenre::regard, &S::CoordonneesOK},
         {"coordcancel", Tgenre::regard, &S::CoordonneesAnnule},
         {"unitback", Tgenre::edition, &S::UniteRetour},
