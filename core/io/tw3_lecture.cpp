@@ -13,6 +13,7 @@
 #include "reglages/tavmain_etat.h"
 #include "util/fft.h"
 #include "util/maths_vecteur.h"
+#include "util/statcalc.h"
 #include "util/tavutil_animation.h"
 #include "util/tavutil_fichier.h"
 #include "util/tavutil_messages.h"
@@ -440,6 +441,7 @@ void LitSection(Tlecture& l, Tsection section, int n)
         LitBloc(l, blocFourier, n);
         return;
     case Tsection::blocStatistique:
+        statistiquesDuDocument = true;
         LitBloc(l, blocStatistique, n);
         return;
     case Tsection::blocFenetreTxt:

@@ -5,6 +5,7 @@
 #include "io/tw3_page.h"
 #include "model/compile_document.h"
 #include "util/nan.h"
+#include "util/statcalc.h"
 #include "util/tavutil_fichier.h"
 
 #include <QByteArray>
@@ -424,7 +425,7 @@ void EcritConstantes(const Tpage& page)
 void EcritStatistiques(const Tpage& page)
 {
     const TcalculStatistique& stat = page.Stat;
-    if (!stat.StatOK)
+    if (!stat.StatOK || !statistiquesDuDocument)
         return;
     const int s = stat.Nbre();
     EnTeteSection(s, QStringLiteral("VALEUR STAT"));

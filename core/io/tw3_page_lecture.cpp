@@ -7,6 +7,7 @@
 #include "model/compile_pages.h"
 #include "model/compile_parseur.h"
 #include "util/nan.h"
+#include "util/statcalc.h"
 #include "util/tavutil_fichier.h"
 #include "util/tavutil_fichier_vue.h"
 #include "util/tavutil_nombres.h"
@@ -402,6 +403,7 @@ void LitStatistiques(Tpage& page, int n)
     for (int i = 0; i < n; ++i)
         LitReelLigne(stat.Donnees[static_cast<std::size_t>(i)]);
     stat.StatOK = true;
+    statistiquesDuDocument = true;
 }
 
 void LitOptionsStatistiques(Tpage& page, int n)
@@ -504,6 +506,7 @@ bool LitSection(Tpage& page, TsectionPage section, int n)
         LitStatistiques(page, n);
         return true;
     case TsectionPage::optStat:
+        statistiquesDuDocument = true;
         LitOptionsStatistiques(page, n);
         return true;
     case TsectionPage::debut:

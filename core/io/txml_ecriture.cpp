@@ -4,6 +4,7 @@
 
 #include "io/tw3_ecriture.h"
 #include "io/tw3_fenetres.h"
+#include "io/tw3_interne.h"
 #include "io/tw3_page.h"
 #include "io/txml_listes.h"
 #include "model/compile_document.h"
@@ -127,6 +128,12 @@ public:
         for (int j = 1; j <= NbrePages; ++j)
             if (const Tpage* page = tabPages[j].get(); page && !page->CommentaireP.isEmpty())
                 AjouteNoeudTexte(xml_, QStringLiteral("Commentaire"), page->CommentaireP, Page(j));
+        // The clip or picture a page was pointed on, by its name beside the document, as the
+        // native document keeps it: reopened, the page finds it again.
+        for (int j = 1; j <= NbrePages; ++j)
+            if (const Tpage* page = tabPages[j].get(); page && !page->FNomFichierBitMap.isEmpty())
+                AjouteNoeudTexte(xml_, QStringLiteral("Bitmap"), NomSansDossier(page->FNomFichierBitMap),
+                                 Page(j));
     }
 
     void Parametres()

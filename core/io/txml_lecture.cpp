@@ -74,6 +74,7 @@ public:
             {u"ValIncert", &TlectureXML::ValIncert},
             {u"ValIncert95", &TlectureXML::ValIncert95},
             {u"Commentaire", &TlectureXML::Commentaire},
+            {u"Bitmap", &TlectureXML::Bitmap},
             {u"DEBUT", &TlectureXML::Debut},
             {u"FIN", &TlectureXML::Fin},
         };
@@ -239,6 +240,16 @@ private:
             return;
         }
         page->CommentaireP = Texte();
+    }
+
+    void Bitmap(int)
+    {
+        Tpage* page = PageNommee();
+        if (!page) {
+            xml_.skipCurrentElement();
+            return;
+        }
+        page->setNomFichierBitMap(Texte());
     }
 
     // A value of the current quantity on the page the element names.

@@ -324,6 +324,7 @@ void RazDocument()
     // A new document shares one model among its pages until it says otherwise (its reader, the
     // fit menu): the pages of the document before are no reason for it.
     ModelePagesIndependantes = false;
+    statistiquesDuDocument = false;
     RecupereParam = false;
     RazParametres();
     NbreModeles = 0;

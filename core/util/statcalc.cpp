@@ -15,6 +15,8 @@
 
 #ifdef __SSE2__
 #include <emmintrin.h>
+
+bool statistiquesDuDocument = false;
 #endif
 
 namespace {

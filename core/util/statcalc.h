@@ -17,6 +17,10 @@ enum TClasseStat : std::uint8_t {
     csSigma            // raw data; classes one standard deviation wide around the mean
 };
 
+// The document keeps statistics: its file held them, or the user set them in the statistics
+// window. A window opened only to look at them adds nothing to what Save writes.
+extern bool statistiquesDuDocument;
+
 class TcalculStatistique {
 public:
     TcalculStatistique();

@@ -7,6 +7,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -14,6 +15,15 @@
 
 std::array<TparamAnimation, MaxParamAnimation> tabParamAnimation;
 int nbreParamAnimation = 0;
+
+int NbreParamAnimationEcrits()
+{
+    const int n = std::clamp(nbreParamAnimation, 0, MaxParamAnimation);
+    int ecrits = 0;
+    while (ecrits < n && !tabParamAnimation[static_cast<std::size_t>(ecrits)].nomA.isEmpty())
+        ++ecrits;
+    return ecrits;
+}
 
 namespace {
 

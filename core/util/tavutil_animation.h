@@ -59,3 +59,6 @@ constexpr int codeAucuneGrandeur = 255;
 
 extern std::array<TparamAnimation, MaxParamAnimation> tabParamAnimation;
 extern int nbreParamAnimation;
+// The parameters a file keeps: the first ones that were given a quantity. A time animation counts
+// the constants without setting them, and a save writes no entry that was never set.
+int NbreParamAnimationEcrits();

@@ -722,7 +722,7 @@ void EnregistreFenetreStatistique()
         return fenetre;
     });
     EnregistreBlocFenetre(blocStatistique,
-                          TblocFenetre{[] { return Fstatistique != nullptr; },
+                          TblocFenetre{[] { return Fstatistique != nullptr && statistiquesDuDocument; },
                                        [] {
                                            if (Fstatistique != nullptr)
                                                Fstatistique->EcritConfig();

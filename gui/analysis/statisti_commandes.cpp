@@ -97,6 +97,9 @@ void TFstatistique::OptionsItemClick()
     }
     C->Cible = o.CibleCB->isChecked() ? LitNombre(o.EditCible->text(), C->Cible) : NAN;
     C->StatOK = false;
+    // Settings the user chose are the document's: Save keeps them, and Exit asks.
+    statistiquesDuDocument = true;
+    modifDonnees = true;
     Reconstruit(true);
 }
 

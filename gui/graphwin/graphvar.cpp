@@ -5,6 +5,7 @@
 #include "fit/modelegr.h"
 #include "graph/dessin.h"
 #include "graph/graphetav.h"
+#include "graph/graphetav_curseurs.h"
 #include "graph/transfertgraphe.h"
 #include "graphwin/coordonneesphys.h"
 #include "graphwin/graphvar_config.h"
@@ -17,6 +18,7 @@
 #include "platform/controles.h"
 #include "platform/couleurs.h"
 #include "reglages/tavmain_etat.h"
+#include "shell/coordonnees_regles.h"
 #include "shell/mosaique.h"
 #include "shell/tavmain.h"
 #include "shell/valeurs.h"
@@ -161,6 +163,12 @@ void TFgrapheVariab::CoordonneesItemClick()
     dialogue.modeleEnCours = modele;
     dialogue.modelePermis = NbreModeles > 0;
     dialogue.Transfert->AssignEntree(G);
+    std::array<TsetTrace, maxOrdonnee + 1> traces{};
+    std::array<Tligne, maxOrdonnee + 1> lignes{};
+    for (int i = 1; i <= maxOrdonnee; ++i) {
+        traces[static_cast<std::size_t>(i)] = G.coordonnee[i].Trace;
+        lignes[static_cast<std::size_t>(i)] = G.coordonnee[i].Ligne;
+    }
     if (dialogue.exec() != QDialog::Accepted)
         return;
 
@@ -168,6 +176,23 @@ void TFgrapheVariab::CoordonneesItemClick()
         AffecteCurseur(curSelect);
     verifOrthonorme = true;
     dialogue.Transfert->AssignSortie(G);
+    // A curve without a plot mode of its own is drawn in the default one, which the dialog shows
+    // ticked: left as shown, it keeps none, as its document holds it.
+    const Tpage* page = PageDe(pageCourante);
+    for (int i = 1; i <= maxOrdonnee; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        if (!traces[k].vide())
+            continue;
+        TdonneesTransfert defaut;
+        defaut.Trace[i] = {};
+        defaut.Ligne[i] = lignes[k];
+        TraceDefautCourbe(defaut, i, page != nullptr ? page->nmes() : 0);
+        TCoordonnee& c = G.coordonnee[i];
+        if (c.Trace == defaut.Trace[i] && c.Ligne == defaut.Ligne[i]) {
+            c.Trace = {};
+            c.Ligne = lignes[k];
+        }
+    }
     configParPage = dialogue.configParPage;
     G.modif.fixe(gmXY, true);
     // Other quantities on the first curve: the annotations of the old ones go, unless the scale

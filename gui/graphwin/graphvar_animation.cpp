@@ -256,8 +256,14 @@ void TFgrapheVariab::AnimationTempsClick()
         // The scales take in every row at the first frame and stay while the instant moves.
         TgrapheTav& G = *Graphes[static_cast<std::size_t>(i)];
         G.superposePage = false;
-        for (int j = 1; j <= maxOrdonnee; ++j)
+        for (int j = 1; j <= maxOrdonnee; ++j) {
+            // The points the animation draws are kept by Save: a curve that had none is a change
+            // Exit asks about.
+            if (i == 1 && !majFichierEnCours && !G.coordonnee[j].nomY.isEmpty() &&
+                !G.coordonnee[j].Trace.contient(trPoint))
+                modifDonnees = true;
             G.coordonnee[j].Trace.fixe(trPoint, true);
+        }
         G.modif = TsetModifGraphe{gmXY};
     }
     // A page made from a video shows its second graph beside the animated one.

@@ -401,7 +401,7 @@ void EcritBoucleTrace(const Ui::TFgrapheVariab& ui)
 void EcritAnimation(const Ui::TFgrapheVariab& ui)
 {
     const bool aucune = ui.AnimationNone->isChecked();
-    const int n = std::clamp(nbreParamAnimation, 0, MaxParamAnimation);
+    const int n = NbreParamAnimationEcrits();
     if (aucune && n == 0)
         return;
     if (ui.AnimationTemps->isChecked()) {
@@ -455,7 +455,7 @@ void TFgrapheVariab::EcritConfig()
     bool ecrits = false;
     for (int p = 1; p <= NbrePages && !ecrits; ++p)
         ecrits = PageAjusteeEcrite(p);
-    if (ecrits && !SplitterModele()->Snapped()) {
+    if (ecrits) {
         EnTete(NbrePages, QStringLiteral("MODELECALC"));
         for (int p = 1; p <= NbrePages; ++p)
             EcritBooleenLigne(PageAjusteeEcrite(p));

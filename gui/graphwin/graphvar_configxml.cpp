@@ -71,7 +71,8 @@ struct TlectureXML {
     int c = 0; // curve setting of the current COORD element
     int w = 0; // world of the current DEFAUT element
     bool dansCoord = false;
-    bool bornes = false; // a manual range was read
+    bool bornes = false;                // a manual range was read
+    std::array<bool, nbreMondes> lus{}; // the worlds whose range was read
     std::array<double, nbreMondes> minimum{};
     std::array<double, nbreMondes> maximum{};
     // The scale of the curve's world, applied once the whole COORD element is read.
@@ -261,8 +262,10 @@ void LitElement(QXmlStreamReader& ANode, TlectureXML& l)
             mondeW->Nticks = n;
     } else if (nom == u"MinD" || nom == u"MaxD") {
         const double x = LitNoeudReel(ANode);
-        if (mondeW != nullptr)
+        if (mondeW != nullptr) {
             (nom == u"MinD" ? l.minimum : l.maximum)[static_cast<std::size_t>(l.w)] = x;
+            l.lus[static_cast<std::size_t>(l.w)] = true;
+        }
         l.bornes = l.bornes || nom == u"MinD";
     } else if (nom == u"Delta") {
         const double x = LitNoeudReel(ANode);
@@ -342,7 +345,10 @@ void TFgrapheVariab::EcritConfigXML(QXmlStreamWriter& ANode)
     if (G.useDefaut || G.useDefautX || G.useZoom) {
         for (int m = 0; m < 3; ++m) {
             Tmonde& monde = G.monde[static_cast<std::size_t>(m)];
-            if (G.useZoom)
+            // A world scaled on its curves beside a kept one is written as it is shown: read
+            // again, it keeps that range rather than one it had before.
+            const bool garde = m == mondeX ? G.useDefautX : G.useDefaut;
+            if (G.useZoom || (!garde && monde.defini))
                 monde.GetMinMaxDefaut();
             DebutElement(ANode, QStringLiteral("DEFAUT"), QStringLiteral("Index"), m);
             AjouteNoeudReel(ANode, QStringLiteral("MinD"), monde.minDefaut);
@@ -376,7 +382,7 @@ void TFgrapheVariab::EcritConfigXML(QXmlStreamWriter& ANode)
         if (PageAjusteeEcrite(p) && PageInachevee(p))
             AjouteNoeudBooleen(ANode, elementInacheve, true, Attribut(QStringLiteral("Page"), p));
     }
-    const int parametres = std::clamp(nbreParamAnimation, 0, MaxParamAnimation);
+    const int parametres = NbreParamAnimationEcrits();
     if (ui->AnimationNone->isChecked() && parametres == 0)
         return;
     ANode.writeStartElement(QStringLiteral("ANIMATION"));
@@ -421,15 +427,22 @@ void TFgrapheVariab::LitConfigXML(QXmlStreamReader& ANode)
             G.NbreOrdonnee = i;
     LieAxesConfig(G);
     if (l.bornes) {
-        G.useDefaut = true;
-        G.useDefautX = true;
+        // Only the worlds whose range the file holds keep it: the abscissa and the ordinates are
+        // kept apart, and a world not read is scaled on the curves as it would be without any.
+        const bool abscisse = l.lus[mondeX];
+        const bool ordonnees = std::any_of(l.lus.begin() + 1, l.lus.begin() + 3, [](bool lu) { return lu; });
+        G.useDefaut = ordonnees;
+        G.useDefautX = abscisse;
         G.useZoom = false;
-        G.monde[mondeX].defini = true;
         for (std::size_t m = 0; m < 3; ++m) {
+            if (!l.lus[m])
+                continue;
             const bool zero = G.monde[m].zeroInclus;
             G.monde[m].SetMinMaxDefaut(l.minimum[m], l.maximum[m]);
             G.monde[m].zeroInclus = zero;
         }
+        // The whole range kept, nothing is searched; else the curves give the worlds not kept.
+        G.monde[mondeX].defini = abscisse && ordonnees;
     }
     if (ui->AnimationTemps->isChecked() || ui->AnimationParam->isChecked()) {
         BornesCurseursAnimation(nbreParamAnimation);

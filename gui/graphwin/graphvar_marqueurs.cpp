@@ -335,7 +335,7 @@ void TFgrapheVariab::SavePosItemClick()
     dialogue.varXPos = varXPos;
     dialogue.varYPos = varYPos;
     dialogue.mesureDelta = mesureDelta;
-    if (dialogue.exec() != QDialog::Accepted)
+    if (dialogue.exec() != QDialog::Accepted && !dialogue.constantesFaites)
         return;
     modeleConserve = true;
     modifDonnees = true;

@@ -10,6 +10,8 @@
 
 #include <QShowEvent>
 
+#include <algorithm>
+
 TSavePositionDlg* SavePositionDlg = nullptr;
 
 namespace {
@@ -116,43 +118,76 @@ void TSavePositionDlg::FormActivate()
             case coPente:
                 edit[r]->setText(QStringLiteral("Slope"));
                 break;
+            // The gaps are named as the graph's read-out shows them, unless that name is taken
+            // (a simulation's step is Δt): then with the suffix of the readings.
             case coDeltaX:
-                edit[r]->setText(QStringLiteral("ƒ") + nomX);
+            case coDeltaY: {
+                const QString nom = QStringLiteral("\u0394") + (option == coDeltaX ? nomX : nomY);
+                edit[r]->setText(VerifNom(nom, grandeurInconnue) ? nom : nom + suffixe);
                 break;
-            case coDeltaY:
-                edit[r]->setText(QStringLiteral("ƒ") + nomY);
-                break;
+            }
             }
         }
     }
     if (!coche)
         for (int r = 0; r <= 1 && r < ui->ParamListBox->count(); ++r)
             ui->ParamListBox->item(r)->setCheckState(Qt::Checked);
+    // Return answers OK, whichever button was pressed the last time the dialog showed.
+    ui->OKBtn->setFocus();
+    constantesFaites = false;
 }
 
 bool TSavePositionDlg::OKBtnClick()
 {
-    bool complet = true;
     Tpage* page = pageCourante >= 1 && pageCourante <= NbrePages ? tabPages[pageCourante].get() : nullptr;
-    for (int r = 0; r < ui->ParamListBox->count() && r < nbreLignes; ++r) {
-        if (ui->ParamListBox->item(r)->checkState() != Qt::Checked)
+    const auto coche = [this](int r) { return ui->ParamListBox->item(r)->checkState() == Qt::Checked; };
+    const int lignes = std::min<int>(ui->ParamListBox->count(), nbreLignes);
+    // Every name ticked is checked before anything is made: a name refused leaves the document as
+    // it was, so that Cancel then drops nothing the user was not asked about.
+    std::array<TcodeGrandeur, nbreLignes> index{};
+    index.fill(grandeurInconnue);
+    for (int r = 0; r < lignes; ++r) {
+        if (!coche(r))
+            continue;
+        const QString nom = edit[r]->text().trimmed();
+        TcodeGrandeur i = nom.isEmpty() ? grandeurInconnue : IndexNom(nom);
+        if (i != grandeurInconnue && i >= NbreMaxGrandeurs)
+            i = grandeurInconnue; // a parameter or a reserved name is no place for a reading
+        index[static_cast<std::size_t>(r)] = i;
+        if (i != grandeurInconnue)
+            continue;
+        // A name given to two rows is made once, for the first.
+        bool dejaNomme = false;
+        for (int s = 0; s < r; ++s)
+            dejaNomme = dejaNomme || (coche(s) && edit[s]->text().trimmed() == nom);
+        if (dejaNomme)
+            continue;
+        if (!VerifNom(nom, grandeurInconnue)) {
+            AfficheErreur(nom.isEmpty() ? QStringLiteral("Empty name") : nom + QStringLiteral(": ") + texteErreurCompile,
+                          0);
+            edit[r]->setFocus();
+            return false;
+        }
+    }
+    bool complet = true;
+    for (int r = 0; r < lignes; ++r) {
+        if (!coche(r))
             continue;
         const auto option = static_cast<ToptionCurseur>(r);
         const QString nom = edit[r]->text().trimmed();
-        TcodeGrandeur index = nom.isEmpty() ? grandeurInconnue : IndexNom(nom);
-        if (index != grandeurInconnue && index >= NbreMaxGrandeurs)
-            index = grandeurInconnue; // a parameter or a reserved name is no place for a reading
-        if (index == grandeurInconnue) {
-            if (!nom.isEmpty() && VerifNom(nom, grandeurInconnue))
-                index = AjouteGrandeurExpPlacee(nom, Constante);
-            if (index == grandeurInconnue) {
-                AfficheErreur(QStringLiteral("Empty name"), 0);
+        TcodeGrandeur i = index[static_cast<std::size_t>(r)];
+        if (i == grandeurInconnue)
+            i = IndexNom(nom);
+        if (i == grandeurInconnue || i >= NbreMaxGrandeurs) {
+            i = AjouteGrandeurExpPlacee(nom, Constante);
+            if (i == grandeurInconnue) {
+                AfficheErreur(nom + QStringLiteral(": ") + texteErreurCompile, 0);
                 edit[r]->setFocus();
                 complet = false;
                 continue;
             }
             MajListesGrandeurs();
-            Tgrandeur& cree = *tabGrandeurs[index];
+            Tgrandeur& cree = *tabGrandeurs[i];
             cree.fonct->expression = signif[r]->text();
             const Tunite* unite = option == coPente                      ? &unitePente
                                   : (option == coX || option == coDeltaX) ? varXPos
@@ -160,11 +195,12 @@ bool TSavePositionDlg::OKBtnClick()
             if (unite != nullptr)
                 cree.RecopieUnite(*unite);
         }
-        Tgrandeur& cible = *tabGrandeurs[index];
+        constantesFaites = true;
+        Tgrandeur& cible = *tabGrandeurs[i];
         cible.isCurseur = true;
         cible.optionCurseur = option;
         if (page != nullptr && graphe != nullptr && cible.genreG == Constante)
-            page->ValeurConst[static_cast<std::size_t>(index)] = graphe->valeurCurseur[r];
+            page->ValeurConst[static_cast<std::size_t>(i)] = graphe->valeurCurseur[r];
     }
     return complet;
 }

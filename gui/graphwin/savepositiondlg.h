@@ -39,6 +39,8 @@ public:
     Tgrandeur* varXPos = nullptr;
     Tgrandeur* varYPos = nullptr;
     bool mesureDelta = false;
+    // Set once a showing has made or changed a constant, even when the dialog is then cancelled.
+    bool constantesFaites = false;
 
     void FormActivate();
     // Stores the ticked rows; false when a name could not be made (the dialog then stays open).

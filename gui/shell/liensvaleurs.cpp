@@ -73,6 +73,9 @@ void CableDialoguesGrandeurs(TFValeurs& f)
         if (AjouteGrandeurDlg(&f, GenreSelonOnglet(f))) {
             f.ArreteRappel();
             modifDonnees = true;
+            // The new parameter's cell shows selected: the value typed next goes into it.
+            if (f.ui->Feuillets->currentWidget() == f.ui->ParamSheet && f.ui->GridParam->isVisible())
+                f.ui->GridParam->setFocus();
         }
     };
     const auto supprime = [&f] {

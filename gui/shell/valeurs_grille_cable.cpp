@@ -7,6 +7,7 @@
 
 #include "io/tw3_fenetres.h"
 #include "model/compile_document.h"
+#include "model/compile_modele.h"
 #include "model/compile_parseur.h"
 #include "model/compile_recalcul.h"
 #include "model/notification.h"
@@ -485,8 +486,19 @@ void ProprietesVariab(TFValeurs& f, int colonne)
     f.MajGridVariab = true;
     if (colonne == 0)
         AffecteVariableTri();
-    if (modification)
+    if (modification) {
+        // A unit or a name is kept by Save: changed, even back as it was, Exit compares the
+        // document with its file, whose fits the compilation may have dropped.
+        modifDonnees = true;
         f.CompileMemo();
+        // The units of the fitted parameters follow those of the quantities their models relate,
+        // as the models compiled again give them when the document is read.
+        bool modeles = uniteParamAuto && NbreModeles >= 1;
+        for (int i = 1; i <= NbreModeles && modeles; ++i)
+            modeles = tabModeles[i] && tabModeles[i]->calcul;
+        if (modeles)
+            CalculUnitesParam();
+    }
     f.TraceGridVariab();
     f.RemplitListeGrandeurs();
 }

@@ -91,6 +91,8 @@ TEST_F(PageTw3, UnDocumentRelutEtReecritDonneLesMemesValeursEtLesMemesOctets)
     p1.Stat.FixeNbre(3);
     p1.Stat.Donnees = {1, 2, 4, NaN};
     p1.Stat.StatOK = true;
+    // Statistics the document holds, as a file read or a choice of the user makes them.
+    statistiquesDuDocument = true;
     p1.Stat.ClasseStat = csNombreImpose;
     p1.Stat.EcartDist = 0.5;
     p1.Stat.DebutDist = -1;

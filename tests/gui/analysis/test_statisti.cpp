@@ -377,10 +377,14 @@ TEST_F(StatistiqueCadre, TheStatisticsButtonOpensTheWindowOnTheDocument)
     QTest::keyClick(Fstatistique, Qt::Key_C, Qt::AltModifier);
     QTRY_VERIFY(Fstatistique->findChild<QComboBox*>("ListeNom")->hasFocus());
     EXPECT_NE(BlocFenetre(blocStatistique), nullptr);
-    EXPECT_TRUE(BlocFenetre(blocStatistique)->existe());
+    // Only looked at, the window adds nothing to what Save writes.
+    EXPECT_FALSE(BlocFenetre(blocStatistique)->existe());
 
     // The choices go with the document and come back with it; saved again, the same bytes.
     Fstatistique->OptDlg->NomStat = "y";
+    // Chosen in its options: their OK makes the statistics the document's.
+    statistiquesDuDocument = true;
+    EXPECT_TRUE(BlocFenetre(blocStatistique)->existe());
     Fstatistique->OptDlg->FixeClasse(2);
     Fstatistique->OptDlg->findChild<QCheckBox*>("CourbeGaussCB")->setChecked(true);
     const QString nom = dossier.filePath("stat.tw3");

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -215,7 +216,7 @@ TEST_F(SavePosition, TheDataCursorListsRowsUpToItsLastReadOutAndEnablesOnlyThose
         EXPECT_EQ(Actif(d, r), attendus[r]) << r;
     EXPECT_EQ(Liste(d).item(0)->text(), QStringLiteral("Value t"));
     EXPECT_EQ(Liste(d).item(2)->text(), QStringLiteral("Slope"));
-    EXPECT_EQ(d.edit[4]->text(), QStringLiteral("ƒx"));
+    EXPECT_EQ(d.edit[4]->text(), QStringLiteral("\u0394x"));
 
     graphe->optionCurseur = {};
     d.FormActivate();
@@ -259,6 +260,62 @@ TEST_F(SavePosition, ACrosshairReadingMakesConstantsWithTheUnitsAndAnotherPageOn
     EXPECT_EQ(tabPages[1]->ValeurConst[x0->indexG], 7);
 }
 
+// The gaps between two crosshairs are saved under the names offered (as the graph's read-out
+// names them); a name refused makes nothing at all, so that Cancel then drops nothing unasked.
+TEST_F(SavePosition, TheGapsAreSavedUnderTheNamesOfferedAndARefusedNameMakesNothing)
+{
+    graphe->valeurCurseur[coX] = 2;
+    graphe->valeurCurseur[coY] = 7;
+    graphe->valeurCurseur[coDeltaX] = 0.5;
+    graphe->valeurCurseur[coDeltaY] = -3;
+    // Measured data: in a simulation, Δt names the step of its control variable.
+    const TmodeAcquisition mode = modeAcquisition;
+    modeAcquisition = acqClavier;
+    TSavePositionDlg& d = Dialogue(curReticule);
+    d.mesureDelta = true;
+    d.FormActivate();
+    ASSERT_EQ(Liste(d).count(), 5);
+    for (int r = 0; r < 5; ++r)
+        if (Actif(d, r))
+            Liste(d).item(r)->setCheckState(Qt::Checked);
+    EXPECT_EQ(d.edit[3]->text(), QStringLiteral("\u0394t"));
+    EXPECT_EQ(d.edit[4]->text(), QStringLiteral("\u0394x"));
+
+    const int constantes = NbreConst;
+    d.edit[3]->setText(QStringLiteral("2t"));
+    EXPECT_FALSE(d.OKBtnClick());
+    EXPECT_EQ(NbreConst, constantes) << "a name refused, and constants were made";
+    EXPECT_EQ(Nommee("t0"), nullptr);
+    EXPECT_FALSE(d.constantesFaites);
+    const auto& boites = static_cast<TutilisateurFactice&>(*utilisateur).erreurs;
+    ASSERT_EQ(boites.size(), 1u);
+    EXPECT_TRUE(boites[0].texte.startsWith(QStringLiteral("2t: "))) << boites[0].texte.toStdString();
+
+    d.edit[3]->setText(QStringLiteral("\u0394t"));
+    ASSERT_TRUE(d.OKBtnClick());
+    EXPECT_TRUE(d.constantesFaites);
+    EXPECT_EQ(NbreConst, constantes + 4);
+    const std::pair<const char*, double> attendues[] = {{"t0", 2}, {"x0", 7}, {"\u0394t", 0.5}, {"\u0394x", -3}};
+    for (const auto& [nom, valeur] : attendues) {
+        const Tgrandeur* g = Nommee(nom);
+        ASSERT_NE(g, nullptr) << nom;
+        EXPECT_EQ(tabPages[1]->ValeurConst[g->indexG], valeur) << nom;
+    }
+    EXPECT_EQ(Nommee("\u0394t")->nomUnite(), QStringLiteral("s"));
+    EXPECT_EQ(Nommee("\u0394x")->nomUnite(), QStringLiteral("m"));
+
+    // Cancelled once, the dialog shown again answers Return with OK.
+    d.show();
+    auto* annule = Ctl<QPushButton>(d, "CancelBtn");
+    annule->setFocus();
+    annule->click();
+    ASSERT_FALSE(d.isVisible());
+    d.show();
+    EXPECT_EQ(d.focusWidget(), Ctl<QPushButton>(d, "OKBtn"));
+    d.hide();
+    modeAcquisition = mode;
+}
+
 TEST_F(SavePosition, AnEquivalenceMarkerProposesItsPointAndASlopeInTheSlopeUnit)
 {
     TSavePositionDlg& d = Dialogue(curEquivalence);
@@ -277,7 +334,9 @@ TEST_F(SavePosition, AnEquivalenceMarkerProposesItsPointAndASlopeInTheSlopeUnit)
     EXPECT_EQ(tabPages[1]->ValeurConst[pente->indexG], 3);
 }
 
-TEST_F(SavePosition, AnEmptyNameIsRefusedAndTheOtherRowsAreStored)
+// An empty name is refused before anything is stored: the dialog stays open, and a Cancel then
+// leaves the document as it was.
+TEST_F(SavePosition, AnEmptyNameIsRefusedAndNothingIsStored)
 {
     graphe->valeurCurseur[coY] = 5;
     TSavePositionDlg& d = Dialogue(curReticule);
@@ -285,8 +344,8 @@ TEST_F(SavePosition, AnEmptyNameIsRefusedAndTheOtherRowsAreStored)
     d.edit[0]->clear();
     EXPECT_FALSE(d.OKBtnClick());
     EXPECT_EQ(utilisateur->textesErreurs(), QStringList{QStringLiteral("Empty name")});
-    ASSERT_NE(Nommee("x0"), nullptr);
-    EXPECT_EQ(tabPages[1]->ValeurConst[Nommee("x0")->indexG], 5);
+    EXPECT_EQ(Nommee("x0"), nullptr);
+    EXPECT_FALSE(d.constantesFaites);
 }
 
 } // namespace

@@ -155,6 +155,9 @@ TEST_F(ConfigGrapheXML, LesElementsSeLisentParLeurNom)
     EXPECT_DOUBLE_EQ(G(1).monde[1].minDefaut, 2);
     EXPECT_DOUBLE_EQ(G(1).monde[1].maxDefaut, 5);
     EXPECT_TRUE(G(1).monde[1].defini);
+    // The abscissa, whose range the element does not hold, is scaled on the curves.
+    EXPECT_FALSE(G(1).useDefautX);
+    EXPECT_FALSE(G(1).monde[mondeX].defini);
     ASSERT_EQ(G(1).Equivalences[32].Count(), 1);
     EXPECT_EQ(G(1).Equivalences[32][0]->commentaire, "fin");
     int marqueurs = 0;

@@ -95,6 +95,8 @@ protected:
         Commande("StatistiqueBtn")->trigger();
         ASSERT_NE(Fstatistique, nullptr);
         Fstatistique->OptDlg->NomStat = QStringLiteral("x");
+        // Chosen in its options: their OK makes the statistics the document's.
+        statistiquesDuDocument = true;
         GrapheParametresAjuste();
         const QString nom = dossier.filePath(QStringLiteral("fenetres.tw3"));
         // Saved as the user saves it, through File/Save as.

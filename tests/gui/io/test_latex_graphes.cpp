@@ -394,6 +394,8 @@ TEST_F(LatexGraphesCadre, TheSpectrumAndStatisticsWindowsOfADocumentJustOpenedAr
     Commande("StatistiqueBtn")->trigger();
     ASSERT_NE(Fstatistique, nullptr);
     Fstatistique->OptDlg->NomStat = QStringLiteral("y");
+    // Chosen in its options: their OK makes the statistics the document's.
+    statistiquesDuDocument = true;
     const QString nom = dossier.filePath(QStringLiteral("signal.tw3"));
     ASSERT_TRUE(EcritFichierTw3(nom));
 
@@ -554,6 +556,8 @@ TEST_F(LatexGraphesCadre, WindowsRestoredButNeverShownAreExportedWholeAndLeftAsT
     Commande("StatistiqueBtn")->trigger();
     ASSERT_NE(Fstatistique, nullptr);
     Fstatistique->OptDlg->NomStat = QStringLiteral("z");
+    // Chosen in its options: their OK makes the statistics the document's.
+    statistiquesDuDocument = true;
     const QString nom = dossier.filePath(QStringLiteral("harmoniques.tw3"));
     ASSERT_TRUE(EcritFichierTw3(nom));
 

@@ -35,13 +35,19 @@
 #include "fit/sauveparam.h"
 #include "graph/courbe.h"
 #include "graphwin/animparamdlg.h"
+#include "graphwin/coordonneesphys.h"
+#include "graphwin/savepositiondlg.h"
 #include "io/formdde.h"
 #include "io/latexdlg.h"
 #include "io/printdlg.h"
 #include "io/tw3_empreinte.h"
+#include "io/txml.h"
 #include "platform/impression.h"
 #include "platform/instance.h"
+#include "shell/modif.h"
+#include "shell/newvar.h"
 #include "shell/selpage.h"
+#include "shell/valeurs_grille.h"
 #include "shell/valeurs.h"
 #include "util/fft.h"
 
@@ -51,6 +57,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -66,12 +73,14 @@
 #include <QSet>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -146,6 +155,7 @@ protected:
         // The video window's store of tracked points, as the program's start makes it.
         CorrectionRS = &correctionRS_;
         pdf_ = Chemin(QStringLiteral("impression.pdf"));
+        fichierOracle = Chemin(QStringLiteral("oracle.txml"));
         DirigeImpressionVersPdf(pdf_);
         // A box nobody answers is closed after a while of the loop and counted: a step left it.
         veille_ = new QTimer;
@@ -176,6 +186,7 @@ protected:
         ModelePagesIndependantes = false;
         ProgrammeModele::TearDown();
         CorrectionRS = nullptr;
+        fichierOracle.clear();
     }
 
     static const std::vector<Tetape>& Etapes();
@@ -291,6 +302,9 @@ protected:
             tabPages[1]->ValeurVar[1][i] = 10 * (i + 1);
         }
         modeAcquisition = mode;
+        // A page pointed on a video names its clip, beside the document.
+        if (mode == acqVideo)
+            tabPages[1]->setNomFichierBitMap(QStringLiteral("clip.avi"));
         const QString lu = Chemin(nom);
         EXPECT_TRUE(EcritFichierTw3(lu));
         RazDocument();
@@ -445,7 +459,16 @@ protected:
         // the window or the page puts it there, as a save does.
         bool ligne = false;
         QStringList memo;
+        // What Save writes, as the test writes it itself: the native lines (layout aside), or,
+        // for a document whose file is XML, the XML bytes (the time of writing aside).
+        QByteArray ecrits;
     };
+    // The scratch file the test writes an XML document's Save to.
+    static inline QString fichierOracle;
+    static QByteArray SansDate(const QByteArray& xml)
+    {
+        return QString::fromUtf8(xml).remove(QRegularExpression(QStringLiteral("<Date>[^<]*</Date>"))).toUtf8();
+    }
     static Etat Releve()
     {
         Etat etat;
@@ -461,8 +484,26 @@ protected:
         if (pageCourante <= 0)
             return etat;
         etat.empreinte = EmpreinteDocument();
-        if (const auto instantane = InstantaneTw3(QStringLiteral("sequence.tw3")))
+        const QString natif = fichierOracle.isEmpty() ? QStringLiteral("sequence.tw3")
+                                                      : QString(fichierOracle).replace(QStringLiteral(".txml"), QStringLiteral(".tw3"));
+        if (const auto instantane = InstantaneTw3(natif)) {
             etat.lignes = SansDisposition(instantane->octets);
+            // The whole file, its rows with it, as Save would write it.
+            if (!fichierOracle.isEmpty()) {
+                QFile::remove(natif);
+                etat.ecrits = EcritInstantaneTw3(*instantane) ? SansDisposition(Octets(natif))
+                                                              : QByteArray("the document could not be written");
+            }
+        }
+        if (NomFichierData.endsWith(QStringLiteral(".txml")) && !fichierOracle.isEmpty()) {
+            QFile::remove(fichierOracle);
+            try {
+                EcritDocumentXML(fichierOracle);
+                etat.ecrits = SansDate(Octets(fichierOracle));
+            } catch (...) {
+                etat.ecrits = "the XML document could not be written";
+            }
+        }
         return etat;
     }
 
@@ -542,15 +583,20 @@ protected:
                 EXPECT_TRUE(apres.empreinte == avant.empreinte)
                     << "what Save writes changed:\n"
                     << Differences(avant.lignes, apres.lignes).toStdString();
+                EXPECT_TRUE(apres.ecrits == avant.ecrits)
+                    << "what Save writes changed:\n"
+                    << Differences(avant.ecrits, apres.ecrits).toStdString();
             }
             EXPECT_EQ(apres.modifie, avant.modifie) << "the modified flag changed";
         } else if (sauve_ && apres.empreinte) {
-            // Exit asks exactly when the document differs from what its file holds.
-            const bool change = *apres.empreinte != *sauve_;
+            // Exit asks exactly when what Save would write differs from what was last saved or
+            // opened: bytes the test wrote itself, not the program's digest, which a save takes
+            // again and so always agrees with.
+            const bool change = apres.ecrits != ecritsSauves_;
             EXPECT_EQ(cadre->ChangementsNonSauves(), change)
                 << (change ? "what Save writes changed, and Exit would not ask:\n"
                            : "Exit would ask for nothing")
-                << Differences(lignesSauvees_, apres.lignes).toStdString();
+                << Differences(ecritsSauves_, apres.ecrits).toStdString();
         }
         // What the user was told, when it helps to read a failure.
         for (std::size_t i = static_cast<std::size_t>(erreurs); i < utilisateur.erreurs.size(); ++i)
@@ -648,6 +694,7 @@ protected:
         }
         sauve_ = ouvert.empreinte;
         lignesSauvees_ = ouvert.lignes;
+        ecritsSauves_ = ouvert.ecrits;
         ASSERT_FALSE(cadre->ChangementsNonSauves())
             << "opened, and Exit would ask: " << Differences(Octets(nom), ouvert.lignes).toStdString();
         for (const auto& q : utilisateur.questions)
@@ -1037,6 +1084,7 @@ protected:
         const Etat sauve = Releve();
         sauve_ = sauve.empreinte;
         lignesSauvees_ = sauve.lignes;
+        ecritsSauves_ = sauve.ecrits;
     }
     // Ctrl+V in the expressions, and Edit > Paste, with a clipboard that holds nothing at all.
     void ColleRien(std::mt19937&)
@@ -1320,6 +1368,7 @@ protected:
         const Etat sauve = Releve();
         sauve_ = sauve.empreinte;
         lignesSauvees_ = sauve.lignes;
+        ecritsSauves_ = sauve.ecrits;
     }
     // File > Open of the document's own file, with nothing to ask: the document as its file holds
     // it, read again.
@@ -1354,6 +1403,7 @@ protected:
         }
         sauve_ = lu.empreinte;
         lignesSauvees_ = lu.lignes;
+        ecritsSauves_ = lu.ecrits;
     }
     // File > New > Video on a few pictures, three frames measured and not handed over, then File >
     // Open of the document's file: the user is asked before the measures go, Yes, and the
@@ -1419,6 +1469,183 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // The statistics window opened and painted: a look.
+    void Statistiques(std::mt19937&)
+    {
+        Declenche("StatistiqueItem");
+        QCoreApplication::processEvents();
+    }
+    // Animation › f(t), then Animation › No animation.
+    void AnimationTempsPuisAucune(std::mt19937&)
+    {
+        if (FgrapheVariab == nullptr)
+            return;
+        auto* temps = Enfant<QAction>(FgrapheVariab, "AnimationTemps");
+        if (!temps->isVisible() || !temps->isEnabled())
+            return;
+        temps->trigger();
+        QCoreApplication::processEvents();
+        Enfant<QAction>(FgrapheVariab, "AnimationNone")->trigger();
+        QCoreApplication::processEvents();
+    }
+    // The graph's Coordinates dialog answered OK with nothing changed, or Cancel: a look.
+    void CoordonneesOK(std::mt19937&) { Coordonnees("OKBtn"); }
+    void CoordonneesAnnule(std::mt19937&) { Coordonnees("CancelBtn"); }
+    void Coordonnees(const char* bouton)
+    {
+        if (FgrapheVariab == nullptr || !FgrapheVariab->Graphes[1]->grapheOK)
+            return;
+        Declenche("GrapheBtn");
+        AttendDessin();
+        bool ouvert = false;
+        QuandModal<TFcoordonneesPhys>([&ouvert, bouton](TFcoordonneesPhys* d) {
+            ouvert = true;
+            d->findChild<QPushButton*>(QString::fromLatin1(bouton))->click();
+            if (d->isVisible())
+                d->reject();
+        });
+        Enfant<QAction>(FgrapheVariab, "CoordonneesItem")->trigger();
+        EXPECT_TRUE(ouvert) << "the Coordinates dialog did not show";
+        AttendDessin();
+    }
+    // The properties of the first column's quantity, answered OK with its unit, or its name,
+    // changed, then again with it set back as it was.
+    void UniteRetour(std::mt19937&) { ProprieteRetour("UniteEdit", QStringLiteral("s")); }
+    void NomRetour(std::mt19937&) { ProprieteRetour("NomEdit", QStringLiteral("tz")); }
+    void ProprieteRetour(const char* champ, const QString& autre)
+    {
+        if (FValeurs == nullptr || pageCourante <= 0 || NbreVariab < 1)
+            return;
+        const QString nom = tabGrandeurs[indexVariab[0]]->nom;
+        QString avant;
+        const auto proprietes = [&](const QString& nomColonne, const std::function<QString(QLineEdit*)>& texte) {
+            Declenche("GrandeursBtn");
+            Enfant<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Enfant<QWidget>(FValeurs, "VariabSheet"));
+            auto* grille = Enfant<QTableView>(FValeurs, "gridVariab");
+            QCoreApplication::processEvents();
+            int colonne = -1;
+            for (int c = 0; c < grille->model()->columnCount(); ++c)
+                if (grille->model()->headerData(c, Qt::Horizontal, roleTitre).toString() == nomColonne)
+                    colonne = c;
+            if (colonne < 0)
+                return false;
+            QuandModal<TModifDlg>([&](TModifDlg* d) {
+                auto* edit = d->findChild<QLineEdit*>(QString::fromLatin1(champ));
+                edit->setText(texte(edit));
+                d->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+                if (d->isVisible())
+                    d->reject();
+            });
+            Q_EMIT grille->horizontalHeader()->sectionDoubleClicked(colonne);
+            QCoreApplication::processEvents();
+            return true;
+        };
+        const bool nomChange = QLatin1String(champ) == QLatin1String("NomEdit");
+        if (!proprietes(nom, [&](QLineEdit* e) {
+                avant = e->text();
+                return avant == autre ? QString() : autre;
+            }))
+            return;
+        proprietes(nomChange ? (avant == autre ? QString() : autre) : nom, [&](QLineEdit*) { return avant; });
+    }
+    // The crosshair with the gaps read, Save position, every reading ticked under the names the
+    // dialog offers, OK; or a name refused first, then Cancel.
+    void SauvePosition(std::mt19937&) { PositionSauvee(true); }
+    void SauvePositionAnnulee(std::mt19937&) { PositionSauvee(false); }
+    void PositionSauvee(bool ok)
+    {
+        if (FgrapheVariab == nullptr || !FgrapheVariab->Graphes[1]->grapheOK || pageCourante <= 0)
+            return;
+        Declenche("GrapheBtn");
+        AttendDessin();
+        TgrapheTav& G = *FgrapheVariab->Graphes[1];
+        Enfant<QAction>(FgrapheVariab, "CurReticuleItem")->trigger();
+        QCoreApplication::processEvents();
+        if (FgrapheVariab->Curseur != curReticule)
+            return;
+        FgrapheVariab->mesureDelta = true;
+        G.valeurCurseur[coX] = 0.5;
+        G.valeurCurseur[coY] = 2.5;
+        G.valeurCurseur[coDeltaX] = 0.25;
+        G.valeurCurseur[coDeltaY] = 1.5;
+        const int constantes = NbreConst;
+        const auto erreurs = utilisateur.textesErreurs().size();
+        bool ouvert = false;
+        bool accepte = false;
+        QuandModal<TSavePositionDlg>([&](TSavePositionDlg* d) {
+            ouvert = true;
+            auto* liste = d->findChild<QListWidget*>(QStringLiteral("ParamListBox"));
+            for (int r = 0; r < liste->count(); ++r)
+                if (liste->item(r)->flags().testFlag(Qt::ItemIsEnabled))
+                    liste->item(r)->setCheckState(Qt::Checked);
+            if (!ok)
+                d->edit[3]->setText(QStringLiteral("2bad"));
+            d->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+            accepte = !d->isVisible();
+            if (!ok) {
+                EXPECT_TRUE(d->isVisible()) << "a name refused, and the dialog closed";
+                d->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
+            }
+            if (d->isVisible())
+                d->reject();
+        });
+        // The graph's menu item, as F10 takes it, without depending on where the keys go.
+        Enfant<QAction>(FgrapheVariab, "SavePosItem")->trigger();
+        EXPECT_TRUE(ouvert) << "Save position showed no dialog";
+        if (ok && ouvert) {
+            EXPECT_TRUE(accepte) << "the readings were not saved: "
+                                 << utilisateur.textesErreurs().mid(erreurs).join(u'|').toStdString();
+            EXPECT_GE(NbreConst, constantes);
+        }
+        Enfant<QAction>(FgrapheVariab, "FinReticuleItem")->trigger();
+        QCoreApplication::processEvents();
+    }
+
+    // Parameters › Add a parameter named f, OK, then its value typed where the keys are, Return:
+    // the value is the page's.
+    void AjouteParametre(std::mt19937& alea)
+    {
+        if (FValeurs == nullptr || pageCourante <= 0 || IndexNom(QStringLiteral("f")) != grandeurInconnue)
+            return;
+        Declenche("GrandeursBtn");
+        Enfant<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Enfant<QWidget>(FValeurs, "ParamSheet"));
+        QCoreApplication::processEvents();
+        cadre->activateWindow();
+        if (!QTest::qWaitForWindowActive(cadre.get()))
+            return;
+        if (auto* sousFenetre = qobject_cast<QMdiSubWindow*>(FValeurs->parentWidget()))
+            cadre->ZoneClient()->setActiveSubWindow(sousFenetre);
+        // The tab clicked keeps the keys, as the user's click gives them to it.
+        Enfant<QTabWidget>(FValeurs, "Feuillets")->tabBar()->setFocus();
+        QCoreApplication::processEvents();
+        bool ouvert = false;
+        QuandModal<TNewVarDlg>([&ouvert](TNewVarDlg* d) {
+            ouvert = true;
+            d->findChild<QLineEdit*>(QStringLiteral("NomEdit"))->setText(QStringLiteral("f"));
+            d->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+            if (d->isVisible())
+                d->reject();
+        });
+        Enfant<QAbstractButton>(FValeurs, "AddParamBtn")->click();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(ouvert);
+        const TcodeGrandeur f = IndexNom(QStringLiteral("f"));
+        if (f == grandeurInconnue || tabGrandeurs[f]->genreG != Constante)
+            return;
+        const int valeur = Entre(alea, 1, 9);
+        // The keys go where the frame's focus is once the dialog is gone, as the user's do.
+        QWidget* touches = cadre->focusWidget();
+        ASSERT_NE(touches, nullptr) << "no widget has the keys";
+        const std::string nomTouches = touches->objectName().toStdString();
+        QTest::keyClick(touches, char('0' + valeur));
+        QCoreApplication::processEvents();
+        if (QWidget* editeur = cadre->focusWidget())
+            QTest::keyClick(editeur, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(tabPages[pageCourante]->ValeurConst[f], valeur)
+            << "the value typed after Add is not f's: the keys went to " << nomTouches;
+    }
+
     std::map<Tdocument, QString> documents_;
     // The pictures a video is made of, written once.
     QStringList imagesVideo_;
@@ -1429,6 +1656,7 @@ protected:
     // What the document's file holds: as opened, or as last saved.
     std::optional<TempreinteDocument> sauve_;
     QByteArray lignesSauvees_;
+    QByteArray ecritsSauves_;
     QString pdf_;
     QTimer* veille_ = nullptr;
     int toursModal_ = 0;
@@ -1491,6 +1719,19 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         {"fitline", Tgenre::edition, &S::AjusteDroite},
         {"pagemodel", Tgenre::edition, &S::ModelePage},
         {"videopoints", Tgenre::edition, &S::MesuresVideo},
+        {"statistics", Tgenre::regard, &S::Statistiques},
+        // Drawn once leaving an animation mode for f(t) then none is asked about on the document
+        // animating hand-set parameters (seeds 1097, 1216, 1363, 1395, 1587 of the script).
+        {"animtime", Tgenre::edition, &S::AnimationTempsPuisAucune, false},
+        {"coordok", Tgenre::regard, &S::CoordonneesOK},
+        {"coordcancel", Tgenre::regard, &S::CoordonneesAnnule},
+        {"unitback", Tgenre::edition, &S::UniteRetour},
+        {"nameback", Tgenre::edition, &S::NomRetour},
+        {"saveposition", Tgenre::edition, &S::SauvePosition},
+        {"savepositioncancel", Tgenre::edition, &S::SauvePositionAnnulee},
+        // Drawn once the table of a document with a model is no longer rebuilt under the value
+        // being typed after Add (seeds 6 and 24 of ./test's sequences).
+        {"paramadd", Tgenre::edition, &S::AjouteParametre, false},
     };
     return etapes;
 }
@@ -1594,6 +1835,48 @@ TEST_F(SequencesCommandes, ADocumentsOwnFileMerges)
         refuse("macro");
         // Saved and read again as what it was.
         Aller_Retour();
+    }
+}
+
+// Each native document saved as XML, opened, and saved natively again gives the bytes it had
+// (window places and sizes aside): nothing the XML form writes is lost on the way.
+TEST_F(SequencesCommandes, EveryDocumentSurvivesTheXmlRoad)
+{
+    for (const Tdocument d : {Tdocument::ajuste, Tdocument::simulation, Tdocument::clavier, Tdocument::son,
+                              Tdocument::independantes, Tdocument::video, Tdocument::page2}) {
+        SCOPED_TRACE(nomsDocuments[int(d)]);
+        const QString fait = Document(d);
+        const QString nom = Chemin(QStringLiteral("ouvert-") + QFileInfo(fait).fileName());
+        const QString xml = Chemin(QStringLiteral("route.txml"));
+        const QString natif = Chemin(QStringLiteral("route.tw3"));
+        for (const QString& f : {nom, xml, natif})
+            QFile::remove(f);
+        ASSERT_TRUE(QFile::copy(fait, nom));
+        Redemarre();
+        Ouvre(nom);
+        AttendDessin();
+        const QString premier = Chemin(QStringLiteral("route-avant.tw3"));
+        QFile::remove(premier);
+        EnregistreSous(premier, filtreTw3);
+        const QByteArray avant = SansDisposition(Octets(premier));
+        // What the road must carry: the parameter graph's fit with its uncertainties, the clip a
+        // video page was pointed on.
+        if (d == Tdocument::ajuste) {
+            EXPECT_TRUE(avant.contains("AJUSTEMENT GLB"));
+        }
+        if (d == Tdocument::video) {
+            EXPECT_TRUE(avant.contains("BITMAP"));
+        }
+        EnregistreSous(xml, filtreXml);
+        Redemarre();
+        utilisateur.erreurs.clear();
+        Ouvre(xml);
+        AttendDessin();
+        EXPECT_EQ(utilisateur.textesErreurs().join(u'|').toStdString(), "");
+        EXPECT_FALSE(cadre->ChangementsNonSauves()) << "the XML document read, and Exit would ask";
+        EnregistreSous(natif, filtreTw3);
+        const QByteArray apres = SansDisposition(Octets(natif));
+        EXPECT_TRUE(apres == avant) << "the XML road changed:\n" << Differences(avant, apres).toStdString();
     }
 }
 
@@ -1821,12 +2104,44 @@ const TcasFixe casFixes[] = {
     // Expressions typed, then undone back to those compiled: leaving their sheet compiles nothing, so
     // the fit another page read from its file and has not shown yet stays, as a save keeps it.
     {Tdocument::independantes, "memo layout undo tabs option", 12107522},
+    // The statistics window looked at adds nothing to what Save writes.
+    {Tdocument::ajuste, "statistics"},
+    {Tdocument::clavier, "statistics save next statistics"},
+    // A time animation given up writes no animated parameter it never set.
+    {Tdocument::simulation, "animtime"},
+    {Tdocument::ajuste, "animtime save"},
+    // The Coordinates dialog answered OK with nothing changed, or Cancel, is a look.
+    {Tdocument::simulation, "coordok"},
+    {Tdocument::ajuste, "coordok coordcancel"},
+    {Tdocument::animation, "coordok"},
+    // A unit or a name changed and set back: the pages keep their fits, or Exit asks.
+    {Tdocument::independantes, "unitback"},
+    {Tdocument::independantes, "nameback"},
+    {Tdocument::page2, "unitback"},
+    {Tdocument::page2, "nameback"},
+    {Tdocument::ajuste, "unitback"},
+    {Tdocument::animation, "unitback"},
+    // The crosshair's readings saved under the names offered, gaps included; a name refused then
+    // Cancel makes nothing.
+    {Tdocument::ajuste, "saveposition"},
+    {Tdocument::ajuste, "savepositioncancel"},
+    {Tdocument::simulation, "savepositioncancel saveposition"},
+    {Tdocument::clavier, "save savepositioncancel saveposition next"},
+    // The first value typed after Parameters › Add is the new parameter's.
+    {Tdocument::simulation, "paramadd"},
+    {Tdocument::clavier, "paramadd save"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
 {
     unsigned graine = 0;
+    // TAV_CAS_FIXES=text replays only the cases whose steps hold that text, each with its seed.
+    const QString filtre = qEnvironmentVariable("TAV_CAS_FIXES");
     for (const TcasFixe& c : casFixes) {
+        if (!filtre.isEmpty() && !QString::fromLatin1(c.pas).contains(filtre)) {
+            ++graine;
+            continue;
+        }
         SCOPED_TRACE(testing::Message() << nomsDocuments[int(c.document)] << ": " << c.pas);
         std::vector<const Tetape*> pas;
         for (const QString& nom : QString::fromLatin1(c.pas).split(u' ', Qt::SkipEmptyParts)) {
