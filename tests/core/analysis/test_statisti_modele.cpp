@@ -151,8 +151,8 @@ TEST_F(ModeleStatistique, ASpreadFarBelowTheValuesKeepsItsDigits)
     Tgrandeur& x = *m.GrandeurStat();
     const auto g = GrilleCaracteristiques(*m.statCourante, x, FormatStatistique(*m.statCourante, x, precisionGlobale));
     EXPECT_EQ(g[4][1], QStringLiteral("1.000000·10⁹"));
-    EXPECT_EQ(g[5][1].trimmed(), QStringLiteral("202.6·10⁻³"));
-    EXPECT_EQ(g[6][1].trimmed(), QStringLiteral("76.56·10⁻³"));
+    EXPECT_EQ(g[5][1].trimmed(), QStringLiteral("0.2026"));
+    EXPECT_EQ(g[6][1].trimmed(), QStringLiteral("0.07656"));
 }
 
 TEST_F(ModeleStatistique, DecimalsWithoutSpreadComeFromTheProgramPrecision)
