@@ -342,8 +342,10 @@ TEST_F(SaisiesProgramme, AKeyboardAxisWithoutARangeShowsItsPoints)
             EXPECT_LE(w.mini, 30);
             EXPECT_GE(w.maxi, 90);
             EXPECT_LT(w.maxi, 200);
+            // x on its values too, not on the 0 to 10 typed for it.
             EXPECT_LE(G1().monde[mondeX].mini, 1);
             EXPECT_GE(G1().monde[mondeX].maxi, 3);
+            EXPECT_LT(G1().monde[mondeX].maxi, 10);
         } else {
             EXPECT_TRUE(G1().useDefaut);
             EXPECT_DOUBLE_EQ(w.mini, 0);
