@@ -1,5 +1,6 @@
 #include "io/fusion_unites.h"
 
+#include "util/tavutil_messages.h"
 #include "util/uniteker.h"
 #include "util/uniteker_conversion.h"
 
@@ -20,10 +21,10 @@ TconversionFusion ConversionFusion(const QString& quoi, const QString& uniteFich
     c.facteur = 1;
     c.decalage = 0;
     c.refus = texte.isEmpty()
-                  ? QStringLiteral("The added %1 has no unit, where %2 is in %3: nothing is added.")
-                        .arg(quoi, nomCible, cible.nomUnite())
-                  : QStringLiteral("The added %1 is in %2, which does not convert to the unit of %3 (%4): "
-                                   "nothing is added.")
-                        .arg(quoi, texte, nomCible, cible.nomUnite());
+                  ? QStringLiteral("The added %1 has no unit, where %2 is in %3").arg(quoi, nomCible, cible.nomUnite()) +
+                        texteRienAjoute
+                  : QStringLiteral("The added %1 is in %2, which does not convert to the unit of %3 (%4)")
+                            .arg(quoi, texte, nomCible, cible.nomUnite()) +
+                        texteRienAjoute;
     return c;
 }

@@ -135,6 +135,11 @@ TresultatClavier ConstruitDocumentClavier(const std::array<TligneClavier, nbreLi
         tabGrandeurs[index]->fonct->expression = ligne.signification;
         FixeUnite(index, ligne.unite);
     }
+    // The graph keeps its ranges only where each axis has one: a kept range is all the ordinate
+    // axes' at once, and an axis left without one would stay on an empty default and hide its
+    // points.
+    if (std::any_of(graphe.axes.begin(), graphe.axes.end(), [](const TaxeClavier& a) { return !a.avecBornes; }))
+        graphe.grapheMinMax = false;
     for (const QString& texte : commentaire)
         if (!texte.isEmpty())
             r.lignesMemo << u'\'' + texte;

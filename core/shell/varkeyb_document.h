@@ -42,7 +42,7 @@ struct TgrapheClavier {
     TcodeGrandeur codeX = grandeurInconnue;
     std::vector<TaxeClavier> axes;
     std::vector<TcourbeClavier> courbes;
-    bool grapheMinMax = true; // the ranges typed for the first two variables were readable
+    bool grapheMinMax = true; // a range was readable for every axis: the graph keeps them
 };
 
 // Where the cursor goes when a row is refused.

@@ -247,6 +247,10 @@ QString TexteMessageFichier(const QString& nom, TactionFichier action, const QSt
         // The file was read: what stands in the way is what it holds.
         conseil =
             QStringLiteral("Only a file whose variables have the names of the document's can be merged.");
+    } else if (texte.trimmed().endsWith(texteRienAjoute)) {
+        // The file was read whole: its units are what keep it out.
+        conseil = QStringLiteral("The units differ: only quantities in units that convert to the "
+                                 "document's can be merged.");
     } else {
         conseil = QStringLiteral("Check that the file is whole and that you may read it, then try again.");
     }

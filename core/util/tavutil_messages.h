@@ -97,6 +97,9 @@ enum class TactionFichier { ouverture, fusion, lecture, enregistrement };
 inline const QString texteFormatFichierIncorrect = QStringLiteral("Incorrect file format");
 inline const QString texteFichierAbsent = QStringLiteral("The file does not exist.");
 inline const QString texteNomsIncompatibles = QStringLiteral("Incompatible variable names");
+// The end of the reason a merge gives when a quantity of the file is in units that do not
+// convert to the document's.
+inline const QString texteRienAjoute = QStringLiteral(": nothing is added.");
 // Reasons that say themselves what the file is for, with no advice added.
 // A FITS file that holds an image or a cube rather than a spectrum.
 inline const QString texteSansSpectre = QStringLiteral(

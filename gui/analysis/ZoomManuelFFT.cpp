@@ -6,6 +6,7 @@
 #include "graph/monde.h"
 #include "model/compile_document.h"
 #include "model/compile_grandeur.h"
+#include "platform/ecran.h"
 #include "util/erreurs.h"
 #include "util/tavutil_nombres.h"
 
@@ -32,6 +33,8 @@ double LitLimite(const QString& texte)
 TZoomManuelFFTdlg::TZoomManuelFFTdlg(QWidget* parent) : QDialog(parent), ui(new Ui::TZoomManuelFFTdlg)
 {
     ui->setupUi(this);
+    // Two short edits would leave the caption cut in the middle.
+    plateforme::ElargitPourTitre(*this);
     connect(ui->OKBtn, &QPushButton::clicked, this, [this] {
         OKBtnClick();
         accept();

@@ -235,9 +235,10 @@ bool TfgrapheParam::event(QEvent* evenement)
         prise = true;
         if (presse)
             PosteCalcul(codeMajModeles);
-    } else if (avec == Qt::NoModifier && cle == Qt::Key_F3 && PanelModeleOuvert()) {
+    } else if (avec == Qt::NoModifier && cle == Qt::Key_F3) {
+        // F3 adjusts here, and opens no file even with the model panel closed.
         prise = true;
-        if (presse)
+        if (presse && PanelModeleOuvert())
             AjusteBtnClick();
     }
     if (prise) {

@@ -550,6 +550,19 @@ void Tequivalence::DrawFugitif()
         return;
     }
     TgrapheTav& g = *Fgraphe;
+    // Where a tangent was just placed the moving line lies over it: inverted over its dots, it
+    // would turn the placed line white on the plot. It is left out there, and so comes back out
+    // of the picture by the same rule when the pointer moves on.
+    if (pageCourante >= 1 && pageCourante < nbreListesEquivalence) {
+        const TlisteEquivalence& placees = g.Equivalences[static_cast<std::size_t>(pageCourante)];
+        for (int k = 0; k < placees.Count(); ++k) {
+            const Tequivalence& p = *placees[k];
+            if (&p != this && p.ligneRappel == lrTangente && p.mondepH == mondepH && p.ve == ve && p.phe == phe &&
+                p.pente == pente) {
+                return;
+            }
+        }
+    }
     TsurfaceFugitive surface(g);
     if (!surface.active()) {
         return;

@@ -572,6 +572,8 @@ public:
     void PlusRapideBtnClick(QObject* Sender);
     void SigneBtnClick(QObject* Sender);
     void RepeatTimerTimer();
+    // The repeat of a held step button ends: its timer stops.
+    void FinRepetition();
     // The focus to the parameter last worked on.
     void FocusParamCourant();
     // The current page's parameter values, each missing one replaced by its starting value.
@@ -584,6 +586,8 @@ public:
     bool ValeursParamChange = false;
     int ParamEditCourant = 1;
     QAbstractButton* TimerButton = nullptr;
+    // Watches the program's windows while a step button is held (see FinRepetition).
+    QObject* gardeRepetition = nullptr;
     // Checks the settings of graph indexGr, and builds its curves from the document.
     void VerifCoordonnee(int indexGr);
     void SetCoordonnee(int indexGr);

@@ -17,6 +17,7 @@
 #include "util/tavutil_nombres.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,8 +25,27 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace {
+
+// Calls `fin` when a window of the program is blocked by a modal box.
+class TgardeRepetition : public QObject {
+public:
+    TgardeRepetition(QObject* parent, std::function<void()> fin) : QObject(parent), fin_(std::move(fin)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* evenement) override
+    {
+        if (evenement->type() == QEvent::WindowBlocked && fin_)
+            fin_();
+        return false;
+    }
+
+private:
+    std::function<void()> fin_;
+};
 
 // The factors of the step buttons; the two small steps are each other's inverse.
 constexpr double facteurMoinsRapide = 0.5;
@@ -235,10 +255,32 @@ bool TFgrapheVariab::FiltreParametre(QObject* objet, QEvent* evenement)
         RepeatTimer->setInterval(delaiRepetition);
         RepeatTimer->start();
         TimerButton = bouton;
+        // A step may bring up a box (the model far from the data) while the button is held: the
+        // box takes the mouse, and the release goes to it, never to the button, which would go
+        // on stepping under the box and after it. A window the box blocks ends the repeat.
+        if (gardeRepetition == nullptr) {
+            gardeRepetition = new TgardeRepetition(this, [this] {
+                // The release will not come: the button comes up here.
+                if (TimerButton != nullptr && TimerButton->isDown())
+                    TimerButton->setDown(false);
+                FinRepetition();
+            });
+            qApp->installEventFilter(gardeRepetition);
+        }
     } else if (evenement->type() == QEvent::MouseButtonRelease) {
-        RepeatTimer->stop();
+        FinRepetition();
     }
     return false;
+}
+
+void TFgrapheVariab::FinRepetition()
+{
+    RepeatTimer->stop();
+    if (gardeRepetition != nullptr) {
+        qApp->removeEventFilter(gardeRepetition);
+        gardeRepetition->deleteLater();
+        gardeRepetition = nullptr;
+    }
 }
 
 void TFgrapheVariab::EditValeurKeyDown(int k, int touche)
@@ -315,7 +357,7 @@ void TFgrapheVariab::RepeatTimerTimer()
 {
     RepeatTimer->setInterval(periodeRepetition);
     if (TimerButton == nullptr || !TimerButton->isDown()) {
-        RepeatTimer->stop();
+        FinRepetition();
         return;
     }
     ModifParam(Tag(TimerButton), TimerButton->property(proprieteFacteur).toDouble());

@@ -45,6 +45,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
@@ -543,6 +544,16 @@ void TFTavinexoMain::CreeMenus()
         if (auto* outil = qobject_cast<QToolButton*>(ui->PanelStatut->widgetForAction(bouton)))
             outil->setToolButtonStyle(Qt::ToolButtonIconOnly);
     }
+    // F3 is File > Open's key except where the window in front fits with it (the graphs of the
+    // variables and of the parameters take it wherever their focus is): there the menu shows no
+    // key, for none opens a file.
+    connect(ui->ClientArea, &QMdiArea::subWindowActivated, this, [this] {
+        const QMdiSubWindow* courante = ui->ClientArea->currentSubWindow();
+        const QWidget* contenu = courante != nullptr ? courante->widget() : nullptr;
+        const bool ajuste = contenu != nullptr && (contenu == Fenetre(TfenetreCadre::grapheVariab) ||
+                                                   contenu == Fenetre(TfenetreCadre::grapheParam));
+        ui->FileOpenItem->setShortcut(ajuste ? QKeySequence() : QKeySequence(Qt::Key_F3));
+    });
     ui->EnregistreBtn->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     ui->OpenFileBtn->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     ui->UndoBtn->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
@@ -920,6 +931,13 @@ QMdiSubWindow* TFTavinexoMain::AjouteFenetre(QWidget* fenetre)
     sousFenetre->setProperty(proprieteTailleConcue, concue);
     sousFenetre->resize(TailleUtile(*sousFenetre, zone->isVisible() ? zone->viewport()->size() : QSize()));
     zone->addSubWindow(sousFenetre);
+    // Close keeps Ctrl+F4 alone: the window system would add, or put instead, Ctrl+W, the key
+    // that types ω in the text fields.
+    if (QMenu* systeme = sousFenetre->systemMenu())
+        for (QAction* commande : systeme->actions())
+            if (!commande->shortcuts().isEmpty() &&
+                commande->shortcuts() == QKeySequence::keyBindings(QKeySequence::Close))
+                commande->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
     sousFenetre->installEventFilter(this);
     if (auto* recepteur = dynamic_cast<TrecepteurMaj*>(fenetre)) {
         AjouteFenetreEnfant(recepteur);
@@ -1612,7 +1630,7 @@ std::pair<QStringList, int> Choix(QFileDialog* dialogue)
 
 const QStringList filtresOuverture = {
     QStringLiteral("Tavinexo (*.tw3 *.txml)"),      QStringLiteral("Text or CSV table (*.txt *.csv)"),
-    QStringLiteral("Audio (*.wav *.mp3)"),          QStringLiteral("Video (*.avi *.mpg)"),
+    QStringLiteral("Audio (*.wav *.mp3)"),          QStringLiteral("Video (*.avi *.mpg *.mpeg *.mp4 *.mov *.wmv *.asf)"),
     QStringLiteral("Pasco Capstone (*.csv *.txt)"), QStringLiteral("Logger (*.?mbl)"),
     QStringLiteral("FITS spectrum (*.fit *.fits)"), QStringLiteral("VOTable IMCCE (*.xml)"),
     QStringLiteral("Keysight HDF (*.h5)")};

@@ -225,8 +225,12 @@ void AppliqueGrapheClavier(TgrapheTav& graphe, const TgrapheClavier& config)
         const TaxeClavier& a = config.axes[axe];
         monde.Graduation = gLin;
         monde.Axe = tabGrandeurs[a.grandeur];
-        if (a.avecBornes)
+        // The ranges typed are the graph's only when every axis has one; else each axis is
+        // searched on the values, a defined world being one no search would change.
+        if (a.avecBornes && config.grapheMinMax)
             monde.SetMinMaxDefaut(a.minimum, a.maximum);
+        else
+            monde.defini = false;
     }
     graphe.useDefaut = config.grapheMinMax;
 }

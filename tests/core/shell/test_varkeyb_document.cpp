@@ -63,7 +63,8 @@ TEST_F(Clavier, BornesIllisibles)
         int ligne;
         bool grapheMinMax;
     };
-    for (const Cas c : {Cas{2, false}, Cas{3, true}, Cas{1, false}}) {
+    // z in volts has an axis of its own: without a range, kept ranges would lock it empty.
+    for (const Cas c : {Cas{2, false}, Cas{3, false}, Cas{1, false}}) {
         SCOPED_TRACE(c.ligne);
         RazDocument();
         Variable(1, "x", "s");

@@ -114,6 +114,11 @@ TEST_F(CommandesFourier, ManualScaleTakesTypedLimitsOrFallsBack)
     for (const auto& c : cas) {
         QuandModal<TZoomManuelFFTdlg>([&c](TZoomManuelFFTdlg* d) {
             EXPECT_FALSE(E<QLineEdit>(d, "FmaxEdit")->text().isEmpty());
+            // The caption whole in a bold face, beside the title bar's icon and three buttons.
+            QFont gras = d->font();
+            gras.setBold(true);
+            const QFontMetrics mesure(gras);
+            EXPECT_GE(d->width(), mesure.horizontalAdvance(d->windowTitle()) + 4 * mesure.height());
             E<QLineEdit>(d, "FminEdit")->setText(QString::fromLatin1(c.mini));
             E<QLineEdit>(d, "FmaxEdit")->setText(QString::fromLatin1(c.maxi));
             E<QPushButton>(d, "OKBtn")->click();

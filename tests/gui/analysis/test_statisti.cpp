@@ -33,7 +33,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -194,6 +196,29 @@ TEST_F(FenetreStatistique, OptionsSetTargetAndHidePoissonForFractions)
     EXPECT_EQ(Cellule("StatGrid", 8, 0), "Target ");
     EXPECT_EQ(Cellule("StatGrid", 11, 1), FormatPourCentage(2));
     EXPECT_GE(fenetre->Graphe->Dessins.Count(), 2); // the mean's line and its label
+}
+
+// The options' notations and the window's footer give σ(m) one meaning.
+TEST_F(FenetreStatistique, TheOptionsAndTheFooterNameTheUncertaintyOfTheMeanAlike)
+{
+    // The meaning given to σ(m) in a text of "notation: meaning" or "notation = meaning" parts.
+    const auto sens = [](const QString& texte) {
+        for (QString partie : texte.split(QRegularExpression(QStringLiteral("[\\n;]")))) {
+            partie = partie.trimmed();
+            if (partie.startsWith(QString::fromUtf8("σ(m)")))
+                return partie.mid(4).remove(QRegularExpression(QStringLiteral("^\\s*[:=]\\s*"))).trimmed();
+        }
+        return QString();
+    };
+    const QString pied = sens(fenetre->findChild<QPlainTextEdit*>("MemoVocabulaire")->toPlainText());
+    EXPECT_EQ(pied, QStringLiteral("standard uncertainty of the mean"));
+    QString options;
+    QuandModal<TStatOptDlg>([&options](TStatOptDlg* d) {
+        options = d->findChild<QPlainTextEdit*>("Memo1")->toPlainText();
+        d->findChild<QPushButton*>("CancelBtn")->click();
+    });
+    fenetre->findChild<QAction*>("OptionsBtn")->trigger();
+    EXPECT_EQ(sens(options), pied);
 }
 
 TEST_F(FenetreStatistique, TooFewValuesShowTheMessage)

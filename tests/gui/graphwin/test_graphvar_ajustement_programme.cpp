@@ -7,6 +7,8 @@
 #include "graph/bordsrect.h"
 #include "graph/graphetav_curseurs.h"
 #include "model/compile_page.h"
+#include "platform/messages.h"
+#include "util/tavutil_messages.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -100,6 +102,42 @@ TEST_F(AjustementProgramme, AHeldStepButtonKeepsSteppingWhileTheGraphIsDrawn)
     const double lache = pas();
     QTest::qWait(300);
     EXPECT_EQ(pas(), lache) << "the steps stop with the release";
+}
+
+// ">" held while a step takes the model far from the data: the program's error box comes up in
+// the middle of the step, and the user lets go of the button meanwhile, a release the box takes
+// and the button never gets. The stepping ends there: no step runs under the box or after it,
+// and the button is up again.
+TEST_F(AjustementProgramme, AHeldStepButtonStopsWhenAStepBringsUpABox)
+{
+    Ouvre(Series(1));
+    AttendDessin();
+    TapeModele(QStringLiteral("y=a*t+b"));
+    Ajuste();
+    AttendDessin();
+    auto* plus = Enfant<QAbstractButton>(FgrapheVariab, "PlusBtn");
+    ASSERT_TRUE(QTest::qWaitFor([plus] { return plus->isVisible() && !plus->size().isEmpty(); }, 5000));
+    // a far from its fit, as a long hold leaves it: the next step's result warns.
+    tabPages[1]->ValeurParam[ParamNormal][1] *= 50;
+    FgrapheVariab->InitiationAfaire = true;
+    plateforme::MessagesFenetres boites;
+    TinterfaceUtilisateur* avant = FixeInterfaceUtilisateur(&boites);
+    QString texte;
+    double pendantLaBoite = 0;
+    QuandModal<QMessageBox>([&texte, &pendantLaBoite](QMessageBox* boite) {
+        texte = boite->text();
+        pendantLaBoite = tabPages[1]->ValeurParam[ParamNormal][1];
+        boite->button(QMessageBox::Ok)->click();
+    });
+    QTest::mousePress(plus, Qt::LeftButton);
+    const bool vue = QTest::qWaitFor([&texte] { return !texte.isEmpty(); }, 20000);
+    FixeInterfaceUtilisateur(avant);
+    ASSERT_TRUE(vue) << "no box came up";
+    EXPECT_EQ(texte, QStringLiteral("The model is far from the data: check the parameters"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(FgrapheVariab->RepeatTimer->isActive());
+    EXPECT_FALSE(plus->isDown());
+    EXPECT_EQ(tabPages[1]->ValeurParam[ParamNormal][1], pendantLaBoite);
 }
 
 // The fit's Options > Reset, "Deletion of fit" answered Yes: the model text, its results, its

@@ -1,12 +1,15 @@
 #include "fenetre_graphe_essai.h"
 
 #include "../../core/support/utilisateur_factice.h"
+#include "graph/equivalence.h"
 #include "graph/graphetav.h"
 #include "graphwin/graphvar_courbes.h"
 #include "model/compile_page.h"
 #include "platform/curseurs.h"
+#include "reglages/options_reglages.h"
 #include "util/tavutil_messages.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -130,6 +133,72 @@ TEST_F(OutilsGraphe, TheTangentToolNeedsItsDialogAndLinearAxes)
         EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Not possible: the graduations are not linear"});
         EXPECT_EQ(fenetre->Curseur, curSelect);
     }
+}
+
+// A simple tangent clicked on x = 3·t² at t = 12, the pointer left where it clicked: the placed
+// line shows on the plot in the tangent's colour (black), never inverted white by the moving
+// line that lies over it, after the click as after Auto.
+TEST_F(OutilsGraphe, APlacedSimpleTangentShowsOnThePlot)
+{
+    Grandeur("t", "s");
+    Grandeur("x", "m");
+    Grandeur("x'", "m/s");
+    Pages(1, 21);
+    for (int i = 0; i <= 20; ++i) {
+        tabPages[1]->ValeurVar[1][static_cast<std::size_t>(i)] = 3.0 * i * i;
+        tabPages[1]->ValeurVar[2][static_cast<std::size_t>(i)] = 6.0 * i;
+    }
+    tabPages[1]->AffecteVariableP(false);
+    couleurTangente = clBlack;
+    styleTangente = psDot;
+    CreeFenetre();
+    Lu();
+    QTRY_VERIFY(G1().grapheOK);
+    ligneRappelCourante = lrTangente;
+    fenetre->crochets.choixTangente = [](bool& suppression) {
+        suppression = false;
+        return true;
+    };
+    Choisit("CurTangenteItem");
+    ASSERT_EQ(fenetre->Curseur, curEquivalence);
+    QWidget* boite = Boite(1);
+    int px = 0;
+    int py = 0;
+    G1().WindowRT(12, 432, mondeY, px, py);
+    QTest::mouseMove(boite, QPoint(px, py));
+    QTest::mouseClick(boite, Qt::LeftButton, {}, QPoint(px, py));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(G1().Equivalences[1].Count(), 1);
+    EXPECT_DOUBLE_EQ(G1().Equivalences[1][0]->pente, 72); // d(3t²)/dt at t = 12
+    // The pixels of the tangent x = 72·(t − 12) + 432 on each side of the point, off the curve.
+    const auto compte = [&] {
+        boite->repaint();
+        const QImage image = boite->grab().toImage();
+        int noirs = 0;
+        int blancs = 0;
+        for (const auto& [debut, fin] : {std::pair{8.5, 10.5}, std::pair{13.5, 15.5}}) {
+            int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            G1().WindowRT(debut, 72 * (debut - 12) + 432, mondeY, x1, y1);
+            G1().WindowRT(fin, 72 * (fin - 12) + 432, mondeY, x2, y2);
+            for (int x = x1; x <= x2; ++x) {
+                const int y = y1 + (y2 - y1) * (x - x1) / std::max(1, x2 - x1);
+                for (int dy = -1; dy <= 1; ++dy) {
+                    const QRgb c = image.pixel(x, y + dy);
+                    noirs += qGray(c) < 64;
+                    blancs += c == qRgb(255, 255, 255);
+                }
+            }
+        }
+        return std::pair{noirs, blancs};
+    };
+    auto [noirs, blancs] = compte();
+    EXPECT_GT(noirs, 5);
+    EXPECT_EQ(blancs, 0);
+    Choisit("ZoomAutoBtn");
+    QCoreApplication::processEvents();
+    std::tie(noirs, blancs) = compte();
+    EXPECT_GT(noirs, 5);
+    EXPECT_EQ(blancs, 0);
 }
 
 TEST_F(OutilsGraphe, TheDataCursorDialogOpensForEachShownGraphEvenWhenCancelled)

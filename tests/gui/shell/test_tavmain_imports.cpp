@@ -184,7 +184,7 @@ const QString filtreFits = QStringLiteral("FITS spectrum (*.fit *.fits)");
 const QString filtreLogger = QStringLiteral("Logger (*.?mbl)");
 const QString filtreVOTable = QStringLiteral("VOTable IMCCE (*.xml)");
 const QString filtreHDF = QStringLiteral("Keysight HDF (*.h5)");
-const QString filtreVideo = QStringLiteral("Video (*.avi *.mpg)");
+const QString filtreVideo = QStringLiteral("Video (*.avi *.mpg *.mpeg *.mp4 *.mov *.wmv *.asf)");
 
 // An ephemeris service's listing: a text header and no table the readers know.
 const QByteArray listingSansTable = "API VERSION: 1.2\nAPI SOURCE: NASA/JPL Horizons API\n\n"
@@ -914,6 +914,28 @@ TEST_F(Imports, UneFusionRefuseeLaisseLeDocument)
     }
     Commande("FileSaveItem")->trigger();
     EXPECT_EQ(Contenu(document), enregistre);
+}
+
+// File > Add of a whole table whose column is in units that do not convert to the document's:
+// the box gives the units as the reason, and never sends the user to check the file.
+TEST_F(Imports, UneFusionRefuseePourSesUnitesLeDit)
+{
+    ASSERT_TRUE(Ouvre(filtreTableur, Fichier("mesures.csv", "t;V1;V2\r\ns;V;V\r\n0;1;2\r\n1;3;4\r\n")));
+    const QString chemin = Fichier("spectre.csv", "t;V1;V2\r\ns;nm;V\r\n0;500;1\r\n");
+    utilisateur.erreurs.clear();
+    utilisateur.messages.clear();
+    QuandModal<QFileDialog>([=](QFileDialog* d) {
+        NommeFichier(d, chemin);
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    Commande("FileAddItem")->trigger();
+    const QStringList boites = utilisateur.textesErreurs() + utilisateur.messages;
+    ASSERT_EQ(boites.size(), 1) << qPrintable(boites.join(u'\n'));
+    EXPECT_TRUE(boites[0].contains(QStringLiteral("in nm, which does not convert to the unit of V1 (V)")))
+        << qPrintable(boites[0]);
+    EXPECT_TRUE(boites[0].contains(QStringLiteral("The units differ"))) << qPrintable(boites[0]);
+    EXPECT_FALSE(boites[0].contains(QStringLiteral("Check that the file is whole"))) << qPrintable(boites[0]);
+    EXPECT_EQ(NbrePages, 1);
 }
 
 // A merge the user stops in the merge dialog (Cancel, or Escape) leaves the document and its

@@ -298,6 +298,63 @@ TEST_F(SaisiesProgramme, AClearedKeyboardPageKeepsNoneOfItsRows)
     EXPECT_EQ(tabPages[1]->ValeurVar[1][0], 5);
 }
 
+// A keyboard set-up where some axes got no range typed (z shares y's, w in V has none): the rows
+// typed next are all in sight on graph 1, w's from 30 to 90 V on an axis of volts; with a range
+// typed for every axis, the graph keeps the ranges typed.
+TEST_F(SaisiesProgramme, AKeyboardAxisWithoutARangeShowsItsPoints)
+{
+    const struct {
+        const char* maximumW; // the maximum typed for w, none when empty
+        bool toutEnVue;       // the graph scales itself to the values
+    } cas[] = {{"", true}, {"100", false}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.maximumW);
+        // The document before is no matter here: no save question.
+        modifDonnees = false;
+        QuandModal<TNewClavierDlg>([&c](TNewClavierDlg* d) {
+            auto* variables = d->findChild<QTableWidget*>("GridVariab");
+            const char* lignes[4][4] = {{"x", "s", "0", "10"}, {"y", "m", "0", "5"}, {"z", "m", "", ""}, {"w", "V", "0", ""}};
+            lignes[3][3] = c.maximumW;
+            for (int l = 0; l < 4; ++l)
+                for (int k = 0; k < 4; ++k)
+                    variables->item(l, k == 0 ? 0 : k == 1 ? 1 : k + 1)->setText(QString::fromLatin1(lignes[l][k]));
+            d->findChild<QAbstractButton*>("OKBtn")->click();
+        });
+        Commande("NewClavierItem")->trigger();
+        ASSERT_EQ(modeAcquisition, acqClavier);
+        cadre->ZoneClient()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(FValeurs->parentWidget()));
+        Enfant<QTabWidget>(FValeurs, "Feuillets")->setCurrentWidget(Enfant<QWidget>(FValeurs, "VariabSheet"));
+        auto* grille = Enfant<QTableView>(FValeurs, "gridVariab");
+        for (int r = 0; r < 3; ++r)
+            for (int k = 0; k < 4; ++k) {
+                const QString texte = QString::number(k == 3 ? 30 * (r + 1) : r + 1);
+                EXPECT_TRUE(TapeCellule(grille, r, k, [&texte](QWidget* e) { Frappe(e, texte); })) << r << k;
+            }
+        ASSERT_EQ(tabPages[1]->nmes(), 3);
+        AttendDessin();
+        const int axeW = G1().coordonnee[3].iMondeC;
+        ASSERT_EQ(G1().coordonnee[3].codeY, IndexNom("w"));
+        ASSERT_NE(axeW, G1().coordonnee[1].iMondeC);
+        const Tmonde& w = G1().monde[static_cast<std::size_t>(axeW)];
+        if (c.toutEnVue) {
+            EXPECT_FALSE(G1().useDefaut);
+            // The axis in volts holds 30 to 90 (its labels divided by no power of a thousandth).
+            EXPECT_LE(w.mini, 30);
+            EXPECT_GE(w.maxi, 90);
+            EXPECT_LT(w.maxi, 200);
+            // x on its values too, not on the 0 to 10 typed for it.
+            EXPECT_LE(G1().monde[mondeX].mini, 1);
+            EXPECT_GE(G1().monde[mondeX].maxi, 3);
+            EXPECT_LT(G1().monde[mondeX].maxi, 10);
+        } else {
+            EXPECT_TRUE(G1().useDefaut);
+            EXPECT_DOUBLE_EQ(w.mini, 0);
+            EXPECT_DOUBLE_EQ(w.maxi, 100);
+            EXPECT_DOUBLE_EQ(G1().monde[mondeX].maxi, 10);
+        }
+    }
+}
+
 // A value typed over a cell then typed back as it was, a digit of a formula changed then set back
 // (F2 each time), a line typed in the expressions then undone with Ctrl+Z (not compiled, a blank
 // line left where it began, which the compilation a save runs first takes away): on the document
