@@ -401,7 +401,7 @@ TEST_F(DocumentsSuccessifs, LaListeDesExpressionsSuitLesGrandeursFaitesAilleurs)
     EXPECT_EQ(NomsOfferts(), NomsDuDocument());
 
     // A keyboard set-up refused, then given up: the document before is gone, and its names.
-    QuandModal<TNewClavierDlg>([this](TNewClavierDlg* dlg) {
+    QuandModal<TNewClavierDlg>([](TNewClavierDlg* dlg) {
         auto* variables = dlg->findChild<QTableWidget*>(QStringLiteral("GridVariab"));
         variables->item(0, 0)->setText(QStringLiteral("x"));
         variables->item(1, 0)->setText(QStringLiteral("2z"));
