@@ -332,19 +332,16 @@ double AppliqueFenetreFFT(const TtablesFFT& tables, int type, TVecteur& signal, 
     return correction;
 }
 
-double SpectreReelFFT(const TtablesFFT& tables, int type, TVecteur& signal, TVecteur& reel, TVecteur& imag)
+namespace {
+
+// Room for N values in the three vectors, then the window and its correction in one pass, with the
+// roundings of the two passes they were. Gives the correction.
+double FenetreEtCorrection(int N, int type, TVecteur& signal, TVecteur& reel, TVecteur& imag)
 {
-    const int N = tables.N;
-    if (N < 8) {
-        const double correction = AppliqueFenetreFFT(tables, type, signal, reel, imag);
-        TransformeeFFT(tables, reel, imag, true);
-        return correction;
-    }
     agrandit(signal, N);
     agrandit(reel, N);
     agrandit(imag, N);
     const double correction = CorrectionFenetreFFT(type);
-    // Window and correction in one pass, with the roundings of the two passes they were.
     if (const std::shared_ptr<const TVecteur> fenetre = FenetreFFT(N, type)) {
         const double* w = fenetre->data();
         for (int k = 0; k < N; ++k)
@@ -353,6 +350,20 @@ double SpectreReelFFT(const TtablesFFT& tables, int type, TVecteur& signal, TVec
         for (int k = 0; k < N; ++k)
             signal[k] *= correction;
     }
+    return correction;
+}
+
+} // namespace
+
+double SpectreReelFFT(const TtablesFFT& tables, int type, TVecteur& signal, TVecteur& reel, TVecteur& imag)
+{
+    const int N = tables.N;
+    if (N < 8) {
+        const double correction = AppliqueFenetreFFT(tables, type, signal, reel, imag);
+        TransformeeFFT(tables, reel, imag, true);
+        return correction;
+    }
+    const double correction = FenetreEtCorrection(N, type, signal, reel, imag);
     // The signal is read in its own order: no pass puts it in bit-reversed order first. The final
     // step writes every value of imag: it needs no clearing.
     FFTnoyauReel(signal.data(), reel.data(), imag.data(), N, tables.bitsInverses.data(),
@@ -367,18 +378,7 @@ double SpectreReelFFT(int N, int type, TVecteur& signal, TVecteur& reel, TVecteu
         return 1;
     if (estPuissanceDeux(N))
         return SpectreReelFFT(*TablesFFT(N, true), type, signal, reel, imag);
-    agrandit(signal, N);
-    agrandit(reel, N);
-    agrandit(imag, N);
-    const double correction = CorrectionFenetreFFT(type);
-    if (const std::shared_ptr<const TVecteur> fenetre = FenetreFFT(N, type)) {
-        const double* w = fenetre->data();
-        for (int k = 0; k < N; ++k)
-            signal[k] = (signal[k] * w[k]) * correction;
-    } else if (correction != 1) {
-        for (int k = 0; k < N; ++k)
-            signal[k] *= correction;
-    }
+    const double correction = FenetreEtCorrection(N, type, signal, reel, imag);
     FFTmixteReel(N, signal.data(), reel.data(), imag.data(), 2.0 / N);
     reel[0] /= 2;
     return correction;
