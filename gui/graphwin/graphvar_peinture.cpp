@@ -31,6 +31,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -481,6 +482,11 @@ void TFgrapheVariab::Reconstruit(int g)
         G.courbes.Count() > 0)
         return;
     const bool garde = m == TsetModifGraphe{gmValeurs} || G.useDefaut || G.useZoom;
+    // New values keep the ranges shown, not those of a world left to search (a new document's
+    // free axes): that one is searched on the values.
+    std::array<bool, nbreMondes> definis{};
+    for (std::size_t k = 0; k < definis.size(); ++k)
+        definis[k] = G.useDefaut || G.useZoom || G.monde[k].defini;
     QString& axesMarqueurs = axesMarqueurs_[static_cast<std::size_t>(g)];
     if (garde) {
         G.courbes.Clear();
@@ -498,9 +504,11 @@ void TFgrapheVariab::Reconstruit(int g)
         SetCoordonnee(g);
     axesMarqueurs = AxesMarqueurs(G);
     if (garde) {
-        G.monde[mondeX].defini = true;
-        for (int j = 1; j <= G.NbreOrdonnee && j <= maxOrdonnee; ++j)
-            G.monde[G.coordonnee[j].iMondeC].defini = true;
+        G.monde[mondeX].defini = definis[mondeX];
+        for (int j = 1; j <= G.NbreOrdonnee && j <= maxOrdonnee; ++j) {
+            const auto k = static_cast<std::size_t>(G.coordonnee[j].iMondeC);
+            G.monde[k].defini = definis[k];
+        }
     }
 }
 

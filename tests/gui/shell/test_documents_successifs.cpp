@@ -18,9 +18,14 @@
 #include "shell/selpage.h"
 #include "shell/varkeyb.h"
 #include "shell/valeurs.h"
+#include "grille_test.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QTableView>
 #include <QFileDialog>
 #include <QListWidget>
 #include <QPushButton>
@@ -365,6 +370,64 @@ TEST_F(DocumentsSuccessifs, UnDocumentOuvertApresUnHistoriqueEstCeluiDUnProgramm
         OuvreAvec(document);
         ExpectMemeVue(Vue(), neuve);
     }
+}
+
+// A keyboard document: x and y in m set up without ranges, four rows typed, two pasted; the
+// axes the graph then shows.
+TEST_F(DocumentsSuccessifs, UnDocumentTapeSEchelonneSurSesValeursApresUnAutreGraphe)
+{
+    const auto axesDUnDocumentTape = [this](const QString& xMax, const QString& yMin) {
+        QuandModal<TNewClavierDlg>([this, xMax, yMin](TNewClavierDlg* dlg) {
+            auto* variables = dlg->findChild<QTableWidget*>(QStringLiteral("GridVariab"));
+            const QStringList lignes[] = {{"x", "m", "", "0", xMax}, {"y", "m", "", yMin, "1.5"}};
+            for (int l = 0; l < 2; ++l)
+                for (int c = 0; c < 5; ++c)
+                    variables->item(l, c)->setText(lignes[l][c]);
+            if (cadre->ChangementsNonSauves())
+                NeSauvePas();
+            dlg->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+        });
+        Commande("NewClavierItem")->trigger();
+        EXPECT_NE(IndexNom(QStringLiteral("y")), grandeurInconnue);
+        auto* grille = Enfant<QTableView>(FValeurs, "gridVariab");
+        // The graph in view is drawn again after each cell typed.
+        for (int i = 0; i < 4; ++i)
+            for (int c = 0; c < 2; ++c) {
+                EXPECT_TRUE(TapeCellule(grille, i, c, [i, c](QWidget* editeur) {
+                    QTest::keyClicks(editeur, QString::number(c == 0 ? 20 + 10 * i : -300 + 100 * i));
+                }));
+                FgrapheVariab->PaintBox(1)->repaint();
+            }
+        grille->setFocus();
+        grille->setCurrentIndex(grille->model()->index(4, 0));
+        QGuiApplication::clipboard()->setText(QStringLiteral("60\t100\n70\t200\n"));
+        Q_EMIT Enfant<QMenu>(cadre.get(), "MenuEdition")->aboutToShow();
+        Commande("PasteItem")->trigger();
+        EXPECT_EQ(tabPages[1]->nmes(), 6);
+        AttendDessin();
+        const TgrapheTav& G = G1();
+        // Axes left free: x from 20 to 70, y from -300 to 200, every point inside them.
+        if (xMax.isEmpty()) {
+            EXPECT_FALSE(G.useDefaut);
+            EXPECT_LE(G.monde[mondeX].mini, 20);
+            EXPECT_GE(G.monde[mondeX].maxi, 70);
+            EXPECT_LE(G.monde[mondeY].mini, -300);
+            EXPECT_GE(G.monde[mondeY].maxi, 200);
+        }
+        return QStringLiteral("x %1..%2 y %3..%4 manual %5")
+            .arg(G.monde[mondeX].mini)
+            .arg(G.monde[mondeX].maxi)
+            .arg(G.monde[mondeY].mini)
+            .arg(G.monde[mondeY].maxi)
+            .arg(G.useDefaut);
+    };
+    Redemarre();
+    const QString neuf = axesDUnDocumentTape({}, {});
+
+    // The graph before: a keyboard document of small ranges typed.
+    Redemarre();
+    axesDUnDocumentTape(QStringLiteral("1"), QStringLiteral("-1.5"));
+    EXPECT_EQ(axesDUnDocumentTape({}, {}), neuf);
 }
 
 // The names the expressions sheet offers to type from, beyond the row index and its variants.
