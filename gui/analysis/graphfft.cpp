@@ -203,6 +203,7 @@ TFGrapheFFT::TFGrapheFFT(QWidget* parent) : QWidget(parent), ui(new Ui::TFGraphe
     ui->DecadeSE->setVisible(ui->DecibelCB->isChecked());
     ui->DecadeLabel->setVisible(ui->DecibelCB->isChecked());
     MajBoutonsGrandeurs();
+    reglagesOuverture = Reglages();
 }
 
 void TFGrapheFFT::QuitteGlobales()
@@ -375,6 +376,8 @@ void TFGrapheFFT::BoutonGrandeurClick(QAbstractButton* bouton)
             if (const Tgrandeur* g = tabGrandeurs[indexVariab[1]])
                 ListeY.append(g->nom);
     }
+    // The quantities chosen are the document's: Save keeps them.
+    grandeursChoisies = true;
     GrapheFrequence->modif = {gmXY};
     GrapheTemps->modif = {gmXY};
     MajAffichage();

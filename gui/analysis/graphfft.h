@@ -4,6 +4,7 @@
 // the harmonics table, envelopes or a sonogram, and above them a time graph of the analysed
 // signals. Notifications only mark what must be rebuilt; the rebuild runs from the event loop
 // before the next paint, which only draws what it finds.
+#include "analysis/graphfft_config.h"
 #include "analysis/graphfft_spectre.h"
 #include "graph/typesgraphe.h"
 #include "model/notification.h"
@@ -293,6 +294,12 @@ public:
     void litConfigXML(QXmlStreamReader& ANode);
     TreglagesBlocFourier Reglages() const;
     void AppliqueReglages(const TreglagesBlocFourier& r);
+    // The document keeps the window's settings once its file held them or the user changed
+    // them: a window opened only to look adds nothing to what Save writes.
+    bool ReglagesDuDocument() const;
+    bool reglagesLus = false;               // read from the document
+    bool grandeursChoisies = false;         // the user chose the quantities of the spectra
+    TreglagesBlocFourier reglagesOuverture; // as the window opened
     // The sonogram and peak controls show the settings.
     void MontreReglages();
 

@@ -82,6 +82,7 @@ void TFGrapheFFT::AppliqueOptions()
         liste.append(d.ui->ListeVariableBox->item(0)->text());
     if (liste != ListeY) {
         ListeY = liste;
+        grandeursChoisies = true;
         GrapheFrequence->modif.fixe(gmXY, true);
     }
     GrapheTemps->modif = GrapheFrequence->modif;

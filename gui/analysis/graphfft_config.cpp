@@ -28,6 +28,8 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <tuple>
+
 namespace {
 
 QWidget* Cadre(TFGrapheFFT& w)
@@ -35,7 +37,31 @@ QWidget* Cadre(TFGrapheFFT& w)
     return qobject_cast<QMdiSubWindow*>(w.parentWidget()) ? w.parentWidget() : &w;
 }
 
+// The settings a user changes; the quantities, the rows and the window's place aside, which the
+// window chooses itself or which follow the page and the layout.
+auto ReglagesFourierChoisis(const TreglagesBlocFourier& r)
+{
+    return std::tie(r.nomFrequence, r.superposePage, r.graduation, r.MinidB, r.precisionFFT, r.enveloppeSpectre,
+                    r.sonagramme, r.nbreHarmOpt, r.ordonnee, r.ContinuInclus, r.temps, r.decadeDB, r.nbreHarmAff,
+                    r.pasSonagrammeAff, r.pasSonCalcul, r.freqMaxSonagramme, r.typeFenetre);
+}
+
 } // namespace
+
+bool TFGrapheFFT::ReglagesDuDocument() const
+{
+    if (reglagesLus || grandeursChoisies)
+        return true;
+    const TreglagesBlocFourier maintenant = Reglages();
+    if (ReglagesFourierChoisis(maintenant) != ReglagesFourierChoisis(reglagesOuverture))
+        return true;
+    // A drawing the user made on the spectrum; the peak labels are the window's own.
+    const TlisteDessin& dessins = GrapheFrequence->Dessins;
+    for (int k = 0; k < dessins.Count(); ++k)
+        if (dessins[k]->Identification != identRaie)
+            return true;
+    return false;
+}
 
 TreglagesBlocFourier TFGrapheFFT::Reglages() const
 {
@@ -167,6 +193,7 @@ void TFGrapheFFT::ecritConfig()
 void TFGrapheFFT::litConfig()
 {
     majFichierEnCours = true;
+    reglagesLus = true;
     TreglagesBlocFourier r = Reglages();
     r.ListeY.clear();
     struct Applique {
@@ -199,6 +226,7 @@ void TFGrapheFFT::ecritConfigXML(QXmlStreamWriter& ANode)
 void TFGrapheFFT::litConfigXML(QXmlStreamReader& ANode)
 {
     majFichierEnCours = true;
+    reglagesLus = true;
     TreglagesBlocFourier r = Reglages();
     LitElementFourier(ANode, r);
     AppliqueReglages(r);
@@ -207,7 +235,7 @@ void TFGrapheFFT::litConfigXML(QXmlStreamReader& ANode)
 void EnregistreDocumentFourier()
 {
     EnregistreBlocFenetre(blocFourier,
-                          TblocFenetre{[] { return FGrapheFFT != nullptr; },
+                          TblocFenetre{[] { return FGrapheFFT != nullptr && FGrapheFFT->ReglagesDuDocument(); },
                                        [] {
                                            if (FGrapheFFT != nullptr)
                                                FGrapheFFT->ecritConfig();
@@ -223,7 +251,7 @@ void EnregistreDocumentFourier()
                                            }
                                        }});
     EnregistreElementFenetre(elementFourier,
-                             TelementFenetreXML{[] { return FGrapheFFT != nullptr; },
+                             TelementFenetreXML{[] { return FGrapheFFT != nullptr && FGrapheFFT->ReglagesDuDocument(); },
                                                 [](QXmlStreamWriter& ANode) {
                                                     if (FGrapheFFT != nullptr)
                                                         FGrapheFFT->ecritConfigXML(ANode);

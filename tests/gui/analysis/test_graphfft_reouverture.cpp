@@ -7,6 +7,7 @@
 #include "graph/graphetav.h"
 #include "util/inifile.h"
 
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTableWidget>
 
@@ -151,6 +152,54 @@ TEST_F(SpectreReouvert, PeakLabelsReadAreSavedAsRead)
     EXPECT_FALSE(cadre->ChangementsNonSauves());
     EnregistreSous(Chemin("copie.tw3"));
     EXPECT_EQ(Octets(Chemin("copie.tw3")), double_);
+}
+
+// A saved document opened and its spectrum looked at, by the button: Save writes the file's own
+// bytes, native or XML, and Exit asks nothing. A setting the user then changes is the
+// document's: Save keeps it, and the document reopened holds it.
+TEST_F(SpectreReouvert, LookingAtTheSpectrumChangesNothingSaveWrites)
+{
+    const QString signal = Signal();
+    for (const auto& [extension, filtre] :
+         {std::pair{QStringLiteral(".tw3"), QStringLiteral("Tavinexo (*.tw3)")},
+          std::pair{QStringLiteral(".txml"), QStringLiteral("Tavinexo XML (*.txml)")}}) {
+        SCOPED_TRACE(extension.toStdString());
+        Ouvre(signal);
+        const QString fichier = Chemin(QStringLiteral("sans-spectre") + extension);
+        EnregistreSous(fichier, filtre);
+        const QByteArray octets = Octets(fichier);
+        ASSERT_FALSE(octets.isEmpty());
+        Redemarre();
+        Ouvre(fichier);
+        Commande("FourierBtn")->trigger();
+        AttendSpectre();
+        EXPECT_FALSE(modifDonnees);
+        EXPECT_FALSE(cadre->ChangementsNonSauves());
+        const QString regarde = Chemin(QStringLiteral("regarde") + extension);
+        EnregistreSous(regarde, filtre);
+        const QRegularExpression date(QStringLiteral("<Date>[^<]*</Date>"));
+        EXPECT_EQ(QString::fromUtf8(Octets(regarde)).remove(date).toStdString(),
+                  QString::fromUtf8(octets).remove(date).toStdString());
+
+        // The peaks counted anew by the user.
+        Redemarre();
+        Ouvre(fichier);
+        Commande("FourierBtn")->trigger();
+        AttendSpectre();
+        auto* raies = FGrapheFFT->findChild<QSpinBox*>(QStringLiteral("NbreHarmAffSpin"));
+        const int choisies = raies->value() == 2 ? 3 : 2;
+        raies->setValue(choisies);
+        AttendSpectre();
+        const QString change = Chemin(QStringLiteral("change") + extension);
+        EnregistreSous(change, filtre);
+        EXPECT_NE(Octets(change), octets);
+        Redemarre();
+        nbreHarmAff = choisies == 2 ? 3 : 2;
+        Ouvre(change);
+        AttendSpectre();
+        EXPECT_EQ(FGrapheFFT->findChild<QSpinBox*>(QStringLiteral("NbreHarmAffSpin"))->value(), choisies);
+        Redemarre();
+    }
 }
 
 } // namespace

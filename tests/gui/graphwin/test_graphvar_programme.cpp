@@ -47,6 +47,8 @@ protected:
     {
         Commande("FourierBtn")->trigger();
         ASSERT_NE(FGrapheFFT, nullptr);
+        // Its quantity chosen by the user: the spectrum is the document's.
+        FGrapheFFT->grandeursChoisies = true;
         ASSERT_TRUE(QTest::qWaitFor([] { return FGrapheFFT->GrapheFrequence->courbes.Count() > 0; }, 10000));
     }
     // The curves of graph 1 that do not plot the measured rows of their page: what the window

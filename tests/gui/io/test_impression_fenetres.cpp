@@ -92,6 +92,8 @@ protected:
         cadre->UpdateMenuItems();
         Commande("FourierBtn")->trigger();
         ASSERT_NE(FGrapheFFT, nullptr);
+        // Its quantity chosen by the user: the spectrum is the document's.
+        FGrapheFFT->grandeursChoisies = true;
         Commande("StatistiqueBtn")->trigger();
         ASSERT_NE(Fstatistique, nullptr);
         Fstatistique->OptDlg->NomStat = QStringLiteral("x");

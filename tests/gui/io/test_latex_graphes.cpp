@@ -391,6 +391,8 @@ TEST_F(LatexGraphesCadre, TheSpectrumAndStatisticsWindowsOfADocumentJustOpenedAr
     cadre->UpdateMenuItems();
     Commande("FourierBtn")->trigger();
     ASSERT_NE(FGrapheFFT, nullptr);
+    // Its quantity chosen by the user: the spectrum is the document's.
+    FGrapheFFT->grandeursChoisies = true;
     Commande("StatistiqueBtn")->trigger();
     ASSERT_NE(Fstatistique, nullptr);
     Fstatistique->OptDlg->NomStat = QStringLiteral("y");

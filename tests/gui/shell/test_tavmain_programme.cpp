@@ -291,11 +291,14 @@ TEST_F(DocumentsProgramme, NoFileDialogOutlivesItsCommand)
 
 TEST_F(DocumentsProgramme, OpeningWhileAnotherSpectrumWindowIsOpenBringsBackItsOwnSettings)
 {
+    // A peak count of its own for each, taken at once (not one step from the last): a count the
+    // program already shows is no change the document keeps.
     struct Cas {
         const char* filtre;
         const char* extension;
+        int pics;
     };
-    const Cas cas[] = {{"Tavinexo (*.tw3)", ".tw3"}, {"Tavinexo XML (*.txml)", ".txml"}};
+    const Cas cas[] = {{"Tavinexo (*.tw3)", ".tw3", 3}, {"Tavinexo XML (*.txml)", ".txml", 6}};
     // The FOURIER block of either format, as the file holds it.
     const auto bloc = [](const QByteArray& octets) {
         const auto debut = octets.indexOf("FOURIER");
@@ -307,7 +310,7 @@ TEST_F(DocumentsProgramme, OpeningWhileAnotherSpectrumWindowIsOpenBringsBackItsO
         const QString premier = Chemin(QStringLiteral("premier") + c.extension);
         Ouvre(Base());
         AttendGraphe();
-        Spectre(3);
+        Spectre(c.pics);
         // Saved once the spectrum is shown, as the user sees it.
         QTRY_VERIFY(FGrapheFFT->GrapheFrequence->courbes.Count() > 0);
         EnregistreSous(premier, c.filtre);
@@ -321,7 +324,7 @@ TEST_F(DocumentsProgramme, OpeningWhileAnotherSpectrumWindowIsOpenBringsBackItsO
         Ouvre(premier);
         AttendGraphe();
         ASSERT_NE(FGrapheFFT, nullptr);
-        EXPECT_EQ(FGrapheFFT->findChild<QSpinBox*>("NbreHarmAffSpin")->value(), 3);
+        EXPECT_EQ(FGrapheFFT->findChild<QSpinBox*>("NbreHarmAffSpin")->value(), c.pics);
         EXPECT_EQ(cadre->Fenetre(TfenetreCadre::fourier), FGrapheFFT);
         const QString copie = Chemin(QStringLiteral("copie") + c.extension);
         EnregistreSous(copie, c.filtre);
@@ -338,13 +341,14 @@ TEST_F(DocumentsProgramme, SpectrumSettingsAreSavedBeforeItsFirstSpectrumIsBuilt
         const char* filtre;
         const char* extension;
         const char* ordonnees;
+        int pics; // a count the program does not show already: the user's setting
     };
-    const Cas cas[] = {{"Tavinexo (*.tw3)", ".tw3", "&1 Y"}, {"Tavinexo XML (*.txml)", ".txml", "<Y>"}};
+    const Cas cas[] = {{"Tavinexo (*.tw3)", ".tw3", "&1 Y", 3}, {"Tavinexo XML (*.txml)", ".txml", "<Y>", 6}};
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.filtre);
         Ouvre(Base());
         AttendGraphe();
-        Spectre(3);
+        Spectre(c.pics);
         ASSERT_TRUE(FGrapheFFT->GrapheFrequence->courbes.Count() == 0);
         const QString fichier = Chemin(QStringLiteral("tot") + c.extension);
         EnregistreSous(fichier, c.filtre);
@@ -361,7 +365,7 @@ TEST_F(DocumentsProgramme, SpectrumSettingsAreSavedBeforeItsFirstSpectrumIsBuilt
         Ouvre(fichier);
         AttendGraphe();
         ASSERT_NE(FGrapheFFT, nullptr);
-        EXPECT_EQ(FGrapheFFT->findChild<QSpinBox*>("NbreHarmAffSpin")->value(), 3);
+        EXPECT_EQ(FGrapheFFT->findChild<QSpinBox*>("NbreHarmAffSpin")->value(), c.pics);
         Redemarre();
     }
 }
