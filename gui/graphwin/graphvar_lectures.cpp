@@ -177,6 +177,8 @@ void TFgrapheVariab::LectureValeurs(QWidget* Sender, TgrapheTav& G, int X, int Y
             PlaceLabel(labelX, Sender, px - labelX->width() / 2, Haut(G.LimiteFenetre) + G.HautCarac + 5);
             PlaceLabel(labelY, Sender, Gauche(G.LimiteFenetre) + 5, py - 8);
         }
+        labelX->show();
+        labelY->show();
     } else {
         EffaceStatut();
         AffichePanneau(ui->HeaderXY, 1, nomX + u'=' + texteX);

@@ -246,6 +246,7 @@ void TFgrapheVariab::AffecteCurseur(Tcurseur a)
     const bool ancienData = Curseur == curReticuleData || Curseur == curReticuleDataNew;
     if (ancienData && a != curReticuleData && a != curReticuleDataNew)
         InvalideGraphe(1);
+    const bool ancienReticule = Curseur == curReticule || Curseur == curReticuleDataNew;
     Curseur = a;
     // The graphical models follow a dragged handle on the timer's ticks while their tool is on.
     if (a == curModeleGr) {
@@ -266,8 +267,11 @@ void TFgrapheVariab::AffecteCurseur(Tcurseur a)
     }
     ui->HeaderXY->setVisible(a == curSelect || a == curTexte || a == curLigne || a == curOrigine ||
                              a == curReticuleDataNew);
-    ui->LabelX->setVisible(a == curReticule || a == curReticuleDataNew);
-    ui->LabelY->setVisible(a == curReticule || a == curReticuleDataNew);
+    // The crosshairs' read-outs show once a reading has placed them: shown at once, they sat where the
+    // last tool left them (at first over the y axis's title) until the pointer moved.
+    const bool reticule = a == curReticule || a == curReticuleDataNew;
+    ui->LabelX->setVisible(reticule && ancienReticule && !ui->LabelX->isHidden());
+    ui->LabelY->setVisible(reticule && ancienReticule && !ui->LabelY->isHidden());
     ui->LabelDeltaX->setVisible(a == curReticule && G1.cCourant > 1);
     ui->LabelDeltaY->setVisible(a == curReticule && G1.cCourant > 1);
     const QColor fond = plateforme::VersQColor(couleurFondReticule);

@@ -130,6 +130,25 @@ TEST_F(LecturesDecades, DataCursorsOnALogarithmicAbscissaStandOnPointsAndStayWhe
     EXPECT_EQ(G1().CurseurOsc[deplace].x, 50);
 }
 
+// The crosshairs' read-outs wait for a reading: shown at once, they sat over the y axis's title,
+// where no reading had put them, until the pointer moved.
+TEST_F(Lectures, TheCrosshairsReadOutsShowWhereTheFirstReadingPutsThem)
+{
+    Reticules();
+    EXPECT_FALSE(Label("LabelX")->isVisible());
+    EXPECT_FALSE(Label("LabelY")->isVisible());
+    const QPoint p = Pixel(3);
+    Survole(p);
+    ASSERT_TRUE(Label("LabelX")->isVisible());
+    ASSERT_TRUE(Label("LabelY")->isVisible());
+    const QPoint labelY = Boite()->mapFromGlobal(Label("LabelY")->mapToGlobal(QPoint(0, 0)));
+    EXPECT_EQ(labelY.y(), p.y() - 8);
+    // Another reading moves them; the tool chosen again keeps them where they are.
+    Survole(Pixel(5));
+    Enfant<QAction>(QStringLiteral("CurReticuleItem"))->trigger();
+    EXPECT_TRUE(Label("LabelY")->isVisible());
+}
+
 TEST_F(Lectures, InAPolarGraphTheAbscissaLabelSitsOnTheBisectorSixtyPixelsFromTheOrigin)
 {
     G1().OptionGraphe.fixe(OgPolaire, true);

@@ -251,12 +251,12 @@ TEST_F(OutilsGraphe, EachToolShowsItsPointerImageAndReadOuts)
     const Cas cas[] = {
         {curSelect, Qt::ArrowCursor, 27, true, false, false},
         {curTexte, Qt::BitmapCursor, 2, true, false, false},
-        {curReticule, Qt::CrossCursor, 3, false, true, false},
+        {curReticule, Qt::CrossCursor, 3, false, false, false},
         {curReticuleData, Qt::ArrowCursor, 30, false, false, true},
         {curMove, Qt::SizeAllCursor, 0, false, false, false},
         {curXMaxi, Qt::SizeHorCursor, 55, false, false, false},
         {curYMini, Qt::SizeVerCursor, 58, false, false, false},
-        {curReticuleDataNew, Qt::CrossCursor, 29, true, true, false},
+        {curReticuleDataNew, Qt::CrossCursor, 29, true, false, false},
     };
     plateforme::EnregistreCurseurs();
     for (const Cas& c : cas) {
