@@ -1,5 +1,6 @@
 // GUI tests run offscreen; discovery runs this binary at build time without the test environment.
 #include "quand_modal.h"
+#include "acquisition/serveur_son.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,6 +24,22 @@ class FinAttentes : public ::testing::EmptyTestEventListener {
     }
 };
 
+// Tests on real sound devices need the private server up before Qt Multimedia is first touched,
+// which any earlier test of the same run may do.
+class ServeurSonAvantTout : public ::testing::EmptyTestEventListener {
+    void OnTestIterationStart(const ::testing::UnitTest& tests, int) override
+    {
+        for (int s = 0; s < tests.total_test_suite_count(); ++s) {
+            const ::testing::TestSuite* suite = tests.GetTestSuite(s);
+            if (suite->test_to_run_count() > 0 && serveurSon::SuiteAuxPeripheriques(suite->name())) {
+                QString raison;
+                serveurSon::Demarre(raison); // a failure is told by the test itself, as it skips
+                return;
+            }
+        }
+    }
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -42,5 +59,6 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FinAttentes);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ServeurSonAvantTout);
     return RUN_ALL_TESTS();
 }

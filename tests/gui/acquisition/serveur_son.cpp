@@ -109,4 +109,10 @@ bool SansServeur()
     return true;
 }
 
+bool SuiteAuxPeripheriques(const char* suite)
+{
+    const QString nom = QString::fromLatin1(suite);
+    return nom == QLatin1String("LectureReelle") || nom == QLatin1String("PeripheriquesReels");
+}
+
 } // namespace serveurSon

@@ -11,5 +11,9 @@ namespace serveurSon {
 bool Demarre(QString& raison);
 // Makes this process look for devices where no server answers; false when it already uses one.
 bool SansServeur();
+// Whether a suite plays or records on the server's devices. A run holding one starts the server
+// before its first test: any earlier test that touches Qt Multimedia would otherwise tie the
+// process to no server, and the devices would never show.
+bool SuiteAuxPeripheriques(const char* suite);
 
 } // namespace serveurSon
