@@ -15,9 +15,9 @@
 
 #ifdef __SSE2__
 #include <emmintrin.h>
+#endif
 
 bool statistiquesDuDocument = false;
-#endif
 
 namespace {
 
