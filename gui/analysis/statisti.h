@@ -74,6 +74,7 @@ public:
     // Takes the values whose points lie between two pixel columns out of the calculator shown;
     // asks first. False when the rectangle misses the row of values.
     bool EffaceZone(const QRect& zone);
+    void MarqueRetrait();
 
     // ---- Settings block and report
     void EcritConfig();

@@ -242,12 +242,20 @@ void TFstatistique::MarquePointCourant(int index)
     ui->PaintBoxStat->update();
 }
 
+// Values taken out are written with the statistics when they are the document's: Exit then asks.
+void TFstatistique::MarqueRetrait()
+{
+    if (statistiquesDuDocument)
+        modifDonnees = true;
+}
+
 bool TFstatistique::SupprimeValeurCourante()
 {
     if (IndexPointCourant < 0 || ModeDonne())
         return false;
     Modele.RetireValeurs(IndexPointCourant, IndexPointCourant);
     IndexPointCourant = -1;
+    MarqueRetrait();
     Reconstruit(true);
     return true;
 }
@@ -278,6 +286,7 @@ bool TFstatistique::EffaceZone(const QRect& zone)
     if (!ConfirmeOuiNonTexte(QStringLiteral("Deletion of selected data")))
         return true;
     Modele.RetireValeurs(premier, dernier);
+    MarqueRetrait();
     if (!ui->GommeBtn->isChecked())
         SetCurseurStat(crsSelect);
     Reconstruit(true);

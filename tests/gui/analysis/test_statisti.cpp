@@ -253,6 +253,24 @@ TEST_F(FenetreStatistique, DeleteRemovesTheSelectedValueUntilTheQuantityChanges)
     EXPECT_EQ(fenetre->Modele.statCourante->FNbre, 8);
 }
 
+// Taken out of statistics the document keeps, the values change what Save writes: Exit must ask.
+// Out of statistics only looked at, they change nothing saved.
+TEST_F(FenetreStatistique, ValuesTakenOutOfTheDocumentsStatisticsMarkIt)
+{
+    for (const bool duDocument : {true, false}) {
+        SCOPED_TRACE(duDocument ? "statistics of the document" : "statistics only looked at");
+        fenetre->OptDlg->NomStat = "y";
+        AttendReconstruction();
+        statistiquesDuDocument = duDocument;
+        modifDonnees = false;
+        fenetre->MarquePointCourant(0);
+        QTest::keyClick(fenetre, Qt::Key_Delete);
+        AttendReconstruction();
+        EXPECT_EQ(modifDonnees, duDocument);
+    }
+    statistiquesDuDocument = false;
+}
+
 TEST_F(FenetreStatistique, EraserNeedsTheRowOfValues)
 {
     fenetre->OptDlg->NomStat = "y";
