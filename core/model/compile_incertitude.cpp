@@ -185,7 +185,9 @@ constexpr double echelonPlein = 0.999;
 // The value with the decimals the uncertainty justifies, in engineering notation. avecIncert:
 // the uncertainty is shown (or "??" when there is none); controleRelatif: a negligible
 // uncertainty shows "?!".
-TtexteParametre TexteParametre(double v, double u, bool avecIncert, bool controleRelatif)
+// sansUnite: the parameter is a number, written as it is where that takes no more than three
+// zeros, as the values and constants are: (0.93 ±0.12), not (933 ±122)10⁻³.
+TtexteParametre TexteParametre(double v, double u, bool avecIncert, bool controleRelatif, bool sansUnite)
 {
     TtexteParametre t;
     const double lv = Logarithme(std::fabs(v));
@@ -195,6 +197,8 @@ TtexteParametre TexteParametre(double v, double u, bool avecIncert, bool control
     const double lEchelon = Logarithme(std::fabs(v) / echelonPlein);
     if (std::isfinite(lEchelon))
         recalcul::Arrondi(3 * std::floor(lEchelon / 3), E);
+    if (sansUnite && std::abs(E) <= 3)
+        E = 0;
     int decimales = 6;
     bool incertitude = false;
     if (avecIncert && !std::isnan(u)) {
@@ -253,6 +257,12 @@ QString TexteUnite(Tgrandeur& p, int E)
     if (E != 0)
         texte = QStringLiteral("10") + TexteExposant(E);
     return texte + QStringLiteral(" S.I.");
+}
+
+// The parameter's unit is written as no text at all.
+bool SansUnite(Tgrandeur& p)
+{
+    return p.Correct && p.NomAff(0).isEmpty();
 }
 
 QString TexteNomValeur(Tgrandeur& p, const TtexteParametre& t)
@@ -510,7 +520,7 @@ QString ParamEtPrec(const Tpage& page, TcodeGrandeur k, bool incertType)
         return QString();
     const double v = page.ValeurParam[ParamNormal][k];
     const double u = incertType ? page.incertParam[k] : page.incert95Param[k];
-    const TtexteParametre t = TexteParametre(v, u, page.ParamAjustes, true);
+    const TtexteParametre t = TexteParametre(v, u, page.ParamAjustes, true, SansUnite(*p));
     if (!modeLatex)
         return TexteNomValeur(*p, t);
     QString valeur = t.marque.isEmpty() ? t.valeur : t.nombre;
@@ -537,5 +547,5 @@ QString ParamGlbEtPrec(TcodeGrandeur k, bool incertType)
     if (p == nullptr)
         return QString();
     const double u = incertType ? incertParamGlb[k] : incert95ParamGlb[k];
-    return TexteNomValeur(*p, TexteParametre(p->valeurCourante, u, true, false));
+    return TexteNomValeur(*p, TexteParametre(p->valeurCourante, u, true, false, SansUnite(*p)));
 }

@@ -46,7 +46,8 @@ QString prefixePuissance10(const QString& unite, int p, bool latex)
         const QString t = QString::number(p);
         const QString puissance =
             t.size() == 1 ? QStringLiteral("10^") + t : QStringLiteral("10^{") + t + u'}';
-        return puissance + QStringLiteral("\\cdot ") + unite;
+        // A power of ten alone takes no product sign, which would be printed dangling.
+        return unite.isEmpty() ? puissance : puissance + QStringLiteral("\\cdot ") + unite;
     }
     return QStringLiteral("10") + texteExposant(p, false) + u' ' + unite;
 }
@@ -120,15 +121,6 @@ QString NomAvecPrefixeLatex(const QString& s, int p)
 QString nomAvecPrefixeEnMode(const QString& s, int p, bool latex)
 {
     return latex ? NomAvecPrefixeLatex(s, p) : NomAvecPrefixe(s, p);
-}
-
-// A unit text for LaTeX: prefix macros when the power allows, else the plain text with its
-// exponents as LaTeX groups.
-QString uniteLatexPrefixee(const QString& texte, int p)
-{
-    if (PuissancePrefixable(p))
-        return NomAvecPrefixeLatex(texte, p);
-    return ExposantsVersLatex(prefixePuissance10(texte, p, false));
 }
 
 // The siunitx form of a character of a plain unit text other than a superscript; `suivant` is
@@ -615,7 +607,9 @@ QString Tunite::NomAff(int8_t puissValeur)
     }
     FnomUnite = positifs.isEmpty() || negatifs.isEmpty() ? positifs + negatifs
                                                          : positifs + QChar(pointMultiplie) + negatifs;
-    return latex ? uniteLatexPrefixee(FnomUnite, q) : prefixePuissance10(FnomUnite, q, false);
+    // A power of ten in front, in both modes: a prefix would land on the kilogram's own ("Mg")
+    // or on whichever base unit comes first, where the screen writes "10³ kg⋅m⁻¹".
+    return prefixePuissance10(enMode(FnomUnite), q, latex);
 }
 
 QString Tunite::UniteAxe(double exposant, double Arrondi)
@@ -867,6 +861,10 @@ QString Tunite::formatNomPrecisionUnite(double Anombre, double U95)
     const bool surIncertitude = Anombre == 0 || std::abs(Anombre) < U95;
     if (!std::isfinite(U95) || U95 <= 0 || !puissanceIngenieur(surIncertitude ? U95 : Anombre, e))
         return termine(FormatFixe(Anombre, 6) + QStringLiteral(" ??"), 0);
+    // A number without unit is written as it is, as the values and constants are, where that
+    // takes no more than three zeros: (0.93 ±0.12), not (933 ±122)10⁻³.
+    if (e != 0 && std::abs(e) <= 3 && Correct && uniteAffichee(0).isEmpty())
+        e = 0;
     const Decimal incertitude = arrondiSignificatif(U95, 15);
     const int pu = incertitude.exposant;
     const int px = Anombre != 0 ? arrondiSignificatif(Anombre, 15).exposant : pu;

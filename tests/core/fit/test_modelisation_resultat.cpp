@@ -149,7 +149,7 @@ TEST_F(Resultats, LignesDUneDroite)
         "Determination coef. r²=0.99913",
         "Standard uncertainty",
         "a=(2.009 ±0.019)",
-        "b=(933 ±122)10⁻³ ",
+        "b=(0.93 ±0.12)",
     };
     EXPECT_EQ(Textes(r), attendu);
     EXPECT_EQ(page().TexteResultatModele, attendu);
@@ -176,10 +176,10 @@ TEST_F(Resultats, LignesDUneDroite)
         "P-value(b) <0,1%",
         "Confidence interval 95%",
         "a=(2.009 ±0.042)",
-        "b=(933 ±272)10⁻³ ",
+        "b=(0.93 ±0.27)",
         "Standard uncertainty",
         "a=(2.009 ±0.019)",
-        "b=(933 ±122)10⁻³ ",
+        "b=(0.93 ±0.12)",
     };
     EXPECT_EQ(Textes(r), complet);
     EXPECT_EQ(page().TexteResultatModele, complet);

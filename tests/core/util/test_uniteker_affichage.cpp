@@ -203,6 +203,29 @@ TEST_F(UnitesAffichage, Incertitudes)
     EXPECT_EQ(x.formatNomPrecisionUnite(0.9, 1.2), QStringLiteral("x=(0.9 \u00B11.2)m"));
     EXPECT_EQ(x.formatNomPrecisionUnite(1234.6, 0), QStringLiteral("x=(1234.600000 ?\?)m"));
     EXPECT_EQ(x.nomIncertitude(), QStringLiteral("u(x)"));
+
+    // A number without unit is written as it is, as the values are, while that takes no more
+    // than three zeros; then a power of ten alone, with no product sign after it in LaTeX.
+    struct CasNombre {
+        double valeur, u95;
+        const char16_t* ecran;
+        const char* latex;
+    };
+    const CasNombre nombres[] = {
+        {0.933, 0.122, u"b=(0.93 \u00B10.12)", "$b=\\SI{0.93+-0.12}{}$"},
+        {2.009, 0.019, u"b=(2.009 \u00B10.019)", "$b=\\SI{2.009+-0.019}{}$"},
+        {1234.6, 12, u"b=(1235 \u00B112)", "$b=\\SI{1235+-12}{}$"},
+        {1.2e-6, 3e-8, u"b=(1.20 \u00B10.03)10\u207B\u2076 ", "$b=\\SI{1.20+-0.03}{10^{-6}}$"},
+    };
+    Tunite b = calculee({}, 0);
+    b.nom = QStringLiteral("b");
+    for (const CasNombre& c : nombres) {
+        SCOPED_TRACE(c.latex);
+        EXPECT_EQ(b.formatNomPrecisionUnite(c.valeur, c.u95), QString::fromUtf16(c.ecran));
+        modeLatex = true;
+        EXPECT_EQ(b.formatNomPrecisionUnite(c.valeur, c.u95).toStdString(), c.latex);
+        modeLatex = false;
+    }
 }
 
 TEST_F(UnitesAffichage, NombresParFormat)
@@ -276,7 +299,14 @@ TEST_F(UnitesAffichage, TextesLatex)
     EXPECT_EQ(x.formatNomPrecisionUnite(1234.6, 12), QStringLiteral("$x=\\SI{1.235+-0.012}{\\kilo m}$"));
     EXPECT_EQ(x.UniteAxe(1, 0), QStringLiteral("/\\si{\\meter}"));
     Tunite lineique = calculee({-1, 1, 0, 0, 0, 0, 0}, 0);
-    EXPECT_EQ(lineique.NomAff(3), QStringLiteral("\\mega g.m^{-1}"));
+    // A unit written from the SI base units takes its power of ten as the screen writes it, not a
+    // prefix on the kilogram's ("\mega g"); a value in it is then written unscaled, as on the screen.
+    EXPECT_EQ(lineique.NomAff(3), QStringLiteral("10^3\\cdot kg.m^{-1}"));
+    EXPECT_EQ(lineique.formatValeurEtUnite(1500), QStringLiteral("\\SI{1500}{kg.m^{-1}}"));
+    modeLatex = false;
+    EXPECT_EQ(lineique.NomAff(3), QStringLiteral("10\u00B3 kg\u22C5m\u207B\u00B9"));
+    EXPECT_EQ(lineique.formatValeurEtUnite(1500), QStringLiteral("1500 kg\u22C5m\u207B\u00B9"));
+    modeLatex = true;
 
     // A unit computed from a prefixed one keeps that text (P = m·9.81 with m in kg): its prefix
     // is counted once, as on the screen.

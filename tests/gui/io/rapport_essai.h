@@ -4,6 +4,7 @@
 #include "../../core/support/utilisateur_factice.h"
 #include "../graphwin/graphe_cadre_essai.h"
 #include "../shell/cadre_test.h"
+#include "lecture_exports.h"
 #include "../quand_modal.h"
 
 #include "analysis/graphpar.h"
@@ -17,24 +18,9 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QPushButton>
-#include <QProcess>
 #include <QTextEdit>
 
 #include <tuple>
-
-// The standard output of a tool that must end with 0.
-inline QString Outil(const QString& programme, const QStringList& arguments,
-                     const QString& dossierTravail = {})
-{
-    QProcess p;
-    if (!dossierTravail.isEmpty())
-        p.setWorkingDirectory(dossierTravail);
-    p.start(programme, arguments);
-    EXPECT_TRUE(p.waitForFinished(120000)) << programme.toStdString();
-    EXPECT_EQ(p.exitCode(), 0) << programme.toStdString() << "\n"
-                               << p.readAllStandardOutput().right(3000).toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // Each test opens its document (Ouvre, OuvrePages). The document is seen through the program's
 // own view, so that a save writes what the windows hold (the parameter graph's models).

@@ -1,15 +1,24 @@
 // Every export read back by a reader of its own, not by the program: the curves of the LaTeX
 // pictures translated to Python and evaluated by python3 where the program computed its models,
-// the LaTeX compiled by pdflatex, the Python export run, the CSV and text tables read by Python's
-// csv module. Documents: a decay fitted with its time constant as a divisor, a damped pendulum,
-// and three pages whose fitted parameters are fitted again on the parameter graph.
+// the fit results of the report against the windows' texts, the LaTeX compiled by pdflatex, the
+// Python export run, the CSV and text tables read by Python's csv module, the rows copied from
+// the table, the MathML page and the printed report (pdftotext). Documents: a decay fitted with
+// its time constant as a divisor, a damped pendulum, three pages whose fitted parameters are
+// fitted again on the parameter graph, and a line fitted to numbers without unit.
 #include "rapport_essai.h"
 
 #include "io/formdde.h"
 #include "io/latexdlg.h"
 #include "io/selColonne.h"
+#include "shell/mathml_Presentation.h"
+#include "shell/valeurs.h"
+#include "shell/valeurs_grille.h"
 
+#include <QClipboard>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QTabWidget>
+#include <QTableView>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -18,6 +27,16 @@
 #include <numbers>
 
 namespace {
+
+// Half a unit of the last digit a number is written with: "20.05" is read to 0.005.
+double DemiChiffre(const QString& texte)
+{
+    const qsizetype point = texte.indexOf(u'.');
+    const qsizetype e = texte.indexOf(u'e', 0, Qt::CaseInsensitive);
+    const qsizetype fin = e < 0 ? texte.size() : e;
+    const int decimales = point < 0 ? 0 : static_cast<int>(fin - point - 1);
+    return 0.5 * std::pow(10.0, -decimales) * (e < 0 ? 1 : std::pow(10.0, texte.mid(e + 1).toInt()));
+}
 
 // A small deterministic scatter, as measured points have.
 double DispersionMesuree(int i)
@@ -111,12 +130,7 @@ protected:
     // python3 runs the script; its standard output.
     QString Python(const QString& nom, const QString& script) const
     {
-        const QString chemin = dossier.filePath(nom);
-        QFile f(chemin);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(script.toUtf8());
-        f.close();
-        return Outil(QStringLiteral("/usr/bin/python3"), {chemin}, dossier.path());
+        return LancePython(dossier.path(), nom, script);
     }
 
     // Each curve's pgfmath expression, translated to Python, evaluated at its abscissas by
@@ -177,24 +191,7 @@ protected:
         QFile::remove(py);
         RepondFichier(py);
         Commande("ExporterPython")->trigger();
-        QFile f(py);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QString script =
-            QString::fromUtf8(f.readAll()) +
-            QStringLiteral("\nfor a in (t, %1):\n    print(' '.join(repr(float(v)) for v in a))\n")
-                .arg(tabGrandeurs[1]->nom);
-        const QStringList lignes =
-            Python(QStringLiteral("lance.py"), script).split(u'\n', Qt::SkipEmptyParts);
-        ASSERT_EQ(lignes.size(), 2);
-        const Tpage& page = *tabPages[pageCourante];
-        for (int c = 0; c < 2; ++c) {
-            const QStringList valeurs = lignes[c].split(u' ');
-            ASSERT_EQ(valeurs.size(), page.nmes());
-            for (int i = 0; i < page.nmes(); ++i) {
-                const double v = page.ValeurVar[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)];
-                EXPECT_NEAR(valeurs[i].toDouble(), v, 1e-12 * std::max(1.0, std::fabs(v))) << c << " " << i;
-            }
-        }
+        PythonEgalALaPage(dossier.path(), py);
     }
 
     // Save as CSV and as text, every column ticked, read by Python's csv module: the rows of every
@@ -216,40 +213,10 @@ protected:
             QuandModal<TSelectColonneDlg>(
                 [](TSelectColonneDlg* d) { d->findChild<QAbstractButton*>("OKBtn")->click(); });
             Commande("FileSaveAsItem")->trigger();
-            const QString lecture =
-                QStringLiteral("import csv\n"
-                               "with open(%1, newline='') as f:\n"
-                               "    lignes = list(csv.reader(f, delimiter=%2))\n"
-                               "print(' '.join(lignes[0]))\n"
-                               "for l in lignes[2:]:\n"
-                               "    print(' '.join(repr(float(v.replace(',', '.'))) for v in l))\n")
-                    .arg(QStringLiteral("'") + nom + u'\'',
-                         csv ? QStringLiteral("','") : QStringLiteral("'\\t'"));
-            const QStringList lignes =
-                Python(QStringLiteral("tableau.py"), lecture).split(u'\n', Qt::SkipEmptyParts);
-            const bool plusieurs = NbrePages > 1;
-            ASSERT_FALSE(lignes.isEmpty());
-            EXPECT_EQ(lignes[0],
-                      (plusieurs ? QStringLiteral("Page t ") : QStringLiteral("t ")) + tabGrandeurs[1]->nom);
-            qsizetype l = 1;
-            for (int p = 1; p <= NbrePages; ++p) {
-                const Tpage& page = *tabPages[p];
-                for (int i = 0; i < page.nmes(); ++i, ++l) {
-                    ASSERT_LT(l, lignes.size()) << p;
-                    QStringList valeurs = lignes[l].split(u' ');
-                    if (plusieurs) {
-                        EXPECT_EQ(valeurs.takeFirst().toDouble(), p);
-                    }
-                    ASSERT_EQ(valeurs.size(), 2);
-                    for (int c = 0; c < 2; ++c) {
-                        const double v =
-                            page.ValeurVar[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)];
-                        EXPECT_NEAR(valeurs[c].toDouble(), v, 1e-13 * std::max(1.0, std::fabs(v)))
-                            << p << " " << i;
-                    }
-                }
-            }
-            EXPECT_EQ(l, lignes.size());
+            const TtableauLu lu = LitTableauExporte(dossier.path(), nom, csv);
+            EXPECT_EQ(lu.entete, (NbrePages > 1 ? QStringList{"Page", "t"} : QStringList{"t"}) +
+                                     QStringList{tabGrandeurs[1]->nom});
+            TableauEgalAuxPages(lu);
         }
     }
 
@@ -290,6 +257,7 @@ TEST_F(ExportsRelus, UnePageAjusteeAvecUnDiviseur)
         });
         const QStringList expressions = Expressions(texte);
         ASSERT_EQ(expressions.size(), 1) << texte.toStdString();
+        ResultatsCommeALEcran(Dans<QTextEdit>(FgrapheVariab, "memoResultat")->toPlainText(), texte);
         TcourbeRelue courbe = ModelePage(1);
         courbe.expression = expressions[0];
         CourbesRelues({courbe});
@@ -336,7 +304,7 @@ TEST_F(ExportsRelus, TroisPagesEtLeGrapheDesParametres)
     const QString tex = dossier.filePath(QStringLiteral("pages.tex"));
     const QString texte = ExporteLatexVers(tex, [](TLatexDlg* d) {
         Dans<QRadioButton>(d, "ChoixPagesRB")->click();
-        for (const char* nom : {"GrapheVariabCB", "GrapheParamCB"})
+        for (const char* nom : {"GrapheVariabCB", "GrapheParamCB", "ModeleVariabCB", "ModeleParamCB"})
             Dans<QCheckBox>(d, nom)->setChecked(true);
     });
     const QStringList expressions = Expressions(texte);
@@ -357,9 +325,124 @@ TEST_F(ExportsRelus, TroisPagesEtLeGrapheDesParametres)
     }
     courbes.push_back(glb);
     CourbesRelues(courbes);
+    // The results of both graphs as their windows show them (k of b against a in hertz).
+    ResultatsCommeALEcran(Dans<QTextEdit>(FgrapheVariab, "memoResultat")->toPlainText(), texte);
+    ResultatsCommeALEcran(Dans<QTextEdit>(fgrapheParam, "memoResultat")->toPlainText(), texte);
     TableauxRelus();
     if (Compile(tex).isEmpty())
         std::cout << "pdflatex is not installed: the report is not compiled\n";
+}
+
+// The rows copied from the table of values, the formulas of the MathML view and the printed
+// report, each read back by a reader of its own: the copied rows by Python's csv module against
+// the page's values to the digits shown, the column functions named in the MathML page as they
+// were typed, the printed results and rows (pdftotext) as the screen shows them.
+TEST_F(ExportsRelus, LePressePapiersLeMathMLEtLImpressionDisentCeQueMontreLEcran)
+{
+    // y is a number: its intercept is written as one, on the screen as on paper.
+    Document("y", "", 1, 12, 0.5, [](int, double t, int i) { return 0.93 + 2.5 * t + DispersionMesuree(i); });
+    const QStringList fonctions{"ORIGIN", "MEAN", "SUM", "SLOPE"};
+    FValeurs->FixeLignesMemo({QStringLiteral("o=ORIGIN(y,t)"), QStringLiteral("m=MEAN(y)"),
+                              QStringLiteral("s=SUM(y)"), QStringLiteral("p=SLOPE(y,t)")});
+    FValeurs->CompileMemo();
+    AjustePage(QStringLiteral("y=a*t+b"));
+    const Tpage& page = *tabPages[1];
+
+    // Edit › Copy of rows 2 to 6 of the table of values.
+    Active(FValeurs);
+    auto* feuillets = Dans<QTabWidget>(FValeurs, "Feuillets");
+    feuillets->setCurrentWidget(Dans<QWidget>(FValeurs, "VariabSheet"));
+    auto* grille = Dans<QTableView>(FValeurs, "gridVariab");
+    const QAbstractItemModel* modele = grille->model();
+    grille->setFocus();
+    grille->selectionModel()->select(
+        QItemSelection(modele->index(2, 0), modele->index(6, modele->columnCount() - 1)),
+        QItemSelectionModel::ClearAndSelect);
+    QApplication::clipboard()->clear();
+    cadre->MajMenuEdition();
+    Commande("CopyItem")->trigger();
+    const QString copie = QApplication::clipboard()->text();
+    {
+        QFile f(dossier.filePath(QStringLiteral("copie.csv")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(copie.toUtf8());
+    }
+    const QStringList lues =
+        Python(QStringLiteral("copie.py"),
+               QStringLiteral("import csv\n"
+                              "for l in csv.reader(open('copie.csv', newline='')):\n"
+                              "    print(' '.join(c for c in l))\n"))
+            .split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lues.size(), 5) << copie.toStdString();
+    int colonnesLues = 0;
+    for (int c = 0; c < modele->columnCount(); ++c) {
+        const TcodeGrandeur g = IndexNom(modele->headerData(c, Qt::Horizontal, roleTitre).toString());
+        if (g == grandeurInconnue)
+            continue;
+        ++colonnesLues;
+        for (int l = 0; l < 5; ++l) {
+            const QString cellule = lues[l].split(u' ').value(c);
+            const double attendue = page.ValeurVar[static_cast<std::size_t>(g)][static_cast<std::size_t>(l + 2)];
+            EXPECT_NEAR(cellule.toDouble(), attendue, DemiChiffre(cellule) * (1 + 1e-9))
+                << tabGrandeurs[g]->nom.toStdString() << " row " << l + 2;
+        }
+    }
+    EXPECT_EQ(colonnesLues, 2);
+
+    // The MathML view: the column functions named as they were typed.
+    const QString documents = repertoireDocuments;
+    repertoireDocuments = dossier.path();
+    feuillets->setCurrentWidget(Dans<QWidget>(FValeurs, "MathSheet"));
+    const QString noms =
+        Python(QStringLiteral("mathml.py"),
+               QStringLiteral("import re\n"
+                              "texte = open(%1, encoding='utf-8-sig').read()\n"
+                              "print(' '.join(re.findall(r\"<m:mi type='function'>([^<]*)</m:mi>\", texte)))\n")
+                   .arg(QStringLiteral("'") + FichierPageMathML() + u'\''));
+    repertoireDocuments = documents;
+    EXPECT_EQ(noms.trimmed(), fonctions.join(u' ').toLower());
+
+    // File › Print of the table of values and the fit results, to a PDF read by pdftotext.
+    feuillets->setCurrentWidget(Dans<QWidget>(FValeurs, "VariabSheet"));
+    Active(FgrapheVariab);
+    QuandModal<TPrintDlg>([](TPrintDlg* d) {
+        for (QCheckBox* cb : d->findChildren<QCheckBox*>())
+            cb->setChecked(cb->objectName() == QLatin1String("TableauVariabCB") ||
+                           cb->objectName() == QLatin1String("ModeleVariabCB"));
+        Dans<QPushButton>(d, "PrintBtn")->click();
+    });
+    Commande("FilePrintItem")->trigger();
+    // The printed letters may be ligatures ("ﬁ"): both texts are compared in their compatibility form.
+    QStringList imprimees;
+    for (const QString& ligne : LignesPdf())
+        imprimees << ligne.normalized(QString::NormalizationForm_KC);
+    const QString resultats = Dans<QTextEdit>(FgrapheVariab, "memoResultat")->toPlainText();
+    EXPECT_TRUE(resultats.contains(QStringLiteral("b=(0.93")) && !resultats.contains(QStringLiteral("10\u207B")))
+        << resultats.toStdString();
+    for (const QString& ligne : resultats.split(u'\n')) {
+        if (ligne.trimmed().isEmpty())
+            continue;
+        EXPECT_TRUE(imprimees.contains(ligne.trimmed().normalized(QString::NormalizationForm_KC)))
+            << ligne.toStdString() << "\n" << imprimees.join(u'\n').toStdString();
+    }
+    // The rows: lines of numbers alone, in order, ending with t and y.
+    int i = 0;
+    for (const QString& ligne : imprimees) {
+        const QStringList nombres = ligne.split(u' ', Qt::SkipEmptyParts);
+        bool numerique = nombres.size() >= 2;
+        for (const QString& n : nombres)
+            numerique = numerique && (n.toDouble(&numerique), numerique);
+        if (!numerique || i >= page.nmes())
+            continue;
+        for (int c = 0; c < 2; ++c) {
+            const QString texte = nombres[nombres.size() - 2 + c];
+            EXPECT_NEAR(texte.toDouble(), page.ValeurVar[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)],
+                        DemiChiffre(texte) * (1 + 1e-9))
+                << ligne.toStdString();
+        }
+        ++i;
+    }
+    EXPECT_EQ(i, page.nmes()) << imprimees.join(u'\n').toStdString();
 }
 
 } // namespace

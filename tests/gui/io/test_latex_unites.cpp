@@ -367,7 +367,8 @@ TEST_F(LatexUnites, PrefixedUnitsAreWrittenOnceAsTheScreenShowsThem)
 }
 
 // Fitted parameters whose units come from the model: a = 0.99999 m/s² of z = a·t²/2 stays in m/s²,
-// f of a cosine of 2·π·f·t is in hertz; the report writes them as the screen does.
+// f of a cosine of 2·π·f·t is in hertz, the intercept of a number is a number; the report writes
+// them as the screen does.
 TEST_F(LatexUnites, FittedParametersTakeTheUnitAndPrefixAReaderExpects)
 {
     struct Cas {
@@ -382,6 +383,8 @@ TEST_F(LatexUnites, FittedParametersTakeTheUnitAndPrefixAReaderExpects)
         {"m", "z=a*t^2/2", [](double t) { return 0.5 * 0.99999 * t * t; }, "a", 0.99999, "m/s\u00B2"},
         {"V", "z=A*cos(2*pi*f*t)+b",
          [](double t) { return 2 * std::cos(2 * std::numbers::pi * 1.1 * t) + 1; }, "f", 1.1, "Hz"},
+        // A number stays one, with no power of ten: b = 0.933.
+        {"", "z=a*t+b", [](double t) { return 2.5 * t + 0.933; }, "b", 0.933, ""},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.modele);

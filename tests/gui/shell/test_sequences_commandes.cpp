@@ -25,6 +25,7 @@
 // (edition), the documents it applies to, and the member that drives the program's own road
 // (menu command, button, key, the dialog answered).
 #include "../graphwin/programme_modele_essai.h"
+#include "../io/lecture_exports.h"
 #include "grille_test.h"
 
 #include "acquisition/RollingShutterCalc.h"
@@ -40,6 +41,7 @@
 #include "io/formdde.h"
 #include "io/latexdlg.h"
 #include "io/printdlg.h"
+#include "io/selColonne.h"
 #include "io/tw3_empreinte.h"
 #include "io/txml.h"
 #include "platform/impression.h"
@@ -813,6 +815,53 @@ protected:
             d->findChild<QPushButton*>(QStringLiteral("SaveBtn"))->click();
         });
         Commande("ExporterLatexItem")->trigger();
+    }
+    // One export by the program's own road, read back by a reader of its own and held to what
+    // the screen shows: File › Export Python run by python3 (the current page's arrays), Save as
+    // CSV or text with every column (Python's csv module: the rows of every page), or File ›
+    // Export LaTeX with the fit results (each as the screen's results write it).
+    void ExportePython(std::mt19937&) { ExporteEtRelit(0); }
+    void ExporteCsv(std::mt19937&) { ExporteEtRelit(1); }
+    void ExporteTexte(std::mt19937&) { ExporteEtRelit(2); }
+    void ExporteResultatsLatex(std::mt19937&) { ExporteEtRelit(3); }
+    void ExporteEtRelit(int route)
+    {
+        if (pageCourante <= 0)
+            return;
+        if (route == 0) {
+            const QString py = Chemin(QStringLiteral("export.py"));
+            QFile::remove(py);
+            if (!Commande("ExporterPython")->isEnabled())
+                return;
+            RepondDialogue(py);
+            Commande("ExporterPython")->trigger();
+            PythonEgalALaPage(dossier.path(), py);
+        } else if (route <= 2) {
+            const bool csv = route == 1;
+            // The text table takes the extension ".TXT".
+            const QString nom = Chemin(csv ? QStringLiteral("table.csv") : QStringLiteral("table.TXT"));
+            QFile::remove(nom);
+            RepondDialogue(nom, csv ? QStringLiteral("CSV (*.csv)") : QStringLiteral("Tab-separated text (*.txt)"));
+            QuandModal<TSelectColonneDlg>(
+                [](TSelectColonneDlg* d) { d->findChild<QAbstractButton*>(QStringLiteral("OKBtn"))->click(); });
+            Commande("FileSaveAsItem")->trigger();
+            TableauEgalAuxPages(LitTableauExporte(dossier.path(), nom, csv));
+        } else {
+            if (!Commande("ExporterLatexItem")->isEnabled() || FgrapheVariab == nullptr)
+                return;
+            const QString tex = Chemin(QStringLiteral("resultats.tex"));
+            QFile::remove(tex);
+            QuandModal<TLatexDlg>([=](TLatexDlg* d) {
+                if (auto* resultats = d->findChild<QCheckBox*>(QStringLiteral("ModeleVariabCB")))
+                    resultats->setChecked(true);
+                RepondDialogue(tex);
+                d->findChild<QPushButton*>(QStringLiteral("SaveBtn"))->click();
+            });
+            Commande("ExporterLatexItem")->trigger();
+            auto* memo = FgrapheVariab->findChild<QTextEdit*>(QStringLiteral("memoResultat"));
+            if (memo != nullptr && memo->isVisible() && tabPages[pageCourante]->ModeleCalcule)
+                ResultatsCommeALEcran(memo->toPlainText(), QString::fromUtf8(Octets(tex)));
+        }
     }
     // File > Export LaTeX › Choice of pages › Pages…, page 2 left out, OK, then Cancel.
     void LatexChoixAnnule(std::mt19937&)
@@ -1682,6 +1731,10 @@ const std::vector<Tetape>& SequencesCommandes::Etapes()
         {"badopen", Tgenre::regard, &S::OuvertureRefusee},
         {"print", Tgenre::regard, &S::Imprime},
         {"copy", Tgenre::regard, &S::Copie},
+        {"pythonread", Tgenre::regard, &S::ExportePython},
+        {"csvread", Tgenre::regard, &S::ExporteCsv},
+        {"textread", Tgenre::regard, &S::ExporteTexte},
+        {"latexread", Tgenre::regard, &S::ExporteResultatsLatex},
         {"dialog", Tgenre::regard, &S::DialoguesAnnules},
         {"tabs", Tgenre::regard, &S::Onglets},
         {"option", Tgenre::regard, &S::OptionAllerRetour},
@@ -2130,6 +2183,14 @@ const TcasFixe casFixes[] = {
     // The first value typed after Parameters › Add is the new parameter's.
     {Tdocument::simulation, "paramadd"},
     {Tdocument::clavier, "paramadd save"},
+    // Each export read back and held to the screen: the Python arrays, every page's rows in CSV
+    // and text, the fit results in LaTeX; none changes what Save writes.
+    {Tdocument::ajuste, "pythonread csvread textread latexread next latexread"},
+    {Tdocument::independantes, "csvread latexread next latexread"},
+    {Tdocument::page2, "pythonread textread latexread"},
+    {Tdocument::simulation, "pythonread csvread"},
+    {Tdocument::son, "textread pythonread"},
+    {Tdocument::unites, "csvread pythonread latexread"},
 };
 
 TEST_F(SequencesCommandes, FixedCases)
