@@ -597,12 +597,15 @@ void TFgrapheVariab::FinDeplaceBorne()
     else if (BorneSelect.style == bsFin || BorneSelect.style == bsFinVert)
         page->Fin[k] = c.finC;
     // The interval is saved with the document.
-    if (page->Debut[k] != debut || page->Fin[k] != fin)
+    const bool deplacee = page->Debut[k] != debut || page->Fin[k] != fin;
+    if (deplacee)
         modifDonnees = true;
     if (etatModele.contient(ModeleConstruit) && etatModele.contient(ModeleLineaire)) {
         EffectueAjustement(true);
         return;
     }
+    if (!deplacee)
+        return;
     // The drag moved the end of the curve that carries the handles, which may be the data curve
     // itself: the curves are built again from the page, the data whole and the interval apart.
     G.modif.fixe(gmModele, true);
