@@ -804,3 +804,50 @@ TEST_F(GrapheCadre, DraggingTheEndBoundOfACurvedFitKeepsTheLaterPointsShown)
     QTest::mouseClick(Bouton("ZoomAutoBtn"), Qt::LeftButton);
     verifie("automatic scale");
 }
+
+// The fit interval is saved with the document: changing it from the Bounds menu, by a rectangle
+// drawn with the mouse or by "Reset bounds", is a change that Exit, New and Open ask about.
+TEST_F(GrapheCadre, ChangingTheFitIntervalFromTheBoundsMenuIsAChangeToSave)
+{
+    Ajuste(QStringLiteral("x=a*t^2+b*t+c"));
+    QTRY_VERIFY(G(1).modif.vide());
+    Tpage& page = *tabPages[1];
+    const auto pixel = [this](int i) {
+        QPoint p;
+        EXPECT_TRUE(PixelLigne(G(1), *G(1).courbes[0], i, p.rx(), p.ry()));
+        return p;
+    };
+    const auto rectangle = [&] {
+        FgrapheVariab->BornesMenuPopup();
+        Item("Inter1")->trigger();
+        ASSERT_EQ(FgrapheVariab->Curseur, curBornes);
+        // Around rows 5 to 9 (x grows with t, upwards on the screen).
+        const QPoint a = (pixel(4) + pixel(5)) / 2 + QPoint(0, 20);
+        const QPoint b = (pixel(9) + pixel(10)) / 2 - QPoint(0, 20);
+        const QPoint debut(a.x(), b.y());
+        const QPoint fin(b.x(), a.y());
+        QTest::mousePress(Boite(1), Qt::LeftButton, {}, debut);
+        QMouseEvent glisse(QEvent::MouseMove, QPointF(fin), Boite(1)->mapToGlobal(QPointF(fin)), Qt::NoButton,
+                           Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Boite(1), &glisse);
+        QTest::mouseRelease(Boite(1), Qt::LeftButton, {}, fin);
+    };
+    struct Cas {
+        const char* commande;
+        std::function<void()> fait;
+        int debut, fin;
+    };
+    const Cas cas[] = {
+        {"rectangle", rectangle, 5, 9},
+        {"Reset bounds", [this] { Item("RazBornes")->trigger(); }, 0, 19},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.commande);
+        QTRY_VERIFY(G(1).modif.vide());
+        modifDonnees = false;
+        c.fait();
+        EXPECT_EQ(page.Debut[1], c.debut);
+        EXPECT_EQ(page.Fin[1], c.fin);
+        EXPECT_TRUE(modifDonnees);
+    }
+}
