@@ -31,11 +31,21 @@ int FrequenceGraduation(int mini, int maxi, int pas)
     return 1;
 }
 
-int ValeurGraduee(int position, int pas)
+int ValeurGraduee(int position, int pas, int mini, int maxi)
 {
     if (pas < 1)
         return position;
-    return position / pas * pas;
+    // The values of the step on each side of the position, counted from the range's start.
+    const std::int64_t d = std::int64_t{position} - mini;
+    const std::int64_t k = d >= 0 ? d / pas : -((-d + pas - 1) / pas);
+    const std::int64_t dessous = mini + k * pas;
+    const std::int64_t dessus = dessous == position ? dessous : dessous + pas;
+    std::int64_t v = position >= 0 ? dessous : dessus;
+    if (v > maxi && dessous >= mini)
+        v = dessous;
+    if (v < mini && dessus <= maxi)
+        v = dessus;
+    return static_cast<int>(v);
 }
 
 QString TexteFormatCamera(int largeur, int hauteur, std::int64_t dureeImage)

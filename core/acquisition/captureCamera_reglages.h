@@ -24,9 +24,10 @@ extern const std::array<TreglageCamera, nbreReglagesCamera> reglagesCamera;
 // otherwise every step.
 int FrequenceGraduation(int mini, int maxi, int pas);
 
-// The value sent for a track bar position: the position rounded toward zero to a multiple of the
-// step; a step below 1 sends the position as it is.
-int ValeurGraduee(int position, int pas);
+// The value sent for a track bar position of the range mini..maxi: the position rounded toward
+// zero to one of the values mini + k·step the camera takes, within the range (a multiple of the
+// step when mini is one); a step below 1 sends the position as it is.
+int ValeurGraduee(int position, int pas, int mini, int maxi);
 
 // A format as the format list shows it: "640x480 30Hz"; without the rate when the frame duration
 // (in units of 100 ns) is not known (0 or less).

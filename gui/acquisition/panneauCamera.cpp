@@ -155,7 +155,8 @@ void TPanneauCamera::TrackBarChange(int reglage)
         return;
     const QSlider* barre = lignes_[reglage].trackBar;
     try {
-        camera_->SetValue(reglage, ValeurGraduee(barre->value(), barre->singleStep()));
+        camera_->SetValue(reglage,
+                          ValeurGraduee(barre->value(), barre->singleStep(), barre->minimum(), barre->maximum()));
     } catch (const plateforme::ECamera& e) {
         AfficheErreur(e.message(), 0);
     }

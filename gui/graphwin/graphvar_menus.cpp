@@ -18,6 +18,7 @@
 #include "model/compile_pages.h"
 #include "model/notification.h"
 #include "reglages/options_reglages.h"
+#include "reglages/tavmain_etat.h"
 #include "shell/indicateur.h"
 #include "shell/indicateurU.h"
 #include "shell/liensvaleurs.h"
@@ -313,10 +314,17 @@ void TFgrapheVariab::RazBornesClick()
     Tpage* page = PageDe(pageCourante);
     if (page == nullptr)
         return;
+    // The intervals and the fit go with the document: dropping them is a change to save.
+    const auto debuts = page->Debut.valeurs;
+    const auto fins = page->Fin.valeurs;
+    if (page->ModeleCalcule)
+        modifDonnees = true;
     page->ModeleCalcule = false;
     page->ModeleErrone = false;
     for (TCodeIntervalle i = 1; i <= 4; ++i)
         ResetDebutFin(*page, i);
+    if (page->Debut.valeurs != debuts || page->Fin.valeurs != fins)
+        modifDonnees = true;
     page->ResetPointActif();
     Graphes[1]->modif.fixe(gmModele, true);
     Graphes[1]->borneVisible = true;

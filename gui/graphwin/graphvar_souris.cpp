@@ -18,6 +18,7 @@
 #include "model/compile_page.h"
 #include "platform/canevas.h"
 #include "platform/controles.h"
+#include "reglages/tavmain_etat.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -589,12 +590,26 @@ void TFgrapheVariab::FinDeplaceBorne()
     const int k = BorneSelect.IndexModele;
     if (page == nullptr || k < 1 || k > NbreMaxModeles)
         return;
+    const int debut = page->Debut[k];
+    const int fin = page->Fin[k];
     if (BorneSelect.style == bsDebut || BorneSelect.style == bsDebutVert)
         page->Debut[k] = c.DebutC;
     else if (BorneSelect.style == bsFin || BorneSelect.style == bsFinVert)
         page->Fin[k] = c.finC;
-    if (etatModele.contient(ModeleConstruit) && etatModele.contient(ModeleLineaire))
+    // The interval is saved with the document.
+    const bool deplacee = page->Debut[k] != debut || page->Fin[k] != fin;
+    if (deplacee)
+        modifDonnees = true;
+    if (etatModele.contient(ModeleConstruit) && etatModele.contient(ModeleLineaire)) {
         EffectueAjustement(true);
+        return;
+    }
+    if (!deplacee)
+        return;
+    // The drag moved the end of the curve that carries the handles, which may be the data curve
+    // itself: the curves are built again from the page, the data whole and the interval apart.
+    G.modif.fixe(gmModele, true);
+    InvalideGraphe(indexGrCourant);
 }
 
 void TFgrapheVariab::DeplaceGraphe(int x, int y)

@@ -567,6 +567,9 @@ void TFgrapheVariab::DefinitBornes(int x, int y)
     // A rectangle around no point leaves the interval and the active rows as they were.
     if (debut > fin)
         return;
+    // The interval is saved with the document.
+    if (page->Debut[k] != debut || page->Fin[k] != fin)
+        modifDonnees = true;
     page->Debut[k] = debut;
     page->Fin[k] = fin;
     G.borneVisible = true;
@@ -608,6 +611,8 @@ void TFgrapheVariab::DefinitBornes(int x, int y)
         if (etatModele.contient(ModeleConstruit) && etatModele.contient(ModeleLineaire)) {
             EffectueAjustement(true);
         } else {
+            if (page->ModeleCalcule)
+                modifDonnees = true;
             page->ModeleCalcule = false;
             page->ModeleErrone = false;
             G.modif.fixe(gmModele, true);

@@ -18,12 +18,18 @@ TEST(ReglagesCamera, GraduationsEtValeursEnvoyees)
         EXPECT_EQ(FrequenceGraduation(c.mini, c.maxi, c.pas), c.frequence);
     }
     struct Envoi {
-        int position, pas, valeur;
+        int position, pas, mini, maxi, valeur;
     };
-    const Envoi envois[] = {{7, 2, 6}, {-7, 2, -6}, {128, 1, 128}, {99, 10, 90}, {7, 0, 7}, {-7, -2, -7}};
+    // A range whose start is not a multiple of its step takes start + k·step only, never a value
+    // outside it.
+    const Envoi envois[] = {{7, 2, 0, 255, 6},     {-7, 2, -10, 10, -6}, {128, 1, 0, 255, 128},
+                            {99, 10, 0, 100, 90},  {7, 0, 0, 255, 7},    {-7, -2, -10, 10, -7},
+                            {1, 2, 1, 255, 1},     {8, 2, 1, 255, 7},    {255, 2, 1, 255, 255},
+                            {-7, 2, -7, 7, -7},    {-4, 2, -7, 7, -3},   {-1, 2, -8, -1, -2},
+                            {4, 4, 3, 5, 3},       {INT_MAX, 3, INT_MIN, INT_MAX, INT_MAX}};
     for (const Envoi& e : envois) {
-        SCOPED_TRACE(testing::Message() << e.position << " step " << e.pas);
-        EXPECT_EQ(ValeurGraduee(e.position, e.pas), e.valeur);
+        SCOPED_TRACE(testing::Message() << e.position << " step " << e.pas << " in " << e.mini << ".." << e.maxi);
+        EXPECT_EQ(ValeurGraduee(e.position, e.pas, e.mini, e.maxi), e.valeur);
     }
 }
 

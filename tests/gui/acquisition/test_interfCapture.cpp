@@ -268,6 +268,18 @@ TEST_F(CaptureCadre, SettingsPanelShowsTheCameraAndSendsOnlyTheUsersChanges)
         EXPECT_FALSE(e.automatique);
     EXPECT_EQ(camera.envois.size(), 4u);
 
+    // A range starting at 1 with a step of 2 takes odd values only: the track bar at its start
+    // sends 1, not 0, and between two values the one nearer zero.
+    camera.appareils[0].reglages[contrast].plage = {1, 99, 2, 49, false, true};
+    QTest::mouseClick(panneau.DefaultValuesBtn(), Qt::LeftButton);
+    ASSERT_EQ(panneau.TrackBar(contrast)->minimum(), 1);
+    camera.envois.clear();
+    for (int position : {1, 8})
+        panneau.TrackBar(contrast)->setValue(position);
+    ASSERT_EQ(camera.envois.size(), 2u);
+    EXPECT_EQ(camera.envois[0].valeur, 1);
+    EXPECT_EQ(camera.envois[1].valeur, 7);
+
     // A camera without any setting: the panel closes, and the camera change offers "Settings" again.
     Choisit(ui.ComboBoxCamera, 1);
     EXPECT_TRUE(panneau.isHidden());

@@ -734,3 +734,120 @@ TEST_F(GrapheCadre, TheTangentToolRefusedOnLogAxesLeavesTheMemoAsItWas)
     EXPECT_EQ(utilisateur.textesErreurs(), QStringList{"Not possible: the graduations are not linear"});
     EXPECT_EQ(FgrapheVariab->Curseur, curSelect);
 }
+
+// The end bound of a fit that is not a straight line, dragged by the mouse from the last row to
+// row 8 (t = 8 s): the interval ends there, and the data after it stay drawn, also once the graph
+// is painted again and once Auto has searched the scale (which does not follow the fit).
+TEST_F(GrapheCadre, DraggingTheEndBoundOfACurvedFitKeepsTheLaterPointsShown)
+{
+    Ajuste(QStringLiteral("x=a*t^2+b*t+c"));
+    ASSERT_FALSE(G(1).OptionModele.contient(OmEchelle));
+    QTRY_VERIFY(G(1).modif.vide());
+    const Tpage& page = *tabPages[1];
+    ASSERT_EQ(page.Fin[1], 19);
+    // The handle is drawn on the curve that carries the model's interval.
+    int k = -1;
+    for (int i = 0; i < G(1).courbes.Count() && k < 0; ++i)
+        if (G(1).courbes[i]->CourbeExp && G(1).courbes[i]->IndexModele == 1)
+            k = i;
+    ASSERT_GE(k, 0);
+    const auto pixel = [this](int i, int courbe) {
+        QPoint p;
+        EXPECT_TRUE(PixelLigne(G(1), *G(1).courbes[courbe], i, p.rx(), p.ry()));
+        return p;
+    };
+    const QPoint poignee = pixel(19, k);
+    const QPoint cible = pixel(8, k);
+    modifDonnees = false;
+    QTest::mousePress(Boite(1), Qt::LeftButton, {}, poignee);
+    for (const QPoint p : {(poignee + cible) / 2, cible}) {
+        QMouseEvent glisse(QEvent::MouseMove, QPointF(p), Boite(1)->mapToGlobal(QPointF(p)), Qt::NoButton,
+                           Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Boite(1), &glisse);
+    }
+    QTest::mouseRelease(Boite(1), Qt::LeftButton, {}, cible);
+    EXPECT_EQ(page.Fin[1], 8);
+    EXPECT_EQ(page.Debut[1], 0);
+    EXPECT_TRUE(modifDonnees) << "the interval is saved with the document";
+
+    // Rows 0..19 at t = 0..19 s: the whole data, then the interval's rows 0..8 on their own.
+    const auto verifie = [this, &page](const char* quand) {
+        SCOPED_TRACE(quand);
+        QTRY_VERIFY(G(1).modif.vide());
+        bool entieres = false;
+        bool intervalle = false;
+        for (int i = 0; i < G(1).courbes.Count(); ++i) {
+            const TCourbe& c = *G(1).courbes[i];
+            if (c.Page != 1 || c.valY == nullptr || c.valY->data() != page.ValeurVar[1].data())
+                continue;
+            if (c.DebutC == 0 && c.finC == 19 && !entieres) {
+                entieres = true;
+                // The mark of row 15 is on the picture.
+                QPoint p;
+                ASSERT_TRUE(PixelLigne(G(1), c, 15, p.rx(), p.ry()));
+                EXPECT_NE(G(1).bitmapTav->pixel(p), qRgb(255, 255, 255));
+            }
+            intervalle = intervalle || (c.CourbeExp && c.IndexModele == 1 && c.DebutC == 0 && c.finC == 8);
+        }
+        EXPECT_TRUE(entieres) << "every row is drawn";
+        EXPECT_TRUE(intervalle) << "the interval's handles end at row 8";
+        EXPECT_LE(G(1).monde[mondeX].mini, 0.0);
+        EXPECT_GE(G(1).monde[mondeX].maxi, 19.0);
+        EXPECT_LE(G(1).monde[mondeY].mini, 1.1);
+        EXPECT_GE(G(1).monde[mondeY].maxi, 57.9);
+    };
+    verifie("released");
+    G(1).modif.fixe(gmOptions, true);
+    Boite(1)->repaint();
+    verifie("painted again");
+    ASSERT_NE(Bouton("ZoomAutoBtn"), nullptr);
+    QTest::mouseClick(Bouton("ZoomAutoBtn"), Qt::LeftButton);
+    verifie("automatic scale");
+}
+
+// The fit interval is saved with the document: changing it from the Bounds menu, by a rectangle
+// drawn with the mouse or by "Reset bounds", is a change that Exit, New and Open ask about.
+TEST_F(GrapheCadre, ChangingTheFitIntervalFromTheBoundsMenuIsAChangeToSave)
+{
+    Ajuste(QStringLiteral("x=a*t^2+b*t+c"));
+    QTRY_VERIFY(G(1).modif.vide());
+    Tpage& page = *tabPages[1];
+    const auto pixel = [this](int i) {
+        QPoint p;
+        EXPECT_TRUE(PixelLigne(G(1), *G(1).courbes[0], i, p.rx(), p.ry()));
+        return p;
+    };
+    const auto rectangle = [&] {
+        FgrapheVariab->BornesMenuPopup();
+        Item("Inter1")->trigger();
+        ASSERT_EQ(FgrapheVariab->Curseur, curBornes);
+        // Around rows 5 to 9 (x grows with t, upwards on the screen).
+        const QPoint a = (pixel(4) + pixel(5)) / 2 + QPoint(0, 20);
+        const QPoint b = (pixel(9) + pixel(10)) / 2 - QPoint(0, 20);
+        const QPoint debut(a.x(), b.y());
+        const QPoint fin(b.x(), a.y());
+        QTest::mousePress(Boite(1), Qt::LeftButton, {}, debut);
+        QMouseEvent glisse(QEvent::MouseMove, QPointF(fin), Boite(1)->mapToGlobal(QPointF(fin)), Qt::NoButton,
+                           Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Boite(1), &glisse);
+        QTest::mouseRelease(Boite(1), Qt::LeftButton, {}, fin);
+    };
+    struct Cas {
+        const char* commande;
+        std::function<void()> fait;
+        int debut, fin;
+    };
+    const Cas cas[] = {
+        {"rectangle", rectangle, 5, 9},
+        {"Reset bounds", [this] { Item("RazBornes")->trigger(); }, 0, 19},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.commande);
+        QTRY_VERIFY(G(1).modif.vide());
+        modifDonnees = false;
+        c.fait();
+        EXPECT_EQ(page.Debut[1], c.debut);
+        EXPECT_EQ(page.Fin[1], c.fin);
+        EXPECT_TRUE(modifDonnees);
+    }
+}
