@@ -7,6 +7,18 @@
 
 namespace {
 
+// J2(2) from its series Σ (−1)^k / (k! (k+2)!).
+double J2DeDeux()
+{
+    double somme = 0;
+    double terme = 0.5; // 1 / (0! 2!)
+    for (int k = 0; k < 20; ++k) {
+        somme += terme;
+        terme *= -1.0 / ((k + 1) * (k + 3));
+    }
+    return somme;
+}
+
 class IncertitudesPage : public Recalcul {
 protected:
     // x and y of three rows with their typed uncertainties.
@@ -42,6 +54,10 @@ TEST_F(IncertitudesPage, PropagatedThroughFormulas)
         {"erf(x)", 0.1 * 2 / std::sqrt(std::numbers::pi) * std::exp(-0.25)},
         {"ath(x)", 0.1 / (1 - 0.25)},
         {"int(x)", 0.1},
+        {"gamma(y)", 0.2 * (1 - std::numbers::egamma)},
+        {"fact(x)", 0.1 * std::sqrt(std::numbers::pi) / 2 * (2 - std::numbers::egamma - 2 * std::numbers::ln2)},
+        {"j1c(y)", 0.2 * J2DeDeux() / 2},
+        {"todate(y)", 0.2 / 86400},
         {"x+NOISE(3)", std::sqrt(9.01)},
         {"IF(x>0,x,y)", 0},
     };
