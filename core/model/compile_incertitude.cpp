@@ -154,6 +154,16 @@ TlisteDeriveeIncert ListeFonction(const Telement* p)
     return L;
 }
 
+TlisteDeriveeIncert ListeResumeLignes(const Telement* node);
+
+// A sum or a mean of a column over the rows of the page, whose propagated uncertainty is already
+// the page-wide one.
+bool ResumeDeLignes(const Telement* p)
+{
+    return p->TypeElement == FonctionGlb && p->typeGlb == Variable &&
+           (p->CodeFglb == Moyenne || p->CodeFglb == MoyenneAll || p->CodeFglb == Somme);
+}
+
 Pelement NouvelleIncertIndicee(const Telement* p)
 {
     Pelement n(new Telement(IncertIndicee));
@@ -293,7 +303,7 @@ TlisteDeriveeIncert ListeIncertitudes(const Telement* node)
         break;
     case FonctionGlb:
         if (node->CodeFglb == Moyenne || node->CodeFglb == MoyenneAll || node->CodeFglb == Somme)
-            return ListeIncertitudes(node->OperandGlb.get());
+            return ResumeDeLignes(node) ? ListeResumeLignes(node) : ListeIncertitudes(node->OperandGlb.get());
         break;
     case Operateur:
         if (OperateurPropage(node->CodeOp))
@@ -306,6 +316,53 @@ TlisteDeriveeIncert ListeIncertitudes(const Telement* node)
     }
     return L;
 }
+
+namespace {
+
+// A sum or a mean of an operand e over the rows, read on row r, holds the sources of row r with
+// the weight c (1 for a sum, 1/m for the mean of m rows) and those of the other rows as one
+// source of its own, c·√(Σ u_e² − u_e(r)²), u_e being the propagated uncertainty of e. So
+// x − MEAN(x) keeps the part of x that the mean shares with it, and 2·MEAN(x) written in a
+// constant gets 2·c·√(Σ u_e²) whatever row is loaded. A mean between bounds may leave row r out:
+// all of its rows then stand as that one source, c·√(Σ u_e²).
+TlisteDeriveeIncert ListeResumeLignes(const Telement* node)
+{
+    TlisteDeriveeIncert L = ListeIncertitudes(node->OperandGlb.get());
+    if (L.Count() == 0)
+        return L;
+    Pelement carre;
+    for (int n = 0; n < L.Count(); ++n) {
+        const TderiveeIncert& terme = L.Get(n);
+        Pelement t = FonctionSimplifiee(
+            Carre, OperateurSimplifie(u'*', CopieElement(terme.incertX.get()), CopieElement(terme.deriveX.get())));
+        carre = carre ? OperateurSimplifie(u'+', std::move(carre), std::move(t)) : std::move(t);
+    }
+    auto surLesLignes = [node](Pelement operande) {
+        return NouvelleFonctionGlb(Somme, std::move(operande), CopieElement(node->OperandDebut.get()),
+                                   CopieElement(node->OperandFin.get()), node->varx, node->vary);
+    };
+    const bool bornee = node->OperandDebut || node->OperandFin;
+    Pelement total = surLesLignes(CopieElement(carre.get()));
+    Pelement poids = node->CodeFglb == Somme
+                         ? NouveauNombre(1)
+                         : OperateurSimplifie(u'/', NouveauNombre(1), surLesLignes(NouveauNombre(1)));
+    Pelement autres = bornee ? std::move(total) : OperateurSimplifie(u'-', std::move(total), std::move(carre));
+    // The difference of two sums may round just below 0.
+    Pelement positive = NouvelOperateur(u'>', CopieElement(autres.get()), NouveauNombre(0));
+    Pelement racineAutres =
+        NouveauSiAlorsSinon(std::move(positive), FonctionSimplifiee(racine, std::move(autres)), NouveauNombre(0));
+    TlisteDeriveeIncert resultat;
+    if (!bornee)
+        for (int n = 0; n < L.Count(); ++n) {
+            TderiveeIncert& terme = L.Get(n);
+            resultat.Add(OperateurSimplifie(u'*', std::move(terme.deriveX), CopieElement(poids.get())),
+                         std::move(terme.incertX));
+        }
+    resultat.Add(NouveauNombre(1), OperateurSimplifie(u'*', std::move(poids), std::move(racineAutres)));
+    return resultat;
+}
+
+} // namespace
 
 void CalculIncertitudeExp(Tgrandeur& g, double& Avaleur)
 {
@@ -478,12 +535,17 @@ void CalculIncertG(Tpage& page, TcodeGrandeur i)
         case g_fonction: {
             Telement* arbre = g->IncertCalcA ? g->IncertCalcA->calcul.get() : nullptr;
             Telement* racineArbre = g->fonct->calcul.get();
-            if (arbre == nullptr)
+            if (arbre == nullptr) {
                 u = NaN;
-            else if (racineArbre != nullptr && racineArbre->TypeElement == FonctionGlb)
+            } else if (racineArbre != nullptr && racineArbre->TypeElement == FonctionGlb &&
+                       !ResumeDeLignes(racineArbre)) {
                 u = IncertitudeFonctionGlb(racineArbre, arbre);
-            else
+            } else {
+                // The sums and means over the rows in the formula are computed on row 0.
+                if (page.nmes() > 0)
+                    AffecteLigne(0);
                 u = recalcul::Evalue(arbre);
+            }
             break;
         }
         default:
