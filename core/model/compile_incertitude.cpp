@@ -93,10 +93,55 @@ Pelement DeriveeOperateur(char16_t op, Pelement du, Pelement dv, const Pelement&
     }
 }
 
-bool MemeSource(const Telement* a, const Telement* b)
+// Whether two trees compute the same thing from the same quantities.
+bool MemeArbre(const Telement* a, const Telement* b)
 {
-    return a != nullptr && b != nullptr && a->TypeElement == Incert && b->TypeElement == Incert &&
-           a->Pvar == b->Pvar;
+    if (a == nullptr || b == nullptr)
+        return a == b;
+    if (a->TypeElement != b->TypeElement)
+        return false;
+    switch (a->TypeElement) {
+    case Nombre:
+        return a->Valeur == b->Valeur;
+    case Grandeur:
+    case Incert:
+        return a->Pvar == b->Pvar;
+    case Operateur:
+        return a->CodeOp == b->CodeOp && MemeArbre(a->OperG.get(), b->OperG.get()) &&
+               MemeArbre(a->OperD.get(), b->OperD.get());
+    case Fonction:
+        return a->CodeF == b->CodeF && MemeArbre(a->Operand.get(), b->Operand.get());
+    case FonctionGlb:
+        return a->CodeFglb == b->CodeFglb && a->typeGlb == b->typeGlb && a->varx == b->varx &&
+               a->vary == b->vary && MemeArbre(a->OperandGlb.get(), b->OperandGlb.get()) &&
+               MemeArbre(a->OperandDebut.get(), b->OperandDebut.get()) &&
+               MemeArbre(a->OperandFin.get(), b->OperandFin.get());
+    case IfThenElse:
+        return MemeArbre(a->test.get(), b->test.get()) && MemeArbre(a->positif.get(), b->positif.get()) &&
+               MemeArbre(a->negatif.get(), b->negatif.get());
+    case PieceWise:
+        return MemeArbre(a->PWtest.get(), b->PWtest.get()) && MemeArbre(a->PWthen.get(), b->PWthen.get()) &&
+               MemeArbre(a->PWtestElse.get(), b->PWtestElse.get());
+    case GrandeurIndicee:
+    case IncertIndicee:
+        return a->Pvariab == b->Pvariab && a->Numero == b->Numero &&
+               MemeArbre(a->IndexLigne.get(), b->IndexLigne.get()) &&
+               MemeArbre(a->indexPage.get(), b->indexPage.get());
+    case RacineMoinsUn:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool MemeSource(const TderiveeIncert& a, const TderiveeIncert& b)
+{
+    if (a.resume != nullptr || b.resume != nullptr)
+        return a.resume != nullptr && b.resume != nullptr && MemeArbre(a.resume, b.resume);
+    const Telement* x = a.incertX.get();
+    const Telement* y = b.incertX.get();
+    return x != nullptr && y != nullptr && x->TypeElement == Incert && y->TypeElement == Incert &&
+           x->Pvar == y->Pvar;
 }
 
 TlisteDeriveeIncert ListeOperateur(const Telement* p)
@@ -110,7 +155,7 @@ TlisteDeriveeIncert ListeOperateur(const Telement* p)
         Pelement dv;
         for (int m = 0; m < Lv.Count(); ++m) {
             if (!utilise[static_cast<std::size_t>(m)] &&
-                MemeSource(tu.incertX.get(), Lv.Get(m).incertX.get())) {
+                MemeSource(tu, Lv.Get(m))) {
                 utilise[static_cast<std::size_t>(m)] = true;
                 dv = std::move(Lv.Get(m).deriveX);
                 break;
@@ -119,14 +164,14 @@ TlisteDeriveeIncert ListeOperateur(const Telement* p)
         if (!dv)
             dv = NouveauNombre(0);
         resultat.Add(DeriveeOperateur(p->CodeOp, std::move(tu.deriveX), std::move(dv), p->OperG, p->OperD),
-                     std::move(tu.incertX));
+                     std::move(tu.incertX), tu.resume);
     }
     for (int m = 0; m < Lv.Count(); ++m) {
         if (utilise[static_cast<std::size_t>(m)])
             continue;
         TderiveeIncert& tv = Lv.Get(m);
         resultat.Add(DeriveeOperateur(p->CodeOp, NouveauNombre(0), std::move(tv.deriveX), p->OperG, p->OperD),
-                     std::move(tv.incertX));
+                     std::move(tv.incertX), tv.resume);
     }
     return resultat;
 }
@@ -356,9 +401,9 @@ TlisteDeriveeIncert ListeResumeLignes(const Telement* node)
         for (int n = 0; n < L.Count(); ++n) {
             TderiveeIncert& terme = L.Get(n);
             resultat.Add(OperateurSimplifie(u'*', std::move(terme.deriveX), CopieElement(poids.get())),
-                         std::move(terme.incertX));
+                         std::move(terme.incertX), terme.resume);
         }
-    resultat.Add(NouveauNombre(1), OperateurSimplifie(u'*', std::move(poids), std::move(racineAutres)));
+    resultat.Add(NouveauNombre(1), OperateurSimplifie(u'*', std::move(poids), std::move(racineAutres)), node);
     return resultat;
 }
 

@@ -134,7 +134,8 @@ TEST_F(IncertitudesPage, MeanOfAColumnAndDerivative)
 // A sum or a mean over the rows depends on every row: the uncertainty of a formula that holds one
 // is that of the whole column, u(z) = √(Σₖ (∂z/∂xₖ · u(xₖ))²), here from central differences of
 // the formula written out over the column. Row r of x is in the mean too, so x − MEAN(x) is less
-// uncertain than x, and a constant 2·MEAN(x) does not depend on the row loaded last.
+// uncertain than x; the same mean met twice is one source; and a constant 2·MEAN(x) does not
+// depend on the row loaded last.
 TEST_F(IncertitudesPage, SumsAndMeansOverTheRows)
 {
     using Colonne = std::vector<double>;
@@ -159,6 +160,9 @@ TEST_F(IncertitudesPage, SumsAndMeansOverTheRows)
         {"x-MEAN(x)", false, [&](const Colonne& x, std::size_t r) { return x[r] - moyenne(x); }},
         {"x/SUM(x)", false, [&](const Colonne& x, std::size_t r) { return x[r] / somme(x); }},
         {"x-MEAN(x*x)", false, [&](const Colonne& x, std::size_t r) { return x[r] - moyenne(carres(x)); }},
+        {"(x-MEAN(x))/MEAN(x)", false,
+         [&](const Colonne& x, std::size_t r) { return (x[r] - moyenne(x)) / moyenne(x); }},
+        {"MEAN(x)*MEAN(x)", true, [&](const Colonne& x, std::size_t) { return moyenne(x) * moyenne(x); }},
         {"2*MEAN(x)", true, [&](const Colonne& x, std::size_t) { return 2 * moyenne(x); }},
         {"MEAN(x)", true, [&](const Colonne& x, std::size_t) { return moyenne(x); }},
         {"SUM(x)/3", true, [&](const Colonne& x, std::size_t) { return somme(x) / 3; }},
