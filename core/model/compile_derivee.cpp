@@ -237,6 +237,17 @@ Pelement DeriveeFonctionMath(TCodeFonction code, const Telement* u)
     case sinusCardinal:
         g = Fn(derSinCardinal, Copie(u));
         break;
+    case BesselCardinal:
+        g = Fn(derBesselCardinal, Copie(u));
+        break;
+    case CodeGamma:
+        return Fn(derGamma, Copie(u));
+    case CodeFact:
+        return Fn(derGamma, Op(u'+', Copie(u), Nb(1)));
+    case reelle:
+        return Nb(1);
+    case DateTime:
+        return Nb(1.0 / 86400);
     case errorFunction:
         return Op(u'*', Nb(2 / std::sqrt(std::numbers::pi)), Fn(exponentielle, Fn(oppose, Carre2(u))));
     case ArcSinus:
@@ -262,7 +273,8 @@ Pelement DeriveeFonctionMath(TCodeFonction code, const Telement* u)
     }
     // Functions of angles read their operand in the angle unit, inverse functions give one.
     if (angleEnDegre) {
-        const bool direct = code == sinus || code == cosinus || code == tangente || code == sinusCardinal;
+        const bool direct = code == sinus || code == cosinus || code == tangente || code == sinusCardinal ||
+                            code == BesselCardinal;
         g = Op(direct ? u'/' : u'*', std::move(g), FacteurAngle());
     }
     return g;

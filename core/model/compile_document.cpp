@@ -102,6 +102,7 @@ const TFonctionMath tabFonctionsMath[NbreCodesFonction] = {
     FoncHeure,                 // heure
     FoncSexaVersDecimal,       // SexaToDeci
     RadianEnAngle,             // UtilisateurToRadian
+    FoncDeriveeGamma,          // derGamma
     FoncNaN,                   // FonctInconnue
 };
 

@@ -93,10 +93,55 @@ Pelement DeriveeOperateur(char16_t op, Pelement du, Pelement dv, const Pelement&
     }
 }
 
-bool MemeSource(const Telement* a, const Telement* b)
+// Whether two trees compute the same thing from the same quantities.
+bool MemeArbre(const Telement* a, const Telement* b)
 {
-    return a != nullptr && b != nullptr && a->TypeElement == Incert && b->TypeElement == Incert &&
-           a->Pvar == b->Pvar;
+    if (a == nullptr || b == nullptr)
+        return a == b;
+    if (a->TypeElement != b->TypeElement)
+        return false;
+    switch (a->TypeElement) {
+    case Nombre:
+        return a->Valeur == b->Valeur;
+    case Grandeur:
+    case Incert:
+        return a->Pvar == b->Pvar;
+    case Operateur:
+        return a->CodeOp == b->CodeOp && MemeArbre(a->OperG.get(), b->OperG.get()) &&
+               MemeArbre(a->OperD.get(), b->OperD.get());
+    case Fonction:
+        return a->CodeF == b->CodeF && MemeArbre(a->Operand.get(), b->Operand.get());
+    case FonctionGlb:
+        return a->CodeFglb == b->CodeFglb && a->typeGlb == b->typeGlb && a->varx == b->varx &&
+               a->vary == b->vary && MemeArbre(a->OperandGlb.get(), b->OperandGlb.get()) &&
+               MemeArbre(a->OperandDebut.get(), b->OperandDebut.get()) &&
+               MemeArbre(a->OperandFin.get(), b->OperandFin.get());
+    case IfThenElse:
+        return MemeArbre(a->test.get(), b->test.get()) && MemeArbre(a->positif.get(), b->positif.get()) &&
+               MemeArbre(a->negatif.get(), b->negatif.get());
+    case PieceWise:
+        return MemeArbre(a->PWtest.get(), b->PWtest.get()) && MemeArbre(a->PWthen.get(), b->PWthen.get()) &&
+               MemeArbre(a->PWtestElse.get(), b->PWtestElse.get());
+    case GrandeurIndicee:
+    case IncertIndicee:
+        return a->Pvariab == b->Pvariab && a->Numero == b->Numero &&
+               MemeArbre(a->IndexLigne.get(), b->IndexLigne.get()) &&
+               MemeArbre(a->indexPage.get(), b->indexPage.get());
+    case RacineMoinsUn:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool MemeSource(const TderiveeIncert& a, const TderiveeIncert& b)
+{
+    if (a.resume != nullptr || b.resume != nullptr)
+        return a.resume != nullptr && b.resume != nullptr && MemeArbre(a.resume, b.resume);
+    const Telement* x = a.incertX.get();
+    const Telement* y = b.incertX.get();
+    return x != nullptr && y != nullptr && x->TypeElement == Incert && y->TypeElement == Incert &&
+           x->Pvar == y->Pvar;
 }
 
 TlisteDeriveeIncert ListeOperateur(const Telement* p)
@@ -110,7 +155,7 @@ TlisteDeriveeIncert ListeOperateur(const Telement* p)
         Pelement dv;
         for (int m = 0; m < Lv.Count(); ++m) {
             if (!utilise[static_cast<std::size_t>(m)] &&
-                MemeSource(tu.incertX.get(), Lv.Get(m).incertX.get())) {
+                MemeSource(tu, Lv.Get(m))) {
                 utilise[static_cast<std::size_t>(m)] = true;
                 dv = std::move(Lv.Get(m).deriveX);
                 break;
@@ -119,14 +164,14 @@ TlisteDeriveeIncert ListeOperateur(const Telement* p)
         if (!dv)
             dv = NouveauNombre(0);
         resultat.Add(DeriveeOperateur(p->CodeOp, std::move(tu.deriveX), std::move(dv), p->OperG, p->OperD),
-                     std::move(tu.incertX));
+                     std::move(tu.incertX), tu.resume);
     }
     for (int m = 0; m < Lv.Count(); ++m) {
         if (utilise[static_cast<std::size_t>(m)])
             continue;
         TderiveeIncert& tv = Lv.Get(m);
         resultat.Add(DeriveeOperateur(p->CodeOp, NouveauNombre(0), std::move(tv.deriveX), p->OperG, p->OperD),
-                     std::move(tv.incertX));
+                     std::move(tv.incertX), tv.resume);
     }
     return resultat;
 }
@@ -152,6 +197,16 @@ TlisteDeriveeIncert ListeFonction(const Telement* p)
             terme.deriveX = OperateurSimplifie(u'*', std::move(terme.deriveX), CopieElement(g.get()));
     }
     return L;
+}
+
+TlisteDeriveeIncert ListeResumeLignes(const Telement* node);
+
+// A sum or a mean of a column over the rows of the page, whose propagated uncertainty is already
+// the page-wide one.
+bool ResumeDeLignes(const Telement* p)
+{
+    return p->TypeElement == FonctionGlb && p->typeGlb == Variable &&
+           (p->CodeFglb == Moyenne || p->CodeFglb == MoyenneAll || p->CodeFglb == Somme);
 }
 
 Pelement NouvelleIncertIndicee(const Telement* p)
@@ -303,7 +358,7 @@ TlisteDeriveeIncert ListeIncertitudes(const Telement* node)
         break;
     case FonctionGlb:
         if (node->CodeFglb == Moyenne || node->CodeFglb == MoyenneAll || node->CodeFglb == Somme)
-            return ListeIncertitudes(node->OperandGlb.get());
+            return ResumeDeLignes(node) ? ListeResumeLignes(node) : ListeIncertitudes(node->OperandGlb.get());
         break;
     case Operateur:
         if (OperateurPropage(node->CodeOp))
@@ -316,6 +371,53 @@ TlisteDeriveeIncert ListeIncertitudes(const Telement* node)
     }
     return L;
 }
+
+namespace {
+
+// A sum or a mean of an operand e over the rows, read on row r, holds the sources of row r with
+// the weight c (1 for a sum, 1/m for the mean of m rows) and those of the other rows as one
+// source of its own, c·√(Σ u_e² − u_e(r)²), u_e being the propagated uncertainty of e. So
+// x − MEAN(x) keeps the part of x that the mean shares with it, and 2·MEAN(x) written in a
+// constant gets 2·c·√(Σ u_e²) whatever row is loaded. A mean between bounds may leave row r out:
+// all of its rows then stand as that one source, c·√(Σ u_e²).
+TlisteDeriveeIncert ListeResumeLignes(const Telement* node)
+{
+    TlisteDeriveeIncert L = ListeIncertitudes(node->OperandGlb.get());
+    if (L.Count() == 0)
+        return L;
+    Pelement carre;
+    for (int n = 0; n < L.Count(); ++n) {
+        const TderiveeIncert& terme = L.Get(n);
+        Pelement t = FonctionSimplifiee(
+            Carre, OperateurSimplifie(u'*', CopieElement(terme.incertX.get()), CopieElement(terme.deriveX.get())));
+        carre = carre ? OperateurSimplifie(u'+', std::move(carre), std::move(t)) : std::move(t);
+    }
+    auto surLesLignes = [node](Pelement operande) {
+        return NouvelleFonctionGlb(Somme, std::move(operande), CopieElement(node->OperandDebut.get()),
+                                   CopieElement(node->OperandFin.get()), node->varx, node->vary);
+    };
+    const bool bornee = node->OperandDebut || node->OperandFin;
+    Pelement total = surLesLignes(CopieElement(carre.get()));
+    Pelement poids = node->CodeFglb == Somme
+                         ? NouveauNombre(1)
+                         : OperateurSimplifie(u'/', NouveauNombre(1), surLesLignes(NouveauNombre(1)));
+    Pelement autres = bornee ? std::move(total) : OperateurSimplifie(u'-', std::move(total), std::move(carre));
+    // The difference of two sums may round just below 0.
+    Pelement positive = NouvelOperateur(u'>', CopieElement(autres.get()), NouveauNombre(0));
+    Pelement racineAutres =
+        NouveauSiAlorsSinon(std::move(positive), FonctionSimplifiee(racine, std::move(autres)), NouveauNombre(0));
+    TlisteDeriveeIncert resultat;
+    if (!bornee)
+        for (int n = 0; n < L.Count(); ++n) {
+            TderiveeIncert& terme = L.Get(n);
+            resultat.Add(OperateurSimplifie(u'*', std::move(terme.deriveX), CopieElement(poids.get())),
+                         std::move(terme.incertX), terme.resume);
+        }
+    resultat.Add(NouveauNombre(1), OperateurSimplifie(u'*', std::move(poids), std::move(racineAutres)), node);
+    return resultat;
+}
+
+} // namespace
 
 void CalculIncertitudeExp(Tgrandeur& g, double& Avaleur)
 {
@@ -488,12 +590,17 @@ void CalculIncertG(Tpage& page, TcodeGrandeur i)
         case g_fonction: {
             Telement* arbre = g->IncertCalcA ? g->IncertCalcA->calcul.get() : nullptr;
             Telement* racineArbre = g->fonct->calcul.get();
-            if (arbre == nullptr)
+            if (arbre == nullptr) {
                 u = NaN;
-            else if (racineArbre != nullptr && racineArbre->TypeElement == FonctionGlb)
+            } else if (racineArbre != nullptr && racineArbre->TypeElement == FonctionGlb &&
+                       !ResumeDeLignes(racineArbre)) {
                 u = IncertitudeFonctionGlb(racineArbre, arbre);
-            else
+            } else {
+                // The sums and means over the rows in the formula are computed on row 0.
+                if (page.nmes() > 0)
+                    AffecteLigne(0);
                 u = recalcul::Evalue(arbre);
+            }
             break;
         }
         default:

@@ -13,13 +13,16 @@
 struct TderiveeIncert {
     Pelement deriveX;
     Pelement incertX;
+    // For the source that stands for the other rows of a sum or a mean over the rows: that
+    // column node, in the tree propagated (not owned); the same column met twice is one source.
+    const Telement* resume = nullptr;
 };
 
 class TlisteDeriveeIncert {
 public:
-    void Add(Pelement deriveX, Pelement incertX)
+    void Add(Pelement deriveX, Pelement incertX, const Telement* resume = nullptr)
     {
-        termes.push_back({std::move(deriveX), std::move(incertX)});
+        termes.push_back({std::move(deriveX), std::move(incertX), resume});
     }
     TderiveeIncert& Get(int i) { return termes.at(static_cast<std::size_t>(i)); }
     void Put(int i, TderiveeIncert terme) { termes.at(static_cast<std::size_t>(i)) = std::move(terme); }

@@ -13,7 +13,8 @@ constexpr const char* nomsFonction[] = {
     "ROUND", "SQR",    "SQRT",    "EXP",     "LN",       "LOG",      "SIN",    "COS",   "TAN",   "SINC",
     "SC1",   "J1C",    "J1C1",    "ERF",     "RAND",     "ASIN",     "ACOS",   "GAMMA", "FACT",  "NOISE",
     "CH",    "SH",     "TH",      "NOT",     "ATH",      "ACH",      "ASH",    "RE",    "IM",    "ARG",
-    "",      "TODATE", "EXTMOIS", "EXTJOUR", "EXTANNEE", "EXTHEURE", "DEGDEC", "",      ""};
+    "",      "TODATE", "EXTMOIS", "EXTJOUR", "EXTANNEE", "EXTHEURE", "DEGDEC", "",      "",
+    ""};
 static_assert(sizeof(nomsFonction) / sizeof(nomsFonction[0]) == NbreCodesFonction);
 
 struct NomsGlb {

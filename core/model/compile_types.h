@@ -143,6 +143,7 @@ enum TCodeFonction : std::uint8_t {
     heure,
     SexaToDeci,
     UtilisateurToRadian,
+    derGamma,
     FonctInconnue
 };
 inline constexpr int NbreCodesFonction = FonctInconnue + 1;

@@ -230,6 +230,13 @@ double FoncFactorielle(double x)
     return FonctionGamma(x + 1);
 }
 
+// Γ'(x) = Γ(x)·ψ(x); 0 where Γ itself has underflowed to 0.
+double FoncDeriveeGamma(double x)
+{
+    const double g = FonctionGamma(x);
+    return g == 0 ? 0 : g * FonctionDigamma(x);
+}
+
 double FoncBruit(double x)
 {
     std::normal_distribution<double> normale(0, 1);

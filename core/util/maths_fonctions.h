@@ -35,6 +35,7 @@ double FoncArcSinus(double x);
 double FoncArcCosinus(double x);
 double FoncGamma(double x);
 double FoncFactorielle(double x);
+double FoncDeriveeGamma(double x);
 double FoncBruit(double x);
 double FoncCosHyper(double x);
 double FoncSinHyper(double x);

@@ -3,6 +3,7 @@
 
 #include <boost/math/policies/policy.hpp>
 #include <boost/math/special_functions/bessel.hpp>
+#include <boost/math/special_functions/digamma.hpp>
 #include <boost/math/special_functions/beta.hpp>
 #include <boost/math/special_functions/erf.hpp>
 #include <boost/math/special_functions/gamma.hpp>
@@ -68,6 +69,11 @@ bool HorsPorteeReflexion(double x)
 double FonctionGamma(double x)
 {
     return Verifie(HorsPorteeReflexion(x) ? std::tgamma(x) : boost::math::tgamma(x, Politique()), {x});
+}
+
+double FonctionDigamma(double x)
+{
+    return Verifie(HorsPorteeReflexion(x) ? NaN : boost::math::digamma(x, Politique()), {x});
 }
 
 double LnGamma(double x)

@@ -15,6 +15,8 @@ extern TerreurSpeciale erreurFonctionSpeciale;
 
 // Γ(x); NaN at the poles 0, −1, −2...
 double FonctionGamma(double x);
+// ψ(x) = Γ'(x)/Γ(x); NaN at the poles 0, −1, −2...
+double FonctionDigamma(double x);
 // ln |Γ(x)|
 double LnGamma(double x);
 // Regularised lower incomplete gamma P(a, x) = γ(a, x)/Γ(a), a > 0, x ≥ 0.

@@ -87,6 +87,13 @@ TEST_F(Ajustement, DonneesSynthetiquesRetrouveesDansLeursIncertitudes)
          [](double x) { return 2 * std::exp(-x / 8) * std::sin(2 * pi * x / 2.5 + 0.3); },
          Abscisses(0, 0.1, 201),
          0.02},
+        // A parameter inside a special function moves with the others.
+        {"y=a*GAMMA(b*x)",
+         {{"a", 2}, {"b", 0.5}},
+         {{"a", 1.8}, {"b", 0.45}},
+         [](double x) { return 2 * std::tgamma(0.5 * x); },
+         Abscisses(0.2, 0.2, 40),
+         0.02},
     };
     for (const Cas& c : cas) {
         for (bool levenberg : {false, true}) {

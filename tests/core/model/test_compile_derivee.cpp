@@ -72,7 +72,7 @@ TEST_F(DeriveeSymbolique, ArbresDesDerivees)
         {"sin(x)", "x", "COS(x)"},
         {"erf(x)", "x", "(1.12837916709551*EXP(OPP(SQR(x))))"},
         {"ath(x)", "x", "(1/(1-SQR(x)))"},
-        {"RAND(x)+GAMMA(x)", "x", "0"},
+        {"RAND(x)+CEIL(x)", "x", "0"},
         {"IF(x>1,x*y,y)", "x", "IF((x>1),y,0)"},
         {"PIECEWISE(x<0,-x,x)", "x", "PW((x<0),OPP(1),PW(,,1))"},
         {"GAUSS(t,m,s)", "m", "#46(x:t,g:m,d:s)"},
@@ -111,6 +111,8 @@ TEST_F(DeriveeSymbolique, LesDeriveesSuiventLaPente)
         {"FRAC(x)", "x"},      {"ACH(x+1)", "x"},     {"x^2.5", "x"},        {"2^x", "x"},
         {"x^x", "x"},          {"x/(1+x)", "x"},      {"-SIN(x)", "x"},      {"SQRT(1+x*x)", "x"},
         {"EXP(-SQR(x))", "x"}, {"GAUSS(t,m,s)", "m"}, {"GAUSS(t,m,s)", "s"}, {"POISSON(t,l)", "l"},
+        {"GAMMA(x)", "x"},     {"GAMMA(-x)", "x"},    {"FACT(3*x)", "x"},    {"J1C(5*x)", "x"},
+        {"TODATE(86400*x)", "x"},
     };
     t->valeurCourante = 2;
     for (bool degres : {false, true}) {

@@ -3,9 +3,23 @@
 #include "util/tavutil_nombres.h"
 
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <vector>
 
 namespace {
+
+// J2(2) from its series Σ (−1)^k / (k! (k+2)!).
+double J2DeDeux()
+{
+    double somme = 0;
+    double terme = 0.5; // 1 / (0! 2!)
+    for (int k = 0; k < 20; ++k) {
+        somme += terme;
+        terme *= -1.0 / ((k + 1) * (k + 3));
+    }
+    return somme;
+}
 
 class IncertitudesPage : public Recalcul {
 protected:
@@ -42,6 +56,10 @@ TEST_F(IncertitudesPage, PropagatedThroughFormulas)
         {"erf(x)", 0.1 * 2 / std::sqrt(std::numbers::pi) * std::exp(-0.25)},
         {"ath(x)", 0.1 / (1 - 0.25)},
         {"int(x)", 0.1},
+        {"gamma(y)", 0.2 * (1 - std::numbers::egamma)},
+        {"fact(x)", 0.1 * std::sqrt(std::numbers::pi) / 2 * (2 - std::numbers::egamma - 2 * std::numbers::ln2)},
+        {"j1c(y)", 0.2 * J2DeDeux() / 2},
+        {"todate(y)", 0.2 / 86400},
         {"x+NOISE(3)", std::sqrt(9.01)},
         {"IF(x>0,x,y)", 0},
     };
@@ -111,6 +129,75 @@ TEST_F(IncertitudesPage, MeanOfAColumnAndDerivative)
     Memo({"m=MOY(y)", "d=DIFF(y,x)"});
     EXPECT_NEAR(tabPages[1]->IncertConst[IndexGrandeur("m")], std::sqrt(8 * 0.01) / 8, 1e-12);
     EXPECT_NEAR(Incert("d", 3), std::sqrt(0.02) / 2 / std::sqrt(5.0), 1e-12);
+}
+
+// A sum or a mean over the rows depends on every row: the uncertainty of a formula that holds one
+// is that of the whole column, u(z) = √(Σₖ (∂z/∂xₖ · u(xₖ))²), here from central differences of
+// the formula written out over the column. Row r of x is in the mean too, so x − MEAN(x) is less
+// uncertain than x; the same mean met twice is one source; and a constant 2·MEAN(x) does not
+// depend on the row loaded last.
+TEST_F(IncertitudesPage, SumsAndMeansOverTheRows)
+{
+    using Colonne = std::vector<double>;
+    auto somme = [](const Colonne& x) {
+        double s = 0;
+        for (double v : x)
+            s += v;
+        return s;
+    };
+    auto moyenne = [&](const Colonne& x) { return somme(x) / static_cast<double>(x.size()); };
+    auto carres = [](Colonne x) {
+        for (double& v : x)
+            v *= v;
+        return x;
+    };
+    struct Cas {
+        const char* formule;
+        bool constante;
+        std::function<double(const Colonne&, std::size_t)> f;
+    };
+    const Cas cas[] = {
+        {"x-MEAN(x)", false, [&](const Colonne& x, std::size_t r) { return x[r] - moyenne(x); }},
+        {"x/SUM(x)", false, [&](const Colonne& x, std::size_t r) { return x[r] / somme(x); }},
+        {"x-MEAN(x*x)", false, [&](const Colonne& x, std::size_t r) { return x[r] - moyenne(carres(x)); }},
+        {"(x-MEAN(x))/MEAN(x)", false,
+         [&](const Colonne& x, std::size_t r) { return (x[r] - moyenne(x)) / moyenne(x); }},
+        {"MEAN(x)*MEAN(x)", true, [&](const Colonne& x, std::size_t) { return moyenne(x) * moyenne(x); }},
+        {"2*MEAN(x)", true, [&](const Colonne& x, std::size_t) { return 2 * moyenne(x); }},
+        {"MEAN(x)", true, [&](const Colonne& x, std::size_t) { return moyenne(x); }},
+        {"SUM(x)/3", true, [&](const Colonne& x, std::size_t) { return somme(x) / 3; }},
+    };
+    const Colonne x = {1, 2.5, 3, 4.5, 7};
+    const Colonne ux = {0.1, 0.2, 0.1, 0.3, 0.05};
+    Donnees(x, ux, {1, 1, 1, 1, 1}, {0, 0, 0, 0, 0});
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.formule);
+        Memo({QString("z=") + c.formule});
+        for (std::size_t r = 0; r < x.size(); ++r) {
+            double u2 = 0;
+            for (std::size_t k = 0; k < x.size(); ++k) {
+                const double h = 1e-6;
+                Colonne plus = x;
+                Colonne moins = x;
+                plus[k] += h;
+                moins[k] -= h;
+                const double d = (c.f(plus, r) - c.f(moins, r)) / (2 * h);
+                u2 += d * d * ux[k] * ux[k];
+            }
+            const double attendue = std::sqrt(u2);
+            const double lue = c.constante ? tabPages[1]->IncertConst[IndexGrandeur("z")] : Incert("z", static_cast<int>(r));
+            EXPECT_NEAR(lue, attendue, 1e-9) << "row " << r;
+        }
+    }
+
+    // A long column, every row alike: u(x − MEAN(x)) = u·√(1 − 1/n).
+    constexpr int n = 300;
+    RazDocument();
+    Donnees(Colonne(n, 2), Colonne(n, 0.5), Colonne(n, 1), Colonne(n, 0));
+    Genere("x", [](int i) { return std::sin(0.1 * i); });
+    Memo({"z=x-MEAN(x)"});
+    for (const int r : {0, 1, 150, n - 1})
+        EXPECT_NEAR(Incert("z", r), 0.5 * std::sqrt(1 - 1.0 / n), 1e-12) << r;
 }
 
 // The derivative of a quantity whose uncertainty was never given has none on any row, and its
