@@ -222,8 +222,12 @@ TEST_F(Nombres, AnglesEnDegresMinutesSecondes)
         {"12°30'15\"", a},
         {"12°30'15''", a},
         {"12 30 15", a},
-        {" 12° 30' 15.7\" ", a},
-        {"12°30'15,7''", a},
+        {" 12° 30' 15.7\" ", a + 0.7 / 3600},
+        {"12°30'15,7''", a + 0.7 / 3600},
+        {"15.7\"", 15.7 / 3600},
+        {"12°30.5", 12 + 30.5 / 60},
+        {"12.5°", 12.5},
+        {"-12.75°", -12.75},
         {"-12°30'", -12.5},
         {"-0°30'", -0.5},
         {"12°30", 12.5},
@@ -236,7 +240,7 @@ TEST_F(Nombres, AnglesEnDegresMinutesSecondes)
         SCOPED_TRACE(c.texte);
         EXPECT_NEAR(DMSTexteVersDegre(QString::fromUtf8(c.texte)), c.valeur, 1e-12);
     }
-    for (const char* faux : {"12.5°", "12°3x'", "a°b'"}) {
+    for (const char* faux : {"12.5°30'", "12°30.5'15\"", "12°3x'", "a°b'", "12°30'15.x\""}) {
         SCOPED_TRACE(faux);
         EXPECT_THROW(DMSTexteVersDegre(QString::fromUtf8(faux)), EConversionError);
     }
@@ -309,6 +313,7 @@ TEST_F(Nombres, TexteVersValeurSelonLeFormat)
 {
     const double a = 12 + 30 / 60.0 + 15 / 3600.0;
     EXPECT_NEAR(TexteVersValeur("12:30:15", fDefaut), a, 1e-12);
+    EXPECT_NEAR(TexteVersValeur("12:30:15.9", fDefaut), a + 0.9 / 3600, 1e-12);
     EXPECT_NEAR(TexteVersValeur("12°30'15''", fDegreMinute), a, 1e-12);
     EXPECT_DOUBLE_EQ(TexteVersValeur("2k", fDefaut), 2000);
     EXPECT_DOUBLE_EQ(TexteVersValeur("2j3:04:05", fLongueDuree), 183845);
