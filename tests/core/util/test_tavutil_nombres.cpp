@@ -399,7 +399,7 @@ TEST_F(Nombres, TextesAvecLePoint)
 
 TEST_F(Nombres, PourcentagesExposantsEtLibellesDAngle)
 {
-    EXPECT_EQ(FormatPourCentage(0.0005), QStringLiteral(" <0,1%"));
+    EXPECT_EQ(FormatPourCentage(0.0005), QStringLiteral(" <0.1%"));
     EXPECT_EQ(FormatPourCentage(2), QStringLiteral(" ???"));
     EXPECT_EQ(FormatPourCentage(Inf), QStringLiteral(" ???"));
     EXPECT_EQ(FormatPourCentage(NaN), QStringLiteral(" ???"));
@@ -407,6 +407,9 @@ TEST_F(Nombres, PourcentagesExposantsEtLibellesDAngle)
     EXPECT_EQ(FormatPourCentage(0.005), QStringLiteral(" 0.5 %"));
     EXPECT_EQ(FormatPourCentage(0.34), QStringLiteral(" 30 %"));
     EXPECT_EQ(FormatPourCentage(0.97), QStringLiteral(" 100 %"));
+    Virgule();
+    EXPECT_EQ(FormatPourCentage(0.0005), QStringLiteral(" <0,1%"));
+    EXPECT_EQ(FormatPourCentage(0.005), QStringLiteral(" 0,5 %"));
 
     EXPECT_EQ(EntierEnExposant(-12), QString::fromUtf8("⁻¹²"));
     EXPECT_EQ(EntierEnExposant(305), QString::fromUtf8("³⁰⁵"));
