@@ -567,8 +567,9 @@ QString Tunite::NomAff(int8_t puissValeur)
         for (const Tunite& E : tabUnitesSI) {
             if (E.Dimension != Dimension)
                 continue;
-            if (isCelsius && q == E.puissance)
-                return enMode(uniteCelsius.FnomUnite);
+            // Degrees Celsius take no prefix of the kelvin: 2 kK is not 2000 °C.
+            if (isCelsius)
+                return prefixePuissance10(enMode(uniteCelsius.FnomUnite), q - E.puissance, latex);
             // The power q - E.puissance goes in front of the table's symbol, in both modes: the
             // unit's own text may carry a prefix of its own ("ms", "kg"), which that power
             // already counts.

@@ -83,6 +83,12 @@ TEST_F(UnitesAffichage, UnitesCalculeesEcritesAvecPrefixesEtNomsSI)
     Tunite celsius = calculee({0, 0, 0, 0, 1, 0, 0}, 0);
     celsius.isCelsius = true;
     EXPECT_EQ(celsius.NomAff(0), QStringLiteral("\u00B0C"));
+    // Thousands of degrees Celsius are no kilokelvins: the offset forbids the kelvin's prefix.
+    EXPECT_EQ(celsius.NomAff(3), QStringLiteral("10\u00B3 \u00B0C"));
+    EXPECT_EQ(lueNommee(u"\u00B0C").UniteAxe(1000, 0), QStringLiteral("/10\u00B3 \u00B0C"));
+    // A fitted temperature of 0.52 °C is not 520 mK (that would be -272.63 °C).
+    EXPECT_EQ(lueNommee(u"\u00B0C", "T").formatNomPrecisionUnite(0.52, 0.03),
+              QStringLiteral("T=(520 \u00B130)10\u207B\u00B3 \u00B0C"));
 }
 
 TEST_F(UnitesAffichage, UnitesPartiellesEtUnitesDonnees)
