@@ -96,7 +96,7 @@ QString FormatReelSignificatif(double x, int chiffres);
 QString FormatReelComplete(double x, int chiffres);
 QString FormatReelPrecision(double x);
 QString FormatReel3(double x);
-// A ratio as a short percentage: " 5 %", " <0,1%", " ???".
+// A ratio as a short percentage: " 5 %", " <0.1%", " ???".
 QString FormatPourCentage(double x);
 // n in superscript characters; empty for 0.
 QString EntierEnExposant(int n);

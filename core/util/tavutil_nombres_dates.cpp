@@ -18,6 +18,26 @@ namespace {
 
 constexpr QChar signeDegre = QChar(0x00B0);
 
+// One part of an angle in degrees, minutes and seconds: a whole number, or, when it is the last
+// part written, a number with decimals after a point or a comma.
+double ChampAngle(const QString& texte, bool avecDecimales)
+{
+    const QString t = texte.trimmed();
+    const qsizetype virgule = avecDecimales ? std::max(t.indexOf(u'.'), t.indexOf(u',')) : -1;
+    if (virgule < 0)
+        return EntierStrict(t);
+    const QString decimales = t.mid(virgule + 1);
+    bool chiffres = !decimales.isEmpty();
+    for (const QChar c : decimales)
+        chiffres = chiffres && nombres_interne::EstChiffre(c);
+    if (!chiffres)
+        throw EConversionError(QStringLiteral("'%1' is not a valid number").arg(texte));
+    const QString entier = t.left(virgule);
+    const double partieEntiere = entier.isEmpty() || entier == u"-" || entier == u"+" ? 0 : EntierStrict(entier);
+    const double fraction = QString(QStringLiteral("0.") + decimales).toDouble();
+    return t.startsWith(u'-') ? partieEntiere - fraction : partieEntiere + fraction;
+}
+
 using nombres_interne::EstChiffre;
 
 bool QueDesChiffres(const QString& s)
@@ -246,20 +266,14 @@ double DMSTexteVersDegre(const QString& s)
     if (minute < 0 && degre >= 0)
         minute = t.indexOf(u' ', degre + 2);
 
-    if (degre < 0 && minute < 0)
+    if (degre < 0 && minute < 0) {
+        // Seconds alone ("15.7\"") are seconds, not degrees.
+        if (finSecondes >= 0)
+            return ChampAngle(t, true) / 3600;
         return GetFloatExpression(t);
+    }
     if (degre >= 0 && minute >= 0 && minute < degre)
         throw EConversionError(QStringLiteral("'%1' is not a valid angle").arg(s));
-
-    // A fraction of the seconds, after a point or a comma, is dropped; one in the degrees or
-    // minutes is not a whole number.
-    const qsizetype dernierSigne = std::max(degre, minute);
-    for (qsizetype i = dernierSigne + 1; i < t.size(); ++i) {
-        if (t[i] == u'.' || t[i] == u',') {
-            t.truncate(i);
-            break;
-        }
-    }
 
     QString texteDegres, texteMinutes, texteSecondes;
     if (degre >= 0) {
@@ -274,9 +288,13 @@ double DMSTexteVersDegre(const QString& s)
         texteMinutes = t.left(minute).trimmed();
         texteSecondes = t.mid(minute + 1).trimmed();
     }
-    const double d = texteDegres.isEmpty() ? 0 : EntierStrict(texteDegres);
-    const double m = texteMinutes.isEmpty() && minute < 0 ? 0 : EntierStrict(texteMinutes);
-    const double sec = texteSecondes.isEmpty() ? 0 : EntierStrict(texteSecondes);
+    // The last part written keeps its decimals (15.7 seconds, 30.5 minutes, 12.5 degrees); the
+    // parts before it are whole numbers.
+    const bool secondesDernieres = !texteSecondes.isEmpty();
+    const bool minutesDernieres = !secondesDernieres && !texteMinutes.isEmpty();
+    const double d = texteDegres.isEmpty() ? 0 : ChampAngle(texteDegres, !secondesDernieres && !minutesDernieres);
+    const double m = texteMinutes.isEmpty() && minute < 0 ? 0 : ChampAngle(texteMinutes, minutesDernieres);
+    const double sec = texteSecondes.isEmpty() ? 0 : ChampAngle(texteSecondes, secondesDernieres);
     const double reste = m / 60 + sec / 3600;
     return texteDegres.startsWith(u'-') ? d - reste : d + reste;
 }

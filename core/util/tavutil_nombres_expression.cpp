@@ -26,7 +26,8 @@ bool EstLettreNom(QChar c)
 
 bool EstLettreSI(QChar c)
 {
-    static const QString lettres = QStringLiteral("EGMPTYZacdfhkmnpyz\u00B5");
+    // Both micro signs: the one of the keyboards and the Greek letter, as the unit fields read them.
+    static const QString lettres = QStringLiteral("EGMPTYZacdfhkmnpyz\u00B5\u03BC");
     return lettres.contains(c);
 }
 

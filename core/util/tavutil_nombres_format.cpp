@@ -211,7 +211,8 @@ QString FormatPourCentage(double x)
         const DecimalFormat d = Arrondi(x * 100, 1);
         return u' ' + EcritFixe(d.chiffres, d.exposant, 0, separateurDecimal()) + QStringLiteral(" %");
     }
-    return QStringLiteral(" <0,1%");
+    // The bound in the user's own decimal separator, as the percentages above it.
+    return QStringLiteral(" <0") + separateurDecimal() + QStringLiteral("1%");
 }
 
 QString FormatAnglePi(double x)

@@ -559,8 +559,9 @@ QString Tunite::NomAff(int8_t puissValeur)
         for (const Tunite& E : tabUnitesSI) {
             if (E.Dimension != Dimension)
                 continue;
-            if (isCelsius && q == E.puissance)
-                return enMode(uniteCelsius.FnomUnite);
+            // Degrees Celsius take no prefix of the kelvin: 2 kK is not 2000 °C.
+            if (isCelsius)
+                return prefixePuissance10(enMode(uniteCelsius.FnomUnite), q - E.puissance, latex);
             // The power q - E.puissance goes in front of the table's symbol, in both modes: the
             // unit's own text may carry a prefix of its own ("ms", "kg"), which that power
             // already counts.
@@ -727,7 +728,19 @@ QString Tunite::formatValeurEtUnite(double Anombre, bool chiffresEntiers)
         a *= 1000;
         --i;
     }
-    QString valeur = FormatGeneral(a, n);
+    // One or two significant digits (the exponent format counts from none) fall short of a
+    // whole part of three: the value is then written whole, rounded to them, as the rest of this
+    // notation reads (970 mm, not 9.7E2 mm), and one that rounds up to 1000 takes the next prefix.
+    const int chiffres = std::max(n, 1);
+    Decimal arrondi = arrondiSignificatif(a, chiffres);
+    if (arrondi.exposant >= 3 && i < 18) {
+        a /= 1000;
+        ++i;
+        arrondi = arrondiSignificatif(a, chiffres);
+    }
+    QString valeur = arrondi.exposant >= chiffres
+                         ? arrondi.chiffres + QString(arrondi.exposant + 1 - arrondi.chiffres.size(), u'0')
+                         : FormatGeneral(a, chiffres);
     if (chiffresEntiers && !valeur.contains(separateurDecimal()) && !valeur.contains(u'E') &&
         valeur.size() < n)
         valeur += separateurDecimal();
@@ -746,7 +759,7 @@ QString Tunite::formatValeurEtUnite(double Anombre, bool chiffresEntiers)
     // it is rather than a power of ten in front of it: 0.1 mol/L and 0.1, not 100·10⁻³ mol/L
     // and 100·10⁻³.
     if (uniteValeur.startsWith(u'1')) {
-        valeur = FormatGeneral(Anombre, n);
+        valeur = FormatGeneral(Anombre, chiffres);
         if (latex)
             return siunitx(valeur, unite);
         const qsizetype posE = valeur.indexOf(u'E');

@@ -450,8 +450,11 @@ void Tunite::VerifUniteEgale(Tunite& u1, Tunite& u2)
 
 void Tunite::VerifUniteDonnee(const Tunite& grandeurY)
 {
+    // The same exponents with another power of ten (a slope over a quantity in %) or other part
+    // units are another unit: y's text would misstate the value by that factor.
     if (grandeurY.Correct && Correct && !uniteSIActive && grandeurY.UniteDonnee &&
-        Dimension == grandeurY.Dimension) {
+        Dimension == grandeurY.Dimension && puissance == grandeurY.puissance &&
+        DimensionPart == grandeurY.DimensionPart) {
         const QString texte = grandeurY.FnomUnite;
         AffecteNomUnite(texte);
     }

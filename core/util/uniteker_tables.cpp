@@ -353,6 +353,11 @@ bool Tunite::PbUnite() const
     for (const QString& t : textes)
         if (FnomUnite == t)
             return true;
+    // So is any unit built on a day, an hour, a minute, an astronomical unit or a year ("km/h",
+    // "an", "tr/min"): its power of ten leaves out their factors to the second and the metre.
+    for (const int k : {0, 1, 2, 5, 6})
+        if (DimensionPart[static_cast<std::size_t>(k)] != 0)
+            return true;
     return false;
 }
 

@@ -105,6 +105,14 @@ void TFValeurs::CompileMemo()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setEnabled(false);
 
+    // A quantity already in a unit whose factor is no power of ten ("km/h") ends the calculation
+    // with the unit coefficients before the values are computed, not after.
+    for (int i = 0; i < NbreGrandeurs && uniteSIActive; ++i) {
+        if (tabGrandeurs[i] && tabGrandeurs[i]->PbUnite()) {
+            uniteSIActive = false;
+            AffUniteSI();
+        }
+    }
     const QStringList lues = LignesMemo();
     QStringList lignes = lues;
     TresultatCompileMemo resultat = CompileLignesMemo(lignes);

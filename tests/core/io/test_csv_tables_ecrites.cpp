@@ -93,9 +93,11 @@ TEST_F(ImportCSV, LesMilliersGroupesNeSontPasDesAngles)
                         "234 567,25;10\xC2\xB0"
                         "30'\r\n"
                         "4;12 3456;12 75\r\n"
-                        "5;2 500;1 2 3 4\r\n"));
-    EXPECT_TRUE(MemesValeurs(Valeurs("x"), {1234.5, 1234.5, -1234567.25, manqueCSV, 2500}));
-    EXPECT_TRUE(MemesValeurs(Valeurs("angle"), {12.5, -12.51, 10.5, manqueCSV, manqueCSV}));
+                        "5;2 500;1 2 3 4\r\n"
+                        "6;3;48 51 24,5\r\n"));
+    EXPECT_TRUE(MemesValeurs(Valeurs("x"), {1234.5, 1234.5, -1234567.25, manqueCSV, 2500, 3}));
+    // The seconds keep their decimals.
+    EXPECT_TRUE(MemesValeurs(Valeurs("angle"), {12.5, -12.51, 10.5, manqueCSV, manqueCSV, 48 + 51 / 60.0 + 24.5 / 3600}));
     EXPECT_EQ(utilisateur.messages,
               QStringList{"3 value(s) could not be read as numbers: they are left missing."});
 

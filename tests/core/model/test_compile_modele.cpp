@@ -244,6 +244,7 @@ TEST_F(Modeles, UnitesDesParametresTireesDesModeles)
     EXPECT_EQ(tabParametres[ParamNormal][1]->nomUnite(), QString::fromUtf8("s⋅m⁻¹"));
 
     Ajoute("w", Variable, g_experimentale, "kg");
+    Ajoute("f", Variable, g_experimentale, "%");
     RazParametres();
     ASSERT_TRUE(compileM(m, "y=c*(t+w)", pos, lon));
     CalculUnitesParam();
@@ -265,6 +266,8 @@ TEST_F(Modeles, UnitesDesParametresTireesDesModeles)
         {"x=2*pi*sqrt(w/k)", "k", "N/m"},
         {"x=2*pi*(w/k)^0.5", "k", "N/m"},
         {"y=A*exp(-t/tau)*cos(2*pi*t/T)", "T", "s"},
+        // y in m against a fraction in %: c is 100 m per unit of fraction, not "m".
+        {"y=c*f", "c", "hm"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.ligne);

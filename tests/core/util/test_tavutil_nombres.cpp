@@ -159,6 +159,7 @@ TEST_F(Nombres, GetFloatExpressionCalcule)
         {"π/2", M_PI / 2},  {"PI", M_PI}, {"(1+2", 3},       {"2^3^2", 64},   {"1,5*2", 3},
         {" 1 + 2 * 3 ", 7}, {"8/4/2", 1}, {"-(2+3)*2", -10}, {"2*-3", -6},    {"1.5e3", 1500},
         {"((((7))))", 7},   {"+4", 4},    {"3d", 0.3},       {"1-2-3", -4},
+        {"3µ*2", 6e-6},     {"3μ*2", 6e-6},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.texte);
@@ -222,8 +223,12 @@ TEST_F(Nombres, AnglesEnDegresMinutesSecondes)
         {"12°30'15\"", a},
         {"12°30'15''", a},
         {"12 30 15", a},
-        {" 12° 30' 15.7\" ", a},
-        {"12°30'15,7''", a},
+        {" 12° 30' 15.7\" ", a + 0.7 / 3600},
+        {"12°30'15,7''", a + 0.7 / 3600},
+        {"15.7\"", 15.7 / 3600},
+        {"12°30.5", 12 + 30.5 / 60},
+        {"12.5°", 12.5},
+        {"-12.75°", -12.75},
         {"-12°30'", -12.5},
         {"-0°30'", -0.5},
         {"12°30", 12.5},
@@ -236,7 +241,7 @@ TEST_F(Nombres, AnglesEnDegresMinutesSecondes)
         SCOPED_TRACE(c.texte);
         EXPECT_NEAR(DMSTexteVersDegre(QString::fromUtf8(c.texte)), c.valeur, 1e-12);
     }
-    for (const char* faux : {"12.5°", "12°3x'", "a°b'"}) {
+    for (const char* faux : {"12.5°30'", "12°30.5'15\"", "12°3x'", "a°b'", "12°30'15.x\""}) {
         SCOPED_TRACE(faux);
         EXPECT_THROW(DMSTexteVersDegre(QString::fromUtf8(faux)), EConversionError);
     }
@@ -309,6 +314,7 @@ TEST_F(Nombres, TexteVersValeurSelonLeFormat)
 {
     const double a = 12 + 30 / 60.0 + 15 / 3600.0;
     EXPECT_NEAR(TexteVersValeur("12:30:15", fDefaut), a, 1e-12);
+    EXPECT_NEAR(TexteVersValeur("12:30:15.9", fDefaut), a + 0.9 / 3600, 1e-12);
     EXPECT_NEAR(TexteVersValeur("12°30'15''", fDegreMinute), a, 1e-12);
     EXPECT_DOUBLE_EQ(TexteVersValeur("2k", fDefaut), 2000);
     EXPECT_DOUBLE_EQ(TexteVersValeur("2j3:04:05", fLongueDuree), 183845);
@@ -394,7 +400,7 @@ TEST_F(Nombres, TextesAvecLePoint)
 
 TEST_F(Nombres, PourcentagesExposantsEtLibellesDAngle)
 {
-    EXPECT_EQ(FormatPourCentage(0.0005), QStringLiteral(" <0,1%"));
+    EXPECT_EQ(FormatPourCentage(0.0005), QStringLiteral(" <0.1%"));
     EXPECT_EQ(FormatPourCentage(2), QStringLiteral(" ???"));
     EXPECT_EQ(FormatPourCentage(Inf), QStringLiteral(" ???"));
     EXPECT_EQ(FormatPourCentage(NaN), QStringLiteral(" ???"));
@@ -402,6 +408,9 @@ TEST_F(Nombres, PourcentagesExposantsEtLibellesDAngle)
     EXPECT_EQ(FormatPourCentage(0.005), QStringLiteral(" 0.5 %"));
     EXPECT_EQ(FormatPourCentage(0.34), QStringLiteral(" 30 %"));
     EXPECT_EQ(FormatPourCentage(0.97), QStringLiteral(" 100 %"));
+    Virgule();
+    EXPECT_EQ(FormatPourCentage(0.0005), QStringLiteral(" <0,1%"));
+    EXPECT_EQ(FormatPourCentage(0.005), QStringLiteral(" 0,5 %"));
 
     EXPECT_EQ(EntierEnExposant(-12), QString::fromUtf8("⁻¹²"));
     EXPECT_EQ(EntierEnExposant(305), QString::fromUtf8("³⁰⁵"));

@@ -83,6 +83,12 @@ TEST_F(UnitesAffichage, UnitesCalculeesEcritesAvecPrefixesEtNomsSI)
     Tunite celsius = calculee({0, 0, 0, 0, 1, 0, 0}, 0);
     celsius.isCelsius = true;
     EXPECT_EQ(celsius.NomAff(0), QStringLiteral("\u00B0C"));
+    // Thousands of degrees Celsius are no kilokelvins: the offset forbids the kelvin's prefix.
+    EXPECT_EQ(celsius.NomAff(3), QStringLiteral("10\u00B3 \u00B0C"));
+    EXPECT_EQ(lueNommee(u"\u00B0C").UniteAxe(1000, 0), QStringLiteral("/10\u00B3 \u00B0C"));
+    // A fitted temperature of 0.52 °C is not 520 mK (that would be -272.63 °C).
+    EXPECT_EQ(lueNommee(u"\u00B0C", "T").formatNomPrecisionUnite(0.52, 0.03),
+              QStringLiteral("T=(520 \u00B130)10\u207B\u00B3 \u00B0C"));
 }
 
 TEST_F(UnitesAffichage, UnitesPartiellesEtUnitesDonnees)
@@ -169,6 +175,23 @@ TEST_F(UnitesAffichage, ValeurEtUnite)
     EXPECT_EQ(force.formatValeurEtUnite(2500), QStringLiteral("2.500 kN"));
     Tunite x = lueNommee(u"m");
     EXPECT_EQ(x.formatNomEtUnite(2.5, true), QStringLiteral("\u03B4x=2.500 m"));
+
+    // The exponent format may ask for fewer digits than a whole part of three: the value is
+    // rounded to them and written whole, never as "9.7E2 mm" nor "5E0 m".
+    const struct {
+        int chiffres;
+        double valeur;
+        const char16_t* attendu;
+    } courts[] = {
+        {2, 0.97, u"970 mm"}, {2, 96, u"96 m"},    {2, 1234, u"1.2 km"}, {1, 0.97, u"1 m"},
+        {1, 96, u"100 m"},    {0, 9.7, u"10 m"},   {0, 5, u"5 m"},       {0, 1234, u"1 km"},
+    };
+    for (const auto& c : courts) {
+        SCOPED_TRACE(QString::fromUtf16(c.attendu).toStdString());
+        x.FormatU = fExponent;
+        x.PrecisionU = c.chiffres;
+        EXPECT_EQ(x.formatValeurEtUnite(c.valeur), QString::fromUtf16(c.attendu));
+    }
 }
 
 TEST_F(UnitesAffichage, Incertitudes)

@@ -101,6 +101,11 @@ TEST_F(UnitesLecture, UnitesPartiellesEtSansDimension)
     const Tunite minute = lue(QStringLiteral("min"));
     EXPECT_EQ(dimsDe(minute.DimensionPart), (Dim{0, 0, 1, 0, 0, 0, 0}));
     EXPECT_TRUE(minute.PbUnite());
+    // Every unit built on them lacks its factor too; the turn and the degree are angles.
+    for (const char* texte : {"km/h", "an", "tr/min", "m/j", "mA.h"})
+        EXPECT_TRUE(lue(QString::fromUtf8(texte)).PbUnite()) << texte;
+    for (const char* texte : {"km", "s", "tr", "\u00B0/s", "mol/L"})
+        EXPECT_FALSE(lue(QString::fromUtf8(texte)).PbUnite()) << texte;
 
     EXPECT_EQ(lue(QStringLiteral("dB")).sansDim, tuDecibel);
     EXPECT_EQ(lue(QStringLiteral("rad/s")).sansDim, tuRadian);

@@ -288,6 +288,19 @@ TEST_F(Axes, TitlesNameTheQuantityAndItsUnit)
     }
 }
 
+TEST_F(Axes, ThousandsOfDegreesCelsiusAreNoKilokelvins)
+{
+    // Labels 0 to 3 stand for 0 to 3000 °C: the title gives the power of ten in front of the
+    // degree Celsius, since 3 kK would be 2727 °C.
+    Tgrandeur* t = ajoute(QStringLiteral("T"), QString::fromUtf8("\u00B0C"));
+    courbe({1, 2, 3}, {0, 1500, 3000}, {trLigne}, mondeY, nullptr, t);
+    EnregistreurPeinture e(600, 400);
+    peint(e, QRect(0, 0, 600, 400));
+    const QString texte = texteContinu(e);
+    EXPECT_TRUE(texte.contains(QString::fromUtf8("T/10\u00B3 \u00B0C"))) << texte.toStdString();
+    EXPECT_FALSE(texte.contains(QStringLiteral("kK"))) << texte.toStdString();
+}
+
 TEST_F(Axes, BitsOrdinateShowsOneLanePerBit)
 {
     g.monde[mondeY].Graduation = gBits;

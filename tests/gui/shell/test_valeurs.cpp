@@ -512,6 +512,23 @@ TEST_F(Valeurs, AnglesEtCoefficientsDUnites)
     uniteSIActive = false;
 }
 
+// Values held with their unit coefficients would take 1 km/h for 1000 m/s: a quantity in such a
+// unit turns that mode off when the calculations are compiled, and the values stay as typed.
+TEST_F(Valeurs, UneUniteHorsPuissanceDeDixArreteLesCoefficientsSI)
+{
+    TFValeurs& f = Ouvre();
+    tabGrandeurs[0]->AffecteNomUnite(QStringLiteral("km/h"));
+    uniteSIActive = true;
+    Memo(f, "d=2*t");
+    f.CompileMemo();
+    EXPECT_FALSE(uniteSIActive);
+    EXPECT_TRUE(W<QToolButton>(f, "UniteSIBtn")->toolTip().startsWith("Calculation WITHOUT "));
+    const TcodeGrandeur d = IndexNom("d");
+    ASSERT_NE(d, grandeurInconnue);
+    for (int r = 0; r < 3; ++r)
+        EXPECT_DOUBLE_EQ(tabPages[1]->ValeurVar[d][r], 2.0 * r) << r;
+}
+
 // The tool bars of the sheets hold only buttons that act, and the Parameters bar stays at the top
 // of its sheet when neither parameter table is shown.
 TEST_F(Valeurs, LesBarresDesFeuilletsRestentEnHaut)
