@@ -163,11 +163,13 @@ int FinAutomatique(const TcourbeFFT& courbe)
     const int dernier = courbe.nbre - 1;
     if (courbe.ligne || !courbe.Y)
         return dernier;
+    // From the end back: a sampled signal of a few levels (a square wave of a whole number of
+    // samples per period) has lines of exactly 0 between its harmonics, which must not end it.
     const TVecteur& y = *courbe.Y;
-    for (int k = 1; k <= dernier && static_cast<std::size_t>(k) < y.size(); ++k)
-        if (y[static_cast<std::size_t>(k)] == 0)
-            return k - 1;
-    return dernier;
+    for (int k = std::min(dernier, static_cast<int>(y.size()) - 1); k >= 1; --k)
+        if (y[static_cast<std::size_t>(k)] != 0)
+            return k;
+    return 0;
 }
 
 QString TexteContinu(Tgrandeur& g, double A0, double Amax)

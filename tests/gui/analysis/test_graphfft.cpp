@@ -100,6 +100,27 @@ TEST_F(FenetreFourier, TheLastLineBelowHalfTheRateIsDrawnAndListed)
     }
 }
 
+// A square wave of 8 samples per period has lines at 128 and 384 Hz only (amplitudes
+// (2/8)·|1 + e^(-iπk/4) + e^(-iπk/2) + e^(-3iπk/4)|: 0.6533 and 0.2706), exactly 0 between them.
+// The automatic scale keeps both drawn.
+TEST_F(FenetreFourier, TheAutomaticScaleDrawsTheLinesBeyondExactZeros)
+{
+    Remplit(1024, 1024, [](double t) { return std::fmod(std::round(t * 1024), 8) < 4 ? 1.0 : 0.0; });
+    fenetre->GrapheFrequence->modif = {gmXY};
+    AttendReconstruction();
+    fenetre->findChild<QAction*>("ZoomAutoBtn")->trigger();
+    const TCourbe& courbe = *fenetre->GrapheFrequence->courbes[0];
+    ASSERT_GT(courbe.valY->size(), 384u);
+    EXPECT_EQ((*courbe.valY)[200], 0.0);
+    EXPECT_NEAR((*courbe.valY)[128], 0.653281482438188, 1e-12);
+    EXPECT_NEAR((*courbe.valY)[384], 0.270598050073099, 1e-12);
+    EXPECT_EQ(courbe.DebutC, 1);
+    EXPECT_GE(courbe.finC, 384);
+    EXPECT_LT(courbe.finC, static_cast<int>(courbe.valY->size()) - 1); // the closing zero
+    fenetre->findChild<QWidget*>("PaintBoxFrequence")->repaint();
+    EXPECT_GE(fenetre->GrapheFrequence->monde[mondeX].maxi, 384);
+}
+
 TEST_F(FenetreFourier, NotificationsOnlyMarkTheRebuild)
 {
     AttendReconstruction();
